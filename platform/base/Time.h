@@ -1,0 +1,69 @@
+#pragma once
+// Wall-clock and monotonic time. Seconds since 1970 with 0 meaning "no time". All time a
+// program reads goes through a Clock so that tests can run timers and timeouts on a manual one.
+
+#include <atomic>
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+using OrvTime = std::int64_t;  // seconds since 1970, UTC; 0 means "no time"
+
+struct LocalTimeParts {
+  int year = 1970;  // full year
+  int month = 1;    // 1-12
+  int day = 1;      // 1-31
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int dayOfWeek = 0;  // 0 = Sunday, filled by conversions
+  int dayOfYear = 0;  // 0-365, filled by conversions
+};
+
+// Local time to seconds with mktime's normalisation: 31 April becomes 1 May, minute 75 is the
+// next hour. Returns 0 when the time can't be represented.
+OrvTime MakeLocalTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+OrvTime MakeUtcTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+LocalTimeParts ToLocalParts(OrvTime t);
+LocalTimeParts ToUtcParts(OrvTime t);
+// strftime in the C locale; "" for time 0.
+std::string FormatLocalTime(OrvTime t, const char* format);
+std::string FormatUtcTime(OrvTime t, const char* format);
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Wall clock, seconds since 1970.
+  virtual OrvTime Now() const = 0;
+  // Monotonic milliseconds from an arbitrary start; never goes back.
+  virtual std::int64_t TickMs() const = 0;
+};
+
+class RealClock final : public Clock {
+ public:
+  OrvTime Now() const override;
+  std::int64_t TickMs() const override;
+};
+
+// A clock that moves only when a test moves it. Safe to read from any thread.
+class ManualClock final : public Clock {
+ public:
+  explicit ManualClock(OrvTime start = 1767225600 /* 2026-01-01 00:00:00 UTC */)
+      : m_wallMs(start * 1000) {}
+  OrvTime Now() const override { return m_wallMs.load() / 1000; }
+  std::int64_t TickMs() const override { return m_tickMs.load(); }
+  void AdvanceMs(std::int64_t ms) {
+    m_tickMs += ms;
+    m_wallMs += ms;
+  }
+  void SetNow(OrvTime t) { m_wallMs = t * 1000; }
+
+ private:
+  std::atomic<std::int64_t> m_wallMs;
+  std::atomic<std::int64_t> m_tickMs{0};
+};
+
+// The process clock: the real one unless a test installed another. Set it before any thread
+// starts reading it.
+Clock& GetClock();
+void SetClock(Clock* clock);  // nullptr restores the real clock

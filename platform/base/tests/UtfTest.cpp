@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include "platform/base/Utf.h"
+
+TEST(UtfConversion, RoundTripsIncludingNonBmp) {
+  const std::string text = "Preço 价格 \xF0\x9F\x93\x88 end";  // U+1F4C8 needs a surrogate pair
+  std::u16string wide;
+  ASSERT_TRUE(Utf8ToUtf16(text, wide));
+  EXPECT_EQ(wide.size(), 15u);
+  EXPECT_EQ(wide[9], 0xD83D);
+  EXPECT_EQ(wide[10], 0xDCC8);
+  std::string back;
+  ASSERT_TRUE(Utf16ToUtf8(wide, back));
+  EXPECT_EQ(back, text);
+}
+
+TEST(UtfConversion, RefusesInvalidInputWithAReason) {
+  std::u16string wide;
+  std::string error;
+  for (std::string bad : {std::string("\xC3"), std::string("\xC0\xAF"), std::string("\xED\xA0\x80"),
+                          std::string("\xFF"), std::string("ok\x80")}) {
+    EXPECT_FALSE(Utf8ToUtf16(bad, wide, &error)) << bad;
+    EXPECT_NE(error.find("invalid UTF-8"), std::string::npos);
+    EXPECT_FALSE(IsValidUtf8(bad));
+  }
+  std::string narrow;
+  EXPECT_FALSE(Utf16ToUtf8(std::u16string(1, char16_t(0xD800)), narrow, &error));
+  EXPECT_FALSE(Utf16ToUtf8(std::u16string{char16_t(0xDC00), u'a'}, narrow, &error));
+  EXPECT_NE(error.find("surrogate"), std::string::npos);
+}

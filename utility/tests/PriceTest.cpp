@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <limits>
+
+#include "utility/Price.h"
+
+namespace {
+
+struct EncodeCase {
+  double price;
+  int display;
+  int expected;
+};
+
+TEST(PriceEncoding, EncodesEachFormAsTheWireExpects) {
+  const EncodeCase cases[] = {
+      {10.5, 0, 2688},
+      {10.5, 5, 2688},
+      {10.5, 8, 2688},
+      {10.5, 1, 672},
+      {10.0078125, 1, 640},  // finer than 1/64: truncated
+      {10.00390625, 0, 2561},
+      {0.29, 12, 29},
+      {1.15, 12, 115},
+      {4.35, 12, 435},
+      {3.7, 9, 3},
+      {3.7, 10, 3},
+      {2.99995, 10, 3},
+      {12.34567, 15, 1234567},
+      {0.1, 19, 100000000},
+      {-123.0, 12, -12300},
+      {99.99, 14, 999900},
+      {1.0, 11, 10},
+  };
+  for (const EncodeCase& c : cases) {
+    EXPECT_EQ(EncodePrice(c.price, c.display), c.expected) << c.price << " at " << c.display;
+  }
+}
+
+TEST(PriceEncoding, CodesWithoutFormGiveZeroBothWays) {
+  for (int display : {2, 3, 4, 20, 25, 100, -1, INT_MIN, INT_MAX}) {
+    EXPECT_EQ(EncodePrice(12.75, display), 0) << display;
+    EXPECT_EQ(EncodePrice(-12.75, display), 0) << display;
+    EXPECT_EQ(DecodePrice(1234567, display), 0.0) << display;
+  }
+}
+
+TEST(PriceEncoding, ZeroIsZeroUnderEveryCode) {
+  for (int display = -2; display <= 22; ++display) {
+    EXPECT_EQ(EncodePrice(0.0, display), 0) << display;
+    EXPECT_EQ(EncodePrice(-0.0, display), 0) << display;
+  }
+}
+
+TEST(PriceDecoding, InvertsEachForm) {
+  EXPECT_EQ(DecodePrice(2688, 0), 10.5);
+  EXPECT_EQ(DecodePrice(2688, 7), 10.5);
+  EXPECT_EQ(DecodePrice(672, 1), 10.5);
+  EXPECT_EQ(DecodePrice(640, 1), 10.0);
+  EXPECT_EQ(DecodePrice(3, 9), 3.0);
+  EXPECT_EQ(DecodePrice(-7, 10), -7.0);
+  EXPECT_DOUBLE_EQ(DecodePrice(1234567, 15), 12.34567);
+  EXPECT_DOUBLE_EQ(DecodePrice(29, 12), 0.29);
+  // The shifts are arithmetic: the whole part of a negative value rounds toward minus infinity
+  // and the low bits add back up from there.
+  EXPECT_EQ(DecodePrice(-2688, 0), -10.5);
+  EXPECT_EQ(DecodePrice(-672, 1), -10.5);
+}
+
+TEST(PriceEncoding, NegativePricesMirrorPositiveOnes) {
+  EXPECT_EQ(EncodePrice(-0.29, 12), -29);  // the binary product lies just short of -29
+  EXPECT_EQ(EncodePrice(-3.00005, 10), -3);
+  EXPECT_EQ(EncodePrice(-3.7, 9), -3);
+  EXPECT_EQ(EncodePrice(-10.5, 0), -2688);
+  EXPECT_EQ(EncodePrice(-10.5, 1), -672);
+  const double prices[] = {0.01, 0.29, 1.15, 4.35, 2.99995, 10.5, 10.0078125, 123.456789, 0.07};
+  for (int display = 0; display <= 19; ++display) {
+    for (double price : prices) {
+      EXPECT_EQ(EncodePrice(-price, display), -EncodePrice(price, display))
+          << price << " at " << display;
+    }
+  }
+}
+
+TEST(PriceEncoding, NegativeFractionFormsDecodeBackToThePrice) {
+  for (double price : {-10.5, -0.25, -1.0, -3.75, -100.015625}) {
+    EXPECT_EQ(DecodePrice(EncodePrice(price, 0), 0), price);
+    EXPECT_EQ(DecodePrice(EncodePrice(price, 1), 1), price);
+  }
+}
+
+// The forms as the wire defines them for prices of zero and above, written out plainly: the
+// correction of negative prices must not move a single non-negative result.
+int ReferenceEncode(double price, int display) {
+  if (display == 0 || (display >= 5 && display <= 8) || display == 1) {
+    const int bits = display == 1 ? 6 : 8;
+    const int whole = static_cast<int>(price);
+    const int count = static_cast<int>((price - whole) * (1 << bits) + 0.0000000001);
+    return (whole << bits) | count;
+  }
+  if (display == 9 || display == 10) return static_cast<int>(price + 0.0001);
+  if (display >= 11 && display <= 19) {
+    double scaled = price * std::pow(10.0, display - 10);
+    if (price > 0) scaled += 0.0001;
+    return static_cast<int>(scaled);
+  }
+  return 0;
+}
+
+TEST(PriceEncoding, NonNegativePricesKeepTheirWireForm) {
+  for (int display = 0; display <= 19; ++display) {
+    // Stay within 31 bits at each code, where the form is defined.
+    const double limit = display > 10 ? 2000000000.0 / std::pow(10.0, display - 10) : 8000000.0;
+    for (int step = 0; step <= 20000; ++step) {
+      const double price = limit * step / 20000.0 + step % 7 * 0.001 + step % 3 * 0.00001;
+      if (price * (display > 10 ? std::pow(10.0, display - 10) : 256.0) >= 2147483000.0) continue;
+      ASSERT_EQ(EncodePrice(price, display), ReferenceEncode(price, display))
+          << price << " at " << display;
+    }
+  }
+}
+
+TEST(PriceEncoding, OutOfRangeValuesSaturateInsteadOfWrapping) {
+  EXPECT_EQ(EncodePrice(3.0e9, 10), INT_MAX);
+  EXPECT_EQ(EncodePrice(-3.0e9, 10), -INT_MAX);
+  EXPECT_EQ(EncodePrice(5.0e9, 12), INT_MAX);
+  EXPECT_EQ(EncodePrice(1.0e30, 0), INT_MAX);
+  EXPECT_EQ(EncodePrice(std::numeric_limits<double>::infinity(), 14), INT_MAX);
+  EXPECT_EQ(EncodePrice(std::numeric_limits<double>::quiet_NaN(), 14), 0);
+  EXPECT_EQ(EncodePrice(std::numeric_limits<double>::quiet_NaN(), 0), 0);
+}
+
+struct AdjustCase {
+  double price;
+  int display;
+  int expected;
+};
+
+TEST(PriceDisplayAdjustment, LowersTheCodeJustEnoughToFit) {
+  const AdjustCase cases[] = {
+      {30000000.0, 14, 11},  // 3.0e8 fits, 3.0e9 does not
+      {5.0e9, 12, 10},       // never below whole units
+      {99.99, 19, 17},       {-99.99, 19, 17},
+      {214.7483647, 17, 17},  // exactly the largest 31-bit value
+      {1.0, 14, 14},         {0.0, 14, 14},
+      {12345.0, 9, 9},  // 10 or less: left alone
+      {1.0e12, 0, 0},        {1.0e12, 10, 10},
+      {1.0, 25, 19},  // codes above the decimal forms come down like any other
+      {1.0, INT_MAX, 19},
+  };
+  for (const AdjustCase& c : cases) {
+    int display = c.display;
+    AdjustPriceDisplay(c.price, display);
+    EXPECT_EQ(display, c.expected) << c.price << " at " << c.display;
+  }
+}
+
+TEST(PriceDisplayAdjustment, AdjustedCodeEncodesWithoutLoss) {
+  for (double price : {30000000.0, 99.99, 2147.48, 21474836.47, 123456.789}) {
+    int display = 19;
+    AdjustPriceDisplay(price, display);
+    const int encoded = EncodePrice(price, display);
+    EXPECT_NEAR(DecodePrice(encoded, display), price, std::pow(10.0, 10 - display)) << price;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
+
+#include "platform/loop/ManualClockPump.h"
+#include "platform/loop/Messaging.h"
+#include "platform/loop/tests/LoopTestSupport.h"
+
+namespace {
+
+using TimerOrder = ManualClockTest;
+
+// Every deadline of the station's main timers within `span`, in the order they must fire: by
+// deadline, equal deadlines in the order the timers were set.
+std::vector<std::pair<std::int64_t, UINT_PTR>> ExpectedTicks(
+    const std::vector<std::pair<UINT_PTR, UINT>>& timers, std::int64_t start, std::int64_t span) {
+  std::vector<std::tuple<std::int64_t, std::size_t, UINT_PTR>> all;
+  for (std::size_t i = 0; i < timers.size(); ++i) {
+    for (std::int64_t t = timers[i].second; t <= span; t += timers[i].second) {
+      all.emplace_back(start + t, i, timers[i].first);
+    }
+  }
+  std::sort(all.begin(), all.end());
+  std::vector<std::pair<std::int64_t, UINT_PTR>> ticks;
+  for (const auto& [due, order, id] : all) ticks.emplace_back(due, id);
+  return ticks;
+}
+
+const std::vector<std::pair<UINT_PTR, UINT>> kMainTimers = {
+    {5, 125}, {6, 1000}, {7, 5000}, {8, 20000}};
+
+TEST_F(TimerOrder, TwentySecondsFireEveryTimerAtItsDeadlineInOrder) {
+  CRecorder frame(loop);
+  const std::int64_t start = clock.TickMs();
+  for (const auto& [id, period] : kMainTimers) ASSERT_EQ(SetTimer(frame.Handle(), id, period), id);
+
+  ASSERT_TRUE(AdvanceAndPump(loop, clock, 20000));
+
+  std::vector<std::pair<std::int64_t, UINT_PTR>> fired;
+  for (const SGot& g : frame.got) {
+    ASSERT_EQ(g.msg, WM_TIMER);
+    fired.emplace_back(g.tick, g.wParam);
+  }
+  EXPECT_EQ(fired, ExpectedTicks(kMainTimers, start, 20000));
+  EXPECT_EQ(frame.Count(WM_TIMER), 160 + 20 + 4 + 1);
+  EXPECT_EQ(clock.TickMs(), start + 20000);
+}
+
+TEST_F(TimerOrder, OneJumpOfTheClockStillFiresEveryMissedTickInOrder) {
+  CRecorder frame(loop);
+  for (const auto& [id, period] : kMainTimers) SetTimer(frame.Handle(), id, period);
+
+  clock.AdvanceMs(20000);
+  loop.PumpPending();
+
+  std::vector<UINT_PTR> ids;
+  for (const SGot& g : frame.got) ids.push_back(g.wParam);
+  std::vector<UINT_PTR> expected;
+  for (const auto& [due, id] : ExpectedTicks(kMainTimers, 0, 20000)) expected.push_back(id);
+  EXPECT_EQ(ids, expected);
+}
+
+TEST_F(TimerOrder, MessagesPostedByATimerAreServedBeforeTheNextTick) {
+  constexpr UINT kDrain = WM_APP + 1;
+  CRecorder frame(loop);
+  frame.onMessage = [&](UINT msg, WPARAM, LPARAM) {
+    if (msg == WM_TIMER) PostMessage(frame.Handle(), kDrain, 0, 0);
+    return 0;
+  };
+  SetTimer(frame.Handle(), 5, 125);
+
+  clock.AdvanceMs(500);
+  loop.PumpPending();
+
+  std::vector<UINT> order;
+  for (const SGot& g : frame.got) order.push_back(g.msg);
+  EXPECT_EQ(order, (std::vector<UINT>{WM_TIMER, kDrain, WM_TIMER, kDrain, WM_TIMER, kDrain,
+                                      WM_TIMER, kDrain}));
+}
+
+TEST_F(TimerOrder, SettingAnExistingIdRestartsItWithTheNewPeriod) {
+  CRecorder frame(loop);
+  SetTimer(frame.Handle(), 1, 1000);
+  AdvanceAndPump(loop, clock, 600);
+  EXPECT_EQ(SetTimer(frame.Handle(), 1, 300), 1u);
+
+  AdvanceAndPump(loop, clock, 1400);  // to 2000
+
+  std::vector<std::int64_t> ticks;
+  for (const SGot& g : frame.got) ticks.push_back(g.tick);
+  EXPECT_EQ(ticks, (std::vector<std::int64_t>{900, 1200, 1500, 1800}));
+}
+
+TEST_F(TimerOrder, KillTimerInsideItsOwnHandlerStopsIt) {
+  CRecorder frame(loop);
+  frame.onMessage = [&](UINT, WPARAM id, LPARAM) {
+    if (frame.Count(WM_TIMER) == 3) {
+      EXPECT_TRUE(KillTimer(frame.Handle(), id));
+    }
+    return 0;
+  };
+  SetTimer(frame.Handle(), 4, 1000);
+
+  AdvanceAndPump(loop, clock, 10000);
+
+  EXPECT_EQ(frame.Count(WM_TIMER), 3);
+  EXPECT_FALSE(CMsgLoop::HasTimer(frame.Handle(), 4));
+  EXPECT_FALSE(KillTimer(frame.Handle(), 4));  // an unknown id is harmless
+}
+
+TEST_F(TimerOrder, TimersEndWithTheirTarget) {
+  auto frame = std::make_unique<CRecorder>(loop);
+  const HWND h = frame->Handle();
+  SetTimer(h, 1, 100);
+  frame.reset();
+
+  EXPECT_FALSE(CMsgLoop::HasTimer(h, 1));
+  EXPECT_EQ(SetTimer(h, 1, 100), 0u);
+  EXPECT_FALSE(loop.NextTimerDue().has_value());
+  EXPECT_TRUE(AdvanceAndPump(loop, clock, 1000));
+}
+
+TEST_F(TimerOrder, AdvanceAndPumpRefusesAClockThatIsNotInstalled) {
+  ManualClock other;
+  EXPECT_FALSE(AdvanceAndPump(loop, other, 1000));
+  EXPECT_EQ(other.TickMs(), 0);
+}
+
+}  // namespace

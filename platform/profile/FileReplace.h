@@ -1,0 +1,34 @@
+#pragma once
+// Whole-file reading and crash-safe replacing. A replaced file is never seen half written: the
+// new contents go to a temporary file beside it, are flushed to the disk and then renamed over
+// it, so a crash leaves either the old file or the new one.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// What tells one version of a file from the next without reading it.
+struct FileStamp {
+  bool exists = false;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
+  std::int64_t modifiedNs = 0;
+  std::int64_t changedNs = 0;
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+// The stamp of `path` now; `exists` false when there is no such file. False, with a reason,
+// when the file can't be looked at for another cause (permissions, a loop of links).
+bool GetFileStamp(const std::string& path, FileStamp& stamp, std::string* error = nullptr);
+
+// Reads a regular file of at most `maxBytes`; `stamp` describes the version read. A missing
+// file is an error here; callers that take it as empty check `stamp.exists` first.
+bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& bytes,
+                   FileStamp& stamp, std::string* error = nullptr);
+
+// Replaces (or creates) `path` with `bytes`. An existing file keeps its permissions and, where
+// allowed, its owner; a link keeps pointing at its target, which gets the new contents. On
+// failure the old file is untouched, the temporary file is removed and `error` says why.
+bool ReplaceFileContents(const std::string& path, std::string_view bytes,
+                         std::string* error = nullptr);

@@ -1,0 +1,60 @@
+#pragma once
+// Each test runs in a fresh folder of its own, which is also the working folder, as the
+// station's file names are relative to it.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "platform/profile/Profile.h"
+
+class TempFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_previous = std::filesystem::current_path();
+    std::string pattern = (std::filesystem::temp_directory_path() / "orv-profile-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    m_folder = pattern;
+    std::filesystem::current_path(m_folder);
+    ForgetCachedProfile(nullptr);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(m_previous);
+    std::filesystem::remove_all(m_folder);
+  }
+
+  static void WriteBytes(const std::string& name, std::string_view bytes) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  static std::string ReadBytes(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // Names in the folder other than `except`: left-over temporary files show up here.
+  std::size_t CountFilesExcept(const std::string& except) const {
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder)) {
+      if (entry.path().filename() != except) ++count;
+    }
+    return count;
+  }
+
+  std::filesystem::path m_folder;
+  std::filesystem::path m_previous;
+};
+
+// UTF-16LE bytes, built by hand rather than by the encoder under test.
+inline std::string Utf16LeBytes(std::u16string_view text) {
+  std::string bytes;
+  for (char16_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  return bytes;
+}

@@ -94,11 +94,6 @@ const std::string* IniDocument::FindValue(std::string_view section, std::string_
   return nullptr;
 }
 
-bool IniDocument::HasSection(std::string_view section) const {
-  Span span;
-  return FindSection(section, span);
-}
-
 std::vector<std::string> IniDocument::SectionNames() const {
   std::vector<std::string> names;
   for (const Line& line : m_lines) {

@@ -24,7 +24,6 @@ class IniDocument {
   // Sections and keys match without regard to ASCII case; the first section of a name and the
   // first key of a name in it count, as later ones can't be reached.
   const std::string* FindValue(std::string_view section, std::string_view key) const;
-  bool HasSection(std::string_view section) const;
   // Names as spelled in the file, in file order, each name once.
   std::vector<std::string> SectionNames() const;
   std::vector<std::string> KeyNames(std::string_view section) const;
@@ -39,8 +38,6 @@ class IniDocument {
   // The section's key lines become `lines` ("key=value" each); comments in it go with them,
   // blank lines that close it stay. Creates the section when missing.
   bool ReplaceSection(std::string_view section, const std::vector<std::string>& lines);
-
-  bool IsEmpty() const { return m_lines.empty(); }
 
  private:
   enum class Kind { kOther, kSection, kEntry };

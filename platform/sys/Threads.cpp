@@ -14,8 +14,5 @@ void Sleep(DWORD ms) {
   }
 }
 
-DWORD GetCurrentThreadId() {
-  // Cached per thread: routing stamps it on every message.
-  thread_local const DWORD id = static_cast<DWORD>(::syscall(SYS_gettid));
-  return id;
-}
+// Not cached per thread: a forked child's thread would keep its parent's id.
+DWORD GetCurrentThreadId() { return static_cast<DWORD>(::syscall(SYS_gettid)); }

@@ -116,7 +116,9 @@ class CMsgLoop {
   UINT WatchInterest(int fd) const;  // 0 when not watched
 
   // --- Hooks (owning thread only) ------------------------------------------------------------
-  // Runs with count 0, 1, 2 ... while it returns true and nothing else is ready.
+  // Runs with count 0, 1, 2 ... while it returns true and nothing else is ready (at most 100
+  // calls per idle phase, so a hook that always wants more can't hold the loop). Input that
+  // arrives meanwhile starts the count again from 0.
   void SetIdleHook(IdleHook hook);
   // Messages with this number do not count as input for the idle hook.
   void SetIdleExempt(UINT msg, bool exempt = true);

@@ -105,6 +105,34 @@ TEST_F(SocketWatch, ACallbackThatRemovesAnotherReadyWatchStopsItsDelivery) {
   close(other[1]);
 }
 
+TEST_F(SocketWatch, ReadinessDeliveredInsideANestedPumpIsNotDeliveredAgain) {
+  int other[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, other), 0);
+  char buf[16];
+  int otherCalls = 0;
+  // A handler that pumps (a dialog, a wait) while the outer round still holds the other socket.
+  CMsgLoop::SocketCallback pumpingHandler = [&](int fd, UINT) {
+    read(fd, buf, sizeof buf);
+    loop.PumpPending();
+  };
+  CMsgLoop::SocketCallback countingHandler = [&](int fd, UINT) {
+    ++otherCalls;
+    EXPECT_GT(read(fd, buf, sizeof buf), 0) << "told of bytes that were already read";
+  };
+  const bool oursFirst = Ours() < other[0];  // watches are served in descriptor order
+  loop.WatchSocket(Ours(), LoopIo::Read, oursFirst ? pumpingHandler : countingHandler);
+  loop.WatchSocket(other[0], LoopIo::Read, oursFirst ? countingHandler : pumpingHandler);
+  PeerWrites("a");
+  ASSERT_EQ(write(other[1], "b", 1), 1);
+
+  for (int i = 0; i < 100 && otherCalls == 0; ++i) loop.RunOnce(kLongWaitMs);
+  loop.RunOnce(0);
+
+  EXPECT_EQ(otherCalls, 1);
+  close(other[0]);
+  close(other[1]);
+}
+
 TEST_F(SocketWatch, AWatchForATargetSendsItTheMessageWithDescriptorAndEvents) {
   CRecorder socketWindow(loop);
   ASSERT_TRUE(loop.WatchSocket(Ours(), LoopIo::Read, socketWindow.Handle(), WM_SOCKET_NOTIFY));

@@ -5,7 +5,7 @@
 // Rules the rest of the system relies on:
 // - One loop per GUI thread. Constructing a loop makes it the thread's current loop; only that
 //   thread dispatches. The dispatching calls (RunOnce, PumpPending, RunModal, Run, PumpUntil)
-//   do nothing and return 0/false on any other thread.
+//   return at once, dispatching nothing, on any other thread.
 // - Handles come from the loop layer's one handle table. Posting to a handle whose target is
 //   gone (or was never there) is dropped and its payload released; the table never hands a
 //   stale handle's messages, timers or sends to a newer target.
@@ -107,6 +107,7 @@ class CMsgLoop {
   // --- Sockets (owning thread only) ----------------------------------------------------------
   // Watches `fd` for the LoopIo bits in `interest` and calls `callback(fd, events)` when any is
   // ready. One watch per descriptor: watching it again replaces the watch. False for fd < 0.
+  // Unwatch before closing: a descriptor closed while watched is dropped without a word.
   bool WatchSocket(int fd, UINT interest, SocketCallback callback);
   // The same, delivered by sending `msg` to `target` with wParam = fd, lParam = events.
   bool WatchSocket(int fd, UINT interest, HWND target, UINT msg);
@@ -155,7 +156,7 @@ class CMsgLoop {
   bool IsQuitting() const { return m_quit.load(); }
   void Wake();
 
-  // --- For a driver that lives in another event loop -----------------------------------------
+  // --- For a driver that lives in another event loop (on the owning thread) --------------------
   // Milliseconds until something is due: 0 when messages or due timers wait, -1 when nothing
   // is scheduled at all.
   int NextDeadlineMs() const;

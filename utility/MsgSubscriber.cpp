@@ -1,0 +1,7 @@
+#include "utility/MsgSubscriber.h"
+
+#include "utility/MsgType.h"
+
+CMsgSubscriber::~CMsgSubscriber() {
+  while (!m_msgTypes.empty()) m_msgTypes.front()->RemoveSubscriber(this);
+}

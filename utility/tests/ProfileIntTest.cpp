@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/profile/Profile.h"
+#include "utility/ProfileInt.h"
+
+namespace {
+
+class ProfileInt : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orv-utility-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    m_folder = pattern;
+    m_file = (m_folder / "Settings.ini").string();
+  }
+  void TearDown() override { std::filesystem::remove_all(m_folder); }
+
+  std::filesystem::path m_folder;
+  std::string m_file;
+};
+
+TEST_F(ProfileInt, WrittenIntegersReadBack) {
+  for (int value : {0, 42, -17, 2147483647, -2147483647 - 1}) {
+    ASSERT_TRUE(WritePrivateProfileInt("Window", "Height", value, m_file.c_str())) << value;
+    EXPECT_EQ(GetPrivateProfileInt("Window", "Height", 5, m_file.c_str()), value);
+  }
+  EXPECT_EQ(std::string(GetProfileText(m_file.c_str(), "Window", "Height")), "-2147483648");
+}
+
+TEST_F(ProfileInt, RefusedWriteReportsFailure) {
+  const std::string missingFolder = (m_folder / "missing" / "Settings.ini").string();
+  EXPECT_FALSE(WritePrivateProfileInt("Window", "Height", 1, missingFolder.c_str()));
+  EXPECT_FALSE(WritePrivateProfileInt("Window", "Bad=Key", 1, m_file.c_str()));
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+#pragma once
+// CBaseMsg: what every message shares. The header (type and lengths), the routing part, the
+// reasons, the flags that shape the frame and, for a received message, the received frame with
+// the position where decoding goes on.
+//
+// Sending: fill a message, call OrvEncode (the class's override calls the base first, appends
+// its body and ends with OrvFinalEncode), send the text. Receiving: the connection cuts one
+// frame (OrvDetectFrame, FrameDetect.h), hands it to a generic CBaseMsg with OrvReadFrame, the
+// factory builds the typed message from it (TransferData) and calls the typed OrvDecode.
+//
+// Text frame: "1=" body length (6 digits) "~2=" type (4 digits) "~", then, for a compressed
+// body, 267=<10 digits>~, the routing part ending with 12=1~, the reasons, and the body. The
+// "2" frame: '2', body length byte, type byte, the object part, the body.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "msglib/core/BinCode.h"
+#include "msglib/core/FieldCodec.h"
+#include "msglib/core/FieldTable.h"
+#include "platform/base/String.h"
+#include "platform/base/Types.h"
+#include "utility/MsgEnums.h"
+
+constexpr int kTextHeaderLen = 16;
+constexpr int kCompressedHeaderLen = 31;
+constexpr int kMaxTextBodyLen = 999999;
+constexpr int kBinHeaderLen = 3;
+constexpr int kMaxBinBodyLen = 255;
+constexpr int kMaxFrame2Len = kBinHeaderLen + kMaxBinBodyLen;
+
+// Where a class decoder starts: behind the routing part, or at the first byte of the frame (the
+// classes whose header and routing fields pass through their decoder once more).
+enum class BodyStart { ParsePos, FrameStart };
+
+class CBaseMsg {
+ public:
+  CBaseMsg(MsgTypes type = MsgTypes::Unknown);
+  CBaseMsg(const CBaseMsg& other);
+  CBaseMsg& operator=(const CBaseMsg& other);
+  virtual ~CBaseMsg();
+
+  // The start of a text frame: the header placeholder, the routing part and the reasons (a ping
+  // is the placeholder alone). False when a routing value cannot travel (see FieldCodec.h).
+  virtual bool OrvEncode(CString& out);
+  // The base version reads a frame header text: true when tags 1 and 2 were read and nothing
+  // was malformed; a body length outside 0 to 999999 fails.
+  virtual bool OrvDecode(const char* text);
+
+  // Every member back to its default; the received frame is freed only with `freeRaw`.
+  void Clear(bool freeRaw);
+  // Takes over a received generic message: its header, routing, reasons and flags are copied
+  // and its frame moves here.
+  void TransferData(CBaseMsg* from);
+  // A received message becomes its own reply: the source address becomes the destination.
+  void GetDestFromSource();
+  // Addresses this message to the sender of `request`.
+  void GetDestFromSource(const CBaseMsg* request);
+
+  // The received frame: MsgLen bytes followed by a NUL, or none for a message built locally.
+  bool HasRawMsg() const { return m_raw.has_value(); }
+  const char* GetRawMsg() const { return m_raw ? m_raw->c_str() : nullptr; }
+  int GetRawLen() const { return m_raw ? static_cast<int>(m_raw->size()) : 0; }
+  // Stores a copy of `frame` as the received frame; the header members are left alone.
+  void SetRawMsg(std::string_view frame) { m_raw.emplace(frame); }
+  void FreeRawMsg() { m_raw.reset(); }
+
+  // Takes one whole received frame: reads its header, stores it, and decodes its routing part
+  // (text) or object part ("2") when it has a body. False for anything malformed or for a
+  // `length` other than the header's frame length.
+  bool OrvReadFrame(const char* frame, int length);
+
+  // Append one ready field ("94=x~") to a received text frame and rewrite its body length.
+  // False when there is no text frame, the field is not one well-formed field, or the body
+  // would outgrow the header. The value forms refuse values that cannot travel.
+  bool AppendField(std::string_view field);
+  bool AppendTagValue(MsgTags tag, std::string_view value);
+  bool AppendTagValue(MsgTags tag, double value);
+  bool AppendTagValue(MsgTags tag, int value);
+
+  void AddReason(MsgReasons reason) { Reasons.push_back(reason); }
+  void SetReason(MsgReasons reason);
+  void RemoveReason(MsgReasons reason);
+  void ClearReason() { Reasons.clear(); }
+  bool IsReason(MsgReasons reason) const;
+  void AddRejectReason(MsgRejectReasons reason) { RejectReasons.push_back(reason); }
+  void SetRejectReason(MsgRejectReasons reason);
+  void RemoveRejectReason(MsgRejectReasons reason);
+  void ClearRejectReason() { RejectReasons.clear(); }
+  bool IsRejectReason(MsgRejectReasons reason) const;
+  bool IsReject() const { return !RejectReasons.empty(); }
+  // "*Create*Cancel*", or empty without reasons.
+  CString GetReasonString() const;
+  CString GetRejectReasonString() const;
+
+  // The tags any message may carry (27, 28, 239, 487, 492, 690); false for any other tag,
+  // which the caller then ignores.
+  bool OrvDecodeCommonInfo(int tag, std::string_view value);
+
+  // One field of a NUL-terminated text (see OrvParseField): characters consumed, 0 at the end,
+  // -1 when malformed.
+  static int OrvFieldParse(const char* text, MsgTags& tag, CString& value,
+                           int maxLen = kDefaultMaxValueLen);
+  static int OrvFieldParse(const char* text, MsgTags& tag, std::string_view& value,
+                           int maxLen = kDefaultMaxValueLen);
+  // The object name of a text frame without decoding it: the characters behind the first "~3="
+  // up to the next "~", within the first `limit` bytes (or up to the first NUL when `limit` is
+  // below 1). The frame is only read. True when a name was found.
+  static bool OrvDecodeObject(const char* frame, int limit, CString& out);
+
+  // Writes the header into the first 16 bytes of a finished frame (31 when compressed). False
+  // when the frame cannot be framed: a body over 999999 bytes, a type over 4 digits, or no
+  // placeholder where the header goes.
+  bool OrvFinalEncode(CString& frame);
+  // Reads the routing part of the received text frame up to 12=1~ and leaves ParsePos behind
+  // it. True at once without a frame; false when the frame ends or a field is malformed first.
+  bool OrvDecodeRoutingInfo();
+
+  // "2" frame: the frame's start and object part into `out` (which starts at the frame's first
+  // byte); returns 3 + the object part's length, or 0 when it does not fit.
+  int OrvEncode2(CBinWriter& out);
+  // Writes the body length of a finished "2" frame of `total` bytes; false when the body is over
+  // 255 bytes.
+  bool OrvFinalEncode2(BYTE* buffer, int total);
+  // 0 header read, 1 header incomplete (wait for more), 2 not a "2" frame.
+  int OrvDecodeHeader2(const char* bytes, int available);
+  // Reads the object part of the received "2" frame; false when it does not fit the frame.
+  bool OrvDecodeBase2();
+  // The object name of a "2" frame from its object part (offset 3), `available` bytes long.
+  bool OrvDecodeObject2(const char* objectPart, int available, CString& out);
+
+  // For class decoders: a reader over the received frame from ParsePos (or its first byte) to
+  // its end. Without a frame, or with ParsePos outside it, the reader is empty (BodyInFrame
+  // tells the two apart).
+  CFieldReader BodyReader(BodyStart start = BodyStart::ParsePos,
+                          int maxLen = kDefaultMaxValueLen) const;
+
+  // The standard body decoder: every field from the reader; the tags `table` knows set their
+  // members, the rest go to `hook` (a callable taking the CFieldReader and returning 1 handled,
+  // 0 not handled, -1 failed; lists live there) and then to OrvDecodeCommonInfo. True at the
+  // end of the frame, false on a malformed field, a failed hook or no frame.
+  template <class T, class Hook>
+  bool OrvDecodeFields(CFieldReader& reader, const CFieldTable<T>& table, Hook&& hook) {
+    static_assert(std::is_base_of_v<CBaseMsg, T>);
+    T& self = static_cast<T&>(*this);
+    for (;;) {
+      int r = reader.Next();
+      if (r == 0) return true;
+      if (r < 0) return false;
+      if (table.Decode(self, reader.Tag(), reader.Value())) continue;
+      int handled = hook(reader);
+      if (handled < 0) return false;
+      if (handled == 0) OrvDecodeCommonInfo(reader.Tag(), reader.Value());
+    }
+  }
+  template <class T, class Hook>
+  bool OrvDecodeBody(const CFieldTable<T>& table, Hook&& hook,
+                     BodyStart start = BodyStart::ParsePos) {
+    if (!BodyInFrame(start)) return false;
+    CFieldReader reader = BodyReader(start, table.MaxValueLen());
+    return OrvDecodeFields(reader, table, hook);
+  }
+  template <class T>
+  bool OrvDecodeBody(const CFieldTable<T>& table, BodyStart start = BodyStart::ParsePos) {
+    return OrvDecodeBody(
+        table, [](CFieldReader&) { return 0; }, start);
+  }
+  // The same for a class with a compressed path: a Compressed frame is inflated first and its
+  // fields read from the inflated body.
+  template <class T, class Hook>
+  bool OrvDecodeCompressedBody(const CFieldTable<T>& table, Hook&& hook) {
+    if (!Compressed) return OrvDecodeBody(table, hook);
+    std::string body;
+    if (!OrvInflateBody(body)) return false;
+    CFieldReader reader(body, table.MaxValueLen());
+    return OrvDecodeFields(reader, table, hook);
+  }
+
+  // For class encoders: appends the body behind what the base OrvEncode wrote into `out`. With
+  // Compressed set the body is zlib-compressed at `level`, with the reasons moved in front of
+  // it so that the receiver, which inflates everything behind 12=1~, reads them back; an empty
+  // body (and no reasons) clears Compressed and sends the routing part alone. False when the
+  // body is too large to carry.
+  bool OrvAppendBody(CString& out, std::string_view body, int level = 9);
+  // The inflated body of a received compressed frame: everything from ParsePos to the frame's
+  // end, which must inflate to exactly OrigBodyLen bytes (checked against a cap first).
+  bool OrvInflateBody(std::string& body) const;
+
+  int MsgLen = 0;
+  int MsgBodyLen = 0;
+  MsgTypes MsgType = MsgTypes::Unknown;
+  CString Object;
+  CString SourceHostName;
+  CString SourceIp;
+  int SourcePort = 0;
+  int SourceThreadId = 0;
+  CString DestHostName;
+  CString DestIp;
+  int DestPort = 0;
+  int DestThreadId = 0;
+  std::vector<MsgReasons> Reasons;
+  std::vector<MsgRejectReasons> RejectReasons;
+  int ParsePos = kTextHeaderLen;
+  bool Compressed = false;
+  int OrigBodyLen = 0;
+  bool Binary = false;
+  char Instrument = 'E';
+  int MsgVersion = 0;
+  int BaseFlags = 0;
+  int VezNo = 0;
+  char Encoding = '1';
+  BYTE ObjectPartLen = 0;
+  BYTE ObjectBitmap = 0;
+
+  // True when there is a received frame and the start lies within it.
+  bool BodyInFrame(BodyStart start = BodyStart::ParsePos) const;
+
+ private:
+  void CopyBase(const CBaseMsg& other);
+
+  std::optional<std::string> m_raw;
+};

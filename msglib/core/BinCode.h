@@ -1,0 +1,211 @@
+#pragma once
+// CBinCode: the compact binary forms of single values, used by the "2" frame, the bitmap bodies
+// of text frames and the binary list records. Each coder works on a cursor that knows where its
+// buffer ends: a writer never writes past its buffer and a reader never reads past the received
+// frame. The first coder that would cross the end marks the cursor failed; from then on every
+// coder on that cursor does nothing and returns false, so a record can be coded field by field
+// and checked once at the end.
+//
+// Multi-byte fixed-width numbers are little-endian. Stop-bit runs (integers, texts, presence
+// bitmaps) end at the first byte with bit 7 set; a run that reaches the end of the frame first
+// is malformed.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "platform/base/String.h"
+#include "platform/base/Types.h"
+
+// Read position in received bytes.
+struct CBinReader {
+  const BYTE* pos = nullptr;
+  const BYTE* end = nullptr;
+  bool failed = false;
+
+  CBinReader() = default;
+  CBinReader(const void* data, std::size_t size)
+      : pos(static_cast<const BYTE*>(data)), end(static_cast<const BYTE*>(data) + size) {}
+
+  bool Ok() const { return !failed; }
+  std::size_t Remaining() const { return failed ? 0 : static_cast<std::size_t>(end - pos); }
+  // True when `n` more bytes can be read; marks the reader failed otherwise.
+  bool Need(std::size_t n) {
+    if (failed || static_cast<std::size_t>(end - pos) < n) {
+      failed = true;
+      return false;
+    }
+    return true;
+  }
+  bool Skip(std::size_t n) {
+    if (!Need(n)) return false;
+    pos += n;
+    return true;
+  }
+};
+
+// Write position in a caller's fixed buffer. Running out of room fails the encode: the formats
+// that use these buffers have hard limits (255-byte "2" bodies, 256-byte quote bodies).
+struct CBinWriter {
+  BYTE* begin = nullptr;
+  BYTE* pos = nullptr;
+  BYTE* end = nullptr;
+  bool failed = false;
+
+  CBinWriter(void* data, std::size_t capacity)
+      : begin(static_cast<BYTE*>(data)),
+        pos(static_cast<BYTE*>(data)),
+        end(static_cast<BYTE*>(data) + capacity) {}
+
+  bool Ok() const { return !failed; }
+  std::size_t Size() const { return static_cast<std::size_t>(pos - begin); }
+  bool Room(std::size_t n) {
+    if (failed || static_cast<std::size_t>(end - pos) < n) {
+      failed = true;
+      return false;
+    }
+    return true;
+  }
+  bool Put(const void* bytes, std::size_t n) {
+    if (!Room(n)) return false;
+    if (n) std::memcpy(pos, bytes, n);
+    pos += n;
+    return true;
+  }
+};
+
+class CBinCode {
+ public:
+  // Stop-bit integers: 1 to 5 bytes, most significant group first, bit 7 on the last byte, the
+  // sign in bit 6 of the first.
+  static int IntSize(int value) {
+    if (value >= -64 && value <= 63) return 1;
+    if (value >= -8192 && value <= 8191) return 2;
+    if (value >= -1048576 && value <= 1048575) return 3;
+    if (value >= -134217728 && value <= 134217727) return 4;
+    return 5;
+  }
+  static bool EncodeInt(CBinWriter& out, int value) {
+    int n = IntSize(value);
+    if (!out.Room(static_cast<std::size_t>(n))) return false;
+    for (int shift = 7 * (n - 1); shift > 0; shift -= 7) {
+      *out.pos++ = static_cast<BYTE>((value >> shift) & 0x7F);
+    }
+    *out.pos++ = static_cast<BYTE>((value & 0x7F) | 0x80);
+    return true;
+  }
+  // A run longer than five bytes cannot come from an encoder and is malformed.
+  static bool DecodeInt(CBinReader& in, int& value) {
+    if (!in.Need(1)) return false;
+    std::uint32_t v = (*in.pos & 0x40) ? 0xFFFFFFFFu : 0u;
+    for (int i = 0; i < 5; ++i) {
+      if (in.pos == in.end) break;
+      BYTE b = *in.pos++;
+      v = (v << 7) | (b & 0x7Fu);
+      if (b & 0x80) {
+        value = static_cast<int>(v);
+        return true;
+      }
+    }
+    in.failed = true;
+    return false;
+  }
+
+  // Stop-bit texts: 7-bit characters with bit 7 set on the last; an empty text is 0x80. A text
+  // with a character of bit 7 set cannot be carried and fails the encode.
+  static bool EncodeStopBitString(CBinWriter& out, std::string_view text);
+  static bool DecodeStopBitString(CBinReader& in, CString& text);
+
+  // Presence bitmaps as stop-bit runs. Encoding sets bit 7 of the last of `n` bytes in the
+  // caller's array too. Decoding clears `n` bytes of `bytes`, keeps the first `n` bytes of the
+  // run as they are (bit 7 included) and moves past the whole run; it returns the number kept,
+  // or -1 when the run does not end within the frame.
+  static bool EncodeStopBitBytes(CBinWriter& out, BYTE* bytes, int n);
+  static int DecodeStopBitBytes(CBinReader& in, BYTE* bytes, int n);
+
+  // A length byte and that many bytes; a text of 256 bytes or more is cut to its first 255.
+  static bool EncodeShortString(CBinWriter& out, std::string_view text);
+  static bool DecodeShortString(CBinReader& in, CString& text);
+  // A 4-byte length and that many bytes.
+  static bool EncodeLongString(CBinWriter& out, std::string_view text);
+  static bool DecodeLongString(CBinReader& in, CString& text);
+
+  // HHMMSS as three bytes and an eight-digit date as four, one byte per pair of digits; decoded
+  // as "%02d" per byte.
+  static bool EncodeTime(CBinWriter& out, std::string_view hhmmss);
+  static bool DecodeTime(CBinReader& in, CString& hhmmss);
+  static bool EncodeDate(CBinWriter& out, std::string_view yyyymmdd);
+  static bool DecodeDate(CBinReader& in, CString& yyyymmdd);
+
+  // Fixed-width forms of the bitmap bodies.
+  static bool EncodeByte(CBinWriter& out, int value) {
+    if (!out.Room(1)) return false;
+    *out.pos++ = static_cast<BYTE>(value);
+    return true;
+  }
+  static bool DecodeByte(CBinReader& in, BYTE& value) {
+    if (!in.Need(1)) return false;
+    value = *in.pos++;
+    return true;
+  }
+  static bool EncodeInt16(CBinWriter& out, int value) {
+    BYTE b[2] = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8)};
+    return out.Put(b, 2);
+  }
+  static bool DecodeUInt16(CBinReader& in, int& value) {
+    if (!in.Need(2)) return false;
+    value = in.pos[0] | (in.pos[1] << 8);
+    in.pos += 2;
+    return true;
+  }
+  static bool DecodeInt16(CBinReader& in, int& value) {
+    if (!DecodeUInt16(in, value)) return false;
+    value = static_cast<std::int16_t>(value);
+    return true;
+  }
+  static bool EncodeInt32(CBinWriter& out, int value) {
+    auto u = static_cast<std::uint32_t>(value);
+    BYTE b[4] = {static_cast<BYTE>(u), static_cast<BYTE>(u >> 8), static_cast<BYTE>(u >> 16),
+                 static_cast<BYTE>(u >> 24)};
+    return out.Put(b, 4);
+  }
+  static bool DecodeInt32(CBinReader& in, int& value) {
+    if (!in.Need(4)) return false;
+    std::uint32_t u = static_cast<std::uint32_t>(in.pos[0]) |
+                      (static_cast<std::uint32_t>(in.pos[1]) << 8) |
+                      (static_cast<std::uint32_t>(in.pos[2]) << 16) |
+                      (static_cast<std::uint32_t>(in.pos[3]) << 24);
+    value = static_cast<int>(u);
+    in.pos += 4;
+    return true;
+  }
+  // The IEEE-754 double as stored, little-endian like every other field.
+  static bool EncodeDouble(CBinWriter& out, double value) {
+    std::uint64_t u;
+    std::memcpy(&u, &value, sizeof u);
+    BYTE b[8];
+    for (int i = 0; i < 8; ++i) b[i] = static_cast<BYTE>(u >> (8 * i));
+    return out.Put(b, 8);
+  }
+  static bool DecodeDouble(CBinReader& in, double& value) {
+    if (!in.Need(8)) return false;
+    std::uint64_t u = 0;
+    for (int i = 7; i >= 0; --i) u = (u << 8) | in.pos[i];
+    std::memcpy(&value, &u, sizeof value);
+    in.pos += 8;
+    return true;
+  }
+  // A count byte and that many bytes; the reader keeps at most `capacity` of them (the rest of
+  // `bytes` is left as it was) and skips the others.
+  static bool EncodeCountedBytes(CBinWriter& out, const BYTE* bytes, int count);
+  static bool DecodeCountedBytes(CBinReader& in, BYTE* bytes, int capacity);
+};
+
+// Presence bitmap of the "2" bodies: field i is bit 0x40 >> (i % 7) of byte i / 7.
+inline void SetPresenceBit(BYTE* bitmap, int field) {
+  bitmap[field / 7] |= static_cast<BYTE>(0x40 >> (field % 7));
+}
+inline bool IsPresenceBitSet(const BYTE* bitmap, int bytes, int field) {
+  return field / 7 < bytes && (bitmap[field / 7] & (0x40 >> (field % 7))) != 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Cutting frames out of a received byte stream. A frame's first byte tells its kind: '1' a text
+// frame (16-byte header with the body length), '2' a binary frame (3-byte header with a body
+// length byte). Anything else is not a frame of this protocol.
+
+#include <cstddef>
+
+enum class FrameStatus {
+  NeedMore,   // the header or the frame is not complete yet
+  Complete,   // the whole frame of info.msgLen bytes is there
+  Malformed,  // not a frame: the connection cannot go on
+};
+
+struct FrameInfo {
+  char encoding = 0;  // '1' or '2'
+  int msgLen = 0;     // whole frame; 0 until the header is complete
+  int bodyLen = 0;
+  int msgType = 0;
+};
+
+// Looks at the start of `bytes`, of which `available` have arrived.
+FrameStatus OrvDetectFrame(const char* bytes, std::size_t available, FrameInfo& info);
+
+// Reads the fields of a text frame header in [text, end) (up to the first NUL when `end` is
+// null). True when tags 1 and 2 were read, nothing was malformed and the body length is within
+// 0 to 999999; `consumed` is how far the fields went.
+bool OrvParseTextHeader(const char* text, const char* end, int& bodyLen, int& msgType,
+                        int& consumed);

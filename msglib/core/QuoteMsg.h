@@ -1,0 +1,115 @@
+#pragma once
+// CQuoteMsg: the level-1 update of one symbol, the busiest message of the system. It travels
+// either in a text frame with a bitmap body (routing part with 273=1) or as a "2" frame; one
+// OrvDecode takes both. Prices travel as integers of EncodePrice under PriceDisplay; a price
+// is sent only when its presence flag says so, whatever its value.
+
+#include "msglib/core/BaseMsg.h"
+#include "platform/base/String.h"
+#include "platform/base/Types.h"
+
+class CQuoteMsg : public CBaseMsg {
+ public:
+  // Presence[0]
+  static constexpr BYTE kHasLast = 0x01;
+  static constexpr BYTE kHasBid = 0x02;
+  static constexpr BYTE kHasAsk = 0x04;
+  static constexpr BYTE kHasOpen = 0x08;
+  static constexpr BYTE kHasHigh = 0x10;
+  static constexpr BYTE kHasLow = 0x20;
+  static constexpr BYTE kHasAltLast = 0x40;  // the last price is the alternate last trade
+  static constexpr BYTE kHasTradedValue = 0x80;
+  // Presence[1]
+  static constexpr BYTE kHasD2 = 0x01;
+  static constexpr BYTE kHasD3 = 0x02;
+  static constexpr BYTE kHasD4 = 0x04;
+  static constexpr BYTE kHasFlagChar = 0x08;
+  static constexpr BYTE kHasP6 = 0x10;
+
+  // The text body is composed in this much room; a quote whose fields need more is refused.
+  static constexpr int kMaxTextBody = 256;
+
+  CQuoteMsg();
+  // Takes over a received frame; OrvDecode reads it.
+  explicit CQuoteMsg(CBaseMsg* received);
+  CQuoteMsg(const CQuoteMsg& other) = default;
+  CQuoteMsg& operator=(const CQuoteMsg& other) = default;
+  ~CQuoteMsg() override = default;
+
+  // Every member of the quote back to its default; the base part is untouched.
+  void Clear();
+
+  // The text frame with the bitmap body. False when a routing value cannot travel, the body
+  // outgrows its 256 bytes, or reasons are set (the body begins where they would stand).
+  bool OrvEncode(CString& out) override;
+  // Writes nothing: the quote has no tag=value body.
+  bool OrvEncodeText(CString& out) {
+    (void)out;
+    return true;
+  }
+  // Decodes the received frame in either form. False when the frame is shorter than its mask
+  // or bitmap says; the fields read before stay set.
+  bool OrvDecode(const char* text) override;
+
+  // The "2" frame into `buffer`: its length, or 0 when it does not fit 258 bytes (or
+  // `capacity`).
+  int OrvEncode2(BYTE* buffer, int capacity);
+  // The body of the received "2" frame, then the gaps filled from Object.
+  bool OrvDecode2(const char* text);
+
+  int MarketCode = 127;  // 127: no market
+  char QuoteKind = 0;    // 'S', 'O', '2' or 'B'
+  CString Sym;
+  char MarketLetter = 0;  // the character after "@" in Object
+  char LastMarket = 0;
+  double LastPrice = -1.0;
+  int LastSize = -1;  // -1: none
+  char LastTick = '?';
+  char TradeIndicator = 0;  // 'A', 'B' or 'X'
+  char BidMarket = 0;
+  double BidPrice = -1.0;
+  int BidSize = -1;
+  char BidTick = '?';
+  char AskMarket = 0;
+  double AskPrice = -1.0;
+  int AskSize = -1;
+  char AskTick = '?';
+  CString TextS1;
+  double HighPrice = -1.0;
+  double LowPrice = -1.0;
+  double OpenPrice = -1.0;
+  int Volume = -1;
+  char TradeVsQuote = '0';  // '0' unknown, '1' below the bid ... '5' above the ask
+  int ConditionCode = 0;    // 16 bits on the wire
+  CString UpdateTime;       // HHMMSS
+  int PriceDisplay = 14;
+  CString Country = "US";
+  int Level = 0;     // 1 or 2
+  int NumberI5 = 0;  // 16 bits on the wire
+  double ValueD2 = 0;
+  double ValueD3 = 0;
+  double ValueD4 = 0;
+  BYTE Presence[2] = {0, 0};
+  int AltLastSize = -1;
+  double TradedValue = 0;
+  int NumberI7 = 0;
+  CString TextS4;
+  int NumberM2 = 0;  // "2" form only
+  CString TextS5;    // "2" form only
+  CString TextS10;
+  CString TextS11;
+  CString TextS12;
+  CString TextS13;
+  int NumberI11 = 0;
+  double PriceP6 = 0;
+  char FlagChar = 0;
+  WORD TickWord = 0;     // bits 11-15 travel as stored
+  BYTE Bitmap2[6] = {};  // work area of the "2" coders
+
+ private:
+  void ApplyDefaultObject();
+  void UpdateTickWord();
+  void ReadTickWord(int word);
+  bool DecodeBitmapText();
+  void FillFromObject();
+};

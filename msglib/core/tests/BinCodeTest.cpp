@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "msglib/core/BinCode.h"
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+struct IntCase {
+  int value;
+  Bytes bytes;
+};
+
+const IntCase kStopBitInts[] = {
+    {0, {0x80}},
+    {1, {0x81}},
+    {63, {0xBF}},
+    {64, {0x00, 0xC0}},
+    {100, {0x00, 0xE4}},
+    {300, {0x02, 0xAC}},
+    {8191, {0x3F, 0xFF}},
+    {8192, {0x00, 0x40, 0x80}},
+    {12345, {0x00, 0x60, 0xB9}},
+    {1000000, {0x3D, 0x04, 0xC0}},
+    {2147483647, {0x07, 0x7F, 0x7F, 0x7F, 0xFF}},
+    {-1, {0xFF}},
+    {-64, {0xC0}},
+    {-65, {0x7F, 0xBF}},
+    {-8192, {0x40, 0x80}},
+    {-8193, {0x7F, 0x3F, 0xFF}},
+    {-2147483647 - 1, {0x78, 0x00, 0x00, 0x00, 0x80}},
+};
+
+Bytes Written(const BYTE* buffer, const CBinWriter& w) {
+  return Bytes(buffer, static_cast<const BYTE*>(w.pos));
+}
+
+TEST(StopBitInteger, EncodesEveryTableValueToItsBytes) {
+  for (const auto& c : kStopBitInts) {
+    BYTE buffer[8];
+    CBinWriter w(buffer, sizeof buffer);
+    ASSERT_TRUE(CBinCode::EncodeInt(w, c.value)) << c.value;
+    EXPECT_EQ(Written(buffer, w), c.bytes) << c.value;
+    EXPECT_EQ(CBinCode::IntSize(c.value), static_cast<int>(c.bytes.size())) << c.value;
+  }
+}
+
+TEST(StopBitInteger, DecodesEveryTableValueAndStopsBehindItsLastByte) {
+  for (const auto& c : kStopBitInts) {
+    Bytes frame = c.bytes;
+    frame.push_back(0x55);  // the next field
+    CBinReader r(frame.data(), frame.size());
+    int value = 12345678;
+    ASSERT_TRUE(CBinCode::DecodeInt(r, value)) << c.value;
+    EXPECT_EQ(value, c.value);
+    EXPECT_EQ(r.pos, frame.data() + c.bytes.size());
+  }
+}
+
+TEST(StopBitInteger, ByteCountChangesAtTheRangeBoundaries) {
+  EXPECT_EQ(CBinCode::IntSize(63), 1);
+  EXPECT_EQ(CBinCode::IntSize(64), 2);
+  EXPECT_EQ(CBinCode::IntSize(-64), 1);
+  EXPECT_EQ(CBinCode::IntSize(-65), 2);
+  EXPECT_EQ(CBinCode::IntSize(1048575), 3);
+  EXPECT_EQ(CBinCode::IntSize(-1048577), 4);
+  EXPECT_EQ(CBinCode::IntSize(134217728), 5);
+}
+
+TEST(StopBitInteger, RunWithoutStopBitOrLongerThanFiveBytesIsMalformed) {
+  const Bytes cases[] = {{}, {0x00}, {0x01, 0x02, 0x03}, {0x00, 0x00, 0x00, 0x00, 0x00, 0x81}};
+  for (const auto& bytes : cases) {
+    CBinReader r(bytes.data(), bytes.size());
+    int value = 7;
+    EXPECT_FALSE(CBinCode::DecodeInt(r, value));
+    EXPECT_FALSE(r.Ok());
+    EXPECT_EQ(value, 7);
+  }
+}
+
+TEST(StopBitString, EmptyTextIsTheSingleStopByte) {
+  BYTE buffer[4];
+  CBinWriter w(buffer, sizeof buffer);
+  ASSERT_TRUE(CBinCode::EncodeStopBitString(w, ""));
+  EXPECT_EQ(Written(buffer, w), Bytes{0x80});
+
+  const BYTE run[] = {0x80, 0x41};
+  CBinReader r(run, sizeof run);
+  CString text = "old";
+  ASSERT_TRUE(CBinCode::DecodeStopBitString(r, text));
+  EXPECT_EQ(text, "");
+  EXPECT_EQ(r.pos, run + 1);
+}
+
+TEST(StopBitString, TextRoundTripsWithStopBitOnLastCharacter) {
+  BYTE buffer[8];
+  CBinWriter w(buffer, sizeof buffer);
+  ASSERT_TRUE(CBinCode::EncodeStopBitString(w, "IBM"));
+  EXPECT_EQ(Written(buffer, w), (Bytes{0x49, 0x42, 0xCD}));
+  CBinReader r(buffer, w.Size());
+  CString text;
+  ASSERT_TRUE(CBinCode::DecodeStopBitString(r, text));
+  EXPECT_EQ(text, "IBM");
+}
+
+TEST(StopBitString, EightBitCharacterCannotBeCarried) {
+  BYTE buffer[8];
+  CBinWriter w(buffer, sizeof buffer);
+  EXPECT_FALSE(CBinCode::EncodeStopBitString(w, "A\xC3\xA9"));
+  EXPECT_FALSE(w.Ok());
+}
+
+TEST(StopBitBytes, KeepsTheFirstBytesAndSkipsTheWholeRun) {
+  const BYTE run[] = {0x01, 0x02, 0x83, 0x44};
+  CBinReader r(run, sizeof run);
+  BYTE kept[1] = {0xEE};
+  EXPECT_EQ(CBinCode::DecodeStopBitBytes(r, kept, 1), 1);
+  EXPECT_EQ(kept[0], 0x01);
+  EXPECT_EQ(r.pos, run + 3);
+}
+
+TEST(StopBitBytes, EncodingMarksTheLastByteInTheCallersArrayToo) {
+  BYTE bitmap[2] = {0x40, 0x20};
+  BYTE buffer[4];
+  CBinWriter w(buffer, sizeof buffer);
+  ASSERT_TRUE(CBinCode::EncodeStopBitBytes(w, bitmap, 2));
+  EXPECT_EQ(Written(buffer, w), (Bytes{0x40, 0xA0}));
+  EXPECT_EQ(bitmap[1], 0xA0);
+}
+
+TEST(ShortString, LongTextIsCutTo255Bytes) {
+  std::string text(300, 'x');
+  BYTE buffer[300];
+  CBinWriter w(buffer, sizeof buffer);
+  ASSERT_TRUE(CBinCode::EncodeShortString(w, text));
+  EXPECT_EQ(w.Size(), 256u);
+  EXPECT_EQ(buffer[0], 0xFF);
+  CBinReader r(buffer, w.Size());
+  CString back;
+  ASSERT_TRUE(CBinCode::DecodeShortString(r, back));
+  EXPECT_EQ(back.Str(), std::string(255, 'x'));
+}
+
+TEST(LongString, RoundTripsBinaryTextWithLittleEndianLength) {
+  std::string text("a\0b", 3);
+  BYTE buffer[16];
+  CBinWriter w(buffer, sizeof buffer);
+  ASSERT_TRUE(CBinCode::EncodeLongString(w, text));
+  EXPECT_EQ(Written(buffer, w), (Bytes{3, 0, 0, 0, 'a', 0, 'b'}));
+  CBinReader r(buffer, w.Size());
+  CString back;
+  ASSERT_TRUE(CBinCode::DecodeLongString(r, back));
+  EXPECT_EQ(back.Str(), text);
+}
+
+TEST(TimeAndDate, PairsOfDigitsTravelAsBytes) {
+  BYTE buffer[8];
+  CBinWriter w(buffer, sizeof buffer);
+  ASSERT_TRUE(CBinCode::EncodeTime(w, "093015"));
+  ASSERT_TRUE(CBinCode::EncodeDate(w, "20161117"));
+  EXPECT_EQ(Written(buffer, w), (Bytes{9, 30, 15, 20, 16, 11, 17}));
+  CBinReader r(buffer, w.Size());
+  CString time, date;
+  ASSERT_TRUE(CBinCode::DecodeTime(r, time));
+  ASSERT_TRUE(CBinCode::DecodeDate(r, date));
+  EXPECT_EQ(time, "093015");
+  EXPECT_EQ(date, "20161117");
+}
+
+// Every decoder on a frame cut short: false, nothing read beyond the end, the cursor failed.
+TEST(BinDecoders, StopAtTheEndOfTheFrame) {
+  const Bytes shortString = {5, 'a', 'b'};
+  const Bytes hugeLongString = {0xFF, 0xFF, 0xFF, 0x7F, 'a'};
+  const Bytes negativeLongString = {0xFF, 0xFF, 0xFF, 0xFF};
+  const Bytes openString = {'a', 'b'};
+  const Bytes counted = {3, 1};
+  const Bytes twoBytes = {1, 2};
+  CString text;
+  BYTE bytes[4];
+  int value = 0;
+  double real = 0;
+  auto check = [](const Bytes& data, auto decode) {
+    CBinReader r(data.data(), data.size());
+    EXPECT_FALSE(decode(r));
+    EXPECT_FALSE(r.Ok());
+    EXPECT_LE(r.pos, data.data() + data.size());
+  };
+  check(shortString, [&](CBinReader& r) { return CBinCode::DecodeShortString(r, text); });
+  check(hugeLongString, [&](CBinReader& r) { return CBinCode::DecodeLongString(r, text); });
+  check(negativeLongString, [&](CBinReader& r) { return CBinCode::DecodeLongString(r, text); });
+  check(openString, [&](CBinReader& r) { return CBinCode::DecodeStopBitString(r, text); });
+  check(openString, [&](CBinReader& r) { return CBinCode::DecodeStopBitBytes(r, bytes, 4) >= 0; });
+  check(counted, [&](CBinReader& r) { return CBinCode::DecodeCountedBytes(r, bytes, 4); });
+  check(twoBytes, [&](CBinReader& r) { return CBinCode::DecodeTime(r, text); });
+  check(twoBytes, [&](CBinReader& r) { return CBinCode::DecodeInt32(r, value); });
+  check(twoBytes, [&](CBinReader& r) { return CBinCode::DecodeDouble(r, real); });
+}
+
+TEST(BinEncoders, FullBufferFailsWithoutWritingPastIt) {
+  BYTE buffer[6] = {0, 0, 0, 0, 0, 0xAA};
+  CBinWriter w(buffer, 5);
+  EXPECT_TRUE(CBinCode::EncodeInt32(w, 1));
+  EXPECT_FALSE(CBinCode::EncodeInt(w, 100000));
+  EXPECT_FALSE(CBinCode::EncodeByte(w, 1));  // stays failed
+  EXPECT_EQ(buffer[5], 0xAA);
+  EXPECT_FALSE(w.Ok());
+}
+
+TEST(CountedBytes, ReaderKeepsItsCapacityAndSkipsTheRest) {
+  const BYTE data[] = {3, 7, 8, 9, 0x42};
+  CBinReader r(data, sizeof data);
+  BYTE kept[2] = {0, 0};
+  ASSERT_TRUE(CBinCode::DecodeCountedBytes(r, kept, 2));
+  EXPECT_EQ(kept[0], 7);
+  EXPECT_EQ(kept[1], 8);
+  EXPECT_EQ(*r.pos, 0x42);
+}
+
+TEST(PresenceBitmap, FieldsFillSevenBitsPerByteFromBitSix) {
+  BYTE bitmap[3] = {};
+  SetPresenceBit(bitmap, 0);
+  SetPresenceBit(bitmap, 6);
+  SetPresenceBit(bitmap, 7);
+  SetPresenceBit(bitmap, 20);
+  EXPECT_EQ(bitmap[0], 0x41);
+  EXPECT_EQ(bitmap[1], 0x40);
+  EXPECT_EQ(bitmap[2], 0x01);
+  EXPECT_TRUE(IsPresenceBitSet(bitmap, 3, 20));
+  EXPECT_FALSE(IsPresenceBitSet(bitmap, 2, 20));  // beyond the bytes read
+}
+
+}  // namespace

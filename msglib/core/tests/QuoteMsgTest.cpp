@@ -1,0 +1,415 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "msglib/core/QuoteMsg.h"
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+// The quote of the worked example: ABC on market Q, bid 10.25 x 500 up, ask 10.30 x 300 down.
+void FillExample(CQuoteMsg& q) {
+  q.Sym = "ABC";
+  q.MarketLetter = 'Q';
+  q.BidPrice = 10.25;
+  q.BidSize = 500;
+  q.BidTick = 'U';
+  q.AskPrice = 10.30;
+  q.AskSize = 300;
+  q.AskTick = 'D';
+  q.UpdateTime = "093015";
+  q.Presence[0] = CQuoteMsg::kHasBid | CQuoteMsg::kHasAsk;
+}
+
+const Bytes kExampleBody = {0x08, 0x19, 0x36, 0x70, 0x00, 0x00, 0x00, 0x00, 0x00, 0x7F,
+                            0x03, 0x41, 0x42, 0x43, 0x51, 0x64, 0x90, 0x01, 0x00, 0xF4,
+                            0x01, 0x00, 0x00, 0x58, 0x92, 0x01, 0x00, 0x2C, 0x01, 0x00,
+                            0x00, 0x09, 0x1E, 0x0F, 0x38, 0x00, 0x02, 0x06, 0x00};
+
+std::string TextFrame(const std::string& routing, const Bytes& body) {
+  std::string frame = "1=000000~2=0013~" + routing;
+  frame.append(body.begin(), body.end());
+  std::string digits = std::to_string(frame.size() - 16);
+  frame.replace(8 - digits.size(), digits.size(), digits);
+  return frame;
+}
+
+Bytes BodyOf(const CString& frame) {
+  const std::string& s = frame.Str();
+  std::size_t at = s.find("12=1~") + 5;
+  return Bytes(s.begin() + static_cast<std::ptrdiff_t>(at), s.end());
+}
+
+// What a receiver builds from the frame; `decoded` is OrvDecode's verdict.
+std::unique_ptr<CQuoteMsg> Receive(const std::string& frame, bool* decoded = nullptr) {
+  CBaseMsg generic;
+  if (!generic.OrvReadFrame(frame.data(), static_cast<int>(frame.size()))) return nullptr;
+  auto q = std::make_unique<CQuoteMsg>(&generic);
+  bool ok = q->OrvDecode(nullptr);
+  if (decoded) *decoded = ok;
+  return ok || decoded ? std::move(q) : nullptr;
+}
+
+std::string Encode2(CQuoteMsg& q) {
+  BYTE buffer[kMaxFrame2Len];
+  int n = q.OrvEncode2(buffer, sizeof buffer);
+  return std::string(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
+}
+
+TEST(QuoteText, ExampleQuoteIsTheThirtyNineByteBody) {
+  CQuoteMsg q;
+  FillExample(q);
+  CString out;
+  ASSERT_TRUE(q.OrvEncode(out));
+  EXPECT_EQ(out.Str(), TextFrame("273=1~3=ABC@Q~690=1~12=1~", kExampleBody));
+  EXPECT_EQ(q.Object, "ABC@Q");
+}
+
+TEST(QuoteText, ExampleBodyDecodesToTheQuote) {
+  auto q = Receive(TextFrame("273=1~3=ABC@Q~12=1~", kExampleBody));
+  ASSERT_TRUE(q);
+  EXPECT_EQ(q->MarketCode, 127);
+  EXPECT_EQ(q->Sym, "ABC");
+  EXPECT_EQ(q->MarketLetter, 'Q');
+  EXPECT_DOUBLE_EQ(q->BidPrice, 10.25);
+  EXPECT_EQ(q->BidSize, 500);
+  EXPECT_EQ(q->BidTick, 'U');
+  EXPECT_DOUBLE_EQ(q->AskPrice, 10.30);
+  EXPECT_EQ(q->AskSize, 300);
+  EXPECT_EQ(q->AskTick, 'D');
+  EXPECT_EQ(q->LastTick, '?');
+  EXPECT_EQ(q->UpdateTime, "093015");
+  EXPECT_EQ(q->Presence[0], 0x06);
+  EXPECT_EQ(q->LastPrice, -1.0);
+  EXPECT_EQ(q->LastSize, -1);
+  EXPECT_EQ(q->Country, "US");
+}
+
+TEST(QuoteText, ClearedQuoteWritesMarketTickWordAndPresenceOnly) {
+  CQuoteMsg q;
+  q.Object = "X";
+  CString out;
+  ASSERT_TRUE(q.OrvEncode(out));
+  EXPECT_EQ(BodyOf(out), (Bytes{0x08, 0x01, 0x00, 0x60, 0x00, 0x00, 0x00, 0x00, 0x00, 0x7F, 0x00,
+                                0x00, 0x02, 0x00, 0x00}));
+}
+
+TEST(QuoteText, DisplayCodeTravelsOnlyWhenNotFourDecimals) {
+  CQuoteMsg q;
+  FillExample(q);
+  q.PriceDisplay = 12;
+  CString out;
+  ASSERT_TRUE(q.OrvEncode(out));
+  Bytes body = BodyOf(out);
+  EXPECT_EQ(body[1] & 0x02, 0x02);
+  EXPECT_EQ(body[10], 12);  // behind the market code
+  auto back = Receive(out.Str());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->PriceDisplay, 12);
+  EXPECT_DOUBLE_EQ(back->BidPrice, 10.25);
+}
+
+TEST(QuoteText, QuoteWithReasonsOrOversizedTextsIsNotSent) {
+  CQuoteMsg q;
+  FillExample(q);
+  q.AddReason(MsgReasons::Status);
+  CString out;
+  EXPECT_FALSE(q.OrvEncode(out));
+  q.ClearReason();
+  q.Sym = CString(std::string(200, 'S'));
+  q.TextS1 = CString(std::string(60, 'T'));
+  EXPECT_FALSE(q.OrvEncode(out));
+  q.TextS1 = CString(std::string(10, 'T'));
+  EXPECT_TRUE(q.OrvEncode(out));
+}
+
+TEST(TickWord, UnknownTickKeepsItsBitsAndUnknownIndicatorClearsItsOwn) {
+  CQuoteMsg q;
+  q.Object = "X";
+  q.TickWord = 0xFFFF;
+  q.LastTick = 'x';
+  q.BidTick = '*';
+  q.AskTick = '+';
+  q.TradeIndicator = 'Z';
+  q.TradeVsQuote = '3';
+  CString out;
+  ASSERT_TRUE(q.OrvEncode(out));
+  EXPECT_EQ(q.TickWord, 0xFB27);
+  auto back = Receive(out.Str());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->TickWord, 0xFB27);
+  EXPECT_EQ(back->LastTick, 'D');
+  EXPECT_EQ(back->BidTick, '*');
+  EXPECT_EQ(back->AskTick, 'U');
+  EXPECT_EQ(back->TradeIndicator, 0);  // 0 leaves the member as it was
+  EXPECT_EQ(back->TradeVsQuote, '3');
+}
+
+TEST(QuoteText, MaskLongerThanTheReaderKnowsIsSkipped) {
+  Bytes body = kExampleBody;
+  body[0] = 12;
+  body.insert(body.begin() + 9, {0xFF, 0xFF, 0xFF, 0xFF});  // a third word of unknown fields
+  auto q = Receive(TextFrame("273=1~3=ABC@Q~12=1~", body));
+  ASSERT_TRUE(q);
+  EXPECT_EQ(q->Sym, "ABC");
+  EXPECT_EQ(q->AskSize, 300);
+}
+
+TEST(QuoteText, BodyCutShortFailsWithoutReadingPastTheFrame) {
+  for (std::size_t keep = 0; keep < kExampleBody.size(); ++keep) {
+    Bytes body(kExampleBody.begin(), kExampleBody.begin() + static_cast<std::ptrdiff_t>(keep));
+    bool decoded = true;
+    auto q = Receive(TextFrame("273=1~3=ABC@Q~12=1~", body), &decoded);
+    ASSERT_TRUE(q) << keep;
+    EXPECT_FALSE(decoded) << keep;
+  }
+}
+
+// Every member that the text form carries, away from its default.
+void FillEverything(CQuoteMsg& q) {
+  FillExample(q);
+  q.MarketCode = 12;
+  q.PriceDisplay = 13;
+  q.QuoteKind = 'S';
+  q.LastMarket = 'N';
+  q.LastPrice = 10.271;
+  q.LastSize = 100;
+  q.LastTick = 'U';
+  q.TradeIndicator = 'X';
+  q.BidMarket = 'P';
+  q.AskMarket = 'Z';
+  q.TextS1 = "s1";
+  q.HighPrice = 11.5;
+  q.LowPrice = -0.29;
+  q.OpenPrice = 10;
+  q.Volume = 123456;
+  q.TradeVsQuote = '4';
+  q.ConditionCode = 40000;
+  q.Country = "CA";
+  q.Level = 2;
+  q.NumberI5 = 65535;
+  q.ValueD2 = 1.5;
+  q.ValueD3 = -2.25;
+  q.ValueD4 = 1e300;
+  q.AltLastSize = 0;
+  q.TradedValue = 1234567.89;
+  q.NumberI7 = -7;
+  q.TextS4 = "s4";
+  q.Presence[0] = 0xFF;
+  q.Presence[1] = 0x07;
+}
+
+void ExpectTextFormFields(const CQuoteMsg& q) {
+  EXPECT_EQ(q.MarketCode, 12);
+  EXPECT_EQ(q.PriceDisplay, 13);
+  EXPECT_EQ(q.QuoteKind, 'S');
+  EXPECT_EQ(q.Sym, "ABC");
+  EXPECT_EQ(q.MarketLetter, 'Q');
+  EXPECT_EQ(q.LastMarket, 'N');
+  EXPECT_DOUBLE_EQ(q.LastPrice, 10.271);
+  EXPECT_EQ(q.LastSize, 100);
+  EXPECT_EQ(q.LastTick, 'U');
+  EXPECT_EQ(q.TradeIndicator, 'X');
+  EXPECT_EQ(q.BidMarket, 'P');
+  EXPECT_DOUBLE_EQ(q.BidPrice, 10.25);
+  EXPECT_EQ(q.BidSize, 500);
+  EXPECT_EQ(q.BidTick, 'U');
+  EXPECT_EQ(q.AskMarket, 'Z');
+  EXPECT_DOUBLE_EQ(q.AskPrice, 10.30);
+  EXPECT_EQ(q.AskSize, 300);
+  EXPECT_EQ(q.AskTick, 'D');
+  EXPECT_EQ(q.TextS1, "s1");
+  EXPECT_DOUBLE_EQ(q.HighPrice, 11.5);
+  EXPECT_DOUBLE_EQ(q.LowPrice, -0.29);
+  EXPECT_DOUBLE_EQ(q.OpenPrice, 10);
+  EXPECT_EQ(q.Volume, 123456);
+  EXPECT_EQ(q.TradeVsQuote, '4');
+  EXPECT_EQ(q.UpdateTime, "093015");
+  EXPECT_EQ(q.Country, "CA");
+  EXPECT_EQ(q.Level, 2);
+  EXPECT_EQ(q.ValueD2, 1.5);
+  EXPECT_EQ(q.ValueD3, -2.25);
+  EXPECT_EQ(q.ValueD4, 1e300);
+  EXPECT_EQ(q.AltLastSize, 0);
+  EXPECT_EQ(q.TradedValue, 1234567.89);
+  EXPECT_EQ(q.NumberI7, -7);
+  EXPECT_EQ(q.TextS4, "s4");
+  EXPECT_EQ(q.Presence[0], 0xFF);
+  EXPECT_EQ(q.Presence[1], 0x07);
+}
+
+TEST(QuoteText, EveryFieldRoundTrips) {
+  CQuoteMsg q;
+  FillEverything(q);
+  CString out;
+  ASSERT_TRUE(q.OrvEncode(out));
+  auto back = Receive(out.Str());
+  ASSERT_TRUE(back);
+  ExpectTextFormFields(*back);
+  EXPECT_EQ(back->ConditionCode, 40000);  // 16 bits, read unsigned
+  EXPECT_EQ(back->NumberI5, 65535);
+}
+
+TEST(Quote2, EveryFieldRoundTrips) {
+  CQuoteMsg q;
+  FillEverything(q);
+  q.Object = "ABC@Q";
+  q.NumberM2 = 99;
+  q.TextS5 = "s5";
+  q.TextS10 = "t10";
+  q.TextS11 = "t11";
+  q.TextS12 = "t12";
+  q.TextS13 = "t13";
+  q.NumberI11 = -1000000;
+  q.PriceP6 = 3.25;
+  q.FlagChar = 'F';
+  q.Presence[1] = 0x1F;
+  q.ConditionCode = -5;
+  q.NumberI5 = 70000;
+  std::string frame = Encode2(q);
+  ASSERT_FALSE(frame.empty());
+  EXPECT_EQ(frame[0], '2');
+  EXPECT_EQ(static_cast<BYTE>(frame[1]), frame.size() - 3);
+  auto back = Receive(frame);
+  ASSERT_TRUE(back);
+  back->Presence[1] &= 0x07;  // compared as the text form sends it
+  ExpectTextFormFields(*back);
+  EXPECT_EQ(back->ConditionCode, -5);  // a stop-bit integer here
+  EXPECT_EQ(back->NumberI5, 70000);
+  EXPECT_EQ(back->NumberM2, 99);
+  EXPECT_EQ(back->TextS5, "s5");
+  EXPECT_EQ(back->TextS10, "t10");
+  EXPECT_EQ(back->TextS13, "t13");
+  EXPECT_EQ(back->NumberI11, -1000000);
+  EXPECT_DOUBLE_EQ(back->PriceP6, 3.25);
+  EXPECT_EQ(back->FlagChar, 'F');
+}
+
+TEST(Quote2, ExampleQuoteIsCompact) {
+  CQuoteMsg q;
+  FillExample(q);
+  std::string frame = Encode2(q);
+  // Bitmap: fields 0, 3, 4, 6, 7, 9, 10, 11 in two bytes (bid and ask flagged).
+  ASSERT_GE(frame.size(), 12u);
+  EXPECT_EQ(static_cast<BYTE>(frame[3]), 0x07);
+  EXPECT_EQ(frame.substr(4, 6), std::string("\xc0\x41\x42\x43\x40\xd1", 6));
+  EXPECT_EQ(static_cast<BYTE>(frame[10]), 0x4D);  // fields 0, 3, 4, 6
+  EXPECT_EQ(static_cast<BYTE>(frame[11]), 0xDC);  // fields 7, 9, 10, 11 and the stop bit
+  auto back = Receive(frame);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->Sym, "ABC");
+  EXPECT_EQ(back->MarketLetter, 'Q');
+  EXPECT_EQ(back->QuoteKind, 'S');
+  EXPECT_EQ(back->Level, 1);
+  EXPECT_DOUBLE_EQ(back->AskPrice, 10.30);
+  EXPECT_EQ(back->UpdateTime, "093015");
+}
+
+TEST(Quote2, GapsAreFilledFromTheObjectName) {
+  struct Case {
+    const char* object;
+    const char* sym;
+    char letter;
+    char kind;
+    int level;
+  } const cases[] = {
+      {"ABC@O", "ABC", 'O', 'O', 1}, {"ABC@^", "ABC", '^', 'O', 2}, {"ABC@2", "ABC", '2', '2', 2},
+      {"ABC@Q", "ABC", 'Q', 'S', 1}, {"ABC", "ABC", 0, 'S', 1},
+  };
+  for (const auto& c : cases) {
+    CQuoteMsg q;
+    q.Object = c.object;
+    q.Sym = c.sym;
+    q.MarketLetter = c.letter;
+    std::string frame = Encode2(q);
+    auto back = Receive(frame);
+    ASSERT_TRUE(back) << c.object;
+    EXPECT_EQ(back->Sym, c.sym) << c.object;
+    EXPECT_EQ(back->MarketLetter, c.letter) << c.object;
+    EXPECT_EQ(back->QuoteKind, c.kind) << c.object;
+    EXPECT_EQ(back->Level, c.level) << c.object;
+    EXPECT_EQ(frame.find(c.sym, 4 + std::string(c.object).size()), std::string::npos)
+        << "the symbol travels in the object name only";
+  }
+}
+
+TEST(Quote2, KindTwoGetsItsObjectNameAndKeepsTheMarketLetterOut) {
+  CQuoteMsg q;
+  q.Sym = "ABC";
+  q.QuoteKind = 'B';
+  q.MarketLetter = '2';
+  std::string same = Encode2(q);
+  EXPECT_EQ(q.Object, "ABC@2");
+  q.MarketLetter = 'Q';
+  std::string differs = Encode2(q);
+  EXPECT_EQ(differs.size(), same.size() + 1);
+  auto back = Receive(differs);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->MarketLetter, 'Q');
+}
+
+TEST(Quote2, BitmapGrowsBeyondItsReservationByMovingTheFields) {
+  CQuoteMsg q;
+  q.Object = "X@Q";
+  q.Sym = "X";
+  q.LastPrice = 5;
+  q.Presence[0] = CQuoteMsg::kHasLast;
+  std::string lastOnly = Encode2(q);
+  std::size_t bitmapAt = 3 + static_cast<BYTE>(lastOnly[3]);
+  EXPECT_EQ(static_cast<BYTE>(lastOnly[bitmapAt + 2]) & 0x80, 0x80) << "three bytes reserved";
+
+  q.NumberI11 = 1;  // field 39: the bitmap needs all six bytes
+  std::string grown = Encode2(q);
+  EXPECT_EQ(static_cast<BYTE>(grown[bitmapAt + 2]) & 0x80, 0);
+  EXPECT_EQ(static_cast<BYTE>(grown[bitmapAt + 5]) & 0x80, 0x80);
+  auto back = Receive(grown);
+  ASSERT_TRUE(back);
+  EXPECT_DOUBLE_EQ(back->LastPrice, 5);
+  EXPECT_EQ(back->NumberI11, 1);
+}
+
+TEST(Quote2, FrameCutShortFailsWithoutReadingPastIt) {
+  CQuoteMsg q;
+  FillEverything(q);
+  std::string frame = Encode2(q);
+  ASSERT_FALSE(frame.empty());
+  std::size_t bodyStart = 3 + static_cast<BYTE>(frame[3]);
+  for (std::size_t keep = bodyStart; keep < frame.size(); ++keep) {
+    std::string cut = frame.substr(0, keep);
+    cut[1] = static_cast<char>(keep - 3);
+    bool decoded = true;
+    auto back = Receive(cut, &decoded);
+    ASSERT_TRUE(back) << keep;
+    EXPECT_FALSE(decoded) << keep;
+  }
+}
+
+TEST(Quote2, QuoteBeyondTheFrameLimitIsNotEncoded) {
+  CQuoteMsg q;
+  q.Sym = "ABC";
+  q.TextS10 = CString(std::string(120, 'a'));
+  q.TextS11 = CString(std::string(120, 'b'));
+  BYTE buffer[kMaxFrame2Len];
+  EXPECT_EQ(q.OrvEncode2(buffer, sizeof buffer), 0);
+  q.TextS11 = "b";
+  EXPECT_GT(q.OrvEncode2(buffer, sizeof buffer), 0);
+}
+
+TEST(QuoteCopy, CopiesBaseAndEveryMember) {
+  CQuoteMsg q;
+  FillEverything(q);
+  q.Object = "ABC@Q";
+  CQuoteMsg copy(q);
+  ExpectTextFormFields(copy);
+  EXPECT_EQ(copy.Object, "ABC@Q");
+  EXPECT_TRUE(copy.Binary);
+  copy.Clear();
+  EXPECT_EQ(copy.BidPrice, -1.0);
+  EXPECT_EQ(copy.Country, "US");
+  EXPECT_EQ(copy.Object, "ABC@Q");  // the base part is untouched
+}
+
+}  // namespace

@@ -127,6 +127,15 @@ class CString {
   friend std::strong_ordering operator<=>(const CString& a, const char* b) {
     return a.m_s <=> std::string_view(b ? b : "");
   }
+  // Spelled out so that ordered containers and std::less<> never fall back to comparing the
+  // addresses the implicit conversion to const char* would give.
+  friend bool operator<(const CString& a, const CString& b) { return a.m_s < b.m_s; }
+  friend bool operator<(const CString& a, const char* b) {
+    return std::string_view(a.m_s) < std::string_view(b ? b : "");
+  }
+  friend bool operator<(const char* a, const CString& b) {
+    return std::string_view(a ? a : "") < std::string_view(b.m_s);
+  }
 
  private:
   template <typename T>

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "platform/base/String.h"
 
 TEST(CStringSlicing, OutOfRangeCountsClampInsteadOfThrowing) {
@@ -118,4 +121,15 @@ TEST(CStringListPositions, IterateFindInsertRemove) {
   EXPECT_EQ(list.RemoveTail(), "D");
   EXPECT_EQ(list.GetCount(), 2);
   EXPECT_FALSE(list.FindIndex(2));
+}
+
+TEST(CStringCompare, OrderedContainersCompareTextNotAddresses) {
+  std::map<CString, int, std::less<>> byName{{"MSFT", 2}, {"IBM", 1}};
+  const char* key = "IBM";
+  std::string copy(key);
+  auto it = byName.find(copy.c_str());  // a different address holding the same text
+  ASSERT_NE(it, byName.end());
+  EXPECT_EQ(it->second, 1);
+  std::set<CString> names{"b", "a", "c"};
+  EXPECT_EQ(*names.begin(), "a");
 }

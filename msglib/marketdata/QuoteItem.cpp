@@ -1,0 +1,248 @@
+#include "msglib/marketdata/QuoteItem.h"
+
+#include <cstring>
+
+#include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/BinFieldTable.h"
+#include "msglib/marketdata/QuoteTickWord.h"
+#include "utility/Price.h"
+
+namespace {
+
+using Q = CQuoteItem;
+
+constexpr int kMaskBytes = 12;
+constexpr int kLastForm1Field = 82;
+
+CQuoteTicks TicksOf(const Q& q) {
+  return {q.LastTick, q.BidTick, q.AskTick, q.TradeIndicator, q.TradeVsQuote};
+}
+
+bool WriteTickWord(const Q& q, CBinWriter& out, int) {
+  return CBinCode::EncodeInt16(out, q.TickWord);
+}
+bool ReadTickWord(Q& q, CBinReader& in, int) {
+  int word = 0;
+  if (!CBinCode::DecodeUInt16(in, word)) return false;
+  q.TickWord = static_cast<WORD>(word);
+  CQuoteTicks ticks = TicksOf(q);
+  OrvReadTickWord(q.TickWord, ticks);
+  q.LastTick = ticks.LastTick;
+  q.BidTick = ticks.BidTick;
+  q.AskTick = ticks.AskTick;
+  q.TradeIndicator = ticks.TradeIndicator;
+  q.TradeVsQuote = ticks.TradeVsQuote;
+  return true;
+}
+
+// The 52-week range travels as one field: both prices, whichever of them is set.
+bool Has52Week(const Q& q) { return q.High52Week != 0 || q.Low52Week != 0; }
+bool Write52Week(const Q& q, CBinWriter& out, int) {
+  return CBinCode::EncodeInt32(out, EncodePrice(q.High52Week, q.PriceDisplay)) &&
+         CBinCode::EncodeInt32(out, EncodePrice(q.Low52Week, q.PriceDisplay));
+}
+bool Read52Week(Q& q, CBinReader& in, int) {
+  int high = 0;
+  int low = 0;
+  if (!CBinCode::DecodeInt32(in, high) || !CBinCode::DecodeInt32(in, low)) return false;
+  q.High52Week = DecodePrice(high, q.PriceDisplay);
+  q.Low52Week = DecodePrice(low, q.PriceDisplay);
+  return true;
+}
+
+// Price P4 carries its own display code in front of it.
+bool HasP4(const Q& q) { return q.PriceP4 != 0; }
+bool WriteP4(const Q& q, CBinWriter& out, int) {
+  return CBinCode::EncodeByte(out, q.P4Display) &&
+         CBinCode::EncodeInt32(out, EncodePrice(q.PriceP4, q.P4Display));
+}
+bool ReadP4(Q& q, CBinReader& in, int) {
+  BYTE code = 0;
+  int value = 0;
+  if (!CBinCode::DecodeByte(in, code) || !CBinCode::DecodeInt32(in, value)) return false;
+  q.P4Display = code;
+  q.PriceP4 = DecodePrice(value, code);
+  return true;
+}
+
+template <double Q::*Price>
+CBinFieldSpec<Q> PriceField(int bit) {
+  return Bin(bit, BinForm::Price32, Price).ScaledBy(&Q::PriceDisplay);
+}
+
+const CBinFieldTable<Q> kQuoteItemBits = {
+    Bin(0, BinForm::Byte, &Q::MarketCode).Send(BinSend::Always),
+    Bin(1, BinForm::Byte, &Q::PriceDisplay).Default(14),
+    Bin(2, BinForm::Byte, &Q::QuoteKind),
+    Bin(3, BinForm::ShortText, &Q::Sym),
+    Bin(4, BinForm::Byte, &Q::CharC1),
+    Bin(5, BinForm::Byte, &Q::MarketLetter),
+    Bin(6, BinForm::Byte, &Q::LastMarket),
+    PriceField<&Q::LastPrice>(7).When(HasFlag<&Q::Presence, 0, Q::kHasLast>),
+    Bin(8, BinForm::Int32, &Q::LastSize).Send(BinSend::NonNegative),
+    Bin(9, BinForm::Time, &Q::LastTime),
+    Bin(10, BinForm::Byte, &Q::BidMarket),
+    PriceField<&Q::BidPrice>(11).When(HasFlag<&Q::Presence, 0, Q::kHasBid>),
+    Bin(12, BinForm::Int32, &Q::BidSize).Send(BinSend::NonNegative),
+    Bin(13, BinForm::Time, &Q::BidTime),
+    Bin(14, BinForm::Byte, &Q::AskMarket),
+    PriceField<&Q::AskPrice>(15).When(HasFlag<&Q::Presence, 0, Q::kHasAsk>),
+    Bin(16, BinForm::Int32, &Q::AskSize).Send(BinSend::NonNegative),
+    Bin(17, BinForm::Time, &Q::AskTime),
+    Bin(18, BinForm::ShortText, &Q::TextS1),
+    PriceField<&Q::HighPrice>(19).When(HasFlag<&Q::Presence, 0, Q::kHasHigh>),
+    PriceField<&Q::LowPrice>(20).When(HasFlag<&Q::Presence, 0, Q::kHasLow>),
+    PriceField<&Q::OpenPrice>(21).When(HasFlag<&Q::Presence, 0, Q::kHasOpen>),
+    PriceField<&Q::ClosePrice>(22).When(HasFlag<&Q::Presence, 0, Q::kHasClose>),
+    Bin(23, BinForm::Int32, &Q::Volume).Send(BinSend::NonNegative),
+    Bin(24, BinForm::Int16, &Q::ConditionCode).Signed(),
+    BinCustom<Q>(25, WriteTickWord, ReadTickWord),
+    CountedBytes<&Q::Status>(26),
+    Bin(27, BinForm::ShortText, &Q::TextS2),
+    BinCustom<Q>(28, Write52Week, Read52Week, Has52Week),
+    PriceField<&Q::PriceP3>(29),
+    Bin(30, BinForm::Int32, &Q::NumberI1),
+    Bin(31, BinForm::Int16, &Q::NumberI2),
+    BinCustom<Q>(32, WriteP4, ReadP4, HasP4),
+    Bin(33, BinForm::Date, &Q::DateT1),
+    Bin(34, BinForm::Byte, &Q::DivFreq),
+    PriceField<&Q::PriceP5>(35),
+    Bin(36, BinForm::Int32, &Q::NumberI4),
+    Bin(37, BinForm::ShortText, &Q::TextS3),
+    CountedBytes<&Q::Presence>(38),
+    Bin(39, BinForm::ShortText, &Q::Country).DefaultText("US"),
+    Bin(40, BinForm::Int16, &Q::NumberI5),
+    Bin(41, BinForm::Int32, &Q::NumberI6),
+    Bin(42, BinForm::Double, &Q::TradedValue),
+    Bin(43, BinForm::Byte, &Q::CharC2),
+    Bin(44, BinForm::Double, &Q::ValueD2).When(HasFlag<&Q::Presence, 1, Q::kHasD2>),
+    Bin(45, BinForm::Double, &Q::ValueD3).When(HasFlag<&Q::Presence, 1, Q::kHasD3>),
+    Bin(46, BinForm::Double, &Q::ValueD4).When(HasFlag<&Q::Presence, 1, Q::kHasD4>),
+    Bin(47, BinForm::ShortText, &Q::Underlying),
+    Bin(48, BinForm::Date, &Q::ExpirationDate),
+    Bin(49, BinForm::Double, &Q::StrikePrice),
+    Bin(50, BinForm::Int32, &Q::NumberI7),
+    Bin(51, BinForm::Byte, &Q::Instrument).Default('E'),
+    Bin(52, BinForm::ShortText, &Q::TextS4),
+    Bin(53, BinForm::StopBitInt, &Q::NumberI8),
+    Bin(54, BinForm::Double, &Q::DivAmount1),
+    Bin(55, BinForm::Double, &Q::DivAmount2),
+    Bin(56, BinForm::Double, &Q::DivAmount3),
+    Bin(57, BinForm::Double, &Q::DivAmount4),
+    Bin(58, BinForm::Date, &Q::DivDate1),
+    Bin(59, BinForm::Date, &Q::DivDate2),
+    Bin(60, BinForm::Date, &Q::DivDate3),
+    Bin(61, BinForm::Date, &Q::DivDate4),
+    Bin(62, BinForm::Double, &Q::ValueD9),
+    Bin(63, BinForm::Byte, &Q::AltLastMarket),
+    PriceField<&Q::AltLastPrice>(64).When(HasFlag<&Q::Presence, 1, Q::kHasAltLast>),
+    Bin(65, BinForm::Int32, &Q::AltLastSize).Send(BinSend::NonNegative),
+    Bin(66, BinForm::Byte, &Q::AltTradeVsQuote),
+    Bin(67, BinForm::Byte, &Q::NumberI9),
+    Bin(68, BinForm::ShortText, &Q::TextS5),
+    Bin(69, BinForm::Byte, &Q::PutCall),
+    Bin(70, BinForm::Int32, &Q::NumberI10),
+    Bin(71, BinForm::ShortText, &Q::TextS6),
+    Bin(72, BinForm::ShortText, &Q::TextS7),
+    Bin(73, BinForm::ShortText, &Q::TextS8),
+    Bin(74, BinForm::ShortText, &Q::TextS9),
+    Bin(75, BinForm::ShortText, &Q::TextS10),
+    Bin(76, BinForm::ShortText, &Q::TextS11),
+    Bin(77, BinForm::ShortText, &Q::TextS12),
+    Bin(78, BinForm::ShortText, &Q::TextS13),
+    Bin(79, BinForm::Int32, &Q::NumberI11),
+    Bin(80, BinForm::Int32, &Q::NumberI12),
+    Bin(81, BinForm::Int32, &Q::NumberI13),
+    PriceField<&Q::PriceP6>(82).When(HasFlag<&Q::Presence, 2, Q::kHasP6>),
+    Bin(83, BinForm::ShortText, &Q::TextS14),
+    Bin(84, BinForm::Int32, &Q::NumberI14),
+};
+
+}  // namespace
+
+int CQuoteItem::OrvEncode(CString& out) { return Encode(out, kForm1); }
+int CQuoteItem::OrvEncode2(CString& out) { return Encode(out, kForm2); }
+int CQuoteItem::OrvDecode(const char* data, const char* end) { return Decode(data, end, kForm1); }
+int CQuoteItem::OrvDecode2(const char* data, const char* end) { return Decode(data, end, kForm2); }
+
+int CQuoteItem::Encode(CString& out, int prefixBytes) {
+  // Every price sent under the record's code must fit 31 bits at it.
+  const struct {
+    bool sent;
+    double price;
+  } scaled[] = {
+      {(Presence[0] & kHasLast) != 0, LastPrice},
+      {(Presence[0] & kHasBid) != 0, BidPrice},
+      {(Presence[0] & kHasAsk) != 0, AskPrice},
+      {(Presence[0] & kHasHigh) != 0, HighPrice},
+      {(Presence[0] & kHasLow) != 0, LowPrice},
+      {(Presence[0] & kHasOpen) != 0, OpenPrice},
+      {(Presence[0] & kHasClose) != 0, ClosePrice},
+      {High52Week != 0, High52Week},
+      {Low52Week != 0, Low52Week},
+      {(Presence[1] & kHasAltLast) != 0, AltLastPrice},
+      {(Presence[2] & kHasP6) != 0, PriceP6},
+  };
+  for (const auto& p : scaled) {
+    if (p.sent) AdjustPriceDisplay(p.price, PriceDisplay);
+  }
+  TickWord = OrvUpdateTickWord(TickWord, TicksOf(*this));
+  int last = prefixBytes == kForm1 ? kLastForm1Field : INT_MAX;
+  std::size_t size =
+      OrvAppendBitmapRecord(out, kQuoteItemBits, *this, kMaskBytes, prefixBytes, 14, last);
+  return size ? static_cast<int>(size) : -1;
+}
+
+int CQuoteItem::Decode(const char* data, const char* end, int prefixBytes) {
+  int last = prefixBytes == kForm1 ? kLastForm1Field : INT_MAX;
+  int length =
+      OrvReadBitmapRecord(data, end, kQuoteItemBits, *this, kMaskBytes, prefixBytes, 14, last);
+  if (TextS5.IsEmpty()) TextS5 = TextS1;
+  return length;
+}
+
+void CQuoteItem::FillQuoteMsg(CQuoteMsg& quote) const {
+  quote.Clear();
+  quote.MsgType = MsgTypes::QuoteMsg;
+  quote.MarketCode = MarketCode;
+  quote.PriceDisplay = PriceDisplay;
+  quote.QuoteKind = QuoteKind;
+  quote.Sym = Sym;
+  quote.MarketLetter = MarketLetter;
+  quote.LastMarket = LastMarket;
+  quote.LastPrice = LastPrice;
+  quote.LastSize = LastSize;
+  quote.LastTick = LastTick;
+  quote.TradeIndicator = TradeIndicator;
+  quote.BidMarket = BidMarket;
+  quote.BidPrice = BidPrice;
+  quote.BidSize = BidSize;
+  quote.BidTick = BidTick;
+  quote.AskMarket = AskMarket;
+  quote.AskPrice = AskPrice;
+  quote.AskSize = AskSize;
+  quote.AskTick = AskTick;
+  quote.TextS1 = TextS1;
+  quote.HighPrice = HighPrice;
+  quote.LowPrice = LowPrice;
+  quote.OpenPrice = OpenPrice;
+  quote.Volume = Volume;
+  quote.TradeVsQuote = TradeVsQuote;
+  quote.ConditionCode = ConditionCode;
+  quote.Country = Country;
+  quote.NumberI5 = NumberI5;
+  quote.TradedValue = TradedValue;
+  quote.ValueD2 = ValueD2;
+  quote.ValueD3 = ValueD3;
+  quote.ValueD4 = ValueD4;
+  quote.NumberI7 = NumberI7;
+  quote.TextS4 = TextS4;
+  quote.TextS5 = TextS5;
+  quote.TextS10 = TextS10;
+  quote.TextS11 = TextS11;
+  quote.TextS12 = TextS12;
+  quote.TextS13 = TextS13;
+  quote.NumberI11 = NumberI11;
+  quote.PriceP6 = PriceP6;
+  quote.Level = 0;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The 16-bit tick word of the quote records: last, bid and ask ticks in bits 0-5, the trade
+// indicator in bits 6-7, the trade-versus-quote digit in bits 8-10; bits 11-15 travel as
+// stored.
+
+#include "platform/base/Types.h"
+
+struct CQuoteTicks {
+  char LastTick = '?';
+  char BidTick = '?';
+  char AskTick = '?';
+  char TradeIndicator = 0;  // 'A', 'B' or 'X'
+  char TradeVsQuote = '0';
+};
+
+// `word` brought up to date from the ticks: a tick character it does not know leaves its two
+// bits as they were; an unknown trade indicator clears bits 6-7.
+WORD OrvUpdateTickWord(WORD word, const CQuoteTicks& ticks);
+// The ticks a received word stands for; a trade indicator of 0 leaves the one held.
+void OrvReadTickWord(WORD word, CQuoteTicks& ticks);

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/QuoteItem.h"
+#include "msglib/marketdata/tests/MsgTestUtil.h"
+
+namespace {
+
+using msgtest::Bytes;
+
+int Decode(CQuoteItem& item, const std::string& record, int form) {
+  const char* end = record.data() + record.size();
+  return form == CQuoteItem::kForm1 ? item.OrvDecode(record.data(), end)
+                                    : item.OrvDecode2(record.data(), end);
+}
+
+TEST(QuoteItem, ClearedItemIsTheThirtyOneByteRecord) {
+  CQuoteItem item;
+  CString out;
+  ASSERT_EQ(item.OrvEncode(out), 31);
+  EXPECT_EQ(out.Str(), Bytes({31,   12,   0x01, 0x00, 0x00, 0x07, 0x40, 0x00, 0x00, 0x00, 0x02,
+                              0x00, 0x00, 0x00, 0x7F, 0xFF, 0xFF, 0x00, 0x00, 0x03, 0x00, 0x00,
+                              0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}));
+  CString form2;
+  ASSERT_EQ(item.OrvEncode2(form2), 32);
+  EXPECT_EQ(form2.Str().substr(0, 3), Bytes({32, 0, 12}));
+}
+
+TEST(QuoteItem, WidePriceLowersTheDisplayCodeForEveryPrice) {
+  CQuoteItem item;
+  item.LastPrice = 300000.5;
+  item.BidPrice = 12.25;
+  item.Presence[0] = CQuoteItem::kHasLast | CQuoteItem::kHasBid;
+  CString out;
+  ASSERT_GT(item.OrvEncode(out), 0);
+  EXPECT_EQ(item.PriceDisplay, 13);  // the adjusted code stays in the item
+  CQuoteItem back;
+  ASSERT_EQ(Decode(back, out.Str(), CQuoteItem::kForm1), out.GetLength());
+  EXPECT_EQ(back.PriceDisplay, 13);
+  EXPECT_DOUBLE_EQ(back.LastPrice, 300000.5);
+  EXPECT_DOUBLE_EQ(back.BidPrice, 12.25);
+}
+
+TEST(QuoteItem, PriceP4KeepsItsOwnDisplayCode) {
+  CQuoteItem item;
+  item.PriceDisplay = 12;
+  item.PriceP4 = 1.234;
+  CString out;
+  ASSERT_GT(item.OrvEncode(out), 0);
+  CQuoteItem back;
+  back.P4Display = 0;
+  ASSERT_GT(Decode(back, out.Str(), CQuoteItem::kForm1), 0);
+  EXPECT_EQ(back.P4Display, 13);
+  EXPECT_DOUBLE_EQ(back.PriceP4, 1.234);  // the item's two decimals would have cut it
+}
+
+TEST(QuoteItem, FormOneIgnoresTheFormTwoFieldsWithoutReadingThem) {
+  CQuoteItem item;
+  item.TextS14 = "20240105";
+  item.NumberI14 = 9;
+  item.TextS1 = "S1";
+  CString form2;
+  ASSERT_GT(item.OrvEncode2(form2), 0);
+  // The same record with a one-byte prefix: bits 83 and 84 are set, their bytes are there.
+  std::string record = form2.Str().substr(1);
+  record[0] = static_cast<char>(record.size());
+  CQuoteItem back;
+  EXPECT_EQ(Decode(back, record, CQuoteItem::kForm1), static_cast<int>(record.size()));
+  EXPECT_EQ(back.TextS14, "");
+  EXPECT_EQ(back.NumberI14, 0);
+  EXPECT_EQ(back.TextS1, "S1");
+  EXPECT_EQ(back.TextS5, "S1");  // absent S5 takes S1
+}
+
+TEST(QuoteItem, LongTextsNeedFormTwo) {
+  CQuoteItem item;
+  item.TextS6 = std::string(200, 'a');
+  item.TextS7 = std::string(200, 'b');
+  CString out;
+  EXPECT_EQ(item.OrvEncode(out), -1);
+  EXPECT_TRUE(out.IsEmpty());
+  ASSERT_GT(item.OrvEncode2(out), 400);
+  CQuoteItem back;
+  ASSERT_EQ(Decode(back, out.Str(), CQuoteItem::kForm2), out.GetLength());
+  EXPECT_EQ(back.TextS7, item.TextS7);
+}
+
+TEST(QuoteItem, RecordsThatDoNotFitWhatArrivedAreMalformed) {
+  CQuoteItem item;
+  item.Sym = "IBM";
+  item.NumberI10 = 0x7FFFFFF0;
+  CString out;
+  ASSERT_GT(item.OrvEncode(out), 0);
+  const std::string& record = out.Str();
+  CQuoteItem back;
+  EXPECT_EQ(Decode(back, record.substr(0, record.size() - 1), CQuoteItem::kForm1), -1);
+  std::string zeroLength = record;
+  zeroLength[0] = 0;
+  EXPECT_EQ(Decode(back, zeroLength, CQuoteItem::kForm1), -1);
+  std::string shortLength = record;
+  shortLength[0] = 10;  // ends inside the mask and fields
+  EXPECT_EQ(Decode(back, shortLength, CQuoteItem::kForm1), -1);
+  ASSERT_EQ(Decode(back, record, CQuoteItem::kForm1), out.GetLength());
+  EXPECT_EQ(back.NumberI10, 0x7FFFFFF0);
+}
+
+TEST(QuoteItem, FillsAQuoteMessageWithItsValues) {
+  CQuoteItem item;
+  item.Sym = "ABC";
+  item.MarketLetter = 'Q';
+  item.BidPrice = 10.25;
+  item.BidSize = 500;
+  item.TextS13 = "s13";
+  item.PriceP6 = 1.5;
+  CQuoteMsg quote;
+  quote.Level = 2;
+  quote.Presence[0] = 0xFF;
+  item.FillQuoteMsg(quote);
+  EXPECT_EQ(quote.MsgType, MsgTypes::QuoteMsg);
+  EXPECT_EQ(quote.Sym, "ABC");
+  EXPECT_EQ(quote.MarketLetter, 'Q');
+  EXPECT_EQ(quote.BidPrice, 10.25);
+  EXPECT_EQ(quote.BidSize, 500);
+  EXPECT_EQ(quote.TextS13, "s13");
+  EXPECT_EQ(quote.PriceP6, 1.5);
+  EXPECT_EQ(quote.Level, 0);
+  EXPECT_EQ(quote.Presence[0], 0);  // the sender's to set
+}
+
+}  // namespace

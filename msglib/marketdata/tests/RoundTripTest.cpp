@@ -1,0 +1,369 @@
+// Every message class, filled with a non-default value in every field, is encoded, received
+// the way a connection receives it and encoded again: the two frames must be the same bytes.
+// For tag=value bodies the tags must also come out in the order the wire format lists them, so
+// that a typo in a tag number or a row out of place shows here.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "msglib/marketdata/CompressionMsg.h"
+#include "msglib/marketdata/ConnectionMsgs.h"
+#include "msglib/marketdata/LoginMsg.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
+#include "msglib/marketdata/QuoteRqstMsg.h"
+#include "msglib/marketdata/QuoteStatusMsg.h"
+#include "msglib/marketdata/tests/MsgTestUtil.h"
+
+namespace {
+
+using msgtest::BodyOf;
+using msgtest::TagsOf;
+
+struct RoundTripCase {
+  std::string name;
+  std::function<std::unique_ptr<CBaseMsg>()> make;
+  std::function<std::unique_ptr<CBaseMsg>(std::string_view, bool*)> receive;
+  std::function<std::string(CBaseMsg&)> encode;
+  std::vector<int> bodyTags;  // empty: not a tag=value body
+};
+
+std::string EncodeText(CBaseMsg& m) {
+  CString out;
+  return m.OrvEncode(out) ? out.Str() : std::string();
+}
+
+template <class T>
+RoundTripCase TextCase(std::string name, void (*fill)(T&), std::vector<int> bodyTags) {
+  RoundTripCase c;
+  c.name = std::move(name);
+  c.make = [fill] {
+    auto m = std::make_unique<T>();
+    m->SourceHostName = "host";
+    m->SourcePort = 7000;
+    fill(*m);
+    return std::unique_ptr<CBaseMsg>(std::move(m));
+  };
+  c.receive = [](std::string_view frame, bool* ok) -> std::unique_ptr<CBaseMsg> {
+    return msgtest::Receive<T>(frame, ok);
+  };
+  c.encode = EncodeText;
+  c.bodyTags = std::move(bodyTags);
+  return c;
+}
+
+void FillPing(CPingMsg&) {}
+
+void FillLogin(CLoginMsg& m) {
+  m.Pid = "AB01";
+  m.Password = "pw";
+  m.ProcessType = 3;
+  m.LocalHostName = "ws1";
+  m.LocalIp = "10.1.1.1";
+  m.LocalPort = 4000;
+  m.Chart = true;
+  m.QuoteProvider = 'Q';
+  m.IniDataXch = true;
+  m.Version = 612;
+  m.SuperUser = true;
+  m.QcsIp = "10.2.2.2";
+  m.ReplaceLogin = true;
+  m.LoginFlags = 5;
+  m.Brand = "B";
+  m.StationType = 'T';
+  m.AllowAcctMaint = true;
+  m.Time = "093000";
+  m.PriorTradingDate = "20240104";
+  m.Text = "welcome";
+  m.MarketOpenTime = "0930";
+  m.MarketCloseTime = "1600";
+  m.Flags = 6;
+  m.Text1 = "t1";
+  m.SettlementDate = "20240108";
+  m.Features = 1;
+  m.Features2 = 2;
+  m.Features3 = 3;
+  m.Features4 = 4;
+  m.Features5 = 5;
+  m.Features6 = 6;
+  m.Features7 = 7;
+  m.Features8 = -8;
+  auto server = std::make_unique<CLoginServerItem>();
+  server->Station = "S1";
+  server->ServerType = "OS";
+  server->Region = "EU";
+  server->Ip = "10.3.3.3";
+  server->Port = 7001;
+  server->PingTime = 20;
+  m.LoginServers.push_back(std::move(server));
+}
+
+void FillLogout(CLogoutMsg& m) {
+  m.LogoutReason = 8;
+  m.Station = "TRD1";
+}
+
+void FillIdentify(CIdentifyMsg& m) {
+  m.Pid = "P1";
+  m.ProcessType = 11;
+  m.SubProcessType = 2;
+  m.ThreadId = 77;
+  m.LocalHostName = "h";
+  m.LocalIp = "10.0.0.9";
+  m.LocalPort = 5000;
+  m.VezNo = 4;
+  m.QuoteProvider = 'A';
+  m.Version = 3;
+  m.SuperUser = true;
+  m.FastServer = 1;
+  m.CompressMsgs = true;
+  m.QuoteId = "Q7";
+  m.Multicast = true;
+  m.QuoteSource = 'S';
+  m.OneQuoteOneMsg = true;
+}
+
+void FillGeneral(CGeneralMsg& m) {
+  m.Action = 7;
+  m.Value = "on";
+}
+
+void FillAck(CAckMsg& m) {
+  m.Acct = "A1";
+  m.Sym = "IBM";
+  m.SeqNo = 12;
+  m.ClOrdId = "C1";
+  m.ParentClOrdId = "PC";
+  m.OldParentClOrdId = "OPC";
+  m.OrderId = "O1";
+  m.OrderId2 = "O2";
+  m.TankIndexRecNo = 3;
+  m.OrderRecordId = 4;
+  m.MsgConfirm = 'Y';
+  m.VezNo = 5;
+  m.Giveup = "GU";
+  m.Time = "101010";
+  m.Text = "ok";
+  m.LmtPrice = 12.5;
+  m.OriginPid = "OP";
+}
+
+void FillStatus(CStatusMsg& m) {
+  m.ProcessState = 1;
+  m.LinkState = 2;
+  m.ProcessStartTime = "080000";
+  m.ActiveLinkCount = 3;
+  m.Text = "up";
+  m.Flags = 4;
+  m.Gaps = 5;
+}
+
+void FillCompression(CCompressionMsg& m) { m.CompressMsgs = true; }
+
+void FillQuoteRqst(CQuoteRqstMsg& m) {
+  m.RqstId = 9;
+  m.Market = 'N';
+  m.Level = 3;
+  m.Registering = true;
+  m.SnapQuote = true;
+  m.TimeSalesType = 'X';
+  m.RecordCnt = 50;
+  m.RqstFields = 7;
+  m.FundamentalData = 1;
+  m.Time = "093000";
+  m.RqstType = 'R';
+  m.SpecialInst = 1;
+  m.LongTime = 123456;
+  m.Registration = 1;
+  m.Id = "id1";
+  m.AddSym("IBM", "");
+  m.AddSym("MSFT@Q", "");
+}
+
+// Every field of the record, prices flagged so that all of them travel.
+void FillQuoteItem(CQuoteItem& q) {
+  q.Instrument = 'O';
+  q.MarketCode = 5;
+  q.PriceDisplay = 12;
+  q.QuoteKind = 'S';
+  q.Sym = "IBM";
+  q.CharC1 = 'c';
+  q.MarketLetter = 'N';
+  q.LastMarket = 'P';
+  q.LastPrice = 10.25;
+  q.LastSize = 100;
+  q.LastTick = 'U';
+  q.LastTime = "093001";
+  q.TradeIndicator = 'B';
+  q.BidMarket = 'Q';
+  q.BidPrice = 10.2;
+  q.BidSize = 200;
+  q.BidTick = 'D';
+  q.BidTime = "093002";
+  q.AskMarket = 'Z';
+  q.AskPrice = 10.3;
+  q.AskSize = 300;
+  q.AskTick = '*';
+  q.AskTime = "093003";
+  q.TextS1 = "s1";
+  q.HighPrice = 11;
+  q.LowPrice = 9.5;
+  q.OpenPrice = 9.75;
+  q.ClosePrice = 10;
+  q.Volume = 123456;
+  q.TradeVsQuote = '3';
+  q.ConditionCode = 17;
+  q.TextS2 = "s2";
+  q.High52Week = 20;
+  q.Low52Week = 5;
+  q.PriceP3 = 1.5;
+  q.NumberI1 = 11;
+  q.NumberI2 = 65000;
+  q.PriceP4 = 2.5;
+  q.DateT1 = "20240105";
+  q.DivFreq = 4;
+  q.PriceP5 = 3.5;
+  q.NumberI4 = 44;
+  q.TextS3 = "s3";
+  q.Country = "CA";
+  q.NumberI5 = 55;
+  q.NumberI6 = 66;
+  q.TradedValue = 1234567.5;
+  q.CharC2 = 'd';
+  q.ValueD2 = 0.2;
+  q.ValueD3 = 0.3;
+  q.ValueD4 = 0.4;
+  q.Underlying = "IBM";
+  q.ExpirationDate = "20241220";
+  q.StrikePrice = 150;
+  q.NumberI7 = 77;
+  q.TextS4 = "s4";
+  q.NumberI8 = -88;
+  q.DivAmount1 = 0.1;
+  q.DivAmount2 = 0.2;
+  q.DivAmount3 = 0.3;
+  q.DivAmount4 = 0.4;
+  q.DivDate1 = "20240201";
+  q.DivDate2 = "20240501";
+  q.DivDate3 = "20240801";
+  q.DivDate4 = "20241101";
+  q.ValueD9 = 9.9;
+  q.AltLastMarket = 'K';
+  q.AltLastPrice = 10.24;
+  q.AltLastSize = 10;
+  q.AltTradeVsQuote = '2';
+  q.NumberI9 = 9;
+  q.TextS5 = "s5";
+  q.PutCall = 'C';
+  q.NumberI10 = 1010;
+  q.TextS6 = "s6";
+  q.TextS7 = "s7";
+  q.TextS8 = "s8";
+  q.TextS9 = "s9";
+  q.TextS10 = "s10";
+  q.TextS11 = "s11";
+  q.TextS12 = "s12";
+  q.TextS13 = "s13";
+  q.NumberI11 = 1111;
+  q.NumberI12 = 1212;
+  q.NumberI13 = 1313;
+  q.PriceP6 = 6.5;
+  q.TextS14 = "20240106";
+  q.NumberI14 = 1414;
+  q.Status[0] = 1;
+  q.Status[1] = 2;
+  q.Status[2] = 3;
+  q.Presence[0] = 0xFF;
+  q.Presence[1] = 0xFF;
+  q.Presence[2] = 0x01;
+  q.P4Display = 12;
+}
+
+void FillQuoteRply(CQuoteRplyMsg& m) {
+  m.RqstId = 9;
+  m.Market = 'N';
+  m.Level = 2;
+  m.Registering = true;
+  m.SnapQuote = true;
+  m.TimeSalesType = 'T';
+  m.RecordCnt = 5;
+  m.Time = "093000";
+  m.RqstType = 'R';
+  m.RqstFields = 3;
+  m.SpecialInst = CQuoteRplyMsg::kRecordForm2;
+  m.RegFlags = 1;
+  m.CompanyName = "International";
+  m.AvgVolume = 1000;
+  m.Registration = 1;
+  m.Underlying = "U";
+  m.SharesPerContract = 100;
+  auto item = std::make_unique<CQuoteItem>();
+  FillQuoteItem(*item);
+  m.AddQuoteItem(std::move(item));
+}
+
+void FillQuoteStatus(CQuoteStatusMsg& m) {
+  m.QuoteId = "7";
+  m.IsQuoteUp = true;
+}
+
+std::vector<RoundTripCase> AllCases() {
+  return {
+      TextCase<CPingMsg>("Ping", FillPing, {}),
+      TextCase<CLoginMsg>("Login", FillLogin,
+                          {13,  14,  15,  16,  17,  18,  240, 241, 205, 211, 107, 115, 94,  268,
+                           298, 246, 319, 404, 553, 624, 358, 325, 299, 359, 500, 265, 564, 641,
+                           642, 679, 680, 681, 682, 25,  34,  611, 597, 612, 613, 614, 26}),
+      TextCase<CLogoutMsg>("Logout", FillLogout, {616, 34}),
+      TextCase<CIdentifyMsg>(
+          "Identify", FillIdentify,
+          {13, 15, 356, 33, 16, 17, 18, 239, 241, 268, 298, 335, 543, 563, 569, 585, 636}),
+      TextCase<CGeneralMsg>("General", FillGeneral, {146, 147}),
+      TextCase<CAckMsg>(
+          "Ack", FillAck,
+          {54, 29, 55, 56, 688, 689, 116, 572, 126, 108, 230, 239, 69, 107, 94, 62, 85}),
+      TextCase<CStatusMsg>("Status", FillStatus, {149, 203, 150, 151, 94, 299, 673}),
+      TextCase<CCompressionMsg>("Compression", FillCompression, {543}),
+      TextCase<CQuoteRqstMsg>(
+          "QuoteRqst", FillQuoteRqst,
+          {399, 199, 140, 19, 52, 148, 128, 216, 287, 107, 127, 336, 357, 482, 234, 29, 29}),
+      TextCase<CQuoteRplyMsg>(
+          "QuoteRply", FillQuoteRply,
+          {399, 199, 140, 19, 52, 148, 128, 107, 127, 216, 275, 286, 473, 336, 482, 485, 625, 25}),
+      TextCase<CQuoteStatusMsg>("QuoteStatus", FillQuoteStatus, {563, 53}),
+  };
+}
+
+class RoundTrip : public testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(RoundTrip, EveryFieldComesBackAndEncodesToTheSameFrame) {
+  const RoundTripCase& c = GetParam();
+  auto sent = c.make();
+  std::string frame = c.encode(*sent);
+  ASSERT_FALSE(frame.empty());
+  bool decoded = false;
+  auto received = c.receive(frame, &decoded);
+  ASSERT_TRUE(received);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(c.encode(*received), frame);
+
+  if (c.bodyTags.empty()) return;
+  auto plain = c.make();
+  plain->Compressed = false;
+  CString out;
+  ASSERT_TRUE(plain->OrvEncode(out));
+  std::vector<int> tags = TagsOf(BodyOf(out));
+  // Binary records behind tag 25 end the tag=value part.
+  tags.resize(std::min(tags.size(), c.bodyTags.size()));
+  EXPECT_EQ(tags, c.bodyTags);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllClasses, RoundTrip, testing::ValuesIn(AllCases()),
+                         [](const testing::TestParamInfo<RoundTripCase>& info) {
+                           return info.param.name;
+                         });
+
+}  // namespace

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "msglib/marketdata/BookMsgs.h"
+#include "msglib/marketdata/BookUpdateMsg.h"
+#include "msglib/marketdata/ChartMsgs.h"
 #include "msglib/marketdata/CompressionMsg.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/LoginMsg.h"
@@ -29,6 +32,8 @@ struct RoundTripCase {
   std::function<std::unique_ptr<CBaseMsg>(std::string_view, bool*)> receive;
   std::function<std::string(CBaseMsg&)> encode;
   std::vector<int> bodyTags;  // empty: not a tag=value body
+  // Settings of the sender that do not travel, given to the receiver before it encodes again.
+  std::function<void(CBaseMsg&)> senderSettings;
 };
 
 std::string EncodeText(CBaseMsg& m) {
@@ -52,6 +57,19 @@ RoundTripCase TextCase(std::string name, void (*fill)(T&), std::vector<int> body
   };
   c.encode = EncodeText;
   c.bodyTags = std::move(bodyTags);
+  return c;
+}
+
+// A message that also travels as a "2" frame, received through the same OrvDecode.
+template <class T>
+RoundTripCase Frame2Case(std::string name, void (*fill)(T&), void (*settings)(T&) = nullptr) {
+  RoundTripCase c = TextCase<T>(std::move(name), fill, {});
+  if (settings) c.senderSettings = [settings](CBaseMsg& m) { settings(static_cast<T&>(m)); };
+  c.encode = [](CBaseMsg& m) {
+    BYTE buffer[kMaxFrame2Len];
+    int n = static_cast<T&>(m).OrvEncode2(buffer, sizeof buffer);
+    return std::string(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
+  };
   return c;
 }
 
@@ -310,6 +328,105 @@ void FillQuoteStatus(CQuoteStatusMsg& m) {
   m.IsQuoteUp = true;
 }
 
+void FillBookRqst(CBookRqstMsg& m) {
+  m.Origin = "ARCA";
+  m.Sym = "IBM";
+  m.SnapQuote = true;
+  m.Registering = 1;
+  m.DisplayType = 3;
+}
+
+void FillBookItem(CBookItem& b, int i) {
+  b.Side = 'S';
+  b.Size = 100 + i;
+  b.Price = 10.5 + i;
+  b.Time = "093015";
+  b.MarketMaker = "MM";
+  b.EntryText = "x";
+  b.EntryId = i;
+}
+
+void FillBookRply(CBookRplyMsg& m) {
+  m.QuoteEntitlement0 = 4;
+  m.Origin = "ARCA";
+  m.Sym = "IBM";
+  m.DisplayType = 1;
+  m.PriceDisplay = 12;
+  m.Underlying = "U";
+  for (int i = 0; i < 2; ++i) {
+    auto item = std::make_unique<CBookItem>();
+    FillBookItem(*item, i);
+    m.AddBookItem(std::move(item));
+  }
+}
+
+void FillBookUpdate(CBookUpdateMsg& m) {
+  m.Object = "IBM@ARCA-2";
+  m.Entitlement = 5;
+  m.Action = 'A';
+  m.Symbol = "IBM";
+  m.Side = 'S';
+  m.Size = 300;
+  m.Price = 10.25;
+  m.Time = "093015";
+  m.MarketMaker = "ARCA";
+  m.PriceDisplay = 13;
+  m.EntryNumber = 2;
+  m.EntryText = "t";
+}
+
+void NamesInBody(CBookUpdateMsg& m) { m.NamesInObject = false; }
+
+void FillBookUpdate2(CBookUpdateMsg& m) {
+  FillBookUpdate(m);
+  m.EntryId = 77;
+  NamesInBody(m);
+}
+
+void FillChartRqst(CChartRqstMsg& m) {
+  m.Sym = "IBM@N";
+  m.Exch = 'N';
+  m.RqstFields = 1;
+  m.Duration = 2;
+  m.StartTime = "20240105 0930";
+  m.EndTime = "20240105 1600";
+  m.Granularity = 3;
+  m.Interval = 5;
+  m.MinItems = 50;
+  m.RqstType = 'R';
+  m.RecordId = 6;
+  m.Flags = 7;
+  m.Id = "c1";
+}
+
+void FillChartRply(CChartRplyMsg& m) {
+  m.QuoteEntitlement0 = 3;
+  m.Sym = "IBM@N";
+  m.Exch = 'N';
+  m.RqstFields = 1;
+  m.Duration = 2;
+  m.StartTime = "20240105 0930";
+  m.EndTime = "20240105 1600";
+  m.Granularity = 3;
+  m.Interval = 5;
+  m.MinItems = 50;
+  m.RqstType = 'R';
+  m.RecordId = 6;
+  m.Time = "160001";
+  m.PriceDisplay = 12;
+  m.Flags = 7;
+  auto bar = std::make_unique<CChartItem>();
+  bar->High = 11;
+  bar->Low = 9;
+  bar->Open = 9.5;
+  bar->Close = 10.5;
+  bar->Volume = 1000;
+  bar->BarTime = "202401050930";
+  bar->BarValue = 8;
+  bar->BarText = "bar";
+  m.AddChartItem(std::move(bar));
+}
+
 std::vector<RoundTripCase> AllCases() {
   return {
       TextCase<CPingMsg>("Ping", FillPing, {}),
@@ -334,6 +451,15 @@ std::vector<RoundTripCase> AllCases() {
           "QuoteRply", FillQuoteRply,
           {399, 199, 140, 19, 52, 148, 128, 107, 127, 216, 275, 286, 473, 336, 482, 485, 625, 25}),
       TextCase<CQuoteStatusMsg>("QuoteStatus", FillQuoteStatus, {563, 53}),
+      TextCase<CBookRqstMsg>("BookRqst", FillBookRqst, {84, 29, 52, 19, 269}),
+      TextCase<CBookRplyMsg>("BookRply", FillBookRply, {261, 84, 29, 269, 253, 473, 25}),
+      TextCase<CBookUpdateMsg>("BookUpdate", FillBookUpdate, {}),
+      Frame2Case<CBookUpdateMsg>("BookUpdate2", FillBookUpdate2, NamesInBody),
+      TextCase<CChartRqstMsg>("ChartRqst", FillChartRqst,
+                              {29, 36, 216, 223, 217, 218, 221, 222, 238, 127, 70, 299, 234}),
+      TextCase<CChartRplyMsg>(
+          "ChartRply", FillChartRply,
+          {261, 29, 36, 216, 223, 217, 218, 221, 222, 238, 127, 70, 107, 253, 299, 25}),
   };
 }
 
@@ -348,6 +474,7 @@ TEST_P(RoundTrip, EveryFieldComesBackAndEncodesToTheSameFrame) {
   auto received = c.receive(frame, &decoded);
   ASSERT_TRUE(received);
   ASSERT_TRUE(decoded);
+  if (c.senderSettings) c.senderSettings(*received);
   EXPECT_EQ(c.encode(*received), frame);
 
   if (c.bodyTags.empty()) return;

@@ -1,0 +1,274 @@
+#include "socketlib/BaseSocket.h"
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "msglib/core/BaseMsg.h"
+#include "msglib/marketdata/CompressionMsg.h"
+#include "socketlib/SocketAddress.h"
+#include "socketlib/SocketThread.h"
+
+namespace {
+
+bool WouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
+
+// Whether an announcement switches the stream to compression.
+bool AnnouncesCompression(CBaseMsg* received) {
+  CCompressionMsg announcement(received);
+  return announcement.OrvDecode(announcement.GetRawMsg()) && announcement.CompressMsgs;
+}
+
+}  // namespace
+
+CBaseSocket::CBaseSocket(CSocketThread* owner)
+    : m_owner(owner), m_lastReceiveTime(GetClock().Now()) {
+  m_inflateReady = inflateInit(&m_inflate) == Z_OK;
+}
+
+CBaseSocket::~CBaseSocket() {
+  Shutdown();
+  if (m_inflateReady) inflateEnd(&m_inflate);
+}
+
+void CBaseSocket::Shutdown() {
+  if (m_fd < 0) return;
+  ::shutdown(m_fd, SHUT_WR);
+  ::close(m_fd);
+  m_fd = -1;
+  m_queue.Clear();
+}
+
+bool CBaseSocket::SetOptions() {
+  int on = 1;
+  ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  int receive = kReceiveBufferSize;
+  int send = kSendBufferSize;
+  if (::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &receive, sizeof receive) != 0) return false;
+  if (::setsockopt(m_fd, SOL_SOCKET, SO_SNDBUF, &send, sizeof send) != 0) return false;
+  int flags = ::fcntl(m_fd, F_GETFL, 0);
+  return flags >= 0 && ::fcntl(m_fd, F_SETFL, flags | O_NONBLOCK) == 0;
+}
+
+bool CBaseSocket::Connect(const char* host, unsigned port) {
+  sockaddr_storage address{};
+  socklen_t length = 0;
+  if (!ResolveAddress(host, port, address, length)) return false;
+  return ConnectTo(address, length);
+}
+
+bool CBaseSocket::ConnectTo(const sockaddr_storage& address, socklen_t length) {
+  Shutdown();
+  m_connected = false;
+  m_fd = ::socket(address.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (m_fd < 0) return false;
+  if (!SetOptions()) {
+    Shutdown();
+    return false;
+  }
+  if (::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) return true;
+  if (errno == EINPROGRESS) return true;
+  Shutdown();
+  return false;
+}
+
+bool CBaseSocket::Accept(int fd) {
+  Shutdown();
+  m_fd = fd;
+  m_connected = false;
+  if (m_fd < 0 || !SetOptions()) {
+    Shutdown();
+    return false;
+  }
+  return true;
+}
+
+// --- Sending -----------------------------------------------------------------------------------
+
+bool CBaseSocket::Send(const char* data, int length) {
+  if (m_fd < 0 || !data) return false;
+  if (length <= 0) length = static_cast<int>(std::strlen(data));
+  if (!m_queue.IsEmpty() || !m_connected) return QueueData(data, length);
+  int written = 0;
+  while (written < length) {
+    ssize_t n =
+        ::send(m_fd, data + written, static_cast<std::size_t>(length - written), MSG_NOSIGNAL);
+    if (n > 0) {
+      written += static_cast<int>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && WouldBlock(errno)) {
+      return QueueData(data + written, length - written);
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CBaseSocket::SendMsg(CBaseMsg* msg) {
+  if (!msg) return false;
+  CString text;
+  text.Str().reserve(1024);
+  if (!msg->OrvEncode(text)) return false;
+  return Send(text.GetString(), text.GetLength());
+}
+
+bool CBaseSocket::QueueData(const char* data, int length) {
+  return m_queue.Append(data, length, false);
+}
+
+bool CBaseSocket::SendQueued() {
+  if (m_fd < 0) return false;
+  while (COrvSendBuf* head = m_queue.Head()) {
+    while (head->PendingLength() > 0) {
+      ssize_t n = ::send(m_fd, head->Pending(), static_cast<std::size_t>(head->PendingLength()),
+                         MSG_NOSIGNAL);
+      if (n > 0) {
+        head->Consume(static_cast<int>(n));
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else if (n < 0 && WouldBlock(errno)) {
+        return true;
+      } else {
+        m_queue.PopHead();
+        return false;
+      }
+    }
+    m_queue.PopHead();
+  }
+  return true;
+}
+
+// --- Receiving ---------------------------------------------------------------------------------
+
+CBaseSocket::ReadResult CBaseSocket::Receive() {
+  if (m_fd < 0) return ReadResult::Error;
+  char* into = nullptr;
+  int room = 0;
+  if (m_compressed) {
+    into = m_compressedInput.data() + m_compressedHeld;
+    room = static_cast<int>(m_compressedInput.size()) - m_compressedHeld;
+  } else {
+    into = m_frames.WritePos();
+    room = m_frames.FreeSpace();
+  }
+  // Inflating always goes on until the input is used up, so there is room; no room would mean
+  // a stream that cannot make progress.
+  if (room <= 0) {
+    Fail();
+    return ReadResult::Failed;
+  }
+  ssize_t n = ::recv(m_fd, into, static_cast<std::size_t>(room), 0);
+  if (n == 0) return ReadResult::Closed;
+  if (n < 0) {
+    if (WouldBlock(errno) || errno == EINTR) return ReadResult::Ok;
+    return ReadResult::Error;
+  }
+  if (m_compressed) {
+    m_compressedHeld += static_cast<int>(n);
+    return InflateHeld();
+  }
+  m_frames.Commit(static_cast<int>(n));
+  return ProcessMsg() ? ReadResult::Ok : ReadResult::Failed;
+}
+
+CBaseSocket::ReadResult CBaseSocket::InflateHeld() {
+  if (m_compressedHeld == 0) return ReadResult::Ok;
+  // Bytes after the end of the compressed stream have no meaning.
+  if (m_streamEnded || !m_inflateReady) {
+    Fail();
+    return ReadResult::Failed;
+  }
+  for (;;) {
+    const int room = m_frames.FreeSpace();
+    m_inflate.next_in = reinterpret_cast<Bytef*>(m_compressedInput.data());
+    m_inflate.avail_in = static_cast<uInt>(m_compressedHeld);
+    m_inflate.next_out = reinterpret_cast<Bytef*>(m_frames.WritePos());
+    m_inflate.avail_out = static_cast<uInt>(room);
+    const int r = inflate(&m_inflate, Z_SYNC_FLUSH);
+    const int produced = room - static_cast<int>(m_inflate.avail_out);
+    const int consumed = m_compressedHeld - static_cast<int>(m_inflate.avail_in);
+    // What was inflated is gone from the input: it is never fed to the stream again.
+    if (consumed > 0) {
+      std::memmove(m_compressedInput.data(), m_compressedInput.data() + consumed,
+                   static_cast<std::size_t>(m_compressedHeld - consumed));
+      m_compressedHeld -= consumed;
+    }
+    m_frames.Commit(produced);
+    if (r == Z_STREAM_END) {
+      m_streamEnded = true;
+    } else if (r != Z_OK && r != Z_BUF_ERROR) {
+      Fail();
+      return ReadResult::Failed;
+    }
+    if (produced > 0 && !ProcessMsg()) return ReadResult::Failed;
+    if (m_streamEnded) {
+      if (m_compressedHeld > 0) {
+        Fail();
+        return ReadResult::Failed;
+      }
+      return ReadResult::Ok;
+    }
+    const bool outputFull = m_inflate.avail_out == 0;
+    if (!outputFull && (m_compressedHeld == 0 || (produced == 0 && consumed == 0))) {
+      return ReadResult::Ok;
+    }
+  }
+}
+
+bool CBaseSocket::StartCompressedStream() {
+  m_compressed = true;
+  const int held = m_frames.Held();
+  const std::size_t size =
+      static_cast<std::size_t>(held > kCompressedInputSize ? held : kCompressedInputSize);
+  try {
+    m_compressedInput.resize(size);
+  } catch (const std::bad_alloc&) {
+    return Fail();
+  }
+  if (held == 0) return true;
+  // What follows the announcement in this read is already the start of the compressed stream.
+  std::memcpy(m_compressedInput.data(), m_frames.Data(), static_cast<std::size_t>(held));
+  m_compressedHeld = held;
+  m_frames.Clear();
+  return InflateHeld() == ReadResult::Ok;
+}
+
+bool CBaseSocket::ProcessMsg() {
+  for (;;) {
+    std::unique_ptr<CBaseMsg> msg;
+    FrameInfo info;
+    switch (m_frames.Cut(msg, info)) {
+      case FrameCut::Partial:
+        m_frames.Compact();
+        return true;
+      case FrameCut::BadHeader:
+      case FrameCut::BadRouting:
+      case FrameCut::NoMemory:
+        return Fail();
+      case FrameCut::Frame:
+        break;
+    }
+    if (msg->MsgType == MsgTypes::PingMsg) {
+      m_lastReceiveTime = GetClock().Now();
+      const int echo = msg->GetRawLen() < kTextHeaderLen ? msg->GetRawLen() : kTextHeaderLen;
+      Send(msg->GetRawMsg(), echo);
+    } else if (msg->MsgType == MsgTypes::CompressionMsg) {
+      const bool start = !m_compressed && AnnouncesCompression(msg.get());
+      msg.reset();
+      if (start) return StartCompressedStream();
+      continue;
+    }
+    if (m_owner) m_owner->Deliver(std::move(msg));
+  }
+}
+
+bool CBaseSocket::Fail() {
+  if (m_owner) m_owner->FailFromSocket();
+  return false;
+}

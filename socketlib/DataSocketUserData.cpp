@@ -1,0 +1,3 @@
+#include "socketlib/DataSocketUserData.h"
+
+CDataSocketUserData::~CDataSocketUserData() = default;

@@ -1,0 +1,55 @@
+#pragma once
+// CFrameBuffer: the received bytes of a connection not yet cut into frames. Frames are cut in
+// place; what is left of a partial frame moves to the front once per read, not once per frame.
+// A text frame may be 1,000,015 bytes long, so one always fits behind a partial one moved
+// forward.
+
+#include <memory>
+
+#include "msglib/core/FrameDetect.h"
+
+class CBaseMsg;
+
+enum class FrameCut {
+  Partial,     // no complete frame at the front (or nothing held): wait for more bytes
+  Frame,       // a frame was cut into the message
+  BadHeader,   // the bytes at the front are not a frame: the stream cannot go on
+  BadRouting,  // a text frame whose routing part does not decode
+  NoMemory,
+};
+
+class CFrameBuffer {
+ public:
+  static constexpr int kCapacity = 1048576;
+
+  CFrameBuffer();
+  CFrameBuffer(const CFrameBuffer&) = delete;
+  CFrameBuffer& operator=(const CFrameBuffer&) = delete;
+
+  // Where received bytes go, and how many may go there (one byte stays for the closing NUL).
+  char* WritePos() { return m_data.get() + m_start + m_held; }
+  int FreeSpace() const { return kCapacity - 1 - m_start - m_held; }
+  void Commit(int count);
+
+  int Held() const { return m_held; }
+  // How many bytes the frame at the front still lacks; 0 when unknown.
+  int Missing() const { return m_missing; }
+  const char* Data() const { return m_data.get() + m_start; }
+
+  // Cuts the frame at the front into a new generic message: its header read, the frame copied
+  // and its routing part (text) or object part ("2") decoded. `info` tells the frame's kind,
+  // type and length. The frame is consumed whenever one was complete, even when its routing
+  // part is bad. A "2" frame whose object part does not decode is still a frame.
+  FrameCut Cut(std::unique_ptr<CBaseMsg>& msg, FrameInfo& info);
+
+  // Moves what is held to the front.
+  void Compact();
+  // Drops whatever is held.
+  void Clear();
+
+ private:
+  std::unique_ptr<char[]> m_data;
+  int m_start = 0;
+  int m_held = 0;
+  int m_missing = 0;
+};

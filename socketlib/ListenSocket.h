@@ -1,0 +1,60 @@
+#pragma once
+// CListenSocket: the listening socket that local programs connect back to. It listens on the
+// loopback address only, and an accepted peer must run as the same user as this program;
+// any other is closed at once and logged.
+//
+// A waiting connection is announced to the owner window by WM_SOCKET_ACCEPT, a failure by
+// WM_SOCKET_ACCEPT_ERROR, both sent (not posted), wParam the listen socket; an owner without a
+// window sets the accept callback instead. The owner then calls Accept.
+
+#include <functional>
+
+#include "platform/base/String.h"
+#include "platform/base/Types.h"
+#include "platform/loop/Handle.h"
+
+class CDataSocket;
+class CMsgLoop;
+
+class CListenSocket {
+ public:
+  using AcceptCallback = std::function<void(CListenSocket*, int error)>;
+
+  explicit CListenSocket(HWND owner = nullptr);
+  virtual ~CListenSocket();
+  CListenSocket(const CListenSocket&) = delete;
+  CListenSocket& operator=(const CListenSocket&) = delete;
+
+  // Listens on 127.0.0.1 at `port` (0: a port the system chooses) and has the calling thread's
+  // loop watch it. False with GetLastErrorText when that fails.
+  bool Listen(unsigned port = 0, int backlog = 16);
+  void Close();
+  bool IsListening() const { return m_fd >= 0; }
+  unsigned GetPort() const { return m_port; }
+  int GetSocket() const { return m_fd; }
+
+  virtual void OnAccept(int error);
+  // Accepts the waiting connection into `connection` (which must not be open yet); with the arm
+  // flag set the loop watches it at once. False when nothing waits, the peer was refused or the
+  // connection could not take the socket.
+  virtual bool Accept(CDataSocket& connection);
+  // Accepts and checks a peer and hands over its socket (blocking mode, close-on-exec), for
+  // connections read by a worker thread; -1 when none was accepted.
+  int AcceptPeer();
+
+  void SetAcceptCallback(AcceptCallback cb) { m_onAccept = std::move(cb); }
+  // Accepted connections are watched by the loop at once (true at construction).
+  bool ArmAccepted = true;
+
+  int GetRefusedCount() const { return m_refused; }
+  const CString& GetLastErrorText() const { return m_lastErrorText; }
+
+ private:
+  HWND m_owner;
+  CMsgLoop* m_loop = nullptr;
+  int m_fd = -1;
+  unsigned m_port = 0;
+  int m_refused = 0;
+  AcceptCallback m_onAccept;
+  CString m_lastErrorText;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// Where a worker connection puts what it receives: the program's received-message queue. The
+// worker calls it on its own thread, holding the connection's lock, so the queue takes its own
+// locks after that one and never the other way round.
+
+#include <memory>
+
+class CBaseMsg;
+class CSocketThread;
+
+class CReceivedMsgSink {
+ public:
+  virtual ~CReceivedMsgSink() = default;
+  // Takes the message and the connection it came from. Returns how many entries the queue holds
+  // now: 1 means it was empty, and the connection then tells its owner window.
+  virtual int QueueReceivedMsg(std::unique_ptr<CBaseMsg> msg, CSocketThread* from) = 0;
+};

@@ -1,0 +1,285 @@
+#include "socketlib/SocketThread.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "msglib/core/BaseMsg.h"
+#include "platform/loop/Messaging.h"
+#include "platform/sys/ProcessInfo.h"
+#include "platform/sys/SingleLock.h"
+#include "platform/sys/Threads.h"
+#include "socketlib/BaseSocket.h"
+#include "socketlib/ListenSocket.h"
+#include "socketlib/ReceivedMsgSink.h"
+#include "socketlib/SocketAddress.h"
+#include "socketlib/SocketMessages.h"
+
+CSocketThread::CSocketThread(HWND owner, CReceivedMsgSink* sink)
+    : m_owner(owner), m_sink(sink), m_computerName(GetHostName()) {
+  m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+}
+
+CSocketThread::~CSocketThread() {
+  // Stopped by flag, never cut off: the worker may hold the lock or be inside the queue.
+  m_stop.store(true);
+  Wake();
+  if (m_worker) m_worker->Join(INFINITE);
+  m_worker.reset();
+  m_socket.reset();
+  if (m_wakeFd >= 0) ::close(m_wakeFd);
+}
+
+bool CSocketThread::StartWorker() {
+  if (m_worker) return true;
+  m_worker = std::make_unique<CWorkerThread>();
+  if (!m_worker->Start([this] { ThreadProc(); })) {
+    m_worker.reset();
+    return false;
+  }
+  return true;
+}
+
+void CSocketThread::Wake() {
+  if (m_wakeFd < 0) return;
+  std::uint64_t one = 1;
+  ssize_t n = ::write(m_wakeFd, &one, sizeof one);
+  (void)n;
+}
+
+void CSocketThread::DrainWake() {
+  std::uint64_t count = 0;
+  ssize_t n = ::read(m_wakeFd, &count, sizeof count);
+  (void)n;
+}
+
+void CSocketThread::Post(UINT msg, LPARAM lParam) {
+  PostMessage(m_owner, msg, reinterpret_cast<WPARAM>(this), lParam);
+}
+
+void CSocketThread::SetState(LinkStates state) {
+  CSingleLock lock(&m_lock, TRUE);
+  m_state.store(state);
+}
+
+bool CSocketThread::Connect(const char* host, unsigned port) {
+  if (!StartWorker()) return false;
+  CSingleLock lock(&m_lock, TRUE);
+  if (m_socket) return true;
+  m_socket = std::make_unique<CBaseSocket>(this);
+  m_state.store(LinkStates::ConnectPending);
+  m_peerHost = host ? host : "";
+  m_peerPort = static_cast<int>(port);
+  sockaddr_storage address{};
+  socklen_t length = 0;
+  if (ParseNumericAddress(m_peerHost, port, address, length)) {
+    if (!m_socket->ConnectTo(address, length)) {
+      m_state.store(LinkStates::Bad);
+      m_socket.reset();
+      return false;
+    }
+  } else if (m_peerHost.IsEmpty() || port > 65535) {
+    m_state.store(LinkStates::Bad);
+    m_socket.reset();
+    return false;
+  } else {
+    // A name may take the resolver a while: the worker waits for it, not the caller.
+    m_resolvePending = true;
+  }
+  Wake();
+  return true;
+}
+
+bool CSocketThread::Accept(CListenSocket& listen) {
+  if (!StartWorker()) return false;
+  CSingleLock lock(&m_lock, TRUE);
+  if (m_socket) return true;
+  m_socket = std::make_unique<CBaseSocket>(this);
+  m_state.store(LinkStates::ConnectPending);
+  const int fd = listen.AcceptPeer();
+  if (fd < 0 || !m_socket->Accept(fd)) {
+    m_state.store(LinkStates::Bad);
+    m_socket.reset();
+    return false;
+  }
+  CString peer;
+  int port = 0;
+  if (PeerAddressOf(fd, peer, port)) {
+    m_peerHost = peer;
+    m_peerPort = port;
+  }
+  Wake();
+  return true;
+}
+
+bool CSocketThread::Send(CBaseMsg* msg) {
+  CSingleLock lock(&m_lock, TRUE);
+  if (!m_socket) return false;
+  if (m_state.load() == LinkStates::Bad || !m_socket->SendMsg(msg)) {
+    m_state.store(LinkStates::Bad);
+    return false;
+  }
+  if (m_socket->HasQueuedData()) Wake();
+  return true;
+}
+
+bool CSocketThread::SendRaw(const char* data, int length) {
+  CSingleLock lock(&m_lock, TRUE);
+  if (!m_socket) return false;
+  if (m_state.load() == LinkStates::Bad || !m_socket->Send(data, length)) {
+    m_state.store(LinkStates::Bad);
+    return false;
+  }
+  if (m_socket->HasQueuedData()) Wake();
+  return true;
+}
+
+void CSocketThread::StampRouting(CBaseMsg* msg) const {
+  if (!msg) return;
+  CSingleLock lock(const_cast<CCriticalSection*>(&m_lock), TRUE);
+  msg->SourceHostName = m_computerName;
+  msg->SourceIp = m_localIp;
+  msg->SourcePort = m_localPort;
+  if (msg->SourceThreadId == 0) msg->SourceThreadId = static_cast<int>(GetCurrentThreadId());
+}
+
+OrvTime CSocketThread::GetLastReceiveTime() {
+  CSingleLock lock(&m_lock, TRUE);
+  return m_socket ? m_socket->GetLastReceiveTime() : 0;
+}
+
+CString CSocketThread::GetLocalIp() {
+  CSingleLock lock(&m_lock, TRUE);
+  return m_localIp;
+}
+
+int CSocketThread::GetLocalPort() {
+  CSingleLock lock(&m_lock, TRUE);
+  return m_localPort;
+}
+
+CString CSocketThread::GetPeerHost() {
+  CSingleLock lock(&m_lock, TRUE);
+  return m_peerHost;
+}
+
+int CSocketThread::GetPeerPort() {
+  CSingleLock lock(&m_lock, TRUE);
+  return m_peerPort;
+}
+
+bool CSocketThread::IsCompressed() {
+  CSingleLock lock(&m_lock, TRUE);
+  return m_socket && m_socket->IsCompressed();
+}
+
+// --- The worker --------------------------------------------------------------------------------
+
+void CSocketThread::Deliver(std::unique_ptr<CBaseMsg> msg) {
+  if (!m_sink) return;
+  if (m_sink->QueueReceivedMsg(std::move(msg), this) == 1) Post(WM_SOCKET_RECEIVED, 0);
+}
+
+void CSocketThread::FailFromSocket() {
+  if (m_state.load() == LinkStates::Bad) return;
+  m_state.store(LinkStates::Bad);
+  Post(WM_SOCKET_FAILED, 0);
+}
+
+void CSocketThread::ResolveAndConnect() {
+  CString host;
+  unsigned port = 0;
+  {
+    CSingleLock lock(&m_lock, TRUE);
+    m_resolvePending = false;
+    host = m_peerHost;
+    port = static_cast<unsigned>(m_peerPort);
+  }
+  sockaddr_storage address{};
+  socklen_t length = 0;
+  const bool resolved = ResolveAddress(host, port, address, length);
+  CSingleLock lock(&m_lock, TRUE);
+  if (m_stop.load() || !m_socket) return;
+  if (!resolved || !m_socket->ConnectTo(address, length)) {
+    m_state.store(LinkStates::Bad);
+    Post(WM_SOCKET_CONNECT, kConnectFailed);
+  }
+}
+
+void CSocketThread::ThreadProc() {
+  while (!m_stop.load()) {
+    bool resolve = false;
+    pollfd fds[2] = {{m_wakeFd, POLLIN, 0}, {-1, 0, 0}};
+    {
+      CSingleLock lock(&m_lock, TRUE);
+      resolve = m_resolvePending;
+      if (!resolve && m_socket && m_socket->GetHandle() >= 0 && m_state.load() != LinkStates::Bad) {
+        fds[1].fd = m_socket->GetHandle();
+        if (m_state.load() == LinkStates::ConnectPending) {
+          fds[1].events = POLLOUT;
+        } else {
+          fds[1].events = POLLIN;
+          if (m_socket->HasQueuedData()) fds[1].events |= POLLOUT;
+        }
+      }
+    }
+    if (resolve) {
+      ResolveAndConnect();
+      continue;
+    }
+    const int r = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, kWaitStepMs);
+    if (m_stop.load()) break;
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      CSingleLock lock(&m_lock, TRUE);
+      FailFromSocket();
+      continue;
+    }
+    if (fds[0].revents) DrainWake();
+    if (r == 0 || fds[1].fd < 0 || fds[1].revents == 0) continue;
+    HandleEvents(fds[1].revents);
+  }
+}
+
+void CSocketThread::HandleEvents(short revents) {
+  CSingleLock lock(&m_lock, TRUE);
+  if (!m_socket || m_state.load() == LinkStates::Bad) return;
+  const short hangup = POLLERR | POLLHUP;
+  if (m_state.load() == LinkStates::ConnectPending) {
+    if (!(revents & (POLLOUT | hangup))) return;
+    // A failed connect shows as writable too: only SO_ERROR tells.
+    if (PendingSocketError(m_socket->GetHandle()) != 0) {
+      m_state.store(LinkStates::Bad);
+      Post(WM_SOCKET_CONNECT, kConnectFailed);
+      return;
+    }
+    m_state.store(LinkStates::Connected);
+    m_socket->SetConnected();
+    LocalAddressOf(m_socket->GetHandle(), m_localIp, m_localPort);
+    Post(WM_SOCKET_CONNECT, 0);
+    if (!m_socket->SendQueued()) FailFromSocket();
+    return;
+  }
+  if (revents & POLLOUT) {
+    if (!m_socket->SendQueued()) {
+      FailFromSocket();
+      return;
+    }
+  }
+  if (revents & (POLLIN | hangup)) {
+    switch (m_socket->Receive()) {
+      case CBaseSocket::ReadResult::Ok:
+      case CBaseSocket::ReadResult::Failed:
+        break;
+      case CBaseSocket::ReadResult::Closed:
+        m_state.store(LinkStates::Bad);
+        Post(WM_SOCKET_CLOSED, 0);
+        break;
+      case CBaseSocket::ReadResult::Error:
+        FailFromSocket();
+        break;
+    }
+  }
+}

@@ -1,0 +1,99 @@
+#pragma once
+// CSocketThread: a connection read by a worker thread of its own. The worker waits on the
+// socket in steps of 100 ms, connects or accepts, reads, cuts frames (inflating the stream after
+// a compression announcement), echoes pings and puts every message into the received-message
+// queue the owner gives. Sends run on the caller's thread under the connection's lock.
+//
+// The owner window hears, wParam the connection: WM_SOCKET_CONNECT (lParam 0, or
+// kConnectFailed), WM_SOCKET_RECEIVED when the queue went from empty to one entry,
+// WM_SOCKET_CLOSED and WM_SOCKET_FAILED (lParam 0). All are posted, never sent.
+//
+// Lock order: this connection's lock, then the queue's locks. The owner deletes the connection
+// to close it; the destructor stops the worker by flag and waits for it.
+
+#include <atomic>
+#include <memory>
+
+#include "platform/base/String.h"
+#include "platform/base/Time.h"
+#include "platform/base/Types.h"
+#include "platform/loop/Handle.h"
+#include "platform/sys/CriticalSection.h"
+#include "platform/sys/WorkerThread.h"
+#include "utility/MsgEnums.h"
+
+class CBaseMsg;
+class CBaseSocket;
+class CListenSocket;
+class CReceivedMsgSink;
+
+class CSocketThread {
+ public:
+  static constexpr int kWaitStepMs = 100;
+
+  // `sink` (borrowed) takes what is received; it must outlive the connection.
+  CSocketThread(HWND owner, CReceivedMsgSink* sink);
+  virtual ~CSocketThread();
+  CSocketThread(const CSocketThread&) = delete;
+  CSocketThread& operator=(const CSocketThread&) = delete;
+
+  // Starts the worker if needed and the connect. True when under way (a connection that has a
+  // socket already changes nothing and gives true); false when it cannot start, the state then
+  // Bad. A host name is resolved by the worker; an unknown one is a failed connect.
+  bool Connect(const char* host, unsigned port);
+  // The same with a connection waiting on `listen`; its peer is checked there.
+  bool Accept(CListenSocket& listen);
+
+  // False when there is no socket or the data cannot be written or queued; the state is then
+  // Bad.
+  bool Send(CBaseMsg* msg);
+  bool SendRaw(const char* data, int length);
+  // Routing of a request sent on this connection: the computer name, this end's address and
+  // port, and the calling thread's id when the message has none.
+  void StampRouting(CBaseMsg* msg) const;
+
+  LinkStates GetState() const { return m_state.load(); }
+  void SetState(LinkStates state);
+  OrvTime GetLastReceiveTime();
+  const CString& GetComputerName() const { return m_computerName; }
+  CString GetLocalIp();
+  int GetLocalPort();
+  CString GetPeerHost();
+  int GetPeerPort();
+  HWND GetOwner() const { return m_owner; }
+  bool IsCompressed();
+
+  // Free for the owner.
+  CString Text1;
+  CString Text2;
+  CString Text3;
+
+ private:
+  friend class CBaseSocket;
+
+  bool StartWorker();
+  void ThreadProc();
+  void ResolveAndConnect();
+  void HandleEvents(short revents);
+  void Wake();
+  void DrainWake();
+  void Post(UINT msg, LPARAM lParam);
+  // From the worker, under the lock.
+  void Deliver(std::unique_ptr<CBaseMsg> msg);
+  void FailFromSocket();
+
+  HWND m_owner;
+  CReceivedMsgSink* m_sink;
+  CString m_computerName;
+  CString m_localIp;
+  int m_localPort = 0;
+  CString m_peerHost;
+  int m_peerPort = 0;
+  std::atomic<LinkStates> m_state{LinkStates::Unknown};
+  std::atomic<bool> m_stop{false};
+  bool m_resolvePending = false;
+  CCriticalSection m_lock{4000};
+  std::unique_ptr<CBaseSocket> m_socket;
+  std::unique_ptr<CWorkerThread> m_worker;
+  int m_wakeFd = -1;
+};

@@ -1,0 +1,212 @@
+// Frame cutting on the GUI-thread connection, driven through a socket pair: the test writes
+// bytes on one end, the connection reads the other from the loop.
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+#include <thread>
+
+#include "msglib/core/BaseMsg.h"
+#include "msglib/marketdata/ConnectionMsgs.h"
+#include "platform/loop/MsgLoop.h"
+#include "socketlib/DataSocket.h"
+#include "socketlib/SocketMessages.h"
+#include "socketlib/tests/SocketTestSupport.h"
+
+using namespace sockettest;
+
+namespace {
+
+class FrameCutting : public ::testing::Test {
+ protected:
+  void SetUp() override { Open(false); }
+  void TearDown() override {
+    conn.reset();
+    if (peer >= 0) ::close(peer);
+  }
+
+  void Open(bool echoPing) {
+    conn.reset();
+    if (peer >= 0) ::close(peer);
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    peer = fds[1];
+    conn = std::make_unique<CDataSocket>(window.Handle(), false, echoPing);
+    ASSERT_TRUE(conn->Attach(fds[0]));
+  }
+
+  bool Feed(const std::string& bytes) { return WriteAll(peer, bytes); }
+  bool WaitForMessages(std::size_t n) {
+    return PumpUntil(loop, [&] { return window.received.size() >= n; });
+  }
+  bool WaitForEvent(UINT msg) {
+    return PumpUntil(loop, [&] { return window.Count(msg) > 0; });
+  }
+
+  CMsgLoop loop;
+  CRecordingWindow window{loop};
+  std::unique_ptr<CDataSocket> conn;
+  int peer = -1;
+};
+
+TEST_F(FrameCutting, TwoFramesAndHalfAThirdInOneReadLeaveTheHalfWaiting) {
+  const std::string a = RoutedFrame(MsgTypes::GeneralMsg, 10);
+  const std::string b = BinaryFrame(MsgTypes::QuoteMsg, "");
+  const std::string c = RoutedFrame(MsgTypes::AckMsg, 40);
+  const std::size_t half = c.size() / 2;
+  ASSERT_TRUE(Feed(a + b + c.substr(0, half)));
+  ASSERT_TRUE(WaitForMessages(2));
+  EXPECT_EQ(window.received[0]->MsgType, MsgTypes::GeneralMsg);
+  EXPECT_EQ(window.received[1]->MsgType, MsgTypes::QuoteMsg);
+  EXPECT_EQ(conn->GetBytesHeld(), static_cast<int>(half));
+  EXPECT_EQ(conn->GetBytesMissing(), static_cast<int>(c.size() - half));
+  EXPECT_EQ(std::string(conn->GetHeldBytes(), half), c.substr(0, half));
+
+  ASSERT_TRUE(Feed(c.substr(half)));
+  ASSERT_TRUE(WaitForMessages(3));
+  EXPECT_EQ(window.received[2]->MsgType, MsgTypes::AckMsg);
+  EXPECT_EQ(std::string(window.received[2]->GetRawMsg(), window.received[2]->GetRawLen()), c);
+  EXPECT_EQ(conn->GetBytesHeld(), 0);
+  EXPECT_EQ(conn->GetReceivedCount(), 3);
+  EXPECT_EQ(window.Count(WM_SOCKET_FAILED), 0);
+}
+
+TEST_F(FrameCutting, AFrameSplitAnywhereArrivesOnceAndWhole) {
+  struct Case {
+    const char* name;
+    std::string frame;
+    std::size_t split;
+  };
+  const std::string text = RoutedFrame(MsgTypes::GeneralMsg, 30);
+  const std::string binary = BinaryFrame(MsgTypes::QuoteMsg, std::string(20, 'q'));
+  const Case cases[] = {
+      {"15 bytes of a text header", text, 15},
+      {"2 bytes of a binary header", binary, 2},
+      {"inside a text body", text, 25},
+      {"inside a binary body", binary, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(false);
+    window.received.clear();
+    ASSERT_TRUE(Feed(c.frame.substr(0, c.split)));
+    ASSERT_TRUE(PumpUntil(loop, [&] { return conn->GetBytesHeld() == int(c.split); }));
+    EXPECT_TRUE(window.received.empty());
+    ASSERT_TRUE(Feed(c.frame.substr(c.split)));
+    ASSERT_TRUE(WaitForMessages(1));
+    EXPECT_EQ(window.received.size(), 1u);
+    EXPECT_EQ(std::string(window.received[0]->GetRawMsg(), window.received[0]->GetRawLen()),
+              c.frame);
+    EXPECT_NE(conn->GetState(), LinkStates::Bad);
+  }
+}
+
+TEST_F(FrameCutting, BodyLengthUpTo999999IsAcceptedAndAMillionFails) {
+  const std::string largest = RoutedFrame(MsgTypes::GeneralMsg, 999999 - 5);
+  ASSERT_EQ(largest.size(), 1000015u);
+  // More than the socket buffers take: written from another thread while the loop reads.
+  std::thread writer([&] { WriteAll(peer, largest); });
+  const bool arrived = WaitForMessages(1);
+  writer.join();
+  ASSERT_TRUE(arrived);
+  EXPECT_EQ(window.received[0]->MsgLen, 1000015);
+  EXPECT_EQ(window.received[0]->GetRawLen(), 1000015);
+
+  ASSERT_TRUE(Feed("1=1000000~2=001~"));
+  ASSERT_TRUE(WaitForEvent(WM_SOCKET_FAILED));
+  EXPECT_EQ(window.Last(WM_SOCKET_FAILED)->text, "Msg header decode error");
+  EXPECT_EQ(conn->GetState(), LinkStates::Bad);
+}
+
+TEST_F(FrameCutting, AFrameStartingWithAnyOtherByteFailsTheConnectionOnce) {
+  ASSERT_TRUE(Feed("3=000000~2=0005~" + RoutedFrame(MsgTypes::GeneralMsg)));
+  ASSERT_TRUE(WaitForEvent(WM_SOCKET_FAILED));
+  EXPECT_EQ(window.Last(WM_SOCKET_FAILED)->text, "Msg header decode error");
+  EXPECT_EQ(window.Last(WM_SOCKET_FAILED)->wParam, reinterpret_cast<WPARAM>(conn.get()));
+  EXPECT_EQ(conn->GetState(), LinkStates::Bad);
+  EXPECT_TRUE(window.received.empty());
+  // A failed connection reads and sends nothing more, and says so only once.
+  ASSERT_TRUE(Feed(RoutedFrame(MsgTypes::GeneralMsg)));
+  EXPECT_FALSE(conn->Send("x", 1, true));
+  loop.PumpPending();
+  EXPECT_EQ(window.Count(WM_SOCKET_FAILED), 1);
+  EXPECT_TRUE(window.received.empty());
+}
+
+TEST_F(FrameCutting, ATextFrameWithABadRoutingPartFails) {
+  ASSERT_TRUE(Feed(TextFrame(MsgTypes::GeneralMsg, "5=abc")));
+  ASSERT_TRUE(WaitForEvent(WM_SOCKET_FAILED));
+  EXPECT_EQ(window.Last(WM_SOCKET_FAILED)->text, "Error decoding routing info");
+}
+
+TEST_F(FrameCutting, ABinaryFrameWithAnEmptyBodyIsDelivered) {
+  ASSERT_TRUE(Feed(BinaryFrame(MsgTypes::QuoteMsg, "")));
+  ASSERT_TRUE(WaitForMessages(1));
+  EXPECT_EQ(window.received[0]->MsgLen, 3);
+  EXPECT_EQ(window.received[0]->Encoding, '2');
+}
+
+TEST_F(FrameCutting, PingsAreEchoedByteForByteAndDroppedUnlessAsked) {
+  Open(true);
+  CPingMsg ping;
+  CString pingFrame;
+  ASSERT_TRUE(ping.OrvEncode(pingFrame));
+  const std::string general = RoutedFrame(MsgTypes::GeneralMsg);
+  ASSERT_TRUE(Feed(pingFrame.Str() + general));
+  ASSERT_TRUE(WaitForMessages(1));
+  EXPECT_EQ(window.received[0]->MsgType, MsgTypes::GeneralMsg);
+  EXPECT_EQ(conn->GetReceivedCount(), 2);
+  EXPECT_EQ(ReadExactly(peer, pingFrame.Str().size()), pingFrame.Str());
+
+  conn->NotifyPing(true);
+  ASSERT_TRUE(Feed(pingFrame.Str()));
+  ASSERT_TRUE(WaitForMessages(2));
+  EXPECT_EQ(window.received[1]->MsgType, MsgTypes::PingMsg);
+}
+
+TEST_F(FrameCutting, AnOwnerDeletingTheConnectionInItsCallbackStopsTheCutting) {
+  int calls = 0;
+  conn->SetMsgCallback([&](CDataSocket*, CBaseMsg* msg) {
+    delete msg;
+    ++calls;
+    conn.reset();
+  });
+  const std::string frame = RoutedFrame(MsgTypes::GeneralMsg);
+  ASSERT_TRUE(Feed(frame + frame + frame));
+  ASSERT_TRUE(PumpUntil(loop, [&] { return calls > 0; }));
+  loop.PumpPending();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(conn, nullptr);
+}
+
+TEST_F(FrameCutting, APeerClosingMidFrameIsAPlainClose) {
+  const std::string frame = RoutedFrame(MsgTypes::GeneralMsg, 100);
+  ASSERT_TRUE(Feed(frame + frame.substr(0, 50)));
+  ::close(peer);
+  peer = -1;
+  ASSERT_TRUE(WaitForEvent(WM_SOCKET_CLOSED));
+  EXPECT_EQ(window.received.size(), 1u);
+  EXPECT_EQ(window.Last(WM_SOCKET_CLOSED)->lParam, 0);
+  EXPECT_EQ(window.Count(WM_SOCKET_FAILED), 0);
+  EXPECT_EQ(conn->GetState(), LinkStates::Bad);
+}
+
+TEST_F(FrameCutting, CallbacksReplaceTheWindowMessages) {
+  std::vector<int> types;
+  const char* closeText = "unset";
+  conn->SetMsgCallback([&](CDataSocket*, CBaseMsg* msg) {
+    types.push_back(msg->MsgType);
+    delete msg;
+  });
+  conn->SetCloseCallback([&](CDataSocket*, const char* text) { closeText = text; });
+  ASSERT_TRUE(Feed(RoutedFrame(MsgTypes::GeneralMsg) + BinaryFrame(MsgTypes::QuoteMsg, "")));
+  ::close(peer);
+  peer = -1;
+  ASSERT_TRUE(PumpUntil(loop, [&] { return closeText == nullptr; }));
+  EXPECT_EQ(types, (std::vector<int>{MsgTypes::GeneralMsg, MsgTypes::QuoteMsg}));
+  EXPECT_TRUE(window.events.empty());
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "socketlib/SeqNo.h"
+
+namespace {
+
+class SeqNoFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("seqno-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir);
+    path = (dir / "seq.dat").string();
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  std::string Contents() const {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  void Store(const std::string& text) const { std::ofstream(path, std::ios::binary) << text; }
+
+  std::filesystem::path dir;
+  std::string path;
+};
+
+TEST_F(SeqNoFile, OpenTakesTheStoredNumberOverTheStartValue) {
+  struct Case {
+    const char* name;
+    const char* stored;  // null: no file
+    int start;
+    int value;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"missing file", nullptr, 7, 7, "0000000007"},
+      {"stored number", "0000000041", 7, 41, "0000000041"},
+      {"negative number", "-000000005", 0, -5, "-000000005"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(path);
+    if (c.stored) Store(c.stored);
+    CSeqNo seq;
+    ASSERT_TRUE(seq.Open(path.c_str(), c.start));
+    EXPECT_EQ(seq, c.value);
+    EXPECT_EQ(Contents(), c.written);
+  }
+}
+
+TEST_F(SeqNoFile, AFileWithoutANumberFailsAndStaysClosed) {
+  Store("not a number");
+  CSeqNo seq;
+  EXPECT_FALSE(seq.Open(path.c_str(), 3));
+  EXPECT_EQ(seq.GetErrorString(), "File read error");
+  EXPECT_FALSE(seq.IsOpen());
+  EXPECT_EQ(seq, 3);
+  seq = 9;
+  EXPECT_EQ(Contents(), "not a number");
+}
+
+TEST_F(SeqNoFile, EveryChangeRewritesTheFile) {
+  CSeqNo seq;
+  ASSERT_TRUE(seq.Open(path.c_str(), 9));
+  EXPECT_EQ(++seq, 10);
+  EXPECT_EQ(Contents(), "0000000010");
+  seq = 5;
+  EXPECT_EQ(seq++, 5);
+  EXPECT_EQ(Contents(), "0000000006");
+  EXPECT_EQ(seq -= 10, -4);
+  EXPECT_EQ(Contents(), "-000000004");
+  EXPECT_EQ(seq--, -4);
+  EXPECT_EQ(--seq, -6);
+  EXPECT_EQ(Contents(), "-000000006");
+}
+
+TEST_F(SeqNoFile, AShorterNumberLeavesNoDigitOfALongerOneBehind) {
+  CSeqNo seq;
+  ASSERT_TRUE(seq.Open(path.c_str(), -1000000000));
+  EXPECT_EQ(Contents(), "-1000000000");
+  seq = 5;
+  EXPECT_EQ(Contents(), "0000000005");
+  CSeqNo again;
+  ASSERT_TRUE(again.Open(path.c_str(), 0));
+  EXPECT_EQ(again, 5);
+}
+
+TEST_F(SeqNoFile, ACopyTakesTheValueButNotTheFile) {
+  CSeqNo seq;
+  ASSERT_TRUE(seq.Open(path.c_str(), 1));
+  CSeqNo copy(seq);
+  EXPECT_EQ(copy, 1);
+  EXPECT_FALSE(copy.IsOpen());
+  copy = 50;
+  EXPECT_EQ(Contents(), "0000000001");
+  EXPECT_FALSE(copy.Write(3));
+}
+
+}  // namespace

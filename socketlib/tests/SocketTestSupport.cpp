@@ -1,0 +1,111 @@
+#include "socketlib/tests/SocketTestSupport.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "msglib/marketdata/CompressionMsg.h"
+#include "platform/base/Numbers.h"
+#include "socketlib/SocketMessages.h"
+
+namespace sockettest {
+
+LRESULT CRecordingWindow::OnLoopMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  SRecorded r{msg, wParam, lParam, {}};
+  if ((msg == WM_SOCKET_CLOSED || msg == WM_SOCKET_FAILED) && lParam != 0) {
+    r.text = reinterpret_cast<const char*>(lParam);
+  }
+  if (msg == WM_SOCKET_RECEIVED && lParam != 0) {
+    received.emplace_back(reinterpret_cast<CBaseMsg*>(lParam));
+  }
+  events.push_back(r);
+  if (onMessage) onMessage(msg, wParam, lParam);
+  return 0;
+}
+
+int CRecordingWindow::Count(UINT msg) const {
+  int n = 0;
+  for (const SRecorded& e : events) n += e.msg == msg ? 1 : 0;
+  return n;
+}
+
+const SRecorded* CRecordingWindow::Last(UINT msg) const {
+  for (auto it = events.rbegin(); it != events.rend(); ++it) {
+    if (it->msg == msg) return &*it;
+  }
+  return nullptr;
+}
+
+bool PumpUntil(CMsgLoop& loop, const std::function<bool()>& done, std::int64_t limitMs) {
+  return loop.PumpUntil(done, limitMs);
+}
+
+std::string TextFrame(int type, const std::string& body) {
+  return FormatC("1=%06d~2=%04d~", static_cast<int>(body.size()), type) + body;
+}
+
+std::string RoutedFrame(int type, int fill) {
+  return TextFrame(type, "12=1~" + std::string(static_cast<std::size_t>(fill), 'x'));
+}
+
+std::string BinaryFrame(int type, const std::string& body) {
+  std::string frame(3, '\0');
+  frame[0] = '2';
+  frame[1] = static_cast<char>(body.size());
+  frame[2] = static_cast<char>(type);
+  return frame + body;
+}
+
+std::string CompressionFrame(bool compress) {
+  CCompressionMsg msg;
+  msg.CompressMsgs = compress;
+  CString text;
+  msg.OrvEncode(text);
+  return text.Str();
+}
+
+std::string DeflateSync(const std::string& plain) {
+  z_stream zs{};
+  deflateInit(&zs, 9);
+  std::string out(deflateBound(&zs, plain.size()) + 64, '\0');
+  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
+  zs.avail_in = static_cast<uInt>(plain.size());
+  zs.next_out = reinterpret_cast<Bytef*>(out.data());
+  zs.avail_out = static_cast<uInt>(out.size());
+  deflate(&zs, Z_SYNC_FLUSH);
+  out.resize(out.size() - zs.avail_out);
+  deflateEnd(&zs);
+  return out;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string ReadExactly(int fd, std::size_t count) {
+  std::string out;
+  while (out.size() < count) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(kPatienceMs)) <= 0) return std::string();
+    char buffer[65536];
+    std::size_t want = count - out.size() < sizeof buffer ? count - out.size() : sizeof buffer;
+    ssize_t n = ::recv(fd, buffer, want, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::string();
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+  return out;
+}
+
+}  // namespace sockettest

@@ -1,0 +1,66 @@
+#pragma once
+// Shared pieces of the connection tests: a window that records what connections tell it, frame
+// builders, and a loop pump with a generous limit (conditions, never sleeps).
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "msglib/core/BaseMsg.h"
+#include "platform/loop/MsgLoop.h"
+#include "platform/loop/MsgTarget.h"
+
+namespace sockettest {
+
+// Long enough for a loaded two-core machine; a passing test never waits for it.
+constexpr std::int64_t kPatienceMs = 30000;
+
+struct SRecorded {
+  UINT msg = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+  std::string text;  // the static text of a close or failure, when there is one
+};
+
+class CRecordingWindow : public CMsgTarget {
+ public:
+  explicit CRecordingWindow(CMsgLoop& loop) : m_hwnd(loop.Register(this)) {}
+  ~CRecordingWindow() override { CMsgLoop::Unregister(m_hwnd); }
+  HWND Handle() const { return m_hwnd; }
+
+  LRESULT OnLoopMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+  int Count(UINT msg) const;
+  const SRecorded* Last(UINT msg) const;
+  std::vector<SRecorded> events;
+  // The messages of WM_SOCKET_RECEIVED from GUI-thread connections, owned here.
+  std::vector<std::unique_ptr<CBaseMsg>> received;
+  // Called for each message received, after it was recorded.
+  std::function<void(UINT, WPARAM, LPARAM)> onMessage;
+
+ private:
+  HWND m_hwnd;
+};
+
+bool PumpUntil(CMsgLoop& loop, const std::function<bool()>& done,
+               std::int64_t limitMs = kPatienceMs);
+
+// A text frame: the 16-byte header and `body` as it stands.
+std::string TextFrame(int type, const std::string& body);
+// A text frame whose body is an empty routing part followed by `fill` bytes of filler.
+std::string RoutedFrame(int type, int fill = 0);
+// A "2" frame with a body of `body` bytes (at most 255).
+std::string BinaryFrame(int type, const std::string& body);
+// The compression announcement as a server sends it.
+std::string CompressionFrame(bool compress);
+// zlib stream bytes for `plain`, flushed so a reader can inflate all of them at once.
+std::string DeflateSync(const std::string& plain);
+
+// A writer over one end of a connected socket, for the peer side of a test.
+bool WriteAll(int fd, const std::string& bytes);
+// Reads exactly `count` bytes (blocking, generous limit); empty when the socket closed first.
+std::string ReadExactly(int fd, std::size_t count);
+
+}  // namespace sockettest

@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "msglib/core/BaseMsg.h"
+#include "msglib/orders/ItemList.h"
 #include "platform/base/String.h"
+#include "utility/MsgEnums.h"
 
 // The base part, then `body` (a callable appending to `out`, false when a value cannot travel)
 // straight behind it, then the header.
@@ -42,4 +44,14 @@ template <class T>
 int OrvEncodeItemFields(const T& item, const CFieldTable<T>& table, CString& out) {
   int before = out.GetLength();
   return table.Encode(item, out) ? out.GetLength() - before : -1;
+}
+
+// The decode hook of a list body: any BeginListItem starts an item of the list's kind, whatever
+// kind it names.
+template <class Item>
+auto OrvListItemReader(CItemList<Item>& items) {
+  return [&items](CFieldReader& reader) {
+    if (reader.Tag() != MsgTags::BeginListItem) return 0;
+    return OrvDecodeListItem<Item>(reader, items) ? 1 : -1;
+  };
 }

@@ -219,13 +219,7 @@ bool COrderMsg::OrvEncode(CString& out) {
 }
 
 bool COrderMsg::OrvDecode(const char*) {
-  return OrvDecodeBody(
-      kOrderFields,
-      [this](CFieldReader& reader) {
-        if (reader.Tag() != MsgTags::BeginListItem) return 0;
-        return OrvDecodeListItem<COrderLegItem>(reader, Legs) ? 1 : -1;
-      },
-      BodyStart::FrameStart);
+  return OrvDecodeBody(kOrderFields, OrvListItemReader(Legs), BodyStart::FrameStart);
 }
 
 CString COrderMsg::FormatLog(bool withIds) const {

@@ -49,15 +49,6 @@ const CFieldTable<CTradeListRplyMsg> kTradeListRplyFields = {
     Field(MsgTags::VezNo, &CTradeListRplyMsg::VezNo),
 };
 
-// Any BeginListItem starts an item of the reply's kind, whatever kind it names.
-template <class Item>
-auto ItemReader(CItemList<Item>& items) {
-  return [&items](CFieldReader& reader) {
-    if (reader.Tag() != MsgTags::BeginListItem) return 0;
-    return OrvDecodeListItem<Item>(reader, items) ? 1 : -1;
-  };
-}
-
 }  // namespace
 
 // Order list request.
@@ -112,7 +103,7 @@ bool COrderListRplyMsg::OrvEncode(CString& out) {
 }
 
 bool COrderListRplyMsg::OrvDecode(const char*) {
-  return OrvDecodeCompressedBody(kOrderListRplyFields, ItemReader(m_items));
+  return OrvDecodeCompressedBody(kOrderListRplyFields, OrvListItemReader(m_items));
 }
 
 // Trade list request.
@@ -167,5 +158,5 @@ bool CTradeListRplyMsg::OrvEncode(CString& out) {
 }
 
 bool CTradeListRplyMsg::OrvDecode(const char*) {
-  return OrvDecodeCompressedBody(kTradeListRplyFields, ItemReader(m_items));
+  return OrvDecodeCompressedBody(kTradeListRplyFields, OrvListItemReader(m_items));
 }

@@ -8,9 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "msglib/orders/AcctAllocMsgs.h"
+#include "msglib/orders/BasketMsgs.h"
+#include "msglib/orders/OcoMsgs.h"
+#include "msglib/orders/OpeningPositionMaintMsgs.h"
+#include "msglib/orders/OrderIdMsgs.h"
+#include "msglib/orders/OrderMaintMsgs.h"
 #include "msglib/orders/OrderMsg.h"
+#include "msglib/orders/OrderRecordMsgs.h"
 #include "msglib/orders/OrderTradeListMsgs.h"
+#include "msglib/orders/OrderTradeQueryMsgs.h"
 #include "msglib/orders/OrderUpdateMsg.h"
+#include "msglib/orders/PositionMsgs.h"
+#include "msglib/orders/TradeAllocMsgs.h"
+#include "msglib/orders/TradeMaintMsgs.h"
+#include "msglib/orders/TradeRecordMsgs.h"
 #include "msglib/orders/TradeUpdateMsg.h"
 #include "msglib/orders/tests/MsgTestUtil.h"
 
@@ -117,6 +129,170 @@ const std::vector<RoundTripCase>& Cases() {
              [](const CTradeListRplyMsg& sent, const CTradeListRplyMsg& got) {
                EXPECT_FALSE(got.Compressed);
                ExpectSameItems<CTradeUpdateItem>(sent.Items(), got.Items());
+             });
+       }},
+      {"OrderIds", [] { ExpectRoundTrip<COrderIdMsg>(); }},
+      {"CloseOrders",
+       [] {
+         ExpectRoundTrip<CCloseOrdersMsg>(
+             [](CCloseOrdersMsg& m) {
+               m.AddGiveup("GS");
+               m.AddGiveup("MS");
+               m.AddGiveup("GS");
+             },
+             [](const CCloseOrdersMsg& sent, const CCloseOrdersMsg& got) {
+               EXPECT_EQ(got.Giveups(), sent.Giveups());
+             });
+       }},
+      {"OrderMaintRequest", [] { ExpectRoundTrip<COrderMaintRqstMsg>(); }},
+      {"OrderMaintReply", [] { ExpectRoundTrip<COrderMaintRplyMsg>(); }},
+      {"TradeMaintRequest",
+       [] {
+         ExpectRoundTrip<CTradeMaintRqstMsg>(
+             [](CTradeMaintRqstMsg& m) { m.Flags2Mask = 6; },
+             [](const CTradeMaintRqstMsg&, const CTradeMaintRqstMsg& got) {
+               EXPECT_EQ(got.Flags2Mask, 6);
+             });
+       }},
+      {"TradeMaintReply", [] { ExpectRoundTrip<CTradeMaintRplyMsg>(); }},
+      {"OpeningPositionRequest", [] { ExpectRoundTrip<COpeningPositionMaintRqstMsg>(); }},
+      {"OpeningPositionReply", [] { ExpectRoundTrip<COpeningPositionMaintRplyMsg>(); }},
+      {"OrderQueryRequest", [] { ExpectRoundTrip<COrderQueryRqstMsg>(); }},
+      {"OrderQueryReply",
+       [] {
+         ExpectRoundTrip<COrderQueryRplyMsg>(
+             [](COrderQueryRplyMsg& m) {
+               m.Compressed = true;
+               m.AcctList = {"A1", "A2"};
+               m.Items.Add(FilledItem<COrderUpdateItem>(1));
+             },
+             [](const COrderQueryRplyMsg& sent, const COrderQueryRplyMsg& got) {
+               EXPECT_EQ(got.AcctList, sent.AcctList);
+               ExpectSameItems<COrderUpdateItem>(sent.Items, got.Items);
+             });
+       }},
+      {"TradeQueryRequest", [] { ExpectRoundTrip<CTradeQueryRqstMsg>(); }},
+      {"TradeQueryReply",
+       [] {
+         ExpectRoundTrip<CTradeQueryRplyMsg>(
+             [](CTradeQueryRplyMsg& m) {
+               m.AcctList = {"A1"};
+               m.Items.Add(FilledItem<CTradeUpdateItem>(1));
+               m.Items.Add(FilledItem<CTradeUpdateItem>(2));
+             },
+             [](const CTradeQueryRplyMsg& sent, const CTradeQueryRplyMsg& got) {
+               EXPECT_EQ(got.AcctList, sent.AcctList);
+               ExpectSameItems<CTradeUpdateItem>(sent.Items, got.Items);
+             });
+       }},
+      {"OrderRecordRequest", [] { ExpectRoundTrip<COrderRecordRqstMsg>(); }},
+      {"OrderRecordReply", [] { ExpectRoundTrip<COrderRecordRplyMsg>(); }},
+      {"TradeRecordRequest", [] { ExpectRoundTrip<CTradeRecordRqstMsg>(); }},
+      {"TradeRecordReply", [] { ExpectRoundTrip<CTradeRecordRplyMsg>(); }},
+      {"Position",
+       [] { ExpectRoundTrip<CPositionMsg>([](CPositionMsg& m) { m.Instrument = 'O'; }); }},
+      {"PositionRequest", [] { ExpectRoundTrip<CPositionRqstMsg>(); }},
+      {"PositionReply",
+       [] {
+         ExpectRoundTrip<CPositionRplyMsg>(
+             [](CPositionRplyMsg& m) {
+               m.Compressed = true;
+               m.AddPositionItem(FilledItem<CPositionItem>(1));
+               m.AddPositionItem(FilledItem<CPositionItem>(2));
+             },
+             [](const CPositionRplyMsg& sent, const CPositionRplyMsg& got) {
+               ExpectSameItems<CPositionItem>(sent.Items(), got.Items());
+             });
+       }},
+      {"BasketOrder",
+       [] {
+         ExpectRoundTrip<CBasketOrderMsg>(
+             [](CBasketOrderMsg& m) {
+               m.Issues = 12;
+               m.Qty = 5000;
+             },
+             [](const CBasketOrderMsg&, const CBasketOrderMsg& got) {
+               EXPECT_EQ(got.Issues, 12);
+               EXPECT_EQ(got.Qty, 5000);
+             });
+       }},
+      {"BasketUpdate", [] { ExpectRoundTrip<CBasketUpdateMsg>(); }},
+      {"BasketListRequest", [] { ExpectRoundTrip<CBasketListRqstMsg>(); }},
+      {"BasketListReply",
+       [] {
+         ExpectRoundTrip<CBasketListRplyMsg>(
+             [](CBasketListRplyMsg& m) { m.Items.Add(FilledItem<CBasketItem>(1)); },
+             [](const CBasketListRplyMsg& sent, const CBasketListRplyMsg& got) {
+               EXPECT_TRUE(got.Compressed);
+               ExpectSameItems<CBasketItem>(sent.Items, got.Items);
+             });
+       }},
+      {"BasketOrderListRequest", [] { ExpectRoundTrip<CBasketOrderListRqstMsg>(); }},
+      {"BasketOrderListReply",
+       [] {
+         ExpectRoundTrip<CBasketOrderListRplyMsg>(
+             [](CBasketOrderListRplyMsg& m) {
+               m.TradeItems.Add(FilledItem<CTradeUpdateItem>(1));
+               m.OrderItems.Add(FilledItem<COrderUpdateItem>(1));
+               m.TradeItems.Add(FilledItem<CTradeUpdateItem>(2));
+             },
+             [](const CBasketOrderListRplyMsg& sent, const CBasketOrderListRplyMsg& got) {
+               ExpectSameItems<COrderUpdateItem>(sent.OrderItems, got.OrderItems);
+               ExpectSameItems<CTradeUpdateItem>(sent.TradeItems, got.TradeItems);
+             });
+       }},
+      {"OcoRequest",
+       [] {
+         ExpectRoundTrip<COcoMaintRqstMsg>(
+             [](COcoMaintRqstMsg& m) {
+               m.Items.Add(FilledItem<COcoItem>(1));
+               m.Items.Add(FilledItem<COcoItem>(2));
+             },
+             [](const COcoMaintRqstMsg& sent, const COcoMaintRqstMsg& got) {
+               ExpectSameItems<COcoItem>(sent.Items, got.Items);
+             });
+       }},
+      {"OcoReply", [] { ExpectRoundTrip<COcoMaintRplyMsg>(); }},
+      {"AcctAllocListRequest", [] { ExpectRoundTrip<CAcctAllocListRqstMsg>(); }},
+      {"AcctAllocListReply",
+       [] {
+         ExpectRoundTrip<CAcctAllocListRplyMsg>(
+             [](CAcctAllocListRplyMsg& m) {
+               m.Items.Add(FilledItem<CAcctAllocItem>(1));
+               m.Items.Add(FilledItem<CAcctAllocItem>(2));
+             },
+             [](const CAcctAllocListRplyMsg& sent, const CAcctAllocListRplyMsg& got) {
+               ExpectSameItems<CAcctAllocItem>(sent.Items, got.Items);
+             });
+       }},
+      {"AcctAllocMaintRequest",
+       [] {
+         ExpectRoundTrip<CAcctAllocMaintRqstMsg>(
+             [](CAcctAllocMaintRqstMsg& m) {
+               for (int i = 1; i <= 2; ++i) {
+                 auto rule = FilledItem<CAcctAllocItem>(i);
+                 rule->Parent = m.Parent;
+                 rule->Child += CString(std::to_string(i));
+                 m.Items.Add(std::move(rule));
+               }
+             },
+             [](const CAcctAllocMaintRqstMsg& sent, const CAcctAllocMaintRqstMsg& got) {
+               ExpectSameItems<CAcctAllocItem>(sent.Items, got.Items);
+             });
+       }},
+      {"AcctAllocMaintReply", [] { ExpectRoundTrip<CAcctAllocMaintRplyMsg>(); }},
+      {"TradeAllocRequest",
+       [] {
+         ExpectRoundTrip<CTradeAllocRqstMsg>(
+             [](CTradeAllocRqstMsg& m) {
+               m.Instrument = 'O';
+               m.OrderRecordIds = {0, 17};
+               m.Items.Add(FilledItem<CTradeAllocItem>(1));
+               m.Items.Add(FilledItem<CTradeAllocItem>(2));
+             },
+             [](const CTradeAllocRqstMsg& sent, const CTradeAllocRqstMsg& got) {
+               EXPECT_EQ(got.OrderRecordIds, sent.OrderRecordIds);
+               ExpectSameItems<CTradeAllocItem>(sent.Items, got.Items);
              });
        }},
   };

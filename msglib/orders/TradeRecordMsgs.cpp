@@ -1,0 +1,144 @@
+#include "msglib/orders/TradeRecordMsgs.h"
+
+#include "msglib/orders/MsgCoding.h"
+#include "utility/MsgEnums.h"
+
+namespace {
+
+const CFieldTable<CTradeRecordRqstMsg> kTradeRecordRqstFields = {
+    Field(MsgTags::Acct, &CTradeRecordRqstMsg::Acct),
+    Field(MsgTags::SeqNo, &CTradeRecordRqstMsg::SeqNo),
+    Field(MsgTags::Date, &CTradeRecordRqstMsg::Date),
+    Field(MsgTags::RecordId, &CTradeRecordRqstMsg::RecordId),
+};
+
+const CFieldTable<CTradeRecordRplyMsg> kTradeRecordRplyFields = {
+    Field(MsgTags::Acct, &CTradeRecordRplyMsg::Acct),
+    Field(MsgTags::SeqNo, &CTradeRecordRplyMsg::SeqNo),
+    Field(MsgTags::ClOrdId, &CTradeRecordRplyMsg::ClOrdId),
+    Field(MsgTags::ExecId, &CTradeRecordRplyMsg::ExecId),
+    Field(MsgTags::ExchClOrdId, &CTradeRecordRplyMsg::ExchClOrdId),
+    Field(MsgTags::ExchOrderId, &CTradeRecordRplyMsg::ExchOrderId),
+    Field(MsgTags::ExchOrderId2, &CTradeRecordRplyMsg::ExchOrderId2),
+    Field(MsgTags::ExchExecId, &CTradeRecordRplyMsg::ExchExecId),
+    Field(MsgTags::Side, &CTradeRecordRplyMsg::Side),
+    Field(MsgTags::Qty, &CTradeRecordRplyMsg::Qty),
+    Field(MsgTags::LvsQty, &CTradeRecordRplyMsg::LvsQty),
+    Field(MsgTags::Sym, &CTradeRecordRplyMsg::Sym),
+    Field(MsgTags::ExecPrice, &CTradeRecordRplyMsg::ExecPrice),
+    Field(MsgTags::LmtPrice, &CTradeRecordRplyMsg::LmtPrice),
+    Field(MsgTags::StpPrice, &CTradeRecordRplyMsg::StpPrice),
+    Field(MsgTags::PriceType, &CTradeRecordRplyMsg::PriceType),
+    Field(MsgTags::Tif, &CTradeRecordRplyMsg::Tif),
+    Field(MsgTags::TifSeconds, &CTradeRecordRplyMsg::TifSeconds),
+    Field(MsgTags::GoodTilDate, &CTradeRecordRplyMsg::GoodTilDate),
+    Field(MsgTags::ExecInst, &CTradeRecordRplyMsg::ExecInst),
+    Field(MsgTags::Dif, &CTradeRecordRplyMsg::Dif),
+    Field(MsgTags::AcctType, &CTradeRecordRplyMsg::AcctType),
+    Field(MsgTags::Dest, &CTradeRecordRplyMsg::Dest),
+    Field(MsgTags::ExecBroker, &CTradeRecordRplyMsg::ExecBroker),
+    Field(MsgTags::Giveup, &CTradeRecordRplyMsg::Giveup),
+    Field(MsgTags::Specialist, &CTradeRecordRplyMsg::Specialist),
+    Field(MsgTags::Contra, &CTradeRecordRplyMsg::Contra),
+    Field(MsgTags::OrderTime, &CTradeRecordRplyMsg::OrderTime),
+    Field(MsgTags::TradeTime, &CTradeRecordRplyMsg::TradeTime),
+    Field(MsgTags::RecCreateTime, &CTradeRecordRplyMsg::RecCreateTime),
+    Field(MsgTags::UpdateTime, &CTradeRecordRplyMsg::UpdateTime),
+    Field(MsgTags::Marketable, &CTradeRecordRplyMsg::Marketable).Read(FlagRead::EqualsOne),
+    Field(MsgTags::BillNoBill, &CTradeRecordRplyMsg::BillNoBill),
+    Field(MsgTags::CommRate, &CTradeRecordRplyMsg::CommRate),
+    Field(MsgTags::CommType, &CTradeRecordRplyMsg::CommType),
+    Field(MsgTags::CommAmt, &CTradeRecordRplyMsg::CommAmt).Default(-1).Send(FieldSend::Always),
+    Field(MsgTags::Source, &CTradeRecordRplyMsg::Source),
+    Field(MsgTags::PossDupe, &CTradeRecordRplyMsg::PossDupe).Read(FlagRead::EqualsOne),
+    Field(MsgTags::OrderRecordId, &CTradeRecordRplyMsg::OrderRecordId),
+    Field(MsgTags::RecordId, &CTradeRecordRplyMsg::RecordId),
+    Field(MsgTags::Clear, &CTradeRecordRplyMsg::ClearFlag).Default(1).Read(FlagRead::EqualsOne),
+    Field(MsgTags::EcnFee, &CTradeRecordRplyMsg::EcnFee).Default(1).Read(FlagRead::EqualsOne),
+    Field(MsgTags::Deleted, &CTradeRecordRplyMsg::Deleted).Read(FlagRead::EqualsOne),
+    Field(MsgTags::TradeFlags, &CTradeRecordRplyMsg::TradeFlags),
+    Field(MsgTags::Discretion, &CTradeRecordRplyMsg::Discretion),
+    Field(MsgTags::PegDiff, &CTradeRecordRplyMsg::PegDiff),
+    Field(MsgTags::CommName, &CTradeRecordRplyMsg::CommName),
+    Field(MsgTags::CoverPos, &CTradeRecordRplyMsg::CoverPos),
+    Field(MsgTags::Station, &CTradeRecordRplyMsg::Station),
+    Field(MsgTags::Liquidity, &CTradeRecordRplyMsg::Liquidity),
+    Field(MsgTags::NativeLiq, &CTradeRecordRplyMsg::NativeLiq),
+    Field(MsgTags::EcnFlag, &CTradeRecordRplyMsg::EcnFlag),
+    Field(MsgTags::EcnFeeAmt, &CTradeRecordRplyMsg::EcnFeeAmt),
+    Field(MsgTags::CoverQty, &CTradeRecordRplyMsg::CoverQty),
+    Field(MsgTags::BatchId, &CTradeRecordRplyMsg::BatchId),
+    Field(MsgTags::AllocId, &CTradeRecordRplyMsg::AllocId),
+    Field(MsgTags::Acronym, &CTradeRecordRplyMsg::Acronym),
+    Field(MsgTags::Flags2, &CTradeRecordRplyMsg::Flags2),
+    Field(MsgTags::LocateBroker, &CTradeRecordRplyMsg::LocateBroker),
+    Field(MsgTags::Underlying, &CTradeRecordRplyMsg::Underlying),
+    Field(MsgTags::Maturity, &CTradeRecordRplyMsg::Maturity),
+    Field(MsgTags::StrikePrice, &CTradeRecordRplyMsg::StrikePrice),
+    Field(MsgTags::OpenClose, &CTradeRecordRplyMsg::OpenClose),
+    Field(MsgTags::PutCall, &CTradeRecordRplyMsg::PutCall),
+    Field(MsgTags::CoverUncover, &CTradeRecordRplyMsg::CoverUncover),
+    Field(MsgTags::SpreadId, &CTradeRecordRplyMsg::SpreadId),
+    Field(MsgTags::Currency, &CTradeRecordRplyMsg::Currency),
+    Field(MsgTags::SettCurrency, &CTradeRecordRplyMsg::SettCurrency),
+    Field(MsgTags::FutSettDate, &CTradeRecordRplyMsg::FutSettDate),
+    Field(MsgTags::BasketName, &CTradeRecordRplyMsg::BasketName),
+    Field(MsgTags::BasketRecordId, &CTradeRecordRplyMsg::BasketRecordId),
+    Field(MsgTags::SettCurrAmt, &CTradeRecordRplyMsg::SettCurrAmt),
+    Field(MsgTags::User1, &CTradeRecordRplyMsg::User1),
+    Field(MsgTags::User2, &CTradeRecordRplyMsg::User2),
+    Field(MsgTags::User3, &CTradeRecordRplyMsg::User3),
+    Field(MsgTags::User4, &CTradeRecordRplyMsg::User4),
+    Field(MsgTags::User5, &CTradeRecordRplyMsg::User5),
+};
+
+}  // namespace
+
+// Request.
+
+const CFieldTable<CTradeRecordRqstMsg>& CTradeRecordRqstMsg::Fields() {
+  return kTradeRecordRqstFields;
+}
+
+CTradeRecordRqstMsg::CTradeRecordRqstMsg() : CBaseMsg(MsgTypes::TradeRecordRqstMsg) { Clear(); }
+
+CTradeRecordRqstMsg::CTradeRecordRqstMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
+  TransferData(received);
+  Clear();
+}
+
+void CTradeRecordRqstMsg::Clear() { kTradeRecordRqstFields.Clear(*this); }
+
+bool CTradeRecordRqstMsg::OrvEncode(CString& out) {
+  if (Object.IsEmpty()) Object = Acct;
+  return OrvEncodeFrame(
+      *this, out, [this](CString& body) { return kTradeRecordRqstFields.Encode(*this, body); });
+}
+
+bool CTradeRecordRqstMsg::OrvDecode(const char*) {
+  return OrvDecodeBody(kTradeRecordRqstFields, BodyStart::FrameStart);
+}
+
+// Reply.
+
+const CFieldTable<CTradeRecordRplyMsg>& CTradeRecordRplyMsg::Fields() {
+  return kTradeRecordRplyFields;
+}
+
+CTradeRecordRplyMsg::CTradeRecordRplyMsg() : CBaseMsg(MsgTypes::TradeRecordRplyMsg) { Clear(); }
+
+CTradeRecordRplyMsg::CTradeRecordRplyMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
+  TransferData(received);
+  Clear();
+}
+
+void CTradeRecordRplyMsg::Clear() { kTradeRecordRplyFields.Clear(*this); }
+
+bool CTradeRecordRplyMsg::OrvEncode(CString& out) {
+  return OrvEncodeFrame(
+      *this, out, [this](CString& body) { return kTradeRecordRplyFields.Encode(*this, body); });
+}
+
+bool CTradeRecordRplyMsg::OrvDecode(const char*) {
+  return OrvDecodeBody(kTradeRecordRplyFields, BodyStart::FrameStart);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// One per-share fee schedule, keyed by a destination name ("*" for every destination without a
+// schedule of its own), and its one-line text form in the fee file.
+
+#include "platform/base/String.h"
+
+class CPsFee {
+ public:
+  CPsFee() = default;
+  CPsFee(const CPsFee&) = default;
+  CPsFee& operator=(const CPsFee&) = default;
+  virtual ~CPsFee() = default;
+
+  void Clear() { *this = CPsFee(); }
+  // Tag 1 the name, tags 2 to 6 the rates, in any order; other tags are skipped. Fields read
+  // before a malformed one stay; false when one was met.
+  bool Decode(const CString& line);
+  // Tag 1 only when the name is not empty, then the five rates with six decimals.
+  CString Encode() const;
+
+  CString Name;
+  double BillRate = 0;             // tag 2
+  double NoBillRate = 0;           // tag 3
+  double AddLiquidityRate = 0;     // tag 4
+  double RemoveLiquidityRate = 0;  // tag 5
+  double LiquidityXRate = 0;       // tag 6
+};
+
+// "%d=%.6lf~" of an amount in the station's data files: a non-zero amount is moved up by 1e-15
+// first, so that 0.1234565 is written 0.123457.
+CString FormatRecordAmount(int tag, double value);

@@ -1,0 +1,45 @@
+#include "manager/admin/StationCfg.h"
+
+namespace {
+
+constexpr std::uint32_t Bit(int b) { return std::uint32_t{1} << b; }
+
+}  // namespace
+
+void CStationCfg::Clear() {
+  auto handler = std::move(m_changed);
+  *this = CStationCfg();
+  m_changed = std::move(handler);
+}
+
+void CStationCfg::SetFeatures(const std::uint32_t (&features)[8]) {
+  std::uint32_t* words[] = {&Features,  &Features2, &Features3, &Features4,
+                            &Features5, &Features6, &Features7, &Features8};
+  for (int i = 0; i < 8; ++i) *words[i] = features[i];
+  NotifyChanged();
+}
+
+void CStationCfg::SetFromValues(const CStationCfg& values) {
+  auto handler = std::move(m_changed);
+  *this = values;
+  m_changed = std::move(handler);
+  if (QuoteEntitlement0 & Bit(27)) QuoteEntitlement1 |= Bit(50 - 32);
+  if (Features3 & Bit(5)) SymbolLimit = SymbolLimitLite;
+  NotifyChanged();
+}
+
+bool CStationCfg::HasMarketPermission(int marketCode) const {
+  if (marketCode == kNoMarket) return true;
+  if (marketCode < 0 || marketCode > kNoMarket) return false;
+  const std::uint32_t words[] = {QuoteEntitlement0, QuoteEntitlement1, QuoteEntitlement2,
+                                 QuoteEntitlement3};
+  return (words[marketCode / 32] & Bit(marketCode % 32)) != 0;
+}
+
+void CStationCfg::GetMarketPermission(const int* marketCode, bool& first, bool& second) const {
+  first = second = marketCode ? HasMarketPermission(*marketCode) : false;
+}
+
+void CStationCfg::NotifyChanged() const {
+  if (m_changed) m_changed();
+}

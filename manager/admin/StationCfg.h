@@ -1,0 +1,111 @@
+#pragma once
+// What the server grants the logged-in station: its feature words, the markets whose quotes it
+// may show, its limits, the user's details and the login of an outside data service. The login
+// reply sets the feature words; the station configuration message (and an update of the own
+// station) replaces everything. Nothing of it is stored in a file.
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/base/String.h"
+
+class CStationCfg {
+ public:
+  // Market code of a quote without a market; always permitted.
+  static constexpr int kNoMarket = 127;
+
+  CStationCfg() = default;
+  virtual ~CStationCfg() = default;
+  CStationCfg(const CStationCfg&) = default;
+  CStationCfg& operator=(const CStationCfg&) = default;
+
+  // Every number and character 0, every text empty.
+  void Clear();
+
+  // The eight feature words of the login reply; everything else stays.
+  void SetFeatures(const std::uint32_t (&features)[8]);
+  // Refills the whole object from a station record (the station configuration message or the
+  // station update carry the same fields, see StationFieldsOf), then applies the rules the
+  // server leaves to the station: market 27 brings market 50 with it, and the light mode's
+  // symbol limit replaces the normal one.
+  void SetFromValues(const CStationCfg& values);
+
+  // Whether quotes of this market code may be shown. Codes outside 0 to 127 are refused.
+  bool HasMarketPermission(int marketCode) const;
+  // Both outputs get the permission of the market code, as the quote records keep it twice.
+  void GetMarketPermission(const int* marketCode, bool& first, bool& second) const;
+
+  // Called after every fill; the banner picture depends on the feature words.
+  void SetChangedHandler(std::function<void()> handler) { m_changed = std::move(handler); }
+  void NotifyChanged() const;
+
+  std::uint32_t Features = 0;
+  std::uint32_t Features2 = 0;
+  std::uint32_t Features3 = 0;
+  std::uint32_t Features4 = 0;
+  std::uint32_t Features5 = 0;
+  std::uint32_t Features6 = 0;
+  std::uint32_t Features7 = 0;
+  std::uint32_t Features8 = 0;
+  int SymbolLimit = 0;
+  // Bit b of QuoteEntitlement k stands for market code 32 x k + b.
+  std::uint32_t QuoteEntitlement0 = 0;
+  std::uint32_t QuoteEntitlement1 = 0;
+  std::uint32_t QuoteEntitlement2 = 0;
+  std::uint32_t QuoteEntitlement3 = 0;
+  int RegionFlags = 0;
+  int SymbolLimitLite = 0;
+  int MaxWndPerType = 0;
+  CString ExpireDateScanner;
+  char LiteMode = 0;
+  char TaxCode = 0;
+  CString Name;
+  CString Email;
+  CString City;
+  CString State;
+  CString Country;
+  CString EqpUserName;
+  CString EqpPassword;
+  CString EqpUserGroup;
+  CString EqpIp;
+  int EqpPort = 0;
+
+ private:
+  std::function<void()> m_changed;
+};
+
+// The station fields of any record that names them as the server's messages do.
+template <class StationRecord>
+CStationCfg StationFieldsOf(const StationRecord& r) {
+  CStationCfg v;
+  v.Features = static_cast<std::uint32_t>(r.Features);
+  v.Features2 = static_cast<std::uint32_t>(r.Features2);
+  v.Features3 = static_cast<std::uint32_t>(r.Features3);
+  v.Features4 = static_cast<std::uint32_t>(r.Features4);
+  v.Features5 = static_cast<std::uint32_t>(r.Features5);
+  v.Features6 = static_cast<std::uint32_t>(r.Features6);
+  v.Features7 = static_cast<std::uint32_t>(r.Features7);
+  v.Features8 = static_cast<std::uint32_t>(r.Features8);
+  v.SymbolLimit = r.SymbolLimit;
+  v.RegionFlags = r.RegionFlags;
+  v.LiteMode = r.LiteMode;
+  v.SymbolLimitLite = r.SymbolLimitLite;
+  v.MaxWndPerType = r.MaxWndPerType;
+  v.ExpireDateScanner = r.ExpireDateScanner;
+  v.TaxCode = r.TaxCode;
+  v.Name = r.Name;
+  v.Email = r.Email;
+  v.City = r.City;
+  v.State = r.State;
+  v.Country = r.Country;
+  v.EqpUserName = r.EqpUserName;
+  v.EqpPassword = r.EqpPassword;
+  v.EqpUserGroup = r.EqpUserGroup;
+  v.EqpIp = r.EqpIp;
+  v.EqpPort = r.EqpPort;
+  v.QuoteEntitlement0 = static_cast<std::uint32_t>(r.QuoteEntitlement0);
+  v.QuoteEntitlement1 = static_cast<std::uint32_t>(r.QuoteEntitlement1);
+  v.QuoteEntitlement2 = static_cast<std::uint32_t>(r.QuoteEntitlement2);
+  v.QuoteEntitlement3 = static_cast<std::uint32_t>(r.QuoteEntitlement3);
+  return v;
+}

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <type_traits>
+#include <vector>
+
+#include "manager/admin/QxCmdLineInfo.h"
+
+namespace {
+
+// The password can only be had by asking for it; it does not turn into text on its own.
+static_assert(!std::is_convertible_v<CSecretText, const char*>);
+static_assert(!std::is_convertible_v<CSecretText, CString>);
+
+CQxCmdLineInfo Parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "Rudorar");
+  CQxCmdLineInfo info;
+  ParseCommandLine(info, static_cast<int>(args.size()), args.data());
+  return info;
+}
+
+struct SwitchCase {
+  const char* arg;
+  bool CQxCmdLineInfo::*flag;
+  bool value;
+};
+
+class RudorarSwitches : public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P(RudorarSwitches, EachSwitchSetsItsFlag) {
+  const SwitchCase& c = GetParam();
+  const CQxCmdLineInfo before;
+  const CQxCmdLineInfo info = Parse({c.arg});
+  EXPECT_EQ(info.*c.flag, c.value);
+  EXPECT_NE(before.*c.flag, c.value);
+}
+
+using Q = CQxCmdLineInfo;
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, RudorarSwitches,
+    ::testing::Values(
+        SwitchCase{"/Admin", &Q::Admin, true}, SwitchCase{"/NoAxDelay", &Q::AxDelay, false},
+        SwitchCase{"/OTFiles", &Q::OTFiles, true}, SwitchCase{"/ListOE", &Q::ListOE, true},
+        SwitchCase{"/Multi", &Q::Multi, true}, SwitchCase{"/multi", &Q::Multi, true},
+        SwitchCase{"/MULTI", &Q::Multi, true}, SwitchCase{"/MultiDesk", &Q::Multi, true},
+        SwitchCase{"/OrvMulti", &Q::Multi, true}, SwitchCase{"/ExcelQS", &Q::ExcelQS, true},
+        SwitchCase{"/SymCode", &Q::SymCode, true}, SwitchCase{"/Encrypt", &Q::Encrypt, true},
+        SwitchCase{"/ServerParams", &Q::ServerParams, true},
+        SwitchCase{"/Vivedora", &Q::Vivedora, true}, SwitchCase{"/NoFixCross", &Q::FixCross, false},
+        SwitchCase{"/Billing", &Q::Billing, true}, SwitchCase{"/QcsStress", &Q::QcsStress, true},
+        SwitchCase{"-MoreQuotes", &Q::MoreQuotes, true},
+        SwitchCase{"/Quasmire", &Q::Quasmire, true}, SwitchCase{"/QUASMIRE", &Q::Quasmire, true},
+        SwitchCase{"/QuasmireDebug", &Q::Quasmire, true}));
+
+TEST(RudorarCommandLine, ValuesAndListsAreKeptInArgumentOrder) {
+  const CQxCmdLineInfo info =
+      Parse({"/Password:first", "/Label:Desk A", "/QuoteServerIP:q1", "/QuoteServerPort:9100",
+             "/Qcs:10.0.0.5:9200", "/QuoteServerPort:x", "/Password:second"});
+  EXPECT_EQ(info.Password.Reveal(), "second");
+  EXPECT_EQ(info.Label, "Desk A");
+  EXPECT_EQ(info.QuoteServerHosts, (std::vector<CString>{"q1", "10.0.0.5"}));
+  EXPECT_EQ(info.QuoteServerPorts, (std::vector<int>{9100, 9200, 0}));
+}
+
+TEST(RudorarCommandLine, OrderServerGivenAsHostAndPortSetsTheSharedServerFields) {
+  const CQxCmdLineInfo byCs = Parse({"/Cs:orders:7000"});
+  const CQxCmdLineInfo byPair = Parse({"/ServerIP:orders", "/ServerPort:7000"});
+  EXPECT_EQ(byCs.ServerIp, "orders");
+  EXPECT_EQ(byCs.ServerPort, 7000);
+  EXPECT_EQ(byCs.ServerIp, byPair.ServerIp);
+  EXPECT_EQ(byCs.ServerPort, byPair.ServerPort);
+}
+
+struct HostPortCase {
+  const char* arg;
+  std::size_t quoteServers;
+  const char* serverIp;
+};
+
+class HostPortArguments : public ::testing::TestWithParam<HostPortCase> {};
+
+TEST_P(HostPortArguments, TakeBothPartsOrNothing) {
+  const HostPortCase& c = GetParam();
+  const CQxCmdLineInfo info = Parse({c.arg});
+  EXPECT_EQ(info.QuoteServerHosts.size(), c.quoteServers);
+  EXPECT_EQ(info.QuoteServerPorts.size(), c.quoteServers);
+  EXPECT_EQ(info.ServerIp, c.serverIp);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, HostPortArguments,
+                         ::testing::Values(HostPortCase{"/Qcs:10.0.0.5:9100", 1, ""},
+                                           HostPortCase{"/Qcs:10.0.0.5", 0, ""},
+                                           HostPortCase{"/Qcs::9100", 0, ""},
+                                           HostPortCase{"/qcs:h:p", 0, ""},
+                                           HostPortCase{"/Cs:orders", 0, ""},
+                                           HostPortCase{"/cs:orders: 7001", 0, "orders"},
+                                           HostPortCase{"/QcsStress", 0, ""}));
+
+TEST(RudorarCommandLine, DdeIsSwallowedAndTheRestGoesToTheSharedSwitches) {
+  const CQxCmdLineInfo info =
+      Parse({"/DDE", "/DDEServer", "/Pid:trader1", "/NoQuotes", "file.lyt"});
+  EXPECT_TRUE(info.FileName == "file.lyt");
+  EXPECT_EQ(info.Pid, "TRADER1");
+  EXPECT_FALSE(info.QuotesWanted);
+  EXPECT_TRUE(info.AxDelay);
+  EXPECT_TRUE(info.FixCross);
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+#include "manager/admin/tests/SettingsTestSupport.h"
+
+namespace {
+
+constexpr const char* kFile = ".\\$OrvLast.ini";
+
+class FontValues : public SettingsTest {};
+
+TEST_F(FontValues, OneKeyFormGivesHeightFromPoints) {
+  WriteText("$OrvLast.ini", "[W]\nItemsFont=Arial,9,1,0,0,0,0,0,0,0,0,0,0,0\n");
+  LogFontRecord font;
+  ASSERT_TRUE(CAppSettings::ReadFont("W", kFile, font, 96, "Items"));
+  EXPECT_EQ(font.lfFaceName, "Arial");
+  EXPECT_EQ(font.lfHeight, -12);
+  EXPECT_EQ(font.lfWeight, 700);
+}
+
+TEST_F(FontValues, OldFormWinsAndWritingReplacesIt) {
+  WriteText("$OrvLast.ini",
+            "[W]\nFont=Arial,9,0,0,0,0,0,0,0,0,0,0,0,0\nFontName=Courier New\nFontSize=12\n"
+            "FontBold=1\nFontItalic=1\nFontCharSet=256\nFontQuality=5\n");
+  LogFontRecord font;
+  ASSERT_TRUE(CAppSettings::ReadFont("W", kFile, font, 96, ""));
+  EXPECT_EQ(font.lfFaceName, "Courier New");
+  EXPECT_EQ(font.lfHeight, -16);
+  EXPECT_EQ(font.lfWeight, 700);
+  EXPECT_EQ(font.lfItalic, 1);
+  EXPECT_EQ(font.lfCharSet, 0);
+  EXPECT_EQ(font.lfQuality, 5);
+  CAppSettings::WriteFont("W", kFile, font, 96, "");
+  EXPECT_EQ(ReadBytes("$OrvLast.ini"), "[W]\nFont=Courier New,12,1,1,0,0,0,0,0,0,0,0,5,0\n");
+  LogFontRecord again;
+  ASSERT_TRUE(CAppSettings::ReadFont("W", kFile, again, 96, ""));
+  EXPECT_EQ(again, font);
+}
+
+TEST_F(FontValues, EveryFieldRoundTrips) {
+  LogFontRecord font;
+  font.lfFaceName = "Segoe UI";
+  font.lfHeight = -15;
+  font.lfWidth = 3;
+  font.lfEscapement = 4;
+  font.lfOrientation = 5;
+  font.lfWeight = 700;
+  font.lfItalic = 1;
+  font.lfUnderline = 1;
+  font.lfStrikeOut = 1;
+  font.lfCharSet = 2;
+  font.lfOutPrecision = 3;
+  font.lfClipPrecision = 4;
+  font.lfQuality = 5;
+  font.lfPitchAndFamily = 34;
+  CAppSettings::WriteFont("W", kFile, font, 120, "List");
+  LogFontRecord read;
+  ASSERT_TRUE(CAppSettings::ReadFont("W", kFile, read, 120, "List"));
+  EXPECT_EQ(read, font);
+}
+
+struct NotAFontCase {
+  const char* name;
+  const char* value;
+};
+
+class NotAFont : public SettingsTest, public ::testing::WithParamInterface<NotAFontCase> {};
+
+TEST_P(NotAFont, IsRefused) {
+  WriteText("$OrvLast.ini", std::string("[W]\nFont=") + GetParam().value + "\n");
+  LogFontRecord font;
+  EXPECT_FALSE(CAppSettings::ReadFont("W", kFile, font, 96, ""));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, NotAFont,
+    ::testing::Values(NotAFontCase{"Missing", ""},
+                      NotAFontCase{"ThirteenFields", "Arial,9,0,0,0,0,0,0,0,0,0,0,0"},
+                      NotAFontCase{"ZeroSize", "Arial,0,0,0,0,0,0,0,0,0,0,0,0,0"},
+                      NotAFontCase{"EmptyFace", ",9,0,0,0,0,0,0,0,0,0,0,0,0"},
+                      NotAFontCase{"NotNumbers", "Arial,9,x,0,0,0,0,0,0,0,0,0,0,0"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FontValues, CellHeightAndMediumWeightDoNotComeBackAsWritten) {
+  LogFontRecord cell;
+  cell.lfFaceName = "Arial";
+  cell.lfHeight = 12;
+  CAppSettings::WriteFont("A", kFile, cell, 96, "");
+  LogFontRecord read;
+  EXPECT_FALSE(CAppSettings::ReadFont("A", kFile, read, 96, ""));
+
+  LogFontRecord medium;
+  medium.lfFaceName = "Arial";
+  medium.lfHeight = -12;
+  medium.lfWeight = 600;
+  CAppSettings::WriteFont("B", kFile, medium, 96, "");
+  ASSERT_TRUE(CAppSettings::ReadFont("B", kFile, read, 96, ""));
+  EXPECT_EQ(read.lfWeight, 400);
+}
+
+TEST_F(FontValues, LongFaceNameIsCut) {
+  WriteText("$OrvLast.ini", "[W]\nFont=" + std::string(40, 'F') + ",9,0,0,0,0,0,0,0,0,0,0,0,0\n");
+  LogFontRecord font;
+  ASSERT_TRUE(CAppSettings::ReadFont("W", kFile, font, 96, ""));
+  EXPECT_EQ(font.lfFaceName, CString(std::string(31, 'F')));
+}
+
+class IntegerLists : public SettingsTest {};
+
+TEST_F(IntegerLists, ReadStopsAtTheArrayOrTheLastPiece) {
+  WriteText("$OrvLast.ini", "[W]\nList=5  7 x 9\n");
+  int three[3] = {-1, -1, -1};
+  EXPECT_EQ(CAppSettings::ReadIntListDef("W", "List", "", kFile, three, 3), 3);
+  EXPECT_EQ(std::vector<int>(three, three + 3), (std::vector<int>{5, 7, 0}));
+  int ten[10];
+  std::fill(std::begin(ten), std::end(ten), -1);
+  EXPECT_EQ(CAppSettings::ReadIntListDef("W", "List", "", kFile, ten, 10), 4);
+  EXPECT_EQ(std::vector<int>(ten, ten + 5), (std::vector<int>{5, 7, 0, 9, -1}));
+  EXPECT_EQ(CAppSettings::ReadIntListDef("W", "Missing", "1 2", kFile, ten, 10), 2);
+  EXPECT_EQ(ten[1], 2);
+}
+
+TEST_F(IntegerLists, WritersLeaveOutWhatTheirRuleRefuses) {
+  const int values[] = {4, -1, 6};
+  CAppSettings::WriteIntList("W", "All", kFile, values, 3);
+  CAppSettings::WriteIntListNonNeg("W", "NonNeg", kFile, values, 3);
+  CAppSettings::WriteIntList("W", "Empty", kFile, values, 0);
+  COrvColumn columns[3];
+  columns[0] = {2, 80};
+  columns[1] = {-1, 0};
+  columns[2] = {5, 40};
+  CAppSettings::WriteColumnIds("W", "Cols", kFile, columns, 3);
+  CAppSettings::WriteColumnWidths("W", "Widths", kFile, columns, 3, false);
+  CAppSettings::WriteColumnWidths("W", "AllWidths", kFile, columns, 3, true);
+  EXPECT_EQ(ReadBytes("$OrvLast.ini"),
+            "[W]\nAll=4 -1 6\nNonNeg=4 6\nEmpty=\nCols=2 5\nWidths=80 40\nAllWidths=80 0 40\n");
+}
+
+TEST_F(IntegerLists, ColumnLayoutRoundTrips) {
+  COrvColumn written[4] = {{3, 100}, {1, 55}, {7, 0}, {2, 20}};
+  CAppSettings::WriteColumnIds("W", "Columns", kFile, written, 4);
+  CAppSettings::WriteColumnWidths("W", "Widths", kFile, written, 4, true);
+  COrvColumn read[6];
+  EXPECT_EQ(CAppSettings::ReadColumnIds("W", "Columns", "", kFile, read, 6), 4);
+  CAppSettings::ReadColumnWidths("W", "Widths", kFile, read, 6);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(read[i].ColumnId, written[i].ColumnId);
+    EXPECT_EQ(read[i].Width, written[i].Width);
+  }
+  EXPECT_EQ(read[4].ColumnId, -1);
+  EXPECT_EQ(read[4].Width, -1);
+}
+
+}  // namespace

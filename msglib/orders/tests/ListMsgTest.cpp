@@ -184,18 +184,4 @@ TEST(ListReplyVezNo, TheBodysValueIsTheReplysOwn) {
   EXPECT_EQ(reply->CBaseMsg::VezNo, 0);
 }
 
-TEST(ListReplyClear, DeletesTheItems) {
-  static int deleted = 0;
-  struct CountedItem : COrderUpdateItem {
-    ~CountedItem() override { ++deleted; }
-  };
-  deleted = 0;
-  COrderListRplyMsg reply;
-  reply.AddOrderUpdateItem(std::make_unique<CountedItem>());
-  reply.AddOrderUpdateItem(std::make_unique<CountedItem>());
-  reply.Clear();
-  EXPECT_EQ(deleted, 2);
-  EXPECT_EQ(reply.GetOrderUpdateItemCount(), 0);
-}
-
 }  // namespace

@@ -20,9 +20,13 @@ class CBitmapBodyWriter {
   CBitmapBodyWriter(void* buffer, std::size_t capacity, int maskBytes, int prefixBytes = 0);
 
   CBinWriter& Out() { return m_out; }
+  // Announces a field that was written; a field beyond the announced mask fails the body.
   void Mark(int field) {
-    if (field >= 0 && field / 8 < m_maskBytes)
-      m_mask[field / 8] |= static_cast<BYTE>(1u << (field % 8));
+    if (field < 0 || field / 8 >= m_maskBytes) {
+      m_out.failed = true;
+      return;
+    }
+    m_mask[field / 8] |= static_cast<BYTE>(1u << (field % 8));
   }
   // Writes the mask (and the record length); the body's size, or 0 when the body or the record
   // length did not fit.

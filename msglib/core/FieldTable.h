@@ -42,6 +42,10 @@
 // of its own passes a hook to OrvDecodeBody (BaseMsg.h) for the tags the table does not know.
 // Items of a list use the same tables, with OrvDecodeItemFields and OrvEncodeListItems below.
 // A class that needs a hand-written stretch writes it between two tables, or as a CustomField.
+// A class that decodes from the first byte of the frame passes BodyStart::FrameStart; a class
+// with a compressed path encodes its body into a text of its own, hands it to OrvAppendBody and
+// decodes with OrvDecodeCompressedBody. A class whose values may be longer than 1024 gives its
+// limit as the table's second argument: CFieldTable<CGeneralMsg> kFields({...}, 131072).
 
 #include <cstdint>
 #include <initializer_list>

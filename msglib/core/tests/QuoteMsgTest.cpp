@@ -292,12 +292,18 @@ TEST(Quote2, ExampleQuoteIsCompact) {
   CQuoteMsg q;
   FillExample(q);
   std::string frame = Encode2(q);
-  // Bitmap: fields 0, 3, 4, 6, 7, 9, 10, 11 in two bytes (bid and ask flagged).
-  ASSERT_GE(frame.size(), 12u);
-  EXPECT_EQ(static_cast<BYTE>(frame[3]), 0x07);
-  EXPECT_EQ(frame.substr(4, 6), std::string("\xc0\x41\x42\x43\x40\xd1", 6));
-  EXPECT_EQ(static_cast<BYTE>(frame[10]), 0x4D);  // fields 0, 3, 4, 6
-  EXPECT_EQ(static_cast<BYTE>(frame[11]), 0xDC);  // fields 7, 9, 10, 11 and the stop bit
+  const Bytes expected = {
+      0x32, 0x1C, 0x0D,                          // '2', body length 28, type 13
+      0x07, 0xC0, 0x41, 0x42, 0x43, 0x40, 0xD1,  // object part: ABC@Q
+      0x4D, 0xDC,                                // fields 0, 3, 4, 6 | 7, 9, 10, 11
+      0x7F,                                      // market code
+      0x06, 0x20, 0xE4, 0x03, 0xF4,              // bid 102500 x 500
+      0x06, 0x24, 0xD8, 0x02, 0xAC,              // ask 103000 x 300
+      0x38, 0x00,                                // tick word
+      0x02, 0x06, 0x00,                          // presence flags
+      0x09, 0x1E, 0x0F,                          // 09:30:15
+  };
+  EXPECT_EQ(Bytes(frame.begin(), frame.end()), expected);
   auto back = Receive(frame);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->Sym, "ABC");

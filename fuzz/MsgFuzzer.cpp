@@ -1,0 +1,229 @@
+// Arbitrary received bytes against frame cutting and every decoder of the message library. The
+// bytes are cut into frames as a connection cuts them; each whole frame is read into a generic
+// message and then decoded as every message class in kDecoders, whatever its type, and a class
+// that decodes it is encoded again. The field, binary and compression readers get the raw bytes
+// too. Nothing may crash, leak, hang or read outside the frame.
+//
+// A new message class joins with one line in kDecoders.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "msglib/core/BaseMsg.h"
+#include "msglib/core/BinCode.h"
+#include "msglib/core/BitmapBody.h"
+#include "msglib/core/BodyCompression.h"
+#include "msglib/core/FieldCodec.h"
+#include "msglib/core/FieldTable.h"
+#include "msglib/core/FrameDetect.h"
+#include "msglib/core/QuoteMsg.h"
+
+namespace {
+
+// Every form of the field tables, a list of items and the compressed path, so that the table
+// codec is fuzzed on its own as well as through the message classes.
+class CFieldFormsItem {
+ public:
+  virtual ~CFieldFormsItem() = default;
+  int OrvEncode(CString& out) const;
+  int OrvDecode(const char* text, const char* end);
+  CString Station;
+  int Port = 0;
+  double Price = 0;
+};
+
+const CFieldTable<CFieldFormsItem> kItemFields = {
+    Field(MsgTags::Station, &CFieldFormsItem::Station),
+    Field(MsgTags::Port, &CFieldFormsItem::Port),
+    Field(MsgTags::LmtPrice, &CFieldFormsItem::Price).As(RealForm::Fixed4),
+};
+
+int CFieldFormsItem::OrvEncode(CString& out) const {
+  int before = out.GetLength();
+  return kItemFields.Encode(*this, out) ? out.GetLength() - before : -1;
+}
+int CFieldFormsItem::OrvDecode(const char* text, const char* end) {
+  return OrvDecodeItemFields(*this, kItemFields, text, end);
+}
+
+class CFieldFormsMsg : public CBaseMsg {
+ public:
+  explicit CFieldFormsMsg(CBaseMsg* received) { TransferData(received); }
+  bool OrvEncode(CString& out) override;
+  bool OrvDecode(const char* text) override;
+
+  CString Acct;
+  int Qty = 0;
+  int Display = -1;
+  int Flags = 0;
+  char Side = 0;
+  bool PossDupe = false;
+  bool Chart = false;
+  bool Registering = true;
+  double LmtPrice = 0;
+  double Balance = 0;
+  double BidPrice = 0;
+  int PriceDisplay = 14;
+  std::vector<std::unique_ptr<CFieldFormsItem>> Items;
+};
+
+const CFieldTable<CFieldFormsMsg> kFormsFields(
+    {
+        Field(MsgTags::Acct, &CFieldFormsMsg::Acct),
+        Field(MsgTags::Qty, &CFieldFormsMsg::Qty),
+        Field(MsgTags::Display, &CFieldFormsMsg::Display).Default(-1),
+        Field(MsgTags::Flags, &CFieldFormsMsg::Flags).Unsigned(),
+        Field(MsgTags::Side, &CFieldFormsMsg::Side),
+        Field(MsgTags::PossDupe, &CFieldFormsMsg::PossDupe).Read(FlagRead::EqualsOne),
+        Field(MsgTags::Chart, &CFieldFormsMsg::Chart),
+        Field(MsgTags::Registering, &CFieldFormsMsg::Registering).Default(true),
+        Field(MsgTags::LmtPrice, &CFieldFormsMsg::LmtPrice),
+        Field(MsgTags::Value, &CFieldFormsMsg::Balance).As(RealForm::Digits12),
+        Field(MsgTags::PriceDisplay, &CFieldFormsMsg::PriceDisplay).Default(14),
+        Field(MsgTags::BidPrice, &CFieldFormsMsg::BidPrice).ScaledBy(&CFieldFormsMsg::PriceDisplay),
+    },
+    4096);
+
+bool CFieldFormsMsg::OrvEncode(CString& out) {
+  if (!CBaseMsg::OrvEncode(out)) return false;
+  CString body;
+  return kFormsFields.Encode(*this, body) &&
+         OrvEncodeListItems(body, Items, MsgListTypes::LoginServerItem) &&
+         OrvAppendBody(out, body.Str()) && OrvFinalEncode(out);
+}
+
+bool CFieldFormsMsg::OrvDecode(const char*) {
+  return OrvDecodeCompressedBody(kFormsFields, [this](CFieldReader& reader) {
+    if (reader.Tag() != MsgTags::BeginListItem) return 0;
+    return OrvDecodeListItem<CFieldFormsItem>(reader, Items) ? 1 : -1;
+  });
+}
+
+// Decodes a copy of the received generic message as class T, as the message factory would;
+// a class that decodes is encoded again in every form it has.
+template <class T>
+void DecodeAs(const CBaseMsg& received) {
+  CBaseMsg generic(received);
+  generic.ParsePos = received.ParsePos;
+  T typed(&generic);
+  if (!typed.OrvDecode(nullptr)) return;
+  CString text;
+  typed.OrvEncode(text);
+  if constexpr (requires(T & t, BYTE * b) { t.OrvEncode2(b, 0); }) {
+    BYTE buffer[kMaxFrame2Len];
+    typed.OrvEncode2(buffer, sizeof buffer);
+  }
+}
+
+using Decoder = void (*)(const CBaseMsg&);
+const Decoder kDecoders[] = {
+    DecodeAs<CFieldFormsMsg>,
+    DecodeAs<CQuoteMsg>,
+};
+
+void FuzzFrames(const char* data, std::size_t size) {
+  std::size_t at = 0;
+  while (at < size) {
+    FrameInfo info;
+    FrameStatus status = OrvDetectFrame(data + at, size - at, info);
+    if (status != FrameStatus::Complete) return;
+    CBaseMsg generic;
+    if (generic.OrvReadFrame(data + at, info.msgLen)) {
+      for (Decoder decode : kDecoders) decode(generic);
+      CString object;
+      CBaseMsg::OrvDecodeObject(generic.GetRawMsg(), generic.GetRawLen(), object);
+      std::string inflated;
+      if (generic.Compressed) generic.OrvInflateBody(inflated);
+    }
+    at += static_cast<std::size_t>(info.msgLen);
+  }
+}
+
+void FuzzFieldReaders(const char* data, std::size_t size) {
+  CFieldReader reader(data, data + size);
+  int guard = 0;
+  while (reader.Next() > 0 && ++guard < 100000) {
+    OrvFieldToInt(reader.Value());
+    OrvFieldToReal(reader.Value());
+  }
+  std::string terminated(data, size);
+  MsgTags tag;
+  std::string_view value;
+  for (const char* p = terminated.c_str(); *p;) {
+    int n = CBaseMsg::OrvFieldParse(p, tag, value);
+    if (n <= 0) break;
+    p += n;
+  }
+  CBaseMsg header;
+  header.OrvDecode(terminated.c_str());
+}
+
+void FuzzBinaryReaders(const char* data, std::size_t size) {
+  CBinReader in(data, size);
+  CString text;
+  BYTE bytes[6];
+  int value = 0;
+  double real = 0;
+  while (in.Ok() && in.Remaining() > 0) {
+    BYTE which = 0;
+    CBinCode::DecodeByte(in, which);
+    switch (which % 10) {
+      case 0:
+        CBinCode::DecodeInt(in, value);
+        break;
+      case 1:
+        CBinCode::DecodeStopBitString(in, text);
+        break;
+      case 2:
+        CBinCode::DecodeStopBitBytes(in, bytes, 6);
+        break;
+      case 3:
+        CBinCode::DecodeShortString(in, text);
+        break;
+      case 4:
+        CBinCode::DecodeLongString(in, text);
+        break;
+      case 5:
+        CBinCode::DecodeTime(in, text);
+        break;
+      case 6:
+        CBinCode::DecodeDate(in, text);
+        break;
+      case 7:
+        CBinCode::DecodeCountedBytes(in, bytes, 2);
+        break;
+      case 8:
+        CBinCode::DecodeDouble(in, real);
+        break;
+      default:
+        CBinCode::DecodeInt16(in, value);
+        break;
+    }
+  }
+  for (int prefix = 0; prefix <= 2; ++prefix) {
+    CBitmapBodyReader body(data, size, 12, prefix);
+    body.In().Skip(body.In().Remaining());
+  }
+  CBaseMsg router;
+  router.OrvDecodeObject2(data, static_cast<int>(size), text);
+  if (size >= 4) {
+    int announced = static_cast<int>(static_cast<unsigned char>(data[0]) |
+                                     (static_cast<unsigned char>(data[1]) << 8));
+    std::string out;
+    OrvZlibInflate(std::string_view(data + 2, size - 2), announced, out);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+  const char* data = reinterpret_cast<const char*>(bytes);
+  FuzzFrames(data, size);
+  FuzzFieldReaders(data, size);
+  FuzzBinaryReaders(data, size);
+  return 0;
+}

@@ -1,0 +1,163 @@
+#include "msglib/admin/CommMsgs.h"
+
+#include "msglib/admin/AdminCoding.h"
+#include "msglib/core/FieldTable.h"
+#include "utility/MsgEnums.h"
+
+namespace {
+
+using I = CCommItem;
+using Q = CCommMaintRqstMsg;
+using R = CCommMaintRplyMsg;
+
+// Only the entry reads PassThru from "1" alone; the maintenance messages take any value.
+const CFieldTable<CCommItem> kItemFields = {
+    Field(MsgTags::CommName, &I::CommName),
+    Field(MsgTags::CommGroupId, &I::CommGroupId),
+    Field(MsgTags::Description, &I::Description),
+    Field(MsgTags::Rate, &I::Rate),
+    Field(MsgTags::Unit, &I::Unit),
+    Field(MsgTags::Min, &I::Min),
+    Field(MsgTags::Max, &I::Max),
+    Field(MsgTags::Addition, &I::Addition),
+    Field(MsgTags::PassThru, &I::PassThru).Read(FlagRead::EqualsOne),
+    Field(MsgTags::Flags, &I::Flags),
+};
+
+const CFieldTable<CCommMaintRqstMsg> kMaintRqstFields = {
+    Field(MsgTags::Action, &Q::Action),
+    Field(MsgTags::CommName, &Q::CommName),
+    Field(MsgTags::CommGroupId, &Q::CommGroupId),
+    Field(MsgTags::Description, &Q::Description),
+    Field(MsgTags::Rate, &Q::Rate),
+    Field(MsgTags::Unit, &Q::Unit),
+    Field(MsgTags::Min, &Q::Min),
+    Field(MsgTags::Max, &Q::Max),
+    Field(MsgTags::Addition, &Q::Addition),
+    Field(MsgTags::PassThru, &Q::PassThru),
+    Field(MsgTags::FieldMask, &Q::FieldMask).Default(Q::kDefaultFieldMask).Send(FieldSend::Always),
+    Field(MsgTags::FlagsMask, &Q::FlagsMask).Default(Q::kDefaultFlagsMask).Send(FieldSend::Always),
+    Field(MsgTags::Flags, &Q::Flags),
+    Field(MsgTags::OriginPid, &Q::OriginPid),
+    Field(MsgTags::OriginHostName, &Q::OriginHostName),
+    Field(MsgTags::OriginIp, &Q::OriginIp),
+};
+
+const CFieldTable<CCommMaintRplyMsg> kMaintRplyFields = {
+    Field(MsgTags::Result, &R::Result),
+    Field(MsgTags::Action, &R::Action),
+    Field(MsgTags::CommName, &R::CommName),
+    Field(MsgTags::CommGroupId, &R::CommGroupId),
+    Field(MsgTags::Description, &R::Description),
+    Field(MsgTags::Rate, &R::Rate),
+    Field(MsgTags::Unit, &R::Unit),
+    Field(MsgTags::Min, &R::Min),
+    Field(MsgTags::Max, &R::Max),
+    Field(MsgTags::Addition, &R::Addition),
+    Field(MsgTags::PassThru, &R::PassThru),
+    Field(MsgTags::Flags, &R::Flags),
+    Field(MsgTags::Text, &R::Text),
+};
+
+const CFieldTable<CCommListRqstMsg> kListRqstFields = {
+    Field(MsgTags::Station, &CCommListRqstMsg::Station),
+};
+const CFieldTable<CCommListRplyMsg> kListRplyFields = {
+    Field(MsgTags::Station, &CCommListRplyMsg::Station),
+};
+
+constexpr std::size_t kReservePerItem = 64;
+
+}  // namespace
+
+int CCommItem::OrvEncode(CString& out) const {
+  return OrvEncodeItemFields(*this, kItemFields, out);
+}
+
+int CCommItem::OrvDecode(const char* text, const char* end) {
+  return OrvDecodeItemFields(*this, kItemFields, text, end);
+}
+
+CCommListRqstMsg::CCommListRqstMsg() : CBaseMsg(MsgTypes::CommListRqstMsg) {}
+
+CCommListRqstMsg::CCommListRqstMsg(CBaseMsg* received) {
+  TransferData(received);
+  Clear();
+}
+
+void CCommListRqstMsg::Clear() { kListRqstFields.Clear(*this); }
+
+bool CCommListRqstMsg::OrvEncode(CString& out) {
+  OrvDefaultObject(Object, Station + "-S");
+  return CBaseMsg::OrvEncode(out) && kListRqstFields.Encode(*this, out) && OrvFinalEncode(out);
+}
+
+bool CCommListRqstMsg::OrvDecode(const char*) { return OrvDecodeBody(kListRqstFields); }
+
+CCommListRplyMsg::CCommListRplyMsg() : CBaseMsg(MsgTypes::CommListRplyMsg) { Compressed = true; }
+
+CCommListRplyMsg::CCommListRplyMsg(CBaseMsg* received) {
+  TransferData(received);
+  Clear();
+}
+
+void CCommListRplyMsg::Clear() {
+  kListRplyFields.Clear(*this);
+  CommItems.clear();
+}
+
+bool CCommListRplyMsg::OrvEncode(CString& out) {
+  CString body;
+  body.Str().reserve(CommItems.size() * kReservePerItem);
+  return CBaseMsg::OrvEncode(out) && kListRplyFields.Encode(*this, body) &&
+         OrvEncodeListItems(body, CommItems, MsgListTypes::CommItem) &&
+         OrvAppendBody(out, body.Str()) && OrvFinalEncode(out);
+}
+
+bool CCommListRplyMsg::OrvDecode(const char*) {
+  return OrvDecodeCompressedBody(kListRplyFields, [this](CFieldReader& reader) {
+    if (reader.Tag() != MsgTags::BeginListItem) return 0;
+    return OrvDecodeListItem<CCommItem>(reader, CommItems) ? 1 : -1;
+  });
+}
+
+CCommMaintRqstMsg::CCommMaintRqstMsg() : CBaseMsg(MsgTypes::CommMaintRqstMsg) {}
+
+CCommMaintRqstMsg::CCommMaintRqstMsg(CBaseMsg* received) {
+  TransferData(received);
+  Clear();
+}
+
+void CCommMaintRqstMsg::Clear() { kMaintRqstFields.Clear(*this); }
+
+bool CCommMaintRqstMsg::OrvEncode(CString& out) {
+  OrvDefaultObject(Object, "-ALLCOMMS-");
+  CString body;
+  return CBaseMsg::OrvEncode(out) && kMaintRqstFields.Encode(*this, body) &&
+         OrvAppendBody(out, body.Str()) && OrvFinalEncode(out);
+}
+
+bool CCommMaintRqstMsg::OrvDecode(const char*) {
+  FieldMask = 0;
+  FlagsMask = 0;
+  return OrvDecodeCompressedBody(kMaintRqstFields, [](CFieldReader&) { return 0; });
+}
+
+CCommMaintRplyMsg::CCommMaintRplyMsg() : CBaseMsg(MsgTypes::CommMaintRplyMsg) {}
+
+CCommMaintRplyMsg::CCommMaintRplyMsg(CBaseMsg* received) {
+  TransferData(received);
+  Clear();
+}
+
+void CCommMaintRplyMsg::Clear() { kMaintRplyFields.Clear(*this); }
+
+bool CCommMaintRplyMsg::OrvEncode(CString& out) {
+  CString body;
+  return CBaseMsg::OrvEncode(out) && kMaintRplyFields.Encode(*this, body) &&
+         OrvAppendBody(out, body.Str()) && OrvFinalEncode(out);
+}
+
+bool CCommMaintRplyMsg::OrvDecode(const char*) {
+  return OrvDecodeCompressedBody(kMaintRplyFields, [](CFieldReader&) { return 0; });
+}

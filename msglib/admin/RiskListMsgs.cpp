@@ -1,0 +1,57 @@
+#include "msglib/admin/RiskListMsgs.h"
+
+#include "msglib/core/FieldTable.h"
+#include "utility/MsgEnums.h"
+
+namespace {
+
+const CFieldTable<CRiskListRqstMsg> kRqstFields = {
+    Field(MsgTags::Station, &CRiskListRqstMsg::Station),
+    Field(MsgTags::Acct, &CRiskListRqstMsg::Acct),
+};
+const CFieldTable<CRiskListRplyMsg> kRplyFields = {
+    Field(MsgTags::Acct, &CRiskListRplyMsg::Acct),
+};
+
+}  // namespace
+
+CRiskListRqstMsg::CRiskListRqstMsg() : CBaseMsg(MsgTypes::RiskListRqstMsg) {}
+
+CRiskListRqstMsg::CRiskListRqstMsg(CBaseMsg* received) {
+  TransferData(received);
+  Clear();
+}
+
+void CRiskListRqstMsg::Clear() { kRqstFields.Clear(*this); }
+
+bool CRiskListRqstMsg::OrvEncode(CString& out) {
+  OrvDefaultObject(Object, Station.IsEmpty() ? Acct : Station + "-S");
+  return CBaseMsg::OrvEncode(out) && kRqstFields.Encode(*this, out) && OrvFinalEncode(out);
+}
+
+bool CRiskListRqstMsg::OrvDecode(const char*) { return OrvDecodeBody(kRqstFields); }
+
+CRiskListRplyMsg::CRiskListRplyMsg() : CBaseMsg(MsgTypes::RiskListRplyMsg) {}
+
+CRiskListRplyMsg::CRiskListRplyMsg(CBaseMsg* received) {
+  TransferData(received);
+  Clear();
+}
+
+void CRiskListRplyMsg::Clear() {
+  kRplyFields.Clear(*this);
+  RiskItems.clear();
+  m_pos = kNoListPosition;
+}
+
+bool CRiskListRplyMsg::OrvEncode(CString& out) {
+  return CBaseMsg::OrvEncode(out) && kRplyFields.Encode(*this, out) &&
+         OrvEncodeListItems(out, RiskItems, MsgListTypes::RiskItem) && OrvFinalEncode(out);
+}
+
+bool CRiskListRplyMsg::OrvDecode(const char*) {
+  return OrvDecodeBody(kRplyFields, [this](CFieldReader& reader) {
+    if (reader.Tag() != MsgTags::BeginListItem) return 0;
+    return OrvDecodeListItem<CRiskItem>(reader, RiskItems) ? 1 : -1;
+  });
+}

@@ -1,0 +1,56 @@
+#include "msglib/admin/RoutingMsgs.h"
+
+#include "msglib/core/FieldTable.h"
+#include "utility/MsgEnums.h"
+
+namespace {
+
+const CFieldTable<CRoutingRqstMsg> kRqstFields = {
+    Field(MsgTags::Acct, &CRoutingRqstMsg::Acct),
+};
+const CFieldTable<CRoutingRplyMsg> kRplyFields = {
+    Field(MsgTags::Acct, &CRoutingRplyMsg::Acct),
+};
+
+}  // namespace
+
+CRoutingRqstMsg::CRoutingRqstMsg() : CBaseMsg(MsgTypes::RoutingRqstMsg) {}
+
+CRoutingRqstMsg::CRoutingRqstMsg(CBaseMsg* received) {
+  TransferData(received);
+  Clear();
+}
+
+void CRoutingRqstMsg::Clear() { kRqstFields.Clear(*this); }
+
+bool CRoutingRqstMsg::OrvEncode(CString& out) {
+  OrvDefaultObject(Object, Acct);
+  return CBaseMsg::OrvEncode(out) && kRqstFields.Encode(*this, out) && OrvFinalEncode(out);
+}
+
+bool CRoutingRqstMsg::OrvDecode(const char*) { return OrvDecodeBody(kRqstFields); }
+
+CRoutingRplyMsg::CRoutingRplyMsg() : CBaseMsg(MsgTypes::RoutingRplyMsg) {}
+
+CRoutingRplyMsg::CRoutingRplyMsg(CBaseMsg* received) {
+  TransferData(received);
+  Clear();
+}
+
+void CRoutingRplyMsg::Clear() {
+  kRplyFields.Clear(*this);
+  RoutingItems.clear();
+  m_pos = kNoListPosition;
+}
+
+bool CRoutingRplyMsg::OrvEncode(CString& out) {
+  return CBaseMsg::OrvEncode(out) && kRplyFields.Encode(*this, out) &&
+         OrvEncodeListItems(out, RoutingItems, MsgListTypes::RoutingItem) && OrvFinalEncode(out);
+}
+
+bool CRoutingRplyMsg::OrvDecode(const char*) {
+  return OrvDecodeBody(kRplyFields, [this](CFieldReader& reader) {
+    if (reader.Tag() != MsgTags::BeginListItem) return 0;
+    return OrvDecodeListItem<CRoutingItem>(reader, RoutingItems) ? 1 : -1;
+  });
+}

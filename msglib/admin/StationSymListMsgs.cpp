@@ -1,0 +1,71 @@
+#include "msglib/admin/StationSymListMsgs.h"
+
+#include "msglib/admin/AdminCoding.h"
+#include "msglib/core/FieldTable.h"
+#include "utility/MsgEnums.h"
+
+namespace {
+
+const CFieldTable<CStationSymItem> kItemFields = {
+    Field(MsgTags::Station, &CStationSymItem::Station),
+    Field(MsgTags::Sym, &CStationSymItem::Sym),
+    Field(MsgTags::PrimeBkr, &CStationSymItem::PrimeBkr),
+    Field(MsgTags::Flags, &CStationSymItem::Flags),
+};
+const CFieldTable<CStationSymListRqstMsg> kRqstFields = {
+    Field(MsgTags::Station, &CStationSymListRqstMsg::Station),
+};
+const CFieldTable<CStationSymListRplyMsg> kRplyFields = {};
+
+constexpr std::size_t kReservePerItem = 25;
+
+}  // namespace
+
+CStationSymListRqstMsg::CStationSymListRqstMsg() : CBaseMsg(MsgTypes::StationSymListRqstMsg) {}
+
+CStationSymListRqstMsg::CStationSymListRqstMsg(CBaseMsg* received) {
+  TransferData(received);
+  Clear();
+}
+
+void CStationSymListRqstMsg::Clear() { kRqstFields.Clear(*this); }
+
+bool CStationSymListRqstMsg::OrvEncode(CString& out) {
+  OrvDefaultObject(Object, "-STATIONSYMLIST-");
+  return CBaseMsg::OrvEncode(out) && kRqstFields.Encode(*this, out) && OrvFinalEncode(out);
+}
+
+bool CStationSymListRqstMsg::OrvDecode(const char*) { return OrvDecodeBody(kRqstFields); }
+
+CStationSymListRplyMsg::CStationSymListRplyMsg() : CBaseMsg(MsgTypes::StationSymListRplyMsg) {
+  Compressed = true;
+}
+
+CStationSymListRplyMsg::CStationSymListRplyMsg(CBaseMsg* received) {
+  TransferData(received);
+  Clear();
+}
+
+void CStationSymListRplyMsg::Clear() { SymItems.clear(); }
+
+bool CStationSymListRplyMsg::OrvEncode(CString& out) {
+  CString body;
+  body.Str().reserve(SymItems.size() * kReservePerItem);
+  for (const auto& item : SymItems) {
+    if (item->Station.IsEmpty() || !kItemFields.Encode(*item, body)) return false;
+  }
+  return CBaseMsg::OrvEncode(out) && OrvAppendBody(out, body.Str()) && OrvFinalEncode(out);
+}
+
+bool CStationSymListRplyMsg::OrvDecode(const char*) {
+  return OrvDecodeCompressedBody(kRplyFields, [this](CFieldReader& reader) {
+    if (reader.Tag() == MsgTags::Station) {
+      SymItems.push_back(std::make_unique<CStationSymItem>());
+      SymItems.back()->Station = CString(reader.Value());
+      return 1;
+    }
+    CStationSymItem dropped;
+    CStationSymItem& current = SymItems.empty() ? dropped : *SymItems.back();
+    return kItemFields.Decode(current, reader.Tag(), reader.Value()) ? 1 : 0;
+  });
+}

@@ -23,6 +23,7 @@
 #include "socketlib/SocketAddress.h"
 #include "socketlib/SocketMessages.h"
 #include "socketlib/TlsContext.h"
+#include "socketlib/TlsSocketBio.h"
 
 namespace {
 
@@ -548,7 +549,9 @@ bool CDataSocket::StartTls(SSL_CTX* ctx, bool client) {
     m_ctx = made.release();
   }
   m_ssl = SSL_new(m_ctx);
-  if (!m_ssl || SSL_set_fd(m_ssl, m_fd) != 1) {
+  BIO* bio = m_ssl ? NewTlsSocketBio(m_fd) : nullptr;
+  if (bio) SSL_set_bio(m_ssl, bio, bio);
+  if (!m_ssl || !bio) {
     m_lastErrorText = CString("cannot start TLS: ") + TakeTlsErrorText("no detail");
     ReleaseTls();
     return false;

@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "msglib/marketdata/CompressionMsg.h"
@@ -41,7 +42,12 @@ const SRecorded* CRecordingWindow::Last(UINT msg) const {
 }
 
 bool PumpUntil(CMsgLoop& loop, const std::function<bool()>& done, std::int64_t limitMs) {
-  return loop.PumpUntil(done, limitMs);
+  // In short steps, so that a condition changed by another thread without a post is seen.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (loop.PumpUntil(done, 20)) return true;
+  }
+  return done();
 }
 
 std::string TextFrame(int type, const std::string& body) {

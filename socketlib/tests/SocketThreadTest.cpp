@@ -1,0 +1,294 @@
+// The worker-thread connection against a peer played by the test on a plain socket.
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "msglib/marketdata/ConnectionMsgs.h"
+#include "socketlib/BaseSocket.h"
+#include "socketlib/ListenSocket.h"
+#include "socketlib/ReceivedMsgSink.h"
+#include "socketlib/SocketMessages.h"
+#include "socketlib/SocketThread.h"
+#include "socketlib/tests/SocketTestSupport.h"
+
+using namespace sockettest;
+
+namespace {
+
+// The received-message queue as the program keeps it: a list under its own lock, drained on the
+// GUI thread.
+class CCollectingSink : public CReceivedMsgSink {
+ public:
+  int QueueReceivedMsg(std::unique_ptr<CBaseMsg> msg, CSocketThread* from) override {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_all.push_back(std::move(msg));
+    m_from.push_back(from);
+    return ++m_waiting;
+  }
+  void Drain() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_waiting = 0;
+  }
+  std::size_t Count() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_all.size();
+  }
+  std::vector<int> Types() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<int> types;
+    for (auto& m : m_all) types.push_back(m->MsgType);
+    return types;
+  }
+  CBaseMsg* At(std::size_t i) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_all.at(i).get();
+  }
+  CSocketThread* FromAt(std::size_t i) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_from.at(i);
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::vector<std::unique_ptr<CBaseMsg>> m_all;
+  std::vector<CSocketThread*> m_from;
+  int m_waiting = 0;
+};
+
+class WorkerConnection : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ASSERT_EQ(::bind(listenFd, reinterpret_cast<sockaddr*>(&a), len), 0);
+    ASSERT_EQ(::listen(listenFd, 4), 0);
+    ASSERT_EQ(::getsockname(listenFd, reinterpret_cast<sockaddr*>(&a), &len), 0);
+    port = ntohs(a.sin_port);
+  }
+  void TearDown() override {
+    conn.reset();
+    if (peer >= 0) ::close(peer);
+    if (listenFd >= 0) ::close(listenFd);
+  }
+
+  void Connect() {
+    conn = std::make_unique<CSocketThread>(window.Handle(), &sink);
+    ASSERT_TRUE(conn->Connect("127.0.0.1", port));
+    pollfd p{listenFd, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, static_cast<int>(kPatienceMs)), 1);
+    peer = ::accept(listenFd, nullptr, nullptr);
+    ASSERT_GE(peer, 0);
+    ASSERT_TRUE(WaitForEvent(WM_SOCKET_CONNECT));
+    ASSERT_EQ(window.Last(WM_SOCKET_CONNECT)->lParam, 0);
+    ASSERT_EQ(conn->GetState(), LinkStates::Connected);
+  }
+  bool WaitForEvent(UINT msg) {
+    return PumpUntil(loop, [&] { return window.Count(msg) > 0; });
+  }
+  bool WaitForQueued(std::size_t n) {
+    return PumpUntil(loop, [&] { return sink.Count() >= n; });
+  }
+
+  CMsgLoop loop;
+  CRecordingWindow window{loop};
+  CCollectingSink sink;
+  std::unique_ptr<CSocketThread> conn;
+  int listenFd = -1;
+  unsigned port = 0;
+  int peer = -1;
+};
+
+TEST_F(WorkerConnection, MessagesAreQueuedAndTheOwnerToldOncePerEmptyQueue) {
+  Connect();
+  const std::string frame = RoutedFrame(MsgTypes::GeneralMsg);
+  ASSERT_TRUE(WriteAll(peer, frame + frame + BinaryFrame(MsgTypes::QuoteMsg, "")));
+  ASSERT_TRUE(WaitForQueued(3));
+  ASSERT_TRUE(WaitForEvent(WM_SOCKET_RECEIVED));
+  EXPECT_EQ(sink.Types(),
+            (std::vector<int>{MsgTypes::GeneralMsg, MsgTypes::GeneralMsg, MsgTypes::QuoteMsg}));
+  EXPECT_EQ(sink.FromAt(0), conn.get());
+  EXPECT_EQ(window.Count(WM_SOCKET_RECEIVED), 1);
+  EXPECT_EQ(window.Last(WM_SOCKET_RECEIVED)->wParam, reinterpret_cast<WPARAM>(conn.get()));
+
+  sink.Drain();
+  ASSERT_TRUE(WriteAll(peer, frame));
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.Count(WM_SOCKET_RECEIVED) == 2; }));
+  EXPECT_EQ(sink.Count(), 4u);
+}
+
+TEST_F(WorkerConnection, APingIsAnsweredWithExactlyItsHeaderAndStillQueued) {
+  Connect();
+  // A ping that carries a routing part: only its 16 header bytes go back.
+  const std::string ping = TextFrame(MsgTypes::PingMsg, "12=1~");
+  ASSERT_TRUE(WriteAll(peer, ping));
+  EXPECT_EQ(ReadExactly(peer, 16), ping.substr(0, 16));
+  ASSERT_TRUE(WaitForQueued(1));
+  EXPECT_EQ(sink.At(0)->MsgType, MsgTypes::PingMsg);
+  // The next bytes on the wire are ours, so the echo was 16 bytes and no more.
+  ASSERT_TRUE(conn->SendRaw("next", 4));
+  EXPECT_EQ(ReadExactly(peer, 4), "next");
+}
+
+TEST_F(WorkerConnection, CompressedBytesInTheSameReadAsTheAnnouncementAreNotKeptWaiting) {
+  Connect();
+  std::string plain;
+  for (int i = 0; i < 5; ++i) plain += RoutedFrame(MsgTypes::GeneralMsg, i);
+  plain += BinaryFrame(MsgTypes::QuoteMsg, "abc");
+  ASSERT_TRUE(WriteAll(peer, CompressionFrame(true) + DeflateSync(plain)));
+  ASSERT_TRUE(WaitForQueued(6));
+  EXPECT_TRUE(conn->IsCompressed());
+  EXPECT_EQ(sink.At(5)->MsgType, MsgTypes::QuoteMsg);
+  EXPECT_EQ(sink.At(4)->GetRawLen(), 16 + 5 + 4);
+  for (int type : sink.Types()) EXPECT_NE(type, MsgTypes::CompressionMsg);
+}
+
+TEST_F(WorkerConnection, ALongCompressedBurstArrivesWholeAndInOrder) {
+  Connect();
+  // Several megabytes once inflated: far more than the frame buffer, and far more than the
+  // compressed input, arriving in one write behind the announcement.
+  const int frames = 30000;
+  std::string plain;
+  for (int i = 0; i < frames; ++i) {
+    plain +=
+        TextFrame(MsgTypes::GeneralMsg, "12=1~94=" + std::to_string(i) + "~" +
+                                            std::string(static_cast<std::size_t>(i % 200), 'v'));
+  }
+  const std::string compressed = DeflateSync(plain);
+  ASSERT_GT(compressed.size(), static_cast<std::size_t>(CBaseSocket::kCompressedInputSize));
+  std::thread writer([&] { WriteAll(peer, CompressionFrame(true) + compressed); });
+  const bool all = WaitForQueued(frames);
+  writer.join();
+  ASSERT_TRUE(all);
+  for (int i = 0; i < frames; i += 997) {
+    const std::string raw(sink.At(i)->GetRawMsg(), sink.At(i)->GetRawLen());
+    ASSERT_NE(raw.find("~94=" + std::to_string(i) + "~"), std::string::npos) << i;
+  }
+  EXPECT_EQ(window.Count(WM_SOCKET_FAILED), 0);
+}
+
+TEST_F(WorkerConnection, AnAnnouncementWithoutCompressionChangesNothing) {
+  Connect();
+  const std::string general = RoutedFrame(MsgTypes::GeneralMsg);
+  ASSERT_TRUE(WriteAll(peer, CompressionFrame(false) + general));
+  ASSERT_TRUE(WaitForQueued(1));
+  ASSERT_TRUE(WriteAll(peer, general));
+  ASSERT_TRUE(WaitForQueued(2));
+  EXPECT_FALSE(conn->IsCompressed());
+  EXPECT_EQ(sink.Types(), (std::vector<int>{MsgTypes::GeneralMsg, MsgTypes::GeneralMsg}));
+}
+
+TEST_F(WorkerConnection, BadInputFailsTheConnectionWhichThenIdles) {
+  struct Case {
+    const char* name;
+    bool compressed;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"first byte neither 1 nor 2", false, "3=000000~2=0001~"},
+      {"corrupt compressed stream", true, std::string(64, '\x55')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    conn.reset();
+    if (peer >= 0) ::close(peer);
+    window.events.clear();
+    Connect();
+    std::string bytes = c.compressed ? CompressionFrame(true) + c.bytes : c.bytes;
+    ASSERT_TRUE(WriteAll(peer, bytes));
+    ASSERT_TRUE(WaitForEvent(WM_SOCKET_FAILED));
+    EXPECT_EQ(window.Last(WM_SOCKET_FAILED)->lParam, 0);
+    EXPECT_EQ(conn->GetState(), LinkStates::Bad);
+    EXPECT_FALSE(conn->SendRaw("x", 1));
+    EXPECT_EQ(window.Count(WM_SOCKET_FAILED), 1);
+  }
+  EXPECT_EQ(sink.Count(), 0u);
+}
+
+TEST_F(WorkerConnection, APeerCloseIsReportedAsAClose) {
+  Connect();
+  ASSERT_TRUE(WriteAll(peer, RoutedFrame(MsgTypes::GeneralMsg).substr(0, 10)));
+  ::close(peer);
+  peer = -1;
+  ASSERT_TRUE(WaitForEvent(WM_SOCKET_CLOSED));
+  EXPECT_EQ(conn->GetState(), LinkStates::Bad);
+  EXPECT_EQ(window.Count(WM_SOCKET_FAILED), 0);
+  EXPECT_EQ(sink.Count(), 0u);
+}
+
+TEST_F(WorkerConnection, ARefusedConnectPostsTheConnectFailure) {
+  ::close(listenFd);
+  listenFd = -1;
+  // The port was just given up; connecting to it is refused.
+  conn = std::make_unique<CSocketThread>(window.Handle(), &sink);
+  if (conn->Connect("127.0.0.1", port)) {
+    ASSERT_TRUE(WaitForEvent(WM_SOCKET_CONNECT));
+    EXPECT_EQ(window.Last(WM_SOCKET_CONNECT)->lParam, kConnectFailed);
+  }
+  EXPECT_EQ(conn->GetState(), LinkStates::Bad);
+}
+
+TEST_F(WorkerConnection, SendsAreWrittenAndAnOverflowingQueueMakesTheConnectionBad) {
+  Connect();
+  CGeneralMsg msg;
+  msg.Action = 3;
+  conn->StampRouting(&msg);
+  EXPECT_EQ(msg.SourcePort, conn->GetLocalPort());
+  EXPECT_EQ(msg.SourceHostName, conn->GetComputerName());
+  ASSERT_TRUE(conn->Send(&msg));
+  CString expected;
+  ASSERT_TRUE(msg.OrvEncode(expected));
+  EXPECT_EQ(ReadExactly(peer, expected.Str().size()), expected.Str());
+  // The peer stops reading: the queue fills to its limit and the connection goes Bad.
+  const std::string block(COrvSendBuf::kSize, 'b');
+  bool refused = false;
+  for (int i = 0; i < 10000 && !refused; ++i)
+    refused = !conn->SendRaw(block.data(), COrvSendBuf::kSize);
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(conn->GetState(), LinkStates::Bad);
+}
+
+TEST_F(WorkerConnection, ABridgeProgramIsAcceptedFromTheListenSocket) {
+  CListenSocket listener;
+  ASSERT_TRUE(listener.Listen(0));
+  bool waiting = false;
+  listener.SetAcceptCallback([&](CListenSocket*, int) { waiting = true; });
+  int client = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  to.sin_port = htons(static_cast<uint16_t>(listener.GetPort()));
+  ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+  ASSERT_TRUE(PumpUntil(loop, [&] { return waiting; }));
+  conn = std::make_unique<CSocketThread>(window.Handle(), &sink);
+  ASSERT_TRUE(conn->Accept(listener));
+  ASSERT_TRUE(WaitForEvent(WM_SOCKET_CONNECT));
+  EXPECT_EQ(conn->GetPeerHost(), "127.0.0.1");
+  ASSERT_TRUE(WriteAll(client, RoutedFrame(MsgTypes::IdentifyMsg)));
+  ASSERT_TRUE(WaitForQueued(1));
+  EXPECT_EQ(sink.At(0)->MsgType, MsgTypes::IdentifyMsg);
+  ::close(client);
+}
+
+TEST(WorkerSendQueue, TwoHundredChunksWaitingStillTakeDataAndMoreDoNot) {
+  CBaseSocket socket(nullptr);
+  const std::string chunk(COrvSendBuf::kSize, 'q');
+  while (socket.GetQueuedChunks() < CBaseSocket::kQueueLimit) {
+    ASSERT_TRUE(socket.QueueData(chunk.data(), COrvSendBuf::kSize));
+  }
+  EXPECT_TRUE(socket.QueueData("x", 1));
+  EXPECT_EQ(socket.GetQueuedChunks(), CBaseSocket::kQueueLimit + 1);
+  EXPECT_FALSE(socket.QueueData("y", 1));
+}
+
+}  // namespace

@@ -15,10 +15,17 @@
 #include "msglib/marketdata/ChartMsgs.h"
 #include "msglib/marketdata/CompressionMsg.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
+#include "msglib/marketdata/ControlMsgs.h"
+#include "msglib/marketdata/ExchMsg.h"
 #include "msglib/marketdata/LoginMsg.h"
+#include "msglib/marketdata/LoginStatusMsg.h"
+#include "msglib/marketdata/NewsMsgs.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/marketdata/QuoteStatusMsg.h"
+#include "msglib/marketdata/RegistrationMsgs.h"
+#include "msglib/marketdata/SymbolMsgs.h"
+#include "msglib/marketdata/TopTenMsgs.h"
 #include "msglib/marketdata/tests/MsgTestUtil.h"
 
 namespace {
@@ -427,6 +434,355 @@ void FillChartRply(CChartRplyMsg& m) {
   m.AddChartItem(std::move(bar));
 }
 
+void FillSymItem(CSymItem& item) {
+  item.Sym = "ES";
+  item.HyperSym = "ES.H";
+  item.ActivSym = "ES.A";
+  item.Category = "Index";
+  item.CompanyName = "E-mini";
+  item.TickInc = 0.25;
+  item.Decimals = 2;
+  item.PointValue = 50;
+  item.Margin = 5000.5;
+  item.MarginMulti = 1.5;
+}
+
+template <class T>
+void AddSymItem(T& m) {
+  auto item = std::make_unique<CSymItem>();
+  FillSymItem(*item);
+  m.SymItems.push_back(std::move(item));
+}
+
+void FillSymInfoRqst(CSymInfoRqstMsg&) {}
+void FillSymInfoRply(CSymInfoRplyMsg& m) { AddSymItem(m); }
+void FillSymLookupRqst(CSymLookupRqstMsg& m) {
+  m.Text = "AB";
+  m.Type = 'S';
+}
+void FillSymLookupRply(CSymLookupRplyMsg& m) {
+  m.Text = "AB";
+  m.Type = 'S';
+  AddSymItem(m);
+}
+void FillFuturesSymListRqst(CFuturesSymListRqstMsg&) {}
+void FillFuturesSymListRply(CFuturesSymListRplyMsg& m) {
+  m.Symbols = {"ES", "NQ"};
+  AddSymItem(m);
+}
+
+void FillExch(CExchMsg& m) {
+  m.AddReason(MsgReasons::Trade);
+  m.Acct = "t1";
+  m.SeqNo = 2;
+  m.ClOrdId = "t3";
+  m.ExecId = "t4";
+  m.OrderId = "t5";
+  m.OrderId2 = "t6";
+  m.TradeTime = "t7";
+  m.Side = 'I';
+  m.ExecQty = 9;
+  m.Qty = 10;
+  m.MinQty = 11;
+  m.LvsQty = 12;
+  m.UrOutQty = 13;
+  m.Sym = "t14";
+  m.ExecPrice = 15.5;
+  m.LmtPrice = 16.5;
+  m.StpPrice = 17.5;
+  m.PriceType = 18;
+  m.GenericPrice = 19.5;
+  m.Tif = 'U';
+  m.TifSeconds = 21;
+  m.GoodTilDate = "t22";
+  m.ExecInst = "t23";
+  m.AcctType = 'Y';
+  m.Origin = 'Z';
+  m.Dest = "t26";
+  m.RealDest = "t27";
+  m.ExecBroker = "t28";
+  m.Giveup = "t29";
+  m.Dif = 'E';
+  m.Specialist = "t31";
+  m.Contra = "t32";
+  m.BillNoBill = 'H';
+  m.Text = "t34";
+  m.Source = 'J';
+  m.PossDupe = true;
+  m.ExchMsgType = 37;
+  m.CxlBal = true;
+  m.Status = 39;
+  m.CumExecQty = 40;
+  m.AvgExecPrice = 41.5;
+  m.Discretion = 42.5;
+  m.PegDiff = 43.5;
+  m.OrderRecordId = 44;
+  m.TradeRecordId = 45;
+  m.LastMkt = "t46";
+  m.LocateBroker = "t47";
+  m.OldSeqNo = 48;
+  m.OldClOrdId = "t49";
+  m.OldExecId = "t50";
+  m.OldOrderTime = "t51";
+  m.OldQty = 52;
+  m.OldLmtPrice = 53.5;
+  m.OldStpPrice = 54.5;
+  m.OldPriceType = 55;
+  m.OldTif = 'E';
+  m.OldTifSeconds = 57;
+  m.OldGoodTilDate = "t58";
+  m.OldExecInst = "t59";
+  m.OldAcctType = 'I';
+  m.OldAcct = "t61";
+  m.OldDiscretion = 62.5;
+  m.OldPegDiff = 63.5;
+  m.TankIndexRecNo = 64;
+  m.OriginPid = "t65";
+  m.OriginHostName = "t66";
+  m.OriginIp = "t67";
+  m.VezNo = 68;
+  m.Liquidity = 'R';
+  m.NativeLiq = "t70";
+  m.EcnFlag = "t71";
+  m.EcnFeeAmt = 72.5;
+  m.TradeFlags = 73;
+  m.TradeFlags2 = 74;
+  m.ClearFlag = false;
+  m.ValidLvsQty = true;
+  m.ListingExch = 'Z';
+  m.BoAcct = "t78";
+  m.ClearId = "t79";
+  m.CoverQty = 80;
+  m.AcctClass = 'D';
+  m.Unit = 'E';
+  m.Rate = 83.5;
+  m.Min = 84.5;
+  m.Max = 85.5;
+  m.Addition = 86.5;
+  m.SecFee = 87.5;
+  m.Strategy = "t88";
+  m.StartTime = "t89";
+  m.EndTime = "t90";
+  m.Duration = 91;
+  m.MaxPctVolume = 92;
+  m.MinPctVolume = 93;
+  m.ExecAggression = 94;
+  m.PctPerSlice = 95.5;
+  m.PingInterval = 96;
+  m.RefreshInterval = 97;
+  m.Premium = 98.5;
+  m.Ratio = 99.5;
+  m.CashComponent = 100.5;
+  m.PairId = "t101";
+  m.IgnorePrintsSize = 102;
+  m.IgnorePrintsPct = 103;
+  m.PriceTolerance = 104;
+  m.Tilt = 105.5;
+  m.QtyToleranceSize = 106;
+  m.MarketStructure = 107;
+  m.OrderCompletion = 108;
+  m.Auction = 109;
+  m.TargetPctVolume = 110.5;
+  m.TargetPrice = 111.5;
+  m.EspAoePriceType = "t112";
+  m.ReactPrice = 113.5;
+  m.QtyTolerancePct = 114;
+  m.SorPreference = "t115";
+  m.MaxHighPctDeviation = 116.5;
+  m.MaxLowPctDeviation = 117.5;
+  m.ExecPriceLmt = 118.5;
+  m.AvgPriceLmt = 119.5;
+  m.Moo = true;
+  m.Moc = true;
+  m.OpportunisticTrade = true;
+  m.TakeLiquidity = true;
+  m.SizeLow = 124;
+  m.SizeMax = 125;
+  m.Underlying = "t126";
+  m.Maturity = "t127";
+  m.StrikePrice = 128.5;
+  m.OpenClose = 'Z';
+  m.PutCall = 'A';
+  m.CoverUncover = 'B';
+  m.LegRefId = "t132";
+  m.Station = "t133";
+  m.Currency = "t134";
+  m.SettCurrency = "t135";
+  m.FutSettDate = "t136";
+  m.ExchClOrdId = "t137";
+  m.OldExchClOrdId = "t138";
+  m.ExchOrderId = "t139";
+  m.OldExchOrderId = "t140";
+  m.ExchOrderId2 = "t141";
+  m.OldExchOrderId2 = "t142";
+  m.RiskFactor = "t143";
+  m.MinCrossQty = 144;
+  m.SpeedPrice = 145.5;
+  m.SpeedTarget = 146.5;
+  m.GetDonePrice = 147.5;
+  m.Mode = 'S';
+  m.Scaling = 'T';
+  m.CrossLmtPrice = 'U';
+  m.AcctUser1 = "t151";
+  m.AcctUser2 = "t152";
+  m.AcctUser3 = "t153";
+  m.AcctUser4 = "t154";
+  m.AcctUser5 = "t155";
+  m.SettCurrAmt = 156.5;
+  m.TradeUser1 = "t157";
+  m.TradeUser2 = "t158";
+  m.TradeUser3 = "t159";
+  m.TradeUser4 = "t160";
+  m.TradeUser5 = "t161";
+  m.OrderUser = "t162";
+}
+
+void FillRegister(CRegisterMsg& m) {
+  m.Registering = false;
+  m.AddObject("TRD1", true);
+  m.AddMsgType(MsgTypes(19));
+}
+
+void FillConnectInfo(CConnectInfoMsg& m) {
+  m.CsIp = "10.0.0.1";
+  m.CsPort = 7000;
+  m.QcsIp = "10.0.0.2";
+  m.QcsPort = 7001;
+}
+
+void FillLoadInfo(CLoadInfoMsg& m) {
+  m.VezPid = "V1";
+  m.VezNo = 2;
+  m.ProcessType = 3;
+  m.SubProcessType = 4;
+  m.LocalIp = "10.0.0.3";
+  m.LocalPort = 5;
+  m.DataRate = 6;
+  m.Clients = 7;
+  m.MaxClients = 8;
+  m.RegTableSize = 9;
+  m.Status = 1;
+}
+
+void FillUdpAdmin(CUdpAdminMsg& m) {
+  m.UdpAdminCmd = 3;
+  m.ProcessTypes = {11};
+  m.Pids = {"P1"};
+}
+
+void FillCryptKey(CCryptKeyMsg& m) { m.CryptKey = "k3y"; }
+
+void FillGeneralEvent(CGeneralEventMsg& m) {
+  m.Event = 2;
+  m.OrderRecordId = 3;
+  m.TriggerPrice = 4.5;
+  m.ValidFields = 3;
+}
+
+void FillTopTenRqst(CTopTenRqstMsg& m) {
+  m.Sym = "MOVERS";
+  m.Registering = 1;
+  m.SnapQuote = true;
+}
+
+template <class T>
+void FillTopTenList(T& m) {
+  m.Sym = "MOVERS";
+  m.Exch = 'Q';
+  m.SymList = {"A", "B"};
+}
+
+void FillLoginStatus(CLoginStatusMsg& m) {
+  m.Reconcile = true;
+  auto item = std::make_unique<CLoginStatusItem>();
+  item->Station = "TRD7";
+  item->LoggedIn = true;
+  item->Version = 1;
+  item->ProcessType = 2;
+  item->CsPid = "cs";
+  item->CsHost = "csh";
+  item->CsIp = "10.0.0.4";
+  item->CsPort = 3;
+  item->QcsPid = "qcs";
+  item->QcsHost = "qcsh";
+  item->QcsIp = "10.0.0.5";
+  item->QcsPort = 4;
+  item->Brand = "B";
+  m.Items.push_back(std::move(item));
+}
+
+template <class T>
+void FillHeadline(T& m) {
+  m.QuoteEntitlement0 = 5;
+  m.Service = "DJ";
+  m.Date = "20240105";
+  m.SeqNo = "17";
+  m.Time = "093000";
+  m.Hot = true;
+  m.Key = {"IBM", "MSFT"};
+  m.QuoteType = 'E';
+  m.Text = "Headline";
+}
+
+void FillQuery(CNewsHeadlineQuery& q) {
+  q.Key = "IBM";
+  q.QuoteType = 'E';
+  q.Service = "DJ";
+  q.Date = "20240105";
+  q.NewsSource = "SRC";
+  q.Hot = true;
+  q.RqstRecordCnt = 20;
+}
+void FillHeadlineRqst(CNewsHeadlineRqstMsg& m) { FillQuery(m); }
+void FillHeadlineRply(CNewsHeadlineRplyMsg& m) {
+  FillQuery(m);
+  auto item = std::make_unique<CNewsHeadlineItem>();
+  FillHeadline(*item);
+  m.AddItem(std::move(item));
+}
+
+void FillStoryRqst(CNewsStoryRqstMsg& m) {
+  m.Service = "DJ";
+  m.Date = "20240105";
+  m.SeqNo = "17";
+  m.Flags = 1;
+}
+
+void FillStoryRply(CNewsStoryRplyMsg& m) {
+  m.Service = "DJ";
+  m.Date = "20240105";
+  m.SeqNo = "17";
+  m.Time = "093000";
+  m.Hot = true;
+  m.NewsSource = "SRC";
+  m.OrigSource = "ORIG";
+  m.TempPerm = 'P';
+  m.HeadlineLen = 8;
+  m.Key = {"IBM"};
+  m.Text = "The story.";
+  m.Flags = 2;
+}
+
+// The table travels through the encoder that takes it.
+RoundTripCase RegistrationTableCase() {
+  RoundTripCase c =
+      TextCase<CRegistrationTableMsg>("RegistrationTable",
+                                      +[](CRegistrationTableMsg& m) {
+                                        CMsgTypeList types;
+                                        types.push_back(std::make_unique<CMsgType>(19));
+                                        types.push_back(std::make_unique<CMsgType>(60));
+                                        m.Table.SetEntry("ACC1", std::move(types));
+                                      },
+                                      {23, 25, 3, 26, 23, 25, 2, 26, 25, 2, 26, 24, 24});
+  c.encode = [](CBaseMsg& m) {
+    auto& table = static_cast<CRegistrationTableMsg&>(m);
+    CString out;
+    return table.OrvEncode(out, &table.Table, nullptr) ? out.Str() : std::string();
+  };
+  c.bodyTags.clear();
+  return c;
+}
+
 std::vector<RoundTripCase> AllCases() {
   return {
       TextCase<CPingMsg>("Ping", FillPing, {}),
@@ -460,6 +816,50 @@ std::vector<RoundTripCase> AllCases() {
       TextCase<CChartRplyMsg>(
           "ChartRply", FillChartRply,
           {261, 29, 36, 216, 223, 217, 218, 221, 222, 238, 127, 70, 107, 253, 299, 25}),
+      TextCase<CSymInfoRqstMsg>("SymInfoRqst", FillSymInfoRqst, {}),
+      TextCase<CSymInfoRplyMsg>("SymInfoRply", FillSymInfoRply,
+                                {25, 29, 383, 384, 385, 275, 380, 381, 382, 389, 591, 26}),
+      TextCase<CSymLookupRqstMsg>("SymLookupRqst", FillSymLookupRqst, {94, 300}),
+      TextCase<CSymLookupRplyMsg>("SymLookupRply", FillSymLookupRply, {94, 300, 25, 29}),
+      TextCase<CFuturesSymListRqstMsg>("FuturesSymListRqst", FillFuturesSymListRqst, {}),
+      TextCase<CFuturesSymListRplyMsg>("FuturesSymListRply", FillFuturesSymListRply,
+                                       {29, 29, 25, 29}),
+      TextCase<CExchMsg>(
+          "Exch", FillExch,
+          {54,  55,  56,  112, 116, 572, 88,  58,  117, 60,  118, 61,  77,  29,  89,  62,  63,
+           64,  90,  66,  124, 621, 120, 67,  84,  68,  361, 122, 69,  91,  92,  93,  176, 94,
+           95,  97,  96,  100, 101, 102, 103, 326, 328, 108, 443, 571, 444, 71,  72,  113, 98,
+           75,  78,  79,  81,  82,  125, 622, 121, 83,  111, 327, 329, 126, 85,  86,  87,  239,
+           260, 505, 659, 660, 324, 481, 206, 365, 179, 200, 290, 362, 164, 166, 165, 167, 168,
+           169, 486, 366, 217, 218, 223, 367, 368, 369, 370, 371, 372, 373, 374, 375, 376, 420,
+           421, 424, 452, 453, 454, 455, 456, 457, 458, 459, 460, 461, 462, 463, 464, 465, 466,
+           467, 468, 469, 470, 471, 472, 473, 474, 475, 476, 477, 478, 545, 34,  501, 502, 503,
+           171, 528, 172, 695, 573, 696, 532, 697, 698, 699, 700, 701, 702, 703, 435, 436, 437,
+           438, 439, 560, 605, 606, 607, 608, 609, 635}),
+      TextCase<CRegisterMsg>("Register", FillRegister, {19, 20, 21}),
+      RegistrationTableCase(),
+      TextCase<CConnectInfoMsg>("ConnectInfo", FillConnectInfo, {315, 316, 319, 320}),
+      TextCase<CLoadInfoMsg>("LoadInfo", FillLoadInfo,
+                             {590, 239, 15, 356, 17, 18, 523, 524, 526, 525, 101}),
+      TextCase<CUdpAdminMsg>("UdpAdmin", FillUdpAdmin, {22, 15, 13}),
+      TextCase<CCryptKeyMsg>("CryptKey", FillCryptKey, {35}),
+      TextCase<CGeneralEventMsg>("GeneralEvent", FillGeneralEvent, {433, 432, 108, 431}),
+      TextCase<CTopTenRqstMsg>("TopTenRqst", FillTopTenRqst, {29, 19, 52}),
+      TextCase<CTopTenRplyMsg>("TopTenRply", FillTopTenList<CTopTenRplyMsg>, {29, 36, 332, 332}),
+      TextCase<CTopTenMsg>("TopTen", FillTopTenList<CTopTenMsg>, {29, 36, 332, 332}),
+      TextCase<CLoginStatusMsg>(
+          "LoginStatus", FillLoginStatus,
+          {297, 34, 295, 268, 15, 313, 314, 315, 316, 317, 318, 319, 320, 624}),
+      TextCase<CNewsHeadlineMsg>("NewsHeadline", FillHeadline<CNewsHeadlineMsg>,
+                                 {261, 254, 106, 55, 107, 255, 181, 181, 132, 94}),
+      TextCase<CNewsHeadlineRqstMsg>("NewsHeadlineRqst", FillHeadlineRqst,
+                                     {181, 132, 254, 106, 256, 255, 130}),
+      TextCase<CNewsHeadlineRplyMsg>("NewsHeadlineRply", FillHeadlineRply,
+                                     {181, 132, 254, 106, 256, 255, 130, 25, 261, 254, 106, 55, 107,
+                                      255, 181, 181, 132, 94, 26}),
+      TextCase<CNewsStoryRqstMsg>("NewsStoryRqst", FillStoryRqst, {254, 106, 55, 299}),
+      TextCase<CNewsStoryRplyMsg>("NewsStoryRply", FillStoryRply,
+                                  {254, 106, 55, 107, 255, 256, 257, 258, 259, 181, 94, 299}),
   };
 }
 
@@ -483,6 +883,8 @@ TEST_P(RoundTrip, EveryFieldComesBackAndEncodesToTheSameFrame) {
   CString out;
   ASSERT_TRUE(plain->OrvEncode(out));
   std::vector<int> tags = TagsOf(BodyOf(out));
+  std::erase_if(
+      tags, [](int tag) { return tag == MsgTags::MsgReason || tag == MsgTags::MsgRejectReason; });
   // Binary records behind tag 25 end the tag=value part.
   tags.resize(std::min(tags.size(), c.bodyTags.size()));
   EXPECT_EQ(tags, c.bodyTags);

@@ -435,6 +435,10 @@ void CMsgLoop::SetIdleExempt(UINT msg, bool exempt) {
   }
 }
 
+void CMsgLoop::SetIdleFilter(IdleFilter filter) {
+  m_idleFilter = filter ? std::make_shared<IdleFilter>(std::move(filter)) : nullptr;
+}
+
 void CMsgLoop::SetPreDispatchHook(PreDispatchHook hook) {
   m_preDispatch = hook ? std::make_shared<PreDispatchHook>(std::move(hook)) : nullptr;
 }
@@ -500,7 +504,13 @@ bool CMsgLoop::DispatchOneQueued(std::uint64_t limit) {
     q = m_queue.front();
     m_queue.pop_front();
   }
-  if (!(q.flags & PostFlags::NoIdle) && !m_idleExempt.contains(q.msg.message)) {
+  bool input = !(q.flags & PostFlags::NoIdle) && !m_idleExempt.contains(q.msg.message);
+  if (input) {
+    if (std::shared_ptr<IdleFilter> filter = m_idleFilter) {
+      CallHandler([&] { input = (*filter)(q.msg); });
+    }
+  }
+  if (input) {
     m_idlePending = true;
     m_idleCount = 0;
   }

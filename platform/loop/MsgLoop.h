@@ -62,6 +62,7 @@ constexpr UINT Close = 0x8;
 class CMsgLoop {
  public:
   using IdleHook = std::function<bool(long count)>;
+  using IdleFilter = std::function<bool(const MSG& msg)>;
   using PreDispatchHook = std::function<bool(MSG& msg)>;
   using SocketCallback = std::function<void(int fd, UINT events)>;
 
@@ -123,6 +124,9 @@ class CMsgLoop {
   void SetIdleHook(IdleHook hook);
   // Messages with this number do not count as input for the idle hook.
   void SetIdleExempt(UINT msg, bool exempt = true);
+  // A further say on whether a posted message counts as input, asked for each message that is
+  // neither posted with NoIdle nor exempt; false means it is not input. Null removes it.
+  void SetIdleFilter(IdleFilter filter);
   // Counts as input: the idle hook runs the next time the queue is empty.
   void RequestIdle();
   // Sees every queued message (posted ones and timer ticks, not sends) before its target;
@@ -220,6 +224,7 @@ class CMsgLoop {
   std::shared_ptr<IdleHook> m_idleHook;
   std::shared_ptr<PreDispatchHook> m_preDispatch;
   std::set<UINT> m_idleExempt;
+  std::shared_ptr<IdleFilter> m_idleFilter;
   bool m_idlePending = false;
   long m_idleCount = 0;
 

@@ -21,6 +21,22 @@
 #include "msglib/core/FieldTable.h"
 #include "msglib/core/FrameDetect.h"
 #include "msglib/core/QuoteMsg.h"
+#include "msglib/orders/AcctAllocMsgs.h"
+#include "msglib/orders/BasketMsgs.h"
+#include "msglib/orders/OcoMsgs.h"
+#include "msglib/orders/OpeningPositionMaintMsgs.h"
+#include "msglib/orders/OrderIdMsgs.h"
+#include "msglib/orders/OrderMaintMsgs.h"
+#include "msglib/orders/OrderMsg.h"
+#include "msglib/orders/OrderRecordMsgs.h"
+#include "msglib/orders/OrderTradeListMsgs.h"
+#include "msglib/orders/OrderTradeQueryMsgs.h"
+#include "msglib/orders/OrderUpdateMsg.h"
+#include "msglib/orders/PositionMsgs.h"
+#include "msglib/orders/TradeAllocMsgs.h"
+#include "msglib/orders/TradeMaintMsgs.h"
+#include "msglib/orders/TradeRecordMsgs.h"
+#include "msglib/orders/TradeUpdateMsg.h"
 
 namespace {
 
@@ -123,6 +139,45 @@ using Decoder = void (*)(const CBaseMsg&);
 const Decoder kDecoders[] = {
     DecodeAs<CFieldFormsMsg>,
     DecodeAs<CQuoteMsg>,
+    DecodeAs<COrderMsg>,
+    DecodeAs<COrderUpdateMsg>,
+    DecodeAs<CTradeUpdateMsg>,
+    DecodeAs<COrderListRqstMsg>,
+    DecodeAs<COrderListRplyMsg>,
+    DecodeAs<CTradeListRqstMsg>,
+    DecodeAs<CTradeListRplyMsg>,
+    DecodeAs<COrderIdMsg>,
+    DecodeAs<CCloseOrdersMsg>,
+    DecodeAs<COrderMaintRqstMsg>,
+    DecodeAs<COrderMaintRplyMsg>,
+    DecodeAs<CTradeMaintRqstMsg>,
+    DecodeAs<CTradeMaintRplyMsg>,
+    DecodeAs<COpeningPositionMaintRqstMsg>,
+    DecodeAs<COpeningPositionMaintRplyMsg>,
+    DecodeAs<COrderQueryRqstMsg>,
+    DecodeAs<COrderQueryRplyMsg>,
+    DecodeAs<CTradeQueryRqstMsg>,
+    DecodeAs<CTradeQueryRplyMsg>,
+    DecodeAs<COrderRecordRqstMsg>,
+    DecodeAs<COrderRecordRplyMsg>,
+    DecodeAs<CTradeRecordRqstMsg>,
+    DecodeAs<CTradeRecordRplyMsg>,
+    DecodeAs<CPositionMsg>,
+    DecodeAs<CPositionRqstMsg>,
+    DecodeAs<CPositionRplyMsg>,
+    DecodeAs<CBasketOrderMsg>,
+    DecodeAs<CBasketUpdateMsg>,
+    DecodeAs<CBasketListRqstMsg>,
+    DecodeAs<CBasketListRplyMsg>,
+    DecodeAs<CBasketOrderListRqstMsg>,
+    DecodeAs<CBasketOrderListRplyMsg>,
+    DecodeAs<COcoMaintRqstMsg>,
+    DecodeAs<COcoMaintRplyMsg>,
+    DecodeAs<CAcctAllocListRqstMsg>,
+    DecodeAs<CAcctAllocListRplyMsg>,
+    DecodeAs<CAcctAllocMaintRqstMsg>,
+    DecodeAs<CAcctAllocMaintRplyMsg>,
+    DecodeAs<CTradeAllocRqstMsg>,
 };
 
 void FuzzFrames(const char* data, std::size_t size) {

@@ -27,11 +27,13 @@
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
 #include "msglib/core/BinCode.h"
 #include "msglib/core/BitmapBody.h"
+#include "msglib/core/BodyCompression.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 #include "utility/Price.h"
@@ -429,12 +431,21 @@ std::size_t OrvAppendBitmapRecord(CString& out, const CBinFieldTable<T>& table, 
     if (size) out.Str().append(reinterpret_cast<const char*>(buffer), size);
     return size;
   };
-  // Most records are short; only a record with long texts needs the larger room.
+  // Most records are short; longer ones (long texts, long lists) are written again in more
+  // room, up to what the prefix can tell, or what a body may hold before compression.
   BYTE small[1024];
   if (std::size_t size = attempt(small, sizeof small)) return size;
-  if (prefixBytes == 1) return 0;
-  std::vector<BYTE> large(prefixBytes == 2 ? 0xFFFF : 0x7FFFFF);
-  return attempt(large.data(), large.size());
+  const std::size_t limit = prefixBytes == 1   ? 0xFF
+                            : prefixBytes == 2 ? 0xFFFF
+                                               : static_cast<std::size_t>(kMaxOrigBodyLen);
+  if (limit <= sizeof small) return 0;
+  for (std::size_t room = 0x10000; room / 16 < limit; room *= 16) {
+    if (room > limit) room = limit;
+    auto large = std::make_unique_for_overwrite<BYTE[]>(room);
+    if (std::size_t size = attempt(large.get(), room)) return size;
+    if (room == limit) break;
+  }
+  return 0;
 }
 
 // Reads a bitmap body or list record of `table`'s fields from [data, end). For a record, the

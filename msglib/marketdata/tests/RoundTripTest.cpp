@@ -10,20 +10,26 @@
 #include <string>
 #include <vector>
 
+#include "msglib/marketdata/Alert2Msg.h"
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/BookUpdateMsg.h"
 #include "msglib/marketdata/ChartMsgs.h"
 #include "msglib/marketdata/CompressionMsg.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/ControlMsgs.h"
+#include "msglib/marketdata/EtfUtpListMsg.h"
 #include "msglib/marketdata/ExchMsg.h"
 #include "msglib/marketdata/LoginMsg.h"
 #include "msglib/marketdata/LoginStatusMsg.h"
+#include "msglib/marketdata/MdxListMsgs.h"
 #include "msglib/marketdata/NewsMsgs.h"
+#include "msglib/marketdata/Quote2Msg.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/marketdata/QuoteStatusMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
+#include "msglib/marketdata/ScannerMsg.h"
+#include "msglib/marketdata/ScannerMsgs.h"
 #include "msglib/marketdata/SymbolMsgs.h"
 #include "msglib/marketdata/TopTenMsgs.h"
 #include "msglib/marketdata/tests/MsgTestUtil.h"
@@ -783,6 +789,166 @@ RoundTripCase RegistrationTableCase() {
   return c;
 }
 
+void FillAlert(CAlert2Msg& m) {
+  m.ListName = "HALTS";
+  m.Entitlement = 3;
+  m.PriceDisplay = 12;
+  m.Number1 = 1;
+  m.Symbol = "IBM";
+  m.LongText1 = "long one";
+  m.LongText2 = "long two";
+  m.Number2 = 2;
+  m.Code1 = 'a';
+  m.Code2 = 'b';
+  m.Price1 = 1.25;
+  m.Qty1 = 10;
+  m.Price2 = 2.25;
+  m.Qty2 = 20;
+  m.Qty3 = 30;
+  m.Qty4 = 40;
+  m.Time1 = "093015";
+  m.Code3 = 'c';
+  m.Number3 = 3;
+  m.Time2 = "093016";
+  m.Price5 = 5.25;
+  m.Text3 = "T1";
+  m.Code4 = 'B';
+  m.Code5 = 'C';
+  m.Price3 = 3.25;
+  m.Price4 = 4.25;
+  m.Number4 = 4;
+  m.StatusBits = 0x0105;
+  m.StatusBits2 = -2;
+  m.PriceFlags = 0x1F;
+}
+
+void FillEtfUtp(CEtfUtpListMsg& m) { m.Symbols = {"SPY", "QQQ"}; }
+
+void FillQuote2(CQuote2Msg& m) {
+  m.Object = "IBM@N";
+  m.MarketCode = 5;
+  m.Instrument = 'O';
+  m.Sym = "IBM";
+  m.LastMarket = "P";
+  m.LastPrice = 10.25;
+  m.LastSize = 100;
+  m.BidMarket = "Q";
+  m.BidPrice = 10.2;
+  m.BidSize = 200;
+  m.AskMarket = "Z";
+  m.AskPrice = 10.3;
+  m.AskSize = 300;
+  m.TextS1 = "s1";
+  m.StarVolume = 7;
+  m.Volume = 1000;
+  m.TradedValue = 10250.5;
+  m.ConditionCode[0] = 'A';
+  m.ConditionCode[1] = 'B';
+  m.UpdateTime = "093015";
+  m.PriceDisplay = 13;
+  m.NumberI5 = 5;
+  m.NumberI7 = 7;
+  m.TextS4 = "s4";
+  m.NumberQ1 = 1;
+  m.TextS5 = "s5";
+  m.TextS10 = "s10";
+  m.TextS12 = "s12";
+  m.NumberI11 = 11;
+  m.PriceP6 = 6.5;
+  m.Presence[0] = 0x61;
+  m.Presence[1] = 0xC3;
+  m.Presence[2] = 0x0A;
+}
+
+void FillScannerRow(CScannerItem& r) {
+  r.Symbol = "IBM";
+  r.Entitlement = 3;
+  r.Instrument = 'O';
+  r.Value1 = 1.5;
+  r.Value2 = 2.5;
+  r.Value3 = 3.5;
+  r.Value4 = 4.5;
+  r.Text = "gap up";
+  r.Count = 9;
+  r.ValueFlags = 0x0F;
+}
+
+void FillScannerRqst(CScannerRqstMsg& m) { m.Registering = 1; }
+void FillScannerRply(CScannerRplyMsg& m) {
+  m.Items.push_back(std::make_unique<CScannerItem>());
+  FillScannerRow(*m.Items.back());
+}
+void FillScannerListRqst(CScannerListRqstMsg&) {}
+void FillScannerListRply(CScannerListRplyMsg& m) { m.Symbols = {"A", "B"}; }
+void FillScannerMsg(CScannerMsg& m) {
+  CScannerItem row;
+  FillScannerRow(row);
+  m.Symbol = row.Symbol;
+  m.Entitlement = row.Entitlement;
+  m.Instrument = row.Instrument;
+  m.Value1 = row.Value1;
+  m.Value2 = row.Value2;
+  m.Value3 = row.Value3;
+  m.Value4 = row.Value4;
+  m.Text = row.Text;
+  m.Count = row.Count;
+  m.ValueFlags = row.ValueFlags;
+}
+
+void FillMdxRqst(CMdxListRqst2Msg& m) {
+  m.ListNames = {"HALTS", "IMBALANCES"};
+  m.OptionFlag = true;
+  m.Registering = 1;
+  m.RequestFlags = CMdxListRqst2Msg::kWithAlerts;
+}
+
+void FillMdxRply(CMdxListRply2Msg& m) {
+  m.Binary = true;  // what a received reply holds
+  m.ListName = "HALTS";
+  m.Entitlement = 4;
+  m.ReplyCode = 'R';
+  auto item = std::make_unique<CMdx2Item>();
+  item->PriceDisplay = 12;
+  item->Number1 = 1;
+  item->Symbol = "IBM";
+  item->LongText1 = "l1";
+  item->LongText2 = "l2";
+  item->Number2 = 2;
+  item->Code1 = 'a';
+  item->Code2 = 'b';
+  item->Price1 = 1.25;
+  item->Qty1 = 10;
+  item->Price2 = 2.25;
+  item->Qty2 = 20;
+  item->Qty3 = 30;
+  item->Qty4 = 40;
+  item->Time1 = "093015";
+  item->Code3 = 'c';
+  item->Number3 = 3;
+  item->Time2 = "093016";
+  item->StatusBits = 0x0105;
+  item->Text3 = "T1";
+  item->Code4 = 'B';
+  item->Code5 = 'C';
+  item->Price3 = 3.25;
+  item->Price4 = 4.25;
+  item->Number4 = 4;
+  m.Items.push_back(std::move(item));
+}
+
+// The pushed scanner row has no text form: a receiver reads it with OrvDecode2.
+RoundTripCase ScannerMsgCase() {
+  RoundTripCase c = Frame2Case<CScannerMsg>("ScannerMsg", FillScannerMsg);
+  c.receive = [](std::string_view frame, bool* ok) -> std::unique_ptr<CBaseMsg> {
+    CBaseMsg generic;
+    if (!generic.OrvReadFrame(frame.data(), static_cast<int>(frame.size()))) return nullptr;
+    auto m = std::make_unique<CScannerMsg>(&generic);
+    *ok = m->OrvDecode2(nullptr);
+    return m;
+  };
+  return c;
+}
+
 std::vector<RoundTripCase> AllCases() {
   return {
       TextCase<CPingMsg>("Ping", FillPing, {}),
@@ -860,6 +1026,16 @@ std::vector<RoundTripCase> AllCases() {
       TextCase<CNewsStoryRqstMsg>("NewsStoryRqst", FillStoryRqst, {254, 106, 55, 299}),
       TextCase<CNewsStoryRplyMsg>("NewsStoryRply", FillStoryRply,
                                   {254, 106, 55, 107, 255, 256, 257, 258, 259, 181, 94, 299}),
+      TextCase<CAlert2Msg>("Alert2", FillAlert, {}),
+      TextCase<CEtfUtpListMsg>("EtfUtpList", FillEtfUtp, {}),
+      Frame2Case<CQuote2Msg>("Quote2", FillQuote2),
+      TextCase<CScannerRqstMsg>("ScannerRqst", FillScannerRqst, {19}),
+      TextCase<CScannerRplyMsg>("ScannerRply", FillScannerRply, {25}),
+      TextCase<CScannerListRqstMsg>("ScannerListRqst", FillScannerListRqst, {}),
+      TextCase<CScannerListRplyMsg>("ScannerListRply", FillScannerListRply, {29, 29}),
+      ScannerMsgCase(),
+      TextCase<CMdxListRqst2Msg>("MdxListRqst2", FillMdxRqst, {}),
+      TextCase<CMdxListRply2Msg>("MdxListRply2", FillMdxRply, {}),
   };
 }
 

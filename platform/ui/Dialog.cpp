@@ -1,0 +1,180 @@
+#include "platform/ui/Dialog.h"
+
+#include <cstring>
+
+#include "platform/loop/Messaging.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/DialogTemplates.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/WinApp.h"
+#include "platform/ui/WindowClass.h"
+#include "platform/ui/WindowManager.h"
+
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+ON_COMMAND(IDOK, OnOK)
+ON_COMMAND(IDCANCEL, OnCancel)
+ON_MESSAGE(WM_INITDIALOG, OnInitDialogMessage)
+ON_MESSAGE(DM_GETDEFID, OnGetDefId)
+ON_MESSAGE(DM_SETDEFID, OnSetDefId)
+END_MESSAGE_MAP()
+
+namespace {
+
+// The owner a dialog gets: its parent's top-level window, else the main window.
+HWND OwnerFor(CWnd* parent) {
+  WindowManager& wm = WindowManager::Get();
+  if (parent && parent->GetSafeHwnd()) return wm.GetAncestorTopLevel(parent->GetSafeHwnd());
+  return SafeHwnd(GetMainWnd());
+}
+
+}  // namespace
+
+CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDTemplate(templateId), m_pParentWnd(parent) {}
+
+bool CDialog::CreateFromTemplate(const DialogTemplate& dialog, HWND owner) {
+  WindowManager& wm = WindowManager::Get();
+  const CSize client = DialogClientSize(dialog);
+  DWORD style = (dialog.style & ~WS_VISIBLE & ~WS_CHILD) | WS_POPUP;
+  if (!CreateEx(dialog.exStyle, kDialogClassName, dialog.caption, style, 0, 0, client.cx, client.cy,
+                owner, 0)) {
+    return false;
+  }
+  CWndGuard guard(this);
+  const CRect insets = wm.NonClientInsets(m_hWnd);
+  SetWindowPos(static_cast<HWND>(nullptr), 0, 0, client.cx + insets.left + insets.right,
+               client.cy + insets.top + insets.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  CenterWindow(CWnd::FromHandle(owner));
+  LOGFONT lf;
+  lf.lfHeight = DialogFontHeight(dialog.fontPoints);
+  lf.lfWeight = FW_NORMAL;
+  std::strncpy(lf.lfFaceName, dialog.fontFace, sizeof(lf.lfFaceName) - 1);
+  m_font.DeleteObject();
+  m_font.CreateFontIndirect(&lf);
+  SetFont(&m_font, FALSE);
+  if (!CreateDialogControls(this, dialog, m_font.GetSafeHandle())) {
+    if (guard.IsAlive()) DestroyWindow();
+    return false;
+  }
+  CWnd* first = GetNextDlgTabItem(nullptr);
+  if (SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(SafeHwnd(first)), 0) && guard.IsAlive()) {
+    if (CWnd* focus = GetNextDlgTabItem(nullptr)) GotoDlgCtrl(focus);
+  }
+  return guard.IsAlive();
+}
+
+int CDialog::DoModal() {
+  const DialogTemplate* dialog = GetResourceModule()->FindDialog(m_nIDTemplate);
+  if (!dialog) return -1;
+  HWND owner = OwnerFor(m_pParentWnd);
+  // The owner is disabled for the run and enabled again on every way out.
+  const bool disableOwner = owner && ::IsWindowEnabled(owner);
+  if (disableOwner) ::EnableWindow(owner, FALSE);
+  CWndGuard self(this);
+  int result = -1;
+  m_modal = true;
+  if (CreateFromTemplate(*dialog, owner)) {
+    ShowWindow(SW_SHOWNORMAL);
+    result = RunModalLoop();
+  }
+  if (self.ObjectAlive()) m_modal = false;
+  if (disableOwner && IsWindow(owner)) {
+    ::EnableWindow(owner, TRUE);
+    if (self.IsAlive() && ::GetActiveWindow() == m_hWnd) ::SetForegroundWindow(owner);
+  }
+  if (self.IsAlive()) {
+    ShowWindow(SW_HIDE);
+    if (disableOwner && IsWindow(owner)) ::SetForegroundWindow(owner);
+    DestroyWindow();
+  }
+  return result;
+}
+
+BOOL CDialog::Create(UINT templateId, CWnd* parent) {
+  m_nIDTemplate = templateId;
+  m_pParentWnd = parent;
+  const DialogTemplate* dialog = GetResourceModule()->FindDialog(templateId);
+  if (!dialog || !CreateFromTemplate(*dialog, OwnerFor(parent))) return FALSE;
+  if (dialog->style & WS_VISIBLE) ShowWindow(SW_SHOWNORMAL);
+  return TRUE;
+}
+
+void CDialog::EndDialog(int result) {
+  if (m_modal) {
+    EndModalLoop(result);
+  } else if (m_hWnd) {
+    ShowWindow(SW_HIDE);
+  }
+}
+
+BOOL CDialog::OnInitDialog() { return TRUE; }
+void CDialog::OnOK() { EndDialog(IDOK); }
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+LRESULT CDialog::OnInitDialogMessage(WPARAM, LPARAM) { return OnInitDialog(); }
+LRESULT CDialog::OnGetDefId(WPARAM, LPARAM) { return MAKELONG(m_defId, 0x534B); }
+
+LRESULT CDialog::OnSetDefId(WPARAM wParam, LPARAM) {
+  m_defId = static_cast<UINT>(wParam);
+  return TRUE;
+}
+
+void CDialog::GotoDlgCtrl(CWnd* control) {
+  if (!control) return;
+  control->SetFocus();
+  if (control->SendMessage(WM_GETDLGCODE) & DLGC_HASSETSEL) control->SendMessage(EM_SETSEL, 0, -1);
+}
+
+void CDialog::NextDlgCtrl() { GotoDlgCtrl(GetNextDlgTabItem(CWnd::GetFocus(), FALSE)); }
+void CDialog::PrevDlgCtrl() { GotoDlgCtrl(GetNextDlgTabItem(CWnd::GetFocus(), TRUE)); }
+
+BOOL CDialog::PreTranslateMessage(MSG* msg) {
+  if (CWnd::PreTranslateMessage(msg)) return TRUE;
+  return IsDialogMessageFor(this, msg, m_defId);
+}
+
+BOOL IsDialogMessageFor(CWnd* dialog, MSG* msg, UINT defaultId) {
+  if (!dialog || !msg || !dialog->GetSafeHwnd()) return FALSE;
+  HWND h = msg->hwnd;
+  if (h != dialog->GetSafeHwnd() && !IsChild(dialog->GetSafeHwnd(), h)) return FALSE;
+  const bool keyDown = msg->message == WM_KEYDOWN;
+  const bool character = msg->message == WM_CHAR;
+  if (!keyDown && !character) return FALSE;
+  const UINT key = static_cast<UINT>(msg->wParam);
+  const UINT code = static_cast<UINT>(
+      ::SendMessage(h, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg)));
+  if (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) return FALSE;
+  if (character) {
+    // The characters of the navigation keys belong to the navigation.
+    return (key == '\r' || key == 27 || (key == '\t' && !(code & DLGC_WANTTAB))) ? TRUE : FALSE;
+  }
+  CWndGuard guard(dialog);
+  switch (key) {
+    case VK_TAB: {
+      if ((code & DLGC_WANTTAB) && !(GetKeyState(VK_CONTROL) & 0x8000)) return FALSE;
+      const bool back = GetKeyState(VK_SHIFT) & 0x8000;
+      if (CWnd* next = dialog->GetNextDlgTabItem(CWnd::FromHandle(h), back)) {
+        next->SetFocus();
+        if (next->SendMessage(WM_GETDLGCODE) & DLGC_HASSETSEL) next->SendMessage(EM_SETSEL, 0, -1);
+      }
+      return TRUE;
+    }
+    case VK_RETURN: {
+      UINT id = defaultId ? defaultId : IDOK;
+      CWnd* button = dialog->GetDlgItem(static_cast<int>(id));
+      if (button && !button->IsWindowEnabled()) return TRUE;
+      dialog->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                          reinterpret_cast<LPARAM>(SafeHwnd(button)));
+      return TRUE;
+    }
+    case VK_ESCAPE: {
+      CWnd* button = dialog->GetDlgItem(IDCANCEL);
+      dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                          reinterpret_cast<LPARAM>(SafeHwnd(button)));
+      return TRUE;
+    }
+    default:
+      return FALSE;
+  }
+}

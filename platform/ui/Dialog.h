@@ -1,0 +1,63 @@
+#pragma once
+// CDialog: a window built from a dialog template, run modally (DoModal: its owner is disabled
+// while it runs, the run keeps serving network messages and timers, and the dialog service
+// answers it in tests) or modelessly (Create; a dialog without a parent is owned by the main
+// window). Enter presses the default button, Esc cancels, Tab walks the tab stops.
+//
+// The controls' own behaviour, data exchange and the rest of dialog navigation belong to the
+// controls layer; this class gives them their frame.
+
+#include "platform/ui/GdiObjects.h"
+#include "platform/ui/Wnd.h"
+
+struct DialogTemplate;
+
+constexpr UINT EM_SETSEL = 0x00B1;
+
+class CDialog : public CWnd {
+  DECLARE_DYNAMIC(CDialog)
+
+ public:
+  CDialog() = default;
+  explicit CDialog(UINT templateId, CWnd* parent = nullptr);
+
+  // Runs the dialog; its result (IDOK, IDCANCEL or EndDialog's value), -1 when it could not be
+  // created.
+  virtual int DoModal();
+  // A modeless dialog.
+  virtual BOOL Create(UINT templateId, CWnd* parent = nullptr);
+  // Ends a modal run with `result` (from the dialog, its handlers or outside) and hides it.
+  virtual void EndDialog(int result);
+  UINT GetTemplateId() const { return m_nIDTemplate; }
+  bool IsModal() const { return m_modal; }
+
+  void SetDefID(UINT id) { m_defId = id; }
+  UINT GetDefID() const { return m_defId; }
+  void GotoDlgCtrl(CWnd* control);
+  void NextDlgCtrl();
+  void PrevDlgCtrl();
+  BOOL PreTranslateMessage(MSG* msg) override;
+
+ protected:
+  virtual BOOL OnInitDialog();
+  virtual void OnOK();
+  virtual void OnCancel();
+  LRESULT OnInitDialogMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnGetDefId(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSetDefId(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+  UINT m_nIDTemplate = 0;
+  CWnd* m_pParentWnd = nullptr;
+
+ private:
+  bool CreateFromTemplate(const DialogTemplate& dialog, HWND owner);
+  CFont m_font;
+  UINT m_defId = IDOK;
+  bool m_modal = false;
+};
+
+// Dialog keyboard handling for a window that holds controls (dialogs, form views, dialog
+// bars): Tab and Shift+Tab over the tab stops, Enter for the default button, Esc for Cancel,
+// unless the focus control asks for the key (WM_GETDLGCODE). TRUE when the message was used.
+BOOL IsDialogMessageFor(CWnd* dialog, MSG* msg, UINT defaultId);

@@ -1,0 +1,125 @@
+#include "platform/ui/WindowClass.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct Registry {
+  std::vector<std::unique_ptr<WindowClass>> classes;
+  Registry() {
+    const std::pair<const char*, UINT> standard[] = {
+        {"BUTTON", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW},
+        {"EDIT", CS_DBLCLKS},
+        {"STATIC", CS_DBLCLKS},
+        {"COMBOBOX", CS_DBLCLKS},
+        {"ComboLBox", CS_DBLCLKS | CS_SAVEBITS},
+        {"LISTBOX", CS_DBLCLKS},
+        {"SCROLLBAR", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW},
+        {"SysListView32", CS_DBLCLKS},
+        {"SysTreeView32", CS_DBLCLKS},
+        {"SysHeader32", CS_DBLCLKS},
+        {"SysTabControl32", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW},
+        {"msctls_updown32", 0},
+        {"SysDateTimePick32", CS_DBLCLKS},
+        {"SysIPAddress32", CS_DBLCLKS},
+        {"msctls_hotkey32", 0},
+        {"RichEdit20A", CS_DBLCLKS},
+        {"RichEdit20W", CS_DBLCLKS},
+        {"RICHEDIT50W", CS_DBLCLKS},
+        {"msctls_progress32", 0},
+        {"msctls_statusbar32", CS_DBLCLKS},
+        {"ToolbarWindow32", CS_DBLCLKS},
+        {"tooltips_class32", CS_DBLCLKS | CS_SAVEBITS},
+        {kDialogClassName, CS_DBLCLKS | CS_SAVEBITS},
+        {kFrameClassName, CS_DBLCLKS},
+        {kViewClassName, CS_DBLCLKS},
+        {kWndClassName, CS_DBLCLKS},
+        {kControlBarClassName, CS_DBLCLKS},
+    };
+    for (const auto& [name, style] : standard) {
+      auto wc = std::make_unique<WindowClass>();
+      wc->name = name;
+      wc->style = style;
+      classes.push_back(std::move(wc));
+    }
+  }
+  WindowClass* Find(const char* name) {
+    if (!name) return nullptr;
+    for (auto& wc : classes) {
+      if (wc->name.CompareNoCase(name) == 0) return wc.get();
+    }
+    return nullptr;
+  }
+};
+
+Registry& GetRegistry() {
+  static Registry registry;
+  return registry;
+}
+
+}  // namespace
+
+BOOL RegisterClass(const WNDCLASS* wc) {
+  if (!wc || !wc->lpszClassName || !*wc->lpszClassName) return FALSE;
+  if (GetRegistry().Find(wc->lpszClassName)) return FALSE;
+  auto cls = std::make_unique<WindowClass>();
+  cls->name = wc->lpszClassName;
+  cls->style = wc->style;
+  cls->proc = wc->lpfnWndProc;
+  cls->icon = wc->hIcon;
+  cls->cursor = wc->hCursor;
+  cls->background = wc->hbrBackground;
+  GetRegistry().classes.push_back(std::move(cls));
+  return TRUE;
+}
+
+BOOL UnregisterClass(const char* name) {
+  auto& classes = GetRegistry().classes;
+  for (auto it = classes.begin(); it != classes.end(); ++it) {
+    if ((*it)->name.CompareNoCase(name ? name : "") == 0) {
+      classes.erase(it);
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+const WindowClass* FindWindowClass(const char* name) { return GetRegistry().Find(name); }
+
+BOOL GetClassInfo(const char* name, WNDCLASS* wc) {
+  const WindowClass* cls = FindWindowClass(name);
+  if (!cls || !wc) return FALSE;
+  wc->style = cls->style;
+  wc->lpfnWndProc = cls->proc;
+  wc->hIcon = cls->icon;
+  wc->hCursor = cls->cursor;
+  wc->hbrBackground = cls->background;
+  wc->lpszClassName = cls->name.GetString();
+  return TRUE;
+}
+
+BOOL SetClassProc(const char* name, WNDPROC proc) {
+  WindowClass* cls = GetRegistry().Find(name);
+  if (!cls) return FALSE;
+  cls->proc = proc;
+  return TRUE;
+}
+
+CString RegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HICON icon) {
+  CString name;
+  name.Format("Orv:%x:%llx:%llx:%llx", classStyle,
+              static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(cursor)),
+              static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(background)),
+              static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(icon)));
+  if (!FindWindowClass(name)) {
+    WNDCLASS wc;
+    wc.style = classStyle;
+    wc.hCursor = cursor;
+    wc.hbrBackground = background;
+    wc.hIcon = icon;
+    wc.lpszClassName = name.GetString();
+    RegisterClass(&wc);
+  }
+  return name;
+}

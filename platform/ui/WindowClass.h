@@ -1,0 +1,48 @@
+#pragma once
+// Window classes by name: class style (double clicks, redraw on resize), cursor, background and
+// the procedure that gives a window without a C++ wrapper (or its wrapper's default handling)
+// its behaviour. The standard control classes are registered at start with the plain window
+// procedure; the controls layer installs theirs with SetClassProc.
+
+#include "platform/base/String.h"
+#include "platform/ui/GdiHandles.h"
+#include "platform/ui/WinDefs.h"
+
+using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+
+struct WNDCLASS {
+  UINT style = 0;
+  WNDPROC lpfnWndProc = nullptr;  // null: the plain window procedure
+  HICON hIcon = nullptr;
+  HCURSOR hCursor = nullptr;
+  // A brush, or a system colour index + 1 (as (HBRUSH)(COLOR_WINDOW + 1)); null paints nothing.
+  HBRUSH hbrBackground = nullptr;
+  const char* lpszClassName = nullptr;
+};
+
+struct WindowClass {
+  CString name;
+  UINT style = 0;
+  WNDPROC proc = nullptr;
+  HICON icon = nullptr;
+  HCURSOR cursor = nullptr;
+  HBRUSH background = nullptr;
+};
+
+// Names compare without case, as the window system the station was written for does.
+constexpr const char* kDialogClassName = "#32770";
+constexpr const char* kFrameClassName = "OrvFrame";
+constexpr const char* kViewClassName = "OrvView";
+constexpr const char* kWndClassName = "OrvWnd";
+constexpr const char* kControlBarClassName = "OrvControlBar";
+
+// FALSE when the name is taken or missing.
+BOOL RegisterClass(const WNDCLASS* wc);
+BOOL UnregisterClass(const char* name);
+const WindowClass* FindWindowClass(const char* name);
+BOOL GetClassInfo(const char* name, WNDCLASS* wc);
+// Replaces the procedure of a registered class (the controls layer for the standard classes).
+BOOL SetClassProc(const char* name, WNDPROC proc);
+// A class with these attributes, registered on first use under a generated name.
+CString RegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
+                         HICON icon = nullptr);

@@ -4,6 +4,7 @@
 // accessors, object-name defaults and the end of a paged load.
 
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,13 @@
 #include "msglib/core/FieldCodec.h"
 #include "msglib/core/FieldTable.h"
 #include "platform/base/String.h"
+
+// Where an item's text ends: at `end` when the caller gives one, else at its NUL. Items read
+// without an end still hand a real one to the items nested in them.
+inline const char* OrvTextEnd(const char* text, const char* end) {
+  if (end || !text) return end;
+  return text + std::strlen(text);
+}
 
 // Appends the fields of `item` that are to be written; the characters appended, or -1 (and
 // nothing appended) when a value cannot travel.
@@ -24,7 +32,7 @@ int OrvEncodeItemFields(const T& item, const CFieldTable<T>& table, CString& out
 // framed as an item inside an item). Same results as OrvDecodeItemFields.
 template <class T>
 int OrvDecodeItemToEither(T& item, const CFieldTable<T>& table, const char* text, const char* end) {
-  CFieldReader reader(text, end);
+  CFieldReader reader(text, OrvTextEnd(text, end));
   for (;;) {
     int r = reader.Next();
     if (r == 0) return reader.Offset();

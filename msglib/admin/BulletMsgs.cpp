@@ -74,7 +74,8 @@ int CBulletRoutingItem::OrvEncode(CString& out) const {
 }
 
 int CBulletRoutingItem::OrvDecode(const char* text, const char* end) {
-  return OrvDecodeItemFields(*this, kItemFields, text, end, kDefaultMaxValueLen, kNoEndTag);
+  return OrvDecodeItemFields(*this, kItemFields, text, OrvTextEnd(text, end), kDefaultMaxValueLen,
+                             kNoEndTag);
 }
 
 CBulletRoutingListRqstMsg::CBulletRoutingListRqstMsg()

@@ -25,7 +25,7 @@ int CInterestRateItem::OrvEncode(CString& out) const {
 }
 
 int CInterestRateItem::OrvDecode(const char* text, const char* end) {
-  return OrvDecodeItemFields(*this, kItemFields, text, end);
+  return OrvDecodeItemFields(*this, kItemFields, text, OrvTextEnd(text, end));
 }
 
 CInterestRateRqstMsg::CInterestRateRqstMsg() : CBaseMsg(MsgTypes::InterestRateRqstMsg) {}

@@ -82,7 +82,7 @@ constexpr std::size_t kReservePerItem = 160;
 int CLogItem::OrvEncode(CString& out) const { return OrvEncodeItemFields(*this, kItemFields, out); }
 
 int CLogItem::OrvDecode(const char* text, const char* end) {
-  return OrvDecodeItemFields(*this, kItemFields, text, end);
+  return OrvDecodeItemFields(*this, kItemFields, text, OrvTextEnd(text, end));
 }
 
 CLogMsg::CLogMsg() : CBaseMsg(MsgTypes::LogMsg) {}

@@ -65,7 +65,7 @@ int CMailItem::OrvEncode(CString& out) const {
 }
 
 int CMailItem::OrvDecode(const char* text, const char* end) {
-  return OrvDecodeItemFields(*this, kItemFields, text, end);
+  return OrvDecodeItemFields(*this, kItemFields, text, OrvTextEnd(text, end));
 }
 
 CMailMsg::CMailMsg() : CBaseMsg(MsgTypes::MailMsg) {}

@@ -26,5 +26,5 @@ int CMarginTierItem::OrvEncode(CString& out) const {
 }
 
 int CMarginTierItem::OrvDecode(const char* text, const char* end) {
-  return OrvDecodeItemFields(*this, kMarginTierFields, text, end);
+  return OrvDecodeItemFields(*this, kMarginTierFields, text, OrvTextEnd(text, end));
 }

@@ -51,7 +51,7 @@ int CPropDestItem::OrvEncode(CString& out) const {
 }
 
 int CPropDestItem::OrvDecode(const char* text, const char* end) {
-  return OrvDecodeItemFields(*this, kItemFields, text, end);
+  return OrvDecodeItemFields(*this, kItemFields, text, OrvTextEnd(text, end));
 }
 
 CPropDestListRqstMsg::CPropDestListRqstMsg() : CBaseMsg(MsgTypes::PropDestListRqstMsg) {}

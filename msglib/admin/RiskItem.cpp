@@ -37,5 +37,5 @@ int CRiskItem::OrvEncode(CString& out) const {
 }
 
 int CRiskItem::OrvDecode(const char* text, const char* end) {
-  return OrvDecodeItemFields(*this, kRiskFields, text, end);
+  return OrvDecodeItemFields(*this, kRiskFields, text, OrvTextEnd(text, end));
 }

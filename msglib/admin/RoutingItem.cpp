@@ -19,5 +19,5 @@ int CRoutingItem::OrvEncode(CString& out) const {
 }
 
 int CRoutingItem::OrvDecode(const char* text, const char* end) {
-  return OrvDecodeItemFields(*this, kRoutingFields, text, end);
+  return OrvDecodeItemFields(*this, kRoutingFields, text, OrvTextEnd(text, end));
 }

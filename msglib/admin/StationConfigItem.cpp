@@ -18,5 +18,5 @@ int CStationConfigItem::OrvEncode(CString& out) const {
 }
 
 int CStationConfigItem::OrvDecode(const char* text, const char* end) {
-  return OrvDecodeItemFields(*this, kItemFields, text, end);
+  return OrvDecodeItemFields(*this, kItemFields, text, OrvTextEnd(text, end));
 }

@@ -100,7 +100,7 @@ int CStationItem::OrvEncode(CString& out) const {
 
 int CStationItem::OrvDecode(const char* text, const char* end) {
   return OrvDecodeItemFields(
-      *this, kStationFields, text, end, kDefaultMaxValueLen, kEndListItemTag,
+      *this, kStationFields, text, OrvTextEnd(text, end), kDefaultMaxValueLen, kEndListItemTag,
       [this](CFieldReader& reader) {
         if (reader.Tag() != MsgTags::BeginListItem) return 0;
         switch (OrvFieldToInt(reader.Value())) {

@@ -21,6 +21,28 @@
 #include "msglib/core/FieldTable.h"
 #include "msglib/core/FrameDetect.h"
 #include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/Alert2Msg.h"
+#include "msglib/marketdata/BookMsgs.h"
+#include "msglib/marketdata/BookUpdateMsg.h"
+#include "msglib/marketdata/ChartMsgs.h"
+#include "msglib/marketdata/CompressionMsg.h"
+#include "msglib/marketdata/ConnectionMsgs.h"
+#include "msglib/marketdata/ControlMsgs.h"
+#include "msglib/marketdata/EtfUtpListMsg.h"
+#include "msglib/marketdata/ExchMsg.h"
+#include "msglib/marketdata/LoginMsg.h"
+#include "msglib/marketdata/LoginStatusMsg.h"
+#include "msglib/marketdata/MdxListMsgs.h"
+#include "msglib/marketdata/NewsMsgs.h"
+#include "msglib/marketdata/Quote2Msg.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
+#include "msglib/marketdata/QuoteRqstMsg.h"
+#include "msglib/marketdata/QuoteStatusMsg.h"
+#include "msglib/marketdata/RegistrationMsgs.h"
+#include "msglib/marketdata/ScannerMsg.h"
+#include "msglib/marketdata/ScannerMsgs.h"
+#include "msglib/marketdata/SymbolMsgs.h"
+#include "msglib/marketdata/TopTenMsgs.h"
 #include "msglib/orders/AcctAllocMsgs.h"
 #include "msglib/orders/BasketMsgs.h"
 #include "msglib/orders/OcoMsgs.h"
@@ -126,6 +148,7 @@ void DecodeAs(const CBaseMsg& received) {
   CBaseMsg generic(received);
   generic.ParsePos = received.ParsePos;
   T typed(&generic);
+  if constexpr (requires(T & t) { t.OrvDecode2(nullptr); }) typed.OrvDecode2(nullptr);
   if (!typed.OrvDecode(nullptr)) return;
   CString text;
   typed.OrvEncode(text);
@@ -139,6 +162,55 @@ using Decoder = void (*)(const CBaseMsg&);
 const Decoder kDecoders[] = {
     DecodeAs<CFieldFormsMsg>,
     DecodeAs<CQuoteMsg>,
+    DecodeAs<CPingMsg>,
+    DecodeAs<CLoginMsg>,
+    DecodeAs<CLogoutMsg>,
+    DecodeAs<CIdentifyMsg>,
+    DecodeAs<CGeneralMsg>,
+    DecodeAs<CAckMsg>,
+    DecodeAs<CStatusMsg>,
+    DecodeAs<CCompressionMsg>,
+    DecodeAs<CConnectInfoMsg>,
+    DecodeAs<CLoadInfoMsg>,
+    DecodeAs<CUdpAdminMsg>,
+    DecodeAs<CCryptKeyMsg>,
+    DecodeAs<CGeneralEventMsg>,
+    DecodeAs<CSymInfoRqstMsg>,
+    DecodeAs<CSymInfoRplyMsg>,
+    DecodeAs<CSymLookupRqstMsg>,
+    DecodeAs<CSymLookupRplyMsg>,
+    DecodeAs<CFuturesSymListRqstMsg>,
+    DecodeAs<CFuturesSymListRplyMsg>,
+    DecodeAs<CExchMsg>,
+    DecodeAs<CRegisterMsg>,
+    DecodeAs<CRegistrationTableMsg>,
+    DecodeAs<CAlert2Msg>,
+    DecodeAs<CTopTenRqstMsg>,
+    DecodeAs<CTopTenRplyMsg>,
+    DecodeAs<CTopTenMsg>,
+    DecodeAs<CEtfUtpListMsg>,
+    DecodeAs<CLoginStatusMsg>,
+    DecodeAs<CQuote2Msg>,
+    DecodeAs<CQuoteRqstMsg>,
+    DecodeAs<CQuoteRplyMsg>,
+    DecodeAs<CQuoteStatusMsg>,
+    DecodeAs<CBookRqstMsg>,
+    DecodeAs<CBookRplyMsg>,
+    DecodeAs<CBookUpdateMsg>,
+    DecodeAs<CChartRqstMsg>,
+    DecodeAs<CChartRplyMsg>,
+    DecodeAs<CScannerRqstMsg>,
+    DecodeAs<CScannerRplyMsg>,
+    DecodeAs<CScannerListRqstMsg>,
+    DecodeAs<CScannerListRplyMsg>,
+    DecodeAs<CScannerMsg>,
+    DecodeAs<CMdxListRqst2Msg>,
+    DecodeAs<CMdxListRply2Msg>,
+    DecodeAs<CNewsHeadlineMsg>,
+    DecodeAs<CNewsHeadlineRqstMsg>,
+    DecodeAs<CNewsHeadlineRplyMsg>,
+    DecodeAs<CNewsStoryRqstMsg>,
+    DecodeAs<CNewsStoryRplyMsg>,
     DecodeAs<COrderMsg>,
     DecodeAs<COrderUpdateMsg>,
     DecodeAs<CTradeUpdateMsg>,

@@ -76,6 +76,7 @@ IMPLEMENT_DYNCREATE(CTestFrame, CFrameWnd)
 BEGIN_MESSAGE_MAP(CTestFrame, CFrameWnd)
 ON_COMMAND(ID_FRAME_ONLY, OnFrameCommand)
 ON_COMMAND(ID_SHARED, OnShared)
+ON_COMMAND(ID_RUN_HANDLER, OnRunHandler)
 ON_WM_TIMER()
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdate)
 END_MESSAGE_MAP()
@@ -83,6 +84,9 @@ END_MESSAGE_MAP()
 CTestFrame::~CTestFrame() { ++TheJournal().framesDeleted; }
 void CTestFrame::OnFrameCommand() { TheJournal().Add("frame command"); }
 void CTestFrame::OnShared() { TheJournal().Add("frame shared"); }
+void CTestFrame::OnRunHandler() {
+  if (m_whileHandling) m_whileHandling();
+}
 void CTestFrame::OnTimer(UINT_PTR id) { m_ticks.push_back(id); }
 
 LRESULT CTestFrame::OnIdleUpdate(WPARAM wParam, LPARAM lParam) {

@@ -2,6 +2,7 @@
 // Windows, views, documents and an application the tests build on, each recording what it
 // went through.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ constexpr UINT ID_SHARED = 33005;
 constexpr UINT ID_DISABLED_BY_VIEW = 33006;
 constexpr UINT ID_RELABELLED = 33007;
 constexpr UINT ID_HOT_KEY = 18;
+constexpr UINT ID_RUN_HANDLER = 33008;
 
 constexpr UINT kMainTemplate = 110;
 constexpr UINT kClockTemplate = 253;
@@ -89,8 +91,11 @@ class CTestFrame : public CFrameWnd {
  public:
   ~CTestFrame() override;
   std::vector<UINT_PTR> m_ticks;
+  // Runs inside the frame's handler of ID_RUN_HANDLER, as a command handler's body would.
+  std::function<void()> m_whileHandling;
 
  protected:
+  void OnRunHandler();
   void OnFrameCommand();
   void OnShared();
   void OnTimer(UINT_PTR id);

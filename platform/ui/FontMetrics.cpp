@@ -123,24 +123,52 @@ int FontMetricsProvider::TextWidth(const LOGFONT& font, std::string_view utf8) c
   return width;
 }
 
+namespace {
+
+struct VerticalUnits {
+  int ascent;
+  int descent;
+};
+
+VerticalUnits Vertical(FaceClass cls) {
+  switch (cls) {
+    case FaceClass::Mono:
+      return {833, 300};
+    case FaceClass::Serif:
+      return {891, 216};
+    default:
+      return {905, 216};
+  }
+}
+
+}  // namespace
+
 int FixedFontMetrics::EmPixels(LONG height) {
   if (height < 0) return -height;
   if (height == 0) return 11;
-  // A positive height is the cell height: ascent plus descent, 1.117 em.
-  int em = static_cast<int>((static_cast<long long>(height) * 1000 + 558) / 1117);
+  // A positive height is the cell height (ascent plus descent), 1.121 em for the sans faces.
+  int em = static_cast<int>((static_cast<long long>(height) * 1000 + 560) / 1121);
   return em < 1 ? 1 : em;
 }
 
 TEXTMETRIC FixedFontMetrics::Metrics(const LOGFONT& font) const {
   const FaceClass cls = ResolveFace(font.lfFaceName).cls;
-  const int em = EmPixels(font.lfHeight);
+  const VerticalUnits v = Vertical(cls);
   const bool bold = font.lfWeight >= 600;
   TEXTMETRIC tm;
-  const int ascentUnits = cls == FaceClass::Mono ? 833 : (cls == FaceClass::Serif ? 891 : 905);
-  const int descentUnits = cls == FaceClass::Mono ? 300 : 216;
-  tm.tmAscent = (em * ascentUnits + 500) / 1000;
-  tm.tmDescent = (em * descentUnits + 999) / 1000;
-  tm.tmHeight = tm.tmAscent + tm.tmDescent;
+  int em;
+  if (font.lfHeight > 0) {
+    // The cell height is asked for: it is exactly that, split between ascent and descent.
+    tm.tmHeight = font.lfHeight;
+    tm.tmAscent = (font.lfHeight * v.ascent + (v.ascent + v.descent) / 2) / (v.ascent + v.descent);
+    tm.tmDescent = tm.tmHeight - tm.tmAscent;
+    em = (font.lfHeight * 1000 + (v.ascent + v.descent) / 2) / (v.ascent + v.descent);
+  } else {
+    em = EmPixels(font.lfHeight);
+    tm.tmAscent = (em * v.ascent + 500) / 1000;
+    tm.tmDescent = (em * v.descent + 999) / 1000;
+    tm.tmHeight = tm.tmAscent + tm.tmDescent;
+  }
   tm.tmInternalLeading = tm.tmHeight - em;
   tm.tmExternalLeading = (em * 33 + 500) / 1000;
   const int average = cls == FaceClass::Mono ? 600 : (cls == FaceClass::Serif ? 401 : 441);
@@ -159,7 +187,12 @@ TEXTMETRIC FixedFontMetrics::Metrics(const LOGFONT& font) const {
 int FixedFontMetrics::CharWidth(const LOGFONT& font, char32_t ch) const {
   if (ch == '\r' || ch == '\n') return 0;
   const FaceClass cls = ResolveFace(font.lfFaceName).cls;
-  return (Units(cls, ch, font.lfWeight >= 600) * EmPixels(font.lfHeight) + 500) / 1000;
+  int em = EmPixels(font.lfHeight);
+  if (font.lfHeight > 0) {
+    const VerticalUnits v = Vertical(cls);
+    em = (font.lfHeight * 1000 + (v.ascent + v.descent) / 2) / (v.ascent + v.descent);
+  }
+  return (Units(cls, ch, font.lfWeight >= 600) * em + 500) / 1000;
 }
 
 FontMetricsProvider& GetFontMetrics() { return g_provider ? *g_provider : g_fixed; }

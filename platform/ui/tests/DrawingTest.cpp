@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include "platform/loop/Messaging.h"
+#include "platform/ui/DC.h"
+#include "platform/ui/PaintDC.h"
+#include "platform/ui/SysColors.h"
+#include "platform/ui/Theme.h"
+#include "platform/ui/WindowClass.h"
+#include "platform/ui/WindowManager.h"
+#include "platform/ui/Wnd.h"
+#include "platform/ui/tests/UiTest.h"
+
+namespace {
+
+constexpr COLORREF kNavy = RGB(0, 0, 64);
+constexpr COLORREF kYellow = RGB(255, 255, 0);
+
+// A window that paints whatever the test gives it.
+class CCanvas : public CWnd {
+ public:
+  std::function<void(CDC&)> m_draw;
+
+ protected:
+  void OnPaint() {
+    CPaintDC dc(this);
+    if (m_draw) m_draw(dc);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CCanvas, CWnd)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+LOGFONT Font(const char* face, LONG height, LONG weight = FW_NORMAL) {
+  LOGFONT lf;
+  lf.lfHeight = height;
+  lf.lfWeight = weight;
+  std::strncpy(lf.lfFaceName, face, sizeof(lf.lfFaceName) - 1);
+  return lf;
+}
+
+class Drawing : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    ASSERT_TRUE(m_canvas.CreateEx(0, nullptr, "Canvas", WS_OVERLAPPED | WS_VISIBLE,
+                                  CRect(0, 0, 400, 300), nullptr, 0));
+  }
+  void TearDown() override {
+    m_canvas.DestroyWindow();
+    SetThemeLook(ThemeLook::Classic);
+    ResetSysColors();
+    UiTest::TearDown();
+  }
+  std::shared_ptr<const DisplayList> Paint() {
+    WindowManager::Get().PaintPending();
+    return WindowManager::Get().Screen(m_canvas.GetSafeHwnd());
+  }
+  CCanvas m_canvas;
+};
+
+}  // namespace
+
+TEST(TextMetrics, AreFixedPerFaceClassAndSize) {
+  const FontMetricsProvider& fm = GetFontMetrics();
+  struct Case {
+    const char* face;
+    LONG height;
+    LONG weight;
+    const char* text;
+    int width;
+    int lineHeight;
+  };
+  const Case cases[] = {
+      {"MS Shell Dlg", -11, FW_NORMAL, "IBM", 19, 13},
+      {"Microsoft Sans Serif", -11, FW_NORMAL, "IBM", 19, 13},
+      {"Arial", -11, FW_BOLD, "IBM", 21, 13},
+      {"Courier New", -12, FW_NORMAL, "IBM", 21, 14},
+      {"Courier New", -12, FW_NORMAL, "iii", 21, 14},
+      {"Arial", 16, FW_NORMAL, "1,234.50", 56, 16},
+      {"No Such Face", -11, FW_NORMAL, "IBM", 19, 13},
+  };
+  for (const Case& c : cases) {
+    LOGFONT lf = Font(c.face, c.height, c.weight);
+    EXPECT_EQ(fm.TextWidth(lf, c.text), c.width) << c.face << " " << c.text;
+    EXPECT_EQ(fm.Metrics(lf).tmHeight, c.lineHeight) << c.face << " " << c.height;
+  }
+  EXPECT_EQ(fm.Metrics(Font("MS Shell Dlg", -11)).tmAveCharWidth, 5);
+  EXPECT_EQ(fm.TextWidth(Font("Arial", -11), "日本"), 22) << "wide characters take a full em";
+  EXPECT_STREQ(ResolveFace("ms shell dlg").screenFamily, "Liberation Sans");
+}
+
+TEST_F(Drawing, PaintedTextIsFoundWithItsPlaceFontAndColours) {
+  m_canvas.m_draw = [](CDC& dc) {
+    dc.FillSolidRect(CRect(0, 0, 400, 300), kNavy);
+    CFont font;
+    LOGFONT lf = Font("Arial", -11, FW_BOLD);
+    font.CreateFontIndirect(&lf);
+    CFont* old = dc.SelectObject(&font);
+    dc.SetTextColor(kYellow);
+    dc.SetBkMode(TRANSPARENT);
+    CRect cell(10, 10, 110, 30);
+    dc.DrawText("IBM", &cell, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    dc.SelectObject(old);
+  };
+  auto screen = Paint();
+  auto hit = screen->FindText("IBM");
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->rect, CRect(10, 13, 31, 26));
+  EXPECT_EQ(hit->textColor, kYellow);
+  EXPECT_EQ(hit->font.face, "Arial");
+  EXPECT_EQ(hit->font.weight, FW_BOLD);
+  EXPECT_EQ(screen->ColorAt(CPoint(15, 15)), kNavy) << "transparent text shows the fill behind it";
+  EXPECT_EQ(screen->TextsIn(CRect(0, 0, 50, 50)).size(), 1u);
+  EXPECT_TRUE(screen->TextsIn(CRect(200, 200, 300, 300)).empty());
+  EXPECT_TRUE(WindowManager::Get().InvalidRegion(m_canvas.GetSafeHwnd()).IsEmpty());
+}
+
+TEST_F(Drawing, PartialRepaintReplacesOnlyTheInvalidArea) {
+  CString price = "100.25";
+  m_canvas.m_draw = [&](CDC& dc) {
+    dc.FillSolidRect(CRect(0, 0, 400, 300), kNavy);
+    dc.SetBkColor(RGB(0, 128, 0));
+    dc.TextOut(10, 10, "IBM");
+    dc.TextOut(100, 10, price);
+  };
+  Paint();
+  const HWND h = m_canvas.GetSafeHwnd();
+  const std::uint64_t mark = WindowManager::Get().PaintSerial(h);
+  price = "100.50";
+  CRect cell(100, 10, 200, 30);
+  m_canvas.InvalidateRect(&cell, FALSE);
+  EXPECT_EQ(WindowManager::Get().InvalidRegion(h), Region(cell));
+  auto screen = Paint();
+  EXPECT_TRUE(screen->FindText("100.50"));
+  EXPECT_FALSE(screen->FindText("100.25")) << "the old price was painted over";
+  EXPECT_TRUE(screen->FindText("IBM")) << "outside the area the picture stays";
+  EXPECT_EQ(screen->ColorAt(CPoint(12, 12)), RGB(0, 128, 0)) << "opaque text paints its background";
+  EXPECT_TRUE(WindowManager::Get().RepaintedSince(h, mark, cell));
+  EXPECT_FALSE(WindowManager::Get().RepaintedSince(h, mark, CRect(10, 10, 40, 30)));
+}
+
+TEST_F(Drawing, OffScreenDrawingBlittedIsFoundWhereItLanded) {
+  m_canvas.m_draw = [](CDC& dc) {
+    CDC memory;
+    memory.CreateCompatibleDC(&dc);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&dc, 200, 20);
+    CBitmap* old = memory.SelectObject(&bitmap);
+    memory.FillSolidRect(CRect(0, 0, 200, 20), RGB(255, 255, 255));
+    memory.SetTextColor(RGB(200, 0, 0));
+    memory.TextOut(150, 2, "SELL");
+    dc.BitBlt(40, 100, 100, 20, &memory, 100, 0, SRCCOPY);
+    // Drawing into the bitmap afterwards does not change what was copied.
+    memory.TextOut(110, 2, "LATE");
+    memory.SelectObject(old);
+  };
+  auto screen = Paint();
+  auto hit = screen->FindText("SELL");
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->rect.TopLeft(), CPoint(90, 102));
+  EXPECT_EQ(hit->textColor, RGB(200, 0, 0));
+  EXPECT_FALSE(screen->FindText("LATE"));
+  EXPECT_EQ(screen->ColorAt(CPoint(45, 105)), RGB(255, 255, 255));
+  EXPECT_FALSE(screen->ColorAt(CPoint(30, 105))) << "outside the blit nothing was drawn";
+}
+
+TEST_F(Drawing, DrawTextPlacesWrapsAndCutsLines) {
+  CClientDC dc(&m_canvas);
+  CFont font;
+  LOGFONT lf = Font("MS Shell Dlg", -11);
+  font.CreateFontIndirect(&lf);
+  dc.SelectObject(&font);
+  const CSize ibm = dc.GetTextExtent("IBM");
+  const int line = ibm.cy;
+  const int wrapWidth = dc.GetTextExtent("Buy 100").cx;
+  struct Case {
+    const char* text;
+    UINT format;
+    CRect rect;
+    std::vector<std::pair<const char*, CPoint>> lines;
+  };
+  const Case cases[] = {
+      {"IBM",
+       DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+       CRect(0, 0, 100, 40),
+       {{"IBM", CPoint((100 - ibm.cx) / 2, (40 - line) / 2)}}},
+      {"IBM",
+       DT_RIGHT | DT_BOTTOM | DT_SINGLELINE,
+       CRect(0, 0, 100, 40),
+       {{"IBM", CPoint(100 - ibm.cx, 40 - line)}}},
+      {"&File", DT_LEFT | DT_SINGLELINE, CRect(0, 0, 100, 40), {{"File", CPoint(0, 0)}}},
+      {"&File",
+       DT_LEFT | DT_SINGLELINE | DT_NOPREFIX,
+       CRect(0, 0, 100, 40),
+       {{"&File", CPoint(0, 0)}}},
+      {"Buy 100 IBM",
+       DT_LEFT | DT_WORDBREAK,
+       CRect(0, 0, wrapWidth, 80),
+       {{"Buy 100", CPoint(0, 0)}, {"IBM", CPoint(0, line)}}},
+      {"one\r\ntwo",
+       DT_LEFT,
+       CRect(0, 0, 100, 80),
+       {{"one", CPoint(0, 0)}, {"two", CPoint(0, line)}}},
+  };
+  for (const Case& c : cases) {
+    const std::size_t mark = dc.GetRecord()->Size();
+    CRect rect = c.rect;
+    dc.DrawText(c.text, &rect, c.format);
+    std::vector<DrawOp> drawn(dc.GetRecord()->Ops().begin() + static_cast<long>(mark),
+                              dc.GetRecord()->Ops().end());
+    ASSERT_EQ(drawn.size(), c.lines.size()) << c.text;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+      EXPECT_EQ(drawn[i].text, c.lines[i].first) << c.text;
+      EXPECT_EQ(drawn[i].rect.TopLeft(), c.lines[i].second) << c.text;
+    }
+  }
+
+  // An end ellipsis keeps the longest start that fits with "...".
+  CRect narrow(0, 0, 60, 20);
+  const std::size_t mark = dc.GetRecord()->Size();
+  dc.DrawText("Microsoft Corporation", &narrow, DT_LEFT | DT_SINGLELINE | DT_END_ELLIPSIS);
+  const CString cut = dc.GetRecord()->Ops()[mark].text;
+  ASSERT_EQ(cut.Right(3), "...");
+  const CString kept = cut.Left(cut.GetLength() - 3);
+  EXPECT_LE(dc.GetTextExtent(cut).cx, 60);
+  EXPECT_GT(
+      dc.GetTextExtent(CString("Microsoft Corporation").Left(kept.GetLength() + 1) + "...").cx, 60);
+
+  CRect calc(0, 0, wrapWidth, 0);
+  const std::size_t before = dc.GetRecord()->Size();
+  EXPECT_EQ(dc.DrawText("Buy 100 IBM", &calc, DT_WORDBREAK | DT_CALCRECT), 2 * line);
+  EXPECT_EQ(calc, CRect(0, 0, wrapWidth, 2 * line));
+  EXPECT_EQ(dc.GetRecord()->Size(), before) << "measuring draws nothing";
+}
+
+TEST_F(Drawing, ClippingMappingAndShapesRecordDeviceGeometry) {
+  CClientDC dc(&m_canvas);
+  dc.SaveDC();
+  dc.IntersectClipRect(0, 0, 50, 50);
+  dc.ExcludeClipRect(0, 0, 20, 20);
+  dc.TextOut(60, 60, "HIDDEN");
+  dc.FillSolidRect(CRect(0, 0, 100, 100), RGB(1, 2, 3));
+  dc.RestoreDC(-1);
+  auto record = dc.GetRecord();
+  EXPECT_FALSE(record->FindText("HIDDEN")) << "clipped away entirely";
+  EXPECT_EQ(record->ColorAt(CPoint(30, 30)), RGB(1, 2, 3));
+  EXPECT_FALSE(record->ColorAt(CPoint(10, 10))) << "excluded";
+  EXPECT_FALSE(record->ColorAt(CPoint(70, 70))) << "outside the clip";
+
+  dc.SetMapMode(MM_ANISOTROPIC);
+  dc.SetWindowExt(1, 1);
+  dc.SetViewportExt(2, 2);
+  dc.SetViewportOrg(100, 100);
+  CPen pen(PS_SOLID, 1, RGB(9, 9, 9));
+  dc.SelectObject(&pen);
+  dc.SelectStockObject(NULL_BRUSH);
+  dc.Rectangle(0, 0, 10, 10);
+  dc.SetMapMode(MM_TEXT);
+  dc.SetViewportOrg(0, 0);
+  const DrawOp& rect = dc.GetRecord()->Ops().back();
+  EXPECT_EQ(rect.rect, CRect(100, 100, 120, 120));
+  EXPECT_EQ(dc.GetRecord()->ColorAt(CPoint(100, 110)), RGB(9, 9, 9));
+  EXPECT_FALSE(dc.GetRecord()->ColorAt(CPoint(110, 110))) << "a null brush leaves the inside alone";
+
+  TRIVERTEX v[2] = {{200, 0, 0xFF00, 0, 0, 0}, {210, 100, 0, 0, 0xFF00, 0}};
+  GRADIENT_RECT r{0, 1};
+  dc.GradientFill(v, 2, &r, 1, GRADIENT_FILL_RECT_V);
+  EXPECT_EQ(dc.GetRecord()->ColorAt(CPoint(205, 0)), RGB(255, 0, 0));
+  EXPECT_EQ(dc.GetRecord()->ColorAt(CPoint(205, 50)), RGB(128, 0, 127));
+  dc.Draw3dRect(CRect(300, 0, 310, 10).left, 0, 10, 10, RGB(255, 255, 255), RGB(128, 128, 128));
+  EXPECT_EQ(dc.GetRecord()->ColorAt(CPoint(300, 5)), RGB(255, 255, 255));
+  EXPECT_EQ(dc.GetRecord()->ColorAt(CPoint(309, 5)), RGB(128, 128, 128));
+}
+
+TEST_F(Drawing, ThemesAreOffHeadlessAndRecordedWhenOn) {
+  EXPECT_FALSE(IsThemeActive());
+  EXPECT_EQ(OpenThemeData(m_canvas.GetSafeHwnd(), "BUTTON"), nullptr)
+      << "classic fallbacks draw instead";
+  SetThemeLook(ThemeLook::XP);
+  HTHEME theme = OpenThemeData(m_canvas.GetSafeHwnd(), "Foo;Tab");
+  ASSERT_NE(theme, nullptr);
+  EXPECT_EQ(ThemeClassOf(theme), "Tab");
+  CClientDC dc(&m_canvas);
+  CRect pane(0, 0, 50, 20), content;
+  DrawThemeBackground(theme, dc.GetSafeHdc(), 9, 1, &pane, nullptr);
+  GetThemeBackgroundContentRect(theme, dc.GetSafeHdc(), 9, 1, &pane, &content);
+  EXPECT_EQ(content, CRect(1, 1, 49, 19));
+  const DrawOp& op = dc.GetRecord()->Ops().back();
+  EXPECT_EQ(op.kind, DrawOpKind::ThemePart);
+  EXPECT_EQ(op.part, 9);
+  EXPECT_TRUE(CloseThemeData(theme));
+}
+
+TEST_F(Drawing, SystemColourChangesReachWindowsAndSystemBrushes) {
+  m_canvas.m_draw = [](CDC& dc) {
+    CRect all(0, 0, 400, 300);
+    dc.FillRect(&all, CBrush::FromHandle(GetSysColorBrush(COLOR_BTNFACE)));
+  };
+  EXPECT_EQ(Paint()->ColorAt(CPoint(5, 5)), GetSysColor(COLOR_BTNFACE));
+  const int index = COLOR_BTNFACE;
+  const COLORREF grey = RGB(212, 208, 200);
+  SetSysColors(1, &index, &grey);
+  m_canvas.Invalidate();
+  EXPECT_EQ(Paint()->ColorAt(CPoint(5, 5)), grey);
+}
+
+TEST_F(Drawing, FramePaintingShowsTheCaptionText) {
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, kFrameClassName, "Level 1 - IBM", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                             CRect(50, 50, 450, 350), nullptr, 0));
+  WindowManager::Get().PaintPending();
+  auto nonClient = WindowManager::Get().FrameScreen(frame.GetSafeHwnd());
+  auto caption = nonClient->FindText("Level 1 - IBM");
+  ASSERT_TRUE(caption);
+  EXPECT_EQ(caption->textColor, GetSysColor(COLOR_CAPTIONTEXT));
+  EXPECT_EQ(nonClient->ColorAt(CPoint(8, 8)), GetSysColor(COLOR_ACTIVECAPTION));
+  frame.DestroyWindow();
+}

@@ -13,6 +13,27 @@
 #include <string_view>
 #include <vector>
 
+#include "msglib/admin/AcctListMsgs.h"
+#include "msglib/admin/AcctMaintRplyMsg.h"
+#include "msglib/admin/AcctMaintRqstMsg.h"
+#include "msglib/admin/AcctMsgs.h"
+#include "msglib/admin/BulletMsgs.h"
+#include "msglib/admin/CommMsgs.h"
+#include "msglib/admin/DestListMsgs.h"
+#include "msglib/admin/EpMsgs.h"
+#include "msglib/admin/HtbConversionMsgs.h"
+#include "msglib/admin/InterestRateMsgs.h"
+#include "msglib/admin/LogMsgs.h"
+#include "msglib/admin/MailMsgs.h"
+#include "msglib/admin/MarginTierMsgs.h"
+#include "msglib/admin/PropDestMsgs.h"
+#include "msglib/admin/RiskListMsgs.h"
+#include "msglib/admin/RoutingMsgs.h"
+#include "msglib/admin/StationConfigMsg.h"
+#include "msglib/admin/StationListMsgs.h"
+#include "msglib/admin/StationMaintRplyMsg.h"
+#include "msglib/admin/StationMaintRqstMsg.h"
+#include "msglib/admin/StationSymListMsgs.h"
 #include "msglib/core/BaseMsg.h"
 #include "msglib/core/BinCode.h"
 #include "msglib/core/BitmapBody.h"
@@ -250,6 +271,60 @@ const Decoder kDecoders[] = {
     DecodeAs<CAcctAllocMaintRqstMsg>,
     DecodeAs<CAcctAllocMaintRplyMsg>,
     DecodeAs<CTradeAllocRqstMsg>,
+    DecodeAs<CAcctRqstMsg>,
+    DecodeAs<CAcctRplyMsg>,
+    DecodeAs<CAcctListRqstMsg>,
+    DecodeAs<CAcctListRplyMsg>,
+    DecodeAs<CAcctMaintRqstMsg>,
+    DecodeAs<CAcctMaintRplyMsg>,
+    DecodeAs<CRiskListRqstMsg>,
+    DecodeAs<CRiskListRplyMsg>,
+    DecodeAs<CMarginTierRqstMsg>,
+    DecodeAs<CMarginTierRplyMsg>,
+    DecodeAs<CRoutingRqstMsg>,
+    DecodeAs<CRoutingRplyMsg>,
+    DecodeAs<CDestListRqstMsg>,
+    DecodeAs<CDestListRplyMsg>,
+    DecodeAs<CStationListRqstMsg>,
+    DecodeAs<CStationListRplyMsg>,
+    DecodeAs<CStationMaintRqstMsg>,
+    DecodeAs<CStationMaintRplyMsg>,
+    DecodeAs<CStationConfigMsg>,
+    DecodeAs<CStationSymListRqstMsg>,
+    DecodeAs<CStationSymListRplyMsg>,
+    DecodeAs<CMailMsg>,
+    DecodeAs<CNewMailMsg>,
+    DecodeAs<CMailListRqstMsg>,
+    DecodeAs<CMailListRplyMsg>,
+    DecodeAs<CLogMsg>,
+    DecodeAs<CLogListRqstMsg>,
+    DecodeAs<CLogListRplyMsg>,
+    DecodeAs<CCommListRqstMsg>,
+    DecodeAs<CCommListRplyMsg>,
+    DecodeAs<CCommMaintRqstMsg>,
+    DecodeAs<CCommMaintRplyMsg>,
+    DecodeAs<CInterestRateRqstMsg>,
+    DecodeAs<CInterestRateRplyMsg>,
+    DecodeAs<CInterestRateMaintRqstMsg>,
+    DecodeAs<CInterestRateMaintRplyMsg>,
+    DecodeAs<CPropDestListMaintRqstMsg>,
+    DecodeAs<CPropDestListRqstMsg>,
+    DecodeAs<CPropDestListRplyMsg>,
+    DecodeAs<CHtbMaintRqstMsg>,
+    DecodeAs<CHtbMaintRplyMsg>,
+    DecodeAs<CConversionMaintRqstMsg>,
+    DecodeAs<CConversionMaintRplyMsg>,
+    DecodeAs<CBulletMaintRqstMsg>,
+    DecodeAs<CBulletMaintRplyMsg>,
+    DecodeAs<CBulletRoutingListRqstMsg>,
+    DecodeAs<CBulletRoutingListRplyMsg>,
+    DecodeAs<CBulletRoutingMaintRqstMsg>,
+    DecodeAs<CBulletRoutingMaintRplyMsg>,
+    DecodeAs<CEpListRqstMsg>,
+    DecodeAs<CEpListRplyMsg>,
+    DecodeAs<CEpUpdateMsg>,
+    DecodeAs<CEpMaintRqstMsg>,
+    DecodeAs<CEpMaintRplyMsg>,
 };
 
 void FuzzFrames(const char* data, std::size_t size) {
@@ -287,6 +362,9 @@ void FuzzFieldReaders(const char* data, std::size_t size) {
   }
   CBaseMsg header;
   header.OrvDecode(terminated.c_str());
+  // Item decoders that no message decoder reaches.
+  CBulletRoutingItem().OrvDecode(data, data + size);
+  CStationConfigItem().OrvDecode(data, data + size);
 }
 
 void FuzzBinaryReaders(const char* data, std::size_t size) {

@@ -40,6 +40,8 @@ struct TabOrderEntry {
 };
 using TabOrderTable = std::array<TabOrderEntry, 30>;
 
+class CPropDestListRplyMsg;
+
 // Destination name and instrument letter of each destination the server offers.
 using CDestKeySet = std::set<std::pair<CString, char>>;
 
@@ -152,6 +154,7 @@ class CAppSettings {
   const CPsFee* FindFee(const CString& name) const;
   // Loads the records of the destination-information file that the server still offers into
   // the cache's list (which the caller has emptied); creates the file when it is missing.
+  void LoadDestInfo(const CPropDestListRplyMsg& reply);
   void LoadDestInfo(const CDestKeySet& offered);
   bool SaveDestInfo();
   void LoadInterestRates();

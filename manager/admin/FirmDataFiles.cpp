@@ -10,6 +10,7 @@
 #include "manager/admin/IniText.h"
 #include "manager/admin/QxCmdLineInfo.h"
 #include "manager/admin/SettingsScan.h"
+#include "msglib/admin/PropDestMsgs.h"
 #include "platform/profile/LocalPath.h"
 #include "platform/profile/Utf16TextReader.h"
 #include "platform/profile/Utf16TextWriter.h"
@@ -153,6 +154,12 @@ const CPsFee* CAppSettings::FindFee(const CString& name) const {
   auto it = FeeMap.find(name);
   if (it == FeeMap.end()) it = FeeMap.find("*");
   return it == FeeMap.end() ? nullptr : &it->second;
+}
+
+void CAppSettings::LoadDestInfo(const CPropDestListRplyMsg& reply) {
+  CDestKeySet offered;
+  for (const auto& item : reply.PropDests) offered.insert({item->Dest, item->Instrument});
+  LoadDestInfo(offered);
 }
 
 void CAppSettings::LoadDestInfo(const CDestKeySet& offered) {

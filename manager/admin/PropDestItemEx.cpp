@@ -3,19 +3,6 @@
 #include "guilib/FieldParse.h"
 #include "manager/admin/PsFee.h"
 
-void CPropDestItemEx::CopyBase(const CPropDestItemEx& server) {
-  Dest = server.Dest;
-  Description = server.Description;
-  Type = server.Type;
-  Instrument = server.Instrument;
-  RealDest = server.RealDest;
-  OrderTime = server.OrderTime;
-  DestType = server.DestType;
-  Currency = server.Currency;
-  Flags = server.Flags;
-  Region = server.Region;
-}
-
 bool CPropDestItemEx::Decode(const CString& line) {
   const char* at = line.GetString();
   for (;;) {

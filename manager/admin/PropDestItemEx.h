@@ -2,37 +2,29 @@
 // The local order defaults of one destination for one instrument, on top of the server's
 // destination record, and their one-line text form in the destination-information file.
 
+#include "msglib/admin/PropDestMsgs.h"
 #include "platform/base/String.h"
 
-class CPropDestItemEx {
+class CPropDestItemEx : public CPropDestItem {
  public:
   CPropDestItemEx() = default;
+  // A destination the server offers that has no local record yet: the local defaults.
+  explicit CPropDestItemEx(const CPropDestItem& server) : CPropDestItem(server) {}
   CPropDestItemEx(const CPropDestItemEx&) = default;
   CPropDestItemEx& operator=(const CPropDestItemEx&) = default;
-  virtual ~CPropDestItemEx() = default;
+  ~CPropDestItemEx() override = default;
 
   // Every field, the server's included, to its default.
   void Reset() { *this = CPropDestItemEx(); }
   // Overwrites only the server's fields.
-  void CopyBase(const CPropDestItemEx& server);
+  void CopyBase(const CPropDestItem& server) { CPropDestItem::operator=(server); }
 
+  // The server's fields other than Dest and Instrument are not kept in the line: they come
+  // with the proprietary-destination list after each login.
   // Tags 1 to 6 and 8 to 16 in any order; other tags are skipped. Fields read before a
   // malformed one stay; false when one was met.
   bool Decode(const CString& line);
   CString Encode() const;
-
-  // The server's destination record. Only Dest and Instrument are kept in the file; the rest
-  // comes with the proprietary-destination list after each login.
-  CString Dest;  // "*" for the instrument's default record
-  CString Description;
-  char Type = 0;
-  char Instrument = 0;  // 'E', 'F', 'O', 'X' ...
-  CString RealDest;
-  CString OrderTime;
-  CString DestType;
-  CString Currency;
-  int Flags = 0;
-  int Region = 0;
 
   // The defaults that orders to this destination receive.
   CString DefaultAcct = "*";   // tag 3; " " none, "*" the instrument's default

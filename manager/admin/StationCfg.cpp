@@ -1,5 +1,9 @@
 #include "manager/admin/StationCfg.h"
 
+#include "msglib/admin/StationConfigMsg.h"
+#include "msglib/admin/StationMaintRqstMsg.h"
+#include "msglib/marketdata/LoginMsg.h"
+
 namespace {
 
 constexpr std::uint32_t Bit(int b) { return std::uint32_t{1} << b; }
@@ -10,6 +14,22 @@ void CStationCfg::Clear() {
   auto handler = std::move(m_changed);
   *this = CStationCfg();
   m_changed = std::move(handler);
+}
+
+void CStationCfg::SetFromServerList(const CLoginMsg& login) {
+  const int words[] = {login.Features,  login.Features2, login.Features3, login.Features4,
+                       login.Features5, login.Features6, login.Features7, login.Features8};
+  std::uint32_t features[8];
+  for (int i = 0; i < 8; ++i) features[i] = static_cast<std::uint32_t>(words[i]);
+  SetFeatures(features);
+}
+
+void CStationCfg::SetFromConfigMsg(const CStationConfigMsg& msg) {
+  SetFromValues(StationFieldsOf(msg));
+}
+
+void CStationCfg::SetFromStationItem(const CStationMaintRqstMsg& update) {
+  SetFromValues(StationFieldsOf(update));
 }
 
 void CStationCfg::SetFeatures(const std::uint32_t (&features)[8]) {

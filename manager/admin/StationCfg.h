@@ -9,6 +9,10 @@
 
 #include "platform/base/String.h"
 
+class CLoginMsg;
+class CStationConfigMsg;
+class CStationMaintRqstMsg;
+
 class CStationCfg {
  public:
   // Market code of a quote without a market; always permitted.
@@ -23,7 +27,12 @@ class CStationCfg {
   void Clear();
 
   // The eight feature words of the login reply; everything else stays.
+  void SetFromServerList(const CLoginMsg& login);
   void SetFeatures(const std::uint32_t (&features)[8]);
+  // The station configuration message, and an update of the own station (the caller checks
+  // that it is the own station), replace everything.
+  void SetFromConfigMsg(const CStationConfigMsg& msg);
+  void SetFromStationItem(const CStationMaintRqstMsg& update);
   // Refills the whole object from a station record (the station configuration message or the
   // station update carry the same fields, see StationFieldsOf), then applies the rules the
   // server leaves to the station: market 27 brings market 50 with it, and the light mode's

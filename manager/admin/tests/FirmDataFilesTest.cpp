@@ -1,6 +1,7 @@
 #include <clocale>
 
 #include "manager/admin/tests/SettingsTestSupport.h"
+#include "msglib/admin/PropDestMsgs.h"
 
 namespace {
 
@@ -123,12 +124,17 @@ TEST_F(FirmDataFiles, DestinationInformationKeepsOfferedRecordsInFileOrderAfterT
                                             "1=GONE~2=E~",    "1=*~2=E~", "1=ARCA~2=O~"};
   std::vector<std::string> marked = {"*SelectDests"};
   marked.insert(marked.end(), records.begin(), records.end());
-  const CDestKeySet offered = {{"ZED", 'E'}, {"ARCA", 'E'}, {"ARCA", 'O'}};
+  CPropDestListRplyMsg reply;
+  for (auto [dest, instrument] : {std::pair{"ZED", 'E'}, {"ARCA", 'E'}, {"ARCA", 'O'}}) {
+    reply.PropDests.push_back(std::make_unique<CPropDestItem>());
+    reply.PropDests.back()->Dest = dest;
+    reply.PropDests.back()->Instrument = instrument;
+  }
 
   auto load = [&](const std::vector<std::string>& lines) {
     host.destInfo.clear();
     WriteText("$OrvDestInfo.dat", Utf16File(lines));
-    settings->LoadDestInfo(offered);
+    settings->LoadDestInfo(reply);
     std::vector<std::string> order;
     for (const auto& r : host.destInfo) order.push_back(r->Dest.Str() + "/" + r->Instrument);
     return order;
@@ -142,11 +148,11 @@ TEST_F(FirmDataFiles, DestinationInformationKeepsOfferedRecordsInFileOrderAfterT
 }
 
 TEST_F(FirmDataFiles, MissingDestinationFileIsCreatedButADamagedOneIsKept) {
-  settings->LoadDestInfo({});
+  settings->LoadDestInfo(CDestKeySet{});
   EXPECT_EQ(ReadBytes("$OrvDestInfo.dat"), Utf16File({"*SelectDests"}));
   const std::string damaged("\xFF\xFE\x00\xD8\x41\x00", 6);  // a lone surrogate
   WriteText("$OrvDestInfo.dat", damaged);
-  settings->LoadDestInfo({});
+  settings->LoadDestInfo(CDestKeySet{});
   EXPECT_EQ(ReadBytes("$OrvDestInfo.dat"), damaged);
   EXPECT_FALSE(host.log.empty());
 }

@@ -46,8 +46,8 @@ class CChartRplyMsg : public CBaseMsg {
   CChartRplyMsg& operator=(const CChartRplyMsg&) = delete;
   ~CChartRplyMsg() override;
 
-  // The defaults and no bars: the bars held are handed back to whoever takes them, or
-  // destroyed when nobody does (see TakeChartItems).
+  // The defaults and no bars; the bars still held are destroyed (TakeChartItems first keeps
+  // them).
   void Clear();
 
   // Takes ownership.

@@ -25,7 +25,8 @@ TEST(QuoteItem, ClearedItemIsTheThirtyOneByteRecord) {
                               0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}));
   CString form2;
   ASSERT_EQ(item.OrvEncode2(form2), 32);
-  EXPECT_EQ(form2.Str().substr(0, 3), Bytes({32, 0, 12}));
+  EXPECT_EQ(form2.Str().substr(0, 2), Bytes({32, 0}));
+  EXPECT_EQ(form2.Str().substr(2), out.Str().substr(1));
 }
 
 TEST(QuoteItem, WidePriceLowersTheDisplayCodeForEveryPrice) {

@@ -10,7 +10,6 @@
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/GdiTable.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/ModalStack.h"
 #include "platform/ui/SysMetrics.h"
 #include "platform/ui/WindowManager.h"
 
@@ -45,15 +44,7 @@ void CWinApp::AttachToLoop() {
   WindowManager& wm = WindowManager::Get();
   wm.EnsureLoopHooks();
   wm.SetPreTranslate([this](MSG& msg) { return PreTranslateMessage(&msg) != FALSE; });
-  wm.SetIdle([this](long count) -> bool {
-    if (ModalStack::Depth() > 0) {
-      // Inside a modal run the innermost modal window does the idle work.
-      HWND top = ModalStack::TopWindow();
-      if (!top || !IsWindow(top)) return false;
-      return ::SendMessage(top, WM_KICKIDLE, MSGF_DIALOGBOX, count) != 0;
-    }
-    return OnIdle(count) != FALSE;
-  });
+  wm.SetIdle([this](long count) { return OnIdle(count) != FALSE; });
   if (CMsgLoop* loop = CMsgLoop::Current()) {
     loop->SetIdleFilter([this](const MSG& msg) { return IsIdleMessage(&msg) != FALSE; });
   }

@@ -64,7 +64,14 @@ void WindowManager::EnsureLoopHooks() {
     if (msg.pt == CPoint()) GetCursorPos(&msg.pt);
     return PreTranslate(msg);
   });
-  loop->SetIdleHook([this](long count) { return m_idle ? m_idle(count) : false; });
+  loop->SetIdleHook([this](long count) {
+    if (ModalStack::Depth() > 0) {
+      // Inside a modal run the innermost modal window does the idle work.
+      HWND top = ModalStack::TopWindow();
+      return top && IsAlive(top) && ::SendMessage(top, WM_KICKIDLE, MSGF_DIALOGBOX, count) != 0;
+    }
+    return m_idle ? m_idle(count) : false;
+  });
 }
 
 bool WindowManager::PreTranslate(MSG& msg) {

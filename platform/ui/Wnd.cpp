@@ -851,10 +851,22 @@ UINT CWnd::GetDlgItemInt(int id, BOOL* translated, BOOL isSigned) const {
   return ok ? static_cast<UINT>(value) : 0;
 }
 
+namespace {
+// The window long that marks a control locked against command updates.
+constexpr int kLockedLong = -1000;
+}  // namespace
+
+void CWnd::LockDialogControl(CWnd* control, bool locked) {
+  if (WindowState* s = control ? WM().Find(control->m_hWnd) : nullptr)
+    s->longs[kLockedLong] = locked ? 1 : 0;
+}
+
 void CWnd::UpdateDialogControls(CCmdTarget* target, BOOL disableIfNoHandler) {
   for (HWND child : WM().Children(m_hWnd)) {
     WindowState* s = WM().Find(child);
     if (!s || s->id == 0 || s->id == IDC_STATIC) continue;
+    if (auto locked = s->longs.find(kLockedLong); locked != s->longs.end() && locked->second)
+      continue;
     CCmdUI state;
     state.m_pOther = FromHandle(child);
     state.m_nID = s->id;

@@ -187,8 +187,11 @@ class CWnd : public CCmdTarget {
   int GetDlgItemText(int id, CString& text) const;
   void SetDlgItemInt(int id, UINT value, BOOL isSigned = TRUE);
   UINT GetDlgItemInt(int id, BOOL* translated = nullptr, BOOL isSigned = TRUE) const;
-  // Command update for every child control with an id (see CCmdUI for the rule).
+  // Command update for every child control with an id (see CCmdUI for the rule). Controls
+  // marked locked keep their state: idle updates must not undo what a rights check decided.
   void UpdateDialogControls(CCmdTarget* target, BOOL disableIfNoHandler);
+  // Marks a control so that UpdateDialogControls leaves it alone.
+  static void LockDialogControl(CWnd* control, bool locked);
 
   // --- Modal runs
   // ------------------------------------------------------------------------------------------------------

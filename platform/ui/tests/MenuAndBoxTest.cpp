@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "platform/loop/Messaging.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/tests/TestWindows.h"
+#include "platform/ui/tests/UiTest.h"
+
+namespace {
+
+class MenusAndBoxes : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    TheJournal().Clear();
+    m_app = std::make_unique<CTestApp>();
+    m_frame = m_app->Open(kMainTemplate);
+    ASSERT_NE(m_frame, nullptr);
+  }
+  void TearDown() override {
+    UiTest::TearDown();
+    m_app.reset();
+  }
+  std::unique_ptr<CTestApp> m_app;
+  CTestFrame* m_frame = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MenusAndBoxes, MenusAreEditedByIdAndByPosition) {
+  CMenu menu;
+  ASSERT_TRUE(menu.LoadMenu(kMainTemplate));
+  CMenu* file = menu.GetSubMenu(0);
+  ASSERT_NE(file, nullptr);
+  EXPECT_TRUE(file->InsertMenu(ID_APP_EXIT, MF_BYCOMMAND | MF_STRING, ID_VIEW_ONLY, "Buy @ %s"));
+  EXPECT_EQ(file->GetMenuItemID(3), ID_VIEW_ONLY) << "inserted before the item";
+  EXPECT_TRUE(menu.ModifyMenu(ID_VIEW_ONLY, MF_BYCOMMAND | MF_STRING, ID_VIEW_ONLY, "Buy @ 12.50"));
+  CString text;
+  menu.GetMenuString(ID_VIEW_ONLY, text, MF_BYCOMMAND);
+  EXPECT_EQ(text, "Buy @ 12.50");
+  EXPECT_EQ(menu.CheckMenuItem(32923, MF_BYCOMMAND | MF_CHECKED), MF_UNCHECKED);
+  EXPECT_TRUE(menu.GetMenuState(32923, MF_BYCOMMAND) & MF_CHECKED);
+  EXPECT_EQ(menu.EnableMenuItem(99999, MF_BYCOMMAND | MF_GRAYED), static_cast<UINT>(-1))
+      << "missing item";
+
+  // Removing the sixth top-level menu of an administrator's menu, here the second.
+  HMENU window = ::GetSubMenu(menu, 1);
+  EXPECT_TRUE(menu.RemoveMenu(1, MF_BYPOSITION));
+  EXPECT_EQ(menu.GetMenuItemCount(), 1);
+  EXPECT_TRUE(IsMenu(window)) << "RemoveMenu keeps the submenu";
+  EXPECT_TRUE(menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(window), "&Window"));
+  EXPECT_TRUE(menu.DeleteMenu(1, MF_BYPOSITION));
+  EXPECT_FALSE(IsMenu(window)) << "DeleteMenu destroys it";
+  EXPECT_EQ(CMenu().LoadMenu(4242), FALSE) << "a menu the pack lacks";
+}
+
+TEST_F(MenusAndBoxes, PopupChoiceIsRoutedThroughTheOwnersCommandsAndDisabledChoicesFail) {
+  CMenu popup;
+  ASSERT_TRUE(popup.CreatePopupMenu());
+  popup.AppendMenu(MF_STRING, ID_VIEW_ONLY, "Buy");
+  popup.AppendMenu(MF_STRING, ID_DISABLED_BY_VIEW, "Locked");
+  popup.AppendMenu(MF_SEPARATOR);
+  popup.AppendMenu(MF_STRING, 61536, "Close");
+
+  m_dialogs.ChoosePopupCommand(ID_VIEW_ONLY);
+  EXPECT_TRUE(popup.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, 100, 100, m_frame));
+  EXPECT_TRUE(popup.GetMenuState(ID_DISABLED_BY_VIEW, MF_BYCOMMAND) & MF_GRAYED)
+      << "updated before showing";
+  EXPECT_FALSE(TheJournal().Has("view command")) << "the choice is posted";
+  Pump();
+  EXPECT_TRUE(TheJournal().Has("view command"));
+
+  m_dialogs.ChoosePopupCommand(ID_DISABLED_BY_VIEW);
+  EXPECT_FALSE(popup.TrackPopupMenu(TPM_RETURNCMD, 0, 0, m_frame));
+  ASSERT_EQ(m_dialogs.Failures().size(), 1u);
+  EXPECT_EQ(m_dialogs.Failures()[0], "popup menu command 33006 is disabled");
+
+  EXPECT_FALSE(popup.TrackPopupMenu(TPM_RETURNCMD, 0, 0, m_frame)) << "unscripted: dismissed";
+  EXPECT_EQ(m_dialogs.Popups().size(), 3u);
+}
+
+TEST_F(MenusAndBoxes, BoxesAreRecordedAnsweredAndRememberedWhenAsked) {
+  m_dialogs.ExpectMessageBox(IDNO, "far away");
+  EXPECT_EQ(XMessageBox(m_frame->GetSafeHwnd(), "The price is far away from the market. Send?",
+                        "Order", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, nullptr),
+            static_cast<int>(IDNO));
+
+  XMSGBOXPARAMS remember;
+  remember.rememberKey = "CancelAll";
+  m_dialogs.ExpectMessageBox(IDYES, "", true);
+  EXPECT_EQ(XMessageBox(nullptr, "Cancel all orders?", "Rudorar", MB_YESNO, &remember),
+            static_cast<int>(IDYES));
+  EXPECT_EQ(XMessageBox(nullptr, "Cancel all orders?", "Rudorar", MB_YESNO, &remember),
+            static_cast<int>(IDYES))
+      << "answered from memory without asking";
+  EXPECT_EQ(m_dialogs.Boxes().size(), 2u);
+
+  // No script: the default button, and the test hears of it.
+  EXPECT_EQ(XMessageBox(nullptr, "Delete the alert?", "", MB_YESNO | MB_DEFBUTTON2, nullptr),
+            static_cast<int>(IDNO));
+  EXPECT_EQ(AppMessageBox("Connection lost"), static_cast<int>(IDOK));
+  ASSERT_EQ(m_dialogs.Failures().size(), 2u);
+  EXPECT_EQ(m_dialogs.Boxes().back().style, MB_OK | MB_ICONWARNING);
+  EXPECT_EQ(m_dialogs.Boxes().back().caption, "Rudorar");
+  EXPECT_EQ(m_dialogs.Boxes().back().owner, m_frame->GetSafeHwnd());
+
+  m_dialogs.ExpectMessageBox(IDOK, "resource");
+  XMessageBox(nullptr, "Connection lost", "", MB_OK, nullptr);
+  EXPECT_EQ(m_dialogs.Failures().back(),
+            "message box \"Connection lost\" was not the expected \"resource\"");
+}

@@ -1,5 +1,6 @@
 #include "msglib/admin/EpMsgs.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -194,6 +195,9 @@ bool CEpListRplyMsg::OrvDecode(const char*) {
   if (!header.Ok()) return false;
   PriceDisplay = display;
   CBinReader& in = header.In();
+  // No more items than the received bytes can hold, whatever the count says.
+  constexpr std::size_t kSmallestItem = kItemPrefixBytes + 1;
+  Items.reserve(Items.size() + std::min<std::size_t>(count, in.Remaining() / kSmallestItem));
   for (int i = 0; i < count; ++i) {
     auto item = std::make_unique<CEpItem>();
     int length =

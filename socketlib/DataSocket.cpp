@@ -79,10 +79,10 @@ bool CDataSocket::IsLiveSocket(const void* connection) {
   return map.sockets.count(connection) != 0;
 }
 
-bool CDataSocket::IsAlive(std::uint64_t serial) const {
+bool CDataSocket::IsLive(const void* connection, std::uint64_t serial) {
   SLiveMap& map = LiveMap();
   std::lock_guard<std::mutex> lock(map.mutex);
-  auto it = map.sockets.find(this);
+  auto it = map.sockets.find(connection);
   return it != map.sockets.end() && it->second == serial;
 }
 
@@ -188,8 +188,9 @@ void CDataSocket::FillAddresses() {
 bool CDataSocket::Arm() {
   if (!m_loop || m_fd < 0) return false;
   const std::uint64_t serial = m_serial;
-  bool ok = m_loop->WatchSocket(m_fd, 0, [this, serial](int, UINT events) {
-    if (IsAlive(serial)) OnSocketEvent(events);
+  const void* const self = this;
+  bool ok = m_loop->WatchSocket(m_fd, 0, [this, self, serial](int, UINT events) {
+    if (IsLive(self, serial)) OnSocketEvent(events);
   });
   UpdateWatch();
   return ok;
@@ -217,6 +218,7 @@ void CDataSocket::UpdateWatch() {
 
 void CDataSocket::OnSocketEvent(UINT events) {
   const std::uint64_t serial = m_serial;
+  const void* const self = this;
   if (events & LoopIo::Connect) {
     OnConnect(PendingSocketError(m_fd));
     return;
@@ -232,11 +234,11 @@ void CDataSocket::OnSocketEvent(UINT events) {
   }
   if (events & LoopIo::Read) {
     OnReceive(0);
-    if (!IsAlive(serial)) return;
+    if (!IsLive(self, serial)) return;
   }
   if (events & LoopIo::Write) {
     OnSend(0);
-    if (!IsAlive(serial)) return;
+    if (!IsLive(self, serial)) return;
   }
   if (events & LoopIo::Close) OnClose(0);
 }
@@ -264,8 +266,10 @@ void CDataSocket::OnConnect(int error) {
 
 void CDataSocket::ReportConnect(int error) {
   if (m_onConnect) {
+    // A copy: the owner may delete the connection, and the callback with it, from inside.
+    ConnectCallback cb = m_onConnect;
     try {
-      m_onConnect(this, error);
+      cb(this, error);
     } catch (...) {
     }
   } else {
@@ -278,8 +282,9 @@ void CDataSocket::OnReceive(int) {
   if (m_stampReceive) m_lastReceiveTime = GetClock().Now();
   if (m_ssl) {
     const std::uint64_t serial = m_serial;
+    const void* const self = this;
     ReceiveSsl();
-    if (IsAlive(serial)) UpdateWatch();
+    if (IsLive(self, serial)) UpdateWatch();
     return;
   }
   int size = m_frames.Missing() > kMinReadSize ? m_frames.Missing() : kMinReadSize;
@@ -308,8 +313,9 @@ void CDataSocket::OnSend(int error) {
     m_writeNoticeArmed = false;
     UpdateWatch();
     if (m_onSend) {
+      SendCallback cb = m_onSend;
       try {
-        m_onSend(this, error);
+        cb(this, error);
       } catch (...) {
       }
     } else {
@@ -328,8 +334,9 @@ void CDataSocket::OnClose(int) {
 
 void CDataSocket::ReportClosed(const char* text) {
   if (m_onClose) {
+    CloseCallback cb = m_onClose;
     try {
-      m_onClose(this, text);
+      cb(this, text);
     } catch (...) {
     }
   } else {
@@ -344,8 +351,10 @@ void CDataSocket::Fail(const char* text, const char* detail) {
   m_lastErrorText = detail ? detail : text;
   UpdateWatch();
   if (m_onError) {
+    ErrorCallback cb = m_onError;
+    const CString reported = detail ? detail : text;
     try {
-      m_onError(this, detail ? detail : text);
+      cb(this, reported.GetString());
     } catch (...) {
     }
   } else {
@@ -359,6 +368,7 @@ void CDataSocket::Fail(const char* text, const char* detail) {
 bool CDataSocket::ProcessMsg() {
   if (m_state == LinkStates::Bad) return false;
   const std::uint64_t serial = m_serial;
+  const void* const self = this;
   for (;;) {
     std::unique_ptr<CBaseMsg> msg;
     FrameInfo info;
@@ -382,21 +392,22 @@ bool CDataSocket::ProcessMsg() {
     if (msg->MsgType == MsgTypes::PingMsg) {
       if (m_echoPing) {
         Send(msg->GetRawMsg(), msg->GetRawLen(), true);
-        if (!IsAlive(serial)) return false;
+        if (!IsLive(self, serial)) return false;
         if (m_state == LinkStates::Bad) return false;
       }
       if (!m_notifyPing) continue;
     }
     HandOver(std::move(msg));
-    if (!IsAlive(serial)) return false;
+    if (!IsLive(self, serial)) return false;
     if (m_state == LinkStates::Bad) return false;
   }
 }
 
 void CDataSocket::HandOver(std::unique_ptr<CBaseMsg> msg) {
   if (m_onMsg) {
+    MsgCallback cb = m_onMsg;
     try {
-      m_onMsg(this, msg.release());
+      cb(this, msg.release());
     } catch (...) {
     }
     return;
@@ -731,13 +742,14 @@ bool CDataSocket::ReceiveSsl() {
   if (!m_handshakeDone) return true;
   if (m_state == LinkStates::Bad) return false;
   const std::uint64_t serial = m_serial;
+  const void* const self = this;
   for (;;) {
     ERR_clear_error();
     int r = SSL_read(m_ssl, m_frames.WritePos(), m_frames.FreeSpace());
     if (r > 0) {
       m_frames.Commit(r);
       if (!ProcessMsg()) return false;
-      if (!IsAlive(serial)) return false;
+      if (!IsLive(self, serial)) return false;
       // Records already decrypted are not announced by the socket again: read them now.
       if (SSL_pending(m_ssl) > 0) continue;
       // A write that waited on a read may go on now.

@@ -173,7 +173,9 @@ class CDataSocket : public CMsgSubscriber {
   bool Arm();
   void UpdateWatch();
   void OnSocketEvent(UINT events);
-  bool IsAlive(std::uint64_t serial) const;
+  // Whether the connection at `connection`, born with `serial`, still exists: asked with a
+  // pointer saved beforehand, never through a member call on what may be gone.
+  static bool IsLive(const void* connection, std::uint64_t serial);
   bool StartTls(SSL_CTX* ctx, bool client);
   // 1 done, 0 waiting for the socket, -1 failed (reason in m_lastErrorText).
   int ContinueHandshake();

@@ -23,7 +23,8 @@ TEST(SendQueue, TakesDataUntilMoreChunksThanTheLimitWait) {
       ASSERT_TRUE(queue.Append(chunk.data(), COrvSendBuf::kSize, false));
     ASSERT_EQ(queue.ChunkCount(), c.waiting);
     // With room to spare, data still takes as many chunks as it needs.
-    EXPECT_EQ(queue.Append(chunk.data(), 3 * COrvSendBuf::kSize, false), c.accepted);
+    const std::string three = Bytes(3 * COrvSendBuf::kSize);
+    EXPECT_EQ(queue.Append(three.data(), 3 * COrvSendBuf::kSize, false), c.accepted);
     EXPECT_EQ(queue.ChunkCount(), c.waiting + (c.accepted ? 3 : 0));
   }
 }

@@ -1,0 +1,332 @@
+// Transport benchmarks.
+//
+// WorkerQuoteFrames: quote frames, made the way the loopback quote server makes them, written
+// over loopback by a feeder thread (compressing on its own thread when asked) into a worker
+// connection, which cuts them and puts every message into a received-message queue. Counts
+// frames per second and the allocations per frame made meanwhile outside the feeder (that is,
+// on the reader thread: the message object with its copy of the frame, and queue growth). A
+// drain thread deletes the messages as the GUI thread would.
+//
+// GuiConnectionSendsOrders: the GUI-thread connection encoding and sending 100,000 orders to a
+// peer that reads on another thread, the loop pumped every 1,000 orders as a busy GUI would.
+// Reports orders per second and the longest single Send call.
+
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <new>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/CompressionMsg.h"
+#include "msglib/orders/OrderMsg.h"
+#include "platform/loop/MsgLoop.h"
+#include "socketlib/DataSocket.h"
+#include "socketlib/ReceivedMsgSink.h"
+#include "socketlib/SocketThread.h"
+#include "tools/QuoteServer.h"
+
+// --- Allocation count, every thread but the feeder's ------------------------------------------
+
+namespace {
+std::atomic<long long> g_allocations{0};
+thread_local bool t_notCounted = false;
+}  // namespace
+
+// Replacement allocation functions; GCC cannot see that they pair up.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  if (!t_notCounted) g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+// The station's queue in its simplest form: a list under a lock. A drain thread stands in for
+// the GUI thread, taking and deleting what arrives while the reader goes on.
+class CBenchQueue : public CReceivedMsgSink {
+ public:
+  CBenchQueue() : m_drain([this] { DrainLoop(); }) {}
+  ~CBenchQueue() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_stop = true;
+    }
+    m_wake.notify_all();
+    m_drain.join();
+  }
+  int QueueReceivedMsg(std::unique_ptr<CBaseMsg> msg, CSocketThread*) override {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_items.push_back(std::move(msg));
+    ++m_total;
+    if (m_items.size() == 1) m_wake.notify_all();
+    if (m_total >= m_target) m_done.notify_all();
+    return static_cast<int>(m_items.size());
+  }
+  void Expect(long long target) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_target = target;
+  }
+  bool Wait() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_done.wait_for(lock, std::chrono::seconds(60), [&] { return m_total >= m_target; });
+  }
+
+ private:
+  void DrainLoop() {
+    t_notCounted = true;
+    std::vector<std::unique_ptr<CBaseMsg>> taken;
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_wake.wait(lock, [&] { return m_stop || !m_items.empty(); });
+        if (m_stop) return;
+        taken.swap(m_items);
+      }
+      taken.clear();
+    }
+  }
+
+  std::mutex m_mutex;
+  std::condition_variable m_done;
+  std::condition_variable m_wake;
+  std::vector<std::unique_ptr<CBaseMsg>> m_items;
+  long long m_total = 0;
+  long long m_target = 0;
+  bool m_stop = false;
+  std::thread m_drain;
+};
+
+std::string QuoteFrames(int count, bool binary) {
+  const char* syms[] = {"IBM", "MSFT", "AAPL", "XYZ", "QQQ", "SPY", "GE", "F"};
+  std::string frames;
+  for (int i = 0; i < count; ++i) {
+    CQuoteMsg quote = CQuoteServer::MakeQuote(syms[i % 8], i);
+    if (binary) {
+      BYTE frame[kMaxFrame2Len];
+      int length = quote.OrvEncode2(frame, sizeof frame);
+      frames.append(reinterpret_cast<char*>(frame), static_cast<std::size_t>(length));
+    } else {
+      CString text;
+      quote.OrvEncode(text);
+      frames += text.Str();
+    }
+  }
+  return frames;
+}
+
+int ListenLoopback(unsigned& port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  ::bind(fd, reinterpret_cast<sockaddr*>(&a), len);
+  ::listen(fd, 4);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  port = ntohs(a.sin_port);
+  return fd;
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+void WorkerQuoteFrames(benchmark::State& state, bool binary, bool compressed) {
+  constexpr int kBatch = 200000;
+  const std::string frames = QuoteFrames(kBatch, binary);
+  unsigned port = 0;
+  const int listenFd = ListenLoopback(port);
+  CBenchQueue queue;
+  CSocketThread conn(nullptr, &queue);
+  if (!conn.Connect("127.0.0.1", port)) {
+    state.SkipWithError("connect failed");
+    return;
+  }
+  const int peer = ::accept(listenFd, nullptr, nullptr);
+
+  // The feeder: sends one batch per request, deflating it on its own thread when compressed.
+  std::mutex feedMutex;
+  std::condition_variable feedWake;
+  int batchesAsked = 0;
+  bool stop = false;
+  std::thread feeder([&] {
+    t_notCounted = true;
+    z_stream zs{};
+    std::string out;
+    if (compressed) {
+      CCompressionMsg announcement;
+      announcement.CompressMsgs = true;
+      CString text;
+      announcement.OrvEncode(text);
+      WriteAll(peer, text.GetString(), static_cast<std::size_t>(text.GetLength()));
+      deflateInit(&zs, Z_BEST_SPEED);
+    }
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> lock(feedMutex);
+        feedWake.wait(lock, [&] { return stop || batchesAsked > 0; });
+        if (stop) break;
+        --batchesAsked;
+      }
+      if (!compressed) {
+        WriteAll(peer, frames.data(), frames.size());
+        continue;
+      }
+      // Flushed every 64 KiB of frames, as a server flushes each write it makes.
+      constexpr std::size_t kSlice = 65536;
+      for (std::size_t at = 0; at < frames.size(); at += kSlice) {
+        const std::size_t n = std::min(kSlice, frames.size() - at);
+        out.resize(deflateBound(&zs, n) + 64);
+        zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(frames.data() + at));
+        zs.avail_in = static_cast<uInt>(n);
+        zs.next_out = reinterpret_cast<Bytef*>(out.data());
+        zs.avail_out = static_cast<uInt>(out.size());
+        deflate(&zs, Z_SYNC_FLUSH);
+        WriteAll(peer, out.data(), out.size() - zs.avail_out);
+      }
+    }
+    if (compressed) deflateEnd(&zs);
+  });
+
+  long long expected = 0;
+  long long allocations = 0;
+  for (auto _ : state) {
+    expected += kBatch;
+    queue.Expect(expected);
+    const long long before = g_allocations.load();
+    {
+      std::lock_guard<std::mutex> lock(feedMutex);
+      ++batchesAsked;
+    }
+    feedWake.notify_one();
+    if (!queue.Wait()) {
+      state.SkipWithError("frames did not arrive");
+      break;
+    }
+    allocations += g_allocations.load() - before;
+  }
+  {
+    std::lock_guard<std::mutex> lock(feedMutex);
+    stop = true;
+  }
+  feedWake.notify_one();
+  feeder.join();
+  state.SetItemsProcessed(expected);
+  state.SetBytesProcessed(static_cast<long long>(frames.size()) * (expected / kBatch));
+  state.counters["allocs_per_frame"] =
+      expected ? static_cast<double>(allocations) / static_cast<double>(expected) : 0.0;
+  state.counters["frames_per_s"] =
+      benchmark::Counter(static_cast<double>(expected), benchmark::Counter::kIsRate);
+  ::close(peer);
+  ::close(listenFd);
+}
+
+void BM_WorkerQuoteFramesBinary(benchmark::State& state) { WorkerQuoteFrames(state, true, false); }
+void BM_WorkerQuoteFramesText(benchmark::State& state) { WorkerQuoteFrames(state, false, false); }
+void BM_WorkerQuoteFramesBinaryCompressed(benchmark::State& state) {
+  WorkerQuoteFrames(state, true, true);
+}
+void BM_WorkerQuoteFramesTextCompressed(benchmark::State& state) {
+  WorkerQuoteFrames(state, false, true);
+}
+
+void BM_GuiConnectionSendsOrders(benchmark::State& state) {
+  constexpr int kOrders = 100000;
+  CMsgLoop loop;
+  unsigned port = 0;
+  const int listenFd = ListenLoopback(port);
+  CDataSocket conn(nullptr);
+  bool connected = false;
+  conn.SetConnectCallback([&](CDataSocket*, int error) { connected = error == 0; });
+  conn.Connect("127.0.0.1", port);
+  const int peer = ::accept(listenFd, nullptr, nullptr);
+  loop.PumpUntil([&] { return connected; }, 10000);
+  std::atomic<bool> stop{false};
+  std::atomic<long long> read{0};
+  std::thread reader([&] {
+    t_notCounted = true;
+    std::vector<char> buffer(1 << 20);
+    while (!stop.load()) {
+      pollfd p{peer, POLLIN, 0};
+      if (::poll(&p, 1, 50) <= 0) continue;
+      ssize_t n = ::recv(peer, buffer.data(), buffer.size(), 0);
+      if (n <= 0) break;
+      read += n;
+    }
+  });
+
+  COrderMsg order;
+  order.Acct = "ACCT01";
+  order.Sym = "IBM";
+  order.Side = 'B';
+  order.Qty = 100;
+  order.LmtPrice = 123.45;
+  order.PriceType = 2;
+  order.Tif = '0';
+  order.Dest = "NSDQ";
+  double longestUs = 0;
+  long long sentBytes = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < kOrders; ++i) {
+      order.SeqNo = i;
+      order.ClOrdId.Format("B%08d", i);
+      const auto start = std::chrono::steady_clock::now();
+      if (!conn.Send(&order)) {
+        state.SkipWithError("send refused");
+        break;
+      }
+      const double us =
+          std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+              .count();
+      if (us > longestUs) longestUs = us;
+      if (i % 1000 == 999) loop.PumpPending();
+    }
+    state.PauseTiming();
+    // Let the queue drain before the next round, outside the timing.
+    loop.PumpUntil([&] { return conn.GetQueuedChunks() == 0; }, 30000);
+    state.ResumeTiming();
+  }
+  CString sample;
+  order.OrvEncode(sample);
+  sentBytes = static_cast<long long>(sample.GetLength());
+  stop = true;
+  reader.join();
+  state.SetItemsProcessed(state.iterations() * kOrders);
+  state.counters["longest_send_us"] = longestUs;
+  state.counters["order_bytes"] = static_cast<double>(sentBytes);
+  ::close(peer);
+  ::close(listenFd);
+}
+
+}  // namespace
+
+BENCHMARK(BM_WorkerQuoteFramesBinary)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WorkerQuoteFramesText)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WorkerQuoteFramesBinaryCompressed)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WorkerQuoteFramesTextCompressed)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GuiConnectionSendsOrders)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,0 +1,187 @@
+#include "tools/QuoteServer.h"
+
+#include <functional>
+#include <vector>
+
+#include "msglib/marketdata/BookMsgs.h"
+#include "msglib/marketdata/ConnectionMsgs.h"
+#include "msglib/marketdata/QuoteRqstMsg.h"
+#include "platform/loop/Messaging.h"
+#include "platform/loop/MsgLoop.h"
+
+namespace {
+
+constexpr UINT_PTR kStreamTimer = 1;
+constexpr UINT kStreamStepMs = 10;
+
+double BasePrice(const CString& sym) {
+  const std::size_t h = std::hash<std::string>()(sym.Str());
+  return 10.0 + static_cast<double>(h % 50000) / 100.0;
+}
+
+// The symbol without its stream suffix ("IBM@*" is IBM).
+CString BareSymbol(const CString& wire) {
+  const int at = wire.Find('@');
+  return at < 0 ? wire : wire.Left(at);
+}
+
+}  // namespace
+
+CQuoteServer::CQuoteServer(CMsgLoop& loop, SSL_CTX* tls, int updatesPerSecond, bool binary)
+    : m_loop(loop),
+      m_hwnd(loop.Register(this)),
+      m_tls(tls),
+      m_rate(updatesPerSecond),
+      m_binary(binary) {
+  m_listener.SetAcceptCallback([this](CListenSocket*, int) { OnAccept(); });
+}
+
+CQuoteServer::~CQuoteServer() {
+  CMsgLoop::Unregister(m_hwnd);
+  m_clients.clear();
+}
+
+bool CQuoteServer::Listen(unsigned port) {
+  if (!m_listener.Listen(port)) return false;
+  if (m_rate > 0) CMsgLoop::SetTimer(m_hwnd, kStreamTimer, kStreamStepMs);
+  return true;
+}
+
+CQuoteMsg CQuoteServer::MakeQuote(const CString& sym, int tick) {
+  CQuoteMsg q;
+  q.Sym = sym;
+  q.Object = sym + "@*";
+  q.MarketLetter = '*';
+  const double base = BasePrice(sym);
+  const double move = static_cast<double>(tick % 40 - 20) / 100.0;
+  q.LastPrice = base + move;
+  q.LastSize = 100 * (1 + tick % 9);
+  q.BidPrice = q.LastPrice - 0.01;
+  q.BidSize = 500;
+  q.AskPrice = q.LastPrice + 0.01;
+  q.AskSize = 700;
+  q.HighPrice = base + 0.25;
+  q.LowPrice = base - 0.25;
+  q.OpenPrice = base;
+  q.Volume = 10000 + tick * 100;
+  q.Presence[0] = CQuoteMsg::kHasLast | CQuoteMsg::kHasBid | CQuoteMsg::kHasAsk |
+                  CQuoteMsg::kHasOpen | CQuoteMsg::kHasHigh | CQuoteMsg::kHasLow;
+  return q;
+}
+
+void CQuoteServer::OnAccept() {
+  auto connection = std::make_unique<CDataSocket>(nullptr, false, true);
+  if (!m_listener.Accept(*connection)) return;
+  if (m_tls && !connection->StartSslAccept(m_tls)) return;
+  CDataSocket* key = connection.get();
+  connection->SetMsgCallback([this](CDataSocket* c, CBaseMsg* m) { OnMessage(c, m); });
+  connection->SetCloseCallback([this](CDataSocket* c, const char*) { Drop(c); });
+  connection->SetErrorCallback([this](CDataSocket* c, const char*) { Drop(c); });
+  connection->SetConnectCallback([this](CDataSocket* c, int error) {
+    if (error != 0) Drop(c);
+  });
+  m_clients[key].session = std::make_unique<CServerSession>(std::move(connection));
+}
+
+void CQuoteServer::Drop(CDataSocket* connection) { m_clients.erase(connection); }
+
+void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
+  std::unique_ptr<CBaseMsg> owned(received);
+  auto it = m_clients.find(connection);
+  if (it == m_clients.end()) return;
+  SClient& client = it->second;
+  switch (received->MsgType) {
+    case MsgTypes::IdentifyMsg: {
+      CIdentifyMsg hello(received);
+      if (!hello.OrvDecode(hello.GetRawMsg())) return Drop(connection);
+      CIdentifyMsg reply;
+      reply.Pid = "QuoteServer";
+      reply.ProcessType = ProcessTypes::QuoteServer;
+      reply.GetDestFromSource(&hello);
+      client.session->Send(reply);
+      client.session->identified = true;
+      if (hello.CompressMsgs) client.session->StartCompression();
+      return;
+    }
+    case MsgTypes::QuoteRqstMsg: {
+      CQuoteRqstMsg request(received);
+      if (!client.session->identified || !request.OrvDecode(request.GetRawMsg())) return;
+      for (const CString& wire : request.GetSyms()) {
+        const CString sym = BareSymbol(wire);
+        if (sym.IsEmpty()) continue;
+        if (request.Registering) {
+          client.symbols.insert(sym);
+        } else if (!request.SnapQuote) {
+          client.symbols.erase(sym);
+          continue;
+        }
+        SendQuote(client, sym);
+        if (!m_clients.count(connection)) return;
+      }
+      return;
+    }
+    case MsgTypes::BookRqstMsg: {
+      CBookRqstMsg request(received);
+      if (!client.session->identified || !request.OrvDecode(request.GetRawMsg())) return;
+      CBookRplyMsg reply;
+      reply.Sym = request.Sym;
+      reply.Origin = request.Origin;
+      reply.GetDestFromSource(&request);
+      const double base = BasePrice(request.Sym);
+      for (int level = 0; level < 5; ++level) {
+        for (char side : {'B', 'S'}) {
+          auto item = std::make_unique<CBookItem>();
+          item->Side = side;
+          item->Size = 100 * (level + 1);
+          item->Price = side == 'B' ? base - 0.01 * (level + 1) : base + 0.01 * (level + 1);
+          item->MarketMaker = "TEST";
+          reply.AddBookItem(std::move(item));
+        }
+      }
+      client.session->Send(reply);
+      return;
+    }
+    default:
+      // Pings are echoed by the connection; anything else a quote server does not answer.
+      return;
+  }
+}
+
+void CQuoteServer::SendQuote(SClient& client, const CString& sym) {
+  CQuoteMsg quote = MakeQuote(sym, m_tick);
+  if (m_binary) {
+    BYTE frame[kMaxFrame2Len];
+    const int length = quote.OrvEncode2(frame, sizeof frame);
+    if (length > 0) {
+      client.session->SendFrame(
+          std::string_view(reinterpret_cast<char*>(frame), static_cast<std::size_t>(length)));
+    }
+  } else {
+    client.session->Send(quote);
+  }
+}
+
+void CQuoteServer::StreamUpdates() {
+  ++m_tick;
+  // The rate is per client and second; whole updates go out as their share accrues.
+  m_credit += m_rate * static_cast<int>(kStreamStepMs);
+  const int count = m_credit / 1000;
+  m_credit %= 1000;
+  std::vector<CDataSocket*> keys;
+  for (auto& [key, client] : m_clients) keys.push_back(key);
+  for (CDataSocket* key : keys) {
+    auto it = m_clients.find(key);
+    if (it == m_clients.end() || it->second.symbols.empty()) continue;
+    SClient& client = it->second;
+    for (int i = 0; i < count && m_clients.count(key); ++i) {
+      auto sym = client.symbols.begin();
+      std::advance(sym, static_cast<long>(client.nextSymbol++ % client.symbols.size()));
+      SendQuote(client, *sym);
+    }
+  }
+}
+
+LRESULT CQuoteServer::OnLoopMessage(UINT msg, WPARAM wParam, LPARAM) {
+  if (msg == WM_TIMER && wParam == kStreamTimer) StreamUpdates();
+  return 0;
+}

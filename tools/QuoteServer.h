@@ -1,0 +1,62 @@
+#pragma once
+// CQuoteServer: a loopback quote server for tests and for trying the station out. A client
+// identifies itself (and may ask for compression, which the server then announces before
+// compressing everything), asks for quotes and books, and receives a snapshot of each symbol
+// and, for registered symbols, a stream of updates at the configured rate, in text or "2"
+// frames. Pings are echoed. Prices are made up from the symbol, the same on every run.
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "msglib/core/QuoteMsg.h"
+#include "platform/loop/MsgTarget.h"
+#include "socketlib/ListenSocket.h"
+#include "socketlib/TlsContext.h"
+#include "tools/ServerSession.h"
+
+class CBaseMsg;
+class CMsgLoop;
+
+class CQuoteServer : public CMsgTarget {
+ public:
+  // `tls` (borrowed, may be null) makes every accepted client a TLS one.
+  CQuoteServer(CMsgLoop& loop, SSL_CTX* tls, int updatesPerSecond, bool binary);
+  ~CQuoteServer() override;
+  CQuoteServer(const CQuoteServer&) = delete;
+  CQuoteServer& operator=(const CQuoteServer&) = delete;
+
+  bool Listen(unsigned port);
+  unsigned GetPort() const { return m_listener.GetPort(); }
+  const CString& GetLastErrorText() const { return m_listener.GetLastErrorText(); }
+  int GetClientCount() const { return static_cast<int>(m_clients.size()); }
+
+  // The quote of `sym` as the server would send it next; `tick` moves it along.
+  static CQuoteMsg MakeQuote(const CString& sym, int tick);
+
+  LRESULT OnLoopMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  struct SClient {
+    std::unique_ptr<CServerSession> session;
+    std::set<CString> symbols;  // registered for updates
+    std::size_t nextSymbol = 0;
+  };
+
+  void OnAccept();
+  void OnMessage(CDataSocket* connection, CBaseMsg* received);
+  void Drop(CDataSocket* connection);
+  void SendQuote(SClient& client, const CString& sym);
+  void StreamUpdates();
+
+  CMsgLoop& m_loop;
+  HWND m_hwnd;
+  SSL_CTX* m_tls;
+  int m_rate;
+  bool m_binary;
+  int m_tick = 0;
+  int m_credit = 0;
+  CListenSocket m_listener;
+  std::map<CDataSocket*, SClient> m_clients;
+};

@@ -1,0 +1,79 @@
+#include "tools/ServerProgram.h"
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/base/Numbers.h"
+#include "platform/loop/MsgLoop.h"
+
+bool ParseServerOptions(const std::vector<CString>& args, SServerOptions& options, CString& error) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const CString& a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (a == "--binary") {
+      options.binary = true;
+    } else if ((a == "--port" || a == "--rate") && hasValue) {
+      std::size_t used = 0;
+      long long v = OrvStrtoll(args[i + 1].Str(), 10, &used);
+      if (used == 0 || used != args[i + 1].Str().size() || v < 0 ||
+          v > (a == "--port" ? 65535 : 1000000)) {
+        error.Format("bad value for %s: %s", a, args[i + 1]);
+        return false;
+      }
+      if (a == "--port") {
+        options.port = static_cast<unsigned>(v);
+      } else {
+        options.rate = static_cast<int>(v);
+      }
+      ++i;
+    } else if (a == "--cert" && hasValue) {
+      options.certFile = args[++i];
+    } else if (a == "--key" && hasValue) {
+      options.keyFile = args[++i];
+    } else if (a == "--user" && hasValue) {
+      options.user = args[++i];
+    } else {
+      error.Format("unknown or incomplete option: %s", a);
+      return false;
+    }
+  }
+  if (options.certFile.IsEmpty() != options.keyFile.IsEmpty()) {
+    error = "--cert and --key go together";
+    return false;
+  }
+  if (const char* password = std::getenv("ORV_TEST_PASSWORD")) options.password = password;
+  return true;
+}
+
+TlsContextPtr MakeServerTls(const SServerOptions& options, CString& error, bool& failed) {
+  failed = false;
+  if (options.certFile.IsEmpty()) return nullptr;
+  TlsContextPtr ctx = CreateTlsServerContext(options.certFile, options.keyFile, &error);
+  failed = !ctx;
+  return ctx;
+}
+
+bool StopOnSignalOrParentExit(CMsgLoop& loop) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGINT);
+  if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) return false;
+  // The parent's end becomes a SIGTERM, read like any other; a parent gone already ends us now.
+  const pid_t parent = getppid();
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (getppid() != parent) return false;
+  int fd = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+  if (fd < 0) return false;
+  CMsgLoop* target = &loop;
+  return loop.WatchSocket(fd, LoopIo::Read, [target](int signalFd, UINT) {
+    signalfd_siginfo info;
+    while (read(signalFd, &info, sizeof info) == sizeof info) {
+    }
+    target->PostQuit(0);
+  });
+}

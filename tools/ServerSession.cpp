@@ -1,0 +1,44 @@
+#include "tools/ServerSession.h"
+
+#include <string>
+
+#include "msglib/core/BaseMsg.h"
+#include "msglib/marketdata/CompressionMsg.h"
+
+CServerSession::CServerSession(std::unique_ptr<CDataSocket> connection)
+    : m_connection(std::move(connection)) {}
+
+CServerSession::~CServerSession() {
+  if (m_compressing) deflateEnd(&m_deflate);
+}
+
+bool CServerSession::Send(CBaseMsg& msg) {
+  CString text;
+  if (!msg.OrvEncode(text)) return false;
+  return SendFrame(text.Str());
+}
+
+bool CServerSession::SendFrame(std::string_view frame) {
+  if (!m_compressing) {
+    return m_connection->Send(frame.data(), static_cast<int>(frame.size()), true);
+  }
+  std::string& out = m_out.Str();
+  out.resize(deflateBound(&m_deflate, frame.size()) + 64);
+  m_deflate.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(frame.data()));
+  m_deflate.avail_in = static_cast<uInt>(frame.size());
+  m_deflate.next_out = reinterpret_cast<Bytef*>(out.data());
+  m_deflate.avail_out = static_cast<uInt>(out.size());
+  if (deflate(&m_deflate, Z_SYNC_FLUSH) != Z_OK || m_deflate.avail_in != 0) return false;
+  const int length = static_cast<int>(out.size() - m_deflate.avail_out);
+  return m_connection->Send(out.data(), length, true);
+}
+
+bool CServerSession::StartCompression() {
+  if (m_compressing) return true;
+  CCompressionMsg announcement;
+  announcement.CompressMsgs = true;
+  if (!Send(announcement)) return false;
+  if (deflateInit(&m_deflate, Z_BEST_SPEED) != Z_OK) return false;
+  m_compressing = true;
+  return true;
+}

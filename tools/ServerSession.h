@@ -1,0 +1,40 @@
+#pragma once
+// CServerSession: one client of a test server. Frames go out as they are, or, once the session
+// has announced compression, as one zlib stream flushed after every frame, the way the station's
+// quote servers send them.
+
+#include <zlib.h>
+
+#include <memory>
+#include <string_view>
+
+#include "platform/base/String.h"
+#include "socketlib/DataSocket.h"
+
+class CBaseMsg;
+
+class CServerSession {
+ public:
+  explicit CServerSession(std::unique_ptr<CDataSocket> connection);
+  ~CServerSession();
+  CServerSession(const CServerSession&) = delete;
+  CServerSession& operator=(const CServerSession&) = delete;
+
+  CDataSocket& Connection() { return *m_connection; }
+  // Encodes and sends; false when the message cannot be encoded or the connection failed.
+  bool Send(CBaseMsg& msg);
+  bool SendFrame(std::string_view frame);
+  // Sends the compression announcement; everything after it is compressed.
+  bool StartCompression();
+  bool IsCompressing() const { return m_compressing; }
+
+  bool identified = false;
+  bool loggedIn = false;
+  CString user;
+
+ private:
+  std::unique_ptr<CDataSocket> m_connection;
+  z_stream m_deflate{};
+  bool m_compressing = false;
+  CString m_out;
+};

@@ -1,0 +1,224 @@
+// The loopback test servers, driven by the station's own connection classes.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/BookMsgs.h"
+#include "msglib/marketdata/ConnectionMsgs.h"
+#include "msglib/marketdata/LoginMsg.h"
+#include "msglib/marketdata/QuoteRqstMsg.h"
+#include "socketlib/DataSocket.h"
+#include "socketlib/ReceivedMsgSink.h"
+#include "socketlib/SocketMessages.h"
+#include "socketlib/SocketThread.h"
+#include "socketlib/TlsContext.h"
+#include "socketlib/tests/SocketTestSupport.h"
+#include "socketlib/tests/TestCertificates.h"
+#include "tools/OrderServer.h"
+#include "tools/QuoteServer.h"
+
+extern char** environ;
+
+using namespace sockettest;
+
+namespace {
+
+class CQueueSink : public CReceivedMsgSink {
+ public:
+  int QueueReceivedMsg(std::unique_ptr<CBaseMsg> msg, CSocketThread*) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    all.push_back(std::move(msg));
+    return static_cast<int>(all.size());
+  }
+  std::size_t CountOf(int type) {
+    std::lock_guard<std::mutex> lock(mutex);
+    std::size_t n = 0;
+    for (auto& m : all) n += m->MsgType == type ? 1 : 0;
+    return n;
+  }
+  std::unique_ptr<CBaseMsg> TakeFirst(int type) {
+    std::lock_guard<std::mutex> lock(mutex);
+    for (auto& m : all) {
+      if (m && m->MsgType == type) return std::move(m);
+    }
+    return nullptr;
+  }
+  std::mutex mutex;
+  std::vector<std::unique_ptr<CBaseMsg>> all;
+};
+
+CQuoteRqstMsg QuoteRequest(const char* sym, bool registering) {
+  CQuoteRqstMsg request;
+  request.Registering = registering;
+  request.SnapQuote = !registering;
+  request.AddSym(sym, "*");
+  return request;
+}
+
+class QuoteServerTest : public ::testing::Test {
+ protected:
+  CMsgLoop loop;
+  CRecordingWindow window{loop};
+  CQueueSink sink;
+};
+
+TEST_F(QuoteServerTest, ACompressingClientGetsItsSnapshotAndAStreamOfUpdates) {
+  for (bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary frames" : "text frames");
+    CQuoteServer server(loop, nullptr, 500, binary);
+    ASSERT_TRUE(server.Listen(0));
+    CQueueSink quotes;
+    CSocketThread conn(window.Handle(), &quotes);
+    ASSERT_TRUE(conn.Connect("127.0.0.1", server.GetPort()));
+    ASSERT_TRUE(PumpUntil(loop, [&] { return conn.GetState() == LinkStates::Connected; }));
+    CIdentifyMsg hello;
+    hello.Pid = "Rudorar";
+    hello.ProcessType = ProcessTypes::Rudorar;
+    hello.CompressMsgs = true;
+    ASSERT_TRUE(conn.Send(&hello));
+    CQuoteRqstMsg request = QuoteRequest("IBM", true);
+    ASSERT_TRUE(conn.Send(&request));
+    ASSERT_TRUE(PumpUntil(loop, [&] { return quotes.CountOf(MsgTypes::QuoteMsg) >= 5; }));
+    EXPECT_TRUE(conn.IsCompressed());
+    EXPECT_EQ(quotes.CountOf(MsgTypes::IdentifyMsg), 1u);
+    EXPECT_EQ(quotes.CountOf(MsgTypes::CompressionMsg), 0u);
+    std::unique_ptr<CBaseMsg> first = quotes.TakeFirst(MsgTypes::QuoteMsg);
+    EXPECT_EQ(first->Encoding, binary ? '2' : '1');
+    CQuoteMsg quote(first.get());
+    ASSERT_TRUE(quote.OrvDecode(quote.GetRawMsg()));
+    EXPECT_EQ(quote.Sym, "IBM");
+    EXPECT_GT(quote.AskPrice, quote.BidPrice);
+  }
+}
+
+TEST_F(QuoteServerTest, ABookRequestIsAnsweredOverTls) {
+  CTestCertificates certs;
+  ASSERT_TRUE(certs.Ok());
+  TlsContextPtr serverTls =
+      CreateTlsServerContext(certs.ServerCertFile().c_str(), certs.ServerKeyFile().c_str());
+  TlsContextPtr clientTls = CreateTlsClientContext(certs.CaFile().c_str());
+  ASSERT_TRUE(serverTls && clientTls);
+  CQuoteServer server(loop, serverTls.get(), 0, false);
+  ASSERT_TRUE(server.Listen(0));
+  CDataSocket client(window.Handle());
+  ASSERT_TRUE(client.Connect("localhost", server.GetPort()));
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.Count(WM_SOCKET_CONNECT) > 0; }));
+  ASSERT_TRUE(client.StartSsl(clientTls.get()));
+  CIdentifyMsg hello;
+  hello.Pid = "Chart";
+  ASSERT_TRUE(client.Send(&hello));
+  CBookRqstMsg book;
+  book.Sym = "MSFT";
+  book.Origin = "L2-1";
+  ASSERT_TRUE(client.Send(&book));
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 2; }));
+  ASSERT_EQ(window.received[1]->MsgType, MsgTypes::BookRplyMsg);
+  CBookRplyMsg reply(window.received[1].get());
+  ASSERT_TRUE(reply.OrvDecode(reply.GetRawMsg()));
+  EXPECT_EQ(reply.Sym, "MSFT");
+  EXPECT_EQ(reply.Origin, "L2-1");
+  EXPECT_EQ(reply.GetBookItemCount(), 10);
+  EXPECT_TRUE(client.IsHandshakeDone());
+}
+
+class OrderServerTest : public ::testing::Test {
+ protected:
+  void Login(const char* user, const char* password) {
+    ASSERT_TRUE(server.Listen(0));
+    client = std::make_unique<CDataSocket>(window.Handle());
+    ASSERT_TRUE(client->Connect("127.0.0.1", server.GetPort()));
+    ASSERT_TRUE(PumpUntil(loop, [&] { return window.Count(WM_SOCKET_CONNECT) > 0; }));
+    CLoginMsg login;
+    login.Pid = user;
+    login.Password = password;
+    login.ProcessType = ProcessTypes::Rudorar;
+    client->SetSourceInfo(&login);
+    ASSERT_TRUE(client->Send(&login));
+  }
+
+  CMsgLoop loop;
+  CRecordingWindow window{loop};
+  COrderServer server{loop, nullptr, "trader1", "s3cret"};
+  std::unique_ptr<CDataSocket> client;
+};
+
+TEST_F(OrderServerTest, TheConfiguredUserIsLoggedInAndThenIdentified) {
+  Login("trader1", "s3cret");
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 2; }));
+  CLoginMsg reply(window.received[0].get());
+  ASSERT_TRUE(reply.OrvDecode(reply.GetRawMsg()));
+  EXPECT_FALSE(reply.IsReject());
+  EXPECT_EQ(reply.StationType, 'S');
+  EXPECT_EQ(reply.LocalPort, client->GetLocalPort());
+  EXPECT_EQ(reply.Time.GetLength(), 14);
+  EXPECT_EQ(window.received[1]->MsgType, MsgTypes::IdentifyMsg);
+  EXPECT_EQ(server.GetLoggedInCount(), 1);
+
+  CPingMsg ping;
+  ASSERT_TRUE(client->Send(&ping));
+  client->NotifyPing(true);
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 3; }));
+  EXPECT_EQ(window.received[2]->MsgType, MsgTypes::PingMsg);
+
+  CLogoutMsg logout;
+  ASSERT_TRUE(client->Send(&logout));
+  ASSERT_TRUE(PumpUntil(loop, [&] { return server.GetClientCount() == 0; }));
+}
+
+TEST_F(OrderServerTest, AWrongPasswordIsRefusedWithAccessDenied) {
+  Login("trader1", "guess");
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 1; }));
+  CLoginMsg reply(window.received[0].get());
+  ASSERT_TRUE(reply.OrvDecode(reply.GetRawMsg()));
+  EXPECT_TRUE(reply.IsRejectReason(MsgRejectReasons::AccessDenied));
+  EXPECT_EQ(server.GetLoggedInCount(), 0);
+}
+
+// --- The programs
+// ---------------------------------------------------------------------------------
+
+TEST(TestServerPrograms, PrintTheirPortFirstServeAndStopOnASignal) {
+  for (const char* program : {ORV_QUOTE_SERVER, ORV_ORDER_SERVER}) {
+    SCOPED_TRACE(program);
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    char* argv[] = {const_cast<char*>(program), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program, &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string line;
+    char c = 0;
+    while (::read(out[0], &c, 1) == 1 && c != '\n') line += c;
+    ::close(out[0]);
+    const int port = std::atoi(line.c_str());
+    EXPECT_GT(port, 0) << line;
+
+    CMsgLoop loop;
+    CRecordingWindow window(loop);
+    CDataSocket client(window.Handle());
+    ASSERT_TRUE(client.Connect("127.0.0.1", static_cast<unsigned>(port)));
+    ASSERT_TRUE(PumpUntil(loop, [&] { return window.Count(WM_SOCKET_CONNECT) > 0; }));
+    EXPECT_EQ(window.Last(WM_SOCKET_CONNECT)->lParam, 0);
+
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+}
+
+}  // namespace

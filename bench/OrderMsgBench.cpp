@@ -91,17 +91,21 @@ std::unique_ptr<T> Received(const CString& frame) {
   return std::make_unique<T>(&generic);
 }
 
+// The typed message built from a received frame and decoded, as a receiver does it once the
+// connection has cut the frame.
 void OrderUpdateDecode(benchmark::State& state) {
   COrderUpdateMsg sent;
   FillUpdate(sent);
   CString frame;
   sent.OrvEncode(frame);
-  auto received = Received<COrderUpdateMsg>(frame);
+  CBaseMsg generic;
+  generic.OrvReadFrame(frame.GetString(), frame.GetLength());
   AllocationCounter allocations(state);
   for (auto _ : state) {
-    received->Clear();
-    bool ok = received->OrvDecode(nullptr);
+    COrderUpdateMsg update(&generic);
+    bool ok = update.OrvDecode(nullptr);
     benchmark::DoNotOptimize(ok);
+    generic.TransferData(&update);  // the frame goes back for the next round
   }
   state.counters["bytes"] = frame.GetLength();
 }

@@ -72,13 +72,10 @@ const CFieldTable<CAcctAllocListRqstMsg>& CAcctAllocListRqstMsg::Fields() {
   return kListRqstFields;
 }
 
-CAcctAllocListRqstMsg::CAcctAllocListRqstMsg() : CBaseMsg(MsgTypes::AcctAllocListRqstMsg) {
-  Clear();
-}
+CAcctAllocListRqstMsg::CAcctAllocListRqstMsg() : CBaseMsg(MsgTypes::AcctAllocListRqstMsg) {}
 
 CAcctAllocListRqstMsg::CAcctAllocListRqstMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
   TransferData(received);
-  Clear();
 }
 
 void CAcctAllocListRqstMsg::Clear() { kListRqstFields.Clear(*this); }
@@ -131,13 +128,10 @@ const CFieldTable<CAcctAllocMaintRqstMsg>& CAcctAllocMaintRqstMsg::Fields() {
   return kMaintRqstFields;
 }
 
-CAcctAllocMaintRqstMsg::CAcctAllocMaintRqstMsg() : CBaseMsg(MsgTypes::AcctAllocMaintRqstMsg) {
-  Clear();
-}
+CAcctAllocMaintRqstMsg::CAcctAllocMaintRqstMsg() : CBaseMsg(MsgTypes::AcctAllocMaintRqstMsg) {}
 
 CAcctAllocMaintRqstMsg::CAcctAllocMaintRqstMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
   TransferData(received);
-  Clear();
 }
 
 void CAcctAllocMaintRqstMsg::Clear() {
@@ -176,13 +170,10 @@ const CFieldTable<CAcctAllocMaintRplyMsg>& CAcctAllocMaintRplyMsg::Fields() {
   return kMaintRplyFields;
 }
 
-CAcctAllocMaintRplyMsg::CAcctAllocMaintRplyMsg() : CBaseMsg(MsgTypes::AcctAllocMaintRplyMsg) {
-  Clear();
-}
+CAcctAllocMaintRplyMsg::CAcctAllocMaintRplyMsg() : CBaseMsg(MsgTypes::AcctAllocMaintRplyMsg) {}
 
 CAcctAllocMaintRplyMsg::CAcctAllocMaintRplyMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
   TransferData(received);
-  Clear();
 }
 
 void CAcctAllocMaintRplyMsg::Clear() { kMaintRplyFields.Clear(*this); }

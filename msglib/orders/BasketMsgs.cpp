@@ -101,11 +101,10 @@ const CFieldTable<CBasketOrderListRplyMsg> kBasketOrderListRplyFields = {
 
 const CFieldTable<CBasketOrderMsg>& CBasketOrderMsg::Fields() { return kBasketOrderFields; }
 
-CBasketOrderMsg::CBasketOrderMsg() : CBaseMsg(MsgTypes::BasketOrderMsg) { Clear(); }
+CBasketOrderMsg::CBasketOrderMsg() : CBaseMsg(MsgTypes::BasketOrderMsg) {}
 
 CBasketOrderMsg::CBasketOrderMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
   TransferData(received);
-  Clear();
 }
 
 void CBasketOrderMsg::Clear() {
@@ -128,11 +127,10 @@ bool CBasketOrderMsg::OrvDecode(const char*) {
 
 const CFieldTable<CBasketUpdateMsg>& CBasketUpdateMsg::Fields() { return kBasketUpdateFields; }
 
-CBasketUpdateMsg::CBasketUpdateMsg() : CBaseMsg(MsgTypes::BasketUpdateMsg) { Clear(); }
+CBasketUpdateMsg::CBasketUpdateMsg() : CBaseMsg(MsgTypes::BasketUpdateMsg) {}
 
 CBasketUpdateMsg::CBasketUpdateMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
   TransferData(received);
-  Clear();
 }
 
 void CBasketUpdateMsg::Clear() {
@@ -155,11 +153,10 @@ const CFieldTable<CBasketListRqstMsg>& CBasketListRqstMsg::Fields() {
   return kBasketListRqstFields;
 }
 
-CBasketListRqstMsg::CBasketListRqstMsg() : CBaseMsg(MsgTypes::BasketListRqstMsg) { Clear(); }
+CBasketListRqstMsg::CBasketListRqstMsg() : CBaseMsg(MsgTypes::BasketListRqstMsg) {}
 
 CBasketListRqstMsg::CBasketListRqstMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
   TransferData(received);
-  Clear();
 }
 
 void CBasketListRqstMsg::Clear() { kBasketListRqstFields.Clear(*this); }
@@ -180,12 +177,10 @@ const CFieldTable<CBasketListRplyMsg>& CBasketListRplyMsg::Fields() {
 
 CBasketListRplyMsg::CBasketListRplyMsg() : CBaseMsg(MsgTypes::BasketListRplyMsg) {
   Compressed = true;
-  Clear();
 }
 
 CBasketListRplyMsg::CBasketListRplyMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
   TransferData(received);
-  Clear();
 }
 
 void CBasketListRplyMsg::Clear() {
@@ -212,13 +207,10 @@ const CFieldTable<CBasketOrderListRqstMsg>& CBasketOrderListRqstMsg::Fields() {
   return kBasketOrderListRqstFields;
 }
 
-CBasketOrderListRqstMsg::CBasketOrderListRqstMsg() : CBaseMsg(MsgTypes::BasketOrderListRqstMsg) {
-  Clear();
-}
+CBasketOrderListRqstMsg::CBasketOrderListRqstMsg() : CBaseMsg(MsgTypes::BasketOrderListRqstMsg) {}
 
 CBasketOrderListRqstMsg::CBasketOrderListRqstMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
   TransferData(received);
-  Clear();
 }
 
 void CBasketOrderListRqstMsg::Clear() { kBasketOrderListRqstFields.Clear(*this); }
@@ -241,12 +233,10 @@ const CFieldTable<CBasketOrderListRplyMsg>& CBasketOrderListRplyMsg::Fields() {
 
 CBasketOrderListRplyMsg::CBasketOrderListRplyMsg() : CBaseMsg(MsgTypes::BasketOrderListRplyMsg) {
   Compressed = true;
-  Clear();
 }
 
 CBasketOrderListRplyMsg::CBasketOrderListRplyMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
   TransferData(received);
-  Clear();
 }
 
 void CBasketOrderListRplyMsg::Clear() {

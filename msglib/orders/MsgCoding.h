@@ -1,6 +1,7 @@
 #pragma once
 // The framing steps the order-flow messages share. A failed encode leaves `out` empty, so a
-// half-built frame can never be sent by mistake.
+// half-built frame can never be sent by mistake. Members are declared with their defaults, so
+// a message built from a received frame starts at them without walking its table.
 
 #include <string_view>
 

@@ -55,11 +55,10 @@ int COcoItem::OrvDecode(const char* text, const char* end) {
 
 const CFieldTable<COcoMaintRqstMsg>& COcoMaintRqstMsg::Fields() { return kOcoRqstFields; }
 
-COcoMaintRqstMsg::COcoMaintRqstMsg() : CBaseMsg(MsgTypes::OcoMaintRqstMsg) { Clear(); }
+COcoMaintRqstMsg::COcoMaintRqstMsg() : CBaseMsg(MsgTypes::OcoMaintRqstMsg) {}
 
 COcoMaintRqstMsg::COcoMaintRqstMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
   TransferData(received);
-  Clear();
 }
 
 void COcoMaintRqstMsg::Clear() {
@@ -84,11 +83,10 @@ bool COcoMaintRqstMsg::OrvDecode(const char*) {
 
 const CFieldTable<COcoMaintRplyMsg>& COcoMaintRplyMsg::Fields() { return kOcoRplyFields; }
 
-COcoMaintRplyMsg::COcoMaintRplyMsg() : CBaseMsg(MsgTypes::OcoMaintRplyMsg) { Clear(); }
+COcoMaintRplyMsg::COcoMaintRplyMsg() : CBaseMsg(MsgTypes::OcoMaintRplyMsg) {}
 
 COcoMaintRplyMsg::COcoMaintRplyMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
   TransferData(received);
-  Clear();
 }
 
 void COcoMaintRplyMsg::Clear() { kOcoRplyFields.Clear(*this); }

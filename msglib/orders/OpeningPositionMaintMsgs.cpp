@@ -30,14 +30,11 @@ const CFieldTable<COpeningPositionMaintRqstMsg>& COpeningPositionMaintRqstMsg::F
 }
 
 COpeningPositionMaintRqstMsg::COpeningPositionMaintRqstMsg()
-    : CBaseMsg(MsgTypes::OpeningPositionMaintRqstMsg) {
-  Clear();
-}
+    : CBaseMsg(MsgTypes::OpeningPositionMaintRqstMsg) {}
 
 COpeningPositionMaintRqstMsg::COpeningPositionMaintRqstMsg(CBaseMsg* received)
     : CBaseMsg(MsgTypes::Unknown) {
   TransferData(received);
-  Clear();
 }
 
 void COpeningPositionMaintRqstMsg::Clear() { kOpeningPositionRqstFields.Clear(*this); }
@@ -59,14 +56,11 @@ const CFieldTable<COpeningPositionMaintRplyMsg>& COpeningPositionMaintRplyMsg::F
 }
 
 COpeningPositionMaintRplyMsg::COpeningPositionMaintRplyMsg()
-    : CBaseMsg(MsgTypes::OpeningPositionMaintRplyMsg) {
-  Clear();
-}
+    : CBaseMsg(MsgTypes::OpeningPositionMaintRplyMsg) {}
 
 COpeningPositionMaintRplyMsg::COpeningPositionMaintRplyMsg(CBaseMsg* received)
     : CBaseMsg(MsgTypes::Unknown) {
   TransferData(received);
-  Clear();
 }
 
 void COpeningPositionMaintRplyMsg::Clear() { kOpeningPositionRplyFields.Clear(*this); }

@@ -41,11 +41,10 @@ const CFieldTable<CCloseOrdersMsg> kCloseOrdersFields = {
 
 const CFieldTable<COrderIdMsg>& COrderIdMsg::Fields() { return kOrderIdFields; }
 
-COrderIdMsg::COrderIdMsg() : CBaseMsg(MsgTypes::OrderIdMsg) { Clear(); }
+COrderIdMsg::COrderIdMsg() : CBaseMsg(MsgTypes::OrderIdMsg) {}
 
 COrderIdMsg::COrderIdMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
   TransferData(received);
-  Clear();
 }
 
 void COrderIdMsg::Clear() { kOrderIdFields.Clear(*this); }
@@ -64,11 +63,10 @@ bool COrderIdMsg::OrvDecode(const char*) {
 
 const CFieldTable<CCloseOrdersMsg>& CCloseOrdersMsg::Fields() { return kCloseOrdersFields; }
 
-CCloseOrdersMsg::CCloseOrdersMsg() : CBaseMsg(MsgTypes::CloseOrdersMsg) { Clear(); }
+CCloseOrdersMsg::CCloseOrdersMsg() : CBaseMsg(MsgTypes::CloseOrdersMsg) {}
 
 CCloseOrdersMsg::CCloseOrdersMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
   TransferData(received);
-  Clear();
 }
 
 void CCloseOrdersMsg::Clear() {

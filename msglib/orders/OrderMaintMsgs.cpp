@@ -86,11 +86,10 @@ const CFieldTable<COrderMaintRqstMsg>& COrderMaintRqstMsg::Fields() {
   return kOrderMaintRqstFields;
 }
 
-COrderMaintRqstMsg::COrderMaintRqstMsg() : CBaseMsg(MsgTypes::OrderMaintRqstMsg) { Clear(); }
+COrderMaintRqstMsg::COrderMaintRqstMsg() : CBaseMsg(MsgTypes::OrderMaintRqstMsg) {}
 
 COrderMaintRqstMsg::COrderMaintRqstMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
   TransferData(received);
-  Clear();
 }
 
 void COrderMaintRqstMsg::Clear() { kOrderMaintRqstFields.Clear(*this); }
@@ -114,11 +113,10 @@ const CFieldTable<COrderMaintRplyMsg>& COrderMaintRplyMsg::Fields() {
   return kOrderMaintRplyFields;
 }
 
-COrderMaintRplyMsg::COrderMaintRplyMsg() : CBaseMsg(MsgTypes::OrderMaintRplyMsg) { Clear(); }
+COrderMaintRplyMsg::COrderMaintRplyMsg() : CBaseMsg(MsgTypes::OrderMaintRplyMsg) {}
 
 COrderMaintRplyMsg::COrderMaintRplyMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
   TransferData(received);
-  Clear();
 }
 
 void COrderMaintRplyMsg::Clear() { kOrderMaintRplyFields.Clear(*this); }

@@ -197,12 +197,9 @@ const CFieldTable<COrderMsg> kOrderFields = {
 
 const CFieldTable<COrderMsg>& COrderMsg::Fields() { return kOrderFields; }
 
-COrderMsg::COrderMsg() : CBaseMsg(MsgTypes::OrderMsg) { Clear(); }
+COrderMsg::COrderMsg() : CBaseMsg(MsgTypes::OrderMsg) {}
 
-COrderMsg::COrderMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
-  TransferData(received);
-  Clear();
-}
+COrderMsg::COrderMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) { TransferData(received); }
 
 void COrderMsg::Clear() {
   kOrderFields.Clear(*this);

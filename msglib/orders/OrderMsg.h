@@ -52,10 +52,6 @@ class COrderMsg : public CBaseMsg {
   // `withIds`, where the order goes and which order it is.
   CString FormatLog(bool withIds) const;
 
-  bool IsComplexOption() const {
-    return Instrument == 'O' && (OrderFlags2 & kFlag2ComplexOption) != 0;
-  }
-
   // Identity, quantities, instrument, prices and routing.
   CString Acct;
   CString BoAcct;

@@ -143,11 +143,10 @@ const CFieldTable<COrderRecordRqstMsg>& COrderRecordRqstMsg::Fields() {
   return kOrderRecordRqstFields;
 }
 
-COrderRecordRqstMsg::COrderRecordRqstMsg() : CBaseMsg(MsgTypes::OrderRecordRqstMsg) { Clear(); }
+COrderRecordRqstMsg::COrderRecordRqstMsg() : CBaseMsg(MsgTypes::OrderRecordRqstMsg) {}
 
 COrderRecordRqstMsg::COrderRecordRqstMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
   TransferData(received);
-  Clear();
 }
 
 void COrderRecordRqstMsg::Clear() { kOrderRecordRqstFields.Clear(*this); }
@@ -168,11 +167,10 @@ const CFieldTable<COrderRecordRplyMsg>& COrderRecordRplyMsg::Fields() {
   return kOrderRecordRplyFields;
 }
 
-COrderRecordRplyMsg::COrderRecordRplyMsg() : CBaseMsg(MsgTypes::OrderRecordRplyMsg) { Clear(); }
+COrderRecordRplyMsg::COrderRecordRplyMsg() : CBaseMsg(MsgTypes::OrderRecordRplyMsg) {}
 
 COrderRecordRplyMsg::COrderRecordRplyMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
   TransferData(received);
-  Clear();
 }
 
 void COrderRecordRplyMsg::Clear() { kOrderRecordRplyFields.Clear(*this); }

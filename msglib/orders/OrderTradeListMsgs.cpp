@@ -55,14 +55,10 @@ const CFieldTable<CTradeListRplyMsg> kTradeListRplyFields = {
 
 const CFieldTable<COrderListRqstMsg>& COrderListRqstMsg::Fields() { return kOrderListRqstFields; }
 
-COrderListRqstMsg::COrderListRqstMsg() : CBaseMsg(MsgTypes::OrderListRqstMsg) {
-  Compressed = true;
-  Clear();
-}
+COrderListRqstMsg::COrderListRqstMsg() : CBaseMsg(MsgTypes::OrderListRqstMsg) { Compressed = true; }
 
 COrderListRqstMsg::COrderListRqstMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
   TransferData(received);
-  Clear();
 }
 
 void COrderListRqstMsg::Clear() { kOrderListRqstFields.Clear(*this); }
@@ -81,11 +77,10 @@ bool COrderListRqstMsg::OrvDecode(const char*) {
 
 const CFieldTable<COrderListRplyMsg>& COrderListRplyMsg::Fields() { return kOrderListRplyFields; }
 
-COrderListRplyMsg::COrderListRplyMsg() : CBaseMsg(MsgTypes::OrderListRplyMsg) { Clear(); }
+COrderListRplyMsg::COrderListRplyMsg() : CBaseMsg(MsgTypes::OrderListRplyMsg) {}
 
 COrderListRplyMsg::COrderListRplyMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
   TransferData(received);
-  Clear();
 }
 
 void COrderListRplyMsg::Clear() {
@@ -110,14 +105,10 @@ bool COrderListRplyMsg::OrvDecode(const char*) {
 
 const CFieldTable<CTradeListRqstMsg>& CTradeListRqstMsg::Fields() { return kTradeListRqstFields; }
 
-CTradeListRqstMsg::CTradeListRqstMsg() : CBaseMsg(MsgTypes::TradeListRqstMsg) {
-  Compressed = true;
-  Clear();
-}
+CTradeListRqstMsg::CTradeListRqstMsg() : CBaseMsg(MsgTypes::TradeListRqstMsg) { Compressed = true; }
 
 CTradeListRqstMsg::CTradeListRqstMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
   TransferData(received);
-  Clear();
 }
 
 void CTradeListRqstMsg::Clear() { kTradeListRqstFields.Clear(*this); }
@@ -136,11 +127,10 @@ bool CTradeListRqstMsg::OrvDecode(const char*) {
 
 const CFieldTable<CTradeListRplyMsg>& CTradeListRplyMsg::Fields() { return kTradeListRplyFields; }
 
-CTradeListRplyMsg::CTradeListRplyMsg() : CBaseMsg(MsgTypes::TradeListRplyMsg) { Clear(); }
+CTradeListRplyMsg::CTradeListRplyMsg() : CBaseMsg(MsgTypes::TradeListRplyMsg) {}
 
 CTradeListRplyMsg::CTradeListRplyMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
   TransferData(received);
-  Clear();
 }
 
 void CTradeListRplyMsg::Clear() {

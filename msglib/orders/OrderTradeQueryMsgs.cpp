@@ -108,12 +108,10 @@ const CFieldTable<COrderQueryRqstMsg>& COrderQueryRqstMsg::Fields() {
 
 COrderQueryRqstMsg::COrderQueryRqstMsg() : CBaseMsg(MsgTypes::OrderQueryRqstMsg) {
   Compressed = true;
-  Clear();
 }
 
 COrderQueryRqstMsg::COrderQueryRqstMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
   TransferData(received);
-  Clear();
 }
 
 void COrderQueryRqstMsg::Clear() { kOrderQueryRqstFields.Clear(*this); }
@@ -134,11 +132,10 @@ const CFieldTable<COrderQueryRplyMsg>& COrderQueryRplyMsg::Fields() {
   return kOrderQueryRplyFields;
 }
 
-COrderQueryRplyMsg::COrderQueryRplyMsg() : CBaseMsg(MsgTypes::OrderQueryRplyMsg) { Clear(); }
+COrderQueryRplyMsg::COrderQueryRplyMsg() : CBaseMsg(MsgTypes::OrderQueryRplyMsg) {}
 
 COrderQueryRplyMsg::COrderQueryRplyMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
   TransferData(received);
-  Clear();
 }
 
 void COrderQueryRplyMsg::Clear() {
@@ -171,12 +168,10 @@ const CFieldTable<CTradeQueryRqstMsg>& CTradeQueryRqstMsg::Fields() {
 
 CTradeQueryRqstMsg::CTradeQueryRqstMsg() : CBaseMsg(MsgTypes::TradeQueryRqstMsg) {
   Compressed = true;
-  Clear();
 }
 
 CTradeQueryRqstMsg::CTradeQueryRqstMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
   TransferData(received);
-  Clear();
 }
 
 void CTradeQueryRqstMsg::Clear() { kTradeQueryRqstFields.Clear(*this); }
@@ -197,11 +192,10 @@ const CFieldTable<CTradeQueryRplyMsg>& CTradeQueryRplyMsg::Fields() {
   return kTradeQueryRplyFields;
 }
 
-CTradeQueryRplyMsg::CTradeQueryRplyMsg() : CBaseMsg(MsgTypes::TradeQueryRplyMsg) { Clear(); }
+CTradeQueryRplyMsg::CTradeQueryRplyMsg() : CBaseMsg(MsgTypes::TradeQueryRplyMsg) {}
 
 CTradeQueryRplyMsg::CTradeQueryRplyMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
   TransferData(received);
-  Clear();
 }
 
 void CTradeQueryRplyMsg::Clear() {

@@ -143,11 +143,10 @@ const CFieldTable<COrderUpdateMsg> kOrderUpdateFields = {
 
 const CFieldTable<COrderUpdateMsg>& COrderUpdateMsg::Fields() { return kOrderUpdateFields; }
 
-COrderUpdateMsg::COrderUpdateMsg() : CBaseMsg(MsgTypes::OrderUpdateMsg) { Clear(); }
+COrderUpdateMsg::COrderUpdateMsg() : CBaseMsg(MsgTypes::OrderUpdateMsg) {}
 
 COrderUpdateMsg::COrderUpdateMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
   TransferData(received);
-  Clear();
 }
 
 void COrderUpdateMsg::Clear() { kOrderUpdateFields.Clear(*this); }

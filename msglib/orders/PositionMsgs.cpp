@@ -62,11 +62,10 @@ const CFieldTable<CPositionRplyMsg> kPositionRplyFields = {
 
 const CFieldTable<CPositionMsg>& CPositionMsg::Fields() { return kPositionFields; }
 
-CPositionMsg::CPositionMsg() : CBaseMsg(MsgTypes::PositionMsg) { Clear(); }
+CPositionMsg::CPositionMsg() : CBaseMsg(MsgTypes::PositionMsg) {}
 
 CPositionMsg::CPositionMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
   TransferData(received);
-  Clear();
 }
 
 void CPositionMsg::Clear() { kPositionFields.Clear(*this); }
@@ -85,14 +84,10 @@ bool CPositionMsg::OrvDecode(const char*) {
 
 const CFieldTable<CPositionRqstMsg>& CPositionRqstMsg::Fields() { return kPositionRqstFields; }
 
-CPositionRqstMsg::CPositionRqstMsg() : CBaseMsg(MsgTypes::PositionRqstMsg) {
-  Compressed = true;
-  Clear();
-}
+CPositionRqstMsg::CPositionRqstMsg() : CBaseMsg(MsgTypes::PositionRqstMsg) { Compressed = true; }
 
 CPositionRqstMsg::CPositionRqstMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
   TransferData(received);
-  Clear();
 }
 
 void CPositionRqstMsg::Clear() { kPositionRqstFields.Clear(*this); }
@@ -109,11 +104,10 @@ bool CPositionRqstMsg::OrvDecode(const char*) { return OrvDecodeBody(kPositionRq
 
 const CFieldTable<CPositionRplyMsg>& CPositionRplyMsg::Fields() { return kPositionRplyFields; }
 
-CPositionRplyMsg::CPositionRplyMsg() : CBaseMsg(MsgTypes::PositionRplyMsg) { Clear(); }
+CPositionRplyMsg::CPositionRplyMsg() : CBaseMsg(MsgTypes::PositionRplyMsg) {}
 
 CPositionRplyMsg::CPositionRplyMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
   TransferData(received);
-  Clear();
 }
 
 void CPositionRplyMsg::Clear() {

@@ -70,11 +70,10 @@ const CFieldTable<CTradeAllocRqstMsg>& CTradeAllocRqstMsg::Fields() {
   return kTradeAllocRqstFields;
 }
 
-CTradeAllocRqstMsg::CTradeAllocRqstMsg() : CBaseMsg(MsgTypes::TradeAllocRqstMsg) { Clear(); }
+CTradeAllocRqstMsg::CTradeAllocRqstMsg() : CBaseMsg(MsgTypes::TradeAllocRqstMsg) {}
 
 CTradeAllocRqstMsg::CTradeAllocRqstMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
   TransferData(received);
-  Clear();
 }
 
 void CTradeAllocRqstMsg::Clear() {

@@ -119,11 +119,10 @@ const CFieldTable<CTradeMaintRqstMsg>& CTradeMaintRqstMsg::Fields() {
   return kTradeMaintRqstFields;
 }
 
-CTradeMaintRqstMsg::CTradeMaintRqstMsg() : CBaseMsg(MsgTypes::TradeMaintRqstMsg) { Clear(); }
+CTradeMaintRqstMsg::CTradeMaintRqstMsg() : CBaseMsg(MsgTypes::TradeMaintRqstMsg) {}
 
 CTradeMaintRqstMsg::CTradeMaintRqstMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
   TransferData(received);
-  Clear();
 }
 
 void CTradeMaintRqstMsg::Clear() {
@@ -149,11 +148,10 @@ const CFieldTable<CTradeMaintRplyMsg>& CTradeMaintRplyMsg::Fields() {
   return kTradeMaintRplyFields;
 }
 
-CTradeMaintRplyMsg::CTradeMaintRplyMsg() : CBaseMsg(MsgTypes::TradeMaintRplyMsg) { Clear(); }
+CTradeMaintRplyMsg::CTradeMaintRplyMsg() : CBaseMsg(MsgTypes::TradeMaintRplyMsg) {}
 
 CTradeMaintRplyMsg::CTradeMaintRplyMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
   TransferData(received);
-  Clear();
 }
 
 void CTradeMaintRplyMsg::Clear() { kTradeMaintRplyFields.Clear(*this); }

@@ -100,11 +100,10 @@ const CFieldTable<CTradeRecordRqstMsg>& CTradeRecordRqstMsg::Fields() {
   return kTradeRecordRqstFields;
 }
 
-CTradeRecordRqstMsg::CTradeRecordRqstMsg() : CBaseMsg(MsgTypes::TradeRecordRqstMsg) { Clear(); }
+CTradeRecordRqstMsg::CTradeRecordRqstMsg() : CBaseMsg(MsgTypes::TradeRecordRqstMsg) {}
 
 CTradeRecordRqstMsg::CTradeRecordRqstMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
   TransferData(received);
-  Clear();
 }
 
 void CTradeRecordRqstMsg::Clear() { kTradeRecordRqstFields.Clear(*this); }
@@ -125,11 +124,10 @@ const CFieldTable<CTradeRecordRplyMsg>& CTradeRecordRplyMsg::Fields() {
   return kTradeRecordRplyFields;
 }
 
-CTradeRecordRplyMsg::CTradeRecordRplyMsg() : CBaseMsg(MsgTypes::TradeRecordRplyMsg) { Clear(); }
+CTradeRecordRplyMsg::CTradeRecordRplyMsg() : CBaseMsg(MsgTypes::TradeRecordRplyMsg) {}
 
 CTradeRecordRplyMsg::CTradeRecordRplyMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
   TransferData(received);
-  Clear();
 }
 
 void CTradeRecordRplyMsg::Clear() { kTradeRecordRplyFields.Clear(*this); }

@@ -101,11 +101,10 @@ const CFieldTable<CTradeUpdateMsg> kTradeUpdateFields = {
 
 const CFieldTable<CTradeUpdateMsg>& CTradeUpdateMsg::Fields() { return kTradeUpdateFields; }
 
-CTradeUpdateMsg::CTradeUpdateMsg() : CBaseMsg(MsgTypes::TradeUpdateMsg) { Clear(); }
+CTradeUpdateMsg::CTradeUpdateMsg() : CBaseMsg(MsgTypes::TradeUpdateMsg) {}
 
 CTradeUpdateMsg::CTradeUpdateMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
   TransferData(received);
-  Clear();
 }
 
 void CTradeUpdateMsg::Clear() { kTradeUpdateFields.Clear(*this); }

@@ -35,6 +35,7 @@ using ordtest::Receive;
 template <class Item>
 std::unique_ptr<Item> FilledItem(int salt) {
   auto item = std::make_unique<Item>();
+  EXPECT_TRUE(ordtest::AllAtDefaults(*item, Item::Fields())) << "a new item starts cleared";
   FillEveryField(*item, Item::Fields());
   // Items of one list differ from each other.
   for (const auto& f : Item::Fields().Fields()) {
@@ -61,6 +62,7 @@ template <class T>
 void ExpectRoundTrip(const std::function<void(T&)>& extras = {},
                      const std::function<void(const T&, const T&)>& compare = {}) {
   T sent;
+  EXPECT_TRUE(ordtest::AllAtDefaults(sent, T::Fields())) << "a new message starts cleared";
   FillEveryField(sent, T::Fields());
   sent.AddReason(MsgReasons::Create);
   sent.AddRejectReason(MsgRejectReasons::NotFound);

@@ -155,6 +155,21 @@ TEST(ZlibBody, AnnouncementBeyondWhatDeflateCanProduceIsRefused) {
   EXPECT_TRUE(out.empty());
 }
 
+TEST(ZlibBody, LargeBodyInflatesToExactlyItsAnnouncedLength) {
+  std::string body;
+  for (int i = 0; body.size() < 300000; ++i) body += "25=29~29=SYM" + std::to_string(i) + "~26=29~";
+  std::string packed;
+  ASSERT_TRUE(OrvZlibCompress(body, 9, packed));
+  std::string out;
+  const int length = static_cast<int>(body.size());
+  ASSERT_TRUE(OrvZlibInflate(packed, length, out));
+  EXPECT_EQ(out, body);
+  EXPECT_FALSE(OrvZlibInflate(packed, length - 1, out));
+  EXPECT_FALSE(OrvZlibInflate(packed, length + 1, out));
+  EXPECT_FALSE(OrvZlibInflate(std::string_view(packed).substr(0, packed.size() / 2), length, out));
+  EXPECT_TRUE(out.empty());
+}
+
 TEST(RoutingPart, ZeroPortsAndDefaultInstrumentAreNotWritten) {
   CActionMsg m;
   m.Object = "X";

@@ -11,15 +11,12 @@
 #include "platform/profile/Profile.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/SysColors.h"
 
 namespace {
 
 // The longest text value read from a profile.
 constexpr int kMaxTextChars = 511;
-
-// The caption colours of the window system's standard scheme, until an instance sets its own.
-constexpr COLORREF kSystemActiveCaption = RGB(153, 180, 209);
-constexpr COLORREF kSystemInactiveCaption = RGB(191, 205, 219);
 
 // The per-instance layout file when the language pack names none.
 constexpr const char* kInstanceLayoutFormat = ".\\$OrvLast_%s.ini";
@@ -36,7 +33,9 @@ CString FileNamePart(CString name) {
 }  // namespace
 
 CAppSettings::CAppSettings(CSettingsHost& host)
-    : ActiveColor(kSystemActiveCaption), InactiveColor(kSystemInactiveCaption), m_host(host) {}
+    : ActiveColor(GetSysColor(COLOR_ACTIVECAPTION)),
+      InactiveColor(GetSysColor(COLOR_INACTIVECAPTION)),
+      m_host(host) {}
 
 CAppSettings::~CAppSettings() {
   ClearMultiLists();
@@ -314,10 +313,10 @@ void CAppSettings::ResolveInstanceSection() {
       break;
     }
   }
-  ActiveColor =
-      GetPrivateProfileColor(InstanceSection, "ActiveColor", kSystemActiveCaption, kValuesFile);
-  InactiveColor =
-      GetPrivateProfileColor(InstanceSection, "InactiveColor", kSystemInactiveCaption, kValuesFile);
+  ActiveColor = GetPrivateProfileColor(InstanceSection, "ActiveColor",
+                                       GetSysColor(COLOR_ACTIVECAPTION), kValuesFile);
+  InactiveColor = GetPrivateProfileColor(InstanceSection, "InactiveColor",
+                                         GetSysColor(COLOR_INACTIVECAPTION), kValuesFile);
   m_host.SetCaptionColors(ActiveColor, InactiveColor);
 }
 

@@ -21,7 +21,6 @@
 #include <utility>
 #include <vector>
 
-#include "manager/admin/LogFontRecord.h"
 #include "manager/admin/OrvColumn.h"
 #include "manager/admin/PsFee.h"
 #include "manager/admin/SecretStore.h"
@@ -31,6 +30,7 @@
 #include "manager/admin/SocketInfo.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
+#include "platform/ui/GdiTable.h"
 
 // One field of an order-entry area in tab order; -1 in both marks an empty entry.
 struct TabOrderEntry {
@@ -40,6 +40,7 @@ struct TabOrderEntry {
 };
 using TabOrderTable = std::array<TabOrderEntry, 30>;
 
+class CDC;
 class CPropDestListRplyMsg;
 
 // Destination name and instrument letter of each destination the server offers.
@@ -101,12 +102,12 @@ class CAppSettings {
   // ---- Value helpers every window uses for its own section. They use nothing of the object.
 
   // True when the section holds a font (the one-key form "<prefix>Font" or the old one key per
-  // field form); `pixelsPerInchY` turns points into the record's height.
-  static bool ReadFont(const char* section, const char* file, LogFontRecord& font,
-                       int pixelsPerInchY, const char* prefix);
+  // field form); the device's vertical resolution turns points into the record's height.
+  static bool ReadFont(const char* section, const char* file, LOGFONT& font, const CDC* dc,
+                       const char* prefix);
   // Writes the one-key form and removes the old keys.
-  static void WriteFont(const char* section, const char* file, const LogFontRecord& font,
-                        int pixelsPerInchY, const char* prefix);
+  static void WriteFont(const char* section, const char* file, const LOGFONT& font, const CDC* dc,
+                        const char* prefix);
   // Integer lists: blank-separated numbers; at most `n` entries are read or written.
   static int ReadIntListDef(const char* section, const char* key, const char* defaultText,
                             const char* file, int* values, int n);

@@ -1,7 +1,9 @@
 // The text forms every window uses for its own layout: fonts, integer lists and column layouts,
 // so that what one window writes any other reads back the same way.
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "guilib/ProfileValues.h"
@@ -9,6 +11,8 @@
 #include "manager/admin/IniText.h"
 #include "manager/admin/SettingsScan.h"
 #include "platform/profile/Profile.h"
+#include "platform/ui/DC.h"
+#include "platform/ui/SysMetrics.h"
 
 namespace {
 
@@ -19,10 +23,24 @@ constexpr const char* kOldFontKeys[] = {
     "FontOutPrecision", "FontClipPrecision", "FontQuality",   "FontPitchAndFamily"};
 
 constexpr int kMaxTextChars = 511;
-constexpr int kBoldWeight = 700;
-constexpr int kNormalWeight = 400;
+constexpr int kMaxFaceNameChars = 31;
 
-int Dpi(int pixelsPerInchY) { return pixelsPerInchY > 0 ? pixelsPerInchY : 96; }
+int Dpi(const CDC* dc) {
+  const int dpi = dc ? dc->GetDeviceCaps(LOGPIXELSY) : kScreenDpi;
+  return dpi > 0 ? dpi : kScreenDpi;
+}
+
+// The record holds at most 31 bytes of face name; a longer name is cut between characters.
+void SetFaceName(LOGFONT& font, const CString& name) {
+  constexpr std::size_t kMaxBytes = sizeof(font.lfFaceName) - 1;
+  std::size_t length = std::min<std::size_t>(name.Str().size(), kMaxBytes);
+  while (length > 0 && length < name.Str().size() &&
+         (static_cast<unsigned char>(name.Str()[length]) & 0xC0) == 0x80) {
+    --length;
+  }
+  std::memcpy(font.lfFaceName, name.GetString(), length);
+  font.lfFaceName[length] = '\0';
+}
 
 int PointsToHeight(int points, int dpi) {
   return -static_cast<int>(std::lround(static_cast<double>(points) * dpi / 72.0));
@@ -59,18 +77,16 @@ void WritePieces(const char* section, const char* key, const char* file, int n,
 
 }  // namespace
 
-bool CAppSettings::ReadFont(const char* section, const char* file, LogFontRecord& font,
-                            int pixelsPerInchY, const char* prefix) {
+bool CAppSettings::ReadFont(const char* section, const char* file, LOGFONT& font, const CDC* dc,
+                            const char* prefix) {
   const CString p(prefix ? prefix : "");
-  const int dpi = Dpi(pixelsPerInchY);
+  const int dpi = Dpi(dc);
   auto number = [&](const char* key) { return GetPrivateProfileInt(section, p + key, 0, file); };
-  font.lfFaceName =
-      GetIniString(section, p + "FontName", "", file, LogFontRecord::kMaxFaceNameChars);
+  SetFaceName(font, GetIniString(section, p + "FontName", "", file, kMaxFaceNameChars));
   const int oldSize = number("FontSize");
-  if (!font.lfFaceName.IsEmpty() && oldSize > 0) {
+  if (font.lfFaceName[0] && oldSize > 0) {
     font.lfHeight = PointsToHeight(oldSize, dpi);
-    font.lfWeight =
-        GetPrivateProfileBool(section, p + "FontBold", 0, file) ? kBoldWeight : kNormalWeight;
+    font.lfWeight = GetPrivateProfileBool(section, p + "FontBold", 0, file) ? FW_BOLD : FW_NORMAL;
     font.lfItalic = GetPrivateProfileBool(section, p + "FontItalic", 0, file) ? 1 : 0;
     font.lfWidth = number("FontWidth");
     font.lfEscapement = number("FontEscapement");
@@ -94,9 +110,9 @@ bool CAppSettings::ReadFont(const char* section, const char* file, LogFontRecord
   if (ScanIntegers(value.Mid(comma + 1).Str(), ',', fields, 13) != 13 || fields[0] <= 0) {
     return false;
   }
-  font.lfFaceName = CutToChars(value.Left(comma), LogFontRecord::kMaxFaceNameChars);
+  SetFaceName(font, value.Left(comma));
   font.lfHeight = PointsToHeight(fields[0], dpi);
-  font.lfWeight = fields[1] ? kBoldWeight : kNormalWeight;
+  font.lfWeight = fields[1] ? FW_BOLD : FW_NORMAL;
   font.lfItalic = LowByte(fields[2]);
   font.lfWidth = fields[3];
   font.lfEscapement = fields[4];
@@ -111,15 +127,17 @@ bool CAppSettings::ReadFont(const char* section, const char* file, LogFontRecord
   return true;
 }
 
-void CAppSettings::WriteFont(const char* section, const char* file, const LogFontRecord& font,
-                             int pixelsPerInchY, const char* prefix) {
+void CAppSettings::WriteFont(const char* section, const char* file, const LOGFONT& font,
+                             const CDC* dc, const char* prefix) {
   const CString p(prefix ? prefix : "");
   CString value;
-  value.Format("%s,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", font.lfFaceName,
-               HeightToPoints(font.lfHeight, Dpi(pixelsPerInchY)),
-               font.lfWeight == kBoldWeight ? 1 : 0, font.lfItalic, font.lfWidth, font.lfEscapement,
-               font.lfOrientation, font.lfUnderline, font.lfStrikeOut, font.lfCharSet,
-               font.lfOutPrecision, font.lfClipPrecision, font.lfQuality, font.lfPitchAndFamily);
+  const CString face(font.lfFaceName,
+                     static_cast<int>(strnlen(font.lfFaceName, sizeof(font.lfFaceName))));
+  value.Format("%s,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", face,
+               HeightToPoints(font.lfHeight, Dpi(dc)), font.lfWeight == FW_BOLD ? 1 : 0,
+               font.lfItalic, font.lfWidth, font.lfEscapement, font.lfOrientation, font.lfUnderline,
+               font.lfStrikeOut, font.lfCharSet, font.lfOutPrecision, font.lfClipPrecision,
+               font.lfQuality, font.lfPitchAndFamily);
   WriteIniString(section, p + "Font", value, file);
   if (!GetIniString(section, p + "FontName", "", file, 50).IsEmpty()) {
     for (const char* key : kOldFontKeys) WriteIniString(section, p + key, nullptr, file);

@@ -1,16 +1,36 @@
+#include <cstring>
+
 #include "manager/admin/tests/SettingsTestSupport.h"
+#include "platform/ui/DC.h"
 
 namespace {
 
 constexpr const char* kFile = ".\\$OrvLast.ini";
 
-class FontValues : public SettingsTest {};
+bool SameFont(const LOGFONT& a, const LOGFONT& b) {
+  return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
+         a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight &&
+         a.lfItalic == b.lfItalic && a.lfUnderline == b.lfUnderline &&
+         a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+         a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
+         a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
+         std::strcmp(a.lfFaceName, b.lfFaceName) == 0;
+}
+
+class FontValues : public SettingsTest {
+ protected:
+  void SetUp() override {
+    SettingsTest::SetUp();
+    ASSERT_TRUE(screen.CreateIC());
+  }
+  CDC screen;  // 96 pixels per inch
+};
 
 TEST_F(FontValues, OneKeyFormGivesHeightFromPoints) {
   WriteText("$OrvLast.ini", "[W]\nItemsFont=Arial,9,1,0,0,0,0,0,0,0,0,0,0,0\n");
-  LogFontRecord font;
-  ASSERT_TRUE(CAppSettings::ReadFont("W", kFile, font, 96, "Items"));
-  EXPECT_EQ(font.lfFaceName, "Arial");
+  LOGFONT font;
+  ASSERT_TRUE(CAppSettings::ReadFont("W", kFile, font, &screen, "Items"));
+  EXPECT_STREQ(font.lfFaceName, "Arial");
   EXPECT_EQ(font.lfHeight, -12);
   EXPECT_EQ(font.lfWeight, 700);
 }
@@ -19,24 +39,24 @@ TEST_F(FontValues, OldFormWinsAndWritingReplacesIt) {
   WriteText("$OrvLast.ini",
             "[W]\nFont=Arial,9,0,0,0,0,0,0,0,0,0,0,0,0\nFontName=Courier New\nFontSize=12\n"
             "FontBold=1\nFontItalic=1\nFontCharSet=256\nFontQuality=5\n");
-  LogFontRecord font;
-  ASSERT_TRUE(CAppSettings::ReadFont("W", kFile, font, 96, ""));
-  EXPECT_EQ(font.lfFaceName, "Courier New");
+  LOGFONT font;
+  ASSERT_TRUE(CAppSettings::ReadFont("W", kFile, font, &screen, ""));
+  EXPECT_STREQ(font.lfFaceName, "Courier New");
   EXPECT_EQ(font.lfHeight, -16);
   EXPECT_EQ(font.lfWeight, 700);
   EXPECT_EQ(font.lfItalic, 1);
   EXPECT_EQ(font.lfCharSet, 0);
   EXPECT_EQ(font.lfQuality, 5);
-  CAppSettings::WriteFont("W", kFile, font, 96, "");
+  CAppSettings::WriteFont("W", kFile, font, &screen, "");
   EXPECT_EQ(ReadBytes("$OrvLast.ini"), "[W]\nFont=Courier New,12,1,1,0,0,0,0,0,0,0,0,5,0\n");
-  LogFontRecord again;
-  ASSERT_TRUE(CAppSettings::ReadFont("W", kFile, again, 96, ""));
-  EXPECT_EQ(again, font);
+  LOGFONT again;
+  ASSERT_TRUE(CAppSettings::ReadFont("W", kFile, again, &screen, ""));
+  EXPECT_TRUE(SameFont(again, font));
 }
 
 TEST_F(FontValues, EveryFieldRoundTrips) {
-  LogFontRecord font;
-  font.lfFaceName = "Segoe UI";
+  LOGFONT font;
+  std::strcpy(font.lfFaceName, "Segoe UI");
   font.lfHeight = -15;
   font.lfWidth = 3;
   font.lfEscapement = 4;
@@ -50,10 +70,10 @@ TEST_F(FontValues, EveryFieldRoundTrips) {
   font.lfClipPrecision = 4;
   font.lfQuality = 5;
   font.lfPitchAndFamily = 34;
-  CAppSettings::WriteFont("W", kFile, font, 120, "List");
-  LogFontRecord read;
-  ASSERT_TRUE(CAppSettings::ReadFont("W", kFile, read, 120, "List"));
-  EXPECT_EQ(read, font);
+  CAppSettings::WriteFont("W", kFile, font, &screen, "List");
+  LOGFONT read;
+  ASSERT_TRUE(CAppSettings::ReadFont("W", kFile, read, &screen, "List"));
+  EXPECT_TRUE(SameFont(read, font));
 }
 
 struct NotAFontCase {
@@ -61,12 +81,12 @@ struct NotAFontCase {
   const char* value;
 };
 
-class NotAFont : public SettingsTest, public ::testing::WithParamInterface<NotAFontCase> {};
+class NotAFont : public FontValues, public ::testing::WithParamInterface<NotAFontCase> {};
 
 TEST_P(NotAFont, IsRefused) {
   WriteText("$OrvLast.ini", std::string("[W]\nFont=") + GetParam().value + "\n");
-  LogFontRecord font;
-  EXPECT_FALSE(CAppSettings::ReadFont("W", kFile, font, 96, ""));
+  LOGFONT font;
+  EXPECT_FALSE(CAppSettings::ReadFont("W", kFile, font, &screen, ""));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -79,27 +99,31 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FontValues, CellHeightAndMediumWeightDoNotComeBackAsWritten) {
-  LogFontRecord cell;
-  cell.lfFaceName = "Arial";
+  LOGFONT cell;
+  std::strcpy(cell.lfFaceName, "Arial");
   cell.lfHeight = 12;
-  CAppSettings::WriteFont("A", kFile, cell, 96, "");
-  LogFontRecord read;
-  EXPECT_FALSE(CAppSettings::ReadFont("A", kFile, read, 96, ""));
+  CAppSettings::WriteFont("A", kFile, cell, &screen, "");
+  LOGFONT read;
+  EXPECT_FALSE(CAppSettings::ReadFont("A", kFile, read, &screen, ""));
 
-  LogFontRecord medium;
-  medium.lfFaceName = "Arial";
+  LOGFONT medium;
+  std::strcpy(medium.lfFaceName, "Arial");
   medium.lfHeight = -12;
   medium.lfWeight = 600;
-  CAppSettings::WriteFont("B", kFile, medium, 96, "");
-  ASSERT_TRUE(CAppSettings::ReadFont("B", kFile, read, 96, ""));
+  CAppSettings::WriteFont("B", kFile, medium, &screen, "");
+  ASSERT_TRUE(CAppSettings::ReadFont("B", kFile, read, &screen, ""));
   EXPECT_EQ(read.lfWeight, 400);
 }
 
-TEST_F(FontValues, LongFaceNameIsCut) {
-  WriteText("$OrvLast.ini", "[W]\nFont=" + std::string(40, 'F') + ",9,0,0,0,0,0,0,0,0,0,0,0,0\n");
-  LogFontRecord font;
-  ASSERT_TRUE(CAppSettings::ReadFont("W", kFile, font, 96, ""));
-  EXPECT_EQ(font.lfFaceName, CString(std::string(31, 'F')));
+TEST_F(FontValues, LongFaceNameIsCutBetweenCharacters) {
+  WriteText("$OrvLast.ini", "[W]\nFont=" + std::string(40, 'F') + ",9,0,0,0,0,0,0,0,0,0,0,0,0\n" +
+                                "[U]\nFont=" + std::string(30, 'F') +
+                                "\xC3\xA9,9,0,0,0,0,0,0,0,0,0,0,0,0\n");
+  LOGFONT font;
+  ASSERT_TRUE(CAppSettings::ReadFont("W", kFile, font, &screen, ""));
+  EXPECT_EQ(std::string(font.lfFaceName), std::string(31, 'F'));
+  ASSERT_TRUE(CAppSettings::ReadFont("U", kFile, font, &screen, ""));
+  EXPECT_EQ(std::string(font.lfFaceName), std::string(30, 'F'));
 }
 
 class IntegerLists : public SettingsTest {};

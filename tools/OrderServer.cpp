@@ -4,6 +4,10 @@
 
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/LoginMsg.h"
+#include "msglib/orders/OrderMsg.h"
+#include "msglib/orders/OrderTradeListMsgs.h"
+#include "msglib/orders/OrderUpdateMsg.h"
+#include "msglib/orders/TradeUpdateMsg.h"
 #include "platform/base/Time.h"
 #include "platform/loop/MsgLoop.h"
 #include "utility/DateTimeText.h"
@@ -62,9 +66,215 @@ void COrderServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       Drop(connection);
       return;
     default:
-      // Pings are echoed by the connection. Nothing else is served before a login.
+      break;
+  }
+  // Pings are echoed by the connection. Nothing else is served before a login.
+  if (!session.loggedIn) return;
+  switch (received->MsgType) {
+    case MsgTypes::OrderMsg:
+      OnOrder(session, received);
+      return;
+    case MsgTypes::OrderListRqstMsg:
+      OnOrderList(session, received);
+      return;
+    case MsgTypes::TradeListRqstMsg:
+      OnTradeList(session, received);
+      return;
+    default:
       return;
   }
+}
+
+void COrderServer::Publish(CBaseMsg& msg, const CString& user, CServerSession* first) {
+  if (first) first->Send(msg);
+  std::vector<CServerSession*> others;
+  for (auto& [key, session] : m_clients) {
+    if (session.get() != first && session->loggedIn && session->user == user) {
+      others.push_back(session.get());
+    }
+  }
+  // A failed send may drop a session, so the list is taken first and checked again.
+  for (CServerSession* other : others) {
+    if (HasSession(other)) other->Send(msg);
+  }
+}
+
+bool COrderServer::HasSession(const CServerSession* session) const {
+  for (const auto& [key, s] : m_clients) {
+    if (s.get() == session) return true;
+  }
+  return false;
+}
+
+void COrderServer::OnOrder(CServerSession& session, CBaseMsg* received) {
+  COrderMsg order(received);
+  if (!order.OrvDecode()) return;
+  const CString user = session.user;
+  CServerSession* origin = &session;
+  if (order.IsReason(MsgReasons::Cancel) || order.IsReason(MsgReasons::Replace)) {
+    // Orders fill at once here, so nothing is left to cancel or change: the answer is the
+    // order as it stands, refused.
+    COrderUpdateMsg refused;
+    refused.GetDestFromSource(&order);
+    refused.Station = user;
+    refused.Acct = order.Acct;
+    refused.ClOrdId = order.ClOrdId;
+    refused.Sym = order.Sym;
+    refused.Side = order.Side;
+    refused.Status = OrderStatus::Filled;
+    refused.AddRejectReason(MsgRejectReasons::Unknown);
+    session.Send(refused);
+    return;
+  }
+  const CString now = DateTimeToText(GetClock().Now());
+  auto item = std::make_unique<COrderUpdateItem>();
+  item->Station = user;
+  item->Acct = order.Acct;
+  item->SeqNo = order.SeqNo;
+  item->ClOrdId = order.ClOrdId;
+  item->RecordId = m_nextRecordId++;
+  item->ExchOrderId.Format("T%08d", item->RecordId);
+  item->Side = order.Side;
+  item->Qty = order.Qty;
+  item->LvsQty = order.Qty;
+  item->Sym = order.Sym;
+  item->LmtPrice = order.LmtPrice;
+  item->StpPrice = order.StpPrice;
+  item->PriceType = order.PriceType;
+  item->Tif = order.Tif;
+  item->Dest = order.Dest;
+  item->Status = OrderStatus::New;
+  item->OrderTime = now;
+  item->UpdateTime = now;
+  COrderUpdateItem& stored = *item;
+  m_orders.push_back(std::move(item));
+
+  auto update = [&](const COrderUpdateItem& o) {
+    COrderUpdateMsg msg;
+    msg.GetDestFromSource(&order);
+    msg.Station = o.Station;
+    msg.Acct = o.Acct;
+    msg.SeqNo = o.SeqNo;
+    msg.ClOrdId = o.ClOrdId;
+    msg.ExchOrderId = o.ExchOrderId;
+    msg.Side = o.Side;
+    msg.Qty = o.Qty;
+    msg.LvsQty = o.LvsQty;
+    msg.Sym = o.Sym;
+    msg.LmtPrice = o.LmtPrice;
+    msg.StpPrice = o.StpPrice;
+    msg.PriceType = o.PriceType;
+    msg.Tif = o.Tif;
+    msg.Dest = o.Dest;
+    msg.Status = o.Status;
+    msg.CumExecQty = o.CumExecQty;
+    msg.AvgExecPrice = o.AvgExecPrice;
+    msg.OrderTime = o.OrderTime;
+    msg.UpdateTime = o.UpdateTime;
+    msg.RecordId = o.RecordId;
+    return msg;
+  };
+  COrderUpdateMsg acknowledged = update(stored);
+  Publish(acknowledged, user, origin);
+
+  const double price = stored.LmtPrice > 0 ? stored.LmtPrice : 100.0;
+  auto trade = std::make_unique<CTradeUpdateItem>();
+  trade->Station = user;
+  trade->Acct = stored.Acct;
+  trade->SeqNo = stored.SeqNo;
+  trade->ClOrdId = stored.ClOrdId;
+  trade->ExchOrderId = stored.ExchOrderId;
+  trade->RecordId = m_nextRecordId++;
+  trade->ExchExecId.Format("E%08d", trade->RecordId);
+  trade->OrderRecordId = stored.RecordId;
+  trade->Side = stored.Side;
+  trade->Qty = stored.Qty;
+  trade->LvsQty = 0;
+  trade->Sym = stored.Sym;
+  trade->ExecPrice = price;
+  trade->LmtPrice = stored.LmtPrice;
+  trade->PriceType = stored.PriceType;
+  trade->Tif = stored.Tif;
+  trade->Dest = stored.Dest;
+  trade->TradeTime = now;
+  CTradeUpdateMsg fill;
+  fill.GetDestFromSource(&order);
+  fill.Station = trade->Station;
+  fill.Acct = trade->Acct;
+  fill.SeqNo = trade->SeqNo;
+  fill.ClOrdId = trade->ClOrdId;
+  fill.ExchOrderId = trade->ExchOrderId;
+  fill.ExchExecId = trade->ExchExecId;
+  fill.OrderRecordId = trade->OrderRecordId;
+  fill.RecordId = trade->RecordId;
+  fill.Side = trade->Side;
+  fill.Qty = trade->Qty;
+  fill.LvsQty = 0;
+  fill.Sym = trade->Sym;
+  fill.ExecPrice = price;
+  fill.LmtPrice = trade->LmtPrice;
+  fill.PriceType = trade->PriceType;
+  fill.Tif = trade->Tif;
+  fill.Dest = trade->Dest;
+  fill.TradeTime = now;
+  m_trades.push_back(std::move(trade));
+
+  stored.Status = OrderStatus::Filled;
+  stored.LvsQty = 0;
+  stored.CumExecQty = stored.Qty;
+  stored.AvgExecPrice = price;
+  COrderUpdateMsg filled = update(stored);
+  // The session that sent the order may be gone by now; the others still hear of the fill.
+  Publish(fill, user, HasSession(origin) ? origin : nullptr);
+  Publish(filled, user, HasSession(origin) ? origin : nullptr);
+}
+
+namespace {
+
+// The records behind `after`, at most `count` of them, of one user.
+template <class Item>
+std::vector<const Item*> Page(const std::vector<std::unique_ptr<Item>>& records,
+                              const CString& user, int after, int count) {
+  std::vector<const Item*> page;
+  for (const auto& r : records) {
+    if (static_cast<int>(page.size()) >= count) break;
+    if (r->Station == user && r->RecordId > after) page.push_back(r.get());
+  }
+  return page;
+}
+
+}  // namespace
+
+void COrderServer::OnOrderList(CServerSession& session, CBaseMsg* received) {
+  COrderListRqstMsg request(received);
+  if (!request.OrvDecode()) return;
+  COrderListRplyMsg reply;
+  reply.GetDestFromSource(&request);
+  reply.Station = session.user;
+  reply.RqstType = request.RqstType;
+  reply.RqstRecordId = request.RecordId;
+  reply.RqstRecordCnt = request.RecordCnt;
+  for (const COrderUpdateItem* o :
+       Page(m_orders, session.user, request.RecordId, request.RecordCnt)) {
+    reply.AddOrderUpdateItem(std::make_unique<COrderUpdateItem>(*o));
+  }
+  session.Send(reply);
+}
+
+void COrderServer::OnTradeList(CServerSession& session, CBaseMsg* received) {
+  CTradeListRqstMsg request(received);
+  if (!request.OrvDecode()) return;
+  CTradeListRplyMsg reply;
+  reply.GetDestFromSource(&request);
+  reply.Station = session.user;
+  reply.RqstType = request.RqstType;
+  reply.RqstRecordId = request.RecordId;
+  reply.RqstRecordCnt = request.RecordCnt;
+  for (const CTradeUpdateItem* t :
+       Page(m_trades, session.user, request.RecordId, request.RecordCnt)) {
+    reply.AddTradeUpdateItem(std::make_unique<CTradeUpdateItem>(*t));
+  }
+  session.Send(reply);
 }
 
 void COrderServer::OnLogin(CServerSession& session, CBaseMsg* received) {
@@ -73,9 +283,10 @@ void COrderServer::OnLogin(CServerSession& session, CBaseMsg* received) {
   CLoginMsg reply;
   reply.GetDestFromSource(&login);
   reply.Pid = login.Pid;
-  const bool accepted = login.Pid == m_user && SameSecret(login.Password, m_password);
-  if (!accepted) {
-    reply.AddRejectReason(MsgRejectReasons::AccessDenied);
+  // Refused so that the station asks the user again, rather than setting this server aside.
+  if (login.Pid != m_user || !SameSecret(login.Password, m_password)) {
+    reply.AddRejectReason(login.Pid != m_user ? MsgRejectReasons::UnknownPid
+                                              : MsgRejectReasons::InvalidPassword);
     reply.Text1 = "Invalid user name or password";
     session.Send(reply);
     return;

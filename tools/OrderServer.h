@@ -2,15 +2,19 @@
 // COrderServer: a loopback order server for tests and for trying the station out. It accepts a
 // login with the configured user and password and answers it as the station's session expects
 // (the accepted reply, then its identify message, which puts the connection into service),
-// refuses any other with "access denied", echoes pings and ends a session on logout.
+// refuses an unknown user or a wrong password, echoes pings and ends a session on logout.
 //
-// Still to come as the order and account messages settle: the account, order, trade and
-// position lists from an in-memory book, and orders acknowledged with order updates and filled
-// with trade updates.
+// A new order is acknowledged with an order update and filled at once, in full, at its limit
+// price (100 for an order without one): a trade update and the filled order update follow.
+// Order and trade list requests are answered from the book the server keeps in memory, page by
+// page. Every update is also sent to the user's other logged-in sessions.
 
 #include <map>
 #include <memory>
+#include <vector>
 
+#include "msglib/orders/OrderUpdateItem.h"
+#include "msglib/orders/TradeUpdateItem.h"
 #include "platform/base/String.h"
 #include "socketlib/ListenSocket.h"
 #include "socketlib/TlsContext.h"
@@ -31,11 +35,18 @@ class COrderServer {
   const CString& GetLastErrorText() const { return m_listener.GetLastErrorText(); }
   int GetClientCount() const { return static_cast<int>(m_clients.size()); }
   int GetLoggedInCount() const;
+  int GetOrderCount() const { return static_cast<int>(m_orders.size()); }
 
  private:
   void OnAccept();
   void OnMessage(CDataSocket* connection, CBaseMsg* received);
   void OnLogin(CServerSession& session, CBaseMsg* received);
+  void OnOrder(CServerSession& session, CBaseMsg* received);
+  void OnOrderList(CServerSession& session, CBaseMsg* received);
+  void OnTradeList(CServerSession& session, CBaseMsg* received);
+  // Sends to every logged-in session of `user`, `first` first (it may be null).
+  void Publish(CBaseMsg& msg, const CString& user, CServerSession* first);
+  bool HasSession(const CServerSession* session) const;
   void Drop(CDataSocket* connection);
 
   SSL_CTX* m_tls;
@@ -43,4 +54,7 @@ class COrderServer {
   CString m_password;
   CListenSocket m_listener;
   std::map<CDataSocket*, std::unique_ptr<CServerSession>> m_clients;
+  std::vector<std::unique_ptr<COrderUpdateItem>> m_orders;
+  std::vector<std::unique_ptr<CTradeUpdateItem>> m_trades;
+  int m_nextRecordId = 1;
 };

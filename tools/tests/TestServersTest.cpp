@@ -15,6 +15,10 @@
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/LoginMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
+#include "msglib/orders/OrderMsg.h"
+#include "msglib/orders/OrderTradeListMsgs.h"
+#include "msglib/orders/OrderUpdateMsg.h"
+#include "msglib/orders/TradeUpdateMsg.h"
 #include "socketlib/DataSocket.h"
 #include "socketlib/ReceivedMsgSink.h"
 #include "socketlib/SocketMessages.h"
@@ -173,13 +177,91 @@ TEST_F(OrderServerTest, TheConfiguredUserIsLoggedInAndThenIdentified) {
   ASSERT_TRUE(PumpUntil(loop, [&] { return server.GetClientCount() == 0; }));
 }
 
-TEST_F(OrderServerTest, AWrongPasswordIsRefusedWithAccessDenied) {
-  Login("trader1", "guess");
-  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 1; }));
-  CLoginMsg reply(window.received[0].get());
-  ASSERT_TRUE(reply.OrvDecode(reply.GetRawMsg()));
-  EXPECT_TRUE(reply.IsRejectReason(MsgRejectReasons::AccessDenied));
-  EXPECT_EQ(server.GetLoggedInCount(), 0);
+TEST_F(OrderServerTest, AnUnknownUserOrAWrongPasswordIsRefused) {
+  struct Case {
+    const char* user;
+    const char* password;
+    MsgRejectReasons reason;
+  };
+  const Case cases[] = {{"trader1", "guess", MsgRejectReasons::InvalidPassword},
+                        {"trader1", "s3cret2", MsgRejectReasons::InvalidPassword},
+                        {"nobody", "s3cret", MsgRejectReasons::UnknownPid}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.password);
+    window.received.clear();
+    window.events.clear();
+    client.reset();
+    Login(c.user, c.password);
+    ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 1; }));
+    CLoginMsg reply(window.received[0].get());
+    ASSERT_TRUE(reply.OrvDecode(reply.GetRawMsg()));
+    EXPECT_TRUE(reply.IsRejectReason(c.reason));
+    EXPECT_EQ(server.GetLoggedInCount(), 0);
+    // Nothing is served before a login.
+    COrderMsg order;
+    order.Acct = "A1";
+    order.Sym = "IBM";
+    order.Qty = 100;
+    ASSERT_TRUE(client->Send(&order));
+    CPingMsg ping;
+    client->NotifyPing(true);
+    ASSERT_TRUE(client->Send(&ping));
+    ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 2; }));
+    EXPECT_EQ(window.received[1]->MsgType, MsgTypes::PingMsg);
+    EXPECT_EQ(server.GetOrderCount(), 0);
+  }
+}
+
+TEST_F(OrderServerTest, AnOrderIsAcknowledgedFilledAndListed) {
+  Login("trader1", "s3cret");
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 2; }));
+  COrderMsg order;
+  order.AddReason(MsgReasons::Create);
+  order.Acct = "ACCT01";
+  order.ClOrdId = "C1";
+  order.Sym = "IBM";
+  order.Side = 'B';
+  order.Qty = 300;
+  order.LmtPrice = 101.25;
+  order.PriceType = 2;
+  client->SetSourceInfo(&order);
+  ASSERT_TRUE(client->Send(&order));
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 5; }));
+  ASSERT_EQ(window.received[2]->MsgType, MsgTypes::OrderUpdateMsg);
+  ASSERT_EQ(window.received[3]->MsgType, MsgTypes::TradeUpdateMsg);
+  ASSERT_EQ(window.received[4]->MsgType, MsgTypes::OrderUpdateMsg);
+  COrderUpdateMsg acknowledged(window.received[2].get());
+  ASSERT_TRUE(acknowledged.OrvDecode());
+  EXPECT_EQ(acknowledged.Status, OrderStatus::New);
+  EXPECT_EQ(acknowledged.LvsQty, 300);
+  EXPECT_EQ(acknowledged.ClOrdId, "C1");
+  EXPECT_EQ(acknowledged.DestPort, client->GetLocalPort());
+  CTradeUpdateMsg trade(window.received[3].get());
+  ASSERT_TRUE(trade.OrvDecode());
+  EXPECT_EQ(trade.Qty, 300);
+  EXPECT_DOUBLE_EQ(trade.ExecPrice, 101.25);
+  EXPECT_EQ(trade.OrderRecordId, acknowledged.RecordId);
+  COrderUpdateMsg filled(window.received[4].get());
+  ASSERT_TRUE(filled.OrvDecode());
+  EXPECT_EQ(filled.Status, OrderStatus::Filled);
+  EXPECT_EQ(filled.CumExecQty, 300);
+  EXPECT_EQ(filled.LvsQty, 0);
+
+  COrderListRqstMsg orders;
+  ASSERT_TRUE(client->Send(&orders));
+  CTradeListRqstMsg trades;
+  trades.RecordId = trade.RecordId;  // everything behind the last trade held: nothing
+  ASSERT_TRUE(client->Send(&trades));
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 7; }));
+  COrderListRplyMsg orderList(window.received[5].get());
+  ASSERT_TRUE(orderList.OrvDecode());
+  ASSERT_EQ(orderList.GetOrderUpdateItemCount(), 1);
+  COrderUpdateItem* listed = orderList.GetFirstOrderUpdateItem();
+  EXPECT_EQ(listed->Status, OrderStatus::Filled);
+  EXPECT_EQ(listed->Sym, "IBM");
+  CTradeListRplyMsg tradeList(window.received[6].get());
+  ASSERT_TRUE(tradeList.OrvDecode());
+  EXPECT_EQ(tradeList.GetTradeUpdateItemCount(), 0);
 }
 
 // --- The programs

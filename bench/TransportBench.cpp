@@ -23,6 +23,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <new>
@@ -35,6 +36,7 @@
 #include "msglib/orders/OrderMsg.h"
 #include "platform/loop/MsgLoop.h"
 #include "socketlib/DataSocket.h"
+#include "socketlib/FrameBuffer.h"
 #include "socketlib/ReceivedMsgSink.h"
 #include "socketlib/SocketThread.h"
 #include "tools/QuoteServer.h"
@@ -323,8 +325,30 @@ void BM_GuiConnectionSendsOrders(benchmark::State& state) {
   ::close(listenFd);
 }
 
+// The reader's own share: cutting frames held in the buffer into messages, without the socket,
+// the queue or another thread freeing the messages.
+void BM_FrameCuttingOnly(benchmark::State& state) {
+  const bool binary = state.range(0) != 0;
+  const std::string frames = QuoteFrames(10000, binary);
+  CFrameBuffer buffer;
+  long long cut = 0;
+  for (auto _ : state) {
+    std::memcpy(buffer.WritePos(), frames.data(), frames.size());
+    buffer.Commit(static_cast<int>(frames.size()));
+    std::unique_ptr<CBaseMsg> msg;
+    FrameInfo info;
+    while (buffer.Cut(msg, info) == FrameCut::Frame) {
+      benchmark::DoNotOptimize(msg.get());
+      ++cut;
+    }
+    buffer.Compact();
+  }
+  state.SetItemsProcessed(cut);
+}
+
 }  // namespace
 
+BENCHMARK(BM_FrameCuttingOnly)->Arg(1)->Arg(0);
 BENCHMARK(BM_WorkerQuoteFramesBinary)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WorkerQuoteFramesText)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WorkerQuoteFramesBinaryCompressed)->Unit(benchmark::kMillisecond)->UseRealTime();

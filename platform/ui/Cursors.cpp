@@ -81,7 +81,14 @@ BOOL GetCursorPos(CPoint* pt) {
 
 BOOL SetCursorPos(int x, int y) {
   CursorState& s = State();
-  CRect bounds = s.clipped ? s.clip : GetVirtualScreenRect();
+  // The cursor stays inside its clip, and on a screen: off every screen it goes to the edge of
+  // the nearest one.
+  CRect bounds = s.clipped ? s.clip : CRect();
+  if (!s.clipped) {
+    MONITORINFO info;
+    if (GetMonitorInfo(MonitorFromPoint(CPoint(x, y), MONITOR_DEFAULTTONEAREST), &info))
+      bounds = info.rcMonitor;
+  }
   if (!bounds.IsRectEmpty()) {
     x = std::clamp(x, bounds.left, bounds.right - 1);
     y = std::clamp(y, bounds.top, bounds.bottom - 1);

@@ -203,8 +203,7 @@ DisplayList* CDC::Target() {
   return &m_discard;
 }
 
-// --- Objects
-// -----------------------------------------------------------------------------------------------
+// --- Objects ---
 
 CFont* CDC::SelectObject(CFont* font) {
   HFONT old = m_state.font;
@@ -324,8 +323,7 @@ BOOL CDC::RestoreDC(int saved) {
   return TRUE;
 }
 
-// --- Attributes
-// --------------------------------------------------------------------------------------------
+// --- Attributes ---
 
 COLORREF CDC::SetTextColor(COLORREF color) {
   COLORREF old = m_state.textColor;
@@ -357,8 +355,7 @@ UINT CDC::SetTextAlign(UINT flags) {
   return old;
 }
 
-// --- Mapping
-// ------------------------------------------------------------------------------------------------
+// --- Mapping ---
 
 int CDC::SetMapMode(int mode) {
   int old = m_state.mapMode;
@@ -480,8 +477,7 @@ int CDC::DeviceHeight(int logicalHeight) const {
                           std::abs(m_state.windowExt.cy));
 }
 
-// --- Clipping
-// -------------------------------------------------------------------------------------------------
+// --- Clipping ---
 
 Region CDC::Visible() const {
   Region visible = m_base;
@@ -529,8 +525,7 @@ BOOL CDC::RectVisible(const CRect* rect) const {
   return rect && Visible().Intersects(ToDevice(*rect)) ? TRUE : FALSE;
 }
 
-// --- Recording helpers
-// ------------------------------------------------------------------------------------------
+// --- Recording helpers ---
 
 void CDC::Record(DrawOp op, const CRect* extraClip) {
   if (m_kind == Kind::Info) return;
@@ -575,8 +570,7 @@ LOGFONT CDC::CurrentLogFont() const {
   return o ? o->font : LOGFONT{};
 }
 
-// --- Text
-// ----------------------------------------------------------------------------------------------------------
+// --- Text ---
 
 BOOL CDC::GetTextMetrics(TEXTMETRIC* tm) const {
   if (!tm) return FALSE;
@@ -720,8 +714,7 @@ int CDC::DrawText(const CString& textIn, CRect* rect, UINT format) {
   return total;
 }
 
-// --- Fills and shapes
-// -------------------------------------------------------------------------------------------------
+// --- Fills and shapes ---
 
 void CDC::FillSolidRect(const CRect& rect, COLORREF color) {
   // Filling solid sets the DC's background colour, as the opaque text output it is made of does.
@@ -958,8 +951,7 @@ BOOL CDC::GradientFill(const TRIVERTEX* vertices, ULONG vertexCount, const void*
   return TRUE;
 }
 
-// --- Pictures
-// ------------------------------------------------------------------------------------------------------
+// --- Pictures ---
 
 BOOL CDC::BitBlt(int x, int y, int cx, int cy, CDC* source, int xSrc, int ySrc, DWORD rop) {
   if (!source) return PatBlt(x, y, cx, cy, rop);

@@ -183,8 +183,7 @@ class CDC : public CObject {
   BOOL DeleteDC();
   Kind GetKind() const { return m_kind; }
 
-  // --- Objects
-  // ------------------------------------------------------------------------------------------
+  // --- Objects ---
   CFont* SelectObject(CFont* font);
   CPen* SelectObject(CPen* pen);
   CBrush* SelectObject(CBrush* brush);
@@ -200,8 +199,7 @@ class CDC : public CObject {
   int SaveDC();
   BOOL RestoreDC(int saved);
 
-  // --- Attributes
-  // ---------------------------------------------------------------------------------------
+  // --- Attributes ---
   COLORREF SetTextColor(COLORREF color);
   COLORREF GetTextColor() const { return m_state.textColor; }
   COLORREF SetBkColor(COLORREF color);
@@ -213,8 +211,7 @@ class CDC : public CObject {
   UINT SetTextAlign(UINT flags);
   UINT GetTextAlign() const { return m_state.textAlign; }
 
-  // --- Mapping
-  // ------------------------------------------------------------------------------------------
+  // --- Mapping ---
   int SetMapMode(int mode);
   int GetMapMode() const { return m_state.mapMode; }
   CPoint SetWindowOrg(int x, int y);
@@ -233,8 +230,7 @@ class CDC : public CObject {
   void DPtoLP(CRect* rect) const;
   int GetDeviceCaps(int index) const;
 
-  // --- Clipping
-  // -----------------------------------------------------------------------------------------
+  // --- Clipping ---
   int GetClipBox(CRect* rect) const;
   int IntersectClipRect(int left, int top, int right, int bottom);
   int IntersectClipRect(const CRect& rect) {
@@ -247,8 +243,7 @@ class CDC : public CObject {
   BOOL PtVisible(int x, int y) const;
   BOOL RectVisible(const CRect* rect) const;
 
-  // --- Text
-  // ---------------------------------------------------------------------------------------------
+  // --- Text ---
   BOOL TextOut(int x, int y, const CString& text);
   BOOL ExtTextOut(int x, int y, UINT options, const CRect* rect, const CString& text,
                   const int* widths = nullptr);
@@ -261,8 +256,7 @@ class CDC : public CObject {
   // The selected font's LOGFONT (the DC's default font when none is selected).
   LOGFONT CurrentLogFont() const;
 
-  // --- Fills and shapes
-  // ---------------------------------------------------------------------------------
+  // --- Fills and shapes ---
   void FillSolidRect(const CRect& rect, COLORREF color);
   void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
   void FillRect(const CRect* rect, CBrush* brush);
@@ -293,8 +287,7 @@ class CDC : public CObject {
   BOOL GradientFill(const TRIVERTEX* vertices, ULONG vertexCount, const void* mesh, ULONG meshCount,
                     ULONG mode);
 
-  // --- Pictures
-  // -----------------------------------------------------------------------------------------
+  // --- Pictures ---
   BOOL BitBlt(int x, int y, int cx, int cy, CDC* source, int xSrc, int ySrc, DWORD rop);
   BOOL StretchBlt(int x, int y, int cx, int cy, CDC* source, int xSrc, int ySrc, int cxSrc,
                   int cySrc, DWORD rop);
@@ -308,9 +301,8 @@ class CDC : public CObject {
   // An image of an image list (used by the controls layer's image lists).
   void RecordImage(UINT imageListId, int index, const CRect& rect, UINT flags);
 
-  // --- The record
-  // --------------------------------------------------------------------------------------- What
-  // this DC has drawn so far (a window DC's own operations, a memory DC's bitmap picture).
+  // --- The record ---
+  // What this DC has drawn so far (a window DC's own operations, a memory DC's bitmap picture).
   std::shared_ptr<const DisplayList> GetRecord() const;
 
  protected:

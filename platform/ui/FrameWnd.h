@@ -42,8 +42,7 @@ class CFrameWnd : public CWnd {
                       HMENU menu = nullptr, DWORD exStyle = 0, CCreateContext* context = nullptr);
   BOOL IsFrameWnd() const override { return TRUE; }
 
-  // --- Views and documents
-  // ------------------------------------------------------------------------
+  // --- Views and documents ---
   CView* GetActiveView() const { return m_pViewActive; }
   virtual void SetActiveView(CView* view, BOOL notify = TRUE);
   virtual CDocument* GetActiveDocument();
@@ -57,15 +56,13 @@ class CFrameWnd : public CWnd {
   virtual void RecalcLayout(BOOL notify = TRUE);
   void RepositionBars(UINT idFirst, UINT idLast, UINT idLeftOver);
 
-  // --- Title
-  // ----------------------------------------------------------------------------------------
+  // --- Title ---
   void SetTitle(const char* title) { m_strTitle = title ? title : ""; }
   const CString& GetTitle() const { return m_strTitle; }
   virtual void OnUpdateFrameTitle(BOOL addToTitle);
   void UpdateFrameTitleForDocument(const char* docName);
 
-  // --- Menus and accelerators
-  // ------------------------------------------------------------------------
+  // --- Menus and accelerators ---
   HMENU GetDefaultMenu() const { return m_hMenuDefault; }
   // Borrowed table consulted by PreTranslateMessage; null for none.
   void SetAcceleratorTable(HACCEL table) { m_hAccelTable = table; }

@@ -82,8 +82,7 @@ BOOL CGdiObject::DeleteObject() {
 
 BOOL CGdiObject::CreateStockObject(int index) { return Attach(GetStockObject(index)); }
 
-// --- Fonts
-// --------------------------------------------------------------------------------------------
+// --- Fonts ---
 
 BOOL CFont::CreateFontIndirect(const LOGFONT* lf) {
   return Attach(reinterpret_cast<HGDIOBJ>(::CreateFontIndirect(lf)));
@@ -130,8 +129,7 @@ CFont* CFont::FromHandle(HFONT font) {
   return TemporaryFor<CFont>(reinterpret_cast<HGDIOBJ>(font));
 }
 
-// --- Pens and brushes
-// ---------------------------------------------------------------------------------
+// --- Pens and brushes ---
 
 BOOL CPen::CreatePen(int style, int width, COLORREF color) {
   return Attach(reinterpret_cast<HGDIOBJ>(::CreatePen(style, width, color)));
@@ -165,8 +163,7 @@ CBrush* CBrush::FromHandle(HBRUSH brush) {
   return TemporaryFor<CBrush>(reinterpret_cast<HGDIOBJ>(brush));
 }
 
-// --- Bitmaps
-// --------------------------------------------------------------------------------------------
+// --- Bitmaps ---
 
 BOOL CBitmap::LoadBitmap(UINT id) { return Attach(reinterpret_cast<HGDIOBJ>(LoadResBitmap(id))); }
 BOOL CBitmap::LoadBitmap(const char* name) {
@@ -191,8 +188,7 @@ CBitmap* CBitmap::FromHandle(HBITMAP bitmap) {
   return TemporaryFor<CBitmap>(reinterpret_cast<HGDIOBJ>(bitmap));
 }
 
-// --- Regions
-// ----------------------------------------------------------------------------------------------
+// --- Regions ---
 
 BOOL CRgn::CreateRectRgn(int left, int top, int right, int bottom) {
   return Attach(reinterpret_cast<HGDIOBJ>(::CreateRectRgn(left, top, right, bottom)));

@@ -22,6 +22,7 @@ struct InputState {
   UINT lastDownMessage = 0;
   HWND lastDownWindow = nullptr;
   CPoint lastDownPoint;
+  HWND leaveTracked = nullptr;
 };
 
 InputState& State() {
@@ -175,8 +176,7 @@ bool DispatchInput(MSG& msg) {
   return true;
 }
 
-// --- Key state
-// ---------------------------------------------------------------------------------------
+// --- Key state ---
 
 short GetKeyState(int vk) {
   BYTE k = State().keys[static_cast<std::size_t>(vk & 0xFF)];
@@ -204,8 +204,7 @@ void SetKeyState(int vk, bool down, bool toggled) {
 
 void ResetInputState() { State() = InputState(); }
 
-// --- Keys
-// -----------------------------------------------------------------------------------------------
+// --- Keys ---
 
 char32_t CharacterOfKey(UINT vk) {
   const bool shift = IsDown(VK_SHIFT);
@@ -315,13 +314,30 @@ void TypeText(const CString& text) {
   }
 }
 
-// --- Mouse
-// --------------------------------------------------------------------------------------------
+// --- Mouse ---
+
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* request) {
+  if (!request) return FALSE;
+  if (request->dwFlags & TME_CANCEL) {
+    if (State().leaveTracked == request->hwndTrack) State().leaveTracked = nullptr;
+    return TRUE;
+  }
+  if (!(request->dwFlags & TME_LEAVE) || !IsWindow(request->hwndTrack)) return FALSE;
+  State().leaveTracked = request->hwndTrack;
+  return TRUE;
+}
+
+DWORD GetTickCount() { return static_cast<DWORD>(GetClock().TickMs()); }
 
 void InjectMouseMove(CPoint screen) {
   SetCursorPos(screen.x, screen.y);
   GetCursorPos(&screen);
   HWND target = MouseTarget(screen);
+  if (HWND tracked = State().leaveTracked; tracked && tracked != target) {
+    // Leaving is told once; the window asks again when the mouse comes back.
+    State().leaveTracked = nullptr;
+    if (IsWindow(tracked)) ::SendMessage(tracked, WM_MOUSELEAVE, 0, 0);
+  }
   if (!target) return;
   if (!WindowManager::Get().GetCapture()) {
     ::SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
@@ -428,8 +444,7 @@ void ClickAt(CWnd* wnd, CPoint client, MouseButton button) {
   InjectClick(ClientToScreenPoint(wnd, client), button);
 }
 
-// --- Windows
-// ----------------------------------------------------------------------------------------------
+// --- Windows ---
 
 void InjectCloseRequest(HWND hwnd) {
   NoteInput();

@@ -12,7 +12,7 @@
 
 class CWnd;
 
-// --- Key state -----------------------------------------------------------------------------------
+// --- Key state ---
 // High bit: down; low bit: toggled (Caps Lock, Num Lock, Scroll Lock).
 short GetKeyState(int vk);
 short GetAsyncKeyState(int vk);
@@ -23,8 +23,7 @@ void SetKeyState(int vk, bool down, bool toggled);
 // Every key up and untoggled, no buttons down, no double-click pending (test fixtures).
 void ResetInputState();
 
-// --- Keys
-// ------------------------------------------------------------------------------------------
+// --- Keys ---
 namespace KeyFlags {
 constexpr UINT Extended = 0x1;  // main-block navigation keys, keypad Enter, right Ctrl/Alt
 constexpr UINT Repeat = 0x2;    // an auto-repeated press (the key was already down)
@@ -45,8 +44,7 @@ void TypeText(const CString& text);
 // 0 when it makes none.
 char32_t CharacterOfKey(UINT vk);
 
-// --- Mouse
-// -------------------------------------------------------------------------------------------
+// --- Mouse ---
 enum class MouseButton { Left, Right, Middle };
 
 // Screen coordinates. The event goes to the window with the capture, else the window under the
@@ -62,9 +60,8 @@ void InjectWheel(CPoint screen, int delta);
 void ClickAt(CWnd* wnd, CPoint client, MouseButton button = MouseButton::Left);
 CPoint ClientToScreenPoint(CWnd* wnd, CPoint client);
 
-// --- Windows
-// ------------------------------------------------------------------------------------------- The
-// user asks a window to close (the close box), as a system command.
+// --- Windows ---
+// The user asks a window to close (the close box), as a system command.
 void InjectCloseRequest(HWND hwnd);
 // The user moves or resizes a top-level window: the window's minimum and maximum track sizes
 // (WM_GETMINMAXINFO) apply.
@@ -74,6 +71,20 @@ void InjectMoveResize(HWND hwnd, const CRect& screenRect);
 bool InjectMenuCommand(HWND hwnd, UINT id);
 // The user activates a window from another program's window (the WM_ACTIVATE names none).
 void InjectActivateFromOutside(HWND hwnd);
+
+// WM_MOUSELEAVE when the mouse leaves the window (hover buttons ask for it on each entry).
+constexpr DWORD TME_LEAVE = 0x00000002;
+constexpr DWORD TME_CANCEL = 0x80000000;
+struct TRACKMOUSEEVENT {
+  DWORD cbSize = sizeof(TRACKMOUSEEVENT);
+  DWORD dwFlags = 0;
+  HWND hwndTrack = nullptr;
+  DWORD dwHoverTime = 0;
+};
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* request);
+
+// Milliseconds of the loop clock (the manual clock in tests), as message times give them.
+DWORD GetTickCount();
 
 // Pre-translation and dispatch of one input message, as the loop does for queued input.
 bool DispatchInput(MSG& msg);

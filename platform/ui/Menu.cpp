@@ -239,8 +239,7 @@ bool FindMenuItem(HMENU menu, UINT id, HMENU* holderMenu, int* pos) {
   return false;
 }
 
-// --- CMenu
-// ------------------------------------------------------------------------------------------
+// --- CMenu ---
 
 CMenu::~CMenu() {
   if (!m_temporary) DestroyMenu();

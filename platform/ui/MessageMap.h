@@ -98,8 +98,7 @@ CScrollBar* MsgMapScrollBar(HWND h);
   return &map;                                                           \
   }
 
-// --- Building blocks
-// -------------------------------------------------------------------------------
+// --- Building blocks ---
 #define ORV_MSG_ENTRY(msg, body)                                          \
   {(msg),                                                                 \
    0,                                                                     \
@@ -113,8 +112,7 @@ CScrollBar* MsgMapScrollBar(HWND h);
    }},
 #define ORV_POINT(lp) CPoint(GET_X_LPARAM(lp), GET_Y_LPARAM(lp))
 
-// --- Window messages
-// -------------------------------------------------------------------------------
+// --- Window messages ---
 #define ON_WM_CREATE()                                  \
   ORV_MSG_ENTRY(WM_CREATE, return static_cast<LRESULT>( \
                                p->OnCreate(reinterpret_cast<LPCREATESTRUCT>(c.lParam)));)
@@ -258,8 +256,7 @@ CScrollBar* MsgMapScrollBar(HWND h);
      return static_cast<ThisClass*>(target)->memberFxn(c.wParam, c.lParam); \
    }},
 
-// --- Commands and their updates
-// ----------------------------------------------------------------------
+// --- Commands and their updates ---
 #define ORV_CMD_ENTRY(kind, code, first, last, body)                      \
   {WM_COMMAND,                                                            \
    static_cast<UINT>(code),                                               \
@@ -314,8 +311,7 @@ CScrollBar* MsgMapScrollBar(HWND h);
 #define ON_LBN_KILLFOCUS(id, memberFxn) ON_CONTROL(LBN_KILLFOCUS, id, memberFxn)
 #define ON_CLBN_CHKCHANGE(id, memberFxn) ON_CONTROL(CLBN_CHKCHANGE, id, memberFxn)
 
-// --- Notifications
-// ---------------------------------------------------------------------------------
+// --- Notifications ---
 #define ORV_NOTIFY_ENTRY(kind, code, first, last, body)                   \
   {WM_NOTIFY,                                                             \
    static_cast<UINT>(code),                                               \

@@ -6,7 +6,7 @@
 #include "platform/base/Types.h"
 #include "platform/loop/Messages.h"
 
-// --- Lifecycle, geometry and activation ----------------------------------------------------------
+// --- Lifecycle, geometry and activation ---
 constexpr UINT WM_CREATE = 0x0001;
 constexpr UINT WM_DESTROY = 0x0002;
 constexpr UINT WM_MOVE = 0x0003;
@@ -60,7 +60,7 @@ constexpr UINT BM_CLICK = 0x00F5;
 constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
 constexpr UINT WM_NCLBUTTONDBLCLK = 0x00A3;
 
-// --- Keyboard ----------------------------------------------------------------------------------
+// --- Keyboard ---
 constexpr UINT WM_KEYFIRST = 0x0100;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
@@ -89,7 +89,7 @@ constexpr UINT WM_CTLCOLORDLG = 0x0136;
 constexpr UINT WM_CTLCOLORSCROLLBAR = 0x0137;
 constexpr UINT WM_CTLCOLORSTATIC = 0x0138;
 
-// --- Mouse -------------------------------------------------------------------------------------
+// --- Mouse ---
 constexpr UINT WM_MOUSEFIRST = 0x0200;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
@@ -110,7 +110,7 @@ constexpr UINT WM_CAPTURECHANGED = 0x0215;
 constexpr UINT WM_MOUSEHOVER = 0x02A1;
 constexpr UINT WM_MOUSELEAVE = 0x02A3;
 
-// --- Edit commands -----------------------------------------------------------------------------
+// --- Edit commands ---
 constexpr UINT WM_CUT = 0x0300;
 constexpr UINT WM_COPY = 0x0301;
 constexpr UINT WM_PASTE = 0x0302;
@@ -130,7 +130,7 @@ constexpr UINT WM_REGISTERED_FIRST = 0xC000;
 constexpr UINT DM_GETDEFID = WM_USER + 0;
 constexpr UINT DM_SETDEFID = WM_USER + 1;
 
-// --- WM_COMMAND and WM_NOTIFY ------------------------------------------------------------------
+// --- WM_COMMAND and WM_NOTIFY ---
 // The header of every WM_NOTIFY record; extended records start with it.
 struct NMHDR {
   HWND hwndFrom = nullptr;
@@ -209,7 +209,7 @@ constexpr UINT TCN_SELCHANGING = 0u - 552u;
 constexpr UINT UDN_DELTAPOS = 0u - 722u;
 constexpr UINT PSN_KILLACTIVE = 0u - 201u;
 
-// --- Command ids ---------------------------------------------------------------------------------
+// --- Command ids ---
 constexpr UINT IDOK = 1;
 constexpr UINT IDCANCEL = 2;
 constexpr UINT IDABORT = 3;

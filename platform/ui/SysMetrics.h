@@ -67,5 +67,15 @@ void SetDoubleClickTime(UINT ms);
 // Lines per wheel notch ("WheelScrollLines"); -1 scrolls a page.
 int GetWheelScrollLines();
 void SetWheelScrollLines(int lines);
+// The non-client metrics record: sizes of caption, menu and scroll bars and the fonts of
+// captions, menus, status bars and message boxes. `cbSize` must be 340 (the size callers of
+// every system version pass) or the full size.
+struct LOGFONT;
+struct NONCLIENTMETRICS;
+constexpr UINT SPI_GETNONCLIENTMETRICS = 0x0029;
+constexpr UINT SPI_GETWHEELSCROLLLINES = 0x0068;
+// SPI_GETNONCLIENTMETRICS into a NONCLIENTMETRICS, SPI_GETWHEELSCROLLLINES into a UINT.
+BOOL SystemParametersInfo(UINT action, UINT param, void* out, UINT winIni);
+
 // Pixels per logical inch of the screen (LOGPIXELSX/Y).
 constexpr int kScreenDpi = 96;

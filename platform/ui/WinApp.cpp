@@ -4,6 +4,7 @@
 
 #include "platform/loop/Messaging.h"
 #include "platform/loop/MsgLoop.h"
+#include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/Cursors.h"
 #include "platform/ui/DocTemplate.h"
@@ -147,10 +148,38 @@ void CWinApp::OnFrameGone(CFrameWnd* frame) {
   }
 }
 
+CString CWinApp::GetProfileFile() const {
+  if (!m_strProfileName.IsEmpty()) return m_strProfileName;
+  return (m_strAppName.IsEmpty() ? CString("Rudorar") : m_strAppName) + ".ini";
+}
+
+CString CWinApp::GetProfileString(const char* section, const char* entry,
+                                  const char* defaultValue) {
+  return GetProfileText(GetProfileFile(), section, entry, defaultValue ? defaultValue : "");
+}
+
+UINT CWinApp::GetProfileInt(const char* section, const char* entry, int defaultValue) {
+  return static_cast<UINT>(GetPrivateProfileInt(section, entry, defaultValue, GetProfileFile()));
+}
+
+BOOL CWinApp::WriteProfileString(const char* section, const char* entry, const char* value) {
+  return WritePrivateProfileString(section, entry, value, GetProfileFile()) ? TRUE : FALSE;
+}
+
+BOOL CWinApp::WriteProfileInt(const char* section, const char* entry, int value) {
+  CString text;
+  text.Format("%d", value);
+  return WriteProfileString(section, entry, text);
+}
+
 HCURSOR CWinApp::LoadStandardCursor(UINT id) const { return ::LoadStandardCursor(id); }
 HCURSOR CWinApp::LoadCursor(UINT id) const { return LoadResCursor(id); }
 HICON CWinApp::LoadIcon(UINT id) const {
   return LoadResIcon(id, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+}
+
+void PostToAllTopLevelWindows(UINT msg, WPARAM wParam, LPARAM lParam) {
+  for (HWND h : WindowManager::Get().TopLevelWindows()) ::PostMessage(h, msg, wParam, lParam);
 }
 
 CWnd* FindFirstVisibleThreadWindow(DWORD threadId) {

@@ -68,6 +68,20 @@ class CWinApp : public CCmdTarget {
   // Command 57665: closes the main window.
   virtual void OnAppExit();
 
+  // The application's settings file (an INI profile in the working folder; "<app name>.ini"
+  // until set) and the settings calls over it.
+  void SetProfileName(const char* file) { m_strProfileName = file ? file : ""; }
+  CString GetProfileFile() const;
+  CString GetProfileString(const char* section, const char* entry,
+                           const char* defaultValue = nullptr);
+  UINT GetProfileInt(const char* section, const char* entry, int defaultValue);
+  BOOL WriteProfileString(const char* section, const char* entry, const char* value);
+  BOOL WriteProfileInt(const char* section, const char* entry, int value);
+  // The recent-file list's length; the station keeps none (Rudorar 0, the feed bridge 4), so
+  // only the number is kept.
+  void LoadStdProfileSettings(UINT maxRecentFiles = 4) { m_nMaxRecentFiles = maxRecentFiles; }
+  UINT GetMaxRecentFiles() const { return m_nMaxRecentFiles; }
+
   HCURSOR LoadStandardCursor(UINT id) const;
   HCURSOR LoadCursor(UINT id) const;
   HICON LoadIcon(UINT id) const;
@@ -75,6 +89,8 @@ class CWinApp : public CCmdTarget {
  protected:
   std::vector<std::unique_ptr<CDocTemplate>> m_templates;
   int m_exitCode = 0;
+  CString m_strProfileName;
+  UINT m_nMaxRecentFiles = 0;
 
   DECLARE_MESSAGE_MAP()
 
@@ -86,6 +102,9 @@ class CWinApp : public CCmdTarget {
 // The running application (null before one is made).
 CWinApp* GetApp();
 CWnd* GetMainWnd();
+// Posts a message to every top-level window of the program (a broadcast such as the external
+// shutdown request). Other programs are not reached from here.
+void PostToAllTopLevelWindows(UINT msg, WPARAM wParam, LPARAM lParam);
 // The first visible top-level window of a thread. Windows of other programs do not exist here,
 // so a request for another thread's window falls back to the main window.
 CWnd* FindFirstVisibleThreadWindow(DWORD threadId);

@@ -13,7 +13,7 @@ using LONG_PTR = std::intptr_t;
 using DWORD_PTR = std::uintptr_t;
 using ULONG = std::uint32_t;
 
-// --- Packing two 16-bit values into a parameter ------------------------------------------------
+// --- Packing two 16-bit values into a parameter ---
 template <typename T>
 constexpr WORD LOWORD(T v) {
   return static_cast<WORD>(static_cast<std::uintptr_t>(v) & 0xFFFF);
@@ -37,7 +37,7 @@ constexpr short GET_WHEEL_DELTA_WPARAM(WPARAM wp) { return static_cast<short>(HI
 constexpr WORD GET_KEYSTATE_WPARAM(WPARAM wp) { return LOWORD(wp); }
 constexpr int WHEEL_DELTA = 120;
 
-// --- Special handles ---------------------------------------------------------------------------
+// --- Special handles ---
 // Never valid window handles: real ones carry a generation of at least 1 in the high half.
 inline HWND const HWND_TOP = reinterpret_cast<HWND>(0);
 inline HWND const HWND_BOTTOM = reinterpret_cast<HWND>(1);
@@ -45,7 +45,7 @@ inline HWND const HWND_TOPMOST = reinterpret_cast<HWND>(-1);
 inline HWND const HWND_NOTOPMOST = reinterpret_cast<HWND>(-2);
 inline HWND const HWND_BROADCAST = reinterpret_cast<HWND>(0xFFFF);
 
-// --- Showing and placing -------------------------------------------------------------------------
+// --- Showing and placing ---
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
 constexpr int SW_NORMAL = 1;
@@ -159,8 +159,7 @@ constexpr UINT CTLCOLOR_DLG = 4;
 constexpr UINT CTLCOLOR_SCROLLBAR = 5;
 constexpr UINT CTLCOLOR_STATIC = 6;
 
-// --- Message boxes
-// ---------------------------------------------------------------------------------
+// --- Message boxes ---
 constexpr UINT MB_OK = 0x0000;
 constexpr UINT MB_OKCANCEL = 0x0001;
 constexpr UINT MB_ABORTRETRYIGNORE = 0x0002;
@@ -185,8 +184,7 @@ constexpr UINT MB_APPLMODAL = 0x0000;
 constexpr UINT MB_SYSTEMMODAL = 0x1000;
 constexpr UINT MB_TASKMODAL = 0x2000;
 
-// --- Menus
-// -----------------------------------------------------------------------------------------
+// --- Menus ---
 constexpr UINT MF_STRING = 0x0000;
 constexpr UINT MF_ENABLED = 0x0000;
 constexpr UINT MF_UNCHECKED = 0x0000;
@@ -212,7 +210,7 @@ constexpr UINT TPM_VERTICAL = 0x0040;
 constexpr UINT TPM_NONOTIFY = 0x0080;
 constexpr UINT TPM_RETURNCMD = 0x0100;
 
-// --- Keyboard ------------------------------------------------------------------------------------
+// --- Keyboard ---
 constexpr UINT VK_LBUTTON = 0x01;
 constexpr UINT VK_RBUTTON = 0x02;
 constexpr UINT VK_MBUTTON = 0x04;
@@ -286,7 +284,7 @@ constexpr UINT MK_SHIFT = 0x0004;
 constexpr UINT MK_CONTROL = 0x0008;
 constexpr UINT MK_MBUTTON = 0x0010;
 
-// --- Records passed with messages ----------------------------------------------------------------
+// --- Records passed with messages ---
 struct CREATESTRUCT {
   void* lpCreateParams = nullptr;
   HWND hwndParent = nullptr;

@@ -37,8 +37,7 @@ WindowManager& WindowManager::Get() {
   return *manager;
 }
 
-// --- Lookup
-// ----------------------------------------------------------------------------------------
+// --- Lookup ---
 
 WindowState* WindowManager::Find(HWND h) const {
   auto it = m_states.find(h);
@@ -81,8 +80,7 @@ bool WindowManager::PreTranslate(MSG& msg) {
   return input && CWnd::WalkPreTranslateTree(GetAncestorTopLevel(msg.hwnd), &msg);
 }
 
-// --- Creation
-// ---------------------------------------------------------------------------------------
+// --- Creation ---
 
 void WindowManager::PlaceNewTopLevel(WindowState& state) {
   auto firstNormal = std::find_if(m_topLevel.begin(), m_topLevel.end(), [this](HWND h) {
@@ -184,8 +182,7 @@ void WindowManager::SendSizeAndMove(HWND h) {
   ::SendMessage(h, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
 }
 
-// --- Destruction
-// -------------------------------------------------------------------------------------
+// --- Destruction ---
 
 void WindowManager::DestroyTree(HWND h, std::vector<HWND>& order) {
   WindowState* s = Find(h);
@@ -279,8 +276,7 @@ void WindowManager::Unlink(WindowState& state) {
   }
 }
 
-// --- Hierarchy
-// -----------------------------------------------------------------------------------------
+// --- Hierarchy ---
 
 HWND WindowManager::GetParent(HWND h) const {
   WindowState* s = Find(h);
@@ -382,8 +378,7 @@ std::vector<HWND> WindowManager::OwnedWindows(HWND owner) const {
   return owned;
 }
 
-// --- Placement
-// --------------------------------------------------------------------------------------------
+// --- Placement ---
 
 CRect WindowManager::NonClientInsets(HWND h) const {
   WindowState* s = Find(h);
@@ -659,8 +654,7 @@ HWND WindowManager::WindowFromPoint(CPoint screen) const {
   return nullptr;
 }
 
-// --- Styles
-// -----------------------------------------------------------------------------------------------
+// --- Styles ---
 
 void WindowManager::NotifyChanged(HWND h, UINT what) {
   Notify([h, what](ModelObserver& o) { o.OnWindowChanged(h, what); });
@@ -701,8 +695,7 @@ BOOL WindowManager::Enable(HWND h, bool enable) {
   return wasDisabled;
 }
 
-// --- Activation, focus and capture
-// ---------------------------------------------------------------------------
+// --- Activation, focus and capture ---
 
 BOOL WindowManager::Activate(HWND h, UINT cause, bool fromOtherProgram) {
   h = GetAncestorTopLevel(h);
@@ -807,8 +800,7 @@ HWND WindowManager::GetLastActivePopup(HWND owner) const {
   return ps && (ps->style & WS_VISIBLE) ? popup : owner;
 }
 
-// --- Painting
-// -------------------------------------------------------------------------------------------------
+// --- Painting ---
 
 void WindowManager::Invalidate(HWND h, const CRect* rect, bool erase) {
   WindowState* s = Find(h);
@@ -991,8 +983,7 @@ Region WindowManager::InvalidRegion(HWND h) const {
   return s ? s->invalid : Region();
 }
 
-// --- Dispatch
-// -------------------------------------------------------------------------------------------------
+// --- Dispatch ---
 
 LRESULT WindowManager::Dispatch(WindowState& state, UINT msg, WPARAM wParam, LPARAM lParam) {
   ++state.depth;
@@ -1054,8 +1045,7 @@ UINT WindowManager::RegisterWindowMessage(const char* name) {
   return number;
 }
 
-// --- Observers
-// -----------------------------------------------------------------------------------------------
+// --- Observers ---
 
 void WindowManager::AddObserver(ModelObserver* observer) {
   if (observer &&

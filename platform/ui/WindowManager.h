@@ -25,11 +25,10 @@ class WindowManager {
  public:
   static WindowManager& Get();
 
-  // --- Creation and destruction
-  // ------------------------------------------------------------------- The whole creation sequence
-  // (WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE, showing). `wrapper` is attached before the first
-  // message. Null when the class is unknown, a child has no live parent, there is no loop on this
-  // thread, or WM_CREATE answered -1 (the window is then gone).
+  // --- Creation and destruction ---
+  // The whole creation sequence (WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE, showing). `wrapper`
+  // is attached before the first message. Null when the class is unknown, a child has no live
+  // parent, there is no loop on this thread, or WM_CREATE answered -1 (the window is then gone).
   HWND Create(const CREATESTRUCT& cs, CWnd* wrapper);
   BOOL Destroy(HWND h);
   // Destroys every window (test fixtures end with this).
@@ -41,8 +40,7 @@ class WindowManager {
   // The state of a window being dispatched, even while it is being destroyed.
   WindowState* FindAny(HWND h) const;
 
-  // --- Hierarchy
-  // -----------------------------------------------------------------------------------
+  // --- Hierarchy ---
   HWND GetParent(HWND h) const;  // the parent of a child, the owner of a top-level window
   HWND GetAncestorTopLevel(HWND h) const;
   HWND GetWindow(HWND h, UINT relation) const;
@@ -55,8 +53,7 @@ class WindowManager {
   std::vector<HWND> OwnedWindows(HWND owner) const;
   int WindowCount() const { return static_cast<int>(m_states.size()); }
 
-  // --- Placement
-  // -----------------------------------------------------------------------------------
+  // --- Placement ---
   CRect GetWindowRect(HWND h) const;  // screen coordinates
   CRect GetClientRect(HWND h) const;  // origin 0,0
   CPoint ClientOrigin(HWND h) const;  // the client area's top-left on the screen
@@ -70,15 +67,13 @@ class WindowManager {
   HWND WindowFromPoint(CPoint screen) const;
   HWND ChildWindowFromPoint(HWND parent, CPoint client) const;
 
-  // --- Styles and text
-  // -------------------------------------------------------------------------------
+  // --- Styles and text ---
   void SetStyle(HWND h, DWORD style, bool frameChanged = false);
   void SetExStyle(HWND h, DWORD exStyle, bool frameChanged = false);
   BOOL Enable(HWND h, bool enable);  // TRUE when it was disabled before
   void NotifyChanged(HWND h, UINT what);
 
-  // --- Activation, focus and capture
-  // -----------------------------------------------------------------
+  // --- Activation, focus and capture ---
   HWND GetActive() const { return m_active; }
   HWND GetFocus() const { return m_focus; }
   HWND GetCapture() const { return m_capture; }
@@ -90,8 +85,7 @@ class WindowManager {
   BOOL ReleaseCapture();
   HWND GetLastActivePopup(HWND owner) const;
 
-  // --- Painting
-  // ------------------------------------------------------------------------------------
+  // --- Painting ---
   void Invalidate(HWND h, const CRect* rect, bool erase);
   void InvalidateFrame(HWND h);
   void Validate(HWND h, const CRect* rect);
@@ -119,8 +113,7 @@ class WindowManager {
   bool RepaintedSince(HWND h, std::uint64_t mark, const CRect& rect) const;
   Region InvalidRegion(HWND h) const;
 
-  // --- Messages
-  // --------------------------------------------------------------------------------------
+  // --- Messages ---
   LRESULT Dispatch(WindowState& state, UINT msg, WPARAM wParam, LPARAM lParam);
   // The message the innermost dispatch on this thread is handling (null outside any). Hooks may
   // change its parameters for the time of their Default call.
@@ -133,10 +126,10 @@ class WindowManager {
   LRESULT CallClassProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam);
   UINT RegisterWindowMessage(const char* name);
 
-  // --- Hooks into the loop
-  // --------------------------------------------------------------------------- What runs before a
-  // queued message reaches its window (PreTranslateMessage walk, accelerators) and what runs when
-  // the queue goes idle. The application installs them; tests may too.
+  // --- Hooks into the loop ---
+  // What runs before a queued message reaches its window (PreTranslateMessage walk,
+  // accelerators) and what runs when the queue goes idle. The application installs them; tests
+  // may too.
   using PreTranslateFn = std::function<bool(MSG&)>;
   using IdleFn = std::function<bool(long)>;
   void SetPreTranslate(PreTranslateFn fn) { m_preTranslate = std::move(fn); }
@@ -148,8 +141,7 @@ class WindowManager {
   void EnsureLoopHooks();
   CMsgLoop* Loop() const;
 
-  // --- Observers
-  // -------------------------------------------------------------------------------------
+  // --- Observers ---
   void AddObserver(ModelObserver* observer);
   void RemoveObserver(ModelObserver* observer);
   template <typename F>

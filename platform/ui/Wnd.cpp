@@ -13,6 +13,7 @@
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/GdiObjects.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalStack.h"
 #include "platform/ui/PaintDC.h"
 #include "platform/ui/Screens.h"
@@ -38,8 +39,7 @@ bool IsCtlColor(UINT msg) { return msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLO
 
 }  // namespace
 
-// --- Construction and binding
-// ----------------------------------------------------------------------
+// --- Construction and binding ---
 
 CWnd::CWnd() : m_alive(std::make_shared<bool>(true)) {}
 
@@ -196,8 +196,7 @@ CScrollBar* MsgMapScrollBar(HWND h) {
   return wnd && wnd->IsKindOf(RUNTIME_CLASS(CScrollBar)) ? static_cast<CScrollBar*>(wnd) : nullptr;
 }
 
-// --- Messages
-// ------------------------------------------------------------------------------------------
+// --- Messages ---
 
 LRESULT CWnd::SendMessage(UINT msg, WPARAM wParam, LPARAM lParam) const {
   return ::SendMessage(m_hWnd, msg, wParam, lParam);
@@ -357,8 +356,7 @@ BOOL CWnd::ReflectChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* p
   return TRUE;
 }
 
-// --- Hierarchy
-// ------------------------------------------------------------------------------------------
+// --- Hierarchy ---
 
 CWnd* CWnd::GetParent() const { return FromHandle(WM().GetParent(m_hWnd)); }
 
@@ -445,8 +443,7 @@ CWnd* CWnd::GetNextDlgTabItem(CWnd* control, BOOL previous) const {
   return FromHandle(candidates[previous ? (i + n - 1) % n : (i + 1) % n]);
 }
 
-// --- State
-// ------------------------------------------------------------------------------------------------
+// --- State ---
 
 BOOL CWnd::ShowWindow(int cmd) { return WM().ShowWindow(m_hWnd, cmd); }
 BOOL CWnd::IsWindowVisible() const { return WM().IsVisible(m_hWnd) ? TRUE : FALSE; }
@@ -555,8 +552,7 @@ LONG_PTR CWnd::SetWindowLongPtr(int index, LONG_PTR value) {
   return old;
 }
 
-// --- Geometry
-// ------------------------------------------------------------------------------------------------
+// --- Geometry ---
 
 void CWnd::GetWindowRect(CRect* rect) const {
   if (rect) *rect = WM().GetWindowRect(m_hWnd);
@@ -682,8 +678,7 @@ BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* placement) {
   return TRUE;
 }
 
-// --- Focus, activation and capture
-// -----------------------------------------------------------------------
+// --- Focus, activation and capture ---
 
 CWnd* CWnd::SetFocus() { return FromHandle(WM().SetFocus(m_hWnd)); }
 CWnd* CWnd::GetFocus() { return FromHandle(WM().GetFocus()); }
@@ -713,16 +708,14 @@ BOOL CWnd::FlashWindow(BOOL) {
 CWnd* CWnd::SetCapture() { return FromHandle(WM().SetCapture(m_hWnd)); }
 CWnd* CWnd::GetCapture() { return FromHandle(WM().GetCapture()); }
 
-// --- Timers
-// ------------------------------------------------------------------------------------------------------
+// --- Timers ---
 
 UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs, void*) {
   return ::SetTimer(m_hWnd, id, elapseMs);
 }
 BOOL CWnd::KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
 
-// --- Painting
-// ----------------------------------------------------------------------------------------------------
+// --- Painting ---
 
 void CWnd::Invalidate(BOOL erase) { WM().Invalidate(m_hWnd, nullptr, erase != FALSE); }
 void CWnd::InvalidateRect(const CRect* rect, BOOL erase) {
@@ -771,8 +764,7 @@ int CWnd::ReleaseDC(CDC* dc) {
   return 0;
 }
 
-// --- Fonts, icons and menus
-// ----------------------------------------------------------------------------------------
+// --- Fonts, icons and menus ---
 
 void CWnd::SetFont(CFont* font, BOOL redraw) {
   ::SendMessage(m_hWnd, WM_SETFONT,
@@ -813,8 +805,11 @@ CMenu* CWnd::GetMenu() const {
 
 void CWnd::DrawMenuBar() { WM().InvalidateFrame(m_hWnd); }
 
-// --- Dialog helpers
-// --------------------------------------------------------------------------------------------
+int CWnd::MessageBox(const char* text, const char* caption, UINT style) {
+  return XMessageBox(m_hWnd, text, caption, style, nullptr);
+}
+
+// --- Dialog helpers ---
 
 void CWnd::SetDlgItemText(int id, const char* text) {
   if (CWnd* item = GetDlgItem(id)) item->SetWindowText(text);
@@ -876,8 +871,7 @@ void CWnd::UpdateDialogControls(CCmdTarget* target, BOOL disableIfNoHandler) {
   }
 }
 
-// --- Modal runs
-// --------------------------------------------------------------------------------------------------
+// --- Modal runs ---
 
 int CWnd::RunModalLoop(DWORD) {
   CMsgLoop* loop = CMsgLoop::Current();
@@ -909,8 +903,7 @@ void CWnd::EndModalLoop(int result) {
   }
 }
 
-// --- Overridables
-// ----------------------------------------------------------------------------------------------
+// --- Overridables ---
 
 BOOL CWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
 void CWnd::PreSubclassWindow() {}
@@ -931,8 +924,7 @@ BOOL CWnd::WalkPreTranslateTree(HWND stop, MSG* msg) {
   return FALSE;
 }
 
-// --- Default handlers
-// --------------------------------------------------------------------------------------------
+// --- Default handlers ---
 
 int CWnd::OnCreate(LPCREATESTRUCT) { return static_cast<int>(Default()); }
 void CWnd::OnDestroy() { Default(); }
@@ -1019,8 +1011,7 @@ void CWnd::OnParentNotify(UINT, LPARAM) { Default(); }
 void CWnd::OnSysColorChange() { Default(); }
 void CWnd::OnSettingChange(UINT, const char*) { Default(); }
 
-// --- Liveness
-// ------------------------------------------------------------------------------------------------------
+// --- Liveness ---
 
 bool CWndGuard::IsAlive() const {
   if (!ObjectAlive()) return false;
@@ -1028,8 +1019,7 @@ bool CWndGuard::IsAlive() const {
   return WM().IsAlive(m_wnd->m_hWnd);
 }
 
-// --- Free functions
-// ------------------------------------------------------------------------------------------------
+// --- Free functions ---
 
 HWND GetFocus() { return WM().GetFocus(); }
 HWND SetFocus(HWND hwnd) { return WM().SetFocus(hwnd); }

@@ -20,6 +20,8 @@
 #include "platform/ui/OwnerDraw.h"
 #include "platform/ui/WinDefs.h"
 
+constexpr UINT WF_STAYACTIVE = 0x0020;
+
 class CDC;
 class CFont;
 class CMenu;
@@ -40,11 +42,13 @@ class CWnd : public CCmdTarget {
   CWnd& operator=(const CWnd&) = delete;
 
   HWND m_hWnd = nullptr;
+  // Window flags of the frame layer (WF_STAYACTIVE: the caption shows active while a popup the
+  // frame owns is active).
+  UINT m_nFlags = 0;
   HWND GetSafeHwnd() const { return m_hWnd; }
   operator HWND() const { return m_hWnd; }
 
-  // --- Creation and binding
-  // ---------------------------------------------------------------------------
+  // --- Creation and binding ---
   virtual BOOL Create(const char* className, const char* windowName, DWORD style, const CRect& rect,
                       CWnd* parent, UINT id, void* context = nullptr);
   virtual BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
@@ -63,8 +67,7 @@ class CWnd : public CCmdTarget {
   static CWnd* FromHandle(HWND hwnd);
   static CWnd* FromHandlePermanent(HWND hwnd);
 
-  // --- Messages
-  // ------------------------------------------------------------------------------------------
+  // --- Messages ---
   LRESULT SendMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) const;
   BOOL PostMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) const;
   void SendMessageToDescendants(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0, BOOL deep = TRUE,
@@ -74,8 +77,7 @@ class CWnd : public CCmdTarget {
   // The class procedure's handling of the current message.
   LRESULT Default();
 
-  // --- Hierarchy
-  // -------------------------------------------------------------------------------------------
+  // --- Hierarchy ---
   CWnd* GetParent() const;
   CWnd* SetParent(CWnd* newParent);
   CWnd* GetOwner() const;
@@ -96,8 +98,7 @@ class CWnd : public CCmdTarget {
   CWnd* GetNextDlgTabItem(CWnd* control, BOOL previous = FALSE) const;
   virtual BOOL IsFrameWnd() const { return FALSE; }
 
-  // --- State
-  // -------------------------------------------------------------------------------------------------
+  // --- State ---
   BOOL ShowWindow(int cmd);
   BOOL IsWindowVisible() const;
   BOOL EnableWindow(BOOL enable = TRUE);
@@ -115,8 +116,7 @@ class CWnd : public CCmdTarget {
   LONG_PTR GetWindowLongPtr(int index) const;
   LONG_PTR SetWindowLongPtr(int index, LONG_PTR value);
 
-  // --- Geometry
-  // ------------------------------------------------------------------------------------------------
+  // --- Geometry ---
   void GetWindowRect(CRect* rect) const;
   void GetClientRect(CRect* rect) const;
   void MoveWindow(int x, int y, int cx, int cy, BOOL repaint = TRUE);
@@ -136,8 +136,7 @@ class CWnd : public CCmdTarget {
   BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) const;
   BOOL SetWindowPlacement(const WINDOWPLACEMENT* placement);
 
-  // --- Focus, activation and capture
-  // --------------------------------------------------------------------------
+  // --- Focus, activation and capture ---
   CWnd* SetFocus();
   static CWnd* GetFocus();
   CWnd* SetActiveWindow();
@@ -152,13 +151,11 @@ class CWnd : public CCmdTarget {
   CWnd* SetCapture();
   static CWnd* GetCapture();
 
-  // --- Timers
-  // --------------------------------------------------------------------------------------------------
+  // --- Timers ---
   UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs, void* unusedCallback = nullptr);
   BOOL KillTimer(UINT_PTR id);
 
-  // --- Painting
-  // ------------------------------------------------------------------------------------------------
+  // --- Painting ---
   void Invalidate(BOOL erase = TRUE);
   void InvalidateRect(const CRect* rect, BOOL erase = TRUE);
   void ValidateRect(const CRect* rect);
@@ -171,8 +168,7 @@ class CWnd : public CCmdTarget {
   CDC* GetWindowDC();
   int ReleaseDC(CDC* dc);
 
-  // --- Fonts, icons and menus
-  // -------------------------------------------------------------------------------------
+  // --- Fonts, icons and menus ---
   void SetFont(CFont* font, BOOL redraw = TRUE);
   CFont* GetFont() const;
   HICON SetIcon(HICON icon, BOOL big);
@@ -181,8 +177,10 @@ class CWnd : public CCmdTarget {
   CMenu* GetMenu() const;
   void DrawMenuBar();
 
-  // --- Dialog helpers
-  // ------------------------------------------------------------------------------------------------
+  // A message box owned by this window (through the dialog service).
+  int MessageBox(const char* text, const char* caption = nullptr, UINT style = MB_OK);
+
+  // --- Dialog helpers ---
   void SetDlgItemText(int id, const char* text);
   int GetDlgItemText(int id, CString& text) const;
   void SetDlgItemInt(int id, UINT value, BOOL isSigned = TRUE);
@@ -193,16 +191,14 @@ class CWnd : public CCmdTarget {
   // Marks a control so that UpdateDialogControls leaves it alone.
   static void LockDialogControl(CWnd* control, bool locked);
 
-  // --- Modal runs
-  // ------------------------------------------------------------------------------------------------------
+  // --- Modal runs ---
   // Runs a nested loop until EndModalLoop (or the program quits: -1).
   int RunModalLoop(DWORD flags = 0);
   virtual BOOL ContinueModal();
   virtual void EndModalLoop(int result);
   BOOL IsInModalLoop() const { return m_modalRun != nullptr; }
 
-  // --- Overridables
-  // ----------------------------------------------------------------------------------------------------
+  // --- Overridables ---
   virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
   virtual void PreSubclassWindow();
   virtual BOOL PreTranslateMessage(MSG* msg);

@@ -9,7 +9,7 @@
 #include "platform/base/Time.h"
 #include "platform/loop/ManualClockPump.h"
 #include "platform/loop/MsgLoop.h"
-#include "platform/ui/DialogService.h"
+#include "platform/ui/ScriptedDialogService.h"
 
 class UiTest : public ::testing::Test {
  protected:

@@ -158,44 +158,46 @@ std::optional<TextHit> DisplayList::FindText(const CString& text) const {
 std::optional<COLORREF> DisplayList::ColorAt(CPoint pt) const {
   const DisplayList flat = Flatten();
   const auto& ops = flat.m_ops;
-  // Walks back from the top; inversions need the colour below them.
-  auto below = [&](std::size_t end, auto& self) -> std::optional<COLORREF> {
-    for (std::size_t i = end; i-- > 0;) {
+  // Walks back from the top. Inversions are exclusive-ors with the colour below them, so they
+  // gather into one mask applied to the first real colour found.
+  COLORREF inverted = 0;
+  auto result = [&](COLORREF c) -> std::optional<COLORREF> { return (c ^ inverted) & 0xFFFFFF; };
+  {
+    for (std::size_t i = ops.size(); i-- > 0;) {
       const DrawOp& op = ops[i];
       if (!op.clip.Contains(pt)) continue;
       const bool hasBrush = op.brush.kind != BrushDesc::Kind::Null;
       const bool hasPen = op.pen.style != kPsNull;
       switch (op.kind) {
         case DrawOpKind::FillRect:
-          if (op.rect.PtInRect(pt) && hasBrush) return op.brush.color;
+          if (op.rect.PtInRect(pt) && hasBrush) return result(op.brush.color);
           break;
         case DrawOpKind::PatBlt:
           if (!op.rect.PtInRect(pt)) break;
           if (op.rop == kDstInvert || op.rop == kPatInvert) {
-            std::optional<COLORREF> under = self(i, self);
-            if (!under) return std::nullopt;
-            return op.rop == kDstInvert ? (~*under & 0xFFFFFF)
-                                        : ((*under ^ op.brush.color) & 0xFFFFFF);
+            inverted ^= op.rop == kDstInvert ? 0xFFFFFF : op.brush.color;
+            break;
           }
-          if (hasBrush) return op.brush.color;
+          if (hasBrush) return result(op.brush.color);
           break;
         case DrawOpKind::Rectangle:
-          if (hasPen && OnRectBorder(op.rect, pt, std::max(1, op.pen.width))) return op.pen.color;
-          if (op.rect.PtInRect(pt) && hasBrush) return op.brush.color;
+          if (hasPen && OnRectBorder(op.rect, pt, std::max(1, op.pen.width)))
+            return result(op.pen.color);
+          if (op.rect.PtInRect(pt) && hasBrush) return result(op.brush.color);
           break;
         case DrawOpKind::Ellipse: {
           if (!op.rect.PtInRect(pt)) break;
           double rx = op.rect.Width() / 2.0, ry = op.rect.Height() / 2.0;
           double cx = op.rect.left + rx, cy = op.rect.top + ry;
           double nx = (pt.x + 0.5 - cx) / rx, ny = (pt.y + 0.5 - cy) / ry;
-          if (nx * nx + ny * ny <= 1.0 && hasBrush) return op.brush.color;
+          if (nx * nx + ny * ny <= 1.0 && hasBrush) return result(op.brush.color);
           break;
         }
         case DrawOpKind::Line:
         case DrawOpKind::Polyline:
           for (std::size_t k = 1; k < op.points.size(); ++k) {
             if (hasPen && OnSegment(op.points[k - 1], op.points[k], pt, op.pen.width))
-              return op.pen.color;
+              return result(op.pen.color);
           }
           break;
         case DrawOpKind::PolyPolyline: {
@@ -204,7 +206,7 @@ std::optional<COLORREF> DisplayList::ColorAt(CPoint pt) const {
             for (int k = 1; k < count && first + k < op.points.size(); ++k) {
               if (hasPen &&
                   OnSegment(op.points[first + k - 1], op.points[first + k], pt, op.pen.width)) {
-                return op.pen.color;
+                return result(op.pen.color);
               }
             }
             first += static_cast<std::size_t>(std::max(count, 0));
@@ -214,28 +216,31 @@ std::optional<COLORREF> DisplayList::ColorAt(CPoint pt) const {
         case DrawOpKind::Polygon: {
           const auto& p = op.points;
           for (std::size_t k = 0; k < p.size() && hasPen; ++k) {
-            if (OnSegment(p[k], p[(k + 1) % p.size()], pt, op.pen.width)) return op.pen.color;
+            if (OnSegment(p[k], p[(k + 1) % p.size()], pt, op.pen.width))
+              return result(op.pen.color);
           }
-          if (p.size() >= 3 && hasBrush && InPolygon(p, 0, p.size(), pt)) return op.brush.color;
+          if (p.size() >= 3 && hasBrush && InPolygon(p, 0, p.size(), pt))
+            return result(op.brush.color);
           break;
         }
         case DrawOpKind::Pixel:
-          if (op.rect.PtInRect(pt)) return op.color;
+          if (op.rect.PtInRect(pt)) return result(op.color);
           break;
         case DrawOpKind::Text:
-          if (op.bkMode == 2 && op.rect.PtInRect(pt)) return op.bkColor;
+          if (op.bkMode == 2 && op.rect.PtInRect(pt)) return result(op.bkColor);
           break;
         case DrawOpKind::Rect3d:
           // The right column and bottom row belong to the bottom-right colour entirely.
           if (OnRectBorder(op.rect, pt, 1)) {
             bool bottomRight = pt.x == op.rect.right - 1 || pt.y == op.rect.bottom - 1;
-            return bottomRight ? op.color2 : op.color;
+            return result(bottomRight ? op.color2 : op.color);
           }
           break;
         case DrawOpKind::Gradient:
           if (op.rect.PtInRect(pt)) {
-            return op.vertical ? Blend(op.color, op.color2, pt.y - op.rect.top, op.rect.Height())
-                               : Blend(op.color, op.color2, pt.x - op.rect.left, op.rect.Width());
+            return result(op.vertical
+                              ? Blend(op.color, op.color2, pt.y - op.rect.top, op.rect.Height())
+                              : Blend(op.color, op.color2, pt.x - op.rect.left, op.rect.Width()));
           }
           break;
         case DrawOpKind::Edge:
@@ -250,9 +255,8 @@ std::optional<COLORREF> DisplayList::ColorAt(CPoint pt) const {
           break;
       }
     }
-    return std::nullopt;
-  };
-  return below(ops.size(), below);
+  }
+  return std::nullopt;
 }
 
 bool DisplayList::DrewSince(std::size_t mark, const CRect& rect) const {

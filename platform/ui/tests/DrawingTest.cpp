@@ -272,7 +272,14 @@ TEST_F(Drawing, ClippingMappingAndShapesRecordDeviceGeometry) {
   dc.GradientFill(v, 2, &r, 1, GRADIENT_FILL_RECT_V);
   EXPECT_EQ(dc.GetRecord()->ColorAt(CPoint(205, 0)), RGB(255, 0, 0));
   EXPECT_EQ(dc.GetRecord()->ColorAt(CPoint(205, 50)), RGB(128, 0, 127));
-  dc.Draw3dRect(CRect(300, 0, 310, 10).left, 0, 10, 10, RGB(255, 255, 255), RGB(128, 128, 128));
+  // Inverting twice gives back what was there (the insert mark of a drag list).
+  dc.FillSolidRect(CRect(250, 0, 260, 10), RGB(255, 255, 255));
+  CRect mark(250, 0, 255, 10);
+  dc.InvertRect(&mark);
+  EXPECT_EQ(dc.GetRecord()->ColorAt(CPoint(252, 5)), RGB(0, 0, 0));
+  dc.InvertRect(&mark);
+  EXPECT_EQ(dc.GetRecord()->ColorAt(CPoint(252, 5)), RGB(255, 255, 255));
+  dc.Draw3dRect(300, 0, 10, 10, RGB(255, 255, 255), RGB(128, 128, 128));
   EXPECT_EQ(dc.GetRecord()->ColorAt(CPoint(300, 5)), RGB(255, 255, 255));
   EXPECT_EQ(dc.GetRecord()->ColorAt(CPoint(309, 5)), RGB(128, 128, 128));
 }

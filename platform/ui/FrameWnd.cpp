@@ -57,8 +57,6 @@ CFrameWnd::CFrameWnd() = default;
 
 CFrameWnd::~CFrameWnd() {
   if (m_hMenuDefault) DestroyMenu(m_hMenuDefault);
-  if (m_hIconSmall) DestroyIcon(m_hIconSmall);
-  if (m_hIconBig) DestroyIcon(m_hIconBig);
   if (CWinApp* app = GetApp()) app->OnFrameGone(this);
 }
 
@@ -72,15 +70,15 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
   const auto pack = GetResourceModule();
   m_strTitle = pack->GetDocString(resourceId, 0);
   m_hMenuDefault = ::LoadMenu(resourceId);
-  m_hIconBig = LoadResIcon(resourceId, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
-  m_hIconSmall =
-      LoadResIcon(resourceId, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
+  // The template's icon comes with the frame's class and is the window's small and large icon.
+  const CString frameClass = FrameClassForTemplate(resourceId);
   CWndGuard guard(this);
-  if (!Create(nullptr, m_strTitle, style, kRectDefault, parent, m_hMenuDefault, 0, context))
+  if (!Create(frameClass, m_strTitle, style, kRectDefault, parent, m_hMenuDefault, 0, context))
     return FALSE;
   if (!guard.IsAlive()) return FALSE;
-  if (m_hIconBig) SetIcon(m_hIconBig, TRUE);
-  if (m_hIconSmall) SetIcon(m_hIconSmall, FALSE);
+  if (HICON big = reinterpret_cast<HICON>(GetClassLongPtr(m_hWnd, GCLP_HICON))) SetIcon(big, TRUE);
+  if (HICON small = reinterpret_cast<HICON>(GetClassLongPtr(m_hWnd, GCLP_HICONSM)))
+    SetIcon(small, FALSE);
   if (!context) SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
   return TRUE;
 }

@@ -94,7 +94,5 @@ class CFrameWnd : public CWnd {
   CView* m_pViewActive = nullptr;
   HMENU m_hMenuDefault = nullptr;  // owned: the menu loaded with the frame
   HACCEL m_hAccelTable = nullptr;
-  HICON m_hIconSmall = nullptr;  // owned
-  HICON m_hIconBig = nullptr;    // owned
   UINT m_nIDHelp = 0;
 };

@@ -3,6 +3,11 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/GdiTable.h"
+#include "platform/ui/SysColors.h"
+#include "platform/ui/SysMetrics.h"
+#include "platform/ui/WindowManager.h"
+
 namespace {
 
 struct Registry {
@@ -68,6 +73,7 @@ BOOL RegisterClass(const WNDCLASS* wc) {
   cls->style = wc->style;
   cls->proc = wc->lpfnWndProc;
   cls->icon = wc->hIcon;
+  cls->smallIcon = wc->hIconSm;
   cls->cursor = wc->hCursor;
   cls->background = wc->hbrBackground;
   GetRegistry().classes.push_back(std::move(cls));
@@ -93,6 +99,7 @@ BOOL GetClassInfo(const char* name, WNDCLASS* wc) {
   wc->style = cls->style;
   wc->lpfnWndProc = cls->proc;
   wc->hIcon = cls->icon;
+  wc->hIconSm = cls->smallIcon;
   wc->hCursor = cls->cursor;
   wc->hbrBackground = cls->background;
   wc->lpszClassName = cls->name.GetString();
@@ -121,5 +128,42 @@ CString RegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HIC
     wc.lpszClassName = name.GetString();
     RegisterClass(&wc);
   }
+  return name;
+}
+
+UINT_PTR GetClassLongPtr(HWND hwnd, int index) {
+  WindowState* s = WindowManager::Get().Find(hwnd);
+  const WindowClass* cls = s ? s->wndClass : nullptr;
+  if (!cls) return 0;
+  switch (index) {
+    case GCLP_HBRBACKGROUND:
+      return reinterpret_cast<UINT_PTR>(cls->background);
+    case GCLP_HCURSOR:
+      return reinterpret_cast<UINT_PTR>(cls->cursor);
+    case GCLP_HICON:
+      return reinterpret_cast<UINT_PTR>(cls->icon);
+    case GCLP_HICONSM:
+      return reinterpret_cast<UINT_PTR>(cls->smallIcon ? cls->smallIcon : cls->icon);
+    case GCL_STYLE:
+      return cls->style;
+    default:
+      return 0;
+  }
+}
+
+CString FrameClassForTemplate(UINT resourceId) {
+  CString name;
+  name.Format("%s:%u", kFrameClassName, resourceId);
+  if (FindWindowClass(name)) return name;
+  HICON big = LoadResIcon(resourceId, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+  if (!big) return CString(kFrameClassName);
+  WNDCLASS wc;
+  wc.style = CS_DBLCLKS;
+  wc.hIcon = big;
+  wc.hIconSm =
+      LoadResIcon(resourceId, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<UINT_PTR>(COLOR_WINDOW + 1));
+  wc.lpszClassName = name.GetString();
+  RegisterClass(&wc);
   return name;
 }

@@ -14,6 +14,7 @@ struct WNDCLASS {
   UINT style = 0;
   WNDPROC lpfnWndProc = nullptr;  // null: the plain window procedure
   HICON hIcon = nullptr;
+  HICON hIconSm = nullptr;  // null: the big icon serves for both
   HCURSOR hCursor = nullptr;
   // A brush, or a system colour index + 1 (as (HBRUSH)(COLOR_WINDOW + 1)); null paints nothing.
   HBRUSH hbrBackground = nullptr;
@@ -25,6 +26,7 @@ struct WindowClass {
   UINT style = 0;
   WNDPROC proc = nullptr;
   HICON icon = nullptr;
+  HICON smallIcon = nullptr;
   HCURSOR cursor = nullptr;
   HBRUSH background = nullptr;
 };
@@ -43,6 +45,16 @@ const WindowClass* FindWindowClass(const char* name);
 BOOL GetClassInfo(const char* name, WNDCLASS* wc);
 // Replaces the procedure of a registered class (the controls layer for the standard classes).
 BOOL SetClassProc(const char* name, WNDPROC proc);
+// Class values of a window's class by index; 0 for a bad window or index.
+constexpr int GCLP_HBRBACKGROUND = -10;
+constexpr int GCLP_HCURSOR = -12;
+constexpr int GCLP_HICON = -14;
+constexpr int GCL_STYLE = -26;
+constexpr int GCLP_HICONSM = -34;
+UINT_PTR GetClassLongPtr(HWND hwnd, int index);
+// The frame class for windows of a template: the template's icon (in both sizes) is the
+// class's, shared by every frame of the template and kept for the run.
+CString FrameClassForTemplate(UINT resourceId);
 // A class with these attributes, registered on first use under a generated name.
 CString RegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
                          HICON icon = nullptr);

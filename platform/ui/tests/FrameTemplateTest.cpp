@@ -3,6 +3,7 @@
 #include "platform/loop/Messaging.h"
 #include "platform/ui/CreateContext.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/WindowClass.h"
 #include "platform/ui/WindowManager.h"
 #include "platform/ui/tests/TestWindows.h"
 #include "platform/ui/tests/UiTest.h"
@@ -56,6 +57,9 @@ TEST_F(FramesFromTemplates, MainFrameOpensShownActiveWithViewMenuAndTitle) {
   EXPECT_EQ(menu->GetMenuItemCount(), 2);
   EXPECT_EQ(menu->GetSubMenu(0)->GetMenuItemID(3), ID_APP_EXIT);
   EXPECT_NE(main->GetIcon(TRUE), nullptr) << "icon 110 comes with the frame";
+  EXPECT_EQ(main->GetIcon(FALSE),
+            reinterpret_cast<HICON>(GetClassLongPtr(main->m_hWnd, GCLP_HICONSM)))
+      << "and is its class's small icon, which the custom caption draws";
 }
 
 TEST_F(FramesFromTemplates, EachTemplateOpensItsOwnFrameAndDocument) {

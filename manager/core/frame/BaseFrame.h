@@ -1,0 +1,89 @@
+#pragma once
+// CBaseFrame: the base of every window frame of Rudorar. A frame has a window kind (101 to 163),
+// a number that names it on the wire, a settings section of its own and a link group. The main
+// loop pushes updates and replies to it, the main frame's timers call its periodic and fast
+// operations, and the frame hub calls its event operations.
+//
+// A window's identity on the wire (the SourceThreadId of a request it sends, the VezNo of an
+// order) is its wire id: a number handed out once per frame and never reused, looked up in the
+// list of live frames when the reply comes back. It is never an address.
+//
+// Each frame adds itself to the central object's frame list when created and removes itself in
+// its destructor, so a reply or an update never reaches a frame that is gone.
+
+#include "platform/base/String.h"
+#include "platform/ui/FrameWnd.h"
+
+class CBaseMsg;
+
+class CBaseFrame : public CFrameWnd {
+  DECLARE_DYNAMIC(CBaseFrame)
+
+ public:
+  // Periods of the one-second tick a frame asks for (its periodic flag word).
+  enum PeriodicFlags : DWORD {
+    kEvery1s = 0x001,
+    kEvery2s = 0x002,
+    kEvery5s = 0x004,
+    kEvery10s = 0x008,
+    kEvery15s = 0x010,
+    kEvery20s = 0x020,
+    kEvery30s = 0x040,
+    kEvery60s = 0x080,
+    kEvery300s = 0x100,
+  };
+  // Wire ids start above every thread id the system hands out, so a reply to a window is never
+  // taken for a reply to a local program's thread.
+  static constexpr int kFirstWireId = 0x40000000;
+
+  explicit CBaseFrame(int kind = 0);
+  ~CBaseFrame() override;
+
+  int GetKind() const { return m_kind; }
+  int GetWireId() const { return m_wireId; }
+  // A number for a window that is not a CBaseFrame (the main frame): same range, never reused.
+  static int NextWireId();
+
+  int GetLinkGroup() const { return m_linkGroup; }
+  void SetLinkGroup(int group) { m_linkGroup = group; }
+  // The frame's settings section in the layout file ("Loe-3" and the like).
+  const CString& GetSection() const { return m_section; }
+  void SetSection(const CString& section) { m_section = section; }
+
+  // A message pushed to the frame for a symbol and type it registered for; the context is the
+  // quote record for quote messages, the receiving connection otherwise. The message stays the
+  // sender's: a frame that needs the data later copies it.
+  virtual void OnUpdateMsg(CBaseMsg* msg, void* context);
+  // A reply to a request the frame sent (its wire id came back as DestThreadId).
+  virtual void OnReplyMsg(CBaseMsg* msg);
+  // The frame is shown and its settings are loaded.
+  virtual void OnFrameReady();
+  // The session ended: the frame drops what belongs to the logged-in station.
+  virtual void OnLoggedOut();
+
+  // The periods of the one-second tick the frame takes (PeriodicFlags).
+  DWORD GetPeriodicFlags() const { return m_periodicFlags; }
+  void SetPeriodicFlags(DWORD flags) { m_periodicFlags = flags; }
+  // One tick of a period the frame asked for; `seconds` is the period.
+  virtual void OnPeriodic(int seconds);
+  // The 125 ms tick of frames on the fast lists.
+  virtual void OnFastTick();
+
+  // Saves the frame's settings in its kind's section under `number`.
+  virtual void SaveInstance(int number);
+  // Saves under `number`, then closes.
+  void SaveInstanceAndClose(int number);
+  // Closes without saving anything.
+  void CloseWithoutSaving();
+  bool WillSaveOnClose() const { return m_saveOnClose; }
+
+ protected:
+  bool m_saveOnClose = true;
+
+ private:
+  const int m_kind;
+  const int m_wireId;
+  int m_linkGroup = 0;
+  DWORD m_periodicFlags = 0;
+  CString m_section;
+};

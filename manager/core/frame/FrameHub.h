@@ -1,0 +1,43 @@
+#pragma once
+// CFrameHub: the broadcaster of session events to the open frames and local programs, and the
+// path by which windows send their requests. It keeps no windows of its own: it walks the
+// central object's frame list.
+
+#include "platform/base/String.h"
+#include "platform/base/Time.h"
+
+class CBaseFrame;
+class CGlobal;
+class CRegisterMsg;
+
+class CFrameHub {
+ public:
+  explicit CFrameHub(CGlobal& global) : m_global(global) {}
+  CFrameHub(const CFrameHub&) = delete;
+  CFrameHub& operator=(const CFrameHub&) = delete;
+
+  // A frame opened or closed: the frame lists follow.
+  void AddFrame(CBaseFrame* frame);
+  void RemoveFrame(CBaseFrame* frame);
+
+  // The quote side is up: local programs are told (general action 4), every window refreshes,
+  // and at the end of the quote start the order server is connected.
+  void RefreshAllWindows();
+  // The post-login start-up; the login-progress dialog closes.
+  void FinishStartup();
+  // The session ended: the modeless session dialogs close and every frame is told.
+  void CloseModelessDialogs();
+  void CloseMaintenanceWindows();
+  // A registration list sent on the main connection.
+  void SendRegistration(CRegisterMsg* msg, CBaseFrame* frame);
+  // The server's clock offset in seconds, and the user's time zone in hours; local programs
+  // hear of the time zone (general action 90016).
+  void SetServerTimeOffset(OrvTime seconds);
+  void SetTimeZoneOffset(int hours);
+  // The cache's timed reset after a lost session.
+  void ResetCacheAndNotify();
+  void FinishFuturesSymbolLists();
+
+ private:
+  CGlobal& m_global;
+};

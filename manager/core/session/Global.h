@@ -1,0 +1,472 @@
+#pragma once
+// CGlobal: Rudorar's central object. It owns the connections (the main order connection, the
+// quote-server connections, the two feed-bridge connections and the local programs'
+// connections), the listen sockets, the received-message queue the worker threads fill, the
+// lists of open windows, the command line, the settings, the station configuration, the frame
+// hub, the log and the login session; every window and service reaches it through TheGlobal().
+//
+// There is one live instance at a time: the program makes it before anything else starts and
+// destroys it last; tests make one per test. Everything here runs on the GUI thread except
+// QueueReceivedMsg, which worker connections call.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "manager/admin/AppSettings.h"
+#include "manager/admin/QxCmdLineInfo.h"
+#include "manager/admin/SettingsHost.h"
+#include "manager/admin/StationCfg.h"
+#include "manager/core/frame/FrameHub.h"
+#include "manager/core/session/LogFile.h"
+#include "manager/core/session/ThreadSafeList.h"
+#include "platform/base/String.h"
+#include "platform/base/Time.h"
+#include "platform/sys/CriticalSection.h"
+#include "socketlib/ReceivedMsgSink.h"
+#include "socketlib/TlsContext.h"
+
+class CBaseFrame;
+class CBaseMsg;
+class CDataSocket;
+class CListenSocket;
+class CLoginMsg;
+class CMainFrame;
+class CQuoteRqstMsg;
+class CSocketThread;
+class CStationItem;
+class CAcctItem;
+class CWnd;
+
+// Logout reasons of the main connection (tag 616).
+namespace LogoutReason {
+constexpr int ServerRedirect = 3;
+constexpr int LoginAgain = 5;
+constexpr int QuoteSideReady = 6;
+constexpr int NextDirectoryServer = 7;
+constexpr int DecodeFailure = 8;
+constexpr int NewLogin = 9;
+constexpr int LoggedOutByServer = 10;
+constexpr int Closed = 11;
+constexpr int Silent = 12;
+constexpr int ConnectFailed = 13;
+constexpr int ReconnectTimer = 15;
+constexpr int Refused = 16;
+constexpr int UserDisconnect = 99;
+}  // namespace LogoutReason
+
+// Where a reply addressed by its DestThreadId went (RelayToLocalClient).
+struct SRelayTarget {
+  CDataSocket* localClient = nullptr;
+  CBaseFrame* frame = nullptr;
+  bool mainFrame = false;
+  explicit operator bool() const { return localClient || frame || mainFrame; }
+};
+
+class CGlobal : public CSettingsHost, public CReceivedMsgSink {
+ public:
+  // The program version the login and the greetings report.
+  static constexpr int kVersionMajor = 10;
+  static constexpr int kVersionMinor = 2;
+  static constexpr int kVersionBuild = 0;
+  // Ports from this one up are a server's TLS ports: its plain port + 50.
+  static constexpr unsigned kSecurePortBase = 19050;
+  static constexpr unsigned kSecurePortStep = 50;
+  // Main-frame timers the session starts and stops.
+  static constexpr UINT_PTR kReconnectTimer = 1;
+  static constexpr UINT_PTR kQuoteStartTimer = 2;
+  static constexpr UINT_PTR kFastTimer = 5;
+  static constexpr UINT_PTR kSecondTimer = 6;
+  static constexpr UINT_PTR kQueueTimer = 7;
+  static constexpr UINT_PTR kPingTimer = 8;
+  static constexpr UINT_PTR kFuturesTimer = 12;
+  static constexpr UINT_PTR kSungardTimer = 14;
+  // Order-server silence: late past this many seconds, lost past the second.
+  static constexpr OrvTime kLateAfterSeconds = 40;
+  static constexpr OrvTime kLostAfterSeconds = 240;
+  // The queue drain hands over at most this many messages before it lets other work in.
+  static constexpr int kDrainBatch = 1001;
+
+  // Refuses (std::logic_error) while another instance lives. Reads nothing and connects nothing.
+  CGlobal();
+  ~CGlobal() override;
+  CGlobal(const CGlobal&) = delete;
+  CGlobal& operator=(const CGlobal&) = delete;
+
+  // --- Members every subsystem reads ------------------------------------------------------------
+  CQxCmdLineInfo CmdLine;
+  CFrameHub FrameHub;
+  CAppSettings Settings;
+  CStationCfg StationCfg;
+
+  // --- The program and its main window
+  // ------------------------------------------------------------ The command line as the program
+  // was started; the log's second record, with the password masked.
+  void SetProgramArguments(std::vector<CString> argv);
+  const std::vector<CString>& GetProgramArguments() const { return m_programArgs; }
+  // The main frame records itself when it is created and forgets itself when it goes.
+  void SetMainFrame(CMainFrame* frame) { m_mainFrame = frame; }
+  CMainFrame* GetMainFrame() const { return m_mainFrame; }
+  HWND GetMainWnd() const;
+  // The main frame is going: a last logout on the main connection, and every main and
+  // local-program connection closed.
+  void OnMainFrameGone();
+  // "ENG", "POR" or "CHI"; keywords in the settings are translated when it is not "ENG".
+  void SetLanguageCode(const CString& code) { m_languageCode = code; }
+  const CString& GetLanguageCode() const { return m_languageCode; }
+  // The trust the main connection's TLS checks the order server against: the system's store,
+  // or the CA file of a firm's own servers (empty: the system's).
+  void SetTlsCaFile(const CString& caFile);
+  // Ports from `base` up use TLS; for rigs whose servers sit on system-chosen ports.
+  void SetSecurePortBase(unsigned base) { m_securePortBase = base; }
+  unsigned GetSecurePortBase() const { return m_securePortBase; }
+  OrvTime GetStartTime() const { return m_startTime; }
+
+  // --- Window lists (borrowed; frames add and remove themselves)
+  // ----------------------------------
+  std::vector<CBaseFrame*>& GetFrameList() { return m_frames; }
+  std::vector<CBaseFrame*>& GetFastList() { return m_fastFrames; }
+  std::vector<CBaseFrame*>& GetSecondFastList() { return m_secondFastFrames; }
+  // The live frame whose number on the wire is `wireId`, or null.
+  CBaseFrame* FindFrameByWireId(int wireId) const;
+  int CountWindows(int kind) const;
+
+  // --- Log
+  // ------------------------------------------------------------------------------------------
+  // Opens the daily log (nothing with "Quasmire"): a file of another day starts afresh.
+  void OpenLogFile();
+  // One record; nothing while no log is open.
+  void WriteLog(const CString& text) override;
+  CLogFile& GetLog() { return m_log; }
+
+  // --- Settings access and keyword translation
+  // ----------------------------------------------------- Fills the keyword maps from the language
+  // pack; empty maps in English.
+  void LoadKeywordMaps();
+  // The display text of a stored keyword, and the keyword of a display text; the value itself
+  // when it is no keyword or the language is English.
+  CString KeywordToDisplay(const CString& value) const;
+  CString DisplayToKeyword(const CString& value) const;
+
+  // --- Server connections
+  // --------------------------------------------------------------------------- Opens the main
+  // connection to the order server (nothing when it exists). With `reload` the order server is
+  // looked up in the received server list first.
+  void ConnectDataSocket(bool reload);
+  // A connect of the main connection or of a quote connection finished.
+  void OnConnectResult(void* connection, int error);
+  // A connection of any kind closed or failed.
+  void OnSocketClosed(void* connection);
+  // Directory mode: on to the next directory server.
+  void RetryDataSocket();
+  void StartQuoteConnections();
+  void ConnectQuoteSocket(const CString& host, int port, CSocketThread* old);
+  void ReconnectQuoteSockets();
+  bool AreQuoteConnectionsUp() const;
+  bool IsQuoteConnection(const void* connection) const;
+  void RemoveQuoteConnection(CSocketThread* connection, int reason = 0);
+  const std::vector<std::unique_ptr<CSocketThread>>& GetQuoteConnections() const {
+    return m_quoteConnections;
+  }
+  // Sends on the main connection once logged in (a login or logout at any time); the caller
+  // keeps the message.
+  void SendToServer(CBaseMsg* msg);
+  // Routes a request to the quote side by its destination name; false when no path took it.
+  bool SendToQuoteServer(CBaseMsg* msg, const CString& destination, int threadId, bool convert);
+  void SendToAllQuoteConnections(CBaseMsg* msg);
+  // The destination names a quote server announced (its register message).
+  void AddQuoteRoute(const CString& destination, CSocketThread* connection);
+  const std::vector<CSocketThread*>* FindQuoteRoute(const CString& destination) const;
+  void ClearQuoteRoutes() { m_quoteRoutes.clear(); }
+  // Timer 8: pings on every connection and the order server's silence watch.
+  void OnPingTimer();
+  // Timer 1: the login again while the main connection is missing or not in service.
+  void OnReconnectTimer();
+  // Timer 2: the quote side's start-up, then the reconnect of lost quote servers.
+  void OnQuoteStartTimer();
+  bool IsEsignalQuotes() const { return m_esignalMode; }
+  void SetEsignalQuotes(bool on) { m_esignalMode = on; }
+  CDataSocket* GetMainConnection() const { return m_mainConnection.get(); }
+  bool IsDirectoryMode() const { return m_directoryMode; }
+  bool IsQuoteStart() const { return m_quoteStart; }
+  void ClearQuoteStart() { m_quoteStart = false; }
+  bool IsQuoteReconnect() const { return m_quoteReconnect; }
+  // The port the main connection uses for a looked-up server port.
+  unsigned AdjustOrderServerPort(unsigned port) const;
+
+  // --- Received-message queue and delivery
+  // ------------------------------------------------------------ Worker thread: appends under the
+  // producer lock; the count after the append.
+  int QueueReceivedMsg(std::unique_ptr<CBaseMsg> msg, CSocketThread* from) override;
+  // Closes every quote connection and deletes every queued message.
+  void FlushMsgQueue();
+  // The drain of the main loop: dispatches up to kDrainBatch queued messages; true when it
+  // stopped at the limit with more waiting.
+  bool DrainReceivedQueue();
+  int GetQueuedCount() { return m_receivedQueue.GetCount(); }
+  std::uint64_t GetDispatchCount() const { return m_dispatchCount; }
+  // The local program or window a reply is addressed to (its DestThreadId).
+  SRelayTarget RelayToLocalClient(CBaseMsg* msg);
+  void BroadcastToLocalClients(CBaseMsg* msg, CDataSocket* except);
+  // Forwards a received message's own bytes to every local program and window.
+  void BroadcastRawToLocal(CBaseMsg* msg, void* sender, int argument);
+  void BroadcastRawToKind(CBaseMsg* msg, int kind, void* sender, int argument);
+  void SendGeneralMsgToLocal(int action, CDataSocket* connection);
+  void SendGeneralMsgToKind(int action, int kind);
+  void OnMsgDispatched(CBaseMsg*, void*) {}
+
+  // --- Local programs and child processes
+  // -------------------------------------------------------------
+  bool OpenListenSocket();
+  bool OpenEsignalListenSocket();
+  bool OpenSungardListenSocket();
+  // The accept of whichever listen socket `listen` is; false when it is none of ours.
+  bool OnAccept(CListenSocket* listen);
+  // An accept error: the listen socket is made again.
+  void OnAcceptError(CListenSocket* listen);
+  void OnLocalClientAccept(CListenSocket* listen);
+  void OnEsignalAccept(CListenSocket* listen);
+  void OnSungardAccept(CListenSocket* listen);
+  bool IsLocalClient(const void* connection) const;
+  const std::vector<std::unique_ptr<CDataSocket>>& GetLocalClients() const {
+    return m_localClients;
+  }
+  // Removes and deletes a local program's connection; false when it is none.
+  bool RemoveLocalClient(CDataSocket* connection);
+  unsigned GetListenPort() const { return m_listenPort; }
+  unsigned GetEsignalListenPort() const { return m_esignalListenPort; }
+  unsigned GetSungardListenPort() const { return m_sungardListenPort; }
+  CSocketThread* GetEsignalConnection() const { return m_esignalConnection.get(); }
+  CSocketThread* GetSungardConnection() const { return m_sungardConnection.get(); }
+  void StartChartProgram(bool withGroup, const CString& symbol);
+  void StartEsignalFeed();
+  void StartSungardConnection();
+  void StartSungardFeed();
+  void StartDdeProgram();
+  // Saves the open programs and windows and posts the exit.
+  void CloseApplication();
+  void RestoreOpenApps();
+  void OpenNextPendingWindow();
+  const CString& GetOpenAppsText() const { return m_openApps; }
+  bool AreStartupWindowsDone() const { return m_startupWindowsDone; }
+  int NextInstanceNumber(int kind);
+  void ResetInstanceNumbers();
+  // Started programs, for the few that must be asked to end (tests, shut-down).
+  const std::vector<DWORD>& GetStartedPrograms() const { return m_startedPrograms; }
+
+  // --- Login session
+  // ---------------------------------------------------------------------------------
+  void StartLoginProcess();
+  void PromptLoginAndConnect(bool forceDialog);
+  void SendLogin(CDataSocket* connection, const CString& newPassword);
+  bool LookupServerAddress(const CString& section, const CString& key, CString& host, int& port);
+  // `msgReason` -1 for none.
+  void CloseMainConnection(int reason, int msgReason, bool tellUser, const CString& text);
+  void AddLoginProgress(const CString& text) override { AddLoginProgress(text, false); }
+  void AddLoginProgress(const CString& text, bool bold);
+  void OpenLoginProgress(const CString& title);
+  void CloseLoginProgress();
+  bool IsLoginInProgress() const { return m_loginInProgress; }
+  const std::vector<CString>& GetLoginProgress() const { return m_loginProgress; }
+  // The login reply handler's steps.
+  void OnLoginAccepted(const CLoginMsg& reply);
+  void OnServerListReceived(const CLoginMsg& reply);
+  void OnLoginRefused(const CLoginMsg& reply);
+  void OnPasswordChangeReply(const CLoginMsg& reply);
+  void OnNewPasswordDemanded(const CLoginMsg& reply);
+  // The main connection's peer identified itself: the connection is in service.
+  void OnMainConnectionIdentified();
+  void RequestAccounts(const CString& lastAcct);
+  void RequestPropDestList();
+  void RequestRiskList();
+  void RequestMarginTiers();
+  void RequestInterestRates();
+  void RequestCommissionList();
+  CString GetVersionText(bool threeParts) const;
+  int GetVersionNumber() const;
+  // Local time + the server's offset + the user's time-zone offset.
+  OrvTime GetServerTime() const;
+  void SetServerTimeOffset(OrvTime seconds) { m_serverTimeOffset = seconds; }
+  void SetTimeZoneOffset(OrvTime seconds) { m_timeZoneOffset = seconds; }
+  OrvTime GetServerTimeOffset() const { return m_serverTimeOffset; }
+  OrvTime GetTimeZoneOffset() const { return m_timeZoneOffset; }
+  CString GetAppTitle() const;
+  // The user's login: name, and the password every login of the session uses.
+  const CString& GetUserId() const { return CmdLine.Pid; }
+  const CSecretText& GetStoredPassword() const { return m_storedPassword; }
+  bool IsLoggedIn() const { return m_loggedIn; }
+  // 0 not logged in, 1 logged in, 2 the order server is late.
+  int GetSessionState() const { return m_sessionState; }
+  bool IsSuperUser() const { return m_superUser; }
+  char GetLoginStationType() const { return m_stationType; }
+  bool IsAcctMaintAllowed() const { return m_allowAcctMaint; }
+  const CString& GetServerDate() const { return m_serverDate; }
+  const CString& GetSettlementDate() const { return m_settlementDate; }
+  const CString& GetPriorTradingDate() const { return m_priorTradingDate; }
+  bool IsServerStop() const { return m_serverStop; }
+  bool IsDemo() const { return m_demo; }
+  // The current server list of the directory's login reply, or null.
+  const CLoginMsg* GetServerList() const { return m_serverList.get(); }
+  void SetServerListForTest(std::unique_ptr<CLoginMsg> list);
+  // A server picked in the connection dialog: section "CS", or "QCS" with a region.
+  void SetChosenServer(const CString& section, const CString& key, const CString& host, int port);
+  // Set by the login reply of a refused order server; the next lookup skips it.
+  const CString& GetRefusedServerHost() const { return m_refusedHost; }
+  int GetRefusedServerPort() const { return m_refusedPort; }
+  void SetAvoidedQuoteServer(const CString& host, int port);
+  // The client side of the main connection's TLS; null until the first secure connect.
+  SSL_CTX* GetTlsContext();
+
+  // --- Station rights
+  // ---------------------------------------------------------------------------------
+  bool IsLiteLayout() const;
+  bool IsOptionsOeAllowed() const;
+  bool IsDomeAllowed() const;
+  bool IsLevelOneAllowed() const;
+  bool IsLevelTwoAllowed() const;
+  bool IsMiniOeAllowed() const;
+  bool IsStockWatchAllowed() const;
+  bool IsTasAllowed() const;
+  bool IsChartProgramAllowed() const;
+  bool IsChartAllowed() const;
+  bool IsImbMonAllowed() const;
+  bool IsMdxAllowed() const;
+  char GetStationType() const;
+  bool IsStationTypeS() const { return m_stationType == 'S'; }
+  int GetWindowLimit() const;
+  bool HasSungardMarkets() const;
+  bool HasQuoteLimit() const;
+  int GetQuoteSymbolLimit() const;
+  static bool HasStationSymbolLimit(const CStationItem* station);
+  static int GetStationSymbolLimit(const CStationItem* station);
+  static bool IsMaxLossInPercent(const CAcctItem* acct);
+  // The account and trader lists: the rights bit, a supervisor station or the super user.
+  bool MayOpenAcctList() const;
+  bool MayOpenTraderList() const;
+
+  // --- CSettingsHost
+  // --------------------------------------------------------------------------------
+  CString GetLayoutFileName() const override { return m_layoutFile; }
+  const CQxCmdLineInfo& GetCmdLine() const override { return CmdLine; }
+  bool IsRestrictedStation() const override { return false; }
+  CStringList& GetServerList() override { return m_serverEntries; }
+  CDestInfoList& GetDestInfoList() override { return m_destInfo; }
+  CListExchMap& GetListExchMap() override { return m_listExch; }
+  CInterestRateMap& GetInterestRates() override { return m_interestRates; }
+  void MoveMainWindow(const CRect& position) override;
+  void ApplyBarVisibility() override {}
+  void SetCaptionColors(COLORREF, COLORREF) override {}
+  void ShowError(const CString& text, const CString& caption) override;
+  void ExitWithoutConfirm() override;
+  void SetHotKeyMode(int) override {}
+  void SetHotKeyToggleModifier(int) override {}
+
+ private:
+  bool OpenListenSocketInto(std::unique_ptr<CListenSocket>& socket, unsigned& port);
+  void ReplaceBridge(std::unique_ptr<CSocketThread>& bridge, CListenSocket* listen,
+                     const char* name);
+  void StartProgram(const std::vector<CString>& argv,
+                    const std::vector<std::pair<CString, CString>>& environment = {});
+  CString MaskedCommandLine() const;
+  void ForgetConnectionInQueue(CSocketThread* connection);
+  void RestartTimer(UINT_PTR id, UINT ms);
+  void StopTimer(UINT_PTR id);
+  void PostExit(bool confirm);
+  void RunIdleOnce();
+  void CheckSuperUser();
+  SOCKETINFO* EntryOf(CSocketThread* connection);
+
+  // Connections and listen sockets.
+  std::unique_ptr<CDataSocket> m_mainConnection;
+  std::unique_ptr<CSocketThread> m_esignalConnection;
+  std::unique_ptr<CSocketThread> m_sungardConnection;
+  std::unique_ptr<CListenSocket> m_listenSocket;
+  std::unique_ptr<CListenSocket> m_esignalListenSocket;
+  std::unique_ptr<CListenSocket> m_sungardListenSocket;
+  std::vector<std::unique_ptr<CSocketThread>> m_quoteConnections;
+  std::vector<std::unique_ptr<CDataSocket>> m_localClients;
+  std::map<CString, std::vector<CSocketThread*>> m_quoteRoutes;
+  unsigned m_listenPort = 0;
+  unsigned m_esignalListenPort = 0;
+  unsigned m_sungardListenPort = 0;
+  TlsContextPtr m_tls;
+  CString m_tlsCaFile;
+  unsigned m_securePortBase = kSecurePortBase;
+
+  // Windows.
+  CMainFrame* m_mainFrame = nullptr;
+  std::vector<CBaseFrame*> m_frames;
+  std::vector<CBaseFrame*> m_fastFrames;
+  std::vector<CBaseFrame*> m_secondFastFrames;
+
+  // The queue: producers take the producer lock, then the queue's own.
+  CThreadSafeList m_receivedQueue;
+  CCriticalSection m_producerLock;
+  std::uint64_t m_dispatchCount = 0;
+
+  // Settings-host data.
+  CStringList m_serverEntries;
+  CDestInfoList m_destInfo;
+  CListExchMap m_listExch;
+  CInterestRateMap m_interestRates;
+  CString m_layoutFile = CAppSettings::kLastLayoutFile;
+  CString m_languageCode = "ENG";
+  std::map<CString, CString> m_readKeywords;
+  std::map<CString, CString> m_writeKeywords;
+
+  // Program.
+  std::vector<CString> m_programArgs;
+  OrvTime m_startTime = 0;
+  CLogFile m_log;
+  std::vector<DWORD> m_startedPrograms;
+
+  // Session.
+  bool m_directoryMode = false;
+  bool m_quoteStart = false;
+  bool m_quoteReconnect = false;
+  bool m_esignalMode = false;
+  bool m_sungardDone = false;
+  bool m_loggedIn = false;
+  int m_sessionState = 0;
+  bool m_superUser = false;
+  bool m_serverStop = false;
+  bool m_replyFlag2 = false;
+  bool m_demo = false;
+  bool m_delay = false;
+  bool m_allowAcctMaint = false;
+  bool m_closeConfirm = true;
+  bool m_replaceLogin = false;
+  char m_stationType = 0;
+  char m_quoteProvider = 0;
+  CString m_serverDate;
+  CString m_settlementDate;
+  CString m_priorTradingDate;
+  CSecretText m_storedPassword;
+  OrvTime m_serverTimeOffset = 0;
+  OrvTime m_timeZoneOffset = 0;
+  std::unique_ptr<CLoginMsg> m_serverList;
+  bool m_offerConnectionDialog = true;
+  CString m_refusedHost;
+  int m_refusedPort = 0;
+  CString m_avoidedHost;
+  int m_avoidedPort = 0;
+  // "CS", then the quote regions "NA", "LA", "ASIA", "EUROPE", "OPT".
+  std::map<CString, std::pair<CString, int>> m_chosenServers;
+  bool m_loginInProgress = false;
+  std::vector<CString> m_loginProgress;
+
+  // Open programs and windows.
+  CString m_openApps;
+  CString m_pendingApps;
+  bool m_startupWindowsDone = false;
+  std::map<int, int> m_instanceNumbers;
+  int m_lastInstanceNumber = 0;
+
+  bool m_esignalModeFixed = false;
+};
+
+// The live central object. Only while one exists (HasGlobal).
+CGlobal& TheGlobal();
+bool HasGlobal();

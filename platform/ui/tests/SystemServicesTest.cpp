@@ -3,7 +3,9 @@
 #include <filesystem>
 
 #include "platform/loop/Messaging.h"
+#include "platform/res/ResourceModule.h"
 #include "platform/ui/Cursors.h"
+#include "platform/ui/HeadlessScreen.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/NonClientMetrics.h"
 #include "platform/ui/Screens.h"
@@ -129,4 +131,26 @@ TEST_F(SystemServices, ApplicationSettingsGoToItsProfileAndBroadcastsReachEveryF
   EXPECT_EQ(m_loop->QueuedCount(), 2u);
   a.DestroyWindow();
   b.DestroyWindow();
+}
+
+TEST(HeadlessScreenUse, GivesTheEnglishPackAndPutsEverythingBack) {
+  const CString before = LoadResText(3259);
+  HWND leftOpen = nullptr;
+  {
+    HeadlessScreen screen;
+    EXPECT_EQ(&GetClock(), &screen.Clock());
+    EXPECT_EQ(LoadResText(3259), "Rudorar");
+    auto* wnd = new CWnd;
+    ASSERT_TRUE(wnd->CreateEx(0, nullptr, "left open", WS_OVERLAPPED | WS_VISIBLE,
+                              CRect(0, 0, 50, 50), nullptr, 0));
+    leftOpen = wnd->GetSafeHwnd();
+    screen.Advance(1000);
+    EXPECT_EQ(GetTickCount(), 1000u);
+    EXPECT_TRUE(screen.Screen(wnd));
+    wnd->Detach();
+    delete wnd;
+  }
+  EXPECT_FALSE(IsWindow(leftOpen)) << "windows go with the screen";
+  EXPECT_EQ(LoadResText(3259), before);
+  EXPECT_EQ(CMsgLoop::Current(), nullptr);
 }

@@ -1,9 +1,6 @@
 #include "platform/ui/tests/UiTest.h"
 
 #include "platform/res/ResourceFileReader.h"
-#include "platform/res/ResourceModule.h"
-#include "platform/ui/Input.h"
-#include "platform/ui/WindowManager.h"
 
 namespace {
 
@@ -49,25 +46,17 @@ bitmap 678 size 744 24
 cursor 114 size 32 32
 )";
 
-}  // namespace
-
-void UiTest::SetUp() {
-  SetClock(&m_clock);
-  m_loop = std::make_unique<CMsgLoop>();
+std::shared_ptr<const ResourceCatalog> TestPack() {
   auto pack = std::make_shared<ResourceCatalog>();
   std::string why;
-  ASSERT_TRUE(ResourceFileReader(*pack).ReadText(kTestPack, "test pack", &why)) << why;
-  SetResourceModule(pack);
-  SetDialogService(&m_dialogs);
-  ResetInputState();
+  EXPECT_TRUE(ResourceFileReader(*pack).ReadText(kTestPack, "test pack", &why)) << why;
+  return pack;
 }
 
-void UiTest::TearDown() {
-  WindowManager::Get().DestroyAll();
-  m_loop->PumpPending();
-  SetDialogService(nullptr);
-  SetResourceModule(nullptr);
-  ResetInputState();
-  m_loop.reset();
-  SetClock(nullptr);
-}
+}  // namespace
+
+UiTest::UiTest()
+    : m_screen(std::make_unique<HeadlessScreen>(TestPack())),
+      m_clock(m_screen->Clock()),
+      m_loop(&m_screen->Loop()),
+      m_dialogs(m_screen->Dialogs()) {}

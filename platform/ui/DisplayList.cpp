@@ -114,7 +114,14 @@ void DisplayList::FlattenInto(DisplayList& out, CPoint offset, const Region* cli
 
 void DisplayList::ClipAway(const Region& area) {
   if (area.IsEmpty()) return;
-  for (DrawOp& op : m_ops) op.clip.Subtract(area);
+  for (DrawOp& op : m_ops) {
+    // What is left of the operation is what shows of its own box outside the area.
+    CRect box = BoxOf(op);
+    const int reach = op.pen.width > 1 ? op.pen.width : 1;
+    if (!op.points.empty()) box.InflateRect(reach, reach);
+    op.clip.Intersect(box);
+    op.clip.Subtract(area);
+  }
   std::erase_if(m_ops, [](const DrawOp& op) { return op.clip.IsEmpty(); });
 }
 

@@ -896,11 +896,36 @@ namespace {
 
 // The area a drawing covers with opaque paint: what it hides of the picture below.
 Region OpaqueCover(const DisplayList& record) {
+  constexpr DWORD kSrcCopy = 0x00CC0020;
+  constexpr DWORD kPatCopy = 0x00F00021;
+  constexpr int kOpaque = 2;
   Region covered;
   for (const DrawOp& op : record.Ops()) {
-    const bool opaque =
-        (op.kind == DrawOpKind::FillRect && op.brush.kind != BrushDesc::Kind::Null) ||
-        op.kind == DrawOpKind::Gradient || (op.kind == DrawOpKind::Blit && op.rop == 0x00CC0020);
+    const bool brush = op.brush.kind != BrushDesc::Kind::Null;
+    bool opaque = false;
+    switch (op.kind) {
+      case DrawOpKind::FillRect:
+        opaque = brush;
+        break;
+      case DrawOpKind::PatBlt:
+        opaque = brush && op.rop == kPatCopy;
+        break;
+      case DrawOpKind::Rectangle:
+        opaque = brush;
+        break;
+      case DrawOpKind::Gradient:
+        opaque = true;
+        break;
+      case DrawOpKind::Blit:
+      case DrawOpKind::Bitmap:
+        opaque = op.rop == kSrcCopy;
+        break;
+      case DrawOpKind::Text:
+        opaque = op.bkMode == kOpaque;
+        break;
+      default:
+        break;
+    }
     if (!opaque) continue;
     Region area = op.clip;
     area.Intersect(op.rect);

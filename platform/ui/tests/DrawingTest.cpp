@@ -328,3 +328,19 @@ TEST_F(Drawing, FramePaintingShowsTheCaptionText) {
   EXPECT_EQ(nonClient->ColorAt(CPoint(8, 8)), GetSysColor(COLOR_ACTIVECAPTION));
   frame.DestroyWindow();
 }
+
+TEST_F(Drawing, DrawingOverTheSamePlaceKeepsOnlyWhatShows) {
+  for (int second = 0; second < 100; ++second) {
+    CClientDC dc(&m_canvas);
+    CString time;
+    time.Format("10:00:%02d", second % 60);
+    dc.SetBkColor(RGB(255, 255, 255));
+    dc.TextOut(10, 10, time);
+    dc.FillSolidRect(CRect(10, 40, 80, 60), RGB(second, 0, 0));
+  }
+  auto screen = WindowManager::Get().Screen(m_canvas.GetSafeHwnd());
+  EXPECT_LE(screen->Size(), 4u) << "what was painted over is gone from the picture";
+  EXPECT_TRUE(screen->FindText("10:00:39"));
+  EXPECT_FALSE(screen->FindText("10:00:38"));
+  EXPECT_EQ(screen->ColorAt(CPoint(20, 50)), RGB(99, 0, 0));
+}

@@ -1,0 +1,367 @@
+#pragma once
+// CBaseCache: Rudorar's in-memory store of what the servers have sent and the windows show:
+// orders and trades per instrument class, quote records, level 2 books, exchange alerts,
+// spreads, symbol tables, tick sizes and the lists the message handlers keep for others, with
+// the two subscription registries (windows and local programs) and the cache's data files.
+//
+// One instance lives inside the central object for the whole run. It is used on the GUI
+// thread only and takes no lock. It owns every record it holds; lookups lend raw pointers that
+// stay valid until the record's store is cleared. Records that the server deletes move to the
+// deleted lists instead of being freed, so a window's pointer never dangles.
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "manager/core/cache/ExchAlertInfo.h"
+#include "manager/core/cache/LevelTwoInfo.h"
+#include "manager/core/cache/MdxInfo.h"
+#include "manager/core/cache/OldRegistration.h"
+#include "manager/core/cache/OrderStore.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/cache/RegTable.h"
+#include "manager/core/cache/SpreadInfo.h"
+#include "manager/core/cache/SpreadTradeRow.h"
+#include "manager/core/cache/SymInfo.h"
+#include "manager/core/cache/TickSizeRow.h"
+#include "msglib/admin/AcctItem.h"
+#include "msglib/admin/LogMsgs.h"
+#include "msglib/admin/StationConfigItem.h"
+#include "msglib/marketdata/QuoteItem.h"
+#include "msglib/marketdata/SymItem.h"
+#include "msglib/orders/TradeUpdateItem.h"
+#include "platform/base/String.h"
+#include "platform/base/Time.h"
+
+class CAlert2Msg;
+class CBookRplyMsg;
+class CBookUpdateMsg;
+class CCacheHost;
+class CGeneralEventMsg;
+class CMdxListRply2Msg;
+class CMsgSubscriber;
+class COrderIdMsg;
+class COrderListRplyMsg;
+class COrderMsg;
+class COrderUpdateMsg;
+class CQuoteMsg;
+class CQuoteRplyMsg;
+class CQuoteRqstMsg;
+class CStationConfigMsg;
+class CStationCfg;
+class CTradeListRplyMsg;
+class CTradeUpdateMsg;
+
+class CBaseCache {
+ public:
+  static constexpr const char* kSymCodeFile = ".\\$OrvSymCode.txt";
+  static constexpr const char* kBrokerCodesFile = ".\\$OrvBrokerCodes.dat";
+  static constexpr const char* kSymInfoFile = ".\\$OrvSymInfo.dat";
+  // The instrument classes that have orders, and those that have trades.
+  static constexpr char kOrderClasses[] = {'E', 'F', 'O', 'X', 'B'};
+  static constexpr char kTradeClasses[] = {'E', 'F', 'O', 'X'};
+  // List pages ask for this many records.
+  static constexpr int kListPageSize = 250;
+
+  using CTradeMap = std::unordered_map<int, std::unique_ptr<CTradeUpdateItem>>;
+  using CTickSizeTable = std::vector<std::unique_ptr<CTickSizeRow>>;
+
+  // Paging and load state of one order or trade class's list.
+  struct ListState {
+    int NextPageStart = 0;  // record id after which the next page starts
+    bool PageDue = false;
+    bool FullListRequested = false;
+    bool ListLoaded = false;
+  };
+
+  // Builds the stores, seeds the currency set and loads the symbol codes, the built-in tick
+  // tables, the spread names and the broker names. Missing files leave their stores empty.
+  CBaseCache();
+  CBaseCache(const CBaseCache&) = delete;
+  CBaseCache& operator=(const CBaseCache&) = delete;
+  // Writes the symbol information file when it was loaded, then frees every store.
+  virtual ~CBaseCache();
+
+  // Where the cache and its registries reach the session; borrowed, null while there is none
+  // (then nothing is sent and settings take their defaults).
+  void SetHost(CCacheHost* host);
+  CCacheHost* GetHost() const { return m_host; }
+
+  // The two subscription registries: windows and local programs.
+  CRegTable RegTable;
+  COldRegistration OldRegistration;
+
+  // ---- Orders ---------------------------------------------------------------------------------
+
+  // The store of an order class ('E', 'F', 'O', 'X', 'B'); null for any other letter.
+  COrderStore* GetOrderStore(char instrument);
+  const COrderStore* GetOrderStore(char instrument) const;
+  // Stores every order of a list page; the record id of its last item, 0 for an empty page.
+  int AddOrderList(COrderListRplyMsg* reply);
+  // Stores an order update of the class; the stored (or deleted) record, null for a class
+  // without a store.
+  COrderUpdateItem* UpdateOrder(COrderUpdateMsg* msg, char instrument);
+  // A new order about to be sent, filed under its temporary id until the server numbers it.
+  COrderUpdateItem* AddPendingOrder(COrderMsg* order);
+  // The server returned the order unnumbered: its pending record goes.
+  void RemovePendingOrder(COrderMsg* order);
+  void UpdateOrderStatus(COrderIdMsg* msg);
+  void ApplyTriggerPrice(CGeneralEventMsg* msg);
+  // A cancel or change goes out without side 'X'. Always true.
+  bool RecordCancelRequest(COrderMsg* msg);
+  COrderUpdateItem* FindOrderByNumber(int recordId) const;
+  // An order not yet numbered, by its temporary id.
+  COrderUpdateItem* FindOrderByKey(const CString& tempId) const;
+  COrderUpdateItem* FindOrderBySymbol(const CString& sym, char instrument) const;
+  COrderUpdateItem* FindNewestOpenOrder(const CString& sym, char instrument, bool newest) const;
+  int CountOpenOrders(const CString& sym, const CString& acct, bool buySide, char instrument) const;
+  int GetOpenOrderExposure(const COrderMsg* msg, bool buys, bool sells, bool shortSells,
+                           bool byFuturesRoot) const;
+  bool HasOpenSellOrder(const COrderMsg* msg) const;
+  int SumChildExecQty(int parentRecordId, char instrument) const;
+  int SumOpenChildLeaves(int parentRecordId, int excludedRecordId, char instrument) const;
+  COrderUpdateItem* FindRecentDuplicateOrder(COrderMsg* msg) const;
+  // Records the server deleted, kept alive for the windows that still point at them.
+  int GetDeletedOrderCount() const { return static_cast<int>(m_deletedOrders.size()); }
+  const std::map<CString, CString>& GetSpreadSymbols() const { return m_spreadSymbols; }
+  // The last send time per key, written by the order checks.
+  std::unordered_map<CString, OrvTime>& GetSendTimes() { return m_sendTimes; }
+  void PurgeSendTimes();
+  void RequestOrderList(int firstRecordId, char instrument);
+  void RequestTradeList(int firstRecordId, char instrument);
+  ListState* GetOrderListState(char instrument);
+  ListState* GetTradeListState(char instrument);
+  void ClearOrders(char instrument);
+  void ClearDeletedOrders();
+
+  // ---- Trades ---------------------------------------------------------------------------------
+
+  CTradeMap* GetTradeMap(char instrument);
+  int AddTradeList(CTradeListRplyMsg* reply);
+  CTradeUpdateItem* UpdateTrade(CTradeUpdateMsg* msg);
+  CTradeUpdateItem* FindTradeByNumber(int recordId) const;
+  CString FormatTradeCommission(const CTradeUpdateItem* trade) const;
+  static CString GetCommUnitText(char unit);
+  // The currency of the last trade of a symbol; empty when it never traded.
+  CString GetSymbolCurrency(const CString& sym) const;
+  int GetDeletedTradeCount() const { return static_cast<int>(m_deletedTrades.size()); }
+  // Spread id → symbol → the trades of that spread and symbol.
+  const std::map<CString, std::map<CString, std::unique_ptr<CSpreadTradeRow>>>& GetSpreadTradeRows()
+      const {
+    return m_spreadRows;
+  }
+  // Spread ids whose rows changed since the position summary last took them.
+  std::set<CString>& GetChangedSpreadIds() { return m_changedSpreadIds; }
+  void ClearTrades(char instrument);
+  void ClearTradeList();
+  void ClearSpreadTradeRows();
+
+  // ---- Quote records --------------------------------------------------------------------------
+
+  // The record of a symbol (joined with a share class letter when one is given), or null.
+  CQuoteInfo* FindQuoteInfo(const CString& sym, char shareClass = 0) const;
+  // The key a quote of this symbol and share class is filed under.
+  CString QuoteKey(const CString& sym, char shareClass) const;
+  // Keeps a quote subscription referenced by the main frame; sends nothing.
+  void SubscribeQuote(const CString& sym);
+  void LoadQuoteList(CQuoteRplyMsg* reply, CMsgSubscriber* owner);
+  // Merges a pushed level 1 quote into its record and recomputes the record's spreads; the
+  // record (the windows' context) or null when the symbol has none.
+  CQuoteInfo* ApplyQuote(CQuoteMsg* msg);
+  void AddQuoteItemList(CQuoteRplyMsg* reply);
+  // Answers a request from a stored item list; true when it did.
+  bool AttachQuoteItemList(CQuoteRplyMsg* reply, CQuoteRqstMsg* request);
+  void ClearQuoteItemLists();
+  void ClearQuoteInfos();
+  // Drops one record (the last window or program let the symbol go).
+  void RemoveQuoteInfo(const CString& key);
+  void ClearQuoteInfoFlags(CMsgSubscriber* owner);
+  void RecalcOptionQuotes(const CString& underlying);
+  void ApplyInterestRates();
+  void ReloadMdxLists();
+  int GetQuoteInfoCount() const { return static_cast<int>(m_quoteInfos.size()); }
+  const std::unordered_map<CString, std::unique_ptr<CQuoteInfo>>& GetQuoteInfos() const {
+    return m_quoteInfos;
+  }
+  CString GetQuoteType(const CString& sym) const;
+  // The pricing clock of the option values: time and "%Y%m%d" date of the last stamp.
+  void StampPricingDate();
+  OrvTime GetPricingTime() const { return m_pricingTime; }
+  const CString& GetPricingDate() const { return m_pricingDate; }
+  // Interest rates by "YYYYMM": as the server sent them, and as the option model uses them.
+  std::map<CString, double>& GetServerRates() { return m_serverRates; }
+  std::map<CString, double>& GetModelRates() { return m_modelRates; }
+  double GetModelRate(const CString& yyyymm) const;
+  // Recent quote requests of symbols nobody registered, for the quote limit.
+  std::unordered_map<CString, OrvTime>& GetQuoteRequestTimes() { return m_quoteRequestTimes; }
+  void PurgeQuoteRequestTimes();
+
+  // ---- Level 2 --------------------------------------------------------------------------------
+
+  void UpdateLevelTwoInfo(CBookRplyMsg* msg);
+  void ApplyBookSnapshot(CBookRplyMsg* msg, bool perPrice);
+  void ApplyLevelTwoBook(CBookUpdateMsg* msg);
+  void ApplyLevelTwoQuote(CQuoteMsg* quote);
+  void ApplyLevelTwoQuoteReply(CQuoteRplyMsg* reply);
+  CLevelTwoInfo* FindLevelTwoInfo(const CString& key) const;
+  void RemoveLevelTwoInfo(const CString& key);
+  void ClearLevelTwoInfos();
+  static CString GetBookObjectName(const CString& bookCode);
+  static CString GetDestinationBookCode(const CString& dest);
+  static CString TranslateBookName(const CString& name);
+
+  // ---- Exchange alerts ------------------------------------------------------------------------
+
+  void UpdateExchAlert(CAlert2Msg* msg);
+  void UpdateExchAlertList(CMdxListRply2Msg* reply);
+  void UpdateMdxInfo(CAlert2Msg* msg, bool secondPair);
+  void UpdateMdxInfoList(CMdxListRply2Msg* reply, bool secondPair);
+  // A quote's status counter above 0 becomes its symbol's status value.
+  void SetMdxStatus(const CString& sym, int statusCounter);
+  CExchAlertInfo* FindExchAlert(const CString& sym, const CString& exchange) const;
+  CMdxInfo* FindMdxInfo(const CString& sym) const;
+  void ClearExchAlerts();
+  void ClearMdxInfos();
+
+  // ---- Spreads --------------------------------------------------------------------------------
+
+  void LoadSpreadNames();
+  bool IsSpreadName(const CString& name) const;
+  void ReloadSpreads();
+  void ClearSpreads();
+  std::map<CString, std::unique_ptr<CSpreadInfo>>& GetSpreads() { return m_spreads; }
+
+  // ---- Symbol tables and data files -----------------------------------------------------------
+
+  void LoadSymbolCodes();
+  void LoadBrokerCodes();
+  void LoadSymInfo();
+  bool SaveSymInfo();
+  void SetSymInfo(COrderMsg* order);
+  void ClearSymInfos();
+  // The routing code of a symbol, or null.
+  const CString* FindSymbolCode(const CString& sym) const;
+  // The broker name of a market and broker code, or null.
+  const CString* FindBrokerName(const CString& market, const CString& code) const;
+  const CSymInfo* FindSymInfo(const CString& sym) const;
+  int GetSymbolCodeCount() const { return static_cast<int>(m_symbolCodes.size()); }
+  int GetBrokerNameCount() const { return static_cast<int>(m_brokerNames.size()); }
+  int GetSymInfoCount() const { return static_cast<int>(m_symInfos.size()); }
+
+  // ---- Tick sizes -----------------------------------------------------------------------------
+
+  void BuildTickSizeTables();
+  static void AddTickSizeRow(CTickSizeTable& table, const CString& market, double upperBound,
+                             double tick);
+  void ClearTickSizes();
+  const CTickSizeTable* GetTickSizeTable(const CString& market) const;
+  const std::map<CString, CTickSizeTable>& GetTickSizeTables() const { return m_tickSizes; }
+  // The tick of a price in a market's table: the first row whose bound is at least the price
+  // (within 1e-10) or unbounded; 0 when the market has no table.
+  double FindTickSize(const CString& market, double price) const;
+
+  // ---- Other stores of the object -------------------------------------------------------------
+
+  CLogItem* AddLogItem(CLogMsg* msg);
+  const CLogItem* FindLogItem(const CString& masterGroupId, int recordId) const;
+  // Takes the message's items; the message is left without them.
+  void SetStationConfigItems(CStationConfigMsg* msg);
+  // Lends the cached items to the message (the caller empties its list after sending).
+  void FillStationConfigMsg(CStationConfigMsg* msg, const CStationCfg& cfg,
+                            const CString& station) const;
+  const std::vector<std::unique_ptr<CStationConfigItem>>* GetStationConfigItems() const {
+    return m_stationConfigItems.get();
+  }
+  void ClearStationConfigItems();
+  CString AddInstrumentSuffix(const CString& sym, char instrument) const;
+  bool IsCurrency(const CString& code) const { return m_currencies.count(code) != 0; }
+  const std::set<CString>& GetCurrencies() const { return m_currencies; }
+  // Account records by account, filled by the account list.
+  std::map<CString, std::unique_ptr<CAcctItem>>& GetAccounts() { return m_accounts; }
+  const CAcctItem* FindAccount(const CString& acct) const;
+  // Futures roots with their contract record, the futures symbols of the lists, leveraged ETFs.
+  std::map<CString, std::unique_ptr<CSymItem>>& GetFuturesRoots() { return m_futuresRoots; }
+  std::map<CString, CString>& GetFuturesSymbols() { return m_futuresSymbols; }
+  std::map<CString, std::unique_ptr<CSymItem>>& GetLeveragedEtfs() { return m_leveragedEtfs; }
+  void ClearFuturesSymbols();
+  void ClearLeveragedEtfs();
+
+  // ---- Scalar state ---------------------------------------------------------------------------
+
+  int LastPositionRecordId = 0;
+  bool PositionsLoading = false;
+  bool PositionsLoaded = false;
+  bool AcctListComplete = false;
+  bool MasterGroupsLoaded = false;
+  bool LadderTextsLoaded = false;
+  bool PositionRqstTypeB = false;
+  double GrossMarketValue = 0;
+
+ private:
+  static int ClassIndex(const char* classes, std::size_t count, char instrument);
+  // Reports a bad line or file of a data file in the log.
+  void ReportFileProblem(const CString& text) const;
+  void StoreListedOrder(COrderStore& store, const COrderUpdateItem& item);
+  void UpkeepSpreadRow(CTradeUpdateItem* trade);
+  void MoveToDeletedOrders(COrderStore::Slot slot);
+  void MoveToDeletedTrades(std::unique_ptr<CTradeUpdateItem> trade);
+  CLevelTwoInfo& LevelTwoInfoFor(const CString& key);
+  void ApplyBookItems(CBookRplyMsg* msg, bool perPrice);
+  bool SettingPrePostTrades() const;
+  bool SettingUseClosePrice() const;
+
+  CCacheHost* m_host = nullptr;
+
+  // Orders and trades.
+  std::unique_ptr<COrderStore> m_orderStores[std::size(kOrderClasses)];
+  std::vector<COrderStore::Slot> m_deletedOrders;
+  ListState m_orderLists[std::size(kOrderClasses)];
+  CTradeMap m_trades[std::size(kTradeClasses)];
+  std::vector<std::unique_ptr<CTradeUpdateItem>> m_deletedTrades;
+  ListState m_tradeLists[std::size(kTradeClasses)];
+  std::map<CString, CString> m_spreadSymbols;
+  std::unordered_map<CString, OrvTime> m_sendTimes;
+  std::unordered_map<CString, CString> m_symbolCurrencies;
+  std::map<CString, std::map<CString, std::unique_ptr<CSpreadTradeRow>>> m_spreadRows;
+  std::set<CString> m_changedSpreadIds;
+
+  // Quotes.
+  std::unordered_map<CString, std::unique_ptr<CQuoteInfo>> m_quoteInfos;
+  std::map<CString, std::vector<std::unique_ptr<CQuoteItem>>> m_quoteItemLists;
+  std::unordered_map<CString, CString> m_quoteTypes;
+  std::unordered_map<CString, OrvTime> m_quoteRequestTimes;
+  std::map<CString, double> m_serverRates;
+  std::map<CString, double> m_modelRates;
+  OrvTime m_pricingTime = 0;
+  CString m_pricingDate;
+
+  // Level 2 and alerts.
+  std::unordered_map<CString, std::unique_ptr<CLevelTwoInfo>> m_levelTwoInfos;
+  std::unordered_map<CString, std::unique_ptr<CExchAlertInfo>> m_exchAlerts;
+  std::unordered_map<CString, std::unique_ptr<CMdxInfo>> m_mdxInfos;
+
+  // Spreads.
+  std::map<CString, std::unique_ptr<CSpreadInfo>> m_spreads;
+  std::set<CString> m_spreadNames;
+
+  // Symbol tables and data files.
+  std::unordered_map<CString, CString> m_symbolCodes;
+  std::unordered_map<CString, CString> m_brokerNames;
+  std::map<CString, std::unique_ptr<CSymInfo>> m_symInfos;
+  // The symbol information file was read (or written): only then may it be written over.
+  bool m_symInfoLoaded = false;
+  std::map<CString, CTickSizeTable> m_tickSizes;
+
+  // Other stores.
+  std::map<CString, std::map<int, std::unique_ptr<CLogItem>>> m_logItems;
+  std::unique_ptr<std::vector<std::unique_ptr<CStationConfigItem>>> m_stationConfigItems;
+  std::set<CString> m_currencies;
+  std::map<CString, std::unique_ptr<CAcctItem>> m_accounts;
+  std::map<CString, std::unique_ptr<CSymItem>> m_futuresRoots;
+  std::map<CString, CString> m_futuresSymbols;
+  std::map<CString, std::unique_ptr<CSymItem>> m_leveragedEtfs;
+};

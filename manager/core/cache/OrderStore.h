@@ -1,0 +1,75 @@
+#pragma once
+// The orders of one instrument class: every order the station can see, the working ones among
+// them, and the orders being sent that the server has not numbered yet.
+//
+// Numbered orders are filed by their record id and unnumbered ones by their temporary id, in
+// two separate key spaces, so that a temporary id can never name a numbered order. The store
+// owns its records together with the companion block each record carries; the open-order set
+// only points at records it holds.
+
+#include <cstddef>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "msglib/orders/OrderUpdateItem.h"
+#include "platform/base/String.h"
+
+class COrderStore {
+ public:
+  // The block of two numbers hung on every record the store creates (its HolderData).
+  struct Companion {
+    int Value1 = 0;
+    int Value2 = 0;
+  };
+  // A record with its companion block, as the store and the deleted-order list keep them.
+  struct Slot {
+    std::unique_ptr<COrderUpdateItem> order;
+    std::unique_ptr<Companion> companion;
+  };
+
+  COrderStore(char instrument, std::size_t allBuckets, std::size_t openBuckets);
+  COrderStore(const COrderStore&) = delete;
+  COrderStore& operator=(const COrderStore&) = delete;
+  ~COrderStore();
+
+  char GetInstrument() const { return m_instrument; }
+
+  // A new record with its companion block, owned by the caller until filed.
+  static Slot NewSlot();
+
+  COrderUpdateItem* FindNumbered(int recordId) const;
+  COrderUpdateItem* FindPending(const CString& tempId) const;
+
+  // Files a record under its record id (or, when it has none, under its temporary id), and in
+  // the open set when its leaves are above 0. A record already filed under that key is
+  // returned to the caller (nothing is freed here).
+  Slot File(Slot slot);
+  // Takes the record out of both key spaces and the open set and hands it to the caller.
+  Slot TakeNumbered(int recordId);
+  Slot TakePending(const CString& tempId);
+  // Brings the record's place in the open set up to date with its leaves.
+  void UpdateOpen(COrderUpdateItem* order);
+
+  int GetCount() const { return static_cast<int>(m_numbered.size() + m_pending.size()); }
+  int GetNumberedCount() const { return static_cast<int>(m_numbered.size()); }
+  int GetPendingCount() const { return static_cast<int>(m_pending.size()); }
+  const std::unordered_set<COrderUpdateItem*>& GetOpenOrders() const { return m_open; }
+  bool IsOpen(const COrderUpdateItem* order) const;
+
+  // Every record, numbered ones first; `f` must not change the store.
+  template <class F>
+  void ForEachOrder(F&& f) const {
+    for (const auto& [id, slot] : m_numbered) f(slot.order.get());
+    for (const auto& [id, slot] : m_pending) f(slot.order.get());
+  }
+
+  // Deletes every record and its companion block.
+  void Clear();
+
+ private:
+  char m_instrument;
+  std::unordered_map<int, Slot> m_numbered;
+  std::unordered_map<CString, Slot> m_pending;
+  std::unordered_set<COrderUpdateItem*> m_open;
+};

@@ -1,0 +1,124 @@
+#pragma once
+// CQuoteInfo: the cache's quote record of one symbol. Its first part is the quote item the
+// servers send, so a record can be read wherever a quote item is expected; after it come the
+// values derived from the item (changes, mid, spread, average price), the option values, and
+// the spreads that use the symbol. Quote replies create and refresh records; pushed quotes are
+// merged into them before the windows see the message.
+//
+// Item fields whose meaning the message library leaves open are read through the accessors
+// below, so that each of them is named in one place.
+
+#include <vector>
+
+#include "msglib/marketdata/QuoteItem.h"
+#include "platform/base/String.h"
+
+class CBaseCache;
+class CCacheHost;
+class CMsgSubscriber;
+class CQuoteMsg;
+class CQuoteRplyMsg;
+class CSpreadInfo;
+
+class CQuoteInfo : public CQuoteItem {
+ public:
+  // A price of 99999 in the ask means no ask.
+  static constexpr double kNoAsk = 99999.0;
+
+  CQuoteInfo();
+  CQuoteInfo(const CQuoteItem& item, const CQuoteRplyMsg* reply, CMsgSubscriber* owner,
+             CBaseCache& cache);
+  CQuoteInfo(const CQuoteInfo&) = delete;
+  CQuoteInfo& operator=(const CQuoteInfo&) = delete;
+  // Leaves the spreads alone: the spread map owns them.
+  ~CQuoteInfo() override;
+
+  void Init();
+  // A negative price whose presence bit is clear becomes 0, an ask of 99999 whose bit is set
+  // becomes 0, negative sizes and volume become 0.
+  void ClampPrices();
+
+  // Merges a quote item (a reply's record) into the record.
+  void ApplyUpdate(const CQuoteItem& item, CBaseCache& cache);
+  // Merges a pushed quote. Amends the message where the windows must see what the record
+  // made of it: a '?' tick resolved, the first trade's price as the open, the current time.
+  void ApplyQuote(CQuoteMsg& msg, CBaseCache& cache);
+  // The reply path: owner, live flag, merge, clamp, permissions, derived values, description,
+  // spreads and option values.
+  void ApplyQuoteItem(const CQuoteItem& item, const CQuoteRplyMsg* reply, CMsgSubscriber* owner,
+                      CBaseCache& cache);
+  void BuildDescription(CBaseCache& cache);
+  // Option values by the settings' model; with `onlyIfPending` nothing happens unless the last
+  // computation could not be made.
+  void CalcGreeks(bool onlyIfPending, CBaseCache& cache);
+  // Recomputes each spread of the symbol (its close value first when asked) and tells the
+  // windows that show it.
+  void UpdateSpreads(bool recalculateClose);
+
+  // ---- Item fields by meaning
+  const CString& Description() const { return TextS1; }
+  int ContractSize() const { return NumberI10; }
+  int Multiplier() const { return NumberI12; }
+  int StatusCounter() const { return NumberI11; }
+  double Volatility() const { return ValueD9; }
+  double MarkPrice() const { return PriceP6; }
+  char ShareClass() const { return MarketLetter; }
+
+  // ---- Own fields
+  CMsgSubscriber* Owner = nullptr;  // the quote connection whose reply loaded the record last
+
+  double NetChange = 0;
+  double NetChangePct = 0;
+  double OpenChange = 0;
+  double OpenChangePct = 0;
+  double HighChange = 0;
+  double HighChangePct = 0;
+  double LowChange = 0;
+  double LowChangePct = 0;
+  double OpenGap = 0;
+  double OpenGapPct = 0;
+  double AvgPrice = 0;
+  double MidPrice = 0;
+  double Spread = 0;
+  double RefPrice = 0;
+  double BidCopy = 0;
+  double AskCopy = 0;
+  double FuturesMultiplier = 0;
+
+  CString UpdateTime;
+  CString DisplayDescription;
+
+  int UserValue1 = 0;
+  int UserValue2 = 0;
+  CString UserText1;
+  CString UserText2;
+
+  double PrevLastPrice = 0;
+  int PrevLastSize = 0;
+  char PrevLastTick = 0;
+
+  bool Loaded = false;
+  bool GreeksPending = true;
+  bool ExpiryValid = true;
+  bool Live = false;
+  // The two market permissions the station configuration gives the record's market.
+  bool MarketPermitted = false;
+  bool MarketPermitted2 = false;
+  // The record holds a valid mark price (set by a pushed mark, cleared by a trade without one).
+  bool MarkValid = false;
+
+  double Delta = 1.0;
+  double Gamma = 0;
+  double Theta = 0;
+  double Vega = 0;
+  double Rho = 0;
+  double TheoValue = 0;
+  double ImpliedVol = 0;
+  double MarkPriceCopy = 0;
+
+  // The spreads that use the symbol; owned by the cache's spread map.
+  std::vector<CSpreadInfo*> Spreads;
+
+ private:
+  void RecalcDerived(bool lastTrade, bool newOpen, bool newHigh, bool newLow, bool volumeOrValue);
+};

@@ -281,6 +281,9 @@ void CFrameWnd::OnActivate(UINT state, CWnd* other, BOOL minimized) {
 void CFrameWnd::OnInitMenuPopup(CMenu* popup, UINT, BOOL) { UpdateMenuPopup(popup); }
 
 LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
-  OnUpdateFrameTitle(TRUE);
+  const UINT flags = m_idleFlags;
+  m_idleFlags = 0;
+  if (flags & kIdleTitle) OnUpdateFrameTitle(TRUE);
+  if (flags & kIdleLayout) RecalcLayout();
   return 0;
 }

@@ -54,6 +54,10 @@ class CFrameWnd : public CWnd {
   virtual void ActivateFrame(int cmdShow = -1);
   // Lays out bars and the view over the client area.
   virtual void RecalcLayout(BOOL notify = TRUE);
+  // Asks for the layout (or the title) to be redone at the next idle time, once however many
+  // times it is asked.
+  void DelayRecalcLayout() { m_idleFlags |= kIdleLayout; }
+  void DelayUpdateFrameTitle() { m_idleFlags |= kIdleTitle; }
   void RepositionBars(UINT idFirst, UINT idLast, UINT idLeftOver);
 
   // --- Title ---
@@ -95,4 +99,9 @@ class CFrameWnd : public CWnd {
   HMENU m_hMenuDefault = nullptr;  // owned: the menu loaded with the frame
   HACCEL m_hAccelTable = nullptr;
   UINT m_nIDHelp = 0;
+
+ private:
+  static constexpr UINT kIdleLayout = 0x1;
+  static constexpr UINT kIdleTitle = 0x2;
+  UINT m_idleFlags = 0;
 };

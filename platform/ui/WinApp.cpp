@@ -97,7 +97,12 @@ BOOL CWinApp::PreTranslateMessage(MSG* msg) {
                      (msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST);
   if (!input) return FALSE;
   HWND top = WindowManager::Get().GetAncestorTopLevel(msg->hwnd);
-  return CWnd::WalkPreTranslateTree(top, msg);
+  if (CWnd::WalkPreTranslateTree(top, msg)) return TRUE;
+  // The main window has the last word on input of the program's other windows.
+  CWndGuard main(m_pMainWnd);
+  if (main.IsAlive() && top != m_pMainWnd->GetSafeHwnd())
+    return m_pMainWnd->PreTranslateMessage(msg);
+  return FALSE;
 }
 
 int CWinApp::DoMessageBox(const char* text, UINT style, UINT) {

@@ -42,6 +42,8 @@ class CWinApp : public CCmdTarget {
   virtual BOOL OnIdle(long count);
   // Whether a dispatched message counts as input that should start idle work.
   virtual BOOL IsIdleMessage(const MSG* msg);
+  // Queued and injected input: the PreTranslateMessage walk from the message's window to its
+  // top-level window, then the main window's for input of the other windows.
   virtual BOOL PreTranslateMessage(MSG* msg);
   // Every framework message box comes here (with the application title as caption).
   virtual int DoMessageBox(const char* text, UINT style, UINT helpId);

@@ -111,11 +111,24 @@ TEST_F(CommandRouting, AcceleratorsTranslateKeysBeforeTheViewSeesThem) {
   PressKey(VK_F5, HOTKEYF_CONTROL | HOTKEYF_SHIFT);
   EXPECT_TRUE(TheJournal().Has("frame command"));
 
+  // Keys another window leaves alone get a last look from the main window.
+  CTestFrame* clock = m_app->Open(kClockTemplate);
+  ASSERT_NE(clock, nullptr);
+  TheJournal().events.clear();
+  PressKey(VK_F5, HOTKEYF_CONTROL | HOTKEYF_SHIFT);
+  EXPECT_TRUE(TheJournal().Has("frame command"));
+  clock->SetAcceleratorTable(table);
+  TheJournal().events.clear();
+  PressKey('R', HOTKEYF_ALT);
+  EXPECT_EQ(TheJournal().events, (std::vector<std::string>{"view command"}))
+      << "translated once, by its own window";
+
   std::vector<ACCEL> large(2000, ACCEL{FVIRTKEY, 'X', 1});
   HACCEL big = CreateAcceleratorTable(large.data(), static_cast<int>(large.size()));
   EXPECT_NE(big, nullptr) << "hot-key tables hold 2000 entries";
   EXPECT_EQ(CopyAcceleratorTable(big, nullptr, 0), 2000);
   m_frame->SetAcceleratorTable(nullptr);
+  clock->SetAcceleratorTable(nullptr);
   EXPECT_TRUE(DestroyAcceleratorTable(table));
   EXPECT_TRUE(DestroyAcceleratorTable(big));
   EXPECT_FALSE(DestroyAcceleratorTable(table));

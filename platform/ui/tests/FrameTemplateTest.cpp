@@ -51,6 +51,10 @@ TEST_F(FramesFromTemplates, MainFrameOpensShownActiveWithViewMenuAndTitle) {
   view->GetDocument()->SetTitle("Rudorar - DEMO");
   main->GetWindowText(caption);
   EXPECT_EQ(caption, "Rudorar - DEMO");
+  main->SetWindowText("Set directly");
+  m_app->RunIdleOnce();
+  main->GetWindowText(caption);
+  EXPECT_EQ(caption, "Set directly") << "idle time leaves a caption alone unless asked";
 
   CMenu* menu = main->GetMenu();
   ASSERT_NE(menu, nullptr);

@@ -174,6 +174,14 @@ std::optional<COLORREF> DisplayList::ColorAt(CPoint pt) const {
       const DrawOp& op = ops[i];
       if (!op.clip.Contains(pt)) continue;
       const bool hasBrush = op.brush.kind != BrushDesc::Kind::Null;
+      // Hatched and patterned fills have no single colour the model could report.
+      if (hasBrush &&
+          (op.brush.kind == BrushDesc::Kind::Hatch || op.brush.kind == BrushDesc::Kind::Pattern) &&
+          BoxOf(op).PtInRect(pt) && op.kind != DrawOpKind::Line &&
+          op.kind != DrawOpKind::Polyline && op.kind != DrawOpKind::PolyPolyline &&
+          op.kind != DrawOpKind::Text) {
+        return std::nullopt;
+      }
       const bool hasPen = op.pen.style != kPsNull;
       switch (op.kind) {
         case DrawOpKind::FillRect:

@@ -188,6 +188,9 @@ class CBaseCache {
     return m_quoteInfos;
   }
   CString GetQuoteType(const CString& sym) const;
+  // The settings "PrePostTrades" and "UseClosePrice" of section "General" (off without them).
+  bool IsPrePostTrades() const;
+  bool IsUseClosePrice() const;
   // The pricing clock of the option values: time and "%Y%m%d" date of the last stamp.
   void StampPricingDate();
   OrvTime GetPricingTime() const { return m_pricingTime; }
@@ -311,8 +314,6 @@ class CBaseCache {
   void MoveToDeletedTrades(std::unique_ptr<CTradeUpdateItem> trade);
   CLevelTwoInfo& LevelTwoInfoFor(const CString& key);
   void ApplyBookItems(CBookRplyMsg* msg, bool perPrice);
-  bool SettingPrePostTrades() const;
-  bool SettingUseClosePrice() const;
 
   CCacheHost* m_host = nullptr;
 
@@ -354,6 +355,8 @@ class CBaseCache {
   std::map<CString, std::unique_ptr<CSymInfo>> m_symInfos;
   // The symbol information file was read (or written): only then may it be written over.
   bool m_symInfoLoaded = false;
+  // It held text the load could not keep: the next save keeps a copy of it first.
+  bool m_symInfoDamaged = false;
   std::map<CString, CTickSizeTable> m_tickSizes;
 
   // Other stores.

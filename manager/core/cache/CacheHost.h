@@ -85,7 +85,12 @@ class CCacheHost {
   virtual CString FuturesMonthCodeToText(char code) const = 0;
   virtual bool IsValidDateText(const CString& date) const = 0;
   virtual bool PassesStationFilter(const CString& station) const = 0;
+  // The order change message belongs to this stored order (it replaces it).
+  virtual bool OrderMatchesMsg(const COrderUpdateItem& order, const COrderMsg& msg) const = 0;
   virtual CString GetDestRealDest(const CString& dest, char instrument) const = 0;
+  // A currency code in the form rates compare by, and the quote symbol of a currency pair.
+  virtual CString NormalizeCurrency(const CString& currency) const = 0;
+  virtual CString FormatCurrencyPair(const CString& from, const CString& to) const = 0;
   virtual CString FormatNumberGrouped(double value, int minDecimals, int maxDecimals,
                                       bool parentheses) const = 0;
 

@@ -48,12 +48,9 @@ class CQuoteInfo : public CQuoteItem {
   void ApplyQuoteItem(const CQuoteItem& item, const CQuoteRplyMsg* reply, CMsgSubscriber* owner,
                       CBaseCache& cache);
   void BuildDescription(CBaseCache& cache);
-  // Option values by the settings' model; with `onlyIfPending` nothing happens unless the last
-  // computation could not be made.
-  void CalcGreeks(bool onlyIfPending, CBaseCache& cache);
   // Recomputes each spread of the symbol (its close value first when asked) and tells the
   // windows that show it.
-  void UpdateSpreads(bool recalculateClose);
+  void UpdateSpreads(bool recalculateClose, CCacheHost* host);
 
   // ---- Item fields by meaning
   const CString& Description() const { return TextS1; }
@@ -63,6 +60,7 @@ class CQuoteInfo : public CQuoteItem {
   double Volatility() const { return ValueD9; }
   double MarkPrice() const { return PriceP6; }
   char ShareClass() const { return MarketLetter; }
+  const CString& MarketMaker() const { return TextS4; }
 
   // ---- Own fields
   CMsgSubscriber* Owner = nullptr;  // the quote connection whose reply loaded the record last
@@ -98,6 +96,7 @@ class CQuoteInfo : public CQuoteItem {
   char PrevLastTick = 0;
 
   bool Loaded = false;
+  // The option values wait for a pricing run.
   bool GreeksPending = true;
   bool ExpiryValid = true;
   bool Live = false;

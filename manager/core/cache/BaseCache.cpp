@@ -1,0 +1,198 @@
+// The cache object itself: its stores and their sizes, construction and destruction, the clear
+// operations and the few operations that belong to no single store.
+
+#include "manager/core/cache/BaseCache.h"
+
+#include <iterator>
+
+#include "manager/admin/AppSettings.h"
+#include "manager/admin/StationCfg.h"
+#include "manager/core/cache/CacheHost.h"
+#include "msglib/admin/StationConfigMsg.h"
+
+namespace {
+
+// Expected volumes: the equity store holds by far the most orders and trades.
+struct StoreSize {
+  char instrument;
+  std::size_t all;
+  std::size_t open;
+};
+constexpr StoreSize kOrderStoreSizes[] = {
+    {'E', 500009, 25013}, {'F', 25013, 1201}, {'O', 25013, 1201},
+    {'X', 25013, 1201},   {'B', 25013, 1201},
+};
+constexpr std::size_t kTradeMapSizes[] = {500009, 25013, 25013, 25013};
+
+constexpr const char* kSeedCurrencies[] = {"USD", "CAD", "GBP", "EUR", "CHF", "SEK",
+                                           "DKK", "BRL", "JPY", "HKD", "CNY"};
+
+}  // namespace
+
+CBaseCache::CBaseCache() {
+  static_assert(std::size(kOrderStoreSizes) == std::size(kOrderClasses));
+  for (std::size_t i = 0; i < std::size(kOrderClasses); ++i) {
+    m_orderStores[i] = std::make_unique<COrderStore>(
+        kOrderStoreSizes[i].instrument, kOrderStoreSizes[i].all, kOrderStoreSizes[i].open);
+  }
+  for (std::size_t i = 0; i < std::size(kTradeClasses); ++i) m_trades[i].reserve(kTradeMapSizes[i]);
+  m_quoteInfos.reserve(20011);
+  m_quoteRequestTimes.reserve(20011);
+  m_quoteTypes.reserve(101);
+  m_sendTimes.reserve(127);
+  m_symbolCurrencies.reserve(1201);
+  m_levelTwoInfos.reserve(127);
+  m_exchAlerts.reserve(3301);
+  m_mdxInfos.reserve(3301);
+  m_symbolCodes.reserve(331);
+  m_currencies.insert(std::begin(kSeedCurrencies), std::end(kSeedCurrencies));
+
+  RegTable.SetLocalRegistry(&OldRegistration);
+  OldRegistration.SetWindowTable(&RegTable);
+
+  LoadSymbolCodes();
+  BuildTickSizeTables();
+  LoadSpreadNames();
+  LoadBrokerCodes();
+}
+
+CBaseCache::~CBaseCache() {
+  // A file that was never read is not written over with an empty store.
+  if (m_symInfoLoaded) SaveSymInfo();
+  ClearTickSizes();
+  ClearFuturesSymbols();
+  m_futuresSymbols.clear();
+  m_accounts.clear();
+  ClearLeveragedEtfs();
+  ClearStationConfigItems();
+  ClearQuoteItemLists();
+  // Spreads point at quote records and quote records at spreads: both go together.
+  ClearSpreads();
+  ClearQuoteInfos();
+  ClearSymInfos();
+  ClearMdxInfos();
+  ClearExchAlerts();
+  ClearLevelTwoInfos();
+  m_logItems.clear();
+  m_sendTimes.clear();
+  ClearSpreadTradeRows();
+  for (char instrument : kTradeClasses) ClearTrades(instrument);
+  ClearTradeList();
+  for (char instrument : kOrderClasses) ClearOrders(instrument);
+  ClearDeletedOrders();
+}
+
+void CBaseCache::SetHost(CCacheHost* host) {
+  m_host = host;
+  RegTable.SetHost(host);
+  OldRegistration.SetHost(host);
+}
+
+int CBaseCache::ClassIndex(const char* classes, std::size_t count, char instrument) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (classes[i] == instrument) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void CBaseCache::ReportFileProblem(const CString& text) const {
+  if (m_host) m_host->WriteLog(text);
+}
+
+bool CBaseCache::IsPrePostTrades() const {
+  const CAppSettings* settings = m_host ? m_host->GetSettings() : nullptr;
+  return settings && settings->General.PrePostTrades;
+}
+
+bool CBaseCache::IsUseClosePrice() const {
+  const CAppSettings* settings = m_host ? m_host->GetSettings() : nullptr;
+  return settings && settings->General.UseClosePrice;
+}
+
+// ---- Log items, station configuration items ----------------------------------------------------
+
+CLogItem* CBaseCache::AddLogItem(CLogMsg* msg) {
+  if (msg == nullptr) return nullptr;
+  std::unique_ptr<CLogItem>& slot = m_logItems[msg->MasterGroupId][msg->RecordId];
+  if (!slot) slot = std::make_unique<CLogItem>();
+  if (m_host) m_host->LogMsgToItem(*slot, *msg);
+  // The master groups' totals follow their log items once the master groups are kept here.
+  return slot.get();
+}
+
+const CLogItem* CBaseCache::FindLogItem(const CString& masterGroupId, int recordId) const {
+  auto group = m_logItems.find(masterGroupId);
+  if (group == m_logItems.end()) return nullptr;
+  auto item = group->second.find(recordId);
+  return item == group->second.end() ? nullptr : item->second.get();
+}
+
+void CBaseCache::SetStationConfigItems(CStationConfigMsg* msg) {
+  ClearStationConfigItems();
+  m_stationConfigItems = std::make_unique<std::vector<std::unique_ptr<CStationConfigItem>>>();
+  if (msg == nullptr) return;
+  for (auto& item : msg->ConfigItems) m_stationConfigItems->push_back(std::move(item));
+  msg->ConfigItems.clear();
+}
+
+void CBaseCache::FillStationConfigMsg(CStationConfigMsg* msg, const CStationCfg& cfg,
+                                      const CString& station) const {
+  if (msg == nullptr) return;
+  msg->Station = station;
+  msg->QuoteEntitlement0 = static_cast<int>(cfg.QuoteEntitlement0);
+  msg->QuoteEntitlement1 = static_cast<int>(cfg.QuoteEntitlement1);
+  msg->QuoteEntitlement2 = static_cast<int>(cfg.QuoteEntitlement2);
+  msg->QuoteEntitlement3 = static_cast<int>(cfg.QuoteEntitlement3);
+  msg->Features = static_cast<int>(cfg.Features);
+  msg->Features2 = static_cast<int>(cfg.Features2);
+  msg->Features3 = static_cast<int>(cfg.Features3);
+  msg->Features4 = static_cast<int>(cfg.Features4);
+  msg->Features5 = static_cast<int>(cfg.Features5);
+  msg->Features6 = static_cast<int>(cfg.Features6);
+  msg->Features7 = static_cast<int>(cfg.Features7);
+  msg->Features8 = static_cast<int>(cfg.Features8);
+  msg->RegionFlags = cfg.RegionFlags;
+  // The message owns what its list holds, so it gets copies; the cache keeps its own items.
+  msg->ConfigItems.clear();
+  if (!m_stationConfigItems) return;
+  for (const auto& item : *m_stationConfigItems) {
+    msg->ConfigItems.push_back(std::make_unique<CStationConfigItem>(*item));
+  }
+}
+
+void CBaseCache::ClearStationConfigItems() { m_stationConfigItems.reset(); }
+
+// ---- Small services ---------------------------------------------------------------------------
+
+CString CBaseCache::AddInstrumentSuffix(const CString& sym, char instrument) const {
+  if (instrument != 'O' || sym.Find(".O") >= 0) return sym;
+  return QuoteKey(sym, 'O');
+}
+
+CString CBaseCache::GetSymbolCurrency(const CString& sym) const {
+  auto it = m_symbolCurrencies.find(sym);
+  return it == m_symbolCurrencies.end() ? CString() : it->second;
+}
+
+const CAcctItem* CBaseCache::FindAccount(const CString& acct) const {
+  auto it = m_accounts.find(acct);
+  return it == m_accounts.end() ? nullptr : it->second.get();
+}
+
+void CBaseCache::PurgeQuoteRequestTimes() {
+  const OrvTime now = GetClock().Now();
+  std::erase_if(m_quoteRequestTimes, [now](const auto& entry) {
+    return entry.second <= now && now - entry.second >= 30;
+  });
+}
+
+void CBaseCache::PurgeSendTimes() {
+  const OrvTime now = GetClock().Now();
+  std::erase_if(m_sendTimes, [now](const auto& entry) {
+    return entry.second <= now && now - entry.second >= 5;
+  });
+}
+
+void CBaseCache::ClearFuturesSymbols() { m_futuresRoots.clear(); }
+
+void CBaseCache::ClearLeveragedEtfs() { m_leveragedEtfs.clear(); }

@@ -1,0 +1,270 @@
+// The cache's symbol tables and data files: symbol codes, broker names, the quantity last
+// ordered per symbol, the spread names, and the built-in tick-size tables.
+
+#include "manager/admin/AppSettings.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/CacheDataFile.h"
+#include "manager/core/cache/CacheHost.h"
+#include "msglib/marketdata/ConnectionMsgs.h"
+#include "msglib/orders/OrderMsg.h"
+#include "platform/res/CheckedFormat.h"
+
+namespace {
+
+// The file could not be written: "%s" names it.
+constexpr UINT kCannotSaveFile = 2760;
+// General-message actions to the local programs: reload your spreads; a symbol's quantity.
+constexpr int kReloadSpreadsAction = 18;
+constexpr int kSymbolQtyAction = 77;
+
+// Field limits of the symbol-code and broker-name lines, in characters.
+constexpr int kMaxLineChars = 511;
+constexpr int kMaxSymCodeChars = 49;
+constexpr int kMaxBrokerKeyChars = 50;
+constexpr int kMaxBrokerNameChars = 199;
+
+struct TickStep {
+  double upperBound;
+  double tick;
+};
+struct TickTable {
+  const char* market;
+  TickStep steps[11];
+};
+// Built-in tables: a price up to and including the bound uses the tick; -1 has no bound.
+constexpr TickTable kTickTables[] = {
+    {"HK",
+     {{0.25, 0.001},
+      {0.5, 0.005},
+      {10, 0.01},
+      {20, 0.02},
+      {100, 0.05},
+      {200, 0.1},
+      {500, 0.2},
+      {1000, 0.5},
+      {2000, 1},
+      {5000, 2},
+      {-1, 5}}},
+    {"JP",
+     {{1000, 0.1},
+      {5000, 0.5},
+      {10000, 1},
+      {50000, 5},
+      {100000, 10},
+      {500000, 50},
+      {1000000, 100},
+      {5000000, 500},
+      {10000000, 1000},
+      {50000000, 5000},
+      {-1, 10000}}},
+};
+
+CString Problem(const char* file, const CString& what) { return CString(file) + ": " + what; }
+
+CString LineProblem(const char* file, std::size_t index, const char* what) {
+  CString text;
+  text.Format("%s: line %d %s", file, static_cast<int>(index + 1), what);
+  return text;
+}
+
+}  // namespace
+
+// ---- Symbol codes and broker names (read only) --------------------------------------------------
+
+void CBaseCache::LoadSymbolCodes() {
+  m_symbolCodes.clear();
+  CacheDataFileLines file = ReadCacheDataFile(kSymCodeFile);
+  for (const CString& problem : file.problems) ReportFileProblem(Problem(kSymCodeFile, problem));
+  for (std::size_t i = 0; i < file.lines.size(); ++i) {
+    const CString& line = file.lines[i];
+    if (line.IsEmpty()) continue;
+    const int comma = line.Find(',');
+    const CString sym = line.Left(comma);
+    const CString code = line.Mid(comma + 1);
+    if (comma <= 0 || code.IsEmpty()) {
+      ReportFileProblem(LineProblem(kSymCodeFile, i, "is no symbol and code"));
+    } else if (CountChars(line) > kMaxLineChars || CountChars(sym) > kMaxSymCodeChars ||
+               CountChars(code) > kMaxSymCodeChars) {
+      ReportFileProblem(LineProblem(kSymCodeFile, i, "is too long"));
+    } else {
+      m_symbolCodes[sym] = code;
+    }
+  }
+}
+
+void CBaseCache::LoadBrokerCodes() {
+  m_brokerNames.clear();
+  CacheDataFileLines file = ReadCacheDataFile(kBrokerCodesFile);
+  for (const CString& problem : file.problems) {
+    ReportFileProblem(Problem(kBrokerCodesFile, problem));
+  }
+  for (std::size_t i = 0; i < file.lines.size(); ++i) {
+    const CString& line = file.lines[i];
+    if (line.IsEmpty()) continue;
+    // Market, code, and a name that may hold commas of its own.
+    const int first = line.Find(',');
+    const int second = first < 0 ? -1 : line.Find(',', first + 1);
+    const CString market = line.Left(first);
+    const CString code = line.Mid(first + 1, second - first - 1);
+    const CString name = line.Mid(second + 1);
+    if (first <= 0 || second <= first + 1 || name.IsEmpty()) {
+      ReportFileProblem(LineProblem(kBrokerCodesFile, i, "is no market, code and name"));
+    } else if (CountChars(market) > kMaxBrokerKeyChars || CountChars(code) > kMaxBrokerKeyChars ||
+               CountChars(name) > kMaxBrokerNameChars) {
+      ReportFileProblem(LineProblem(kBrokerCodesFile, i, "is too long"));
+    } else {
+      m_brokerNames[market + "_" + code] = name;
+    }
+  }
+}
+
+const CString* CBaseCache::FindSymbolCode(const CString& sym) const {
+  auto it = m_symbolCodes.find(sym);
+  return it == m_symbolCodes.end() ? nullptr : &it->second;
+}
+
+const CString* CBaseCache::FindBrokerName(const CString& market, const CString& code) const {
+  auto it = m_brokerNames.find(market + "_" + code);
+  return it == m_brokerNames.end() ? nullptr : &it->second;
+}
+
+// ---- Symbol information ---------------------------------------------------------------------
+
+void CBaseCache::LoadSymInfo() {
+  ClearSymInfos();
+  CacheDataFileLines file = ReadCacheDataFile(kSymInfoFile);
+  for (const CString& problem : file.problems) ReportFileProblem(Problem(kSymInfoFile, problem));
+  for (std::size_t i = 0; i < file.lines.size(); ++i) {
+    if (file.lines[i].IsEmpty()) continue;
+    auto info = std::make_unique<CSymInfo>();
+    // A malformed record keeps what was read before the fault.
+    if (!info->Decode(file.lines[i])) ReportFileProblem(LineProblem(kSymInfoFile, i, "is cut"));
+    const CString key = info->Sym;
+    m_symInfos[key] = std::move(info);
+  }
+  m_symInfoLoaded = true;
+  m_symInfoDamaged = file.damaged;
+}
+
+bool CBaseCache::SaveSymInfo() {
+  std::vector<CString> lines;
+  lines.reserve(m_symInfos.size());
+  for (const auto& [sym, info] : m_symInfos) lines.push_back(info->Encode());
+  CString error;
+  if (!WriteCacheDataFile(kSymInfoFile, lines, m_symInfoDamaged, &error)) {
+    ReportFileProblem(Problem(kSymInfoFile, error));
+    if (m_host) m_host->ShowWarning(FormatResText(kCannotSaveFile, kSymInfoFile));
+    return false;
+  }
+  // The damaged original is kept beside the file now; later saves need not keep it again.
+  m_symInfoDamaged = false;
+  m_symInfoLoaded = true;
+  return true;
+}
+
+void CBaseCache::SetSymInfo(COrderMsg* order) {
+  const CAppSettings* settings = m_host ? m_host->GetSettings() : nullptr;
+  if (order == nullptr || settings == nullptr || !settings->VurGeneral.QtyPerSym) return;
+  if (!order->IsReason(MsgReasons::Create) || order->Qty <= 0) return;
+  std::unique_ptr<CSymInfo>& info = m_symInfos[order->Sym];
+  if (!info) {
+    info = std::make_unique<CSymInfo>();
+    info->Sym = order->Sym;
+  }
+  if (info->Qty == order->Qty) return;
+  info->Qty = order->Qty;
+  CGeneralMsg notice;
+  notice.Action = kSymbolQtyAction;
+  notice.Value.Format("%s,%d", order->Sym, order->Qty);
+  m_host->BroadcastToLocalClients(notice);
+  // Written at once, so a quantity is not lost to a crash. A file that was never read is read
+  // first, so its other symbols are kept.
+  if (!m_symInfoLoaded) {
+    auto fresh = std::move(m_symInfos);
+    LoadSymInfo();
+    for (auto& [sym, record] : fresh) m_symInfos[sym] = std::move(record);
+  }
+  SaveSymInfo();
+}
+
+void CBaseCache::ClearSymInfos() { m_symInfos.clear(); }
+
+const CSymInfo* CBaseCache::FindSymInfo(const CString& sym) const {
+  auto it = m_symInfos.find(sym);
+  return it == m_symInfos.end() ? nullptr : it->second.get();
+}
+
+// ---- Spreads ----------------------------------------------------------------------------------
+
+void CBaseCache::LoadSpreadNames() {
+  m_spreadNames.clear();
+  CacheDataFileLines file = ReadCacheDataFile(CSpreadInfo::kSpreadsFile);
+  for (const CString& problem : file.problems) {
+    ReportFileProblem(Problem(CSpreadInfo::kSpreadsFile, problem));
+  }
+  for (std::size_t i = 0; i < file.lines.size(); ++i) {
+    if (file.lines[i].IsEmpty()) continue;
+    CSpreadInfo::Definition definition;
+    if (CSpreadInfo::ParseLine(file.lines[i], definition)) {
+      m_spreadNames.insert(definition.Name);
+    } else {
+      ReportFileProblem(LineProblem(CSpreadInfo::kSpreadsFile, i, "is no spread"));
+    }
+  }
+}
+
+bool CBaseCache::IsSpreadName(const CString& name) const { return m_spreadNames.count(name) != 0; }
+
+void CBaseCache::ReloadSpreads() {
+  for (auto& [name, spread] : m_spreads) {
+    spread->LoadFromFile(name);
+    spread->CalcCloseValue(m_host);
+    spread->CalcValue(m_host);
+    if (m_host) m_host->NotifySpreadChanged(*spread);
+  }
+  CGeneralMsg reload;
+  reload.Action = kReloadSpreadsAction;
+  if (m_host) m_host->BroadcastToLocalClients(reload);
+}
+
+void CBaseCache::ClearSpreads() {
+  for (auto& [name, spread] : m_spreads) {
+    for (CQuoteInfo* leg : {spread->Leg1, spread->Leg2}) {
+      if (leg) std::erase(leg->Spreads, spread.get());
+    }
+  }
+  m_spreads.clear();
+}
+
+// ---- Tick sizes --------------------------------------------------------------------------------
+
+void CBaseCache::BuildTickSizeTables() {
+  ClearTickSizes();
+  for (const TickTable& table : kTickTables) {
+    CTickSizeTable& rows = m_tickSizes[table.market];
+    for (const TickStep& step : table.steps) {
+      AddTickSizeRow(rows, table.market, step.upperBound, step.tick);
+    }
+  }
+}
+
+void CBaseCache::AddTickSizeRow(CTickSizeTable& table, const CString& market, double upperBound,
+                                double tick) {
+  table.push_back(std::make_unique<CTickSizeRow>(market, upperBound, tick));
+}
+
+void CBaseCache::ClearTickSizes() { m_tickSizes.clear(); }
+
+const CBaseCache::CTickSizeTable* CBaseCache::GetTickSizeTable(const CString& market) const {
+  auto it = m_tickSizes.find(market);
+  return it == m_tickSizes.end() ? nullptr : &it->second;
+}
+
+double CBaseCache::FindTickSize(const CString& market, double price) const {
+  const CTickSizeTable* table = GetTickSizeTable(market);
+  if (table == nullptr) return 0;
+  for (const auto& row : *table) {
+    if (row->IsUnbounded() || row->UpperBound >= price - 1e-10) return row->Tick;
+  }
+  return 0;
+}

@@ -1,0 +1,234 @@
+// The quote records of the cache: quote replies and pushed quotes merged into records, item
+// lists kept by underlying, the option pricing clock and interest rates, and the start-up
+// requests of currency crosses and market-status lists.
+
+#include <algorithm>
+#include <set>
+
+#include "manager/admin/AppSettings.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/CacheHost.h"
+#include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/MdxListMsgs.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
+#include "msglib/marketdata/QuoteRqstMsg.h"
+#include "msglib/marketdata/RegistrationMsgs.h"
+#include "utility/DateTimeText.h"
+
+namespace {
+
+// The alert types the main frame registers for, and the market-status lists it asks for.
+constexpr MsgTypes kAlertTypes[] = {MsgTypes(90), MsgTypes(167), MsgTypes(181), MsgTypes(190),
+                                    MsgTypes(193)};
+constexpr MsgTypes kAlertListTypes[] = {MsgTypes(91), MsgTypes(179), MsgTypes(188), MsgTypes(191),
+                                        MsgTypes(165)};
+constexpr const char* kAlertObject = "-ALERT-";
+constexpr const char* kCrossCurrencies[] = {"USD", "CAD", "GBP", "EUR", "CHF", "SEK",
+                                            "DKK", "BRL", "JPY", "HKD", "CNY"};
+
+// A level 1 subscription request of the main frame.
+void PrepareLevelOneRequest(CQuoteRqstMsg& request, bool useClosePrice) {
+  request.Level = 1;
+  request.Registering = true;
+  request.SnapQuote = true;
+  request.RqstFields = -1;
+  request.FundamentalData = 1;
+  request.SpecialInst = useClosePrice ? 1 : 0;
+}
+
+}  // namespace
+
+CString CBaseCache::QuoteKey(const CString& sym, char shareClass) const {
+  if (shareClass == 0 || shareClass == '*') return sym;
+  if (m_host) return m_host->JoinShareClass(sym, shareClass);
+  return sym + "." + CString(shareClass);
+}
+
+CQuoteInfo* CBaseCache::FindQuoteInfo(const CString& sym, char shareClass) const {
+  auto it = m_quoteInfos.find(shareClass ? QuoteKey(sym, shareClass) : sym);
+  return it == m_quoteInfos.end() ? nullptr : it->second.get();
+}
+
+void CBaseCache::SubscribeQuote(const CString& sym) {
+  if (m_host == nullptr) return;
+  CString root;
+  CString shareClass;
+  m_host->SplitShareClass(sym, root, shareClass);
+  RegTable.Register(root + "@" + (shareClass.IsEmpty() ? CString("*") : shareClass.Left(1)),
+                    MsgTypes::QuoteMsg, m_host->GetMainFrame());
+}
+
+void CBaseCache::StampPricingDate() {
+  m_pricingTime = GetClock().Now();
+  m_pricingDate = DateToText(m_pricingTime);
+}
+
+void CBaseCache::LoadQuoteList(CQuoteRplyMsg* reply, CMsgSubscriber* owner) {
+  if (reply == nullptr) return;
+  StampPricingDate();
+  std::vector<CString> underlyings;
+  bool created = false;
+  for (const auto& item : reply->GetQuoteItems()) {
+    if (item->Instrument == 'O' && !item->Underlying.IsEmpty() &&
+        std::find(underlyings.begin(), underlyings.end(), item->Underlying) == underlyings.end()) {
+      underlyings.push_back(item->Underlying);
+    }
+    std::unique_ptr<CQuoteInfo>& record = m_quoteInfos[QuoteKey(item->Sym, item->MarketLetter)];
+    if (!record) {
+      record = std::make_unique<CQuoteInfo>();
+      created = true;
+    }
+    record->ApplyQuoteItem(*item, reply, owner, *this);
+    m_quoteTypes[item->Sym] = item->QuoteKind ? CString(item->QuoteKind) : CString();
+  }
+  if (m_host) {
+    if (created && !m_host->IsQuotesWanted()) m_host->BroadcastQuoteRecordsRemoved();
+    m_host->BroadcastQuoteRecordsUpdated();
+  }
+
+  if (m_host == nullptr) return;
+  CQuoteRqstMsg request;
+  for (const CString& underlying : underlyings) {
+    const CString sym = AddInstrumentSuffix(underlying, 'E');
+    CString root;
+    CString shareClass;
+    m_host->SplitShareClass(sym, root, shareClass);
+    const CString cls = shareClass.IsEmpty() ? CString("*") : shareClass;
+    const CQuoteInfo* record = FindQuoteInfo(sym);
+    if (record && record->Live) {
+      RegTable.Register(root + "@" + cls.Left(1), MsgTypes::QuoteMsg, m_host->GetMainFrame());
+    } else {
+      request.AddSym(root, cls);
+    }
+  }
+  if (request.GetSymCount() > 0) {
+    PrepareLevelOneRequest(request, IsUseClosePrice());
+    m_host->SendQuoteRequest(request, m_host->GetMainFrame());
+  }
+}
+
+CQuoteInfo* CBaseCache::ApplyQuote(CQuoteMsg* msg) {
+  if (msg == nullptr) return nullptr;
+  CQuoteInfo* record = FindQuoteInfo(QuoteKey(msg->Sym, msg->MarketLetter));
+  if (record == nullptr) return nullptr;
+  record->ApplyQuote(*msg, *this);
+  if (msg->MarketCode == 127 || m_host == nullptr || m_host->HasMarketPermission(msg->MarketCode)) {
+    record->UpdateSpreads(false, m_host);
+  }
+  return record;
+}
+
+void CBaseCache::AddQuoteItemList(CQuoteRplyMsg* reply) {
+  if (reply == nullptr || m_quoteItemLists.count(reply->Underlying) != 0) return;
+  auto& list = m_quoteItemLists[reply->Underlying];
+  for (const auto& item : reply->GetQuoteItems())
+    list.push_back(std::make_unique<CQuoteItem>(*item));
+}
+
+bool CBaseCache::AttachQuoteItemList(CQuoteRplyMsg* reply, CQuoteRqstMsg* request) {
+  if (reply == nullptr || request == nullptr || request->GetSymCount() == 0) return false;
+  const CString& first = request->GetSyms().front();
+  const int at = first.Find('@');
+  const CString sym = at < 0 ? first : first.Left(at);
+  auto list = m_quoteItemLists.find(sym);
+  if (list == m_quoteItemLists.end()) return false;
+  request->TakeSyms();
+  reply->Underlying = sym;
+  for (const auto& item : list->second) reply->AddQuoteItem(std::make_unique<CQuoteItem>(*item));
+  return true;
+}
+
+void CBaseCache::ClearQuoteItemLists() { m_quoteItemLists.clear(); }
+
+void CBaseCache::ClearQuoteInfos() {
+  // Open spreads lose their legs with the records.
+  for (auto& [name, spread] : m_spreads) {
+    spread->Leg1 = nullptr;
+    spread->Leg2 = nullptr;
+  }
+  m_quoteInfos.clear();
+}
+
+void CBaseCache::RemoveQuoteInfo(const CString& key) {
+  auto it = m_quoteInfos.find(key);
+  if (it == m_quoteInfos.end()) return;
+  for (CSpreadInfo* spread : it->second->Spreads) {
+    if (spread->Leg1 == it->second.get()) spread->Leg1 = nullptr;
+    if (spread->Leg2 == it->second.get()) spread->Leg2 = nullptr;
+  }
+  m_quoteInfos.erase(it);
+}
+
+void CBaseCache::ClearQuoteInfoFlags(CMsgSubscriber* owner) {
+  for (auto& [key, record] : m_quoteInfos) {
+    if (owner == nullptr || record->Owner == owner) record->Live = false;
+  }
+}
+
+CString CBaseCache::GetQuoteType(const CString& sym) const {
+  auto it = m_quoteTypes.find(sym);
+  return it == m_quoteTypes.end() ? CString() : it->second;
+}
+
+void CBaseCache::RecalcOptionQuotes(const CString& underlying) {
+  StampPricingDate();
+  // The option values themselves come from the option pricing functions, which the records do
+  // not hold yet; the records keep them pending. A full pass tells the windows.
+  if (underlying.IsEmpty() && m_host) m_host->BroadcastQuoteRecordsUpdated();
+}
+
+double CBaseCache::GetModelRate(const CString& yyyymm) const {
+  auto it = m_modelRates.find(yyyymm);
+  return it == m_modelRates.end() ? 0.0 : it->second;
+}
+
+void CBaseCache::ApplyInterestRates() {
+  const CAppSettings* settings = m_host ? m_host->GetSettings() : nullptr;
+  const bool serverRates = settings == nullptr || settings->General.ServerIntRates;
+  if (serverRates) m_modelRates.clear();
+  for (const auto& [month, rate] : m_serverRates) {
+    if (serverRates || m_modelRates.count(month) == 0) m_modelRates[month] = rate;
+  }
+}
+
+void CBaseCache::ReloadMdxLists() {
+  ClearQuoteItemLists();
+  if (m_host == nullptr) return;
+  if (m_host->IsQuotesWanted()) {
+    CQuoteRqstMsg crosses;
+    std::set<CString> seen;
+    for (auto& [acct, record] : m_accounts) {
+      record->BaseCurrency.Trim();
+      if (record->BaseCurrency.IsEmpty()) record->BaseCurrency = "USD";
+      if (!seen.insert(record->BaseCurrency).second) continue;
+      const CString acctCurrency = m_host->NormalizeCurrency(record->BaseCurrency);
+      for (const char* currency : kCrossCurrencies) {
+        if (m_host->NormalizeCurrency(currency) == acctCurrency) continue;
+        const CString pair = m_host->FormatCurrencyPair(currency, record->BaseCurrency);
+        const CQuoteInfo* quote = FindQuoteInfo(pair);
+        if (quote && quote->Live) {
+          SubscribeQuote(pair);
+        } else if (!crosses.HasSym((pair + "@*").GetString())) {
+          crosses.AddSym(pair, "*");
+        }
+      }
+    }
+    if (crosses.GetSymCount() > 0) {
+      PrepareLevelOneRequest(crosses, IsUseClosePrice());
+      m_host->SendQuoteRequest(crosses, m_host->GetMainFrame());
+    }
+  }
+
+  CRegisterMsg alerts;
+  alerts.Registering = true;
+  alerts.AddObject(kAlertObject, false);
+  for (MsgTypes type : kAlertTypes) alerts.AddMsgType(type);
+  m_host->SendRegistration(alerts, m_host->GetMainFrame());
+
+  for (MsgTypes type : kAlertListTypes) {
+    CMdxListRqst2Msg list;
+    list.MsgType = type;
+    list.Object = kAlertObject;
+    m_host->SendToQuoteServer(list, list.Object, nullptr, false);
+  }
+}

@@ -1,0 +1,438 @@
+#include "manager/core/cache/QuoteInfo.h"
+
+#include "guilib/ProfileValues.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/CacheHost.h"
+#include "manager/core/cache/SpreadInfo.h"
+#include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
+#include "platform/base/Numbers.h"
+#include "platform/res/ResourceModule.h"
+#include "utility/DateTimeText.h"
+
+namespace {
+
+constexpr double kTolerance = 1e-10;
+// Quote status under which "UseClosePrice" keeps the last trade out of the record.
+constexpr int kClosePriceStatus = 59;
+// The reply marks itself a snapshot: its records are not live.
+constexpr int kSnapshotReply = 2;
+// Words shown for a call and a put in an option's description.
+constexpr UINT kCallText = 2940;
+constexpr UINT kPutText = 2941;
+
+// A '?' tick resolved against the record's price: up or down beyond the tolerance, else the
+// record's own tick.
+char ResolveTick(char tick, double newPrice, double oldPrice, char oldTick) {
+  if (tick != '?') return tick;
+  if (newPrice > oldPrice + kTolerance) return 'U';
+  if (newPrice < oldPrice - kTolerance) return 'D';
+  return oldTick;
+}
+
+double Percent(double change, double base) { return base != 0 ? change / base * 100.0 : 0.0; }
+
+// The item's further counters, taken when above 0.
+constexpr int CQuoteItem::*kCounters[] = {
+    &CQuoteItem::NumberI5,  &CQuoteItem::NumberI6,  &CQuoteItem::NumberI7,  &CQuoteItem::NumberI8,
+    &CQuoteItem::NumberI9,  &CQuoteItem::NumberI10, &CQuoteItem::NumberI11, &CQuoteItem::NumberI12,
+    &CQuoteItem::NumberI13, &CQuoteItem::NumberI14,
+};
+// Character codes taken when not 0.
+constexpr char CQuoteItem::*kCodes[] = {
+    &CQuoteItem::BidMarket, &CQuoteItem::AskMarket, &CQuoteItem::TradeIndicator,
+    &CQuoteItem::PutCall,   &CQuoteItem::QuoteKind, &CQuoteItem::MarketLetter,
+    &CQuoteItem::CharC1,    &CQuoteItem::CharC2,
+};
+// Texts taken when not empty.
+constexpr CString CQuoteItem::*kTexts[] = {
+    &CQuoteItem::Sym,        &CQuoteItem::BidTime, &CQuoteItem::AskTime, &CQuoteItem::TextS1,
+    &CQuoteItem::Underlying, &CQuoteItem::TextS2,  &CQuoteItem::TextS3,  &CQuoteItem::TextS4,
+    &CQuoteItem::TextS5,     &CQuoteItem::TextS6,  &CQuoteItem::TextS7,  &CQuoteItem::TextS8,
+    &CQuoteItem::TextS9,     &CQuoteItem::TextS10, &CQuoteItem::TextS11, &CQuoteItem::TextS12,
+    &CQuoteItem::TextS13,    &CQuoteItem::TextS14, &CQuoteItem::Country, &CQuoteItem::DateT1,
+};
+
+}  // namespace
+
+CQuoteInfo::CQuoteInfo() {
+  Init();
+  ClampPrices();
+}
+
+CQuoteInfo::CQuoteInfo(const CQuoteItem& item, const CQuoteRplyMsg* reply, CMsgSubscriber* owner,
+                       CBaseCache& cache) {
+  Init();
+  ApplyQuoteItem(item, reply, owner, cache);
+}
+
+CQuoteInfo::~CQuoteInfo() = default;
+
+void CQuoteInfo::Init() {
+  CQuoteItem::Clear();
+  Owner = nullptr;
+  NetChange = NetChangePct = OpenChange = OpenChangePct = 0;
+  HighChange = HighChangePct = LowChange = LowChangePct = 0;
+  OpenGap = OpenGapPct = AvgPrice = MidPrice = Spread = RefPrice = 0;
+  BidCopy = AskCopy = FuturesMultiplier = 0;
+  UpdateTime.Empty();
+  DisplayDescription.Empty();
+  UserValue1 = UserValue2 = 0;
+  UserText1.Empty();
+  UserText2.Empty();
+  PrevLastPrice = 0;
+  PrevLastSize = 0;
+  PrevLastTick = 0;
+  Loaded = false;
+  GreeksPending = true;
+  ExpiryValid = true;
+  Live = false;
+  MarketPermitted = MarketPermitted2 = false;
+  MarkValid = false;
+  Delta = 1.0;
+  Gamma = Theta = Vega = Rho = TheoValue = ImpliedVol = MarkPriceCopy = 0;
+  Spreads.clear();
+}
+
+void CQuoteInfo::ClampPrices() {
+  const struct {
+    double* price;
+    bool present;
+  } prices[] = {
+      {&LastPrice, (Presence[0] & kHasLast) != 0},   {&BidPrice, (Presence[0] & kHasBid) != 0},
+      {&AskPrice, (Presence[0] & kHasAsk) != 0},     {&OpenPrice, (Presence[0] & kHasOpen) != 0},
+      {&HighPrice, (Presence[0] & kHasHigh) != 0},   {&LowPrice, (Presence[0] & kHasLow) != 0},
+      {&ClosePrice, (Presence[0] & kHasClose) != 0},
+  };
+  for (const auto& p : prices) {
+    if (!p.present && *p.price < 0) *p.price = 0;
+  }
+  if ((Presence[0] & kHasAsk) != 0 && AskPrice == kNoAsk) AskPrice = 0;
+  for (int* size : {&LastSize, &BidSize, &AskSize, &Volume}) {
+    if (*size < 0) *size = 0;
+  }
+}
+
+void CQuoteInfo::ApplyUpdate(const CQuoteItem& item, CBaseCache& cache) {
+  CCacheHost* host = cache.GetHost();
+  const BYTE a = item.Presence[0];
+  const BYTE b = item.Presence[1];
+  Instrument = host ? host->GetSymbolInstrument(item.Sym, item.Instrument) : item.Instrument;
+
+  if ((b & kHasAltLast) != 0 && cache.IsPrePostTrades()) {
+    LastPrice = item.AltLastPrice;
+    if (item.AltLastSize >= 0) LastSize = item.AltLastSize;
+    if (item.AltLastMarket != 0) LastMarket = item.AltLastMarket;
+    if (item.AltTradeVsQuote != 0) TradeVsQuote = item.AltTradeVsQuote;
+  } else {
+    if ((a & kHasLast) != 0) {
+      LastPrice = item.LastPrice;
+      LastTick = item.LastTick;
+    }
+    if (item.LastSize >= 0) LastSize = item.LastSize;
+    if (item.LastMarket != 0) LastMarket = item.LastMarket;
+    if (item.TradeVsQuote != 0) TradeVsQuote = item.TradeVsQuote;
+  }
+  if (!item.LastTime.IsEmpty()) LastTime = item.LastTime;
+
+  if ((a & kHasBid) != 0) {
+    BidPrice = item.BidPrice;
+    BidTick = item.BidTick;
+  }
+  if ((a & kHasAsk) != 0) {
+    AskPrice = item.AskPrice;
+    AskTick = item.AskTick;
+  }
+  if ((a & kHasHigh) != 0) HighPrice = item.HighPrice;
+  if ((a & kHasLow) != 0) LowPrice = item.LowPrice;
+  if ((a & kHasOpen) != 0) OpenPrice = item.OpenPrice;
+  if ((a & kHasClose) != 0) ClosePrice = item.ClosePrice;
+  if ((b & kTradedValueValid) != 0) TradedValue = item.TradedValue;
+  if ((item.Presence[2] & kHasP6) != 0) {
+    // The item has no presence byte of its own for a valid mark: its mark bit stands for both.
+    PriceP6 = item.PriceP6;
+    MarkValid = true;
+  }
+
+  for (int CQuoteItem::*field :
+       {&CQuoteItem::BidSize, &CQuoteItem::AskSize, &CQuoteItem::Volume, &CQuoteItem::MarketCode,
+        &CQuoteItem::PriceDisplay, &CQuoteItem::ConditionCode}) {
+    if (item.*field >= 0) this->*field = item.*field;
+  }
+  for (int CQuoteItem::*field : kCounters) {
+    if (item.*field > 0) this->*field = item.*field;
+  }
+  if (item.ValueD9 > 0) ValueD9 = item.ValueD9;
+  if (item.NumberI12 > 0) FuturesMultiplier = item.NumberI12;
+  if (item.NumberI11 > 0) cache.SetMdxStatus(Sym.IsEmpty() ? item.Sym : Sym, item.NumberI11);
+
+  for (char CQuoteItem::*field : kCodes) {
+    if (item.*field != 0) this->*field = item.*field;
+  }
+  for (CString CQuoteItem::*field : kTexts) {
+    if (!(item.*field).IsEmpty()) this->*field = item.*field;
+  }
+  if (!item.ExpirationDate.IsEmpty()) {
+    ExpirationDate = item.ExpirationDate;
+  } else if (Instrument == 'O') {
+    ExpirationDate = "99999999";
+  }
+
+  if ((b & kHasD2) != 0) ValueD2 = item.ValueD2;
+  if ((b & kHasD3) != 0) ValueD3 = item.ValueD3;
+  if ((b & kHasD4) != 0) ValueD4 = item.ValueD4;
+  if ((b & kStrikeValid) != 0) StrikePrice = item.StrikePrice;
+  if ((a & kNumberI4Valid) != 0 || (b & kFundamentalsValid) != 0) NumberI4 = item.NumberI4;
+  if ((b & (k52WeekValid | kFundamentalsValid)) != 0) {
+    High52Week = item.High52Week;
+    Low52Week = item.Low52Week;
+  }
+  if ((b & kFundamentalsValid) != 0) {
+    PriceP3 = item.PriceP3;
+    PriceP4 = item.PriceP4;
+    P4Display = item.P4Display;
+    PriceP5 = item.PriceP5;
+    NumberI1 = item.NumberI1;
+    NumberI2 = item.NumberI2;
+    DivFreq = item.DivFreq;
+  }
+
+  DivAmount1 = item.DivAmount1;
+  DivAmount2 = item.DivAmount2;
+  DivAmount3 = item.DivAmount3;
+  DivAmount4 = item.DivAmount4;
+  DivDate1 = item.DivDate1;
+  DivDate2 = item.DivDate2;
+  DivDate3 = item.DivDate3;
+  DivDate4 = item.DivDate4;
+
+  // A value once sent stays flagged.
+  for (int i = 0; i < 3; ++i) Status[i] |= item.Status[i];
+  Presence[0] |= a;
+  Presence[1] |= b;
+  Presence[2] |= item.Presence[2] & kHasP6;
+}
+
+void CQuoteInfo::ApplyQuote(CQuoteMsg& msg, CBaseCache& cache) {
+  CCacheHost* host = cache.GetHost();
+  const bool prePost = cache.IsPrePostTrades();
+  const BYTE flags = msg.Presence[0];
+  const BYTE flags2 = msg.Presence[1];
+  Loaded = true;
+  if (msg.UpdateTime.IsEmpty()) {
+    msg.UpdateTime = TimeToText(host ? host->GetServerTime() : GetClock().Now());
+  }
+  UpdateTime = msg.UpdateTime;
+  PriceDisplay = msg.PriceDisplay;
+  CharC2 = msg.FlagChar;
+
+  if (msg.LastMarket != 0) {
+    LastMarket = msg.LastMarket;
+    LastTime = msg.UpdateTime;
+  }
+  if (msg.BidMarket != 0) {
+    BidMarket = msg.BidMarket;
+    BidTime = msg.UpdateTime;
+  }
+  if (msg.AskMarket != 0) {
+    AskMarket = msg.AskMarket;
+    AskTime = msg.UpdateTime;
+  }
+
+  const bool mark = (flags2 & CQuoteMsg::kHasP6) != 0;
+  if (mark) {
+    MarkPriceCopy = msg.PriceP6;
+    MarkValid = true;
+    PriceP6 = msg.PriceP6;
+  }
+
+  const bool regularLast = (flags & CQuoteMsg::kHasLast) != 0;
+  const bool lastTrade = regularLast || ((flags & CQuoteMsg::kHasAltLast) != 0 && prePost);
+  bool newOpen = false;
+  if (lastTrade) {
+    if (!mark) {
+      MarkPriceCopy = 0;
+      MarkValid = false;
+    }
+    if (!(cache.IsUseClosePrice() && ConditionCode == kClosePriceStatus)) {
+      msg.LastTick = ResolveTick(msg.LastTick, msg.LastPrice, LastPrice, LastTick);
+      PrevLastPrice = LastPrice;
+      PrevLastTick = LastTick;
+      LastPrice = msg.LastPrice;
+      LastTick = msg.LastTick;
+      NetChange = LastPrice - ClosePrice;
+      NetChangePct = Percent(NetChange, ClosePrice);
+      // The first trade of the day opens it; the windows see the open in the same message.
+      if (OpenPrice <= 0 && (flags & CQuoteMsg::kHasOpen) == 0 && regularLast) {
+        msg.Presence[0] |= CQuoteMsg::kHasOpen;
+        msg.OpenPrice = msg.LastPrice;
+      }
+    }
+  }
+
+  const int lastSize =
+      msg.LastSize >= 0 ? msg.LastSize : (prePost && msg.AltLastSize >= 0 ? msg.AltLastSize : -1);
+  if (lastSize >= 0) {
+    if (msg.LastTick == '?') msg.LastTick = LastTick;
+    PrevLastSize = LastSize;
+    LastSize = lastSize;
+  }
+
+  if ((flags & CQuoteMsg::kHasBid) != 0) {
+    msg.BidTick = ResolveTick(msg.BidTick, msg.BidPrice, BidPrice, BidTick);
+    BidPrice = msg.BidPrice;
+    BidTick = msg.BidTick;
+  }
+  if ((flags & CQuoteMsg::kHasAsk) != 0) {
+    msg.AskTick = ResolveTick(msg.AskTick, msg.AskPrice, AskPrice, AskTick);
+    AskPrice = msg.AskPrice == kNoAsk ? 0 : msg.AskPrice;
+    AskTick = msg.AskTick;
+  }
+  if (msg.BidSize >= 0) {
+    if (msg.BidTick == '?') msg.BidTick = BidTick;
+    BidSize = msg.BidSize;
+    BidTick = msg.BidTick;
+  }
+  if (msg.AskSize >= 0) {
+    if (msg.AskTick == '?') msg.AskTick = AskTick;
+    AskSize = msg.AskSize;
+    AskTick = msg.AskTick;
+  }
+
+  const bool newHigh = (flags & CQuoteMsg::kHasHigh) != 0;
+  const bool newLow = (flags & CQuoteMsg::kHasLow) != 0;
+  if (newHigh) {
+    HighPrice = msg.HighPrice;
+    if (HighPrice > High52Week) High52Week = HighPrice;
+  }
+  if (newLow) {
+    LowPrice = msg.LowPrice;
+    if (LowPrice < Low52Week) Low52Week = LowPrice;
+  }
+  if ((msg.Presence[0] & CQuoteMsg::kHasOpen) != 0) {
+    OpenPrice = msg.OpenPrice;
+    newOpen = true;
+  }
+
+  bool volumeOrValue = false;
+  if (msg.Volume >= 0) {
+    Volume = msg.Volume;
+    volumeOrValue = true;
+  }
+  if (msg.ConditionCode >= 0) ConditionCode = msg.ConditionCode;
+  if ((flags & CQuoteMsg::kHasTradedValue) != 0) {
+    TradedValue = msg.TradedValue;
+    volumeOrValue = true;
+  }
+  if ((flags2 & CQuoteMsg::kHasD2) != 0) ValueD2 = msg.ValueD2;
+  if ((flags2 & CQuoteMsg::kHasD3) != 0) ValueD3 = msg.ValueD3;
+  if ((flags2 & CQuoteMsg::kHasD4) != 0) ValueD4 = msg.ValueD4;
+  if (msg.NumberI7 > 0) NumberI7 = msg.NumberI7;
+  if (msg.NumberI11 > 0) {
+    NumberI11 = msg.NumberI11;
+    cache.SetMdxStatus(Sym, msg.NumberI11);
+  }
+
+  RecalcDerived(lastTrade, newOpen, newHigh, newLow, volumeOrValue);
+}
+
+void CQuoteInfo::ApplyQuoteItem(const CQuoteItem& item, const CQuoteRplyMsg* reply,
+                                CMsgSubscriber* owner, CBaseCache& cache) {
+  CCacheHost* host = cache.GetHost();
+  Owner = owner;
+  Live = reply == nullptr || (reply->SpecialInst & kSnapshotReply) == 0;
+  Loaded = true;
+  ApplyUpdate(item, cache);
+  ClampPrices();
+  const bool permitted = host == nullptr || host->HasMarketPermission(MarketCode);
+  MarketPermitted = MarketPermitted2 = permitted;
+  if (Underlying.IsEmpty()) {
+    Underlying = reply && !reply->Underlying.IsEmpty() ? reply->Underlying : item.Sym;
+  }
+  if (Instrument == 'F' && host) {
+    auto& roots = cache.GetFuturesRoots();
+    auto root = roots.find(host->GetFuturesRoot(Sym));
+    if (root != roots.end()) FuturesMultiplier = root->second->PointValue;
+  }
+  if (NumberI10 <= 0) NumberI10 = Instrument == 'O' ? 100 : 1;
+  if (FuturesMultiplier <= 0) FuturesMultiplier = NumberI10;
+  UpdateTime = LastTime;
+  MarkPriceCopy = MarkValid ? PriceP6 : 0;
+  NetChange = LastPrice - ClosePrice;
+  NetChangePct = Percent(NetChange, ClosePrice);
+  RecalcDerived(true, true, true, true, true);
+  BuildDescription(cache);
+  UpdateSpreads(true, host);
+  if (Instrument == 'E') cache.RecalcOptionQuotes(Sym);
+}
+
+void CQuoteInfo::RecalcDerived(bool lastTrade, bool newOpen, bool newHigh, bool newLow,
+                               bool volumeOrValue) {
+  MidPrice = (BidPrice + AskPrice) / 2;
+  Spread = AskPrice - BidPrice;
+  RefPrice = MarkPriceCopy > 0 ? MarkPriceCopy : LastPrice;
+  BidCopy = BidPrice;
+  AskCopy = AskPrice;
+  if (volumeOrValue) AvgPrice = Volume > 0 ? TradedValue / Volume : 0;
+  if (newOpen) {
+    OpenGap = OpenPrice - ClosePrice;
+    OpenGapPct = Percent(OpenGap, ClosePrice);
+  }
+  if ((lastTrade || newOpen) && OpenPrice != 0) {
+    OpenChange = LastPrice - OpenPrice;
+    OpenChangePct = Percent(OpenChange, OpenPrice);
+  }
+  if ((lastTrade || newHigh) && HighPrice != 0) {
+    HighChange = LastPrice - HighPrice;
+    HighChangePct = Percent(HighChange, HighPrice);
+  }
+  if ((lastTrade || newLow) && LowPrice != 0) {
+    LowChange = LastPrice - LowPrice;
+    LowChangePct = Percent(LowChange, LowPrice);
+  }
+}
+
+void CQuoteInfo::BuildDescription(CBaseCache& cache) {
+  CCacheHost* host = cache.GetHost();
+  CString description = Description();
+  description.Replace("&AMP;", "&");
+  description.Replace("&", "&&");
+  if (Instrument == 'O') {
+    const int month = OrvAtoi(ExpirationDate.Mid(4, 2).Str());
+    const CString strike = DoubleToString(StrikePrice, false);
+    DisplayDescription.Format("%s %s-%s %s %s", Underlying,
+                              host ? host->MonthName(month) : CString(), ExpirationDate.Mid(2, 2),
+                              strike, LoadResText(PutCall == 'C' ? kCallText : kPutText));
+    return;
+  }
+  if (Instrument == 'F' && host) {
+    const auto& roots = cache.GetFuturesRoots();
+    const auto root = roots.find(host->GetFuturesRoot(Sym));
+    const auto& symbols = cache.GetFuturesSymbols();
+    const auto stored = symbols.find(Sym);
+    if (root != roots.end() && stored != symbols.end()) {
+      const int dot = Sym.Find('.');
+      const CString base = dot < 0 ? Sym : Sym.Left(dot);
+      const CString& contract = root->second->CompanyName;
+      auto monthAt = [&](int fromEnd) {
+        return host->FuturesMonthCodeToText(base.GetAt(base.GetLength() - fromEnd));
+      };
+      if (host->IsFuturesSpreadSymbol(Sym)) {
+        DisplayDescription.Format("%s (%s-%s, %s-%s)", contract, monthAt(6), stored->second,
+                                  monthAt(3), base.Right(2));
+      } else {
+        DisplayDescription.Format("%s (%s-%s)", contract, monthAt(dot < 0 ? 2 : 3), stored->second);
+      }
+      return;
+    }
+  }
+  DisplayDescription = description;
+}
+
+void CQuoteInfo::UpdateSpreads(bool recalculateClose, CCacheHost* host) {
+  for (CSpreadInfo* spread : Spreads) {
+    if (recalculateClose) spread->CalcCloseValue(host);
+    spread->CalcValue(host);
+    if (host) host->NotifySpreadChanged(*spread);
+  }
+}

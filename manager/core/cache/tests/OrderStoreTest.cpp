@@ -1,0 +1,325 @@
+#include <gtest/gtest.h>
+
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/tests/TestCacheHost.h"
+#include "msglib/marketdata/ControlMsgs.h"
+#include "msglib/orders/OrderIdMsgs.h"
+#include "msglib/orders/OrderMsg.h"
+#include "msglib/orders/OrderTradeListMsgs.h"
+#include "msglib/orders/OrderUpdateMsg.h"
+#include "platform/res/ResourceModule.h"
+#include "utility/DateTimeText.h"
+
+namespace {
+
+class OrderStore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cache = std::make_unique<CBaseCache>();
+    cache->SetHost(&host);
+  }
+
+  COrderUpdateMsg Update(int recordId, const char* tempId = "", int leaves = 100,
+                         char action = 'C') {
+    COrderUpdateMsg msg;
+    msg.Instrument = 'E';
+    msg.RecordId = recordId;
+    msg.TempId = tempId;
+    msg.LvsQty = leaves;
+    msg.Sym = "IBM";
+    msg.Acct = "A1";
+    msg.Side = 'B';
+    msg.Station = "TRADER1";
+    msg.Status = 1;
+    msg.Action = action;
+    return msg;
+  }
+
+  COrderMsg NewOrder(const char* tempId, int qty = 300) {
+    COrderMsg order;
+    order.Instrument = 'E';
+    order.TempId = tempId;
+    order.Sym = "IBM";
+    order.Acct = "A1";
+    order.Side = 'B';
+    order.Qty = qty;
+    return order;
+  }
+
+  std::unique_ptr<COrderUpdateItem> ListItem(int recordId, int leaves, const char* sym = "IBM") {
+    auto item = std::make_unique<COrderUpdateItem>();
+    item->Instrument = 'E';
+    item->RecordId = recordId;
+    item->LvsQty = leaves;
+    item->Sym = sym;
+    return item;
+  }
+
+  ScopedWorkDir dir;
+  TestCacheHost host;
+  std::unique_ptr<CBaseCache> cache;
+};
+
+TEST_F(OrderStore, FirstUpdateMovesAPendingOrderFromItsTemporaryIdToItsRecordId) {
+  COrderMsg order = NewOrder("T-1");
+  COrderUpdateItem* pending = cache->AddPendingOrder(&order);
+  ASSERT_NE(pending, nullptr);
+  EXPECT_EQ(pending->Status, 13);
+  EXPECT_EQ(pending->LvsQty, 300);
+  EXPECT_EQ(cache->FindOrderByKey("T-1"), pending);
+
+  COrderUpdateMsg update = Update(4711, "T-1", 300);
+  COrderUpdateItem* stored = cache->UpdateOrder(&update, 'E');
+  EXPECT_EQ(stored, pending) << "the window's pointer stays the order's";
+  const COrderStore* store = cache->GetOrderStore('E');
+  EXPECT_EQ(store->GetCount(), 1);
+  EXPECT_EQ(store->FindNumbered(4711), pending);
+  EXPECT_EQ(cache->FindOrderByKey("T-1"), nullptr);
+  EXPECT_EQ(store->GetOpenOrders().size(), 1u);
+}
+
+TEST_F(OrderStore, TemporaryIdThatLooksLikeARecordNumberNeverTakesOverThatOrder) {
+  COrderUpdateMsg listed = Update(12345, "", 100);
+  COrderUpdateItem* numbered = cache->UpdateOrder(&listed, 'E');
+  // An update whose temporary id is another order's number names no pending order.
+  COrderUpdateMsg other = Update(777, "12345", 50);
+  other.Sym = "MSFT";
+  COrderUpdateItem* second = cache->UpdateOrder(&other, 'E');
+  EXPECT_NE(second, numbered);
+  EXPECT_EQ(cache->FindOrderByNumber(12345), numbered);
+  EXPECT_EQ(numbered->Sym, "IBM");
+  EXPECT_EQ(cache->FindOrderByNumber(777)->Sym, "MSFT");
+  EXPECT_EQ(cache->GetOrderStore('E')->GetCount(), 2);
+}
+
+TEST_F(OrderStore, PendingOrderMeetingItsListedRecordRetiresWithoutLosingEither) {
+  COrderMsg order = NewOrder("T-9");
+  COrderUpdateItem* pending = cache->AddPendingOrder(&order);
+  COrderListRplyMsg page;
+  page.Instrument = 'E';
+  page.AddOrderUpdateItem(ListItem(900, 300));
+  cache->AddOrderList(&page);
+  COrderUpdateItem* listed = cache->FindOrderByNumber(900);
+
+  COrderUpdateMsg update = Update(900, "T-9", 200);
+  EXPECT_EQ(cache->UpdateOrder(&update, 'E'), listed);
+  EXPECT_EQ(listed->LvsQty, 200);
+  EXPECT_EQ(cache->GetOrderStore('E')->GetCount(), 1);
+  EXPECT_EQ(cache->GetDeletedOrderCount(), 1);
+  EXPECT_EQ(pending->TempId, "T-9") << "the retired record stays readable";
+}
+
+TEST_F(OrderStore, StatusedUpdateKeepsThePreviousStatusAndTakesEverythingElse) {
+  COrderUpdateMsg first = Update(10);
+  first.Status = 5;
+  cache->UpdateOrder(&first, 'E');
+  COrderUpdateMsg statused = Update(10, "", 40);
+  statused.Status = 17;
+  COrderUpdateItem* order = cache->UpdateOrder(&statused, 'E');
+  EXPECT_EQ(order->Status, 5);
+  EXPECT_EQ(order->LvsQty, 40);
+}
+
+TEST_F(OrderStore, DeletionLeavesBothMapsAndKeepsTheRecordAlive) {
+  COrderUpdateMsg open = Update(20, "", 100);
+  COrderUpdateItem* order = cache->UpdateOrder(&open, 'E');
+  COrderUpdateMsg deletion = Update(20, "", 100, 'D');
+  EXPECT_EQ(cache->UpdateOrder(&deletion, 'E'), order);
+  EXPECT_EQ(cache->FindOrderByNumber(20), nullptr);
+  EXPECT_TRUE(cache->GetOrderStore('E')->GetOpenOrders().empty());
+  EXPECT_EQ(cache->GetDeletedOrderCount(), 1);
+  EXPECT_EQ(order->RecordId, 20);
+}
+
+TEST_F(OrderStore, UpdateBringingLeavesToZeroLeavesTheOpenOrders) {
+  COrderUpdateMsg open = Update(30, "", 100);
+  COrderUpdateItem* order = cache->UpdateOrder(&open, 'E');
+  EXPECT_TRUE(cache->GetOrderStore('E')->IsOpen(order));
+  COrderUpdateMsg filled = Update(30, "", 0);
+  cache->UpdateOrder(&filled, 'E');
+  EXPECT_FALSE(cache->GetOrderStore('E')->IsOpen(order));
+  EXPECT_EQ(cache->FindOrderByNumber(30), order);
+}
+
+TEST_F(OrderStore, RelistedOrderReplacesItsRecordInPlaceWithoutCountingTwice) {
+  COrderListRplyMsg page;
+  page.Instrument = 'E';
+  page.AddOrderUpdateItem(ListItem(40, 100));
+  EXPECT_EQ(cache->AddOrderList(&page), 40);
+  COrderUpdateItem* first = cache->FindOrderByNumber(40);
+  void* companion = first->HolderData;
+  ASSERT_NE(companion, nullptr);
+
+  COrderListRplyMsg again;
+  again.Instrument = 'E';
+  again.AddOrderUpdateItem(ListItem(40, 0, "IBM.N"));
+  cache->AddOrderList(&again);
+  EXPECT_EQ(cache->FindOrderByNumber(40), first);
+  EXPECT_EQ(first->Sym, "IBM.N");
+  EXPECT_EQ(first->HolderData, companion);
+  EXPECT_EQ(cache->GetOrderStore('E')->GetCount(), 1);
+  EXPECT_TRUE(cache->GetOrderStore('E')->GetOpenOrders().empty());
+}
+
+TEST_F(OrderStore, ReturnedUnnumberedOrderLeavesThePendingOrders) {
+  COrderMsg order = NewOrder("T-2");
+  cache->AddPendingOrder(&order);
+  cache->RemovePendingOrder(&order);
+  EXPECT_EQ(cache->FindOrderByKey("T-2"), nullptr);
+  EXPECT_EQ(cache->GetOrderStore('E')->GetCount(), 0);
+}
+
+TEST_F(OrderStore, ClassWithoutAStoreStoresNothing) {
+  COrderUpdateMsg update = Update(50);
+  EXPECT_EQ(cache->UpdateOrder(&update, 'Z'), nullptr);
+  COrderMsg order = NewOrder("T-3");
+  order.Instrument = 'Z';
+  EXPECT_EQ(cache->AddPendingOrder(&order), nullptr);
+  EXPECT_EQ(cache->GetOrderStore('Z'), nullptr);
+}
+
+TEST_F(OrderStore, StatusAndTriggerPriceReachTheNumberedOrder) {
+  COrderUpdateMsg update = Update(60);
+  COrderUpdateItem* order = cache->UpdateOrder(&update, 'E');
+  COrderIdMsg ids;
+  ids.Instrument = 'E';
+  ids.RecordId = 60;
+  ids.ExchOrderId = "X-60";
+  ids.MsgConfirm = 'Y';
+  cache->UpdateOrderStatus(&ids);
+  EXPECT_EQ(order->ExchOrderId, "X-60");
+  EXPECT_EQ(order->MsgConfirm, 'Y');
+
+  CGeneralEventMsg event;
+  event.Instrument = 'E';
+  event.OrderRecordId = 60;
+  event.TriggerPrice = 12.5;
+  event.ValidFields = CGeneralEventMsg::kOrderRecordIdValid;
+  cache->ApplyTriggerPrice(&event);
+  EXPECT_EQ(order->TriggerPrice, 0);
+  event.ValidFields |= CGeneralEventMsg::kTriggerPriceValid;
+  cache->ApplyTriggerPrice(&event);
+  EXPECT_EQ(order->TriggerPrice, 12.5);
+}
+
+TEST_F(OrderStore, NewestOpenOrderSkipsUnnumberedOrdersLegsAndFilteredStations) {
+  struct Row {
+    int recordId;
+    int flags2;
+    const char* station;
+  };
+  for (Row row :
+       {Row{5, 0, "TRADER1"}, Row{9, 0x10, "TRADER1"}, Row{7, 0, "HIDDEN"}, Row{6, 0, "TRADER1"}}) {
+    COrderUpdateMsg update = Update(row.recordId);
+    update.OrderFlags2 = row.flags2;
+    update.Station = row.station;
+    cache->UpdateOrder(&update, 'E');
+  }
+  COrderMsg pending = NewOrder("T-4");
+  cache->AddPendingOrder(&pending);
+  EXPECT_EQ(cache->FindNewestOpenOrder("IBM", 'E', true)->RecordId, 6);
+  EXPECT_EQ(cache->FindNewestOpenOrder("IBM", 'E', false)->RecordId, 5);
+  EXPECT_EQ(cache->FindNewestOpenOrder("MSFT", 'E', false), nullptr);
+}
+
+TEST_F(OrderStore, ExposureByFuturesRootCountsOtherExpiriesOfTheRoot) {
+  struct Row {
+    int recordId;
+    const char* sym;
+    char side;
+    int leaves;
+  };
+  for (Row row : {Row{1, "ESZ9", 'B', 5}, Row{2, "ESH0", 'S', 2}, Row{3, "NQZ9", 'B', 7},
+                  Row{4, "XX", 'B', 9}}) {
+    COrderUpdateMsg update = Update(row.recordId, "", row.leaves);
+    update.Instrument = 'F';
+    update.Sym = row.sym;
+    update.Side = row.side;
+    cache->UpdateOrder(&update, 'F');
+  }
+  COrderMsg order;
+  order.Instrument = 'F';
+  order.Sym = "ESM0";
+  order.Acct = "A1";
+  EXPECT_EQ(cache->GetOpenOrderExposure(&order, true, true, true, true), 5 - 2);
+  EXPECT_EQ(cache->GetOpenOrderExposure(&order, true, true, true, false), 0);
+  order.Sym = "ESZ9";
+  order.RecordId = 1;  // the order being changed counts no more
+  EXPECT_EQ(cache->GetOpenOrderExposure(&order, true, true, true, false), 0);
+}
+
+TEST_F(OrderStore, DuplicateOrderRuleTreatsShortSidesAsOneAndEndsAfterThirtySeconds) {
+  const OrvTime now = MakeLocalTime(2026, 3, 2, 10, 0, 31);
+  host.serverTime = now;
+  const CString venue = "NYSE";
+  auto pack = std::make_shared<ResourceCatalog>();
+  pack->AddText(2980, venue);
+  SetResourceModule(pack);
+  struct Case {
+    int ageSeconds;
+    char storedSide;
+    char newSide;
+    bool found;
+  };
+  const Case cases[] = {
+      {30, 'E', 'T', true}, {31, 'E', 'T', false}, {0, 'S', 'T', false}, {10, 'T', 'T', true}};
+  for (const Case& c : cases) {
+    CBaseCache fresh;
+    fresh.SetHost(&host);
+    COrderUpdateMsg update = Update(1, "", 100);
+    update.Side = c.storedSide;
+    update.Dest = venue;
+    update.OrderTime = DateTimeToText(now - c.ageSeconds);
+    fresh.UpdateOrder(&update, 'E');
+    COrderMsg order = NewOrder("T-5");
+    order.Side = c.newSide;
+    EXPECT_EQ(fresh.FindRecentDuplicateOrder(&order) != nullptr, c.found)
+        << c.ageSeconds << " s, " << c.storedSide << " then " << c.newSide;
+    EXPECT_EQ(order.Station, "TRADER1");
+  }
+  SetResourceModule(nullptr);
+}
+
+TEST_F(OrderStore, SendTimesOlderThanFiveSecondsArePurged) {
+  ManualClock clock(1767225600);
+  SetClock(&clock);
+  auto& times = cache->GetSendTimes();
+  times["four"] = clock.Now() - 4;
+  times["five"] = clock.Now() - 5;
+  times["future"] = clock.Now() + 60;
+  cache->PurgeSendTimes();
+  SetClock(nullptr);
+  EXPECT_EQ(times.count("four"), 1u);
+  EXPECT_EQ(times.count("five"), 0u);
+  EXPECT_EQ(times.count("future"), 1u);
+}
+
+TEST_F(OrderStore, FreshListRequestClearsTheClassOnceAndAsksForTheFirstPage) {
+  COrderUpdateMsg update = Update(70);
+  cache->UpdateOrder(&update, 'E');
+  cache->RequestOrderList(0, 'E');
+  EXPECT_EQ(cache->GetOrderStore('E')->GetCount(), 0);
+  ASSERT_EQ(host.SentOn("server").size(), 1u);
+  EXPECT_EQ(host.sent.back().msgType, 21);
+
+  cache->UpdateOrder(&update, 'E');
+  cache->RequestOrderList(0, 'E');  // already requested: nothing
+  EXPECT_EQ(cache->GetOrderStore('E')->GetCount(), 1);
+  EXPECT_EQ(host.SentOn("server").size(), 1u);
+  cache->RequestOrderList(70, 'E');  // a further page
+  EXPECT_EQ(host.SentOn("server").size(), 2u);
+
+  host.mainConnection = false;
+  cache->RequestTradeList(0, 'O');
+  EXPECT_EQ(host.SentOn("server").size(), 2u);
+  EXPECT_TRUE(cache->GetTradeListState('O')->FullListRequested);
+}
+
+TEST_F(OrderStore, CancelRequestsGoOutWithoutSideX) {
+  COrderMsg cancel;
+  cancel.Side = 'X';
+  EXPECT_TRUE(cache->RecordCancelRequest(&cancel));
+  EXPECT_EQ(cancel.Side, 0);
+}
+
+}  // namespace

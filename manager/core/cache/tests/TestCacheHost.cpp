@@ -1,0 +1,70 @@
+#include "manager/core/cache/tests/TestCacheHost.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "msglib/marketdata/ConnectionMsgs.h"
+
+void TestCacheHost::Record(const CString& path, CBaseMsg& msg) {
+  SentMsg m;
+  m.path = path;
+  m.msgType = static_cast<int>(msg.MsgType);
+  m.object = msg.Object;
+  if (auto* quote = dynamic_cast<CQuoteRqstMsg*>(&msg)) {
+    m.syms = quote->GetSyms();
+    m.registering = quote->Registering;
+  } else if (auto* reg = dynamic_cast<CRegisterMsg*>(&msg)) {
+    for (MsgTypes type : reg->GetMsgTypes()) m.types.push_back(static_cast<int>(type));
+    m.objects = reg->GetObjects();
+    m.registering = reg->Registering;
+  } else if (auto* book = dynamic_cast<CBookRqstMsg*>(&msg)) {
+    m.bookSym = book->Sym;
+    m.bookOrigin = book->Origin;
+    m.registering = book->Registering != 0;
+  } else if (auto* general = dynamic_cast<CGeneralMsg*>(&msg)) {
+    m.generalAction = general->Action;
+    m.generalValue = general->Value;
+  }
+  sent.push_back(std::move(m));
+}
+
+ScopedWorkDir::ScopedWorkDir() {
+  char buffer[4096];
+  if (getcwd(buffer, sizeof buffer)) m_previous = buffer;
+  std::string pattern = (std::filesystem::temp_directory_path() / "cachetest-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
+  m_dir = pattern;
+  std::filesystem::current_path(m_dir);
+}
+
+ScopedWorkDir::~ScopedWorkDir() {
+  std::error_code ec;
+  std::filesystem::current_path(m_previous, ec);
+  std::filesystem::remove_all(m_dir, ec);
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Utf16File(const std::vector<std::string>& lines) {
+  std::string out = "\xFF\xFE";
+  for (const std::string& line : lines) {
+    for (char c : line + "\r\n") {
+      out += c;
+      out += '\0';
+    }
+  }
+  return out;
+}

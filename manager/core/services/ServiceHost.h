@@ -1,0 +1,131 @@
+#pragma once
+// What the session services read of the running session and what they ask it to do: the
+// display options of the settings, the station's rights, the client data cache's records and
+// tables, the connections and the windows. The central object answers through its adapter
+// (GlobalServiceHost.h); a test answers with a small host of its own.
+//
+// Every operation has a body that stands for "no session": default options, no records, no
+// connections, nothing sent. A host overrides what it has.
+//
+// Everything here runs on the GUI thread.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "manager/admin/DestInfoList.h"
+#include "manager/admin/SettingsHost.h"
+#include "platform/base/String.h"
+#include "platform/base/Time.h"
+#include "utility/MsgEnums.h"
+
+class CAcctItem;
+class CBaseMsg;
+class CQuoteItem;
+class CRiskAlertArms;
+class CStationCfg;
+class CSymItem;
+class CTickSizeRow;
+
+// The settings the services format and decide by, with the defaults of a station that has
+// never stored them.
+struct SServiceOptions {
+  int Precision = 2;          // "General", "Precision"
+  bool MinPrecision = false;  // "General", "MinPrecision"
+  bool Parentheses = false;   // "General", "Parentheses"
+  bool VolThousands = true;   // "General", "VolThousands"
+  int VolThreshold = 1000000;
+  bool RoundUp = false;         // "VUR-Misc", "RoundUp"
+  bool CxlAllByTrader = false;  // "VUR-Misc", "CxlAllByTrader"
+  int QtyUnits = 0;             // "VUR-QuickOE", "QtyUnits"
+};
+
+// What a symbol's quote record tells the services beyond the quote item itself.
+struct SQuoteRecordView {
+  const CQuoteItem* Item = nullptr;  // null: the symbol has no record
+  int RoundLot = 0;
+  int LotSize = 0;
+  double ContractMultiplier = 0;
+  CString OrderText;  // the first per-symbol text the order windows use
+  CString OrderDest;  // the second: the symbol's own destination
+  bool Loaded = false;
+  double MidPrice = 0;
+  explicit operator bool() const { return Item != nullptr; }
+};
+
+// One local program connected to Rudorar, as the broadcasts see it.
+struct SLocalProgram {
+  int Kind = 0;  // its window kind (process type)
+  LinkStates State = LinkStates::Unknown;
+  // Sends a message to the program; false when it could not be sent.
+  std::function<bool(CBaseMsg&)> Send;
+};
+
+// A server the session is connected to, as the route tracing sees it.
+struct SServerLink {
+  CString Address;  // the address the server announced about itself (empty until it did)
+  std::function<bool(CBaseMsg&)> Send;
+};
+
+using CTickSizeRows = std::vector<std::unique_ptr<CTickSizeRow>>;
+
+class CServiceHost {
+ public:
+  virtual ~CServiceHost() = default;
+
+  // ---- Settings, station and session
+  virtual SServiceOptions GetOptions() const { return {}; }
+  // The home-market code ("CountryCode" of "General"); empty: symbols carry no home suffix.
+  virtual CString GetHomeMarketCode() const { return {}; }
+  // Null before the station configuration exists.
+  virtual const CStationCfg* GetStationCfg() const { return nullptr; }
+  virtual CString GetUserId() const { return {}; }
+  // The user's time-zone offset in seconds.
+  virtual OrvTime GetTimeZoneOffset() const { return 0; }
+  // The command-line switch "SymCode", and quotes on (no "NoQuote").
+  virtual bool IsSymCodeOn() const { return false; }
+  virtual bool IsQuotesWanted() const { return true; }
+  // The tick step used where a symbol has no other.
+  virtual double GetDefaultTickSize() const { return 0.01; }
+
+  // ---- Client data cache
+  // The record filed under this key (a symbol, with an instrument suffix where the caller added
+  // one).
+  virtual SQuoteRecordView FindQuoteRecord(const CString& /*key*/) const { return {}; }
+  virtual CString AddInstrumentSuffix(const CString& sym, char /*instrument*/) const { return sym; }
+  // Keeps a currency pair's quote subscribed.
+  virtual void SubscribeQuote(const CString& /*sym*/) {}
+  // The futures symbols of the server's lists (display notation); empty until they arrive.
+  virtual bool HasFuturesSymbols() const { return false; }
+  virtual bool IsListedFuturesSymbol(const CString& /*displaySym*/) const { return false; }
+  virtual const CSymItem* FindFuturesRoot(const CString& /*root*/) const { return nullptr; }
+  virtual bool IsCurrency(const CString& /*code*/) const { return false; }
+  virtual const CAcctItem* FindAccount(const CString& /*acct*/) const { return nullptr; }
+  // The currency the symbol last traded in; empty when it never traded.
+  virtual CString GetTradedCurrency(const CString& /*sym*/) const { return {}; }
+  virtual const CTickSizeRows* GetTickSizeTable(const CString& /*market*/) const { return nullptr; }
+  virtual const CString* FindSymbolCode(const CString& /*code*/) const { return nullptr; }
+  virtual const CString* FindBrokerName(const CString& /*market*/, const CString& /*code*/) const {
+    return nullptr;
+  }
+  // The two prices the symbol-information record keeps; false when it keeps none.
+  virtual bool GetSymInfoPrices(const CString& /*sym*/, double& /*first*/,
+                                double& /*second*/) const {
+    return false;
+  }
+  // The risk-alert flags of an account's position holder; null when it has none.
+  virtual CRiskAlertArms* FindAccountHolder(const CString& /*acct*/) const { return nullptr; }
+
+  // ---- Firm tables
+  virtual const CDestInfoList* GetDestInfoList() const { return nullptr; }
+  virtual const CListExchMap* GetListExchMap() const { return nullptr; }
+
+  // ---- Connections
+  virtual bool HasMainConnection() const { return false; }
+  // Stamps the routing source fields of `msg` from the main connection.
+  virtual void StampFromMainConnection(CBaseMsg& /*msg*/) const {}
+  virtual void SendToServer(CBaseMsg& /*msg*/) {}
+  virtual std::vector<SLocalProgram> GetLocalPrograms() const { return {}; }
+  // The main connection first, then the quote connections in list order.
+  virtual std::vector<SServerLink> GetServerLinks() const { return {}; }
+};

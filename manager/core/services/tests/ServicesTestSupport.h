@@ -1,0 +1,104 @@
+#pragma once
+// What the service tests share: the English language pack for the whole test, and a session
+// host whose facts each test sets.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "manager/admin/StationCfg.h"
+#include "manager/core/services/ServiceHost.h"
+#include "msglib/marketdata/QuoteItem.h"
+#include "platform/base/String.h"
+#include "platform/res/ResourceModule.h"
+
+// Loads the English pack before a suite and puts the empty pack back after it.
+class LanguagePackSuite : public testing::Test {
+ public:
+  static void SetUpTestSuite() {
+    ResLoadError error;
+    std::shared_ptr<const ResourceCatalog> pack = LoadResourceModule("MgrRes_ENG", &error);
+    ASSERT_TRUE(pack) << error.text.GetString();
+    SetResourceModule(pack);
+  }
+  static void TearDownTestSuite() { SetResourceModule(nullptr); }
+};
+
+// A quote record as a test sets it: the item and the record's own values.
+struct TestQuoteRecord {
+  CQuoteItem item;
+  int roundLot = 0;
+  int lotSize = 0;
+  double multiplier = 0;
+  CString orderText;
+  CString orderDest;
+  bool loaded = true;
+  double mid = 0;
+};
+
+class TestServiceHost : public CServiceHost {
+ public:
+  SServiceOptions GetOptions() const override { return options; }
+  CString GetHomeMarketCode() const override { return homeMarket; }
+  const CStationCfg* GetStationCfg() const override { return &station; }
+  CString GetUserId() const override { return userId; }
+  OrvTime GetTimeZoneOffset() const override { return timeZoneOffset; }
+  bool IsSymCodeOn() const override { return symCode; }
+  bool IsQuotesWanted() const override { return quotesWanted; }
+  double GetDefaultTickSize() const override { return defaultTick; }
+
+  SQuoteRecordView FindQuoteRecord(const CString& key) const override {
+    auto it = quotes.find(key);
+    if (it == quotes.end()) return {};
+    const TestQuoteRecord& r = it->second;
+    SQuoteRecordView view;
+    view.Item = &r.item;
+    view.RoundLot = r.roundLot;
+    view.LotSize = r.lotSize;
+    view.ContractMultiplier = r.multiplier;
+    view.OrderText = r.orderText;
+    view.OrderDest = r.orderDest;
+    view.Loaded = r.loaded;
+    view.MidPrice = r.mid;
+    return view;
+  }
+  CString AddInstrumentSuffix(const CString& sym, char instrument) const override {
+    return instrument == 'E' ? sym : sym + "|" + CString(instrument);
+  }
+  void SubscribeQuote(const CString& sym) override { subscribed.push_back(sym); }
+  bool HasFuturesSymbols() const override { return !futuresSymbols.empty(); }
+  bool IsListedFuturesSymbol(const CString& sym) const override {
+    for (const auto& s : futuresSymbols) {
+      if (s == sym) return true;
+    }
+    return false;
+  }
+  bool IsCurrency(const CString& code) const override {
+    for (const auto& c : currencies) {
+      if (c == code) return true;
+    }
+    return false;
+  }
+
+  // Adds a record under `key` and gives it for filling in.
+  TestQuoteRecord& AddQuote(const CString& key) {
+    TestQuoteRecord& r = quotes[key];
+    r.item.Sym = key;
+    return r;
+  }
+
+  SServiceOptions options;
+  CString homeMarket;
+  CStationCfg station;
+  CString userId = "TRADER1";
+  OrvTime timeZoneOffset = 0;
+  bool symCode = false;
+  bool quotesWanted = true;
+  double defaultTick = 0.01;
+  std::map<CString, TestQuoteRecord> quotes;
+  std::vector<CString> futuresSymbols;
+  std::vector<CString> currencies;
+  std::vector<CString> subscribed;
+};

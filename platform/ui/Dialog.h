@@ -7,12 +7,11 @@
 // The controls' own behaviour, data exchange and the rest of dialog navigation belong to the
 // controls layer; this class gives them their frame.
 
+#include "platform/ui/ControlDefs.h"
 #include "platform/ui/GdiObjects.h"
 #include "platform/ui/Wnd.h"
 
 struct DialogTemplate;
-
-constexpr UINT EM_SETSEL = 0x00B1;
 
 class CDialog : public CWnd {
   DECLARE_DYNAMIC(CDialog)

@@ -21,6 +21,19 @@ constexpr UINT Font = 0x0100;
 constexpr UINT Placement = 0x0200;  // minimised, maximised or restored
 }  // namespace WindowChange
 
+// What OnControlStateChanged reports of a standard control.
+namespace ControlChange {
+constexpr UINT Items = 0x0001;      // items or columns added, removed or changed
+constexpr UINT Selection = 0x0002;  // current item, selected items or the edit selection
+constexpr UINT Check = 0x0004;
+constexpr UINT Scroll = 0x0008;
+constexpr UINT DropDown = 0x0010;  // a list dropped or closed
+constexpr UINT Value = 0x0020;     // position, range, date, address, hot key
+constexpr UINT Expanded = 0x0040;  // tree branches opened or closed
+constexpr UINT Layout = 0x0080;    // column widths and order, panes, bar buttons
+constexpr UINT Tracking = 0x0100;  // a drag or divider tracking began or ended
+}  // namespace ControlChange
+
 class ModelObserver {
  public:
   virtual ~ModelObserver() = default;
@@ -37,4 +50,8 @@ class ModelObserver {
   virtual void OnCaptureChanged(HWND /*newCapture*/) {}
   virtual void OnCursorChanged(HCURSOR) {}
   virtual void OnModalLoop(HWND /*window*/, bool /*begun*/) {}
+  virtual void OnClipboardChanged() {}
+  // An image-list drag image was shown, moved or hidden (screen point; `visible` false when it
+  // went away).
+  virtual void OnDragImageMoved(CPoint /*screen*/, bool /*visible*/) {}
 };

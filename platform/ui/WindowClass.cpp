@@ -3,7 +3,12 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/ButtonControl.h"
+#include "platform/ui/ComboBoxControl.h"
+#include "platform/ui/EditControl.h"
 #include "platform/ui/GdiTable.h"
+#include "platform/ui/ListBoxControl.h"
+#include "platform/ui/StaticControl.h"
 #include "platform/ui/SysColors.h"
 #include "platform/ui/SysMetrics.h"
 #include "platform/ui/WindowManager.h"
@@ -13,13 +18,18 @@ namespace {
 struct Registry {
   std::vector<std::unique_ptr<WindowClass>> classes;
   Registry() {
-    const std::pair<const char*, UINT> standard[] = {
-        {"BUTTON", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW},
-        {"EDIT", CS_DBLCLKS},
-        {"STATIC", CS_DBLCLKS},
-        {"COMBOBOX", CS_DBLCLKS},
-        {"ComboLBox", CS_DBLCLKS | CS_SAVEBITS},
-        {"LISTBOX", CS_DBLCLKS},
+    struct Standard {
+      const char* name;
+      UINT style;
+      WNDPROC proc = nullptr;
+    };
+    const Standard standard[] = {
+        {"BUTTON", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, ButtonControlProc},
+        {"EDIT", CS_DBLCLKS, EditControlProc},
+        {"STATIC", CS_DBLCLKS, StaticControlProc},
+        {"COMBOBOX", CS_DBLCLKS, ComboBoxControlProc},
+        {"ComboLBox", CS_DBLCLKS | CS_SAVEBITS, ComboListProc},
+        {"LISTBOX", CS_DBLCLKS, ListBoxControlProc},
         {"SCROLLBAR", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW},
         {"SysListView32", CS_DBLCLKS},
         {"SysTreeView32", CS_DBLCLKS},
@@ -42,10 +52,11 @@ struct Registry {
         {kWndClassName, CS_DBLCLKS},
         {kControlBarClassName, CS_DBLCLKS},
     };
-    for (const auto& [name, style] : standard) {
+    for (const Standard& entry : standard) {
       auto wc = std::make_unique<WindowClass>();
-      wc->name = name;
-      wc->style = style;
+      wc->name = entry.name;
+      wc->style = entry.style;
+      wc->proc = entry.proc;
       classes.push_back(std::move(wc));
     }
   }

@@ -642,7 +642,9 @@ HWND WindowManager::WindowFromPoint(CPoint screen) const {
       HWND inner = nullptr;
       for (HWND c : Find(h)->children) {
         WindowState* cs = Find(c);
-        if (cs && (cs->style & WS_VISIBLE) && cs->rect.PtInRect(client)) {
+        // A disabled control takes no mouse input: the point belongs to its parent.
+        if (cs && (cs->style & WS_VISIBLE) && !(cs->style & WS_DISABLED) &&
+            cs->rect.PtInRect(client)) {
           inner = c;
           break;
         }

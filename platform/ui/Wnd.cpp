@@ -12,6 +12,7 @@
 #include "platform/ui/DialogService.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/GdiObjects.h"
+#include "platform/ui/ListBoxControl.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalStack.h"
@@ -247,6 +248,11 @@ BOOL CWnd::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     auto* nm = reinterpret_cast<NMHDR*>(lParam);
     if (!nm || !OnNotify(wParam, lParam, &result)) return FALSE;
     if (pResult) *pResult = result;
+    return TRUE;
+  }
+  // The drag-list message goes to the list first, as notifications do.
+  if (msg == DragListMessage() && lParam &&
+      ReflectLastMsg(reinterpret_cast<const DRAGLISTINFO*>(lParam)->hWnd, pResult)) {
     return TRUE;
   }
   UINT lookup = msg;

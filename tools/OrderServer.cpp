@@ -2,6 +2,8 @@
 
 #include <openssl/crypto.h>
 
+#include "msglib/admin/AcctMsgs.h"
+#include "msglib/admin/StationConfigMsg.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/LoginMsg.h"
 #include "msglib/orders/OrderMsg.h"
@@ -38,7 +40,9 @@ int COrderServer::GetLoggedInCount() const {
 }
 
 void COrderServer::OnAccept() {
-  auto connection = std::make_unique<CDataSocket>(nullptr, false, true);
+  // Pings are echoed by hand, so that the server can fall silent.
+  auto connection = std::make_unique<CDataSocket>(nullptr, false, false);
+  connection->NotifyPing(true);
   if (!m_listener.Accept(*connection)) return;
   if (m_tls && !connection->StartSslAccept(m_tls)) return;
   CDataSocket* key = connection.get();
@@ -62,13 +66,21 @@ void COrderServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
     case MsgTypes::LoginMsg:
       OnLogin(session, received);
       return;
-    case MsgTypes::LogoutMsg:
+    case MsgTypes::LogoutMsg: {
+      CLogoutMsg logout(received);
+      if (logout.OrvDecode(logout.GetRawMsg())) m_lastLogoutReason = logout.LogoutReason;
+      ++m_logoutCount;
       Drop(connection);
+      return;
+    }
+    case MsgTypes::PingMsg:
+      if (!m_silent)
+        session.SendFrame(std::string_view(received->GetRawMsg(), received->GetRawLen()));
       return;
     default:
       break;
   }
-  // Pings are echoed by the connection. Nothing else is served before a login.
+  // Nothing else is served before a login.
   if (!session.loggedIn) return;
   switch (received->MsgType) {
     case MsgTypes::OrderMsg:
@@ -79,6 +91,9 @@ void COrderServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       return;
     case MsgTypes::TradeListRqstMsg:
       OnTradeList(session, received);
+      return;
+    case MsgTypes::AcctRqstMsg:
+      OnAcctList(session, received);
       return;
     default:
       return;
@@ -277,9 +292,44 @@ void COrderServer::OnTradeList(CServerSession& session, CBaseMsg* received) {
   session.Send(reply);
 }
 
+void COrderServer::OnAcctList(CServerSession& session, CBaseMsg* received) {
+  CAcctRqstMsg request(received);
+  if (!request.OrvDecode(request.GetRawMsg())) return;
+  // The test user has no accounts: a short first page ends the list, and the closing request
+  // gets its final answer.
+  CAcctRplyMsg reply;
+  reply.GetDestFromSource(&request);
+  reply.Station = session.user;
+  reply.RecordCnt = 250;
+  if (request.Flags & CAcctRqstMsg::kFlagClosing) reply.Flags = CAcctRqstMsg::kFlagClosing;
+  session.Send(reply);
+}
+
+void COrderServer::OnPasswordChange(CServerSession& session, CLoginMsg& login) {
+  CLoginMsg reply;
+  reply.GetDestFromSource(&login);
+  reply.Pid = login.Pid;
+  reply.LoginFlags = 0x40;
+  if (login.Password.GetLength() < 4) {
+    reply.AddRejectReason(MsgRejectReasons::InvalidPassword);
+    reply.Text1 = "The new password is too short";
+  } else {
+    m_password = login.Password;
+    reply.Password = login.Password;
+  }
+  session.Send(reply);
+}
+
 void COrderServer::OnLogin(CServerSession& session, CBaseMsg* received) {
   CLoginMsg login(received);
   if (!login.OrvDecode(login.GetRawMsg())) return;
+  ++m_loginCount;
+  m_lastLoginFlags = login.LoginFlags;
+  // A new password from a session already in: the password change.
+  if (session.loggedIn && (login.LoginFlags & 0x44) == 0x44 && login.Pid == session.user) {
+    OnPasswordChange(session, login);
+    return;
+  }
   CLoginMsg reply;
   reply.GetDestFromSource(&login);
   reply.Pid = login.Pid;
@@ -288,6 +338,14 @@ void COrderServer::OnLogin(CServerSession& session, CBaseMsg* received) {
     reply.AddRejectReason(login.Pid != m_user ? MsgRejectReasons::UnknownPid
                                               : MsgRejectReasons::InvalidPassword);
     reply.Text1 = "Invalid user name or password";
+    session.Send(reply);
+    return;
+  }
+  if (!m_servers.empty()) {
+    reply.Flags = 0x40;
+    for (const CLoginServerItem& server : m_servers) {
+      reply.LoginServers.push_back(std::make_unique<CLoginServerItem>(server));
+    }
     session.Send(reply);
     return;
   }
@@ -308,5 +366,9 @@ void COrderServer::OnLogin(CServerSession& session, CBaseMsg* received) {
   identify.Pid = "OrderServer";
   identify.ProcessType = ProcessTypes::ConnectServer;
   identify.GetDestFromSource(&login);
-  session.Send(identify);
+  if (!session.Send(identify)) return;
+  CStationConfigMsg config;
+  config.Station = login.Pid;
+  config.GetDestFromSource(&login);
+  session.Send(config);
 }

@@ -1,8 +1,13 @@
 #pragma once
 // COrderServer: a loopback order server for tests and for trying the station out. It accepts a
 // login with the configured user and password and answers it as the station's session expects
-// (the accepted reply, then its identify message, which puts the connection into service),
-// refuses an unknown user or a wrong password, echoes pings and ends a session on logout.
+// (the accepted reply, then its identify message, which puts the connection into service, and
+// the station's configuration), refuses an unknown user or a wrong password, changes the
+// password of a logged-in session, answers the account list (empty), echoes pings (unless told
+// to fall silent) and ends a session on logout.
+//
+// Given a server list it acts as a directory server instead: a good login is answered with the
+// list, from which the station picks its order and quote servers.
 //
 // A new order is acknowledged with an order update and filled at once, in full, at its limit
 // price (100 for an order without one): a trade update and the filled order update follow.
@@ -13,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "msglib/marketdata/LoginServerItem.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/TradeUpdateItem.h"
 #include "platform/base/String.h"
@@ -21,6 +27,7 @@
 #include "tools/ServerSession.h"
 
 class CBaseMsg;
+class CLoginMsg;
 class CMsgLoop;
 
 class COrderServer {
@@ -36,6 +43,16 @@ class COrderServer {
   int GetClientCount() const { return static_cast<int>(m_clients.size()); }
   int GetLoggedInCount() const;
   int GetOrderCount() const { return static_cast<int>(m_orders.size()); }
+  // A directory server's list; empty (the default) for an order server.
+  void SetServerList(std::vector<CLoginServerItem> servers) { m_servers = std::move(servers); }
+  // A silent server echoes no pings and so seems gone to its clients.
+  void SetSilent(bool silent) { m_silent = silent; }
+  // What the clients sent: logins (with their LoginFlags) and logouts (with their reason).
+  int GetLoginCount() const { return m_loginCount; }
+  int GetLastLoginFlags() const { return m_lastLoginFlags; }
+  int GetLogoutCount() const { return m_logoutCount; }
+  int GetLastLogoutReason() const { return m_lastLogoutReason; }
+  const CString& GetPassword() const { return m_password; }
 
  private:
   void OnAccept();
@@ -44,6 +61,8 @@ class COrderServer {
   void OnOrder(CServerSession& session, CBaseMsg* received);
   void OnOrderList(CServerSession& session, CBaseMsg* received);
   void OnTradeList(CServerSession& session, CBaseMsg* received);
+  void OnAcctList(CServerSession& session, CBaseMsg* received);
+  void OnPasswordChange(CServerSession& session, CLoginMsg& login);
   // Sends to every logged-in session of `user`, `first` first (it may be null).
   void Publish(CBaseMsg& msg, const CString& user, CServerSession* first);
   bool HasSession(const CServerSession* session) const;
@@ -57,4 +76,10 @@ class COrderServer {
   std::vector<std::unique_ptr<COrderUpdateItem>> m_orders;
   std::vector<std::unique_ptr<CTradeUpdateItem>> m_trades;
   int m_nextRecordId = 1;
+  std::vector<CLoginServerItem> m_servers;
+  bool m_silent = false;
+  int m_loginCount = 0;
+  int m_lastLoginFlags = 0;
+  int m_logoutCount = 0;
+  int m_lastLogoutReason = 0;
 };

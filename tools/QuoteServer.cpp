@@ -6,6 +6,7 @@
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
+#include "msglib/marketdata/RegistrationMsgs.h"
 #include "platform/loop/Messaging.h"
 #include "platform/loop/MsgLoop.h"
 
@@ -101,6 +102,10 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       client.session->Send(reply);
       client.session->identified = true;
       if (hello.CompressMsgs) client.session->StartCompression();
+      // The destinations it serves, which the station routes its requests by.
+      CRegisterMsg announce;
+      announce.AddObject(kQuotesObject, false);
+      client.session->Send(announce);
       return;
     }
     case MsgTypes::QuoteRqstMsg: {
@@ -115,7 +120,7 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
           client.symbols.erase(sym);
           continue;
         }
-        SendQuote(client, sym);
+        SendQuote(client, sym, request.SnapQuote ? &request : nullptr);
         if (!m_clients.count(connection)) return;
       }
       return;
@@ -147,9 +152,11 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
   }
 }
 
-void CQuoteServer::SendQuote(SClient& client, const CString& sym) {
+void CQuoteServer::SendQuote(SClient& client, const CString& sym, const CBaseMsg* request) {
   CQuoteMsg quote = MakeQuote(sym, m_tick);
-  if (m_binary) {
+  // A snapshot answers its request, so that the station can relay it to whoever asked.
+  if (request) quote.GetDestFromSource(request);
+  if (m_binary && !request) {
     BYTE frame[kMaxFrame2Len];
     const int length = quote.OrvEncode2(frame, sizeof frame);
     if (length > 0) {

@@ -3,7 +3,9 @@
 // identifies itself (and may ask for compression, which the server then announces before
 // compressing everything), asks for quotes and books, and receives a snapshot of each symbol
 // and, for registered symbols, a stream of updates at the configured rate, in text or "2"
-// frames. Pings are echoed. Prices are made up from the symbol, the same on every run.
+// frames. Pings are echoed. Prices are made up from the symbol, the same on every run. After the
+// identification it announces the destination it serves, "-QUOTES-"; a snapshot is addressed to
+// the request it answers.
 
 #include <map>
 #include <memory>
@@ -21,6 +23,8 @@ class CMsgLoop;
 
 class CQuoteServer : public CMsgTarget {
  public:
+  static constexpr const char* kQuotesObject = "-QUOTES-";
+
   // `tls` (borrowed, may be null) makes every accepted client a TLS one.
   CQuoteServer(CMsgLoop& loop, SSL_CTX* tls, int updatesPerSecond, bool binary);
   ~CQuoteServer() override;
@@ -47,7 +51,7 @@ class CQuoteServer : public CMsgTarget {
   void OnAccept();
   void OnMessage(CDataSocket* connection, CBaseMsg* received);
   void Drop(CDataSocket* connection);
-  void SendQuote(SClient& client, const CString& sym);
+  void SendQuote(SClient& client, const CString& sym, const CBaseMsg* request = nullptr);
   void StreamUpdates();
 
   CMsgLoop& m_loop;

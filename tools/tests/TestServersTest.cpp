@@ -15,6 +15,7 @@
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/LoginMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
+#include "msglib/marketdata/RegistrationMsgs.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderTradeListMsgs.h"
 #include "msglib/orders/OrderUpdateMsg.h"
@@ -123,9 +124,14 @@ TEST_F(QuoteServerTest, ABookRequestIsAnsweredOverTls) {
   book.Sym = "MSFT";
   book.Origin = "L2-1";
   ASSERT_TRUE(client.Send(&book));
-  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 2; }));
-  ASSERT_EQ(window.received[1]->MsgType, MsgTypes::BookRplyMsg);
-  CBookRplyMsg reply(window.received[1].get());
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 3; }));
+  // After its identification the server announces what it serves.
+  ASSERT_EQ(window.received[1]->MsgType, MsgTypes::RegisterMsg);
+  CRegisterMsg announce(window.received[1].get());
+  ASSERT_TRUE(announce.OrvDecode(announce.GetRawMsg()));
+  EXPECT_EQ(announce.GetObjects(), std::vector<CString>{CQuoteServer::kQuotesObject});
+  ASSERT_EQ(window.received[2]->MsgType, MsgTypes::BookRplyMsg);
+  CBookRplyMsg reply(window.received[2].get());
   ASSERT_TRUE(reply.OrvDecode(reply.GetRawMsg()));
   EXPECT_EQ(reply.Sym, "MSFT");
   EXPECT_EQ(reply.Origin, "L2-1");
@@ -165,16 +171,58 @@ TEST_F(OrderServerTest, TheConfiguredUserIsLoggedInAndThenIdentified) {
   EXPECT_EQ(reply.Time.GetLength(), 14);
   EXPECT_EQ(window.received[1]->MsgType, MsgTypes::IdentifyMsg);
   EXPECT_EQ(server.GetLoggedInCount(), 1);
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 3; }));
+  EXPECT_EQ(window.received[2]->MsgType, MsgTypes::StationConfigMsg);
 
   CPingMsg ping;
   ASSERT_TRUE(client->Send(&ping));
   client->NotifyPing(true);
-  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 3; }));
-  EXPECT_EQ(window.received[2]->MsgType, MsgTypes::PingMsg);
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 4; }));
+  EXPECT_EQ(window.received[3]->MsgType, MsgTypes::PingMsg);
+
+  // A silent server echoes no more pings.
+  server.SetSilent(true);
+  ASSERT_TRUE(client->Send(&ping));
+  CLoginMsg change;
+  change.Pid = "trader1";
+  change.Password = "n3wpass";
+  change.LoginFlags = 0xC4;
+  ASSERT_TRUE(client->Send(&change));
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 5; }));
+  ASSERT_EQ(window.received[4]->MsgType, MsgTypes::LoginMsg) << "the ping went unanswered";
+  CLoginMsg changed(window.received[4].get());
+  ASSERT_TRUE(changed.OrvDecode(changed.GetRawMsg()));
+  EXPECT_EQ(changed.LoginFlags & 0x40, 0x40);
+  EXPECT_EQ(changed.Password, "n3wpass");
+  EXPECT_EQ(server.GetPassword(), "n3wpass");
+  EXPECT_EQ(server.GetLastLoginFlags(), 0xC4);
 
   CLogoutMsg logout;
+  logout.LogoutReason = 99;
   ASSERT_TRUE(client->Send(&logout));
   ASSERT_TRUE(PumpUntil(loop, [&] { return server.GetClientCount() == 0; }));
+  EXPECT_EQ(server.GetLastLogoutReason(), 99);
+}
+
+TEST_F(OrderServerTest, ADirectoryServerAnswersAGoodLoginWithItsServerList) {
+  CLoginServerItem cs;
+  cs.ServerType = "CS";
+  cs.Ip = "127.0.0.1";
+  cs.Port = 19000;
+  CLoginServerItem qcs = cs;
+  qcs.ServerType = "QCS";
+  qcs.Region = "NA";
+  qcs.Port = 19100;
+  server.SetServerList({cs, qcs});
+  Login("trader1", "s3cret");
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 1; }));
+  CLoginMsg reply(window.received[0].get());
+  ASSERT_TRUE(reply.OrvDecode(reply.GetRawMsg()));
+  EXPECT_FALSE(reply.IsReject());
+  EXPECT_EQ(reply.Flags & 0x40, 0x40);
+  ASSERT_EQ(reply.LoginServers.size(), 2u);
+  EXPECT_EQ(reply.LoginServers[1]->Region, "NA");
+  EXPECT_EQ(reply.LoginServers[1]->Port, 19100);
 }
 
 TEST_F(OrderServerTest, AnUnknownUserOrAWrongPasswordIsRefused) {
@@ -226,22 +274,22 @@ TEST_F(OrderServerTest, AnOrderIsAcknowledgedFilledAndListed) {
   order.PriceType = 2;
   client->SetSourceInfo(&order);
   ASSERT_TRUE(client->Send(&order));
-  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 5; }));
-  ASSERT_EQ(window.received[2]->MsgType, MsgTypes::OrderUpdateMsg);
-  ASSERT_EQ(window.received[3]->MsgType, MsgTypes::TradeUpdateMsg);
-  ASSERT_EQ(window.received[4]->MsgType, MsgTypes::OrderUpdateMsg);
-  COrderUpdateMsg acknowledged(window.received[2].get());
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 6; }));
+  ASSERT_EQ(window.received[3]->MsgType, MsgTypes::OrderUpdateMsg);
+  ASSERT_EQ(window.received[4]->MsgType, MsgTypes::TradeUpdateMsg);
+  ASSERT_EQ(window.received[5]->MsgType, MsgTypes::OrderUpdateMsg);
+  COrderUpdateMsg acknowledged(window.received[3].get());
   ASSERT_TRUE(acknowledged.OrvDecode());
   EXPECT_EQ(acknowledged.Status, OrderStatus::New);
   EXPECT_EQ(acknowledged.LvsQty, 300);
   EXPECT_EQ(acknowledged.ClOrdId, "C1");
   EXPECT_EQ(acknowledged.DestPort, client->GetLocalPort());
-  CTradeUpdateMsg trade(window.received[3].get());
+  CTradeUpdateMsg trade(window.received[4].get());
   ASSERT_TRUE(trade.OrvDecode());
   EXPECT_EQ(trade.Qty, 300);
   EXPECT_DOUBLE_EQ(trade.ExecPrice, 101.25);
   EXPECT_EQ(trade.OrderRecordId, acknowledged.RecordId);
-  COrderUpdateMsg filled(window.received[4].get());
+  COrderUpdateMsg filled(window.received[5].get());
   ASSERT_TRUE(filled.OrvDecode());
   EXPECT_EQ(filled.Status, OrderStatus::Filled);
   EXPECT_EQ(filled.CumExecQty, 300);
@@ -252,14 +300,14 @@ TEST_F(OrderServerTest, AnOrderIsAcknowledgedFilledAndListed) {
   CTradeListRqstMsg trades;
   trades.RecordId = trade.RecordId;  // everything behind the last trade held: nothing
   ASSERT_TRUE(client->Send(&trades));
-  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 7; }));
-  COrderListRplyMsg orderList(window.received[5].get());
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 8; }));
+  COrderListRplyMsg orderList(window.received[6].get());
   ASSERT_TRUE(orderList.OrvDecode());
   ASSERT_EQ(orderList.GetOrderUpdateItemCount(), 1);
   COrderUpdateItem* listed = orderList.GetFirstOrderUpdateItem();
   EXPECT_EQ(listed->Status, OrderStatus::Filled);
   EXPECT_EQ(listed->Sym, "IBM");
-  CTradeListRplyMsg tradeList(window.received[6].get());
+  CTradeListRplyMsg tradeList(window.received[7].get());
   ASSERT_TRUE(tradeList.OrvDecode());
   EXPECT_EQ(tradeList.GetTradeUpdateItemCount(), 0);
 }

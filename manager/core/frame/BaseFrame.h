@@ -60,6 +60,8 @@ class CBaseFrame : public CFrameWnd {
   virtual void OnFrameReady();
   // The session ended: the frame drops what belongs to the logged-in station.
   virtual void OnLoggedOut();
+  // The quote side came up again: the frame asks for what it shows afresh.
+  virtual void OnRefresh();
 
   // The periods of the one-second tick the frame takes (PeriodicFlags).
   DWORD GetPeriodicFlags() const { return m_periodicFlags; }

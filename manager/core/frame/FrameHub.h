@@ -27,15 +27,13 @@ class CFrameHub {
   void FinishStartup();
   // The session ended: the modeless session dialogs close and every frame is told.
   void CloseModelessDialogs();
-  void CloseMaintenanceWindows();
   // A registration list sent on the main connection.
   void SendRegistration(CRegisterMsg* msg, CBaseFrame* frame);
   // The server's clock offset in seconds, and the user's time zone in hours; local programs
   // hear of the time zone (general action 90016).
   void SetServerTimeOffset(OrvTime seconds);
   void SetTimeZoneOffset(int hours);
-  // The cache's timed reset after a lost session.
-  void ResetCacheAndNotify();
+  // The wait for the futures symbol lists is over.
   void FinishFuturesSymbolLists();
 
  private:

@@ -33,6 +33,7 @@ class CBaseMsg;
 class CDataSocket;
 class CListenSocket;
 class CLoginMsg;
+class CLoginServerItem;
 class CMainFrame;
 class CQuoteRqstMsg;
 class CSocketThread;
@@ -74,6 +75,17 @@ class CGlobal : public CSettingsHost, public CReceivedMsgSink {
   // Ports from this one up are a server's TLS ports: its plain port + 50.
   static constexpr unsigned kSecurePortBase = 19050;
   static constexpr unsigned kSecurePortStep = 50;
+  // The companion programs, and the kinds local programs report.
+  static constexpr const char* kChartProgram = "Chart";
+  static constexpr const char* kEsignalProgram = "dovefeed";
+  static constexpr const char* kSungardProgram = "Larkfeed";
+  static constexpr const char* kDdeProgram = "OrvDde";
+  // Where our own feed bridge finds its password.
+  static constexpr const char* kFeedPasswordVariable = "DOVEFEED_PASSWORD";
+  static constexpr const char* kDdeServerMutex = "Marbelon DDE Server";
+  static constexpr int kChartProgramKind = 118;
+  static constexpr int kDdeProgramKind = 119;
+  static constexpr int kChartWindowKind = 162;
   // Main-frame timers the session starts and stops.
   static constexpr UINT_PTR kReconnectTimer = 1;
   static constexpr UINT_PTR kQuoteStartTimer = 2;
@@ -142,13 +154,10 @@ class CGlobal : public CSettingsHost, public CReceivedMsgSink {
   CLogFile& GetLog() { return m_log; }
 
   // --- Settings access and keyword translation
-  // ----------------------------------------------------- Fills the keyword maps from the language
-  // pack; empty maps in English.
+  // ----------------------------------------------------- Hands the settings access the keywords of
+  // the language: stored in English, shown in the user's language. Nothing is translated in
+  // English.
   void LoadKeywordMaps();
-  // The display text of a stored keyword, and the keyword of a display text; the value itself
-  // when it is no keyword or the language is English.
-  CString KeywordToDisplay(const CString& value) const;
-  CString DisplayToKeyword(const CString& value) const;
 
   // --- Server connections
   // --------------------------------------------------------------------------- Opens the main
@@ -202,10 +211,10 @@ class CGlobal : public CSettingsHost, public CReceivedMsgSink {
   int QueueReceivedMsg(std::unique_ptr<CBaseMsg> msg, CSocketThread* from) override;
   // Closes every quote connection and deletes every queued message.
   void FlushMsgQueue();
-  // The drain of the main loop: dispatches up to kDrainBatch queued messages; true when it
-  // stopped at the limit with more waiting.
-  bool DrainReceivedQueue();
+  // The main loop's drain takes the queue's head, one at a time; false when it is empty.
+  bool TakeReceived(SReceivedPair& pair);
   int GetQueuedCount() { return m_receivedQueue.GetCount(); }
+  void CountDispatched() { ++m_dispatchCount; }
   std::uint64_t GetDispatchCount() const { return m_dispatchCount; }
   // The local program or window a reply is addressed to (its DestThreadId).
   SRelayTarget RelayToLocalClient(CBaseMsg* msg);
@@ -216,6 +225,26 @@ class CGlobal : public CSettingsHost, public CReceivedMsgSink {
   void SendGeneralMsgToLocal(int action, CDataSocket* connection);
   void SendGeneralMsgToKind(int action, int kind);
   void OnMsgDispatched(CBaseMsg*, void*) {}
+
+  // --- Message factory and symbol notation
+  // --------------------------------------------------------- The typed message of a received
+  // generic one, its body decoded and its symbols and times in display notation; the generic
+  // message itself when its type has no class. Never null; a new object belongs to the caller. A
+  // body that does not decode ends the order-server session.
+  CBaseMsg* CreateMsgFromBase(CBaseMsg* generic);
+  // Turns the symbols and times of a message about to be sent into server notation, in place.
+  void ConvertMsgSymbols(CBaseMsg* msg);
+  CString ToDisplaySymbol(const CString& symbol) const;
+  CString ToServerSymbol(const CString& symbol) const;
+  CString ServerToLocalTimeText(const CString& text) const;
+  CString LocalToServerTimeText(const CString& text) const;
+  // '.' and two upper-case letters at the end.
+  static bool HasMarketSuffix(const CString& symbol);
+  // "BRK.B" is BRK and B; ROOT.C.XX is ROOT.XX and C. False (class "*") for anything else.
+  static bool SplitShareClass(const CString& symbol, CString& root, CString& cls);
+  // "EUR/USD" (before any '@') whose two currencies are known.
+  bool IsForexPair(const CString& symbol) const;
+  void AddCurrency(const CString& code) { m_currencies.insert(code); }
 
   // --- Local programs and child processes
   // -------------------------------------------------------------
@@ -247,8 +276,15 @@ class CGlobal : public CSettingsHost, public CReceivedMsgSink {
   void StartDdeProgram();
   // Saves the open programs and windows and posts the exit.
   void CloseApplication();
+  // Whether closing the main window first saves the open programs (cleared by a forced exit).
+  bool IsCloseConfirm() const { return m_closeConfirm; }
+  void SetCloseConfirm(bool on) { m_closeConfirm = on; }
+  void SetClosing() { m_closing = true; }
+  bool IsClosing() const { return m_closing; }
   void RestoreOpenApps();
   void OpenNextPendingWindow();
+  // Closes the DDE program when the station may not use it.
+  void CheckDdeServerRunning();
   const CString& GetOpenAppsText() const { return m_openApps; }
   bool AreStartupWindowsDone() const { return m_startupWindowsDone; }
   int NextInstanceNumber(int kind);
@@ -262,6 +298,11 @@ class CGlobal : public CSettingsHost, public CReceivedMsgSink {
   void PromptLoginAndConnect(bool forceDialog);
   void SendLogin(CDataSocket* connection, const CString& newPassword);
   bool LookupServerAddress(const CString& section, const CString& key, CString& host, int& port);
+  // The servers of the list a lookup picks among: the fastest of the section and key, and those
+  // within 5 ms of it, without the one to skip and those that did not answer.
+  std::vector<const CLoginServerItem*> ServerCandidates(const CString& section, const CString& key,
+                                                        const CString& skipHost,
+                                                        int skipPort) const;
   // `msgReason` -1 for none.
   void CloseMainConnection(int reason, int msgReason, bool tellUser, const CString& text);
   void AddLoginProgress(const CString& text) override { AddLoginProgress(text, false); }
@@ -310,6 +351,9 @@ class CGlobal : public CSettingsHost, public CReceivedMsgSink {
   // The current server list of the directory's login reply, or null.
   const CLoginMsg* GetServerList() const { return m_serverList.get(); }
   void SetServerListForTest(std::unique_ptr<CLoginMsg> list);
+  // The main window's current link group, handed to programs started for a linked window.
+  int GetLinkGroup() const { return m_linkGroup; }
+  void SetLinkGroup(int group) { m_linkGroup = group; }
   // A server picked in the connection dialog: section "CS", or "QCS" with a region.
   void SetChosenServer(const CString& section, const CString& key, const CString& host, int port);
   // Set by the login reply of a refused order server; the next lookup skips it.
@@ -376,10 +420,12 @@ class CGlobal : public CSettingsHost, public CReceivedMsgSink {
   void PostExit(bool confirm);
   void RunIdleOnce();
   void CheckSuperUser();
+  void OnDecodeFailure(CBaseMsg* generic);
   SOCKETINFO* EntryOf(CSocketThread* connection);
 
   // Connections and listen sockets.
   std::unique_ptr<CDataSocket> m_mainConnection;
+  OrvTime m_mainConnectTime = 0;
   std::unique_ptr<CSocketThread> m_esignalConnection;
   std::unique_ptr<CSocketThread> m_sungardConnection;
   std::unique_ptr<CListenSocket> m_listenSocket;
@@ -413,8 +459,6 @@ class CGlobal : public CSettingsHost, public CReceivedMsgSink {
   CInterestRateMap m_interestRates;
   CString m_layoutFile = CAppSettings::kLastLayoutFile;
   CString m_languageCode = "ENG";
-  std::map<CString, CString> m_readKeywords;
-  std::map<CString, CString> m_writeKeywords;
 
   // Program.
   std::vector<CString> m_programArgs;
@@ -437,6 +481,7 @@ class CGlobal : public CSettingsHost, public CReceivedMsgSink {
   bool m_delay = false;
   bool m_allowAcctMaint = false;
   bool m_closeConfirm = true;
+  bool m_closing = false;
   bool m_replaceLogin = false;
   char m_stationType = 0;
   char m_quoteProvider = 0;
@@ -464,7 +509,8 @@ class CGlobal : public CSettingsHost, public CReceivedMsgSink {
   std::map<int, int> m_instanceNumbers;
   int m_lastInstanceNumber = 0;
 
-  bool m_esignalModeFixed = false;
+  int m_linkGroup = 0;
+  std::set<CString> m_currencies;
 };
 
 // The live central object. Only while one exists (HasGlobal).

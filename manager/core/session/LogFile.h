@@ -27,10 +27,13 @@ class CLogFile {
   void SetLabel(const CString& label) { m_label = label; }
   // One record, the current time in front; nothing when the log is not open.
   void Write(const CString& text);
+  // Every record also goes to `stream` (a console), as UTF-8; null for none.
+  void SetEcho(std::FILE* stream) { m_echo = stream; }
 
  private:
   void WriteText(const CString& text);
 
   std::FILE* m_file = nullptr;
+  std::FILE* m_echo = nullptr;
   CString m_label;
 };

@@ -1,0 +1,40 @@
+#include "manager/core/frame/BaseFrame.h"
+
+#include <atomic>
+
+#include "manager/core/session/Global.h"
+#include "platform/ui/Messages.h"
+
+IMPLEMENT_DYNAMIC(CBaseFrame, CFrameWnd)
+
+CBaseFrame::CBaseFrame(int kind) : m_kind(kind), m_wireId(NextWireId()) {
+  if (HasGlobal()) TheGlobal().FrameHub.AddFrame(this);
+}
+
+CBaseFrame::~CBaseFrame() {
+  if (HasGlobal()) TheGlobal().FrameHub.RemoveFrame(this);
+}
+
+int CBaseFrame::NextWireId() {
+  static std::atomic<int> next{kFirstWireId};
+  return next++;
+}
+
+void CBaseFrame::OnUpdateMsg(CBaseMsg*, void*) {}
+void CBaseFrame::OnReplyMsg(CBaseMsg*) {}
+void CBaseFrame::OnFrameReady() {}
+void CBaseFrame::OnLoggedOut() {}
+void CBaseFrame::OnRefresh() {}
+void CBaseFrame::OnPeriodic(int) {}
+void CBaseFrame::OnFastTick() {}
+void CBaseFrame::SaveInstance(int) {}
+
+void CBaseFrame::SaveInstanceAndClose(int number) {
+  SaveInstance(number);
+  CloseWithoutSaving();
+}
+
+void CBaseFrame::CloseWithoutSaving() {
+  m_saveOnClose = false;
+  if (m_hWnd) SendMessage(WM_CLOSE);
+}

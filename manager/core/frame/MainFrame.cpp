@@ -1,0 +1,199 @@
+#include "manager/core/frame/MainFrame.h"
+
+#include "manager/core/frame/BaseFrame.h"
+#include "manager/core/session/Global.h"
+#include "msglib/core/BaseMsg.h"
+#include "platform/loop/Messaging.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/MessageMap.h"
+#include "socketlib/DataSocket.h"
+#include "socketlib/ListenSocket.h"
+#include "socketlib/SocketMessages.h"
+
+namespace {
+
+constexpr UINT kTextAppTitle = 3259;
+// The one-second tick counts 1 to 300 and serves these periods, as the frames ask.
+struct SPeriod {
+  int seconds;
+  DWORD flag;
+};
+constexpr SPeriod kPeriods[] = {
+    {1, CBaseFrame::kEvery1s},   {2, CBaseFrame::kEvery2s},   {5, CBaseFrame::kEvery5s},
+    {10, CBaseFrame::kEvery10s}, {15, CBaseFrame::kEvery15s}, {20, CBaseFrame::kEvery20s},
+    {30, CBaseFrame::kEvery30s}, {60, CBaseFrame::kEvery60s}, {300, CBaseFrame::kEvery300s},
+};
+
+bool IsListed(const std::vector<CBaseFrame*>& list, CBaseFrame* frame) {
+  return std::find(list.begin(), list.end(), frame) != list.end();
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
+ON_WM_TIMER()
+ON_WM_CLOSE()
+ON_COMMAND(ID_APP_EXIT, OnAppExit)
+ON_MESSAGE(WM_SOCKET_CONNECT, OnSocketConnect)
+ON_MESSAGE(WM_SOCKET_RECEIVED, OnSocketReceived)
+ON_MESSAGE(WM_SOCKET_CLOSED, OnSocketClosed)
+ON_MESSAGE(WM_SOCKET_FAILED, OnSocketClosed)
+ON_MESSAGE(WM_SOCKET_ACCEPT, OnSocketAccept)
+ON_MESSAGE(WM_SOCKET_ACCEPT_ERROR, OnSocketAcceptError)
+ON_MESSAGE(WM_DRAIN_RECEIVED_QUEUE, OnDrainQueue)
+END_MESSAGE_MAP()
+
+CMainFrame::CMainFrame()
+    : m_global(TheGlobal()), m_handler(m_global), m_wireId(CBaseFrame::NextWireId()) {
+  m_global.SetMainFrame(this);
+}
+
+CMainFrame::~CMainFrame() {
+  if (HasGlobal() && TheGlobal().GetMainFrame() == this) {
+    m_global.WriteLog("Shutdown\n");
+    m_global.OnMainFrameGone();
+  }
+}
+
+BOOL CMainFrame::CreateMainWindow() {
+  return Create(nullptr, LoadResText(kTextAppTitle), WS_OVERLAPPEDWINDOW);
+}
+
+void CMainFrame::StartSession() {
+  SetWindowText(LoadResText(kTextAppTitle));
+  m_global.OpenListenSocket();
+  m_global.OpenLogFile();
+  m_global.StartLoginProcess();
+  SetTimer(CGlobal::kFastTimer, kFastTickMs);
+  SetTimer(CGlobal::kSecondTimer, kSecondTickMs);
+  SetTimer(CGlobal::kQueueTimer, kQueueKickMs);
+  SetTimer(CGlobal::kPingTimer, kPingMs);
+}
+
+bool CMainFrame::DrainReceivedQueue() {
+  for (int i = 0; i < CGlobal::kDrainBatch; ++i) {
+    SReceivedPair pair;
+    if (!m_global.TakeReceived(pair)) return false;
+    m_handler.DispatchQueued(pair.msg.get(), pair.connection);
+    m_global.CountDispatched();
+  }
+  return true;
+}
+
+void CMainFrame::OnTimer(UINT_PTR id) {
+  switch (id) {
+    case CGlobal::kReconnectTimer:
+      m_global.OnReconnectTimer();
+      break;
+    case CGlobal::kQuoteStartTimer:
+      m_global.OnQuoteStartTimer();
+      break;
+    case CGlobal::kFastTimer:
+      OnFastTick();
+      break;
+    case CGlobal::kSecondTimer:
+      OnSecondTick();
+      break;
+    case CGlobal::kQueueTimer:
+      // A lost kick cannot stall the queue.
+      if (m_global.GetQueuedCount() > 0) PostMessage(WM_DRAIN_RECEIVED_QUEUE);
+      break;
+    case CGlobal::kPingTimer:
+      m_global.OnPingTimer();
+      break;
+    case CGlobal::kFuturesTimer:
+      m_global.FrameHub.FinishFuturesSymbolLists();
+      break;
+    case CGlobal::kSungardTimer:
+      KillTimer(CGlobal::kSungardTimer);
+      break;
+    default:
+      break;
+  }
+}
+
+void CMainFrame::OnFastTick() {
+  m_kicksSinceFastTick = 0;
+  ++m_fastCounter;
+  const std::vector<CBaseFrame*> fast = m_global.GetFastList();
+  for (CBaseFrame* frame : fast) {
+    if (IsListed(m_global.GetFastList(), frame)) frame->OnFastTick();
+  }
+  if (m_fastCounter % 2 != 0) return;
+  const std::vector<CBaseFrame*> second = m_global.GetSecondFastList();
+  for (CBaseFrame* frame : second) {
+    if (IsListed(m_global.GetSecondFastList(), frame)) frame->OnFastTick();
+  }
+}
+
+void CMainFrame::OnSecondTick() {
+  m_secondCounter = m_secondCounter % 300 + 1;
+  const std::vector<CBaseFrame*> frames = m_global.GetFrameList();
+  for (CBaseFrame* frame : frames) {
+    for (const SPeriod& period : kPeriods) {
+      if (m_secondCounter % period.seconds != 0) continue;
+      if (!IsListed(m_global.GetFrameList(), frame)) break;
+      if (frame->GetPeriodicFlags() & period.flag) frame->OnPeriodic(period.seconds);
+    }
+  }
+}
+
+void CMainFrame::OnClose() {
+  for (UINT_PTR id :
+       {CGlobal::kPingTimer, CGlobal::kReconnectTimer, CGlobal::kQuoteStartTimer, UINT_PTR{3}}) {
+    KillTimer(id);
+  }
+  if (m_global.IsCloseConfirm()) {
+    // The open programs and windows are saved, then the posted exit closes for good.
+    m_global.CloseApplication();
+    return;
+  }
+  m_global.FlushMsgQueue();
+  m_global.SetClosing();
+  CFrameWnd::OnClose();
+}
+
+void CMainFrame::OnAppExit() { SendMessage(WM_CLOSE); }
+
+LRESULT CMainFrame::OnSocketConnect(WPARAM wParam, LPARAM lParam) {
+  m_global.OnConnectResult(reinterpret_cast<void*>(wParam), static_cast<int>(lParam));
+  return 0;
+}
+
+LRESULT CMainFrame::OnSocketReceived(WPARAM wParam, LPARAM lParam) {
+  if (lParam == 0) {
+    // A worker connection's kick: the queue went from empty to one entry. Whatever connection
+    // it names may be gone; the queue itself says what to dispatch.
+    if (++m_kicksSinceFastTick > kKicksPerFastTick) {
+      SetTimer(CGlobal::kFastTimer, kFastTickMs);
+      OnFastTick();
+    }
+    if (DrainReceivedQueue()) PostMessage(WM_DRAIN_RECEIVED_QUEUE);
+    return 0;
+  }
+  std::unique_ptr<CBaseMsg> msg(reinterpret_cast<CBaseMsg*>(lParam));
+  if (CDataSocket::IsLiveSocket(reinterpret_cast<void*>(wParam))) {
+    m_handler.DispatchMain(msg.get(), reinterpret_cast<CDataSocket*>(wParam));
+  }
+  return 0;
+}
+
+LRESULT CMainFrame::OnSocketClosed(WPARAM wParam, LPARAM) {
+  m_global.OnSocketClosed(reinterpret_cast<void*>(wParam));
+  return 0;
+}
+
+LRESULT CMainFrame::OnSocketAccept(WPARAM wParam, LPARAM) {
+  m_global.OnAccept(reinterpret_cast<CListenSocket*>(wParam));
+  return 0;
+}
+
+LRESULT CMainFrame::OnSocketAcceptError(WPARAM wParam, LPARAM) {
+  m_global.OnAcceptError(reinterpret_cast<CListenSocket*>(wParam));
+  return 0;
+}
+
+LRESULT CMainFrame::OnDrainQueue(WPARAM, LPARAM) {
+  if (DrainReceivedQueue()) PostMessage(WM_DRAIN_RECEIVED_QUEUE);
+  return 0;
+}

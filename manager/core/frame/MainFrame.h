@@ -1,0 +1,67 @@
+#pragma once
+// CMainFrame: Rudorar's main window. It owns no connection itself but is the window every
+// connection reports to: it hands connects, closes and accepts to the central object, drains the
+// received-message queue into the message handler, and runs the session's timers (the login
+// retry, the quote start, the 125 ms and 1 s ticks of the frames, the queue's safety kick and
+// the pings).
+
+#include <memory>
+
+#include "manager/core/frame/MsgHandler.h"
+#include "platform/loop/Messages.h"
+#include "platform/ui/FrameWnd.h"
+
+class CGlobal;
+
+// The main frame's own kick of the received queue: a drain that stopped at its batch limit, and
+// the 5 s safety net. It carries nothing, so a late one can never name a connection that is gone.
+constexpr UINT WM_DRAIN_RECEIVED_QUEUE = WM_APP + 40;
+
+class CMainFrame : public CFrameWnd {
+ public:
+  // The kind the main window reports to the order server.
+  static constexpr int kKind = 101;
+  static constexpr UINT kFastTickMs = 125;
+  static constexpr UINT kSecondTickMs = 1000;
+  static constexpr UINT kQueueKickMs = 5000;
+  static constexpr UINT kPingMs = 20000;
+  // Worker kicks between two fast ticks beyond which the fast tick runs at once.
+  static constexpr int kKicksPerFastTick = 1000;
+
+  // Records itself in the central object.
+  CMainFrame();
+  ~CMainFrame() override;
+
+  // Creates the (hidden) main window.
+  BOOL CreateMainWindow();
+  // The start-up: the local listen socket, the log, the login and the timers.
+  void StartSession();
+
+  CMsgHandler& GetMsgHandler() { return m_handler; }
+  int GetWireId() const { return m_wireId; }
+  // Dispatches up to one batch of the received queue; true when more is waiting.
+  bool DrainReceivedQueue();
+
+ protected:
+  void OnTimer(UINT_PTR id);
+  void OnClose();
+  void OnAppExit();
+  LRESULT OnSocketConnect(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSocketReceived(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSocketClosed(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSocketAccept(WPARAM wParam, LPARAM lParam);
+  LRESULT OnSocketAcceptError(WPARAM wParam, LPARAM lParam);
+  LRESULT OnDrainQueue(WPARAM wParam, LPARAM lParam);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void OnFastTick();
+  void OnSecondTick();
+
+  CGlobal& m_global;
+  CMsgHandler m_handler;
+  const int m_wireId;
+  int m_kicksSinceFastTick = 0;
+  int m_secondCounter = 0;
+  int m_fastCounter = 0;
+};

@@ -1,0 +1,237 @@
+#include "manager/core/frame/MsgHandler.h"
+
+#include <memory>
+
+#include "manager/core/session/Global.h"
+#include "manager/core/session/ServerPing.h"
+#include "manager/core/session/SocketData.h"
+#include "msglib/admin/AcctMsgs.h"
+#include "msglib/admin/StationConfigMsg.h"
+#include "msglib/marketdata/ConnectionMsgs.h"
+#include "msglib/marketdata/LoginMsg.h"
+#include "msglib/marketdata/RegistrationMsgs.h"
+#include "platform/res/ResourceModule.h"
+#include "socketlib/DataSocket.h"
+#include "socketlib/SocketThread.h"
+
+namespace {
+
+constexpr int kLoginFlagPasswordChange = 0x40;
+constexpr int kReplyNewPassword = 0x10;
+constexpr int kReplyServerList = 0x40;
+constexpr int kAcctFinalAnswer = 0x02;
+// A quote server refusing the station: its texts, and the kind that hears of other notices.
+constexpr int kActionQuoteNotice = 90001;
+constexpr UINT kTextAccessDenied1 = 6651;
+constexpr UINT kTextAccessDenied2 = 6652;
+constexpr UINT kTextQuoteServerAvoided = 6653;
+constexpr UINT kTextMeasuring = 6656;
+constexpr int kNoticeKind = 143;
+
+// Owns the typed message the factory made, unless it is the generic one itself.
+class CTypedMsg {
+ public:
+  CTypedMsg(CGlobal& global, CBaseMsg* generic)
+      : m_msg(global.CreateMsgFromBase(generic)), m_owned(m_msg != generic ? m_msg : nullptr) {}
+  CBaseMsg* get() const { return m_msg; }
+
+ private:
+  CBaseMsg* m_msg;
+  std::unique_ptr<CBaseMsg> m_owned;
+};
+
+}  // namespace
+
+void CMsgHandler::DispatchMain(CBaseMsg* generic, CDataSocket* connection) {
+  if (!generic) return;
+  CTypedMsg msg(m_global, generic);
+  // A body that did not decode may have ended the session and its connection.
+  if (!CDataSocket::IsLiveSocket(connection)) return;
+  OnMainMsg(msg.get(), connection);
+  m_global.OnMsgDispatched(msg.get(), connection);
+}
+
+void CMsgHandler::DispatchQueued(CBaseMsg* generic, CSocketThread* connection) {
+  if (!generic) return;
+  CTypedMsg msg(m_global, generic);
+  OnQueuedMsg(msg.get(), connection);
+  m_global.OnMsgDispatched(msg.get(), connection);
+}
+
+void CMsgHandler::OnMainMsg(CBaseMsg* msg, CDataSocket* connection) {
+  if (connection == m_global.GetMainConnection()) {
+    switch (msg->MsgType) {
+      case MsgTypes::LoginMsg:
+        OnLoginReply(static_cast<CLoginMsg&>(*msg), connection);
+        return;
+      case MsgTypes::IdentifyMsg:
+        OnIdentify(msg, connection);
+        m_global.OnMainConnectionIdentified();
+        return;
+      case MsgTypes::LogoutMsg:
+        m_global.CloseMainConnection(LogoutReason::LoggedOutByServer, -1, true, CString());
+        return;
+      case MsgTypes::StationConfigMsg:
+        OnStationConfig(msg);
+        return;
+      case MsgTypes::AcctRplyMsg:
+        OnAcctReply(static_cast<CAcctRplyMsg&>(*msg));
+        return;
+      case MsgTypes::PingMsg:
+        return;
+      default:
+        m_global.RelayToLocalClient(msg);
+        return;
+    }
+  }
+  if (!m_global.IsLocalClient(connection)) return;
+  switch (msg->MsgType) {
+    case MsgTypes::IdentifyMsg:
+      OnIdentify(msg, connection);
+      return;
+    case MsgTypes::QuoteRqstMsg:
+    case MsgTypes::BookRqstMsg:
+    case MsgTypes::ChartRqstMsg:
+      ForwardLocalRequest(msg, connection);
+      return;
+    default:
+      return;
+  }
+}
+
+void CMsgHandler::OnQueuedMsg(CBaseMsg* msg, CSocketThread* connection) {
+  const bool fromQuoteServer = m_global.IsQuoteConnection(connection);
+  switch (msg->MsgType) {
+    case MsgTypes::RegisterMsg:
+      if (fromQuoteServer) OnQuoteRegister(msg, connection);
+      return;
+    case MsgTypes::GeneralMsg:
+      if (fromQuoteServer && static_cast<CGeneralMsg&>(*msg).Action == kActionQuoteNotice) {
+        OnQuoteGeneral(msg, connection);
+        return;
+      }
+      break;
+    case MsgTypes::IdentifyMsg:
+      if (connection && connection == m_global.GetEsignalConnection() && m_global.IsQuoteStart()) {
+        m_global.FrameHub.RefreshAllWindows();
+      }
+      return;
+    case MsgTypes::PingMsg:
+      return;
+    default:
+      break;
+  }
+  if (msg->DestThreadId != 0) m_global.RelayToLocalClient(msg);
+}
+
+void CMsgHandler::OnIdentify(CBaseMsg* msg, CDataSocket* connection) {
+  const auto& identify = static_cast<const CIdentifyMsg&>(*msg);
+  connection->PeerPid = identify.Pid;
+  connection->PeerProcessType = identify.ProcessType;
+  connection->ThreadId = static_cast<DWORD>(identify.ThreadId);
+  connection->PeerHostName = identify.LocalHostName;
+  connection->PeerLocalIp = identify.LocalIp;
+  connection->PeerLocalPort = identify.LocalPort;
+  if (auto* data = dynamic_cast<CSocketData*>(connection->GetUserData())) data->Identified = true;
+}
+
+void CMsgHandler::OnStationConfig(CBaseMsg* msg) {
+  m_global.StationCfg.SetFromConfigMsg(static_cast<const CStationConfigMsg&>(*msg));
+  m_stationConfigReceived = true;
+  if (m_global.IsLoggedIn() && m_accountsNotRequested) {
+    m_accountsNotRequested = false;
+    m_global.RequestAccounts(CString());
+  }
+  m_global.CheckDdeServerRunning();
+  m_global.StartSungardConnection();
+}
+
+void CMsgHandler::OnAcctReply(CAcctRplyMsg& reply) {
+  if (reply.Flags & kAcctFinalAnswer) {
+    OnAccountsLoaded();
+    return;
+  }
+  const int count = reply.GetAcctCount();
+  if (reply.RecordCnt > 0 && count >= reply.RecordCnt) {
+    m_global.RequestAccounts(reply.LastAcct);
+    return;
+  }
+  OnAccountsLoaded();
+}
+
+void CMsgHandler::OnAccountsLoaded() {
+  m_global.RequestPropDestList();
+  m_global.RequestRiskList();
+  m_global.RequestMarginTiers();
+  m_global.RequestInterestRates();
+  m_global.RequestCommissionList();
+  m_global.FrameHub.FinishStartup();
+}
+
+void CMsgHandler::OnQuoteRegister(CBaseMsg* msg, CSocketThread* connection) {
+  const auto& reg = static_cast<const CRegisterMsg&>(*msg);
+  CString line;
+  line.Format("RegisterMsg(%s:%d)", connection->GetPeerHost().GetString(),
+              connection->GetPeerPort());
+  m_global.WriteLog(line);
+  for (const CString& object : reg.GetObjects()) m_global.AddQuoteRoute(object, connection);
+  ++m_registeredQuoteServers;
+  if (m_global.IsQuoteStart() &&
+      m_registeredQuoteServers >= static_cast<int>(m_global.Settings.SocketInfoList.size())) {
+    m_global.FrameHub.RefreshAllWindows();
+  }
+}
+
+void CMsgHandler::OnQuoteGeneral(CBaseMsg* msg, CSocketThread* connection) {
+  const auto& general = static_cast<const CGeneralMsg&>(*msg);
+  if (general.Value == LoadResText(kTextAccessDenied1) ||
+      general.Value == LoadResText(kTextAccessDenied2)) {
+    const CString host = connection->GetPeerHost();
+    const int port = connection->GetPeerPort();
+    CString line;
+    line.Format("Access denied to QCS(%s:%d)", host.GetString(), port);
+    m_global.WriteLog(line);
+    m_global.AddLoginProgress(LoadResText(kTextQuoteServerAvoided));
+    m_global.SetAvoidedQuoteServer(host, port);
+    m_global.RemoveQuoteConnection(connection);
+    return;
+  }
+  m_global.BroadcastRawToKind(msg, kNoticeKind, connection, 0);
+}
+
+void CMsgHandler::ForwardLocalRequest(CBaseMsg* msg, CDataSocket* connection) {
+  m_global.ConvertMsgSymbols(msg);
+  m_global.SendToQuoteServer(msg, msg->Object, static_cast<int>(connection->ThreadId), false);
+}
+
+void CMsgHandler::OnLoginReply(CLoginMsg& reply, CDataSocket*) {
+  if (reply.LoginFlags & kLoginFlagPasswordChange) {
+    m_global.OnPasswordChangeReply(reply);
+  } else if (reply.IsReject()) {
+    m_global.OnLoginRefused(reply);
+  } else if (reply.Flags & kReplyNewPassword) {
+    m_global.OnNewPasswordDemanded(reply);
+  } else if (reply.Flags & kReplyServerList) {
+    if (m_global.CmdLine.Quasmire) {
+      m_global.CloseMainConnection(LogoutReason::UserDisconnect, MsgReasons::LoginInProgress, false,
+                                   CString());
+      m_global.StartLoginProcess();
+      return;
+    }
+    m_global.AddLoginProgress(LoadResText(kTextMeasuring));
+    m_global.OnServerListReceived(reply);
+  } else {
+    m_global.OnLoginAccepted(reply);
+    if (!m_global.IsLoggedIn()) return;
+    m_accountsNotRequested = true;
+    if (m_stationConfigReceived) {
+      m_accountsNotRequested = false;
+      m_global.RequestAccounts(CString());
+    }
+  }
+}
+
+void CMsgHandler::MeasurePingTimes(CLoginMsg& list) {
+  m_global.AddLoginProgress(LoadResText(kTextMeasuring));
+  MeasureServerPingTimes(list, [this](const CString& text) { m_global.WriteLog(text); });
+}

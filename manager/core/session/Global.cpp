@@ -1,0 +1,272 @@
+#include "manager/core/session/Global.h"
+
+#include <stdexcept>
+
+#include "manager/admin/IniText.h"
+#include "manager/core/frame/BaseFrame.h"
+#include "manager/core/frame/MainFrame.h"
+#include "msglib/admin/AcctItem.h"
+#include "msglib/admin/StationItem.h"
+#include "msglib/marketdata/ConnectionMsgs.h"
+#include "msglib/marketdata/LoginMsg.h"
+#include "platform/loop/Messaging.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/WinApp.h"
+#include "socketlib/DataSocket.h"
+#include "socketlib/ListenSocket.h"
+#include "socketlib/SocketThread.h"
+
+namespace {
+
+CGlobal* g_live = nullptr;
+
+// The words of the settings that are stored in English and shown in the user's language.
+struct SKeyword {
+  UINT textId;
+  const char* keyword;
+};
+constexpr SKeyword kKeywords[] = {
+    {2703, "(Bid)"},
+    {2704, "(Ask)"},
+    {2702, "(Last)"},
+    {2879, "MKT"},
+    {3063, "MKT CLO"},
+    {3064, "CLO"},
+    {2880, "PEG"},
+    {2705, "(YClo)"},
+    {2706, "(OpB)"},
+    {2707, "(OpA)"},
+    {2697, "(YClo%)"},
+    {2698, "(Last%)"},
+    {2699, "(Bid%)"},
+    {2700, "(Ask%)"},
+    {6295, "Joins"},
+    {4606, "Takes"},
+    {2821, "Long"},
+    {2822, "Short"},
+    {4603, "Uncovered"},
+    {4604, "Covered"},
+    {2695, "<None>"},
+    {2701, "NONE"},
+    {2694, "<Default>"},
+    {5509, "Qty if closing pos"},
+    {5704, "Qty if increasing pos"},
+    {2823, "STP"},
+    {2824, "S-STP"},
+    {4674, "Passive (1)"},
+    {4675, "Passive (2)"},
+    {4676, "Passive (3)"},
+    {4677, "Neutral (4)"},
+    {4678, "Neutral (5)"},
+    {4679, "Neutral (6)"},
+    {4680, "Aggressive (7)"},
+    {4681, "Aggressive (8)"},
+    {4682, "Aggressive (9)"},
+    {4683, "Aggressive (10)"},
+    {2842, "Open"},
+    {2612, "Close"},
+    {6539, "Market"},
+};
+
+constexpr UINT kTextAppTitle = 3259;
+
+bool Bit(std::uint32_t word, int bit) { return (word >> bit) & 1u; }
+
+}  // namespace
+
+CGlobal& TheGlobal() {
+  if (!g_live) throw std::logic_error("the central object does not exist");
+  return *g_live;
+}
+
+bool HasGlobal() { return g_live != nullptr; }
+
+CGlobal::CGlobal() : FrameHub(*this), Settings(*this) {
+  if (g_live) throw std::logic_error("the central object exists already");
+  g_live = this;
+  m_startTime = GetClock().Now();
+}
+
+CGlobal::~CGlobal() {
+  m_esignalConnection.reset();
+  m_sungardConnection.reset();
+  m_log.Close();
+  FlushMsgQueue();
+  // Normally gone with the main frame already; a run that never had one closes them here.
+  m_localClients.clear();
+  m_mainConnection.reset();
+  m_listenSocket.reset();
+  m_esignalListenSocket.reset();
+  m_sungardListenSocket.reset();
+  g_live = nullptr;
+}
+
+void CGlobal::SetProgramArguments(std::vector<CString> argv) { m_programArgs = std::move(argv); }
+
+HWND CGlobal::GetMainWnd() const { return m_mainFrame ? m_mainFrame->GetSafeHwnd() : nullptr; }
+
+void CGlobal::OnMainFrameGone() {
+  if (m_mainConnection) {
+    CLogoutMsg logout;
+    logout.LogoutReason = LogoutReason::UserDisconnect;
+    logout.Station = GetUserId();
+    SendToServer(&logout);
+  }
+  m_mainConnection.reset();
+  for (auto& client : m_localClients) {
+    if (client->GetState() == LinkStates::Ok) {
+      CLogoutMsg logout;
+      client->Send(&logout, false);
+    }
+  }
+  m_localClients.clear();
+  m_loggedIn = false;
+  m_sessionState = 0;
+  m_mainFrame = nullptr;
+}
+
+void CGlobal::SetTlsCaFile(const CString& caFile) {
+  m_tlsCaFile = caFile;
+  m_tls.reset();
+}
+
+SSL_CTX* CGlobal::GetTlsContext() {
+  if (!m_tls) {
+    CString error;
+    m_tls = CreateTlsClientContext(m_tlsCaFile, &error);
+    if (!m_tls) WriteLog("TLS: " + error);
+  }
+  return m_tls.get();
+}
+
+CBaseFrame* CGlobal::FindFrameByWireId(int wireId) const {
+  for (CBaseFrame* frame : m_frames) {
+    if (frame->GetWireId() == wireId) return frame;
+  }
+  return nullptr;
+}
+
+int CGlobal::CountWindows(int kind) const {
+  int count = 0;
+  for (CBaseFrame* frame : m_frames) count += frame->GetKind() == kind ? 1 : 0;
+  for (const auto& client : m_localClients) count += client->PeerProcessType == kind ? 1 : 0;
+  return count;
+}
+
+void CGlobal::RestartTimer(UINT_PTR id, UINT ms) {
+  if (!m_mainFrame) return;
+  m_mainFrame->KillTimer(id);
+  m_mainFrame->SetTimer(id, ms);
+}
+
+void CGlobal::StopTimer(UINT_PTR id) {
+  if (m_mainFrame) m_mainFrame->KillTimer(id);
+}
+
+void CGlobal::RunIdleOnce() {
+  if (CWinApp* app = GetApp()) app->RunIdleOnce();
+}
+
+void CGlobal::PostExit(bool confirm) {
+  m_closeConfirm = confirm;
+  if (HWND main = GetMainWnd()) PostMessage(main, WM_COMMAND, ID_APP_EXIT, 0);
+}
+
+CString CGlobal::GetAppTitle() const { return LoadResText(kTextAppTitle); }
+
+// --- Settings host ------------------------------------------------------------------------------
+
+void CGlobal::MoveMainWindow(const CRect& position) {
+  if (m_mainFrame) m_mainFrame->MoveWindow(position);
+}
+
+void CGlobal::ShowError(const CString& text, const CString& caption) {
+  XMessageBox(GetMainWnd(), text, caption, MB_OK | MB_ICONERROR, nullptr);
+}
+
+void CGlobal::ExitWithoutConfirm() { PostExit(false); }
+
+// --- Keyword translation ------------------------------------------------------------------------
+
+void CGlobal::LoadKeywordMaps() {
+  std::vector<IniKeyword> keywords;
+  if (m_languageCode != "ENG") {
+    // Both directions take the first match, so the table goes in backwards: of two pairs with
+    // the same keyword or the same display text, the later one counts.
+    for (auto k = std::rbegin(kKeywords); k != std::rend(kKeywords); ++k) {
+      keywords.push_back(IniKeyword{k->keyword, LoadResText(k->textId)});
+    }
+  }
+  SetIniKeywords(std::move(keywords));
+}
+
+// --- Station rights -----------------------------------------------------------------------------
+
+bool CGlobal::IsLiteLayout() const { return Bit(StationCfg.Features3, 5); }
+
+bool CGlobal::IsOptionsOeAllowed() const {
+  return IsLiteLayout() ? Bit(StationCfg.Features3, 2) : Bit(StationCfg.Features, 20);
+}
+
+bool CGlobal::IsDomeAllowed() const {
+  return IsLiteLayout() ? Bit(StationCfg.Features3, 3) : Bit(StationCfg.Features, 12);
+}
+
+bool CGlobal::IsLevelOneAllowed() const { return !IsLiteLayout() || Bit(StationCfg.Features3, 21); }
+bool CGlobal::IsLevelTwoAllowed() const { return !IsLiteLayout() || Bit(StationCfg.Features3, 22); }
+bool CGlobal::IsMiniOeAllowed() const { return !IsLiteLayout() || Bit(StationCfg.Features3, 23); }
+bool CGlobal::IsStockWatchAllowed() const {
+  return !IsLiteLayout() || Bit(StationCfg.Features3, 24);
+}
+bool CGlobal::IsTasAllowed() const { return !IsLiteLayout() || Bit(StationCfg.Features3, 25); }
+bool CGlobal::IsChartProgramAllowed() const {
+  return !IsLiteLayout() || Bit(StationCfg.Features3, 26);
+}
+bool CGlobal::IsChartAllowed() const { return !IsLiteLayout() || Bit(StationCfg.Features3, 27); }
+bool CGlobal::IsImbMonAllowed() const { return !IsLiteLayout() || Bit(StationCfg.Features3, 28); }
+bool CGlobal::IsMdxAllowed() const { return !IsLiteLayout() || Bit(StationCfg.Features3, 29); }
+
+char CGlobal::GetStationType() const { return IsLiteLayout() ? StationCfg.LiteMode : 0; }
+
+int CGlobal::GetWindowLimit() const { return IsLiteLayout() ? StationCfg.MaxWndPerType : 99999; }
+
+bool CGlobal::HasSungardMarkets() const {
+  return Bit(StationCfg.Features3, 30) || (StationCfg.Features4 & 0xF9u) != 0 ||
+         (StationCfg.Features4 & 0x0AC0FD00u) != 0;
+}
+
+bool CGlobal::HasQuoteLimit() const {
+  return IsLiteLayout() ? Bit(StationCfg.Features3, 4) : Bit(StationCfg.Features, 27);
+}
+
+int CGlobal::GetQuoteSymbolLimit() const {
+  return IsLiteLayout() ? StationCfg.SymbolLimitLite : StationCfg.SymbolLimit;
+}
+
+bool CGlobal::HasStationSymbolLimit(const CStationItem* station) {
+  if (!station) return false;
+  const auto f3 = static_cast<std::uint32_t>(station->Features3);
+  return Bit(f3, 5) ? Bit(f3, 4) : Bit(static_cast<std::uint32_t>(station->Features), 27);
+}
+
+int CGlobal::GetStationSymbolLimit(const CStationItem* station) {
+  if (!station) return -1;
+  const auto f3 = static_cast<std::uint32_t>(station->Features3);
+  if (Bit(f3, 5)) return Bit(f3, 4) ? station->SymbolLimitLite : -1;
+  return Bit(static_cast<std::uint32_t>(station->Features), 27) ? station->SymbolLimit : -1;
+}
+
+bool CGlobal::IsMaxLossInPercent(const CAcctItem* acct) {
+  if (!acct) return false;
+  const auto w = static_cast<std::uint32_t>(acct->Flags3);
+  return Bit(w, 14) ? Bit(w, 13) : Bit(w, 10);
+}
+
+bool CGlobal::MayOpenAcctList() const {
+  return (StationCfg.Features2 & 0x200u) != 0 || IsStationTypeS() || m_superUser;
+}
+
+bool CGlobal::MayOpenTraderList() const {
+  return (StationCfg.Features2 & 0x400u) != 0 || IsStationTypeS() || m_superUser;
+}

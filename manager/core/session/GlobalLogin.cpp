@@ -1,0 +1,471 @@
+// The central object's login session: from the first prompt through the directory server's
+// server list and the quote side's start to the accepted login and the account requests; the
+// end of a session; the log file.
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+
+#include "manager/core/frame/MainFrame.h"
+#include "manager/core/session/Global.h"
+#include "manager/core/session/ServerPing.h"
+#include "msglib/admin/AcctMsgs.h"
+#include "msglib/admin/CommMsgs.h"
+#include "msglib/admin/InterestRateMsgs.h"
+#include "msglib/admin/MarginTierMsgs.h"
+#include "msglib/admin/PropDestMsgs.h"
+#include "msglib/admin/RiskListMsgs.h"
+#include "msglib/marketdata/ConnectionMsgs.h"
+#include "msglib/marketdata/LoginMsg.h"
+#include "platform/loop/Messaging.h"
+#include "platform/profile/LocalPath.h"
+#include "platform/profile/Profile.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/MessageBox.h"
+#include "socketlib/DataSocket.h"
+#include "utility/DateTimeText.h"
+
+namespace {
+
+constexpr char kValuesFile[] = ".\\$OrvValues.ini";
+constexpr char kGlobalFile[] = ".\\$OrvGlobal.ini";
+constexpr char kSpecialValues[] = "SpecialValues";
+constexpr char kBrand[] = "Marbelon";
+constexpr char kLogPath[] = ".\\$OrvLog.txt";
+
+// The built-in super user, kept as settings so that a firm can change or drop it.
+constexpr char kSuperUserNameKey[] = "SuperUserName";
+constexpr char kSuperUserCodeKey[] = "SuperUserCode";
+constexpr char kSuperUserName[] = "VEZSU";
+constexpr char kSuperUserCode[] = "MARBELON";
+
+constexpr UINT kTextErrorCaption = 2923;
+constexpr UINT kTextStationRefused = 3363;
+constexpr UINT kTextNoticeCaption = 3364;
+constexpr UINT kTextAskAccounts = 6632;
+constexpr UINT kTextSessionEnded = 6637;
+constexpr UINT kTextLoginTitle = 6639;
+constexpr UINT kTextLoggingIn = 6640;
+constexpr UINT kTextServerRefused = 6648;
+
+// LoginFlags of an outgoing login.
+constexpr int kLoginAlways = 0x80;
+constexpr int kLoginDirectory = 0x20;
+constexpr int kLoginEsignal = 0x01;
+constexpr int kLoginNewPassword = 0x44;
+// Flags of a login reply.
+constexpr int kReplyServerStop = 0x01;
+constexpr int kReplyFlag2 = 0x02;
+constexpr int kReplyDemo = 0x20;
+
+// General-message actions.
+constexpr int kActionSessionEnded = 3;
+constexpr int kActionWindowOpened = 80;
+
+CString FileNameOf(const CString& path) {
+  CString name = path;
+  name.Replace('\\', '/');
+  const int slash = name.ReverseFind('/');
+  return slash < 0 ? name : name.Mid(slash + 1);
+}
+
+}  // namespace
+
+// --- Log
+// ---------------------------------------------------------------------------------------------
+
+CString CGlobal::MaskedCommandLine() const {
+  CString line;
+  for (const CString& arg : m_programArgs) {
+    if (!line.IsEmpty()) line += ' ';
+    // A password on the command line never reaches the log.
+    const int at = arg.Find(':');
+    const CString name = at < 0 ? arg : arg.Left(at + 1);
+    const CString bare = name.Left(1) == "/" || name.Left(1) == "-" ? name.Mid(1) : name;
+    if (bare.CompareNoCase("Password:") == 0) {
+      line += name + CLoginMsg::kMaskedPassword;
+    } else {
+      line += arg;
+    }
+  }
+  return line;
+}
+
+void CGlobal::OpenLogFile() {
+  if (CmdLine.Quasmire) return;
+  m_log.SetLabel(CmdLine.Multi ? CmdLine.Label : CString());
+  m_log.Open(kLogPath, MaskedCommandLine());
+}
+
+void CGlobal::WriteLog(const CString& text) { m_log.Write(text); }
+
+// --- Login progress
+// ------------------------------------------------------------------------------------
+
+void CGlobal::OpenLoginProgress(const CString& title) {
+  if (m_loginInProgress || !m_mainFrame) return;
+  m_loginInProgress = true;
+  m_loginProgress.clear();
+  m_loginProgress.push_back(title);
+}
+
+void CGlobal::AddLoginProgress(const CString& text, bool) {
+  if (m_loginInProgress) m_loginProgress.push_back(text);
+}
+
+void CGlobal::CloseLoginProgress() { m_loginInProgress = false; }
+
+// --- The login
+// -----------------------------------------------------------------------------------------
+
+CString CGlobal::GetVersionText(bool threeParts) const {
+  CString text;
+  if (threeParts) {
+    text.Format("%d.%d.%d", kVersionMajor, kVersionMinor, kVersionBuild);
+  } else {
+    text.Format("%d.%d", kVersionMajor, kVersionMinor);
+  }
+  return text;
+}
+
+int CGlobal::GetVersionNumber() const { return VersionTextToNumber(GetVersionText(true)); }
+
+OrvTime CGlobal::GetServerTime() const {
+  return GetClock().Now() + m_serverTimeOffset + m_timeZoneOffset;
+}
+
+void CGlobal::StartLoginProcess() {
+  WriteLog("--- StartLoginProcess ---");
+  if (CmdLine.ServerParams) {
+    m_directoryMode = false;
+    Settings.OrderServerHost = CmdLine.ServerIp;
+    Settings.OrderServerPort = static_cast<unsigned>(CmdLine.ServerPort);
+  } else {
+    m_directoryMode = true;
+    Settings.ConnectAttempts = 0;
+    if (!Settings.LoadServerList() || !Settings.NextOrderServer()) return;
+  }
+  PromptLoginAndConnect(false);
+}
+
+void CGlobal::CheckSuperUser() {
+  const CString name = GetProfileText(kGlobalFile, "General", kSuperUserNameKey, kSuperUserName);
+  const CString code = GetProfileText(kGlobalFile, "General", kSuperUserCodeKey, kSuperUserCode);
+  if (!name.IsEmpty() && !code.IsEmpty() && GetUserId() == name &&
+      m_storedPassword.Reveal().CompareNoCase(code) == 0) {
+    m_superUser = true;
+  }
+}
+
+void CGlobal::PromptLoginAndConnect(bool forceDialog) {
+  if (forceDialog || m_storedPassword.IsEmpty()) {
+    if (!forceDialog && !GetUserId().IsEmpty() && !CmdLine.Password.IsEmpty()) {
+      m_storedPassword = CmdLine.Password;
+    } else {
+      // Without a login dialog the user and password come from the command line only.
+      WriteLog("No user name and password to log in with");
+      ShowError("A user name and password are needed to log in.", LoadResText(kTextErrorCaption));
+      PostExit(false);
+      return;
+    }
+  }
+  if (!m_loginInProgress) OpenLoginProgress(LoadResText(kTextLoginTitle));
+  AddLoginProgress(LoadResText(kTextLoggingIn));
+  CheckSuperUser();
+  if (m_esignalMode) {
+    m_quoteProvider = 'E';
+    WritePrivateProfileString(kSpecialValues, "SolidState", nullptr, kValuesFile);
+    WritePrivateProfileString(kSpecialValues, "QuoteProvider", "E", kValuesFile);
+  }
+  if (!m_directoryMode) {
+    StartQuoteConnections();
+  } else {
+    CloseMainConnection(LogoutReason::NewLogin, -1, false, CString());
+    ConnectDataSocket(false);
+  }
+}
+
+void CGlobal::SetChosenServer(const CString& section, const CString& key, const CString& host,
+                              int port) {
+  m_chosenServers[section == "CS" ? CString("CS") : key] = {host, port};
+}
+
+void CGlobal::SetAvoidedQuoteServer(const CString& host, int port) {
+  m_avoidedHost = host;
+  m_avoidedPort = port;
+}
+
+void CGlobal::SetServerListForTest(std::unique_ptr<CLoginMsg> list) {
+  m_serverList = std::move(list);
+}
+
+bool CGlobal::LookupServerAddress(const CString& section, const CString& key, CString& host,
+                                  int& port) {
+  CString skipHost;
+  int skipPort = 0;
+  if (section == "CS" || section == "QCS") {
+    auto chosen = m_chosenServers.find(section == "CS" ? CString("CS") : key);
+    if (chosen != m_chosenServers.end() && !chosen->second.first.IsEmpty()) {
+      host = chosen->second.first;
+      port = chosen->second.second;
+      return true;
+    }
+    skipHost = section == "CS" ? m_refusedHost : m_avoidedHost;
+    skipPort = section == "CS" ? m_refusedPort : m_avoidedPort;
+  }
+  const std::vector<const CLoginServerItem*> candidates =
+      ServerCandidates(section, key, skipHost, skipPort);
+  if (candidates.empty()) return false;
+  static std::mt19937 random(
+      static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  const CLoginServerItem* pick = candidates[random() % candidates.size()];
+  host = pick->Ip;
+  port = pick->Port;
+  return true;
+}
+
+std::vector<const CLoginServerItem*> CGlobal::ServerCandidates(const CString& section,
+                                                               const CString& key,
+                                                               const CString& skipHost,
+                                                               int skipPort) const {
+  std::vector<const CLoginServerItem*> candidates;
+  if (!m_serverList) return candidates;
+  auto eligible = [&](const CLoginServerItem& item) {
+    return item.ServerType == section && item.Region == key &&
+           !(item.Ip == skipHost && item.Port == skipPort) && item.PingTime >= 0;
+  };
+  int fastest = 99999;
+  for (const auto& item : m_serverList->LoginServers) {
+    if (eligible(*item) && item->PingTime < fastest) fastest = item->PingTime;
+  }
+  for (const auto& item : m_serverList->LoginServers) {
+    if (eligible(*item) && item->PingTime <= fastest + 5) candidates.push_back(item.get());
+  }
+  return candidates;
+}
+
+void CGlobal::SendLogin(CDataSocket* connection, const CString& newPassword) {
+  if (!connection) return;
+  CLoginMsg login;
+  login.Pid = GetUserId();
+  login.Password = newPassword.IsEmpty() ? m_storedPassword.Reveal() : newPassword;
+  login.ProcessType = ProcessTypes::Rudorar;
+  login.LocalHostName = connection->GetHostName();
+  login.LocalIp = connection->GetLocalIp();
+  login.LocalPort = connection->GetLocalPort();
+  login.QuoteProvider = m_quoteProvider;
+  login.Version = GetVersionNumber();
+  login.SuperUser = false;
+  for (const auto& entry : Settings.SocketInfoList) {
+    if (entry->Address.IsEmpty()) continue;
+    if (!login.QcsIp.IsEmpty()) login.QcsIp += ", ";
+    login.QcsIp.AppendFormat("%s(%s:%d)", entry->Region.GetString(), entry->Address.GetString(),
+                             entry->Port);
+  }
+  login.ReplaceLogin = m_replaceLogin;
+  login.LoginFlags = kLoginAlways | (m_directoryMode ? kLoginDirectory : 0) |
+                     (m_esignalMode ? kLoginEsignal : 0) |
+                     (newPassword.IsEmpty() ? 0 : kLoginNewPassword);
+  login.Brand = CString(kBrand) + "_" + m_languageCode;
+  connection->SetSourceInfo(&login);
+  connection->Send(&login, false);
+  login.Password.Str().assign(login.Password.Str().size(), '\0');
+}
+
+void CGlobal::CloseMainConnection(int reason, int msgReason, bool tellUser, const CString& text) {
+  if (m_mainConnection) {
+    CLogoutMsg logout;
+    logout.LogoutReason = reason;
+    logout.Station = GetUserId();
+    if (msgReason >= 0) logout.SetReason(static_cast<MsgReasons>(msgReason));
+    SendToServer(&logout);
+    m_mainConnection.reset();
+  }
+  m_loggedIn = false;
+  m_sessionState = 0;
+  SendGeneralMsgToLocal(kActionSessionEnded, nullptr);
+  RunIdleOnce();
+  if (tellUser && !m_loginInProgress) {
+    FrameHub.CloseModelessDialogs();
+    CString title = text + " " + LoadResText(kTextSessionEnded);
+    OpenLoginProgress(title.Trim());
+  }
+}
+
+void CGlobal::OnMainConnectionIdentified() {
+  if (m_mainConnection) m_mainConnection->SetState(LinkStates::Ok);
+}
+
+void CGlobal::OnLoginRefused(const CLoginMsg& reply) {
+  if (m_directoryMode) {
+    RetryDataSocket();
+    return;
+  }
+  const CString host = m_mainConnection ? m_mainConnection->GetPeerIp() : CString();
+  const int port = m_mainConnection ? m_mainConnection->GetPeerPort() : 0;
+  if (reply.IsRejectReason(MsgRejectReasons::AccessDenied)) {
+    const CString line = reply.Text1.IsEmpty() ? LoadResText(kTextServerRefused) : reply.Text1;
+    AddLoginProgress(line);
+    CString logLine;
+    logLine.Format("%s(%s:%d)", line.GetString(), host.GetString(), port);
+    WriteLog(logLine);
+    if (reply.IsRejectReason(MsgRejectReasons::Critical)) {
+      ShowError(reply.Text1, LoadResText(kTextErrorCaption));
+      PostExit(false);
+      return;
+    }
+    m_refusedHost = host;
+    m_refusedPort = port;
+    CloseMainConnection(LogoutReason::Refused, -1, false, CString());
+    return;
+  }
+  StopTimer(kReconnectTimer);
+  WriteLog("Login refused: " + reply.Text1);
+  const int answer =
+      XMessageBox(GetMainWnd(), reply.Text1, GetAppTitle(), MB_OKCANCEL | MB_ICONWARNING, nullptr);
+  if (answer != IDOK) {
+    PostExit(!m_localClients.empty() && !m_frames.empty());
+    return;
+  }
+  const bool dupe = reply.IsRejectReason(MsgRejectReasons::DupeLogin);
+  CloseMainConnection(LogoutReason::LoginAgain, dupe ? MsgReasons::LoginInProgress : -1, false,
+                      CString());
+  PromptLoginAndConnect(true);
+}
+
+void CGlobal::OnNewPasswordDemanded(const CLoginMsg& reply) {
+  StopTimer(kReconnectTimer);
+  // A new password is asked of the user in its dialog; without one the run cannot go on.
+  WriteLog("The server asks for a new password: " + reply.Text1);
+  ShowError(reply.Text1.IsEmpty() ? CString("The server asks for a new password.") : reply.Text1,
+            GetAppTitle());
+  PostExit(false);
+}
+
+void CGlobal::OnPasswordChangeReply(const CLoginMsg& reply) {
+  if (reply.IsReject() || (reply.Flags & 0x10) != 0) {
+    XMessageBox(GetMainWnd(), reply.Text1, GetAppTitle(), MB_OK | MB_ICONWARNING, nullptr);
+    return;
+  }
+  m_storedPassword.Set(reply.Password);
+  XMessageBox(GetMainWnd(), "Password changed successfully.", GetAppTitle(),
+              MB_OK | MB_ICONINFORMATION, nullptr);
+}
+
+void CGlobal::OnServerListReceived(const CLoginMsg& reply) {
+  CString line;
+  line.Format("Server List Received(%s:%d)",
+              m_mainConnection ? m_mainConnection->GetPeerIp().GetString() : "",
+              m_mainConnection ? m_mainConnection->GetPeerPort() : 0);
+  WriteLog(line);
+  m_directoryMode = false;
+  StationCfg.SetFromServerList(reply);
+  auto copy = std::make_unique<CLoginMsg>();
+  for (const auto& item : reply.LoginServers) {
+    copy->LoginServers.push_back(std::make_unique<CLoginServerItem>(*item));
+  }
+  MeasureServerPingTimes(*copy, [this](const CString& text) { WriteLog(text); });
+  m_serverList = std::move(copy);
+  // The connection dialog offered on the first list belongs to the login dialogs; until they
+  // exist the list's own servers are used.
+  m_offerConnectionDialog = false;
+  StartQuoteConnections();
+}
+
+void CGlobal::OnLoginAccepted(const CLoginMsg& reply) {
+  if (reply.StationType == 'T') {
+    ShowError(LoadResText(kTextStationRefused), LoadResText(kTextErrorCaption));
+    PostExit(false);
+    return;
+  }
+  if (!reply.Text.IsEmpty()) {
+    XMessageBox(GetMainWnd(), reply.Text, LoadResText(kTextNoticeCaption), MB_OK | MB_ICONWARNING,
+                nullptr);
+  }
+  if (const OrvTime server = TextToDateTime(reply.Time); server != 0) {
+    m_serverTimeOffset = server - GetClock().Now();
+  }
+  m_allowAcctMaint = reply.AllowAcctMaint;
+  m_stationType = reply.StationType;
+  m_serverDate = reply.Time.Left(8);
+  m_settlementDate = reply.SettlementDate;
+  m_priorTradingDate = reply.PriorTradingDate;
+  m_serverStop = (reply.Flags & kReplyServerStop) != 0;
+  m_replyFlag2 = (reply.Flags & kReplyFlag2) != 0;
+  m_demo = (reply.Flags & kReplyDemo) != 0;
+  WritePrivateProfileString(kSpecialValues, "ServerStop", m_serverStop ? "1" : nullptr,
+                            kValuesFile);
+  if (m_mainFrame) {
+    CString title = GetUserId() + " - [" + FileNameOf(m_layoutFile) + "] ";
+    m_mainFrame->SetWindowText(title);
+  }
+  WritePrivateProfileString(kSpecialValues, "IniDataXch", reply.IniDataXch ? "1" : nullptr,
+                            kValuesFile);
+  WritePrivateProfileString(kSpecialValues, "PriorDate", m_priorTradingDate, kValuesFile);
+  WritePrivateProfileString(kSpecialValues, "StationType", nullptr, kValuesFile);
+  WritePrivateProfileString(kSpecialValues, "Chart", nullptr, kValuesFile);
+  std::remove(LocalFilePath(".\\$PexPos.ini"));
+  m_sessionState = 1;
+  m_loggedIn = true;
+  WriteLog("Logged in to VEZ");
+  AddLoginProgress("Logged in to VEZ", true);
+  CGeneralMsg opened;
+  opened.Action = kActionWindowOpened;
+  opened.Value.Format("%d", CMainFrame::kKind);
+  SendToServer(&opened);
+  RunIdleOnce();
+}
+
+// --- Requests after the login
+// -----------------------------------------------------------------------
+
+namespace {
+
+template <class Request>
+void SendStationRequest(CGlobal& global, Request& request) {
+  CDataSocket* main = global.GetMainConnection();
+  if (!main) return;
+  main->SetSourceInfo(&request);
+  global.SendToServer(&request);
+}
+
+}  // namespace
+
+void CGlobal::RequestAccounts(const CString& lastAcct) {
+  CAcctRqstMsg request;
+  request.Station = GetUserId();
+  request.LastAcct = lastAcct;
+  request.Flags |= CAcctRqstMsg::kFlagPage;
+  if (lastAcct.IsEmpty()) AddLoginProgress(LoadResText(kTextAskAccounts));
+  SendStationRequest(*this, request);
+}
+
+void CGlobal::RequestPropDestList() {
+  CPropDestListRqstMsg request;
+  request.Station = GetUserId();
+  SendStationRequest(*this, request);
+}
+
+void CGlobal::RequestRiskList() {
+  CRiskListRqstMsg request;
+  request.Station = GetUserId();
+  SendStationRequest(*this, request);
+}
+
+void CGlobal::RequestMarginTiers() {
+  CMarginTierRqstMsg request;
+  request.Station = GetUserId();
+  SendStationRequest(*this, request);
+}
+
+void CGlobal::RequestInterestRates() {
+  CInterestRateRqstMsg request;
+  request.Object = "-INTEREST-RATE-";
+  SendStationRequest(*this, request);
+}
+
+void CGlobal::RequestCommissionList() {
+  CCommListRqstMsg request;
+  request.Station = GetUserId();
+  SendStationRequest(*this, request);
+}

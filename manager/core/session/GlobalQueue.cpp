@@ -1,0 +1,136 @@
+// The central object's received-message queue and the delivery of messages to local programs
+// and windows.
+
+#include <algorithm>
+
+#include "manager/core/frame/BaseFrame.h"
+#include "manager/core/frame/MainFrame.h"
+#include "manager/core/session/Global.h"
+#include "manager/core/session/SocketData.h"
+#include "msglib/marketdata/ConnectionMsgs.h"
+#include "platform/sys/SingleLock.h"
+#include "socketlib/DataSocket.h"
+#include "socketlib/SocketThread.h"
+
+int CGlobal::QueueReceivedMsg(std::unique_ptr<CBaseMsg> msg, CSocketThread* from) {
+  // Producers are serialised, so exactly one of them sees the count go to 1 and kicks the drain.
+  CSingleLock producer(&m_producerLock, TRUE);
+  m_receivedQueue.AddTail(SReceivedPair{std::move(msg), from});
+  return m_receivedQueue.GetCount();
+}
+
+bool CGlobal::TakeReceived(SReceivedPair& pair) { return m_receivedQueue.RemoveHead(pair); }
+
+void CGlobal::FlushMsgQueue() {
+  m_quoteRoutes.clear();
+  while (!m_quoteConnections.empty()) {
+    std::unique_ptr<CSocketThread> connection = std::move(m_quoteConnections.front());
+    m_quoteConnections.erase(m_quoteConnections.begin());
+    if (SOCKETINFO* entry = EntryOf(connection.get())) {
+      entry->Connected = false;
+      entry->Connection = nullptr;
+    }
+    connection.reset();
+  }
+  // Every worker has stopped: what they queued goes, each message deleted outside the lock.
+  SReceivedPair pair;
+  while (m_receivedQueue.RemoveHead(pair)) pair.msg.reset();
+}
+
+SRelayTarget CGlobal::RelayToLocalClient(CBaseMsg* msg) {
+  SRelayTarget target;
+  if (!msg || msg->DestThreadId == 0) return target;
+  const auto dest = static_cast<DWORD>(msg->DestThreadId);
+  for (auto& client : m_localClients) {
+    CSocketData* data = dynamic_cast<CSocketData*>(client->GetUserData());
+    if (!data || !data->Identified || client->ThreadId != dest) continue;
+    CDataSocket* connection = client.get();
+    if (connection->Send(msg, false)) {
+      target.localClient = connection;
+    } else {
+      RemoveLocalClient(connection);
+    }
+    return target;
+  }
+  if (CBaseFrame* frame = FindFrameByWireId(msg->DestThreadId)) {
+    target.frame = frame;
+    frame->OnReplyMsg(msg);
+    return target;
+  }
+  target.mainFrame = m_mainFrame && m_mainFrame->GetWireId() == msg->DestThreadId;
+  return target;
+}
+
+void CGlobal::BroadcastToLocalClients(CBaseMsg* msg, CDataSocket* except) {
+  if (!msg) return;
+  std::vector<CDataSocket*> targets;
+  for (auto& client : m_localClients) {
+    if (client.get() != except && client->GetState() == LinkStates::Ok) {
+      targets.push_back(client.get());
+    }
+  }
+  for (CDataSocket* client : targets) {
+    if (IsLocalClient(client)) client->Send(msg, false);
+  }
+}
+
+void CGlobal::BroadcastRawToKind(CBaseMsg* msg, int kind, void* sender, int argument) {
+  if (!msg) return;
+  const bool anyKind = kind < 0;
+  if (msg->HasRawMsg()) {
+    std::vector<CDataSocket*> targets;
+    for (auto& client : m_localClients) {
+      if (client.get() != sender && client->GetState() == LinkStates::Ok &&
+          (anyKind || client->PeerProcessType == kind)) {
+        targets.push_back(client.get());
+      }
+    }
+    for (CDataSocket* client : targets) {
+      if (IsLocalClient(client)) client->Send(msg->GetRawMsg(), msg->GetRawLen(), false);
+    }
+  }
+  const std::vector<CBaseFrame*> frames = m_frames;
+  for (CBaseFrame* frame : frames) {
+    if (frame == sender || (!anyKind && frame->GetKind() != kind)) continue;
+    if (std::find(m_frames.begin(), m_frames.end(), frame) == m_frames.end()) continue;
+    frame->OnUpdateMsg(msg, reinterpret_cast<void*>(static_cast<std::intptr_t>(argument)));
+  }
+}
+
+void CGlobal::BroadcastRawToLocal(CBaseMsg* msg, void* sender, int argument) {
+  BroadcastRawToKind(msg, -1, sender, argument);
+}
+
+namespace {
+
+bool EncodeGeneral(int action, CString& text) {
+  CGeneralMsg general;
+  general.Action = action;
+  return general.OrvEncode(text);
+}
+
+}  // namespace
+
+void CGlobal::SendGeneralMsgToLocal(int action, CDataSocket* connection) {
+  CString text;
+  if (!EncodeGeneral(action, text)) return;
+  if (connection) {
+    connection->Send(text.GetString(), text.GetLength(), false);
+    return;
+  }
+  SendGeneralMsgToKind(action, -1);
+}
+
+void CGlobal::SendGeneralMsgToKind(int action, int kind) {
+  CString text;
+  if (!EncodeGeneral(action, text)) return;
+  std::vector<CDataSocket*> targets;
+  for (auto& client : m_localClients) {
+    if (client->GetState() == LinkStates::Ok && (kind < 0 || client->PeerProcessType == kind)) {
+      targets.push_back(client.get());
+    }
+  }
+  for (CDataSocket* client : targets) {
+    if (IsLocalClient(client)) client->Send(text.GetString(), text.GetLength(), false);
+  }
+}

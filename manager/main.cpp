@@ -1,0 +1,102 @@
+// Rudorar. Until the application frame brings up the windows, the program runs the session
+// without them: it reads its command line, logs in to the order server, connects the quote
+// servers, logs to the console and the daily log, and runs until it is asked to stop (SIGINT or
+// SIGTERM), when it logs out and closes its connections.
+
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "guilib/BaseCmdLineInfo.h"
+#include "manager/core/frame/MainFrame.h"
+#include "manager/core/session/Global.h"
+#include "platform/loop/Messaging.h"
+#include "platform/loop/MsgLoop.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ScriptedDialogService.h"
+#include "platform/ui/WinApp.h"
+
+namespace {
+
+// Without a screen every message box goes to the console and is answered with its default.
+class CConsoleDialogs : public ScriptedDialogService {
+ public:
+  int MessageBox(const MessageBoxRequest& request) override {
+    std::fprintf(stderr, "[%s] %s\n", request.caption.GetString(), request.text.GetString());
+    return ScriptedDialogService::MessageBox(request);
+  }
+};
+
+// SIGINT and SIGTERM become the exit command, so the session logs out before the program ends.
+bool ExitOnSignal(CMsgLoop& loop, HWND mainWnd) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGINT);
+  if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) return false;
+  const int fd = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+  if (fd < 0) return false;
+  return loop.WatchSocket(fd, LoopIo::Read, [mainWnd](int signalFd, UINT) {
+    signalfd_siginfo info;
+    while (read(signalFd, &info, sizeof info) == sizeof info) {
+    }
+    PostMessage(mainWnd, WM_COMMAND, ID_APP_EXIT, 0);
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Signals are blocked before any worker thread starts, so only the loop hears them.
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+
+  CMsgLoop loop;
+  ResLoadError error;
+  std::unique_ptr<ResourceCatalog> pack = LoadResourceModule("MgrRes_ENG", &error);
+  if (!pack) {
+    std::fprintf(stderr, "Resource DLL load failed with error %d:\n%s\n", error.code,
+                 error.text.GetString());
+    return 1;
+  }
+  SetResourceModule(std::shared_ptr<const ResourceCatalog>(std::move(pack)));
+  CConsoleDialogs dialogs;
+  SetDialogService(&dialogs);
+
+  CWinApp app("Rudorar");
+  int exitCode = 0;
+  {
+    CGlobal global;
+    ParseCommandLine(global.CmdLine, argc, argv);
+    std::vector<CString> args(argv, argv + argc);
+    global.SetProgramArguments(std::move(args));
+    if (const char* ca = std::getenv("ORV_TLS_CA_FILE")) global.SetTlsCaFile(ca);
+    global.GetLog().SetEcho(stderr);
+    global.Settings.LoadAll(false);
+    global.SetEsignalQuotes(global.Settings.General.ESignalQuotes);
+
+    auto* frame = new CMainFrame;
+    if (!frame->CreateMainWindow()) {
+      std::fprintf(stderr, "The main window could not be created.\n");
+      delete frame;
+      return 1;
+    }
+    app.m_pMainWnd = frame;
+    if (!ExitOnSignal(loop, frame->GetSafeHwnd())) {
+      std::fprintf(stderr, "Signals cannot be watched; stop Rudorar with its exit command.\n");
+    }
+    frame->StartSession();
+    exitCode = app.Run();
+  }
+  SetDialogService(nullptr);
+  return exitCode;
+}

@@ -991,6 +991,7 @@ BOOL CDC::DrawIconEx(int x, int y, HICON icon, int cx, int cy, UINT) {
   CSize size = cx > 0 && cy > 0 ? CSize(cx, cy) : o->size;
   op.rect = ToDevice(CRect(CPoint(x, y), size));
   op.imageId = o->resourceId;
+  op.imageName = o->resourceName;
   Record(std::move(op));
   return TRUE;
 }
@@ -1006,6 +1007,7 @@ BOOL CDC::DrawState(CPoint pt, CSize size, HICON icon, UINT flags, HBRUSH) {
   op.kind = DrawOpKind::Icon;
   op.rect = ToDevice(CRect(pt, size.cx > 0 ? size : o->size));
   op.imageId = o->resourceId;
+  op.imageName = o->resourceName;
   op.greyed = (flags & DSS_DISABLED) != 0;
   Record(std::move(op));
   return TRUE;

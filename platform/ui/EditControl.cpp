@@ -5,6 +5,7 @@
 #include "platform/loop/Messaging.h"
 #include "platform/sys/Sound.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/CommCtrlDefs.h"
 #include "platform/ui/ControlSupport.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/PaintDC.h"
@@ -291,6 +292,13 @@ HWND ComboParent(const WindowState& s) {
   return s.parent && IsClassOf(s.parent, "COMBOBOX") ? s.parent : nullptr;
 }
 
+// A label edit of a list or tree: Enter and Esc end the editing there.
+HWND LabelEditParent(const WindowState& s) {
+  return s.parent && (IsClassOf(s.parent, "SysListView32") || IsClassOf(s.parent, "SysTreeView32"))
+             ? s.parent
+             : nullptr;
+}
+
 bool ComboDropped(const WindowState& s) {
   HWND combo = ComboParent(s);
   return combo && ::SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0) != 0;
@@ -441,7 +449,7 @@ void Paint(HWND h, WindowState& s, EditControl& m) {
 UINT DialogCode(const WindowState& s, LPARAM lParam) {
   UINT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
   const MSG* msg = reinterpret_cast<const MSG*>(lParam);
-  if (ComboDropped(s)) code |= DLGC_WANTALLKEYS;
+  if (ComboDropped(s) || LabelEditParent(s)) code |= DLGC_WANTALLKEYS;
   if (IsMultiLine(s) && msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN &&
       (s.style & ES_WANTRETURN)) {
     code |= DLGC_WANTALLKEYS;
@@ -494,6 +502,10 @@ LRESULT EditControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
         return ::SendMessage(combo, msg, wParam, lParam);
       }
       if (msg == WM_SYSKEYDOWN) return DefWindowProc(h, msg, wParam, lParam);
+      if (HWND owner = LabelEditParent(*s); owner && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
+        ::SendMessage(owner, WM_ORV_ENDLABELEDIT, wParam == VK_RETURN ? 1 : 0, 0);
+        return 0;
+      }
       OnKeyDown(h, *s, *m, static_cast<UINT>(wParam));
       return 0;
     }

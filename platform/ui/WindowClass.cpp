@@ -7,7 +7,9 @@
 #include "platform/ui/ComboBoxControl.h"
 #include "platform/ui/EditControl.h"
 #include "platform/ui/GdiTable.h"
+#include "platform/ui/HeaderControl.h"
 #include "platform/ui/ListBoxControl.h"
+#include "platform/ui/ListViewControl.h"
 #include "platform/ui/StaticControl.h"
 #include "platform/ui/SysColors.h"
 #include "platform/ui/SysMetrics.h"
@@ -31,9 +33,9 @@ struct Registry {
         {"ComboLBox", CS_DBLCLKS | CS_SAVEBITS, ComboListProc},
         {"LISTBOX", CS_DBLCLKS, ListBoxControlProc},
         {"SCROLLBAR", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW},
-        {"SysListView32", CS_DBLCLKS},
+        {"SysListView32", CS_DBLCLKS, ListViewControlProc},
         {"SysTreeView32", CS_DBLCLKS},
-        {"SysHeader32", CS_DBLCLKS},
+        {"SysHeader32", CS_DBLCLKS, HeaderControlProc},
         {"SysTabControl32", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW},
         {"msctls_updown32", 0},
         {"SysDateTimePick32", CS_DBLCLKS},

@@ -12,6 +12,9 @@ namespace {
 constexpr const char* kControlsPack = R"(
 text 3259 "Rudorar"
 text 57344 "Rudorar"
+bitmap 678 size 744 24
+bitmap "COMBOTREECHECKS" size 65 13
+icon 110 size 32 32
 dialog 300 size 320 240 caption "Order ticket" style WS_POPUP|WS_CAPTION|WS_SYSMENU|DS_MODALFRAME
   control 1001 EDIT 10 10 80 20 style WS_CHILD|WS_VISIBLE|WS_TABSTOP|WS_BORDER|ES_AUTOHSCROLL
   control 1002 COMBOBOX 100 10 90 200 style WS_CHILD|WS_VISIBLE|WS_TABSTOP|CBS_DROPDOWNLIST

@@ -1,5 +1,5 @@
 # orv_add_tests(<name> SOURCES <files...> LIBS <targets...>)
-# One test program per folder's tests/, registered with CTest test by test.
+# One test program per folder's tests/, registered with CTest as one entry.
 function(orv_add_tests name)
   if(NOT ORV_BUILD_TESTS)
     return()
@@ -7,9 +7,11 @@ function(orv_add_tests name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS ${name})
+  # One CTest entry per program rather than per test: starting a process per test costs more
+  # than the tests themselves, above all under the sanitizers.
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES LABELS ${name})
 endfunction()
 
 # Adds the listed folders that exist: a folder joins the build when its first code arrives.

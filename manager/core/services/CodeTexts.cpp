@@ -247,7 +247,7 @@ bool UsesExtendedRights(unsigned word, bool stationWord) {
 
 // ---- Orders and messages
 
-CString CCodeTexts::OrderStatusText(const COrderUpdateItem* order) const {
+CString CCodeTexts::OrderStatusText(const COrderUpdateItem* order) {
   if (!order) return LoadResText(kUnknownText2);
   switch (order->Status) {
     case OrderStatus::PendingCancel:
@@ -266,7 +266,7 @@ CString CCodeTexts::OrderStatusText(const COrderUpdateItem* order) const {
   }
 }
 
-CString CCodeTexts::MsgReasonText(const CBaseMsg* msg) const {
+CString CCodeTexts::MsgReasonText(const CBaseMsg* msg) {
   if (msg) {
     for (const auto& entry : kMsgReasonTexts) {
       if (msg->IsReason(static_cast<MsgReasons>(entry.code))) return TextOf(entry);
@@ -275,27 +275,27 @@ CString CCodeTexts::MsgReasonText(const CBaseMsg* msg) const {
   return LoadResText(kNoReasonText);
 }
 
-CString CCodeTexts::OrderSourceText(char letter) const {
+CString CCodeTexts::OrderSourceText(char letter) {
   return Lookup(kOrderSourceTexts, letter, kUnknownText2);
 }
 
-CString CCodeTexts::OrderSideDisplayText(char side, bool alternative) const {
+CString CCodeTexts::OrderSideDisplayText(char side, bool alternative) {
   return alternative ? AlternativeSideText(side) : CString(OrderSideCodeToString(side));
 }
 
-CString CCodeTexts::TradeSideDisplayText(char side, bool alternative) const {
+CString CCodeTexts::TradeSideDisplayText(char side, bool alternative) {
   return alternative ? AlternativeSideText(side) : CString(TradeSideCodeToString(side));
 }
 
-CString CCodeTexts::AlternativeSideText(char side) const {
+CString CCodeTexts::AlternativeSideText(char side) {
   return Lookup(kAlternativeSideTexts, side, kOtherSideText);
 }
 
-char CCodeTexts::SideCodeFromText(const CString& text) const {
+char CCodeTexts::SideCodeFromText(const CString& text) {
   return static_cast<char>(ReverseLookup(kSideTexts, text, 0));
 }
 
-CString CCodeTexts::GetSettlementText(const COrderUpdateItem* order) const {
+CString CCodeTexts::GetSettlementText(const COrderUpdateItem* order) {
   if (!order) return {};
   const CString& date = order->SettlementDate;
   if (date.GetLength() == 1) return SettlementCodeText(date[0]);
@@ -312,21 +312,21 @@ CString CCodeTexts::SettlementCodeText(char code) {
 
 // ---- Instruments, months and venues
 
-CString CCodeTexts::InstrumentCodeToString(char letter) const {
+CString CCodeTexts::InstrumentCodeToString(char letter) {
   return Lookup(kInstrumentTexts, letter, kUnknownText);
 }
 
-char CCodeTexts::InstrumentStringToCode(const CString& text) const {
+char CCodeTexts::InstrumentStringToCode(const CString& text) {
   return static_cast<char>(ReverseLookup(kInstrumentTexts, text, 0));
 }
 
-CString CCodeTexts::FuturesMonthCodeToText(char letter) const {
+CString CCodeTexts::FuturesMonthCodeToText(char letter) {
   return Lookup(kFuturesMonthTexts, letter, kUnknownText);
 }
 
-CString CCodeTexts::MonthName(int month) const { return Lookup(kMonthTexts, month, kUnknownText); }
+CString CCodeTexts::MonthName(int month) { return Lookup(kMonthTexts, month, kUnknownText); }
 
-int CCodeTexts::MonthFromName(const CString& text) const {
+int CCodeTexts::MonthFromName(const CString& text) {
   if (text.IsEmpty()) return 0;
   for (const auto& entry : kMonthTexts) {
     if (TextOf(entry).CompareNoCase(text) == 0) return entry.code;
@@ -334,18 +334,18 @@ int CCodeTexts::MonthFromName(const CString& text) const {
   return 0;
 }
 
-CString CCodeTexts::ExchangeCodeToName(int letter, char instrument) const {
+CString CCodeTexts::ExchangeCodeToName(int letter, char instrument) {
   for (const auto& venue : kExchangeVenues) {
     if (venue.letter == letter) return instrument == 'E' ? venue.equities : venue.others;
   }
   return LetterText(static_cast<char>(letter));
 }
 
-CString CCodeTexts::RegionText(int region) const { return Lookup(kRegionTexts, region, 0); }
+CString CCodeTexts::RegionText(int region) { return Lookup(kRegionTexts, region, 0); }
 
 // ---- Accounts and stations
 
-CString CCodeTexts::AcctStatusToText(const CAcctItem* acct) const {
+CString CCodeTexts::AcctStatusToText(const CAcctItem* acct) {
   if (!acct) return LoadResText(kUnknownText);
   switch (acct->AcctStatus) {
     case 0:
@@ -359,17 +359,15 @@ CString CCodeTexts::AcctStatusToText(const CAcctItem* acct) const {
   }
 }
 
-CString CCodeTexts::AccountTypeText(char letter) const {
-  return Lookup(kAccountTypeTexts, letter, 0);
-}
+CString CCodeTexts::AccountTypeText(char letter) { return Lookup(kAccountTypeTexts, letter, 0); }
 
-CString CCodeTexts::BillingCodeText(char letter) const { return Lookup(kBillingTexts, letter, 0); }
+CString CCodeTexts::BillingCodeText(char letter) { return Lookup(kBillingTexts, letter, 0); }
 
-char CCodeTexts::BillingCodeFromText(const CString& text) const {
+char CCodeTexts::BillingCodeFromText(const CString& text) {
   return static_cast<char>(ReverseLookup(kBillingTexts, text, 0));
 }
 
-CString CCodeTexts::StationStatusText(const CStationItem* station) const {
+CString CCodeTexts::StationStatusText(const CStationItem* station) {
   if (!station) return LoadResText(kUnknownText);
   switch (station->Status) {
     case 0:
@@ -386,15 +384,13 @@ CString CCodeTexts::StationStatusText(const CStationItem* station) const {
   }
 }
 
-CString CCodeTexts::StationTypeText(char letter) const {
-  return Lookup(kStationTypeTexts, letter, 0);
-}
+CString CCodeTexts::StationTypeText(char letter) { return Lookup(kStationTypeTexts, letter, 0); }
 
-char CCodeTexts::StationTypeFromText(const CString& text) const {
+char CCodeTexts::StationTypeFromText(const CString& text) {
   return static_cast<char>(ReverseLookup(kStationTypeTexts, text, 0));
 }
 
-CString CCodeTexts::GetStationDisplayName(const CStationItem* station) const {
+CString CCodeTexts::GetStationDisplayName(const CStationItem* station) {
   if (!station) return {};
   return UsesExtendedRights(static_cast<unsigned>(station->Features3), true)
              ? station->ExpireDateLite
@@ -403,7 +399,7 @@ CString CCodeTexts::GetStationDisplayName(const CStationItem* station) const {
 
 char CCodeTexts::TraineeKindToCode(int kind) { return kind == 1 ? 'T' : kind == 0 ? 'L' : 0; }
 
-CString CCodeTexts::TraineeKindText(char letter, unsigned rightsWord, bool stationWord) const {
+CString CCodeTexts::TraineeKindText(char letter, unsigned rightsWord, bool stationWord) {
   if (!UsesExtendedRights(rightsWord, stationWord)) return {};
   if (letter == 'L') return "Lite";
   if (letter == 'T') return "Trainee";
@@ -440,14 +436,14 @@ CString CCodeTexts::AlgoUrgencyToCode(const CString& text, const CString& strate
   return text;
 }
 
-CString CCodeTexts::AggressionLevelToText(int level) const {
+CString CCodeTexts::AggressionLevelToText(int level) {
   if (level < 1 || level > 10) return {};
   CString text = LoadResText(AggressionWordId(level));
   text.AppendFormat(" (%d)", level);
   return text;
 }
 
-int CCodeTexts::AggressionTextToLevel(const CString& text) const {
+int CCodeTexts::AggressionTextToLevel(const CString& text) {
   if (text.IsEmpty()) return 0;
   for (int level = 1; level <= 10; ++level) {
     if (AggressionLevelToText(level) == text) return level;
@@ -472,7 +468,7 @@ char CCodeTexts::PegTypeToExecInst(int pegType) {
   }
 }
 
-CString CCodeTexts::PegTypeToText(const CString& execInst) const {
+CString CCodeTexts::PegTypeToText(const CString& execInst) {
   for (const auto& entry : kPegTexts) {
     if (execInst.Find(static_cast<char>(entry.code)) >= 0) return TextOf(entry);
   }
@@ -492,13 +488,13 @@ CString CCodeTexts::ExecInstFlagsToText(int flagG, int flagF, int flagE) {
 
 // ---- Currencies and markets
 
-CString CCodeTexts::NormalizeCurrency(const CString& currency) const {
+CString CCodeTexts::NormalizeCurrency(const CString& currency) {
   const CString alias = LoadResText(3247);
   if (!alias.IsEmpty() && currency == alias) return LoadResText(2983);
   return currency;
 }
 
-CString CCodeTexts::FormatCurrencyPair(const CString& first, const CString& second) const {
+CString CCodeTexts::FormatCurrencyPair(const CString& first, const CString& second) {
   return NormalizeCurrency(first) + "/" + NormalizeCurrency(second);
 }
 
@@ -511,9 +507,9 @@ CString CCodeTexts::GetMarketText(const CQuoteItem* quote, bool alternate) {
 
 // ---- Hot keys and letter lists
 
-CString CCodeTexts::HotkeyActionToText(int action) const { return Lookup(kHotkeyTexts, action, 0); }
+CString CCodeTexts::HotkeyActionToText(int action) { return Lookup(kHotkeyTexts, action, 0); }
 
-int CCodeTexts::HotkeyTextToAction(const CString& text) const {
+int CCodeTexts::HotkeyTextToAction(const CString& text) {
   return ReverseLookup(kHotkeyTexts, text, 0);
 }
 

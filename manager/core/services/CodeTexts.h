@@ -3,9 +3,9 @@
 // trades, accounts, stations and messages carry, and the way back from a display text to its
 // code. Most texts come from the language pack by number; a few literals (venue names,
 // algorithm words) read the same in every language. Comparisons with display texts are exact
-// unless said otherwise. Pure look-ups on the GUI thread.
+// unless said otherwise. Pure look-ups of the language pack; the central object inherits them
+// so that every window asks it.
 
-#include "manager/core/services/ServiceBase.h"
 #include "platform/base/String.h"
 
 class CAcctItem;
@@ -27,44 +27,44 @@ CString PositionEffectText(char letter);
 // with the selector set, bit 14 of an account's Flags3 word without it.
 bool UsesExtendedRights(unsigned word, bool stationWord);
 
-class CCodeTexts : public virtual CServiceBase {
+class CCodeTexts {
  public:
   // Orders and messages.
-  CString OrderStatusText(const COrderUpdateItem* order) const;
-  CString MsgReasonText(const CBaseMsg* msg) const;
-  CString OrderSourceText(char letter) const;
+  static CString OrderStatusText(const COrderUpdateItem* order);
+  static CString MsgReasonText(const CBaseMsg* msg);
+  static CString OrderSourceText(char letter);
   // The user's chosen side words when `alternative` is set, else the standard side words.
-  CString OrderSideDisplayText(char side, bool alternative) const;
-  CString TradeSideDisplayText(char side, bool alternative) const;
-  CString AlternativeSideText(char side) const;
+  static CString OrderSideDisplayText(char side, bool alternative);
+  static CString TradeSideDisplayText(char side, bool alternative);
+  static CString AlternativeSideText(char side);
   // The side letter of a side text; 0 when none matches.
-  char SideCodeFromText(const CString& text) const;
-  CString GetSettlementText(const COrderUpdateItem* order) const;
+  static char SideCodeFromText(const CString& text);
+  static CString GetSettlementText(const COrderUpdateItem* order);
   static CString SettlementCodeText(char code);
 
   // Instruments, months and venues.
-  CString InstrumentCodeToString(char letter) const;
-  char InstrumentStringToCode(const CString& text) const;
-  CString FuturesMonthCodeToText(char letter) const;
-  CString MonthName(int month) const;
+  static CString InstrumentCodeToString(char letter);
+  static char InstrumentStringToCode(const CString& text);
+  static CString FuturesMonthCodeToText(char letter);
+  static CString MonthName(int month);
   // Compares without regard to case; 0 when none matches.
-  int MonthFromName(const CString& text) const;
+  static int MonthFromName(const CString& text);
   // The venue of an exchange letter; equities have names of their own for some letters.
-  CString ExchangeCodeToName(int letter, char instrument) const;
-  CString RegionText(int region) const;
+  static CString ExchangeCodeToName(int letter, char instrument);
+  static CString RegionText(int region);
 
   // Accounts and stations.
-  CString AcctStatusToText(const CAcctItem* acct) const;
-  CString AccountTypeText(char letter) const;
-  CString BillingCodeText(char letter) const;
-  char BillingCodeFromText(const CString& text) const;
-  CString StationStatusText(const CStationItem* station) const;
+  static CString AcctStatusToText(const CAcctItem* acct);
+  static CString AccountTypeText(char letter);
+  static CString BillingCodeText(char letter);
+  static char BillingCodeFromText(const CString& text);
+  static CString StationStatusText(const CStationItem* station);
   static bool IsStationStatusActive(int status) { return status == 1; }
-  CString StationTypeText(char letter) const;
-  char StationTypeFromText(const CString& text) const;
-  CString GetStationDisplayName(const CStationItem* station) const;
+  static CString StationTypeText(char letter);
+  static char StationTypeFromText(const CString& text);
+  static CString GetStationDisplayName(const CStationItem* station);
   static char TraineeKindToCode(int kind);
-  CString TraineeKindText(char letter, unsigned rightsWord, bool stationWord) const;
+  static CString TraineeKindText(char letter, unsigned rightsWord, bool stationWord);
 
   // Algorithmic orders.
   static CString AlgoStyleText(char letter);
@@ -72,23 +72,23 @@ class CCodeTexts : public virtual CServiceBase {
   // Codes are one-letter texts; what the table lacks comes back unchanged.
   static CString AlgoUrgencyText(const CString& code, const CString& strategy);
   static CString AlgoUrgencyToCode(const CString& text, const CString& strategy);
-  CString AggressionLevelToText(int level) const;
-  int AggressionTextToLevel(const CString& text) const;
+  static CString AggressionLevelToText(int level);
+  static int AggressionTextToLevel(const CString& text);
   static CString RefPriceCodeToText(char letter);
   static char PegTypeToExecInst(int pegType);
-  CString PegTypeToText(const CString& execInst) const;
+  static CString PegTypeToText(const CString& execInst);
   static CString ExecInstFlagsToText(int flagG, int flagF, int flagE);
 
   // Currencies and markets.
-  CString NormalizeCurrency(const CString& currency) const;
-  CString FormatCurrencyPair(const CString& first, const CString& second) const;
+  static CString NormalizeCurrency(const CString& currency);
+  static CString FormatCurrencyPair(const CString& first, const CString& second);
   // The market a quote record shows: its exchange text, else its alternate market letter or
   // its quote type letter.
   static CString GetMarketText(const CQuoteItem* quote, bool alternate);
 
   // Hot-key actions 1 to 64 and back (0 when no action has the text).
-  CString HotkeyActionToText(int action) const;
-  int HotkeyTextToAction(const CString& text) const;
+  static CString HotkeyActionToText(int action);
+  static int HotkeyTextToAction(const CString& text);
 
   // A blank-separated list of letters with `letter` added (once) or removed (every time),
   // trimmed at both ends.

@@ -11,6 +11,7 @@
 #include "manager/admin/StationCfg.h"
 #include "manager/core/services/ServiceHost.h"
 #include "msglib/marketdata/QuoteItem.h"
+#include "msglib/marketdata/SymItem.h"
 #include "platform/base/String.h"
 #include "platform/res/ResourceModule.h"
 
@@ -75,6 +76,10 @@ class TestServiceHost : public CServiceHost {
     }
     return false;
   }
+  const CSymItem* FindFuturesRoot(const CString& root) const override {
+    auto it = futuresRoots.find(root);
+    return it == futuresRoots.end() ? nullptr : &it->second;
+  }
   bool IsCurrency(const CString& code) const override {
     for (const auto& c : currencies) {
       if (c == code) return true;
@@ -100,5 +105,6 @@ class TestServiceHost : public CServiceHost {
   std::map<CString, TestQuoteRecord> quotes;
   std::vector<CString> futuresSymbols;
   std::vector<CString> currencies;
+  std::map<CString, CSymItem> futuresRoots;
   std::vector<CString> subscribed;
 };

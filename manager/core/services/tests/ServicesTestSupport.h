@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "manager/admin/StationCfg.h"
+#include "manager/core/cache/TickSizeRow.h"
 #include "manager/core/services/ServiceHost.h"
+#include "msglib/admin/AcctItem.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/SymItem.h"
 #include "platform/base/String.h"
@@ -87,6 +89,29 @@ class TestServiceHost : public CServiceHost {
     return false;
   }
 
+  const CAcctItem* FindAccount(const CString& acct) const override {
+    auto it = accounts.find(acct);
+    return it == accounts.end() ? nullptr : &it->second;
+  }
+  CString GetTradedCurrency(const CString& sym) const override {
+    auto it = tradedCurrencies.find(sym);
+    return it == tradedCurrencies.end() ? CString() : it->second;
+  }
+  const CTickSizeRows* GetTickSizeTable(const CString& market) const override {
+    auto it = tickTables.find(market);
+    return it == tickTables.end() ? nullptr : &it->second;
+  }
+  const CString* FindSymbolCode(const CString& code) const override {
+    auto it = symbolCodes.find(code);
+    return it == symbolCodes.end() ? nullptr : &it->second;
+  }
+  const CString* FindBrokerName(const CString& market, const CString& code) const override {
+    auto it = brokerNames.find(market + "_" + code);
+    return it == brokerNames.end() ? nullptr : &it->second;
+  }
+  const CDestInfoList* GetDestInfoList() const override { return &destInfo; }
+  const CListExchMap* GetListExchMap() const override { return &listExch; }
+
   // Adds a record under `key` and gives it for filling in.
   TestQuoteRecord& AddQuote(const CString& key) {
     TestQuoteRecord& r = quotes[key];
@@ -106,5 +131,12 @@ class TestServiceHost : public CServiceHost {
   std::vector<CString> futuresSymbols;
   std::vector<CString> currencies;
   std::map<CString, CSymItem> futuresRoots;
+  std::map<CString, CAcctItem> accounts;
+  std::map<CString, CString> tradedCurrencies;
+  std::map<CString, CTickSizeRows> tickTables;
+  std::map<CString, CString> symbolCodes;
+  std::map<CString, CString> brokerNames;
+  CDestInfoList destInfo;
+  CListExchMap listExch;
   std::vector<CString> subscribed;
 };

@@ -7,6 +7,8 @@
 #include <ctime>
 #include <string>
 
+#include "platform/base/String.h"
+
 using OrvTime = std::int64_t;  // seconds since 1970, UTC; 0 means "no time"
 
 struct LocalTimeParts {
@@ -67,3 +69,56 @@ class ManualClock final : public Clock {
 // starts reading it.
 Clock& GetClock();
 void SetClock(Clock* clock);  // nullptr restores the real clock
+
+// A span of seconds, as CTime arithmetic uses.
+class CTimeSpan {
+ public:
+  constexpr CTimeSpan() = default;
+  constexpr explicit CTimeSpan(std::int64_t seconds) : m_seconds(seconds) {}
+  constexpr CTimeSpan(long days, int hours, int minutes, int seconds)
+      : m_seconds(((static_cast<std::int64_t>(days) * 24 + hours) * 60 + minutes) * 60 + seconds) {}
+  constexpr std::int64_t GetTotalSeconds() const { return m_seconds; }
+  constexpr std::int64_t GetDays() const { return m_seconds / 86400; }
+  constexpr int GetHours() const { return static_cast<int>(m_seconds / 3600 % 24); }
+  constexpr int GetMinutes() const { return static_cast<int>(m_seconds / 60 % 60); }
+  constexpr int GetSeconds() const { return static_cast<int>(m_seconds % 60); }
+  friend constexpr auto operator<=>(const CTimeSpan&, const CTimeSpan&) = default;
+
+ private:
+  std::int64_t m_seconds = 0;
+};
+
+// A wall-clock time in seconds since 1970; 0 is "no time" (the date-time controls' "no date").
+// Broken down and built in local time, as the station shows times.
+class CTime {
+ public:
+  constexpr CTime() = default;
+  constexpr CTime(OrvTime t) : m_time(t) {}
+  CTime(int year, int month, int day, int hour, int minute, int second)
+      : m_time(MakeLocalTime(year, month, day, hour, minute, second)) {}
+  static CTime GetCurrentTime() { return CTime(GetClock().Now()); }
+
+  constexpr OrvTime GetTime() const { return m_time; }
+  int GetYear() const { return ToLocalParts(m_time).year; }
+  int GetMonth() const { return ToLocalParts(m_time).month; }
+  int GetDay() const { return ToLocalParts(m_time).day; }
+  int GetHour() const { return ToLocalParts(m_time).hour; }
+  int GetMinute() const { return ToLocalParts(m_time).minute; }
+  int GetSecond() const { return ToLocalParts(m_time).second; }
+  // 1 = Sunday ... 7 = Saturday.
+  int GetDayOfWeek() const { return ToLocalParts(m_time).dayOfWeek + 1; }
+  // strftime conversions, in the C locale.
+  CString Format(const char* format) const { return CString(FormatLocalTime(m_time, format)); }
+
+  friend constexpr auto operator<=>(const CTime&, const CTime&) = default;
+  friend constexpr CTime operator+(CTime t, CTimeSpan span) {
+    return CTime(t.m_time + span.GetTotalSeconds());
+  }
+  friend constexpr CTime operator-(CTime t, CTimeSpan span) {
+    return CTime(t.m_time - span.GetTotalSeconds());
+  }
+  friend constexpr CTimeSpan operator-(CTime a, CTime b) { return CTimeSpan(a.m_time - b.m_time); }
+
+ private:
+  OrvTime m_time = 0;
+};

@@ -4,6 +4,7 @@
 
 #include "platform/loop/Messaging.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/ControlSupport.h"
 #include "platform/ui/DialogTemplates.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/WinApp.h"
@@ -18,6 +19,7 @@ ON_COMMAND(IDCANCEL, OnCancel)
 ON_MESSAGE(WM_INITDIALOG, OnInitDialogMessage)
 ON_MESSAGE(DM_GETDEFID, OnGetDefId)
 ON_MESSAGE(DM_SETDEFID, OnSetDefId)
+ON_MESSAGE(WM_NEXTDLGCTL, OnNextDlgCtl)
 END_MESSAGE_MAP()
 
 namespace {
@@ -108,16 +110,60 @@ void CDialog::EndDialog(int result) {
   }
 }
 
-BOOL CDialog::OnInitDialog() { return TRUE; }
-void CDialog::OnOK() { EndDialog(IDOK); }
+BOOL CDialog::OnInitDialog() {
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+void CDialog::OnOK() {
+  // A value that fails validation keeps the dialog open on the control at fault.
+  if (!UpdateData(TRUE)) return;
+  EndDialog(IDOK);
+}
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
 LRESULT CDialog::OnInitDialogMessage(WPARAM, LPARAM) { return OnInitDialog(); }
 LRESULT CDialog::OnGetDefId(WPARAM, LPARAM) { return MAKELONG(m_defId, 0x534B); }
 
 LRESULT CDialog::OnSetDefId(WPARAM wParam, LPARAM) {
-  m_defId = static_cast<UINT>(wParam);
+  SetDefID(static_cast<UINT>(wParam));
   return TRUE;
+}
+
+void CDialog::SetDefID(UINT id) {
+  // The default button shows it: the old one becomes a plain push button.
+  auto restyle = [this](UINT buttonId, UINT type) {
+    HWND button = ::GetDlgItem(m_hWnd, static_cast<int>(buttonId));
+    WindowState* s = WindowManager::Get().Find(button);
+    if (!s || !IsClassOf(button, "BUTTON")) return;
+    const UINT current = s->style & BS_TYPEMASK;
+    if (current == BS_PUSHBUTTON || current == BS_DEFPUSHBUTTON)
+      ::SendMessage(button, BM_SETSTYLE, (s->style & 0xFFF0u) | type, TRUE);
+  };
+  if (m_hWnd && id != m_defId) restyle(m_defId, BS_PUSHBUTTON);
+  m_defId = id;
+  if (m_hWnd) restyle(id, BS_DEFPUSHBUTTON);
+}
+
+LRESULT CDialog::OnNextDlgCtl(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(lParam)) {
+    GotoDlgCtrl(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)));
+  } else if (wParam) {
+    PrevDlgCtrl();
+  } else {
+    NextDlgCtrl();
+  }
+  return 0;
+}
+
+void CDialog::MapDialogRect(CRect* rect) const {
+  const DialogTemplate* dialog = GetResourceModule()->FindDialog(m_nIDTemplate);
+  if (!rect) return;
+  if (dialog) {
+    DialogTemplate units = *dialog;
+    units.dialogUnits = true;
+    *rect = ::MapDialogRect(units, *rect);
+  }
 }
 
 void CDialog::GotoDlgCtrl(CWnd* control) {
@@ -133,6 +179,23 @@ BOOL CDialog::PreTranslateMessage(MSG* msg) {
   if (CWnd::PreTranslateMessage(msg)) return TRUE;
   return IsDialogMessageFor(this, msg, m_defId);
 }
+
+namespace {
+
+// The dialog's control that holds `h`: the combo around its edit part, say, is the control the
+// tab order knows.
+HWND DialogControlOf(HWND dialog, HWND h) {
+  WindowManager& wm = WindowManager::Get();
+  for (HWND w = h; w && w != dialog;) {
+    HWND parent = wm.GetParent(w);
+    WindowState* ps = wm.Find(parent);
+    if (parent == dialog || (ps && (ps->exStyle & WS_EX_CONTROLPARENT))) return w;
+    w = parent;
+  }
+  return h;
+}
+
+}  // namespace
 
 BOOL IsDialogMessageFor(CWnd* dialog, MSG* msg, UINT defaultId) {
   if (!dialog || !msg || !dialog->GetSafeHwnd()) return FALSE;
@@ -150,17 +213,44 @@ BOOL IsDialogMessageFor(CWnd* dialog, MSG* msg, UINT defaultId) {
     return (key == '\r' || key == 27 || (key == '\t' && !(code & DLGC_WANTTAB))) ? TRUE : FALSE;
   }
   CWndGuard guard(dialog);
+  auto focusOn = [](CWnd* next) {
+    if (!next) return;
+    next->SetFocus();
+    if (next->SendMessage(WM_GETDLGCODE) & DLGC_HASSETSEL) next->SendMessage(EM_SETSEL, 0, -1);
+  };
   switch (key) {
     case VK_TAB: {
       if ((code & DLGC_WANTTAB) && !(GetKeyState(VK_CONTROL) & 0x8000)) return FALSE;
       const bool back = GetKeyState(VK_SHIFT) & 0x8000;
-      if (CWnd* next = dialog->GetNextDlgTabItem(CWnd::FromHandle(h), back)) {
-        next->SetFocus();
-        if (next->SendMessage(WM_GETDLGCODE) & DLGC_HASSETSEL) next->SendMessage(EM_SETSEL, 0, -1);
+      focusOn(dialog->GetNextDlgTabItem(CWnd::FromHandle(DialogControlOf(dialog->GetSafeHwnd(), h)),
+                                        back));
+      return TRUE;
+    }
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN: {
+      // Arrows walk the focus control's group; radio buttons are checked as the focus reaches
+      // them.
+      if (code & DLGC_WANTARROWS) return FALSE;
+      HWND control = DialogControlOf(dialog->GetSafeHwnd(), h);
+      CWnd* next =
+          dialog->GetNextDlgGroupItem(CWnd::FromHandle(control), key == VK_LEFT || key == VK_UP);
+      if (!next || next->GetSafeHwnd() == control) return TRUE;
+      focusOn(next);
+      const UINT nextCode = static_cast<UINT>(next->SendMessage(WM_GETDLGCODE));
+      if ((nextCode & DLGC_RADIOBUTTON) && (next->GetStyle() & BS_TYPEMASK) == BS_AUTORADIOBUTTON &&
+          guard.IsAlive()) {
+        next->SendMessage(BM_CLICK);
       }
       return TRUE;
     }
     case VK_RETURN: {
+      // A focused push button is the one Enter presses; otherwise the default button.
+      if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
+        ::SendMessage(h, BM_CLICK, 0, 0);
+        return TRUE;
+      }
       UINT id = defaultId ? defaultId : IDOK;
       CWnd* button = dialog->GetDlgItem(static_cast<int>(id));
       if (button && !button->IsWindowEnabled()) return TRUE;
@@ -170,6 +260,7 @@ BOOL IsDialogMessageFor(CWnd* dialog, MSG* msg, UINT defaultId) {
     }
     case VK_ESCAPE: {
       CWnd* button = dialog->GetDlgItem(IDCANCEL);
+      if (button && !button->IsWindowEnabled()) return TRUE;
       dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                           reinterpret_cast<LPARAM>(SafeHwnd(button)));
       return TRUE;

@@ -4,8 +4,8 @@
 // answers it in tests) or modelessly (Create; a dialog without a parent is owned by the main
 // window). Enter presses the default button, Esc cancels, Tab walks the tab stops.
 //
-// The controls' own behaviour, data exchange and the rest of dialog navigation belong to the
-// controls layer; this class gives them their frame.
+// OnInitDialog puts the members into the controls (UpdateData(FALSE)) and OnOK reads and
+// validates them first, staying open when a value fails.
 
 #include "platform/ui/ControlDefs.h"
 #include "platform/ui/GdiObjects.h"
@@ -30,12 +30,15 @@ class CDialog : public CWnd {
   UINT GetTemplateId() const { return m_nIDTemplate; }
   bool IsModal() const { return m_modal; }
 
-  void SetDefID(UINT id) { m_defId = id; }
+  // The default button (Enter presses it); the buttons' styles follow.
+  void SetDefID(UINT id);
   UINT GetDefID() const { return m_defId; }
   void GotoDlgCtrl(CWnd* control);
   void NextDlgCtrl();
   void PrevDlgCtrl();
   BOOL PreTranslateMessage(MSG* msg) override;
+  // Template dialog units to pixels, with the template's font.
+  void MapDialogRect(CRect* rect) const;
 
  protected:
   virtual BOOL OnInitDialog();
@@ -44,6 +47,7 @@ class CDialog : public CWnd {
   LRESULT OnInitDialogMessage(WPARAM wParam, LPARAM lParam);
   LRESULT OnGetDefId(WPARAM wParam, LPARAM lParam);
   LRESULT OnSetDefId(WPARAM wParam, LPARAM lParam);
+  LRESULT OnNextDlgCtl(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
   UINT m_nIDTemplate = 0;
@@ -57,6 +61,7 @@ class CDialog : public CWnd {
 };
 
 // Dialog keyboard handling for a window that holds controls (dialogs, form views, dialog
-// bars): Tab and Shift+Tab over the tab stops, Enter for the default button, Esc for Cancel,
+// bars): Tab and Shift+Tab over the tab stops, arrows inside a group (checking automatic radio
+// buttons), Enter for the focused push button or else the default button, Esc for Cancel,
 // unless the focus control asks for the key (WM_GETDLGCODE). TRUE when the message was used.
 BOOL IsDialogMessageFor(CWnd* dialog, MSG* msg, UINT defaultId);

@@ -70,6 +70,11 @@ BOOL CFormView::OnEraseBkgnd(CDC* dc) {
   return TRUE;
 }
 
+void CFormView::OnInitialUpdate() {
+  UpdateData(FALSE);
+  CView::OnInitialUpdate();
+}
+
 BOOL CFormView::PreTranslateMessage(MSG* msg) {
   if (CView::PreTranslateMessage(msg)) return TRUE;
   return IsDialogMessageFor(this, msg, IDOK);

@@ -19,6 +19,8 @@ class CFormView : public CView {
   // `shrinkOnly` a frame that is already smaller keeps its size.
   void ResizeParentToFit(BOOL shrinkOnly = TRUE);
   BOOL PreTranslateMessage(MSG* msg) override;
+  // Puts the members into the controls, then the view's own initial update.
+  void OnInitialUpdate() override;
 
  protected:
   int OnCreate(LPCREATESTRUCT cs);

@@ -272,8 +272,8 @@ CScrollBar* MsgMapScrollBar(HWND h);
   ORV_CMD_ENTRY(MsgEntryKind::Command, 0, id, id, p->memberFxn(); return TRUE;)
 #define ON_COMMAND_RANGE(idFirst, idLast, memberFxn) \
   ORV_CMD_ENTRY(MsgEntryKind::Command, 0, idFirst, idLast, p->memberFxn(c.id); return TRUE;)
-#define ON_COMMAND_EX(id, memberFxn) \
-  ORV_CMD_ENTRY(MsgEntryKind::CommandEx, 0, id, id, return p->memberFxn(c.id);)
+#define ON_COMMAND_EX(nID, memberFxn) \
+  ORV_CMD_ENTRY(MsgEntryKind::CommandEx, 0, nID, nID, return p->memberFxn(c.id);)
 #define ON_COMMAND_EX_RANGE(idFirst, idLast, memberFxn) \
   ORV_CMD_ENTRY(MsgEntryKind::CommandEx, 0, idFirst, idLast, return p->memberFxn(c.id);)
 #define ON_UPDATE_COMMAND_UI(id, memberFxn)                  \
@@ -329,8 +329,8 @@ CScrollBar* MsgMapScrollBar(HWND h);
 #define ON_NOTIFY_RANGE(code, idFirst, idLast, memberFxn)                                         \
   ORV_NOTIFY_ENTRY(MsgEntryKind::Notify, code, idFirst, idLast, p->memberFxn(c.id, nm, c.result); \
                    return TRUE;)
-#define ON_NOTIFY_EX(code, id, memberFxn) \
-  ORV_NOTIFY_ENTRY(MsgEntryKind::NotifyEx, code, id, id, return p->memberFxn(c.id, nm, c.result);)
+#define ON_NOTIFY_EX(code, nID, memberFxn) \
+  ORV_NOTIFY_ENTRY(MsgEntryKind::NotifyEx, code, nID, nID, return p->memberFxn(c.id, nm, c.result);)
 #define ON_NOTIFY_EX_RANGE(code, idFirst, idLast, memberFxn)      \
   ORV_NOTIFY_ENTRY(MsgEntryKind::NotifyEx, code, idFirst, idLast, \
                    return p->memberFxn(c.id, nm, c.result);)

@@ -22,6 +22,11 @@ template <typename T>
 constexpr WORD HIWORD(T v) {
   return static_cast<WORD>((static_cast<std::uintptr_t>(v) >> 16) & 0xFFFF);
 }
+constexpr BYTE LOBYTE(std::uintptr_t v) { return static_cast<BYTE>(v & 0xFF); }
+constexpr BYTE HIBYTE(std::uintptr_t v) { return static_cast<BYTE>((v >> 8) & 0xFF); }
+constexpr WORD MAKEWORD(unsigned low, unsigned high) {
+  return static_cast<WORD>((low & 0xFF) | ((high & 0xFF) << 8));
+}
 constexpr DWORD MAKELONG(unsigned low, unsigned high) {
   return static_cast<DWORD>((low & 0xFFFF) | ((high & 0xFFFF) << 16));
 }

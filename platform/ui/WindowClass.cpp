@@ -5,14 +5,18 @@
 
 #include "platform/ui/ButtonControl.h"
 #include "platform/ui/ComboBoxControl.h"
+#include "platform/ui/DateTimeControl.h"
 #include "platform/ui/EditControl.h"
 #include "platform/ui/GdiTable.h"
 #include "platform/ui/HeaderControl.h"
 #include "platform/ui/ListBoxControl.h"
 #include "platform/ui/ListViewControl.h"
+#include "platform/ui/SmallControls.h"
+#include "platform/ui/SpinControl.h"
 #include "platform/ui/StaticControl.h"
 #include "platform/ui/SysColors.h"
 #include "platform/ui/SysMetrics.h"
+#include "platform/ui/ToolTipControl.h"
 #include "platform/ui/WindowManager.h"
 
 namespace {
@@ -37,17 +41,17 @@ struct Registry {
         {"SysTreeView32", CS_DBLCLKS},
         {"SysHeader32", CS_DBLCLKS, HeaderControlProc},
         {"SysTabControl32", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW},
-        {"msctls_updown32", 0},
-        {"SysDateTimePick32", CS_DBLCLKS},
-        {"SysIPAddress32", CS_DBLCLKS},
-        {"msctls_hotkey32", 0},
+        {"msctls_updown32", 0, SpinControlProc},
+        {"SysDateTimePick32", CS_DBLCLKS, DateTimeControlProc},
+        {"SysIPAddress32", CS_DBLCLKS, IPAddressControlProc},
+        {"msctls_hotkey32", 0, HotKeyControlProc},
         {"RichEdit20A", CS_DBLCLKS},
         {"RichEdit20W", CS_DBLCLKS},
         {"RICHEDIT50W", CS_DBLCLKS},
-        {"msctls_progress32", 0},
+        {"msctls_progress32", 0, ProgressControlProc},
         {"msctls_statusbar32", CS_DBLCLKS},
         {"ToolbarWindow32", CS_DBLCLKS},
-        {"tooltips_class32", CS_DBLCLKS | CS_SAVEBITS},
+        {"tooltips_class32", CS_DBLCLKS | CS_SAVEBITS, ToolTipControlProc},
         {kDialogClassName, CS_DBLCLKS | CS_SAVEBITS},
         {kFrameClassName, CS_DBLCLKS},
         {kViewClassName, CS_DBLCLKS},

@@ -8,7 +8,10 @@
 #include "platform/loop/ModalRun.h"
 #include "platform/loop/MsgLoop.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/CommCtrlDefs.h"
+#include "platform/ui/ControlSupport.h"
 #include "platform/ui/Cursors.h"
+#include "platform/ui/DataExchange.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/GdiObjects.h"
@@ -19,6 +22,7 @@
 #include "platform/ui/PaintDC.h"
 #include "platform/ui/Screens.h"
 #include "platform/ui/ScrollBar.h"
+#include "platform/ui/ToolTipControl.h"
 #include "platform/ui/WindowClass.h"
 #include "platform/ui/WindowManager.h"
 
@@ -297,7 +301,12 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
   if (!nm) return FALSE;
   if (nm->hwndFrom && ReflectLastMsg(nm->hwndFrom, result)) return TRUE;
   NotifyExtra extra{nm, result};
-  return OnCmdMsg(static_cast<UINT>(nm->idFrom), CN_NOTIFY(nm->code), &extra, nullptr);
+  // Maps name the sender by its control id: a tip (a top-level window) is 0, whatever tool it
+  // asks about.
+  const UINT id = nm->hwndFrom && WM().IsAlive(nm->hwndFrom)
+                      ? static_cast<UINT>(::GetDlgCtrlID(nm->hwndFrom))
+                      : static_cast<UINT>(nm->idFrom);
+  return OnCmdMsg(id, CN_NOTIFY(nm->code), &extra, nullptr);
 }
 
 BOOL CWnd::ReflectLastMsg(HWND child, LRESULT* result) {
@@ -433,20 +442,45 @@ BOOL CWnd::IsChild(const CWnd* wnd) const {
   return WM().IsChild(m_hWnd, SafeHwnd(wnd)) ? TRUE : FALSE;
 }
 
-CWnd* CWnd::GetNextDlgTabItem(CWnd* control, BOOL previous) const {
-  std::vector<HWND> candidates;
-  for (HWND child : WM().Children(m_hWnd)) {
+namespace {
+
+// The tab stops of a dialog in order, with the controls of control parents in their place.
+void CollectTabStops(HWND parent, std::vector<HWND>& out) {
+  for (HWND child : WM().Children(parent)) {
     WindowState* s = WM().Find(child);
-    if (s && (s->style & WS_TABSTOP) && (s->style & WS_VISIBLE) && !(s->style & WS_DISABLED)) {
-      candidates.push_back(child);
+    if (!s || !(s->style & WS_VISIBLE) || (s->style & WS_DISABLED)) continue;
+    if (s->exStyle & WS_EX_CONTROLPARENT) {
+      CollectTabStops(child, out);
+    } else if (s->style & WS_TABSTOP) {
+      out.push_back(child);
     }
   }
-  if (candidates.empty()) return nullptr;
-  auto it = std::find(candidates.begin(), candidates.end(), SafeHwnd(control));
-  if (it == candidates.end()) return FromHandle(previous ? candidates.back() : candidates.front());
-  std::size_t i = static_cast<std::size_t>(it - candidates.begin());
-  std::size_t n = candidates.size();
-  return FromHandle(candidates[previous ? (i + n - 1) % n : (i + 1) % n]);
+}
+
+CWnd* NextInRing(const std::vector<HWND>& ring, HWND from, BOOL previous) {
+  if (ring.empty()) return nullptr;
+  auto it = std::find(ring.begin(), ring.end(), from);
+  if (it == ring.end()) return CWnd::FromHandle(previous ? ring.back() : ring.front());
+  const std::size_t i = static_cast<std::size_t>(it - ring.begin());
+  const std::size_t n = ring.size();
+  return CWnd::FromHandle(ring[previous ? (i + n - 1) % n : (i + 1) % n]);
+}
+
+}  // namespace
+
+CWnd* CWnd::GetNextDlgTabItem(CWnd* control, BOOL previous) const {
+  std::vector<HWND> candidates;
+  CollectTabStops(m_hWnd, candidates);
+  return NextInRing(candidates, SafeHwnd(control), previous);
+}
+
+CWnd* CWnd::GetNextDlgGroupItem(CWnd* control, BOOL previous) const {
+  std::vector<HWND> group;
+  for (HWND h : ControlGroupOf(SafeHwnd(control))) {
+    WindowState* s = WM().Find(h);
+    if (s && (s->style & WS_VISIBLE) && !(s->style & WS_DISABLED)) group.push_back(h);
+  }
+  return NextInRing(group, SafeHwnd(control), previous);
 }
 
 // --- State ---
@@ -862,6 +896,34 @@ void CWnd::LockDialogControl(CWnd* control, bool locked) {
     s->longs[kLockedLong] = locked ? 1 : 0;
 }
 
+void CWnd::CheckDlgButton(int id, UINT check) {
+  ::SendMessage(::GetDlgItem(m_hWnd, id), BM_SETCHECK, check, 0);
+}
+
+UINT CWnd::IsDlgButtonChecked(int id) const {
+  return static_cast<UINT>(::SendMessage(::GetDlgItem(m_hWnd, id), BM_GETCHECK, 0, 0));
+}
+
+void CWnd::CheckRadioButton(int first, int last, int check) {
+  for (int id = first; id <= last; ++id)
+    CheckDlgButton(id, id == check ? BST_CHECKED : BST_UNCHECKED);
+}
+
+int CWnd::GetCheckedRadioButton(int first, int last) const {
+  for (int id = first; id <= last; ++id) {
+    if (IsDlgButtonChecked(id)) return id;
+  }
+  return 0;
+}
+
+BOOL CWnd::UpdateData(BOOL saveAndValidate) {
+  CDataExchange dx(this, saveAndValidate);
+  DoDataExchange(&dx);
+  return dx.Failed() ? FALSE : TRUE;
+}
+
+void CWnd::DoDataExchange(CDataExchange*) {}
+
 void CWnd::UpdateDialogControls(CCmdTarget* target, BOOL disableIfNoHandler) {
   for (HWND child : WM().Children(m_hWnd)) {
     WindowState* s = WM().Find(child);
@@ -913,7 +975,80 @@ void CWnd::EndModalLoop(int result) {
 
 BOOL CWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
 void CWnd::PreSubclassWindow() {}
-BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+namespace {
+// The tool the shared tip holds now (one at a time, as the mouse is in one place).
+struct ToolHit {
+  HWND owner = nullptr;
+  INT_PTR id = -1;
+  UINT_PTR uId = 0;
+};
+ToolHit g_toolHit;
+}  // namespace
+
+BOOL CWnd::EnableToolTips(BOOL enable) {
+  if (enable) {
+    m_nFlags |= WF_TOOLTIPS;
+  } else {
+    m_nFlags &= ~WF_TOOLTIPS;
+    if (g_toolHit.owner == m_hWnd) {
+      TOOLINFO old;
+      old.hwnd = g_toolHit.owner;
+      old.uId = g_toolHit.uId;
+      ::SendMessage(SharedToolTipWindow(), TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&old));
+      g_toolHit = ToolHit();
+    }
+  }
+  return TRUE;
+}
+
+INT_PTR CWnd::OnToolHitTest(CPoint point, TOOLINFO* info) const {
+  HWND child = WM().ChildWindowFromPoint(m_hWnd, point);
+  if (!child || child == m_hWnd || !info) return -1;
+  info->hwnd = m_hWnd;
+  info->uId = reinterpret_cast<UINT_PTR>(child);
+  info->uFlags = TTF_IDISHWND;
+  info->lpszText = LPSTR_TEXTCALLBACK;
+  return ::GetDlgCtrlID(child);
+}
+
+BOOL CWnd::FilterToolTipMessage(MSG* msg) {
+  if (!msg || msg->message < WM_MOUSEFIRST || msg->message > WM_MOUSELAST) return FALSE;
+  if (msg->hwnd != m_hWnd && !WM().IsChild(m_hWnd, msg->hwnd)) return FALSE;
+  // An inner window with tips of its own serves its area.
+  for (HWND h = msg->hwnd; h && h != m_hWnd; h = WM().GetParent(h)) {
+    CWnd* inner = FromHandlePermanent(h);
+    if (inner && (inner->m_nFlags & WF_TOOLTIPS)) return FALSE;
+  }
+  HWND tip = SharedToolTipWindow();
+  if (!tip) return FALSE;
+  CPoint screen = msg->pt;
+  if (screen == CPoint()) GetCursorPos(&screen);
+  CPoint client = screen;
+  ScreenToClient(&client);
+  TOOLINFO info;
+  const INT_PTR hit = OnToolHitTest(client, &info);
+  if (g_toolHit.owner != m_hWnd || g_toolHit.id != hit ||
+      (hit != -1 && g_toolHit.uId != info.uId)) {
+    if (g_toolHit.owner) {
+      TOOLINFO old;
+      old.hwnd = g_toolHit.owner;
+      old.uId = g_toolHit.uId;
+      ::SendMessage(tip, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&old));
+    }
+    g_toolHit = ToolHit();
+    if (hit != -1) {
+      ::SendMessage(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&info));
+      g_toolHit = ToolHit{m_hWnd, hit, info.uId};
+    }
+  }
+  ::SendMessage(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(msg));
+  return FALSE;
+}
+
+BOOL CWnd::PreTranslateMessage(MSG* msg) {
+  if (m_nFlags & WF_TOOLTIPS) FilterToolTipMessage(msg);
+  return FALSE;
+}
 void CWnd::PostNcDestroy() {}
 
 BOOL CWnd::WalkPreTranslateTree(HWND stop, MSG* msg) {

@@ -21,8 +21,11 @@
 #include "platform/ui/WinDefs.h"
 
 constexpr UINT WF_STAYACTIVE = 0x0020;
+constexpr UINT WF_TOOLTIPS = 0x0004;
+using INT_PTR = std::intptr_t;
 
 class CDC;
+class CDataExchange;
 class CFont;
 class CMenu;
 class CFrameWnd;
@@ -94,8 +97,11 @@ class CWnd : public CCmdTarget {
   CWnd* GetTopWindow() const;
   CWnd* GetDescendantWindow(int id, BOOL onlyPermanent = FALSE) const;
   BOOL IsChild(const CWnd* wnd) const;
-  // The next (or previous) visible, enabled WS_TABSTOP control after `control`, wrapping.
+  // The next (or previous) visible, enabled WS_TABSTOP control after `control`, wrapping. The
+  // controls of children with WS_EX_CONTROLPARENT (pages, nested forms) take part in the order.
   CWnd* GetNextDlgTabItem(CWnd* control, BOOL previous = FALSE) const;
+  // The next (or previous) visible, enabled control of `control`'s group, wrapping in it.
+  CWnd* GetNextDlgGroupItem(CWnd* control, BOOL previous = FALSE) const;
   virtual BOOL IsFrameWnd() const { return FALSE; }
 
   // --- State ---
@@ -190,6 +196,25 @@ class CWnd : public CCmdTarget {
   void UpdateDialogControls(CCmdTarget* target, BOOL disableIfNoHandler);
   // Marks a control so that UpdateDialogControls leaves it alone.
   static void LockDialogControl(CWnd* control, bool locked);
+  void CheckDlgButton(int id, UINT check);
+  UINT IsDlgButtonChecked(int id) const;
+  // Checks one radio button of the range and unchecks the others.
+  void CheckRadioButton(int first, int last, int check);
+  // The checked radio button of the range, 0 for none.
+  int GetCheckedRadioButton(int first, int last) const;
+
+  // --- Data exchange ---
+  // Moves member values into the controls (FALSE) or reads and validates them (TRUE); FALSE
+  // when a value failed (the user was told and the control has the focus).
+  BOOL UpdateData(BOOL saveAndValidate = TRUE);
+
+  // --- Tooltips ---
+  // Shows tips for this window's children (and what OnToolHitTest reports) while the mouse
+  // rests on them; the texts are asked of this window with TTN_NEEDTEXT.
+  BOOL EnableToolTips(BOOL enable = TRUE);
+  // The tool under a client point: fills `info` and returns its id, -1 for none. The default
+  // makes each visible child control a tool identified by its window.
+  virtual INT_PTR OnToolHitTest(CPoint point, struct TOOLINFO* info) const;
 
   // --- Modal runs ---
   // Runs a nested loop until EndModalLoop (or the program quits: -1).
@@ -206,6 +231,9 @@ class CWnd : public CCmdTarget {
   // `stop`; TRUE when one consumed it.
   static BOOL WalkPreTranslateTree(HWND stop, MSG* msg);
 
+  // The model's tip handling for windows with tooltips enabled (called by PreTranslateMessage).
+  BOOL FilterToolTipMessage(MSG* msg);
+
   // Deletes this object now, or as soon as none of its handlers is on the stack.
   void DeleteWhenUnwound();
   bool IsDispatching() const { return m_dispatchDepth > 0; }
@@ -216,6 +244,7 @@ class CWnd : public CCmdTarget {
   virtual LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
   virtual BOOL OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
   virtual LRESULT DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
+  virtual void DoDataExchange(CDataExchange* dx);
   virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
   virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
   // A notification this control caused, sent to its parent, offered to the control first.

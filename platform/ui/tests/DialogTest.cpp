@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/loop/Messaging.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/MessageMap.h"
+#include "platform/ui/WindowManager.h"
+#include "platform/ui/tests/ControlsTest.h"
+
+namespace {
+
+// The order ticket as an order window would write it: members exchanged with the controls.
+class COrderTicket : public CDialog {
+ public:
+  COrderTicket(CWnd* parent) : CDialog(kTicketTemplate, parent) {}
+  int m_qty = 100;
+  int m_side = 1;
+  CString m_symbol = "IBM";
+  int m_allOrNone = 0;
+  int m_tif = 1;
+  CString m_note = "ok";
+
+ protected:
+  BOOL OnInitDialog() override {
+    if (auto* side = static_cast<CComboBox*>(GetDlgItem(IDC_SIDE))) {
+      for (const char* text : {"BUY", "SELL", "SSHRT"})
+        side->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    }
+    return CDialog::OnInitDialog();
+  }
+  void DoDataExchange(CDataExchange* dx) override {
+    DDX_Text(dx, IDC_QTY, m_qty);
+    DDV_MinMaxInt(dx, m_qty, 1, 10000);
+    DDX_CBIndex(dx, IDC_SIDE, m_side);
+    DDX_CBString(dx, IDC_SYMBOL, m_symbol);
+    DDX_Check(dx, IDC_ALL_OR_NONE, m_allOrNone);
+    DDX_Radio(dx, IDC_DAY, m_tif);
+    DDX_Text(dx, IDC_PRICE, m_note);
+    DDV_MaxChars(dx, m_note, 5);
+  }
+};
+
+class Dialogs : public ControlsTest {
+ protected:
+  static HWND Focus() { return ::GetFocus(); }
+  static UINT FocusId() { return static_cast<UINT>(::GetDlgCtrlID(::GetFocus())); }
+};
+
+TEST_F(Dialogs, TabWalksTheTabStopsAndArrowsWalkARadioGroup) {
+  m_screen->Dialogs().OnNextDialog([](CWnd* wnd) {
+    EXPECT_EQ(FocusId(), IDC_QTY) << "the first tab stop has the focus";
+    std::vector<UINT> order;
+    for (int i = 0; i < 9; ++i) {
+      PressKey(VK_TAB);
+      const HWND focus = ::GetFocus();
+      // The focus of a drop-down combo is its edit part; count the combo.
+      const HWND parent = ::GetParent(focus);
+      order.push_back(
+          static_cast<UINT>(::GetDlgCtrlID(parent == wnd->GetSafeHwnd() ? focus : parent)));
+    }
+    EXPECT_EQ(order, (std::vector<UINT>{IDC_SIDE, IDC_SYMBOL, IDC_ALL_OR_NONE, IDC_GTC,
+                                        IDC_ACCOUNTS, IDC_PRICE, IDOK, IDCANCEL, IDC_QTY}))
+        << "the group enters at its checked radio button";
+    PressKey(VK_TAB, HOTKEYF_SHIFT);
+    EXPECT_EQ(FocusId(), IDCANCEL);
+    wnd->GetDlgItem(IDC_GTC)->SetFocus();
+    PressKey(VK_RIGHT);
+    EXPECT_EQ(FocusId(), IDC_IOC);
+    EXPECT_EQ(wnd->IsDlgButtonChecked(IDC_IOC), BST_CHECKED);
+    EXPECT_EQ(wnd->IsDlgButtonChecked(IDC_GTC), BST_UNCHECKED);
+    PressKey(VK_RIGHT);
+    EXPECT_EQ(FocusId(), IDC_DAY) << "arrows wrap inside the group";
+    wnd->GetDlgItem(IDCANCEL)->SetFocus();
+    PressKey(VK_RETURN);  // Enter presses the focused button
+  });
+  COrderTicket ticket(&m_parent);
+  EXPECT_EQ(ticket.DoModal(), static_cast<int>(IDCANCEL));
+  EXPECT_EQ(ticket.m_tif, 1) << "a cancelled dialog leaves its members";
+}
+
+TEST_F(Dialogs, DataExchangeFillsTheControlsAndRefusesBadValuesKeepingTheDialogOpen) {
+  m_screen->Dialogs().ExpectMessageBox(IDOK, "integer");
+  m_screen->Dialogs().ExpectMessageBox(IDOK, "between 1 and 10000");
+  m_screen->Dialogs().OnNextDialog([](CWnd* wnd) {
+    CString text;
+    wnd->GetDlgItemText(IDC_QTY, text);
+    EXPECT_EQ(text, "100");
+    wnd->GetDlgItemText(IDC_SIDE, text);
+    EXPECT_EQ(text, "SELL");
+    EXPECT_EQ(wnd->GetCheckedRadioButton(IDC_DAY, IDC_IOC), static_cast<int>(IDC_GTC));
+    // Typing past the limit the exchange put on the note does nothing.
+    wnd->GetDlgItem(IDC_PRICE)->SetFocus();
+    TypeText("abcdef");
+    wnd->GetDlgItemText(IDC_PRICE, text);
+    EXPECT_EQ(text.GetLength(), 5);
+
+    wnd->GetDlgItem(IDC_QTY)->SetFocus();
+    TypeText("lots");
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(wnd->ContinueModal()) << "the box was shown and the ticket stays open";
+    EXPECT_EQ(FocusId(), IDC_QTY);
+    DWORD start = 0, end = 0;
+    ::SendMessage(::GetFocus(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                  reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(DWORD{0}, DWORD{4}))
+        << "the faulty text is selected for retyping";
+    TypeText("20000");
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(wnd->ContinueModal());
+    PressKey(VK_END);
+    PressKey(VK_BACK);
+    PressKey(VK_BACK);
+    PressKey(VK_BACK);
+    wnd->CheckDlgButton(IDC_ALL_OR_NONE, BST_CHECKED);
+    PressKey(VK_RETURN);
+  });
+  COrderTicket ticket(&m_parent);
+  EXPECT_EQ(ticket.DoModal(), static_cast<int>(IDOK));
+  EXPECT_EQ(ticket.m_qty, 20);
+  EXPECT_EQ(ticket.m_allOrNone, 1);
+  EXPECT_EQ(ticket.m_note, "abcok") << "typed at the caret, which a program's text leaves at 0";
+  EXPECT_TRUE(m_screen->Dialogs().Failures().empty());
+  ASSERT_EQ(m_screen->Dialogs().Boxes().size(), 2u);
+}
+
+TEST_F(Dialogs, ChangingTheDefaultButtonMovesItsLook) {
+  CDialog ticket;
+  ASSERT_TRUE(ticket.Create(kTicketTemplate, &m_parent));
+  ticket.SendMessage(DM_SETDEFID, IDCANCEL);
+  EXPECT_EQ(ticket.GetDlgItem(IDOK)->GetStyle() & BS_TYPEMASK, static_cast<DWORD>(BS_PUSHBUTTON));
+  EXPECT_EQ(ticket.GetDlgItem(IDCANCEL)->GetStyle() & BS_TYPEMASK,
+            static_cast<DWORD>(BS_DEFPUSHBUTTON));
+  EXPECT_EQ(LOWORD(ticket.SendMessage(DM_GETDEFID)), IDCANCEL);
+  ticket.DestroyWindow();
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 
 #include "manager/admin/StationCfg.h"
 #include "manager/core/cache/TickSizeRow.h"
+#include "manager/core/services/RiskAlertArms.h"
 #include "manager/core/services/ServiceHost.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/marketdata/QuoteItem.h"
@@ -109,6 +110,10 @@ class TestServiceHost : public CServiceHost {
     auto it = brokerNames.find(market + "_" + code);
     return it == brokerNames.end() ? nullptr : &it->second;
   }
+  CRiskAlertArms* FindAccountHolder(const CString& acct) const override {
+    auto it = holders.find(acct);
+    return it == holders.end() ? nullptr : &it->second;
+  }
   const CDestInfoList* GetDestInfoList() const override { return &destInfo; }
   const CListExchMap* GetListExchMap() const override { return &listExch; }
 
@@ -136,6 +141,7 @@ class TestServiceHost : public CServiceHost {
   std::map<CString, CTickSizeRows> tickTables;
   std::map<CString, CString> symbolCodes;
   std::map<CString, CString> brokerNames;
+  mutable std::map<CString, CRiskAlertArms> holders;
   CDestInfoList destInfo;
   CListExchMap listExch;
   std::vector<CString> subscribed;

@@ -199,6 +199,7 @@ class CGlobal : public CSettingsHost, public CReceivedMsgSink {
   void SetEsignalQuotes(bool on) { m_esignalMode = on; }
   CDataSocket* GetMainConnection() const { return m_mainConnection.get(); }
   bool IsDirectoryMode() const { return m_directoryMode; }
+  void SetDirectoryModeForTest(bool on) { m_directoryMode = on; }
   bool IsQuoteStart() const { return m_quoteStart; }
   void ClearQuoteStart() { m_quoteStart = false; }
   bool IsQuoteReconnect() const { return m_quoteReconnect; }
@@ -297,6 +298,8 @@ class CGlobal : public CSettingsHost, public CReceivedMsgSink {
   void StartLoginProcess();
   void PromptLoginAndConnect(bool forceDialog);
   void SendLogin(CDataSocket* connection, const CString& newPassword);
+  // The LoginFlags of a login: to a directory server, in eSignal mode, carrying a new password.
+  static int MakeLoginFlags(bool directory, bool esignal, bool newPassword);
   bool LookupServerAddress(const CString& section, const CString& key, CString& host, int& port);
   // The servers of the list a lookup picks among: the fastest of the section and key, and those
   // within 5 ms of it, without the one to skip and those that did not answer.
@@ -349,7 +352,7 @@ class CGlobal : public CSettingsHost, public CReceivedMsgSink {
   bool IsServerStop() const { return m_serverStop; }
   bool IsDemo() const { return m_demo; }
   // The current server list of the directory's login reply, or null.
-  const CLoginMsg* GetServerList() const { return m_serverList.get(); }
+  const CLoginMsg* GetReceivedServerList() const { return m_serverList.get(); }
   void SetServerListForTest(std::unique_ptr<CLoginMsg> list);
   // The main window's current link group, handed to programs started for a linked window.
   int GetLinkGroup() const { return m_linkGroup; }

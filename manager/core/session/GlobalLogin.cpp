@@ -244,6 +244,11 @@ std::vector<const CLoginServerItem*> CGlobal::ServerCandidates(const CString& se
   return candidates;
 }
 
+int CGlobal::MakeLoginFlags(bool directory, bool esignal, bool newPassword) {
+  return kLoginAlways | (directory ? kLoginDirectory : 0) | (esignal ? kLoginEsignal : 0) |
+         (newPassword ? kLoginNewPassword : 0);
+}
+
 void CGlobal::SendLogin(CDataSocket* connection, const CString& newPassword) {
   if (!connection) return;
   CLoginMsg login;
@@ -263,9 +268,7 @@ void CGlobal::SendLogin(CDataSocket* connection, const CString& newPassword) {
                              entry->Port);
   }
   login.ReplaceLogin = m_replaceLogin;
-  login.LoginFlags = kLoginAlways | (m_directoryMode ? kLoginDirectory : 0) |
-                     (m_esignalMode ? kLoginEsignal : 0) |
-                     (newPassword.IsEmpty() ? 0 : kLoginNewPassword);
+  login.LoginFlags = MakeLoginFlags(m_directoryMode, m_esignalMode, !newPassword.IsEmpty());
   login.Brand = CString(kBrand) + "_" + m_languageCode;
   connection->SetSourceInfo(&login);
   connection->Send(&login, false);

@@ -1,0 +1,179 @@
+// Local programs: the companion programs Rudorar starts (here the test peer built under their
+// names, beside this test program), their command lines, and what Rudorar serves them over the
+// loopback.
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "manager/admin/IniText.h"
+#include "manager/core/frame/BaseFrame.h"
+#include "manager/core/session/tests/SessionTestSupport.h"
+#include "platform/sys/ChildProcess.h"
+#include "socketlib/DataSocket.h"
+
+namespace {
+
+struct SPeerRecord {
+  std::string program;
+  std::vector<std::string> lines;
+  bool Has(const std::string& line) const {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+  std::vector<std::string> Args() const {
+    std::vector<std::string> args;
+    for (const std::string& line : lines) {
+      if (line.rfind("arg:", 0) == 0) args.push_back(line.substr(4));
+    }
+    return args;
+  }
+};
+
+class LocalPrograms : public SessionTest {
+ protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    m_peerDir = Folder() / "peers";
+    std::filesystem::create_directory(m_peerDir);
+    ::setenv("ORV_PEER_DIR", m_peerDir.c_str(), 1);
+    MainFrame();
+    ASSERT_TRUE(m_global->OpenListenSocket());
+    GiveCredentials();
+  }
+  void TearDown() override {
+    // Every program started here ends with the test.
+    for (DWORD pid : m_global->GetStartedPrograms()) EndChildProcess(pid, 2000);
+    ::unsetenv("ORV_PEER_DIR");
+    ::unsetenv("ORV_PEER_QUOTE");
+    SessionTest::TearDown();
+  }
+  // Every record the peers have written so far, in the order they started.
+  std::vector<SPeerRecord> Peers() const {
+    std::vector<std::pair<std::filesystem::file_time_type, SPeerRecord>> found;
+    for (const auto& entry : std::filesystem::directory_iterator(m_peerDir)) {
+      SPeerRecord record;
+      const std::string name = entry.path().filename().string();
+      record.program = name.substr(0, name.find('-'));
+      std::ifstream in(entry.path());
+      for (std::string line; std::getline(in, line);) record.lines.push_back(line);
+      found.emplace_back(entry.last_write_time(), record);
+    }
+    std::vector<SPeerRecord> records;
+    for (auto& f : found) records.push_back(f.second);
+    return records;
+  }
+  bool PeerHas(std::size_t count, const std::string& line) {
+    return WaitFor([&] {
+      const std::vector<SPeerRecord> peers = Peers();
+      return peers.size() >= count &&
+             std::count_if(peers.begin(), peers.end(), [&](const SPeerRecord& p) {
+               return p.Has(line);
+             }) >= static_cast<long>(count);
+    });
+  }
+  std::string Port() const { return std::to_string(m_global->GetListenPort()); }
+
+  std::filesystem::path m_peerDir;
+};
+
+}  // namespace
+
+TEST_F(LocalPrograms, TheChartProgramGetsItsExactCommandLineAndIsServedOverTheLoopback) {
+  UseQuoteServer();
+  m_global->StartQuoteConnections();
+  ASSERT_TRUE(WaitFor([&] { return m_global->FindQuoteRoute(CQuoteServer::kQuotesObject); }));
+  m_global->Settings.General.CountryCode = "";
+  m_global->CmdLine.Label = "Desk 2";
+  ::setenv("ORV_PEER_QUOTE", "IBM", 1);
+
+  m_global->StartChartProgram(false, "ES M5");
+  ASSERT_TRUE(PeerHas(1, "greeted:" + std::string(kUser)));
+  const SPeerRecord chart = Peers().front();
+  EXPECT_EQ(chart.program, "Chart");
+  EXPECT_EQ(chart.Args(),
+            (std::vector<std::string>{"/Pid:TRADER1", "/OriginPid:TRADER1", "/ServerIp:127.0.0.1",
+                                      "/ServerPort:" + Port(), "/AppID:0", "/Sym:ES-M5",
+                                      "/Lang:ENG", "/Code:", "/MGR", "/Label:Desk 2"}));
+  ASSERT_TRUE(WaitFor([&] {
+    const auto& clients = m_global->GetLocalClients();
+    return clients.size() == 1 && clients.front()->PeerProcessType == CGlobal::kChartProgramKind;
+  }));
+  // Its quote request went to the quote server through Rudorar; the answer came back to it.
+  ASSERT_TRUE(WaitFor([&] {
+    m_clock.AdvanceMs(10);
+    return Peers().front().Has("quote:IBM");
+  }));
+
+  // Closing keeps the program for the next run, under its own number.
+  m_global->CloseApplication();
+  ASSERT_TRUE(PeerHas(1, "general:8:1"));
+  EXPECT_EQ(m_global->GetOpenAppsText(), "118");
+  EXPECT_EQ(GetIniString("ZevIdav", "OpenApps", "", ".\\$OrvLast.ini"), "118");
+}
+
+TEST_F(LocalPrograms, OurFeedBridgeGetsItsPasswordFromItsEnvironmentNotItsCommandLine) {
+  ASSERT_TRUE(m_global->OpenEsignalListenSocket());
+  m_global->Settings.General.ESignalUsername = "feeduser";
+  m_global->Settings.General.ESignalPassword = "feed pass";
+  m_global->StartEsignalFeed();
+  ASSERT_TRUE(WaitFor([&] { return m_global->GetEsignalConnection() != nullptr; }));
+  ASSERT_TRUE(PeerHas(1, "env:DOVEFEED_PASSWORD=feed pass"));
+  const SPeerRecord bridge = Peers().front();
+  EXPECT_EQ(bridge.program, "dovefeed");
+  EXPECT_EQ(bridge.Args(), (std::vector<std::string>{
+                               "/Username:feeduser", "/ServerIp:127.0.0.1",
+                               "/ServerPort:" + std::to_string(m_global->GetEsignalListenPort())}));
+  EXPECT_TRUE(LogHas("ESignal socket connected") || m_global->GetEsignalConnection());
+}
+
+TEST_F(LocalPrograms, SavedChartProgramsReopenOneAfterTheOtherAsEachConnects) {
+  ASSERT_TRUE(WriteIniString("ZevIdav", "OpenApps", "118 118", ".\\$OrvLast.ini"));
+  m_global->RestoreOpenApps();
+  ASSERT_TRUE(PeerHas(1, "greeted:" + std::string(kUser)));
+  ASSERT_TRUE(PeerHas(2, "greeted:" + std::string(kUser)));
+  EXPECT_EQ(Peers().size(), 2u);
+  ASSERT_TRUE(WaitFor([&] { return m_global->AreStartupWindowsDone(); }));
+  EXPECT_EQ(m_global->GetStartedPrograms().size(), 2u);
+}
+
+TEST_F(LocalPrograms, ClosingSavesProgramsThenWindowsEachUnderItsOwnNumber) {
+  struct CSavedFrame : public CBaseFrame {
+    CSavedFrame() : CBaseFrame(116) { Create(nullptr, "Level 2"); }
+    void SaveInstance(int number) override { saved->push_back(number); }
+    std::vector<int>* saved = nullptr;
+  };
+  m_global->StartChartProgram(false, "IBM");
+  ASSERT_TRUE(PeerHas(1, "greeted:" + std::string(kUser)));
+  m_global->StartChartProgram(false, "MSFT");
+  ASSERT_TRUE(PeerHas(2, "greeted:" + std::string(kUser)));
+  ASSERT_TRUE(WaitFor([&] {
+    const auto& clients = m_global->GetLocalClients();
+    return clients.size() == 2 && clients[0]->PeerProcessType == 118 &&
+           clients[1]->PeerProcessType == 118;
+  }));
+  std::vector<int> saved;
+  auto* window = new CSavedFrame;
+  window->saved = &saved;
+  m_global->CloseApplication();
+  EXPECT_EQ(m_global->GetOpenAppsText(), "118 118 116");
+  EXPECT_EQ(saved, std::vector<int>{1});
+  ASSERT_TRUE(PeerHas(1, "general:8:1"));
+  ASSERT_TRUE(PeerHas(1, "general:8:2"));
+}
+
+TEST_F(LocalPrograms, TheChartProgramRespectsTheStationsWindowLimit) {
+  m_global->StationCfg.Features3 = 0x20 | (1u << 26);  // lite layout, chart program allowed
+  m_global->StationCfg.MaxWndPerType = 5;
+  std::vector<CBaseFrame*> charts;
+  for (int i = 0; i < 5; ++i) {
+    auto* chart = new CBaseFrame(CGlobal::kChartWindowKind);
+    chart->Create(nullptr, "Chart");
+    charts.push_back(chart);
+  }
+  m_global->StartChartProgram(false, "IBM");
+  EXPECT_TRUE(m_global->GetStartedPrograms().empty());
+  charts.back()->DestroyWindow();
+  m_loop->PumpPending();
+  m_global->StartChartProgram(false, "IBM");
+  EXPECT_EQ(m_global->GetStartedPrograms().size(), 1u);
+}

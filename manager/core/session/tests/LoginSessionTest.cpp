@@ -1,0 +1,214 @@
+// The login session end to end against the loopback test servers, on the manual clock.
+
+#include <algorithm>
+#include <fstream>
+
+#include "manager/core/session/tests/SessionTestSupport.h"
+#include "msglib/marketdata/LoginMsg.h"
+#include "platform/ui/WinDefs.h"
+#include "socketlib/DataSocket.h"
+
+namespace {
+
+// Where each part appears in the log (-1: nowhere).
+int LogIndex(const std::vector<std::string>& lines, const std::string& part) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].find(part) != std::string::npos) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void WriteServerListFile(const std::string& line) {
+  // A data file: UTF-16LE with its byte-order mark, CR LF.
+  std::ofstream out("$OrvScsd.dat", std::ios::binary);
+  out << "\xFF\xFE";
+  for (char c : line + "\r\n") out << c << '\0';
+}
+
+class LoginOverPort : public SessionTest, public ::testing::WithParamInterface<bool> {};
+
+}  // namespace
+
+TEST_P(LoginOverPort, LogsInAfterTheQuoteSideOverTlsExactlyOnASecurePort) {
+  const bool tls = GetParam();
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer(tls);
+  GiveCredentials();
+  StartSession();
+  ASSERT_TRUE(WaitFor([&] { return LoggedIn(); }));
+  EXPECT_EQ(m_global->GetMainConnection()->IsSsl(), tls);
+  EXPECT_EQ(server.GetLoggedInCount(), 1);
+  EXPECT_EQ(server.GetLastLoginFlags(), 0x80);
+  EXPECT_EQ(m_global->GetSessionState(), 1);
+  EXPECT_TRUE(m_global->AreQuoteConnectionsUp());
+  // The station configuration asks for the accounts; their end finishes the start-up.
+  ASSERT_TRUE(WaitFor([&] { return !m_global->IsLoginInProgress(); }));
+
+  const std::vector<std::string> log = LogLines();
+  const int quote = LogIndex(log, "ConnectQuoteSocket(127.0.0.1:");
+  const int registered = LogIndex(log, "RegisterMsg(127.0.0.1:");
+  const int order = LogIndex(log, "ConnectDataSocket(127.0.0.1:");
+  const int connected = LogIndex(log, "] CS connected(127.0.0.1:");
+  const int loggedIn = LogIndex(log, "Logged in to VEZ");
+  ASSERT_GE(quote, 0);
+  EXPECT_LT(quote, registered);
+  EXPECT_LT(registered, order) << "direct mode connects the order server once the quotes are up";
+  EXPECT_LT(order, connected);
+  EXPECT_LT(connected, loggedIn);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainAndTls, LoginOverPort, ::testing::Bool());
+
+TEST_F(SessionTest, WithoutQuoteServersTheOrderServerWaitsForTheQuoteStartTick) {
+  UseOrderServer();
+  GiveCredentials();
+  StartSession();
+  m_loop->PumpPending();
+  EXPECT_TRUE(m_global->AreQuoteConnectionsUp()) << "no entries: nothing to wait for";
+  EXPECT_EQ(m_global->GetMainConnection(), nullptr);
+  Advance(9999);
+  EXPECT_EQ(m_global->GetMainConnection(), nullptr);
+  Advance(1);
+  ASSERT_TRUE(WaitFor([&] { return LoggedIn(); }));
+}
+
+TEST_F(SessionTest, ADirectoryServersListLeadsToTheQuoteServersAndThenTheOrderServer) {
+  CQuoteServer& quotes = UseQuoteServer();
+  COrderServer& order = UseOrderServer();
+  COrderServer directory(*m_loop, m_serverTls.get(), kUser, kPassword);
+  ASSERT_TRUE(directory.Listen(0));
+  CLoginServerItem cs;
+  cs.ServerType = "CS";
+  cs.Ip = "127.0.0.1";
+  cs.Port = static_cast<int>(order.GetPort());
+  CLoginServerItem qcs;
+  qcs.ServerType = "QCS";
+  qcs.Region = "NA";
+  qcs.Ip = "127.0.0.1";
+  qcs.Port = static_cast<int>(quotes.GetPort());
+  directory.SetServerList({cs, qcs});
+  m_global->CmdLine = CQxCmdLineInfo();
+  GiveCredentials();
+  WriteServerListFile("127.0.0.1," + std::to_string(directory.GetPort()));
+
+  StartSession();
+  ASSERT_TRUE(WaitFor([&] { return LoggedIn(); }));
+  EXPECT_EQ(directory.GetLastLoginFlags(), 0xA0) << "the directory's login says so";
+  EXPECT_EQ(directory.GetLastLogoutReason(), LogoutReason::QuoteSideReady);
+  EXPECT_EQ(order.GetLastLoginFlags(), 0x80);
+  EXPECT_FALSE(m_global->IsDirectoryMode());
+  EXPECT_TRUE(m_global->GetMainConnection()->IsSsl());
+  ASSERT_NE(m_global->GetReceivedServerList(), nullptr);
+  for (const auto& server : m_global->GetReceivedServerList()->LoginServers) {
+    EXPECT_GE(server->PingTime, 0) << server->ServerType << " answered on its port";
+  }
+  ASSERT_EQ(m_global->Settings.SocketInfoList.size(), 1u);
+  EXPECT_EQ(m_global->Settings.SocketInfoList.front()->Region, "NA");
+  EXPECT_TRUE(LogHas("SCSD connected(127.0.0.1:"));
+  EXPECT_TRUE(LogHas("Server List Received(127.0.0.1:"));
+  EXPECT_TRUE(LogHas("RTT:QCS,NA,127.0.0.1:"));
+}
+
+TEST_F(SessionTest, ARefusedLoginShowsTheServersTextAndLoggingInAgainEndsTheOldSession) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  GiveCredentials("guess");
+  // The user agrees to log in again; without a login dialog the program then has to stop.
+  m_dialogs.ExpectMessageBox(IDOK, "Invalid user name or password");
+  m_dialogs.ExpectMessageBox(IDOK, "user name and password are needed");
+  StartSession();
+  ASSERT_TRUE(WaitFor([&] { return m_global->GetMainFrame() == nullptr; }));
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  EXPECT_EQ(server.GetLoggedInCount(), 0);
+  ASSERT_TRUE(WaitFor([&] { return server.GetLogoutCount() > 0; }));
+  EXPECT_EQ(server.GetLastLogoutReason(), LogoutReason::LoginAgain);
+}
+
+TEST_F(SessionTest, CancellingARefusedLoginEndsTheProgram) {
+  UseQuoteServer();
+  UseOrderServer();
+  GiveCredentials("guess");
+  m_dialogs.ExpectMessageBox(IDCANCEL, "Invalid user name or password");
+  StartSession();
+  ASSERT_TRUE(WaitFor([&] { return m_global->GetMainFrame() == nullptr; }));
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+TEST_F(SessionTest, APasswordChangeKeepsTheNewPasswordOnlyWhenTheServerTakesIt) {
+  struct Case {
+    const char* newPassword;
+    const char* box;
+    const char* kept;
+  };
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  GiveCredentials();
+  StartSession();
+  ASSERT_TRUE(WaitFor([&] { return LoggedIn(); }));
+  for (const Case& c : {Case{"ab", "too short", kPassword},
+                        Case{"n3wpass", "Password changed successfully.", "n3wpass"}}) {
+    SCOPED_TRACE(c.newPassword);
+    m_dialogs.ExpectMessageBox(IDOK, c.box);
+    m_global->SendLogin(m_global->GetMainConnection(), c.newPassword);
+    ASSERT_TRUE(WaitFor([&] { return !m_dialogs.HasUnusedScript(); }));
+    EXPECT_EQ(server.GetLastLoginFlags(), 0xC4);
+    EXPECT_EQ(m_global->GetStoredPassword().Reveal(), c.kept);
+    EXPECT_EQ(server.GetPassword(), c.kept);
+  }
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+TEST(LoginFlags, SayWhereTheLoginGoesAndWhatItCarries) {
+  struct Case {
+    bool directory;
+    bool esignal;
+    bool newPassword;
+    int flags;
+  };
+  const Case cases[] = {{false, false, false, 0x80},
+                        {true, false, false, 0xA0},
+                        {false, true, false, 0x81},
+                        {false, false, true, 0xC4},
+                        {true, true, true, 0xE5}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(CGlobal::MakeLoginFlags(c.directory, c.esignal, c.newPassword), c.flags)
+        << c.directory << c.esignal << c.newPassword;
+  }
+}
+
+TEST_F(SessionTest, ASilentOrderServerIsLateAfter40SecondsLostAfter240AndTheLoginRestarts) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  GiveCredentials();
+  StartSession();
+  ASSERT_TRUE(WaitFor([&] { return LoggedIn(); }));
+  ASSERT_TRUE(WaitFor([&] { return !m_global->IsLoginInProgress(); }));
+  server.SetSilent(true);
+  // The silence counts from the last data received; the ping timer looks at it.
+  const OrvTime last = m_global->GetMainConnection()->GetLastReceiveTime();
+  struct Step {
+    OrvTime silentFor;
+    int state;
+    bool connected;
+  };
+  for (const Step& step :
+       {Step{40, 1, true}, Step{41, 2, true}, Step{240, 2, true}, Step{241, 0, false}}) {
+    SCOPED_TRACE(step.silentFor);
+    m_clock.SetNow(last + step.silentFor);
+    m_global->OnPingTimer();
+    EXPECT_EQ(m_global->GetSessionState(), step.state);
+    EXPECT_EQ(m_global->GetMainConnection() != nullptr, step.connected);
+  }
+  ASSERT_TRUE(WaitFor([&] { return server.GetLogoutCount() > 0; }));
+  EXPECT_EQ(server.GetLastLogoutReason(), LogoutReason::Silent);
+  EXPECT_TRUE(m_global->IsLoginInProgress()) << "the user sees the session is being restored";
+
+  server.SetSilent(false);
+  const int logins = server.GetLoginCount();
+  Advance(6000);
+  ASSERT_TRUE(WaitFor([&] { return LoggedIn(); }));
+  EXPECT_EQ(server.GetLoginCount(), logins + 1);
+  EXPECT_TRUE(LogHas("--- StartLoginProcess ---"));
+}

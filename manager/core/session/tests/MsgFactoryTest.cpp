@@ -1,0 +1,149 @@
+// The message factory and the two notations: received frames become typed messages with
+// display symbols and local times; sent messages go out in server notation.
+
+#include <typeinfo>
+
+#include "manager/core/session/tests/SessionTestSupport.h"
+#include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/ConnectionMsgs.h"
+#include "msglib/marketdata/QuoteRqstMsg.h"
+#include "msglib/orders/OrderUpdateMsg.h"
+#include "msglib/orders/TradeUpdateMsg.h"
+
+namespace {
+
+// A generic message as a connection hands it over: the received frame of `msg`.
+std::unique_ptr<CBaseMsg> Received(CBaseMsg& msg) {
+  CString frame;
+  EXPECT_TRUE(msg.OrvEncode(frame));
+  auto generic = std::make_unique<CBaseMsg>();
+  EXPECT_TRUE(generic->OrvReadFrame(frame.GetString(), frame.GetLength()));
+  return generic;
+}
+
+class MsgFactory : public SessionTest {
+ protected:
+  // The factory's message for `generic`, owned here when it is a new one.
+  CBaseMsg* Make(std::unique_ptr<CBaseMsg>& generic) {
+    CBaseMsg* made = m_global->CreateMsgFromBase(generic.get());
+    if (made != generic.get()) m_made.emplace_back(made);
+    return made;
+  }
+  std::vector<std::unique_ptr<CBaseMsg>> m_made;
+};
+
+}  // namespace
+
+TEST_F(MsgFactory, EachTypeBecomesItsClassAndKeepsTheNumberItCameWith) {
+  struct Case {
+    int type;
+    const std::type_info& cls;
+  };
+  const Case cases[] = {{19, typeid(COrderUpdateMsg)},  {144, typeid(COrderUpdateMsg)},
+                        {146, typeid(COrderUpdateMsg)}, {20, typeid(CTradeUpdateMsg)},
+                        {147, typeid(CTradeUpdateMsg)}, {5, typeid(CIdentifyMsg)},
+                        {175, typeid(CGeneralMsg)},     {13, typeid(CQuoteMsg)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    std::unique_ptr<CBaseMsg> sent;
+    if (c.cls == typeid(COrderUpdateMsg)) sent = std::make_unique<COrderUpdateMsg>();
+    if (c.cls == typeid(CTradeUpdateMsg)) sent = std::make_unique<CTradeUpdateMsg>();
+    if (c.cls == typeid(CIdentifyMsg)) sent = std::make_unique<CIdentifyMsg>();
+    if (c.cls == typeid(CGeneralMsg)) sent = std::make_unique<CGeneralMsg>();
+    if (c.cls == typeid(CQuoteMsg)) sent = std::make_unique<CQuoteMsg>();
+    sent->MsgType = static_cast<MsgTypes>(c.type);
+    std::unique_ptr<CBaseMsg> generic = Received(*sent);
+    CBaseMsg* made = Make(generic);
+    ASSERT_NE(made, generic.get());
+    EXPECT_EQ(typeid(*made), c.cls);
+    EXPECT_EQ(made->MsgType, c.type);
+  }
+  // Types without a class here come back as they are, undecoded.
+  for (int type : {7, 195, 0}) {
+    auto generic = std::make_unique<CBaseMsg>(static_cast<MsgTypes>(type));
+    EXPECT_EQ(Make(generic), generic.get()) << type;
+  }
+}
+
+TEST_F(MsgFactory, HomeMarketSymbolsLoseTheirSuffixOnScreenAndOthersGainUs) {
+  struct Case {
+    const char* server;
+    const char* display;
+  };
+  m_global->Settings.General.CountryCode = "XX";
+  for (const Case& c : {Case{"ABC.XX", "ABC"}, Case{"IBM", "IBM.US"}, Case{"VOD.LN", "VOD.LN"}}) {
+    EXPECT_EQ(m_global->ToDisplaySymbol(c.server), c.display);
+  }
+  for (const Case& c : {Case{"ABC.XX", "ABC"}, Case{"IBM", "IBM.US"}, Case{"BRK", "BRK.B.US"},
+                        Case{"VOD.LN", "VOD.LN"}}) {
+    EXPECT_EQ(m_global->ToServerSymbol(c.display), c.server);
+  }
+  m_global->Settings.General.CountryCode = "";
+  for (const char* sym : {"ABC.XX", "IBM", "IBM.US"}) {
+    EXPECT_EQ(m_global->ToDisplaySymbol(sym), sym);
+    EXPECT_EQ(m_global->ToServerSymbol(sym), sym);
+  }
+}
+
+TEST_F(MsgFactory, AQuoteRequestsSymbolsAreRebuiltWithTheirShareClass) {
+  m_global->AddCurrency("EUR");
+  m_global->AddCurrency("USD");
+  struct Case {
+    const char* home;
+    std::vector<CString> in;
+    std::vector<CString> out;
+  };
+  const Case cases[] = {
+      {"", {"BRK.B", "IBM", "EUR/USD"}, {"BRK@B", "IBM", "EUR/USD"}},
+      {"XX", {"BRK.B", "ABC", "EUR/USD@X"}, {"BRK.XX@B", "ABC.XX", "EUR/USD@X"}},
+  };
+  for (const Case& c : cases) {
+    m_global->Settings.General.CountryCode = c.home;
+    CQuoteRqstMsg request;
+    for (const CString& sym : c.in) request.AddSym(sym, "");
+    m_global->ConvertMsgSymbols(&request);
+    EXPECT_EQ(request.GetSyms(), c.out) << c.home;
+  }
+}
+
+TEST_F(MsgFactory, ReceivedSymbolsAndMaturitiesAreMadeReadyForTheScreen) {
+  m_global->Settings.General.CountryCode = "XX";
+  CQuoteMsg forex;
+  forex.Instrument = 'X';
+  forex.Sym = "EUR/USD";
+  forex.Object = "EUR/USD@X";
+  CQuoteMsg stock;
+  stock.Sym = "ABC.XX";
+  stock.Object = "ABC.XX@*";
+  CTradeUpdateMsg trade;
+  trade.Sym = "IBM";
+  trade.Maturity = "  20260320 ";
+  std::unique_ptr<CBaseMsg> generics[] = {Received(forex), Received(stock), Received(trade)};
+  auto* x = static_cast<CQuoteMsg*>(Make(generics[0]));
+  EXPECT_EQ(x->Sym, "EUR/USD");
+  EXPECT_EQ(x->Object, "EUR/USD@X");
+  auto* s = static_cast<CQuoteMsg*>(Make(generics[1]));
+  EXPECT_EQ(s->Sym, "ABC");
+  EXPECT_EQ(s->Object, "ABC@*");
+  auto* t = static_cast<CTradeUpdateMsg*>(Make(generics[2]));
+  EXPECT_EQ(t->Sym, "IBM.US");
+  EXPECT_EQ(t->Maturity, "20260320");
+}
+
+TEST_F(MsgFactory, ABodyThatDoesNotDecodeEndsTheOrderServersSession) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  GiveCredentials();
+  StartSession();
+  ASSERT_TRUE(WaitFor([&] { return LoggedIn(); }));
+  // An order update whose quantity is no number.
+  CBaseMsg broken(MsgTypes::OrderUpdateMsg);
+  ASSERT_TRUE(broken.OrvReadFrame("1=000011~2=0019~38=x~12=1~", 27) ||
+              broken.OrvReadFrame("1=000011~2=0019~12=1~38=x~", 27));
+  CBaseMsg* made = m_global->CreateMsgFromBase(&broken);
+  std::unique_ptr<CBaseMsg> owned(made != &broken ? made : nullptr);
+  EXPECT_NE(made, &broken) << "the object is still made";
+  EXPECT_EQ(m_global->GetMainConnection(), nullptr);
+  ASSERT_TRUE(WaitFor([&] { return server.GetLogoutCount() > 0; }));
+  EXPECT_EQ(server.GetLastLogoutReason(), LogoutReason::DecodeFailure);
+}

@@ -1,0 +1,165 @@
+// The received-message queue: what worker connections hand the GUI thread, how the main frame
+// drains it, and where replies are delivered.
+
+#include <atomic>
+#include <barrier>
+#include <thread>
+
+#include "manager/core/frame/BaseFrame.h"
+#include "manager/core/session/tests/SessionTestSupport.h"
+#include "msglib/marketdata/ConnectionMsgs.h"
+#include "msglib/marketdata/QuoteRqstMsg.h"
+#include "platform/loop/Messaging.h"
+#include "socketlib/SocketMessages.h"
+#include "socketlib/SocketThread.h"
+
+namespace {
+
+std::unique_ptr<CBaseMsg> Ping() { return std::make_unique<CBaseMsg>(MsgTypes::PingMsg); }
+
+// A frame that keeps the replies addressed to it.
+class CReplyFrame : public CBaseFrame {
+ public:
+  CReplyFrame() : CBaseFrame(105) { Create(nullptr, "Replies"); }
+  void OnReplyMsg(CBaseMsg* msg) override { replies.push_back(msg->MsgType); }
+  std::vector<int> replies;
+};
+
+class ReceivedQueue : public SessionTest {
+ protected:
+  // Counts the main frame's own kicks as the loop hands them out, leaving them to it.
+  void CountDrainKicks() {
+    m_loop->SetPreDispatchHook([this](MSG& msg) {
+      if (msg.message == WM_DRAIN_RECEIVED_QUEUE) ++m_drainKicks;
+      return false;
+    });
+  }
+  int m_drainKicks = 0;
+};
+
+}  // namespace
+
+TEST_F(ReceivedQueue, TwoThousandFiveHundredMessagesGoInBatchesOf1001WithTwoSelfKicks) {
+  CMainFrame& frame = MainFrame();
+  CountDrainKicks();
+  for (int i = 0; i < 2500; ++i) m_global->QueueReceivedMsg(Ping(), nullptr);
+  // The worker's kick: the queue went from empty to one entry.
+  PostMessage(frame.GetSafeHwnd(), WM_SOCKET_RECEIVED, 0, 0);
+  std::vector<std::uint64_t> afterEachRound;
+  for (int round = 0; round < 4; ++round) {
+    m_loop->PumpPending();
+    afterEachRound.push_back(m_global->GetDispatchCount());
+  }
+  EXPECT_EQ(afterEachRound, (std::vector<std::uint64_t>{1001, 2002, 2500, 2500}));
+  EXPECT_EQ(m_drainKicks, 2);
+  EXPECT_EQ(m_global->GetQueuedCount(), 0);
+}
+
+TEST_F(ReceivedQueue, OfTwoProducersExactlyOneSeesTheQueueGoFromEmptyToOne) {
+  constexpr int kPerProducer = 5000;
+  for (int round = 0; round < 20; ++round) {
+    std::atomic<int> kicks{0};
+    std::barrier start(2);
+    auto produce = [&] {
+      start.arrive_and_wait();
+      for (int i = 0; i < kPerProducer; ++i) {
+        if (m_global->QueueReceivedMsg(Ping(), nullptr) == 1) ++kicks;
+      }
+    };
+    std::thread a(produce);
+    std::thread b(produce);
+    a.join();
+    b.join();
+    EXPECT_EQ(kicks.load(), 1) << "round " << round;
+    EXPECT_EQ(m_global->GetQueuedCount(), 2 * kPerProducer);
+    SReceivedPair pair;
+    while (m_global->TakeReceived(pair)) pair.msg.reset();
+  }
+}
+
+TEST_F(ReceivedQueue, AKickThatFindsNothingOrNamesAConnectionThatIsGoneDispatchesNothing) {
+  CMainFrame& frame = MainFrame();
+  CountDrainKicks();
+  int gone = 0;
+  PostMessage(frame.GetSafeHwnd(), WM_SOCKET_RECEIVED, reinterpret_cast<WPARAM>(&gone), 0);
+  PostMessage(frame.GetSafeHwnd(), WM_DRAIN_RECEIVED_QUEUE, 0, 0);
+  m_loop->PumpPending();
+  m_loop->PumpPending();
+  EXPECT_EQ(m_global->GetDispatchCount(), 0u);
+  EXPECT_EQ(m_drainKicks, 1) << "an empty drain posts nothing more";
+}
+
+TEST_F(ReceivedQueue, MessagesOfARemovedQuoteConnectionStayQueuedWithoutIt) {
+  UseQuoteServer();
+  GiveCredentials();
+  MainFrame();
+  m_global->StartQuoteConnections();
+  ASSERT_EQ(m_global->GetQuoteConnections().size(), 1u);
+  CSocketThread* connection = m_global->GetQuoteConnections().front().get();
+  ASSERT_TRUE(WaitFor([&] { return m_global->AreQuoteConnectionsUp(); }));
+  m_global->QueueReceivedMsg(Ping(), connection);
+  m_global->RemoveQuoteConnection(connection);
+  EXPECT_FALSE(m_global->AreQuoteConnectionsUp());
+  EXPECT_EQ(m_global->FindQuoteRoute(CQuoteServer::kQuotesObject), nullptr);
+  bool found = false;
+  SReceivedPair pair;
+  while (m_global->TakeReceived(pair)) {
+    EXPECT_EQ(pair.connection, nullptr);
+    found = found || pair.msg->MsgType == MsgTypes::PingMsg;
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST_F(ReceivedQueue, FlushStopsTheStreamingWorkersBeforeEmptyingTheQueue) {
+  UseQuoteServer(1000);
+  GiveCredentials();
+  MainFrame();
+  m_global->StartQuoteConnections();
+  ASSERT_TRUE(WaitFor([&] { return m_global->AreQuoteConnectionsUp(); }));
+  CQuoteRqstMsg subscribe;
+  subscribe.Registering = true;
+  subscribe.AddSym("IBM", "*");
+  ASSERT_TRUE(WaitFor([&] { return m_global->FindQuoteRoute(CQuoteServer::kQuotesObject); }));
+  ASSERT_TRUE(m_global->SendToQuoteServer(&subscribe, subscribe.Object, 0, true));
+  // The stream flows through the queue to the main frame.
+  ASSERT_TRUE(WaitFor([&] {
+    m_clock.AdvanceMs(10);
+    return m_global->GetDispatchCount() > 50;
+  }));
+  m_global->FlushMsgQueue();
+  EXPECT_TRUE(m_global->GetQuoteConnections().empty());
+  EXPECT_EQ(m_global->GetQueuedCount(), 0);
+  const std::uint64_t dispatched = m_global->GetDispatchCount();
+  for (int i = 0; i < 20; ++i) {
+    m_clock.AdvanceMs(10);
+    m_loop->RunOnce(5);
+  }
+  EXPECT_EQ(m_global->GetQueuedCount(), 0) << "no worker is left to queue anything";
+  EXPECT_EQ(m_global->GetDispatchCount(), dispatched);
+}
+
+TEST_F(ReceivedQueue, ARepliesWireIdFindsItsWindowAndNeverAnAddress) {
+  MainFrame();
+  auto* frame = new CReplyFrame;
+  CBaseMsg reply(MsgTypes::BookRplyMsg);
+  reply.DestThreadId = frame->GetWireId();
+  SRelayTarget target = m_global->RelayToLocalClient(&reply);
+  EXPECT_EQ(target.frame, frame);
+  EXPECT_EQ(frame->replies, std::vector<int>{MsgTypes::BookRplyMsg});
+
+  reply.DestThreadId = MainFrame().GetWireId();
+  target = m_global->RelayToLocalClient(&reply);
+  EXPECT_TRUE(target.mainFrame);
+  EXPECT_EQ(target.frame, nullptr);
+
+  // A closed window's number never comes back to another one.
+  const int closedId = frame->GetWireId();
+  frame->DestroyWindow();
+  m_loop->PumpPending();
+  auto* next = new CReplyFrame;
+  EXPECT_NE(next->GetWireId(), closedId);
+  reply.DestThreadId = closedId;
+  EXPECT_FALSE(m_global->RelayToLocalClient(&reply));
+  EXPECT_TRUE(next->replies.empty());
+  EXPECT_GE(closedId, CBaseFrame::kFirstWireId) << "above every thread id of the system";
+}

@@ -1,0 +1,70 @@
+#pragma once
+// A session under test: its own working folder, a manual clock, the GUI loop, the English
+// language pack, scripted message boxes, the central object and, as a test needs them, the
+// loopback order server (TLS with a certificate authority of the test's own) and quote server on
+// the same loop, and the main frame. Everything is stopped and removed at the end.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "manager/core/frame/MainFrame.h"
+#include "manager/core/session/Global.h"
+#include "platform/base/Time.h"
+#include "platform/loop/MsgLoop.h"
+#include "platform/ui/ScriptedDialogService.h"
+#include "socketlib/TlsContext.h"
+#include "socketlib/tests/TestCertificates.h"
+#include "tools/OrderServer.h"
+#include "tools/QuoteServer.h"
+
+class SessionTest : public ::testing::Test {
+ protected:
+  static constexpr const char* kUser = "TRADER1";
+  static constexpr const char* kPassword = "s3cret";
+
+  void SetUp() override;
+  void TearDown() override;
+
+  // An order server on a system-chosen port (TLS unless `tls` is false), named on the command
+  // line as "ServerParams" does.
+  COrderServer& UseOrderServer(bool tls = true);
+  // A quote server on a system-chosen port, named on the command line.
+  CQuoteServer& UseQuoteServer(int updatesPerSecond = 0);
+  // The user and password on the command line.
+  void GiveCredentials(const char* password = kPassword);
+  // The main frame, created; StartSession runs its start-up (listen socket, log, login, timers).
+  CMainFrame& MainFrame();
+  void StartSession();
+  // Pumps the loop in real time, the manual clock standing still, until `done` holds.
+  bool WaitFor(const std::function<bool()>& done, std::int64_t limitMs = 30000);
+  // Moves the manual clock on, firing every timer at its deadline in order.
+  void Advance(std::int64_t ms);
+  bool LoggedIn();
+  // The log's records as text (UTF-8), one per line.
+  std::vector<std::string> LogLines() const;
+  bool LogHas(const std::string& part) const;
+  const std::filesystem::path& Folder() const { return m_folder; }
+
+  ManualClock m_clock;
+  std::unique_ptr<CMsgLoop> m_loop;
+  ScriptedDialogService m_dialogs;
+  sockettest::CTestCertificates m_certs;
+  TlsContextPtr m_serverTls;
+  std::unique_ptr<CGlobal> m_global;
+  std::unique_ptr<COrderServer> m_orderServer;
+  std::unique_ptr<CQuoteServer> m_quoteServer;
+
+ private:
+  std::filesystem::path m_previous;
+  std::filesystem::path m_folder;
+  CMainFrame* m_frame = nullptr;
+};
+
+// The log file's text, decoded from UTF-16LE.
+std::string ReadUtf16File(const std::filesystem::path& path);

@@ -69,6 +69,17 @@ struct SServerLink {
 
 using CTickSizeRows = std::vector<std::unique_ptr<CTickSizeRow>>;
 
+// The user's own profile, as the profile dialog edits it.
+struct SUserProfile {
+  CString Name;
+  CString Email;
+  CString City;
+  CString State;
+  CString Country;
+};
+
+enum class MessageKind { Information, Warning };
+
 class CServiceHost {
  public:
   virtual ~CServiceHost() = default;
@@ -128,4 +139,37 @@ class CServiceHost {
   virtual std::vector<SLocalProgram> GetLocalPrograms() const { return {}; }
   // The main connection first, then the quote connections in list order.
   virtual std::vector<SServerLink> GetServerLinks() const { return {}; }
+
+  // ---- Layouts and windows
+  // The layout file every window section lives in, and the file the user last opened or saved
+  // a layout under (empty when none).
+  virtual CString GetLayoutFileName() const { return ".\\$OrvLast.ini"; }
+  virtual CString GetNamedLayout() const { return {}; }
+  virtual void SetNamedLayout(const CString& /*path*/) {}
+  // With the switch "Multi", this instance's section of ".\$OrvValues.ini"; else empty.
+  virtual CString GetInstanceSection() const { return {}; }
+  virtual CString GetAppTitle() const { return {}; }
+  // The first steps of saving a layout: the main window marks itself saving, the window
+  // numbers, the open-programs text and the chart-program count start again, and the main
+  // list and the main window's place are written.
+  virtual void PrepareLayoutSave() {}
+  virtual int GetOpenWindowCount() const { return 0; }
+  // A progress window over the main window that moves by `step` of 1000 per answer.
+  virtual void ShowLayoutProgress(const CString& /*text*/, int /*step*/) {}
+  virtual void AppendOpenApps(const CString& /*text*/) {}
+  // The second half of saving a layout: every window writes its part.
+  virtual void SaveLayoutWindows() {}
+  virtual void CloseFramesWithoutSaving() {}
+  virtual void SetMainWindowTitle(const CString& /*title*/) {}
+  // Every setting read again from the layout file.
+  virtual void ReloadSettings() {}
+  // The saved windows and programs of the layout file opened again.
+  virtual void RestoreSavedWindows() {}
+  // Lets the local programs go on working for a while (they close on their own).
+  virtual void Wait(int /*ms*/) {}
+  virtual void SetWaitCursor(bool /*on*/) {}
+  virtual void ShowMessage(const CString& /*text*/, const CString& /*caption*/,
+                           MessageKind /*kind*/) {}
+  // True when the user confirmed the dialog; `profile` then holds the edited fields.
+  virtual bool RunProfileDialog(bool /*mode*/, SUserProfile& /*profile*/) { return false; }
 };

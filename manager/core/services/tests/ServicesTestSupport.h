@@ -3,9 +3,12 @@
 // host whose facts each test sets.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "manager/admin/StationCfg.h"
@@ -16,6 +19,7 @@
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/SymItem.h"
 #include "platform/base/String.h"
+#include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
 
 // Loads the English pack before a suite and puts the empty pack back after it.
@@ -28,6 +32,31 @@ class LanguagePackSuite : public testing::Test {
     SetResourceModule(pack);
   }
   static void TearDownTestSuite() { SetResourceModule(nullptr); }
+};
+
+// A fresh working folder for one test, removed afterwards.
+class WorkFolder {
+ public:
+  WorkFolder() {
+    m_previous = std::filesystem::current_path();
+    std::string pattern = (std::filesystem::temp_directory_path() / "orv-services-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) m_folder = pattern;
+    std::filesystem::current_path(m_folder);
+    ForgetCachedProfile(nullptr);
+  }
+  ~WorkFolder() {
+    std::filesystem::current_path(m_previous);
+    std::error_code error;
+    std::filesystem::remove_all(m_folder, error);
+    ForgetCachedProfile(nullptr);
+  }
+  WorkFolder(const WorkFolder&) = delete;
+  WorkFolder& operator=(const WorkFolder&) = delete;
+  const std::filesystem::path& Path() const { return m_folder; }
+
+ private:
+  std::filesystem::path m_previous;
+  std::filesystem::path m_folder;
 };
 
 // A quote record as a test sets it: the item and the record's own values.

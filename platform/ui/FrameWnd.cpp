@@ -1,13 +1,19 @@
 #include "platform/ui/FrameWnd.h"
 
+#include <vector>
+
 #include "platform/loop/Messaging.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/Accelerators.h"
 #include "platform/ui/CmdUI.h"
+#include "platform/ui/CommCtrlDefs.h"
+#include "platform/ui/ControlBar.h"
+#include "platform/ui/ControlSupport.h"
 #include "platform/ui/CreateContext.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/GdiTable.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/StatusBar.h"
 #include "platform/ui/SysMetrics.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
@@ -24,6 +30,7 @@ ON_WM_SETFOCUS()
 ON_WM_ACTIVATE()
 ON_WM_INITMENUPOPUP()
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+ON_NOTIFY_EX_RANGE(TTN_NEEDTEXT, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
 
 namespace {
@@ -169,18 +176,60 @@ void CFrameWnd::RepositionBars(UINT idFirst, UINT idLast, UINT idLeftOver) {
   SizeParentLayout layout;
   GetClientRect(&layout.rect);
   CWnd* leftOver = nullptr;
+  // The status bar keeps the bottom edge; other bars along the top and bottom span the frame;
+  // bars at the sides fit between them.
+  std::vector<HWND> status, first, sides;
   for (CWnd* child = GetTopWindow(); child; child = child->GetNextWindow()) {
     const UINT id = static_cast<UINT>(child->GetDlgCtrlID());
     if (id == idLeftOver) {
       leftOver = child;
     } else if (id >= idFirst && id <= idLast) {
-      child->SendMessage(WM_SIZEPARENT, 0, reinterpret_cast<LPARAM>(&layout));
+      CWnd* wnd = CWnd::FromHandlePermanent(child->GetSafeHwnd());
+      const bool side =
+          wnd && wnd->IsKindOf(RUNTIME_CLASS(CControlBar)) &&
+          (static_cast<CControlBar*>(wnd)->GetBarStyle() & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT));
+      const bool statusBar = wnd && wnd->IsKindOf(RUNTIME_CLASS(CStatusBar));
+      (statusBar ? status : side ? sides : first).push_back(child->GetSafeHwnd());
     }
+  }
+  for (const auto* group : {&status, &first, &sides}) {
+    for (HWND h : *group) ::SendMessage(h, WM_SIZEPARENT, 0, reinterpret_cast<LPARAM>(&layout));
   }
   if (leftOver) leftOver->MoveWindow(layout.rect);
 }
 
 void CFrameWnd::RecalcLayout(BOOL) { RepositionBars(0, 0xFFFF, IDW_PANE_FIRST); }
+
+void CFrameWnd::ShowControlBar(CControlBar* bar, BOOL show, BOOL delay) {
+  if (!bar || !bar->GetSafeHwnd()) return;
+  bar->ShowWindow(show ? SW_SHOWNA : SW_HIDE);
+  if (delay) {
+    DelayRecalcLayout();
+  } else {
+    RecalcLayout();
+  }
+}
+
+CControlBar* CFrameWnd::GetControlBar(UINT id) const {
+  CWnd* wnd = CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, static_cast<int>(id)));
+  return wnd && wnd->IsKindOf(RUNTIME_CLASS(CControlBar)) ? static_cast<CControlBar*>(wnd)
+                                                          : nullptr;
+}
+
+BOOL CFrameWnd::OnToolTipText(UINT, NMHDR* header, LRESULT* result) {
+  auto* info = reinterpret_cast<NMTTDISPINFO*>(header);
+  UINT id = static_cast<UINT>(header->idFrom);
+  if (info->uFlags & TTF_IDISHWND)
+    id = static_cast<UINT>(::GetDlgCtrlID(reinterpret_cast<HWND>(header->idFrom)));
+  if (id == 0) return FALSE;
+  const CString full = LoadResText(id);
+  const int newline = full.Find('\n');
+  const CString tip = newline >= 0 ? full.Mid(newline + 1) : CString();
+  CopyTextOut(tip, info->szText, sizeof(info->szText));
+  info->lpszText = nullptr;
+  if (result) *result = 0;
+  return TRUE;
+}
 
 void CFrameWnd::OnUpdateFrameTitle(BOOL addToTitle) {
   CDocument* doc = GetActiveDocument();

@@ -1,5 +1,5 @@
 #pragma once
-// CFrameWnd: a top-level frame holding a view (and, later, control bars). Frames are created
+// CFrameWnd: a top-level frame holding a view and its control bars. Frames are created
 // from a resource number (LoadFrame: title, menu, icon), build their view from the create
 // context, route commands to the active view (and its document) before themselves and the
 // application, update their menu items before a popup opens, and delete themselves when their
@@ -8,6 +8,7 @@
 #include "platform/base/String.h"
 #include "platform/ui/Wnd.h"
 
+class CControlBar;
 class CDocument;
 class CView;
 struct CCreateContext;
@@ -59,6 +60,10 @@ class CFrameWnd : public CWnd {
   void DelayRecalcLayout() { m_idleFlags |= kIdleLayout; }
   void DelayUpdateFrameTitle() { m_idleFlags |= kIdleTitle; }
   void RepositionBars(UINT idFirst, UINT idLast, UINT idLeftOver);
+  // Shows or hides a bar and lays the frame out again (at once, or at idle time with `delay`).
+  void ShowControlBar(CControlBar* bar, BOOL show, BOOL delay);
+  // The frame's bar with this id, or null.
+  CControlBar* GetControlBar(UINT id) const;
 
   // --- Title ---
   void SetTitle(const char* title) { m_strTitle = title ? title : ""; }
@@ -92,6 +97,9 @@ class CFrameWnd : public CWnd {
   void OnActivate(UINT state, CWnd* other, BOOL minimized);
   void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
   LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+  // Tips of bar buttons and bar controls: the text after '\n' of the pack text with the
+  // command's (or control's) number.
+  BOOL OnToolTipText(UINT id, NMHDR* header, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 
   CString m_strTitle;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/BarControls.h"
 #include "platform/ui/ButtonControl.h"
 #include "platform/ui/ComboBoxControl.h"
 #include "platform/ui/DateTimeControl.h"
@@ -49,8 +50,8 @@ struct Registry {
         {"RichEdit20W", CS_DBLCLKS},
         {"RICHEDIT50W", CS_DBLCLKS},
         {"msctls_progress32", 0, ProgressControlProc},
-        {"msctls_statusbar32", CS_DBLCLKS},
-        {"ToolbarWindow32", CS_DBLCLKS},
+        {"msctls_statusbar32", CS_DBLCLKS, StatusBarControlProc},
+        {"ToolbarWindow32", CS_DBLCLKS, ToolBarControlProc},
         {"tooltips_class32", CS_DBLCLKS | CS_SAVEBITS, ToolTipControlProc},
         {kDialogClassName, CS_DBLCLKS | CS_SAVEBITS},
         {kFrameClassName, CS_DBLCLKS},

@@ -425,10 +425,14 @@ CWnd* CWnd::GetTopWindow() const { return GetWindow(GW_CHILD); }
 
 CWnd* CWnd::GetDescendantWindow(int id, BOOL onlyPermanent) const {
   for (HWND child : WM().Children(m_hWnd)) {
-    if (WindowState* s = WM().Find(child); s && static_cast<int>(s->id) == id) {
-      CWnd* wnd = onlyPermanent ? FromHandlePermanent(child) : FromHandle(child);
-      if (wnd) return wnd;
+    WindowState* s = WM().Find(child);
+    if (!s || static_cast<int>(s->id) != id) continue;
+    // A child with its parent's id wins (the first pane of a splitter in the first pane).
+    if (CWnd* inner = FromHandle(child); inner && !s->children.empty()) {
+      if (CWnd* found = inner->GetDescendantWindow(id, onlyPermanent)) return found;
     }
+    CWnd* wnd = onlyPermanent ? FromHandlePermanent(child) : FromHandle(child);
+    if (wnd) return wnd;
   }
   for (HWND child : WM().Children(m_hWnd)) {
     if (CWnd* wnd = FromHandle(child)) {

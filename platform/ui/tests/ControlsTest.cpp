@@ -15,6 +15,24 @@ text 57344 "Rudorar"
 bitmap 678 size 744 24
 bitmap "COMBOTREECHECKS" size 65 13
 icon 110 size 32 32
+text 32775 "Open the mail window\nMail"
+text 32776 "Send the order\nSend"
+text 32777 "Cancel every open order\nCancel all"
+text 59137 "CAP"
+text 59138 "NUM"
+toolbar 110 button 24 24 bitmap 678
+  button 32775
+  button 32776
+  separator
+  button 32777
+end
+dialog 139 size 300 28
+  control 1101 BUTTON 4 4 60 20 style WS_CHILD|WS_VISIBLE|WS_TABSTOP text "Refresh"
+  control 1102 EDIT 70 4 80 20 style WS_CHILD|WS_VISIBLE|WS_TABSTOP|WS_BORDER
+end
+dialog 7 size 320 120
+  control 1201 EDIT 7 7 100 20 style WS_CHILD|WS_VISIBLE|WS_TABSTOP
+end
 dialog 300 size 320 240 caption "Order ticket" style WS_POPUP|WS_CAPTION|WS_SYSMENU|DS_MODALFRAME
   control 1001 EDIT 10 10 80 20 style WS_CHILD|WS_VISIBLE|WS_TABSTOP|WS_BORDER|ES_AUTOHSCROLL
   control 1002 COMBOBOX 100 10 90 200 style WS_CHILD|WS_VISIBLE|WS_TABSTOP|CBS_DROPDOWNLIST

@@ -21,6 +21,9 @@
 
 class CAcctItem;
 class CBaseMsg;
+class CDataSocket;
+class COrderMsg;
+class CWnd;
 class CQuoteItem;
 class CRiskAlertArms;
 class CStationCfg;
@@ -170,6 +173,13 @@ class CServiceHost {
   virtual void SetWaitCursor(bool /*on*/) {}
   virtual void ShowMessage(const CString& /*text*/, const CString& /*caption*/,
                            MessageKind /*kind*/) {}
+  // The execution report, modal over the window of the thread that owns `connection` (a local
+  // program's) or over `window`; `type` chooses its look.
+  virtual void ShowExeReport(CDataSocket* /*connection*/, CWnd* /*window*/,
+                             const CString& /*title*/, const CString& /*orderSummary*/,
+                             const CString& /*text*/, int /*type*/) {}
+  // The one-line summary of an order that the order checks show.
+  virtual CString FormatOrderSummary(const COrderMsg& order) const;
   // True when the user confirmed the dialog; `profile` then holds the edited fields.
   virtual bool RunProfileDialog(bool /*mode*/, SUserProfile& /*profile*/) { return false; }
 };

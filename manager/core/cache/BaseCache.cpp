@@ -86,6 +86,11 @@ void CBaseCache::SetHost(CCacheHost* host) {
   m_host = host;
   RegTable.SetHost(host);
   OldRegistration.SetHost(host);
+  // What the data files of the constructor held that could not be used is told now.
+  if (m_host) {
+    for (const CString& problem : m_unreportedProblems) m_host->WriteLog(problem);
+    m_unreportedProblems.clear();
+  }
 }
 
 int CBaseCache::ClassIndex(const char* classes, std::size_t count, char instrument) {
@@ -95,8 +100,12 @@ int CBaseCache::ClassIndex(const char* classes, std::size_t count, char instrume
   return -1;
 }
 
-void CBaseCache::ReportFileProblem(const CString& text) const {
-  if (m_host) m_host->WriteLog(text);
+void CBaseCache::ReportFileProblem(const CString& text) {
+  if (m_host) {
+    m_host->WriteLog(text);
+  } else {
+    m_unreportedProblems.push_back(text);
+  }
 }
 
 bool CBaseCache::IsPrePostTrades() const {

@@ -307,7 +307,7 @@ class CBaseCache {
  private:
   static int ClassIndex(const char* classes, std::size_t count, char instrument);
   // Reports a bad line or file of a data file in the log.
-  void ReportFileProblem(const CString& text) const;
+  void ReportFileProblem(const CString& text);
   void StoreListedOrder(COrderStore& store, const COrderUpdateItem& item);
   void UpkeepSpreadRow(CTradeUpdateItem* trade);
   void MoveToDeletedOrders(COrderStore::Slot slot);
@@ -316,6 +316,8 @@ class CBaseCache {
   void ApplyBookItems(CBookRplyMsg* msg, bool perPrice);
 
   CCacheHost* m_host = nullptr;
+  // Data-file problems met before there was a host to tell.
+  std::vector<CString> m_unreportedProblems;
 
   // Orders and trades.
   std::unique_ptr<COrderStore> m_orderStores[std::size(kOrderClasses)];

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include "manager/admin/AppSettings.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/tests/TestCacheHost.h"
+#include "msglib/orders/OrderMsg.h"
+
+namespace {
+
+class DataFiles : public ::testing::Test {
+ protected:
+  std::unique_ptr<CBaseCache> NewCache() {
+    auto cache = std::make_unique<CBaseCache>();
+    cache->SetHost(&host);
+    return cache;
+  }
+
+  ScopedWorkDir dir;
+  TestCacheHost host;
+};
+
+TEST_F(DataFiles, SymbolCodesSplitAtTheFirstCommaAndSkipLinesWithout) {
+  WriteBytes("$OrvSymCode.txt", Utf16File({"IBM,NSDQ,X", "NOCOMMA", "", "MSFT,ARCA", "IBM,NYSE"}));
+  auto cache = NewCache();
+  EXPECT_EQ(cache->GetSymbolCodeCount(), 2);
+  EXPECT_EQ(*cache->FindSymbolCode("IBM"), "NYSE") << "a later line replaces an earlier one";
+  EXPECT_EQ(*cache->FindSymbolCode("MSFT"), "ARCA");
+  EXPECT_EQ(host.log.size(), 1u) << "the line without a comma is reported";
+}
+
+TEST_F(DataFiles, FirstCommaSplitsTheSymbolCodeEvenWhenTheCodeHoldsMore) {
+  WriteBytes("$OrvSymCode.txt", Utf16File({"IBM,NSDQ,X"}));
+  EXPECT_EQ(*NewCache()->FindSymbolCode("IBM"), "NSDQ,X");
+}
+
+TEST_F(DataFiles, BrokerNamesKeepCommasOfTheNameAndNeedThreeFields) {
+  WriteBytes("$OrvBrokerCodes.dat", Utf16File({"HK,1234,Some, Name Ltd", "HK,99"}));
+  auto cache = NewCache();
+  EXPECT_EQ(cache->GetBrokerNameCount(), 1);
+  EXPECT_EQ(*cache->FindBrokerName("HK", "1234"), "Some, Name Ltd");
+}
+
+TEST_F(DataFiles, MissingFilesLeaveAWorkingCacheWithItsTickTables) {
+  auto cache = NewCache();
+  EXPECT_EQ(cache->GetSymbolCodeCount(), 0);
+  EXPECT_EQ(cache->GetBrokerNameCount(), 0);
+  EXPECT_FALSE(cache->IsSpreadName("A:B"));
+  EXPECT_EQ(cache->GetTickSizeTables().size(), 2u);
+  EXPECT_EQ(cache->GetCurrencies(), (std::set<CString>{"USD", "CAD", "GBP", "EUR", "CHF", "SEK",
+                                                       "DKK", "BRL", "JPY", "HKD", "CNY"}));
+  EXPECT_TRUE(host.log.empty());
+}
+
+TEST_F(DataFiles, SymbolInformationIsWrittenByteForByte) {
+  auto cache = NewCache();
+  cache->LoadSymInfo();
+  host.settings.VurGeneral.QtyPerSym = true;
+  COrderMsg order;
+  order.Sym = "IBM";
+  order.Qty = 500;
+  order.AddReason(MsgReasons::Create);
+  cache->SetSymInfo(&order);
+  cache->SetSymInfo(&order);
+  EXPECT_EQ(ReadBytes("$OrvSymInfo.dat"), Utf16File({"1=IBM~2=500~"}));
+  auto broadcasts = host.SentOn("local");
+  ASSERT_EQ(broadcasts.size(), 1u) << "the same quantity again changes nothing";
+  EXPECT_EQ(broadcasts[0]->generalAction, 77);
+  EXPECT_EQ(broadcasts[0]->generalValue, "IBM,500");
+}
+
+TEST_F(DataFiles, OnlyNewOrdersWithAQuantityAreRemembered) {
+  auto cache = NewCache();
+  cache->LoadSymInfo();
+  host.settings.VurGeneral.QtyPerSym = true;
+  COrderMsg replace;
+  replace.Sym = "IBM";
+  replace.Qty = 500;
+  replace.AddReason(MsgReasons(5));
+  cache->SetSymInfo(&replace);
+  COrderMsg empty;
+  empty.Sym = "IBM";
+  empty.AddReason(MsgReasons::Create);
+  cache->SetSymInfo(&empty);
+  EXPECT_EQ(cache->GetSymInfoCount(), 0);
+  EXPECT_EQ(ReadBytes("$OrvSymInfo.dat"), "");
+}
+
+TEST_F(DataFiles, SymbolInformationLinesReadBackWithTheirFaults) {
+  WriteBytes("$OrvSymInfo.dat",
+             Utf16File({"1=IBM~2=500~", "2=300~", "1=MSFT~2=7", "1=IBM~2=900~"}));
+  auto cache = NewCache();
+  cache->LoadSymInfo();
+  EXPECT_EQ(cache->FindSymInfo("IBM")->Qty, 900) << "the last line of a symbol wins";
+  EXPECT_EQ(cache->FindSymInfo("")->Qty, 300);
+  EXPECT_EQ(cache->FindSymInfo("MSFT")->Qty, 0) << "the fields before the fault stay";
+}
+
+TEST_F(DataFiles, DamagedFileLoadsItsGoodLinesAndIsKeptBeforeItIsRewritten) {
+  // A broken surrogate on the second line and a last character cut in half.
+  std::string bytes = Utf16File({"1=IBM~2=500~"});
+  bytes += std::string("\x00\xD8", 2) + Utf16File({"x"}).substr(2);
+  bytes += Utf16File({"1=MSFT~2=100~"}).substr(2) + "1";
+  WriteBytes("$OrvSymInfo.dat", bytes);
+  {
+    auto cache = NewCache();
+    cache->LoadSymInfo();
+    EXPECT_EQ(cache->GetSymInfoCount(), 2);
+    EXPECT_EQ(cache->FindSymInfo("MSFT")->Qty, 100);
+    EXPECT_GE(host.log.size(), 2u) << "the broken line and the cut end are reported";
+  }
+  EXPECT_EQ(ReadBytes("$OrvSymInfo.dat.bad"), bytes) << "the damaged original is kept";
+  EXPECT_EQ(ReadBytes("$OrvSymInfo.dat"), Utf16File({"1=IBM~2=500~", "1=MSFT~2=100~"}));
+}
+
+TEST_F(DataFiles, FileNeverReadIsNeverWrittenOver) {
+  WriteBytes("$OrvSymInfo.dat", Utf16File({"1=IBM~2=500~"}));
+  NewCache().reset();
+  EXPECT_EQ(ReadBytes("$OrvSymInfo.dat"), Utf16File({"1=IBM~2=500~"}));
+}
+
+TEST_F(DataFiles, SpreadNamesNeedAllTwelveFieldsAndCompareExactly) {
+  WriteBytes("$OrvSpreads.dat",
+             Utf16File({"A:B,A,B,2,2,0,0,0,2,0.000000,1.000000,1.000000",
+                        " Pad ,A,B,0,0,0,0,0,0,1.5,1,1", "Short,A,B,0,0,0,0,0,0,1,1"}));
+  auto cache = NewCache();
+  EXPECT_TRUE(cache->IsSpreadName("A:B"));
+  EXPECT_TRUE(cache->IsSpreadName(" Pad "));
+  EXPECT_FALSE(cache->IsSpreadName("Pad"));
+  EXPECT_FALSE(cache->IsSpreadName("a:b"));
+  EXPECT_FALSE(cache->IsSpreadName("Short"));
+}
+
+TEST_F(DataFiles, ReloadingSpreadsWithNoneOpenStillTellsThePrograms) {
+  auto cache = NewCache();
+  cache->ReloadSpreads();
+  auto broadcasts = host.SentOn("local");
+  ASSERT_EQ(broadcasts.size(), 1u);
+  EXPECT_EQ(broadcasts[0]->generalAction, 18);
+}
+
+TEST(TickSizes, BuiltInTablesHoldElevenRowsInOrderAndRebuildWithoutDuplicates) {
+  ScopedWorkDir dir;
+  CBaseCache cache;
+  cache.BuildTickSizeTables();
+  for (const char* market : {"HK", "JP"}) {
+    const auto* table = cache.GetTickSizeTable(market);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->size(), 11u);
+    EXPECT_TRUE(table->back()->IsUnbounded());
+    for (std::size_t i = 1; i + 1 < table->size(); ++i) {
+      EXPECT_LT((*table)[i - 1]->UpperBound, (*table)[i]->UpperBound);
+    }
+  }
+  struct Case {
+    const char* market;
+    double price;
+    double tick;
+  };
+  const Case cases[] = {
+      {"HK", 0.25, 0.001},
+      {"HK", 0.25000000005, 0.001},
+      {"HK", 0.2500000005, 0.005},
+      {"HK", 0.26, 0.005},
+      {"HK", 6000, 5},
+      {"JP", 1000, 0.1},
+      {"JP", 60000000, 10000},
+      {"US", 10, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(cache.FindTickSize(c.market, c.price), c.tick) << c.market << " " << c.price;
+  }
+}
+
+}  // namespace

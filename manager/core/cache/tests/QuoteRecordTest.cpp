@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/tests/TestCacheHost.h"
+#include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
+#include "msglib/marketdata/QuoteRqstMsg.h"
+#include "platform/res/ResourceModule.h"
+
+namespace {
+
+class QuoteRecords : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cache = std::make_unique<CBaseCache>();
+    cache->SetHost(&host);
+  }
+
+  // Loads one record through a quote reply.
+  CQuoteInfo* Load(const CQuoteItem& item, int specialInst = 0) {
+    CQuoteRplyMsg reply;
+    reply.SpecialInst = specialInst;
+    reply.AddQuoteItem(std::make_unique<CQuoteItem>(item));
+    cache->LoadQuoteList(&reply, nullptr);
+    return cache->FindQuoteInfo(item.Sym);
+  }
+
+  static CQuoteItem Equity(const char* sym, double last, double close = 10.0) {
+    CQuoteItem item;
+    item.Sym = sym;
+    item.Instrument = 'E';
+    item.MarketLetter = '*';
+    item.LastPrice = last;
+    item.ClosePrice = close;
+    item.Presence[0] = CQuoteItem::kHasLast | CQuoteItem::kHasClose;
+    return item;
+  }
+
+  static CQuoteMsg Trade(const char* sym, double price, char tick = '?') {
+    CQuoteMsg msg;
+    msg.Sym = sym;
+    msg.MarketLetter = '*';
+    msg.LastPrice = price;
+    msg.LastTick = tick;
+    msg.Presence[0] = CQuoteMsg::kHasLast;
+    msg.UpdateTime = "093000";
+    return msg;
+  }
+
+  ScopedWorkDir dir;
+  TestCacheHost host;
+  std::unique_ptr<CBaseCache> cache;
+};
+
+TEST_F(QuoteRecords, AskOf99999CountsAsNoAskOnlyWhenItWasSent) {
+  CQuoteItem item = Equity("IBM", 10);
+  item.AskPrice = 99999;
+  item.Presence[0] |= CQuoteItem::kHasAsk;
+  EXPECT_EQ(Load(item)->AskPrice, 0);
+
+  CQuoteInfo record;
+  record.AskPrice = 99999;
+  record.Presence[0] = 0;
+  record.ClampPrices();
+  EXPECT_EQ(record.AskPrice, 99999) << "not sent and not negative: kept";
+  record.BidPrice = -1;
+  record.LastSize = -5;
+  record.ClampPrices();
+  EXPECT_EQ(record.BidPrice, 0);
+  EXPECT_EQ(record.LastSize, 0);
+}
+
+TEST_F(QuoteRecords, FirstTradeOpensTheDayAndTheWindowsSeeTheOpenInTheMessage) {
+  CQuoteInfo* record = Load(Equity("IBM", 0));
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->OpenPrice, 0);
+  CQuoteMsg trade = Trade("IBM", 10.5);
+  EXPECT_EQ(cache->ApplyQuote(&trade), record);
+  EXPECT_EQ(record->OpenPrice, 10.5);
+  EXPECT_TRUE(trade.Presence[0] & CQuoteMsg::kHasOpen);
+  EXPECT_EQ(trade.OpenPrice, 10.5);
+
+  CQuoteMsg second = Trade("IBM", 11);
+  cache->ApplyQuote(&second);
+  EXPECT_EQ(record->OpenPrice, 10.5);
+  EXPECT_FALSE(second.Presence[0] & CQuoteMsg::kHasOpen);
+  EXPECT_DOUBLE_EQ(record->NetChange, 1.0);
+  EXPECT_DOUBLE_EQ(record->NetChangePct, 10.0);
+}
+
+TEST_F(QuoteRecords, UnknownTickIsResolvedAgainstTheLastPriceWithTolerance) {
+  struct Case {
+    double previous;
+    char previousTick;
+    double price;
+    char expected;
+  };
+  const Case cases[] = {
+      {10.0, 'D', 10.01, 'U'},
+      {10.0, 'U', 9.99, 'D'},
+      {10.0, 'D', 10.0 + 5e-11, 'D'},
+  };
+  for (const Case& c : cases) {
+    CBaseCache fresh;
+    fresh.SetHost(&host);
+    CQuoteItem item = Equity("IBM", c.previous);
+    item.LastTick = c.previousTick;
+    CQuoteRplyMsg reply;
+    reply.AddQuoteItem(std::make_unique<CQuoteItem>(item));
+    fresh.LoadQuoteList(&reply, nullptr);
+    CQuoteMsg trade = Trade("IBM", c.price);
+    fresh.ApplyQuote(&trade);
+    EXPECT_EQ(trade.LastTick, c.expected) << c.price;
+    EXPECT_EQ(fresh.FindQuoteInfo("IBM")->LastTick, c.expected);
+  }
+}
+
+TEST_F(QuoteRecords, TradeWithoutAMarkPriceResetsTheMarkAndTheReferencePrice) {
+  CQuoteInfo* record = Load(Equity("IBM", 9));
+  CQuoteMsg mark = Trade("IBM", 9);
+  mark.Presence[0] = 0;
+  mark.Presence[1] = CQuoteMsg::kHasP6;
+  mark.PriceP6 = 10;
+  cache->ApplyQuote(&mark);
+  EXPECT_EQ(record->RefPrice, 10);
+  CQuoteMsg trade = Trade("IBM", 11);
+  cache->ApplyQuote(&trade);
+  EXPECT_EQ(record->MarkPriceCopy, 0);
+  EXPECT_EQ(record->RefPrice, 11);
+}
+
+TEST_F(QuoteRecords, ContractSizeDefaultsByInstrumentAndFeedsTheMultiplier) {
+  CQuoteItem option = Equity("IBM C100", 2);
+  option.Instrument = 'O';
+  option.Underlying = "IBM";
+  CQuoteItem future = Equity("ESZ9", 4000);
+  future.Instrument = 'F';
+  future.NumberI10 = 50;
+  EXPECT_EQ(Load(option)->ContractSize(), 100);
+  EXPECT_EQ(Load(Equity("MSFT", 1))->ContractSize(), 1);
+  EXPECT_EQ(Load(future)->FuturesMultiplier, 50);
+  EXPECT_EQ(cache->FindQuoteInfo("IBM C100")->ExpirationDate, "99999999");
+}
+
+TEST_F(QuoteRecords, DescriptionShowsOneAmpersandPerEntityAndOptionsTheirTerms) {
+  auto pack = std::make_shared<ResourceCatalog>();
+  pack->AddText(2940, "Call");
+  SetResourceModule(pack);
+  CQuoteItem item = Equity("AT", 1);
+  item.TextS1 = "A&AMP;T";
+  EXPECT_EQ(Load(item)->DisplayDescription, "A&&T");
+  CQuoteItem option = Equity("IBM C100", 2);
+  option.Instrument = 'O';
+  option.Underlying = "IBM";
+  option.ExpirationDate = "20260320";
+  option.StrikePrice = 100;
+  option.Presence[1] |= CQuoteItem::kStrikeValid;
+  option.PutCall = 'C';
+  EXPECT_EQ(Load(option)->DisplayDescription, "IBM Mar-26 100 Call");
+  SetResourceModule(nullptr);
+}
+
+TEST_F(QuoteRecords, SnapshotReplyLoadsRecordsThatAreNotLive) {
+  EXPECT_FALSE(Load(Equity("IBM", 1), 2)->Live);
+  EXPECT_TRUE(Load(Equity("MSFT", 1), 0)->Live);
+  cache->ClearQuoteInfoFlags(nullptr);
+  EXPECT_FALSE(cache->FindQuoteInfo("MSFT")->Live);
+}
+
+TEST_F(QuoteRecords, OptionRepliesSubscribeTheirUnderlyingsOnce) {
+  CQuoteRplyMsg reply;
+  for (const char* sym : {"IBM C100", "IBM P90"}) {
+    CQuoteItem option = Equity(sym, 2);
+    option.Instrument = 'O';
+    option.Underlying = "IBM";
+    reply.AddQuoteItem(std::make_unique<CQuoteItem>(option));
+  }
+  cache->LoadQuoteList(&reply, nullptr);
+  auto requests = host.SentOn("quoterqst");
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0]->syms, std::vector<CString>{"IBM@*"});
+  EXPECT_TRUE(requests[0]->registering);
+  EXPECT_EQ(host.recordsUpdated, 1);
+  EXPECT_EQ(host.recordsRemoved, 0);
+}
+
+TEST_F(QuoteRecords, WithoutQuotesReloadStillRegistersAlertsAndAsksForTheFiveLists) {
+  host.quotesWanted = false;
+  auto acct = std::make_unique<CAcctItem>();
+  acct->BaseCurrency = " CAD ";
+  cache->GetAccounts()["A1"] = std::move(acct);
+  cache->ReloadMdxLists();
+  EXPECT_TRUE(host.SentOn("quoterqst").empty());
+  auto registrations = host.SentOn("registration");
+  ASSERT_EQ(registrations.size(), 1u);
+  EXPECT_EQ(registrations[0]->types, (std::vector<int>{90, 167, 181, 190, 193}));
+  std::vector<int> lists;
+  for (const SentMsg* m : host.SentOn("quote:-ALERT-")) lists.push_back(m->msgType);
+  EXPECT_EQ(lists, (std::vector<int>{91, 179, 188, 191, 165}));
+
+  host.quotesWanted = true;
+  host.sent.clear();
+  cache->ReloadMdxLists();
+  auto crosses = host.SentOn("quoterqst");
+  ASSERT_EQ(crosses.size(), 1u);
+  EXPECT_EQ(crosses[0]->syms.size(), 10u) << "every listed currency but the account's own";
+  EXPECT_EQ(crosses[0]->syms.front(), "USD/CAD@*");
+  EXPECT_EQ(cache->GetAccounts()["A1"]->BaseCurrency, "CAD");
+}
+
+TEST_F(QuoteRecords, StoredItemListAnswersARequestForItsUnderlying) {
+  CQuoteRplyMsg chain;
+  chain.Underlying = "IBM";
+  chain.AddQuoteItem(std::make_unique<CQuoteItem>(Equity("IBM C100", 2)));
+  cache->AddQuoteItemList(&chain);
+  CQuoteRqstMsg request;
+  request.AddSym("IBM", "O");
+  CQuoteRplyMsg answer;
+  EXPECT_TRUE(cache->AttachQuoteItemList(&answer, &request));
+  EXPECT_EQ(request.GetSymCount(), 0);
+  EXPECT_EQ(answer.Underlying, "IBM");
+  EXPECT_EQ(answer.GetQuoteItemCount(), 1);
+}
+
+TEST_F(QuoteRecords, QuoteStatusCounterFeedsTheSymbolsExtensionRecord) {
+  CQuoteInfo* record = Load(Equity("IBM", 1));
+  ASSERT_NE(record, nullptr);
+  CQuoteMsg msg = Trade("IBM", 1);
+  msg.NumberI11 = 4;
+  cache->ApplyQuote(&msg);
+  ASSERT_NE(cache->FindMdxInfo("IBM"), nullptr);
+  EXPECT_EQ(cache->FindMdxInfo("IBM")->Status, 4);
+}
+
+}  // namespace

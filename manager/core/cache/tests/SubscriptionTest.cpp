@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/tests/TestCacheHost.h"
+#include "manager/core/frame/BaseFrame.h"
+#include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/Alert2Msg.h"
+
+namespace {
+
+// A window that counts what it is pushed, and can act from inside a push.
+class TestFrame : public CBaseFrame {
+ public:
+  explicit TestFrame(int kind = 101) : CBaseFrame(kind) {}
+  void OnUpdateMsg(CBaseMsg* msg, void* context) override {
+    ++updates;
+    lastContext = context;
+    if (onUpdate) onUpdate(msg);
+  }
+  int updates = 0;
+  void* lastContext = nullptr;
+  std::function<void(CBaseMsg*)> onUpdate;
+};
+
+class Subscriptions : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cache = std::make_unique<CBaseCache>();
+    cache->SetHost(&host);
+  }
+
+  ScopedWorkDir dir;
+  TestCacheHost host;
+  std::unique_ptr<CBaseCache> cache;
+  CRegTable& windows() { return cache->RegTable; }
+  COldRegistration& programs() { return cache->OldRegistration; }
+};
+
+TEST_F(Subscriptions, FirstWindowOnAKeySubscribesAndTheLastOneCancels) {
+  TestFrame a;
+  TestFrame b;
+  EXPECT_TRUE(windows().Register("IBM@*", 13, &a));
+  EXPECT_FALSE(windows().Register("IBM@*", 13, &b));
+  EXPECT_FALSE(windows().Register("IBM@*", 13, &b)) << "a window is recorded once";
+  EXPECT_FALSE(windows().Unregister("IBM@*", 13, &a));
+  EXPECT_TRUE(windows().Unregister("IBM@*", 13, &b));
+  EXPECT_FALSE(windows().IsKeyRegistered("IBM@*"));
+  EXPECT_TRUE(windows().Unregister("NEVER@*", 13, &a)) << "an unknown key has nothing left";
+}
+
+TEST_F(Subscriptions, OrderTypesAreRecordedButNeverSubscribedUpstream) {
+  TestFrame a;
+  for (int type : {6, 152}) {
+    EXPECT_FALSE(windows().Register("ACCT1", type, &a));
+    EXPECT_TRUE(windows().IsRegistered("ACCT1", type, &a));
+    EXPECT_TRUE(windows().Unregister("ACCT1", type, &a));
+    EXPECT_FALSE(programs().AddRegistration("ACCT1", type, nullptr));
+  }
+}
+
+TEST_F(Subscriptions, UnregisterOfAMissingTypeOrWindowLeavesOthersInPlace) {
+  TestFrame a;
+  TestFrame b;
+  windows().Register("IBM@*", 13, &a);
+  EXPECT_FALSE(windows().Unregister("IBM@*", 45, &a));
+  EXPECT_FALSE(windows().Unregister("IBM@*", 13, &b));
+  EXPECT_TRUE(windows().IsRegistered("IBM@*", 13, &a));
+}
+
+TEST_F(Subscriptions, DispatchReachesTheWindowsOfTheKeyAndTypeInOrder) {
+  TestFrame a;
+  TestFrame b;
+  TestFrame other;
+  windows().Register("IBM@*", 13, &a);
+  windows().Register("IBM@*", 13, &b);
+  windows().Register("IBM@*", 45, &other);
+  CQuoteMsg quote;
+  int context = 0;
+  EXPECT_EQ(windows().Dispatch(&quote, "IBM@*", &context), 2);
+  EXPECT_EQ(a.updates, 1);
+  EXPECT_EQ(b.lastContext, &context);
+  EXPECT_EQ(other.updates, 0);
+  EXPECT_EQ(windows().Dispatch(&quote, "MSFT@*", nullptr), 0);
+  windows().Unregister("IBM@*", 13, &a);
+  windows().Unregister("IBM@*", 13, &b);
+  EXPECT_EQ(windows().Dispatch(&quote, "IBM@*", nullptr), 0) << "only other types are left";
+}
+
+TEST_F(Subscriptions, WindowMayUnregisterItselfAndOthersFromInsideADispatch) {
+  TestFrame a;
+  TestFrame b;
+  TestFrame c;
+  windows().Register("IBM@*", 13, &a);
+  windows().Register("IBM@*", 13, &b);
+  windows().Register("IBM@*", 13, &c);
+  a.onUpdate = [&](CBaseMsg*) {
+    windows().Unregister("IBM@*", 13, &a);
+    windows().Unregister("IBM@*", 13, &b);
+  };
+  CQuoteMsg quote;
+  EXPECT_EQ(windows().Dispatch(&quote, "IBM@*", nullptr), 2);
+  EXPECT_EQ(b.updates, 0);
+  EXPECT_EQ(c.updates, 1);
+  c.onUpdate = [&](CBaseMsg*) { windows().Unregister("IBM@*", 13, &c); };
+  EXPECT_EQ(windows().Dispatch(&quote, "IBM@*", nullptr), 1);
+  EXPECT_FALSE(windows().IsKeyRegistered("IBM@*"));
+}
+
+TEST_F(Subscriptions, ClosingWindowCancelsOnlyWhatNobodyElseHolds) {
+  TestSubscriber dde;
+  auto frame = std::make_unique<TestFrame>();
+  TestFrame stays;
+  windows().Register("IBM@*", 13, frame.get());
+  windows().Register("MSFT@*", 13, frame.get());
+  windows().Register("AAPL@*", 13, frame.get());
+  windows().Register("AAPL@*", 13, &stays);
+  programs().AddRegistration("MSFT@*", 13, &dde);
+  windows().Register("IBM@ISB-1", 45, frame.get());
+  windows().Register("@ISB-1", 45, frame.get());
+  windows().Register("NOBOOK", 45, frame.get());
+  windows().Register("-NEWS-", 76, frame.get());
+  windows().Register("-ALERT-", 90, frame.get());
+  windows().Register("-ALERT-", 167, frame.get());
+  windows().Register("ACCT1", 35, frame.get());
+  windows().ReleaseFrame(frame.get());
+
+  auto quotes = host.SentOn("quoterqst");
+  ASSERT_EQ(quotes.size(), 1u);
+  EXPECT_EQ(quotes[0]->syms, std::vector<CString>{"IBM@*"});
+  EXPECT_FALSE(quotes[0]->registering);
+  auto books = host.SentOn("bookrqst");
+  ASSERT_EQ(books.size(), 1u);
+  EXPECT_EQ(books[0]->bookSym, "IBM");
+  EXPECT_EQ(books[0]->bookOrigin, "ISB");
+  EXPECT_EQ(books[0]->object, "-BOOKISLD-");
+  auto news = host.SentOn("quote:-NEWS-");
+  ASSERT_EQ(news.size(), 1u);
+  EXPECT_EQ(news[0]->types, std::vector<int>{76});
+  auto alerts = host.SentOn("allquotes");
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0]->types, (std::vector<int>{90, 167}));
+  EXPECT_EQ(alerts[0]->objects, (std::vector<CString>{"-ALERT-", "-ALERT-"}));
+  auto others = host.SentOn("server");
+  ASSERT_EQ(others.size(), 1u);
+  EXPECT_EQ(others[0]->objects, std::vector<CString>{"ACCT1"});
+  EXPECT_EQ(windows().GetFrameDests(frame.get()), nullptr);
+  EXPECT_TRUE(windows().IsRegistered("AAPL@*", 13, &stays));
+}
+
+TEST_F(Subscriptions, LocalProgramsCountLikeWindows) {
+  TestSubscriber dde;
+  TestSubscriber chart;
+  EXPECT_TRUE(programs().AddRegistration("IBM@*", 13, &dde));
+  EXPECT_FALSE(programs().AddRegistration("IBM@*", 13, &chart));
+  EXPECT_FALSE(programs().RemoveRegistration("IBM@*", 13, &dde));
+  EXPECT_TRUE(programs().RemoveRegistration("IBM@*", 13, &chart));
+  EXPECT_TRUE(programs().RemoveRegistration("NEVER@*", 13, &chart));
+}
+
+TEST_F(Subscriptions, ClosingProgramCancelsItsQuoteKeysThatNoWindowHolds) {
+  TestSubscriber dde;
+  TestFrame window;
+  for (const char* key : {"IBM@*", "MSFT@*", "AAPL@*", "-NEWS-"}) {
+    programs().AddRegistration(key, 13, &dde);
+  }
+  windows().Register("MSFT@*", 13, &window);
+  programs().RemoveClient(&dde);
+  auto forwarded = host.SentOn("forward");
+  ASSERT_EQ(forwarded.size(), 1u);
+  std::vector<CString> syms = forwarded[0]->syms;
+  std::sort(syms.begin(), syms.end());
+  EXPECT_EQ(syms, (std::vector<CString>{"AAPL@*", "IBM@*"}));
+  EXPECT_FALSE(forwarded[0]->registering);
+  EXPECT_TRUE(programs().GetEntries().empty());
+  EXPECT_TRUE(dde.GetMsgTypes().empty());
+
+  TestSubscriber news;
+  programs().AddRegistration("-NEWS-", 76, &news);
+  host.sent.clear();
+  programs().RemoveClient(&news);
+  EXPECT_TRUE(host.SentOn("forward").empty());
+}
+
+TEST_F(Subscriptions, ProgramsGetBinaryFramesOnlyOfTheThreeQuoteAndBookTypes) {
+  TestSubscriber a;
+  TestSubscriber b;
+  programs().AddRegistration("IBM@*", 13, &a);
+  programs().AddRegistration("IBM@*", 13, &b);
+  programs().AddRegistration("-ALERT-", 90, &a);
+
+  CQuoteMsg text;
+  text.Object = "IBM@*";
+  text.Sym = "IBM";
+  text.LastPrice = 10;
+  text.Presence[0] = CQuoteMsg::kHasLast;
+  EXPECT_EQ(programs().ForwardToRegistrants(&text, "IBM@*"), 2);
+  ASSERT_EQ(a.frames.size(), 1u);
+  EXPECT_EQ(a.frames[0], b.frames[0]) << "encoded once, the same bytes to each";
+  EXPECT_NE(a.frames[0].find('~'), std::string::npos) << "a text frame";
+
+  CQuoteMsg binary = text;
+  binary.Encoding = '2';
+  EXPECT_EQ(programs().ForwardToRegistrants(&binary, "IBM@*"), 2);
+  ASSERT_EQ(a.frames.size(), 2u);
+  EXPECT_NE(a.frames[1], a.frames[0]);
+  EXPECT_LT(a.frames[1].size(), a.frames[0].size()) << "the compact form";
+
+  CAlert2Msg alert;
+  alert.Encoding = '2';
+  EXPECT_EQ(programs().ForwardToRegistrants(&alert, "-ALERT-"), 0);
+  alert.Encoding = '1';
+  EXPECT_EQ(programs().ForwardToRegistrants(&alert, "-ALERT-"), 1);
+}
+
+TEST_F(Subscriptions, MainFrameKeepsQuoteSubscriptionsReferencedWithoutSending) {
+  TestFrame mainFrame;
+  host.mainFrame = &mainFrame;
+  cache->SubscribeQuote("BRK.B");
+  EXPECT_TRUE(windows().IsRegistered("BRK@B", 13, &mainFrame));
+  cache->SubscribeQuote("IBM");
+  EXPECT_TRUE(windows().IsRegistered("IBM@*", 13, &mainFrame));
+  EXPECT_TRUE(host.sent.empty());
+}
+
+}  // namespace

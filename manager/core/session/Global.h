@@ -10,6 +10,7 @@
 // QueueReceivedMsg, which worker connections call.
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -212,9 +213,14 @@ class CGlobal : public CSettingsHost, public CReceivedMsgSink {
   int QueueReceivedMsg(std::unique_ptr<CBaseMsg> msg, CSocketThread* from) override;
   // Closes every quote connection and deletes every queued message.
   void FlushMsgQueue();
-  // The main loop's drain takes the queue's head, one at a time; false when it is empty.
+  // The main loop's drain takes the queue's head, one at a time; false when it is empty. The
+  // entries come out of the shared queue a batch at a time, so the workers rarely wait for the
+  // GUI thread's lock.
   bool TakeReceived(SReceivedPair& pair);
-  int GetQueuedCount() { return m_receivedQueue.GetCount(); }
+  // Entries queued and not yet taken.
+  int GetQueuedCount() {
+    return m_receivedQueue.GetCount() + static_cast<int>(m_takenAhead.size());
+  }
   void CountDispatched() { ++m_dispatchCount; }
   std::uint64_t GetDispatchCount() const { return m_dispatchCount; }
   // The local program or window a reply is addressed to (its DestThreadId).
@@ -452,6 +458,8 @@ class CGlobal : public CSettingsHost, public CReceivedMsgSink {
 
   // The queue: producers take the producer lock, then the queue's own.
   CThreadSafeList m_receivedQueue;
+  // Entries moved out of the shared queue for the drain, GUI thread only.
+  std::deque<SReceivedPair> m_takenAhead;
   CCriticalSection m_producerLock;
   std::uint64_t m_dispatchCount = 0;
 

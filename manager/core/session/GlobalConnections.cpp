@@ -324,6 +324,9 @@ void CGlobal::RemoveQuoteConnection(CSocketThread* connection, int) {
     entry->Connection = nullptr;
   }
   // Its worker stops before the connection goes; messages it queued stay, without it.
+  for (SReceivedPair& pair : m_takenAhead) {
+    if (pair.connection == connection) pair.connection = nullptr;
+  }
   m_receivedQueue.ForgetConnection(connection);
   owned.reset();
   m_receivedQueue.ForgetConnection(connection);

@@ -288,6 +288,10 @@ namespace {
 class CNotation {
  public:
   CNotation(const CGlobal& global, bool toDisplay) : m_global(global), m_toDisplay(toDisplay) {}
+  // No home market and no time shift: symbols and times stay as they are.
+  bool ChangesNothing() const {
+    return m_global.Settings.General.CountryCode.IsEmpty() && m_global.GetTimeZoneOffset() == 0;
+  }
   void Sym(CString& s) const {
     s = m_toDisplay ? m_global.ToDisplaySymbol(s) : m_global.ToServerSymbol(s);
   }
@@ -339,8 +343,30 @@ void ForEachItem(List& list, Item* (List::*first)(), Item* (List::*next)(), Fn f
   for (Item* item = (list.*first)(); item; item = (list.*next)()) fn(*item);
 }
 
+// The order and trade records whose maturity is trimmed whatever the notation.
+bool HasMaturity(int type) {
+  switch (type) {
+    case 19:
+    case 113:
+    case 130:
+    case 144:
+    case 146:
+    case 20:
+    case 131:
+    case 145:
+    case 147:
+    case 22:
+    case 24:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void ConvertReceived(CBaseMsg& msg, const CGlobal& global) {
   const CNotation n(global, true);
+  // The busy quote stream of a station without a home market passes untouched.
+  if (n.ChangesNothing() && !HasMaturity(static_cast<int>(msg.MsgType))) return;
   switch (static_cast<int>(msg.MsgType)) {
     case 2: {
       auto& m = static_cast<CLoginMsg&>(msg);

@@ -19,7 +19,14 @@ int CGlobal::QueueReceivedMsg(std::unique_ptr<CBaseMsg> msg, CSocketThread* from
   return m_receivedQueue.GetCount();
 }
 
-bool CGlobal::TakeReceived(SReceivedPair& pair) { return m_receivedQueue.RemoveHead(pair); }
+bool CGlobal::TakeReceived(SReceivedPair& pair) {
+  if (m_takenAhead.empty() && m_receivedQueue.RemoveHeads(m_takenAhead, kDrainBatch) == 0) {
+    return false;
+  }
+  pair = std::move(m_takenAhead.front());
+  m_takenAhead.pop_front();
+  return true;
+}
 
 void CGlobal::FlushMsgQueue() {
   m_quoteRoutes.clear();
@@ -33,6 +40,7 @@ void CGlobal::FlushMsgQueue() {
     connection.reset();
   }
   // Every worker has stopped: what they queued goes, each message deleted outside the lock.
+  m_takenAhead.clear();
   SReceivedPair pair;
   while (m_receivedQueue.RemoveHead(pair)) pair.msg.reset();
 }

@@ -18,6 +18,17 @@ bool CThreadSafeList::RemoveHead(SReceivedPair& pair) {
   return true;
 }
 
+int CThreadSafeList::RemoveHeads(std::deque<SReceivedPair>& out, int max) {
+  CSingleLock lock(&m_lock, TRUE);
+  int moved = 0;
+  while (moved < max && !m_pairs.empty()) {
+    out.push_back(std::move(m_pairs.front()));
+    m_pairs.pop_front();
+    ++moved;
+  }
+  return moved;
+}
+
 int CThreadSafeList::GetCount() {
   CSingleLock lock(&m_lock, TRUE);
   return static_cast<int>(m_pairs.size());

@@ -28,6 +28,9 @@ class CThreadSafeList {
   void AddTail(SReceivedPair pair);
   // False when the list is empty.
   bool RemoveHead(SReceivedPair& pair);
+  // Moves up to `max` entries from the head to the end of `out`, under one taking of the lock;
+  // how many were moved.
+  int RemoveHeads(std::deque<SReceivedPair>& out, int max);
   int GetCount();
   // Queued entries of `connection` keep their messages but lose the connection, which is about
   // to be deleted.

@@ -142,6 +142,10 @@ class CServiceHost {
   virtual std::vector<SLocalProgram> GetLocalPrograms() const { return {}; }
   // The main connection first, then the quote connections in list order.
   virtual std::vector<SServerLink> GetServerLinks() const { return {}; }
+  // Tells the GUI thread that a trace run has results (window message 33294 to the main
+  // window). Called on the tracing thread.
+  virtual void PostTraceRouteDone() {}
+  virtual void WriteLog(const CString& /*text*/) {}
 
   // ---- Layouts and windows
   // The layout file every window section lives in, and the file the user last opened or saved

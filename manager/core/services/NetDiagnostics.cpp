@@ -19,9 +19,12 @@ constexpr int kNoAnswerTime = -1;
 
 CNetDiagnostics::CNetDiagnostics() = default;
 
-CNetDiagnostics::~CNetDiagnostics() {
+CNetDiagnostics::~CNetDiagnostics() { StopTraceRoute(); }
+
+void CNetDiagnostics::StopTraceRoute() {
   m_stop = true;
   if (m_thread.joinable()) m_thread.join();
+  m_stop = false;
 }
 
 void CNetDiagnostics::SetRouteProber(std::unique_ptr<CRouteProber> prober) {

@@ -29,6 +29,8 @@ class CNetDiagnostics : public virtual CServiceBase {
 
   // The addresses of the servers now connected, traced on the tracing thread.
   void StartTraceRoute();
+  // Ends a run that is still tracing and waits for its thread (before the session goes).
+  void StopTraceRoute();
   // Sends every trace text to the server whose address it is (GUI thread, when the tracing
   // thread's message arrives).
   void SendTraceRouteResults();

@@ -24,6 +24,9 @@ CNetDiagnostics::~CNetDiagnostics() { StopTraceRoute(); }
 void CNetDiagnostics::StopTraceRoute() {
   m_stop = true;
   if (m_thread.joinable()) m_thread.join();
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_pending = false;
+  m_pendingTable.clear();
   m_stop = false;
 }
 

@@ -766,3 +766,60 @@ struct NMTBCUSTOMDRAW {
 };
 constexpr UINT TBN_DROPDOWN = 0u - 710u;
 constexpr LRESULT TBDDRET_DEFAULT = 0;
+
+// --- Property sheets ---
+// A page as the sheet's messages carry it (the page object).
+struct PropSheetPageTag;
+using HPROPSHEETPAGE = PropSheetPageTag*;
+constexpr UINT PSM_SETCURSEL = WM_USER + 101;  // wParam index, lParam page (either may be 0)
+constexpr UINT PSM_REMOVEPAGE = WM_USER + 102;
+constexpr UINT PSM_ADDPAGE = WM_USER + 103;
+constexpr UINT PSM_CHANGED = WM_USER + 104;  // wParam: the page window
+constexpr UINT PSM_CANCELTOCLOSE = WM_USER + 107;
+constexpr UINT PSM_UNCHANGED = WM_USER + 109;
+constexpr UINT PSM_APPLY = WM_USER + 110;
+constexpr UINT PSM_SETTITLE = WM_USER + 111;
+constexpr UINT PSM_PRESSBUTTON = WM_USER + 113;
+constexpr UINT PSM_SETCURSELID = WM_USER + 114;  // lParam: the page's template id
+constexpr UINT PSM_GETTABCONTROL = WM_USER + 116;
+constexpr UINT PSM_ISDIALOGMESSAGE = WM_USER + 117;  // lParam: MSG*
+constexpr UINT PSM_GETCURRENTPAGEHWND = WM_USER + 118;
+constexpr UINT PSN_SETACTIVE = 0u - 200u;
+constexpr UINT PSN_APPLY = 0u - 202u;
+constexpr UINT PSN_RESET = 0u - 203u;
+constexpr UINT PSN_HELP = 0u - 205u;
+constexpr UINT PSN_QUERYCANCEL = 0u - 209u;
+constexpr LRESULT PSNRET_NOERROR = 0;
+constexpr LRESULT PSNRET_INVALID = 1;
+constexpr LRESULT PSNRET_INVALID_NOCHANGEPAGE = 2;
+constexpr int PSBTN_OK = 3;
+constexpr int PSBTN_APPLYNOW = 4;
+constexpr int PSBTN_CANCEL = 5;
+constexpr int PSBTN_HELP = 6;
+constexpr DWORD PSH_PROPTITLE = 0x0001;
+constexpr DWORD PSH_NOAPPLYNOW = 0x0080;
+constexpr DWORD PSH_HASHELP = 0x0200;
+constexpr DWORD PSH_MODELESS = 0x0400;
+constexpr DWORD PSP_USEHICON = 0x0002;
+constexpr DWORD PSP_USETITLE = 0x0008;
+constexpr DWORD PSP_HASHELP = 0x0020;
+// The sheet's own controls.
+constexpr UINT IDC_SHEET_TAB = 0x3020;
+constexpr UINT ID_APPLY_NOW = 0x3021;
+struct PSHNOTIFY {
+  NMHDR hdr;
+  LPARAM lParam = 0;
+};
+struct PROPSHEETPAGE {
+  DWORD dwFlags = 0;
+  UINT pszTemplate = 0;  // the page's dialog template
+  HICON hIcon = nullptr;
+  const char* pszTitle = nullptr;
+  LPARAM lParam = 0;
+};
+struct PROPSHEETHEADER {
+  DWORD dwFlags = 0;
+  HWND hwndParent = nullptr;
+  const char* pszCaption = nullptr;
+  UINT nStartPage = 0;
+};

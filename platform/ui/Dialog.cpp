@@ -35,19 +35,27 @@ HWND OwnerFor(CWnd* parent) {
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDTemplate(templateId), m_pParentWnd(parent) {}
 
-bool CDialog::CreateFromTemplate(const DialogTemplate& dialog, HWND owner) {
+bool CDialog::CreateFromTemplate(const DialogTemplate& dialog, HWND owner, bool child) {
   WindowManager& wm = WindowManager::Get();
   const CSize client = DialogClientSize(dialog);
-  DWORD style = (dialog.style & ~WS_VISIBLE & ~WS_CHILD) | WS_POPUP;
-  if (!CreateEx(dialog.exStyle, kDialogClassName, dialog.caption, style, 0, 0, client.cx, client.cy,
-                owner, 0)) {
+  constexpr DWORD kFrameStyles =
+      WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_VISIBLE | DS_MODALFRAME;
+  const DWORD style = child ? (dialog.style & ~kFrameStyles) | WS_CHILD
+                            : (dialog.style & ~WS_VISIBLE & ~WS_CHILD) | WS_POPUP;
+  const DWORD exStyle =
+      child ? (dialog.exStyle | WS_EX_CONTROLPARENT) & ~WS_EX_CLIENTEDGE : dialog.exStyle;
+  if (!CreateEx(exStyle, kDialogClassName, dialog.caption, style, 0, 0, client.cx, client.cy, owner,
+                0)) {
     return false;
   }
   CWndGuard guard(this);
-  const CRect insets = wm.NonClientInsets(m_hWnd);
-  SetWindowPos(static_cast<HWND>(nullptr), 0, 0, client.cx + insets.left + insets.right,
-               client.cy + insets.top + insets.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  CenterWindow(CWnd::FromHandle(owner));
+  if (!child) {
+    const CRect insets = wm.NonClientInsets(m_hWnd);
+    SetWindowPos(static_cast<HWND>(nullptr), 0, 0, client.cx + insets.left + insets.right,
+                 client.cy + insets.top + insets.bottom,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CenterWindow(CWnd::FromHandle(owner));
+  }
   LOGFONT lf;
   lf.lfHeight = DialogFontHeight(dialog.fontPoints);
   lf.lfWeight = FW_NORMAL;
@@ -60,7 +68,9 @@ bool CDialog::CreateFromTemplate(const DialogTemplate& dialog, HWND owner) {
     return false;
   }
   CWnd* first = GetNextDlgTabItem(nullptr);
-  if (SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(SafeHwnd(first)), 0) && guard.IsAlive()) {
+  // A child is not shown yet: whoever shows it places the focus.
+  if (SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(SafeHwnd(first)), 0) && !child &&
+      guard.IsAlive()) {
     if (CWnd* focus = GetNextDlgTabItem(nullptr)) GotoDlgCtrl(focus);
   }
   return guard.IsAlive();
@@ -268,4 +278,15 @@ BOOL IsDialogMessageFor(CWnd* dialog, MSG* msg, UINT defaultId) {
     default:
       return FALSE;
   }
+}
+
+LRESULT DialogClassProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_CLOSE) {
+    HWND cancel = ::GetDlgItem(h, IDCANCEL);
+    if (cancel && !::IsWindowEnabled(cancel)) return 0;
+    ::SendMessage(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                  reinterpret_cast<LPARAM>(cancel));
+    return 0;
+  }
+  return DefWindowProc(h, msg, wParam, lParam);
 }

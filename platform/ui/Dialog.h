@@ -50,11 +50,14 @@ class CDialog : public CWnd {
   LRESULT OnNextDlgCtl(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
+  // Builds the window and its controls: a popup owned by `owner`, or (child) a hidden child
+  // window of it without a frame, whose controls join its parent's tab order.
+  bool CreateFromTemplate(const DialogTemplate& dialog, HWND owner, bool child = false);
+
   UINT m_nIDTemplate = 0;
   CWnd* m_pParentWnd = nullptr;
 
  private:
-  bool CreateFromTemplate(const DialogTemplate& dialog, HWND owner);
   CFont m_font;
   UINT m_defId = IDOK;
   bool m_modal = false;
@@ -65,3 +68,7 @@ class CDialog : public CWnd {
 // buttons), Enter for the focused push button or else the default button, Esc for Cancel,
 // unless the focus control asks for the key (WM_GETDLGCODE). TRUE when the message was used.
 BOOL IsDialogMessageFor(CWnd* dialog, MSG* msg, UINT defaultId);
+
+// The dialog class's own handling: closing a dialog (its close box, Alt+F4) is its Cancel
+// button, unless that button is disabled.
+LRESULT DialogClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -48,3 +48,7 @@ class CEdit : public CWnd {
   int CharFromPos(CPoint pt) const;
   void GetRect(CRect* rect) const;
 };
+
+// The wrapper of a short-lived edit a control made (a label editor): its own wrapper when it
+// has one (null when that is no CEdit), else a lasting wrapper bound to it without routing.
+CEdit* EditWrapperOf(HWND edit);

@@ -302,25 +302,11 @@ CImageList* CListCtrl::GetImageList(int type) const {
       reinterpret_cast<HIMAGELIST>(SendMessage(LVM_GETIMAGELIST, Index(type))));
 }
 
-namespace {
-CEdit* EditWrapper(HWND edit) {
-  CWnd* wnd = CWnd::FromHandlePermanent(edit);
-  if (wnd) return wnd->IsKindOf(RUNTIME_CLASS(CEdit)) ? static_cast<CEdit*>(wnd) : nullptr;
-  // The label edit lives only while editing: a wrapper bound to it (not routing) is enough.
-  static CEdit bound;
-  if (bound.GetSafeHwnd() != edit) {
-    bound.Detach();
-    if (edit) bound.Attach(edit);
-  }
-  return edit ? &bound : nullptr;
-}
-}  // namespace
-
 CEdit* CListCtrl::EditLabel(int index) {
-  return EditWrapper(reinterpret_cast<HWND>(SendMessage(LVM_EDITLABEL, Index(index))));
+  return EditWrapperOf(reinterpret_cast<HWND>(SendMessage(LVM_EDITLABEL, Index(index))));
 }
 CEdit* CListCtrl::GetEditControl() const {
-  return EditWrapper(reinterpret_cast<HWND>(SendMessage(LVM_GETEDITCONTROL)));
+  return EditWrapperOf(reinterpret_cast<HWND>(SendMessage(LVM_GETEDITCONTROL)));
 }
 
 CImageList* CListCtrl::CreateDragImage(int index, CPoint* upperLeft) {

@@ -217,6 +217,7 @@ constexpr UINT IDRETRY = 4;
 constexpr UINT IDIGNORE = 5;
 constexpr UINT IDYES = 6;
 constexpr UINT IDNO = 7;
+constexpr UINT IDHELP = 9;
 constexpr UINT IDC_STATIC = 0xFFFF;
 
 constexpr UINT ID_FILE_NEW = 57600;

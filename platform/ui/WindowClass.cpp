@@ -7,6 +7,7 @@
 #include "platform/ui/ButtonControl.h"
 #include "platform/ui/ComboBoxControl.h"
 #include "platform/ui/DateTimeControl.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/EditControl.h"
 #include "platform/ui/GdiTable.h"
 #include "platform/ui/HeaderControl.h"
@@ -17,7 +18,9 @@
 #include "platform/ui/StaticControl.h"
 #include "platform/ui/SysColors.h"
 #include "platform/ui/SysMetrics.h"
+#include "platform/ui/TabControl.h"
 #include "platform/ui/ToolTipControl.h"
+#include "platform/ui/TreeControl.h"
 #include "platform/ui/WindowManager.h"
 
 namespace {
@@ -39,9 +42,9 @@ struct Registry {
         {"LISTBOX", CS_DBLCLKS, ListBoxControlProc},
         {"SCROLLBAR", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW},
         {"SysListView32", CS_DBLCLKS, ListViewControlProc},
-        {"SysTreeView32", CS_DBLCLKS},
+        {"SysTreeView32", CS_DBLCLKS, TreeControlProc},
         {"SysHeader32", CS_DBLCLKS, HeaderControlProc},
-        {"SysTabControl32", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW},
+        {"SysTabControl32", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, TabControlProc},
         {"msctls_updown32", 0, SpinControlProc},
         {"SysDateTimePick32", CS_DBLCLKS, DateTimeControlProc},
         {"SysIPAddress32", CS_DBLCLKS, IPAddressControlProc},
@@ -53,7 +56,7 @@ struct Registry {
         {"msctls_statusbar32", CS_DBLCLKS, StatusBarControlProc},
         {"ToolbarWindow32", CS_DBLCLKS, ToolBarControlProc},
         {"tooltips_class32", CS_DBLCLKS | CS_SAVEBITS, ToolTipControlProc},
-        {kDialogClassName, CS_DBLCLKS | CS_SAVEBITS},
+        {kDialogClassName, CS_DBLCLKS | CS_SAVEBITS, DialogClassProc},
         {kFrameClassName, CS_DBLCLKS},
         {kViewClassName, CS_DBLCLKS},
         {kWndClassName, CS_DBLCLKS},

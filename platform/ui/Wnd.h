@@ -127,6 +127,9 @@ class CWnd : public CCmdTarget {
   void GetClientRect(CRect* rect) const;
   void MoveWindow(int x, int y, int cx, int cy, BOOL repaint = TRUE);
   void MoveWindow(const CRect& rect, BOOL repaint = TRUE);
+  void MoveWindow(const CRect* rect, BOOL repaint = TRUE) {
+    if (rect) MoveWindow(*rect, repaint);
+  }
   BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
   BOOL SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
   void ClientToScreen(CPoint* pt) const;

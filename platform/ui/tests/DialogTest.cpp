@@ -127,6 +127,18 @@ TEST_F(Dialogs, DataExchangeFillsTheControlsAndRefusesBadValuesKeepingTheDialogO
   ASSERT_EQ(m_screen->Dialogs().Boxes().size(), 2u);
 }
 
+TEST_F(Dialogs, TheCloseBoxIsTheCancelButtonUnlessThatIsDisabled) {
+  m_screen->Dialogs().OnNextDialog([](CWnd* wnd) {
+    wnd->GetDlgItem(IDCANCEL)->EnableWindow(FALSE);
+    wnd->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+    ASSERT_TRUE(wnd->ContinueModal());
+    wnd->GetDlgItem(IDCANCEL)->EnableWindow(TRUE);
+    wnd->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+  });
+  COrderTicket ticket(&m_parent);
+  EXPECT_EQ(ticket.DoModal(), static_cast<int>(IDCANCEL));
+}
+
 TEST_F(Dialogs, ChangingTheDefaultButtonMovesItsLook) {
   CDialog ticket;
   ASSERT_TRUE(ticket.Create(kTicketTemplate, &m_parent));

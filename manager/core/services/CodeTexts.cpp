@@ -1,13 +1,17 @@
 #include "manager/core/services/CodeTexts.h"
 
+#include <algorithm>
 #include <span>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "manager/core/services/QuoteFields.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/StationItem.h"
 #include "msglib/core/BaseMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
+#include "platform/base/Utf.h"
 #include "platform/res/ResourceModule.h"
 #include "utility/DateTimeText.h"
 #include "utility/OrderText.h"
@@ -525,4 +529,19 @@ CString CCodeTexts::SetLetterInList(const CString& list, char letter, bool add) 
   }
   result.Trim(' ');
   return result;
+}
+
+void CCodeTexts::SortStringList(CStringList& list) {
+  // UTF-8 bytes order characters above U+FFFF after U+E000..U+FFFF, UTF-16 code units before.
+  std::vector<std::pair<std::u16string, CString>> texts;
+  for (auto pos = list.GetHeadPosition(); pos;) {
+    const CString& text = list.GetNext(pos);
+    std::u16string units;
+    Utf8ToUtf16(text.Str(), units);
+    texts.emplace_back(std::move(units), text);
+  }
+  std::stable_sort(texts.begin(), texts.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  list.RemoveAll();
+  for (const auto& entry : texts) list.AddTail(entry.second);
 }

@@ -90,6 +90,9 @@ class CCodeTexts {
   static CString HotkeyActionToText(int action);
   static int HotkeyTextToAction(const CString& text);
 
+  // The list in ascending order of the texts' UTF-16 code units (letter case counts).
+  static void SortStringList(CStringList& list);
+
   // A blank-separated list of letters with `letter` added (once) or removed (every time),
   // trimmed at both ends.
   static CString SetLetterInList(const CString& list, char letter, bool add);

@@ -231,6 +231,19 @@ TEST_F(CodeTexts, LetterListsKeepEachLetterOnce) {
   EXPECT_EQ(CCodeTexts::SetLetterInList("B", 'B', false), "");
 }
 
+TEST_F(CodeTexts, TextListsSortByUtf16CodeUnits) {
+  CStringList list;
+  // U+FF21 (a full-width A) and U+1F600 (outside the basic plane): in UTF-16 the second comes
+  // first, in UTF-8 bytes it would not.
+  for (const char* text : {"b", "\xEF\xBC\xA1", "B", "a", "\xF0\x9F\x98\x80", "A"}) {
+    list.AddTail(text);
+  }
+  CCodeTexts::SortStringList(list);
+  std::vector<CString> sorted;
+  for (auto pos = list.GetHeadPosition(); pos;) sorted.push_back(list.GetNext(pos));
+  EXPECT_EQ(sorted, (std::vector<CString>{"A", "B", "a", "b", "\xF0\x9F\x98\x80", "\xEF\xBC\xA1"}));
+}
+
 TEST_F(CodeTexts, MarketTextOfAQuoteRecord) {
   CQuoteItem quote;
   quote.QuoteKind = 'Q';

@@ -2,6 +2,7 @@
 
 #include "manager/admin/ListExchInfo.h"
 #include "manager/admin/PropDestItemEx.h"
+#include "manager/core/cache/BaseCache.h"
 #include "manager/core/services/DestServices.h"
 #include "manager/core/services/tests/ServicesTestSupport.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
@@ -205,6 +206,42 @@ TEST_F(TickSizes, AHomeMarketSymbolUsesItsHomeTable) {
   EXPECT_DOUBLE_EQ(Tick("D05", 1.0), 0.0001);
   EXPECT_DOUBLE_EQ(Tick("D05", 1.00000000005), 0.0001);
   EXPECT_DOUBLE_EQ(Tick("D05", 1.5), 0.01);
+}
+
+// The tables the cache builds in, read through the session.
+class CacheTickHost : public TestServiceHost {
+ public:
+  explicit CacheTickHost(const CBaseCache& cache) : m_cache(cache) {}
+  const CTickSizeRows* GetTickSizeTable(const CString& market) const override {
+    return m_cache.GetTickSizeTable(market);
+  }
+
+ private:
+  const CBaseCache& m_cache;
+};
+
+TEST(CacheTickSizes, TheBuiltInTablesOfHongKongAndJapan) {
+  WorkFolder folder;
+  CBaseCache cache;
+  CacheTickHost host(cache);
+  CDestServices dests;
+  dests.SetServiceHost(&host);
+  const struct {
+    const char* sym;
+    double close;
+    double tick;
+  } cases[] = {{"0005.HK", 0.25, 0.001},
+               {"0005.HK", 0.25000000005, 0.001},
+               {"0005.HK", 0.2500000005, 0.005},
+               {"0005.HK", 0.26, 0.005},
+               {"0005.HK", 6000, 5},
+               {"7203.JP", 1000, 0.1},
+               {"7203.JP", 60000000, 10000},
+               {"IBM", 10, 0.01}};
+  for (const auto& c : cases) {
+    host.AddQuote(c.sym).item.ClosePrice = c.close;
+    EXPECT_DOUBLE_EQ(dests.GetTickSize(c.sym, 0.01), c.tick) << c.sym << " " << c.close;
+  }
 }
 
 TEST_F(DestServices, QuotePricesForPositions) {

@@ -11,8 +11,11 @@ CBaseFrame::CBaseFrame(int kind) : m_kind(kind), m_wireId(NextWireId()) {
   if (HasGlobal()) TheGlobal().FrameHub.AddFrame(this);
 }
 
+CBaseFrame::CBaseFrame(int kind, SUnlisted)
+    : m_kind(kind), m_wireId(NextWireId()), m_listed(false) {}
+
 CBaseFrame::~CBaseFrame() {
-  if (HasGlobal()) TheGlobal().FrameHub.RemoveFrame(this);
+  if (m_listed && HasGlobal()) TheGlobal().FrameHub.RemoveFrame(this);
 }
 
 int CBaseFrame::NextWireId() {
@@ -25,6 +28,9 @@ void CBaseFrame::OnReplyMsg(CBaseMsg*) {}
 void CBaseFrame::OnFrameReady() {}
 void CBaseFrame::OnLoggedOut() {}
 void CBaseFrame::OnRefresh() {}
+void CBaseFrame::OnQuoteRecordsUpdated() {}
+void CBaseFrame::OnQuoteRecordsRemoved() {}
+void CBaseFrame::OnSpreadChanged(CSpreadInfo*) {}
 void CBaseFrame::OnPeriodic(int) {}
 void CBaseFrame::OnFastTick() {}
 void CBaseFrame::SaveInstance(int) {}

@@ -15,6 +15,7 @@
 #include "platform/ui/FrameWnd.h"
 
 class CBaseMsg;
+class CSpreadInfo;
 
 class CBaseFrame : public CFrameWnd {
   DECLARE_DYNAMIC(CBaseFrame)
@@ -62,6 +63,10 @@ class CBaseFrame : public CFrameWnd {
   virtual void OnLoggedOut();
   // The quote side came up again: the frame asks for what it shows afresh.
   virtual void OnRefresh();
+  // The cache's quote records were refreshed, or dropped; a spread the frame shows changed.
+  virtual void OnQuoteRecordsUpdated();
+  virtual void OnQuoteRecordsRemoved();
+  virtual void OnSpreadChanged(CSpreadInfo* spread);
 
   // The periods of the one-second tick the frame takes (PeriodicFlags).
   DWORD GetPeriodicFlags() const { return m_periodicFlags; }
@@ -80,11 +85,16 @@ class CBaseFrame : public CFrameWnd {
   bool WillSaveOnClose() const { return m_saveOnClose; }
 
  protected:
+  // The main window: a frame that is not on the frame list itself.
+  struct SUnlisted {};
+  CBaseFrame(int kind, SUnlisted);
+
   bool m_saveOnClose = true;
 
  private:
   const int m_kind;
   const int m_wireId;
+  const bool m_listed = true;
   int m_linkGroup = 0;
   DWORD m_periodicFlags = 0;
   CString m_section;

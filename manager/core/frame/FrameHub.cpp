@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "manager/core/frame/BaseFrame.h"
+#include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "platform/res/ResourceModule.h"
 
 namespace {
-
-void Erase(std::vector<CBaseFrame*>& list, CBaseFrame* frame) { std::erase(list, frame); }
 
 // The general-message actions the hub sends to local programs.
 constexpr int kActionRefresh = 4;
@@ -18,29 +17,36 @@ constexpr int kActionTimeZone = 90016;
 constexpr int kLoginInProgress = 43;
 constexpr UINT kTextStartupDone = 6628;
 
+bool IsListed(const std::vector<CBaseFrame*>& list, const CBaseFrame* frame) {
+  return std::find(list.begin(), list.end(), frame) != list.end();
+}
+
+// Calls `fn` on every frame still open when its turn comes: a frame may close another.
+template <class Fn>
+void ForEachFrame(CGlobal& global, Fn fn) {
+  const std::vector<CBaseFrame*> frames = global.GetFrameList();
+  for (CBaseFrame* frame : frames) {
+    if (IsListed(global.GetFrameList(), frame)) fn(*frame);
+  }
+}
+
 }  // namespace
 
 void CFrameHub::AddFrame(CBaseFrame* frame) {
   auto& frames = m_global.GetFrameList();
-  if (frame && std::find(frames.begin(), frames.end(), frame) == frames.end()) {
-    frames.push_back(frame);
-  }
+  if (frame && !IsListed(frames, frame)) frames.push_back(frame);
 }
 
 void CFrameHub::RemoveFrame(CBaseFrame* frame) {
-  Erase(m_global.GetFrameList(), frame);
-  Erase(m_global.GetFastList(), frame);
-  Erase(m_global.GetSecondFastList(), frame);
+  if (IsListed(m_global.GetFrameList(), frame)) m_global.Cache.RegTable.ReleaseFrame(frame);
+  std::erase(m_global.GetFrameList(), frame);
+  std::erase(m_global.GetFastList(), frame);
+  std::erase(m_global.GetSecondFastList(), frame);
 }
 
 void CFrameHub::RefreshAllWindows() {
   m_global.SendGeneralMsgToLocal(kActionRefresh, nullptr);
-  // A frame may close itself while refreshing: walk a copy, checking each is still there.
-  const std::vector<CBaseFrame*> frames = m_global.GetFrameList();
-  for (CBaseFrame* frame : frames) {
-    const auto& live = m_global.GetFrameList();
-    if (std::find(live.begin(), live.end(), frame) != live.end()) frame->OnRefresh();
-  }
+  ForEachFrame(m_global, [](CBaseFrame& f) { f.OnRefresh(); });
   if (m_global.IsQuoteStart()) {
     m_global.ClearQuoteStart();
     m_global.CloseMainConnection(LogoutReason::QuoteSideReady, kLoginInProgress, false, CString());
@@ -54,11 +60,7 @@ void CFrameHub::FinishStartup() {
 }
 
 void CFrameHub::CloseModelessDialogs() {
-  const std::vector<CBaseFrame*> frames = m_global.GetFrameList();
-  for (CBaseFrame* frame : frames) {
-    const auto& live = m_global.GetFrameList();
-    if (std::find(live.begin(), live.end(), frame) != live.end()) frame->OnLoggedOut();
-  }
+  ForEachFrame(m_global, [](CBaseFrame& f) { f.OnLoggedOut(); });
 }
 
 void CFrameHub::SendRegistration(CRegisterMsg* msg, CBaseFrame*) {
@@ -72,8 +74,18 @@ void CFrameHub::SetTimeZoneOffset(int hours) {
   m_global.SendGeneralMsgToLocal(kActionTimeZone, nullptr);
 }
 
+void CFrameHub::BroadcastQuoteRecordsUpdated() {
+  ForEachFrame(m_global, [](CBaseFrame& f) { f.OnQuoteRecordsUpdated(); });
+}
+
+void CFrameHub::BroadcastQuoteRecordsRemoved() {
+  ForEachFrame(m_global, [](CBaseFrame& f) { f.OnQuoteRecordsRemoved(); });
+}
+
+void CFrameHub::NotifySpreadChanged(CSpreadInfo& spread) {
+  ForEachFrame(m_global, [&spread](CBaseFrame& f) { f.OnSpreadChanged(&spread); });
+}
+
 void CFrameHub::FinishFuturesSymbolLists() {
-  if (CWnd* main = reinterpret_cast<CWnd*>(m_global.GetMainFrame())) {
-    main->KillTimer(CGlobal::kFuturesTimer);
-  }
+  if (CMainFrame* main = m_global.GetMainWindow()) main->KillTimer(CGlobal::kFuturesTimer);
 }

@@ -9,6 +9,7 @@
 class CBaseFrame;
 class CGlobal;
 class CRegisterMsg;
+class CSpreadInfo;
 
 class CFrameHub {
  public:
@@ -33,6 +34,11 @@ class CFrameHub {
   // hear of the time zone (general action 90016).
   void SetServerTimeOffset(OrvTime seconds);
   void SetTimeZoneOffset(int hours);
+  // Every open frame hears that quote records were refreshed, or dropped.
+  void BroadcastQuoteRecordsUpdated();
+  void BroadcastQuoteRecordsRemoved();
+  // The frames that show the spread hear it was recalculated.
+  void NotifySpreadChanged(CSpreadInfo& spread);
   // The wait for the futures symbol lists is over.
   void FinishFuturesSymbolLists();
 

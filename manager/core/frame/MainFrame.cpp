@@ -30,7 +30,7 @@ bool IsListed(const std::vector<CBaseFrame*>& list, CBaseFrame* frame) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
+BEGIN_MESSAGE_MAP(CMainFrame, CBaseFrame)
 ON_WM_TIMER()
 ON_WM_CLOSE()
 ON_COMMAND(ID_APP_EXIT, OnAppExit)
@@ -44,12 +44,12 @@ ON_MESSAGE(WM_DRAIN_RECEIVED_QUEUE, OnDrainQueue)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
-    : m_global(TheGlobal()), m_handler(m_global), m_wireId(CBaseFrame::NextWireId()) {
+    : CBaseFrame(kKind, SUnlisted{}), m_global(TheGlobal()), m_handler(m_global) {
   m_global.SetMainFrame(this);
 }
 
 CMainFrame::~CMainFrame() {
-  if (HasGlobal() && TheGlobal().GetMainFrame() == this) {
+  if (HasGlobal() && TheGlobal().GetMainWindow() == this) {
     m_global.WriteLog("Shutdown\n");
     m_global.OnMainFrameGone();
   }

@@ -7,9 +7,9 @@
 
 #include <memory>
 
+#include "manager/core/frame/BaseFrame.h"
 #include "manager/core/frame/MsgHandler.h"
 #include "platform/loop/Messages.h"
-#include "platform/ui/FrameWnd.h"
 
 class CGlobal;
 
@@ -17,7 +17,9 @@ class CGlobal;
 // the 5 s safety net. It carries nothing, so a late one can never name a connection that is gone.
 constexpr UINT WM_DRAIN_RECEIVED_QUEUE = WM_APP + 40;
 
-class CMainFrame : public CFrameWnd {
+// The main window is a frame of the station like the others (the cache registers it for the
+// quotes it asks for itself), but not on the list of open windows.
+class CMainFrame : public CBaseFrame {
  public:
   // The kind the main window reports to the order server.
   static constexpr int kKind = 101;
@@ -38,7 +40,6 @@ class CMainFrame : public CFrameWnd {
   void StartSession();
 
   CMsgHandler& GetMsgHandler() { return m_handler; }
-  int GetWireId() const { return m_wireId; }
   // Dispatches up to one batch of the received queue; true when more is waiting.
   bool DrainReceivedQueue();
 
@@ -60,7 +61,6 @@ class CMainFrame : public CFrameWnd {
 
   CGlobal& m_global;
   CMsgHandler m_handler;
-  const int m_wireId;
   int m_kicksSinceFastTick = 0;
   int m_secondCounter = 0;
   int m_fastCounter = 0;

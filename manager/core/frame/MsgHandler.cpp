@@ -121,7 +121,11 @@ void CMsgHandler::OnQueuedMsg(CBaseMsg* msg, CSocketThread* connection) {
     default:
       break;
   }
-  if (msg->DestThreadId != 0) m_global.RelayToLocalClient(msg);
+  if (msg->DestThreadId != 0) {
+    m_global.RelayToLocalClient(msg);
+  } else {
+    m_global.DistributeToSubscribers(msg, connection);
+  }
 }
 
 void CMsgHandler::OnIdentify(CBaseMsg* msg, CDataSocket* connection) {
@@ -200,8 +204,7 @@ void CMsgHandler::OnQuoteGeneral(CBaseMsg* msg, CSocketThread* connection) {
 }
 
 void CMsgHandler::ForwardLocalRequest(CBaseMsg* msg, CDataSocket* connection) {
-  m_global.ConvertMsgSymbols(msg);
-  m_global.SendToQuoteServer(msg, msg->Object, static_cast<int>(connection->ThreadId), false);
+  m_global.ForwardLocalRequest(*msg, connection);
 }
 
 void CMsgHandler::OnLoginReply(CLoginMsg& reply, CDataSocket*) {

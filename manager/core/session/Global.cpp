@@ -86,6 +86,8 @@ CGlobal::CGlobal() : FrameHub(*this), Settings(*this) {
   if (g_live) throw std::logic_error("the central object exists already");
   g_live = this;
   m_startTime = GetClock().Now();
+  Cache.SetHost(this);
+  SetServiceHost(&m_serviceHost);
 }
 
 CGlobal::~CGlobal() {
@@ -99,6 +101,8 @@ CGlobal::~CGlobal() {
   m_listenSocket.reset();
   m_esignalListenSocket.reset();
   m_sungardListenSocket.reset();
+  SetServiceHost(nullptr);
+  Cache.SetHost(nullptr);
   g_live = nullptr;
 }
 

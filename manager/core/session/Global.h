@@ -5,6 +5,10 @@
 // lists of open windows, the command line, the settings, the station configuration, the frame
 // hub, the log and the login session; every window and service reaches it through TheGlobal().
 //
+// It contains the client data cache and answers what the cache asks of the session
+// (CCacheHost); it inherits the session services (symbol tests, formatting, destinations,
+// record conversions, layouts, risk alerts), which reach it through its service host.
+//
 // There is one live instance at a time: the program makes it before anything else starts and
 // destroys it last; tests make one per test. Everything here runs on the GUI thread except
 // QueueReceivedMsg, which worker connections call.
@@ -20,7 +24,17 @@
 #include "manager/admin/QxCmdLineInfo.h"
 #include "manager/admin/SettingsHost.h"
 #include "manager/admin/StationCfg.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/CacheHost.h"
 #include "manager/core/frame/FrameHub.h"
+#include "manager/core/services/CodeTexts.h"
+#include "manager/core/services/DestServices.h"
+#include "manager/core/services/Formatting.h"
+#include "manager/core/services/LayoutServices.h"
+#include "manager/core/services/MsgConversions.h"
+#include "manager/core/services/RiskAlerts.h"
+#include "manager/core/services/SymbolTests.h"
+#include "manager/core/session/GlobalServiceHost.h"
 #include "manager/core/session/LogFile.h"
 #include "manager/core/session/ThreadSafeList.h"
 #include "platform/base/String.h"
@@ -36,6 +50,7 @@ class CListenSocket;
 class CLoginMsg;
 class CLoginServerItem;
 class CMainFrame;
+class CMsgSubscriber;
 class CQuoteRqstMsg;
 class CSocketThread;
 class CStationItem;
@@ -67,7 +82,16 @@ struct SRelayTarget {
   explicit operator bool() const { return localClient || frame || mainFrame; }
 };
 
-class CGlobal : public CSettingsHost, public CReceivedMsgSink {
+class CGlobal : public CSettingsHost,
+                public CReceivedMsgSink,
+                public CCacheHost,
+                public CCodeTexts,
+                public CSymbolTests,
+                public CFormatting,
+                public CDestServices,
+                public CMsgConversions,
+                public CLayoutServices,
+                public CRiskAlerts {
  public:
   // The program version the login and the greetings report.
   static constexpr int kVersionMajor = 10;
@@ -112,6 +136,8 @@ class CGlobal : public CSettingsHost, public CReceivedMsgSink {
   CQxCmdLineInfo CmdLine;
   CFrameHub FrameHub;
   CAppSettings Settings;
+  // Owns every record; it and its two registries (windows, local programs) are GUI-thread only.
+  CBaseCache Cache;
   CStationCfg StationCfg;
 
   // --- The program and its main window
@@ -121,7 +147,7 @@ class CGlobal : public CSettingsHost, public CReceivedMsgSink {
   const std::vector<CString>& GetProgramArguments() const { return m_programArgs; }
   // The main frame records itself when it is created and forgets itself when it goes.
   void SetMainFrame(CMainFrame* frame) { m_mainFrame = frame; }
-  CMainFrame* GetMainFrame() const { return m_mainFrame; }
+  CMainFrame* GetMainWindow() const { return m_mainFrame; }
   HWND GetMainWnd() const;
   // The main frame is going: a last logout on the main connection, and every main and
   // local-program connection closed.
@@ -241,17 +267,6 @@ class CGlobal : public CSettingsHost, public CReceivedMsgSink {
   CBaseMsg* CreateMsgFromBase(CBaseMsg* generic);
   // Turns the symbols and times of a message about to be sent into server notation, in place.
   void ConvertMsgSymbols(CBaseMsg* msg);
-  CString ToDisplaySymbol(const CString& symbol) const;
-  CString ToServerSymbol(const CString& symbol) const;
-  CString ServerToLocalTimeText(const CString& text) const;
-  CString LocalToServerTimeText(const CString& text) const;
-  // '.' and two upper-case letters at the end.
-  static bool HasMarketSuffix(const CString& symbol);
-  // "BRK.B" is BRK and B; ROOT.C.XX is ROOT.XX and C. False (class "*") for anything else.
-  static bool SplitShareClass(const CString& symbol, CString& root, CString& cls);
-  // "EUR/USD" (before any '@') whose two currencies are known.
-  bool IsForexPair(const CString& symbol) const;
-  void AddCurrency(const CString& code) { m_currencies.insert(code); }
 
   // --- Local programs and child processes
   // -------------------------------------------------------------
@@ -337,14 +352,13 @@ class CGlobal : public CSettingsHost, public CReceivedMsgSink {
   CString GetVersionText(bool threeParts) const;
   int GetVersionNumber() const;
   // Local time + the server's offset + the user's time-zone offset.
-  OrvTime GetServerTime() const;
+  OrvTime GetServerTime() const override;
   void SetServerTimeOffset(OrvTime seconds) { m_serverTimeOffset = seconds; }
   void SetTimeZoneOffset(OrvTime seconds) { m_timeZoneOffset = seconds; }
   OrvTime GetServerTimeOffset() const { return m_serverTimeOffset; }
   OrvTime GetTimeZoneOffset() const { return m_timeZoneOffset; }
   CString GetAppTitle() const;
-  // The user's login: name, and the password every login of the session uses.
-  const CString& GetUserId() const { return CmdLine.Pid; }
+  // The password every login of the session uses.
   const CSecretText& GetStoredPassword() const { return m_storedPassword; }
   bool IsLoggedIn() const { return m_loggedIn; }
   // 0 not logged in, 1 logged in, 2 the order server is late.
@@ -398,6 +412,53 @@ class CGlobal : public CSettingsHost, public CReceivedMsgSink {
   // The account and trader lists: the rights bit, a supervisor station or the super user.
   bool MayOpenAcctList() const;
   bool MayOpenTraderList() const;
+
+  // --- CCacheHost
+  CString GetUserId() const override { return CmdLine.Pid; }
+  const CAppSettings* GetSettings() const override { return &Settings; }
+  bool IsQuotesWanted() const override { return CmdLine.QuotesWanted; }
+  bool HasMarketPermission(int marketCode) const override {
+    return StationCfg.HasMarketPermission(marketCode);
+  }
+  bool HasMainConnection() const override { return m_mainConnection != nullptr; }
+  void StampFromMainConnection(CBaseMsg& msg) override;
+  bool SendToServer(CBaseMsg& msg) override;
+  bool SendToQuoteServer(CBaseMsg& msg, const CString& object, CBaseFrame* requester,
+                         bool last) override;
+  void SendToAllQuoteConnections(CBaseMsg& msg) override { SendToAllQuoteConnections(&msg); }
+  void BroadcastToLocalClients(CBaseMsg& msg) override { BroadcastToLocalClients(&msg, nullptr); }
+  void ForwardLocalRequest(CBaseMsg& msg, CMsgSubscriber* connection) override;
+  CBaseFrame* GetMainFrame() override;
+  void SendQuoteRequest(CQuoteRqstMsg& msg, CBaseFrame* requester) override;
+  void SendBookRequest(CBookRqstMsg& msg, CBaseFrame* requester) override;
+  void SendBookSnapRequest(CBookRqstMsg& msg, CBaseFrame* requester) override;
+  void SendRegistration(CRegisterMsg& msg, CBaseFrame* requester) override;
+  void BroadcastQuoteRecordsUpdated() override;
+  void BroadcastQuoteRecordsRemoved() override;
+  void NotifySpreadChanged(CSpreadInfo& spread) override;
+  CString JoinShareClass(const CString& sym, char shareClass) const override;
+  void SplitShareClass(const CString& sym, CString& root, CString& shareClass) const override;
+  char GetSymbolInstrument(const CString& sym, char instrument) const override;
+  CString GetFuturesRoot(const CString& sym) const override;
+  bool IsFuturesSpreadSymbol(const CString& sym) const override;
+  CString ExchangeCodeToName(int code, char instrument) const override;
+  CString MonthName(int month) const override;
+  CString FuturesMonthCodeToText(char code) const override;
+  bool IsValidDateText(const CString& date) const override;
+  bool PassesStationFilter(const CString& station) const override;
+  bool OrderMatchesMsg(const COrderUpdateItem& order, const COrderMsg& msg) const override;
+  CString GetDestRealDest(const CString& dest, char instrument) const override;
+  CString NormalizeCurrency(const CString& currency) const override;
+  CString FormatCurrencyPair(const CString& from, const CString& to) const override;
+  CString FormatNumberGrouped(double value, int minDecimals, int maxDecimals,
+                              bool group) const override;
+  void OrderUpdateMsgToItem(COrderUpdateItem& to, const COrderUpdateMsg& from) const override;
+  void TradeUpdateMsgToItem(CTradeUpdateItem& to, const CTradeUpdateMsg& from) const override;
+  void OrderMsgToItem(COrderUpdateItem& to, const COrderMsg& from) const override;
+  void LogMsgToItem(CLogItem& to, const CLogMsg& from) const override;
+  void ShowWarning(const CString& text) override;
+  // Pushed market data to the local programs and windows registered for its object.
+  void DistributeToSubscribers(CBaseMsg* msg, void* source);
 
   // --- CSettingsHost
   // --------------------------------------------------------------------------------
@@ -521,7 +582,7 @@ class CGlobal : public CSettingsHost, public CReceivedMsgSink {
   int m_lastInstanceNumber = 0;
 
   int m_linkGroup = 0;
-  std::set<CString> m_currencies;
+  CGlobalServiceHost m_serviceHost{*this};
 };
 
 // The live central object. Only while one exists (HasGlobal).

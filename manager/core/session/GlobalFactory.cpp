@@ -3,7 +3,6 @@
 // into what the user sees; every message sent to a server has them turned back first.
 
 #include <array>
-#include <cctype>
 #include <functional>
 
 #include "manager/core/session/Global.h"
@@ -193,8 +192,6 @@ const std::array<Maker, kMaxFactoryType + 1>& FactoryTable() {
   return table;
 }
 
-bool IsUpper(char c) { return std::isupper(static_cast<unsigned char>(c)) != 0; }
-
 // Splits "ROOT@REST" at its first '@': the root and what follows the '@' (with it).
 std::pair<CString, CString> SplitAtSign(const CString& text) {
   const int at = text.Find('@');
@@ -203,81 +200,6 @@ std::pair<CString, CString> SplitAtSign(const CString& text) {
 }
 
 }  // namespace
-
-// --- Notations
-// ----------------------------------------------------------------------------------------
-
-bool CGlobal::HasMarketSuffix(const CString& symbol) {
-  const int n = symbol.GetLength();
-  return n >= 4 && symbol[n - 3] == '.' && IsUpper(symbol[n - 2]) && IsUpper(symbol[n - 1]);
-}
-
-bool CGlobal::SplitShareClass(const CString& symbol, CString& root, CString& cls) {
-  root = symbol;
-  cls = "*";
-  const int n = symbol.GetLength();
-  const int dot = symbol.ReverseFind('.');
-  if (dot > 0 && n - dot == 2 && symbol[0] != '=') {
-    root = symbol.Left(dot);
-    cls = symbol.Mid(dot + 1);
-    return true;
-  }
-  if (HasMarketSuffix(symbol) && n > 5 && symbol[n - 5] == '.') {
-    root = symbol.Left(n - 5) + symbol.Right(3);
-    cls = symbol.Mid(n - 4, 1);
-    return true;
-  }
-  return false;
-}
-
-bool CGlobal::IsForexPair(const CString& symbol) const {
-  const CString pair = SplitAtSign(symbol).first;
-  return pair.GetLength() == 7 && pair[3] == '/' && m_currencies.count(pair.Left(3)) &&
-         m_currencies.count(pair.Right(3));
-}
-
-CString CGlobal::ToDisplaySymbol(const CString& symbol) const {
-  const CString& home = Settings.General.CountryCode;
-  if (home.IsEmpty()) return symbol;
-  if (symbol.GetLength() >= 4 && symbol.Right(3) == "." + home) {
-    return symbol.Left(symbol.GetLength() - 3);
-  }
-  if (!symbol.IsEmpty() && !HasMarketSuffix(symbol)) return symbol + ".US";
-  return symbol;
-}
-
-CString CGlobal::ToServerSymbol(const CString& symbol) const {
-  const CString& home = Settings.General.CountryCode;
-  if (home.IsEmpty()) return symbol;
-  if (!symbol.IsEmpty() && !HasMarketSuffix(symbol)) return symbol + "." + home;
-  if (symbol.GetLength() >= 4 && symbol.Right(3) == ".US") return symbol.Left(symbol.Find('.'));
-  return symbol;
-}
-
-namespace {
-
-CString ShiftTimeText(const CString& text, OrvTime shift) {
-  if (shift == 0) return text;
-  if (text.GetLength() == 14) {
-    const OrvTime t = TextToDateTime(text);
-    return t == 0 ? text : DateTimeToText(t + shift);
-  }
-  if (text.GetLength() == 6 && text != "000000") {
-    const OrvTime t = TextToTime(text);
-    return t == 0 ? text : TimeToText(t + shift);
-  }
-  return text;
-}
-
-}  // namespace
-
-CString CGlobal::ServerToLocalTimeText(const CString& text) const {
-  return ShiftTimeText(text, m_timeZoneOffset);
-}
-
-CString CGlobal::LocalToServerTimeText(const CString& text) const {
-  return ShiftTimeText(text, -m_timeZoneOffset);
-}
 
 // --- Conversions
 // ----------------------------------------------------------------------------------------
@@ -405,7 +327,7 @@ void ConvertReceived(CBaseMsg& msg, const CGlobal& global) {
       n.Sym(m.Underlying);
       ForEachItem(m, &CQuoteRplyMsg::GetFirstQuoteItem, &CQuoteRplyMsg::GetNextQuoteItem,
                   [&](CQuoteItem& item) {
-                    if (!global.IsForexPair(item.Sym)) n.Sym(item.Sym);
+                    if (!global.IsForexPair(item.Sym, false)) n.Sym(item.Sym);
                     n.Sym(item.Underlying);
                   });
       break;
@@ -530,11 +452,11 @@ void CGlobal::ConvertMsgSymbols(CBaseMsg* msg) {
         t.Replace('@', '.');
         CString root;
         CString cls;
-        if (!SplitShareClass(t, root, cls)) {
+        if (!CSymbolTests::SplitShareClass(t, root, cls)) {
           root = SplitAtSign(entry).first;
           cls.Empty();
         }
-        if (m.MsgType == 177 || !IsForexPair(root)) root = ToServerSymbol(root);
+        if (m.MsgType == 177 || !IsForexPair(root, false)) root = ToServerSymbol(root);
         if (cls.IsEmpty()) {
           m.AddSym(root, "");
         } else {

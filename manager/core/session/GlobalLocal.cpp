@@ -168,6 +168,7 @@ bool CGlobal::RemoveLocalClient(CDataSocket* connection) {
   if (it == m_localClients.end()) return false;
   std::unique_ptr<CDataSocket> owned = std::move(*it);
   m_localClients.erase(it);
+  Cache.OldRegistration.RemoveClient(owned.get());
   return true;
 }
 

@@ -86,8 +86,7 @@ TEST_F(MsgFactory, HomeMarketSymbolsLoseTheirSuffixOnScreenAndOthersGainUs) {
 }
 
 TEST_F(MsgFactory, AQuoteRequestsSymbolsAreRebuiltWithTheirShareClass) {
-  m_global->AddCurrency("EUR");
-  m_global->AddCurrency("USD");
+  ASSERT_TRUE(m_global->Cache.IsCurrency("EUR") && m_global->Cache.IsCurrency("USD"));
   struct Case {
     const char* home;
     std::vector<CString> in;

@@ -1,0 +1,148 @@
+// What the central object answers the client data cache: the session's state, the send paths
+// and the services the cache uses; and the hand-over of pushed market data to its registries.
+
+#include "manager/core/frame/BaseFrame.h"
+#include "manager/core/frame/MainFrame.h"
+#include "manager/core/session/Global.h"
+#include "msglib/marketdata/BookMsgs.h"
+#include "msglib/marketdata/QuoteRqstMsg.h"
+#include "msglib/marketdata/RegistrationMsgs.h"
+#include "platform/ui/MessageBox.h"
+#include "socketlib/DataSocket.h"
+
+void CGlobal::StampFromMainConnection(CBaseMsg& msg) {
+  if (m_mainConnection) m_mainConnection->SetSourceInfo(&msg);
+}
+
+bool CGlobal::SendToServer(CBaseMsg& msg) {
+  if (!m_mainConnection) return false;
+  SendToServer(&msg);
+  return true;
+}
+
+bool CGlobal::SendToQuoteServer(CBaseMsg& msg, const CString& object, CBaseFrame* requester, bool) {
+  // A window is named on the wire by its number; without one the request is the main frame's.
+  const int wireId = requester     ? requester->GetWireId()
+                     : m_mainFrame ? m_mainFrame->GetWireId()
+                                   : 0;
+  return SendToQuoteServer(&msg, object, wireId, true);
+}
+
+void CGlobal::ForwardLocalRequest(CBaseMsg& msg, CMsgSubscriber* connection) {
+  auto* client = dynamic_cast<CDataSocket*>(connection);
+  const int threadId = client && IsLocalClient(client) ? static_cast<int>(client->ThreadId) : 0;
+  SendToQuoteServer(&msg, msg.Object, threadId, true);
+}
+
+CBaseFrame* CGlobal::GetMainFrame() { return m_mainFrame; }
+
+void CGlobal::SendQuoteRequest(CQuoteRqstMsg& msg, CBaseFrame* requester) {
+  SendToQuoteServer(msg, msg.Object, requester, false);
+}
+
+void CGlobal::SendBookRequest(CBookRqstMsg& msg, CBaseFrame* requester) {
+  SendToQuoteServer(msg, msg.Object, requester, false);
+}
+
+void CGlobal::SendBookSnapRequest(CBookRqstMsg& msg, CBaseFrame* requester) {
+  // A book snapshot goes out as the snapshot request.
+  msg.MsgType = MsgTypes::BookSnapRqstMsg;
+  SendToQuoteServer(msg, msg.Object, requester, false);
+}
+
+void CGlobal::SendRegistration(CRegisterMsg& msg, CBaseFrame* requester) {
+  FrameHub.SendRegistration(&msg, requester);
+}
+
+void CGlobal::BroadcastQuoteRecordsUpdated() { FrameHub.BroadcastQuoteRecordsUpdated(); }
+
+void CGlobal::BroadcastQuoteRecordsRemoved() { FrameHub.BroadcastQuoteRecordsRemoved(); }
+
+void CGlobal::NotifySpreadChanged(CSpreadInfo& spread) { FrameHub.NotifySpreadChanged(spread); }
+
+CString CGlobal::JoinShareClass(const CString& sym, char shareClass) const {
+  return CSymbolTests::JoinShareClass(sym, shareClass, false);
+}
+
+void CGlobal::SplitShareClass(const CString& sym, CString& root, CString& shareClass) const {
+  CSymbolTests::SplitShareClass(sym, root, shareClass);
+}
+
+char CGlobal::GetSymbolInstrument(const CString& sym, char instrument) const {
+  return GetInstrumentType(sym, instrument);
+}
+
+CString CGlobal::GetFuturesRoot(const CString& sym) const {
+  CString root;
+  return CSymbolTests::GetFuturesRoot(sym, root) ? root : CString();
+}
+
+bool CGlobal::IsFuturesSpreadSymbol(const CString& sym) const {
+  return ::IsFuturesSpreadSymbol(sym);
+}
+
+CString CGlobal::ExchangeCodeToName(int code, char instrument) const {
+  return CCodeTexts::ExchangeCodeToName(code, instrument);
+}
+
+CString CGlobal::MonthName(int month) const { return CCodeTexts::MonthName(month); }
+
+CString CGlobal::FuturesMonthCodeToText(char code) const {
+  return CCodeTexts::FuturesMonthCodeToText(code);
+}
+
+bool CGlobal::IsValidDateText(const CString& date) const {
+  return CSymbolTests::IsValidDateText(date);
+}
+
+bool CGlobal::PassesStationFilter(const CString& station) const {
+  return CSymbolTests::PassesStationFilter(station);
+}
+
+bool CGlobal::OrderMatchesMsg(const COrderUpdateItem& order, const COrderMsg& msg) const {
+  return ::OrderMatchesMsg(order, msg);
+}
+
+CString CGlobal::GetDestRealDest(const CString& dest, char instrument) const {
+  return CDestServices::GetDestRealDest(dest, instrument);
+}
+
+CString CGlobal::NormalizeCurrency(const CString& currency) const {
+  return CCodeTexts::NormalizeCurrency(currency);
+}
+
+CString CGlobal::FormatCurrencyPair(const CString& from, const CString& to) const {
+  return CCodeTexts::FormatCurrencyPair(from, to);
+}
+
+CString CGlobal::FormatNumberGrouped(double value, int minDecimals, int maxDecimals,
+                                     bool group) const {
+  return CFormatting::FormatNumberGrouped(value, minDecimals, maxDecimals, group);
+}
+
+void CGlobal::OrderUpdateMsgToItem(COrderUpdateItem& to, const COrderUpdateMsg& from) const {
+  ::OrderUpdateMsgToItem(&to, &from);
+}
+
+void CGlobal::TradeUpdateMsgToItem(CTradeUpdateItem& to, const CTradeUpdateMsg& from) const {
+  CMsgConversions::TradeUpdateMsgToItem(&to, &from);
+}
+
+void CGlobal::OrderMsgToItem(COrderUpdateItem& to, const COrderMsg& from) const {
+  CMsgConversions::OrderMsgToItem(&to, &from);
+}
+
+void CGlobal::LogMsgToItem(CLogItem& to, const CLogMsg& from) const {
+  CMsgConversions::LogMsgToItem(&to, &from);
+}
+
+void CGlobal::ShowWarning(const CString& text) {
+  XMessageBox(GetMainWnd(), text, GetAppTitle(), MB_OK | MB_ICONWARNING, nullptr);
+}
+
+void CGlobal::DistributeToSubscribers(CBaseMsg* msg, void* source) {
+  if (!msg || msg->Object.IsEmpty()) return;
+  const CString key = msg->Object;
+  Cache.OldRegistration.ForwardToRegistrants(msg, key);
+  Cache.RegTable.Dispatch(msg, key, source);
+}

@@ -1,0 +1,110 @@
+#include "manager/core/session/GlobalServiceHost.h"
+
+#include "manager/core/frame/MainFrame.h"
+#include "manager/core/session/Global.h"
+#include "msglib/core/BaseMsg.h"
+#include "platform/ui/MessageBox.h"
+#include "socketlib/DataSocket.h"
+#include "socketlib/SocketThread.h"
+
+SServiceOptions CGlobalServiceHost::GetOptions() const {
+  const CAppSettings& s = m_global.Settings;
+  SServiceOptions options;
+  options.Precision = s.General.Precision;
+  options.MinPrecision = s.General.MinPrecision;
+  options.Parentheses = s.General.Parentheses;
+  options.VolThousands = s.General.VolThousands;
+  options.VolThreshold = s.General.VolThreshold;
+  options.RoundUp = s.Misc.RoundUp;
+  options.CxlAllByTrader = s.Misc.CxlAllByTrader;
+  options.QtyUnits = s.QuickOE.QtyUnits;
+  return options;
+}
+
+CString CGlobalServiceHost::GetHomeMarketCode() const {
+  return m_global.Settings.General.CountryCode;
+}
+
+const CStationCfg* CGlobalServiceHost::GetStationCfg() const { return &m_global.StationCfg; }
+
+CString CGlobalServiceHost::GetUserId() const { return m_global.GetUserId(); }
+
+OrvTime CGlobalServiceHost::GetTimeZoneOffset() const { return m_global.GetTimeZoneOffset(); }
+
+bool CGlobalServiceHost::IsSymCodeOn() const { return m_global.CmdLine.SymCode; }
+
+bool CGlobalServiceHost::IsQuotesWanted() const { return m_global.CmdLine.QuotesWanted; }
+
+bool CGlobalServiceHost::IsCurrency(const CString& code) const {
+  return m_global.Cache.IsCurrency(code);
+}
+
+const CDestInfoList* CGlobalServiceHost::GetDestInfoList() const {
+  return &m_global.GetDestInfoList();
+}
+
+const CListExchMap* CGlobalServiceHost::GetListExchMap() const {
+  return &m_global.GetListExchMap();
+}
+
+bool CGlobalServiceHost::HasMainConnection() const { return m_global.HasMainConnection(); }
+
+void CGlobalServiceHost::StampFromMainConnection(CBaseMsg& msg) const {
+  m_global.StampFromMainConnection(msg);
+}
+
+void CGlobalServiceHost::SendToServer(CBaseMsg& msg) { m_global.SendToServer(&msg); }
+
+std::vector<SLocalProgram> CGlobalServiceHost::GetLocalPrograms() const {
+  std::vector<SLocalProgram> programs;
+  for (const auto& client : m_global.GetLocalClients()) {
+    CDataSocket* connection = client.get();
+    CGlobal* global = &m_global;
+    programs.push_back(SLocalProgram{
+        connection->PeerProcessType, connection->GetState(), [global, connection](CBaseMsg& msg) {
+          // A program may have gone by the time the send is made.
+          return global->IsLocalClient(connection) && connection->Send(&msg, false);
+        }});
+  }
+  return programs;
+}
+
+std::vector<SServerLink> CGlobalServiceHost::GetServerLinks() const {
+  std::vector<SServerLink> links;
+  CGlobal* global = &m_global;
+  if (CDataSocket* main = m_global.GetMainConnection()) {
+    links.push_back(SServerLink{main->PeerLocalIp, [global, main](CBaseMsg& msg) {
+                                  return global->GetMainConnection() == main &&
+                                         main->Send(&msg, false);
+                                }});
+  }
+  for (const auto& quote : m_global.GetQuoteConnections()) {
+    CSocketThread* connection = quote.get();
+    links.push_back(SServerLink{connection->Text1, [global, connection](CBaseMsg& msg) {
+                                  return global->IsQuoteConnection(connection) &&
+                                         connection->Send(&msg);
+                                }});
+  }
+  return links;
+}
+
+void CGlobalServiceHost::WriteLog(const CString& text) { m_global.WriteLog(text); }
+
+CString CGlobalServiceHost::GetLayoutFileName() const { return m_global.GetLayoutFileName(); }
+
+CString CGlobalServiceHost::GetInstanceSection() const {
+  return m_global.CmdLine.Multi ? m_global.Settings.InstanceSection : CString();
+}
+
+CString CGlobalServiceHost::GetAppTitle() const { return m_global.GetAppTitle(); }
+
+void CGlobalServiceHost::SetMainWindowTitle(const CString& title) {
+  if (CMainFrame* main = m_global.GetMainWindow()) main->SetWindowText(title);
+}
+
+void CGlobalServiceHost::ShowMessage(const CString& text, const CString& caption,
+                                     MessageKind kind) {
+  XMessageBox(m_global.GetMainWnd(), text, caption,
+              MB_OK | (kind == MessageKind::Warning ? MB_ICONWARNING : MB_ICONINFORMATION),
+              nullptr);
+}

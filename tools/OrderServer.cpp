@@ -46,7 +46,10 @@ void COrderServer::OnAccept() {
   if (!m_listener.Accept(*connection)) return;
   if (m_tls && !connection->StartSslAccept(m_tls)) return;
   CDataSocket* key = connection.get();
-  connection->SetMsgCallback([this](CDataSocket* c, CBaseMsg* m) { OnMessage(c, m); });
+  connection->SetMsgCallback([this](CDataSocket* c, CBaseMsg* m) {
+    CDeferredRelease<CServerSession>::CScope scope(m_dropped);
+    OnMessage(c, m);
+  });
   connection->SetCloseCallback([this](CDataSocket* c, const char*) { Drop(c); });
   connection->SetErrorCallback([this](CDataSocket* c, const char*) { Drop(c); });
   connection->SetConnectCallback([this](CDataSocket* c, int error) {
@@ -55,7 +58,13 @@ void COrderServer::OnAccept() {
   m_clients[key] = std::make_unique<CServerSession>(std::move(connection));
 }
 
-void COrderServer::Drop(CDataSocket* connection) { m_clients.erase(connection); }
+void COrderServer::Drop(CDataSocket* connection) {
+  auto it = m_clients.find(connection);
+  if (it == m_clients.end()) return;
+  std::unique_ptr<CServerSession> dropped = std::move(it->second);
+  m_clients.erase(it);
+  m_dropped.Release(std::move(dropped));
+}
 
 void COrderServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
   std::unique_ptr<CBaseMsg> owned(received);

@@ -24,6 +24,7 @@
 #include "platform/base/String.h"
 #include "socketlib/ListenSocket.h"
 #include "socketlib/TlsContext.h"
+#include "tools/DeferredRelease.h"
 #include "tools/ServerSession.h"
 
 class CBaseMsg;
@@ -73,6 +74,7 @@ class COrderServer {
   CString m_password;
   CListenSocket m_listener;
   std::map<CDataSocket*, std::unique_ptr<CServerSession>> m_clients;
+  CDeferredRelease<CServerSession> m_dropped;
   std::vector<std::unique_ptr<COrderUpdateItem>> m_orders;
   std::vector<std::unique_ptr<CTradeUpdateItem>> m_trades;
   int m_nextRecordId = 1;

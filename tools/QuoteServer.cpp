@@ -75,22 +75,33 @@ void CQuoteServer::OnAccept() {
   if (!m_listener.Accept(*connection)) return;
   if (m_tls && !connection->StartSslAccept(m_tls)) return;
   CDataSocket* key = connection.get();
-  connection->SetMsgCallback([this](CDataSocket* c, CBaseMsg* m) { OnMessage(c, m); });
+  connection->SetMsgCallback([this](CDataSocket* c, CBaseMsg* m) {
+    CDeferredRelease<SClient>::CScope scope(m_dropped);
+    OnMessage(c, m);
+  });
   connection->SetCloseCallback([this](CDataSocket* c, const char*) { Drop(c); });
   connection->SetErrorCallback([this](CDataSocket* c, const char*) { Drop(c); });
   connection->SetConnectCallback([this](CDataSocket* c, int error) {
     if (error != 0) Drop(c);
   });
-  m_clients[key].session = std::make_unique<CServerSession>(std::move(connection));
+  auto client = std::make_unique<SClient>();
+  client->session = std::make_unique<CServerSession>(std::move(connection));
+  m_clients[key] = std::move(client);
 }
 
-void CQuoteServer::Drop(CDataSocket* connection) { m_clients.erase(connection); }
+void CQuoteServer::Drop(CDataSocket* connection) {
+  auto it = m_clients.find(connection);
+  if (it == m_clients.end()) return;
+  std::unique_ptr<SClient> dropped = std::move(it->second);
+  m_clients.erase(it);
+  m_dropped.Release(std::move(dropped));
+}
 
 void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
   std::unique_ptr<CBaseMsg> owned(received);
   auto it = m_clients.find(connection);
   if (it == m_clients.end()) return;
-  SClient& client = it->second;
+  SClient& client = *it->second;
   switch (received->MsgType) {
     case MsgTypes::IdentifyMsg: {
       CIdentifyMsg hello(received);
@@ -178,8 +189,8 @@ void CQuoteServer::StreamUpdates() {
   for (auto& [key, client] : m_clients) keys.push_back(key);
   for (CDataSocket* key : keys) {
     auto it = m_clients.find(key);
-    if (it == m_clients.end() || it->second.symbols.empty()) continue;
-    SClient& client = it->second;
+    if (it == m_clients.end() || it->second->symbols.empty()) continue;
+    SClient& client = *it->second;
     for (int i = 0; i < count && m_clients.count(key); ++i) {
       auto sym = client.symbols.begin();
       std::advance(sym, static_cast<long>(client.nextSymbol++ % client.symbols.size()));
@@ -189,6 +200,9 @@ void CQuoteServer::StreamUpdates() {
 }
 
 LRESULT CQuoteServer::OnLoopMessage(UINT msg, WPARAM wParam, LPARAM) {
-  if (msg == WM_TIMER && wParam == kStreamTimer) StreamUpdates();
+  if (msg == WM_TIMER && wParam == kStreamTimer) {
+    CDeferredRelease<SClient>::CScope scope(m_dropped);
+    StreamUpdates();
+  }
   return 0;
 }

@@ -16,6 +16,7 @@
 #include "platform/loop/MsgTarget.h"
 #include "socketlib/ListenSocket.h"
 #include "socketlib/TlsContext.h"
+#include "tools/DeferredRelease.h"
 #include "tools/ServerSession.h"
 
 class CBaseMsg;
@@ -62,5 +63,6 @@ class CQuoteServer : public CMsgTarget {
   int m_tick = 0;
   int m_credit = 0;
   CListenSocket m_listener;
-  std::map<CDataSocket*, SClient> m_clients;
+  std::map<CDataSocket*, std::unique_ptr<SClient>> m_clients;
+  CDeferredRelease<SClient> m_dropped;
 };

@@ -2,47 +2,20 @@
 // load, decoded from its compressed frame and encoded; a page of 50 full station records as the
 // trader list receives it; and a 1000-entry trade-point table with its binary items. The
 // "allocs" counter is heap allocations per iteration, counted by the replaced global operator
-// new below.
+// new.
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
+#include "bench/AllocationCount.h"
 #include "msglib/admin/AcctMsgs.h"
 #include "msglib/admin/EpMsgs.h"
 #include "msglib/admin/StationListMsgs.h"
 #include "platform/base/Numbers.h"
 
 namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
-
-class AllocationCounter {
- public:
-  explicit AllocationCounter(benchmark::State& state) : m_state(state), m_start(g_allocations) {}
-  ~AllocationCounter() {
-    m_state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations - m_start),
-                                                    benchmark::Counter::kAvgIterations);
-  }
-
- private:
-  benchmark::State& m_state;
-  long long m_start;
-};
 
 // An account as the server keeps a typical day-trading account.
 std::unique_ptr<CAcctItem> Account(int n) {

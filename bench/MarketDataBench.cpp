@@ -1,31 +1,17 @@
 // The market-data paths that carry the most traffic: book updates in both forms, and a quote
 // reply of 500 records, encoded (each record's display code adjusted to its prices) and
 // decoded, plain and compressed. The "allocs" counter is heap allocations per iteration,
-// counted by the replaced global operator new below.
+// counted by the replaced global operator new.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
+#include "bench/AllocationCount.h"
 #include "msglib/marketdata/BookUpdateMsg.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -36,19 +22,6 @@ const bool kHeapKept = [] {
   mallopt(M_TOP_PAD, 64 << 20);
   return true;
 }();
-
-class AllocationCounter {
- public:
-  explicit AllocationCounter(benchmark::State& state) : m_state(state), m_start(g_allocations) {}
-  ~AllocationCounter() {
-    m_state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations - m_start),
-                                                    benchmark::Counter::kAvgIterations);
-  }
-
- private:
-  benchmark::State& m_state;
-  long long m_start;
-};
 
 // A participant changing its bid, as a venue's feed sends it all day.
 void FillBookUpdate(CBookUpdateMsg& m) {

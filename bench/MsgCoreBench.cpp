@@ -1,45 +1,18 @@
 // The coding paths of the busiest traffic: quotes in both forms, stop-bit integers, and the
 // tag=value field reader. The "allocs" counter is heap allocations per iteration, counted by
-// the replaced global operator new below.
+// the replaced global operator new.
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/AllocationCount.h"
 #include "msglib/core/BinCode.h"
 #include "msglib/core/FieldCodec.h"
 #include "msglib/core/QuoteMsg.h"
 
 namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
-
-class AllocationCounter {
- public:
-  explicit AllocationCounter(benchmark::State& state) : m_state(state), m_start(g_allocations) {}
-  ~AllocationCounter() {
-    m_state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations - m_start),
-                                                    benchmark::Counter::kAvgIterations);
-  }
-
- private:
-  benchmark::State& m_state;
-  long long m_start;
-};
 
 // A busy quote: last, bid, ask, sizes, volume, time and ticks.
 void FillQuote(CQuoteMsg& q) {

@@ -1,45 +1,18 @@
 // The order flow's busiest coding paths: an order update (an execution report of about 215
 // bytes) decoded into its typed message, a new order encoded, and a 250-item compressed page of
 // the order list. The "allocs" counter is heap allocations per iteration, counted by the
-// replaced global operator new below.
+// replaced global operator new.
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
+#include "bench/AllocationCount.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderTradeListMsgs.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 
 namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
-
-class AllocationCounter {
- public:
-  explicit AllocationCounter(benchmark::State& state) : m_state(state), m_start(g_allocations) {}
-  ~AllocationCounter() {
-    m_state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations - m_start),
-                                                    benchmark::Counter::kAvgIterations);
-  }
-
- private:
-  benchmark::State& m_state;
-  long long m_start;
-};
 
 // A partial fill of a day limit order, as the order server reports it.
 void FillUpdate(COrderUpdateMsg& u) {

@@ -26,11 +26,11 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
-#include <new>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/AllocationCount.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/CompressionMsg.h"
 #include "msglib/orders/OrderMsg.h"
@@ -40,25 +40,6 @@
 #include "socketlib/ReceivedMsgSink.h"
 #include "socketlib/SocketThread.h"
 #include "tools/QuoteServer.h"
-
-// --- Allocation count, every thread but the feeder's ------------------------------------------
-
-namespace {
-std::atomic<long long> g_allocations{0};
-thread_local bool t_notCounted = false;
-}  // namespace
-
-// Replacement allocation functions; GCC cannot see that they pair up.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (!t_notCounted) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 

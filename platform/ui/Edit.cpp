@@ -104,13 +104,4 @@ void CEdit::GetRect(CRect* rect) const {
   SendMessage(EM_GETRECT, 0, reinterpret_cast<LPARAM>(rect));
 }
 
-CEdit* EditWrapperOf(HWND edit) {
-  CWnd* wnd = CWnd::FromHandlePermanent(edit);
-  if (wnd) return wnd->IsKindOf(RUNTIME_CLASS(CEdit)) ? static_cast<CEdit*>(wnd) : nullptr;
-  static CEdit bound;
-  if (bound.GetSafeHwnd() != edit) {
-    bound.Detach();
-    if (edit) bound.Attach(edit);
-  }
-  return edit ? &bound : nullptr;
-}
+CEdit* EditWrapperOf(HWND edit) { return WrapperOf<CEdit>(edit); }

@@ -50,5 +50,5 @@ class CEdit : public CWnd {
 };
 
 // The wrapper of a short-lived edit a control made (a label editor): its own wrapper when it
-// has one (null when that is no CEdit), else a lasting wrapper bound to it without routing.
+// has one (null when that is no CEdit), else its temporary one.
 CEdit* EditWrapperOf(HWND edit);

@@ -70,20 +70,7 @@ BOOL CListCtrl::SetColumnOrderArray(int count, const int* order) {
 }
 
 CHeaderCtrl* CListCtrl::GetHeaderCtrl() const {
-  HWND header = reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER));
-  CWnd* wnd = CWnd::FromHandlePermanent(header);
-  if (wnd && wnd->IsKindOf(RUNTIME_CLASS(CHeaderCtrl))) return static_cast<CHeaderCtrl*>(wnd);
-  // Headers without a wrapper of their own get a lasting one bound to the window.
-  static std::vector<std::unique_ptr<CHeaderCtrl>> bound;
-  std::erase_if(bound, [](const auto& h) { return !IsWindow(h->GetSafeHwnd()); });
-  if (!IsWindow(header)) return nullptr;
-  for (const auto& h : bound) {
-    if (h->GetSafeHwnd() == header) return h.get();
-  }
-  auto wrapper = std::make_unique<CHeaderCtrl>();
-  wrapper->Attach(header);
-  bound.push_back(std::move(wrapper));
-  return bound.back().get();
+  return WrapperOf<CHeaderCtrl>(reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER)));
 }
 
 int CListCtrl::GetItemCount() const { return static_cast<int>(SendMessage(LVM_GETITEMCOUNT)); }

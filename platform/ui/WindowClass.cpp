@@ -4,23 +4,41 @@
 #include <vector>
 
 #include "platform/ui/BarControls.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ButtonControl.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/ComboBoxControl.h"
 #include "platform/ui/DateTimeControl.h"
+#include "platform/ui/DateTimeCtrl.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Edit.h"
 #include "platform/ui/EditControl.h"
 #include "platform/ui/GdiTable.h"
 #include "platform/ui/HeaderControl.h"
+#include "platform/ui/HeaderCtrl.h"
+#include "platform/ui/HotKeyCtrl.h"
+#include "platform/ui/IPAddressCtrl.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/ListBoxControl.h"
+#include "platform/ui/ListCtrl.h"
 #include "platform/ui/ListViewControl.h"
+#include "platform/ui/ProgressCtrl.h"
+#include "platform/ui/ScrollBar.h"
 #include "platform/ui/SmallControls.h"
+#include "platform/ui/SpinButtonCtrl.h"
 #include "platform/ui/SpinControl.h"
+#include "platform/ui/Static.h"
 #include "platform/ui/StaticControl.h"
+#include "platform/ui/StatusBarCtrl.h"
 #include "platform/ui/SysColors.h"
 #include "platform/ui/SysMetrics.h"
 #include "platform/ui/TabControl.h"
+#include "platform/ui/TabCtrl.h"
+#include "platform/ui/ToolBarCtrl.h"
 #include "platform/ui/ToolTipControl.h"
+#include "platform/ui/ToolTipCtrl.h"
 #include "platform/ui/TreeControl.h"
+#include "platform/ui/TreeCtrl.h"
 #include "platform/ui/WindowManager.h"
 
 namespace {
@@ -32,30 +50,33 @@ struct Registry {
       const char* name;
       UINT style;
       WNDPROC proc = nullptr;
+      WrapperFactory wrapper = nullptr;
     };
     const Standard standard[] = {
-        {"BUTTON", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, ButtonControlProc},
-        {"EDIT", CS_DBLCLKS, EditControlProc},
-        {"STATIC", CS_DBLCLKS, StaticControlProc},
-        {"COMBOBOX", CS_DBLCLKS, ComboBoxControlProc},
+        {"BUTTON", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, ButtonControlProc, MakeWrapper<CButton>},
+        {"EDIT", CS_DBLCLKS, EditControlProc, MakeWrapper<CEdit>},
+        {"STATIC", CS_DBLCLKS, StaticControlProc, MakeWrapper<CStatic>},
+        {"COMBOBOX", CS_DBLCLKS, ComboBoxControlProc, MakeWrapper<CComboBox>},
         {"ComboLBox", CS_DBLCLKS | CS_SAVEBITS, ComboListProc},
-        {"LISTBOX", CS_DBLCLKS, ListBoxControlProc},
-        {"SCROLLBAR", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW},
-        {"SysListView32", CS_DBLCLKS, ListViewControlProc},
-        {"SysTreeView32", CS_DBLCLKS, TreeControlProc},
-        {"SysHeader32", CS_DBLCLKS, HeaderControlProc},
-        {"SysTabControl32", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, TabControlProc},
-        {"msctls_updown32", 0, SpinControlProc},
-        {"SysDateTimePick32", CS_DBLCLKS, DateTimeControlProc},
-        {"SysIPAddress32", CS_DBLCLKS, IPAddressControlProc},
-        {"msctls_hotkey32", 0, HotKeyControlProc},
+        {"LISTBOX", CS_DBLCLKS, ListBoxControlProc, MakeWrapper<CListBox>},
+        {"SCROLLBAR", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, nullptr, MakeWrapper<CScrollBar>},
+        {"SysListView32", CS_DBLCLKS, ListViewControlProc, MakeWrapper<CListCtrl>},
+        {"SysTreeView32", CS_DBLCLKS, TreeControlProc, MakeWrapper<CTreeCtrl>},
+        {"SysHeader32", CS_DBLCLKS, HeaderControlProc, MakeWrapper<CHeaderCtrl>},
+        {"SysTabControl32", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, TabControlProc,
+         MakeWrapper<CTabCtrl>},
+        {"msctls_updown32", 0, SpinControlProc, MakeWrapper<CSpinButtonCtrl>},
+        {"SysDateTimePick32", CS_DBLCLKS, DateTimeControlProc, MakeWrapper<CDateTimeCtrl>},
+        {"SysIPAddress32", CS_DBLCLKS, IPAddressControlProc, MakeWrapper<CIPAddressCtrl>},
+        {"msctls_hotkey32", 0, HotKeyControlProc, MakeWrapper<CHotKeyCtrl>},
         {"RichEdit20A", CS_DBLCLKS},
         {"RichEdit20W", CS_DBLCLKS},
         {"RICHEDIT50W", CS_DBLCLKS},
-        {"msctls_progress32", 0, ProgressControlProc},
-        {"msctls_statusbar32", CS_DBLCLKS, StatusBarControlProc},
-        {"ToolbarWindow32", CS_DBLCLKS, ToolBarControlProc},
-        {"tooltips_class32", CS_DBLCLKS | CS_SAVEBITS, ToolTipControlProc},
+        {"msctls_progress32", 0, ProgressControlProc, MakeWrapper<CProgressCtrl>},
+        {"msctls_statusbar32", CS_DBLCLKS, StatusBarControlProc, MakeWrapper<CStatusBarCtrl>},
+        {"ToolbarWindow32", CS_DBLCLKS, ToolBarControlProc, MakeWrapper<CToolBarCtrl>},
+        {"tooltips_class32", CS_DBLCLKS | CS_SAVEBITS, ToolTipControlProc,
+         MakeWrapper<CToolTipCtrl>},
         {kDialogClassName, CS_DBLCLKS | CS_SAVEBITS, DialogClassProc},
         {kFrameClassName, CS_DBLCLKS},
         {kViewClassName, CS_DBLCLKS},
@@ -67,6 +88,7 @@ struct Registry {
       wc->name = entry.name;
       wc->style = entry.style;
       wc->proc = entry.proc;
+      wc->wrapper = entry.wrapper;
       classes.push_back(std::move(wc));
     }
   }
@@ -132,6 +154,17 @@ BOOL SetClassProc(const char* name, WNDPROC proc) {
   if (!cls) return FALSE;
   cls->proc = proc;
   return TRUE;
+}
+
+BOOL SetClassWrapper(const char* name, WrapperFactory factory) {
+  WindowClass* cls = GetRegistry().Find(name);
+  if (!cls) return FALSE;
+  cls->wrapper = factory;
+  return TRUE;
+}
+
+std::unique_ptr<CWnd> MakeClassWrapper(const WindowClass* cls) {
+  return cls && cls->wrapper ? cls->wrapper() : std::make_unique<CWnd>();
 }
 
 CString RegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HICON icon) {

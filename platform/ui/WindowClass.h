@@ -1,14 +1,21 @@
 #pragma once
 // Window classes by name: class style (double clicks, redraw on resize), cursor, background and
 // the procedure that gives a window without a C++ wrapper (or its wrapper's default handling)
-// its behaviour. The standard control classes are registered at start with the plain window
-// procedure; the controls layer installs theirs with SetClassProc.
+// its behaviour, and the wrapper class CWnd::FromHandle makes for a window without an object of
+// its own: a combo box gets a CComboBox, so code that casts GetDlgItem's result to the control's
+// class holds an object of that class. The standard control classes are registered at start.
+
+#include <memory>
 
 #include "platform/base/String.h"
 #include "platform/ui/GdiHandles.h"
 #include "platform/ui/WinDefs.h"
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+
+class CWnd;
+// Makes the temporary wrapper of a window of the class (not yet bound to the window).
+using WrapperFactory = std::unique_ptr<CWnd> (*)();
 
 struct WNDCLASS {
   UINT style = 0;
@@ -29,6 +36,7 @@ struct WindowClass {
   HICON smallIcon = nullptr;
   HCURSOR cursor = nullptr;
   HBRUSH background = nullptr;
+  WrapperFactory wrapper = nullptr;  // null: a plain CWnd
 };
 
 // Names compare without case, as the window system the station was written for does.
@@ -45,6 +53,15 @@ const WindowClass* FindWindowClass(const char* name);
 BOOL GetClassInfo(const char* name, WNDCLASS* wc);
 // Replaces the procedure of a registered class (the controls layer for the standard classes).
 BOOL SetClassProc(const char* name, WNDPROC proc);
+// Sets the wrapper class of a registered class's windows without an object of their own (a
+// custom control class whose code casts handles to its wrapper).
+BOOL SetClassWrapper(const char* name, WrapperFactory factory);
+// A new wrapper of the class's wrapper class (a plain CWnd for none), not bound to a window.
+std::unique_ptr<CWnd> MakeClassWrapper(const WindowClass* cls);
+template <typename T>
+std::unique_ptr<CWnd> MakeWrapper() {
+  return std::make_unique<T>();
+}
 // Class values of a window's class by index; 0 for a bad window or index.
 constexpr int GCLP_HBRBACKGROUND = -10;
 constexpr int GCLP_HCURSOR = -12;

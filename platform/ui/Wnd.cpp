@@ -188,7 +188,7 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
   if (!s) return nullptr;
   if (s->wrapper) return s->wrapper;
   if (!s->tempWrapper) {
-    s->tempWrapper = std::make_unique<CWnd>();
+    s->tempWrapper = MakeClassWrapper(s->wndClass);
     s->tempWrapper->m_hWnd = hwnd;
     s->tempWrapper->m_temporary = true;
   }
@@ -196,10 +196,7 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
 }
 
 CWnd* MsgMapWnd(HWND h) { return CWnd::FromHandle(h); }
-CScrollBar* MsgMapScrollBar(HWND h) {
-  CWnd* wnd = CWnd::FromHandlePermanent(h);
-  return wnd && wnd->IsKindOf(RUNTIME_CLASS(CScrollBar)) ? static_cast<CScrollBar*>(wnd) : nullptr;
-}
+CScrollBar* MsgMapScrollBar(HWND h) { return WrapperOf<CScrollBar>(h); }
 
 // --- Messages ---
 

@@ -66,7 +66,8 @@ class CWnd : public CCmdTarget {
   BOOL SubclassWindow(HWND hwnd);
   BOOL SubclassDlgItem(UINT id, CWnd* parent);
   HWND UnsubclassWindow();
-  // The object bound to a window, or a temporary wrapper that lives as long as the window.
+  // The object bound to a window, or a temporary wrapper that lives as long as the window, of
+  // the wrapper class of the window's class (CComboBox for a combo box).
   static CWnd* FromHandle(HWND hwnd);
   static CWnd* FromHandlePermanent(HWND hwnd);
 
@@ -359,6 +360,14 @@ class CWndGuard {
   HWND m_hwnd;
   std::shared_ptr<const bool> m_alive;
 };
+
+// The window's wrapper (its own object, else the temporary one of its class) when that is a T;
+// null for a bad handle or a wrapper of another class.
+template <typename T>
+T* WrapperOf(HWND hwnd) {
+  CWnd* wnd = CWnd::FromHandle(hwnd);
+  return wnd && wnd->IsKindOf(RUNTIME_CLASS(T)) ? static_cast<T*>(wnd) : nullptr;
+}
 
 // Free functions over handles, for code written against them.
 HWND GetFocus();

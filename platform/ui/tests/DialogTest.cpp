@@ -3,11 +3,29 @@
 #include <string>
 
 #include "platform/loop/Messaging.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/DateTimeCtrl.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/HeaderCtrl.h"
+#include "platform/ui/HotKeyCtrl.h"
+#include "platform/ui/IPAddressCtrl.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/ListCtrl.h"
 #include "platform/ui/MessageMap.h"
+#include "platform/ui/ProgressCtrl.h"
+#include "platform/ui/ScrollBar.h"
+#include "platform/ui/SpinButtonCtrl.h"
+#include "platform/ui/Static.h"
+#include "platform/ui/StatusBarCtrl.h"
+#include "platform/ui/TabCtrl.h"
+#include "platform/ui/ToolBarCtrl.h"
+#include "platform/ui/ToolTipCtrl.h"
+#include "platform/ui/TreeCtrl.h"
+#include "platform/ui/WindowClass.h"
 #include "platform/ui/WindowManager.h"
 #include "platform/ui/tests/ControlsTest.h"
 
@@ -148,6 +166,53 @@ TEST_F(Dialogs, ChangingTheDefaultButtonMovesItsLook) {
             static_cast<DWORD>(BS_DEFPUSHBUTTON));
   EXPECT_EQ(LOWORD(ticket.SendMessage(DM_GETDEFID)), IDCANCEL);
   ticket.DestroyWindow();
+}
+
+TEST_F(Dialogs, ControlsWithoutAnObjectOfTheirOwnAreReachedThroughWrappersOfTheirClass) {
+  struct Case {
+    const char* className;
+    const CRuntimeClass* wrapper;
+  };
+  const Case cases[] = {
+      {"BUTTON", RUNTIME_CLASS(CButton)},
+      {"Edit", RUNTIME_CLASS(CEdit)},
+      {"STATIC", RUNTIME_CLASS(CStatic)},
+      {"ComboBox", RUNTIME_CLASS(CComboBox)},
+      {"LISTBOX", RUNTIME_CLASS(CListBox)},
+      {"SCROLLBAR", RUNTIME_CLASS(CScrollBar)},
+      {"SysListView32", RUNTIME_CLASS(CListCtrl)},
+      {"SysTreeView32", RUNTIME_CLASS(CTreeCtrl)},
+      {"SysHeader32", RUNTIME_CLASS(CHeaderCtrl)},
+      {"SysTabControl32", RUNTIME_CLASS(CTabCtrl)},
+      {"msctls_updown32", RUNTIME_CLASS(CSpinButtonCtrl)},
+      {"SysDateTimePick32", RUNTIME_CLASS(CDateTimeCtrl)},
+      {"SysIPAddress32", RUNTIME_CLASS(CIPAddressCtrl)},
+      {"msctls_hotkey32", RUNTIME_CLASS(CHotKeyCtrl)},
+      {"msctls_progress32", RUNTIME_CLASS(CProgressCtrl)},
+      {"msctls_statusbar32", RUNTIME_CLASS(CStatusBarCtrl)},
+      {"ToolbarWindow32", RUNTIME_CLASS(CToolBarCtrl)},
+      {"tooltips_class32", RUNTIME_CLASS(CToolTipCtrl)},
+      {kWndClassName, RUNTIME_CLASS(CWnd)},
+  };
+  UINT id = 2000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.className);
+    MakeControl(c.className, 0, CRect(0, 0, 100, 20), ++id);
+    CWnd* wnd = m_parent.GetDlgItem(static_cast<int>(id));
+    ASSERT_NE(wnd, nullptr);
+    EXPECT_EQ(wnd->GetRuntimeClass(), c.wrapper);
+    EXPECT_EQ(m_parent.GetDlgItem(static_cast<int>(id)), wnd) << "one wrapper per window";
+  }
+
+  // The temporary wrapper works the control, and stands aside for an object bound later.
+  const HWND side = MakeControl("COMBOBOX", CBS_DROPDOWNLIST, CRect(0, 30, 90, 200), 3000)->m_hWnd;
+  auto* combo = static_cast<CComboBox*>(m_parent.GetDlgItem(3000));
+  EXPECT_EQ(combo->AddString("BUY"), 0);
+  CComboBox own;
+  ASSERT_TRUE(own.SubclassDlgItem(3000, &m_parent));
+  EXPECT_EQ(CWnd::FromHandle(side), &own);
+  EXPECT_EQ(own.GetCount(), 1);
+  EXPECT_EQ(WrapperOf<CListBox>(side), nullptr) << "a wrapper of another class is refused";
 }
 
 }  // namespace

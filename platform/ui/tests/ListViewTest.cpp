@@ -40,6 +40,8 @@ int CompareQuotes(LPARAM a, LPARAM b, LPARAM param) {
 // texts on demand.
 class CQuoteWindow : public CNotifyLog {
  public:
+  // The list's delete notices come here while the members they fill still exist.
+  ~CQuoteWindow() override { DestroyWindow(); }
   CListCtrl m_list;
   int m_sortColumn = -1;
   bool m_descending = false;

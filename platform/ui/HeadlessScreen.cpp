@@ -17,6 +17,7 @@ HeadlessScreen::HeadlessScreen(std::shared_ptr<const ResourceCatalog> pack)
   }
   SetResourceModule(pack);
   SetDialogService(&m_dialogs);
+  SetDragDropService(&m_drags);
   ResetInputState();
 }
 
@@ -24,6 +25,7 @@ HeadlessScreen::~HeadlessScreen() {
   WindowManager::Get().DestroyAll();
   m_loop->PumpPending();
   SetDialogService(nullptr);
+  SetDragDropService(nullptr);
   SetResourceModule(m_previousPack);
   ResetInputState();
   m_loop.reset();

@@ -1,7 +1,7 @@
 #pragma once
 // A screen without a display, for tests and tools that drive windows: a manual clock installed
 // as the process clock, the GUI loop of this thread, a language pack and the scripted dialog
-// service. Everything is put back and every window destroyed when it goes. One at a time.
+// and drag services. Everything is put back and every window destroyed when it goes. One at a time.
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +11,7 @@
 #include "platform/res/ResourceCatalog.h"
 #include "platform/ui/DisplayList.h"
 #include "platform/ui/ScriptedDialogService.h"
+#include "platform/ui/ScriptedDragDrop.h"
 
 class CWnd;
 
@@ -25,6 +26,7 @@ class HeadlessScreen {
   ManualClock& Clock() { return m_clock; }
   CMsgLoop& Loop() { return *m_loop; }
   ScriptedDialogService& Dialogs() { return m_dialogs; }
+  ScriptedDragDrop& Drags() { return m_drags; }
 
   // Moves the clock on, firing every timer at its own deadline and serving what handlers post.
   void Advance(std::int64_t ms);
@@ -41,4 +43,5 @@ class HeadlessScreen {
   ManualClock m_clock;
   std::unique_ptr<CMsgLoop> m_loop;
   ScriptedDialogService m_dialogs;
+  ScriptedDragDrop m_drags;
 };

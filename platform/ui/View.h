@@ -3,9 +3,11 @@
 // create context, paints through OnDraw, routes commands to its document after itself, and
 // deletes itself when its window goes (leaving its document, which goes with its last view).
 
+#include "platform/ui/DragDrop.h"
 #include "platform/ui/Wnd.h"
 
 class CDocument;
+class COleDataObject;
 struct CPrintInfo;
 
 class CView : public CWnd {
@@ -24,6 +26,15 @@ class CView : public CWnd {
   virtual void OnDraw(CDC* dc);
   virtual void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr);
   virtual void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView);
+
+  // Drops on the view, through its registered COleDropTarget; by default it accepts nothing.
+  virtual DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point);
+  virtual DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point);
+  virtual void OnDragLeave();
+  virtual BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point);
+  virtual DROPEFFECT OnDropEx(COleDataObject* data, DROPEFFECT dropDefault, DROPEFFECT dropList,
+                              CPoint point);
+  virtual DROPEFFECT OnDragScroll(DWORD keyState, CPoint point);
 
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, CmdHandlerInfo* pHandlerInfo) override;
 

@@ -74,6 +74,11 @@ void WindowManager::EnsureLoopHooks() {
 }
 
 bool WindowManager::PreTranslate(MSG& msg) {
+  if (m_inputFilter) {
+    // The filter may replace itself while it runs.
+    PreTranslateFn filter = m_inputFilter;
+    if (filter(msg)) return true;
+  }
   if (m_preTranslate) return m_preTranslate(msg);
   const bool input = (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) ||
                      (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST);

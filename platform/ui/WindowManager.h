@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/base/String.h"
@@ -137,6 +138,12 @@ class WindowManager {
   // messages) the PreTranslateMessage walk from the message's window to its top-level window.
   bool PreTranslate(MSG& msg);
   void SetIdle(IdleFn fn) { m_idle = std::move(fn); }
+  // A loop that owns the input for a while (a drag) sees key and mouse messages before any
+  // window does; true consumes the message. Returns the filter it replaced.
+  PreTranslateFn SetInputFilter(PreTranslateFn fn) {
+    std::swap(fn, m_inputFilter);
+    return fn;
+  }
   // Connects the current thread's loop to the hooks (done by every window creation).
   void EnsureLoopHooks();
   CMsgLoop* Loop() const;
@@ -172,6 +179,7 @@ class WindowManager {
   std::vector<ModelObserver*> m_observers;
   std::map<CString, UINT> m_registered;
   PreTranslateFn m_preTranslate;
+  PreTranslateFn m_inputFilter;
   IdleFn m_idle;
   int m_cascade = 0;
 };

@@ -136,6 +136,7 @@ CDC::CDC() { m_hDC = ToHandle<HDC>(DcTable().Add(std::make_unique<DcEntry>(DcEnt
 
 CDC::~CDC() {
   if (m_kind == Kind::Window) FinishWindowDC();
+  if (m_document) AbortDoc();
   if (GdiObject* bm = FindGdi(m_state.bitmap, GdiKind::Bitmap)) bm->selectedInto = nullptr;
   DcTable().Remove(HandleValue(m_hDC));
 }
@@ -159,6 +160,8 @@ BOOL CDC::CreateIC() {
 }
 
 BOOL CDC::DeleteDC() {
+  if (m_document) AbortDoc();
+  m_bPrinting = FALSE;
   if (GdiObject* bm = FindGdi(m_state.bitmap, GdiKind::Bitmap)) bm->selectedInto = nullptr;
   m_state.bitmap = nullptr;
   m_kind = Kind::Info;
@@ -181,6 +184,67 @@ void CDC::FinishWindowDC() {
   m_kind = Kind::Info;
 }
 
+BOOL CDC::CreatePrinterDC(const CString& printerName, int copies, bool preview) {
+  if (m_kind == Kind::Window) return FALSE;
+  DeleteDC();
+  m_kind = Kind::Printer;
+  m_printer = FindPrinter(printerName);
+  m_base = Region(CRect(CPoint(0, 0), m_printer.pageSize));
+  m_state = State();
+  m_state.font = reinterpret_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+  m_bPrinting = TRUE;
+  m_document = nullptr;
+  m_record.reset();
+  m_copies = copies > 0 ? copies : 1;
+  m_preview = preview;
+  return TRUE;
+}
+
+int CDC::StartDoc(const DOCINFO* info) {
+  return StartDoc(info && info->lpszDocName ? info->lpszDocName : "");
+}
+
+int CDC::StartDoc(const char* docName) {
+  static int jobs = 0;
+  if (m_kind != Kind::Printer || m_document) return SP_ERROR;
+  m_document = std::make_unique<PrintedDocument>();
+  m_document->name = docName ? docName : "";
+  m_document->printer = m_printer;
+  m_document->copies = m_copies;
+  m_document->preview = m_preview;
+  return ++jobs;
+}
+
+int CDC::StartPage() {
+  if (!m_document || m_record) return SP_ERROR;
+  m_record = std::make_shared<DisplayList>();
+  return 1;
+}
+
+int CDC::EndPage() {
+  if (!m_document || !m_record) return SP_ERROR;
+  m_document->pages.push_back(std::move(m_record));
+  m_record.reset();
+  return 1;
+}
+
+int CDC::EndDoc() {
+  if (!m_document) return SP_ERROR;
+  if (m_record) EndPage();
+  std::unique_ptr<PrintedDocument> document = std::move(m_document);
+  GetPrintService().OnDocument(std::move(*document));
+  return 1;
+}
+
+int CDC::AbortDoc() {
+  if (!m_document) return SP_ERROR;
+  m_record.reset();
+  std::unique_ptr<PrintedDocument> document = std::move(m_document);
+  document->aborted = true;
+  GetPrintService().OnDocument(std::move(*document));
+  return 1;
+}
+
 std::shared_ptr<const DisplayList> CDC::GetRecord() const {
   if (m_kind == Kind::Memory) {
     GdiObject* bm = FindGdi(m_state.bitmap, GdiKind::Bitmap);
@@ -190,7 +254,7 @@ std::shared_ptr<const DisplayList> CDC::GetRecord() const {
 }
 
 DisplayList* CDC::Target() {
-  if (m_kind == Kind::Window && m_record) return m_record.get();
+  if ((m_kind == Kind::Window || m_kind == Kind::Printer) && m_record) return m_record.get();
   if (m_kind == Kind::Memory) {
     GdiObject* bm = FindGdi(m_state.bitmap, GdiKind::Bitmap);
     if (bm && bm->picture) {
@@ -455,6 +519,19 @@ void CDC::DPtoLP(CRect* rect) const {
 
 int CDC::GetDeviceCaps(int index) const {
   CRect screen = CRect(CPoint(0, 0), m_base.Bounds().Size());
+  if (m_kind == Kind::Printer) {
+    switch (index) {
+      case LOGPIXELSX:
+      case LOGPIXELSY:
+        return m_printer.dpi;
+      case HORZRES:
+        return m_printer.pageSize.cx;
+      case VERTRES:
+        return m_printer.pageSize.cy;
+      default:
+        break;
+    }
+  }
   switch (index) {
     case LOGPIXELSX:
     case LOGPIXELSY:

@@ -6,7 +6,8 @@
 //
 // Kinds: window DCs (CPaintDC, CClientDC, CWindowDC) record for a window; memory DCs record
 // into the bitmap selected into them, and blitting that bitmap records a reference to its
-// picture; an information DC only measures.
+// picture; an information DC only measures. A printer DC records each page between StartPage
+// and EndPage and hands the document to the print service at EndDoc.
 
 #include <memory>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/ui/DisplayList.h"
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/GdiObjects.h"
+#include "platform/ui/PrintService.h"
 
 class CWnd;
 
@@ -87,6 +89,16 @@ constexpr int BITSPIXEL = 12;
 constexpr int NUMCOLORS = 24;
 constexpr int LOGPIXELSX = 88;
 constexpr int LOGPIXELSY = 90;
+
+// Printing.
+struct DOCINFO {
+  int cbSize = sizeof(DOCINFO);
+  const char* lpszDocName = nullptr;
+  const char* lpszOutput = nullptr;
+  const char* lpszDatatype = nullptr;
+  DWORD fwType = 0;
+};
+constexpr int SP_ERROR = -1;
 
 // Clip region results.
 constexpr int ERROR_REGION = 0;
@@ -164,7 +176,7 @@ class CDC : public CObject {
   DECLARE_DYNAMIC(CDC)
 
  public:
-  enum class Kind { Info, Window, Memory };
+  enum class Kind { Info, Window, Memory, Printer };
 
   CDC();
   ~CDC() override;
@@ -182,6 +194,23 @@ class CDC : public CObject {
   BOOL CreateIC();
   BOOL DeleteDC();
   Kind GetKind() const { return m_kind; }
+
+  // --- Printing ---
+  // A DC of the named printer (the default one for an empty or unknown name). A preview's
+  // document is marked as such and never printed.
+  BOOL CreatePrinterDC(const CString& printerName = CString(), int copies = 1,
+                       bool preview = false);
+  // The job number, or SP_ERROR when this is no printer DC or a document is already open.
+  int StartDoc(const DOCINFO* info);
+  int StartDoc(const char* docName);
+  int StartPage();
+  int EndPage();
+  // Hands the document to the print service (an open page ends first).
+  int EndDoc();
+  // Drops the document: the print service gets it marked aborted, with the pages done so far.
+  int AbortDoc();
+  BOOL IsPrinting() const { return m_bPrinting; }
+  BOOL m_bPrinting = FALSE;
 
   // --- Objects ---
   CFont* SelectObject(CFont* font);
@@ -355,6 +384,10 @@ class CDC : public CObject {
   Region m_base;  // the area the DC may draw in, device coordinates
   std::shared_ptr<DisplayList> m_record;
   DisplayList m_discard;
+  PrinterInfo m_printer;
+  int m_copies = 1;
+  bool m_preview = false;
+  std::unique_ptr<PrintedDocument> m_document;
 };
 
 // Device-independent helpers some drawing code uses.

@@ -466,6 +466,12 @@ std::vector<EditLine> EditLines(HWND h) {
   return ComputeLines(h, *s, *m);
 }
 
+std::size_t EditCharFromPoint(HWND h, CPoint client) {
+  WindowState* s = WM().Find(h);
+  EditControl* m = ControlModel<EditControl>(h);
+  return s && m ? CharFromPoint(h, *s, *m, client) : 0;
+}
+
 LRESULT EditControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   WindowState* s = WM().Find(h);
   EditControl* m = EnsureControlModel<EditControl>(h);

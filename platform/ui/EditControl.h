@@ -45,5 +45,7 @@ struct EditLine {
 };
 // The lines of an edit as it shows them (a single-line edit has one).
 std::vector<EditLine> EditLines(HWND edit);
+// The text position nearest a point of the edit's client area.
+std::size_t EditCharFromPoint(HWND edit, CPoint client);
 
 LRESULT EditControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

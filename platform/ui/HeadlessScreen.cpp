@@ -18,6 +18,8 @@ HeadlessScreen::HeadlessScreen(std::shared_ptr<const ResourceCatalog> pack)
   SetResourceModule(pack);
   SetDialogService(&m_dialogs);
   SetDragDropService(&m_drags);
+  SetPrintService(&m_printer);
+  SetShellService(&m_shell);
   ResetInputState();
 }
 
@@ -26,6 +28,8 @@ HeadlessScreen::~HeadlessScreen() {
   m_loop->PumpPending();
   SetDialogService(nullptr);
   SetDragDropService(nullptr);
+  SetPrintService(nullptr);
+  SetShellService(nullptr);
   SetResourceModule(m_previousPack);
   ResetInputState();
   m_loop.reset();

@@ -1,7 +1,8 @@
 #pragma once
 // A screen without a display, for tests and tools that drive windows: a manual clock installed
-// as the process clock, the GUI loop of this thread, a language pack and the scripted dialog
-// and drag services. Everything is put back and every window destroyed when it goes. One at a time.
+// as the process clock, the GUI loop of this thread, a language pack, the scripted dialog and
+// drag services and the recording print and shell services. Everything is put back and every
+// window destroyed when it goes. One at a time.
 
 #include <cstdint>
 #include <memory>
@@ -10,8 +11,10 @@
 #include "platform/loop/MsgLoop.h"
 #include "platform/res/ResourceCatalog.h"
 #include "platform/ui/DisplayList.h"
+#include "platform/ui/PrintService.h"
 #include "platform/ui/ScriptedDialogService.h"
 #include "platform/ui/ScriptedDragDrop.h"
+#include "platform/ui/Shell.h"
 
 class CWnd;
 
@@ -27,6 +30,8 @@ class HeadlessScreen {
   CMsgLoop& Loop() { return *m_loop; }
   ScriptedDialogService& Dialogs() { return m_dialogs; }
   ScriptedDragDrop& Drags() { return m_drags; }
+  RecordingPrintService& Printer() { return m_printer; }
+  RecordingShellService& Shell() { return m_shell; }
 
   // Moves the clock on, firing every timer at its own deadline and serving what handlers post.
   void Advance(std::int64_t ms);
@@ -44,4 +49,6 @@ class HeadlessScreen {
   std::unique_ptr<CMsgLoop> m_loop;
   ScriptedDialogService m_dialogs;
   ScriptedDragDrop m_drags;
+  RecordingPrintService m_printer;
+  RecordingShellService m_shell;
 };

@@ -61,18 +61,79 @@ void ScriptedDialogService::OnNextDialog(DialogAction action) {
   m_dialogScripts.push_back(std::move(action));
 }
 
+void ScriptedDialogService::PushCommon(std::initializer_list<CommonDialogKind> kinds,
+                                       CommonDialogAction action) {
+  CommonScript script;
+  for (CommonDialogKind kind : kinds) script.kinds |= 1u << static_cast<unsigned>(kind);
+  script.action = std::move(action);
+  m_commonScripts.push_back(std::move(script));
+}
+
+void ScriptedDialogService::OnNextCommonDialog(CommonDialogKind kind, CommonDialogAction action) {
+  PushCommon({kind}, std::move(action));
+}
+
+void ScriptedDialogService::AnswerNextFileDialog(const CString& path, int filterIndex) {
+  PushCommon({CommonDialogKind::kFileOpen, CommonDialogKind::kFileSave},
+             [path, filterIndex](const CommonDialogRequest&, CommonDialogAnswer& answer) {
+               answer.path = path;
+               if (filterIndex > 0) answer.filterIndex = filterIndex;
+               return true;
+             });
+}
+
+void ScriptedDialogService::AnswerNextFolderDialog(const CString& folder) {
+  PushCommon({CommonDialogKind::kFolder}, [folder](const auto&, CommonDialogAnswer& answer) {
+    answer.path = folder;
+    return true;
+  });
+}
+
+void ScriptedDialogService::AnswerNextFontDialog(const LOGFONT& font, int pointSize) {
+  PushCommon({CommonDialogKind::kFont}, [font, pointSize](const auto&, CommonDialogAnswer& answer) {
+    answer.font = font;
+    if (pointSize > 0) answer.pointSize = pointSize;
+    return true;
+  });
+}
+
+void ScriptedDialogService::AnswerNextColorDialog(COLORREF color) {
+  PushCommon({CommonDialogKind::kColor}, [color](const auto&, CommonDialogAnswer& answer) {
+    answer.color = color;
+    return true;
+  });
+}
+
+void ScriptedDialogService::AnswerNextPrintDialog(const PrintChoice& choice) {
+  PushCommon({CommonDialogKind::kPrint, CommonDialogKind::kPrintSetup},
+             [choice](const auto&, CommonDialogAnswer& answer) {
+               answer.print = choice;
+               return true;
+             });
+}
+
+void ScriptedDialogService::CancelNextCommonDialog() {
+  PushCommon({CommonDialogKind::kFileOpen, CommonDialogKind::kFileSave, CommonDialogKind::kFolder,
+              CommonDialogKind::kFont, CommonDialogKind::kColor, CommonDialogKind::kPrint,
+              CommonDialogKind::kPrintSetup},
+             [](const auto&, auto&) { return false; });
+}
+
 void ScriptedDialogService::AnswerNextDialog(int result) {
   OnNextDialog([result](CWnd* dialog) { dialog->EndModalLoop(result); });
 }
 
 bool ScriptedDialogService::HasUnusedScript() const {
-  return !m_boxScripts.empty() || !m_popupScripts.empty() || !m_dialogScripts.empty();
+  return !m_boxScripts.empty() || !m_popupScripts.empty() || !m_dialogScripts.empty() ||
+         !m_commonScripts.empty();
 }
 
 void ScriptedDialogService::Reset() {
   m_boxScripts.clear();
   m_popupScripts.clear();
   m_dialogScripts.clear();
+  m_commonScripts.clear();
+  m_commonDialogs.clear();
   m_boxes.clear();
   m_popups.clear();
   m_failures.clear();
@@ -157,6 +218,31 @@ UINT ScriptedDialogService::TrackPopupMenu(const PopupMenuRequest& request) {
   m_popups.push_back(record);
   PumpQueued();
   return record.chosen;
+}
+
+bool ScriptedDialogService::CommonDialog(const CommonDialogRequest& request,
+                                         CommonDialogAnswer& answer) {
+  static const char* const kNames[] = {"file open", "file save", "folder",     "font",
+                                       "colour",    "print",     "print setup"};
+  const unsigned bit = 1u << static_cast<unsigned>(request.kind);
+  bool accepted = false;
+  if (m_commonScripts.empty()) {
+    m_failures.push_back(CString("unscripted ") + kNames[static_cast<int>(request.kind)] +
+                         " dialog");
+  } else if (!(m_commonScripts.front().kinds & bit)) {
+    m_failures.push_back(CString("a ") + kNames[static_cast<int>(request.kind)] +
+                         " dialog came where the script answers another kind");
+    m_commonScripts.pop_front();
+  } else {
+    CommonDialogAction action = std::move(m_commonScripts.front().action);
+    m_commonScripts.pop_front();
+    CommonDialogAnswer scripted = answer;
+    accepted = action && action(request, scripted);
+    if (accepted) answer = scripted;
+  }
+  m_commonDialogs.push_back({request, accepted});
+  PumpQueued();
+  return accepted;
 }
 
 void ScriptedDialogService::OnModalLoopStarted(HWND dialog) {

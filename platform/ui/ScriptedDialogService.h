@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,10 @@ class ScriptedDialogService : public DialogService {
     UINT style = 0;
     int answer = 0;
     bool scripted = false;
+  };
+  struct CommonDialogRecord {
+    CommonDialogRequest request;
+    bool accepted = false;
   };
   struct PopupRecord {
     HMENU menu = nullptr;
@@ -43,6 +48,17 @@ class ScriptedDialogService : public DialogService {
   void OnNextDialog(DialogAction action);
   // The next modal dialog is ended with `result` as soon as its run starts.
   void AnswerNextDialog(int result);
+  // The next common dialog of a kind is answered by `action` (true accepts). The helpers below
+  // answer with a value; a file answer serves an open or a save, a print answer print setup too.
+  using CommonDialogAction = std::function<bool(const CommonDialogRequest&, CommonDialogAnswer&)>;
+  void OnNextCommonDialog(CommonDialogKind kind, CommonDialogAction action);
+  void AnswerNextFileDialog(const CString& path, int filterIndex = 0);
+  void AnswerNextFolderDialog(const CString& folder);
+  // `pointSize` (tenths) replaces the height when given.
+  void AnswerNextFontDialog(const LOGFONT& font, int pointSize = 0);
+  void AnswerNextColorDialog(COLORREF color);
+  void AnswerNextPrintDialog(const PrintChoice& choice);
+  void CancelNextCommonDialog();
   // The answer unscripted boxes get; 0 (the default) means the box's default button.
   void SetUnscriptedBoxAnswer(int answer) { m_unscriptedAnswer = answer; }
   // Serve the messages already queued before answering (reproduces the re-entrancy of a real
@@ -52,6 +68,7 @@ class ScriptedDialogService : public DialogService {
   const std::vector<BoxRecord>& Boxes() const { return m_boxes; }
   const std::vector<PopupRecord>& Popups() const { return m_popups; }
   int DialogsRun() const { return m_dialogsRun; }
+  const std::vector<CommonDialogRecord>& CommonDialogs() const { return m_commonDialogs; }
   // Questions that had no script, scripts that did not match, and dialogs left open.
   const std::vector<CString>& Failures() const { return m_failures; }
   bool HasUnusedScript() const;
@@ -61,6 +78,7 @@ class ScriptedDialogService : public DialogService {
   int MessageBox(const MessageBoxRequest& request) override;
   UINT TrackPopupMenu(const PopupMenuRequest& request) override;
   void OnModalLoopStarted(HWND dialog) override;
+  bool CommonDialog(const CommonDialogRequest& request, CommonDialogAnswer& answer) override;
 
   // The default button of a box style (what Enter presses).
   static int DefaultButton(UINT style);
@@ -71,6 +89,11 @@ class ScriptedDialogService : public DialogService {
     CString textContains;
     bool remember = false;
   };
+  struct CommonScript {
+    unsigned kinds = 0;  // bits by CommonDialogKind
+    CommonDialogAction action;
+  };
+  void PushCommon(std::initializer_list<CommonDialogKind> kinds, CommonDialogAction action);
   class Helper;
   void PumpQueued();
   void RunDialogStep(HWND dialog);
@@ -78,6 +101,8 @@ class ScriptedDialogService : public DialogService {
   std::deque<BoxScript> m_boxScripts;
   std::deque<UINT> m_popupScripts;
   std::deque<DialogAction> m_dialogScripts;
+  std::deque<CommonScript> m_commonScripts;
+  std::vector<CommonDialogRecord> m_commonDialogs;
   std::vector<BoxRecord> m_boxes;
   std::vector<PopupRecord> m_popups;
   std::vector<CString> m_failures;

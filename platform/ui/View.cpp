@@ -1,9 +1,13 @@
 #include "platform/ui/View.h"
 
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/ControlSupport.h"
 #include "platform/ui/CreateContext.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/PaintDC.h"
+#include "platform/ui/PrintInfo.h"
 #include "platform/ui/WindowClass.h"
 
 IMPLEMENT_DYNCREATE(CView, CWnd)
@@ -54,7 +58,75 @@ void CView::OnPaint() {
 }
 
 void CView::OnDraw(CDC*) {}
-void CView::OnPrepareDC(CDC*, CPrintInfo*) {}
+void CView::OnPrepareDC(CDC*, CPrintInfo* info) {
+  if (info && info->GetMaxPage() == 0xFFFF && info->m_nCurPage > 1)
+    info->m_bContinuePrinting = FALSE;
+}
+
+// --- Printing ---
+
+BOOL CView::OnPreparePrinting(CPrintInfo* info) { return DoPreparePrinting(info); }
+void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+void CView::OnPrint(CDC* dc, CPrintInfo*) { OnDraw(dc); }
+void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
+
+BOOL CView::DoPreparePrinting(CPrintInfo* info) {
+  if (!info) return FALSE;
+  if (info->m_bDirect || info->m_bPreview) return info->m_pPD->GetDefaults();
+  CPrintDialog& dialog = *info->m_pPD;
+  dialog.m_pParentWnd = this;
+  // The dialog starts on the pages there are.
+  dialog.m_pd.nFromPage = static_cast<WORD>(info->GetMinPage());
+  dialog.m_pd.nToPage = static_cast<WORD>(info->GetMaxPage());
+  return dialog.DoModal() == IDOK ? TRUE : FALSE;
+}
+
+void CView::OnFilePrint() {
+  const MSG* msg = GetCurrentMessage();
+  const bool direct =
+      msg && msg->message == WM_COMMAND && LOWORD(msg->wParam) == ID_FILE_PRINT_DIRECT;
+  RunPrintLoop(direct, false);
+}
+
+void CView::OnFilePrintPreview() { RunPrintLoop(true, true); }
+
+void CView::RunPrintLoop(bool direct, bool preview) {
+  CPrintInfo info;
+  info.m_bDirect = direct ? TRUE : FALSE;
+  info.m_bPreview = preview ? TRUE : FALSE;
+  // The print dialog pumps: the view may go while it is up.
+  CWndGuard guard(this);
+  if (!OnPreparePrinting(&info) || !guard.IsAlive()) return;
+  CDC dc;
+  if (!dc.CreatePrinterDC(info.m_pPD->GetDeviceName(), info.m_pPD->GetCopies(), preview)) return;
+  OnBeginPrinting(&dc, &info);
+  // The document is named after the application, cut to the 31 bytes a spooler name holds.
+  CString title = LoadResText(0xE000);
+  if (title.IsEmpty()) GetWindowText(title);
+  if (title.GetLength() > 31)
+    title = CString(title.Str().substr(0, CharBoundaryAt(title.Str(), 31)));
+  if (dc.StartDoc(title) == SP_ERROR) {
+    OnEndPrinting(&dc, &info);
+    return;
+  }
+  const UINT last = info.GetToPage();
+  for (info.m_nCurPage = info.GetFromPage(); info.m_nCurPage <= last && info.m_bContinuePrinting;
+       ++info.m_nCurPage) {
+    OnPrepareDC(&dc, &info);
+    if (!info.m_bContinuePrinting) break;
+    dc.StartPage();
+    info.m_rectDraw.SetRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
+    dc.DPtoLP(&info.m_rectDraw);
+    OnPrint(&dc, &info);
+    if (!guard.IsAlive()) {
+      dc.AbortDoc();
+      return;
+    }
+    dc.EndPage();
+  }
+  OnEndPrinting(&dc, &info);
+  dc.EndDoc();
+}
 
 void CView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
 

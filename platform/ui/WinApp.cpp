@@ -11,6 +11,7 @@
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/GdiTable.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PrintDialog.h"
 #include "platform/ui/SysMetrics.h"
 #include "platform/ui/WindowManager.h"
 
@@ -125,6 +126,11 @@ CDocTemplate* CWinApp::FindTemplate(UINT resourceId) const {
 
 void CWinApp::OnFileNew() {
   if (!m_templates.empty()) m_templates.front()->OpenDocumentFile(nullptr);
+}
+
+void CWinApp::OnFilePrintSetup() {
+  CPrintDialog dialog(TRUE, PD_ALLPAGES, m_pMainWnd);
+  if (dialog.DoModal() == IDOK) GetPrintService().SetDefaultPrinter(dialog.GetDeviceName());
 }
 
 void CWinApp::CloseAllDocuments(BOOL endSession) {

@@ -54,6 +54,8 @@ class CWinApp : public CCmdTarget {
   CDocTemplate* FindTemplate(UINT resourceId) const;
   // The first template's new document (the main frame of a program).
   virtual void OnFileNew();
+  // Print setup (ID_FILE_PRINT_SETUP): the printer chosen becomes the default one.
+  void OnFilePrintSetup();
   virtual void CloseAllDocuments(BOOL endSession);
   virtual BOOL SaveAllModified();
 

@@ -23,6 +23,8 @@
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/ListViewControl.h"
 #include "platform/ui/ProgressCtrl.h"
+#include "platform/ui/RichEditControl.h"
+#include "platform/ui/RichEditCtrl.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/SmallControls.h"
 #include "platform/ui/SpinButtonCtrl.h"
@@ -69,9 +71,9 @@ struct Registry {
         {"SysDateTimePick32", CS_DBLCLKS, DateTimeControlProc, MakeWrapper<CDateTimeCtrl>},
         {"SysIPAddress32", CS_DBLCLKS, IPAddressControlProc, MakeWrapper<CIPAddressCtrl>},
         {"msctls_hotkey32", 0, HotKeyControlProc, MakeWrapper<CHotKeyCtrl>},
-        {"RichEdit20A", CS_DBLCLKS},
-        {"RichEdit20W", CS_DBLCLKS},
-        {"RICHEDIT50W", CS_DBLCLKS},
+        {"RichEdit20A", CS_DBLCLKS, RichEditControlProc, MakeWrapper<CRichEditCtrl>},
+        {"RichEdit20W", CS_DBLCLKS, RichEditControlProc, MakeWrapper<CRichEditCtrl>},
+        {"RICHEDIT50W", CS_DBLCLKS, RichEditControlProc, MakeWrapper<CRichEditCtrl>},
         {"msctls_progress32", 0, ProgressControlProc, MakeWrapper<CProgressCtrl>},
         {"msctls_statusbar32", CS_DBLCLKS, StatusBarControlProc, MakeWrapper<CStatusBarCtrl>},
         {"ToolbarWindow32", CS_DBLCLKS, ToolBarControlProc, MakeWrapper<CToolBarCtrl>},
@@ -123,10 +125,28 @@ BOOL RegisterClass(const WNDCLASS* wc) {
   return TRUE;
 }
 
+namespace {
+
+// Whether a live window is of the class (its state points at it).
+bool ClassInUse(const WindowClass* cls) {
+  WindowManager& wm = WindowManager::Get();
+  std::vector<HWND> pending = wm.TopLevelWindows();
+  while (!pending.empty()) {
+    const HWND h = pending.back();
+    pending.pop_back();
+    if (const WindowState* s = wm.Find(h); s && s->wndClass == cls) return true;
+    for (HWND child : wm.Children(h)) pending.push_back(child);
+  }
+  return false;
+}
+
+}  // namespace
+
 BOOL UnregisterClass(const char* name) {
   auto& classes = GetRegistry().classes;
   for (auto it = classes.begin(); it != classes.end(); ++it) {
     if ((*it)->name.CompareNoCase(name ? name : "") == 0) {
+      if (ClassInUse(it->get())) return FALSE;
       classes.erase(it);
       return TRUE;
     }

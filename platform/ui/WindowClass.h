@@ -48,6 +48,7 @@ constexpr const char* kControlBarClassName = "OrvControlBar";
 
 // FALSE when the name is taken or missing.
 BOOL RegisterClass(const WNDCLASS* wc);
+// FALSE for an unknown class, and while windows of the class live (they keep using it).
 BOOL UnregisterClass(const char* name);
 const WindowClass* FindWindowClass(const char* name);
 BOOL GetClassInfo(const char* name, WNDCLASS* wc);

@@ -17,6 +17,7 @@
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/MessageMap.h"
 #include "platform/ui/ProgressCtrl.h"
+#include "platform/ui/RichEditCtrl.h"
 #include "platform/ui/ScrollBar.h"
 #include "platform/ui/SpinButtonCtrl.h"
 #include "platform/ui/Static.h"
@@ -192,6 +193,7 @@ TEST_F(Dialogs, ControlsWithoutAnObjectOfTheirOwnAreReachedThroughWrappersOfThei
       {"msctls_statusbar32", RUNTIME_CLASS(CStatusBarCtrl)},
       {"ToolbarWindow32", RUNTIME_CLASS(CToolBarCtrl)},
       {"tooltips_class32", RUNTIME_CLASS(CToolTipCtrl)},
+      {"RichEdit20A", RUNTIME_CLASS(CRichEditCtrl)},
       {kWndClassName, RUNTIME_CLASS(CWnd)},
   };
   UINT id = 2000;

@@ -137,13 +137,14 @@ TEST_F(WindowCore, DestroyTellsParentsFirstAndFinishesChildrenFirst) {
   HWND b = WindowManager::Get().Create(
       {nullptr, top.m_hWnd, 3, 10, 10, 0, 0, WS_CHILD, "b", "RecordingTest", 0}, nullptr);
   ASSERT_TRUE(a && a1 && b);
+  EXPECT_FALSE(UnregisterClass("RecordingTest")) << "windows of the class still live";
   top.DestroyWindow();
   EXPECT_EQ(g_log, (std::vector<std::string>{"destroy top", "destroy a", "destroy a1", "destroy b",
                                              "ncdestroy b", "ncdestroy a1", "ncdestroy a",
                                              "ncdestroy top"}));
   EXPECT_FALSE(IsWindow(a1));
   EXPECT_EQ(top.m_hWnd, nullptr) << "the wrapper is detached";
-  UnregisterClass("RecordingTest");
+  EXPECT_TRUE(UnregisterClass("RecordingTest"));
 }
 
 TEST_F(WindowCore, CreateAnsweredMinusOneFailsAndLeavesNoWindow) {

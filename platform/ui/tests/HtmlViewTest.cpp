@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/ui/HtmlText.h"
+#include "platform/ui/HtmlView.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/tests/ControlsTest.h"
+
+namespace {
+
+TEST(HtmlAsText, KeepsTheWordsAndDropsWhatCouldRun) {
+  struct Case {
+    const char* html;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"<p>Fed holds <b>rates</b></p><p>Markets&nbsp;calm</p>", "Fed holds rates\r\nMarkets calm"},
+      {"a<script>alert('x')</script>b<style>p{}</style>c", "abc"},
+      {"<!-- note -->x &lt;y&gt; &amp; &#65;&#x42; &bogus; z", "x <y> & AB &bogus; z"},
+      {"1 < 2 and   3\n\n\t> 2", "1 < 2 and 3 > 2"},
+      {"line<br>next<BR/>last", "line\r\nnext\r\nlast"},
+      {"<ul><li>one</li><li>two</li></ul>", "one\r\ntwo"},
+      {"caf\xC3\xA9 &#233;", "caf\xC3\xA9 \xC3\xA9"},
+      {"<a href='x", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.html);
+    EXPECT_EQ(HtmlToText(c.html).text, c.text);
+  }
+}
+
+TEST(HtmlAsText, OnlyWebLinksStayLinks) {
+  const HtmlText page = HtmlToText(
+      "<p>Read</p><a href=\"https://news.example.com/1\">the story</a> or "
+      "<a href='javascript:steal()'>this</a> <A HREF=http://example.com/2>there</A>");
+  EXPECT_EQ(page.text, "Read\r\nthe story or this there");
+  ASSERT_EQ(page.links.size(), 2u);
+  EXPECT_EQ(page.links[0].href, "https://news.example.com/1");
+  EXPECT_EQ(page.links[0].first, 5) << "the line break counts as one character";
+  EXPECT_EQ(page.links[0].last, 14);
+  EXPECT_EQ(page.links[1].href, "http://example.com/2");
+  EXPECT_EQ(page.links[1].last - page.links[1].first, 5);
+}
+
+class CFeedView : public CHtmlView {
+ public:
+  std::vector<CString> asked;
+  bool refuse = false;
+  void OnBeforeNavigate2(const CString& url, BOOL* cancel) override {
+    asked.push_back(url);
+    *cancel = refuse ? TRUE : FALSE;
+  }
+};
+
+using HtmlViews = ControlsTest;
+
+TEST_F(HtmlViews, ALocalPageShowsAsTextAndItsLinksOpenInTheBrowser) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() /
+      ("orv-temp-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".html");
+  std::ofstream(file) << "<html><head><title>t</title></head><body><h1>Feed</h1>"
+                         "<a href=\"https://rss.example.com/a\">First item</a></body></html>";
+  auto* view = new CFeedView;
+  ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200),
+                           &m_parent, 0xE900));
+  EXPECT_TRUE(view->Navigate2(("file://" + file.string()).c_str()));
+  std::filesystem::remove(file);
+  CString shown;
+  view->GetWindowText(shown);
+  EXPECT_EQ(shown, "Feed\r\nFirst item");
+  EXPECT_FALSE(view->Navigate2("https://rss.example.com/feed")) << "web pages are not fetched";
+  EXPECT_FALSE(view->Navigate2("/no/such/page.html"));
+
+  view->LoadFromString("<h1>Feed</h1><a href=\"https://rss.example.com/a\">First item</a>");
+  const auto link = m_screen->Screen(view)->Flatten().FindText("First item");
+  ASSERT_TRUE(link.has_value());
+  InjectClick(ClientToScreenPoint(view, link->rect.CenterPoint()));
+  EXPECT_EQ(view->asked, (std::vector<CString>{"https://rss.example.com/a"}));
+  ASSERT_EQ(m_screen->Shell().Requests().size(), 1u);
+  EXPECT_EQ(m_screen->Shell().Requests()[0].file, "https://rss.example.com/a");
+
+  view->refuse = true;
+  InjectClick(ClientToScreenPoint(view, link->rect.CenterPoint()));
+  EXPECT_EQ(view->asked.size(), 2u);
+  EXPECT_EQ(m_screen->Shell().Requests().size(), 1u) << "the view kept the link from the browser";
+}
+
+}  // namespace

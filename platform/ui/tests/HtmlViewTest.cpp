@@ -7,6 +7,7 @@
 #include "platform/ui/HtmlText.h"
 #include "platform/ui/HtmlView.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/XHyperLink.h"
 #include "platform/ui/tests/ControlsTest.h"
 
 namespace {
@@ -86,6 +87,33 @@ TEST_F(HtmlViews, ALocalPageShowsAsTextAndItsLinksOpenInTheBrowser) {
   InjectClick(ClientToScreenPoint(view, link->rect.CenterPoint()));
   EXPECT_EQ(view->asked.size(), 2u);
   EXPECT_EQ(m_screen->Shell().Requests().size(), 1u) << "the view kept the link from the browser";
+}
+
+using HyperLinks = ControlsTest;
+
+TEST_F(HyperLinks, AClickOpensTheAddressAndShowsItVisited) {
+  CXHyperLink link;
+  ASSERT_TRUE(link.Create("www.example.com", WS_CHILD | WS_VISIBLE, CRect(10, 10, 160, 30),
+                          &m_parent, 1400));
+  link.SetURL("https://www.example.com/about");
+  const auto drawn = m_screen->Screen(&link)->FindText("www.example.com");
+  ASSERT_TRUE(drawn.has_value());
+  EXPECT_TRUE(drawn->font.underline);
+  EXPECT_EQ(drawn->textColor, CXHyperLink::kLinkColour);
+
+  InjectClick(ClientToScreenPoint(&link, CPoint(20, 10)));
+  ASSERT_EQ(m_screen->Shell().Requests().size(), 1u);
+  EXPECT_EQ(m_screen->Shell().Requests()[0].file, "https://www.example.com/about");
+  EXPECT_TRUE(link.GetVisited());
+  EXPECT_EQ(m_screen->Screen(&link)->FindText("www.example.com")->textColor,
+            CXHyperLink::kVisitedColour);
+
+  // An address the shell refuses opens nothing and leaves the link unvisited.
+  link.SetVisited(FALSE);
+  link.SetURL("file:///etc/passwd");
+  InjectClick(ClientToScreenPoint(&link, CPoint(20, 10)));
+  EXPECT_EQ(m_screen->Shell().Requests().size(), 1u);
+  EXPECT_FALSE(link.GetVisited());
 }
 
 }  // namespace

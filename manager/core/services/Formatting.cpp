@@ -364,7 +364,12 @@ int CFormatting::HalfQuantity(int quantity, bool roundLots) const {
 }
 
 int CFormatting::PercentOfQuantity(int quantity, double percent) const {
-  const double part = percent / 100.0 * std::llabs(static_cast<long long>(quantity));
+  const double whole = static_cast<double>(std::llabs(static_cast<long long>(quantity)));
+  double part = percent / 100.0 * whole;
+  // The percentage comes from the user's keys: one that is no number or asks for more than the
+  // whole quantity must not reach the integer conversion.
+  if (!(part > 0)) part = 0;
+  if (part > whole) part = whole;
   return PartOfQuantity(quantity, static_cast<std::int64_t>(part), Host().GetOptions().RoundUp);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "manager/core/services/Formatting.h"
 #include "manager/core/services/tests/ServicesTestSupport.h"
 #include "msglib/orders/OrderUpdateItem.h"
@@ -136,6 +138,8 @@ TEST_F(Formatting, HalfQuarterAndPercentQuantities) {
   host.options.RoundUp = true;
   EXPECT_EQ(formatting.PercentOfQuantity(1000, 25), 300);
   EXPECT_EQ(formatting.PercentOfQuantity(1000, 150), 1000);
+  EXPECT_EQ(formatting.PercentOfQuantity(150, 1e300), 150);
+  EXPECT_EQ(formatting.PercentOfQuantity(1000, std::nan("")), 0);
 }
 
 TEST_F(Formatting, RoundingToDecimalsIsHalfUp) {

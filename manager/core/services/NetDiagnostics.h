@@ -48,6 +48,10 @@ class CNetDiagnostics : public virtual CServiceBase {
   // Waits for the current run, and the runs asked for meanwhile, to end.
   void WaitForTraceRun();
 
+ protected:
+  // A run still tracing ends before its host changes or goes.
+  void OnServiceHostChanging() override { StopTraceRoute(); }
+
  private:
   void TraceRouteThreadProc();
   CString TraceOne(CRouteProber& prober, const CString& address);

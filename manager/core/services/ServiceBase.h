@@ -12,10 +12,17 @@ class CServiceBase {
   virtual ~CServiceBase() = default;
 
   // Borrowed; null stands for no session (defaults, no records, nothing sent).
-  void SetServiceHost(CServiceHost* host) { m_serviceHost = host; }
+  void SetServiceHost(CServiceHost* host) {
+    OnServiceHostChanging();
+    m_serviceHost = host;
+  }
   CServiceHost* GetServiceHost() const { return m_serviceHost; }
 
  protected:
+  // Work that reaches the host from a thread of its own ends here, before the host changes or
+  // goes (the session drops its host while it is being destroyed).
+  virtual void OnServiceHostChanging() {}
+
   const CServiceHost& Host() const { return m_serviceHost ? *m_serviceHost : NoSession(); }
   CServiceHost& Host() { return m_serviceHost ? *m_serviceHost : NoSession(); }
 

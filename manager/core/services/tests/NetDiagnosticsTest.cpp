@@ -195,6 +195,21 @@ TEST_F(NetDiagnostics, ClosingStopsARunThatIsStillTracing) {
   EXPECT_EQ(host.posts.load(), 0);
 }
 
+TEST_F(NetDiagnostics, ARunStillTracingEndsBeforeTheSessionDropsItsHost) {
+  CNetDiagnostics diagnosticsInRun;
+  auto owned = std::make_unique<ScriptedNetwork>();
+  ScriptedNetwork& held = *owned;
+  held.Hold();
+  diagnosticsInRun.SetServiceHost(&host);
+  diagnosticsInRun.SetRouteProber(std::move(owned));
+  host.links = {{"main", "10.0.0.7"}};
+  diagnosticsInRun.StartTraceRoute();
+  held.WaitUntilBlocked();
+  diagnosticsInRun.SetServiceHost(nullptr);
+  EXPECT_FALSE(diagnosticsInRun.IsTraceRunning());
+  EXPECT_EQ(host.posts.load(), 0);
+}
+
 TEST_F(NetDiagnostics, WithoutIcmpTheRunReportsThatItCannotPing) {
   network->open = false;
   host.links = {{"main", "10.0.0.1"}};

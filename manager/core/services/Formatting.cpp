@@ -347,7 +347,9 @@ double CFormatting::TextToDouble(const CString& text) {
   CString plain = text;
   const CString currency = LoadResText(kCurrencySign);
   if (!currency.IsEmpty()) plain.Replace(currency, "");
-  plain.Remove(GetDisplaySeparators().thousands);
+  // A thousands separator that is also the decimal sign would turn 1234,5 into 12345.
+  const DisplaySeparators& separators = GetDisplaySeparators();
+  if (separators.thousands != separators.decimal) plain.Remove(separators.thousands);
   return OrvAtof(ToCNumber(plain));
 }
 

@@ -90,6 +90,9 @@ TEST_F(Formatting, NumbersTakeTheUsersSeparators) {
   EXPECT_EQ(formatting.FormatPriceEx(2.0, 0), "2");
   EXPECT_DOUBLE_EQ(CFormatting::TextToDouble("$1.234,5"), 1234.5);
   EXPECT_DOUBLE_EQ(formatting.ParsePriceText("12,25", nullptr, nullptr), 12.25);
+  // Where the user's grouping sign could not be had, it may fall back onto the decimal sign.
+  SetDisplaySeparators({',', ','});
+  EXPECT_DOUBLE_EQ(CFormatting::TextToDouble("1234,5"), 1234.5);
 }
 
 TEST_F(Formatting, QuantitiesAreGroupedAndCutToThousands) {

@@ -519,13 +519,14 @@ int CCodeTexts::HotkeyTextToAction(const CString& text) {
 
 CString CCodeTexts::SetLetterInList(const CString& list, char letter, bool add) {
   CString result = list;
-  if (add) {
-    if (result.Find(letter) < 0) {
+  // No letter: nothing to add or remove (a NUL inside the text would cut it short on the wire).
+  if (letter != 0) {
+    if (!add) {
+      result.Remove(letter);
+    } else if (result.Find(letter) < 0) {
       result += ' ';
       result += letter;
     }
-  } else {
-    result.Remove(letter);
   }
   result.Trim(' ');
   return result;

@@ -229,6 +229,7 @@ TEST_F(CodeTexts, LetterListsKeepEachLetterOnce) {
   EXPECT_EQ(CCodeTexts::SetLetterInList(" B S ", 'S', true), "B S");
   EXPECT_EQ(CCodeTexts::SetLetterInList("S B S", 'S', false), "B");
   EXPECT_EQ(CCodeTexts::SetLetterInList("B", 'B', false), "");
+  EXPECT_EQ(CCodeTexts::SetLetterInList(" B ", 0, true), "B");
 }
 
 TEST_F(CodeTexts, TextListsSortByUtf16CodeUnits) {

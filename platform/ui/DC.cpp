@@ -197,6 +197,7 @@ BOOL CDC::CreatePrinterDC(const CString& printerName, int copies, bool preview) 
   m_record.reset();
   m_copies = copies > 0 ? copies : 1;
   m_preview = preview;
+  m_printSource = nullptr;
   return TRUE;
 }
 
@@ -212,6 +213,7 @@ int CDC::StartDoc(const char* docName) {
   m_document->printer = m_printer;
   m_document->copies = m_copies;
   m_document->preview = m_preview;
+  m_document->source = m_printSource;
   return ++jobs;
 }
 

@@ -210,6 +210,8 @@ class CDC : public CObject {
   // Drops the document: the print service gets it marked aborted, with the pages done so far.
   int AbortDoc();
   BOOL IsPrinting() const { return m_bPrinting; }
+  // The view whose document this DC prints (named in the documents it hands on).
+  void SetPrintSource(HWND view) { m_printSource = view; }
   BOOL m_bPrinting = FALSE;
 
   // --- Objects ---
@@ -386,6 +388,7 @@ class CDC : public CObject {
   DisplayList m_discard;
   PrinterInfo m_printer;
   int m_copies = 1;
+  HWND m_printSource = nullptr;
   bool m_preview = false;
   std::unique_ptr<PrintedDocument> m_document;
 };

@@ -1,5 +1,8 @@
 #include "platform/ui/PrintService.h"
 
+#include "platform/loop/Messaging.h"
+#include "platform/ui/Messages.h"
+
 namespace {
 PrintService* g_installed = nullptr;
 }  // namespace
@@ -19,6 +22,12 @@ PrinterInfo FindPrinter(const CString& name) {
     }
   }
   return service.DefaultPrinter();
+}
+
+BOOL PrintPreviewed(const PrintedDocument& preview) {
+  if (!preview.source || !IsWindow(preview.source)) return FALSE;
+  ::SendMessage(preview.source, WM_COMMAND, ID_FILE_PRINT, 0);
+  return TRUE;
 }
 
 RecordingPrintService::RecordingPrintService() : m_printers{PrinterInfo{}} {}

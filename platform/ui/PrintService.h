@@ -9,6 +9,7 @@
 
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
+#include "platform/loop/Handle.h"
 #include "platform/ui/DisplayList.h"
 
 struct PrinterInfo {
@@ -27,6 +28,7 @@ struct PrintedDocument {
   // are kept for inspection but were never printed.
   bool aborted = false;
   std::vector<std::shared_ptr<const DisplayList>> pages;
+  HWND source = nullptr;  // the view that printed it, when a view did
 };
 
 class PrintService {
@@ -46,6 +48,9 @@ PrintService& GetPrintService();
 void SetPrintService(PrintService* service);
 // The printer of that name; the default printer for an empty or unknown name.
 PrinterInfo FindPrinter(const CString& name);
+// The Print button of a preview: the view that made it prints, with its print dialog. FALSE
+// when the view has gone or the document came from no view.
+BOOL PrintPreviewed(const PrintedDocument& preview);
 
 // Keeps every document for inspection. Starts with one printer, "Printer" at 600 dpi.
 class RecordingPrintService : public PrintService {

@@ -99,6 +99,7 @@ void CView::RunPrintLoop(bool direct, bool preview) {
   if (!OnPreparePrinting(&info) || !guard.IsAlive()) return;
   CDC dc;
   if (!dc.CreatePrinterDC(info.m_pPD->GetDeviceName(), info.m_pPD->GetCopies(), preview)) return;
+  dc.SetPrintSource(m_hWnd);
   OnBeginPrinting(&dc, &info);
   // The document is named after the application, cut to the 31 bytes a spooler name holds.
   CString title = LoadResText(0xE000);

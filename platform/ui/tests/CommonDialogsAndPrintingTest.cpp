@@ -18,6 +18,7 @@
 #include "platform/ui/ProgressWnd.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/View.h"
+#include "platform/ui/WinApp.h"
 #include "platform/ui/tests/ControlsTest.h"
 
 namespace {
@@ -285,7 +286,27 @@ TEST_F(Printing, TheDialogDecidesWhatPrintsAndCancelPrintsNothing) {
   EXPECT_FALSE(documents[2].preview);
   EXPECT_TRUE(documents[3].preview);
   EXPECT_EQ(m_screen->Printer().Printed().size(), 3u);
+
+  // The preview's Print button prints from its view, through the print dialog.
+  const PrintedDocument preview = documents[3];
+  EXPECT_EQ(preview.source, m_view->GetSafeHwnd());
+  dialogs.AnswerNextPrintDialog(PrintChoice{});
+  EXPECT_TRUE(PrintPreviewed(preview));
+  EXPECT_EQ(m_screen->Printer().Printed().size(), 4u);
   EXPECT_TRUE(dialogs.Failures().empty());
+}
+
+TEST_F(Printing, PrintSetupChoosesThePrinterThatDirectPrintingUses) {
+  CWinApp app("Rudorar");
+  app.m_pMainWnd = &m_parent;
+  PrintChoice laser;
+  laser.printer = "Laser";
+  m_screen->Dialogs().AnswerNextPrintDialog(laser);
+  app.OnFilePrintSetup();
+  EXPECT_EQ(m_screen->Dialogs().CommonDialogs().back().request.kind, CommonDialogKind::kPrintSetup);
+  Command(ID_FILE_PRINT_DIRECT);
+  ASSERT_EQ(m_screen->Printer().Printed().size(), 1u);
+  EXPECT_EQ(m_screen->Printer().Printed()[0]->printer.name, "Laser");
 }
 
 TEST_F(Printing, AViewThatGoesWhileThePrintDialogIsUpPrintsNothing) {

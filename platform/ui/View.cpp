@@ -94,13 +94,14 @@ void CView::RunPrintLoop(bool direct, bool preview) {
   CPrintInfo info;
   info.m_bDirect = direct ? TRUE : FALSE;
   info.m_bPreview = preview ? TRUE : FALSE;
-  // The print dialog pumps: the view may go while it is up.
+  // The print dialog pumps, and so may the view's own hooks: the view may go meanwhile.
   CWndGuard guard(this);
   if (!OnPreparePrinting(&info) || !guard.IsAlive()) return;
   CDC dc;
   if (!dc.CreatePrinterDC(info.m_pPD->GetDeviceName(), info.m_pPD->GetCopies(), preview)) return;
   dc.SetPrintSource(m_hWnd);
   OnBeginPrinting(&dc, &info);
+  if (!guard.IsAlive()) return;
   // The document is named after the application, cut to the 31 bytes a spooler name holds.
   CString title = LoadResText(0xE000);
   if (title.IsEmpty()) GetWindowText(title);
@@ -114,6 +115,10 @@ void CView::RunPrintLoop(bool direct, bool preview) {
   for (info.m_nCurPage = info.GetFromPage(); info.m_nCurPage <= last && info.m_bContinuePrinting;
        ++info.m_nCurPage) {
     OnPrepareDC(&dc, &info);
+    if (!guard.IsAlive()) {
+      dc.AbortDoc();
+      return;
+    }
     if (!info.m_bContinuePrinting) break;
     dc.StartPage();
     info.m_rectDraw.SetRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));

@@ -112,6 +112,17 @@ TEST_F(DataFiles, DamagedFileLoadsItsGoodLinesAndIsKeptBeforeItIsRewritten) {
   EXPECT_EQ(ReadBytes("$OrvSymInfo.dat"), Utf16File({"1=IBM~2=500~", "1=MSFT~2=100~"}));
 }
 
+TEST_F(DataFiles, UnreadableFileIsReportedAndKeptWhenTheStoreIsSaved) {
+  const std::string bigEndian = std::string("\xFE\xFF\0" "1\0=\0I\0B\0M", 12);
+  WriteBytes("$OrvSymInfo.dat", bigEndian);
+  auto cache = NewCache();
+  cache->LoadSymInfo();
+  EXPECT_EQ(cache->GetSymInfoCount(), 0);
+  EXPECT_FALSE(host.log.empty());
+  EXPECT_TRUE(cache->SaveSymInfo());
+  EXPECT_EQ(ReadBytes("$OrvSymInfo.dat.bad"), bigEndian);
+}
+
 TEST_F(DataFiles, FileNeverReadIsNeverWrittenOver) {
   WriteBytes("$OrvSymInfo.dat", Utf16File({"1=IBM~2=500~"}));
   NewCache().reset();

@@ -6,6 +6,7 @@
 #include "msglib/admin/StationConfigMsg.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/LoginMsg.h"
+#include "msglib/marketdata/RegistrationMsgs.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderTradeListMsgs.h"
 #include "msglib/orders/OrderUpdateMsg.h"
@@ -68,6 +69,7 @@ void COrderServer::Drop(CDataSocket* connection) {
 
 void COrderServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
   std::unique_ptr<CBaseMsg> owned(received);
+  ++m_receivedCount;
   auto it = m_clients.find(connection);
   if (it == m_clients.end()) return;
   CServerSession& session = *it->second;
@@ -104,6 +106,15 @@ void COrderServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
     case MsgTypes::AcctRqstMsg:
       OnAcctList(session, received);
       return;
+    case MsgTypes::RegisterMsg: {
+      CRegisterMsg reg(received);
+      if (!reg.OrvDecode(reg.GetRawMsg())) return;
+      SRegistration& kept = m_registrations.emplace_back();
+      kept.registering = reg.Registering;
+      kept.objects = reg.GetObjects();
+      for (MsgTypes type : reg.GetMsgTypes()) kept.types.push_back(static_cast<int>(type));
+      return;
+    }
     default:
       return;
   }
@@ -304,13 +315,24 @@ void COrderServer::OnTradeList(CServerSession& session, CBaseMsg* received) {
 void COrderServer::OnAcctList(CServerSession& session, CBaseMsg* received) {
   CAcctRqstMsg request(received);
   if (!request.OrvDecode(request.GetRawMsg())) return;
-  // The test user has no accounts: a short first page ends the list, and the closing request
-  // gets its final answer.
+  // A page starts after the account the request names; a short page ends the list, and the
+  // closing request gets its final answer.
   CAcctRplyMsg reply;
   reply.GetDestFromSource(&request);
   reply.Station = session.user;
-  reply.RecordCnt = 250;
-  if (request.Flags & CAcctRqstMsg::kFlagClosing) reply.Flags = CAcctRqstMsg::kFlagClosing;
+  reply.LastAcct = request.LastAcct;
+  reply.RecordCnt = kAcctPageSize;
+  if (request.Flags & CAcctRqstMsg::kFlagClosing) {
+    reply.Flags = CAcctRqstMsg::kFlagClosing;
+  } else {
+    bool started = request.LastAcct.IsEmpty();
+    for (const CAcctItem& acct : m_accounts) {
+      if (started && reply.GetAcctCount() < kAcctPageSize) {
+        reply.Accts.push_back(std::make_unique<CAcctItem>(acct));
+      }
+      if (acct.Acct == request.LastAcct) started = true;
+    }
+  }
   session.Send(reply);
 }
 

@@ -3,8 +3,9 @@
 // login with the configured user and password and answers it as the station's session expects
 // (the accepted reply, then its identify message, which puts the connection into service, and
 // the station's configuration), refuses an unknown user or a wrong password, changes the
-// password of a logged-in session, answers the account list (empty), echoes pings (unless told
-// to fall silent) and ends a session on logout.
+// password of a logged-in session, answers the account list page by page (empty unless given
+// accounts), records the registrations it receives, echoes pings (unless told to fall silent)
+// and ends a session on logout.
 //
 // Given a server list it acts as a directory server instead: a good login is answered with the
 // list, from which the station picks its order and quote servers.
@@ -18,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "msglib/admin/AcctItem.h"
 #include "msglib/marketdata/LoginServerItem.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/TradeUpdateItem.h"
@@ -33,6 +35,15 @@ class CMsgLoop;
 
 class COrderServer {
  public:
+  // Accounts per page of the account list.
+  static constexpr int kAcctPageSize = 2;
+  // A registration (or its cancellation) as a client sent it.
+  struct SRegistration {
+    bool registering = true;
+    std::vector<CString> objects;
+    std::vector<int> types;
+  };
+
   COrderServer(CMsgLoop& loop, SSL_CTX* tls, const CString& user, const CString& password);
   ~COrderServer();
   COrderServer(const COrderServer&) = delete;
@@ -48,8 +59,13 @@ class COrderServer {
   void SetServerList(std::vector<CLoginServerItem> servers) { m_servers = std::move(servers); }
   // A silent server echoes no pings and so seems gone to its clients.
   void SetSilent(bool silent) { m_silent = silent; }
+  // The accounts of the account list, in the order given.
+  void SetAccounts(std::vector<CAcctItem> accounts) { m_accounts = std::move(accounts); }
+  const std::vector<SRegistration>& GetRegistrations() const { return m_registrations; }
   // What the clients sent: logins (with their LoginFlags) and logouts (with their reason).
   int GetLoginCount() const { return m_loginCount; }
+  // Messages received from all clients, of every type.
+  int GetReceivedCount() const { return m_receivedCount; }
   int GetLastLoginFlags() const { return m_lastLoginFlags; }
   int GetLogoutCount() const { return m_logoutCount; }
   int GetLastLogoutReason() const { return m_lastLogoutReason; }
@@ -79,7 +95,10 @@ class COrderServer {
   std::vector<std::unique_ptr<CTradeUpdateItem>> m_trades;
   int m_nextRecordId = 1;
   std::vector<CLoginServerItem> m_servers;
+  std::vector<CAcctItem> m_accounts;
+  std::vector<SRegistration> m_registrations;
   bool m_silent = false;
+  int m_receivedCount = 0;
   int m_loginCount = 0;
   int m_lastLoginFlags = 0;
   int m_logoutCount = 0;

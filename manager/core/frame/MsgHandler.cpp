@@ -1,15 +1,20 @@
 #include "manager/core/frame/MsgHandler.h"
 
+#include <map>
 #include <memory>
 
 #include "manager/core/session/Global.h"
 #include "manager/core/session/ServerPing.h"
 #include "manager/core/session/SocketData.h"
+#include "msglib/admin/AcctItem.h"
 #include "msglib/admin/AcctMsgs.h"
 #include "msglib/admin/StationConfigMsg.h"
+#include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/LoginMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
+#include "msglib/marketdata/SymItem.h"
+#include "msglib/marketdata/SymbolMsgs.h"
 #include "platform/res/ResourceModule.h"
 #include "socketlib/DataSocket.h"
 #include "socketlib/SocketThread.h"
@@ -27,6 +32,8 @@ constexpr UINT kTextAccessDenied2 = 6652;
 constexpr UINT kTextQuoteServerAvoided = 6653;
 constexpr UINT kTextMeasuring = 6656;
 constexpr int kNoticeKind = 143;
+// The market code every station may see.
+constexpr int kAnyMarketCode = 127;
 
 // Owns the typed message the factory made, unless it is the generic one itself.
 class CTypedMsg {
@@ -122,10 +129,28 @@ void CMsgHandler::OnQueuedMsg(CBaseMsg* msg, CSocketThread* connection) {
       break;
   }
   if (msg->DestThreadId != 0) {
-    m_global.RelayToLocalClient(msg);
+    if (m_global.RelayToLocalClient(msg).mainFrame) OnMainFrameReply(msg);
+  } else if (msg->MsgType == MsgTypes::QuoteMsg) {
+    ApplyQuote(static_cast<CQuoteMsg&>(*msg));
   } else {
     m_global.DistributeToSubscribers(msg, connection);
   }
+}
+
+void CMsgHandler::OnMainFrameReply(CBaseMsg* msg) {
+  if (msg->MsgType == MsgTypes::FuturesSymListRplyMsg) {
+    OnFuturesSymbolListReply(static_cast<CFuturesSymListRplyMsg&>(*msg));
+  }
+}
+
+void CMsgHandler::ApplyQuote(CQuoteMsg& quote) {
+  // The cache's record is merged first, so the windows read the new values from it.
+  CQuoteInfo* record = m_global.Cache.ApplyQuote(&quote);
+  if (quote.Level == 2 &&
+      (quote.MarketCode == kAnyMarketCode || m_global.HasMarketPermission(quote.MarketCode))) {
+    m_global.Cache.ApplyLevelTwoQuote(&quote);
+  }
+  m_global.DistributeToSubscribers(&quote, record);
 }
 
 void CMsgHandler::OnIdentify(CBaseMsg* msg, CDataSocket* connection) {
@@ -151,25 +176,50 @@ void CMsgHandler::OnStationConfig(CBaseMsg* msg) {
 }
 
 void CMsgHandler::OnAcctReply(CAcctRplyMsg& reply) {
-  if (reply.Flags & kAcctFinalAnswer) {
+  if (reply.EndsLoad()) {
     OnAccountsLoaded();
     return;
   }
-  const int count = reply.GetAcctCount();
-  if (reply.RecordCnt > 0 && count >= reply.RecordCnt) {
-    m_global.RequestAccounts(reply.LastAcct);
+  std::map<CString, std::unique_ptr<CAcctItem>>& accounts = m_global.Cache.GetAccounts();
+  if (reply.IsFirstPage()) {
+    // A new list: the old accounts' messages are cancelled before the accounts go.
+    m_global.RegisterAccountMsgs(false);
+    accounts.clear();
+  }
+  CString last = reply.LastAcct;
+  for (CAcctItem* acct = reply.GetFirstAcct(); acct; acct = reply.GetNextAcct()) {
+    if (acct->Acct.IsEmpty()) continue;
+    accounts[acct->Acct] = std::make_unique<CAcctItem>(*acct);
+    last = acct->Acct;
+  }
+  if (reply.RecordCnt > 0 && reply.GetAcctCount() >= reply.RecordCnt) {
+    m_global.RequestAccounts(last);
     return;
   }
-  OnAccountsLoaded();
+  m_global.Cache.AcctListComplete = true;
+  m_global.RequestAccountsEnd();
 }
 
 void CMsgHandler::OnAccountsLoaded() {
+  m_global.RegisterAccountMsgs(true);
   m_global.RequestPropDestList();
   m_global.RequestRiskList();
   m_global.RequestMarginTiers();
   m_global.RequestInterestRates();
   m_global.RequestCommissionList();
+  m_global.RequestFuturesSymbolLists();
+  m_global.AdjustMenusForRights();
   m_global.FrameHub.FinishStartup();
+}
+
+void CMsgHandler::OnFuturesSymbolListReply(CFuturesSymListRplyMsg& reply) {
+  for (const CString& sym : reply.Symbols) m_global.Cache.GetFuturesSymbols()[sym] = sym;
+  for (const auto& item : reply.SymItems) {
+    if (item && !item->Sym.IsEmpty()) {
+      m_global.Cache.GetFuturesRoots()[item->Sym] = std::make_unique<CSymItem>(*item);
+    }
+  }
+  m_global.OnFuturesSymbolListAnswered();
 }
 
 void CMsgHandler::OnQuoteRegister(CBaseMsg* msg, CSocketThread* connection) {
@@ -180,8 +230,12 @@ void CMsgHandler::OnQuoteRegister(CBaseMsg* msg, CSocketThread* connection) {
   m_global.WriteLog(line);
   for (const CString& object : reg.GetObjects()) m_global.AddQuoteRoute(object, connection);
   ++m_registeredQuoteServers;
-  if (m_global.IsQuoteStart() &&
-      m_registeredQuoteServers >= static_cast<int>(m_global.Settings.SocketInfoList.size())) {
+  if (m_global.IsQuoteStart()) {
+    if (m_registeredQuoteServers >= static_cast<int>(m_global.Settings.SocketInfoList.size())) {
+      m_global.FrameHub.RefreshAllWindows();
+    }
+  } else if (m_global.IsQuoteReconnect()) {
+    // A quote server came back: the windows ask it again for what they show.
     m_global.FrameHub.RefreshAllWindows();
   }
 }

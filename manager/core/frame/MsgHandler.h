@@ -10,8 +10,10 @@
 class CAcctRplyMsg;
 class CBaseMsg;
 class CDataSocket;
+class CFuturesSymListRplyMsg;
 class CGlobal;
 class CLoginMsg;
+class CQuoteMsg;
 class CSocketThread;
 
 class CMsgHandler {
@@ -35,15 +37,23 @@ class CMsgHandler {
   void ResetRegisteredQuoteServers() { m_registeredQuoteServers = 0; }
   bool IsStationConfigReceived() const { return m_stationConfigReceived; }
 
+  // The account list is complete: the station registers for its accounts' messages, asks for
+  // the lists that depend on them and finishes its start-up.
+  void OnAccountsLoaded();
+
  private:
   void OnMainMsg(CBaseMsg* msg, CDataSocket* connection);
   void OnQueuedMsg(CBaseMsg* msg, CSocketThread* connection);
   void OnIdentify(CBaseMsg* msg, CDataSocket* connection);
   void OnStationConfig(CBaseMsg* msg);
   void OnAcctReply(CAcctRplyMsg& reply);
-  void OnAccountsLoaded();
+  void OnFuturesSymbolListReply(CFuturesSymListRplyMsg& reply);
+  // A queued reply addressed to the main frame itself.
+  void OnMainFrameReply(CBaseMsg* msg);
   void OnQuoteRegister(CBaseMsg* msg, CSocketThread* connection);
   void OnQuoteGeneral(CBaseMsg* msg, CSocketThread* connection);
+  // A pushed quote: into the cache's records, then to its subscribers.
+  void ApplyQuote(CQuoteMsg& quote);
   void ForwardLocalRequest(CBaseMsg* msg, CDataSocket* connection);
 
   CGlobal& m_global;

@@ -11,6 +11,7 @@
 #include "msglib/marketdata/LoginMsg.h"
 #include "platform/loop/Messaging.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/WinApp.h"
 #include "socketlib/DataSocket.h"
@@ -70,6 +71,17 @@ constexpr SKeyword kKeywords[] = {
 };
 
 constexpr UINT kTextAppTitle = 3259;
+
+// The main menu's entries that follow the station's rights.
+constexpr int kRightsMenu = 4;
+constexpr UINT kCmdPortfolio = 33329;
+constexpr UINT kCmdBrazilFutures = 33359;
+constexpr UINT kTextPortfolio = 633;
+constexpr std::uint32_t kPortfolioCommandRight = 0x80000;
+constexpr int kBrazilRegion = 0x08;
+constexpr UINT kOptionsItemPos = 10;
+constexpr UINT kLadderItemPos = 9;
+constexpr UINT kFileItemsDropped[] = {12, 11};
 
 bool Bit(std::uint32_t word, int bit) { return (word >> bit) & 1u; }
 
@@ -273,4 +285,29 @@ bool CGlobal::MayOpenAcctList() const {
 
 bool CGlobal::MayOpenTraderList() const {
   return (StationCfg.Features2 & 0x400u) != 0 || IsStationTypeS() || m_superUser;
+}
+
+void CGlobal::AdjustMenusForRights() {
+  if (m_menusAdjusted) return;
+  m_menusAdjusted = true;
+  CMenu* bar = m_mainFrame ? m_mainFrame->GetMenu() : nullptr;
+  if (!bar) return;
+  // The menus hold every command; those the station may not use go.
+  if (CMenu* tools = bar->GetSubMenu(kRightsMenu)) {
+    if ((StationCfg.Features2 & kPortfolioCommandRight) != 0) {
+      if (const CString text = LoadResText(kTextPortfolio); !text.IsEmpty()) {
+        tools->ModifyMenu(kCmdPortfolio, MF_BYCOMMAND | MF_STRING, kCmdPortfolio, text);
+      }
+    } else {
+      tools->DeleteMenu(kCmdPortfolio, MF_BYCOMMAND);
+    }
+    if ((StationCfg.RegionFlags & kBrazilRegion) == 0) {
+      tools->DeleteMenu(kCmdBrazilFutures, MF_BYCOMMAND);
+    }
+    if (!IsOptionsOeAllowed()) tools->DeleteMenu(kOptionsItemPos, MF_BYPOSITION);
+    if (!IsDomeAllowed()) tools->DeleteMenu(kLadderItemPos, MF_BYPOSITION);
+  }
+  if (CMenu* file = bar->GetSubMenu(0)) {
+    for (UINT pos : kFileItemsDropped) file->DeleteMenu(pos, MF_BYPOSITION);
+  }
 }

@@ -212,6 +212,10 @@ class CGlobal : public CSettingsHost,
   // Routes a request to the quote side by its destination name; false when no path took it.
   bool SendToQuoteServer(CBaseMsg* msg, const CString& destination, int threadId, bool convert);
   void SendToAllQuoteConnections(CBaseMsg* msg);
+  // Trims a quote request to the station's symbol limit: symbols windows or local programs
+  // receive already, option symbols and recently requested ones pass; new ones while there is
+  // room. A warning over `parent` (or the main window) says how many were refused.
+  void EnforceQuoteLimit(CQuoteRqstMsg& request, CWnd* parent);
   // The destination names a quote server announced (its register message).
   void AddQuoteRoute(const CString& destination, CSocketThread* connection);
   const std::vector<CSocketThread*>* FindQuoteRoute(const CString& destination) const;
@@ -344,6 +348,20 @@ class CGlobal : public CSettingsHost,
   // The main connection's peer identified itself: the connection is in service.
   void OnMainConnectionIdentified();
   void RequestAccounts(const CString& lastAcct);
+  // The short last page of the account list: the server is asked to close the list when the
+  // accounts want their positions by group, else the list is complete now.
+  void RequestAccountsEnd();
+  // Registers (or cancels) the station for the messages of its accounts, its own station
+  // messages and its account groups' positions.
+  void RegisterAccountMsgs(bool reg);
+  // Asks the quote side for the futures symbol lists the ladder needs; timer 12 ends the wait.
+  void RequestFuturesSymbolLists();
+  int GetFuturesListsAsked() const { return m_futuresListsAsked; }
+  // One of the asked lists arrived; the last one ends the wait.
+  void OnFuturesSymbolListAnswered();
+  // Shows the main window's commands the station's rights allow; once per run.
+  void AdjustMenusForRights();
+  bool AreMenusAdjusted() const { return m_menusAdjusted; }
   void RequestPropDestList();
   void RequestRiskList();
   void RequestMarginTiers();
@@ -582,6 +600,9 @@ class CGlobal : public CSettingsHost,
   int m_lastInstanceNumber = 0;
 
   int m_linkGroup = 0;
+  int m_futuresListsAsked = 0;
+  int m_futuresListsAnswered = 0;
+  bool m_menusAdjusted = false;
   CGlobalServiceHost m_serviceHost{*this};
 };
 

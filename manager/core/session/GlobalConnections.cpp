@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
@@ -15,6 +17,8 @@
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/sys/Threads.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Wnd.h"
 #include "socketlib/DataSocket.h"
 #include "socketlib/SocketThread.h"
 #include "utility/DateTimeText.h"
@@ -27,6 +31,8 @@ constexpr char kQuoteSection[] = "QCS";
 // The quote regions, in the order their servers are connected.
 constexpr const char* kQuoteRegions[] = {"NA", "LA", "ASIA", "EUROPE", "OPT"};
 
+constexpr UINT kTextSymbolLimit = 6593;
+constexpr UINT kTextSymbolLimitCaption = 6594;
 constexpr UINT kTextConnectQuote = 6634;
 constexpr UINT kTextConnectDirectory = 6635;
 constexpr UINT kTextConnectOrderServer = 6636;
@@ -55,6 +61,12 @@ constexpr SSungardMarket kSungardMarkets[] = {
     {".VI", 0x8, false},       {".MC", 0x2000000, false}, {".BB", 0x10, false},
     {".NA", 0x10, false},      {".FP", 0x10, false},      {".LI", 0x10, false},
 };
+
+// A subscription key's symbol: the text before its "@".
+CString SymbolPart(const CString& key) {
+  const int at = key.Find('@');
+  return at < 0 ? key : key.Left(at);
+}
 
 void SetSocketOption(int fd, int level, int option, int value) {
   if (fd >= 0) ::setsockopt(fd, level, option, &value, sizeof value);
@@ -383,6 +395,53 @@ bool CGlobal::SendToQuoteServer(CBaseMsg* msg, const CString& destination, int t
   const std::vector<CSocketThread*> targets = *route;
   for (CSocketThread* connection : targets) sendOn(connection);
   return true;
+}
+
+void CGlobal::EnforceQuoteLimit(CQuoteRqstMsg& request, CWnd* parent) {
+  if (!HasQuoteLimit()) return;
+  // What windows and local programs already receive costs nothing more.
+  std::unordered_set<CString> registered;
+  registered.reserve(10007);
+  auto note = [&registered](const CString& key) {
+    if (key.Find("@O") >= 0) return;
+    registered.insert(SymbolPart(key));
+  };
+  for (const auto& [key, entries] : Cache.RegTable.GetEntries()) {
+    for (const auto& entry : entries) {
+      if (entry->MsgType == MsgTypes::QuoteMsg && entry->LiveCount > 0) note(key);
+    }
+  }
+  for (const auto& [key, types] : Cache.OldRegistration.GetEntries()) {
+    for (const auto& type : types) {
+      if (type->MsgType == MsgTypes::QuoteMsg) note(key);
+    }
+  }
+  std::unordered_map<CString, OrvTime>& recent = Cache.GetQuoteRequestTimes();
+  const OrvTime now = GetClock().Now();
+  const std::size_t limit = static_cast<std::size_t>(std::max(0, GetQuoteSymbolLimit()));
+  int added = 0;
+  int refused = 0;
+  for (const CString& sym : request.TakeSyms()) {
+    const CString key = SymbolPart(sym);
+    bool keep = registered.count(key) != 0 || sym.Find("@O") >= 0;
+    if (!keep) {
+      if (auto it = recent.find(key); it != recent.end()) {
+        it->second = now;
+        keep = true;
+      } else if (registered.size() + recent.size() < limit) {
+        recent[key] = now;
+        ++added;
+        keep = true;
+      } else {
+        ++refused;
+      }
+    }
+    if (keep) request.AddSym(sym, "");
+  }
+  if (refused == 0) return;
+  HWND owner = parent ? parent->GetSafeHwnd() : GetMainWnd();
+  XMessageBox(owner, FormatResText(kTextSymbolLimit, added, added + refused),
+              LoadResText(kTextSymbolLimitCaption), MB_OK | MB_ICONWARNING, nullptr);
 }
 
 void CGlobal::SendToAllQuoteConnections(CBaseMsg* msg) {

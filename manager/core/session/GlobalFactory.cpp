@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "manager/core/session/Global.h"
+#include "msglib/admin/AcctItem.h"
 #include "msglib/admin/AcctMaintRplyMsg.h"
 #include "msglib/admin/AcctMaintRqstMsg.h"
 #include "msglib/admin/AcctMsgs.h"
@@ -18,9 +19,11 @@
 #include "msglib/admin/MailMsgs.h"
 #include "msglib/admin/MarginTierMsgs.h"
 #include "msglib/admin/PropDestMsgs.h"
+#include "msglib/admin/RiskItem.h"
 #include "msglib/admin/RiskListMsgs.h"
 #include "msglib/admin/RoutingMsgs.h"
 #include "msglib/admin/StationConfigMsg.h"
+#include "msglib/admin/StationItem.h"
 #include "msglib/admin/StationListMsgs.h"
 #include "msglib/admin/StationMaintRplyMsg.h"
 #include "msglib/admin/StationMaintRqstMsg.h"
@@ -32,6 +35,7 @@
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/ControlMsgs.h"
 #include "msglib/marketdata/LoginMsg.h"
+#include "msglib/marketdata/Mdx2Item.h"
 #include "msglib/marketdata/MdxListMsgs.h"
 #include "msglib/marketdata/NewsMsgs.h"
 #include "msglib/marketdata/Quote2Msg.h"
@@ -39,11 +43,14 @@
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/marketdata/QuoteStatusMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
+#include "msglib/marketdata/ScannerItem.h"
 #include "msglib/marketdata/ScannerMsg.h"
 #include "msglib/marketdata/ScannerMsgs.h"
+#include "msglib/marketdata/SymItem.h"
 #include "msglib/marketdata/SymbolMsgs.h"
 #include "msglib/marketdata/TopTenMsgs.h"
 #include "msglib/orders/AcctAllocMsgs.h"
+#include "msglib/orders/BasketItem.h"
 #include "msglib/orders/BasketMsgs.h"
 #include "msglib/orders/OpeningPositionMaintMsgs.h"
 #include "msglib/orders/OrderIdMsgs.h"
@@ -54,6 +61,7 @@
 #include "msglib/orders/OrderTradeQueryMsgs.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/PositionMsgs.h"
+#include "msglib/orders/TradeAllocMsgs.h"
 #include "msglib/orders/TradeMaintMsgs.h"
 #include "msglib/orders/TradeRecordMsgs.h"
 #include "msglib/orders/TradeUpdateMsg.h"
@@ -265,6 +273,14 @@ void ForEachItem(List& list, Item* (List::*first)(), Item* (List::*next)(), Fn f
   for (Item* item = (list.*first)(); item; item = (list.*next)()) fn(*item);
 }
 
+// Every record of a list of owned records.
+template <class Items, class Fn>
+void ForEachOwned(Items& items, Fn fn) {
+  for (auto& item : items) {
+    if (item) fn(*item);
+  }
+}
+
 // The order and trade records whose maturity is trimmed whatever the notation.
 bool HasMaturity(int type) {
   switch (type) {
@@ -404,6 +420,127 @@ void ConvertReceived(CBaseMsg& msg, const CGlobal& global) {
     case 176:
       n.CommaValue(static_cast<CGeneralMsg&>(msg).Value);
       break;
+    case 90:
+    case 167:
+    case 181:
+    case 190:
+    case 193:
+      n.Sym(static_cast<CAlert2Msg&>(msg).Symbol);
+      break;
+    case 87:
+      n.Sym(static_cast<CEpUpdateMsg&>(msg).Sym);
+      break;
+    case 186:
+      n.Sym(static_cast<CScannerMsg&>(msg).Symbol);
+      break;
+    case 104:
+      ForEachOwned(static_cast<CScannerRplyMsg&>(msg).Items,
+                   [&](CScannerItem& item) { n.Sym(item.Symbol); });
+      break;
+    case 86:
+      ForEachOwned(static_cast<CEpListRplyMsg&>(msg).Items,
+                   [&](CEpItem& item) { n.Sym(item.Sym); });
+      break;
+    case 92:
+    case 166:
+    case 180:
+    case 189:
+    case 192:
+      ForEachOwned(static_cast<CMdxListRply2Msg&>(msg).Items,
+                   [&](CMdx2Item& item) { n.Sym(item.Symbol); });
+      break;
+    case 129:
+      ForEachOwned(static_cast<CSymLookupRplyMsg&>(msg).SymItems,
+                   [&](CSymItem& item) { n.Sym(item.Sym); });
+      break;
+    case 174:
+      ForEachOwned(static_cast<CSymInfoRplyMsg&>(msg).SymItems,
+                   [&](CSymItem& item) { n.Sym(item.Sym); });
+      break;
+    case 139: {
+      auto& m = static_cast<CFuturesSymListRplyMsg&>(msg);
+      for (CString& sym : m.Symbols) n.Sym(sym);
+      ForEachOwned(m.SymItems, [&](CSymItem& item) { n.Sym(item.Sym); });
+      break;
+    }
+    case 122:
+    case 123:
+      for (CString& sym : static_cast<CTopTenListMsg&>(msg).SymList) n.Sym(sym);
+      break;
+    case 76:
+      for (CString& key : static_cast<CNewsHeadlineMsg&>(msg).Key) n.Sym(key);
+      break;
+    case 80:
+      n.Sym(static_cast<CNewsHeadlineRplyMsg&>(msg).Key);
+      break;
+    case 102:
+      n.Sym(static_cast<CHtbMaintRplyMsg&>(msg).Sym);
+      break;
+    case 141:
+      ForEachOwned(static_cast<CRiskListRplyMsg&>(msg).RiskItems,
+                   [&](CRiskItem& item) { n.Sym(item.Product); });
+      break;
+    case 64:
+    case 194: {
+      auto& m = static_cast<CAcctMaintRqstMsg&>(msg);
+      n.Time(m.UpdateTime);
+      ForEachOwned(m.RiskItems, [&](CRiskItem& item) { n.Sym(item.Product); });
+      break;
+    }
+    case 118:
+      ForEachOwned(static_cast<COrderQueryRplyMsg&>(msg).Items,
+                   [&](COrderUpdateItem& item) { n.OrderItem(item); });
+      break;
+    case 120:
+      ForEachOwned(static_cast<CTradeQueryRplyMsg&>(msg).Items,
+                   [&](CTradeUpdateItem& item) { n.TradeItem(item); });
+      break;
+    case 157: {
+      auto& m = static_cast<CBasketOrderListRplyMsg&>(msg);
+      ForEachOwned(m.OrderItems, [&](COrderUpdateItem& item) { n.OrderItem(item); });
+      ForEachOwned(m.TradeItems, [&](CTradeUpdateItem& item) { n.TradeItem(item); });
+      break;
+    }
+    case 55: {
+      auto& m = static_cast<COrderRecordRplyMsg&>(msg);
+      n.Syms(m.Sym, m.Underlying);
+      n.Times(m.UpdateTime, m.OrderTime, m.RecCreateTime, m.ReplaceTime, m.OrderRcvdTime,
+              m.StartTime, m.EndTime);
+      break;
+    }
+    case 53: {
+      auto& m = static_cast<CTradeRecordRplyMsg&>(msg);
+      n.Syms(m.Sym, m.Underlying);
+      n.Times(m.UpdateTime, m.OrderTime, m.TradeTime, m.RecCreateTime);
+      break;
+    }
+    case 153:
+      n.Time(static_cast<CBasketUpdateMsg&>(msg).Time);
+      break;
+    case 27:
+      ForEachOwned(static_cast<CLogListRplyMsg&>(msg).LogItems,
+                   [&](CLogItem& item) { n.Time(item.Time); });
+      break;
+    case 73:
+      ForEachOwned(static_cast<CMailListRplyMsg&>(msg).MailItems,
+                   [&](CMailItem& item) { n.Time(item.Time); });
+      break;
+    case 155:
+      ForEachOwned(static_cast<CBasketListRplyMsg&>(msg).Items,
+                   [&](CBasketItem& item) { n.Time(item.Time); });
+      break;
+    case 31:
+      ForEachOwned(static_cast<CStationListRplyMsg&>(msg).Stations,
+                   [&](CStationItem& item) { n.Time(item.LoginTime); });
+      break;
+    case 49:
+      ForEachOwned(static_cast<CAcctRplyMsg&>(msg).Accts,
+                   [&](CAcctItem& item) { n.Time(item.UpdateTime); });
+      break;
+    case 95:
+      ForEachOwned(static_cast<CPropDestListRplyMsg&>(msg).PropDests,
+                   [&](CPropDestItem& item) { n.Time(item.OrderTime); });
+      break;
     default:
       break;
   }
@@ -487,6 +624,68 @@ void CGlobal::ConvertMsgSymbols(CBaseMsg* msg) {
     }
     case 175:
       n.CommaValue(static_cast<CGeneralMsg&>(*msg).Value);
+      break;
+    case 128:
+      n.Sym(static_cast<CSymLookupRqstMsg&>(*msg).Text);
+      break;
+    case 79:
+      n.Sym(static_cast<CNewsHeadlineRqstMsg&>(*msg).Key);
+      break;
+    case 56: {
+      auto& m = static_cast<CTradeMaintRqstMsg&>(*msg);
+      n.Syms(m.Sym, m.Underlying);
+      n.Times(m.OrderTime, m.TradeTime, m.RecCreateTime, m.UpdateTime, m.OrderRcvdTime);
+      break;
+    }
+    case 58: {
+      auto& m = static_cast<COrderMaintRqstMsg&>(*msg);
+      n.Sym(m.Sym);
+      n.Times(m.OrderTime, m.ReplaceTime, m.UpdateTime, m.RecCreateTime, m.OrderRcvdTime);
+      break;
+    }
+    case 23:
+      n.Sym(static_cast<CTradeListRqstMsg&>(*msg).Sym);
+      break;
+    case 36:
+      n.Sym(static_cast<CPositionRqstMsg&>(*msg).Sym);
+      break;
+    case 65:
+      n.Sym(static_cast<COpeningPositionMaintRqstMsg&>(*msg).Sym);
+      break;
+    case 115:
+      n.Sym(static_cast<CBulletMaintRqstMsg&>(*msg).Sym);
+      break;
+    case 111:
+      n.Sym(static_cast<CConversionMaintRqstMsg&>(*msg).Sym);
+      break;
+    case 117: {
+      auto& m = static_cast<COrderQueryRqstMsg&>(*msg);
+      n.Sym(m.Sym);
+      n.Time(m.Time);
+      break;
+    }
+    case 119: {
+      auto& m = static_cast<CTradeQueryRqstMsg&>(*msg);
+      n.Sym(m.Sym);
+      n.Time(m.Time);
+      break;
+    }
+    case 93:
+      ForEachOwned(static_cast<CPropDestListMaintRqstMsg&>(*msg).PropDests,
+                   [&](CPropDestItem& item) { n.Time(item.OrderTime); });
+      break;
+    case 61: {
+      auto& m = static_cast<CAcctMaintRqstMsg&>(*msg);
+      n.Time(m.UpdateTime);
+      ForEachOwned(m.RiskItems, [&](CRiskItem& item) { n.Sym(item.Product); });
+      break;
+    }
+    case 142:
+      ForEachOwned(static_cast<CTradeAllocRqstMsg&>(*msg).Items,
+                   [&](CTradeAllocItem& item) { n.Syms(item.Sym, item.Underlying); });
+      break;
+    case 71:
+      n.Time(static_cast<CNewMailMsg&>(*msg).Time);
       break;
     default:
       break;

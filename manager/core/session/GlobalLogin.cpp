@@ -2,6 +2,7 @@
 // server list and the quote side's start to the accepted login and the account requests; the
 // end of a session; the log file.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -17,6 +18,8 @@
 #include "msglib/admin/RiskListMsgs.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/LoginMsg.h"
+#include "msglib/marketdata/RegistrationMsgs.h"
+#include "msglib/marketdata/SymbolMsgs.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/LocalPath.h"
 #include "platform/profile/Profile.h"
@@ -57,6 +60,9 @@ constexpr int kLoginNewPassword = 0x44;
 constexpr int kReplyServerStop = 0x01;
 constexpr int kReplyFlag2 = 0x02;
 constexpr int kReplyDemo = 0x20;
+
+// The RegionFlags bit of a station that also trades the Brazilian futures.
+constexpr int kBrazilFuturesRegion = 0x08;
 
 // General-message actions.
 constexpr int kActionSessionEnded = 3;
@@ -439,14 +445,121 @@ void CGlobal::RequestAccounts(const CString& lastAcct) {
   request.Station = GetUserId();
   request.LastAcct = lastAcct;
   request.Flags |= CAcctRqstMsg::kFlagPage;
-  if (lastAcct.IsEmpty()) AddLoginProgress(LoadResText(kTextAskAccounts));
+  if (lastAcct.IsEmpty()) {
+    AddLoginProgress(LoadResText(kTextAskAccounts));
+    Cache.AcctListComplete = false;
+  }
   SendStationRequest(*this, request);
+}
+
+void CGlobal::RequestAccountsEnd() {
+  if (Cache.PositionRqstTypeB) {
+    // The server closes the list itself; its final answer completes it.
+    CAcctRqstMsg request;
+    request.Station = GetUserId();
+    request.Flags |= CAcctRqstMsg::kFlagClosing;
+    SendStationRequest(*this, request);
+    return;
+  }
+  if (m_mainFrame) m_mainFrame->GetMsgHandler().OnAccountsLoaded();
+}
+
+namespace {
+
+// The messages a station registers for per kind of account.
+constexpr MsgTypes kEquityAcctTypes[] = {MsgTypes::PositionMsg,
+                                         MsgTypes::LogMsg,
+                                         MsgTypes::OrderIdMsg,
+                                         MsgTypes::GeneralEventMsg,
+                                         MsgTypes::RiskUpdateMsg,
+                                         MsgTypes::OrderUpdateMsg,
+                                         MsgTypes::TradeUpdateMsg,
+                                         MsgTypes::OptionsOrderUpdateMsg,
+                                         MsgTypes::OptionsTradeUpdateMsg,
+                                         MsgTypes::BulletOrderUpdateMsg};
+constexpr MsgTypes kFuturesAcctTypes[] = {
+    MsgTypes::PositionMsg,          MsgTypes::LogMsg,        MsgTypes::OrderIdMsg,
+    MsgTypes::GeneralEventMsg,      MsgTypes::RiskUpdateMsg, MsgTypes::FuturesOrderUpdateMsg,
+    MsgTypes::FuturesTradeUpdateMsg};
+constexpr MsgTypes kForexAcctTypes[] = {MsgTypes::PositionMsg,        MsgTypes::LogMsg,
+                                        MsgTypes::OrderIdMsg,         MsgTypes::GeneralEventMsg,
+                                        MsgTypes::RiskUpdateMsg,      MsgTypes::ForexOrderUpdateMsg,
+                                        MsgTypes::ForexTradeUpdateMsg};
+// An account that stands for a group of accounts; its positions come as "<group>-B".
+constexpr int kAcctGroupFlag = 0x8000;
+
+template <std::size_t N>
+void AddTypes(CRegisterMsg& msg, const MsgTypes (&types)[N]) {
+  for (MsgTypes type : types) msg.AddMsgType(type);
+}
+
+}  // namespace
+
+void CGlobal::RegisterAccountMsgs(bool reg) {
+  if (!m_mainConnection) return;
+  CRegisterMsg equity;
+  CRegisterMsg futures;
+  CRegisterMsg forex;
+  for (CRegisterMsg* msg : {&equity, &futures, &forex}) msg->Registering = reg;
+  AddTypes(equity, kEquityAcctTypes);
+  AddTypes(futures, kFuturesAcctTypes);
+  AddTypes(forex, kForexAcctTypes);
+  std::vector<CString> groups;
+  for (const auto& [name, acct] : Cache.GetAccounts()) {
+    if (!acct || acct->Acct.IsEmpty()) continue;
+    CRegisterMsg& list = acct->Instrument == 'F'   ? futures
+                         : acct->Instrument == 'X' ? forex
+                                                   : equity;
+    list.AddObject(acct->Acct, false);
+    if ((acct->Flags & kAcctGroupFlag) != 0 && !acct->GroupId.IsEmpty() &&
+        std::find(groups.begin(), groups.end(), acct->GroupId) == groups.end()) {
+      groups.push_back(acct->GroupId);
+    }
+  }
+  for (CRegisterMsg* msg : {&equity, &futures, &forex}) FrameHub.SendRegistration(msg, nullptr);
+  equity.Clear();
+  equity.AddObject(GetUserId(), true);
+  equity.AddMsgType(MsgTypes::StationConfigMsg);
+  equity.AddMsgType(MsgTypes::BasketUpdateMsg);
+  FrameHub.SendRegistration(&equity, nullptr);
+  if (groups.empty()) return;
+  equity.Clear();
+  equity.AddMsgType(MsgTypes::PositionMsg);
+  for (const CString& group : groups) equity.AddObject(group + "-B", false);
+  FrameHub.SendRegistration(&equity, nullptr);
 }
 
 void CGlobal::RequestPropDestList() {
   CPropDestListRqstMsg request;
   request.Station = GetUserId();
   SendStationRequest(*this, request);
+}
+
+void CGlobal::RequestFuturesSymbolLists() {
+  Cache.ClearFuturesSymbols();
+  Cache.GetFuturesSymbols().clear();
+  m_futuresListsAsked = 0;
+  m_futuresListsAnswered = 0;
+  if (IsDomeAllowed() && !m_esignalMode) {
+    const int requester = m_mainFrame ? m_mainFrame->GetWireId() : 0;
+    CFuturesSymListRqstMsg request;
+    if (SendToQuoteServer(&request, request.Object, requester, true)) ++m_futuresListsAsked;
+    if ((StationCfg.RegionFlags & kBrazilFuturesRegion) != 0) {
+      CFuturesSymListRqstMsg brazil;
+      brazil.Object = "-BMFBFL1.BR-";
+      if (SendToQuoteServer(&brazil, brazil.Object, requester, true)) ++m_futuresListsAsked;
+    }
+  }
+  if (m_futuresListsAsked > 0) {
+    RestartTimer(kFuturesTimer, 4000);
+  } else {
+    FrameHub.FinishFuturesSymbolLists();
+  }
+}
+
+void CGlobal::OnFuturesSymbolListAnswered() {
+  if (++m_futuresListsAnswered < m_futuresListsAsked) return;
+  FrameHub.FinishFuturesSymbolLists();
 }
 
 void CGlobal::RequestRiskList() {

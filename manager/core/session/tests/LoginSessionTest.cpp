@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "manager/core/session/tests/SessionTestSupport.h"
+#include "msglib/admin/AcctItem.h"
 #include "msglib/marketdata/LoginMsg.h"
 #include "platform/ui/WinDefs.h"
 #include "socketlib/DataSocket.h"
@@ -185,6 +186,9 @@ TEST_F(SessionTest, ASilentOrderServerIsLateAfter40SecondsLostAfter240AndTheLogi
   StartSession();
   ASSERT_TRUE(WaitFor([&] { return LoggedIn(); }));
   ASSERT_TRUE(WaitFor([&] { return !m_global->IsLoginInProgress(); }));
+  // The server has read all the start-up sent before it falls silent.
+  ASSERT_TRUE(WaitFor(
+      [&] { return server.GetReceivedCount() == m_global->GetMainConnection()->GetSentCount(); }));
   server.SetSilent(true);
   // The silence counts from the last data received; the ping timer looks at it.
   const OrvTime last = m_global->GetMainConnection()->GetLastReceiveTime();
@@ -211,4 +215,59 @@ TEST_F(SessionTest, ASilentOrderServerIsLateAfter40SecondsLostAfter240AndTheLogi
   ASSERT_TRUE(WaitFor([&] { return LoggedIn(); }));
   EXPECT_EQ(server.GetLoginCount(), logins + 1);
   EXPECT_TRUE(LogHas("--- StartLoginProcess ---"));
+}
+
+TEST_F(SessionTest, TheAccountListIsReadPageByPageAndItsAccountsMessagesAreRegistered) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  auto account = [](const char* name, char instrument, int flags, const char* group) {
+    CAcctItem acct;
+    acct.Acct = name;
+    acct.Instrument = instrument;
+    acct.Flags = flags;
+    acct.GroupId = group;
+    return acct;
+  };
+  // Three accounts take two pages; the futures account stands for the group G1.
+  server.SetAccounts(
+      {account("EQ1", 'E', 0, ""), account("FUT1", 'F', 0x8000, "G1"), account("FX1", 'X', 0, "")});
+  GiveCredentials();
+  StartSession();
+  ASSERT_TRUE(WaitFor([&] { return LoggedIn() && !m_global->IsLoginInProgress(); }));
+  EXPECT_EQ(m_global->Cache.GetAccounts().size(), 3u);
+  EXPECT_TRUE(m_global->Cache.AcctListComplete);
+
+  using Reg = COrderServer::SRegistration;
+  ASSERT_TRUE(WaitFor([&] { return server.GetRegistrations().size() >= 9; }));
+  const std::vector<Reg>& regs = server.GetRegistrations();
+  // The first page cancels what an earlier list registered (nothing yet), then the complete
+  // list registers each account with the messages of its kind, the station and the group.
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(regs[i].registering);
+    EXPECT_TRUE(regs[i].objects.empty());
+  }
+  const std::vector<int> common = {35, 25, 63, 143, 194};
+  auto with = [&](std::vector<int> own) {
+    std::vector<int> types = common;
+    types.insert(types.end(), own.begin(), own.end());
+    return types;
+  };
+  struct Expected {
+    std::vector<CString> objects;
+    std::vector<int> types;
+  };
+  const Expected expected[] = {
+      {{"EQ1"}, with({19, 20, 144, 145, 113})},
+      {{"FUT1"}, with({130, 131})},
+      {{"FX1"}, with({146, 147})},
+      {{CString(kUser) + "-S"}, {60, 153}},
+      {{"G1-B"}, {35}},
+  };
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i);
+    const Reg& reg = regs[regs.size() - std::size(expected) + i];
+    EXPECT_TRUE(reg.registering);
+    EXPECT_EQ(reg.objects, expected[i].objects);
+    EXPECT_EQ(reg.types, expected[i].types);
+  }
 }

@@ -1,12 +1,23 @@
 // The message factory and the two notations: received frames become typed messages with
 // display symbols and local times; sent messages go out in server notation.
 
+#include <functional>
 #include <typeinfo>
 
 #include "manager/core/session/tests/SessionTestSupport.h"
+#include "msglib/admin/RiskItem.h"
+#include "msglib/admin/RiskListMsgs.h"
 #include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/Alert2Msg.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
+#include "msglib/marketdata/Mdx2Item.h"
+#include "msglib/marketdata/MdxListMsgs.h"
+#include "msglib/marketdata/NewsMsgs.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
+#include "msglib/marketdata/SymItem.h"
+#include "msglib/marketdata/SymbolMsgs.h"
+#include "msglib/marketdata/TopTenMsgs.h"
+#include "msglib/orders/OrderTradeListMsgs.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/TradeUpdateMsg.h"
 
@@ -145,4 +156,90 @@ TEST_F(MsgFactory, ABodyThatDoesNotDecodeEndsTheOrderServersSession) {
   EXPECT_EQ(m_global->GetMainConnection(), nullptr);
   ASSERT_TRUE(WaitFor([&] { return server.GetLogoutCount() > 0; }));
   EXPECT_EQ(server.GetLastLogoutReason(), LogoutReason::DecodeFailure);
+}
+
+TEST_F(MsgFactory, SymbolsOfListsAlertsAndRecordsReachTheScreenInDisplayNotation) {
+  m_global->Settings.General.CountryCode = "XX";
+  struct Row {
+    const char* name;
+    std::function<std::unique_ptr<CBaseMsg>()> make;
+    std::function<CString(CBaseMsg&)> read;
+  };
+  const Row rows[] = {
+      {"alert (Nasdaq)",
+       [] {
+         auto m = std::make_unique<CAlert2Msg>();
+         m->MsgType = static_cast<MsgTypes>(167);
+         m->Symbol = "ABC.XX";
+         return m;
+       },
+       [](CBaseMsg& m) { return static_cast<CAlert2Msg&>(m).Symbol; }},
+      {"market status list (Bovespa)",
+       [] {
+         auto m = std::make_unique<CMdxListRply2Msg>();
+         m->MsgType = static_cast<MsgTypes>(180);
+         auto item = std::make_unique<CMdx2Item>();
+         item->Symbol = "ABC.XX";
+         m->Items.push_back(std::move(item));
+         return m;
+       },
+       [](CBaseMsg& m) { return static_cast<CMdxListRply2Msg&>(m).Items.at(0)->Symbol; }},
+      {"risk list",
+       [] {
+         auto m = std::make_unique<CRiskListRplyMsg>();
+         auto item = std::make_unique<CRiskItem>();
+         item->Product = "ABC.XX";
+         m->RiskItems.push_back(std::move(item));
+         return m;
+       },
+       [](CBaseMsg& m) { return static_cast<CRiskListRplyMsg&>(m).RiskItems.at(0)->Product; }},
+      {"top ten",
+       [] {
+         auto m = std::make_unique<CTopTenMsg>();
+         m->SymList = {"ABC.XX"};
+         return m;
+       },
+       [](CBaseMsg& m) { return static_cast<CTopTenMsg&>(m).SymList.at(0); }},
+      {"news headline",
+       [] {
+         auto m = std::make_unique<CNewsHeadlineMsg>();
+         m->Key = {"ABC.XX"};
+         return m;
+       },
+       [](CBaseMsg& m) { return static_cast<CNewsHeadlineMsg&>(m).Key.at(0); }},
+      {"symbol information",
+       [] {
+         auto m = std::make_unique<CSymInfoRplyMsg>();
+         m->MsgType = static_cast<MsgTypes>(174);
+         auto item = std::make_unique<CSymItem>();
+         item->Sym = "ABC.XX";
+         m->SymItems.push_back(std::move(item));
+         return m;
+       },
+       [](CBaseMsg& m) { return static_cast<CSymInfoRplyMsg&>(m).SymItems.at(0)->Sym; }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::unique_ptr<CBaseMsg> sent = row.make();
+    std::unique_ptr<CBaseMsg> generic = Received(*sent);
+    CBaseMsg* made = Make(generic);
+    ASSERT_NE(made, generic.get());
+    EXPECT_EQ(row.read(*made), "ABC");
+  }
+}
+
+TEST_F(MsgFactory, RequestsGoToTheServersInServerNotation) {
+  m_global->Settings.General.CountryCode = "XX";
+  CTradeListRqstMsg trades;
+  trades.Sym = "ABC";
+  CSymLookupRqstMsg lookup;
+  lookup.Text = "IBM.US";
+  CNewsHeadlineRqstMsg news;
+  news.Key = "VOD.LN";
+  for (CBaseMsg* msg : std::initializer_list<CBaseMsg*>{&trades, &lookup, &news}) {
+    m_global->ConvertMsgSymbols(msg);
+  }
+  EXPECT_EQ(trades.Sym, "ABC.XX");
+  EXPECT_EQ(lookup.Text, "IBM");
+  EXPECT_EQ(news.Key, "VOD.LN");
 }

@@ -5,10 +5,12 @@
 #include <stdexcept>
 
 #include "manager/admin/IniText.h"
+#include "manager/core/frame/BaseFrame.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/StationItem.h"
 #include "msglib/marketdata/LoginMsg.h"
+#include "msglib/marketdata/QuoteRqstMsg.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
 
@@ -157,6 +159,47 @@ TEST(StationRights, TraderRecordsAndAccountsHaveTheirOwnLimitRules) {
     acct.Flags3 = c.flags3;
     EXPECT_EQ(CGlobal::IsMaxLossInPercent(&acct), c.percent) << c.flags3;
   }
+}
+
+TEST_F(SessionTest, AQuoteRequestIsTrimmedToTheStationsSymbolLimit) {
+  // The old layout's limit: bit 27 of Features and SymbolLimit.
+  m_global->StationCfg.Features = 1 << 27;
+  m_global->StationCfg.SymbolLimit = 3;
+  CBaseFrame window(120);
+  m_global->Cache.RegTable.Register("IBM@*", MsgTypes::QuoteMsg, &window);
+  auto request = [](std::vector<CString> syms) {
+    CQuoteRqstMsg msg;
+    for (const CString& sym : syms) msg.AddSym(sym, "");
+    return msg;
+  };
+  struct Step {
+    std::vector<CString> asked;
+    std::vector<CString> kept;
+    const char* warning;
+  };
+  // A window's symbol and option symbols cost nothing; two new symbols fit beside IBM, the third
+  // does not; a symbol asked for lately stays without counting again.
+  const Step steps[] = {
+      {{"IBM@*", "MSFT@*", "AAPL@*", "GOOG@*", "IBM  250117C00100000@O"},
+       {"IBM@*", "MSFT@*", "AAPL@*", "IBM  250117C00100000@O"},
+       "Only 2 of 3 symbols"},
+      {{"MSFT@*", "GOOG@*"}, {"MSFT@*"}, "Only 0 of 1 symbols"},
+      {{"AAPL@*"}, {"AAPL@*"}, nullptr},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.asked.size());
+    if (step.warning) m_dialogs.ExpectMessageBox(IDOK, step.warning);
+    CQuoteRqstMsg msg = request(step.asked);
+    m_global->EnforceQuoteLimit(msg, nullptr);
+    EXPECT_EQ(msg.GetSyms(), step.kept);
+    EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  }
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << "one warning per trimmed request, no more";
+
+  m_global->StationCfg.Features = 0;
+  CQuoteRqstMsg unlimited = request({"GOOG@*", "AMZN@*"});
+  m_global->EnforceQuoteLimit(unlimited, nullptr);
+  EXPECT_EQ(unlimited.GetSyms().size(), 2u) << "without the right there is no limit";
 }
 
 TEST_F(SessionTest, TheAccountAndTraderListsOpenForRightsSupervisorsAndTheSuperUser) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -41,6 +42,10 @@ void SessionTest::SetUp() {
 }
 
 void SessionTest::TearDown() {
+  // A failed test shows the session's log, which says what the station did.
+  if (HasFailure()) {
+    for (const std::string& line : LogLines()) std::fprintf(stderr, "log: %s\n", line.c_str());
+  }
   WindowManager::Get().DestroyAll();
   m_loop->PumpPending();
   m_global.reset();

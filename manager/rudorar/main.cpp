@@ -1,7 +1,8 @@
 // Rudorar. Until the application frame brings up the windows, the program runs the session
 // without them: it reads its command line, logs in to the order server, connects the quote
-// servers, logs to the console and the daily log, and runs until it is asked to stop (SIGINT or
-// SIGTERM), when it logs out and closes its connections.
+// servers, logs to the console and the daily log, prints the quotes of the symbols named with
+// "/Sym:" (commas between them), and runs until it is asked to stop (SIGINT or SIGTERM), when it
+// logs out and closes its connections.
 
 #include <signal.h>
 #include <sys/signalfd.h>
@@ -14,6 +15,7 @@
 #include "guilib/BaseCmdLineInfo.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
+#include "manager/rudorar/QuoteConsoleFrame.h"
 #include "platform/loop/Messaging.h"
 #include "platform/loop/MsgLoop.h"
 #include "platform/res/ResourceModule.h"
@@ -93,6 +95,11 @@ int main(int argc, char** argv) {
     app.m_pMainWnd = frame;
     if (!ExitOnSignal(loop, frame->GetSafeHwnd())) {
       std::fprintf(stderr, "Signals cannot be watched; stop Rudorar with its exit command.\n");
+    }
+    std::unique_ptr<CQuoteConsoleFrame> console;
+    if (std::vector<CString> symbols = CQuoteConsoleFrame::ParseSymbols(global.CmdLine.Sym);
+        !symbols.empty()) {
+      console = std::make_unique<CQuoteConsoleFrame>(std::move(symbols), stdout);
     }
     frame->StartSession();
     exitCode = app.Run();

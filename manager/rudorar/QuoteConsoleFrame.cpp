@@ -1,0 +1,106 @@
+#include "manager/rudorar/QuoteConsoleFrame.h"
+
+#include <algorithm>
+
+#include "manager/core/session/Global.h"
+#include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/QuoteRqstMsg.h"
+
+namespace {
+
+// Level 1 quotes of every market, as the windows ask for them.
+constexpr const char* kAnyMarket = "*";
+
+CString QuoteKey(const CString& sym) { return sym + "@" + kAnyMarket; }
+
+}  // namespace
+
+CQuoteConsoleFrame::CQuoteConsoleFrame(std::vector<CString> symbols, std::FILE* out)
+    : CBaseFrame(0), m_symbols(std::move(symbols)), m_out(out) {
+  SetPeriodicFlags(kEvery1s);
+}
+
+CQuoteConsoleFrame::~CQuoteConsoleFrame() = default;
+
+std::vector<CString> CQuoteConsoleFrame::ParseSymbols(const CString& text) {
+  std::vector<CString> symbols;
+  CString sym;
+  auto flush = [&] {
+    sym.Trim();
+    sym.MakeUpper();
+    if (!sym.IsEmpty() && std::find(symbols.begin(), symbols.end(), sym) == symbols.end()) {
+      symbols.push_back(sym);
+    }
+    sym.Empty();
+  };
+  for (char c : text.Str()) {
+    if (c == ',' || c == ' ') {
+      flush();
+    } else {
+      sym += c;
+    }
+  }
+  flush();
+  return symbols;
+}
+
+bool CQuoteConsoleFrame::Subscribe() {
+  if (m_symbols.empty() || !HasGlobal()) return false;
+  CGlobal& global = TheGlobal();
+  CQuoteRqstMsg request;
+  request.Level = 1;
+  request.Registering = true;
+  request.SnapQuote = true;
+  for (const CString& sym : m_symbols) {
+    global.Cache.RegTable.Register(QuoteKey(sym), MsgTypes::QuoteMsg, this);
+    request.AddSym(sym, kAnyMarket);
+  }
+  return global.SendToQuoteServer(request, request.Object, this, true);
+}
+
+double CQuoteConsoleFrame::GetLastPrice(const CString& sym) const {
+  auto it = m_last.find(sym);
+  return it == m_last.end() ? 0 : it->second.last;
+}
+
+void CQuoteConsoleFrame::Take(const CQuoteMsg& quote) {
+  ++m_quoteCount;
+  SLast& last = m_last[quote.Sym];
+  if (quote.Presence[0] & CQuoteMsg::kHasLast) last.last = quote.LastPrice;
+  if (quote.Presence[0] & CQuoteMsg::kHasBid) last.bid = quote.BidPrice;
+  if (quote.Presence[0] & CQuoteMsg::kHasAsk) last.ask = quote.AskPrice;
+  if (last.seen || !m_out) return;
+  last.seen = true;
+  std::fprintf(m_out, "Quote %s: last %.2f bid %.2f ask %.2f\n", quote.Sym.GetString(), last.last,
+               last.bid, last.ask);
+  std::fflush(m_out);
+}
+
+void CQuoteConsoleFrame::OnUpdateMsg(CBaseMsg* msg, void*) {
+  if (msg && msg->MsgType == MsgTypes::QuoteMsg) Take(static_cast<const CQuoteMsg&>(*msg));
+}
+
+// A snapshot comes back addressed to the window that asked.
+void CQuoteConsoleFrame::OnReplyMsg(CBaseMsg* msg) { OnUpdateMsg(msg, nullptr); }
+
+void CQuoteConsoleFrame::OnRefresh() { Subscribe(); }
+
+void CQuoteConsoleFrame::OnPeriodic(int seconds) {
+  if (seconds != 1 || --m_secondsToSummary > 0) return;
+  m_secondsToSummary = kSummarySeconds;
+  PrintSummary();
+}
+
+void CQuoteConsoleFrame::PrintSummary() {
+  if (!m_out || m_quoteCount == m_countAtSummary) return;
+  CString line;
+  line.Format("Quotes: %llu in the last %d s;",
+              static_cast<unsigned long long>(m_quoteCount - m_countAtSummary), kSummarySeconds);
+  m_countAtSummary = m_quoteCount;
+  for (const CString& sym : m_symbols) {
+    auto it = m_last.find(sym);
+    if (it != m_last.end()) line.AppendFormat(" %s %.2f", sym.GetString(), it->second.last);
+  }
+  std::fprintf(m_out, "%s\n", line.GetString());
+  std::fflush(m_out);
+}

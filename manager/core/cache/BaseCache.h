@@ -26,6 +26,7 @@
 #include "manager/core/cache/RegTable.h"
 #include "manager/core/cache/SpreadInfo.h"
 #include "manager/core/cache/SpreadTradeRow.h"
+#include "manager/core/cache/SwipeOrder.h"
 #include "manager/core/cache/SymInfo.h"
 #include "manager/core/cache/TickSizeRow.h"
 #include "msglib/admin/AcctItem.h"
@@ -55,6 +56,14 @@ class CStationConfigMsg;
 class CStationCfg;
 class CTradeListRplyMsg;
 class CTradeUpdateMsg;
+
+// Of the cancel, close and swipe services.
+class CBaseFrame;
+class CFlattenParams;
+class CGeneralMsg;
+class COrderChecker;
+class COrderServiceHost;
+class CPositionItemEx;
 
 class CBaseCache {
  public:
@@ -293,6 +302,58 @@ class CBaseCache {
   void ClearFuturesSymbols();
   void ClearLeveragedEtfs();
 
+  // ---- Cancel, close and swipe services -------------------------------------------------------
+
+  // Where these services reach the order windows, the user and the order checker that sends
+  // what they build; borrowed, null while there are none (then nothing is sent or asked).
+  void SetOrderServices(COrderServiceHost* host, COrderChecker* checker);
+  // Selectors of CancelMostAggressiveOrders.
+  static constexpr int kCancelBothSides = 54;
+  static constexpr int kCancelBuySide = 55;
+  static constexpr int kCancelSellSide = 56;
+  void CancelOrder(const COrderUpdateItem* order, char instrument);
+  // The class's cancellable open orders of the symbol and account (empty: any) whose side the
+  // mode selects, besides `changing`; with `collected` they are listed there, not cancelled.
+  void CancelOpenOrders(const CString& sym, char mode, const CString& acct, char instrument,
+                        const COrderMsg* changing, std::vector<COrderUpdateItem*>* collected);
+  void CancelMostAggressiveOrders(const CString& sym, char instrument, int selector);
+  void CancelLeastAggressiveOrders(const CString& sym, char instrument);
+  void CancelNewestOrder(const CString& sym, char instrument, CBaseFrame* window, bool newest);
+  void CancelClassOrders(char instrument);
+  void CancelAllInstrumentOrders();
+  void CancelAllSwipeOrders(CMsgSubscriber* program, CBaseFrame* window, bool ask);
+  void OnCancelOrdersGeneralMsg(const CGeneralMsg* msg, CMsgSubscriber* program);
+  void OnCancelAllGeneralMsg(const CGeneralMsg* msg, CMsgSubscriber* program);
+  // A local program's cancel request "symbol_account" and two more characters, the last the
+  // instrument class; false when it has no room for them.
+  static bool ParseCancelRequest(const CString& value, CString& sym, CString& acct,
+                                 char& instrument);
+  // The locate dialog for the order of a local program or a window: 0 when the user confirmed
+  // (the locate details then in the order), -17 when not or when nobody can be asked.
+  int ConfirmOrder(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window);
+  // `action` 19 every position, 20 longs, 21 shorts, 58 and 59 puts and calls.
+  void ClosePositions(const CFlattenParams* request, int action, CBaseFrame* window);
+  void SendClosingOrder(const CPositionItemEx* position, const CFlattenParams* request,
+                        CBaseFrame* window);
+
+  // The swipe orders by key (the parent's TempId), and the keys that wait per symbol.
+  void AddSwipeOrder(const COrderMsg* parent);
+  bool RunSwipeOrder(const CString& key, bool busyCheck, bool allBooksCheck);
+  int ProcessSwipeOrdersForSymbol(const CString& symKey);
+  void OnSwipeChildOrderUpdate(const COrderUpdateMsg* update);
+  void RunDueSwipeOrders();
+  void SubscribeSwipeBooks(CSwipeOrder* swipe, const CLevelTwoInfo* info);
+  void ReleaseIdleSwipeBooks(const CString& sym, char instrument);
+  void ReleaseSwipeBooks(const CString& sym, char instrument);
+  void RemoveSwipeOrders(const CString& sym, char mode, const CString& acct, char instrument);
+  void ClearSwipeOrders();
+  void ClearSwipeKeyLists();
+  CSwipeOrder* FindSwipeOrder(const CString& key) const;
+  int GetSwipeOrderCount() const { return static_cast<int>(m_swipeOrders.size()); }
+  const std::vector<CString>* FindSwipeKeyList(const CString& symKey) const;
+  // The symbol's key of the swipe stores and books: options carry their class letter.
+  CString SwipeSymbolKey(const CString& sym, char instrument) const;
+
   // ---- Scalar state ---------------------------------------------------------------------------
 
   int LastPositionRecordId = 0;
@@ -313,6 +374,19 @@ class CBaseCache {
   void MoveToDeletedOrders(COrderStore::Slot slot);
   void MoveToDeletedTrades(std::unique_ptr<CTradeUpdateItem> trade);
   CLevelTwoInfo& LevelTwoInfoFor(const CString& key);
+  bool IsCancellable(const COrderUpdateItem& order) const;
+  // The class's cancellable open orders, by record id.
+  std::vector<COrderUpdateItem*> CancellableOrders(char instrument) const;
+  void CancelAggressiveOrders(const CString& sym, char instrument, bool most, bool buys,
+                              bool sells);
+  bool IsCancelConfirmOn() const;
+  bool ConfirmCancel(CMsgSubscriber* program, CBaseFrame* window, const CString& text,
+                     const CString& caption);
+  CLevelTwoItem* ChooseSwipeVenue(CSwipeOrder& swipe, const CQuoteInfo& quote, CLevelTwoInfo& info,
+                                  const CStringList& dests,
+                                  const std::map<CString, CString>& venues, CString& dest);
+  void EndSwipeOrder(const CString& key);
+  void ForgetSwipeKey(const CString& symKey, const CString& key);
   void ApplyBookItems(CBookRplyMsg* msg, bool perPrice);
 
   CCacheHost* m_host = nullptr;
@@ -369,4 +443,10 @@ class CBaseCache {
   std::map<CString, std::unique_ptr<CSymItem>> m_futuresRoots;
   std::map<CString, CString> m_futuresSymbols;
   std::map<CString, std::unique_ptr<CSymItem>> m_leveragedEtfs;
+
+  // Cancel, close and swipe services.
+  COrderServiceHost* m_orderHost = nullptr;
+  COrderChecker* m_orderChecker = nullptr;
+  std::map<CString, std::unique_ptr<CSwipeOrder>> m_swipeOrders;
+  std::map<CString, std::vector<CString>> m_swipeKeyLists;
 };

@@ -18,6 +18,8 @@ void TestCacheHost::Record(const CString& path, CBaseMsg& msg) {
   if (auto* quote = dynamic_cast<CQuoteRqstMsg*>(&msg)) {
     m.syms = quote->GetSyms();
     m.registering = quote->Registering;
+    m.level = quote->Level;
+    m.specialInst = quote->SpecialInst;
   } else if (auto* reg = dynamic_cast<CRegisterMsg*>(&msg)) {
     for (MsgTypes type : reg->GetMsgTypes()) m.types.push_back(static_cast<int>(type));
     m.objects = reg->GetObjects();
@@ -26,9 +28,12 @@ void TestCacheHost::Record(const CString& path, CBaseMsg& msg) {
     m.bookSym = book->Sym;
     m.bookOrigin = book->Origin;
     m.registering = book->Registering != 0;
+    m.displayType = book->DisplayType;
   } else if (auto* general = dynamic_cast<CGeneralMsg*>(&msg)) {
     m.generalAction = general->Action;
     m.generalValue = general->Value;
+  } else if (auto* order = dynamic_cast<COrderMsg*>(&msg)) {
+    m.order = std::make_shared<COrderMsg>(*order);
   }
   sent.push_back(std::move(m));
 }

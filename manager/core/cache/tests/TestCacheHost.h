@@ -61,6 +61,10 @@ struct SentMsg {
   CString bookOrigin;
   int generalAction = 0;
   CString generalValue;
+  int level = 0;                           // quote requests
+  int specialInst = 0;                     // quote requests
+  int displayType = 0;                     // book requests
+  std::shared_ptr<const COrderMsg> order;  // a copy of a sent order
 };
 
 class TestCacheHost : public CCacheHost {

@@ -1,0 +1,86 @@
+#pragma once
+// What the cancel, close and swipe services of the cache ask of the session beyond the cache's
+// own host: the station's rights, the user's questions and reports, the order windows' send
+// and the user's default order prices. Every operation has a body that stands for "no session"
+// (no rights, no questions asked, nobody to tell); the central object overrides what it has.
+//
+// Everything here runs on the GUI thread.
+
+#include "platform/base/String.h"
+
+class CBaseFrame;
+class CMsgSubscriber;
+class COrderMsg;
+class CQuoteInfo;
+
+// One set of default order prices: an order-type choice (1 to 5), a price base text (a quote
+// keyword such as the bid) and an offset from it.
+struct SDefaultOrderPrice {
+  int OrderType = 0;
+  CString PriceBase;
+  double Offset = 0;
+};
+
+// The user's default prices of closing orders: stocks by side and by whether the symbol has
+// opened, options by side.
+struct SClosingPriceDefaults {
+  bool StockOn = false;
+  bool OptionOn = false;
+  SDefaultOrderPrice BuyOpened, SellOpened, BuyNotOpened, SellNotOpened;
+  SDefaultOrderPrice OptionBuy, OptionSell;
+};
+
+class COrderServiceHost {
+ public:
+  virtual ~COrderServiceHost() = default;
+
+  // ---- The station
+
+  // The station may route to swipe lists ("SWIPE").
+  virtual bool CanSwipe() const { return false; }
+  // Quote entitlement bit 24: the station's own level 2 book and its "@r" stream.
+  virtual bool HasBookEntitlement() const { return false; }
+  virtual bool IsBrazilSymbol(const CString& /*sym*/) const { return false; }
+  // A temporary id for a new order (the main window's counter moves on).
+  virtual CString MakeTempId() = 0;
+
+  // ---- The user
+
+  // Brings the window, or Rudorar's main window when there is none, to the front (a question to
+  // a local program's user comes over the main window).
+  virtual void BringToFront(CBaseFrame* /*window*/) {}
+  // A Yes/No question with No as default, over the program's first visible window or the
+  // window; true only for Yes.
+  virtual bool AskYesNo(CMsgSubscriber* /*program*/, CBaseFrame* /*window*/,
+                        const CString& /*text*/, const CString& /*caption*/) {
+    return false;
+  }
+  virtual void SendGeneralMsgToLocal(int /*action*/, CMsgSubscriber* /*program*/) {}
+  // The execution report of a refused order.
+  virtual void ShowOrderReport(CMsgSubscriber* /*program*/, CBaseFrame* /*window*/,
+                               const CString& /*text*/, const CString& /*summary*/,
+                               const CString& /*caption*/) {}
+  // The report of an ended swipe to its requester: the local program whose connection id is
+  // `requester`, else the window it names while that is still open.
+  virtual void ReportSwipeEnd(int /*requester*/, const CString& /*text*/,
+                              const CString& /*summary*/) {}
+  virtual const SClosingPriceDefaults* GetClosingPriceDefaults() const { return nullptr; }
+  // The locate dialog over the program's first visible window or the window, filled with the
+  // order's locate broker, quantity and time ("HHMMSS") and its confirmation option on; true
+  // when it ended with OK, the edited values then in the three arguments.
+  virtual bool RunLocateDialog(CMsgSubscriber* /*program*/, CBaseFrame* /*window*/,
+                               CString& /*broker*/, int& /*quantity*/, CString& /*time*/) {
+    return false;
+  }
+
+  // ---- Orders and texts
+
+  // The order windows' send (checks included), for the window and its quote record.
+  virtual void SendOrder(COrderMsg& order, CBaseFrame* window, CQuoteInfo* quote) = 0;
+  virtual int PercentOfQuantity(int quantity, double percent) const = 0;
+  // A price text ("10.5", or a quote keyword with an offset) as a price; 0 when it reads as
+  // none.
+  virtual double ParsePriceText(const CString& text, const CQuoteInfo* quote) const = 0;
+  // The order's price as the order windows write it.
+  virtual CString OrderMsgPriceText(const COrderMsg& order) const = 0;
+};

@@ -1,0 +1,104 @@
+#include "manager/core/cache/tests/OrderServicesTestSupport.h"
+
+#include "manager/core/cache/QuoteInfo.h"
+#include "utility/MsgEnums.h"
+
+double TestOrderServiceHost::ParsePriceText(const CString& text, const CQuoteInfo* quote) const {
+  parsedPrices.push_back(text);
+  std::string s = text.Str();
+  double base = 0;
+  std::size_t rest = 0;
+  if (s.rfind("BID", 0) == 0 || s.rfind("ASK", 0) == 0) {
+    if (quote == nullptr) return 0;
+    base = s[0] == 'B' ? quote->BidPrice : quote->AskPrice;
+    rest = 3;
+  } else {
+    return std::atof(s.c_str());
+  }
+  const std::size_t sign = s.find_first_of("+-", rest);
+  if (sign == std::string::npos) return base;
+  const double offset = std::atof(s.c_str() + sign + 1);
+  return s[sign] == '+' ? base + offset : base - offset;
+}
+
+OrderServices::OrderServices() {
+  cache = std::make_unique<CBaseCache>();
+  checker = std::make_unique<COrderChecker>(*cache, orderHost);
+  cache->SetHost(&host);
+  cache->SetOrderServices(&orderHost, checker.get());
+  InstallTexts();
+}
+
+void OrderServices::InstallTexts() {
+  auto pack = std::make_shared<ResourceCatalog>();
+  const struct {
+    UINT id;
+    const char* text;
+  } texts[] = {
+      {2933, "Cancel every swipe order?"},
+      {2934, "Cancel Swipe Orders"},
+      {2936, "Cancel all%s orders in %s?"},
+      {2937, "Cancel All%s Orders"},
+      {2938, "Cancel everything?"},
+      {2939, "Cancel All"},
+      {2976, " buy"},
+      {2977, " sell"},
+      {2978, " short sale"},
+      {2979, " sell and short sale"},
+      {2930, "Done %d of %d."},
+      {2931, " Stalled."},
+      {2932, "at %s"},
+      {2681, "No limit"},
+      {2947, "ISLD"},
+      {2948, "ISB"},
+      {2949, "ARCA"},
+      {2950, "ARCX"},
+      {2951, "ARB"},
+      {2975, "-ISLD-"},
+      {3296, "Needs a limit."},
+      {3297, "No list %s."},
+      {2879, "MKT"},
+      {2817, "MOO"},
+      {2823, "STP"},
+      {2712, "STP LMT"},
+      {2714, "T-STP"},
+      {2824, "S-STP"},
+  };
+  for (const auto& t : texts) pack->AddText(t.id, t.text);
+  SetResourceModule(pack);
+}
+
+OrderServices::~OrderServices() { SetResourceModule(nullptr); }
+
+COrderUpdateItem* OrderServices::AddOpenOrder(int recordId, const char* sym, char side,
+                                              double limit, char instrument, const char* acct) {
+  COrderStore::Slot slot = COrderStore::NewSlot();
+  COrderUpdateItem* order = slot.order.get();
+  order->RecordId = recordId;
+  order->Sym = sym;
+  order->Side = side;
+  order->Acct = acct;
+  order->Instrument = instrument;
+  order->Qty = 100;
+  order->LvsQty = 100;
+  order->PriceType = static_cast<int>(PriceTypes::Lmt);
+  order->LmtPrice = limit;
+  cache->GetOrderStore(instrument)->File(std::move(slot));
+  return order;
+}
+
+std::vector<std::shared_ptr<const COrderMsg>> OrderServices::ServerOrders() const {
+  std::vector<std::shared_ptr<const COrderMsg>> orders;
+  for (const SentMsg* m : host.SentOn("server")) {
+    if (m->order) orders.push_back(m->order);
+  }
+  return orders;
+}
+
+std::vector<int> OrderServices::CancelledIds() const {
+  std::vector<int> ids;
+  for (const auto& order : ServerOrders()) {
+    if (order->IsReason(MsgReasons::Cancel)) ids.push_back(order->RecordId);
+  }
+  return ids;
+}

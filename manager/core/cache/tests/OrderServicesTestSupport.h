@@ -1,0 +1,114 @@
+#pragma once
+// A cache with its order checker and a session for the cancel, close and swipe services: the
+// session answers the user's questions as told and keeps what it was asked to show or send.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/OrderChecker.h"
+#include "manager/core/cache/OrderServiceHost.h"
+#include "manager/core/cache/tests/TestCacheHost.h"
+#include "msglib/orders/OrderMsg.h"
+#include "platform/res/ResourceCatalog.h"
+#include "platform/res/ResourceModule.h"
+
+class TestOrderServiceHost : public COrderServiceHost {
+ public:
+  struct Question {
+    CString text;
+    CString caption;
+  };
+  struct SwipeReport {
+    int requester = 0;
+    CString text;
+    CString summary;
+  };
+
+  bool CanSwipe() const override { return canSwipe; }
+  bool HasBookEntitlement() const override { return bookEntitled; }
+  CString MakeTempId() override { return CString("T-") + std::to_string(++tempIds).c_str(); }
+  void BringToFront(CBaseFrame*) override { ++forwards; }
+  bool AskYesNo(CMsgSubscriber*, CBaseFrame*, const CString& text,
+                const CString& caption) override {
+    questions.push_back({text, caption});
+    return answerYes;
+  }
+  void SendGeneralMsgToLocal(int action, CMsgSubscriber*) override {
+    generalActions.push_back(action);
+  }
+  void ShowOrderReport(CMsgSubscriber*, CBaseFrame*, const CString& text, const CString&,
+                       const CString&) override {
+    reports.push_back(text);
+  }
+  void ReportSwipeEnd(int requester, const CString& text, const CString& summary) override {
+    swipeReports.push_back({requester, text, summary});
+  }
+  const SClosingPriceDefaults* GetClosingPriceDefaults() const override { return &closing; }
+  bool RunLocateDialog(CMsgSubscriber*, CBaseFrame*, CString& broker, int& quantity,
+                       CString& time) override {
+    locateShown.push_back(broker + " " + std::to_string(quantity).c_str() + " " + time);
+    if (!locateOk) return false;
+    broker = "GS";
+    quantity = 500;
+    time = "101500";
+    return true;
+  }
+  void SendOrder(COrderMsg& order, CBaseFrame*, CQuoteInfo* quote) override {
+    windowOrders.push_back(order);
+    windowQuotes.push_back(quote);
+  }
+  int PercentOfQuantity(int quantity, double percent) const override {
+    return static_cast<int>(std::abs(quantity) * percent / 100.0);
+  }
+  // Numbers, and "BID" or "ASK" of the record with an optional "+ n" or "- n".
+  double ParsePriceText(const CString& text, const CQuoteInfo* quote) const override;
+  CString OrderMsgPriceText(const COrderMsg& order) const override {
+    CString text;
+    text.Format("%.2f", order.LmtPrice);
+    return text;
+  }
+
+  bool canSwipe = true;
+  bool bookEntitled = false;
+  bool answerYes = true;
+  int tempIds = 0;
+  int forwards = 0;
+  std::vector<Question> questions;
+  std::vector<int> generalActions;
+  mutable std::vector<CString> parsedPrices;
+  std::vector<CString> reports;
+  std::vector<SwipeReport> swipeReports;
+  SClosingPriceDefaults closing;
+  bool locateOk = true;
+  std::vector<CString> locateShown;
+  std::vector<COrderMsg> windowOrders;
+  std::vector<CQuoteInfo*> windowQuotes;
+};
+
+class OrderServices : public ::testing::Test {
+ protected:
+  OrderServices();
+  ~OrderServices() override;
+
+  // The language texts the services use, installed while the fixture lives.
+  static void InstallTexts();
+
+  // A working order of the class, filed as the order store files the server's records.
+  COrderUpdateItem* AddOpenOrder(int recordId, const char* sym, char side, double limit = 10,
+                                 char instrument = 'E', const char* acct = "A1");
+  // The orders sent to the order server, in order.
+  std::vector<std::shared_ptr<const COrderMsg>> ServerOrders() const;
+  // The record ids of the cancels sent to the order server, in order.
+  std::vector<int> CancelledIds() const;
+
+  ScopedWorkDir dir;
+  TestCacheHost host;
+  TestOrderServiceHost orderHost;
+  std::unique_ptr<CBaseCache> cache;
+  std::unique_ptr<COrderChecker> checker;
+};

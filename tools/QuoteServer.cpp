@@ -71,7 +71,9 @@ CQuoteMsg CQuoteServer::MakeQuote(const CString& sym, int tick) {
 }
 
 void CQuoteServer::OnAccept() {
-  auto connection = std::make_unique<CDataSocket>(nullptr, false, true);
+  // Pings are echoed by the session, not the connection: once compressing, the echo has to
+  // go into the compressed stream like everything else.
+  auto connection = std::make_unique<CDataSocket>(nullptr, false, false);
   if (!m_listener.Accept(*connection)) return;
   if (m_tls && !connection->StartSslAccept(m_tls)) return;
   CDataSocket* key = connection.get();
@@ -157,8 +159,11 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       client.session->Send(reply);
       return;
     }
+    case MsgTypes::PingMsg:
+      client.session->SendFrame(std::string_view(received->GetRawMsg(), received->GetRawLen()));
+      return;
     default:
-      // Pings are echoed by the connection; anything else a quote server does not answer.
+      // Anything else a quote server does not answer.
       return;
   }
 }

@@ -3,9 +3,9 @@
 // identifies itself (and may ask for compression, which the server then announces before
 // compressing everything), asks for quotes and books, and receives a snapshot of each symbol
 // and, for registered symbols, a stream of updates at the configured rate, in text or "2"
-// frames. Pings are echoed. Prices are made up from the symbol, the same on every run. After the
-// identification it announces the destination it serves, "-QUOTES-"; a snapshot is addressed to
-// the request it answers.
+// frames. Pings are echoed, inside the compressed stream once the client asked for one. Prices
+// are made up from the symbol, the same on every run. After the identification it announces the
+// destination it serves, "-QUOTES-"; a snapshot is addressed to the request it answers.
 
 #include <map>
 #include <memory>

@@ -39,4 +39,12 @@ TEST_F(QuoteConsole, ShowsItsSymbolsQuotesAndAsksAgainWhenTheQuoteServerComesBac
   Advance(10000);
   ASSERT_TRUE(WaitFor([&] { return console.GetQuoteCount() >= before + 2; }));
   EXPECT_TRUE(m_global->AreQuoteConnectionsUp());
+
+  // The keep-alive ping at 20 s comes back inside the compressed stream, which stays readable:
+  // a snapshot asked for after it still arrives.
+  Advance(10000);
+  const std::uint64_t afterPing = console.GetQuoteCount();
+  ASSERT_TRUE(console.Subscribe());
+  ASSERT_TRUE(WaitFor([&] { return console.GetQuoteCount() >= afterPing + 2; }));
+  EXPECT_EQ(m_global->GetQuoteConnections().size(), 1u);
 }

@@ -1,12 +1,13 @@
 #include "platform/base/Numbers.h"
 
+#include <langinfo.h>
+#include <locale.h>
+
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <langinfo.h>
-#include <locale.h>
 
 namespace {
 
@@ -53,7 +54,8 @@ std::string FormatCV(const char* format, va_list args) {
   int n = std::vsnprintf(local, sizeof local, format, copy);
   va_end(copy);
   if (n < 0) return {};
-  if (static_cast<std::size_t>(n) < sizeof local) return std::string(local, static_cast<std::size_t>(n));
+  if (static_cast<std::size_t>(n) < sizeof local)
+    return std::string(local, static_cast<std::size_t>(n));
   std::string out(static_cast<std::size_t>(n) + 1, '\0');
   std::vsnprintf(out.data(), out.size(), format, args);
   out.resize(static_cast<std::size_t>(n));
@@ -109,14 +111,28 @@ double OrvAtof(std::string_view text) { return OrvStrtod(text); }
 const DisplaySeparators& GetDisplaySeparators() { return g_separators; }
 void SetDisplaySeparators(const DisplaySeparators& separators) { g_separators = separators; }
 
-DisplaySeparators ReadEnvironmentSeparators() {
+DisplaySeparators SeparatorsFromLocaleTexts(const char* radix, const char* grouping) {
   DisplaySeparators result;
+  if (radix && std::strlen(radix) == 1) result.decimal = radix[0];
+  if (grouping) {
+    const std::string_view g(grouping);
+    if (g.size() == 1) {
+      result.thousands = g[0];
+    } else if (g == "\xC2\xA0" || g == "\xE2\x80\xAF" || g == "\xE2\x80\x89") {
+      result.thousands = ' ';  // no-break, narrow no-break and thin spaces
+    } else if (g == "\xE2\x80\x99") {
+      result.thousands = '\'';
+    }
+  }
+  if (result.thousands == result.decimal) result.thousands = result.decimal == ',' ? '.' : ',';
+  return result;
+}
+
+DisplaySeparators ReadEnvironmentSeparators() {
   locale_t env = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
-  if (env == static_cast<locale_t>(nullptr)) return result;
-  const char* dp = nl_langinfo_l(RADIXCHAR, env);
-  const char* ts = nl_langinfo_l(THOUSEP, env);
-  if (dp && std::strlen(dp) == 1) result.decimal = dp[0];
-  if (ts && std::strlen(ts) == 1) result.thousands = ts[0];
+  if (env == static_cast<locale_t>(nullptr)) return DisplaySeparators{};
+  const DisplaySeparators result =
+      SeparatorsFromLocaleTexts(nl_langinfo_l(RADIXCHAR, env), nl_langinfo_l(THOUSEP, env));
   freelocale(env);
   return result;
 }

@@ -31,6 +31,10 @@ const DisplaySeparators& GetDisplaySeparators();
 void SetDisplaySeparators(const DisplaySeparators& separators);
 // The separators of the user's environment (LC_NUMERIC of the environment), for start-up.
 DisplaySeparators ReadEnvironmentSeparators();
+// The separators for a locale's radix and grouping texts (UTF-8). The display has one byte for
+// each: a grouping space of more than one byte (a no-break space) becomes ' ', and the two never
+// end up the same sign, which would make typed numbers unreadable.
+DisplaySeparators SeparatorsFromLocaleTexts(const char* radix, const char* grouping);
 // Inserts the thousands separator into the integer part of a C-locale number text and swaps in
 // the display decimal point: "-1234567.5" -> "-1,234,567.5".
 std::string ApplyDisplaySeparators(std::string_view cNumber, bool groupThousands = true);

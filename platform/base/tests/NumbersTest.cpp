@@ -77,3 +77,27 @@ TEST(DisplaySeparatorsTest, GroupsThousandsWithTheUsersCharacters) {
   SetDisplaySeparators({});
   EXPECT_EQ(ApplyDisplaySeparators("1000.5"), "1,000.5");
 }
+
+TEST(DisplaySeparatorsTest, LocaleTextsGiveTwoDistinctOneByteSigns) {
+  struct Case {
+    const char* radix;
+    const char* grouping;
+    char decimal;
+    char thousands;
+  } cases[] = {
+      {".", ",", '.', ','},              // en_US
+      {",", ".", ',', '.'},              // de_DE
+      {",", "\xE2\x80\xAF", ',', ' '},   // fr_FR: narrow no-break space
+      {",", "\xC2\xA0", ',', ' '},       // no-break space
+      {".", "\xE2\x80\x99", '.', '\''},  // right single quotation mark
+      {".", "", '.', ','},               // C: no grouping sign of its own
+      {",", "", ',', '.'},               // the default grouping sign would be the radix
+      {",", "\xE2\x88\x99", ',', '.'},   // an unknown wide sign likewise
+      {nullptr, nullptr, '.', ','},
+  };
+  for (const Case& c : cases) {
+    const DisplaySeparators s = SeparatorsFromLocaleTexts(c.radix, c.grouping);
+    EXPECT_EQ(s.decimal, c.decimal) << (c.grouping ? c.grouping : "null");
+    EXPECT_EQ(s.thousands, c.thousands) << (c.grouping ? c.grouping : "null");
+  }
+}

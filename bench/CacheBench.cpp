@@ -3,6 +3,7 @@
 // and found among 100,000 orders; level 2 book changes in a book of 50 venues.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <memory>
 #include <vector>
@@ -38,7 +39,10 @@ void QuoteMergeAndFanOut(benchmark::State& state) {
   TestCacheHost host;
   CBaseCache cache;
   cache.SetHost(&host);
-  CQuoteRplyMsg reply;
+  // The heap the records take, reply items included until the reply goes: measured around the
+  // load and the reply's release.
+  const std::size_t heapBefore = mallinfo2().uordblks;
+  auto reply = std::make_unique<CQuoteRplyMsg>();
   for (int i = 0; i < kSymbols; ++i) {
     auto item = std::make_unique<CQuoteItem>();
     item->Sym = SymbolName(i);
@@ -46,9 +50,11 @@ void QuoteMergeAndFanOut(benchmark::State& state) {
     item->LastPrice = 10 + i % 100;
     item->ClosePrice = 10;
     item->Presence[0] = CQuoteItem::kHasLast | CQuoteItem::kHasClose;
-    reply.AddQuoteItem(std::move(item));
+    reply->AddQuoteItem(std::move(item));
   }
-  cache.LoadQuoteList(&reply, nullptr);
+  cache.LoadQuoteList(reply.get(), nullptr);
+  reply.reset();
+  const double heapPerSymbol = static_cast<double>(mallinfo2().uordblks - heapBefore) / kSymbols;
   std::vector<std::unique_ptr<CountingFrame>> frames;
   const CString key = SymbolName(500) + "@*";
   for (int i = 0; i < kWindows; ++i) {
@@ -73,6 +79,7 @@ void QuoteMergeAndFanOut(benchmark::State& state) {
     benchmark::DoNotOptimize(cache.RegTable.Dispatch(&quote, key, record));
   }
   state.counters["record_bytes"] = sizeof(CQuoteInfo);
+  state.counters["heap_bytes_per_symbol"] = heapPerSymbol;
   state.counters["windows"] = kWindows;
   for (auto& frame : frames) cache.RegTable.ReleaseFrame(frame.get());
 }

@@ -128,6 +128,8 @@ void CMainFrame::OnFastTick() {
 
 void CMainFrame::OnSecondTick() {
   m_secondCounter = m_secondCounter % 300 + 1;
+  // Commission rates change during the day; every five minutes they are asked for again.
+  if (m_secondCounter == 300) m_global.RequestCommissionList();
   const std::vector<CBaseFrame*> frames = m_global.GetFrameList();
   for (CBaseFrame* frame : frames) {
     for (const SPeriod& period : kPeriods) {

@@ -1,13 +1,14 @@
 #include "msglib/marketdata/ExchMsg.h"
 
 #include "msglib/core/FieldTable.h"
+#include "msglib/orders/FieldRuns.h"
 #include "utility/MsgEnums.h"
 
 namespace {
 
 using E = CExchMsg;
 
-const CFieldTable<E> kExchFields = {
+const CFieldTable<E> kExchFields = JoinFields<E>(std::tuple{
     Field(MsgTags::Acct, &E::Acct),
     Field(MsgTags::SeqNo, &E::SeqNo),
     Field(MsgTags::ClOrdId, &E::ClOrdId),
@@ -95,50 +96,8 @@ const CFieldTable<E> kExchFields = {
     Field(MsgTags::Max, &E::Max),
     Field(MsgTags::Addition, &E::Addition),
     Field(MsgTags::SecFee, &E::SecFee),
-    Field(MsgTags::Strategy, &E::Strategy),
-    Field(MsgTags::StartTime, &E::StartTime),
-    Field(MsgTags::EndTime, &E::EndTime),
-    Field(MsgTags::Duration, &E::Duration),
-    Field(MsgTags::MaxPctVolume, &E::MaxPctVolume),
-    Field(MsgTags::MinPctVolume, &E::MinPctVolume),
-    Field(MsgTags::ExecAggression, &E::ExecAggression),
-    Field(MsgTags::PctPerSlice, &E::PctPerSlice),
-    Field(MsgTags::PingInterval, &E::PingInterval),
-    Field(MsgTags::RefreshInterval, &E::RefreshInterval),
-    Field(MsgTags::Premium, &E::Premium),
-    Field(MsgTags::Ratio, &E::Ratio),
-    Field(MsgTags::CashComponent, &E::CashComponent),
-    Field(MsgTags::PairId, &E::PairId),
-    Field(MsgTags::IgnorePrintsSize, &E::IgnorePrintsSize),
-    Field(MsgTags::IgnorePrintsPct, &E::IgnorePrintsPct),
-    Field(MsgTags::PriceTolerance, &E::PriceTolerance),
-    Field(MsgTags::Tilt, &E::Tilt).As(RealForm::Digits10Plain),
-    Field(MsgTags::QtyToleranceSize, &E::QtyToleranceSize),
-    Field(MsgTags::MarketStructure, &E::MarketStructure).Default(-1),
-    Field(MsgTags::OrderCompletion, &E::OrderCompletion).Default(-1),
-    Field(MsgTags::Auction, &E::Auction),
-    Field(MsgTags::TargetPctVolume, &E::TargetPctVolume).Default(-1).Send(FieldSend::NonNegative),
-    Field(MsgTags::TargetPrice, &E::TargetPrice),
-    Field(MsgTags::EspAoePriceType, &E::EspAoePriceType),
-    Field(MsgTags::ReactPrice, &E::ReactPrice),
-    Field(MsgTags::QtyTolerancePct, &E::QtyTolerancePct),
-    Field(MsgTags::SorPreference, &E::SorPreference),
-    Field(MsgTags::MaxHighPctDeviation, &E::MaxHighPctDeviation),
-    Field(MsgTags::MaxLowPctDeviation, &E::MaxLowPctDeviation),
-    Field(MsgTags::ExecPriceLmt, &E::ExecPriceLmt),
-    Field(MsgTags::AvgPriceLmt, &E::AvgPriceLmt),
-    Field(MsgTags::Moo, &E::Moo),
-    Field(MsgTags::Moc, &E::Moc),
-    Field(MsgTags::OpportunisticTrade, &E::OpportunisticTrade),
-    Field(MsgTags::TakeLiquidity, &E::TakeLiquidity),
-    Field(MsgTags::SizeLow, &E::SizeLow),
-    Field(MsgTags::SizeMax, &E::SizeMax),
-    Field(MsgTags::Underlying, &E::Underlying),
-    Field(MsgTags::Maturity, &E::Maturity),
-    Field(MsgTags::StrikePrice, &E::StrikePrice),
-    Field(MsgTags::OpenClose, &E::OpenClose),
-    Field(MsgTags::PutCall, &E::PutCall),
-    Field(MsgTags::CoverUncover, &E::CoverUncover),
+    CAdvancedOrderFields::Run(),
+    COptionTermFields::Run(),
     Field(MsgTags::LegRefId, &E::LegRefId),
     Field(MsgTags::Station, &E::Station),
     Field(MsgTags::Currency, &E::Currency),
@@ -170,9 +129,11 @@ const CFieldTable<E> kExchFields = {
     Field(MsgTags::TradeUser4, &E::TradeUser4),
     Field(MsgTags::TradeUser5, &E::TradeUser5),
     Field(MsgTags::OrderUser, &E::OrderUser),
-};
+});
 
 }  // namespace
+
+const CFieldTable<CExchMsg>& CExchMsg::Fields() { return kExchFields; }
 
 CExchMsg::CExchMsg() : CBaseMsg(MsgTypes::ExchMsg) { Clear(); }
 

@@ -6,15 +6,20 @@
 // before a change. FormatLog gives the report's one-line log text.
 
 #include "msglib/core/BaseMsg.h"
+#include "msglib/core/FieldTable.h"
+#include "msglib/orders/AdvancedOrderFields.h"
+#include "msglib/orders/OptionTermFields.h"
 #include "platform/base/String.h"
 
-class CExchMsg : public CBaseMsg {
+class CExchMsg : public CBaseMsg, public CAdvancedOrderFields, public COptionTermFields {
  public:
   CExchMsg();
   // Takes over a received frame; OrvDecode reads it.
   explicit CExchMsg(CBaseMsg* received);
   CExchMsg(const CExchMsg&) = default;
   CExchMsg& operator=(const CExchMsg&) = default;
+
+  static const CFieldTable<CExchMsg>& Fields();
 
   // Empties the reason lists and sets every member to its default.
   void Clear();
@@ -114,50 +119,7 @@ class CExchMsg : public CBaseMsg {
   double Max = 0;
   double Addition = 0;
   double SecFee = 0;
-  CString Strategy;
-  CString StartTime;
-  CString EndTime;
-  int Duration = 0;
-  int MaxPctVolume = 0;
-  int MinPctVolume = 0;
-  int ExecAggression = 0;
-  double PctPerSlice = 0;
-  int PingInterval = 0;
-  int RefreshInterval = 0;
-  double Premium = 0;
-  double Ratio = 0;
-  double CashComponent = 0;
-  CString PairId;
-  int IgnorePrintsSize = 0;
-  int IgnorePrintsPct = 0;
-  int PriceTolerance = 0;
-  double Tilt = 0;
-  int QtyToleranceSize = 0;
-  int MarketStructure = -1;
-  int OrderCompletion = -1;
-  int Auction = 0;
-  double TargetPctVolume = -1.0;
-  double TargetPrice = 0;
-  CString EspAoePriceType;
-  double ReactPrice = 0;
-  int QtyTolerancePct = 0;
-  CString SorPreference;
-  double MaxHighPctDeviation = 0;
-  double MaxLowPctDeviation = 0;
-  double ExecPriceLmt = 0;
-  double AvgPriceLmt = 0;
-  bool Moo = false;
-  bool Moc = false;
-  bool OpportunisticTrade = false;
-  bool TakeLiquidity = false;
-  int SizeLow = 0;
-  int SizeMax = 0;
-  CString Underlying;
-  CString Maturity;
-  double StrikePrice = 0;
-  char OpenClose = 0;
-  char PutCall = 0;
-  char CoverUncover = 0;
+  // CAdvancedOrderFields, COptionTermFields
   CString LegRefId;
   CString Station;
   CString Currency;

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include "msglib/orders/FieldRuns.h"
 #include "msglib/orders/MsgCoding.h"
 #include "utility/MsgEnums.h"
 
@@ -43,26 +44,8 @@ const CFieldTable<CBasketOrderMsg> kBasketOrderFields = {
     Field(MsgTags::Text, &CBasketOrderMsg::Text),
 };
 
-const CFieldTable<CBasketUpdateMsg> kBasketUpdateFields = {
-    Field(MsgTags::Station, &CBasketUpdateMsg::Station),
-    Field(MsgTags::BasketName, &CBasketUpdateMsg::BasketName),
-    Field(MsgTags::Time, &CBasketUpdateMsg::Time),
-    Field(MsgTags::Issues, &CBasketUpdateMsg::Issues),
-    Field(MsgTags::OpenIssues, &CBasketUpdateMsg::OpenIssues),
-    Field(MsgTags::Qty, &CBasketUpdateMsg::Qty),
-    Field(MsgTags::LvsQty, &CBasketUpdateMsg::LvsQty),
-    Field(MsgTags::CumExecQty, &CBasketUpdateMsg::CumExecQty),
-    Field(MsgTags::DollarsBot, &CBasketUpdateMsg::DollarsBot),
-    Field(MsgTags::DollarsSld, &CBasketUpdateMsg::DollarsSld),
-    Field(MsgTags::Status, &CBasketUpdateMsg::Status).Default(3),
-    Field(MsgTags::ValueLast, &CBasketUpdateMsg::ValueLast),
-    Field(MsgTags::ValueBid, &CBasketUpdateMsg::ValueBid),
-    Field(MsgTags::ValueAsk, &CBasketUpdateMsg::ValueAsk),
-    Field(MsgTags::Index, &CBasketUpdateMsg::Index),
-    Field(MsgTags::RecordId, &CBasketUpdateMsg::RecordId),
-    Field(MsgTags::Flags, &CBasketUpdateMsg::Flags),
-    Field(MsgTags::Delta, &CBasketUpdateMsg::Delta),
-    Field(MsgTags::Multiplier, &CBasketUpdateMsg::Multiplier),
+const CFieldTable<CBasketUpdateMsg> kBasketUpdateFields = JoinFields<CBasketUpdateMsg>(std::tuple{
+    CBasketFields::Run(),
     Field(MsgTags::LogMsg, &CBasketUpdateMsg::LogMsg),
     Field(MsgTags::LogRecordId, &CBasketUpdateMsg::LogRecordId),
     Field(MsgTags::Type, &CBasketUpdateMsg::Type),
@@ -71,7 +54,7 @@ const CFieldTable<CBasketUpdateMsg> kBasketUpdateFields = {
     Field(MsgTags::OriginPid, &CBasketUpdateMsg::OriginPid),
     Field(MsgTags::OriginHostName, &CBasketUpdateMsg::OriginHostName),
     Field(MsgTags::OriginIp, &CBasketUpdateMsg::OriginIp),
-};
+});
 
 const CFieldTable<CBasketListRqstMsg> kBasketListRqstFields = {
     Field(MsgTags::Station, &CBasketListRqstMsg::Station),

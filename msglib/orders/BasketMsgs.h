@@ -6,6 +6,7 @@
 
 #include "msglib/core/BaseMsg.h"
 #include "msglib/core/FieldTable.h"
+#include "msglib/orders/BasketFields.h"
 #include "msglib/orders/BasketItem.h"
 #include "msglib/orders/ItemList.h"
 #include "msglib/orders/OrderUpdateItem.h"
@@ -49,7 +50,7 @@ class CBasketOrderMsg : public CBaseMsg {
   CString Text;
 };
 
-class CBasketUpdateMsg : public CBaseMsg {
+class CBasketUpdateMsg : public CBaseMsg, public CBasketFields {
  public:
   CBasketUpdateMsg();
   // Takes over a received frame; OrvDecode reads it.
@@ -64,28 +65,9 @@ class CBasketUpdateMsg : public CBaseMsg {
   bool OrvEncode(CString& out) override;
   bool OrvDecode(const char* unused = nullptr) override;
 
-  CString Station;
-  CString BasketName;
-  CString Time;
-  int Issues = 0;
-  int OpenIssues = 0;
-  int Qty = 0;
-  int LvsQty = 0;
-  int CumExecQty = 0;
-  double DollarsBot = 0;
-  double DollarsSld = 0;
-  int Status = 3;  // 0 travels
-  double ValueLast = 0;
-  double ValueBid = 0;
-  double ValueAsk = 0;
-  CString Index;
-  int RecordId = 0;
   // The holder's own values: never sent, copied with the message.
   int LocalValue1 = 0;
   int LocalValue2 = 0;
-  int Flags = 0;  // bit word, carried only
-  int Delta = 0;
-  double Multiplier = 0;
   CString LogMsg;
   int LogRecordId = 0;
   char Type = 0;

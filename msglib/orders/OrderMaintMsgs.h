@@ -6,9 +6,10 @@
 
 #include "msglib/core/BaseMsg.h"
 #include "msglib/core/FieldTable.h"
+#include "msglib/orders/OrderRecordFields.h"
 #include "platform/base/String.h"
 
-class COrderMaintRqstMsg : public CBaseMsg {
+class COrderMaintRqstMsg : public CBaseMsg, public COrderRecordFields {
  public:
   COrderMaintRqstMsg();
   // Takes over a received frame; OrvDecode reads it.
@@ -25,42 +26,6 @@ class COrderMaintRqstMsg : public CBaseMsg {
   bool OrvDecode(const char* unused = nullptr) override;
 
   char Action = 0;  // the order windows send 'C'
-  CString Acct;
-  int SeqNo = 0;
-  CString ClOrdId;
-  CString ExchClOrdId;
-  CString ExchOrderId;
-  CString ExchOrderId2;
-  char Side = 0;
-  CString Sym;
-  char ListingExch = 0;
-  CString Dest;
-  CString ExecBroker;
-  CString Giveup;
-  double UrStpdPrice = 0;
-  int CumExecQty = 0;
-  double AvgExecPrice = 0;
-  CString RecCreateTime;
-  CString ReplaceTime;
-  CString UpdateTime;
-  int Status = 0;
-  bool Open = false;
-  int Qty = 0;
-  int MinQty = 0;
-  int LvsQty = 0;
-  int OrigLvsQty = 0;
-  int Display = 0;
-  int RefreshQty = 0;
-  double LmtPrice = 0;
-  double StpPrice = 0;
-  int PriceType = 0;
-  char Tif = 0;
-  int TifSeconds = 0;
-  CString ExecInst;
-  char AcctType = 0;
-  CString OrderDate;
-  CString OrderTime;
-  int RecordId = 0;
   char CommType = 0;
   double CommRate = 0;
   int FlagsMask = 2147483647;  // which bits of Flags apply

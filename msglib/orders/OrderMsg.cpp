@@ -1,6 +1,7 @@
 #include "msglib/orders/OrderMsg.h"
 
 #include "msglib/core/FieldTable.h"
+#include "msglib/orders/FieldRuns.h"
 #include "msglib/orders/MsgCoding.h"
 #include "utility/DateTimeText.h"
 #include "utility/MsgEnums.h"
@@ -8,7 +9,7 @@
 
 namespace {
 
-const CFieldTable<COrderMsg> kOrderFields = {
+const CFieldTable<COrderMsg> kOrderFields = JoinFields<COrderMsg>(std::tuple{
     // Identity, quantities, instrument, prices and routing.
     Field(MsgTags::Acct, &COrderMsg::Acct),
     Field(MsgTags::BoAcct, &COrderMsg::BoAcct),
@@ -118,53 +119,9 @@ const CFieldTable<COrderMsg> kOrderFields = {
     Field(MsgTags::StationUser4, &COrderMsg::StationUser4),
     Field(MsgTags::StationUser5, &COrderMsg::StationUser5),
     // Advanced order entry.
-    Field(MsgTags::Strategy, &COrderMsg::Strategy),
-    Field(MsgTags::StartTime, &COrderMsg::StartTime),
-    Field(MsgTags::EndTime, &COrderMsg::EndTime),
-    Field(MsgTags::Duration, &COrderMsg::Duration),
-    Field(MsgTags::MaxPctVolume, &COrderMsg::MaxPctVolume),
-    Field(MsgTags::MinPctVolume, &COrderMsg::MinPctVolume),
-    Field(MsgTags::ExecAggression, &COrderMsg::ExecAggression),
-    Field(MsgTags::PctPerSlice, &COrderMsg::PctPerSlice),
-    Field(MsgTags::PingInterval, &COrderMsg::PingInterval),
-    Field(MsgTags::RefreshInterval, &COrderMsg::RefreshInterval),
-    Field(MsgTags::Premium, &COrderMsg::Premium),
-    Field(MsgTags::Ratio, &COrderMsg::Ratio),
-    Field(MsgTags::CashComponent, &COrderMsg::CashComponent),
-    Field(MsgTags::PairId, &COrderMsg::PairId),
-    Field(MsgTags::IgnorePrintsSize, &COrderMsg::IgnorePrintsSize),
-    Field(MsgTags::IgnorePrintsPct, &COrderMsg::IgnorePrintsPct),
-    Field(MsgTags::PriceTolerance, &COrderMsg::PriceTolerance),
-    Field(MsgTags::Tilt, &COrderMsg::Tilt).As(RealForm::Digits10Plain),
-    Field(MsgTags::QtyToleranceSize, &COrderMsg::QtyToleranceSize),
-    Field(MsgTags::MarketStructure, &COrderMsg::MarketStructure).Default(-1),
-    Field(MsgTags::OrderCompletion, &COrderMsg::OrderCompletion).Default(-1),
-    Field(MsgTags::Auction, &COrderMsg::Auction),
-    Field(MsgTags::TargetPctVolume, &COrderMsg::TargetPctVolume)
-        .Default(-1)
-        .Send(FieldSend::NonNegative),
-    Field(MsgTags::TargetPrice, &COrderMsg::TargetPrice),
-    Field(MsgTags::EspAoePriceType, &COrderMsg::EspAoePriceType),
-    Field(MsgTags::ReactPrice, &COrderMsg::ReactPrice),
-    Field(MsgTags::QtyTolerancePct, &COrderMsg::QtyTolerancePct),
-    Field(MsgTags::SorPreference, &COrderMsg::SorPreference),
-    Field(MsgTags::MaxHighPctDeviation, &COrderMsg::MaxHighPctDeviation),
-    Field(MsgTags::MaxLowPctDeviation, &COrderMsg::MaxLowPctDeviation),
-    Field(MsgTags::ExecPriceLmt, &COrderMsg::ExecPriceLmt),
-    Field(MsgTags::AvgPriceLmt, &COrderMsg::AvgPriceLmt),
-    Field(MsgTags::Moo, &COrderMsg::Moo),
-    Field(MsgTags::Moc, &COrderMsg::Moc),
-    Field(MsgTags::OpportunisticTrade, &COrderMsg::OpportunisticTrade),
-    Field(MsgTags::TakeLiquidity, &COrderMsg::TakeLiquidity),
-    Field(MsgTags::SizeLow, &COrderMsg::SizeLow),
-    Field(MsgTags::SizeMax, &COrderMsg::SizeMax),
+    CAdvancedOrderFields::Run(),
     // Option terms.
-    Field(MsgTags::Underlying, &COrderMsg::Underlying),
-    Field(MsgTags::Maturity, &COrderMsg::Maturity),
-    Field(MsgTags::StrikePrice, &COrderMsg::StrikePrice),
-    Field(MsgTags::OpenClose, &COrderMsg::OpenClose),
-    Field(MsgTags::PutCall, &COrderMsg::PutCall),
-    Field(MsgTags::CoverUncover, &COrderMsg::CoverUncover),
+    COptionTermFields::Run(),
     Field(MsgTags::SpreadId, &COrderMsg::SpreadId),
     // Times, currency, basket, the market at entry, the latest additions.
     Field(MsgTags::OrderRcvdTime, &COrderMsg::OrderRcvdTime),
@@ -191,7 +148,7 @@ const CFieldTable<COrderMsg> kOrderFields = {
     Field(MsgTags::SettlementDate, &COrderMsg::SettlementDate),
     Field(MsgTags::GoodTilDate, &COrderMsg::GoodTilDate),
     Field(MsgTags::OldGoodTilDate, &COrderMsg::OldGoodTilDate),
-};
+});
 
 }  // namespace
 

@@ -11,11 +11,13 @@
 // (or cleared) order.
 
 #include "msglib/core/BaseMsg.h"
+#include "msglib/orders/AdvancedOrderFields.h"
 #include "msglib/orders/ItemList.h"
+#include "msglib/orders/OptionTermFields.h"
 #include "msglib/orders/OrderLegItem.h"
 #include "platform/base/String.h"
 
-class COrderMsg : public CBaseMsg {
+class COrderMsg : public CBaseMsg, public CAdvancedOrderFields, public COptionTermFields {
  public:
   // OrderFlags bits the station itself reads.
   static constexpr int kFlagTifNow = 0x1;
@@ -165,53 +167,7 @@ class COrderMsg : public CBaseMsg {
   CString StationUser4;
   CString StationUser5;
 
-  // Advanced order entry.
-  CString Strategy;
-  CString StartTime;
-  CString EndTime;
-  int Duration = 0;
-  int MaxPctVolume = 0;
-  int MinPctVolume = 0;
-  int ExecAggression = 0;
-  double PctPerSlice = 0;
-  int PingInterval = 0;
-  int RefreshInterval = 0;
-  double Premium = 0;
-  double Ratio = 0;
-  double CashComponent = 0;
-  CString PairId;
-  int IgnorePrintsSize = 0;
-  int IgnorePrintsPct = 0;
-  int PriceTolerance = 0;
-  double Tilt = 0;
-  int QtyToleranceSize = 0;
-  int MarketStructure = -1;  // -1: not set
-  int OrderCompletion = -1;  // -1: not set
-  int Auction = 0;
-  double TargetPctVolume = -1.0;  // negative: not set
-  double TargetPrice = 0;
-  CString EspAoePriceType;
-  double ReactPrice = 0;
-  int QtyTolerancePct = 0;
-  CString SorPreference;
-  double MaxHighPctDeviation = 0;
-  double MaxLowPctDeviation = 0;
-  double ExecPriceLmt = 0;
-  double AvgPriceLmt = 0;
-  bool Moo = false;
-  bool Moc = false;
-  bool OpportunisticTrade = false;
-  bool TakeLiquidity = false;
-  int SizeLow = 0;
-  int SizeMax = 0;
-
-  // Option terms.
-  CString Underlying;
-  CString Maturity;  // YYYYMMDD
-  double StrikePrice = 0;
-  char OpenClose = 0;
-  char PutCall = 0;  // 'P' put
-  char CoverUncover = 0;
+  // Advanced order entry and option terms: the bases' fields.
   CString SpreadId;
 
   // Times, currency, basket, the market at entry.

@@ -2,40 +2,16 @@
 
 #include <zlib.h>
 
+#include "msglib/orders/FieldRuns.h"
 #include "msglib/orders/MsgCoding.h"
 #include "utility/MsgEnums.h"
 
 namespace {
 
-const CFieldTable<CPositionMsg> kPositionFields = {
-    Field(MsgTags::Acct, &CPositionMsg::Acct),
-    Field(MsgTags::Sym, &CPositionMsg::Sym),
-    Field(MsgTags::SharesBot, &CPositionMsg::SharesBot),
-    Field(MsgTags::SharesSld, &CPositionMsg::SharesSld),
-    Field(MsgTags::TicketsBot, &CPositionMsg::TicketsBot),
-    Field(MsgTags::TicketsSld, &CPositionMsg::TicketsSld),
-    Field(MsgTags::DollarsBot, &CPositionMsg::DollarsBot),
-    Field(MsgTags::DollarsSld, &CPositionMsg::DollarsSld),
-    Field(MsgTags::Real, &CPositionMsg::Real),
-    Field(MsgTags::DayOpeningPos, &CPositionMsg::DayOpeningPos),
-    Field(MsgTags::PositionCost, &CPositionMsg::PositionCost),
-    Field(MsgTags::DayPositionCost, &CPositionMsg::DayPositionCost),
-    Field(MsgTags::RecordId, &CPositionMsg::RecordId),
-    Field(MsgTags::OpeningPosition, &CPositionMsg::OpeningPosition),
-    Field(MsgTags::ClosePrice, &CPositionMsg::ClosePrice),
-    Field(MsgTags::SharesSldLong, &CPositionMsg::SharesSldLong),
-    Field(MsgTags::SharesSldShort, &CPositionMsg::SharesSldShort),
-    Field(MsgTags::TicketsSldLong, &CPositionMsg::TicketsSldLong),
-    Field(MsgTags::TicketsSldShort, &CPositionMsg::TicketsSldShort),
-    Field(MsgTags::DollarsSldLong, &CPositionMsg::DollarsSldLong).As(RealForm::Digits12),
-    Field(MsgTags::DollarsSldShort, &CPositionMsg::DollarsSldShort).As(RealForm::Digits12),
-    Field(MsgTags::Locate, &CPositionMsg::Locate),
-    Field(MsgTags::LocateBroker, &CPositionMsg::LocateBroker),
-    Field(MsgTags::MarkToMkt, &CPositionMsg::MarkToMkt),
-    Field(MsgTags::MarginReq, &CPositionMsg::MarginReq),
-    Field(MsgTags::MarginRelease, &CPositionMsg::MarginRelease),
-    Field(MsgTags::Flags, &CPositionMsg::Flags),
-};
+const CFieldTable<CPositionMsg> kPositionFields = JoinFields<CPositionMsg>(std::tuple{
+    CPositionFields::TradingRun(RealForm::Digits10),
+    CPositionFields::MarginRun(),
+});
 
 const CFieldTable<CPositionRqstMsg> kPositionRqstFields = {
     Field(MsgTags::Station, &CPositionRqstMsg::Station),

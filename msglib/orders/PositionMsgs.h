@@ -9,10 +9,11 @@
 #include "msglib/core/BaseMsg.h"
 #include "msglib/core/FieldTable.h"
 #include "msglib/orders/ItemList.h"
+#include "msglib/orders/PositionFields.h"
 #include "msglib/orders/PositionItem.h"
 #include "platform/base/String.h"
 
-class CPositionMsg : public CBaseMsg {
+class CPositionMsg : public CBaseMsg, public CPositionFields {
  public:
   CPositionMsg();
   // Takes over a received frame; OrvDecode reads it.
@@ -27,34 +28,6 @@ class CPositionMsg : public CBaseMsg {
   bool OrvEncode(CString& out) override;
   // Reads the whole frame from its first byte.
   bool OrvDecode(const char* unused = nullptr) override;
-
-  CString Acct;
-  CString Sym;
-  int SharesBot = 0;
-  int SharesSld = 0;
-  int TicketsBot = 0;
-  int TicketsSld = 0;
-  double DollarsBot = 0;
-  double DollarsSld = 0;
-  double Real = 0;
-  double PositionCost = 0;
-  double DayPositionCost = 0;
-  int RecordId = 0;
-  int OpeningPosition = 0;
-  int DayOpeningPos = 0;
-  double ClosePrice = 0;
-  int SharesSldLong = 0;
-  int SharesSldShort = 0;
-  int TicketsSldLong = 0;
-  int TicketsSldShort = 0;
-  double DollarsSldLong = 0;
-  double DollarsSldShort = 0;
-  int Locate = 0;
-  CString LocateBroker;
-  double MarkToMkt = 0;
-  double MarginReq = 0;
-  double MarginRelease = 0;
-  int Flags = 0;  // bit word, carried only
 };
 
 // CPositionRqstMsg: marked Compressed by its default constructor, asking for a compressed reply;

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include "msglib/orders/FieldRuns.h"
 #include "msglib/orders/MsgCoding.h"
 #include "utility/MsgEnums.h"
 
@@ -15,7 +16,7 @@ void ReadOrderRecordId(CTradeAllocRqstMsg& msg, std::string_view value) {
   msg.OrderRecordIds.push_back(OrvFieldToInt(value));
 }
 
-const CFieldTable<CTradeAllocItem> kTradeAllocItemFields = {
+const CFieldTable<CTradeAllocItem> kTradeAllocItemFields = JoinFields<CTradeAllocItem>(std::tuple{
     Field(MsgTags::Acct, &CTradeAllocItem::Acct),
     Field(MsgTags::Sym, &CTradeAllocItem::Sym),
     Field(MsgTags::Side, &CTradeAllocItem::Side),
@@ -28,13 +29,8 @@ const CFieldTable<CTradeAllocItem> kTradeAllocItemFields = {
     Field(MsgTags::BoAcct, &CTradeAllocItem::BoAcct),
     Field(MsgTags::Flags, &CTradeAllocItem::Flags),
     Field(MsgTags::Currency, &CTradeAllocItem::Currency),
-    Field(MsgTags::Underlying, &CTradeAllocItem::Underlying),
-    Field(MsgTags::Maturity, &CTradeAllocItem::Maturity),
-    Field(MsgTags::StrikePrice, &CTradeAllocItem::StrikePrice),
-    Field(MsgTags::OpenClose, &CTradeAllocItem::OpenClose),
-    Field(MsgTags::PutCall, &CTradeAllocItem::PutCall),
-    Field(MsgTags::CoverUncover, &CTradeAllocItem::CoverUncover),
-};
+    COptionTermFields::Run(),
+});
 
 const CFieldTable<CTradeAllocRqstMsg> kTradeAllocRqstFields = {
     Field(MsgTags::Acct, &CTradeAllocRqstMsg::Acct),

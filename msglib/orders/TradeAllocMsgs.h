@@ -8,10 +8,11 @@
 #include "msglib/core/BaseMsg.h"
 #include "msglib/core/FieldTable.h"
 #include "msglib/orders/ItemList.h"
+#include "msglib/orders/OptionTermFields.h"
 #include "platform/base/String.h"
 
 // CTradeAllocItem: one allocation line, list kind 32.
-class CTradeAllocItem {
+class CTradeAllocItem : public COptionTermFields {
  public:
   CTradeAllocItem() = default;
   CTradeAllocItem(const CTradeAllocItem&) = default;
@@ -38,12 +39,7 @@ class CTradeAllocItem {
   CString BoAcct;
   int Flags = 0;  // bit word, carried only
   CString Currency;
-  CString Underlying;
-  CString Maturity;
-  double StrikePrice = 0;
-  char OpenClose = 0;
-  char PutCall = 0;
-  char CoverUncover = 0;
+  // COptionTermFields
 };
 
 class CTradeAllocRqstMsg : public CBaseMsg {

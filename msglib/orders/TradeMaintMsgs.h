@@ -6,9 +6,10 @@
 
 #include "msglib/core/BaseMsg.h"
 #include "msglib/core/FieldTable.h"
+#include "msglib/orders/OptionTermFields.h"
 #include "platform/base/String.h"
 
-class CTradeMaintRqstMsg : public CBaseMsg {
+class CTradeMaintRqstMsg : public CBaseMsg, public COptionTermFields {
  public:
   CTradeMaintRqstMsg();
   // Takes over a received frame; OrvDecode reads it.
@@ -89,12 +90,7 @@ class CTradeMaintRqstMsg : public CBaseMsg {
   int Flags2Mask = 1;  // sent unless 0; a receiver without it keeps its own
   int Flags2 = 0;
   CString LocateBroker;
-  CString Underlying;
-  CString Maturity;
-  double StrikePrice = 0;
-  char OpenClose = 0;
-  char PutCall = 0;
-  char CoverUncover = 0;
+  // COptionTermFields
   CString OrderRcvdTime;
   CString Currency;
   CString SettCurrency;

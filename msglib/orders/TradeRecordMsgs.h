@@ -6,6 +6,7 @@
 
 #include "msglib/core/BaseMsg.h"
 #include "msglib/core/FieldTable.h"
+#include "msglib/orders/OptionTermFields.h"
 #include "platform/base/String.h"
 
 class CTradeRecordRqstMsg : public CBaseMsg {
@@ -29,7 +30,7 @@ class CTradeRecordRqstMsg : public CBaseMsg {
   int RecordId = 0;
 };
 
-class CTradeRecordRplyMsg : public CBaseMsg {
+class CTradeRecordRplyMsg : public CBaseMsg, public COptionTermFields {
  public:
   CTradeRecordRplyMsg();
   // Takes over a received frame; OrvDecode reads it.
@@ -103,12 +104,7 @@ class CTradeRecordRplyMsg : public CBaseMsg {
   CString Acronym;
   int Flags2 = 0;
   CString LocateBroker;
-  CString Underlying;
-  CString Maturity;
-  double StrikePrice = 0;
-  char OpenClose = 0;
-  char PutCall = 0;
-  char CoverUncover = 0;
+  // COptionTermFields
   CString SpreadId;
   CString Currency;
   CString SettCurrency;

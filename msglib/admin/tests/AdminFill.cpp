@@ -14,7 +14,7 @@ void Fill(CAcctGroupIdItem& m) {
   m.CashAvailable = 11.25;
 }
 
-void Fill(CAcctItem& m) {
+void Fill(CAcctFields& m) {
   m.Acct = "Acct";
   m.Description = "Description";
   m.GroupId = "GroupId";
@@ -57,9 +57,6 @@ void Fill(CAcctItem& m) {
   m.Equity = 40.25;
   m.Instrument = 'X';
   m.UpdateTime = "UpdateTime";
-  m.UpdatePid = "UpdatePid";
-  m.UpdateIp = "UpdateIp";
-  m.SeqNo = 145;
   m.MaxLoss = 46.25;
   m.MaxLossLite = 47.25;
   m.MaxLossAction = 'F';
@@ -105,6 +102,13 @@ void Fill(CAcctItem& m) {
   m.CashAvailable = 88.25;
 }
 
+void Fill(CAcctItem& m) {
+  Fill(static_cast<CAcctFields&>(m));
+  m.UpdatePid = "UpdatePid";
+  m.UpdateIp = "UpdateIp";
+  m.SeqNo = 145;
+}
+
 void Fill(CAcctListRqstMsg& m) { m.Station = "Station"; }
 
 void Fill(CAcctListRplyMsg& m) {
@@ -120,104 +124,20 @@ void Fill(CAcctMaintRplyMsg& m) {
 }
 
 void Fill(CAcctMaintRqstMsg& m) {
+  Fill(static_cast<CAcctFields&>(m));
   m.Action = 'B';
-  m.Acct = "Acct";
   m.OldAcct = "OldAcct";
-  m.Description = "Description";
-  m.GroupId = "GroupId";
-  m.ClearId = "ClearId";
-  m.ServerId = "ServerId";
-  m.BoAcct = "BoAcct";
-  m.AcctType = 'L';
-  m.AcctClass = 'M';
-  m.Origin = 'P';
-  m.OatsAcctType = 'Q';
-  m.ShortSaleEnforcement = 113;
-  m.LiteMode = 'S';
-  m.CommName = "CommName";
-  m.Rate = 16.25;
-  m.Unit = 'V';
-  m.Min = 18.25;
-  m.Max = 19.25;
-  m.Addition = 20.25;
-  m.PassThru = true;
-  m.OptionsCommName = "OptionsCommName";
-  m.OptionsRate = 23.25;
-  m.OptionsUnit = 'C';
-  m.OptionsMin = 25.25;
-  m.OptionsMax = 26.25;
-  m.OptionsAddition = 27.25;
-  m.CarryOverPosition = true;
-  m.ExposureLmt = 29.25;
-  m.HardToBorrow = true;
-  m.BoGroupId = "BoGroupId";
-  m.AggregateId = "AggregateId";
   m.NoRouting = true;
   m.NoRisk = true;
   m.OriginPid = "OriginPid";
   m.OriginHostName = "OriginHostName";
   m.OriginIp = "OriginIp";
   m.FieldMask = static_cast<int>(0x80000000u | 38u);
-  m.Flags = static_cast<int>(0x80000000u | 39u);
   m.FlagsMask = static_cast<int>(0x80000000u | 40u);
-  m.LongSaleEnforcement = 141;
-  m.NetLiq = 42.25;
-  m.MaintExcess = 43.25;
-  m.User1 = "User1";
-  m.User2 = "User2";
-  m.User3 = "User3";
-  m.User4 = "User4";
-  m.User5 = "User5";
-  m.Equity = 49.25;
-  m.Instrument = 'H';
-  m.UpdateTime = "UpdateTime";
-  m.MaxLoss = 52.25;
-  m.MaxLossLite = 53.25;
-  m.MaxLossAction = 'M';
-  m.MinBal = 55.25;
-  m.MinBalAction = 'Q';
-  m.AcctStatus = 157;
-  m.Flags2 = static_cast<int>(0x80000000u | 58u);
   m.Flags2Mask = static_cast<int>(0x80000000u | 59u);
-  m.Notes = "Notes";
-  m.GetBuyPower = 161;
-  m.DayMulti = 62.25;
-  m.NightMulti = 63.25;
-  m.DayBuyPower = 64.25;
-  m.DayBuyPowerLite = 65.25;
-  m.NightBuyPower = 66.25;
-  m.NightBuyPowerLite = 67.25;
-  m.MaxOptionsPos = 168;
-  m.ExchSurplus = 69.25;
   m.Flags3Mask = static_cast<int>(0x80000000u | 70u);
-  m.Flags3 = static_cast<int>(0x80000000u | 71u);
   m.Flags4Mask = static_cast<int>(0x80000000u | 72u);
-  m.Flags4 = static_cast<int>(0x80000000u | 73u);
-  m.LmpAction = 'K';
-  m.LmpThreshold = 175;
-  m.LmpPercent = 176;
-  m.BaseCurrency = "BaseCurrency";
-  m.MinSymPrice = 78.25;
-  m.MaxSymPrice = 79.25;
-  m.MaxOpenOrders = 180;
-  m.MaxOpenOrdersLite = 181;
-  m.MaxOpenQty = 182;
-  m.DayFloatBp = 83.25;
-  m.NightFloatBp = 84.25;
-  m.MaxLossPct = 85.25;
-  m.MaxLossPctLite = 86.25;
-  m.MaxQty = 187;
-  m.MaxOptionsQty = 188;
-  m.MaxDollar = 89.25;
-  m.MaxOptionsDollar = 90.25;
-  m.AwayValue = 91.25;
-  m.OptionsAwayValue = 92.25;
-  m.AwayUnit = 193;
-  m.OptionsAwayUnit = 194;
-  m.MinAvgDailyVol = 195;
   m.Text = "Text";
-  m.SMA = 97.25;
-  m.CashAvailable = 98.25;
   m.UpdateFields = 199;
   m.RoutingItems.push_back(Filled<CRoutingItem>());
   m.RiskItems.push_back(Filled<CRiskItem>());

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "msglib/admin/AcctFields.h"
 #include "msglib/admin/AcctGroupIdItem.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/AcctListMsgs.h"
@@ -35,6 +36,7 @@
 #include "msglib/admin/StationSymListMsgs.h"
 #include "msglib/marketdata/LoginServerItem.h"
 
+void Fill(CAcctFields& m);
 void Fill(CAcctGroupIdItem& m);
 void Fill(CAcctItem& m);
 void Fill(CAcctListRqstMsg& m);

@@ -10,6 +10,8 @@
 
 #include "msglib/core/BaseMsg.h"
 #include "msglib/core/FieldCodec.h"
+#include "msglib/core/FieldTable.h"
+#include "platform/base/Numbers.h"
 #include "platform/base/String.h"
 
 namespace msgtest {
@@ -46,6 +48,38 @@ inline std::string TextFrame(int type, std::string_view afterHeader) {
   std::string frame = FormatC("1=%06d~2=%04d~", static_cast<int>(afterHeader.size()), type);
   frame.append(afterHeader);
   return frame;
+}
+
+// Every field of the class's table set from its place n (from 1) in the table: a text to "tn", a
+// number to n (a real to n.5), a letter to 'A' + n % 26, a flag to what it is not by default.
+// Fields with rules of their own are left to the caller.
+template <class T>
+void FillByPosition(T& m) {
+  int n = 0;
+  for (const auto& f : T::Fields().Fields()) {
+    ++n;
+    switch (f.form) {
+      case FieldForm::Text:
+        m.*f.text = FormatC("t%d", n);
+        break;
+      case FieldForm::Int:
+      case FieldForm::UInt:
+        m.*f.integer = n;
+        break;
+      case FieldForm::Char:
+        m.*f.character = static_cast<char>('A' + n % 26);
+        break;
+      case FieldForm::Flag:
+        m.*f.flag = f.defaultValue == 0;
+        break;
+      case FieldForm::Real:
+      case FieldForm::Price:
+        m.*f.real = n + 0.5;
+        break;
+      case FieldForm::Custom:
+        break;
+    }
+  }
 }
 
 inline std::string Bytes(std::initializer_list<int> bytes) {

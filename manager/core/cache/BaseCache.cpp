@@ -7,7 +7,12 @@
 
 #include "manager/admin/AppSettings.h"
 #include "manager/admin/StationCfg.h"
+#include "manager/core/cache/AccountStore.h"
 #include "manager/core/cache/CacheHost.h"
+#include "manager/core/cache/MarginTierStore.h"
+#include "manager/core/cache/MasterGroupStore.h"
+#include "manager/core/cache/PositionStore.h"
+#include "manager/core/cache/RiskItemStore.h"
 #include "msglib/admin/StationConfigMsg.h"
 
 namespace {
@@ -29,7 +34,12 @@ constexpr const char* kSeedCurrencies[] = {"USD", "CAD", "GBP", "EUR", "CHF", "S
 
 }  // namespace
 
-CBaseCache::CBaseCache() {
+CBaseCache::CBaseCache()
+    : m_acctStore(std::make_unique<CAccountStore>(m_accounts)),
+      m_riskItems(std::make_unique<CRiskItemStore>()),
+      m_marginTiers(std::make_unique<CMarginTierStore>()),
+      m_positions(std::make_unique<CPositionStore>(*this)),
+      m_masterGroups(std::make_unique<CMasterGroupStore>(*this)) {
   static_assert(std::size(kOrderStoreSizes) == std::size(kOrderClasses));
   for (std::size_t i = 0; i < std::size(kOrderClasses); ++i) {
     m_orderStores[i] = std::make_unique<COrderStore>(
@@ -54,9 +64,15 @@ CBaseCache::CBaseCache() {
   BuildTickSizeTables();
   LoadSpreadNames();
   LoadBrokerCodes();
+  m_acctStore->LoadLocalAccts();
 }
 
 CBaseCache::~CBaseCache() {
+  m_masterGroups->SaveMasterGroups();
+  m_acctStore->SaveLocalAccts();
+  // Master groups point at holders, holders at records and account records.
+  m_masterGroups.reset();
+  m_positions.reset();
   // A file that was never read is not written over with an empty store.
   if (m_symInfoLoaded) SaveSymInfo();
   ClearTickSizes();

@@ -38,20 +38,25 @@
 #include "platform/base/String.h"
 #include "platform/base/Time.h"
 
+class CAccountStore;
 class CAlert2Msg;
 class CBookRplyMsg;
 class CBookUpdateMsg;
 class CCacheHost;
 class CGeneralEventMsg;
+class CMarginTierStore;
+class CMasterGroupStore;
 class CMdxListRply2Msg;
 class CMsgSubscriber;
 class COrderIdMsg;
 class COrderListRplyMsg;
 class COrderMsg;
 class COrderUpdateMsg;
+class CPositionStore;
 class CQuoteMsg;
 class CQuoteRplyMsg;
 class CQuoteRqstMsg;
+class CRiskItemStore;
 class CStationConfigMsg;
 class CStationCfg;
 class CTradeListRplyMsg;
@@ -354,6 +359,14 @@ class CBaseCache {
   // The symbol's key of the swipe stores and books: options carry their class letter.
   CString SwipeSymbolKey(const CString& sym, char instrument) const;
 
+  // ---- Positions, accounts, risk items, margin tiers, master groups --------------------------
+
+  CPositionStore& Positions() { return *m_positions; }
+  CAccountStore& AcctStore() { return *m_acctStore; }
+  CRiskItemStore& RiskItems() { return *m_riskItems; }
+  CMarginTierStore& MarginTiers() { return *m_marginTiers; }
+  CMasterGroupStore& MasterGroups() { return *m_masterGroups; }
+
   // ---- Scalar state ---------------------------------------------------------------------------
 
   int LastPositionRecordId = 0;
@@ -449,4 +462,11 @@ class CBaseCache {
   COrderChecker* m_orderChecker = nullptr;
   std::map<CString, std::unique_ptr<CSwipeOrder>> m_swipeOrders;
   std::map<CString, std::vector<CString>> m_swipeKeyLists;
+
+  // Positions and what belongs to accounts; the holders point at account records.
+  std::unique_ptr<CAccountStore> m_acctStore;
+  std::unique_ptr<CRiskItemStore> m_riskItems;
+  std::unique_ptr<CMarginTierStore> m_marginTiers;
+  std::unique_ptr<CPositionStore> m_positions;
+  std::unique_ptr<CMasterGroupStore> m_masterGroups;
 };

@@ -1,0 +1,207 @@
+#pragma once
+// CPositionStore: the cache's side of positions. It owns every position record and the four
+// kinds of holder that list them (per account, per back-office group, per symbol, per
+// underlying and account) with the records that wait for a quote record; it loads the position
+// list page by page, applies position updates, runs the periodic recalculation of every account
+// and answers the position queries of order entry, the order checks and the risk windows.
+//
+// A record is deleted only after it has been taken out of every holder and waiting list, so the
+// pointers the holders lend never dangle. Risk actions raised while the main connection is down
+// are kept and sent once it is back.
+//
+// GUI thread only, like the whole cache.
+
+#include <map>
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "manager/core/cache/CacheServices.h"
+#include "manager/core/cache/ItemInfo.h"
+#include "manager/core/cache/PositionHost.h"
+#include "manager/core/cache/PositionItemEx.h"
+#include "platform/base/String.h"
+
+class CAcctItem;
+class CAcctRplyMsg;
+class CBaseCache;
+class CPositionMsg;
+class CPositionRplyMsg;
+class CQuoteInfo;
+class CQuoteRqstMsg;
+class CSymItem;
+
+// The settings the position figures are computed by, with the defaults of a station that has
+// never stored them.
+struct SPositionSettings {
+  int UnrealPrice = 2;         // "UnrealPrice": 2 marks at the last price
+  int UnrealOpt = 1;           // "UnrealOpt": 1 marks options at the mid price
+  bool UnrealNoQuote = false;  // "UnrealNoQuote"
+  int OppDailyPnl = 0;         // "OppDailyPnl": options' reference close
+  bool UseClosePrice = false;  // "UseClosePrice"
+  int AcctByPos = -1;          // "AcctByPos" of "VUR-General"
+  bool SecFee = false;
+  double SecRate = 0;  // dollars per million of notional
+  double EquityComm = 0;
+  int EquityCommMode = 0;  // 0 per share, 1 per order
+  double FutureComm = 0;
+  double OptionsComm = 0;
+};
+
+// A risk action that could not be sent: it goes out when the main connection is back.
+struct SPendingRiskAction {
+  CString Acct;
+  int Kind = 0;
+  CString Text;
+  CString Title;
+};
+
+class CPositionStore {
+ public:
+  using CHolderMap = std::map<CString, std::unique_ptr<CItemInfo>>;
+  // Holders whose order nobody reads.
+  using CHolderHash = std::unordered_map<CString, std::unique_ptr<CItemInfo>>;
+
+  static constexpr int kPositionPageSize = 1000;
+
+  explicit CPositionStore(CBaseCache& cache);
+  CPositionStore(const CPositionStore&) = delete;
+  CPositionStore& operator=(const CPositionStore&) = delete;
+  ~CPositionStore();
+
+  // Borrowed; without one the station is a plain one that tells nobody.
+  void SetPositionHost(CPositionHost* host) { m_positionHost = host; }
+  CPositionHost& PositionHost() const;
+  CBaseCache& Cache() const { return m_cache; }
+
+  // ---- Loading ---------------------------------------------------------------------------------
+
+  // Asks for the page of positions after `recordId`; record id 0 starts a load unless one runs.
+  void RequestPositions(int recordId);
+  // Stores one page of the list and asks for the next; true when this page ended the load.
+  bool AddPositionList(CPositionRplyMsg& reply);
+  // A position update is applied once loaded, or while loading when its page has been asked for.
+  bool IsPositionMsgDue(const CPositionMsg& msg) const;
+  void CreateAccountPositionHolders(const CAcctRplyMsg& reply);
+  // Stores or merges a record; the holder it went to (its group's when the account has one), or
+  // null. `merged` is set when `p` went into a record already held and is gone.
+  CItemInfo* UpdatePosition(std::unique_ptr<CPositionItemEx> p, const CPositionMsg* msg,
+                            bool* merged);
+  // Lists the record in its underlying holder; false when the quote record names no underlying.
+  bool AttachUnderlyingHolder(CPositionItemEx* p, const CQuoteInfo* q);
+  // The records waiting for the quote record of `key` (symbol, "-" and instrument letter) go to
+  // their underlying holders now that it is there.
+  void AttachWaitingPositions(const CString& key);
+  // Applies a position update; the record that now holds the position, or null.
+  CPositionItemEx* ApplyPositionReply(const CPositionMsg& msg);
+
+  // ---- The periodic cycle ----------------------------------------------------------------------
+
+  void RecalcAllAccounts();
+  // The fee estimate of every account position.
+  void RefreshAllPositions();
+  void ResetSymbolTotals();
+  void CalcGrossValuePct();
+  void RecalcUnderlyingHolders();
+  void EndRecalcCycle();
+
+  // ---- Queries ---------------------------------------------------------------------------------
+
+  // With 'F' and `byRoot` the net of every contract of the symbol's futures root.
+  int GetPosition(const CString& sym, const CString& acct, char instrument, bool byRoot) const;
+  // The sum of the account's futures positions whose root is `root`.
+  int GetRootPosition(const CString& acct, const CString& root) const;
+  CPositionItemEx* FindPositionItem(const CString& sym, const CString& acct, char instrument) const;
+  int GetGroupPosition(const CString& sym, const CString& groupId, char instrument) const;
+  // Over the underlying holders of `underlying` and `acct`, or of every account when it is empty.
+  double SumUnderlyingDelta(const CString& underlying, const CString& acct) const;
+  double SumUnderlyingGamma(const CString& underlying, const CString& acct) const;
+  double SumUnderlyingTheta(const CString& underlying, const CString& acct) const;
+  CString FindLargestPositionAccount(const CString& sym) const;
+  CString FindMostTradedAccount(const CString& sym) const;
+  // The account order entry proposes for a symbol, by "AcctByPos".
+  CString GetDefaultAccountForSymbol(const CString& sym) const;
+
+  CItemInfo* FindAccountHolder(const CString& acct) const;
+  CItemInfo* FindGroupHolder(const CString& groupId) const;
+  CItemInfo* FindSymbolHolder(const CString& key) const;
+  CItemInfo* FindUnderlyingHolder(const CString& key) const;
+  const CHolderMap& GetAccountHolders() const { return m_accountHolders; }
+  const CHolderMap& GetGroupHolders() const { return m_groupHolders; }
+  const CHolderHash& GetSymbolHolders() const { return m_symbolHolders; }
+  const CHolderHash& GetUnderlyingHolders() const { return m_underlyingHolders; }
+  const std::vector<CPositionItemEx*>* FindWaitingList(const CString& key) const;
+  int GetRecordCount() const { return static_cast<int>(m_records.size()); }
+  // Accounts the main window follows even without quotes.
+  std::set<CString> MonitoredAccounts;
+
+  // ---- Clears (a new account list) -------------------------------------------------------------
+
+  // One page of the account list: the first page clears master groups, holders, records, account
+  // records and groups (in that order); every page then stores its accounts, groups and holders.
+  // `lastAcct` receives the last account of the page.
+  void ApplyAccountReply(const CAcctRplyMsg& reply, CString& lastAcct);
+
+  void ClearAccountPositions();
+  void ClearGroupPositions();
+  void ClearSymbolTotals();
+  void ClearUnderlyingHolders();
+  void ClearSymbolPositionLists();
+
+  // ---- What the holders' recalculation reads ---------------------------------------------------
+
+  SPositionSettings GetSettings() const;
+  // The quote record of a position's symbol (with the option suffix for 'O'), or null.
+  const CQuoteInfo* FindQuote(const CString& sym, char instrument) const;
+  // The factor from the symbol's currency into the account's; 1.0 with `complete` cleared and
+  // the pair added to `request` when the rate is missing.
+  double GetCurrencyRate(const CPositionItemEx& p, const CAcctItem& acct, const CQuoteInfo* q,
+                         CQuoteRqstMsg* request, bool* complete);
+  const CSymItem* FindFuturesRecord(const CString& sym) const;
+  CString GetFuturesRoot(const CString& sym) const;
+  // The symbol holder of the record's symbol and class, made when missing.
+  CItemInfo& SymbolHolder(const CPositionItemEx& p);
+  // An empty request for a recalculation to collect missing quotes in.
+  CQuoteRqstMsg& ScratchRequest() { return *m_scratchRequest; }
+  // Sends a copy of the request when it holds symbols, and empties it.
+  void SendQuoteRequest(CQuoteRqstMsg& request);
+  bool IsQuotesWanted() const;
+  // A holder crossed a risk limit: the action is requested, or kept while there is no main
+  // connection (the user is told it waits).
+  void RaiseRiskLimit(CItemInfo& holder, const CAcctItem& acct, const CString& text,
+                      const CString& title, int kind);
+  // Sends the kept risk actions once the main connection is there; the session calls it when
+  // the connection is back, and every cycle tries.
+  void SendPendingRiskActions();
+  const std::vector<SPendingRiskAction>& GetPendingRiskActions() const { return m_pendingRisk; }
+  CCacheServices& Services() { return m_services; }
+
+ private:
+  CPositionItemEx* Adopt(std::unique_ptr<CPositionItemEx> p);
+  // Takes the records out of every holder and waiting list, then deletes them.
+  void DropRecords(const std::unordered_set<CPositionItemEx*>& records);
+  // A record kept by its group holder alone: its account has no account record.
+  bool IsGroupOwned(const CPositionItemEx* p) const;
+  void WaitForQuote(CPositionItemEx* p);
+  void SubscribePositionQuotes(const CPositionMsg& msg, CAcctItem& acct);
+  template <class Field>
+  double SumUnderlying(const CString& underlying, const CString& acct, Field field) const;
+  // The account whose first record of `sym` scores highest (strictly above the best so far).
+  template <class Score>
+  CString BestAccountFor(const CString& sym, Score score) const;
+
+  CBaseCache& m_cache;
+  CPositionHost* m_positionHost = nullptr;
+  CCacheServices m_services;
+  std::unordered_map<const CPositionItemEx*, std::unique_ptr<CPositionItemEx>> m_records;
+  CHolderMap m_accountHolders;
+  CHolderMap m_groupHolders;
+  CHolderHash m_symbolHolders;
+  std::unique_ptr<CQuoteRqstMsg> m_scratchRequest;
+  CString m_keyBuffer;
+  CHolderHash m_underlyingHolders;
+  std::map<CString, std::vector<CPositionItemEx*>> m_waitingLists;
+  std::vector<SPendingRiskAction> m_pendingRisk;
+};

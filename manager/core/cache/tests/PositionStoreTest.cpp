@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include "manager/core/cache/ItemInfo.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/cache/tests/PositionTestSupport.h"
+#include "msglib/orders/PositionMsgs.h"
+
+namespace {
+
+class PositionStore : public PositionTest {
+ protected:
+  static CPositionMsg Update(const char* acct, const char* sym, int bot, double cost,
+                             int recordId = 1) {
+    CPositionMsg msg;
+    msg.Acct = acct;
+    msg.Sym = sym;
+    msg.Instrument = 'E';
+    msg.SharesBot = bot;
+    msg.PositionCost = cost;
+    msg.RecordId = recordId;
+    return msg;
+  }
+  static std::unique_ptr<CPositionRplyMsg> Page(int count, int firstId) {
+    auto reply = std::make_unique<CPositionRplyMsg>();
+    for (int i = 0; i < count; ++i) {
+      auto item = std::make_unique<CPositionItem>();
+      item->Acct = "A1";
+      item->Sym = CString("S") + CString(std::to_string(firstId + i).c_str());
+      item->RecordId = firstId + i;
+      reply->AddPositionItem(std::move(item));
+    }
+    return reply;
+  }
+  // Every record every holder and waiting list points at is still owned by the store.
+  void ExpectNoDanglingPointers() {
+    std::vector<const CPositionItemEx*> listed;
+    auto take = [&listed](const auto& holders) {
+      for (const auto& [key, holder] : holders) {
+        for (const CPositionItemEx* p : holder->Positions) listed.push_back(p);
+      }
+    };
+    take(Store().GetAccountHolders());
+    take(Store().GetGroupHolders());
+    take(Store().GetUnderlyingHolders());
+    for (const CPositionItemEx* p : listed) {
+      // Reading the record is what a dangling pointer would break (the sanitizer build sees it).
+      EXPECT_FALSE(p->Acct.IsEmpty());
+    }
+  }
+};
+
+TEST_F(PositionStore, TwoUpdatesOfOnePositionLeaveOneRecord) {
+  AddAccount("A1");
+  CPositionMsg first = Update("A1", "IBM", 100, -1000);
+  CPositionItemEx* record = Store().ApplyPositionReply(first);
+  ASSERT_NE(record, nullptr);
+  CPositionMsg second = Update("A1", "IBM", 200, -2100);
+  EXPECT_EQ(Store().ApplyPositionReply(second), record);
+  EXPECT_EQ(Store().FindAccountHolder("A1")->Positions.size(), 1u);
+  EXPECT_EQ(record->Position, 200);
+  EXPECT_DOUBLE_EQ(record->AvgCost, 10.5);
+  EXPECT_EQ(record->BasePositionCost, -2100);
+}
+
+TEST_F(PositionStore, RecordWithoutSymbolOrAccountIsRefused) {
+  AddAccount("A1");
+  bool merged = false;
+  auto p = std::make_unique<CPositionItemEx>();
+  p->Acct = "A1";
+  EXPECT_EQ(Store().UpdatePosition(std::move(p), nullptr, &merged), nullptr);
+  CPositionMsg noSym = Update("A1", "", 1, -1);
+  EXPECT_EQ(Store().ApplyPositionReply(noSym), nullptr);
+  EXPECT_EQ(Store().GetRecordCount(), 0);
+}
+
+TEST_F(PositionStore, RepeatedListRecordIsCopiedAndNotKeptTwice) {
+  AddAccount("A1");
+  AddPosition("A1", "IBM", 100, -1000);
+  CPositionItemEx* kept = AddPosition("A1", "IBM", 300, -3000);
+  EXPECT_EQ(kept->Position, 300);
+  EXPECT_EQ(Store().GetRecordCount(), 1);
+  EXPECT_EQ(Store().FindWaitingList("IBM-E")->size(), 1u) << "waits once for its quote";
+}
+
+TEST_F(PositionStore, GroupRecordTakesOverWhenItsAccountGetsARecordLater) {
+  // The group holder owns the record while the account has no account record.
+  CAcctRplyMsg groups;
+  groups.LastAcct = "x";
+  auto item = std::make_unique<CAcctGroupIdItem>();
+  item->Acct = "A1";
+  item->BoGroupId = "G1";
+  groups.AcctGroups.push_back(std::move(item));
+  CString last;
+  Store().ApplyAccountReply(groups, last);
+  CPositionMsg first = Update("A1", "IBM", 100, -1000);
+  Store().ApplyPositionReply(first);
+  ASSERT_EQ(Store().FindGroupHolder("G1")->Positions.size(), 1u);
+  CPositionItemEx* groupRecord = Store().FindGroupHolder("G1")->Positions[0];
+
+  AddAccount("A1", "G1");
+  CPositionMsg second = Update("A1", "IBM", 200, -2000);
+  EXPECT_EQ(Store().ApplyPositionReply(second), nullptr) << "merged into the group's record";
+  CItemInfo* account = Store().FindAccountHolder("A1");
+  ASSERT_EQ(account->Positions.size(), 1u);
+  EXPECT_EQ(account->Positions[0], groupRecord) << "the account lists the surviving record";
+  EXPECT_EQ(groupRecord->Position, 200);
+  EXPECT_EQ(Store().GetRecordCount(), 1);
+  ExpectNoDanglingPointers();
+  EXPECT_EQ(Store().GetGroupPosition("IBM", "G1", 'E'), 200);
+}
+
+TEST_F(PositionStore, RepeatedAccountKeepsItsPositionsInTheNewHolder) {
+  AddAccount("A1", "G1");
+  CPositionItemEx* p = AddPosition("A1", "IBM", 100, -1000);
+  AddAccount("A1", "G1");  // the same account on a later page
+  EXPECT_EQ(Store().FindPositionItem("IBM", "A1", 'E'), p);
+  ExpectNoDanglingPointers();
+}
+
+TEST_F(PositionStore, NewAccountListDropsEveryRecordFromEveryList) {
+  AddAccount("A1", "G1");
+  AddQuote("XYZ.O", 'O', 1)->Underlying = "XYZ";
+  AddPosition("A1", "XYZ", 1, -1, 'O');
+  AddPosition("A1", "IBM", 100, -1000);
+  ASSERT_NE(Store().FindUnderlyingHolder("XYZ-A1"), nullptr);
+  EXPECT_EQ(positionHost.itemInfoChanged, 1);
+
+  CAcctRplyMsg firstPage;  // empty LastAcct: a new list
+  CString last;
+  Store().ApplyAccountReply(firstPage, last);
+  EXPECT_EQ(Store().GetRecordCount(), 0);
+  EXPECT_TRUE(Store().GetAccountHolders().empty());
+  EXPECT_EQ(Store().FindWaitingList("IBM-E"), nullptr);
+  EXPECT_EQ(cache->FindAccount("A1"), nullptr);
+}
+
+TEST_F(PositionStore, ListPagesOfAThousandAskForTheNext) {
+  AddAccount("A1");
+  Store().RequestPositions(0);
+  ASSERT_TRUE(cache->PositionsLoading);
+  Store().RequestPositions(0);  // already loading: nothing
+  EXPECT_EQ(host.SentOn("server").size(), 1u);
+
+  auto full = Page(CPositionStore::kPositionPageSize, 1);
+  EXPECT_FALSE(Store().AddPositionList(*full));
+  EXPECT_EQ(cache->LastPositionRecordId, 1000);
+  EXPECT_EQ(host.SentOn("server").size(), 2u);
+
+  CPositionMsg early = Update("A1", "NEW", 1, -1, 900);
+  CPositionMsg late = Update("A1", "NEW", 1, -1, 1500);
+  EXPECT_TRUE(Store().IsPositionMsgDue(early));
+  EXPECT_FALSE(Store().IsPositionMsgDue(late)) << "a later page brings it";
+
+  auto empty = Page(0, 0);
+  EXPECT_TRUE(Store().AddPositionList(*empty));
+  EXPECT_TRUE(cache->PositionsLoaded);
+  EXPECT_FALSE(cache->PositionsLoading);
+  EXPECT_EQ(Store().GetRecordCount(), 1000);
+  EXPECT_TRUE(Store().IsPositionMsgDue(late));
+}
+
+TEST_F(PositionStore, DefaultAccountIsTheLargestOpeningPositionOfTheRoot) {
+  AddAccount("A1");
+  AddAccount("A2");
+  AddPosition("A1", "BRK", 100, -1000);
+  AddPosition("A2", "BRK", -300, 3000);
+  CPositionItemEx* traded = Store().FindPositionItem("BRK", "A1", 'E');
+  traded->TicketsBot = 7;
+  EXPECT_EQ(Store().GetDefaultAccountForSymbol("BRK.B"), "A2");
+  host.settings.VurGeneral.AcctByPos = 0;
+  EXPECT_EQ(Store().GetDefaultAccountForSymbol("BRK.B"), "A1");
+  EXPECT_EQ(Store().FindLargestPositionAccount("NONE"), "");
+}
+
+TEST_F(PositionStore, UnderlyingSumsOverAccountsWhenNoneIsNamed) {
+  AddAccount("A1");
+  AddAccount("A2");
+  CQuoteInfo* q = AddQuote("XYZ.O", 'O', 1, 0.9, 1.1);
+  q->Underlying = "XYZ";
+  q->Delta = 0.5;
+  AddQuote("XYZ", 'E', 50);
+  AddPosition("A1", "XYZ", 2, -2, 'O');
+  AddPosition("A2", "XYZ", -1, 1, 'O');
+  Store().RecalcAllAccounts();
+  EXPECT_DOUBLE_EQ(Store().SumUnderlyingDelta("XYZ", "A1"), 100);
+  EXPECT_DOUBLE_EQ(Store().SumUnderlyingDelta("XYZ", ""), 50);
+  EXPECT_EQ(positionHost.recalculated, 1);
+}
+
+TEST_F(PositionStore, CycleSharesTheGrossValueAndClearsValid) {
+  AddAccount("A1");
+  AddAccount("A2");
+  AddQuote("IBM", 'E', 10);
+  CPositionItemEx* a = AddPosition("A1", "IBM", 100, -900);
+  CPositionItemEx* b = AddPosition("A2", "IBM", -300, 3300);
+  ASSERT_TRUE(a->Valid);
+  Store().RecalcAllAccounts();
+  EXPECT_DOUBLE_EQ(cache->GrossMarketValue, 4000);
+  EXPECT_DOUBLE_EQ(a->GrossValuePct, 25);
+  EXPECT_DOUBLE_EQ(b->GrossValuePct, 75);
+  EXPECT_FALSE(a->Valid);
+  CItemInfo* bySymbol = Store().FindSymbolHolder("IBM-E");
+  ASSERT_NE(bySymbol, nullptr);
+  EXPECT_EQ(bySymbol->Position, -200);
+  EXPECT_EQ(bySymbol->AbsPosition, 400);
+  EXPECT_DOUBLE_EQ(bySymbol->LongValue, 900);
+  EXPECT_DOUBLE_EQ(bySymbol->ShortValue, 3300);
+}
+
+}  // namespace

@@ -68,7 +68,7 @@ class CFlattenParams;
 class CGeneralMsg;
 class COrderChecker;
 class COrderServiceHost;
-class CPositionItemEx;
+struct SClosablePosition;
 
 class CBaseCache {
  public:
@@ -336,9 +336,12 @@ class CBaseCache {
   // The locate dialog for the order of a local program or a window: 0 when the user confirmed
   // (the locate details then in the order), -17 when not or when nobody can be asked.
   int ConfirmOrder(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window);
-  // `action` 19 every position, 20 longs, 21 shorts, 58 and 59 puts and calls.
-  void ClosePositions(const CFlattenParams* request, int action, CBaseFrame* window);
-  void SendClosingOrder(const CPositionItemEx* position, const CFlattenParams* request,
+  // Closes those of the positions (the account holders', as the position store lends them) that
+  // are of the request's symbol and class, in its account or any, and that the action picks:
+  // 19 every position, 20 longs, 21 shorts, 58 and 59 puts and calls.
+  void ClosePositions(const std::vector<SClosablePosition>& positions,
+                      const CFlattenParams* request, int action, CBaseFrame* window);
+  void SendClosingOrder(const SClosablePosition& position, const CFlattenParams* request,
                         CBaseFrame* window);
 
   // The swipe orders by key (the parent's TempId), and the keys that wait per symbol.

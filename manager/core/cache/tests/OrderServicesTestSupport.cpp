@@ -26,10 +26,10 @@ OrderServices::OrderServices() {
   checker = std::make_unique<COrderChecker>(*cache, orderHost);
   cache->SetHost(&host);
   cache->SetOrderServices(&orderHost, checker.get());
-  InstallTexts();
+  InstallOrderServiceTexts();
 }
 
-void OrderServices::InstallTexts() {
+void InstallOrderServiceTexts() {
   auto pack = std::make_shared<ResourceCatalog>();
   const struct {
     UINT id;

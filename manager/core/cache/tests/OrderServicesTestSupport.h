@@ -90,13 +90,13 @@ class TestOrderServiceHost : public COrderServiceHost {
   std::vector<CQuoteInfo*> windowQuotes;
 };
 
+// The language texts the services use; the fixture installs them while it lives.
+void InstallOrderServiceTexts();
+
 class OrderServices : public ::testing::Test {
  protected:
   OrderServices();
   ~OrderServices() override;
-
-  // The language texts the services use, installed while the fixture lives.
-  static void InstallTexts();
 
   // A working order of the class, filed as the order store files the server's records.
   COrderUpdateItem* AddOpenOrder(int recordId, const char* sym, char side, double limit = 10,

@@ -64,7 +64,8 @@ struct CAcctFields {
         Field(MsgTags::MaintExcess, &F::MaintExcess).As(RealForm::Digits12),
     });
   }
-  // User fields, equity, instrument and the time of the last change.
+  // User fields and equity. The instrument that follows is the class's own: the maintenance
+  // request's hides the base message's.
   static auto UserRun() {
     using F = CAcctFields;
     return std::to_array<CFieldSpec<F>>({
@@ -74,8 +75,6 @@ struct CAcctFields {
         Field(MsgTags::User4, &F::User4),
         Field(MsgTags::User5, &F::User5),
         Field(MsgTags::Equity, &F::Equity),
-        Field(MsgTags::Instrument, &F::Instrument).Default('E'),
-        Field(MsgTags::UpdateTime, &F::UpdateTime),
     });
   }
   // Loss and balance limits with their actions.
@@ -183,7 +182,6 @@ struct CAcctFields {
   CString User4;
   CString User5;
   double Equity = 0;
-  char Instrument = 'E';
   CString UpdateTime;
   double MaxLoss = 0;
   double MaxLossLite = 0;

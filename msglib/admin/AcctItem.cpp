@@ -25,6 +25,8 @@ const CFieldTable<CAcctItem> kAcctItemFields = JoinFields<CAcctItem>(std::tuple{
     Field(MsgTags::AggregateId, &T::AggregateId),
     CAcctFields::BalanceRun(),
     CAcctFields::UserRun(),
+    Field(MsgTags::Instrument, &T::Instrument).Default('E'),
+    Field(MsgTags::UpdateTime, &T::UpdateTime),
     Field(MsgTags::UpdatePid, &T::UpdatePid),
     Field(MsgTags::UpdateIp, &T::UpdateIp),
     Field(MsgTags::SeqNo, &T::SeqNo),

@@ -33,6 +33,7 @@ class CAcctItem : public CAcctFields {
   int OrvDecode(const char* text, const char* end = nullptr);
 
   // CAcctFields
+  char Instrument = 'E';
   CString UpdatePid;
   CString UpdateIp;
   int SeqNo = 0;

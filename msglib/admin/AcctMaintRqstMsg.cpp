@@ -34,6 +34,8 @@ const CFieldTable<CAcctMaintRqstMsg> kMaintFields = JoinFields<CAcctMaintRqstMsg
     Field(MsgTags::OriginHostName, &T::OriginHostName),
     Field(MsgTags::OriginIp, &T::OriginIp),
     CAcctFields::UserRun(),
+    Field(MsgTags::Instrument, &T::Instrument).Default('E'),
+    Field(MsgTags::UpdateTime, &T::UpdateTime),
     Field(MsgTags::NoRisk, &T::NoRisk),
     CAcctFields::LossRun(),
     Field(MsgTags::Flags2Mask, &T::Flags2Mask).Default(2147483647).Send(FieldSend::Always),

@@ -43,6 +43,7 @@ class CAcctMaintRqstMsg : public CBaseMsg, public CAcctFields {
   char Action = 0;
   CString OldAcct;
   // CAcctFields
+  char Instrument = 'E';  // the request's own, besides the base's
   bool NoRouting = false;
   std::vector<std::unique_ptr<CRoutingItem>> RoutingItems;
   bool NoRisk = false;

@@ -55,7 +55,6 @@ void Fill(CAcctFields& m) {
   m.User4 = "User4";
   m.User5 = "User5";
   m.Equity = 40.25;
-  m.Instrument = 'X';
   m.UpdateTime = "UpdateTime";
   m.MaxLoss = 46.25;
   m.MaxLossLite = 47.25;
@@ -104,6 +103,7 @@ void Fill(CAcctFields& m) {
 
 void Fill(CAcctItem& m) {
   Fill(static_cast<CAcctFields&>(m));
+  m.Instrument = 'X';
   m.UpdatePid = "UpdatePid";
   m.UpdateIp = "UpdateIp";
   m.SeqNo = 145;
@@ -125,6 +125,7 @@ void Fill(CAcctMaintRplyMsg& m) {
 
 void Fill(CAcctMaintRqstMsg& m) {
   Fill(static_cast<CAcctFields&>(m));
+  m.Instrument = 'H';
   m.Action = 'B';
   m.OldAcct = "OldAcct";
   m.NoRouting = true;

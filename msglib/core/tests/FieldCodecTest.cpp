@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "msglib/core/BaseMsg.h"
 #include "msglib/core/FieldCodec.h"
@@ -82,6 +88,44 @@ TEST(FieldReader, WalksFieldsAndStaysOnAMalformedOne) {
   EXPECT_EQ(reader.Offset(), 13);
 }
 
+// The reader takes short fields by a quicker path; whatever the text, it must read what the
+// field parser reads, field by field, and stop where the parser stops.
+TEST(FieldReader, ReadsEveryTextAsTheFieldParserDoes) {
+  std::mt19937 random(11);
+  const char noise[] = {'0', '5', '9', '=', '~', '\0', 'a', '-'};
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    const int fields = 1 + static_cast<int>(random() % 6);
+    for (int f = 0; f < fields; ++f) {
+      const int tagDigits = static_cast<int>(random() % 9);  // 0 and 7 or more are faults
+      for (int i = 0; i < tagDigits; ++i) text += static_cast<char>('0' + random() % 10);
+      if (random() % 16) text += '=';
+      const int valueLength = static_cast<int>(random() % 24);
+      for (int i = 0; i < valueLength; ++i) {
+        text += random() % 8 ? static_cast<char>('A' + random() % 26) : noise[random() % 8];
+      }
+      if (random() % 16) text += '~';
+    }
+    const int maxLens[] = {0, 1, 3, 8, 1024};
+    const int maxLen = maxLens[random() % 5];
+    const char* end = text.data() + text.size();
+    CFieldReader reader(text.data(), end, maxLen);
+    const char* pos = text.data();
+    for (;;) {
+      int tag = 0;
+      std::string_view value;
+      const int n = OrvParseField(pos, end, tag, value, maxLen);
+      const int r = reader.Next();
+      ASSERT_EQ(r, n > 0 ? 1 : n) << "round " << round;
+      if (r <= 0) break;
+      ASSERT_EQ(reader.Tag(), tag) << "round " << round;
+      ASSERT_EQ(reader.Value(), value) << "round " << round;
+      pos += n;
+      ASSERT_EQ(reader.Pos(), pos) << "round " << round;
+    }
+  }
+}
+
 TEST(FieldWriters, TextThatWouldInjectFieldsIsRefused) {
   CString out = "12=1~";
   EXPECT_FALSE(OrvAppendText(out, 54, "A1~55=9"));
@@ -139,6 +183,144 @@ TEST(FieldWriters, RealsMatchPrintfDigitForDigit) {
     mine.clear();
     OrvFormatReal(mine, v, RealForm::Fixed4);
     EXPECT_EQ(mine, FormatC("%.4lf", v));
+  }
+}
+
+// Values of every kind the real writer meets: prices in cents, ticks and binary fractions, any
+// digits at magnitudes from 1e-25 to 1e25, exact ties and the neighbours of rounding boundaries
+// at each precision, powers of ten and their neighbours, and random bit patterns (subnormals and
+// huge values included), each with its negative.
+std::vector<double> RealSamples() {
+  std::vector<double> values = {0.0, -0.0, 1.005, 2.675, 0.1, 1e-5, 9.99999999995e-5};
+  std::mt19937_64 random(20240119);
+  for (int i = 0; i < 2000; ++i) {
+    values.push_back(static_cast<double>(random() % 10000000) / 100);
+    values.push_back(static_cast<double>(random() % 100000000) / 10000);
+    values.push_back(static_cast<double>(random() % 1000000) / 256);
+  }
+  std::uniform_real_distribution<double> unit(1.0, 10.0);
+  for (int i = 0; i < 5000; ++i) {
+    values.push_back(unit(random) * std::pow(10.0, static_cast<int>(random() % 51) - 25));
+  }
+  for (int precision : {10, 12, 15}) {
+    const double low = std::pow(10.0, precision - 1);
+    for (int i = 0; i < 400; ++i) {
+      const double digits =
+          low + static_cast<double>(random() % static_cast<std::uint64_t>(9 * low));
+      const double tie = digits * 10 + 5;  // one digit too many, ending in 5: an exact tie
+      for (int scale = 0; scale < 24; scale += 3) {
+        const double power = std::pow(2.0, -scale);
+        for (double v : {tie * power, (digits + 0.5) * power, (digits + 0.25) * power}) {
+          values.push_back(v);
+          values.push_back(std::nextafter(v, 0.0));
+          values.push_back(std::nextafter(v, HUGE_VAL));
+        }
+      }
+    }
+  }
+  for (int exponent = -30; exponent <= 30; ++exponent) {
+    for (double v : {std::pow(10.0, exponent), 9.9999999995 * std::pow(10.0, exponent),
+                     9.999999999995 * std::pow(10.0, exponent),
+                     9.999999999999995 * std::pow(10.0, exponent)}) {
+      double below = v;
+      double above = v;
+      for (int step = 0; step < 4; ++step) {
+        values.push_back(below = std::nextafter(below, 0.0));
+        values.push_back(above = std::nextafter(above, HUGE_VAL));
+      }
+      values.push_back(v);
+    }
+  }
+  for (int i = 0; i < 5000; ++i) {
+    const double v = std::bit_cast<double>(static_cast<std::uint64_t>(random()));
+    if (std::isfinite(v)) values.push_back(v);
+  }
+  const std::size_t positives = values.size();
+  for (std::size_t i = 0; i < positives; ++i) values.push_back(-values[i]);
+  return values;
+}
+
+// The fast real writer must give printf's text, digit for digit, in every form.
+TEST(FieldWriters, RealFormsMatchPrintfOverManyValues) {
+  struct Form {
+    RealForm form;
+    const char* format;
+    bool nudged;
+  };
+  const Form forms[] = {
+      {RealForm::Digits10, "%.10lg", true}, {RealForm::Digits12, "%.12lg", true},
+      {RealForm::Digits15, "%.15lg", true}, {RealForm::Digits10Plain, "%.10lg", false},
+      {RealForm::Fixed4, "%.4lf", false},
+  };
+  const std::vector<double> values = RealSamples();
+  for (const Form& f : forms) {
+    int mismatches = 0;
+    for (double v : values) {
+      std::string mine;
+      OrvFormatReal(mine, v, f.form);
+      const std::string expected = FormatC(f.format, f.nudged && v != 0 ? v + 1e-15 : v);
+      if (mine != expected && ++mismatches <= 5) {
+        ADD_FAILURE() << f.format << " of " << FormatC("%a", v) << ": " << mine << " instead of "
+                      << expected;
+      }
+    }
+    EXPECT_EQ(mismatches, 0) << f.format << " over " << values.size() << " values";
+  }
+}
+
+// The fast number readers must read what atoi and atof read.
+TEST(FieldReaders, NumbersReadAsTheCLibraryOverManyTexts) {
+  std::vector<std::string> texts = {"",
+                                    "-",
+                                    "+5",
+                                    " 5",
+                                    "5 ",
+                                    "-0",
+                                    "0",
+                                    "007",
+                                    "999999999",
+                                    "-999999999",
+                                    "1000000000",
+                                    "2147483647",
+                                    "2147483648",
+                                    "-2147483648",
+                                    "-2147483649",
+                                    "99999999999999999999999",
+                                    ".",
+                                    ".5",
+                                    "5.",
+                                    "-.5",
+                                    "1.2.3",
+                                    "1e5",
+                                    "1E-5",
+                                    "0x1A",
+                                    "inf",
+                                    "nan",
+                                    "12abc",
+                                    "9007199254740992",
+                                    "9007199254740993",
+                                    "0.1234567890123456789012",
+                                    "0.12345678901234567890123",
+                                    "1.0000000000000000000000",
+                                    "4.35",
+                                    "412.3625",
+                                    "-0.000001"};
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 20000; ++i) {
+    std::string text = random() % 4 == 0 ? "-" : "";
+    const int digits = 1 + static_cast<int>(random() % 20);
+    const int point = static_cast<int>(random() % (digits + 2));
+    for (int d = 0; d < digits; ++d) {
+      if (d == point) text += '.';
+      text += static_cast<char>('0' + random() % 10);
+    }
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    EXPECT_EQ(OrvFieldToInt(text), OrvAtoi(text)) << text;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(OrvFieldToReal(text)),
+              std::bit_cast<std::uint64_t>(OrvAtof(text)))
+        << text;
   }
 }
 

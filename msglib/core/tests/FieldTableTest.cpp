@@ -37,6 +37,27 @@ int CServerItem::OrvDecode(const char* text, const char* end) {
   return OrvDecodeItemFields(*this, kServerItemFields, text, end);
 }
 
+// An item holding items of its own, closed by the end field of an item inside an item.
+class CGroupItem {
+ public:
+  int OrvDecode(const char* text, const char* end);
+
+  CString Acct;
+  std::vector<std::unique_ptr<CServerItem>> Servers;
+};
+
+const CFieldTable<CGroupItem> kGroupItemFields = {
+    Field(MsgTags::Acct, &CGroupItem::Acct),
+};
+
+int CGroupItem::OrvDecode(const char* text, const char* end) {
+  return OrvDecodeItemFields(*this, kGroupItemFields, text, end, kDefaultMaxValueLen,
+                             kEndListItem2Tag, [this](CFieldReader& reader) {
+                               if (reader.Tag() != MsgTags::BeginListItem) return 0;
+                               return OrvDecodeListItem<CServerItem>(reader, Servers) ? 1 : -1;
+                             });
+}
+
 class CSampleMsg : public CBaseMsg {
  public:
   CSampleMsg() : CBaseMsg(MsgTypes::GeneralMsg) { Clear(); }
@@ -251,6 +272,37 @@ TEST(FieldTable, ItemEndingWithTheTextReturnsWhatItConsumed) {
   CServerItem item;
   EXPECT_EQ(item.OrvDecode(text.data(), text.data() + text.size()), 12);
   EXPECT_EQ(item.Port, 1);
+}
+
+TEST(FieldTable, NestedItemsReadTheSameFromTerminatedAndBoundedText) {
+  const std::string text = "54=G1~25=39~34=S1~613=1~26=39~25=39~34=S2~26=39~54=G2~657=1~54=next~";
+  const int groupLength = static_cast<int>(text.find("54=next"));
+  for (bool bounded : {true, false}) {
+    SCOPED_TRACE(bounded ? "bounded" : "terminated");
+    CGroupItem group;
+    const char* end = bounded ? text.data() + text.size() : nullptr;
+    EXPECT_EQ(group.OrvDecode(text.c_str(), end), groupLength);
+    EXPECT_EQ(group.Acct, "G2");  // read behind the nested items
+    ASSERT_EQ(group.Servers.size(), 2u);
+    EXPECT_EQ(group.Servers[0]->Port, 1);
+    EXPECT_EQ(group.Servers[1]->Station, "S2");
+  }
+}
+
+TEST(FieldReader, AdvanceStopsAtTheEndOfTerminatedText) {
+  const char text[] = "3=A~4=B~";
+  CFieldReader reader(text, nullptr);
+  reader.Advance(4);
+  ASSERT_EQ(reader.Next(), 1);
+  EXPECT_EQ(reader.Tag(), 4);
+  reader.Advance(100);
+  EXPECT_EQ(reader.Pos(), text + 8);
+  EXPECT_EQ(reader.Next(), 0);
+
+  CFieldReader empty;  // no text at all: nothing to step over
+  empty.Advance(4);
+  EXPECT_EQ(empty.Pos(), nullptr);
+  EXPECT_EQ(empty.Next(), 0);
 }
 
 }  // namespace

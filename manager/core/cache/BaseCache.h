@@ -341,6 +341,8 @@ class CBaseCache {
   // 19 every position, 20 longs, 21 shorts, 58 and 59 puts and calls.
   void ClosePositions(const std::vector<SClosablePosition>& positions,
                       const CFlattenParams* request, int action, CBaseFrame* window);
+  // The same over the positions every account holder lists now.
+  void ClosePositions(const CFlattenParams* request, int action, CBaseFrame* window);
   void SendClosingOrder(const SClosablePosition& position, const CFlattenParams* request,
                         CBaseFrame* window);
 

@@ -8,9 +8,12 @@
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/ClosablePosition.h"
 #include "manager/core/cache/FlattenParams.h"
+#include "manager/core/cache/ItemInfo.h"
 #include "manager/core/cache/OrderChecker.h"
 #include "manager/core/cache/OrderServiceHost.h"
 #include "manager/core/cache/OrderSides.h"
+#include "manager/core/cache/PositionItemEx.h"
+#include "manager/core/cache/PositionStore.h"
 #include "msglib/orders/OrderMsg.h"
 #include "platform/res/ResourceModule.h"
 #include "utility/MsgEnums.h"
@@ -66,6 +69,17 @@ void CBaseCache::ClosePositions(const std::vector<SClosablePosition>& positions,
       SendClosingOrder(position, request, window);
     }
   }
+}
+
+void CBaseCache::ClosePositions(const CFlattenParams* request, int action, CBaseFrame* window) {
+  // A snapshot: the sends run the order checks, whose questions let the holders change.
+  std::vector<SClosablePosition> positions;
+  for (const auto& [acct, holder] : Positions().GetAccountHolders()) {
+    for (const CPositionItemEx* p : holder->Positions) {
+      positions.push_back({p->Sym, p->Instrument, p->Acct, p->Position});
+    }
+  }
+  ClosePositions(positions, request, action, window);
 }
 
 void CBaseCache::SendClosingOrder(const SClosablePosition& position, const CFlattenParams* request,

@@ -7,6 +7,7 @@
 #include "manager/core/cache/FlattenParams.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/cache/tests/OrderServicesTestSupport.h"
+#include "manager/core/cache/tests/PositionTestSupport.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "utility/MsgEnums.h"
@@ -143,6 +144,36 @@ TEST_F(ClosingPositions, OptionCloseTakesTheTermsOfAStoredOrderOfTheSymbol) {
   EXPECT_EQ(order.Maturity, "20270115");
   EXPECT_EQ(order.Underlying, "IBM");
   EXPECT_EQ(order.ListingExch, 'C');
+}
+
+}  // namespace
+
+namespace {
+
+class ClosingHeldPositions : public PositionTest {
+ protected:
+  void SetUp() override {
+    PositionTest::SetUp();
+    checker = std::make_unique<COrderChecker>(*cache, orderHost);
+    cache->SetOrderServices(&orderHost, checker.get());
+  }
+
+  TestOrderServiceHost orderHost;
+  std::unique_ptr<COrderChecker> checker;
+};
+
+TEST_F(ClosingHeldPositions, AccountHoldersPositionsAreTheOnesClosed) {
+  AddAccount("A1");
+  AddAccount("A2");
+  AddPosition("A1", "IBM", 300, -3000);
+  AddPosition("A2", "IBM", -200, 2000);
+  CFlattenParams request;
+  request.Sym = "IBM";
+  cache->ClosePositions(&request, 21, nullptr);
+  ASSERT_EQ(orderHost.windowOrders.size(), 1u);
+  EXPECT_EQ(orderHost.windowOrders[0].Acct, "A2");
+  EXPECT_EQ(orderHost.windowOrders[0].Side, 'B');
+  EXPECT_EQ(orderHost.windowOrders[0].Qty, 200);
 }
 
 }  // namespace

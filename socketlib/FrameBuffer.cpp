@@ -5,7 +5,10 @@
 
 #include "msglib/core/BaseMsg.h"
 
-CFrameBuffer::CFrameBuffer() : m_data(new char[kCapacity]) { m_data[0] = 0; }
+CFrameBuffer::CFrameBuffer()
+    : m_data(new char[kCapacity]), m_pool(CFramePool::Create(kPooledFrameSize, kPooledFrames)) {
+  m_data[0] = 0;
+}
 
 void CFrameBuffer::Commit(int count) {
   if (count <= 0) return;
@@ -30,7 +33,7 @@ FrameCut CFrameBuffer::Cut(std::unique_ptr<CBaseMsg>& msg, FrameInfo& info) {
   bool decoded = false;
   try {
     msg = std::make_unique<CBaseMsg>();
-    decoded = msg->OrvReadFrame(front, info.msgLen);
+    decoded = msg->OrvReadFrame(front, info, m_pool.get());
   } catch (const std::bad_alloc&) {
     msg.reset();
     return FrameCut::NoMemory;

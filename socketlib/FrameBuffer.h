@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "msglib/core/FrameDetect.h"
+#include "msglib/core/FramePool.h"
 
 class CBaseMsg;
 
@@ -21,6 +22,10 @@ enum class FrameCut {
 class CFrameBuffer {
  public:
   static constexpr int kCapacity = 1048576;
+  // Frames up to this size (quotes, order updates) are kept in the pool's buffers, as many as
+  // the received-message queue may hold before the reader would wait on the allocator again.
+  static constexpr std::size_t kPooledFrameSize = 512;
+  static constexpr std::size_t kPooledFrames = 16384;
 
   CFrameBuffer();
   CFrameBuffer(const CFrameBuffer&) = delete;
@@ -37,9 +42,10 @@ class CFrameBuffer {
   const char* Data() const { return m_data.get() + m_start; }
 
   // Cuts the frame at the front into a new generic message: its header read, the frame copied
-  // and its routing part (text) or object part ("2") decoded. `info` tells the frame's kind,
-  // type and length. The frame is consumed whenever one was complete, even when its routing
-  // part is bad. A "2" frame whose object part does not decode is still a frame.
+  // (into a pooled buffer when it fits) and its routing part (text) or object part ("2")
+  // decoded, on the one thread that reads the connection. `info` tells the frame's kind, type
+  // and length. The frame is consumed whenever one was complete, even when its routing part is
+  // bad. A "2" frame whose object part does not decode is still a frame.
   FrameCut Cut(std::unique_ptr<CBaseMsg>& msg, FrameInfo& info);
 
   // Moves what is held to the front.
@@ -49,6 +55,7 @@ class CFrameBuffer {
 
  private:
   std::unique_ptr<char[]> m_data;
+  CFramePoolHandle m_pool;
   int m_start = 0;
   int m_held = 0;
   int m_missing = 0;

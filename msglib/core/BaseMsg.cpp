@@ -43,6 +43,15 @@ void WriteDigits(char* at, int width, long long value) {
   }
 }
 
+// Every received message is taken over once: most of what it copies is empty on both sides.
+template <class Value>
+void CopyUnlessBothEmpty(Value& to, const Value& from) {
+  if (!to.empty() || !from.empty()) to = from;
+}
+void CopyUnlessBothEmpty(CString& to, const CString& from) {
+  if (!to.IsEmpty() || !from.IsEmpty()) to = from;
+}
+
 template <class List, class Value>
 void RemoveFirst(List& list, Value value) {
   auto it = std::find(list.begin(), list.end(), value);
@@ -63,10 +72,8 @@ CString NamesOf(const List& list) {
 
 }  // namespace
 
-CBaseMsg::CBaseMsg(MsgTypes type) {
-  Clear(false);
-  MsgType = type;
-}
+// The members start at Clear's values by their declarations.
+CBaseMsg::CBaseMsg(MsgTypes type) { MsgType = type; }
 
 CBaseMsg::CBaseMsg(const CBaseMsg& other) { CopyBase(other); }
 
@@ -91,11 +98,15 @@ void CBaseMsg::CopyBase(const CBaseMsg& other) {
   DestPort = other.DestPort;
   DestThreadId = other.DestThreadId;
   // The whole frame by its length: binary and compressed frames hold NUL bytes.
-  m_raw = other.m_raw;
+  if (other.m_raw) {
+    StoreRaw(other.m_raw.get(), static_cast<std::size_t>(other.m_rawLen));
+  } else {
+    FreeRawMsg();
+  }
   // A copy decodes from the start of its routing part; a "2" frame has none, so its copy starts
   // behind the object part, where its own frame reader left it.
   ParsePos = kTextHeaderLen;
-  if (m_raw && !m_raw->empty() && (*m_raw)[0] == '2') {
+  if (m_raw && m_rawLen > 0 && m_raw[0] == '2') {
     ParsePos = kBinHeaderLen + other.ObjectPartLen;
   }
   Compressed = other.Compressed;
@@ -127,7 +138,7 @@ void CBaseMsg::Clear(bool freeRaw) {
   DestThreadId = 0;
   Reasons.clear();
   RejectReasons.clear();
-  if (freeRaw) m_raw.reset();
+  if (freeRaw) FreeRawMsg();
   ParsePos = kTextHeaderLen;
   Compressed = false;
   OrigBodyLen = 0;
@@ -146,19 +157,20 @@ void CBaseMsg::TransferData(CBaseMsg* from) {
   MsgLen = from->MsgLen;
   MsgBodyLen = from->MsgBodyLen;
   MsgType = from->MsgType;
-  Object = from->Object;
-  SourceHostName = from->SourceHostName;
-  SourceIp = from->SourceIp;
+  CopyUnlessBothEmpty(Object, from->Object);
+  CopyUnlessBothEmpty(SourceHostName, from->SourceHostName);
+  CopyUnlessBothEmpty(SourceIp, from->SourceIp);
   SourcePort = from->SourcePort;
   SourceThreadId = from->SourceThreadId;
-  DestHostName = from->DestHostName;
-  DestIp = from->DestIp;
+  CopyUnlessBothEmpty(DestHostName, from->DestHostName);
+  CopyUnlessBothEmpty(DestIp, from->DestIp);
   DestPort = from->DestPort;
   DestThreadId = from->DestThreadId;
-  Reasons = from->Reasons;
-  RejectReasons = from->RejectReasons;
+  CopyUnlessBothEmpty(Reasons, from->Reasons);
+  CopyUnlessBothEmpty(RejectReasons, from->RejectReasons);
   m_raw = std::move(from->m_raw);
-  from->m_raw.reset();
+  m_rawLen = from->m_rawLen;
+  from->FreeRawMsg();
   ParsePos = from->ParsePos;
   Compressed = from->Compressed;
   OrigBodyLen = from->OrigBodyLen;
@@ -191,6 +203,16 @@ void CBaseMsg::GetDestFromSource(const CBaseMsg* request) {
   DestThreadId = request->SourceThreadId;
 }
 
+void CBaseMsg::StoreRaw(const char* bytes, std::size_t length) {
+  CFrameStore copy(new char[length + 1], CFrameDeleter{});
+  if (length) std::memcpy(copy.get(), bytes, length);
+  copy[length] = '\0';
+  m_raw = std::move(copy);
+  m_rawLen = static_cast<int>(length);
+}
+
+void CBaseMsg::SetRawMsg(std::string_view frame) { StoreRaw(frame.data(), frame.size()); }
+
 bool CBaseMsg::OrvReadFrame(const char* frame, int length) {
   FrameInfo info;
   if (!frame || length <= 0) return false;
@@ -198,18 +220,33 @@ bool CBaseMsg::OrvReadFrame(const char* frame, int length) {
       info.msgLen != length) {
     return false;
   }
+  return OrvReadFrame(frame, info, nullptr);
+}
+
+bool CBaseMsg::OrvReadFrame(const char* frame, const FrameInfo& info, CFramePool* pool) {
+  if (!frame || info.msgLen <= 0) return false;
   MsgBodyLen = info.bodyLen;
   MsgLen = info.msgLen;
   MsgType = static_cast<MsgTypes>(info.msgType);
   Encoding = info.encoding;
   ParsePos = info.encoding == '2' ? kBinHeaderLen : kTextHeaderLen;
-  m_raw.emplace(frame, static_cast<std::size_t>(length));
+  const std::size_t length = static_cast<std::size_t>(info.msgLen);
+  CFrameStore buffer;
+  if (pool && length < pool->BufferSize()) buffer = pool->Take();
+  if (buffer) {
+    std::memcpy(buffer.get(), frame, length);
+    buffer[length] = '\0';
+    m_raw = std::move(buffer);
+    m_rawLen = info.msgLen;
+  } else {
+    StoreRaw(frame, length);
+  }
   if (MsgBodyLen == 0) return true;
   return info.encoding == '2' ? OrvDecodeBase2() : OrvDecodeRoutingInfo();
 }
 
 bool CBaseMsg::AppendField(std::string_view field) {
-  if (!m_raw || m_raw->size() < kTextHeaderLen || (*m_raw)[0] != '1') return false;
+  if (!m_raw || m_rawLen < kTextHeaderLen || m_raw[0] != '1') return false;
   int tag = 0;
   std::string_view value;
   const char* end = field.data() + field.size();
@@ -217,14 +254,21 @@ bool CBaseMsg::AppendField(std::string_view field) {
       static_cast<int>(field.size())) {
     return false;
   }
-  std::size_t body = m_raw->size() + field.size() - kTextHeaderLen;
+  std::size_t body = static_cast<std::size_t>(m_rawLen) + field.size() - kTextHeaderLen;
   if (body > kMaxTextBodyLen) return false;
-  m_raw->append(field);
+  // The frame grows into a new heap buffer: a pool's buffer has no room to spare.
+  CFrameStore grown(new char[static_cast<std::size_t>(m_rawLen) + field.size() + 1],
+                    CFrameDeleter{});
+  std::memcpy(grown.get(), m_raw.get(), static_cast<std::size_t>(m_rawLen));
+  std::memcpy(grown.get() + m_rawLen, field.data(), field.size());
+  m_rawLen += static_cast<int>(field.size());
+  grown[m_rawLen] = '\0';
+  m_raw = std::move(grown);
   MsgBodyLen = static_cast<int>(body);
   MsgLen = MsgBodyLen + kTextHeaderLen;
-  std::memcpy(m_raw->data(), "1=", 2);
-  WriteDigits(m_raw->data() + 2, 6, MsgBodyLen);
-  (*m_raw)[8] = '~';
+  std::memcpy(m_raw.get(), "1=", 2);
+  WriteDigits(m_raw.get() + 2, 6, MsgBodyLen);
+  m_raw[8] = '~';
   return true;
 }
 
@@ -384,8 +428,8 @@ bool CBaseMsg::OrvDecode(const char* text) {
 
 bool CBaseMsg::OrvDecodeRoutingInfo() {
   if (!m_raw) return true;
-  if (m_raw->size() < kTextHeaderLen) return false;
-  CFieldReader reader(m_raw->data() + kTextHeaderLen, m_raw->data() + m_raw->size());
+  if (m_rawLen < kTextHeaderLen) return false;
+  CFieldReader reader(m_raw.get() + kTextHeaderLen, m_raw.get() + m_rawLen);
   for (;;) {
     if (reader.Next() <= 0) return false;
     int tag = reader.Tag();
@@ -468,9 +512,9 @@ bool ReadObjectPart(const BYTE* part, std::size_t available, BYTE& partLen, BYTE
 
 bool CBaseMsg::OrvDecodeBase2() {
   if (!m_raw) return true;
-  if (ParsePos < 0 || static_cast<std::size_t>(ParsePos) >= m_raw->size()) return false;
-  const BYTE* part = reinterpret_cast<const BYTE*>(m_raw->data()) + ParsePos;
-  if (!ReadObjectPart(part, m_raw->size() - static_cast<std::size_t>(ParsePos), ObjectPartLen,
+  if (ParsePos < 0 || ParsePos >= m_rawLen) return false;
+  const BYTE* part = reinterpret_cast<const BYTE*>(m_raw.get()) + ParsePos;
+  if (!ReadObjectPart(part, static_cast<std::size_t>(m_rawLen - ParsePos), ObjectPartLen,
                       ObjectBitmap, Object, &Instrument)) {
     return false;
   }
@@ -491,14 +535,13 @@ bool CBaseMsg::OrvDecodeObject2(const char* objectPart, int available, CString& 
 
 bool CBaseMsg::BodyInFrame(BodyStart start) const {
   if (!m_raw) return false;
-  return start == BodyStart::FrameStart ||
-         (ParsePos >= 0 && static_cast<std::size_t>(ParsePos) <= m_raw->size());
+  return start == BodyStart::FrameStart || (ParsePos >= 0 && ParsePos <= m_rawLen);
 }
 
 CFieldReader CBaseMsg::BodyReader(BodyStart start, int maxLen) const {
   if (!BodyInFrame(start)) return CFieldReader(std::string_view(), maxLen);
   std::size_t first = start == BodyStart::FrameStart ? 0 : static_cast<std::size_t>(ParsePos);
-  return CFieldReader(std::string_view(*m_raw).substr(first), maxLen);
+  return CFieldReader(RawView().substr(first), maxLen);
 }
 
 bool CBaseMsg::OrvAppendBody(CString& out, std::string_view body, int level) {
@@ -527,6 +570,6 @@ bool CBaseMsg::OrvAppendBody(CString& out, std::string_view body, int level) {
 bool CBaseMsg::OrvInflateBody(std::string& body) const {
   body.clear();
   if (!BodyInFrame()) return false;
-  std::string_view packed = std::string_view(*m_raw).substr(static_cast<std::size_t>(ParsePos));
+  std::string_view packed = RawView().substr(static_cast<std::size_t>(ParsePos));
   return OrvZlibInflate(packed, OrigBodyLen, body);
 }

@@ -12,7 +12,6 @@
 // body, 267=<10 digits>~, the routing part ending with 12=1~, the reasons, and the body. The
 // "2" frame: '2', body length byte, type byte, the object part, the body.
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +19,8 @@
 #include "msglib/core/BinCode.h"
 #include "msglib/core/FieldCodec.h"
 #include "msglib/core/FieldTable.h"
+#include "msglib/core/FrameDetect.h"
+#include "msglib/core/FramePool.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 #include "utility/MsgEnums.h"
@@ -60,17 +61,23 @@ class CBaseMsg {
   void GetDestFromSource(const CBaseMsg* request);
 
   // The received frame: MsgLen bytes followed by a NUL, or none for a message built locally.
-  bool HasRawMsg() const { return m_raw.has_value(); }
-  const char* GetRawMsg() const { return m_raw ? m_raw->c_str() : nullptr; }
-  int GetRawLen() const { return m_raw ? static_cast<int>(m_raw->size()) : 0; }
+  bool HasRawMsg() const { return m_raw != nullptr; }
+  const char* GetRawMsg() const { return m_raw.get(); }
+  int GetRawLen() const { return m_rawLen; }
   // Stores a copy of `frame` as the received frame; the header members are left alone.
-  void SetRawMsg(std::string_view frame) { m_raw.emplace(frame); }
-  void FreeRawMsg() { m_raw.reset(); }
+  void SetRawMsg(std::string_view frame);
+  void FreeRawMsg() {
+    m_raw.reset();
+    m_rawLen = 0;
+  }
 
   // Takes one whole received frame: reads its header, stores it, and decodes its routing part
   // (text) or object part ("2") when it has a body. False for anything malformed or for a
   // `length` other than the header's frame length.
   bool OrvReadFrame(const char* frame, int length);
+  // The same for a frame a connection has cut already (`info` as OrvDetectFrame gave it for
+  // `frame`), stored in a buffer of `pool` when one is free and the frame fits.
+  bool OrvReadFrame(const char* frame, const FrameInfo& info, CFramePool* pool);
 
   // Append one ready field ("94=x~") to a received text frame and rewrite its body length.
   // False when there is no text frame, the field is not one well-formed field, or the body
@@ -145,11 +152,12 @@ class CBaseMsg {
   bool OrvDecodeFields(CFieldReader& reader, const CFieldTable<T>& table, Hook&& hook) {
     static_assert(std::is_base_of_v<CBaseMsg, T>);
     T& self = static_cast<T&>(*this);
+    const auto decoder = table.Decoder();
     for (;;) {
       int r = reader.Next();
       if (r == 0) return true;
       if (r < 0) return false;
-      if (table.Decode(self, reader.Tag(), reader.Value())) continue;
+      if (decoder.Decode(self, reader.Tag(), reader.Value())) continue;
       int handled = hook(reader);
       if (handled < 0) return false;
       if (handled == 0) OrvDecodeCommonInfo(reader.Tag(), reader.Value());
@@ -219,6 +227,11 @@ class CBaseMsg {
 
  private:
   void CopyBase(const CBaseMsg& other);
+  std::string_view RawView() const { return {m_raw.get(), static_cast<std::size_t>(m_rawLen)}; }
+  // Copies `length` bytes into a new heap buffer (with the NUL) that becomes the frame.
+  void StoreRaw(const char* bytes, std::size_t length);
 
-  std::optional<std::string> m_raw;
+  // The frame and its closing NUL, in a pool's buffer or on the heap.
+  CFrameStore m_raw;
+  int m_rawLen = 0;
 };

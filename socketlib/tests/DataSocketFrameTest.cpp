@@ -5,6 +5,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -12,6 +14,7 @@
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "platform/loop/MsgLoop.h"
 #include "socketlib/DataSocket.h"
+#include "socketlib/FrameBuffer.h"
 #include "socketlib/SocketMessages.h"
 #include "socketlib/tests/SocketTestSupport.h"
 
@@ -207,6 +210,29 @@ TEST_F(FrameCutting, CallbacksReplaceTheWindowMessages) {
   ASSERT_TRUE(PumpUntil(loop, [&] { return closeText == nullptr; }));
   EXPECT_EQ(types, (std::vector<int>{MsgTypes::GeneralMsg, MsgTypes::QuoteMsg}));
   EXPECT_TRUE(window.events.empty());
+}
+
+// Cutting on its own: a frame small enough for the buffer pool lands in the buffer that the
+// last deleted message gave back, so a busy reader stops calling the allocator for frames.
+TEST(FrameBufferPool, TheBufferOfADeletedMessageCarriesTheNextFrame) {
+  const std::string a = RoutedFrame(MsgTypes::GeneralMsg, 10);
+  const std::string b = BinaryFrame(MsgTypes::QuoteMsg, "");
+  const std::string big = RoutedFrame(MsgTypes::GeneralMsg, 2000);
+  CFrameBuffer frames;
+  const std::string all = a + b + big;
+  std::memcpy(frames.WritePos(), all.data(), all.size());
+  frames.Commit(static_cast<int>(all.size()));
+  std::unique_ptr<CBaseMsg> msg;
+  FrameInfo info;
+  ASSERT_EQ(frames.Cut(msg, info), FrameCut::Frame);
+  const char* place = msg->GetRawMsg();
+  msg.reset();
+  ASSERT_EQ(frames.Cut(msg, info), FrameCut::Frame);
+  EXPECT_EQ(msg->GetRawMsg(), place);
+  EXPECT_EQ(std::string(msg->GetRawMsg(), static_cast<std::size_t>(msg->GetRawLen())), b);
+  std::unique_ptr<CBaseMsg> large;
+  ASSERT_EQ(frames.Cut(large, info), FrameCut::Frame);
+  EXPECT_EQ(std::string(large->GetRawMsg(), static_cast<std::size_t>(large->GetRawLen())), big);
 }
 
 }  // namespace

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "msglib/core/BaseMsg.h"
+#include "msglib/core/FrameDetect.h"
+#include "msglib/core/FramePool.h"
+
+namespace {
+
+// A text frame whose body is `body` behind a routing part naming `object`.
+std::string TextFrame(const std::string& object, const std::string& body) {
+  std::string rest = "3=" + object + "~12=1~" + body;
+  char header[17];
+  std::snprintf(header, sizeof header, "1=%06d~2=0032~", static_cast<int>(rest.size()));
+  return header + rest;
+}
+
+std::unique_ptr<CBaseMsg> Read(const std::string& frame, CFramePool* pool) {
+  FrameInfo info;
+  EXPECT_EQ(OrvDetectFrame(frame.data(), frame.size(), info), FrameStatus::Complete);
+  auto msg = std::make_unique<CBaseMsg>();
+  EXPECT_TRUE(msg->OrvReadFrame(frame.data(), info, pool));
+  return msg;
+}
+
+TEST(FramePool, ABufferGivenBackIsTakenAgain) {
+  CFramePoolHandle pool = CFramePool::Create(64, 4);
+  CFrameStore first = pool->Take();
+  ASSERT_TRUE(first);
+  const char* address = first.get();
+  first.reset();
+  EXPECT_EQ(pool->Take().get(), address);
+}
+
+TEST(FramePool, NoMoreBuffersThanAllowedAreMade) {
+  CFramePoolHandle pool = CFramePool::Create(64, 2);
+  CFrameStore a = pool->Take();
+  CFrameStore b = pool->Take();
+  EXPECT_TRUE(a && b);
+  EXPECT_FALSE(pool->Take());
+  b.reset();
+  EXPECT_TRUE(pool->Take());
+}
+
+TEST(FramePool, BuffersOutlivingTheOwnerStayIntactUntilTheyComeBack) {
+  CFramePoolHandle pool = CFramePool::Create(64, 8);
+  std::vector<CFrameStore> out;
+  for (int i = 0; i < 3; ++i) {
+    out.push_back(pool->Take());
+    ASSERT_TRUE(out.back());
+    std::memset(out.back().get(), 'a' + i, 64);
+  }
+  out.erase(out.begin());  // one back before the owner lets go, the rest after
+  pool.reset();
+  EXPECT_EQ(std::string(out[0].get(), 64), std::string(64, 'b'));
+  EXPECT_EQ(std::string(out[1].get(), 64), std::string(64, 'c'));
+}
+
+// The owner takes while another thread gives back: with room for two batches, taking never runs
+// short, so every buffer given back is found again.
+TEST(FramePool, BuffersGivenBackFromAnotherThreadAreTakenAgain) {
+  constexpr int kBatch = 32;
+  CFramePoolHandle pool = CFramePool::Create(64, 2 * kBatch);
+  std::thread giver;
+  for (int round = 0; round < 100; ++round) {
+    std::vector<CFrameStore> batch;
+    for (int i = 0; i < kBatch; ++i) {
+      batch.push_back(pool->Take());
+      ASSERT_TRUE(batch.back()) << "round " << round;
+      std::memset(batch.back().get(), round & 0xFF, 64);
+    }
+    if (giver.joinable()) giver.join();
+    giver = std::thread([taken = std::move(batch)]() mutable { taken.clear(); });
+  }
+  giver.join();
+}
+
+TEST(FramePool, AReceivedFrameLivesInAPooledBufferAndCopiesWhole) {
+  CFramePoolHandle pool = CFramePool::Create(512, 4);
+  const std::string frame = TextFrame("IBM", "54=A1~");
+  auto msg = Read(frame, pool.get());
+  EXPECT_EQ(msg->Object, "IBM");
+  ASSERT_EQ(msg->GetRawLen(), static_cast<int>(frame.size()));
+  EXPECT_EQ(std::string(msg->GetRawMsg(), frame.size()), frame);
+  EXPECT_EQ(msg->GetRawMsg()[frame.size()], '\0');
+
+  CBaseMsg copy(*msg);
+  msg.reset();  // its buffer goes back and is written over by the next frame
+  auto next = Read(TextFrame("XYZ", "54=B2~"), pool.get());
+  pool.reset();
+  EXPECT_EQ(std::string(copy.GetRawMsg(), frame.size()), frame);
+
+  CBaseMsg taker;
+  taker.TransferData(next.get());
+  EXPECT_FALSE(next->HasRawMsg());
+  EXPECT_EQ(taker.Object, "XYZ");
+  EXPECT_NE(std::string(taker.GetRawMsg()).find("54=B2~"), std::string::npos);
+}
+
+TEST(FramePool, AFrameTooLargeForThePoolIsKeptOnTheHeap) {
+  CFramePoolHandle pool = CFramePool::Create(64, 1);
+  const std::string frame = TextFrame("IBM", "94=" + std::string(200, 'x') + "~");
+  auto msg = Read(frame, pool.get());
+  EXPECT_EQ(std::string(msg->GetRawMsg(), frame.size()), frame);
+  EXPECT_TRUE(pool->Take()) << "the pool's only buffer is still free";
+}
+
+TEST(FramePool, ACopiedBinaryFrameKeepsItsNulBytes) {
+  CFramePoolHandle pool = CFramePool::Create(512, 4);
+  const std::string frame("2\x03\x05\x02\x00\x00", 6);
+  FrameInfo info;
+  ASSERT_EQ(OrvDetectFrame(frame.data(), frame.size(), info), FrameStatus::Complete);
+  CBaseMsg msg;
+  msg.OrvReadFrame(frame.data(), info, pool.get());
+  CBaseMsg copy;
+  copy = msg;
+  ASSERT_EQ(copy.GetRawLen(), 6);
+  EXPECT_EQ(std::string(copy.GetRawMsg(), 6), frame);
+}
+
+}  // namespace

@@ -48,6 +48,7 @@ class CBaseMsg;
 class CDataSocket;
 class CListenSocket;
 class CLoginMsg;
+class CLoginProgressDlg;
 class CLoginServerItem;
 class CMainFrame;
 class CMsgSubscriber;
@@ -337,6 +338,12 @@ class CGlobal : public CSettingsHost,
   void AddLoginProgress(const CString& text, bool bold);
   void OpenLoginProgress(const CString& title);
   void CloseLoginProgress();
+  // The progress dialog's window went: by the user's Escape (`cancelled`, which ends the program)
+  // or because the session closed it.
+  void OnLoginProgressGone(CLoginProgressDlg* dialog, bool cancelled);
+  CLoginProgressDlg* GetLoginProgressDlg() const { return m_loginProgressDlg; }
+  // At least 8 characters, a letter and a digit, and neither "=" nor "~".
+  static bool IsValidPassword(const CString& text);
   bool IsLoginInProgress() const { return m_loginInProgress; }
   const std::vector<CString>& GetLoginProgress() const { return m_loginProgress; }
   // The login reply handler's steps.
@@ -344,7 +351,8 @@ class CGlobal : public CSettingsHost,
   void OnServerListReceived(const CLoginMsg& reply);
   void OnLoginRefused(const CLoginMsg& reply);
   void OnPasswordChangeReply(const CLoginMsg& reply);
-  void OnNewPasswordDemanded(const CLoginMsg& reply);
+  // Takes the reply's frame over into the login it sends back.
+  void OnNewPasswordDemanded(CLoginMsg& reply);
   // The main connection's peer identified itself: the connection is in service.
   void OnMainConnectionIdentified();
   void RequestAccounts(const CString& lastAcct);
@@ -508,6 +516,8 @@ class CGlobal : public CSettingsHost,
   void PostExit(bool confirm);
   void RunIdleOnce();
   void CheckSuperUser();
+  // The connection dialog on the first server list; false when the user gave up.
+  bool ChooseServers();
   void OnDecodeFailure(CBaseMsg* generic);
   SOCKETINFO* EntryOf(CSocketThread* connection);
 
@@ -591,6 +601,8 @@ class CGlobal : public CSettingsHost,
   std::map<CString, std::pair<CString, int>> m_chosenServers;
   bool m_loginInProgress = false;
   std::vector<CString> m_loginProgress;
+  // Deletes itself when its window goes, and says so (OnLoginProgressGone).
+  CLoginProgressDlg* m_loginProgressDlg = nullptr;
 
   // Open programs and windows.
   CString m_openApps;

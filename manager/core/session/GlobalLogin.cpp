@@ -5,9 +5,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <random>
+#include <utility>
 
 #include "manager/core/frame/MainFrame.h"
+#include "manager/core/login/LoginConnectionsDlg.h"
+#include "manager/core/login/LoginDlg.h"
+#include "manager/core/login/LoginProgressDlg.h"
+#include "manager/core/login/LoginRejectDlg.h"
+#include "manager/core/login/NewPasswordDlg.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/ServerPing.h"
 #include "msglib/admin/AcctMsgs.h"
@@ -58,6 +65,10 @@ constexpr int kLoginEsignal = 0x01;
 constexpr int kLoginNewPassword = 0x44;
 // Flags of a login reply.
 constexpr int kReplyServerStop = 0x01;
+// The whole LoginFlags of the login that carries a password the server demanded.
+constexpr int kLoginDemandedPassword = 0x04;
+// The Features2 bit of a server list that offers the connection dialog.
+constexpr int kOfferConnectionDialog = 0x800000;
 constexpr int kReplyFlag2 = 0x02;
 constexpr int kReplyDemo = 0x20;
 
@@ -109,17 +120,34 @@ void CGlobal::WriteLog(const CString& text) { m_log.Write(text); }
 // ------------------------------------------------------------------------------------
 
 void CGlobal::OpenLoginProgress(const CString& title) {
-  if (m_loginInProgress || !m_mainFrame) return;
+  if (m_loginInProgress || !m_mainFrame || m_closing) return;
   m_loginInProgress = true;
   m_loginProgress.clear();
   m_loginProgress.push_back(title);
+  // The dialog owns itself once its window exists.
+  auto dialog = std::make_unique<CLoginProgressDlg>(title);
+  if (dialog->Create(m_mainFrame)) m_loginProgressDlg = dialog.release();
 }
 
-void CGlobal::AddLoginProgress(const CString& text, bool) {
-  if (m_loginInProgress) m_loginProgress.push_back(text);
+void CGlobal::AddLoginProgress(const CString& text, bool bold) {
+  if (!m_loginInProgress) return;
+  m_loginProgress.push_back(text);
+  if (m_loginProgressDlg) m_loginProgressDlg->AddLine(text, bold);
 }
 
-void CGlobal::CloseLoginProgress() { m_loginInProgress = false; }
+void CGlobal::CloseLoginProgress() {
+  m_loginInProgress = false;
+  if (CLoginProgressDlg* dialog = std::exchange(m_loginProgressDlg, nullptr)) {
+    dialog->DestroyWindow();
+  }
+}
+
+void CGlobal::OnLoginProgressGone(CLoginProgressDlg* dialog, bool cancelled) {
+  if (!dialog || dialog != m_loginProgressDlg) return;
+  m_loginProgressDlg = nullptr;
+  m_loginInProgress = false;
+  if (cancelled) PostExit(false);
+}
 
 // --- The login
 // -----------------------------------------------------------------------------------------
@@ -163,16 +191,39 @@ void CGlobal::CheckSuperUser() {
   }
 }
 
+bool CGlobal::IsValidPassword(const CString& text) {
+  int characters = 0;
+  bool letter = false;
+  bool digit = false;
+  for (const char c : text.Str()) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) != 0x80) ++characters;
+    if (c == '=' || c == '~') return false;
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) letter = true;
+    if (c >= '0' && c <= '9') digit = true;
+  }
+  return characters >= 8 && letter && digit;
+}
+
 void CGlobal::PromptLoginAndConnect(bool forceDialog) {
   if (forceDialog || m_storedPassword.IsEmpty()) {
     if (!forceDialog && !GetUserId().IsEmpty() && !CmdLine.Password.IsEmpty()) {
       m_storedPassword = CmdLine.Password;
     } else {
-      // Without a login dialog the user and password come from the command line only.
-      WriteLog("No user name and password to log in with");
-      ShowError("A user name and password are needed to log in.", LoadResText(kTextErrorCaption));
-      PostExit(false);
-      return;
+      CLoginDlg dialog(m_mainFrame);
+      dialog.m_userName = GetUserId();
+      dialog.m_replaceLogin = m_replaceLogin ? 1 : 0;
+      if (dialog.DoModal() != IDOK) {
+        PostExit(!m_localClients.empty() && !m_frames.empty());
+        return;
+      }
+      CmdLine.Pid = dialog.m_userName;
+      CString line;
+      line.Format("PID:%s", CmdLine.Pid.GetString());
+      WriteLog(line);
+      if (CmdLine.OriginPid.IsEmpty()) CmdLine.OriginPid = CmdLine.Pid;
+      m_replaceLogin = dialog.m_replaceLogin != 0;
+      m_storedPassword = dialog.m_password;
     }
   }
   if (!m_loginInProgress) OpenLoginProgress(LoadResText(kTextLoginTitle));
@@ -329,10 +380,9 @@ void CGlobal::OnLoginRefused(const CLoginMsg& reply) {
     return;
   }
   StopTimer(kReconnectTimer);
-  WriteLog("Login refused: " + reply.Text1);
-  const int answer =
-      XMessageBox(GetMainWnd(), reply.Text1, GetAppTitle(), MB_OKCANCEL | MB_ICONWARNING, nullptr);
-  if (answer != IDOK) {
+  WriteLog("Login refused: " + CLoginRejectDlg::RefusalText(reply));
+  CLoginRejectDlg dialog(&reply, m_mainFrame);
+  if (dialog.DoModal() != IDOK) {
     PostExit(!m_localClients.empty() && !m_frames.empty());
     return;
   }
@@ -342,13 +392,27 @@ void CGlobal::OnLoginRefused(const CLoginMsg& reply) {
   PromptLoginAndConnect(true);
 }
 
-void CGlobal::OnNewPasswordDemanded(const CLoginMsg& reply) {
+void CGlobal::OnNewPasswordDemanded(CLoginMsg& reply) {
   StopTimer(kReconnectTimer);
-  // A new password is asked of the user in its dialog; without one the run cannot go on.
   WriteLog("The server asks for a new password: " + reply.Text1);
-  ShowError(reply.Text1.IsEmpty() ? CString("The server asks for a new password.") : reply.Text1,
-            GetAppTitle());
-  PostExit(false);
+  CNewPasswordDlg dialog(&reply, m_mainFrame);
+  if (dialog.DoModal() != IDOK) {
+    PostExit(!m_localClients.empty() && !m_frames.empty());
+    return;
+  }
+  CLoginMsg login;
+  CopyLoginMsg(&login, &reply);
+  login.Password = dialog.GetNewPassword().Reveal();
+  login.LoginFlags = kLoginDemandedPassword;
+  login.Flags = 0;
+  // Every later login of the session (a reconnect) must use the password the server now has.
+  m_storedPassword = dialog.GetNewPassword();
+  if (m_mainConnection) {
+    m_mainConnection->SetSourceInfo(&login);
+    SendToServer(&login);
+  }
+  login.Password.Str().assign(login.Password.Str().size(), '\0');
+  RestartTimer(kReconnectTimer, 6000);
 }
 
 void CGlobal::OnPasswordChangeReply(const CLoginMsg& reply) {
@@ -375,10 +439,26 @@ void CGlobal::OnServerListReceived(const CLoginMsg& reply) {
   }
   MeasureServerPingTimes(*copy, [this](const CString& text) { WriteLog(text); });
   m_serverList = std::move(copy);
-  // The connection dialog offered on the first list belongs to the login dialogs; until they
-  // exist the list's own servers are used.
+  const bool offer = m_offerConnectionDialog && (reply.Features2 & kOfferConnectionDialog) != 0;
   m_offerConnectionDialog = false;
+  if (offer && !ChooseServers()) return;
   StartQuoteConnections();
+}
+
+bool CGlobal::ChooseServers() {
+  CLoginConnectionsDlg dialog(m_serverList.get(), m_mainFrame);
+  if (dialog.DoModal() != IDOK) {
+    PostExit(false);
+    return false;
+  }
+  for (int i = 0; i < CLoginConnectionsDlg::kListCount; ++i) {
+    char host[512] = {};
+    int port = 0;
+    if (std::sscanf(dialog.GetResult(i).GetString(), "%511[^:]:%d", host, &port) != 2) continue;
+    const char* region = CLoginConnectionsDlg::kLists[i].region;
+    SetChosenServer(region ? "QCS" : "CS", region ? region : "", host, port);
+  }
+  return true;
 }
 
 void CGlobal::OnLoginAccepted(const CLoginMsg& reply) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include "manager/core/login/LoginDlg.h"
+#include "manager/core/login/LoginRejectDlg.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/marketdata/LoginMsg.h"
@@ -114,9 +116,17 @@ TEST_F(SessionTest, ARefusedLoginShowsTheServersTextAndLoggingInAgainEndsTheOldS
   UseQuoteServer();
   COrderServer& server = UseOrderServer();
   GiveCredentials("guess");
-  // The user agrees to log in again; without a login dialog the program then has to stop.
-  m_dialogs.ExpectMessageBox(IDOK, "Invalid user name or password");
-  m_dialogs.ExpectMessageBox(IDOK, "user name and password are needed");
+  // The user agrees to log in again, then gives up at the login dialog.
+  m_dialogs.OnNextDialog([](CWnd* wnd) {
+    CString text;
+    wnd->GetDlgItemText(CLoginRejectDlg::kMainText, text);
+    EXPECT_EQ(text, "Invalid user name or password");
+    wnd->SendMessage(WM_COMMAND, IDOK);
+  });
+  m_dialogs.OnNextDialog([](CWnd* wnd) {
+    EXPECT_EQ(static_cast<CDialog*>(wnd)->GetTemplateId(), CLoginDlg::kTemplate);
+    wnd->SendMessage(WM_COMMAND, IDCANCEL);
+  });
   StartSession();
   ASSERT_TRUE(WaitFor([&] { return m_global->GetMainFrame() == nullptr; }));
   EXPECT_FALSE(m_dialogs.HasUnusedScript());
@@ -130,7 +140,10 @@ TEST_F(SessionTest, CancellingARefusedLoginEndsTheProgram) {
   UseQuoteServer();
   UseOrderServer();
   GiveCredentials("guess");
-  m_dialogs.ExpectMessageBox(IDCANCEL, "Invalid user name or password");
+  m_dialogs.OnNextDialog([](CWnd* wnd) {
+    EXPECT_EQ(static_cast<CDialog*>(wnd)->GetTemplateId(), CLoginRejectDlg::kTemplate);
+    wnd->SendMessage(WM_COMMAND, IDCANCEL);
+  });
   StartSession();
   ASSERT_TRUE(WaitFor([&] { return m_global->GetMainFrame() == nullptr; }));
   EXPECT_FALSE(m_dialogs.HasUnusedScript());

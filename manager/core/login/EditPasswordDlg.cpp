@@ -1,0 +1,63 @@
+#include "manager/core/login/EditPasswordDlg.h"
+
+#include "manager/core/login/LoginDialogSupport.h"
+#include "manager/core/session/Global.h"
+
+namespace {
+
+constexpr UINT kTextOldDiffers = 7383;
+constexpr UINT kTextOldCaption = 6592;
+constexpr UINT kTextNoNewPassword = 3665;
+constexpr UINT kTextCaption = 3666;
+constexpr UINT kTextNoConfirmation = 3667;
+constexpr UINT kTextReservedCharacter = 7341;
+constexpr UINT kTextBreaksRule = 3668;
+constexpr UINT kTextMismatch = 3669;
+
+bool IsStrictStation() {
+  return HasGlobal() &&
+         (TheGlobal().StationCfg.Features2 & CEditPasswordDlg::kStrictRuleFeature) != 0;
+}
+
+CSecretText SessionPassword() {
+  return HasGlobal() ? TheGlobal().GetStoredPassword() : CSecretText();
+}
+
+}  // namespace
+
+CEditPasswordDlg::CEditPasswordDlg(CWnd* parent)
+    : CEditPasswordDlg(IsStrictStation(), SessionPassword(), parent) {}
+
+CEditPasswordDlg::CEditPasswordDlg(bool strictRule, const CSecretText& storedPassword, CWnd* parent)
+    : CDialog(kTemplate, parent), m_storedPassword(storedPassword), m_strictRule(strictRule) {}
+
+BOOL CEditPasswordDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  if (CWnd* rule = GetDlgItem(kRuleText)) rule->ShowWindow(m_strictRule ? SW_SHOW : SW_HIDE);
+  return TRUE;
+}
+
+void CEditPasswordDlg::OnOK() {
+  const CSecretText oldPassword(TrimmedItemText(*this, kOldPasswordEdit));
+  const CSecretText newPassword(TrimmedItemText(*this, kNewPasswordEdit));
+  const CSecretText confirmation(TrimmedItemText(*this, kConfirmEdit));
+  const CString& typed = newPassword.Reveal();
+  if (oldPassword.Reveal() != m_storedPassword.Reveal()) {
+    WarnAndFocus(*this, kTextOldDiffers, kTextOldCaption, kOldPasswordEdit);
+  } else if (newPassword.IsEmpty()) {
+    WarnAndFocus(*this, kTextNoNewPassword, kTextCaption, kNewPasswordEdit);
+  } else if (confirmation.IsEmpty()) {
+    WarnAndFocus(*this, kTextNoConfirmation, kTextCaption, kConfirmEdit);
+  } else if (!m_strictRule && (typed.Find('~') >= 0 || typed.Find('=') >= 0)) {
+    WarnAndFocus(*this, kTextReservedCharacter, kTextCaption, kNewPasswordEdit);
+  } else if (m_strictRule && !CGlobal::IsValidPassword(typed)) {
+    WarnAndFocus(*this, kTextBreaksRule, kTextCaption, kNewPasswordEdit);
+  } else if (confirmation.Reveal() != typed) {
+    WarnAndFocus(*this, kTextMismatch, kTextCaption, kConfirmEdit);
+  } else {
+    m_oldPassword = oldPassword;
+    m_newPassword = newPassword;
+    m_confirmation = confirmation;
+    EndDialog(IDOK);
+  }
+}

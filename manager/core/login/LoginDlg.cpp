@@ -1,0 +1,66 @@
+#include "manager/core/login/LoginDlg.h"
+
+#include <utility>
+
+#include "manager/core/login/LoginDialogSupport.h"
+#include "platform/res/CheckedFormat.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/MessageMap.h"
+#include "platform/ui/Static.h"
+
+namespace {
+
+constexpr UINT kTextTitle = 3657;
+constexpr UINT kTextAppTitle = 3259;
+constexpr UINT kTextNoUser = 3658;
+constexpr UINT kTextCaption = 3659;
+constexpr UINT kTextNoPassword = 3660;
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CLoginDlg, CDialog)
+ON_COMMAND(CLoginDlg::kLoginButton, OnLogin)
+END_MESSAGE_MAP()
+
+CLoginDlg::CLoginDlg(CWnd* parent) : CDialog(kTemplate, parent) {}
+
+BOOL CLoginDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetWindowText(FormatResText(kTextTitle, LoadResText(kTextAppTitle)));
+  if (auto* picture = static_cast<CStatic*>(GetDlgItem(kPicture));
+      picture && m_bitmap.LoadBitmap(kBitmap)) {
+    picture->SetBitmap(m_bitmap);
+  }
+  SetDefID(kLoginButton);
+  SetDlgItemText(kUserEdit, m_userName);
+  CheckDlgButton(kReplaceLoginCheck, m_replaceLogin ? BST_CHECKED : BST_UNCHECKED);
+  if (m_userName.IsEmpty()) {
+    if (auto* user = static_cast<CEdit*>(GetDlgItem(kUserEdit))) {
+      user->SetReadOnly(FALSE);
+      GotoDlgCtrl(user);
+      return FALSE;
+    }
+  }
+  return TRUE;
+}
+
+void CLoginDlg::OnOK() { OnLogin(); }
+
+void CLoginDlg::OnLogin() {
+  const CString user = TrimmedItemText(*this, kUserEdit);
+  if (user.IsEmpty()) {
+    WarnAndFocus(*this, kTextNoUser, kTextCaption, kUserEdit);
+    return;
+  }
+  CString typed = ItemText(*this, kPasswordEdit);
+  typed.Trim();
+  if (typed.IsEmpty()) {
+    WarnAndFocus(*this, kTextNoPassword, kTextCaption, kPasswordEdit);
+    return;
+  }
+  m_password.Set(std::move(typed));
+  m_userName = user;
+  m_replaceLogin = IsDlgButtonChecked(kReplaceLoginCheck) == BST_CHECKED ? 1 : 0;
+  EndDialog(IDOK);
+}

@@ -1,0 +1,43 @@
+#include "manager/core/login/NewPasswordDlg.h"
+
+#include "manager/core/login/LoginDialogSupport.h"
+#include "manager/core/session/Global.h"
+#include "msglib/marketdata/LoginMsg.h"
+
+namespace {
+
+constexpr UINT kTextNoNewPassword = 3665;
+constexpr UINT kTextCaption = 3666;
+constexpr UINT kTextNoConfirmation = 3667;
+constexpr UINT kTextBreaksRule = 3668;
+constexpr UINT kTextMismatch = 3669;
+
+}  // namespace
+
+CNewPasswordDlg::CNewPasswordDlg(const CLoginMsg* reply, CWnd* parent)
+    : CDialog(kTemplate, parent), m_reply(reply) {}
+
+BOOL CNewPasswordDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetBoldFont(GetDlgItem(kMessageText), m_boldFont);
+  if (m_reply) SetDlgItemText(kMessageText, m_reply->Text1);
+  return TRUE;
+}
+
+void CNewPasswordDlg::OnOK() {
+  const CSecretText newPassword(TrimmedItemText(*this, kNewPasswordEdit));
+  const CSecretText confirmation(TrimmedItemText(*this, kConfirmEdit));
+  if (newPassword.IsEmpty()) {
+    WarnAndFocus(*this, kTextNoNewPassword, kTextCaption, kNewPasswordEdit);
+  } else if (confirmation.IsEmpty()) {
+    WarnAndFocus(*this, kTextNoConfirmation, kTextCaption, kConfirmEdit);
+  } else if (!CGlobal::IsValidPassword(newPassword.Reveal())) {
+    WarnAndFocus(*this, kTextBreaksRule, kTextCaption, kNewPasswordEdit);
+  } else if (confirmation.Reveal() != newPassword.Reveal()) {
+    WarnAndFocus(*this, kTextMismatch, kTextCaption, kConfirmEdit);
+  } else {
+    m_newPassword = newPassword;
+    m_confirmation = confirmation;
+    EndDialog(IDOK);
+  }
+}

@@ -351,6 +351,9 @@ class CGlobal : public CSettingsHost,
   void OnServerListReceived(const CLoginMsg& reply);
   void OnLoginRefused(const CLoginMsg& reply);
   void OnPasswordChangeReply(const CLoginMsg& reply);
+  // The change-password command: the user's dialog, then the login that carries the new
+  // password (nothing without a main connection or after Cancel).
+  void ChangePassword();
   // Takes the reply's frame over into the login it sends back.
   void OnNewPasswordDemanded(CLoginMsg& reply);
   // The main connection's peer identified itself: the connection is in service.

@@ -1,5 +1,6 @@
 // The login session with its dialogs, end to end against the loopback test servers.
 
+#include "manager/core/login/EditPasswordDlg.h"
 #include "manager/core/login/LoginConnectionsDlg.h"
 #include "manager/core/login/LoginDlg.h"
 #include "manager/core/login/LoginProgressDlg.h"
@@ -109,6 +110,35 @@ TEST_F(LoginSessionDialogs, ADemandedPasswordIsSentBackAndKeptForTheRestOfTheSes
   ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetLoginCount() > logins; }));
   EXPECT_EQ(m_orderServer->GetLastLoginFlags(), 0x04);
   EXPECT_EQ(m_global->GetStoredPassword().Reveal(), kRenewed);
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+TEST_F(LoginSessionDialogs, TheChangePasswordCommandSendsTheNewPasswordAndARefusalAsksAgain) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  GiveCredentials();
+  StartSession();
+  ASSERT_TRUE(WaitFor([&] { return LoggedIn(); }));
+  m_global->StationCfg.Features2 &= ~CEditPasswordDlg::kStrictRuleFeature;
+  auto typeChange = [](const char* newPassword) {
+    return [newPassword](CWnd* wnd) {
+      ASSERT_EQ(AsDialog(wnd)->GetTemplateId(), CEditPasswordDlg::kTemplate);
+      wnd->SetDlgItemText(CEditPasswordDlg::kOldPasswordEdit, kPassword);
+      wnd->SetDlgItemText(CEditPasswordDlg::kNewPasswordEdit, newPassword);
+      wnd->SetDlgItemText(CEditPasswordDlg::kConfirmEdit, newPassword);
+      Click(wnd, IDOK);
+    };
+  };
+  // The server refuses the first new password; the dialog comes back for another.
+  m_dialogs.OnNextDialog(typeChange("ab"));
+  m_dialogs.ExpectMessageBox(IDOK, "too short");
+  m_dialogs.OnNextDialog(typeChange("n3wpass"));
+  m_dialogs.ExpectMessageBox(IDOK, "Password changed successfully.");
+  m_global->ChangePassword();
+  ASSERT_TRUE(WaitFor([&] { return !m_dialogs.HasUnusedScript(); }));
+  EXPECT_EQ(server.GetLastLoginFlags(), 0xC4);
+  EXPECT_EQ(server.GetPassword(), "n3wpass");
+  EXPECT_EQ(m_global->GetStoredPassword().Reveal(), "n3wpass");
   EXPECT_TRUE(m_dialogs.Failures().empty());
 }
 

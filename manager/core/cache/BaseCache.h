@@ -406,6 +406,7 @@ class CBaseCache {
   void EndSwipeOrder(const CString& key);
   void ForgetSwipeKey(const CString& symKey, const CString& key);
   void ApplyBookItems(CBookRplyMsg* msg, bool perPrice);
+  void NotePendingOption(const CString& key, const CQuoteInfo& record);
 
   CCacheHost* m_host = nullptr;
   // Data-file problems met before there was a host to tell.
@@ -433,6 +434,9 @@ class CBaseCache {
   std::map<CString, double> m_modelRates;
   OrvTime m_pricingTime = 0;
   CString m_pricingDate;
+  // Underlying → keys of its option records whose values still wait, so that a new underlying
+  // price looks at those only. Checked against the records when read.
+  std::map<CString, std::set<CString>> m_pendingOptions;
 
   // Level 2 and alerts.
   std::unordered_map<CString, std::unique_ptr<CLevelTwoInfo>> m_levelTwoInfos;

@@ -1,6 +1,6 @@
 // The quote records of the cache: quote replies and pushed quotes merged into records, item
 // lists kept by underlying, the option pricing clock and interest rates, and the start-up
-// requests of currency crosses and market-status lists.
+// requests of currency crosses, held symbols and market-status lists.
 
 #include <algorithm>
 #include <set>
@@ -8,6 +8,9 @@
 #include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/CacheHost.h"
+#include "manager/core/cache/ItemInfo.h"
+#include "manager/core/cache/PositionItemEx.h"
+#include "manager/core/cache/PositionStore.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/MdxListMsgs.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
@@ -34,6 +37,60 @@ void PrepareLevelOneRequest(CQuoteRqstMsg& request, bool useClosePrice) {
   request.RqstFields = -1;
   request.FundamentalData = 1;
   request.SpecialInst = useClosePrice ? 1 : 0;
+}
+
+// A position's account is one the account list gave the station.
+bool IsKnownAccount(CBaseCache& cache, const CString& acct) {
+  return !acct.IsEmpty() && (cache.FindAccount(acct) != nullptr ||
+                             cache.Positions().FindAccountHolder(acct) != nullptr);
+}
+
+// Keeps the quotes of every held symbol, and the rate of its currency into the account's,
+// coming: what is already live is only referenced, the rest asked for in one request.
+void RequestPositionQuotes(CBaseCache& cache, CCacheHost& host) {
+  CQuoteRqstMsg request;
+  std::set<CString> handled;
+  for (const auto& [holderAcct, holder] : cache.Positions().GetAccountHolders()) {
+    for (const CPositionItemEx* position : holder->Positions) {
+      if (position->Sym.IsEmpty() || !IsKnownAccount(cache, position->Acct)) continue;
+      // Keyed with the class suffix: an option held under an equity's symbol text is another
+      // record and needs its own quote.
+      const CString sym = cache.AddInstrumentSuffix(position->Sym, position->Instrument);
+      if (handled.insert(sym).second) {
+        const CQuoteInfo* quote = cache.FindQuoteInfo(sym);
+        // A futures record is asked for again, live or not.
+        if (quote && quote->Live && quote->Instrument != 'F') {
+          cache.SubscribeQuote(sym);
+        } else {
+          CString root;
+          CString shareClass;
+          host.SplitShareClass(sym, root, shareClass);
+          request.AddSym(root, shareClass.IsEmpty() ? CString("*") : shareClass);
+        }
+      }
+
+      auto account = cache.GetAccounts().find(position->Acct);
+      if (account == cache.GetAccounts().end()) continue;
+      CString& acctCurrency = account->second->BaseCurrency;
+      acctCurrency.Trim();
+      if (acctCurrency.IsEmpty()) acctCurrency = "USD";
+      CString symCurrency = cache.GetSymbolCurrency(position->Sym);
+      if (symCurrency.IsEmpty()) symCurrency = "USD";
+      if (host.NormalizeCurrency(symCurrency) == host.NormalizeCurrency(acctCurrency)) continue;
+      const CString pair = host.FormatCurrencyPair(symCurrency, acctCurrency);
+      if (!handled.insert(pair).second) continue;
+      const CQuoteInfo* rate = cache.FindQuoteInfo(pair);
+      if (rate && rate->Live) {
+        cache.SubscribeQuote(pair);
+      } else {
+        request.AddSym(pair, "*");
+      }
+    }
+  }
+  if (request.GetSymCount() > 0) {
+    PrepareLevelOneRequest(request, cache.IsUseClosePrice());
+    host.SendQuoteRequest(request, host.GetMainFrame());
+  }
 }
 
 }  // namespace
@@ -73,12 +130,14 @@ void CBaseCache::LoadQuoteList(CQuoteRplyMsg* reply, CMsgSubscriber* owner) {
         std::find(underlyings.begin(), underlyings.end(), item->Underlying) == underlyings.end()) {
       underlyings.push_back(item->Underlying);
     }
-    std::unique_ptr<CQuoteInfo>& record = m_quoteInfos[QuoteKey(item->Sym, item->MarketLetter)];
+    const CString key = QuoteKey(item->Sym, item->MarketLetter);
+    std::unique_ptr<CQuoteInfo>& record = m_quoteInfos[key];
     if (!record) {
       record = std::make_unique<CQuoteInfo>();
       created = true;
     }
     record->ApplyQuoteItem(*item, reply, owner, *this);
+    NotePendingOption(key, *record);
     m_quoteTypes[item->Sym] = item->QuoteKind ? CString(item->QuoteKind) : CString();
   }
   if (m_host) {
@@ -140,6 +199,17 @@ bool CBaseCache::AttachQuoteItemList(CQuoteRplyMsg* reply, CQuoteRqstMsg* reques
 
 void CBaseCache::ClearQuoteItemLists() { m_quoteItemLists.clear(); }
 
+void CBaseCache::NotePendingOption(const CString& key, const CQuoteInfo& record) {
+  if (record.Instrument == 'O' && record.GreeksPending) {
+    m_pendingOptions[record.Underlying].insert(key);
+    return;
+  }
+  auto waiting = m_pendingOptions.find(record.Underlying);
+  if (waiting == m_pendingOptions.end()) return;
+  waiting->second.erase(key);
+  if (waiting->second.empty()) m_pendingOptions.erase(waiting);
+}
+
 void CBaseCache::ClearQuoteInfos() {
   // Open spreads lose their legs with the records.
   for (auto& [name, spread] : m_spreads) {
@@ -147,6 +217,7 @@ void CBaseCache::ClearQuoteInfos() {
     spread->Leg2 = nullptr;
   }
   m_quoteInfos.clear();
+  m_pendingOptions.clear();
 }
 
 void CBaseCache::RemoveQuoteInfo(const CString& key) {
@@ -172,9 +243,28 @@ CString CBaseCache::GetQuoteType(const CString& sym) const {
 
 void CBaseCache::RecalcOptionQuotes(const CString& underlying) {
   StampPricingDate();
-  // The option values themselves come from the option pricing functions, which the records do
-  // not hold yet; the records keep them pending. A full pass tells the windows.
-  if (underlying.IsEmpty() && m_host) m_host->BroadcastQuoteRecordsUpdated();
+  if (!underlying.IsEmpty()) {
+    // A new underlying price prices only the options still waiting; the full pass reprices all.
+    auto waiting = m_pendingOptions.find(underlying);
+    if (waiting == m_pendingOptions.end()) return;
+    std::set<CString> keys = std::move(waiting->second);
+    m_pendingOptions.erase(waiting);
+    for (const CString& key : keys) {
+      auto found = m_quoteInfos.find(key);
+      if (found == m_quoteInfos.end()) continue;
+      CQuoteInfo& record = *found->second;
+      if (record.Underlying == underlying) record.CalcGreeks(true, *this);
+      NotePendingOption(key, record);
+    }
+    return;
+  }
+  m_pendingOptions.clear();
+  for (auto& [key, record] : m_quoteInfos) {
+    if (record->Instrument != 'O') continue;
+    record->CalcGreeks(false, *this);
+    NotePendingOption(key, *record);
+  }
+  if (m_host) m_host->BroadcastQuoteRecordsUpdated();
 }
 
 double CBaseCache::GetModelRate(const CString& yyyymm) const {
@@ -217,6 +307,7 @@ void CBaseCache::ReloadMdxLists() {
       PrepareLevelOneRequest(crosses, IsUseClosePrice());
       m_host->SendQuoteRequest(crosses, m_host->GetMainFrame());
     }
+    RequestPositionQuotes(*this, *m_host);
   }
 
   CRegisterMsg alerts;

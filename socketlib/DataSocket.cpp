@@ -2,16 +2,19 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -66,10 +69,103 @@ CDataSocket::~CDataSocket() {
     map.sockets.erase(this);
   }
   if (m_loop && m_fd >= 0) m_loop->Unwatch(m_fd);
+  FlushBeforeClose();
   ReleaseTls();
   if (m_fd >= 0) {
     ::shutdown(m_fd, SHUT_RDWR);
     ::close(m_fd);
+  }
+}
+
+void CDataSocket::FlushBeforeClose() {
+  if (m_fd < 0 || m_phase != Phase::Open || m_state == LinkStates::Bad || m_closeFlushMs == 0) {
+    return;
+  }
+  if (m_ssl && !m_handshakeDone) return;
+  // The real clock: a test's manual clock would never end the wait.
+  using Steady = std::chrono::steady_clock;
+  const Steady::time_point deadline = Steady::now() + std::chrono::milliseconds(m_closeFlushMs);
+  auto remainingMs = [&] {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+  };
+  for (;;) {
+    bool wantRead = false;
+    const int written = WriteQueueQuietly(wantRead);
+    if (written < 0) return;
+    if (written > 0) break;
+    const int wait = remainingMs();
+    if (wait == 0) break;
+    pollfd p{m_fd, static_cast<short>(wantRead ? POLLIN : POLLOUT), 0};
+    if (::poll(&p, 1, wait) < 0 && errno != EINTR) return;
+    if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) return;
+  }
+  // The close notice goes behind the data.
+  ReleaseTls();
+  DropUnreadInput();
+  int unsent = 0;
+  if (::ioctl(m_fd, SIOCOUTQ, &unsent) != 0 || unsent <= 0) return;
+  // Bytes are still on their way: the close must not reset the connection under them, and input
+  // arriving before they are through would reset it too, so it is read and dropped meanwhile.
+  linger graceful{0, 0};
+  ::setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &graceful, sizeof graceful);
+  ::shutdown(m_fd, SHUT_WR);
+  constexpr int kAckStepMs = 10;
+  while (::ioctl(m_fd, SIOCOUTQ, &unsent) == 0 && unsent > 0) {
+    const int wait = remainingMs();
+    if (wait == 0) break;
+    pollfd p{m_fd, POLLIN, 0};
+    if (::poll(&p, 1, wait < kAckStepMs ? wait : kAckStepMs) < 0 && errno != EINTR) break;
+    if (p.revents & (POLLERR | POLLNVAL)) break;
+    DropUnreadInput();
+  }
+  DropUnreadInput();
+}
+
+int CDataSocket::WriteQueueQuietly(bool& wantRead) {
+  wantRead = false;
+  while (COrvSendBuf* head = m_queue.Head()) {
+    const int length = head->PendingLength();
+    if (length <= 0) {
+      m_queue.PopHead();
+      continue;
+    }
+    if (m_ssl) {
+      ERR_clear_error();
+      const int r = SSL_write(m_ssl, head->Pending(), length);
+      if (r == length) {
+        m_queue.PopHead();
+        continue;
+      }
+      const int error = SSL_get_error(m_ssl, r);
+      if (r <= 0 && (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE)) {
+        wantRead = error == SSL_ERROR_WANT_READ;
+        return 0;
+      }
+      return -1;
+    }
+    const ssize_t n = ::send(m_fd, head->Pending(), static_cast<std::size_t>(length), MSG_NOSIGNAL);
+    if (n > 0) {
+      head->Consume(static_cast<int>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && WouldBlock(errno)) return 0;
+    return -1;
+  }
+  return 1;
+}
+
+void CDataSocket::DropUnreadInput() {
+  // The receive buffer serves as scratch: nothing more is cut from it.
+  m_frames.Clear();
+  // Bounded, so that a peer that never stops sending cannot keep the close waiting.
+  for (int reads = 0; reads < 64; ++reads) {
+    const ssize_t n = ::recv(m_fd, m_frames.WritePos(),
+                             static_cast<std::size_t>(m_frames.FreeSpace()), MSG_DONTWAIT);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
   }
 }
 
@@ -529,6 +625,21 @@ bool CDataSocket::SendQueuedData() {
   return true;
 }
 
+void CDataSocket::SetServerSeenAddress(const CString& hostName, const CString& ip, int port) {
+  if (!hostName.IsEmpty()) m_hostName = hostName;
+  if (!ip.IsEmpty()) m_localIp = ip;
+  if (port > 0) m_localPort = port;
+  m_serverSeen = true;
+}
+
+bool CDataSocket::GetServerSeenAddress(CString& hostName, CString& ip, int& port) const {
+  if (!m_serverSeen) return false;
+  hostName = m_hostName;
+  ip = m_localIp;
+  port = m_localPort;
+  return true;
+}
+
 void CDataSocket::SetSourceInfo(CBaseMsg* msg) const {
   if (!msg) return;
   msg->SourceHostName = m_hostName;
@@ -654,6 +765,12 @@ void CDataSocket::ReleaseTls() {
 }
 
 void CDataSocket::StopSsl() {
+  if (m_ssl) {
+    bool wantRead = false;
+    if (m_handshakeDone) WriteQueueQuietly(wantRead);
+    // What was accepted for the TLS session never goes out in the clear.
+    m_queue.Clear();
+  }
   ReleaseTls();
   UpdateWatch();
 }

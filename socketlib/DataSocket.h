@@ -11,6 +11,10 @@
 //
 // A connection that fails reports it once, moves to LinkStates::Bad and never recovers: it
 // reads, writes and queues nothing more, and its owner deletes it.
+//
+// Deleting a working connection first gives what it accepted a bounded time to leave: the send
+// queue is written out, and the socket is closed so that bytes still unsent in the system go
+// out before the close (a reset at close would drop them, and so would unread input).
 
 #include <openssl/types.h>
 #include <sys/socket.h>
@@ -45,6 +49,8 @@ class CDataSocket : public CMsgSubscriber {
   // Waiting chunks beyond which new data is refused.
   static constexpr int kQueueLimit = 320;
   static constexpr int kMinReadSize = 4096;
+  // How long deleting a working connection may wait for its unsent data to leave.
+  static constexpr DWORD kCloseFlushMs = 2000;
 
   // `owner` receives the window messages (none: only callbacks report). With `notifySend` the
   // owner is told when the socket becomes writable and drains the queue itself; with
@@ -87,6 +93,14 @@ class CDataSocket : public CMsgSubscriber {
 
   // Routing of a request sent on this connection, so that the reply finds its way back.
   void SetSourceInfo(CBaseMsg* msg) const;
+  // This end's host name, address and port as the server saw them (a login reply tells them):
+  // they become the connection's own, which SetSourceInfo stamps from then on. An empty text or
+  // a port of 0 keeps what was there.
+  void SetServerSeenAddress(const CString& hostName, const CString& ip, int port);
+  // False until the server's view was set; then that view.
+  bool GetServerSeenAddress(CString& hostName, CString& ip, int& port) const;
+  // The bound on the wait for unsent data when the connection is deleted; 0 drops it at once.
+  void SetCloseFlushTime(DWORD ms) { m_closeFlushMs = ms; }
   void NotifyPing(bool notify) { m_notifyPing = notify; }
   static DWORD GetThreadId();
 
@@ -100,6 +114,8 @@ class CDataSocket : public CMsgSubscriber {
   bool StartSsl(SSL_CTX* ctx = nullptr);
   // The server side of the same, for the station's test servers.
   bool StartSslAccept(SSL_CTX* ctx);
+  // Ends TLS on the connection; what still waits for the TLS session is dropped, never sent in the
+  // clear.
   void StopSsl();
   void SetTlsHostName(const char* host) { m_tlsHost = host; }
   bool SendSsl(const char* data, int length, bool report);
@@ -187,6 +203,13 @@ class CDataSocket : public CMsgSubscriber {
   void ReportClosed(const char* text);
   void ReportConnect(int error);
   void ReleaseTls();
+  // Before the socket closes: lets queued and unsent bytes leave, within m_closeFlushMs.
+  void FlushBeforeClose();
+  // Writes queued chunks until the socket refuses: 1 all written, 0 refused for now (with
+  // `wantRead` when TLS waits on a read), -1 failed. Reports nothing.
+  int WriteQueueQuietly(bool& wantRead);
+  // Reads and drops whatever input waits, so that closing does not reset the connection.
+  void DropUnreadInput();
 
   const std::uint64_t m_serial;
   HWND m_owner;
@@ -198,6 +221,8 @@ class CDataSocket : public CMsgSubscriber {
   CString m_hostName;
   CString m_localIp;
   int m_localPort = 0;
+  bool m_serverSeen = false;
+  DWORD m_closeFlushMs = kCloseFlushMs;
   CString m_peerIp;
   int m_peerPort = 0;
   OrvTime m_lastReceiveTime;

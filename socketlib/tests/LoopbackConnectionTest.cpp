@@ -98,6 +98,33 @@ TEST_F(LoopbackPair, ConnectedPeersExchangeMessagesBothWays) {
   EXPECT_EQ(serverWindow.events.back().wParam, reinterpret_cast<WPARAM>(server.get()));
 }
 
+TEST_F(LoopbackPair, TheAddressTheServerSawBecomesTheOneRequestsCarry) {
+  Connect();
+  CString host;
+  CString ip;
+  int port = 0;
+  EXPECT_FALSE(client->GetServerSeenAddress(host, ip, port));
+  const CString ownHost = client->GetHostName();
+
+  // Behind a translating router: another address, and no host name in the reply.
+  client->SetServerSeenAddress("", "203.0.113.9", 40123);
+  ASSERT_TRUE(client->GetServerSeenAddress(host, ip, port));
+  EXPECT_EQ(host, ownHost);
+  EXPECT_EQ(ip, "203.0.113.9");
+  EXPECT_EQ(port, 40123);
+  CGeneralMsg request;
+  client->SetSourceInfo(&request);
+  EXPECT_EQ(request.SourceHostName, ownHost);
+  EXPECT_EQ(request.SourceIp, "203.0.113.9");
+  EXPECT_EQ(request.SourcePort, 40123);
+
+  client->SetServerSeenAddress("desk7", "", 0);
+  ASSERT_TRUE(client->GetServerSeenAddress(host, ip, port));
+  EXPECT_EQ(host, "desk7");
+  EXPECT_EQ(ip, "203.0.113.9");
+  EXPECT_EQ(port, 40123);
+}
+
 TEST_F(LoopbackPair, RefusedConnectIsReportedAsFailure) {
   CUnusedPort unused;
   client = std::make_unique<CDataSocket>(clientWindow.Handle());

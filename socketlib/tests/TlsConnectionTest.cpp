@@ -1,11 +1,22 @@
 // TLS on the GUI-thread connection against a loopback server with a certificate made for the
-// test: verification of the chain and the host name, queued writes, and the clean close.
+// test: verification of the chain and the host name, queued writes, the clean close, and the
+// close that lets what was sent leave first.
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <openssl/ssl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
+#include "msglib/core/FrameDetect.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "socketlib/DataSocket.h"
 #include "socketlib/ListenSocket.h"
@@ -17,6 +28,85 @@
 using namespace sockettest;
 
 namespace {
+
+// A peer in another process, played by a thread: it accepts one connection (TLS with `ctx`),
+// reads nothing until told to, then reads everything up to the close.
+class CThreadPeer {
+ public:
+  explicit CThreadPeer(SSL_CTX* ctx) : m_ctx(ctx) {
+    m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof a;
+    if (::bind(m_listen, reinterpret_cast<sockaddr*>(&a), length) == 0 &&
+        ::listen(m_listen, 1) == 0 &&
+        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &length) == 0) {
+      m_port = ntohs(a.sin_port);
+    }
+    m_thread = std::thread([this] { Run(); });
+  }
+  ~CThreadPeer() {
+    Go();
+    if (m_thread.joinable()) m_thread.join();
+    ::close(m_listen);
+  }
+  unsigned Port() const { return m_port; }
+  void Go() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_go = true;
+    m_wake.notify_all();
+  }
+  // What the peer read before the close.
+  std::string Finish() {
+    Go();
+    if (m_thread.joinable()) m_thread.join();
+    return m_read;
+  }
+
+ private:
+  void Run() {
+    pollfd p{m_listen, POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(kPatienceMs)) <= 0) return;
+    const int fd = ::accept(m_listen, nullptr, nullptr);
+    if (fd < 0) return;
+    // A failing test ends instead of hanging.
+    timeval limit{static_cast<time_t>(kPatienceMs / 1000), 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    SSL* ssl = nullptr;
+    if (m_ctx) {
+      ssl = SSL_new(m_ctx);
+      SSL_set_fd(ssl, fd);
+      if (SSL_accept(ssl) != 1) {
+        SSL_free(ssl);
+        ::close(fd);
+        return;
+      }
+    }
+    {
+      std::unique_lock<std::mutex> lock(m_mutex);
+      m_wake.wait(lock, [&] { return m_go; });
+    }
+    char buffer[65536];
+    for (;;) {
+      const int n = ssl ? SSL_read(ssl, buffer, sizeof buffer)
+                        : static_cast<int>(::recv(fd, buffer, sizeof buffer, 0));
+      if (n <= 0) break;
+      m_read.append(buffer, static_cast<std::size_t>(n));
+    }
+    if (ssl) SSL_free(ssl);
+    ::close(fd);
+  }
+
+  SSL_CTX* m_ctx;
+  int m_listen = -1;
+  unsigned m_port = 0;
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  bool m_go = false;
+  std::string m_read;
+  std::thread m_thread;
+};
 
 class TlsConnection : public ::testing::Test {
  protected:
@@ -157,6 +247,53 @@ TEST_F(TlsConnection, APeerEndingTheSessionCleanlyIsACloseNotAnError) {
   EXPECT_EQ(clientWindow.Last(WM_SOCKET_CLOSED)->text, "SSL socket closed");
   EXPECT_EQ(clientWindow.Count(WM_SOCKET_FAILED), 0);
   EXPECT_EQ(client->GetLastSslError(), 6);
+}
+
+TEST_F(TlsConnection, EverythingSentBeforeTheConnectionIsDeletedReachesThePeer) {
+  // A burst far beyond what the sockets hold, then a logout, and the connection deleted at once:
+  // the peer still reads all of it, in order, up to the close.
+  constexpr int kMessages = 200;
+  for (bool tls : {true, false}) {
+    SCOPED_TRACE(tls ? "TLS" : "plain");
+    CThreadPeer peer(tls ? serverCtx.get() : nullptr);
+    ASSERT_NE(peer.Port(), 0u);
+    auto sender = std::make_unique<CDataSocket>(clientWindow.Handle());
+    sender->SetCloseFlushTime(static_cast<DWORD>(kPatienceMs));
+    clientWindow.events.clear();
+    ASSERT_TRUE(sender->Connect("localhost", peer.Port()));
+    ASSERT_TRUE(PumpUntil(loop, [&] { return clientWindow.Count(WM_SOCKET_CONNECT) > 0; }));
+    ASSERT_EQ(clientWindow.Last(WM_SOCKET_CONNECT)->lParam, 0);
+    TlsContextPtr ctx;
+    if (tls) {
+      ctx = CreateTlsClientContext(certs.CaFile().c_str());
+      ASSERT_TRUE(sender->StartSsl(ctx.get()));
+      ASSERT_TRUE(PumpUntil(loop, [&] { return sender->IsHandshakeDone(); }));
+    }
+    for (int i = 0; i < kMessages; ++i) {
+      CGeneralMsg msg;
+      msg.Action = i;
+      msg.Value = CString(std::string(40000, static_cast<char>('a' + i % 26)));
+      ASSERT_TRUE(sender->Send(&msg)) << i;
+    }
+    CLogoutMsg logout;
+    ASSERT_TRUE(sender->Send(&logout));
+    ASSERT_GT(sender->GetQueuedChunks(), 0);
+    peer.Go();
+    sender.reset();
+
+    const std::string read = peer.Finish();
+    std::vector<int> types;
+    std::size_t at = 0;
+    FrameInfo info;
+    while (at < read.size() &&
+           OrvDetectFrame(read.data() + at, read.size() - at, info) == FrameStatus::Complete) {
+      types.push_back(info.msgType);
+      at += static_cast<std::size_t>(info.msgLen);
+    }
+    EXPECT_EQ(at, read.size()) << "a frame was cut short";
+    ASSERT_EQ(types.size(), static_cast<std::size_t>(kMessages + 1));
+    EXPECT_EQ(types.back(), static_cast<int>(MsgTypes::LogoutMsg));
+  }
 }
 
 }  // namespace

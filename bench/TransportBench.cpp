@@ -5,7 +5,8 @@
 // connection, which cuts them and puts every message into a received-message queue. Counts
 // frames per second and the allocations per frame made meanwhile outside the feeder (that is,
 // on the reader thread: the message object with its copy of the frame, and queue growth). A
-// drain thread deletes the messages as the GUI thread would.
+// drain thread deletes the messages as the GUI thread would. The reader's own CPU time per frame
+// is reported too: on a shared machine it tells what one worker does with a core of its own.
 //
 // GuiConnectionSendsOrders: the GUI-thread connection encoding and sending 100,000 orders to a
 // peer that reads on another thread, the loop pumped every 1,000 orders as a busy GUI would.
@@ -15,7 +16,9 @@
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -58,15 +61,39 @@ class CBenchQueue : public CReceivedMsgSink {
   }
   int QueueReceivedMsg(std::unique_ptr<CBaseMsg> msg, CSocketThread*) override {
     std::lock_guard<std::mutex> lock(m_mutex);
+    NoteReader();
     m_items.push_back(std::move(msg));
     ++m_total;
     if (m_items.size() == 1) m_wake.notify_all();
     if (m_total >= m_target) m_done.notify_all();
     return static_cast<int>(m_items.size());
   }
+  bool QueueReceivedMsgs(std::vector<std::unique_ptr<CBaseMsg>>& msgs, CSocketThread*) override {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    NoteReader();
+    const std::size_t before = m_items.size();
+    const bool wasEmpty = before == 0;
+    for (std::unique_ptr<CBaseMsg>& msg : msgs) m_items.push_back(std::move(msg));
+    msgs.clear();
+    m_total += static_cast<long long>(m_items.size() - before);
+    if (wasEmpty) m_wake.notify_all();
+    if (m_total >= m_target) m_done.notify_all();
+    return wasEmpty;
+  }
   void Expect(long long target) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_target = target;
+  }
+  // The reader thread's CPU time so far, in seconds; 0 before it queued anything.
+  double ReaderCpuSeconds() {
+    clockid_t clock{};
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      if (!m_readerKnown || pthread_getcpuclockid(m_reader, &clock) != 0) return 0;
+    }
+    timespec t{};
+    ::clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
   }
   bool Wait() {
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -88,7 +115,15 @@ class CBenchQueue : public CReceivedMsgSink {
     }
   }
 
+  void NoteReader() {
+    if (m_readerKnown) return;
+    m_reader = pthread_self();
+    m_readerKnown = true;
+  }
+
   std::mutex m_mutex;
+  pthread_t m_reader{};
+  bool m_readerKnown = false;
   std::condition_variable m_done;
   std::condition_variable m_wake;
   std::vector<std::unique_ptr<CBaseMsg>> m_items;
@@ -198,7 +233,9 @@ void WorkerQuoteFrames(benchmark::State& state, bool binary, bool compressed) {
 
   long long expected = 0;
   long long allocations = 0;
+  double readerCpu = 0;
   for (auto _ : state) {
+    const double cpu0 = queue.ReaderCpuSeconds();
     expected += kBatch;
     queue.Expect(expected);
     const long long before = g_allocations.load();
@@ -212,6 +249,8 @@ void WorkerQuoteFrames(benchmark::State& state, bool binary, bool compressed) {
       break;
     }
     allocations += g_allocations.load() - before;
+    // The first round starts before the reader is known; it is left out of the CPU figure.
+    if (cpu0 > 0) readerCpu += queue.ReaderCpuSeconds() - cpu0;
   }
   {
     std::lock_guard<std::mutex> lock(feedMutex);
@@ -225,6 +264,11 @@ void WorkerQuoteFrames(benchmark::State& state, bool binary, bool compressed) {
       expected ? static_cast<double>(allocations) / static_cast<double>(expected) : 0.0;
   state.counters["frames_per_s"] =
       benchmark::Counter(static_cast<double>(expected), benchmark::Counter::kIsRate);
+  const double measured = static_cast<double>(expected - kBatch);
+  if (readerCpu > 0 && measured > 0) {
+    state.counters["reader_ns_per_frame"] = 1e9 * readerCpu / measured;
+    state.counters["frames_per_reader_cpu_s"] = measured / readerCpu;
+  }
   ::close(peer);
   ::close(listenFd);
 }

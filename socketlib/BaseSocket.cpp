@@ -28,6 +28,7 @@ bool AnnouncesCompression(CBaseMsg* received) {
 CBaseSocket::CBaseSocket(CSocketThread* owner)
     : m_owner(owner), m_lastReceiveTime(GetClock().Now()) {
   m_inflateReady = inflateInit(&m_inflate) == Z_OK;
+  m_cut.reserve(kDeliverBatch);
 }
 
 CBaseSocket::~CBaseSocket() {
@@ -246,10 +247,13 @@ bool CBaseSocket::ProcessMsg() {
     switch (m_frames.Cut(msg, info)) {
       case FrameCut::Partial:
         m_frames.Compact();
+        DeliverCut();
         return true;
       case FrameCut::BadHeader:
       case FrameCut::BadRouting:
       case FrameCut::NoMemory:
+        // What came before the bad frame is queued before the failure is told.
+        DeliverCut();
         return Fail();
       case FrameCut::Frame:
         break;
@@ -261,11 +265,20 @@ bool CBaseSocket::ProcessMsg() {
     } else if (msg->MsgType == MsgTypes::CompressionMsg) {
       const bool start = !m_compressed && AnnouncesCompression(msg.get());
       msg.reset();
-      if (start) return StartCompressedStream();
+      if (start) {
+        DeliverCut();
+        return StartCompressedStream();
+      }
       continue;
     }
-    if (m_owner) m_owner->Deliver(std::move(msg));
+    if (!m_owner) continue;
+    m_cut.push_back(std::move(msg));
+    if (m_cut.size() >= kDeliverBatch) DeliverCut();
   }
+}
+
+void CBaseSocket::DeliverCut() {
+  if (m_owner && !m_cut.empty()) m_owner->Deliver(m_cut);
 }
 
 bool CBaseSocket::Fail() {

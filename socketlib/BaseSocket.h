@@ -28,6 +28,8 @@ class CBaseSocket {
   static constexpr int kCompressedInputSize = 65536;
   static constexpr int kReceiveBufferSize = 1048576;
   static constexpr int kSendBufferSize = 65536;
+  // Messages cut from one read go to the received queue together, at most this many at a time.
+  static constexpr std::size_t kDeliverBatch = 1024;
 
   enum class ReadResult {
     Ok,      // read what there was (maybe nothing), frames handed on
@@ -77,6 +79,8 @@ class CBaseSocket {
   ReadResult InflateHeld();
   bool StartCompressedStream();
   bool Fail();
+  // Hands what was cut so far to the owner's queue.
+  void DeliverCut();
 
   int m_fd = -1;
   bool m_connected = false;
@@ -89,5 +93,6 @@ class CBaseSocket {
   std::vector<char> m_compressedInput;
   int m_compressedHeld = 0;
   CFrameBuffer m_frames;
+  std::vector<std::unique_ptr<CBaseMsg>> m_cut;
   OrvTime m_lastReceiveTime;
 };

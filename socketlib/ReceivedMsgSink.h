@@ -4,6 +4,7 @@
 // locks after that one and never the other way round.
 
 #include <memory>
+#include <vector>
 
 class CBaseMsg;
 class CSocketThread;
@@ -14,4 +15,9 @@ class CReceivedMsgSink {
   // Takes the message and the connection it came from. Returns how many entries the queue holds
   // now: 1 means it was empty, and the connection then tells its owner window.
   virtual int QueueReceivedMsg(std::unique_ptr<CBaseMsg> msg, CSocketThread* from) = 0;
+  // Takes every message of `msgs` in order (leaving it empty), as a worker cut them from one
+  // read. True when the queue was empty before they went in: the connection then tells its owner
+  // window, once, after all of them are in. A queue that can take them under one taking of its
+  // locks overrides this; here they go one at a time.
+  virtual bool QueueReceivedMsgs(std::vector<std::unique_ptr<CBaseMsg>>& msgs, CSocketThread* from);
 };

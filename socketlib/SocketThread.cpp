@@ -177,9 +177,15 @@ bool CSocketThread::IsCompressed() {
 
 // --- The worker --------------------------------------------------------------------------------
 
-void CSocketThread::Deliver(std::unique_ptr<CBaseMsg> msg) {
-  if (!m_sink) return;
-  if (m_sink->QueueReceivedMsg(std::move(msg), this) == 1) Post(WM_SOCKET_RECEIVED, 0);
+void CSocketThread::Deliver(std::vector<std::unique_ptr<CBaseMsg>>& msgs) {
+  if (msgs.empty()) return;
+  if (!m_sink) {
+    msgs.clear();
+    return;
+  }
+  // One kick for the lot, posted once all of them are in.
+  if (m_sink->QueueReceivedMsgs(msgs, this)) Post(WM_SOCKET_RECEIVED, 0);
+  msgs.clear();
 }
 
 void CSocketThread::FailFromSocket() {

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "platform/base/String.h"
 #include "platform/base/Time.h"
@@ -78,8 +79,8 @@ class CSocketThread {
   void Wake();
   void DrainWake();
   void Post(UINT msg, LPARAM lParam);
-  // From the worker, under the lock.
-  void Deliver(std::unique_ptr<CBaseMsg> msg);
+  // From the worker, under the lock: the messages cut from one read, in order; left empty.
+  void Deliver(std::vector<std::unique_ptr<CBaseMsg>>& msgs);
   void FailFromSocket();
 
   HWND m_owner;

@@ -1,0 +1,13 @@
+#include "socketlib/ReceivedMsgSink.h"
+
+#include "msglib/core/BaseMsg.h"
+
+bool CReceivedMsgSink::QueueReceivedMsgs(std::vector<std::unique_ptr<CBaseMsg>>& msgs,
+                                         CSocketThread* from) {
+  bool wasEmpty = false;
+  for (std::unique_ptr<CBaseMsg>& msg : msgs) {
+    if (QueueReceivedMsg(std::move(msg), from) == 1) wasEmpty = true;
+  }
+  msgs.clear();
+  return wasEmpty;
+}

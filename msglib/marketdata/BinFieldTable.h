@@ -78,6 +78,9 @@ struct CBinFieldSpec {
   double defaultValue = 0;
   const char* defaultText = "";
   CString T::*text = nullptr;
+  // A text the class keeps its own way, read and stored through these.
+  const CString& (*getText)(const T&) = nullptr;
+  void (*setText)(T&, const CString&) = nullptr;
   int T::*integer = nullptr;
   char T::*character = nullptr;
   BYTE T::*byte = nullptr;
@@ -127,6 +130,16 @@ CBinFieldSpec<T> Bin(int bit, BinForm form, CString T::*member) {
   s.bit = bit;
   s.form = form;
   s.text = member;
+  return s;
+}
+template <class T>
+CBinFieldSpec<T> BinText(int bit, BinForm form, const CString& (*get)(const T&),
+                         void (*set)(T&, const CString&)) {
+  CBinFieldSpec<T> s;
+  s.bit = bit;
+  s.form = form;
+  s.getText = get;
+  s.setText = set;
   return s;
 }
 template <class T>
@@ -261,6 +274,8 @@ class CBinFieldTable {
     for (const auto& f : m_fields) {
       if (f.text) {
         (obj.*f.text) = f.defaultText;
+      } else if (f.setText) {
+        f.setText(obj, CString(f.defaultText));
       } else if (f.integer) {
         obj.*f.integer = static_cast<int>(f.defaultValue);
       } else if (f.character) {
@@ -284,6 +299,20 @@ class CBinFieldTable {
     return 0;
   }
 
+  static const CString& TextOf(const T& obj, const CBinFieldSpec<T>& f) {
+    return f.text ? obj.*f.text : f.getText(obj);
+  }
+
+  // Decodes a text straight into its member, or into a copy the class then stores.
+  static bool ReadText(T& obj, const CBinFieldSpec<T>& f, CBinReader& in,
+                       bool (*decode)(CBinReader&, CString&)) {
+    if (f.text) return decode(in, obj.*f.text);
+    CString text;
+    const bool ok = decode(in, text);
+    if (ok) f.setText(obj, text);
+    return ok;
+  }
+
   static bool Sent(const T& obj, const CBinFieldSpec<T>& f) {
     switch (f.send) {
       case BinSend::Always:
@@ -295,7 +324,7 @@ class CBinFieldTable {
       case BinSend::NonNegative:
         return NumberOf(obj, f) >= 0;
       case BinSend::NotDefault:
-        if (f.text) return (obj.*f.text).Str() != f.defaultText;
+        if (f.text || f.getText) return TextOf(obj, f).Str() != f.defaultText;
         return NumberOf(obj, f) != f.defaultValue;
     }
     return false;
@@ -318,15 +347,15 @@ class CBinFieldTable {
       case BinForm::Double:
         return CBinCode::EncodeDouble(out, obj.*f.real);
       case BinForm::ShortText:
-        return CBinCode::EncodeShortString(out, (obj.*f.text).Str());
+        return CBinCode::EncodeShortString(out, TextOf(obj, f).Str());
       case BinForm::LongText:
-        return CBinCode::EncodeLongString(out, (obj.*f.text).Str());
+        return CBinCode::EncodeLongString(out, TextOf(obj, f).Str());
       case BinForm::StopBitText:
-        return CBinCode::EncodeStopBitString(out, (obj.*f.text).Str());
+        return CBinCode::EncodeStopBitString(out, TextOf(obj, f).Str());
       case BinForm::Time:
-        return CBinCode::EncodeTime(out, (obj.*f.text).Str());
+        return CBinCode::EncodeTime(out, TextOf(obj, f).Str());
       case BinForm::Date:
-        return CBinCode::EncodeDate(out, (obj.*f.text).Str());
+        return CBinCode::EncodeDate(out, TextOf(obj, f).Str());
       case BinForm::StopBitInt:
         return CBinCode::EncodeInt(out, obj.*f.integer);
       case BinForm::StopBitPrice:
@@ -376,15 +405,15 @@ class CBinFieldTable {
       case BinForm::Double:
         return CBinCode::DecodeDouble(in, obj.*f.real);
       case BinForm::ShortText:
-        return CBinCode::DecodeShortString(in, obj.*f.text);
+        return ReadText(obj, f, in, &CBinCode::DecodeShortString);
       case BinForm::LongText:
-        return CBinCode::DecodeLongString(in, obj.*f.text);
+        return ReadText(obj, f, in, &CBinCode::DecodeLongString);
       case BinForm::StopBitText:
-        return CBinCode::DecodeStopBitString(in, obj.*f.text);
+        return ReadText(obj, f, in, &CBinCode::DecodeStopBitString);
       case BinForm::Time:
-        return CBinCode::DecodeTime(in, obj.*f.text);
+        return ReadText(obj, f, in, &CBinCode::DecodeTime);
       case BinForm::Date:
-        return CBinCode::DecodeDate(in, obj.*f.text);
+        return ReadText(obj, f, in, &CBinCode::DecodeDate);
       case BinForm::StopBitInt:
         return CBinCode::DecodeInt(in, obj.*f.integer);
       case BinForm::StopBitPrice: {

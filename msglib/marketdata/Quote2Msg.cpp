@@ -106,9 +106,9 @@ CQuote2Msg::CQuote2Msg(const CQuoteItem* item) : CBaseMsg(MsgTypes::Quote2Msg) {
   NumberI7 = item->NumberI7;
   NumberI11 = item->NumberI11;
   TextS4 = item->TextS4;
-  TextS5 = item->TextS5;
-  TextS10 = item->TextS10;
-  TextS12 = item->TextS12;
+  TextS5 = item->GetText(CQuoteItem::TextField::TextS5);
+  TextS10 = item->GetText(CQuoteItem::TextField::TextS10);
+  TextS12 = item->GetText(CQuoteItem::TextField::TextS12);
   PriceP6 = item->PriceP6;
 }
 

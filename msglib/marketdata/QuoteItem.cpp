@@ -1,5 +1,6 @@
 #include "msglib/marketdata/QuoteItem.h"
 
+#include <array>
 #include <cstring>
 
 #include "msglib/core/QuoteMsg.h"
@@ -65,6 +66,69 @@ bool ReadP4(Q& q, CBinReader& in, int) {
   return true;
 }
 
+// Where each text lives: a member, or a slot of the pack with the text it reads as unset.
+struct TextPlace {
+  CString Q::*plain = nullptr;
+  CCompactText Q::*compact = nullptr;
+  int slot = -1;
+  const char* fallback = "";
+};
+constexpr TextPlace Plain(CString Q::*member) { return {member, nullptr, -1, ""}; }
+constexpr TextPlace Compact(CCompactText Q::*member) { return {nullptr, member, -1, ""}; }
+constexpr TextPlace Packed(int slot, const char* fallback = "") {
+  return {nullptr, nullptr, slot, fallback};
+}
+
+constexpr TextPlace kTextPlaces[Q::kTextFields] = {
+    Plain(&Q::Sym),
+    Compact(&Q::LastTime),
+    Compact(&Q::BidTime),
+    Compact(&Q::AskTime),
+    Compact(&Q::TextS1),
+    Packed(0),  // S2
+    Packed(1),  // T1
+    Compact(&Q::TextS3),
+    Packed(2, "US"),  // country
+    Plain(&Q::Underlying),
+    Compact(&Q::ExpirationDate),
+    Compact(&Q::TextS4),
+    Compact(&Q::DivDate1),
+    Compact(&Q::DivDate2),
+    Compact(&Q::DivDate3),
+    Compact(&Q::DivDate4),
+    Packed(3),   // S5
+    Packed(4),   // S6
+    Packed(5),   // S7
+    Packed(6),   // S8
+    Packed(7),   // S9
+    Packed(8),   // S10
+    Packed(9),   // S11
+    Packed(10),  // S12
+    Packed(11),  // S13
+    Packed(12),  // S14
+};
+
+const TextPlace& PlaceOf(Q::TextField field) {
+  return kTextPlaces[static_cast<std::size_t>(field)];
+}
+
+// What a packed text reads as while it is not set.
+const CString& UnsetText(Q::TextField field) {
+  static const auto texts = [] {
+    std::array<CString, Q::kTextFields> unset;
+    for (std::size_t i = 0; i < unset.size(); ++i) unset[i] = kTextPlaces[i].fallback;
+    return unset;
+  }();
+  return texts[static_cast<std::size_t>(field)];
+}
+
+template <Q::TextField Field>
+CBinFieldSpec<Q> TextRow(int bit, BinForm form) {
+  return BinText<Q>(
+      bit, form, [](const Q& q) -> const CString& { return q.GetText(Field); },
+      [](Q& q, const CString& text) { q.SetText(Field, text); });
+}
+
 template <double Q::*Price>
 CBinFieldSpec<Q> PriceField(int bit) {
   return Bin(bit, BinForm::Price32, Price).ScaledBy(&Q::PriceDisplay);
@@ -80,16 +144,16 @@ const CBinFieldTable<Q> kQuoteItemBits = {
     Bin(6, BinForm::Byte, &Q::LastMarket),
     PriceField<&Q::LastPrice>(7).When(HasFlag<&Q::Presence, 0, Q::kHasLast>),
     Bin(8, BinForm::Int32, &Q::LastSize).Send(BinSend::NonNegative),
-    Bin(9, BinForm::Time, &Q::LastTime),
+    TextRow<Q::TextField::LastTime>(9, BinForm::Time),
     Bin(10, BinForm::Byte, &Q::BidMarket),
     PriceField<&Q::BidPrice>(11).When(HasFlag<&Q::Presence, 0, Q::kHasBid>),
     Bin(12, BinForm::Int32, &Q::BidSize).Send(BinSend::NonNegative),
-    Bin(13, BinForm::Time, &Q::BidTime),
+    TextRow<Q::TextField::BidTime>(13, BinForm::Time),
     Bin(14, BinForm::Byte, &Q::AskMarket),
     PriceField<&Q::AskPrice>(15).When(HasFlag<&Q::Presence, 0, Q::kHasAsk>),
     Bin(16, BinForm::Int32, &Q::AskSize).Send(BinSend::NonNegative),
-    Bin(17, BinForm::Time, &Q::AskTime),
-    Bin(18, BinForm::ShortText, &Q::TextS1),
+    TextRow<Q::TextField::AskTime>(17, BinForm::Time),
+    TextRow<Q::TextField::TextS1>(18, BinForm::ShortText),
     PriceField<&Q::HighPrice>(19).When(HasFlag<&Q::Presence, 0, Q::kHasHigh>),
     PriceField<&Q::LowPrice>(20).When(HasFlag<&Q::Presence, 0, Q::kHasLow>),
     PriceField<&Q::OpenPrice>(21).When(HasFlag<&Q::Presence, 0, Q::kHasOpen>),
@@ -98,19 +162,19 @@ const CBinFieldTable<Q> kQuoteItemBits = {
     Bin(24, BinForm::Int16, &Q::ConditionCode).Signed(),
     BinCustom<Q>(25, WriteTickWord, ReadTickWord),
     CountedBytes<&Q::Status>(26),
-    Bin(27, BinForm::ShortText, &Q::TextS2),
+    TextRow<Q::TextField::TextS2>(27, BinForm::ShortText),
     BinCustom<Q>(28, Write52Week, Read52Week, Has52Week),
     PriceField<&Q::PriceP3>(29),
     Bin(30, BinForm::Int32, &Q::NumberI1),
     Bin(31, BinForm::Int16, &Q::NumberI2),
     BinCustom<Q>(32, WriteP4, ReadP4, HasP4),
-    Bin(33, BinForm::Date, &Q::DateT1),
+    TextRow<Q::TextField::DateT1>(33, BinForm::Date),
     Bin(34, BinForm::Byte, &Q::DivFreq),
     PriceField<&Q::PriceP5>(35),
     Bin(36, BinForm::Int32, &Q::NumberI4),
-    Bin(37, BinForm::ShortText, &Q::TextS3),
+    TextRow<Q::TextField::TextS3>(37, BinForm::ShortText),
     CountedBytes<&Q::Presence>(38),
-    Bin(39, BinForm::ShortText, &Q::Country).DefaultText("US"),
+    TextRow<Q::TextField::Country>(39, BinForm::ShortText).DefaultText("US"),
     Bin(40, BinForm::Int16, &Q::NumberI5),
     Bin(41, BinForm::Int32, &Q::NumberI6),
     Bin(42, BinForm::Double, &Q::TradedValue),
@@ -119,42 +183,42 @@ const CBinFieldTable<Q> kQuoteItemBits = {
     Bin(45, BinForm::Double, &Q::ValueD3).When(HasFlag<&Q::Presence, 1, Q::kHasD3>),
     Bin(46, BinForm::Double, &Q::ValueD4).When(HasFlag<&Q::Presence, 1, Q::kHasD4>),
     Bin(47, BinForm::ShortText, &Q::Underlying),
-    Bin(48, BinForm::Date, &Q::ExpirationDate),
+    TextRow<Q::TextField::ExpirationDate>(48, BinForm::Date),
     Bin(49, BinForm::Double, &Q::StrikePrice),
     Bin(50, BinForm::Int32, &Q::NumberI7),
     Bin(51, BinForm::Byte, &Q::Instrument).Default('E'),
-    Bin(52, BinForm::ShortText, &Q::TextS4),
+    TextRow<Q::TextField::TextS4>(52, BinForm::ShortText),
     Bin(53, BinForm::StopBitInt, &Q::NumberI8),
     Bin(54, BinForm::Double, &Q::DivAmount1),
     Bin(55, BinForm::Double, &Q::DivAmount2),
     Bin(56, BinForm::Double, &Q::DivAmount3),
     Bin(57, BinForm::Double, &Q::DivAmount4),
-    Bin(58, BinForm::Date, &Q::DivDate1),
-    Bin(59, BinForm::Date, &Q::DivDate2),
-    Bin(60, BinForm::Date, &Q::DivDate3),
-    Bin(61, BinForm::Date, &Q::DivDate4),
+    TextRow<Q::TextField::DivDate1>(58, BinForm::Date),
+    TextRow<Q::TextField::DivDate2>(59, BinForm::Date),
+    TextRow<Q::TextField::DivDate3>(60, BinForm::Date),
+    TextRow<Q::TextField::DivDate4>(61, BinForm::Date),
     Bin(62, BinForm::Double, &Q::ValueD9),
     Bin(63, BinForm::Byte, &Q::AltLastMarket),
     PriceField<&Q::AltLastPrice>(64).When(HasFlag<&Q::Presence, 1, Q::kHasAltLast>),
     Bin(65, BinForm::Int32, &Q::AltLastSize).Send(BinSend::NonNegative),
     Bin(66, BinForm::Byte, &Q::AltTradeVsQuote),
     Bin(67, BinForm::Byte, &Q::NumberI9),
-    Bin(68, BinForm::ShortText, &Q::TextS5),
+    TextRow<Q::TextField::TextS5>(68, BinForm::ShortText),
     Bin(69, BinForm::Byte, &Q::PutCall),
     Bin(70, BinForm::Int32, &Q::NumberI10),
-    Bin(71, BinForm::ShortText, &Q::TextS6),
-    Bin(72, BinForm::ShortText, &Q::TextS7),
-    Bin(73, BinForm::ShortText, &Q::TextS8),
-    Bin(74, BinForm::ShortText, &Q::TextS9),
-    Bin(75, BinForm::ShortText, &Q::TextS10),
-    Bin(76, BinForm::ShortText, &Q::TextS11),
-    Bin(77, BinForm::ShortText, &Q::TextS12),
-    Bin(78, BinForm::ShortText, &Q::TextS13),
+    TextRow<Q::TextField::TextS6>(71, BinForm::ShortText),
+    TextRow<Q::TextField::TextS7>(72, BinForm::ShortText),
+    TextRow<Q::TextField::TextS8>(73, BinForm::ShortText),
+    TextRow<Q::TextField::TextS9>(74, BinForm::ShortText),
+    TextRow<Q::TextField::TextS10>(75, BinForm::ShortText),
+    TextRow<Q::TextField::TextS11>(76, BinForm::ShortText),
+    TextRow<Q::TextField::TextS12>(77, BinForm::ShortText),
+    TextRow<Q::TextField::TextS13>(78, BinForm::ShortText),
     Bin(79, BinForm::Int32, &Q::NumberI11),
     Bin(80, BinForm::Int32, &Q::NumberI12),
     Bin(81, BinForm::Int32, &Q::NumberI13),
     PriceField<&Q::PriceP6>(82).When(HasFlag<&Q::Presence, 2, Q::kHasP6>),
-    Bin(83, BinForm::ShortText, &Q::TextS14),
+    TextRow<Q::TextField::TextS14>(83, BinForm::ShortText),
     Bin(84, BinForm::Int32, &Q::NumberI14),
 };
 
@@ -197,8 +261,26 @@ int CQuoteItem::Decode(const char* data, const char* end, int prefixBytes) {
   int last = prefixBytes == kForm1 ? kLastForm1Field : INT_MAX;
   int length =
       OrvReadBitmapRecord(data, end, kQuoteItemBits, *this, kMaskBytes, prefixBytes, 14, last);
-  if (TextS5.IsEmpty()) TextS5 = TextS1;
+  if (GetText(TextField::TextS5).IsEmpty()) SetText(TextField::TextS5, TextS1);
   return length;
+}
+
+const CString& CQuoteItem::GetText(TextField field) const {
+  const TextPlace& place = PlaceOf(field);
+  if (place.plain) return this->*place.plain;
+  if (place.compact) return (this->*place.compact).Get();
+  return m_packed.Get(place.slot, UnsetText(field));
+}
+
+void CQuoteItem::SetText(TextField field, const CString& text) {
+  const TextPlace& place = PlaceOf(field);
+  if (place.plain) {
+    this->*place.plain = text;
+  } else if (place.compact) {
+    this->*place.compact = text;
+  } else {
+    m_packed.Set(place.slot, text, place.fallback);
+  }
 }
 
 void CQuoteItem::FillQuoteMsg(CQuoteMsg& quote) const {
@@ -229,7 +311,7 @@ void CQuoteItem::FillQuoteMsg(CQuoteMsg& quote) const {
   quote.Volume = Volume;
   quote.TradeVsQuote = TradeVsQuote;
   quote.ConditionCode = ConditionCode;
-  quote.Country = Country;
+  quote.Country = GetText(TextField::Country);
   quote.NumberI5 = NumberI5;
   quote.TradedValue = TradedValue;
   quote.ValueD2 = ValueD2;
@@ -237,11 +319,11 @@ void CQuoteItem::FillQuoteMsg(CQuoteMsg& quote) const {
   quote.ValueD4 = ValueD4;
   quote.NumberI7 = NumberI7;
   quote.TextS4 = TextS4;
-  quote.TextS5 = TextS5;
-  quote.TextS10 = TextS10;
-  quote.TextS11 = TextS11;
-  quote.TextS12 = TextS12;
-  quote.TextS13 = TextS13;
+  quote.TextS5 = GetText(TextField::TextS5);
+  quote.TextS10 = GetText(TextField::TextS10);
+  quote.TextS11 = GetText(TextField::TextS11);
+  quote.TextS12 = GetText(TextField::TextS12);
+  quote.TextS13 = GetText(TextField::TextS13);
   quote.NumberI11 = NumberI11;
   quote.PriceP6 = PriceP6;
   quote.Level = 0;

@@ -7,6 +7,8 @@
 // that fill them and the windows that show them; the record carries them as they are.
 
 #include "msglib/core/BaseMsg.h"
+#include "msglib/marketdata/CompactText.h"
+#include "msglib/marketdata/TextPack.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 
@@ -44,7 +46,9 @@ class CQuoteItem {
     if (other) *this = *other;
   }
   CQuoteItem(const CQuoteItem&) = default;
+  CQuoteItem(CQuoteItem&&) = default;
   CQuoteItem& operator=(const CQuoteItem&) = default;
+  CQuoteItem& operator=(CQuoteItem&&) = default;
   virtual ~CQuoteItem() = default;
 
   void Clear() { *this = CQuoteItem(); }
@@ -64,100 +68,130 @@ class CQuoteItem {
   // sender's to set.
   void FillQuoteMsg(CQuoteMsg& quote) const;
 
-  char Instrument = 'E';  // as the base message's Instrument: 'E', 'O', 'F', 'X', 'B'
-  int MarketCode = 127;   // 127: no market
-  int PriceDisplay = 14;  // scales every price but P4
-  char QuoteKind = 0;
-  CString Sym;
-  char CharC1 = 0;
-  char MarketLetter = 0;  // the character after "@" in the quote's object name
-  char LastMarket = 0;
+  // The record's texts by name, for code that goes over several of them: each reads as its
+  // member or, for the rarely set ones kept packed, as the text stored or its default.
+  enum class TextField : unsigned char {
+    Sym,
+    LastTime,
+    BidTime,
+    AskTime,
+    TextS1,
+    TextS2,
+    DateT1,
+    TextS3,
+    Country,
+    Underlying,
+    ExpirationDate,
+    TextS4,
+    DivDate1,
+    DivDate2,
+    DivDate3,
+    DivDate4,
+    TextS5,
+    TextS6,
+    TextS7,
+    TextS8,
+    TextS9,
+    TextS10,
+    TextS11,
+    TextS12,
+    TextS13,
+    TextS14,
+  };
+  static constexpr int kTextFields = static_cast<int>(TextField::TextS14) + 1;
+  const CString& GetText(TextField field) const;
+  void SetText(TextField field, const CString& text);
+
+  // The members follow the record's fields by kind rather than in wire order, so that no
+  // padding sits between them: a cache holds one record per symbol.
   double LastPrice = -1.0;
-  int LastSize = -1;  // -1: none
-  char LastTick = '?';
-  CString LastTime;  // HHMMSS
-  char TradeIndicator = 0;
-  char BidMarket = 0;
   double BidPrice = -1.0;
-  int BidSize = -1;
-  char BidTick = '?';
-  CString BidTime;
-  char AskMarket = 0;
   double AskPrice = -1.0;  // 99999 reads as no ask
-  int AskSize = -1;
-  char AskTick = '?';
-  CString AskTime;
-  CString TextS1;
   double HighPrice = -1.0;
   double LowPrice = -1.0;
   double OpenPrice = -1.0;
   double ClosePrice = -1.0;  // previous close
-  int Volume = -1;
-  char TradeVsQuote = '0';
-  int ConditionCode = -1;  // 16 bits on the wire
-  CString TextS2;
   double High52Week = 0;
   double Low52Week = 0;
   double PriceP3 = 0;
-  int NumberI1 = 0;
-  int NumberI2 = 0;  // 16 bits on the wire
   double PriceP4 = 0;
-  CString DateT1;   // YYYYMMDD
-  int DivFreq = 0;  // dividends a year; 8 bits on the wire
   double PriceP5 = 0;
-  int NumberI4 = 0;
-  CString TextS3;
-  CString Country = "US";
-  int NumberI5 = 0;  // 16 bits on the wire
-  int NumberI6 = 0;
   double TradedValue = 0;
-  char CharC2 = 0;
   double ValueD2 = 0;
   double ValueD3 = 0;
   double ValueD4 = 0;
-  CString Underlying;
-  CString ExpirationDate;  // YYYYMMDD
   double StrikePrice = 0;
-  int NumberI7 = 0;
-  CString TextS4;
-  int NumberI8 = 0;
   double DivAmount1 = 0;
   double DivAmount2 = 0;
   double DivAmount3 = 0;
   double DivAmount4 = 0;
-  CString DivDate1;
-  CString DivDate2;
-  CString DivDate3;
-  CString DivDate4;
   double ValueD9 = 0;
-  char AltLastMarket = 0;
   double AltLastPrice = 0;
+  double PriceP6 = 0;
+
+  CString Sym;
+  CString Underlying;  // converted in place with the symbols of a received reply
+  // Texts a record may leave empty cost a pointer until they are set.
+  CCompactText LastTime;  // HHMMSS
+  CCompactText BidTime;
+  CCompactText AskTime;
+  CCompactText TextS1;
+  CCompactText TextS3;
+  CCompactText ExpirationDate;  // YYYYMMDD
+  CCompactText TextS4;
+  CCompactText DivDate1;
+  CCompactText DivDate2;
+  CCompactText DivDate3;
+  CCompactText DivDate4;
+
+  int MarketCode = 127;   // 127: no market
+  int PriceDisplay = 14;  // scales every price but P4
+  int LastSize = -1;      // -1: none
+  int BidSize = -1;
+  int AskSize = -1;
+  int Volume = -1;
+  int ConditionCode = -1;  // 16 bits on the wire
+  int NumberI1 = 0;
+  int NumberI2 = 0;  // 16 bits on the wire
+  int DivFreq = 0;   // dividends a year; 8 bits on the wire
+  int NumberI4 = 0;
+  int NumberI5 = 0;  // 16 bits on the wire
+  int NumberI6 = 0;
+  int NumberI7 = 0;
+  int NumberI8 = 0;
   int AltLastSize = 0;
-  char AltTradeVsQuote = 0;
   int NumberI9 = 0;  // 8 bits on the wire
-  CString TextS5;    // a decoded record without it takes text S1
-  char PutCall = 0;  // 'C' a call, anything else a put
   int NumberI10 = 0;
-  CString TextS6;
-  CString TextS7;
-  CString TextS8;
-  CString TextS9;
-  CString TextS10;
-  CString TextS11;
-  CString TextS12;
-  CString TextS13;
   int NumberI11 = 0;
   int NumberI12 = 0;
   int NumberI13 = 0;
-  double PriceP6 = 0;
-  CString TextS14;    // form 2 only
-  int NumberI14 = 0;  // form 2 only
+  int NumberI14 = 0;   // form 2 only
+  int P4Display = 13;  // scales price P4 only
+
+  WORD TickWord = 0;
+  char Instrument = 'E';  // as the base message's Instrument: 'E', 'O', 'F', 'X', 'B'
+  char QuoteKind = 0;
+  char CharC1 = 0;
+  char MarketLetter = 0;  // the character after "@" in the quote's object name
+  char LastMarket = 0;
+  char LastTick = '?';
+  char TradeIndicator = 0;
+  char BidMarket = 0;
+  char BidTick = '?';
+  char AskMarket = 0;
+  char AskTick = '?';
+  char TradeVsQuote = '0';
+  char CharC2 = 0;
+  char AltLastMarket = 0;
+  char AltTradeVsQuote = 0;
+  char PutCall = 0;  // 'C' a call, anything else a put
   BYTE Status[3] = {0, 0, 0};
   BYTE Presence[3] = {0, 0, 0};
-  int P4Display = 13;  // scales price P4 only
-  WORD TickWord = 0;
 
  private:
   int Encode(CString& out, int prefixBytes);
   int Decode(const char* data, const char* end, int prefixBytes);
+
+  // Texts S2, S5 to S14, date T1 and the country ("US" unless set).
+  CTextPack m_packed;
 };

@@ -4,6 +4,7 @@
 // thrown on, so Mid past the end gives an empty text as callers expect.
 
 #include <compare>
+#include <concepts>
 #include <cstddef>
 #include <list>
 #include <string>
@@ -139,11 +140,19 @@ class CString {
 
  private:
   template <typename T>
+  static constexpr bool kHoldsText = requires(const T& t) {
+    { t.GetString() } -> std::same_as<const char*>;
+  };
+
+  template <typename T>
   static decltype(auto) FormatArg(const T& arg) {
     if constexpr (std::is_same_v<T, CString>) {
       return arg.GetString();
     } else if constexpr (std::is_same_v<T, std::string>) {
       return arg.c_str();
+    } else if constexpr (kHoldsText<T>) {
+      // Other text types that hold their text (a compact text member) are passed as it too.
+      return arg.GetString();
     } else {
       static_assert(!std::is_same_v<T, std::string_view>, "string_view has no terminating NUL");
       return arg;

@@ -45,12 +45,12 @@ constexpr char CQuoteItem::*kCodes[] = {
     &CQuoteItem::CharC1,    &CQuoteItem::CharC2,
 };
 // Texts taken when not empty.
-constexpr CString CQuoteItem::*kTexts[] = {
-    &CQuoteItem::Sym,        &CQuoteItem::BidTime, &CQuoteItem::AskTime, &CQuoteItem::TextS1,
-    &CQuoteItem::Underlying, &CQuoteItem::TextS2,  &CQuoteItem::TextS3,  &CQuoteItem::TextS4,
-    &CQuoteItem::TextS5,     &CQuoteItem::TextS6,  &CQuoteItem::TextS7,  &CQuoteItem::TextS8,
-    &CQuoteItem::TextS9,     &CQuoteItem::TextS10, &CQuoteItem::TextS11, &CQuoteItem::TextS12,
-    &CQuoteItem::TextS13,    &CQuoteItem::TextS14, &CQuoteItem::Country, &CQuoteItem::DateT1,
+using Text = CQuoteItem::TextField;
+constexpr Text kTexts[] = {
+    Text::Sym,     Text::BidTime, Text::AskTime, Text::TextS1,  Text::Underlying,
+    Text::TextS2,  Text::TextS3,  Text::TextS4,  Text::TextS5,  Text::TextS6,
+    Text::TextS7,  Text::TextS8,  Text::TextS9,  Text::TextS10, Text::TextS11,
+    Text::TextS12, Text::TextS13, Text::TextS14, Text::Country, Text::DateT1,
 };
 
 }  // namespace
@@ -169,8 +169,9 @@ void CQuoteInfo::ApplyUpdate(const CQuoteItem& item, CBaseCache& cache) {
   for (char CQuoteItem::*field : kCodes) {
     if (item.*field != 0) this->*field = item.*field;
   }
-  for (CString CQuoteItem::*field : kTexts) {
-    if (!(item.*field).IsEmpty()) this->*field = item.*field;
+  for (Text field : kTexts) {
+    const CString& text = item.GetText(field);
+    if (!text.IsEmpty()) SetText(field, text);
   }
   if (!item.ExpirationDate.IsEmpty()) {
     ExpirationDate = item.ExpirationDate;
@@ -363,11 +364,7 @@ void CQuoteInfo::ApplyQuoteItem(const CQuoteItem& item, const CQuoteRplyMsg* rep
   RecalcDerived(true, true, true, true, true);
   BuildDescription(cache);
   UpdateSpreads(true, host);
-  if (Instrument == 'E') {
-    cache.RecalcOptionQuotes(Sym);
-  } else if (Instrument == 'O') {
-    CalcGreeks(true, cache);
-  }
+  if (Instrument == 'E') cache.RecalcOptionQuotes(Sym);
 }
 
 void CQuoteInfo::RecalcDerived(bool lastTrade, bool newOpen, bool newHigh, bool newLow,

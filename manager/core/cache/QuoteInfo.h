@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "msglib/marketdata/CompactText.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "platform/base/String.h"
 
@@ -51,9 +52,6 @@ class CQuoteInfo : public CQuoteItem {
   // Recomputes each spread of the symbol (its close value first when asked) and tells the
   // windows that show it.
   void UpdateSpreads(bool recalculateClose, CCacheHost* host);
-  // The option values by the model the settings choose; with `onlyIfPending` only when they
-  // still wait for a computation. Values that cannot be computed stay as they were, pending.
-  void CalcGreeks(bool onlyIfPending, CBaseCache& cache);
 
   // ---- Item fields by meaning
   const CString& Description() const { return TextS1; }
@@ -86,13 +84,13 @@ class CQuoteInfo : public CQuoteItem {
   double AskCopy = 0;
   double FuturesMultiplier = 0;
 
-  CString UpdateTime;
-  CString DisplayDescription;
+  CCompactText UpdateTime;
+  CCompactText DisplayDescription;
 
   int UserValue1 = 0;
   int UserValue2 = 0;
-  CString UserText1;
-  CString UserText2;
+  CCompactText UserText1;
+  CCompactText UserText2;
 
   double PrevLastPrice = 0;
   int PrevLastSize = 0;

@@ -9,6 +9,7 @@
 namespace {
 
 using msgtest::Bytes;
+using Text = CQuoteItem::TextField;
 
 int Decode(CQuoteItem& item, const std::string& record, int form) {
   const char* end = record.data() + record.size();
@@ -59,7 +60,7 @@ TEST(QuoteItem, PriceP4KeepsItsOwnDisplayCode) {
 
 TEST(QuoteItem, FormOneIgnoresTheFormTwoFieldsWithoutReadingThem) {
   CQuoteItem item;
-  item.TextS14 = "20240105";
+  item.SetText(Text::TextS14, "20240105");
   item.NumberI14 = 9;
   item.TextS1 = "S1";
   CString form2;
@@ -69,23 +70,23 @@ TEST(QuoteItem, FormOneIgnoresTheFormTwoFieldsWithoutReadingThem) {
   record[0] = static_cast<char>(record.size());
   CQuoteItem back;
   EXPECT_EQ(Decode(back, record, CQuoteItem::kForm1), static_cast<int>(record.size()));
-  EXPECT_EQ(back.TextS14, "");
+  EXPECT_EQ(back.GetText(Text::TextS14), "");
   EXPECT_EQ(back.NumberI14, 0);
   EXPECT_EQ(back.TextS1, "S1");
-  EXPECT_EQ(back.TextS5, "S1");  // absent S5 takes S1
+  EXPECT_EQ(back.GetText(Text::TextS5), "S1");  // absent S5 takes S1
 }
 
 TEST(QuoteItem, LongTextsNeedFormTwo) {
   CQuoteItem item;
-  item.TextS6 = std::string(200, 'a');
-  item.TextS7 = std::string(200, 'b');
+  item.SetText(Text::TextS6, std::string(200, 'a'));
+  item.SetText(Text::TextS7, std::string(200, 'b'));
   CString out;
   EXPECT_EQ(item.OrvEncode(out), -1);
   EXPECT_TRUE(out.IsEmpty());
   ASSERT_GT(item.OrvEncode2(out), 400);
   CQuoteItem back;
   ASSERT_EQ(Decode(back, out.Str(), CQuoteItem::kForm2), out.GetLength());
-  EXPECT_EQ(back.TextS7, item.TextS7);
+  EXPECT_EQ(back.GetText(Text::TextS7), item.GetText(Text::TextS7));
 }
 
 TEST(QuoteItem, RecordsThatDoNotFitWhatArrivedAreMalformed) {
@@ -107,13 +108,54 @@ TEST(QuoteItem, RecordsThatDoNotFitWhatArrivedAreMalformed) {
   EXPECT_EQ(back.NumberI10, 0x7FFFFFF0);
 }
 
+// A text of its own for each field, in digits of the length its wire form keeps.
+CString TextFor(Text field) {
+  const bool date = field == Text::DateT1 || field == Text::ExpirationDate ||
+                    (field >= Text::DivDate1 && field <= Text::DivDate4);
+  return CString(FormatC(date ? "%08d" : "%06d", 100000 + static_cast<int>(field)).c_str());
+}
+
+TEST(QuoteItem, EveryTextReadsAlikeByNameMemberCopyAndWire) {
+  CQuoteItem item;
+  EXPECT_EQ(item.GetText(Text::Country), "US");
+  for (int i = 0; i < CQuoteItem::kTextFields; ++i) {
+    item.SetText(static_cast<Text>(i), TextFor(static_cast<Text>(i)));
+  }
+  EXPECT_EQ(item.Sym, "100000");
+  EXPECT_EQ(item.LastTime, "100001");
+  EXPECT_EQ(item.TextS1, "100004");
+  EXPECT_EQ(item.DivDate4, "00100015");
+  CQuoteItem copy(&item);
+  CString form2;
+  ASSERT_GT(copy.OrvEncode2(form2), 0);
+  CQuoteItem back;
+  ASSERT_EQ(Decode(back, form2.Str(), CQuoteItem::kForm2), form2.GetLength());
+  for (int i = 0; i < CQuoteItem::kTextFields; ++i) {
+    const Text field = static_cast<Text>(i);
+    SCOPED_TRACE(i);
+    EXPECT_EQ(copy.GetText(field), TextFor(field));
+    EXPECT_EQ(back.GetText(field), TextFor(field));
+  }
+  item.Clear();
+  for (int i = 0; i < CQuoteItem::kTextFields; ++i) {
+    const Text field = static_cast<Text>(i);
+    EXPECT_EQ(item.GetText(field), field == Text::Country ? "US" : "");
+  }
+  item.SetText(Text::Country, "");  // an empty country is kept, and sent
+  EXPECT_EQ(item.GetText(Text::Country), "");
+  CString out;
+  ASSERT_GT(item.OrvEncode(out), 0);
+  ASSERT_GT(Decode(back, out.Str(), CQuoteItem::kForm1), 0);
+  EXPECT_EQ(back.GetText(Text::Country), "");
+}
+
 TEST(QuoteItem, FillsAQuoteMessageWithItsValues) {
   CQuoteItem item;
   item.Sym = "ABC";
   item.MarketLetter = 'Q';
   item.BidPrice = 10.25;
   item.BidSize = 500;
-  item.TextS13 = "s13";
+  item.SetText(Text::TextS13, "s13");
   item.PriceP6 = 1.5;
   CQuoteMsg quote;
   quote.Level = 2;

@@ -1,0 +1,6 @@
+#include "msglib/marketdata/CompactText.h"
+
+const CString& CCompactText::EmptyText() {
+  static const CString empty;
+  return empty;
+}

@@ -85,6 +85,60 @@ void QuoteMergeAndFanOut(benchmark::State& state) {
 }
 BENCHMARK(QuoteMergeAndFanOut);
 
+// Records as a live session holds them: times, a description, an exchange text and a currency
+// set on every one. The loop merges quotes into records spread over the whole cache.
+void QuoteMergeAcrossQuotedSymbols(benchmark::State& state) {
+  ScopedWorkDir dir;
+  TestCacheHost host;
+  CBaseCache cache;
+  cache.SetHost(&host);
+  const std::size_t heapBefore = mallinfo2().uordblks;
+  auto reply = std::make_unique<CQuoteRplyMsg>();
+  for (int i = 0; i < kSymbols; ++i) {
+    auto item = std::make_unique<CQuoteItem>();
+    item->Sym = SymbolName(i);
+    item->MarketLetter = '*';
+    item->LastPrice = 10 + i % 100;
+    item->BidPrice = item->LastPrice - 0.01;
+    item->AskPrice = item->LastPrice + 0.01;
+    item->ClosePrice = 10;
+    item->Presence[0] =
+        CQuoteItem::kHasLast | CQuoteItem::kHasBid | CQuoteItem::kHasAsk | CQuoteItem::kHasClose;
+    item->LastTime = "093000";
+    item->BidTime = "093001";
+    item->AskTime = "093002";
+    item->TextS1 = "COMPANY " + SymbolName(i) + " INC";
+    item->TextS3 = "USD";
+    item->TextS4 = "NYSE";
+    reply->AddQuoteItem(std::move(item));
+  }
+  cache.LoadQuoteList(reply.get(), nullptr);
+  reply.reset();
+  const double heapPerSymbol = static_cast<double>(mallinfo2().uordblks - heapBefore) / kSymbols;
+  CQuoteMsg quote;
+  quote.MarketLetter = '*';
+  quote.UpdateTime = "093005";
+  quote.BidSize = 100;
+  quote.AskSize = 200;
+  std::vector<CString> symbols;
+  for (int i = 0; i < kSymbols; i += 97) symbols.push_back(SymbolName(i));
+  std::size_t next = 0;
+  double price = 10;
+  for (auto _ : state) {
+    price = price > 20 ? 10 : price + 0.01;
+    quote.Sym = symbols[next];
+    next = next + 1 == symbols.size() ? 0 : next + 1;
+    quote.LastPrice = price;
+    quote.BidPrice = price - 0.01;
+    quote.AskPrice = price + 0.01;
+    quote.LastTick = '?';
+    quote.Presence[0] = CQuoteMsg::kHasLast | CQuoteMsg::kHasBid | CQuoteMsg::kHasAsk;
+    benchmark::DoNotOptimize(cache.ApplyQuote(&quote));
+  }
+  state.counters["heap_bytes_per_symbol"] = heapPerSymbol;
+}
+BENCHMARK(QuoteMergeAcrossQuotedSymbols);
+
 class OrderStoreFixture : public benchmark::Fixture {
  public:
   void SetUp(benchmark::State&) override {

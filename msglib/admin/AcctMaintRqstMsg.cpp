@@ -1,8 +1,8 @@
 #include "msglib/admin/AcctMaintRqstMsg.h"
 
 #include "msglib/admin/AdminCoding.h"
+#include "msglib/core/FieldRuns.h"
 #include "msglib/core/FieldTable.h"
-#include "msglib/orders/FieldRuns.h"
 #include "utility/MsgEnums.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "msglib/marketdata/ExchMsg.h"
 
+#include "msglib/core/FieldRuns.h"
 #include "msglib/core/FieldTable.h"
-#include "msglib/orders/FieldRuns.h"
 #include "utility/MsgEnums.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "msglib/orders/OrderMsg.h"
 
+#include "msglib/core/FieldRuns.h"
 #include "msglib/core/FieldTable.h"
-#include "msglib/orders/FieldRuns.h"
 #include "msglib/orders/MsgCoding.h"
 #include "utility/DateTimeText.h"
 #include "utility/MsgEnums.h"
@@ -122,28 +122,13 @@ const CFieldTable<COrderMsg> kOrderFields = JoinFields<COrderMsg>(std::tuple{
     CAdvancedOrderFields::Run(),
     // Option terms.
     COptionTermFields::Run(),
-    Field(MsgTags::SpreadId, &COrderMsg::SpreadId),
-    // Times, currency, basket, the market at entry, the latest additions.
-    Field(MsgTags::OrderRcvdTime, &COrderMsg::OrderRcvdTime),
-    Field(MsgTags::Currency, &COrderMsg::Currency),
-    Field(MsgTags::SettCurrency, &COrderMsg::SettCurrency),
-    Field(MsgTags::FutSettDate, &COrderMsg::FutSettDate),
-    Field(MsgTags::BasketName, &COrderMsg::BasketName),
-    Field(MsgTags::BasketRecordId, &COrderMsg::BasketRecordId),
+    // The spread, time received, currencies, basket, the market at entry, the latest additions.
+    COrderContextFields::SpreadRun(),
+    COrderContextFields::BasketRun(),
     Field(MsgTags::BasketId, &COrderMsg::BasketId),
     Field(MsgTags::OrderTime, &COrderMsg::OrderTime),
     Field(MsgTags::OrderSentTime, &COrderMsg::OrderSentTime),
-    Field(MsgTags::LastPrice, &COrderMsg::LastPrice),
-    Field(MsgTags::BidPrice, &COrderMsg::BidPrice),
-    Field(MsgTags::AskPrice, &COrderMsg::AskPrice),
-    Field(MsgTags::RiskFactor, &COrderMsg::RiskFactor),
-    Field(MsgTags::MinCrossQty, &COrderMsg::MinCrossQty),
-    Field(MsgTags::SpeedPrice, &COrderMsg::SpeedPrice),
-    Field(MsgTags::SpeedTarget, &COrderMsg::SpeedTarget),
-    Field(MsgTags::GetDonePrice, &COrderMsg::GetDonePrice),
-    Field(MsgTags::Mode, &COrderMsg::Mode),
-    Field(MsgTags::Scaling, &COrderMsg::Scaling),
-    Field(MsgTags::CrossLmtPrice, &COrderMsg::CrossLmtPrice),
+    COrderContextFields::MarketRun(),
     Field(MsgTags::SettlementDateT1, &COrderMsg::SettlementDateT1),
     Field(MsgTags::SettlementDate, &COrderMsg::SettlementDate),
     Field(MsgTags::GoodTilDate, &COrderMsg::GoodTilDate),

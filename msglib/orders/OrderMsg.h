@@ -14,10 +14,14 @@
 #include "msglib/orders/AdvancedOrderFields.h"
 #include "msglib/orders/ItemList.h"
 #include "msglib/orders/OptionTermFields.h"
+#include "msglib/orders/OrderContextFields.h"
 #include "msglib/orders/OrderLegItem.h"
 #include "platform/base/String.h"
 
-class COrderMsg : public CBaseMsg, public CAdvancedOrderFields, public COptionTermFields {
+class COrderMsg : public CBaseMsg,
+                  public CAdvancedOrderFields,
+                  public COptionTermFields,
+                  public COrderContextFields {
  public:
   // OrderFlags bits the station itself reads.
   static constexpr int kFlagTifNow = 0x1;
@@ -167,30 +171,13 @@ class COrderMsg : public CBaseMsg, public CAdvancedOrderFields, public COptionTe
   CString StationUser4;
   CString StationUser5;
 
-  // Advanced order entry and option terms: the bases' fields.
-  CString SpreadId;
-
-  // Times, currency, basket, the market at entry.
-  CString OrderRcvdTime;
-  CString Currency;
-  CString SettCurrency;
-  CString FutSettDate;
-  CString BasketName;
-  int BasketRecordId = 0;
+  // Advanced order entry, option terms, the spread, time received, currencies and basket: the
+  // bases' fields. Between the basket and the market at entry (COrderContextFields):
   CString BasketId;
   CString OrderTime;
   CString OrderSentTime;
-  double LastPrice = 0;
-  double BidPrice = 0;
-  double AskPrice = 0;
-  CString RiskFactor;
-  int MinCrossQty = 0;
-  double SpeedPrice = 0;
-  double SpeedTarget = 0;
-  double GetDonePrice = 0;
-  char Mode = 0;
-  char Scaling = 0;
-  char CrossLmtPrice = 0;
+
+  // After the market at entry.
   CString SettlementDateT1;
   CString SettlementDate;
   CString GoodTilDate;

@@ -4,61 +4,55 @@
 // changes.
 
 #include <array>
+#include <tuple>
 
 #include "msglib/core/FieldTable.h"
+#include "msglib/orders/OrderIdFields.h"
 #include "platform/base/String.h"
 #include "utility/MsgEnums.h"
 
-struct COrderRecordFields {
-  // The fields in wire order, a run for the tables of the classes that hold them.
+struct COrderRecordFields : COrderIdFields {
+  // The fields in wire order, a tuple of runs for the tables of the classes that hold them.
   static auto Run() {
     using F = COrderRecordFields;
-    return std::to_array<CFieldSpec<F>>({
-        Field(MsgTags::Acct, &F::Acct),
-        Field(MsgTags::SeqNo, &F::SeqNo),
-        Field(MsgTags::ClOrdId, &F::ClOrdId),
-        Field(MsgTags::ExchClOrdId, &F::ExchClOrdId),
-        Field(MsgTags::ExchOrderId, &F::ExchOrderId),
-        Field(MsgTags::ExchOrderId2, &F::ExchOrderId2),
-        Field(MsgTags::Side, &F::Side),
-        Field(MsgTags::Sym, &F::Sym),
-        Field(MsgTags::ListingExch, &F::ListingExch),
-        Field(MsgTags::Dest, &F::Dest),
-        Field(MsgTags::ExecBroker, &F::ExecBroker),
-        Field(MsgTags::Giveup, &F::Giveup),
-        Field(MsgTags::UrStpdPrice, &F::UrStpdPrice),
-        Field(MsgTags::CumExecQty, &F::CumExecQty),
-        Field(MsgTags::AvgExecPrice, &F::AvgExecPrice).As(RealForm::Digits15),
-        Field(MsgTags::RecCreateTime, &F::RecCreateTime),
-        Field(MsgTags::ReplaceTime, &F::ReplaceTime),
-        Field(MsgTags::UpdateTime, &F::UpdateTime),
-        Field(MsgTags::Status, &F::Status),
-        Field(MsgTags::Open, &F::Open).Read(FlagRead::EqualsOne),
-        Field(MsgTags::Qty, &F::Qty),
-        Field(MsgTags::MinQty, &F::MinQty),
-        Field(MsgTags::LvsQty, &F::LvsQty),
-        Field(MsgTags::OrigLvsQty, &F::OrigLvsQty),
-        Field(MsgTags::Display, &F::Display),
-        Field(MsgTags::RefreshQty, &F::RefreshQty),
-        Field(MsgTags::LmtPrice, &F::LmtPrice),
-        Field(MsgTags::StpPrice, &F::StpPrice),
-        Field(MsgTags::PriceType, &F::PriceType),
-        Field(MsgTags::Tif, &F::Tif),
-        Field(MsgTags::TifSeconds, &F::TifSeconds),
-        Field(MsgTags::ExecInst, &F::ExecInst),
-        Field(MsgTags::AcctType, &F::AcctType),
-        Field(MsgTags::OrderDate, &F::OrderDate),
-        Field(MsgTags::OrderTime, &F::OrderTime),
-        Field(MsgTags::RecordId, &F::RecordId),
-    });
+    return std::tuple{
+        COrderIdFields::Run(),
+        std::to_array<CFieldSpec<F>>({
+            Field(MsgTags::Side, &F::Side),
+            Field(MsgTags::Sym, &F::Sym),
+            Field(MsgTags::ListingExch, &F::ListingExch),
+            Field(MsgTags::Dest, &F::Dest),
+            Field(MsgTags::ExecBroker, &F::ExecBroker),
+            Field(MsgTags::Giveup, &F::Giveup),
+            Field(MsgTags::UrStpdPrice, &F::UrStpdPrice),
+            Field(MsgTags::CumExecQty, &F::CumExecQty),
+            Field(MsgTags::AvgExecPrice, &F::AvgExecPrice).As(RealForm::Digits15),
+            Field(MsgTags::RecCreateTime, &F::RecCreateTime),
+            Field(MsgTags::ReplaceTime, &F::ReplaceTime),
+            Field(MsgTags::UpdateTime, &F::UpdateTime),
+            Field(MsgTags::Status, &F::Status),
+            Field(MsgTags::Open, &F::Open).Read(FlagRead::EqualsOne),
+            Field(MsgTags::Qty, &F::Qty),
+            Field(MsgTags::MinQty, &F::MinQty),
+            Field(MsgTags::LvsQty, &F::LvsQty),
+            Field(MsgTags::OrigLvsQty, &F::OrigLvsQty),
+            Field(MsgTags::Display, &F::Display),
+            Field(MsgTags::RefreshQty, &F::RefreshQty),
+            Field(MsgTags::LmtPrice, &F::LmtPrice),
+            Field(MsgTags::StpPrice, &F::StpPrice),
+            Field(MsgTags::PriceType, &F::PriceType),
+            Field(MsgTags::Tif, &F::Tif),
+            Field(MsgTags::TifSeconds, &F::TifSeconds),
+            Field(MsgTags::ExecInst, &F::ExecInst),
+            Field(MsgTags::AcctType, &F::AcctType),
+            Field(MsgTags::OrderDate, &F::OrderDate),
+            Field(MsgTags::OrderTime, &F::OrderTime),
+            Field(MsgTags::RecordId, &F::RecordId),
+        }),
+    };
   }
 
-  CString Acct;
-  int SeqNo = 0;
-  CString ClOrdId;
-  CString ExchClOrdId;
-  CString ExchOrderId;
-  CString ExchOrderId2;
+  // COrderIdFields
   char Side = 0;
   CString Sym;
   char ListingExch = 0;

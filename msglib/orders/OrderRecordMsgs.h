@@ -7,6 +7,8 @@
 #include "msglib/core/FieldTable.h"
 #include "msglib/orders/AdvancedOrderFields.h"
 #include "msglib/orders/OptionTermFields.h"
+#include "msglib/orders/OrderContextFields.h"
+#include "msglib/orders/OrderHandlingFields.h"
 #include "msglib/orders/OrderRecordFields.h"
 #include "platform/base/String.h"
 
@@ -31,8 +33,10 @@ class COrderRecordRqstMsg : public CBaseMsg {
 
 class COrderRecordRplyMsg : public CBaseMsg,
                             public COrderRecordFields,
+                            public COrderHandlingFields,
                             public CAdvancedOrderFields,
-                            public COptionTermFields {
+                            public COptionTermFields,
+                            public COrderContextFields {
  public:
   COrderRecordRplyMsg();
   // Takes over a received frame; OrvDecode reads it.
@@ -50,39 +54,14 @@ class COrderRecordRplyMsg : public CBaseMsg,
   int ParentRecordId = 0;
   char CommType = 0;
   double CommRate = 0;
-  int OrderFlags = 0;
-  int OrderFlags2 = 0;
-  double Discretion = 0;
-  double PegDiff = 0;
+  // COrderHandlingFields::FlagRun
   CString CommName;
   CString Station;
-  CString BatchId;
-  int AllocId = 0;
-  CString User;
-  double TrailAmt = 0;
-  double TrailInc = 0;
-  int TrailId = 0;
+  // COrderHandlingFields::TrailRun
   CString LocateBroker;
   // CAdvancedOrderFields, COptionTermFields
   int LegRatioQty = 0;
-  CString SpreadId;
-  CString OrderRcvdTime;
-  CString Currency;
-  CString SettCurrency;
-  CString FutSettDate;
-  CString BasketName;
-  int BasketRecordId = 0;
-  double LastPrice = 0;
-  double BidPrice = 0;
-  double AskPrice = 0;
-  CString RiskFactor;
-  int MinCrossQty = 0;
-  double SpeedPrice = 0;
-  double SpeedTarget = 0;
-  double GetDonePrice = 0;
-  char Mode = 0;
-  char Scaling = 0;
-  char CrossLmtPrice = 0;
+  // COrderContextFields
   CString BoAcct;
   double Real = 0;
   int OcoId = 0;

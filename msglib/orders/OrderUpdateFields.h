@@ -5,32 +5,37 @@
 // its instrument and the trigger price of a trailing stop).
 
 #include <array>
+#include <tuple>
 
 #include "msglib/core/FieldTable.h"
 #include "msglib/orders/AdvancedOrderFields.h"
 #include "msglib/orders/OptionTermFields.h"
+#include "msglib/orders/OrderContextFields.h"
+#include "msglib/orders/OrderHandlingFields.h"
+#include "msglib/orders/OrderIdFields.h"
 #include "platform/base/String.h"
 #include "utility/MsgEnums.h"
 
-struct COrderUpdateFields : CAdvancedOrderFields, COptionTermFields {
+struct COrderUpdateFields : COrderIdFields,
+                            COrderHandlingFields,
+                            CAdvancedOrderFields,
+                            COptionTermFields,
+                            COrderContextFields {
   // The order's identity and quantities, up to the symbol.
   static auto OrderRun() {
     using F = COrderUpdateFields;
-    return std::to_array<CFieldSpec<F>>({
+    return std::tuple{
         Field(MsgTags::Station, &F::Station),
-        Field(MsgTags::Acct, &F::Acct),
-        Field(MsgTags::SeqNo, &F::SeqNo),
-        Field(MsgTags::ClOrdId, &F::ClOrdId),
-        Field(MsgTags::ExchClOrdId, &F::ExchClOrdId),
-        Field(MsgTags::ExchOrderId, &F::ExchOrderId),
-        Field(MsgTags::ExchOrderId2, &F::ExchOrderId2),
-        Field(MsgTags::Side, &F::Side),
-        Field(MsgTags::Qty, &F::Qty),
-        Field(MsgTags::MinQty, &F::MinQty),
-        Field(MsgTags::LvsQty, &F::LvsQty),
-        Field(MsgTags::Display, &F::Display),
-        Field(MsgTags::RefreshQty, &F::RefreshQty),
-    });
+        COrderIdFields::Run(),
+        std::to_array<CFieldSpec<F>>({
+            Field(MsgTags::Side, &F::Side),
+            Field(MsgTags::Qty, &F::Qty),
+            Field(MsgTags::MinQty, &F::MinQty),
+            Field(MsgTags::LvsQty, &F::LvsQty),
+            Field(MsgTags::Display, &F::Display),
+            Field(MsgTags::RefreshQty, &F::RefreshQty),
+        }),
+    };
   }
   // Prices, routing and the progress of the executions.
   static auto StateRun() {
@@ -61,73 +66,45 @@ struct COrderUpdateFields : CAdvancedOrderFields, COptionTermFields {
         Field(MsgTags::MsgConfirm, &F::MsgConfirm),
     });
   }
-  static auto FlagRun() {
-    using F = COrderUpdateFields;
-    return std::to_array<CFieldSpec<F>>({
-        Field(MsgTags::OrderFlags, &F::OrderFlags),
-        Field(MsgTags::OrderFlags2, &F::OrderFlags2),
-        Field(MsgTags::Discretion, &F::Discretion),
-        Field(MsgTags::PegDiff, &F::PegDiff),
-    });
-  }
+  static auto FlagRun() { return COrderHandlingFields::FlagRun(); }
   // Who made the order, its batch and allocation, and its trailing stop.
   static auto CreatorRun() {
     using F = COrderUpdateFields;
-    return std::to_array<CFieldSpec<F>>({
-        Field(MsgTags::TempId, &F::TempId),
-        Field(MsgTags::CommName, &F::CommName),
-        Field(MsgTags::OrderCreator, &F::OrderCreator),
-        Field(MsgTags::GoodTilDate, &F::GoodTilDate),
-        Field(MsgTags::BatchId, &F::BatchId),
-        Field(MsgTags::AllocId, &F::AllocId),
-        Field(MsgTags::User, &F::User),
-        Field(MsgTags::TrailAmt, &F::TrailAmt),
-        Field(MsgTags::TrailInc, &F::TrailInc),
-        Field(MsgTags::TrailId, &F::TrailId),
-    });
+    return std::tuple{
+        std::to_array<CFieldSpec<F>>({
+            Field(MsgTags::TempId, &F::TempId),
+            Field(MsgTags::CommName, &F::CommName),
+            Field(MsgTags::OrderCreator, &F::OrderCreator),
+            Field(MsgTags::GoodTilDate, &F::GoodTilDate),
+        }),
+        COrderHandlingFields::TrailRun(),
+    };
   }
-  // After the locate broker, the advanced order entry and the option terms: the legs,
-  // currencies, basket, the market at entry and the later additions.
+  // After the locate broker, the advanced order entry and the option terms: the legs, the
+  // order's context and the later additions; a tuple of parts for JoinFields (FieldRuns.h).
   static auto TailRun() {
     using F = COrderUpdateFields;
-    return std::to_array<CFieldSpec<F>>({
+    using C = COrderContextFields;
+    return std::tuple{
         Field(MsgTags::LegRatioQty, &F::LegRatioQty),
-        Field(MsgTags::SpreadId, &F::SpreadId),
-        Field(MsgTags::OrderRcvdTime, &F::OrderRcvdTime),
-        Field(MsgTags::Currency, &F::Currency),
-        Field(MsgTags::SettCurrency, &F::SettCurrency),
-        Field(MsgTags::FutSettDate, &F::FutSettDate),
+        C::SpreadRun(),
         Field(MsgTags::Giveup, &F::Giveup),
-        Field(MsgTags::BasketName, &F::BasketName),
-        Field(MsgTags::BasketRecordId, &F::BasketRecordId),
-        Field(MsgTags::LastPrice, &F::LastPrice),
-        Field(MsgTags::BidPrice, &F::BidPrice),
-        Field(MsgTags::AskPrice, &F::AskPrice),
-        Field(MsgTags::RiskFactor, &F::RiskFactor),
-        Field(MsgTags::MinCrossQty, &F::MinCrossQty),
-        Field(MsgTags::SpeedPrice, &F::SpeedPrice),
-        Field(MsgTags::SpeedTarget, &F::SpeedTarget),
-        Field(MsgTags::GetDonePrice, &F::GetDonePrice),
-        Field(MsgTags::Mode, &F::Mode),
-        Field(MsgTags::Scaling, &F::Scaling),
-        Field(MsgTags::CrossLmtPrice, &F::CrossLmtPrice),
-        Field(MsgTags::BoAcct, &F::BoAcct),
-        Field(MsgTags::Real, &F::Real),
-        Field(MsgTags::OcoId, &F::OcoId),
-        Field(MsgTags::SenderPid, &F::SenderPid),
-        Field(MsgTags::OfferQty, &F::OfferQty),
-        Field(MsgTags::OfferPrice, &F::OfferPrice),
-        Field(MsgTags::SettlementDate, &F::SettlementDate),
-    });
+        C::BasketRun(),
+        C::MarketRun(),
+        std::to_array<CFieldSpec<F>>({
+            Field(MsgTags::BoAcct, &F::BoAcct),
+            Field(MsgTags::Real, &F::Real),
+            Field(MsgTags::OcoId, &F::OcoId),
+            Field(MsgTags::SenderPid, &F::SenderPid),
+            Field(MsgTags::OfferQty, &F::OfferQty),
+            Field(MsgTags::OfferPrice, &F::OfferPrice),
+            Field(MsgTags::SettlementDate, &F::SettlementDate),
+        }),
+    };
   }
 
   CString Station;
-  CString Acct;
-  int SeqNo = 0;
-  CString ClOrdId;
-  CString ExchClOrdId;
-  CString ExchOrderId;
-  CString ExchOrderId2;
+  // COrderIdFields
   char Side = 0;
   int Qty = 0;
   int MinQty = 0;
@@ -154,42 +131,18 @@ struct COrderUpdateFields : CAdvancedOrderFields, COptionTermFields {
   int RecordId = 0;  // the server's record number of the order
   int ParentRecordId = 0;
   char MsgConfirm = 0;
-  int OrderFlags = 0;
-  int OrderFlags2 = 0;
-  double Discretion = 0;
-  double PegDiff = 0;
+  // COrderHandlingFields::FlagRun
   CString TempId;
   CString CommName;
   CString OrderCreator;
   CString GoodTilDate;
-  CString BatchId;
-  int AllocId = 0;
-  CString User;
-  double TrailAmt = 0;
-  double TrailInc = 0;
-  int TrailId = 0;
+  // COrderHandlingFields::TrailRun
   CString LocateBroker;
   // CAdvancedOrderFields, COptionTermFields
   int LegRatioQty = 0;
-  CString SpreadId;
-  CString OrderRcvdTime;
-  CString Currency;
-  CString SettCurrency;
-  CString FutSettDate;
+  // COrderContextFields::SpreadRun
   CString Giveup;
-  CString BasketName;
-  int BasketRecordId = 0;
-  double LastPrice = 0;
-  double BidPrice = 0;
-  double AskPrice = 0;
-  CString RiskFactor;
-  int MinCrossQty = 0;
-  double SpeedPrice = 0;
-  double SpeedTarget = 0;
-  double GetDonePrice = 0;
-  char Mode = 0;
-  char Scaling = 0;
-  char CrossLmtPrice = 0;
+  // COrderContextFields::BasketRun, MarketRun
   CString BoAcct;
   double Real = 0;
   int OcoId = 0;

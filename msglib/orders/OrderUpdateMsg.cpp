@@ -1,6 +1,6 @@
 #include "msglib/orders/OrderUpdateMsg.h"
 
-#include "msglib/orders/FieldRuns.h"
+#include "msglib/core/FieldRuns.h"
 #include "msglib/orders/MsgCoding.h"
 #include "utility/MsgEnums.h"
 

@@ -2,7 +2,7 @@
 
 #include <zlib.h>
 
-#include "msglib/orders/FieldRuns.h"
+#include "msglib/core/FieldRuns.h"
 #include "msglib/orders/MsgCoding.h"
 #include "utility/MsgEnums.h"
 

@@ -5,48 +5,47 @@
 // account user fields, the item its instrument).
 
 #include <array>
+#include <tuple>
 
 #include "msglib/core/FieldTable.h"
 #include "msglib/orders/OptionTermFields.h"
+#include "msglib/orders/OrderIdFields.h"
 #include "platform/base/String.h"
 #include "utility/MsgEnums.h"
 
-struct CTradeUpdateFields : COptionTermFields {
+struct CTradeUpdateFields : COrderIdFields, COptionTermFields {
   // The order, the execution, its routing and times.
   static auto ExecutionRun() {
     using F = CTradeUpdateFields;
-    return std::to_array<CFieldSpec<F>>({
+    return std::tuple{
         Field(MsgTags::Station, &F::Station),
-        Field(MsgTags::Acct, &F::Acct),
-        Field(MsgTags::SeqNo, &F::SeqNo),
-        Field(MsgTags::ClOrdId, &F::ClOrdId),
-        Field(MsgTags::ExchClOrdId, &F::ExchClOrdId),
-        Field(MsgTags::ExchOrderId, &F::ExchOrderId),
-        Field(MsgTags::ExchOrderId2, &F::ExchOrderId2),
-        Field(MsgTags::ExchExecId, &F::ExchExecId),
-        Field(MsgTags::Side, &F::Side),
-        Field(MsgTags::Qty, &F::Qty),
-        Field(MsgTags::LvsQty, &F::LvsQty),
-        Field(MsgTags::Sym, &F::Sym),
-        Field(MsgTags::ExecPrice, &F::ExecPrice),
-        Field(MsgTags::LmtPrice, &F::LmtPrice),
-        Field(MsgTags::StpPrice, &F::StpPrice),
-        Field(MsgTags::PriceType, &F::PriceType),
-        Field(MsgTags::Tif, &F::Tif),
-        Field(MsgTags::TifSeconds, &F::TifSeconds),
-        Field(MsgTags::GoodTilDate, &F::GoodTilDate),
-        Field(MsgTags::ExecInst, &F::ExecInst),
-        Field(MsgTags::AcctType, &F::AcctType),
-        Field(MsgTags::Dest, &F::Dest),
-        Field(MsgTags::ExecBroker, &F::ExecBroker),
-        Field(MsgTags::Specialist, &F::Specialist),
-        Field(MsgTags::Contra, &F::Contra),
-        Field(MsgTags::Source, &F::Source),
-        Field(MsgTags::PossDupe, &F::PossDupe).Read(FlagRead::EqualsOne),
-        Field(MsgTags::OrderTime, &F::OrderTime),
-        Field(MsgTags::TradeTime, &F::TradeTime),
-        Field(MsgTags::UpdateTime, &F::UpdateTime),
-    });
+        COrderIdFields::Run(),
+        std::to_array<CFieldSpec<F>>({
+            Field(MsgTags::ExchExecId, &F::ExchExecId),
+            Field(MsgTags::Side, &F::Side),
+            Field(MsgTags::Qty, &F::Qty),
+            Field(MsgTags::LvsQty, &F::LvsQty),
+            Field(MsgTags::Sym, &F::Sym),
+            Field(MsgTags::ExecPrice, &F::ExecPrice),
+            Field(MsgTags::LmtPrice, &F::LmtPrice),
+            Field(MsgTags::StpPrice, &F::StpPrice),
+            Field(MsgTags::PriceType, &F::PriceType),
+            Field(MsgTags::Tif, &F::Tif),
+            Field(MsgTags::TifSeconds, &F::TifSeconds),
+            Field(MsgTags::GoodTilDate, &F::GoodTilDate),
+            Field(MsgTags::ExecInst, &F::ExecInst),
+            Field(MsgTags::AcctType, &F::AcctType),
+            Field(MsgTags::Dest, &F::Dest),
+            Field(MsgTags::ExecBroker, &F::ExecBroker),
+            Field(MsgTags::Specialist, &F::Specialist),
+            Field(MsgTags::Contra, &F::Contra),
+            Field(MsgTags::Source, &F::Source),
+            Field(MsgTags::PossDupe, &F::PossDupe).Read(FlagRead::EqualsOne),
+            Field(MsgTags::OrderTime, &F::OrderTime),
+            Field(MsgTags::TradeTime, &F::TradeTime),
+            Field(MsgTags::UpdateTime, &F::UpdateTime),
+        }),
+    };
   }
   static auto RecordRun() {
     using F = CTradeUpdateFields;
@@ -107,12 +106,7 @@ struct CTradeUpdateFields : COptionTermFields {
   }
 
   CString Station;
-  CString Acct;
-  int SeqNo = 0;
-  CString ClOrdId;
-  CString ExchClOrdId;
-  CString ExchOrderId;
-  CString ExchOrderId2;
+  // COrderIdFields
   CString ExchExecId;
   char Side = 0;
   int Qty = 0;     // executed in this trade

@@ -1,7 +1,7 @@
 #pragma once
 // Coding steps that the administrative messages share on top of the field tables: items written
 // and read through their tables, lists of plain texts, the cursor behind the GetFirst/GetNext
-// accessors, object-name defaults and the end of a paged load.
+// accessors, object-name defaults; the end of a paged load comes from Paging.h.
 
 #include <cstddef>
 #include <cstring>
@@ -11,6 +11,7 @@
 
 #include "msglib/core/FieldCodec.h"
 #include "msglib/core/FieldTable.h"
+#include "msglib/core/Paging.h"
 #include "platform/base/String.h"
 
 // Where an item's text ends: at `end` when the caller gives one, else at its NUL. Items read
@@ -71,11 +72,4 @@ template <class List>
 auto OrvListFirst(const List& list, std::size_t& pos) -> decltype(list.front().get()) {
   pos = 0;
   return OrvListNext(list, pos);
-}
-
-// A page ends a paged load when it holds fewer records than the page size it announces. A page
-// that announces no page size, or holds no record to continue from, ends it as well: asking
-// again would bring the same page back, forever.
-inline bool OrvIsLastPage(std::size_t received, int pageSize) {
-  return pageSize <= 0 || received == 0 || received < static_cast<std::size_t>(pageSize);
 }

@@ -2,8 +2,8 @@
 // The order and trade lists a station reads in pages: a request names the station (and, by the
 // base's Instrument, the kind of instrument), RqstType '>' and the RecordId of the last record
 // already held (0 for the first page), and RecordCnt, the page size (250 in the station's
-// programs). A reply holding fewer items than its RqstRecordCnt is the last page; otherwise the
-// next request starts from the RecordId of the reply's last item.
+// programs). A reply holding fewer items than its RqstRecordCnt, or none, is the last page;
+// otherwise the next request starts from the RecordId of the reply's last item.
 //
 // The requests are marked Compressed by their default constructor, which asks for a compressed
 // reply; their own body travels plain. A reply marked Compressed sends its body compressed
@@ -13,6 +13,7 @@
 
 #include "msglib/core/BaseMsg.h"
 #include "msglib/core/FieldTable.h"
+#include "msglib/core/Paging.h"
 #include "msglib/orders/ItemList.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/TradeUpdateItem.h"
@@ -57,8 +58,8 @@ class COrderListRplyMsg : public CBaseMsg {
   int GetOrderUpdateItemCount() const { return static_cast<int>(m_items.size()); }
   const CItemList<COrderUpdateItem>& Items() const { return m_items; }
 
-  // Fewer items than were asked for: no page follows.
-  bool IsLastPage() const { return GetOrderUpdateItemCount() < RqstRecordCnt; }
+  // Fewer items than were asked for, none at all, or no page size: no page follows.
+  bool IsLastPage() const { return OrvIsLastPage(m_items.size(), RqstRecordCnt); }
   // Where the next page starts: the RecordId of the last item, 0 for an empty page.
   int LastRecordId() const { return m_items.empty() ? 0 : m_items.back()->RecordId; }
 
@@ -117,8 +118,8 @@ class CTradeListRplyMsg : public CBaseMsg {
   int GetTradeUpdateItemCount() const { return static_cast<int>(m_items.size()); }
   const CItemList<CTradeUpdateItem>& Items() const { return m_items; }
 
-  // Fewer items than were asked for: no page follows.
-  bool IsLastPage() const { return GetTradeUpdateItemCount() < RqstRecordCnt; }
+  // Fewer items than were asked for, none at all, or no page size: no page follows.
+  bool IsLastPage() const { return OrvIsLastPage(m_items.size(), RqstRecordCnt); }
   // Where the next page starts: the RecordId of the last item, 0 for an empty page.
   int LastRecordId() const { return m_items.empty() ? 0 : m_items.back()->RecordId; }
 

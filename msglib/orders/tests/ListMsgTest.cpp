@@ -119,28 +119,47 @@ TEST(ListReplyCompression, DamagedStreamFailsTheDecode) {
 
 struct PageCase {
   int items;
+  int pageSize;
   bool last;
 };
 
 class ListPaging : public ::testing::TestWithParam<PageCase> {};
 
-TEST_P(ListPaging, APageShorterThanAskedIsTheLast) {
-  COrderListRplyMsg reply;
-  reply.Compressed = true;
-  reply.RqstRecordCnt = 250;
-  for (int i = 1; i <= GetParam().items; ++i) reply.AddOrderUpdateItem(OrderItem(1000 + i));
-  CString frame;
-  ASSERT_TRUE(reply.OrvEncode(frame));
-  auto received = Receive<COrderListRplyMsg>(frame);
-  ASSERT_NE(received, nullptr);
-  EXPECT_EQ(received->GetOrderUpdateItemCount(), GetParam().items);
-  EXPECT_EQ(received->IsLastPage(), GetParam().last);
-  EXPECT_EQ(received->LastRecordId(), GetParam().items ? 1000 + GetParam().items : 0);
+// Both lists page alike: a short page, an empty one or one without a page size ends the load,
+// so a reader never asks for the same empty page again.
+TEST_P(ListPaging, AShortEmptyOrUnsizedPageIsTheLast) {
+  const PageCase& c = GetParam();
+  COrderListRplyMsg orders;
+  CTradeListRplyMsg trades;
+  orders.Compressed = true;
+  orders.RqstRecordCnt = trades.RqstRecordCnt = c.pageSize;
+  for (int i = 1; i <= c.items; ++i) {
+    orders.AddOrderUpdateItem(OrderItem(1000 + i));
+    auto trade = std::make_unique<CTradeUpdateItem>();
+    trade->RecordId = 1000 + i;
+    trades.AddTradeUpdateItem(std::move(trade));
+  }
+  CString orderFrame, tradeFrame;
+  ASSERT_TRUE(orders.OrvEncode(orderFrame));
+  ASSERT_TRUE(trades.OrvEncode(tradeFrame));
+  auto receivedOrders = Receive<COrderListRplyMsg>(orderFrame);
+  auto receivedTrades = Receive<CTradeListRplyMsg>(tradeFrame);
+  ASSERT_NE(receivedOrders, nullptr);
+  ASSERT_NE(receivedTrades, nullptr);
+  EXPECT_EQ(receivedOrders->GetOrderUpdateItemCount(), c.items);
+  EXPECT_EQ(receivedOrders->RqstRecordCnt, c.pageSize);
+  EXPECT_EQ(receivedOrders->IsLastPage(), c.last);
+  EXPECT_EQ(receivedTrades->IsLastPage(), c.last);
+  EXPECT_EQ(receivedOrders->LastRecordId(), c.items ? 1000 + c.items : 0);
+  EXPECT_EQ(receivedTrades->LastRecordId(), c.items ? 1000 + c.items : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ListPaging,
-                         ::testing::Values(PageCase{250, false}, PageCase{249, true},
-                                           PageCase{0, true}));
+                         ::testing::Values(PageCase{250, 250, false}, PageCase{251, 250, false},
+                                           PageCase{249, 250, true}, PageCase{0, 250, true},
+                                           PageCase{0, 0, true}, PageCase{3, 0, true},
+                                           PageCase{0, -1, true},
+                                           PageCase{0, kNoRecordLimit, true}));
 
 TEST(ListReplyItems, FirstAndNextWalkTheItemsInOrder) {
   CTradeListRplyMsg reply;

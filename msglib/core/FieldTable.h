@@ -167,44 +167,28 @@ struct CFieldSpec {
   }
 };
 
-template <class T>
-CFieldSpec<T> Field(int tag, CString T::*member) {
+// The field of `member`, in the form its type gives.
+template <class T, class V>
+CFieldSpec<T> Field(int tag, V T::*member) {
   CFieldSpec<T> s;
   s.tag = tag;
-  s.form = FieldForm::Text;
-  s.text = member;
-  return s;
-}
-template <class T>
-CFieldSpec<T> Field(int tag, int T::*member) {
-  CFieldSpec<T> s;
-  s.tag = tag;
-  s.form = FieldForm::Int;
-  s.integer = member;
-  return s;
-}
-template <class T>
-CFieldSpec<T> Field(int tag, char T::*member) {
-  CFieldSpec<T> s;
-  s.tag = tag;
-  s.form = FieldForm::Char;
-  s.character = member;
-  return s;
-}
-template <class T>
-CFieldSpec<T> Field(int tag, bool T::*member) {
-  CFieldSpec<T> s;
-  s.tag = tag;
-  s.form = FieldForm::Flag;
-  s.flag = member;
-  return s;
-}
-template <class T>
-CFieldSpec<T> Field(int tag, double T::*member) {
-  CFieldSpec<T> s;
-  s.tag = tag;
-  s.form = FieldForm::Real;
-  s.real = member;
+  if constexpr (std::is_same_v<V, CString>) {
+    s.form = FieldForm::Text;
+    s.text = member;
+  } else if constexpr (std::is_same_v<V, int>) {
+    s.form = FieldForm::Int;
+    s.integer = member;
+  } else if constexpr (std::is_same_v<V, char>) {
+    s.form = FieldForm::Char;
+    s.character = member;
+  } else if constexpr (std::is_same_v<V, bool>) {
+    s.form = FieldForm::Flag;
+    s.flag = member;
+  } else {
+    static_assert(std::is_same_v<V, double>, "a field is a CString, int, char, bool or double");
+    s.form = FieldForm::Real;
+    s.real = member;
+  }
   return s;
 }
 // A field with rules of its own. `write` appends the whole field (or nothing) and returns false

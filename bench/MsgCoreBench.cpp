@@ -185,20 +185,31 @@ BENCHMARK(FieldParseLongValues);
 
 // The NUL-terminated reader into a caller's CString, as the record readers of the data files
 // use it: the text keeps its capacity, so steady state allocates nothing either.
-void FieldParseIntoText(benchmark::State& state) {
+void FieldParseTextBody(benchmark::State& state, const std::string& body) {
   CString value;
   value.Str().reserve(1024);
   MsgTags tag;
   AllocationCounter allocations(state);
   for (auto _ : state) {
-    for (const char* p = kBody200.c_str();;) {
+    for (const char* p = body.c_str();;) {
       int n = CBaseMsg::OrvFieldParse(p, tag, value);
       if (n <= 0) break;
       p += n;
     }
     benchmark::DoNotOptimize(value.GetString());
   }
+  state.SetBytesProcessed(static_cast<long long>(state.iterations() * body.size()));
 }
+
+void FieldParseIntoText(benchmark::State& state) { FieldParseTextBody(state, kBody200); }
 BENCHMARK(FieldParseIntoText);
+
+// The same reader over values at the default limit: no dearer per byte than the short ones.
+void FieldParseIntoTextLongValues(benchmark::State& state) {
+  std::string body;
+  for (int i = 0; i < 4; ++i) body += "94=" + std::string(1024, 'x') + "~";
+  FieldParseTextBody(state, body);
+}
+BENCHMARK(FieldParseIntoTextLongValues);
 
 }  // namespace

@@ -32,8 +32,10 @@ int OrvParseField(const char* text, const char* end, int& tag, std::string_view&
     stop = OrvFindValueEnd(first, first + window);
     if (stop == first + window || *stop != '~') return -1;
   } else {
-    stop = first;
-    while (*stop != '~' && *stop != '\0') ++stop;
+    // The C library's scan for the "~" stops at the NUL too and reads whole words at a time
+    // without passing the page the NUL is on, so a long value costs no more per byte than a
+    // short one.
+    stop = ::strchrnul(first, '~');
     if (*stop != '~') return -1;
   }
   const std::size_t length = static_cast<std::size_t>(stop - first);

@@ -25,6 +25,7 @@ struct ParseCase {
 TEST(FieldParse, AcceptsAndRefusesFieldsAsTheFrameDefinesThem) {
   const std::string exactly1024 = "94=" + std::string(1024, 'v') + "~";
   const std::string over1024 = "94=" + std::string(1025, 'v') + "~";
+  const std::string cutByNul = "94=" + std::string(1000, 'v');
   const ParseCase cases[] = {
       {"3=ABC~", 6, 3, "ABC"},
       {"0003=A~", 7, 3, "A"},
@@ -34,6 +35,7 @@ TEST(FieldParse, AcceptsAndRefusesFieldsAsTheFrameDefinesThem) {
       {"", 0, 0, ""},
       {exactly1024, 1028, 94, std::string(1024, 'v')},
       {over1024, -1, 0, ""},
+      {cutByNul, -1, 0, ""},
       {"1234567=A~", -1, 0, ""},
       {"=A~", -1, 0, ""},
       {"3A=B~", -1, 0, ""},

@@ -9,6 +9,7 @@
 #include "platform/ui/HeaderControl.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/LabelEdit.h"
 #include "platform/ui/PaintDC.h"
 #include "platform/ui/StableSort.h"
 #include "platform/ui/SysColors.h"
@@ -346,12 +347,10 @@ void EndLabelEdit(HWND h, bool accept) {
   const int item = m->editItem;
   m->edit = nullptr;
   m->editItem = -1;
-  CString text;
-  if (WindowState* es = WM().Find(edit)) text = es->text;
   NMLVDISPINFO info;
   info.item.mask = LVIF_TEXT;
   info.item.iItem = item;
-  std::string buffer = text.Str();
+  std::string buffer = LabelEditText(edit).Str();
   info.item.pszText = accept ? buffer.data() : nullptr;
   info.item.cchTextMax = static_cast<int>(buffer.size() + 1);
   if ((m = ControlModel<ListViewControl>(h)) && Valid(*m, item))
@@ -361,10 +360,7 @@ void EndLabelEdit(HWND h, bool accept) {
     SetItemTextAt(Item(*m, item), 0, buffer.c_str());
     ControlChanged(h, ControlChange::Items);
   }
-  if (WM().IsAlive(edit)) {
-    if (WM().GetFocus() == edit && WM().IsAlive(h)) WM().SetFocus(h);
-    WM().Destroy(edit);
-  }
+  CloseLabelEdit(h, edit);
 }
 
 HWND BeginLabelEdit(HWND h, int item) {
@@ -384,24 +380,11 @@ HWND BeginLabelEdit(HWND h, int item) {
     return nullptr;
   EnsureVisible(h, item);
   const CRect r = LabelRect(h, *s, *m, item);
-  CREATESTRUCT cs;
-  cs.lpszClass = "EDIT";
-  cs.lpszName = text.GetString();
-  cs.style = WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL;
-  cs.dwExStyle = WS_EX_NOPARENTNOTIFY;
-  cs.x = r.left;
-  cs.y = r.top;
-  cs.cx = std::max(r.Width(), 40);
-  cs.cy = r.Height() + 2;
-  cs.hwndParent = h;
-  cs.hMenuOrId = 1;
-  HWND edit = WM().Create(cs, nullptr);
+  HWND edit = CreateLabelEdit(h, r, std::max(r.Width(), 40), text.GetString());
   if (!edit || !(m = ControlModel<ListViewControl>(h))) return nullptr;
-  ::SendMessage(edit, WM_SETFONT, reinterpret_cast<WPARAM>(ControlFontHandle(h)), 0);
   m->edit = edit;
   m->editItem = item;
-  WM().SetFocus(edit);
-  ::SendMessage(edit, EM_SETSEL, 0, -1);
+  FocusLabelEdit(edit);
   return edit;
 }
 
@@ -855,11 +838,8 @@ LRESULT ListViewControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_COMMAND:
-      if (reinterpret_cast<HWND>(lParam) == m->edit && m->edit && HIWORD(wParam) == EN_KILLFOCUS)
-        EndLabelEdit(h, true);
-      return 0;
     case WM_ORV_ENDLABELEDIT:
-      EndLabelEdit(h, wParam != 0);
+      EndLabelEditOn(h, m->edit, msg, wParam, lParam, EndLabelEdit);
       return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {

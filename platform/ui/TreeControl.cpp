@@ -8,6 +8,7 @@
 #include "platform/ui/DC.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/LabelEdit.h"
 #include "platform/ui/PaintDC.h"
 #include "platform/ui/SysColors.h"
 #include "platform/ui/Wnd.h"
@@ -325,9 +326,7 @@ void EndLabelEdit(HWND h, bool accept) {
   TreeNode* node = m->editNode;
   m->edit = nullptr;
   m->editNode = nullptr;
-  CString text;
-  if (WindowState* es = WM().Find(edit)) text = es->text;
-  std::string buffer = text.Str();
+  std::string buffer = LabelEditText(edit).Str();
   NMTVDISPINFO info;
   info.item.mask = TVIF_TEXT;
   info.item.pszText = accept ? buffer.data() : nullptr;
@@ -340,10 +339,7 @@ void EndLabelEdit(HWND h, bool accept) {
     node->callback = false;
     ControlChanged(h, ControlChange::Items);
   }
-  if (WM().IsAlive(edit)) {
-    if (WM().GetFocus() == edit && WM().IsAlive(h)) WM().SetFocus(h);
-    WM().Destroy(edit);
-  }
+  CloseLabelEdit(h, edit);
 }
 
 HWND BeginLabelEdit(HWND h, TreeNode* node) {
@@ -362,24 +358,11 @@ HWND BeginLabelEdit(HWND h, TreeNode* node) {
     return nullptr;
   EnsureVisibleNode(h, node);
   const CRect r = LabelRect(h, *s, *m, node, RowOf(*m, node));
-  CREATESTRUCT cs;
-  cs.lpszClass = "EDIT";
-  cs.lpszName = buffer.c_str();
-  cs.style = WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL;
-  cs.dwExStyle = WS_EX_NOPARENTNOTIFY;
-  cs.x = r.left;
-  cs.y = r.top;
-  cs.cx = std::max(r.Width() + 20, 60);
-  cs.cy = r.Height() + 2;
-  cs.hwndParent = h;
-  cs.hMenuOrId = 1;
-  HWND edit = WM().Create(cs, nullptr);
+  HWND edit = CreateLabelEdit(h, r, std::max(r.Width() + 20, 60), buffer.c_str());
   if (!edit || !(m = ControlModel<TreeControl>(h))) return nullptr;
-  ::SendMessage(edit, WM_SETFONT, reinterpret_cast<WPARAM>(ControlFontHandle(h)), 0);
   m->edit = edit;
   m->editNode = Refind(h, id);
-  WM().SetFocus(edit);
-  ::SendMessage(edit, EM_SETSEL, 0, -1);
+  FocusLabelEdit(edit);
   return edit;
 }
 
@@ -610,11 +593,8 @@ LRESULT TreeControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_COMMAND:
-      if (reinterpret_cast<HWND>(lParam) == m->edit && m->edit && HIWORD(wParam) == EN_KILLFOCUS)
-        EndLabelEdit(h, true);
-      return 0;
     case WM_ORV_ENDLABELEDIT:
-      EndLabelEdit(h, wParam != 0);
+      EndLabelEditOn(h, m->edit, msg, wParam, lParam, EndLabelEdit);
       return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/Edit.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/PropertyPage.h"
 #include "platform/ui/PropertySheet.h"
@@ -23,8 +25,9 @@ constexpr LPARAM kLockedItem = 99;
 class CRefusingParent : public CNotifyLog {
  public:
   bool lockTabs = false;
-  std::vector<UINT> treeActions;  // the cause of each TVN_SELCHANGED
-  std::vector<LPARAM> deleted;    // the data of each TVN_DELETEITEM
+  std::vector<UINT> treeActions;    // the cause of each TVN_SELCHANGED
+  std::vector<LPARAM> deleted;      // the data of each TVN_DELETEITEM
+  std::vector<std::string> labels;  // each TVN_ENDLABELEDIT's text, kept; "<cancelled>"
 
  protected:
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
@@ -33,6 +36,12 @@ class CRefusingParent : public CNotifyLog {
         nm->code == TVN_SELCHANGING || nm->code == TVN_SELCHANGED || nm->code == TVN_DELETEITEM;
     const auto* tree = fromTree ? reinterpret_cast<const NMTREEVIEW*>(lParam) : nullptr;
     if (fromTree && nm->code == TVN_SELCHANGING && tree->itemNew.lParam == kLockedItem) {
+      *result = TRUE;
+      return TRUE;
+    }
+    if (nm->code == TVN_ENDLABELEDIT) {
+      const auto* info = reinterpret_cast<const NMTVDISPINFO*>(lParam);
+      labels.push_back(info->item.pszText ? info->item.pszText : "<cancelled>");
       *result = TRUE;
       return TRUE;
     }
@@ -121,6 +130,32 @@ TEST_F(TreeAndTab, TreeSelectionFollowsClicksAndKeysUnlessTheParentRefuses) {
   t.tree.Expand(t.orders, TVE_COLLAPSE);
   EXPECT_EQ(t.tree.GetSelectedItem(), t.orders);
   EXPECT_FALSE(t.tree.GetItemState(t.orders, TVIS_EXPANDED) & TVIS_EXPANDED);
+}
+
+TEST_F(TreeAndTab, LabelsAreEditedInPlaceUntilEnterEscapeOrTheEditLosesTheFocus) {
+  CWnd* window = Make("SysTreeView32", TVS_HASBUTTONS | TVS_LINESATROOT | TVS_EDITLABELS,
+                      CRect(0, 0, 200, 200), kTreeId);
+  SettingsTree t(window);
+  CEdit* edit = t.tree.EditLabel(t.entry);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(::GetFocus(), edit->GetSafeHwnd());
+  TypeText("Tickets");
+  PressKey(VK_RETURN);
+  EXPECT_EQ(t.tree.GetItemText(t.entry), "Tickets");
+  EXPECT_EQ(t.tree.GetEditControl(), nullptr);
+  EXPECT_EQ(::GetFocus(), window->GetSafeHwnd()) << "the focus goes back to the tree";
+
+  t.tree.EditLabel(t.checks);
+  TypeText("Limits");
+  PressKey(VK_ESCAPE);
+  EXPECT_EQ(t.tree.GetItemText(t.checks), "Checks");
+
+  t.tree.EditLabel(t.general);
+  TypeText("Main");
+  m_refusing.SetFocus();
+  EXPECT_EQ(t.tree.GetItemText(t.general), "Main") << "leaving the edit keeps what was typed";
+  EXPECT_EQ(t.tree.GetEditControl(), nullptr);
+  EXPECT_EQ(m_refusing.labels, (std::vector<std::string>{"Tickets", "<cancelled>", "Main"}));
 }
 
 TEST_F(TreeAndTab, TreeHitTestsTellTheButtonStateIconAndLabelApart) {

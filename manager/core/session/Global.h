@@ -242,6 +242,8 @@ class CGlobal : public CSettingsHost,
   // ------------------------------------------------------------ Worker thread: appends under the
   // producer lock; the count after the append.
   int QueueReceivedMsg(std::unique_ptr<CBaseMsg> msg, CSocketThread* from) override;
+  bool QueueReceivedMsgs(std::vector<std::unique_ptr<CBaseMsg>>& msgs,
+                         CSocketThread* from) override;
   // Closes every quote connection and deletes every queued message.
   void FlushMsgQueue();
   // The main loop's drain takes the queue's head, one at a time; false when it is empty. The

@@ -19,6 +19,15 @@ int CGlobal::QueueReceivedMsg(std::unique_ptr<CBaseMsg> msg, CSocketThread* from
   return m_receivedQueue.GetCount();
 }
 
+bool CGlobal::QueueReceivedMsgs(std::vector<std::unique_ptr<CBaseMsg>>& msgs, CSocketThread* from) {
+  if (msgs.empty()) return false;
+  const int count = static_cast<int>(msgs.size());
+  CSingleLock producer(&m_producerLock, TRUE);
+  // All of one read under one taking of the queue's lock; the queue was empty when it holds just
+  // these now.
+  return m_receivedQueue.AddTails(msgs, from) == count;
+}
+
 bool CGlobal::TakeReceived(SReceivedPair& pair) {
   if (m_takenAhead.empty() && m_receivedQueue.RemoveHeads(m_takenAhead, kDrainBatch) == 0) {
     return false;

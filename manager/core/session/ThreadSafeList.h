@@ -1,10 +1,13 @@
 #pragma once
 // CThreadSafeList: the received-message queue. Worker threads append what their connections
-// received; the GUI thread takes it out one entry at a time. Every operation holds the list's own
-// lock only around itself, so nothing is ever dispatched or deleted under it.
+// received; the GUI thread takes it out. Every operation holds the list's own lock only around
+// itself, so nothing is ever dispatched or deleted under it. The entries live in one array that
+// keeps its size once grown, so a busy stream appends without going to the allocator.
 
+#include <cstddef>
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include "platform/sys/CriticalSection.h"
 
@@ -26,6 +29,9 @@ class CThreadSafeList {
   CThreadSafeList& operator=(const CThreadSafeList&) = delete;
 
   void AddTail(SReceivedPair pair);
+  // Appends every message of `msgs` with `connection`, in order, under one taking of the lock,
+  // and leaves `msgs` empty; the count after the append.
+  int AddTails(std::vector<std::unique_ptr<CBaseMsg>>& msgs, CSocketThread* connection);
   // False when the list is empty.
   bool RemoveHead(SReceivedPair& pair);
   // Moves up to `max` entries from the head to the end of `out`, under one taking of the lock;
@@ -37,6 +43,11 @@ class CThreadSafeList {
   void ForgetConnection(const CSocketThread* connection);
 
  private:
+  // Drops the taken entries at the front once they are the larger part. Under the lock.
+  void CompactTaken();
+
   CCriticalSection m_lock;
-  std::deque<SReceivedPair> m_pairs;
+  // Entries from m_head on are queued; those before it were taken and are empty.
+  std::vector<SReceivedPair> m_pairs;
+  std::size_t m_head = 0;
 };

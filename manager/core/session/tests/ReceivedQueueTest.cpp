@@ -3,9 +3,12 @@
 
 #include <atomic>
 #include <barrier>
+#include <deque>
 #include <thread>
+#include <vector>
 
 #include "manager/core/frame/BaseFrame.h"
+#include "manager/core/session/ThreadSafeList.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
@@ -57,24 +60,88 @@ TEST_F(ReceivedQueue, TwoThousandFiveHundredMessagesGoInBatchesOf1001WithTwoSelf
 
 TEST_F(ReceivedQueue, OfTwoProducersExactlyOneSeesTheQueueGoFromEmptyToOne) {
   constexpr int kPerProducer = 5000;
-  for (int round = 0; round < 20; ++round) {
-    std::atomic<int> kicks{0};
-    std::barrier start(2);
-    auto produce = [&] {
-      start.arrive_and_wait();
-      for (int i = 0; i < kPerProducer; ++i) {
-        if (m_global->QueueReceivedMsg(Ping(), nullptr) == 1) ++kicks;
-      }
-    };
-    std::thread a(produce);
-    std::thread b(produce);
-    a.join();
-    b.join();
-    EXPECT_EQ(kicks.load(), 1) << "round " << round;
-    EXPECT_EQ(m_global->GetQueuedCount(), 2 * kPerProducer);
-    SReceivedPair pair;
-    while (m_global->TakeReceived(pair)) pair.msg.reset();
+  // One message at a time, and as a worker queues what it cut from one read: several at once.
+  for (int perCall : {1, 7}) {
+    SCOPED_TRACE(perCall);
+    for (int round = 0; round < 20; ++round) {
+      std::atomic<int> kicks{0};
+      std::barrier start(2);
+      auto produce = [&] {
+        start.arrive_and_wait();
+        std::vector<std::unique_ptr<CBaseMsg>> batch;
+        for (int i = 0; i < kPerProducer; i += perCall) {
+          if (perCall == 1) {
+            if (m_global->QueueReceivedMsg(Ping(), nullptr) == 1) ++kicks;
+            continue;
+          }
+          for (int j = i; j < i + perCall && j < kPerProducer; ++j) batch.push_back(Ping());
+          if (m_global->QueueReceivedMsgs(batch, nullptr)) ++kicks;
+          EXPECT_TRUE(batch.empty());
+        }
+      };
+      std::thread a(produce);
+      std::thread b(produce);
+      a.join();
+      b.join();
+      EXPECT_EQ(kicks.load(), 1) << "round " << round;
+      EXPECT_EQ(m_global->GetQueuedCount(), 2 * kPerProducer);
+      SReceivedPair pair;
+      while (m_global->TakeReceived(pair)) pair.msg.reset();
+    }
   }
+}
+
+TEST(ReceivedList, EntriesComeOutInOrderWithTheirConnectionWhateverTheTakingPattern) {
+  CThreadSafeList list;
+  int ids[2] = {};
+  // Never dereferenced: the list only stores and compares them.
+  CSocketThread* const first = reinterpret_cast<CSocketThread*>(&ids[0]);
+  CSocketThread* const second = reinterpret_cast<CSocketThread*>(&ids[1]);
+  int added = 0;
+  int taken = 0;
+  std::vector<CSocketThread*> connectionOf;
+  auto check = [&](const SReceivedPair& pair) {
+    ASSERT_TRUE(pair.msg);
+    EXPECT_EQ(pair.msg->SourcePort, taken);
+    EXPECT_EQ(pair.connection, connectionOf[static_cast<std::size_t>(taken)]);
+    ++taken;
+  };
+  // Uneven appends and takes, so that the consumer sometimes empties the list, sometimes lags
+  // far behind, and the taken front is dropped in between.
+  unsigned seed = 12345;
+  for (int step = 0; step < 2000; ++step) {
+    seed = seed * 1103515245u + 12345u;
+    const int n = static_cast<int>((seed >> 16) % 40);
+    if (step % 3 != 2) {
+      std::vector<std::unique_ptr<CBaseMsg>> batch;
+      for (int i = 0; i < n; ++i) {
+        batch.push_back(std::make_unique<CBaseMsg>());
+        batch.back()->SourcePort = added + i;
+      }
+      if (n == 1) {
+        list.AddTail(SReceivedPair{std::move(batch.front()), first});
+        connectionOf.push_back(first);
+        ++added;
+      } else {
+        added += n;
+        EXPECT_EQ(list.AddTails(batch, second), added - taken);
+        EXPECT_TRUE(batch.empty());
+        // The second connection goes at once: its entries stay, without it.
+        connectionOf.insert(connectionOf.end(), static_cast<std::size_t>(n), nullptr);
+      }
+      list.ForgetConnection(second);
+      continue;
+    }
+    std::deque<SReceivedPair> out;
+    list.RemoveHeads(out, n * 2);
+    for (const SReceivedPair& pair : out) check(pair);
+    SReceivedPair one;
+    if (list.RemoveHead(one)) check(one);
+    EXPECT_EQ(list.GetCount(), added - taken);
+  }
+  SReceivedPair rest;
+  while (list.RemoveHead(rest)) check(rest);
+  EXPECT_EQ(taken, added);
 }
 
 TEST_F(ReceivedQueue, AKickThatFindsNothingOrNamesAConnectionThatIsGoneDispatchesNothing) {

@@ -23,6 +23,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/ScriptedDialogService.h"
 #include "platform/ui/WinApp.h"
+#include "utility/CrashDumps.h"
 
 namespace {
 
@@ -55,6 +56,10 @@ bool ExitOnSignal(CMsgLoop& loop, HWND mainWnd) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything else, so that a crash anywhere in the start-up leaves its report.
+  if (CString error; !InstallCrashDumps("Rudorar", nullptr, &error)) {
+    std::fprintf(stderr, "Crash reports are off: %s\n", error.GetString());
+  }
   // Signals are blocked before any worker thread starts, so only the loop hears them.
   sigset_t set;
   sigemptyset(&set);

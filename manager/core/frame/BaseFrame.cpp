@@ -4,6 +4,7 @@
 
 #include "manager/core/session/Global.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/WinDefs.h"
 
 IMPLEMENT_DYNAMIC(CBaseFrame, CFrameWnd)
 
@@ -31,6 +32,10 @@ void CBaseFrame::OnRefresh() {}
 void CBaseFrame::OnQuoteRecordsUpdated() {}
 void CBaseFrame::OnQuoteRecordsRemoved() {}
 void CBaseFrame::OnSpreadChanged(CSpreadInfo*) {}
+void CBaseFrame::OnItemInfoChanged(CItemInfo*) {}
+void CBaseFrame::OnAccountsRecalculated() {}
+void CBaseFrame::OnMasterGroupChanged(const CString&, CMasterGroup*, char) {}
+void CBaseFrame::OnMasterGroupsLoaded() {}
 void CBaseFrame::OnPeriodic(int) {}
 void CBaseFrame::OnFastTick() {}
 void CBaseFrame::SaveInstance(int) {}
@@ -43,4 +48,13 @@ void CBaseFrame::SaveInstanceAndClose(int number) {
 void CBaseFrame::CloseWithoutSaving() {
   m_saveOnClose = false;
   if (m_hWnd) SendMessage(WM_CLOSE);
+}
+
+BOOL CBaseFrame::CreateKindWindow(UINT templateId) {
+  CWndGuard guard(this);
+  if (!LoadFrame(templateId, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) return FALSE;
+  ShowWindow(SW_SHOW);
+  if (!guard.IsAlive()) return FALSE;
+  OnFrameReady();
+  return TRUE;
 }

@@ -15,6 +15,8 @@
 #include "platform/ui/FrameWnd.h"
 
 class CBaseMsg;
+class CItemInfo;
+class CMasterGroup;
 class CSpreadInfo;
 
 class CBaseFrame : public CFrameWnd {
@@ -67,6 +69,12 @@ class CBaseFrame : public CFrameWnd {
   virtual void OnQuoteRecordsUpdated();
   virtual void OnQuoteRecordsRemoved();
   virtual void OnSpreadChanged(CSpreadInfo* spread);
+  // The positions' events: a new underlying holder, one recalculation of every account done, a
+  // master group created or changed ('A') or about to be deleted ('D'), the groups loaded.
+  virtual void OnItemInfoChanged(CItemInfo* holder);
+  virtual void OnAccountsRecalculated();
+  virtual void OnMasterGroupChanged(const CString& name, CMasterGroup* group, char action);
+  virtual void OnMasterGroupsLoaded();
 
   // The periods of the one-second tick the frame takes (PeriodicFlags).
   DWORD GetPeriodicFlags() const { return m_periodicFlags; }
@@ -88,6 +96,9 @@ class CBaseFrame : public CFrameWnd {
   // The main window: a frame that is not on the frame list itself.
   struct SUnlisted {};
   CBaseFrame(int kind, SUnlisted);
+  // Creates and shows the window from its document template; FALSE when it could not be made
+  // (the frame may then be gone with its window).
+  BOOL CreateKindWindow(UINT templateId);
 
   bool m_saveOnClose = true;
 

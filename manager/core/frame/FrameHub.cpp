@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "manager/core/cache/MasterGroupStore.h"
+#include "manager/core/cache/OrderChecker.h"
+#include "manager/core/cache/PositionStore.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
@@ -57,6 +60,11 @@ void CFrameHub::RefreshAllWindows() {
 void CFrameHub::FinishStartup() {
   m_global.AddLoginProgress(LoadResText(kTextStartupDone));
   m_global.CloseLoginProgress();
+  m_global.Cache.Positions().RefreshAllPositions();
+  m_global.Cache.MasterGroups().LoadMasterGroups();
+  m_global.Cache.ReloadMdxLists();
+  // The windows and programs of the last run come back one by one, once per run.
+  m_global.RestoreOpenApps();
 }
 
 void CFrameHub::CloseModelessDialogs() {
@@ -88,4 +96,27 @@ void CFrameHub::NotifySpreadChanged(CSpreadInfo& spread) {
 
 void CFrameHub::FinishFuturesSymbolLists() {
   if (CMainFrame* main = m_global.GetMainWindow()) main->KillTimer(CGlobal::kFuturesTimer);
+}
+
+CString CFrameHub::SendOrder(COrderMsg* order, CBaseFrame* window, CQuoteInfo*, bool final) {
+  if (!order) return CString();
+  return m_global.OrderChecker.SendSwipeOrder(order, nullptr, window, final);
+}
+
+void CFrameHub::BroadcastItemInfoChanged(CItemInfo* holder) {
+  if (m_global.IsLoginInProgress()) return;
+  ForEachFrame(m_global, [holder](CBaseFrame& f) { f.OnItemInfoChanged(holder); });
+}
+
+void CFrameHub::BroadcastAccountsRecalculated() {
+  ForEachFrame(m_global, [](CBaseFrame& f) { f.OnAccountsRecalculated(); });
+  if (CMainFrame* main = m_global.GetMainWindow()) main->OnAccountsRecalculated();
+}
+
+void CFrameHub::BroadcastMasterGroupChanged(const CString& name, CMasterGroup* group, char action) {
+  ForEachFrame(m_global, [&](CBaseFrame& f) { f.OnMasterGroupChanged(name, group, action); });
+}
+
+void CFrameHub::BroadcastMasterGroupsLoaded() {
+  ForEachFrame(m_global, [](CBaseFrame& f) { f.OnMasterGroupsLoaded(); });
 }

@@ -8,6 +8,10 @@
 
 class CBaseFrame;
 class CGlobal;
+class CItemInfo;
+class CMasterGroup;
+class COrderMsg;
+class CQuoteInfo;
 class CRegisterMsg;
 class CSpreadInfo;
 
@@ -41,6 +45,15 @@ class CFrameHub {
   void NotifySpreadChanged(CSpreadInfo& spread);
   // The wait for the futures symbol lists is over.
   void FinishFuturesSymbolLists();
+  // A window's order on its way: the order checker stamps it, files it and sends it. The
+  // order's temporary id, or empty when it was refused.
+  CString SendOrder(COrderMsg* order, CBaseFrame* window, CQuoteInfo* quote, bool final);
+  // The positions' events, to every open frame. A new underlying holder is not announced while
+  // a login is in progress: the lists come afresh after it.
+  void BroadcastItemInfoChanged(CItemInfo* holder);
+  void BroadcastAccountsRecalculated();
+  void BroadcastMasterGroupChanged(const CString& name, CMasterGroup* group, char action);
+  void BroadcastMasterGroupsLoaded();
 
  private:
   CGlobal& m_global;

@@ -6,6 +6,7 @@
 #include "platform/loop/Messaging.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/MessageMap.h"
+#include "platform/ui/ToolBar.h"
 #include "socketlib/DataSocket.h"
 #include "socketlib/ListenSocket.h"
 #include "socketlib/SocketMessages.h"
@@ -56,7 +57,27 @@ CMainFrame::~CMainFrame() {
 }
 
 BOOL CMainFrame::CreateMainWindow() {
-  return Create(nullptr, LoadResText(kTextAppTitle), WS_OVERLAPPEDWINDOW);
+  if (!Create(nullptr, LoadResText(kTextAppTitle), WS_OVERLAPPEDWINDOW)) return FALSE;
+  CreateToolBars();
+  return TRUE;
+}
+
+void CMainFrame::CreateToolBars() {
+  const UINT ids[] = {kLeftBarId, kTopBarId};
+  const DWORD aligns[] = {CBRS_ALIGN_LEFT, CBRS_ALIGN_TOP};
+  for (std::size_t i = 0; i < m_toolBars.size(); ++i) {
+    auto bar = std::make_unique<CToolBar>();
+    if (!bar->Create(this, WS_CHILD | WS_VISIBLE | aligns[i], ids[i])) continue;
+    // A pack without the bar's pictures still gives its buttons.
+    bar->LoadToolBar(kToolBarTemplate);
+    m_toolBars[i] = std::move(bar);
+  }
+}
+
+CToolBar* CMainFrame::GetToolBar(int index) const {
+  if (index < 0 || index >= static_cast<int>(m_toolBars.size())) return nullptr;
+  CToolBar* bar = m_toolBars[static_cast<std::size_t>(index)].get();
+  return bar && bar->GetSafeHwnd() ? bar : nullptr;
 }
 
 void CMainFrame::StartSession() {

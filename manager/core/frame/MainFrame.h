@@ -5,6 +5,7 @@
 // retry, the quote start, the 125 ms and 1 s ticks of the frames, the queue's safety kick and
 // the pings).
 
+#include <array>
 #include <memory>
 
 #include "manager/core/frame/BaseFrame.h"
@@ -12,6 +13,7 @@
 #include "platform/loop/Messages.h"
 
 class CGlobal;
+class CToolBar;
 
 // The main frame's own kick of the received queue: a drain that stopped at its batch limit, and
 // the 5 s safety net. It carries nothing, so a late one can never name a connection that is gone.
@@ -34,8 +36,15 @@ class CMainFrame : public CBaseFrame {
   CMainFrame();
   ~CMainFrame() override;
 
-  // Creates the (hidden) main window.
+  // The main window's two tool bars, both with the buttons of this template.
+  static constexpr UINT kToolBarTemplate = 110;
+  static constexpr UINT kLeftBarId = 59392;
+  static constexpr UINT kTopBarId = 1724;
+
+  // Creates the (hidden) main window with its tool bars.
   BOOL CreateMainWindow();
+  // 0 the left tool bar, 1 the top one; null while it does not exist.
+  CToolBar* GetToolBar(int index) const;
   // The start-up: the local listen socket, the log, the login and the timers.
   void StartSession();
 
@@ -58,9 +67,11 @@ class CMainFrame : public CBaseFrame {
  private:
   void OnFastTick();
   void OnSecondTick();
+  void CreateToolBars();
 
   CGlobal& m_global;
   CMsgHandler m_handler;
+  std::array<std::unique_ptr<CToolBar>, 2> m_toolBars;
   int m_kicksSinceFastTick = 0;
   int m_secondCounter = 0;
   int m_fastCounter = 0;

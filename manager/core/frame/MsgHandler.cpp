@@ -119,8 +119,10 @@ void CMsgHandler::OnQueuedMsg(CBaseMsg* msg, CSocketThread* connection) {
       }
       break;
     case MsgTypes::IdentifyMsg:
-      if (connection && connection == m_global.GetEsignalConnection() && m_global.IsQuoteStart()) {
-        m_global.FrameHub.RefreshAllWindows();
+      if (connection && connection == m_global.GetEsignalConnection()) {
+        // The bridge serves the market-status lists and the accounts' quotes from now on.
+        m_global.Cache.ReloadMdxLists();
+        if (m_global.IsQuoteStart()) m_global.FrameHub.RefreshAllWindows();
       }
       return;
     case MsgTypes::PingMsg:
@@ -276,6 +278,8 @@ void CMsgHandler::OnLoginReply(CLoginMsg& reply, CDataSocket*) {
       return;
     }
     m_global.AddLoginProgress(LoadResText(kTextMeasuring));
+    // From now on the main window's quote requests name the servers' quote type.
+    m_global.SetQuoteRequestType("O");
     m_global.OnServerListReceived(reply);
   } else {
     m_global.OnLoginAccepted(reply);

@@ -1,18 +1,29 @@
 #include "manager/core/session/Global.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "manager/admin/IniText.h"
+#include "manager/core/cache/MarginTierStore.h"
+#include "manager/core/cache/PositionStore.h"
+#include "manager/core/cache/RiskItemStore.h"
+#include "manager/core/frame/AcctListFrame.h"
 #include "manager/core/frame/BaseFrame.h"
+#include "manager/core/frame/GroupRiskFrame.h"
 #include "manager/core/frame/MainFrame.h"
+#include "manager/core/frame/TraderListFrame.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/StationItem.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/LoginMsg.h"
 #include "platform/loop/Messaging.h"
+#include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ProgressWnd.h"
+#include "platform/ui/ToolBar.h"
 #include "platform/ui/WinApp.h"
 #include "socketlib/DataSocket.h"
 #include "socketlib/ListenSocket.h"
@@ -71,12 +82,21 @@ constexpr SKeyword kKeywords[] = {
 };
 
 constexpr UINT kTextAppTitle = 3259;
+// The framework's own text for a window it could not open.
+constexpr UINT kTextFrameFailed = 61700;
+// The main window's section of the layout file.
+constexpr char kMainSection[] = "ZevIdav";
 
 // The main menu's entries that follow the station's rights.
 constexpr int kRightsMenu = 4;
 constexpr UINT kCmdPortfolio = 33329;
 constexpr UINT kCmdBrazilFutures = 33359;
 constexpr UINT kTextPortfolio = 633;
+// The tool-bar buttons of the options windows, and of the ladder.
+constexpr UINT kCmdOptions1 = 33169;
+constexpr UINT kCmdOptions2 = 33167;
+constexpr UINT kCmdOptions3 = 33259;
+constexpr UINT kCmdLadder = 32929;
 constexpr std::uint32_t kPortfolioCommandRight = 0x80000;
 constexpr int kBrazilRegion = 0x08;
 constexpr UINT kOptionsItemPos = 10;
@@ -99,6 +119,8 @@ CGlobal::CGlobal() : FrameHub(*this), Settings(*this) {
   g_live = this;
   m_startTime = GetClock().Now();
   Cache.SetHost(this);
+  Cache.Positions().SetPositionHost(this);
+  Cache.SetOrderServices(&m_orderHost, &OrderChecker);
   SetServiceHost(&m_serviceHost);
 }
 
@@ -113,7 +135,10 @@ CGlobal::~CGlobal() {
   m_listenSocket.reset();
   m_esignalListenSocket.reset();
   m_sungardListenSocket.reset();
+  m_progress.reset();
   SetServiceHost(nullptr);
+  Cache.SetOrderServices(nullptr, nullptr);
+  Cache.Positions().SetPositionHost(nullptr);
   Cache.SetHost(nullptr);
   g_live = nullptr;
 }
@@ -159,6 +184,13 @@ SSL_CTX* CGlobal::GetTlsContext() {
 CBaseFrame* CGlobal::FindFrameByWireId(int wireId) const {
   for (CBaseFrame* frame : m_frames) {
     if (frame->GetWireId() == wireId) return frame;
+  }
+  return nullptr;
+}
+
+CBaseFrame* CGlobal::FindFrameOfKind(int kind) const {
+  for (CBaseFrame* frame : m_frames) {
+    if (frame->GetKind() == kind) return frame;
   }
   return nullptr;
 }
@@ -290,7 +322,25 @@ bool CGlobal::MayOpenTraderList() const {
 void CGlobal::AdjustMenusForRights() {
   if (m_menusAdjusted) return;
   m_menusAdjusted = true;
-  CMenu* bar = m_mainFrame ? m_mainFrame->GetMenu() : nullptr;
+  if (!m_mainFrame) return;
+  // The tool bars carry every button, those of rights hidden until the rights are known.
+  auto show = [this](std::initializer_list<UINT> commands, int separatorAt) {
+    for (int i = 0; i < 2; ++i) {
+      CToolBar* toolBar = m_mainFrame->GetToolBar(i);
+      if (!toolBar) continue;
+      CToolBarCtrl& ctrl = toolBar->GetToolBarCtrl();
+      for (UINT command : commands) ctrl.HideButton(static_cast<int>(command), FALSE);
+      if (separatorAt < 0) continue;
+      TBBUTTON separator;
+      separator.fsStyle = TBSTYLE_SEP;
+      ctrl.InsertButton(std::min(separatorAt, ctrl.GetButtonCount()), &separator);
+    }
+  };
+  if ((StationCfg.Features2 & kPortfolioCommandRight) != 0) show({kCmdPortfolio}, 24);
+  if (IsOptionsOeAllowed()) show({kCmdOptions1, kCmdOptions2, kCmdOptions3}, 21);
+  if (IsDomeAllowed()) show({kCmdLadder}, 20);
+  if ((StationCfg.RegionFlags & kBrazilRegion) != 0) show({kCmdBrazilFutures}, -1);
+  CMenu* bar = m_mainFrame->GetMenu();
   if (!bar) return;
   // The menus hold every command; those the station may not use go.
   if (CMenu* tools = bar->GetSubMenu(kRightsMenu)) {
@@ -311,3 +361,111 @@ void CGlobal::AdjustMenusForRights() {
     for (UINT pos : kFileItemsDropped) file->DeleteMenu(pos, MF_BYPOSITION);
   }
 }
+
+// --- Rights-gated windows -----------------------------------------------------------------------
+
+namespace {
+
+// Creates a frame from its template; a frame that cannot be created is reported as the
+// framework reports a window it could not open.
+template <class Frame>
+CBaseFrame* CreateListFrame(HWND owner) {
+  auto* frame = new Frame;
+  CWndGuard guard(frame);
+  if (!frame->CreateFromTemplate()) {
+    // A frame whose window went during its creation deleted itself with it.
+    if (guard.ObjectAlive()) frame->DestroyWindow();
+    if (guard.ObjectAlive()) delete frame;
+    XMessageBox(owner, LoadResText(kTextFrameFailed), nullptr, MB_OK | MB_ICONERROR, nullptr);
+    return nullptr;
+  }
+  return frame;
+}
+
+void ToFront(CBaseFrame* frame) {
+  if (frame->IsIconic()) frame->ShowWindow(SW_RESTORE);
+  frame->BringWindowToTop();
+}
+
+}  // namespace
+
+CBaseFrame* CGlobal::OpenAcctListWindow() {
+  if (!MayOpenAcctList()) return nullptr;
+  if (CBaseFrame* open = FindFrameOfKind(CAcctListFrame::kKind)) {
+    ToFront(open);
+    return open;
+  }
+  return CreateListFrame<CAcctListFrame>(GetMainWnd());
+}
+
+CBaseFrame* CGlobal::OpenTraderListWindow() {
+  if (!MayOpenTraderList()) return nullptr;
+  if (CBaseFrame* open = FindFrameOfKind(CTraderListFrame::kKind)) {
+    ToFront(open);
+    return open;
+  }
+  return CreateListFrame<CTraderListFrame>(GetMainWnd());
+}
+
+CBaseFrame* CGlobal::OpenGroupRiskWindow() {
+  const int limit = GetWindowLimit();
+  if (limit > 0 && CountWindows(CGroupRiskFrame::kKind) >= limit) {
+    CBaseFrame* first = FindFrameOfKind(CGroupRiskFrame::kKind);
+    if (first) ToFront(first);
+    return first;
+  }
+  return CreateListFrame<CGroupRiskFrame>(GetMainWnd());
+}
+
+bool CGlobal::OpenWindowOfKind(int kind) {
+  switch (kind) {
+    case kChartProgramKind:
+      StartChartProgram(false, CString());
+      return true;
+    case CAcctListFrame::kKind:
+      OpenAcctListWindow();
+      return true;
+    case CTraderListFrame::kKind:
+      OpenTraderListWindow();
+      return true;
+    case CGroupRiskFrame::kKind:
+      OpenGroupRiskWindow();
+      return true;
+    default:
+      return false;
+  }
+}
+
+// --- Risk tables -------------------------------------------------------------------------------
+
+void CGlobal::ForgetRiskItems() { Cache.RiskItems().ClearRiskItems(); }
+
+void CGlobal::ForgetMarginTiers() { Cache.MarginTiers().ClearMarginTiers(); }
+
+// --- What the positions ask of the session ------------------------------------------------------
+
+SRiskLevels CGlobal::GetRiskLevels() const {
+  SRiskLevels levels;
+  const CString file = m_layoutFile;
+  levels.ExpCriticalLevel =
+      GetPrivateProfileInt(kMainSection, "ExpCriticalLevel", levels.ExpCriticalLevel, file);
+  levels.ExpWarningLevel =
+      GetPrivateProfileInt(kMainSection, "ExpWarningLevel", levels.ExpWarningLevel, file);
+  levels.PnlCriticalLevel =
+      GetPrivateProfileInt(kMainSection, "PnlCriticalLevel", levels.PnlCriticalLevel, file);
+  levels.PnlWarningLevel =
+      GetPrivateProfileInt(kMainSection, "PnlWarningLevel", levels.PnlWarningLevel, file);
+  return levels;
+}
+
+void CGlobal::BroadcastItemInfoChanged(CItemInfo* holder) {
+  FrameHub.BroadcastItemInfoChanged(holder);
+}
+
+void CGlobal::BroadcastAccountsRecalculated() { FrameHub.BroadcastAccountsRecalculated(); }
+
+void CGlobal::BroadcastMasterGroupChanged(const CString& name, CMasterGroup* group, char action) {
+  FrameHub.BroadcastMasterGroupChanged(name, group, action);
+}
+
+void CGlobal::BroadcastMasterGroupsLoaded() { FrameHub.BroadcastMasterGroupsLoaded(); }

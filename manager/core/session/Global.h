@@ -6,8 +6,9 @@
 // hub, the log and the login session; every window and service reaches it through TheGlobal().
 //
 // It contains the client data cache and answers what the cache asks of the session
-// (CCacheHost); it inherits the session services (symbol tests, formatting, destinations,
-// record conversions, layouts, risk alerts), which reach it through its service host.
+// (CCacheHost, CPositionHost; the order services through its order host and order checker); it
+// inherits the session services (symbol tests, formatting, destinations, record conversions,
+// layouts, risk alerts), which reach it through its service host.
 //
 // There is one live instance at a time: the program makes it before anything else starts and
 // destroys it last; tests make one per test. Everything here runs on the GUI thread except
@@ -26,6 +27,8 @@
 #include "manager/admin/StationCfg.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/CacheHost.h"
+#include "manager/core/cache/OrderChecker.h"
+#include "manager/core/cache/PositionHost.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/services/CodeTexts.h"
 #include "manager/core/services/DestServices.h"
@@ -34,6 +37,7 @@
 #include "manager/core/services/MsgConversions.h"
 #include "manager/core/services/RiskAlerts.h"
 #include "manager/core/services/SymbolTests.h"
+#include "manager/core/session/GlobalOrderHost.h"
 #include "manager/core/session/GlobalServiceHost.h"
 #include "manager/core/session/LogFile.h"
 #include "manager/core/session/ThreadSafeList.h"
@@ -52,6 +56,7 @@ class CLoginProgressDlg;
 class CLoginServerItem;
 class CMainFrame;
 class CMsgSubscriber;
+class CProgressWnd;
 class CQuoteRqstMsg;
 class CSocketThread;
 class CStationItem;
@@ -86,6 +91,7 @@ struct SRelayTarget {
 class CGlobal : public CSettingsHost,
                 public CReceivedMsgSink,
                 public CCacheHost,
+                public CPositionHost,
                 public CCodeTexts,
                 public CSymbolTests,
                 public CFormatting,
@@ -141,6 +147,14 @@ class CGlobal : public CSettingsHost,
   CBaseCache Cache;
   CStationCfg StationCfg;
 
+ private:
+  // Declared before the checker that borrows it.
+  CGlobalOrderHost m_orderHost{*this};
+
+ public:
+  // The gate every order of the station passes on its way to the order server.
+  COrderChecker OrderChecker{Cache, m_orderHost};
+
   // --- The program and its main window
   // ------------------------------------------------------------ The command line as the program
   // was started; the log's second record, with the password masked.
@@ -172,6 +186,18 @@ class CGlobal : public CSettingsHost,
   // The live frame whose number on the wire is `wireId`, or null.
   CBaseFrame* FindFrameByWireId(int wireId) const;
   int CountWindows(int kind) const;
+  // The first open frame of the kind, or null.
+  CBaseFrame* FindFrameOfKind(int kind) const;
+  // Opens a window or program of a saved kind; true when the kind is one this station can open.
+  // A program goes on with the pending list when it connects back; a window at once.
+  bool OpenWindowOfKind(int kind);
+  // The rights-gated windows: the account list (kind 117), the trader list (kind 110) and the
+  // group risk window (kind 146, as many as the station's window limit allows). An open account
+  // or trader list comes to the front instead of a second one. The window, or null when the
+  // station may not open it or it could not be created.
+  CBaseFrame* OpenAcctListWindow();
+  CBaseFrame* OpenTraderListWindow();
+  CBaseFrame* OpenGroupRiskWindow();
 
   // --- Log
   // ------------------------------------------------------------------------------------------
@@ -242,8 +268,6 @@ class CGlobal : public CSettingsHost,
   // ------------------------------------------------------------ Worker thread: appends under the
   // producer lock; the count after the append.
   int QueueReceivedMsg(std::unique_ptr<CBaseMsg> msg, CSocketThread* from) override;
-  bool QueueReceivedMsgs(std::vector<std::unique_ptr<CBaseMsg>>& msgs,
-                         CSocketThread* from) override;
   // Closes every quote connection and deletes every queued message.
   void FlushMsgQueue();
   // The main loop's drain takes the queue's head, one at a time; false when it is empty. The
@@ -305,6 +329,22 @@ class CGlobal : public CSettingsHost,
   void StartDdeProgram();
   // Saves the open programs and windows and posts the exit.
   void CloseApplication();
+  // The layout save: its first steps (the numbers and the open-programs text start again, the
+  // main window is marked saving), one local program's confirmation that it saved its part, and
+  // the second half once every program has (every window saves its settings, the layout file
+  // goes over the named layout).
+  void PrepareLayoutSave();
+  void OnLayoutSaveConfirmed();
+  void SaveLayoutWindows();
+  bool IsLayoutSaving() const { return m_layoutSaving; }
+  void ShowLayoutProgress(const CString& text, int step);
+  void AppendOpenApps(const CString& text) { m_openApps += text; }
+  // The file the user last opened or saved a layout under (empty when none).
+  const CString& GetNamedLayout() const { return m_namedLayout; }
+  void SetNamedLayout(const CString& path) { m_namedLayout = path; }
+  void CloseFramesWithoutSaving();
+  // The saved windows of the layout file opened again, as at start-up.
+  void RestoreSavedWindows();
   // Whether closing the main window first saves the open programs (cleared by a forced exit).
   bool IsCloseConfirm() const { return m_closeConfirm; }
   void SetCloseConfirm(bool on) { m_closeConfirm = on; }
@@ -353,9 +393,6 @@ class CGlobal : public CSettingsHost,
   void OnServerListReceived(const CLoginMsg& reply);
   void OnLoginRefused(const CLoginMsg& reply);
   void OnPasswordChangeReply(const CLoginMsg& reply);
-  // The change-password command: the user's dialog, then the login that carries the new
-  // password (nothing without a main connection or after Cancel).
-  void ChangePassword();
   // Takes the reply's frame over into the login it sends back.
   void OnNewPasswordDemanded(CLoginMsg& reply);
   // The main connection's peer identified itself: the connection is in service.
@@ -396,6 +433,7 @@ class CGlobal : public CSettingsHost,
   int GetSessionState() const { return m_sessionState; }
   bool IsSuperUser() const { return m_superUser; }
   char GetLoginStationType() const { return m_stationType; }
+  void SetLoginStationTypeForTest(char type) { m_stationType = type; }
   bool IsAcctMaintAllowed() const { return m_allowAcctMaint; }
   const CString& GetServerDate() const { return m_serverDate; }
   const CString& GetSettlementDate() const { return m_settlementDate; }
@@ -405,6 +443,9 @@ class CGlobal : public CSettingsHost,
   // The current server list of the directory's login reply, or null.
   const CLoginMsg* GetReceivedServerList() const { return m_serverList.get(); }
   void SetServerListForTest(std::unique_ptr<CLoginMsg> list);
+  // The quote type the main window's quote requests name: "O" once a server list has arrived.
+  const CString& GetQuoteRequestType() const { return m_quoteRequestType; }
+  void SetQuoteRequestType(const CString& type) { m_quoteRequestType = type; }
   // The main window's current link group, handed to programs started for a linked window.
   int GetLinkGroup() const { return m_linkGroup; }
   void SetLinkGroup(int group) { m_linkGroup = group; }
@@ -432,7 +473,6 @@ class CGlobal : public CSettingsHost,
   bool IsImbMonAllowed() const;
   bool IsMdxAllowed() const;
   char GetStationType() const;
-  bool IsStationTypeS() const { return m_stationType == 'S'; }
   int GetWindowLimit() const;
   bool HasSungardMarkets() const;
   bool HasQuoteLimit() const;
@@ -443,6 +483,17 @@ class CGlobal : public CSettingsHost,
   // The account and trader lists: the rights bit, a supervisor station or the super user.
   bool MayOpenAcctList() const;
   bool MayOpenTraderList() const;
+
+  // --- CPositionHost
+  bool IsStationTypeS() const override { return m_stationType == 'S'; }
+  bool IsDayBuyingPower() const override { return m_replyFlag2; }
+  bool IsMultiInstance() const override { return CmdLine.Multi; }
+  // The main window's usage levels ("ExpCriticalLevel" and the like in its section).
+  SRiskLevels GetRiskLevels() const override;
+  void BroadcastItemInfoChanged(CItemInfo* holder) override;
+  void BroadcastAccountsRecalculated() override;
+  void BroadcastMasterGroupChanged(const CString& name, CMasterGroup* group, char action) override;
+  void BroadcastMasterGroupsLoaded() override;
 
   // --- CCacheHost
   CString GetUserId() const override { return CmdLine.Pid; }
@@ -520,6 +571,11 @@ class CGlobal : public CSettingsHost,
   void StopTimer(UINT_PTR id);
   void PostExit(bool confirm);
   void RunIdleOnce();
+  // A new progress window over the main window, of 1000 in steps of `step`.
+  void ShowProgress(const CString& text, int step);
+  // The cache's risk items and margin tiers, dropped before their lists are asked for again.
+  void ForgetRiskItems();
+  void ForgetMarginTiers();
   void CheckSuperUser();
   // The connection dialog on the first server list; false when the user gave up.
   bool ChooseServers();
@@ -597,6 +653,7 @@ class CGlobal : public CSettingsHost,
   OrvTime m_serverTimeOffset = 0;
   OrvTime m_timeZoneOffset = 0;
   std::unique_ptr<CLoginMsg> m_serverList;
+  CString m_quoteRequestType;
   bool m_offerConnectionDialog = true;
   CString m_refusedHost;
   int m_refusedPort = 0;
@@ -612,6 +669,10 @@ class CGlobal : public CSettingsHost,
   // Open programs and windows.
   CString m_openApps;
   CString m_pendingApps;
+  CString m_namedLayout;
+  bool m_layoutSaving = false;
+  int m_layoutSaveConfirmations = 0;
+  std::unique_ptr<CProgressWnd> m_progress;
   bool m_startupWindowsDone = false;
   std::map<int, int> m_instanceNumbers;
   int m_lastInstanceNumber = 0;

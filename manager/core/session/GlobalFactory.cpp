@@ -225,6 +225,13 @@ class CNotation {
   void Sym(CString& s) const {
     s = m_toDisplay ? m_global.ToDisplaySymbol(s) : m_global.ToServerSymbol(s);
   }
+  // A text a record keeps in a form of its own, read and given back as a whole.
+  template <class Text>
+  void Sym(Text& s) const {
+    CString text = s;
+    Sym(text);
+    s = text;
+  }
   template <class... Texts>
   void Syms(Texts&... texts) const {
     (Sym(texts), ...);
@@ -302,6 +309,13 @@ bool HasMaturity(int type) {
 }
 
 void ConvertReceived(CBaseMsg& msg, const CGlobal& global) {
+  if (msg.MsgType == MsgTypes::QuoteRplyMsg || msg.MsgType == MsgTypes::L2QuoteSnapUpdateMsg) {
+    // An option's record carries the option market letter its quote stream is keyed by.
+    ForEachItem(static_cast<CQuoteRplyMsg&>(msg), &CQuoteRplyMsg::GetFirstQuoteItem,
+                &CQuoteRplyMsg::GetNextQuoteItem, [](CQuoteItem& item) {
+                  if (item.Instrument == 'O') item.MarketLetter = 'O';
+                });
+  }
   const CNotation n(global, true);
   // The busy quote stream of a station without a home market passes untouched.
   if (n.ChangesNothing() && !HasMaturity(static_cast<int>(msg.MsgType))) return;

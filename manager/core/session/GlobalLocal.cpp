@@ -5,6 +5,8 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "manager/admin/IniText.h"
 #include "manager/core/frame/BaseFrame.h"
@@ -13,12 +15,14 @@
 #include "manager/core/session/SocketData.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "platform/loop/Messaging.h"
+#include "platform/profile/LocalPath.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/sys/ChildProcess.h"
 #include "platform/sys/ProcessInfo.h"
 #include "platform/sys/SingleInstanceGuard.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ProgressWnd.h"
 #include "socketlib/DataSocket.h"
 #include "socketlib/ListenSocket.h"
 #include "socketlib/SocketThread.h"
@@ -35,6 +39,10 @@ constexpr UINT kTextDdeMutex = 3342;
 constexpr UINT kTextAcceptFailed = 3346;
 constexpr UINT kCmdAskProfile = 33442;
 
+constexpr UINT kTextOpeningWindows = 6546;
+constexpr UINT kTextLayoutSaved = 6596;
+constexpr int kProgressRange = 1000;
+
 constexpr char kMainSection[] = "ZevIdav";
 constexpr char kOpenAppsKey[] = "OpenApps";
 
@@ -44,6 +52,12 @@ constexpr int kActionClose = 8;
 
 // Kinds that are never saved in the open-programs list (the DDE program).
 bool IsSavedKind(int kind) { return kind > 0 && kind != 109 && kind != 119; }
+
+// A layout's file name without its folder.
+CString LayoutFileNameOf(const CString& path) {
+  const int cut = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
+  return path.Mid(cut + 1);
+}
 
 CString Switch(const char* name, const CString& value) { return CString(name) + value; }
 CString Switch(const char* name, long long value) {
@@ -310,7 +324,87 @@ void CGlobal::RestoreOpenApps() {
   m_openApps.Empty();
   m_pendingApps = GetIniString(kMainSection, kOpenAppsKey, "", m_layoutFile, 1024);
   m_pendingApps.Trim();
+  if (!m_pendingApps.IsEmpty()) {
+    int count = 1;
+    for (int i = 0; i < m_pendingApps.GetLength(); ++i) count += m_pendingApps[i] == ' ' ? 1 : 0;
+    ShowProgress(LoadResText(kTextOpeningWindows),
+                 kProgressRange / std::min(count, kProgressRange));
+  }
   OpenNextPendingWindow();
+}
+
+void CGlobal::RestoreSavedWindows() {
+  m_startupWindowsDone = false;
+  RestoreOpenApps();
+}
+
+// --- Saving a layout
+// ------------------------------------------------------------------------------------
+
+void CGlobal::ShowProgress(const CString& text, int step) {
+  m_progress.reset();
+  if (!m_mainFrame || !m_mainFrame->GetSafeHwnd()) return;
+  auto progress = std::make_unique<CProgressWnd>();
+  if (!progress->Create(m_mainFrame, GetAppTitle())) return;
+  progress->SetRange(0, kProgressRange, std::max(step, 1));
+  progress->SetPos(0);
+  progress->SetText(text);
+  progress->Show();
+  m_progress = std::move(progress);
+}
+
+void CGlobal::ShowLayoutProgress(const CString& text, int step) { ShowProgress(text, step); }
+
+void CGlobal::PrepareLayoutSave() {
+  m_layoutSaving = true;
+  m_layoutSaveConfirmations = 0;
+  ResetInstanceNumbers();
+  m_openApps.Empty();
+}
+
+void CGlobal::OnLayoutSaveConfirmed() {
+  if (!m_layoutSaving) return;
+  if (m_progress) m_progress->StepIt();
+  if (++m_layoutSaveConfirmations >= static_cast<int>(m_localClients.size())) SaveLayoutWindows();
+}
+
+void CGlobal::SaveLayoutWindows() {
+  const std::vector<CBaseFrame*> frames = m_frames;
+  for (CBaseFrame* frame : frames) {
+    if (std::find(m_frames.begin(), m_frames.end(), frame) == m_frames.end()) continue;
+    const int kind = frame->GetKind();
+    if (IsSavedKind(kind)) m_openApps.AppendFormat("%d ", kind);
+    frame->SaveInstance(NextInstanceNumber(kind));
+    if (m_progress) m_progress->StepIt();
+  }
+  m_openApps.Trim();
+  WriteIniString(kMainSection, kOpenAppsKey, m_openApps, m_layoutFile);
+  if (!m_namedLayout.IsEmpty()) {
+    std::error_code error;
+    std::filesystem::copy_file(LocalFilePath(m_layoutFile).GetString(),
+                               LocalFilePath(m_namedLayout).GetString(),
+                               std::filesystem::copy_options::overwrite_existing, error);
+    if (error) WriteLog("The layout could not be saved to " + m_namedLayout);
+  }
+  m_progress.reset();
+  const CString name = LayoutFileNameOf(m_namedLayout);
+  if (m_mainFrame) m_mainFrame->SetWindowText(GetUserId() + " - [" + name + "] ");
+  XMessageBox(GetMainWnd(), FormatResText(kTextLayoutSaved, name.GetString()), GetAppTitle(),
+              MB_OK | MB_ICONINFORMATION, nullptr);
+  ResetInstanceNumbers();
+  m_openApps.Empty();
+  m_layoutSaveConfirmations = 0;
+  m_layoutSaving = false;
+  RunIdleOnce();
+}
+
+void CGlobal::CloseFramesWithoutSaving() {
+  const std::vector<CBaseFrame*> frames = m_frames;
+  for (CBaseFrame* frame : frames) {
+    if (std::find(m_frames.begin(), m_frames.end(), frame) != m_frames.end()) {
+      frame->CloseWithoutSaving();
+    }
+  }
 }
 
 void CGlobal::OpenNextPendingWindow() {
@@ -322,13 +416,13 @@ void CGlobal::OpenNextPendingWindow() {
     m_pendingApps = blank < 0 ? CString() : m_pendingApps.Mid(blank + 1);
     m_pendingApps.TrimLeft();
     const int kind = std::atoi(entry);
-    if (kind == kChartProgramKind) {
-      StartChartProgram(false, CString());
-      return;
-    }
-    // Window kinds are opened by the window services; until a kind has one it is passed over.
+    if (m_progress) m_progress->StepIt();
+    // A started program goes on with the list when it connects back; a window (or a kind this
+    // station cannot open) at once.
+    if (OpenWindowOfKind(kind) && kind == kChartProgramKind) return;
   }
   if (m_startupWindowsDone) return;
+  m_progress.reset();
   ResetInstanceNumbers();
   m_startupWindowsDone = true;
   const CStationCfg& s = StationCfg;

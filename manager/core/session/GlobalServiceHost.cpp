@@ -7,6 +7,9 @@
 #include "socketlib/DataSocket.h"
 #include "socketlib/SocketThread.h"
 
+CGlobalServiceHost::CGlobalServiceHost(CGlobal& global)
+    : CCacheRecordsHost(global.Cache), m_global(global) {}
+
 SServiceOptions CGlobalServiceHost::GetOptions() const {
   const CAppSettings& s = m_global.Settings;
   SServiceOptions options;
@@ -34,10 +37,6 @@ OrvTime CGlobalServiceHost::GetTimeZoneOffset() const { return m_global.GetTimeZ
 bool CGlobalServiceHost::IsSymCodeOn() const { return m_global.CmdLine.SymCode; }
 
 bool CGlobalServiceHost::IsQuotesWanted() const { return m_global.CmdLine.QuotesWanted; }
-
-bool CGlobalServiceHost::IsCurrency(const CString& code) const {
-  return m_global.Cache.IsCurrency(code);
-}
 
 const CDestInfoList* CGlobalServiceHost::GetDestInfoList() const {
   return &m_global.GetDestInfoList();
@@ -73,9 +72,10 @@ std::vector<SServerLink> CGlobalServiceHost::GetServerLinks() const {
   std::vector<SServerLink> links;
   CGlobal* global = &m_global;
   if (CDataSocket* main = m_global.GetMainConnection()) {
+    // The order server hears only a logged-in station, as every other message it gets.
     links.push_back(SServerLink{main->PeerLocalIp, [global, main](CBaseMsg& msg) {
                                   return global->GetMainConnection() == main &&
-                                         main->Send(&msg, false);
+                                         global->IsLoggedIn() && global->SendToServer(msg);
                                 }});
   }
   for (const auto& quote : m_global.GetQuoteConnections()) {
@@ -91,6 +91,30 @@ std::vector<SServerLink> CGlobalServiceHost::GetServerLinks() const {
 void CGlobalServiceHost::WriteLog(const CString& text) { m_global.WriteLog(text); }
 
 CString CGlobalServiceHost::GetLayoutFileName() const { return m_global.GetLayoutFileName(); }
+
+CString CGlobalServiceHost::GetNamedLayout() const { return m_global.GetNamedLayout(); }
+
+void CGlobalServiceHost::SetNamedLayout(const CString& path) { m_global.SetNamedLayout(path); }
+
+void CGlobalServiceHost::PrepareLayoutSave() { m_global.PrepareLayoutSave(); }
+
+int CGlobalServiceHost::GetOpenWindowCount() const {
+  return static_cast<int>(m_global.GetFrameList().size());
+}
+
+void CGlobalServiceHost::ShowLayoutProgress(const CString& text, int step) {
+  m_global.ShowLayoutProgress(text, step);
+}
+
+void CGlobalServiceHost::AppendOpenApps(const CString& text) { m_global.AppendOpenApps(text); }
+
+void CGlobalServiceHost::SaveLayoutWindows() { m_global.SaveLayoutWindows(); }
+
+void CGlobalServiceHost::CloseFramesWithoutSaving() { m_global.CloseFramesWithoutSaving(); }
+
+void CGlobalServiceHost::ReloadSettings() { m_global.Settings.LoadAll(false); }
+
+void CGlobalServiceHost::RestoreSavedWindows() { m_global.RestoreSavedWindows(); }
 
 CString CGlobalServiceHost::GetInstanceSection() const {
   return m_global.CmdLine.Multi ? m_global.Settings.InstanceSection : CString();

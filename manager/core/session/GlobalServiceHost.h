@@ -1,15 +1,17 @@
 #pragma once
 // CGlobalServiceHost: how the session services the central object inherits reach the running
-// session: its settings and station, the cache's records, the connections, the layout and the
-// main window. Held by the central object; GUI thread only.
+// session: its settings and station, the client data cache's records (answered by the cache
+// part it derives from), the connections, the layout and the windows. Held by the central
+// object; GUI thread only.
 
-#include "manager/core/services/ServiceHost.h"
+#include "manager/core/services/CacheRecordsHost.h"
 
 class CGlobal;
 
-class CGlobalServiceHost : public CServiceHost {
+class CGlobalServiceHost : public CCacheRecordsHost {
  public:
-  explicit CGlobalServiceHost(CGlobal& global) : m_global(global) {}
+  // `global` is under construction: only its cache, made already, is touched here.
+  explicit CGlobalServiceHost(CGlobal& global);
 
   SServiceOptions GetOptions() const override;
   CString GetHomeMarketCode() const override;
@@ -18,7 +20,6 @@ class CGlobalServiceHost : public CServiceHost {
   OrvTime GetTimeZoneOffset() const override;
   bool IsSymCodeOn() const override;
   bool IsQuotesWanted() const override;
-  bool IsCurrency(const CString& code) const override;
   const CDestInfoList* GetDestInfoList() const override;
   const CListExchMap* GetListExchMap() const override;
   bool HasMainConnection() const override;
@@ -28,6 +29,16 @@ class CGlobalServiceHost : public CServiceHost {
   std::vector<SServerLink> GetServerLinks() const override;
   void WriteLog(const CString& text) override;
   CString GetLayoutFileName() const override;
+  CString GetNamedLayout() const override;
+  void SetNamedLayout(const CString& path) override;
+  void PrepareLayoutSave() override;
+  int GetOpenWindowCount() const override;
+  void ShowLayoutProgress(const CString& text, int step) override;
+  void AppendOpenApps(const CString& text) override;
+  void SaveLayoutWindows() override;
+  void CloseFramesWithoutSaving() override;
+  void ReloadSettings() override;
+  void RestoreSavedWindows() override;
   CString GetInstanceSection() const override;
   CString GetAppTitle() const override;
   void SetMainWindowTitle(const CString& title) override;

@@ -165,8 +165,6 @@ TEST_F(SessionTest, APasswordChangeKeepsTheNewPasswordOnlyWhenTheServerTakesIt) 
                         Case{"n3wpass", "Password changed successfully.", "n3wpass"}}) {
     SCOPED_TRACE(c.newPassword);
     m_dialogs.ExpectMessageBox(IDOK, c.box);
-    // A refused change opens the change-password dialog again.
-    if (std::string(c.kept) == kPassword) m_dialogs.AnswerNextDialog(IDCANCEL);
     m_global->SendLogin(m_global->GetMainConnection(), c.newPassword);
     ASSERT_TRUE(WaitFor([&] { return !m_dialogs.HasUnusedScript(); }));
     EXPECT_EQ(server.GetLastLoginFlags(), 0xC4);
@@ -253,10 +251,11 @@ TEST_F(SessionTest, TheAccountListIsReadPageByPageAndItsAccountsMessagesAreRegis
   EXPECT_TRUE(m_global->Cache.AcctListComplete);
 
   using Reg = COrderServer::SRegistration;
-  ASSERT_TRUE(WaitFor([&] { return server.GetRegistrations().size() >= 9; }));
+  ASSERT_TRUE(WaitFor([&] { return server.GetRegistrations().size() >= 10; }));
   const std::vector<Reg>& regs = server.GetRegistrations();
   // The first page cancels what an earlier list registered (nothing yet), then the complete
-  // list registers each account with the messages of its kind, the station and the group.
+  // list registers each account with the messages of its kind, the station and the group; the
+  // end of the start-up then registers the main window for the market-status alerts.
   for (int i = 0; i < 3; ++i) {
     EXPECT_FALSE(regs[i].registering);
     EXPECT_TRUE(regs[i].objects.empty());
@@ -277,6 +276,7 @@ TEST_F(SessionTest, TheAccountListIsReadPageByPageAndItsAccountsMessagesAreRegis
       {{"FX1"}, with({146, 147})},
       {{CString(kUser) + "-S"}, {60, 153}},
       {{"G1-B"}, {35}},
+      {{"-ALERT-"}, {90, 167, 181, 190, 193}},
   };
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     SCOPED_TRACE(i);

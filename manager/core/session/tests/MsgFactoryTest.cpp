@@ -13,6 +13,7 @@
 #include "msglib/marketdata/Mdx2Item.h"
 #include "msglib/marketdata/MdxListMsgs.h"
 #include "msglib/marketdata/NewsMsgs.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/marketdata/SymItem.h"
 #include "msglib/marketdata/SymbolMsgs.h"
@@ -138,6 +139,25 @@ TEST_F(MsgFactory, ReceivedSymbolsAndMaturitiesAreMadeReadyForTheScreen) {
   auto* t = static_cast<CTradeUpdateMsg*>(Make(generics[2]));
   EXPECT_EQ(t->Sym, "IBM.US");
   EXPECT_EQ(t->Maturity, "20260320");
+}
+
+TEST_F(MsgFactory, OptionRecordsOfAQuoteReplyTakeTheOptionMarketLetter) {
+  CQuoteRplyMsg reply;
+  for (char instrument : {'O', 'E'}) {
+    auto item = std::make_unique<CQuoteItem>();
+    item->Sym = instrument == 'O' ? "IBM 261218C00150000" : "IBM";
+    item->Instrument = instrument;
+    item->MarketLetter = '*';
+    reply.AddQuoteItem(std::move(item));
+  }
+  std::unique_ptr<CBaseMsg> generic = Received(reply);
+  auto* made = static_cast<CQuoteRplyMsg*>(Make(generic));
+  const CQuoteItem* option = made->GetFirstQuoteItem();
+  ASSERT_NE(option, nullptr);
+  EXPECT_EQ(option->MarketLetter, 'O');
+  const CQuoteItem* stock = made->GetNextQuoteItem();
+  ASSERT_NE(stock, nullptr);
+  EXPECT_EQ(stock->MarketLetter, '*');
 }
 
 TEST_F(MsgFactory, ABodyThatDoesNotDecodeEndsTheOrderServersSession) {

@@ -1,0 +1,3 @@
+#include "manager/core/frame/AcctListFrame.h"
+
+BOOL CAcctListFrame::CreateFromTemplate() { return CreateKindWindow(kTemplate); }

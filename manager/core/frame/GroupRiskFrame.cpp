@@ -1,0 +1,3 @@
+#include "manager/core/frame/GroupRiskFrame.h"
+
+BOOL CGroupRiskFrame::CreateFromTemplate() { return CreateKindWindow(kTemplate); }

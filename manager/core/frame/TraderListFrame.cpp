@@ -1,0 +1,3 @@
+#include "manager/core/frame/TraderListFrame.h"
+
+BOOL CTraderListFrame::CreateFromTemplate() { return CreateKindWindow(kTemplate); }

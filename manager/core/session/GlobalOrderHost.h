@@ -1,0 +1,43 @@
+#pragma once
+// CGlobalOrderHost: what the cache's cancel, close and swipe services and the order checker ask
+// of the running session: the station's rights, the user's questions and reports, the order
+// windows' send and the order texts. Held by the central object beside its order checker; GUI
+// thread only.
+
+#include "manager/core/cache/OrderServiceHost.h"
+#include "platform/loop/Handle.h"
+
+class CGlobal;
+
+class CGlobalOrderHost : public COrderServiceHost {
+ public:
+  explicit CGlobalOrderHost(CGlobal& global) : m_global(global) {}
+
+  // The firm holds a multi-destination list named "SWIPE".
+  bool CanSwipe() const override;
+  // Bit 24 of the station's first quote entitlement word.
+  bool HasBookEntitlement() const override;
+  bool IsBrazilSymbol(const CString& sym) const override;
+  // "<user>-<n>": unique for the run, the counter moving on with every new order.
+  CString MakeTempId() override;
+
+  void BringToFront(CBaseFrame* window) override;
+  bool AskYesNo(CMsgSubscriber* program, CBaseFrame* window, const CString& text,
+                const CString& caption) override;
+  void SendGeneralMsgToLocal(int action, CMsgSubscriber* program) override;
+  void ShowOrderReport(CMsgSubscriber* program, CBaseFrame* window, const CString& text,
+                       const CString& summary, const CString& caption) override;
+  void ReportSwipeEnd(int requester, const CString& text, const CString& summary) override;
+
+  void SendOrder(COrderMsg& order, CBaseFrame* window, CQuoteInfo* quote) override;
+  int PercentOfQuantity(int quantity, double percent) const override;
+  double ParsePriceText(const CString& text, const CQuoteInfo* quote) const override;
+  CString OrderMsgPriceText(const COrderMsg& order) const override;
+
+ private:
+  // The window a message box about a program's or a window's order stands over.
+  HWND OwnerOf(CMsgSubscriber* program, CBaseFrame* window) const;
+
+  CGlobal& m_global;
+  int m_tempIds = 0;
+};

@@ -1,0 +1,83 @@
+// What the session and the client data cache ask of each other: the services answer from the
+// cache's records, the positions read the session's facts, and a window's order goes through the
+// order checker to the order server.
+
+#include "manager/admin/IniText.h"
+#include "manager/core/cache/PositionStore.h"
+#include "manager/core/cache/RiskItemStore.h"
+#include "manager/core/session/tests/SessionTestSupport.h"
+#include "msglib/marketdata/SymItem.h"
+#include "msglib/orders/OrderMsg.h"
+#include "msglib/orders/OrderUpdateItem.h"
+
+class SessionCache : public SessionTest {};
+
+TEST_F(SessionCache, SymbolServicesAnswerFromTheFuturesListsOfTheCache) {
+  EXPECT_TRUE(m_global->IsFuturesSymbol("IBMZ6", false)) << "without lists the pattern decides";
+  m_global->Cache.GetFuturesSymbols()["ESZ6"] = "ESZ6";
+  auto root = std::make_unique<CSymItem>();
+  root->Sym = "ES";
+  root->TickInc = 0.25;
+  m_global->Cache.GetFuturesRoots()["ES"] = std::move(root);
+  EXPECT_TRUE(m_global->IsFuturesSymbol("ESZ6", false));
+  EXPECT_FALSE(m_global->IsFuturesSymbol("IBMZ6", false)) << "the lists name every future";
+  EXPECT_DOUBLE_EQ(m_global->GetFuturesRootValue("ESZ6"), 0.25);
+}
+
+TEST_F(SessionCache, PositionsReadTheMainWindowsRiskLevelsAndTheSessionsFacts) {
+  const CPositionHost& session = m_global->Cache.Positions().PositionHost();
+  EXPECT_EQ(session.GetRiskLevels().ExpCriticalLevel, 95);
+  ASSERT_TRUE(WritePrivateProfileInt("ZevIdav", "ExpCriticalLevel", 90, ".\\$OrvLast.ini"));
+  ASSERT_TRUE(WritePrivateProfileInt("ZevIdav", "PnlWarningLevel", 60, ".\\$OrvLast.ini"));
+  EXPECT_EQ(session.GetRiskLevels().ExpCriticalLevel, 90);
+  EXPECT_EQ(session.GetRiskLevels().PnlWarningLevel, 60);
+  EXPECT_EQ(session.GetRiskLevels().ExpWarningLevel, 75);
+  m_global->SetLoginStationTypeForTest('S');
+  EXPECT_TRUE(session.IsStationTypeS());
+  m_global->CmdLine.Multi = true;
+  EXPECT_TRUE(session.IsMultiInstance());
+}
+
+TEST_F(SessionCache, AWindowsOrderIsFiledUnderATemporaryIdAndReachesTheOrderServer) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  GiveCredentials();
+  StartSession();
+  ASSERT_TRUE(WaitFor([&] { return LoggedIn() && !m_global->IsLoginInProgress(); }));
+
+  COrderMsg order;
+  order.AddReason(MsgReasons::Create);
+  order.Instrument = 'E';
+  order.Acct = "EQ1";
+  order.Sym = "IBM";
+  order.Side = 'B';
+  order.Qty = 100;
+  order.LmtPrice = 10.5;
+  order.PriceType = static_cast<int>(PriceTypes::Lmt);
+  order.Dest = "NSDQ";
+  const CString first = m_global->FrameHub.SendOrder(&order, nullptr, nullptr, true);
+  EXPECT_EQ(first, CString(kUser) + "-1");
+  const COrderUpdateItem* pending = m_global->Cache.FindOrderByKey(first);
+  ASSERT_NE(pending, nullptr) << "the order is the cache's until the server numbers it";
+  EXPECT_EQ(pending->Sym, "IBM");
+  ASSERT_TRUE(WaitFor([&] { return server.GetOrderCount() == 1; }));
+
+  COrderMsg second = order;
+  second.TempId.Empty();
+  EXPECT_EQ(m_global->FrameHub.SendOrder(&second, nullptr, nullptr, true), CString(kUser) + "-2");
+}
+
+TEST_F(SessionCache, TheRiskListIsAskedForAfreshOnlyWithAnOrderServer) {
+  m_global->Cache.RiskItems().ListOf("EQ1");
+  m_global->RequestRiskList();
+  EXPECT_NE(m_global->Cache.RiskItems().FindList("EQ1"), nullptr) << "nothing to ask yet";
+
+  UseQuoteServer();
+  UseOrderServer();
+  GiveCredentials();
+  StartSession();
+  ASSERT_TRUE(WaitFor([&] { return LoggedIn() && !m_global->IsLoginInProgress(); }));
+  m_global->Cache.RiskItems().ListOf("EQ1");
+  m_global->RequestRiskList();
+  EXPECT_EQ(m_global->Cache.RiskItems().FindList("EQ1"), nullptr) << "the new list replaces it";
+}

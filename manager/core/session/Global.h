@@ -268,6 +268,8 @@ class CGlobal : public CSettingsHost,
   // ------------------------------------------------------------ Worker thread: appends under the
   // producer lock; the count after the append.
   int QueueReceivedMsg(std::unique_ptr<CBaseMsg> msg, CSocketThread* from) override;
+  bool QueueReceivedMsgs(std::vector<std::unique_ptr<CBaseMsg>>& msgs,
+                         CSocketThread* from) override;
   // Closes every quote connection and deletes every queued message.
   void FlushMsgQueue();
   // The main loop's drain takes the queue's head, one at a time; false when it is empty. The
@@ -393,6 +395,9 @@ class CGlobal : public CSettingsHost,
   void OnServerListReceived(const CLoginMsg& reply);
   void OnLoginRefused(const CLoginMsg& reply);
   void OnPasswordChangeReply(const CLoginMsg& reply);
+  // The change-password command: the user's dialog, then the login that carries the new
+  // password (nothing without a main connection or after Cancel).
+  void ChangePassword();
   // Takes the reply's frame over into the login it sends back.
   void OnNewPasswordDemanded(CLoginMsg& reply);
   // The main connection's peer identified itself: the connection is in service.

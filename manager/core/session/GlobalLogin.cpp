@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "manager/core/frame/MainFrame.h"
+#include "manager/core/login/EditPasswordDlg.h"
 #include "manager/core/login/LoginConnectionsDlg.h"
 #include "manager/core/login/LoginDlg.h"
 #include "manager/core/login/LoginProgressDlg.h"
@@ -415,9 +416,17 @@ void CGlobal::OnNewPasswordDemanded(CLoginMsg& reply) {
   RestartTimer(kReconnectTimer, 6000);
 }
 
+void CGlobal::ChangePassword() {
+  if (!m_mainConnection) return;
+  CEditPasswordDlg dialog(m_mainFrame);
+  if (dialog.DoModal() != IDOK) return;
+  SendLogin(m_mainConnection.get(), dialog.GetNewPassword().Reveal());
+}
+
 void CGlobal::OnPasswordChangeReply(const CLoginMsg& reply) {
   if (reply.IsReject() || (reply.Flags & 0x10) != 0) {
     XMessageBox(GetMainWnd(), reply.Text1, GetAppTitle(), MB_OK | MB_ICONWARNING, nullptr);
+    ChangePassword();
     return;
   }
   m_storedPassword.Set(reply.Password);

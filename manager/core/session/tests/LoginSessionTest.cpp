@@ -165,6 +165,8 @@ TEST_F(SessionTest, APasswordChangeKeepsTheNewPasswordOnlyWhenTheServerTakesIt) 
                         Case{"n3wpass", "Password changed successfully.", "n3wpass"}}) {
     SCOPED_TRACE(c.newPassword);
     m_dialogs.ExpectMessageBox(IDOK, c.box);
+    // A refused change opens the change-password dialog again.
+    if (std::string(c.kept) == kPassword) m_dialogs.AnswerNextDialog(IDCANCEL);
     m_global->SendLogin(m_global->GetMainConnection(), c.newPassword);
     ASSERT_TRUE(WaitFor([&] { return !m_dialogs.HasUnusedScript(); }));
     EXPECT_EQ(server.GetLastLoginFlags(), 0xC4);

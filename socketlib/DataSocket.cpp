@@ -110,14 +110,15 @@ void CDataSocket::FlushBeforeClose() {
   // arriving before they are through would reset it too, so it is read and dropped meanwhile.
   linger graceful{0, 0};
   ::setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &graceful, sizeof graceful);
-  ::shutdown(m_fd, SHUT_WR);
+  // A connection the peer has already reset takes nothing more.
+  if (::shutdown(m_fd, SHUT_WR) != 0) return;
   constexpr int kAckStepMs = 10;
   while (::ioctl(m_fd, SIOCOUTQ, &unsent) == 0 && unsent > 0) {
     const int wait = remainingMs();
     if (wait == 0) break;
     pollfd p{m_fd, POLLIN, 0};
     if (::poll(&p, 1, wait < kAckStepMs ? wait : kAckStepMs) < 0 && errno != EINTR) break;
-    if (p.revents & (POLLERR | POLLNVAL)) break;
+    if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) break;
     DropUnreadInput();
   }
   DropUnreadInput();

@@ -29,6 +29,7 @@
 #include "manager/core/cache/SwipeOrder.h"
 #include "manager/core/cache/SymInfo.h"
 #include "manager/core/cache/TickSizeRow.h"
+#include "manager/core/cache/TradeIndex.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/LogMsgs.h"
 #include "msglib/admin/StationConfigItem.h"
@@ -163,6 +164,12 @@ class CBaseCache {
   // The currency of the last trade of a symbol; empty when it never traded.
   CString GetSymbolCurrency(const CString& sym) const;
   int GetDeletedTradeCount() const { return static_cast<int>(m_deletedTrades.size()); }
+  // The stored trades of class `instrument` of one account in one symbol, in record-id order;
+  // null when there are none.
+  const CTradeIndex::CTradeList* FindPositionTrades(char instrument, const CString& acct,
+                                                    const CString& sym) const {
+    return m_tradeIndex.Find(instrument, acct, sym);
+  }
   // Spread id → symbol → the trades of that spread and symbol.
   const std::map<CString, std::map<CString, std::unique_ptr<CSpreadTradeRow>>>& GetSpreadTradeRows()
       const {
@@ -424,6 +431,7 @@ class CBaseCache {
   std::unordered_map<CString, CString> m_symbolCurrencies;
   std::map<CString, std::map<CString, std::unique_ptr<CSpreadTradeRow>>> m_spreadRows;
   std::set<CString> m_changedSpreadIds;
+  CTradeIndex m_tradeIndex;
 
   // Quotes.
   std::unordered_map<CString, std::unique_ptr<CQuoteInfo>> m_quoteInfos;

@@ -5,6 +5,7 @@
 
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/CacheHost.h"
+#include "manager/core/cache/OrderSides.h"
 #include "msglib/marketdata/ControlMsgs.h"
 #include "msglib/orders/OrderIdMsgs.h"
 #include "msglib/orders/OrderMsg.h"
@@ -22,10 +23,6 @@ constexpr int kComplexOrderFlag = 0x08;
 constexpr int kComplexLegFlag = 0x10;
 // The venue whose orders the 30-second rule refers to.
 constexpr UINT kThirtySecondRuleVenue = 2980;
-
-bool IsBuySide(char side) { return side == 'B' || side == 'C' || side == 'M'; }
-bool IsSellSide(char side) { return side == 'P' || side == 'S'; }
-bool IsShortSide(char side) { return side == 'E' || side == 'T'; }
 
 bool IsComplexOptionOrder(const COrderUpdateItem& order) {
   return order.Instrument == 'O' && (order.OrderFlags2 & kComplexOrderFlag) != 0;
@@ -222,7 +219,7 @@ int CBaseCache::CountOpenOrders(const CString& sym, const CString& acct, bool bu
   int count = 0;
   if (store) {
     for (const COrderUpdateItem* order : store->GetOpenOrders()) {
-      if (order->Sym == sym && order->Acct == acct && IsBuySide(order->Side) == buySide) ++count;
+      if (order->Sym == sym && order->Acct == acct && IsBuyOrder(order->Side) == buySide) ++count;
     }
   }
   return count;
@@ -245,11 +242,11 @@ int CBaseCache::GetOpenOrderExposure(const COrderMsg* msg, bool buys, bool sells
     } else if (order->Sym != msg->Sym) {
       continue;
     }
-    if (IsBuySide(order->Side)) {
+    if (IsBuyOrder(order->Side)) {
       if (buys) sum += order->LvsQty;
-    } else if (IsSellSide(order->Side)) {
+    } else if (IsSellOrder(order->Side)) {
       if (sells) sum -= order->LvsQty;
-    } else if (IsShortSide(order->Side)) {
+    } else if (IsShortOrder(order->Side)) {
       if (shortSells) sum -= order->LvsQty;
     }
   }
@@ -260,7 +257,7 @@ bool CBaseCache::HasOpenSellOrder(const COrderMsg* msg) const {
   const COrderStore* store = msg ? GetOrderStore(msg->Instrument) : nullptr;
   if (store == nullptr) return false;
   for (const COrderUpdateItem* order : store->GetOpenOrders()) {
-    if (order->Sym == msg->Sym && order->Acct == msg->Acct && IsSellSide(order->Side)) {
+    if (order->Sym == msg->Sym && order->Acct == msg->Acct && IsSellOrder(order->Side)) {
       return true;
     }
   }

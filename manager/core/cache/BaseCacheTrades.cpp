@@ -17,8 +17,6 @@ namespace {
 constexpr UINT kCommMinimum = 6657;
 constexpr UINT kCommMaximum = 6658;
 constexpr UINT kCommAddition = 6659;
-// Bit of a spread row's position flags: the position belongs to the row.
-constexpr int kOwnedPositionFlag = 0x01;
 
 struct CommUnit {
   char unit;
@@ -51,10 +49,10 @@ void CBaseCache::UpkeepSpreadRow(CTradeUpdateItem* trade) {
     row = std::make_unique<CSpreadTradeRow>();
     row->SpreadId = trade->SpreadId;
     row->Currency = GetSymbolCurrency(trade->Sym);
-    row->Sym = trade->Sym;
-    row->Acct = trade->Acct;
-    row->Instrument = trade->Instrument;
-    row->Flags = kOwnedPositionFlag;
+    row->Position->Sym = trade->Sym;
+    row->Position->Acct = trade->Acct;
+    row->Position->Instrument = trade->Instrument;
+    row->Position->Flags = CSpreadTradeRow::kSpreadRowPosition;
     if (const CAcctItem* acct = FindAccount(trade->Acct)) {
       row->AcctGroup = acct->GroupId;
       row->BoGroup = acct->BoGroupId;
@@ -76,12 +74,14 @@ int CBaseCache::AddTradeList(CTradeListRplyMsg* reply) {
     // the same record, and it is never counted twice.
     std::unique_ptr<CTradeUpdateItem>& slot = (*trades)[item->RecordId];
     if (slot) {
+      m_tradeIndex.Remove(reply->Instrument, slot.get());
       void* holder = slot->HolderData;
       *slot = *item;
       slot->HolderData = holder;
     } else {
       slot = std::make_unique<CTradeUpdateItem>(*item);
     }
+    m_tradeIndex.Add(reply->Instrument, slot.get());
     m_symbolCurrencies[slot->Sym] = slot->Currency;
     UpkeepSpreadRow(slot.get());
   }
@@ -109,11 +109,15 @@ CTradeUpdateItem* CBaseCache::UpdateTrade(CTradeUpdateMsg* msg) {
         }
       }
     }
+    m_tradeIndex.Remove(msg->Instrument, trade);
     MoveToDeletedTrades(std::move(it->second));
     trades->erase(it);
   } else if (it != trades->end()) {
     trade = it->second.get();
+    // The update may move the trade to another account or symbol.
+    m_tradeIndex.Remove(msg->Instrument, trade);
     if (m_host) m_host->TradeUpdateMsgToItem(*trade, *msg);
+    m_tradeIndex.Add(msg->Instrument, trade);
   } else if (msg->Action == 'D') {
     return nullptr;
   } else {
@@ -123,6 +127,7 @@ CTradeUpdateItem* CBaseCache::UpdateTrade(CTradeUpdateMsg* msg) {
     trade->RecordId = msg->RecordId;
     trade->Instrument = msg->Instrument;
     (*trades)[msg->RecordId] = std::move(created);
+    m_tradeIndex.Add(msg->Instrument, trade);
     UpkeepSpreadRow(trade);
   }
   m_symbolCurrencies[trade->Sym] = trade->Currency;
@@ -185,13 +190,14 @@ CString CBaseCache::FormatTradeCommission(const CTradeUpdateItem* trade) const {
 void CBaseCache::ClearTrades(char instrument) {
   CTradeMap* trades = GetTradeMap(instrument);
   if (trades == nullptr) return;
+  m_tradeIndex.ClearClass(instrument);
   // The spread rows let go of the trades that go; rows of that class go with them.
   for (auto spread = m_spreadRows.begin(); spread != m_spreadRows.end();) {
     std::erase_if(spread->second, [instrument](const auto& row) {
       std::erase_if(row.second->Trades, [instrument](const CTradeUpdateItem* trade) {
         return trade->Instrument == instrument;
       });
-      return row.second->Instrument == instrument;
+      return row.second->Position->Instrument == instrument;
     });
     spread = spread->second.empty() ? m_spreadRows.erase(spread) : std::next(spread);
   }

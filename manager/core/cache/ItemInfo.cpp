@@ -11,6 +11,7 @@
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
+#include "manager/core/cache/Prefetch.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/services/DestServices.h"
 #include "msglib/admin/AcctItem.h"
@@ -92,34 +93,34 @@ void CItemInfo::RecalcTotals(bool full, bool bySymbol) {
   if (!AcctRecord || !m_store) return;
 
   CPositionStore& store = *m_store;
-  const SPositionSettings settings = store.GetSettings();
+  SPositionSettings settings;
+  if (full) settings = store.GetSettings();
   // One request object serves every holder of a cycle; it is empty again after each.
   CQuoteRqstMsg& request = store.ScratchRequest();
   std::map<CString, int> futuresNet;
   double unrealPerShareSum = 0;
-  for (CPositionItemEx* p : Positions) {
-    const CQuoteInfo* q = store.FindQuote(p->Sym, p->Instrument);
-    const double r = store.GetCurrencyRate(*p, *AcctRecord, q, &request, &QuotesComplete);
-    const CQuoteInfo* u = nullptr;
-    const CSymItem* fut = nullptr;
-    if (p->Instrument == 'E') {
-      u = q;
-    } else if (p->Instrument == 'O' && q) {
-      u = store.Cache().FindQuoteInfo(q->Underlying);
-    } else if (p->Instrument == 'F') {
-      fut = store.FindFuturesRecord(p->Sym);
-    }
+  if (!store.InCyclePass()) store.BeginLookupPass();
+  const std::size_t count = Positions.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    CPositionItemEx* p = Positions[i];
+    // The records lie apart in memory: fetch the next while this one is worked out.
+    if (i + 1 < count) PrefetchObject(Positions[i + 1]);
+    SPositionLookup& lookup = store.Lookup(*p);
+    const CQuoteInfo* q = lookup.Quote;
+    const double r = store.LookupRate(lookup, *p, *AcctRecord, &request, &QuotesComplete);
+    const CQuoteInfo* u = lookup.Underlying;
+    const CSymItem* fut = lookup.Futures;
     if (!full) {
       AddPositionToTotals(*p, *AcctRecord, fut, r);
       continue;
     }
     RecalcPosition(*p, settings, q, u, fut, r, unrealPerShareSum);
     if (p->Instrument == 'F' && p->PositionCost != 0) {
-      futuresNet[store.GetFuturesRoot(p->Sym)] += p->Position;
+      futuresNet[lookup.FuturesRoot] += p->Position;
     }
     if (bySymbol) {
       store.Cache().GrossMarketValue += std::fabs(p->MarketValue);
-      store.SymbolHolder(*p).AddPositionToTotals(*p, *AcctRecord, fut, r);
+      store.SymbolHolder(lookup).AddPositionToTotals(*p, *AcctRecord, fut, r);
     }
   }
   store.SendQuoteRequest(request);

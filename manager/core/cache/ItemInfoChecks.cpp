@@ -11,6 +11,7 @@
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/CacheHost.h"
 #include "manager/core/cache/ItemInfo.h"
+#include "manager/core/cache/OrderSides.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/services/DestServices.h"
@@ -35,8 +36,6 @@ bool IsMaxLossInPercent(const CAcctItem& a) {
   return Has(a.Flags3, kLiteLayout) ? Has(a.Flags3, kLiteLossInPercent)
                                     : Has(a.Flags3, kLossInPercent);
 }
-
-bool IsBuySide(char side) { return side == 'B' || side == 'C' || side == 'M'; }
 
 // An amount as the alerts show it: two decimals, with the currency sign unless it is a percent.
 CString FormatAlertAmount(double value, bool percent) {
@@ -163,18 +162,16 @@ void CItemInfo::EstimateFees(CPositionItemEx* p) {
   if (!p || !m_store || m_store->PositionHost().IsStationTypeS()) return;
   const SPositionSettings s = m_store->GetSettings();
   p->Fees = 0;
-  const CBaseCache::CTradeMap* trades = m_store->Cache().GetTradeMap(p->Instrument);
   const char instrument = p->Instrument;
+  const CTradeIndex::CTradeList* trades =
+      m_store->Cache().FindPositionTrades(instrument, p->Acct, p->Sym);
   if (trades && (instrument == 'O' || instrument == 'F')) {
     const double perContract = instrument == 'O' ? s.OptionsComm : s.FutureComm;
-    for (const auto& [id, t] : *trades) {
-      if (t->Sym == p->Sym && t->Acct == p->Acct) p->Fees -= t->Qty * perContract;
-    }
+    for (const CTradeUpdateItem* t : *trades) p->Fees -= t->Qty * perContract;
   } else if (trades && instrument == 'E') {
     std::set<int> orders;
     std::map<CString, DestQuantities> perDest;
-    for (const auto& [id, t] : *trades) {
-      if (t->Sym != p->Sym || t->Acct != p->Acct) continue;
+    for (const CTradeUpdateItem* t : *trades) {
       orders.insert(t->OrderRecordId);
       DestQuantities& q = perDest[t->Dest];
       if (t->BillNoBill == 'B') q.billed += t->Qty;
@@ -182,7 +179,7 @@ void CItemInfo::EstimateFees(CPositionItemEx* p) {
       if (t->Liquidity == 'A') q.added += t->Qty;
       if (t->Liquidity == 'R') q.removed += t->Qty;
       if (t->Liquidity == 'X') q.liquidityX += t->Qty;
-      if (s.SecFee && !IsBuySide(t->Side)) {
+      if (s.SecFee && !IsBuyOrder(t->Side)) {
         // SecRate is in dollars per million: the fee rounded up to the cent.
         p->Fees -= std::trunc(s.SecRate * t->Qty * t->ExecPrice / 10000 + 0.999999) / 100;
       }

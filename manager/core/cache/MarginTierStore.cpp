@@ -1,10 +1,10 @@
 #include "manager/core/cache/MarginTierStore.h"
 
+#include "manager/core/cache/OrderSides.h"
 #include "msglib/admin/AcctMaintRqstMsg.h"
 
 namespace {
 constexpr double kPriceTolerance = 1e-10;
-bool IsBuySide(char side) { return side == 'B' || side == 'C' || side == 'M'; }
 }  // namespace
 
 void CMarginTierStore::SetMarginTiers(CAcctMaintRqstMsg& msg) {
@@ -33,7 +33,7 @@ const CMarginTierStore::CTierList* CMarginTierStore::FindList(const CString& acc
 
 const CMarginTierItem* CMarginTierStore::FindMarginTier(char instrument, const CString& acct,
                                                         double price, char side) const {
-  const CTierList* list = FindList(acct, IsBuySide(side));
+  const CTierList* list = FindList(acct, IsBuyOrder(side));
   if (list == nullptr) return nullptr;
   for (const auto& tier : *list) {
     if (tier->Instrument == instrument && tier->FloorPrice <= price + kPriceTolerance) {

@@ -10,6 +10,7 @@
 
 class CItemInfo;
 class CMasterGroup;
+class CSpreadTradeRow;
 
 // The usage levels of the main window, in percent of the limit.
 struct SRiskLevels {
@@ -39,6 +40,7 @@ class CPositionHost {
   virtual void BroadcastMasterGroupChanged(const CString& /*name*/, CMasterGroup* /*group*/,
                                            char /*action*/) {}
   virtual void BroadcastMasterGroupsLoaded() {}
-  // The position summary's spread rows recalculate their totals.
-  virtual void RecalcPosRows() {}
+  // One spread position row works out its position from its trades (the position summary's
+  // row recalculation); the cycle asks it of every row.
+  virtual void RecalcPosRow(CSpreadTradeRow& /*row*/) {}
 };

@@ -13,6 +13,18 @@
 #include "msglib/orders/PositionItem.h"
 
 class CPositionMsg;
+struct SPositionLookup;
+
+// Where the position store last found a record's look-ups, so that a recalculation reaches them
+// without a search. It names the store that set it; a copy of the record starts without one.
+struct SLookupLink {
+  SLookupLink() = default;
+  SLookupLink(const SLookupLink&) {}
+  SLookupLink& operator=(const SLookupLink&) { return *this; }
+
+  unsigned Store = 0;  // the store's serial number; 0 for none
+  SPositionLookup* Lookup = nullptr;
+};
 
 // What Recalc derives from the server's counters.
 struct SPositionCounts {
@@ -99,4 +111,7 @@ class CPositionItemEx : public CPositionItem,
   void ScaleBaseValues(double rate, double multiplier = 1);
   // Zeroes what the holders compute, except the fee estimate and the share of the gross value.
   void ClearComputedFigures();
+
+  // The position store's own; no figure of the record.
+  SLookupLink LookupLink;
 };

@@ -1,6 +1,7 @@
 #include "manager/core/cache/PositionStore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -10,6 +11,7 @@
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/CacheHost.h"
 #include "manager/core/cache/MasterGroupStore.h"
+#include "manager/core/cache/Prefetch.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/services/MsgConversions.h"
 #include "msglib/admin/AcctItem.h"
@@ -35,6 +37,11 @@ void PrepareQuoteRequest(CQuoteRqstMsg& request, bool useClosePrice) {
   request.SpecialInst = useClosePrice ? 1 : 0;
 }
 
+unsigned NextStoreSerial() {
+  static std::atomic<unsigned> last{0};
+  return ++last;
+}
+
 void Unlist(std::vector<CPositionItemEx*>& list,
             const std::unordered_set<CPositionItemEx*>& records) {
   std::erase_if(list, [&records](CPositionItemEx* p) { return records.count(p) != 0; });
@@ -45,13 +52,15 @@ void Unlist(std::vector<CPositionItemEx*>& list,
 CPositionStore::CPositionStore(CBaseCache& cache)
     : m_cache(cache),
       m_services(cache, *this),
-      m_scratchRequest(std::make_unique<CQuoteRqstMsg>()) {}
+      m_scratchRequest(std::make_unique<CQuoteRqstMsg>()),
+      m_serial(NextStoreSerial()) {}
 
 CPositionStore::~CPositionStore() {
   // Holders go before the records they list.
   m_accountHolders.clear();
   m_groupHolders.clear();
   m_symbolHolders.clear();
+  m_underlyingOrder.clear();
   m_underlyingHolders.clear();
   m_waitingLists.clear();
   m_records.clear();
@@ -207,6 +216,7 @@ bool CPositionStore::AttachUnderlyingHolder(CPositionItemEx* p, const CQuoteInfo
     return true;
   }
   holder = std::make_unique<CItemInfo>(this);
+  m_underlyingOrder.push_back(holder.get());
   holder->Positions.push_back(p);
   holder->UnderlyingName = q->Underlying;
   holder->AcctName = p->Acct;
@@ -301,11 +311,20 @@ void CPositionStore::RecalcAllAccounts() {
   SendPendingRiskActions();
   ResetSymbolTotals();
   m_cache.GrossMarketValue = 0;
-  for (auto& [acct, holder] : m_accountHolders) holder->RecalcTotals(true, true);
-  CalcGrossValuePct();
-  RecalcUnderlyingHolders();
+  // The account and underlying holders share one pass: each symbol is looked up once.
+  {
+    BeginLookupPass();
+    m_cyclePass = true;
+    struct SEndPass {
+      bool& inPass;
+      ~SEndPass() { inPass = false; }
+    } endPass{m_cyclePass};
+    for (auto& [acct, holder] : m_accountHolders) holder->RecalcTotals(true, true);
+    CalcGrossValuePct();
+    RecalcUnderlyingHolders();
+  }
   m_cache.MasterGroups().RecalcMasterGroupsOfMemberId(CString());
-  PositionHost().RecalcPosRows();
+  RecalcPosRows();
   PositionHost().BroadcastAccountsRecalculated();
   EndRecalcCycle();
 }
@@ -331,7 +350,22 @@ void CPositionStore::CalcGrossValuePct() {
 }
 
 void CPositionStore::RecalcUnderlyingHolders() {
-  for (auto& [key, holder] : m_underlyingHolders) holder->RecalcTotals(false, false);
+  const std::size_t n = m_underlyingOrder.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    // Thousands of small holders: fetch the next one while this one works.
+    if (i + 1 < n) {
+      const CItemInfo* next = m_underlyingOrder[i + 1];
+      PrefetchObject(next);
+      if (!next->Positions.empty()) PrefetchObject(next->Positions.front());
+    }
+    m_underlyingOrder[i]->RecalcTotals(false, false);
+  }
+}
+
+void CPositionStore::RecalcPosRows() {
+  for (const auto& [spreadId, rows] : m_cache.GetSpreadTradeRows()) {
+    for (const auto& [sym, row] : rows) PositionHost().RecalcPosRow(*row);
+  }
 }
 
 void CPositionStore::EndRecalcCycle() {
@@ -521,9 +555,15 @@ void CPositionStore::ClearGroupPositions() {
   m_groupHolders.clear();
 }
 
-void CPositionStore::ClearSymbolTotals() { m_symbolHolders.clear(); }
+void CPositionStore::ClearSymbolTotals() {
+  BeginLookupPass();  // the look-ups let go of the holders
+  m_symbolHolders.clear();
+}
 
-void CPositionStore::ClearUnderlyingHolders() { m_underlyingHolders.clear(); }
+void CPositionStore::ClearUnderlyingHolders() {
+  m_underlyingOrder.clear();
+  m_underlyingHolders.clear();
+}
 
 void CPositionStore::ClearSymbolPositionLists() { m_waitingLists.clear(); }
 
@@ -580,6 +620,91 @@ CItemInfo& CPositionStore::SymbolHolder(const CPositionItemEx& p) {
   return *holder;
 }
 
+CItemInfo& CPositionStore::SymbolHolder(SPositionLookup& lookup) {
+  if (!lookup.SymbolHolder) {
+    m_keyBuffer = lookup.Sym;
+    m_keyBuffer += '-';
+    m_keyBuffer += lookup.Instrument;
+    std::unique_ptr<CItemInfo>& holder = m_symbolHolders[m_keyBuffer];
+    if (!holder) holder = std::make_unique<CItemInfo>(this);
+    lookup.SymbolHolder = holder.get();
+  }
+  return *lookup.SymbolHolder;
+}
+
+void CPositionStore::BeginLookupPass() { ++m_lookupPass; }
+
+SPositionLookup& CPositionStore::Lookup(CPositionItemEx& p) {
+  SPositionLookup* lookup = nullptr;
+  // A link of this store points at a look-up it keeps; the record may have changed symbol.
+  const SLookupLink& link = p.LookupLink;
+  if (link.Store == m_serial && link.Lookup->Instrument == p.Instrument &&
+      link.Lookup->Sym == p.Sym) {
+    lookup = link.Lookup;
+  } else {
+    std::vector<std::unique_ptr<SPositionLookup>>& classes = m_lookups[p.Sym];
+    for (const auto& entry : classes) {
+      if (entry->Instrument == p.Instrument) {
+        lookup = entry.get();
+        break;
+      }
+    }
+    if (!lookup) {
+      classes.push_back(std::make_unique<SPositionLookup>());
+      lookup = classes.back().get();
+      lookup->Sym = p.Sym;
+      lookup->Instrument = p.Instrument;
+    }
+    p.LookupLink.Store = m_serial;
+    p.LookupLink.Lookup = lookup;
+  }
+  if (lookup->Pass == m_lookupPass) return *lookup;
+
+  lookup->Pass = m_lookupPass;
+  lookup->Quote = FindQuote(p.Sym, p.Instrument);
+  lookup->Underlying = nullptr;
+  lookup->Futures = nullptr;
+  lookup->FuturesRoot.Empty();
+  lookup->SymbolHolder = nullptr;
+  lookup->HasRate = false;
+  lookup->MoreRates.clear();
+  if (p.Instrument == 'E') {
+    lookup->Underlying = lookup->Quote;
+  } else if (p.Instrument == 'O' && lookup->Quote) {
+    lookup->Underlying = m_cache.FindQuoteInfo(lookup->Quote->Underlying);
+  } else if (p.Instrument == 'F') {
+    lookup->FuturesRoot = GetFuturesRoot(p.Sym);
+    if (!lookup->FuturesRoot.IsEmpty()) {
+      const auto& roots = m_cache.GetFuturesRoots();
+      auto it = roots.find(lookup->FuturesRoot);
+      if (it != roots.end()) lookup->Futures = it->second.get();
+    }
+  }
+  return *lookup;
+}
+
+double CPositionStore::LookupRate(SPositionLookup& lookup, const CPositionItemEx& p,
+                                  const CAcctItem& acct, CQuoteRqstMsg* request, bool* complete) {
+  if (lookup.HasRate && lookup.FirstRate.AcctCurrency == acct.BaseCurrency) {
+    return lookup.FirstRate.Rate;
+  }
+  for (const SPositionLookup::SRate& known : lookup.MoreRates) {
+    if (known.AcctCurrency == acct.BaseCurrency) return known.Rate;
+  }
+  bool found = true;
+  const double rate = m_services.GetCurrencyRateEx(p.Sym, p.Instrument, acct, lookup.Quote, request,
+                                                   &found, CString());
+  if (found && !lookup.HasRate) {
+    lookup.FirstRate = {acct.BaseCurrency, rate};
+    lookup.HasRate = true;
+  } else if (found) {
+    lookup.MoreRates.push_back({acct.BaseCurrency, rate});
+  } else if (complete) {
+    *complete = false;
+  }
+  return rate;
+}
+
 void CPositionStore::SendQuoteRequest(CQuoteRqstMsg& request) {
   if (request.GetSymCount() == 0) return;
   CQuoteRqstMsg send(request);
@@ -597,6 +722,9 @@ bool CPositionStore::IsQuotesWanted() const {
 void CPositionStore::RaiseRiskLimit(CItemInfo& holder, const CAcctItem& acct, const CString& text,
                                     const CString& title, int kind) {
   CCacheHost* host = m_cache.GetHost();
+  // Whatever the host does (a question to the user runs the loop, which may change quote
+  // records), the records looked up so far are looked up again.
+  BeginLookupPass();
   if (host && host->HasMainConnection()) {
     m_services.OnAccountRiskLimit(&holder, acct, text, title, kind);
     return;

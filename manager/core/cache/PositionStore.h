@@ -50,6 +50,31 @@ struct SPositionSettings {
   double OptionsComm = 0;
 };
 
+// What the records of one symbol and class need from the rest of the cache in a recalculation:
+// found once per pass and shared by every account that holds the symbol. A pass is one periodic
+// cycle over all accounts, or one recalculation of a holder outside the cycle; nothing a pass
+// points at is removed while it runs.
+struct SPositionLookup {
+  CString Sym;
+  char Instrument = 0;
+  unsigned Pass = 0;  // the pass the pointers below were found in
+  const CQuoteInfo* Quote = nullptr;
+  // 'E': the quote record itself; 'O': its underlying's record.
+  const CQuoteInfo* Underlying = nullptr;
+  const CSymItem* Futures = nullptr;  // 'F': the root's futures record
+  CString FuturesRoot;                // 'F'
+  CItemInfo* SymbolHolder = nullptr;  // made on first use in the pass
+  // The rates into the accounts' currencies found complete in this pass; the first is kept in
+  // place, since most symbols meet one account currency.
+  struct SRate {
+    CString AcctCurrency;
+    double Rate = 1;
+  };
+  bool HasRate = false;
+  SRate FirstRate;
+  std::vector<SRate> MoreRates;
+};
+
 // A risk action that could not be sent: it goes out when the main connection is back.
 struct SPendingRiskAction {
   CString Acct;
@@ -105,6 +130,8 @@ class CPositionStore {
   void ResetSymbolTotals();
   void CalcGrossValuePct();
   void RecalcUnderlyingHolders();
+  // Every spread position row recalculates through the host.
+  void RecalcPosRows();
   void EndRecalcCycle();
 
   // ---- Queries ---------------------------------------------------------------------------------
@@ -163,6 +190,17 @@ class CPositionStore {
   CString GetFuturesRoot(const CString& sym) const;
   // The symbol holder of the record's symbol and class, made when missing.
   CItemInfo& SymbolHolder(const CPositionItemEx& p);
+  CItemInfo& SymbolHolder(SPositionLookup& lookup);
+  // A recalculation outside the periodic cycle starts a pass of its own; the cycle's holders
+  // share one.
+  void BeginLookupPass();
+  bool InCyclePass() const { return m_cyclePass; }
+  // The look-ups of the record's symbol and class, found afresh once per pass.
+  SPositionLookup& Lookup(CPositionItemEx& p);
+  // GetCurrencyRate through the pass's rates: a complete rate is worked out once per symbol,
+  // class and account currency; a missing one is asked for by every holder that needs it.
+  double LookupRate(SPositionLookup& lookup, const CPositionItemEx& p, const CAcctItem& acct,
+                    CQuoteRqstMsg* request, bool* complete);
   // An empty request for a recalculation to collect missing quotes in.
   CQuoteRqstMsg& ScratchRequest() { return *m_scratchRequest; }
   // Sends a copy of the request when it holds symbols, and empties it.
@@ -202,6 +240,14 @@ class CPositionStore {
   std::unique_ptr<CQuoteRqstMsg> m_scratchRequest;
   CString m_keyBuffer;
   CHolderHash m_underlyingHolders;
+  // The underlying holders in the order they were made, for the cycle's walk.
+  std::vector<CItemInfo*> m_underlyingOrder;
   std::map<CString, std::vector<CPositionItemEx*>> m_waitingLists;
   std::vector<SPendingRiskAction> m_pendingRisk;
+  // By symbol, one entry per class held in it. Kept while the store lives, since records point
+  // at them; a new pass finds their contents afresh.
+  std::unordered_map<CString, std::vector<std::unique_ptr<SPositionLookup>>> m_lookups;
+  const unsigned m_serial;  // names this store in the records' look-up links
+  unsigned m_lookupPass = 1;
+  bool m_cyclePass = false;
 };

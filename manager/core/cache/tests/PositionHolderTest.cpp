@@ -4,6 +4,7 @@
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/cache/tests/PositionTestSupport.h"
 #include "msglib/marketdata/SymItem.h"
+#include "msglib/orders/OrderTradeListMsgs.h"
 #include "msglib/orders/TradeUpdateMsg.h"
 
 namespace {
@@ -167,6 +168,54 @@ TEST_F(PositionFigures, SecFeeRoundsUpToTheCent) {
   Store().FindAccountHolder("A1")->EstimateFees(p);
   EXPECT_DOUBLE_EQ(p->Fees, -0.12);
   EXPECT_DOUBLE_EQ(p->NetPnl, p->TotalPnl - 0.12);
+}
+
+TEST_F(PositionFigures, FeesCountThePositionsTradesAsTheyStandNow) {
+  host.settings.OptionsComm = 0.5;
+  AddAccount("A1");
+  AddAccount("A2");
+  CPositionItemEx* p = AddPosition("A1", "XYZ", 0, 0, 'O');
+  auto trade = [this](int id, const char* acct, const char* sym, int qty, char action = 0) {
+    CTradeUpdateMsg msg;
+    msg.Instrument = 'O';
+    msg.RecordId = id;
+    msg.Acct = acct;
+    msg.Sym = sym;
+    msg.Qty = qty;
+    if (action) msg.Action = action;
+    cache->UpdateTrade(&msg);
+  };
+  auto fees = [this, p] {
+    Store().FindAccountHolder("A1")->EstimateFees(p);
+    return p->Fees;
+  };
+  trade(1, "A1", "XYZ", 2);
+  trade(2, "A1", "XYZ", 4);
+  trade(3, "A2", "XYZ", 8);
+  trade(4, "A1", "ABC", 16);
+  EXPECT_DOUBLE_EQ(fees(), -3);
+  trade(2, "A2", "XYZ", 4);  // corrected to the other account
+  EXPECT_DOUBLE_EQ(fees(), -1);
+  trade(3, "A1", "XYZ", 8);
+  EXPECT_DOUBLE_EQ(fees(), -5);
+  trade(1, "A1", "XYZ", 2, 'D');
+  EXPECT_DOUBLE_EQ(fees(), -4);
+
+  // A list page brings trade 4 again, now in the position's symbol.
+  CTradeListRplyMsg page;
+  page.Instrument = 'O';
+  auto relisted = std::make_unique<CTradeUpdateItem>();
+  relisted->Instrument = 'O';
+  relisted->RecordId = 4;
+  relisted->Acct = "A1";
+  relisted->Sym = "XYZ";
+  relisted->Qty = 16;
+  page.AddTradeUpdateItem(std::move(relisted));
+  cache->AddTradeList(&page);
+  EXPECT_DOUBLE_EQ(fees(), -12);
+
+  cache->ClearTrades('O');
+  EXPECT_DOUBLE_EQ(fees(), 0);
 }
 
 TEST_F(PositionFigures, OtherClassesGetNoFees) {

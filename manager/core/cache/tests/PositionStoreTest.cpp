@@ -3,6 +3,7 @@
 #include "manager/core/cache/ItemInfo.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/cache/tests/PositionTestSupport.h"
+#include "msglib/orders/OrderTradeListMsgs.h"
 #include "msglib/orders/PositionMsgs.h"
 
 namespace {
@@ -205,6 +206,73 @@ TEST_F(PositionStore, CycleSharesTheGrossValueAndClearsValid) {
   EXPECT_EQ(bySymbol->AbsPosition, 400);
   EXPECT_DOUBLE_EQ(bySymbol->LongValue, 900);
   EXPECT_DOUBLE_EQ(bySymbol->ShortValue, 3300);
+}
+
+TEST_F(PositionStore, CycleRatesEveryAccountHoldingASymbolIntoItsOwnCurrency) {
+  AddAccount("A1");  // dollars
+  AddAccount("A2").BaseCurrency = "EUR";
+  AddAccount("A3").BaseCurrency = "GBP";
+  AddQuote("VOD", 'E', 11)->TextS3 = "EUR";
+  AddQuote("EUR/USD", 'X', 2, 1.9, 2.1);
+  CPositionItemEx* dollars = AddPosition("A1", "VOD", 100, -1000);
+  CPositionItemEx* euros = AddPosition("A2", "VOD", 100, -1000);
+  CPositionItemEx* pounds = AddPosition("A3", "VOD", 100, -1000);
+  Store().RecalcAllAccounts();
+  EXPECT_DOUBLE_EQ(dollars->MarketValue, 2200);
+  EXPECT_DOUBLE_EQ(euros->MarketValue, 1100);
+  EXPECT_TRUE(Store().FindAccountHolder("A1")->QuotesComplete);
+  EXPECT_TRUE(Store().FindAccountHolder("A2")->QuotesComplete);
+  // No EUR/GBP record: that account waits for its pair, the others are complete.
+  EXPECT_DOUBLE_EQ(pounds->MarketValue, 1100);
+  EXPECT_FALSE(Store().FindAccountHolder("A3")->QuotesComplete);
+}
+
+TEST_F(PositionStore, EveryRecalculationFindsTheQuoteRecordsAsTheyAreThen) {
+  AddAccount("A1");
+  AddQuote("IBM", 'E', 10);
+  CPositionItemEx* p = AddPosition("A1", "IBM", 100, -900);
+  Store().RecalcAllAccounts();
+  EXPECT_DOUBLE_EQ(p->MarketValue, 1000);
+
+  cache->RemoveQuoteInfo("IBM");
+  Store().RecalcAllAccounts();
+  EXPECT_DOUBLE_EQ(p->MarketValue, 0);
+  EXPECT_FALSE(Store().FindAccountHolder("A1")->QuotesComplete);
+
+  AddQuote("IBM", 'E', 12);
+  CItemInfo* holder = Store().FindAccountHolder("A1");
+  holder->RecalcTotals(true, false);  // a position update between two cycles
+  EXPECT_DOUBLE_EQ(p->MarketValue, 1200);
+  EXPECT_TRUE(holder->QuotesComplete);
+}
+
+TEST_F(PositionStore, CycleAsksEverySpreadRowToWorkOutItsOwnPosition) {
+  CTradeListRplyMsg page;
+  page.Instrument = 'O';
+  const char* trades[][2] = {{"SP1", "IBM C100"}, {"SP1", "IBM P90"}, {"SP2", "IBM C100"}};
+  int recordId = 0;
+  for (const auto& [spread, sym] : trades) {
+    auto item = std::make_unique<CTradeUpdateItem>();
+    item->Instrument = 'O';
+    item->RecordId = ++recordId;
+    item->Sym = sym;
+    item->Acct = "A1";
+    item->SpreadId = spread;
+    page.AddTradeUpdateItem(std::move(item));
+  }
+  cache->AddTradeList(&page);
+  Store().RecalcAllAccounts();
+
+  ASSERT_EQ(positionHost.recalculatedRows.size(), 3u);
+  for (const CSpreadTradeRow* row : positionHost.recalculatedRows) {
+    const CPositionItemEx& p = *row->Position;
+    EXPECT_EQ(row, cache->GetSpreadTradeRows().at(row->SpreadId).at(p.Sym).get());
+    EXPECT_EQ(p.Acct, "A1");
+    EXPECT_EQ(p.Instrument, 'O');
+    EXPECT_EQ(p.Flags, CSpreadTradeRow::kSpreadRowPosition);
+    EXPECT_EQ(row->Trades.size(), 1u);
+  }
+  EXPECT_TRUE(cache->GetChangedSpreadIds().empty()) << "the cycle took the changes";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "manager/core/cache/AccountStore.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionStore.h"
+#include "manager/core/cache/SpreadTradeRow.h"
 #include "manager/core/cache/tests/TestCacheHost.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/AcctMsgs.h"
@@ -28,6 +29,7 @@ class TestPositionHost : public CPositionHost {
     groupChanges.push_back(CString(action) + name);
   }
   void BroadcastMasterGroupsLoaded() override { ++groupsLoaded; }
+  void RecalcPosRow(CSpreadTradeRow& row) override { recalculatedRows.push_back(&row); }
 
   bool stationTypeS = false;
   bool day = true;
@@ -36,6 +38,7 @@ class TestPositionHost : public CPositionHost {
   int recalculated = 0;
   int groupsLoaded = 0;
   std::vector<CString> groupChanges;
+  std::vector<CSpreadTradeRow*> recalculatedRows;
 };
 
 class PositionTest : public ::testing::Test {

@@ -263,7 +263,7 @@ void CMsgHandler::ForwardLocalRequest(CBaseMsg* msg, CDataSocket* connection) {
   m_global.ForwardLocalRequest(*msg, connection);
 }
 
-void CMsgHandler::OnLoginReply(CLoginMsg& reply, CDataSocket*) {
+void CMsgHandler::OnLoginReply(CLoginMsg& reply, CDataSocket* connection) {
   if (reply.LoginFlags & kLoginFlagPasswordChange) {
     m_global.OnPasswordChangeReply(reply);
   } else if (reply.IsReject()) {
@@ -284,6 +284,10 @@ void CMsgHandler::OnLoginReply(CLoginMsg& reply, CDataSocket*) {
   } else {
     m_global.OnLoginAccepted(reply);
     if (!m_global.IsLoggedIn()) return;
+    // From now on the connection stamps what we send with our address as the server sees it.
+    if (connection) {
+      connection->SetServerSeenAddress(reply.LocalHostName, reply.LocalIp, reply.LocalPort);
+    }
     m_accountsNotRequested = true;
     if (m_stationConfigReceived) {
       m_accountsNotRequested = false;

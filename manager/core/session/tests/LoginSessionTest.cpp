@@ -44,6 +44,12 @@ TEST_P(LoginOverPort, LogsInAfterTheQuoteSideOverTlsExactlyOnASecurePort) {
   EXPECT_EQ(server.GetLastLoginFlags(), 0x80);
   EXPECT_EQ(m_global->GetSessionState(), 1);
   EXPECT_TRUE(m_global->AreQuoteConnectionsUp());
+  // The accepted login tells the connection the station's address as the server saw it.
+  CString host, ip;
+  int port = 0;
+  ASSERT_TRUE(m_global->GetMainConnection()->GetServerSeenAddress(host, ip, port));
+  EXPECT_EQ(ip, "127.0.0.1");
+  EXPECT_EQ(port, m_global->GetMainConnection()->GetLocalPort());
   // The station configuration asks for the accounts; their end finishes the start-up.
   ASSERT_TRUE(WaitFor([&] { return !m_global->IsLoginInProgress(); }));
 

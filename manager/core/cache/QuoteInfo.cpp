@@ -364,7 +364,11 @@ void CQuoteInfo::ApplyQuoteItem(const CQuoteItem& item, const CQuoteRplyMsg* rep
   RecalcDerived(true, true, true, true, true);
   BuildDescription(cache);
   UpdateSpreads(true, host);
-  if (Instrument == 'E') cache.RecalcOptionQuotes(Sym);
+  if (Instrument == 'E') {
+    cache.RecalcOptionQuotes(Sym);
+  } else if (Instrument == 'O') {
+    CalcGreeks(true, cache);
+  }
 }
 
 void CQuoteInfo::RecalcDerived(bool lastTrade, bool newOpen, bool newHigh, bool newLow,

@@ -52,6 +52,9 @@ class CQuoteInfo : public CQuoteItem {
   // Recomputes each spread of the symbol (its close value first when asked) and tells the
   // windows that show it.
   void UpdateSpreads(bool recalculateClose, CCacheHost* host);
+  // The option values by the model the settings choose; with `onlyIfPending` only when they
+  // still wait for a computation. Values that cannot be computed stay as they were, pending.
+  void CalcGreeks(bool onlyIfPending, CBaseCache& cache);
 
   // ---- Item fields by meaning
   const CString& Description() const { return TextS1; }

@@ -127,7 +127,7 @@ std::unique_ptr<CQuoteRplyMsg> QuoteReply(bool compressed) {
     q->ClosePrice = base - 0.25;
     q->Volume = 1000000 + i;
     q->TextS1 = "NASDAQ GS";
-    q->DateT1 = "20240517";
+    q->SetText(CQuoteItem::TextField::DateT1, "20240517");
     q->Presence[0] = 0x7F;
     reply->AddQuoteItem(std::move(q));
   }

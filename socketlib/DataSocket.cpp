@@ -91,13 +91,12 @@ void CDataSocket::FlushBeforeClose() {
     return left > 0 ? static_cast<int>(left) : 0;
   };
   for (;;) {
-    bool wantRead = false;
-    const int written = WriteQueueQuietly(wantRead);
-    if (written < 0) return;
-    if (written > 0) break;
+    const SQueueWrite written = WriteQueue();
+    if (written.outcome == SQueueWrite::Outcome::Failed) return;
+    if (written.outcome == SQueueWrite::Outcome::Written) break;
     const int wait = remainingMs();
     if (wait == 0) break;
-    pollfd p{m_fd, static_cast<short>(wantRead ? POLLIN : POLLOUT), 0};
+    pollfd p{m_fd, static_cast<short>(written.wantRead ? POLLIN : POLLOUT), 0};
     if (::poll(&p, 1, wait) < 0 && errno != EINTR) return;
     if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) return;
   }
@@ -124,8 +123,8 @@ void CDataSocket::FlushBeforeClose() {
   DropUnreadInput();
 }
 
-int CDataSocket::WriteQueueQuietly(bool& wantRead) {
-  wantRead = false;
+CDataSocket::SQueueWrite CDataSocket::WriteQueue() {
+  SQueueWrite written;
   while (COrvSendBuf* head = m_queue.Head()) {
     const int length = head->PendingLength();
     if (length <= 0) {
@@ -133,6 +132,7 @@ int CDataSocket::WriteQueueQuietly(bool& wantRead) {
       continue;
     }
     if (m_ssl) {
+      // A refused TLS write is retried with the same bytes, so the chunk goes whole or not at all.
       ERR_clear_error();
       const int r = SSL_write(m_ssl, head->Pending(), length);
       if (r == length) {
@@ -141,21 +141,33 @@ int CDataSocket::WriteQueueQuietly(bool& wantRead) {
       }
       const int error = SSL_get_error(m_ssl, r);
       if (r <= 0 && (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE)) {
-        wantRead = error == SSL_ERROR_WANT_READ;
-        return 0;
+        written.outcome = SQueueWrite::Outcome::WouldBlock;
+        written.wantRead = error == SSL_ERROR_WANT_READ;
+        return written;
       }
-      return -1;
+      written.error = error;
+      written.result = r;
+    } else {
+      const ssize_t n =
+          ::send(m_fd, head->Pending(), static_cast<std::size_t>(length), MSG_NOSIGNAL);
+      if (n > 0) {
+        head->Consume(static_cast<int>(n));
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && WouldBlock(errno)) {
+        written.outcome = SQueueWrite::Outcome::WouldBlock;
+        return written;
+      }
+      written.error = errno;
+      written.result = static_cast<int>(n);
     }
-    const ssize_t n = ::send(m_fd, head->Pending(), static_cast<std::size_t>(length), MSG_NOSIGNAL);
-    if (n > 0) {
-      head->Consume(static_cast<int>(n));
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && WouldBlock(errno)) return 0;
-    return -1;
+    written.outcome = SQueueWrite::Outcome::Failed;
+    written.length = length;
+    m_queue.PopHead();
+    return written;
   }
-  return 1;
+  return written;
 }
 
 void CDataSocket::DropUnreadInput() {
@@ -600,26 +612,16 @@ bool CDataSocket::SendQueuedData() {
   if (m_ssl) return SendQueuedDataSsl();
   if (m_phase != Phase::Open) return true;
   const bool hadData = !m_queue.IsEmpty();
-  while (COrvSendBuf* head = m_queue.Head()) {
-    while (head->PendingLength() > 0) {
-      ssize_t n = ::send(m_fd, head->Pending(), static_cast<std::size_t>(head->PendingLength()),
-                         MSG_NOSIGNAL);
-      if (n > 0) {
-        head->Consume(static_cast<int>(n));
-        continue;
-      }
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && WouldBlock(errno)) {
-        m_writeNoticeArmed = true;
-        UpdateWatch();
-        return true;
-      }
-      m_lastErrorCode = errno;
-      m_queue.PopHead();
-      Fail("Send error");
-      return false;
-    }
-    m_queue.PopHead();
+  const SQueueWrite written = WriteQueue();
+  if (written.outcome == SQueueWrite::Outcome::WouldBlock) {
+    m_writeNoticeArmed = true;
+    UpdateWatch();
+    return true;
+  }
+  if (written.outcome == SQueueWrite::Outcome::Failed) {
+    m_lastErrorCode = written.error;
+    Fail("Send error");
+    return false;
   }
   UpdateWatch();
   if (hadData) OnSendFlushed();
@@ -767,8 +769,7 @@ void CDataSocket::ReleaseTls() {
 
 void CDataSocket::StopSsl() {
   if (m_ssl) {
-    bool wantRead = false;
-    if (m_handshakeDone) WriteQueueQuietly(wantRead);
+    if (m_handshakeDone) WriteQueue();
     // What was accepted for the TLS session never goes out in the clear.
     m_queue.Clear();
   }
@@ -831,23 +832,15 @@ bool CDataSocket::SendQueuedDataSsl() {
   if (m_state == LinkStates::Bad) return false;
   if (!m_handshakeDone) return true;
   const bool hadData = !m_queue.IsEmpty();
-  while (COrvSendBuf* head = m_queue.Head()) {
-    const int length = head->PendingLength();
-    ERR_clear_error();
-    int r = SSL_write(m_ssl, head->Pending(), length);
-    if (r == length) {
-      m_queue.PopHead();
-      continue;
-    }
-    int error = SSL_get_error(m_ssl, r);
-    if (r <= 0 && (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE)) {
-      UpdateWatch();
-      return true;
-    }
-    m_lastSslError = error;
+  const SQueueWrite written = WriteQueue();
+  if (written.outcome == SQueueWrite::Outcome::WouldBlock) {
+    UpdateWatch();
+    return true;
+  }
+  if (written.outcome == SQueueWrite::Outcome::Failed) {
+    m_lastSslError = written.error;
     CString detail;
-    detail.Format("SendQueuedDataSsl: %d/%d/%d", length, r, error);
-    m_queue.PopHead();
+    detail.Format("SendQueuedDataSsl: %d/%d/%d", written.length, written.result, written.error);
     Fail("SendQueuedDataSsl", detail);
     return false;
   }

@@ -205,9 +205,20 @@ class CDataSocket : public CMsgSubscriber {
   void ReleaseTls();
   // Before the socket closes: lets queued and unsent bytes leave, within m_closeFlushMs.
   void FlushBeforeClose();
-  // Writes queued chunks until the socket refuses: 1 all written, 0 refused for now (with
-  // `wantRead` when TLS waits on a read), -1 failed. Reports nothing.
-  int WriteQueueQuietly(bool& wantRead);
+  // What writing the send queue came to. On failure the chunk that failed is dropped and the
+  // error kept for the caller to report: errno, or the TLS error with SSL_write's result and the
+  // chunk's length.
+  struct SQueueWrite {
+    enum class Outcome { Written, WouldBlock, Failed };
+    Outcome outcome = Outcome::Written;
+    bool wantRead = false;  // TLS waits on a read before it can write on
+    int error = 0;
+    int result = 0;
+    int length = 0;
+  };
+  // Writes queued chunks, plain or over TLS, until the queue is empty or the socket refuses.
+  // Reports nothing and leaves the watch alone: each caller does both its own way.
+  SQueueWrite WriteQueue();
   // Reads and drops whatever input waits, so that closing does not reset the connection.
   void DropUnreadInput();
 

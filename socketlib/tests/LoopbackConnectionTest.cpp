@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <memory>
 #include <string>
 
@@ -177,6 +178,23 @@ TEST_F(LoopbackPair, WithMoreThan320ChunksWaitingASendFailsTheConnection) {
   loop.PumpPending();
   ASSERT_NE(clientWindow.Last(WM_SOCKET_FAILED), nullptr);
   EXPECT_EQ(clientWindow.Last(WM_SOCKET_FAILED)->text, "Msg queue too long");
+}
+
+TEST_F(LoopbackPair, QueuedDataThatAResetPeerCannotTakeFailsTheConnectionOnce) {
+  Connect();
+  ASSERT_TRUE(client->QueueMsg("waiting", 7));
+  server->SetCloseFlushTime(0);
+  ResetOnClose(server->GetSocket());
+  server.reset();
+  ASSERT_TRUE(WaitForReset(client->GetSocket()));
+  EXPECT_FALSE(client->SendQueuedData());
+  EXPECT_EQ(client->GetState(), LinkStates::Bad);
+  const int code = client->GetLastErrorCode();
+  EXPECT_TRUE(code == ECONNRESET || code == EPIPE) << code;
+  EXPECT_FALSE(client->SendQueuedData());
+  loop.PumpPending();
+  EXPECT_EQ(clientWindow.Count(WM_SOCKET_FAILED), 1);
+  EXPECT_EQ(clientWindow.Last(WM_SOCKET_FAILED)->text, "Send error");
 }
 
 TEST_F(LoopbackPair, QueuedDataDrainsInOrderOnceThePeerReads) {

@@ -114,4 +114,19 @@ std::string ReadExactly(int fd, std::size_t count) {
   return out;
 }
 
+void ResetOnClose(int fd) {
+  linger abort{1, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+}
+
+bool WaitForReset(int fd) {
+  // No events asked: only the error or hang-up that the reset raises ends the wait.
+  pollfd p{fd, 0, 0};
+  int ready = 0;
+  do {
+    ready = ::poll(&p, 1, static_cast<int>(kPatienceMs));
+  } while (ready < 0 && errno == EINTR);
+  return ready > 0 && (p.revents & (POLLERR | POLLHUP)) != 0;
+}
+
 }  // namespace sockettest

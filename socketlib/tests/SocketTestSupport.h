@@ -62,5 +62,9 @@ std::string DeflateSync(const std::string& plain);
 bool WriteAll(int fd, const std::string& bytes);
 // Reads exactly `count` bytes (blocking, generous limit); empty when the socket closed first.
 std::string ReadExactly(int fd, std::size_t count);
+// Makes the coming close of `fd` a reset, as from a peer that crashed.
+void ResetOnClose(int fd);
+// Waits (generous limit) until the connection at `fd` was reset by its peer.
+bool WaitForReset(int fd);
 
 }  // namespace sockettest

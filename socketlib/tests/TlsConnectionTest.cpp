@@ -238,6 +238,27 @@ TEST_F(TlsConnection, WritesRefusedForNowArriveWholeAndInOrder) {
   EXPECT_EQ(clientWindow.Count(WM_SOCKET_FAILED), 0);
 }
 
+TEST_F(TlsConnection, AQueuedRecordThatAResetPeerCannotTakeFailsTheConnectionOnce) {
+  TlsContextPtr ctx = CreateTlsClientContext(certs.CaFile().c_str());
+  Start("localhost", ctx.get());
+  ASSERT_TRUE(BothHandshakesDone());
+  const std::string waiting(100, 'w');
+  ASSERT_TRUE(client->QueueMsg(waiting.data(), static_cast<int>(waiting.size())));
+  server->SetCloseFlushTime(0);
+  ResetOnClose(server->GetSocket());
+  server.reset();
+  ASSERT_TRUE(WaitForReset(client->GetSocket()));
+  EXPECT_FALSE(client->SendQueuedData());
+  EXPECT_EQ(client->GetState(), LinkStates::Bad);
+  EXPECT_EQ(client->GetLastSslError(), SSL_ERROR_SYSCALL);
+  // The report names the record that failed, SSL_write's result and the TLS error.
+  EXPECT_EQ(client->GetLastErrorText(), "SendQueuedDataSsl: 100/-1/5");
+  EXPECT_FALSE(client->SendQueuedData());
+  loop.PumpPending();
+  EXPECT_EQ(clientWindow.Count(WM_SOCKET_FAILED), 1);
+  EXPECT_EQ(clientWindow.Last(WM_SOCKET_FAILED)->text, "SendQueuedDataSsl");
+}
+
 TEST_F(TlsConnection, APeerEndingTheSessionCleanlyIsACloseNotAnError) {
   TlsContextPtr ctx = CreateTlsClientContext(certs.CaFile().c_str());
   Start("localhost", ctx.get());

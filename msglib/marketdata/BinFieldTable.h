@@ -124,14 +124,27 @@ struct CBinFieldSpec {
   }
 };
 
-template <class T>
-CBinFieldSpec<T> Bin(int bit, BinForm form, CString T::*member) {
+// The field of `member` in `form`; where the value lives follows from the member's type.
+template <class T, class V>
+CBinFieldSpec<T> Bin(int bit, BinForm form, V T::*member) {
   CBinFieldSpec<T> s;
   s.bit = bit;
   s.form = form;
-  s.text = member;
+  if constexpr (std::is_same_v<V, CString>) {
+    s.text = member;
+  } else if constexpr (std::is_same_v<V, int>) {
+    s.integer = member;
+  } else if constexpr (std::is_same_v<V, char>) {
+    s.character = member;
+  } else if constexpr (std::is_same_v<V, BYTE>) {
+    s.byte = member;
+  } else {
+    static_assert(std::is_same_v<V, double>, "a field is a CString, int, char, BYTE or double");
+    s.real = member;
+  }
   return s;
 }
+// A text the class keeps its own way.
 template <class T>
 CBinFieldSpec<T> BinText(int bit, BinForm form, const CString& (*get)(const T&),
                          void (*set)(T&, const CString&)) {
@@ -140,38 +153,6 @@ CBinFieldSpec<T> BinText(int bit, BinForm form, const CString& (*get)(const T&),
   s.form = form;
   s.getText = get;
   s.setText = set;
-  return s;
-}
-template <class T>
-CBinFieldSpec<T> Bin(int bit, BinForm form, int T::*member) {
-  CBinFieldSpec<T> s;
-  s.bit = bit;
-  s.form = form;
-  s.integer = member;
-  return s;
-}
-template <class T>
-CBinFieldSpec<T> Bin(int bit, BinForm form, char T::*member) {
-  CBinFieldSpec<T> s;
-  s.bit = bit;
-  s.form = form;
-  s.character = member;
-  return s;
-}
-template <class T>
-CBinFieldSpec<T> Bin(int bit, BinForm form, BYTE T::*member) {
-  CBinFieldSpec<T> s;
-  s.bit = bit;
-  s.form = form;
-  s.byte = member;
-  return s;
-}
-template <class T>
-CBinFieldSpec<T> Bin(int bit, BinForm form, double T::*member) {
-  CBinFieldSpec<T> s;
-  s.bit = bit;
-  s.form = form;
-  s.real = member;
   return s;
 }
 

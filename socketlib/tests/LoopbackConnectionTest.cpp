@@ -183,10 +183,7 @@ TEST_F(LoopbackPair, WithMoreThan320ChunksWaitingASendFailsTheConnection) {
 TEST_F(LoopbackPair, QueuedDataThatAResetPeerCannotTakeFailsTheConnectionOnce) {
   Connect();
   ASSERT_TRUE(client->QueueMsg("waiting", 7));
-  server->SetCloseFlushTime(0);
-  ResetOnClose(server->GetSocket());
-  server.reset();
-  ASSERT_TRUE(WaitForReset(client->GetSocket()));
+  ASSERT_TRUE(CrashPeer(server, *client));
   EXPECT_FALSE(client->SendQueuedData());
   EXPECT_EQ(client->GetState(), LinkStates::Bad);
   const int code = client->GetLastErrorCode();

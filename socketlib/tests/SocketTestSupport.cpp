@@ -11,6 +11,7 @@
 
 #include "msglib/marketdata/CompressionMsg.h"
 #include "platform/base/Numbers.h"
+#include "socketlib/DataSocket.h"
 #include "socketlib/SocketMessages.h"
 
 namespace sockettest {
@@ -114,14 +115,14 @@ std::string ReadExactly(int fd, std::size_t count) {
   return out;
 }
 
-void ResetOnClose(int fd) {
+bool CrashPeer(std::unique_ptr<CDataSocket>& peer, const CDataSocket& other) {
+  // Closed at once, without waiting for anything to leave, and with a reset.
+  peer->SetCloseFlushTime(0);
   linger abort{1, 0};
-  ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
-}
-
-bool WaitForReset(int fd) {
+  ::setsockopt(peer->GetSocket(), SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+  peer.reset();
   // No events asked: only the error or hang-up that the reset raises ends the wait.
-  pollfd p{fd, 0, 0};
+  pollfd p{other.GetSocket(), 0, 0};
   int ready = 0;
   do {
     ready = ::poll(&p, 1, static_cast<int>(kPatienceMs));

@@ -12,6 +12,8 @@
 #include "platform/loop/MsgLoop.h"
 #include "platform/loop/MsgTarget.h"
 
+class CDataSocket;
+
 namespace sockettest {
 
 // Long enough for a loaded two-core machine; a passing test never waits for it.
@@ -62,9 +64,8 @@ std::string DeflateSync(const std::string& plain);
 bool WriteAll(int fd, const std::string& bytes);
 // Reads exactly `count` bytes (blocking, generous limit); empty when the socket closed first.
 std::string ReadExactly(int fd, std::size_t count);
-// Makes the coming close of `fd` a reset, as from a peer that crashed.
-void ResetOnClose(int fd);
-// Waits (generous limit) until the connection at `fd` was reset by its peer.
-bool WaitForReset(int fd);
+// Deletes `peer` with a reset, as a peer that crashed would, and waits (generous limit) until
+// `other`, its far end, has seen the reset.
+bool CrashPeer(std::unique_ptr<CDataSocket>& peer, const CDataSocket& other);
 
 }  // namespace sockettest

@@ -244,10 +244,7 @@ TEST_F(TlsConnection, AQueuedRecordThatAResetPeerCannotTakeFailsTheConnectionOnc
   ASSERT_TRUE(BothHandshakesDone());
   const std::string waiting(100, 'w');
   ASSERT_TRUE(client->QueueMsg(waiting.data(), static_cast<int>(waiting.size())));
-  server->SetCloseFlushTime(0);
-  ResetOnClose(server->GetSocket());
-  server.reset();
-  ASSERT_TRUE(WaitForReset(client->GetSocket()));
+  ASSERT_TRUE(CrashPeer(server, *client));
   EXPECT_FALSE(client->SendQueuedData());
   EXPECT_EQ(client->GetState(), LinkStates::Bad);
   EXPECT_EQ(client->GetLastSslError(), SSL_ERROR_SYSCALL);

@@ -560,11 +560,9 @@ bool CDataSocket::SendPlain(const char* data, int length, bool report) {
   if (m_fd < 0) return false;
   // Bytes keep their order: while anything waits, new data waits behind it. Data sent before
   // the connect has finished waits too.
+  // A full queue is reported even when sending quietly.
   if (!m_queue.IsEmpty() || m_phase != Phase::Open) {
-    if (!QueueMsg(data, length)) {
-      Fail("Msg queue too long");
-      return false;
-    }
+    if (!QueueUnsent(data, length, true)) return false;
     ++m_sentCount;
     return true;
   }
@@ -578,10 +576,7 @@ bool CDataSocket::SendPlain(const char* data, int length, bool report) {
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && WouldBlock(errno)) {
-      if (!QueueMsg(data + written, length - written)) {
-        Fail("Msg queue too long");
-        return false;
-      }
+      if (!QueueUnsent(data + written, length - written, true)) return false;
       m_writeNoticeArmed = true;
       UpdateWatch();
       OnSendWouldBlock();
@@ -589,16 +584,26 @@ bool CDataSocket::SendPlain(const char* data, int length, bool report) {
       return true;
     }
     m_lastErrorCode = errno;
-    if (report) {
-      Fail("Send error");
-    } else {
-      m_state = LinkStates::Bad;
-      UpdateWatch();
-    }
+    FailSend(report, "Send error");
     return false;
   }
   ++m_sentCount;
   return true;
+}
+
+void CDataSocket::FailSend(bool report, const char* text, const char* detail) {
+  if (report) {
+    Fail(text, detail);
+    return;
+  }
+  m_state = LinkStates::Bad;
+  UpdateWatch();
+}
+
+bool CDataSocket::QueueUnsent(const char* data, int length, bool report) {
+  if (QueueMsg(data, length)) return true;
+  FailSend(report, "Msg queue too long");
+  return false;
 }
 
 bool CDataSocket::QueueMsg(const char* data, int length) {
@@ -782,15 +787,7 @@ bool CDataSocket::SendSsl(const char* data, int length, bool report) {
   if (length <= 0) length = static_cast<int>(std::strlen(data));
   if (length == 0) return true;
   if (!m_handshakeDone || !m_queue.IsEmpty()) {
-    if (!QueueMsg(data, length)) {
-      if (report) {
-        Fail("Msg queue too long");
-      } else {
-        m_state = LinkStates::Bad;
-        UpdateWatch();
-      }
-      return false;
-    }
+    if (!QueueUnsent(data, length, report)) return false;
     ++m_sentCount;
     return true;
   }
@@ -803,28 +800,15 @@ bool CDataSocket::SendSsl(const char* data, int length, bool report) {
   int error = SSL_get_error(m_ssl, r);
   if (r <= 0 && (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE)) {
     // Retried later from the queue, whole: the queued copy is one chunk of its own.
-    if (!QueueMsg(data, length)) {
-      if (report) {
-        Fail("Msg queue too long");
-      } else {
-        m_state = LinkStates::Bad;
-        UpdateWatch();
-      }
-      return false;
-    }
+    if (!QueueUnsent(data, length, report)) return false;
     OnSendWouldBlock();
     ++m_sentCount;
     return true;
   }
   m_lastSslError = error;
-  if (report) {
-    CString detail;
-    detail.Format("SSL send error: %d/%d", r, error);
-    Fail("SSL send error", detail);
-  } else {
-    m_state = LinkStates::Bad;
-    UpdateWatch();
-  }
+  CString detail;
+  detail.Format("SSL send error: %d/%d", r, error);
+  FailSend(report, "SSL send error", detail);
   return false;
 }
 

@@ -197,6 +197,11 @@ class CDataSocket : public CMsgSubscriber {
   int ContinueHandshake();
   void HandshakeFailed();
   bool SendPlain(const char* data, int length, bool report);
+  // Makes the connection Bad; the owner hears of it (as Fail tells) only with `report`.
+  void FailSend(bool report, const char* text, const char* detail = nullptr);
+  // Queues what the socket did not take now. A full queue fails the connection (FailSend):
+  // false then.
+  bool QueueUnsent(const char* data, int length, bool report);
   void HandOver(std::unique_ptr<CBaseMsg> msg);
   // Bad, then the error callback with `detail` (or `text`), else WM_SOCKET_FAILED with `text`.
   void Fail(const char* text, const char* detail = nullptr);

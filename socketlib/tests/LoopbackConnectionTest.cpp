@@ -194,6 +194,21 @@ TEST_F(LoopbackPair, QueuedDataThatAResetPeerCannotTakeFailsTheConnectionOnce) {
   EXPECT_EQ(clientWindow.Last(WM_SOCKET_FAILED)->text, "Send error");
 }
 
+TEST_F(LoopbackPair, ASendThatAResetPeerRefusesFailsTheConnectionReportedOnlyWhenAsked) {
+  for (bool report : {true, false}) {
+    SCOPED_TRACE(report ? "reported" : "quiet");
+    clientWindow.events.clear();
+    Connect();
+    ASSERT_TRUE(CrashPeer(server, *client));
+    EXPECT_FALSE(client->Send("lost", 4, report));
+    EXPECT_EQ(client->GetState(), LinkStates::Bad);
+    const int code = client->GetLastErrorCode();
+    EXPECT_TRUE(code == ECONNRESET || code == EPIPE) << code;
+    loop.PumpPending();
+    EXPECT_EQ(clientWindow.Count(WM_SOCKET_FAILED), report ? 1 : 0);
+  }
+}
+
 TEST_F(LoopbackPair, QueuedDataDrainsInOrderOnceThePeerReads) {
   Connect();
   const int messages = 400;

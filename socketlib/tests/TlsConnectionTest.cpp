@@ -256,6 +256,26 @@ TEST_F(TlsConnection, AQueuedRecordThatAResetPeerCannotTakeFailsTheConnectionOnc
   EXPECT_EQ(clientWindow.Last(WM_SOCKET_FAILED)->text, "SendQueuedDataSsl");
 }
 
+TEST_F(TlsConnection, ASendThatAResetPeerRefusesFailsTheConnectionReportedOnlyWhenAsked) {
+  TlsContextPtr ctx = CreateTlsClientContext(certs.CaFile().c_str());
+  for (bool report : {true, false}) {
+    SCOPED_TRACE(report ? "reported" : "quiet");
+    clientWindow.events.clear();
+    Start("localhost", ctx.get());
+    ASSERT_TRUE(BothHandshakesDone());
+    ASSERT_TRUE(CrashPeer(server, *client));
+    EXPECT_FALSE(client->Send("lost", 4, report));
+    EXPECT_EQ(client->GetState(), LinkStates::Bad);
+    EXPECT_EQ(client->GetLastSslError(), SSL_ERROR_SYSCALL);
+    loop.PumpPending();
+    ASSERT_EQ(clientWindow.Count(WM_SOCKET_FAILED), report ? 1 : 0);
+    if (report) {
+      EXPECT_EQ(clientWindow.Last(WM_SOCKET_FAILED)->text, "SSL send error");
+      EXPECT_EQ(client->GetLastErrorText(), "SSL send error: -1/5");
+    }
+  }
+}
+
 TEST_F(TlsConnection, APeerEndingTheSessionCleanlyIsACloseNotAnError) {
   TlsContextPtr ctx = CreateTlsClientContext(certs.CaFile().c_str());
   Start("localhost", ctx.get());

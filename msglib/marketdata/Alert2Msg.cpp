@@ -106,7 +106,5 @@ bool CAlert2Msg::OrvEncode(CString& out) {
 }
 
 bool CAlert2Msg::OrvDecode(const char*) {
-  if (!BodyInFrame()) return false;
-  return OrvReadBitmapRecord(GetRawMsg() + ParsePos, GetRawMsg() + GetRawLen(), kAlertBits, *this,
-                             kMaskBytes, 0) >= 0;
+  return OrvDecodeBitmapBodyMsg(*this, kAlertBits, kMaskBytes);
 }

@@ -28,9 +28,11 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
+#include "msglib/core/BaseMsg.h"
 #include "msglib/core/BinCode.h"
 #include "msglib/core/BitmapBody.h"
 #include "msglib/core/BodyCompression.h"
@@ -476,6 +478,43 @@ int OrvReadBitmapRecord(const char* data, const char* end, const CBinFieldTable<
     return -1;
   if (prefixBytes) return static_cast<int>(body.RecordLen());
   return static_cast<int>(reinterpret_cast<const char*>(in.pos) - data);
+}
+
+// A text message whose body is one bitmap record of `table`'s fields without a length prefix,
+// right behind 12=1~ (or at the start of what inflates), where reasons would stand: a message
+// with reasons is not sent. The record is compressed when the message is; `reserve` is its
+// expected size.
+template <class M>
+bool OrvEncodeBitmapBodyMsg(M& msg, CString& out, const CBinFieldTable<M>& table, int maskBytes,
+                            std::size_t reserve) {
+  if (!msg.Reasons.empty() || !msg.RejectReasons.empty()) return false;
+  if (!msg.CBaseMsg::OrvEncode(out)) return false;
+  CString body;
+  body.Str().reserve(reserve);
+  if (!OrvAppendBitmapRecord(body, table, msg, maskBytes, 0)) {
+    out.Empty();
+    return false;
+  }
+  return msg.OrvAppendBody(out, body.Str()) && msg.OrvFinalEncode(out);
+}
+
+// Reads such a body from the received frame, inflated first when `compressed`.
+template <class M>
+bool OrvDecodeBitmapBodyMsg(M& msg, const CBinFieldTable<M>& table, int maskBytes,
+                            bool compressed = false) {
+  std::string inflated;
+  const char* body = nullptr;
+  const char* end = nullptr;
+  if (compressed) {
+    if (!msg.OrvInflateBody(inflated)) return false;
+    body = inflated.data();
+    end = body + inflated.size();
+  } else {
+    if (!msg.BodyInFrame()) return false;
+    body = msg.GetRawMsg() + msg.ParsePos;
+    end = msg.GetRawMsg() + msg.GetRawLen();
+  }
+  return OrvReadBitmapRecord(body, end, table, msg, maskBytes, 0) >= 0;
 }
 
 // A "2" body: `presenceBytes` presence bytes (field n in bit 0x40 >> n % 7 of byte n / 7, bit 7

@@ -85,10 +85,7 @@ bool CBookUpdateMsg::OrvEncode(CString& out) {
 
 bool CBookUpdateMsg::OrvDecode(const char* text) {
   if (GetRawLen() > 0 && GetRawMsg()[0] == '2') return OrvDecode2(text);
-  if (!BodyInFrame()) return false;
-  const char* body = GetRawMsg() + ParsePos;
-  return OrvReadBitmapRecord(body, GetRawMsg() + GetRawLen(), kTextBits, *this, kTextMaskBytes,
-                             0) >= 0;
+  return OrvDecodeBitmapBodyMsg(*this, kTextBits, kTextMaskBytes);
 }
 
 int CBookUpdateMsg::OrvEncode2(BYTE* buffer, int capacity) {

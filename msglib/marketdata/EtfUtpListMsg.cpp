@@ -1,7 +1,5 @@
 #include "msglib/marketdata/EtfUtpListMsg.h"
 
-#include <string>
-
 #include "msglib/marketdata/BinFieldTable.h"
 
 namespace {
@@ -40,31 +38,9 @@ const CBinFieldTable<CEtfUtpListMsg> kEtfUtpBits = {
 }  // namespace
 
 bool CEtfUtpListMsg::OrvEncode(CString& out) {
-  // The receiver reads the body right behind 12=1~ (or at the start of what inflates), where
-  // reasons would stand.
-  if (!Reasons.empty() || !RejectReasons.empty()) return false;
-  if (!CBaseMsg::OrvEncode(out)) return false;
-  CString body;
-  body.Str().reserve(2 + 8 * Symbols.size());
-  if (!OrvAppendBitmapRecord(body, kEtfUtpBits, *this, kMaskBytes, 0)) {
-    out.Empty();
-    return false;
-  }
-  return OrvAppendBody(out, body.Str()) && OrvFinalEncode(out);
+  return OrvEncodeBitmapBodyMsg(*this, out, kEtfUtpBits, kMaskBytes, 2 + 8 * Symbols.size());
 }
 
 bool CEtfUtpListMsg::OrvDecode(const char*) {
-  std::string inflated;
-  const char* body = nullptr;
-  const char* end = nullptr;
-  if (Compressed) {
-    if (!OrvInflateBody(inflated)) return false;
-    body = inflated.data();
-    end = body + inflated.size();
-  } else {
-    if (!BodyInFrame()) return false;
-    body = GetRawMsg() + ParsePos;
-    end = GetRawMsg() + GetRawLen();
-  }
-  return OrvReadBitmapRecord(body, end, kEtfUtpBits, *this, kMaskBytes, 0) >= 0;
+  return OrvDecodeBitmapBodyMsg(*this, kEtfUtpBits, kMaskBytes, Compressed);
 }

@@ -1,7 +1,5 @@
 #include "msglib/marketdata/MdxListMsgs.h"
 
-#include <string>
-
 #include "msglib/marketdata/BinFieldTable.h"
 
 namespace {
@@ -119,9 +117,7 @@ bool CMdxListRqst2Msg::OrvEncode(CString& out) {
 }
 
 bool CMdxListRqst2Msg::OrvDecode(const char*) {
-  if (!BodyInFrame()) return false;
-  return OrvReadBitmapRecord(GetRawMsg() + ParsePos, GetRawMsg() + GetRawLen(), kRqstBits, *this,
-                             kMaskBytes, 0) >= 0;
+  return OrvDecodeBitmapBodyMsg(*this, kRqstBits, kMaskBytes);
 }
 
 CMdxListRply2Msg::CMdxListRply2Msg() : CBaseMsg(MsgTypes::MdxListRply2Msg) {
@@ -141,31 +137,9 @@ void CMdxListRply2Msg::Clear() {
 }
 
 bool CMdxListRply2Msg::OrvEncode(CString& out) {
-  // The receiver reads the body right behind 12=1~ (or at the start of what inflates), where
-  // reasons would stand.
-  if (!Reasons.empty() || !RejectReasons.empty()) return false;
-  if (!CBaseMsg::OrvEncode(out)) return false;
-  CString body;
-  body.Str().reserve(8 + 64 * Items.size());
-  if (!OrvAppendBitmapRecord(body, kRplyBits, *this, kMaskBytes, 0)) {
-    out.Empty();
-    return false;
-  }
-  return OrvAppendBody(out, body.Str()) && OrvFinalEncode(out);
+  return OrvEncodeBitmapBodyMsg(*this, out, kRplyBits, kMaskBytes, 8 + 64 * Items.size());
 }
 
 bool CMdxListRply2Msg::OrvDecode(const char*) {
-  std::string inflated;
-  const char* body = nullptr;
-  const char* end = nullptr;
-  if (Compressed) {
-    if (!OrvInflateBody(inflated)) return false;
-    body = inflated.data();
-    end = body + inflated.size();
-  } else {
-    if (!BodyInFrame()) return false;
-    body = GetRawMsg() + ParsePos;
-    end = GetRawMsg() + GetRawLen();
-  }
-  return OrvReadBitmapRecord(body, end, kRplyBits, *this, kMaskBytes, 0) >= 0;
+  return OrvDecodeBitmapBodyMsg(*this, kRplyBits, kMaskBytes, Compressed);
 }

@@ -910,4 +910,32 @@ INSTANTIATE_TEST_SUITE_P(AllClasses, RoundTrip, testing::ValuesIn(AllCases()),
                            return info.param.name;
                          });
 
+// The alert, the list request and the book update's text form have no compressed form: marked
+// Compressed, the frame carries 266 and 267 ahead of the same plain body, which their receivers
+// read at the parse position, and a received one is forwarded as it came.
+TEST(MarkedCompressed, BitmapBodyStaysPlainAndIsForwardedUnchanged) {
+  const RoundTripCase cases[] = {
+      TextCase<CAlert2Msg>("Alert2", FillAlert, {}),
+      TextCase<CMdxListRqst2Msg>("MdxListRqst2", FillMdxRqst, {}),
+      TextCase<CBookUpdateMsg>("BookUpdate", FillBookUpdate, {}),
+  };
+  for (const RoundTripCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string plain = c.encode(*c.make());
+    auto marked = c.make();
+    marked->Compressed = true;
+    std::string frame = c.encode(*marked);
+    ASSERT_FALSE(frame.empty());
+    EXPECT_EQ(frame.substr(16, 21), "267=0000000000~266=1~");
+    EXPECT_EQ(BodyOf(CString(frame)), BodyOf(CString(plain)));
+
+    bool decoded = false;
+    auto received = c.receive(frame, &decoded);
+    ASSERT_TRUE(received);
+    EXPECT_TRUE(decoded);
+    EXPECT_TRUE(received->Compressed);
+    EXPECT_EQ(c.encode(*received), frame);
+  }
+}
+
 }  // namespace

@@ -29,6 +29,7 @@ void CBaseFrame::OnReplyMsg(CBaseMsg*) {}
 void CBaseFrame::OnFrameReady() {}
 void CBaseFrame::OnLoggedOut() {}
 void CBaseFrame::OnRefresh() {}
+void CBaseFrame::OnCacheReset() {}
 void CBaseFrame::OnQuoteRecordsUpdated() {}
 void CBaseFrame::OnQuoteRecordsRemoved() {}
 void CBaseFrame::OnSpreadChanged(CSpreadInfo*) {}

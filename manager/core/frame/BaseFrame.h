@@ -65,6 +65,8 @@ class CBaseFrame : public CFrameWnd {
   virtual void OnLoggedOut();
   // The quote side came up again: the frame asks for what it shows afresh.
   virtual void OnRefresh();
+  // The cache's quote records lost their live marks (a new login is on its way).
+  virtual void OnCacheReset();
   // The cache's quote records were refreshed, or dropped; a spread the frame shows changed.
   virtual void OnQuoteRecordsUpdated();
   virtual void OnQuoteRecordsRemoved();

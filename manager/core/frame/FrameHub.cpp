@@ -15,10 +15,14 @@ namespace {
 
 // The general-message actions the hub sends to local programs.
 constexpr int kActionRefresh = 4;
+constexpr int kActionCacheReset = 5;
 constexpr int kActionTimeZone = 90016;
 // Messages and reasons of the directory phase's end.
 constexpr int kLoginInProgress = 43;
 constexpr UINT kTextStartupDone = 6628;
+// The maintenance windows a session's end closes.
+constexpr int kTradeMaintKind = 111;
+constexpr int kOrderMaintKind = 112;
 
 bool IsListed(const std::vector<CBaseFrame*>& list, const CBaseFrame* frame) {
   return std::find(list.begin(), list.end(), frame) != list.end();
@@ -48,6 +52,9 @@ void CFrameHub::RemoveFrame(CBaseFrame* frame) {
 }
 
 void CFrameHub::RefreshAllWindows() {
+  // A refresh after the quote side came up again: the market-status lists are asked afresh from
+  // the servers now serving them.
+  if (m_global.IsQuoteReconnect()) m_global.Cache.ReloadMdxLists();
   m_global.SendGeneralMsgToLocal(kActionRefresh, nullptr);
   ForEachFrame(m_global, [](CBaseFrame& f) { f.OnRefresh(); });
   if (m_global.IsQuoteStart()) {
@@ -55,6 +62,13 @@ void CFrameHub::RefreshAllWindows() {
     m_global.CloseMainConnection(LogoutReason::QuoteSideReady, kLoginInProgress, false, CString());
     m_global.ConnectDataSocket(!m_global.CmdLine.ServerParams);
   }
+  m_global.RunIdleOnce();
+}
+
+void CFrameHub::ResetCacheAndNotify() {
+  m_global.Cache.ClearQuoteInfoFlags(nullptr);
+  m_global.SendGeneralMsgToLocal(kActionCacheReset, nullptr);
+  ForEachFrame(m_global, [](CBaseFrame& f) { f.OnCacheReset(); });
 }
 
 void CFrameHub::FinishStartup() {
@@ -69,6 +83,12 @@ void CFrameHub::FinishStartup() {
 
 void CFrameHub::CloseModelessDialogs() {
   ForEachFrame(m_global, [](CBaseFrame& f) { f.OnLoggedOut(); });
+}
+
+void CFrameHub::CloseMaintenanceWindows() {
+  ForEachFrame(m_global, [](CBaseFrame& f) {
+    if (f.GetKind() == kTradeMaintKind || f.GetKind() == kOrderMaintKind) f.CloseWithoutSaving();
+  });
 }
 
 void CFrameHub::SendRegistration(CRegisterMsg* msg, CBaseFrame*) {

@@ -28,10 +28,15 @@ class CFrameHub {
   // The quote side is up: local programs are told (general action 4), every window refreshes,
   // and at the end of the quote start the order server is connected.
   void RefreshAllWindows();
+  // The login starts again: the quote records lose their live marks, local programs are told
+  // (general action 5) and every window drops what it showed of them.
+  void ResetCacheAndNotify();
   // The post-login start-up; the login-progress dialog closes.
   void FinishStartup();
   // The session ended: the modeless session dialogs close and every frame is told.
   void CloseModelessDialogs();
+  // The order and trade maintenance windows close without saving.
+  void CloseMaintenanceWindows();
   // A registration list sent on the main connection.
   void SendRegistration(CRegisterMsg* msg, CBaseFrame* frame);
   // The server's clock offset in seconds, and the user's time zone in hours; local programs

@@ -1,10 +1,13 @@
 #include "manager/core/frame/MainFrame.h"
 
+#include "manager/core/cache/AccountStore.h"
+#include "manager/core/cache/MasterGroupStore.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/session/Global.h"
 #include "msglib/core/BaseMsg.h"
 #include "platform/loop/Messaging.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/MessageMap.h"
 #include "platform/ui/ToolBar.h"
 #include "socketlib/DataSocket.h"
@@ -35,6 +38,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CBaseFrame)
 ON_WM_TIMER()
 ON_WM_CLOSE()
 ON_COMMAND(ID_APP_EXIT, OnAppExit)
+ON_COMMAND(kCmdChangePassword, OnChangePassword)
+ON_COMMAND(kCmdServerInfo, OnServerInfo)
+ON_COMMAND(kCmdImportConnectionFile, OnImportConnectionFile)
 ON_MESSAGE(WM_SOCKET_CONNECT, OnSocketConnect)
 ON_MESSAGE(WM_SOCKET_RECEIVED, OnSocketReceived)
 ON_MESSAGE(WM_SOCKET_CLOSED, OnSocketClosed)
@@ -57,8 +63,16 @@ CMainFrame::~CMainFrame() {
 }
 
 BOOL CMainFrame::CreateMainWindow() {
-  if (!Create(nullptr, LoadResText(kTextAppTitle), WS_OVERLAPPEDWINDOW)) return FALSE;
+  // The window owns the menu from here on, as a frame loaded from its template does.
+  m_hMenuDefault = ::LoadMenu(kMainMenu);
+  if (!Create(nullptr, LoadResText(kTextAppTitle), WS_OVERLAPPEDWINDOW, kRectDefault, nullptr,
+              m_hMenuDefault)) {
+    return FALSE;
+  }
   CreateToolBars();
+  if (CMenu* menu = GetMenu(); menu && !m_global.CmdLine.Admin) {
+    menu->DeleteMenu(kAdminMenuPos, MF_BYPOSITION);
+  }
   return TRUE;
 }
 
@@ -72,6 +86,30 @@ void CMainFrame::CreateToolBars() {
     bar->LoadToolBar(kToolBarTemplate);
     m_toolBars[i] = std::move(bar);
   }
+  TrimToolBars();
+}
+
+void CMainFrame::TrimToolBars() {
+  // The template holds every button; those of rights stay hidden, their separators out, until
+  // the station's rights are known (the rights step puts them back).
+  auto hide = [this](std::initializer_list<UINT> commands, bool leftOnly) {
+    for (std::size_t i = 0; i < m_toolBars.size(); ++i) {
+      if (!m_toolBars[i] || (leftOnly && i != 0)) continue;
+      for (UINT id : commands) m_toolBars[i]->GetToolBarCtrl().HideButton(static_cast<int>(id));
+    }
+  };
+  auto remove = [this](int position) {
+    for (auto& bar : m_toolBars) {
+      if (bar && position < bar->GetCount()) bar->GetToolBarCtrl().DeleteButton(position);
+    }
+  };
+  hide({32971, 32786, 33329, 32930, 33109}, false);
+  remove(26);
+  hide({33359}, true);
+  hide({32929, 33169, 33167, 33259}, false);
+  remove(22);
+  remove(20);
+  hide({33359}, false);
 }
 
 CToolBar* CMainFrame::GetToolBar(int index) const {
@@ -126,7 +164,7 @@ void CMainFrame::OnTimer(UINT_PTR id) {
       m_global.FrameHub.FinishFuturesSymbolLists();
       break;
     case CGlobal::kSungardTimer:
-      KillTimer(CGlobal::kSungardTimer);
+      m_global.EndSungardWait();
       break;
     default:
       break;
@@ -149,8 +187,20 @@ void CMainFrame::OnFastTick() {
 
 void CMainFrame::OnSecondTick() {
   m_secondCounter = m_secondCounter % 300 + 1;
-  // Commission rates change during the day; every five minutes they are asked for again.
-  if (m_secondCounter == 300) m_global.RequestCommissionList();
+  // The cache's periodic work comes before the windows', which show its results.
+  CBaseCache& cache = m_global.Cache;
+  cache.RunDueSwipeOrders();
+  if (m_secondCounter % 30 == 0) cache.MasterGroups().ResetMasterGroupTotals(true, true);
+  if (m_secondCounter % 60 == 0) {
+    cache.RecalcOptionQuotes(CString());
+    cache.PurgeQuoteRequestTimes();
+    cache.PurgeSendTimes();
+  }
+  if (m_secondCounter == 300) {
+    cache.AcctStore().SaveLocalAccts();
+    // Commission rates change during the day; every five minutes they are asked for again.
+    m_global.RequestCommissionList();
+  }
   const std::vector<CBaseFrame*> frames = m_global.GetFrameList();
   for (CBaseFrame* frame : frames) {
     for (const SPeriod& period : kPeriods) {
@@ -169,6 +219,7 @@ void CMainFrame::OnClose() {
   if (m_global.IsCloseConfirm()) {
     // The open programs and windows are saved, then the posted exit closes for good.
     m_global.CloseApplication();
+    if (m_global.Settings.General.SaveExitLayout) m_global.CopyLayoutToNamed();
     return;
   }
   m_global.FlushMsgQueue();
@@ -177,6 +228,12 @@ void CMainFrame::OnClose() {
 }
 
 void CMainFrame::OnAppExit() { SendMessage(WM_CLOSE); }
+
+void CMainFrame::OnChangePassword() { m_global.ChangePassword(); }
+
+void CMainFrame::OnServerInfo() { m_global.ShowServerInfo(); }
+
+void CMainFrame::OnImportConnectionFile() { m_global.ImportConnectionFile(); }
 
 LRESULT CMainFrame::OnSocketConnect(WPARAM wParam, LPARAM lParam) {
   m_global.OnConnectResult(reinterpret_cast<void*>(wParam), static_cast<int>(lParam));

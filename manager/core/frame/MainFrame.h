@@ -36,10 +36,17 @@ class CMainFrame : public CBaseFrame {
   CMainFrame();
   ~CMainFrame() override;
 
-  // The main window's two tool bars, both with the buttons of this template.
+  // The main window's menu and its two tool bars, both with the buttons of this template.
   static constexpr UINT kToolBarTemplate = 110;
+  static constexpr UINT kMainMenu = 110;
   static constexpr UINT kLeftBarId = 59392;
   static constexpr UINT kTopBarId = 1724;
+  // The session's own commands.
+  static constexpr UINT kCmdServerInfo = 32831;
+  static constexpr UINT kCmdImportConnectionFile = 33237;
+  static constexpr UINT kCmdChangePassword = 33376;
+  // The top-level menu only an administrator's run keeps.
+  static constexpr UINT kAdminMenuPos = 5;
 
   // Creates the (hidden) main window with its tool bars.
   BOOL CreateMainWindow();
@@ -56,6 +63,9 @@ class CMainFrame : public CBaseFrame {
   void OnTimer(UINT_PTR id);
   void OnClose();
   void OnAppExit();
+  void OnChangePassword();
+  void OnServerInfo();
+  void OnImportConnectionFile();
   LRESULT OnSocketConnect(WPARAM wParam, LPARAM lParam);
   LRESULT OnSocketReceived(WPARAM wParam, LPARAM lParam);
   LRESULT OnSocketClosed(WPARAM wParam, LPARAM lParam);
@@ -68,6 +78,7 @@ class CMainFrame : public CBaseFrame {
   void OnFastTick();
   void OnSecondTick();
   void CreateToolBars();
+  void TrimToolBars();
 
   CGlobal& m_global;
   CMsgHandler m_handler;

@@ -27,6 +27,8 @@ constexpr int kReplyServerList = 0x40;
 constexpr int kAcctFinalAnswer = 0x02;
 // A quote server refusing the station: its texts, and the kind that hears of other notices.
 constexpr int kActionQuoteNotice = 90001;
+// A local program saved its part of the layout being saved.
+constexpr int kActionLayoutSaved = 28;
 constexpr UINT kTextAccessDenied1 = 6651;
 constexpr UINT kTextAccessDenied2 = 6652;
 constexpr UINT kTextQuoteServerAvoided = 6653;
@@ -101,9 +103,16 @@ void CMsgHandler::OnMainMsg(CBaseMsg* msg, CDataSocket* connection) {
     case MsgTypes::ChartRqstMsg:
       ForwardLocalRequest(msg, connection);
       return;
+    case MsgTypes::GeneralMsg:
+      OnLocalGeneralMsg(static_cast<CGeneralMsg&>(*msg));
+      return;
     default:
       return;
   }
+}
+
+void CMsgHandler::OnLocalGeneralMsg(CGeneralMsg& general) {
+  if (general.Action == kActionLayoutSaved) m_global.OnLayoutSaveConfirmed();
 }
 
 void CMsgHandler::OnQueuedMsg(CBaseMsg* msg, CSocketThread* connection) {
@@ -123,6 +132,9 @@ void CMsgHandler::OnQueuedMsg(CBaseMsg* msg, CSocketThread* connection) {
         // The bridge serves the market-status lists and the accounts' quotes from now on.
         m_global.Cache.ReloadMdxLists();
         if (m_global.IsQuoteStart()) m_global.FrameHub.RefreshAllWindows();
+      } else if (connection && connection == m_global.GetSungardConnection()) {
+        // A bridge that comes after the start-up's wait (or back later) serves the windows anew.
+        if (!m_global.EndSungardWait()) m_global.FrameHub.RefreshAllWindows();
       }
       return;
     case MsgTypes::PingMsg:

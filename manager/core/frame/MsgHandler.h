@@ -11,6 +11,7 @@ class CAcctRplyMsg;
 class CBaseMsg;
 class CDataSocket;
 class CFuturesSymListRplyMsg;
+class CGeneralMsg;
 class CGlobal;
 class CLoginMsg;
 class CQuoteMsg;
@@ -55,6 +56,8 @@ class CMsgHandler {
   // A pushed quote: into the cache's records, then to its subscribers.
   void ApplyQuote(CQuoteMsg& quote);
   void ForwardLocalRequest(CBaseMsg* msg, CDataSocket* connection);
+  // A local program's command; here only its confirmation that it saved its part of a layout.
+  void OnLocalGeneralMsg(CGeneralMsg& general);
 
   CGlobal& m_global;
   int m_registeredQuoteServers = 0;

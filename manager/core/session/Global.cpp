@@ -89,15 +89,15 @@ constexpr char kMainSection[] = "ZevIdav";
 
 // The main menu's entries that follow the station's rights.
 constexpr int kRightsMenu = 4;
-constexpr UINT kCmdPortfolio = 33329;
-constexpr UINT kCmdBrazilFutures = 33359;
-constexpr UINT kTextPortfolio = 633;
+constexpr UINT kCmdLocate = 33329;
+constexpr UINT kCmdBookOfBrokers = 33359;
+constexpr UINT kTextLocate = 633;
 // The tool-bar buttons of the options windows, and of the ladder.
 constexpr UINT kCmdOptions1 = 33169;
 constexpr UINT kCmdOptions2 = 33167;
 constexpr UINT kCmdOptions3 = 33259;
 constexpr UINT kCmdLadder = 32929;
-constexpr std::uint32_t kPortfolioCommandRight = 0x80000;
+constexpr std::uint32_t kLocateCommandRight = 0x80000;
 constexpr int kBrazilRegion = 0x08;
 constexpr UINT kOptionsItemPos = 10;
 constexpr UINT kLadderItemPos = 9;
@@ -336,23 +336,23 @@ void CGlobal::AdjustMenusForRights() {
       ctrl.InsertButton(std::min(separatorAt, ctrl.GetButtonCount()), &separator);
     }
   };
-  if ((StationCfg.Features2 & kPortfolioCommandRight) != 0) show({kCmdPortfolio}, 24);
+  if ((StationCfg.Features2 & kLocateCommandRight) != 0) show({kCmdLocate}, 24);
   if (IsOptionsOeAllowed()) show({kCmdOptions1, kCmdOptions2, kCmdOptions3}, 21);
   if (IsDomeAllowed()) show({kCmdLadder}, 20);
-  if ((StationCfg.RegionFlags & kBrazilRegion) != 0) show({kCmdBrazilFutures}, -1);
+  if ((StationCfg.RegionFlags & kBrazilRegion) != 0) show({kCmdBookOfBrokers}, -1);
   CMenu* bar = m_mainFrame->GetMenu();
   if (!bar) return;
   // The menus hold every command; those the station may not use go.
   if (CMenu* tools = bar->GetSubMenu(kRightsMenu)) {
-    if ((StationCfg.Features2 & kPortfolioCommandRight) != 0) {
-      if (const CString text = LoadResText(kTextPortfolio); !text.IsEmpty()) {
-        tools->ModifyMenu(kCmdPortfolio, MF_BYCOMMAND | MF_STRING, kCmdPortfolio, text);
+    if ((StationCfg.Features2 & kLocateCommandRight) != 0) {
+      if (const CString text = LoadResText(kTextLocate); !text.IsEmpty()) {
+        tools->ModifyMenu(kCmdLocate, MF_BYCOMMAND | MF_STRING, kCmdLocate, text);
       }
     } else {
-      tools->DeleteMenu(kCmdPortfolio, MF_BYCOMMAND);
+      tools->DeleteMenu(kCmdLocate, MF_BYCOMMAND);
     }
     if ((StationCfg.RegionFlags & kBrazilRegion) == 0) {
-      tools->DeleteMenu(kCmdBrazilFutures, MF_BYCOMMAND);
+      tools->DeleteMenu(kCmdBookOfBrokers, MF_BYCOMMAND);
     }
     if (!IsOptionsOeAllowed()) tools->DeleteMenu(kOptionsItemPos, MF_BYPOSITION);
     if (!IsDomeAllowed()) tools->DeleteMenu(kLadderItemPos, MF_BYPOSITION);

@@ -177,6 +177,8 @@ class CGlobal : public CSettingsHost,
   void SetSecurePortBase(unsigned base) { m_securePortBase = base; }
   unsigned GetSecurePortBase() const { return m_securePortBase; }
   OrvTime GetStartTime() const { return m_startTime; }
+  // One idle pass of the application, so that menus and bars show the state of now.
+  void RunIdleOnce();
 
   // --- Window lists (borrowed; frames add and remove themselves)
   // ----------------------------------
@@ -327,6 +329,10 @@ class CGlobal : public CSettingsHost,
   void StartChartProgram(bool withGroup, const CString& symbol);
   void StartEsignalFeed();
   void StartSungardConnection();
+  // The wait for the Sungard bridge is over (its timer fired or it identified itself); false
+  // when it was over already.
+  bool EndSungardWait();
+  bool IsSungardDone() const { return m_sungardDone; }
   void StartSungardFeed();
   void StartDdeProgram();
   // Saves the open programs and windows and posts the exit.
@@ -344,6 +350,8 @@ class CGlobal : public CSettingsHost,
   // The file the user last opened or saved a layout under (empty when none).
   const CString& GetNamedLayout() const { return m_namedLayout; }
   void SetNamedLayout(const CString& path) { m_namedLayout = path; }
+  // The layout file goes over the named layout (nothing when none is named).
+  void CopyLayoutToNamed();
   void CloseFramesWithoutSaving();
   // The saved windows of the layout file opened again, as at start-up.
   void RestoreSavedWindows();
@@ -398,6 +406,11 @@ class CGlobal : public CSettingsHost,
   // The change-password command: the user's dialog, then the login that carries the new
   // password (nothing without a main connection or after Cancel).
   void ChangePassword();
+  // The server-information command: the user, the order server and each quote server.
+  void ShowServerInfo();
+  // The connection-file import command: the code word, then the file; the written text file's
+  // path, or empty when nothing was written.
+  CString ImportConnectionFile();
   // Takes the reply's frame over into the login it sends back.
   void OnNewPasswordDemanded(CLoginMsg& reply);
   // The main connection's peer identified itself: the connection is in service.
@@ -575,7 +588,6 @@ class CGlobal : public CSettingsHost,
   void RestartTimer(UINT_PTR id, UINT ms);
   void StopTimer(UINT_PTR id);
   void PostExit(bool confirm);
-  void RunIdleOnce();
   // A new progress window over the main window, of 1000 in steps of `step`.
   void ShowProgress(const CString& text, int step);
   // The cache's risk items and margin tiers, dropped before their lists are asked for again.

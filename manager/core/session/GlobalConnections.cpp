@@ -480,6 +480,7 @@ void CGlobal::OnReconnectTimer() {
   if (m_quoteStart) return;
   CloseMainConnection(LogoutReason::ReconnectTimer, -1, true, CString());
   FlushMsgQueue();
+  FrameHub.ResetCacheAndNotify();
   m_quoteReconnect = false;
   StartLoginProcess();
 }

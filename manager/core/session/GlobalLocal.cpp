@@ -251,6 +251,13 @@ void CGlobal::StartSungardConnection() {
   StartSungardFeed();
 }
 
+bool CGlobal::EndSungardWait() {
+  StopTimer(kSungardTimer);
+  if (m_sungardDone) return false;
+  m_sungardDone = true;
+  return true;
+}
+
 void CGlobal::StartSungardFeed() {
   m_sungardConnection.reset();
   if (!HasSungardMarkets()) return;
@@ -379,13 +386,7 @@ void CGlobal::SaveLayoutWindows() {
   }
   m_openApps.Trim();
   WriteIniString(kMainSection, kOpenAppsKey, m_openApps, m_layoutFile);
-  if (!m_namedLayout.IsEmpty()) {
-    std::error_code error;
-    std::filesystem::copy_file(LocalFilePath(m_layoutFile).GetString(),
-                               LocalFilePath(m_namedLayout).GetString(),
-                               std::filesystem::copy_options::overwrite_existing, error);
-    if (error) WriteLog("The layout could not be saved to " + m_namedLayout);
-  }
+  CopyLayoutToNamed();
   m_progress.reset();
   const CString name = LayoutFileNameOf(m_namedLayout);
   if (m_mainFrame) m_mainFrame->SetWindowText(GetUserId() + " - [" + name + "] ");
@@ -396,6 +397,15 @@ void CGlobal::SaveLayoutWindows() {
   m_layoutSaveConfirmations = 0;
   m_layoutSaving = false;
   RunIdleOnce();
+}
+
+void CGlobal::CopyLayoutToNamed() {
+  if (m_namedLayout.IsEmpty()) return;
+  std::error_code error;
+  std::filesystem::copy_file(LocalFilePath(m_layoutFile).GetString(),
+                             LocalFilePath(m_namedLayout).GetString(),
+                             std::filesystem::copy_options::overwrite_existing, error);
+  if (error) WriteLog("The layout could not be saved to " + m_namedLayout);
 }
 
 void CGlobal::CloseFramesWithoutSaving() {

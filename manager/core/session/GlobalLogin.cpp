@@ -16,6 +16,8 @@
 #include "manager/core/login/LoginProgressDlg.h"
 #include "manager/core/login/LoginRejectDlg.h"
 #include "manager/core/login/NewPasswordDlg.h"
+#include "manager/core/login/PasswordDlg.h"
+#include "manager/core/login/ServerInfoDlg.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/ServerPing.h"
 #include "msglib/admin/AcctMsgs.h"
@@ -32,6 +34,7 @@
 #include "platform/profile/LocalPath.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
 #include "socketlib/DataSocket.h"
 #include "utility/DateTimeText.h"
@@ -49,6 +52,11 @@ constexpr char kSuperUserNameKey[] = "SuperUserName";
 constexpr char kSuperUserCodeKey[] = "SuperUserCode";
 constexpr char kSuperUserName[] = "VEZSU";
 constexpr char kSuperUserCode[] = "MARBELON";
+// The code word that opens the connection-file import, a setting for the same reason.
+constexpr char kConnectionFileCodeKey[] = "ConnectionFileCode";
+constexpr char kConnectionFileCode[] = "vorn";
+constexpr UINT kTextConnectionFileFilter = 2754;
+constexpr UINT kTextConnectionFileExtension = 2755;
 
 constexpr UINT kTextErrorCaption = 2923;
 constexpr UINT kTextStationRefused = 3363;
@@ -348,6 +356,9 @@ void CGlobal::CloseMainConnection(int reason, int msgReason, bool tellUser, cons
   RunIdleOnce();
   if (tellUser && !m_loginInProgress) {
     FrameHub.CloseModelessDialogs();
+    FrameHub.CloseMaintenanceWindows();
+    // Swipe orders work against the books of a session that is gone.
+    Cache.CancelAllSwipeOrders(nullptr, nullptr, false);
     CString title = text + " " + LoadResText(kTextSessionEnded);
     OpenLoginProgress(title.Trim());
   }
@@ -421,6 +432,30 @@ void CGlobal::ChangePassword() {
   CEditPasswordDlg dialog(m_mainFrame);
   if (dialog.DoModal() != IDOK) return;
   SendLogin(m_mainConnection.get(), dialog.GetNewPassword().Reveal());
+}
+
+void CGlobal::ShowServerInfo() {
+  CServerInfoDlg dialog(m_mainFrame);
+  dialog.m_user = CmdLine.Pid;
+  dialog.m_orderServer =
+      CServerInfoDlg::FormatOrderServer(Settings.OrderServerHost, Settings.OrderServerPort);
+  dialog.m_serverLines = CServerInfoDlg::QuoteServerLines(Settings.SocketInfoList);
+  dialog.DoModal();
+}
+
+CString CGlobal::ImportConnectionFile() {
+  CPasswordDlg prompt(m_mainFrame);
+  if (prompt.DoModal() != IDOK) return {};
+  const CString code =
+      GetProfileText(kGlobalFile, "General", kConnectionFileCodeKey, kConnectionFileCode);
+  if (code.IsEmpty() || prompt.GetText().Reveal() != code) return {};
+  CString extension = LoadResText(kTextConnectionFileExtension);
+  if (extension.Left(1) == ".") extension = extension.Mid(1);
+  const CString filter = LoadResText(kTextConnectionFileFilter);
+  CFileDialog open(TRUE, extension, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, filter,
+                   m_mainFrame);
+  if (open.DoModal() != IDOK) return {};
+  return CopyConnectionFile(open.GetPathName());
 }
 
 void CGlobal::OnPasswordChangeReply(const CLoginMsg& reply) {

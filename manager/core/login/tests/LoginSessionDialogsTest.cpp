@@ -1,4 +1,8 @@
-// The login session with its dialogs, end to end against the loopback test servers.
+// The login session with its dialogs, end to end against the loopback test servers, and the main
+// window's commands that open them.
+
+#include <filesystem>
+#include <fstream>
 
 #include "manager/core/login/EditPasswordDlg.h"
 #include "manager/core/login/LoginConnectionsDlg.h"
@@ -6,9 +10,13 @@
 #include "manager/core/login/LoginProgressDlg.h"
 #include "manager/core/login/LoginRejectDlg.h"
 #include "manager/core/login/NewPasswordDlg.h"
+#include "manager/core/login/PasswordDlg.h"
+#include "manager/core/login/ServerInfoDlg.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "msglib/marketdata/LoginMsg.h"
 #include "platform/loop/Messaging.h"
+#include "platform/profile/Profile.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/WinDefs.h"
 
@@ -28,6 +36,12 @@ ScriptedDialogService::DialogAction TypeLogin(const char* user, const char* pass
     wnd->SetDlgItemText(CLoginDlg::kPasswordEdit, password);
     Click(wnd, CLoginDlg::kLoginButton);
   };
+}
+
+CString LoopbackAddress(unsigned port) {
+  CString text;
+  text.Format("127.0.0.1:%u", port);
+  return text;
 }
 
 }  // namespace
@@ -134,7 +148,7 @@ TEST_F(LoginSessionDialogs, TheChangePasswordCommandSendsTheNewPasswordAndARefus
   m_dialogs.ExpectMessageBox(IDOK, "too short");
   m_dialogs.OnNextDialog(typeChange("n3wpass"));
   m_dialogs.ExpectMessageBox(IDOK, "Password changed successfully.");
-  m_global->ChangePassword();
+  MainFrame().SendMessage(WM_COMMAND, CMainFrame::kCmdChangePassword);
   ASSERT_TRUE(WaitFor([&] { return !m_dialogs.HasUnusedScript(); }));
   EXPECT_EQ(server.GetLastLoginFlags(), 0xC4);
   EXPECT_EQ(server.GetPassword(), "n3wpass");
@@ -202,4 +216,70 @@ TEST_F(LoginSessionDialogs, TheFirstServerListOffersTheServerChoiceAndTheLookups
   m_global->OnServerListReceived(list);
   EXPECT_EQ(m_dialogs.DialogsRun(), 1) << "only the first list of the run offers it";
   EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+TEST_F(LoginSessionDialogs, ServerInformationShowsTheUserTheOrderServerAndEachQuoteServer) {
+  CQuoteServer& quotes = UseQuoteServer();
+  COrderServer& order = UseOrderServer();
+  GiveCredentials();
+  StartSession();
+  ASSERT_TRUE(WaitFor([&] { return LoggedIn(); }));
+  CString user, orderServer;
+  std::vector<CString> lines;
+  m_dialogs.OnNextDialog([&](CWnd* wnd) {
+    ASSERT_EQ(AsDialog(wnd)->GetTemplateId(), CServerInfoDlg::kTemplate);
+    wnd->GetDlgItemText(CServerInfoDlg::kUserText, user);
+    wnd->GetDlgItemText(CServerInfoDlg::kOrderServerText, orderServer);
+    auto* list = static_cast<CListBox*>(wnd->GetDlgItem(CServerInfoDlg::kQuoteServerList));
+    for (int i = 0; i < list->GetCount(); ++i) {
+      CString line;
+      list->GetText(i, line);
+      lines.push_back(line);
+    }
+    Click(wnd, IDOK);
+  });
+  MainFrame().SendMessage(WM_COMMAND, CMainFrame::kCmdServerInfo);
+  EXPECT_EQ(user, kUser);
+  EXPECT_EQ(orderServer, LoopbackAddress(order.GetPort()));
+  EXPECT_EQ(lines, std::vector<CString>{LoopbackAddress(quotes.GetPort())});
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+TEST_F(LoginSessionDialogs, OnlyTheCodeWordOfTheSettingsOpensTheConnectionFileImport) {
+  struct Case {
+    const char* setting;  // null: not set
+    const char* typed;
+    bool imports;
+  };
+  const Case cases[] = {{nullptr, "vorn", true},
+                        {nullptr, "VORN", false},
+                        {nullptr, "", false},
+                        // A firm that sets its own code word (or none) changes it.
+                        {"Gate7", "Gate7", true},
+                        {"Gate7", "vorn", false},
+                        {"", "", false}};
+  MainFrame();
+  const std::filesystem::path input = Folder() / "events.con";
+  const std::filesystem::path output = Folder() / "events_con.txt";
+  std::ofstream(input) << "1700000000,1,first\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.setting ? c.setting : "(default)") + " / " + c.typed);
+    std::filesystem::remove(output);
+    m_dialogs.Reset();
+    WritePrivateProfileString("General", "ConnectionFileCode", c.setting, ".\\$OrvGlobal.ini");
+    m_dialogs.OnNextDialog([&](CWnd* wnd) {
+      ASSERT_EQ(AsDialog(wnd)->GetTemplateId(), CPasswordDlg::kTemplate);
+      wnd->SetDlgItemText(CPasswordDlg::kEdit, c.typed);
+      Click(wnd, IDOK);
+    });
+    if (c.imports) {
+      m_dialogs.AnswerNextFileDialog(input.c_str());
+      m_dialogs.ExpectMessageBox(IDOK, "events_con.txt");
+    }
+    MainFrame().SendMessage(WM_COMMAND, CMainFrame::kCmdImportConnectionFile);
+    EXPECT_EQ(std::filesystem::exists(output), c.imports);
+    EXPECT_EQ(m_dialogs.CommonDialogs().size(), c.imports ? 1u : 0u) << "no file is asked for";
+    EXPECT_FALSE(m_dialogs.HasUnusedScript());
+    EXPECT_TRUE(m_dialogs.Failures().empty());
+  }
 }

@@ -1,7 +1,8 @@
 // A companion program for the session's tests, built under the names Rudorar starts (Chart,
 // OrvDde, dovefeed). It writes down how it was started, connects back to the port its command
-// line names, identifies itself as its kind, can ask for a quote through Rudorar, and writes
-// down what Rudorar sends it until Rudorar tells it to close or the connection ends.
+// line names, identifies itself as its kind, can ask for a quote through Rudorar, answers a layout
+// save once it has saved its part, and writes down what Rudorar sends it until Rudorar tells it
+// to close or the connection ends.
 //
 // Its record goes to "<ORV_PEER_DIR>/<program name>-<pid>.txt", one line at a time:
 // "arg:<argument>" for each argument, "env:<password variable>=<value>" (or "(none)"), then
@@ -122,6 +123,13 @@ int main(int argc, char** argv) {
           if (general.Action == 8 || general.Action == 1) {
             Record("end");
             return 0;
+          }
+          if (general.Action == 28) {
+            // Saved its part of the layout: it says so.
+            CGeneralMsg saved;
+            saved.Action = 28;
+            saved.Value = "0";
+            SendMsg(fd, saved);
           }
           break;
         }

@@ -126,6 +126,28 @@ TEST_F(LocalPrograms, OurFeedBridgeGetsItsPasswordFromItsEnvironmentNotItsComman
   EXPECT_TRUE(LogHas("ESignal socket connected") || m_global->GetEsignalConnection());
 }
 
+TEST_F(LocalPrograms, TheSungardBridgeIdentifyingItselfEndsTheStartUpsWaitForIt) {
+  m_global->StationCfg.Features4 = 0x1;  // the London market, served by the Sungard bridge
+  m_global->StationCfg.EqpUserName = "eqp";
+  m_global->StationCfg.EqpPassword = "eqp pass";
+  m_global->StationCfg.EqpUserGroup = "G1";
+  m_global->StationCfg.EqpIp = "10.2.0.7";
+  m_global->StationCfg.EqpPort = 7100;
+  m_global->StartSungardConnection();
+  EXPECT_FALSE(m_global->IsSungardDone()) << "the ten-second wait runs";
+  ASSERT_TRUE(PeerHas(1, "env:DOVEFEED_PASSWORD=(none)"));
+  const SPeerRecord bridge = Peers().front();
+  EXPECT_EQ(bridge.program, "Larkfeed");
+  // A program outside the system: its command line is the one it expects, password and all.
+  EXPECT_EQ(bridge.Args(),
+            (std::vector<std::string>{
+                "/Username:eqp", "/Password:eqp pass", "/UserGroup:G1", "/SungardIP:10.2.0.7",
+                "/SungardPort:7100", "/ServerIp:127.0.0.1",
+                "/ServerPort:" + std::to_string(m_global->GetSungardListenPort())}));
+  ASSERT_TRUE(WaitFor([&] { return m_global->IsSungardDone(); }));
+  EXPECT_NE(m_global->GetSungardConnection(), nullptr);
+}
+
 TEST_F(LocalPrograms, SavedChartProgramsReopenOneAfterTheOtherAsEachConnects) {
   ASSERT_TRUE(WriteIniString("ZevIdav", "OpenApps", "118 118", ".\\$OrvLast.ini"));
   m_global->RestoreOpenApps();
@@ -159,6 +181,40 @@ TEST_F(LocalPrograms, ClosingSavesProgramsThenWindowsEachUnderItsOwnNumber) {
   EXPECT_EQ(saved, std::vector<int>{1});
   ASSERT_TRUE(PeerHas(1, "general:8:1"));
   ASSERT_TRUE(PeerHas(1, "general:8:2"));
+}
+
+TEST_F(LocalPrograms, ANamedLayoutIsWrittenOnceEveryProgramHasSavedItsPart) {
+  std::vector<int> saved;
+  struct CSavedFrame : public CBaseFrame {
+    explicit CSavedFrame(std::vector<int>& numbers) : CBaseFrame(116), saved(numbers) {
+      Create(nullptr, "Level 2");
+    }
+    void SaveInstance(int number) override { saved.push_back(number); }
+    std::vector<int>& saved;
+  };
+  m_global->StartChartProgram(false, "IBM");
+  ASSERT_TRUE(PeerHas(1, "greeted:" + std::string(kUser)));
+  m_global->StartChartProgram(false, "MSFT");
+  ASSERT_TRUE(PeerHas(2, "greeted:" + std::string(kUser)));
+  ASSERT_TRUE(WaitFor([&] {
+    const auto& clients = m_global->GetLocalClients();
+    return clients.size() == 2 && clients[0]->PeerProcessType == 118 &&
+           clients[1]->PeerProcessType == 118;
+  }));
+  new CSavedFrame(saved);
+  std::filesystem::create_directory("Layouts");
+  m_dialogs.ExpectMessageBox(IDOK, "The layout was saved to Desk.lyt");
+
+  m_global->SaveNamedLayout(".\\Layouts\\Desk.lyt");
+  EXPECT_TRUE(m_global->IsLayoutSaving()) << "the windows wait for the programs' answers";
+  EXPECT_TRUE(saved.empty());
+  ASSERT_TRUE(WaitFor([&] { return !m_global->IsLayoutSaving(); }));
+  EXPECT_TRUE(PeerHas(1, "general:28:1"));
+  EXPECT_TRUE(PeerHas(1, "general:28:2"));
+  EXPECT_EQ(saved, std::vector<int>{1});
+  EXPECT_EQ(GetIniString("ZevIdav", "OpenApps", "", ".\\Layouts\\Desk.lyt"), "118 118 116");
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  EXPECT_TRUE(m_dialogs.Failures().empty());
 }
 
 TEST_F(LocalPrograms, TheChartProgramRespectsTheStationsWindowLimit) {

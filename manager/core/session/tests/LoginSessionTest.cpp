@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "manager/core/frame/BaseFrame.h"
 #include "manager/core/login/LoginDlg.h"
 #include "manager/core/login/LoginRejectDlg.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
@@ -211,6 +212,15 @@ TEST_F(SessionTest, ASilentOrderServerIsLateAfter40SecondsLostAfter240AndTheLogi
   ASSERT_TRUE(WaitFor(
       [&] { return server.GetReceivedCount() == m_global->GetMainConnection()->GetSentCount(); }));
   server.SetSilent(true);
+  // A level 2 window and the order and trade maintenance windows are open.
+  struct CWindow : public CBaseFrame {
+    explicit CWindow(int kind) : CBaseFrame(kind) { Create(nullptr, "Window"); }
+    void OnCacheReset() override { ++resets; }
+    int resets = 0;
+  };
+  auto* window = new CWindow(116);
+  new CWindow(111);
+  new CWindow(112);
   // The silence counts from the last data received; the ping timer looks at it.
   const OrvTime last = m_global->GetMainConnection()->GetLastReceiveTime();
   struct Step {
@@ -229,10 +239,13 @@ TEST_F(SessionTest, ASilentOrderServerIsLateAfter40SecondsLostAfter240AndTheLogi
   ASSERT_TRUE(WaitFor([&] { return server.GetLogoutCount() > 0; }));
   EXPECT_EQ(server.GetLastLogoutReason(), LogoutReason::Silent);
   EXPECT_TRUE(m_global->IsLoginInProgress()) << "the user sees the session is being restored";
+  ASSERT_EQ(m_global->GetFrameList().size(), 1u) << "the maintenance windows closed";
+  EXPECT_EQ(m_global->GetFrameList().front(), window);
 
   server.SetSilent(false);
   const int logins = server.GetLoginCount();
   Advance(6000);
+  EXPECT_EQ(window->resets, 1) << "the window drops what it showed of the cache before the login";
   ASSERT_TRUE(WaitFor([&] { return LoggedIn(); }));
   EXPECT_EQ(server.GetLoginCount(), logins + 1);
   EXPECT_TRUE(LogHas("--- StartLoginProcess ---"));

@@ -1,11 +1,13 @@
 // What the session and the client data cache ask of each other: the services answer from the
 // cache's records, the positions read the session's facts, and a window's order goes through the
-// order checker to the order server.
+// order checker to the order server; a quote server that comes back has the cache ask afresh.
 
 #include "manager/admin/IniText.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/RiskItemStore.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
+#include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/marketdata/SymItem.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
@@ -80,4 +82,34 @@ TEST_F(SessionCache, TheRiskListIsAskedForAfreshOnlyWithAnOrderServer) {
   m_global->Cache.RiskItems().ListOf("EQ1");
   m_global->RequestRiskList();
   EXPECT_EQ(m_global->Cache.RiskItems().FindList("EQ1"), nullptr) << "the new list replaces it";
+}
+
+TEST_F(SessionCache, ARefreshAfterTheQuoteSideCameBackReloadsTheCachesLists) {
+  UseQuoteServer();
+  UseOrderServer();
+  GiveCredentials();
+  StartSession();
+  // The start-up after the login has reloaded the lists already.
+  ASSERT_TRUE(WaitFor([&] {
+    return LoggedIn() && !m_global->IsLoginInProgress() && m_global->AreQuoteConnectionsUp();
+  }));
+  // An option chain the cache keeps for its underlying until the lists are reloaded.
+  CQuoteRplyMsg chain;
+  chain.Underlying = "IBM";
+  auto chainKept = [&] {
+    CQuoteRplyMsg reply;
+    CQuoteRqstMsg request;
+    request.AddSym("IBM", "");
+    return m_global->Cache.AttachQuoteItemList(&reply, &request);
+  };
+  m_global->Cache.AddQuoteItemList(&chain);
+  ASSERT_FALSE(m_global->IsQuoteReconnect());
+  m_global->FrameHub.RefreshAllWindows();
+  EXPECT_TRUE(chainKept()) << "a plain refresh leaves the cache's lists alone";
+
+  // The quote server is lost; the quote timer connects it again and its announcement refreshes.
+  m_global->RemoveQuoteConnection(m_global->GetQuoteConnections().front().get());
+  Advance(10000);
+  EXPECT_TRUE(m_global->IsQuoteReconnect());
+  ASSERT_TRUE(WaitFor([&] { return m_global->AreQuoteConnectionsUp() && !chainKept(); }));
 }

@@ -1,7 +1,8 @@
 // The windows the session opens and keeps: the rights-gated lists, the windows of a saved layout
-// reopened at start-up and saved with a named layout, and the main window's tool bars after the
-// station's rights are known.
+// reopened at start-up and saved with a named layout, and the main window's menu and tool bars
+// after the station's rights are known.
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -10,8 +11,8 @@
 #include "manager/core/frame/GroupRiskFrame.h"
 #include "manager/core/frame/TraderListFrame.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
-#include "platform/res/ResourceCatalog.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/WinDefs.h"
 
@@ -124,26 +125,57 @@ TEST_F(SessionWindows, ANamedLayoutWithoutProgramsSavesEveryWindowAndTakesTheLay
   EXPECT_EQ(m_global->GetFrameList().size(), 3u) << "saving a layout closes nothing";
 }
 
-TEST_F(SessionWindows, TheToolBarsShowTheButtonsOfTheStationsRightsOnce) {
-  // The main window's bars: 26 buttons, those of rights hidden until the rights are known.
-  const std::vector<UINT> rightsButtons = {33329, 33169, 33167, 33259, 32929, 33359};
-  ToolBarTemplate bar;
-  bar.id = CMainFrame::kToolBarTemplate;
-  for (UINT i = 0; i < 20; ++i) bar.buttons.push_back(40000 + i);
-  bar.buttons.insert(bar.buttons.end(), rightsButtons.begin(), rightsButtons.end());
-  ResLoadError error;
-  std::unique_ptr<ResourceCatalog> pack = LoadResourceModule("MgrRes_ENG", &error);
-  ASSERT_TRUE(pack);
-  ASSERT_TRUE(pack->AddToolBar(bar));
-  SetResourceModule(std::shared_ptr<const ResourceCatalog>(std::move(pack)));
+TEST_F(SessionWindows, ClosingWithTheExitLayoutSettingAlsoSavesTheNamedLayout) {
+  MainFrame();
+  std::vector<int> saved;
+  new CSavedFrame(146, saved);
+  std::filesystem::create_directory("Layouts");
+  m_global->SetNamedLayout(".\\Layouts\\Desk.lyt");
+  m_global->Settings.General.SaveExitLayout = true;
+  ASSERT_TRUE(m_global->IsCloseConfirm());
+  MainFrame().SendMessage(WM_CLOSE);
+  EXPECT_EQ(GetIniString("ZevIdav", "OpenApps", "", ".\\Layouts\\Desk.lyt", 1024), "146");
+  EXPECT_TRUE(m_global->GetFrameList().empty());
+}
+
+TEST_F(SessionWindows, TheSecondTickRunsTheCachesMinuteWorkBeforeTheWindowsMinuteWork) {
+  // A window that notes the refreshes of the quote records it had seen at its minute tick.
+  struct CMinuteFrame : public CBaseFrame {
+    CMinuteFrame() : CBaseFrame(116) {
+      Create(nullptr, "Window");
+      SetPeriodicFlags(kEvery60s);
+    }
+    void OnQuoteRecordsUpdated() override { ++updates; }
+    void OnPeriodic(int seconds) override {
+      if (seconds == 60) seenAtMinute = updates;
+    }
+    int updates = 0;
+    int seenAtMinute = -1;
+  };
   CMainFrame& main = MainFrame();
+  auto* window = new CMinuteFrame;
+  for (int tick = 1; tick < 60; ++tick) main.SendMessage(WM_TIMER, CGlobal::kSecondTimer);
+  EXPECT_EQ(window->updates, 0);
+  main.SendMessage(WM_TIMER, CGlobal::kSecondTimer);
+  EXPECT_EQ(window->updates, 1) << "the option records are priced again every minute";
+  EXPECT_EQ(window->seenAtMinute, 1);
+}
+
+TEST_F(SessionWindows, TheMainWindowShowsTheCommandsOfTheStationsRightsOnce) {
+  const std::vector<UINT> rightsButtons = {33329, 33169, 33167, 33259, 32929, 33359};
+  CMainFrame& main = MainFrame();
+  // Until the rights are known the bars hold none of their buttons nor the separators between.
   for (int i = 0; i < 2; ++i) {
     ASSERT_NE(main.GetToolBar(i), nullptr);
-    ASSERT_EQ(main.GetToolBar(i)->GetCount(), 26);
-    for (UINT id : rightsButtons) main.GetToolBar(i)->GetToolBarCtrl().HideButton(id);
+    CToolBarCtrl& ctrl = main.GetToolBar(i)->GetToolBarCtrl();
+    EXPECT_EQ(ctrl.GetButtonCount(), 26);
+    for (UINT id : rightsButtons) EXPECT_TRUE(ctrl.IsButtonHidden(static_cast<int>(id))) << id;
   }
+  CMenu* menu = main.GetMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->GetMenuItemCount(), 5) << "the administrator's menu needs the Admin switch";
 
-  // The portfolio command and the ladder, not the options windows nor the Brazilian futures.
+  // The locate command and the ladder, not the options windows nor the book of brokers.
   m_global->StationCfg.Features2 = 0x80000;
   m_global->StationCfg.Features = 1u << 12;
   m_global->AdjustMenusForRights();
@@ -156,12 +188,34 @@ TEST_F(SessionWindows, TheToolBarsShowTheButtonsOfTheStationsRightsOnce) {
       EXPECT_EQ(ctrl.IsButtonHidden(static_cast<int>(id)) == FALSE, id == 33329 || id == 32929)
           << id;
     }
-    // A separator went in at 24, then one at 20, which moved the first to 25.
+    // A separator went in at 24, then one at 20, which moved the first to 25: each group that
+    // shows stands apart.
     ASSERT_EQ(ctrl.GetButtonCount(), 28);
     for (int position : {20, 25}) {
       TBBUTTON button;
       ASSERT_TRUE(ctrl.GetButton(position, &button));
       EXPECT_EQ(button.fsStyle & TBSTYLE_SEP, TBSTYLE_SEP) << position;
     }
+    EXPECT_EQ(ctrl.CommandToIndex(32929), 21u);
+    EXPECT_EQ(ctrl.CommandToIndex(33329), 26u);
   }
+  auto ids = [](CMenu* popup) {
+    std::vector<UINT> items;
+    for (int i = 0; i < popup->GetMenuItemCount(); ++i) items.push_back(popup->GetMenuItemID(i));
+    return items;
+  };
+  CMenu* windows = menu->GetSubMenu(4);
+  ASSERT_NE(windows, nullptr);
+  const std::vector<UINT> windowItems = ids(windows);
+  ASSERT_EQ(windowItems.size(), 13u) << "the options and the book of brokers went";
+  EXPECT_EQ(windowItems[9], 32929u);
+  EXPECT_EQ(windowItems[10], 33329u);
+  CString locate;
+  windows->GetMenuString(33329, locate, MF_BYCOMMAND);
+  EXPECT_EQ(locate, LoadResText(633));
+  const std::vector<UINT> fileItems = ids(menu->GetSubMenu(0));
+  ASSERT_EQ(fileItems.size(), 12u);
+  EXPECT_EQ(std::count(fileItems.begin(), fileItems.end(), 32786u), 0);
+  EXPECT_EQ(fileItems.back(), static_cast<UINT>(ID_APP_EXIT));
+  EXPECT_EQ(fileItems[fileItems.size() - 2], 0u) << "a separator before Exit";
 }

@@ -121,6 +121,7 @@ void CBaseMsg::CopyBase(const CBaseMsg& other) {
   Encoding = other.Encoding;
   ObjectPartLen = other.ObjectPartLen;
   ObjectBitmap = other.ObjectBitmap;
+  Early = EarlyDecode::None;
 }
 
 void CBaseMsg::Clear(bool freeRaw) {
@@ -150,6 +151,7 @@ void CBaseMsg::Clear(bool freeRaw) {
   Encoding = '1';
   ObjectPartLen = 0;
   ObjectBitmap = 0;
+  Early = EarlyDecode::None;
 }
 
 void CBaseMsg::TransferData(CBaseMsg* from) {

@@ -21,6 +21,7 @@
 #include "msglib/core/FieldTable.h"
 #include "msglib/core/FrameDetect.h"
 #include "msglib/core/FramePool.h"
+#include "msglib/core/MsgPool.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 #include "utility/MsgEnums.h"
@@ -42,6 +43,10 @@ class CBaseMsg {
   CBaseMsg(const CBaseMsg& other);
   CBaseMsg& operator=(const CBaseMsg& other);
   virtual ~CBaseMsg();
+
+  // Received messages are made on a reader's thread and deleted on the GUI thread.
+  static void* operator new(std::size_t size) { return CMsgPool::Allocate(size); }
+  static void operator delete(void* object) noexcept { CMsgPool::Free(object); }
 
   // The start of a text frame: the header placeholder, the routing part and the reasons (a ping
   // is the placeholder alone). False when a routing value cannot travel (see FieldCodec.h).
@@ -221,6 +226,10 @@ class CBaseMsg {
   char Encoding = '1';
   BYTE ObjectPartLen = 0;
   BYTE ObjectBitmap = 0;
+  // A received message its reader's thread already made into its class and decoded: the
+  // factory on the GUI thread then only finishes it. A copy starts without it.
+  enum class EarlyDecode : BYTE { None, Decoded, Failed };
+  EarlyDecode Early = EarlyDecode::None;
 
   // True when there is a received frame and the start lies within it.
   bool BodyInFrame(BodyStart start = BodyStart::ParsePos) const;

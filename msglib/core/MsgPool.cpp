@@ -1,0 +1,216 @@
+#include "msglib/core/MsgPool.h"
+
+#include <atomic>
+#include <cstdint>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ORV_MSGPOOL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORV_MSGPOOL_ASAN 1
+#endif
+#endif
+
+#ifdef ORV_MSGPOOL_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace {
+
+constexpr std::uint32_t kClasses = CMsgPool::kMaxPooledSize / CMsgPool::kGrain;
+constexpr std::uint32_t kHeapClass = kClasses;
+
+void Poison(void* at, std::size_t size) {
+#ifdef ORV_MSGPOOL_ASAN
+  ASAN_POISON_MEMORY_REGION(at, size);
+#else
+  (void)at;
+  (void)size;
+#endif
+}
+
+void Unpoison(void* at, std::size_t size) {
+#ifdef ORV_MSGPOOL_ASAN
+  ASAN_UNPOISON_MEMORY_REGION(at, size);
+#else
+  (void)at;
+  (void)size;
+#endif
+}
+
+class CThreadCache;
+
+// In front of every object; never poisoned.
+struct alignas(16) SBlock {
+  CThreadCache* owner;  // null: the block came from the heap and goes back there
+  SBlock* next;         // while free: the next free block of the list
+  std::uint32_t sizeClass;
+
+  void* Object() { return reinterpret_cast<char*>(this) + sizeof(SBlock); }
+  static SBlock* Of(void* object) {
+    return reinterpret_cast<SBlock*>(static_cast<char*>(object) - sizeof(SBlock));
+  }
+};
+
+constexpr std::size_t ObjectBytes(std::uint32_t sizeClass) {
+  return (sizeClass + 1) * CMsgPool::kGrain;
+}
+
+SBlock* NewBlock(CThreadCache* owner, std::uint32_t sizeClass, std::size_t objectBytes) {
+  auto* block = static_cast<SBlock*>(::operator new(sizeof(SBlock) + objectBytes));
+  block->owner = owner;
+  block->next = nullptr;
+  block->sizeClass = sizeClass;
+  return block;
+}
+
+void DeleteBlock(SBlock* block) {
+  if (block->sizeClass != kHeapClass) Unpoison(block->Object(), ObjectBytes(block->sizeClass));
+  ::operator delete(block);
+}
+
+// One thread's blocks. The owning thread alone takes blocks and pushes onto its own lists;
+// other threads push onto the owner's given-back lists, which the owner takes whole. Once the
+// owner has ended, blocks given back go to the heap, and the cache goes with the last of them.
+class alignas(64) CThreadCache {
+ public:
+  CThreadCache() {
+    for (auto& list : m_given) list.store(nullptr, std::memory_order_relaxed);
+  }
+
+  // A free block of `sizeClass`, a new one, or null when this thread holds all it may.
+  SBlock* Take(std::uint32_t sizeClass) {
+    SBlock* block = m_free[sizeClass];
+    if (!block && m_given[sizeClass].load(std::memory_order_relaxed)) {
+      block = m_given[sizeClass].exchange(nullptr, std::memory_order_acquire);
+    }
+    if (block) {
+      m_free[sizeClass] = block->next;
+      return block;
+    }
+    const std::size_t bytes = sizeof(SBlock) + ObjectBytes(sizeClass);
+    if (m_madeBytes + bytes > CMsgPool::kMaxHeldBytes) return nullptr;
+    block = NewBlock(this, sizeClass, ObjectBytes(sizeClass));
+    Poison(block->Object(), ObjectBytes(sizeClass));
+    m_madeBytes += bytes;
+    ++m_made;
+    m_references.fetch_add(1, std::memory_order_relaxed);
+    return block;
+  }
+
+  void GiveOwn(SBlock* block) {
+    block->next = m_free[block->sizeClass];
+    m_free[block->sizeClass] = block;
+  }
+
+  void GiveFromElsewhere(SBlock* block) {
+    std::atomic<SBlock*>& list = m_given[block->sizeClass];
+    SBlock* head = list.load(std::memory_order_relaxed);
+    do {
+      if (head == Closed()) {
+        DeleteBlock(block);
+        Drop(1);
+        return;
+      }
+      block->next = head;
+    } while (!list.compare_exchange_weak(head, block, std::memory_order_release,
+                                         std::memory_order_relaxed));
+  }
+
+  // The owning thread ends: what is free goes to the heap now, the rest when it comes back.
+  void ReleaseOwner() {
+    std::size_t freed = 0;
+    for (std::uint32_t c = 0; c < kClasses; ++c) {
+      SBlock* given = m_given[c].exchange(Closed(), std::memory_order_acquire);
+      for (SBlock* list : {given, m_free[c]}) {
+        while (list) {
+          SBlock* next = list->next;
+          DeleteBlock(list);
+          list = next;
+          ++freed;
+        }
+      }
+      m_free[c] = nullptr;
+    }
+    Drop(freed + 1);
+  }
+
+  std::size_t Made() const { return m_made; }
+
+ private:
+  static SBlock* Closed() {
+    static SBlock closed{};
+    return &closed;
+  }
+
+  // Drops `count` references: one per block made, one for the owner.
+  void Drop(std::size_t count) {
+    if (m_references.fetch_sub(count, std::memory_order_acq_rel) == count) delete this;
+  }
+
+  SBlock* m_free[kClasses] = {};
+  std::size_t m_madeBytes = 0;
+  std::size_t m_made = 0;
+  alignas(64) std::atomic<SBlock*> m_given[kClasses];
+  alignas(64) std::atomic<std::size_t> m_references{1};
+};
+
+// Plain pointers stay usable while the thread's destructors run and after them.
+thread_local CThreadCache* t_cache = nullptr;
+thread_local bool t_ended = false;
+
+struct SCacheRelease {
+  bool armed = false;
+  ~SCacheRelease() {
+    if (t_cache) t_cache->ReleaseOwner();
+    t_cache = nullptr;
+    t_ended = true;
+  }
+};
+thread_local SCacheRelease t_release;
+
+CThreadCache* CurrentCache() {
+  if (t_cache) return t_cache;
+  // A thread past its own end (its remaining destructors) uses the heap.
+  if (t_ended) return nullptr;
+  auto* cache = new (std::nothrow) CThreadCache;
+  if (!cache) return nullptr;
+  t_release.armed = true;
+  t_cache = cache;
+  return cache;
+}
+
+}  // namespace
+
+void* CMsgPool::Allocate(std::size_t size) {
+  if (size == 0) size = 1;
+  if (size <= kMaxPooledSize) {
+    const auto sizeClass = static_cast<std::uint32_t>((size - 1) / kGrain);
+    if (CThreadCache* cache = CurrentCache()) {
+      if (SBlock* block = cache->Take(sizeClass)) {
+        Unpoison(block->Object(), size);
+        return block->Object();
+      }
+    }
+  }
+  return NewBlock(nullptr, kHeapClass, size)->Object();
+}
+
+void CMsgPool::Free(void* object) noexcept {
+  if (!object) return;
+  SBlock* block = SBlock::Of(object);
+  CThreadCache* owner = block->owner;
+  if (!owner) {
+    DeleteBlock(block);
+    return;
+  }
+  Poison(object, ObjectBytes(block->sizeClass));
+  if (owner == t_cache) {
+    owner->GiveOwn(block);
+  } else {
+    owner->GiveFromElsewhere(block);
+  }
+}
+
+std::size_t CMsgPool::BlocksMadeByThisThread() { return t_cache ? t_cache->Made() : 0; }

@@ -1,10 +1,11 @@
 // Session benchmark.
 //
 // QuotesThroughTheQueue: binary quote frames written over loopback by a feeder thread into a
-// quote connection of the central object; its worker cuts them and queues them, the main frame
-// drains the queue on the GUI thread (whose loop also runs the 125 ms and 1 s timers) and the
-// message handler makes each a typed quote and dispatches it. Reports quotes dispatched per
-// second and how busy the GUI thread was meanwhile (its CPU time over the wall time).
+// quote connection of the central object; its worker cuts them, makes each a decoded quote and
+// queues them, the main frame drains the queue on the GUI thread (whose loop also runs the
+// 125 ms and 1 s timers) and the message handler finishes and dispatches each. Reports quotes
+// dispatched per second and how busy the GUI thread was meanwhile (its CPU time over the wall
+// time).
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -137,8 +138,8 @@ void QuotesThroughTheQueue(benchmark::State& state) {
   ::close(listenFd);
 }
 
-// The GUI thread's part alone: quotes already queued (made on this thread) drained through the
-// message handler.
+// The GUI thread's part alone: quotes already queued (cut and decoded on this thread while the
+// timing is paused) drained through the message handler.
 void QueuedQuotesDispatched(benchmark::State& state) {
   constexpr int kBatch = 100000;
   const std::string frames = BinaryQuoteFrames(kBatch);

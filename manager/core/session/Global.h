@@ -300,6 +300,11 @@ class CGlobal : public CSettingsHost,
   // message itself when its type has no class. Never null; a new object belongs to the caller. A
   // body that does not decode ends the order-server session.
   CBaseMsg* CreateMsgFromBase(CBaseMsg* generic);
+  // On a worker thread, before queueing: a message of the busy market-data types becomes its
+  // class and is decoded there, the one step of the factory that reads nothing but the frame.
+  // CreateMsgFromBase then hands back that same object, finished (or the decode failure
+  // reported) on the GUI thread as before. Other messages are left as they are.
+  static void DecodeOnReader(std::unique_ptr<CBaseMsg>& msg);
   // Turns the symbols and times of a message about to be sent into server notation, in place.
   void ConvertMsgSymbols(CBaseMsg* msg);
 

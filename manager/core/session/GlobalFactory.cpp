@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <new>
 
 #include "manager/core/session/Global.h"
 #include "msglib/admin/AcctItem.h"
@@ -562,18 +563,70 @@ void ConvertReceived(CBaseMsg& msg, const CGlobal& global) {
 
 }  // namespace
 
-CBaseMsg* CGlobal::CreateMsgFromBase(CBaseMsg* generic) {
-  if (!generic) return generic;
+namespace {
+
+// The class's object for a received generic message, which takes over its frame; null for a
+// type without a class.
+std::unique_ptr<CBaseMsg> MakeTyped(CBaseMsg* generic) {
   const int type = static_cast<int>(generic->MsgType);
-  if (type < 1 || type > kMaxFactoryType) return generic;
+  if (type < 1 || type > kMaxFactoryType) return nullptr;
   const Maker make = FactoryTable()[static_cast<std::size_t>(type)];
-  if (!make) return generic;
+  if (!make) return nullptr;
   std::unique_ptr<CBaseMsg> msg = make(generic);
   msg->MsgType = generic->MsgType;
-  const bool decoded = type == MsgTypes::ScannerMsg
-                           ? static_cast<CScannerMsg&>(*msg).OrvDecode2(msg->GetRawMsg())
-                           : msg->OrvDecode(msg->GetRawMsg());
-  if (!decoded) {
+  return msg;
+}
+
+bool DecodeTyped(CBaseMsg& msg) {
+  return msg.MsgType == MsgTypes::ScannerMsg
+             ? static_cast<CScannerMsg&>(msg).OrvDecode2(msg.GetRawMsg())
+             : msg.OrvDecode(msg.GetRawMsg());
+}
+
+// The streams that come a message per tick, whose decoders read only the frame.
+bool DecodesOnReader(MsgTypes type) {
+  return type == MsgTypes::QuoteMsg || type == MsgTypes::Quote2Msg ||
+         type == MsgTypes::BookUpdateMsg;
+}
+
+}  // namespace
+
+void CGlobal::DecodeOnReader(std::unique_ptr<CBaseMsg>& msg) {
+  if (!msg || msg->Early != CBaseMsg::EarlyDecode::None || !DecodesOnReader(msg->MsgType)) return;
+  std::unique_ptr<CBaseMsg> typed;
+  try {
+    typed = MakeTyped(msg.get());
+    if (!typed) return;
+    typed->Early =
+        DecodeTyped(*typed) ? CBaseMsg::EarlyDecode::Decoded : CBaseMsg::EarlyDecode::Failed;
+  } catch (const std::bad_alloc&) {
+    // Out of memory halfway: the object that holds the frame now is queued as it is, and the
+    // GUI thread's factory makes it again from that frame.
+    if (typed) {
+      typed->Early = CBaseMsg::EarlyDecode::None;
+      msg = std::move(typed);
+    }
+    return;
+  }
+  msg = std::move(typed);
+}
+
+CBaseMsg* CGlobal::CreateMsgFromBase(CBaseMsg* generic) {
+  if (!generic) return generic;
+  if (generic->Early != CBaseMsg::EarlyDecode::None) {
+    // Made and decoded on its reader's thread: what depends on the session happens here.
+    const bool decoded = generic->Early == CBaseMsg::EarlyDecode::Decoded;
+    generic->Early = CBaseMsg::EarlyDecode::None;
+    if (!decoded) {
+      OnDecodeFailure(generic);
+    } else {
+      ConvertReceived(*generic, *this);
+    }
+    return generic;
+  }
+  std::unique_ptr<CBaseMsg> msg = MakeTyped(generic);
+  if (!msg) return generic;
+  if (!DecodeTyped(*msg)) {
     OnDecodeFailure(generic);
   } else {
     ConvertReceived(*msg, *this);

@@ -13,6 +13,7 @@
 #include "socketlib/SocketThread.h"
 
 int CGlobal::QueueReceivedMsg(std::unique_ptr<CBaseMsg> msg, CSocketThread* from) {
+  DecodeOnReader(msg);
   // Producers are serialised, so exactly one of them sees the count go to 1 and kicks the drain.
   CSingleLock producer(&m_producerLock, TRUE);
   m_receivedQueue.AddTail(SReceivedPair{std::move(msg), from});
@@ -22,6 +23,8 @@ int CGlobal::QueueReceivedMsg(std::unique_ptr<CBaseMsg> msg, CSocketThread* from
 bool CGlobal::QueueReceivedMsgs(std::vector<std::unique_ptr<CBaseMsg>>& msgs, CSocketThread* from) {
   if (msgs.empty()) return false;
   const int count = static_cast<int>(msgs.size());
+  // The worker decodes its stream itself; the GUI thread only dispatches it.
+  for (std::unique_ptr<CBaseMsg>& msg : msgs) DecodeOnReader(msg);
   CSingleLock producer(&m_producerLock, TRUE);
   // All of one read under one taking of the queue's lock; the queue was empty when it holds just
   // these now.

@@ -2,6 +2,7 @@
 // display symbols and local times; sent messages go out in server notation.
 
 #include <functional>
+#include <thread>
 #include <typeinfo>
 
 #include "manager/core/session/tests/SessionTestSupport.h"
@@ -173,6 +174,72 @@ TEST_F(MsgFactory, ABodyThatDoesNotDecodeEndsTheOrderServersSession) {
   CBaseMsg* made = m_global->CreateMsgFromBase(&broken);
   std::unique_ptr<CBaseMsg> owned(made != &broken ? made : nullptr);
   EXPECT_NE(made, &broken) << "the object is still made";
+  EXPECT_EQ(m_global->GetMainConnection(), nullptr);
+  ASSERT_TRUE(WaitFor([&] { return server.GetLogoutCount() > 0; }));
+  EXPECT_EQ(server.GetLastLogoutReason(), LogoutReason::DecodeFailure);
+}
+
+TEST_F(MsgFactory, AStreamMessageDecodedOnItsReaderIsHandedOnAsThatObjectConvertedOnce) {
+  m_global->Settings.General.CountryCode = "XX";
+  CQuoteMsg quote;
+  quote.Sym = "ABC.XX";
+  quote.Object = "ABC.XX@*";
+  quote.BidPrice = 12.5;
+  quote.BidSize = 300;
+  quote.Presence[0] = CQuoteMsg::kHasBid;
+  BYTE frame2[kMaxFrame2Len];
+  const int length2 = quote.OrvEncode2(frame2, sizeof frame2);
+  ASSERT_GT(length2, 0);
+  // The text frame and the "2" frame of the same quote.
+  auto binary = [&] {
+    auto generic = std::make_unique<CBaseMsg>();
+    EXPECT_TRUE(generic->OrvReadFrame(reinterpret_cast<const char*>(frame2), length2));
+    return generic;
+  };
+  std::unique_ptr<CBaseMsg> early[] = {Received(quote), binary()};
+  std::unique_ptr<CBaseMsg> onGuiThread[] = {Received(quote), binary()};
+  std::thread reader([&] {
+    for (auto& msg : early) CGlobal::DecodeOnReader(msg);
+  });
+  reader.join();
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(typeid(*early[i]), typeid(CQuoteMsg));
+    EXPECT_EQ(m_global->CreateMsgFromBase(early[i].get()), early[i].get());
+    const auto& got = static_cast<const CQuoteMsg&>(*early[i]);
+    const auto& want = static_cast<const CQuoteMsg&>(*Make(onGuiThread[i]));
+    EXPECT_EQ(got.Sym, "ABC");
+    EXPECT_EQ(got.Object, "ABC@*");
+    EXPECT_EQ(got.Sym, want.Sym);
+    EXPECT_EQ(got.Object, want.Object);
+    EXPECT_DOUBLE_EQ(got.BidPrice, want.BidPrice);
+    EXPECT_EQ(got.BidSize, want.BidSize);
+    EXPECT_EQ(got.MsgType, want.MsgType);
+  }
+  // Messages of other types wait for the GUI thread's factory as they came.
+  CTradeUpdateMsg trade;
+  trade.Sym = "IBM";
+  std::unique_ptr<CBaseMsg> generic = Received(trade);
+  CBaseMsg* const before = generic.get();
+  CGlobal::DecodeOnReader(generic);
+  EXPECT_EQ(generic.get(), before);
+  EXPECT_EQ(typeid(*generic), typeid(CBaseMsg));
+}
+
+TEST_F(MsgFactory, AStreamMessageThatFailsOnItsReaderEndsTheSessionOnlyWhenDispatched) {
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  GiveCredentials();
+  StartSession();
+  ASSERT_TRUE(WaitFor([&] { return LoggedIn(); }));
+  // A quote frame without a body.
+  auto broken = std::make_unique<CBaseMsg>();
+  ASSERT_TRUE(broken->OrvReadFrame("1=000005~2=0013~12=1~", 21));
+  std::thread reader([&] { CGlobal::DecodeOnReader(broken); });
+  reader.join();
+  ASSERT_EQ(typeid(*broken), typeid(CQuoteMsg));
+  EXPECT_NE(m_global->GetMainConnection(), nullptr) << "the reader reports nothing itself";
+  EXPECT_EQ(m_global->CreateMsgFromBase(broken.get()), broken.get());
   EXPECT_EQ(m_global->GetMainConnection(), nullptr);
   ASSERT_TRUE(WaitFor([&] { return server.GetLogoutCount() > 0; }));
   EXPECT_EQ(server.GetLastLogoutReason(), LogoutReason::DecodeFailure);

@@ -1,11 +1,17 @@
 #pragma once
 // CCompactText: a text member that costs one pointer while it is empty, for records that carry
 // many texts of which few are ever set. It reads as a const CString& wherever one is expected
-// (an empty text is a shared empty CString), compares and concatenates like one, and owns its
-// text: copies are deep, so a record and its copy never share a text across threads.
+// (an empty text is a shared empty CString), compares and concatenates like one.
+//
+// A copy shares the text it copies: a cache of many records keeps one buffer for a text they
+// all hold (a time, an exchange, a description shown as it came). A shared text never changes;
+// a change through Ref() or Format() first takes a buffer of its own, so each copy reads as its
+// own text. The count of holders is atomic, so copies may live and die on different threads.
 
+#include <atomic>
 #include <compare>
-#include <memory>
+#include <cstdint>
+#include <string_view>
 #include <utility>
 
 #include "platform/base/String.h"
@@ -13,38 +19,49 @@
 class CCompactText {
  public:
   CCompactText() = default;
-  explicit CCompactText(const CString& text) { Assign(text); }
-  CCompactText(const CCompactText& other) { Assign(other.Get()); }
-  CCompactText(CCompactText&&) noexcept = default;
+  explicit CCompactText(const CString& text) { Assign(text.Str()); }
+  explicit CCompactText(std::string_view text) { Assign(text); }
+  CCompactText(const CCompactText& other) : m_rep(other.m_rep) { AddRef(m_rep); }
+  CCompactText(CCompactText&& other) noexcept : m_rep(std::exchange(other.m_rep, nullptr)) {}
   CCompactText& operator=(const CCompactText& other) {
-    if (this != &other) Assign(other.Get());
+    AddRef(other.m_rep);
+    Release(std::exchange(m_rep, other.m_rep));
     return *this;
   }
-  CCompactText& operator=(CCompactText&&) noexcept = default;
+  CCompactText& operator=(CCompactText&& other) noexcept {
+    if (this != &other) Release(std::exchange(m_rep, std::exchange(other.m_rep, nullptr)));
+    return *this;
+  }
   CCompactText& operator=(const CString& text) {
-    Assign(text);
+    Assign(text.Str());
     return *this;
   }
   CCompactText& operator=(const char* text) {
-    if (text && *text) {
-      Ref() = text;
-    } else {
-      m_text.reset();
-    }
+    Assign(text ? std::string_view(text) : std::string_view());
     return *this;
   }
+  // Takes `text`, which may be this very text or a part of it. A buffer held alone keeps its
+  // room; a shared one is left to its other holders.
+  void Assign(std::string_view text);
+  ~CCompactText() { Release(m_rep); }
 
-  const CString& Get() const { return m_text ? *m_text : EmptyText(); }
+  const CString& Get() const { return m_rep ? m_rep->text : EmptyText(); }
   operator const CString&() const { return Get(); }
-  // The text to change in place; it takes room even when left empty.
-  CString& Ref() {
-    if (!m_text) m_text = std::make_unique<CString>();
-    return *m_text;
+  // The text to change in place; it takes room (a buffer of its own) even when left empty.
+  CString& Ref();
+
+  bool IsEmpty() const { return !m_rep || m_rep->text.IsEmpty(); }
+  int GetLength() const { return m_rep ? m_rep->text.GetLength() : 0; }
+  void Empty() { Release(std::exchange(m_rep, nullptr)); }
+  // Both hold the very same buffer (two empty texts hold none).
+  bool SharesWith(const CCompactText& other) const {
+    return m_rep != nullptr && m_rep == other.m_rep;
+  }
+  // How many texts hold this one's buffer; 0 while empty.
+  long UseCount() const {
+    return m_rep ? static_cast<long>(m_rep->refs.load(std::memory_order_acquire)) : 0;
   }
 
-  bool IsEmpty() const { return !m_text || m_text->IsEmpty(); }
-  int GetLength() const { return m_text ? m_text->GetLength() : 0; }
-  void Empty() { m_text.reset(); }
   const char* GetString() const { return Get().GetString(); }
   const std::string& Str() const { return Get().Str(); }
   char GetAt(int index) const { return Get().GetAt(index); }
@@ -60,12 +77,14 @@ class CCompactText {
   int CompareNoCase(const char* other) const { return Get().CompareNoCase(other); }
   template <typename... Args>
   void Format(const char* format, const Args&... args) {
-    Ref().Format(format, args...);
-    if (m_text->IsEmpty()) m_text.reset();
+    // Formatted aside first: an argument may be this very text.
+    CString text;
+    text.Format(format, args...);
+    Assign(text.Str());
   }
 
   friend bool operator==(const CCompactText& a, const CCompactText& b) {
-    return a.Get() == b.Get();
+    return a.m_rep == b.m_rep || a.Get() == b.Get();
   }
   friend bool operator==(const CCompactText& a, const CString& b) { return a.Get() == b; }
   friend bool operator==(const CCompactText& a, const char* b) { return a.Get() == b; }
@@ -90,16 +109,21 @@ class CCompactText {
   friend CString operator+(char a, const CCompactText& b) { return a + b.Get(); }
 
  private:
-  static const CString& EmptyText();
-  void Assign(const CString& text) {
-    if (text.IsEmpty()) {
-      m_text.reset();
-    } else if (m_text) {
-      *m_text = text;
-    } else {
-      m_text = std::make_unique<CString>(text);
-    }
-  }
+  struct Rep {
+    explicit Rep(std::string_view from) : text(from) {}
+    std::atomic<std::uint32_t> refs{1};
+    CString text;
+  };
 
-  std::unique_ptr<CString> m_text;
+  static const CString& EmptyText();
+  static void AddRef(Rep* rep) {
+    if (rep) rep->refs.fetch_add(1, std::memory_order_relaxed);
+  }
+  static void Release(Rep* rep) {
+    if (rep && rep->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete rep;
+  }
+  // Only this text holds its buffer, so the buffer may change.
+  bool IsSole() const { return m_rep->refs.load(std::memory_order_acquire) == 1; }
+
+  Rep* m_rep = nullptr;
 };

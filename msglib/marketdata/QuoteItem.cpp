@@ -261,7 +261,8 @@ int CQuoteItem::Decode(const char* data, const char* end, int prefixBytes) {
   int last = prefixBytes == kForm1 ? kLastForm1Field : INT_MAX;
   int length =
       OrvReadBitmapRecord(data, end, kQuoteItemBits, *this, kMaskBytes, prefixBytes, 14, last);
-  if (GetText(TextField::TextS5).IsEmpty()) SetText(TextField::TextS5, TextS1);
+  // One buffer for both: most records carry no text S5 of their own.
+  if (GetText(TextField::TextS5).IsEmpty()) ShareText(TextField::TextS5, TextS1);
   return length;
 }
 
@@ -280,6 +281,24 @@ void CQuoteItem::SetText(TextField field, const CString& text) {
     this->*place.compact = text;
   } else {
     m_packed.Set(place.slot, text, place.fallback);
+  }
+}
+
+const CCompactText* CQuoteItem::FindSharedText(TextField field) const {
+  const TextPlace& place = PlaceOf(field);
+  if (place.compact) return &(this->*place.compact);
+  if (place.plain) return nullptr;
+  return m_packed.FindShared(place.slot);
+}
+
+void CQuoteItem::ShareText(TextField field, const CCompactText& text) {
+  const TextPlace& place = PlaceOf(field);
+  if (place.plain) {
+    this->*place.plain = text.Get();
+  } else if (place.compact) {
+    this->*place.compact = text;
+  } else {
+    m_packed.Share(place.slot, text, place.fallback);
   }
 }
 

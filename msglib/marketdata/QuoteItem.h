@@ -101,6 +101,11 @@ class CQuoteItem {
   static constexpr int kTextFields = static_cast<int>(TextField::TextS14) + 1;
   const CString& GetText(TextField field) const;
   void SetText(TextField field, const CString& text);
+  // The stored text to share, for the texts kept as CCompactText; null for the others and for a
+  // packed text not set.
+  const CCompactText* FindSharedText(TextField field) const;
+  // As SetText, but a text kept as CCompactText shares the buffer of `text`.
+  void ShareText(TextField field, const CCompactText& text);
 
   // The members follow the record's fields by kind rather than in wire order, so that no
   // padding sits between them: a cache holds one record per symbol.
@@ -144,6 +149,12 @@ class CQuoteItem {
   CCompactText DivDate3;
   CCompactText DivDate4;
 
+ private:
+  // Texts S2, S5 to S14, date T1 and the country ("US" unless set). The numbers that follow
+  // take the room its alignment leaves at its end.
+  [[no_unique_address]] CTextPack m_packed;
+
+ public:
   int MarketCode = 127;   // 127: no market
   int PriceDisplay = 14;  // scales every price but P4
   int LastSize = -1;      // -1: none
@@ -191,7 +202,4 @@ class CQuoteItem {
  private:
   int Encode(CString& out, int prefixBytes);
   int Decode(const char* data, const char* end, int prefixBytes);
-
-  // Texts S2, S5 to S14, date T1 and the country ("US" unless set).
-  CTextPack m_packed;
 };

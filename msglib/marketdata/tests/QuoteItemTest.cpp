@@ -74,6 +74,10 @@ TEST(QuoteItem, FormOneIgnoresTheFormTwoFieldsWithoutReadingThem) {
   EXPECT_EQ(back.NumberI14, 0);
   EXPECT_EQ(back.TextS1, "S1");
   EXPECT_EQ(back.GetText(Text::TextS5), "S1");  // absent S5 takes S1
+  ASSERT_NE(back.FindSharedText(Text::TextS5), nullptr);
+  EXPECT_TRUE(back.FindSharedText(Text::TextS5)->SharesWith(back.TextS1)) << "in one buffer";
+  back.TextS1 = "other";
+  EXPECT_EQ(back.GetText(Text::TextS5), "S1");
 }
 
 TEST(QuoteItem, LongTextsNeedFormTwo) {

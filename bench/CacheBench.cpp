@@ -85,46 +85,89 @@ void QuoteMergeAndFanOut(benchmark::State& state) {
 }
 BENCHMARK(QuoteMergeAndFanOut);
 
-// Records as a live session holds them: times, a description, an exchange text and a currency
-// set on every one. The loop merges quotes into records spread over the whole cache.
-void QuoteMergeAcrossQuotedSymbols(benchmark::State& state) {
-  ScopedWorkDir dir;
-  TestCacheHost host;
-  CBaseCache cache;
-  cache.SetHost(&host);
-  const std::size_t heapBefore = mallinfo2().uordblks;
-  auto reply = std::make_unique<CQuoteRplyMsg>();
-  for (int i = 0; i < kSymbols; ++i) {
+// The quote-list replies of a live session, received off the wire in replies of 500 records:
+// times, a description, an exchange, a currency and a quote type letter on every record.
+std::unique_ptr<CQuoteRplyMsg> ReceivedQuoteList(int first, int count) {
+  CQuoteRplyMsg sent;
+  sent.Level = 1;
+  for (int i = first; i < first + count; ++i) {
     auto item = std::make_unique<CQuoteItem>();
     item->Sym = SymbolName(i);
     item->MarketLetter = '*';
+    item->QuoteKind = 'E';
+    item->MarketCode = 1 + i % 8;
     item->LastPrice = 10 + i % 100;
     item->BidPrice = item->LastPrice - 0.01;
     item->AskPrice = item->LastPrice + 0.01;
+    item->OpenPrice = item->HighPrice = item->LowPrice = item->LastPrice;
     item->ClosePrice = 10;
-    item->Presence[0] =
-        CQuoteItem::kHasLast | CQuoteItem::kHasBid | CQuoteItem::kHasAsk | CQuoteItem::kHasClose;
+    item->Presence[0] = CQuoteItem::kHasLast | CQuoteItem::kHasBid | CQuoteItem::kHasAsk |
+                        CQuoteItem::kHasOpen | CQuoteItem::kHasHigh | CQuoteItem::kHasLow |
+                        CQuoteItem::kHasClose;
+    item->LastSize = 100;
+    item->BidSize = 300;
+    item->AskSize = 200;
+    item->Volume = 10000 + i;
+    item->LastMarket = item->BidMarket = item->AskMarket = 'N';
     item->LastTime = "093000";
     item->BidTime = "093001";
     item->AskTime = "093002";
     item->TextS1 = "COMPANY " + SymbolName(i) + " INC";
     item->TextS3 = "USD";
     item->TextS4 = "NYSE";
-    reply->AddQuoteItem(std::move(item));
+    sent.AddQuoteItem(std::move(item));
   }
-  cache.LoadQuoteList(reply.get(), nullptr);
-  reply.reset();
-  const double heapPerSymbol = static_cast<double>(mallinfo2().uordblks - heapBefore) / kSymbols;
+  CString frame;
+  if (!sent.OrvEncode(frame)) return nullptr;
+  CBaseMsg generic;
+  if (!generic.OrvReadFrame(frame.GetString(), frame.GetLength())) return nullptr;
+  auto received = std::make_unique<CQuoteRplyMsg>(&generic);
+  if (!received->OrvDecode(nullptr)) return nullptr;
+  return received;
+}
+
+// Records as a live session holds them, loaded from received replies; the loop merges quotes
+// into records spread over the whole cache.
+void QuoteMergeAcrossQuotedSymbols(benchmark::State& state) {
+  constexpr int kReplyRecords = 500;
+  ScopedWorkDir dir;
+  TestCacheHost host;
+  CBaseCache cache;
+  cache.SetHost(&host);
+  // What stays once each reply is gone: the records, their texts and the cache's maps.
+  double heapBytes = 0;
+  for (int first = 0; first < kSymbols; first += kReplyRecords) {
+    const std::size_t before = mallinfo2().uordblks;
+    auto reply = ReceivedQuoteList(first, kReplyRecords);
+    if (!reply || reply->GetQuoteItemCount() != kReplyRecords) {
+      state.SkipWithError("a quote-list reply did not travel");
+      return;
+    }
+    cache.LoadQuoteList(reply.get(), nullptr);
+    reply.reset();
+    heapBytes += static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before);
+  }
+  if (cache.GetQuoteInfoCount() != kSymbols) {
+    state.SkipWithError("records missing");
+    return;
+  }
+  const double heapPerSymbol = heapBytes / kSymbols;
   CQuoteMsg quote;
   quote.MarketLetter = '*';
-  quote.UpdateTime = "093005";
   quote.BidSize = 100;
   quote.AskSize = 200;
+  quote.LastMarket = quote.BidMarket = quote.AskMarket = 'N';
   std::vector<CString> symbols;
   for (int i = 0; i < kSymbols; i += 97) symbols.push_back(SymbolName(i));
   std::size_t next = 0;
   double price = 10;
+  long count = 0;
   for (auto _ : state) {
+    // The clock moves on a second every thousand quotes or so.
+    if ((count++ & 1023) == 0) {
+      const long second = 9 * 3600 + 30 * 60 + (count >> 10) % 3600;
+      quote.UpdateTime.Format("%02ld%02ld%02ld", second / 3600, second / 60 % 60, second % 60);
+    }
     price = price > 20 ? 10 : price + 0.01;
     quote.Sym = symbols[next];
     next = next + 1 == symbols.size() ? 0 : next + 1;

@@ -35,6 +35,7 @@
 #include "msglib/admin/StationConfigItem.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/SymItem.h"
+#include "msglib/marketdata/TextPool.h"
 #include "msglib/orders/TradeUpdateItem.h"
 #include "platform/base/String.h"
 #include "platform/base/Time.h"
@@ -208,7 +209,10 @@ class CBaseCache {
   const std::unordered_map<CString, std::unique_ptr<CQuoteInfo>>& GetQuoteInfos() const {
     return m_quoteInfos;
   }
+  // The quote type letter the last reply gave the symbol, as a text; empty when it gave none.
   CString GetQuoteType(const CString& sym) const;
+  // The texts that many quote records repeat (times, exchanges, currencies, dates), kept once.
+  CTextPool& GetTextPool() { return m_textPool; }
   // The settings "PrePostTrades" and "UseClosePrice" of section "General" (off without them).
   bool IsPrePostTrades() const;
   bool IsUseClosePrice() const;
@@ -414,6 +418,8 @@ class CBaseCache {
   void ForgetSwipeKey(const CString& symKey, const CString& key);
   void ApplyBookItems(CBookRplyMsg* msg, bool perPrice);
   void NotePendingOption(const CString& key, const CQuoteInfo& record);
+  // Moves the quote type letter of a record about to go to the look-up's own map.
+  void KeepQuoteType(const CString& key, const CQuoteInfo& record);
 
   CCacheHost* m_host = nullptr;
   // Data-file problems met before there was a host to tell.
@@ -436,7 +442,10 @@ class CBaseCache {
   // Quotes.
   std::unordered_map<CString, std::unique_ptr<CQuoteInfo>> m_quoteInfos;
   std::map<CString, std::vector<std::unique_ptr<CQuoteItem>>> m_quoteItemLists;
-  std::unordered_map<CString, CString> m_quoteTypes;
+  // Quote type letters of symbols whose letter their record does not keep: the record is filed
+  // under a share class, or was dropped. Looked at before the record.
+  std::unordered_map<CString, char> m_quoteTypes;
+  CTextPool m_textPool;
   std::unordered_map<CString, OrvTime> m_quoteRequestTimes;
   std::map<CString, double> m_serverRates;
   std::map<CString, double> m_modelRates;

@@ -138,7 +138,12 @@ void CBaseCache::LoadQuoteList(CQuoteRplyMsg* reply, CMsgSubscriber* owner) {
     }
     record->ApplyQuoteItem(*item, reply, owner, *this);
     NotePendingOption(key, *record);
-    m_quoteTypes[item->Sym] = item->QuoteKind ? CString(item->QuoteKind) : CString();
+    if (key == item->Sym) {
+      record->ReplyQuoteType = item->QuoteKind;
+      if (!m_quoteTypes.empty()) m_quoteTypes.erase(item->Sym);
+    } else {
+      m_quoteTypes[item->Sym] = item->QuoteKind;
+    }
   }
   if (m_host) {
     if (created && !m_host->IsQuotesWanted()) m_host->BroadcastQuoteRecordsRemoved();
@@ -216,8 +221,14 @@ void CBaseCache::ClearQuoteInfos() {
     spread->Leg1 = nullptr;
     spread->Leg2 = nullptr;
   }
+  for (const auto& [key, record] : m_quoteInfos) KeepQuoteType(key, *record);
   m_quoteInfos.clear();
   m_pendingOptions.clear();
+  m_textPool.Prune();
+}
+
+void CBaseCache::KeepQuoteType(const CString& key, const CQuoteInfo& record) {
+  if (record.ReplyQuoteType != 0) m_quoteTypes.try_emplace(key, record.ReplyQuoteType);
 }
 
 void CBaseCache::RemoveQuoteInfo(const CString& key) {
@@ -227,6 +238,7 @@ void CBaseCache::RemoveQuoteInfo(const CString& key) {
     if (spread->Leg1 == it->second.get()) spread->Leg1 = nullptr;
     if (spread->Leg2 == it->second.get()) spread->Leg2 = nullptr;
   }
+  KeepQuoteType(key, *it->second);
   m_quoteInfos.erase(it);
 }
 
@@ -237,8 +249,13 @@ void CBaseCache::ClearQuoteInfoFlags(CMsgSubscriber* owner) {
 }
 
 CString CBaseCache::GetQuoteType(const CString& sym) const {
-  auto it = m_quoteTypes.find(sym);
-  return it == m_quoteTypes.end() ? CString() : it->second;
+  char letter = 0;
+  if (auto kept = m_quoteTypes.find(sym); kept != m_quoteTypes.end()) {
+    letter = kept->second;
+  } else if (auto record = m_quoteInfos.find(sym); record != m_quoteInfos.end()) {
+    letter = record->second->ReplyQuoteType;
+  }
+  return letter ? CString(letter) : CString();
 }
 
 void CBaseCache::RecalcOptionQuotes(const CString& underlying) {

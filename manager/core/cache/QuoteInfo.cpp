@@ -1,11 +1,14 @@
 #include "manager/core/cache/QuoteInfo.h"
 
+#include <string_view>
+
 #include "guilib/ProfileValues.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/CacheHost.h"
 #include "manager/core/cache/SpreadInfo.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
+#include "msglib/marketdata/TextPool.h"
 #include "platform/base/Numbers.h"
 #include "platform/res/ResourceModule.h"
 #include "utility/DateTimeText.h"
@@ -44,13 +47,20 @@ constexpr char CQuoteItem::*kCodes[] = {
     &CQuoteItem::PutCall,   &CQuoteItem::QuoteKind, &CQuoteItem::MarketLetter,
     &CQuoteItem::CharC1,    &CQuoteItem::CharC2,
 };
-// Texts taken when not empty.
+// Texts taken when not empty; those that repeat across many records (times, currency, exchange,
+// country, date) are kept once in the cache's pool, the others share the item's buffer.
 using Text = CQuoteItem::TextField;
-constexpr Text kTexts[] = {
-    Text::Sym,     Text::BidTime, Text::AskTime, Text::TextS1,  Text::Underlying,
-    Text::TextS2,  Text::TextS3,  Text::TextS4,  Text::TextS5,  Text::TextS6,
-    Text::TextS7,  Text::TextS8,  Text::TextS9,  Text::TextS10, Text::TextS11,
-    Text::TextS12, Text::TextS13, Text::TextS14, Text::Country, Text::DateT1,
+constexpr struct {
+  Text field;
+  bool pooled;
+} kTexts[] = {
+    {Text::Sym, false},     {Text::BidTime, true},     {Text::AskTime, true},
+    {Text::TextS1, false},  {Text::Underlying, false}, {Text::TextS2, false},
+    {Text::TextS3, true},   {Text::TextS4, true},      {Text::TextS5, false},
+    {Text::TextS6, false},  {Text::TextS7, false},     {Text::TextS8, false},
+    {Text::TextS9, false},  {Text::TextS10, false},    {Text::TextS11, false},
+    {Text::TextS12, false}, {Text::TextS13, false},    {Text::TextS14, false},
+    {Text::Country, true},  {Text::DateT1, true},
 };
 
 }  // namespace
@@ -83,6 +93,7 @@ void CQuoteInfo::Init() {
   PrevLastPrice = 0;
   PrevLastSize = 0;
   PrevLastTick = 0;
+  ReplyQuoteType = 0;
   Loaded = false;
   GreeksPending = true;
   ExpiryValid = true;
@@ -133,7 +144,8 @@ void CQuoteInfo::ApplyUpdate(const CQuoteItem& item, CBaseCache& cache) {
     if (item.LastMarket != 0) LastMarket = item.LastMarket;
     if (item.TradeVsQuote != 0) TradeVsQuote = item.TradeVsQuote;
   }
-  if (!item.LastTime.IsEmpty()) LastTime = item.LastTime;
+  CTextPool& pool = cache.GetTextPool();
+  if (!item.LastTime.IsEmpty()) LastTime = pool.Intern(item.LastTime);
 
   if ((a & kHasBid) != 0) {
     BidPrice = item.BidPrice;
@@ -169,14 +181,18 @@ void CQuoteInfo::ApplyUpdate(const CQuoteItem& item, CBaseCache& cache) {
   for (char CQuoteItem::*field : kCodes) {
     if (item.*field != 0) this->*field = item.*field;
   }
-  for (Text field : kTexts) {
-    const CString& text = item.GetText(field);
-    if (!text.IsEmpty()) SetText(field, text);
+  for (const auto& text : kTexts) {
+    if (item.GetText(text.field).IsEmpty()) continue;
+    if (const CCompactText* shared = item.FindSharedText(text.field)) {
+      ShareText(text.field, text.pooled ? pool.Intern(*shared) : *shared);
+    } else {
+      SetText(text.field, item.GetText(text.field));
+    }
   }
   if (!item.ExpirationDate.IsEmpty()) {
-    ExpirationDate = item.ExpirationDate;
+    ExpirationDate = pool.Intern(item.ExpirationDate);
   } else if (Instrument == 'O') {
-    ExpirationDate = "99999999";
+    ExpirationDate = pool.Intern(std::string_view("99999999"));
   }
 
   if ((b & kHasD2) != 0) ValueD2 = item.ValueD2;
@@ -202,10 +218,10 @@ void CQuoteInfo::ApplyUpdate(const CQuoteItem& item, CBaseCache& cache) {
   DivAmount2 = item.DivAmount2;
   DivAmount3 = item.DivAmount3;
   DivAmount4 = item.DivAmount4;
-  DivDate1 = item.DivDate1;
-  DivDate2 = item.DivDate2;
-  DivDate3 = item.DivDate3;
-  DivDate4 = item.DivDate4;
+  DivDate1 = pool.Intern(item.DivDate1);
+  DivDate2 = pool.Intern(item.DivDate2);
+  DivDate3 = pool.Intern(item.DivDate3);
+  DivDate4 = pool.Intern(item.DivDate4);
 
   // A value once sent stays flagged.
   for (int i = 0; i < 3; ++i) Status[i] |= item.Status[i];
@@ -223,21 +239,22 @@ void CQuoteInfo::ApplyQuote(CQuoteMsg& msg, CBaseCache& cache) {
   if (msg.UpdateTime.IsEmpty()) {
     msg.UpdateTime = TimeToText(host ? host->GetServerTime() : GetClock().Now());
   }
-  UpdateTime = msg.UpdateTime;
+  // The record's times share one pooled buffer with every record quoted in the same second.
+  if (UpdateTime != msg.UpdateTime) UpdateTime = cache.GetTextPool().Intern(msg.UpdateTime.Str());
   PriceDisplay = msg.PriceDisplay;
   CharC2 = msg.FlagChar;
 
   if (msg.LastMarket != 0) {
     LastMarket = msg.LastMarket;
-    LastTime = msg.UpdateTime;
+    LastTime = UpdateTime;
   }
   if (msg.BidMarket != 0) {
     BidMarket = msg.BidMarket;
-    BidTime = msg.UpdateTime;
+    BidTime = UpdateTime;
   }
   if (msg.AskMarket != 0) {
     AskMarket = msg.AskMarket;
-    AskTime = msg.UpdateTime;
+    AskTime = UpdateTime;
   }
 
   const bool mark = (flags2 & CQuoteMsg::kHasP6) != 0;
@@ -431,7 +448,11 @@ void CQuoteInfo::BuildDescription(CBaseCache& cache) {
       return;
     }
   }
-  DisplayDescription = description;
+  if (description == Description()) {
+    DisplayDescription = TextS1;  // shown as it came: one buffer for both
+  } else {
+    DisplayDescription = description;
+  }
 }
 
 void CQuoteInfo::UpdateSpreads(bool recalculateClose, CCacheHost* host) {

@@ -98,6 +98,9 @@ class CQuoteInfo : public CQuoteItem {
   double PrevLastPrice = 0;
   int PrevLastSize = 0;
   char PrevLastTick = 0;
+  // The quote type letter of the last reply item of the record's own symbol, 0 included (the
+  // merged QuoteKind keeps the last letter that was not 0); the cache's quote type look-up.
+  char ReplyQuoteType = 0;
 
   bool Loaded = false;
   // The option values wait for a pricing run.

@@ -232,4 +232,83 @@ TEST_F(QuoteRecords, QuoteStatusCounterFeedsTheSymbolsExtensionRecord) {
   EXPECT_EQ(cache->FindMdxInfo("IBM")->Status, 4);
 }
 
+// Many records holding the same time, exchange and currency hold one buffer of each, and a
+// description shown as it came shares the description's; each still reads as its own text.
+TEST_F(QuoteRecords, RecordsShareTheTextsTheyRepeatAndStillChangeAlone) {
+  CQuoteRplyMsg reply;
+  for (const char* sym : {"IBM", "MSFT"}) {
+    auto item = std::make_unique<CQuoteItem>(Equity(sym, 10));
+    item->LastTime = "093000";
+    item->BidTime = "093000";
+    item->TextS1 = CString("COMPANY ") + sym + " INCORPORATED";
+    item->TextS3 = "USD";
+    item->TextS4 = "NYSE";
+    reply.AddQuoteItem(std::move(item));
+  }
+  cache->LoadQuoteList(&reply, nullptr);
+  CQuoteInfo* ibm = cache->FindQuoteInfo("IBM");
+  CQuoteInfo* msft = cache->FindQuoteInfo("MSFT");
+  ASSERT_TRUE(ibm && msft);
+  using Text = CCompactText CQuoteInfo::*;
+  for (Text text : {Text(&CQuoteInfo::LastTime), Text(&CQuoteInfo::BidTime),
+                    Text(&CQuoteInfo::UpdateTime), Text(&CQuoteInfo::TextS3),
+                    Text(&CQuoteInfo::TextS4)}) {
+    EXPECT_TRUE((ibm->*text).SharesWith(msft->*text)) << (ibm->*text).Get();
+  }
+  EXPECT_TRUE(ibm->LastTime.SharesWith(ibm->BidTime));
+  EXPECT_TRUE(ibm->DisplayDescription.SharesWith(ibm->TextS1));
+  EXPECT_EQ(msft->DisplayDescription, "COMPANY MSFT INCORPORATED");
+
+  // A pushed quote moves the times of its record only, to a buffer the next record shares.
+  CQuoteMsg trade = Trade("IBM", 11);
+  trade.UpdateTime = "093005";
+  trade.LastMarket = 'N';
+  cache->ApplyQuote(&trade);
+  EXPECT_EQ(ibm->LastTime, "093005");
+  EXPECT_EQ(ibm->UpdateTime, "093005");
+  EXPECT_EQ(ibm->BidTime, "093000");
+  EXPECT_EQ(msft->LastTime, "093000");
+  trade.Sym = "MSFT";
+  cache->ApplyQuote(&trade);
+  EXPECT_TRUE(msft->UpdateTime.SharesWith(ibm->UpdateTime));
+  ibm->TextS4.Ref() += "-ARCA";
+  EXPECT_EQ(ibm->TextS4, "NYSE-ARCA");
+  EXPECT_EQ(msft->TextS4, "NYSE");
+}
+
+// The letter of the last item of the symbol, whether its record keeps it or it was filed under a
+// share class, and after the record went.
+TEST_F(QuoteRecords, QuoteTypeIsTheLastLetterTheRepliesGaveTheSymbol) {
+  CQuoteItem item = Equity("IBM", 1);
+  item.QuoteKind = 'S';
+  Load(item);
+  EXPECT_EQ(cache->GetQuoteType("IBM"), "S");
+  EXPECT_EQ(cache->GetQuoteType("MSFT"), "");
+  item.QuoteKind = 0;
+  Load(item);
+  EXPECT_EQ(cache->GetQuoteType("IBM"), "") << "an item without a letter clears it";
+  EXPECT_EQ(cache->FindQuoteInfo("IBM")->QuoteKind, 'S') << "the merged record keeps its letter";
+
+  CQuoteItem shareClass = Equity("BRK", 1);
+  shareClass.MarketLetter = 'B';
+  shareClass.QuoteKind = 'T';
+  Load(shareClass);
+  ASSERT_NE(cache->FindQuoteInfo("BRK.B"), nullptr);
+  EXPECT_EQ(cache->GetQuoteType("BRK"), "T");
+  CQuoteItem plain = Equity("BRK", 1);
+  plain.QuoteKind = 'E';
+  Load(plain);
+  EXPECT_EQ(cache->GetQuoteType("BRK"), "E");
+  Load(shareClass);
+  EXPECT_EQ(cache->GetQuoteType("BRK"), "T") << "the share class item came last";
+
+  item.QuoteKind = 'S';
+  Load(item);
+  cache->RemoveQuoteInfo("IBM");
+  EXPECT_EQ(cache->GetQuoteType("IBM"), "S");
+  Load(plain);
+  cache->ClearQuoteInfos();
+  EXPECT_EQ(cache->GetQuoteType("BRK"), "E");
+}
+
 }  // namespace

@@ -1,11 +1,15 @@
 #include "manager/core/frame/MainFrame.h"
 
+#include <iterator>
+
 #include "manager/core/cache/AccountStore.h"
 #include "manager/core/cache/MasterGroupStore.h"
+#include "manager/core/cache/PositionStore.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/session/Global.h"
 #include "msglib/core/BaseMsg.h"
 #include "platform/loop/Messaging.h"
+#include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MessageMap.h"
@@ -27,6 +31,11 @@ constexpr SPeriod kPeriods[] = {
     {10, CBaseFrame::kEvery10s}, {15, CBaseFrame::kEvery15s}, {20, CBaseFrame::kEvery20s},
     {30, CBaseFrame::kEvery30s}, {60, CBaseFrame::kEvery60s}, {300, CBaseFrame::kEvery300s},
 };
+
+// "UpdateInterval" 1 to 7 picks one of these periods; any other value 2 s.
+constexpr UINT kRecalcPeriodsMs[] = {5000, 10000, 15000, 20000, 30000, 60000, 300000};
+constexpr UINT kDefaultRecalcMs = 2000;
+constexpr char kMainSection[] = "ZevIdav";
 
 bool IsListed(const std::vector<CBaseFrame*>& list, CBaseFrame* frame) {
   return std::find(list.begin(), list.end(), frame) != list.end();
@@ -127,6 +136,14 @@ void CMainFrame::StartSession() {
   SetTimer(CGlobal::kSecondTimer, kSecondTickMs);
   SetTimer(CGlobal::kQueueTimer, kQueueKickMs);
   SetTimer(CGlobal::kPingTimer, kPingMs);
+  StartRecalcTimer();
+}
+
+void CMainFrame::StartRecalcTimer() {
+  const int choice =
+      GetPrivateProfileInt(kMainSection, "UpdateInterval", 0, m_global.GetLayoutFileName());
+  const bool listed = choice >= 1 && choice <= static_cast<int>(std::size(kRecalcPeriodsMs));
+  SetTimer(kRecalcTimer, listed ? kRecalcPeriodsMs[choice - 1] : kDefaultRecalcMs);
 }
 
 bool CMainFrame::DrainReceivedQueue() {
@@ -159,6 +176,9 @@ void CMainFrame::OnTimer(UINT_PTR id) {
       break;
     case CGlobal::kPingTimer:
       m_global.OnPingTimer();
+      break;
+    case kRecalcTimer:
+      m_global.Cache.Positions().RecalcAllAccounts();
       break;
     case CGlobal::kFuturesTimer:
       m_global.FrameHub.FinishFuturesSymbolLists();

@@ -29,6 +29,8 @@ class CMainFrame : public CBaseFrame {
   static constexpr UINT kSecondTickMs = 1000;
   static constexpr UINT kQueueKickMs = 5000;
   static constexpr UINT kPingMs = 20000;
+  // The accounts' recalculation; its period is the main window's "UpdateInterval" setting.
+  static constexpr UINT_PTR kRecalcTimer = 9;
   // Worker kicks between two fast ticks beyond which the fast tick runs at once.
   static constexpr int kKicksPerFastTick = 1000;
 
@@ -54,6 +56,8 @@ class CMainFrame : public CBaseFrame {
   CToolBar* GetToolBar(int index) const;
   // The start-up: the local listen socket, the log, the login and the timers.
   void StartSession();
+  // (Re)starts the recalculation timer at the period the settings choose.
+  void StartRecalcTimer();
 
   CMsgHandler& GetMsgHandler() { return m_handler; }
   // Dispatches up to one batch of the received queue; true when more is waiting.

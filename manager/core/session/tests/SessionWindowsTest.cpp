@@ -11,6 +11,7 @@
 #include "manager/core/frame/GroupRiskFrame.h"
 #include "manager/core/frame/TraderListFrame.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
+#include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/ToolBar.h"
@@ -159,6 +160,31 @@ TEST_F(SessionWindows, TheSecondTickRunsTheCachesMinuteWorkBeforeTheWindowsMinut
   main.SendMessage(WM_TIMER, CGlobal::kSecondTimer);
   EXPECT_EQ(window->updates, 1) << "the option records are priced again every minute";
   EXPECT_EQ(window->seenAtMinute, 1);
+}
+
+TEST_F(SessionWindows, TheAccountsAreRecalculatedAtThePeriodTheSettingChooses) {
+  struct CRecalcFrame : public CBaseFrame {
+    CRecalcFrame() : CBaseFrame(106) { Create(nullptr, "Positions"); }
+    void OnAccountsRecalculated() override { ++recalculated; }
+    int recalculated = 0;
+  };
+  struct Case {
+    const char* setting;  // null: not set
+    std::int64_t periodMs;
+  };
+  const Case cases[] = {{nullptr, 2000}, {"1", 5000}, {"7", 300000}, {"8", 2000}, {"0", 2000}};
+  CMainFrame& main = MainFrame();
+  auto* window = new CRecalcFrame;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting ? c.setting : "(not set)");
+    WritePrivateProfileString("ZevIdav", "UpdateInterval", c.setting, kLayoutFile);
+    main.StartRecalcTimer();
+    window->recalculated = 0;
+    Advance(c.periodMs - 1);
+    EXPECT_EQ(window->recalculated, 0);
+    Advance(1);
+    EXPECT_EQ(window->recalculated, 1);
+  }
 }
 
 TEST_F(SessionWindows, TheMainWindowShowsTheCommandsOfTheStationsRightsOnce) {

@@ -58,6 +58,9 @@ class CDialog : public CWnd {
   CWnd* m_pParentWnd = nullptr;
 
  private:
+  // The generic window creation stays out of callers' reach, as when this class's own Create
+  // hid it; naming it here only tells the compiler the hiding is meant.
+  using CWnd::Create;
   CFont m_font;
   UINT m_defId = IDOK;
   bool m_modal = false;

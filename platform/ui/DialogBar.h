@@ -20,5 +20,8 @@ class CDialogBar : public CControlBar {
   UINT m_nIDTemplate = 0;
 
  private:
+  // The generic window creation stays out of callers' reach, as when this class's own Create
+  // hid it; naming it here only tells the compiler the hiding is meant.
+  using CControlBar::Create;
   CFont m_font;
 };

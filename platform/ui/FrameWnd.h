@@ -109,6 +109,9 @@ class CFrameWnd : public CWnd {
   UINT m_nIDHelp = 0;
 
  private:
+  // The generic window creation stays out of callers' reach, as when this class's own Create
+  // hid it; naming it here only tells the compiler the hiding is meant.
+  using CWnd::Create;
   static constexpr UINT kIdleLayout = 0x1;
   static constexpr UINT kIdleTitle = 0x2;
   UINT m_idleFlags = 0;

@@ -46,6 +46,9 @@ class CProgressWnd : public CWnd {
   void PostNcDestroy() override {}
 
  private:
+  // The generic window creation stays out of callers' reach, as when this class's own Create
+  // hid it; naming it here only tells the compiler the hiding is meant.
+  using CWnd::Create;
   void Layout();
 
   CStatic m_text;

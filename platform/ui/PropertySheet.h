@@ -82,6 +82,9 @@ class CPropertySheet : public CWnd {
   CString m_strCaption;
 
  private:
+  // The generic window creation stays out of callers' reach, as when this class's own Create
+  // hid it; naming it here only tells the compiler the hiding is meant.
+  using CWnd::Create;
   bool CreateSheet(HWND owner, DWORD style, DWORD exStyle, bool buttons);
   void LayOut(bool buttons);
   CRect PageRect() const;

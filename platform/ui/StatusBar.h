@@ -52,6 +52,10 @@ class CStatusBar : public CControlBar {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The generic window creation stays out of callers' reach, as when this class's own Create and
+  // CreateEx hid it; naming it here only tells the compiler the hiding is meant.
+  using CControlBar::Create;
+  using CControlBar::CreateEx;
   struct Pane {
     UINT id = 0;
     UINT style = 0;

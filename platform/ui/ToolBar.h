@@ -61,6 +61,10 @@ class CToolBar : public CControlBar {
   INT_PTR OnToolHitTest(CPoint point, TOOLINFO* info) const override;
 
  private:
+  // The generic window creation stays out of callers' reach, as when this class's own Create and
+  // CreateEx hid it; naming it here only tells the compiler the hiding is meant.
+  using CControlBar::Create;
+  using CControlBar::CreateEx;
   CSize Extent(bool horz) const;
   mutable CToolBarCtrl m_ctrl;
   std::unique_ptr<CImageList> m_images;

@@ -39,8 +39,10 @@ class CAccountStore {
   void ClearAccountGroups() { m_groups.clear(); }
   void ClearStationLists() { m_stations.clear(); }
 
-  // The day's peaks of an account, made empty when missing.
+  // The day's peaks of an account, made empty when missing. The record stays where it is while
+  // the generation below stays the same.
   CLocalAcctInfo& GetLocalAcctInfo(const CString& acct);
+  unsigned GetLocalGeneration() const { return m_localGeneration; }
   const std::map<CString, std::unique_ptr<CLocalAcctInfo>>& GetLocalAccts() const {
     return m_local;
   }
@@ -49,7 +51,10 @@ class CAccountStore {
   // Writes every record when anything changed since the last load or save; false when the file
   // could not be written.
   bool SaveLocalAccts();
-  void ClearLocalAccts() { m_local.clear(); }
+  void ClearLocalAccts() {
+    m_local.clear();
+    ++m_localGeneration;
+  }
   // A peak was raised: the next save writes.
   void MarkLocalChanged() { m_localChanged = true; }
 
@@ -62,4 +67,5 @@ class CAccountStore {
   std::map<CString, CStringList> m_stations;
   std::map<CString, std::unique_ptr<CLocalAcctInfo>> m_local;
   bool m_localChanged = false;
+  unsigned m_localGeneration = 1;
 };

@@ -82,14 +82,23 @@ double CItemInfo::BuyingPowerPnl() const {
   return pnl;
 }
 
-void CItemInfo::RecalcTotals(bool full, bool bySymbol) {
-  // Every total starts again but the account's number and the day's best profit.
+void CItemInfo::RestartTotals() {
   const int seqNo = SeqNo;
   const double maxProfit = MaxProfit;
   static_cast<SHolderTotals&>(*this) = SHolderTotals();
   SeqNo = seqNo;
   MaxProfit = maxProfit;
   QuotesComplete = true;
+}
+
+void CItemInfo::RecalcSingleLight(const CPositionItemEx& p, const CSymItem* fut, double rate) {
+  RestartTotals();
+  if (!AcctRecord || !m_store) return;
+  AddPositionToTotals(p, *AcctRecord, fut, rate);
+}
+
+void CItemInfo::RecalcTotals(bool full, bool bySymbol) {
+  RestartTotals();
   if (!AcctRecord || !m_store) return;
 
   CPositionStore& store = *m_store;
@@ -99,15 +108,22 @@ void CItemInfo::RecalcTotals(bool full, bool bySymbol) {
   CQuoteRqstMsg& request = store.ScratchRequest();
   std::map<CString, int> futuresNet;
   double unrealPerShareSum = 0;
-  if (!store.InCyclePass()) store.BeginLookupPass();
+  const bool cycle = store.InCyclePass();
+  if (!cycle) store.BeginLookupPass();
   const std::size_t count = Positions.size();
+  // The records lie apart in memory: fetch them two ahead of the one worked out, and in the
+  // cycle, one ahead, the underlying holder it will write for the record.
+  const bool withUnderlying = cycle && full && bySymbol;
+  for (std::size_t i = 0; i < count && i < 2; ++i) PrefetchObject(Positions[i]);
   for (std::size_t i = 0; i < count; ++i) {
     CPositionItemEx* p = Positions[i];
-    // The records lie apart in memory: fetch the next while this one is worked out.
-    if (i + 1 < count) PrefetchObject(Positions[i + 1]);
+    if (i + 2 < count) PrefetchObject(Positions[i + 2]);
+    if (withUnderlying && i + 1 < count) store.PrefetchUnderlyingHolder(*Positions[i + 1]);
     SPositionLookup& lookup = store.Lookup(*p);
     const CQuoteInfo* q = lookup.Quote;
-    const double r = store.LookupRate(lookup, *p, *AcctRecord, &request, &QuotesComplete);
+    bool rated = true;
+    const double r = store.LookupRate(lookup, *p, *AcctRecord, &request, &rated);
+    if (!rated) QuotesComplete = false;
     const CQuoteInfo* u = lookup.Underlying;
     const CSymItem* fut = lookup.Futures;
     if (!full) {
@@ -121,6 +137,8 @@ void CItemInfo::RecalcTotals(bool full, bool bySymbol) {
     if (bySymbol) {
       store.Cache().GrossMarketValue += std::fabs(p->MarketValue);
       store.SymbolHolder(lookup).AddPositionToTotals(*p, *AcctRecord, fut, r);
+      // While the record is at hand; a missing rate leaves the holder to ask for it itself.
+      if (cycle && rated) store.RecalcUnderlyingWith(*p, *this, fut, r);
     }
   }
   store.SendQuoteRequest(request);
@@ -321,7 +339,7 @@ void CItemInfo::CalcAccountTotals(double unrealPerShareSum) {
   AvgGrossPerShare = AbsPosition ? GrossValue / AbsPosition : 0;
   AvgUnrealPerShare = AbsPosition ? unrealPerShareSum / AbsPosition : 0;
 
-  CLocalAcctInfo& local = m_store->Cache().AcctStore().GetLocalAcctInfo(AcctRecord->Acct);
+  CLocalAcctInfo& local = LocalAcctInfo();
   if (local.PeakExposure < Exposure) {
     local.PeakExposure = Exposure;
     m_store->Cache().AcctStore().MarkLocalChanged();
@@ -350,6 +368,17 @@ void CItemInfo::CalcAccountTotals(double unrealPerShareSum) {
     BpLeftGross = std::max(0.0, EquityBp - GrossValue);
     BpLeftExposure = std::max(0.0, EquityBp - Exposure);
   }
+}
+
+CLocalAcctInfo& CItemInfo::LocalAcctInfo() {
+  CAccountStore& accounts = m_store->Cache().AcctStore();
+  if (!m_local || m_localOf != AcctRecord || m_localGeneration != accounts.GetLocalGeneration() ||
+      !(m_local->Acct == AcctRecord->Acct)) {
+    m_local = &accounts.GetLocalAcctInfo(AcctRecord->Acct);
+    m_localOf = AcctRecord;
+    m_localGeneration = accounts.GetLocalGeneration();
+  }
+  return *m_local;
 }
 
 void CItemInfo::AddPositionToTotals(CPositionItemEx* p, const CSymItem* fut, const CQuoteInfo*,

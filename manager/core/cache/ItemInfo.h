@@ -15,6 +15,7 @@
 #include "platform/base/String.h"
 
 class CAcctItem;
+class CLocalAcctInfo;
 class CPositionItemEx;
 class CPositionStore;
 class CQuoteInfo;
@@ -95,6 +96,10 @@ class CItemInfo : public CRiskAlertArms, public SHolderTotals {
   // Adds one record's computed figures (a symbol or underlying holder).
   void AddPositionToTotals(CPositionItemEx* p, const CSymItem* fut, const CQuoteInfo* q,
                            double rate);
+  // The light recalculation of a holder that lists `p` alone, given the futures record and the
+  // complete currency rate its look-ups give: the periodic cycle runs it while the account's
+  // full recalculation has the record's figures at hand.
+  void RecalcSingleLight(const CPositionItemEx& p, const CSymItem* fut, double rate);
   // The record's commissions and fees of the day's trades, and its net results.
   void EstimateFees(CPositionItemEx* p);
 
@@ -123,6 +128,7 @@ class CItemInfo : public CRiskAlertArms, public SHolderTotals {
   short OptionsRiskInclude = 0;             // the options risk window's own mark
   CString UnderlyingName;                   // of an underlying holder
   CString AcctName;
+  unsigned StoreIndex = 0;  // the position store's own: an underlying holder's place in its walk
 
  private:
   // AddPositionToTotals with the record's account record known.
@@ -141,8 +147,18 @@ class CItemInfo : public CRiskAlertArms, public SHolderTotals {
                       const CQuoteInfo* u, const CSymItem* fut, double rate,
                       double& unrealPerShareSum);
   void CalcAccountTotals(double unrealPerShareSum);
+  // Step one of both recalculations: every total 0 but the account's number and the day's best
+  // profit, the quotes complete until a record finds one missing.
+  void RestartTotals();
   // A risk alert may fire only with quotes on, every quote present and the positions loaded.
   bool MayRaiseAlerts() const;
 
+  // The account's day peaks as last found, for the account record and the generation of the
+  // local records noted.
+  CLocalAcctInfo& LocalAcctInfo();
+
   CPositionStore* m_store = nullptr;
+  CLocalAcctInfo* m_local = nullptr;
+  const CAcctItem* m_localOf = nullptr;
+  unsigned m_localGeneration = 0;
 };

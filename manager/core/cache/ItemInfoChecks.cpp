@@ -137,7 +137,7 @@ void CItemInfo::CheckMaxProfitLoss() {
   if (!AcctRecord || !m_store || !MayRaiseAlerts()) return;
   const CAcctItem& a = *AcctRecord;
   CAccountStore& accounts = m_store->Cache().AcctStore();
-  CLocalAcctInfo& local = accounts.GetLocalAcctInfo(a.Acct);
+  CLocalAcctInfo& local = LocalAcctInfo();
   if (local.MaxReal < Real) {
     local.MaxReal = Real;
     accounts.MarkLocalChanged();

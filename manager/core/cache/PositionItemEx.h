@@ -12,11 +12,13 @@
 
 #include "msglib/orders/PositionItem.h"
 
+class CItemInfo;
 class CPositionMsg;
 struct SPositionLookup;
 
-// Where the position store last found a record's look-ups, so that a recalculation reaches them
-// without a search. It names the store that set it; a copy of the record starts without one.
+// Where the position store last found a record's look-ups and the underlying holder it listed
+// the record in, so that a recalculation reaches them without a search. It names the store that
+// set it; a copy of the record starts without one.
 struct SLookupLink {
   SLookupLink() = default;
   SLookupLink(const SLookupLink&) {}
@@ -24,6 +26,11 @@ struct SLookupLink {
 
   unsigned Store = 0;  // the store's serial number; 0 for none
   SPositionLookup* Lookup = nullptr;
+  unsigned Pass = 0;  // the look-up pass that last found `Lookup` right for the record
+  // The underlying holder the record was last listed in, valid while the store's underlying
+  // holders are still of the generation noted (0 for none).
+  CItemInfo* Underlying = nullptr;
+  unsigned UnderlyingGeneration = 0;
 };
 
 // What Recalc derives from the server's counters.

@@ -37,9 +37,23 @@ void PrepareQuoteRequest(CQuoteRqstMsg& request, bool useClosePrice) {
   request.SpecialInst = useClosePrice ? 1 : 0;
 }
 
+// Store serials and holder generations: never 0, never repeated.
 unsigned NextStoreSerial() {
   static std::atomic<unsigned> last{0};
   return ++last;
+}
+
+// For the short texts the cycle compares for every record (symbols, currencies): a plain loop
+// costs less than a call into the C library each time.
+bool SameShortText(const CString& a, const CString& b) {
+  const int n = a.GetLength();
+  if (n != b.GetLength()) return false;
+  const char* x = a.GetString();
+  const char* y = b.GetString();
+  for (int i = 0; i < n; ++i) {
+    if (x[i] != y[i]) return false;
+  }
+  return true;
 }
 
 void Unlist(std::vector<CPositionItemEx*>& list,
@@ -53,6 +67,8 @@ CPositionStore::CPositionStore(CBaseCache& cache)
     : m_cache(cache),
       m_services(cache, *this),
       m_scratchRequest(std::make_unique<CQuoteRqstMsg>()),
+      m_underlyingGeneration(NextStoreSerial()),
+      m_symbolGeneration(NextStoreSerial()),
       m_serial(NextStoreSerial()) {}
 
 CPositionStore::~CPositionStore() {
@@ -211,12 +227,17 @@ bool CPositionStore::AttachUnderlyingHolder(CPositionItemEx* p, const CQuoteInfo
   if (!p || !q || q->Underlying.IsEmpty()) return false;
   const CString key = q->Underlying + "-" + p->Acct;
   std::unique_ptr<CItemInfo>& holder = m_underlyingHolders[key];
+  p->LookupLink.UnderlyingGeneration = m_underlyingGeneration;
   if (holder) {
     if (!holder->Lists(p)) holder->Positions.push_back(p);
+    p->LookupLink.Underlying = holder.get();
     return true;
   }
   holder = std::make_unique<CItemInfo>(this);
+  p->LookupLink.Underlying = holder.get();
+  holder->StoreIndex = static_cast<unsigned>(m_underlyingOrder.size());
   m_underlyingOrder.push_back(holder.get());
+  m_underlyingDone.push_back(0);
   holder->Positions.push_back(p);
   holder->UnderlyingName = q->Underlying;
   holder->AcctName = p->Acct;
@@ -313,7 +334,9 @@ void CPositionStore::RecalcAllAccounts() {
   m_cache.GrossMarketValue = 0;
   // The account and underlying holders share one pass: each symbol is looked up once.
   {
+    ++m_cycleCount;
     BeginLookupPass();
+    m_cycleStartPass = m_lookupPass;
     m_cyclePass = true;
     struct SEndPass {
       bool& inPass;
@@ -343,23 +366,58 @@ void CPositionStore::ResetSymbolTotals() {
 void CPositionStore::CalcGrossValuePct() {
   const double gross = m_cache.GrossMarketValue;
   for (auto& [acct, holder] : m_accountHolders) {
-    for (CPositionItemEx* p : holder->Positions) {
+    const std::vector<CPositionItemEx*>& records = holder->Positions;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      if (i + 2 < records.size()) {
+        PrefetchField(records[i + 2]->MarketValue);
+        PrefetchField(records[i + 2]->GrossValuePct);
+      }
+      CPositionItemEx* p = records[i];
       p->GrossValuePct = gross > 0 ? std::fabs(p->MarketValue) / gross * 100 : 0;
     }
   }
 }
 
 void CPositionStore::RecalcUnderlyingHolders() {
-  const std::size_t n = m_underlyingOrder.size();
+  // The holders the cycle worked out beside their accounts are done, unless a look-up pass began
+  // since (a question to the user runs the loop, and quotes may have changed meanwhile).
+  const bool skipDone = m_cyclePass && m_lookupPass == m_cycleStartPass;
+  m_underlyingDue.clear();
+  for (std::size_t i = 0; i < m_underlyingOrder.size(); ++i) {
+    if (!skipDone || m_underlyingDone[i] != m_cycleCount) {
+      m_underlyingDue.push_back(m_underlyingOrder[i]);
+    }
+  }
+  const std::size_t n = m_underlyingDue.size();
   for (std::size_t i = 0; i < n; ++i) {
     // Thousands of small holders: fetch the next one while this one works.
     if (i + 1 < n) {
-      const CItemInfo* next = m_underlyingOrder[i + 1];
+      const CItemInfo* next = m_underlyingDue[i + 1];
       PrefetchObject(next);
       if (!next->Positions.empty()) PrefetchObject(next->Positions.front());
     }
-    m_underlyingOrder[i]->RecalcTotals(false, false);
+    m_underlyingDue[i]->RecalcTotals(false, false);
   }
+}
+
+void CPositionStore::PrefetchUnderlyingHolder(const CPositionItemEx& p) const {
+  const SLookupLink& link = p.LookupLink;
+  if (link.UnderlyingGeneration == m_underlyingGeneration) PrefetchObjectForWrite(link.Underlying);
+}
+
+void CPositionStore::RecalcUnderlyingWith(const CPositionItemEx& p, const CItemInfo& holder,
+                                          const CSymItem* fut, double rate) {
+  const SLookupLink& link = p.LookupLink;
+  if (!m_cyclePass || link.UnderlyingGeneration != m_underlyingGeneration) return;
+  CItemInfo* underlying = link.Underlying;
+  // Only a holder that lists the record alone, for the same account record, comes out the same
+  // as the walk would work it out.
+  if (underlying->Positions.size() != 1 || underlying->Positions.front() != &p ||
+      underlying->AcctRecord != holder.AcctRecord || !holder.AcctRecord) {
+    return;
+  }
+  underlying->RecalcSingleLight(p, fut, rate);
+  m_underlyingDone[underlying->StoreIndex] = m_cycleCount;
 }
 
 void CPositionStore::RecalcPosRows() {
@@ -371,7 +429,11 @@ void CPositionStore::RecalcPosRows() {
 void CPositionStore::EndRecalcCycle() {
   m_cache.GetChangedSpreadIds().clear();
   for (auto& [acct, holder] : m_accountHolders) {
-    for (CPositionItemEx* p : holder->Positions) p->Valid = false;
+    const std::vector<CPositionItemEx*>& records = holder->Positions;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      if (i + 2 < records.size()) PrefetchField(records[i + 2]->Valid);
+      records[i]->Valid = false;
+    }
   }
 }
 
@@ -556,12 +618,15 @@ void CPositionStore::ClearGroupPositions() {
 }
 
 void CPositionStore::ClearSymbolTotals() {
-  BeginLookupPass();  // the look-ups let go of the holders
+  BeginLookupPass();
+  m_symbolGeneration = NextStoreSerial();  // the look-ups let go of the holders
   m_symbolHolders.clear();
 }
 
 void CPositionStore::ClearUnderlyingHolders() {
+  m_underlyingGeneration = NextStoreSerial();  // the records let go of the holders
   m_underlyingOrder.clear();
+  m_underlyingDone.clear();
   m_underlyingHolders.clear();
 }
 
@@ -621,13 +686,14 @@ CItemInfo& CPositionStore::SymbolHolder(const CPositionItemEx& p) {
 }
 
 CItemInfo& CPositionStore::SymbolHolder(SPositionLookup& lookup) {
-  if (!lookup.SymbolHolder) {
+  if (!lookup.SymbolHolder || lookup.SymbolGeneration != m_symbolGeneration) {
     m_keyBuffer = lookup.Sym;
     m_keyBuffer += '-';
     m_keyBuffer += lookup.Instrument;
     std::unique_ptr<CItemInfo>& holder = m_symbolHolders[m_keyBuffer];
     if (!holder) holder = std::make_unique<CItemInfo>(this);
     lookup.SymbolHolder = holder.get();
+    lookup.SymbolGeneration = m_symbolGeneration;
   }
   return *lookup.SymbolHolder;
 }
@@ -635,11 +701,14 @@ CItemInfo& CPositionStore::SymbolHolder(SPositionLookup& lookup) {
 void CPositionStore::BeginLookupPass() { ++m_lookupPass; }
 
 SPositionLookup& CPositionStore::Lookup(CPositionItemEx& p) {
+  SLookupLink& link = p.LookupLink;
+  // Nothing changes a record's symbol within a pass: a record met again needs no check.
+  if (link.Store == m_serial && link.Pass == m_lookupPass) return *link.Lookup;
+  link.Pass = m_lookupPass;
   SPositionLookup* lookup = nullptr;
   // A link of this store points at a look-up it keeps; the record may have changed symbol.
-  const SLookupLink& link = p.LookupLink;
   if (link.Store == m_serial && link.Lookup->Instrument == p.Instrument &&
-      link.Lookup->Sym == p.Sym) {
+      SameShortText(link.Lookup->Sym, p.Sym)) {
     lookup = link.Lookup;
   } else {
     std::vector<std::unique_ptr<SPositionLookup>>& classes = m_lookups[p.Sym];
@@ -665,7 +734,6 @@ SPositionLookup& CPositionStore::Lookup(CPositionItemEx& p) {
   lookup->Underlying = nullptr;
   lookup->Futures = nullptr;
   lookup->FuturesRoot.Empty();
-  lookup->SymbolHolder = nullptr;
   lookup->HasRate = false;
   lookup->MoreRates.clear();
   if (p.Instrument == 'E') {
@@ -685,11 +753,11 @@ SPositionLookup& CPositionStore::Lookup(CPositionItemEx& p) {
 
 double CPositionStore::LookupRate(SPositionLookup& lookup, const CPositionItemEx& p,
                                   const CAcctItem& acct, CQuoteRqstMsg* request, bool* complete) {
-  if (lookup.HasRate && lookup.FirstRate.AcctCurrency == acct.BaseCurrency) {
+  if (lookup.HasRate && SameShortText(lookup.FirstRate.AcctCurrency, acct.BaseCurrency)) {
     return lookup.FirstRate.Rate;
   }
   for (const SPositionLookup::SRate& known : lookup.MoreRates) {
-    if (known.AcctCurrency == acct.BaseCurrency) return known.Rate;
+    if (SameShortText(known.AcctCurrency, acct.BaseCurrency)) return known.Rate;
   }
   bool found = true;
   const double rate = m_services.GetCurrencyRateEx(p.Sym, p.Instrument, acct, lookup.Quote, request,

@@ -63,7 +63,8 @@ struct SPositionLookup {
   const CQuoteInfo* Underlying = nullptr;
   const CSymItem* Futures = nullptr;  // 'F': the root's futures record
   CString FuturesRoot;                // 'F'
-  CItemInfo* SymbolHolder = nullptr;  // made on first use in the pass
+  CItemInfo* SymbolHolder = nullptr;  // made on first use, kept while the symbol holders stay
+  unsigned SymbolGeneration = 0;      // the symbol holders `SymbolHolder` belongs to
   // The rates into the accounts' currencies found complete in this pass; the first is kept in
   // place, since most symbols meet one account currency.
   struct SRate {
@@ -201,6 +202,13 @@ class CPositionStore {
   // class and account currency; a missing one is asked for by every holder that needs it.
   double LookupRate(SPositionLookup& lookup, const CPositionItemEx& p, const CAcctItem& acct,
                     CQuoteRqstMsg* request, bool* complete);
+  // In the cycle, the light recalculation of the underlying holder that lists `p` alone, with
+  // the look-ups and complete rate the account's `holder` found for it; the walk over the
+  // underlying holders then passes that holder by. Any other holder is left to the walk.
+  void RecalcUnderlyingWith(const CPositionItemEx& p, const CItemInfo& holder, const CSymItem* fut,
+                            double rate);
+  // Asks for the underlying holder RecalcUnderlyingWith will write for `p`.
+  void PrefetchUnderlyingHolder(const CPositionItemEx& p) const;
   // An empty request for a recalculation to collect missing quotes in.
   CQuoteRqstMsg& ScratchRequest() { return *m_scratchRequest; }
   // Sends a copy of the request when it holds symbols, and empties it.
@@ -240,8 +248,15 @@ class CPositionStore {
   std::unique_ptr<CQuoteRqstMsg> m_scratchRequest;
   CString m_keyBuffer;
   CHolderHash m_underlyingHolders;
-  // The underlying holders in the order they were made, for the cycle's walk.
+  // The underlying holders in the order they were made, for the cycle's walk, and for each the
+  // cycle that worked it out beside its record's account.
   std::vector<CItemInfo*> m_underlyingOrder;
+  std::vector<unsigned> m_underlyingDone;
+  std::vector<CItemInfo*> m_underlyingDue;  // the walk's own, kept to spare the allocator
+  // Renewed whenever the underlying or the symbol holders are cleared, so that a record's link
+  // to the one and a look-up's to the other know they are gone; unique across stores.
+  unsigned m_underlyingGeneration;
+  unsigned m_symbolGeneration;
   std::map<CString, std::vector<CPositionItemEx*>> m_waitingLists;
   std::vector<SPendingRiskAction> m_pendingRisk;
   // By symbol, one entry per class held in it. Kept while the store lives, since records point
@@ -250,4 +265,6 @@ class CPositionStore {
   const unsigned m_serial;  // names this store in the records' look-up links
   unsigned m_lookupPass = 1;
   bool m_cyclePass = false;
+  unsigned m_cycleCount = 0;      // periodic cycles begun
+  unsigned m_cycleStartPass = 0;  // the look-up pass the current cycle began with
 };

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+#include <memory>
+#include <vector>
+
 #include "manager/core/cache/ItemInfo.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/cache/tests/PositionTestSupport.h"
+#include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/SymItem.h"
 #include "msglib/orders/OrderTradeListMsgs.h"
 #include "msglib/orders/PositionMsgs.h"
 
@@ -273,6 +280,222 @@ TEST_F(PositionStore, CycleAsksEverySpreadRowToWorkOutItsOwnPosition) {
     EXPECT_EQ(row->Trades.size(), 1u);
   }
   EXPECT_TRUE(cache->GetChangedSpreadIds().empty()) << "the cycle took the changes";
+}
+
+// The periodic cycle shares its look-ups between holders and takes shortcuts a single holder's
+// recalculation does not: on a book of every class, currency and account kind, after quotes
+// moved, records came and went and quote records were dropped, each holder's figures must be
+// exactly what its own recalculation outside the cycle gives.
+class CycleEquivalence : public PositionStore {
+ protected:
+  static constexpr double SHolderTotals::*kTotals[] = {&SHolderTotals::DollarsBot,
+                                                       &SHolderTotals::DollarsSld,
+                                                       &SHolderTotals::Real,
+                                                       &SHolderTotals::Unrealized,
+                                                       &SHolderTotals::TotalPnl,
+                                                       &SHolderTotals::LongValue,
+                                                       &SHolderTotals::ShortValue,
+                                                       &SHolderTotals::GrossValue,
+                                                       &SHolderTotals::NetValue,
+                                                       &SHolderTotals::Leverage,
+                                                       &SHolderTotals::AvgUnrealPerShare,
+                                                       &SHolderTotals::AvgGrossPerShare,
+                                                       &SHolderTotals::AcctValue,
+                                                       &SHolderTotals::Exposure,
+                                                       &SHolderTotals::PeakExposure,
+                                                       &SHolderTotals::BpLeftExposure,
+                                                       &SHolderTotals::DayBp,
+                                                       &SHolderTotals::NightBp,
+                                                       &SHolderTotals::FloatBp,
+                                                       &SHolderTotals::BpLeftGross,
+                                                       &SHolderTotals::DayPnl,
+                                                       &SHolderTotals::Delta,
+                                                       &SHolderTotals::Gamma,
+                                                       &SHolderTotals::Theta,
+                                                       &SHolderTotals::MaxProfit,
+                                                       &SHolderTotals::EquityBp,
+                                                       &SHolderTotals::MarginRelease,
+                                                       &SHolderTotals::DeltaDollars,
+                                                       &SHolderTotals::DeltaDollarsPct,
+                                                       &SHolderTotals::EquivQty,
+                                                       &SHolderTotals::RealSym,
+                                                       &SHolderTotals::UnrealizedSym,
+                                                       &SHolderTotals::TotalPnlSym,
+                                                       &SHolderTotals::ExposureSym};
+  static constexpr int SHolderTotals::*kCounts[] = {
+      &SHolderTotals::SharesBot,   &SHolderTotals::SharesSld,          &SHolderTotals::Volume,
+      &SHolderTotals::AbsPosition, &SHolderTotals::Position,           &SHolderTotals::TicketsBot,
+      &SHolderTotals::TicketsSld,  &SHolderTotals::AbsOpeningPosition, &SHolderTotals::LongShares,
+      &SHolderTotals::ShortShares};
+  static constexpr double SPositionFigures::*kFigures[] = {
+      &SPositionFigures::PosDelta,        &SPositionFigures::PosGamma,
+      &SPositionFigures::PosTheta,        &SPositionFigures::DeltaDollars,
+      &SPositionFigures::DeltaDollarsPct, &SPositionFigures::EquivQty,
+      &SPositionFigures::UnrealizedSym,   &SPositionFigures::TotalPnlSym,
+      &SPositionFigures::ExposureSym,     &SPositionFigures::NetPnlSym,
+      &SPositionFigures::RealSym,         &SPositionFigures::Unrealized,
+      &SPositionFigures::TotalPnl,        &SPositionFigures::CostBasis,
+      &SPositionFigures::DayCost,         &SPositionFigures::Exposure,
+      &SPositionFigures::MarketValue,     &SPositionFigures::UnrealPerShare,
+      &SPositionFigures::FromHighLow,     &SPositionFigures::CostPct,
+      &SPositionFigures::DayPnl,          &SPositionFigures::BuyVsVwap,
+      &SPositionFigures::SellVsVwap,      &SPositionFigures::PctGain,
+      &SPositionFigures::NetPnl};
+
+  struct SSnapshot {
+    std::vector<double> values;
+    std::vector<int> counts;
+    bool complete = false;
+    bool operator==(const SSnapshot&) const = default;
+  };
+  static SSnapshot Totals(const CItemInfo& h) {
+    SSnapshot s;
+    for (auto field : kTotals) s.values.push_back(h.*field);
+    for (auto field : kCounts) s.counts.push_back(h.*field);
+    s.complete = h.QuotesComplete;
+    return s;
+  }
+  static SSnapshot Figures(const CItemInfo& h) {
+    SSnapshot s;
+    for (const CPositionItemEx* p : h.Positions) {
+      for (auto field : kFigures) s.values.push_back(p->*field);
+      for (double v : {p->Real, p->PositionCost, p->MarginReq, p->ClosePrice})
+        s.values.push_back(v);
+    }
+    return s;
+  }
+
+  void Quote(const char* sym, double last, double bid, double ask) {
+    CQuoteMsg msg;
+    msg.Sym = sym;
+    msg.MarketLetter = '*';
+    msg.UpdateTime = "093000";
+    msg.LastPrice = last;
+    msg.BidPrice = bid;
+    msg.AskPrice = ask;
+    msg.LastTick = '?';
+    msg.Presence[0] = CQuoteMsg::kHasLast | CQuoteMsg::kHasBid | CQuoteMsg::kHasAsk;
+    cache->ApplyQuote(&msg);
+  }
+
+  void BuildBook() {
+    host.settings.SecFee = true;
+    host.settings.SecRate = 22.9;
+    CAcctItem& day = AddAccount("A1");
+    day.Flags = 1 << 30 | 1 << 16 | 1 << 17;
+    day.DayBuyPower = 1e6;
+    day.NightBuyPower = 4e5;
+    day.DayMulti = 3;
+    CAcctItem& margin = AddAccount("A2");
+    margin.BaseCurrency = "EUR";
+    margin.Flags = 1 << 14 | 1 << 17;
+    margin.Flags3 = 1 << 6 | 1 << 27;
+    margin.MaintExcess = 2e5;
+    CAcctItem& futures = AddAccount("A3");
+    futures.Instrument = 'F';
+    futures.Flags = 1 << 14;
+    futures.ExposureLmt = 1e6;
+    AddAccount("A4", "G1").BaseCurrency = "GBP";  // no rate into pounds
+    AddAccount("A5", "G1");
+
+    auto root = std::make_unique<CSymItem>();
+    root->Margin = 5000;
+    cache->GetFuturesRoots()["ES"] = std::move(root);
+    AddQuote("IBM", 'E', 11, 10.9, 11.1, 10);
+    AddQuote("MSFT", 'E', 300, 299.5, 300.5, 290);
+    AddQuote("VOD", 'E', 11, 10.9, 11.1, 12)->TextS3 = "EUR";
+    AddQuote("EUR/USD", 'X', 2, 1.9, 2.1);
+    CQuoteInfo* option = AddQuote("IBM C10.O", 'O', 1.05, 1.0, 1.2, 0.9);
+    option->Underlying = "IBM";
+    option->Delta = 0.6;
+    option->Gamma = 0.05;
+    option->Theta = -0.01;
+    AddQuote("ESH7", 'F', 4000, 3999, 4001, 3990);
+    AddQuote("ESM7", 'F', 4010, 4009, 4011, 4000);
+
+    struct SHolding {
+      const char* acct;
+      const char* sym;
+      char instrument;
+      int opening;
+      double cost;
+    };
+    const SHolding book[] = {
+        {"A1", "IBM", 'E', 100, -1000},   {"A1", "MSFT", 'E', -50, 15500},
+        {"A1", "VOD", 'E', 200, -2300},   {"A1", "IBM C10", 'O', 3, -3},
+        {"A1", "NOQUOTE", 'E', 10, -100}, {"A1", "FLAT", 'E', 0, 0},
+        {"A2", "IBM", 'E', -300, 3600},   {"A2", "VOD", 'E', 500, -5000},
+        {"A2", "IBM C10", 'O', -2, 2.5},  {"A3", "ESH7", 'F', 2, -8000},
+        {"A3", "ESM7", 'F', -1, 4020},    {"A4", "VOD", 'E', 100, -1000},
+        {"A4", "IBM", 'E', 40, -400},     {"A5", "MSFT", 'E', 10, -2900},
+        {"A5", "IBM", 'E', -10, 120},
+    };
+    int n = 0;
+    for (const SHolding& h : book) {
+      CPositionItemEx* p = AddPosition(h.acct, h.sym, h.opening, h.cost, h.instrument);
+      ASSERT_NE(p, nullptr) << h.acct << " " << h.sym;
+      ++n;
+      p->BaseReal = n * 7.5 - 40;
+      p->BaseDayPositionCost = h.cost / 2;
+      p->BaseMarginReq = std::abs(h.cost) / 4;
+      p->BaseMarginRelease = n;
+      p->SharesBot = n % 3 * 10;
+      p->BaseDollarsBot = p->SharesBot * 10.25;
+      p->Recalc();
+    }
+  }
+};
+
+TEST_F(CycleEquivalence, EveryHolderMatchesItsOwnRecalculationAfterQuotesAndRecordsChange) {
+  BuildBook();
+  Store().RecalcAllAccounts();
+
+  // Between two cycles: quotes move, one record's quote goes away, one comes, a position moves.
+  for (int i = 0; i < 5; ++i) {
+    Quote("IBM", 11 + i * 0.25, 10.9 + i * 0.25, 11.1 + i * 0.25);
+    Quote("VOD", 11 - i * 0.1, 10.9 - i * 0.1, 11.1 - i * 0.1);
+    Quote("EUR/USD", 2 + i * 0.01, 1.9, 2.1);
+    Quote("IBM C10.O", 1.1, 1.05 + i * 0.01, 1.25);
+  }
+  cache->RemoveQuoteInfo("MSFT");
+  AddQuote("NOQUOTE", 'E', 9.5, 9.4, 9.6, 9);
+  CPositionMsg more = Update("A2", "IBM", 100, 2400);
+  more.Instrument = 'E';
+  Store().ApplyPositionReply(more);
+  Store().RecalcAllAccounts();
+
+  std::map<CString, std::unique_ptr<CItemInfo>> bySymbol;
+  for (const auto& [acct, holder] : Store().GetAccountHolders()) {
+    const SSnapshot totals = Totals(*holder);
+    const SSnapshot figures = Figures(*holder);
+    ASSERT_FALSE(figures.values.empty()) << acct;
+    holder->RecalcTotals(true, false);
+    EXPECT_EQ(Totals(*holder), totals) << acct;
+    EXPECT_EQ(Figures(*holder), figures) << acct;
+
+    for (CPositionItemEx* p : holder->Positions) {
+      std::unique_ptr<CItemInfo>& sum = bySymbol[p->Sym + "-" + CString(p->Instrument)];
+      if (!sum) sum = std::make_unique<CItemInfo>(&Store());
+      bool complete = true;
+      const CQuoteInfo* q = Store().FindQuote(p->Sym, p->Instrument);
+      const double r = Store().GetCurrencyRate(*p, *holder->AcctRecord, q, nullptr, &complete);
+      sum->AddPositionToTotals(p, Store().FindFuturesRecord(p->Sym), q, r);
+    }
+  }
+  EXPECT_EQ(Store().GetSymbolHolders().size(), bySymbol.size());
+  for (const auto& [key, expected] : bySymbol) {
+    const CItemInfo* holder = Store().FindSymbolHolder(key);
+    ASSERT_NE(holder, nullptr) << key;
+    EXPECT_EQ(Totals(*holder).values, Totals(*expected).values) << key;
+    EXPECT_EQ(Totals(*holder).counts, Totals(*expected).counts) << key;
+  }
+
+  ASSERT_GE(Store().GetUnderlyingHolders().size(), 8u);
+  for (const auto& [key, holder] : Store().GetUnderlyingHolders()) {
+    const SSnapshot totals = Totals(*holder);
+    holder->RecalcTotals(false, false);
+    EXPECT_EQ(Totals(*holder), totals) << key;
+  }
 }
 
 }  // namespace

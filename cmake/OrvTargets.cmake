@@ -6,6 +6,10 @@ function(orv_add_tests name)
   endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  # The test files of a folder compile as a few combined units: each repeats the same heavy
+  # headers (the test framework, the messages), which cost three times the tests themselves.
+  # Helpers a test file keeps to itself therefore need names of their own within the folder.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${ORV_UNITY_TESTS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   # One CTest entry per program rather than per test: starting a process per test costs more
   # than the tests themselves, above all under the sanitizers.

@@ -98,7 +98,7 @@ TEST(CompactText, FormatsAndIsFormattedAsItsText) {
 // A pack of slots 0, 3 and 31 with slot 3 reading "US" while unset.
 class TextPackSlots : public ::testing::Test {
  protected:
-  const CString kEmpty;
+  const CString kEmpty{};
   const CString kUs = "US";
   CTextPack pack;
 };

@@ -40,13 +40,13 @@ TEST(OrderMsgObject, DefaultsToTheAccountAndKeepsOneAlreadySet) {
   EXPECT_EQ(routed.Object, "DESK");
 }
 
-struct BodyCase {
+struct OrderBodyCase {
   const char* name;
   std::function<void(COrderMsg&)> set;
   const char* body;
 };
 
-class OrderMsgFieldRule : public ::testing::TestWithParam<BodyCase> {};
+class OrderMsgFieldRule : public ::testing::TestWithParam<OrderBodyCase> {};
 
 TEST_P(OrderMsgFieldRule, WritesExactlyTheExpectedBody) {
   COrderMsg order;
@@ -57,41 +57,41 @@ TEST_P(OrderMsgFieldRule, WritesExactlyTheExpectedBody) {
 INSTANTIATE_TEST_SUITE_P(
     Quirks, OrderMsgFieldRule,
     ::testing::Values(
-        BodyCase{"DefaultOrderHasNoBody", [](COrderMsg&) {}, ""},
-        BodyCase{"DisplayZeroTravels", [](COrderMsg& m) { m.Display = 0; }, "145=0~"},
-        BodyCase{"OldDisplayZeroDoesNot", [](COrderMsg& m) { m.OldDisplay = 0; }, ""},
-        BodyCase{"TargetPctVolumeZeroTravelsPlain", [](COrderMsg& m) { m.TargetPctVolume = 0; },
-                 "457=0~"},
-        BodyCase{"NegativeTargetPctVolumeDoesNot", [](COrderMsg& m) { m.TargetPctVolume = -5; },
-                 ""},
-        BodyCase{"TiltIsNotNudged", [](COrderMsg& m) { m.Tilt = 0.10000000005; }, "452=0.1~"},
-        BodyCase{"OtherRealsAreNudged", [](COrderMsg& m) { m.LmtPrice = 0.10000000005; },
-                 "62=0.1000000001~"},
-        BodyCase{"MarketStructureZeroTravels",
-                 [](COrderMsg& m) {
-                   m.MarketStructure = 0;
-                   m.OrderCompletion = 0;
-                 },
-                 "454=0~455=0~"},
-        BodyCase{"FlagsTravelAsOne",
-                 [](COrderMsg& m) {
-                   m.PossDupe = true;
-                   m.CoverPos = true;
-                   m.Moo = true;
-                 },
-                 "97=1~289=1~467=1~"},
-        BodyCase{"FieldsFollowTheTableOrder",
-                 [](COrderMsg& m) {
-                   m.GoodTilDate = "20240119";
-                   m.Sym = "XYZ";
-                   m.Acct = "A1";
-                   m.Side = 'B';
-                   m.Qty = 100;
-                   m.LmtPrice = 25.5;
-                   m.PriceType = PriceTypes::Lmt;
-                   m.Tif = 'D';
-                 },
-                 "54=A1~58=B~60=100~29=XYZ~62=25.5~64=5~66=D~621=20240119~"}),
+        OrderBodyCase{"DefaultOrderHasNoBody", [](COrderMsg&) {}, ""},
+        OrderBodyCase{"DisplayZeroTravels", [](COrderMsg& m) { m.Display = 0; }, "145=0~"},
+        OrderBodyCase{"OldDisplayZeroDoesNot", [](COrderMsg& m) { m.OldDisplay = 0; }, ""},
+        OrderBodyCase{"TargetPctVolumeZeroTravelsPlain",
+                      [](COrderMsg& m) { m.TargetPctVolume = 0; }, "457=0~"},
+        OrderBodyCase{"NegativeTargetPctVolumeDoesNot",
+                      [](COrderMsg& m) { m.TargetPctVolume = -5; }, ""},
+        OrderBodyCase{"TiltIsNotNudged", [](COrderMsg& m) { m.Tilt = 0.10000000005; }, "452=0.1~"},
+        OrderBodyCase{"OtherRealsAreNudged", [](COrderMsg& m) { m.LmtPrice = 0.10000000005; },
+                      "62=0.1000000001~"},
+        OrderBodyCase{"MarketStructureZeroTravels",
+                      [](COrderMsg& m) {
+                        m.MarketStructure = 0;
+                        m.OrderCompletion = 0;
+                      },
+                      "454=0~455=0~"},
+        OrderBodyCase{"FlagsTravelAsOne",
+                      [](COrderMsg& m) {
+                        m.PossDupe = true;
+                        m.CoverPos = true;
+                        m.Moo = true;
+                      },
+                      "97=1~289=1~467=1~"},
+        OrderBodyCase{"FieldsFollowTheTableOrder",
+                      [](COrderMsg& m) {
+                        m.GoodTilDate = "20240119";
+                        m.Sym = "XYZ";
+                        m.Acct = "A1";
+                        m.Side = 'B';
+                        m.Qty = 100;
+                        m.LmtPrice = 25.5;
+                        m.PriceType = PriceTypes::Lmt;
+                        m.Tif = 'D';
+                      },
+                      "54=A1~58=B~60=100~29=XYZ~62=25.5~64=5~66=D~621=20240119~"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ReadCase {

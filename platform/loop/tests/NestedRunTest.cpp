@@ -14,9 +14,9 @@ namespace {
 constexpr UINT kOpenDialog = WM_USER + 1;
 constexpr UINT kEndDialog = WM_USER + 2;
 constexpr UINT kCloseFrame = WM_USER + 3;
-constexpr UINT kReceived = WM_APP + 1;
+constexpr UINT kNestedReceived = WM_APP + 1;
 
-int g_released = 0;
+int g_nestedReleased = 0;
 
 using ModalRuns = ManualClockTest;
 
@@ -92,18 +92,18 @@ TEST_F(ModalRuns, ATargetDestroyedByAnotherHandlerInsideANestedRunGetsNothingMor
   };
   PostMessage(viewHandle, kOpenDialog, 0, 0);
   PostMessage(frame.Handle(), kCloseFrame, 0, 0);
-  g_released = 0;
-  PostMessageEx(viewHandle, kReceived, 0, reinterpret_cast<LPARAM>(new std::string("quote")),
+  g_nestedReleased = 0;
+  PostMessageEx(viewHandle, kNestedReceived, 0, reinterpret_cast<LPARAM>(new std::string("quote")),
                 [](UINT, WPARAM, LPARAM p) {
                   delete reinterpret_cast<std::string*>(p);
-                  ++g_released;
+                  ++g_nestedReleased;
                 });
   SetTimer(viewHandle, 9, 125);
 
   AdvanceAndPump(loop, clock, 1000);
 
   EXPECT_FALSE(IsWindow(viewHandle));
-  EXPECT_EQ(g_released, 1);
+  EXPECT_EQ(g_nestedReleased, 1);
   EXPECT_EQ(loop.QueuedCount(), 0u);
   EXPECT_EQ(loop.ModalDepth(), 0);
 }

@@ -13,10 +13,9 @@
 #include "platform/sys/ChildProcess.h"
 #include "platform/sys/ProcessInfo.h"
 #include "platform/sys/tests/TempFolder.h"
+#include "platform/sys/tests/Waits.h"
 
 namespace {
-
-constexpr DWORD kGenerousWaitMs = 30000;
 
 struct ChildReport {
   std::string cwd, secret, input, fds;

@@ -10,10 +10,9 @@
 #include "platform/sys/SingleLock.h"
 #include "platform/sys/Threads.h"
 #include "platform/sys/WorkerThread.h"
+#include "platform/sys/tests/Waits.h"
 
 namespace {
-
-constexpr DWORD kGenerousWaitMs = 30000;
 
 TEST(Event, AutoResetEventLetsOneWaitThroughPerSet) {
   CEvent event;

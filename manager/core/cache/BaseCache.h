@@ -178,6 +178,11 @@ class CBaseCache {
   }
   // Spread ids whose rows changed since the position summary last took them.
   std::set<CString>& GetChangedSpreadIds() { return m_changedSpreadIds; }
+  // The account recalculation marks the quote records it reads while a cycle runs; ending the
+  // cycle clears every mark at once.
+  bool IsRecalculated(const CQuoteInfo& quote) const { return quote.RecalcCycle == m_recalcCycle; }
+  void MarkRecalculated(CQuoteInfo& quote) { quote.RecalcCycle = m_recalcCycle; }
+  void EndQuoteRecalcCycle() { ++m_recalcCycle; }
   void ClearTrades(char instrument);
   void ClearTradeList();
   void ClearSpreadTradeRows();
@@ -451,6 +456,7 @@ class CBaseCache {
   std::map<CString, double> m_modelRates;
   OrvTime m_pricingTime = 0;
   CString m_pricingDate;
+  unsigned m_recalcCycle = 1;  // a new record's 0 never matches
   // Underlying → keys of its option records whose values still wait, so that a new underlying
   // price looks at those only. Checked against the records when read.
   std::map<CString, std::set<CString>> m_pendingOptions;

@@ -428,6 +428,7 @@ void CPositionStore::RecalcPosRows() {
 
 void CPositionStore::EndRecalcCycle() {
   m_cache.GetChangedSpreadIds().clear();
+  m_cache.EndQuoteRecalcCycle();
   for (auto& [acct, holder] : m_accountHolders) {
     const std::vector<CPositionItemEx*>& records = holder->Positions;
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -653,7 +654,7 @@ SPositionSettings CPositionStore::GetSettings() const {
   return s;
 }
 
-const CQuoteInfo* CPositionStore::FindQuote(const CString& sym, char instrument) const {
+CQuoteInfo* CPositionStore::FindQuote(const CString& sym, char instrument) const {
   return m_cache.FindQuoteInfo(instrument == 'O' ? m_cache.AddInstrumentSuffix(sym, 'O') : sym);
 }
 
@@ -730,7 +731,9 @@ SPositionLookup& CPositionStore::Lookup(CPositionItemEx& p) {
   if (lookup->Pass == m_lookupPass) return *lookup;
 
   lookup->Pass = m_lookupPass;
-  lookup->Quote = FindQuote(p.Sym, p.Instrument);
+  CQuoteInfo* quote = FindQuote(p.Sym, p.Instrument);
+  if (quote && m_cyclePass) m_cache.MarkRecalculated(*quote);
+  lookup->Quote = quote;
   lookup->Underlying = nullptr;
   lookup->Futures = nullptr;
   lookup->FuturesRoot.Empty();
@@ -739,7 +742,9 @@ SPositionLookup& CPositionStore::Lookup(CPositionItemEx& p) {
   if (p.Instrument == 'E') {
     lookup->Underlying = lookup->Quote;
   } else if (p.Instrument == 'O' && lookup->Quote) {
-    lookup->Underlying = m_cache.FindQuoteInfo(lookup->Quote->Underlying);
+    CQuoteInfo* underlying = m_cache.FindQuoteInfo(lookup->Quote->Underlying);
+    if (underlying && m_cyclePass) m_cache.MarkRecalculated(*underlying);
+    lookup->Underlying = underlying;
   } else if (p.Instrument == 'F') {
     lookup->FuturesRoot = GetFuturesRoot(p.Sym);
     if (!lookup->FuturesRoot.IsEmpty()) {

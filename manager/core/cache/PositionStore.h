@@ -182,7 +182,7 @@ class CPositionStore {
 
   SPositionSettings GetSettings() const;
   // The quote record of a position's symbol (with the option suffix for 'O'), or null.
-  const CQuoteInfo* FindQuote(const CString& sym, char instrument) const;
+  CQuoteInfo* FindQuote(const CString& sym, char instrument) const;
   // The factor from the symbol's currency into the account's; 1.0 with `complete` cleared and
   // the pair added to `request` when the rate is missing.
   double GetCurrencyRate(const CPositionItemEx& p, const CAcctItem& acct, const CQuoteInfo* q,

@@ -98,6 +98,7 @@ void CQuoteInfo::Init() {
   GreeksPending = true;
   ExpiryValid = true;
   Live = false;
+  RecalcCycle = 0;
   MarketPermitted = MarketPermitted2 = false;
   MarkValid = false;
   Delta = 1.0;

@@ -107,6 +107,10 @@ class CQuoteInfo : public CQuoteItem {
   bool GreeksPending = true;
   bool ExpiryValid = true;
   bool Live = false;
+  // The account recalculation cycle that last read the record: the record counts as
+  // recalculated while that cycle runs (CBaseCache::IsRecalculated), so ending a cycle clears
+  // every record at once.
+  unsigned RecalcCycle = 0;
   // The two market permissions the station configuration gives the record's market.
   bool MarketPermitted = false;
   bool MarketPermitted2 = false;

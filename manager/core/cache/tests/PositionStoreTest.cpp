@@ -253,6 +253,25 @@ TEST_F(PositionStore, EveryRecalculationFindsTheQuoteRecordsAsTheyAreThen) {
   EXPECT_TRUE(holder->QuotesComplete);
 }
 
+TEST_F(PositionStore, QuoteRecordsReadByACycleCountAsRecalculatedUntilItEnds) {
+  AddAccount("A1");
+  CQuoteInfo* held = AddQuote("IBM", 'E', 10);
+  CQuoteInfo* other = AddQuote("MSFT", 'E', 20);
+  AddPosition("A1", "IBM", 100, -900);
+  std::vector<bool> seen;
+  positionHost.duringBroadcast = [&] {
+    seen = {cache->IsRecalculated(*held), cache->IsRecalculated(*other)};
+  };
+  for (int cycle = 0; cycle < 2; ++cycle) {
+    Store().RecalcAllAccounts();
+    EXPECT_EQ(seen, (std::vector<bool>{true, false})) << "cycle " << cycle;
+    EXPECT_FALSE(cache->IsRecalculated(*held)) << "cycle " << cycle;
+  }
+  // A recalculation outside the cycle (a position update) marks nothing.
+  Store().FindAccountHolder("A1")->RecalcTotals(true, false);
+  EXPECT_FALSE(cache->IsRecalculated(*held));
+}
+
 TEST_F(PositionStore, CycleAsksEverySpreadRowToWorkOutItsOwnPosition) {
   CTradeListRplyMsg page;
   page.Instrument = 'O';

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,7 +25,10 @@ class TestPositionHost : public CPositionHost {
   bool IsDayBuyingPower() const override { return day; }
   bool IsMultiInstance() const override { return multi; }
   void BroadcastItemInfoChanged(CItemInfo*) override { ++itemInfoChanged; }
-  void BroadcastAccountsRecalculated() override { ++recalculated; }
+  void BroadcastAccountsRecalculated() override {
+    ++recalculated;
+    if (duringBroadcast) duringBroadcast();
+  }
   void BroadcastMasterGroupChanged(const CString& name, CMasterGroup*, char action) override {
     groupChanges.push_back(CString(action) + name);
   }
@@ -36,6 +40,7 @@ class TestPositionHost : public CPositionHost {
   bool multi = false;
   int itemInfoChanged = 0;
   int recalculated = 0;
+  std::function<void()> duringBroadcast;
   int groupsLoaded = 0;
   std::vector<CString> groupChanges;
   std::vector<CSpreadTradeRow*> recalculatedRows;

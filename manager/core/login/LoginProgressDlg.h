@@ -37,6 +37,11 @@ class CLoginProgressDlg : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The dialog's own template is the only one it makes: the creation by template stays out of
+  // callers' reach, and naming it here only tells the compiler the hiding is meant.
+  BOOL Create(UINT templateId, CWnd* parent) override {
+    return CDialog::Create(templateId, parent);
+  }
   void CentreOnActiveMonitor();
 
   CString m_title;

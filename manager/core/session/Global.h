@@ -503,6 +503,10 @@ class CGlobal : public CSettingsHost,
   static bool HasStationSymbolLimit(const CStationItem* station);
   static int GetStationSymbolLimit(const CStationItem* station);
   static bool IsMaxLossInPercent(const CAcctItem* acct);
+  // How many of the three colour channels are 0 or below: a colour with three cannot darken.
+  static int CountEmptyChannels(int red, int green, int blue) {
+    return (red <= 0) + (green <= 0) + (blue <= 0);
+  }
   // The account and trader lists: the rights bit, a supervisor station or the super user.
   bool MayOpenAcctList() const;
   bool MayOpenTraderList() const;

@@ -161,6 +161,16 @@ TEST(StationRights, TraderRecordsAndAccountsHaveTheirOwnLimitRules) {
   }
 }
 
+TEST(ColourChannels, ChannelsAtOrBelowZeroCountAsEmpty) {
+  const struct {
+    int red, green, blue, empty;
+  } cases[] = {{10, 20, 30, 0}, {0, 20, 30, 1}, {-5, 0, 30, 2}, {0, 0, 0, 3}, {1, -1, 1, 1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(CGlobal::CountEmptyChannels(c.red, c.green, c.blue), c.empty)
+        << c.red << "," << c.green << "," << c.blue;
+  }
+}
+
 TEST_F(SessionTest, AQuoteRequestIsTrimmedToTheStationsSymbolLimit) {
   // The old layout's limit: bit 27 of Features and SymbolLimit.
   m_global->StationCfg.Features = 1 << 27;

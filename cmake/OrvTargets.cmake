@@ -10,6 +10,11 @@ function(orv_add_tests name)
   # headers (the test framework, the messages), which cost three times the tests themselves.
   # Helpers a test file keeps to itself therefore need names of their own within the folder.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${ORV_UNITY_TESTS})
+  if(ORV_UNITY_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # Combined, a file's own fixtures sit in an included file's unnamed namespace, which gcc
+    # would report for every test of them.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   # One CTest entry per program rather than per test: starting a process per test costs more
   # than the tests themselves, above all under the sanitizers.

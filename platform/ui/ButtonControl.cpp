@@ -26,7 +26,7 @@ bool IsPushLike(const WindowState& s) {
 }
 
 // Theme parts and states of buttons.
-constexpr int kPartPush = 1, kPartRadio = 2, kPartCheck = 3, kPartGroup = 4;
+constexpr int kPartPush = 1, kPartRadio = 2, kPartCheck = 3;
 constexpr int kStateNormal = 1, kStateHot = 2, kStatePressed = 3, kStateDisabled = 4,
               kStateDefaulted = 5;
 

@@ -10,6 +10,7 @@
 // deleted lists instead of being freed, so a window's pointer never dangles.
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -182,7 +183,7 @@ class CBaseCache {
   // cycle clears every mark at once.
   bool IsRecalculated(const CQuoteInfo& quote) const { return quote.RecalcCycle == m_recalcCycle; }
   void MarkRecalculated(CQuoteInfo& quote) { quote.RecalcCycle = m_recalcCycle; }
-  void EndQuoteRecalcCycle() { ++m_recalcCycle; }
+  void EndQuoteRecalcCycle();
   void ClearTrades(char instrument);
   void ClearTradeList();
   void ClearSpreadTradeRows();
@@ -456,7 +457,7 @@ class CBaseCache {
   std::map<CString, double> m_modelRates;
   OrvTime m_pricingTime = 0;
   CString m_pricingDate;
-  unsigned m_recalcCycle = 1;  // a new record's 0 never matches
+  std::uint16_t m_recalcCycle = 1;  // a new record's 0 never matches
   // Underlying → keys of its option records whose values still wait, so that a new underlying
   // price looks at those only. Checked against the records when read.
   std::map<CString, std::set<CString>> m_pendingOptions;

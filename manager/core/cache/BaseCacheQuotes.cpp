@@ -340,3 +340,10 @@ void CBaseCache::ReloadMdxLists() {
     m_host->SendToQuoteServer(list, list.Object, nullptr, false);
   }
 }
+
+void CBaseCache::EndQuoteRecalcCycle() {
+  if (++m_recalcCycle != 0) return;
+  // The numbers ran out (after a day or more of cycles): renumber so that no old mark matches.
+  for (auto& [key, quote] : m_quoteInfos) quote->RecalcCycle = 0;
+  m_recalcCycle = 1;
+}

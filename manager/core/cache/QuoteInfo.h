@@ -8,6 +8,7 @@
 // Item fields whose meaning the message library leaves open are read through the accessors
 // below, so that each of them is named in one place.
 
+#include <cstdint>
 #include <vector>
 
 #include "msglib/marketdata/CompactText.h"
@@ -107,15 +108,15 @@ class CQuoteInfo : public CQuoteItem {
   bool GreeksPending = true;
   bool ExpiryValid = true;
   bool Live = false;
-  // The account recalculation cycle that last read the record: the record counts as
-  // recalculated while that cycle runs (CBaseCache::IsRecalculated), so ending a cycle clears
-  // every record at once.
-  unsigned RecalcCycle = 0;
   // The two market permissions the station configuration gives the record's market.
   bool MarketPermitted = false;
   bool MarketPermitted2 = false;
   // The record holds a valid mark price (set by a pushed mark, cleared by a trade without one).
   bool MarkValid = false;
+  // The account recalculation cycle that last read the record: the record counts as
+  // recalculated while that cycle runs (CBaseCache::IsRecalculated), so ending a cycle clears
+  // every record at once. 16 bits fit the padding here; the cache renumbers when they run out.
+  std::uint16_t RecalcCycle = 0;
 
   double Delta = 1.0;
   double Gamma = 0;

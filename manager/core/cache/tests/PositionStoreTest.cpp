@@ -272,6 +272,16 @@ TEST_F(PositionStore, QuoteRecordsReadByACycleCountAsRecalculatedUntilItEnds) {
   EXPECT_FALSE(cache->IsRecalculated(*held));
 }
 
+TEST_F(PositionStore, AMarkNeverComesBackWhenTheCycleNumbersRunOut) {
+  CQuoteInfo* quote = AddQuote("IBM", 'E', 10);
+  cache->MarkRecalculated(*quote);
+  // Once around the 16-bit numbers: the cycle that marked the record would come up again.
+  for (int cycle = 0; cycle < 65536; ++cycle) cache->EndQuoteRecalcCycle();
+  EXPECT_FALSE(cache->IsRecalculated(*quote));
+  cache->MarkRecalculated(*quote);
+  EXPECT_TRUE(cache->IsRecalculated(*quote));
+}
+
 TEST_F(PositionStore, CycleAsksEverySpreadRowToWorkOutItsOwnPosition) {
   CTradeListRplyMsg page;
   page.Instrument = 'O';

@@ -164,6 +164,7 @@ void COrderServer::OnOrder(CServerSession& session, CBaseMsg* received) {
   const CString now = DateTimeToText(GetClock().Now());
   auto item = std::make_unique<COrderUpdateItem>();
   item->Station = user;
+  item->Instrument = order.Instrument;
   item->Acct = order.Acct;
   item->SeqNo = order.SeqNo;
   item->ClOrdId = order.ClOrdId;
@@ -215,6 +216,7 @@ void COrderServer::OnOrder(CServerSession& session, CBaseMsg* received) {
   const double price = stored.LmtPrice > 0 ? stored.LmtPrice : 100.0;
   auto trade = std::make_unique<CTradeUpdateItem>();
   trade->Station = user;
+  trade->Instrument = stored.Instrument;
   trade->Acct = stored.Acct;
   trade->SeqNo = stored.SeqNo;
   trade->ClOrdId = stored.ClOrdId;
@@ -266,14 +268,16 @@ void COrderServer::OnOrder(CServerSession& session, CBaseMsg* received) {
 
 namespace {
 
-// The records behind `after`, at most `count` of them, of one user.
+// The records behind `after`, at most `count` of them, of one user and instrument class.
 template <class Item>
 std::vector<const Item*> Page(const std::vector<std::unique_ptr<Item>>& records,
-                              const CString& user, int after, int count) {
+                              const CString& user, char instrument, int after, int count) {
   std::vector<const Item*> page;
   for (const auto& r : records) {
     if (static_cast<int>(page.size()) >= count) break;
-    if (r->Station == user && r->RecordId > after) page.push_back(r.get());
+    if (r->Station == user && r->Instrument == instrument && r->RecordId > after) {
+      page.push_back(r.get());
+    }
   }
   return page;
 }
@@ -285,12 +289,13 @@ void COrderServer::OnOrderList(CServerSession& session, CBaseMsg* received) {
   if (!request.OrvDecode()) return;
   COrderListRplyMsg reply;
   reply.GetDestFromSource(&request);
+  reply.Instrument = request.Instrument;
   reply.Station = session.user;
   reply.RqstType = request.RqstType;
   reply.RqstRecordId = request.RecordId;
   reply.RqstRecordCnt = request.RecordCnt;
   for (const COrderUpdateItem* o :
-       Page(m_orders, session.user, request.RecordId, request.RecordCnt)) {
+       Page(m_orders, session.user, request.Instrument, request.RecordId, request.RecordCnt)) {
     reply.AddOrderUpdateItem(std::make_unique<COrderUpdateItem>(*o));
   }
   session.Send(reply);
@@ -301,12 +306,13 @@ void COrderServer::OnTradeList(CServerSession& session, CBaseMsg* received) {
   if (!request.OrvDecode()) return;
   CTradeListRplyMsg reply;
   reply.GetDestFromSource(&request);
+  reply.Instrument = request.Instrument;
   reply.Station = session.user;
   reply.RqstType = request.RqstType;
   reply.RqstRecordId = request.RecordId;
   reply.RqstRecordCnt = request.RecordCnt;
   for (const CTradeUpdateItem* t :
-       Page(m_trades, session.user, request.RecordId, request.RecordCnt)) {
+       Page(m_trades, session.user, request.Instrument, request.RecordId, request.RecordCnt)) {
     reply.AddTradeUpdateItem(std::make_unique<CTradeUpdateItem>(*t));
   }
   session.Send(reply);

@@ -13,7 +13,8 @@
 // A new order is acknowledged with an order update and filled at once, in full, at its limit
 // price (100 for an order without one): a trade update and the filled order update follow.
 // Order and trade list requests are answered from the book the server keeps in memory, page by
-// page. Every update is also sent to the user's other logged-in sessions.
+// page, each instrument class on its own. Every update is also sent to the user's other
+// logged-in sessions.
 
 #include <map>
 #include <memory>

@@ -37,6 +37,10 @@ void CBaseFrame::OnItemInfoChanged(CItemInfo*) {}
 void CBaseFrame::OnAccountsRecalculated() {}
 void CBaseFrame::OnMasterGroupChanged(const CString&, CMasterGroup*, char) {}
 void CBaseFrame::OnMasterGroupsLoaded() {}
+
+void CBaseFrame::OnOrderListLoaded(char) {}
+
+void CBaseFrame::OnTradeListLoaded(char) {}
 void CBaseFrame::OnPeriodic(int) {}
 void CBaseFrame::OnFastTick() {}
 void CBaseFrame::SaveInstance(int) {}

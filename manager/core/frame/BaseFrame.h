@@ -77,6 +77,9 @@ class CBaseFrame : public CFrameWnd {
   virtual void OnAccountsRecalculated();
   virtual void OnMasterGroupChanged(const CString& name, CMasterGroup* group, char action);
   virtual void OnMasterGroupsLoaded();
+  // A class's order list, or trade list, has come in complete (its last page was short).
+  virtual void OnOrderListLoaded(char instrument);
+  virtual void OnTradeListLoaded(char instrument);
 
   // The periods of the one-second tick the frame takes (PeriodicFlags).
   DWORD GetPeriodicFlags() const { return m_periodicFlags; }

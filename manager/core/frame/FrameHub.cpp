@@ -140,3 +140,11 @@ void CFrameHub::BroadcastMasterGroupChanged(const CString& name, CMasterGroup* g
 void CFrameHub::BroadcastMasterGroupsLoaded() {
   ForEachFrame(m_global, [](CBaseFrame& f) { f.OnMasterGroupsLoaded(); });
 }
+
+void CFrameHub::BroadcastOrderListLoaded(char instrument) {
+  ForEachFrame(m_global, [instrument](CBaseFrame& f) { f.OnOrderListLoaded(instrument); });
+}
+
+void CFrameHub::BroadcastTradeListLoaded(char instrument) {
+  ForEachFrame(m_global, [instrument](CBaseFrame& f) { f.OnTradeListLoaded(instrument); });
+}

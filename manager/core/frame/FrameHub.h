@@ -59,6 +59,9 @@ class CFrameHub {
   void BroadcastAccountsRecalculated();
   void BroadcastMasterGroupChanged(const CString& name, CMasterGroup* group, char action);
   void BroadcastMasterGroupsLoaded();
+  // A class's order or trade list came in complete: every open frame hears of it.
+  void BroadcastOrderListLoaded(char instrument);
+  void BroadcastTradeListLoaded(char instrument);
 
  private:
   CGlobal& m_global;

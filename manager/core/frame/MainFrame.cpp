@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "manager/core/cache/AccountStore.h"
+#include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/MasterGroupStore.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/frame/BaseFrame.h"
@@ -180,6 +181,9 @@ void CMainFrame::OnTimer(UINT_PTR id) {
     case kRecalcTimer:
       m_global.Cache.Positions().RecalcAllAccounts();
       break;
+    case kListPageTimer:
+      RequestDueListPages();
+      break;
     case CGlobal::kFuturesTimer:
       m_global.FrameHub.FinishFuturesSymbolLists();
       break;
@@ -228,6 +232,22 @@ void CMainFrame::OnSecondTick() {
       if (!IsListed(m_global.GetFrameList(), frame)) break;
       if (frame->GetPeriodicFlags() & period.flag) frame->OnPeriodic(period.seconds);
     }
+  }
+}
+
+void CMainFrame::RequestDueListPages() {
+  CBaseCache& cache = m_global.Cache;
+  for (char instrument : {'E', 'O', 'F', 'X', 'B'}) {
+    CBaseCache::ListState* state = cache.GetOrderListState(instrument);
+    if (!state || !state->PageDue) continue;
+    state->PageDue = false;
+    cache.RequestOrderList(state->NextPageStart, instrument);
+  }
+  for (char instrument : {'E', 'O', 'F', 'X'}) {
+    CBaseCache::ListState* state = cache.GetTradeListState(instrument);
+    if (!state || !state->PageDue) continue;
+    state->PageDue = false;
+    cache.RequestTradeList(state->NextPageStart, instrument);
   }
 }
 

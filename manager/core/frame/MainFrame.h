@@ -31,6 +31,10 @@ class CMainFrame : public CBaseFrame {
   static constexpr UINT kPingMs = 20000;
   // The accounts' recalculation; its period is the main window's "UpdateInterval" setting.
   static constexpr UINT_PTR kRecalcTimer = 9;
+  // Asks for the further order and trade list pages that are due; runs once the account list
+  // is complete.
+  static constexpr UINT_PTR kListPageTimer = 13;
+  static constexpr UINT kListPageMs = 2000;
   // Worker kicks between two fast ticks beyond which the fast tick runs at once.
   static constexpr int kKicksPerFastTick = 1000;
 
@@ -81,6 +85,7 @@ class CMainFrame : public CBaseFrame {
  private:
   void OnFastTick();
   void OnSecondTick();
+  void RequestDueListPages();
   void CreateToolBars();
   void TrimToolBars();
 

@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/ServerPing.h"
 #include "manager/core/session/SocketData.h"
@@ -15,6 +17,7 @@
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "msglib/marketdata/SymItem.h"
 #include "msglib/marketdata/SymbolMsgs.h"
+#include "msglib/orders/OrderTradeListMsgs.h"
 #include "platform/res/ResourceModule.h"
 #include "socketlib/DataSocket.h"
 #include "socketlib/SocketThread.h"
@@ -36,6 +39,8 @@ constexpr UINT kTextMeasuring = 6656;
 constexpr int kNoticeKind = 143;
 // The market code every station may see.
 constexpr int kAnyMarketCode = 127;
+// The station type that asks for every further list page as soon as a full page arrives.
+constexpr char kStationTypeImmediatePages = 'T';
 
 // Owns the typed message the factory made, unless it is the generic one itself.
 class CTypedMsg {
@@ -48,6 +53,27 @@ class CTypedMsg {
   CBaseMsg* m_msg;
   std::unique_ptr<CBaseMsg> m_owned;
 };
+
+// What a list page leaves to do: true when the class's list is complete. A full page keeps
+// where the next one starts; that page is asked for at once or marked due for the timer.
+template <class Reply, class Request>
+bool TakeListPage(CGlobal& global, Reply& reply, int lastRecordId, CBaseCache::ListState& state,
+                  Request request) {
+  if (reply.IsLastPage()) {
+    state.FullListRequested = false;
+    state.ListLoaded = true;
+    state.PageDue = false;
+    return true;
+  }
+  state.NextPageStart = lastRecordId;
+  if (global.GetLoginStationType() == kStationTypeImmediatePages) {
+    state.PageDue = false;
+    request(lastRecordId, reply.Instrument);
+  } else {
+    state.PageDue = true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -85,6 +111,22 @@ void CMsgHandler::OnMainMsg(CBaseMsg* msg, CDataSocket* connection) {
         return;
       case MsgTypes::AcctRplyMsg:
         OnAcctReply(static_cast<CAcctRplyMsg&>(*msg));
+        return;
+      case MsgTypes::OrderListRplyMsg:
+        // A list that a local program or a window asked for is theirs; the station's own
+        // pages carry no destination.
+        if (auto* reply = dynamic_cast<COrderListRplyMsg*>(msg); reply && !msg->DestThreadId) {
+          OnOrderListReply(*reply);
+        } else {
+          m_global.RelayToLocalClient(msg);
+        }
+        return;
+      case MsgTypes::TradeListRplyMsg:
+        if (auto* reply = dynamic_cast<CTradeListRplyMsg*>(msg); reply && !msg->DestThreadId) {
+          OnTradeListReply(*reply);
+        } else {
+          m_global.RelayToLocalClient(msg);
+        }
         return;
       case MsgTypes::PingMsg:
         return;
@@ -215,6 +257,16 @@ void CMsgHandler::OnAcctReply(CAcctRplyMsg& reply) {
 }
 
 void CMsgHandler::OnAccountsLoaded() {
+  // Every list is asked for afresh below; what the previous lists left must not hold them back.
+  CBaseCache& cache = m_global.Cache;
+  for (char instrument : CBaseCache::kOrderClasses) {
+    if (CBaseCache::ListState* state = cache.GetOrderListState(instrument)) *state = {};
+  }
+  for (char instrument : CBaseCache::kTradeClasses) {
+    if (CBaseCache::ListState* state = cache.GetTradeListState(instrument)) *state = {};
+  }
+  cache.PositionsLoading = false;
+  cache.PositionsLoaded = false;
   m_global.RegisterAccountMsgs(true);
   m_global.RequestPropDestList();
   m_global.RequestRiskList();
@@ -223,7 +275,40 @@ void CMsgHandler::OnAccountsLoaded() {
   m_global.RequestCommissionList();
   m_global.RequestFuturesSymbolLists();
   m_global.AdjustMenusForRights();
+  if (m_global.GetLoginStationType() != kStationTypeImmediatePages) {
+    if (CMainFrame* main = m_global.GetMainWindow()) {
+      main->SetTimer(CMainFrame::kListPageTimer, CMainFrame::kListPageMs);
+    }
+  }
+  for (char instrument : CBaseCache::kOrderClasses) cache.RequestOrderList(0, instrument);
+  for (char instrument : CBaseCache::kTradeClasses) cache.RequestTradeList(0, instrument);
   m_global.FrameHub.FinishStartup();
+}
+
+void CMsgHandler::OnOrderListReply(COrderListRplyMsg& reply) {
+  CBaseCache& cache = m_global.Cache;
+  CBaseCache::ListState* state = cache.GetOrderListState(reply.Instrument);
+  if (!state) return;
+  const int last = cache.AddOrderList(&reply);
+  auto request = [&cache](int start, char instrument) {
+    cache.RequestOrderList(start, instrument);
+  };
+  if (TakeListPage(m_global, reply, last, *state, request)) {
+    m_global.FrameHub.BroadcastOrderListLoaded(reply.Instrument);
+  }
+}
+
+void CMsgHandler::OnTradeListReply(CTradeListRplyMsg& reply) {
+  CBaseCache& cache = m_global.Cache;
+  CBaseCache::ListState* state = cache.GetTradeListState(reply.Instrument);
+  if (!state) return;
+  const int last = cache.AddTradeList(&reply);
+  auto request = [&cache](int start, char instrument) {
+    cache.RequestTradeList(start, instrument);
+  };
+  if (TakeListPage(m_global, reply, last, *state, request)) {
+    m_global.FrameHub.BroadcastTradeListLoaded(reply.Instrument);
+  }
 }
 
 void CMsgHandler::OnFuturesSymbolListReply(CFuturesSymListRplyMsg& reply) {

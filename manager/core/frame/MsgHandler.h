@@ -14,8 +14,10 @@ class CFuturesSymListRplyMsg;
 class CGeneralMsg;
 class CGlobal;
 class CLoginMsg;
+class COrderListRplyMsg;
 class CQuoteMsg;
 class CSocketThread;
+class CTradeListRplyMsg;
 
 class CMsgHandler {
  public:
@@ -41,6 +43,11 @@ class CMsgHandler {
   // The account list is complete: the station registers for its accounts' messages, asks for
   // the lists that depend on them and finishes its start-up.
   void OnAccountsLoaded();
+  // A page of a class's order or trade list: into the cache; a short page completes the class,
+  // a full one makes the next page due (asked for at once on a station of type 'T', else by
+  // the main window's list-page timer).
+  void OnOrderListReply(COrderListRplyMsg& reply);
+  void OnTradeListReply(CTradeListRplyMsg& reply);
 
  private:
   void OnMainMsg(CBaseMsg* msg, CDataSocket* connection);

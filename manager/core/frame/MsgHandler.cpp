@@ -282,7 +282,9 @@ void CMsgHandler::OnAccountsLoaded() {
   }
   for (char instrument : CBaseCache::kOrderClasses) cache.RequestOrderList(0, instrument);
   for (char instrument : CBaseCache::kTradeClasses) cache.RequestTradeList(0, instrument);
-  m_global.FrameHub.FinishStartup();
+  // While the Sungard bridge is still awaited, the end of that wait finishes the start-up.
+  m_global.SetCacheReady(true);
+  if (m_global.IsSungardDone()) m_global.FrameHub.FinishStartup();
 }
 
 void CMsgHandler::OnOrderListReply(COrderListRplyMsg& reply) {

@@ -338,6 +338,10 @@ class CGlobal : public CSettingsHost,
   // when it was over already.
   bool EndSungardWait();
   bool IsSungardDone() const { return m_sungardDone; }
+  // The account list is complete: the end of start-up runs now, or when the wait for the
+  // Sungard bridge ends.
+  void SetCacheReady(bool ready) { m_cacheReady = ready; }
+  bool IsCacheReady() const { return m_cacheReady; }
   void StartSungardFeed();
   void StartDdeProgram();
   // Saves the open programs and windows and posts the exit.
@@ -659,6 +663,7 @@ class CGlobal : public CSettingsHost,
   bool m_quoteReconnect = false;
   bool m_esignalMode = false;
   bool m_sungardDone = false;
+  bool m_cacheReady = false;
   bool m_loggedIn = false;
   int m_sessionState = 0;
   bool m_superUser = false;

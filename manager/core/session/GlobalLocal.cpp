@@ -239,8 +239,8 @@ void CGlobal::StartEsignalFeed() {
 
 void CGlobal::StartSungardConnection() {
   if (!HasSungardMarkets()) {
-    m_sungardDone = true;
     m_sungardConnection.reset();
+    EndSungardWait();
     return;
   }
   RestartTimer(kSungardTimer, 10000);
@@ -255,6 +255,7 @@ bool CGlobal::EndSungardWait() {
   StopTimer(kSungardTimer);
   if (m_sungardDone) return false;
   m_sungardDone = true;
+  if (m_cacheReady) FrameHub.FinishStartup();
   return true;
 }
 

@@ -342,6 +342,7 @@ void CGlobal::SendLogin(CDataSocket* connection, const CString& newPassword) {
 }
 
 void CGlobal::CloseMainConnection(int reason, int msgReason, bool tellUser, const CString& text) {
+  m_cacheReady = false;
   if (m_mainConnection) {
     CLogoutMsg logout;
     logout.LogoutReason = reason;

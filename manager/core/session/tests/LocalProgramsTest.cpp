@@ -139,13 +139,16 @@ TEST_F(LocalPrograms, TheSungardBridgeIdentifyingItselfEndsTheStartUpsWaitForIt)
   const SPeerRecord bridge = Peers().front();
   EXPECT_EQ(bridge.program, "Larkfeed");
   // A program outside the system: its command line is the one it expects, password and all.
-  EXPECT_EQ(bridge.Args(),
-            (std::vector<std::string>{
-                "/Username:eqp", "/Password:eqp pass", "/UserGroup:G1", "/SungardIP:10.2.0.7",
-                "/SungardPort:7100", "/ServerIp:127.0.0.1",
-                "/ServerPort:" + std::to_string(m_global->GetSungardListenPort())}));
+  EXPECT_EQ(bridge.Args(), (std::vector<std::string>{
+                               "/Username:eqp", "/Password:eqp pass", "/UserGroup:G1",
+                               "/SungardIP:10.2.0.7", "/SungardPort:7100", "/ServerIp:127.0.0.1",
+                               "/ServerPort:" + std::to_string(m_global->GetSungardListenPort())}));
+  // The account list completed meanwhile: its end of start-up waited for the bridge.
+  m_global->SetCacheReady(true);
+  EXPECT_FALSE(m_global->Cache.MasterGroupsLoaded);
   ASSERT_TRUE(WaitFor([&] { return m_global->IsSungardDone(); }));
   EXPECT_NE(m_global->GetSungardConnection(), nullptr);
+  EXPECT_TRUE(m_global->Cache.MasterGroupsLoaded) << "the end of the wait finished the start-up";
 }
 
 TEST_F(LocalPrograms, SavedChartProgramsReopenOneAfterTheOtherAsEachConnects) {

@@ -72,6 +72,18 @@ class LocalPrograms : public SessionTest {
     });
   }
   std::string Port() const { return std::to_string(m_global->GetListenPort()); }
+  // Two chart programs, each greeted and known as a chart program.
+  void StartTwoChartPrograms() {
+    m_global->StartChartProgram(false, "IBM");
+    ASSERT_TRUE(PeerHas(1, "greeted:" + std::string(kUser)));
+    m_global->StartChartProgram(false, "MSFT");
+    ASSERT_TRUE(PeerHas(2, "greeted:" + std::string(kUser)));
+    ASSERT_TRUE(WaitFor([&] {
+      const auto& clients = m_global->GetLocalClients();
+      return clients.size() == 2 && clients[0]->PeerProcessType == 118 &&
+             clients[1]->PeerProcessType == 118;
+    }));
+  }
 
   std::filesystem::path m_peerDir;
 };
@@ -162,23 +174,9 @@ TEST_F(LocalPrograms, SavedChartProgramsReopenOneAfterTheOtherAsEachConnects) {
 }
 
 TEST_F(LocalPrograms, ClosingSavesProgramsThenWindowsEachUnderItsOwnNumber) {
-  struct CSavedFrame : public CBaseFrame {
-    CSavedFrame() : CBaseFrame(116) { Create(nullptr, "Level 2"); }
-    void SaveInstance(int number) override { saved->push_back(number); }
-    std::vector<int>* saved = nullptr;
-  };
-  m_global->StartChartProgram(false, "IBM");
-  ASSERT_TRUE(PeerHas(1, "greeted:" + std::string(kUser)));
-  m_global->StartChartProgram(false, "MSFT");
-  ASSERT_TRUE(PeerHas(2, "greeted:" + std::string(kUser)));
-  ASSERT_TRUE(WaitFor([&] {
-    const auto& clients = m_global->GetLocalClients();
-    return clients.size() == 2 && clients[0]->PeerProcessType == 118 &&
-           clients[1]->PeerProcessType == 118;
-  }));
+  ASSERT_NO_FATAL_FAILURE(StartTwoChartPrograms());
   std::vector<int> saved;
-  auto* window = new CSavedFrame;
-  window->saved = &saved;
+  new CSavedFrame(116, saved);  // a level 2 window
   m_global->CloseApplication();
   EXPECT_EQ(m_global->GetOpenAppsText(), "118 118 116");
   EXPECT_EQ(saved, std::vector<int>{1});
@@ -188,23 +186,8 @@ TEST_F(LocalPrograms, ClosingSavesProgramsThenWindowsEachUnderItsOwnNumber) {
 
 TEST_F(LocalPrograms, ANamedLayoutIsWrittenOnceEveryProgramHasSavedItsPart) {
   std::vector<int> saved;
-  struct CSavedFrame : public CBaseFrame {
-    explicit CSavedFrame(std::vector<int>& numbers) : CBaseFrame(116), saved(numbers) {
-      Create(nullptr, "Level 2");
-    }
-    void SaveInstance(int number) override { saved.push_back(number); }
-    std::vector<int>& saved;
-  };
-  m_global->StartChartProgram(false, "IBM");
-  ASSERT_TRUE(PeerHas(1, "greeted:" + std::string(kUser)));
-  m_global->StartChartProgram(false, "MSFT");
-  ASSERT_TRUE(PeerHas(2, "greeted:" + std::string(kUser)));
-  ASSERT_TRUE(WaitFor([&] {
-    const auto& clients = m_global->GetLocalClients();
-    return clients.size() == 2 && clients[0]->PeerProcessType == 118 &&
-           clients[1]->PeerProcessType == 118;
-  }));
-  new CSavedFrame(saved);
+  ASSERT_NO_FATAL_FAILURE(StartTwoChartPrograms());
+  new CSavedFrame(116, saved);  // a level 2 window
   std::filesystem::create_directory("Layouts");
   m_dialogs.ExpectMessageBox(IDOK, "The layout was saved to Desk.lyt");
 

@@ -26,34 +26,30 @@ class CListLoadFrame : public CBaseFrame {
   std::vector<std::pair<char, char>> loaded;
 };
 
-COrderListRplyMsg OrderPage(char instrument, int asked, std::vector<int> recordIds) {
-  COrderListRplyMsg page;
+// A list reply page of `instrument` asking for `asked` records and holding the given ones.
+template <class Reply, class Item>
+Reply ListPage(void (Reply::*add)(std::unique_ptr<Item>), char instrument, int asked,
+               const std::vector<int>& recordIds) {
+  Reply page;
   page.Instrument = instrument;
   page.RqstRecordCnt = asked;
   for (int id : recordIds) {
-    auto item = std::make_unique<COrderUpdateItem>();
+    auto item = std::make_unique<Item>();
     item->Instrument = instrument;
     item->RecordId = id;
     item->Sym = "IBM";
     item->Acct = "EQ1";
-    page.AddOrderUpdateItem(std::move(item));
+    (page.*add)(std::move(item));
   }
   return page;
 }
 
-CTradeListRplyMsg TradePage(char instrument, int asked, std::vector<int> recordIds) {
-  CTradeListRplyMsg page;
-  page.Instrument = instrument;
-  page.RqstRecordCnt = asked;
-  for (int id : recordIds) {
-    auto item = std::make_unique<CTradeUpdateItem>();
-    item->Instrument = instrument;
-    item->RecordId = id;
-    item->Sym = "IBM";
-    item->Acct = "EQ1";
-    page.AddTradeUpdateItem(std::move(item));
-  }
-  return page;
+COrderListRplyMsg OrderPage(char instrument, int asked, const std::vector<int>& recordIds) {
+  return ListPage(&COrderListRplyMsg::AddOrderUpdateItem, instrument, asked, recordIds);
+}
+
+CTradeListRplyMsg TradePage(char instrument, int asked, const std::vector<int>& recordIds) {
+  return ListPage(&CTradeListRplyMsg::AddTradeUpdateItem, instrument, asked, recordIds);
 }
 
 }  // namespace

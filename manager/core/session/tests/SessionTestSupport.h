@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "manager/core/frame/BaseFrame.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
 #include "platform/base/Time.h"
@@ -22,6 +23,18 @@
 #include "socketlib/tests/TestCertificates.h"
 #include "tools/OrderServer.h"
 #include "tools/QuoteServer.h"
+
+// A window that notes the numbers it was saved under.
+class CSavedFrame : public CBaseFrame {
+ public:
+  CSavedFrame(int kind, std::vector<int>& saved) : CBaseFrame(kind), m_saved(saved) {
+    Create(nullptr, "Saved");
+  }
+  void SaveInstance(int number) override { m_saved.push_back(number); }
+
+ private:
+  std::vector<int>& m_saved;
+};
 
 class SessionTest : public ::testing::Test {
  protected:

@@ -21,18 +21,6 @@ namespace {
 
 constexpr char kLayoutFile[] = ".\\$OrvLast.ini";
 
-// A window that counts the numbers it was saved under.
-class CSavedFrame : public CBaseFrame {
- public:
-  CSavedFrame(int kind, std::vector<int>& saved) : CBaseFrame(kind), m_saved(saved) {
-    Create(nullptr, "Saved");
-  }
-  void SaveInstance(int number) override { m_saved.push_back(number); }
-
- private:
-  std::vector<int>& m_saved;
-};
-
 CString TitleOf(const CBaseFrame* frame) {
   CString title;
   frame->GetWindowText(title);

@@ -11,7 +11,7 @@
 #include "platform/profile/Profile.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
-#include "platform/ui/SysColors.h"
+#include "platform/ui/core/SysColors.h"
 
 namespace {
 

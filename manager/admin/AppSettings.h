@@ -30,7 +30,7 @@
 #include "manager/admin/SocketInfo.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
-#include "platform/ui/GdiTable.h"
+#include "platform/ui/draw/GdiTable.h"
 
 // One field of an order-entry area in tab order; -1 in both marks an empty entry.
 struct TabOrderEntry {

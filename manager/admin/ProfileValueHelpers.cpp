@@ -11,8 +11,8 @@
 #include "manager/admin/IniText.h"
 #include "manager/admin/SettingsScan.h"
 #include "platform/profile/Profile.h"
-#include "platform/ui/DC.h"
-#include "platform/ui/SysMetrics.h"
+#include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/draw/DC.h"
 
 namespace {
 

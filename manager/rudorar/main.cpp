@@ -19,10 +19,10 @@
 #include "platform/loop/Messaging.h"
 #include "platform/loop/MsgLoop.h"
 #include "platform/res/ResourceModule.h"
-#include "platform/ui/DialogService.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/ScriptedDialogService.h"
-#include "platform/ui/WinApp.h"
+#include "platform/ui/core/Messages.h"
+#include "platform/ui/core/WinApp.h"
+#include "platform/ui/services/DialogService.h"
+#include "platform/ui/services/ScriptedDialogService.h"
 #include "utility/CrashDumps.h"
 
 namespace {

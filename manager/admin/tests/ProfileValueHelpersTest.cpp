@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "manager/admin/tests/SettingsTestSupport.h"
-#include "platform/ui/DC.h"
+#include "platform/ui/draw/DC.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <atomic>
 
 #include "manager/core/session/Global.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/WinDefs.h"
+#include "platform/ui/core/Messages.h"
+#include "platform/ui/core/WinDefs.h"
 
 IMPLEMENT_DYNAMIC(CBaseFrame, CFrameWnd)
 

@@ -12,7 +12,7 @@
 // its destructor, so a reply or an update never reaches a frame that is gone.
 
 #include "platform/base/String.h"
-#include "platform/ui/FrameWnd.h"
+#include "platform/ui/frames/FrameWnd.h"
 
 class CBaseMsg;
 class CItemInfo;

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "guilib/SecretText.h"
-#include "platform/ui/Dialog.h"
+#include "platform/ui/frames/Dialog.h"
 
 class CEditPasswordDlg : public CDialog {
  public:

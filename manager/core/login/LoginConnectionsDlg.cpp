@@ -7,12 +7,12 @@
 #include "msglib/marketdata/LoginMsg.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/CommCtrlDefs.h"
-#include "platform/ui/ListCtrl.h"
-#include "platform/ui/MessageMap.h"
-#include "platform/ui/SysColors.h"
-#include "platform/ui/SysMetrics.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/SysColors.h"
+#include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/wrappers/ComboBox.h"
+#include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {
 

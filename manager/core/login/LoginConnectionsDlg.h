@@ -7,7 +7,7 @@
 #include <array>
 
 #include "platform/base/String.h"
-#include "platform/ui/Dialog.h"
+#include "platform/ui/frames/Dialog.h"
 
 class CListCtrl;
 class CLoginMsg;

@@ -1,8 +1,8 @@
 #include "manager/core/login/LoginDialogSupport.h"
 
 #include "platform/res/ResourceModule.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/ui/frames/Dialog.h"
+#include "platform/ui/frames/MessageBox.h"
 
 void WarnAndFocus(CDialog& dialog, UINT textId, UINT captionId, int controlId) {
   XMessageBox(dialog.GetSafeHwnd(), LoadResText(textId), LoadResText(captionId),

@@ -4,7 +4,7 @@
 
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
-#include "platform/ui/GdiObjects.h"
+#include "platform/ui/draw/GdiObjects.h"
 
 class CDialog;
 class CWnd;

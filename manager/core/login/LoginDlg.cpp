@@ -5,9 +5,9 @@
 #include "manager/core/login/LoginDialogSupport.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
-#include "platform/ui/Edit.h"
-#include "platform/ui/MessageMap.h"
-#include "platform/ui/Static.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/wrappers/Edit.h"
+#include "platform/ui/wrappers/Static.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "guilib/SecretText.h"
 #include "platform/base/String.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/GdiObjects.h"
+#include "platform/ui/draw/GdiObjects.h"
+#include "platform/ui/frames/Dialog.h"
 
 class CLoginDlg : public CDialog {
  public:

@@ -1,14 +1,14 @@
 #include "manager/core/login/LoginProgressDlg.h"
 
 #include "manager/core/session/Global.h"
-#include "platform/ui/CommCtrlDefs.h"
-#include "platform/ui/Cursors.h"
-#include "platform/ui/DC.h"
-#include "platform/ui/ListCtrl.h"
-#include "platform/ui/MessageMap.h"
-#include "platform/ui/Screens.h"
-#include "platform/ui/Shell.h"
-#include "platform/ui/SysMetrics.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/core/Cursors.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/Screens.h"
+#include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/services/Shell.h"
+#include "platform/ui/wrappers/ListCtrl.h"
 #include "utility/DateTimeText.h"
 
 BEGIN_MESSAGE_MAP(CLoginProgressDlg, CDialog)

@@ -5,8 +5,8 @@
 // and the close box do nothing.
 
 #include "platform/base/String.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/GdiObjects.h"
+#include "platform/ui/draw/GdiObjects.h"
+#include "platform/ui/frames/Dialog.h"
 
 struct NMHDR;
 

@@ -3,8 +3,8 @@
 // failed logins only Cancel (the end of the program) is offered.
 
 #include "platform/base/String.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/GdiObjects.h"
+#include "platform/ui/draw/GdiObjects.h"
+#include "platform/ui/frames/Dialog.h"
 
 class CLoginMsg;
 

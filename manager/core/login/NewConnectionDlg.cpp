@@ -4,7 +4,7 @@
 
 #include "manager/core/login/LoginDialogSupport.h"
 #include "platform/res/ResourceModule.h"
-#include "platform/ui/DataExchange.h"
+#include "platform/ui/frames/DataExchange.h"
 
 namespace {
 

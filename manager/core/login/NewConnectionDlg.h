@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/ui/Dialog.h"
+#include "platform/ui/frames/Dialog.h"
 
 class CNewConnectionDlg : public CDialog {
  public:

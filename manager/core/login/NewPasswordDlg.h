@@ -3,8 +3,8 @@
 // the new password after OK.
 
 #include "guilib/SecretText.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/GdiObjects.h"
+#include "platform/ui/draw/GdiObjects.h"
+#include "platform/ui/frames/Dialog.h"
 
 class CLoginMsg;
 

@@ -2,7 +2,7 @@
 // CPasswordDlg: asks for one code word; the caller decides what it opens.
 
 #include "guilib/SecretText.h"
-#include "platform/ui/Dialog.h"
+#include "platform/ui/frames/Dialog.h"
 
 class CPasswordDlg : public CDialog {
  public:

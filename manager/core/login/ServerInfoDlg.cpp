@@ -1,7 +1,7 @@
 #include "manager/core/login/ServerInfoDlg.h"
 
 #include "manager/admin/SocketInfo.h"
-#include "platform/ui/ListBox.h"
+#include "platform/ui/wrappers/ListBox.h"
 
 CServerInfoDlg::CServerInfoDlg(CWnd* parent) : CDialog(kTemplate, parent) {}
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/base/String.h"
-#include "platform/ui/Dialog.h"
+#include "platform/ui/frames/Dialog.h"
 
 struct SOCKETINFO;
 

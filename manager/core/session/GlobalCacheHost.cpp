@@ -7,7 +7,7 @@
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/ui/frames/MessageBox.h"
 #include "socketlib/DataSocket.h"
 
 void CGlobal::StampFromMainConnection(CBaseMsg& msg) {

@@ -34,8 +34,8 @@
 #include "platform/profile/LocalPath.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
-#include "platform/ui/FileDialog.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/services/FileDialog.h"
 #include "socketlib/DataSocket.h"
 #include "utility/DateTimeText.h"
 

@@ -6,7 +6,7 @@
 #include "manager/core/session/Global.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/orders/OrderMsg.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/ui/frames/MessageBox.h"
 #include "socketlib/DataSocket.h"
 
 namespace {

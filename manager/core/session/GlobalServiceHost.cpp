@@ -3,7 +3,7 @@
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
 #include "msglib/core/BaseMsg.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/ui/frames/MessageBox.h"
 #include "socketlib/DataSocket.h"
 #include "socketlib/SocketThread.h"
 

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/Button.h"
-#include "platform/ui/CheckListBox.h"
-#include "platform/ui/DC.h"
-#include "platform/ui/DisplayList.h"
-#include "platform/ui/DragListBox.h"
-#include "platform/ui/Input.h"
-#include "platform/ui/MessageMap.h"
-#include "platform/ui/WindowManager.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/WindowManager.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/DisplayList.h"
 #include "platform/ui/tests/ControlsTest.h"
+#include "platform/ui/wrappers/Button.h"
+#include "platform/ui/wrappers/CheckListBox.h"
+#include "platform/ui/wrappers/DragListBox.h"
 
 namespace {
 

@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Clipboard.h"
-#include "platform/ui/Cursors.h"
-#include "platform/ui/Input.h"
-#include "platform/ui/ListCtrl.h"
-#include "platform/ui/OleDataObject.h"
-#include "platform/ui/OleDataSource.h"
-#include "platform/ui/OleDropTarget.h"
-#include "platform/ui/View.h"
-#include "platform/ui/WindowManager.h"
+#include "platform/ui/core/Cursors.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/core/WindowManager.h"
+#include "platform/ui/frames/View.h"
+#include "platform/ui/services/Clipboard.h"
+#include "platform/ui/services/OleDataObject.h"
+#include "platform/ui/services/OleDataSource.h"
+#include "platform/ui/services/OleDropTarget.h"
 #include "platform/ui/tests/ControlsTest.h"
+#include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {
 

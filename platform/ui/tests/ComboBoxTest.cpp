@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/ComboBox.h"
-#include "platform/ui/DC.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/DisplayList.h"
-#include "platform/ui/Edit.h"
-#include "platform/ui/Input.h"
-#include "platform/ui/MessageMap.h"
-#include "platform/ui/SysColors.h"
-#include "platform/ui/WindowManager.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/SysColors.h"
+#include "platform/ui/core/WindowManager.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/DisplayList.h"
+#include "platform/ui/frames/Dialog.h"
 #include "platform/ui/tests/ControlsTest.h"
+#include "platform/ui/wrappers/ComboBox.h"
+#include "platform/ui/wrappers/Edit.h"
 
 namespace {
 

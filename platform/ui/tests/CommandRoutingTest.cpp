@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/loop/Messaging.h"
-#include "platform/ui/Accelerators.h"
-#include "platform/ui/CmdUI.h"
-#include "platform/ui/Input.h"
-#include "platform/ui/Menu.h"
+#include "platform/ui/core/Accelerators.h"
+#include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/core/Menu.h"
 #include "platform/ui/tests/TestWindows.h"
 #include "platform/ui/tests/UiTest.h"
 

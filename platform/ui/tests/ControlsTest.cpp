@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/res/ResourceFileReader.h"
-#include "platform/ui/Clipboard.h"
-#include "platform/ui/Input.h"
-#include "platform/ui/WindowManager.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/core/WindowManager.h"
+#include "platform/ui/services/Clipboard.h"
 
 namespace {
 

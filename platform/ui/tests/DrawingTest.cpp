@@ -4,13 +4,13 @@
 #include <functional>
 
 #include "platform/loop/Messaging.h"
-#include "platform/ui/DC.h"
-#include "platform/ui/PaintDC.h"
-#include "platform/ui/SysColors.h"
-#include "platform/ui/Theme.h"
-#include "platform/ui/WindowClass.h"
-#include "platform/ui/WindowManager.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/core/SysColors.h"
+#include "platform/ui/core/WindowClass.h"
+#include "platform/ui/core/WindowManager.h"
+#include "platform/ui/core/Wnd.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/PaintDC.h"
+#include "platform/ui/draw/Theme.h"
 #include "platform/ui/tests/UiTest.h"
 
 namespace {

@@ -2,12 +2,12 @@
 
 #include <functional>
 
-#include "platform/ui/Clipboard.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/Edit.h"
-#include "platform/ui/Input.h"
-#include "platform/ui/MessageMap.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/frames/Dialog.h"
+#include "platform/ui/services/Clipboard.h"
 #include "platform/ui/tests/ControlsTest.h"
+#include "platform/ui/wrappers/Edit.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/loop/Messaging.h"
-#include "platform/ui/CreateContext.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/WindowClass.h"
-#include "platform/ui/WindowManager.h"
+#include "platform/ui/core/Menu.h"
+#include "platform/ui/core/WindowClass.h"
+#include "platform/ui/core/WindowManager.h"
+#include "platform/ui/frames/CreateContext.h"
 #include "platform/ui/tests/TestWindows.h"
 #include "platform/ui/tests/UiTest.h"
 

@@ -4,11 +4,11 @@
 #include <fstream>
 #include <string>
 
-#include "platform/ui/HtmlText.h"
-#include "platform/ui/HtmlView.h"
-#include "platform/ui/Input.h"
-#include "platform/ui/XHyperLink.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/frames/HtmlText.h"
+#include "platform/ui/frames/HtmlView.h"
 #include "platform/ui/tests/ControlsTest.h"
+#include "platform/ui/wrappers/XHyperLink.h"
 
 namespace {
 

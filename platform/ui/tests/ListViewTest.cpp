@@ -3,19 +3,19 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/CreateContext.h"
-#include "platform/ui/DC.h"
-#include "platform/ui/Edit.h"
-#include "platform/ui/FrameWnd.h"
-#include "platform/ui/HeaderCtrl.h"
-#include "platform/ui/ImageList.h"
-#include "platform/ui/Input.h"
-#include "platform/ui/ListCtrl.h"
-#include "platform/ui/ListView.h"
-#include "platform/ui/MessageMap.h"
-#include "platform/ui/ModelObserver.h"
-#include "platform/ui/WindowManager.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/ModelObserver.h"
+#include "platform/ui/core/WindowManager.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/ImageList.h"
+#include "platform/ui/frames/CreateContext.h"
+#include "platform/ui/frames/FrameWnd.h"
+#include "platform/ui/frames/ListView.h"
 #include "platform/ui/tests/ControlsTest.h"
+#include "platform/ui/wrappers/Edit.h"
+#include "platform/ui/wrappers/HeaderCtrl.h"
+#include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {
 

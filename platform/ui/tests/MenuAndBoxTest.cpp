@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/loop/Messaging.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/ui/core/Menu.h"
+#include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/tests/TestWindows.h"
 #include "platform/ui/tests/UiTest.h"
 

@@ -2,11 +2,11 @@
 
 #include "platform/loop/ManualClockPump.h"
 #include "platform/loop/Messaging.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/Input.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/ModalStack.h"
-#include "platform/ui/WindowManager.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/core/ModalStack.h"
+#include "platform/ui/core/WindowManager.h"
+#include "platform/ui/frames/Dialog.h"
+#include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/tests/TestWindows.h"
 #include "platform/ui/tests/UiTest.h"
 

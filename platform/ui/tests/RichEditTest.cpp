@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "platform/base/Numbers.h"
-#include "platform/ui/DC.h"
-#include "platform/ui/EditView.h"
-#include "platform/ui/Input.h"
-#include "platform/ui/MessageMap.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/PrintDialog.h"
-#include "platform/ui/RichEditCtrl.h"
-#include "platform/ui/RichEditView.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/Messages.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/frames/EditView.h"
+#include "platform/ui/frames/RichEditView.h"
+#include "platform/ui/services/PrintDialog.h"
 #include "platform/ui/tests/ControlsTest.h"
+#include "platform/ui/wrappers/RichEditCtrl.h"
 
 namespace {
 

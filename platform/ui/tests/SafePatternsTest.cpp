@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <random>
 
-#include "platform/ui/FrameRegistry.h"
-#include "platform/ui/StableSort.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/controls/StableSort.h"
+#include "platform/ui/core/FrameRegistry.h"
+#include "platform/ui/core/Wnd.h"
 #include "platform/ui/tests/UiTest.h"
 
 namespace {

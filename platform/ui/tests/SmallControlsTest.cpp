@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/DataExchange.h"
-#include "platform/ui/DateTimeCtrl.h"
-#include "platform/ui/HotKeyCtrl.h"
-#include "platform/ui/IPAddressCtrl.h"
-#include "platform/ui/Input.h"
-#include "platform/ui/MessageMap.h"
-#include "platform/ui/ProgressCtrl.h"
-#include "platform/ui/SpinButtonCtrl.h"
-#include "platform/ui/SysColors.h"
-#include "platform/ui/ToolTipCtrl.h"
-#include "platform/ui/WindowManager.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/SysColors.h"
+#include "platform/ui/core/WindowManager.h"
+#include "platform/ui/frames/DataExchange.h"
 #include "platform/ui/tests/ControlsTest.h"
+#include "platform/ui/wrappers/DateTimeCtrl.h"
+#include "platform/ui/wrappers/HotKeyCtrl.h"
+#include "platform/ui/wrappers/IPAddressCtrl.h"
+#include "platform/ui/wrappers/ProgressCtrl.h"
+#include "platform/ui/wrappers/SpinButtonCtrl.h"
+#include "platform/ui/wrappers/ToolTipCtrl.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 
 #include "platform/loop/Messaging.h"
 #include "platform/res/ResourceModule.h"
-#include "platform/ui/Cursors.h"
-#include "platform/ui/HeadlessScreen.h"
-#include "platform/ui/Input.h"
-#include "platform/ui/NonClientMetrics.h"
-#include "platform/ui/Screens.h"
-#include "platform/ui/SysMetrics.h"
-#include "platform/ui/WinApp.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/core/Cursors.h"
+#include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/core/NonClientMetrics.h"
+#include "platform/ui/core/Screens.h"
+#include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/core/WinApp.h"
+#include "platform/ui/core/Wnd.h"
 #include "platform/ui/tests/UiTest.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/ui/CmdUI.h"
-#include "platform/ui/DC.h"
-#include "platform/ui/MultiDocTemplate.h"
+#include "platform/ui/core/CmdUI.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/frames/MultiDocTemplate.h"
 
 Journal& TheJournal() {
   static Journal journal;

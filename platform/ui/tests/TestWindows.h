@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Document.h"
-#include "platform/ui/FrameWnd.h"
-#include "platform/ui/View.h"
-#include "platform/ui/WinApp.h"
+#include "platform/ui/core/WinApp.h"
+#include "platform/ui/frames/Document.h"
+#include "platform/ui/frames/FrameWnd.h"
+#include "platform/ui/frames/View.h"
 
 constexpr UINT ID_VIEW_ONLY = 33001;
 constexpr UINT ID_FRAME_ONLY = 33002;

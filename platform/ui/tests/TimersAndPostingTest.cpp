@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "platform/loop/Messaging.h"
-#include "platform/ui/FrameWnd.h"
+#include "platform/ui/frames/FrameWnd.h"
 #include "platform/ui/tests/UiTest.h"
 
 namespace {

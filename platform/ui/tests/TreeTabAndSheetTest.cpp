@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/DataExchange.h"
-#include "platform/ui/Edit.h"
-#include "platform/ui/Input.h"
-#include "platform/ui/PropertyPage.h"
-#include "platform/ui/PropertySheet.h"
-#include "platform/ui/ScriptedDialogService.h"
-#include "platform/ui/TabCtrl.h"
-#include "platform/ui/TreeCtrl.h"
-#include "platform/ui/WindowManager.h"
+#include "platform/ui/bars/PropertyPage.h"
+#include "platform/ui/bars/PropertySheet.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/core/WindowManager.h"
+#include "platform/ui/frames/DataExchange.h"
+#include "platform/ui/services/ScriptedDialogService.h"
 #include "platform/ui/tests/ControlsTest.h"
+#include "platform/ui/wrappers/Edit.h"
+#include "platform/ui/wrappers/TabCtrl.h"
+#include "platform/ui/wrappers/TreeCtrl.h"
 
 namespace {
 

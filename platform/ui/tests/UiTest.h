@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/loop/ManualClockPump.h"
-#include "platform/ui/HeadlessScreen.h"
+#include "platform/ui/core/HeadlessScreen.h"
 
 class UiTest : public ::testing::Test {
  protected:

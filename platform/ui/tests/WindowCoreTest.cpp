@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "platform/loop/Messaging.h"
-#include "platform/ui/DialogTemplates.h"
-#include "platform/ui/Document.h"
-#include "platform/ui/FrameWnd.h"
-#include "platform/ui/Input.h"
-#include "platform/ui/SubclassWnd.h"
-#include "platform/ui/SysMetrics.h"
-#include "platform/ui/WindowClass.h"
-#include "platform/ui/WindowManager.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/core/SubclassWnd.h"
+#include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/core/WindowClass.h"
+#include "platform/ui/core/WindowManager.h"
+#include "platform/ui/frames/DialogTemplates.h"
+#include "platform/ui/frames/Document.h"
+#include "platform/ui/frames/FrameWnd.h"
 #include "platform/ui/tests/UiTest.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
-#include "platform/ui/WindowManager.h"
+#include "platform/ui/core/WindowManager.h"
 
 LoginDialogTest::LoginDialogTest() {
   m_previous = std::filesystem::current_path();

@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "manager/core/session/Global.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/HeadlessScreen.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/core/Wnd.h"
+#include "platform/ui/frames/Dialog.h"
 
 class LoginDialogTest : public ::testing::Test {
  protected:

@@ -7,8 +7,8 @@
 #include "msglib/marketdata/LoginMsg.h"
 #include "platform/loop/Messaging.h"
 #include "platform/res/ResourceModule.h"
-#include "platform/ui/Edit.h"
-#include "platform/ui/ListCtrl.h"
+#include "platform/ui/wrappers/Edit.h"
+#include "platform/ui/wrappers/ListCtrl.h"
 #include "utility/DateTimeText.h"
 
 using LoginDialogs = LoginDialogTest;

@@ -16,9 +16,9 @@
 #include "msglib/marketdata/LoginMsg.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
-#include "platform/ui/ListBox.h"
-#include "platform/ui/ListCtrl.h"
-#include "platform/ui/WinDefs.h"
+#include "platform/ui/core/WinDefs.h"
+#include "platform/ui/wrappers/ListBox.h"
+#include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/marketdata/LoginMsg.h"
-#include "platform/ui/WinDefs.h"
+#include "platform/ui/core/WinDefs.h"
 #include "socketlib/DataSocket.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "platform/loop/ManualClockPump.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
-#include "platform/ui/DialogService.h"
-#include "platform/ui/Input.h"
-#include "platform/ui/WindowManager.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/core/WindowManager.h"
+#include "platform/ui/services/DialogService.h"
 #include "socketlib/DataSocket.h"
 
 void SessionTest::SetUp() {

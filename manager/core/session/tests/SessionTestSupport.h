@@ -18,7 +18,7 @@
 #include "manager/core/session/Global.h"
 #include "platform/base/Time.h"
 #include "platform/loop/MsgLoop.h"
-#include "platform/ui/ScriptedDialogService.h"
+#include "platform/ui/services/ScriptedDialogService.h"
 #include "socketlib/TlsContext.h"
 #include "socketlib/tests/TestCertificates.h"
 #include "tools/OrderServer.h"

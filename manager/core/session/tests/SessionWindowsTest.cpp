@@ -13,9 +13,9 @@
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/ToolBar.h"
-#include "platform/ui/WinDefs.h"
+#include "platform/ui/bars/ToolBar.h"
+#include "platform/ui/core/Menu.h"
+#include "platform/ui/core/WinDefs.h"
 
 namespace {
 

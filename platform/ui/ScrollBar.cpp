@@ -1,3 +1,0 @@
-#include "platform/ui/ScrollBar.h"
-
-IMPLEMENT_DYNAMIC(CScrollBar, CWnd)

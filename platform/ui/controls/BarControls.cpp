@@ -1,0 +1,592 @@
+#include "platform/ui/controls/BarControls.h"
+
+#include <algorithm>
+
+#include "platform/loop/Messaging.h"
+#include "platform/ui/controls/ControlSupport.h"
+#include "platform/ui/core/SysColors.h"
+#include "platform/ui/core/Wnd.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/ImageList.h"
+#include "platform/ui/draw/OwnerDraw.h"
+#include "platform/ui/draw/PaintDC.h"
+
+namespace {
+
+WindowManager& WM() { return WindowManager::Get(); }
+
+constexpr int kPartGap = 2;
+
+// --- Status bar ---
+
+CRect PartRect(HWND h, const StatusBarControl& m, int part) {
+  if (part < 0 || part >= static_cast<int>(m.parts.size())) return CRect();
+  const CRect client = WM().GetClientRect(h);
+  int left = 0;
+  for (int i = 0; i < part; ++i) {
+    const int right = m.parts[static_cast<std::size_t>(i)].right;
+    left = (right < 0 ? client.right : right) + kPartGap;
+  }
+  const int right = m.parts[static_cast<std::size_t>(part)].right;
+  return CRect(std::min(left, client.right), 2,
+               right < 0 ? client.right : std::min(right, client.right), client.bottom);
+}
+
+void PaintStatus(HWND h, const WindowState& s, StatusBarControl& m) {
+  CPaintDC dc(CWnd::FromHandle(h));
+  dc.SelectObject(CFont::FromHandle(ControlFontHandle(h)));
+  const CRect client = WM().GetClientRect(h);
+  dc.FillSolidRect(client, GetSysColor(COLOR_BTNFACE));
+  const std::size_t count = m.parts.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    StatusBarControl* model = ControlModel<StatusBarControl>(h);
+    if (!model || i >= model->parts.size()) return;
+    const StatusPart part = model->parts[i];
+    CRect r = PartRect(h, *model, static_cast<int>(i));
+    if (r.Width() <= 0) continue;
+    if (!(part.type & SBT_NOBORDERS)) {
+      CRect edge = r;
+      dc.DrawEdge(&edge, (part.type & SBT_POPOUT) ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT);
+      r.DeflateRect(1, 1);
+    }
+    if (part.type & SBT_OWNERDRAW) {
+      if (!s.parent) continue;
+      DRAWITEMSTRUCT draw;
+      draw.CtlID = s.id;
+      draw.itemID = static_cast<UINT>(i);
+      draw.itemAction = ODA_DRAWENTIRE;
+      draw.hwndItem = h;
+      draw.hDC = dc.GetSafeHdc();
+      draw.rcItem = r;
+      draw.itemData = static_cast<DWORD_PTR>(part.data);
+      ::SendMessage(s.parent, WM_DRAWITEM, s.id, reinterpret_cast<LPARAM>(&draw));
+      continue;
+    }
+    CRect text = r;
+    text.left += 2;
+    if (part.icon) {
+      dc.DrawIconEx(text.left, text.top + (text.Height() - 16) / 2, part.icon, 16, 16);
+      text.left += 18;
+    }
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
+    // Tabs split a part's text into left, centred and right pieces.
+    const CString& all = part.text;
+    int start = 0;
+    const UINT aligns[] = {DT_LEFT, DT_CENTER, DT_RIGHT};
+    for (int piece = 0; piece < 3 && start <= all.GetLength(); ++piece) {
+      int tab = all.Find('\t', start);
+      if (tab < 0 || piece == 2) tab = all.GetLength();
+      const CString pieceText = all.Mid(start, tab - start);
+      if (!pieceText.IsEmpty()) {
+        CRect at = text;
+        dc.DrawText(pieceText, &at, aligns[piece] | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+      }
+      start = tab + 1;
+    }
+  }
+}
+
+// --- Toolbar ---
+
+int ContentWidth(HWND h, const ToolBarControl& m, const ToolButton& b) {
+  if (b.style & TBSTYLE_SEP) return b.width > 0 ? b.width : kToolSeparatorWidth;
+  int width = m.buttonSize.cx;
+  const bool textOnly = b.image == I_IMAGENONE && !b.text.IsEmpty();
+  if (textOnly || ((b.style & BTNS_SHOWTEXT) && !b.text.IsEmpty())) {
+    width = ControlTextWidth(h, b.text.Str()) + 12 + (textOnly ? 0 : m.buttonSize.cx);
+  }
+  if (b.width > 0) width = b.width;
+  if ((b.style & TBSTYLE_DROPDOWN) && (m.exStyle & TBSTYLE_EX_DRAWDDARROWS)) width += 14;
+  return width;
+}
+
+CRect ButtonRect(HWND h, const ToolBarControl& m, int index) {
+  if (index < 0 || index >= static_cast<int>(m.buttons.size())) return CRect();
+  int at = 0;
+  for (int i = 0; i < static_cast<int>(m.buttons.size()); ++i) {
+    const ToolButton& b = m.buttons[static_cast<std::size_t>(i)];
+    if (b.state & TBSTATE_HIDDEN) {
+      if (i == index) return CRect();
+      continue;
+    }
+    const int size = m.vertical && (b.style & TBSTYLE_SEP)
+                         ? (b.width > 0 ? b.width : kToolSeparatorWidth)
+                     : m.vertical ? m.buttonSize.cy
+                                  : ContentWidth(h, m, b);
+    if (i == index) {
+      return m.vertical ? CRect(0, at, m.buttonSize.cx, at + size)
+                        : CRect(at, 0, at + size, m.buttonSize.cy);
+    }
+    at += size;
+  }
+  return CRect();
+}
+
+int ButtonAt(HWND h, const ToolBarControl& m, CPoint pt) {
+  for (int i = 0; i < static_cast<int>(m.buttons.size()); ++i) {
+    if (!(m.buttons[static_cast<std::size_t>(i)].style & TBSTYLE_SEP) &&
+        ButtonRect(h, m, i).PtInRect(pt))
+      return i;
+  }
+  return -1;
+}
+
+int IndexOfCommand(const ToolBarControl& m, int command) {
+  for (std::size_t i = 0; i < m.buttons.size(); ++i) {
+    if (m.buttons[i].command == command && !(m.buttons[i].style & TBSTYLE_SEP))
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void SetState(HWND h, ToolBarControl& m, int index, BYTE state) {
+  if (index < 0) return;
+  BYTE& current = m.buttons[static_cast<std::size_t>(index)].state;
+  if (current == state) return;
+  const bool layout = (current ^ state) & TBSTATE_HIDDEN;
+  current = state;
+  ControlChanged(h, layout ? ControlChange::Layout : ControlChange::Check);
+}
+
+void CheckInGroup(HWND h, ToolBarControl& m, int index) {
+  // A check group is the run of TBSTYLE_GROUP buttons around the button.
+  int first = index, last = index;
+  while (first > 0 && (m.buttons[static_cast<std::size_t>(first - 1)].style & TBSTYLE_GROUP))
+    --first;
+  while (last + 1 < static_cast<int>(m.buttons.size()) &&
+         (m.buttons[static_cast<std::size_t>(last + 1)].style & TBSTYLE_GROUP))
+    ++last;
+  for (int i = first; i <= last; ++i) {
+    const BYTE state = m.buttons[static_cast<std::size_t>(i)].state;
+    SetState(h, m, i,
+             static_cast<BYTE>(i == index ? state | TBSTATE_CHECKED : state & ~TBSTATE_CHECKED));
+  }
+}
+
+void PaintToolBar(HWND h, WindowState& s, ToolBarControl& m) {
+  CPaintDC dc(CWnd::FromHandle(h));
+  dc.SelectObject(CFont::FromHandle(ControlFontHandle(h)));
+  const CRect client = WM().GetClientRect(h);
+  dc.FillSolidRect(client, GetSysColor(COLOR_BTNFACE));
+  NMTBCUSTOMDRAW draw;
+  draw.nmcd.hdc = dc.GetSafeHdc();
+  draw.nmcd.rc = client;
+  draw.nmcd.dwDrawStage = CDDS_PREPAINT;
+  const LRESULT answer = NotifyParent(h, draw.nmcd.hdr, NM_CUSTOMDRAW);
+  ToolBarControl* model = ControlModel<ToolBarControl>(h);
+  if (!model || (answer & CDRF_SKIPDEFAULT)) return;
+  const bool flat = (s.style & TBSTYLE_FLAT) != 0;
+  for (std::size_t i = 0; i < model->buttons.size(); ++i) {
+    if (!(model = ControlModel<ToolBarControl>(h)) || i >= model->buttons.size()) return;
+    const ToolButton b = model->buttons[i];
+    const CRect r = ButtonRect(h, *model, static_cast<int>(i));
+    if (r.IsRectEmpty()) continue;
+    if (b.style & TBSTYLE_SEP) {
+      if (model->vertical) {
+        dc.DrawEdge(const_cast<CRect*>(&r), EDGE_ETCHED, BF_TOP);
+      } else {
+        CRect line(r.CenterPoint().x - 1, r.top + 2, r.CenterPoint().x + 1, r.bottom - 2);
+        dc.DrawEdge(&line, EDGE_ETCHED, BF_LEFT);
+      }
+      continue;
+    }
+    UINT itemState = 0;
+    if (!(b.state & TBSTATE_ENABLED)) itemState |= CDIS_DISABLED;
+    if (b.state & TBSTATE_CHECKED) itemState |= CDIS_CHECKED;
+    if ((b.state & TBSTATE_PRESSED) || model->pressed == static_cast<int>(i))
+      itemState |= CDIS_SELECTED;
+    if (model->hot == static_cast<int>(i)) itemState |= CDIS_HOT;
+    LRESULT itemAnswer = CDRF_DODEFAULT;
+    if (answer & CDRF_NOTIFYITEMDRAW) {
+      draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
+      draw.nmcd.dwItemSpec = static_cast<DWORD_PTR>(b.command);
+      draw.nmcd.rc = r;
+      draw.nmcd.uItemState = itemState;
+      draw.nmcd.lItemlParam = static_cast<LPARAM>(b.data);
+      draw.clrText = GetSysColor(COLOR_BTNTEXT);
+      draw.rcText = r;
+      itemAnswer = NotifyParent(h, draw.nmcd.hdr, NM_CUSTOMDRAW);
+      if (!(model = ControlModel<ToolBarControl>(h))) return;
+    }
+    if (!(itemAnswer & CDRF_SKIPDEFAULT)) {
+      const bool down = itemState & (CDIS_SELECTED | CDIS_CHECKED);
+      if (!flat || down || (itemState & CDIS_HOT)) {
+        CRect face = r;
+        dc.DrawEdge(&face, down ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+      }
+      CRect content = r;
+      if (down) content.OffsetRect(1, 1);
+      if (model->images && b.image >= 0) {
+        int cx = 0, cy = 0;
+        ImageList_GetIconSize(model->images, &cx, &cy);
+        const int x = (b.style & BTNS_SHOWTEXT) ? content.left + 4
+                                                : content.left + (m.buttonSize.cx - cx) / 2;
+        ImageList_Draw(model->images, b.image, dc.GetSafeHdc(), x,
+                       content.top + (content.Height() - cy) / 2,
+                       (itemState & CDIS_DISABLED) ? ILD_BLEND50 : ILD_NORMAL);
+        content.left = x + cx + 2;
+      }
+      if (!b.text.IsEmpty() &&
+          (b.image == I_IMAGENONE || (b.style & BTNS_SHOWTEXT) || !model->images)) {
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(GetSysColor((itemState & CDIS_DISABLED) ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+        CRect text = content;
+        text.DeflateRect(4, 0);
+        dc.DrawText(b.text, &text, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
+      }
+    }
+    if (itemAnswer & CDRF_NOTIFYPOSTPAINT) {
+      draw.nmcd.dwDrawStage = CDDS_ITEMPOSTPAINT;
+      draw.nmcd.dwItemSpec = static_cast<DWORD_PTR>(b.command);
+      draw.nmcd.rc = r;
+      NotifyParent(h, draw.nmcd.hdr, NM_CUSTOMDRAW);
+    }
+  }
+  if (answer & CDRF_NOTIFYPOSTPAINT) {
+    draw.nmcd.dwDrawStage = CDDS_POSTPAINT;
+    draw.nmcd.rc = client;
+    NotifyParent(h, draw.nmcd.hdr, NM_CUSTOMDRAW);
+  }
+}
+
+void FillButton(const ToolButton& b, TBBUTTON& out) {
+  out.iBitmap = b.image;
+  out.idCommand = b.command;
+  out.fsState = b.state;
+  out.fsStyle = b.style;
+  out.dwData = b.data;
+  out.iString = 0;
+}
+
+ToolButton ButtonOf(const TBBUTTON& in) {
+  ToolButton b;
+  b.image = in.iBitmap;
+  b.command = in.idCommand;
+  b.state = in.fsState;
+  b.style = in.fsStyle;
+  b.data = in.dwData;
+  if (in.iString > 0xFFFF) b.text = reinterpret_cast<const char*>(in.iString);
+  // A separator's image number is its width.
+  if ((b.style & TBSTYLE_SEP) && in.iBitmap > 0) b.width = in.iBitmap;
+  return b;
+}
+
+}  // namespace
+
+CRect StatusPartRect(HWND bar, int part) {
+  StatusBarControl* m = ControlModel<StatusBarControl>(bar);
+  return m ? PartRect(bar, *m, part) : CRect();
+}
+
+CRect ToolButtonRect(HWND bar, int index) {
+  ToolBarControl* m = ControlModel<ToolBarControl>(bar);
+  return m ? ButtonRect(bar, *m, index) : CRect();
+}
+
+LRESULT StatusBarControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  WindowState* s = WM().Find(h);
+  StatusBarControl* m = EnsureControlModel<StatusBarControl>(h);
+  if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
+  const int count = static_cast<int>(m->parts.size());
+  switch (msg) {
+    case SB_SETPARTS: {
+      const int parts = std::clamp(static_cast<int>(wParam), 1, 256);
+      const auto* rights = reinterpret_cast<const int*>(lParam);
+      if (!rights) return FALSE;
+      m->parts.resize(static_cast<std::size_t>(parts));
+      for (int i = 0; i < parts; ++i) m->parts[static_cast<std::size_t>(i)].right = rights[i];
+      ControlChanged(h, ControlChange::Layout);
+      return TRUE;
+    }
+    case SB_GETPARTS: {
+      auto* rights = reinterpret_cast<int*>(lParam);
+      for (int i = 0; rights && i < std::min(count, static_cast<int>(wParam)); ++i)
+        rights[i] = m->parts[static_cast<std::size_t>(i)].right;
+      return count;
+    }
+    case SB_SETTEXT: {
+      const int part = LOBYTE(wParam);
+      if (part >= count) return FALSE;
+      StatusPart& p = m->parts[static_cast<std::size_t>(part)];
+      p.type = static_cast<UINT>(wParam) & 0xFF00;
+      if (p.type & SBT_OWNERDRAW) {
+        p.data = lParam;
+      } else {
+        p.text = TextOfParam(lParam);
+      }
+      const CRect r = PartRect(h, *m, part);
+      WM().Invalidate(h, &r, true);
+      ControlChanged(h, ControlChange::Items, false);
+      return TRUE;
+    }
+    case SB_GETTEXT: {
+      const int part = static_cast<int>(wParam);
+      if (part < 0 || part >= count) return 0;
+      const StatusPart& p = m->parts[static_cast<std::size_t>(part)];
+      if (lParam)
+        CopyTextOut(p.text, reinterpret_cast<char*>(lParam),
+                    static_cast<std::size_t>(p.text.GetLength()) + 1);
+      return MAKELONG(static_cast<unsigned>(p.text.GetLength()), p.type);
+    }
+    case SB_GETTEXTLENGTH: {
+      const int part = static_cast<int>(wParam);
+      if (part < 0 || part >= count) return 0;
+      const StatusPart& p = m->parts[static_cast<std::size_t>(part)];
+      return MAKELONG(static_cast<unsigned>(p.text.GetLength()), p.type);
+    }
+    case SB_GETRECT:
+      if (lParam) *reinterpret_cast<CRect*>(lParam) = PartRect(h, *m, static_cast<int>(wParam));
+      return static_cast<int>(wParam) < count ? TRUE : FALSE;
+    case SB_SETICON: {
+      const int part = static_cast<int>(wParam);
+      if (part < 0 || part >= count) return FALSE;
+      m->parts[static_cast<std::size_t>(part)].icon = reinterpret_cast<HICON>(lParam);
+      const CRect r = PartRect(h, *m, part);
+      WM().Invalidate(h, &r, true);
+      return TRUE;
+    }
+    case SB_GETICON: {
+      const int part = static_cast<int>(wParam);
+      return part >= 0 && part < count
+                 ? reinterpret_cast<LRESULT>(m->parts[static_cast<std::size_t>(part)].icon)
+                 : 0;
+    }
+    case SB_SETMINHEIGHT:
+      m->minHeight = static_cast<int>(wParam);
+      return 0;
+    case SB_GETBORDERS:
+      if (auto* borders = reinterpret_cast<int*>(lParam)) {
+        borders[0] = 0;
+        borders[1] = 2;
+        borders[2] = kPartGap;
+      }
+      return TRUE;
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONDOWN: {
+      NMHDR nm;
+      NotifyParent(h, nm, msg == WM_LBUTTONDOWN ? NM_CLICK : NM_DBLCLK);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return TRUE;
+    case WM_PAINT:
+      PaintStatus(h, *s, *m);
+      return 0;
+    default:
+      return DefWindowProc(h, msg, wParam, lParam);
+  }
+}
+
+LRESULT ToolBarControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  WindowState* s = WM().Find(h);
+  ToolBarControl* m = EnsureControlModel<ToolBarControl>(h);
+  if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
+  const int count = static_cast<int>(m->buttons.size());
+  const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+  auto byCommand = [&](WPARAM command) { return IndexOfCommand(*m, static_cast<int>(command)); };
+  switch (msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      const int index = ButtonAt(h, *m, pt);
+      if (index < 0) return 0;
+      const ToolButton& b = m->buttons[static_cast<std::size_t>(index)];
+      if (!(b.state & TBSTATE_ENABLED)) return 0;
+      const CRect r = ButtonRect(h, *m, index);
+      const bool arrow = (b.style & TBSTYLE_DROPDOWN) &&
+                         ((b.style & BTNS_WHOLEDROPDOWN) ||
+                          !(m->exStyle & TBSTYLE_EX_DRAWDDARROWS) || pt.x >= r.right - 14);
+      if (arrow) {
+        NMTOOLBAR nm;
+        nm.iItem = b.command;
+        FillButton(b, nm.tbButton);
+        nm.rcButton = r;
+        m->pressed = index;
+        WM().Invalidate(h, &r, true);
+        NotifyParent(h, nm.hdr, TBN_DROPDOWN);
+        if ((m = ControlModel<ToolBarControl>(h))) {
+          m->pressed = -1;
+          WM().Invalidate(h, &r, true);
+        }
+        return 0;
+      }
+      m->pressed = index;
+      WM().SetCapture(h);
+      WM().Invalidate(h, &r, true);
+      return 0;
+    }
+    case WM_MOUSEMOVE: {
+      const int index = ButtonAt(h, *m, pt);
+      if (index != m->hot) {
+        m->hot = index;
+        WM().Invalidate(h, nullptr, true);
+      }
+      return 0;
+    }
+    case WM_LBUTTONUP: {
+      const int index = m->pressed;
+      if (index < 0) return 0;
+      m->pressed = -1;
+      if (WM().GetCapture() == h) WM().ReleaseCapture();
+      WM().Invalidate(h, nullptr, true);
+      if (index >= count || !ButtonRect(h, *m, index).PtInRect(pt)) return 0;
+      ToolButton& b = m->buttons[static_cast<std::size_t>(index)];
+      if ((b.style & TBSTYLE_CHECKGROUP) == TBSTYLE_CHECKGROUP) {
+        CheckInGroup(h, *m, index);
+      } else if (b.style & TBSTYLE_CHECK) {
+        SetState(h, *m, index, static_cast<BYTE>(b.state ^ TBSTATE_CHECKED));
+      }
+      if (s->parent) {
+        ::SendMessage(s->parent, WM_COMMAND,
+                      MAKEWPARAM(static_cast<unsigned>(b.command), BN_CLICKED),
+                      reinterpret_cast<LPARAM>(h));
+      }
+      return 0;
+    }
+    case WM_CAPTURECHANGED:
+      if (reinterpret_cast<HWND>(lParam) != h && m->pressed >= 0) {
+        m->pressed = -1;
+        WM().Invalidate(h, nullptr, true);
+      }
+      return 0;
+    case WM_ERASEBKGND:
+      return TRUE;
+    case WM_PAINT:
+      PaintToolBar(h, *s, *m);
+      return 0;
+    case TB_BUTTONSTRUCTSIZE:
+      return 0;
+    case TB_ADDBUTTONS:
+    case TB_INSERTBUTTON: {
+      const auto* in = reinterpret_cast<const TBBUTTON*>(lParam);
+      if (!in) return FALSE;
+      if (msg == TB_ADDBUTTONS) {
+        for (UINT i = 0; i < static_cast<UINT>(wParam); ++i) m->buttons.push_back(ButtonOf(in[i]));
+      } else {
+        const int at = std::clamp(static_cast<int>(static_cast<LPARAM>(wParam)), 0, count);
+        m->buttons.insert(m->buttons.begin() + at, ButtonOf(*in));
+      }
+      ControlChanged(h, ControlChange::Items | ControlChange::Layout);
+      return TRUE;
+    }
+    case TB_DELETEBUTTON: {
+      const int index = static_cast<int>(wParam);
+      if (index < 0 || index >= count) return FALSE;
+      m->buttons.erase(m->buttons.begin() + index);
+      ControlChanged(h, ControlChange::Items | ControlChange::Layout);
+      return TRUE;
+    }
+    case TB_BUTTONCOUNT:
+      return count;
+    case TB_GETBUTTON: {
+      const int index = static_cast<int>(wParam);
+      auto* out = reinterpret_cast<TBBUTTON*>(lParam);
+      if (index < 0 || index >= count || !out) return FALSE;
+      FillButton(m->buttons[static_cast<std::size_t>(index)], *out);
+      return TRUE;
+    }
+    case TB_COMMANDTOINDEX:
+      return byCommand(wParam);
+    case TB_GETITEMRECT: {
+      const int index = static_cast<int>(wParam);
+      if (index < 0 || index >= count || !lParam) return FALSE;
+      *reinterpret_cast<CRect*>(lParam) = ButtonRect(h, *m, index);
+      return TRUE;
+    }
+    case TB_ENABLEBUTTON:
+    case TB_CHECKBUTTON:
+    case TB_PRESSBUTTON:
+    case TB_HIDEBUTTON: {
+      const int index = byCommand(wParam);
+      if (index < 0) return FALSE;
+      const BYTE bit = msg == TB_ENABLEBUTTON  ? TBSTATE_ENABLED
+                       : msg == TB_CHECKBUTTON ? TBSTATE_CHECKED
+                       : msg == TB_PRESSBUTTON ? TBSTATE_PRESSED
+                                               : TBSTATE_HIDDEN;
+      const BYTE state = m->buttons[static_cast<std::size_t>(index)].state;
+      SetState(h, *m, index, static_cast<BYTE>(LOWORD(lParam) ? state | bit : state & ~bit));
+      return TRUE;
+    }
+    case TB_ISBUTTONENABLED:
+    case TB_ISBUTTONCHECKED:
+    case TB_ISBUTTONHIDDEN: {
+      const int index = byCommand(wParam);
+      if (index < 0) return FALSE;
+      const BYTE bit = msg == TB_ISBUTTONENABLED   ? TBSTATE_ENABLED
+                       : msg == TB_ISBUTTONCHECKED ? TBSTATE_CHECKED
+                                                   : TBSTATE_HIDDEN;
+      return (m->buttons[static_cast<std::size_t>(index)].state & bit) ? TRUE : FALSE;
+    }
+    case TB_SETSTATE: {
+      const int index = byCommand(wParam);
+      if (index < 0) return FALSE;
+      SetState(h, *m, index, static_cast<BYTE>(LOWORD(lParam)));
+      return TRUE;
+    }
+    case TB_GETSTATE: {
+      const int index = byCommand(wParam);
+      return index < 0 ? -1 : m->buttons[static_cast<std::size_t>(index)].state;
+    }
+    case TB_SETIMAGELIST: {
+      HIMAGELIST old = m->images;
+      m->images = reinterpret_cast<HIMAGELIST>(lParam);
+      ControlChanged(h, ControlChange::Layout);
+      return reinterpret_cast<LRESULT>(old);
+    }
+    case TB_GETIMAGELIST:
+      return reinterpret_cast<LRESULT>(m->images);
+    case TB_SETBUTTONSIZE:
+      m->buttonSize = CSize(LOWORD(lParam), HIWORD(lParam));
+      ControlChanged(h, ControlChange::Layout);
+      return TRUE;
+    case TB_GETBUTTONSIZE:
+      return static_cast<LRESULT>(MAKELONG(static_cast<unsigned>(m->buttonSize.cx),
+                                           static_cast<unsigned>(m->buttonSize.cy)));
+    case TB_SETBUTTONINFO:
+    case TB_GETBUTTONINFO: {
+      auto* info = reinterpret_cast<TBBUTTONINFO*>(lParam);
+      if (!info) return msg == TB_GETBUTTONINFO ? -1 : FALSE;
+      const int index =
+          (info->dwMask & TBIF_BYINDEX) ? static_cast<int>(wParam) : byCommand(wParam);
+      if (index < 0 || index >= count) return msg == TB_GETBUTTONINFO ? -1 : FALSE;
+      ToolButton& b = m->buttons[static_cast<std::size_t>(index)];
+      if (msg == TB_GETBUTTONINFO) {
+        if (info->dwMask & TBIF_COMMAND) info->idCommand = b.command;
+        if (info->dwMask & TBIF_IMAGE) info->iImage = b.image;
+        if (info->dwMask & TBIF_STATE) info->fsState = b.state;
+        if (info->dwMask & TBIF_STYLE) info->fsStyle = b.style;
+        if (info->dwMask & TBIF_LPARAM) info->lParam = b.data;
+        if (info->dwMask & TBIF_SIZE)
+          info->cx = static_cast<WORD>(ButtonRect(h, *m, index).Width());
+        if ((info->dwMask & TBIF_TEXT) && info->pszText && info->cchText > 0)
+          CopyTextOut(b.text, info->pszText, static_cast<std::size_t>(info->cchText));
+        return index;
+      }
+      if (info->dwMask & TBIF_COMMAND) b.command = info->idCommand;
+      if (info->dwMask & TBIF_IMAGE) b.image = info->iImage;
+      if (info->dwMask & TBIF_STATE) b.state = info->fsState;
+      if (info->dwMask & TBIF_STYLE) b.style = info->fsStyle;
+      if (info->dwMask & TBIF_LPARAM) b.data = info->lParam;
+      if (info->dwMask & TBIF_SIZE) b.width = info->cx;
+      if (info->dwMask & TBIF_TEXT) b.text = info->pszText ? CString(info->pszText) : CString();
+      ControlChanged(h, ControlChange::Items | ControlChange::Layout);
+      return TRUE;
+    }
+    case TB_SETEXTENDEDSTYLE: {
+      const DWORD old = m->exStyle;
+      m->exStyle = static_cast<DWORD>(lParam);
+      ControlChanged(h, ControlChange::Layout);
+      return old;
+    }
+    case TB_GETEXTENDEDSTYLE:
+      return m->exStyle;
+    case TB_AUTOSIZE:
+      return 0;
+    case TB_ORV_SETVERTICAL:
+      m->vertical = wParam != 0;
+      ControlChanged(h, ControlChange::Layout);
+      return 0;
+    default:
+      return DefWindowProc(h, msg, wParam, lParam);
+  }
+}

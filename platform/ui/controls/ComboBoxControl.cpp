@@ -1,0 +1,778 @@
+#include "platform/ui/controls/ComboBoxControl.h"
+
+#include <algorithm>
+
+#include "platform/loop/Messaging.h"
+#include "platform/ui/controls/ControlSupport.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/core/SysColors.h"
+#include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/core/Wnd.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/OwnerDraw.h"
+#include "platform/ui/draw/PaintDC.h"
+
+namespace {
+
+WindowManager& WM() { return WindowManager::Get(); }
+
+constexpr int kBorder = 2;
+
+// The dropped list knows its combo.
+struct ComboListLink : WindowExtension {
+  HWND combo = nullptr;
+};
+
+UINT KindOf(const WindowState& s) { return s.style & 0x3; }
+bool HasEdit(const WindowState& s) { return KindOf(s) == CBS_DROPDOWN || KindOf(s) == CBS_SIMPLE; }
+bool OwnerDrawn(const WindowState& s) {
+  return (s.style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
+}
+bool HasStrings(const WindowState& s) { return !OwnerDrawn(s) || (s.style & CBS_HASSTRINGS); }
+
+CRect ButtonRect(HWND h) {
+  const CRect client = WM().GetClientRect(h);
+  return CRect(client.right - kBorder - GetSystemMetrics(SM_CXVSCROLL), client.top + kBorder,
+               client.right - kBorder, client.bottom - kBorder);
+}
+
+CRect FieldRect(HWND h) {
+  const CRect client = WM().GetClientRect(h);
+  return CRect(client.left + kBorder, client.top + kBorder, ButtonRect(h).left,
+               client.bottom - kBorder);
+}
+
+int ItemHeightOf(const WindowState& s, const ComboBoxControl& m, int index) {
+  if ((s.style & CBS_OWNERDRAWVARIABLE) && index >= 0 && index < static_cast<int>(m.items.size()) &&
+      m.items[static_cast<std::size_t>(index)].height > 0)
+    return m.items[static_cast<std::size_t>(index)].height;
+  return std::max(1, m.itemHeight);
+}
+
+// Asks the parent for an owner-drawn item's height.
+int Measure(HWND, const WindowState& s, int itemId, DWORD_PTR data, int fallback) {
+  if (!s.parent) return fallback;
+  MEASUREITEMSTRUCT item;
+  item.CtlType = ODT_COMBOBOX;
+  item.CtlID = s.id;
+  item.itemID = static_cast<UINT>(itemId);
+  item.itemHeight = static_cast<UINT>(fallback);
+  item.itemData = data;
+  ::SendMessage(s.parent, WM_MEASUREITEM, s.id, reinterpret_cast<LPARAM>(&item));
+  return item.itemHeight > 0 ? static_cast<int>(item.itemHeight) : fallback;
+}
+
+void ApplyFieldHeight(HWND h, WindowState& s, ComboBoxControl& m) {
+  const int height = m.fieldHeight + 2 * kBorder + 2;
+  if (s.rect.Height() != height) {
+    WM().SetWindowPos(h, nullptr, 0, 0, s.rect.Width(), height,
+                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void LayoutEdit(HWND h, ComboBoxControl& m) {
+  if (!m.edit || !WM().IsAlive(m.edit)) return;
+  const CRect field = FieldRect(h);
+  WM().SetWindowPos(m.edit, nullptr, field.left + 1, field.top + 1, field.Width() - 1,
+                    field.Height() - 2, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Heights from the font, unless the parent measured the owner-drawn items.
+void MeasureHeights(HWND h, WindowState& s, ComboBoxControl& m) {
+  const int text = ControlTextMetrics(h).tmHeight;
+  if (!m.fieldMeasured) {
+    m.itemHeight = text;
+    m.fieldHeight = text + 2;
+    if (OwnerDrawn(s)) {
+      m.fieldHeight = Measure(h, s, -1, 0, m.fieldHeight);
+      if (s.style & CBS_OWNERDRAWFIXED) m.itemHeight = Measure(h, s, 0, 0, m.itemHeight);
+      m.fieldMeasured = true;
+    }
+  }
+  ApplyFieldHeight(h, s, m);
+  LayoutEdit(h, m);
+}
+
+CString DisplayedText(const ComboBoxControl& m) {
+  return m.curSel >= 0 && m.curSel < static_cast<int>(m.items.size())
+             ? m.items[static_cast<std::size_t>(m.curSel)].text
+             : CString();
+}
+
+void SetWindowTextQuietly(HWND h, ComboBoxControl& m, const CString& text) {
+  if (WindowState* s = WM().Find(h); s && s->text != text) {
+    s->text = text;
+    WM().NotifyChanged(h, WindowChange::Text);
+  }
+  if (m.edit && WM().IsAlive(m.edit)) {
+    m.quietEdit = true;
+    ::SendMessage(m.edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.GetString()));
+    ::SendMessage(m.edit, EM_SETSEL, 0, -1);
+    if (ControlModel<ComboBoxControl>(h)) m.quietEdit = false;
+  }
+}
+
+// Selects an item as a program does: no notification.
+void Select(HWND h, ComboBoxControl& m, int index) {
+  if (index < -1 || index >= static_cast<int>(m.items.size())) index = -1;
+  m.curSel = index;
+  m.hotItem = index;
+  SetWindowTextQuietly(h, m, DisplayedText(m));
+  ControlChanged(h, ControlChange::Selection);
+  if (m.list) WM().Invalidate(m.list, nullptr, true);
+}
+
+// Selects an item as the user does: the parent hears CBN_SELCHANGE when it changed.
+bool SelectByUser(HWND h, ComboBoxControl& m, int index) {
+  if (index < 0 || index >= static_cast<int>(m.items.size())) return false;
+  const bool changed = m.curSel != index;
+  Select(h, m, index);
+  if (changed) NotifyParentCommand(h, CBN_SELCHANGE);
+  return IsWindow(h);
+}
+
+int FindFrom(const ComboBoxControl& m, int start, const CString& text, bool exact) {
+  const int count = static_cast<int>(m.items.size());
+  if (count == 0) return -1;
+  if (start < -1 || start >= count) start = -1;
+  for (int n = 0; n < count; ++n) {
+    const int i = (start + 1 + n) % count;
+    const CString& item = m.items[static_cast<std::size_t>(i)].text;
+    if (exact ? EqualsNoCase(item, text) : StartsWithNoCase(item, text)) return i;
+  }
+  return -1;
+}
+
+CRect DroppedRect(HWND h, const WindowState& s, const ComboBoxControl& m) {
+  const CRect window = WM().GetWindowRect(h);
+  const int width = std::max(m.droppedWidth, window.Width());
+  int total = 2;
+  for (int i = 0; i < static_cast<int>(m.items.size()); ++i) total += ItemHeightOf(s, m, i);
+  const int height =
+      std::max(ItemHeightOf(s, m, 0) + 2, std::min(total, std::max(m.droppedHeight, 0)));
+  return CRect(window.left, window.bottom, window.left + width, window.bottom + height);
+}
+
+void Drop(HWND h) {
+  WindowState* s = WM().Find(h);
+  ComboBoxControl* m = ControlModel<ComboBoxControl>(h);
+  if (!s || !m || m->dropped) return;
+  // The parent may fill the list now.
+  NotifyParentCommand(h, CBN_DROPDOWN);
+  if (!(s = WM().Find(h)) || !(m = ControlModel<ComboBoxControl>(h))) return;
+  if (!m->list || !WM().IsAlive(m->list)) {
+    CREATESTRUCT cs;
+    cs.lpszClass = "ComboLBox";
+    cs.style = WS_POPUP | WS_BORDER;
+    cs.dwExStyle = WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE;
+    cs.hwndParent = h;
+    m->list = WM().Create(cs, nullptr);
+    if (!m->list) return;
+    if (auto* link = EnsureControlModel<ComboListLink>(m->list)) link->combo = h;
+  }
+  const CRect r = DroppedRect(h, *s, *m);
+  WM().SetWindowPos(m->list, HWND_TOPMOST, r.left, r.top, r.Width(), r.Height(),
+                    SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  m->dropped = true;
+  m->hotItem = m->curSel;
+  WM().SetCapture(m->list);
+  ControlChanged(h, ControlChange::DropDown);
+}
+
+void CloseUp(HWND h, bool accept, bool notifyEnd = true) {
+  ComboBoxControl* m = ControlModel<ComboBoxControl>(h);
+  if (!m || !m->dropped) return;
+  m->dropped = false;
+  if (m->list && WM().IsAlive(m->list)) {
+    if (WM().GetCapture() == m->list) WM().ReleaseCapture();
+    WM().ShowWindow(m->list, SW_HIDE);
+  }
+  ControlChanged(h, ControlChange::DropDown);
+  if (notifyEnd) NotifyParentCommand(h, accept ? CBN_SELENDOK : CBN_SELENDCANCEL);
+  if (IsWindow(h)) NotifyParentCommand(h, CBN_CLOSEUP);
+}
+
+bool FocusInside(HWND h, const ComboBoxControl& m) {
+  HWND focus = WM().GetFocus();
+  return focus && (focus == h || focus == m.edit || focus == m.list);
+}
+
+void FocusLeft(HWND h) {
+  ComboBoxControl* m = ControlModel<ComboBoxControl>(h);
+  if (!m || !m->focused || FocusInside(h, *m)) return;
+  m->focused = false;
+  CloseUp(h, false);
+  if (!IsWindow(h)) return;
+  WM().Invalidate(h, nullptr, true);
+  NotifyParentCommand(h, CBN_KILLFOCUS);
+}
+
+void FocusEntered(HWND h, ComboBoxControl& m) {
+  if (m.focused) return;
+  m.focused = true;
+  WM().Invalidate(h, nullptr, true);
+  NotifyParentCommand(h, CBN_SETFOCUS);
+}
+
+int PageSize(HWND h, const WindowState& s, const ComboBoxControl& m) {
+  return std::max(1, DroppedRect(h, s, m).Height() / std::max(1, ItemHeightOf(s, m, 0)) - 1);
+}
+
+void OnKey(HWND h, WindowState& s, ComboBoxControl& m, UINT vk, bool alt) {
+  const int count = static_cast<int>(m.items.size());
+  if (vk == VK_F4 || (alt && (vk == VK_UP || vk == VK_DOWN))) {
+    if (m.dropped) {
+      CloseUp(h, true);
+    } else {
+      Drop(h);
+    }
+    return;
+  }
+  if (alt) return;
+  if (m.dropped && (vk == VK_RETURN || vk == VK_ESCAPE)) {
+    CloseUp(h, vk == VK_RETURN);
+    return;
+  }
+  if (count == 0) return;
+  if (vk == VK_DOWN && m.extendedUI && !m.dropped) {
+    Drop(h);
+    return;
+  }
+  int target = m.curSel;
+  switch (vk) {
+    case VK_UP:
+      target = m.curSel <= 0 ? 0 : m.curSel - 1;
+      break;
+    case VK_DOWN:
+      target = std::min(count - 1, m.curSel + 1);
+      break;
+    case VK_PRIOR:
+      target = std::max(0, m.curSel - PageSize(h, s, m));
+      break;
+    case VK_NEXT:
+      target = std::min(count - 1, std::max(0, m.curSel) + PageSize(h, s, m));
+      break;
+    case VK_HOME:
+      if (HasEdit(s)) return;
+      target = 0;
+      break;
+    case VK_END:
+      if (HasEdit(s)) return;
+      target = count - 1;
+      break;
+    default:
+      return;
+  }
+  SelectByUser(h, m, target);
+}
+
+void DrawItemText(CDC& dc, const CRect& r, const CString& text, bool selected, COLORREF textColor) {
+  if (selected) {
+    dc.FillSolidRect(r, GetSysColor(COLOR_HIGHLIGHT));
+    dc.SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
+  } else {
+    dc.SetTextColor(textColor);
+  }
+  dc.SetBkMode(TRANSPARENT);
+  CRect t = r;
+  t.left += 2;
+  dc.DrawText(text, &t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+void SendDrawItem(const WindowState& combo, HWND h, HDC dc, int index, DWORD_PTR data,
+                  const CRect& r, UINT state) {
+  if (!combo.parent) return;
+  DRAWITEMSTRUCT item;
+  item.CtlType = ODT_COMBOBOX;
+  item.CtlID = combo.id;
+  item.itemID = static_cast<UINT>(index);
+  item.itemAction = ODA_DRAWENTIRE;
+  item.itemState = state;
+  item.hwndItem = h;
+  item.hDC = dc;
+  item.rcItem = r;
+  item.itemData = data;
+  ::SendMessage(combo.parent, WM_DRAWITEM, combo.id, reinterpret_cast<LPARAM>(&item));
+}
+
+void Paint(HWND h, WindowState& s, ComboBoxControl& m) {
+  CPaintDC dc(CWnd::FromHandle(h));
+  CFont* oldFont = dc.SelectObject(CFont::FromHandle(ControlFontHandle(h)));
+  CRect client = WM().GetClientRect(h);
+  const bool enabled = !(s.style & WS_DISABLED);
+  HBRUSH brush = ControlColors(h, dc, HasEdit(s) ? WM_CTLCOLOREDIT : WM_CTLCOLORLISTBOX);
+  if (!WM().IsAlive(h)) return;
+  const COLORREF textColor = enabled ? dc.GetTextColor() : GetSysColor(COLOR_GRAYTEXT);
+  if (CBrush* b = CBrush::FromHandle(brush)) dc.FillRect(&client, b);
+  dc.DrawEdge(&client, EDGE_SUNKEN, BF_RECT);
+  CRect button = ButtonRect(h);
+  dc.DrawFrameControl(
+      &button, DFC_SCROLL,
+      DFCS_SCROLLCOMBOBOX | (m.dropped ? DFCS_PUSHED : 0) | (enabled ? 0 : DFCS_INACTIVE));
+  if (!HasEdit(s)) {
+    const CRect field = FieldRect(h);
+    const bool highlight = m.focused && !m.dropped && enabled;
+    if (OwnerDrawn(s)) {
+      const DWORD_PTR data = m.curSel >= 0 ? m.items[static_cast<std::size_t>(m.curSel)].data : 0;
+      SendDrawItem(s, h, dc.GetSafeHdc(), m.curSel, data, field,
+                   ODS_COMBOBOXEDIT | (highlight ? ODS_SELECTED | ODS_FOCUS : 0) |
+                       (enabled ? 0 : ODS_DISABLED));
+    } else {
+      DrawItemText(dc, field, DisplayedText(m), highlight, textColor);
+      if (highlight) {
+        CRect focus = field;
+        dc.DrawFocusRect(&focus);
+      }
+    }
+  }
+  dc.SelectObject(oldFont);
+}
+
+void PaintList(HWND list, HWND combo) {
+  CPaintDC dc(CWnd::FromHandle(list));
+  WindowState* s = WM().Find(combo);
+  ComboBoxControl* m = ControlModel<ComboBoxControl>(combo);
+  if (!s || !m) return;
+  CFont* oldFont = dc.SelectObject(CFont::FromHandle(ControlFontHandle(combo)));
+  const CRect client = WM().GetClientRect(list);
+  HBRUSH brush = reinterpret_cast<HBRUSH>(::SendMessage(combo, WM_CTLCOLORLISTBOX,
+                                                        reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
+                                                        reinterpret_cast<LPARAM>(list)));
+  if (!(s = WM().Find(combo)) || !(m = ControlModel<ComboBoxControl>(combo))) return;
+  if (!brush) brush = GetSysColorBrush(COLOR_WINDOW);
+  const COLORREF textColor = dc.GetTextColor();
+  if (CBrush* b = CBrush::FromHandle(brush)) dc.FillRect(&client, b);
+  int y = 0;
+  for (int i = m->topIndex; i < static_cast<int>(m->items.size()) && y < client.bottom; ++i) {
+    const CRect r(0, y, client.right, y + ItemHeightOf(*s, *m, i));
+    const bool selected = i == m->hotItem;
+    const ComboItem& item = m->items[static_cast<std::size_t>(i)];
+    if (OwnerDrawn(*s)) {
+      SendDrawItem(*s, combo, dc.GetSafeHdc(), i, item.data, r, selected ? ODS_SELECTED : 0);
+      if (!(s = WM().Find(combo)) || !(m = ControlModel<ComboBoxControl>(combo))) return;
+    } else {
+      DrawItemText(dc, r, item.text, selected, textColor);
+    }
+    y = r.bottom;
+  }
+  dc.SelectObject(oldFont);
+}
+
+int ListItemAt(const WindowState& s, const ComboBoxControl& m, CPoint pt, const CRect& client) {
+  if (!client.PtInRect(pt)) return -1;
+  int y = 0;
+  for (int i = m.topIndex; i < static_cast<int>(m.items.size()); ++i) {
+    const int bottom = y + ItemHeightOf(s, m, i);
+    if (pt.y >= y && pt.y < bottom) return i;
+    y = bottom;
+  }
+  return -1;
+}
+
+int InsertAt(HWND h, WindowState& s, ComboBoxControl& m, int index, LPARAM lParam, bool sorted) {
+  ComboItem item;
+  if (HasStrings(s)) {
+    item.text = TextOfParam(lParam);
+  } else {
+    item.data = static_cast<DWORD_PTR>(lParam);
+  }
+  const int count = static_cast<int>(m.items.size());
+  if (sorted && (s.style & CBS_SORT) && HasStrings(s)) {
+    index = 0;
+    while (index < count &&
+           m.items[static_cast<std::size_t>(index)].text.CompareNoCase(item.text) <= 0)
+      ++index;
+  } else if (index < 0 || index > count) {
+    index = count;
+  }
+  m.items.insert(m.items.begin() + index, item);
+  if (m.curSel >= index) ++m.curSel;
+  if (s.style & CBS_OWNERDRAWVARIABLE) {
+    const int height = Measure(h, s, index, item.data, m.itemHeight);
+    if (ComboBoxControl* still = ControlModel<ComboBoxControl>(h)) {
+      if (index < static_cast<int>(still->items.size()))
+        still->items[static_cast<std::size_t>(index)].height = height;
+    }
+  }
+  ControlChanged(h, ControlChange::Items);
+  return index;
+}
+
+}  // namespace
+
+LRESULT ComboBoxControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  WindowState* s = WM().Find(h);
+  ComboBoxControl* m = EnsureControlModel<ComboBoxControl>(h);
+  if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
+  const int count = static_cast<int>(m->items.size());
+  auto validIndex = [&](WPARAM w) {
+    const auto i = static_cast<long long>(static_cast<LPARAM>(w));
+    return i >= 0 && i < count ? static_cast<int>(i) : -1;
+  };
+  switch (msg) {
+    case WM_NCCREATE: {
+      const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+      const int text = ControlTextMetrics(h).tmHeight;
+      m->itemHeight = text;
+      m->fieldHeight = text + 2;
+      const int height = m->fieldHeight + 2 * kBorder + 2;
+      m->droppedHeight = cs ? std::max(0, cs->cy - height) : 0;
+      s->rect.bottom = s->rect.top + height;
+      s->normalRect = s->rect;
+      return TRUE;
+    }
+    case WM_CREATE: {
+      if (HasEdit(*s)) {
+        const CRect field = FieldRect(h);
+        CREATESTRUCT cs;
+        cs.lpszClass = "EDIT";
+        cs.lpszName = s->text.GetString();
+        cs.style = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL |
+                   ((s->style & CBS_UPPERCASE) ? ES_UPPERCASE : 0) |
+                   ((s->style & CBS_LOWERCASE) ? ES_LOWERCASE : 0);
+        cs.dwExStyle = WS_EX_NOPARENTNOTIFY;
+        cs.x = field.left + 1;
+        cs.y = field.top + 1;
+        cs.cx = field.Width() - 1;
+        cs.cy = field.Height() - 2;
+        cs.hwndParent = h;
+        cs.hMenuOrId = kComboEditId;
+        m->edit = WM().Create(cs, nullptr);
+        if (!m->edit) return -1;
+      }
+      if ((s = WM().Find(h)) && (m = ControlModel<ComboBoxControl>(h))) MeasureHeights(h, *s, *m);
+      return 0;
+    }
+    case WM_DESTROY:
+      if (m->list && WM().IsAlive(m->list)) WM().Destroy(m->list);
+      m->list = nullptr;
+      return 0;
+    case WM_SETFONT:
+      DefWindowProc(h, msg, wParam, lParam);
+      if (m->edit && WM().IsAlive(m->edit)) ::SendMessage(m->edit, WM_SETFONT, wParam, lParam);
+      if ((s = WM().Find(h)) && (m = ControlModel<ComboBoxControl>(h))) MeasureHeights(h, *s, *m);
+      return 0;
+    case WM_SIZE:
+      LayoutEdit(h, *m);
+      return 0;
+    case WM_SETTEXT: {
+      const CString text = TextOfParam(lParam);
+      if (!HasEdit(*s)) {
+        const int found = FindFrom(*m, -1, text, true);
+        if (found < 0) return CB_ERR;
+        Select(h, *m, found);
+        return TRUE;
+      }
+      if (m->curSel >= 0 && DisplayedText(*m) != text) m->curSel = -1;
+      SetWindowTextQuietly(h, *m, text);
+      return TRUE;
+    }
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS | DLGC_WANTCHARS | (m->dropped ? DLGC_WANTALLKEYS : 0);
+    case WM_SETFOCUS:
+      if (m->edit && WM().IsAlive(m->edit)) {
+        WM().SetFocus(m->edit);
+        if (IsWindow(m->edit)) ::SendMessage(m->edit, EM_SETSEL, 0, -1);
+      } else {
+        FocusEntered(h, *m);
+      }
+      return 0;
+    case WM_KILLFOCUS:
+      FocusLeft(h);
+      return 0;
+    case WM_COMMAND: {
+      // From the edit part.
+      if (reinterpret_cast<HWND>(lParam) != m->edit || !m->edit) return 0;
+      switch (HIWORD(wParam)) {
+        case EN_SETFOCUS:
+          FocusEntered(h, *m);
+          return 0;
+        case EN_KILLFOCUS:
+          FocusLeft(h);
+          return 0;
+        case EN_UPDATE:
+          if (!m->quietEdit) NotifyParentCommand(h, CBN_EDITUPDATE);
+          return 0;
+        case EN_CHANGE: {
+          CString text;
+          if (WindowState* es = WM().Find(m->edit)) text = es->text;
+          if (s->text != text) {
+            s->text = text;
+            WM().NotifyChanged(h, WindowChange::Text);
+          }
+          if (m->quietEdit) return 0;
+          // Typing moves the list's selection to the first item the text begins.
+          m->curSel = text.IsEmpty() ? -1 : FindFrom(*m, -1, text, false);
+          m->hotItem = m->curSel;
+          if (m->list) WM().Invalidate(m->list, nullptr, true);
+          NotifyParentCommand(h, CBN_EDITCHANGE);
+          return 0;
+        }
+        default:
+          return 0;
+      }
+    }
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+      // The edit part's and the list's colours are the parent's to choose.
+      if (s->parent) return ::SendMessage(s->parent, msg, wParam, lParam);
+      return DefWindowProc(h, msg, wParam, lParam);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      if (!m->focused || WM().GetFocus() == nullptr) WM().SetFocus(h);
+      if (!(m = ControlModel<ComboBoxControl>(h))) return 0;
+      const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      if (!HasEdit(*s) || ButtonRect(h).PtInRect(pt)) {
+        if (m->dropped) {
+          CloseUp(h, false);
+        } else {
+          Drop(h);
+        }
+      }
+      return 0;
+    }
+    case WM_MOUSEWHEEL:
+      if (!m->dropped && m->focused && count > 0) {
+        const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+        SelectByUser(h, *m, std::clamp(m->curSel + (delta > 0 ? -1 : 1), 0, count - 1));
+        return 0;
+      }
+      return DefWindowProc(h, msg, wParam, lParam);
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+      const bool alt = msg == WM_SYSKEYDOWN;
+      if (alt && wParam != VK_UP && wParam != VK_DOWN) return DefWindowProc(h, msg, wParam, lParam);
+      OnKey(h, *s, *m, static_cast<UINT>(wParam), alt);
+      return 0;
+    }
+    case WM_CHAR: {
+      if (HasEdit(*s)) {
+        if (m->edit) return ::SendMessage(m->edit, msg, wParam, lParam);
+        return 0;
+      }
+      const char32_t ch = static_cast<char32_t>(wParam);
+      if (ch < 32 || count == 0) return 0;
+      const int found = FindFrom(*m, m->curSel, CString(EncodeUtf8(ch)), false);
+      if (found >= 0) SelectByUser(h, *m, found);
+      return 0;
+    }
+    case WM_ENABLE:
+      if (m->edit) ::EnableWindow(m->edit, wParam ? TRUE : FALSE);
+      WM().Invalidate(h, nullptr, true);
+      return 0;
+    case WM_ERASEBKGND:
+      return TRUE;
+    case WM_PAINT:
+      Paint(h, *s, *m);
+      return 0;
+    case CB_ADDSTRING:
+      return InsertAt(h, *s, *m, -1, lParam, true);
+    case CB_INSERTSTRING:
+      return InsertAt(h, *s, *m, static_cast<int>(static_cast<LPARAM>(wParam)), lParam, false);
+    case CB_DELETESTRING: {
+      const int i = validIndex(wParam);
+      if (i < 0) return CB_ERR;
+      m->items.erase(m->items.begin() + i);
+      if (m->curSel == i) {
+        m->curSel = -1;
+        if (!HasEdit(*s)) SetWindowTextQuietly(h, *m, CString());
+      } else if (m->curSel > i) {
+        --m->curSel;
+      }
+      m->hotItem = m->curSel;
+      ControlChanged(h, ControlChange::Items);
+      return static_cast<LRESULT>(m->items.size());
+    }
+    case CB_RESETCONTENT:
+      m->items.clear();
+      m->curSel = m->hotItem = -1;
+      m->topIndex = 0;
+      SetWindowTextQuietly(h, *m, CString());
+      ControlChanged(h, ControlChange::Items);
+      return CB_OKAY;
+    case CB_GETCOUNT:
+      return count;
+    case CB_GETCURSEL:
+      return m->curSel;
+    case CB_SETCURSEL: {
+      const int i = validIndex(wParam);
+      Select(h, *m, i);
+      return i;
+    }
+    case CB_GETLBTEXT: {
+      const int i = validIndex(wParam);
+      if (i < 0) return CB_ERR;
+      if (!HasStrings(*s)) {
+        if (lParam)
+          *reinterpret_cast<DWORD_PTR*>(lParam) = m->items[static_cast<std::size_t>(i)].data;
+        return sizeof(DWORD_PTR);
+      }
+      const CString& text = m->items[static_cast<std::size_t>(i)].text;
+      // The caller's buffer holds the text: GETLBTEXTLEN + 1 bytes.
+      return CopyTextOut(text, reinterpret_cast<char*>(lParam),
+                         static_cast<std::size_t>(text.GetLength()) + 1);
+    }
+    case CB_GETLBTEXTLEN: {
+      const int i = validIndex(wParam);
+      if (i < 0) return CB_ERR;
+      return HasStrings(*s) ? m->items[static_cast<std::size_t>(i)].text.GetLength()
+                            : static_cast<int>(sizeof(DWORD_PTR));
+    }
+    case CB_FINDSTRING:
+    case CB_FINDSTRINGEXACT:
+      return FindFrom(*m, static_cast<int>(static_cast<LPARAM>(wParam)), TextOfParam(lParam),
+                      msg == CB_FINDSTRINGEXACT);
+    case CB_SELECTSTRING: {
+      const int found =
+          FindFrom(*m, static_cast<int>(static_cast<LPARAM>(wParam)), TextOfParam(lParam), false);
+      if (found >= 0) Select(h, *m, found);
+      return found;
+    }
+    case CB_GETITEMDATA: {
+      const int i = validIndex(wParam);
+      return i < 0 ? CB_ERR : static_cast<LRESULT>(m->items[static_cast<std::size_t>(i)].data);
+    }
+    case CB_SETITEMDATA: {
+      const int i = validIndex(wParam);
+      if (i < 0) return CB_ERR;
+      m->items[static_cast<std::size_t>(i)].data = static_cast<DWORD_PTR>(lParam);
+      return CB_OKAY;
+    }
+    case CB_SHOWDROPDOWN:
+      if (wParam) {
+        Drop(h);
+      } else {
+        CloseUp(h, false, false);
+      }
+      return TRUE;
+    case CB_GETDROPPEDSTATE:
+      return m->dropped ? TRUE : FALSE;
+    case CB_GETDROPPEDCONTROLRECT:
+      if (lParam) *reinterpret_cast<CRect*>(lParam) = DroppedRect(h, *s, *m);
+      return TRUE;
+    case CB_SETDROPPEDWIDTH:
+      m->droppedWidth = static_cast<int>(wParam);
+      ControlChanged(h, ControlChange::Layout, false);
+      return std::max(m->droppedWidth, s->rect.Width());
+    case CB_GETDROPPEDWIDTH:
+      return std::max(m->droppedWidth, s->rect.Width());
+    case CB_SETITEMHEIGHT: {
+      const int height = static_cast<int>(lParam);
+      if (height <= 0 || height > 255) return CB_ERR;
+      const auto which = static_cast<long long>(static_cast<LPARAM>(wParam));
+      if (which == -1) {
+        m->fieldHeight = height;
+        m->fieldMeasured = true;
+        ApplyFieldHeight(h, *s, *m);
+        LayoutEdit(h, *m);
+      } else if ((s->style & CBS_OWNERDRAWVARIABLE) && which >= 0 && which < count) {
+        m->items[static_cast<std::size_t>(which)].height = height;
+      } else {
+        m->itemHeight = height;
+        m->fieldMeasured = true;
+      }
+      ControlChanged(h, ControlChange::Layout);
+      return CB_OKAY;
+    }
+    case CB_GETITEMHEIGHT: {
+      const auto which = static_cast<long long>(static_cast<LPARAM>(wParam));
+      if (which == -1) return m->fieldHeight;
+      return ItemHeightOf(*s, *m, static_cast<int>(which));
+    }
+    case CB_SETEXTENDEDUI:
+      m->extendedUI = wParam != 0;
+      return CB_OKAY;
+    case CB_GETEXTENDEDUI:
+      return m->extendedUI ? TRUE : FALSE;
+    case CB_GETTOPINDEX:
+      return m->topIndex;
+    case CB_SETTOPINDEX: {
+      const int i = validIndex(wParam);
+      if (i < 0) return CB_ERR;
+      m->topIndex = i;
+      if (m->list) WM().Invalidate(m->list, nullptr, true);
+      return CB_OKAY;
+    }
+    case CB_SETHORIZONTALEXTENT:
+      m->horizontalExtent = static_cast<int>(wParam);
+      return 0;
+    case CB_GETHORIZONTALEXTENT:
+      return m->horizontalExtent;
+    case CB_GETEDITSEL:
+      if (!m->edit) return CB_ERR;
+      return ::SendMessage(m->edit, EM_GETSEL, wParam, lParam);
+    case CB_SETEDITSEL:
+      if (!m->edit) return CB_ERR;
+      ::SendMessage(m->edit, EM_SETSEL, static_cast<WPARAM>(static_cast<short>(LOWORD(lParam))),
+                    static_cast<short>(HIWORD(lParam)));
+      return TRUE;
+    case WM_CUT:
+    case WM_COPY:
+    case WM_PASTE:
+    case WM_CLEAR:
+      return m->edit ? ::SendMessage(m->edit, msg, wParam, lParam) : 0;
+    case CB_LIMITTEXT:
+      if (!m->edit) return CB_ERR;
+      ::SendMessage(m->edit, EM_LIMITTEXT, wParam, 0);
+      return TRUE;
+    default:
+      return DefWindowProc(h, msg, wParam, lParam);
+  }
+}
+
+LRESULT ComboListProc(HWND list, UINT msg, WPARAM wParam, LPARAM lParam) {
+  ComboListLink* link = EnsureControlModel<ComboListLink>(list);
+  HWND combo = link ? link->combo : nullptr;
+  WindowState* s = WM().Find(combo);
+  ComboBoxControl* m = ControlModel<ComboBoxControl>(combo);
+  if (!s || !m) return DefWindowProc(list, msg, wParam, lParam);
+  const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+  const CRect client = WM().GetClientRect(list);
+  switch (msg) {
+    case WM_MOUSEACTIVATE:
+      return MA_NOACTIVATE;
+    case WM_MOUSEMOVE: {
+      const int item = ListItemAt(*s, *m, pt, client);
+      if (item >= 0 && item != m->hotItem) {
+        m->hotItem = item;
+        WM().Invalidate(list, nullptr, true);
+      }
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      // A press outside the list closes it; the press itself goes nowhere else.
+      if (!client.PtInRect(pt)) CloseUp(combo, false);
+      return 0;
+    case WM_LBUTTONUP: {
+      const int item = ListItemAt(*s, *m, pt, client);
+      if (item < 0) return 0;
+      if (SelectByUser(combo, *m, item)) CloseUp(combo, true);
+      return 0;
+    }
+    case WM_CAPTURECHANGED:
+      // Losing the mouse to another window closes the list.
+      if (m->dropped && reinterpret_cast<HWND>(lParam) != list) CloseUp(combo, false);
+      return 0;
+    case WM_MOUSEWHEEL: {
+      const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+      const int count = static_cast<int>(m->items.size());
+      m->topIndex = std::clamp(m->topIndex + (delta > 0 ? -3 : 3), 0, std::max(0, count - 1));
+      ControlChanged(combo, ControlChange::Scroll, false);
+      WM().Invalidate(list, nullptr, true);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return TRUE;
+    case WM_PAINT:
+      PaintList(list, combo);
+      return 0;
+    default:
+      return DefWindowProc(list, msg, wParam, lParam);
+  }
+}

@@ -1,0 +1,159 @@
+#include "platform/ui/controls/ControlSupport.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/loop/Messaging.h"
+#include "platform/ui/core/WindowClass.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/DefaultPainting.h"
+
+void ControlChanged(HWND h, UINT what, bool repaint) {
+  WindowManager& wm = WindowManager::Get();
+  if (!wm.IsAlive(h)) return;
+  wm.Notify([h, what](ModelObserver& o) { o.OnControlStateChanged(h, what); });
+  if (repaint) wm.Invalidate(h, nullptr, true);
+}
+
+LRESULT NotifyParentCommand(HWND h, UINT code) {
+  WindowState* s = WindowManager::Get().Find(h);
+  if (!s || !s->parent) return 0;
+  return ::SendMessage(s->parent, WM_COMMAND, MAKEWPARAM(s->id, code), reinterpret_cast<LPARAM>(h));
+}
+
+LRESULT NotifyParent(HWND h, NMHDR& header, UINT code) {
+  WindowState* s = WindowManager::Get().Find(h);
+  if (!s || !s->parent) return 0;
+  header.hwndFrom = h;
+  header.idFrom = s->id;
+  header.code = code;
+  return ::SendMessage(s->parent, WM_NOTIFY, s->id, reinterpret_cast<LPARAM>(&header));
+}
+
+HFONT ControlFontHandle(HWND h) {
+  WindowState* s = WindowManager::Get().FindAny(h);
+  if (s && FindGdi(s->font, GdiKind::Font)) return s->font;
+  return reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+LOGFONT ControlLogFont(HWND h) {
+  LOGFONT lf;
+  GetObject(reinterpret_cast<HGDIOBJ>(ControlFontHandle(h)), sizeof(lf), &lf);
+  return lf;
+}
+
+TEXTMETRIC ControlTextMetrics(HWND h) { return GetFontMetrics().Metrics(ControlLogFont(h)); }
+
+int ControlTextWidth(HWND h, std::string_view text) {
+  return GetFontMetrics().TextWidth(ControlLogFont(h), text);
+}
+
+HBRUSH ControlColors(HWND h, CDC& dc, UINT message) {
+  WindowState* s = WindowManager::Get().Find(h);
+  HBRUSH brush = nullptr;
+  if (s && s->parent) {
+    brush = reinterpret_cast<HBRUSH>(::SendMessage(s->parent, message,
+                                                   reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
+                                                   reinterpret_cast<LPARAM>(h)));
+  }
+  if (!brush) brush = DefaultControlColor(dc.GetSafeHdc(), message);
+  return brush;
+}
+
+bool IsClassOf(HWND h, const char* className) {
+  WindowState* s = WindowManager::Get().FindAny(h);
+  return s && s->wndClass && s->wndClass->name.CompareNoCase(className) == 0;
+}
+
+namespace {
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+char FoldAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+}  // namespace
+
+std::size_t NextCharBoundary(const std::string& text, std::size_t pos) {
+  if (pos >= text.size()) return text.size();
+  ++pos;
+  while (pos < text.size() && IsContinuation(text[pos])) ++pos;
+  return pos;
+}
+
+std::size_t PrevCharBoundary(const std::string& text, std::size_t pos) {
+  if (pos == 0) return 0;
+  pos = std::min(pos, text.size()) - 1;
+  while (pos > 0 && IsContinuation(text[pos])) --pos;
+  return pos;
+}
+
+std::size_t CharBoundaryAt(const std::string& text, std::size_t pos) {
+  pos = std::min(pos, text.size());
+  while (pos > 0 && pos < text.size() && IsContinuation(text[pos])) --pos;
+  return pos;
+}
+
+std::string EncodeUtf8(char32_t ch) {
+  std::string out;
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xC0 | (ch >> 6));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else if (ch < 0x10000) {
+    if (ch >= 0xD800 && ch <= 0xDFFF) return out;  // no lone surrogates
+    out += static_cast<char>(0xE0 | (ch >> 12));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else if (ch < 0x110000) {
+    out += static_cast<char>(0xF0 | (ch >> 18));
+    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
+  return out;
+}
+
+bool StartsWithNoCase(const CString& text, const CString& prefix) {
+  if (prefix.GetLength() > text.GetLength()) return false;
+  for (int i = 0; i < prefix.GetLength(); ++i) {
+    if (FoldAscii(text.GetString()[i]) != FoldAscii(prefix.GetString()[i])) return false;
+  }
+  return true;
+}
+
+bool EqualsNoCase(const CString& a, const CString& b) {
+  return a.GetLength() == b.GetLength() && StartsWithNoCase(a, b);
+}
+
+LRESULT CopyTextOut(const CString& text, char* buffer, std::size_t size) {
+  if (!buffer || size == 0) return 0;
+  std::size_t n = std::min(static_cast<std::size_t>(text.GetLength()), size - 1);
+  n = CharBoundaryAt(text.Str(), n);
+  std::memcpy(buffer, text.GetString(), n);
+  buffer[n] = '\0';
+  return static_cast<LRESULT>(n);
+}
+
+CString TextOfParam(LPARAM lParam) {
+  return lParam ? CString(reinterpret_cast<const char*>(lParam)) : CString();
+}
+
+std::vector<HWND> ControlGroupOf(HWND control) {
+  WindowManager& wm = WindowManager::Get();
+  WindowState* s = wm.Find(control);
+  if (!s || !s->parent) return {control};
+  const std::vector<HWND> siblings = wm.Children(s->parent);
+  auto at = std::find(siblings.begin(), siblings.end(), control);
+  if (at == siblings.end()) return {control};
+  auto first = at;
+  while (first != siblings.begin()) {
+    WindowState* fs = wm.Find(*first);
+    if (fs && (fs->style & WS_GROUP)) break;
+    --first;
+  }
+  std::vector<HWND> group{*first};
+  for (auto it = first + 1; it != siblings.end(); ++it) {
+    WindowState* is = wm.Find(*it);
+    if (!is || (is->style & WS_GROUP)) break;
+    group.push_back(*it);
+  }
+  return group;
+}

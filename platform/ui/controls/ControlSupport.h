@@ -1,0 +1,74 @@
+#pragma once
+// What the standard controls share: their model kept in the window's extension, the font and
+// colours they draw with, the notifications they send their parent, the report of their state
+// changes to observers, and UTF-8 text handling by whole characters.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/String.h"
+#include "platform/ui/controls/ControlDefs.h"
+#include "platform/ui/core/WindowManager.h"
+#include "platform/ui/draw/FontMetrics.h"
+#include "platform/ui/draw/GdiObjects.h"
+
+class CDC;
+
+// The control model of a window (also while it is being destroyed), or null when it has none
+// of that kind.
+template <typename T>
+T* ControlModel(HWND h) {
+  WindowState* s = WindowManager::Get().FindAny(h);
+  return s ? dynamic_cast<T*>(s->extension.get()) : nullptr;
+}
+
+// The model, made on first use (the class procedures call this on every message).
+template <typename T>
+T* EnsureControlModel(HWND h) {
+  WindowState* s = WindowManager::Get().FindAny(h);
+  if (!s) return nullptr;
+  if (T* model = dynamic_cast<T*>(s->extension.get())) return model;
+  if (s->extension || s->destroyed) return nullptr;
+  s->extension = std::make_unique<T>();
+  return static_cast<T*>(s->extension.get());
+}
+
+// Tells observers that a control's state changed (ControlChange bits) and asks for a repaint.
+void ControlChanged(HWND h, UINT what, bool repaint = true);
+
+// WM_COMMAND (control id, code) with the control's handle, sent to its parent; 0 without one.
+LRESULT NotifyParentCommand(HWND h, UINT code);
+// WM_NOTIFY to the parent, with the header filled in; 0 without a parent.
+LRESULT NotifyParent(HWND h, NMHDR& header, UINT code);
+
+// The font the control draws with (WM_SETFONT's, else the default GUI font).
+HFONT ControlFontHandle(HWND h);
+LOGFONT ControlLogFont(HWND h);
+TEXTMETRIC ControlTextMetrics(HWND h);
+int ControlTextWidth(HWND h, std::string_view text);
+// Asks the parent for the control's colours (a WM_CTLCOLOR* message); the DC gets the text and
+// background colours, and the brush to fill with is returned (the default one when the parent
+// gives none).
+HBRUSH ControlColors(HWND h, CDC& dc, UINT ctlColorMessage);
+// Whether the window is of the named class (without case).
+bool IsClassOf(HWND h, const char* className);
+
+// --- UTF-8 text by characters ---
+std::size_t NextCharBoundary(const std::string& text, std::size_t pos);
+std::size_t PrevCharBoundary(const std::string& text, std::size_t pos);
+// `pos` moved back to the start of the character it falls in, and into the text.
+std::size_t CharBoundaryAt(const std::string& text, std::size_t pos);
+std::string EncodeUtf8(char32_t ch);
+// Case is folded for ASCII letters only, as list searches always did.
+bool StartsWithNoCase(const CString& text, const CString& prefix);
+bool EqualsNoCase(const CString& a, const CString& b);
+// Copies as much of `text` as fits in `size` bytes with its NUL, never cutting a character;
+// returns the bytes copied (without the NUL).
+LRESULT CopyTextOut(const CString& text, char* buffer, std::size_t size);
+// The text an lParam points at (empty for null).
+CString TextOfParam(LPARAM lParam);
+
+// The controls of `control`'s group among its siblings: from the nearest sibling at or before
+// it with WS_GROUP up to (not including) the next sibling with WS_GROUP, in tab order.
+std::vector<HWND> ControlGroupOf(HWND control);

@@ -1,0 +1,728 @@
+#include "platform/ui/controls/EditControl.h"
+
+#include <algorithm>
+
+#include "platform/loop/Messaging.h"
+#include "platform/sys/Sound.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/controls/ControlSupport.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/core/SysColors.h"
+#include "platform/ui/core/Wnd.h"
+#include "platform/ui/draw/PaintDC.h"
+#include "platform/ui/services/Clipboard.h"
+
+namespace {
+
+WindowManager& WM() { return WindowManager::Get(); }
+
+bool IsMultiLine(const WindowState& s) { return (s.style & ES_MULTILINE) != 0; }
+bool IsReadOnly(const WindowState& s) { return (s.style & ES_READONLY) != 0; }
+bool Wraps(const WindowState& s) {
+  return IsMultiLine(s) && !(s.style & ES_AUTOHSCROLL) && !(s.style & WS_HSCROLL);
+}
+
+bool IsWordChar(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
+         (static_cast<unsigned char>(c) & 0x80);
+}
+
+bool KeyDown(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
+
+// What the edit shows for its text: the password character for each character of a password.
+std::string DisplayText(const WindowState& s, const EditControl& m, std::size_t from,
+                        std::size_t to) {
+  const std::string& text = s.text.Str();
+  to = std::min(to, text.size());
+  if (from >= to) return std::string();
+  if (!(s.style & ES_PASSWORD)) return text.substr(from, to - from);
+  std::string out;
+  for (std::size_t i = from; i < to; i = NextCharBoundary(text, i))
+    out += EncodeUtf8(m.passwordChar);
+  return out;
+}
+
+CRect FormatRect(HWND h, const EditControl& m) {
+  CRect r = WM().GetClientRect(h);
+  r.left += m.leftMargin;
+  r.right = std::max(r.left, r.right - m.rightMargin);
+  return r;
+}
+
+int LineHeight(HWND h) { return std::max<int>(1, ControlTextMetrics(h).tmHeight); }
+
+int TextTop(HWND h, const WindowState& s) {
+  if (IsMultiLine(s)) return 0;
+  CRect client = WM().GetClientRect(h);
+  return std::max(0, (client.Height() - LineHeight(h)) / 2);
+}
+
+int WidthOf(HWND h, const WindowState& s, const EditControl& m, std::size_t from, std::size_t to) {
+  return ControlTextWidth(h, DisplayText(s, m, from, to));
+}
+
+// Lines split at line breaks and, for wrapping edits, at word boundaries.
+std::vector<EditLine> ComputeLines(HWND h, const WindowState& s, const EditControl& m) {
+  std::vector<EditLine> lines;
+  const std::string& text = s.text.Str();
+  if (!IsMultiLine(s)) {
+    lines.push_back({0, text.size()});
+    return lines;
+  }
+  const int width = FormatRect(h, m).Width();
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t brk = text.find_first_of("\r\n", start);
+    std::size_t end = brk == std::string::npos ? text.size() : brk;
+    // Wrap the hard line into display lines.
+    std::size_t lineStart = start;
+    while (Wraps(s) && width > 0 && lineStart < end && WidthOf(h, s, m, lineStart, end) > width) {
+      std::size_t fit = lineStart;
+      std::size_t lastSpace = std::string::npos;
+      for (std::size_t i = lineStart; i < end;) {
+        std::size_t next = NextCharBoundary(text, i);
+        if (WidthOf(h, s, m, lineStart, next) > width) break;
+        if (text[i] == ' ') lastSpace = next;
+        fit = next;
+        i = next;
+      }
+      if (fit == lineStart) fit = NextCharBoundary(text, lineStart);
+      std::size_t cut = lastSpace != std::string::npos && lastSpace > lineStart ? lastSpace : fit;
+      lines.push_back({lineStart, cut});
+      lineStart = cut;
+    }
+    lines.push_back({lineStart, end});
+    if (brk == std::string::npos) break;
+    start = brk + ((text[brk] == '\r' && brk + 1 < text.size() && text[brk + 1] == '\n') ? 2 : 1);
+  }
+  return lines;
+}
+
+int LineOf(const std::vector<EditLine>& lines, std::size_t pos) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (pos <= lines[i].end) return static_cast<int>(i);
+  }
+  return static_cast<int>(lines.size()) - 1;
+}
+
+CPoint PosFromChar(HWND h, const WindowState& s, const EditControl& m, std::size_t pos) {
+  const CRect fmt = FormatRect(h, m);
+  if (!IsMultiLine(s))
+    return CPoint(fmt.left - m.scrollX + WidthOf(h, s, m, 0, pos), TextTop(h, s));
+  const auto lines = ComputeLines(h, s, m);
+  const int line = LineOf(lines, pos);
+  const EditLine& l = lines[static_cast<std::size_t>(line)];
+  return CPoint(fmt.left + WidthOf(h, s, m, l.start, std::max(pos, l.start)),
+                (line - m.firstLine) * LineHeight(h));
+}
+
+std::size_t CharInLine(HWND h, const WindowState& s, const EditControl& m, const EditLine& line,
+                       int x) {
+  const std::string& text = s.text.Str();
+  std::size_t best = line.start;
+  for (std::size_t i = line.start; i < line.end;) {
+    std::size_t next = NextCharBoundary(text, i);
+    const int left = WidthOf(h, s, m, line.start, i);
+    const int right = WidthOf(h, s, m, line.start, next);
+    if (x < (left + right) / 2) return i;
+    best = next;
+    i = next;
+  }
+  return best;
+}
+
+std::size_t CharFromPoint(HWND h, const WindowState& s, const EditControl& m, CPoint pt) {
+  const CRect fmt = FormatRect(h, m);
+  if (!IsMultiLine(s)) {
+    return CharInLine(h, s, m, {0, s.text.Str().size()}, pt.x - fmt.left + m.scrollX);
+  }
+  const auto lines = ComputeLines(h, s, m);
+  const int line =
+      std::clamp(pt.y / LineHeight(h) + m.firstLine, 0, static_cast<int>(lines.size()) - 1);
+  return CharInLine(h, s, m, lines[static_cast<std::size_t>(line)], pt.x - fmt.left);
+}
+
+void ScrollCaretIntoView(HWND h, WindowState& s, EditControl& m) {
+  const CRect fmt = FormatRect(h, m);
+  if (!IsMultiLine(s)) {
+    const int caretX = WidthOf(h, s, m, 0, m.caret);
+    if (caretX - m.scrollX > fmt.Width()) m.scrollX = caretX - fmt.Width();
+    if (caretX < m.scrollX) m.scrollX = caretX;
+    m.scrollX = std::max(0, m.scrollX);
+    return;
+  }
+  const auto lines = ComputeLines(h, s, m);
+  const int line = LineOf(lines, m.caret);
+  const int visible = std::max(1, WM().GetClientRect(h).Height() / LineHeight(h));
+  if (line < m.firstLine) m.firstLine = line;
+  if (line >= m.firstLine + visible) m.firstLine = line - visible + 1;
+}
+
+void SetSelection(HWND h, WindowState& s, EditControl& m, std::size_t anchor, std::size_t caret) {
+  const std::string& text = s.text.Str();
+  anchor = CharBoundaryAt(text, anchor);
+  caret = CharBoundaryAt(text, caret);
+  if (anchor == m.anchor && caret == m.caret) return;
+  m.anchor = anchor;
+  m.caret = caret;
+  ScrollCaretIntoView(h, s, m);
+  ControlChanged(h, ControlChange::Selection);
+}
+
+// Tells the parent about a change; false when the edit did not survive it.
+bool NotifyChange(HWND h) {
+  NotifyParentCommand(h, EN_UPDATE);
+  if (!IsWindow(h)) return false;
+  NotifyParentCommand(h, EN_CHANGE);
+  return IsWindow(h);
+}
+
+void StoreText(HWND h, WindowState& s, CString text) {
+  s.text = std::move(text);
+  WM().NotifyChanged(h, WindowChange::Text);
+}
+
+// Replaces the selection; from the user, the text limit applies (what does not fit is dropped
+// and the parent hears EN_MAXTEXT). Returns whether the text changed.
+bool ReplaceSelection(HWND h, std::string insert, bool fromUser, bool canUndo = true) {
+  WindowState* s = WM().Find(h);
+  EditControl* m = ControlModel<EditControl>(h);
+  if (!s || !m) return false;
+  const std::string& text = s->text.Str();
+  const std::size_t start = m->SelStart(), end = m->SelEnd();
+  if (fromUser) {
+    const std::size_t kept = text.size() - (end - start);
+    const std::size_t room =
+        static_cast<std::size_t>(m->limit) > kept ? static_cast<std::size_t>(m->limit) - kept : 0;
+    if (insert.size() > room) {
+      insert.resize(CharBoundaryAt(insert, room));
+      NotifyParentCommand(h, EN_MAXTEXT);
+      if (!(s = WM().Find(h)) || !(m = ControlModel<EditControl>(h))) return false;
+      if (insert.empty()) return false;
+    }
+  }
+  if (insert.empty() && start == end) return false;
+  if (canUndo) {
+    m->canUndo = true;
+    m->undoText = s->text;
+    m->undoAnchor = m->anchor;
+    m->undoCaret = m->caret;
+  }
+  std::string changed = s->text.Str();
+  changed.replace(start, end - start, insert);
+  StoreText(h, *s, CString(std::move(changed)));
+  m->anchor = m->caret = start + insert.size();
+  m->modified = true;
+  ScrollCaretIntoView(h, *s, *m);
+  ControlChanged(h, ControlChange::Selection);
+  NotifyChange(h);
+  return true;
+}
+
+std::string CaseOf(const WindowState& s, std::string text) {
+  if (s.style & ES_UPPERCASE) {
+    for (char& c : text)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  } else if (s.style & ES_LOWERCASE) {
+    for (char& c : text)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+void Copy(HWND h, const WindowState& s, const EditControl& m) {
+  if ((s.style & ES_PASSWORD) || m.SelStart() == m.SelEnd()) return;
+  const CString selected(s.text.Str().substr(m.SelStart(), m.SelEnd() - m.SelStart()));
+  if (!OpenClipboard(h)) return;
+  EmptyClipboard();
+  SetClipboardData(CF_UNICODETEXT, GlobalAllocUnicodeText(selected));
+  SetClipboardData(CF_TEXT, GlobalAllocText(selected));
+  CloseClipboard();
+}
+
+void Paste(HWND h, const WindowState& s) {
+  if (IsReadOnly(s)) return;
+  CString text;
+  bool ok = false;
+  for (UINT format : {CF_UNICODETEXT, CF_TEXT}) {
+    if (HGLOBAL block = GetClipboardData(format)) {
+      ok = ReadTextBlock(block, format, kMaxExternalClipboardBytes, text);
+      if (ok) break;
+    }
+  }
+  if (!ok) return;
+  std::string insert = text.Str();
+  if (!IsMultiLine(s)) insert = insert.substr(0, insert.find_first_of("\r\n"));
+  ReplaceSelection(h, CaseOf(s, insert), true);
+}
+
+void Undo(HWND h) {
+  WindowState* s = WM().Find(h);
+  EditControl* m = ControlModel<EditControl>(h);
+  if (!s || !m || !m->canUndo) return;
+  // Undo is itself undone by the next undo, as the edit always did.
+  CString text = m->undoText;
+  const std::size_t anchor = m->undoAnchor, caret = m->undoCaret;
+  m->undoText = s->text;
+  m->undoAnchor = m->anchor;
+  m->undoCaret = m->caret;
+  StoreText(h, *s, text);
+  m->anchor = CharBoundaryAt(s->text.Str(), anchor);
+  m->caret = CharBoundaryAt(s->text.Str(), caret);
+  m->modified = true;
+  ScrollCaretIntoView(h, *s, *m);
+  ControlChanged(h, ControlChange::Selection);
+  NotifyChange(h);
+}
+
+std::size_t WordStart(const std::string& text, std::size_t pos) {
+  while (pos > 0 && !IsWordChar(text[pos - 1])) pos = PrevCharBoundary(text, pos);
+  while (pos > 0 && IsWordChar(text[pos - 1])) pos = PrevCharBoundary(text, pos);
+  return pos;
+}
+
+std::size_t WordEnd(const std::string& text, std::size_t pos) {
+  while (pos < text.size() && IsWordChar(text[pos])) pos = NextCharBoundary(text, pos);
+  while (pos < text.size() && !IsWordChar(text[pos])) pos = NextCharBoundary(text, pos);
+  return pos;
+}
+
+// The combo box around an edit (its edit part), or null.
+HWND ComboParent(const WindowState& s) {
+  return s.parent && IsClassOf(s.parent, "COMBOBOX") ? s.parent : nullptr;
+}
+
+// A label edit of a list or tree: Enter and Esc end the editing there.
+HWND LabelEditParent(const WindowState& s) {
+  return s.parent && (IsClassOf(s.parent, "SysListView32") || IsClassOf(s.parent, "SysTreeView32"))
+             ? s.parent
+             : nullptr;
+}
+
+bool ComboDropped(const WindowState& s) {
+  HWND combo = ComboParent(s);
+  return combo && ::SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0) != 0;
+}
+
+void OnKeyDown(HWND h, WindowState& s, EditControl& m, UINT vk) {
+  const std::string& text = s.text.Str();
+  const bool shift = KeyDown(VK_SHIFT);
+  const bool control = KeyDown(VK_CONTROL);
+  auto moveTo = [&](std::size_t caret) { SetSelection(h, s, m, shift ? m.anchor : caret, caret); };
+  switch (vk) {
+    case VK_LEFT:
+      if (!shift && m.SelStart() != m.SelEnd()) return moveTo(m.SelStart());
+      return moveTo(control ? WordStart(text, m.caret) : PrevCharBoundary(text, m.caret));
+    case VK_RIGHT:
+      if (!shift && m.SelStart() != m.SelEnd()) return moveTo(m.SelEnd());
+      return moveTo(control ? WordEnd(text, m.caret) : NextCharBoundary(text, m.caret));
+    case VK_HOME:
+    case VK_END: {
+      if (!IsMultiLine(s) || control) return moveTo(vk == VK_HOME ? 0 : text.size());
+      const auto lines = ComputeLines(h, s, m);
+      const EditLine& line = lines[static_cast<std::size_t>(LineOf(lines, m.caret))];
+      return moveTo(vk == VK_HOME ? line.start : line.end);
+    }
+    case VK_UP:
+    case VK_DOWN: {
+      if (!IsMultiLine(s)) return;
+      const auto lines = ComputeLines(h, s, m);
+      const int line = LineOf(lines, m.caret);
+      const int target = line + (vk == VK_UP ? -1 : 1);
+      if (target < 0 || target >= static_cast<int>(lines.size())) return;
+      const int x = WidthOf(h, s, m, lines[static_cast<std::size_t>(line)].start, m.caret);
+      return moveTo(CharInLine(h, s, m, lines[static_cast<std::size_t>(target)], x));
+    }
+    case VK_DELETE:
+      if (IsReadOnly(s)) return;
+      if (shift) {
+        Copy(h, s, m);
+        ReplaceSelection(h, std::string(), true);
+        return;
+      }
+      if (m.SelStart() == m.SelEnd()) {
+        if (m.caret >= text.size()) return;
+        m.anchor = NextCharBoundary(text, m.caret);
+      }
+      ReplaceSelection(h, std::string(), true);
+      return;
+    case VK_INSERT:
+      if (control) Copy(h, s, m);
+      if (shift) Paste(h, s);
+      return;
+    default:
+      return;
+  }
+}
+
+void OnChar(HWND h, WindowState& s, EditControl& m, char32_t ch) {
+  switch (ch) {
+    case 1:  // Ctrl+A
+      SetSelection(h, s, m, 0, s.text.Str().size());
+      return;
+    case 3:  // Ctrl+C
+      Copy(h, s, m);
+      return;
+    case 22:  // Ctrl+V
+      Paste(h, s);
+      return;
+    case 24:  // Ctrl+X
+      if (IsReadOnly(s)) return;
+      Copy(h, s, m);
+      ReplaceSelection(h, std::string(), true);
+      return;
+    case 26:  // Ctrl+Z
+      if (!IsReadOnly(s)) Undo(h);
+      return;
+    case 8: {  // Backspace
+      if (IsReadOnly(s)) return;
+      if (m.SelStart() == m.SelEnd()) {
+        if (m.caret == 0) return;
+        m.anchor = PrevCharBoundary(s.text.Str(), m.caret);
+      }
+      ReplaceSelection(h, std::string(), true);
+      return;
+    }
+    case '\r':
+      if (IsMultiLine(s) && !IsReadOnly(s)) ReplaceSelection(h, "\r\n", true);
+      return;
+    default:
+      break;
+  }
+  if (ch < 32 || ch == 127 || IsReadOnly(s)) return;
+  if ((s.style & ES_NUMBER) && !(ch >= '0' && ch <= '9')) {
+    MessageBeep(0);
+    return;
+  }
+  ReplaceSelection(h, CaseOf(s, EncodeUtf8(ch)), true);
+}
+
+void Paint(HWND h, WindowState& s, EditControl& m) {
+  CPaintDC dc(CWnd::FromHandle(h));
+  const bool enabled = !(s.style & WS_DISABLED);
+  HBRUSH brush =
+      ControlColors(h, dc, enabled && !IsReadOnly(s) ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC);
+  CRect client = WM().GetClientRect(h);
+  if (CBrush* b = CBrush::FromHandle(brush)) dc.FillRect(&client, b);
+  if (!enabled) dc.SetTextColor(GetSysColor(COLOR_GRAYTEXT));
+  CFont* font = CFont::FromHandle(ControlFontHandle(h));
+  CFont* oldFont = dc.SelectObject(font);
+  dc.SetBkMode(TRANSPARENT);
+  const CRect fmt = FormatRect(h, m);
+  dc.IntersectClipRect(fmt);
+  const bool showSelection =
+      (WM().GetFocus() == h || (s.style & ES_NOHIDESEL)) && m.SelStart() != m.SelEnd();
+  const COLORREF textColor = dc.GetTextColor();
+  const int height = LineHeight(h);
+  const int top = TextTop(h, s);
+  const auto lines = ComputeLines(h, s, m);
+  for (std::size_t i = IsMultiLine(s) ? static_cast<std::size_t>(m.firstLine) : 0; i < lines.size();
+       ++i) {
+    const EditLine& line = lines[i];
+    const int y = IsMultiLine(s) ? (static_cast<int>(i) - m.firstLine) * height : top;
+    if (y >= client.bottom) break;
+    int x = fmt.left - (IsMultiLine(s) ? 0 : m.scrollX);
+    const int width = WidthOf(h, s, m, line.start, line.end);
+    if ((s.style & ES_RIGHT) && width < fmt.Width()) x = fmt.right - width;
+    if ((s.style & ES_CENTER) && width < fmt.Width()) x = fmt.left + (fmt.Width() - width) / 2;
+    // Before the selection, the selection, after it.
+    const std::size_t cuts[] = {line.start, std::clamp(m.SelStart(), line.start, line.end),
+                                std::clamp(m.SelEnd(), line.start, line.end), line.end};
+    for (int part = 0; part < 3; ++part) {
+      if (cuts[part] >= cuts[part + 1]) continue;
+      const std::string piece = DisplayText(s, m, cuts[part], cuts[part + 1]);
+      const int pieceWidth = ControlTextWidth(h, piece);
+      const bool selected = part == 1 && showSelection;
+      if (selected) {
+        dc.FillSolidRect(CRect(x, y, x + pieceWidth, y + height), GetSysColor(COLOR_HIGHLIGHT));
+        dc.SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
+      } else {
+        dc.SetTextColor(textColor);
+      }
+      dc.TextOut(x, y, CString(piece));
+      x += pieceWidth;
+    }
+  }
+  dc.SelectObject(oldFont);
+}
+
+UINT DialogCode(const WindowState& s, LPARAM lParam) {
+  UINT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+  const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+  if (ComboDropped(s) || LabelEditParent(s)) code |= DLGC_WANTALLKEYS;
+  if (IsMultiLine(s) && msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN &&
+      (s.style & ES_WANTRETURN)) {
+    code |= DLGC_WANTALLKEYS;
+  }
+  return code;
+}
+
+}  // namespace
+
+std::vector<EditLine> EditLines(HWND h) {
+  WindowState* s = WM().Find(h);
+  EditControl* m = ControlModel<EditControl>(h);
+  if (!s || !m) return {};
+  return ComputeLines(h, *s, *m);
+}
+
+std::size_t EditCharFromPoint(HWND h, CPoint client) {
+  WindowState* s = WM().Find(h);
+  EditControl* m = ControlModel<EditControl>(h);
+  return s && m ? CharFromPoint(h, *s, *m, client) : 0;
+}
+
+LRESULT EditControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  WindowState* s = WM().Find(h);
+  EditControl* m = EnsureControlModel<EditControl>(h);
+  if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
+  const std::string& text = s->text.Str();
+  switch (msg) {
+    case WM_NCCREATE:
+      if (s->style & ES_PASSWORD) m->passwordChar = U'*';
+      return TRUE;
+    case WM_SETTEXT: {
+      CString newText = TextOfParam(lParam);
+      m->canUndo = false;
+      StoreText(h, *s, std::move(newText));
+      m->anchor = m->caret = 0;
+      m->scrollX = 0;
+      m->firstLine = 0;
+      m->modified = false;
+      ControlChanged(h, ControlChange::Selection);
+      NotifyChange(h);
+      return TRUE;
+    }
+    case WM_GETDLGCODE:
+      return DialogCode(*s, lParam);
+    case WM_CHAR:
+      OnChar(h, *s, *m, static_cast<char32_t>(wParam));
+      return 0;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+      // The edit part of a combo box leaves list keys to the combo.
+      const bool listKey = wParam == VK_UP || wParam == VK_DOWN || wParam == VK_PRIOR ||
+                           wParam == VK_NEXT || wParam == VK_F4 ||
+                           ((wParam == VK_RETURN || wParam == VK_ESCAPE) && ComboDropped(*s));
+      if (HWND combo = ComboParent(*s); combo && listKey) {
+        return ::SendMessage(combo, msg, wParam, lParam);
+      }
+      if (msg == WM_SYSKEYDOWN) return DefWindowProc(h, msg, wParam, lParam);
+      if (HWND owner = LabelEditParent(*s); owner && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
+        ::SendMessage(owner, WM_ORV_ENDLABELEDIT, wParam == VK_RETURN ? 1 : 0, 0);
+        return 0;
+      }
+      OnKeyDown(h, *s, *m, static_cast<UINT>(wParam));
+      return 0;
+    }
+    case WM_LBUTTONDOWN: {
+      if (WM().GetFocus() != h) WM().SetFocus(h);
+      if (!(s = WM().Find(h))) return 0;
+      const std::size_t pos =
+          CharFromPoint(h, *s, *m, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+      SetSelection(h, *s, *m, (wParam & MK_SHIFT) ? m->anchor : pos, pos);
+      m->tracking = true;
+      WM().SetCapture(h);
+      return 0;
+    }
+    case WM_MOUSEMOVE:
+      if (m->tracking && WM().GetCapture() == h) {
+        SetSelection(h, *s, *m, m->anchor,
+                     CharFromPoint(h, *s, *m, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))));
+      }
+      return 0;
+    case WM_LBUTTONUP:
+      if (m->tracking) {
+        m->tracking = false;
+        if (WM().GetCapture() == h) WM().ReleaseCapture();
+      }
+      return 0;
+    case WM_LBUTTONDBLCLK: {
+      const std::size_t pos =
+          CharFromPoint(h, *s, *m, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+      std::size_t start = pos, end = pos;
+      while (start > 0 && IsWordChar(text[start - 1])) start = PrevCharBoundary(text, start);
+      while (end < text.size() && IsWordChar(text[end])) end = NextCharBoundary(text, end);
+      SetSelection(h, *s, *m, start, end);
+      return 0;
+    }
+    case WM_CAPTURECHANGED:
+      m->tracking = false;
+      return 0;
+    case WM_SETFOCUS:
+      ControlChanged(h, ControlChange::Selection);
+      NotifyParentCommand(h, EN_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS:
+      m->tracking = false;
+      ControlChanged(h, ControlChange::Selection);
+      NotifyParentCommand(h, EN_KILLFOCUS);
+      return 0;
+    case WM_ENABLE:
+      WM().Invalidate(h, nullptr, true);
+      return 0;
+    case WM_SETFONT:
+      DefWindowProc(h, msg, wParam, lParam);
+      if ((s = WM().Find(h))) ScrollCaretIntoView(h, *s, *m);
+      return 0;
+    case WM_ERASEBKGND:
+      return TRUE;
+    case WM_PAINT:
+      Paint(h, *s, *m);
+      return 0;
+    case WM_COPY:
+      Copy(h, *s, *m);
+      return 0;
+    case WM_CUT:
+      if (!IsReadOnly(*s)) {
+        Copy(h, *s, *m);
+        ReplaceSelection(h, std::string(), true);
+      }
+      return 0;
+    case WM_PASTE:
+      Paste(h, *s);
+      return 0;
+    case WM_CLEAR:
+      if (!IsReadOnly(*s)) ReplaceSelection(h, std::string(), true);
+      return 0;
+    case WM_UNDO:
+    case EM_UNDO:
+      Undo(h);
+      return m->canUndo ? TRUE : FALSE;
+    case EM_GETSEL: {
+      const std::size_t start = m->SelStart(), end = m->SelEnd();
+      if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(start);
+      if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(end);
+      return static_cast<LRESULT>(
+          MAKELONG(static_cast<unsigned>(std::min<std::size_t>(start, 0xFFFF)),
+                   static_cast<unsigned>(std::min<std::size_t>(end, 0xFFFF))));
+    }
+    case EM_SETSEL: {
+      const auto start = static_cast<long long>(static_cast<LPARAM>(wParam));
+      const auto end = static_cast<long long>(lParam);
+      if (start == -1) {
+        SetSelection(h, *s, *m, m->caret, m->caret);
+      } else if (end == -1) {
+        SetSelection(h, *s, *m, static_cast<std::size_t>(std::max<long long>(0, start)),
+                     text.size());
+      } else {
+        SetSelection(h, *s, *m, static_cast<std::size_t>(std::max<long long>(0, start)),
+                     static_cast<std::size_t>(std::max<long long>(0, end)));
+      }
+      return 0;
+    }
+    case EM_REPLACESEL: {
+      std::string insert = TextOfParam(lParam).Str();
+      if (!IsMultiLine(*s)) insert = insert.substr(0, insert.find_first_of("\r\n"));
+      if (!ReplaceSelection(h, insert, true, wParam != 0)) {
+        // Even an empty replacement of an empty selection is a change the parent hears of.
+        if (insert.empty() && IsWindow(h)) NotifyChange(h);
+      }
+      return 0;
+    }
+    case EM_LIMITTEXT:
+      m->limit = wParam == 0 || wParam > 0x7FFFFFFE ? 0x7FFFFFFE : static_cast<int>(wParam);
+      return 0;
+    case EM_GETLIMITTEXT:
+      return m->limit;
+    case EM_SETREADONLY:
+      WM().SetStyle(
+          h, wParam ? (s->style | ES_READONLY) : (s->style & ~static_cast<DWORD>(ES_READONLY)));
+      WM().Invalidate(h, nullptr, true);
+      return TRUE;
+    case EM_SETMARGINS:
+      if (wParam & EC_LEFTMARGIN) m->leftMargin = LOWORD(lParam) == 0xFFFF ? 1 : LOWORD(lParam);
+      if (wParam & EC_RIGHTMARGIN) m->rightMargin = HIWORD(lParam) == 0xFFFF ? 1 : HIWORD(lParam);
+      ScrollCaretIntoView(h, *s, *m);
+      WM().Invalidate(h, nullptr, true);
+      return 0;
+    case EM_GETMARGINS:
+      return static_cast<LRESULT>(
+          MAKELONG(static_cast<unsigned>(m->leftMargin), static_cast<unsigned>(m->rightMargin)));
+    case EM_SCROLLCARET:
+      ScrollCaretIntoView(h, *s, *m);
+      WM().Invalidate(h, nullptr, true);
+      return TRUE;
+    case EM_GETMODIFY:
+      return m->modified ? TRUE : FALSE;
+    case EM_SETMODIFY:
+      m->modified = wParam != 0;
+      return 0;
+    case EM_CANUNDO:
+      return m->canUndo ? TRUE : FALSE;
+    case EM_EMPTYUNDOBUFFER:
+      m->canUndo = false;
+      return 0;
+    case EM_SETPASSWORDCHAR:
+      m->passwordChar = static_cast<char32_t>(wParam);
+      WM().SetStyle(
+          h, wParam ? (s->style | ES_PASSWORD) : (s->style & ~static_cast<DWORD>(ES_PASSWORD)));
+      WM().Invalidate(h, nullptr, true);
+      return 0;
+    case EM_GETPASSWORDCHAR:
+      return (s->style & ES_PASSWORD) ? static_cast<LRESULT>(m->passwordChar) : 0;
+    case EM_GETLINECOUNT:
+      return static_cast<LRESULT>(ComputeLines(h, *s, *m).size());
+    case EM_LINEINDEX: {
+      const auto lines = ComputeLines(h, *s, *m);
+      int line = static_cast<int>(static_cast<LPARAM>(wParam));
+      if (line == -1) line = LineOf(lines, m->caret);
+      if (line < 0 || line >= static_cast<int>(lines.size())) return -1;
+      return static_cast<LRESULT>(lines[static_cast<std::size_t>(line)].start);
+    }
+    case EM_LINEFROMCHAR: {
+      const auto lines = ComputeLines(h, *s, *m);
+      const auto pos = static_cast<long long>(static_cast<LPARAM>(wParam));
+      return LineOf(lines, pos < 0 ? m->caret : static_cast<std::size_t>(pos));
+    }
+    case EM_LINELENGTH: {
+      const auto lines = ComputeLines(h, *s, *m);
+      const auto pos = static_cast<long long>(static_cast<LPARAM>(wParam));
+      const EditLine& line = lines[static_cast<std::size_t>(
+          LineOf(lines, pos < 0 ? m->caret : static_cast<std::size_t>(pos)))];
+      return static_cast<LRESULT>(line.end - line.start);
+    }
+    case EM_GETLINE: {
+      const auto lines = ComputeLines(h, *s, *m);
+      const auto line = static_cast<std::size_t>(wParam);
+      char* buffer = reinterpret_cast<char*>(lParam);
+      if (!buffer || line >= lines.size()) return 0;
+      // The buffer's first word holds its size; the line is copied without a NUL.
+      const std::size_t room = *reinterpret_cast<const WORD*>(buffer);
+      const std::size_t n =
+          CharBoundaryAt(text, std::min(lines[line].end, lines[line].start + room)) -
+          lines[line].start;
+      std::copy_n(text.data() + lines[line].start, n, buffer);
+      return static_cast<LRESULT>(n);
+    }
+    case EM_GETFIRSTVISIBLELINE:
+      return IsMultiLine(*s) ? m->firstLine : 0;
+    case EM_LINESCROLL:
+      if (IsMultiLine(*s)) {
+        m->firstLine =
+            std::clamp(m->firstLine + static_cast<int>(lParam), 0,
+                       std::max(0, static_cast<int>(ComputeLines(h, *s, *m).size()) - 1));
+        ControlChanged(h, ControlChange::Scroll);
+      }
+      return TRUE;
+    case EM_POSFROMCHAR: {
+      const CPoint pt =
+          PosFromChar(h, *s, *m, CharBoundaryAt(text, static_cast<std::size_t>(wParam)));
+      return static_cast<LRESULT>(
+          MAKELONG(static_cast<unsigned>(pt.x), static_cast<unsigned>(pt.y)));
+    }
+    case EM_CHARFROMPOS: {
+      const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      const std::size_t pos = CharFromPoint(h, *s, *m, pt);
+      const auto lines = ComputeLines(h, *s, *m);
+      return static_cast<LRESULT>(
+          MAKELONG(static_cast<unsigned>(std::min<std::size_t>(pos, 0xFFFF)),
+                   static_cast<unsigned>(LineOf(lines, pos))));
+    }
+    case EM_GETRECT:
+      if (lParam) *reinterpret_cast<CRect*>(lParam) = FormatRect(h, *m);
+      return 0;
+    default:
+      return DefWindowProc(h, msg, wParam, lParam);
+  }
+}

@@ -1,0 +1,668 @@
+#include "platform/ui/controls/ListBoxControl.h"
+
+#include <algorithm>
+
+#include "platform/loop/Messaging.h"
+#include "platform/ui/controls/ControlSupport.h"
+#include "platform/ui/core/Cursors.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/core/StationMessages.h"
+#include "platform/ui/core/SysColors.h"
+#include "platform/ui/core/Wnd.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/OwnerDraw.h"
+#include "platform/ui/draw/PaintDC.h"
+
+namespace {
+
+WindowManager& WM() { return WindowManager::Get(); }
+
+bool IsMulti(const WindowState& s) { return (s.style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
+bool OwnerDrawn(const WindowState& s) {
+  return (s.style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0;
+}
+bool HasStrings(const WindowState& s) { return !OwnerDrawn(s) || (s.style & LBS_HASSTRINGS); }
+bool Notifies(const WindowState& s) { return (s.style & LBS_NOTIFY) != 0; }
+
+int Count(const ListBoxControl& m) { return static_cast<int>(m.items.size()); }
+
+int HeightOf(const WindowState& s, const ListBoxControl& m, int i) {
+  if ((s.style & LBS_OWNERDRAWVARIABLE) && i >= 0 && i < Count(m) &&
+      m.items[static_cast<std::size_t>(i)].height > 0)
+    return m.items[static_cast<std::size_t>(i)].height;
+  return std::max(1, m.itemHeight);
+}
+
+CRect ItemRect(HWND h, const WindowState& s, const ListBoxControl& m, int index) {
+  const CRect client = WM().GetClientRect(h);
+  int y = 0;
+  if (index >= m.topIndex) {
+    for (int i = m.topIndex; i < index; ++i) y += HeightOf(s, m, i);
+  } else {
+    for (int i = index; i < m.topIndex; ++i) y -= HeightOf(s, m, i);
+  }
+  return CRect(0, y, client.right, y + HeightOf(s, m, index));
+}
+
+int ItemAt(HWND h, const WindowState& s, const ListBoxControl& m, CPoint pt) {
+  const CRect client = WM().GetClientRect(h);
+  if (!client.PtInRect(pt)) return -1;
+  int y = 0;
+  for (int i = m.topIndex; i < Count(m); ++i) {
+    const int bottom = y + HeightOf(s, m, i);
+    if (pt.y < bottom) return i;
+    y = bottom;
+  }
+  return -1;
+}
+
+int VisibleCount(HWND h, const WindowState& s, const ListBoxControl& m) {
+  return std::max(1, WM().GetClientRect(h).Height() / HeightOf(s, m, m.topIndex));
+}
+
+void EnsureVisible(HWND h, const WindowState& s, ListBoxControl& m, int index) {
+  if (index < 0) return;
+  const int before = m.topIndex;
+  if (index < m.topIndex) m.topIndex = index;
+  const int visible = VisibleCount(h, s, m);
+  if (index >= m.topIndex + visible) m.topIndex = index - visible + 1;
+  if (m.topIndex != before) ControlChanged(h, ControlChange::Scroll);
+}
+
+bool IsSelected(const WindowState& s, const ListBoxControl& m, int i) {
+  return IsMulti(s) ? m.items[static_cast<std::size_t>(i)].selected : m.curSel == i;
+}
+
+void ChangeSelection(HWND h, const WindowState& s, ListBoxControl& m, int index) {
+  if (!IsMulti(s)) {
+    m.curSel = index;
+  }
+  m.caret = index;
+  EnsureVisible(h, s, m, index);
+  ControlChanged(h, ControlChange::Selection);
+}
+
+// The user selected `index` (with the keys held now for extended lists).
+void UserSelect(HWND h, ListBoxControl& m, int index, bool toggle) {
+  WindowState* s = WM().Find(h);
+  if (!s || index < 0 || index >= Count(m)) return;
+  bool changed = false;
+  if (!IsMulti(*s)) {
+    changed = m.curSel != index;
+    m.curSel = index;
+  } else if ((s->style & LBS_MULTIPLESEL) || ((GetKeyState(VK_CONTROL) & 0x8000) && toggle)) {
+    auto& item = m.items[static_cast<std::size_t>(index)];
+    if (toggle) {
+      item.selected = !item.selected;
+      changed = true;
+    }
+    m.anchor = index;
+  } else {
+    const bool range = (GetKeyState(VK_SHIFT) & 0x8000) && m.anchor >= 0;
+    const int from = range ? std::min(m.anchor, index) : index;
+    const int to = range ? std::max(m.anchor, index) : index;
+    for (int i = 0; i < Count(m); ++i) {
+      const bool want = i >= from && i <= to;
+      changed |= m.items[static_cast<std::size_t>(i)].selected != want;
+      m.items[static_cast<std::size_t>(i)].selected = want;
+    }
+    if (!range) m.anchor = index;
+  }
+  m.caret = index;
+  EnsureVisible(h, *s, m, index);
+  ControlChanged(h, ControlChange::Selection);
+  if (changed && Notifies(*s)) NotifyParentCommand(h, LBN_SELCHANGE);
+}
+
+void ToggleCheck(HWND h, ListBoxControl& m, int index) {
+  if (index < 0 || index >= Count(m) || !m.checkStyle) return;
+  auto& item = m.items[static_cast<std::size_t>(index)];
+  if (!item.enabled) return;
+  const bool threeState = m.checkStyle == BS_AUTO3STATE || m.checkStyle == BS_3STATE;
+  item.check = threeState ? (item.check + 1) % 3 : (item.check ? BST_UNCHECKED : BST_CHECKED);
+  ControlChanged(h, ControlChange::Check);
+  NotifyParentCommand(h, CLBN_CHKCHANGE);
+}
+
+// Sends the drag-list message to the parent; its answer.
+LRESULT SendDragList(HWND h, UINT code, CPoint screen) {
+  WindowState* s = WM().Find(h);
+  if (!s || !s->parent) return 0;
+  DRAGLISTINFO info{code, h, screen};
+  return ::SendMessage(s->parent, DragListMessage(), s->id, reinterpret_cast<LPARAM>(&info));
+}
+
+void EndDrag(HWND h, ListBoxControl& m, UINT code, CPoint screen) {
+  if (!m.dragging) return;
+  m.dragging = false;
+  if (WM().GetCapture() == h) WM().ReleaseCapture();
+  ControlChanged(h, ControlChange::Tracking, false);
+  SendDragList(h, code, screen);
+}
+
+int InsertAt(HWND h, WindowState& s, ListBoxControl& m, int index, LPARAM lParam, bool sorted) {
+  ListBoxItem item;
+  if (HasStrings(s)) {
+    item.text = TextOfParam(lParam);
+  } else {
+    item.data = static_cast<DWORD_PTR>(lParam);
+  }
+  const int count = Count(m);
+  if (sorted && (s.style & LBS_SORT) && HasStrings(s)) {
+    index = 0;
+    while (index < count &&
+           m.items[static_cast<std::size_t>(index)].text.CompareNoCase(item.text) <= 0)
+      ++index;
+  } else if (index < 0 || index > count) {
+    index = count;
+  }
+  m.items.insert(m.items.begin() + index, item);
+  if (m.curSel >= index) ++m.curSel;
+  if (m.caret >= index) ++m.caret;
+  if ((s.style & LBS_OWNERDRAWVARIABLE) && s.parent) {
+    MEASUREITEMSTRUCT measure;
+    measure.CtlType = ODT_LISTBOX;
+    measure.CtlID = s.id;
+    measure.itemID = static_cast<UINT>(index);
+    measure.itemHeight = static_cast<UINT>(m.itemHeight);
+    measure.itemData = item.data;
+    ::SendMessage(s.parent, WM_MEASUREITEM, s.id, reinterpret_cast<LPARAM>(&measure));
+    if (ListBoxControl* still = ControlModel<ListBoxControl>(h); still && index < Count(*still)) {
+      still->items[static_cast<std::size_t>(index)].height = static_cast<int>(measure.itemHeight);
+    }
+  }
+  ControlChanged(h, ControlChange::Items);
+  return index;
+}
+
+int FindFrom(const ListBoxControl& m, int start, const CString& text, bool exact) {
+  const int count = Count(m);
+  if (count == 0) return -1;
+  if (start < -1 || start >= count) start = -1;
+  for (int n = 0; n < count; ++n) {
+    const int i = (start + 1 + n) % count;
+    const CString& item = m.items[static_cast<std::size_t>(i)].text;
+    if (exact ? EqualsNoCase(item, text) : StartsWithNoCase(item, text)) return i;
+  }
+  return -1;
+}
+
+void Paint(HWND h, WindowState& s, ListBoxControl& m) {
+  CPaintDC dc(CWnd::FromHandle(h));
+  CFont* oldFont = dc.SelectObject(CFont::FromHandle(ControlFontHandle(h)));
+  HBRUSH brush = ControlColors(h, dc, WM_CTLCOLORLISTBOX);
+  if (!WM().IsAlive(h)) return;
+  const CRect client = WM().GetClientRect(h);
+  const bool enabled = !(s.style & WS_DISABLED);
+  const COLORREF textColor = enabled ? dc.GetTextColor() : GetSysColor(COLOR_GRAYTEXT);
+  if (CBrush* b = CBrush::FromHandle(brush)) dc.FillRect(&client, b);
+  const bool focused = WM().GetFocus() == h;
+  for (int i = m.topIndex; i < Count(m); ++i) {
+    CRect r = ItemRect(h, s, m, i);
+    if (r.top >= client.bottom) break;
+    const ListBoxItem& item = m.items[static_cast<std::size_t>(i)];
+    if (m.checkStyle) {
+      CRect box(r.left + 1, r.top + (r.Height() - 13) / 2, r.left + 14, 0);
+      box.bottom = box.top + 13;
+      UINT state = item.check == BST_INDETERMINATE ? DFCS_BUTTON3STATE : DFCS_BUTTONCHECK;
+      if (item.check) state |= DFCS_CHECKED;
+      if (!item.enabled || !enabled) state |= DFCS_INACTIVE;
+      dc.DrawFrameControl(&box, DFC_BUTTON, state);
+      r.left += kCheckListBoxWidth;
+    }
+    const bool selected = IsSelected(s, m, i);
+    if (OwnerDrawn(s) && s.parent) {
+      DRAWITEMSTRUCT draw;
+      draw.CtlType = ODT_LISTBOX;
+      draw.CtlID = s.id;
+      draw.itemID = static_cast<UINT>(i);
+      draw.itemAction = ODA_DRAWENTIRE;
+      draw.itemState = (selected ? ODS_SELECTED : 0) | (focused && m.caret == i ? ODS_FOCUS : 0) |
+                       (item.enabled && enabled ? 0 : ODS_DISABLED);
+      draw.hwndItem = h;
+      draw.hDC = dc.GetSafeHdc();
+      draw.rcItem = r;
+      draw.itemData = item.data;
+      ::SendMessage(s.parent, WM_DRAWITEM, s.id, reinterpret_cast<LPARAM>(&draw));
+      continue;
+    }
+    if (selected) {
+      dc.FillSolidRect(r, GetSysColor(COLOR_HIGHLIGHT));
+      dc.SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
+    } else {
+      dc.SetTextColor(item.enabled ? textColor : GetSysColor(COLOR_GRAYTEXT));
+    }
+    dc.SetBkMode(TRANSPARENT);
+    CRect t = r;
+    t.left += 2;
+    dc.DrawText(item.text, &t,
+                DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX |
+                    ((s.style & LBS_USETABSTOPS) ? DT_EXPANDTABS : 0));
+    if (focused && m.caret == i) dc.DrawFocusRect(&r);
+  }
+  dc.SelectObject(oldFont);
+}
+
+void OnKey(HWND h, WindowState& s, ListBoxControl& m, UINT vk) {
+  const int count = Count(m);
+  if (vk == VK_ESCAPE && m.dragging) {
+    CPoint pt;
+    GetCursorPos(&pt);
+    EndDrag(h, m, DL_CANCELDRAG, pt);
+    return;
+  }
+  if (count == 0) return;
+  if (vk == VK_SPACE) {
+    if (m.checkStyle) return ToggleCheck(h, m, m.caret >= 0 ? m.caret : m.curSel);
+    if (IsMulti(s) && m.caret >= 0) UserSelect(h, m, m.caret, true);
+    return;
+  }
+  const int current = IsMulti(s) ? m.caret : m.curSel;
+  const int page = VisibleCount(h, s, m);
+  int target;
+  switch (vk) {
+    case VK_UP:
+      target = current <= 0 ? 0 : current - 1;
+      break;
+    case VK_DOWN:
+      target = std::min(count - 1, current + 1);
+      break;
+    case VK_PRIOR:
+      target = std::max(0, current - page + 1);
+      break;
+    case VK_NEXT:
+      target = std::min(count - 1, std::max(0, current) + page - 1);
+      break;
+    case VK_HOME:
+      target = 0;
+      break;
+    case VK_END:
+      target = count - 1;
+      break;
+    default:
+      return;
+  }
+  if (s.style & LBS_MULTIPLESEL) {
+    ChangeSelection(h, s, m, target);  // the caret moves; Space selects
+  } else {
+    UserSelect(h, m, target, false);
+  }
+}
+
+}  // namespace
+
+UINT DragListMessage() {
+  static const UINT message = RegisterWindowMessage(kDragListMessageName);
+  return message;
+}
+
+BOOL MakeDragList(HWND listBox) {
+  return ::SendMessage(listBox, LB_ORV_MAKEDRAGLIST, 0, 0) ? TRUE : FALSE;
+}
+
+int LBItemFromPt(HWND listBox, CPoint screen, BOOL autoScroll) {
+  WindowState* s = WM().Find(listBox);
+  ListBoxControl* m = ControlModel<ListBoxControl>(listBox);
+  if (!s || !m) return -1;
+  const CPoint origin = WM().ClientOrigin(listBox);
+  const CPoint pt(screen.x - origin.x, screen.y - origin.y);
+  const CRect client = WM().GetClientRect(listBox);
+  if (client.PtInRect(pt)) return ItemAt(listBox, *s, *m, pt);
+  if (autoScroll && pt.x >= client.left && pt.x < client.right) {
+    const int before = m->topIndex;
+    if (pt.y < client.top) m->topIndex = std::max(0, m->topIndex - 1);
+    if (pt.y >= client.bottom)
+      m->topIndex =
+          std::min(std::max(0, Count(*m) - VisibleCount(listBox, *s, *m)), m->topIndex + 1);
+    if (m->topIndex != before) ControlChanged(listBox, ControlChange::Scroll);
+  }
+  return -1;
+}
+
+LRESULT ListBoxControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  WindowState* s = WM().Find(h);
+  ListBoxControl* m = EnsureControlModel<ListBoxControl>(h);
+  if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
+  const int count = Count(*m);
+  auto validIndex = [&](WPARAM w) {
+    const auto i = static_cast<long long>(static_cast<LPARAM>(w));
+    return i >= 0 && i < count ? static_cast<int>(i) : -1;
+  };
+  const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+  switch (msg) {
+    case WM_CREATE:
+      m->itemHeight = ControlTextMetrics(h).tmHeight;
+      if ((s->style & LBS_OWNERDRAWFIXED) && s->parent) {
+        MEASUREITEMSTRUCT measure;
+        measure.CtlType = ODT_LISTBOX;
+        measure.CtlID = s->id;
+        measure.itemHeight = static_cast<UINT>(m->itemHeight);
+        ::SendMessage(s->parent, WM_MEASUREITEM, s->id, reinterpret_cast<LPARAM>(&measure));
+        if ((m = ControlModel<ListBoxControl>(h)))
+          m->itemHeight = static_cast<int>(measure.itemHeight);
+      }
+      return 0;
+    case WM_SETFONT:
+      DefWindowProc(h, msg, wParam, lParam);
+      if (!OwnerDrawn(*s)) m->itemHeight = ControlTextMetrics(h).tmHeight;
+      WM().Invalidate(h, nullptr, true);
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      WM().Invalidate(h, nullptr, true);
+      if (msg == WM_KILLFOCUS && m->dragging) EndDrag(h, *m, DL_CANCELDRAG, CPoint());
+      if (Notifies(*s)) NotifyParentCommand(h, msg == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      if (WM().GetFocus() != h) WM().SetFocus(h);
+      if (!(m = ControlModel<ListBoxControl>(h)) || !(s = WM().Find(h))) return 0;
+      const int item = ItemAt(h, *s, *m, pt);
+      if (item < 0) return 0;
+      if (m->checkStyle && pt.x < kCheckListBoxWidth && msg == WM_LBUTTONDOWN) {
+        ToggleCheck(h, *m, item);
+        if (!(m = ControlModel<ListBoxControl>(h))) return 0;
+      }
+      UserSelect(h, *m, item, true);
+      if (msg == WM_LBUTTONDBLCLK) {
+        if ((s = WM().Find(h)) && Notifies(*s)) NotifyParentCommand(h, LBN_DBLCLK);
+        return 0;
+      }
+      if ((m = ControlModel<ListBoxControl>(h)) && m->dragList) {
+        CPoint screen = pt;
+        const CPoint origin = WM().ClientOrigin(h);
+        screen.Offset(origin.x, origin.y);
+        if (SendDragList(h, DL_BEGINDRAG, screen) && (m = ControlModel<ListBoxControl>(h))) {
+          m->dragging = true;
+          WM().SetCapture(h);
+          ControlChanged(h, ControlChange::Tracking, false);
+        }
+      }
+      return 0;
+    }
+    case WM_MOUSEMOVE:
+      if (m->dragging) {
+        CPoint screen = pt;
+        const CPoint origin = WM().ClientOrigin(h);
+        screen.Offset(origin.x, origin.y);
+        const LRESULT cursor = SendDragList(h, DL_DRAGGING, screen);
+        SetCursor(LoadStandardCursor(cursor == DL_STOPCURSOR ? IDC_NO : IDC_ARROW));
+      }
+      return 0;
+    case WM_LBUTTONUP:
+      if (m->dragging) {
+        CPoint screen = pt;
+        const CPoint origin = WM().ClientOrigin(h);
+        screen.Offset(origin.x, origin.y);
+        EndDrag(h, *m, DL_DROPPED, screen);
+      }
+      return 0;
+    case WM_RBUTTONDOWN:
+      if (m->dragging) {
+        EndDrag(h, *m, DL_CANCELDRAG, pt);
+        return 0;
+      }
+      return DefWindowProc(h, msg, wParam, lParam);
+    case WM_CAPTURECHANGED:
+      if (m->dragging && reinterpret_cast<HWND>(lParam) != h) {
+        m->dragging = false;
+        SendDragList(h, DL_CANCELDRAG, CPoint());
+      }
+      return 0;
+    case WM_KEYDOWN:
+      OnKey(h, *s, *m, static_cast<UINT>(wParam));
+      return 0;
+    case WM_CHAR: {
+      const char32_t ch = static_cast<char32_t>(wParam);
+      if (ch <= 32 || count == 0) return 0;
+      const int found =
+          FindFrom(*m, IsMulti(*s) ? m->caret : m->curSel, CString(EncodeUtf8(ch)), false);
+      if (found >= 0) UserSelect(h, *m, found, false);
+      return 0;
+    }
+    case WM_MOUSEWHEEL: {
+      const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+      m->topIndex = std::clamp(m->topIndex + (delta > 0 ? -3 : 3), 0,
+                               std::max(0, count - VisibleCount(h, *s, *m)));
+      ControlChanged(h, ControlChange::Scroll);
+      return 0;
+    }
+    case WM_VSCROLL: {
+      const int page = VisibleCount(h, *s, *m);
+      int top = m->topIndex;
+      switch (LOWORD(wParam)) {
+        case 0:  // SB_LINEUP
+          --top;
+          break;
+        case 1:  // SB_LINEDOWN
+          ++top;
+          break;
+        case 2:  // SB_PAGEUP
+          top -= page;
+          break;
+        case 3:  // SB_PAGEDOWN
+          top += page;
+          break;
+        case 4:  // SB_THUMBPOSITION
+        case 5:  // SB_THUMBTRACK
+          top = HIWORD(wParam);
+          break;
+        default:
+          break;
+      }
+      m->topIndex = std::clamp(top, 0, std::max(0, count - page));
+      ControlChanged(h, ControlChange::Scroll);
+      return 0;
+    }
+    case WM_ENABLE:
+      WM().Invalidate(h, nullptr, true);
+      return 0;
+    case WM_ERASEBKGND:
+      return TRUE;
+    case WM_PAINT:
+      Paint(h, *s, *m);
+      return 0;
+    case LB_ADDSTRING:
+      return InsertAt(h, *s, *m, -1, lParam, true);
+    case LB_INSERTSTRING:
+      return InsertAt(h, *s, *m, static_cast<int>(static_cast<LPARAM>(wParam)), lParam, false);
+    case LB_DELETESTRING: {
+      const int i = validIndex(wParam);
+      if (i < 0) return LB_ERR;
+      m->items.erase(m->items.begin() + i);
+      for (int* index : {&m->curSel, &m->caret, &m->anchor}) {
+        if (*index == i) {
+          *index = -1;
+        } else if (*index > i) {
+          --*index;
+        }
+      }
+      m->topIndex = std::clamp(m->topIndex, 0, std::max(0, Count(*m) - 1));
+      ControlChanged(h, ControlChange::Items);
+      return Count(*m);
+    }
+    case LB_RESETCONTENT:
+      m->items.clear();
+      m->curSel = m->caret = m->anchor = -1;
+      m->topIndex = 0;
+      ControlChanged(h, ControlChange::Items);
+      return LB_OKAY;
+    case LB_GETCOUNT:
+      return count;
+    case LB_SETCURSEL: {
+      if (IsMulti(*s)) return LB_ERR;
+      const int i = validIndex(wParam);
+      ChangeSelection(h, *s, *m, i);
+      return i < 0 ? LB_ERR : i;
+    }
+    case LB_GETCURSEL:
+      return IsMulti(*s) ? m->caret : m->curSel;
+    case LB_SETSEL: {
+      if (!IsMulti(*s)) return LB_ERR;
+      const auto which = static_cast<long long>(lParam);
+      for (int i = 0; i < count; ++i) {
+        if (which == -1 || which == i) m->items[static_cast<std::size_t>(i)].selected = wParam != 0;
+      }
+      if (which >= 0 && which < count) m->caret = static_cast<int>(which);
+      ControlChanged(h, ControlChange::Selection);
+      return which >= -1 && which < count ? LB_OKAY : LB_ERR;
+    }
+    case LB_SELITEMRANGE: {
+      if (!IsMulti(*s)) return LB_ERR;
+      const int first = LOWORD(lParam), last = HIWORD(lParam);
+      for (int i = first; i <= last && i < count; ++i)
+        m->items[static_cast<std::size_t>(i)].selected = wParam != 0;
+      ControlChanged(h, ControlChange::Selection);
+      return LB_OKAY;
+    }
+    case LB_GETSEL: {
+      const int i = validIndex(wParam);
+      return i < 0 ? LB_ERR : (IsSelected(*s, *m, i) ? 1 : 0);
+    }
+    case LB_GETSELCOUNT: {
+      if (!IsMulti(*s)) return LB_ERR;
+      return std::count_if(m->items.begin(), m->items.end(),
+                           [](const ListBoxItem& item) { return item.selected; });
+    }
+    case LB_GETSELITEMS: {
+      if (!IsMulti(*s)) return LB_ERR;
+      int* out = reinterpret_cast<int*>(lParam);
+      int written = 0;
+      for (int i = 0; i < count && written < static_cast<int>(wParam) && out; ++i) {
+        if (m->items[static_cast<std::size_t>(i)].selected) out[written++] = i;
+      }
+      return written;
+    }
+    case LB_GETTEXT: {
+      const int i = validIndex(wParam);
+      if (i < 0) return LB_ERR;
+      if (!HasStrings(*s)) {
+        if (lParam)
+          *reinterpret_cast<DWORD_PTR*>(lParam) = m->items[static_cast<std::size_t>(i)].data;
+        return sizeof(DWORD_PTR);
+      }
+      const CString& text = m->items[static_cast<std::size_t>(i)].text;
+      return CopyTextOut(text, reinterpret_cast<char*>(lParam),
+                         static_cast<std::size_t>(text.GetLength()) + 1);
+    }
+    case LB_GETTEXTLEN: {
+      const int i = validIndex(wParam);
+      if (i < 0) return LB_ERR;
+      return HasStrings(*s) ? m->items[static_cast<std::size_t>(i)].text.GetLength()
+                            : static_cast<int>(sizeof(DWORD_PTR));
+    }
+    case LB_GETITEMDATA: {
+      const int i = validIndex(wParam);
+      return i < 0 ? LB_ERR : static_cast<LRESULT>(m->items[static_cast<std::size_t>(i)].data);
+    }
+    case LB_SETITEMDATA: {
+      const int i = validIndex(wParam);
+      if (i < 0) return LB_ERR;
+      m->items[static_cast<std::size_t>(i)].data = static_cast<DWORD_PTR>(lParam);
+      return LB_OKAY;
+    }
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
+      return FindFrom(*m, static_cast<int>(static_cast<LPARAM>(wParam)), TextOfParam(lParam),
+                      msg == LB_FINDSTRINGEXACT);
+    case LB_SELECTSTRING: {
+      const int found =
+          FindFrom(*m, static_cast<int>(static_cast<LPARAM>(wParam)), TextOfParam(lParam), false);
+      if (found >= 0 && !IsMulti(*s)) ChangeSelection(h, *s, *m, found);
+      return found;
+    }
+    case LB_GETTOPINDEX:
+      return m->topIndex;
+    case LB_SETTOPINDEX: {
+      const int i = validIndex(wParam);
+      if (i < 0) return LB_ERR;
+      m->topIndex = i;
+      ControlChanged(h, ControlChange::Scroll);
+      return LB_OKAY;
+    }
+    case LB_GETITEMRECT: {
+      const int i = validIndex(wParam);
+      if (i < 0 || !lParam) return LB_ERR;
+      *reinterpret_cast<CRect*>(lParam) = ItemRect(h, *s, *m, i);
+      return LB_OKAY;
+    }
+    case LB_SETITEMHEIGHT: {
+      const int height = LOWORD(lParam);
+      if (height <= 0) return LB_ERR;
+      const int i = validIndex(wParam);
+      if ((s->style & LBS_OWNERDRAWVARIABLE) && i >= 0) {
+        m->items[static_cast<std::size_t>(i)].height = height;
+      } else {
+        m->itemHeight = height;
+      }
+      ControlChanged(h, ControlChange::Layout);
+      return LB_OKAY;
+    }
+    case LB_GETITEMHEIGHT:
+      return HeightOf(*s, *m, validIndex(wParam));
+    case LB_ITEMFROMPOINT: {
+      const int item = ItemAt(h, *s, *m, pt);
+      if (item >= 0) return MAKELONG(static_cast<unsigned>(item), 0);
+      return MAKELONG(static_cast<unsigned>(std::max(0, count - 1)), 1);
+    }
+    case LB_SETHORIZONTALEXTENT:
+      m->horizontalExtent = static_cast<int>(wParam);
+      ControlChanged(h, ControlChange::Layout, false);
+      return 0;
+    case LB_GETHORIZONTALEXTENT:
+      return m->horizontalExtent;
+    case LB_SETCARETINDEX: {
+      const int i = validIndex(wParam);
+      if (i < 0) return LB_ERR;
+      m->caret = i;
+      EnsureVisible(h, *s, *m, i);
+      ControlChanged(h, ControlChange::Selection);
+      return LB_OKAY;
+    }
+    case LB_GETCARETINDEX:
+      return IsMulti(*s) ? m->caret : m->curSel;
+    case LB_SETANCHORINDEX:
+      m->anchor = validIndex(wParam);
+      return LB_OKAY;
+    case LB_GETANCHORINDEX:
+      return m->anchor;
+    case LB_ORV_SETCHECKSTYLE:
+      m->checkStyle = static_cast<UINT>(wParam);
+      ControlChanged(h, ControlChange::Layout);
+      return TRUE;
+    case LB_ORV_GETCHECKSTYLE:
+      return m->checkStyle;
+    case LB_ORV_SETCHECK: {
+      const int i = validIndex(wParam);
+      if (i < 0) return LB_ERR;
+      m->items[static_cast<std::size_t>(i)].check = static_cast<UINT>(lParam);
+      ControlChanged(h, ControlChange::Check);
+      return LB_OKAY;
+    }
+    case LB_ORV_GETCHECK: {
+      const int i = validIndex(wParam);
+      return i < 0 ? LB_ERR : static_cast<LRESULT>(m->items[static_cast<std::size_t>(i)].check);
+    }
+    case LB_ORV_ENABLEITEM: {
+      const int i = validIndex(wParam);
+      if (i < 0) return LB_ERR;
+      m->items[static_cast<std::size_t>(i)].enabled = lParam != 0;
+      ControlChanged(h, ControlChange::Items);
+      return LB_OKAY;
+    }
+    case LB_ORV_ISITEMENABLED: {
+      const int i = validIndex(wParam);
+      return i < 0 ? FALSE : (m->items[static_cast<std::size_t>(i)].enabled ? TRUE : FALSE);
+    }
+    case LB_ORV_MAKEDRAGLIST:
+      if (IsMulti(*s)) return FALSE;
+      m->dragList = true;
+      return TRUE;
+    case LB_ORV_ISDRAGLIST:
+      return m->dragList ? TRUE : FALSE;
+    default:
+      return DefWindowProc(h, msg, wParam, lParam);
+  }
+}

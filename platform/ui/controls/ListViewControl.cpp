@@ -1,0 +1,1396 @@
+#include "platform/ui/controls/ListViewControl.h"
+
+#include <algorithm>
+
+#include "platform/base/Time.h"
+#include "platform/loop/Messaging.h"
+#include "platform/ui/controls/ControlSupport.h"
+#include "platform/ui/controls/HeaderControl.h"
+#include "platform/ui/controls/LabelEdit.h"
+#include "platform/ui/controls/StableSort.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/core/SysColors.h"
+#include "platform/ui/core/Wnd.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/ImageList.h"
+#include "platform/ui/draw/PaintDC.h"
+
+namespace {
+
+WindowManager& WM() { return WindowManager::Get(); }
+
+constexpr UINT_PTR kHoverTimer = 0xFFF1;
+constexpr int kCellPadding = 6;
+constexpr int kCheckBoxSize = 13;
+constexpr std::size_t kDispInfoBuffer = 1024;
+
+int Count(const ListViewControl& m) { return static_cast<int>(m.items.size()); }
+bool Valid(const ListViewControl& m, int i) { return i >= 0 && i < Count(m); }
+ListViewItem& Item(ListViewControl& m, int i) { return m.items[static_cast<std::size_t>(i)]; }
+
+HeaderControl* HeaderOf(const ListViewControl& m) { return ControlModel<HeaderControl>(m.header); }
+int ColumnCount(const ListViewControl& m) { return static_cast<int>(m.columns.size()); }
+
+int ColumnWidth(const ListViewControl& m, int col) {
+  const HeaderControl* hm = HeaderOf(m);
+  return hm && col >= 0 && col < static_cast<int>(hm->items.size())
+             ? hm->items[static_cast<std::size_t>(col)].width
+             : 0;
+}
+
+std::vector<int> DisplayOrder(const ListViewControl& m) {
+  const HeaderControl* hm = HeaderOf(m);
+  return hm ? hm->order : std::vector<int>();
+}
+
+int TotalWidth(const ListViewControl& m) {
+  int width = 0;
+  for (int col = 0; col < ColumnCount(m); ++col) width += std::max(0, ColumnWidth(m, col));
+  return width;
+}
+
+int HeaderHeight(const WindowState& s, const ListViewControl& m) {
+  if ((s.style & LVS_NOCOLUMNHEADER) || !m.header) return 0;
+  WindowState* hs = WM().Find(m.header);
+  return hs ? hs->rect.Height() : 0;
+}
+
+int StateImageWidth(const ListViewControl& m) {
+  if (m.exStyle & LVS_EX_CHECKBOXES) return kCheckBoxSize + 3;
+  if (m.stateImages) {
+    int cx = 0, cy = 0;
+    ImageList_GetIconSize(m.stateImages, &cx, &cy);
+    return cx + 2;
+  }
+  return 0;
+}
+
+int SmallImageWidth(const ListViewControl& m) {
+  if (!m.smallImages) return 0;
+  int cx = 0, cy = 0;
+  ImageList_GetIconSize(m.smallImages, &cx, &cy);
+  return cx + 2;
+}
+
+int RowHeight(HWND h, const ListViewControl& m) {
+  int height = ControlTextMetrics(h).tmHeight + 3;
+  for (HIMAGELIST list : {m.smallImages, m.stateImages}) {
+    int cx = 0, cy = 0;
+    if (list && ImageList_GetIconSize(list, &cx, &cy)) height = std::max(height, cy + 1);
+  }
+  if (m.exStyle & LVS_EX_CHECKBOXES) height = std::max(height, kCheckBoxSize + 2);
+  return height;
+}
+
+int CountPerPage(HWND h, const WindowState& s, const ListViewControl& m) {
+  const int height = WM().GetClientRect(h).Height() - HeaderHeight(s, m);
+  return std::max(0, height / RowHeight(h, m));
+}
+
+int RowTop(HWND h, const WindowState& s, const ListViewControl& m, int item) {
+  return HeaderHeight(s, m) + (item - m.topIndex) * RowHeight(h, m);
+}
+
+int ColumnLeft(const ListViewControl& m, int col) {
+  int left = -m.scrollX;
+  for (int c : DisplayOrder(m)) {
+    if (c == col) return left;
+    left += std::max(0, ColumnWidth(m, c));
+  }
+  return left;
+}
+
+CRect CellRect(HWND h, const WindowState& s, const ListViewControl& m, int item, int col) {
+  const int top = RowTop(h, s, m, item);
+  const int left = ColumnLeft(m, col);
+  return CRect(left, top, left + std::max(0, ColumnWidth(m, col)), top + RowHeight(h, m));
+}
+
+CRect BoundsRect(HWND h, const WindowState& s, const ListViewControl& m, int item) {
+  const int top = RowTop(h, s, m, item);
+  return CRect(-m.scrollX, top, -m.scrollX + TotalWidth(m), top + RowHeight(h, m));
+}
+
+// The parts of column 0: state image, small image, label.
+CRect StateIconRect(HWND h, const WindowState& s, const ListViewControl& m, int item) {
+  CRect r = CellRect(h, s, m, item, 0);
+  r.left += 2;
+  r.right = r.left + StateImageWidth(m);
+  return r;
+}
+
+CRect IconRect(HWND h, const WindowState& s, const ListViewControl& m, int item) {
+  CRect r = CellRect(h, s, m, item, 0);
+  r.left += 2 + StateImageWidth(m);
+  r.right = r.left + SmallImageWidth(m);
+  return r;
+}
+
+CRect LabelRect(HWND h, const WindowState& s, const ListViewControl& m, int item) {
+  CRect r = CellRect(h, s, m, item, 0);
+  r.left = IconRect(h, s, m, item).right;
+  return r;
+}
+
+// The item's text, asking the parent for texts given on demand.
+CString ItemText(HWND h, int item, int col) {
+  ListViewControl* m = ControlModel<ListViewControl>(h);
+  if (!m || !Valid(*m, item)) return CString();
+  ListViewItem& it = Item(*m, item);
+  const std::size_t c = static_cast<std::size_t>(col);
+  if (c < it.callbacks.size() && it.callbacks[c]) {
+    std::vector<char> buffer(kDispInfoBuffer, '\0');
+    NMLVDISPINFO info;
+    info.item.mask = LVIF_TEXT;
+    info.item.iItem = item;
+    info.item.iSubItem = col;
+    info.item.lParam = it.lParam;
+    info.item.pszText = buffer.data();
+    info.item.cchTextMax = static_cast<int>(buffer.size());
+    NotifyParent(h, info.hdr, LVN_GETDISPINFO);
+    if (!info.item.pszText || info.item.pszText == LPSTR_TEXTCALLBACK) return CString();
+    if (info.item.pszText == buffer.data()) {
+      buffer.back() = '\0';
+      return CString(buffer.data());
+    }
+    return CString(info.item.pszText);
+  }
+  return c < it.texts.size() ? it.texts[c] : CString();
+}
+
+void SetItemTextAt(ListViewItem& item, int col, const char* text) {
+  const std::size_t c = static_cast<std::size_t>(std::max(0, col));
+  if (item.texts.size() <= c) {
+    item.texts.resize(c + 1);
+    item.callbacks.resize(c + 1, false);
+  }
+  if (text == LPSTR_TEXTCALLBACK) {
+    item.callbacks[c] = true;
+    item.texts[c].Empty();
+  } else {
+    item.callbacks[c] = false;
+    item.texts[c] = text ? CString(text) : CString();
+  }
+}
+
+// Changes an item's state as the list always does: LVN_ITEMCHANGING (the parent may refuse),
+// then LVN_ITEMCHANGED. Returns whether the state is as asked.
+bool ChangeState(HWND h, int item, UINT state, UINT mask) {
+  ListViewControl* m = ControlModel<ListViewControl>(h);
+  if (!m || !Valid(*m, item)) return false;
+  const UINT old = Item(*m, item).state;
+  const UINT changed = (old & ~mask) | (state & mask);
+  if (changed == old) return true;
+  NMLISTVIEW nm;
+  nm.iItem = item;
+  nm.uOldState = old;
+  nm.uNewState = changed;
+  nm.uChanged = LVIF_STATE;
+  nm.lParam = Item(*m, item).lParam;
+  if (NotifyParent(h, nm.hdr, LVN_ITEMCHANGING)) return false;
+  if (!(m = ControlModel<ListViewControl>(h)) || !Valid(*m, item)) return false;
+  Item(*m, item).state = changed;
+  ControlChanged(h, (mask & LVIS_STATEIMAGEMASK) ? ControlChange::Check : ControlChange::Selection);
+  NotifyParent(h, nm.hdr, LVN_ITEMCHANGED);
+  // One item has the focus.
+  if ((changed & LVIS_FOCUSED) && !(old & LVIS_FOCUSED) && (m = ControlModel<ListViewControl>(h))) {
+    for (int i = 0; i < Count(*m); ++i) {
+      if (i != item && (Item(*m, i).state & LVIS_FOCUSED)) ChangeState(h, i, 0, LVIS_FOCUSED);
+      if (!(m = ControlModel<ListViewControl>(h))) return true;
+    }
+  }
+  return true;
+}
+
+void SelectOnly(HWND h, int item) {
+  ListViewControl* m = ControlModel<ListViewControl>(h);
+  if (!m) return;
+  for (int i = 0; i < Count(*m); ++i) {
+    if (i != item && (Item(*m, i).state & LVIS_SELECTED)) ChangeState(h, i, 0, LVIS_SELECTED);
+    if (!(m = ControlModel<ListViewControl>(h))) return;
+  }
+  if (item >= 0) ChangeState(h, item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  if ((m = ControlModel<ListViewControl>(h)) && item >= 0) m->selectionMark = item;
+}
+
+void EnsureVisible(HWND h, int item) {
+  WindowState* s = WM().Find(h);
+  ListViewControl* m = ControlModel<ListViewControl>(h);
+  if (!s || !m || !Valid(*m, item)) return;
+  const int page = std::max(1, CountPerPage(h, *s, *m));
+  const int before = m->topIndex;
+  if (item < m->topIndex) m->topIndex = item;
+  if (item >= m->topIndex + page) m->topIndex = item - page + 1;
+  if (before != m->topIndex) ControlChanged(h, ControlChange::Scroll);
+}
+
+void ClampScroll(HWND h, const WindowState& s, ListViewControl& m) {
+  const int page = CountPerPage(h, s, m);
+  m.topIndex = std::clamp(m.topIndex, 0, std::max(0, Count(m) - std::max(1, page)));
+  const int width = WM().GetClientRect(h).Width();
+  m.scrollX = std::clamp(m.scrollX, 0, std::max(0, TotalWidth(m) - width));
+}
+
+void LayoutHeader(HWND h, const WindowState& s, ListViewControl& m) {
+  if (!m.header || !WM().IsAlive(m.header)) return;
+  WindowState* hs = WM().Find(m.header);
+  const bool show = !(s.style & LVS_NOCOLUMNHEADER);
+  if (show != static_cast<bool>(hs->style & WS_VISIBLE))
+    WM().ShowWindow(m.header, show ? SW_SHOWNA : SW_HIDE);
+  CRect area = WM().GetClientRect(h);
+  area.left -= m.scrollX;
+  area.right = std::max(area.right, area.left + TotalWidth(m));
+  WINDOWPOS pos;
+  HDLAYOUT layout{&area, &pos};
+  ::SendMessage(m.header, HDM_LAYOUT, 0, reinterpret_cast<LPARAM>(&layout));
+  if (hs && CRect(pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy) != hs->rect) {
+    WM().SetWindowPos(m.header, nullptr, pos.x, pos.y, pos.cx, pos.cy,
+                      SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+struct Hit {
+  int item = -1;
+  int subItem = 0;
+  UINT flags = LVHT_NOWHERE;
+};
+
+Hit HitTest(HWND h, const WindowState& s, const ListViewControl& m, CPoint pt) {
+  Hit hit;
+  const CRect client = WM().GetClientRect(h);
+  if (pt.y < HeaderHeight(s, m)) {
+    hit.flags = LVHT_ABOVE;
+    return hit;
+  }
+  if (pt.y >= client.bottom) {
+    hit.flags = LVHT_BELOW;
+    return hit;
+  }
+  const int item = m.topIndex + (pt.y - HeaderHeight(s, m)) / RowHeight(h, m);
+  if (!Valid(m, item)) return hit;
+  for (int col = 0; col < ColumnCount(m); ++col) {
+    const CRect cell = CellRect(h, s, m, item, col);
+    if (pt.x >= cell.left && pt.x < cell.right) hit.subItem = col;
+  }
+  const bool fullRow = (m.exStyle & LVS_EX_FULLROWSELECT) != 0;
+  if (StateImageWidth(m) && StateIconRect(h, s, m, item).PtInRect(pt)) {
+    hit.flags = LVHT_ONITEMSTATEICON;
+  } else if (SmallImageWidth(m) && IconRect(h, s, m, item).PtInRect(pt)) {
+    hit.flags = LVHT_ONITEMICON;
+  } else if (LabelRect(h, s, m, item).PtInRect(pt) ||
+             (fullRow && BoundsRect(h, s, m, item).PtInRect(pt))) {
+    hit.flags = LVHT_ONITEMLABEL;
+  } else {
+    hit.flags = pt.x < 0 ? LVHT_TOLEFT : LVHT_NOWHERE;
+    if (hit.flags == LVHT_NOWHERE && pt.x >= TotalWidth(m) - m.scrollX) hit.flags = LVHT_NOWHERE;
+    return hit;
+  }
+  hit.item = item;
+  return hit;
+}
+
+LRESULT NotifyActivate(HWND h, UINT code, const Hit& hit, CPoint pt) {
+  NMITEMACTIVATE nm;
+  nm.iItem = hit.item;
+  nm.iSubItem = hit.subItem;
+  nm.ptAction = pt;
+  if (ListViewControl* m = ControlModel<ListViewControl>(h); m && Valid(*m, hit.item))
+    nm.lParam = Item(*m, hit.item).lParam;
+  if (GetKeyState(VK_SHIFT) & 0x8000) nm.uKeyFlags |= 0x0004;    // LVKF_SHIFT
+  if (GetKeyState(VK_CONTROL) & 0x8000) nm.uKeyFlags |= 0x0002;  // LVKF_CONTROL
+  return NotifyParent(h, nm.hdr, code);
+}
+
+void ToggleCheck(HWND h, int item) {
+  ListViewControl* m = ControlModel<ListViewControl>(h);
+  if (!m || !Valid(*m, item)) return;
+  const UINT image = (Item(*m, item).state & LVIS_STATEIMAGEMASK) >> 12;
+  ChangeState(h, item, INDEXTOSTATEIMAGEMASK(image == 2 ? 1 : 2), LVIS_STATEIMAGEMASK);
+}
+
+void UserSelect(HWND h, int item) {
+  WindowState* s = WM().Find(h);
+  ListViewControl* m = ControlModel<ListViewControl>(h);
+  if (!s || !m || !Valid(*m, item)) return;
+  const bool single = (s->style & LVS_SINGLESEL) != 0;
+  const bool control = (GetKeyState(VK_CONTROL) & 0x8000) && !single;
+  const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) && !single && m->selectionMark >= 0;
+  if (control) {
+    const bool selected = Item(*m, item).state & LVIS_SELECTED;
+    ChangeState(h, item, (selected ? 0 : LVIS_SELECTED) | LVIS_FOCUSED,
+                LVIS_SELECTED | LVIS_FOCUSED);
+    if ((m = ControlModel<ListViewControl>(h))) m->selectionMark = item;
+  } else if (shift) {
+    const int from = std::min(m->selectionMark, item), to = std::max(m->selectionMark, item);
+    for (int i = 0; i < Count(*m); ++i) {
+      ChangeState(h, i, (i >= from && i <= to) ? LVIS_SELECTED : 0, LVIS_SELECTED);
+      if (!(m = ControlModel<ListViewControl>(h))) return;
+    }
+    ChangeState(h, item, LVIS_FOCUSED, LVIS_FOCUSED);
+  } else {
+    SelectOnly(h, item);
+  }
+  EnsureVisible(h, item);
+}
+
+int FocusedItem(const ListViewControl& m) {
+  for (int i = 0; i < Count(m); ++i) {
+    if (m.items[static_cast<std::size_t>(i)].state & LVIS_FOCUSED) return i;
+  }
+  return -1;
+}
+
+void EndLabelEdit(HWND h, bool accept) {
+  ListViewControl* m = ControlModel<ListViewControl>(h);
+  if (!m || !m->edit) return;
+  HWND edit = m->edit;
+  const int item = m->editItem;
+  m->edit = nullptr;
+  m->editItem = -1;
+  NMLVDISPINFO info;
+  info.item.mask = LVIF_TEXT;
+  info.item.iItem = item;
+  std::string buffer = LabelEditText(edit).Str();
+  info.item.pszText = accept ? buffer.data() : nullptr;
+  info.item.cchTextMax = static_cast<int>(buffer.size() + 1);
+  if ((m = ControlModel<ListViewControl>(h)) && Valid(*m, item))
+    info.item.lParam = Item(*m, item).lParam;
+  const LRESULT keep = NotifyParent(h, info.hdr, LVN_ENDLABELEDIT);
+  if (accept && keep && (m = ControlModel<ListViewControl>(h)) && Valid(*m, item)) {
+    SetItemTextAt(Item(*m, item), 0, buffer.c_str());
+    ControlChanged(h, ControlChange::Items);
+  }
+  CloseLabelEdit(h, edit);
+}
+
+HWND BeginLabelEdit(HWND h, int item) {
+  EndLabelEdit(h, true);
+  WindowState* s = WM().Find(h);
+  ListViewControl* m = ControlModel<ListViewControl>(h);
+  if (!s || !m || !Valid(*m, item)) return nullptr;
+  const CString text = ItemText(h, item, 0);
+  NMLVDISPINFO info;
+  info.item.mask = LVIF_TEXT;
+  info.item.iItem = item;
+  std::string buffer = text.Str();
+  info.item.pszText = buffer.data();
+  info.item.lParam = Item(*m, item).lParam;
+  if (NotifyParent(h, info.hdr, LVN_BEGINLABELEDIT)) return nullptr;  // refused
+  if (!(s = WM().Find(h)) || !(m = ControlModel<ListViewControl>(h)) || !Valid(*m, item))
+    return nullptr;
+  EnsureVisible(h, item);
+  const CRect r = LabelRect(h, *s, *m, item);
+  HWND edit = CreateLabelEdit(h, r, std::max(r.Width(), 40), text.GetString());
+  if (!edit || !(m = ControlModel<ListViewControl>(h))) return nullptr;
+  m->edit = edit;
+  m->editItem = item;
+  FocusLabelEdit(edit);
+  return edit;
+}
+
+void DeleteAt(HWND h, int item) {
+  ListViewControl* m = ControlModel<ListViewControl>(h);
+  if (!m || !Valid(*m, item)) return;
+  const std::uint64_t serial = Item(*m, item).serial;
+  NMLISTVIEW nm;
+  nm.iItem = item;
+  nm.lParam = Item(*m, item).lParam;
+  NotifyParent(h, nm.hdr, LVN_DELETEITEM);
+  // The handler may have changed the list: take the item out by identity.
+  if (!(m = ControlModel<ListViewControl>(h))) return;
+  auto it = std::find_if(m->items.begin(), m->items.end(),
+                         [serial](const ListViewItem& i) { return i.serial == serial; });
+  if (it == m->items.end()) return;
+  const int at = static_cast<int>(it - m->items.begin());
+  m->items.erase(it);
+  if (m->selectionMark == at) m->selectionMark = -1;
+  if (m->selectionMark > at) --m->selectionMark;
+  if (m->hotItem >= Count(*m)) m->hotItem = -1;
+  if (WindowState* s = WM().Find(h)) ClampScroll(h, *s, *m);
+  ControlChanged(h, ControlChange::Items);
+}
+
+void DeleteAll(HWND h) {
+  ListViewControl* m = ControlModel<ListViewControl>(h);
+  if (!m || m->items.empty()) return;
+  NMLISTVIEW all;
+  all.iItem = -1;
+  NotifyParent(h, all.hdr, LVN_DELETEALLITEMS);
+  if (!(m = ControlModel<ListViewControl>(h))) return;
+  // Every row hears of its deletion, whatever the parent answered above.
+  std::vector<ListViewItem> gone = std::move(m->items);
+  m->items.clear();
+  m->topIndex = m->scrollX = 0;
+  m->selectionMark = m->hotItem = -1;
+  for (std::size_t i = 0; i < gone.size(); ++i) {
+    NMLISTVIEW nm;
+    nm.iItem = static_cast<int>(i);
+    nm.lParam = gone[i].lParam;
+    NotifyParent(h, nm.hdr, LVN_DELETEITEM);
+  }
+  ControlChanged(h, ControlChange::Items);
+}
+
+int AutoWidth(HWND h, int col, bool withHeader) {
+  ListViewControl* m = ControlModel<ListViewControl>(h);
+  if (!m) return 0;
+  int width = 0;
+  for (int i = 0; i < Count(*m); ++i) {
+    width = std::max(width, ControlTextWidth(h, ItemText(h, i, col).Str()));
+    if (!(m = ControlModel<ListViewControl>(h))) return width;
+  }
+  width += 2 * kCellPadding;
+  if (col == 0) width += StateImageWidth(*m) + SmallImageWidth(*m);
+  if (withHeader) {
+    if (HeaderControl* hm = HeaderOf(*m); hm && col < static_cast<int>(hm->items.size())) {
+      width =
+          std::max(width, ControlTextWidth(h, hm->items[static_cast<std::size_t>(col)].text.Str()) +
+                              2 * kCellPadding + 6);
+    }
+  }
+  return width;
+}
+
+void SetColumnWidth(HWND h, int col, int cx) {
+  ListViewControl* m = ControlModel<ListViewControl>(h);
+  if (!m || col < 0 || col >= ColumnCount(*m)) return;
+  if (cx == LVSCW_AUTOSIZE) cx = AutoWidth(h, col, false);
+  if (cx == LVSCW_AUTOSIZE_USEHEADER) {
+    cx = AutoWidth(h, col, true);
+    // The last column takes what is left of the client area.
+    if ((m = ControlModel<ListViewControl>(h)) && col == ColumnCount(*m) - 1) {
+      const int rest = WM().GetClientRect(h).Width() - (TotalWidth(*m) - ColumnWidth(*m, col));
+      cx = std::max(cx, rest);
+    }
+  }
+  if (!(m = ControlModel<ListViewControl>(h))) return;
+  HDITEM hdi;
+  hdi.mask = HDI_WIDTH;
+  hdi.cxy = std::max(0, cx);
+  ::SendMessage(m->header, HDM_SETITEM, static_cast<WPARAM>(col), reinterpret_cast<LPARAM>(&hdi));
+  ControlChanged(h, ControlChange::Layout);
+}
+
+struct CellColors {
+  COLORREF text;
+  COLORREF back;
+};
+
+void DrawCheckBox(CDC& dc, const CRect& area, UINT stateImage) {
+  CRect box(area.left, area.top + (area.Height() - kCheckBoxSize) / 2, area.left + kCheckBoxSize,
+            0);
+  box.bottom = box.top + kCheckBoxSize;
+  dc.DrawFrameControl(&box, DFC_BUTTON, DFCS_BUTTONCHECK | (stateImage == 2 ? DFCS_CHECKED : 0));
+}
+
+void DrawCell(HWND h, const WindowState& s, const ListViewControl& m, CDC& dc, int item, int col,
+              const CellColors& colors, bool highlight) {
+  CRect cell = CellRect(h, s, m, item, col);
+  const ListViewItem& it = m.items[static_cast<std::size_t>(item)];
+  const bool fullRow = (m.exStyle & LVS_EX_FULLROWSELECT) != 0;
+  CellColors use = colors;
+  if (highlight && (fullRow || col == 0)) {
+    const bool focused = WM().GetFocus() == h;
+    use.back = GetSysColor(focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
+    use.text = GetSysColor(focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
+  }
+  CRect textRect = cell;
+  if (col == 0) {
+    if (m.exStyle & LVS_EX_CHECKBOXES) {
+      DrawCheckBox(dc, StateIconRect(h, s, m, item), (it.state & LVIS_STATEIMAGEMASK) >> 12);
+    } else if (m.stateImages && (it.state & LVIS_STATEIMAGEMASK)) {
+      const CRect r = StateIconRect(h, s, m, item);
+      ImageList_Draw(m.stateImages, static_cast<int>(((it.state & LVIS_STATEIMAGEMASK) >> 12) - 1),
+                     dc.GetSafeHdc(), r.left, r.top, ILD_TRANSPARENT);
+    }
+    if (m.smallImages && it.image >= 0) {
+      const CRect r = IconRect(h, s, m, item);
+      ImageList_Draw(m.smallImages, it.image, dc.GetSafeHdc(), r.left, r.top, ILD_TRANSPARENT);
+    }
+    textRect.left = LabelRect(h, s, m, item).left;
+  }
+  if (use.back != CLR_NONE && use.back != CLR_DEFAULT) {
+    CRect fill = col == 0 ? textRect : cell;
+    dc.FillSolidRect(fill, use.back);
+  }
+  textRect.DeflateRect(col == 0 ? 2 : kCellPadding, 0);
+  const int fmt = m.columns[static_cast<std::size_t>(col)].fmt & LVCFMT_JUSTIFYMASK;
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(use.text);
+  dc.DrawText(ItemText(h, item, col), &textRect,
+              (fmt == LVCFMT_RIGHT    ? DT_RIGHT
+               : fmt == LVCFMT_CENTER ? DT_CENTER
+                                      : DT_LEFT) |
+                  DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+}
+
+void Paint(HWND h) {
+  WindowState* s = WM().Find(h);
+  ListViewControl* m = ControlModel<ListViewControl>(h);
+  if (!s || !m) return;
+  LayoutHeader(h, *s, *m);
+  CPaintDC dc(CWnd::FromHandle(h));
+  CFont* listFont = CFont::FromHandle(ControlFontHandle(h));
+  dc.SelectObject(listFont);
+  const CRect client = WM().GetClientRect(h);
+  dc.FillSolidRect(client, m->bkColor);
+  NMLVCUSTOMDRAW cd;
+  cd.nmcd.hdc = dc.GetSafeHdc();
+  cd.nmcd.rc = client;
+  cd.nmcd.dwDrawStage = CDDS_PREPAINT;
+  const LRESULT answer = NotifyParent(h, cd.nmcd.hdr, NM_CUSTOMDRAW);
+  if (!(s = WM().Find(h)) || !(m = ControlModel<ListViewControl>(h))) return;
+  if (answer & CDRF_SKIPDEFAULT) return;
+  const bool focused = WM().GetFocus() == h;
+  const int rows = CountPerPage(h, *s, *m) + 1;
+  for (int item = m->topIndex; item < std::min(Count(*m), m->topIndex + rows); ++item) {
+    if (!(s = WM().Find(h)) || !(m = ControlModel<ListViewControl>(h)) || !Valid(*m, item)) return;
+    const ListViewItem& it = Item(*m, item);
+    CellColors item_colors{m->textColor,
+                           m->textBkColor == CLR_DEFAULT ? m->bkColor : m->textBkColor};
+    UINT itemState = 0;
+    if (it.state & LVIS_SELECTED) itemState |= CDIS_SELECTED;
+    if ((it.state & LVIS_FOCUSED) && focused) itemState |= CDIS_FOCUS;
+    const LPARAM lParam = it.lParam;
+    LRESULT itemAnswer = CDRF_DODEFAULT;
+    CFont* itemFont = listFont;
+    if (answer & CDRF_NOTIFYITEMDRAW) {
+      cd.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
+      cd.nmcd.dwItemSpec = static_cast<DWORD_PTR>(item);
+      cd.nmcd.rc = BoundsRect(h, *s, *m, item);
+      cd.nmcd.uItemState = itemState;
+      cd.nmcd.lItemlParam = lParam;
+      cd.iSubItem = 0;
+      cd.clrText = item_colors.text;
+      cd.clrTextBk = item_colors.back;
+      itemAnswer = NotifyParent(h, cd.nmcd.hdr, NM_CUSTOMDRAW);
+      if (!(s = WM().Find(h)) || !(m = ControlModel<ListViewControl>(h)) || !Valid(*m, item))
+        return;
+      if (itemAnswer & CDRF_SKIPDEFAULT) {
+        if (itemAnswer & CDRF_NOTIFYPOSTPAINT) {
+          cd.nmcd.dwDrawStage = CDDS_ITEMPOSTPAINT;
+          NotifyParent(h, cd.nmcd.hdr, NM_CUSTOMDRAW);
+        }
+        continue;
+      }
+      itemState = cd.nmcd.uItemState;
+      item_colors = {cd.clrText == CLR_DEFAULT ? m->textColor : cd.clrText, cd.clrTextBk};
+      if (itemAnswer & CDRF_NEWFONT) itemFont = dc.GetCurrentFont();
+    }
+    const bool highlight =
+        (itemState & CDIS_SELECTED) && (focused || (s->style & LVS_SHOWSELALWAYS));
+    if (highlight && (m->exStyle & LVS_EX_FULLROWSELECT)) {
+      dc.FillSolidRect(BoundsRect(h, *s, *m, item),
+                       GetSysColor(focused ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
+    }
+    for (int col : DisplayOrder(*m)) {
+      if (!(s = WM().Find(h)) || !(m = ControlModel<ListViewControl>(h)) || !Valid(*m, item) ||
+          col >= ColumnCount(*m))
+        return;
+      if (CellRect(h, *s, *m, item, col).Width() <= 0) continue;
+      CellColors cell = item_colors;
+      dc.SelectObject(itemFont);
+      if (itemAnswer & CDRF_NOTIFYSUBITEMDRAW) {
+        cd.nmcd.dwDrawStage = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
+        cd.nmcd.dwItemSpec = static_cast<DWORD_PTR>(item);
+        cd.nmcd.rc = CellRect(h, *s, *m, item, col);
+        cd.nmcd.uItemState = itemState;
+        cd.nmcd.lItemlParam = lParam;
+        cd.iSubItem = col;
+        cd.clrText = cell.text;
+        cd.clrTextBk = cell.back;
+        const LRESULT subAnswer = NotifyParent(h, cd.nmcd.hdr, NM_CUSTOMDRAW);
+        if (!(s = WM().Find(h)) || !(m = ControlModel<ListViewControl>(h)) || !Valid(*m, item))
+          return;
+        if (subAnswer & CDRF_SKIPDEFAULT) continue;
+        cell = {cd.clrText == CLR_DEFAULT ? m->textColor : cd.clrText, cd.clrTextBk};
+        if (!(subAnswer & CDRF_NEWFONT)) dc.SelectObject(itemFont);
+      }
+      DrawCell(h, *s, *m, dc, item, col, cell, highlight);
+    }
+    if (!(s = WM().Find(h)) || !(m = ControlModel<ListViewControl>(h))) return;
+    dc.SelectObject(listFont);
+    if (m->exStyle & LVS_EX_GRIDLINES) {
+      const CRect bounds = BoundsRect(h, *s, *m, item);
+      dc.FillSolidRect(CRect(bounds.left, bounds.bottom - 1, bounds.right, bounds.bottom),
+                       GetSysColor(COLOR_BTNFACE));
+      for (int col = 0; col < ColumnCount(*m); ++col) {
+        const CRect cell = CellRect(h, *s, *m, item, col);
+        dc.FillSolidRect(CRect(cell.right - 1, cell.top, cell.right, cell.bottom),
+                         GetSysColor(COLOR_BTNFACE));
+      }
+    }
+    if ((itemState & CDIS_FOCUS) && focused) {
+      CRect focusRect = (m->exStyle & LVS_EX_FULLROWSELECT) ? BoundsRect(h, *s, *m, item)
+                                                            : LabelRect(h, *s, *m, item);
+      dc.DrawFocusRect(&focusRect);
+    }
+    if (itemAnswer & CDRF_NOTIFYPOSTPAINT) {
+      cd.nmcd.dwDrawStage = CDDS_ITEMPOSTPAINT;
+      cd.nmcd.dwItemSpec = static_cast<DWORD_PTR>(item);
+      cd.nmcd.rc = BoundsRect(h, *s, *m, item);
+      NotifyParent(h, cd.nmcd.hdr, NM_CUSTOMDRAW);
+    }
+  }
+  if (answer & CDRF_NOTIFYPOSTPAINT) {
+    cd.nmcd.dwDrawStage = CDDS_POSTPAINT;
+    cd.nmcd.rc = client;
+    NotifyParent(h, cd.nmcd.hdr, NM_CUSTOMDRAW);
+  }
+}
+
+// A header notification, passed on to the list's parent; the list acts on some of them.
+LRESULT FromHeader(HWND h, NMHDR* nm) {
+  WindowState* s = WM().Find(h);
+  if (!s) return 0;
+  LRESULT answer =
+      s->parent ? ::SendMessage(s->parent, WM_NOTIFY, nm->idFrom, reinterpret_cast<LPARAM>(nm)) : 0;
+  if (!WM().IsAlive(h)) return answer;
+  switch (nm->code) {
+    case HDN_ITEMCHANGED:
+    case HDN_ENDDRAG:
+      WM().Invalidate(h, nullptr, true);
+      break;
+    case HDN_ITEMCLICK:
+      if (!(s->style & LVS_NOSORTHEADER)) {
+        NMLISTVIEW click;
+        click.iItem = -1;
+        click.iSubItem = reinterpret_cast<NMHEADER*>(nm)->iItem;
+        NotifyParent(h, click.hdr, LVN_COLUMNCLICK);
+      }
+      break;
+    case HDN_DIVIDERDBLCLICK:
+      if (!answer)
+        SetColumnWidth(h, reinterpret_cast<NMHEADER*>(nm)->iItem, LVSCW_AUTOSIZE_USEHEADER);
+      break;
+    default:
+      break;
+  }
+  return answer;
+}
+
+void OnKeyDown(HWND h, UINT vk) {
+  NMLVKEYDOWN key;
+  key.wVKey = static_cast<WORD>(vk);
+  NotifyParent(h, key.hdr, LVN_KEYDOWN);
+  WindowState* s = WM().Find(h);
+  ListViewControl* m = ControlModel<ListViewControl>(h);
+  if (!s || !m || m->items.empty()) return;
+  const int focus = FocusedItem(*m);
+  const int page = std::max(1, CountPerPage(h, *s, *m));
+  int target;
+  switch (vk) {
+    case VK_UP:
+      target = std::max(0, focus - 1);
+      break;
+    case VK_DOWN:
+      target = std::min(Count(*m) - 1, focus + 1);
+      break;
+    case VK_PRIOR:
+      target = std::max(0, focus - page + 1);
+      break;
+    case VK_NEXT:
+      target = std::min(Count(*m) - 1, std::max(0, focus) + page - 1);
+      break;
+    case VK_HOME:
+      target = 0;
+      break;
+    case VK_END:
+      target = Count(*m) - 1;
+      break;
+    case VK_SPACE:
+      if (focus < 0) return;
+      if (m->exStyle & LVS_EX_CHECKBOXES) return ToggleCheck(h, focus);
+      if (GetKeyState(VK_CONTROL) & 0x8000) UserSelect(h, focus);
+      return;
+    case VK_F2:
+      if ((s->style & LVS_EDITLABELS) && focus >= 0) BeginLabelEdit(h, focus);
+      return;
+    default:
+      return;
+  }
+  if (GetKeyState(VK_CONTROL) & 0x8000) {
+    ChangeState(h, target, LVIS_FOCUSED, LVIS_FOCUSED);
+    EnsureVisible(h, target);
+  } else {
+    UserSelect(h, target);
+  }
+}
+
+void OnChar(HWND h, char32_t ch) {
+  ListViewControl* m = ControlModel<ListViewControl>(h);
+  if (!m || ch < 32 || m->items.empty()) return;
+  const std::int64_t now = GetClock().TickMs();
+  if (now - m->typedAt > 1000) m->typed.Empty();
+  m->typedAt = now;
+  m->typed += CString(EncodeUtf8(ch));
+  const int start = std::max(0, FocusedItem(*m));
+  const CString prefix = m->typed;
+  for (int n = 0; n < Count(*m); ++n) {
+    const int i = (start + (prefix.GetLength() == 1 ? 1 : 0) + n) % Count(*m);
+    if (StartsWithNoCase(ItemText(h, i, 0), prefix)) {
+      UserSelect(h, i);
+      return;
+    }
+    if (!(m = ControlModel<ListViewControl>(h))) return;
+  }
+}
+
+void Scroll(HWND h, int dx, int dy) {
+  WindowState* s = WM().Find(h);
+  ListViewControl* m = ControlModel<ListViewControl>(h);
+  if (!s || !m) return;
+  const int rowHeight = RowHeight(h, *m);
+  m->topIndex += dy >= 0 ? (dy + rowHeight - 1) / rowHeight : -((-dy + rowHeight - 1) / rowHeight);
+  m->scrollX += dx;
+  ClampScroll(h, *s, *m);
+  LayoutHeader(h, *s, *m);
+  ControlChanged(h, ControlChange::Scroll);
+}
+
+HIMAGELIST CreateDragImage(HWND h, int item, CPoint* upperLeft) {
+  WindowState* s = WM().Find(h);
+  ListViewControl* m = ControlModel<ListViewControl>(h);
+  if (!s || !m || !Valid(*m, item)) return nullptr;
+  const CRect label = LabelRect(h, *s, *m, item);
+  const CString text = ItemText(h, item, 0);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(&dc, label.Width(), label.Height());
+  CBitmap* old = dc.SelectObject(&bitmap);
+  dc.SelectObject(CFont::FromHandle(ControlFontHandle(h)));
+  dc.FillSolidRect(CRect(CPoint(0, 0), label.Size()), GetSysColor(COLOR_HIGHLIGHT));
+  dc.SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
+  dc.SetBkMode(TRANSPARENT);
+  CRect r(2, 0, label.Width(), label.Height());
+  dc.DrawText(text, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  std::shared_ptr<const DisplayList> picture = dc.GetRecord();
+  dc.SelectObject(old);
+  HIMAGELIST list = ImageList_Create(label.Width(), label.Height(), ILC_COLOR32 | ILC_MASK, 1, 0);
+  ImageList_AddPicture(list, picture);
+  if (upperLeft) *upperLeft = label.TopLeft();
+  return list;
+}
+
+}  // namespace
+
+LRESULT ListViewControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  WindowState* s = WM().Find(h);
+  ListViewControl* m = EnsureControlModel<ListViewControl>(h);
+  if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
+  const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+  const int count = Count(*m);
+  auto validIndex = [&](WPARAM w) {
+    const auto i = static_cast<long long>(static_cast<LPARAM>(w));
+    return i >= 0 && i < count ? static_cast<int>(i) : -1;
+  };
+  switch (msg) {
+    case WM_CREATE: {
+      m->bkColor = GetSysColor(COLOR_WINDOW);
+      m->textColor = GetSysColor(COLOR_WINDOWTEXT);
+      CREATESTRUCT cs;
+      cs.lpszClass = "SysHeader32";
+      cs.style = WS_CHILD | HDS_BUTTONS | HDS_HORZ | HDS_FULLDRAG |
+                 ((s->style & LVS_NOCOLUMNHEADER) ? 0 : WS_VISIBLE) |
+                 ((s->style & LVS_NOSORTHEADER) ? 0 : HDS_BUTTONS);
+      cs.dwExStyle = WS_EX_NOPARENTNOTIFY;
+      cs.hwndParent = h;
+      cs.hMenuOrId = 0;
+      m->header = WM().Create(cs, nullptr);
+      if (!m->header) return -1;
+      if ((s = WM().Find(h)) && (m = ControlModel<ListViewControl>(h))) LayoutHeader(h, *s, *m);
+      return 0;
+    }
+    case WM_DESTROY:
+      EndLabelEdit(h, false);
+      DeleteAll(h);
+      return 0;
+    case WM_SETFONT:
+      DefWindowProc(h, msg, wParam, lParam);
+      if (m->header) ::SendMessage(m->header, WM_SETFONT, wParam, lParam);
+      if ((s = WM().Find(h)) && (m = ControlModel<ListViewControl>(h))) LayoutHeader(h, *s, *m);
+      return 0;
+    case WM_SIZE:
+    case WM_WINDOWPOSCHANGED:
+      if (msg == WM_WINDOWPOSCHANGED) DefWindowProc(h, msg, wParam, lParam);
+      if ((s = WM().Find(h)) && (m = ControlModel<ListViewControl>(h))) {
+        ClampScroll(h, *s, *m);
+        LayoutHeader(h, *s, *m);
+      }
+      return 0;
+    case WM_SETREDRAW:
+      DefWindowProc(h, msg, wParam, lParam);
+      if (wParam) WM().Invalidate(h, nullptr, true);
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+      NMHDR nm;
+      NotifyParent(h, nm, msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
+      WM().Invalidate(h, nullptr, true);
+      return 0;
+    }
+    case WM_NOTIFY: {
+      auto* nm = reinterpret_cast<NMHDR*>(lParam);
+      if (nm && nm->hwndFrom == m->header && m->header) return FromHeader(h, nm);
+      return 0;
+    }
+    case WM_COMMAND:
+    case WM_ORV_ENDLABELEDIT:
+      EndLabelEditOn(h, m->edit, msg, wParam, lParam, EndLabelEdit);
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      if (m->edit) EndLabelEdit(h, true);
+      if (WM().GetFocus() != h) WM().SetFocus(h);
+      if (!(s = WM().Find(h)) || !(m = ControlModel<ListViewControl>(h))) return 0;
+      const Hit hit = HitTest(h, *s, *m, pt);
+      if (hit.item < 0) {
+        if (!(GetKeyState(VK_CONTROL) & 0x8000)) SelectOnly(h, -1);
+      } else if (hit.flags == LVHT_ONITEMSTATEICON && (m->exStyle & LVS_EX_CHECKBOXES)) {
+        if (msg == WM_LBUTTONDOWN) ToggleCheck(h, hit.item);
+      } else {
+        UserSelect(h, hit.item);
+      }
+      if (!(m = ControlModel<ListViewControl>(h))) return 0;
+      if (msg == WM_LBUTTONDBLCLK) {
+        NotifyActivate(h, NM_DBLCLK, hit, pt);
+        return 0;
+      }
+      m->pressing = true;
+      m->pressPoint = pt;
+      m->pressItem = hit.item;
+      WM().SetCapture(h);
+      return 0;
+    }
+    case WM_MOUSEMOVE:
+      if (m->pressing) {
+        if (m->pressItem >= 0 &&
+            (std::abs(pt.x - m->pressPoint.x) > 4 || std::abs(pt.y - m->pressPoint.y) > 4)) {
+          m->pressing = false;
+          if (WM().GetCapture() == h) WM().ReleaseCapture();
+          NMLISTVIEW drag;
+          drag.iItem = m->pressItem;
+          drag.ptAction = m->pressPoint;
+          drag.lParam = Item(*m, m->pressItem).lParam;
+          NotifyParent(h, drag.hdr, LVN_BEGINDRAG);
+        }
+        return 0;
+      }
+      if (m->exStyle & LVS_EX_TRACKSELECT) {
+        const Hit hit = HitTest(h, *s, *m, pt);
+        if (hit.item != m->hotItem) {
+          m->hotItem = hit.item;
+          ::SetTimer(h, kHoverTimer, m->hoverTime ? m->hoverTime : 400);
+        }
+      }
+      return 0;
+    case WM_LBUTTONUP:
+      if (m->pressing) {
+        m->pressing = false;
+        if (WM().GetCapture() == h) WM().ReleaseCapture();
+        Hit hit = HitTest(h, *s, *m, pt);
+        hit.item = m->pressItem;
+        NotifyActivate(h, NM_CLICK, hit, pt);
+      }
+      return 0;
+    case WM_CAPTURECHANGED:
+      if (reinterpret_cast<HWND>(lParam) != h) m->pressing = false;
+      return 0;
+    case WM_TIMER:
+      if (wParam == kHoverTimer) {
+        ::KillTimer(h, kHoverTimer);
+        if (Valid(*m, m->hotItem) && !(Item(*m, m->hotItem).state & LVIS_SELECTED)) {
+          NMLISTVIEW hot;
+          hot.iItem = m->hotItem;
+          if (!NotifyParent(h, hot.hdr, LVN_HOTTRACK) && (m = ControlModel<ListViewControl>(h)))
+            SelectOnly(h, m->hotItem);
+        }
+        return 0;
+      }
+      return DefWindowProc(h, msg, wParam, lParam);
+    case WM_RBUTTONDOWN: {
+      if (WM().GetFocus() != h) WM().SetFocus(h);
+      if (!(s = WM().Find(h)) || !(m = ControlModel<ListViewControl>(h))) return 0;
+      const Hit hit = HitTest(h, *s, *m, pt);
+      if (hit.item >= 0 && !(Item(*m, hit.item).state & LVIS_SELECTED)) SelectOnly(h, hit.item);
+      return 0;
+    }
+    case WM_RBUTTONUP: {
+      const Hit hit = HitTest(h, *s, *m, pt);
+      NotifyActivate(h, NM_RCLICK, hit, pt);
+      if (WM().IsAlive(h)) DefWindowProc(h, msg, wParam, lParam);
+      return 0;
+    }
+    case WM_MOUSEWHEEL:
+      Scroll(h, 0, (GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? -3 : 3) * RowHeight(h, *m));
+      return 0;
+    case WM_VSCROLL:
+    case WM_HSCROLL: {
+      const int page = std::max(1, CountPerPage(h, *s, *m));
+      const bool vertical = msg == WM_VSCROLL;
+      const int line = vertical ? RowHeight(h, *m) : 10;
+      const int pageSize = vertical ? page * line : WM().GetClientRect(h).Width();
+      int delta = 0;
+      switch (LOWORD(wParam)) {
+        case SB_LINEUP:
+          delta = -line;
+          break;
+        case SB_LINEDOWN:
+          delta = line;
+          break;
+        case SB_PAGEUP:
+          delta = -pageSize;
+          break;
+        case SB_PAGEDOWN:
+          delta = pageSize;
+          break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK:
+          delta = vertical ? (HIWORD(wParam) - m->topIndex) * line : HIWORD(wParam) - m->scrollX;
+          break;
+        default:
+          break;
+      }
+      Scroll(h, vertical ? 0 : delta, vertical ? delta : 0);
+      return 0;
+    }
+    case WM_KEYDOWN:
+      OnKeyDown(h, static_cast<UINT>(wParam));
+      return 0;
+    case WM_CHAR:
+      OnChar(h, static_cast<char32_t>(wParam));
+      return 0;
+    case WM_ERASEBKGND:
+      return TRUE;
+    case WM_PAINT:
+      Paint(h);
+      return 0;
+    case LVM_GETITEMCOUNT:
+      return count;
+    case LVM_SETITEMCOUNT:
+      m->items.reserve(std::min<std::size_t>(static_cast<std::size_t>(wParam), 1u << 20));
+      return TRUE;
+    case LVM_INSERTITEM: {
+      const auto* in = reinterpret_cast<const LVITEM*>(lParam);
+      if (!in || in->iSubItem != 0) return -1;
+      const int index = std::clamp(in->iItem, 0, count);
+      ListViewItem item;
+      item.serial = m->nextSerial++;
+      item.texts.resize(static_cast<std::size_t>(std::max(1, ColumnCount(*m))));
+      item.callbacks.resize(item.texts.size(), false);
+      if (in->mask & LVIF_TEXT) SetItemTextAt(item, 0, in->pszText);
+      if (in->mask & LVIF_PARAM) item.lParam = in->lParam;
+      if (in->mask & LVIF_IMAGE) item.image = in->iImage;
+      if (in->mask & LVIF_INDENT) item.indent = in->iIndent;
+      if (in->mask & LVIF_STATE) item.state = in->state & in->stateMask;
+      if ((m->exStyle & LVS_EX_CHECKBOXES) && !(item.state & LVIS_STATEIMAGEMASK))
+        item.state |= INDEXTOSTATEIMAGEMASK(1);
+      m->items.insert(m->items.begin() + index, std::move(item));
+      if (m->selectionMark >= index) ++m->selectionMark;
+      ControlChanged(h, ControlChange::Items);
+      NMLISTVIEW nm;
+      nm.iItem = index;
+      nm.lParam = (in->mask & LVIF_PARAM) ? in->lParam : 0;
+      NotifyParent(h, nm.hdr, LVN_INSERTITEM);
+      return index;
+    }
+    case LVM_DELETEITEM: {
+      const int index = validIndex(wParam);
+      if (index < 0) return FALSE;
+      DeleteAt(h, index);
+      return TRUE;
+    }
+    case LVM_DELETEALLITEMS:
+      DeleteAll(h);
+      return TRUE;
+    case LVM_SETITEM: {
+      const auto* in = reinterpret_cast<const LVITEM*>(lParam);
+      if (!in || !Valid(*m, in->iItem)) return FALSE;
+      ListViewItem& item = Item(*m, in->iItem);
+      if (in->mask & LVIF_TEXT) SetItemTextAt(item, in->iSubItem, in->pszText);
+      if (in->iSubItem == 0) {
+        if (in->mask & LVIF_PARAM) item.lParam = in->lParam;
+        if (in->mask & LVIF_IMAGE) item.image = in->iImage;
+        if (in->mask & LVIF_INDENT) item.indent = in->iIndent;
+      }
+      ControlChanged(h, ControlChange::Items);
+      if (in->iSubItem == 0 && (in->mask & LVIF_STATE))
+        ChangeState(h, in->iItem, in->state, in->stateMask);
+      return TRUE;
+    }
+    case LVM_GETITEM: {
+      auto* out = reinterpret_cast<LVITEM*>(lParam);
+      if (!out || !Valid(*m, out->iItem)) return FALSE;
+      const ListViewItem& item = Item(*m, out->iItem);
+      if (out->mask & LVIF_PARAM) out->lParam = item.lParam;
+      if (out->mask & LVIF_IMAGE) out->iImage = item.image;
+      if (out->mask & LVIF_INDENT) out->iIndent = item.indent;
+      if (out->mask & LVIF_STATE) out->state = item.state & out->stateMask;
+      if ((out->mask & LVIF_TEXT) && out->pszText && out->cchTextMax > 0)
+        CopyTextOut(ItemText(h, out->iItem, out->iSubItem), out->pszText,
+                    static_cast<std::size_t>(out->cchTextMax));
+      return TRUE;
+    }
+    case LVM_SETITEMTEXT: {
+      const auto* in = reinterpret_cast<const LVITEM*>(lParam);
+      const int index = validIndex(wParam);
+      if (!in || index < 0) return FALSE;
+      SetItemTextAt(Item(*m, index), in->iSubItem, in->pszText);
+      ControlChanged(h, ControlChange::Items);
+      return TRUE;
+    }
+    case LVM_GETITEMTEXT: {
+      auto* out = reinterpret_cast<LVITEM*>(lParam);
+      const int index = validIndex(wParam);
+      if (!out || index < 0 || !out->pszText || out->cchTextMax <= 0) return 0;
+      return CopyTextOut(ItemText(h, index, out->iSubItem), out->pszText,
+                         static_cast<std::size_t>(out->cchTextMax));
+    }
+    case LVM_SETITEMSTATE: {
+      const auto* in = reinterpret_cast<const LVITEM*>(lParam);
+      if (!in) return FALSE;
+      const auto which = static_cast<long long>(static_cast<LPARAM>(wParam));
+      if (which == -1) {
+        for (int i = 0; i < count; ++i) {
+          ChangeState(h, i, in->state, in->stateMask);
+          if (!(m = ControlModel<ListViewControl>(h))) return FALSE;
+        }
+        return TRUE;
+      }
+      if (which < 0 || which >= count) return FALSE;
+      const bool done = ChangeState(h, static_cast<int>(which), in->state, in->stateMask);
+      if (done && (in->stateMask & LVIS_SELECTED) && (in->state & LVIS_SELECTED) &&
+          (s->style & LVS_SINGLESEL)) {
+        for (int i = 0; (m = ControlModel<ListViewControl>(h)) && i < Count(*m); ++i) {
+          if (i != which && (Item(*m, i).state & LVIS_SELECTED))
+            ChangeState(h, i, 0, LVIS_SELECTED);
+        }
+      }
+      return done ? TRUE : FALSE;
+    }
+    case LVM_GETITEMSTATE: {
+      const int index = validIndex(wParam);
+      return index < 0 ? 0
+                       : static_cast<LRESULT>(Item(*m, index).state & static_cast<UINT>(lParam));
+    }
+    case LVM_GETNEXTITEM: {
+      const UINT flags = static_cast<UINT>(lParam);
+      const int start = static_cast<int>(static_cast<LPARAM>(wParam));
+      const bool up = flags & LVNI_ABOVE;
+      for (int i = start + (up ? -1 : 1); i >= 0 && i < count; i += up ? -1 : 1) {
+        const UINT state = Item(*m, i).state;
+        if ((flags & LVNI_SELECTED) && !(state & LVIS_SELECTED)) continue;
+        if ((flags & LVNI_FOCUSED) && !(state & LVIS_FOCUSED)) continue;
+        return i;
+      }
+      return -1;
+    }
+    case LVM_GETSELECTEDCOUNT:
+      return std::count_if(m->items.begin(), m->items.end(),
+                           [](const ListViewItem& i) { return (i.state & LVIS_SELECTED) != 0; });
+    case LVM_GETSELECTIONMARK:
+      return m->selectionMark;
+    case LVM_SETSELECTIONMARK: {
+      const int old = m->selectionMark;
+      m->selectionMark = static_cast<int>(lParam);
+      return old;
+    }
+    case LVM_SORTITEMS: {
+      auto compare = reinterpret_cast<PFNLVCOMPARE>(lParam);
+      if (!compare) return FALSE;
+      const LPARAM sortParam = static_cast<LPARAM>(wParam);
+      const std::uint64_t markSerial =
+          Valid(*m, m->selectionMark) ? Item(*m, m->selectionMark).serial : 0;
+      std::vector<ListViewItem> items = std::move(m->items);
+      StableSortTolerant(items, [&](const ListViewItem& a, const ListViewItem& b) {
+        return compare(a.lParam, b.lParam, sortParam) < 0;
+      });
+      if (!(m = ControlModel<ListViewControl>(h))) return FALSE;
+      m->items = std::move(items);
+      for (int i = 0; i < Count(*m); ++i) {
+        if (markSerial && Item(*m, i).serial == markSerial) m->selectionMark = i;
+      }
+      ControlChanged(h, ControlChange::Items);
+      return TRUE;
+    }
+    case LVM_FINDITEM: {
+      const auto* find = reinterpret_cast<const LVFINDINFO*>(lParam);
+      if (!find || count == 0) return -1;
+      const int start = static_cast<int>(static_cast<LPARAM>(wParam));
+      const int total = (find->flags & LVFI_WRAP) ? count : count - (start + 1);
+      for (int n = 0; n < total; ++n) {
+        const int i = (start + 1 + n) % count;
+        if ((find->flags & LVFI_PARAM) && Item(*m, i).lParam == find->lParam) return i;
+        if (find->flags & (LVFI_STRING | LVFI_PARTIAL)) {
+          const CString text = ItemText(h, i, 0);
+          const CString wanted = find->psz ? CString(find->psz) : CString();
+          if ((find->flags & LVFI_PARTIAL) ? StartsWithNoCase(text, wanted)
+                                           : EqualsNoCase(text, wanted))
+            return i;
+          if (!(m = ControlModel<ListViewControl>(h))) return -1;
+        }
+      }
+      return -1;
+    }
+    case LVM_INSERTCOLUMN: {
+      const auto* in = reinterpret_cast<const LVCOLUMN*>(lParam);
+      if (!in) return -1;
+      const int col = std::clamp(static_cast<int>(static_cast<LPARAM>(wParam)), 0, ColumnCount(*m));
+      ListViewColumn column;
+      // The first column is always drawn from the left.
+      column.fmt = col == 0 ? LVCFMT_LEFT : ((in->mask & LVCF_FMT) ? in->fmt : LVCFMT_LEFT);
+      column.image = (in->mask & LVCF_IMAGE) ? in->iImage : -1;
+      m->columns.insert(m->columns.begin() + col, column);
+      for (ListViewItem& item : m->items) {
+        if (static_cast<int>(item.texts.size()) >= col) {
+          item.texts.insert(item.texts.begin() + col, CString());
+          item.callbacks.insert(item.callbacks.begin() + col, false);
+        }
+      }
+      HDITEM hdi;
+      hdi.mask = HDI_WIDTH | HDI_FORMAT | HDI_TEXT | ((in->mask & LVCF_ORDER) ? HDI_ORDER : 0);
+      hdi.cxy = (in->mask & LVCF_WIDTH) ? in->cx : 0;
+      hdi.fmt = HDF_STRING | (column.fmt & LVCFMT_JUSTIFYMASK);
+      hdi.pszText = (in->mask & LVCF_TEXT) ? in->pszText : nullptr;
+      hdi.iOrder = in->iOrder;
+      ::SendMessage(m->header, HDM_INSERTITEM, static_cast<WPARAM>(col),
+                    reinterpret_cast<LPARAM>(&hdi));
+      ControlChanged(h, ControlChange::Layout | ControlChange::Items);
+      return col;
+    }
+    case LVM_DELETECOLUMN: {
+      const int col = static_cast<int>(static_cast<LPARAM>(wParam));
+      if (col < 0 || col >= ColumnCount(*m)) return FALSE;
+      m->columns.erase(m->columns.begin() + col);
+      for (ListViewItem& item : m->items) {
+        if (col < static_cast<int>(item.texts.size())) {
+          item.texts.erase(item.texts.begin() + col);
+          item.callbacks.erase(item.callbacks.begin() + col);
+        }
+        if (item.texts.empty()) {
+          item.texts.emplace_back();
+          item.callbacks.push_back(false);
+        }
+      }
+      ::SendMessage(m->header, HDM_DELETEITEM, static_cast<WPARAM>(col), 0);
+      ControlChanged(h, ControlChange::Layout | ControlChange::Items);
+      return TRUE;
+    }
+    case LVM_GETCOLUMN: {
+      auto* out = reinterpret_cast<LVCOLUMN*>(lParam);
+      const int col = static_cast<int>(static_cast<LPARAM>(wParam));
+      if (!out || col < 0 || col >= ColumnCount(*m)) return FALSE;
+      HDITEM hdi;
+      hdi.mask = HDI_WIDTH | HDI_ORDER | ((out->mask & LVCF_TEXT) ? HDI_TEXT : 0);
+      hdi.pszText = out->pszText;
+      hdi.cchTextMax = out->cchTextMax;
+      ::SendMessage(m->header, HDM_GETITEM, static_cast<WPARAM>(col),
+                    reinterpret_cast<LPARAM>(&hdi));
+      if (out->mask & LVCF_FMT) out->fmt = m->columns[static_cast<std::size_t>(col)].fmt;
+      if (out->mask & LVCF_WIDTH) out->cx = hdi.cxy;
+      if (out->mask & LVCF_SUBITEM) out->iSubItem = col;
+      if (out->mask & LVCF_IMAGE) out->iImage = m->columns[static_cast<std::size_t>(col)].image;
+      if (out->mask & LVCF_ORDER) out->iOrder = hdi.iOrder;
+      return TRUE;
+    }
+    case LVM_SETCOLUMN: {
+      const auto* in = reinterpret_cast<const LVCOLUMN*>(lParam);
+      const int col = static_cast<int>(static_cast<LPARAM>(wParam));
+      if (!in || col < 0 || col >= ColumnCount(*m)) return FALSE;
+      ListViewColumn& column = m->columns[static_cast<std::size_t>(col)];
+      if ((in->mask & LVCF_FMT) && col != 0) column.fmt = in->fmt;
+      if (in->mask & LVCF_IMAGE) column.image = in->iImage;
+      HDITEM hdi;
+      hdi.mask = HDI_FORMAT | ((in->mask & LVCF_WIDTH) ? HDI_WIDTH : 0) |
+                 ((in->mask & LVCF_TEXT) ? HDI_TEXT : 0) |
+                 ((in->mask & LVCF_ORDER) ? HDI_ORDER : 0);
+      hdi.fmt = HDF_STRING | (column.fmt & LVCFMT_JUSTIFYMASK);
+      hdi.cxy = in->cx;
+      hdi.pszText = in->pszText;
+      hdi.iOrder = in->iOrder;
+      ::SendMessage(m->header, HDM_SETITEM, static_cast<WPARAM>(col),
+                    reinterpret_cast<LPARAM>(&hdi));
+      ControlChanged(h, ControlChange::Layout);
+      return TRUE;
+    }
+    case LVM_GETCOLUMNWIDTH:
+      return ColumnWidth(*m, static_cast<int>(static_cast<LPARAM>(wParam)));
+    case LVM_SETCOLUMNWIDTH:
+      SetColumnWidth(h, static_cast<int>(static_cast<LPARAM>(wParam)),
+                     static_cast<int>(static_cast<short>(LOWORD(lParam))));
+      return TRUE;
+    case LVM_GETCOLUMNORDERARRAY:
+      return ::SendMessage(m->header, HDM_GETORDERARRAY, wParam, lParam);
+    case LVM_SETCOLUMNORDERARRAY: {
+      const LRESULT done = ::SendMessage(m->header, HDM_SETORDERARRAY, wParam, lParam);
+      WM().Invalidate(h, nullptr, true);
+      return done;
+    }
+    case LVM_GETHEADER:
+      return reinterpret_cast<LRESULT>(m->header);
+    case LVM_GETITEMRECT: {
+      auto* r = reinterpret_cast<CRect*>(lParam);
+      const int index = validIndex(wParam);
+      if (!r || index < 0) return FALSE;
+      switch (r->left) {
+        case LVIR_ICON:
+          *r = IconRect(h, *s, *m, index);
+          break;
+        case LVIR_LABEL:
+          *r = (m->exStyle & LVS_EX_FULLROWSELECT)
+                   ? CRect(LabelRect(h, *s, *m, index).left, BoundsRect(h, *s, *m, index).top,
+                           BoundsRect(h, *s, *m, index).right, BoundsRect(h, *s, *m, index).bottom)
+                   : LabelRect(h, *s, *m, index);
+          break;
+        default:
+          *r = BoundsRect(h, *s, *m, index);
+          break;
+      }
+      return TRUE;
+    }
+    case LVM_GETSUBITEMRECT: {
+      auto* r = reinterpret_cast<CRect*>(lParam);
+      const int index = validIndex(wParam);
+      if (!r || index < 0) return FALSE;
+      const int col = r->top;
+      const int code = r->left;
+      if (col < 0 || col >= std::max(1, ColumnCount(*m))) return FALSE;
+      if (col == 0) {
+        *r = code == LVIR_LABEL  ? LabelRect(h, *s, *m, index)
+             : code == LVIR_ICON ? IconRect(h, *s, *m, index)
+                                 : BoundsRect(h, *s, *m, index);
+      } else {
+        *r = CellRect(h, *s, *m, index, col);
+      }
+      return TRUE;
+    }
+    case LVM_HITTEST:
+    case LVM_SUBITEMHITTEST: {
+      auto* info = reinterpret_cast<LVHITTESTINFO*>(lParam);
+      if (!info) return -1;
+      const Hit hit = HitTest(h, *s, *m, info->pt);
+      info->flags = hit.flags;
+      info->iItem = hit.item;
+      info->iSubItem = msg == LVM_SUBITEMHITTEST ? hit.subItem : 0;
+      return hit.item;
+    }
+    case LVM_ENSUREVISIBLE:
+      EnsureVisible(h, validIndex(wParam));
+      return TRUE;
+    case LVM_SCROLL:
+      Scroll(h, static_cast<int>(static_cast<LPARAM>(wParam)), static_cast<int>(lParam));
+      return TRUE;
+    case LVM_GETTOPINDEX:
+      return m->topIndex;
+    case LVM_GETCOUNTPERPAGE:
+      return CountPerPage(h, *s, *m);
+    case LVM_APPROXIMATEVIEWRECT: {
+      const auto items = static_cast<long long>(static_cast<LPARAM>(wParam));
+      const int rows = items < 0 ? count : static_cast<int>(items);
+      return static_cast<LRESULT>(
+          MAKELONG(static_cast<unsigned>(TotalWidth(*m)),
+                   static_cast<unsigned>(HeaderHeight(*s, *m) + rows * RowHeight(h, *m))));
+    }
+    case LVM_GETSTRINGWIDTH:
+      return ControlTextWidth(h, TextOfParam(lParam).Str());
+    case LVM_SETBKCOLOR:
+      m->bkColor = static_cast<COLORREF>(lParam) == CLR_NONE ? GetSysColor(COLOR_WINDOW)
+                                                             : static_cast<COLORREF>(lParam);
+      WM().Invalidate(h, nullptr, true);
+      return TRUE;
+    case LVM_GETBKCOLOR:
+      return m->bkColor;
+    case LVM_SETTEXTCOLOR:
+      m->textColor = static_cast<COLORREF>(lParam);
+      WM().Invalidate(h, nullptr, true);
+      return TRUE;
+    case LVM_GETTEXTCOLOR:
+      return m->textColor;
+    case LVM_SETTEXTBKCOLOR:
+      m->textBkColor = static_cast<COLORREF>(lParam);
+      WM().Invalidate(h, nullptr, true);
+      return TRUE;
+    case LVM_GETTEXTBKCOLOR:
+      return m->textBkColor == CLR_DEFAULT ? m->bkColor : m->textBkColor;
+    case LVM_REDRAWITEMS: {
+      const int first = std::max(0, static_cast<int>(wParam));
+      const int last = std::min(count - 1, static_cast<int>(lParam));
+      for (int i = first; i <= last; ++i) {
+        CRect r = BoundsRect(h, *s, *m, i);
+        r.left = 0;
+        r.right = WM().GetClientRect(h).right;
+        WM().Invalidate(h, &r, true);
+      }
+      return TRUE;
+    }
+    case LVM_UPDATE: {
+      const int index = validIndex(wParam);
+      if (index >= 0) {
+        CRect r = BoundsRect(h, *s, *m, index);
+        r.left = 0;
+        r.right = WM().GetClientRect(h).right;
+        WM().Invalidate(h, &r, true);
+        WM().UpdateWindow(h);
+      }
+      return TRUE;
+    }
+    case LVM_EDITLABEL: {
+      const int index = validIndex(wParam);
+      if (index < 0) {
+        EndLabelEdit(h, false);
+        return 0;
+      }
+      return reinterpret_cast<LRESULT>(BeginLabelEdit(h, index));
+    }
+    case LVM_GETEDITCONTROL:
+      return reinterpret_cast<LRESULT>(m->edit);
+    case LVM_SETIMAGELIST: {
+      HIMAGELIST& slot = wParam == LVSIL_STATE   ? m->stateImages
+                         : wParam == LVSIL_SMALL ? m->smallImages
+                                                 : m->normalImages;
+      HIMAGELIST old = slot;
+      slot = reinterpret_cast<HIMAGELIST>(lParam);
+      ControlChanged(h, ControlChange::Layout);
+      return reinterpret_cast<LRESULT>(old);
+    }
+    case LVM_GETIMAGELIST:
+      return reinterpret_cast<LRESULT>(wParam == LVSIL_STATE   ? m->stateImages
+                                       : wParam == LVSIL_SMALL ? m->smallImages
+                                                               : m->normalImages);
+    case LVM_SETEXTENDEDLISTVIEWSTYLE: {
+      const DWORD old = m->exStyle;
+      const DWORD mask = wParam ? static_cast<DWORD>(wParam) : 0xFFFFFFFFu;
+      m->exStyle = (old & ~mask) | (static_cast<DWORD>(lParam) & mask);
+      if ((m->exStyle & LVS_EX_CHECKBOXES) && !(old & LVS_EX_CHECKBOXES)) {
+        for (ListViewItem& item : m->items) {
+          if (!(item.state & LVIS_STATEIMAGEMASK)) item.state |= INDEXTOSTATEIMAGEMASK(1);
+        }
+      }
+      if (WindowState* hs = WM().Find(m->header)) {
+        const DWORD headerStyle = (m->exStyle & LVS_EX_HEADERDRAGDROP)
+                                      ? hs->style | HDS_DRAGDROP
+                                      : hs->style & ~static_cast<DWORD>(HDS_DRAGDROP);
+        WM().SetStyle(m->header, headerStyle);
+      }
+      ControlChanged(h, ControlChange::Layout);
+      return old;
+    }
+    case LVM_GETEXTENDEDLISTVIEWSTYLE:
+      return m->exStyle;
+    case LVM_SETHOVERTIME: {
+      const UINT old = m->hoverTime;
+      m->hoverTime = static_cast<UINT>(lParam);
+      return old;
+    }
+    case LVM_GETHOVERTIME:
+      return m->hoverTime ? m->hoverTime : 400;
+    case LVM_CREATEDRAGIMAGE:
+      return reinterpret_cast<LRESULT>(
+          CreateDragImage(h, validIndex(wParam), reinterpret_cast<CPoint*>(lParam)));
+    default:
+      return DefWindowProc(h, msg, wParam, lParam);
+  }
+}

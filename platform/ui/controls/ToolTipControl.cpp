@@ -1,0 +1,295 @@
+#include "platform/ui/controls/ToolTipControl.h"
+
+#include <algorithm>
+
+#include "platform/loop/Messaging.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/controls/ControlSupport.h"
+#include "platform/ui/core/Cursors.h"
+#include "platform/ui/core/SysColors.h"
+#include "platform/ui/core/Wnd.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/PaintDC.h"
+
+namespace {
+
+WindowManager& WM() { return WindowManager::Get(); }
+
+constexpr UINT_PTR kShowTimer = 1;
+constexpr UINT_PTR kPopTimer = 2;
+// What a tip text may hold: 79 characters and the NUL of the record's buffer.
+constexpr std::size_t kTipTextBytes = 79;
+
+bool SameTool(const ToolTipTool& tool, const TOOLINFO& info) {
+  return tool.hwnd == info.hwnd && tool.id == info.uId;
+}
+
+int FindTool(const ToolTipControl& m, const TOOLINFO& info) {
+  for (std::size_t i = 0; i < m.tools.size(); ++i) {
+    if (SameTool(m.tools[i], info)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void SetToolText(ToolTipTool& tool, const char* text) {
+  tool.callback = text == LPSTR_TEXTCALLBACK;
+  tool.resourceId = 0;
+  tool.text.Empty();
+  if (tool.callback || !text) return;
+  const auto value = reinterpret_cast<std::uintptr_t>(text);
+  if (value < 0x10000) {
+    tool.resourceId = static_cast<UINT>(value);
+  } else {
+    tool.text = text;
+  }
+}
+
+CString Cut(const CString& text) {
+  if (static_cast<std::size_t>(text.GetLength()) <= kTipTextBytes) return text;
+  return CString(text.Str().substr(0, CharBoundaryAt(text.Str(), kTipTextBytes)));
+}
+
+CRect ToolScreenRect(const ToolTipTool& tool) {
+  if (tool.flags & TTF_IDISHWND) return WM().GetWindowRect(reinterpret_cast<HWND>(tool.id));
+  CRect r = tool.rect;
+  const CPoint origin = WM().ClientOrigin(tool.hwnd);
+  r.OffsetRect(origin.x, origin.y);
+  return r;
+}
+
+int ToolAt(const ToolTipControl& m, CPoint screen) {
+  for (std::size_t i = 0; i < m.tools.size(); ++i) {
+    const ToolTipTool& tool = m.tools[i];
+    if (!WM().IsAlive(tool.hwnd)) continue;
+    if ((tool.flags & TTF_IDISHWND) && !WM().IsVisible(reinterpret_cast<HWND>(tool.id))) continue;
+    if (ToolScreenRect(tool).PtInRect(screen)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void Notify(HWND tip, const ToolTipTool& tool, UINT code) {
+  NMHDR nm;
+  nm.hwndFrom = tip;
+  nm.idFrom = tool.id;
+  nm.code = code;
+  if (WM().IsAlive(tool.hwnd))
+    ::SendMessage(tool.hwnd, WM_NOTIFY, tool.id, reinterpret_cast<LPARAM>(&nm));
+}
+
+void Pop(HWND tip) {
+  ToolTipControl* m = ControlModel<ToolTipControl>(tip);
+  if (!m) return;
+  ::KillTimer(tip, kShowTimer);
+  ::KillTimer(tip, kPopTimer);
+  const int shown = m->shown;
+  m->shown = -1;
+  if (WindowState* s = WM().Find(tip); s && (s->style & WS_VISIBLE)) WM().ShowWindow(tip, SW_HIDE);
+  if (shown >= 0 && shown < static_cast<int>(m->tools.size())) {
+    const ToolTipTool tool = m->tools[static_cast<std::size_t>(shown)];
+    Notify(tip, tool, TTN_POP);
+  }
+}
+
+void Show(HWND tip) {
+  ToolTipControl* m = ControlModel<ToolTipControl>(tip);
+  if (!m || !m->active || m->hover < 0 || m->hover >= static_cast<int>(m->tools.size())) return;
+  const int tool = m->hover;
+  const CString text = ToolTipTextOf(tip, tool);
+  if (!(m = ControlModel<ToolTipControl>(tip)) || text.IsEmpty()) return;
+  ::SendMessage(tip, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.GetString()));
+  const TEXTMETRIC tm = ControlTextMetrics(tip);
+  int width = ControlTextWidth(tip, text.Str()) + 8;
+  if (m->maxWidth > 0) width = std::min(width, m->maxWidth);
+  const CPoint at(m->cursor.x, m->cursor.y + 20);
+  WM().SetWindowPos(tip, HWND_TOPMOST, at.x, at.y, width, tm.tmHeight + 6,
+                    SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  m->shown = tool;
+  ::SetTimer(tip, kPopTimer, m->autoPopDelay);
+  Notify(tip, m->tools[static_cast<std::size_t>(tool)], TTN_SHOW);
+}
+
+void Relay(HWND tip, const MSG& msg) {
+  ToolTipControl* m = ControlModel<ToolTipControl>(tip);
+  if (!m) return;
+  const bool press = msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN ||
+                     msg.message == WM_MBUTTONDOWN || msg.message == WM_LBUTTONDBLCLK;
+  if (press) {
+    Pop(tip);
+    return;
+  }
+  if (msg.message != WM_MOUSEMOVE) return;
+  CPoint screen = msg.pt;
+  if (screen == CPoint()) GetCursorPos(&screen);
+  m->cursor = screen;
+  const int tool = ToolAt(*m, screen);
+  if (tool == m->hover) return;
+  Pop(tip);
+  if (!(m = ControlModel<ToolTipControl>(tip))) return;
+  m->hover = tool;
+  if (tool >= 0 && m->active) ::SetTimer(tip, kShowTimer, m->initialDelay);
+}
+
+void Paint(HWND tip) {
+  CPaintDC dc(CWnd::FromHandle(tip));
+  WindowState* s = WM().Find(tip);
+  if (!s) return;
+  const CRect client = WM().GetClientRect(tip);
+  dc.FillSolidRect(client, GetSysColor(COLOR_INFOBK));
+  dc.SelectObject(CFont::FromHandle(ControlFontHandle(tip)));
+  dc.SetTextColor(GetSysColor(COLOR_INFOTEXT));
+  dc.SetBkMode(TRANSPARENT);
+  CRect r = client;
+  r.DeflateRect(4, 0);
+  dc.DrawText(s->text, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+}
+
+}  // namespace
+
+CString ToolTipTextOf(HWND tip, int index) {
+  ToolTipControl* m = ControlModel<ToolTipControl>(tip);
+  if (!m || index < 0 || index >= static_cast<int>(m->tools.size())) return CString();
+  const ToolTipTool tool = m->tools[static_cast<std::size_t>(index)];
+  if (tool.resourceId) return Cut(LoadResText(tool.resourceId));
+  if (!tool.callback) return Cut(tool.text);
+  NMTTDISPINFO info;
+  info.hdr.hwndFrom = tip;
+  info.hdr.idFrom = tool.id;
+  info.hdr.code = TTN_NEEDTEXT;
+  info.uFlags = tool.flags;
+  info.lParam = tool.lParam;
+  if (WM().IsAlive(tool.hwnd))
+    ::SendMessage(tool.hwnd, WM_NOTIFY, tool.id, reinterpret_cast<LPARAM>(&info));
+  info.szText[sizeof(info.szText) - 1] = '\0';
+  if (!info.lpszText || info.lpszText == LPSTR_TEXTCALLBACK) return Cut(CString(info.szText));
+  const auto value = reinterpret_cast<std::uintptr_t>(info.lpszText);
+  if (value < 0x10000) return Cut(LoadResText(static_cast<UINT>(value)));
+  return Cut(CString(info.lpszText));
+}
+
+HWND SharedToolTipWindow() {
+  static HWND tip = nullptr;
+  if (WM().IsAlive(tip)) return tip;
+  CREATESTRUCT cs;
+  cs.lpszClass = "tooltips_class32";
+  cs.style = WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX;
+  cs.dwExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
+  tip = WM().Create(cs, nullptr);
+  return tip;
+}
+
+LRESULT ToolTipControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  WindowState* s = WM().Find(h);
+  ToolTipControl* m = EnsureControlModel<ToolTipControl>(h);
+  if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
+  switch (msg) {
+    case WM_NCCREATE:
+      // A tip is a popup shown without activation, whatever its creator asked.
+      s->style = (s->style & ~static_cast<DWORD>(WS_CHILD)) | WS_POPUP;
+      s->exStyle |= WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
+      return TRUE;
+    case WM_MOUSEACTIVATE:
+      return MA_NOACTIVATE;
+    case WM_TIMER:
+      if (wParam == kShowTimer) {
+        ::KillTimer(h, kShowTimer);
+        Show(h);
+      } else if (wParam == kPopTimer) {
+        Pop(h);
+      }
+      return 0;
+    case WM_ERASEBKGND:
+      return TRUE;
+    case WM_PAINT:
+      Paint(h);
+      return 0;
+    case TTM_ACTIVATE:
+      m->active = wParam != 0;
+      if (!m->active) Pop(h);
+      return 0;
+    case TTM_SETDELAYTIME: {
+      const int ms = static_cast<short>(LOWORD(lParam));
+      if (wParam == TTDT_INITIAL || wParam == TTDT_AUTOMATIC)
+        m->initialDelay = ms < 0 ? kToolTipInitialDelay : static_cast<UINT>(ms);
+      if (wParam == TTDT_AUTOPOP || wParam == TTDT_AUTOMATIC)
+        m->autoPopDelay =
+            ms < 0 ? 5000 : static_cast<UINT>(ms) * (wParam == TTDT_AUTOMATIC ? 10 : 1);
+      return 0;
+    }
+    case TTM_GETDELAYTIME:
+      return wParam == TTDT_AUTOPOP ? m->autoPopDelay : m->initialDelay;
+    case TTM_ADDTOOL: {
+      const auto* info = reinterpret_cast<const TOOLINFO*>(lParam);
+      if (!info) return FALSE;
+      ToolTipTool tool;
+      tool.flags = info->uFlags;
+      tool.hwnd = info->hwnd;
+      tool.id = info->uId;
+      tool.rect = info->rect;
+      tool.lParam = info->lParam;
+      SetToolText(tool, info->lpszText);
+      const int existing = FindTool(*m, *info);
+      if (existing >= 0) {
+        m->tools[static_cast<std::size_t>(existing)] = tool;
+      } else {
+        m->tools.push_back(tool);
+      }
+      ControlChanged(h, ControlChange::Items, false);
+      return TRUE;
+    }
+    case TTM_DELTOOL: {
+      const auto* info = reinterpret_cast<const TOOLINFO*>(lParam);
+      const int index = info ? FindTool(*m, *info) : -1;
+      if (index < 0) return 0;
+      if (m->shown == index || m->hover == index) {
+        Pop(h);
+        if (!(m = ControlModel<ToolTipControl>(h))) return 0;
+        m->hover = -1;
+      }
+      m->tools.erase(m->tools.begin() + index);
+      if (m->hover > index) --m->hover;
+      ControlChanged(h, ControlChange::Items, false);
+      return 0;
+    }
+    case TTM_NEWTOOLRECT: {
+      const auto* info = reinterpret_cast<const TOOLINFO*>(lParam);
+      const int index = info ? FindTool(*m, *info) : -1;
+      if (index >= 0) m->tools[static_cast<std::size_t>(index)].rect = info->rect;
+      return 0;
+    }
+    case TTM_UPDATETIPTEXT: {
+      const auto* info = reinterpret_cast<const TOOLINFO*>(lParam);
+      const int index = info ? FindTool(*m, *info) : -1;
+      if (index >= 0) SetToolText(m->tools[static_cast<std::size_t>(index)], info->lpszText);
+      return 0;
+    }
+    case TTM_GETTEXT: {
+      auto* info = reinterpret_cast<TOOLINFO*>(lParam);
+      const int index = info ? FindTool(*m, *info) : -1;
+      if (index < 0 || !info->lpszText) return 0;
+      const std::size_t room = wParam ? static_cast<std::size_t>(wParam) : kTipTextBytes + 1;
+      CopyTextOut(ToolTipTextOf(h, index), info->lpszText, room);
+      return 0;
+    }
+    case TTM_GETTOOLCOUNT:
+      return static_cast<LRESULT>(m->tools.size());
+    case TTM_SETMAXTIPWIDTH: {
+      const int old = m->maxWidth;
+      m->maxWidth = static_cast<int>(lParam);
+      return old;
+    }
+    case TTM_RELAYEVENT:
+      if (const auto* relayed = reinterpret_cast<const MSG*>(lParam)) Relay(h, *relayed);
+      return 0;
+    case TTM_POP:
+      Pop(h);
+      return 0;
+    case TTM_UPDATE:
+      if (m->shown >= 0) {
+        m->hover = m->shown;
+        Show(h);
+      }
+      return 0;
+    default:
+      return DefWindowProc(h, msg, wParam, lParam);
+  }
+}

@@ -1,0 +1,129 @@
+#include "platform/ui/draw/DefaultPainting.h"
+
+#include <cstring>
+
+#include "platform/ui/core/Menu.h"
+#include "platform/ui/core/Messages.h"
+#include "platform/ui/core/SysColors.h"
+#include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/core/WindowClass.h"
+#include "platform/ui/core/WindowManager.h"
+#include "platform/ui/core/Wnd.h"
+#include "platform/ui/draw/PaintDC.h"
+
+bool DefaultEraseBackground(HWND hwnd, HDC hdc) {
+  WindowState* s = WindowManager::Get().Find(hwnd);
+  CDC* dc = CDC::FromHandle(hdc);
+  if (!s || !dc || !s->wndClass || !s->wndClass->background) return false;
+  CRect client = WindowManager::Get().GetClientRect(hwnd);
+  HBRUSH background = s->wndClass->background;
+  // Classes may name a system colour as (COLOR_xxx + 1) instead of a brush.
+  int sys = SysColorOfClassBrush(background);
+  CBrush* brush =
+      sys >= 0 ? CBrush::FromHandle(GetSysColorBrush(sys)) : CBrush::FromHandle(background);
+  if (!brush) return false;
+  dc->FillRect(&client, brush);
+  return true;
+}
+
+void DefaultPaint(HWND hwnd) { CPaintDC dc(CWnd::FromHandle(hwnd)); }
+
+void DefaultPaintFrame(HWND hwnd) {
+  WindowManager& wm = WindowManager::Get();
+  WindowState* s = wm.Find(hwnd);
+  if (!s) return;
+  CRect insets = wm.NonClientInsets(hwnd);
+  if (insets == CRect()) return;
+  CWindowDC dc(CWnd::FromHandle(hwnd));
+  CRect window(CPoint(0, 0), wm.GetWindowRect(hwnd).Size());
+  CRect frame = window;
+  if (s->style & (WS_THICKFRAME | WS_DLGFRAME | WS_BORDER)) {
+    dc.DrawEdge(&frame, (s->style & WS_CHILD) ? BDR_SUNKENOUTER : EDGE_RAISED, BF_RECT);
+  }
+  const int border = (s->style & WS_THICKFRAME) ? GetSystemMetrics(SM_CXFRAME)
+                     : (s->style & WS_DLGFRAME) ? GetSystemMetrics(SM_CXDLGFRAME)
+                     : (s->style & WS_BORDER)   ? GetSystemMetrics(SM_CXBORDER)
+                                                : 0;
+  int y = border;
+  if ((s->style & WS_CAPTION) == WS_CAPTION) {
+    const bool active = wm.GetActive() == hwnd;
+    const int height =
+        GetSystemMetrics((s->exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
+    CRect caption(border, y, window.right - border, y + height);
+    dc.FillSolidRect(caption, GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+    int textLeft = caption.left + 4;
+    if ((s->style & WS_SYSMENU) && s->smallIcon) {
+      dc.DrawIconEx(caption.left + 2, caption.top + (height - GetSystemMetrics(SM_CYSMICON)) / 2,
+                    s->smallIcon, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
+      textLeft += GetSystemMetrics(SM_CXSMICON) + 2;
+    }
+    int right = caption.right;
+    if (s->style & WS_SYSMENU) {
+      const int button = GetSystemMetrics(SM_CXSIZE);
+      const UINT inactive = active ? 0 : DFCS_INACTIVE;
+      CRect close(right - button, caption.top + 2, right - 2, caption.bottom - 2);
+      dc.DrawFrameControl(&close, DFC_CAPTION, DFCS_CAPTIONCLOSE | inactive);
+      right -= button;
+      if (s->style & (WS_MAXIMIZEBOX | WS_MINIMIZEBOX)) {
+        CRect max(right - button, caption.top + 2, right, caption.bottom - 2);
+        UINT glyph = (s->style & WS_MAXIMIZE) ? DFCS_CAPTIONRESTORE : DFCS_CAPTIONMAX;
+        dc.DrawFrameControl(&max, DFC_CAPTION,
+                            glyph | inactive | ((s->style & WS_MAXIMIZEBOX) ? 0 : DFCS_INACTIVE));
+        right -= button;
+        CRect min(right - button, caption.top + 2, right, caption.bottom - 2);
+        dc.DrawFrameControl(
+            &min, DFC_CAPTION,
+            DFCS_CAPTIONMIN | inactive | ((s->style & WS_MINIMIZEBOX) ? 0 : DFCS_INACTIVE));
+        right -= button;
+      }
+    }
+    CFont font;
+    LOGFONT lf;
+    lf.lfHeight = -12;
+    lf.lfWeight = FW_NORMAL;
+    std::strcpy(lf.lfFaceName, "Segoe UI");
+    font.CreateFontIndirect(&lf);
+    CFont* old = dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+    CRect text(textLeft, caption.top, right - 4, caption.bottom);
+    dc.DrawText(s->text, &text,
+                DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+    dc.SelectObject(old);
+    y += height;
+  }
+  if (!(s->style & WS_CHILD) && s->menu) {
+    const int height = GetSystemMetrics(SM_CYMENU);
+    CRect bar(border, y, window.right - border, y + height);
+    dc.FillSolidRect(bar, GetSysColor(COLOR_MENUBAR));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SelectStockObject(DEFAULT_GUI_FONT);
+    int x = bar.left + 6;
+    for (int i = 0; i < GetMenuItemCount(s->menu); ++i) {
+      CString label;
+      GetMenuString(s->menu, static_cast<UINT>(i), label, MF_BYPOSITION);
+      const bool grayed =
+          GetMenuState(s->menu, static_cast<UINT>(i), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED);
+      dc.SetTextColor(GetSysColor(grayed ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
+      CRect item(x, bar.top, bar.right, bar.bottom);
+      CRect measure = item;
+      dc.DrawText(label, &measure, DT_SINGLELINE | DT_CALCRECT);
+      item.right = item.left + measure.Width() + 12;
+      CRect textRect(item.left + 6, item.top, item.right, item.bottom);
+      dc.DrawText(label, &textRect, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+      x = item.right;
+    }
+  }
+}
+
+HBRUSH DefaultControlColor(HDC hdc, UINT msg) {
+  CDC* dc = CDC::FromHandle(hdc);
+  const bool window = msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX;
+  const int background =
+      window ? COLOR_WINDOW : (msg == WM_CTLCOLORSCROLLBAR ? COLOR_SCROLLBAR : COLOR_BTNFACE);
+  if (dc) {
+    dc->SetTextColor(GetSysColor(window ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
+    dc->SetBkColor(GetSysColor(background));
+  }
+  return GetSysColorBrush(background);
+}

@@ -1,0 +1,284 @@
+#include "platform/ui/draw/DisplayList.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr DWORD kDstInvert = 0x00550009;
+constexpr DWORD kPatInvert = 0x005A0049;
+constexpr int kPsNull = 5;
+constexpr int kMaxBlitDepth = 16;
+
+void OffsetOp(DrawOp& op, CPoint d) {
+  op.rect.OffsetRect(d.x, d.y);
+  op.layoutRect.OffsetRect(d.x, d.y);
+  for (auto& p : op.points) p.Offset(d.x, d.y);
+  op.clip.Offset(d.x, d.y);
+}
+
+CRect BoxOf(const DrawOp& op) {
+  if (op.points.empty()) return op.rect;
+  CRect box(op.points[0].x, op.points[0].y, op.points[0].x + 1, op.points[0].y + 1);
+  for (const auto& p : op.points) box.UnionRect(box, CRect(p.x, p.y, p.x + 1, p.y + 1));
+  return box;
+}
+
+// Whether a point lies on the segment a-b drawn the way lines are drawn (end point excluded).
+bool OnSegment(CPoint a, CPoint b, CPoint pt, int width) {
+  if (a == b) return false;
+  int dx = std::abs(b.x - a.x);
+  int dy = std::abs(b.y - a.y);
+  int sx = a.x < b.x ? 1 : -1;
+  int sy = a.y < b.y ? 1 : -1;
+  int err = dx - dy;
+  int half = width > 1 ? width / 2 : 0;
+  CPoint p = a;
+  while (p != b) {
+    if (std::abs(pt.x - p.x) <= half && std::abs(pt.y - p.y) <= half) return true;
+    int e2 = 2 * err;
+    if (e2 > -dy) {
+      err -= dy;
+      p.x += sx;
+    }
+    if (e2 < dx) {
+      err += dx;
+      p.y += sy;
+    }
+  }
+  return false;
+}
+
+bool InPolygon(const std::vector<CPoint>& pts, std::size_t first, std::size_t count, CPoint pt) {
+  bool inside = false;
+  double px = pt.x + 0.5;
+  double py = pt.y + 0.5;
+  for (std::size_t i = 0, j = count - 1; i < count; j = i++) {
+    const CPoint& a = pts[first + i];
+    const CPoint& b = pts[first + j];
+    if ((a.y > py) != (b.y > py)) {
+      double x = a.x + (py - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y);
+      if (px < x) inside = !inside;
+    }
+  }
+  return inside;
+}
+
+int Channel(COLORREF c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
+
+COLORREF Blend(COLORREF from, COLORREF to, int i, int n) {
+  if (n <= 0) return from;
+  COLORREF out = 0;
+  for (int shift : {0, 8, 16}) {
+    int a = Channel(from, shift);
+    int b = Channel(to, shift);
+    out |= static_cast<COLORREF>((a + (b - a) * i / n) & 0xFF) << shift;
+  }
+  return out;
+}
+
+bool OnRectBorder(const CRect& r, CPoint pt, int width) {
+  if (!r.PtInRect(pt)) return false;
+  CRect inner = r;
+  inner.DeflateRect(width, width);
+  return !inner.PtInRect(pt);
+}
+
+TextHit HitOf(const DrawOp& op) {
+  return TextHit{op.text, op.rect, op.font, op.textColor, op.bkColor, op.bkMode, op.format};
+}
+
+bool Visible(const DrawOp& op) { return op.clip.Intersects(BoxOf(op)); }
+
+}  // namespace
+
+void DisplayList::FlattenInto(DisplayList& out, CPoint offset, const Region* clip,
+                              int depth) const {
+  for (const DrawOp& op : m_ops) {
+    if (op.kind == DrawOpKind::Blit && op.source && depth < kMaxBlitDepth) {
+      Region blitClip = op.clip;
+      blitClip.Intersect(op.rect);
+      blitClip.Offset(offset.x, offset.y);
+      if (clip) blitClip.Intersect(*clip);
+      CPoint inner(offset.x + op.rect.left - op.sourceOrigin.x,
+                   offset.y + op.rect.top - op.sourceOrigin.y);
+      op.source->FlattenInto(out, inner, &blitClip, depth + 1);
+      continue;
+    }
+    DrawOp copy = op;
+    OffsetOp(copy, offset);
+    if (clip) copy.clip.Intersect(*clip);
+    out.Add(std::move(copy));
+  }
+}
+
+void DisplayList::ClipAway(const Region& area) {
+  if (area.IsEmpty()) return;
+  for (DrawOp& op : m_ops) {
+    // What is left of the operation is what shows of its own box outside the area.
+    CRect box = BoxOf(op);
+    const int reach = op.pen.width > 1 ? op.pen.width : 1;
+    if (!op.points.empty()) box.InflateRect(reach, reach);
+    op.clip.Intersect(box);
+    op.clip.Subtract(area);
+  }
+  std::erase_if(m_ops, [](const DrawOp& op) { return op.clip.IsEmpty(); });
+}
+
+void DisplayList::Append(const DisplayList& other) {
+  m_ops.insert(m_ops.end(), other.m_ops.begin(), other.m_ops.end());
+}
+
+DisplayList DisplayList::Flatten() const {
+  DisplayList out;
+  FlattenInto(out, CPoint(0, 0), nullptr, 0);
+  return out;
+}
+
+std::vector<TextHit> DisplayList::TextsIn(const CRect& rect) const {
+  std::vector<TextHit> hits;
+  for (const DrawOp& op : Flatten().m_ops) {
+    CRect overlap;
+    if (op.kind == DrawOpKind::Text && Visible(op) && overlap.IntersectRect(op.rect, rect)) {
+      hits.push_back(HitOf(op));
+    }
+  }
+  return hits;
+}
+
+std::vector<TextHit> DisplayList::AllTexts() const {
+  std::vector<TextHit> hits;
+  for (const DrawOp& op : Flatten().m_ops) {
+    if (op.kind == DrawOpKind::Text && Visible(op)) hits.push_back(HitOf(op));
+  }
+  return hits;
+}
+
+std::optional<TextHit> DisplayList::FindText(const CString& text) const {
+  std::optional<TextHit> found;
+  for (const DrawOp& op : Flatten().m_ops) {
+    if (op.kind == DrawOpKind::Text && op.text == text && Visible(op)) found = HitOf(op);
+  }
+  return found;
+}
+
+std::optional<COLORREF> DisplayList::ColorAt(CPoint pt) const {
+  const DisplayList flat = Flatten();
+  const auto& ops = flat.m_ops;
+  // Walks back from the top. Inversions are exclusive-ors with the colour below them, so they
+  // gather into one mask applied to the first real colour found.
+  COLORREF inverted = 0;
+  auto result = [&](COLORREF c) -> std::optional<COLORREF> { return (c ^ inverted) & 0xFFFFFF; };
+  {
+    for (std::size_t i = ops.size(); i-- > 0;) {
+      const DrawOp& op = ops[i];
+      if (!op.clip.Contains(pt)) continue;
+      const bool hasBrush = op.brush.kind != BrushDesc::Kind::Null;
+      // Hatched and patterned fills have no single colour the model could report.
+      if (hasBrush &&
+          (op.brush.kind == BrushDesc::Kind::Hatch || op.brush.kind == BrushDesc::Kind::Pattern) &&
+          BoxOf(op).PtInRect(pt) && op.kind != DrawOpKind::Line &&
+          op.kind != DrawOpKind::Polyline && op.kind != DrawOpKind::PolyPolyline &&
+          op.kind != DrawOpKind::Text) {
+        return std::nullopt;
+      }
+      const bool hasPen = op.pen.style != kPsNull;
+      switch (op.kind) {
+        case DrawOpKind::FillRect:
+          if (op.rect.PtInRect(pt) && hasBrush) return result(op.brush.color);
+          break;
+        case DrawOpKind::PatBlt:
+          if (!op.rect.PtInRect(pt)) break;
+          if (op.rop == kDstInvert || op.rop == kPatInvert) {
+            inverted ^= op.rop == kDstInvert ? 0xFFFFFF : op.brush.color;
+            break;
+          }
+          if (hasBrush) return result(op.brush.color);
+          break;
+        case DrawOpKind::Rectangle:
+          if (hasPen && OnRectBorder(op.rect, pt, std::max(1, op.pen.width)))
+            return result(op.pen.color);
+          if (op.rect.PtInRect(pt) && hasBrush) return result(op.brush.color);
+          break;
+        case DrawOpKind::Ellipse: {
+          if (!op.rect.PtInRect(pt)) break;
+          double rx = op.rect.Width() / 2.0, ry = op.rect.Height() / 2.0;
+          double cx = op.rect.left + rx, cy = op.rect.top + ry;
+          double nx = (pt.x + 0.5 - cx) / rx, ny = (pt.y + 0.5 - cy) / ry;
+          if (nx * nx + ny * ny <= 1.0 && hasBrush) return result(op.brush.color);
+          break;
+        }
+        case DrawOpKind::Line:
+        case DrawOpKind::Polyline:
+          for (std::size_t k = 1; k < op.points.size(); ++k) {
+            if (hasPen && OnSegment(op.points[k - 1], op.points[k], pt, op.pen.width))
+              return result(op.pen.color);
+          }
+          break;
+        case DrawOpKind::PolyPolyline: {
+          std::size_t first = 0;
+          for (int count : op.counts) {
+            for (int k = 1; k < count && first + k < op.points.size(); ++k) {
+              if (hasPen &&
+                  OnSegment(op.points[first + k - 1], op.points[first + k], pt, op.pen.width)) {
+                return result(op.pen.color);
+              }
+            }
+            first += static_cast<std::size_t>(std::max(count, 0));
+          }
+          break;
+        }
+        case DrawOpKind::Polygon: {
+          const auto& p = op.points;
+          for (std::size_t k = 0; k < p.size() && hasPen; ++k) {
+            if (OnSegment(p[k], p[(k + 1) % p.size()], pt, op.pen.width))
+              return result(op.pen.color);
+          }
+          if (p.size() >= 3 && hasBrush && InPolygon(p, 0, p.size(), pt))
+            return result(op.brush.color);
+          break;
+        }
+        case DrawOpKind::Pixel:
+          if (op.rect.PtInRect(pt)) return result(op.color);
+          break;
+        case DrawOpKind::Text:
+          if (op.bkMode == 2 && op.rect.PtInRect(pt)) return result(op.bkColor);
+          break;
+        case DrawOpKind::Rect3d:
+          // The right column and bottom row belong to the bottom-right colour entirely.
+          if (OnRectBorder(op.rect, pt, 1)) {
+            bool bottomRight = pt.x == op.rect.right - 1 || pt.y == op.rect.bottom - 1;
+            return result(bottomRight ? op.color2 : op.color);
+          }
+          break;
+        case DrawOpKind::Gradient:
+          if (op.rect.PtInRect(pt)) {
+            return result(op.vertical
+                              ? Blend(op.color, op.color2, pt.y - op.rect.top, op.rect.Height())
+                              : Blend(op.color, op.color2, pt.x - op.rect.left, op.rect.Width()));
+          }
+          break;
+        case DrawOpKind::Edge:
+        case DrawOpKind::FocusRect:
+        case DrawOpKind::FrameControl:
+        case DrawOpKind::ThemePart:
+        case DrawOpKind::Icon:
+        case DrawOpKind::Bitmap:
+        case DrawOpKind::ImageListImage:
+        case DrawOpKind::Blit:
+          if (BoxOf(op).PtInRect(pt)) return std::nullopt;
+          break;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+bool DisplayList::DrewSince(std::size_t mark, const CRect& rect) const {
+  for (std::size_t i = mark; i < m_ops.size(); ++i) {
+    const DrawOp& op = m_ops[i];
+    CRect overlap;
+    if (overlap.IntersectRect(BoxOf(op), rect) && op.clip.Intersects(rect)) return true;
+  }
+  return false;
+}

@@ -1,0 +1,145 @@
+#pragma once
+// What a window painted: the drawing operations of one paint in device coordinates (the
+// window's client area, or its whole window for non-client painting), each with its effective
+// clip. Tests read texts, colours and rectangles back from it; the presenter replays it.
+// Blits from memory DCs keep a reference to the source picture and are flattened by the
+// queries, so text drawn off-screen is found where it landed.
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/base/String.h"
+#include "platform/base/Types.h"
+#include "platform/ui/draw/Region.h"
+
+enum class DrawOpKind {
+  FillRect,   // solid or brush fill of `rect`
+  PatBlt,     // pattern fill with `rop` (inversion when rop is DSTINVERT or PATINVERT)
+  Rectangle,  // pen outline and brush interior
+  Ellipse,
+  Line,  // points[0] to points[1], end point excluded
+  Polyline,
+  Polygon,
+  PolyPolyline,  // `counts` split `points`
+  Pixel,
+  Text,    // one line of text; `rect` is the text's own box
+  Edge,    // DrawEdge: `part` = edge kind, `state` = border flags
+  Rect3d,  // Draw3dRect: top-left colour `color`, bottom-right `color2`
+  FocusRect,
+  FrameControl,  // DrawFrameControl: `part` = type, `state` = state flags
+  ThemePart,     // DrawThemeBackground: `themeClass`, `part`, `state`
+  Icon,
+  Bitmap,  // a resource or memory bitmap drawn without a recorded picture
+  ImageListImage,
+  Gradient,  // from `color` to `color2`, `vertical` or left to right
+  Blit,      // the picture `source` copied from `sourceOrigin` to `rect`
+};
+
+struct FontDesc {
+  CString face;
+  int height = 0;  // as the LOGFONT gives it (negative: character height)
+  int weight = 400;
+  bool italic = false;
+  bool underline = false;
+  bool strikeOut = false;
+  int escapement = 0;
+  friend bool operator==(const FontDesc&, const FontDesc&) = default;
+};
+
+struct PenDesc {
+  int style = 0;  // PS_SOLID, PS_DOT, PS_NULL ...
+  int width = 1;
+  COLORREF color = 0;
+};
+
+struct BrushDesc {
+  enum class Kind { Solid, System, Null, Hatch, Pattern };
+  Kind kind = Kind::Solid;
+  COLORREF color = 0;  // the colour it paints (a system brush's current colour)
+  int sysColorIndex = -1;
+  int hatch = -1;
+};
+
+class DisplayList;
+
+struct DrawOp {
+  DrawOpKind kind = DrawOpKind::FillRect;
+  CRect rect;
+  std::vector<CPoint> points;
+  std::vector<int> counts;
+  Region clip;  // empty region: the op was fully clipped away
+  // Text.
+  CString text;
+  UINT format = 0;
+  FontDesc font;
+  COLORREF textColor = 0;
+  COLORREF bkColor = 0xFFFFFF;
+  int bkMode = 2;  // OPAQUE
+  CRect layoutRect;
+  // Fills, shapes and lines.
+  BrushDesc brush;
+  PenDesc pen;
+  int rop2 = 13;         // R2_COPYPEN
+  DWORD rop = 0xCC0020;  // SRCCOPY
+  COLORREF color = 0;
+  COLORREF color2 = 0;
+  bool vertical = false;
+  // Frame controls, edges and theme parts.
+  int part = 0;
+  int state = 0;
+  CString themeClass;
+  // Pictures.
+  UINT imageId = 0;
+  CString imageName;
+  int imageIndex = -1;
+  UINT imageFlags = 0;
+  bool greyed = false;
+  std::shared_ptr<const DisplayList> source;
+  CPoint sourceOrigin;
+};
+
+// One text as the queries report it.
+struct TextHit {
+  CString text;
+  CRect rect;
+  FontDesc font;
+  COLORREF textColor = 0;
+  COLORREF bkColor = 0;
+  int bkMode = 2;
+  UINT format = 0;
+};
+
+class DisplayList {
+ public:
+  void Add(DrawOp op) { m_ops.push_back(std::move(op)); }
+  const std::vector<DrawOp>& Ops() const { return m_ops; }
+  bool IsEmpty() const { return m_ops.empty(); }
+  std::size_t Size() const { return m_ops.size(); }
+  void Clear() { m_ops.clear(); }
+  // Takes `area` out of every operation's clip and drops operations left with nothing: what a
+  // repaint of that area leaves of the picture before it draws.
+  void ClipAway(const Region& area);
+  // Appends another list's operations.
+  void Append(const DisplayList& other);
+
+  // The same picture with every blit replaced by its source's operations, moved into place and
+  // clipped to the blit's rectangle.
+  DisplayList Flatten() const;
+
+  // Visible texts (not fully clipped) whose box overlaps `rect`, in drawing order.
+  std::vector<TextHit> TextsIn(const CRect& rect) const;
+  std::vector<TextHit> AllTexts() const;
+  // The last visible drawing of exactly this text.
+  std::optional<TextHit> FindText(const CString& text) const;
+  // The colour a point shows: the last fill, shape interior, gradient, line or opaque text
+  // background covering it. Nothing when no recorded drawing covers it (or a picture whose
+  // pixels the model does not know does).
+  std::optional<COLORREF> ColorAt(CPoint pt) const;
+  // Whether any operation after the first `mark` ones drew inside `rect`.
+  bool DrewSince(std::size_t mark, const CRect& rect) const;
+
+ private:
+  void FlattenInto(DisplayList& out, CPoint offset, const Region* clip, int depth) const;
+  std::vector<DrawOp> m_ops;
+};

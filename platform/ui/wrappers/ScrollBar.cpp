@@ -1,0 +1,3 @@
+#include "platform/ui/wrappers/ScrollBar.h"
+
+IMPLEMENT_DYNAMIC(CScrollBar, CWnd)

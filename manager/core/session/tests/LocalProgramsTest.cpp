@@ -147,6 +147,10 @@ TEST_F(LocalPrograms, TheSungardBridgeIdentifyingItselfEndsTheStartUpsWaitForIt)
   m_global->StationCfg.EqpPort = 7100;
   m_global->StartSungardConnection();
   EXPECT_FALSE(m_global->IsSungardDone()) << "the ten-second wait runs";
+  // The account list completes while the bridge starts, before any wait below lets it identify
+  // itself: the end of start-up waits for the bridge.
+  m_global->SetCacheReady(true);
+  EXPECT_FALSE(m_global->Cache.MasterGroupsLoaded);
   ASSERT_TRUE(PeerHas(1, "env:DOVEFEED_PASSWORD=(none)"));
   const SPeerRecord bridge = Peers().front();
   EXPECT_EQ(bridge.program, "Larkfeed");
@@ -155,9 +159,6 @@ TEST_F(LocalPrograms, TheSungardBridgeIdentifyingItselfEndsTheStartUpsWaitForIt)
                                "/Username:eqp", "/Password:eqp pass", "/UserGroup:G1",
                                "/SungardIP:10.2.0.7", "/SungardPort:7100", "/ServerIp:127.0.0.1",
                                "/ServerPort:" + std::to_string(m_global->GetSungardListenPort())}));
-  // The account list completed meanwhile: its end of start-up waited for the bridge.
-  m_global->SetCacheReady(true);
-  EXPECT_FALSE(m_global->Cache.MasterGroupsLoaded);
   ASSERT_TRUE(WaitFor([&] { return m_global->IsSungardDone(); }));
   EXPECT_NE(m_global->GetSungardConnection(), nullptr);
   EXPECT_TRUE(m_global->Cache.MasterGroupsLoaded) << "the end of the wait finished the start-up";

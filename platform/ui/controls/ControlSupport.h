@@ -34,6 +34,23 @@ T* EnsureControlModel(HWND h) {
   return static_cast<T*>(s->extension.get());
 }
 
+// One message to a control as its handlers take it: the window, its record and model (found
+// once by the procedure, which then only dispatches) and the message itself. A handler that
+// sends messages or notifies finds the record and model again before it touches them, since the
+// window may have changed or gone meanwhile.
+template <typename Model>
+struct ControlMessage {
+  HWND h;
+  WindowState* s;
+  Model* m;
+  UINT msg;
+  WPARAM wParam;
+  LPARAM lParam;
+
+  // What the plain window procedure does with this message.
+  LRESULT Default() const { return DefWindowProc(h, msg, wParam, lParam); }
+};
+
 // Tells observers that a control's state changed (ControlChange bits) and asks for a repaint.
 void ControlChanged(HWND h, UINT what, bool repaint = true);
 

@@ -15,6 +15,7 @@
 namespace {
 
 WindowManager& WM() { return WindowManager::Get(); }
+using Msg = ControlMessage<EditControl>;
 
 bool IsMultiLine(const WindowState& s) { return (s.style & ES_MULTILINE) != 0; }
 bool IsReadOnly(const WindowState& s) { return (s.style & ES_READONLY) != 0; }
@@ -304,7 +305,7 @@ bool ComboDropped(const WindowState& s) {
   return combo && ::SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0) != 0;
 }
 
-void OnKeyDown(HWND h, WindowState& s, EditControl& m, UINT vk) {
+void PressKey(HWND h, WindowState& s, EditControl& m, UINT vk) {
   const std::string& text = s.text.Str();
   const bool shift = KeyDown(VK_SHIFT);
   const bool control = KeyDown(VK_CONTROL);
@@ -472,99 +473,319 @@ std::size_t EditCharFromPoint(HWND h, CPoint client) {
   return s && m ? CharFromPoint(h, *s, *m, client) : 0;
 }
 
+namespace {
+
+LRESULT OnNcCreate(Msg& c) {
+  if (c.s->style & ES_PASSWORD) c.m->passwordChar = U'*';
+  return TRUE;
+}
+
+LRESULT OnSetText(Msg& c) {
+  CString newText = TextOfParam(c.lParam);
+  c.m->canUndo = false;
+  StoreText(c.h, *c.s, std::move(newText));
+  c.m->anchor = c.m->caret = 0;
+  c.m->scrollX = 0;
+  c.m->firstLine = 0;
+  c.m->modified = false;
+  ControlChanged(c.h, ControlChange::Selection);
+  NotifyChange(c.h);
+  return TRUE;
+}
+
+LRESULT OnKeyDown(Msg& c) {
+  // The edit part of a combo box leaves list keys to the combo.
+  const bool listKey = c.wParam == VK_UP || c.wParam == VK_DOWN || c.wParam == VK_PRIOR ||
+                       c.wParam == VK_NEXT || c.wParam == VK_F4 ||
+                       ((c.wParam == VK_RETURN || c.wParam == VK_ESCAPE) && ComboDropped(*c.s));
+  if (HWND combo = ComboParent(*c.s); combo && listKey) {
+    return ::SendMessage(combo, c.msg, c.wParam, c.lParam);
+  }
+  if (c.msg == WM_SYSKEYDOWN) return c.Default();
+  if (HWND owner = LabelEditParent(*c.s);
+      owner && (c.wParam == VK_RETURN || c.wParam == VK_ESCAPE)) {
+    ::SendMessage(owner, WM_ORV_ENDLABELEDIT, c.wParam == VK_RETURN ? 1 : 0, 0);
+    return 0;
+  }
+  PressKey(c.h, *c.s, *c.m, static_cast<UINT>(c.wParam));
+  return 0;
+}
+
+LRESULT OnLButtonDown(Msg& c) {
+  if (WM().GetFocus() != c.h) WM().SetFocus(c.h);
+  if (!(c.s = WM().Find(c.h))) return 0;
+  const std::size_t pos =
+      CharFromPoint(c.h, *c.s, *c.m, CPoint(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam)));
+  SetSelection(c.h, *c.s, *c.m, (c.wParam & MK_SHIFT) ? c.m->anchor : pos, pos);
+  c.m->tracking = true;
+  WM().SetCapture(c.h);
+  return 0;
+}
+
+LRESULT OnMouseMove(Msg& c) {
+  if (c.m->tracking && WM().GetCapture() == c.h) {
+    SetSelection(
+        c.h, *c.s, *c.m, c.m->anchor,
+        CharFromPoint(c.h, *c.s, *c.m, CPoint(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam))));
+  }
+  return 0;
+}
+
+LRESULT OnLButtonUp(Msg& c) {
+  if (c.m->tracking) {
+    c.m->tracking = false;
+    if (WM().GetCapture() == c.h) WM().ReleaseCapture();
+  }
+  return 0;
+}
+
+LRESULT OnLButtonDblClk(Msg& c) {
+  const std::string& text = c.s->text.Str();
+  const std::size_t pos =
+      CharFromPoint(c.h, *c.s, *c.m, CPoint(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam)));
+  std::size_t start = pos, end = pos;
+  while (start > 0 && IsWordChar(text[start - 1])) start = PrevCharBoundary(text, start);
+  while (end < text.size() && IsWordChar(text[end])) end = NextCharBoundary(text, end);
+  SetSelection(c.h, *c.s, *c.m, start, end);
+  return 0;
+}
+
+LRESULT OnCaptureChanged(Msg& c) {
+  c.m->tracking = false;
+  return 0;
+}
+
+LRESULT OnSetFocus(Msg& c) {
+  ControlChanged(c.h, ControlChange::Selection);
+  NotifyParentCommand(c.h, EN_SETFOCUS);
+  return 0;
+}
+
+LRESULT OnKillFocus(Msg& c) {
+  c.m->tracking = false;
+  ControlChanged(c.h, ControlChange::Selection);
+  NotifyParentCommand(c.h, EN_KILLFOCUS);
+  return 0;
+}
+
+LRESULT OnSetFont(Msg& c) {
+  c.Default();
+  if ((c.s = WM().Find(c.h))) ScrollCaretIntoView(c.h, *c.s, *c.m);
+  return 0;
+}
+
+LRESULT OnCut(Msg& c) {
+  if (!IsReadOnly(*c.s)) {
+    Copy(c.h, *c.s, *c.m);
+    ReplaceSelection(c.h, std::string(), true);
+  }
+  return 0;
+}
+
+LRESULT OnClear(Msg& c) {
+  if (!IsReadOnly(*c.s)) ReplaceSelection(c.h, std::string(), true);
+  return 0;
+}
+
+LRESULT OnUndo(Msg& c) {
+  Undo(c.h);
+  return c.m->canUndo ? TRUE : FALSE;
+}
+
+LRESULT OnGetSel(Msg& c) {
+  const std::size_t start = c.m->SelStart(), end = c.m->SelEnd();
+  if (c.wParam) *reinterpret_cast<DWORD*>(c.wParam) = static_cast<DWORD>(start);
+  if (c.lParam) *reinterpret_cast<DWORD*>(c.lParam) = static_cast<DWORD>(end);
+  return static_cast<LRESULT>(MAKELONG(static_cast<unsigned>(std::min<std::size_t>(start, 0xFFFF)),
+                                       static_cast<unsigned>(std::min<std::size_t>(end, 0xFFFF))));
+}
+
+LRESULT OnSetSel(Msg& c) {
+  const std::string& text = c.s->text.Str();
+  const auto start = static_cast<long long>(static_cast<LPARAM>(c.wParam));
+  const auto end = static_cast<long long>(c.lParam);
+  if (start == -1) {
+    SetSelection(c.h, *c.s, *c.m, c.m->caret, c.m->caret);
+  } else if (end == -1) {
+    SetSelection(c.h, *c.s, *c.m, static_cast<std::size_t>(std::max<long long>(0, start)),
+                 text.size());
+  } else {
+    SetSelection(c.h, *c.s, *c.m, static_cast<std::size_t>(std::max<long long>(0, start)),
+                 static_cast<std::size_t>(std::max<long long>(0, end)));
+  }
+  return 0;
+}
+
+LRESULT OnReplaceSel(Msg& c) {
+  std::string insert = TextOfParam(c.lParam).Str();
+  if (!IsMultiLine(*c.s)) insert = insert.substr(0, insert.find_first_of("\r\n"));
+  if (!ReplaceSelection(c.h, insert, true, c.wParam != 0)) {
+    // Even an empty replacement of an empty selection is a change the parent hears of.
+    if (insert.empty() && IsWindow(c.h)) NotifyChange(c.h);
+  }
+  return 0;
+}
+
+LRESULT OnLimitText(Msg& c) {
+  c.m->limit = c.wParam == 0 || c.wParam > 0x7FFFFFFE ? 0x7FFFFFFE : static_cast<int>(c.wParam);
+  return 0;
+}
+
+LRESULT OnSetReadOnly(Msg& c) {
+  WM().SetStyle(
+      c.h, c.wParam ? (c.s->style | ES_READONLY) : (c.s->style & ~static_cast<DWORD>(ES_READONLY)));
+  WM().Invalidate(c.h, nullptr, true);
+  return TRUE;
+}
+
+LRESULT OnSetMargins(Msg& c) {
+  if (c.wParam & EC_LEFTMARGIN) c.m->leftMargin = LOWORD(c.lParam) == 0xFFFF ? 1 : LOWORD(c.lParam);
+  if (c.wParam & EC_RIGHTMARGIN)
+    c.m->rightMargin = HIWORD(c.lParam) == 0xFFFF ? 1 : HIWORD(c.lParam);
+  ScrollCaretIntoView(c.h, *c.s, *c.m);
+  WM().Invalidate(c.h, nullptr, true);
+  return 0;
+}
+
+LRESULT OnGetMargins(Msg& c) {
+  return static_cast<LRESULT>(
+      MAKELONG(static_cast<unsigned>(c.m->leftMargin), static_cast<unsigned>(c.m->rightMargin)));
+}
+
+LRESULT OnScrollCaret(Msg& c) {
+  ScrollCaretIntoView(c.h, *c.s, *c.m);
+  WM().Invalidate(c.h, nullptr, true);
+  return TRUE;
+}
+
+LRESULT OnSetModify(Msg& c) {
+  c.m->modified = c.wParam != 0;
+  return 0;
+}
+
+LRESULT OnEmptyUndoBuffer(Msg& c) {
+  c.m->canUndo = false;
+  return 0;
+}
+
+LRESULT OnSetPasswordChar(Msg& c) {
+  c.m->passwordChar = static_cast<char32_t>(c.wParam);
+  WM().SetStyle(
+      c.h, c.wParam ? (c.s->style | ES_PASSWORD) : (c.s->style & ~static_cast<DWORD>(ES_PASSWORD)));
+  WM().Invalidate(c.h, nullptr, true);
+  return 0;
+}
+
+LRESULT OnGetPasswordChar(Msg& c) {
+  return (c.s->style & ES_PASSWORD) ? static_cast<LRESULT>(c.m->passwordChar) : 0;
+}
+
+LRESULT OnLineIndex(Msg& c) {
+  const auto lines = ComputeLines(c.h, *c.s, *c.m);
+  int line = static_cast<int>(static_cast<LPARAM>(c.wParam));
+  if (line == -1) line = LineOf(lines, c.m->caret);
+  if (line < 0 || line >= static_cast<int>(lines.size())) return -1;
+  return static_cast<LRESULT>(lines[static_cast<std::size_t>(line)].start);
+}
+
+LRESULT OnLineFromChar(Msg& c) {
+  const auto lines = ComputeLines(c.h, *c.s, *c.m);
+  const auto pos = static_cast<long long>(static_cast<LPARAM>(c.wParam));
+  return LineOf(lines, pos < 0 ? c.m->caret : static_cast<std::size_t>(pos));
+}
+
+LRESULT OnLineLength(Msg& c) {
+  const auto lines = ComputeLines(c.h, *c.s, *c.m);
+  const auto pos = static_cast<long long>(static_cast<LPARAM>(c.wParam));
+  const EditLine& line = lines[static_cast<std::size_t>(
+      LineOf(lines, pos < 0 ? c.m->caret : static_cast<std::size_t>(pos)))];
+  return static_cast<LRESULT>(line.end - line.start);
+}
+
+LRESULT OnGetLine(Msg& c) {
+  const std::string& text = c.s->text.Str();
+  const auto lines = ComputeLines(c.h, *c.s, *c.m);
+  const auto line = static_cast<std::size_t>(c.wParam);
+  char* buffer = reinterpret_cast<char*>(c.lParam);
+  if (!buffer || line >= lines.size()) return 0;
+  // The buffer's first word holds its size; the line is copied without a NUL.
+  const std::size_t room = *reinterpret_cast<const WORD*>(buffer);
+  const std::size_t n =
+      CharBoundaryAt(text, std::min(lines[line].end, lines[line].start + room)) - lines[line].start;
+  std::copy_n(text.data() + lines[line].start, n, buffer);
+  return static_cast<LRESULT>(n);
+}
+
+LRESULT OnLineScroll(Msg& c) {
+  if (IsMultiLine(*c.s)) {
+    c.m->firstLine =
+        std::clamp(c.m->firstLine + static_cast<int>(c.lParam), 0,
+                   std::max(0, static_cast<int>(ComputeLines(c.h, *c.s, *c.m).size()) - 1));
+    ControlChanged(c.h, ControlChange::Scroll);
+  }
+  return TRUE;
+}
+
+LRESULT OnPosFromChar(Msg& c) {
+  const std::string& text = c.s->text.Str();
+  const CPoint pt =
+      PosFromChar(c.h, *c.s, *c.m, CharBoundaryAt(text, static_cast<std::size_t>(c.wParam)));
+  return static_cast<LRESULT>(MAKELONG(static_cast<unsigned>(pt.x), static_cast<unsigned>(pt.y)));
+}
+
+LRESULT OnCharFromPos(Msg& c) {
+  const CPoint pt(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam));
+  const std::size_t pos = CharFromPoint(c.h, *c.s, *c.m, pt);
+  const auto lines = ComputeLines(c.h, *c.s, *c.m);
+  return static_cast<LRESULT>(MAKELONG(static_cast<unsigned>(std::min<std::size_t>(pos, 0xFFFF)),
+                                       static_cast<unsigned>(LineOf(lines, pos))));
+}
+
+LRESULT OnGetRect(Msg& c) {
+  if (c.lParam) *reinterpret_cast<CRect*>(c.lParam) = FormatRect(c.h, *c.m);
+  return 0;
+}
+
+}  // namespace
+
 LRESULT EditControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   WindowState* s = WM().Find(h);
   EditControl* m = EnsureControlModel<EditControl>(h);
   if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
-  const std::string& text = s->text.Str();
+
+  Msg c{h, s, m, msg, wParam, lParam};
   switch (msg) {
     case WM_NCCREATE:
-      if (s->style & ES_PASSWORD) m->passwordChar = U'*';
-      return TRUE;
-    case WM_SETTEXT: {
-      CString newText = TextOfParam(lParam);
-      m->canUndo = false;
-      StoreText(h, *s, std::move(newText));
-      m->anchor = m->caret = 0;
-      m->scrollX = 0;
-      m->firstLine = 0;
-      m->modified = false;
-      ControlChanged(h, ControlChange::Selection);
-      NotifyChange(h);
-      return TRUE;
-    }
+      return OnNcCreate(c);
+    case WM_SETTEXT:
+      return OnSetText(c);
     case WM_GETDLGCODE:
       return DialogCode(*s, lParam);
     case WM_CHAR:
       OnChar(h, *s, *m, static_cast<char32_t>(wParam));
       return 0;
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: {
-      // The edit part of a combo box leaves list keys to the combo.
-      const bool listKey = wParam == VK_UP || wParam == VK_DOWN || wParam == VK_PRIOR ||
-                           wParam == VK_NEXT || wParam == VK_F4 ||
-                           ((wParam == VK_RETURN || wParam == VK_ESCAPE) && ComboDropped(*s));
-      if (HWND combo = ComboParent(*s); combo && listKey) {
-        return ::SendMessage(combo, msg, wParam, lParam);
-      }
-      if (msg == WM_SYSKEYDOWN) return DefWindowProc(h, msg, wParam, lParam);
-      if (HWND owner = LabelEditParent(*s); owner && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
-        ::SendMessage(owner, WM_ORV_ENDLABELEDIT, wParam == VK_RETURN ? 1 : 0, 0);
-        return 0;
-      }
-      OnKeyDown(h, *s, *m, static_cast<UINT>(wParam));
-      return 0;
-    }
-    case WM_LBUTTONDOWN: {
-      if (WM().GetFocus() != h) WM().SetFocus(h);
-      if (!(s = WM().Find(h))) return 0;
-      const std::size_t pos =
-          CharFromPoint(h, *s, *m, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
-      SetSelection(h, *s, *m, (wParam & MK_SHIFT) ? m->anchor : pos, pos);
-      m->tracking = true;
-      WM().SetCapture(h);
-      return 0;
-    }
+    case WM_SYSKEYDOWN:
+      return OnKeyDown(c);
+    case WM_LBUTTONDOWN:
+      return OnLButtonDown(c);
     case WM_MOUSEMOVE:
-      if (m->tracking && WM().GetCapture() == h) {
-        SetSelection(h, *s, *m, m->anchor,
-                     CharFromPoint(h, *s, *m, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))));
-      }
-      return 0;
+      return OnMouseMove(c);
     case WM_LBUTTONUP:
-      if (m->tracking) {
-        m->tracking = false;
-        if (WM().GetCapture() == h) WM().ReleaseCapture();
-      }
-      return 0;
-    case WM_LBUTTONDBLCLK: {
-      const std::size_t pos =
-          CharFromPoint(h, *s, *m, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
-      std::size_t start = pos, end = pos;
-      while (start > 0 && IsWordChar(text[start - 1])) start = PrevCharBoundary(text, start);
-      while (end < text.size() && IsWordChar(text[end])) end = NextCharBoundary(text, end);
-      SetSelection(h, *s, *m, start, end);
-      return 0;
-    }
+      return OnLButtonUp(c);
+    case WM_LBUTTONDBLCLK:
+      return OnLButtonDblClk(c);
     case WM_CAPTURECHANGED:
-      m->tracking = false;
-      return 0;
+      return OnCaptureChanged(c);
     case WM_SETFOCUS:
-      ControlChanged(h, ControlChange::Selection);
-      NotifyParentCommand(h, EN_SETFOCUS);
-      return 0;
+      return OnSetFocus(c);
     case WM_KILLFOCUS:
-      m->tracking = false;
-      ControlChanged(h, ControlChange::Selection);
-      NotifyParentCommand(h, EN_KILLFOCUS);
-      return 0;
+      return OnKillFocus(c);
     case WM_ENABLE:
       WM().Invalidate(h, nullptr, true);
       return 0;
     case WM_SETFONT:
-      DefWindowProc(h, msg, wParam, lParam);
-      if ((s = WM().Find(h))) ScrollCaretIntoView(h, *s, *m);
-      return 0;
+      return OnSetFont(c);
     case WM_ERASEBKGND:
       return TRUE;
     case WM_PAINT:
@@ -574,154 +795,65 @@ LRESULT EditControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       Copy(h, *s, *m);
       return 0;
     case WM_CUT:
-      if (!IsReadOnly(*s)) {
-        Copy(h, *s, *m);
-        ReplaceSelection(h, std::string(), true);
-      }
-      return 0;
+      return OnCut(c);
     case WM_PASTE:
       Paste(h, *s);
       return 0;
     case WM_CLEAR:
-      if (!IsReadOnly(*s)) ReplaceSelection(h, std::string(), true);
-      return 0;
+      return OnClear(c);
     case WM_UNDO:
     case EM_UNDO:
-      Undo(h);
-      return m->canUndo ? TRUE : FALSE;
-    case EM_GETSEL: {
-      const std::size_t start = m->SelStart(), end = m->SelEnd();
-      if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(start);
-      if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(end);
-      return static_cast<LRESULT>(
-          MAKELONG(static_cast<unsigned>(std::min<std::size_t>(start, 0xFFFF)),
-                   static_cast<unsigned>(std::min<std::size_t>(end, 0xFFFF))));
-    }
-    case EM_SETSEL: {
-      const auto start = static_cast<long long>(static_cast<LPARAM>(wParam));
-      const auto end = static_cast<long long>(lParam);
-      if (start == -1) {
-        SetSelection(h, *s, *m, m->caret, m->caret);
-      } else if (end == -1) {
-        SetSelection(h, *s, *m, static_cast<std::size_t>(std::max<long long>(0, start)),
-                     text.size());
-      } else {
-        SetSelection(h, *s, *m, static_cast<std::size_t>(std::max<long long>(0, start)),
-                     static_cast<std::size_t>(std::max<long long>(0, end)));
-      }
-      return 0;
-    }
-    case EM_REPLACESEL: {
-      std::string insert = TextOfParam(lParam).Str();
-      if (!IsMultiLine(*s)) insert = insert.substr(0, insert.find_first_of("\r\n"));
-      if (!ReplaceSelection(h, insert, true, wParam != 0)) {
-        // Even an empty replacement of an empty selection is a change the parent hears of.
-        if (insert.empty() && IsWindow(h)) NotifyChange(h);
-      }
-      return 0;
-    }
+      return OnUndo(c);
+    case EM_GETSEL:
+      return OnGetSel(c);
+    case EM_SETSEL:
+      return OnSetSel(c);
+    case EM_REPLACESEL:
+      return OnReplaceSel(c);
     case EM_LIMITTEXT:
-      m->limit = wParam == 0 || wParam > 0x7FFFFFFE ? 0x7FFFFFFE : static_cast<int>(wParam);
-      return 0;
+      return OnLimitText(c);
     case EM_GETLIMITTEXT:
       return m->limit;
     case EM_SETREADONLY:
-      WM().SetStyle(
-          h, wParam ? (s->style | ES_READONLY) : (s->style & ~static_cast<DWORD>(ES_READONLY)));
-      WM().Invalidate(h, nullptr, true);
-      return TRUE;
+      return OnSetReadOnly(c);
     case EM_SETMARGINS:
-      if (wParam & EC_LEFTMARGIN) m->leftMargin = LOWORD(lParam) == 0xFFFF ? 1 : LOWORD(lParam);
-      if (wParam & EC_RIGHTMARGIN) m->rightMargin = HIWORD(lParam) == 0xFFFF ? 1 : HIWORD(lParam);
-      ScrollCaretIntoView(h, *s, *m);
-      WM().Invalidate(h, nullptr, true);
-      return 0;
+      return OnSetMargins(c);
     case EM_GETMARGINS:
-      return static_cast<LRESULT>(
-          MAKELONG(static_cast<unsigned>(m->leftMargin), static_cast<unsigned>(m->rightMargin)));
+      return OnGetMargins(c);
     case EM_SCROLLCARET:
-      ScrollCaretIntoView(h, *s, *m);
-      WM().Invalidate(h, nullptr, true);
-      return TRUE;
+      return OnScrollCaret(c);
     case EM_GETMODIFY:
       return m->modified ? TRUE : FALSE;
     case EM_SETMODIFY:
-      m->modified = wParam != 0;
-      return 0;
+      return OnSetModify(c);
     case EM_CANUNDO:
       return m->canUndo ? TRUE : FALSE;
     case EM_EMPTYUNDOBUFFER:
-      m->canUndo = false;
-      return 0;
+      return OnEmptyUndoBuffer(c);
     case EM_SETPASSWORDCHAR:
-      m->passwordChar = static_cast<char32_t>(wParam);
-      WM().SetStyle(
-          h, wParam ? (s->style | ES_PASSWORD) : (s->style & ~static_cast<DWORD>(ES_PASSWORD)));
-      WM().Invalidate(h, nullptr, true);
-      return 0;
+      return OnSetPasswordChar(c);
     case EM_GETPASSWORDCHAR:
-      return (s->style & ES_PASSWORD) ? static_cast<LRESULT>(m->passwordChar) : 0;
+      return OnGetPasswordChar(c);
     case EM_GETLINECOUNT:
       return static_cast<LRESULT>(ComputeLines(h, *s, *m).size());
-    case EM_LINEINDEX: {
-      const auto lines = ComputeLines(h, *s, *m);
-      int line = static_cast<int>(static_cast<LPARAM>(wParam));
-      if (line == -1) line = LineOf(lines, m->caret);
-      if (line < 0 || line >= static_cast<int>(lines.size())) return -1;
-      return static_cast<LRESULT>(lines[static_cast<std::size_t>(line)].start);
-    }
-    case EM_LINEFROMCHAR: {
-      const auto lines = ComputeLines(h, *s, *m);
-      const auto pos = static_cast<long long>(static_cast<LPARAM>(wParam));
-      return LineOf(lines, pos < 0 ? m->caret : static_cast<std::size_t>(pos));
-    }
-    case EM_LINELENGTH: {
-      const auto lines = ComputeLines(h, *s, *m);
-      const auto pos = static_cast<long long>(static_cast<LPARAM>(wParam));
-      const EditLine& line = lines[static_cast<std::size_t>(
-          LineOf(lines, pos < 0 ? m->caret : static_cast<std::size_t>(pos)))];
-      return static_cast<LRESULT>(line.end - line.start);
-    }
-    case EM_GETLINE: {
-      const auto lines = ComputeLines(h, *s, *m);
-      const auto line = static_cast<std::size_t>(wParam);
-      char* buffer = reinterpret_cast<char*>(lParam);
-      if (!buffer || line >= lines.size()) return 0;
-      // The buffer's first word holds its size; the line is copied without a NUL.
-      const std::size_t room = *reinterpret_cast<const WORD*>(buffer);
-      const std::size_t n =
-          CharBoundaryAt(text, std::min(lines[line].end, lines[line].start + room)) -
-          lines[line].start;
-      std::copy_n(text.data() + lines[line].start, n, buffer);
-      return static_cast<LRESULT>(n);
-    }
+    case EM_LINEINDEX:
+      return OnLineIndex(c);
+    case EM_LINEFROMCHAR:
+      return OnLineFromChar(c);
+    case EM_LINELENGTH:
+      return OnLineLength(c);
+    case EM_GETLINE:
+      return OnGetLine(c);
     case EM_GETFIRSTVISIBLELINE:
       return IsMultiLine(*s) ? m->firstLine : 0;
     case EM_LINESCROLL:
-      if (IsMultiLine(*s)) {
-        m->firstLine =
-            std::clamp(m->firstLine + static_cast<int>(lParam), 0,
-                       std::max(0, static_cast<int>(ComputeLines(h, *s, *m).size()) - 1));
-        ControlChanged(h, ControlChange::Scroll);
-      }
-      return TRUE;
-    case EM_POSFROMCHAR: {
-      const CPoint pt =
-          PosFromChar(h, *s, *m, CharBoundaryAt(text, static_cast<std::size_t>(wParam)));
-      return static_cast<LRESULT>(
-          MAKELONG(static_cast<unsigned>(pt.x), static_cast<unsigned>(pt.y)));
-    }
-    case EM_CHARFROMPOS: {
-      const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-      const std::size_t pos = CharFromPoint(h, *s, *m, pt);
-      const auto lines = ComputeLines(h, *s, *m);
-      return static_cast<LRESULT>(
-          MAKELONG(static_cast<unsigned>(std::min<std::size_t>(pos, 0xFFFF)),
-                   static_cast<unsigned>(LineOf(lines, pos))));
-    }
+      return OnLineScroll(c);
+    case EM_POSFROMCHAR:
+      return OnPosFromChar(c);
+    case EM_CHARFROMPOS:
+      return OnCharFromPos(c);
     case EM_GETRECT:
-      if (lParam) *reinterpret_cast<CRect*>(lParam) = FormatRect(h, *m);
-      return 0;
+      return OnGetRect(c);
     default:
       return DefWindowProc(h, msg, wParam, lParam);
   }

@@ -50,6 +50,127 @@ LRESULT HitTest(WindowManager& wm, HWND h, CPoint screen) {
   return HTBORDER;
 }
 
+// One message each: `s` is the window's record, the rest is the message.
+
+LRESULT OnSetText(HWND h, WindowState& s, LPARAM lParam) {
+  WindowManager& wm = WindowManager::Get();
+  s.text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+  wm.NotifyChanged(h, WindowChange::Text);
+  wm.InvalidateFrame(h);
+  return TRUE;
+}
+
+LRESULT OnGetText(const WindowState& s, WPARAM wParam, LPARAM lParam) {
+  if (wParam == 0 || !lParam) return 0;
+  char* out = reinterpret_cast<char*>(lParam);
+  std::size_t n = FitUtf8(s.text, wParam - 1);
+  std::memcpy(out, s.text.GetString(), n);
+  out[n] = '\0';
+  return static_cast<LRESULT>(n);
+}
+
+LRESULT OnSetFont(HWND h, WindowState& s, WPARAM wParam, LPARAM lParam) {
+  WindowManager& wm = WindowManager::Get();
+  s.font = reinterpret_cast<HFONT>(wParam);
+  wm.NotifyChanged(h, WindowChange::Font);
+  if (LOWORD(lParam)) wm.Invalidate(h, nullptr, true);
+  return 0;
+}
+
+LRESULT OnSetIcon(HWND h, WindowState& s, WPARAM wParam, LPARAM lParam) {
+  WindowManager& wm = WindowManager::Get();
+  HICON& slot = wParam == ICON_BIG ? s.bigIcon : s.smallIcon;
+  HICON old = slot;
+  slot = reinterpret_cast<HICON>(lParam);
+  wm.NotifyChanged(h, WindowChange::Icon);
+  wm.InvalidateFrame(h);
+  return reinterpret_cast<LRESULT>(old);
+}
+
+LRESULT OnSysCommand(HWND h, WPARAM wParam) {
+  WindowManager& wm = WindowManager::Get();
+  switch (wParam & 0xFFF0) {
+    case SC_MINIMIZE:
+      wm.ShowWindow(h, SW_MINIMIZE);
+      break;
+    case SC_MAXIMIZE:
+      wm.ShowWindow(h, SW_SHOWMAXIMIZED);
+      break;
+    case SC_RESTORE:
+      wm.ShowWindow(h, SW_RESTORE);
+      break;
+    case SC_CLOSE:
+      ::SendMessage(h, WM_CLOSE, 0, 0);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+LRESULT OnSysKeyDown(HWND h, WPARAM wParam, LPARAM lParam) {
+  if (wParam == VK_F4 && (lParam & KF_ALTDOWN_BIT)) {
+    ::SendMessage(WindowManager::Get().GetAncestorTopLevel(h), WM_SYSCOMMAND, SC_CLOSE, 0);
+  }
+  return 0;
+}
+
+LRESULT OnActivate(HWND h, WPARAM wParam) {
+  WindowManager& wm = WindowManager::Get();
+  if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) {
+    HWND focus = wm.GetFocus();
+    if (focus != h && !wm.IsChild(h, focus)) wm.SetFocus(h);
+  }
+  return 0;
+}
+
+LRESULT OnMouseActivate(const WindowState& s, WPARAM wParam, LPARAM lParam) {
+  if (s.parent) {
+    LRESULT answer = ::SendMessage(s.parent, WM_MOUSEACTIVATE, wParam, lParam);
+    if (answer) return answer;
+  }
+  return MA_ACTIVATE;
+}
+
+LRESULT OnSetCursor(const WindowState& s, WPARAM wParam, LPARAM lParam) {
+  if (s.parent && ::SendMessage(s.parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
+  if (static_cast<short>(LOWORD(lParam)) == HTCLIENT) {
+    ::SetCursor(s.wndClass && s.wndClass->cursor ? s.wndClass->cursor
+                                                 : LoadStandardCursor(IDC_ARROW));
+    return TRUE;
+  }
+  ::SetCursor(LoadStandardCursor(IDC_ARROW));
+  return FALSE;
+}
+
+LRESULT OnRButtonUp(HWND h, LPARAM lParam) {
+  CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+  CPoint origin = WindowManager::Get().ClientOrigin(h);
+  pt.Offset(origin.x, origin.y);
+  ::SendMessage(h, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(h), MAKELPARAM(pt.x, pt.y));
+  return 0;
+}
+
+LRESULT OnWindowPosChanged(HWND h, LPARAM lParam) {
+  WindowManager& wm = WindowManager::Get();
+  auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+  if (!pos) return 0;
+  CRect client = wm.GetClientRect(h);
+  if (!(pos->flags & SWP_NOSIZE)) {
+    UINT kind = wm.IsIconic(h) ? SIZE_MINIMIZED : (wm.IsZoomed(h) ? SIZE_MAXIMIZED : SIZE_RESTORED);
+    ::SendMessage(h, WM_SIZE, kind, MAKELPARAM(client.Width(), client.Height()));
+  }
+  if (!(pos->flags & SWP_NOMOVE) && wm.IsAlive(h)) {
+    CPoint origin = wm.ClientOrigin(h);
+    if (HWND parent = wm.Find(h)->parent) {
+      CPoint p = wm.ClientOrigin(parent);
+      origin.Offset(-p.x, -p.y);
+    }
+    ::SendMessage(h, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
+  }
+  return 0;
+}
+
 }  // namespace
 
 LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -59,37 +180,18 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_NCCREATE:
       return TRUE;
-    case WM_SETTEXT: {
-      s->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
-      wm.NotifyChanged(h, WindowChange::Text);
-      wm.InvalidateFrame(h);
-      return TRUE;
-    }
-    case WM_GETTEXT: {
-      if (wParam == 0 || !lParam) return 0;
-      char* out = reinterpret_cast<char*>(lParam);
-      std::size_t n = FitUtf8(s->text, wParam - 1);
-      std::memcpy(out, s->text.GetString(), n);
-      out[n] = '\0';
-      return static_cast<LRESULT>(n);
-    }
+    case WM_SETTEXT:
+      return OnSetText(h, *s, lParam);
+    case WM_GETTEXT:
+      return OnGetText(*s, wParam, lParam);
     case WM_GETTEXTLENGTH:
       return s->text.GetLength();
     case WM_SETFONT:
-      s->font = reinterpret_cast<HFONT>(wParam);
-      wm.NotifyChanged(h, WindowChange::Font);
-      if (LOWORD(lParam)) wm.Invalidate(h, nullptr, true);
-      return 0;
+      return OnSetFont(h, *s, wParam, lParam);
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(s->font);
-    case WM_SETICON: {
-      HICON& slot = wParam == ICON_BIG ? s->bigIcon : s->smallIcon;
-      HICON old = slot;
-      slot = reinterpret_cast<HICON>(lParam);
-      wm.NotifyChanged(h, WindowChange::Icon);
-      wm.InvalidateFrame(h);
-      return reinterpret_cast<LRESULT>(old);
-    }
+    case WM_SETICON:
+      return OnSetIcon(h, *s, wParam, lParam);
     case WM_GETICON:
       return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? s->bigIcon : s->smallIcon);
     case WM_SETREDRAW:
@@ -99,83 +201,25 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       wm.Destroy(h);
       return 0;
     case WM_SYSCOMMAND:
-      switch (wParam & 0xFFF0) {
-        case SC_MINIMIZE:
-          wm.ShowWindow(h, SW_MINIMIZE);
-          break;
-        case SC_MAXIMIZE:
-          wm.ShowWindow(h, SW_SHOWMAXIMIZED);
-          break;
-        case SC_RESTORE:
-          wm.ShowWindow(h, SW_RESTORE);
-          break;
-        case SC_CLOSE:
-          ::SendMessage(h, WM_CLOSE, 0, 0);
-          break;
-        default:
-          break;
-      }
-      return 0;
+      return OnSysCommand(h, wParam);
     case WM_SYSKEYDOWN:
-      if (wParam == VK_F4 && (lParam & KF_ALTDOWN_BIT)) {
-        ::SendMessage(wm.GetAncestorTopLevel(h), WM_SYSCOMMAND, SC_CLOSE, 0);
-      }
-      return 0;
+      return OnSysKeyDown(h, wParam, lParam);
     case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) {
-        HWND focus = wm.GetFocus();
-        if (focus != h && !wm.IsChild(h, focus)) wm.SetFocus(h);
-      }
-      return 0;
+      return OnActivate(h, wParam);
     case WM_NCACTIVATE:
       wm.InvalidateFrame(h);
       return TRUE;
     case WM_MOUSEACTIVATE:
-      if (s->parent) {
-        LRESULT answer = ::SendMessage(s->parent, WM_MOUSEACTIVATE, wParam, lParam);
-        if (answer) return answer;
-      }
-      return MA_ACTIVATE;
-    case WM_SETCURSOR: {
-      if (s->parent && ::SendMessage(s->parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
-      if (static_cast<short>(LOWORD(lParam)) == HTCLIENT) {
-        ::SetCursor(s->wndClass && s->wndClass->cursor ? s->wndClass->cursor
-                                                       : LoadStandardCursor(IDC_ARROW));
-        return TRUE;
-      }
-      ::SetCursor(LoadStandardCursor(IDC_ARROW));
-      return FALSE;
-    }
+      return OnMouseActivate(*s, wParam, lParam);
+    case WM_SETCURSOR:
+      return OnSetCursor(*s, wParam, lParam);
     case WM_CONTEXTMENU:
     case WM_MOUSEWHEEL:
-      if (s->parent) return ::SendMessage(s->parent, msg, wParam, lParam);
-      return 0;
-    case WM_RBUTTONUP: {
-      CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-      CPoint origin = wm.ClientOrigin(h);
-      pt.Offset(origin.x, origin.y);
-      ::SendMessage(h, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(h), MAKELPARAM(pt.x, pt.y));
-      return 0;
-    }
-    case WM_WINDOWPOSCHANGED: {
-      auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
-      if (!pos) return 0;
-      CRect client = wm.GetClientRect(h);
-      if (!(pos->flags & SWP_NOSIZE)) {
-        UINT kind =
-            wm.IsIconic(h) ? SIZE_MINIMIZED : (wm.IsZoomed(h) ? SIZE_MAXIMIZED : SIZE_RESTORED);
-        ::SendMessage(h, WM_SIZE, kind, MAKELPARAM(client.Width(), client.Height()));
-      }
-      if (!(pos->flags & SWP_NOMOVE) && wm.IsAlive(h)) {
-        CPoint origin = wm.ClientOrigin(h);
-        if (HWND parent = wm.Find(h)->parent) {
-          CPoint p = wm.ClientOrigin(parent);
-          origin.Offset(-p.x, -p.y);
-        }
-        ::SendMessage(h, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
-      }
-      return 0;
-    }
+      return s->parent ? ::SendMessage(s->parent, msg, wParam, lParam) : 0;
+    case WM_RBUTTONUP:
+      return OnRButtonUp(h, lParam);
+    case WM_WINDOWPOSCHANGED:
+      return OnWindowPosChanged(h, lParam);
     case WM_NCHITTEST:
       return HitTest(wm, h, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
     case WM_ERASEBKGND:

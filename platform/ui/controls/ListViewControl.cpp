@@ -18,6 +18,7 @@
 namespace {
 
 WindowManager& WM() { return WindowManager::Get(); }
+using Msg = ControlMessage<ListViewControl>;
 
 constexpr UINT_PTR kHoverTimer = 0xFFF1;
 constexpr int kCellPadding = 6;
@@ -773,190 +774,807 @@ HIMAGELIST CreateDragImage(HWND h, int item, CPoint* upperLeft) {
   return list;
 }
 
+// An index in wParam, or -1 when it names no item.
+int ValidIndex(const ListViewControl& m, WPARAM w) {
+  const auto i = static_cast<long long>(static_cast<LPARAM>(w));
+  return i >= 0 && i < Count(m) ? static_cast<int>(i) : -1;
+}
+
+LRESULT OnCreate(Msg& c) {
+  c.m->bkColor = GetSysColor(COLOR_WINDOW);
+  c.m->textColor = GetSysColor(COLOR_WINDOWTEXT);
+  CREATESTRUCT cs;
+  cs.lpszClass = "SysHeader32";
+  cs.style = WS_CHILD | HDS_BUTTONS | HDS_HORZ | HDS_FULLDRAG |
+             ((c.s->style & LVS_NOCOLUMNHEADER) ? 0 : WS_VISIBLE) |
+             ((c.s->style & LVS_NOSORTHEADER) ? 0 : HDS_BUTTONS);
+  cs.dwExStyle = WS_EX_NOPARENTNOTIFY;
+  cs.hwndParent = c.h;
+  cs.hMenuOrId = 0;
+  c.m->header = WM().Create(cs, nullptr);
+  if (!c.m->header) return -1;
+  if ((c.s = WM().Find(c.h)) && (c.m = ControlModel<ListViewControl>(c.h)))
+    LayoutHeader(c.h, *c.s, *c.m);
+  return 0;
+}
+
+LRESULT OnDestroy(Msg& c) {
+  EndLabelEdit(c.h, false);
+  DeleteAll(c.h);
+  return 0;
+}
+
+LRESULT OnSetFont(Msg& c) {
+  c.Default();
+  if (c.m->header) ::SendMessage(c.m->header, WM_SETFONT, c.wParam, c.lParam);
+  if ((c.s = WM().Find(c.h)) && (c.m = ControlModel<ListViewControl>(c.h)))
+    LayoutHeader(c.h, *c.s, *c.m);
+  return 0;
+}
+
+LRESULT OnResize(Msg& c) {
+  if (c.msg == WM_WINDOWPOSCHANGED) c.Default();
+  if ((c.s = WM().Find(c.h)) && (c.m = ControlModel<ListViewControl>(c.h))) {
+    ClampScroll(c.h, *c.s, *c.m);
+    LayoutHeader(c.h, *c.s, *c.m);
+  }
+  return 0;
+}
+
+LRESULT OnSetRedraw(Msg& c) {
+  c.Default();
+  if (c.wParam) WM().Invalidate(c.h, nullptr, true);
+  return 0;
+}
+
+LRESULT OnFocusChange(Msg& c) {
+  NMHDR nm;
+  NotifyParent(c.h, nm, c.msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
+  WM().Invalidate(c.h, nullptr, true);
+  return 0;
+}
+
+LRESULT OnNotify(Msg& c) {
+  auto* nm = reinterpret_cast<NMHDR*>(c.lParam);
+  if (nm && nm->hwndFrom == c.m->header && c.m->header) return FromHeader(c.h, nm);
+  return 0;
+}
+
+LRESULT OnLButtonDown(Msg& c) {
+  const CPoint pt(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam));
+  if (c.m->edit) EndLabelEdit(c.h, true);
+  if (WM().GetFocus() != c.h) WM().SetFocus(c.h);
+  if (!(c.s = WM().Find(c.h)) || !(c.m = ControlModel<ListViewControl>(c.h))) return 0;
+  const Hit hit = HitTest(c.h, *c.s, *c.m, pt);
+  if (hit.item < 0) {
+    if (!(GetKeyState(VK_CONTROL) & 0x8000)) SelectOnly(c.h, -1);
+  } else if (hit.flags == LVHT_ONITEMSTATEICON && (c.m->exStyle & LVS_EX_CHECKBOXES)) {
+    if (c.msg == WM_LBUTTONDOWN) ToggleCheck(c.h, hit.item);
+  } else {
+    UserSelect(c.h, hit.item);
+  }
+  if (!(c.m = ControlModel<ListViewControl>(c.h))) return 0;
+  if (c.msg == WM_LBUTTONDBLCLK) {
+    NotifyActivate(c.h, NM_DBLCLK, hit, pt);
+    return 0;
+  }
+  c.m->pressing = true;
+  c.m->pressPoint = pt;
+  c.m->pressItem = hit.item;
+  WM().SetCapture(c.h);
+  return 0;
+}
+
+LRESULT OnMouseMove(Msg& c) {
+  const CPoint pt(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam));
+  if (c.m->pressing) {
+    if (c.m->pressItem >= 0 &&
+        (std::abs(pt.x - c.m->pressPoint.x) > 4 || std::abs(pt.y - c.m->pressPoint.y) > 4)) {
+      c.m->pressing = false;
+      if (WM().GetCapture() == c.h) WM().ReleaseCapture();
+      NMLISTVIEW drag;
+      drag.iItem = c.m->pressItem;
+      drag.ptAction = c.m->pressPoint;
+      drag.lParam = Item(*c.m, c.m->pressItem).lParam;
+      NotifyParent(c.h, drag.hdr, LVN_BEGINDRAG);
+    }
+    return 0;
+  }
+  if (c.m->exStyle & LVS_EX_TRACKSELECT) {
+    const Hit hit = HitTest(c.h, *c.s, *c.m, pt);
+    if (hit.item != c.m->hotItem) {
+      c.m->hotItem = hit.item;
+      ::SetTimer(c.h, kHoverTimer, c.m->hoverTime ? c.m->hoverTime : 400);
+    }
+  }
+  return 0;
+}
+
+LRESULT OnLButtonUp(Msg& c) {
+  const CPoint pt(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam));
+  if (c.m->pressing) {
+    c.m->pressing = false;
+    if (WM().GetCapture() == c.h) WM().ReleaseCapture();
+    Hit hit = HitTest(c.h, *c.s, *c.m, pt);
+    hit.item = c.m->pressItem;
+    NotifyActivate(c.h, NM_CLICK, hit, pt);
+  }
+  return 0;
+}
+
+LRESULT OnCaptureChanged(Msg& c) {
+  if (reinterpret_cast<HWND>(c.lParam) != c.h) c.m->pressing = false;
+  return 0;
+}
+
+LRESULT OnTimer(Msg& c) {
+  if (c.wParam == kHoverTimer) {
+    ::KillTimer(c.h, kHoverTimer);
+    if (Valid(*c.m, c.m->hotItem) && !(Item(*c.m, c.m->hotItem).state & LVIS_SELECTED)) {
+      NMLISTVIEW hot;
+      hot.iItem = c.m->hotItem;
+      if (!NotifyParent(c.h, hot.hdr, LVN_HOTTRACK) && (c.m = ControlModel<ListViewControl>(c.h)))
+        SelectOnly(c.h, c.m->hotItem);
+    }
+    return 0;
+  }
+  return c.Default();
+}
+
+LRESULT OnRButtonDown(Msg& c) {
+  const CPoint pt(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam));
+  if (WM().GetFocus() != c.h) WM().SetFocus(c.h);
+  if (!(c.s = WM().Find(c.h)) || !(c.m = ControlModel<ListViewControl>(c.h))) return 0;
+  const Hit hit = HitTest(c.h, *c.s, *c.m, pt);
+  if (hit.item >= 0 && !(Item(*c.m, hit.item).state & LVIS_SELECTED)) SelectOnly(c.h, hit.item);
+  return 0;
+}
+
+LRESULT OnRButtonUp(Msg& c) {
+  const CPoint pt(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam));
+  const Hit hit = HitTest(c.h, *c.s, *c.m, pt);
+  NotifyActivate(c.h, NM_RCLICK, hit, pt);
+  if (WM().IsAlive(c.h)) c.Default();
+  return 0;
+}
+
+LRESULT OnMouseWheel(Msg& c) {
+  Scroll(c.h, 0, (GET_WHEEL_DELTA_WPARAM(c.wParam) > 0 ? -3 : 3) * RowHeight(c.h, *c.m));
+  return 0;
+}
+
+LRESULT OnScrollBar(Msg& c) {
+  const int page = std::max(1, CountPerPage(c.h, *c.s, *c.m));
+  const bool vertical = c.msg == WM_VSCROLL;
+  const int line = vertical ? RowHeight(c.h, *c.m) : 10;
+  const int pageSize = vertical ? page * line : WM().GetClientRect(c.h).Width();
+  int delta = 0;
+  switch (LOWORD(c.wParam)) {
+    case SB_LINEUP:
+      delta = -line;
+      break;
+    case SB_LINEDOWN:
+      delta = line;
+      break;
+    case SB_PAGEUP:
+      delta = -pageSize;
+      break;
+    case SB_PAGEDOWN:
+      delta = pageSize;
+      break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+      delta =
+          vertical ? (HIWORD(c.wParam) - c.m->topIndex) * line : HIWORD(c.wParam) - c.m->scrollX;
+      break;
+    default:
+      break;
+  }
+  Scroll(c.h, vertical ? 0 : delta, vertical ? delta : 0);
+  return 0;
+}
+
+LRESULT OnSetItemCount(Msg& c) {
+  c.m->items.reserve(std::min<std::size_t>(static_cast<std::size_t>(c.wParam), 1u << 20));
+  return TRUE;
+}
+
+LRESULT OnInsertItem(Msg& c) {
+  const int count = Count(*c.m);
+  const auto* in = reinterpret_cast<const LVITEM*>(c.lParam);
+  if (!in || in->iSubItem != 0) return -1;
+  const int index = std::clamp(in->iItem, 0, count);
+  ListViewItem item;
+  item.serial = c.m->nextSerial++;
+  item.texts.resize(static_cast<std::size_t>(std::max(1, ColumnCount(*c.m))));
+  item.callbacks.resize(item.texts.size(), false);
+  if (in->mask & LVIF_TEXT) SetItemTextAt(item, 0, in->pszText);
+  if (in->mask & LVIF_PARAM) item.lParam = in->lParam;
+  if (in->mask & LVIF_IMAGE) item.image = in->iImage;
+  if (in->mask & LVIF_INDENT) item.indent = in->iIndent;
+  if (in->mask & LVIF_STATE) item.state = in->state & in->stateMask;
+  if ((c.m->exStyle & LVS_EX_CHECKBOXES) && !(item.state & LVIS_STATEIMAGEMASK))
+    item.state |= INDEXTOSTATEIMAGEMASK(1);
+  c.m->items.insert(c.m->items.begin() + index, std::move(item));
+  if (c.m->selectionMark >= index) ++c.m->selectionMark;
+  ControlChanged(c.h, ControlChange::Items);
+  NMLISTVIEW nm;
+  nm.iItem = index;
+  nm.lParam = (in->mask & LVIF_PARAM) ? in->lParam : 0;
+  NotifyParent(c.h, nm.hdr, LVN_INSERTITEM);
+  return index;
+}
+
+LRESULT OnDeleteItem(Msg& c) {
+  const int index = ValidIndex(*c.m, c.wParam);
+  if (index < 0) return FALSE;
+  DeleteAt(c.h, index);
+  return TRUE;
+}
+
+LRESULT OnSetItem(Msg& c) {
+  const auto* in = reinterpret_cast<const LVITEM*>(c.lParam);
+  if (!in || !Valid(*c.m, in->iItem)) return FALSE;
+  ListViewItem& item = Item(*c.m, in->iItem);
+  if (in->mask & LVIF_TEXT) SetItemTextAt(item, in->iSubItem, in->pszText);
+  if (in->iSubItem == 0) {
+    if (in->mask & LVIF_PARAM) item.lParam = in->lParam;
+    if (in->mask & LVIF_IMAGE) item.image = in->iImage;
+    if (in->mask & LVIF_INDENT) item.indent = in->iIndent;
+  }
+  ControlChanged(c.h, ControlChange::Items);
+  if (in->iSubItem == 0 && (in->mask & LVIF_STATE))
+    ChangeState(c.h, in->iItem, in->state, in->stateMask);
+  return TRUE;
+}
+
+LRESULT OnGetItem(Msg& c) {
+  auto* out = reinterpret_cast<LVITEM*>(c.lParam);
+  if (!out || !Valid(*c.m, out->iItem)) return FALSE;
+  const ListViewItem& item = Item(*c.m, out->iItem);
+  if (out->mask & LVIF_PARAM) out->lParam = item.lParam;
+  if (out->mask & LVIF_IMAGE) out->iImage = item.image;
+  if (out->mask & LVIF_INDENT) out->iIndent = item.indent;
+  if (out->mask & LVIF_STATE) out->state = item.state & out->stateMask;
+  if ((out->mask & LVIF_TEXT) && out->pszText && out->cchTextMax > 0)
+    CopyTextOut(ItemText(c.h, out->iItem, out->iSubItem), out->pszText,
+                static_cast<std::size_t>(out->cchTextMax));
+  return TRUE;
+}
+
+LRESULT OnSetItemText(Msg& c) {
+  const auto* in = reinterpret_cast<const LVITEM*>(c.lParam);
+  const int index = ValidIndex(*c.m, c.wParam);
+  if (!in || index < 0) return FALSE;
+  SetItemTextAt(Item(*c.m, index), in->iSubItem, in->pszText);
+  ControlChanged(c.h, ControlChange::Items);
+  return TRUE;
+}
+
+LRESULT OnGetItemText(Msg& c) {
+  auto* out = reinterpret_cast<LVITEM*>(c.lParam);
+  const int index = ValidIndex(*c.m, c.wParam);
+  if (!out || index < 0 || !out->pszText || out->cchTextMax <= 0) return 0;
+  return CopyTextOut(ItemText(c.h, index, out->iSubItem), out->pszText,
+                     static_cast<std::size_t>(out->cchTextMax));
+}
+
+LRESULT OnSetItemState(Msg& c) {
+  const int count = Count(*c.m);
+  const auto* in = reinterpret_cast<const LVITEM*>(c.lParam);
+  if (!in) return FALSE;
+  const auto which = static_cast<long long>(static_cast<LPARAM>(c.wParam));
+  if (which == -1) {
+    for (int i = 0; i < count; ++i) {
+      ChangeState(c.h, i, in->state, in->stateMask);
+      if (!(c.m = ControlModel<ListViewControl>(c.h))) return FALSE;
+    }
+    return TRUE;
+  }
+  if (which < 0 || which >= count) return FALSE;
+  const bool done = ChangeState(c.h, static_cast<int>(which), in->state, in->stateMask);
+  if (done && (in->stateMask & LVIS_SELECTED) && (in->state & LVIS_SELECTED) &&
+      (c.s->style & LVS_SINGLESEL)) {
+    for (int i = 0; (c.m = ControlModel<ListViewControl>(c.h)) && i < Count(*c.m); ++i) {
+      if (i != which && (Item(*c.m, i).state & LVIS_SELECTED))
+        ChangeState(c.h, i, 0, LVIS_SELECTED);
+    }
+  }
+  return done ? TRUE : FALSE;
+}
+
+LRESULT OnGetItemState(Msg& c) {
+  const int index = ValidIndex(*c.m, c.wParam);
+  return index < 0 ? 0
+                   : static_cast<LRESULT>(Item(*c.m, index).state & static_cast<UINT>(c.lParam));
+}
+
+LRESULT OnGetNextItem(Msg& c) {
+  const int count = Count(*c.m);
+  const UINT flags = static_cast<UINT>(c.lParam);
+  const int start = static_cast<int>(static_cast<LPARAM>(c.wParam));
+  const bool up = flags & LVNI_ABOVE;
+  for (int i = start + (up ? -1 : 1); i >= 0 && i < count; i += up ? -1 : 1) {
+    const UINT state = Item(*c.m, i).state;
+    if ((flags & LVNI_SELECTED) && !(state & LVIS_SELECTED)) continue;
+    if ((flags & LVNI_FOCUSED) && !(state & LVIS_FOCUSED)) continue;
+    return i;
+  }
+  return -1;
+}
+
+LRESULT OnGetSelectedCount(Msg& c) {
+  return std::count_if(c.m->items.begin(), c.m->items.end(),
+                       [](const ListViewItem& i) { return (i.state & LVIS_SELECTED) != 0; });
+}
+
+LRESULT OnSetSelectionMark(Msg& c) {
+  const int old = c.m->selectionMark;
+  c.m->selectionMark = static_cast<int>(c.lParam);
+  return old;
+}
+
+LRESULT OnSortItems(Msg& c) {
+  auto compare = reinterpret_cast<PFNLVCOMPARE>(c.lParam);
+  if (!compare) return FALSE;
+  const LPARAM sortParam = static_cast<LPARAM>(c.wParam);
+  const std::uint64_t markSerial =
+      Valid(*c.m, c.m->selectionMark) ? Item(*c.m, c.m->selectionMark).serial : 0;
+  std::vector<ListViewItem> items = std::move(c.m->items);
+  StableSortTolerant(items, [&](const ListViewItem& a, const ListViewItem& b) {
+    return compare(a.lParam, b.lParam, sortParam) < 0;
+  });
+  if (!(c.m = ControlModel<ListViewControl>(c.h))) return FALSE;
+  c.m->items = std::move(items);
+  for (int i = 0; i < Count(*c.m); ++i) {
+    if (markSerial && Item(*c.m, i).serial == markSerial) c.m->selectionMark = i;
+  }
+  ControlChanged(c.h, ControlChange::Items);
+  return TRUE;
+}
+
+LRESULT OnFindItem(Msg& c) {
+  const int count = Count(*c.m);
+  const auto* find = reinterpret_cast<const LVFINDINFO*>(c.lParam);
+  if (!find || count == 0) return -1;
+  const int start = static_cast<int>(static_cast<LPARAM>(c.wParam));
+  const int total = (find->flags & LVFI_WRAP) ? count : count - (start + 1);
+  for (int n = 0; n < total; ++n) {
+    const int i = (start + 1 + n) % count;
+    if ((find->flags & LVFI_PARAM) && Item(*c.m, i).lParam == find->lParam) return i;
+    if (find->flags & (LVFI_STRING | LVFI_PARTIAL)) {
+      const CString text = ItemText(c.h, i, 0);
+      const CString wanted = find->psz ? CString(find->psz) : CString();
+      if ((find->flags & LVFI_PARTIAL) ? StartsWithNoCase(text, wanted)
+                                       : EqualsNoCase(text, wanted))
+        return i;
+      if (!(c.m = ControlModel<ListViewControl>(c.h))) return -1;
+    }
+  }
+  return -1;
+}
+
+LRESULT OnInsertColumn(Msg& c) {
+  const auto* in = reinterpret_cast<const LVCOLUMN*>(c.lParam);
+  if (!in) return -1;
+  const int col = std::clamp(static_cast<int>(static_cast<LPARAM>(c.wParam)), 0, ColumnCount(*c.m));
+  ListViewColumn column;
+  // The first column is always drawn from the left.
+  column.fmt = col == 0 ? LVCFMT_LEFT : ((in->mask & LVCF_FMT) ? in->fmt : LVCFMT_LEFT);
+  column.image = (in->mask & LVCF_IMAGE) ? in->iImage : -1;
+  c.m->columns.insert(c.m->columns.begin() + col, column);
+  for (ListViewItem& item : c.m->items) {
+    if (static_cast<int>(item.texts.size()) >= col) {
+      item.texts.insert(item.texts.begin() + col, CString());
+      item.callbacks.insert(item.callbacks.begin() + col, false);
+    }
+  }
+  HDITEM hdi;
+  hdi.mask = HDI_WIDTH | HDI_FORMAT | HDI_TEXT | ((in->mask & LVCF_ORDER) ? HDI_ORDER : 0);
+  hdi.cxy = (in->mask & LVCF_WIDTH) ? in->cx : 0;
+  hdi.fmt = HDF_STRING | (column.fmt & LVCFMT_JUSTIFYMASK);
+  hdi.pszText = (in->mask & LVCF_TEXT) ? in->pszText : nullptr;
+  hdi.iOrder = in->iOrder;
+  ::SendMessage(c.m->header, HDM_INSERTITEM, static_cast<WPARAM>(col),
+                reinterpret_cast<LPARAM>(&hdi));
+  ControlChanged(c.h, ControlChange::Layout | ControlChange::Items);
+  return col;
+}
+
+LRESULT OnDeleteColumn(Msg& c) {
+  const int col = static_cast<int>(static_cast<LPARAM>(c.wParam));
+  if (col < 0 || col >= ColumnCount(*c.m)) return FALSE;
+  c.m->columns.erase(c.m->columns.begin() + col);
+  for (ListViewItem& item : c.m->items) {
+    if (col < static_cast<int>(item.texts.size())) {
+      item.texts.erase(item.texts.begin() + col);
+      item.callbacks.erase(item.callbacks.begin() + col);
+    }
+    if (item.texts.empty()) {
+      item.texts.emplace_back();
+      item.callbacks.push_back(false);
+    }
+  }
+  ::SendMessage(c.m->header, HDM_DELETEITEM, static_cast<WPARAM>(col), 0);
+  ControlChanged(c.h, ControlChange::Layout | ControlChange::Items);
+  return TRUE;
+}
+
+LRESULT OnGetColumn(Msg& c) {
+  auto* out = reinterpret_cast<LVCOLUMN*>(c.lParam);
+  const int col = static_cast<int>(static_cast<LPARAM>(c.wParam));
+  if (!out || col < 0 || col >= ColumnCount(*c.m)) return FALSE;
+  HDITEM hdi;
+  hdi.mask = HDI_WIDTH | HDI_ORDER | ((out->mask & LVCF_TEXT) ? HDI_TEXT : 0);
+  hdi.pszText = out->pszText;
+  hdi.cchTextMax = out->cchTextMax;
+  ::SendMessage(c.m->header, HDM_GETITEM, static_cast<WPARAM>(col), reinterpret_cast<LPARAM>(&hdi));
+  if (out->mask & LVCF_FMT) out->fmt = c.m->columns[static_cast<std::size_t>(col)].fmt;
+  if (out->mask & LVCF_WIDTH) out->cx = hdi.cxy;
+  if (out->mask & LVCF_SUBITEM) out->iSubItem = col;
+  if (out->mask & LVCF_IMAGE) out->iImage = c.m->columns[static_cast<std::size_t>(col)].image;
+  if (out->mask & LVCF_ORDER) out->iOrder = hdi.iOrder;
+  return TRUE;
+}
+
+LRESULT OnSetColumn(Msg& c) {
+  const auto* in = reinterpret_cast<const LVCOLUMN*>(c.lParam);
+  const int col = static_cast<int>(static_cast<LPARAM>(c.wParam));
+  if (!in || col < 0 || col >= ColumnCount(*c.m)) return FALSE;
+  ListViewColumn& column = c.m->columns[static_cast<std::size_t>(col)];
+  if ((in->mask & LVCF_FMT) && col != 0) column.fmt = in->fmt;
+  if (in->mask & LVCF_IMAGE) column.image = in->iImage;
+  HDITEM hdi;
+  hdi.mask = HDI_FORMAT | ((in->mask & LVCF_WIDTH) ? HDI_WIDTH : 0) |
+             ((in->mask & LVCF_TEXT) ? HDI_TEXT : 0) | ((in->mask & LVCF_ORDER) ? HDI_ORDER : 0);
+  hdi.fmt = HDF_STRING | (column.fmt & LVCFMT_JUSTIFYMASK);
+  hdi.cxy = in->cx;
+  hdi.pszText = in->pszText;
+  hdi.iOrder = in->iOrder;
+  ::SendMessage(c.m->header, HDM_SETITEM, static_cast<WPARAM>(col), reinterpret_cast<LPARAM>(&hdi));
+  ControlChanged(c.h, ControlChange::Layout);
+  return TRUE;
+}
+
+LRESULT OnSetColumnWidth(Msg& c) {
+  SetColumnWidth(c.h, static_cast<int>(static_cast<LPARAM>(c.wParam)),
+                 static_cast<int>(static_cast<short>(LOWORD(c.lParam))));
+  return TRUE;
+}
+
+LRESULT OnSetColumnOrderArray(Msg& c) {
+  const LRESULT done = ::SendMessage(c.m->header, HDM_SETORDERARRAY, c.wParam, c.lParam);
+  WM().Invalidate(c.h, nullptr, true);
+  return done;
+}
+
+LRESULT OnGetItemRect(Msg& c) {
+  auto* r = reinterpret_cast<CRect*>(c.lParam);
+  const int index = ValidIndex(*c.m, c.wParam);
+  if (!r || index < 0) return FALSE;
+  switch (r->left) {
+    case LVIR_ICON:
+      *r = IconRect(c.h, *c.s, *c.m, index);
+      break;
+    case LVIR_LABEL:
+      *r = (c.m->exStyle & LVS_EX_FULLROWSELECT) ? CRect(LabelRect(c.h, *c.s, *c.m, index).left,
+                                                         BoundsRect(c.h, *c.s, *c.m, index).top,
+                                                         BoundsRect(c.h, *c.s, *c.m, index).right,
+                                                         BoundsRect(c.h, *c.s, *c.m, index).bottom)
+                                                 : LabelRect(c.h, *c.s, *c.m, index);
+      break;
+    default:
+      *r = BoundsRect(c.h, *c.s, *c.m, index);
+      break;
+  }
+  return TRUE;
+}
+
+LRESULT OnGetSubItemRect(Msg& c) {
+  auto* r = reinterpret_cast<CRect*>(c.lParam);
+  const int index = ValidIndex(*c.m, c.wParam);
+  if (!r || index < 0) return FALSE;
+  const int col = r->top;
+  const int code = r->left;
+  if (col < 0 || col >= std::max(1, ColumnCount(*c.m))) return FALSE;
+  if (col == 0) {
+    *r = code == LVIR_LABEL  ? LabelRect(c.h, *c.s, *c.m, index)
+         : code == LVIR_ICON ? IconRect(c.h, *c.s, *c.m, index)
+                             : BoundsRect(c.h, *c.s, *c.m, index);
+  } else {
+    *r = CellRect(c.h, *c.s, *c.m, index, col);
+  }
+  return TRUE;
+}
+
+LRESULT OnHitTest(Msg& c) {
+  auto* info = reinterpret_cast<LVHITTESTINFO*>(c.lParam);
+  if (!info) return -1;
+  const Hit hit = HitTest(c.h, *c.s, *c.m, info->pt);
+  info->flags = hit.flags;
+  info->iItem = hit.item;
+  info->iSubItem = c.msg == LVM_SUBITEMHITTEST ? hit.subItem : 0;
+  return hit.item;
+}
+
+LRESULT OnScroll(Msg& c) {
+  Scroll(c.h, static_cast<int>(static_cast<LPARAM>(c.wParam)), static_cast<int>(c.lParam));
+  return TRUE;
+}
+
+LRESULT OnApproximateViewRect(Msg& c) {
+  const int count = Count(*c.m);
+  const auto items = static_cast<long long>(static_cast<LPARAM>(c.wParam));
+  const int rows = items < 0 ? count : static_cast<int>(items);
+  return static_cast<LRESULT>(
+      MAKELONG(static_cast<unsigned>(TotalWidth(*c.m)),
+               static_cast<unsigned>(HeaderHeight(*c.s, *c.m) + rows * RowHeight(c.h, *c.m))));
+}
+
+LRESULT OnSetBkColor(Msg& c) {
+  c.m->bkColor = static_cast<COLORREF>(c.lParam) == CLR_NONE ? GetSysColor(COLOR_WINDOW)
+                                                             : static_cast<COLORREF>(c.lParam);
+  WM().Invalidate(c.h, nullptr, true);
+  return TRUE;
+}
+
+LRESULT OnSetTextColor(Msg& c) {
+  c.m->textColor = static_cast<COLORREF>(c.lParam);
+  WM().Invalidate(c.h, nullptr, true);
+  return TRUE;
+}
+
+LRESULT OnSetTextBkColor(Msg& c) {
+  c.m->textBkColor = static_cast<COLORREF>(c.lParam);
+  WM().Invalidate(c.h, nullptr, true);
+  return TRUE;
+}
+
+LRESULT OnRedrawItems(Msg& c) {
+  const int count = Count(*c.m);
+  const int first = std::max(0, static_cast<int>(c.wParam));
+  const int last = std::min(count - 1, static_cast<int>(c.lParam));
+  for (int i = first; i <= last; ++i) {
+    CRect r = BoundsRect(c.h, *c.s, *c.m, i);
+    r.left = 0;
+    r.right = WM().GetClientRect(c.h).right;
+    WM().Invalidate(c.h, &r, true);
+  }
+  return TRUE;
+}
+
+LRESULT OnUpdate(Msg& c) {
+  const int index = ValidIndex(*c.m, c.wParam);
+  if (index >= 0) {
+    CRect r = BoundsRect(c.h, *c.s, *c.m, index);
+    r.left = 0;
+    r.right = WM().GetClientRect(c.h).right;
+    WM().Invalidate(c.h, &r, true);
+    WM().UpdateWindow(c.h);
+  }
+  return TRUE;
+}
+
+LRESULT OnEditLabel(Msg& c) {
+  const int index = ValidIndex(*c.m, c.wParam);
+  if (index < 0) {
+    EndLabelEdit(c.h, false);
+    return 0;
+  }
+  return reinterpret_cast<LRESULT>(BeginLabelEdit(c.h, index));
+}
+
+LRESULT OnSetImageList(Msg& c) {
+  HIMAGELIST& slot = c.wParam == LVSIL_STATE   ? c.m->stateImages
+                     : c.wParam == LVSIL_SMALL ? c.m->smallImages
+                                               : c.m->normalImages;
+  HIMAGELIST old = slot;
+  slot = reinterpret_cast<HIMAGELIST>(c.lParam);
+  ControlChanged(c.h, ControlChange::Layout);
+  return reinterpret_cast<LRESULT>(old);
+}
+
+LRESULT OnGetImageList(Msg& c) {
+  return reinterpret_cast<LRESULT>(c.wParam == LVSIL_STATE   ? c.m->stateImages
+                                   : c.wParam == LVSIL_SMALL ? c.m->smallImages
+                                                             : c.m->normalImages);
+}
+
+LRESULT OnSetExtendedListViewStyle(Msg& c) {
+  const DWORD old = c.m->exStyle;
+  const DWORD mask = c.wParam ? static_cast<DWORD>(c.wParam) : 0xFFFFFFFFu;
+  c.m->exStyle = (old & ~mask) | (static_cast<DWORD>(c.lParam) & mask);
+  if ((c.m->exStyle & LVS_EX_CHECKBOXES) && !(old & LVS_EX_CHECKBOXES)) {
+    for (ListViewItem& item : c.m->items) {
+      if (!(item.state & LVIS_STATEIMAGEMASK)) item.state |= INDEXTOSTATEIMAGEMASK(1);
+    }
+  }
+  if (WindowState* hs = WM().Find(c.m->header)) {
+    const DWORD headerStyle = (c.m->exStyle & LVS_EX_HEADERDRAGDROP)
+                                  ? hs->style | HDS_DRAGDROP
+                                  : hs->style & ~static_cast<DWORD>(HDS_DRAGDROP);
+    WM().SetStyle(c.m->header, headerStyle);
+  }
+  ControlChanged(c.h, ControlChange::Layout);
+  return old;
+}
+
+LRESULT OnSetHoverTime(Msg& c) {
+  const UINT old = c.m->hoverTime;
+  c.m->hoverTime = static_cast<UINT>(c.lParam);
+  return old;
+}
+
+LRESULT OnCreateDragImage(Msg& c) {
+  return reinterpret_cast<LRESULT>(
+      CreateDragImage(c.h, ValidIndex(*c.m, c.wParam), reinterpret_cast<CPoint*>(c.lParam)));
+}
+
+LRESULT ListMessage(Msg& c) {
+  switch (c.msg) {
+    case LVM_GETITEMCOUNT:
+      return Count(*c.m);
+    case LVM_SETITEMCOUNT:
+      return OnSetItemCount(c);
+    case LVM_INSERTITEM:
+      return OnInsertItem(c);
+    case LVM_DELETEITEM:
+      return OnDeleteItem(c);
+    case LVM_DELETEALLITEMS:
+      DeleteAll(c.h);
+      return TRUE;
+    case LVM_SETITEM:
+      return OnSetItem(c);
+    case LVM_GETITEM:
+      return OnGetItem(c);
+    case LVM_SETITEMTEXT:
+      return OnSetItemText(c);
+    case LVM_GETITEMTEXT:
+      return OnGetItemText(c);
+    case LVM_SETITEMSTATE:
+      return OnSetItemState(c);
+    case LVM_GETITEMSTATE:
+      return OnGetItemState(c);
+    case LVM_GETNEXTITEM:
+      return OnGetNextItem(c);
+    case LVM_GETSELECTEDCOUNT:
+      return OnGetSelectedCount(c);
+    case LVM_GETSELECTIONMARK:
+      return c.m->selectionMark;
+    case LVM_SETSELECTIONMARK:
+      return OnSetSelectionMark(c);
+    case LVM_SORTITEMS:
+      return OnSortItems(c);
+    case LVM_FINDITEM:
+      return OnFindItem(c);
+    case LVM_INSERTCOLUMN:
+      return OnInsertColumn(c);
+    case LVM_DELETECOLUMN:
+      return OnDeleteColumn(c);
+    case LVM_GETCOLUMN:
+      return OnGetColumn(c);
+    case LVM_SETCOLUMN:
+      return OnSetColumn(c);
+    case LVM_GETCOLUMNWIDTH:
+      return ColumnWidth(*c.m, static_cast<int>(static_cast<LPARAM>(c.wParam)));
+    case LVM_SETCOLUMNWIDTH:
+      return OnSetColumnWidth(c);
+    case LVM_GETCOLUMNORDERARRAY:
+      return ::SendMessage(c.m->header, HDM_GETORDERARRAY, c.wParam, c.lParam);
+    case LVM_SETCOLUMNORDERARRAY:
+      return OnSetColumnOrderArray(c);
+    case LVM_GETHEADER:
+      return reinterpret_cast<LRESULT>(c.m->header);
+    case LVM_GETITEMRECT:
+      return OnGetItemRect(c);
+    case LVM_GETSUBITEMRECT:
+      return OnGetSubItemRect(c);
+    case LVM_HITTEST:
+    case LVM_SUBITEMHITTEST:
+      return OnHitTest(c);
+    case LVM_ENSUREVISIBLE:
+      EnsureVisible(c.h, ValidIndex(*c.m, c.wParam));
+      return TRUE;
+    case LVM_SCROLL:
+      return OnScroll(c);
+    case LVM_GETTOPINDEX:
+      return c.m->topIndex;
+    case LVM_GETCOUNTPERPAGE:
+      return CountPerPage(c.h, *c.s, *c.m);
+    case LVM_APPROXIMATEVIEWRECT:
+      return OnApproximateViewRect(c);
+    case LVM_GETSTRINGWIDTH:
+      return ControlTextWidth(c.h, TextOfParam(c.lParam).Str());
+    case LVM_SETBKCOLOR:
+      return OnSetBkColor(c);
+    case LVM_GETBKCOLOR:
+      return c.m->bkColor;
+    case LVM_SETTEXTCOLOR:
+      return OnSetTextColor(c);
+    case LVM_GETTEXTCOLOR:
+      return c.m->textColor;
+    case LVM_SETTEXTBKCOLOR:
+      return OnSetTextBkColor(c);
+    case LVM_GETTEXTBKCOLOR:
+      return c.m->textBkColor == CLR_DEFAULT ? c.m->bkColor : c.m->textBkColor;
+    case LVM_REDRAWITEMS:
+      return OnRedrawItems(c);
+    case LVM_UPDATE:
+      return OnUpdate(c);
+    case LVM_EDITLABEL:
+      return OnEditLabel(c);
+    case LVM_GETEDITCONTROL:
+      return reinterpret_cast<LRESULT>(c.m->edit);
+    case LVM_SETIMAGELIST:
+      return OnSetImageList(c);
+    case LVM_GETIMAGELIST:
+      return OnGetImageList(c);
+    case LVM_SETEXTENDEDLISTVIEWSTYLE:
+      return OnSetExtendedListViewStyle(c);
+    case LVM_GETEXTENDEDLISTVIEWSTYLE:
+      return c.m->exStyle;
+    case LVM_SETHOVERTIME:
+      return OnSetHoverTime(c);
+    case LVM_GETHOVERTIME:
+      return c.m->hoverTime ? c.m->hoverTime : 400;
+    case LVM_CREATEDRAGIMAGE:
+      return OnCreateDragImage(c);
+    default:
+      return c.Default();
+  }
+}
+
 }  // namespace
 
 LRESULT ListViewControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   WindowState* s = WM().Find(h);
   ListViewControl* m = EnsureControlModel<ListViewControl>(h);
   if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
-  const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-  const int count = Count(*m);
-  auto validIndex = [&](WPARAM w) {
-    const auto i = static_cast<long long>(static_cast<LPARAM>(w));
-    return i >= 0 && i < count ? static_cast<int>(i) : -1;
-  };
+
+  Msg c{h, s, m, msg, wParam, lParam};
   switch (msg) {
-    case WM_CREATE: {
-      m->bkColor = GetSysColor(COLOR_WINDOW);
-      m->textColor = GetSysColor(COLOR_WINDOWTEXT);
-      CREATESTRUCT cs;
-      cs.lpszClass = "SysHeader32";
-      cs.style = WS_CHILD | HDS_BUTTONS | HDS_HORZ | HDS_FULLDRAG |
-                 ((s->style & LVS_NOCOLUMNHEADER) ? 0 : WS_VISIBLE) |
-                 ((s->style & LVS_NOSORTHEADER) ? 0 : HDS_BUTTONS);
-      cs.dwExStyle = WS_EX_NOPARENTNOTIFY;
-      cs.hwndParent = h;
-      cs.hMenuOrId = 0;
-      m->header = WM().Create(cs, nullptr);
-      if (!m->header) return -1;
-      if ((s = WM().Find(h)) && (m = ControlModel<ListViewControl>(h))) LayoutHeader(h, *s, *m);
-      return 0;
-    }
+    case WM_CREATE:
+      return OnCreate(c);
     case WM_DESTROY:
-      EndLabelEdit(h, false);
-      DeleteAll(h);
-      return 0;
+      return OnDestroy(c);
     case WM_SETFONT:
-      DefWindowProc(h, msg, wParam, lParam);
-      if (m->header) ::SendMessage(m->header, WM_SETFONT, wParam, lParam);
-      if ((s = WM().Find(h)) && (m = ControlModel<ListViewControl>(h))) LayoutHeader(h, *s, *m);
-      return 0;
+      return OnSetFont(c);
     case WM_SIZE:
     case WM_WINDOWPOSCHANGED:
-      if (msg == WM_WINDOWPOSCHANGED) DefWindowProc(h, msg, wParam, lParam);
-      if ((s = WM().Find(h)) && (m = ControlModel<ListViewControl>(h))) {
-        ClampScroll(h, *s, *m);
-        LayoutHeader(h, *s, *m);
-      }
-      return 0;
+      return OnResize(c);
     case WM_SETREDRAW:
-      DefWindowProc(h, msg, wParam, lParam);
-      if (wParam) WM().Invalidate(h, nullptr, true);
-      return 0;
+      return OnSetRedraw(c);
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
-    case WM_KILLFOCUS: {
-      NMHDR nm;
-      NotifyParent(h, nm, msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
-      WM().Invalidate(h, nullptr, true);
-      return 0;
-    }
-    case WM_NOTIFY: {
-      auto* nm = reinterpret_cast<NMHDR*>(lParam);
-      if (nm && nm->hwndFrom == m->header && m->header) return FromHeader(h, nm);
-      return 0;
-    }
+    case WM_KILLFOCUS:
+      return OnFocusChange(c);
+    case WM_NOTIFY:
+      return OnNotify(c);
     case WM_COMMAND:
     case WM_ORV_ENDLABELEDIT:
       EndLabelEditOn(h, m->edit, msg, wParam, lParam, EndLabelEdit);
       return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-      if (m->edit) EndLabelEdit(h, true);
-      if (WM().GetFocus() != h) WM().SetFocus(h);
-      if (!(s = WM().Find(h)) || !(m = ControlModel<ListViewControl>(h))) return 0;
-      const Hit hit = HitTest(h, *s, *m, pt);
-      if (hit.item < 0) {
-        if (!(GetKeyState(VK_CONTROL) & 0x8000)) SelectOnly(h, -1);
-      } else if (hit.flags == LVHT_ONITEMSTATEICON && (m->exStyle & LVS_EX_CHECKBOXES)) {
-        if (msg == WM_LBUTTONDOWN) ToggleCheck(h, hit.item);
-      } else {
-        UserSelect(h, hit.item);
-      }
-      if (!(m = ControlModel<ListViewControl>(h))) return 0;
-      if (msg == WM_LBUTTONDBLCLK) {
-        NotifyActivate(h, NM_DBLCLK, hit, pt);
-        return 0;
-      }
-      m->pressing = true;
-      m->pressPoint = pt;
-      m->pressItem = hit.item;
-      WM().SetCapture(h);
-      return 0;
-    }
+    case WM_LBUTTONDBLCLK:
+      return OnLButtonDown(c);
     case WM_MOUSEMOVE:
-      if (m->pressing) {
-        if (m->pressItem >= 0 &&
-            (std::abs(pt.x - m->pressPoint.x) > 4 || std::abs(pt.y - m->pressPoint.y) > 4)) {
-          m->pressing = false;
-          if (WM().GetCapture() == h) WM().ReleaseCapture();
-          NMLISTVIEW drag;
-          drag.iItem = m->pressItem;
-          drag.ptAction = m->pressPoint;
-          drag.lParam = Item(*m, m->pressItem).lParam;
-          NotifyParent(h, drag.hdr, LVN_BEGINDRAG);
-        }
-        return 0;
-      }
-      if (m->exStyle & LVS_EX_TRACKSELECT) {
-        const Hit hit = HitTest(h, *s, *m, pt);
-        if (hit.item != m->hotItem) {
-          m->hotItem = hit.item;
-          ::SetTimer(h, kHoverTimer, m->hoverTime ? m->hoverTime : 400);
-        }
-      }
-      return 0;
+      return OnMouseMove(c);
     case WM_LBUTTONUP:
-      if (m->pressing) {
-        m->pressing = false;
-        if (WM().GetCapture() == h) WM().ReleaseCapture();
-        Hit hit = HitTest(h, *s, *m, pt);
-        hit.item = m->pressItem;
-        NotifyActivate(h, NM_CLICK, hit, pt);
-      }
-      return 0;
+      return OnLButtonUp(c);
     case WM_CAPTURECHANGED:
-      if (reinterpret_cast<HWND>(lParam) != h) m->pressing = false;
-      return 0;
+      return OnCaptureChanged(c);
     case WM_TIMER:
-      if (wParam == kHoverTimer) {
-        ::KillTimer(h, kHoverTimer);
-        if (Valid(*m, m->hotItem) && !(Item(*m, m->hotItem).state & LVIS_SELECTED)) {
-          NMLISTVIEW hot;
-          hot.iItem = m->hotItem;
-          if (!NotifyParent(h, hot.hdr, LVN_HOTTRACK) && (m = ControlModel<ListViewControl>(h)))
-            SelectOnly(h, m->hotItem);
-        }
-        return 0;
-      }
-      return DefWindowProc(h, msg, wParam, lParam);
-    case WM_RBUTTONDOWN: {
-      if (WM().GetFocus() != h) WM().SetFocus(h);
-      if (!(s = WM().Find(h)) || !(m = ControlModel<ListViewControl>(h))) return 0;
-      const Hit hit = HitTest(h, *s, *m, pt);
-      if (hit.item >= 0 && !(Item(*m, hit.item).state & LVIS_SELECTED)) SelectOnly(h, hit.item);
-      return 0;
-    }
-    case WM_RBUTTONUP: {
-      const Hit hit = HitTest(h, *s, *m, pt);
-      NotifyActivate(h, NM_RCLICK, hit, pt);
-      if (WM().IsAlive(h)) DefWindowProc(h, msg, wParam, lParam);
-      return 0;
-    }
+      return OnTimer(c);
+    case WM_RBUTTONDOWN:
+      return OnRButtonDown(c);
+    case WM_RBUTTONUP:
+      return OnRButtonUp(c);
     case WM_MOUSEWHEEL:
-      Scroll(h, 0, (GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? -3 : 3) * RowHeight(h, *m));
-      return 0;
+      return OnMouseWheel(c);
     case WM_VSCROLL:
-    case WM_HSCROLL: {
-      const int page = std::max(1, CountPerPage(h, *s, *m));
-      const bool vertical = msg == WM_VSCROLL;
-      const int line = vertical ? RowHeight(h, *m) : 10;
-      const int pageSize = vertical ? page * line : WM().GetClientRect(h).Width();
-      int delta = 0;
-      switch (LOWORD(wParam)) {
-        case SB_LINEUP:
-          delta = -line;
-          break;
-        case SB_LINEDOWN:
-          delta = line;
-          break;
-        case SB_PAGEUP:
-          delta = -pageSize;
-          break;
-        case SB_PAGEDOWN:
-          delta = pageSize;
-          break;
-        case SB_THUMBPOSITION:
-        case SB_THUMBTRACK:
-          delta = vertical ? (HIWORD(wParam) - m->topIndex) * line : HIWORD(wParam) - m->scrollX;
-          break;
-        default:
-          break;
-      }
-      Scroll(h, vertical ? 0 : delta, vertical ? delta : 0);
-      return 0;
-    }
+    case WM_HSCROLL:
+      return OnScrollBar(c);
     case WM_KEYDOWN:
       OnKeyDown(h, static_cast<UINT>(wParam));
       return 0;
@@ -968,429 +1586,7 @@ LRESULT ListViewControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
       Paint(h);
       return 0;
-    case LVM_GETITEMCOUNT:
-      return count;
-    case LVM_SETITEMCOUNT:
-      m->items.reserve(std::min<std::size_t>(static_cast<std::size_t>(wParam), 1u << 20));
-      return TRUE;
-    case LVM_INSERTITEM: {
-      const auto* in = reinterpret_cast<const LVITEM*>(lParam);
-      if (!in || in->iSubItem != 0) return -1;
-      const int index = std::clamp(in->iItem, 0, count);
-      ListViewItem item;
-      item.serial = m->nextSerial++;
-      item.texts.resize(static_cast<std::size_t>(std::max(1, ColumnCount(*m))));
-      item.callbacks.resize(item.texts.size(), false);
-      if (in->mask & LVIF_TEXT) SetItemTextAt(item, 0, in->pszText);
-      if (in->mask & LVIF_PARAM) item.lParam = in->lParam;
-      if (in->mask & LVIF_IMAGE) item.image = in->iImage;
-      if (in->mask & LVIF_INDENT) item.indent = in->iIndent;
-      if (in->mask & LVIF_STATE) item.state = in->state & in->stateMask;
-      if ((m->exStyle & LVS_EX_CHECKBOXES) && !(item.state & LVIS_STATEIMAGEMASK))
-        item.state |= INDEXTOSTATEIMAGEMASK(1);
-      m->items.insert(m->items.begin() + index, std::move(item));
-      if (m->selectionMark >= index) ++m->selectionMark;
-      ControlChanged(h, ControlChange::Items);
-      NMLISTVIEW nm;
-      nm.iItem = index;
-      nm.lParam = (in->mask & LVIF_PARAM) ? in->lParam : 0;
-      NotifyParent(h, nm.hdr, LVN_INSERTITEM);
-      return index;
-    }
-    case LVM_DELETEITEM: {
-      const int index = validIndex(wParam);
-      if (index < 0) return FALSE;
-      DeleteAt(h, index);
-      return TRUE;
-    }
-    case LVM_DELETEALLITEMS:
-      DeleteAll(h);
-      return TRUE;
-    case LVM_SETITEM: {
-      const auto* in = reinterpret_cast<const LVITEM*>(lParam);
-      if (!in || !Valid(*m, in->iItem)) return FALSE;
-      ListViewItem& item = Item(*m, in->iItem);
-      if (in->mask & LVIF_TEXT) SetItemTextAt(item, in->iSubItem, in->pszText);
-      if (in->iSubItem == 0) {
-        if (in->mask & LVIF_PARAM) item.lParam = in->lParam;
-        if (in->mask & LVIF_IMAGE) item.image = in->iImage;
-        if (in->mask & LVIF_INDENT) item.indent = in->iIndent;
-      }
-      ControlChanged(h, ControlChange::Items);
-      if (in->iSubItem == 0 && (in->mask & LVIF_STATE))
-        ChangeState(h, in->iItem, in->state, in->stateMask);
-      return TRUE;
-    }
-    case LVM_GETITEM: {
-      auto* out = reinterpret_cast<LVITEM*>(lParam);
-      if (!out || !Valid(*m, out->iItem)) return FALSE;
-      const ListViewItem& item = Item(*m, out->iItem);
-      if (out->mask & LVIF_PARAM) out->lParam = item.lParam;
-      if (out->mask & LVIF_IMAGE) out->iImage = item.image;
-      if (out->mask & LVIF_INDENT) out->iIndent = item.indent;
-      if (out->mask & LVIF_STATE) out->state = item.state & out->stateMask;
-      if ((out->mask & LVIF_TEXT) && out->pszText && out->cchTextMax > 0)
-        CopyTextOut(ItemText(h, out->iItem, out->iSubItem), out->pszText,
-                    static_cast<std::size_t>(out->cchTextMax));
-      return TRUE;
-    }
-    case LVM_SETITEMTEXT: {
-      const auto* in = reinterpret_cast<const LVITEM*>(lParam);
-      const int index = validIndex(wParam);
-      if (!in || index < 0) return FALSE;
-      SetItemTextAt(Item(*m, index), in->iSubItem, in->pszText);
-      ControlChanged(h, ControlChange::Items);
-      return TRUE;
-    }
-    case LVM_GETITEMTEXT: {
-      auto* out = reinterpret_cast<LVITEM*>(lParam);
-      const int index = validIndex(wParam);
-      if (!out || index < 0 || !out->pszText || out->cchTextMax <= 0) return 0;
-      return CopyTextOut(ItemText(h, index, out->iSubItem), out->pszText,
-                         static_cast<std::size_t>(out->cchTextMax));
-    }
-    case LVM_SETITEMSTATE: {
-      const auto* in = reinterpret_cast<const LVITEM*>(lParam);
-      if (!in) return FALSE;
-      const auto which = static_cast<long long>(static_cast<LPARAM>(wParam));
-      if (which == -1) {
-        for (int i = 0; i < count; ++i) {
-          ChangeState(h, i, in->state, in->stateMask);
-          if (!(m = ControlModel<ListViewControl>(h))) return FALSE;
-        }
-        return TRUE;
-      }
-      if (which < 0 || which >= count) return FALSE;
-      const bool done = ChangeState(h, static_cast<int>(which), in->state, in->stateMask);
-      if (done && (in->stateMask & LVIS_SELECTED) && (in->state & LVIS_SELECTED) &&
-          (s->style & LVS_SINGLESEL)) {
-        for (int i = 0; (m = ControlModel<ListViewControl>(h)) && i < Count(*m); ++i) {
-          if (i != which && (Item(*m, i).state & LVIS_SELECTED))
-            ChangeState(h, i, 0, LVIS_SELECTED);
-        }
-      }
-      return done ? TRUE : FALSE;
-    }
-    case LVM_GETITEMSTATE: {
-      const int index = validIndex(wParam);
-      return index < 0 ? 0
-                       : static_cast<LRESULT>(Item(*m, index).state & static_cast<UINT>(lParam));
-    }
-    case LVM_GETNEXTITEM: {
-      const UINT flags = static_cast<UINT>(lParam);
-      const int start = static_cast<int>(static_cast<LPARAM>(wParam));
-      const bool up = flags & LVNI_ABOVE;
-      for (int i = start + (up ? -1 : 1); i >= 0 && i < count; i += up ? -1 : 1) {
-        const UINT state = Item(*m, i).state;
-        if ((flags & LVNI_SELECTED) && !(state & LVIS_SELECTED)) continue;
-        if ((flags & LVNI_FOCUSED) && !(state & LVIS_FOCUSED)) continue;
-        return i;
-      }
-      return -1;
-    }
-    case LVM_GETSELECTEDCOUNT:
-      return std::count_if(m->items.begin(), m->items.end(),
-                           [](const ListViewItem& i) { return (i.state & LVIS_SELECTED) != 0; });
-    case LVM_GETSELECTIONMARK:
-      return m->selectionMark;
-    case LVM_SETSELECTIONMARK: {
-      const int old = m->selectionMark;
-      m->selectionMark = static_cast<int>(lParam);
-      return old;
-    }
-    case LVM_SORTITEMS: {
-      auto compare = reinterpret_cast<PFNLVCOMPARE>(lParam);
-      if (!compare) return FALSE;
-      const LPARAM sortParam = static_cast<LPARAM>(wParam);
-      const std::uint64_t markSerial =
-          Valid(*m, m->selectionMark) ? Item(*m, m->selectionMark).serial : 0;
-      std::vector<ListViewItem> items = std::move(m->items);
-      StableSortTolerant(items, [&](const ListViewItem& a, const ListViewItem& b) {
-        return compare(a.lParam, b.lParam, sortParam) < 0;
-      });
-      if (!(m = ControlModel<ListViewControl>(h))) return FALSE;
-      m->items = std::move(items);
-      for (int i = 0; i < Count(*m); ++i) {
-        if (markSerial && Item(*m, i).serial == markSerial) m->selectionMark = i;
-      }
-      ControlChanged(h, ControlChange::Items);
-      return TRUE;
-    }
-    case LVM_FINDITEM: {
-      const auto* find = reinterpret_cast<const LVFINDINFO*>(lParam);
-      if (!find || count == 0) return -1;
-      const int start = static_cast<int>(static_cast<LPARAM>(wParam));
-      const int total = (find->flags & LVFI_WRAP) ? count : count - (start + 1);
-      for (int n = 0; n < total; ++n) {
-        const int i = (start + 1 + n) % count;
-        if ((find->flags & LVFI_PARAM) && Item(*m, i).lParam == find->lParam) return i;
-        if (find->flags & (LVFI_STRING | LVFI_PARTIAL)) {
-          const CString text = ItemText(h, i, 0);
-          const CString wanted = find->psz ? CString(find->psz) : CString();
-          if ((find->flags & LVFI_PARTIAL) ? StartsWithNoCase(text, wanted)
-                                           : EqualsNoCase(text, wanted))
-            return i;
-          if (!(m = ControlModel<ListViewControl>(h))) return -1;
-        }
-      }
-      return -1;
-    }
-    case LVM_INSERTCOLUMN: {
-      const auto* in = reinterpret_cast<const LVCOLUMN*>(lParam);
-      if (!in) return -1;
-      const int col = std::clamp(static_cast<int>(static_cast<LPARAM>(wParam)), 0, ColumnCount(*m));
-      ListViewColumn column;
-      // The first column is always drawn from the left.
-      column.fmt = col == 0 ? LVCFMT_LEFT : ((in->mask & LVCF_FMT) ? in->fmt : LVCFMT_LEFT);
-      column.image = (in->mask & LVCF_IMAGE) ? in->iImage : -1;
-      m->columns.insert(m->columns.begin() + col, column);
-      for (ListViewItem& item : m->items) {
-        if (static_cast<int>(item.texts.size()) >= col) {
-          item.texts.insert(item.texts.begin() + col, CString());
-          item.callbacks.insert(item.callbacks.begin() + col, false);
-        }
-      }
-      HDITEM hdi;
-      hdi.mask = HDI_WIDTH | HDI_FORMAT | HDI_TEXT | ((in->mask & LVCF_ORDER) ? HDI_ORDER : 0);
-      hdi.cxy = (in->mask & LVCF_WIDTH) ? in->cx : 0;
-      hdi.fmt = HDF_STRING | (column.fmt & LVCFMT_JUSTIFYMASK);
-      hdi.pszText = (in->mask & LVCF_TEXT) ? in->pszText : nullptr;
-      hdi.iOrder = in->iOrder;
-      ::SendMessage(m->header, HDM_INSERTITEM, static_cast<WPARAM>(col),
-                    reinterpret_cast<LPARAM>(&hdi));
-      ControlChanged(h, ControlChange::Layout | ControlChange::Items);
-      return col;
-    }
-    case LVM_DELETECOLUMN: {
-      const int col = static_cast<int>(static_cast<LPARAM>(wParam));
-      if (col < 0 || col >= ColumnCount(*m)) return FALSE;
-      m->columns.erase(m->columns.begin() + col);
-      for (ListViewItem& item : m->items) {
-        if (col < static_cast<int>(item.texts.size())) {
-          item.texts.erase(item.texts.begin() + col);
-          item.callbacks.erase(item.callbacks.begin() + col);
-        }
-        if (item.texts.empty()) {
-          item.texts.emplace_back();
-          item.callbacks.push_back(false);
-        }
-      }
-      ::SendMessage(m->header, HDM_DELETEITEM, static_cast<WPARAM>(col), 0);
-      ControlChanged(h, ControlChange::Layout | ControlChange::Items);
-      return TRUE;
-    }
-    case LVM_GETCOLUMN: {
-      auto* out = reinterpret_cast<LVCOLUMN*>(lParam);
-      const int col = static_cast<int>(static_cast<LPARAM>(wParam));
-      if (!out || col < 0 || col >= ColumnCount(*m)) return FALSE;
-      HDITEM hdi;
-      hdi.mask = HDI_WIDTH | HDI_ORDER | ((out->mask & LVCF_TEXT) ? HDI_TEXT : 0);
-      hdi.pszText = out->pszText;
-      hdi.cchTextMax = out->cchTextMax;
-      ::SendMessage(m->header, HDM_GETITEM, static_cast<WPARAM>(col),
-                    reinterpret_cast<LPARAM>(&hdi));
-      if (out->mask & LVCF_FMT) out->fmt = m->columns[static_cast<std::size_t>(col)].fmt;
-      if (out->mask & LVCF_WIDTH) out->cx = hdi.cxy;
-      if (out->mask & LVCF_SUBITEM) out->iSubItem = col;
-      if (out->mask & LVCF_IMAGE) out->iImage = m->columns[static_cast<std::size_t>(col)].image;
-      if (out->mask & LVCF_ORDER) out->iOrder = hdi.iOrder;
-      return TRUE;
-    }
-    case LVM_SETCOLUMN: {
-      const auto* in = reinterpret_cast<const LVCOLUMN*>(lParam);
-      const int col = static_cast<int>(static_cast<LPARAM>(wParam));
-      if (!in || col < 0 || col >= ColumnCount(*m)) return FALSE;
-      ListViewColumn& column = m->columns[static_cast<std::size_t>(col)];
-      if ((in->mask & LVCF_FMT) && col != 0) column.fmt = in->fmt;
-      if (in->mask & LVCF_IMAGE) column.image = in->iImage;
-      HDITEM hdi;
-      hdi.mask = HDI_FORMAT | ((in->mask & LVCF_WIDTH) ? HDI_WIDTH : 0) |
-                 ((in->mask & LVCF_TEXT) ? HDI_TEXT : 0) |
-                 ((in->mask & LVCF_ORDER) ? HDI_ORDER : 0);
-      hdi.fmt = HDF_STRING | (column.fmt & LVCFMT_JUSTIFYMASK);
-      hdi.cxy = in->cx;
-      hdi.pszText = in->pszText;
-      hdi.iOrder = in->iOrder;
-      ::SendMessage(m->header, HDM_SETITEM, static_cast<WPARAM>(col),
-                    reinterpret_cast<LPARAM>(&hdi));
-      ControlChanged(h, ControlChange::Layout);
-      return TRUE;
-    }
-    case LVM_GETCOLUMNWIDTH:
-      return ColumnWidth(*m, static_cast<int>(static_cast<LPARAM>(wParam)));
-    case LVM_SETCOLUMNWIDTH:
-      SetColumnWidth(h, static_cast<int>(static_cast<LPARAM>(wParam)),
-                     static_cast<int>(static_cast<short>(LOWORD(lParam))));
-      return TRUE;
-    case LVM_GETCOLUMNORDERARRAY:
-      return ::SendMessage(m->header, HDM_GETORDERARRAY, wParam, lParam);
-    case LVM_SETCOLUMNORDERARRAY: {
-      const LRESULT done = ::SendMessage(m->header, HDM_SETORDERARRAY, wParam, lParam);
-      WM().Invalidate(h, nullptr, true);
-      return done;
-    }
-    case LVM_GETHEADER:
-      return reinterpret_cast<LRESULT>(m->header);
-    case LVM_GETITEMRECT: {
-      auto* r = reinterpret_cast<CRect*>(lParam);
-      const int index = validIndex(wParam);
-      if (!r || index < 0) return FALSE;
-      switch (r->left) {
-        case LVIR_ICON:
-          *r = IconRect(h, *s, *m, index);
-          break;
-        case LVIR_LABEL:
-          *r = (m->exStyle & LVS_EX_FULLROWSELECT)
-                   ? CRect(LabelRect(h, *s, *m, index).left, BoundsRect(h, *s, *m, index).top,
-                           BoundsRect(h, *s, *m, index).right, BoundsRect(h, *s, *m, index).bottom)
-                   : LabelRect(h, *s, *m, index);
-          break;
-        default:
-          *r = BoundsRect(h, *s, *m, index);
-          break;
-      }
-      return TRUE;
-    }
-    case LVM_GETSUBITEMRECT: {
-      auto* r = reinterpret_cast<CRect*>(lParam);
-      const int index = validIndex(wParam);
-      if (!r || index < 0) return FALSE;
-      const int col = r->top;
-      const int code = r->left;
-      if (col < 0 || col >= std::max(1, ColumnCount(*m))) return FALSE;
-      if (col == 0) {
-        *r = code == LVIR_LABEL  ? LabelRect(h, *s, *m, index)
-             : code == LVIR_ICON ? IconRect(h, *s, *m, index)
-                                 : BoundsRect(h, *s, *m, index);
-      } else {
-        *r = CellRect(h, *s, *m, index, col);
-      }
-      return TRUE;
-    }
-    case LVM_HITTEST:
-    case LVM_SUBITEMHITTEST: {
-      auto* info = reinterpret_cast<LVHITTESTINFO*>(lParam);
-      if (!info) return -1;
-      const Hit hit = HitTest(h, *s, *m, info->pt);
-      info->flags = hit.flags;
-      info->iItem = hit.item;
-      info->iSubItem = msg == LVM_SUBITEMHITTEST ? hit.subItem : 0;
-      return hit.item;
-    }
-    case LVM_ENSUREVISIBLE:
-      EnsureVisible(h, validIndex(wParam));
-      return TRUE;
-    case LVM_SCROLL:
-      Scroll(h, static_cast<int>(static_cast<LPARAM>(wParam)), static_cast<int>(lParam));
-      return TRUE;
-    case LVM_GETTOPINDEX:
-      return m->topIndex;
-    case LVM_GETCOUNTPERPAGE:
-      return CountPerPage(h, *s, *m);
-    case LVM_APPROXIMATEVIEWRECT: {
-      const auto items = static_cast<long long>(static_cast<LPARAM>(wParam));
-      const int rows = items < 0 ? count : static_cast<int>(items);
-      return static_cast<LRESULT>(
-          MAKELONG(static_cast<unsigned>(TotalWidth(*m)),
-                   static_cast<unsigned>(HeaderHeight(*s, *m) + rows * RowHeight(h, *m))));
-    }
-    case LVM_GETSTRINGWIDTH:
-      return ControlTextWidth(h, TextOfParam(lParam).Str());
-    case LVM_SETBKCOLOR:
-      m->bkColor = static_cast<COLORREF>(lParam) == CLR_NONE ? GetSysColor(COLOR_WINDOW)
-                                                             : static_cast<COLORREF>(lParam);
-      WM().Invalidate(h, nullptr, true);
-      return TRUE;
-    case LVM_GETBKCOLOR:
-      return m->bkColor;
-    case LVM_SETTEXTCOLOR:
-      m->textColor = static_cast<COLORREF>(lParam);
-      WM().Invalidate(h, nullptr, true);
-      return TRUE;
-    case LVM_GETTEXTCOLOR:
-      return m->textColor;
-    case LVM_SETTEXTBKCOLOR:
-      m->textBkColor = static_cast<COLORREF>(lParam);
-      WM().Invalidate(h, nullptr, true);
-      return TRUE;
-    case LVM_GETTEXTBKCOLOR:
-      return m->textBkColor == CLR_DEFAULT ? m->bkColor : m->textBkColor;
-    case LVM_REDRAWITEMS: {
-      const int first = std::max(0, static_cast<int>(wParam));
-      const int last = std::min(count - 1, static_cast<int>(lParam));
-      for (int i = first; i <= last; ++i) {
-        CRect r = BoundsRect(h, *s, *m, i);
-        r.left = 0;
-        r.right = WM().GetClientRect(h).right;
-        WM().Invalidate(h, &r, true);
-      }
-      return TRUE;
-    }
-    case LVM_UPDATE: {
-      const int index = validIndex(wParam);
-      if (index >= 0) {
-        CRect r = BoundsRect(h, *s, *m, index);
-        r.left = 0;
-        r.right = WM().GetClientRect(h).right;
-        WM().Invalidate(h, &r, true);
-        WM().UpdateWindow(h);
-      }
-      return TRUE;
-    }
-    case LVM_EDITLABEL: {
-      const int index = validIndex(wParam);
-      if (index < 0) {
-        EndLabelEdit(h, false);
-        return 0;
-      }
-      return reinterpret_cast<LRESULT>(BeginLabelEdit(h, index));
-    }
-    case LVM_GETEDITCONTROL:
-      return reinterpret_cast<LRESULT>(m->edit);
-    case LVM_SETIMAGELIST: {
-      HIMAGELIST& slot = wParam == LVSIL_STATE   ? m->stateImages
-                         : wParam == LVSIL_SMALL ? m->smallImages
-                                                 : m->normalImages;
-      HIMAGELIST old = slot;
-      slot = reinterpret_cast<HIMAGELIST>(lParam);
-      ControlChanged(h, ControlChange::Layout);
-      return reinterpret_cast<LRESULT>(old);
-    }
-    case LVM_GETIMAGELIST:
-      return reinterpret_cast<LRESULT>(wParam == LVSIL_STATE   ? m->stateImages
-                                       : wParam == LVSIL_SMALL ? m->smallImages
-                                                               : m->normalImages);
-    case LVM_SETEXTENDEDLISTVIEWSTYLE: {
-      const DWORD old = m->exStyle;
-      const DWORD mask = wParam ? static_cast<DWORD>(wParam) : 0xFFFFFFFFu;
-      m->exStyle = (old & ~mask) | (static_cast<DWORD>(lParam) & mask);
-      if ((m->exStyle & LVS_EX_CHECKBOXES) && !(old & LVS_EX_CHECKBOXES)) {
-        for (ListViewItem& item : m->items) {
-          if (!(item.state & LVIS_STATEIMAGEMASK)) item.state |= INDEXTOSTATEIMAGEMASK(1);
-        }
-      }
-      if (WindowState* hs = WM().Find(m->header)) {
-        const DWORD headerStyle = (m->exStyle & LVS_EX_HEADERDRAGDROP)
-                                      ? hs->style | HDS_DRAGDROP
-                                      : hs->style & ~static_cast<DWORD>(HDS_DRAGDROP);
-        WM().SetStyle(m->header, headerStyle);
-      }
-      ControlChanged(h, ControlChange::Layout);
-      return old;
-    }
-    case LVM_GETEXTENDEDLISTVIEWSTYLE:
-      return m->exStyle;
-    case LVM_SETHOVERTIME: {
-      const UINT old = m->hoverTime;
-      m->hoverTime = static_cast<UINT>(lParam);
-      return old;
-    }
-    case LVM_GETHOVERTIME:
-      return m->hoverTime ? m->hoverTime : 400;
-    case LVM_CREATEDRAGIMAGE:
-      return reinterpret_cast<LRESULT>(
-          CreateDragImage(h, validIndex(wParam), reinterpret_cast<CPoint*>(lParam)));
     default:
-      return DefWindowProc(h, msg, wParam, lParam);
+      return ListMessage(c);
   }
 }

@@ -51,6 +51,12 @@ struct ControlMessage {
   LRESULT Default() const { return DefWindowProc(h, msg, wParam, lParam); }
 };
 
+// A message's index word as an index below `count`, or -1 when it is outside.
+inline int IndexInRange(WPARAM w, int count) {
+  const auto i = static_cast<long long>(static_cast<LPARAM>(w));
+  return i >= 0 && i < count ? static_cast<int>(i) : -1;
+}
+
 // Tells observers that a control's state changed (ControlChange bits) and asks for a repaint.
 void ControlChanged(HWND h, UINT what, bool repaint = true);
 

@@ -16,6 +16,7 @@
 namespace {
 
 WindowManager& WM() { return WindowManager::Get(); }
+using Msg = ControlMessage<ListBoxControl>;
 
 bool IsMulti(const WindowState& s) { return (s.style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
 bool OwnerDrawn(const WindowState& s) {
@@ -319,143 +320,492 @@ int LBItemFromPt(HWND listBox, CPoint screen, BOOL autoScroll) {
   return -1;
 }
 
+namespace {
+
+LRESULT OnCreate(Msg& c) {
+  c.m->itemHeight = ControlTextMetrics(c.h).tmHeight;
+  if ((c.s->style & LBS_OWNERDRAWFIXED) && c.s->parent) {
+    MEASUREITEMSTRUCT measure;
+    measure.CtlType = ODT_LISTBOX;
+    measure.CtlID = c.s->id;
+    measure.itemHeight = static_cast<UINT>(c.m->itemHeight);
+    ::SendMessage(c.s->parent, WM_MEASUREITEM, c.s->id, reinterpret_cast<LPARAM>(&measure));
+    if ((c.m = ControlModel<ListBoxControl>(c.h)))
+      c.m->itemHeight = static_cast<int>(measure.itemHeight);
+  }
+  return 0;
+}
+
+LRESULT OnSetFont(Msg& c) {
+  c.Default();
+  if (!OwnerDrawn(*c.s)) c.m->itemHeight = ControlTextMetrics(c.h).tmHeight;
+  WM().Invalidate(c.h, nullptr, true);
+  return 0;
+}
+
+LRESULT OnFocusChange(Msg& c) {
+  WM().Invalidate(c.h, nullptr, true);
+  if (c.msg == WM_KILLFOCUS && c.m->dragging) EndDrag(c.h, *c.m, DL_CANCELDRAG, CPoint());
+  if (Notifies(*c.s)) NotifyParentCommand(c.h, c.msg == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);
+  return 0;
+}
+
+LRESULT OnLButtonDown(Msg& c) {
+  const CPoint pt(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam));
+  if (WM().GetFocus() != c.h) WM().SetFocus(c.h);
+  if (!(c.m = ControlModel<ListBoxControl>(c.h)) || !(c.s = WM().Find(c.h))) return 0;
+  const int item = ItemAt(c.h, *c.s, *c.m, pt);
+  if (item < 0) return 0;
+  if (c.m->checkStyle && pt.x < kCheckListBoxWidth && c.msg == WM_LBUTTONDOWN) {
+    ToggleCheck(c.h, *c.m, item);
+    if (!(c.m = ControlModel<ListBoxControl>(c.h))) return 0;
+  }
+  UserSelect(c.h, *c.m, item, true);
+  if (c.msg == WM_LBUTTONDBLCLK) {
+    if ((c.s = WM().Find(c.h)) && Notifies(*c.s)) NotifyParentCommand(c.h, LBN_DBLCLK);
+    return 0;
+  }
+  if ((c.m = ControlModel<ListBoxControl>(c.h)) && c.m->dragList) {
+    CPoint screen = pt;
+    const CPoint origin = WM().ClientOrigin(c.h);
+    screen.Offset(origin.x, origin.y);
+    if (SendDragList(c.h, DL_BEGINDRAG, screen) && (c.m = ControlModel<ListBoxControl>(c.h))) {
+      c.m->dragging = true;
+      WM().SetCapture(c.h);
+      ControlChanged(c.h, ControlChange::Tracking, false);
+    }
+  }
+  return 0;
+}
+
+LRESULT OnMouseMove(Msg& c) {
+  const CPoint pt(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam));
+  if (c.m->dragging) {
+    CPoint screen = pt;
+    const CPoint origin = WM().ClientOrigin(c.h);
+    screen.Offset(origin.x, origin.y);
+    const LRESULT cursor = SendDragList(c.h, DL_DRAGGING, screen);
+    SetCursor(LoadStandardCursor(cursor == DL_STOPCURSOR ? IDC_NO : IDC_ARROW));
+  }
+  return 0;
+}
+
+LRESULT OnLButtonUp(Msg& c) {
+  const CPoint pt(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam));
+  if (c.m->dragging) {
+    CPoint screen = pt;
+    const CPoint origin = WM().ClientOrigin(c.h);
+    screen.Offset(origin.x, origin.y);
+    EndDrag(c.h, *c.m, DL_DROPPED, screen);
+  }
+  return 0;
+}
+
+LRESULT OnRButtonDown(Msg& c) {
+  const CPoint pt(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam));
+  if (c.m->dragging) {
+    EndDrag(c.h, *c.m, DL_CANCELDRAG, pt);
+    return 0;
+  }
+  return c.Default();
+}
+
+LRESULT OnCaptureChanged(Msg& c) {
+  if (c.m->dragging && reinterpret_cast<HWND>(c.lParam) != c.h) {
+    c.m->dragging = false;
+    SendDragList(c.h, DL_CANCELDRAG, CPoint());
+  }
+  return 0;
+}
+
+LRESULT OnChar(Msg& c) {
+  const int count = Count(*c.m);
+  const char32_t ch = static_cast<char32_t>(c.wParam);
+  if (ch <= 32 || count == 0) return 0;
+  const int found =
+      FindFrom(*c.m, IsMulti(*c.s) ? c.m->caret : c.m->curSel, CString(EncodeUtf8(ch)), false);
+  if (found >= 0) UserSelect(c.h, *c.m, found, false);
+  return 0;
+}
+
+LRESULT OnMouseWheel(Msg& c) {
+  const int count = Count(*c.m);
+  const int delta = GET_WHEEL_DELTA_WPARAM(c.wParam);
+  c.m->topIndex = std::clamp(c.m->topIndex + (delta > 0 ? -3 : 3), 0,
+                             std::max(0, count - VisibleCount(c.h, *c.s, *c.m)));
+  ControlChanged(c.h, ControlChange::Scroll);
+  return 0;
+}
+
+LRESULT OnVScroll(Msg& c) {
+  const int count = Count(*c.m);
+  const int page = VisibleCount(c.h, *c.s, *c.m);
+  int top = c.m->topIndex;
+  switch (LOWORD(c.wParam)) {
+    case 0:  // SB_LINEUP
+      --top;
+      break;
+    case 1:  // SB_LINEDOWN
+      ++top;
+      break;
+    case 2:  // SB_PAGEUP
+      top -= page;
+      break;
+    case 3:  // SB_PAGEDOWN
+      top += page;
+      break;
+    case 4:  // SB_THUMBPOSITION
+    case 5:  // SB_THUMBTRACK
+      top = HIWORD(c.wParam);
+      break;
+    default:
+      break;
+  }
+  c.m->topIndex = std::clamp(top, 0, std::max(0, count - page));
+  ControlChanged(c.h, ControlChange::Scroll);
+  return 0;
+}
+
+LRESULT OnInsertString(Msg& c) {
+  return InsertAt(c.h, *c.s, *c.m, static_cast<int>(static_cast<LPARAM>(c.wParam)), c.lParam,
+                  false);
+}
+
+LRESULT OnDeleteString(Msg& c) {
+  const int i = IndexInRange(c.wParam, Count(*c.m));
+  if (i < 0) return LB_ERR;
+  c.m->items.erase(c.m->items.begin() + i);
+  for (int* index : {&c.m->curSel, &c.m->caret, &c.m->anchor}) {
+    if (*index == i) {
+      *index = -1;
+    } else if (*index > i) {
+      --*index;
+    }
+  }
+  c.m->topIndex = std::clamp(c.m->topIndex, 0, std::max(0, Count(*c.m) - 1));
+  ControlChanged(c.h, ControlChange::Items);
+  return Count(*c.m);
+}
+
+LRESULT OnResetContent(Msg& c) {
+  c.m->items.clear();
+  c.m->curSel = c.m->caret = c.m->anchor = -1;
+  c.m->topIndex = 0;
+  ControlChanged(c.h, ControlChange::Items);
+  return LB_OKAY;
+}
+
+LRESULT OnSetCurSel(Msg& c) {
+  if (IsMulti(*c.s)) return LB_ERR;
+  const int i = IndexInRange(c.wParam, Count(*c.m));
+  ChangeSelection(c.h, *c.s, *c.m, i);
+  return i < 0 ? LB_ERR : i;
+}
+
+LRESULT OnSetSel(Msg& c) {
+  const int count = Count(*c.m);
+  if (!IsMulti(*c.s)) return LB_ERR;
+  const auto which = static_cast<long long>(c.lParam);
+  for (int i = 0; i < count; ++i) {
+    if (which == -1 || which == i) c.m->items[static_cast<std::size_t>(i)].selected = c.wParam != 0;
+  }
+  if (which >= 0 && which < count) c.m->caret = static_cast<int>(which);
+  ControlChanged(c.h, ControlChange::Selection);
+  return which >= -1 && which < count ? LB_OKAY : LB_ERR;
+}
+
+LRESULT OnSelItemRange(Msg& c) {
+  const int count = Count(*c.m);
+  if (!IsMulti(*c.s)) return LB_ERR;
+  const int first = LOWORD(c.lParam), last = HIWORD(c.lParam);
+  for (int i = first; i <= last && i < count; ++i)
+    c.m->items[static_cast<std::size_t>(i)].selected = c.wParam != 0;
+  ControlChanged(c.h, ControlChange::Selection);
+  return LB_OKAY;
+}
+
+LRESULT OnGetSel(Msg& c) {
+  const int i = IndexInRange(c.wParam, Count(*c.m));
+  return i < 0 ? LB_ERR : (IsSelected(*c.s, *c.m, i) ? 1 : 0);
+}
+
+LRESULT OnGetSelCount(Msg& c) {
+  if (!IsMulti(*c.s)) return LB_ERR;
+  return std::count_if(c.m->items.begin(), c.m->items.end(),
+                       [](const ListBoxItem& item) { return item.selected; });
+}
+
+LRESULT OnGetSelItems(Msg& c) {
+  const int count = Count(*c.m);
+  if (!IsMulti(*c.s)) return LB_ERR;
+  int* out = reinterpret_cast<int*>(c.lParam);
+  int written = 0;
+  for (int i = 0; i < count && written < static_cast<int>(c.wParam) && out; ++i) {
+    if (c.m->items[static_cast<std::size_t>(i)].selected) out[written++] = i;
+  }
+  return written;
+}
+
+LRESULT OnGetText(Msg& c) {
+  const int i = IndexInRange(c.wParam, Count(*c.m));
+  if (i < 0) return LB_ERR;
+  if (!HasStrings(*c.s)) {
+    if (c.lParam)
+      *reinterpret_cast<DWORD_PTR*>(c.lParam) = c.m->items[static_cast<std::size_t>(i)].data;
+    return sizeof(DWORD_PTR);
+  }
+  const CString& text = c.m->items[static_cast<std::size_t>(i)].text;
+  return CopyTextOut(text, reinterpret_cast<char*>(c.lParam),
+                     static_cast<std::size_t>(text.GetLength()) + 1);
+}
+
+LRESULT OnGetTextLen(Msg& c) {
+  const int i = IndexInRange(c.wParam, Count(*c.m));
+  if (i < 0) return LB_ERR;
+  return HasStrings(*c.s) ? c.m->items[static_cast<std::size_t>(i)].text.GetLength()
+                          : static_cast<int>(sizeof(DWORD_PTR));
+}
+
+LRESULT OnGetItemData(Msg& c) {
+  const int i = IndexInRange(c.wParam, Count(*c.m));
+  return i < 0 ? LB_ERR : static_cast<LRESULT>(c.m->items[static_cast<std::size_t>(i)].data);
+}
+
+LRESULT OnSetItemData(Msg& c) {
+  const int i = IndexInRange(c.wParam, Count(*c.m));
+  if (i < 0) return LB_ERR;
+  c.m->items[static_cast<std::size_t>(i)].data = static_cast<DWORD_PTR>(c.lParam);
+  return LB_OKAY;
+}
+
+LRESULT OnFindString(Msg& c) {
+  return FindFrom(*c.m, static_cast<int>(static_cast<LPARAM>(c.wParam)), TextOfParam(c.lParam),
+                  c.msg == LB_FINDSTRINGEXACT);
+}
+
+LRESULT OnSelectString(Msg& c) {
+  const int found =
+      FindFrom(*c.m, static_cast<int>(static_cast<LPARAM>(c.wParam)), TextOfParam(c.lParam), false);
+  if (found >= 0 && !IsMulti(*c.s)) ChangeSelection(c.h, *c.s, *c.m, found);
+  return found;
+}
+
+LRESULT OnSetTopIndex(Msg& c) {
+  const int i = IndexInRange(c.wParam, Count(*c.m));
+  if (i < 0) return LB_ERR;
+  c.m->topIndex = i;
+  ControlChanged(c.h, ControlChange::Scroll);
+  return LB_OKAY;
+}
+
+LRESULT OnGetItemRect(Msg& c) {
+  const int i = IndexInRange(c.wParam, Count(*c.m));
+  if (i < 0 || !c.lParam) return LB_ERR;
+  *reinterpret_cast<CRect*>(c.lParam) = ItemRect(c.h, *c.s, *c.m, i);
+  return LB_OKAY;
+}
+
+LRESULT OnSetItemHeight(Msg& c) {
+  const int height = LOWORD(c.lParam);
+  if (height <= 0) return LB_ERR;
+  const int i = IndexInRange(c.wParam, Count(*c.m));
+  if ((c.s->style & LBS_OWNERDRAWVARIABLE) && i >= 0) {
+    c.m->items[static_cast<std::size_t>(i)].height = height;
+  } else {
+    c.m->itemHeight = height;
+  }
+  ControlChanged(c.h, ControlChange::Layout);
+  return LB_OKAY;
+}
+
+LRESULT OnItemFromPoint(Msg& c) {
+  const int count = Count(*c.m);
+  const CPoint pt(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam));
+  const int item = ItemAt(c.h, *c.s, *c.m, pt);
+  if (item >= 0) return MAKELONG(static_cast<unsigned>(item), 0);
+  return MAKELONG(static_cast<unsigned>(std::max(0, count - 1)), 1);
+}
+
+LRESULT OnSetHorizontalExtent(Msg& c) {
+  c.m->horizontalExtent = static_cast<int>(c.wParam);
+  ControlChanged(c.h, ControlChange::Layout, false);
+  return 0;
+}
+
+LRESULT OnSetCaretIndex(Msg& c) {
+  const int i = IndexInRange(c.wParam, Count(*c.m));
+  if (i < 0) return LB_ERR;
+  c.m->caret = i;
+  EnsureVisible(c.h, *c.s, *c.m, i);
+  ControlChanged(c.h, ControlChange::Selection);
+  return LB_OKAY;
+}
+
+LRESULT OnSetAnchorIndex(Msg& c) {
+  c.m->anchor = IndexInRange(c.wParam, Count(*c.m));
+  return LB_OKAY;
+}
+
+LRESULT OnSetCheckStyle(Msg& c) {
+  c.m->checkStyle = static_cast<UINT>(c.wParam);
+  ControlChanged(c.h, ControlChange::Layout);
+  return TRUE;
+}
+
+LRESULT OnSetCheck(Msg& c) {
+  const int i = IndexInRange(c.wParam, Count(*c.m));
+  if (i < 0) return LB_ERR;
+  c.m->items[static_cast<std::size_t>(i)].check = static_cast<UINT>(c.lParam);
+  ControlChanged(c.h, ControlChange::Check);
+  return LB_OKAY;
+}
+
+LRESULT OnGetCheck(Msg& c) {
+  const int i = IndexInRange(c.wParam, Count(*c.m));
+  return i < 0 ? LB_ERR : static_cast<LRESULT>(c.m->items[static_cast<std::size_t>(i)].check);
+}
+
+LRESULT OnEnableItem(Msg& c) {
+  const int i = IndexInRange(c.wParam, Count(*c.m));
+  if (i < 0) return LB_ERR;
+  c.m->items[static_cast<std::size_t>(i)].enabled = c.lParam != 0;
+  ControlChanged(c.h, ControlChange::Items);
+  return LB_OKAY;
+}
+
+LRESULT OnIsItemEnabled(Msg& c) {
+  const int i = IndexInRange(c.wParam, Count(*c.m));
+  return i < 0 ? FALSE : (c.m->items[static_cast<std::size_t>(i)].enabled ? TRUE : FALSE);
+}
+
+LRESULT OnMakeDragList(Msg& c) {
+  if (IsMulti(*c.s)) return FALSE;
+  c.m->dragList = true;
+  return TRUE;
+}
+
+LRESULT ListMessage(Msg& c) {
+  switch (c.msg) {
+    case LB_ADDSTRING:
+      return InsertAt(c.h, *c.s, *c.m, -1, c.lParam, true);
+    case LB_INSERTSTRING:
+      return OnInsertString(c);
+    case LB_DELETESTRING:
+      return OnDeleteString(c);
+    case LB_RESETCONTENT:
+      return OnResetContent(c);
+    case LB_GETCOUNT:
+      return Count(*c.m);
+    case LB_SETCURSEL:
+      return OnSetCurSel(c);
+    case LB_GETCURSEL:
+      return IsMulti(*c.s) ? c.m->caret : c.m->curSel;
+    case LB_SETSEL:
+      return OnSetSel(c);
+    case LB_SELITEMRANGE:
+      return OnSelItemRange(c);
+    case LB_GETSEL:
+      return OnGetSel(c);
+    case LB_GETSELCOUNT:
+      return OnGetSelCount(c);
+    case LB_GETSELITEMS:
+      return OnGetSelItems(c);
+    case LB_GETTEXT:
+      return OnGetText(c);
+    case LB_GETTEXTLEN:
+      return OnGetTextLen(c);
+    case LB_GETITEMDATA:
+      return OnGetItemData(c);
+    case LB_SETITEMDATA:
+      return OnSetItemData(c);
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
+      return OnFindString(c);
+    case LB_SELECTSTRING:
+      return OnSelectString(c);
+    case LB_GETTOPINDEX:
+      return c.m->topIndex;
+    case LB_SETTOPINDEX:
+      return OnSetTopIndex(c);
+    case LB_GETITEMRECT:
+      return OnGetItemRect(c);
+    case LB_SETITEMHEIGHT:
+      return OnSetItemHeight(c);
+    case LB_GETITEMHEIGHT:
+      return HeightOf(*c.s, *c.m, IndexInRange(c.wParam, Count(*c.m)));
+    case LB_ITEMFROMPOINT:
+      return OnItemFromPoint(c);
+    case LB_SETHORIZONTALEXTENT:
+      return OnSetHorizontalExtent(c);
+    case LB_GETHORIZONTALEXTENT:
+      return c.m->horizontalExtent;
+    case LB_SETCARETINDEX:
+      return OnSetCaretIndex(c);
+    case LB_GETCARETINDEX:
+      return IsMulti(*c.s) ? c.m->caret : c.m->curSel;
+    case LB_SETANCHORINDEX:
+      return OnSetAnchorIndex(c);
+    case LB_GETANCHORINDEX:
+      return c.m->anchor;
+    case LB_ORV_SETCHECKSTYLE:
+      return OnSetCheckStyle(c);
+    case LB_ORV_GETCHECKSTYLE:
+      return c.m->checkStyle;
+    case LB_ORV_SETCHECK:
+      return OnSetCheck(c);
+    case LB_ORV_GETCHECK:
+      return OnGetCheck(c);
+    case LB_ORV_ENABLEITEM:
+      return OnEnableItem(c);
+    case LB_ORV_ISITEMENABLED:
+      return OnIsItemEnabled(c);
+    case LB_ORV_MAKEDRAGLIST:
+      return OnMakeDragList(c);
+    case LB_ORV_ISDRAGLIST:
+      return c.m->dragList ? TRUE : FALSE;
+    default:
+      return c.Default();
+  }
+}
+
+}  // namespace
+
 LRESULT ListBoxControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   WindowState* s = WM().Find(h);
   ListBoxControl* m = EnsureControlModel<ListBoxControl>(h);
   if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
-  const int count = Count(*m);
-  auto validIndex = [&](WPARAM w) {
-    const auto i = static_cast<long long>(static_cast<LPARAM>(w));
-    return i >= 0 && i < count ? static_cast<int>(i) : -1;
-  };
-  const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+
+  Msg c{h, s, m, msg, wParam, lParam};
   switch (msg) {
     case WM_CREATE:
-      m->itemHeight = ControlTextMetrics(h).tmHeight;
-      if ((s->style & LBS_OWNERDRAWFIXED) && s->parent) {
-        MEASUREITEMSTRUCT measure;
-        measure.CtlType = ODT_LISTBOX;
-        measure.CtlID = s->id;
-        measure.itemHeight = static_cast<UINT>(m->itemHeight);
-        ::SendMessage(s->parent, WM_MEASUREITEM, s->id, reinterpret_cast<LPARAM>(&measure));
-        if ((m = ControlModel<ListBoxControl>(h)))
-          m->itemHeight = static_cast<int>(measure.itemHeight);
-      }
-      return 0;
+      return OnCreate(c);
     case WM_SETFONT:
-      DefWindowProc(h, msg, wParam, lParam);
-      if (!OwnerDrawn(*s)) m->itemHeight = ControlTextMetrics(h).tmHeight;
-      WM().Invalidate(h, nullptr, true);
-      return 0;
+      return OnSetFont(c);
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-      WM().Invalidate(h, nullptr, true);
-      if (msg == WM_KILLFOCUS && m->dragging) EndDrag(h, *m, DL_CANCELDRAG, CPoint());
-      if (Notifies(*s)) NotifyParentCommand(h, msg == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);
-      return 0;
+      return OnFocusChange(c);
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-      if (WM().GetFocus() != h) WM().SetFocus(h);
-      if (!(m = ControlModel<ListBoxControl>(h)) || !(s = WM().Find(h))) return 0;
-      const int item = ItemAt(h, *s, *m, pt);
-      if (item < 0) return 0;
-      if (m->checkStyle && pt.x < kCheckListBoxWidth && msg == WM_LBUTTONDOWN) {
-        ToggleCheck(h, *m, item);
-        if (!(m = ControlModel<ListBoxControl>(h))) return 0;
-      }
-      UserSelect(h, *m, item, true);
-      if (msg == WM_LBUTTONDBLCLK) {
-        if ((s = WM().Find(h)) && Notifies(*s)) NotifyParentCommand(h, LBN_DBLCLK);
-        return 0;
-      }
-      if ((m = ControlModel<ListBoxControl>(h)) && m->dragList) {
-        CPoint screen = pt;
-        const CPoint origin = WM().ClientOrigin(h);
-        screen.Offset(origin.x, origin.y);
-        if (SendDragList(h, DL_BEGINDRAG, screen) && (m = ControlModel<ListBoxControl>(h))) {
-          m->dragging = true;
-          WM().SetCapture(h);
-          ControlChanged(h, ControlChange::Tracking, false);
-        }
-      }
-      return 0;
-    }
+    case WM_LBUTTONDBLCLK:
+      return OnLButtonDown(c);
     case WM_MOUSEMOVE:
-      if (m->dragging) {
-        CPoint screen = pt;
-        const CPoint origin = WM().ClientOrigin(h);
-        screen.Offset(origin.x, origin.y);
-        const LRESULT cursor = SendDragList(h, DL_DRAGGING, screen);
-        SetCursor(LoadStandardCursor(cursor == DL_STOPCURSOR ? IDC_NO : IDC_ARROW));
-      }
-      return 0;
+      return OnMouseMove(c);
     case WM_LBUTTONUP:
-      if (m->dragging) {
-        CPoint screen = pt;
-        const CPoint origin = WM().ClientOrigin(h);
-        screen.Offset(origin.x, origin.y);
-        EndDrag(h, *m, DL_DROPPED, screen);
-      }
-      return 0;
+      return OnLButtonUp(c);
     case WM_RBUTTONDOWN:
-      if (m->dragging) {
-        EndDrag(h, *m, DL_CANCELDRAG, pt);
-        return 0;
-      }
-      return DefWindowProc(h, msg, wParam, lParam);
+      return OnRButtonDown(c);
     case WM_CAPTURECHANGED:
-      if (m->dragging && reinterpret_cast<HWND>(lParam) != h) {
-        m->dragging = false;
-        SendDragList(h, DL_CANCELDRAG, CPoint());
-      }
-      return 0;
+      return OnCaptureChanged(c);
     case WM_KEYDOWN:
       OnKey(h, *s, *m, static_cast<UINT>(wParam));
       return 0;
-    case WM_CHAR: {
-      const char32_t ch = static_cast<char32_t>(wParam);
-      if (ch <= 32 || count == 0) return 0;
-      const int found =
-          FindFrom(*m, IsMulti(*s) ? m->caret : m->curSel, CString(EncodeUtf8(ch)), false);
-      if (found >= 0) UserSelect(h, *m, found, false);
-      return 0;
-    }
-    case WM_MOUSEWHEEL: {
-      const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
-      m->topIndex = std::clamp(m->topIndex + (delta > 0 ? -3 : 3), 0,
-                               std::max(0, count - VisibleCount(h, *s, *m)));
-      ControlChanged(h, ControlChange::Scroll);
-      return 0;
-    }
-    case WM_VSCROLL: {
-      const int page = VisibleCount(h, *s, *m);
-      int top = m->topIndex;
-      switch (LOWORD(wParam)) {
-        case 0:  // SB_LINEUP
-          --top;
-          break;
-        case 1:  // SB_LINEDOWN
-          ++top;
-          break;
-        case 2:  // SB_PAGEUP
-          top -= page;
-          break;
-        case 3:  // SB_PAGEDOWN
-          top += page;
-          break;
-        case 4:  // SB_THUMBPOSITION
-        case 5:  // SB_THUMBTRACK
-          top = HIWORD(wParam);
-          break;
-        default:
-          break;
-      }
-      m->topIndex = std::clamp(top, 0, std::max(0, count - page));
-      ControlChanged(h, ControlChange::Scroll);
-      return 0;
-    }
+    case WM_CHAR:
+      return OnChar(c);
+    case WM_MOUSEWHEEL:
+      return OnMouseWheel(c);
+    case WM_VSCROLL:
+      return OnVScroll(c);
     case WM_ENABLE:
       WM().Invalidate(h, nullptr, true);
       return 0;
@@ -464,205 +814,7 @@ LRESULT ListBoxControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
       Paint(h, *s, *m);
       return 0;
-    case LB_ADDSTRING:
-      return InsertAt(h, *s, *m, -1, lParam, true);
-    case LB_INSERTSTRING:
-      return InsertAt(h, *s, *m, static_cast<int>(static_cast<LPARAM>(wParam)), lParam, false);
-    case LB_DELETESTRING: {
-      const int i = validIndex(wParam);
-      if (i < 0) return LB_ERR;
-      m->items.erase(m->items.begin() + i);
-      for (int* index : {&m->curSel, &m->caret, &m->anchor}) {
-        if (*index == i) {
-          *index = -1;
-        } else if (*index > i) {
-          --*index;
-        }
-      }
-      m->topIndex = std::clamp(m->topIndex, 0, std::max(0, Count(*m) - 1));
-      ControlChanged(h, ControlChange::Items);
-      return Count(*m);
-    }
-    case LB_RESETCONTENT:
-      m->items.clear();
-      m->curSel = m->caret = m->anchor = -1;
-      m->topIndex = 0;
-      ControlChanged(h, ControlChange::Items);
-      return LB_OKAY;
-    case LB_GETCOUNT:
-      return count;
-    case LB_SETCURSEL: {
-      if (IsMulti(*s)) return LB_ERR;
-      const int i = validIndex(wParam);
-      ChangeSelection(h, *s, *m, i);
-      return i < 0 ? LB_ERR : i;
-    }
-    case LB_GETCURSEL:
-      return IsMulti(*s) ? m->caret : m->curSel;
-    case LB_SETSEL: {
-      if (!IsMulti(*s)) return LB_ERR;
-      const auto which = static_cast<long long>(lParam);
-      for (int i = 0; i < count; ++i) {
-        if (which == -1 || which == i) m->items[static_cast<std::size_t>(i)].selected = wParam != 0;
-      }
-      if (which >= 0 && which < count) m->caret = static_cast<int>(which);
-      ControlChanged(h, ControlChange::Selection);
-      return which >= -1 && which < count ? LB_OKAY : LB_ERR;
-    }
-    case LB_SELITEMRANGE: {
-      if (!IsMulti(*s)) return LB_ERR;
-      const int first = LOWORD(lParam), last = HIWORD(lParam);
-      for (int i = first; i <= last && i < count; ++i)
-        m->items[static_cast<std::size_t>(i)].selected = wParam != 0;
-      ControlChanged(h, ControlChange::Selection);
-      return LB_OKAY;
-    }
-    case LB_GETSEL: {
-      const int i = validIndex(wParam);
-      return i < 0 ? LB_ERR : (IsSelected(*s, *m, i) ? 1 : 0);
-    }
-    case LB_GETSELCOUNT: {
-      if (!IsMulti(*s)) return LB_ERR;
-      return std::count_if(m->items.begin(), m->items.end(),
-                           [](const ListBoxItem& item) { return item.selected; });
-    }
-    case LB_GETSELITEMS: {
-      if (!IsMulti(*s)) return LB_ERR;
-      int* out = reinterpret_cast<int*>(lParam);
-      int written = 0;
-      for (int i = 0; i < count && written < static_cast<int>(wParam) && out; ++i) {
-        if (m->items[static_cast<std::size_t>(i)].selected) out[written++] = i;
-      }
-      return written;
-    }
-    case LB_GETTEXT: {
-      const int i = validIndex(wParam);
-      if (i < 0) return LB_ERR;
-      if (!HasStrings(*s)) {
-        if (lParam)
-          *reinterpret_cast<DWORD_PTR*>(lParam) = m->items[static_cast<std::size_t>(i)].data;
-        return sizeof(DWORD_PTR);
-      }
-      const CString& text = m->items[static_cast<std::size_t>(i)].text;
-      return CopyTextOut(text, reinterpret_cast<char*>(lParam),
-                         static_cast<std::size_t>(text.GetLength()) + 1);
-    }
-    case LB_GETTEXTLEN: {
-      const int i = validIndex(wParam);
-      if (i < 0) return LB_ERR;
-      return HasStrings(*s) ? m->items[static_cast<std::size_t>(i)].text.GetLength()
-                            : static_cast<int>(sizeof(DWORD_PTR));
-    }
-    case LB_GETITEMDATA: {
-      const int i = validIndex(wParam);
-      return i < 0 ? LB_ERR : static_cast<LRESULT>(m->items[static_cast<std::size_t>(i)].data);
-    }
-    case LB_SETITEMDATA: {
-      const int i = validIndex(wParam);
-      if (i < 0) return LB_ERR;
-      m->items[static_cast<std::size_t>(i)].data = static_cast<DWORD_PTR>(lParam);
-      return LB_OKAY;
-    }
-    case LB_FINDSTRING:
-    case LB_FINDSTRINGEXACT:
-      return FindFrom(*m, static_cast<int>(static_cast<LPARAM>(wParam)), TextOfParam(lParam),
-                      msg == LB_FINDSTRINGEXACT);
-    case LB_SELECTSTRING: {
-      const int found =
-          FindFrom(*m, static_cast<int>(static_cast<LPARAM>(wParam)), TextOfParam(lParam), false);
-      if (found >= 0 && !IsMulti(*s)) ChangeSelection(h, *s, *m, found);
-      return found;
-    }
-    case LB_GETTOPINDEX:
-      return m->topIndex;
-    case LB_SETTOPINDEX: {
-      const int i = validIndex(wParam);
-      if (i < 0) return LB_ERR;
-      m->topIndex = i;
-      ControlChanged(h, ControlChange::Scroll);
-      return LB_OKAY;
-    }
-    case LB_GETITEMRECT: {
-      const int i = validIndex(wParam);
-      if (i < 0 || !lParam) return LB_ERR;
-      *reinterpret_cast<CRect*>(lParam) = ItemRect(h, *s, *m, i);
-      return LB_OKAY;
-    }
-    case LB_SETITEMHEIGHT: {
-      const int height = LOWORD(lParam);
-      if (height <= 0) return LB_ERR;
-      const int i = validIndex(wParam);
-      if ((s->style & LBS_OWNERDRAWVARIABLE) && i >= 0) {
-        m->items[static_cast<std::size_t>(i)].height = height;
-      } else {
-        m->itemHeight = height;
-      }
-      ControlChanged(h, ControlChange::Layout);
-      return LB_OKAY;
-    }
-    case LB_GETITEMHEIGHT:
-      return HeightOf(*s, *m, validIndex(wParam));
-    case LB_ITEMFROMPOINT: {
-      const int item = ItemAt(h, *s, *m, pt);
-      if (item >= 0) return MAKELONG(static_cast<unsigned>(item), 0);
-      return MAKELONG(static_cast<unsigned>(std::max(0, count - 1)), 1);
-    }
-    case LB_SETHORIZONTALEXTENT:
-      m->horizontalExtent = static_cast<int>(wParam);
-      ControlChanged(h, ControlChange::Layout, false);
-      return 0;
-    case LB_GETHORIZONTALEXTENT:
-      return m->horizontalExtent;
-    case LB_SETCARETINDEX: {
-      const int i = validIndex(wParam);
-      if (i < 0) return LB_ERR;
-      m->caret = i;
-      EnsureVisible(h, *s, *m, i);
-      ControlChanged(h, ControlChange::Selection);
-      return LB_OKAY;
-    }
-    case LB_GETCARETINDEX:
-      return IsMulti(*s) ? m->caret : m->curSel;
-    case LB_SETANCHORINDEX:
-      m->anchor = validIndex(wParam);
-      return LB_OKAY;
-    case LB_GETANCHORINDEX:
-      return m->anchor;
-    case LB_ORV_SETCHECKSTYLE:
-      m->checkStyle = static_cast<UINT>(wParam);
-      ControlChanged(h, ControlChange::Layout);
-      return TRUE;
-    case LB_ORV_GETCHECKSTYLE:
-      return m->checkStyle;
-    case LB_ORV_SETCHECK: {
-      const int i = validIndex(wParam);
-      if (i < 0) return LB_ERR;
-      m->items[static_cast<std::size_t>(i)].check = static_cast<UINT>(lParam);
-      ControlChanged(h, ControlChange::Check);
-      return LB_OKAY;
-    }
-    case LB_ORV_GETCHECK: {
-      const int i = validIndex(wParam);
-      return i < 0 ? LB_ERR : static_cast<LRESULT>(m->items[static_cast<std::size_t>(i)].check);
-    }
-    case LB_ORV_ENABLEITEM: {
-      const int i = validIndex(wParam);
-      if (i < 0) return LB_ERR;
-      m->items[static_cast<std::size_t>(i)].enabled = lParam != 0;
-      ControlChanged(h, ControlChange::Items);
-      return LB_OKAY;
-    }
-    case LB_ORV_ISITEMENABLED: {
-      const int i = validIndex(wParam);
-      return i < 0 ? FALSE : (m->items[static_cast<std::size_t>(i)].enabled ? TRUE : FALSE);
-    }
-    case LB_ORV_MAKEDRAGLIST:
-      if (IsMulti(*s)) return FALSE;
-      m->dragList = true;
-      return TRUE;
-    case LB_ORV_ISDRAGLIST:
-      return m->dragList ? TRUE : FALSE;
     default:
-      return DefWindowProc(h, msg, wParam, lParam);
+      return ListMessage(c);
   }
 }

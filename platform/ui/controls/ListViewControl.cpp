@@ -774,12 +774,6 @@ HIMAGELIST CreateDragImage(HWND h, int item, CPoint* upperLeft) {
   return list;
 }
 
-// An index in wParam, or -1 when it names no item.
-int ValidIndex(const ListViewControl& m, WPARAM w) {
-  const auto i = static_cast<long long>(static_cast<LPARAM>(w));
-  return i >= 0 && i < Count(m) ? static_cast<int>(i) : -1;
-}
-
 LRESULT OnCreate(Msg& c) {
   c.m->bkColor = GetSysColor(COLOR_WINDOW);
   c.m->textColor = GetSysColor(COLOR_WINDOWTEXT);
@@ -1006,7 +1000,7 @@ LRESULT OnInsertItem(Msg& c) {
 }
 
 LRESULT OnDeleteItem(Msg& c) {
-  const int index = ValidIndex(*c.m, c.wParam);
+  const int index = IndexInRange(c.wParam, Count(*c.m));
   if (index < 0) return FALSE;
   DeleteAt(c.h, index);
   return TRUE;
@@ -1044,7 +1038,7 @@ LRESULT OnGetItem(Msg& c) {
 
 LRESULT OnSetItemText(Msg& c) {
   const auto* in = reinterpret_cast<const LVITEM*>(c.lParam);
-  const int index = ValidIndex(*c.m, c.wParam);
+  const int index = IndexInRange(c.wParam, Count(*c.m));
   if (!in || index < 0) return FALSE;
   SetItemTextAt(Item(*c.m, index), in->iSubItem, in->pszText);
   ControlChanged(c.h, ControlChange::Items);
@@ -1053,7 +1047,7 @@ LRESULT OnSetItemText(Msg& c) {
 
 LRESULT OnGetItemText(Msg& c) {
   auto* out = reinterpret_cast<LVITEM*>(c.lParam);
-  const int index = ValidIndex(*c.m, c.wParam);
+  const int index = IndexInRange(c.wParam, Count(*c.m));
   if (!out || index < 0 || !out->pszText || out->cchTextMax <= 0) return 0;
   return CopyTextOut(ItemText(c.h, index, out->iSubItem), out->pszText,
                      static_cast<std::size_t>(out->cchTextMax));
@@ -1084,7 +1078,7 @@ LRESULT OnSetItemState(Msg& c) {
 }
 
 LRESULT OnGetItemState(Msg& c) {
-  const int index = ValidIndex(*c.m, c.wParam);
+  const int index = IndexInRange(c.wParam, Count(*c.m));
   return index < 0 ? 0
                    : static_cast<LRESULT>(Item(*c.m, index).state & static_cast<UINT>(c.lParam));
 }
@@ -1250,7 +1244,7 @@ LRESULT OnSetColumnOrderArray(Msg& c) {
 
 LRESULT OnGetItemRect(Msg& c) {
   auto* r = reinterpret_cast<CRect*>(c.lParam);
-  const int index = ValidIndex(*c.m, c.wParam);
+  const int index = IndexInRange(c.wParam, Count(*c.m));
   if (!r || index < 0) return FALSE;
   switch (r->left) {
     case LVIR_ICON:
@@ -1272,7 +1266,7 @@ LRESULT OnGetItemRect(Msg& c) {
 
 LRESULT OnGetSubItemRect(Msg& c) {
   auto* r = reinterpret_cast<CRect*>(c.lParam);
-  const int index = ValidIndex(*c.m, c.wParam);
+  const int index = IndexInRange(c.wParam, Count(*c.m));
   if (!r || index < 0) return FALSE;
   const int col = r->top;
   const int code = r->left;
@@ -1344,7 +1338,7 @@ LRESULT OnRedrawItems(Msg& c) {
 }
 
 LRESULT OnUpdate(Msg& c) {
-  const int index = ValidIndex(*c.m, c.wParam);
+  const int index = IndexInRange(c.wParam, Count(*c.m));
   if (index >= 0) {
     CRect r = BoundsRect(c.h, *c.s, *c.m, index);
     r.left = 0;
@@ -1356,7 +1350,7 @@ LRESULT OnUpdate(Msg& c) {
 }
 
 LRESULT OnEditLabel(Msg& c) {
-  const int index = ValidIndex(*c.m, c.wParam);
+  const int index = IndexInRange(c.wParam, Count(*c.m));
   if (index < 0) {
     EndLabelEdit(c.h, false);
     return 0;
@@ -1406,8 +1400,8 @@ LRESULT OnSetHoverTime(Msg& c) {
 }
 
 LRESULT OnCreateDragImage(Msg& c) {
-  return reinterpret_cast<LRESULT>(
-      CreateDragImage(c.h, ValidIndex(*c.m, c.wParam), reinterpret_cast<CPoint*>(c.lParam)));
+  return reinterpret_cast<LRESULT>(CreateDragImage(c.h, IndexInRange(c.wParam, Count(*c.m)),
+                                                   reinterpret_cast<CPoint*>(c.lParam)));
 }
 
 LRESULT ListMessage(Msg& c) {
@@ -1473,7 +1467,7 @@ LRESULT ListMessage(Msg& c) {
     case LVM_SUBITEMHITTEST:
       return OnHitTest(c);
     case LVM_ENSUREVISIBLE:
-      EnsureVisible(c.h, ValidIndex(*c.m, c.wParam));
+      EnsureVisible(c.h, IndexInRange(c.wParam, Count(*c.m)));
       return TRUE;
     case LVM_SCROLL:
       return OnScroll(c);

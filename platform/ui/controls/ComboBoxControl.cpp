@@ -15,6 +15,7 @@
 namespace {
 
 WindowManager& WM() { return WindowManager::Get(); }
+using Msg = ControlMessage<ComboBoxControl>;
 
 constexpr int kBorder = 2;
 
@@ -398,120 +399,432 @@ int InsertAt(HWND h, WindowState& s, ComboBoxControl& m, int index, LPARAM lPara
   return index;
 }
 
+LRESULT OnNcCreate(Msg& c) {
+  const auto* cs = reinterpret_cast<const CREATESTRUCT*>(c.lParam);
+  const int text = ControlTextMetrics(c.h).tmHeight;
+  c.m->itemHeight = text;
+  c.m->fieldHeight = text + 2;
+  const int height = c.m->fieldHeight + 2 * kBorder + 2;
+  c.m->droppedHeight = cs ? std::max(0, cs->cy - height) : 0;
+  c.s->rect.bottom = c.s->rect.top + height;
+  c.s->normalRect = c.s->rect;
+  return TRUE;
+}
+
+LRESULT OnCreate(Msg& c) {
+  if (HasEdit(*c.s)) {
+    const CRect field = FieldRect(c.h);
+    CREATESTRUCT cs;
+    cs.lpszClass = "EDIT";
+    cs.lpszName = c.s->text.GetString();
+    cs.style = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL |
+               ((c.s->style & CBS_UPPERCASE) ? ES_UPPERCASE : 0) |
+               ((c.s->style & CBS_LOWERCASE) ? ES_LOWERCASE : 0);
+    cs.dwExStyle = WS_EX_NOPARENTNOTIFY;
+    cs.x = field.left + 1;
+    cs.y = field.top + 1;
+    cs.cx = field.Width() - 1;
+    cs.cy = field.Height() - 2;
+    cs.hwndParent = c.h;
+    cs.hMenuOrId = kComboEditId;
+    c.m->edit = WM().Create(cs, nullptr);
+    if (!c.m->edit) return -1;
+  }
+  if ((c.s = WM().Find(c.h)) && (c.m = ControlModel<ComboBoxControl>(c.h)))
+    MeasureHeights(c.h, *c.s, *c.m);
+  return 0;
+}
+
+LRESULT OnDestroy(Msg& c) {
+  if (c.m->list && WM().IsAlive(c.m->list)) WM().Destroy(c.m->list);
+  c.m->list = nullptr;
+  return 0;
+}
+
+LRESULT OnSetFont(Msg& c) {
+  c.Default();
+  if (c.m->edit && WM().IsAlive(c.m->edit))
+    ::SendMessage(c.m->edit, WM_SETFONT, c.wParam, c.lParam);
+  if ((c.s = WM().Find(c.h)) && (c.m = ControlModel<ComboBoxControl>(c.h)))
+    MeasureHeights(c.h, *c.s, *c.m);
+  return 0;
+}
+
+LRESULT OnSetText(Msg& c) {
+  const CString text = TextOfParam(c.lParam);
+  if (!HasEdit(*c.s)) {
+    const int found = FindFrom(*c.m, -1, text, true);
+    if (found < 0) return CB_ERR;
+    Select(c.h, *c.m, found);
+    return TRUE;
+  }
+  if (c.m->curSel >= 0 && DisplayedText(*c.m) != text) c.m->curSel = -1;
+  SetWindowTextQuietly(c.h, *c.m, text);
+  return TRUE;
+}
+
+LRESULT OnGetDlgCode(Msg& c) {
+  return DLGC_WANTARROWS | DLGC_WANTCHARS | (c.m->dropped ? DLGC_WANTALLKEYS : 0);
+}
+
+LRESULT OnSetFocus(Msg& c) {
+  if (c.m->edit && WM().IsAlive(c.m->edit)) {
+    WM().SetFocus(c.m->edit);
+    if (IsWindow(c.m->edit)) ::SendMessage(c.m->edit, EM_SETSEL, 0, -1);
+  } else {
+    FocusEntered(c.h, *c.m);
+  }
+  return 0;
+}
+
+LRESULT OnCommand(Msg& c) {
+  // From the edit part.
+  if (reinterpret_cast<HWND>(c.lParam) != c.m->edit || !c.m->edit) return 0;
+  switch (HIWORD(c.wParam)) {
+    case EN_SETFOCUS:
+      FocusEntered(c.h, *c.m);
+      return 0;
+    case EN_KILLFOCUS:
+      FocusLeft(c.h);
+      return 0;
+    case EN_UPDATE:
+      if (!c.m->quietEdit) NotifyParentCommand(c.h, CBN_EDITUPDATE);
+      return 0;
+    case EN_CHANGE: {
+      CString text;
+      if (WindowState* es = WM().Find(c.m->edit)) text = es->text;
+      if (c.s->text != text) {
+        c.s->text = text;
+        WM().NotifyChanged(c.h, WindowChange::Text);
+      }
+      if (c.m->quietEdit) return 0;
+      // Typing moves the list's selection to the first item the text begins.
+      c.m->curSel = text.IsEmpty() ? -1 : FindFrom(*c.m, -1, text, false);
+      c.m->hotItem = c.m->curSel;
+      if (c.m->list) WM().Invalidate(c.m->list, nullptr, true);
+      NotifyParentCommand(c.h, CBN_EDITCHANGE);
+      return 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+LRESULT OnCtlColor(Msg& c) {
+  // The edit part's and the list's colours are the parent's to choose.
+  if (c.s->parent) return ::SendMessage(c.s->parent, c.msg, c.wParam, c.lParam);
+  return c.Default();
+}
+
+LRESULT OnLButtonDown(Msg& c) {
+  if (!c.m->focused || WM().GetFocus() == nullptr) WM().SetFocus(c.h);
+  if (!(c.m = ControlModel<ComboBoxControl>(c.h))) return 0;
+  const CPoint pt(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam));
+  if (!HasEdit(*c.s) || ButtonRect(c.h).PtInRect(pt)) {
+    if (c.m->dropped) {
+      CloseUp(c.h, false);
+    } else {
+      Drop(c.h);
+    }
+  }
+  return 0;
+}
+
+LRESULT OnMouseWheel(Msg& c) {
+  const int count = static_cast<int>(c.m->items.size());
+  if (!c.m->dropped && c.m->focused && count > 0) {
+    const int delta = GET_WHEEL_DELTA_WPARAM(c.wParam);
+    SelectByUser(c.h, *c.m, std::clamp(c.m->curSel + (delta > 0 ? -1 : 1), 0, count - 1));
+    return 0;
+  }
+  return c.Default();
+}
+
+LRESULT OnKeyDown(Msg& c) {
+  const bool alt = c.msg == WM_SYSKEYDOWN;
+  if (alt && c.wParam != VK_UP && c.wParam != VK_DOWN) return c.Default();
+  OnKey(c.h, *c.s, *c.m, static_cast<UINT>(c.wParam), alt);
+  return 0;
+}
+
+LRESULT OnChar(Msg& c) {
+  const int count = static_cast<int>(c.m->items.size());
+  if (HasEdit(*c.s)) {
+    if (c.m->edit) return ::SendMessage(c.m->edit, c.msg, c.wParam, c.lParam);
+    return 0;
+  }
+  const char32_t ch = static_cast<char32_t>(c.wParam);
+  if (ch < 32 || count == 0) return 0;
+  const int found = FindFrom(*c.m, c.m->curSel, CString(EncodeUtf8(ch)), false);
+  if (found >= 0) SelectByUser(c.h, *c.m, found);
+  return 0;
+}
+
+LRESULT OnEnable(Msg& c) {
+  if (c.m->edit) ::EnableWindow(c.m->edit, c.wParam ? TRUE : FALSE);
+  WM().Invalidate(c.h, nullptr, true);
+  return 0;
+}
+
+LRESULT OnInsertString(Msg& c) {
+  return InsertAt(c.h, *c.s, *c.m, static_cast<int>(static_cast<LPARAM>(c.wParam)), c.lParam,
+                  false);
+}
+
+LRESULT OnDeleteString(Msg& c) {
+  const int i = IndexInRange(c.wParam, static_cast<int>(c.m->items.size()));
+  if (i < 0) return CB_ERR;
+  c.m->items.erase(c.m->items.begin() + i);
+  if (c.m->curSel == i) {
+    c.m->curSel = -1;
+    if (!HasEdit(*c.s)) SetWindowTextQuietly(c.h, *c.m, CString());
+  } else if (c.m->curSel > i) {
+    --c.m->curSel;
+  }
+  c.m->hotItem = c.m->curSel;
+  ControlChanged(c.h, ControlChange::Items);
+  return static_cast<LRESULT>(c.m->items.size());
+}
+
+LRESULT OnResetContent(Msg& c) {
+  c.m->items.clear();
+  c.m->curSel = c.m->hotItem = -1;
+  c.m->topIndex = 0;
+  SetWindowTextQuietly(c.h, *c.m, CString());
+  ControlChanged(c.h, ControlChange::Items);
+  return CB_OKAY;
+}
+
+LRESULT OnSetCurSel(Msg& c) {
+  const int i = IndexInRange(c.wParam, static_cast<int>(c.m->items.size()));
+  Select(c.h, *c.m, i);
+  return i;
+}
+
+LRESULT OnGetLbText(Msg& c) {
+  const int i = IndexInRange(c.wParam, static_cast<int>(c.m->items.size()));
+  if (i < 0) return CB_ERR;
+  if (!HasStrings(*c.s)) {
+    if (c.lParam)
+      *reinterpret_cast<DWORD_PTR*>(c.lParam) = c.m->items[static_cast<std::size_t>(i)].data;
+    return sizeof(DWORD_PTR);
+  }
+  const CString& text = c.m->items[static_cast<std::size_t>(i)].text;
+  // The caller's buffer holds the text: GETLBTEXTLEN + 1 bytes.
+  return CopyTextOut(text, reinterpret_cast<char*>(c.lParam),
+                     static_cast<std::size_t>(text.GetLength()) + 1);
+}
+
+LRESULT OnGetLbTextLen(Msg& c) {
+  const int i = IndexInRange(c.wParam, static_cast<int>(c.m->items.size()));
+  if (i < 0) return CB_ERR;
+  return HasStrings(*c.s) ? c.m->items[static_cast<std::size_t>(i)].text.GetLength()
+                          : static_cast<int>(sizeof(DWORD_PTR));
+}
+
+LRESULT OnFindString(Msg& c) {
+  return FindFrom(*c.m, static_cast<int>(static_cast<LPARAM>(c.wParam)), TextOfParam(c.lParam),
+                  c.msg == CB_FINDSTRINGEXACT);
+}
+
+LRESULT OnSelectString(Msg& c) {
+  const int found =
+      FindFrom(*c.m, static_cast<int>(static_cast<LPARAM>(c.wParam)), TextOfParam(c.lParam), false);
+  if (found >= 0) Select(c.h, *c.m, found);
+  return found;
+}
+
+LRESULT OnGetItemData(Msg& c) {
+  const int i = IndexInRange(c.wParam, static_cast<int>(c.m->items.size()));
+  return i < 0 ? CB_ERR : static_cast<LRESULT>(c.m->items[static_cast<std::size_t>(i)].data);
+}
+
+LRESULT OnSetItemData(Msg& c) {
+  const int i = IndexInRange(c.wParam, static_cast<int>(c.m->items.size()));
+  if (i < 0) return CB_ERR;
+  c.m->items[static_cast<std::size_t>(i)].data = static_cast<DWORD_PTR>(c.lParam);
+  return CB_OKAY;
+}
+
+LRESULT OnShowDropDown(Msg& c) {
+  if (c.wParam) {
+    Drop(c.h);
+  } else {
+    CloseUp(c.h, false, false);
+  }
+  return TRUE;
+}
+
+LRESULT OnGetDroppedControlRect(Msg& c) {
+  if (c.lParam) *reinterpret_cast<CRect*>(c.lParam) = DroppedRect(c.h, *c.s, *c.m);
+  return TRUE;
+}
+
+LRESULT OnSetDroppedWidth(Msg& c) {
+  c.m->droppedWidth = static_cast<int>(c.wParam);
+  ControlChanged(c.h, ControlChange::Layout, false);
+  return std::max(c.m->droppedWidth, c.s->rect.Width());
+}
+
+LRESULT OnSetItemHeight(Msg& c) {
+  const int count = static_cast<int>(c.m->items.size());
+  const int height = static_cast<int>(c.lParam);
+  if (height <= 0 || height > 255) return CB_ERR;
+  const auto which = static_cast<long long>(static_cast<LPARAM>(c.wParam));
+  if (which == -1) {
+    c.m->fieldHeight = height;
+    c.m->fieldMeasured = true;
+    ApplyFieldHeight(c.h, *c.s, *c.m);
+    LayoutEdit(c.h, *c.m);
+  } else if ((c.s->style & CBS_OWNERDRAWVARIABLE) && which >= 0 && which < count) {
+    c.m->items[static_cast<std::size_t>(which)].height = height;
+  } else {
+    c.m->itemHeight = height;
+    c.m->fieldMeasured = true;
+  }
+  ControlChanged(c.h, ControlChange::Layout);
+  return CB_OKAY;
+}
+
+LRESULT OnGetItemHeight(Msg& c) {
+  const auto which = static_cast<long long>(static_cast<LPARAM>(c.wParam));
+  if (which == -1) return c.m->fieldHeight;
+  return ItemHeightOf(*c.s, *c.m, static_cast<int>(which));
+}
+
+LRESULT OnSetExtendedUi(Msg& c) {
+  c.m->extendedUI = c.wParam != 0;
+  return CB_OKAY;
+}
+
+LRESULT OnSetTopIndex(Msg& c) {
+  const int i = IndexInRange(c.wParam, static_cast<int>(c.m->items.size()));
+  if (i < 0) return CB_ERR;
+  c.m->topIndex = i;
+  if (c.m->list) WM().Invalidate(c.m->list, nullptr, true);
+  return CB_OKAY;
+}
+
+LRESULT OnSetHorizontalExtent(Msg& c) {
+  c.m->horizontalExtent = static_cast<int>(c.wParam);
+  return 0;
+}
+
+LRESULT OnGetEditSel(Msg& c) {
+  if (!c.m->edit) return CB_ERR;
+  return ::SendMessage(c.m->edit, EM_GETSEL, c.wParam, c.lParam);
+}
+
+LRESULT OnSetEditSel(Msg& c) {
+  if (!c.m->edit) return CB_ERR;
+  ::SendMessage(c.m->edit, EM_SETSEL, static_cast<WPARAM>(static_cast<short>(LOWORD(c.lParam))),
+                static_cast<short>(HIWORD(c.lParam)));
+  return TRUE;
+}
+
+LRESULT OnLimitText(Msg& c) {
+  if (!c.m->edit) return CB_ERR;
+  ::SendMessage(c.m->edit, EM_LIMITTEXT, c.wParam, 0);
+  return TRUE;
+}
+
+LRESULT ComboMessage(Msg& c) {
+  switch (c.msg) {
+    case CB_ADDSTRING:
+      return InsertAt(c.h, *c.s, *c.m, -1, c.lParam, true);
+    case CB_INSERTSTRING:
+      return OnInsertString(c);
+    case CB_DELETESTRING:
+      return OnDeleteString(c);
+    case CB_RESETCONTENT:
+      return OnResetContent(c);
+    case CB_GETCOUNT:
+      return static_cast<int>(c.m->items.size());
+    case CB_GETCURSEL:
+      return c.m->curSel;
+    case CB_SETCURSEL:
+      return OnSetCurSel(c);
+    case CB_GETLBTEXT:
+      return OnGetLbText(c);
+    case CB_GETLBTEXTLEN:
+      return OnGetLbTextLen(c);
+    case CB_FINDSTRING:
+    case CB_FINDSTRINGEXACT:
+      return OnFindString(c);
+    case CB_SELECTSTRING:
+      return OnSelectString(c);
+    case CB_GETITEMDATA:
+      return OnGetItemData(c);
+    case CB_SETITEMDATA:
+      return OnSetItemData(c);
+    case CB_SHOWDROPDOWN:
+      return OnShowDropDown(c);
+    case CB_GETDROPPEDSTATE:
+      return c.m->dropped ? TRUE : FALSE;
+    case CB_GETDROPPEDCONTROLRECT:
+      return OnGetDroppedControlRect(c);
+    case CB_SETDROPPEDWIDTH:
+      return OnSetDroppedWidth(c);
+    case CB_GETDROPPEDWIDTH:
+      return std::max(c.m->droppedWidth, c.s->rect.Width());
+    case CB_SETITEMHEIGHT:
+      return OnSetItemHeight(c);
+    case CB_GETITEMHEIGHT:
+      return OnGetItemHeight(c);
+    case CB_SETEXTENDEDUI:
+      return OnSetExtendedUi(c);
+    case CB_GETEXTENDEDUI:
+      return c.m->extendedUI ? TRUE : FALSE;
+    case CB_GETTOPINDEX:
+      return c.m->topIndex;
+    case CB_SETTOPINDEX:
+      return OnSetTopIndex(c);
+    case CB_SETHORIZONTALEXTENT:
+      return OnSetHorizontalExtent(c);
+    case CB_GETHORIZONTALEXTENT:
+      return c.m->horizontalExtent;
+    case CB_GETEDITSEL:
+      return OnGetEditSel(c);
+    case CB_SETEDITSEL:
+      return OnSetEditSel(c);
+    case CB_LIMITTEXT:
+      return OnLimitText(c);
+    default:
+      return c.Default();
+  }
+}
+
 }  // namespace
 
 LRESULT ComboBoxControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   WindowState* s = WM().Find(h);
   ComboBoxControl* m = EnsureControlModel<ComboBoxControl>(h);
   if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
-  const int count = static_cast<int>(m->items.size());
-  auto validIndex = [&](WPARAM w) {
-    const auto i = static_cast<long long>(static_cast<LPARAM>(w));
-    return i >= 0 && i < count ? static_cast<int>(i) : -1;
-  };
+
+  Msg c{h, s, m, msg, wParam, lParam};
   switch (msg) {
-    case WM_NCCREATE: {
-      const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
-      const int text = ControlTextMetrics(h).tmHeight;
-      m->itemHeight = text;
-      m->fieldHeight = text + 2;
-      const int height = m->fieldHeight + 2 * kBorder + 2;
-      m->droppedHeight = cs ? std::max(0, cs->cy - height) : 0;
-      s->rect.bottom = s->rect.top + height;
-      s->normalRect = s->rect;
-      return TRUE;
-    }
-    case WM_CREATE: {
-      if (HasEdit(*s)) {
-        const CRect field = FieldRect(h);
-        CREATESTRUCT cs;
-        cs.lpszClass = "EDIT";
-        cs.lpszName = s->text.GetString();
-        cs.style = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL |
-                   ((s->style & CBS_UPPERCASE) ? ES_UPPERCASE : 0) |
-                   ((s->style & CBS_LOWERCASE) ? ES_LOWERCASE : 0);
-        cs.dwExStyle = WS_EX_NOPARENTNOTIFY;
-        cs.x = field.left + 1;
-        cs.y = field.top + 1;
-        cs.cx = field.Width() - 1;
-        cs.cy = field.Height() - 2;
-        cs.hwndParent = h;
-        cs.hMenuOrId = kComboEditId;
-        m->edit = WM().Create(cs, nullptr);
-        if (!m->edit) return -1;
-      }
-      if ((s = WM().Find(h)) && (m = ControlModel<ComboBoxControl>(h))) MeasureHeights(h, *s, *m);
-      return 0;
-    }
+    case WM_NCCREATE:
+      return OnNcCreate(c);
+    case WM_CREATE:
+      return OnCreate(c);
     case WM_DESTROY:
-      if (m->list && WM().IsAlive(m->list)) WM().Destroy(m->list);
-      m->list = nullptr;
-      return 0;
+      return OnDestroy(c);
     case WM_SETFONT:
-      DefWindowProc(h, msg, wParam, lParam);
-      if (m->edit && WM().IsAlive(m->edit)) ::SendMessage(m->edit, WM_SETFONT, wParam, lParam);
-      if ((s = WM().Find(h)) && (m = ControlModel<ComboBoxControl>(h))) MeasureHeights(h, *s, *m);
-      return 0;
+      return OnSetFont(c);
     case WM_SIZE:
       LayoutEdit(h, *m);
       return 0;
-    case WM_SETTEXT: {
-      const CString text = TextOfParam(lParam);
-      if (!HasEdit(*s)) {
-        const int found = FindFrom(*m, -1, text, true);
-        if (found < 0) return CB_ERR;
-        Select(h, *m, found);
-        return TRUE;
-      }
-      if (m->curSel >= 0 && DisplayedText(*m) != text) m->curSel = -1;
-      SetWindowTextQuietly(h, *m, text);
-      return TRUE;
-    }
+    case WM_SETTEXT:
+      return OnSetText(c);
     case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS | (m->dropped ? DLGC_WANTALLKEYS : 0);
+      return OnGetDlgCode(c);
     case WM_SETFOCUS:
-      if (m->edit && WM().IsAlive(m->edit)) {
-        WM().SetFocus(m->edit);
-        if (IsWindow(m->edit)) ::SendMessage(m->edit, EM_SETSEL, 0, -1);
-      } else {
-        FocusEntered(h, *m);
-      }
-      return 0;
+      return OnSetFocus(c);
     case WM_KILLFOCUS:
       FocusLeft(h);
       return 0;
-    case WM_COMMAND: {
-      // From the edit part.
-      if (reinterpret_cast<HWND>(lParam) != m->edit || !m->edit) return 0;
-      switch (HIWORD(wParam)) {
-        case EN_SETFOCUS:
-          FocusEntered(h, *m);
-          return 0;
-        case EN_KILLFOCUS:
-          FocusLeft(h);
-          return 0;
-        case EN_UPDATE:
-          if (!m->quietEdit) NotifyParentCommand(h, CBN_EDITUPDATE);
-          return 0;
-        case EN_CHANGE: {
-          CString text;
-          if (WindowState* es = WM().Find(m->edit)) text = es->text;
-          if (s->text != text) {
-            s->text = text;
-            WM().NotifyChanged(h, WindowChange::Text);
-          }
-          if (m->quietEdit) return 0;
-          // Typing moves the list's selection to the first item the text begins.
-          m->curSel = text.IsEmpty() ? -1 : FindFrom(*m, -1, text, false);
-          m->hotItem = m->curSel;
-          if (m->list) WM().Invalidate(m->list, nullptr, true);
-          NotifyParentCommand(h, CBN_EDITCHANGE);
-          return 0;
-        }
-        default:
-          return 0;
-      }
-    }
+    case WM_COMMAND:
+      return OnCommand(c);
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
@@ -519,209 +832,31 @@ LRESULT ComboBoxControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
     case WM_CTLCOLORSTATIC:
-      // The edit part's and the list's colours are the parent's to choose.
-      if (s->parent) return ::SendMessage(s->parent, msg, wParam, lParam);
-      return DefWindowProc(h, msg, wParam, lParam);
+      return OnCtlColor(c);
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-      if (!m->focused || WM().GetFocus() == nullptr) WM().SetFocus(h);
-      if (!(m = ControlModel<ComboBoxControl>(h))) return 0;
-      const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-      if (!HasEdit(*s) || ButtonRect(h).PtInRect(pt)) {
-        if (m->dropped) {
-          CloseUp(h, false);
-        } else {
-          Drop(h);
-        }
-      }
-      return 0;
-    }
+    case WM_LBUTTONDBLCLK:
+      return OnLButtonDown(c);
     case WM_MOUSEWHEEL:
-      if (!m->dropped && m->focused && count > 0) {
-        const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
-        SelectByUser(h, *m, std::clamp(m->curSel + (delta > 0 ? -1 : 1), 0, count - 1));
-        return 0;
-      }
-      return DefWindowProc(h, msg, wParam, lParam);
+      return OnMouseWheel(c);
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: {
-      const bool alt = msg == WM_SYSKEYDOWN;
-      if (alt && wParam != VK_UP && wParam != VK_DOWN) return DefWindowProc(h, msg, wParam, lParam);
-      OnKey(h, *s, *m, static_cast<UINT>(wParam), alt);
-      return 0;
-    }
-    case WM_CHAR: {
-      if (HasEdit(*s)) {
-        if (m->edit) return ::SendMessage(m->edit, msg, wParam, lParam);
-        return 0;
-      }
-      const char32_t ch = static_cast<char32_t>(wParam);
-      if (ch < 32 || count == 0) return 0;
-      const int found = FindFrom(*m, m->curSel, CString(EncodeUtf8(ch)), false);
-      if (found >= 0) SelectByUser(h, *m, found);
-      return 0;
-    }
+    case WM_SYSKEYDOWN:
+      return OnKeyDown(c);
+    case WM_CHAR:
+      return OnChar(c);
     case WM_ENABLE:
-      if (m->edit) ::EnableWindow(m->edit, wParam ? TRUE : FALSE);
-      WM().Invalidate(h, nullptr, true);
-      return 0;
+      return OnEnable(c);
     case WM_ERASEBKGND:
       return TRUE;
     case WM_PAINT:
       Paint(h, *s, *m);
       return 0;
-    case CB_ADDSTRING:
-      return InsertAt(h, *s, *m, -1, lParam, true);
-    case CB_INSERTSTRING:
-      return InsertAt(h, *s, *m, static_cast<int>(static_cast<LPARAM>(wParam)), lParam, false);
-    case CB_DELETESTRING: {
-      const int i = validIndex(wParam);
-      if (i < 0) return CB_ERR;
-      m->items.erase(m->items.begin() + i);
-      if (m->curSel == i) {
-        m->curSel = -1;
-        if (!HasEdit(*s)) SetWindowTextQuietly(h, *m, CString());
-      } else if (m->curSel > i) {
-        --m->curSel;
-      }
-      m->hotItem = m->curSel;
-      ControlChanged(h, ControlChange::Items);
-      return static_cast<LRESULT>(m->items.size());
-    }
-    case CB_RESETCONTENT:
-      m->items.clear();
-      m->curSel = m->hotItem = -1;
-      m->topIndex = 0;
-      SetWindowTextQuietly(h, *m, CString());
-      ControlChanged(h, ControlChange::Items);
-      return CB_OKAY;
-    case CB_GETCOUNT:
-      return count;
-    case CB_GETCURSEL:
-      return m->curSel;
-    case CB_SETCURSEL: {
-      const int i = validIndex(wParam);
-      Select(h, *m, i);
-      return i;
-    }
-    case CB_GETLBTEXT: {
-      const int i = validIndex(wParam);
-      if (i < 0) return CB_ERR;
-      if (!HasStrings(*s)) {
-        if (lParam)
-          *reinterpret_cast<DWORD_PTR*>(lParam) = m->items[static_cast<std::size_t>(i)].data;
-        return sizeof(DWORD_PTR);
-      }
-      const CString& text = m->items[static_cast<std::size_t>(i)].text;
-      // The caller's buffer holds the text: GETLBTEXTLEN + 1 bytes.
-      return CopyTextOut(text, reinterpret_cast<char*>(lParam),
-                         static_cast<std::size_t>(text.GetLength()) + 1);
-    }
-    case CB_GETLBTEXTLEN: {
-      const int i = validIndex(wParam);
-      if (i < 0) return CB_ERR;
-      return HasStrings(*s) ? m->items[static_cast<std::size_t>(i)].text.GetLength()
-                            : static_cast<int>(sizeof(DWORD_PTR));
-    }
-    case CB_FINDSTRING:
-    case CB_FINDSTRINGEXACT:
-      return FindFrom(*m, static_cast<int>(static_cast<LPARAM>(wParam)), TextOfParam(lParam),
-                      msg == CB_FINDSTRINGEXACT);
-    case CB_SELECTSTRING: {
-      const int found =
-          FindFrom(*m, static_cast<int>(static_cast<LPARAM>(wParam)), TextOfParam(lParam), false);
-      if (found >= 0) Select(h, *m, found);
-      return found;
-    }
-    case CB_GETITEMDATA: {
-      const int i = validIndex(wParam);
-      return i < 0 ? CB_ERR : static_cast<LRESULT>(m->items[static_cast<std::size_t>(i)].data);
-    }
-    case CB_SETITEMDATA: {
-      const int i = validIndex(wParam);
-      if (i < 0) return CB_ERR;
-      m->items[static_cast<std::size_t>(i)].data = static_cast<DWORD_PTR>(lParam);
-      return CB_OKAY;
-    }
-    case CB_SHOWDROPDOWN:
-      if (wParam) {
-        Drop(h);
-      } else {
-        CloseUp(h, false, false);
-      }
-      return TRUE;
-    case CB_GETDROPPEDSTATE:
-      return m->dropped ? TRUE : FALSE;
-    case CB_GETDROPPEDCONTROLRECT:
-      if (lParam) *reinterpret_cast<CRect*>(lParam) = DroppedRect(h, *s, *m);
-      return TRUE;
-    case CB_SETDROPPEDWIDTH:
-      m->droppedWidth = static_cast<int>(wParam);
-      ControlChanged(h, ControlChange::Layout, false);
-      return std::max(m->droppedWidth, s->rect.Width());
-    case CB_GETDROPPEDWIDTH:
-      return std::max(m->droppedWidth, s->rect.Width());
-    case CB_SETITEMHEIGHT: {
-      const int height = static_cast<int>(lParam);
-      if (height <= 0 || height > 255) return CB_ERR;
-      const auto which = static_cast<long long>(static_cast<LPARAM>(wParam));
-      if (which == -1) {
-        m->fieldHeight = height;
-        m->fieldMeasured = true;
-        ApplyFieldHeight(h, *s, *m);
-        LayoutEdit(h, *m);
-      } else if ((s->style & CBS_OWNERDRAWVARIABLE) && which >= 0 && which < count) {
-        m->items[static_cast<std::size_t>(which)].height = height;
-      } else {
-        m->itemHeight = height;
-        m->fieldMeasured = true;
-      }
-      ControlChanged(h, ControlChange::Layout);
-      return CB_OKAY;
-    }
-    case CB_GETITEMHEIGHT: {
-      const auto which = static_cast<long long>(static_cast<LPARAM>(wParam));
-      if (which == -1) return m->fieldHeight;
-      return ItemHeightOf(*s, *m, static_cast<int>(which));
-    }
-    case CB_SETEXTENDEDUI:
-      m->extendedUI = wParam != 0;
-      return CB_OKAY;
-    case CB_GETEXTENDEDUI:
-      return m->extendedUI ? TRUE : FALSE;
-    case CB_GETTOPINDEX:
-      return m->topIndex;
-    case CB_SETTOPINDEX: {
-      const int i = validIndex(wParam);
-      if (i < 0) return CB_ERR;
-      m->topIndex = i;
-      if (m->list) WM().Invalidate(m->list, nullptr, true);
-      return CB_OKAY;
-    }
-    case CB_SETHORIZONTALEXTENT:
-      m->horizontalExtent = static_cast<int>(wParam);
-      return 0;
-    case CB_GETHORIZONTALEXTENT:
-      return m->horizontalExtent;
-    case CB_GETEDITSEL:
-      if (!m->edit) return CB_ERR;
-      return ::SendMessage(m->edit, EM_GETSEL, wParam, lParam);
-    case CB_SETEDITSEL:
-      if (!m->edit) return CB_ERR;
-      ::SendMessage(m->edit, EM_SETSEL, static_cast<WPARAM>(static_cast<short>(LOWORD(lParam))),
-                    static_cast<short>(HIWORD(lParam)));
-      return TRUE;
     case WM_CUT:
     case WM_COPY:
     case WM_PASTE:
     case WM_CLEAR:
       return m->edit ? ::SendMessage(m->edit, msg, wParam, lParam) : 0;
-    case CB_LIMITTEXT:
-      if (!m->edit) return CB_ERR;
-      ::SendMessage(m->edit, EM_LIMITTEXT, wParam, 0);
-      return TRUE;
     default:
-      return DefWindowProc(h, msg, wParam, lParam);
+      return ComboMessage(c);
   }
 }
 

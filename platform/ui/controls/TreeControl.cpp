@@ -16,6 +16,7 @@
 namespace {
 
 WindowManager& WM() { return WindowManager::Get(); }
+using Msg = ControlMessage<TreeControl>;
 
 constexpr int kButton = 9;
 constexpr int kCheckBox = 13;
@@ -570,302 +571,400 @@ HTREEITEM Relation(TreeControl& m, UINT code, TreeNode* node) {
   }
 }
 
+LRESULT OnDestroy(Msg& c) {
+  EndLabelEdit(c.h, false);
+  while ((c.m = ControlModel<TreeControl>(c.h)) && !c.m->root.children.empty())
+    DeleteNode(c.h, c.m->root.children.front().get());
+  return 0;
+}
+
+LRESULT OnFocusChange(Msg& c) {
+  NMHDR nm;
+  NotifyParent(c.h, nm, c.msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
+  WM().Invalidate(c.h, nullptr, true);
+  return 0;
+}
+
+LRESULT OnLButtonDown(Msg& c) {
+  const CPoint pt(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam));
+  if (c.m->edit) EndLabelEdit(c.h, true);
+  if (WM().GetFocus() != c.h) WM().SetFocus(c.h);
+  if (!(c.s = WM().Find(c.h)) || !(c.m = ControlModel<TreeControl>(c.h))) return 0;
+  const Hit hit = HitTest(c.h, *c.s, *c.m, pt);
+  if (!hit.node) return 0;
+  const std::uint64_t id = hit.node->id;
+  if (hit.flags == TVHT_ONITEMBUTTON) {
+    ExpandNode(c.h, hit.node, TVE_TOGGLE);
+  } else if (hit.flags == TVHT_ONITEMSTATEICON && (c.s->style & TVS_CHECKBOXES)) {
+    if (c.msg == WM_LBUTTONDOWN)
+      SetStateImage(c.h, hit.node, ((hit.node->state & TVIS_STATEIMAGEMASK) >> 12) == 2 ? 1 : 2);
+  } else if (hit.flags & (TVHT_ONITEM | TVHT_ONITEMRIGHT | TVHT_ONITEMINDENT)) {
+    SelectNode(c.h, hit.node, TVC_BYMOUSE);
+  }
+  if (!(c.m = ControlModel<TreeControl>(c.h))) return 0;
+  if (c.msg == WM_LBUTTONDBLCLK) {
+    NMHDR nm;
+    const LRESULT handled = NotifyParent(c.h, nm, NM_DBLCLK);
+    if (!handled && hit.flags != TVHT_ONITEMBUTTON) ExpandNode(c.h, Refind(c.h, id), TVE_TOGGLE);
+    return 0;
+  }
+  c.m->pressing = true;
+  c.m->pressNode = Refind(c.h, id);
+  c.m->pressPoint = pt;
+  WM().SetCapture(c.h);
+  return 0;
+}
+
+LRESULT OnMouseMove(Msg& c) {
+  const CPoint pt(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam));
+  if (c.m->pressing && c.m->pressNode &&
+      (std::abs(pt.x - c.m->pressPoint.x) > 4 || std::abs(pt.y - c.m->pressPoint.y) > 4) &&
+      !(c.s->style & TVS_DISABLEDRAGDROP)) {
+    c.m->pressing = false;
+    if (WM().GetCapture() == c.h) WM().ReleaseCapture();
+    NotifyTree(c.h, TVN_BEGINDRAG, 0, nullptr, c.m->pressNode, c.m->pressPoint);
+  }
+  return 0;
+}
+
+LRESULT OnLButtonUp(Msg& c) {
+  if (c.m->pressing) {
+    c.m->pressing = false;
+    if (WM().GetCapture() == c.h) WM().ReleaseCapture();
+    NMHDR nm;
+    NotifyParent(c.h, nm, NM_CLICK);
+  }
+  return 0;
+}
+
+LRESULT OnCaptureChanged(Msg& c) {
+  if (reinterpret_cast<HWND>(c.lParam) != c.h) c.m->pressing = false;
+  return 0;
+}
+
+LRESULT OnRButtonUp(Msg& c) {
+  NMHDR nm;
+  if (!NotifyParent(c.h, nm, NM_RCLICK) && WM().IsAlive(c.h)) c.Default();
+  return 0;
+}
+
+LRESULT OnMouseWheel(Msg& c) {
+  const int count = static_cast<int>(Rows(*c.m).size());
+  c.m->topRow = std::clamp(c.m->topRow + (GET_WHEEL_DELTA_WPARAM(c.wParam) > 0 ? -3 : 3), 0,
+                           std::max(0, count - 1));
+  ControlChanged(c.h, ControlChange::Scroll);
+  return 0;
+}
+
+LRESULT OnInsertItem(Msg& c) {
+  const auto* in = reinterpret_cast<const TVINSERTSTRUCT*>(c.lParam);
+  if (!in) return 0;
+  TreeNode* parent =
+      (!in->hParent || in->hParent == TVI_ROOT) ? &c.m->root : Find(*c.m, in->hParent);
+  if (!parent) return 0;
+  auto node = std::make_unique<TreeNode>();
+  node->id = c.m->nextId++;
+  node->parent = parent;
+  const TVITEM& item = in->item;
+  if (item.mask & TVIF_TEXT) {
+    node->callback = item.pszText == LPSTR_TEXTCALLBACK;
+    if (!node->callback && item.pszText) node->text = item.pszText;
+  }
+  if (item.mask & TVIF_PARAM) node->lParam = item.lParam;
+  if (item.mask & TVIF_IMAGE) node->image = item.iImage;
+  if (item.mask & TVIF_SELECTEDIMAGE) node->selectedImage = item.iSelectedImage;
+  if (item.mask & TVIF_STATE) node->state = item.state & item.stateMask & ~TVIS_SELECTED;
+  if (item.mask & TVIF_CHILDREN) node->childrenFlag = item.cChildren;
+  if ((c.s->style & TVS_CHECKBOXES) && !(node->state & TVIS_STATEIMAGEMASK))
+    node->state |= INDEXTOSTATEIMAGEMASK(1);
+  auto& siblings = parent->children;
+  auto at = siblings.end();
+  if (in->hInsertAfter == TVI_FIRST) {
+    at = siblings.begin();
+  } else if (in->hInsertAfter == TVI_SORT) {
+    at = std::find_if(siblings.begin(), siblings.end(), [&](const auto& sibling) {
+      return sibling->text.CompareNoCase(node->text) > 0;
+    });
+  } else if (in->hInsertAfter && in->hInsertAfter != TVI_LAST) {
+    TreeNode* after = Find(*c.m, in->hInsertAfter);
+    auto it = std::find_if(siblings.begin(), siblings.end(),
+                           [after](const auto& sibling) { return sibling.get() == after; });
+    if (it != siblings.end()) at = it + 1;
+  }
+  TreeNode* raw = node.get();
+  c.m->nodes[raw->id] = raw;
+  siblings.insert(at, std::move(node));
+  ControlChanged(c.h, ControlChange::Items);
+  return reinterpret_cast<LRESULT>(Handle(raw));
+}
+
+LRESULT OnDeleteItem(Msg& c) {
+  HTREEITEM item = reinterpret_cast<HTREEITEM>(c.lParam);
+  if (!item || item == TVI_ROOT) {
+    while ((c.m = ControlModel<TreeControl>(c.h)) && !c.m->root.children.empty())
+      DeleteNode(c.h, c.m->root.children.front().get());
+    return TRUE;
+  }
+  TreeNode* node = Find(*c.m, item);
+  if (!node) return FALSE;
+  DeleteNode(c.h, node);
+  return TRUE;
+}
+
+LRESULT OnExpand(Msg& c) {
+  return ExpandNode(c.h, Find(*c.m, reinterpret_cast<HTREEITEM>(c.lParam)),
+                    static_cast<UINT>(c.wParam & 3))
+             ? TRUE
+             : FALSE;
+}
+
+LRESULT OnGetNextItem(Msg& c) {
+  return reinterpret_cast<LRESULT>(Relation(*c.m, static_cast<UINT>(c.wParam),
+                                            Find(*c.m, reinterpret_cast<HTREEITEM>(c.lParam))));
+}
+
+LRESULT OnSelectItem(Msg& c) {
+  TreeNode* node = c.lParam ? Find(*c.m, reinterpret_cast<HTREEITEM>(c.lParam)) : nullptr;
+  if (c.lParam && !node) return FALSE;
+  switch (c.wParam) {
+    case TVGN_CARET:
+      return SelectNode(c.h, node, TVC_UNKNOWN) ? TRUE : FALSE;
+    case TVGN_DROPHILITE:
+      c.m->dropHilite = node;
+      WM().Invalidate(c.h, nullptr, true);
+      return TRUE;
+    case TVGN_FIRSTVISIBLE:
+      if (node) {
+        EnsureVisibleNode(c.h, node);
+        if ((c.m = ControlModel<TreeControl>(c.h))) c.m->topRow = std::max(0, RowOf(*c.m, node));
+        ControlChanged(c.h, ControlChange::Scroll);
+      }
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+LRESULT OnGetItem(Msg& c) {
+  auto* item = reinterpret_cast<TVITEM*>(c.lParam);
+  TreeNode* node = item ? Find(*c.m, item->hItem) : nullptr;
+  if (!node) return FALSE;
+  if (item->mask & TVIF_PARAM) item->lParam = node->lParam;
+  if (item->mask & TVIF_IMAGE) item->iImage = node->image;
+  if (item->mask & TVIF_SELECTEDIMAGE) item->iSelectedImage = node->selectedImage;
+  if (item->mask & TVIF_STATE) item->state = node->state & item->stateMask;
+  if (item->mask & TVIF_CHILDREN) item->cChildren = HasChildren(*node) ? 1 : 0;
+  if ((item->mask & TVIF_TEXT) && item->pszText && item->cchTextMax > 0)
+    CopyTextOut(NodeText(c.h, node), item->pszText, static_cast<std::size_t>(item->cchTextMax));
+  return TRUE;
+}
+
+LRESULT OnSetItem(Msg& c) {
+  const auto* item = reinterpret_cast<const TVITEM*>(c.lParam);
+  TreeNode* node = item ? Find(*c.m, item->hItem) : nullptr;
+  if (!node) return FALSE;
+  if (item->mask & TVIF_TEXT) {
+    node->callback = item->pszText == LPSTR_TEXTCALLBACK;
+    node->text = node->callback || !item->pszText ? CString() : CString(item->pszText);
+  }
+  if (item->mask & TVIF_PARAM) node->lParam = item->lParam;
+  if (item->mask & TVIF_IMAGE) node->image = item->iImage;
+  if (item->mask & TVIF_SELECTEDIMAGE) node->selectedImage = item->iSelectedImage;
+  if (item->mask & TVIF_CHILDREN) node->childrenFlag = item->cChildren;
+  if (item->mask & TVIF_STATE) {
+    const UINT mask = item->stateMask & ~(TVIS_SELECTED | TVIS_EXPANDED);
+    node->state = (node->state & ~mask) | (item->state & mask);
+    if ((item->stateMask & TVIS_EXPANDED))
+      ExpandNode(c.h, node, (item->state & TVIS_EXPANDED) ? TVE_EXPAND : TVE_COLLAPSE);
+  }
+  ControlChanged(c.h, ControlChange::Items);
+  return TRUE;
+}
+
+LRESULT OnGetItemState(Msg& c) {
+  TreeNode* node = Find(*c.m, reinterpret_cast<HTREEITEM>(c.wParam));
+  return node ? static_cast<LRESULT>(node->state & static_cast<UINT>(c.lParam)) : 0;
+}
+
+LRESULT OnGetItemRect(Msg& c) {
+  auto* r = reinterpret_cast<CRect*>(c.lParam);
+  if (!r) return FALSE;
+  TreeNode* node = Find(*c.m, *reinterpret_cast<HTREEITEM*>(r));
+  const int row = node ? RowOf(*c.m, node) : -1;
+  if (row < 0) return FALSE;
+  *r = c.wParam ? LabelRect(c.h, *c.s, *c.m, node, row) : LayoutOf(c.h, *c.s, *c.m, node, row).row;
+  return TRUE;
+}
+
+LRESULT OnSetIndent(Msg& c) {
+  c.m->indent = std::max(1, static_cast<int>(c.wParam));
+  ControlChanged(c.h, ControlChange::Layout);
+  return 0;
+}
+
+LRESULT OnSetImageList(Msg& c) {
+  HIMAGELIST& slot = c.wParam == TVSIL_STATE ? c.m->stateImages : c.m->normalImages;
+  HIMAGELIST old = slot;
+  slot = reinterpret_cast<HIMAGELIST>(c.lParam);
+  ControlChanged(c.h, ControlChange::Layout);
+  return reinterpret_cast<LRESULT>(old);
+}
+
+LRESULT OnGetImageList(Msg& c) {
+  return reinterpret_cast<LRESULT>(c.wParam == TVSIL_STATE ? c.m->stateImages : c.m->normalImages);
+}
+
+LRESULT OnHitTest(Msg& c) {
+  auto* info = reinterpret_cast<TVHITTESTINFO*>(c.lParam);
+  if (!info) return 0;
+  const Hit hit = HitTest(c.h, *c.s, *c.m, info->pt);
+  info->flags = hit.flags;
+  info->hItem = Handle(hit.node);
+  return reinterpret_cast<LRESULT>(info->hItem);
+}
+
+LRESULT OnSortChildren(Msg& c) {
+  TreeNode* parent = (!c.lParam || reinterpret_cast<HTREEITEM>(c.lParam) == TVI_ROOT)
+                         ? &c.m->root
+                         : Find(*c.m, reinterpret_cast<HTREEITEM>(c.lParam));
+  if (!parent) return FALSE;
+  std::function<void(TreeNode*)> sort = [&](TreeNode* n) {
+    std::stable_sort(n->children.begin(), n->children.end(), [](const auto& a, const auto& b) {
+      return a->text.CompareNoCase(b->text) < 0;
+    });
+    if (c.wParam) {
+      for (auto& child : n->children) sort(child.get());
+    }
+  };
+  sort(parent);
+  ControlChanged(c.h, ControlChange::Items);
+  return TRUE;
+}
+
+LRESULT OnSetItemHeight(Msg& c) {
+  const int old = RowHeight(c.h, *c.m);
+  c.m->itemHeight = static_cast<int>(static_cast<short>(LOWORD(c.wParam)));
+  ControlChanged(c.h, ControlChange::Layout);
+  return old;
+}
+
+LRESULT OnSetBkColor(Msg& c) {
+  const COLORREF old = c.m->bkColor;
+  c.m->bkColor = static_cast<COLORREF>(c.lParam);
+  WM().Invalidate(c.h, nullptr, true);
+  return old;
+}
+
+LRESULT OnSetTextColor(Msg& c) {
+  const COLORREF old = c.m->textColor;
+  c.m->textColor = static_cast<COLORREF>(c.lParam);
+  WM().Invalidate(c.h, nullptr, true);
+  return old;
+}
+
+LRESULT OnEditLabel(Msg& c) {
+  return reinterpret_cast<LRESULT>(
+      BeginLabelEdit(c.h, Find(*c.m, reinterpret_cast<HTREEITEM>(c.lParam))));
+}
+
+LRESULT TreeMessage(Msg& c) {
+  switch (c.msg) {
+    case TVM_INSERTITEM:
+      return OnInsertItem(c);
+    case TVM_DELETEITEM:
+      return OnDeleteItem(c);
+    case TVM_EXPAND:
+      return OnExpand(c);
+    case TVM_GETNEXTITEM:
+      return OnGetNextItem(c);
+    case TVM_SELECTITEM:
+      return OnSelectItem(c);
+    case TVM_GETITEM:
+      return OnGetItem(c);
+    case TVM_SETITEM:
+      return OnSetItem(c);
+    case TVM_GETITEMSTATE:
+      return OnGetItemState(c);
+    case TVM_GETITEMRECT:
+      return OnGetItemRect(c);
+    case TVM_GETCOUNT:
+      return static_cast<LRESULT>(c.m->nodes.size());
+    case TVM_GETVISIBLECOUNT:
+      return WM().GetClientRect(c.h).Height() / RowHeight(c.h, *c.m);
+    case TVM_GETINDENT:
+      return c.m->indent;
+    case TVM_SETINDENT:
+      return OnSetIndent(c);
+    case TVM_SETIMAGELIST:
+      return OnSetImageList(c);
+    case TVM_GETIMAGELIST:
+      return OnGetImageList(c);
+    case TVM_HITTEST:
+      return OnHitTest(c);
+    case TVM_ENSUREVISIBLE:
+      EnsureVisibleNode(c.h, Find(*c.m, reinterpret_cast<HTREEITEM>(c.lParam)));
+      return TRUE;
+    case TVM_SORTCHILDREN:
+      return OnSortChildren(c);
+    case TVM_SETITEMHEIGHT:
+      return OnSetItemHeight(c);
+    case TVM_GETITEMHEIGHT:
+      return RowHeight(c.h, *c.m);
+    case TVM_SETBKCOLOR:
+      return OnSetBkColor(c);
+    case TVM_SETTEXTCOLOR:
+      return OnSetTextColor(c);
+    case TVM_EDITLABEL:
+      return OnEditLabel(c);
+    case TVM_GETEDITCONTROL:
+      return reinterpret_cast<LRESULT>(c.m->edit);
+    default:
+      return c.Default();
+  }
+}
+
 }  // namespace
 
 LRESULT TreeControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   WindowState* s = WM().Find(h);
   TreeControl* m = EnsureControlModel<TreeControl>(h);
   if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
-  const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+
+  Msg c{h, s, m, msg, wParam, lParam};
   switch (msg) {
     case WM_DESTROY:
-      EndLabelEdit(h, false);
-      while ((m = ControlModel<TreeControl>(h)) && !m->root.children.empty())
-        DeleteNode(h, m->root.children.front().get());
-      return 0;
+      return OnDestroy(c);
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
-    case WM_KILLFOCUS: {
-      NMHDR nm;
-      NotifyParent(h, nm, msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
-      WM().Invalidate(h, nullptr, true);
-      return 0;
-    }
+    case WM_KILLFOCUS:
+      return OnFocusChange(c);
     case WM_COMMAND:
     case WM_ORV_ENDLABELEDIT:
       EndLabelEditOn(h, m->edit, msg, wParam, lParam, EndLabelEdit);
       return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-      if (m->edit) EndLabelEdit(h, true);
-      if (WM().GetFocus() != h) WM().SetFocus(h);
-      if (!(s = WM().Find(h)) || !(m = ControlModel<TreeControl>(h))) return 0;
-      const Hit hit = HitTest(h, *s, *m, pt);
-      if (!hit.node) return 0;
-      const std::uint64_t id = hit.node->id;
-      if (hit.flags == TVHT_ONITEMBUTTON) {
-        ExpandNode(h, hit.node, TVE_TOGGLE);
-      } else if (hit.flags == TVHT_ONITEMSTATEICON && (s->style & TVS_CHECKBOXES)) {
-        if (msg == WM_LBUTTONDOWN)
-          SetStateImage(h, hit.node, ((hit.node->state & TVIS_STATEIMAGEMASK) >> 12) == 2 ? 1 : 2);
-      } else if (hit.flags & (TVHT_ONITEM | TVHT_ONITEMRIGHT | TVHT_ONITEMINDENT)) {
-        SelectNode(h, hit.node, TVC_BYMOUSE);
-      }
-      if (!(m = ControlModel<TreeControl>(h))) return 0;
-      if (msg == WM_LBUTTONDBLCLK) {
-        NMHDR nm;
-        const LRESULT handled = NotifyParent(h, nm, NM_DBLCLK);
-        if (!handled && hit.flags != TVHT_ONITEMBUTTON) ExpandNode(h, Refind(h, id), TVE_TOGGLE);
-        return 0;
-      }
-      m->pressing = true;
-      m->pressNode = Refind(h, id);
-      m->pressPoint = pt;
-      WM().SetCapture(h);
-      return 0;
-    }
+    case WM_LBUTTONDBLCLK:
+      return OnLButtonDown(c);
     case WM_MOUSEMOVE:
-      if (m->pressing && m->pressNode &&
-          (std::abs(pt.x - m->pressPoint.x) > 4 || std::abs(pt.y - m->pressPoint.y) > 4) &&
-          !(s->style & TVS_DISABLEDRAGDROP)) {
-        m->pressing = false;
-        if (WM().GetCapture() == h) WM().ReleaseCapture();
-        NotifyTree(h, TVN_BEGINDRAG, 0, nullptr, m->pressNode, m->pressPoint);
-      }
-      return 0;
+      return OnMouseMove(c);
     case WM_LBUTTONUP:
-      if (m->pressing) {
-        m->pressing = false;
-        if (WM().GetCapture() == h) WM().ReleaseCapture();
-        NMHDR nm;
-        NotifyParent(h, nm, NM_CLICK);
-      }
-      return 0;
+      return OnLButtonUp(c);
     case WM_CAPTURECHANGED:
-      if (reinterpret_cast<HWND>(lParam) != h) m->pressing = false;
-      return 0;
-    case WM_RBUTTONUP: {
-      NMHDR nm;
-      if (!NotifyParent(h, nm, NM_RCLICK) && WM().IsAlive(h)) DefWindowProc(h, msg, wParam, lParam);
-      return 0;
-    }
+      return OnCaptureChanged(c);
+    case WM_RBUTTONUP:
+      return OnRButtonUp(c);
     case WM_KEYDOWN:
       OnKey(h, static_cast<UINT>(wParam));
       return 0;
-    case WM_MOUSEWHEEL: {
-      const int count = static_cast<int>(Rows(*m).size());
-      m->topRow = std::clamp(m->topRow + (GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? -3 : 3), 0,
-                             std::max(0, count - 1));
-      ControlChanged(h, ControlChange::Scroll);
-      return 0;
-    }
+    case WM_MOUSEWHEEL:
+      return OnMouseWheel(c);
     case WM_ERASEBKGND:
       return TRUE;
     case WM_PAINT:
       Paint(h);
       return 0;
-    case TVM_INSERTITEM: {
-      const auto* in = reinterpret_cast<const TVINSERTSTRUCT*>(lParam);
-      if (!in) return 0;
-      TreeNode* parent =
-          (!in->hParent || in->hParent == TVI_ROOT) ? &m->root : Find(*m, in->hParent);
-      if (!parent) return 0;
-      auto node = std::make_unique<TreeNode>();
-      node->id = m->nextId++;
-      node->parent = parent;
-      const TVITEM& item = in->item;
-      if (item.mask & TVIF_TEXT) {
-        node->callback = item.pszText == LPSTR_TEXTCALLBACK;
-        if (!node->callback && item.pszText) node->text = item.pszText;
-      }
-      if (item.mask & TVIF_PARAM) node->lParam = item.lParam;
-      if (item.mask & TVIF_IMAGE) node->image = item.iImage;
-      if (item.mask & TVIF_SELECTEDIMAGE) node->selectedImage = item.iSelectedImage;
-      if (item.mask & TVIF_STATE) node->state = item.state & item.stateMask & ~TVIS_SELECTED;
-      if (item.mask & TVIF_CHILDREN) node->childrenFlag = item.cChildren;
-      if ((s->style & TVS_CHECKBOXES) && !(node->state & TVIS_STATEIMAGEMASK))
-        node->state |= INDEXTOSTATEIMAGEMASK(1);
-      auto& siblings = parent->children;
-      auto at = siblings.end();
-      if (in->hInsertAfter == TVI_FIRST) {
-        at = siblings.begin();
-      } else if (in->hInsertAfter == TVI_SORT) {
-        at = std::find_if(siblings.begin(), siblings.end(),
-                          [&](const auto& c) { return c->text.CompareNoCase(node->text) > 0; });
-      } else if (in->hInsertAfter && in->hInsertAfter != TVI_LAST) {
-        TreeNode* after = Find(*m, in->hInsertAfter);
-        auto it = std::find_if(siblings.begin(), siblings.end(),
-                               [after](const auto& c) { return c.get() == after; });
-        if (it != siblings.end()) at = it + 1;
-      }
-      TreeNode* raw = node.get();
-      m->nodes[raw->id] = raw;
-      siblings.insert(at, std::move(node));
-      ControlChanged(h, ControlChange::Items);
-      return reinterpret_cast<LRESULT>(Handle(raw));
-    }
-    case TVM_DELETEITEM: {
-      HTREEITEM item = reinterpret_cast<HTREEITEM>(lParam);
-      if (!item || item == TVI_ROOT) {
-        while ((m = ControlModel<TreeControl>(h)) && !m->root.children.empty())
-          DeleteNode(h, m->root.children.front().get());
-        return TRUE;
-      }
-      TreeNode* node = Find(*m, item);
-      if (!node) return FALSE;
-      DeleteNode(h, node);
-      return TRUE;
-    }
-    case TVM_EXPAND:
-      return ExpandNode(h, Find(*m, reinterpret_cast<HTREEITEM>(lParam)),
-                        static_cast<UINT>(wParam & 3))
-                 ? TRUE
-                 : FALSE;
-    case TVM_GETNEXTITEM:
-      return reinterpret_cast<LRESULT>(
-          Relation(*m, static_cast<UINT>(wParam), Find(*m, reinterpret_cast<HTREEITEM>(lParam))));
-    case TVM_SELECTITEM: {
-      TreeNode* node = lParam ? Find(*m, reinterpret_cast<HTREEITEM>(lParam)) : nullptr;
-      if (lParam && !node) return FALSE;
-      switch (wParam) {
-        case TVGN_CARET:
-          return SelectNode(h, node, TVC_UNKNOWN) ? TRUE : FALSE;
-        case TVGN_DROPHILITE:
-          m->dropHilite = node;
-          WM().Invalidate(h, nullptr, true);
-          return TRUE;
-        case TVGN_FIRSTVISIBLE:
-          if (node) {
-            EnsureVisibleNode(h, node);
-            if ((m = ControlModel<TreeControl>(h))) m->topRow = std::max(0, RowOf(*m, node));
-            ControlChanged(h, ControlChange::Scroll);
-          }
-          return TRUE;
-        default:
-          return FALSE;
-      }
-    }
-    case TVM_GETITEM: {
-      auto* item = reinterpret_cast<TVITEM*>(lParam);
-      TreeNode* node = item ? Find(*m, item->hItem) : nullptr;
-      if (!node) return FALSE;
-      if (item->mask & TVIF_PARAM) item->lParam = node->lParam;
-      if (item->mask & TVIF_IMAGE) item->iImage = node->image;
-      if (item->mask & TVIF_SELECTEDIMAGE) item->iSelectedImage = node->selectedImage;
-      if (item->mask & TVIF_STATE) item->state = node->state & item->stateMask;
-      if (item->mask & TVIF_CHILDREN) item->cChildren = HasChildren(*node) ? 1 : 0;
-      if ((item->mask & TVIF_TEXT) && item->pszText && item->cchTextMax > 0)
-        CopyTextOut(NodeText(h, node), item->pszText, static_cast<std::size_t>(item->cchTextMax));
-      return TRUE;
-    }
-    case TVM_SETITEM: {
-      const auto* item = reinterpret_cast<const TVITEM*>(lParam);
-      TreeNode* node = item ? Find(*m, item->hItem) : nullptr;
-      if (!node) return FALSE;
-      if (item->mask & TVIF_TEXT) {
-        node->callback = item->pszText == LPSTR_TEXTCALLBACK;
-        node->text = node->callback || !item->pszText ? CString() : CString(item->pszText);
-      }
-      if (item->mask & TVIF_PARAM) node->lParam = item->lParam;
-      if (item->mask & TVIF_IMAGE) node->image = item->iImage;
-      if (item->mask & TVIF_SELECTEDIMAGE) node->selectedImage = item->iSelectedImage;
-      if (item->mask & TVIF_CHILDREN) node->childrenFlag = item->cChildren;
-      if (item->mask & TVIF_STATE) {
-        const UINT mask = item->stateMask & ~(TVIS_SELECTED | TVIS_EXPANDED);
-        node->state = (node->state & ~mask) | (item->state & mask);
-        if ((item->stateMask & TVIS_EXPANDED))
-          ExpandNode(h, node, (item->state & TVIS_EXPANDED) ? TVE_EXPAND : TVE_COLLAPSE);
-      }
-      ControlChanged(h, ControlChange::Items);
-      return TRUE;
-    }
-    case TVM_GETITEMSTATE: {
-      TreeNode* node = Find(*m, reinterpret_cast<HTREEITEM>(wParam));
-      return node ? static_cast<LRESULT>(node->state & static_cast<UINT>(lParam)) : 0;
-    }
-    case TVM_GETITEMRECT: {
-      auto* r = reinterpret_cast<CRect*>(lParam);
-      if (!r) return FALSE;
-      TreeNode* node = Find(*m, *reinterpret_cast<HTREEITEM*>(r));
-      const int row = node ? RowOf(*m, node) : -1;
-      if (row < 0) return FALSE;
-      *r = wParam ? LabelRect(h, *s, *m, node, row) : LayoutOf(h, *s, *m, node, row).row;
-      return TRUE;
-    }
-    case TVM_GETCOUNT:
-      return static_cast<LRESULT>(m->nodes.size());
-    case TVM_GETVISIBLECOUNT:
-      return WM().GetClientRect(h).Height() / RowHeight(h, *m);
-    case TVM_GETINDENT:
-      return m->indent;
-    case TVM_SETINDENT:
-      m->indent = std::max(1, static_cast<int>(wParam));
-      ControlChanged(h, ControlChange::Layout);
-      return 0;
-    case TVM_SETIMAGELIST: {
-      HIMAGELIST& slot = wParam == TVSIL_STATE ? m->stateImages : m->normalImages;
-      HIMAGELIST old = slot;
-      slot = reinterpret_cast<HIMAGELIST>(lParam);
-      ControlChanged(h, ControlChange::Layout);
-      return reinterpret_cast<LRESULT>(old);
-    }
-    case TVM_GETIMAGELIST:
-      return reinterpret_cast<LRESULT>(wParam == TVSIL_STATE ? m->stateImages : m->normalImages);
-    case TVM_HITTEST: {
-      auto* info = reinterpret_cast<TVHITTESTINFO*>(lParam);
-      if (!info) return 0;
-      const Hit hit = HitTest(h, *s, *m, info->pt);
-      info->flags = hit.flags;
-      info->hItem = Handle(hit.node);
-      return reinterpret_cast<LRESULT>(info->hItem);
-    }
-    case TVM_ENSUREVISIBLE:
-      EnsureVisibleNode(h, Find(*m, reinterpret_cast<HTREEITEM>(lParam)));
-      return TRUE;
-    case TVM_SORTCHILDREN: {
-      TreeNode* parent = (!lParam || reinterpret_cast<HTREEITEM>(lParam) == TVI_ROOT)
-                             ? &m->root
-                             : Find(*m, reinterpret_cast<HTREEITEM>(lParam));
-      if (!parent) return FALSE;
-      std::function<void(TreeNode*)> sort = [&](TreeNode* n) {
-        std::stable_sort(n->children.begin(), n->children.end(), [](const auto& a, const auto& b) {
-          return a->text.CompareNoCase(b->text) < 0;
-        });
-        if (wParam) {
-          for (auto& c : n->children) sort(c.get());
-        }
-      };
-      sort(parent);
-      ControlChanged(h, ControlChange::Items);
-      return TRUE;
-    }
-    case TVM_SETITEMHEIGHT: {
-      const int old = RowHeight(h, *m);
-      m->itemHeight = static_cast<int>(static_cast<short>(LOWORD(wParam)));
-      ControlChanged(h, ControlChange::Layout);
-      return old;
-    }
-    case TVM_GETITEMHEIGHT:
-      return RowHeight(h, *m);
-    case TVM_SETBKCOLOR: {
-      const COLORREF old = m->bkColor;
-      m->bkColor = static_cast<COLORREF>(lParam);
-      WM().Invalidate(h, nullptr, true);
-      return old;
-    }
-    case TVM_SETTEXTCOLOR: {
-      const COLORREF old = m->textColor;
-      m->textColor = static_cast<COLORREF>(lParam);
-      WM().Invalidate(h, nullptr, true);
-      return old;
-    }
-    case TVM_EDITLABEL:
-      return reinterpret_cast<LRESULT>(
-          BeginLabelEdit(h, Find(*m, reinterpret_cast<HTREEITEM>(lParam))));
-    case TVM_GETEDITCONTROL:
-      return reinterpret_cast<LRESULT>(m->edit);
     default:
-      return DefWindowProc(h, msg, wParam, lParam);
+      return TreeMessage(c);
   }
 }

@@ -15,6 +15,7 @@
 namespace {
 
 WindowManager& WM() { return WindowManager::Get(); }
+using Msg = ControlMessage<HeaderControl>;
 
 int Count(const HeaderControl& m) { return static_cast<int>(m.items.size()); }
 
@@ -235,258 +236,328 @@ CRect HeaderItemRect(HWND header, int index) {
   return m && index >= 0 && index < Count(*m) ? RectOf(header, *m, index) : CRect();
 }
 
+namespace {
+
+LRESULT OnSetCursor(Msg& c) {
+  CPoint cursor;
+  GetCursorPos(&cursor);
+  const CPoint origin = WM().ClientOrigin(c.h);
+  int item = -1;
+  if (HitTest(c.h, *c.m, CPoint(cursor.x - origin.x, cursor.y - origin.y), &item) ==
+      HHT_ONDIVIDER) {
+    SetCursor(LoadStandardCursor(IDC_SIZEWE));
+    return TRUE;
+  }
+  return c.Default();
+}
+
+LRESULT OnLButtonDown(Msg& c) {
+  const CPoint pt(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam));
+  int item = -1;
+  const UINT where = HitTest(c.h, *c.m, pt, &item);
+  if (where == HHT_ONDIVIDER) {
+    HDITEM hdi;
+    hdi.mask = HDI_WIDTH;
+    hdi.cxy = c.m->items[static_cast<std::size_t>(item)].width;
+    if (Notify(c.h, HDN_BEGINTRACK, item, &hdi)) return 0;  // refused
+    if (!(c.m = ControlModel<HeaderControl>(c.h)) || item >= Count(*c.m)) return 0;
+    c.m->mode = HeaderControl::Mode::Divider;
+    c.m->trackItem = item;
+    c.m->trackStartX = pt.x;
+    c.m->trackStartWidth = c.m->items[static_cast<std::size_t>(item)].width;
+    WM().SetCapture(c.h);
+    ControlChanged(c.h, ControlChange::Tracking, false);
+  } else if (where == HHT_ONHEADER) {
+    c.m->mode = HeaderControl::Mode::Press;
+    c.m->trackItem = item;
+    c.m->pressPoint = pt;
+    c.m->pressed = (c.s->style & HDS_BUTTONS) != 0;
+    WM().SetCapture(c.h);
+    WM().Invalidate(c.h, nullptr, false);
+  }
+  return 0;
+}
+
+LRESULT OnMouseMove(Msg& c) {
+  const CPoint pt(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam));
+  switch (c.m->mode) {
+    case HeaderControl::Mode::Divider: {
+      const int width = std::max(0, c.m->trackStartWidth + pt.x - c.m->trackStartX);
+      HDITEM hdi;
+      hdi.mask = HDI_WIDTH;
+      hdi.cxy = width;
+      Notify(c.h, HDN_TRACK, c.m->trackItem, &hdi);
+      if ((c.s = WM().Find(c.h)) && (c.s->style & HDS_FULLDRAG) &&
+          (c.m = ControlModel<HeaderControl>(c.h)))
+        SetWidth(c.h, c.m->trackItem, width);
+      return 0;
+    }
+    case HeaderControl::Mode::Press:
+      if ((c.s->style & HDS_DRAGDROP) && std::abs(pt.x - c.m->pressPoint.x) > 4) {
+        if (Notify(c.h, HDN_BEGINDRAG, c.m->trackItem)) {
+          EndMode(c.h, *c.m);
+          return 0;
+        }
+        if (!(c.m = ControlModel<HeaderControl>(c.h))) return 0;
+        c.m->mode = HeaderControl::Mode::Drag;
+        c.m->pressed = false;
+        c.m->dropPosition = DropPosition(c.h, *c.m, pt.x);
+        ControlChanged(c.h, ControlChange::Tracking);
+      }
+      return 0;
+    case HeaderControl::Mode::Drag: {
+      const int position = DropPosition(c.h, *c.m, pt.x);
+      if (position != c.m->dropPosition) {
+        c.m->dropPosition = position;
+        WM().Invalidate(c.h, nullptr, false);
+      }
+      return 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+LRESULT OnLButtonUp(Msg& c) {
+  const CPoint pt(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam));
+  const HeaderControl::Mode mode = c.m->mode;
+  const int item = c.m->trackItem;
+  if (mode == HeaderControl::Mode::None) return 0;
+  if (mode == HeaderControl::Mode::Divider) {
+    const int width = std::max(0, c.m->trackStartWidth + pt.x - c.m->trackStartX);
+    EndMode(c.h, *c.m);
+    HDITEM hdi;
+    hdi.mask = HDI_WIDTH;
+    hdi.cxy = width;
+    Notify(c.h, HDN_ENDTRACK, item, &hdi);
+    SetWidth(c.h, item, hdi.cxy);
+  } else if (mode == HeaderControl::Mode::Press) {
+    const bool inside = RectOf(c.h, *c.m, item).PtInRect(pt);
+    EndMode(c.h, *c.m);
+    if (inside) {
+      NMHEADER nm;
+      nm.iItem = item;
+      nm.iButton = 0;
+      NotifyParent(c.h, nm.hdr, HDN_ITEMCLICK);
+    }
+  } else {
+    const int position = DropPosition(c.h, *c.m, pt.x);
+    EndMode(c.h, *c.m);
+    HDITEM hdi;
+    hdi.mask = HDI_ORDER;
+    hdi.iOrder = position;
+    if (!Notify(c.h, HDN_ENDDRAG, item, &hdi) && (c.m = ControlModel<HeaderControl>(c.h)) &&
+        item < Count(*c.m)) {
+      MoveToPosition(*c.m, item, hdi.iOrder);
+      ControlChanged(c.h, ControlChange::Layout);
+    }
+  }
+  return 0;
+}
+
+LRESULT OnCaptureChanged(Msg& c) {
+  if (c.m->mode != HeaderControl::Mode::None && reinterpret_cast<HWND>(c.lParam) != c.h) {
+    c.m->mode = HeaderControl::Mode::None;
+    c.m->pressed = false;
+    c.m->dropPosition = -1;
+    WM().Invalidate(c.h, nullptr, false);
+  }
+  return 0;
+}
+
+LRESULT OnLButtonDblClk(Msg& c) {
+  const CPoint pt(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam));
+  int item = -1;
+  const UINT where = HitTest(c.h, *c.m, pt, &item);
+  if (where == HHT_ONDIVIDER) Notify(c.h, HDN_DIVIDERDBLCLICK, item);
+  if (where == HHT_ONHEADER) Notify(c.h, HDN_ITEMDBLCLICK, item);
+  return 0;
+}
+
+LRESULT OnRButtonUp(Msg& c) {
+  NMHDR nm;
+  NotifyParent(c.h, nm, NM_RCLICK);
+  return 0;
+}
+
+LRESULT OnInsertItem(Msg& c) {
+  const int count = Count(*c.m);
+  const auto* hdi = reinterpret_cast<const HDITEM*>(c.lParam);
+  if (!hdi) return -1;
+  const int index = std::clamp(static_cast<int>(static_cast<LPARAM>(c.wParam)), 0, count);
+  c.m->items.insert(c.m->items.begin() + index, HeaderItem());
+  for (int& i : c.m->order)
+    if (i >= index) ++i;
+  const int position = (hdi->mask & HDI_ORDER) ? hdi->iOrder : index;
+  c.m->order.insert(
+      c.m->order.begin() + std::clamp(position, 0, static_cast<int>(c.m->order.size())), index);
+  HDITEM copy = *hdi;
+  copy.mask &= ~HDI_ORDER;
+  ApplyItem(*c.m, index, copy);
+  ControlChanged(c.h, ControlChange::Items);
+  return index;
+}
+
+LRESULT OnDeleteItem(Msg& c) {
+  const int index = IndexInRange(c.wParam, Count(*c.m));
+  if (index < 0) return FALSE;
+  c.m->items.erase(c.m->items.begin() + index);
+  std::erase(c.m->order, index);
+  for (int& i : c.m->order)
+    if (i > index) --i;
+  ControlChanged(c.h, ControlChange::Items);
+  return TRUE;
+}
+
+LRESULT OnGetItem(Msg& c) {
+  const int index = IndexInRange(c.wParam, Count(*c.m));
+  auto* hdi = reinterpret_cast<HDITEM*>(c.lParam);
+  if (index < 0 || !hdi) return FALSE;
+  FillItem(*c.m, index, *hdi);
+  return TRUE;
+}
+
+LRESULT OnSetItem(Msg& c) {
+  const int index = IndexInRange(c.wParam, Count(*c.m));
+  const auto* hdi = reinterpret_cast<const HDITEM*>(c.lParam);
+  if (index < 0 || !hdi) return FALSE;
+  HDITEM change = *hdi;
+  if (Notify(c.h, HDN_ITEMCHANGING, index, &change)) return FALSE;
+  if (!(c.m = ControlModel<HeaderControl>(c.h)) || index >= Count(*c.m)) return FALSE;
+  ApplyItem(*c.m, index, *hdi);
+  ControlChanged(c.h, ControlChange::Layout);
+  Notify(c.h, HDN_ITEMCHANGED, index, &change);
+  return TRUE;
+}
+
+LRESULT OnLayout(Msg& c) {
+  auto* layout = reinterpret_cast<HDLAYOUT*>(c.lParam);
+  if (!layout || !layout->prc) return FALSE;
+  const int height = HeaderHeight(c.h);
+  if (layout->pwpos) {
+    *layout->pwpos = WINDOWPOS{c.h,
+                               nullptr,
+                               layout->prc->left,
+                               layout->prc->top,
+                               layout->prc->Width(),
+                               height,
+                               SWP_NOZORDER | SWP_NOACTIVATE};
+  }
+  layout->prc->top += height;
+  return TRUE;
+}
+
+LRESULT OnHitTest(Msg& c) {
+  auto* info = reinterpret_cast<HDHITTESTINFO*>(c.lParam);
+  if (!info) return -1;
+  info->flags = HitTest(c.h, *c.m, info->pt, &info->iItem);
+  return info->iItem;
+}
+
+LRESULT OnGetItemRect(Msg& c) {
+  const int index = IndexInRange(c.wParam, Count(*c.m));
+  if (index < 0 || !c.lParam) return FALSE;
+  *reinterpret_cast<CRect*>(c.lParam) = RectOf(c.h, *c.m, index);
+  return TRUE;
+}
+
+LRESULT OnSetImageList(Msg& c) {
+  HIMAGELIST old = c.m->images;
+  c.m->images = reinterpret_cast<HIMAGELIST>(c.lParam);
+  WM().Invalidate(c.h, nullptr, true);
+  return reinterpret_cast<LRESULT>(old);
+}
+
+LRESULT OnOrderToIndex(Msg& c) {
+  const auto position = static_cast<std::size_t>(c.wParam);
+  return position < c.m->order.size() ? c.m->order[position] : static_cast<int>(c.wParam);
+}
+
+LRESULT OnGetOrderArray(Msg& c) {
+  const int count = Count(*c.m);
+  auto* out = reinterpret_cast<int*>(c.lParam);
+  if (!out || static_cast<int>(c.wParam) < count) return FALSE;
+  std::copy(c.m->order.begin(), c.m->order.end(), out);
+  return TRUE;
+}
+
+LRESULT OnSetOrderArray(Msg& c) {
+  const int count = Count(*c.m);
+  const auto* in = reinterpret_cast<const int*>(c.lParam);
+  if (!in || static_cast<int>(c.wParam) != count) return FALSE;
+  std::vector<int> order(in, in + count);
+  std::vector<int> sorted = order;
+  std::sort(sorted.begin(), sorted.end());
+  for (int i = 0; i < count; ++i) {
+    if (sorted[static_cast<std::size_t>(i)] != i) return FALSE;  // not an order of the items
+  }
+  c.m->order = std::move(order);
+  ControlChanged(c.h, ControlChange::Layout);
+  return TRUE;
+}
+
+LRESULT HeaderMessage(Msg& c) {
+  switch (c.msg) {
+    case HDM_GETITEMCOUNT:
+      return Count(*c.m);
+    case HDM_INSERTITEM:
+      return OnInsertItem(c);
+    case HDM_DELETEITEM:
+      return OnDeleteItem(c);
+    case HDM_GETITEM:
+      return OnGetItem(c);
+    case HDM_SETITEM:
+      return OnSetItem(c);
+    case HDM_LAYOUT:
+      return OnLayout(c);
+    case HDM_HITTEST:
+      return OnHitTest(c);
+    case HDM_GETITEMRECT:
+      return OnGetItemRect(c);
+    case HDM_SETIMAGELIST:
+      return OnSetImageList(c);
+    case HDM_GETIMAGELIST:
+      return reinterpret_cast<LRESULT>(c.m->images);
+    case HDM_ORDERTOINDEX:
+      return OnOrderToIndex(c);
+    case HDM_GETORDERARRAY:
+      return OnGetOrderArray(c);
+    case HDM_SETORDERARRAY:
+      return OnSetOrderArray(c);
+    default:
+      return c.Default();
+  }
+}
+
+}  // namespace
+
 LRESULT HeaderControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   WindowState* s = WM().Find(h);
   HeaderControl* m = EnsureControlModel<HeaderControl>(h);
   if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
-  const int count = Count(*m);
-  const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-  auto validIndex = [&](WPARAM w) {
-    const auto i = static_cast<long long>(static_cast<LPARAM>(w));
-    return i >= 0 && i < count ? static_cast<int>(i) : -1;
-  };
+
+  Msg c{h, s, m, msg, wParam, lParam};
   switch (msg) {
-    case WM_SETCURSOR: {
-      CPoint cursor;
-      GetCursorPos(&cursor);
-      const CPoint origin = WM().ClientOrigin(h);
-      int item = -1;
-      if (HitTest(h, *m, CPoint(cursor.x - origin.x, cursor.y - origin.y), &item) ==
-          HHT_ONDIVIDER) {
-        SetCursor(LoadStandardCursor(IDC_SIZEWE));
-        return TRUE;
-      }
-      return DefWindowProc(h, msg, wParam, lParam);
-    }
-    case WM_LBUTTONDOWN: {
-      int item = -1;
-      const UINT where = HitTest(h, *m, pt, &item);
-      if (where == HHT_ONDIVIDER) {
-        HDITEM hdi;
-        hdi.mask = HDI_WIDTH;
-        hdi.cxy = m->items[static_cast<std::size_t>(item)].width;
-        if (Notify(h, HDN_BEGINTRACK, item, &hdi)) return 0;  // refused
-        if (!(m = ControlModel<HeaderControl>(h)) || item >= Count(*m)) return 0;
-        m->mode = HeaderControl::Mode::Divider;
-        m->trackItem = item;
-        m->trackStartX = pt.x;
-        m->trackStartWidth = m->items[static_cast<std::size_t>(item)].width;
-        WM().SetCapture(h);
-        ControlChanged(h, ControlChange::Tracking, false);
-      } else if (where == HHT_ONHEADER) {
-        m->mode = HeaderControl::Mode::Press;
-        m->trackItem = item;
-        m->pressPoint = pt;
-        m->pressed = (s->style & HDS_BUTTONS) != 0;
-        WM().SetCapture(h);
-        WM().Invalidate(h, nullptr, false);
-      }
-      return 0;
-    }
+    case WM_SETCURSOR:
+      return OnSetCursor(c);
+    case WM_LBUTTONDOWN:
+      return OnLButtonDown(c);
     case WM_MOUSEMOVE:
-      switch (m->mode) {
-        case HeaderControl::Mode::Divider: {
-          const int width = std::max(0, m->trackStartWidth + pt.x - m->trackStartX);
-          HDITEM hdi;
-          hdi.mask = HDI_WIDTH;
-          hdi.cxy = width;
-          Notify(h, HDN_TRACK, m->trackItem, &hdi);
-          if ((s = WM().Find(h)) && (s->style & HDS_FULLDRAG) &&
-              (m = ControlModel<HeaderControl>(h)))
-            SetWidth(h, m->trackItem, width);
-          return 0;
-        }
-        case HeaderControl::Mode::Press:
-          if ((s->style & HDS_DRAGDROP) && std::abs(pt.x - m->pressPoint.x) > 4) {
-            if (Notify(h, HDN_BEGINDRAG, m->trackItem)) {
-              EndMode(h, *m);
-              return 0;
-            }
-            if (!(m = ControlModel<HeaderControl>(h))) return 0;
-            m->mode = HeaderControl::Mode::Drag;
-            m->pressed = false;
-            m->dropPosition = DropPosition(h, *m, pt.x);
-            ControlChanged(h, ControlChange::Tracking);
-          }
-          return 0;
-        case HeaderControl::Mode::Drag: {
-          const int position = DropPosition(h, *m, pt.x);
-          if (position != m->dropPosition) {
-            m->dropPosition = position;
-            WM().Invalidate(h, nullptr, false);
-          }
-          return 0;
-        }
-        default:
-          return 0;
-      }
-    case WM_LBUTTONUP: {
-      const HeaderControl::Mode mode = m->mode;
-      const int item = m->trackItem;
-      if (mode == HeaderControl::Mode::None) return 0;
-      if (mode == HeaderControl::Mode::Divider) {
-        const int width = std::max(0, m->trackStartWidth + pt.x - m->trackStartX);
-        EndMode(h, *m);
-        HDITEM hdi;
-        hdi.mask = HDI_WIDTH;
-        hdi.cxy = width;
-        Notify(h, HDN_ENDTRACK, item, &hdi);
-        SetWidth(h, item, hdi.cxy);
-      } else if (mode == HeaderControl::Mode::Press) {
-        const bool inside = RectOf(h, *m, item).PtInRect(pt);
-        EndMode(h, *m);
-        if (inside) {
-          NMHEADER nm;
-          nm.iItem = item;
-          nm.iButton = 0;
-          NotifyParent(h, nm.hdr, HDN_ITEMCLICK);
-        }
-      } else {
-        const int position = DropPosition(h, *m, pt.x);
-        EndMode(h, *m);
-        HDITEM hdi;
-        hdi.mask = HDI_ORDER;
-        hdi.iOrder = position;
-        if (!Notify(h, HDN_ENDDRAG, item, &hdi) && (m = ControlModel<HeaderControl>(h)) &&
-            item < Count(*m)) {
-          MoveToPosition(*m, item, hdi.iOrder);
-          ControlChanged(h, ControlChange::Layout);
-        }
-      }
-      return 0;
-    }
+      return OnMouseMove(c);
+    case WM_LBUTTONUP:
+      return OnLButtonUp(c);
     case WM_CAPTURECHANGED:
-      if (m->mode != HeaderControl::Mode::None && reinterpret_cast<HWND>(lParam) != h) {
-        m->mode = HeaderControl::Mode::None;
-        m->pressed = false;
-        m->dropPosition = -1;
-        WM().Invalidate(h, nullptr, false);
-      }
-      return 0;
-    case WM_LBUTTONDBLCLK: {
-      int item = -1;
-      const UINT where = HitTest(h, *m, pt, &item);
-      if (where == HHT_ONDIVIDER) Notify(h, HDN_DIVIDERDBLCLICK, item);
-      if (where == HHT_ONHEADER) Notify(h, HDN_ITEMDBLCLICK, item);
-      return 0;
-    }
-    case WM_RBUTTONUP: {
-      NMHDR nm;
-      NotifyParent(h, nm, NM_RCLICK);
-      return 0;
-    }
+      return OnCaptureChanged(c);
+    case WM_LBUTTONDBLCLK:
+      return OnLButtonDblClk(c);
+    case WM_RBUTTONUP:
+      return OnRButtonUp(c);
     case WM_ERASEBKGND:
       return TRUE;
     case WM_PAINT:
       Paint(h, *s);
       return 0;
-    case HDM_GETITEMCOUNT:
-      return count;
-    case HDM_INSERTITEM: {
-      const auto* hdi = reinterpret_cast<const HDITEM*>(lParam);
-      if (!hdi) return -1;
-      const int index = std::clamp(static_cast<int>(static_cast<LPARAM>(wParam)), 0, count);
-      m->items.insert(m->items.begin() + index, HeaderItem());
-      for (int& i : m->order)
-        if (i >= index) ++i;
-      const int position = (hdi->mask & HDI_ORDER) ? hdi->iOrder : index;
-      m->order.insert(m->order.begin() + std::clamp(position, 0, static_cast<int>(m->order.size())),
-                      index);
-      HDITEM copy = *hdi;
-      copy.mask &= ~HDI_ORDER;
-      ApplyItem(*m, index, copy);
-      ControlChanged(h, ControlChange::Items);
-      return index;
-    }
-    case HDM_DELETEITEM: {
-      const int index = validIndex(wParam);
-      if (index < 0) return FALSE;
-      m->items.erase(m->items.begin() + index);
-      std::erase(m->order, index);
-      for (int& i : m->order)
-        if (i > index) --i;
-      ControlChanged(h, ControlChange::Items);
-      return TRUE;
-    }
-    case HDM_GETITEM: {
-      const int index = validIndex(wParam);
-      auto* hdi = reinterpret_cast<HDITEM*>(lParam);
-      if (index < 0 || !hdi) return FALSE;
-      FillItem(*m, index, *hdi);
-      return TRUE;
-    }
-    case HDM_SETITEM: {
-      const int index = validIndex(wParam);
-      const auto* hdi = reinterpret_cast<const HDITEM*>(lParam);
-      if (index < 0 || !hdi) return FALSE;
-      HDITEM change = *hdi;
-      if (Notify(h, HDN_ITEMCHANGING, index, &change)) return FALSE;
-      if (!(m = ControlModel<HeaderControl>(h)) || index >= Count(*m)) return FALSE;
-      ApplyItem(*m, index, *hdi);
-      ControlChanged(h, ControlChange::Layout);
-      Notify(h, HDN_ITEMCHANGED, index, &change);
-      return TRUE;
-    }
-    case HDM_LAYOUT: {
-      auto* layout = reinterpret_cast<HDLAYOUT*>(lParam);
-      if (!layout || !layout->prc) return FALSE;
-      const int height = HeaderHeight(h);
-      if (layout->pwpos) {
-        *layout->pwpos = WINDOWPOS{h,
-                                   nullptr,
-                                   layout->prc->left,
-                                   layout->prc->top,
-                                   layout->prc->Width(),
-                                   height,
-                                   SWP_NOZORDER | SWP_NOACTIVATE};
-      }
-      layout->prc->top += height;
-      return TRUE;
-    }
-    case HDM_HITTEST: {
-      auto* info = reinterpret_cast<HDHITTESTINFO*>(lParam);
-      if (!info) return -1;
-      info->flags = HitTest(h, *m, info->pt, &info->iItem);
-      return info->iItem;
-    }
-    case HDM_GETITEMRECT: {
-      const int index = validIndex(wParam);
-      if (index < 0 || !lParam) return FALSE;
-      *reinterpret_cast<CRect*>(lParam) = RectOf(h, *m, index);
-      return TRUE;
-    }
-    case HDM_SETIMAGELIST: {
-      HIMAGELIST old = m->images;
-      m->images = reinterpret_cast<HIMAGELIST>(lParam);
-      WM().Invalidate(h, nullptr, true);
-      return reinterpret_cast<LRESULT>(old);
-    }
-    case HDM_GETIMAGELIST:
-      return reinterpret_cast<LRESULT>(m->images);
-    case HDM_ORDERTOINDEX: {
-      const auto position = static_cast<std::size_t>(wParam);
-      return position < m->order.size() ? m->order[position] : static_cast<int>(wParam);
-    }
-    case HDM_GETORDERARRAY: {
-      auto* out = reinterpret_cast<int*>(lParam);
-      if (!out || static_cast<int>(wParam) < count) return FALSE;
-      std::copy(m->order.begin(), m->order.end(), out);
-      return TRUE;
-    }
-    case HDM_SETORDERARRAY: {
-      const auto* in = reinterpret_cast<const int*>(lParam);
-      if (!in || static_cast<int>(wParam) != count) return FALSE;
-      std::vector<int> order(in, in + count);
-      std::vector<int> sorted = order;
-      std::sort(sorted.begin(), sorted.end());
-      for (int i = 0; i < count; ++i) {
-        if (sorted[static_cast<std::size_t>(i)] != i) return FALSE;  // not an order of the items
-      }
-      m->order = std::move(order);
-      ControlChanged(h, ControlChange::Layout);
-      return TRUE;
-    }
     default:
-      return DefWindowProc(h, msg, wParam, lParam);
+      return HeaderMessage(c);
   }
 }

@@ -14,6 +14,7 @@
 namespace {
 
 WindowManager& WM() { return WindowManager::Get(); }
+using ToolBarMsg = ControlMessage<ToolBarControl>;
 
 constexpr int kPartGap = 2;
 
@@ -378,215 +379,292 @@ LRESULT StatusBarControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+namespace {
+
+LRESULT OnLButtonDown(ToolBarMsg& c) {
+  const CPoint pt(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam));
+  const int index = ButtonAt(c.h, *c.m, pt);
+  if (index < 0) return 0;
+  const ToolButton& b = c.m->buttons[static_cast<std::size_t>(index)];
+  if (!(b.state & TBSTATE_ENABLED)) return 0;
+  const CRect r = ButtonRect(c.h, *c.m, index);
+  const bool arrow = (b.style & TBSTYLE_DROPDOWN) &&
+                     ((b.style & BTNS_WHOLEDROPDOWN) || !(c.m->exStyle & TBSTYLE_EX_DRAWDDARROWS) ||
+                      pt.x >= r.right - 14);
+  if (arrow) {
+    NMTOOLBAR nm;
+    nm.iItem = b.command;
+    FillButton(b, nm.tbButton);
+    nm.rcButton = r;
+    c.m->pressed = index;
+    WM().Invalidate(c.h, &r, true);
+    NotifyParent(c.h, nm.hdr, TBN_DROPDOWN);
+    if ((c.m = ControlModel<ToolBarControl>(c.h))) {
+      c.m->pressed = -1;
+      WM().Invalidate(c.h, &r, true);
+    }
+    return 0;
+  }
+  c.m->pressed = index;
+  WM().SetCapture(c.h);
+  WM().Invalidate(c.h, &r, true);
+  return 0;
+}
+
+LRESULT OnMouseMove(ToolBarMsg& c) {
+  const CPoint pt(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam));
+  const int index = ButtonAt(c.h, *c.m, pt);
+  if (index != c.m->hot) {
+    c.m->hot = index;
+    WM().Invalidate(c.h, nullptr, true);
+  }
+  return 0;
+}
+
+LRESULT OnLButtonUp(ToolBarMsg& c) {
+  const int count = static_cast<int>(c.m->buttons.size());
+  const CPoint pt(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam));
+  const int index = c.m->pressed;
+  if (index < 0) return 0;
+  c.m->pressed = -1;
+  if (WM().GetCapture() == c.h) WM().ReleaseCapture();
+  WM().Invalidate(c.h, nullptr, true);
+  if (index >= count || !ButtonRect(c.h, *c.m, index).PtInRect(pt)) return 0;
+  ToolButton& b = c.m->buttons[static_cast<std::size_t>(index)];
+  if ((b.style & TBSTYLE_CHECKGROUP) == TBSTYLE_CHECKGROUP) {
+    CheckInGroup(c.h, *c.m, index);
+  } else if (b.style & TBSTYLE_CHECK) {
+    SetState(c.h, *c.m, index, static_cast<BYTE>(b.state ^ TBSTATE_CHECKED));
+  }
+  if (c.s->parent) {
+    ::SendMessage(c.s->parent, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(b.command), BN_CLICKED),
+                  reinterpret_cast<LPARAM>(c.h));
+  }
+  return 0;
+}
+
+LRESULT OnCaptureChanged(ToolBarMsg& c) {
+  if (reinterpret_cast<HWND>(c.lParam) != c.h && c.m->pressed >= 0) {
+    c.m->pressed = -1;
+    WM().Invalidate(c.h, nullptr, true);
+  }
+  return 0;
+}
+
+LRESULT OnAddOrInsertButtons(ToolBarMsg& c) {
+  const int count = static_cast<int>(c.m->buttons.size());
+  const auto* in = reinterpret_cast<const TBBUTTON*>(c.lParam);
+  if (!in) return FALSE;
+  if (c.msg == TB_ADDBUTTONS) {
+    for (UINT i = 0; i < static_cast<UINT>(c.wParam); ++i) c.m->buttons.push_back(ButtonOf(in[i]));
+  } else {
+    const int at = std::clamp(static_cast<int>(static_cast<LPARAM>(c.wParam)), 0, count);
+    c.m->buttons.insert(c.m->buttons.begin() + at, ButtonOf(*in));
+  }
+  ControlChanged(c.h, ControlChange::Items | ControlChange::Layout);
+  return TRUE;
+}
+
+LRESULT OnDeleteButton(ToolBarMsg& c) {
+  const int count = static_cast<int>(c.m->buttons.size());
+  const int index = static_cast<int>(c.wParam);
+  if (index < 0 || index >= count) return FALSE;
+  c.m->buttons.erase(c.m->buttons.begin() + index);
+  ControlChanged(c.h, ControlChange::Items | ControlChange::Layout);
+  return TRUE;
+}
+
+LRESULT OnGetButton(ToolBarMsg& c) {
+  const int count = static_cast<int>(c.m->buttons.size());
+  const int index = static_cast<int>(c.wParam);
+  auto* out = reinterpret_cast<TBBUTTON*>(c.lParam);
+  if (index < 0 || index >= count || !out) return FALSE;
+  FillButton(c.m->buttons[static_cast<std::size_t>(index)], *out);
+  return TRUE;
+}
+
+LRESULT OnGetItemRect(ToolBarMsg& c) {
+  const int count = static_cast<int>(c.m->buttons.size());
+  const int index = static_cast<int>(c.wParam);
+  if (index < 0 || index >= count || !c.lParam) return FALSE;
+  *reinterpret_cast<CRect*>(c.lParam) = ButtonRect(c.h, *c.m, index);
+  return TRUE;
+}
+
+LRESULT OnSetButtonState(ToolBarMsg& c) {
+  const int index = IndexOfCommand(*c.m, static_cast<int>(c.wParam));
+  if (index < 0) return FALSE;
+  const BYTE bit = c.msg == TB_ENABLEBUTTON  ? TBSTATE_ENABLED
+                   : c.msg == TB_CHECKBUTTON ? TBSTATE_CHECKED
+                   : c.msg == TB_PRESSBUTTON ? TBSTATE_PRESSED
+                                             : TBSTATE_HIDDEN;
+  const BYTE state = c.m->buttons[static_cast<std::size_t>(index)].state;
+  SetState(c.h, *c.m, index, static_cast<BYTE>(LOWORD(c.lParam) ? state | bit : state & ~bit));
+  return TRUE;
+}
+
+LRESULT OnGetButtonState(ToolBarMsg& c) {
+  const int index = IndexOfCommand(*c.m, static_cast<int>(c.wParam));
+  if (index < 0) return FALSE;
+  const BYTE bit = c.msg == TB_ISBUTTONENABLED   ? TBSTATE_ENABLED
+                   : c.msg == TB_ISBUTTONCHECKED ? TBSTATE_CHECKED
+                                                 : TBSTATE_HIDDEN;
+  return (c.m->buttons[static_cast<std::size_t>(index)].state & bit) ? TRUE : FALSE;
+}
+
+LRESULT OnSetState(ToolBarMsg& c) {
+  const int index = IndexOfCommand(*c.m, static_cast<int>(c.wParam));
+  if (index < 0) return FALSE;
+  SetState(c.h, *c.m, index, static_cast<BYTE>(LOWORD(c.lParam)));
+  return TRUE;
+}
+
+LRESULT OnGetState(ToolBarMsg& c) {
+  const int index = IndexOfCommand(*c.m, static_cast<int>(c.wParam));
+  return index < 0 ? -1 : c.m->buttons[static_cast<std::size_t>(index)].state;
+}
+
+LRESULT OnSetImageList(ToolBarMsg& c) {
+  HIMAGELIST old = c.m->images;
+  c.m->images = reinterpret_cast<HIMAGELIST>(c.lParam);
+  ControlChanged(c.h, ControlChange::Layout);
+  return reinterpret_cast<LRESULT>(old);
+}
+
+LRESULT OnSetButtonSize(ToolBarMsg& c) {
+  c.m->buttonSize = CSize(LOWORD(c.lParam), HIWORD(c.lParam));
+  ControlChanged(c.h, ControlChange::Layout);
+  return TRUE;
+}
+
+LRESULT OnGetButtonSize(ToolBarMsg& c) {
+  return static_cast<LRESULT>(MAKELONG(static_cast<unsigned>(c.m->buttonSize.cx),
+                                       static_cast<unsigned>(c.m->buttonSize.cy)));
+}
+
+LRESULT OnButtonInfo(ToolBarMsg& c) {
+  const int count = static_cast<int>(c.m->buttons.size());
+  auto* info = reinterpret_cast<TBBUTTONINFO*>(c.lParam);
+  if (!info) return c.msg == TB_GETBUTTONINFO ? -1 : FALSE;
+  const int index = (info->dwMask & TBIF_BYINDEX)
+                        ? static_cast<int>(c.wParam)
+                        : IndexOfCommand(*c.m, static_cast<int>(c.wParam));
+  if (index < 0 || index >= count) return c.msg == TB_GETBUTTONINFO ? -1 : FALSE;
+  ToolButton& b = c.m->buttons[static_cast<std::size_t>(index)];
+  if (c.msg == TB_GETBUTTONINFO) {
+    if (info->dwMask & TBIF_COMMAND) info->idCommand = b.command;
+    if (info->dwMask & TBIF_IMAGE) info->iImage = b.image;
+    if (info->dwMask & TBIF_STATE) info->fsState = b.state;
+    if (info->dwMask & TBIF_STYLE) info->fsStyle = b.style;
+    if (info->dwMask & TBIF_LPARAM) info->lParam = b.data;
+    if (info->dwMask & TBIF_SIZE)
+      info->cx = static_cast<WORD>(ButtonRect(c.h, *c.m, index).Width());
+    if ((info->dwMask & TBIF_TEXT) && info->pszText && info->cchText > 0)
+      CopyTextOut(b.text, info->pszText, static_cast<std::size_t>(info->cchText));
+    return index;
+  }
+  if (info->dwMask & TBIF_COMMAND) b.command = info->idCommand;
+  if (info->dwMask & TBIF_IMAGE) b.image = info->iImage;
+  if (info->dwMask & TBIF_STATE) b.state = info->fsState;
+  if (info->dwMask & TBIF_STYLE) b.style = info->fsStyle;
+  if (info->dwMask & TBIF_LPARAM) b.data = info->lParam;
+  if (info->dwMask & TBIF_SIZE) b.width = info->cx;
+  if (info->dwMask & TBIF_TEXT) b.text = info->pszText ? CString(info->pszText) : CString();
+  ControlChanged(c.h, ControlChange::Items | ControlChange::Layout);
+  return TRUE;
+}
+
+LRESULT OnSetExtendedStyle(ToolBarMsg& c) {
+  const DWORD old = c.m->exStyle;
+  c.m->exStyle = static_cast<DWORD>(c.lParam);
+  ControlChanged(c.h, ControlChange::Layout);
+  return old;
+}
+
+LRESULT OnSetVertical(ToolBarMsg& c) {
+  c.m->vertical = c.wParam != 0;
+  ControlChanged(c.h, ControlChange::Layout);
+  return 0;
+}
+
+LRESULT ToolBarMessage(ToolBarMsg& c) {
+  switch (c.msg) {
+    case TB_BUTTONSTRUCTSIZE:
+      return 0;
+    case TB_ADDBUTTONS:
+    case TB_INSERTBUTTON:
+      return OnAddOrInsertButtons(c);
+    case TB_DELETEBUTTON:
+      return OnDeleteButton(c);
+    case TB_BUTTONCOUNT:
+      return static_cast<int>(c.m->buttons.size());
+    case TB_GETBUTTON:
+      return OnGetButton(c);
+    case TB_COMMANDTOINDEX:
+      return IndexOfCommand(*c.m, static_cast<int>(c.wParam));
+    case TB_GETITEMRECT:
+      return OnGetItemRect(c);
+    case TB_ENABLEBUTTON:
+    case TB_CHECKBUTTON:
+    case TB_PRESSBUTTON:
+    case TB_HIDEBUTTON:
+      return OnSetButtonState(c);
+    case TB_ISBUTTONENABLED:
+    case TB_ISBUTTONCHECKED:
+    case TB_ISBUTTONHIDDEN:
+      return OnGetButtonState(c);
+    case TB_SETSTATE:
+      return OnSetState(c);
+    case TB_GETSTATE:
+      return OnGetState(c);
+    case TB_SETIMAGELIST:
+      return OnSetImageList(c);
+    case TB_GETIMAGELIST:
+      return reinterpret_cast<LRESULT>(c.m->images);
+    case TB_SETBUTTONSIZE:
+      return OnSetButtonSize(c);
+    case TB_GETBUTTONSIZE:
+      return OnGetButtonSize(c);
+    case TB_SETBUTTONINFO:
+    case TB_GETBUTTONINFO:
+      return OnButtonInfo(c);
+    case TB_SETEXTENDEDSTYLE:
+      return OnSetExtendedStyle(c);
+    case TB_GETEXTENDEDSTYLE:
+      return c.m->exStyle;
+    case TB_AUTOSIZE:
+      return 0;
+    case TB_ORV_SETVERTICAL:
+      return OnSetVertical(c);
+    default:
+      return c.Default();
+  }
+}
+
+}  // namespace
+
 LRESULT ToolBarControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   WindowState* s = WM().Find(h);
   ToolBarControl* m = EnsureControlModel<ToolBarControl>(h);
   if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
-  const int count = static_cast<int>(m->buttons.size());
-  const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-  auto byCommand = [&](WPARAM command) { return IndexOfCommand(*m, static_cast<int>(command)); };
+
+  ToolBarMsg c{h, s, m, msg, wParam, lParam};
   switch (msg) {
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-      const int index = ButtonAt(h, *m, pt);
-      if (index < 0) return 0;
-      const ToolButton& b = m->buttons[static_cast<std::size_t>(index)];
-      if (!(b.state & TBSTATE_ENABLED)) return 0;
-      const CRect r = ButtonRect(h, *m, index);
-      const bool arrow = (b.style & TBSTYLE_DROPDOWN) &&
-                         ((b.style & BTNS_WHOLEDROPDOWN) ||
-                          !(m->exStyle & TBSTYLE_EX_DRAWDDARROWS) || pt.x >= r.right - 14);
-      if (arrow) {
-        NMTOOLBAR nm;
-        nm.iItem = b.command;
-        FillButton(b, nm.tbButton);
-        nm.rcButton = r;
-        m->pressed = index;
-        WM().Invalidate(h, &r, true);
-        NotifyParent(h, nm.hdr, TBN_DROPDOWN);
-        if ((m = ControlModel<ToolBarControl>(h))) {
-          m->pressed = -1;
-          WM().Invalidate(h, &r, true);
-        }
-        return 0;
-      }
-      m->pressed = index;
-      WM().SetCapture(h);
-      WM().Invalidate(h, &r, true);
-      return 0;
-    }
-    case WM_MOUSEMOVE: {
-      const int index = ButtonAt(h, *m, pt);
-      if (index != m->hot) {
-        m->hot = index;
-        WM().Invalidate(h, nullptr, true);
-      }
-      return 0;
-    }
-    case WM_LBUTTONUP: {
-      const int index = m->pressed;
-      if (index < 0) return 0;
-      m->pressed = -1;
-      if (WM().GetCapture() == h) WM().ReleaseCapture();
-      WM().Invalidate(h, nullptr, true);
-      if (index >= count || !ButtonRect(h, *m, index).PtInRect(pt)) return 0;
-      ToolButton& b = m->buttons[static_cast<std::size_t>(index)];
-      if ((b.style & TBSTYLE_CHECKGROUP) == TBSTYLE_CHECKGROUP) {
-        CheckInGroup(h, *m, index);
-      } else if (b.style & TBSTYLE_CHECK) {
-        SetState(h, *m, index, static_cast<BYTE>(b.state ^ TBSTATE_CHECKED));
-      }
-      if (s->parent) {
-        ::SendMessage(s->parent, WM_COMMAND,
-                      MAKEWPARAM(static_cast<unsigned>(b.command), BN_CLICKED),
-                      reinterpret_cast<LPARAM>(h));
-      }
-      return 0;
-    }
+    case WM_LBUTTONDBLCLK:
+      return OnLButtonDown(c);
+    case WM_MOUSEMOVE:
+      return OnMouseMove(c);
+    case WM_LBUTTONUP:
+      return OnLButtonUp(c);
     case WM_CAPTURECHANGED:
-      if (reinterpret_cast<HWND>(lParam) != h && m->pressed >= 0) {
-        m->pressed = -1;
-        WM().Invalidate(h, nullptr, true);
-      }
-      return 0;
+      return OnCaptureChanged(c);
     case WM_ERASEBKGND:
       return TRUE;
     case WM_PAINT:
       PaintToolBar(h, *s, *m);
       return 0;
-    case TB_BUTTONSTRUCTSIZE:
-      return 0;
-    case TB_ADDBUTTONS:
-    case TB_INSERTBUTTON: {
-      const auto* in = reinterpret_cast<const TBBUTTON*>(lParam);
-      if (!in) return FALSE;
-      if (msg == TB_ADDBUTTONS) {
-        for (UINT i = 0; i < static_cast<UINT>(wParam); ++i) m->buttons.push_back(ButtonOf(in[i]));
-      } else {
-        const int at = std::clamp(static_cast<int>(static_cast<LPARAM>(wParam)), 0, count);
-        m->buttons.insert(m->buttons.begin() + at, ButtonOf(*in));
-      }
-      ControlChanged(h, ControlChange::Items | ControlChange::Layout);
-      return TRUE;
-    }
-    case TB_DELETEBUTTON: {
-      const int index = static_cast<int>(wParam);
-      if (index < 0 || index >= count) return FALSE;
-      m->buttons.erase(m->buttons.begin() + index);
-      ControlChanged(h, ControlChange::Items | ControlChange::Layout);
-      return TRUE;
-    }
-    case TB_BUTTONCOUNT:
-      return count;
-    case TB_GETBUTTON: {
-      const int index = static_cast<int>(wParam);
-      auto* out = reinterpret_cast<TBBUTTON*>(lParam);
-      if (index < 0 || index >= count || !out) return FALSE;
-      FillButton(m->buttons[static_cast<std::size_t>(index)], *out);
-      return TRUE;
-    }
-    case TB_COMMANDTOINDEX:
-      return byCommand(wParam);
-    case TB_GETITEMRECT: {
-      const int index = static_cast<int>(wParam);
-      if (index < 0 || index >= count || !lParam) return FALSE;
-      *reinterpret_cast<CRect*>(lParam) = ButtonRect(h, *m, index);
-      return TRUE;
-    }
-    case TB_ENABLEBUTTON:
-    case TB_CHECKBUTTON:
-    case TB_PRESSBUTTON:
-    case TB_HIDEBUTTON: {
-      const int index = byCommand(wParam);
-      if (index < 0) return FALSE;
-      const BYTE bit = msg == TB_ENABLEBUTTON  ? TBSTATE_ENABLED
-                       : msg == TB_CHECKBUTTON ? TBSTATE_CHECKED
-                       : msg == TB_PRESSBUTTON ? TBSTATE_PRESSED
-                                               : TBSTATE_HIDDEN;
-      const BYTE state = m->buttons[static_cast<std::size_t>(index)].state;
-      SetState(h, *m, index, static_cast<BYTE>(LOWORD(lParam) ? state | bit : state & ~bit));
-      return TRUE;
-    }
-    case TB_ISBUTTONENABLED:
-    case TB_ISBUTTONCHECKED:
-    case TB_ISBUTTONHIDDEN: {
-      const int index = byCommand(wParam);
-      if (index < 0) return FALSE;
-      const BYTE bit = msg == TB_ISBUTTONENABLED   ? TBSTATE_ENABLED
-                       : msg == TB_ISBUTTONCHECKED ? TBSTATE_CHECKED
-                                                   : TBSTATE_HIDDEN;
-      return (m->buttons[static_cast<std::size_t>(index)].state & bit) ? TRUE : FALSE;
-    }
-    case TB_SETSTATE: {
-      const int index = byCommand(wParam);
-      if (index < 0) return FALSE;
-      SetState(h, *m, index, static_cast<BYTE>(LOWORD(lParam)));
-      return TRUE;
-    }
-    case TB_GETSTATE: {
-      const int index = byCommand(wParam);
-      return index < 0 ? -1 : m->buttons[static_cast<std::size_t>(index)].state;
-    }
-    case TB_SETIMAGELIST: {
-      HIMAGELIST old = m->images;
-      m->images = reinterpret_cast<HIMAGELIST>(lParam);
-      ControlChanged(h, ControlChange::Layout);
-      return reinterpret_cast<LRESULT>(old);
-    }
-    case TB_GETIMAGELIST:
-      return reinterpret_cast<LRESULT>(m->images);
-    case TB_SETBUTTONSIZE:
-      m->buttonSize = CSize(LOWORD(lParam), HIWORD(lParam));
-      ControlChanged(h, ControlChange::Layout);
-      return TRUE;
-    case TB_GETBUTTONSIZE:
-      return static_cast<LRESULT>(MAKELONG(static_cast<unsigned>(m->buttonSize.cx),
-                                           static_cast<unsigned>(m->buttonSize.cy)));
-    case TB_SETBUTTONINFO:
-    case TB_GETBUTTONINFO: {
-      auto* info = reinterpret_cast<TBBUTTONINFO*>(lParam);
-      if (!info) return msg == TB_GETBUTTONINFO ? -1 : FALSE;
-      const int index =
-          (info->dwMask & TBIF_BYINDEX) ? static_cast<int>(wParam) : byCommand(wParam);
-      if (index < 0 || index >= count) return msg == TB_GETBUTTONINFO ? -1 : FALSE;
-      ToolButton& b = m->buttons[static_cast<std::size_t>(index)];
-      if (msg == TB_GETBUTTONINFO) {
-        if (info->dwMask & TBIF_COMMAND) info->idCommand = b.command;
-        if (info->dwMask & TBIF_IMAGE) info->iImage = b.image;
-        if (info->dwMask & TBIF_STATE) info->fsState = b.state;
-        if (info->dwMask & TBIF_STYLE) info->fsStyle = b.style;
-        if (info->dwMask & TBIF_LPARAM) info->lParam = b.data;
-        if (info->dwMask & TBIF_SIZE)
-          info->cx = static_cast<WORD>(ButtonRect(h, *m, index).Width());
-        if ((info->dwMask & TBIF_TEXT) && info->pszText && info->cchText > 0)
-          CopyTextOut(b.text, info->pszText, static_cast<std::size_t>(info->cchText));
-        return index;
-      }
-      if (info->dwMask & TBIF_COMMAND) b.command = info->idCommand;
-      if (info->dwMask & TBIF_IMAGE) b.image = info->iImage;
-      if (info->dwMask & TBIF_STATE) b.state = info->fsState;
-      if (info->dwMask & TBIF_STYLE) b.style = info->fsStyle;
-      if (info->dwMask & TBIF_LPARAM) b.data = info->lParam;
-      if (info->dwMask & TBIF_SIZE) b.width = info->cx;
-      if (info->dwMask & TBIF_TEXT) b.text = info->pszText ? CString(info->pszText) : CString();
-      ControlChanged(h, ControlChange::Items | ControlChange::Layout);
-      return TRUE;
-    }
-    case TB_SETEXTENDEDSTYLE: {
-      const DWORD old = m->exStyle;
-      m->exStyle = static_cast<DWORD>(lParam);
-      ControlChanged(h, ControlChange::Layout);
-      return old;
-    }
-    case TB_GETEXTENDEDSTYLE:
-      return m->exStyle;
-    case TB_AUTOSIZE:
-      return 0;
-    case TB_ORV_SETVERTICAL:
-      m->vertical = wParam != 0;
-      ControlChanged(h, ControlChange::Layout);
-      return 0;
     default:
-      return DefWindowProc(h, msg, wParam, lParam);
+      return ToolBarMessage(c);
   }
 }

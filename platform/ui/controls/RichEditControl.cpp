@@ -14,6 +14,7 @@
 namespace {
 
 WindowManager& WM() { return WindowManager::Get(); }
+using Msg = ControlMessage<RichEditControl>;
 
 constexpr COLORREF kLinkColor = RGB(0, 0, 255);
 
@@ -273,6 +274,184 @@ void ApplyFormat(RichCharFormat& f, const CHARFORMAT& cf) {
   }
 }
 
+// What the rich edit leaves to the plain edit, after which its formats follow the text.
+LRESULT PassToEdit(Msg& c) {
+  const LRESULT result = EditControlProc(c.h, c.msg, c.wParam, c.lParam);
+  if ((c.s = WM().Find(c.h))) Fit(*c.m, c.s->text.Str());
+  return result;
+}
+
+LRESULT OnSetOrReplaceText(Msg& c) {
+  const std::string text = NormaliseBreaks(TextOfParam(c.lParam).Str());
+  if (c.msg == WM_SETTEXT) {
+    c.m->formats.clear();
+    c.m->lastText.clear();
+  }
+  const LRESULT result =
+      EditControlProc(c.h, c.msg, c.wParam, reinterpret_cast<LPARAM>(text.c_str()));
+  if ((c.s = WM().Find(c.h))) Fit(*c.m, c.s->text.Str());
+  return result;
+}
+
+LRESULT OnExGetSel(Msg& c) {
+  const std::string& t = c.s->text.Str();
+  if (auto* range = reinterpret_cast<CHARRANGE*>(c.lParam)) {
+    range->cpMin = RichOfByte(t, c.m->SelStart());
+    range->cpMax = RichOfByte(t, c.m->SelEnd());
+  }
+  return 0;
+}
+
+LRESULT OnGetSel(Msg& c) {
+  const std::string& t = c.s->text.Str();
+  const LONG start = RichOfByte(t, c.m->SelStart());
+  const LONG end = RichOfByte(t, c.m->SelEnd());
+  if (c.wParam) *reinterpret_cast<DWORD*>(c.wParam) = static_cast<DWORD>(start);
+  if (c.lParam) *reinterpret_cast<DWORD*>(c.lParam) = static_cast<DWORD>(end);
+  return MAKELONG(std::min<LONG>(start, 0xFFFF), std::min<LONG>(end, 0xFFFF));
+}
+
+LRESULT OnSetSel(Msg& c) {
+  const std::string& t = c.s->text.Str();
+  LONG start = static_cast<LONG>(c.wParam);
+  LONG end = static_cast<LONG>(c.lParam);
+  if (c.msg == EM_EXSETSEL) {
+    const auto* range = reinterpret_cast<const CHARRANGE*>(c.lParam);
+    if (!range) return 0;
+    start = range->cpMin;
+    end = range->cpMax;
+  }
+  // A start of -1 takes the selection away, leaving the caret where the selection ended.
+  const std::size_t b = start < 0 ? c.m->SelEnd() : ByteOfRich(t, start);
+  const std::size_t e = start < 0 ? b : ByteOfRich(t, end);
+  EditControlProc(c.h, EM_SETSEL, b, static_cast<LPARAM>(e));
+  return RichOfByte(t, std::max(b, e));
+}
+
+LRESULT OnGetTextRange(Msg& c) {
+  const std::string& t = c.s->text.Str();
+  auto* range = reinterpret_cast<TEXTRANGE*>(c.lParam);
+  if (!range || !range->lpstrText) return 0;
+  const std::size_t from = ByteOfRich(t, range->chrg.cpMin);
+  const std::size_t to = std::max(from, ByteOfRich(t, range->chrg.cpMax));
+  std::string text;
+  for (std::size_t i = from; i < to; i = NextPosition(t, i))
+    text += IsBreakAt(t, i) ? std::string("\r") : t.substr(i, NextCharBoundary(t, i) - i);
+  std::copy(text.begin(), text.end(), range->lpstrText);
+  range->lpstrText[text.size()] = '\0';
+  return static_cast<LRESULT>(text.size());
+}
+
+LRESULT OnExLimitText(Msg& c) {
+  return EditControlProc(c.h, EM_LIMITTEXT, static_cast<WPARAM>(c.lParam), 0);
+}
+
+LRESULT OnExLineFromChar(Msg& c) {
+  const std::string& t = c.s->text.Str();
+  return EditControlProc(c.h, EM_LINEFROMCHAR, ByteOfRich(t, static_cast<LONG>(c.lParam)), 0);
+}
+
+LRESULT OnLineFromChar(Msg& c) {
+  const std::string& t = c.s->text.Str();
+  return EditControlProc(
+      c.h, c.msg,
+      static_cast<LONG>(c.wParam) < 0 ? c.wParam : ByteOfRich(t, static_cast<LONG>(c.wParam)), 0);
+}
+
+LRESULT OnLineIndex(Msg& c) {
+  const std::string& t = c.s->text.Str();
+  const LRESULT byte = EditControlProc(c.h, c.msg, c.wParam, c.lParam);
+  return byte < 0 ? byte : RichOfByte(t, static_cast<std::size_t>(byte));
+}
+
+LRESULT OnLineLength(Msg& c) {
+  const std::string& t = c.s->text.Str();
+  const std::size_t at = ByteOfRich(t, static_cast<LONG>(c.wParam));
+  for (const EditLine& line : EditLines(c.h)) {
+    if (at >= line.start && at <= line.end)
+      return RichOfByte(t, line.end) - RichOfByte(t, line.start);
+  }
+  return 0;
+}
+
+LRESULT OnPosFromChar(Msg& c) {
+  const std::string& t = c.s->text.Str();
+  return EditControlProc(c.h, c.msg, ByteOfRich(t, static_cast<LONG>(c.wParam)), c.lParam);
+}
+
+LRESULT OnCharFromPos(Msg& c) {
+  const std::string& t = c.s->text.Str();
+  const std::size_t byte =
+      EditCharFromPoint(c.h, CPoint(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam)));
+  const LRESULT line = EditControlProc(c.h, EM_LINEFROMCHAR, byte, 0);
+  return MAKELONG(std::min<LONG>(RichOfByte(t, byte), 0xFFFF), line);
+}
+
+LRESULT OnSetCharFormat(Msg& c) {
+  const auto* cf = reinterpret_cast<const CHARFORMAT*>(c.lParam);
+  if (!cf) return FALSE;
+  if (c.wParam & SCF_ALL) {
+    for (RichCharFormat& f : c.m->formats) ApplyFormat(f, *cf);
+    ApplyFormat(c.m->defaultFormat, *cf);
+  } else if (c.wParam & SCF_SELECTION) {
+    for (std::size_t i = c.m->SelStart(); i < c.m->SelEnd() && i < c.m->formats.size(); ++i)
+      ApplyFormat(c.m->formats[i], *cf);
+  } else {
+    ApplyFormat(c.m->defaultFormat, *cf);
+  }
+  WM().Invalidate(c.h, nullptr, true);
+  return TRUE;
+}
+
+LRESULT OnGetCharFormat(Msg& c) {
+  auto* cf = reinterpret_cast<CHARFORMAT*>(c.lParam);
+  if (!cf) return 0;
+  const RichCharFormat& f = (c.wParam & SCF_SELECTION) && c.m->SelStart() < c.m->formats.size()
+                                ? c.m->formats[c.m->SelStart()]
+                                : c.m->defaultFormat;
+  cf->dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_LINK | CFM_COLOR;
+  cf->dwEffects = (f.bold ? CFE_BOLD : 0) | (f.italic ? CFE_ITALIC : 0) |
+                  (f.underline ? CFE_UNDERLINE : 0) | (f.link ? CFE_LINK : 0) |
+                  (f.autoColor ? CFE_AUTOCOLOR : 0);
+  cf->crTextColor = f.color;
+  return cf->dwMask;
+}
+
+LRESULT OnSetBkgndColor(Msg& c) {
+  const COLORREF previous = c.m->systemBackground ? GetSysColor(COLOR_WINDOW) : c.m->background;
+  c.m->systemBackground = c.wParam != 0;
+  c.m->background = static_cast<COLORREF>(c.lParam);
+  WM().Invalidate(c.h, nullptr, true);
+  return previous;
+}
+
+LRESULT OnSetEventMask(Msg& c) {
+  const DWORD previous = c.m->eventMask;
+  c.m->eventMask = static_cast<DWORD>(c.lParam);
+  return previous;
+}
+
+LRESULT OnAutoUrlDetect(Msg& c) {
+  const std::string& t = c.s->text.Str();
+  c.m->detectUrls = c.wParam != 0;
+  DetectLinks(*c.m, t);
+  WM().Invalidate(c.h, nullptr, true);
+  return 0;
+}
+
+LRESULT OnFormatRange(Msg& c) {
+  const std::string& t = c.s->text.Str();
+  const auto* range = reinterpret_cast<const FORMATRANGE*>(c.lParam);
+  return range ? FormatRange(c.h, t, *c.m, c.wParam != 0, *range) : 0;
+}
+
+LRESULT OnMouse(Msg& c) {
+  const std::string& t = c.s->text.Str();
+  // The parent may take a click on a link for itself.
+  if ((c.m->eventMask & ENM_LINK) && NotifyLink(c.h, t, *c.m, c.msg, c.wParam, c.lParam)) return 0;
+  return PassToEdit(c);
+}
+
 }  // namespace
 
 LRESULT RichEditControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -280,163 +459,67 @@ LRESULT RichEditControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   WindowState* s = WM().Find(h);
   if (!m || !s) return DefWindowProc(h, msg, wParam, lParam);
   Fit(*m, s->text.Str());
-  const std::string& t = s->text.Str();
+
+  Msg c{h, s, m, msg, wParam, lParam};
   switch (msg) {
     case WM_SETTEXT:
-    case EM_REPLACESEL: {
-      const std::string text = NormaliseBreaks(TextOfParam(lParam).Str());
-      if (msg == WM_SETTEXT) {
-        m->formats.clear();
-        m->lastText.clear();
-      }
-      const LRESULT result =
-          EditControlProc(h, msg, wParam, reinterpret_cast<LPARAM>(text.c_str()));
-      if ((s = WM().Find(h))) Fit(*m, s->text.Str());
-      return result;
-    }
+    case EM_REPLACESEL:
+      return OnSetOrReplaceText(c);
     case EM_EXGETSEL:
-      if (auto* range = reinterpret_cast<CHARRANGE*>(lParam)) {
-        range->cpMin = RichOfByte(t, m->SelStart());
-        range->cpMax = RichOfByte(t, m->SelEnd());
-      }
-      return 0;
-    case EM_GETSEL: {
-      const LONG start = RichOfByte(t, m->SelStart());
-      const LONG end = RichOfByte(t, m->SelEnd());
-      if (wParam) *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(start);
-      if (lParam) *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(end);
-      return MAKELONG(std::min<LONG>(start, 0xFFFF), std::min<LONG>(end, 0xFFFF));
-    }
+      return OnExGetSel(c);
+    case EM_GETSEL:
+      return OnGetSel(c);
     case EM_EXSETSEL:
-    case EM_SETSEL: {
-      LONG start = static_cast<LONG>(wParam);
-      LONG end = static_cast<LONG>(lParam);
-      if (msg == EM_EXSETSEL) {
-        const auto* range = reinterpret_cast<const CHARRANGE*>(lParam);
-        if (!range) return 0;
-        start = range->cpMin;
-        end = range->cpMax;
-      }
-      // A start of -1 takes the selection away, leaving the caret where the selection ended.
-      const std::size_t b = start < 0 ? m->SelEnd() : ByteOfRich(t, start);
-      const std::size_t e = start < 0 ? b : ByteOfRich(t, end);
-      EditControlProc(h, EM_SETSEL, b, static_cast<LPARAM>(e));
-      return RichOfByte(t, std::max(b, e));
-    }
-    case EM_GETTEXTRANGE: {
-      auto* range = reinterpret_cast<TEXTRANGE*>(lParam);
-      if (!range || !range->lpstrText) return 0;
-      const std::size_t from = ByteOfRich(t, range->chrg.cpMin);
-      const std::size_t to = std::max(from, ByteOfRich(t, range->chrg.cpMax));
-      std::string text;
-      for (std::size_t i = from; i < to; i = NextPosition(t, i))
-        text += IsBreakAt(t, i) ? std::string("\r") : t.substr(i, NextCharBoundary(t, i) - i);
-      std::copy(text.begin(), text.end(), range->lpstrText);
-      range->lpstrText[text.size()] = '\0';
-      return static_cast<LRESULT>(text.size());
-    }
+    case EM_SETSEL:
+      return OnSetSel(c);
+    case EM_GETTEXTRANGE:
+      return OnGetTextRange(c);
     case EM_GETTEXTLENGTHEX:
-      return RichOfByte(t, t.size());
+      return RichOfByte(s->text.Str(), s->text.Str().size());
     case EM_EXLIMITTEXT:
-      return EditControlProc(h, EM_LIMITTEXT, static_cast<WPARAM>(lParam), 0);
+      return OnExLimitText(c);
     case EM_EXLINEFROMCHAR:
-      return EditControlProc(h, EM_LINEFROMCHAR, ByteOfRich(t, static_cast<LONG>(lParam)), 0);
+      return OnExLineFromChar(c);
     case EM_LINEFROMCHAR:
-      return EditControlProc(
-          h, msg, static_cast<LONG>(wParam) < 0 ? wParam : ByteOfRich(t, static_cast<LONG>(wParam)),
-          0);
-    case EM_LINEINDEX: {
-      const LRESULT byte = EditControlProc(h, msg, wParam, lParam);
-      return byte < 0 ? byte : RichOfByte(t, static_cast<std::size_t>(byte));
-    }
-    case EM_LINELENGTH: {
-      const std::size_t at = ByteOfRich(t, static_cast<LONG>(wParam));
-      for (const EditLine& line : EditLines(h)) {
-        if (at >= line.start && at <= line.end)
-          return RichOfByte(t, line.end) - RichOfByte(t, line.start);
-      }
-      return 0;
-    }
+      return OnLineFromChar(c);
+    case EM_LINEINDEX:
+      return OnLineIndex(c);
+    case EM_LINELENGTH:
+      return OnLineLength(c);
     case EM_POSFROMCHAR:
-      return EditControlProc(h, msg, ByteOfRich(t, static_cast<LONG>(wParam)), lParam);
-    case EM_CHARFROMPOS: {
-      const std::size_t byte =
-          EditCharFromPoint(h, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
-      const LRESULT line = EditControlProc(h, EM_LINEFROMCHAR, byte, 0);
-      return MAKELONG(std::min<LONG>(RichOfByte(t, byte), 0xFFFF), line);
-    }
-    case EM_SETCHARFORMAT: {
-      const auto* cf = reinterpret_cast<const CHARFORMAT*>(lParam);
-      if (!cf) return FALSE;
-      if (wParam & SCF_ALL) {
-        for (RichCharFormat& f : m->formats) ApplyFormat(f, *cf);
-        ApplyFormat(m->defaultFormat, *cf);
-      } else if (wParam & SCF_SELECTION) {
-        for (std::size_t i = m->SelStart(); i < m->SelEnd() && i < m->formats.size(); ++i)
-          ApplyFormat(m->formats[i], *cf);
-      } else {
-        ApplyFormat(m->defaultFormat, *cf);
-      }
-      WM().Invalidate(h, nullptr, true);
-      return TRUE;
-    }
-    case EM_GETCHARFORMAT: {
-      auto* cf = reinterpret_cast<CHARFORMAT*>(lParam);
-      if (!cf) return 0;
-      const RichCharFormat& f = (wParam & SCF_SELECTION) && m->SelStart() < m->formats.size()
-                                    ? m->formats[m->SelStart()]
-                                    : m->defaultFormat;
-      cf->dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_LINK | CFM_COLOR;
-      cf->dwEffects = (f.bold ? CFE_BOLD : 0) | (f.italic ? CFE_ITALIC : 0) |
-                      (f.underline ? CFE_UNDERLINE : 0) | (f.link ? CFE_LINK : 0) |
-                      (f.autoColor ? CFE_AUTOCOLOR : 0);
-      cf->crTextColor = f.color;
-      return cf->dwMask;
-    }
-    case EM_SETBKGNDCOLOR: {
-      const COLORREF previous = m->systemBackground ? GetSysColor(COLOR_WINDOW) : m->background;
-      m->systemBackground = wParam != 0;
-      m->background = static_cast<COLORREF>(lParam);
-      WM().Invalidate(h, nullptr, true);
-      return previous;
-    }
-    case EM_SETEVENTMASK: {
-      const DWORD previous = m->eventMask;
-      m->eventMask = static_cast<DWORD>(lParam);
-      return previous;
-    }
+      return OnPosFromChar(c);
+    case EM_CHARFROMPOS:
+      return OnCharFromPos(c);
+    case EM_SETCHARFORMAT:
+      return OnSetCharFormat(c);
+    case EM_GETCHARFORMAT:
+      return OnGetCharFormat(c);
+    case EM_SETBKGNDCOLOR:
+      return OnSetBkgndColor(c);
+    case EM_SETEVENTMASK:
+      return OnSetEventMask(c);
     case EM_GETEVENTMASK:
       return m->eventMask;
     case EM_AUTOURLDETECT:
-      m->detectUrls = wParam != 0;
-      DetectLinks(*m, t);
-      WM().Invalidate(h, nullptr, true);
-      return 0;
+      return OnAutoUrlDetect(c);
     case EM_GETAUTOURLDETECT:
       return m->detectUrls ? TRUE : FALSE;
     case EM_HIDESELECTION:
     case EM_SETTARGETDEVICE:
       return 0;
-    case EM_FORMATRANGE: {
-      const auto* range = reinterpret_cast<const FORMATRANGE*>(lParam);
-      return range ? FormatRange(h, t, *m, wParam != 0, *range) : 0;
-    }
+    case EM_FORMATRANGE:
+      return OnFormatRange(c);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
     case WM_MOUSEMOVE:
-      // The parent may take a click on a link for itself.
-      if ((m->eventMask & ENM_LINK) && NotifyLink(h, t, *m, msg, wParam, lParam)) return 0;
-      break;
+      return OnMouse(c);
     case WM_PAINT:
       Paint(h, *s, *m);
       return 0;
     default:
-      break;
+      return PassToEdit(c);
   }
-  const LRESULT result = EditControlProc(h, msg, wParam, lParam);
-  if ((s = WM().Find(h))) Fit(*m, s->text.Str());
-  return result;
 }

@@ -14,6 +14,7 @@
 namespace {
 
 WindowManager& WM() { return WindowManager::Get(); }
+using Msg = ControlMessage<TabControl>;
 
 constexpr int kPadding = 6;       // text inset on each side of a tab
 constexpr int kBorder = 2;        // frame of the display area
@@ -159,14 +160,169 @@ void TakeItem(const TCITEM& in, TabItem& item) {
     item.state = (item.state & ~in.dwStateMask) | (in.dwState & in.dwStateMask);
 }
 
+LRESULT OnLButtonDown(Msg& c) {
+  const int hit =
+      HitTest(c.h, *c.s, *c.m, CPoint(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam)), nullptr);
+  if (hit < 0) return 0;
+  if (!(c.s->style & TCS_FOCUSNEVER) && WM().GetFocus() != c.h) WM().SetFocus(c.h);
+  SelectByUser(c.h, hit);
+  return 0;
+}
+
+LRESULT OnLButtonUp(Msg& c) {
+  NMHDR nm;
+  NotifyParent(c.h, nm, NM_CLICK);
+  return 0;
+}
+
+LRESULT OnRButtonUp(Msg& c) {
+  NMHDR nm;
+  if (!NotifyParent(c.h, nm, NM_RCLICK) && WM().IsAlive(c.h)) c.Default();
+  return 0;
+}
+
+LRESULT OnKeyDown(Msg& c) {
+  const int count = static_cast<int>(c.m->items.size());
+  if (c.wParam == VK_LEFT || c.wParam == VK_RIGHT) {
+    const int next = c.m->current + (c.wParam == VK_LEFT ? -1 : 1);
+    if (next >= 0 && next < count) SelectByUser(c.h, next);
+    return 0;
+  }
+  return c.Default();
+}
+
+LRESULT OnInsertItem(Msg& c) {
+  const int count = static_cast<int>(c.m->items.size());
+  const int index = static_cast<int>(static_cast<LPARAM>(c.wParam));
+  const auto* in = reinterpret_cast<const TCITEM*>(c.lParam);
+  if (!in || index < 0) return -1;
+  TabItem item;
+  TakeItem(*in, item);
+  const int at = std::min(index, count);
+  c.m->items.insert(c.m->items.begin() + at, std::move(item));
+  if (c.m->current >= at) ++c.m->current;
+  if (c.m->focus >= at) ++c.m->focus;
+  ControlChanged(c.h, ControlChange::Items);
+  return at;
+}
+
+LRESULT OnDeleteItem(Msg& c) {
+  const int count = static_cast<int>(c.m->items.size());
+  const int index = static_cast<int>(static_cast<LPARAM>(c.wParam));
+  if (index < 0 || index >= count) return FALSE;
+  c.m->items.erase(c.m->items.begin() + index);
+  // The current tab going leaves none; later tabs move down one.
+  if (c.m->current == index) {
+    c.m->current = -1;
+  } else if (c.m->current > index) {
+    --c.m->current;
+  }
+  if (c.m->focus == index) {
+    c.m->focus = -1;
+  } else if (c.m->focus > index) {
+    --c.m->focus;
+  }
+  ControlChanged(c.h, ControlChange::Items | ControlChange::Selection);
+  return TRUE;
+}
+
+LRESULT OnDeleteAllItems(Msg& c) {
+  c.m->items.clear();
+  c.m->current = c.m->focus = -1;
+  ControlChanged(c.h, ControlChange::Items | ControlChange::Selection);
+  return TRUE;
+}
+
+LRESULT OnGetItem(Msg& c) {
+  const int count = static_cast<int>(c.m->items.size());
+  const int index = static_cast<int>(static_cast<LPARAM>(c.wParam));
+  auto* out = reinterpret_cast<TCITEM*>(c.lParam);
+  if (!out || index < 0 || index >= count) return FALSE;
+  FillItem(c.m->items[static_cast<std::size_t>(index)], *out);
+  return TRUE;
+}
+
+LRESULT OnSetItem(Msg& c) {
+  const int count = static_cast<int>(c.m->items.size());
+  const int index = static_cast<int>(static_cast<LPARAM>(c.wParam));
+  const auto* in = reinterpret_cast<const TCITEM*>(c.lParam);
+  if (!in || index < 0 || index >= count) return FALSE;
+  TakeItem(*in, c.m->items[static_cast<std::size_t>(index)]);
+  ControlChanged(c.h, ControlChange::Items);
+  return TRUE;
+}
+
+LRESULT OnSetCurSel(Msg& c) {
+  const int count = static_cast<int>(c.m->items.size());
+  const int index = static_cast<int>(static_cast<LPARAM>(c.wParam));
+  if (index < -1 || index >= count) return -1;
+  const int old = c.m->current;
+  c.m->current = index;
+  c.m->focus = index;
+  if (old != index) ControlChanged(c.h, ControlChange::Selection);
+  return old;
+}
+
+LRESULT OnSetCurFocus(Msg& c) {
+  const int count = static_cast<int>(c.m->items.size());
+  const int index = static_cast<int>(static_cast<LPARAM>(c.wParam));
+  if (index >= 0 && index < count) SelectByUser(c.h, index);
+  return 0;
+}
+
+LRESULT OnGetItemRect(Msg& c) {
+  const int count = static_cast<int>(c.m->items.size());
+  const int index = static_cast<int>(static_cast<LPARAM>(c.wParam));
+  auto* r = reinterpret_cast<CRect*>(c.lParam);
+  if (!r || index < 0 || index >= count) return FALSE;
+  *r = ItemRect(c.h, *c.s, *c.m, index);
+  return TRUE;
+}
+
+LRESULT OnHitTest(Msg& c) {
+  auto* info = reinterpret_cast<TCHITTESTINFO*>(c.lParam);
+  if (!info) return -1;
+  return HitTest(c.h, *c.s, *c.m, info->pt, &info->flags);
+}
+
+LRESULT OnAdjustRect(Msg& c) {
+  auto* r = reinterpret_cast<CRect*>(c.lParam);
+  if (r) AdjustRect(c.h, *c.s, *c.m, c.wParam != 0, *r);
+  return 0;
+}
+
+LRESULT OnSetItemSize(Msg& c) {
+  const CSize old(c.m->fixedSize.cx, RowHeight(c.h, *c.m));
+  c.m->fixedSize = CSize(LOWORD(c.lParam), HIWORD(c.lParam));
+  ControlChanged(c.h, ControlChange::Layout);
+  return MAKELONG(old.cx, old.cy);
+}
+
+LRESULT OnHighlightItem(Msg& c) {
+  const int count = static_cast<int>(c.m->items.size());
+  const int index = static_cast<int>(static_cast<LPARAM>(c.wParam));
+  if (index < 0 || index >= count) return FALSE;
+  DWORD& state = c.m->items[static_cast<std::size_t>(index)].state;
+  state = LOWORD(c.lParam) ? (state | TCIS_HIGHLIGHTED) : (state & ~TCIS_HIGHLIGHTED);
+  ControlChanged(c.h, ControlChange::Items);
+  return TRUE;
+}
+
+LRESULT OnSetImageList(Msg& c) {
+  HIMAGELIST old = c.m->images;
+  c.m->images = reinterpret_cast<HIMAGELIST>(c.lParam);
+  ControlChanged(c.h, ControlChange::Layout);
+  return reinterpret_cast<LRESULT>(old);
+}
+
 }  // namespace
 
 LRESULT TabControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   WindowState* s = WM().Find(h);
   TabControl* m = EnsureControlModel<TabControl>(h);
   if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
-  const int count = static_cast<int>(m->items.size());
-  const int index = static_cast<int>(static_cast<LPARAM>(wParam));
+
+  Msg c{h, s, m, msg, wParam, lParam};
   switch (msg) {
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
@@ -175,136 +331,53 @@ LRESULT TabControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       WM().Invalidate(h, nullptr, true);
       return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-      const int hit =
-          HitTest(h, *s, *m, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), nullptr);
-      if (hit < 0) return 0;
-      if (!(s->style & TCS_FOCUSNEVER) && WM().GetFocus() != h) WM().SetFocus(h);
-      SelectByUser(h, hit);
-      return 0;
-    }
-    case WM_LBUTTONUP: {
-      NMHDR nm;
-      NotifyParent(h, nm, NM_CLICK);
-      return 0;
-    }
-    case WM_RBUTTONUP: {
-      NMHDR nm;
-      if (!NotifyParent(h, nm, NM_RCLICK) && WM().IsAlive(h)) DefWindowProc(h, msg, wParam, lParam);
-      return 0;
-    }
+    case WM_LBUTTONDBLCLK:
+      return OnLButtonDown(c);
+    case WM_LBUTTONUP:
+      return OnLButtonUp(c);
+    case WM_RBUTTONUP:
+      return OnRButtonUp(c);
     case WM_KEYDOWN:
-      if (wParam == VK_LEFT || wParam == VK_RIGHT) {
-        const int next = m->current + (wParam == VK_LEFT ? -1 : 1);
-        if (next >= 0 && next < count) SelectByUser(h, next);
-        return 0;
-      }
-      return DefWindowProc(h, msg, wParam, lParam);
+      return OnKeyDown(c);
     case WM_ERASEBKGND:
       return TRUE;
     case WM_PAINT:
       Paint(h);
       return 0;
     case TCM_GETITEMCOUNT:
-      return count;
-    case TCM_INSERTITEM: {
-      const auto* in = reinterpret_cast<const TCITEM*>(lParam);
-      if (!in || index < 0) return -1;
-      TabItem item;
-      TakeItem(*in, item);
-      const int at = std::min(index, count);
-      m->items.insert(m->items.begin() + at, std::move(item));
-      if (m->current >= at) ++m->current;
-      if (m->focus >= at) ++m->focus;
-      ControlChanged(h, ControlChange::Items);
-      return at;
-    }
+      return static_cast<int>(m->items.size());
+    case TCM_INSERTITEM:
+      return OnInsertItem(c);
     case TCM_DELETEITEM:
-      if (index < 0 || index >= count) return FALSE;
-      m->items.erase(m->items.begin() + index);
-      // The current tab going leaves none; later tabs move down one.
-      if (m->current == index) {
-        m->current = -1;
-      } else if (m->current > index) {
-        --m->current;
-      }
-      if (m->focus == index) {
-        m->focus = -1;
-      } else if (m->focus > index) {
-        --m->focus;
-      }
-      ControlChanged(h, ControlChange::Items | ControlChange::Selection);
-      return TRUE;
+      return OnDeleteItem(c);
     case TCM_DELETEALLITEMS:
-      m->items.clear();
-      m->current = m->focus = -1;
-      ControlChanged(h, ControlChange::Items | ControlChange::Selection);
-      return TRUE;
-    case TCM_GETITEM: {
-      auto* out = reinterpret_cast<TCITEM*>(lParam);
-      if (!out || index < 0 || index >= count) return FALSE;
-      FillItem(m->items[static_cast<std::size_t>(index)], *out);
-      return TRUE;
-    }
-    case TCM_SETITEM: {
-      const auto* in = reinterpret_cast<const TCITEM*>(lParam);
-      if (!in || index < 0 || index >= count) return FALSE;
-      TakeItem(*in, m->items[static_cast<std::size_t>(index)]);
-      ControlChanged(h, ControlChange::Items);
-      return TRUE;
-    }
+      return OnDeleteAllItems(c);
+    case TCM_GETITEM:
+      return OnGetItem(c);
+    case TCM_SETITEM:
+      return OnSetItem(c);
     case TCM_GETCURSEL:
       return m->current;
-    case TCM_SETCURSEL: {
-      if (index < -1 || index >= count) return -1;
-      const int old = m->current;
-      m->current = index;
-      m->focus = index;
-      if (old != index) ControlChanged(h, ControlChange::Selection);
-      return old;
-    }
+    case TCM_SETCURSEL:
+      return OnSetCurSel(c);
     case TCM_GETCURFOCUS:
       return m->focus;
     case TCM_SETCURFOCUS:
-      if (index >= 0 && index < count) SelectByUser(h, index);
-      return 0;
-    case TCM_GETITEMRECT: {
-      auto* r = reinterpret_cast<CRect*>(lParam);
-      if (!r || index < 0 || index >= count) return FALSE;
-      *r = ItemRect(h, *s, *m, index);
-      return TRUE;
-    }
-    case TCM_HITTEST: {
-      auto* info = reinterpret_cast<TCHITTESTINFO*>(lParam);
-      if (!info) return -1;
-      return HitTest(h, *s, *m, info->pt, &info->flags);
-    }
-    case TCM_ADJUSTRECT: {
-      auto* r = reinterpret_cast<CRect*>(lParam);
-      if (r) AdjustRect(h, *s, *m, wParam != 0, *r);
-      return 0;
-    }
-    case TCM_SETITEMSIZE: {
-      const CSize old(m->fixedSize.cx, RowHeight(h, *m));
-      m->fixedSize = CSize(LOWORD(lParam), HIWORD(lParam));
-      ControlChanged(h, ControlChange::Layout);
-      return MAKELONG(old.cx, old.cy);
-    }
+      return OnSetCurFocus(c);
+    case TCM_GETITEMRECT:
+      return OnGetItemRect(c);
+    case TCM_HITTEST:
+      return OnHitTest(c);
+    case TCM_ADJUSTRECT:
+      return OnAdjustRect(c);
+    case TCM_SETITEMSIZE:
+      return OnSetItemSize(c);
     case TCM_GETROWCOUNT:
-      return count ? 1 : 0;
-    case TCM_HIGHLIGHTITEM: {
-      if (index < 0 || index >= count) return FALSE;
-      DWORD& state = m->items[static_cast<std::size_t>(index)].state;
-      state = LOWORD(lParam) ? (state | TCIS_HIGHLIGHTED) : (state & ~TCIS_HIGHLIGHTED);
-      ControlChanged(h, ControlChange::Items);
-      return TRUE;
-    }
-    case TCM_SETIMAGELIST: {
-      HIMAGELIST old = m->images;
-      m->images = reinterpret_cast<HIMAGELIST>(lParam);
-      ControlChanged(h, ControlChange::Layout);
-      return reinterpret_cast<LRESULT>(old);
-    }
+      return static_cast<int>(m->items.size()) ? 1 : 0;
+    case TCM_HIGHLIGHTITEM:
+      return OnHighlightItem(c);
+    case TCM_SETIMAGELIST:
+      return OnSetImageList(c);
     case TCM_GETIMAGELIST:
       return reinterpret_cast<LRESULT>(m->images);
     default:

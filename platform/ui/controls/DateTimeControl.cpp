@@ -15,6 +15,7 @@
 namespace {
 
 WindowManager& WM() { return WindowManager::Get(); }
+using Msg = ControlMessage<DateTimeControl>;
 
 enum class Field { Literal, Day, DayName, Month, Year, Hour12, Hour24, Minute, Second, AmPm };
 
@@ -386,82 +387,154 @@ CString FormatDateTime(const SYSTEMTIME& value, const CString& format) {
   return out;
 }
 
+namespace {
+
+LRESULT OnNcCreate(Msg& c) {
+  c.m->value = Now();
+  return TRUE;
+}
+
+LRESULT OnFocusChange(Msg& c) {
+  c.m->typed = c.m->typedDigits = 0;
+  WM().Invalidate(c.h, nullptr, true);
+  return 0;
+}
+
+LRESULT OnKeyDown(Msg& c) {
+  switch (c.wParam) {
+    case VK_LEFT:
+    case VK_RIGHT:
+      MoveField(*c.m, *c.s, c.wParam == VK_LEFT ? -1 : 1);
+      WM().Invalidate(c.h, nullptr, true);
+      return 0;
+    case VK_UP:
+    case VK_DOWN: {
+      if (!c.m->valid) return 0;
+      SYSTEMTIME v = c.m->value;
+      Step(v, CurrentField(*c.s, *c.m), c.wParam == VK_UP ? 1 : -1);
+      c.m->typed = c.m->typedDigits = 0;
+      UserSet(c.h, *c.m, v);
+      return 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+LRESULT OnChar(Msg& c) {
+  if (c.wParam == ' ') {
+    ToggleValid(c.h, *c.s, *c.m);
+  } else if (c.wParam >= '0' && c.wParam <= '9' && c.m->valid) {
+    TypeDigit(c.h, *c.s, *c.m, static_cast<int>(c.wParam - '0'));
+  } else if (c.m->valid && (c.wParam == '/' || c.wParam == ':' || c.wParam == '.')) {
+    MoveField(*c.m, *c.s, 1);
+    WM().Invalidate(c.h, nullptr, true);
+  }
+  return 0;
+}
+
+LRESULT OnLButtonDown(Msg& c) {
+  if (WM().GetFocus() != c.h) WM().SetFocus(c.h);
+  if (!(c.s = WM().Find(c.h)) || !(c.m = ControlModel<DateTimeControl>(c.h))) return 0;
+  const CPoint pt(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam));
+  const CRect client = WM().GetClientRect(c.h);
+  if ((c.s->style & DTS_SHOWNONE) && pt.x < kCheckWidth) {
+    ToggleValid(c.h, *c.s, *c.m);
+    return 0;
+  }
+  if ((c.s->style & DTS_UPDOWN) && pt.x >= client.right - GetSystemMetrics(SM_CXVSCROLL)) {
+    if (!c.m->valid) return 0;
+    SYSTEMTIME v = c.m->value;
+    Step(v, CurrentField(*c.s, *c.m), pt.y < client.CenterPoint().y ? 1 : -1);
+    UserSet(c.h, *c.m, v);
+    return 0;
+  }
+  // The field under the mouse becomes the current one.
+  const auto tokens = Parse(FormatOf(*c.s, *c.m));
+  int x = (c.s->style & DTS_SHOWNONE) ? kCheckWidth + 2 : 2;
+  int editableIndex = -1;
+  for (const Token& t : tokens) {
+    if (Editable(t.field)) ++editableIndex;
+    x += ControlTextWidth(c.h, TokenText(t, c.m->value).Str());
+    if (pt.x < x) {
+      if (Editable(t.field)) c.m->field = editableIndex;
+      break;
+    }
+  }
+  c.m->typed = c.m->typedDigits = 0;
+  WM().Invalidate(c.h, nullptr, true);
+  return 0;
+}
+
+LRESULT OnGetSystemTime(Msg& c) {
+  if (c.lParam) *reinterpret_cast<SYSTEMTIME*>(c.lParam) = c.m->value;
+  return c.m->valid ? GDT_VALID : GDT_NONE;
+}
+
+LRESULT OnSetSystemTime(Msg& c) {
+  if (static_cast<LRESULT>(c.wParam) == GDT_NONE) {
+    if (!(c.s->style & DTS_SHOWNONE)) return FALSE;
+    c.m->valid = false;
+  } else {
+    const auto* st = reinterpret_cast<const SYSTEMTIME*>(c.lParam);
+    if (!st || !IsValidTime(*st)) return FALSE;
+    c.m->value = *st;
+    c.m->valid = true;
+    ClampToRange(*c.m);
+  }
+  ControlChanged(c.h, ControlChange::Value);
+  return TRUE;
+}
+
+LRESULT OnSetRange(Msg& c) {
+  const auto* range = reinterpret_cast<const SYSTEMTIME*>(c.lParam);
+  c.m->hasMin = (c.wParam & GDTR_MIN) && range && IsValidTime(range[0]);
+  c.m->hasMax = (c.wParam & GDTR_MAX) && range && IsValidTime(range[1]);
+  if (c.m->hasMin) c.m->minimum = range[0];
+  if (c.m->hasMax) c.m->maximum = range[1];
+  ClampToRange(*c.m);
+  ControlChanged(c.h, ControlChange::Value);
+  return TRUE;
+}
+
+LRESULT OnGetRange(Msg& c) {
+  auto* range = reinterpret_cast<SYSTEMTIME*>(c.lParam);
+  if (range) {
+    range[0] = c.m->hasMin ? c.m->minimum : SYSTEMTIME();
+    range[1] = c.m->hasMax ? c.m->maximum : SYSTEMTIME();
+  }
+  return (c.m->hasMin ? GDTR_MIN : 0) | (c.m->hasMax ? GDTR_MAX : 0);
+}
+
+LRESULT OnSetFormat(Msg& c) {
+  c.m->format = TextOfParam(c.lParam);
+  c.m->field = 0;
+  WM().Invalidate(c.h, nullptr, true);
+  return TRUE;
+}
+
+}  // namespace
+
 LRESULT DateTimeControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   WindowState* s = WM().Find(h);
   DateTimeControl* m = EnsureControlModel<DateTimeControl>(h);
   if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
+
+  Msg c{h, s, m, msg, wParam, lParam};
   switch (msg) {
     case WM_NCCREATE:
-      m->value = Now();
-      return TRUE;
+      return OnNcCreate(c);
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-      m->typed = m->typedDigits = 0;
-      WM().Invalidate(h, nullptr, true);
-      return 0;
+      return OnFocusChange(c);
     case WM_KEYDOWN:
-      switch (wParam) {
-        case VK_LEFT:
-        case VK_RIGHT:
-          MoveField(*m, *s, wParam == VK_LEFT ? -1 : 1);
-          WM().Invalidate(h, nullptr, true);
-          return 0;
-        case VK_UP:
-        case VK_DOWN: {
-          if (!m->valid) return 0;
-          SYSTEMTIME v = m->value;
-          Step(v, CurrentField(*s, *m), wParam == VK_UP ? 1 : -1);
-          m->typed = m->typedDigits = 0;
-          UserSet(h, *m, v);
-          return 0;
-        }
-        default:
-          return 0;
-      }
+      return OnKeyDown(c);
     case WM_CHAR:
-      if (wParam == ' ') {
-        ToggleValid(h, *s, *m);
-      } else if (wParam >= '0' && wParam <= '9' && m->valid) {
-        TypeDigit(h, *s, *m, static_cast<int>(wParam - '0'));
-      } else if (m->valid && (wParam == '/' || wParam == ':' || wParam == '.')) {
-        MoveField(*m, *s, 1);
-        WM().Invalidate(h, nullptr, true);
-      }
-      return 0;
-    case WM_LBUTTONDOWN: {
-      if (WM().GetFocus() != h) WM().SetFocus(h);
-      if (!(s = WM().Find(h)) || !(m = ControlModel<DateTimeControl>(h))) return 0;
-      const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-      const CRect client = WM().GetClientRect(h);
-      if ((s->style & DTS_SHOWNONE) && pt.x < kCheckWidth) {
-        ToggleValid(h, *s, *m);
-        return 0;
-      }
-      if ((s->style & DTS_UPDOWN) && pt.x >= client.right - GetSystemMetrics(SM_CXVSCROLL)) {
-        if (!m->valid) return 0;
-        SYSTEMTIME v = m->value;
-        Step(v, CurrentField(*s, *m), pt.y < client.CenterPoint().y ? 1 : -1);
-        UserSet(h, *m, v);
-        return 0;
-      }
-      // The field under the mouse becomes the current one.
-      const auto tokens = Parse(FormatOf(*s, *m));
-      int x = (s->style & DTS_SHOWNONE) ? kCheckWidth + 2 : 2;
-      int editableIndex = -1;
-      for (const Token& t : tokens) {
-        if (Editable(t.field)) ++editableIndex;
-        x += ControlTextWidth(h, TokenText(t, m->value).Str());
-        if (pt.x < x) {
-          if (Editable(t.field)) m->field = editableIndex;
-          break;
-        }
-      }
-      m->typed = m->typedDigits = 0;
-      WM().Invalidate(h, nullptr, true);
-      return 0;
-    }
+      return OnChar(c);
+    case WM_LBUTTONDOWN:
+      return OnLButtonDown(c);
     case WM_ENABLE:
       WM().Invalidate(h, nullptr, true);
       return 0;
@@ -471,45 +544,15 @@ LRESULT DateTimeControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       Paint(h, *s, *m);
       return 0;
     case DTM_GETSYSTEMTIME:
-      if (lParam) *reinterpret_cast<SYSTEMTIME*>(lParam) = m->value;
-      return m->valid ? GDT_VALID : GDT_NONE;
-    case DTM_SETSYSTEMTIME: {
-      if (static_cast<LRESULT>(wParam) == GDT_NONE) {
-        if (!(s->style & DTS_SHOWNONE)) return FALSE;
-        m->valid = false;
-      } else {
-        const auto* st = reinterpret_cast<const SYSTEMTIME*>(lParam);
-        if (!st || !IsValidTime(*st)) return FALSE;
-        m->value = *st;
-        m->valid = true;
-        ClampToRange(*m);
-      }
-      ControlChanged(h, ControlChange::Value);
-      return TRUE;
-    }
-    case DTM_SETRANGE: {
-      const auto* range = reinterpret_cast<const SYSTEMTIME*>(lParam);
-      m->hasMin = (wParam & GDTR_MIN) && range && IsValidTime(range[0]);
-      m->hasMax = (wParam & GDTR_MAX) && range && IsValidTime(range[1]);
-      if (m->hasMin) m->minimum = range[0];
-      if (m->hasMax) m->maximum = range[1];
-      ClampToRange(*m);
-      ControlChanged(h, ControlChange::Value);
-      return TRUE;
-    }
-    case DTM_GETRANGE: {
-      auto* range = reinterpret_cast<SYSTEMTIME*>(lParam);
-      if (range) {
-        range[0] = m->hasMin ? m->minimum : SYSTEMTIME();
-        range[1] = m->hasMax ? m->maximum : SYSTEMTIME();
-      }
-      return (m->hasMin ? GDTR_MIN : 0) | (m->hasMax ? GDTR_MAX : 0);
-    }
+      return OnGetSystemTime(c);
+    case DTM_SETSYSTEMTIME:
+      return OnSetSystemTime(c);
+    case DTM_SETRANGE:
+      return OnSetRange(c);
+    case DTM_GETRANGE:
+      return OnGetRange(c);
     case DTM_SETFORMAT:
-      m->format = TextOfParam(lParam);
-      m->field = 0;
-      WM().Invalidate(h, nullptr, true);
-      return TRUE;
+      return OnSetFormat(c);
     default:
       return DefWindowProc(h, msg, wParam, lParam);
   }

@@ -13,6 +13,7 @@
 namespace {
 
 WindowManager& WM() { return WindowManager::Get(); }
+using Msg = ControlMessage<ButtonControl>;
 
 UINT TypeOf(const WindowState& s) { return s.style & BS_TYPEMASK; }
 bool IsCheckBox(UINT type) {
@@ -242,122 +243,183 @@ void Paint(HWND h, WindowState& s, ButtonControl& m) {
   dc.SelectObject(oldFont);
 }
 
+LRESULT OnLButtonDown(Msg& c) {
+  const UINT type = TypeOf(*c.s);
+  if (type == BS_GROUPBOX) return 0;
+  if (WM().GetFocus() != c.h) WM().SetFocus(c.h);
+  if (!IsWindow(c.h)) return 0;
+  c.m->tracking = true;
+  WM().SetCapture(c.h);
+  SetPushed(c.h, *c.m, true);
+  return 0;
+}
+
+LRESULT OnLButtonDblClk(Msg& c) {
+  const UINT type = TypeOf(*c.s);
+  if (type == BS_OWNERDRAW || IsRadio(type) || (c.s->style & BS_NOTIFY)) {
+    NotifyParentCommand(c.h, BN_DOUBLECLICKED);
+    return 0;
+  }
+  return OnLButtonDown(c);
+}
+
+LRESULT OnMouseMove(Msg& c) {
+  if (c.m->tracking) {
+    SetPushed(
+        c.h, *c.m,
+        WM().GetClientRect(c.h).PtInRect(CPoint(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam))));
+  }
+  if (!c.m->hot) {
+    c.m->hot = true;
+    TRACKMOUSEEVENT track;
+    track.dwFlags = TME_LEAVE;
+    track.hwndTrack = c.h;
+    TrackMouseEvent(&track);
+    WM().Invalidate(c.h, nullptr, false);
+  }
+  return 0;
+}
+
+LRESULT OnMouseLeave(Msg& c) {
+  c.m->hot = false;
+  WM().Invalidate(c.h, nullptr, false);
+  return 0;
+}
+
+LRESULT OnLButtonUp(Msg& c) {
+  if (!c.m->tracking) return 0;
+  c.m->tracking = false;
+  const bool clicked = c.m->pushed;
+  SetPushed(c.h, *c.m, false);
+  if (WM().GetCapture() == c.h) WM().ReleaseCapture();
+  if (clicked) Click(c.h);
+  return 0;
+}
+
+LRESULT OnCaptureChanged(Msg& c) {
+  if (c.m->tracking) {
+    c.m->tracking = false;
+    SetPushed(c.h, *c.m, false);
+  }
+  return 0;
+}
+
+LRESULT OnKeyDown(Msg& c) {
+  const UINT type = TypeOf(*c.s);
+  if (c.wParam == VK_SPACE && !(c.lParam & KF_REPEAT_BIT) && type != BS_GROUPBOX) {
+    c.m->spaceDown = true;
+    SetPushed(c.h, *c.m, true);
+  }
+  return 0;
+}
+
+LRESULT OnKeyUp(Msg& c) {
+  if (c.wParam == VK_SPACE && c.m->spaceDown) {
+    c.m->spaceDown = false;
+    SetPushed(c.h, *c.m, false);
+    Click(c.h);
+  }
+  return 0;
+}
+
+LRESULT OnFocusChange(Msg& c) {
+  if (c.msg == WM_KILLFOCUS && c.m->spaceDown) {
+    c.m->spaceDown = false;
+    SetPushed(c.h, *c.m, false);
+  }
+  WM().Invalidate(c.h, nullptr, true);
+  if (c.s->style & BS_NOTIFY)
+    NotifyParentCommand(c.h, c.msg == WM_SETFOCUS ? BN_SETFOCUS : BN_KILLFOCUS);
+  return 0;
+}
+
+LRESULT OnSetText(Msg& c) {
+  c.Default();
+  WM().Invalidate(c.h, nullptr, true);
+  return TRUE;
+}
+
+LRESULT OnGetState(Msg& c) {
+  return c.m->check | (c.m->pushed ? BST_PUSHED : 0) | (WM().GetFocus() == c.h ? BST_FOCUS : 0) |
+         (c.m->hot ? BST_HOT : 0);
+}
+
+LRESULT OnSetStyle(Msg& c) {
+  WM().SetStyle(c.h, (c.s->style & 0xFFFF0000u) | (static_cast<DWORD>(c.wParam) & 0xFFFFu));
+  if (c.lParam) WM().Invalidate(c.h, nullptr, true);
+  return 0;
+}
+
+LRESULT OnClick(Msg& c) {
+  if (!(c.s->style & WS_DISABLED)) Click(c.h);
+  return 0;
+}
+
+LRESULT OnSetImage(Msg& c) {
+  HGDIOBJ old = c.m->imageType == c.wParam ? c.m->image : nullptr;
+  c.m->imageType = static_cast<UINT>(c.wParam);
+  c.m->image = reinterpret_cast<HGDIOBJ>(c.lParam);
+  WM().Invalidate(c.h, nullptr, true);
+  return reinterpret_cast<LRESULT>(old);
+}
+
+LRESULT OnGetImage(Msg& c) {
+  return c.m->imageType == c.wParam ? reinterpret_cast<LRESULT>(c.m->image) : 0;
+}
+
 }  // namespace
 
 LRESULT ButtonControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   WindowState* s = WM().Find(h);
   ButtonControl* m = EnsureControlModel<ButtonControl>(h);
   if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
-  const UINT type = TypeOf(*s);
+
+  Msg c{h, s, m, msg, wParam, lParam};
   switch (msg) {
     case WM_GETDLGCODE:
       return DialogCode(*s);
     case WM_LBUTTONDBLCLK:
-      if (type == BS_OWNERDRAW || IsRadio(type) || (s->style & BS_NOTIFY)) {
-        NotifyParentCommand(h, BN_DOUBLECLICKED);
-        return 0;
-      }
-      [[fallthrough]];
+      return OnLButtonDblClk(c);
     case WM_LBUTTONDOWN:
-      if (type == BS_GROUPBOX) return 0;
-      if (WM().GetFocus() != h) WM().SetFocus(h);
-      if (!IsWindow(h)) return 0;
-      m->tracking = true;
-      WM().SetCapture(h);
-      SetPushed(h, *m, true);
-      return 0;
-    case WM_MOUSEMOVE: {
-      if (m->tracking) {
-        SetPushed(
-            h, *m,
-            WM().GetClientRect(h).PtInRect(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))));
-      }
-      if (!m->hot) {
-        m->hot = true;
-        TRACKMOUSEEVENT track;
-        track.dwFlags = TME_LEAVE;
-        track.hwndTrack = h;
-        TrackMouseEvent(&track);
-        WM().Invalidate(h, nullptr, false);
-      }
-      return 0;
-    }
+      return OnLButtonDown(c);
+    case WM_MOUSEMOVE:
+      return OnMouseMove(c);
     case WM_MOUSELEAVE:
-      m->hot = false;
-      WM().Invalidate(h, nullptr, false);
-      return 0;
-    case WM_LBUTTONUP: {
-      if (!m->tracking) return 0;
-      m->tracking = false;
-      const bool clicked = m->pushed;
-      SetPushed(h, *m, false);
-      if (WM().GetCapture() == h) WM().ReleaseCapture();
-      if (clicked) Click(h);
-      return 0;
-    }
+      return OnMouseLeave(c);
+    case WM_LBUTTONUP:
+      return OnLButtonUp(c);
     case WM_CAPTURECHANGED:
-      if (m->tracking) {
-        m->tracking = false;
-        SetPushed(h, *m, false);
-      }
-      return 0;
+      return OnCaptureChanged(c);
     case WM_KEYDOWN:
-      if (wParam == VK_SPACE && !(lParam & KF_REPEAT_BIT) && type != BS_GROUPBOX) {
-        m->spaceDown = true;
-        SetPushed(h, *m, true);
-      }
-      return 0;
+      return OnKeyDown(c);
     case WM_KEYUP:
-      if (wParam == VK_SPACE && m->spaceDown) {
-        m->spaceDown = false;
-        SetPushed(h, *m, false);
-        Click(h);
-      }
-      return 0;
+      return OnKeyUp(c);
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-      if (msg == WM_KILLFOCUS && m->spaceDown) {
-        m->spaceDown = false;
-        SetPushed(h, *m, false);
-      }
-      WM().Invalidate(h, nullptr, true);
-      if (s->style & BS_NOTIFY)
-        NotifyParentCommand(h, msg == WM_SETFOCUS ? BN_SETFOCUS : BN_KILLFOCUS);
-      return 0;
+      return OnFocusChange(c);
     case WM_ENABLE:
       WM().Invalidate(h, nullptr, true);
       return 0;
     case WM_SETTEXT:
-      DefWindowProc(h, msg, wParam, lParam);
-      WM().Invalidate(h, nullptr, true);
-      return TRUE;
+      return OnSetText(c);
     case BM_GETCHECK:
       return m->check;
     case BM_SETCHECK:
       SetCheck(h, *s, *m, static_cast<UINT>(wParam));
       return 0;
     case BM_GETSTATE:
-      return m->check | (m->pushed ? BST_PUSHED : 0) | (WM().GetFocus() == h ? BST_FOCUS : 0) |
-             (m->hot ? BST_HOT : 0);
+      return OnGetState(c);
     case BM_SETSTATE:
       SetPushed(h, *m, wParam != 0);
       return 0;
     case BM_SETSTYLE:
-      WM().SetStyle(h, (s->style & 0xFFFF0000u) | (static_cast<DWORD>(wParam) & 0xFFFFu));
-      if (lParam) WM().Invalidate(h, nullptr, true);
-      return 0;
+      return OnSetStyle(c);
     case BM_CLICK:
-      if (!(s->style & WS_DISABLED)) Click(h);
-      return 0;
-    case BM_SETIMAGE: {
-      HGDIOBJ old = m->imageType == wParam ? m->image : nullptr;
-      m->imageType = static_cast<UINT>(wParam);
-      m->image = reinterpret_cast<HGDIOBJ>(lParam);
-      WM().Invalidate(h, nullptr, true);
-      return reinterpret_cast<LRESULT>(old);
-    }
+      return OnClick(c);
+    case BM_SETIMAGE:
+      return OnSetImage(c);
     case BM_GETIMAGE:
-      return m->imageType == wParam ? reinterpret_cast<LRESULT>(m->image) : 0;
+      return OnGetImage(c);
     case WM_ERASEBKGND:
       return TRUE;
     case WM_PAINT:

@@ -14,6 +14,7 @@
 namespace {
 
 WindowManager& WM() { return WindowManager::Get(); }
+using Msg = ControlMessage<ToolTipControl>;
 
 constexpr UINT_PTR kShowTimer = 1;
 constexpr UINT_PTR kPopTimer = 2;
@@ -177,118 +178,165 @@ HWND SharedToolTipWindow() {
   return tip;
 }
 
+namespace {
+
+LRESULT OnNcCreate(Msg& c) {
+  // A tip is a popup shown without activation, whatever its creator asked.
+  c.s->style = (c.s->style & ~static_cast<DWORD>(WS_CHILD)) | WS_POPUP;
+  c.s->exStyle |= WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
+  return TRUE;
+}
+
+LRESULT OnTimer(Msg& c) {
+  if (c.wParam == kShowTimer) {
+    ::KillTimer(c.h, kShowTimer);
+    Show(c.h);
+  } else if (c.wParam == kPopTimer) {
+    Pop(c.h);
+  }
+  return 0;
+}
+
+LRESULT OnActivate(Msg& c) {
+  c.m->active = c.wParam != 0;
+  if (!c.m->active) Pop(c.h);
+  return 0;
+}
+
+LRESULT OnSetDelayTime(Msg& c) {
+  const int ms = static_cast<short>(LOWORD(c.lParam));
+  if (c.wParam == TTDT_INITIAL || c.wParam == TTDT_AUTOMATIC)
+    c.m->initialDelay = ms < 0 ? kToolTipInitialDelay : static_cast<UINT>(ms);
+  if (c.wParam == TTDT_AUTOPOP || c.wParam == TTDT_AUTOMATIC)
+    c.m->autoPopDelay =
+        ms < 0 ? 5000 : static_cast<UINT>(ms) * (c.wParam == TTDT_AUTOMATIC ? 10 : 1);
+  return 0;
+}
+
+LRESULT OnAddTool(Msg& c) {
+  const auto* info = reinterpret_cast<const TOOLINFO*>(c.lParam);
+  if (!info) return FALSE;
+  ToolTipTool tool;
+  tool.flags = info->uFlags;
+  tool.hwnd = info->hwnd;
+  tool.id = info->uId;
+  tool.rect = info->rect;
+  tool.lParam = info->lParam;
+  SetToolText(tool, info->lpszText);
+  const int existing = FindTool(*c.m, *info);
+  if (existing >= 0) {
+    c.m->tools[static_cast<std::size_t>(existing)] = tool;
+  } else {
+    c.m->tools.push_back(tool);
+  }
+  ControlChanged(c.h, ControlChange::Items, false);
+  return TRUE;
+}
+
+LRESULT OnDelTool(Msg& c) {
+  const auto* info = reinterpret_cast<const TOOLINFO*>(c.lParam);
+  const int index = info ? FindTool(*c.m, *info) : -1;
+  if (index < 0) return 0;
+  if (c.m->shown == index || c.m->hover == index) {
+    Pop(c.h);
+    if (!(c.m = ControlModel<ToolTipControl>(c.h))) return 0;
+    c.m->hover = -1;
+  }
+  c.m->tools.erase(c.m->tools.begin() + index);
+  if (c.m->hover > index) --c.m->hover;
+  ControlChanged(c.h, ControlChange::Items, false);
+  return 0;
+}
+
+LRESULT OnNewToolRect(Msg& c) {
+  const auto* info = reinterpret_cast<const TOOLINFO*>(c.lParam);
+  const int index = info ? FindTool(*c.m, *info) : -1;
+  if (index >= 0) c.m->tools[static_cast<std::size_t>(index)].rect = info->rect;
+  return 0;
+}
+
+LRESULT OnUpdateTipText(Msg& c) {
+  const auto* info = reinterpret_cast<const TOOLINFO*>(c.lParam);
+  const int index = info ? FindTool(*c.m, *info) : -1;
+  if (index >= 0) SetToolText(c.m->tools[static_cast<std::size_t>(index)], info->lpszText);
+  return 0;
+}
+
+LRESULT OnGetText(Msg& c) {
+  auto* info = reinterpret_cast<TOOLINFO*>(c.lParam);
+  const int index = info ? FindTool(*c.m, *info) : -1;
+  if (index < 0 || !info->lpszText) return 0;
+  const std::size_t room = c.wParam ? static_cast<std::size_t>(c.wParam) : kTipTextBytes + 1;
+  CopyTextOut(ToolTipTextOf(c.h, index), info->lpszText, room);
+  return 0;
+}
+
+LRESULT OnSetMaxTipWidth(Msg& c) {
+  const int old = c.m->maxWidth;
+  c.m->maxWidth = static_cast<int>(c.lParam);
+  return old;
+}
+
+LRESULT OnRelayEvent(Msg& c) {
+  if (const auto* relayed = reinterpret_cast<const MSG*>(c.lParam)) Relay(c.h, *relayed);
+  return 0;
+}
+
+LRESULT OnUpdate(Msg& c) {
+  if (c.m->shown >= 0) {
+    c.m->hover = c.m->shown;
+    Show(c.h);
+  }
+  return 0;
+}
+
+}  // namespace
+
 LRESULT ToolTipControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   WindowState* s = WM().Find(h);
   ToolTipControl* m = EnsureControlModel<ToolTipControl>(h);
   if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
+
+  Msg c{h, s, m, msg, wParam, lParam};
   switch (msg) {
     case WM_NCCREATE:
-      // A tip is a popup shown without activation, whatever its creator asked.
-      s->style = (s->style & ~static_cast<DWORD>(WS_CHILD)) | WS_POPUP;
-      s->exStyle |= WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
-      return TRUE;
+      return OnNcCreate(c);
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;
     case WM_TIMER:
-      if (wParam == kShowTimer) {
-        ::KillTimer(h, kShowTimer);
-        Show(h);
-      } else if (wParam == kPopTimer) {
-        Pop(h);
-      }
-      return 0;
+      return OnTimer(c);
     case WM_ERASEBKGND:
       return TRUE;
     case WM_PAINT:
       Paint(h);
       return 0;
     case TTM_ACTIVATE:
-      m->active = wParam != 0;
-      if (!m->active) Pop(h);
-      return 0;
-    case TTM_SETDELAYTIME: {
-      const int ms = static_cast<short>(LOWORD(lParam));
-      if (wParam == TTDT_INITIAL || wParam == TTDT_AUTOMATIC)
-        m->initialDelay = ms < 0 ? kToolTipInitialDelay : static_cast<UINT>(ms);
-      if (wParam == TTDT_AUTOPOP || wParam == TTDT_AUTOMATIC)
-        m->autoPopDelay =
-            ms < 0 ? 5000 : static_cast<UINT>(ms) * (wParam == TTDT_AUTOMATIC ? 10 : 1);
-      return 0;
-    }
+      return OnActivate(c);
+    case TTM_SETDELAYTIME:
+      return OnSetDelayTime(c);
     case TTM_GETDELAYTIME:
       return wParam == TTDT_AUTOPOP ? m->autoPopDelay : m->initialDelay;
-    case TTM_ADDTOOL: {
-      const auto* info = reinterpret_cast<const TOOLINFO*>(lParam);
-      if (!info) return FALSE;
-      ToolTipTool tool;
-      tool.flags = info->uFlags;
-      tool.hwnd = info->hwnd;
-      tool.id = info->uId;
-      tool.rect = info->rect;
-      tool.lParam = info->lParam;
-      SetToolText(tool, info->lpszText);
-      const int existing = FindTool(*m, *info);
-      if (existing >= 0) {
-        m->tools[static_cast<std::size_t>(existing)] = tool;
-      } else {
-        m->tools.push_back(tool);
-      }
-      ControlChanged(h, ControlChange::Items, false);
-      return TRUE;
-    }
-    case TTM_DELTOOL: {
-      const auto* info = reinterpret_cast<const TOOLINFO*>(lParam);
-      const int index = info ? FindTool(*m, *info) : -1;
-      if (index < 0) return 0;
-      if (m->shown == index || m->hover == index) {
-        Pop(h);
-        if (!(m = ControlModel<ToolTipControl>(h))) return 0;
-        m->hover = -1;
-      }
-      m->tools.erase(m->tools.begin() + index);
-      if (m->hover > index) --m->hover;
-      ControlChanged(h, ControlChange::Items, false);
-      return 0;
-    }
-    case TTM_NEWTOOLRECT: {
-      const auto* info = reinterpret_cast<const TOOLINFO*>(lParam);
-      const int index = info ? FindTool(*m, *info) : -1;
-      if (index >= 0) m->tools[static_cast<std::size_t>(index)].rect = info->rect;
-      return 0;
-    }
-    case TTM_UPDATETIPTEXT: {
-      const auto* info = reinterpret_cast<const TOOLINFO*>(lParam);
-      const int index = info ? FindTool(*m, *info) : -1;
-      if (index >= 0) SetToolText(m->tools[static_cast<std::size_t>(index)], info->lpszText);
-      return 0;
-    }
-    case TTM_GETTEXT: {
-      auto* info = reinterpret_cast<TOOLINFO*>(lParam);
-      const int index = info ? FindTool(*m, *info) : -1;
-      if (index < 0 || !info->lpszText) return 0;
-      const std::size_t room = wParam ? static_cast<std::size_t>(wParam) : kTipTextBytes + 1;
-      CopyTextOut(ToolTipTextOf(h, index), info->lpszText, room);
-      return 0;
-    }
+    case TTM_ADDTOOL:
+      return OnAddTool(c);
+    case TTM_DELTOOL:
+      return OnDelTool(c);
+    case TTM_NEWTOOLRECT:
+      return OnNewToolRect(c);
+    case TTM_UPDATETIPTEXT:
+      return OnUpdateTipText(c);
+    case TTM_GETTEXT:
+      return OnGetText(c);
     case TTM_GETTOOLCOUNT:
       return static_cast<LRESULT>(m->tools.size());
-    case TTM_SETMAXTIPWIDTH: {
-      const int old = m->maxWidth;
-      m->maxWidth = static_cast<int>(lParam);
-      return old;
-    }
+    case TTM_SETMAXTIPWIDTH:
+      return OnSetMaxTipWidth(c);
     case TTM_RELAYEVENT:
-      if (const auto* relayed = reinterpret_cast<const MSG*>(lParam)) Relay(h, *relayed);
-      return 0;
+      return OnRelayEvent(c);
     case TTM_POP:
       Pop(h);
       return 0;
     case TTM_UPDATE:
-      if (m->shown >= 0) {
-        m->hover = m->shown;
-        Show(h);
-      }
-      return 0;
+      return OnUpdate(c);
     default:
       return DefWindowProc(h, msg, wParam, lParam);
   }

@@ -14,6 +14,7 @@
 namespace {
 
 WindowManager& WM() { return WindowManager::Get(); }
+using StatusBarMsg = ControlMessage<StatusBarControl>;
 using ToolBarMsg = ControlMessage<ToolBarControl>;
 
 constexpr int kPartGap = 2;
@@ -285,90 +286,139 @@ CRect ToolButtonRect(HWND bar, int index) {
   return m ? ButtonRect(bar, *m, index) : CRect();
 }
 
+namespace {
+
+LRESULT OnSetParts(StatusBarMsg& c) {
+  const int parts = std::clamp(static_cast<int>(c.wParam), 1, 256);
+  const auto* rights = reinterpret_cast<const int*>(c.lParam);
+  if (!rights) return FALSE;
+  c.m->parts.resize(static_cast<std::size_t>(parts));
+  for (int i = 0; i < parts; ++i) c.m->parts[static_cast<std::size_t>(i)].right = rights[i];
+  ControlChanged(c.h, ControlChange::Layout);
+  return TRUE;
+}
+
+LRESULT OnGetParts(StatusBarMsg& c) {
+  const int count = static_cast<int>(c.m->parts.size());
+  auto* rights = reinterpret_cast<int*>(c.lParam);
+  for (int i = 0; rights && i < std::min(count, static_cast<int>(c.wParam)); ++i)
+    rights[i] = c.m->parts[static_cast<std::size_t>(i)].right;
+  return count;
+}
+
+LRESULT OnSetText(StatusBarMsg& c) {
+  const int count = static_cast<int>(c.m->parts.size());
+  const int part = LOBYTE(c.wParam);
+  if (part >= count) return FALSE;
+  StatusPart& p = c.m->parts[static_cast<std::size_t>(part)];
+  p.type = static_cast<UINT>(c.wParam) & 0xFF00;
+  if (p.type & SBT_OWNERDRAW) {
+    p.data = c.lParam;
+  } else {
+    p.text = TextOfParam(c.lParam);
+  }
+  const CRect r = PartRect(c.h, *c.m, part);
+  WM().Invalidate(c.h, &r, true);
+  ControlChanged(c.h, ControlChange::Items, false);
+  return TRUE;
+}
+
+LRESULT OnGetText(StatusBarMsg& c) {
+  const int count = static_cast<int>(c.m->parts.size());
+  const int part = static_cast<int>(c.wParam);
+  if (part < 0 || part >= count) return 0;
+  const StatusPart& p = c.m->parts[static_cast<std::size_t>(part)];
+  if (c.lParam)
+    CopyTextOut(p.text, reinterpret_cast<char*>(c.lParam),
+                static_cast<std::size_t>(p.text.GetLength()) + 1);
+  return MAKELONG(static_cast<unsigned>(p.text.GetLength()), p.type);
+}
+
+LRESULT OnGetTextLength(StatusBarMsg& c) {
+  const int count = static_cast<int>(c.m->parts.size());
+  const int part = static_cast<int>(c.wParam);
+  if (part < 0 || part >= count) return 0;
+  const StatusPart& p = c.m->parts[static_cast<std::size_t>(part)];
+  return MAKELONG(static_cast<unsigned>(p.text.GetLength()), p.type);
+}
+
+LRESULT OnGetRect(StatusBarMsg& c) {
+  const int count = static_cast<int>(c.m->parts.size());
+  if (c.lParam)
+    *reinterpret_cast<CRect*>(c.lParam) = PartRect(c.h, *c.m, static_cast<int>(c.wParam));
+  return static_cast<int>(c.wParam) < count ? TRUE : FALSE;
+}
+
+LRESULT OnSetIcon(StatusBarMsg& c) {
+  const int count = static_cast<int>(c.m->parts.size());
+  const int part = static_cast<int>(c.wParam);
+  if (part < 0 || part >= count) return FALSE;
+  c.m->parts[static_cast<std::size_t>(part)].icon = reinterpret_cast<HICON>(c.lParam);
+  const CRect r = PartRect(c.h, *c.m, part);
+  WM().Invalidate(c.h, &r, true);
+  return TRUE;
+}
+
+LRESULT OnGetIcon(StatusBarMsg& c) {
+  const int count = static_cast<int>(c.m->parts.size());
+  const int part = static_cast<int>(c.wParam);
+  return part >= 0 && part < count
+             ? reinterpret_cast<LRESULT>(c.m->parts[static_cast<std::size_t>(part)].icon)
+             : 0;
+}
+
+LRESULT OnSetMinHeight(StatusBarMsg& c) {
+  c.m->minHeight = static_cast<int>(c.wParam);
+  return 0;
+}
+
+LRESULT OnGetBorders(StatusBarMsg& c) {
+  if (auto* borders = reinterpret_cast<int*>(c.lParam)) {
+    borders[0] = 0;
+    borders[1] = 2;
+    borders[2] = kPartGap;
+  }
+  return TRUE;
+}
+
+LRESULT OnClick(StatusBarMsg& c) {
+  NMHDR nm;
+  NotifyParent(c.h, nm, c.msg == WM_LBUTTONDOWN ? NM_CLICK : NM_DBLCLK);
+  return 0;
+}
+
+}  // namespace
+
 LRESULT StatusBarControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   WindowState* s = WM().Find(h);
   StatusBarControl* m = EnsureControlModel<StatusBarControl>(h);
   if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
-  const int count = static_cast<int>(m->parts.size());
+
+  StatusBarMsg c{h, s, m, msg, wParam, lParam};
   switch (msg) {
-    case SB_SETPARTS: {
-      const int parts = std::clamp(static_cast<int>(wParam), 1, 256);
-      const auto* rights = reinterpret_cast<const int*>(lParam);
-      if (!rights) return FALSE;
-      m->parts.resize(static_cast<std::size_t>(parts));
-      for (int i = 0; i < parts; ++i) m->parts[static_cast<std::size_t>(i)].right = rights[i];
-      ControlChanged(h, ControlChange::Layout);
-      return TRUE;
-    }
-    case SB_GETPARTS: {
-      auto* rights = reinterpret_cast<int*>(lParam);
-      for (int i = 0; rights && i < std::min(count, static_cast<int>(wParam)); ++i)
-        rights[i] = m->parts[static_cast<std::size_t>(i)].right;
-      return count;
-    }
-    case SB_SETTEXT: {
-      const int part = LOBYTE(wParam);
-      if (part >= count) return FALSE;
-      StatusPart& p = m->parts[static_cast<std::size_t>(part)];
-      p.type = static_cast<UINT>(wParam) & 0xFF00;
-      if (p.type & SBT_OWNERDRAW) {
-        p.data = lParam;
-      } else {
-        p.text = TextOfParam(lParam);
-      }
-      const CRect r = PartRect(h, *m, part);
-      WM().Invalidate(h, &r, true);
-      ControlChanged(h, ControlChange::Items, false);
-      return TRUE;
-    }
-    case SB_GETTEXT: {
-      const int part = static_cast<int>(wParam);
-      if (part < 0 || part >= count) return 0;
-      const StatusPart& p = m->parts[static_cast<std::size_t>(part)];
-      if (lParam)
-        CopyTextOut(p.text, reinterpret_cast<char*>(lParam),
-                    static_cast<std::size_t>(p.text.GetLength()) + 1);
-      return MAKELONG(static_cast<unsigned>(p.text.GetLength()), p.type);
-    }
-    case SB_GETTEXTLENGTH: {
-      const int part = static_cast<int>(wParam);
-      if (part < 0 || part >= count) return 0;
-      const StatusPart& p = m->parts[static_cast<std::size_t>(part)];
-      return MAKELONG(static_cast<unsigned>(p.text.GetLength()), p.type);
-    }
+    case SB_SETPARTS:
+      return OnSetParts(c);
+    case SB_GETPARTS:
+      return OnGetParts(c);
+    case SB_SETTEXT:
+      return OnSetText(c);
+    case SB_GETTEXT:
+      return OnGetText(c);
+    case SB_GETTEXTLENGTH:
+      return OnGetTextLength(c);
     case SB_GETRECT:
-      if (lParam) *reinterpret_cast<CRect*>(lParam) = PartRect(h, *m, static_cast<int>(wParam));
-      return static_cast<int>(wParam) < count ? TRUE : FALSE;
-    case SB_SETICON: {
-      const int part = static_cast<int>(wParam);
-      if (part < 0 || part >= count) return FALSE;
-      m->parts[static_cast<std::size_t>(part)].icon = reinterpret_cast<HICON>(lParam);
-      const CRect r = PartRect(h, *m, part);
-      WM().Invalidate(h, &r, true);
-      return TRUE;
-    }
-    case SB_GETICON: {
-      const int part = static_cast<int>(wParam);
-      return part >= 0 && part < count
-                 ? reinterpret_cast<LRESULT>(m->parts[static_cast<std::size_t>(part)].icon)
-                 : 0;
-    }
+      return OnGetRect(c);
+    case SB_SETICON:
+      return OnSetIcon(c);
+    case SB_GETICON:
+      return OnGetIcon(c);
     case SB_SETMINHEIGHT:
-      m->minHeight = static_cast<int>(wParam);
-      return 0;
+      return OnSetMinHeight(c);
     case SB_GETBORDERS:
-      if (auto* borders = reinterpret_cast<int*>(lParam)) {
-        borders[0] = 0;
-        borders[1] = 2;
-        borders[2] = kPartGap;
-      }
-      return TRUE;
+      return OnGetBorders(c);
     case WM_LBUTTONDBLCLK:
-    case WM_LBUTTONDOWN: {
-      NMHDR nm;
-      NotifyParent(h, nm, msg == WM_LBUTTONDOWN ? NM_CLICK : NM_DBLCLK);
-      return 0;
-    }
+    case WM_LBUTTONDOWN:
+      return OnClick(c);
     case WM_ERASEBKGND:
       return TRUE;
     case WM_PAINT:

@@ -11,6 +11,7 @@
 namespace {
 
 WindowManager& WM() { return WindowManager::Get(); }
+using Msg = ControlMessage<SpinControl>;
 
 bool Horizontal(const WindowState& s) { return (s.style & UDS_HORZ) != 0; }
 
@@ -85,100 +86,154 @@ void Paint(HWND h, const WindowState& s, const SpinControl& m) {
                           (m.pressed == (Horizontal(s) ? 1 : -1) ? DFCS_PUSHED : 0) | inactive);
 }
 
+LRESULT OnCreate(Msg& c) {
+  if ((c.s->style & UDS_AUTOBUDDY) && c.s->parent) {
+    c.m->buddy = WM().GetWindow(c.h, GW_HWNDPREV);
+    AttachToBuddy(c.h, *c.s, *c.m);
+  }
+  return 0;
+}
+
+LRESULT OnLButtonDown(Msg& c) {
+  const CRect client = WM().GetClientRect(c.h);
+  const CPoint pt(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam));
+  // Up (or right) increases; down (or left) decreases.
+  const int direction = Horizontal(*c.s) ? (pt.x >= client.Width() / 2 ? 1 : -1)
+                                         : (pt.y < client.Height() / 2 ? 1 : -1);
+  c.m->pressed = Horizontal(*c.s) ? direction : direction;
+  WM().SetCapture(c.h);
+  WM().Invalidate(c.h, nullptr, false);
+  Step(c.h, direction);
+  return 0;
+}
+
+LRESULT OnLButtonUp(Msg& c) {
+  if (c.m->pressed) {
+    c.m->pressed = 0;
+    if (WM().GetCapture() == c.h) WM().ReleaseCapture();
+    WM().Invalidate(c.h, nullptr, false);
+    if (c.s->parent) {
+      ::SendMessage(c.s->parent, Horizontal(*c.s) ? WM_HSCROLL : WM_VSCROLL,
+                    MAKEWPARAM(SB_ENDSCROLL, static_cast<unsigned>(c.m->pos)),
+                    reinterpret_cast<LPARAM>(c.h));
+    }
+  }
+  return 0;
+}
+
+LRESULT OnCaptureChanged(Msg& c) {
+  c.m->pressed = 0;
+  return 0;
+}
+
+LRESULT OnKeyDown(Msg& c) {
+  if ((c.s->style & UDS_ARROWKEYS) && (c.wParam == VK_UP || c.wParam == VK_DOWN))
+    Step(c.h, c.wParam == VK_UP ? 1 : -1);
+  return 0;
+}
+
+LRESULT OnSetRange(Msg& c) {
+  c.m->upper = static_cast<short>(LOWORD(c.lParam));
+  c.m->lower = static_cast<short>(HIWORD(c.lParam));
+  return 0;
+}
+
+LRESULT OnSetRange32(Msg& c) {
+  c.m->lower = static_cast<int>(static_cast<LPARAM>(c.wParam));
+  c.m->upper = static_cast<int>(c.lParam);
+  return 0;
+}
+
+LRESULT OnGetRange(Msg& c) {
+  return static_cast<LRESULT>(
+      MAKELONG(static_cast<unsigned>(c.m->upper), static_cast<unsigned>(c.m->lower)));
+}
+
+LRESULT OnGetRange32(Msg& c) {
+  if (c.wParam) *reinterpret_cast<int*>(c.wParam) = c.m->lower;
+  if (c.lParam) *reinterpret_cast<int*>(c.lParam) = c.m->upper;
+  return 0;
+}
+
+LRESULT OnSetPos(Msg& c) {
+  const int old = c.m->pos;
+  const int low = std::min(c.m->lower, c.m->upper), high = std::max(c.m->lower, c.m->upper);
+  c.m->pos = std::clamp(c.msg == UDM_SETPOS ? static_cast<int>(static_cast<short>(LOWORD(c.lParam)))
+                                            : static_cast<int>(c.lParam),
+                        low, high);
+  ShowInBuddy(c.h, *c.m);
+  ControlChanged(c.h, ControlChange::Value, false);
+  return old;
+}
+
+LRESULT OnGetPos(Msg& c) {
+  return static_cast<LRESULT>(MAKELONG(static_cast<unsigned>(c.m->pos), 0));
+}
+
+LRESULT OnGetPos32(Msg& c) {
+  if (c.lParam) *reinterpret_cast<BOOL*>(c.lParam) = FALSE;
+  return c.m->pos;
+}
+
+LRESULT OnSetBuddy(Msg& c) {
+  HWND old = c.m->buddy;
+  c.m->buddy = reinterpret_cast<HWND>(c.wParam);
+  AttachToBuddy(c.h, *c.s, *c.m);
+  return reinterpret_cast<LRESULT>(old);
+}
+
+LRESULT OnSetBase(Msg& c) {
+  const int old = c.m->base;
+  if (c.wParam == 10 || c.wParam == 16) c.m->base = static_cast<int>(c.wParam);
+  return old;
+}
+
 }  // namespace
 
 LRESULT SpinControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   WindowState* s = WM().Find(h);
   SpinControl* m = EnsureControlModel<SpinControl>(h);
   if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
+
+  Msg c{h, s, m, msg, wParam, lParam};
   switch (msg) {
     case WM_CREATE:
-      if ((s->style & UDS_AUTOBUDDY) && s->parent) {
-        m->buddy = WM().GetWindow(h, GW_HWNDPREV);
-        AttachToBuddy(h, *s, *m);
-      }
-      return 0;
+      return OnCreate(c);
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-      const CRect client = WM().GetClientRect(h);
-      const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-      // Up (or right) increases; down (or left) decreases.
-      const int direction = Horizontal(*s) ? (pt.x >= client.Width() / 2 ? 1 : -1)
-                                           : (pt.y < client.Height() / 2 ? 1 : -1);
-      m->pressed = Horizontal(*s) ? direction : direction;
-      WM().SetCapture(h);
-      WM().Invalidate(h, nullptr, false);
-      Step(h, direction);
-      return 0;
-    }
+    case WM_LBUTTONDBLCLK:
+      return OnLButtonDown(c);
     case WM_LBUTTONUP:
-      if (m->pressed) {
-        m->pressed = 0;
-        if (WM().GetCapture() == h) WM().ReleaseCapture();
-        WM().Invalidate(h, nullptr, false);
-        if (s->parent) {
-          ::SendMessage(s->parent, Horizontal(*s) ? WM_HSCROLL : WM_VSCROLL,
-                        MAKEWPARAM(SB_ENDSCROLL, static_cast<unsigned>(m->pos)),
-                        reinterpret_cast<LPARAM>(h));
-        }
-      }
-      return 0;
+      return OnLButtonUp(c);
     case WM_CAPTURECHANGED:
-      m->pressed = 0;
-      return 0;
+      return OnCaptureChanged(c);
     case WM_KEYDOWN:
-      if ((s->style & UDS_ARROWKEYS) && (wParam == VK_UP || wParam == VK_DOWN))
-        Step(h, wParam == VK_UP ? 1 : -1);
-      return 0;
+      return OnKeyDown(c);
     case WM_ERASEBKGND:
       return TRUE;
     case WM_PAINT:
       Paint(h, *s, *m);
       return 0;
     case UDM_SETRANGE:
-      m->upper = static_cast<short>(LOWORD(lParam));
-      m->lower = static_cast<short>(HIWORD(lParam));
-      return 0;
+      return OnSetRange(c);
     case UDM_SETRANGE32:
-      m->lower = static_cast<int>(static_cast<LPARAM>(wParam));
-      m->upper = static_cast<int>(lParam);
-      return 0;
+      return OnSetRange32(c);
     case UDM_GETRANGE:
-      return static_cast<LRESULT>(
-          MAKELONG(static_cast<unsigned>(m->upper), static_cast<unsigned>(m->lower)));
+      return OnGetRange(c);
     case UDM_GETRANGE32:
-      if (wParam) *reinterpret_cast<int*>(wParam) = m->lower;
-      if (lParam) *reinterpret_cast<int*>(lParam) = m->upper;
-      return 0;
+      return OnGetRange32(c);
     case UDM_SETPOS:
-    case UDM_SETPOS32: {
-      const int old = m->pos;
-      const int low = std::min(m->lower, m->upper), high = std::max(m->lower, m->upper);
-      m->pos = std::clamp(msg == UDM_SETPOS ? static_cast<int>(static_cast<short>(LOWORD(lParam)))
-                                            : static_cast<int>(lParam),
-                          low, high);
-      ShowInBuddy(h, *m);
-      ControlChanged(h, ControlChange::Value, false);
-      return old;
-    }
+    case UDM_SETPOS32:
+      return OnSetPos(c);
     case UDM_GETPOS:
-      return static_cast<LRESULT>(MAKELONG(static_cast<unsigned>(m->pos), 0));
+      return OnGetPos(c);
     case UDM_GETPOS32:
-      if (lParam) *reinterpret_cast<BOOL*>(lParam) = FALSE;
-      return m->pos;
-    case UDM_SETBUDDY: {
-      HWND old = m->buddy;
-      m->buddy = reinterpret_cast<HWND>(wParam);
-      AttachToBuddy(h, *s, *m);
-      return reinterpret_cast<LRESULT>(old);
-    }
+      return OnGetPos32(c);
+    case UDM_SETBUDDY:
+      return OnSetBuddy(c);
     case UDM_GETBUDDY:
       return reinterpret_cast<LRESULT>(m->buddy);
-    case UDM_SETBASE: {
-      const int old = m->base;
-      if (wParam == 10 || wParam == 16) m->base = static_cast<int>(wParam);
-      return old;
-    }
+    case UDM_SETBASE:
+      return OnSetBase(c);
     case UDM_GETBASE:
       return m->base;
     case UDM_SETACCEL:

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "platform/loop/Messaging.h"
+#include "platform/ui/core/DefaultPainting.h"
 #include "platform/ui/core/WindowClass.h"
 #include "platform/ui/draw/DC.h"
-#include "platform/ui/draw/DefaultPainting.h"
 
 void ControlChanged(HWND h, UINT what, bool repaint) {
   WindowManager& wm = WindowManager::Get();

@@ -4,11 +4,11 @@
 
 #include "platform/loop/Messaging.h"
 #include "platform/ui/core/Cursors.h"
+#include "platform/ui/core/DefaultPainting.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/core/WindowClass.h"
 #include "platform/ui/core/WindowManager.h"
-#include "platform/ui/draw/DefaultPainting.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "platform/ui/core/WindowClass.h"
 #include "platform/ui/core/Wnd.h"
 #include "platform/ui/draw/DisplayList.h"
+#include "platform/ui/draw/DrawingHost.h"
 
 namespace {
 
@@ -32,8 +33,53 @@ LRESULT WindowState::OnLoopMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   return WindowManager::Get().Dispatch(*this, msg, wParam, lParam);
 }
 
+namespace {
+
+// Drawing's view of the windows.
+class WindowDrawingHost : public DrawingHost {
+ public:
+  explicit WindowDrawingHost(WindowManager& wm) : m_wm(wm) {}
+
+  bool IsAlive(HWND h) const override { return m_wm.IsAlive(h); }
+  CRect ClientRect(HWND h) const override { return m_wm.GetClientRect(h); }
+  CRect WindowRect(HWND h) const override { return m_wm.GetWindowRect(h); }
+  HWND ParentOf(HWND h, CRect* rectInParent) const override {
+    WindowState* s = m_wm.Find(h);
+    if (!s || !s->parent) return nullptr;
+    if (rectInParent) *rectInParent = s->rect;
+    return s->parent;
+  }
+  PaintArea TakePaintArea(HWND h) override {
+    PaintArea area;
+    if (WindowState* s = m_wm.Find(h)) {
+      area.region = s->invalid;
+      area.erase = s->erasePending;
+      s->invalid.Clear();
+      s->erasePending = false;
+    }
+    return area;
+  }
+  void StoreDrawing(HWND h, std::shared_ptr<DisplayList> record, const Region& paintRegion,
+                    bool frame) override {
+    m_wm.StoreDrawing(h, std::move(record), paintRegion, frame);
+  }
+  void DragImageMoved(CPoint screen, bool visible) override {
+    m_wm.Notify([&](ModelObserver& o) { o.OnDragImageMoved(screen, visible); });
+  }
+
+ private:
+  WindowManager& m_wm;
+};
+
+}  // namespace
+
 WindowManager& WindowManager::Get() {
-  static WindowManager* manager = new WindowManager;  // lives as long as the process
+  // Both live as long as the process.
+  static WindowManager* manager = [] {
+    auto* wm = new WindowManager;
+    InstallDrawingHost(new WindowDrawingHost(*wm));
+    return wm;
+  }();
   return *manager;
 }
 

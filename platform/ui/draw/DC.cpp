@@ -7,7 +7,7 @@
 #include "platform/ui/core/ObjectTable.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/core/SysMetrics.h"
-#include "platform/ui/core/WindowManager.h"
+#include "platform/ui/draw/DrawingHost.h"
 
 IMPLEMENT_DYNAMIC(CDC, CObject)
 
@@ -179,7 +179,8 @@ void CDC::InitWindowDC(HWND window, const Region& visible, bool frame) {
 
 void CDC::FinishWindowDC() {
   if (m_kind != Kind::Window || !m_record) return;
-  WindowManager::Get().StoreDrawing(m_hWndOwner, m_record, m_paintRegion, m_frame);
+  if (DrawingHost* host = CurrentDrawingHost())
+    host->StoreDrawing(m_hWndOwner, m_record, m_paintRegion, m_frame);
   m_record.reset();
   m_kind = Kind::Info;
 }

@@ -4,9 +4,9 @@
 #include <map>
 
 #include "platform/ui/core/ObjectTable.h"
-#include "platform/ui/core/WindowManager.h"
 #include "platform/ui/core/Wnd.h"
 #include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/DrawingHost.h"
 
 namespace {
 
@@ -29,8 +29,7 @@ CPoint g_lockOrigin;  // DragEnter's window: moves are in its coordinates
 
 void TellDragImage() {
   const DragImageState drag = g_drag;
-  WindowManager::Get().Notify(
-      [&drag](ModelObserver& o) { o.OnDragImageMoved(drag.screen, drag.visible); });
+  if (DrawingHost* host = CurrentDrawingHost()) host->DragImageMoved(drag.screen, drag.visible);
 }
 
 }  // namespace
@@ -209,7 +208,8 @@ BOOL ImageList_BeginDrag(HIMAGELIST list, int index, int xHotSpot, int yHotSpot)
 
 BOOL ImageList_DragEnter(HWND lock, int x, int y) {
   if (!g_drag.dragging) return FALSE;
-  g_lockOrigin = lock ? WindowManager::Get().GetWindowRect(lock).TopLeft() : CPoint();
+  DrawingHost* host = CurrentDrawingHost();
+  g_lockOrigin = lock && host ? host->WindowRect(lock).TopLeft() : CPoint();
   g_drag.screen = CPoint(x + g_lockOrigin.x, y + g_lockOrigin.y);
   g_drag.visible = true;
   TellDragImage();

@@ -5,40 +5,37 @@
 
 #include "platform/loop/Messaging.h"
 #include "platform/ui/core/Messages.h"
-#include "platform/ui/core/WindowManager.h"
 #include "platform/ui/core/Wnd.h"
+#include "platform/ui/draw/DrawingHost.h"
 
 CPaintDC::CPaintDC(CWnd* wnd) {
-  WindowManager& wm = WindowManager::Get();
+  DrawingHost* host = CurrentDrawingHost();
   HWND h = SafeHwnd(wnd);
-  WindowState* s = wm.Find(h);
-  if (!s) return;
-  Region area = s->invalid;
-  const bool erase = s->erasePending;
-  s->invalid.Clear();
-  s->erasePending = false;
-  m_paintRegion = area;
-  m_rcPaint = area.Bounds();
-  InitWindowDC(h, area, false);
-  if (erase)
+  if (!host || !host->IsAlive(h)) return;
+  const DrawingHost::PaintArea area = host->TakePaintArea(h);
+  m_paintRegion = area.region;
+  m_rcPaint = area.region.Bounds();
+  InitWindowDC(h, area.region, false);
+  if (area.erase)
     m_fErase = ::SendMessage(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(m_hDC), 0) ? FALSE : TRUE;
 }
 
 CPaintDC::~CPaintDC() { FinishWindowDC(); }
 
 CClientDC::CClientDC(CWnd* wnd) {
+  DrawingHost* host = CurrentDrawingHost();
   HWND h = SafeHwnd(wnd);
-  if (!WindowManager::Get().IsAlive(h)) return;
-  InitWindowDC(h, Region(WindowManager::Get().GetClientRect(h)), false);
+  if (!host || !host->IsAlive(h)) return;
+  InitWindowDC(h, Region(host->ClientRect(h)), false);
 }
 
 CClientDC::~CClientDC() { FinishWindowDC(); }
 
 CWindowDC::CWindowDC(CWnd* wnd) {
-  WindowManager& wm = WindowManager::Get();
+  DrawingHost* host = CurrentDrawingHost();
   HWND h = SafeHwnd(wnd);
-  if (!wm.IsAlive(h)) return;
-  CRect window = wm.GetWindowRect(h);
+  if (!host || !host->IsAlive(h)) return;
+  CRect window = host->WindowRect(h);
   InitWindowDC(h, Region(CRect(CPoint(0, 0), window.Size())), true);
 }
 

@@ -5,8 +5,8 @@
 #include "platform/loop/Messaging.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/core/ObjectTable.h"
-#include "platform/ui/core/WindowManager.h"
 #include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/DrawingHost.h"
 
 namespace {
 
@@ -84,16 +84,17 @@ BOOL GetThemeBackgroundContentRect(HTHEME theme, HDC, int, int, const CRect* bou
 }
 
 BOOL DrawThemeParentBackground(HWND hwnd, HDC hdc, const CRect* rect) {
-  WindowManager& wm = WindowManager::Get();
-  WindowState* s = wm.Find(hwnd);
+  DrawingHost* host = CurrentDrawingHost();
+  CRect placement;
+  HWND parent = host ? host->ParentOf(hwnd, &placement) : nullptr;
   CDC* dc = CDC::FromHandle(hdc);
-  if (!s || !s->parent || !dc) return FALSE;
+  if (!parent || !dc) return FALSE;
   // The parent paints with its own origin: shift the DC so its client area lines up.
-  CPoint offset(-s->rect.left, -s->rect.top);
+  CPoint offset(-placement.left, -placement.top);
   dc->SaveDC();
   if (rect) dc->IntersectClipRect(*rect);
   dc->OffsetViewportOrg(offset.x, offset.y);
-  ::SendMessage(s->parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
+  ::SendMessage(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
   dc->RestoreDC(-1);
   return TRUE;
 }

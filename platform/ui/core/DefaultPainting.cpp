@@ -1,4 +1,4 @@
-#include "platform/ui/draw/DefaultPainting.h"
+#include "platform/ui/core/DefaultPainting.h"
 
 #include <cstring>
 

@@ -44,23 +44,14 @@ CRect FieldRect(HWND h) {
 }
 
 int ItemHeightOf(const WindowState& s, const ComboBoxControl& m, int index) {
-  if ((s.style & CBS_OWNERDRAWVARIABLE) && index >= 0 && index < static_cast<int>(m.items.size()) &&
-      m.items[static_cast<std::size_t>(index)].height > 0)
-    return m.items[static_cast<std::size_t>(index)].height;
-  return std::max(1, m.itemHeight);
+  return ItemHeight(m.items, index, (s.style & CBS_OWNERDRAWVARIABLE) != 0, m.itemHeight);
 }
 
 // Asks the parent for an owner-drawn item's height.
 int Measure(HWND, const WindowState& s, int itemId, DWORD_PTR data, int fallback) {
   if (!s.parent) return fallback;
-  MEASUREITEMSTRUCT item;
-  item.CtlType = ODT_COMBOBOX;
-  item.CtlID = s.id;
-  item.itemID = static_cast<UINT>(itemId);
-  item.itemHeight = static_cast<UINT>(fallback);
-  item.itemData = data;
-  ::SendMessage(s.parent, WM_MEASUREITEM, s.id, reinterpret_cast<LPARAM>(&item));
-  return item.itemHeight > 0 ? static_cast<int>(item.itemHeight) : fallback;
+  const UINT height = AskItemHeight(s, ODT_COMBOBOX, itemId, data, static_cast<UINT>(fallback));
+  return height > 0 ? static_cast<int>(height) : fallback;
 }
 
 void ApplyFieldHeight(HWND h, WindowState& s, ComboBoxControl& m) {
@@ -130,18 +121,6 @@ bool SelectByUser(HWND h, ComboBoxControl& m, int index) {
   Select(h, m, index);
   if (changed) NotifyParentCommand(h, CBN_SELCHANGE);
   return IsWindow(h);
-}
-
-int FindFrom(const ComboBoxControl& m, int start, const CString& text, bool exact) {
-  const int count = static_cast<int>(m.items.size());
-  if (count == 0) return -1;
-  if (start < -1 || start >= count) start = -1;
-  for (int n = 0; n < count; ++n) {
-    const int i = (start + 1 + n) % count;
-    const CString& item = m.items[static_cast<std::size_t>(i)].text;
-    if (exact ? EqualsNoCase(item, text) : StartsWithNoCase(item, text)) return i;
-  }
-  return -1;
 }
 
 CRect DroppedRect(HWND h, const WindowState& s, const ComboBoxControl& m) {
@@ -280,22 +259,6 @@ void DrawItemText(CDC& dc, const CRect& r, const CString& text, bool selected, C
   dc.DrawText(text, &t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
-void SendDrawItem(const WindowState& combo, HWND h, HDC dc, int index, DWORD_PTR data,
-                  const CRect& r, UINT state) {
-  if (!combo.parent) return;
-  DRAWITEMSTRUCT item;
-  item.CtlType = ODT_COMBOBOX;
-  item.CtlID = combo.id;
-  item.itemID = static_cast<UINT>(index);
-  item.itemAction = ODA_DRAWENTIRE;
-  item.itemState = state;
-  item.hwndItem = h;
-  item.hDC = dc;
-  item.rcItem = r;
-  item.itemData = data;
-  ::SendMessage(combo.parent, WM_DRAWITEM, combo.id, reinterpret_cast<LPARAM>(&item));
-}
-
 void Paint(HWND h, WindowState& s, ComboBoxControl& m) {
   CPaintDC dc(CWnd::FromHandle(h));
   CFont* oldFont = dc.SelectObject(CFont::FromHandle(ControlFontHandle(h)));
@@ -315,9 +278,9 @@ void Paint(HWND h, WindowState& s, ComboBoxControl& m) {
     const bool highlight = m.focused && !m.dropped && enabled;
     if (OwnerDrawn(s)) {
       const DWORD_PTR data = m.curSel >= 0 ? m.items[static_cast<std::size_t>(m.curSel)].data : 0;
-      SendDrawItem(s, h, dc.GetSafeHdc(), m.curSel, data, field,
-                   ODS_COMBOBOXEDIT | (highlight ? ODS_SELECTED | ODS_FOCUS : 0) |
-                       (enabled ? 0 : ODS_DISABLED));
+      AskToDrawItem(s, ODT_COMBOBOX, h, dc.GetSafeHdc(), m.curSel, data, field,
+                    ODS_COMBOBOXEDIT | (highlight ? ODS_SELECTED | ODS_FOCUS : 0) |
+                        (enabled ? 0 : ODS_DISABLED));
     } else {
       DrawItemText(dc, field, DisplayedText(m), highlight, textColor);
       if (highlight) {
@@ -349,7 +312,8 @@ void PaintList(HWND list, HWND combo) {
     const bool selected = i == m->hotItem;
     const ComboItem& item = m->items[static_cast<std::size_t>(i)];
     if (OwnerDrawn(*s)) {
-      SendDrawItem(*s, combo, dc.GetSafeHdc(), i, item.data, r, selected ? ODS_SELECTED : 0);
+      AskToDrawItem(*s, ODT_COMBOBOX, combo, dc.GetSafeHdc(), i, item.data, r,
+                    selected ? ODS_SELECTED : 0);
       if (!(s = WM().Find(combo)) || !(m = ControlModel<ComboBoxControl>(combo))) return;
     } else {
       DrawItemText(dc, r, item.text, selected, textColor);
@@ -372,24 +336,13 @@ int ListItemAt(const WindowState& s, const ComboBoxControl& m, CPoint pt, const 
 
 int InsertAt(HWND h, WindowState& s, ComboBoxControl& m, int index, LPARAM lParam, bool sorted) {
   ComboItem item;
-  if (HasStrings(s)) {
-    item.text = TextOfParam(lParam);
-  } else {
-    item.data = static_cast<DWORD_PTR>(lParam);
-  }
-  const int count = static_cast<int>(m.items.size());
-  if (sorted && (s.style & CBS_SORT) && HasStrings(s)) {
-    index = 0;
-    while (index < count &&
-           m.items[static_cast<std::size_t>(index)].text.CompareNoCase(item.text) <= 0)
-      ++index;
-  } else if (index < 0 || index > count) {
-    index = count;
-  }
-  m.items.insert(m.items.begin() + index, item);
+  TakeItemParam(item, HasStrings(s), lParam);
+  const DWORD_PTR data = item.data;
+  index =
+      InsertItem(m.items, std::move(item), index, sorted && (s.style & CBS_SORT) && HasStrings(s));
   if (m.curSel >= index) ++m.curSel;
   if (s.style & CBS_OWNERDRAWVARIABLE) {
-    const int height = Measure(h, s, index, item.data, m.itemHeight);
+    const int height = Measure(h, s, index, data, m.itemHeight);
     if (ComboBoxControl* still = ControlModel<ComboBoxControl>(h)) {
       if (index < static_cast<int>(still->items.size()))
         still->items[static_cast<std::size_t>(index)].height = height;
@@ -453,7 +406,7 @@ LRESULT OnSetFont(Msg& c) {
 LRESULT OnSetText(Msg& c) {
   const CString text = TextOfParam(c.lParam);
   if (!HasEdit(*c.s)) {
-    const int found = FindFrom(*c.m, -1, text, true);
+    const int found = FindItem(c.m->items, -1, text, true);
     if (found < 0) return CB_ERR;
     Select(c.h, *c.m, found);
     return TRUE;
@@ -499,7 +452,7 @@ LRESULT OnCommand(Msg& c) {
       }
       if (c.m->quietEdit) return 0;
       // Typing moves the list's selection to the first item the text begins.
-      c.m->curSel = text.IsEmpty() ? -1 : FindFrom(*c.m, -1, text, false);
+      c.m->curSel = text.IsEmpty() ? -1 : FindItem(c.m->items, -1, text, false);
       c.m->hotItem = c.m->curSel;
       if (c.m->list) WM().Invalidate(c.m->list, nullptr, true);
       NotifyParentCommand(c.h, CBN_EDITCHANGE);
@@ -555,7 +508,7 @@ LRESULT OnChar(Msg& c) {
   }
   const char32_t ch = static_cast<char32_t>(c.wParam);
   if (ch < 32 || count == 0) return 0;
-  const int found = FindFrom(*c.m, c.m->curSel, CString(EncodeUtf8(ch)), false);
+  const int found = FindItem(c.m->items, c.m->curSel, CString(EncodeUtf8(ch)), false);
   if (found >= 0) SelectByUser(c.h, *c.m, found);
   return 0;
 }
@@ -601,49 +554,16 @@ LRESULT OnSetCurSel(Msg& c) {
   return i;
 }
 
-LRESULT OnGetLbText(Msg& c) {
-  const int i = IndexInRange(c.wParam, static_cast<int>(c.m->items.size()));
-  if (i < 0) return CB_ERR;
-  if (!HasStrings(*c.s)) {
-    if (c.lParam)
-      *reinterpret_cast<DWORD_PTR*>(c.lParam) = c.m->items[static_cast<std::size_t>(i)].data;
-    return sizeof(DWORD_PTR);
-  }
-  const CString& text = c.m->items[static_cast<std::size_t>(i)].text;
-  // The caller's buffer holds the text: GETLBTEXTLEN + 1 bytes.
-  return CopyTextOut(text, reinterpret_cast<char*>(c.lParam),
-                     static_cast<std::size_t>(text.GetLength()) + 1);
-}
-
-LRESULT OnGetLbTextLen(Msg& c) {
-  const int i = IndexInRange(c.wParam, static_cast<int>(c.m->items.size()));
-  if (i < 0) return CB_ERR;
-  return HasStrings(*c.s) ? c.m->items[static_cast<std::size_t>(i)].text.GetLength()
-                          : static_cast<int>(sizeof(DWORD_PTR));
-}
-
 LRESULT OnFindString(Msg& c) {
-  return FindFrom(*c.m, static_cast<int>(static_cast<LPARAM>(c.wParam)), TextOfParam(c.lParam),
-                  c.msg == CB_FINDSTRINGEXACT);
+  return FindItem(c.m->items, static_cast<int>(static_cast<LPARAM>(c.wParam)),
+                  TextOfParam(c.lParam), c.msg == CB_FINDSTRINGEXACT);
 }
 
 LRESULT OnSelectString(Msg& c) {
-  const int found =
-      FindFrom(*c.m, static_cast<int>(static_cast<LPARAM>(c.wParam)), TextOfParam(c.lParam), false);
+  const int found = FindItem(c.m->items, static_cast<int>(static_cast<LPARAM>(c.wParam)),
+                             TextOfParam(c.lParam), false);
   if (found >= 0) Select(c.h, *c.m, found);
   return found;
-}
-
-LRESULT OnGetItemData(Msg& c) {
-  const int i = IndexInRange(c.wParam, static_cast<int>(c.m->items.size()));
-  return i < 0 ? CB_ERR : static_cast<LRESULT>(c.m->items[static_cast<std::size_t>(i)].data);
-}
-
-LRESULT OnSetItemData(Msg& c) {
-  const int i = IndexInRange(c.wParam, static_cast<int>(c.m->items.size()));
-  if (i < 0) return CB_ERR;
-  c.m->items[static_cast<std::size_t>(i)].data = static_cast<DWORD_PTR>(c.lParam);
-  return CB_OKAY;
 }
 
 LRESULT OnShowDropDown(Msg& c) {
@@ -745,18 +665,18 @@ LRESULT ComboMessage(Msg& c) {
     case CB_SETCURSEL:
       return OnSetCurSel(c);
     case CB_GETLBTEXT:
-      return OnGetLbText(c);
+      return GetItemTextMessage(ItemAtParam(c.m->items, c.wParam), HasStrings(*c.s), c.lParam);
     case CB_GETLBTEXTLEN:
-      return OnGetLbTextLen(c);
+      return GetItemTextLengthMessage(ItemAtParam(c.m->items, c.wParam), HasStrings(*c.s));
     case CB_FINDSTRING:
     case CB_FINDSTRINGEXACT:
       return OnFindString(c);
     case CB_SELECTSTRING:
       return OnSelectString(c);
     case CB_GETITEMDATA:
-      return OnGetItemData(c);
+      return GetItemDataMessage(ItemAtParam(c.m->items, c.wParam));
     case CB_SETITEMDATA:
-      return OnSetItemData(c);
+      return SetItemDataMessage(ItemAtParam(c.m->items, c.wParam), c.lParam);
     case CB_SHOWDROPDOWN:
       return OnShowDropDown(c);
     case CB_GETDROPPEDSTATE:

@@ -14,13 +14,10 @@
 
 #include "platform/base/String.h"
 #include "platform/ui/controls/ControlDefs.h"
+#include "platform/ui/controls/ItemList.h"
 #include "platform/ui/core/WindowState.h"
 
-struct ComboItem {
-  CString text;
-  DWORD_PTR data = 0;
-  int height = 0;  // owner-drawn variable items only
-};
+using ComboItem = ListItem;
 
 class ComboBoxControl : public WindowExtension {
  public:

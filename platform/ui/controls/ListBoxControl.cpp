@@ -28,10 +28,7 @@ bool Notifies(const WindowState& s) { return (s.style & LBS_NOTIFY) != 0; }
 int Count(const ListBoxControl& m) { return static_cast<int>(m.items.size()); }
 
 int HeightOf(const WindowState& s, const ListBoxControl& m, int i) {
-  if ((s.style & LBS_OWNERDRAWVARIABLE) && i >= 0 && i < Count(m) &&
-      m.items[static_cast<std::size_t>(i)].height > 0)
-    return m.items[static_cast<std::size_t>(i)].height;
-  return std::max(1, m.itemHeight);
+  return ItemHeight(m.items, i, (s.style & LBS_OWNERDRAWVARIABLE) != 0, m.itemHeight);
 }
 
 CRect ItemRect(HWND h, const WindowState& s, const ListBoxControl& m, int index) {
@@ -143,49 +140,20 @@ void EndDrag(HWND h, ListBoxControl& m, UINT code, CPoint screen) {
 
 int InsertAt(HWND h, WindowState& s, ListBoxControl& m, int index, LPARAM lParam, bool sorted) {
   ListBoxItem item;
-  if (HasStrings(s)) {
-    item.text = TextOfParam(lParam);
-  } else {
-    item.data = static_cast<DWORD_PTR>(lParam);
-  }
-  const int count = Count(m);
-  if (sorted && (s.style & LBS_SORT) && HasStrings(s)) {
-    index = 0;
-    while (index < count &&
-           m.items[static_cast<std::size_t>(index)].text.CompareNoCase(item.text) <= 0)
-      ++index;
-  } else if (index < 0 || index > count) {
-    index = count;
-  }
-  m.items.insert(m.items.begin() + index, item);
+  TakeItemParam(item, HasStrings(s), lParam);
+  const DWORD_PTR data = item.data;
+  index =
+      InsertItem(m.items, std::move(item), index, sorted && (s.style & LBS_SORT) && HasStrings(s));
   if (m.curSel >= index) ++m.curSel;
   if (m.caret >= index) ++m.caret;
   if ((s.style & LBS_OWNERDRAWVARIABLE) && s.parent) {
-    MEASUREITEMSTRUCT measure;
-    measure.CtlType = ODT_LISTBOX;
-    measure.CtlID = s.id;
-    measure.itemID = static_cast<UINT>(index);
-    measure.itemHeight = static_cast<UINT>(m.itemHeight);
-    measure.itemData = item.data;
-    ::SendMessage(s.parent, WM_MEASUREITEM, s.id, reinterpret_cast<LPARAM>(&measure));
+    const UINT height = AskItemHeight(s, ODT_LISTBOX, index, data, static_cast<UINT>(m.itemHeight));
     if (ListBoxControl* still = ControlModel<ListBoxControl>(h); still && index < Count(*still)) {
-      still->items[static_cast<std::size_t>(index)].height = static_cast<int>(measure.itemHeight);
+      still->items[static_cast<std::size_t>(index)].height = static_cast<int>(height);
     }
   }
   ControlChanged(h, ControlChange::Items);
   return index;
-}
-
-int FindFrom(const ListBoxControl& m, int start, const CString& text, bool exact) {
-  const int count = Count(m);
-  if (count == 0) return -1;
-  if (start < -1 || start >= count) start = -1;
-  for (int n = 0; n < count; ++n) {
-    const int i = (start + 1 + n) % count;
-    const CString& item = m.items[static_cast<std::size_t>(i)].text;
-    if (exact ? EqualsNoCase(item, text) : StartsWithNoCase(item, text)) return i;
-  }
-  return -1;
 }
 
 void Paint(HWND h, WindowState& s, ListBoxControl& m) {
@@ -213,18 +181,9 @@ void Paint(HWND h, WindowState& s, ListBoxControl& m) {
     }
     const bool selected = IsSelected(s, m, i);
     if (OwnerDrawn(s) && s.parent) {
-      DRAWITEMSTRUCT draw;
-      draw.CtlType = ODT_LISTBOX;
-      draw.CtlID = s.id;
-      draw.itemID = static_cast<UINT>(i);
-      draw.itemAction = ODA_DRAWENTIRE;
-      draw.itemState = (selected ? ODS_SELECTED : 0) | (focused && m.caret == i ? ODS_FOCUS : 0) |
-                       (item.enabled && enabled ? 0 : ODS_DISABLED);
-      draw.hwndItem = h;
-      draw.hDC = dc.GetSafeHdc();
-      draw.rcItem = r;
-      draw.itemData = item.data;
-      ::SendMessage(s.parent, WM_DRAWITEM, s.id, reinterpret_cast<LPARAM>(&draw));
+      AskToDrawItem(s, ODT_LISTBOX, h, dc.GetSafeHdc(), i, item.data, r,
+                    (selected ? ODS_SELECTED : 0) | (focused && m.caret == i ? ODS_FOCUS : 0) |
+                        (item.enabled && enabled ? 0 : ODS_DISABLED));
       continue;
     }
     if (selected) {
@@ -325,13 +284,8 @@ namespace {
 LRESULT OnCreate(Msg& c) {
   c.m->itemHeight = ControlTextMetrics(c.h).tmHeight;
   if ((c.s->style & LBS_OWNERDRAWFIXED) && c.s->parent) {
-    MEASUREITEMSTRUCT measure;
-    measure.CtlType = ODT_LISTBOX;
-    measure.CtlID = c.s->id;
-    measure.itemHeight = static_cast<UINT>(c.m->itemHeight);
-    ::SendMessage(c.s->parent, WM_MEASUREITEM, c.s->id, reinterpret_cast<LPARAM>(&measure));
-    if ((c.m = ControlModel<ListBoxControl>(c.h)))
-      c.m->itemHeight = static_cast<int>(measure.itemHeight);
+    const UINT height = AskItemHeight(*c.s, ODT_LISTBOX, 0, 0, static_cast<UINT>(c.m->itemHeight));
+    if ((c.m = ControlModel<ListBoxControl>(c.h))) c.m->itemHeight = static_cast<int>(height);
   }
   return 0;
 }
@@ -422,8 +376,8 @@ LRESULT OnChar(Msg& c) {
   const int count = Count(*c.m);
   const char32_t ch = static_cast<char32_t>(c.wParam);
   if (ch <= 32 || count == 0) return 0;
-  const int found =
-      FindFrom(*c.m, IsMulti(*c.s) ? c.m->caret : c.m->curSel, CString(EncodeUtf8(ch)), false);
+  const int found = FindItem(c.m->items, IsMulti(*c.s) ? c.m->caret : c.m->curSel,
+                             CString(EncodeUtf8(ch)), false);
   if (found >= 0) UserSelect(c.h, *c.m, found, false);
   return 0;
 }
@@ -546,46 +500,14 @@ LRESULT OnGetSelItems(Msg& c) {
   return written;
 }
 
-LRESULT OnGetText(Msg& c) {
-  const int i = IndexInRange(c.wParam, Count(*c.m));
-  if (i < 0) return LB_ERR;
-  if (!HasStrings(*c.s)) {
-    if (c.lParam)
-      *reinterpret_cast<DWORD_PTR*>(c.lParam) = c.m->items[static_cast<std::size_t>(i)].data;
-    return sizeof(DWORD_PTR);
-  }
-  const CString& text = c.m->items[static_cast<std::size_t>(i)].text;
-  return CopyTextOut(text, reinterpret_cast<char*>(c.lParam),
-                     static_cast<std::size_t>(text.GetLength()) + 1);
-}
-
-LRESULT OnGetTextLen(Msg& c) {
-  const int i = IndexInRange(c.wParam, Count(*c.m));
-  if (i < 0) return LB_ERR;
-  return HasStrings(*c.s) ? c.m->items[static_cast<std::size_t>(i)].text.GetLength()
-                          : static_cast<int>(sizeof(DWORD_PTR));
-}
-
-LRESULT OnGetItemData(Msg& c) {
-  const int i = IndexInRange(c.wParam, Count(*c.m));
-  return i < 0 ? LB_ERR : static_cast<LRESULT>(c.m->items[static_cast<std::size_t>(i)].data);
-}
-
-LRESULT OnSetItemData(Msg& c) {
-  const int i = IndexInRange(c.wParam, Count(*c.m));
-  if (i < 0) return LB_ERR;
-  c.m->items[static_cast<std::size_t>(i)].data = static_cast<DWORD_PTR>(c.lParam);
-  return LB_OKAY;
-}
-
 LRESULT OnFindString(Msg& c) {
-  return FindFrom(*c.m, static_cast<int>(static_cast<LPARAM>(c.wParam)), TextOfParam(c.lParam),
-                  c.msg == LB_FINDSTRINGEXACT);
+  return FindItem(c.m->items, static_cast<int>(static_cast<LPARAM>(c.wParam)),
+                  TextOfParam(c.lParam), c.msg == LB_FINDSTRINGEXACT);
 }
 
 LRESULT OnSelectString(Msg& c) {
-  const int found =
-      FindFrom(*c.m, static_cast<int>(static_cast<LPARAM>(c.wParam)), TextOfParam(c.lParam), false);
+  const int found = FindItem(c.m->items, static_cast<int>(static_cast<LPARAM>(c.wParam)),
+                             TextOfParam(c.lParam), false);
   if (found >= 0 && !IsMulti(*c.s)) ChangeSelection(c.h, *c.s, *c.m, found);
   return found;
 }
@@ -711,13 +633,13 @@ LRESULT ListMessage(Msg& c) {
     case LB_GETSELITEMS:
       return OnGetSelItems(c);
     case LB_GETTEXT:
-      return OnGetText(c);
+      return GetItemTextMessage(ItemAtParam(c.m->items, c.wParam), HasStrings(*c.s), c.lParam);
     case LB_GETTEXTLEN:
-      return OnGetTextLen(c);
+      return GetItemTextLengthMessage(ItemAtParam(c.m->items, c.wParam), HasStrings(*c.s));
     case LB_GETITEMDATA:
-      return OnGetItemData(c);
+      return GetItemDataMessage(ItemAtParam(c.m->items, c.wParam));
     case LB_SETITEMDATA:
-      return OnSetItemData(c);
+      return SetItemDataMessage(ItemAtParam(c.m->items, c.wParam), c.lParam);
     case LB_FINDSTRING:
     case LB_FINDSTRINGEXACT:
       return OnFindString(c);

@@ -13,15 +13,13 @@
 
 #include "platform/base/String.h"
 #include "platform/ui/controls/ControlDefs.h"
+#include "platform/ui/controls/ItemList.h"
 #include "platform/ui/core/WindowState.h"
 
-struct ListBoxItem {
-  CString text;
-  DWORD_PTR data = 0;
+struct ListBoxItem : ListItem {
   bool selected = false;  // lists with several selected items
   UINT check = BST_UNCHECKED;
   bool enabled = true;
-  int height = 0;  // owner-drawn variable items
 };
 
 class ListBoxControl : public WindowExtension {

@@ -1,7 +1,6 @@
 #include "platform/ui/wrappers/ComboBox.h"
 
-#include <algorithm>
-#include <vector>
+#include "platform/ui/wrappers/ItemLists.h"
 
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 
@@ -40,14 +39,8 @@ int CComboBox::GetLBText(int index, char* buffer) const {
       SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer)));
 }
 void CComboBox::GetLBText(int index, CString& text) const {
-  const int length = GetLBTextLen(index);
-  if (length < 0) {
-    text.Empty();
-    return;
-  }
-  std::vector<char> buffer(static_cast<std::size_t>(length) + 1, '\0');
-  const int copied = GetLBText(index, buffer.data());
-  text = CString(buffer.data(), std::max(0, copied));
+  ReadItemText(
+      GetLBTextLen(index), [&](char* buffer) { return GetLBText(index, buffer); }, text);
 }
 int CComboBox::GetLBTextLen(int index) const {
   return static_cast<int>(SendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(index)));
@@ -120,16 +113,6 @@ void CComboBox::DrawItem(LPDRAWITEMSTRUCT) {}
 void CComboBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
 
 BOOL CComboBox::OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  if (msg == WM_DRAWITEM || msg == WM_MEASUREITEM) {
-    if (!CWnd::OnChildNotify(msg, wParam, lParam, result)) {
-      if (msg == WM_DRAWITEM) {
-        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-      } else {
-        MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
-      }
-    }
-    if (result) *result = TRUE;
-    return TRUE;
-  }
-  return CWnd::OnChildNotify(msg, wParam, lParam, result);
+  return ReflectItemDrawing(*this, msg, lParam, CWnd::OnChildNotify(msg, wParam, lParam, result),
+                            result);
 }

@@ -1,7 +1,6 @@
 #include "platform/ui/wrappers/ListBox.h"
 
-#include <algorithm>
-#include <vector>
+#include "platform/ui/wrappers/ItemLists.h"
 
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
 
@@ -58,14 +57,8 @@ int CListBox::GetText(int index, char* buffer) const {
   return static_cast<int>(SendMessage(LB_GETTEXT, Index(index), reinterpret_cast<LPARAM>(buffer)));
 }
 void CListBox::GetText(int index, CString& text) const {
-  const int length = GetTextLen(index);
-  if (length < 0) {
-    text.Empty();
-    return;
-  }
-  std::vector<char> buffer(static_cast<std::size_t>(length) + 1, '\0');
-  const int copied = GetText(index, buffer.data());
-  text = CString(buffer.data(), std::max(0, copied));
+  ReadItemText(
+      GetTextLen(index), [&](char* buffer) { return GetText(index, buffer); }, text);
 }
 int CListBox::GetTextLen(int index) const {
   return static_cast<int>(SendMessage(LB_GETTEXTLEN, Index(index)));
@@ -119,16 +112,6 @@ void CListBox::DrawItem(LPDRAWITEMSTRUCT) {}
 void CListBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
 
 BOOL CListBox::OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  if (msg == WM_DRAWITEM || msg == WM_MEASUREITEM) {
-    if (!CWnd::OnChildNotify(msg, wParam, lParam, result)) {
-      if (msg == WM_DRAWITEM) {
-        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-      } else {
-        MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
-      }
-    }
-    if (result) *result = TRUE;
-    return TRUE;
-  }
-  return CWnd::OnChildNotify(msg, wParam, lParam, result);
+  return ReflectItemDrawing(*this, msg, lParam, CWnd::OnChildNotify(msg, wParam, lParam, result),
+                            result);
 }

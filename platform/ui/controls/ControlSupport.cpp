@@ -30,6 +30,13 @@ LRESULT NotifyParent(HWND h, NMHDR& header, UINT code) {
   return ::SendMessage(s->parent, WM_NOTIFY, s->id, reinterpret_cast<LPARAM>(&header));
 }
 
+LRESULT NotifyFocusChange(HWND h, UINT msg) {
+  NMHDR nm;
+  NotifyParent(h, nm, msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
+  WindowManager::Get().Invalidate(h, nullptr, true);
+  return 0;
+}
+
 HFONT ControlFontHandle(HWND h) {
   WindowState* s = WindowManager::Get().FindAny(h);
   if (s && FindGdi(s->font, GdiKind::Font)) return s->font;

@@ -65,6 +65,10 @@ LRESULT NotifyParentCommand(HWND h, UINT code);
 // WM_NOTIFY to the parent, with the header filled in; 0 without a parent.
 LRESULT NotifyParent(HWND h, NMHDR& header, UINT code);
 
+// WM_SETFOCUS or WM_KILLFOCUS of a list or tree view: the parent hears NM_SETFOCUS or
+// NM_KILLFOCUS, and the control is repainted to show the focus anew.
+LRESULT NotifyFocusChange(HWND h, UINT msg);
+
 // The font the control draws with (WM_SETFONT's, else the default GUI font).
 HFONT ControlFontHandle(HWND h);
 LOGFONT ControlLogFont(HWND h);

@@ -821,13 +821,6 @@ LRESULT OnSetRedraw(Msg& c) {
   return 0;
 }
 
-LRESULT OnFocusChange(Msg& c) {
-  NMHDR nm;
-  NotifyParent(c.h, nm, c.msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
-  WM().Invalidate(c.h, nullptr, true);
-  return 0;
-}
-
 LRESULT OnNotify(Msg& c) {
   auto* nm = reinterpret_cast<NMHDR*>(c.lParam);
   if (nm && nm->hwndFrom == c.m->header && c.m->header) return FromHeader(c.h, nm);
@@ -1542,7 +1535,7 @@ LRESULT ListViewControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-      return OnFocusChange(c);
+      return NotifyFocusChange(h, msg);
     case WM_NOTIFY:
       return OnNotify(c);
     case WM_COMMAND:

@@ -578,13 +578,6 @@ LRESULT OnDestroy(Msg& c) {
   return 0;
 }
 
-LRESULT OnFocusChange(Msg& c) {
-  NMHDR nm;
-  NotifyParent(c.h, nm, c.msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
-  WM().Invalidate(c.h, nullptr, true);
-  return 0;
-}
-
 LRESULT OnLButtonDown(Msg& c) {
   const CPoint pt(GET_X_LPARAM(c.lParam), GET_Y_LPARAM(c.lParam));
   if (c.m->edit) EndLabelEdit(c.h, true);
@@ -938,7 +931,7 @@ LRESULT TreeControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-      return OnFocusChange(c);
+      return NotifyFocusChange(h, msg);
     case WM_COMMAND:
     case WM_ORV_ENDLABELEDIT:
       EndLabelEditOn(h, m->edit, msg, wParam, lParam, EndLabelEdit);

@@ -387,15 +387,8 @@ LRESULT OnClick(StatusBarMsg& c) {
   return 0;
 }
 
-}  // namespace
-
-LRESULT StatusBarControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  WindowState* s = WM().Find(h);
-  StatusBarControl* m = EnsureControlModel<StatusBarControl>(h);
-  if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
-
-  StatusBarMsg c{h, s, m, msg, wParam, lParam};
-  switch (msg) {
+LRESULT DispatchStatusBar(StatusBarMsg& c) {
+  switch (c.msg) {
     case SB_SETPARTS:
       return OnSetParts(c);
     case SB_GETPARTS:
@@ -422,11 +415,17 @@ LRESULT StatusBarControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return TRUE;
     case WM_PAINT:
-      PaintStatus(h, *s, *m);
+      PaintStatus(c.h, *c.s, *c.m);
       return 0;
     default:
-      return DefWindowProc(h, msg, wParam, lParam);
+      return c.Default();
   }
+}
+
+}  // namespace
+
+LRESULT StatusBarControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DispatchToControl(h, msg, wParam, lParam, DispatchStatusBar);
 }
 
 namespace {
@@ -691,15 +690,8 @@ LRESULT ToolBarMessage(ToolBarMsg& c) {
   }
 }
 
-}  // namespace
-
-LRESULT ToolBarControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  WindowState* s = WM().Find(h);
-  ToolBarControl* m = EnsureControlModel<ToolBarControl>(h);
-  if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
-
-  ToolBarMsg c{h, s, m, msg, wParam, lParam};
-  switch (msg) {
+LRESULT DispatchToolBar(ToolBarMsg& c) {
+  switch (c.msg) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       return OnLButtonDown(c);
@@ -712,9 +704,15 @@ LRESULT ToolBarControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return TRUE;
     case WM_PAINT:
-      PaintToolBar(h, *s, *m);
+      PaintToolBar(c.h, *c.s, *c.m);
       return 0;
     default:
       return ToolBarMessage(c);
   }
+}
+
+}  // namespace
+
+LRESULT ToolBarControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DispatchToControl(h, msg, wParam, lParam, DispatchToolBar);
 }

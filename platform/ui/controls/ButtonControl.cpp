@@ -367,17 +367,10 @@ LRESULT OnGetImage(Msg& c) {
   return c.m->imageType == c.wParam ? reinterpret_cast<LRESULT>(c.m->image) : 0;
 }
 
-}  // namespace
-
-LRESULT ButtonControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  WindowState* s = WM().Find(h);
-  ButtonControl* m = EnsureControlModel<ButtonControl>(h);
-  if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
-
-  Msg c{h, s, m, msg, wParam, lParam};
-  switch (msg) {
+LRESULT Dispatch(Msg& c) {
+  switch (c.msg) {
     case WM_GETDLGCODE:
-      return DialogCode(*s);
+      return DialogCode(*c.s);
     case WM_LBUTTONDBLCLK:
       return OnLButtonDblClk(c);
     case WM_LBUTTONDOWN:
@@ -398,19 +391,19 @@ LRESULT ButtonControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KILLFOCUS:
       return OnFocusChange(c);
     case WM_ENABLE:
-      WM().Invalidate(h, nullptr, true);
+      WM().Invalidate(c.h, nullptr, true);
       return 0;
     case WM_SETTEXT:
       return OnSetText(c);
     case BM_GETCHECK:
-      return m->check;
+      return c.m->check;
     case BM_SETCHECK:
-      SetCheck(h, *s, *m, static_cast<UINT>(wParam));
+      SetCheck(c.h, *c.s, *c.m, static_cast<UINT>(c.wParam));
       return 0;
     case BM_GETSTATE:
       return OnGetState(c);
     case BM_SETSTATE:
-      SetPushed(h, *m, wParam != 0);
+      SetPushed(c.h, *c.m, c.wParam != 0);
       return 0;
     case BM_SETSTYLE:
       return OnSetStyle(c);
@@ -423,9 +416,15 @@ LRESULT ButtonControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return TRUE;
     case WM_PAINT:
-      Paint(h, *s, *m);
+      Paint(c.h, *c.s, *c.m);
       return 0;
     default:
-      return DefWindowProc(h, msg, wParam, lParam);
+      return c.Default();
   }
+}
+
+}  // namespace
+
+LRESULT ButtonControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DispatchToControl(h, msg, wParam, lParam, Dispatch);
 }

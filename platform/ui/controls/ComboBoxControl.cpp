@@ -714,15 +714,8 @@ LRESULT ComboMessage(Msg& c) {
   }
 }
 
-}  // namespace
-
-LRESULT ComboBoxControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  WindowState* s = WM().Find(h);
-  ComboBoxControl* m = EnsureControlModel<ComboBoxControl>(h);
-  if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
-
-  Msg c{h, s, m, msg, wParam, lParam};
-  switch (msg) {
+LRESULT Dispatch(Msg& c) {
+  switch (c.msg) {
     case WM_NCCREATE:
       return OnNcCreate(c);
     case WM_CREATE:
@@ -732,7 +725,7 @@ LRESULT ComboBoxControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFONT:
       return OnSetFont(c);
     case WM_SIZE:
-      LayoutEdit(h, *m);
+      LayoutEdit(c.h, *c.m);
       return 0;
     case WM_SETTEXT:
       return OnSetText(c);
@@ -741,7 +734,7 @@ LRESULT ComboBoxControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
       return OnSetFocus(c);
     case WM_KILLFOCUS:
-      FocusLeft(h);
+      FocusLeft(c.h);
       return 0;
     case WM_COMMAND:
       return OnCommand(c);
@@ -768,16 +761,22 @@ LRESULT ComboBoxControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return TRUE;
     case WM_PAINT:
-      Paint(h, *s, *m);
+      Paint(c.h, *c.s, *c.m);
       return 0;
     case WM_CUT:
     case WM_COPY:
     case WM_PASTE:
     case WM_CLEAR:
-      return m->edit ? ::SendMessage(m->edit, msg, wParam, lParam) : 0;
+      return c.m->edit ? ::SendMessage(c.m->edit, c.msg, c.wParam, c.lParam) : 0;
     default:
       return ComboMessage(c);
   }
+}
+
+}  // namespace
+
+LRESULT ComboBoxControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DispatchToControl(h, msg, wParam, lParam, Dispatch);
 }
 
 LRESULT ComboListProc(HWND list, UINT msg, WPARAM wParam, LPARAM lParam) {

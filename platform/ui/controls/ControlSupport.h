@@ -51,6 +51,19 @@ struct ControlMessage {
   LRESULT Default() const { return DefWindowProc(h, msg, wParam, lParam); }
 };
 
+// A control's window procedure: finds the window's record and the control's model (made on
+// first use) and hands the message to `dispatch`; the plain window procedure answers for a
+// window without them.
+template <typename Model>
+LRESULT DispatchToControl(HWND h, UINT msg, WPARAM wParam, LPARAM lParam,
+                          LRESULT (*dispatch)(ControlMessage<Model>&)) {
+  WindowState* s = WindowManager::Get().Find(h);
+  Model* m = EnsureControlModel<Model>(h);
+  if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
+  ControlMessage<Model> c{h, s, m, msg, wParam, lParam};
+  return dispatch(c);
+}
+
 // A message's index word as an index below `count`, or -1 when it is outside.
 inline int IndexInRange(WPARAM w, int count) {
   const auto i = static_cast<long long>(static_cast<LPARAM>(w));

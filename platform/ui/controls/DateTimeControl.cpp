@@ -513,15 +513,8 @@ LRESULT OnSetFormat(Msg& c) {
   return TRUE;
 }
 
-}  // namespace
-
-LRESULT DateTimeControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  WindowState* s = WM().Find(h);
-  DateTimeControl* m = EnsureControlModel<DateTimeControl>(h);
-  if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
-
-  Msg c{h, s, m, msg, wParam, lParam};
-  switch (msg) {
+LRESULT Dispatch(Msg& c) {
+  switch (c.msg) {
     case WM_NCCREATE:
       return OnNcCreate(c);
     case WM_GETDLGCODE:
@@ -536,12 +529,12 @@ LRESULT DateTimeControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
       return OnLButtonDown(c);
     case WM_ENABLE:
-      WM().Invalidate(h, nullptr, true);
+      WM().Invalidate(c.h, nullptr, true);
       return 0;
     case WM_ERASEBKGND:
       return TRUE;
     case WM_PAINT:
-      Paint(h, *s, *m);
+      Paint(c.h, *c.s, *c.m);
       return 0;
     case DTM_GETSYSTEMTIME:
       return OnGetSystemTime(c);
@@ -554,6 +547,12 @@ LRESULT DateTimeControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case DTM_SETFORMAT:
       return OnSetFormat(c);
     default:
-      return DefWindowProc(h, msg, wParam, lParam);
+      return c.Default();
   }
+}
+
+}  // namespace
+
+LRESULT DateTimeControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DispatchToControl(h, msg, wParam, lParam, Dispatch);
 }

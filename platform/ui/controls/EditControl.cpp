@@ -746,23 +746,16 @@ LRESULT OnGetRect(Msg& c) {
   return 0;
 }
 
-}  // namespace
-
-LRESULT EditControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  WindowState* s = WM().Find(h);
-  EditControl* m = EnsureControlModel<EditControl>(h);
-  if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
-
-  Msg c{h, s, m, msg, wParam, lParam};
-  switch (msg) {
+LRESULT Dispatch(Msg& c) {
+  switch (c.msg) {
     case WM_NCCREATE:
       return OnNcCreate(c);
     case WM_SETTEXT:
       return OnSetText(c);
     case WM_GETDLGCODE:
-      return DialogCode(*s, lParam);
+      return DialogCode(*c.s, c.lParam);
     case WM_CHAR:
-      OnChar(h, *s, *m, static_cast<char32_t>(wParam));
+      OnChar(c.h, *c.s, *c.m, static_cast<char32_t>(c.wParam));
       return 0;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
@@ -782,22 +775,22 @@ LRESULT EditControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KILLFOCUS:
       return OnKillFocus(c);
     case WM_ENABLE:
-      WM().Invalidate(h, nullptr, true);
+      WM().Invalidate(c.h, nullptr, true);
       return 0;
     case WM_SETFONT:
       return OnSetFont(c);
     case WM_ERASEBKGND:
       return TRUE;
     case WM_PAINT:
-      Paint(h, *s, *m);
+      Paint(c.h, *c.s, *c.m);
       return 0;
     case WM_COPY:
-      Copy(h, *s, *m);
+      Copy(c.h, *c.s, *c.m);
       return 0;
     case WM_CUT:
       return OnCut(c);
     case WM_PASTE:
-      Paste(h, *s);
+      Paste(c.h, *c.s);
       return 0;
     case WM_CLEAR:
       return OnClear(c);
@@ -813,7 +806,7 @@ LRESULT EditControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case EM_LIMITTEXT:
       return OnLimitText(c);
     case EM_GETLIMITTEXT:
-      return m->limit;
+      return c.m->limit;
     case EM_SETREADONLY:
       return OnSetReadOnly(c);
     case EM_SETMARGINS:
@@ -823,11 +816,11 @@ LRESULT EditControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case EM_SCROLLCARET:
       return OnScrollCaret(c);
     case EM_GETMODIFY:
-      return m->modified ? TRUE : FALSE;
+      return c.m->modified ? TRUE : FALSE;
     case EM_SETMODIFY:
       return OnSetModify(c);
     case EM_CANUNDO:
-      return m->canUndo ? TRUE : FALSE;
+      return c.m->canUndo ? TRUE : FALSE;
     case EM_EMPTYUNDOBUFFER:
       return OnEmptyUndoBuffer(c);
     case EM_SETPASSWORDCHAR:
@@ -835,7 +828,7 @@ LRESULT EditControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case EM_GETPASSWORDCHAR:
       return OnGetPasswordChar(c);
     case EM_GETLINECOUNT:
-      return static_cast<LRESULT>(ComputeLines(h, *s, *m).size());
+      return static_cast<LRESULT>(ComputeLines(c.h, *c.s, *c.m).size());
     case EM_LINEINDEX:
       return OnLineIndex(c);
     case EM_LINEFROMCHAR:
@@ -845,7 +838,7 @@ LRESULT EditControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case EM_GETLINE:
       return OnGetLine(c);
     case EM_GETFIRSTVISIBLELINE:
-      return IsMultiLine(*s) ? m->firstLine : 0;
+      return IsMultiLine(*c.s) ? c.m->firstLine : 0;
     case EM_LINESCROLL:
       return OnLineScroll(c);
     case EM_POSFROMCHAR:
@@ -855,6 +848,12 @@ LRESULT EditControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case EM_GETRECT:
       return OnGetRect(c);
     default:
-      return DefWindowProc(h, msg, wParam, lParam);
+      return c.Default();
   }
+}
+
+}  // namespace
+
+LRESULT EditControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DispatchToControl(h, msg, wParam, lParam, Dispatch);
 }

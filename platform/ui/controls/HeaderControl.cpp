@@ -529,15 +529,8 @@ LRESULT HeaderMessage(Msg& c) {
   }
 }
 
-}  // namespace
-
-LRESULT HeaderControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  WindowState* s = WM().Find(h);
-  HeaderControl* m = EnsureControlModel<HeaderControl>(h);
-  if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
-
-  Msg c{h, s, m, msg, wParam, lParam};
-  switch (msg) {
+LRESULT Dispatch(Msg& c) {
+  switch (c.msg) {
     case WM_SETCURSOR:
       return OnSetCursor(c);
     case WM_LBUTTONDOWN:
@@ -555,9 +548,15 @@ LRESULT HeaderControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return TRUE;
     case WM_PAINT:
-      Paint(h, *s);
+      Paint(c.h, *c.s);
       return 0;
     default:
       return HeaderMessage(c);
   }
+}
+
+}  // namespace
+
+LRESULT HeaderControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DispatchToControl(h, msg, wParam, lParam, Dispatch);
 }

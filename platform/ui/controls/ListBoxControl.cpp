@@ -690,15 +690,8 @@ LRESULT ListMessage(Msg& c) {
   }
 }
 
-}  // namespace
-
-LRESULT ListBoxControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  WindowState* s = WM().Find(h);
-  ListBoxControl* m = EnsureControlModel<ListBoxControl>(h);
-  if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
-
-  Msg c{h, s, m, msg, wParam, lParam};
-  switch (msg) {
+LRESULT Dispatch(Msg& c) {
+  switch (c.msg) {
     case WM_CREATE:
       return OnCreate(c);
     case WM_SETFONT:
@@ -720,7 +713,7 @@ LRESULT ListBoxControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CAPTURECHANGED:
       return OnCaptureChanged(c);
     case WM_KEYDOWN:
-      OnKey(h, *s, *m, static_cast<UINT>(wParam));
+      OnKey(c.h, *c.s, *c.m, static_cast<UINT>(c.wParam));
       return 0;
     case WM_CHAR:
       return OnChar(c);
@@ -729,14 +722,20 @@ LRESULT ListBoxControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_VSCROLL:
       return OnVScroll(c);
     case WM_ENABLE:
-      WM().Invalidate(h, nullptr, true);
+      WM().Invalidate(c.h, nullptr, true);
       return 0;
     case WM_ERASEBKGND:
       return TRUE;
     case WM_PAINT:
-      Paint(h, *s, *m);
+      Paint(c.h, *c.s, *c.m);
       return 0;
     default:
       return ListMessage(c);
   }
+}
+
+}  // namespace
+
+LRESULT ListBoxControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DispatchToControl(h, msg, wParam, lParam, Dispatch);
 }

@@ -1511,15 +1511,8 @@ LRESULT ListMessage(Msg& c) {
   }
 }
 
-}  // namespace
-
-LRESULT ListViewControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  WindowState* s = WM().Find(h);
-  ListViewControl* m = EnsureControlModel<ListViewControl>(h);
-  if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
-
-  Msg c{h, s, m, msg, wParam, lParam};
-  switch (msg) {
+LRESULT Dispatch(Msg& c) {
+  switch (c.msg) {
     case WM_CREATE:
       return OnCreate(c);
     case WM_DESTROY:
@@ -1535,12 +1528,12 @@ LRESULT ListViewControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-      return NotifyFocusChange(h, msg);
+      return NotifyFocusChange(c.h, c.msg);
     case WM_NOTIFY:
       return OnNotify(c);
     case WM_COMMAND:
     case WM_ORV_ENDLABELEDIT:
-      EndLabelEditOn(h, m->edit, msg, wParam, lParam, EndLabelEdit);
+      EndLabelEditOn(c.h, c.m->edit, c.msg, c.wParam, c.lParam, EndLabelEdit);
       return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
@@ -1563,17 +1556,23 @@ LRESULT ListViewControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_HSCROLL:
       return OnScrollBar(c);
     case WM_KEYDOWN:
-      OnKeyDown(h, static_cast<UINT>(wParam));
+      OnKeyDown(c.h, static_cast<UINT>(c.wParam));
       return 0;
     case WM_CHAR:
-      OnChar(h, static_cast<char32_t>(wParam));
+      OnChar(c.h, static_cast<char32_t>(c.wParam));
       return 0;
     case WM_ERASEBKGND:
       return TRUE;
     case WM_PAINT:
-      Paint(h);
+      Paint(c.h);
       return 0;
     default:
       return ListMessage(c);
   }
+}
+
+}  // namespace
+
+LRESULT ListViewControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DispatchToControl(h, msg, wParam, lParam, Dispatch);
 }

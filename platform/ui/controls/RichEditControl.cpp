@@ -452,16 +452,10 @@ LRESULT OnMouse(Msg& c) {
   return PassToEdit(c);
 }
 
-}  // namespace
+LRESULT Dispatch(Msg& c) {
+  Fit(*c.m, c.s->text.Str());
 
-LRESULT RichEditControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  RichEditControl* m = EnsureControlModel<RichEditControl>(h);
-  WindowState* s = WM().Find(h);
-  if (!m || !s) return DefWindowProc(h, msg, wParam, lParam);
-  Fit(*m, s->text.Str());
-
-  Msg c{h, s, m, msg, wParam, lParam};
-  switch (msg) {
+  switch (c.msg) {
     case WM_SETTEXT:
     case EM_REPLACESEL:
       return OnSetOrReplaceText(c);
@@ -475,7 +469,7 @@ LRESULT RichEditControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case EM_GETTEXTRANGE:
       return OnGetTextRange(c);
     case EM_GETTEXTLENGTHEX:
-      return RichOfByte(s->text.Str(), s->text.Str().size());
+      return RichOfByte(c.s->text.Str(), c.s->text.Str().size());
     case EM_EXLIMITTEXT:
       return OnExLimitText(c);
     case EM_EXLINEFROMCHAR:
@@ -499,11 +493,11 @@ LRESULT RichEditControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case EM_SETEVENTMASK:
       return OnSetEventMask(c);
     case EM_GETEVENTMASK:
-      return m->eventMask;
+      return c.m->eventMask;
     case EM_AUTOURLDETECT:
       return OnAutoUrlDetect(c);
     case EM_GETAUTOURLDETECT:
-      return m->detectUrls ? TRUE : FALSE;
+      return c.m->detectUrls ? TRUE : FALSE;
     case EM_HIDESELECTION:
     case EM_SETTARGETDEVICE:
       return 0;
@@ -517,9 +511,15 @@ LRESULT RichEditControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE:
       return OnMouse(c);
     case WM_PAINT:
-      Paint(h, *s, *m);
+      Paint(c.h, *c.s, *c.m);
       return 0;
     default:
       return PassToEdit(c);
   }
+}
+
+}  // namespace
+
+LRESULT RichEditControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DispatchToControl(h, msg, wParam, lParam, Dispatch);
 }

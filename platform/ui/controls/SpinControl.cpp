@@ -188,15 +188,8 @@ LRESULT OnSetBase(Msg& c) {
   return old;
 }
 
-}  // namespace
-
-LRESULT SpinControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  WindowState* s = WM().Find(h);
-  SpinControl* m = EnsureControlModel<SpinControl>(h);
-  if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
-
-  Msg c{h, s, m, msg, wParam, lParam};
-  switch (msg) {
+LRESULT Dispatch(Msg& c) {
+  switch (c.msg) {
     case WM_CREATE:
       return OnCreate(c);
     case WM_LBUTTONDOWN:
@@ -211,7 +204,7 @@ LRESULT SpinControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return TRUE;
     case WM_PAINT:
-      Paint(h, *s, *m);
+      Paint(c.h, *c.s, *c.m);
       return 0;
     case UDM_SETRANGE:
       return OnSetRange(c);
@@ -231,14 +224,20 @@ LRESULT SpinControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case UDM_SETBUDDY:
       return OnSetBuddy(c);
     case UDM_GETBUDDY:
-      return reinterpret_cast<LRESULT>(m->buddy);
+      return reinterpret_cast<LRESULT>(c.m->buddy);
     case UDM_SETBASE:
       return OnSetBase(c);
     case UDM_GETBASE:
-      return m->base;
+      return c.m->base;
     case UDM_SETACCEL:
       return TRUE;
     default:
-      return DefWindowProc(h, msg, wParam, lParam);
+      return c.Default();
   }
+}
+
+}  // namespace
+
+LRESULT SpinControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DispatchToControl(h, msg, wParam, lParam, Dispatch);
 }

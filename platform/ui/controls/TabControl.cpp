@@ -315,20 +315,13 @@ LRESULT OnSetImageList(Msg& c) {
   return reinterpret_cast<LRESULT>(old);
 }
 
-}  // namespace
-
-LRESULT TabControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  WindowState* s = WM().Find(h);
-  TabControl* m = EnsureControlModel<TabControl>(h);
-  if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
-
-  Msg c{h, s, m, msg, wParam, lParam};
-  switch (msg) {
+LRESULT Dispatch(Msg& c) {
+  switch (c.msg) {
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-      WM().Invalidate(h, nullptr, true);
+      WM().Invalidate(c.h, nullptr, true);
       return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
@@ -342,10 +335,10 @@ LRESULT TabControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return TRUE;
     case WM_PAINT:
-      Paint(h);
+      Paint(c.h);
       return 0;
     case TCM_GETITEMCOUNT:
-      return static_cast<int>(m->items.size());
+      return static_cast<int>(c.m->items.size());
     case TCM_INSERTITEM:
       return OnInsertItem(c);
     case TCM_DELETEITEM:
@@ -357,11 +350,11 @@ LRESULT TabControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case TCM_SETITEM:
       return OnSetItem(c);
     case TCM_GETCURSEL:
-      return m->current;
+      return c.m->current;
     case TCM_SETCURSEL:
       return OnSetCurSel(c);
     case TCM_GETCURFOCUS:
-      return m->focus;
+      return c.m->focus;
     case TCM_SETCURFOCUS:
       return OnSetCurFocus(c);
     case TCM_GETITEMRECT:
@@ -373,14 +366,20 @@ LRESULT TabControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case TCM_SETITEMSIZE:
       return OnSetItemSize(c);
     case TCM_GETROWCOUNT:
-      return static_cast<int>(m->items.size()) ? 1 : 0;
+      return static_cast<int>(c.m->items.size()) ? 1 : 0;
     case TCM_HIGHLIGHTITEM:
       return OnHighlightItem(c);
     case TCM_SETIMAGELIST:
       return OnSetImageList(c);
     case TCM_GETIMAGELIST:
-      return reinterpret_cast<LRESULT>(m->images);
+      return reinterpret_cast<LRESULT>(c.m->images);
     default:
-      return DefWindowProc(h, msg, wParam, lParam);
+      return c.Default();
   }
+}
+
+}  // namespace
+
+LRESULT TabControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DispatchToControl(h, msg, wParam, lParam, Dispatch);
 }

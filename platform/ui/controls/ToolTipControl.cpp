@@ -290,15 +290,8 @@ LRESULT OnUpdate(Msg& c) {
   return 0;
 }
 
-}  // namespace
-
-LRESULT ToolTipControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  WindowState* s = WM().Find(h);
-  ToolTipControl* m = EnsureControlModel<ToolTipControl>(h);
-  if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
-
-  Msg c{h, s, m, msg, wParam, lParam};
-  switch (msg) {
+LRESULT Dispatch(Msg& c) {
+  switch (c.msg) {
     case WM_NCCREATE:
       return OnNcCreate(c);
     case WM_MOUSEACTIVATE:
@@ -308,14 +301,14 @@ LRESULT ToolTipControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return TRUE;
     case WM_PAINT:
-      Paint(h);
+      Paint(c.h);
       return 0;
     case TTM_ACTIVATE:
       return OnActivate(c);
     case TTM_SETDELAYTIME:
       return OnSetDelayTime(c);
     case TTM_GETDELAYTIME:
-      return wParam == TTDT_AUTOPOP ? m->autoPopDelay : m->initialDelay;
+      return c.wParam == TTDT_AUTOPOP ? c.m->autoPopDelay : c.m->initialDelay;
     case TTM_ADDTOOL:
       return OnAddTool(c);
     case TTM_DELTOOL:
@@ -327,17 +320,23 @@ LRESULT ToolTipControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case TTM_GETTEXT:
       return OnGetText(c);
     case TTM_GETTOOLCOUNT:
-      return static_cast<LRESULT>(m->tools.size());
+      return static_cast<LRESULT>(c.m->tools.size());
     case TTM_SETMAXTIPWIDTH:
       return OnSetMaxTipWidth(c);
     case TTM_RELAYEVENT:
       return OnRelayEvent(c);
     case TTM_POP:
-      Pop(h);
+      Pop(c.h);
       return 0;
     case TTM_UPDATE:
       return OnUpdate(c);
     default:
-      return DefWindowProc(h, msg, wParam, lParam);
+      return c.Default();
   }
+}
+
+}  // namespace
+
+LRESULT ToolTipControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DispatchToControl(h, msg, wParam, lParam, Dispatch);
 }

@@ -916,25 +916,18 @@ LRESULT TreeMessage(Msg& c) {
   }
 }
 
-}  // namespace
-
-LRESULT TreeControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  WindowState* s = WM().Find(h);
-  TreeControl* m = EnsureControlModel<TreeControl>(h);
-  if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
-
-  Msg c{h, s, m, msg, wParam, lParam};
-  switch (msg) {
+LRESULT Dispatch(Msg& c) {
+  switch (c.msg) {
     case WM_DESTROY:
       return OnDestroy(c);
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-      return NotifyFocusChange(h, msg);
+      return NotifyFocusChange(c.h, c.msg);
     case WM_COMMAND:
     case WM_ORV_ENDLABELEDIT:
-      EndLabelEditOn(h, m->edit, msg, wParam, lParam, EndLabelEdit);
+      EndLabelEditOn(c.h, c.m->edit, c.msg, c.wParam, c.lParam, EndLabelEdit);
       return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
@@ -948,16 +941,22 @@ LRESULT TreeControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONUP:
       return OnRButtonUp(c);
     case WM_KEYDOWN:
-      OnKey(h, static_cast<UINT>(wParam));
+      OnKey(c.h, static_cast<UINT>(c.wParam));
       return 0;
     case WM_MOUSEWHEEL:
       return OnMouseWheel(c);
     case WM_ERASEBKGND:
       return TRUE;
     case WM_PAINT:
-      Paint(h);
+      Paint(c.h);
       return 0;
     default:
       return TreeMessage(c);
   }
+}
+
+}  // namespace
+
+LRESULT TreeControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DispatchToControl(h, msg, wParam, lParam, Dispatch);
 }

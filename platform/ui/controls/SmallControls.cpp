@@ -14,6 +14,9 @@
 namespace {
 
 WindowManager& WM() { return WindowManager::Get(); }
+using HotKeyMsg = ControlMessage<HotKeyControl>;
+using IPAddressMsg = ControlMessage<IPAddressControl>;
+using ProgressMsg = ControlMessage<ProgressControl>;
 
 void PaintText(HWND h, const CString& text, bool grey) {
   CPaintDC dc(CWnd::FromHandle(h));
@@ -164,196 +167,281 @@ CString HotKeyName(UINT key, UINT modifiers) {
   return name;
 }
 
-LRESULT ProgressControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  WindowState* s = WM().Find(h);
-  ProgressControl* m = EnsureControlModel<ProgressControl>(h);
-  if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
-  switch (msg) {
-    case PBM_SETRANGE: {
-      const LRESULT old = MAKELONG(static_cast<unsigned>(m->low), static_cast<unsigned>(m->high));
-      m->low = LOWORD(lParam);
-      m->high = HIWORD(lParam);
-      SetPos(h, *m, m->pos);
-      ControlChanged(h, ControlChange::Value);
-      return old;
-    }
-    case PBM_SETRANGE32: {
-      const LRESULT old = MAKELONG(static_cast<unsigned>(m->low), static_cast<unsigned>(m->high));
-      m->low = static_cast<int>(static_cast<LPARAM>(wParam));
-      m->high = static_cast<int>(lParam);
-      SetPos(h, *m, m->pos);
-      ControlChanged(h, ControlChange::Value);
-      return old;
-    }
+namespace {
+
+LRESULT OnSetRange(ProgressMsg& c) {
+  const LRESULT old = MAKELONG(static_cast<unsigned>(c.m->low), static_cast<unsigned>(c.m->high));
+  c.m->low = LOWORD(c.lParam);
+  c.m->high = HIWORD(c.lParam);
+  SetPos(c.h, *c.m, c.m->pos);
+  ControlChanged(c.h, ControlChange::Value);
+  return old;
+}
+
+LRESULT OnSetRange32(ProgressMsg& c) {
+  const LRESULT old = MAKELONG(static_cast<unsigned>(c.m->low), static_cast<unsigned>(c.m->high));
+  c.m->low = static_cast<int>(static_cast<LPARAM>(c.wParam));
+  c.m->high = static_cast<int>(c.lParam);
+  SetPos(c.h, *c.m, c.m->pos);
+  ControlChanged(c.h, ControlChange::Value);
+  return old;
+}
+
+LRESULT OnGetRange(ProgressMsg& c) {
+  if (auto* range = reinterpret_cast<PBRANGE*>(c.lParam)) *range = PBRANGE{c.m->low, c.m->high};
+  return c.wParam ? c.m->low : c.m->high;
+}
+
+LRESULT OnDeltaPos(ProgressMsg& c) {
+  return SetPos(c.h, *c.m, c.m->pos + static_cast<int>(static_cast<LPARAM>(c.wParam)));
+}
+
+LRESULT OnSetStep(ProgressMsg& c) {
+  const int old = c.m->step;
+  c.m->step = static_cast<int>(static_cast<LPARAM>(c.wParam));
+  return old;
+}
+
+LRESULT OnStepIt(ProgressMsg& c) {
+  // Past the end the bar starts again from the beginning.
+  int next = c.m->pos + c.m->step;
+  if (next > c.m->high) next = c.m->low + (next - c.m->high);
+  return SetPos(c.h, *c.m, next);
+}
+
+LRESULT OnSetBarColor(ProgressMsg& c) {
+  const COLORREF old = c.m->barColor;
+  c.m->barColor = static_cast<COLORREF>(c.lParam);
+  WM().Invalidate(c.h, nullptr, true);
+  return old;
+}
+
+LRESULT OnSetBkColor(ProgressMsg& c) {
+  const COLORREF old = c.m->bkColor;
+  c.m->bkColor = static_cast<COLORREF>(c.lParam);
+  WM().Invalidate(c.h, nullptr, true);
+  return old;
+}
+
+LRESULT DispatchProgress(ProgressMsg& c) {
+  switch (c.msg) {
+    case PBM_SETRANGE:
+      return OnSetRange(c);
+    case PBM_SETRANGE32:
+      return OnSetRange32(c);
     case PBM_GETRANGE:
-      if (auto* range = reinterpret_cast<PBRANGE*>(lParam)) *range = PBRANGE{m->low, m->high};
-      return wParam ? m->low : m->high;
+      return OnGetRange(c);
     case PBM_SETPOS:
-      return SetPos(h, *m, static_cast<int>(static_cast<LPARAM>(wParam)));
+      return SetPos(c.h, *c.m, static_cast<int>(static_cast<LPARAM>(c.wParam)));
     case PBM_DELTAPOS:
-      return SetPos(h, *m, m->pos + static_cast<int>(static_cast<LPARAM>(wParam)));
+      return OnDeltaPos(c);
     case PBM_GETPOS:
-      return m->pos;
-    case PBM_SETSTEP: {
-      const int old = m->step;
-      m->step = static_cast<int>(static_cast<LPARAM>(wParam));
-      return old;
-    }
-    case PBM_STEPIT: {
-      // Past the end the bar starts again from the beginning.
-      int next = m->pos + m->step;
-      if (next > m->high) next = m->low + (next - m->high);
-      return SetPos(h, *m, next);
-    }
-    case PBM_SETBARCOLOR: {
-      const COLORREF old = m->barColor;
-      m->barColor = static_cast<COLORREF>(lParam);
-      WM().Invalidate(h, nullptr, true);
-      return old;
-    }
-    case PBM_SETBKCOLOR: {
-      const COLORREF old = m->bkColor;
-      m->bkColor = static_cast<COLORREF>(lParam);
-      WM().Invalidate(h, nullptr, true);
-      return old;
-    }
+      return c.m->pos;
+    case PBM_SETSTEP:
+      return OnSetStep(c);
+    case PBM_STEPIT:
+      return OnStepIt(c);
+    case PBM_SETBARCOLOR:
+      return OnSetBarColor(c);
+    case PBM_SETBKCOLOR:
+      return OnSetBkColor(c);
     case WM_ERASEBKGND:
       return TRUE;
     case WM_PAINT:
-      PaintProgress(h, *s, *m);
+      PaintProgress(c.h, *c.s, *c.m);
       return 0;
     default:
-      return DefWindowProc(h, msg, wParam, lParam);
+      return c.Default();
   }
 }
 
-LRESULT IPAddressControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  WindowState* s = WM().Find(h);
-  IPAddressControl* m = EnsureControlModel<IPAddressControl>(h);
-  if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
-  switch (msg) {
+}  // namespace
+
+LRESULT ProgressControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DispatchToControl(h, msg, wParam, lParam, DispatchProgress);
+}
+
+namespace {
+
+LRESULT OnNcCreate(IPAddressMsg& c) {
+  c.s->text = AddressText(*c.m);
+  return TRUE;
+}
+
+LRESULT OnKeyDown(IPAddressMsg& c) {
+  if (c.wParam == VK_LEFT && c.m->current > 0) --c.m->current;
+  if (c.wParam == VK_RIGHT && c.m->current < 3) ++c.m->current;
+  if (c.wParam == VK_HOME) c.m->current = 0;
+  if (c.wParam == VK_END) c.m->current = 3;
+  WM().Invalidate(c.h, nullptr, true);
+  return 0;
+}
+
+LRESULT OnLButtonDown(IPAddressMsg& c) {
+  if (WM().GetFocus() != c.h) WM().SetFocus(c.h);
+  const int width = std::max(1, WM().GetClientRect(c.h).Width());
+  if ((c.m = ControlModel<IPAddressControl>(c.h)))
+    c.m->current = std::clamp(GET_X_LPARAM(c.lParam) * 4 / width, 0, 3);
+  return 0;
+}
+
+LRESULT OnClearAddress(IPAddressMsg& c) {
+  std::fill(std::begin(c.m->fields), std::end(c.m->fields), -1);
+  c.m->current = 0;
+  c.s->text = AddressText(*c.m);
+  WM().NotifyChanged(c.h, WindowChange::Text);
+  ControlChanged(c.h, ControlChange::Value);
+  return 0;
+}
+
+LRESULT OnSetAddress(IPAddressMsg& c) {
+  const DWORD address = static_cast<DWORD>(c.lParam);
+  c.m->fields[0] = FIRST_IPADDRESS(address);
+  c.m->fields[1] = SECOND_IPADDRESS(address);
+  c.m->fields[2] = THIRD_IPADDRESS(address);
+  c.m->fields[3] = FOURTH_IPADDRESS(address);
+  c.s->text = AddressText(*c.m);
+  WM().NotifyChanged(c.h, WindowChange::Text);
+  ControlChanged(c.h, ControlChange::Value);
+  return TRUE;
+}
+
+LRESULT OnGetAddress(IPAddressMsg& c) {
+  DWORD address = 0;
+  int filled = 0;
+  for (int i = 0; i < 4; ++i) {
+    address = (address << 8) | static_cast<DWORD>(std::max(0, c.m->fields[i]));
+    if (c.m->fields[i] >= 0) ++filled;
+  }
+  if (c.lParam) *reinterpret_cast<DWORD*>(c.lParam) = address;
+  return filled;
+}
+
+LRESULT OnIsBlank(IPAddressMsg& c) {
+  return std::all_of(std::begin(c.m->fields), std::end(c.m->fields), [](int f) { return f < 0; })
+             ? TRUE
+             : FALSE;
+}
+
+LRESULT OnSetFieldFocus(IPAddressMsg& c) {
+  c.m->current = std::clamp(static_cast<int>(c.wParam), 0, 3);
+  WM().SetFocus(c.h);
+  return 0;
+}
+
+LRESULT DispatchIPAddress(IPAddressMsg& c) {
+  switch (c.msg) {
     case WM_NCCREATE:
-      s->text = AddressText(*m);
-      return TRUE;
+      return OnNcCreate(c);
     case WM_GETDLGCODE:
       return DLGC_WANTCHARS | DLGC_WANTARROWS;
     case WM_CHAR:
-      TypeAddress(h, *s, *m, static_cast<char32_t>(wParam));
+      TypeAddress(c.h, *c.s, *c.m, static_cast<char32_t>(c.wParam));
       return 0;
     case WM_KEYDOWN:
-      if (wParam == VK_LEFT && m->current > 0) --m->current;
-      if (wParam == VK_RIGHT && m->current < 3) ++m->current;
-      if (wParam == VK_HOME) m->current = 0;
-      if (wParam == VK_END) m->current = 3;
-      WM().Invalidate(h, nullptr, true);
-      return 0;
-    case WM_LBUTTONDOWN: {
-      if (WM().GetFocus() != h) WM().SetFocus(h);
-      const int width = std::max(1, WM().GetClientRect(h).Width());
-      if ((m = ControlModel<IPAddressControl>(h)))
-        m->current = std::clamp(GET_X_LPARAM(lParam) * 4 / width, 0, 3);
-      return 0;
-    }
+      return OnKeyDown(c);
+    case WM_LBUTTONDOWN:
+      return OnLButtonDown(c);
     case WM_SETTEXT:
       return FALSE;  // the address is set by IPM_SETADDRESS
     case IPM_CLEARADDRESS:
-      std::fill(std::begin(m->fields), std::end(m->fields), -1);
-      m->current = 0;
-      s->text = AddressText(*m);
-      WM().NotifyChanged(h, WindowChange::Text);
-      ControlChanged(h, ControlChange::Value);
-      return 0;
-    case IPM_SETADDRESS: {
-      const DWORD address = static_cast<DWORD>(lParam);
-      m->fields[0] = FIRST_IPADDRESS(address);
-      m->fields[1] = SECOND_IPADDRESS(address);
-      m->fields[2] = THIRD_IPADDRESS(address);
-      m->fields[3] = FOURTH_IPADDRESS(address);
-      s->text = AddressText(*m);
-      WM().NotifyChanged(h, WindowChange::Text);
-      ControlChanged(h, ControlChange::Value);
-      return TRUE;
-    }
-    case IPM_GETADDRESS: {
-      DWORD address = 0;
-      int filled = 0;
-      for (int i = 0; i < 4; ++i) {
-        address = (address << 8) | static_cast<DWORD>(std::max(0, m->fields[i]));
-        if (m->fields[i] >= 0) ++filled;
-      }
-      if (lParam) *reinterpret_cast<DWORD*>(lParam) = address;
-      return filled;
-    }
+      return OnClearAddress(c);
+    case IPM_SETADDRESS:
+      return OnSetAddress(c);
+    case IPM_GETADDRESS:
+      return OnGetAddress(c);
     case IPM_ISBLANK:
-      return std::all_of(std::begin(m->fields), std::end(m->fields), [](int f) { return f < 0; })
-                 ? TRUE
-                 : FALSE;
+      return OnIsBlank(c);
     case IPM_SETFOCUS:
-      m->current = std::clamp(static_cast<int>(wParam), 0, 3);
-      WM().SetFocus(h);
-      return 0;
+      return OnSetFieldFocus(c);
     case WM_ERASEBKGND:
       return TRUE;
     case WM_PAINT:
-      PaintText(h, s->text, (s->style & WS_DISABLED) != 0);
+      PaintText(c.h, c.s->text, (c.s->style & WS_DISABLED) != 0);
       return 0;
     default:
-      return DefWindowProc(h, msg, wParam, lParam);
+      return c.Default();
   }
 }
 
-LRESULT HotKeyControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  WindowState* s = WM().Find(h);
-  HotKeyControl* m = EnsureControlModel<HotKeyControl>(h);
-  if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
-  switch (msg) {
+}  // namespace
+
+LRESULT IPAddressControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DispatchToControl(h, msg, wParam, lParam, DispatchIPAddress);
+}
+
+namespace {
+
+LRESULT OnNcCreate(HotKeyMsg& c) {
+  c.s->text = HotKeyName(0, 0);
+  return TRUE;
+}
+
+LRESULT OnKeyDown(HotKeyMsg& c) {
+  const UINT vk = static_cast<UINT>(c.wParam);
+  if (IsModifier(vk)) return 0;
+  UINT modifiers = 0;
+  if (GetKeyState(VK_SHIFT) & 0x8000) modifiers |= HOTKEYF_SHIFT;
+  if (GetKeyState(VK_CONTROL) & 0x8000) modifiers |= HOTKEYF_CONTROL;
+  if (GetKeyState(VK_MENU) & 0x8000) modifiers |= HOTKEYF_ALT;
+  if (c.lParam & KF_EXTENDED_BIT) modifiers |= HOTKEYF_EXT;
+  // Backspace and Delete alone clear the key.
+  if ((vk == VK_BACK || vk == VK_DELETE) && !(modifiers & ~HOTKEYF_EXT)) {
+    SetHotKey(c.h, *c.s, *c.m, 0, 0);
+  } else {
+    SetHotKey(c.h, *c.s, *c.m, vk, modifiers);
+  }
+  return 0;
+}
+
+LRESULT OnLButtonDown(HotKeyMsg& c) {
+  if (WM().GetFocus() != c.h) WM().SetFocus(c.h);
+  return 0;
+}
+
+LRESULT OnSetHotKey(HotKeyMsg& c) {
+  c.m->key = LOBYTE(c.wParam);
+  c.m->modifiers = HIBYTE(LOWORD(c.wParam));
+  c.s->text = HotKeyName(c.m->key, c.m->modifiers);
+  WM().NotifyChanged(c.h, WindowChange::Text);
+  ControlChanged(c.h, ControlChange::Value);
+  return 0;
+}
+
+LRESULT DispatchHotKey(HotKeyMsg& c) {
+  switch (c.msg) {
     case WM_NCCREATE:
-      s->text = HotKeyName(0, 0);
-      return TRUE;
+      return OnNcCreate(c);
     case WM_GETDLGCODE:
       return DLGC_WANTCHARS | DLGC_WANTARROWS;
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: {
-      const UINT vk = static_cast<UINT>(wParam);
-      if (IsModifier(vk)) return 0;
-      UINT modifiers = 0;
-      if (GetKeyState(VK_SHIFT) & 0x8000) modifiers |= HOTKEYF_SHIFT;
-      if (GetKeyState(VK_CONTROL) & 0x8000) modifiers |= HOTKEYF_CONTROL;
-      if (GetKeyState(VK_MENU) & 0x8000) modifiers |= HOTKEYF_ALT;
-      if (lParam & KF_EXTENDED_BIT) modifiers |= HOTKEYF_EXT;
-      // Backspace and Delete alone clear the key.
-      if ((vk == VK_BACK || vk == VK_DELETE) && !(modifiers & ~HOTKEYF_EXT)) {
-        SetHotKey(h, *s, *m, 0, 0);
-      } else {
-        SetHotKey(h, *s, *m, vk, modifiers);
-      }
-      return 0;
-    }
+    case WM_SYSKEYDOWN:
+      return OnKeyDown(c);
     case WM_CHAR:
     case WM_SYSCHAR:
       return 0;
     case WM_LBUTTONDOWN:
-      if (WM().GetFocus() != h) WM().SetFocus(h);
-      return 0;
+      return OnLButtonDown(c);
     case WM_SETTEXT:
       return FALSE;
     case HKM_SETHOTKEY:
-      m->key = LOBYTE(wParam);
-      m->modifiers = HIBYTE(LOWORD(wParam));
-      s->text = HotKeyName(m->key, m->modifiers);
-      WM().NotifyChanged(h, WindowChange::Text);
-      ControlChanged(h, ControlChange::Value);
-      return 0;
+      return OnSetHotKey(c);
     case HKM_GETHOTKEY:
-      return static_cast<LRESULT>(MAKEWORD(m->key, m->modifiers));
+      return static_cast<LRESULT>(MAKEWORD(c.m->key, c.m->modifiers));
     case HKM_SETRULES:
       return 0;
     case WM_ERASEBKGND:
       return TRUE;
     case WM_PAINT:
-      PaintText(h, s->text, (s->style & WS_DISABLED) != 0);
+      PaintText(c.h, c.s->text, (c.s->style & WS_DISABLED) != 0);
       return 0;
     default:
-      return DefWindowProc(h, msg, wParam, lParam);
+      return c.Default();
   }
+}
+
+}  // namespace
+
+LRESULT HotKeyControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DispatchToControl(h, msg, wParam, lParam, DispatchHotKey);
 }

@@ -11,6 +11,7 @@
 namespace {
 
 WindowManager& WM() { return WindowManager::Get(); }
+using Msg = ControlMessage<StaticControl>;
 
 UINT TypeOf(const WindowState& s) { return s.style & SS_TYPEMASK; }
 
@@ -89,64 +90,87 @@ void Paint(HWND h, WindowState& s, StaticControl& m) {
   dc.SelectObject(oldFont);
 }
 
-}  // namespace
+LRESULT OnNcCreate(Msg& c) {
+  // An icon or bitmap static names its picture by number in its text.
+  if (TypeOf(*c.s) == SS_ICON || TypeOf(*c.s) == SS_BITMAP) {
+    const UINT id = static_cast<UINT>(std::atoi(c.s->text.GetString()));
+    if (id && TypeOf(*c.s) == SS_ICON) c.m->icon = LoadResIcon(id);
+    if (id && TypeOf(*c.s) == SS_BITMAP) c.m->bitmap = LoadResBitmap(id);
+  }
+  return TRUE;
+}
 
-LRESULT StaticControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  WindowState* s = WM().Find(h);
-  StaticControl* m = EnsureControlModel<StaticControl>(h);
-  if (!s || !m) return DefWindowProc(h, msg, wParam, lParam);
-  switch (msg) {
+LRESULT OnSetText(Msg& c) {
+  c.Default();
+  WM().Invalidate(c.h, nullptr, true);
+  return TRUE;
+}
+
+LRESULT OnSetIcon(Msg& c) {
+  HICON old = c.m->icon;
+  c.m->icon = reinterpret_cast<HICON>(c.wParam);
+  WM().Invalidate(c.h, nullptr, true);
+  return reinterpret_cast<LRESULT>(old);
+}
+
+LRESULT OnSetImage(Msg& c) {
+  LRESULT old = 0;
+  if (c.wParam == IMAGE_ICON || c.wParam == IMAGE_CURSOR) {
+    old = reinterpret_cast<LRESULT>(c.m->icon);
+    c.m->icon = reinterpret_cast<HICON>(c.lParam);
+  } else {
+    old = reinterpret_cast<LRESULT>(c.m->bitmap);
+    c.m->bitmap = reinterpret_cast<HBITMAP>(c.lParam);
+  }
+  WM().Invalidate(c.h, nullptr, true);
+  return old;
+}
+
+LRESULT OnGetImage(Msg& c) {
+  return c.wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(c.m->bitmap)
+                                  : reinterpret_cast<LRESULT>(c.m->icon);
+}
+
+LRESULT OnLButtonDown(Msg& c) {
+  if (c.s->style & SS_NOTIFY)
+    NotifyParentCommand(c.h, c.msg == WM_LBUTTONDOWN ? STN_CLICKED : STN_DBLCLK);
+  return 0;
+}
+
+LRESULT Dispatch(Msg& c) {
+  switch (c.msg) {
     case WM_NCCREATE:
-      // An icon or bitmap static names its picture by number in its text.
-      if (TypeOf(*s) == SS_ICON || TypeOf(*s) == SS_BITMAP) {
-        const UINT id = static_cast<UINT>(std::atoi(s->text.GetString()));
-        if (id && TypeOf(*s) == SS_ICON) m->icon = LoadResIcon(id);
-        if (id && TypeOf(*s) == SS_BITMAP) m->bitmap = LoadResBitmap(id);
-      }
-      return TRUE;
+      return OnNcCreate(c);
     case WM_GETDLGCODE:
       return DLGC_STATIC;
     case WM_SETTEXT:
-      DefWindowProc(h, msg, wParam, lParam);
-      WM().Invalidate(h, nullptr, true);
-      return TRUE;
-    case STM_SETICON: {
-      HICON old = m->icon;
-      m->icon = reinterpret_cast<HICON>(wParam);
-      WM().Invalidate(h, nullptr, true);
-      return reinterpret_cast<LRESULT>(old);
-    }
+      return OnSetText(c);
+    case STM_SETICON:
+      return OnSetIcon(c);
     case STM_GETICON:
-      return reinterpret_cast<LRESULT>(m->icon);
-    case STM_SETIMAGE: {
-      LRESULT old = 0;
-      if (wParam == IMAGE_ICON || wParam == IMAGE_CURSOR) {
-        old = reinterpret_cast<LRESULT>(m->icon);
-        m->icon = reinterpret_cast<HICON>(lParam);
-      } else {
-        old = reinterpret_cast<LRESULT>(m->bitmap);
-        m->bitmap = reinterpret_cast<HBITMAP>(lParam);
-      }
-      WM().Invalidate(h, nullptr, true);
-      return old;
-    }
+      return reinterpret_cast<LRESULT>(c.m->icon);
+    case STM_SETIMAGE:
+      return OnSetImage(c);
     case STM_GETIMAGE:
-      return wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(m->bitmap)
-                                    : reinterpret_cast<LRESULT>(m->icon);
+      return OnGetImage(c);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-      if (s->style & SS_NOTIFY)
-        NotifyParentCommand(h, msg == WM_LBUTTONDOWN ? STN_CLICKED : STN_DBLCLK);
-      return 0;
+      return OnLButtonDown(c);
     case WM_ENABLE:
-      WM().Invalidate(h, nullptr, true);
+      WM().Invalidate(c.h, nullptr, true);
       return 0;
     case WM_ERASEBKGND:
       return TRUE;
     case WM_PAINT:
-      Paint(h, *s, *m);
+      Paint(c.h, *c.s, *c.m);
       return 0;
     default:
-      return DefWindowProc(h, msg, wParam, lParam);
+      return c.Default();
   }
+}
+
+}  // namespace
+
+LRESULT StaticControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DispatchToControl(h, msg, wParam, lParam, Dispatch);
 }

@@ -849,14 +849,18 @@ BOOL CDC::PatBlt(int x, int y, int cx, int cy, DWORD rop) {
   return TRUE;
 }
 
-BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
+BOOL CDC::DrawShape(DrawOpKind kind, const CRect& rect) {
   DrawOp op;
-  op.kind = DrawOpKind::Rectangle;
-  op.rect = ToDevice(CRect(left, top, right, bottom));
+  op.kind = kind;
+  op.rect = ToDevice(rect);
   op.brush = CurrentBrushDesc();
   op.pen = CurrentPenDesc();
   Record(std::move(op));
   return TRUE;
+}
+
+BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
+  return DrawShape(DrawOpKind::Rectangle, CRect(left, top, right, bottom));
 }
 
 BOOL CDC::Rectangle(const CRect* rect) {
@@ -866,13 +870,7 @@ BOOL CDC::Rectangle(const CRect* rect) {
 BOOL CDC::RoundRect(const CRect* rect, CPoint) { return Rectangle(rect); }
 
 BOOL CDC::Ellipse(int left, int top, int right, int bottom) {
-  DrawOp op;
-  op.kind = DrawOpKind::Ellipse;
-  op.rect = ToDevice(CRect(left, top, right, bottom));
-  op.brush = CurrentBrushDesc();
-  op.pen = CurrentPenDesc();
-  Record(std::move(op));
-  return TRUE;
+  return DrawShape(DrawOpKind::Ellipse, CRect(left, top, right, bottom));
 }
 
 BOOL CDC::Ellipse(const CRect* rect) {

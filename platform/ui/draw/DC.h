@@ -376,6 +376,8 @@ class CDC : public CObject {
   BrushDesc DescribeBrush(HBRUSH brush) const;
   PenDesc CurrentPenDesc() const;
   void DrawLine(const std::vector<CPoint>& points, DrawOpKind kind);
+  // A rectangle or ellipse, outlined with the pen and filled with the brush.
+  BOOL DrawShape(DrawOpKind kind, const CRect& rect);
   void DrawTextLine(const CString& text, int x, int y, UINT format, const CRect& layout,
                     bool clipToLayout);
   int DeviceHeight(int logicalHeight) const;

@@ -37,6 +37,13 @@ LRESULT NotifyFocusChange(HWND h, UINT msg) {
   return 0;
 }
 
+LRESULT SetControlColor(HWND h, COLORREF& color, LPARAM lParam) {
+  const COLORREF old = color;
+  color = static_cast<COLORREF>(lParam);
+  WindowManager::Get().Invalidate(h, nullptr, true);
+  return old;
+}
+
 HFONT ControlFontHandle(HWND h) {
   WindowState* s = WindowManager::Get().FindAny(h);
   if (s && FindGdi(s->font, GdiKind::Font)) return s->font;

@@ -82,6 +82,9 @@ LRESULT NotifyParent(HWND h, NMHDR& header, UINT code);
 // NM_KILLFOCUS, and the control is repainted to show the focus anew.
 LRESULT NotifyFocusChange(HWND h, UINT msg);
 
+// Sets one of the control's colours to lParam's and repaints; answers the colour it had.
+LRESULT SetControlColor(HWND h, COLORREF& color, LPARAM lParam);
+
 // The font the control draws with (WM_SETFONT's, else the default GUI font).
 HFONT ControlFontHandle(HWND h);
 LOGFONT ControlLogFont(HWND h);

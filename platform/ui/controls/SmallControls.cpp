@@ -209,20 +209,6 @@ LRESULT OnStepIt(ProgressMsg& c) {
   return SetPos(c.h, *c.m, next);
 }
 
-LRESULT OnSetBarColor(ProgressMsg& c) {
-  const COLORREF old = c.m->barColor;
-  c.m->barColor = static_cast<COLORREF>(c.lParam);
-  WM().Invalidate(c.h, nullptr, true);
-  return old;
-}
-
-LRESULT OnSetBkColor(ProgressMsg& c) {
-  const COLORREF old = c.m->bkColor;
-  c.m->bkColor = static_cast<COLORREF>(c.lParam);
-  WM().Invalidate(c.h, nullptr, true);
-  return old;
-}
-
 LRESULT DispatchProgress(ProgressMsg& c) {
   switch (c.msg) {
     case PBM_SETRANGE:
@@ -242,9 +228,9 @@ LRESULT DispatchProgress(ProgressMsg& c) {
     case PBM_STEPIT:
       return OnStepIt(c);
     case PBM_SETBARCOLOR:
-      return OnSetBarColor(c);
+      return SetControlColor(c.h, c.m->barColor, c.lParam);
     case PBM_SETBKCOLOR:
-      return OnSetBkColor(c);
+      return SetControlColor(c.h, c.m->bkColor, c.lParam);
     case WM_ERASEBKGND:
       return TRUE;
     case WM_PAINT:

@@ -841,20 +841,6 @@ LRESULT OnSetItemHeight(Msg& c) {
   return old;
 }
 
-LRESULT OnSetBkColor(Msg& c) {
-  const COLORREF old = c.m->bkColor;
-  c.m->bkColor = static_cast<COLORREF>(c.lParam);
-  WM().Invalidate(c.h, nullptr, true);
-  return old;
-}
-
-LRESULT OnSetTextColor(Msg& c) {
-  const COLORREF old = c.m->textColor;
-  c.m->textColor = static_cast<COLORREF>(c.lParam);
-  WM().Invalidate(c.h, nullptr, true);
-  return old;
-}
-
 LRESULT OnEditLabel(Msg& c) {
   return reinterpret_cast<LRESULT>(
       BeginLabelEdit(c.h, Find(*c.m, reinterpret_cast<HTREEITEM>(c.lParam))));
@@ -904,9 +890,9 @@ LRESULT TreeMessage(Msg& c) {
     case TVM_GETITEMHEIGHT:
       return RowHeight(c.h, *c.m);
     case TVM_SETBKCOLOR:
-      return OnSetBkColor(c);
+      return SetControlColor(c.h, c.m->bkColor, c.lParam);
     case TVM_SETTEXTCOLOR:
-      return OnSetTextColor(c);
+      return SetControlColor(c.h, c.m->textColor, c.lParam);
     case TVM_EDITLABEL:
       return OnEditLabel(c);
     case TVM_GETEDITCONTROL:

@@ -3,6 +3,7 @@
 // the family writes. Amounts are read and written with a decimal point whatever the user's
 // locale, and the process locale is never touched.
 
+#include "guilib/NumberText.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 
@@ -18,15 +19,17 @@ double GetPrivateProfileDouble(LPCSTR section, LPCSTR key, double defaultValue, 
 COLORREF GetPrivateProfileColor(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPCSTR file);
 COLORREF GetPrivateProfileColor(LPCSTR section, LPCSTR key, COLORREF defaultColor, LPCSTR file);
 
+// Two colours as "r,g,b,r,g,b"; numbers missing at the end count 0. A missing key reads
+// `defaultText`.
+void GetPrivateProfileColorPair(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPCSTR file,
+                                COLORREF& first, COLORREF& second);
+
 // True when the profile took the value.
 bool WritePrivateProfileColor(LPCSTR section, LPCSTR key, COLORREF color, LPCSTR file);
+bool WritePrivateProfileColorPair(LPCSTR section, LPCSTR key, COLORREF first, COLORREF second,
+                                  LPCSTR file);
 bool WritePrivateProfileIntGui(LPCSTR section, LPCSTR key, int value, LPCSTR file);
 bool WritePrivateProfileDouble(LPCSTR section, LPCSTR key, double value, LPCSTR file);
-
-// "%.10lg" of the value moved 1e-15 away from zero, so that 0.0049999999 typed as 0.005 comes
-// back as 0.005 (zero stays 0); with `group` the user's thousands separator and decimal point are
-// used.
-CString DoubleToString(double value, bool group);
 
 // The colour of a "red green blue" text, and the text of a colour.
 COLORREF ParseColorText(const char* text);

@@ -56,7 +56,7 @@ bool ReadWholeNumber(const std::string& text, double& value) {
 
 // A typed price: a decimal number, or a fraction "whole numerator/denominator" or
 // "numerator/denominator"; -1 when malformed.
-double StringToDouble(const CString& text) {
+double ReadTypedPrice(const CString& text) {
   std::string s = ToCNumber(text);
   const std::size_t slash = s.find('/');
   double value = 0;
@@ -79,7 +79,7 @@ double StringToDouble(const CString& text) {
 
 // Splits a keyword price: "(Bid) + 0.05" is the keyword "(Bid)" and the offset 0.05,
 // "(Bid) - 0.05" the offset -0.05; a text that does not start with '(' is all keyword.
-void ParsePriceStr(const CString& text, CString& keyword, double& offset) {
+void SplitKeywordPrice(const CString& text, CString& keyword, double& offset) {
   keyword = text;
   offset = 0;
   if (text.IsEmpty() || text[0] != '(') return;
@@ -379,10 +379,10 @@ int CFormatting::PercentOfQuantity(int quantity, double percent) const {
 
 double CFormatting::ParsePriceText(const CString& text, const CQuoteItem* quote,
                                    const CBookPriceSource* book) const {
-  if (text.Find('(') < 0) return StringToDouble(text);
+  if (text.Find('(') < 0) return ReadTypedPrice(text);
   CString keyword;
   double offset = 0;
-  ParsePriceStr(text, keyword, offset);
+  SplitKeywordPrice(text, keyword, offset);
   return book ? book->GetKeywordPrice(keyword, offset, quote)
               : EvalPriceKeyword(keyword, offset, quote);
 }

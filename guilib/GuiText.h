@@ -1,0 +1,9 @@
+#pragma once
+// Words of the controls that the language pack may translate: the pack's text of that number
+// when the pack has it, else the English word, so the library reads right both inside the
+// station and in programs that load no pack.
+
+#include "platform/base/String.h"
+#include "platform/base/Types.h"
+
+CString GuiWord(UINT id, const char* english);

@@ -104,6 +104,8 @@ CString DoubleToDisplayString(double value) {
   return Localise(std::string_view(text, n), false);
 }
 
+double DisplayTextToDouble(const CString& text) { return ReadDisplayDecimal(Trimmed(text.Str())); }
+
 CString QuoteToString(double value, bool, int decimals, int, bool parentheses, bool trimZeros) {
   const bool enclose = parentheses && value < 0;
   if (enclose) value = -value;

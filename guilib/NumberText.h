@@ -41,6 +41,10 @@ CString PriceAndIncToStr(const CString& base, double increment);
 // form a price edit shows and StringToDouble reads back.
 CString DoubleToDisplayString(double value);
 
+// The decimal number at the start of a text written with the user's decimal sign (0 when there
+// is none), as an edit of decimal numbers reads its text.
+double DisplayTextToDouble(const CString& text);
+
 // "12/31/15" of a server date "20151231" or moment "20151231093000"; empty for another length
 // and for a year before 1900, a month outside 1-12 or a day outside 1-31. A day past the end of
 // its month rolls into the next ("20150431" is "05/01/15").

@@ -36,7 +36,8 @@ class GuiControlsTest : public CommaLocaleTest {
  protected:
   void SetUp() override;
   void TearDown() override;
-  void Pump() { m_screen->Pump(); }
+  // Serves what is posted, and what that posts in turn.
+  void Pump() { m_screen->Advance(0); }
   void Advance(std::int64_t ms) { m_screen->Advance(ms); }
   // Types one character at a time, serving what each posts before the next, as the loop does
   // between a user's keys.

@@ -1,0 +1,3 @@
+#include "guilib/OrvDateTimeCtrl.h"
+
+IMPLEMENT_DYNAMIC(COrvDateTimeCtrl, CDateTimeCtrl)

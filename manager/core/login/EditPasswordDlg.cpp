@@ -2,6 +2,7 @@
 
 #include "manager/core/login/LoginDialogSupport.h"
 #include "manager/core/session/Global.h"
+#include "platform/ui/frames/DataExchange.h"
 
 namespace {
 
@@ -30,6 +31,13 @@ CEditPasswordDlg::CEditPasswordDlg(CWnd* parent)
 
 CEditPasswordDlg::CEditPasswordDlg(bool strictRule, const CSecretText& storedPassword, CWnd* parent)
     : CDialog(kTemplate, parent), m_storedPassword(storedPassword), m_strictRule(strictRule) {}
+
+void CEditPasswordDlg::DoDataExchange(CDataExchange* dx) {
+  CDialog::DoDataExchange(dx);
+  DDX_Control(dx, kOldPasswordEdit, m_oldEdit);
+  DDX_Control(dx, kNewPasswordEdit, m_newEdit);
+  DDX_Control(dx, kConfirmEdit, m_confirmEdit);
+}
 
 BOOL CEditPasswordDlg::OnInitDialog() {
   CDialog::OnInitDialog();

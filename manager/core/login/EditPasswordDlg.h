@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "guilib/OrderEdits.h"
 #include "guilib/SecretText.h"
 #include "platform/ui/frames/Dialog.h"
 
@@ -27,6 +28,7 @@ class CEditPasswordDlg : public CDialog {
   bool IsStrictRule() const { return m_strictRule; }
 
  protected:
+  void DoDataExchange(CDataExchange* dx) override;
   BOOL OnInitDialog() override;
   void OnOK() override;
 
@@ -36,4 +38,7 @@ class CEditPasswordDlg : public CDialog {
   CSecretText m_newPassword;
   CSecretText m_confirmation;
   bool m_strictRule = false;
+  COrvEdit m_oldEdit;
+  COrvEdit m_newEdit;
+  COrvEdit m_confirmEdit;
 };

@@ -11,6 +11,7 @@
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/frames/DataExchange.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
@@ -64,6 +65,11 @@ int CLoginConnectionsDlg::IndexOfList(UINT id) const {
     if (static_cast<UINT>(kLists[i].id) == id) return i;
   }
   return -1;
+}
+
+void CLoginConnectionsDlg::DoDataExchange(CDataExchange* dx) {
+  CDialog::DoDataExchange(dx);
+  DDX_Control(dx, kModeCombo, m_modeCombo);
 }
 
 BOOL CLoginConnectionsDlg::OnInitDialog() {

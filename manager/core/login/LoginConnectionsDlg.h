@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "guilib/OrderCombos.h"
 #include "platform/base/String.h"
 #include "platform/ui/frames/Dialog.h"
 
@@ -45,6 +46,7 @@ class CLoginConnectionsDlg : public CDialog {
   static int FindFastestRow(const CListCtrl& list);
 
  protected:
+  void DoDataExchange(CDataExchange* dx) override;
   BOOL OnInitDialog() override;
   void OnOK() override;
   void OnModeChanged();
@@ -65,5 +67,6 @@ class CLoginConnectionsDlg : public CDialog {
   const CLoginMsg* m_serverList;
   std::array<CString, kListCount> m_results;
   int m_mode = 0;
+  COrvCombo m_modeCombo;
   bool m_marking = false;
 };

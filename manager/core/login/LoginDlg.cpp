@@ -6,6 +6,7 @@
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
+#include "platform/ui/frames/DataExchange.h"
 #include "platform/ui/wrappers/Edit.h"
 #include "platform/ui/wrappers/Static.h"
 
@@ -25,6 +26,12 @@ END_MESSAGE_MAP()
 
 CLoginDlg::CLoginDlg(CWnd* parent) : CDialog(kTemplate, parent) {}
 
+void CLoginDlg::DoDataExchange(CDataExchange* dx) {
+  CDialog::DoDataExchange(dx);
+  DDX_Control(dx, kUserEdit, m_userEdit);
+  DDX_Control(dx, kPasswordEdit, m_passwordEdit);
+}
+
 BOOL CLoginDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   SetWindowText(FormatResText(kTextTitle, LoadResText(kTextAppTitle)));
@@ -36,11 +43,9 @@ BOOL CLoginDlg::OnInitDialog() {
   SetDlgItemText(kUserEdit, m_userName);
   CheckDlgButton(kReplaceLoginCheck, m_replaceLogin ? BST_CHECKED : BST_UNCHECKED);
   if (m_userName.IsEmpty()) {
-    if (auto* user = static_cast<CEdit*>(GetDlgItem(kUserEdit))) {
-      user->SetReadOnly(FALSE);
-      GotoDlgCtrl(user);
-      return FALSE;
-    }
+    m_userEdit.SetReadOnly(FALSE);
+    GotoDlgCtrl(&m_userEdit);
+    return FALSE;
   }
   return TRUE;
 }

@@ -3,6 +3,7 @@
 // empty when it has none, which makes the name editable) and reads the name, the password and
 // the replace-login check after OK.
 
+#include "guilib/OrderEdits.h"
 #include "guilib/SecretText.h"
 #include "platform/base/String.h"
 #include "platform/ui/draw/GdiObjects.h"
@@ -28,6 +29,7 @@ class CLoginDlg : public CDialog {
   int m_replaceLogin = 0;
 
  protected:
+  void DoDataExchange(CDataExchange* dx) override;
   BOOL OnInitDialog() override;
   void OnOK() override;
   void OnLogin();
@@ -35,4 +37,6 @@ class CLoginDlg : public CDialog {
 
  private:
   CBitmap m_bitmap;
+  COrvEdit m_userEdit;
+  COrvEdit m_passwordEdit;
 };

@@ -3,6 +3,7 @@
 #include "manager/core/login/LoginDialogSupport.h"
 #include "manager/core/session/Global.h"
 #include "msglib/marketdata/LoginMsg.h"
+#include "platform/ui/frames/DataExchange.h"
 
 namespace {
 
@@ -16,6 +17,12 @@ constexpr UINT kTextMismatch = 3669;
 
 CNewPasswordDlg::CNewPasswordDlg(const CLoginMsg* reply, CWnd* parent)
     : CDialog(kTemplate, parent), m_reply(reply) {}
+
+void CNewPasswordDlg::DoDataExchange(CDataExchange* dx) {
+  CDialog::DoDataExchange(dx);
+  DDX_Control(dx, kNewPasswordEdit, m_newEdit);
+  DDX_Control(dx, kConfirmEdit, m_confirmEdit);
+}
 
 BOOL CNewPasswordDlg::OnInitDialog() {
   CDialog::OnInitDialog();

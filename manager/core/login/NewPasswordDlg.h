@@ -2,6 +2,7 @@
 // CNewPasswordDlg: the server demands a new password before the login goes on. The caller sends
 // the new password after OK.
 
+#include "guilib/OrderEdits.h"
 #include "guilib/SecretText.h"
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/frames/Dialog.h"
@@ -22,12 +23,15 @@ class CNewPasswordDlg : public CDialog {
   const CSecretText& GetNewPassword() const { return m_newPassword; }
 
  protected:
+  void DoDataExchange(CDataExchange* dx) override;
   BOOL OnInitDialog() override;
   void OnOK() override;
 
  private:
   const CLoginMsg* m_reply;
   CFont m_boldFont;
+  COrvEdit m_newEdit;
+  COrvEdit m_confirmEdit;
   CSecretText m_newPassword;
   CSecretText m_confirmation;
 };

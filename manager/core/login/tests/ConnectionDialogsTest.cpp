@@ -173,6 +173,7 @@ TEST_F(ConnectionDialogs, OkNeedsAnOrderServerAndAModeThenKeepsTheChoiceForTheNe
   CLoginConnectionsDlg dialog(&m_list, &m_station);
   const int result = Run(dialog, [&](CWnd* wnd) {
     auto* combo = static_cast<CComboBox*>(wnd->GetDlgItem(CLoginConnectionsDlg::kModeCombo));
+    EXPECT_TRUE(combo->IsKindOf(RUNTIME_CLASS(COrvCombo)));
     combo->SetCurSel(-1);
     Click(wnd, IDOK);
     ASSERT_TRUE(wnd->ContinueModal());

@@ -1,5 +1,6 @@
 // The login prompt, the refusal and the progress list.
 
+#include "guilib/OrderEdits.h"
 #include "manager/core/login/LoginDlg.h"
 #include "manager/core/login/LoginProgressDlg.h"
 #include "manager/core/login/LoginRejectDlg.h"
@@ -51,6 +52,8 @@ TEST_F(LoginDialogs, AKnownUserIsShownReadOnlyAndTheKeysOfThePasswordAreMasked) 
     EXPECT_EQ(ItemText(wnd, CLoginDlg::kUserEdit), "TRADER1");
     EXPECT_TRUE(wnd->GetDlgItem(CLoginDlg::kUserEdit)->GetStyle() & ES_READONLY);
     EXPECT_TRUE(wnd->GetDlgItem(CLoginDlg::kPasswordEdit)->GetStyle() & ES_PASSWORD);
+    for (int id : {CLoginDlg::kUserEdit, CLoginDlg::kPasswordEdit})
+      EXPECT_TRUE(wnd->GetDlgItem(id)->IsKindOf(RUNTIME_CLASS(COrvEdit))) << id;
     EXPECT_EQ(FocusId(), CLoginDlg::kPasswordEdit);
     Click(wnd, IDCANCEL);
   });

@@ -63,6 +63,8 @@ TEST_F(PasswordDialogs, ADemandedPasswordIsCheckedInOrderAndKeptOnlyWhenAllCheck
     LOGFONT font{};
     wnd->GetDlgItem(CNewPasswordDlg::kMessageText)->GetFont()->GetLogFont(&font);
     EXPECT_EQ(font.lfWeight, FW_BOLD);
+    for (int id : {kNew, kConfirm})
+      EXPECT_TRUE(wnd->GetDlgItem(id)->IsKindOf(RUNTIME_CLASS(COrvEdit))) << id;
     for (const PasswordTry& t : tries) {
       SCOPED_TRACE(t.newPassword);
       wnd->SetDlgItemText(kNew, t.newPassword);
@@ -99,6 +101,8 @@ TEST_F(PasswordDialogs, AChangedPasswordFollowsTheStrictRuleOnlyWhereTheStationH
     const int result = Run(dialog, [&](CWnd* wnd) {
       EXPECT_EQ(wnd->GetDlgItem(CEditPasswordDlg::kRuleText)->IsWindowVisible(),
                 c.strict ? TRUE : FALSE);
+      for (int id : {kOld, kNew, kConfirm})
+        EXPECT_TRUE(wnd->GetDlgItem(id)->IsKindOf(RUNTIME_CLASS(COrvEdit))) << id;
       wnd->SetDlgItemText(kOld, t.oldPassword);
       wnd->SetDlgItemText(kNew, t.newPassword);
       wnd->SetDlgItemText(kConfirm, t.confirmation);

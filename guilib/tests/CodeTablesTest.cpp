@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 #include "guilib/CodeTables.h"
 #include "platform/res/ResourceFileReader.h"
@@ -99,6 +100,21 @@ text 2879 "Market"
   EXPECT_EQ(OrvGuiOrderSideStringToCode("BUY"), '?');
   EXPECT_EQ(OrvGuiOriginStringToCode("electronic NETWORK"), 'N');
   EXPECT_EQ(PriceTypeToString(PriceTypesNs::Mkt), "Market");
+}
+
+TEST_F(CodeTables, TheShippedPackNamesEachSideOnce) {
+  ResLoadError error;
+  std::shared_ptr<const ResourceCatalog> english = LoadResourceModule("MgrRes_ENG", &error);
+  ASSERT_TRUE(english) << error.text.GetString();
+  SetResourceModule(english);
+  std::set<CString> words;
+  for (char side : {'B', 'S', 'T', 'M', 'P', 'E', 'C'}) {
+    const CString word = OrvGuiOrderSideCodeToString(side);
+    EXPECT_EQ(word, english->LoadText(kOrderSideWords[words.size()].id));
+    EXPECT_EQ(OrvGuiOrderSideStringToCode(word), side) << word;
+    words.insert(word);
+  }
+  EXPECT_EQ(words.size(), 7u);
 }
 
 }  // namespace

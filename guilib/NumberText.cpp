@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -89,19 +90,29 @@ double ReadDisplayDecimal(std::string_view text) {
 
 }  // namespace
 
-CString DoubleToString(double value, bool group) {
+namespace {
+
+// "%.10lg" of the value moved 1e-15 away from zero. The conversion is printf's own rule for
+// ten significant digits, without the C library's locale.
+std::size_t TenDigits(double value, char (&text)[kNumberBuffer]) {
   // Zero is not nudged: "1e-15" would read back as a non-zero amount and grow with each save.
   const double nudged = value < 0 ? value - 1e-15 : value > 0 ? value + 1e-15 : 0.0;
+  const auto result =
+      std::to_chars(text, text + sizeof text, nudged, std::chars_format::general, 10);
+  return result.ec == std::errc() ? static_cast<std::size_t>(result.ptr - text) : 0;
+}
+
+}  // namespace
+
+CString DoubleToString(double value, bool group) {
   char text[kNumberBuffer];
-  const std::size_t n = FormatInto(text, sizeof text, "%.10lg", nudged);
+  const std::size_t n = TenDigits(value, text);
   return group ? Localise(std::string_view(text, n), true) : Plain(text, n);
 }
 
 CString DoubleToDisplayString(double value) {
-  const double nudged = value < 0 ? value - 1e-15 : value > 0 ? value + 1e-15 : 0.0;
   char text[kNumberBuffer];
-  const std::size_t n = FormatInto(text, sizeof text, "%.10lg", nudged);
-  return Localise(std::string_view(text, n), false);
+  return Localise(std::string_view(text, TenDigits(value, text)), false);
 }
 
 double DisplayTextToDouble(const CString& text) { return ReadDisplayDecimal(Trimmed(text.Str())); }

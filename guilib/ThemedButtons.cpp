@@ -13,7 +13,15 @@ constexpr int kPushButton = 1;
 constexpr int kComboDropDown = 1, kComboBorder = 4;
 constexpr int kNormal = 1, kHot = 2, kPressed = 3, kDisabled = 4, kDefaulted = 5;
 
-bool IsDrawStage(DWORD stage) { return stage == CDDS_PREERASE || stage == CDDS_PREPAINT; }
+// At the erase and the paint stage: the parent's background behind the button (at the erase
+// stage) and the theme data of `themeClass`. Null at other stages, or when the theme cannot be
+// opened: then the platform draws the button.
+HTHEME BeginThemedDraw(HWND button, const NMCUSTOMDRAW& draw, const char* themeClass) {
+  if (draw.dwDrawStage != CDDS_PREERASE && draw.dwDrawStage != CDDS_PREPAINT) return nullptr;
+  const CRect bounds(draw.rc);
+  if (draw.dwDrawStage == CDDS_PREERASE) DrawThemeParentBackground(button, draw.hdc, &bounds);
+  return OpenThemeData(button, themeClass);
+}
 
 // The size of a button's picture: a bitmap's, or an icon's.
 CSize ImageSize(HGDIOBJ image, bool bitmap) {
@@ -39,12 +47,10 @@ void CThemedImageButton::OnCustomDraw(NMHDR* header, LRESULT* result) {
   *result = CDRF_DODEFAULT;
   auto* draw = reinterpret_cast<NMCUSTOMDRAW*>(header);
   const DWORD style = GetStyle();
-  if (!(style & (BS_ICON | BS_BITMAP)) || !IsThemeActive() || !IsDrawStage(draw->dwDrawStage))
-    return;
-  const CRect bounds(draw->rc);
-  if (draw->dwDrawStage == CDDS_PREERASE) DrawThemeParentBackground(m_hWnd, draw->hdc, &bounds);
-  HTHEME theme = OpenThemeData(m_hWnd, "BUTTON");
+  if (!(style & (BS_ICON | BS_BITMAP)) || !IsThemeActive()) return;
+  HTHEME theme = BeginThemedDraw(m_hWnd, *draw, "BUTTON");
   if (!theme) return;
+  const CRect bounds(draw->rc);
   const bool defaultButton = (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
   const bool pushLike = (style & BS_PUSHLIKE) != 0;
   const bool set = pushLike && GetCheck() == BST_CHECKED;
@@ -99,11 +105,10 @@ END_MESSAGE_MAP()
 void CThemedCbButton::OnCustomDraw(NMHDR* header, LRESULT* result) {
   *result = CDRF_DODEFAULT;
   auto* draw = reinterpret_cast<NMCUSTOMDRAW*>(header);
-  if (!IsThemeActive() || !IsDrawStage(draw->dwDrawStage)) return;
-  const CRect bounds(draw->rc);
-  if (draw->dwDrawStage == CDDS_PREERASE) DrawThemeParentBackground(m_hWnd, draw->hdc, &bounds);
-  HTHEME theme = OpenThemeData(m_hWnd, "COMBOBOX");
+  if (!IsThemeActive()) return;
+  HTHEME theme = BeginThemedDraw(m_hWnd, *draw, "COMBOBOX");
   if (!theme) return;
+  const CRect bounds(draw->rc);
   const int state = !IsWindowEnabled()                   ? kDisabled
                     : (draw->uItemState & CDIS_SELECTED) ? kPressed
                     : (draw->uItemState & CDIS_HOT)      ? kHot

@@ -21,6 +21,7 @@ CString CGuiNoteLog::Characters() const {
 LRESULT CGuiNoteLog::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_COMMAND || msg == WM_CHAR)
     notes.push_back({msg, LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)});
+  if (msg == WM_LBUTTONDOWN) presses.emplace_back(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
   return CWnd::WindowProc(msg, wParam, lParam);
 }
 

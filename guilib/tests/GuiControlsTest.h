@@ -23,6 +23,8 @@ struct GuiNote {
 class CGuiNoteLog : public CWnd {
  public:
   std::vector<GuiNote> notes;
+  // Where the parent heard left-button presses, in its client area.
+  std::vector<CPoint> presses;
   // The notification codes of the commands from control `id`.
   std::vector<UINT> CodesFrom(UINT id) const;
   // The characters posted to the parent, in order.

@@ -86,6 +86,20 @@ TEST_F(OrderEdits, QuantityWithSeparatorsRegroupsAsTyped) {
   EXPECT_EQ(Sel(qty), std::make_pair(0, 5));
 }
 
+TEST_F(OrderEdits, QuantityDeleteRegroupsWhatIsLeft) {
+  CQtyEdit qty;
+  Place(qty, "");
+  qty.SetCommas(true);
+  TypeText("12345");
+  EXPECT_EQ(TextOf(qty), "12.345");
+  qty.SetSel(3, 3);
+  PressKey(VK_DELETE);
+  EXPECT_EQ(TextOf(qty), "12.45");
+  Pump();
+  EXPECT_EQ(TextOf(qty), "1.245");
+  EXPECT_EQ(Sel(qty), std::make_pair(3, 3)) << "the selection stays where it was";
+}
+
 TEST_F(OrderEdits, PriceDigitsKeepThePrecisionAndTheLocalesSign) {
   CPriceEdit price;
   Place(price, "10,25");
@@ -194,6 +208,22 @@ TEST_F(OrderEdits, SymbolsTypeInCapitalsAndCannotStartWithABlank) {
   symbol.SetFocus();
   indexed.SetFocus();
   EXPECT_EQ(Sel(indexed), std::make_pair(1, 4));
+}
+
+TEST_F(OrderEdits, AClickIntoASymbolFieldReachesTheWindowAroundIt) {
+  CWnd bar;
+  ASSERT_TRUE(
+      bar.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, CRect(20, 30, 300, 80), &m_parent, 90));
+  CSymbolEdit symbol;
+  ASSERT_TRUE(symbol.Create(kEditStyle, CRect(40, 10, 140, 34), &bar, 91));
+  symbol.SetWindowText("IBM");
+  ClickAt(&symbol, CPoint(5, 6));
+  EXPECT_EQ(CWnd::GetFocus(), &symbol);
+  Pump();
+  ASSERT_EQ(m_parent.presses.size(), 1u) << "posted to the edit's parent's parent";
+  CPoint expected = ClientToScreenPoint(&symbol, CPoint(5, 6));
+  m_parent.ScreenToClient(&expected);
+  EXPECT_EQ(m_parent.presses[0], expected);
 }
 
 TEST_F(OrderEdits, FilterTakesOneTrailingWildcard) {

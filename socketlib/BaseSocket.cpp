@@ -155,6 +155,10 @@ CBaseSocket::ReadResult CBaseSocket::Receive() {
     into = m_compressedInput.data() + m_compressedHeld;
     room = static_cast<int>(m_compressedInput.size()) - m_compressedHeld;
   } else {
+    if (!m_frames.ReserveForRead(kMinReadSize)) {
+      Fail();
+      return ReadResult::Failed;
+    }
     into = m_frames.WritePos();
     room = m_frames.FreeSpace();
   }
@@ -186,6 +190,10 @@ CBaseSocket::ReadResult CBaseSocket::InflateHeld() {
     return ReadResult::Failed;
   }
   for (;;) {
+    if (!m_frames.ReserveForRead(kMinReadSize)) {
+      Fail();
+      return ReadResult::Failed;
+    }
     const int room = m_frames.FreeSpace();
     m_inflate.next_in = reinterpret_cast<Bytef*>(m_compressedInput.data());
     m_inflate.avail_in = static_cast<uInt>(m_compressedHeld);
@@ -208,6 +216,9 @@ CBaseSocket::ReadResult CBaseSocket::InflateHeld() {
       return ReadResult::Failed;
     }
     if (produced > 0 && !ProcessMsg()) return ReadResult::Failed;
+    // The rest stays compressed until the received-message queue has room again: a few bytes
+    // on the wire may inflate to gigabytes.
+    if (m_paused) return ReadResult::Ok;
     if (m_streamEnded) {
       if (m_compressedHeld > 0) {
         Fail();
@@ -240,6 +251,13 @@ bool CBaseSocket::StartCompressedStream() {
   return InflateHeld() == ReadResult::Ok;
 }
 
+bool CBaseSocket::ResumeHeld() {
+  m_paused = false;
+  if (!ProcessMsg()) return false;
+  if (m_paused || !m_compressed) return true;
+  return InflateHeld() == ReadResult::Ok;
+}
+
 bool CBaseSocket::ProcessMsg() {
   for (;;) {
     std::unique_ptr<CBaseMsg> msg;
@@ -259,10 +277,22 @@ bool CBaseSocket::ProcessMsg() {
         break;
     }
     if (msg->MsgType == MsgTypes::PingMsg) {
+      // Answered here and nowhere else: a stream of pings costs the GUI thread nothing. While
+      // the peer does not read, the echoes that do not fit the send queue are dropped.
       m_lastReceiveTime = GetClock().Now();
       const int echo = msg->GetRawLen() < kTextHeaderLen ? msg->GetRawLen() : kTextHeaderLen;
       Send(msg->GetRawMsg(), echo);
-    } else if (msg->MsgType == MsgTypes::CompressionMsg) {
+      if (++m_uncheckedPings >= kDeliverBatch) {
+        m_uncheckedPings = 0;
+        if (m_owner && m_owner->IsStopping()) {
+          m_paused = true;
+          m_frames.Compact();
+          return true;
+        }
+      }
+      continue;
+    }
+    if (msg->MsgType == MsgTypes::CompressionMsg) {
       const bool start = !m_compressed && AnnouncesCompression(msg.get());
       msg.reset();
       if (start) {
@@ -273,12 +303,19 @@ bool CBaseSocket::ProcessMsg() {
     }
     if (!m_owner) continue;
     m_cut.push_back(std::move(msg));
-    if (m_cut.size() >= kDeliverBatch) DeliverCut();
+    if (m_cut.size() >= kDeliverBatch && !DeliverCut()) {
+      // What is not cut yet waits in the buffer until the queue has room.
+      m_frames.Compact();
+      return true;
+    }
   }
 }
 
-void CBaseSocket::DeliverCut() {
-  if (m_owner && !m_cut.empty()) m_owner->Deliver(m_cut);
+bool CBaseSocket::DeliverCut() {
+  if (!m_owner || m_cut.empty()) return true;
+  m_owner->Deliver(m_cut);
+  if (m_owner->ShouldPauseReading()) m_paused = true;
+  return !m_paused;
 }
 
 bool CBaseSocket::Fail() {

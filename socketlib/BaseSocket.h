@@ -4,6 +4,10 @@
 //
 // After a compression announcement the rest of the stream is one zlib stream: received bytes
 // are inflated straight into the free part of the frame buffer and cut there.
+//
+// Reading pauses when the owner says the received-message queue is full: frames not cut yet stay
+// in the frame buffer, compressed bytes not inflated yet stay compressed, and nothing more is
+// read (the kernel's window then slows the sender) until ResumeHeld.
 
 #include <sys/socket.h>
 #include <zlib.h>
@@ -27,6 +31,8 @@ class CBaseSocket {
   static constexpr int kQueueLimit = 200;
   static constexpr int kCompressedInputSize = 65536;
   static constexpr int kReceiveBufferSize = 1048576;
+  // The least room a read is given in the frame buffer.
+  static constexpr int kMinReadSize = 4096;
   static constexpr int kSendBufferSize = 65536;
   // Messages cut from one read go to the received queue together, at most this many at a time.
   static constexpr std::size_t kDeliverBatch = 1024;
@@ -66,8 +72,12 @@ class CBaseSocket {
   int GetQueuedChunks() const { return m_queue.ChunkCount(); }
 
   ReadResult Receive();
-  // Cuts every complete frame held; false when one was bad (reported).
+  // Cuts every complete frame held (up to a pause); false when one was bad (reported).
   bool ProcessMsg();
+  // Reading paused for the queue to drain.
+  bool IsPaused() const { return m_paused; }
+  // Goes on with what is held after a pause; false when it was bad (reported).
+  bool ResumeHeld();
 
   bool IsCompressed() const { return m_compressed; }
   OrvTime GetLastReceiveTime() const { return m_lastReceiveTime; }
@@ -79,8 +89,8 @@ class CBaseSocket {
   ReadResult InflateHeld();
   bool StartCompressedStream();
   bool Fail();
-  // Hands what was cut so far to the owner's queue.
-  void DeliverCut();
+  // Hands what was cut so far to the owner's queue; false when reading must pause now.
+  bool DeliverCut();
 
   int m_fd = -1;
   bool m_connected = false;
@@ -94,5 +104,7 @@ class CBaseSocket {
   int m_compressedHeld = 0;
   CFrameBuffer m_frames;
   std::vector<std::unique_ptr<CBaseMsg>> m_cut;
+  bool m_paused = false;
+  std::size_t m_uncheckedPings = 0;
   OrvTime m_lastReceiveTime;
 };

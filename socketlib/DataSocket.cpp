@@ -396,6 +396,10 @@ void CDataSocket::OnReceive(int) {
     if (IsLive(self, serial)) UpdateWatch();
     return;
   }
+  if (!m_frames.ReserveForRead(kMinReadSize)) {
+    Fail("Receive error");
+    return;
+  }
   int size = m_frames.Missing() > kMinReadSize ? m_frames.Missing() : kMinReadSize;
   if (size > m_frames.FreeSpace()) size = m_frames.FreeSpace();
   ssize_t n = ::recv(m_fd, m_frames.WritePos(), static_cast<std::size_t>(size), 0);
@@ -839,6 +843,10 @@ bool CDataSocket::ReceiveSsl() {
   const std::uint64_t serial = m_serial;
   const void* const self = this;
   for (;;) {
+    if (!m_frames.ReserveForRead(kMinReadSize)) {
+      Fail("Receive error");
+      return false;
+    }
     ERR_clear_error();
     int r = SSL_read(m_ssl, m_frames.WritePos(), m_frames.FreeSpace());
     if (r > 0) {

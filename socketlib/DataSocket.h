@@ -163,6 +163,10 @@ class CDataSocket : public CMsgSubscriber {
   int GetSentCount() const { return m_sentCount; }
   int GetReceivedCount() const { return m_receivedCount; }
   int GetBytesHeld() const { return m_frames.Held(); }
+  // The loop clock's tick when the first byte of the frame being read arrived (while bytes are
+  // held), and the room the receive buffer has taken.
+  std::int64_t GetFrameStartTick() const { return m_frames.FrameStartTick(); }
+  int GetReceiveCapacity() const { return m_frames.Capacity(); }
   int GetBytesMissing() const { return m_frames.Missing(); }
   const char* GetHeldBytes() const { return m_frames.Data(); }
   int GetQueuedChunks() const { return m_queue.ChunkCount(); }

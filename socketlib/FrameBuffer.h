@@ -1,9 +1,11 @@
 #pragma once
 // CFrameBuffer: the received bytes of a connection not yet cut into frames. Frames are cut in
 // place; what is left of a partial frame moves to the front once per read, not once per frame.
-// A text frame may be 1,000,015 bytes long, so one always fits behind a partial one moved
-// forward.
+// The buffer starts small and grows only as far as the frame being read needs (a text frame may
+// be 1,000,015 bytes long, which always fits in the largest buffer); once that frame is cut it
+// shrinks back, so an idle connection holds little whatever it once received.
 
+#include <cstdint>
 #include <memory>
 
 #include "msglib/core/FrameDetect.h"
@@ -21,7 +23,8 @@ enum class FrameCut {
 
 class CFrameBuffer {
  public:
-  static constexpr int kCapacity = 1048576;
+  static constexpr int kInitialCapacity = 16384;
+  static constexpr int kMaxCapacity = 1048576;
   // Frames up to this size (quotes, order updates) are kept in the pool's buffers, as many as
   // the received-message queue may hold before the reader would wait on the allocator again.
   static constexpr std::size_t kPooledFrameSize = 512;
@@ -31,10 +34,19 @@ class CFrameBuffer {
   CFrameBuffer(const CFrameBuffer&) = delete;
   CFrameBuffer& operator=(const CFrameBuffer&) = delete;
 
+  // Makes room for at least `count` more bytes where the buffer can (moving what is held to the
+  // front, then growing up to kMaxCapacity); false when memory ran out.
+  bool Reserve(int count);
+  // Room for a read: what the frame at the front still lacks, at least `minimum`.
+  bool ReserveForRead(int minimum) { return Reserve(m_missing > minimum ? m_missing : minimum); }
   // Where received bytes go, and how many may go there (one byte stays for the closing NUL).
   char* WritePos() { return m_data.get() + m_start + m_held; }
-  int FreeSpace() const { return kCapacity - 1 - m_start - m_held; }
+  int FreeSpace() const { return m_capacity - 1 - m_start - m_held; }
+  int Capacity() const { return m_capacity; }
   void Commit(int count);
+  // The loop clock's tick when the first byte of the frame at the front arrived; only meaningful
+  // while bytes are held.
+  std::int64_t FrameStartTick() const { return m_frameStartTick; }
 
   int Held() const { return m_held; }
   // How many bytes the frame at the front still lacks; 0 when unknown.
@@ -48,14 +60,19 @@ class CFrameBuffer {
   // bad. A "2" frame whose object part does not decode is still a frame.
   FrameCut Cut(std::unique_ptr<CBaseMsg>& msg, FrameInfo& info);
 
-  // Moves what is held to the front.
+  // Moves what is held to the front, and gives back memory a large frame took once what is held
+  // fits the initial size again.
   void Compact();
   // Drops whatever is held.
   void Clear();
 
  private:
+  bool Resize(int capacity);
+
   std::unique_ptr<char[]> m_data;
+  int m_capacity = 0;
   CFramePoolHandle m_pool;
+  std::int64_t m_frameStartTick = 0;
   int m_start = 0;
   int m_held = 0;
   int m_missing = 0;

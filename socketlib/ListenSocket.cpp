@@ -52,7 +52,7 @@ bool CListenSocket::Listen(unsigned port, int backlog) {
   address.sin_port = htons(static_cast<uint16_t>(port));
   socklen_t length = sizeof address;
   if (::bind(m_fd, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-      ::listen(m_fd, backlog) != 0 ||
+      ::listen(m_fd, backlog > 0 ? backlog : MaxListenBacklog()) != 0 ||
       ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
     m_lastErrorText.Format("cannot listen on 127.0.0.1:%u: %s", port, std::strerror(errno));
     ::close(m_fd);
@@ -60,7 +60,19 @@ bool CListenSocket::Listen(unsigned port, int backlog) {
     return false;
   }
   m_port = ntohs(address.sin_port);
-  m_loop->WatchSocket(m_fd, LoopIo::Read, [this](int, UINT) { OnAccept(0); });
+  std::weak_ptr<bool> alive = m_alive;
+  m_loop->WatchSocket(m_fd, LoopIo::Read, [this, alive](int, UINT) {
+    // Several waiting connects are taken in one round: a burst then does not wait, each, for a
+    // round of the loop over every socket it watches. The owner may delete us meanwhile.
+    for (int i = 0; i < kAcceptsPerRound && !alive.expired() && m_fd >= 0; ++i) {
+      m_lastOutcome = AcceptOutcome::NothingWaiting;
+      OnAccept(0);
+      if (alive.expired()) return;
+      if (m_lastOutcome != AcceptOutcome::Accepted && m_lastOutcome != AcceptOutcome::Refused) {
+        return;
+      }
+    }
+  });
   return true;
 }
 
@@ -83,22 +95,32 @@ void CListenSocket::OnAccept(int error) {
 }
 
 int CListenSocket::AcceptPeer() {
+  m_lastOutcome = AcceptOutcome::NothingWaiting;
   if (m_fd < 0) return -1;
   for (;;) {
     int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) {
       if (errno == EINTR) continue;
+      // Readiness that another accept took already, or a connect its peer gave up meanwhile.
+      if (errno == EAGAIN || errno == EWOULDBLOCK || errno == ECONNABORTED) return -1;
+      m_lastOutcome = AcceptOutcome::Failed;
       m_lastErrorText.Format("accept failed: %s", std::strerror(errno));
+      CString text;
+      text.Format("Listen socket on port %u: %s", m_port, m_lastErrorText);
+      if (CString line; m_failures.Note(text, line)) SocketLog(line);
       return -1;
     }
     CString reason;
-    if (CheckLocalPeer(fd, reason)) return fd;
-    ++m_refused;
-    m_lastErrorText = reason;
-    CString line;
-    line.Format("Listen socket on port %u refused a connection: %s", m_port, reason);
-    SocketLog(line);
+    if (CheckLocalPeer(fd, reason)) {
+      m_lastOutcome = AcceptOutcome::Accepted;
+      return fd;
+    }
     ::close(fd);
+    m_lastOutcome = AcceptOutcome::Refused;
+    m_lastErrorText = reason;
+    CString text;
+    text.Format("Listen socket on port %u refused a connection: %s", m_port, reason);
+    if (CString line; m_refusals.Note(text, line)) SocketLog(line);
     // Another peer may be waiting behind the refused one; the loop reports it again if so.
     return -1;
   }

@@ -1,14 +1,16 @@
 #pragma once
 // CListenSocket: the listening socket that local programs connect back to. It listens on the
 // loopback address only, and an accepted peer must run as the same user as this program;
-// any other is closed at once and logged.
+// any other is closed at once and logged (a flood of them as a count, not a line each).
 //
 // A waiting connection is announced to the owner window by WM_SOCKET_ACCEPT, a failure by
 // WM_SOCKET_ACCEPT_ERROR, both sent (not posted), wParam the listen socket; an owner without a
 // window sets the accept callback instead. The owner then calls Accept.
 
 #include <functional>
+#include <memory>
 
+#include "platform/base/RepeatedEvents.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 #include "platform/loop/Handle.h"
@@ -19,6 +21,10 @@ class CMsgLoop;
 class CListenSocket {
  public:
   using AcceptCallback = std::function<void(CListenSocket*, int error)>;
+  // Waiting connections offered to the owner in one round of the loop, at most.
+  static constexpr int kAcceptsPerRound = 16;
+  // What the last accept came to.
+  enum class AcceptOutcome { Accepted, NothingWaiting, Refused, Failed };
 
   explicit CListenSocket(HWND owner = nullptr);
   virtual ~CListenSocket();
@@ -26,8 +32,9 @@ class CListenSocket {
   CListenSocket& operator=(const CListenSocket&) = delete;
 
   // Listens on 127.0.0.1 at `port` (0: a port the system chooses) and has the calling thread's
-  // loop watch it. False with GetLastErrorText when that fails.
-  bool Listen(unsigned port = 0, int backlog = 16);
+  // loop watch it; a backlog of 0 is the longest the system allows, so that a burst of connects
+  // is not turned away. False with GetLastErrorText when that fails.
+  bool Listen(unsigned port = 0, int backlog = 0);
   void Close();
   bool IsListening() const { return m_fd >= 0; }
   unsigned GetPort() const { return m_port; }
@@ -46,7 +53,8 @@ class CListenSocket {
   // Accepted connections are watched by the loop at once (true at construction).
   bool ArmAccepted = true;
 
-  int GetRefusedCount() const { return m_refused; }
+  int GetRefusedCount() const { return static_cast<int>(m_refusals.Count()); }
+  AcceptOutcome GetLastOutcome() const { return m_lastOutcome; }
   const CString& GetLastErrorText() const { return m_lastErrorText; }
 
  private:
@@ -54,7 +62,11 @@ class CListenSocket {
   CMsgLoop* m_loop = nullptr;
   int m_fd = -1;
   unsigned m_port = 0;
-  int m_refused = 0;
+  CRepeatedEvents m_refusals;
+  CRepeatedEvents m_failures;
+  AcceptOutcome m_lastOutcome = AcceptOutcome::NothingWaiting;
+  // Gone with the socket, which a callback of its own may delete.
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
   AcceptCallback m_onAccept;
   CString m_lastErrorText;
 };

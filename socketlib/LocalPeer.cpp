@@ -2,88 +2,80 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
-#include <string>
 
 #include "platform/base/Numbers.h"
 #include "socketlib/SocketAddress.h"
 
 namespace {
 
+// The kernel's number of the listening state (netinet/tcp.h names it too, clashing with this
+// program's names).
+constexpr unsigned char kTcpListen = 10;
+
 bool IsV4MappedLoopback(const in6_addr& a) {
   static const unsigned char prefix[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
   return std::memcmp(a.s6_addr, prefix, sizeof prefix) == 0 && a.s6_addr[12] == 127;
 }
 
-// The table writes an address as the hexadecimal of its bytes in memory order, four bytes to a
-// word, each word printed as a host-order number: 127.0.0.1 on x86 is "0100007F".
-std::string TableAddress(const sockaddr_storage& address) {
-  const unsigned char* bytes = nullptr;
-  std::size_t count = 0;
-  int port = 0;
+// Fills one end of a diagnostics socket id; false for a family the interface does not serve.
+bool PutEnd(const sockaddr_storage& address, __be16& port, __be32 (&bytes)[4]) {
   if (address.ss_family == AF_INET) {
     const auto& in = reinterpret_cast<const sockaddr_in&>(address);
-    bytes = reinterpret_cast<const unsigned char*>(&in.sin_addr);
-    count = 4;
-    port = ntohs(in.sin_port);
-  } else if (address.ss_family == AF_INET6) {
+    port = in.sin_port;
+    std::memcpy(bytes, &in.sin_addr, sizeof in.sin_addr);
+    return true;
+  }
+  if (address.ss_family == AF_INET6) {
     const auto& in6 = reinterpret_cast<const sockaddr_in6&>(address);
-    bytes = in6.sin6_addr.s6_addr;
-    count = 16;
-    port = ntohs(in6.sin6_port);
-  } else {
-    return std::string();
+    port = in6.sin6_port;
+    std::memcpy(bytes, &in6.sin6_addr, sizeof in6.sin6_addr);
+    return true;
   }
-  std::string text;
-  for (std::size_t word = 0; word < count; word += 4) {
-    std::uint32_t value = 0;
-    std::memcpy(&value, bytes + word, 4);
-    text += FormatC("%08X", value);
-  }
-  text += FormatC(":%04X", port);
-  return text;
+  return false;
 }
 
-std::string_view NextToken(std::string_view& line) {
-  std::size_t start = line.find_first_not_of(" \t");
-  if (start == std::string_view::npos) {
-    line = std::string_view();
-    return std::string_view();
+// One netlink socket per thread, kept open: the accept path then costs one request and one
+// answer, and needs no descriptor that a busy host may not have.
+class CDiagSocket {
+ public:
+  ~CDiagSocket() {
+    if (m_fd >= 0) ::close(m_fd);
   }
-  std::size_t end = line.find_first_of(" \t", start);
-  std::string_view token = line.substr(start, end == std::string_view::npos ? end : end - start);
-  line = end == std::string_view::npos ? std::string_view() : line.substr(end);
-  return token;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 32) : a[i];
-    char y = b[i] >= 'a' && b[i] <= 'z' ? static_cast<char>(b[i] - 32) : b[i];
-    if (x != y) return false;
-  }
-  return true;
-}
-
-bool ReadWholeFile(const char* path, std::string& out) {
-  int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char buffer[16384];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      ::close(fd);
+  // False with the reason when the interface cannot be opened.
+  bool Ensure(CString& error) {
+    if (m_fd >= 0) return true;
+    m_fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (m_fd < 0) {
+      error.Format("cannot open the socket-diagnostics interface: %s", std::strerror(errno));
       return false;
     }
-    if (n == 0) break;
-    out.append(buffer, static_cast<std::size_t>(n));
+    // The kernel answers while the request is sent; the limit only guards against a kernel that
+    // does not.
+    timeval limit{1, 0};
+    ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    return true;
   }
-  ::close(fd);
-  return true;
-}
+  void Reset() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+  }
+  int Fd() const { return m_fd; }
+  unsigned NextSeq() { return ++m_seq; }
+
+ private:
+  int m_fd = -1;
+  unsigned m_seq = 0;
+};
+
+thread_local CDiagSocket t_diag;
 
 }  // namespace
 
@@ -99,29 +91,88 @@ bool IsLoopbackAddress(const sockaddr_storage& address) {
   return false;
 }
 
-bool FindTcpSocketUser(std::string_view table, const sockaddr_storage& local,
-                       const sockaddr_storage& remote, uid_t& user) {
-  const std::string wantLocal = TableAddress(local);
-  const std::string wantRemote = TableAddress(remote);
-  if (wantLocal.empty() || wantRemote.empty()) return false;
-  while (!table.empty()) {
-    std::size_t eol = table.find('\n');
-    std::string_view line = table.substr(0, eol);
-    table = eol == std::string_view::npos ? std::string_view() : table.substr(eol + 1);
-    // sl local_address rem_address st tx:rx tr:when retrnsmt uid ...
-    NextToken(line);
-    std::string_view own = NextToken(line);
-    std::string_view other = NextToken(line);
-    if (!EqualNoCase(own, wantLocal) || !EqualNoCase(other, wantRemote)) continue;
-    for (int i = 0; i < 4; ++i) NextToken(line);
-    std::string_view uid = NextToken(line);
-    std::size_t used = 0;
-    unsigned long long value = OrvStrtoull(uid, 10, &used);
-    if (used == 0 || used != uid.size()) return false;
-    user = static_cast<uid_t>(value);
-    return true;
+bool FindTcpSocketOwner(const sockaddr_storage& local, const sockaddr_storage& remote,
+                        STcpSocketOwner& owner, CString& error) {
+  owner = STcpSocketOwner{};
+  struct {
+    nlmsghdr header;
+    inet_diag_req_v2 request;
+  } message{};
+  inet_diag_req_v2& request = message.request;
+  if (local.ss_family != remote.ss_family ||
+      !PutEnd(local, request.id.idiag_sport, request.id.idiag_src) ||
+      !PutEnd(remote, request.id.idiag_dport, request.id.idiag_dst)) {
+    error = "the connection is not a TCP/IP one";
+    return false;
   }
-  return false;
+  if (!t_diag.Ensure(error)) return false;
+  request.sdiag_family = static_cast<__u8>(local.ss_family);
+  request.sdiag_protocol = IPPROTO_TCP;
+  request.idiag_states = ~0u;
+  request.id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
+  request.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+  message.header.nlmsg_len = sizeof message;
+  message.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+  // One socket by its id, not a dump of the table.
+  message.header.nlmsg_flags = NLM_F_REQUEST;
+  const unsigned seq = t_diag.NextSeq();
+  message.header.nlmsg_seq = seq;
+  sockaddr_nl kernel{};
+  kernel.nl_family = AF_NETLINK;
+  ssize_t sent;
+  do {
+    sent = ::sendto(t_diag.Fd(), &message, sizeof message, 0,
+                    reinterpret_cast<const sockaddr*>(&kernel), sizeof kernel);
+  } while (sent < 0 && errno == EINTR);
+  if (sent != static_cast<ssize_t>(sizeof message)) {
+    error.Format("cannot ask the socket-diagnostics interface: %s",
+                 std::strerror(sent < 0 ? errno : EIO));
+    t_diag.Reset();
+    return false;
+  }
+  alignas(nlmsghdr) char answer[8192];
+  for (;;) {
+    const ssize_t got = ::recv(t_diag.Fd(), answer, sizeof answer, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      error.Format("no answer from the socket-diagnostics interface: %s",
+                   std::strerror(got < 0 ? errno : EIO));
+      t_diag.Reset();
+      return false;
+    }
+    int left = static_cast<int>(got);
+    for (auto* h = reinterpret_cast<nlmsghdr*>(answer); NLMSG_OK(h, left);
+         h = NLMSG_NEXT(h, left)) {
+      // An answer to an earlier request that gave up waiting.
+      if (h->nlmsg_seq != seq) continue;
+      if (h->nlmsg_type == NLMSG_ERROR) {
+        const auto* failure = static_cast<const nlmsgerr*>(NLMSG_DATA(h));
+        if (h->nlmsg_len >= NLMSG_LENGTH(sizeof(nlmsgerr)) && failure->error == -ENOENT) {
+          return true;
+        }
+        const int code = h->nlmsg_len >= NLMSG_LENGTH(sizeof(nlmsgerr)) ? -failure->error : EIO;
+        error.Format("the socket-diagnostics interface refused the look-up: %s",
+                     std::strerror(code));
+        return false;
+      }
+      if (h->nlmsg_type != SOCK_DIAG_BY_FAMILY ||
+          h->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg))) {
+        continue;
+      }
+      const auto* found = static_cast<const inet_diag_msg*>(NLMSG_DATA(h));
+      // With no connection of that id the kernel answers with a socket listening on its port,
+      // which is not the peer (a reset peer on the port of another user's server).
+      if (found->idiag_state == kTcpListen || found->id.idiag_dport != request.id.idiag_dport ||
+          std::memcmp(found->id.idiag_dst, request.id.idiag_dst, sizeof request.id.idiag_dst) !=
+              0) {
+        return true;
+      }
+      owner.found = true;
+      owner.user = static_cast<uid_t>(found->idiag_uid);
+      owner.inode = found->idiag_inode;
+      return true;
+    }
+  }
 }
 
 bool CheckLocalPeer(int fd, CString& reason) {
@@ -129,12 +180,12 @@ bool CheckLocalPeer(int fd, CString& reason) {
   sockaddr_storage peer{};
   socklen_t length = sizeof ours;
   if (getsockname(fd, reinterpret_cast<sockaddr*>(&ours), &length) != 0) {
-    reason = "the local address of the connection is unknown";
+    reason.Format("the local address of the connection is unknown: %s", std::strerror(errno));
     return false;
   }
   length = sizeof peer;
   if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0) {
-    reason = "the peer address of the connection is unknown";
+    reason.Format("the peer address of the connection is unknown: %s", std::strerror(errno));
     return false;
   }
   CString peerText;
@@ -144,17 +195,45 @@ bool CheckLocalPeer(int fd, CString& reason) {
     reason.Format("peer %s:%d is not on the loopback address", peerText, peerPort);
     return false;
   }
-  std::string table;
-  const char* path = peer.ss_family == AF_INET6 ? "/proc/net/tcp6" : "/proc/net/tcp";
-  uid_t user = 0;
-  if (!ReadWholeFile(path, table) || !FindTcpSocketUser(table, peer, ours, user)) {
-    reason.Format("the user of peer %s:%d cannot be found", peerText, peerPort);
+  STcpSocketOwner owner;
+  CString error;
+  if (!FindTcpSocketOwner(peer, ours, owner, error)) {
+    reason.Format("the owner of peer %s:%d could not be checked: %s", peerText, peerPort, error);
     return false;
   }
-  if (user != geteuid()) {
+  if (!owner.found) {
+    reason.Format("peer %s:%d has no socket of its own any more", peerText, peerPort);
+    return false;
+  }
+  // A socket its owner closed already shows no inode and a user that is not its owner's.
+  if (owner.inode == 0) {
+    reason.Format("peer %s:%d is no longer held by any process", peerText, peerPort);
+    return false;
+  }
+  if (owner.user != geteuid()) {
     reason.Format("peer %s:%d runs as user %u, not as this program's user", peerText, peerPort,
-                  static_cast<unsigned>(user));
+                  static_cast<unsigned>(owner.user));
     return false;
   }
   return true;
+}
+
+int MaxListenBacklog() {
+  static const int backlog = [] {
+    int value = 0;
+    const int fd = ::open("/proc/sys/net/core/somaxconn", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      char text[32] = {};
+      const ssize_t n = ::read(fd, text, sizeof text - 1);
+      ::close(fd);
+      if (n > 0) {
+        std::size_t used = 0;
+        const long long parsed =
+            OrvStrtoll(std::string_view(text, static_cast<std::size_t>(n)), 10, &used);
+        if (used > 0 && parsed > 0 && parsed <= 0x7FFFFFFF) value = static_cast<int>(parsed);
+      }
+    }
+    return value > 0 ? value : SOMAXCONN;
+  }();
+  return backlog;
 }

@@ -11,7 +11,14 @@ class CSocketThread;
 
 class CReceivedMsgSink {
  public:
+  // How full the queue is. Past its limit (Full) a worker stops reading until it has room again;
+  // past a longer limit (Overflow), reached only when many workers fill it at once, the worker
+  // that finds it so drops its connection.
+  enum class Room { Free, Full, Overflow };
+
   virtual ~CReceivedMsgSink() = default;
+  // Any thread.
+  virtual Room GetRoom() { return Room::Free; }
   // Takes the message and the connection it came from. Returns how many entries the queue holds
   // now: 1 means it was empty, and the connection then tells its owner window.
   virtual int QueueReceivedMsg(std::unique_ptr<CBaseMsg> msg, CSocketThread* from) = 0;

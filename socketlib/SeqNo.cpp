@@ -1,6 +1,7 @@
 #include "socketlib/SeqNo.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,7 +48,8 @@ bool CSeqNo::Open(const char* path, int startValue) {
     m_error = "Cannot open file in write mode";
     return false;
   }
-  int readFd = ::open(path, O_RDONLY | O_CLOEXEC);
+  // Never waits on a FIFO in the file's place; only a regular file is read or written.
+  int readFd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (readFd >= 0) {
     bool ok = ReadNumberFile(readFd, m_value);
     ::close(readFd);
@@ -57,7 +59,12 @@ bool CSeqNo::Open(const char* path, int startValue) {
       return false;
     }
   }
-  m_fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  m_fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+  struct stat st;
+  if (m_fd >= 0 && (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(m_fd, 0) != 0)) {
+    ::close(m_fd);
+    m_fd = -1;
+  }
   if (m_fd < 0) {
     m_error = "Cannot open file in write mode";
     return false;

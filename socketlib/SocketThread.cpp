@@ -15,6 +15,7 @@
 #include "socketlib/ListenSocket.h"
 #include "socketlib/ReceivedMsgSink.h"
 #include "socketlib/SocketAddress.h"
+#include "socketlib/SocketLog.h"
 #include "socketlib/SocketMessages.h"
 
 CSocketThread::CSocketThread(HWND owner, CReceivedMsgSink* sink)
@@ -93,13 +94,24 @@ bool CSocketThread::Connect(const char* host, unsigned port) {
 }
 
 bool CSocketThread::Accept(CListenSocket& listen) {
-  if (!StartWorker()) return false;
+  {
+    CSingleLock lock(&m_lock, TRUE);
+    if (m_socket) return true;
+  }
+  // Nothing waiting, or a refused peer, costs no worker.
+  const int fd = listen.AcceptPeer();
+  if (fd < 0) {
+    m_state.store(LinkStates::Bad);
+    return false;
+  }
+  if (!StartWorker()) {
+    ::close(fd);
+    return false;
+  }
   CSingleLock lock(&m_lock, TRUE);
-  if (m_socket) return true;
   m_socket = std::make_unique<CBaseSocket>(this);
   m_state.store(LinkStates::ConnectPending);
-  const int fd = listen.AcceptPeer();
-  if (fd < 0 || !m_socket->Accept(fd)) {
+  if (!m_socket->Accept(fd)) {
     m_state.store(LinkStates::Bad);
     m_socket.reset();
     return false;
@@ -175,6 +187,11 @@ bool CSocketThread::IsCompressed() {
   return m_socket && m_socket->IsCompressed();
 }
 
+bool CSocketThread::IsReadingPaused() {
+  CSingleLock lock(&m_lock, TRUE);
+  return m_socket && m_socket->IsPaused();
+}
+
 // --- The worker --------------------------------------------------------------------------------
 
 void CSocketThread::Deliver(std::vector<std::unique_ptr<CBaseMsg>>& msgs) {
@@ -186,6 +203,34 @@ void CSocketThread::Deliver(std::vector<std::unique_ptr<CBaseMsg>>& msgs) {
   // One kick for the lot, posted once all of them are in.
   if (m_sink->QueueReceivedMsgs(msgs, this)) Post(WM_SOCKET_RECEIVED, 0);
   msgs.clear();
+}
+
+bool CSocketThread::ShouldPauseReading() {
+  if (m_stop.load()) return true;
+  if (!m_sink) return false;
+  switch (m_sink->GetRoom()) {
+    case CReceivedMsgSink::Room::Free:
+      return false;
+    case CReceivedMsgSink::Room::Full:
+      return true;
+    case CReceivedMsgSink::Room::Overflow:
+      break;
+  }
+  if (m_state.load() != LinkStates::Bad) {
+    CString line;
+    line.Format("Connection with %s:%d dropped: the received-message queue is past its limit",
+                m_peerHost, m_peerPort);
+    SocketLog(line);
+  }
+  FailFromSocket();
+  return true;
+}
+
+void CSocketThread::ResumeIfRoom() {
+  if (!m_socket || !m_socket->IsPaused() || m_stop.load()) return;
+  if (m_sink && m_sink->GetRoom() != CReceivedMsgSink::Room::Free) return;
+  // A bad frame among those held was reported by the socket already.
+  m_socket->ResumeHeld();
 }
 
 void CSocketThread::FailFromSocket() {
@@ -217,25 +262,32 @@ void CSocketThread::ResolveAndConnect() {
 void CSocketThread::ThreadProc() {
   while (!m_stop.load()) {
     bool resolve = false;
+    bool paused = false;
     pollfd fds[2] = {{m_wakeFd, POLLIN, 0}, {-1, 0, 0}};
     {
       CSingleLock lock(&m_lock, TRUE);
       resolve = m_resolvePending;
       if (!resolve && m_socket && m_socket->GetHandle() >= 0 && m_state.load() != LinkStates::Bad) {
-        fds[1].fd = m_socket->GetHandle();
         if (m_state.load() == LinkStates::ConnectPending) {
+          fds[1].fd = m_socket->GetHandle();
           fds[1].events = POLLOUT;
         } else {
-          fds[1].events = POLLIN;
+          ResumeIfRoom();
+          paused = m_socket->IsPaused();
+          // A paused socket is not watched for input at all: a hang-up would be reported at once
+          // and for ever, and is read once reading goes on.
+          if (!paused || m_socket->HasQueuedData()) fds[1].fd = m_socket->GetHandle();
+          fds[1].events = paused ? 0 : POLLIN;
           if (m_socket->HasQueuedData()) fds[1].events |= POLLOUT;
         }
+        if (m_state.load() == LinkStates::Bad) fds[1].fd = -1;
       }
     }
     if (resolve) {
       ResolveAndConnect();
       continue;
     }
-    const int r = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, kWaitStepMs);
+    const int r = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, paused ? kPausedWaitMs : kWaitStepMs);
     if (m_stop.load()) break;
     if (r < 0) {
       if (errno == EINTR) continue;
@@ -268,13 +320,14 @@ void CSocketThread::HandleEvents(short revents) {
     if (!m_socket->SendQueued()) FailFromSocket();
     return;
   }
-  if (revents & POLLOUT) {
+  // A paused socket that hung up learns it from the send that fails.
+  if ((revents & POLLOUT) || (m_socket->IsPaused() && (revents & hangup))) {
     if (!m_socket->SendQueued()) {
       FailFromSocket();
       return;
     }
   }
-  if (revents & (POLLIN | hangup)) {
+  if ((revents & (POLLIN | hangup)) && !m_socket->IsPaused()) {
     switch (m_socket->Receive()) {
       case CBaseSocket::ReadResult::Ok:
       case CBaseSocket::ReadResult::Failed:

@@ -1,8 +1,10 @@
 #pragma once
 // CSocketThread: a connection read by a worker thread of its own. The worker waits on the
 // socket in steps of 100 ms, connects or accepts, reads, cuts frames (inflating the stream after
-// a compression announcement), echoes pings and puts every message into the received-message
-// queue the owner gives. Sends run on the caller's thread under the connection's lock.
+// a compression announcement), echoes pings and puts every other message into the
+// received-message queue the owner gives. While that queue is full the worker reads nothing
+// (looking again every kPausedWaitMs); past its longer limit it drops the connection, logged.
+// Sends run on the caller's thread under the connection's lock.
 //
 // The owner window hears, wParam the connection: WM_SOCKET_CONNECT (lParam 0, or
 // kConnectFailed), WM_SOCKET_RECEIVED when the queue went from empty to one entry,
@@ -31,6 +33,7 @@ class CReceivedMsgSink;
 class CSocketThread {
  public:
   static constexpr int kWaitStepMs = 100;
+  static constexpr int kPausedWaitMs = 10;
 
   // `sink` (borrowed) takes what is received; it must outlive the connection.
   CSocketThread(HWND owner, CReceivedMsgSink* sink);
@@ -63,6 +66,8 @@ class CSocketThread {
   int GetPeerPort();
   HWND GetOwner() const { return m_owner; }
   bool IsCompressed();
+  // Reading waits for the received-message queue to drain.
+  bool IsReadingPaused();
 
   // Free for the owner.
   CString Text1;
@@ -82,6 +87,13 @@ class CSocketThread {
   // From the worker, under the lock: the messages cut from one read, in order; left empty.
   void Deliver(std::vector<std::unique_ptr<CBaseMsg>>& msgs);
   void FailFromSocket();
+  // From the worker, under the lock, after a delivery: whether reading must pause (the queue is
+  // full, or the connection is being deleted). Past the queue's longer limit the connection
+  // fails, with the reason logged.
+  bool ShouldPauseReading();
+  bool IsStopping() const { return m_stop.load(); }
+  // Under the lock: goes on reading once the queue has room.
+  void ResumeIfRoom();
 
   HWND m_owner;
   CReceivedMsgSink* m_sink;

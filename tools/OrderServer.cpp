@@ -25,8 +25,17 @@ bool SameSecret(const CString& a, const CString& b) {
 
 }  // namespace
 
-COrderServer::COrderServer(CMsgLoop&, SSL_CTX* tls, const CString& user, const CString& password)
-    : m_tls(tls), m_user(user), m_password(password) {
+COrderServer::COrderServer(CMsgLoop& loop, SSL_CTX* tls, const CString& user,
+                           const CString& password)
+    : m_tls(tls),
+      m_user(user),
+      m_password(password),
+      m_sweep(
+          loop, [this] { return ClientsOf(m_clients); },
+          [this](CDataSocket* c) {
+            CDeferredRelease<CServerSession>::CScope scope(m_dropped);
+            Drop(c);
+          }) {
   m_listener.SetAcceptCallback([this](CListenSocket*, int) { OnAccept(); });
 }
 

@@ -28,6 +28,7 @@
 #include "socketlib/ListenSocket.h"
 #include "socketlib/TlsContext.h"
 #include "tools/DeferredRelease.h"
+#include "tools/PeerSweep.h"
 #include "tools/ServerSession.h"
 
 class CBaseMsg;
@@ -98,6 +99,8 @@ class COrderServer {
   std::vector<CLoginServerItem> m_servers;
   std::vector<CAcctItem> m_accounts;
   std::vector<SRegistration> m_registrations;
+  // Last: it sweeps the clients above.
+  CPeerSweep m_sweep;
   bool m_silent = false;
   int m_receivedCount = 0;
   int m_loginCount = 0;

@@ -33,7 +33,13 @@ CQuoteServer::CQuoteServer(CMsgLoop& loop, SSL_CTX* tls, int updatesPerSecond, b
       m_hwnd(loop.Register(this)),
       m_tls(tls),
       m_rate(updatesPerSecond),
-      m_binary(binary) {
+      m_binary(binary),
+      m_sweep(
+          loop, [this] { return ClientsOf(m_clients); },
+          [this](CDataSocket* c) {
+            CDeferredRelease<SClient>::CScope scope(m_dropped);
+            Drop(c);
+          }) {
   m_listener.SetAcceptCallback([this](CListenSocket*, int) { OnAccept(); });
 }
 
@@ -74,6 +80,7 @@ void CQuoteServer::OnAccept() {
   // Pings are echoed by the session, not the connection: once compressing, the echo has to
   // go into the compressed stream like everything else.
   auto connection = std::make_unique<CDataSocket>(nullptr, false, false);
+  connection->NotifyPing(true);
   if (!m_listener.Accept(*connection)) return;
   if (m_tls && !connection->StartSslAccept(m_tls)) return;
   CDataSocket* key = connection.get();

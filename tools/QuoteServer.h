@@ -17,6 +17,7 @@
 #include "socketlib/ListenSocket.h"
 #include "socketlib/TlsContext.h"
 #include "tools/DeferredRelease.h"
+#include "tools/PeerSweep.h"
 #include "tools/ServerSession.h"
 
 class CBaseMsg;
@@ -65,4 +66,6 @@ class CQuoteServer : public CMsgTarget {
   CListenSocket m_listener;
   std::map<CDataSocket*, std::unique_ptr<SClient>> m_clients;
   CDeferredRelease<SClient> m_dropped;
+  // Last: it sweeps the clients above.
+  CPeerSweep m_sweep;
 };

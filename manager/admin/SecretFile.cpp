@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/profile/FileReplace.h"
 #include "platform/profile/LocalPath.h"
 
 namespace {
@@ -48,7 +49,7 @@ CSecretFile::CSecretFile(const char* path) : m_path(LocalFilePath(path).Str()) {
 
 bool CSecretFile::ReadAll(std::map<std::string, std::string>& secrets) {
   secrets.clear();
-  const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT) return true;
     m_error = Reason("cannot open the secrets file").c_str();
@@ -90,27 +91,12 @@ bool CSecretFile::ReadAll(std::map<std::string, std::string>& secrets) {
 bool CSecretFile::WriteAll(const std::map<std::string, std::string>& secrets) {
   std::string text;
   for (const auto& [name, value] : secrets) text += name + "=" + ToHex(value) + "\n";
-  std::string temp = m_path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());  // created 0600
-  if (fd < 0) {
-    m_error = Reason("cannot create the secrets file").c_str();
+  std::string error;
+  if (!ReplaceFileContents(m_path, text, &error, 0600)) {
+    m_error = CString("cannot write the secrets file: ") + error.c_str();
     return false;
   }
-  bool ok = ::fchmod(fd, 0600) == 0;
-  for (std::size_t done = 0; ok && done < text.size();) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<std::size_t>(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && std::rename(temp.c_str(), m_path.c_str()) == 0;
-  if (!ok) {
-    m_error = Reason("cannot write the secrets file").c_str();
-    ::unlink(temp.c_str());
-  }
-  return ok;
+  return true;
 }
 
 bool CSecretFile::Load(const char* name, CString& value) {

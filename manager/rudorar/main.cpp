@@ -18,6 +18,7 @@
 #include "manager/rudorar/QuoteConsoleFrame.h"
 #include "platform/loop/Messaging.h"
 #include "platform/loop/MsgLoop.h"
+#include "platform/profile/FileReplace.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/core/WinApp.h"
@@ -88,6 +89,12 @@ int main(int argc, char** argv) {
     global.SetProgramArguments(std::move(args));
     if (const char* ca = std::getenv("ORV_TLS_CA_FILE")) global.SetTlsCaFile(ca);
     global.GetLog().SetEcho(stderr);
+    // What a run killed in the middle of saving a file left behind.
+    if (const int removed = RemoveStaleTemporaryFiles(".")) {
+      CString line;
+      line.Format("Removed %d temporary files an earlier run left", removed);
+      global.WriteLog(line);
+    }
     global.Settings.LoadAll(false);
     global.SetEsignalQuotes(global.Settings.General.ESignalQuotes);
 

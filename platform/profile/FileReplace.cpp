@@ -1,6 +1,8 @@
 #include "platform/profile/FileReplace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,14 +10,54 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 namespace {
 
-bool Fail(std::string* error, const std::string& what, const std::string& path, int err) {
-  if (error) *error = what + " " + path + ": " + std::strerror(err);
+constexpr char kTempMark[] = ".tmp-";
+
+std::atomic<FileProblemReporter> g_reporter{nullptr};
+std::mutex g_toldMutex;
+std::set<std::string> g_told;
+
+// With `missingIsAnswer` a missing file is no problem to report: the caller asked whether it is
+// there.
+bool Fail(std::string* error, const std::string& what, const std::string& path, int err,
+          bool missingIsAnswer = false) {
+  const std::string text = what + " " + path + ": " + std::strerror(err);
+  if (!missingIsAnswer || err != ENOENT) ReportFileProblem(text);
+  if (error) *error = text;
   return false;
+}
+
+bool Refuse(std::string* error, const std::string& text) {
+  ReportFileProblem(text);
+  if (error) *error = text;
+  return false;
+}
+
+// The process id in a temporary file's name (".name.tmp-PID-N"), or 0 when it is not one.
+long TempFileOwner(const char* name) {
+  if (name[0] != '.') return 0;
+  const char* mark = std::strstr(name + 1, kTempMark);
+  if (!mark || mark == name + 1) return 0;
+  // The last mark: a file's own name may hold one.
+  for (const char* next; (next = std::strstr(mark + 1, kTempMark)) != nullptr;) mark = next;
+  const char* digits = mark + std::strlen(kTempMark);
+  char* end = nullptr;
+  errno = 0;
+  const long pid = std::strtol(digits, &end, 10);
+  if (errno != 0 || end == digits || *end != '-' || pid <= 0) return 0;
+  const char* counter = end + 1;
+  if (*counter == 0) return 0;
+  for (const char* c = counter; *c; ++c) {
+    if (*c < '0' || *c > '9') return 0;
+  }
+  return pid;
 }
 
 FileStamp StampOf(const struct stat& st) {
@@ -92,17 +134,18 @@ bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& b
                    FileStamp& stamp, std::string* error) {
   bytes.clear();
   stamp = FileStamp{};
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.Get() < 0) return Fail(error, "can't open", path, errno);
+  // Without O_NONBLOCK a FIFO in the file's place would hold the open until a writer came.
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (fd.Get() < 0) return Fail(error, "can't open", path, errno, true);
   struct stat st;
   if (::fstat(fd.Get(), &st) != 0) return Fail(error, "can't look at", path, errno);
   if (!S_ISREG(st.st_mode)) {
-    if (error) *error = path + " is not a regular file";
-    return false;
+    return Refuse(error, "can't read " + path + ": " +
+                             (S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file"));
   }
   if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
-    if (error) *error = path + " is larger than " + std::to_string(maxBytes) + " bytes";
-    return false;
+    return Refuse(
+        error, "can't read " + path + ": it is larger than " + std::to_string(maxBytes) + " bytes");
   }
   stamp = StampOf(st);
   bytes.resize(static_cast<std::size_t>(st.st_size));
@@ -127,7 +170,8 @@ bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& b
   return true;
 }
 
-bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::string* error) {
+bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::string* error,
+                         int mode) {
   if (path.empty()) {
     if (error) *error = "no file name";
     return false;
@@ -140,14 +184,20 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::s
 
   struct stat old;
   const bool hadFile = ::stat(target.c_str(), &old) == 0;
+  if (hadFile && S_ISDIR(old.st_mode))
+    return Refuse(error, "can't replace " + path + ": it is a folder");
+  // The copy is never readable by more users than the file it replaces, not even half written.
+  const mode_t finalMode = mode >= 0 ? static_cast<mode_t>(mode & 07777)
+                           : hadFile ? old.st_mode & 07777
+                                     : 0666;
 
   static std::atomic<unsigned> counter{0};
   std::string temp;
   int rawFd = -1;
   for (int attempt = 0; attempt < 100 && rawFd < 0; ++attempt) {
-    temp = prefix + "." + name + ".tmp-" + std::to_string(::getpid()) + "-" +
+    temp = prefix + "." + name + kTempMark + std::to_string(::getpid()) + "-" +
            std::to_string(counter++);
-    rawFd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    rawFd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, finalMode);
     if (rawFd < 0 && errno != EEXIST)
       return Fail(error, "can't create a temporary file for", path, errno);
   }
@@ -160,12 +210,15 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::s
     ::unlink(temp.c_str());
     return Fail(error, what, path, err);
   };
-  if (!WriteAll(fd.Get(), bytes)) return abandon("can't write");
   if (hadFile) {
     // Best effort: only the superuser may hand the file back to its owner.
     if (::fchown(fd.Get(), old.st_uid, old.st_gid) != 0) errno = 0;
-    if (::fchmod(fd.Get(), old.st_mode & 07777) != 0) return abandon("can't set permissions of");
   }
+  // The umask may have taken bits the file had; a forced mode is kept exactly.
+  if ((hadFile || mode >= 0) && ::fchmod(fd.Get(), finalMode) != 0) {
+    return abandon("can't set permissions of");
+  }
+  if (!WriteAll(fd.Get(), bytes)) return abandon("can't write");
   if (::fsync(fd.Get()) != 0) return abandon("can't flush");
   if (fd.Close() != 0) return abandon("can't close");
   if (::rename(temp.c_str(), target.c_str()) != 0) return abandon("can't replace");
@@ -174,4 +227,45 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::s
   FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.Get() >= 0) ::fsync(dir.Get());
   return true;
+}
+
+int RemoveStaleTemporaryFiles(const std::string& folder) {
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return 0;
+  const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  int removed = 0;
+  while (dirent* entry = ::readdir(dir)) {
+    const long pid = TempFileOwner(entry->d_name);
+    if (pid <= 0 || pid == static_cast<long>(::getpid())) continue;
+    // A process of that number may be a live writer; a reused number only delays the clean-up.
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    struct stat st;
+    if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+      continue;
+    }
+    if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) {
+      ++removed;
+    } else {
+      ReportFileProblem("can't remove the stale temporary file " + prefix + entry->d_name + ": " +
+                        std::strerror(errno));
+    }
+  }
+  ::closedir(dir);
+  return removed;
+}
+
+void SetFileProblemReporter(FileProblemReporter reporter) { g_reporter.store(reporter); }
+
+void ReportFileProblem(const std::string& text) {
+  {
+    std::lock_guard lock(g_toldMutex);
+    // Bounded: a run that meets this many problems has said enough about them.
+    if (g_told.size() >= 1000 || !g_told.insert(text).second) return;
+  }
+  if (FileProblemReporter reporter = g_reporter.load()) {
+    reporter(text.c_str());
+  } else {
+    std::fprintf(stderr, "%s\n", text.c_str());
+  }
 }

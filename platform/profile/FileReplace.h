@@ -23,12 +23,28 @@ struct FileStamp {
 bool GetFileStamp(const std::string& path, FileStamp& stamp, std::string* error = nullptr);
 
 // Reads a regular file of at most `maxBytes`; `stamp` describes the version read. A missing
-// file is an error here; callers that take it as empty check `stamp.exists` first.
+// file is an error here; callers that take it as empty check `stamp.exists` first. The open never
+// waits: a FIFO, device or folder in the file's place is refused with a reason (and reported,
+// like any failure other than a missing file).
 bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& bytes,
                    FileStamp& stamp, std::string* error = nullptr);
 
 // Replaces (or creates) `path` with `bytes`. An existing file keeps its permissions and, where
-// allowed, its owner; a link keeps pointing at its target, which gets the new contents. On
-// failure the old file is untouched, the temporary file is removed and `error` says why.
+// allowed, its owner; a link keeps pointing at its target, which gets the new contents. The
+// temporary file has the final permissions from its creation on: `mode` when given (0600 for a
+// file of secrets), else the existing file's, else 0666 less the umask. On failure the old file is
+// untouched, the temporary file is removed, the failure is reported and `error` says why.
 bool ReplaceFileContents(const std::string& path, std::string_view bytes,
-                         std::string* error = nullptr);
+                         std::string* error = nullptr, int mode = -1);
+
+// Removes, from `folder`, the temporary files of replacements that a killed program left behind:
+// regular files of this user named as ReplaceFileContents names them, whose process is gone.
+// How many were removed.
+int RemoveStaleTemporaryFiles(const std::string& folder);
+
+// Where a file the program cannot read or write is told (the program's log); null: to stderr.
+// Each file and reason is told once a run.
+using FileProblemReporter = void (*)(const char* text);
+void SetFileProblemReporter(FileProblemReporter reporter);
+// Tells `text` (it names the file and the reason) unless it was told already.
+void ReportFileProblem(const std::string& text);

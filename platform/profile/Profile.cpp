@@ -46,6 +46,9 @@ LoadedProfile ReadProfile(const std::string& path, const FileStamp& stamp) {
   if (!read || !DecodeText(bytes, text, loaded.encoding, &loaded.error) ||
       !SplitTextLines(text, lines, &loaded.error)) {
     loaded.readable = false;
+    // A failed read told its reason already; text that does not decode is told here.
+    if (read)
+      ReportFileProblem("can't use " + path + ", its settings are taken as empty: " + loaded.error);
     loaded.error = path + ": " + loaded.error;
     return loaded;
   }
@@ -185,7 +188,11 @@ bool ModifyProfile(LPCSTR file, const std::function<bool(IniDocument&)>& change,
   if (path.empty()) return Refuse(error, "no file name");
   std::lock_guard lock(g_mutex);
   const LoadedProfile& current = LoadLocked(path);
-  if (!current.readable) return Refuse(error, "won't rewrite an unreadable file: " + current.error);
+  if (!current.readable) {
+    Refuse(error, "won't rewrite an unreadable file: " + current.error);
+    ReportFileProblem("can't save settings in " + path + ": " + error);
+    return false;
+  }
   IniDocument doc = current.doc;
   if (!change(doc)) return true;
   const std::string text = doc.Serialize();

@@ -15,12 +15,15 @@ bool Utf16TextReader::Open(const char* path) {
   TextLines lines;
   if (localPath.empty()) {
     error = "no file name";
-  } else if (ReadFileBytes(localPath, kMaxTextFileBytes, bytes, stamp, &error) &&
-             DecodeText(bytes, text, encoding, &error) && SplitTextLines(text, lines, &error)) {
+  } else if (!ReadFileBytes(localPath, kMaxTextFileBytes, bytes, stamp, &error)) {
+    // Told by the read already, unless the file is simply not there.
+    error = localPath + ": " + error;
+  } else if (DecodeText(bytes, text, encoding, &error) && SplitTextLines(text, lines, &error)) {
     m_text = std::move(text);
     m_open = true;
     return true;
   } else {
+    ReportFileProblem("can't use " + localPath + ": " + error);
     error = localPath + ": " + error;
   }
   m_error = CString(std::move(error));

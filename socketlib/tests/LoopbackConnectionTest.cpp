@@ -6,10 +6,14 @@
 #include <ifaddrs.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -330,18 +334,125 @@ TEST(LocalPeer, OnlyLoopbackAddressesCountAsLocal) {
   }
 }
 
-TEST(LocalPeer, TheSocketTableGivesTheUserOfThePeersOwnEnd) {
-  // 127.0.0.1:40000 is the peer, 127.0.0.1:5000 (0x1388) our listen port.
-  const char* table =
-      "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  "
-      "timeout inode\n"
-      "   0: 0100007F:1388 00000000:0000 0A 00000000:00000000 00:00000000 00000000  1000 0 1\n"
-      "   1: 0100007F:1388 0100007F:9C40 01 00000000:00000000 00:00000000 00000000  1000 0 2\n"
-      "   2: 0100007F:9C40 0100007F:1388 01 00000000:00000000 00:00000000 00000000  1234 0 3\n";
-  uid_t user = 0;
-  ASSERT_TRUE(FindTcpSocketUser(table, V4("127.0.0.1", 40000), V4("127.0.0.1", 5000), user));
-  EXPECT_EQ(user, 1234u);
-  EXPECT_FALSE(FindTcpSocketUser(table, V4("127.0.0.1", 40001), V4("127.0.0.1", 5000), user));
+// A raw listening socket on loopback, and a check of the peer of each connection it accepts.
+class CRawListener {
+ public:
+  CRawListener() { m_fd = ListenOnLoopback(address); }
+  ~CRawListener() { ::close(m_fd); }
+  // Accepts one connection and checks its peer.
+  bool CheckNext(CString& reason) {
+    const int fd = ::accept(m_fd, nullptr, nullptr);
+    if (fd < 0) {
+      reason = "nothing accepted";
+      return false;
+    }
+    const bool ok = CheckLocalPeer(fd, reason);
+    ::close(fd);
+    return ok;
+  }
+  int Connect() const { return ConnectTo(address); }
+  sockaddr_in address{};
+
+ private:
+  int m_fd = -1;
+};
+
+// A connection from a child process running as another user, held open until the child is
+// ended. Null when this test cannot change users.
+struct SOtherUserPeer {
+  pid_t pid = -1;
+  ~SOtherUserPeer() {
+    if (pid > 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  }
+};
+
+TEST(LocalPeer, OnlyALiveSocketOfThisUserPassesAndAnOrphanedOneIsRefused) {
+  constexpr uid_t kOtherUser = 65534;
+  struct Case {
+    const char* peer;
+    bool needsRoot;
+    bool accepted;
+    const char* reason;  // a part of the refusal's reason
+  };
+  const Case cases[] = {
+      {"a live socket of this user", false, true, ""},
+      {"a live socket of another user", true, false, "runs as user 65534"},
+      // Its owner closed it before the accept: the kernel still holds it, but no process does,
+      // and it shows user 0, which a station running as root must not take for its own.
+      {"an orphaned socket", false, false, "peer 127.0.0.1:"},
+      {"a socket reset before the accept", false, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.peer);
+    if (c.needsRoot && ::geteuid() != 0) {
+      std::printf("skipped \"%s\": changing users needs root\n", c.peer);
+      continue;
+    }
+    CRawListener listener;
+    SOtherUserPeer other;
+    int client = -1;
+    const std::string name = c.peer;
+    if (name == "a live socket of this user") {
+      client = listener.Connect();
+      ASSERT_GE(client, 0);
+    } else if (name == "a live socket of another user") {
+      int ready[2];
+      ASSERT_EQ(::pipe(ready), 0);
+      other.pid = ::fork();
+      ASSERT_GE(other.pid, 0);
+      if (other.pid == 0) {
+        ::close(ready[0]);
+        if (::setresgid(kOtherUser, kOtherUser, kOtherUser) != 0 ||
+            ::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0) {
+          ::_exit(1);
+        }
+        const int fd = listener.Connect();
+        const char done = fd >= 0 ? 'y' : 'n';
+        if (::write(ready[1], &done, 1) != 1) ::_exit(1);
+        ::pause();
+        ::_exit(0);
+      }
+      ::close(ready[1]);
+      char done = 0;
+      ASSERT_EQ(::read(ready[0], &done, 1), 1);
+      ::close(ready[0]);
+      ASSERT_EQ(done, 'y');
+    } else if (name == "an orphaned socket") {
+      const int fd = listener.Connect();
+      ASSERT_GE(fd, 0);
+      ::close(fd);
+    } else {
+      const int fd = listener.Connect();
+      ASSERT_GE(fd, 0);
+      linger reset{1, 0};
+      ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+      ::close(fd);
+    }
+    CString reason;
+    EXPECT_EQ(listener.CheckNext(reason), c.accepted) << reason.GetString();
+    if (!c.accepted) {
+      EXPECT_NE(reason.Find(c.reason), -1) << reason.GetString();
+    }
+    if (client >= 0) ::close(client);
+  }
 }
+
+TEST(LocalPeer, ALookUpOfASocketThatIsNotThereFindsNothing) {
+  CRawListener listener;
+  sockaddr_storage local{};
+  sockaddr_storage remote{};
+  std::memcpy(&local, &listener.address, sizeof listener.address);
+  std::memcpy(&remote, &listener.address, sizeof listener.address);
+  reinterpret_cast<sockaddr_in&>(remote).sin_port = htons(1);
+  STcpSocketOwner owner;
+  CString error;
+  ASSERT_TRUE(FindTcpSocketOwner(local, remote, owner, error)) << error.GetString();
+  EXPECT_FALSE(owner.found);
+}
+
+TEST(LocalPeer, TheListenBacklogIsTheSystemsLongest) { EXPECT_GE(MaxListenBacklog(), 128); }
 
 }  // namespace

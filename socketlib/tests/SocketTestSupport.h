@@ -2,6 +2,8 @@
 // Shared pieces of the connection tests: a window that records what connections tell it, frame
 // builders, and a loop pump with a generous limit (conditions, never sleeps).
 
+#include <netinet/in.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -59,6 +61,12 @@ std::string BinaryFrame(int type, const std::string& body);
 std::string CompressionFrame(bool compress);
 // zlib stream bytes for `plain`, flushed so a reader can inflate all of them at once.
 std::string DeflateSync(const std::string& plain);
+
+// A plain listening socket on 127.0.0.1 at a port the system chooses, `address` filled in; -1
+// when it cannot be made.
+int ListenOnLoopback(sockaddr_in& address, int backlog = 16);
+// A blocking connect to `address`; -1 when refused.
+int ConnectTo(const sockaddr_in& address);
 
 // A writer over one end of a connected socket, for the peer side of a test.
 bool WriteAll(int fd, const std::string& bytes);

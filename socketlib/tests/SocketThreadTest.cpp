@@ -7,14 +7,18 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "socketlib/BaseSocket.h"
 #include "socketlib/ListenSocket.h"
 #include "socketlib/ReceivedMsgSink.h"
+#include "socketlib/SocketLog.h"
 #include "socketlib/SocketMessages.h"
 #include "socketlib/SocketThread.h"
 #include "socketlib/tests/SocketTestSupport.h"
@@ -55,6 +59,13 @@ class CCollectingSink : public CReceivedMsgSink {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_from.at(i);
   }
+  // Full once it holds `limit` messages; overflowing when told so.
+  Room GetRoom() override {
+    if (overflow.load()) return Room::Overflow;
+    return Count() >= limit.load() ? Room::Full : Room::Free;
+  }
+  std::atomic<std::size_t> limit{SIZE_MAX};
+  std::atomic<bool> overflow{false};
 
  private:
   std::mutex m_mutex;
@@ -127,14 +138,15 @@ TEST_F(WorkerConnection, MessagesAreQueuedAndTheOwnerToldOncePerEmptyQueue) {
   EXPECT_EQ(sink.Count(), 4u);
 }
 
-TEST_F(WorkerConnection, APingIsAnsweredWithExactlyItsHeaderAndStillQueued) {
+TEST_F(WorkerConnection, APingIsAnsweredWithExactlyItsHeaderAndNeverQueued) {
   Connect();
   // A ping that carries a routing part: only its 16 header bytes go back.
   const std::string ping = TextFrame(MsgTypes::PingMsg, "12=1~");
-  ASSERT_TRUE(WriteAll(peer, ping));
+  ASSERT_TRUE(WriteAll(peer, ping + RoutedFrame(MsgTypes::GeneralMsg)));
   EXPECT_EQ(ReadExactly(peer, 16), ping.substr(0, 16));
+  // The GUI thread hears only of what follows it.
   ASSERT_TRUE(WaitForQueued(1));
-  EXPECT_EQ(sink.At(0)->MsgType, MsgTypes::PingMsg);
+  EXPECT_EQ(sink.Types(), std::vector<int>{MsgTypes::GeneralMsg});
   // The next bytes on the wire are ours, so the echo was 16 bytes and no more.
   ASSERT_TRUE(conn->SendRaw("next", 4));
   EXPECT_EQ(ReadExactly(peer, 4), "next");
@@ -175,6 +187,56 @@ TEST_F(WorkerConnection, ALongCompressedBurstArrivesWholeAndInOrder) {
     ASSERT_NE(raw.find("~94=" + std::to_string(i) + "~"), std::string::npos) << i;
   }
   EXPECT_EQ(window.Count(WM_SOCKET_FAILED), 0);
+}
+
+// A compressed stream of `frames` numbered messages.
+std::string CompressedBurst(int frames) {
+  std::string plain;
+  for (int i = 0; i < frames; ++i) {
+    plain += TextFrame(MsgTypes::GeneralMsg, "12=1~94=" + std::to_string(i) + "~");
+  }
+  return CompressionFrame(true) + DeflateSync(plain);
+}
+
+TEST_F(WorkerConnection, AFullQueueStopsTheReadingUntilItHasRoomAndNothingIsLost) {
+  sink.limit = 2000;
+  Connect();
+  const int frames = 30000;
+  std::thread writer([&] { WriteAll(peer, CompressedBurst(frames)); });
+  ASSERT_TRUE(PumpUntil(loop, [&] { return conn->IsReadingPaused(); }));
+  // At most one delivery past the limit; the rest waits, compressed or in the frame buffer.
+  EXPECT_LE(sink.Count(), 2000 + CBaseSocket::kDeliverBatch);
+  sink.limit = SIZE_MAX;
+  const bool all = WaitForQueued(frames);
+  writer.join();
+  ASSERT_TRUE(all);
+  EXPECT_EQ(sink.Count(), static_cast<std::size_t>(frames));
+  for (int i = 0; i < frames; i += 997) {
+    const std::string raw(sink.At(i)->GetRawMsg(), sink.At(i)->GetRawLen());
+    ASSERT_NE(raw.find("~94=" + std::to_string(i) + "~"), std::string::npos) << i;
+  }
+  EXPECT_EQ(window.Count(WM_SOCKET_FAILED), 0);
+}
+
+std::vector<std::string> g_socketLog;
+std::mutex g_socketLogMutex;
+
+TEST_F(WorkerConnection, PastTheQueuesLongerLimitTheConnectionIsDroppedWithALoggedReason) {
+  SetSocketLog([](const char* text) {
+    std::lock_guard<std::mutex> lock(g_socketLogMutex);
+    g_socketLog.push_back(text);
+  });
+  sink.overflow = true;
+  Connect();
+  ASSERT_TRUE(WriteAll(peer, RoutedFrame(MsgTypes::GeneralMsg)));
+  ASSERT_TRUE(WaitForEvent(WM_SOCKET_FAILED));
+  EXPECT_EQ(conn->GetState(), LinkStates::Bad);
+  SetSocketLog(nullptr);
+  std::lock_guard<std::mutex> lock(g_socketLogMutex);
+  ASSERT_EQ(g_socketLog.size(), 1u);
+  EXPECT_NE(g_socketLog[0].find("dropped: the received-message queue is past its limit"),
+            std::string::npos)
+      << g_socketLog[0];
 }
 
 TEST_F(WorkerConnection, AnAnnouncementWithoutCompressionChangesNothing) {

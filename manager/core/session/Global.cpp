@@ -18,6 +18,7 @@
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/LoginMsg.h"
 #include "platform/loop/Messaging.h"
+#include "platform/profile/FileReplace.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/bars/ToolBar.h"
@@ -27,11 +28,18 @@
 #include "platform/ui/frames/ProgressWnd.h"
 #include "socketlib/DataSocket.h"
 #include "socketlib/ListenSocket.h"
+#include "socketlib/SocketLog.h"
 #include "socketlib/SocketThread.h"
 
 namespace {
 
 CGlobal* g_live = nullptr;
+
+// Lines of the layers below the session, from any thread; they only ever write while the
+// central object lives.
+void WriteLowerLayerLog(const char* text) {
+  if (CGlobal* global = g_live) global->WriteLog(text);
+}
 
 // The words of the settings that are stored in English and shown in the user's language.
 struct SKeyword {
@@ -122,9 +130,15 @@ CGlobal::CGlobal() : FrameHub(*this), Settings(*this) {
   Cache.Positions().SetPositionHost(this);
   Cache.SetOrderServices(&m_orderHost, &OrderChecker);
   SetServiceHost(&m_serviceHost);
+  // What the lower layers have to say (refused peers, files that cannot be read or written)
+  // goes to the station's log.
+  SetSocketLog(&WriteLowerLayerLog);
+  SetFileProblemReporter(&WriteLowerLayerLog);
 }
 
 CGlobal::~CGlobal() {
+  SetSocketLog(nullptr);
+  SetFileProblemReporter(nullptr);
   m_esignalConnection.reset();
   m_sungardConnection.reset();
   m_log.Close();

@@ -41,6 +41,7 @@
 #include "manager/core/session/GlobalServiceHost.h"
 #include "manager/core/session/LogFile.h"
 #include "manager/core/session/ThreadSafeList.h"
+#include "platform/base/RepeatedEvents.h"
 #include "platform/base/String.h"
 #include "platform/base/Time.h"
 #include "platform/sys/CriticalSection.h"
@@ -272,6 +273,9 @@ class CGlobal : public CSettingsHost,
   int QueueReceivedMsg(std::unique_ptr<CBaseMsg> msg, CSocketThread* from) override;
   bool QueueReceivedMsgs(std::vector<std::unique_ptr<CBaseMsg>>& msgs,
                          CSocketThread* from) override;
+  // How full the queue stands against its limits; the workers read only while it has room.
+  Room GetRoom() override;
+  CThreadSafeList& GetReceivedQueue() { return m_receivedQueue; }
   // Closes every quote connection and deletes every queued message.
   void FlushMsgQueue();
   // The main loop's drain takes the queue's head, one at a time; false when it is empty. The
@@ -642,6 +646,8 @@ class CGlobal : public CSettingsHost,
   std::deque<SReceivedPair> m_takenAhead;
   CCriticalSection m_producerLock;
   std::uint64_t m_dispatchCount = 0;
+  // A stream of frames that do not decode is logged as a count, not a line each.
+  CRepeatedEvents m_decodeFailures;
 
   // Settings-host data.
   CStringList m_serverEntries;

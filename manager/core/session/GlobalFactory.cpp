@@ -636,7 +636,9 @@ CBaseMsg* CGlobal::CreateMsgFromBase(CBaseMsg* generic) {
 
 void CGlobal::OnDecodeFailure(CBaseMsg* generic) {
   const CString name = ToString(generic ? generic->MsgType : MsgTypes::Unknown);
-  WriteLog("Message that does not decode: " + name);
+  if (CString line; m_decodeFailures.Note("Message that does not decode: " + name, line)) {
+    WriteLog(line);
+  }
   CloseMainConnection(LogoutReason::DecodeFailure, -1, true,
                       FormatResText(kTextDecodeFailed, name.GetString()));
 }

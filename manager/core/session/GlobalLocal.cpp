@@ -30,7 +30,6 @@
 namespace {
 
 constexpr int kLocalBufferBytes = 65536;
-constexpr int kListenBacklog = 30;
 
 constexpr UINT kTextErrorCaption = 2923;
 constexpr UINT kTextListenCreateFailed = 3332;
@@ -75,7 +74,7 @@ bool CGlobal::OpenListenSocketInto(std::unique_ptr<CListenSocket>& socket, unsig
   socket.reset();
   port = 0;
   auto listen = std::make_unique<CListenSocket>(GetMainWnd());
-  if (!listen->Listen(0, kListenBacklog)) {
+  if (!listen->Listen(0)) {
     const UINT text = listen->GetSocket() < 0 ? kTextListenCreateFailed : kTextListenFailed;
     WriteLog("Listen socket: " + listen->GetLastErrorText());
     XMessageBox(GetMainWnd(), LoadResText(text), LoadResText(kTextErrorCaption),
@@ -125,6 +124,9 @@ void CGlobal::OnAcceptError(CListenSocket* listen) {
 void CGlobal::OnLocalClientAccept(CListenSocket* listen) {
   auto connection = std::make_unique<CDataSocket>(GetMainWnd(), false, false);
   if (!listen->Accept(*connection)) {
+    // A refused peer is logged (counted) by the listen socket: a box for each would let another
+    // user flood the trader with them.
+    if (listen->GetLastOutcome() != CListenSocket::AcceptOutcome::Failed) return;
     // A failed accept has no peer: the box names our own end.
     XMessageBox(GetMainWnd(), FormatResText(kTextAcceptFailed, "127.0.0.1", listen->GetPort()),
                 LoadResText(kTextErrorCaption), MB_OK | MB_ICONERROR, nullptr);
@@ -150,9 +152,10 @@ void CGlobal::OnLocalClientAccept(CListenSocket* listen) {
 
 void CGlobal::ReplaceBridge(std::unique_ptr<CSocketThread>& bridge, CListenSocket* listen,
                             const char* name) {
-  bridge.reset();
+  // The bridge in service stays until a new one is in: a refused peer must not cut it off.
   auto connection = std::make_unique<CSocketThread>(GetMainWnd(), this);
   if (!connection->Accept(*listen)) {
+    if (listen->GetLastOutcome() != CListenSocket::AcceptOutcome::Failed) return;
     XMessageBox(GetMainWnd(), CString("Error accepting connection from ") + name,
                 LoadResText(kTextErrorCaption), MB_OK | MB_ICONERROR, nullptr);
     return;

@@ -31,6 +31,18 @@ bool CGlobal::QueueReceivedMsgs(std::vector<std::unique_ptr<CBaseMsg>>& msgs, CS
   return m_receivedQueue.AddTails(msgs, from) == count;
 }
 
+CReceivedMsgSink::Room CGlobal::GetRoom() {
+  switch (m_receivedQueue.GetFill()) {
+    case CThreadSafeList::Fill::Room:
+      return Room::Free;
+    case CThreadSafeList::Fill::Full:
+      return Room::Full;
+    case CThreadSafeList::Fill::Overflow:
+      break;
+  }
+  return Room::Overflow;
+}
+
 bool CGlobal::TakeReceived(SReceivedPair& pair) {
   if (m_takenAhead.empty() && m_receivedQueue.RemoveHeads(m_takenAhead, kDrainBatch) == 0) {
     return false;

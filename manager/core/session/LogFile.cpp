@@ -1,9 +1,16 @@
 #include "manager/core/session/LogFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "platform/base/Time.h"
 #include "platform/base/Utf.h"
+#include "platform/profile/FileReplace.h"
 #include "platform/profile/LocalPath.h"
 #include "platform/profile/Utf16TextReader.h"
 #include "utility/DateTimeText.h"
@@ -40,27 +47,48 @@ std::string ToUtf16Bytes(const CString& text) {
 CLogFile::~CLogFile() { Close(); }
 
 bool CLogFile::Open(const char* path, const CString& commandLine) {
+  std::lock_guard lock(m_mutex);
   Close();
-  const CString file = LocalFilePath(path);
-  if (std::FILE* existing = std::fopen(file, "rb")) {
-    std::fclose(existing);
-    if (FirstRecordDate(path) != GetCurrentDateText()) std::remove(file);
+  const std::string file = LocalFilePath(path).Str();
+  FileStamp stamp;
+  if (GetFileStamp(file, stamp) && stamp.exists && FirstRecordDate(path) != GetCurrentDateText()) {
+    // Only a log file of ours is replaced; anything else in its place is left alone and told.
+    struct stat st;
+    if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) std::remove(file.c_str());
   }
-  m_file = std::fopen(file, "ab");
-  if (!m_file) return false;
-  if (std::ftell(m_file) == 0) std::fwrite("\xFF\xFE", 1, 2, m_file);
+  // Never waits: a FIFO in the log's place would hold the open until a reader came.
+  const int fd =
+      ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+  struct stat st;
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    ReportFileProblem("can't open the log " + file + ": " +
+                      (fd >= 0 ? std::string("it is not a regular file") : std::strerror(error)));
+    return false;
+  }
+  m_file = ::fdopen(fd, "ab");
+  if (!m_file) {
+    ::close(fd);
+    return false;
+  }
+  if (st.st_size == 0) std::fwrite("\xFF\xFE", 1, 2, m_file);
   Write(ToDateDisplay(GetCurrentDateText()));
   Write(commandLine);
+  std::vector<CString> early;
+  early.swap(m_early);
+  for (const CString& record : early) WriteRecord(record);
   return true;
 }
 
 void CLogFile::Close() {
+  std::lock_guard lock(m_mutex);
   if (m_file) std::fclose(m_file);
   m_file = nullptr;
 }
 
 void CLogFile::Write(const CString& text) {
-  if (!m_file) return;
+  std::lock_guard lock(m_mutex);
   const CString time = ToTimeDisplay(DateTimeToText(GetClock().Now()));
   CString record;
   if (m_label.IsEmpty()) {
@@ -72,6 +100,15 @@ void CLogFile::Write(const CString& text) {
     std::fprintf(m_echo, "%s\n", record.GetString());
     std::fflush(m_echo);
   }
+  if (!m_file) {
+    if (m_early.size() < kMaxEarlyRecords) m_early.push_back(record);
+    return;
+  }
+  WriteRecord(record);
+}
+
+void CLogFile::WriteRecord(const CString& text) {
+  CString record = text;
   // Text-mode line ends, as every UTF-16 file of the station has them.
   record.Replace("\r\n", "\n");
   record.Replace("\n", "\r\n");

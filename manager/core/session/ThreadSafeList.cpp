@@ -19,8 +19,14 @@ void CThreadSafeList::CompactTaken() {
   }
 }
 
+std::size_t CThreadSafeList::CostOf(const SReceivedPair& pair) {
+  const int raw = pair.msg ? pair.msg->GetRawLen() : 0;
+  return kEntryOverhead + static_cast<std::size_t>(raw > 0 ? raw : 0);
+}
+
 void CThreadSafeList::AddTail(SReceivedPair pair) {
   CSingleLock lock(&m_lock, TRUE);
+  m_bytes += CostOf(pair);
   m_pairs.push_back(std::move(pair));
 }
 
@@ -29,6 +35,7 @@ int CThreadSafeList::AddTails(std::vector<std::unique_ptr<CBaseMsg>>& msgs,
   CSingleLock lock(&m_lock, TRUE);
   for (std::unique_ptr<CBaseMsg>& msg : msgs) {
     m_pairs.push_back(SReceivedPair{std::move(msg), connection});
+    m_bytes += CostOf(m_pairs.back());
   }
   msgs.clear();
   return static_cast<int>(m_pairs.size() - m_head);
@@ -37,6 +44,7 @@ int CThreadSafeList::AddTails(std::vector<std::unique_ptr<CBaseMsg>>& msgs,
 bool CThreadSafeList::RemoveHead(SReceivedPair& pair) {
   CSingleLock lock(&m_lock, TRUE);
   if (m_head == m_pairs.size()) return false;
+  m_bytes -= CostOf(m_pairs[m_head]);
   pair = std::move(m_pairs[m_head++]);
   CompactTaken();
   return true;
@@ -47,6 +55,9 @@ int CThreadSafeList::RemoveHeads(std::deque<SReceivedPair>& out, int max) {
   const std::size_t queued = m_pairs.size() - m_head;
   const std::size_t moved = std::min(queued, static_cast<std::size_t>(max < 0 ? 0 : max));
   const auto first = m_pairs.begin() + static_cast<std::ptrdiff_t>(m_head);
+  for (auto it = first; it != first + static_cast<std::ptrdiff_t>(moved); ++it) {
+    m_bytes -= CostOf(*it);
+  }
   out.insert(out.end(), std::make_move_iterator(first),
              std::make_move_iterator(first + static_cast<std::ptrdiff_t>(moved)));
   m_head += moved;
@@ -57,6 +68,25 @@ int CThreadSafeList::RemoveHeads(std::deque<SReceivedPair>& out, int max) {
 int CThreadSafeList::GetCount() {
   CSingleLock lock(&m_lock, TRUE);
   return static_cast<int>(m_pairs.size() - m_head);
+}
+
+std::size_t CThreadSafeList::GetBytes() {
+  CSingleLock lock(&m_lock, TRUE);
+  return m_bytes;
+}
+
+CThreadSafeList::Fill CThreadSafeList::GetFill() {
+  CSingleLock lock(&m_lock, TRUE);
+  const std::size_t entries = m_pairs.size() - m_head;
+  if (entries >= 2 * m_entryLimit || m_bytes >= 2 * m_byteLimit) return Fill::Overflow;
+  if (entries >= m_entryLimit || m_bytes >= m_byteLimit) return Fill::Full;
+  return Fill::Room;
+}
+
+void CThreadSafeList::SetLimits(std::size_t entries, std::size_t bytes) {
+  CSingleLock lock(&m_lock, TRUE);
+  m_entryLimit = entries;
+  m_byteLimit = bytes;
 }
 
 void CThreadSafeList::ForgetConnection(const CSocketThread* connection) {

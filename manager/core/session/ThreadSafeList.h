@@ -3,6 +3,10 @@
 // received; the GUI thread takes it out. Every operation holds the list's own lock only around
 // itself, so nothing is ever dispatched or deleted under it. The entries live in one array that
 // keeps its size once grown, so a busy stream appends without going to the allocator.
+//
+// The list counts its entries and the bytes they hold (each entry's frame and a share for the
+// message object) and tells how that stands against its limits, which the workers heed: a peer
+// must not be able to make the station hold all its memory in received messages.
 
 #include <cstddef>
 #include <deque>
@@ -23,6 +27,13 @@ struct SReceivedPair {
 
 class CThreadSafeList {
  public:
+  // Past either limit the list is full; past twice either one it overflows.
+  static constexpr std::size_t kEntryLimit = 32768;
+  static constexpr std::size_t kByteLimit = std::size_t{32} << 20;
+  // What an entry is taken to cost besides its frame: the message object and the list's slot.
+  static constexpr std::size_t kEntryOverhead = 512;
+  enum class Fill { Room, Full, Overflow };
+
   CThreadSafeList() = default;
   virtual ~CThreadSafeList();
   CThreadSafeList(const CThreadSafeList&) = delete;
@@ -38,6 +49,10 @@ class CThreadSafeList {
   // how many were moved.
   int RemoveHeads(std::deque<SReceivedPair>& out, int max);
   int GetCount();
+  std::size_t GetBytes();
+  Fill GetFill();
+  // For tests: smaller limits.
+  void SetLimits(std::size_t entries, std::size_t bytes);
   // Queued entries of `connection` keep their messages but lose the connection, which is about
   // to be deleted.
   void ForgetConnection(const CSocketThread* connection);
@@ -45,9 +60,13 @@ class CThreadSafeList {
  private:
   // Drops the taken entries at the front once they are the larger part. Under the lock.
   void CompactTaken();
+  static std::size_t CostOf(const SReceivedPair& pair);
 
   CCriticalSection m_lock;
   // Entries from m_head on are queued; those before it were taken and are empty.
   std::vector<SReceivedPair> m_pairs;
   std::size_t m_head = 0;
+  std::size_t m_bytes = 0;
+  std::size_t m_entryLimit = kEntryLimit;
+  std::size_t m_byteLimit = kByteLimit;
 };

@@ -1,0 +1,140 @@
+// What a connection costs the program that accepts it, whatever else the host holds.
+//
+// AcceptWithPeerCheck: a loopback connect, its accept and the check that its peer runs as this
+// user, with 10,000 other TCP sockets open on the host (5,000 connected pairs held by this
+// program). The check asks the kernel about the one peer socket, so its cost does not grow with
+// the sockets the host holds.
+//
+// IdleConnectionMemory: the heap an accepted GUI-thread connection holds once idle, after it
+// received a few small messages: the number reported is bytes per connection.
+
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "msglib/marketdata/ConnectionMsgs.h"
+#include "platform/loop/MsgLoop.h"
+#include "socketlib/DataSocket.h"
+#include "socketlib/ListenSocket.h"
+#include "socketlib/LocalPeer.h"
+#include "socketlib/tests/SocketTestSupport.h"
+
+using sockettest::ConnectTo;
+using sockettest::ListenOnLoopback;
+
+namespace {
+
+constexpr int kOtherSockets = 10000;
+
+bool RaiseDescriptorLimit(rlim_t wanted) {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
+  if (limit.rlim_cur >= wanted) return true;
+  if (limit.rlim_max < wanted) limit.rlim_max = wanted;
+  limit.rlim_cur = wanted;
+  return ::setrlimit(RLIMIT_NOFILE, &limit) == 0;
+}
+
+// Connected pairs on loopback, `count` sockets in all.
+std::vector<int> OpenOtherSockets(int count) {
+  std::vector<int> fds;
+  sockaddr_in address{};
+  const int listener = ListenOnLoopback(address, 4096);
+  for (int i = 0; i < count / 2; ++i) {
+    const int client = ConnectTo(address);
+    const int server = client >= 0 ? ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC) : -1;
+    if (client < 0 || server < 0) break;
+    fds.push_back(client);
+    fds.push_back(server);
+  }
+  ::close(listener);
+  return fds;
+}
+
+void BM_AcceptWithPeerCheck(benchmark::State& state) {
+  if (!RaiseDescriptorLimit(kOtherSockets + 1024)) {
+    state.SkipWithError("the descriptor limit cannot be raised");
+    return;
+  }
+  const std::vector<int> others = OpenOtherSockets(kOtherSockets);
+  sockaddr_in address{};
+  const int listener = ListenOnLoopback(address);
+  int refused = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const int client = ConnectTo(address);
+    state.ResumeTiming();
+    const int accepted = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    CString reason;
+    if (!CheckLocalPeer(accepted, reason)) ++refused;
+    state.PauseTiming();
+    ::close(accepted);
+    ::close(client);
+    state.ResumeTiming();
+  }
+  ::close(listener);
+  for (int fd : others) ::close(fd);
+  state.counters["other_sockets"] = static_cast<double>(others.size());
+  if (refused) state.SkipWithError("a peer of this user was refused");
+}
+BENCHMARK(BM_AcceptWithPeerCheck)->Unit(benchmark::kMicrosecond);
+
+std::size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+void BM_IdleConnectionMemory(benchmark::State& state) {
+  constexpr int kConnections = 1000;
+  if (!RaiseDescriptorLimit(2 * kConnections + 1024)) {
+    state.SkipWithError("the descriptor limit cannot be raised");
+    return;
+  }
+  CMsgLoop loop;
+  for (auto _ : state) {
+    CListenSocket listener;
+    std::vector<std::unique_ptr<CDataSocket>> accepted;
+    listener.SetAcceptCallback([&](CListenSocket* l, int) {
+      auto connection = std::make_unique<CDataSocket>();
+      connection->SetMsgCallback([](CDataSocket*, CBaseMsg* msg) { delete msg; });
+      if (l->Accept(*connection)) accepted.push_back(std::move(connection));
+    });
+    listener.Listen(0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(listener.GetPort()));
+    CString hello;
+    CIdentifyMsg identify;
+    identify.Pid = "BENCH";
+    identify.OrvEncode(hello);
+    std::vector<int> clients;
+    accepted.reserve(kConnections);
+    const std::size_t before = HeapInUse();
+    for (int i = 0; i < kConnections; ++i) {
+      const int fd = ConnectTo(address);
+      for (int m = 0; m < 3; ++m) ::send(fd, hello.GetString(), hello.GetLength(), MSG_NOSIGNAL);
+      clients.push_back(fd);
+      while (static_cast<int>(accepted.size()) <= i) loop.RunOnce(10);
+    }
+    // Until every message has been read: the connections are idle then.
+    for (int round = 0; round < 100; ++round) loop.RunOnce(1);
+    const std::size_t after = HeapInUse();
+    state.counters["heap_bytes_per_connection"] =
+        static_cast<double>(after - before) / kConnections;
+    state.counters["receive_buffer_bytes"] = accepted.front()->GetReceiveCapacity();
+    accepted.clear();
+    for (int fd : clients) ::close(fd);
+  }
+}
+BENCHMARK(BM_IdleConnectionMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

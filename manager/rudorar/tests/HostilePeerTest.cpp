@@ -1,0 +1,244 @@
+// Rudorar as a program, against peers and files that try to make it use all memory or hang:
+// a quote server that sends a compressed ping bomb or a flood of frames that do not decode, and
+// a FIFO or a folder in the place of each file it reads at start-up. It must keep its memory
+// bounded, say what it refused, and end at once on SIGTERM.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "socketlib/tests/SocketTestSupport.h"
+#include "socketlib/tests/TestCertificates.h"
+
+extern char** environ;
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// A program started for the test, its output in a file, always ended.
+class CChild {
+ public:
+  CChild(const std::vector<std::string>& args, const std::vector<std::string>& environment,
+         const std::string& output, bool firstLineOnPipe = false) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    env.insert(env.end(), environment.begin(), environment.end());
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    int out[2] = {-1, -1};
+    if (firstLineOnPipe && ::pipe(out) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    if (firstLineOnPipe) {
+      posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+      posix_spawn_file_actions_addclose(&actions, out[0]);
+    } else {
+      posix_spawn_file_actions_adddup2(&actions, 2, 1);
+    }
+    if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
+      m_pid = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    if (firstLineOnPipe) {
+      ::close(out[1]);
+      m_out = out[0];
+    }
+  }
+  ~CChild() {
+    if (m_pid > 0) {
+      ::kill(m_pid, SIGKILL);
+      ::waitpid(m_pid, nullptr, 0);
+    }
+    if (m_out >= 0) ::close(m_out);
+  }
+  pid_t Pid() const { return m_pid; }
+  // The next line the program printed on its standard output; empty after `limitMs`.
+  std::string ReadLine(int limitMs = 30000) {
+    std::string line;
+    const auto end = SteadyClock::now() + std::chrono::milliseconds(limitMs);
+    while (SteadyClock::now() < end) {
+      pollfd p{m_out, POLLIN, 0};
+      if (::poll(&p, 1, 100) <= 0) continue;
+      char c = 0;
+      if (::read(m_out, &c, 1) != 1) break;
+      if (c == '\n') return line;
+      line += c;
+    }
+    return line;
+  }
+  // Ends the program with `signal`; how long it took, or -1 when it did not end within
+  // `limitMs` or was not ended by its own exit.
+  double EndWith(int signal, int limitMs) {
+    const auto start = SteadyClock::now();
+    ::kill(m_pid, signal);
+    while (SteadyClock::now() - start < std::chrono::milliseconds(limitMs)) {
+      int status = 0;
+      const pid_t done = ::waitpid(m_pid, &status, WNOHANG);
+      if (done == m_pid) {
+        m_pid = -1;
+        if (!WIFEXITED(status)) return -1;
+        return std::chrono::duration<double>(SteadyClock::now() - start).count();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return -1;
+  }
+  // The program's resident memory now, in KiB (0 when gone).
+  long ResidentKiB() const {
+    std::ifstream status("/proc/" + std::to_string(m_pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    }
+    return 0;
+  }
+
+ private:
+  pid_t m_pid = -1;
+  int m_out = -1;
+};
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int CountLines(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++n;
+  }
+  return n;
+}
+
+class HostilePeers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orv-hostile-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    m_folder = pattern;
+    ASSERT_TRUE(m_certs.Ok());
+  }
+  void TearDown() override {
+    if (HasFailure()) std::fprintf(stderr, "%s\n", ReadFile(m_folder / "station.txt").c_str());
+    std::filesystem::remove_all(m_folder);
+  }
+  // The station, logged in to an order server of its own, with `quotePort` as its quote
+  // server, run in the test's folder.
+  std::unique_ptr<CChild> StartStation(const std::string& orderPort, const std::string& quotePort) {
+    const std::string folder = m_folder.string();
+    return std::make_unique<CChild>(
+        std::vector<std::string>{"/bin/sh", "-c",
+                                 "cd \"$0\" && exec \"$1\" /Pid:TRADER1 /Password:s3cret "
+                                 "/Cs:127.0.0.1:$2 /Qcs:127.0.0.1:$3 /ServerParams",
+                                 folder, ORV_RUDORAR, orderPort, quotePort},
+        std::vector<std::string>{"ORV_TLS_CA_FILE=" + m_certs.CaFile()},
+        (m_folder / "station.txt").string());
+  }
+  std::filesystem::path m_folder;
+  sockettest::CTestCertificates m_certs;
+};
+
+TEST_F(HostilePeers, AQuoteServerThatAttacksNeverTakesTheStationsMemoryNorItsEnd) {
+  // The station as a whole, servers and windows included, lives in far less.
+  constexpr long kMemoryBoundKiB = 400 * 1024;
+  CChild orders({ORV_ORDER_SERVER, "--cert", m_certs.ServerCertFile(), "--key",
+                 m_certs.ServerKeyFile(), "--user", "TRADER1"},
+                {"ORV_TEST_PASSWORD=s3cret"}, (m_folder / "orders.txt").string(), true);
+  const std::string orderPort = orders.ReadLine();
+  ASSERT_FALSE(orderPort.empty());
+  for (const char* attack : {"ping-bomb", "undecodable"}) {
+    SCOPED_TRACE(attack);
+    CChild quotes({ORV_HOSTILE_QUOTE_SERVER, "--attack", attack}, {},
+                  (m_folder / "quotes.txt").string(), true);
+    const std::string quotePort = quotes.ReadLine();
+    ASSERT_FALSE(quotePort.empty());
+    std::unique_ptr<CChild> station = StartStation(orderPort, quotePort);
+    ASSERT_GT(station->Pid(), 0);
+    ASSERT_EQ(quotes.ReadLine(), "attacking") << "the station never connected";
+    // Five seconds of the attack, the peak of the station's memory watched throughout.
+    long peak = 0;
+    const auto end = SteadyClock::now() + std::chrono::seconds(5);
+    while (SteadyClock::now() < end) {
+      peak = std::max(peak, station->ResidentKiB());
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_GT(peak, 0);
+    EXPECT_LT(peak, kMemoryBoundKiB);
+    // Well within a second on a quiet machine (the figure is printed); the bound leaves room
+    // for a loaded one, as an attack kept it from ending at all.
+    const double seconds = station->EndWith(SIGTERM, 5000);
+    EXPECT_GE(seconds, 0.0) << "SIGTERM did not end the station within five seconds";
+    std::printf("%s: peak %ld KiB, ended %.3f s after SIGTERM\n", attack, peak, seconds);
+    const std::string said = ReadFile(m_folder / "station.txt");
+    // Frames that do not decode are told as a count, a line every few seconds at most.
+    EXPECT_LE(CountLines(said, "Message that does not decode"), 3);
+    if (std::string(attack) == "undecodable") {
+      EXPECT_GE(CountLines(said, "Message that does not decode"), 1);
+    }
+  }
+}
+
+TEST_F(HostilePeers, AFifoOrAFolderInThePlaceOfEachFileItReadsNeverHoldsUpTheStart) {
+  const char* files[] = {"$OrvValues.ini",   "$OrvLast.ini",     "$OrvGlobal.ini",
+                         "$OrvDef.ini",      "$OrvLog.txt",      "$OrvSymInfo.dat",
+                         "$OrvDestInfo.dat", "$OrvSecrets.dat",  "$OrvFees.dat",
+                         "$OrvLocal.dat",    "$OrvIntRates.dat", "$OrvScsd.dat",
+                         "$OrvSymCode.txt",  "$OrvSpreads.dat",  "$OrvMasterGroups.dat"};
+  // The order server: a socket that only sees whether the station got as far as its login.
+  sockaddr_in address{};
+  const int server = sockettest::ListenOnLoopback(address);
+  ASSERT_GE(server, 0);
+  const std::string port = std::to_string(ntohs(address.sin_port));
+  for (const char* kind : {"FIFO", "folder"}) {
+    SCOPED_TRACE(kind);
+    for (const char* file : files) {
+      const std::string path = (m_folder / file).string();
+      std::filesystem::remove_all(path);
+      ASSERT_EQ(
+          std::string(kind) == "FIFO" ? ::mkfifo(path.c_str(), 0600) : ::mkdir(path.c_str(), 0700),
+          0);
+    }
+    // Its order and quote server both: whichever it connects first shows it got that far.
+    std::unique_ptr<CChild> station = StartStation(port, port);
+    pollfd p{server, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 30000), 1) << "the start-up never reached its servers";
+    const int login = ::accept(server, nullptr, nullptr);
+    ::close(login);
+    EXPECT_GE(station->EndWith(SIGTERM, 5000), 0.0) << "SIGTERM did not end the station";
+    const std::string said = ReadFile(m_folder / "station.txt");
+    const char* reason =
+        std::string(kind) == "FIFO" ? "it is not a regular file" : "it is a folder";
+    // The files it reads before it connects.
+    for (const char* file : {"$OrvGlobal.ini", "$OrvDef.ini", "$OrvLast.ini", "$OrvLog.txt"}) {
+      EXPECT_NE(said.find(std::string(file) + ": " + reason), std::string::npos) << file;
+    }
+  }
+  ::close(server);
+}
+
+}  // namespace

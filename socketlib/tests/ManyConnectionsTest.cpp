@@ -1,0 +1,168 @@
+// A burst of 10,000 loopback connections against a listen socket whose loop also serves a
+// connection in use: every one is accepted (its peer checked) and the connection in use goes on
+// being answered at once throughout.
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "msglib/marketdata/ConnectionMsgs.h"
+#include "socketlib/DataSocket.h"
+#include "socketlib/ListenSocket.h"
+#include "socketlib/tests/SocketTestSupport.h"
+
+using namespace sockettest;
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr int kBurst = 10000;
+constexpr int kOutstanding = 2000;
+
+// Raises the descriptor limit for the test's life.
+class CDescriptorLimit {
+ public:
+  explicit CDescriptorLimit(rlim_t wanted) {
+    m_ok = ::getrlimit(RLIMIT_NOFILE, &m_saved) == 0;
+    if (!m_ok || m_saved.rlim_cur >= wanted) return;
+    rlimit raised = m_saved;
+    raised.rlim_cur = wanted;
+    if (raised.rlim_max < wanted) raised.rlim_max = wanted;
+    m_ok = ::setrlimit(RLIMIT_NOFILE, &raised) == 0;
+    m_changed = m_ok;
+  }
+  ~CDescriptorLimit() {
+    if (m_changed) ::setrlimit(RLIMIT_NOFILE, &m_saved);
+  }
+  bool Ok() const { return m_ok; }
+
+ private:
+  rlimit m_saved{};
+  bool m_ok = false;
+  bool m_changed = false;
+};
+
+TEST(ConnectionBurst, TenThousandConnectsAreAllAcceptedWhileAServedConnectionStaysPrompt) {
+  CDescriptorLimit limit(kBurst + 1024);
+  if (!limit.Ok()) GTEST_SKIP() << "the descriptor limit cannot be raised";
+  CMsgLoop loop;
+  CListenSocket listener;
+  std::vector<std::unique_ptr<CDataSocket>> accepted;
+  accepted.reserve(kBurst + 1);
+  listener.SetAcceptCallback([&](CListenSocket* l, int) {
+    auto connection = std::make_unique<CDataSocket>(nullptr, false, true);
+    connection->SetMsgCallback([](CDataSocket*, CBaseMsg* msg) { delete msg; });
+    if (l->Accept(*connection)) accepted.push_back(std::move(connection));
+  });
+  ASSERT_TRUE(listener.Listen(0));
+
+  // The connection in use: a client that pings and times each echo.
+  CDataSocket served;
+  int echoes = 0;
+  served.NotifyPing(true);
+  served.SetMsgCallback([&](CDataSocket*, CBaseMsg* msg) {
+    ++echoes;
+    delete msg;
+  });
+  ASSERT_TRUE(served.Connect("127.0.0.1", listener.GetPort()));
+  ASSERT_TRUE(PumpUntil(loop, [&] { return accepted.size() == 1; }));
+
+  // The burst, from a child process (each side then needs only half the descriptors), each
+  // connect left to finish on its own. It keeps at most kOutstanding connects ahead of the
+  // accepts the test reports back, below the listen backlog: a connect the backlog drops waits a
+  // second or more for its retry, which would time the kernel rather than the accepts. The child
+  // holds its sockets until the test closes the report pipe.
+  int done[2];
+  int progress[2];
+  ASSERT_EQ(::pipe(done), 0);
+  ASSERT_EQ(::pipe2(progress, O_NONBLOCK), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(done[0]);
+    ::close(progress[1]);
+    ::fcntl(progress[0], F_SETFL, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(static_cast<uint16_t>(listener.GetPort()));
+    int taken = 0;
+    int issued = 0;
+    int reports[256];
+    while (issued < kBurst) {
+      pollfd p{progress[0], POLLIN, 0};
+      if (::poll(&p, 1, issued - taken >= kOutstanding ? 100 : 0) == 1) {
+        const ssize_t n = ::read(progress[0], reports, sizeof reports);
+        if (n <= 0) ::_exit(1);
+        taken = reports[static_cast<std::size_t>(n) / sizeof(int) - 1];
+      }
+      for (; issued < kBurst && issued - taken < kOutstanding; ++issued) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0) ::_exit(1);
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+      }
+    }
+    const char byte = 1;
+    if (::write(done[1], &byte, 1) != 1) ::_exit(1);
+    while (::read(progress[0], reports, sizeof reports) > 0) {
+    }
+    ::_exit(0);
+  }
+  ::close(done[1]);
+  ::close(progress[0]);
+  bool burstDone = false;
+  int reported = 0;
+
+  CPingMsg ping;
+  CString frame;
+  ASSERT_TRUE(ping.OrvEncode(frame));
+  std::vector<double> latenciesMs;
+  const auto deadline = SteadyClock::now() + std::chrono::seconds(60);
+  while (SteadyClock::now() < deadline &&
+         (!burstDone || static_cast<int>(accepted.size()) < kBurst + 1)) {
+    if (!burstDone) {
+      pollfd p{done[0], POLLIN, 0};
+      burstDone = ::poll(&p, 1, 0) == 1;
+      const int taken = static_cast<int>(accepted.size()) - 1;
+      if (taken != reported && ::write(progress[1], &taken, sizeof taken) == sizeof taken) {
+        reported = taken;
+      }
+    }
+    const int before = echoes;
+    const auto sent = SteadyClock::now();
+    ASSERT_TRUE(served.Send(frame.GetString(), frame.GetLength()));
+    while (echoes == before && SteadyClock::now() < deadline) loop.RunOnce(1);
+    latenciesMs.push_back(
+        std::chrono::duration<double, std::milli>(SteadyClock::now() - sent).count());
+  }
+  const std::size_t count = accepted.size() - 1;
+  ::close(progress[1]);
+  ::close(done[0]);
+  ::waitpid(child, nullptr, 0);
+  EXPECT_EQ(count, static_cast<std::size_t>(kBurst));
+  EXPECT_EQ(listener.GetRefusedCount(), 0);
+  ASSERT_FALSE(latenciesMs.empty());
+  std::sort(latenciesMs.begin(), latenciesMs.end());
+  const double median = latenciesMs[latenciesMs.size() / 2];
+  const double worst = latenciesMs.back();
+  std::printf("%zu accepted, %zu echoes meanwhile: median %.3f ms, worst %.3f ms\n", count,
+              latenciesMs.size(), median, worst);
+  // The figures depend on the machine's load; what must never happen is a stall of the loop
+  // like the one a read of the whole socket table per accept made (most of a second at worst).
+  EXPECT_LT(worst, 1000.0);
+}
+
+}  // namespace

@@ -123,6 +123,24 @@ TEST_F(FrameCutting, BodyLengthUpTo999999IsAcceptedAndAMillionFails) {
   EXPECT_EQ(conn->GetState(), LinkStates::Bad);
 }
 
+TEST_F(FrameCutting, TheReceiveBufferGrowsWithALargeFrameAndShrinksBackOnceItIsCut) {
+  EXPECT_EQ(conn->GetReceiveCapacity(), CFrameBuffer::kInitialCapacity);
+  const std::string large = RoutedFrame(MsgTypes::GeneralMsg, 600000);
+  // Its first half: the buffer holds what came and has room for the rest.
+  std::thread firstHalf([&] { WriteAll(peer, large.substr(0, 300000)); });
+  const bool held = PumpUntil(loop, [&] { return conn->GetBytesHeld() == 300000; });
+  firstHalf.join();
+  ASSERT_TRUE(held);
+  EXPECT_GE(conn->GetReceiveCapacity(), static_cast<int>(large.size()));
+  std::thread writer([&] { WriteAll(peer, large.substr(300000) + RoutedFrame(MsgTypes::AckMsg)); });
+  const bool arrived = WaitForMessages(2);
+  writer.join();
+  ASSERT_TRUE(arrived);
+  EXPECT_EQ(window.received[0]->GetRawLen(), static_cast<int>(large.size()));
+  EXPECT_EQ(conn->GetBytesHeld(), 0);
+  EXPECT_EQ(conn->GetReceiveCapacity(), CFrameBuffer::kInitialCapacity);
+}
+
 TEST_F(FrameCutting, AFrameStartingWithAnyOtherByteFailsTheConnectionOnce) {
   ASSERT_TRUE(Feed("3=000000~2=0005~" + RoutedFrame(MsgTypes::GeneralMsg)));
   ASSERT_TRUE(WaitForEvent(WM_SOCKET_FAILED));

@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +17,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "socketlib/DataSocket.h"
@@ -339,6 +342,7 @@ class CRawListener {
  public:
   CRawListener() { m_fd = ListenOnLoopback(address); }
   ~CRawListener() { ::close(m_fd); }
+  int Fd() const { return m_fd; }
   // Accepts one connection and checks its peer.
   bool CheckNext(CString& reason) {
     const int fd = ::accept(m_fd, nullptr, nullptr);
@@ -451,6 +455,37 @@ TEST(LocalPeer, ALookUpOfASocketThatIsNotThereFindsNothing) {
   CString error;
   ASSERT_TRUE(FindTcpSocketOwner(local, remote, owner, error)) << error.GetString();
   EXPECT_FALSE(owner.found);
+}
+
+TEST(LocalPeer, ACheckThatCannotBeMadeSaysWhatFailed) {
+  CRawListener listener;
+  const int client = listener.Connect();
+  ASSERT_GE(client, 0);
+  // No descriptor left for the look-up: every free one below a lowered limit taken, checked on
+  // a thread that has no look-up socket of its own yet.
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  CString reason;
+  bool passed = true;
+  std::thread check([&] {
+    const int accepted = ::accept(listener.Fd(), nullptr, nullptr);
+    rlimit lowered = saved;
+    lowered.rlim_cur = static_cast<rlim_t>(accepted + 64);
+    ::setrlimit(RLIMIT_NOFILE, &lowered);
+    std::vector<int> taken;
+    for (int fd; (fd = ::dup(accepted)) >= 0;) taken.push_back(fd);
+    passed = CheckLocalPeer(accepted, reason);
+    for (int fd : taken) ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    ::close(accepted);
+  });
+  check.join();
+  ::close(client);
+  EXPECT_FALSE(passed);
+  EXPECT_NE(reason.Find("could not be checked: cannot open the socket-diagnostics interface: "
+                        "Too many open files"),
+            -1)
+      << reason.GetString();
 }
 
 TEST(LocalPeer, TheListenBacklogIsTheSystemsLongest) { EXPECT_GE(MaxListenBacklog(), 128); }

@@ -1,6 +1,9 @@
 // The loopback test servers, driven by the station's own connection classes.
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -20,6 +23,8 @@
 #include "msglib/orders/OrderTradeListMsgs.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/TradeUpdateMsg.h"
+#include "platform/base/Time.h"
+#include "platform/loop/ManualClockPump.h"
 #include "socketlib/DataSocket.h"
 #include "socketlib/ReceivedMsgSink.h"
 #include "socketlib/SocketMessages.h"
@@ -102,6 +107,68 @@ TEST_F(QuoteServerTest, ACompressingClientGetsItsSnapshotAndAStreamOfUpdates) {
     EXPECT_EQ(quote.Sym, "IBM");
     EXPECT_GT(quote.AskPrice, quote.BidPrice);
   }
+}
+
+TEST_F(QuoteServerTest, APingIsEchoed) {
+  CQuoteServer server(loop, nullptr, 0, false);
+  ASSERT_TRUE(server.Listen(0));
+  CDataSocket client(window.Handle());
+  client.NotifyPing(true);
+  ASSERT_TRUE(client.Connect("127.0.0.1", server.GetPort()));
+  CPingMsg ping;
+  ASSERT_TRUE(client.Send(&ping));
+  ASSERT_TRUE(PumpUntil(loop, [&] { return !window.received.empty(); }));
+  EXPECT_EQ(window.received.front()->MsgType, MsgTypes::PingMsg);
+}
+
+// The test servers drop a client that holds their memory or a slot for nothing, and only such a
+// client.
+TEST(TestServerSweep, AFrameNotCompletedInAMinuteOrTenMinutesOfSilenceDropTheClient) {
+  ManualClock clock;
+  SetClock(&clock);
+  {
+    CMsgLoop loop;
+    CQuoteServer server(loop, nullptr, 0, false);
+    ASSERT_TRUE(server.Listen(0));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(server.GetPort()));
+    const int partial = ConnectTo(address);
+    const int silent = ConnectTo(address);
+    const int talking = ConnectTo(address);
+    ASSERT_TRUE(PumpUntil(loop, [&] { return server.GetClientCount() == 3; }));
+    // The start of a frame of a million bytes, and nothing more.
+    ASSERT_TRUE(WriteAll(partial, "1=999999~2=001~"));
+    CPingMsg ping;
+    CString frame;
+    ASSERT_TRUE(ping.OrvEncode(frame));
+    // A ping, and its echo once the server's loop has read it.
+    auto talk = [&] {
+      ASSERT_TRUE(WriteAll(talking, frame.Str()));
+      ASSERT_TRUE(PumpUntil(loop, [&] {
+        pollfd p{talking, POLLIN, 0};
+        return ::poll(&p, 1, 0) == 1;
+      }));
+      ASSERT_EQ(ReadExactly(talking, frame.Str().size()), frame.Str());
+    };
+    talk();
+    for (int step = 1; step <= 30; ++step) {
+      ASSERT_TRUE(AdvanceAndPump(loop, clock, 20000));
+      talk();
+      if (step == 2) {
+        EXPECT_EQ(server.GetClientCount(), 3) << "forty seconds are not too long";
+      } else if (step == 3) {
+        EXPECT_EQ(server.GetClientCount(), 2) << "the frame did not complete";
+      }
+    }
+    ASSERT_TRUE(AdvanceAndPump(loop, clock, 1000));
+    EXPECT_EQ(server.GetClientCount(), 1) << "ten minutes of silence";
+    EXPECT_EQ(ReadExactly(partial, 1), "");
+    EXPECT_EQ(ReadExactly(silent, 1), "");
+    for (int fd : {partial, silent, talking}) ::close(fd);
+  }
+  SetClock(nullptr);
 }
 
 TEST_F(QuoteServerTest, ABookRequestIsAnsweredOverTls) {

@@ -2,6 +2,12 @@
 // names, beside this test program), their command lines, and what Rudorar serves them over the
 // loopback.
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +15,7 @@
 #include "manager/admin/IniText.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
+#include "platform/base/RepeatedEvents.h"
 #include "platform/sys/ChildProcess.h"
 #include "socketlib/DataSocket.h"
 
@@ -219,4 +226,41 @@ TEST_F(LocalPrograms, TheChartProgramRespectsTheStationsWindowLimit) {
   m_loop->PumpPending();
   m_global->StartChartProgram(false, "IBM");
   EXPECT_EQ(m_global->GetStartedPrograms().size(), 1u);
+}
+
+namespace {
+
+// A connect whose socket is closed before the station accepts it: no process holds the peer's
+// end any more, so its owner cannot be established.
+void ConnectAndCloseAtOnce(unsigned port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  to.sin_port = htons(static_cast<uint16_t>(port));
+  ::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+  ::close(fd);
+}
+
+int CountLogLines(const std::vector<std::string>& lines, const std::string& part) {
+  return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+    return l.find(part) != std::string::npos;
+  }));
+}
+
+}  // namespace
+
+TEST_F(LocalPrograms, RefusedPeersAreLoggedAsACountAndShowTheTraderNothing) {
+  m_global->OpenLogFile();
+  for (int i = 0; i < 40; ++i) ConnectAndCloseAtOnce(m_global->GetListenPort());
+  ASSERT_TRUE(WaitFor([&] { return LogHas("refused a connection"); }));
+  // Long enough for all forty to be taken off the backlog.
+  WaitFor([] { return false; }, 500);
+  m_clock.AdvanceMs(CRepeatedEvents::kDefaultQuietMs);
+  ConnectAndCloseAtOnce(m_global->GetListenPort());
+  ASSERT_TRUE(WaitFor([&] { return LogHas("(41 in all, 39 not logged since the last line)"); }));
+  EXPECT_EQ(CountLogLines(LogLines(), "refused a connection"), 2);
+  EXPECT_TRUE(LogHas("is no longer held by any process") || LogHas("has no socket of its own"));
+  EXPECT_TRUE(m_dialogs.Boxes().empty()) << m_dialogs.Boxes().front().text.GetString();
+  EXPECT_TRUE(m_global->GetLocalClients().empty());
 }

@@ -1,9 +1,9 @@
 // What a connection costs the program that accepts it, whatever else the host holds.
 //
 // AcceptWithPeerCheck: a loopback connect, its accept and the check that its peer runs as this
-// user, with 10,000 other TCP sockets open on the host (5,000 connected pairs held by this
-// program). The check asks the kernel about the one peer socket, so its cost does not grow with
-// the sockets the host holds.
+// user (and both closes), with 10,000 other TCP sockets open on the host (5,000 connected pairs
+// held by this program). The check asks the kernel about the one peer socket, so its cost does not
+// grow with the sockets the host holds.
 //
 // IdleConnectionMemory: the heap an accepted GUI-thread connection holds once idle, after it
 // received a few small messages: the number reported is bytes per connection.
@@ -67,25 +67,25 @@ void BM_AcceptWithPeerCheck(benchmark::State& state) {
   const std::vector<int> others = OpenOtherSockets(kOtherSockets);
   sockaddr_in address{};
   const int listener = ListenOnLoopback(address);
+  const bool check = state.range(0) != 0;
   int refused = 0;
+  // The whole round (connect, accept, check, both closes) is timed: pausing the timer costs more
+  // than the check itself.
   for (auto _ : state) {
-    state.PauseTiming();
     const int client = ConnectTo(address);
-    state.ResumeTiming();
     const int accepted = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
     CString reason;
-    if (!CheckLocalPeer(accepted, reason)) ++refused;
-    state.PauseTiming();
+    if (check && !CheckLocalPeer(accepted, reason)) ++refused;
     ::close(accepted);
     ::close(client);
-    state.ResumeTiming();
   }
   ::close(listener);
   for (int fd : others) ::close(fd);
   state.counters["other_sockets"] = static_cast<double>(others.size());
   if (refused) state.SkipWithError("a peer of this user was refused");
 }
-BENCHMARK(BM_AcceptWithPeerCheck)->Unit(benchmark::kMicrosecond);
+// Argument 1: with the peer check; 0: the connect and accept alone, for comparison.
+BENCHMARK(BM_AcceptWithPeerCheck)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 std::size_t HeapInUse() {
   const struct mallinfo2 info = mallinfo2();

@@ -140,9 +140,11 @@ bool FindTcpSocketOwner(const sockaddr_storage& local, const sockaddr_storage& r
       t_diag.Reset();
       return false;
     }
-    int left = static_cast<int>(got);
-    for (auto* h = reinterpret_cast<nlmsghdr*>(answer); NLMSG_OK(h, left);
-         h = NLMSG_NEXT(h, left)) {
+    const auto length = static_cast<std::size_t>(got);
+    for (std::size_t at = 0; at + sizeof(nlmsghdr) <= length;) {
+      const auto* h = reinterpret_cast<const nlmsghdr*>(answer + at);
+      if (h->nlmsg_len < sizeof(nlmsghdr) || at + h->nlmsg_len > length) break;
+      at += NLMSG_ALIGN(h->nlmsg_len);
       // An answer to an earlier request that gave up waiting.
       if (h->nlmsg_seq != seq) continue;
       if (h->nlmsg_type == NLMSG_ERROR) {

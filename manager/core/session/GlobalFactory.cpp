@@ -639,6 +639,9 @@ void CGlobal::OnDecodeFailure(CBaseMsg* generic) {
   if (CString line; m_decodeFailures.Note("Message that does not decode: " + name, line)) {
     WriteLog(line);
   }
+  // A flood of them ends the session once: with no session left to end, closing again would
+  // only cost the GUI thread an idle pass and the windows' clean-up for every frame.
+  if (!m_mainConnection && !m_loggedIn) return;
   CloseMainConnection(LogoutReason::DecodeFailure, -1, true,
                       FormatResText(kTextDecodeFailed, name.GetString()));
 }

@@ -189,10 +189,11 @@ TEST_F(HostilePeers, AQuoteServerThatAttacksNeverTakesTheStationsMemoryNorItsEnd
     }
     EXPECT_GT(peak, 0);
     EXPECT_LT(peak, kMemoryBoundKiB);
-    // Well within a second on a quiet machine (the figure is printed); the bound leaves room
-    // for a loaded one, as an attack kept it from ending at all.
-    const double seconds = station->EndWith(SIGTERM, 5000);
-    EXPECT_GE(seconds, 0.0) << "SIGTERM did not end the station within five seconds";
+    // Well within a second in a release build on a quiet machine (the figure is printed); the
+    // bound leaves room for a sanitizer build on a loaded one, as an attack kept it from ending
+    // at all.
+    const double seconds = station->EndWith(SIGTERM, 10000);
+    EXPECT_GE(seconds, 0.0) << "SIGTERM did not end the station within ten seconds";
     std::printf("%s: peak %ld KiB, ended %.3f s after SIGTERM\n", attack, peak, seconds);
     const std::string said = ReadFile(m_folder / "station.txt");
     // Frames that do not decode are told as a count, a line every few seconds at most.

@@ -5,6 +5,8 @@
 // held by this program). The check asks the kernel about the one peer socket, so its cost does not
 // grow with the sockets the host holds.
 //
+// PeerCheckAlone: the check by itself, what an accept pays for it.
+//
 // IdleConnectionMemory: the heap an accepted GUI-thread connection holds once idle, after it
 // received a few small messages: the number reported is bytes per connection.
 
@@ -59,33 +61,68 @@ std::vector<int> OpenOtherSockets(int count) {
   return fds;
 }
 
-void BM_AcceptWithPeerCheck(benchmark::State& state) {
-  if (!RaiseDescriptorLimit(kOtherSockets + 1024)) {
-    state.SkipWithError("the descriptor limit cannot be raised");
-    return;
+// A host holding kOtherSockets TCP sockets, and a listening socket on loopback.
+class CBusyHost {
+ public:
+  explicit CBusyHost(benchmark::State& state) : m_state(state) {
+    if (!RaiseDescriptorLimit(kOtherSockets + 1024)) {
+      state.SkipWithError("the descriptor limit cannot be raised");
+      return;
+    }
+    m_others = OpenOtherSockets(kOtherSockets);
+    listener = ListenOnLoopback(address, 4096);
+    state.counters["other_sockets"] = static_cast<double>(m_others.size());
   }
-  const std::vector<int> others = OpenOtherSockets(kOtherSockets);
+  ~CBusyHost() {
+    if (listener >= 0) ::close(listener);
+    for (int fd : m_others) ::close(fd);
+    if (refused) m_state.SkipWithError("a peer of this user was refused");
+  }
+  CBusyHost(const CBusyHost&) = delete;
+  CBusyHost& operator=(const CBusyHost&) = delete;
+  bool Ready() const { return listener >= 0; }
+  void Check(int fd) {
+    CString reason;
+    if (!CheckLocalPeer(fd, reason)) ++refused;
+  }
+
   sockaddr_in address{};
-  const int listener = ListenOnLoopback(address);
-  const bool check = state.range(0) != 0;
+  int listener = -1;
   int refused = 0;
+
+ private:
+  benchmark::State& m_state;
+  std::vector<int> m_others;
+};
+
+void BM_AcceptWithPeerCheck(benchmark::State& state) {
+  CBusyHost host(state);
+  if (!host.Ready()) return;
+  const bool check = state.range(0) != 0;
   // The whole round (connect, accept, check, both closes) is timed: pausing the timer costs more
   // than the check itself.
   for (auto _ : state) {
-    const int client = ConnectTo(address);
-    const int accepted = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-    CString reason;
-    if (check && !CheckLocalPeer(accepted, reason)) ++refused;
+    const int client = ConnectTo(host.address);
+    const int accepted = ::accept4(host.listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (check) host.Check(accepted);
     ::close(accepted);
     ::close(client);
   }
-  ::close(listener);
-  for (int fd : others) ::close(fd);
-  state.counters["other_sockets"] = static_cast<double>(others.size());
-  if (refused) state.SkipWithError("a peer of this user was refused");
 }
 // Argument 1: with the peer check; 0: the connect and accept alone, for comparison.
 BENCHMARK(BM_AcceptWithPeerCheck)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// The check alone, on one accepted connection, with the same 10,000 other sockets open.
+void BM_PeerCheckAlone(benchmark::State& state) {
+  CBusyHost host(state);
+  if (!host.Ready()) return;
+  const int client = ConnectTo(host.address);
+  const int accepted = ::accept4(host.listener, nullptr, nullptr, SOCK_CLOEXEC);
+  for (auto _ : state) host.Check(accepted);
+  ::close(accepted);
+  ::close(client);
+}
+BENCHMARK(BM_PeerCheckAlone)->Unit(benchmark::kMicrosecond);
 
 std::size_t HeapInUse() {
   const struct mallinfo2 info = mallinfo2();

@@ -136,6 +136,12 @@ std::vector<UINT> ResourceCatalog::DialogIds() const {
   return ids;
 }
 
+std::vector<UINT> ResourceCatalog::DocTemplateIds() const {
+  std::vector<UINT> ids;
+  for (const auto& [id, strings] : m_docTemplates) ids.push_back(id);
+  return ids;
+}
+
 std::vector<std::string> ResourceCatalog::Validate() const {
   std::vector<std::string> problems;
   for (const auto& [id, dialog] : m_dialogs) {

@@ -122,6 +122,7 @@ doctemplate 110 "\nMain\nMain window"
   EXPECT_EQ(r->catalog.GetDocString(110, 1), "Main");
   EXPECT_EQ(r->catalog.GetDocString(110, 2), "Main window");
   EXPECT_EQ(r->catalog.GetDocString(110, 3), "");
+  EXPECT_EQ(r->catalog.DocTemplateIds(), (std::vector<UINT>{110}));
 }
 
 TEST(ResourceFile, ProblemsAreReportedWithTheirLine) {

@@ -43,6 +43,9 @@ class ModelObserver {
   // `what` holds WindowChange bits.
   virtual void OnWindowChanged(HWND, UINT /*what*/) {}
   virtual void OnInvalidated(HWND, const Region&) {}
+  // A window's picture changed where `area` says (client coordinates, or window coordinates
+  // for its non-client picture): by a paint, or by drawing outside one.
+  virtual void OnDrawn(HWND, const Region& /*area*/, bool /*frame*/) {}
   // The controls layer reports item, selection, check, scroll and drop-down changes here.
   virtual void OnControlStateChanged(HWND, UINT /*what*/) {}
   virtual void OnFocusChanged(HWND /*oldFocus*/, HWND /*newFocus*/) {}

@@ -1007,17 +1007,28 @@ void WindowManager::StoreDrawing(HWND h, std::shared_ptr<DisplayList> record,
   DisplayList& picture = Writable(frame ? s->frameScreen : s->screen);
   picture.ClipAway(cover);
   picture.Append(*record);
-  if (frame) return;
-  ++s->paintSerial;
-  if (!paintRegion.IsEmpty()) s->lastPaint = record;
   Region touched = cover;
   for (const DrawOp& op : record->Ops()) {
     Region area = op.clip;
     area.Intersect(op.rect);
     touched.Add(area);
   }
-  s->paintHistory.emplace_back(s->paintSerial, touched);
-  while (s->paintHistory.size() > 64) s->paintHistory.pop_front();
+  if (!frame) {
+    ++s->paintSerial;
+    if (!paintRegion.IsEmpty()) s->lastPaint = record;
+    s->paintHistory.emplace_back(s->paintSerial, touched);
+    while (s->paintHistory.size() > 64) s->paintHistory.pop_front();
+  }
+  // Lines and shapes given by points reach as far as their pen.
+  Region drawn = touched;
+  for (const DrawOp& op : record->Ops()) {
+    if (op.points.empty()) continue;
+    Region area = op.clip;
+    area.Intersect(DrawOpReach(op));
+    drawn.Add(area);
+  }
+  if (!drawn.IsEmpty())
+    Notify([h, &drawn, frame](ModelObserver& o) { o.OnDrawn(h, drawn, frame); });
 }
 
 std::shared_ptr<const DisplayList> WindowManager::Screen(HWND h) const {

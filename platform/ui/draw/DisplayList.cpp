@@ -66,17 +66,6 @@ bool InPolygon(const std::vector<CPoint>& pts, std::size_t first, std::size_t co
 
 int Channel(COLORREF c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
 
-COLORREF Blend(COLORREF from, COLORREF to, int i, int n) {
-  if (n <= 0) return from;
-  COLORREF out = 0;
-  for (int shift : {0, 8, 16}) {
-    int a = Channel(from, shift);
-    int b = Channel(to, shift);
-    out |= static_cast<COLORREF>((a + (b - a) * i / n) & 0xFF) << shift;
-  }
-  return out;
-}
-
 bool OnRectBorder(const CRect& r, CPoint pt, int width) {
   if (!r.PtInRect(pt)) return false;
   CRect inner = r;
@@ -91,6 +80,26 @@ TextHit HitOf(const DrawOp& op) {
 bool Visible(const DrawOp& op) { return op.clip.Intersects(BoxOf(op)); }
 
 }  // namespace
+
+CRect DrawOpReach(const DrawOp& op) {
+  CRect box = BoxOf(op);
+  if (!op.points.empty()) {
+    const int reach = std::max(1, op.pen.width);
+    box.InflateRect(reach, reach);
+  }
+  return box;
+}
+
+COLORREF GradientStep(COLORREF from, COLORREF to, int i, int n) {
+  if (n <= 0) return from;
+  COLORREF out = 0;
+  for (int shift : {0, 8, 16}) {
+    int a = Channel(from, shift);
+    int b = Channel(to, shift);
+    out |= static_cast<COLORREF>((a + (b - a) * i / n) & 0xFF) << shift;
+  }
+  return out;
+}
 
 void DisplayList::FlattenInto(DisplayList& out, CPoint offset, const Region* clip,
                               int depth) const {
@@ -116,10 +125,7 @@ void DisplayList::ClipAway(const Region& area) {
   if (area.IsEmpty()) return;
   for (DrawOp& op : m_ops) {
     // What is left of the operation is what shows of its own box outside the area.
-    CRect box = BoxOf(op);
-    const int reach = op.pen.width > 1 ? op.pen.width : 1;
-    if (!op.points.empty()) box.InflateRect(reach, reach);
-    op.clip.Intersect(box);
+    op.clip.Intersect(DrawOpReach(op));
     op.clip.Subtract(area);
   }
   std::erase_if(m_ops, [](const DrawOp& op) { return op.clip.IsEmpty(); });
@@ -253,9 +259,10 @@ std::optional<COLORREF> DisplayList::ColorAt(CPoint pt) const {
           break;
         case DrawOpKind::Gradient:
           if (op.rect.PtInRect(pt)) {
-            return result(op.vertical
-                              ? Blend(op.color, op.color2, pt.y - op.rect.top, op.rect.Height())
-                              : Blend(op.color, op.color2, pt.x - op.rect.left, op.rect.Width()));
+            return result(
+                op.vertical
+                    ? GradientStep(op.color, op.color2, pt.y - op.rect.top, op.rect.Height())
+                    : GradientStep(op.color, op.color2, pt.x - op.rect.left, op.rect.Width()));
           }
           break;
         case DrawOpKind::Edge:

@@ -99,6 +99,11 @@ struct DrawOp {
   CPoint sourceOrigin;
 };
 
+// Where an operation may have drawn: its rectangle, or the box of its points widened by its pen.
+CRect DrawOpReach(const DrawOp& op);
+// The colour of step `i` of `n` of a gradient from `from` to `to`.
+COLORREF GradientStep(COLORREF from, COLORREF to, int i, int n);
+
 // One text as the queries report it.
 struct TextHit {
   CString text;

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/loop/Messaging.h"
+#include "platform/ui/core/ModelObserver.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/core/WindowClass.h"
 #include "platform/ui/core/WindowManager.h"
@@ -343,4 +344,37 @@ TEST_F(Drawing, DrawingOverTheSamePlaceKeepsOnlyWhatShows) {
   EXPECT_TRUE(screen->FindText("10:00:39"));
   EXPECT_FALSE(screen->FindText("10:00:38"));
   EXPECT_EQ(screen->ColorAt(CPoint(20, 50)), RGB(99, 0, 0));
+}
+
+// What observers hear of drawing: where the picture changed, by a paint or outside one.
+TEST_F(Drawing, ObserversHearWherePicturesChanged) {
+  struct Watcher : ModelObserver {
+    std::vector<std::pair<Region, bool>> drawn;
+    void OnDrawn(HWND, const Region& area, bool frame) override { drawn.emplace_back(area, frame); }
+  } watcher;
+  Paint();
+  WindowManager::Get().AddObserver(&watcher);
+  {
+    CClientDC dc(&m_canvas);
+    dc.FillSolidRect(CRect(10, 10, 30, 20), kYellow);
+    dc.MoveTo(100, 50);
+    dc.LineTo(150, 50);
+  }
+  ASSERT_EQ(watcher.drawn.size(), 1u);
+  EXPECT_FALSE(watcher.drawn[0].second);
+  EXPECT_TRUE(watcher.drawn[0].first.Covers(CRect(10, 10, 30, 20)));
+  EXPECT_TRUE(watcher.drawn[0].first.Covers(CRect(100, 50, 150, 51)))
+      << "lines reach by their points";
+  EXPECT_FALSE(watcher.drawn[0].first.Contains(CPoint(200, 200)));
+  watcher.drawn.clear();
+  m_canvas.Invalidate();
+  Paint();
+  Region painted;
+  for (const auto& [area, frame] : watcher.drawn) {
+    if (!frame) painted.Add(area);
+  }
+  CRect client;
+  m_canvas.GetClientRect(&client);
+  EXPECT_TRUE(painted.Covers(client)) << "a whole repaint changes the whole client area";
+  WindowManager::Get().RemoveObserver(&watcher);
 }

@@ -1,13 +1,15 @@
-// Rudorar. Until the application frame brings up the windows, the program runs the session
-// without them: it reads its command line, logs in to the order server, connects the quote
-// servers, logs to the console and the daily log, prints the quotes of the symbols named with
-// "/Sym:" (commas between them), and runs until it is asked to stop (SIGINT or SIGTERM), when it
-// logs out and closes its connections.
+// Rudorar. With a display (or a Qt platform named in QT_QPA_PLATFORM) the station is on screen
+// through the presenter, whose questions go to the user; without one it runs headless, its
+// message boxes going to the console. Either way it reads its command line, logs in to the
+// order server, connects the quote servers, logs to the console and the daily log, prints the
+// quotes of the symbols named with "/Sym:" (commas between them), and runs until it is asked to
+// stop (its exit command, SIGINT or SIGTERM), when it logs out and closes its connections.
 
 #include <signal.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
 #include "manager/rudorar/QuoteConsoleFrame.h"
+#include "platform-qt/Presenter.h"
 #include "platform/loop/Messaging.h"
 #include "platform/loop/MsgLoop.h"
 #include "platform/profile/FileReplace.h"
@@ -77,8 +80,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   SetResourceModule(std::shared_ptr<const ResourceCatalog>(std::move(pack)));
+  std::unique_ptr<QApplication> qtApp;
+  std::unique_ptr<CPresenter> presenter;
+  if (CPresenter::DisplayAvailable()) {
+    CPresenter::PreferX11OnWayland();
+    qtApp = std::make_unique<QApplication>(argc, argv);
+    presenter = std::make_unique<CPresenter>();
+  }
   CConsoleDialogs dialogs;
-  SetDialogService(&dialogs);
+  if (!presenter) SetDialogService(&dialogs);
 
   CWinApp app("Rudorar");
   int exitCode = 0;
@@ -114,8 +124,9 @@ int main(int argc, char** argv) {
       console = std::make_unique<CQuoteConsoleFrame>(std::move(symbols), stdout);
     }
     frame->StartSession();
+    if (presenter) frame->ShowWindow(SW_SHOW);
     exitCode = app.Run();
   }
-  SetDialogService(nullptr);
+  if (!presenter) SetDialogService(nullptr);
   return exitCode;
 }

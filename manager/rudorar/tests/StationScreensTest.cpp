@@ -1,0 +1,129 @@
+// Every window of the station on screen: each dialog of the language pack, each document
+// template's frame and the main window, opened through the model, shown by the presenter under
+// Qt's offscreen platform, saved as a screenshot (into $ORV_SCREENSHOT_DIR, or "screenshots"
+// beside the test) and held against the model's own pictures.
+
+#include <QImage>
+#include <QWidget>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include "manager/core/frame/AcctListFrame.h"
+#include "manager/core/frame/GroupRiskFrame.h"
+#include "manager/core/frame/TraderListFrame.h"
+#include "manager/core/session/tests/SessionTestSupport.h"
+#include "platform-qt/Presenter.h"
+#include "platform-qt/tests/QtTestSupport.h"
+#include "platform/loop/Messaging.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/core/WindowManager.h"
+#include "platform/ui/frames/Dialog.h"
+
+namespace {
+
+// The frame of each document template. A template without a window here fails the test, so a
+// new window gets its screenshot.
+template <typename Frame>
+HWND OpenFrame() {
+  auto* frame = new Frame;
+  return frame->CreateFromTemplate() ? frame->GetSafeHwnd() : nullptr;
+}
+const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
+  static const std::map<UINT, std::function<HWND()>> openers = {
+      {CAcctListFrame::kTemplate, OpenFrame<CAcctListFrame>},
+      {CTraderListFrame::kTemplate, OpenFrame<CTraderListFrame>},
+      {CGroupRiskFrame::kTemplate, OpenFrame<CGroupRiskFrame>},
+  };
+  return openers;
+}
+
+class StationScreens : public SessionTest {
+ protected:
+  StationScreens() {
+    const char* dir = std::getenv("ORV_SCREENSHOT_DIR");
+    m_shots =
+        dir && *dir ? std::filesystem::path(dir) : std::filesystem::current_path() / "screenshots";
+    std::filesystem::create_directories(m_shots);
+  }
+  void SetUp() override {
+    SessionTest::SetUp();
+    EnsureQtApplication();
+    CPresenter::Options options;
+    options.adoptScreens = false;
+    options.installServices = false;
+    m_presenter = std::make_unique<CPresenter>(options);
+  }
+  void TearDown() override {
+    m_presenter.reset();
+    SessionTest::TearDown();
+  }
+
+  // Shows the window, saves its screenshot and checks it against the model.
+  void Check(HWND h, const std::string& name, const std::string& title) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(h, nullptr);
+    m_loop->PumpPending();
+    const QImage shot = m_presenter->Screenshot(h);
+    ASSERT_FALSE(shot.isNull());
+    const CRect rect = WindowManager::Get().GetWindowRect(h);
+    EXPECT_EQ(shot.size(), QSize(rect.Width(), rect.Height()));
+    EXPECT_TRUE(shot.save(QString::fromStdString((m_shots / (name + ".png")).string())));
+    m_index.emplace_back(name, title);
+    int checked = 0;
+    const std::vector<std::string> wrong = ColourMismatches(h, shot, &checked);
+    EXPECT_GT(checked, 20);
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " points differ, first " << wrong.front();
+    const std::vector<std::string> outside = TextsOutside(h);
+    EXPECT_TRUE(outside.empty()) << outside.front();
+  }
+
+  void WriteIndex() {
+    std::ofstream html(m_shots / "index.html");
+    html << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Rudorar windows</title>"
+            "</head>\n<body style=\"font-family:sans-serif\">\n<h1>Rudorar windows</h1>\n";
+    for (const auto& [name, title] : m_index) {
+      html << "<h2>" << title << " <small>(" << name << ")</small></h2>\n<img src=\"" << name
+           << ".png\" alt=\"" << name << "\">\n";
+    }
+    html << "</body></html>\n";
+  }
+
+  std::filesystem::path m_shots;
+  std::unique_ptr<CPresenter> m_presenter;
+  std::vector<std::pair<std::string, std::string>> m_index;
+};
+
+CString TitleOf(HWND h) {
+  CString text;
+  CWnd::FromHandle(h)->GetWindowText(text);
+  return text;
+}
+
+TEST_F(StationScreens, EveryWindowIsShownAsTheModelPaintsIt) {
+  CMainFrame& main = MainFrame();
+  main.ShowWindow(SW_SHOW);
+  Check(main.GetSafeHwnd(), "main-window", "Main window");
+
+  const auto pack = GetResourceModule();
+  for (UINT id : pack->DialogIds()) {
+    CDialog dialog;
+    ASSERT_TRUE(dialog.Create(id, &main)) << "dialog " << id;
+    dialog.ShowWindow(SW_SHOW);
+    Check(dialog.GetSafeHwnd(), "dialog-" + std::to_string(id),
+          TitleOf(dialog.GetSafeHwnd()).Str());
+    dialog.DestroyWindow();
+  }
+
+  for (UINT id : pack->DocTemplateIds()) {
+    auto opener = FrameOpeners().find(id);
+    ASSERT_NE(opener, FrameOpeners().end()) << "document template " << id << " has no window here";
+    const HWND frame = opener->second();
+    Check(frame, "frame-" + std::to_string(id), TitleOf(frame).Str());
+    if (IsWindow(frame)) ::SendMessage(frame, WM_CLOSE, 0, 0);
+  }
+  WriteIndex();
+}
+
+}  // namespace

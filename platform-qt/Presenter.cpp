@@ -1,0 +1,428 @@
+#include "platform-qt/Presenter.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <cstdlib>
+#include <map>
+#include <set>
+
+#include "platform-qt/LoopBridge.h"
+#include "platform-qt/PictureStore.h"
+#include "platform-qt/QtConvert.h"
+#include "platform-qt/QtServices.h"
+#include "platform-qt/Replay.h"
+#include "platform-qt/ScreenWindow.h"
+#include "platform/loop/Messaging.h"
+#include "platform/loop/MsgLoop.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/core/Cursors.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/core/Screens.h"
+#include "platform/ui/core/SysColors.h"
+#include "platform/ui/core/WindowManager.h"
+#include "platform/ui/core/Wnd.h"
+
+namespace {
+
+CPresenter* g_current = nullptr;
+
+// A frame at most every 16 ms: invalidations in between are painted together.
+constexpr int kFrameMs = 16;
+
+Qt::CursorShape ShapeOf(HCURSOR cursor) {
+  bool standard = false;
+  UINT id = 0;
+  if (!cursor || !DescribeCursor(cursor, &standard, &id) || !standard) return Qt::ArrowCursor;
+  switch (id) {
+    case IDC_IBEAM:
+      return Qt::IBeamCursor;
+    case IDC_WAIT:
+      return Qt::WaitCursor;
+    case IDC_CROSS:
+      return Qt::CrossCursor;
+    case IDC_UPARROW:
+      return Qt::UpArrowCursor;
+    case IDC_SIZENWSE:
+      return Qt::SizeFDiagCursor;
+    case IDC_SIZENESW:
+      return Qt::SizeBDiagCursor;
+    case IDC_SIZEWE:
+      return Qt::SizeHorCursor;
+    case IDC_SIZENS:
+      return Qt::SizeVerCursor;
+    case IDC_SIZEALL:
+      return Qt::SizeAllCursor;
+    case IDC_NO:
+      return Qt::ForbiddenCursor;
+    case IDC_HAND:
+      return Qt::PointingHandCursor;
+    case IDC_APPSTARTING:
+      return Qt::BusyCursor;
+    default:
+      return Qt::ArrowCursor;
+  }
+}
+
+}  // namespace
+
+class CPresenter::Impl : public ModelObserver, public CPresenterHost {
+ public:
+  Impl(CPresenter& outer, Options options)
+      : m_options(std::move(options)),
+        m_pictures(m_options.packFolder.empty() ? FindResourceFolder("MgrRes_ENG")
+                                                : m_options.packFolder),
+        m_replayer(m_pictures),
+        m_bridge(*CMsgLoop::Current()) {
+    m_frame.setSingleShot(true);
+    QObject::connect(&m_frame, &QTimer::timeout, [this] { Refresh(); });
+    m_clock.start();
+    if (m_options.adoptScreens) {
+      AdoptScreens();
+      auto adopt = [this] { AdoptScreens(); };
+      QObject::connect(qApp, &QGuiApplication::screenAdded, &m_frame, adopt);
+      QObject::connect(qApp, &QGuiApplication::screenRemoved, &m_frame, adopt);
+      QObject::connect(qApp, &QGuiApplication::primaryScreenChanged, &m_frame, adopt);
+      for (QScreen* screen : QGuiApplication::screens()) {
+        QObject::connect(screen, &QScreen::geometryChanged, &m_frame, adopt);
+        QObject::connect(screen, &QScreen::availableGeometryChanged, &m_frame, adopt);
+      }
+    }
+    if (m_options.installServices) {
+      m_dialogs = std::make_unique<CQtDialogService>(outer, m_bridge);
+      m_print = std::make_unique<CQtPrintService>(m_replayer, m_options.pdfFolder);
+      m_clipboard = std::make_unique<CQtClipboardMirror>();
+      m_previousDialogs = &GetDialogService();
+      m_previousPrint = &GetPrintService();
+      m_previousDrags = &GetDragDropService();
+      SetDialogService(m_dialogs.get());
+      SetPrintService(m_print.get());
+      SetDragDropService(&m_drags);
+    }
+    WindowManager::Get().AddObserver(this);
+    // Windows that exist already are shown as if just made.
+    for (HWND h : WindowManager::Get().TopLevelWindows()) m_dirtyAll.insert(h);
+    m_structure = true;
+    Schedule();
+  }
+
+  ~Impl() override {
+    if (m_dialogs) {
+      SetDialogService(m_previousDialogs);
+      SetPrintService(m_previousPrint);
+      SetDragDropService(m_previousDrags);
+    }
+    WindowManager::Get().RemoveObserver(this);
+    m_windows.clear();
+  }
+
+  // --- ModelObserver ---
+  void OnWindowCreated(HWND) override { Structure(); }
+  void OnWindowDestroyed(HWND h) override {
+    if (m_dialogs) m_dialogs->OwnerGone(h);
+    m_dirty.erase(h);
+    m_dirtyAll.erase(h);
+    Structure();
+  }
+  void OnWindowReparented(HWND, HWND) override { Structure(); }
+  void OnWindowChanged(HWND h, UINT what) override {
+    WindowManager& wm = WindowManager::Get();
+    const HWND top = wm.GetAncestorTopLevel(h);
+    if (top == h) {
+      if (what & (WindowChange::Rect | WindowChange::Visible | WindowChange::ZOrder |
+                  WindowChange::Placement | WindowChange::Text | WindowChange::Style))
+        Structure();
+      return;
+    }
+    // A child moved, appeared or went: what was under it shows again.
+    if (top && (what & (WindowChange::Rect | WindowChange::Visible | WindowChange::ZOrder))) {
+      m_dirtyAll.insert(top);
+      Schedule();
+    }
+  }
+  void OnInvalidated(HWND, const Region&) override { Schedule(); }
+  void OnDrawn(HWND h, const Region& area, bool frame) override {
+    WindowManager& wm = WindowManager::Get();
+    const HWND top = wm.GetAncestorTopLevel(h);
+    if (!top) return;
+    const CPoint topOrigin = wm.GetWindowRect(top).TopLeft();
+    const CPoint origin = frame ? wm.GetWindowRect(h).TopLeft() : wm.ClientOrigin(h);
+    QRegion region = ToQRegion(area);
+    region.translate(origin.x - topOrigin.x, origin.y - topOrigin.y);
+    m_dirty[top] += region;
+    Schedule();
+  }
+  void OnActivationChanged(HWND, HWND) override { Structure(); }
+  void OnCursorChanged(HCURSOR cursor) override {
+    const Qt::CursorShape shape = ShapeOf(cursor);
+    for (auto& [h, w] : m_windows) {
+      if (w->cursor().shape() != shape) w->setCursor(shape);
+    }
+  }
+
+  // --- CPresenterHost ---
+  void DesktopActivated(HWND hwnd) override {
+    if (m_asked.erase(hwnd)) return;
+    WindowManager& wm = WindowManager::Get();
+    if (wm.GetActive() == hwnd) return;
+    WindowState* s = wm.Find(hwnd);
+    if (!s || (s->exStyle & WS_EX_NOACTIVATE)) return;
+    if (!IsWindowEnabled(hwnd)) {
+      HWND popup = wm.GetLastActivePopup(hwnd);
+      if (popup && popup != hwnd && IsWindow(popup)) wm.Activate(popup, WA_ACTIVE, true);
+    } else {
+      InjectActivateFromOutside(hwnd);
+    }
+    Schedule();
+  }
+  bool DesktopMovesWindows() const override {
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+  }
+  void InputHandled() override { Schedule(); }
+
+  // --- Frames ---
+  void Schedule() {
+    if (m_frame.isActive()) return;
+    const qint64 since = m_clock.elapsed() - m_lastFrame;
+    m_frame.start(static_cast<int>(std::clamp<qint64>(kFrameMs - since, 0, kFrameMs)));
+  }
+
+  void Structure() {
+    m_structure = true;
+    Schedule();
+  }
+
+  void Refresh() {
+    if (m_inFrame) return;
+    m_inFrame = true;
+    m_frame.stop();
+    m_lastFrame = m_clock.elapsed();
+    WindowManager& wm = WindowManager::Get();
+    wm.PaintPending();
+    if (m_structure) SyncWindows();
+    for (HWND top : m_dirtyAll) {
+      if (auto it = m_windows.find(top); it != m_windows.end()) {
+        m_dirty[top] = QRegion(it->second->Picture().rect());
+      }
+    }
+    m_dirtyAll.clear();
+    auto dirty = std::move(m_dirty);
+    m_dirty.clear();
+    for (auto& [top, region] : dirty) {
+      auto it = m_windows.find(top);
+      if (it == m_windows.end() || region.isEmpty()) continue;
+      Compose(*it->second, region);
+    }
+    m_inFrame = false;
+  }
+
+  // Paints `region` (window coordinates) of a top-level window's picture anew.
+  void Compose(CScreenWindow& window, const QRegion& region) {
+    QImage& picture = window.Picture();
+    const QRegion area = region & picture.rect();
+    if (area.isEmpty()) return;
+    {
+      QPainter p(&picture);
+      p.setClipRegion(area);
+      p.fillRect(area.boundingRect(), ToQColor(GetSysColor(COLOR_BTNFACE)));
+      const CPoint origin = WindowManager::Get().GetWindowRect(window.Hwnd()).TopLeft();
+      ComposeTree(p, window.Hwnd(), QPoint(origin.x, origin.y), area);
+    }
+    window.update(area);
+  }
+
+  void ComposeTree(QPainter& p, HWND h, QPoint topOrigin, const QRegion& clip) {
+    WindowManager& wm = WindowManager::Get();
+    const CRect windowRect = wm.GetWindowRect(h);
+    const QRegion windowClip = clip & ToQRect(windowRect).translated(-topOrigin);
+    if (windowClip.isEmpty()) return;
+    const QPoint windowOffset = ToQPoint(windowRect.TopLeft()) - topOrigin;
+    m_replayer.Replay(p, *wm.FrameScreen(h), windowOffset, windowClip);
+    const CPoint origin = wm.ClientOrigin(h);
+    const CRect client = wm.GetClientRect(h);
+    const QPoint clientOffset = ToQPoint(origin) - topOrigin;
+    const QRegion clientClip =
+        windowClip & QRect(clientOffset, QSize(client.Width(), client.Height()));
+    if (clientClip.isEmpty()) return;
+    m_replayer.Replay(p, *wm.Screen(h), clientOffset, clientClip);
+    const std::vector<HWND> children = wm.Children(h);
+    // Children are kept front to back: the back one is painted first.
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      const WindowState* s = wm.Find(*it);
+      if (s && (s->style & WS_VISIBLE)) ComposeTree(p, *it, topOrigin, clientClip);
+    }
+  }
+
+  static Qt::WindowFlags FlagsFor(const WindowState& s) {
+    if (s.exStyle & WS_EX_NOACTIVATE) {
+      // Lists, tips and menus: never the focus, over everything, outside the window manager.
+      return Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
+    }
+    Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
+    if (s.exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
+    return flags;
+  }
+
+  void SyncWindows() {
+    m_structure = false;
+    WindowManager& wm = WindowManager::Get();
+    const std::vector<HWND> tops = wm.TopLevelWindows();
+    std::set<HWND> live(tops.begin(), tops.end());
+    for (auto it = m_windows.begin(); it != m_windows.end();) {
+      if (!live.count(it->first) || !wm.IsVisible(it->first)) {
+        // The window may be handling the event that ended its model window.
+        it->second->hide();
+        it->second.release()->deleteLater();
+        it = m_windows.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    std::vector<HWND> shown;
+    for (HWND h : tops) {
+      const WindowState* s = wm.Find(h);
+      if (!s || !wm.IsVisible(h)) continue;
+      auto it = m_windows.find(h);
+      if (it == m_windows.end()) {
+        auto window = std::make_unique<CScreenWindow>(*this, h, FlagsFor(*s));
+        it = m_windows.emplace(h, std::move(window)).first;
+        m_dirtyAll.insert(h);
+      }
+      CScreenWindow& w = *it->second;
+      const QRect rect = ToQRect(wm.GetWindowRect(h));
+      if (w.Picture().size() != rect.size()) {
+        w.Picture() = QImage(rect.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        m_dirtyAll.insert(h);
+      }
+      w.Place(rect);
+      const QString title = ToQString(s->text);
+      if (w.windowTitle() != title) w.setWindowTitle(title);
+      if (s->owner) {
+        if (auto owner = m_windows.find(s->owner); owner != m_windows.end()) {
+          w.winId();
+          owner->second->winId();
+          if (w.windowHandle()->transientParent() != owner->second->windowHandle())
+            w.windowHandle()->setTransientParent(owner->second->windowHandle());
+        }
+      }
+      if (wm.IsIconic(h)) {
+        if (!w.isMinimized()) w.showMinimized();
+      } else if (!w.isVisible() || w.isMinimized()) {
+        w.showNormal();
+      }
+      shown.push_back(h);
+    }
+    // The offscreen platform has no stacking to change.
+    if (shown != m_stacking && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+      // Back to front, so the front window ends on top.
+      for (auto it = shown.rbegin(); it != shown.rend(); ++it) m_windows[*it]->raise();
+      m_stacking = shown;
+    }
+    const HWND active = wm.GetActive();
+    if (auto it = m_windows.find(active); it != m_windows.end() && !it->second->isActiveWindow()) {
+      m_asked.insert(active);
+      it->second->activateWindow();
+    }
+  }
+
+  void AdoptScreens() {
+    std::vector<MONITORINFO> screens;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    for (const QScreen* screen : QGuiApplication::screens()) {
+      MONITORINFO info;
+      info.rcMonitor = ToCRect(screen->geometry());
+      info.rcWork = ToCRect(screen->availableGeometry());
+      info.dwFlags = screen == primary ? MONITORINFOF_PRIMARY : 0;
+      if (screen == primary) {
+        screens.insert(screens.begin(), info);
+      } else {
+        screens.push_back(info);
+      }
+    }
+    if (!screens.empty()) SetScreens(std::move(screens));
+  }
+
+  Options m_options;
+  std::unique_ptr<CQtDialogService> m_dialogs;
+  std::unique_ptr<CQtPrintService> m_print;
+  std::unique_ptr<CQtClipboardMirror> m_clipboard;
+  CQtDragDropService m_drags;
+  DialogService* m_previousDialogs = nullptr;
+  PrintService* m_previousPrint = nullptr;
+  DragDropService* m_previousDrags = nullptr;
+  PictureStore m_pictures;
+  Replayer m_replayer;
+  CQtLoopBridge m_bridge;
+  std::map<HWND, std::unique_ptr<CScreenWindow>> m_windows;
+  std::map<HWND, QRegion> m_dirty;
+  std::set<HWND> m_dirtyAll;
+  std::set<HWND> m_asked;  // activations asked of Qt that it has not reported yet
+  std::vector<HWND> m_stacking;
+  bool m_structure = false;
+  bool m_inFrame = false;
+  QTimer m_frame;
+  QElapsedTimer m_clock;
+  qint64 m_lastFrame = -kFrameMs;
+};
+
+CPresenter::CPresenter() : CPresenter(Options()) {}
+
+CPresenter::CPresenter(Options options)
+    : m_impl(std::make_unique<Impl>(*this, std::move(options))) {
+  g_current = this;
+}
+
+CPresenter::~CPresenter() {
+  if (g_current == this) g_current = nullptr;
+}
+
+bool CPresenter::DisplayAvailable() {
+  auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
+  return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("QT_QPA_PLATFORM");
+}
+
+void CPresenter::PreferX11OnWayland() {
+  auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
+  if (!set("QT_QPA_PLATFORM") && set("WAYLAND_DISPLAY") && set("DISPLAY"))
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+}
+
+CPresenter* CPresenter::Current() { return g_current; }
+
+void CPresenter::Refresh() { m_impl->Refresh(); }
+
+QWidget* CPresenter::WidgetOf(HWND top) const {
+  auto it = m_impl->m_windows.find(top);
+  return it == m_impl->m_windows.end() || !IsWindow(top) ? nullptr : it->second.get();
+}
+
+HWND CPresenter::WindowOf(const QWidget* widget) const {
+  for (const auto& [h, w] : m_impl->m_windows) {
+    if (w.get() == widget) return IsWindow(h) ? h : nullptr;
+  }
+  return nullptr;
+}
+
+QImage CPresenter::Screenshot(HWND top) {
+  Refresh();
+  QWidget* widget = WidgetOf(top);
+  return widget ? widget->grab().toImage() : QImage();
+}
+
+CQtLoopBridge& CPresenter::Bridge() { return m_impl->m_bridge; }
+Replayer& CPresenter::Painter() { return m_impl->m_replayer; }
+PictureStore& CPresenter::Pictures() { return m_impl->m_pictures; }
+CQtDialogService* CPresenter::Dialogs() { return m_impl->m_dialogs.get(); }
+CQtPrintService* CPresenter::Printing() { return m_impl->m_print.get(); }

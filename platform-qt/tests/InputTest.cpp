@@ -1,0 +1,209 @@
+// The user's input through Qt reaching the model: keys with their characters, clicks on
+// controls and dropped lists, dialog keys, and the caption of a frame.
+
+#include <QTest>
+#include <QWidget>
+
+#include "platform-qt/tests/QtTestSupport.h"
+#include "platform/loop/Messaging.h"
+#include "platform/res/ResourceFileReader.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/controls/ControlDefs.h"
+#include "platform/ui/core/Messages.h"
+#include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/core/WindowManager.h"
+#include "platform/ui/frames/Dialog.h"
+#include "platform/ui/frames/FrameWnd.h"
+#include "platform/ui/wrappers/ComboBox.h"
+#include "platform/ui/wrappers/ListCtrl.h"
+
+namespace {
+
+constexpr const char* kInputPack = R"(
+dialog 900 size 300 200 caption "Order" style WS_POPUP|WS_CAPTION|WS_SYSMENU|DS_MODALFRAME
+  control 1001 EDIT 10 10 100 22 style WS_CHILD|WS_VISIBLE|WS_TABSTOP|WS_BORDER|ES_NUMBER|ES_AUTOHSCROLL
+  control 1002 COMBOBOX 10 40 100 120 style WS_CHILD|WS_VISIBLE|WS_TABSTOP|CBS_DROPDOWNLIST|WS_VSCROLL
+  control 1003 SysListView32 10 70 200 80 style WS_CHILD|WS_VISIBLE|WS_TABSTOP|WS_BORDER|LVS_REPORT
+  control 1004 BUTTON 220 10 70 24 style WS_CHILD|WS_VISIBLE|WS_TABSTOP text "Send"
+  control 1 BUTTON 130 165 70 24 style WS_CHILD|WS_VISIBLE|WS_TABSTOP|BS_DEFPUSHBUTTON text "OK"
+  control 2 BUTTON 210 165 70 24 style WS_CHILD|WS_VISIBLE|WS_TABSTOP text "Cancel"
+end
+)";
+
+std::shared_ptr<const ResourceCatalog> InputPack() {
+  auto pack = std::make_shared<ResourceCatalog>();
+  std::string why;
+  EXPECT_TRUE(ResourceFileReader(*pack).ReadText(kInputPack, "input pack", &why)) << why;
+  return pack;
+}
+
+// A dialog that keeps the commands and notifications it hears.
+class CRecordingDialog : public CDialog {
+ public:
+  std::vector<std::pair<UINT, UINT>> commands;  // (id, code)
+  std::vector<std::pair<UINT, UINT>> notices;   // (id, code)
+  int columnClicked = -1;
+  bool okPressed = false;
+
+ protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
+    return CDialog::OnCommand(wParam, lParam);
+  }
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+    notices.emplace_back(static_cast<UINT>(hdr->idFrom), hdr->code);
+    if (hdr->code == LVN_COLUMNCLICK)
+      columnClicked = reinterpret_cast<const NMLISTVIEW*>(lParam)->iSubItem;
+    return CDialog::OnNotify(wParam, lParam, result);
+  }
+  void OnOK() override { okPressed = true; }
+};
+
+class QtInput : public PresenterTest {
+ protected:
+  QtInput() : PresenterTest(InputPack()) {
+    EXPECT_TRUE(m_dialog.Create(900));
+    m_dialog.ShowWindow(SW_SHOW);
+    m_hwnd = m_dialog.GetSafeHwnd();
+    Show();
+    m_widget = Widget(m_hwnd);
+  }
+  ~QtInput() override {
+    if (IsWindow(m_hwnd)) m_dialog.DestroyWindow();
+  }
+
+  HWND Item(int id) { return ::GetDlgItem(m_hwnd, id); }
+  // The middle of a control, as a point of the dialog's Qt window.
+  QPoint Middle(HWND control) {
+    const CRect r = WindowManager::Get().GetWindowRect(control);
+    return Local(m_hwnd, r.CenterPoint());
+  }
+  void Click(QWidget* w, QPoint at) {
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
+    Show();
+  }
+  CString Text(HWND h) {
+    CString text;
+    CWnd::FromHandle(h)->GetWindowText(text);
+    return text;
+  }
+
+  CRecordingDialog m_dialog;
+  HWND m_hwnd = nullptr;
+  QWidget* m_widget = nullptr;
+};
+
+TEST_F(QtInput, TypingReachesTheEditThroughItsCharacterFilter) {
+  ASSERT_NE(m_widget, nullptr);
+  ASSERT_EQ(WindowManager::Get().GetFocus(), Item(1001));
+  QTest::keyClicks(m_widget, "12a3.4");
+  Show();
+  EXPECT_EQ(Text(Item(1001)), "1234");
+  // Editing keys come as keys: Backspace removes the last digit, Home and Delete the first.
+  QTest::keyClick(m_widget, Qt::Key_Backspace);
+  QTest::keyClick(m_widget, Qt::Key_Home);
+  QTest::keyClick(m_widget, Qt::Key_Delete);
+  Show();
+  EXPECT_EQ(Text(Item(1001)), "23");
+}
+
+TEST_F(QtInput, ADroppedComboListIsShownAndPicksTheClickedItem) {
+  auto* combo = dynamic_cast<CComboBox*>(CWnd::FromHandle(Item(1002)));
+  ASSERT_NE(combo, nullptr);
+  for (const char* s : {"NYSE", "NASDAQ", "ARCA", "BATS"}) combo->AddString(s);
+  Show();
+  Click(m_widget, Middle(Item(1002)));
+  ASSERT_TRUE(combo->GetDroppedState());
+  // The list is a window of its own on screen, over the dialog.
+  HWND list = nullptr;
+  for (HWND h : WindowManager::Get().TopLevelWindows()) {
+    if (h != m_hwnd && IsWindowVisible(h)) list = h;
+  }
+  ASSERT_NE(list, nullptr);
+  QWidget* listWidget = Widget(list);
+  ASSERT_NE(listWidget, nullptr);
+  EXPECT_TRUE(listWidget->isVisible());
+  EXPECT_TRUE(
+      Shot(list).save(QString::fromStdString((ShotFolder() / "dropped-list.png").string())));
+  EXPECT_TRUE(
+      Shot(m_hwnd).save(QString::fromStdString((ShotFolder() / "order-dialog.png").string())));
+  // The third item's row, in the list's client area.
+  const int rowHeight = combo->GetItemHeight(0);
+  ASSERT_GT(rowHeight, 0);
+  const CPoint origin = WindowManager::Get().ClientOrigin(list);
+  const CPoint screen(origin.x + 20, origin.y + 2 * rowHeight + rowHeight / 2);
+  QTest::mouseMove(listWidget, Local(list, screen));
+  Click(listWidget, Local(list, screen));
+  EXPECT_FALSE(combo->GetDroppedState());
+  EXPECT_EQ(combo->GetCurSel(), 2);
+  EXPECT_EQ(Text(Item(1002)), "ARCA");
+  EXPECT_NE(std::find(m_dialog.commands.begin(), m_dialog.commands.end(),
+                      std::make_pair(1002u, static_cast<UINT>(CBN_SELCHANGE))),
+            m_dialog.commands.end());
+  EXPECT_EQ(Widget(list), nullptr);  // the list went with its window's hiding
+}
+
+TEST_F(QtInput, ButtonAndColumnClicksNotifyTheDialog) {
+  auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandle(Item(1003)));
+  ASSERT_NE(list, nullptr);
+  list->InsertColumn(0, "Symbol", LVCFMT_LEFT, 80);
+  list->InsertColumn(1, "Price", LVCFMT_RIGHT, 80);
+  Show();
+  Click(m_widget, Middle(Item(1004)));
+  EXPECT_NE(std::find(m_dialog.commands.begin(), m_dialog.commands.end(),
+                      std::make_pair(1004u, static_cast<UINT>(BN_CLICKED))),
+            m_dialog.commands.end());
+  // The second column's heading: the list's top edge, 80 pixels and a bit in.
+  HWND header = reinterpret_cast<HWND>(::SendMessage(Item(1003), LVM_GETHEADER, 0, 0));
+  ASSERT_NE(header, nullptr);
+  CRect second;
+  ::SendMessage(header, HDM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
+  const CPoint origin = WindowManager::Get().ClientOrigin(header);
+  Click(m_widget, Local(m_hwnd, CPoint(origin.x + second.CenterPoint().x,
+                                       origin.y + second.CenterPoint().y)));
+  EXPECT_EQ(m_dialog.columnClicked, 1);
+}
+
+TEST_F(QtInput, TabMovesThroughTheDialogAndEnterPressesTheDefaultButton) {
+  ASSERT_EQ(WindowManager::Get().GetFocus(), Item(1001));
+  QTest::keyClick(m_widget, Qt::Key_Tab);
+  Show();
+  EXPECT_EQ(WindowManager::Get().GetFocus(), Item(1002));
+  QTest::keyClick(m_widget, Qt::Key_Backtab, Qt::ShiftModifier);
+  Show();
+  EXPECT_EQ(WindowManager::Get().GetFocus(), Item(1001));
+  QTest::keyClick(m_widget, Qt::Key_Return);
+  Show();
+  EXPECT_TRUE(m_dialog.okPressed);
+}
+
+using FrameByCaption = PresenterTest;
+
+TEST_F(FrameByCaption, ItMovesByItsCaptionAndClosesByItsButton) {
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Quotes", WS_OVERLAPPEDWINDOW, CRect(100, 100, 500, 400)));
+  frame->ShowWindow(SW_SHOW);
+  const HWND h = frame->GetSafeHwnd();
+  QWidget* w = Widget(h);
+  ASSERT_NE(w, nullptr);
+  const CRect before = WindowManager::Get().GetWindowRect(h);
+  const CRect insets = WindowManager::Get().NonClientInsets(h);
+  const QPoint caption(150, insets.left + GetSystemMetrics(SM_CYCAPTION) / 2);
+  QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, caption);
+  QTest::mouseMove(w, caption + QPoint(30, 20));
+  QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, caption + QPoint(30, 20));
+  Show();
+  CRect moved = before;
+  moved.OffsetRect(30, 20);
+  EXPECT_EQ(WindowManager::Get().GetWindowRect(h), moved);
+  EXPECT_EQ(w->geometry(), QRect(moved.left, moved.top, moved.Width(), moved.Height()));
+  // The close box at the caption's right end.
+  const QPoint close(moved.Width() - insets.right - GetSystemMetrics(SM_CXSIZE) / 2, caption.y());
+  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, close);
+  Show();
+  EXPECT_FALSE(IsWindow(h));
+  EXPECT_EQ(Widget(h), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,304 @@
+// The model's services answered with Qt, and the model's loop alive while Qt's dialogs run.
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include "platform-qt/LoopBridge.h"
+#include "platform-qt/QtServices.h"
+#include "platform-qt/tests/QtTestSupport.h"
+#include "platform/loop/Messaging.h"
+#include "platform/loop/MsgLoop.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/core/Menu.h"
+#include "platform/ui/core/Messages.h"
+#include "platform/ui/core/WindowManager.h"
+#include "platform/ui/core/Wnd.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/frames/Dialog.h"
+#include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/services/Clipboard.h"
+#include "platform/ui/services/ColorDialog.h"
+#include "platform/ui/services/FileDialog.h"
+#include "platform/ui/services/PrintService.h"
+
+namespace {
+
+constexpr UINT WM_WORKER_POST = WM_APP + 1;
+constexpr UINT_PTR kTickTimer = 7;
+
+// A hidden window that counts what reaches it: posts, timer ticks and commands.
+class CCounter : public CWnd {
+ public:
+  std::atomic<int> posts{0};
+  int ticks = 0;
+  std::vector<UINT> commands;
+
+ protected:
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg == WM_WORKER_POST) ++posts;
+    if (msg == WM_TIMER && wParam == kTickTimer) ++ticks;
+    if (msg == WM_COMMAND) commands.push_back(LOWORD(wParam));
+    return CWnd::WindowProc(msg, wParam, lParam);
+  }
+};
+
+// The presenter with its services over a loop on the real clock, as in the program.
+class QtServices : public ::testing::Test {
+ protected:
+  QtServices() {
+    EnsureQtApplication();
+    m_folder =
+        std::filesystem::temp_directory_path() / ("orvqt-services-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(m_folder);
+    m_pack = GetResourceModule();
+    ResLoadError error;
+    SetResourceModule(
+        std::shared_ptr<const ResourceCatalog>(LoadResourceModule("MgrRes_ENG", &error)));
+    m_loop = std::make_unique<CMsgLoop>();
+    CPresenter::Options options;
+    options.adoptScreens = false;
+    options.pdfFolder = m_folder.string();
+    m_presenter = std::make_unique<CPresenter>(options);
+    EXPECT_TRUE(m_owner.CreateEx(0, nullptr, "Station", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                 CRect(50, 50, 450, 350), nullptr, 0));
+    m_presenter->Refresh();
+  }
+  ~QtServices() override {
+    if (IsWindow(m_owner.GetSafeHwnd())) m_owner.DestroyWindow();
+    WindowManager::Get().DestroyAll();
+    m_presenter.reset();
+    m_loop.reset();
+    SetResourceModule(m_pack);
+    Clipboard::Reset();
+    std::filesystem::remove_all(m_folder);
+  }
+
+  // Runs `step` from Qt's loop every 10 ms until it returns true (or 5 s pass).
+  static void Every10ms(std::function<bool()> step) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    QObject::connect(timer, &QTimer::timeout, [timer, step, started] {
+      if (step() || started->elapsed() > 5000) {
+        timer->stop();
+        timer->deleteLater();
+      }
+    });
+    timer->start();
+  }
+  QDialog* OpenDialog() { return m_presenter->Dialogs()->OpenDialog(); }
+
+  std::filesystem::path m_folder;
+  std::shared_ptr<const ResourceCatalog> m_pack;
+  std::unique_ptr<CMsgLoop> m_loop;
+  std::unique_ptr<CPresenter> m_presenter;
+  CCounter m_owner;
+};
+
+TEST_F(QtServices, TheLoopRunsWhileAMessageBoxIsOpen) {
+  int fds[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, fds), 0);
+  int readable = 0;
+  m_loop->WatchSocket(fds[0], LoopIo::Read, [&](int fd, UINT) {
+    char buffer[16];
+    while (::read(fd, buffer, sizeof buffer) > 0) ++readable;
+  });
+  CMsgLoop::SetTimer(m_owner.GetSafeHwnd(), kTickTimer, 20);
+  std::thread worker;
+  Every10ms([&] {
+    if (!OpenDialog()) return false;
+    if (!worker.joinable()) {
+      // While the box is up: another thread posts, a socket turns readable.
+      const HWND target = m_owner.GetSafeHwnd();
+      worker = std::thread([target] { ::PostMessage(target, WM_WORKER_POST, 0, 0); });
+      EXPECT_EQ(::write(fds[1], "x", 1), 1);
+      return false;
+    }
+    if (m_owner.posts == 0 || readable == 0 || m_owner.ticks < 2) return false;
+    auto* box = qobject_cast<QMessageBox*>(OpenDialog());
+    if (box) box->button(QMessageBox::Ok)->click();
+    return true;
+  });
+  EXPECT_EQ(MessageBox(m_owner.GetSafeHwnd(), "Connection lost", "Rudorar", MB_OK), IDOK);
+  if (worker.joinable()) worker.join();
+  EXPECT_EQ(m_owner.posts, 1);
+  EXPECT_GE(readable, 1);
+  EXPECT_GE(m_owner.ticks, 2);
+  m_loop->Unwatch(fds[0]);
+  ::close(fds[0]);
+  ::close(fds[1]);
+}
+
+TEST_F(QtServices, ANestedModalRunKeepsPainting) {
+  CDialog dialog(508, &m_owner);
+  QImage before;
+  bool renamed = false;
+  bool repainted = false;
+  Every10ms([&] {
+    const HWND h = dialog.GetSafeHwnd();
+    QWidget* w = h ? m_presenter->WidgetOf(h) : nullptr;
+    if (!w || !w->isVisible()) return false;
+    if (!renamed) {
+      // Nobody asks the presenter to refresh: its own frames paint inside the modal run.
+      before = w->grab().toImage();
+      dialog.SetWindowText("Password for DEMO");
+      renamed = true;
+      return false;
+    }
+    if (w->grab().toImage() == before) return false;
+    repainted = true;
+    dialog.EndDialog(IDOK);
+    return true;
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_TRUE(repainted);
+}
+
+TEST_F(QtServices, ARememberedAnswerIsGivenWithoutAsking) {
+  XMSGBOXPARAMS params;
+  params.rememberKey = "CancelAll";
+  int shown = 0;
+  Every10ms([&] {
+    auto* box = qobject_cast<QMessageBox*>(OpenDialog());
+    if (!box) return false;
+    ++shown;
+    box->checkBox()->setChecked(true);
+    box->button(QMessageBox::No)->click();
+    return true;
+  });
+  EXPECT_EQ(XMessageBox(m_owner.GetSafeHwnd(), "Cancel every order?", "Rudorar", MB_YESNO, &params),
+            IDNO);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(XMessageBox(m_owner.GetSafeHwnd(), "Cancel every order?", "Rudorar", MB_YESNO, &params),
+            IDNO);
+  EXPECT_EQ(shown, 1) << "the second box was not shown";
+}
+
+TEST_F(QtServices, ABoxWhoseOwnerGoesEndsAsCancelled) {
+  Every10ms([&] {
+    if (!OpenDialog()) return false;
+    m_owner.DestroyWindow();
+    return true;
+  });
+  EXPECT_EQ(MessageBox(m_owner.GetSafeHwnd(), "Log out?", "Rudorar", MB_YESNO), IDCANCEL);
+  EXPECT_EQ(OpenDialog(), nullptr);
+}
+
+TEST_F(QtServices, APopupMenuChoosesAModelCommand) {
+  CMenu menu;
+  ASSERT_TRUE(menu.CreatePopupMenu());
+  menu.AppendMenu(MF_STRING, 32940, "&Buy");
+  menu.AppendMenu(MF_SEPARATOR);
+  menu.AppendMenu(MF_STRING | MF_GRAYED, 32941, "&Sell");
+  menu.AppendMenu(MF_STRING, 32942, "Sell &Short");
+  Every10ms([&] {
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!popup) return false;
+    const QList<QAction*> actions = popup->actions();
+    EXPECT_EQ(actions.size(), 4);
+    EXPECT_FALSE(actions[2]->isEnabled());
+    QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier,
+                      popup->actionGeometry(actions[3]).center());
+    return true;
+  });
+  EXPECT_TRUE(menu.TrackPopupMenu(0, 100, 100, &m_owner));
+  m_loop->PumpPending();
+  EXPECT_EQ(m_owner.commands, (std::vector<UINT>{32942}));
+}
+
+TEST_F(QtServices, FileAndColourDialogsGiveTheUsersChoice) {
+  const std::string path = (m_folder / "layout.lay").string();
+  Every10ms([&] {
+    auto* dialog = qobject_cast<QFileDialog*>(OpenDialog());
+    if (!dialog) return false;
+    EXPECT_EQ(dialog->nameFilters(), (QStringList{"Layouts (*.lay)", "All Files (*)"}));
+    dialog->selectFile(QString::fromStdString(path));
+    QMetaObject::invokeMethod(dialog, "accept");
+    return true;
+  });
+  CFileDialog save(FALSE, "lay", nullptr, OFN_OVERWRITEPROMPT,
+                   "Layouts (*.lay)|*.lay|All Files (*.*)|*.*||", &m_owner);
+  ASSERT_EQ(save.DoModal(), IDOK);
+  EXPECT_EQ(save.GetPathName(), path.c_str());
+
+  Every10ms([&] {
+    auto* dialog = qobject_cast<QColorDialog*>(OpenDialog());
+    if (!dialog) return false;
+    EXPECT_EQ(dialog->currentColor(), QColor(0, 0, 128));
+    dialog->setCurrentColor(QColor(200, 10, 20));
+    dialog->accept();
+    return true;
+  });
+  CColorDialog colour(RGB(0, 0, 128), CC_RGBINIT, &m_owner);
+  ASSERT_EQ(colour.DoModal(), IDOK);
+  EXPECT_EQ(colour.GetColor(), RGB(200, 10, 20));
+}
+
+TEST_F(QtServices, APrintedListArrivesInAPdfWithItsPages) {
+  CDC dc;
+  ASSERT_TRUE(dc.CreatePrinterDC(kPdfPrinterName));
+  ASSERT_GT(dc.StartDoc("Open orders"), 0);
+  const int rowsPerPage = 40;
+  for (int page = 0; page < 3; ++page) {
+    dc.StartPage();
+    for (int row = 0; row < rowsPerPage; ++row) {
+      const int y = 100 + row * 150;
+      dc.TextOut(100, y, CString("ORD-") + CString(std::to_string(page * rowsPerPage + row)));
+      dc.TextOut(1500, y, "IBM");
+      dc.TextOut(2500, y, "Buy 100 @ 142.50");
+      dc.MoveTo(100, y + 140);
+      dc.LineTo(4700, y + 140);
+    }
+    dc.EndPage();
+  }
+  dc.EndDoc();
+  const QString pdf = m_presenter->Printing()->LastPdf();
+  ASSERT_FALSE(pdf.isEmpty());
+  EXPECT_EQ(QFileInfo(pdf).fileName(), "Open orders.pdf");
+  QFile file(pdf);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  EXPECT_TRUE(bytes.startsWith("%PDF-"));
+  // Each page object names its type; the page tree names "/Pages".
+  EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") +
+                bytes.count("/Type /Page/") + bytes.count("/Type /Page "),
+            3);
+}
+
+TEST_F(QtServices, TheClipboardIsMirroredBothWaysWithinItsBound) {
+  QClipboard* desktop = QGuiApplication::clipboard();
+  ASSERT_TRUE(OpenClipboard(m_owner.GetSafeHwnd()));
+  EmptyClipboard();
+  SetClipboardData(CF_UNICODETEXT, GlobalAllocUnicodeText("IBM\t142.50\r\n"));
+  CloseClipboard();
+  EXPECT_EQ(desktop->text(), "IBM\t142.50\r\n");
+
+  desktop->setText("MSFT 410.10");
+  QApplication::processEvents();
+  EXPECT_EQ(Clipboard::Text(), "MSFT 410.10");
+
+  const std::uint64_t before = Clipboard::Serial();
+  desktop->setText(QString(static_cast<int>(kMaxExternalClipboardBytes), QLatin1Char('x')));
+  QApplication::processEvents();
+  EXPECT_EQ(Clipboard::Serial(), before) << "text over the bound stays out";
+  EXPECT_EQ(Clipboard::Text(), "MSFT 410.10");
+}
+
+}  // namespace

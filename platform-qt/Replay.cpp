@@ -1,8 +1,10 @@
 #include "platform-qt/Replay.h"
 
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainterPath>
 #include <QPolygon>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -204,6 +206,7 @@ Replayer::FontEntry& Replayer::Font(const FontDesc& desc) {
   // Kerning would move glyphs away from the model's advances.
   entry.font.setKerning(false);
   entry.metrics = QFontMetricsF(entry.font);
+  entry.raw = QRawFont::fromFont(entry.font);
   entry.ascent = tm.tmAscent;
   return m_fonts.emplace(key, std::move(entry)).first->second;
 }
@@ -224,16 +227,31 @@ void Replayer::ReplayList(QPainter& p, const DisplayList& list, QPoint offset, c
     if (op.clip.IsEmpty()) continue;
     const QRect box = ToQRect(DrawOpReach(op)).translated(offset);
     if (!box.intersects(bounds) && op.kind != DrawOpKind::Blit) continue;
-    Draw(p, op, offset, clip, depth);
+    Draw(p, op, offset, clip, box, depth);
   }
 }
 
-void Replayer::Draw(QPainter& p, const DrawOp& op, QPoint offset, const QRegion& clip, int depth) {
-  QRegion opClip = ToQRegion(op.clip);
-  opClip.translate(offset);
-  opClip &= clip;
-  if (opClip.isEmpty()) return;
-  p.setClipRegion(opClip);
+void Replayer::Draw(QPainter& p, const DrawOp& op, QPoint offset, const QRegion& clip,
+                    const QRect& box, int depth) {
+  // Most operations are clipped by one rectangle and most lie wholly inside it: no clipping
+  // is the cheapest for the painter.
+  QRegion opClip;
+  const bool nested = op.kind == DrawOpKind::Blit || op.kind == DrawOpKind::ImageListImage;
+  if (op.clip.Rects().size() == 1 && clip.rectCount() == 1 && !nested) {
+    const QRect r = ToQRect(op.clip.Rects().front()).translated(offset) & clip.boundingRect();
+    if (r.isEmpty()) return;
+    if (r.contains(box)) {
+      p.setClipping(false);
+    } else {
+      p.setClipRect(r);
+    }
+  } else {
+    opClip = ToQRegion(op.clip);
+    opClip.translate(offset);
+    opClip &= clip;
+    if (opClip.isEmpty()) return;
+    p.setClipRegion(opClip);
+  }
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
   const QRect rect = ToQRect(op.rect).translated(offset);
 
@@ -279,10 +297,17 @@ void Replayer::Draw(QPainter& p, const DrawOp& op, QPoint offset, const QRegion&
                      penColor);
         }
       } else {
-        p.setPen(ToQPen(op.pen, penColor));
+        // The inside is every pixel whose centre lies in the ellipse, as the model counts it;
+        // the outline runs along its inner edge.
+        p.setPen(Qt::NoPen);
         p.setBrush(brush);
-        p.drawEllipse(rect.adjusted(0, 0, -1, -1));
+        p.drawEllipse(QRectF(rect));
         p.setBrush(Qt::NoBrush);
+        if (op.pen.style != PS_NULL) {
+          p.setPen(ToQPen(op.pen, penColor));
+          p.drawEllipse(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5));
+          p.setPen(Qt::NoPen);
+        }
       }
       break;
     }
@@ -379,19 +404,41 @@ void Replayer::DrawText(QPainter& p, const DrawOp& op, QPoint offset) {
   FontEntry& f = Font(op.font);
   p.setFont(f.font);
   p.setPen(ToQColor(op.textColor));
-  const qreal advance = f.metrics.horizontalAdvance(text);
   const QPointF baseline(rect.left(), rect.top() + f.ascent);
-  const bool fit = advance > 0 && rect.width() > 0 && std::abs(advance - rect.width()) >= 0.5;
-  if (!fit && op.font.escapement == 0) {
-    p.drawText(baseline, text);
-    return;
+  // The glyphs of the face itself, spaced so the run is as wide as the model measured it; a
+  // character the face lacks (or turned text) takes the painter's own way with its fallbacks.
+  if (op.font.escapement == 0 && f.raw.isValid()) {
+    const QList<quint32> glyphs = f.raw.glyphIndexesForString(text);
+    if (!glyphs.contains(0u)) {
+      const QList<QPointF> advances = f.raw.advancesForGlyphIndexes(glyphs);
+      qreal total = 0;
+      for (const QPointF& a : advances) total += a.x();
+      const qreal scale = total > 0 && rect.width() > 0 ? rect.width() / total : 1.0;
+      QList<QPointF> positions;
+      positions.reserve(glyphs.size());
+      qreal x = 0;
+      for (const QPointF& a : advances) {
+        positions.append(QPointF(x * scale, 0));
+        x += a.x();
+      }
+      QGlyphRun run;
+      run.setRawFont(f.raw);
+      run.setGlyphIndexes(glyphs);
+      run.setPositions(positions);
+      run.setUnderline(op.font.underline);
+      run.setStrikeOut(op.font.strikeOut);
+      p.drawGlyphRun(baseline, run);
+      return;
+    }
   }
-  p.save();
-  p.translate(baseline);
-  if (op.font.escapement != 0) p.rotate(-op.font.escapement / 10.0);
-  if (fit) p.scale(rect.width() / advance, 1.0);
+  const qreal advance = f.metrics.horizontalAdvance(text);
+  const bool fit = advance > 0 && rect.width() > 0 && std::abs(advance - rect.width()) >= 0.5;
+  QTransform transform = QTransform::fromTranslate(baseline.x(), baseline.y());
+  if (op.font.escapement != 0) transform.rotate(-op.font.escapement / 10.0);
+  if (fit) transform.scale(rect.width() / advance, 1.0);
+  p.setTransform(transform);
   p.drawText(QPointF(0, 0), text);
-  p.restore();
+  p.resetTransform();
 }
 
 void Replayer::DrawBlit(QPainter& p, const DrawOp& op, QPoint offset, const QRegion& clip,

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRawFont>
 #include <QRegion>
 #include <map>
 #include <string>
@@ -30,6 +31,7 @@ class Replayer {
  private:
   struct FontEntry {
     QFont font;
+    QRawFont raw;
     QFontMetricsF metrics{QFont()};
     int ascent = 0;
   };
@@ -37,7 +39,8 @@ class Replayer {
 
   void ReplayList(QPainter& p, const DisplayList& list, QPoint offset, const QRegion& clip,
                   int depth);
-  void Draw(QPainter& p, const DrawOp& op, QPoint offset, const QRegion& clip, int depth);
+  void Draw(QPainter& p, const DrawOp& op, QPoint offset, const QRegion& clip, const QRect& box,
+            int depth);
   void DrawText(QPainter& p, const DrawOp& op, QPoint offset);
   void DrawBlit(QPainter& p, const DrawOp& op, QPoint offset, const QRegion& clip, int depth);
   void DrawImageListImage(QPainter& p, const DrawOp& op, QPoint offset, const QRegion& clip,

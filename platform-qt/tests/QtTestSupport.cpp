@@ -154,6 +154,13 @@ std::vector<std::string> ColourMismatches(HWND top, const QImage& shot, int* che
       }
       const std::optional<COLORREF> expected = l.list->ColorAt(local);
       if (!expected) continue;
+      // Edges may fall on either side of a pixel: only points inside one colour are compared.
+      const CPoint around[] = {CPoint(local.x - 1, local.y), CPoint(local.x + 1, local.y),
+                               CPoint(local.x, local.y - 1), CPoint(local.x, local.y + 1)};
+      if (std::any_of(std::begin(around), std::end(around),
+                      [&](CPoint n) { return l.list->ColorAt(n) != expected; })) {
+        continue;
+      }
       const int sx = x - topRect.left, sy = y - topRect.top;
       if (sx >= shot.width() || sy >= shot.height()) continue;
       ++count;

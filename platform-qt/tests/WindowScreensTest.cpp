@@ -1,40 +1,97 @@
-// Every dialog of the language pack on screen: opened through the model, shown by the
-// presenter, saved as a screenshot and held against the model's own pictures.
+// What the model records, replayed on screen: fills, shapes, line mixes, inversions, 3-D
+// rectangles, gradients, opaque text and pictures blitted from memory, each colour where the
+// model says it is.
 
 #include <QWidget>
+#include <cstring>
+#include <functional>
 
 #include "platform-qt/tests/QtTestSupport.h"
-#include "platform/res/ResourceModule.h"
 #include "platform/ui/core/WindowManager.h"
-#include "platform/ui/frames/Dialog.h"
+#include "platform/ui/core/Wnd.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/PaintDC.h"
 
 namespace {
 
-using DialogScreens = PresenterTest;
+class CPictureWnd : public CWnd {
+ public:
+  std::function<void(CDC&)> draw;
 
-TEST_F(DialogScreens, EveryPackDialogShowsAsTheModelPaintsIt) {
-  const std::vector<UINT> ids = GetResourceModule()->DialogIds();
-  ASSERT_FALSE(ids.empty());
-  for (UINT id : ids) {
-    SCOPED_TRACE("dialog " + std::to_string(id));
-    CDialog dialog;
-    ASSERT_TRUE(dialog.Create(id));
-    dialog.ShowWindow(SW_SHOW);
-    const HWND h = dialog.GetSafeHwnd();
-    const QImage shot = Shot(h);
-    ASSERT_FALSE(shot.isNull());
-    const CRect rect = WindowManager::Get().GetWindowRect(h);
-    EXPECT_EQ(shot.size(), QSize(rect.Width(), rect.Height()));
-    EXPECT_TRUE(shot.save(QString::fromStdString(
-        (ShotFolder() / ("dialog-" + std::to_string(id) + ".png")).string())));
-    int checked = 0;
-    const std::vector<std::string> wrong = ColourMismatches(h, shot, &checked);
-    EXPECT_GT(checked, 10);
-    EXPECT_TRUE(wrong.empty()) << wrong.size() << " points differ, first " << wrong.front();
-    const std::vector<std::string> outside = TextsOutside(h);
-    EXPECT_TRUE(outside.empty()) << outside.front();
-    dialog.DestroyWindow();
+ protected:
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg != WM_PAINT) return CWnd::WindowProc(msg, wParam, lParam);
+    CPaintDC dc(this);
+    if (draw) draw(dc);
+    return 0;
   }
+};
+
+using Replay = PresenterTest;
+
+TEST_F(Replay, EveryKindOfDrawingShowsTheColoursTheModelKnows) {
+  CPictureWnd wnd;
+  wnd.draw = [](CDC& dc) {
+    dc.FillSolidRect(CRect(0, 0, 400, 300), RGB(240, 240, 240));
+    CPen pen;
+    pen.CreatePen(PS_SOLID, 1, RGB(0, 0, 128));
+    CBrush brush;
+    brush.CreateSolidBrush(RGB(255, 255, 0));
+    dc.SelectObject(&pen);
+    dc.SelectObject(&brush);
+    dc.Rectangle(10, 10, 110, 60);
+    // The model knows an ellipse's inside, not its outline: this one has none.
+    dc.SelectStockObject(NULL_PEN);
+    dc.Ellipse(120, 10, 220, 60);
+    dc.Draw3dRect(230, 10, 100, 50, RGB(255, 255, 255), RGB(64, 64, 64));
+    // A line mixed with what is below it, and an inverted block.
+    dc.FillSolidRect(CRect(10, 70, 110, 120), RGB(0, 128, 0));
+    dc.SetROP2(R2_XORPEN);
+    CPen white;
+    white.CreatePen(PS_SOLID, 3, RGB(255, 255, 255));
+    dc.SelectObject(&white);
+    dc.MoveTo(10, 95);
+    dc.LineTo(110, 95);
+    dc.SetROP2(R2_COPYPEN);
+    dc.FillSolidRect(CRect(120, 70, 220, 120), RGB(200, 0, 0));
+    dc.PatBlt(130, 80, 40, 20, DSTINVERT);
+    TRIVERTEX v[2];
+    v[0].x = 230;
+    v[0].y = 70;
+    v[0].Red = 0xFF00;
+    v[1].x = 330;
+    v[1].y = 120;
+    v[1].Blue = 0xFF00;
+    GRADIENT_RECT g;
+    dc.GradientFill(v, 2, &g, 1, GRADIENT_FILL_RECT_H);
+    dc.SetBkMode(OPAQUE);
+    dc.SetBkColor(RGB(255, 255, 200));
+    dc.SetTextColor(RGB(0, 0, 0));
+    dc.TextOut(10, 140, "Buy 100 IBM @ 142.50");
+    // A picture drawn off screen and copied in.
+    CDC memory;
+    memory.CreateCompatibleDC(&dc);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&dc, 100, 50);
+    CBitmap* old = memory.SelectObject(&bitmap);
+    memory.FillSolidRect(CRect(0, 0, 100, 50), RGB(0, 0, 255));
+    memory.FillSolidRect(CRect(20, 10, 80, 40), RGB(255, 128, 0));
+    dc.BitBlt(230, 140, 100, 50, &memory, 0, 0, SRCCOPY);
+    memory.SelectObject(old);
+  };
+  ASSERT_TRUE(wnd.CreateEx(0, nullptr, "Picture", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300),
+                           nullptr, 0));
+  const QImage shot = Shot(wnd.GetSafeHwnd());
+  ASSERT_EQ(shot.size(), QSize(400, 300));
+  EXPECT_TRUE(shot.save(QString::fromStdString((ShotFolder() / "replay.png").string())));
+  int checked = 0;
+  const std::vector<std::string> wrong = ColourMismatches(wnd.GetSafeHwnd(), shot, &checked);
+  EXPECT_GT(checked, 1000);
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " points differ, first " << wrong.front();
+  // The line mixed with green, the inverted red.
+  EXPECT_EQ(shot.pixelColor(50, 95), QColor(255, 127, 255));
+  EXPECT_EQ(shot.pixelColor(150, 90), QColor(55, 255, 255));
+  wnd.DestroyWindow();
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 #include "platform-qt/QtConvert.h"
 #include "platform-qt/QtServices.h"
 #include "platform/loop/Messaging.h"
+#include "platform/ui/core/DefaultPainting.h"
 #include "platform/ui/core/Input.h"
+#include "platform/ui/core/Menu.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/core/Wnd.h"
@@ -112,6 +114,18 @@ bool CScreenWindow::NonClientPress(CPoint screen) {
   const CPoint origin = wm.ClientOrigin(m_hwnd);
   client.OffsetRect(origin.x, origin.y);
   if (client.PtInRect(screen) || wm.WindowFromPoint(screen) != m_hwnd) return false;
+  // The menu bar: a press on an item opens its popup, updated first, as the model paints it.
+  const CPoint corner = wm.GetWindowRect(m_hwnd).TopLeft();
+  const CPoint local(screen.x - corner.x, screen.y - corner.y);
+  const MenuBarLayout bar = GetMenuBarLayout(m_hwnd);
+  for (std::size_t i = 0; i < bar.items.size(); ++i) {
+    if (!bar.items[i].PtInRect(local)) continue;
+    if (!IsWindowEnabled(m_hwnd)) return true;
+    if (wm.GetActive() != m_hwnd) wm.Activate(m_hwnd, WA_CLICKACTIVE);
+    OpenMenuBarItem(static_cast<int>(i),
+                    CPoint(corner.x + bar.items[i].left, corner.y + bar.items[i].bottom));
+    return true;
+  }
   const int hit =
       static_cast<int>(::SendMessage(m_hwnd, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)));
   if (!IsWindow(m_hwnd)) return true;
@@ -141,6 +155,21 @@ bool CScreenWindow::NonClientPress(CPoint screen) {
     m_drag = Drag::Button;
   }
   return true;
+}
+
+void CScreenWindow::OpenMenuBarItem(int index, CPoint at) {
+  WindowState* s = WindowManager::Get().Find(m_hwnd);
+  if (!s || !s->menu) return;
+  HMENU bar = s->menu;
+  if (HMENU popup = GetSubMenu(bar, index)) {
+    CMenu::FromHandle(popup)->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y,
+                                             CWnd::FromHandle(m_hwnd));
+    return;
+  }
+  // A command on the bar itself.
+  const UINT state = GetMenuState(bar, static_cast<UINT>(index), MF_BYPOSITION);
+  if (!(state & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR)))
+    ::PostMessage(m_hwnd, WM_COMMAND, MAKEWPARAM(GetMenuItemID(bar, index), 0), 0);
 }
 
 void CScreenWindow::Press(QMouseEvent* event) {

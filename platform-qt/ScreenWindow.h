@@ -2,7 +2,8 @@
 // The Qt window of one top-level model window: it shows the composed picture and turns Qt's
 // input into the model's. Presses on the non-client area go through the model's hit test: the
 // caption moves the window, the borders resize it (by the desktop where a window manager runs,
-// by this window elsewhere), the caption buttons become system commands.
+// by this window elsewhere), the caption buttons become system commands, a menu bar item opens
+// its popup.
 
 #include <QImage>
 #include <QWidget>
@@ -47,6 +48,8 @@ class CScreenWindow : public QWidget {
   CPoint ScreenPoint(const QPointF& local) const;
   void Press(QMouseEvent* event);
   bool NonClientPress(CPoint screen);
+  // Opens the popup of the menu bar's item `index` at the screen point `at`.
+  void OpenMenuBarItem(int index, CPoint at);
   void SyncModifiers(Qt::KeyboardModifiers modifiers, std::uint32_t nativeModifiers);
   void DesktopPlaced();
   void DragOver(QDropEvent* event, bool drop);

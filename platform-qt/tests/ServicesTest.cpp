@@ -25,6 +25,7 @@
 #include "platform/loop/Messaging.h"
 #include "platform/loop/MsgLoop.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/DefaultPainting.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/core/WindowManager.h"
@@ -221,6 +222,38 @@ TEST_F(QtServices, APopupMenuChoosesAModelCommand) {
   EXPECT_TRUE(menu.TrackPopupMenu(0, 100, 100, &m_owner));
   m_loop->PumpPending();
   EXPECT_EQ(m_owner.commands, (std::vector<UINT>{32942}));
+}
+
+TEST_F(QtServices, TheMenuBarOpensItsPopupAndSendsTheCommand) {
+  CMenu bar;
+  ASSERT_TRUE(bar.CreateMenu());
+  CMenu orders;
+  ASSERT_TRUE(orders.CreatePopupMenu());
+  orders.AppendMenu(MF_STRING, 32940, "&Buy");
+  orders.AppendMenu(MF_STRING, 32941, "&Sell");
+  bar.AppendMenu(MF_STRING, 32950, "&File");
+  bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(orders.Detach()), "&Orders");
+  m_owner.SetMenu(&bar);
+  bar.Detach();
+  m_presenter->Refresh();
+  const MenuBarLayout layout = GetMenuBarLayout(m_owner.GetSafeHwnd());
+  ASSERT_EQ(layout.items.size(), 2u);
+  QWidget* w = m_presenter->WidgetOf(m_owner.GetSafeHwnd());
+  ASSERT_NE(w, nullptr);
+  Every10ms([&] {
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!popup) return false;
+    const QList<QAction*> actions = popup->actions();
+    EXPECT_EQ(actions.size(), 2);
+    if (actions.size() == 2)
+      QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier,
+                        popup->actionGeometry(actions[1]).center());
+    return true;
+  });
+  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier,
+                    QPoint(layout.items[1].CenterPoint().x, layout.items[1].CenterPoint().y));
+  m_loop->PumpPending();
+  EXPECT_EQ(m_owner.commands, (std::vector<UINT>{32941}));
 }
 
 TEST_F(QtServices, FileAndColourDialogsGiveTheUsersChoice) {

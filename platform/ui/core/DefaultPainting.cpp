@@ -11,6 +11,17 @@
 #include "platform/ui/core/Wnd.h"
 #include "platform/ui/draw/PaintDC.h"
 
+namespace {
+
+int FrameBorder(const WindowState& s) {
+  return (s.style & WS_THICKFRAME) ? GetSystemMetrics(SM_CXFRAME)
+         : (s.style & WS_DLGFRAME) ? GetSystemMetrics(SM_CXDLGFRAME)
+         : (s.style & WS_BORDER)   ? GetSystemMetrics(SM_CXBORDER)
+                                   : 0;
+}
+
+}  // namespace
+
 bool DefaultEraseBackground(HWND hwnd, HDC hdc) {
   WindowState* s = WindowManager::Get().Find(hwnd);
   CDC* dc = CDC::FromHandle(hdc);
@@ -40,10 +51,7 @@ void DefaultPaintFrame(HWND hwnd) {
   if (s->style & (WS_THICKFRAME | WS_DLGFRAME | WS_BORDER)) {
     dc.DrawEdge(&frame, (s->style & WS_CHILD) ? BDR_SUNKENOUTER : EDGE_RAISED, BF_RECT);
   }
-  const int border = (s->style & WS_THICKFRAME) ? GetSystemMetrics(SM_CXFRAME)
-                     : (s->style & WS_DLGFRAME) ? GetSystemMetrics(SM_CXDLGFRAME)
-                     : (s->style & WS_BORDER)   ? GetSystemMetrics(SM_CXBORDER)
-                                                : 0;
+  const int border = FrameBorder(*s);
   int y = border;
   if ((s->style & WS_CAPTION) == WS_CAPTION) {
     const bool active = wm.GetActive() == hwnd;
@@ -92,28 +100,50 @@ void DefaultPaintFrame(HWND hwnd) {
     dc.SelectObject(old);
     y += height;
   }
-  if (!(s->style & WS_CHILD) && s->menu) {
-    const int height = GetSystemMetrics(SM_CYMENU);
-    CRect bar(border, y, window.right - border, y + height);
-    dc.FillSolidRect(bar, GetSysColor(COLOR_MENUBAR));
+  const MenuBarLayout layout = GetMenuBarLayout(hwnd);
+  if (!layout.bar.IsRectEmpty()) {
+    dc.FillSolidRect(layout.bar, GetSysColor(COLOR_MENUBAR));
     dc.SetBkMode(TRANSPARENT);
     dc.SelectStockObject(DEFAULT_GUI_FONT);
-    int x = bar.left + 6;
-    for (int i = 0; i < GetMenuItemCount(s->menu); ++i) {
+    for (std::size_t i = 0; i < layout.items.size(); ++i) {
+      const UINT pos = static_cast<UINT>(i);
       CString label;
-      GetMenuString(s->menu, static_cast<UINT>(i), label, MF_BYPOSITION);
-      const bool grayed =
-          GetMenuState(s->menu, static_cast<UINT>(i), MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED);
+      GetMenuString(s->menu, pos, label, MF_BYPOSITION);
+      const bool grayed = GetMenuState(s->menu, pos, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED);
       dc.SetTextColor(GetSysColor(grayed ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
-      CRect item(x, bar.top, bar.right, bar.bottom);
-      CRect measure = item;
-      dc.DrawText(label, &measure, DT_SINGLELINE | DT_CALCRECT);
-      item.right = item.left + measure.Width() + 12;
+      const CRect& item = layout.items[i];
       CRect textRect(item.left + 6, item.top, item.right, item.bottom);
       dc.DrawText(label, &textRect, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-      x = item.right;
     }
   }
+}
+
+MenuBarLayout GetMenuBarLayout(HWND hwnd) {
+  MenuBarLayout layout;
+  WindowManager& wm = WindowManager::Get();
+  WindowState* s = wm.Find(hwnd);
+  if (!s || (s->style & WS_CHILD) || !s->menu) return layout;
+  const CRect window(CPoint(0, 0), wm.GetWindowRect(hwnd).Size());
+  const int border = FrameBorder(*s);
+  int y = border;
+  if ((s->style & WS_CAPTION) == WS_CAPTION) {
+    y += GetSystemMetrics((s->exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
+  }
+  layout.bar = CRect(border, y, window.right - border, y + GetSystemMetrics(SM_CYMENU));
+  // Items are as wide as their text measures in the menu font, and six pixels on each side.
+  CDC measure;
+  measure.CreateIC();
+  measure.SelectStockObject(DEFAULT_GUI_FONT);
+  int x = layout.bar.left + 6;
+  for (int i = 0; i < GetMenuItemCount(s->menu); ++i) {
+    CString label;
+    GetMenuString(s->menu, static_cast<UINT>(i), label, MF_BYPOSITION);
+    CRect text(x, layout.bar.top, layout.bar.right, layout.bar.bottom);
+    measure.DrawText(label, &text, DT_SINGLELINE | DT_CALCRECT);
+    layout.items.emplace_back(x, layout.bar.top, x + text.Width() + 12, layout.bar.bottom);
+    x = layout.items.back().right;
+  }
+  return layout;
 }
 
 HBRUSH DefaultControlColor(HDC hdc, UINT msg) {

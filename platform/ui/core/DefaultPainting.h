@@ -2,6 +2,8 @@
 // What the plain window procedure paints: the class background, an empty paint, the frame with
 // its caption, and the standard colours of controls.
 
+#include <vector>
+
 #include "platform/base/Types.h"
 #include "platform/loop/Handle.h"
 #include "platform/ui/draw/GdiHandles.h"
@@ -12,5 +14,12 @@ bool DefaultEraseBackground(HWND hwnd, HDC dc);
 void DefaultPaint(HWND hwnd);
 // The non-client area: border, caption (icon, text, buttons) and menu bar.
 void DefaultPaintFrame(HWND hwnd);
+// Where the frame paints its menu bar and each of the bar's items, in window coordinates; an
+// empty bar for a window without one.
+struct MenuBarLayout {
+  CRect bar;
+  std::vector<CRect> items;  // by position in the menu
+};
+MenuBarLayout GetMenuBarLayout(HWND hwnd);
 // Sets the DC's text and background colours for a WM_CTLCOLOR* message and returns the brush.
 HBRUSH DefaultControlColor(HDC dc, UINT msg);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/loop/Messaging.h"
+#include "platform/ui/core/DefaultPainting.h"
 #include "platform/ui/core/Menu.h"
+#include "platform/ui/core/WindowManager.h"
+#include "platform/ui/draw/DisplayList.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/tests/TestWindows.h"
 #include "platform/ui/tests/UiTest.h"
@@ -108,4 +111,22 @@ TEST_F(MenusAndBoxes, BoxesAreRecordedAnsweredAndRememberedWhenAsked) {
   XMessageBox(nullptr, "Connection lost", "", MB_OK, nullptr);
   EXPECT_EQ(m_dialogs.Failures().back(),
             "message box \"Connection lost\" was not the expected \"resource\"");
+}
+
+TEST_F(MenusAndBoxes, TheMenuBarSaysWhereItsItemsArePainted) {
+  const MenuBarLayout layout = GetMenuBarLayout(m_frame->GetSafeHwnd());
+  ASSERT_EQ(layout.items.size(), 2u);
+  WindowManager::Get().PaintPending();
+  const auto frame = WindowManager::Get().FrameScreen(m_frame->GetSafeHwnd());
+  for (const char* label : {"File", "Window"}) {
+    const std::optional<TextHit> text = frame->FindText(label);
+    ASSERT_TRUE(text) << label;
+    const CRect& item = layout.items[label[0] == 'F' ? 0 : 1];
+    CRect inside;
+    inside.IntersectRect(text->rect, item);
+    EXPECT_EQ(inside, text->rect) << label << " lies in its item";
+    EXPECT_TRUE(layout.bar.PtInRect(item.TopLeft()));
+  }
+  EXPECT_EQ(layout.items[0].right, layout.items[1].left) << "items follow each other";
+  EXPECT_TRUE(GetMenuBarLayout(nullptr).items.empty());
 }

@@ -159,6 +159,10 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
     Schedule();
   }
   void OnActivationChanged(HWND, HWND) override { Structure(); }
+  void OnAttention(HWND h) override {
+    const HWND top = WindowManager::Get().GetAncestorTopLevel(h);
+    if (auto it = m_windows.find(top); it != m_windows.end()) QApplication::alert(it->second.get());
+  }
   void OnCursorChanged(HCURSOR cursor) override {
     const Qt::CursorShape shape = ShapeOf(cursor);
     for (auto& [h, w] : m_windows) {

@@ -392,6 +392,18 @@ void Replayer::Draw(QPainter& p, const DrawOp& op, QPoint offset, const QRegion&
     case DrawOpKind::Blit:
       DrawBlit(p, op, offset, opClip, depth);
       break;
+    case DrawOpKind::Pixels:
+      if (op.pixels && op.pixels->size() >= static_cast<std::size_t>(rect.width()) *
+                                                static_cast<std::size_t>(rect.height())) {
+        QImage image(rect.size(), QImage::Format_RGB32);
+        const COLORREF* pixel = op.pixels->data();
+        for (int y = 0; y < image.height(); ++y) {
+          auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+          for (int x = 0; x < image.width(); ++x, ++pixel) line[x] = ToQColor(*pixel).rgb();
+        }
+        p.drawImage(rect.topLeft(), image);
+      }
+      break;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #include "platform-qt/tests/QtTestSupport.h"
 #include "platform/ui/core/WindowManager.h"
@@ -78,6 +79,21 @@ TEST_F(Replay, EveryKindOfDrawingShowsTheColoursTheModelKnows) {
     memory.FillSolidRect(CRect(20, 10, 80, 40), RGB(255, 128, 0));
     dc.BitBlt(230, 140, 100, 50, &memory, 0, 0, SRCCOPY);
     memory.SelectObject(old);
+    // A bitmap made of pixels: its left half red, its right half teal.
+    std::vector<unsigned char> bits;
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        const bool left = x < 20;
+        bits.insert(bits.end(), {static_cast<unsigned char>(left ? 0 : 128),
+                                 static_cast<unsigned char>(left ? 0 : 128),
+                                 static_cast<unsigned char>(left ? 255 : 0), 0});
+      }
+    }
+    CBitmap pixels;
+    pixels.CreateBitmap(40, 20, 1, 32, bits.data());
+    CBitmap* before = memory.SelectObject(&pixels);
+    dc.BitBlt(10, 200, 40, 20, &memory, 0, 0, SRCCOPY);
+    memory.SelectObject(before);
   };
   ASSERT_TRUE(wnd.CreateEx(0, nullptr, "Picture", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300),
                            nullptr, 0));
@@ -88,6 +104,8 @@ TEST_F(Replay, EveryKindOfDrawingShowsTheColoursTheModelKnows) {
   const std::vector<std::string> wrong = ColourMismatches(wnd.GetSafeHwnd(), shot, &checked);
   EXPECT_GT(checked, 1000);
   EXPECT_TRUE(wrong.empty()) << wrong.size() << " points differ, first " << wrong.front();
+  EXPECT_EQ(shot.pixelColor(15, 210), QColor(255, 0, 0));
+  EXPECT_EQ(shot.pixelColor(45, 210), QColor(0, 128, 128));
   // The line mixed with green, the inverted red.
   EXPECT_EQ(shot.pixelColor(50, 95), QColor(255, 127, 255));
   EXPECT_EQ(shot.pixelColor(150, 90), QColor(55, 255, 255));

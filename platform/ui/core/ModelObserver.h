@@ -53,6 +53,8 @@ class ModelObserver {
   virtual void OnCaptureChanged(HWND /*newCapture*/) {}
   virtual void OnCursorChanged(HCURSOR) {}
   virtual void OnModalLoop(HWND /*window*/, bool /*begun*/) {}
+  // A window asks for the user's attention (FlashWindow): the desktop shows its alert.
+  virtual void OnAttention(HWND) {}
   virtual void OnClipboardChanged() {}
   // An image-list drag image was shown, moved or hidden (screen point; `visible` false when it
   // went away).

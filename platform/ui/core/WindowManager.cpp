@@ -967,6 +967,7 @@ Region OpaqueCover(const DisplayList& record) {
         opaque = brush;
         break;
       case DrawOpKind::Gradient:
+      case DrawOpKind::Pixels:
         opaque = true;
         break;
       case DrawOpKind::Blit:

@@ -742,7 +742,8 @@ CWnd* CWnd::GetLastActivePopup() const { return FromHandle(WM().GetLastActivePop
 
 BOOL CWnd::FlashWindow(BOOL) {
   ++m_flashCount;
-  WM().NotifyChanged(m_hWnd, WindowChange::Style);
+  const HWND self = m_hWnd;
+  WM().Notify([self](ModelObserver& o) { o.OnAttention(self); });
   return m_hWnd == WM().GetActive() ? TRUE : FALSE;
 }
 

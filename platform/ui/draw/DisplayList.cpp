@@ -265,6 +265,14 @@ std::optional<COLORREF> DisplayList::ColorAt(CPoint pt) const {
                     : GradientStep(op.color, op.color2, pt.x - op.rect.left, op.rect.Width()));
           }
           break;
+        case DrawOpKind::Pixels:
+          if (op.rect.PtInRect(pt) && op.pixels) {
+            const std::size_t index = static_cast<std::size_t>(pt.y - op.rect.top) *
+                                          static_cast<std::size_t>(op.rect.Width()) +
+                                      static_cast<std::size_t>(pt.x - op.rect.left);
+            if (index < op.pixels->size()) return result((*op.pixels)[index]);
+          }
+          break;
         case DrawOpKind::Edge:
         case DrawOpKind::FocusRect:
         case DrawOpKind::FrameControl:

@@ -34,6 +34,7 @@ enum class DrawOpKind {
   ImageListImage,
   Gradient,  // from `color` to `color2`, `vertical` or left to right
   Blit,      // the picture `source` copied from `sourceOrigin` to `rect`
+  Pixels,    // `pixels` (rows of `rect`'s width, top row first) filling `rect`
 };
 
 struct FontDesc {
@@ -97,6 +98,7 @@ struct DrawOp {
   bool greyed = false;
   std::shared_ptr<const DisplayList> source;
   CPoint sourceOrigin;
+  std::shared_ptr<const std::vector<COLORREF>> pixels;
 };
 
 // Where an operation may have drawn: its rectangle, or the box of its points widened by its pen.

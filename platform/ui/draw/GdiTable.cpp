@@ -141,13 +141,51 @@ HPEN CreatePen(int style, int width, COLORREF color) {
 
 HBITMAP CreateCompatibleBitmap(HDC, int cx, int cy) { return CreateBitmap(cx, cy, 1, 32, nullptr); }
 
-HBITMAP CreateBitmap(int cx, int cy, UINT, UINT bitsPerPixel, const void*) {
+namespace {
+
+// The pixels of CreateBitmap's bits as colours; empty for a depth it does not read.
+std::vector<COLORREF> ReadBits(int cx, int cy, UINT bitsPerPixel, const unsigned char* bits) {
+  std::vector<COLORREF> pixels;
+  if (bitsPerPixel != 1 && bitsPerPixel != 24 && bitsPerPixel != 32) return pixels;
+  const std::size_t stride = ((static_cast<std::size_t>(cx) * bitsPerPixel + 15) / 16) * 2;
+  pixels.reserve(static_cast<std::size_t>(cx) * static_cast<std::size_t>(cy));
+  for (int y = 0; y < cy; ++y) {
+    const unsigned char* row = bits + stride * static_cast<std::size_t>(y);
+    for (int x = 0; x < cx; ++x) {
+      if (bitsPerPixel == 1) {
+        const bool set = row[x / 8] & (0x80 >> (x % 8));
+        pixels.push_back(set ? RGB(255, 255, 255) : RGB(0, 0, 0));
+      } else {
+        const unsigned char* p = row + static_cast<std::size_t>(x) * (bitsPerPixel / 8);
+        pixels.push_back(RGB(p[2], p[1], p[0]));
+      }
+    }
+  }
+  return pixels;
+}
+
+}  // namespace
+
+HBITMAP CreateBitmap(int cx, int cy, UINT, UINT bitsPerPixel, const void* bits) {
   if (cx < 0 || cy < 0) return nullptr;
   auto o = std::make_unique<GdiObject>();
   o->kind = GdiKind::Bitmap;
   o->size = CSize(cx, cy);
   o->bitsPerPixel = static_cast<int>(bitsPerPixel);
   o->picture = std::make_shared<DisplayList>();
+  if (bits && cx > 0 && cy > 0) {
+    // The pixels stay with the bitmap as its picture, so drawing it shows them.
+    std::vector<COLORREF> pixels =
+        ReadBits(cx, cy, bitsPerPixel, static_cast<const unsigned char*>(bits));
+    if (!pixels.empty()) {
+      DrawOp op;
+      op.kind = DrawOpKind::Pixels;
+      op.rect = CRect(0, 0, cx, cy);
+      op.clip = Region(op.rect);
+      op.pixels = std::make_shared<const std::vector<COLORREF>>(std::move(pixels));
+      o->picture->Add(std::move(op));
+    }
+  }
   return reinterpret_cast<HBITMAP>(AddGdiObject(std::move(o)));
 }
 

@@ -100,6 +100,9 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap);
 HPEN CreatePen(int style, int width, COLORREF color);
 // A memory bitmap of this size with an empty picture.
 HBITMAP CreateCompatibleBitmap(HDC dc, int cx, int cy);
+// A bitmap holding `bits` when given: rows top first, each padded to 16 bits, of 1 (monochrome,
+// set bits white), 24 (blue, green, red) or 32 (blue, green, red, unused) bits a pixel. Other
+// depths keep no pixels.
 HBITMAP CreateBitmap(int cx, int cy, UINT planes, UINT bitsPerPixel, const void* bits);
 // A bitmap of the language pack by number or name; null when the pack lacks it.
 HBITMAP LoadResBitmap(UINT id);

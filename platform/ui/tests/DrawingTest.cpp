@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <tuple>
 
 #include "platform/loop/Messaging.h"
 #include "platform/ui/core/ModelObserver.h"
@@ -377,4 +378,36 @@ TEST_F(Drawing, ObserversHearWherePicturesChanged) {
   m_canvas.GetClientRect(&client);
   EXPECT_TRUE(painted.Covers(client)) << "a whole repaint changes the whole client area";
   WindowManager::Get().RemoveObserver(&watcher);
+}
+
+TEST_F(Drawing, BitmapsMadeFromPixelsShowThem) {
+  // 3 x 2 pixels, 32 bits each (blue, green, red, unused), rows top first.
+  const unsigned char bits32[] = {0,   0,   255, 0, 0, 255, 0, 0, 255, 0,  0,  0,
+                                  255, 255, 255, 0, 0, 0,   0, 0, 10,  20, 30, 0};
+  // 10 x 1 monochrome: set bits are white; rows are padded to 16 bits.
+  const unsigned char bits1[] = {0xA0, 0x40};
+  m_canvas.m_draw = [&](CDC& dc) {
+    for (auto [bits, bpp, cx, cy, x] :
+         {std::tuple<const void*, UINT, int, int, int>{bits32, 32, 3, 2, 10},
+          {bits1, 1, 10, 1, 50}}) {
+      CBitmap bitmap;
+      ASSERT_TRUE(bitmap.CreateBitmap(cx, cy, 1, bpp, bits));
+      CDC memory;
+      memory.CreateCompatibleDC(&dc);
+      CBitmap* old = memory.SelectObject(&bitmap);
+      dc.BitBlt(x, 20, cx, cy, &memory, 0, 0, SRCCOPY);
+      memory.SelectObject(old);
+    }
+  };
+  m_canvas.Invalidate();
+  auto screen = Paint();
+  EXPECT_EQ(screen->ColorAt(CPoint(10, 20)), RGB(255, 0, 0));
+  EXPECT_EQ(screen->ColorAt(CPoint(11, 20)), RGB(0, 255, 0));
+  EXPECT_EQ(screen->ColorAt(CPoint(12, 20)), RGB(0, 0, 255));
+  EXPECT_EQ(screen->ColorAt(CPoint(10, 21)), RGB(255, 255, 255));
+  EXPECT_EQ(screen->ColorAt(CPoint(12, 21)), RGB(30, 20, 10));
+  EXPECT_EQ(screen->ColorAt(CPoint(50, 20)), RGB(255, 255, 255));
+  EXPECT_EQ(screen->ColorAt(CPoint(51, 20)), RGB(0, 0, 0));
+  EXPECT_EQ(screen->ColorAt(CPoint(52, 20)), RGB(255, 255, 255));
+  EXPECT_EQ(screen->ColorAt(CPoint(59, 20)), RGB(255, 255, 255)) << "the second byte's first bit";
 }

@@ -331,3 +331,18 @@ TEST_F(WindowCore, RegisteredMessagesAndRuntimeClasses) {
   EXPECT_EQ(CRuntimeClass::FromName("CFrameWnd"), RUNTIME_CLASS(CFrameWnd));
   delete frame;
 }
+
+TEST_F(WindowCore, FlashingAWindowAsksObserversForAttention) {
+  struct Watcher : ModelObserver {
+    std::vector<HWND> asked;
+    void OnAttention(HWND h) override { asked.push_back(h); }
+  } watcher;
+  CWnd wnd;
+  ASSERT_TRUE(wnd.CreateEx(0, nullptr, "Alerts", WS_OVERLAPPED, CRect(0, 0, 100, 100), nullptr, 0));
+  WindowManager::Get().AddObserver(&watcher);
+  wnd.FlashWindow(TRUE);
+  WindowManager::Get().RemoveObserver(&watcher);
+  EXPECT_EQ(watcher.asked, std::vector<HWND>{wnd.GetSafeHwnd()});
+  EXPECT_EQ(wnd.FlashCount(), 1);
+  wnd.DestroyWindow();
+}

@@ -72,6 +72,7 @@ void CBaseCmdLineInfo::ParseParam(const char* param, bool isFlag, bool isLast) {
 
 void CBaseCmdLineInfo::ParseUnknown(const char* param, bool isFlag, bool /*isLast*/) {
   if (!isFlag && FileName.IsEmpty()) FileName = param;
+  Unknown.push_back(isFlag ? "/" + CString(param) : CString(param));
 }
 
 void ParseCommandLine(CBaseCmdLineInfo& info, int argc, const char* const* argv) {

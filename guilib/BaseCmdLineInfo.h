@@ -3,6 +3,8 @@
 // starts): who they work for, where to connect back, and what to show first. Each program
 // derives its own parser and hands this one the arguments it does not know.
 
+#include <vector>
+
 #include "platform/base/String.h"
 
 class CBaseCmdLineInfo {
@@ -28,9 +30,11 @@ class CBaseCmdLineInfo {
   bool Startup = false;           // "Startup"
   int Group = 0;                  // "Group:"
 
-  // What no switch took: the first plain argument names a file to open; other unknown
-  // arguments are ignored.
+  // What no switch took: the first plain argument names a file to open.
   CString FileName;
+  // Every argument no switch took, flags with a "/" in front, in order; each program decides
+  // what to say about them.
+  std::vector<CString> Unknown;
 
  protected:
   void ParseUnknown(const char* param, bool isFlag, bool isLast);

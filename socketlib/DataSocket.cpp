@@ -745,8 +745,10 @@ int CDataSocket::ContinueHandshake() {
   m_lastSslError = error;
   long verify = SSL_get_verify_result(m_ssl);
   if (verify != X509_V_OK) {
-    m_lastErrorText =
-        CString("TLS certificate verification failed: ") + X509_verify_cert_error_string(verify);
+    // Which name was checked tells a wrong address from a wrong trust store.
+    const CString host = m_tlsHost.IsEmpty() ? m_connectHost : m_tlsHost;
+    m_lastErrorText.Format("TLS certificate verification failed for %s: %s", host.GetString(),
+                           X509_verify_cert_error_string(verify));
   } else if (error == SSL_ERROR_SYSCALL && r == 0) {
     m_lastErrorText = "the peer closed the connection during the TLS handshake";
   } else {

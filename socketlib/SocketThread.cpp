@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "msglib/core/BaseMsg.h"
 #include "platform/loop/Messaging.h"
@@ -77,11 +78,13 @@ bool CSocketThread::Connect(const char* host, unsigned port) {
   socklen_t length = 0;
   if (ParseNumericAddress(m_peerHost, port, address, length)) {
     if (!m_socket->ConnectTo(address, length)) {
+      m_lastErrorText = std::strerror(errno);
       m_state.store(LinkStates::Bad);
       m_socket.reset();
       return false;
     }
   } else if (m_peerHost.IsEmpty() || port > 65535) {
+    m_lastErrorText = m_peerHost.IsEmpty() ? "no host" : "port out of range";
     m_state.store(LinkStates::Bad);
     m_socket.reset();
     return false;
@@ -172,6 +175,11 @@ int CSocketThread::GetLocalPort() {
   return m_localPort;
 }
 
+CString CSocketThread::GetLastErrorText() {
+  CSingleLock lock(&m_lock, TRUE);
+  return m_lastErrorText;
+}
+
 CString CSocketThread::GetPeerHost() {
   CSingleLock lock(&m_lock, TRUE);
   return m_peerHost;
@@ -254,6 +262,7 @@ void CSocketThread::ResolveAndConnect() {
   CSingleLock lock(&m_lock, TRUE);
   if (m_stop.load() || !m_socket) return;
   if (!resolved || !m_socket->ConnectTo(address, length)) {
+    m_lastErrorText = resolved ? CString(std::strerror(errno)) : "unknown host " + host;
     m_state.store(LinkStates::Bad);
     Post(WM_SOCKET_CONNECT, kConnectFailed);
   }
@@ -308,7 +317,8 @@ void CSocketThread::HandleEvents(short revents) {
   if (m_state.load() == LinkStates::ConnectPending) {
     if (!(revents & (POLLOUT | hangup))) return;
     // A failed connect shows as writable too: only SO_ERROR tells.
-    if (PendingSocketError(m_socket->GetHandle()) != 0) {
+    if (const int error = PendingSocketError(m_socket->GetHandle()); error != 0) {
+      m_lastErrorText = std::strerror(error);
       m_state.store(LinkStates::Bad);
       Post(WM_SOCKET_CONNECT, kConnectFailed);
       return;

@@ -63,6 +63,8 @@ class CSocketThread {
   CString GetLocalIp();
   int GetLocalPort();
   CString GetPeerHost();
+  // Why the connect failed (refused, unknown host ...); empty before a failure.
+  CString GetLastErrorText();
   int GetPeerPort();
   HWND GetOwner() const { return m_owner; }
   bool IsCompressed();
@@ -102,6 +104,7 @@ class CSocketThread {
   int m_localPort = 0;
   CString m_peerHost;
   int m_peerPort = 0;
+  CString m_lastErrorText;
   std::atomic<LinkStates> m_state{LinkStates::Unknown};
   std::atomic<bool> m_stop{false};
   bool m_resolvePending = false;

@@ -78,6 +78,15 @@ TEST(BaseCommandLine, SwitchGivenTwiceKeepsTheLastValue) {
 TEST(BaseCommandLine, FirstPlainArgumentIsTheFileName) {
   const CBaseCmdLineInfo info = Parse({"/Unknown", "first.lyt", "second.lyt"});
   EXPECT_EQ(info.FileName, "first.lyt");
+  // Nothing is dropped unseen: every argument no switch took is kept for the program to judge.
+  EXPECT_EQ(info.Unknown, (std::vector<CString>{"/Unknown", "first.lyt", "second.lyt"}));
+}
+
+TEST(BaseCommandLine, NearMissesOfASwitchAreUnknownNotTaken) {
+  const CBaseCmdLineInfo info = Parse({"/Symbol:GOOG", "/Sym", "GOOG", "-Pid"});
+  EXPECT_TRUE(info.Sym.IsEmpty());
+  EXPECT_TRUE(info.Pid.IsEmpty());
+  EXPECT_EQ(info.Unknown, (std::vector<CString>{"/Symbol:GOOG", "/Sym", "GOOG", "/Pid"}));
 }
 
 }  // namespace

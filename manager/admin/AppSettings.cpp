@@ -342,8 +342,9 @@ bool CAppSettings::NextOrderServer() {
     const CString tried = LoadResText(6682);
     m_host.WriteLog(tried);
     m_host.AddLoginProgress(tried);
-    m_host.ShowError(LoadResText(6684), LoadResText(2923));
-    m_host.ExitWithoutConfirm();
+    const CString why = LoadResText(6684);
+    m_host.ShowError(why, LoadResText(2923));
+    m_host.ExitWithoutConfirm(why);
     return false;
   }
   if (++ServerIndex >= count || ServerIndex < 0) ServerIndex = 0;

@@ -289,8 +289,9 @@ bool CAppSettings::LoadServerList() {
   if (m_host.GetCmdLine().ServerParams) return true;
   std::vector<CString> lines;
   if (ReadDataFile(kServerListFile, lines) != FileRead::Ok) {
-    m_host.ShowError(FormatResText(kNoServerList, kServerListFile), LoadResText(kErrorCaption));
-    m_host.ExitWithoutConfirm();
+    const CString why = FormatResText(kNoServerList, kServerListFile);
+    m_host.ShowError(why, LoadResText(kErrorCaption));
+    m_host.ExitWithoutConfirm(why);
     return false;
   }
   CStringList& servers = m_host.GetServerList();

@@ -1,7 +1,15 @@
 #include "manager/admin/QxCmdLineInfo.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -51,7 +59,54 @@ const QxSwitch kSwitches[] = {
     {"Quasmire", Effect::SetOn, &Q::Quasmire},
 };
 
+// The first line of a password file that only its owner, and that is us, can read.
+bool ReadPasswordFile(const char* path, CSecretText& password, CString& error) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) {
+    error.Format("%s cannot be read: %s", path, std::strerror(errno));
+    return false;
+  }
+  struct stat info {};
+  std::string text;
+  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  if (!ok) {
+    error.Format("%s is not a file", path);
+  } else if (info.st_uid != ::geteuid() || (info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+    error.Format("%s may be read by others: it must be yours alone (chmod 600)", path);
+    ok = false;
+  } else {
+    char buffer[512];
+    ssize_t n = 0;
+    while (text.size() < 4096 && (n = ::read(fd, buffer, sizeof buffer)) > 0) {
+      text.append(buffer, static_cast<std::size_t>(n));
+    }
+    text.erase(std::min(text.find_first_of("\r\n"), text.size()));
+    if (text.empty()) {
+      error.Format("%s holds no password", path);
+      ok = false;
+    }
+  }
+  ::close(fd);
+  if (ok) password.Set(CString(text));
+  std::fill(text.begin(), text.end(), '\0');
+  return ok;
+}
+
 }  // namespace
+
+bool CQxCmdLineInfo::TakePasswordFromEnvironment() {
+  const char* value = std::getenv(kPasswordVariable);
+  const char* file = std::getenv(kPasswordFileVariable);
+  bool ok = true;
+  if (Password.IsEmpty() && value && *value) {
+    Password.Set(value);
+  } else if (Password.IsEmpty() && file && *file) {
+    ok = ReadPasswordFile(file, Password, PasswordError);
+  }
+  ::unsetenv(kPasswordVariable);
+  ::unsetenv(kPasswordFileVariable);
+  return ok;
+}
 
 bool ParseHostPort(const char* text, CString& host, int& port) {
   if (!text) return false;

@@ -22,6 +22,16 @@ class CQxCmdLineInfo : public CBaseCmdLineInfo {
   std::vector<int> QuoteServerPorts;      // "QuoteServerPort:", "Qcs:"
   // "Password:". Only the login reads it (Reveal); it never goes to a file, a log or a title.
   CSecretText Password;
+  // A command line is readable by every user of the machine; these are not. ORV_PASSWORD holds
+  // the password, ORV_PASSWORD_FILE names a file (readable by its owner alone) whose first line
+  // is the password.
+  static constexpr const char* kPasswordVariable = "ORV_PASSWORD";
+  static constexpr const char* kPasswordFileVariable = "ORV_PASSWORD_FILE";
+  // When "Password:" gave none, takes the password from ORV_PASSWORD or else ORV_PASSWORD_FILE.
+  // Both variables leave the environment, so the programs the station starts never inherit
+  // them. False, with the reason in PasswordError, when the named file cannot be used.
+  bool TakePasswordFromEnvironment();
+  CString PasswordError;
   CString Label;  // "Label:"
   bool Admin = false;
   bool AxDelay = true;

@@ -39,8 +39,9 @@ class CSettingsHost {
   virtual void SetCaptionColors(COLORREF active, COLORREF inactive) = 0;
   // An error box over the main window.
   virtual void ShowError(const CString& text, const CString& caption) = 0;
-  // Closes the program without asking the user to confirm.
-  virtual void ExitWithoutConfirm() = 0;
+  // Closes the program without asking the user to confirm, for the reason `why` (shown to the
+  // user already): not the user's choice, so the program ends with a failing status.
+  virtual void ExitWithoutConfirm(const CString& why) = 0;
   virtual void WriteLog(const CString& text) = 0;
   virtual void AddLoginProgress(const CString& text) = 0;
 

@@ -4,6 +4,8 @@
 // order server, connects the quote servers, logs to the console and the daily log, prints the
 // quotes of the symbols named with "/Sym:" (commas between them), and runs until it is asked to
 // stop (its exit command, SIGINT or SIGTERM), when it logs out and closes its connections.
+// Headless, with no one to answer, what would ask (no password, a refused login) ends the
+// program with its reason and a status other than 0.
 
 #include <signal.h>
 #include <sys/signalfd.h>
@@ -95,6 +97,9 @@ int main(int argc, char** argv) {
   {
     CGlobal global;
     ParseCommandLine(global.CmdLine, argc, argv);
+    // Its failure is reported once the log is open (CheckCommandLine).
+    global.CmdLine.TakePasswordFromEnvironment();
+    global.SetUnattended(!presenter);
     std::vector<CString> args(argv, argv + argc);
     global.SetProgramArguments(std::move(args));
     if (const char* ca = std::getenv("ORV_TLS_CA_FILE")) global.SetTlsCaFile(ca);
@@ -126,6 +131,7 @@ int main(int argc, char** argv) {
     frame->StartSession();
     if (presenter) frame->ShowWindow(SW_SHOW);
     exitCode = app.Run();
+    if (global.GetExitStatus() != 0) exitCode = global.GetExitStatus();
   }
   if (!presenter) SetDialogService(nullptr);
   return exitCode;

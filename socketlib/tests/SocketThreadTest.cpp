@@ -298,6 +298,7 @@ TEST_F(WorkerConnection, ARefusedConnectPostsTheConnectFailure) {
     EXPECT_EQ(window.Last(WM_SOCKET_CONNECT)->lParam, kConnectFailed);
   }
   EXPECT_EQ(conn->GetState(), LinkStates::Bad);
+  EXPECT_EQ(conn->GetLastErrorText(), "Connection refused");
 }
 
 TEST_F(WorkerConnection, SendsAreWrittenAndAnOverflowingQueueMakesTheConnectionBad) {

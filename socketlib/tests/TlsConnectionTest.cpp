@@ -205,7 +205,9 @@ TEST_F(TlsConnection, AServerThatCannotBeVerifiedIsAFailedConnect) {
     ASSERT_TRUE(PumpUntil(loop, [&] { return clientWindow.Count(WM_SOCKET_CONNECT) == 2; }));
     EXPECT_EQ(clientWindow.Last(WM_SOCKET_CONNECT)->lParam, kTlsHandshakeFailed);
     EXPECT_EQ(client->GetState(), LinkStates::Bad);
-    EXPECT_NE(client->GetLastErrorText().Find("certificate verification failed"), -1)
+    // The reason names the name checked.
+    const CString checked = c.verifyName ? c.verifyName : "localhost";
+    EXPECT_NE(client->GetLastErrorText().Find("certificate verification failed for " + checked), -1)
         << client->GetLastErrorText().GetString();
     EXPECT_FALSE(client->IsHandshakeDone());
     EXPECT_TRUE(serverWindow.received.empty());

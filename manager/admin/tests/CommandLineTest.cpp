@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -103,6 +110,52 @@ TEST(RudorarCommandLine, DdeIsSwallowedAndTheRestGoesToTheSharedSwitches) {
   EXPECT_FALSE(info.QuotesWanted);
   EXPECT_TRUE(info.AxDelay);
   EXPECT_TRUE(info.FixCross);
+}
+
+// Where the password comes from when the process list must not show it.
+TEST(RudorarCommandLine, ThePasswordComesFromTheSwitchTheVariableOrAFileOnlyItsOwnerReads) {
+  char folder[] = "/tmp/orv-password-XXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  const std::string mine = std::string(folder) + "/mine";
+  const std::string shared = std::string(folder) + "/shared";
+  const std::string empty = std::string(folder) + "/empty";
+  for (const auto& [path, text, mode] :
+       {std::tuple{mine, "from file\nsecond line", 0600}, std::tuple{shared, "from file", 0644},
+        std::tuple{empty, "\n", 0600}}) {
+    std::ofstream(path) << text;
+    ASSERT_EQ(::chmod(path.c_str(), static_cast<mode_t>(mode)), 0);
+  }
+  struct Case {
+    const char* arg;       // a "Password:" switch, or null
+    const char* variable;  // ORV_PASSWORD, or null
+    std::string file;      // ORV_PASSWORD_FILE, or empty
+    const char* password;
+    const char* error;  // a part of the reason, or null when it works
+  };
+  const Case cases[] = {
+      {"/Password:on the line", "from env", mine, "on the line", nullptr},
+      {nullptr, "from env", mine, "from env", nullptr},
+      {nullptr, nullptr, mine, "from file", nullptr},
+      {nullptr, nullptr, shared, "", "may be read by others"},
+      {nullptr, nullptr, empty, "", "holds no password"},
+      {nullptr, nullptr, std::string(folder) + "/none", "", "cannot be read"},
+      {nullptr, nullptr, "", "", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arg ? c.arg : c.variable ? c.variable : c.file.c_str());
+    if (c.variable) ::setenv(CQxCmdLineInfo::kPasswordVariable, c.variable, 1);
+    if (!c.file.empty()) ::setenv(CQxCmdLineInfo::kPasswordFileVariable, c.file.c_str(), 1);
+    CQxCmdLineInfo info = c.arg ? Parse({"/Pid:t1", c.arg}) : Parse({"/Pid:t1"});
+    EXPECT_EQ(info.TakePasswordFromEnvironment(), c.error == nullptr);
+    EXPECT_EQ(info.Password.Reveal(), c.password);
+    if (c.error) {
+      EXPECT_NE(info.PasswordError.Find(c.error), -1) << info.PasswordError.GetString();
+    }
+    // The programs the station starts inherit neither.
+    EXPECT_EQ(std::getenv(CQxCmdLineInfo::kPasswordVariable), nullptr);
+    EXPECT_EQ(std::getenv(CQxCmdLineInfo::kPasswordFileVariable), nullptr);
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

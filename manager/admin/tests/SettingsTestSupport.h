@@ -38,7 +38,7 @@ class FakeSettingsHost : public CSettingsHost {
   void ShowError(const CString& text, const CString& caption) override {
     errors.push_back(caption + ": " + text);
   }
-  void ExitWithoutConfirm() override { ++exits; }
+  void ExitWithoutConfirm(const CString&) override { ++exits; }
   void WriteLog(const CString& text) override { log.push_back(text); }
   void AddLoginProgress(const CString& text) override { progress.push_back(text); }
   void SetHotKeyMode(int mode) override { hotKeyMode = mode; }

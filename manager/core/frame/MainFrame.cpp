@@ -132,6 +132,7 @@ void CMainFrame::StartSession() {
   SetWindowText(LoadResText(kTextAppTitle));
   m_global.OpenListenSocket();
   m_global.OpenLogFile();
+  if (!m_global.CheckCommandLine()) return;
   m_global.StartLoginProcess();
   SetTimer(CGlobal::kFastTimer, kFastTickMs);
   SetTimer(CGlobal::kSecondTimer, kSecondTickMs);

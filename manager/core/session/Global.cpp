@@ -188,9 +188,8 @@ void CGlobal::SetTlsCaFile(const CString& caFile) {
 
 SSL_CTX* CGlobal::GetTlsContext() {
   if (!m_tls) {
-    CString error;
-    m_tls = CreateTlsClientContext(m_tlsCaFile, &error);
-    if (!m_tls) WriteLog("TLS: " + error);
+    m_tlsError.Empty();
+    m_tls = CreateTlsClientContext(m_tlsCaFile, &m_tlsError);
   }
   return m_tls.get();
 }
@@ -247,7 +246,7 @@ void CGlobal::ShowError(const CString& text, const CString& caption) {
   XMessageBox(GetMainWnd(), text, caption, MB_OK | MB_ICONERROR, nullptr);
 }
 
-void CGlobal::ExitWithoutConfirm() { PostExit(false); }
+void CGlobal::ExitWithoutConfirm(const CString& why) { EndWithFailure(kExitNoOrderServer, why); }
 
 // --- Keyword translation ------------------------------------------------------------------------
 

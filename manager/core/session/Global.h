@@ -178,6 +178,23 @@ class CGlobal : public CSettingsHost,
   void SetSecurePortBase(unsigned base) { m_securePortBase = base; }
   unsigned GetSecurePortBase() const { return m_securePortBase; }
   OrvTime GetStartTime() const { return m_startTime; }
+  // The exit statuses of ends that are not the user's own choice (which ends with 0).
+  static constexpr int kExitBadCommandLine = 2;
+  static constexpr int kExitNoPassword = 3;
+  static constexpr int kExitLoginRefused = 4;
+  static constexpr int kExitNoOrderServer = 5;
+  // Ends the program for a reason that is not the user's own: the reason goes to the log (and
+  // with it to the console of a run without a screen) and to the login progress window, and the
+  // program ends with `status` (the first reason given counts).
+  void EndWithFailure(int status, const CString& why);
+  int GetExitStatus() const { return m_exitStatus; }
+  // A run without a screen: no one is there to answer the login's questions, so what would wait
+  // for an answer (no password, a refused login) ends the program with its reason instead.
+  void SetUnattended(bool unattended) { m_unattended = unattended; }
+  // The command line's mistakes, said before anything connects: arguments no switch takes, a
+  // password file that cannot be used, "ServerParams" without an order server. False when the
+  // program ends for one of them.
+  bool CheckCommandLine();
   // One idle pass of the application, so that menus and bars show the state of now.
   void RunIdleOnce();
 
@@ -590,7 +607,7 @@ class CGlobal : public CSettingsHost,
   void ApplyBarVisibility() override {}
   void SetCaptionColors(COLORREF, COLORREF) override {}
   void ShowError(const CString& text, const CString& caption) override;
-  void ExitWithoutConfirm() override;
+  void ExitWithoutConfirm(const CString& why) override;
   void SetHotKeyMode(int) override {}
   void SetHotKeyToggleModifier(int) override {}
 
@@ -602,6 +619,9 @@ class CGlobal : public CSettingsHost,
                     const std::vector<std::pair<CString, CString>>& environment = {});
   CString MaskedCommandLine() const;
   void ForgetConnectionInQueue(CSocketThread* connection);
+  // One failed attempt to reach the order (or directory) server, with its reason, in the log
+  // and the login progress window.
+  void ReportMainConnectFailure(const CString& reason);
   void RestartTimer(UINT_PTR id, UINT ms);
   void StopTimer(UINT_PTR id);
   void PostExit(bool confirm);
@@ -632,6 +652,8 @@ class CGlobal : public CSettingsHost,
   unsigned m_sungardListenPort = 0;
   TlsContextPtr m_tls;
   CString m_tlsCaFile;
+  // Why the TLS context could not be made (a CA file that cannot be read ...).
+  CString m_tlsError;
   unsigned m_securePortBase = kSecurePortBase;
 
   // Windows.
@@ -680,6 +702,8 @@ class CGlobal : public CSettingsHost,
   bool m_allowAcctMaint = false;
   bool m_closeConfirm = true;
   bool m_closing = false;
+  bool m_unattended = false;
+  int m_exitStatus = 0;
   bool m_replaceLogin = false;
   char m_stationType = 0;
   char m_quoteProvider = 0;

@@ -111,7 +111,7 @@ void CGlobal::ConnectDataSocket(bool reload) {
   connection->SetState(LinkStates::ConnectPending);
   if (!connection->Connect(host, port)) {
     // Timer 1 tries again.
-    WriteLog("ConnectDataSocket failed: " + connection->GetLastErrorText());
+    ReportMainConnectFailure(connection->GetLastErrorText());
     return;
   }
   SetSocketOption(connection->GetSocket(), SOL_SOCKET, SO_RCVBUF, kMainBufferBytes);
@@ -120,9 +120,19 @@ void CGlobal::ConnectDataSocket(bool reload) {
   m_mainConnection = std::move(connection);
 }
 
+void CGlobal::ReportMainConnectFailure(const CString& reason) {
+  CString line;
+  line.Format("%s %s:%u: %s", m_directoryMode ? "Directory server" : "Order server",
+              Settings.OrderServerHost.GetString(), AdjustOrderServerPort(Settings.OrderServerPort),
+              reason.GetString());
+  WriteLog(line);
+  AddLoginProgress(line);
+}
+
 void CGlobal::OnConnectResult(void* connection, int error) {
   if (connection && connection == m_mainConnection.get()) {
     if (error != 0) {
+      ReportMainConnectFailure(m_mainConnection->GetLastErrorText());
       if (m_directoryMode) {
         RetryDataSocket();
       } else {
@@ -137,7 +147,8 @@ void CGlobal::OnConnectResult(void* connection, int error) {
       // A secure port that cannot start TLS gets no login: the password never goes in the clear.
       SSL_CTX* tls = GetTlsContext();
       if (!tls || !main.StartSsl(tls)) {
-        WriteLog("TLS could not start: " + main.GetLastErrorText());
+        ReportMainConnectFailure("TLS could not start: " +
+                                 (tls ? main.GetLastErrorText() : m_tlsError));
         if (m_directoryMode) {
           RetryDataSocket();
         } else {
@@ -158,6 +169,11 @@ void CGlobal::OnConnectResult(void* connection, int error) {
   if (!IsQuoteConnection(connection)) return;
   auto* quote = static_cast<CSocketThread*>(connection);
   if (error != 0) {
+    CString line;
+    line.Format("Quote server %s:%d: %s", quote->GetPeerHost().GetString(), quote->GetPeerPort(),
+                quote->GetLastErrorText().GetString());
+    WriteLog(line);
+    AddLoginProgress(line);
     RemoveQuoteConnection(quote);
     return;
   }
@@ -249,6 +265,15 @@ void CGlobal::StartQuoteConnections() {
   }
   RestartTimer(kQuoteStartTimer, 10000);
   m_quoteStart = true;
+  if (Settings.SocketInfoList.empty()) {
+    // Otherwise the ten seconds until the order server's turn pass without a word.
+    const CString line = CString(CmdLine.ServerParams ? "No quote server given (/Qcs:host:port)"
+                                                      : "The server list names no quote server") +
+                         ": no quotes this session; the order server follows in 10 s";
+    WriteLog(line);
+    AddLoginProgress(line);
+    return;
+  }
   // The list may change while connecting (a failed connect removes nothing from it, but stay
   // safe): walk the entries by index.
   std::vector<std::pair<CString, int>> targets;
@@ -478,6 +503,9 @@ void CGlobal::OnReconnectTimer() {
   }
   // The quote side is still starting; its timer opens the order server's connection.
   if (m_quoteStart) return;
+  if (m_mainConnection && m_mainConnection->GetState() == LinkStates::ConnectPending) {
+    ReportMainConnectFailure("no answer within 6 s");
+  }
   CloseMainConnection(LogoutReason::ReconnectTimer, -1, true, CString());
   FlushMsgQueue();
   FrameHub.ResetCacheAndNotify();

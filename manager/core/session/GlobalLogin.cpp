@@ -125,6 +125,34 @@ void CGlobal::OpenLogFile() {
 
 void CGlobal::WriteLog(const CString& text) { m_log.Write(text); }
 
+// --- Ends that are not the user's choice
+// -------------------------------------------------------------
+
+void CGlobal::EndWithFailure(int status, const CString& why) {
+  if (m_exitStatus == 0) m_exitStatus = status;
+  WriteLog(why);
+  AddLoginProgress(why, true);
+  PostExit(false);
+}
+
+bool CGlobal::CheckCommandLine() {
+  if (!CmdLine.Unknown.empty()) {
+    CString line = CmdLine.Unknown.size() == 1 ? "Unknown switch:" : "Unknown switches:";
+    for (const CString& arg : CmdLine.Unknown) line += " " + arg;
+    EndWithFailure(kExitBadCommandLine, line + " (switches are written /Name:value)");
+    return false;
+  }
+  if (!CmdLine.PasswordError.IsEmpty()) {
+    EndWithFailure(kExitNoPassword, "No password: " + CmdLine.PasswordError);
+    return false;
+  }
+  if (CmdLine.ServerParams && CmdLine.ServerIp.IsEmpty()) {
+    EndWithFailure(kExitBadCommandLine, "No order server given: /ServerParams needs /Cs:host:port");
+    return false;
+  }
+  return true;
+}
+
 // --- Login progress
 // ------------------------------------------------------------------------------------
 
@@ -218,6 +246,13 @@ void CGlobal::PromptLoginAndConnect(bool forceDialog) {
   if (forceDialog || m_storedPassword.IsEmpty()) {
     if (!forceDialog && !GetUserId().IsEmpty() && !CmdLine.Password.IsEmpty()) {
       m_storedPassword = CmdLine.Password;
+    } else if (m_unattended) {
+      EndWithFailure(kExitNoPassword,
+                     GetUserId().IsEmpty()
+                         ? CString("No user given: name it with /Pid:")
+                         : "No password given for " + GetUserId() +
+                               ": set ORV_PASSWORD or ORV_PASSWORD_FILE (or /Password:)");
+      return;
     } else {
       CLoginDlg dialog(m_mainFrame);
       dialog.m_userName = GetUserId();
@@ -384,7 +419,7 @@ void CGlobal::OnLoginRefused(const CLoginMsg& reply) {
     WriteLog(logLine);
     if (reply.IsRejectReason(MsgRejectReasons::Critical)) {
       ShowError(reply.Text1, LoadResText(kTextErrorCaption));
-      PostExit(false);
+      EndWithFailure(kExitLoginRefused, "Login refused: " + line);
       return;
     }
     m_refusedHost = host;
@@ -393,7 +428,12 @@ void CGlobal::OnLoginRefused(const CLoginMsg& reply) {
     return;
   }
   StopTimer(kReconnectTimer);
-  WriteLog("Login refused: " + CLoginRejectDlg::RefusalText(reply));
+  const CString refused = "Login refused: " + CLoginRejectDlg::RefusalText(reply);
+  if (m_unattended) {
+    EndWithFailure(kExitLoginRefused, refused);
+    return;
+  }
+  WriteLog(refused);
   CLoginRejectDlg dialog(&reply, m_mainFrame);
   if (dialog.DoModal() != IDOK) {
     PostExit(!m_localClients.empty() && !m_frames.empty());
@@ -407,7 +447,12 @@ void CGlobal::OnLoginRefused(const CLoginMsg& reply) {
 
 void CGlobal::OnNewPasswordDemanded(CLoginMsg& reply) {
   StopTimer(kReconnectTimer);
-  WriteLog("The server asks for a new password: " + reply.Text1);
+  const CString demand = "The server asks for a new password: " + reply.Text1;
+  if (m_unattended) {
+    EndWithFailure(kExitLoginRefused, demand);
+    return;
+  }
+  WriteLog(demand);
   CNewPasswordDlg dialog(&reply, m_mainFrame);
   if (dialog.DoModal() != IDOK) {
     PostExit(!m_localClients.empty() && !m_frames.empty());
@@ -509,7 +554,7 @@ bool CGlobal::ChooseServers() {
 void CGlobal::OnLoginAccepted(const CLoginMsg& reply) {
   if (reply.StationType == 'T') {
     ShowError(LoadResText(kTextStationRefused), LoadResText(kTextErrorCaption));
-    PostExit(false);
+    EndWithFailure(kExitLoginRefused, LoadResText(kTextStationRefused));
     return;
   }
   if (!reply.Text.IsEmpty()) {

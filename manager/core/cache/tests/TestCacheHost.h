@@ -35,7 +35,7 @@ class TestSettingsHost : public CSettingsHost {
   void ApplyBarVisibility() override {}
   void SetCaptionColors(COLORREF, COLORREF) override {}
   void ShowError(const CString&, const CString&) override {}
-  void ExitWithoutConfirm() override {}
+  void ExitWithoutConfirm(const CString&) override {}
   void WriteLog(const CString&) override {}
   void AddLoginProgress(const CString&) override {}
   void SetHotKeyMode(int) override {}

@@ -81,3 +81,20 @@ TEST_F(LogFile, ALabelledInstanceMarksEveryRecordAndQuasmireKeepsNoLog) {
   m_global->WriteLog("nothing");
   EXPECT_FALSE(Exists());
 }
+
+TEST_F(LogFile, TheConsoleGetsEveryRecordEvenWithoutALogFile) {
+  m_clock.SetNow(MakeLocalTime(2026, 3, 9, 14, 2, 7));
+  std::FILE* console = std::tmpfile();
+  ASSERT_NE(console, nullptr);
+  m_global->GetLog().SetEcho(console);
+  m_global->CmdLine.Quasmire = true;
+  Open();
+  m_global->WriteLog("No password given");
+  m_global->GetLog().SetEcho(nullptr);
+  EXPECT_FALSE(Exists());
+  std::rewind(console);
+  char line[100] = {};
+  ASSERT_NE(std::fgets(line, sizeof line, console), nullptr);
+  EXPECT_STREQ(line, "[14:02:07] No password given\n");
+  std::fclose(console);
+}

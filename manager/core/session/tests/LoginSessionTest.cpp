@@ -76,6 +76,7 @@ TEST_F(SessionTest, WithoutQuoteServersTheOrderServerWaitsForTheQuoteStartTick) 
   m_loop->PumpPending();
   EXPECT_TRUE(m_global->AreQuoteConnectionsUp()) << "no entries: nothing to wait for";
   EXPECT_EQ(m_global->GetMainConnection(), nullptr);
+  EXPECT_TRUE(LogHas("No quote server given (/Qcs:host:port): no quotes this session"));
   Advance(9999);
   EXPECT_EQ(m_global->GetMainConnection(), nullptr);
   Advance(1);

@@ -1,0 +1,353 @@
+// The program itself, run as a user runs it, against the test server programs: each failure a
+// user meets first says what failed, on the console and in the log, and ends the program with
+// its own status; and scripts/run shows the password in no process's command line.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "socketlib/tests/TestCertificates.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kUser = "DEMO";
+constexpr const char* kRightPassword = "run pass 1";
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The station's log is UTF-16LE; its records here are ASCII.
+std::string ReadLog(const fs::path& path) {
+  const std::string bytes = ReadFile(path);
+  std::string text;
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i];
+  return text;
+}
+
+bool Eventually(const std::function<bool()>& done, int limitMs = 30000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+// A program started with its standard output and error in one file.
+class CRun {
+ public:
+  CRun(std::vector<std::string> argv, const std::map<std::string, std::string>& environment,
+       const fs::path& folder, const fs::path& output)
+      : m_output(output) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+      const std::string entry = *e;
+      const std::string name = entry.substr(0, entry.find('='));
+      if (!environment.count(name)) env.push_back(entry);
+    }
+    for (const auto& [name, value] : environment) {
+      if (!value.empty()) env.push_back(name + "=" + value);
+    }
+    std::vector<char*> args;
+    for (std::string& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    if (posix_spawn(&m_pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) m_pid = 0;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~CRun() {
+    if (m_pid > 0 && !m_ended) {
+      ::kill(m_pid, SIGKILL);
+      ::waitpid(m_pid, nullptr, 0);
+    }
+  }
+  CRun(const CRun&) = delete;
+  CRun& operator=(const CRun&) = delete;
+
+  pid_t Pid() const { return m_pid; }
+  std::string Output() const { return ReadFile(m_output); }
+  bool Shows(const std::string& text, int limitMs = 30000) const {
+    return Eventually([&] { return Output().find(text) != std::string::npos; }, limitMs);
+  }
+  // The exit status, 128 + the signal for a signal's end, -1 when it runs on past the limit.
+  int Wait(int limitMs = 30000) {
+    int status = 0;
+    const bool ended =
+        Eventually([&] { return ::waitpid(m_pid, &status, WNOHANG) == m_pid; }, limitMs);
+    if (!ended) return -1;
+    m_ended = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  int Stop() {
+    ::kill(m_pid, SIGTERM);
+    return Wait();
+  }
+
+ private:
+  pid_t m_pid = 0;
+  bool m_ended = false;
+  fs::path m_output;
+};
+
+class RudorarProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "orv-program-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    m_folder = pattern;
+    ASSERT_TRUE(m_certs.Ok());
+  }
+  void TearDown() override {
+    m_servers.clear();
+    fs::remove_all(m_folder);
+  }
+
+  // A test server program; its port, 0 when it did not start.
+  int StartServer(const char* program, std::vector<std::string> args,
+                  const std::map<std::string, std::string>& environment = {}) {
+    args.insert(args.begin(), {program, "--port", "0"});
+    const fs::path out = m_folder / ("server-" + std::to_string(m_servers.size()) + ".out");
+    m_servers.push_back(std::make_unique<CRun>(args, environment, m_folder, out));
+    int port = 0;
+    Eventually([&] {
+      const std::string text = ReadFile(out);
+      if (text.find('\n') != std::string::npos) port = std::atoi(text.c_str());
+      return port > 0;
+    });
+    return port;
+  }
+  // A quote server lets the order server's turn come as soon as it has registered.
+  std::string QuoteServer() {
+    const int port = StartServer(ORV_QUOTE_SERVER, {});
+    return port > 0 ? "/Qcs:127.0.0.1:" + std::to_string(port) : "/Qcs:none";
+  }
+  int StartOrderServer() {
+    return StartServer(
+        ORV_ORDER_SERVER,
+        {"--user", kUser, "--cert", m_certs.ServerCertFile(), "--key", m_certs.ServerKeyFile()},
+        {{"ORV_TEST_PASSWORD", kRightPassword}});
+  }
+  // Rudorar in the test's folder, trusting the test's certificate authority unless told
+  // otherwise.
+  std::unique_ptr<CRun> Station(std::vector<std::string> args,
+                                std::map<std::string, std::string> environment = {}) {
+    args.insert(args.begin(), ORV_RUDORAR);
+    environment.emplace("ORV_TLS_CA_FILE", m_certs.CaFile());
+    // Whatever the environment of the test program holds, only what a case gives counts.
+    environment.emplace("ORV_PASSWORD", "");
+    environment.emplace("ORV_PASSWORD_FILE", "");
+    return std::make_unique<CRun>(args, environment, m_folder, m_folder / "station.out");
+  }
+  std::string Log() const { return ReadLog(m_folder / "$OrvLog.txt"); }
+
+  static std::string Cs(int port) { return "/Cs:127.0.0.1:" + std::to_string(port); }
+  static int ClosedPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+  }
+
+  fs::path m_folder;
+  sockettest::CTestCertificates m_certs;
+  std::vector<std::unique_ptr<CRun>> m_servers;
+};
+
+}  // namespace
+
+// What ends the program before it connects anything: the reason on the console and in the log,
+// and a status a script can tell.
+TEST_F(RudorarProgram, ACommandLineItCannotWorkWithEndsAtOnceSayingWhy) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* password;
+    const char* says;
+    int status;
+  };
+  const std::string cs = Cs(ClosedPort());
+  const Case cases[] = {
+      {"unknown switch",
+       {"/ServerParams", cs, "/Pid:DEMO", "/Symbol:GOOG"},
+       "p",
+       "Unknown switch: /Symbol:GOOG",
+       2},
+      {"switch without its colon",
+       {"/ServerParams", cs, "/Pid:DEMO", "/Sym", "GOOG"},
+       "p",
+       "Unknown switches: /Sym GOOG",
+       2},
+      {"no order server",
+       {"/ServerParams", "/Pid:DEMO"},
+       "p",
+       "No order server given: /ServerParams needs /Cs:host:port",
+       2},
+      {"no password",
+       {"/ServerParams", cs, "/Pid:DEMO"},
+       "",
+       "No password given for DEMO: set ORV_PASSWORD",
+       3},
+      {"no user", {"/ServerParams", cs}, "p", "No user given: name it with /Pid:", 3},
+      {"no server list",
+       {"/Pid:DEMO"},
+       "p",
+       "The order server list .\\$OrvScsd.dat could not be read",
+       5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(m_folder / "$OrvLog.txt");
+    auto station = Station(c.args, {{"ORV_PASSWORD", c.password}});
+    EXPECT_EQ(station->Wait(), c.status) << station->Output();
+    EXPECT_NE(station->Output().find(c.says), std::string::npos) << station->Output();
+    EXPECT_NE(Log().find(c.says), std::string::npos) << Log();
+  }
+}
+
+TEST_F(RudorarProgram, AnOrderServerThatCannotBeReachedIsRetriedWithTheReasonEachTime) {
+  const int port = ClosedPort();
+  auto station =
+      Station({"/ServerParams", Cs(port), QuoteServer(), "/Pid:DEMO"}, {{"ORV_PASSWORD", "p"}});
+  const std::string reason = "Order server 127.0.0.1:" + std::to_string(port) + ": connect to";
+  ASSERT_TRUE(station->Shows(reason)) << station->Output();
+  const std::string output = station->Output();
+  EXPECT_NE(output.find("failed: Connection refused", output.find(reason)), std::string::npos)
+      << output;
+  EXPECT_NE(Log().find(reason), std::string::npos);
+  // Retrying is not an end: the user ends it, and that is no failure.
+  EXPECT_EQ(station->Stop(), 0) << station->Output();
+}
+
+TEST_F(RudorarProgram, AnUntrustedCertificateIsRefusedNamingTheServerAndWhy) {
+  const int port = StartOrderServer();
+  ASSERT_GT(port, 0);
+  auto station =
+      Station({"/ServerParams", Cs(port), QuoteServer(), "/Pid:DEMO"},
+              {{"ORV_PASSWORD", kRightPassword}, {"ORV_TLS_CA_FILE", m_certs.OtherCaFile()}});
+  const std::string reason = "Order server 127.0.0.1:" + std::to_string(port) +
+                             ": TLS certificate verification failed for 127.0.0.1: ";
+  ASSERT_TRUE(station->Shows(reason)) << station->Output();
+  EXPECT_NE(Log().find(reason), std::string::npos);
+  EXPECT_EQ(station->Output().find("Logged in"), std::string::npos);
+  EXPECT_EQ(station->Stop(), 0) << station->Output();
+}
+
+TEST_F(RudorarProgram, ARefusedLoginEndsTheRunWithItsReason) {
+  const int port = StartOrderServer();
+  ASSERT_GT(port, 0);
+  auto station = Station({"/ServerParams", Cs(port), QuoteServer(), "/Pid:DEMO"},
+                         {{"ORV_PASSWORD", "wrong password 1"}});
+  EXPECT_EQ(station->Wait(), 4) << station->Output();
+  EXPECT_NE(station->Output().find("Login refused: "), std::string::npos) << station->Output();
+  EXPECT_NE(Log().find("Login refused: "), std::string::npos);
+}
+
+TEST_F(RudorarProgram, TheRightPasswordFromItsFileLogsInAndTheUserEndsTheRunWithZero) {
+  const int port = StartOrderServer();
+  ASSERT_GT(port, 0);
+  const fs::path file = m_folder / "password";
+  std::ofstream(file) << kRightPassword << "\n";
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  auto station = Station({"/ServerParams", Cs(port), QuoteServer(), "/Pid:DEMO"},
+                         {{"ORV_PASSWORD_FILE", file.string()}});
+  ASSERT_TRUE(station->Shows("Logged in to VEZ")) << station->Output();
+  EXPECT_EQ(station->Stop(), 0) << station->Output();
+}
+
+namespace {
+
+std::vector<pid_t> Descendants(pid_t root) {
+  std::map<pid_t, pid_t> parents;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string stat = ReadFile(entry.path() / "stat");
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(stat.substr(close + 2));
+    char state = 0;
+    pid_t parent = 0;
+    rest >> state >> parent;
+    parents[std::stoi(name)] = parent;
+  }
+  std::vector<pid_t> found{root};
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    for (const auto& [pid, parent] : parents) {
+      if (parent == found[i]) found.push_back(pid);
+    }
+  }
+  return found;
+}
+
+// A process's command line or environment, its NULs made blanks.
+std::string ProcText(pid_t pid, const char* what) {
+  std::string text = ReadFile(fs::path("/proc") / std::to_string(pid) / what);
+  for (char& c : text) c = c == '\0' ? ' ' : c;
+  return text;
+}
+
+}  // namespace
+
+TEST_F(RudorarProgram, TheRunScriptShowsThePasswordInNoCommandLine) {
+  auto script = std::make_unique<CRun>(
+      std::vector<std::string>{"/bin/bash", ORV_SOURCE_DIR "/scripts/run", "/Sym:IBM"},
+      std::map<std::string, std::string>{{"ORV_RUN_PROGRAMS", ORV_BINARY_DIR},
+                                         {"ORV_RUN_DIR", (m_folder / "run").string()}},
+      m_folder, m_folder / "run.out");
+  ASSERT_TRUE(script->Shows("Logged in to VEZ", 60000)) << script->Output();
+  std::string password;
+  const std::vector<pid_t> tree = Descendants(script->Pid());
+  for (pid_t pid : tree) {
+    const std::string environment = ProcText(pid, "environ");
+    const std::size_t at = environment.find("ORV_TEST_PASSWORD=");
+    if (at == std::string::npos) continue;
+    password = environment.substr(at + 18, environment.find(' ', at) - at - 18);
+  }
+  ASSERT_GE(password.size(), 16u) << "the order server holds the run's password";
+  bool sawStation = false;
+  for (pid_t pid : tree) {
+    const std::string commandLine = ProcText(pid, "cmdline");
+    sawStation = sawStation || commandLine.find("/Pid:DEMO") != std::string::npos;
+    EXPECT_EQ(commandLine.find(password), std::string::npos) << commandLine;
+    EXPECT_EQ(commandLine.find("Password:"), std::string::npos) << commandLine;
+  }
+  EXPECT_TRUE(sawStation);
+  EXPECT_EQ(script->Stop(), 0) << script->Output();
+  EXPECT_TRUE(fs::exists(m_folder / "run" / "$OrvLog.txt")) << "the run folder is kept";
+  EXPECT_FALSE(fs::exists(m_folder / "run" / "tls")) << "the run's keys go with it";
+}

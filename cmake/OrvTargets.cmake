@@ -20,7 +20,8 @@ function(orv_add_tests name)
   # than the tests themselves, above all under the sanitizers.
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(${name} PROPERTIES LABELS ${name})
+  set_tests_properties(${name} PROPERTIES LABELS ${name}
+    ENVIRONMENT "LOCPATH=${ORV_TEST_LOCALES}:/usr/lib/locale")
 endfunction()
 
 # Adds the listed folders that exist: a folder joins the build when its first code arrives.

@@ -83,7 +83,7 @@ class CMainFrame : public CBaseFrame {
   DECLARE_MESSAGE_MAP()
 
  private:
-  void OnFastTick();
+  void OnFastTick() override;
   void OnSecondTick();
   void RequestDueListPages();
   void CreateToolBars();

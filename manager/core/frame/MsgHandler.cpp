@@ -27,7 +27,6 @@ namespace {
 constexpr int kLoginFlagPasswordChange = 0x40;
 constexpr int kReplyNewPassword = 0x10;
 constexpr int kReplyServerList = 0x40;
-constexpr int kAcctFinalAnswer = 0x02;
 // A quote server refusing the station: its texts, and the kind that hears of other notices.
 constexpr int kActionQuoteNotice = 90001;
 // A local program saved its part of the layout being saved.

@@ -273,7 +273,8 @@ CString CSymbolTests::GetSymbolRoot(const CString& sym) const {
 
 bool CSymbolTests::SplitShareClass(const CString& sym, CString& root, CString& shareClass) {
   root = sym;
-  shareClass = "*";
+  // From a character, not a literal: gcc 12 misreads the literal's copy as overlapping.
+  shareClass = CString('*');
   const int d = sym.ReverseFind('.');
   const int n = sym.GetLength();
   if (d > 0 && n - d == 2 && sym[0] != '=') {

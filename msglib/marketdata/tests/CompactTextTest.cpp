@@ -56,7 +56,8 @@ TEST(CompactText, CopiesShareOneBufferUntilOneChangesAndMovesLeaveTheSourceEmpty
   CCompactText moved = std::move(a);
   EXPECT_EQ(moved.GetLength(), 41);
   EXPECT_EQ(a.UseCount(), 0);  // NOLINT: moved-from state is defined
-  copy = copy;                 // NOLINT: self-assignment keeps the text
+  const CCompactText& same = copy;
+  copy = same;  // self-assignment keeps the text
   EXPECT_EQ(copy.GetLength(), 40);
   copy = "";
   EXPECT_EQ(copy.UseCount(), 0);

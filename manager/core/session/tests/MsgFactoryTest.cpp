@@ -204,7 +204,8 @@ TEST_F(MsgFactory, AStreamMessageDecodedOnItsReaderIsHandedOnAsThatObjectConvert
   reader.join();
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
-    ASSERT_EQ(typeid(*early[i]), typeid(CQuoteMsg));
+    const CBaseMsg& decoded = *early[i];
+    ASSERT_EQ(typeid(decoded), typeid(CQuoteMsg));
     EXPECT_EQ(m_global->CreateMsgFromBase(early[i].get()), early[i].get());
     const auto& got = static_cast<const CQuoteMsg&>(*early[i]);
     const auto& want = static_cast<const CQuoteMsg&>(*Make(onGuiThread[i]));
@@ -223,7 +224,8 @@ TEST_F(MsgFactory, AStreamMessageDecodedOnItsReaderIsHandedOnAsThatObjectConvert
   CBaseMsg* const before = generic.get();
   CGlobal::DecodeOnReader(generic);
   EXPECT_EQ(generic.get(), before);
-  EXPECT_EQ(typeid(*generic), typeid(CBaseMsg));
+  const CBaseMsg& waiting = *generic;
+  EXPECT_EQ(typeid(waiting), typeid(CBaseMsg));
 }
 
 TEST_F(MsgFactory, AStreamMessageThatFailsOnItsReaderEndsTheSessionOnlyWhenDispatched) {
@@ -237,7 +239,8 @@ TEST_F(MsgFactory, AStreamMessageThatFailsOnItsReaderEndsTheSessionOnlyWhenDispa
   ASSERT_TRUE(broken->OrvReadFrame("1=000005~2=0013~12=1~", 21));
   std::thread reader([&] { CGlobal::DecodeOnReader(broken); });
   reader.join();
-  ASSERT_EQ(typeid(*broken), typeid(CQuoteMsg));
+  const CBaseMsg& decoded = *broken;
+  ASSERT_EQ(typeid(decoded), typeid(CQuoteMsg));
   EXPECT_NE(m_global->GetMainConnection(), nullptr) << "the reader reports nothing itself";
   EXPECT_EQ(m_global->CreateMsgFromBase(broken.get()), broken.get());
   EXPECT_EQ(m_global->GetMainConnection(), nullptr);

@@ -1,8 +1,11 @@
 // Arbitrary received bytes against frame cutting and every decoder of the message library. The
 // bytes are cut into frames as a connection cuts them; each whole frame is read into a generic
-// message and then decoded as every message class in kDecoders, whatever its type, and a class
-// that decodes it is encoded again. The field, binary and compression readers get the raw bytes
-// too. Nothing may crash, leak, hang or read outside the frame.
+// message and then decoded as the classes of its own message type, as the station would, and as
+// one eighth of the other classes in kDecoders, whatever its type (which eighth follows from
+// the frame's bytes, so every class meets every shape of frame over a run while an input costs
+// a few decodes rather than all of them). A class that decodes it is encoded again. The field,
+// binary and compression readers get the raw bytes too. Nothing may crash, leak, hang or read
+// outside the frame.
 //
 // A new message class joins with one line in kDecoders.
 
@@ -11,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "msglib/admin/AcctListMsgs.h"
@@ -179,155 +183,195 @@ void DecodeAs(const CBaseMsg& received) {
   }
 }
 
-using Decoder = void (*)(const CBaseMsg&);
-const Decoder kDecoders[] = {
-    DecodeAs<CFieldFormsMsg>,
-    DecodeAs<CQuoteMsg>,
-    DecodeAs<CPingMsg>,
-    DecodeAs<CLoginMsg>,
-    DecodeAs<CLogoutMsg>,
-    DecodeAs<CIdentifyMsg>,
-    DecodeAs<CGeneralMsg>,
-    DecodeAs<CAckMsg>,
-    DecodeAs<CStatusMsg>,
-    DecodeAs<CCompressionMsg>,
-    DecodeAs<CConnectInfoMsg>,
-    DecodeAs<CLoadInfoMsg>,
-    DecodeAs<CUdpAdminMsg>,
-    DecodeAs<CCryptKeyMsg>,
-    DecodeAs<CGeneralEventMsg>,
-    DecodeAs<CSymInfoRqstMsg>,
-    DecodeAs<CSymInfoRplyMsg>,
-    DecodeAs<CSymLookupRqstMsg>,
-    DecodeAs<CSymLookupRplyMsg>,
-    DecodeAs<CFuturesSymListRqstMsg>,
-    DecodeAs<CFuturesSymListRplyMsg>,
-    DecodeAs<CExchMsg>,
-    DecodeAs<CRegisterMsg>,
-    DecodeAs<CRegistrationTableMsg>,
-    DecodeAs<CAlert2Msg>,
-    DecodeAs<CTopTenRqstMsg>,
-    DecodeAs<CTopTenRplyMsg>,
-    DecodeAs<CTopTenMsg>,
-    DecodeAs<CEtfUtpListMsg>,
-    DecodeAs<CLoginStatusMsg>,
-    DecodeAs<CQuote2Msg>,
-    DecodeAs<CQuoteRqstMsg>,
-    DecodeAs<CQuoteRplyMsg>,
-    DecodeAs<CQuoteStatusMsg>,
-    DecodeAs<CBookRqstMsg>,
-    DecodeAs<CBookRplyMsg>,
-    DecodeAs<CBookUpdateMsg>,
-    DecodeAs<CChartRqstMsg>,
-    DecodeAs<CChartRplyMsg>,
-    DecodeAs<CScannerRqstMsg>,
-    DecodeAs<CScannerRplyMsg>,
-    DecodeAs<CScannerListRqstMsg>,
-    DecodeAs<CScannerListRplyMsg>,
-    DecodeAs<CScannerMsg>,
-    DecodeAs<CMdxListRqst2Msg>,
-    DecodeAs<CMdxListRply2Msg>,
-    DecodeAs<CNewsHeadlineMsg>,
-    DecodeAs<CNewsHeadlineRqstMsg>,
-    DecodeAs<CNewsHeadlineRplyMsg>,
-    DecodeAs<CNewsStoryRqstMsg>,
-    DecodeAs<CNewsStoryRplyMsg>,
-    DecodeAs<COrderMsg>,
-    DecodeAs<COrderUpdateMsg>,
-    DecodeAs<CTradeUpdateMsg>,
-    DecodeAs<COrderListRqstMsg>,
-    DecodeAs<COrderListRplyMsg>,
-    DecodeAs<CTradeListRqstMsg>,
-    DecodeAs<CTradeListRplyMsg>,
-    DecodeAs<COrderIdMsg>,
-    DecodeAs<CCloseOrdersMsg>,
-    DecodeAs<COrderMaintRqstMsg>,
-    DecodeAs<COrderMaintRplyMsg>,
-    DecodeAs<CTradeMaintRqstMsg>,
-    DecodeAs<CTradeMaintRplyMsg>,
-    DecodeAs<COpeningPositionMaintRqstMsg>,
-    DecodeAs<COpeningPositionMaintRplyMsg>,
-    DecodeAs<COrderQueryRqstMsg>,
-    DecodeAs<COrderQueryRplyMsg>,
-    DecodeAs<CTradeQueryRqstMsg>,
-    DecodeAs<CTradeQueryRplyMsg>,
-    DecodeAs<COrderRecordRqstMsg>,
-    DecodeAs<COrderRecordRplyMsg>,
-    DecodeAs<CTradeRecordRqstMsg>,
-    DecodeAs<CTradeRecordRplyMsg>,
-    DecodeAs<CPositionMsg>,
-    DecodeAs<CPositionRqstMsg>,
-    DecodeAs<CPositionRplyMsg>,
-    DecodeAs<CBasketOrderMsg>,
-    DecodeAs<CBasketUpdateMsg>,
-    DecodeAs<CBasketListRqstMsg>,
-    DecodeAs<CBasketListRplyMsg>,
-    DecodeAs<CBasketOrderListRqstMsg>,
-    DecodeAs<CBasketOrderListRplyMsg>,
-    DecodeAs<COcoMaintRqstMsg>,
-    DecodeAs<COcoMaintRplyMsg>,
-    DecodeAs<CAcctAllocListRqstMsg>,
-    DecodeAs<CAcctAllocListRplyMsg>,
-    DecodeAs<CAcctAllocMaintRqstMsg>,
-    DecodeAs<CAcctAllocMaintRplyMsg>,
-    DecodeAs<CTradeAllocRqstMsg>,
-    DecodeAs<CAcctRqstMsg>,
-    DecodeAs<CAcctRplyMsg>,
-    DecodeAs<CAcctListRqstMsg>,
-    DecodeAs<CAcctListRplyMsg>,
-    DecodeAs<CAcctMaintRqstMsg>,
-    DecodeAs<CAcctMaintRplyMsg>,
-    DecodeAs<CRiskListRqstMsg>,
-    DecodeAs<CRiskListRplyMsg>,
-    DecodeAs<CMarginTierRqstMsg>,
-    DecodeAs<CMarginTierRplyMsg>,
-    DecodeAs<CRoutingRqstMsg>,
-    DecodeAs<CRoutingRplyMsg>,
-    DecodeAs<CDestListRqstMsg>,
-    DecodeAs<CDestListRplyMsg>,
-    DecodeAs<CStationListRqstMsg>,
-    DecodeAs<CStationListRplyMsg>,
-    DecodeAs<CStationMaintRqstMsg>,
-    DecodeAs<CStationMaintRplyMsg>,
-    DecodeAs<CStationConfigMsg>,
-    DecodeAs<CStationSymListRqstMsg>,
-    DecodeAs<CStationSymListRplyMsg>,
-    DecodeAs<CMailMsg>,
-    DecodeAs<CNewMailMsg>,
-    DecodeAs<CMailListRqstMsg>,
-    DecodeAs<CMailListRplyMsg>,
-    DecodeAs<CLogMsg>,
-    DecodeAs<CLogListRqstMsg>,
-    DecodeAs<CLogListRplyMsg>,
-    DecodeAs<CCommListRqstMsg>,
-    DecodeAs<CCommListRplyMsg>,
-    DecodeAs<CCommMaintRqstMsg>,
-    DecodeAs<CCommMaintRplyMsg>,
-    DecodeAs<CInterestRateRqstMsg>,
-    DecodeAs<CInterestRateRplyMsg>,
-    DecodeAs<CInterestRateMaintRqstMsg>,
-    DecodeAs<CInterestRateMaintRplyMsg>,
-    DecodeAs<CPropDestListMaintRqstMsg>,
-    DecodeAs<CPropDestListRqstMsg>,
-    DecodeAs<CPropDestListRplyMsg>,
-    DecodeAs<CHtbMaintRqstMsg>,
-    DecodeAs<CHtbMaintRplyMsg>,
-    DecodeAs<CConversionMaintRqstMsg>,
-    DecodeAs<CConversionMaintRplyMsg>,
-    DecodeAs<CBulletMaintRqstMsg>,
-    DecodeAs<CBulletMaintRplyMsg>,
-    DecodeAs<CBulletRoutingListRqstMsg>,
-    DecodeAs<CBulletRoutingListRplyMsg>,
-    DecodeAs<CBulletRoutingMaintRqstMsg>,
-    DecodeAs<CBulletRoutingMaintRplyMsg>,
-    DecodeAs<CEpListRqstMsg>,
-    DecodeAs<CEpListRplyMsg>,
-    DecodeAs<CEpUpdateMsg>,
-    DecodeAs<CEpMaintRqstMsg>,
-    DecodeAs<CEpMaintRplyMsg>,
+struct SDecoder {
+  void (*decode)(const CBaseMsg&);
+  // The message type the class sends, -1 for a class without one of its own.
+  int (*type)();
 };
 
+template <class T>
+int TypeOf() {
+  if constexpr (std::is_default_constructible_v<T>) {
+    return static_cast<int>(T().MsgType);
+  } else {
+    return -1;
+  }
+}
+
+template <class T>
+constexpr SDecoder As() {
+  return {DecodeAs<T>, TypeOf<T>};
+}
+
+const SDecoder kDecoders[] = {
+    As<CFieldFormsMsg>(),
+    As<CQuoteMsg>(),
+    As<CPingMsg>(),
+    As<CLoginMsg>(),
+    As<CLogoutMsg>(),
+    As<CIdentifyMsg>(),
+    As<CGeneralMsg>(),
+    As<CAckMsg>(),
+    As<CStatusMsg>(),
+    As<CCompressionMsg>(),
+    As<CConnectInfoMsg>(),
+    As<CLoadInfoMsg>(),
+    As<CUdpAdminMsg>(),
+    As<CCryptKeyMsg>(),
+    As<CGeneralEventMsg>(),
+    As<CSymInfoRqstMsg>(),
+    As<CSymInfoRplyMsg>(),
+    As<CSymLookupRqstMsg>(),
+    As<CSymLookupRplyMsg>(),
+    As<CFuturesSymListRqstMsg>(),
+    As<CFuturesSymListRplyMsg>(),
+    As<CExchMsg>(),
+    As<CRegisterMsg>(),
+    As<CRegistrationTableMsg>(),
+    As<CAlert2Msg>(),
+    As<CTopTenRqstMsg>(),
+    As<CTopTenRplyMsg>(),
+    As<CTopTenMsg>(),
+    As<CEtfUtpListMsg>(),
+    As<CLoginStatusMsg>(),
+    As<CQuote2Msg>(),
+    As<CQuoteRqstMsg>(),
+    As<CQuoteRplyMsg>(),
+    As<CQuoteStatusMsg>(),
+    As<CBookRqstMsg>(),
+    As<CBookRplyMsg>(),
+    As<CBookUpdateMsg>(),
+    As<CChartRqstMsg>(),
+    As<CChartRplyMsg>(),
+    As<CScannerRqstMsg>(),
+    As<CScannerRplyMsg>(),
+    As<CScannerListRqstMsg>(),
+    As<CScannerListRplyMsg>(),
+    As<CScannerMsg>(),
+    As<CMdxListRqst2Msg>(),
+    As<CMdxListRply2Msg>(),
+    As<CNewsHeadlineMsg>(),
+    As<CNewsHeadlineRqstMsg>(),
+    As<CNewsHeadlineRplyMsg>(),
+    As<CNewsStoryRqstMsg>(),
+    As<CNewsStoryRplyMsg>(),
+    As<COrderMsg>(),
+    As<COrderUpdateMsg>(),
+    As<CTradeUpdateMsg>(),
+    As<COrderListRqstMsg>(),
+    As<COrderListRplyMsg>(),
+    As<CTradeListRqstMsg>(),
+    As<CTradeListRplyMsg>(),
+    As<COrderIdMsg>(),
+    As<CCloseOrdersMsg>(),
+    As<COrderMaintRqstMsg>(),
+    As<COrderMaintRplyMsg>(),
+    As<CTradeMaintRqstMsg>(),
+    As<CTradeMaintRplyMsg>(),
+    As<COpeningPositionMaintRqstMsg>(),
+    As<COpeningPositionMaintRplyMsg>(),
+    As<COrderQueryRqstMsg>(),
+    As<COrderQueryRplyMsg>(),
+    As<CTradeQueryRqstMsg>(),
+    As<CTradeQueryRplyMsg>(),
+    As<COrderRecordRqstMsg>(),
+    As<COrderRecordRplyMsg>(),
+    As<CTradeRecordRqstMsg>(),
+    As<CTradeRecordRplyMsg>(),
+    As<CPositionMsg>(),
+    As<CPositionRqstMsg>(),
+    As<CPositionRplyMsg>(),
+    As<CBasketOrderMsg>(),
+    As<CBasketUpdateMsg>(),
+    As<CBasketListRqstMsg>(),
+    As<CBasketListRplyMsg>(),
+    As<CBasketOrderListRqstMsg>(),
+    As<CBasketOrderListRplyMsg>(),
+    As<COcoMaintRqstMsg>(),
+    As<COcoMaintRplyMsg>(),
+    As<CAcctAllocListRqstMsg>(),
+    As<CAcctAllocListRplyMsg>(),
+    As<CAcctAllocMaintRqstMsg>(),
+    As<CAcctAllocMaintRplyMsg>(),
+    As<CTradeAllocRqstMsg>(),
+    As<CAcctRqstMsg>(),
+    As<CAcctRplyMsg>(),
+    As<CAcctListRqstMsg>(),
+    As<CAcctListRplyMsg>(),
+    As<CAcctMaintRqstMsg>(),
+    As<CAcctMaintRplyMsg>(),
+    As<CRiskListRqstMsg>(),
+    As<CRiskListRplyMsg>(),
+    As<CMarginTierRqstMsg>(),
+    As<CMarginTierRplyMsg>(),
+    As<CRoutingRqstMsg>(),
+    As<CRoutingRplyMsg>(),
+    As<CDestListRqstMsg>(),
+    As<CDestListRplyMsg>(),
+    As<CStationListRqstMsg>(),
+    As<CStationListRplyMsg>(),
+    As<CStationMaintRqstMsg>(),
+    As<CStationMaintRplyMsg>(),
+    As<CStationConfigMsg>(),
+    As<CStationSymListRqstMsg>(),
+    As<CStationSymListRplyMsg>(),
+    As<CMailMsg>(),
+    As<CNewMailMsg>(),
+    As<CMailListRqstMsg>(),
+    As<CMailListRplyMsg>(),
+    As<CLogMsg>(),
+    As<CLogListRqstMsg>(),
+    As<CLogListRplyMsg>(),
+    As<CCommListRqstMsg>(),
+    As<CCommListRplyMsg>(),
+    As<CCommMaintRqstMsg>(),
+    As<CCommMaintRplyMsg>(),
+    As<CInterestRateRqstMsg>(),
+    As<CInterestRateRplyMsg>(),
+    As<CInterestRateMaintRqstMsg>(),
+    As<CInterestRateMaintRplyMsg>(),
+    As<CPropDestListMaintRqstMsg>(),
+    As<CPropDestListRqstMsg>(),
+    As<CPropDestListRplyMsg>(),
+    As<CHtbMaintRqstMsg>(),
+    As<CHtbMaintRplyMsg>(),
+    As<CConversionMaintRqstMsg>(),
+    As<CConversionMaintRplyMsg>(),
+    As<CBulletMaintRqstMsg>(),
+    As<CBulletMaintRplyMsg>(),
+    As<CBulletRoutingListRqstMsg>(),
+    As<CBulletRoutingListRplyMsg>(),
+    As<CBulletRoutingMaintRqstMsg>(),
+    As<CBulletRoutingMaintRplyMsg>(),
+    As<CEpListRqstMsg>(),
+    As<CEpListRplyMsg>(),
+    As<CEpUpdateMsg>(),
+    As<CEpMaintRqstMsg>(),
+    As<CEpMaintRplyMsg>(),
+};
+
+constexpr std::uint32_t kStripes = 8;
+
+// Each decoder's message type, asked once.
+const std::vector<int>& DecoderTypes() {
+  static const std::vector<int> types = [] {
+    std::vector<int> list;
+    for (const SDecoder& d : kDecoders) list.push_back(d.type());
+    return list;
+  }();
+  return types;
+}
+
+std::uint32_t Fnv1a(const char* data, std::size_t size) {
+  std::uint32_t hash = 2166136261u;
+  for (std::size_t i = 0; i < size; ++i) {
+    hash = (hash ^ static_cast<unsigned char>(data[i])) * 16777619u;
+  }
+  return hash;
+}
+
 void FuzzFrames(const char* data, std::size_t size) {
+  const std::vector<int>& types = DecoderTypes();
   std::size_t at = 0;
   while (at < size) {
     FrameInfo info;
@@ -335,7 +379,13 @@ void FuzzFrames(const char* data, std::size_t size) {
     if (status != FrameStatus::Complete) return;
     CBaseMsg generic;
     if (generic.OrvReadFrame(data + at, info.msgLen)) {
-      for (Decoder decode : kDecoders) decode(generic);
+      const int type = static_cast<int>(generic.MsgType);
+      const std::uint32_t stripe =
+          Fnv1a(data + at, static_cast<std::size_t>(info.msgLen)) % kStripes;
+      for (std::size_t i = 0; i < std::size(kDecoders); ++i) {
+        if (types[i] < 0 || types[i] == type || i % kStripes == stripe)
+          kDecoders[i].decode(generic);
+      }
       CString object;
       CBaseMsg::OrvDecodeObject(generic.GetRawMsg(), generic.GetRawLen(), object);
       std::string inflated;

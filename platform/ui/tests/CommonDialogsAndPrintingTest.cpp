@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -28,7 +29,8 @@ class TempFolder {
  public:
   TempFolder() {
     m_path = std::filesystem::temp_directory_path() /
-             ("orv-ui-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+             ("orv-ui-" + std::to_string(::getpid()) + "-" +
+              std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     std::filesystem::create_directories(m_path);
   }
   ~TempFolder() {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -61,7 +62,8 @@ using HtmlViews = ControlsTest;
 TEST_F(HtmlViews, ALocalPageShowsAsTextAndItsLinksOpenInTheBrowser) {
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() /
-      ("orv-temp-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".html");
+      ("orv-temp-" + std::to_string(::getpid()) + "-" +
+       std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".html");
   std::ofstream(file) << "<html><head><title>t</title></head><body><h1>Feed</h1>"
                          "<a href=\"https://rss.example.com/a\">First item</a></body></html>";
   auto* view = new CFeedView;

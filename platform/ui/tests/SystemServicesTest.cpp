@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <string>
 
 #include "platform/loop/Messaging.h"
 #include "platform/res/ResourceModule.h"
@@ -113,8 +115,10 @@ TEST_F(SystemServices, MouseLeaveIsToldOnceAfterTracking) {
 }
 
 TEST_F(SystemServices, ApplicationSettingsGoToItsProfileAndBroadcastsReachEveryFrame) {
-  const std::string file =
-      (std::filesystem::temp_directory_path() / "orv-ui-app-settings.ini").string();
+  // A name of this process's own: copies of the tests run at once.
+  const std::string file = (std::filesystem::temp_directory_path() /
+                            ("orv-ui-app-settings-" + std::to_string(::getpid()) + ".ini"))
+                               .string();
   std::filesystem::remove(file);
   CWinApp app("Dove Feed");
   app.SetProfileName(file.c_str());

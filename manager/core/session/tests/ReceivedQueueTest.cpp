@@ -193,6 +193,10 @@ TEST_F(ReceivedQueue, FlushStopsTheStreamingWorkersBeforeEmptyingTheQueue) {
     m_clock.AdvanceMs(10);
     return m_global->GetDispatchCount() > 50;
   }));
+  // Without an order server the login starts again 6 s after the quote side came up, with new
+  // quote connections; the clock runs on below, so that must not happen here.
+  MainFrame().KillTimer(CGlobal::kReconnectTimer);
+  MainFrame().KillTimer(CGlobal::kQuoteStartTimer);
   m_global->FlushMsgQueue();
   EXPECT_TRUE(m_global->GetQuoteConnections().empty());
   EXPECT_EQ(m_global->GetQueuedCount(), 0);

@@ -158,6 +158,90 @@ TEST_F(SessionTest, CancellingARefusedLoginEndsTheProgram) {
   EXPECT_TRUE(m_dialogs.Failures().empty());
 }
 
+namespace {
+
+// Each failed attempt to reach the order server says why, in the log and the login progress.
+class FailedConnect : public SessionTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  bool ProgressHas(const std::string& part) const {
+    const auto& lines = m_global->GetLoginProgress();
+    return std::any_of(lines.begin(), lines.end(), [&](const CString& line) {
+      return line.Str().find(part) != std::string::npos;
+    });
+  }
+};
+
+}  // namespace
+
+TEST_P(FailedConnect, SaysWhyInTheLogAndTheLoginProgress) {
+  const bool untrusted = GetParam();
+  UseQuoteServer();
+  if (untrusted) {
+    UseOrderServer();
+    m_global->SetTlsCaFile(m_certs.OtherCaFile().c_str());
+  } else {
+    // Nothing listens on port 1.
+    m_global->CmdLine.ServerIp = "127.0.0.1";
+    m_global->CmdLine.ServerPort = 1;
+  }
+  GiveCredentials();
+  StartSession();
+  const std::string server =
+      "Order server 127.0.0.1:" + std::to_string(m_global->CmdLine.ServerPort);
+  const std::string why = untrusted ? ": TLS certificate verification failed for 127.0.0.1: "
+                                    : ": connect to 127.0.0.1";
+  ASSERT_TRUE(WaitFor([&] { return ProgressHas(server + why); }));
+  EXPECT_TRUE(LogHas(server + why));
+  if (!untrusted) {
+    EXPECT_TRUE(ProgressHas("Connection refused"));
+  }
+  EXPECT_FALSE(LoggedIn());
+  // It is tried again, and says so again.
+  Advance(6000);
+  ASSERT_TRUE(WaitFor([&] {
+    const auto& lines = m_global->GetLoginProgress();
+    return std::count_if(lines.begin(), lines.end(), [&](const CString& line) {
+             return line.Str().find(server + why) != std::string::npos;
+           }) >= 2;
+  }));
+}
+
+INSTANTIATE_TEST_SUITE_P(RefusedAndUntrusted, FailedConnect, ::testing::Bool());
+
+namespace {
+
+// Without a screen no one answers: what would ask ends the program with its reason and status.
+struct SUnattendedCase {
+  const char* password;  // null: none given
+  const char* says;
+  int status;
+};
+
+class UnattendedRun : public SessionTest, public ::testing::WithParamInterface<SUnattendedCase> {};
+
+}  // namespace
+
+TEST_P(UnattendedRun, EndsWithTheReasonWhereItWouldHaveAsked) {
+  const SUnattendedCase& c = GetParam();
+  UseQuoteServer();
+  UseOrderServer();
+  m_global->CmdLine.Pid = kUser;
+  if (c.password) m_global->CmdLine.Password.Set(c.password);
+  m_global->SetUnattended(true);
+  StartSession();
+  ASSERT_TRUE(WaitFor([&] { return m_global->GetMainFrame() == nullptr; }));
+  EXPECT_EQ(m_global->GetExitStatus(), c.status);
+  EXPECT_TRUE(LogHas(c.says));
+  EXPECT_EQ(m_dialogs.DialogsRun(), 0) << "no dialog waits for an answer";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NoPasswordAndRefused, UnattendedRun,
+    ::testing::Values(SUnattendedCase{nullptr, "No password given for TRADER1: set ORV_PASSWORD",
+                                      CGlobal::kExitNoPassword},
+                      SUnattendedCase{"guess", "Login refused: Invalid user name or password",
+                                      CGlobal::kExitLoginRefused}));
+
 TEST_F(SessionTest, APasswordChangeKeepsTheNewPasswordOnlyWhenTheServerTakesIt) {
   struct Case {
     const char* newPassword;

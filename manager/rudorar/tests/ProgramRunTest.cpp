@@ -45,7 +45,11 @@ std::string ReadLog(const fs::path& path) {
   return text;
 }
 
-bool Eventually(const std::function<bool()>& done, int limitMs = 30000) {
+// Generous: on a starved machine the station's 6 s login deadline can pass a few times before an
+// attempt gets through, and each try starts the login afresh.
+constexpr int kPatienceMs = 120000;
+
+bool Eventually(const std::function<bool()>& done, int limitMs = kPatienceMs) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
   while (!done()) {
     if (std::chrono::steady_clock::now() > end) return false;
@@ -96,11 +100,11 @@ class CRun {
 
   pid_t Pid() const { return m_pid; }
   std::string Output() const { return ReadFile(m_output); }
-  bool Shows(const std::string& text, int limitMs = 30000) const {
+  bool Shows(const std::string& text, int limitMs = kPatienceMs) const {
     return Eventually([&] { return Output().find(text) != std::string::npos; }, limitMs);
   }
   // The exit status, 128 + the signal for a signal's end, -1 when it runs on past the limit.
-  int Wait(int limitMs = 30000) {
+  int Wait(int limitMs = kPatienceMs) {
     int status = 0;
     const bool ended =
         Eventually([&] { return ::waitpid(m_pid, &status, WNOHANG) == m_pid; }, limitMs);
@@ -248,7 +252,8 @@ TEST_F(RudorarProgram, AnOrderServerThatCannotBeReachedIsRetriedWithTheReasonEac
   const std::string output = station->Output();
   EXPECT_NE(output.find("failed: Connection refused", output.find(reason)), std::string::npos)
       << output;
-  EXPECT_NE(Log().find(reason), std::string::npos);
+  // The console hears a record just before the file has it.
+  EXPECT_TRUE(Eventually([&] { return Log().find(reason) != std::string::npos; })) << Log();
   // Retrying is not an end: the user ends it, and that is no failure.
   EXPECT_EQ(station->Stop(), 0) << station->Output();
 }
@@ -262,7 +267,8 @@ TEST_F(RudorarProgram, AnUntrustedCertificateIsRefusedNamingTheServerAndWhy) {
   const std::string reason = "Order server 127.0.0.1:" + std::to_string(port) +
                              ": TLS certificate verification failed for 127.0.0.1: ";
   ASSERT_TRUE(station->Shows(reason)) << station->Output();
-  EXPECT_NE(Log().find(reason), std::string::npos);
+  // The console hears a record just before the file has it.
+  EXPECT_TRUE(Eventually([&] { return Log().find(reason) != std::string::npos; })) << Log();
   EXPECT_EQ(station->Output().find("Logged in"), std::string::npos);
   EXPECT_EQ(station->Stop(), 0) << station->Output();
 }
@@ -329,7 +335,7 @@ TEST_F(RudorarProgram, TheRunScriptShowsThePasswordInNoCommandLine) {
       std::map<std::string, std::string>{{"ORV_RUN_PROGRAMS", ORV_BINARY_DIR},
                                          {"ORV_RUN_DIR", (m_folder / "run").string()}},
       m_folder, m_folder / "run.out");
-  ASSERT_TRUE(script->Shows("Logged in to VEZ", 60000)) << script->Output();
+  ASSERT_TRUE(script->Shows("Logged in to VEZ")) << script->Output();
   std::string password;
   const std::vector<pid_t> tree = Descendants(script->Pid());
   for (pid_t pid : tree) {

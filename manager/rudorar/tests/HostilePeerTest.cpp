@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -42,7 +44,16 @@ class CChild {
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    // A variable given here replaces the inherited one of the same name.
+    const auto given = [&](const char* e) {
+      const std::string_view entry(e);
+      const std::string_view name = entry.substr(0, entry.find('='));
+      return std::any_of(environment.begin(), environment.end(), [&](const std::string& g) {
+        return std::string_view(g).substr(0, g.find('=')) == name;
+      });
+    };
+    for (char** e = environ; *e; ++e)
+      if (!given(*e)) env.emplace_back(*e);
     env.insert(env.end(), environment.begin(), environment.end());
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
@@ -156,8 +167,17 @@ class HostilePeers : public ::testing::Test {
                                  "cd \"$0\" && exec \"$1\" /Pid:TRADER1 /Password:s3cret "
                                  "/Cs:127.0.0.1:$2 /Qcs:127.0.0.1:$3 /ServerParams",
                                  folder, ORV_RUDORAR, orderPort, quotePort},
-        std::vector<std::string>{"ORV_TLS_CA_FILE=" + m_certs.CaFile()},
+        std::vector<std::string>{"ORV_TLS_CA_FILE=" + m_certs.CaFile(), SmallQuarantine()},
         (m_folder / "station.txt").string());
+  }
+  // A sanitizer build keeps up to 256 MB of freed memory back to catch late uses; a flood
+  // churns through that much, so the bound would measure the sanitizer, not the station.
+  // Ignored by a release build.
+  static std::string SmallQuarantine() {
+    const char* inherited = std::getenv("ASAN_OPTIONS");
+    std::string options = "ASAN_OPTIONS=";
+    if (inherited != nullptr && *inherited != '\0') options += std::string(inherited) + ":";
+    return options + "quarantine_size_mb=16";
   }
   std::filesystem::path m_folder;
   sockettest::CTestCertificates m_certs;

@@ -5,11 +5,8 @@
 // (a posted WM_CHAR), which is how the order-entry combos around them learn of typing.
 
 #include "platform/base/String.h"
+#include "platform/ui/core/StationMessages.h"  // WM_ORV_QTY_REFORMAT, the quantity edit's own
 #include "platform/ui/wrappers/Edit.h"
-
-// Private message to a quantity edit: group its digits again (wParam 1: select the whole text
-// afterwards, 0: keep the selection).
-constexpr UINT WM_ORV_QTY_REFORMAT = 0x820B;
 
 // Moves the focus to the control after `control` in its dialog's tab order; for the edit part
 // of a combo box, after the combo. Nothing when there is none.

@@ -4,6 +4,7 @@
 #include "guilib/OrvStatusBar.h"
 #include "guilib/tests/ControlWindows.h"
 #include "platform/ui/core/Input.h"
+#include "platform/ui/core/SysColors.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/frames/FrameWnd.h"
 

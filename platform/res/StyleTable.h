@@ -163,6 +163,7 @@
   X(TVS_EDITLABELS, 0x0008)           \
   X(TVS_DISABLEDRAGDROP, 0x0010)      \
   X(TVS_SHOWSELALWAYS, 0x0020)        \
+  X(TVS_NOTOOLTIPS, 0x0080)           \
   X(TVS_CHECKBOXES, 0x0100)           \
   X(TVS_TRACKSELECT, 0x0200)          \
   X(TVS_FULLROWSELECT, 0x1000)        \

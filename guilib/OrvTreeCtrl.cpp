@@ -1,0 +1,3 @@
+#include "guilib/OrvTreeCtrl.h"
+
+IMPLEMENT_DYNAMIC(COrvTreeCtrl, CTreeCtrl)

@@ -59,11 +59,11 @@ void CCaptionBackground::Paint(CDC* dc, CSize size, int active) {
 }
 
 COLORREF CCaptionBackground::GetActiveColor() const {
-  return m_active == kSystem ? ControlSkinColor(COLOR_ACTIVECAPTION) : m_active;
+  return m_active == kSystem ? GetSkinColor(COLOR_ACTIVECAPTION) : m_active;
 }
 
 COLORREF CCaptionBackground::GetInactiveColor() const {
-  return m_inactive == kSystem ? ControlSkinColor(COLOR_INACTIVECAPTION) : m_inactive;
+  return m_inactive == kSystem ? GetSkinColor(COLOR_INACTIVECAPTION) : m_inactive;
 }
 
 void CCaptionBackground::SetCustomColors(COLORREF active, COLORREF inactive) {
@@ -111,11 +111,11 @@ void CCaptionTextAttributes::SetCustomColors(COLORREF active, COLORREF inactive)
 }
 
 COLORREF CCaptionTextAttributes::GetActiveColor() const {
-  return m_activeColor == kSystem ? ControlSkinColor(COLOR_CAPTIONTEXT) : m_activeColor;
+  return m_activeColor == kSystem ? GetSkinColor(COLOR_CAPTIONTEXT) : m_activeColor;
 }
 
 COLORREF CCaptionTextAttributes::GetInactiveColor() const {
-  return m_inactiveColor == kSystem ? ControlSkinColor(COLOR_INACTIVECAPTIONTEXT) : m_inactiveColor;
+  return m_inactiveColor == kSystem ? GetSkinColor(COLOR_INACTIVECAPTIONTEXT) : m_inactiveColor;
 }
 
 void CCaptionTextAttributes::SetActiveFont(const LOGFONT& lf) { MakeFont(m_activeFont, lf); }
@@ -363,7 +363,7 @@ int CCaption::PaintClassicButtons(CDC* dc) {
 void CCaption::PaintLowerBorder(CDC* dc) {
   const int border = GetSystemMetrics(SM_CYBORDER);
   CCaptionBackground::PaintRect(dc, 0, m_size.cy - border, m_size.cx, m_size.cy,
-                                ControlSkinColor(COLOR_BTNFACE));
+                                GetSkinColor(COLOR_BTNFACE));
 }
 
 void CCaption::PaintText(CDC* dc) {

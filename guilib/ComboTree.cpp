@@ -80,11 +80,11 @@ void ComboTreeEdit::OnPaint() {
   CRect client;
   GetClientRect(&client);
   const bool focused = m_pOwner && m_pOwner->HasFocusWithin();
-  dc.FillSolidRect(client, ControlSkinColor(focused ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  dc.FillSolidRect(client, GetSkinColor(focused ? COLOR_HIGHLIGHT : COLOR_WINDOW));
   if (focused) dc.DrawFocusRect(&client);
   CFont* old = dc.SelectObject(FontOf(*this));
   dc.SetBkMode(TRANSPARENT);
-  dc.SetTextColor(ControlSkinColor(focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  dc.SetTextColor(GetSkinColor(focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
   CRect text = client;
   text.left += GetSystemMetrics(SM_CXEDGE);
   CString shown;

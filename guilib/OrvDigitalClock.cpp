@@ -13,8 +13,8 @@ ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 COrvDigitalClock::COrvDigitalClock()
-    : m_background(ControlSkinColor(COLOR_BTNFACE)),
-      m_textColor(ControlSkinColor(COLOR_HIGHLIGHT)) {}
+    : m_background(GetSkinColor(COLOR_BTNFACE)),
+      m_textColor(GetSkinColor(COLOR_HIGHLIGHT)) {}
 
 bool COrvDigitalClock::Start() {
   m_time = GetClock().Now();

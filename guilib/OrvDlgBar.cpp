@@ -9,7 +9,7 @@ BEGIN_MESSAGE_MAP(COrvDlgBar, CDialogBar)
 ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
-COrvDlgBar::COrvDlgBar() : m_color(ControlSkinColor(COLOR_WINDOW)) {
+COrvDlgBar::COrvDlgBar() : m_color(GetSkinColor(COLOR_WINDOW)) {
   m_brush.CreateSolidBrush(m_color);
 }
 

@@ -12,7 +12,7 @@ ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
 COrvStatic::COrvStatic()
-    : m_text(ControlSkinColor(COLOR_BTNTEXT)), m_background(ControlSkinColor(COLOR_BTNFACE)) {
+    : m_text(GetSkinColor(COLOR_BTNTEXT)), m_background(GetSkinColor(COLOR_BTNFACE)) {
   LOGFONT lf;
   CFont::FromHandle(reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)))->GetLogFont(&lf);
   m_font.CreateFontIndirect(&lf);

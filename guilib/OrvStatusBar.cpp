@@ -29,8 +29,8 @@ COLORREF Blend(COLORREF start, COLORREF end, int k, int n) {
 
 COrvStatusBar::COrvStatusBar() {
   for (PaneLook& pane : m_panes) {
-    pane.background = ControlSkinColor(COLOR_BTNFACE);
-    pane.text = pane.start = pane.end = ControlSkinColor(COLOR_MENUTEXT);
+    pane.background = GetSkinColor(COLOR_BTNFACE);
+    pane.text = pane.start = pane.end = GetSkinColor(COLOR_MENUTEXT);
   }
 }
 
@@ -82,7 +82,7 @@ void COrvStatusBar::DrawPane(int pane, CRect rect, CDC* dc) {
   dc->SetBkMode(TRANSPARENT);
   const CString text = GetPaneText(pane);
   if (look.histogram) {
-    dc->SetTextColor(ControlSkinColor(COLOR_MENUTEXT));
+    dc->SetTextColor(GetSkinColor(COLOR_MENUTEXT));
     CRect whole = rect;
     dc->DrawText(text, &whole, look.format);
     CRect filled;

@@ -88,10 +88,10 @@ void CPopupText::OnPaint() {
   CPaintDC dc(this);
   CRect client;
   GetClientRect(&client);
-  dc.FillSolidRect(client, ControlSkinColor(COLOR_INFOBK));
+  dc.FillSolidRect(client, GetSkinColor(COLOR_INFOBK));
   CFont* old = dc.SelectObject(&m_font);
   dc.SetBkMode(TRANSPARENT);
-  dc.SetTextColor(ControlSkinColor(COLOR_INFOTEXT));
+  dc.SetTextColor(GetSkinColor(COLOR_INFOTEXT));
   CString text;
   GetWindowText(text);
   dc.DrawText(text, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);

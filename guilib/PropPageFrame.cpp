@@ -158,7 +158,7 @@ void CPropPageFrameDefault::DrawPageCaption(CDC* dc, CRect rect, const CString& 
     textRect.left += size.cx + 3;
   }
   textRect.left += 2;
-  const COLORREF oldColor = dc->SetTextColor(ControlSkinColor(COLOR_CAPTIONTEXT));
+  const COLORREF oldColor = dc->SetTextColor(GetSkinColor(COLOR_CAPTIONTEXT));
   const int oldMode = dc->SetBkMode(TRANSPARENT);
   CGdiObject* oldFont = dc->SelectStockObject(SYSTEM_FONT);
   dc->DrawText(text, &textRect, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);

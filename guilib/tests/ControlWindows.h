@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/core/SysColors.h"
 #include "platform/ui/core/Wnd.h"
 
 // Templates of the test pack.

@@ -3,6 +3,7 @@
 #include "guilib/tests/ControlWindows.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/PaintDC.h"
 
 namespace {
 

@@ -1,0 +1,100 @@
+#include "guilib/ClockCtrl.h"
+#include "guilib/tests/ControlWindows.h"
+#include "platform/ui/draw/DC.h"
+
+namespace {
+
+class AnalogClocks : public ControlWindowsTest {
+ protected:
+  void Make(int width = 200, int height = 100) {
+    m_screen->Clock().SetNow(MakeLocalTime(2026, 3, 2, 15, 30, 0));
+    ASSERT_TRUE(m_clock.Create("", WS_CHILD | WS_VISIBLE, CRect(10, 10, 10 + width, 10 + height),
+                               &m_parent, 1800));
+  }
+  // The filled hands drawn in the hand colour, and the second-hand lines, of a picture.
+  static std::vector<const DrawOp*> Hands(const DisplayList& picture, COLORREF color) {
+    std::vector<const DrawOp*> out;
+    for (const DrawOp& op : picture.Ops())
+      if (op.kind == DrawOpKind::Polygon && op.brush.color == color) out.push_back(&op);
+    return out;
+  }
+  static int SecondLines(const DisplayList& picture) {
+    int lines = 0;
+    for (const DrawOp& op : picture.Ops())
+      lines += op.kind == DrawOpKind::Line && op.rop2 == R2_NOTXORPEN;
+    return lines;
+  }
+
+  CClockCtrl m_clock;
+};
+
+TEST_F(AnalogClocks, TheFaceFillsTheWindowAsAnEllipse) {
+  Make(200, 100);
+  Picture(&m_clock);
+  EXPECT_EQ(m_clock.GetCentre(), CPoint(100, 50));
+  EXPECT_EQ(m_clock.GetPointSize(), 2);
+  // Twelve at the top, one pixel down: the angle's pi is 3.14159 and the sum is truncated.
+  EXPECT_EQ(m_clock.ComputePoint(0, 1.0), CPoint(100, 1));
+  EXPECT_EQ(m_clock.ComputePoint(15, 1.0), CPoint(200, 50)) << "three at the right edge";
+  EXPECT_EQ(m_clock.ComputePoint(30, 0.5), CPoint(100, 75));
+}
+
+TEST_F(AnalogClocks, AtHalfPastThreeTheHourHandPointsAtSeventeen) {
+  Make(200, 200);
+  EXPECT_TRUE(m_clock.GetRealTime());
+  EXPECT_EQ(m_clock.GetHour(), 3);
+  EXPECT_EQ(m_clock.GetMinute(), 30);
+  m_clock.Invalidate();
+  const std::vector<const DrawOp*> hands =
+      Hands(Picture(&m_clock), m_clock.GetHourMinutesHandColor());
+  ASSERT_EQ(hands.size(), 2u);
+  EXPECT_EQ(hands[0]->points[2], m_clock.ComputePoint(17, 0.5)) << "the hour hand's tip";
+  EXPECT_EQ(hands[1]->points[2], m_clock.ComputePoint(30, 0.7)) << "the minute hand's tip";
+  EXPECT_EQ(hands[1]->points, m_clock.GetHandPoints(30, CClockCtrl::Hand::Minute));
+}
+
+TEST_F(AnalogClocks, EachSecondErasesTheOldSecondHandAndDrawsTheNew) {
+  Make(200, 200);
+  Picture(&m_clock);
+  const std::size_t before = m_screen->Screen(&m_clock)->Size();
+  Advance(1000);
+  EXPECT_EQ(m_clock.GetSecond(), 1);
+  const DisplayList after = *m_screen->Screen(&m_clock);
+  int lines = 0;
+  for (std::size_t i = before; i < after.Ops().size(); ++i)
+    lines += after.Ops()[i].kind == DrawOpKind::Line && after.Ops()[i].rop2 == R2_NOTXORPEN;
+  EXPECT_EQ(lines, 2 * 5) << "each of five ticks: the old line again, then the new one";
+
+  m_screen->Clock().SetNow(MakeLocalTime(2026, 3, 2, 15, 31, 0));
+  const std::size_t mark = m_screen->Screen(&m_clock)->Size();
+  Advance(200);
+  const DisplayList moved = *m_screen->Screen(&m_clock);
+  int erased = 0;
+  for (std::size_t i = mark; i < moved.Ops().size(); ++i)
+    erased += moved.Ops()[i].kind == DrawOpKind::Polygon &&
+              moved.Ops()[i].brush.color == m_clock.GetBackgroundColor();
+  EXPECT_EQ(erased, 2) << "a new minute erases the minute and hour hands";
+}
+
+TEST_F(AnalogClocks, WithoutSecondsTheFaceHasNoSecondHand) {
+  Make(200, 200);
+  EXPECT_EQ(SecondLines(Picture(&m_clock)), 1);
+  m_clock.SetShowSeconds(0);
+  EXPECT_EQ(SecondLines(*m_screen->Screen(&m_clock)), 0);
+  EXPECT_EQ(Hands(*m_screen->Screen(&m_clock), m_clock.GetHourMinutesHandColor()).size(), 2u);
+}
+
+TEST_F(AnalogClocks, ServerTimeRunsAheadByTheDifference) {
+  Make(200, 200);
+  m_clock.SetServerTime(1);
+  m_clock.SetTimeDelta(CTimeSpan(3600));
+  Advance(200);
+  EXPECT_EQ(m_clock.GetHour(), 4);
+  EXPECT_EQ(m_clock.GetMinute(), 30);
+  m_clock.SetRealTime(0);
+  EXPECT_FALSE(m_clock.GetRealTime());
+  Advance(60000);
+  EXPECT_EQ(m_clock.GetMinute(), 30) << "stopped";
+}
+
+}  // namespace

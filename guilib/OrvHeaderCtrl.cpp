@@ -176,6 +176,8 @@ void COrvHeaderCtrl::OnCustomDraw(NMHDR* nm, LRESULT* result) {
   if (draw->dwDrawStage == CDDS_PREPAINT) {
     *result = CDRF_NOTIFYITEMDRAW;
   } else if (draw->dwDrawStage == CDDS_ITEMPREPAINT) {
+    *result = CDRF_SKIPDEFAULT;
+    if (!IsInParentView(draw->rc)) return;  // scrolled out of the list's view
     if (!m_boldFont) MakeBoldFont();
     DRAWITEMSTRUCT item;
     item.CtlType = ODT_HEADER;
@@ -184,8 +186,17 @@ void COrvHeaderCtrl::OnCustomDraw(NMHDR* nm, LRESULT* result) {
     item.rcItem = draw->rc;
     item.hwndItem = m_hWnd;
     DrawItem(&item);
-    *result = CDRF_SKIPDEFAULT;
   }
+}
+
+bool COrvHeaderCtrl::IsInParentView(const CRect& heading) const {
+  CWnd* parent = GetParent();
+  if (!parent) return true;
+  CRect view;
+  parent->GetClientRect(&view);
+  CRect r = heading;
+  MapWindowPoints(parent, &r);
+  return r.left < view.right && r.right > view.left;
 }
 
 void COrvHeaderCtrl::PaintGradient(CDC& dc, const CRect& r, int index) const {

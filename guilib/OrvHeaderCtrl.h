@@ -82,6 +82,8 @@ class COrvHeaderCtrl : public CHeaderCtrl {
   void MakeBoldFont();
   void PostMouse(UINT code, CPoint pt) const;
   void PaintGradient(CDC& dc, const CRect& r, int index) const;
+  // Whether a heading lies in the part of the parent the user sees.
+  bool IsInParentView(const CRect& heading) const;
   void PaintSortArrow(CDC& dc, const CRect& r) const;
   // The width change a drag of a divider or a double click on one ends in.
   void WidthChanged();

@@ -141,6 +141,15 @@ TEST_F(OrvHeader, ARightAlignedTextThatDoesNotFitIsDrawnFromTheLeft) {
   EXPECT_EQ(m_header.GetItemText(0).GetLength(), 255);
 }
 
+TEST_F(OrvHeader, HeadingsOutsideTheListsViewAreNotPainted) {
+  m_list.MoveWindow(10, 10, 120, 200);
+  m_header.Invalidate();
+  const DisplayList picture = Picture(&m_header);
+  EXPECT_TRUE(picture.FindText("Symbol"));
+  EXPECT_TRUE(picture.FindText("Bid")) << "partly in view";
+  EXPECT_FALSE(picture.FindText("Ask"));
+}
+
 TEST_F(OrvHeader, TheLastColumnFillsTheListAndGetsNothingWhenTheOthersFillIt) {
   EXPECT_TRUE(m_header.ResizeLastColumn());
   EXPECT_EQ(m_list.GetColumnWidth(3), 400 - 200);

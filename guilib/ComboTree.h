@@ -121,6 +121,7 @@ class ComboTree : public CWnd {
   ComboTree();
   ~ComboTree() override;
 
+  using CWnd::Create;
   int Create(const CRect& rect, int droppedWidth, int droppedHeight, CWnd* parent, UINT id);
   // Takes the place of a combo box of a dialog.
   int SubclassDlgItem(UINT id, CWnd* parent);

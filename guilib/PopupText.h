@@ -20,6 +20,7 @@ class CPopupText : public CWnd {
   CSize m_szMargins{4, 4};
 
   // Made hidden at the point; the window text then gives it its size.
+  using CWnd::Create;
   int Create(CPoint pt, CWnd* parent, UINT style = 0, UINT id = 0);
   // 0 shows it now.
   void ShowDelayed(UINT ms);

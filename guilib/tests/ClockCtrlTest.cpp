@@ -45,8 +45,8 @@ TEST_F(AnalogClocks, AtHalfPastThreeTheHourHandPointsAtSeventeen) {
   EXPECT_EQ(m_clock.GetHour(), 3);
   EXPECT_EQ(m_clock.GetMinute(), 30);
   m_clock.Invalidate();
-  const std::vector<const DrawOp*> hands =
-      Hands(Picture(&m_clock), m_clock.GetHourMinutesHandColor());
+  const DisplayList picture = Picture(&m_clock);
+  const std::vector<const DrawOp*> hands = Hands(picture, m_clock.GetHourMinutesHandColor());
   ASSERT_EQ(hands.size(), 2u);
   EXPECT_EQ(hands[0]->points[2], m_clock.ComputePoint(17, 0.5)) << "the hour hand's tip";
   EXPECT_EQ(hands[1]->points[2], m_clock.ComputePoint(30, 0.7)) << "the minute hand's tip";

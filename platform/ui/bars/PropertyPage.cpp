@@ -9,6 +9,10 @@ IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
 
 CPropertyPage::CPropertyPage(UINT templateId, UINT captionId) { Construct(templateId, captionId); }
 
+CPropertyPage::~CPropertyPage() {
+  if (m_pSheet) m_pSheet->ForgetPage(this);
+}
+
 void CPropertyPage::Construct(UINT templateId, UINT captionId) {
   m_nIDTemplate = templateId;
   m_psp.pszTemplate = templateId;

@@ -20,6 +20,7 @@ class CPropertyPage : public CDialog {
  public:
   CPropertyPage() = default;
   explicit CPropertyPage(UINT templateId, UINT captionId = 0);
+  ~CPropertyPage() override;
   void Construct(UINT templateId, UINT captionId = 0);
 
   // The flags (PSP_USETITLE, PSP_USEHICON), title and icon the sheet shows on the page's tab.

@@ -85,6 +85,17 @@ void CPropertySheet::AddPage(CPropertyPage* page) {
   m_pages.push_back(page);
 }
 
+void CPropertySheet::ForgetPage(CPropertyPage* page) {
+  const int index = GetPageIndex(page);
+  if (index < 0) return;
+  m_pages.erase(m_pages.begin() + index);
+  if (m_tab.GetSafeHwnd()) m_tab.DeleteItem(index);
+  if (m_active == index)
+    m_active = -1;
+  else if (m_active > index)
+    --m_active;
+}
+
 void CPropertySheet::RemovePage(CPropertyPage* page) { RemovePage(GetPageIndex(page)); }
 
 void CPropertySheet::RemovePage(int index) {

@@ -99,6 +99,10 @@ class CPropertySheet : public CWnd {
   void OnApplyButton();
   void UpdateApplyButton();
   bool WalkPages(MSG* msg);
+  // A page going away before its sheet (pages are often members of a class derived from the
+  // sheet, so they are destroyed first): the sheet must not reach it afterwards.
+  friend class CPropertyPage;
+  void ForgetPage(CPropertyPage* page);
 
   std::vector<CPropertyPage*> m_pages;
   int m_active = -1;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -459,6 +460,35 @@ TEST_F(PropertySheets, PagesAddedAndRemovedWhileTheSheetIsOpen) {
   m_general.GetDlgItemText(IDC_QUANTITY, quantity);
   EXPECT_EQ(quantity, "100") << "a page made again shows its members";
   sheet.DestroyWindow();
+}
+
+// The usual shape: pages are members of the sheet's own class, so they go before the sheet.
+class COwnPagesSheet : public CPropertySheet {
+ public:
+  explicit COwnPagesSheet(CWnd* parent) : CPropertySheet("Own", parent) {
+    AddPage(&general);
+    AddPage(&colours);
+  }
+  CGeneralPage general;
+  CTextPage colours{311, IDC_THEME, "Dark"};
+};
+
+TEST_F(PropertySheets, PagesDestroyedBeforeTheirSheetLeaveItWhole) {
+  auto sheet = std::make_unique<COwnPagesSheet>(&m_parent);
+  ASSERT_TRUE(sheet->Create(&m_parent));
+  ASSERT_NE(sheet->colours.GetSheet(), nullptr);
+  {
+    // A page that dies while the sheet stays open drops out of it.
+    CTextPage extra(312, IDC_NOTE, "brief");
+    sheet->AddPage(&extra);
+    EXPECT_TRUE(sheet->SetActivePage(&extra));
+  }
+  EXPECT_EQ(sheet->GetPageCount(), 2);
+  EXPECT_EQ(sheet->GetTabControl()->GetItemCount(), 2);
+  EXPECT_TRUE(sheet->SetActivePage(1));
+  EXPECT_EQ(sheet->GetActivePage(), &sheet->colours);
+  sheet.reset();  // the members first, then the open sheet: nothing reaches a page gone
+  EXPECT_TRUE(m_parent.IsWindowEnabled());
 }
 
 TEST_F(PropertySheets, TheSheetRefusesToOpenWhenNoPageCanBeMade) {

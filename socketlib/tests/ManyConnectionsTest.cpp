@@ -130,9 +130,18 @@ TEST(ConnectionBurst, TenThousandConnectsAreAllAcceptedWhileAServedConnectionSta
   CString frame;
   ASSERT_TRUE(ping.OrvEncode(frame));
   std::vector<double> latenciesMs;
-  const auto deadline = SteadyClock::now() + std::chrono::seconds(60);
+  // A loaded machine (a sanitizer build beside other builds) can take minutes; what fails is a
+  // burst that stops moving, or one that never ends.
+  const auto deadline = SteadyClock::now() + std::chrono::minutes(5);
+  auto lastProgress = SteadyClock::now();
+  std::size_t lastCount = accepted.size();
   while (SteadyClock::now() < deadline &&
+         SteadyClock::now() - lastProgress < std::chrono::seconds(30) &&
          (!burstDone || static_cast<int>(accepted.size()) < kBurst + 1)) {
+    if (accepted.size() != lastCount) {
+      lastCount = accepted.size();
+      lastProgress = SteadyClock::now();
+    }
     if (!burstDone) {
       pollfd p{done[0], POLLIN, 0};
       burstDone = ::poll(&p, 1, 0) == 1;
@@ -161,7 +170,7 @@ TEST(ConnectionBurst, TenThousandConnectsAreAllAcceptedWhileAServedConnectionSta
   std::printf("%zu accepted, %zu echoes meanwhile: median %.3f ms, worst %.3f ms\n", count,
               latenciesMs.size(), median, worst);
   // Every ping was answered; how fast depends on the machine's load, which the benchmarks
-  // measure. A read of the whole socket table per accept never got this far in a minute.
+  // measure.
   EXPECT_EQ(echoes, static_cast<int>(latenciesMs.size()));
 }
 

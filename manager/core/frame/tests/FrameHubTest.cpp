@@ -62,15 +62,31 @@ TEST_F(FrameHubBroadcasts, EachEventReachesEveryFrameAndTheProgramsWithItsAction
       {"destinations", [&] { hub.BroadcastDestinationsChanged(); }, 0, "destinations"},
       {"link symbol", [&] { hub.BroadcastLinkSymbol("IBM", "", 3, nullptr, nullptr, false, 0, 0); },
        21, "link IBM 3"},
+      {"server time", [&] { hub.SetServerTimeOffset("093000"); }, 90000, "server time"},
+      {"mail blink stopped", [&] { hub.StopMailBlink(); }, 17, "mail"},
+      {"link mode on", [&] { hub.BeginLinkMode("MSFT", "text"); }, 19, "link mode MSFT"},
+      {"link mode off", [&] { hub.EndLinkMode(); }, 20, ""},
+      {"topmost", [&] { hub.ClearTopmostExcept(nullptr, nullptr); }, 58, "topmost cleared"},
+      {"order target", [&] { hub.ClearOrderTargets(nullptr, nullptr); }, 46,
+       "order target cleared"},
+      {"to order window", [&] { hub.SendToOrderWindow(nullptr, nullptr, "AAPL"); }, 45,
+       "to order window AAPL"},
+      {"minimize", [&] { hub.MinimizeAll(); }, 11, ""},
+      {"restore", [&] { hub.RestoreAll(nullptr); }, 12, ""},
+      {"accounts reset", [&] { hub.BroadcastAccountsReset(); }, 0, "accounts reset"},
+      {"start-up complete", [&] { hub.BroadcastStartupComplete(); }, 0, "start-up complete"},
+      {"commissions", [&] { hub.BroadcastCommissionRatesChanged(); }, 0, "commissions"},
+      {"interest rates", [&] { hub.BroadcastInterestRates({}); }, 0, "interest rates"},
+      {"order list", [&] { hub.BroadcastOrderListLoaded('E'); }, 0, "orders loaded E"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::size_t heard = first.Generals().size();
     for (CRecordingFrame& window : windows) window.events.clear();
     c.run();
-    for (CRecordingFrame& window : windows) {
-      EXPECT_EQ(window.events, std::vector<std::string>{c.event});
-    }
+    const std::vector<std::string> expected =
+        c.event.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.event};
+    for (CRecordingFrame& window : windows) EXPECT_EQ(window.events, expected);
     if (c.action == 0) continue;
     for (CLocalProgramStub* program : {&first, &second}) {
       ASSERT_TRUE(WaitFor([&] { return program->Generals().size() > heard; }));
@@ -78,7 +94,49 @@ TEST_F(FrameHubBroadcasts, EachEventReachesEveryFrameAndTheProgramsWithItsAction
     }
   }
   EXPECT_EQ(m_global->GetTimeZoneOffset(), -16200);
-  EXPECT_EQ(first.Generals().back().second, "IBM, ,3") << "symbol, second text, group";
+  auto heardValue = [&](int action) {
+    for (const auto& [got, value] : first.Generals()) {
+      if (got == action) return value;
+    }
+    return CString("(not heard)");
+  };
+  EXPECT_EQ(heardValue(21), "IBM, ,3") << "symbol, second text, group";
+  EXPECT_EQ(heardValue(19), "1, MSFT, text") << "the new group, link symbol and text";
+  EXPECT_EQ(heardValue(45), "0, AAPL") << "nobody's identity, then the symbol";
+}
+
+TEST_F(FrameHubBroadcasts, ALinkedSymbolFromATradingWindowSkipsTheOtherTradingWindows) {
+  MainFrame();
+  CLocalProgramStub trading(*m_loop, *m_global, 101, 801);
+  CLocalProgramStub dde(*m_loop, *m_global, 119, 802);
+  CRecordingFrame levelOne(101);
+  CRecordingFrame levelTwo(102);
+  CRecordingFrame watch(104);
+  CFrameHub& hub = m_global->FrameHub;
+  auto linksHeard = [](const CLocalProgramStub& program) {
+    int count = 0;
+    for (const auto& general : program.Generals()) count += general.first == 21 ? 1 : 0;
+    return count;
+  };
+  for (bool apart : {true, false}) {
+    SCOPED_TRACE(apart ? "trading windows kept apart" : "every window linked");
+    m_global->Settings.Misc.DisableSimLinking = apart;
+    for (CRecordingFrame* window : {&levelOne, &levelTwo, &watch}) window->events.clear();
+    const int tradingHeard = linksHeard(trading);
+    const int ddeHeard = linksHeard(dde);
+    hub.BroadcastLinkSymbol("IBM", "", 2, nullptr, &levelOne, false, 0, 0);
+    ASSERT_TRUE(WaitFor([&] { return linksHeard(dde) == ddeHeard + 1; }));
+    EXPECT_TRUE(levelOne.events.empty()) << "the source is not told";
+    EXPECT_EQ(levelTwo.events.empty(), apart);
+    EXPECT_EQ(watch.events, std::vector<std::string>{"link IBM 2"});
+    if (apart) {
+      // What reached the DDE program has reached the trading program too by now, if anything.
+      m_loop->PumpPending();
+      EXPECT_EQ(linksHeard(trading), tradingHeard);
+    } else {
+      ASSERT_TRUE(WaitFor([&] { return linksHeard(trading) == tradingHeard + 1; }));
+    }
+  }
 }
 
 TEST_F(FrameHubBroadcasts, WindowsCycleAfterThePrograms) {

@@ -59,6 +59,16 @@ class CRecordingFrame : public CBaseFrame {
     events.push_back("settings " + text.Str());
   }
   void OnTimeZoneOffsetChanged() override { events.push_back("time zone"); }
+  void OnServerTimeOffsetChanged() override { events.push_back("server time"); }
+  void OnMailIndicatorChanged() override { events.push_back("mail"); }
+  void OnBeginLinkMode(const CString& symbol, const CString&) override {
+    events.push_back("link mode " + symbol.Str());
+  }
+  void OnSendToOrderWindow(CDataSocket*, CBaseFrame*, const CString& symbol) override {
+    events.push_back("to order window " + symbol.Str());
+  }
+  void ClearTopmost() override { events.push_back("topmost cleared"); }
+  void ClearOrderTarget() override { events.push_back("order target cleared"); }
   void OnRefresh() override { events.push_back("refresh"); }
   void OnCacheReset() override { events.push_back("cache reset"); }
   void OnDestinationsChanged() override { events.push_back("destinations"); }

@@ -2,7 +2,11 @@
 
 #include <openssl/crypto.h>
 
+#include <algorithm>
+
 #include "msglib/admin/AcctMsgs.h"
+#include "msglib/admin/MarginTierMsgs.h"
+#include "msglib/admin/RiskListMsgs.h"
 #include "msglib/admin/StationConfigMsg.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/LoginMsg.h"
@@ -10,6 +14,7 @@
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderTradeListMsgs.h"
 #include "msglib/orders/OrderUpdateMsg.h"
+#include "msglib/orders/PositionMsgs.h"
 #include "msglib/orders/TradeUpdateMsg.h"
 #include "platform/base/Time.h"
 #include "platform/loop/MsgLoop.h"
@@ -102,7 +107,25 @@ void COrderServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
   }
   // Nothing else is served before a login.
   if (!session.loggedIn) return;
+  ++m_requests[static_cast<int>(received->MsgType)];
   switch (received->MsgType) {
+    case MsgTypes::PositionRqstMsg:
+      OnPositionList(session, received);
+      return;
+    case MsgTypes::RiskListRqstMsg:
+    case MsgTypes::MarginTierRqstMsg:
+    case MsgTypes::PropDestListRqstMsg:
+    case MsgTypes::InterestRateRqstMsg:
+    case MsgTypes::CommListRqstMsg:
+      OnTableRequest(session, received);
+      return;
+    case MsgTypes::GeneralMsg: {
+      CGeneralMsg general(received);
+      if (general.OrvDecode(general.GetRawMsg())) {
+        m_generalMsgs.emplace_back(general.Action, general.Value);
+      }
+      return;
+    }
     case MsgTypes::OrderMsg:
       OnOrder(session, received);
       return;
@@ -150,33 +173,61 @@ bool COrderServer::HasSession(const CServerSession* session) const {
   return false;
 }
 
+int COrderServer::GetRequestCount(int msgType) const {
+  auto it = m_requests.find(msgType);
+  return it == m_requests.end() ? 0 : it->second;
+}
+
+void COrderServer::Push(CBaseMsg& msg) {
+  std::vector<CServerSession*> sessions;
+  for (auto& [key, session] : m_clients) {
+    if (session->loggedIn) sessions.push_back(session.get());
+  }
+  for (CServerSession* session : sessions) {
+    if (HasSession(session)) session->Send(msg);
+  }
+}
+
+namespace {
+
+COrderUpdateMsg OrderUpdateOf(const COrderUpdateItem& o) {
+  COrderUpdateMsg msg;
+  static_cast<COrderUpdateFields&>(msg) = o;
+  msg.Instrument = o.Instrument;
+  return msg;
+}
+
+CPositionItem* FindPosition(std::vector<CPositionItem>& positions, const CString& acct,
+                            const CString& sym, char instrument) {
+  for (CPositionItem& p : positions) {
+    if (p.Acct == acct && p.Sym == sym && p.Instrument == instrument) return &p;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void COrderServer::PublishOrder(const COrderUpdateItem& order, CServerSession* origin) {
+  COrderUpdateMsg msg = OrderUpdateOf(order);
+  // The session that sent the order may be gone by now; the others still hear of it.
+  Publish(msg, order.Station, HasSession(origin) ? origin : nullptr);
+}
+
 void COrderServer::OnOrder(CServerSession& session, CBaseMsg* received) {
   COrderMsg order(received);
   if (!order.OrvDecode()) return;
-  const CString user = session.user;
-  CServerSession* origin = &session;
   if (order.IsReason(MsgReasons::Cancel) || order.IsReason(MsgReasons::Replace)) {
-    // Orders fill at once here, so nothing is left to cancel or change: the answer is the
-    // order as it stands, refused.
-    COrderUpdateMsg refused;
-    refused.GetDestFromSource(&order);
-    refused.Station = user;
-    refused.Acct = order.Acct;
-    refused.ClOrdId = order.ClOrdId;
-    refused.Sym = order.Sym;
-    refused.Side = order.Side;
-    refused.Status = OrderStatus::Filled;
-    refused.AddRejectReason(MsgRejectReasons::Unknown);
-    session.Send(refused);
+    OnCancel(session, order);
     return;
   }
   const CString now = DateTimeToText(GetClock().Now());
   auto item = std::make_unique<COrderUpdateItem>();
-  item->Station = user;
+  item->Station = session.user;
   item->Instrument = order.Instrument;
   item->Acct = order.Acct;
   item->SeqNo = order.SeqNo;
   item->ClOrdId = order.ClOrdId;
+  item->TempId = order.TempId;
   item->RecordId = m_nextRecordId++;
   item->ExchOrderId.Format("T%08d", item->RecordId);
   item->Side = order.Side;
@@ -193,38 +244,63 @@ void COrderServer::OnOrder(CServerSession& session, CBaseMsg* received) {
   item->UpdateTime = now;
   COrderUpdateItem& stored = *item;
   m_orders.push_back(std::move(item));
+  PublishOrder(stored, &session);
+  if (m_fillAtOnce) Fill(stored, &session);
+}
 
-  auto update = [&](const COrderUpdateItem& o) {
-    COrderUpdateMsg msg;
-    msg.GetDestFromSource(&order);
-    msg.Station = o.Station;
-    msg.Acct = o.Acct;
-    msg.SeqNo = o.SeqNo;
-    msg.ClOrdId = o.ClOrdId;
-    msg.ExchOrderId = o.ExchOrderId;
-    msg.Side = o.Side;
-    msg.Qty = o.Qty;
-    msg.LvsQty = o.LvsQty;
-    msg.Sym = o.Sym;
-    msg.LmtPrice = o.LmtPrice;
-    msg.StpPrice = o.StpPrice;
-    msg.PriceType = o.PriceType;
-    msg.Tif = o.Tif;
-    msg.Dest = o.Dest;
-    msg.Status = o.Status;
-    msg.CumExecQty = o.CumExecQty;
-    msg.AvgExecPrice = o.AvgExecPrice;
-    msg.OrderTime = o.OrderTime;
-    msg.UpdateTime = o.UpdateTime;
-    msg.RecordId = o.RecordId;
-    return msg;
-  };
-  COrderUpdateMsg acknowledged = update(stored);
-  Publish(acknowledged, user, origin);
+void COrderServer::OnCancel(CServerSession& session, COrderMsg& order) {
+  COrderUpdateItem* resting = nullptr;
+  for (auto& o : m_orders) {
+    const bool same = (order.RecordId > 0 && o->RecordId == order.RecordId) ||
+                      (!order.ClOrdId.IsEmpty() && o->ClOrdId == order.ClOrdId);
+    if (same && o->Station == session.user) resting = o.get();
+  }
+  const bool open = resting && resting->Status == OrderStatus::New;
+  if (!open || order.IsReason(MsgReasons::Replace)) {
+    // Nothing is left to cancel, or a change, which this server does not make: the answer is
+    // the order as it stands, refused.
+    COrderUpdateMsg refused = resting ? OrderUpdateOf(*resting) : COrderUpdateMsg();
+    refused.GetDestFromSource(&order);
+    refused.Station = session.user;
+    refused.Acct = order.Acct;
+    refused.ClOrdId = order.ClOrdId;
+    refused.Sym = order.Sym;
+    refused.Side = order.Side;
+    if (!resting) refused.Status = OrderStatus::Filled;
+    refused.AddRejectReason(MsgRejectReasons::Unknown);
+    session.Send(refused);
+    return;
+  }
+  CAckMsg ack;
+  ack.GetDestFromSource(&order);
+  ack.Acct = resting->Acct;
+  ack.Sym = resting->Sym;
+  ack.ClOrdId = resting->ClOrdId;
+  ack.OrderRecordId = resting->RecordId;
+  ack.MsgConfirm = 'C';
+  ack.Time = DateTimeToText(GetClock().Now());
+  session.Send(ack);
+  resting->Status = OrderStatus::Canceled;
+  resting->LvsQty = 0;
+  resting->UpdateTime = ack.Time;
+  PublishOrder(*resting, &session);
+}
 
+bool COrderServer::FillOrder(int recordId) {
+  for (auto& o : m_orders) {
+    if (o->RecordId == recordId && o->Status == OrderStatus::New) {
+      Fill(*o, nullptr);
+      return true;
+    }
+  }
+  return false;
+}
+
+void COrderServer::Fill(COrderUpdateItem& stored, CServerSession* origin) {
+  const CString now = DateTimeToText(GetClock().Now());
   const double price = stored.LmtPrice > 0 ? stored.LmtPrice : 100.0;
   auto trade = std::make_unique<CTradeUpdateItem>();
-  trade->Station = user;
+  trade->Station = stored.Station;
   trade->Instrument = stored.Instrument;
   trade->Acct = stored.Acct;
   trade->SeqNo = stored.SeqNo;
@@ -244,35 +320,38 @@ void COrderServer::OnOrder(CServerSession& session, CBaseMsg* received) {
   trade->Dest = stored.Dest;
   trade->TradeTime = now;
   CTradeUpdateMsg fill;
-  fill.GetDestFromSource(&order);
-  fill.Station = trade->Station;
-  fill.Acct = trade->Acct;
-  fill.SeqNo = trade->SeqNo;
-  fill.ClOrdId = trade->ClOrdId;
-  fill.ExchOrderId = trade->ExchOrderId;
-  fill.ExchExecId = trade->ExchExecId;
-  fill.OrderRecordId = trade->OrderRecordId;
-  fill.RecordId = trade->RecordId;
-  fill.Side = trade->Side;
-  fill.Qty = trade->Qty;
-  fill.LvsQty = 0;
-  fill.Sym = trade->Sym;
-  fill.ExecPrice = price;
-  fill.LmtPrice = trade->LmtPrice;
-  fill.PriceType = trade->PriceType;
-  fill.Tif = trade->Tif;
-  fill.Dest = trade->Dest;
-  fill.TradeTime = now;
+  static_cast<CTradeUpdateFields&>(fill) = *trade;
+  fill.Instrument = trade->Instrument;
+  const CString user = stored.Station;
+  Publish(fill, user, HasSession(origin) ? origin : nullptr);
   m_trades.push_back(std::move(trade));
 
   stored.Status = OrderStatus::Filled;
   stored.LvsQty = 0;
   stored.CumExecQty = stored.Qty;
   stored.AvgExecPrice = price;
-  COrderUpdateMsg filled = update(stored);
-  // The session that sent the order may be gone by now; the others still hear of the fill.
-  Publish(fill, user, HasSession(origin) ? origin : nullptr);
-  Publish(filled, user, HasSession(origin) ? origin : nullptr);
+  stored.UpdateTime = now;
+  PublishOrder(stored, origin);
+
+  CPositionItem* position =
+      FindPosition(m_book.positions, stored.Acct, stored.Sym, stored.Instrument);
+  if (!position) {
+    CPositionItem added;
+    added.Acct = stored.Acct;
+    added.Sym = stored.Sym;
+    added.Instrument = stored.Instrument;
+    added.RecordId = m_nextRecordId++;
+    m_book.positions.push_back(added);
+    position = &m_book.positions.back();
+  }
+  const bool buy = stored.Side == 'B';
+  (buy ? position->SharesBot : position->SharesSld) += stored.Qty;
+  (buy ? position->TicketsBot : position->TicketsSld) += 1;
+  (buy ? position->DollarsBot : position->DollarsSld) += stored.Qty * price;
+  CPositionMsg moved;
+  static_cast<CPositionFields&>(moved) = *position;
+  moved.Instrument = position->Instrument;
+  Publish(moved, user, HasSession(origin) ? origin : nullptr);
 }
 
 namespace {
@@ -341,7 +420,7 @@ void COrderServer::OnAcctList(CServerSession& session, CBaseMsg* received) {
     reply.Flags = CAcctRqstMsg::kFlagClosing;
   } else {
     bool started = request.LastAcct.IsEmpty();
-    for (const CAcctItem& acct : m_accounts) {
+    for (const CAcctItem& acct : m_book.accounts) {
       if (started && reply.GetAcctCount() < kAcctPageSize) {
         reply.Accts.push_back(std::make_unique<CAcctItem>(acct));
       }
@@ -349,6 +428,162 @@ void COrderServer::OnAcctList(CServerSession& session, CBaseMsg* received) {
     }
   }
   session.Send(reply);
+}
+
+void COrderServer::OnPositionList(CServerSession& session, CBaseMsg* received) {
+  CPositionRqstMsg request(received);
+  if (!request.OrvDecode()) return;
+  CPositionRplyMsg reply;
+  reply.GetDestFromSource(&request);
+  reply.Station = session.user;
+  reply.RqstType = request.RqstType;
+  reply.RqstRecordId = request.RecordId;
+  reply.RqstRecordCnt = request.RecordCnt;
+  const int count = std::min(request.RecordCnt, m_positionPageSize);
+  for (const CPositionItem& p : m_book.positions) {
+    if (reply.GetPositionItemCount() >= count) break;
+    if (p.RecordId > request.RecordId) reply.AddPositionItem(std::make_unique<CPositionItem>(p));
+  }
+  session.Send(reply);
+}
+
+void COrderServer::OnTableRequest(CServerSession& session, CBaseMsg* received) {
+  const CString user = session.user;
+  auto answer = [&](CBaseMsg& reply) {
+    reply.GetDestFromSource(received);
+    session.Send(reply);
+  };
+  switch (received->MsgType) {
+    case MsgTypes::RiskListRqstMsg: {
+      CRiskListRplyMsg reply;
+      for (const CRiskItem& item : m_book.riskItems) {
+        reply.RiskItems.push_back(std::make_unique<CRiskItem>(item));
+      }
+      answer(reply);
+      return;
+    }
+    case MsgTypes::MarginTierRqstMsg: {
+      CMarginTierRplyMsg reply;
+      reply.Station = user;
+      for (const CMarginTierItem& item : m_book.marginTiers) {
+        reply.MarginTiers.push_back(std::make_unique<CMarginTierItem>(item));
+      }
+      answer(reply);
+      return;
+    }
+    case MsgTypes::PropDestListRqstMsg: {
+      CPropDestListRplyMsg reply;
+      reply.Station = user;
+      for (const CPropDestItem& item : m_book.destinations) {
+        reply.PropDests.push_back(std::make_unique<CPropDestItem>(item));
+      }
+      answer(reply);
+      return;
+    }
+    case MsgTypes::InterestRateRqstMsg: {
+      CInterestRateRplyMsg reply;
+      for (const CInterestRateItem& item : m_book.interestRates) {
+        reply.Rates.push_back(std::make_unique<CInterestRateItem>(item));
+      }
+      answer(reply);
+      return;
+    }
+    case MsgTypes::CommListRqstMsg: {
+      CCommListRplyMsg reply;
+      reply.Station = user;
+      for (const CCommItem& item : m_book.commissions) {
+        reply.CommItems.push_back(std::make_unique<CCommItem>(item));
+      }
+      answer(reply);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+COrderServer::SBook COrderServer::DemoBook() {
+  SBook book;
+  const struct {
+    const char* acct;
+    char instrument;
+  } accounts[] = {{"DEMO1", 'E'}, {"DEMO2", 'E'}, {"DEMOF", 'F'}};
+  for (const auto& a : accounts) {
+    CAcctItem acct;
+    acct.Acct = a.acct;
+    acct.Instrument = a.instrument;
+    acct.Description = CString("Demo account ") + a.acct;
+    acct.BaseCurrency = "USD";
+    book.accounts.push_back(acct);
+  }
+  const struct {
+    const char* acct;
+    const char* sym;
+    int opening;
+    double close;
+  } positions[] = {{"DEMO1", "IBM", 500, 140.25},
+                   {"DEMO1", "MSFT", -200, 410.10},
+                   {"DEMO2", "AAPL", 1000, 190.5}};
+  int recordId = 1000;
+  for (const auto& p : positions) {
+    CPositionItem item;
+    item.Acct = p.acct;
+    item.Sym = p.sym;
+    item.Instrument = 'E';
+    item.OpeningPosition = p.opening;
+    item.DayOpeningPos = p.opening;
+    item.ClosePrice = p.close;
+    item.PositionCost = p.opening * p.close;
+    item.RecordId = ++recordId;
+    book.positions.push_back(item);
+  }
+  for (const char* acct : {"DEMO1", "DEMO2"}) {
+    CRiskItem risk;
+    risk.Acct = acct;
+    risk.Product = "*";
+    risk.Type = 'E';
+    risk.QtyLmt = 10000;
+    risk.PosLmt = 50000;
+    risk.DollarLmt = 1000000;
+    book.riskItems.push_back(risk);
+    for (char side : {'B', 'S'}) {
+      CMarginTierItem tier;
+      tier.Acct = acct;
+      tier.Instrument = 'E';
+      tier.Side = side;
+      tier.FloorPrice = 5;
+      tier.Type1 = 'P';
+      tier.Value1 = side == 'B' ? 25 : 30;
+      book.marginTiers.push_back(tier);
+    }
+  }
+  for (const char* dest : {"ARCA", "NSDQ"}) {
+    CPropDestItem item;
+    item.Dest = dest;
+    item.Instrument = 'E';
+    item.RealDest = dest;
+    item.Description = CString(dest) + " (demo)";
+    item.DestType = "ECN";
+    book.destinations.push_back(item);
+  }
+  const struct {
+    const char* month;
+    double rate;
+  } rates[] = {{"202601", 4.25}, {"202607", 4.10}, {"202701", 3.95}};
+  for (const auto& r : rates) {
+    CInterestRateItem item;
+    item.Date = r.month;
+    item.Rate = r.rate;
+    book.interestRates.push_back(item);
+  }
+  CCommItem perShare;
+  perShare.CommName = "DEMO";
+  perShare.Description = "Demo schedule";
+  perShare.Rate = 0.005;
+  perShare.Unit = 'C';
+  perShare.Min = 1;
+  book.commissions.push_back(perShare);
+  return book;
 }
 
 void COrderServer::OnPasswordChange(CServerSession& session, CLoginMsg& login) {
@@ -401,7 +636,7 @@ void COrderServer::OnLogin(CServerSession& session, CBaseMsg* received) {
   reply.SettlementDate = DateToText(now + 2 * 24 * 3600);
   reply.MarketOpenTime = "093000";
   reply.MarketCloseTime = "160000";
-  reply.StationType = 'S';
+  reply.StationType = m_stationType;
   reply.LocalHostName = session.Connection().GetPeerIp();
   reply.LocalIp = session.Connection().GetPeerIp();
   reply.LocalPort = session.Connection().GetPeerPort();

@@ -3,26 +3,39 @@
 // login with the configured user and password and answers it as the station's session expects
 // (the accepted reply, then its identify message, which puts the connection into service, and
 // the station's configuration), refuses an unknown user or a wrong password, changes the
-// password of a logged-in session, answers the account list page by page (empty unless given
-// accounts), records the registrations it receives, echoes pings (unless told to fall silent)
-// and ends a session on logout.
+// password of a logged-in session, answers the account list page by page, records the
+// registrations and general messages it receives, echoes pings (unless told to fall silent) and
+// ends a session on logout.
 //
 // Given a server list it acts as a directory server instead: a good login is answered with the
 // list, from which the station picks its order and quote servers.
 //
-// A new order is acknowledged with an order update and filled at once, in full, at its limit
-// price (100 for an order without one): a trade update and the filled order update follow.
-// Order and trade list requests are answered from the book the server keeps in memory, page by
-// page, each instrument class on its own. Every update is also sent to the user's other
-// logged-in sessions.
+// Its book (empty unless given, or the demo book) holds the accounts, their positions, risk
+// items and margin tiers, and the firm's destinations, interest rates and commissions; each list
+// the station asks for after its account list is answered from it, positions page by page.
+//
+// A new order is acknowledged with an order update carrying the station's temporary id and, by
+// default, filled at once, in full, at its limit price (100 for an order without one): a trade
+// update, the filled order update and the account's position update follow. Told to let orders
+// rest, it fills an order when a test says so, and a cancel of a resting order is acknowledged
+// (to whoever sent it) and the order cancelled. Updates are pushed unaddressed to every session
+// of the user, as the station's registrations ask; the station files them by account. Order and
+// trade list requests are answered from the orders and trades it keeps, each instrument class on
+// its own. A test may push any message to every logged-in session.
 
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "msglib/admin/AcctItem.h"
+#include "msglib/admin/CommMsgs.h"
+#include "msglib/admin/InterestRateMsgs.h"
+#include "msglib/admin/MarginTierItem.h"
+#include "msglib/admin/PropDestMsgs.h"
+#include "msglib/admin/RiskItem.h"
 #include "msglib/marketdata/LoginServerItem.h"
 #include "msglib/orders/OrderUpdateItem.h"
+#include "msglib/orders/PositionItem.h"
 #include "msglib/orders/TradeUpdateItem.h"
 #include "platform/base/String.h"
 #include "socketlib/ListenSocket.h"
@@ -34,6 +47,7 @@
 class CBaseMsg;
 class CLoginMsg;
 class CMsgLoop;
+class COrderMsg;
 
 class COrderServer {
  public:
@@ -45,6 +59,19 @@ class COrderServer {
     std::vector<CString> objects;
     std::vector<int> types;
   };
+  // What the server keeps of the firm and the user's accounts.
+  struct SBook {
+    std::vector<CAcctItem> accounts;
+    std::vector<CPositionItem> positions;
+    std::vector<CRiskItem> riskItems;
+    std::vector<CMarginTierItem> marginTiers;
+    std::vector<CPropDestItem> destinations;
+    std::vector<CInterestRateItem> interestRates;
+    std::vector<CCommItem> commissions;
+  };
+  // A few accounts with positions, risk limits and margin tiers, and the firm's tables, for
+  // trying the station out; the same on every run.
+  static SBook DemoBook();
 
   COrderServer(CMsgLoop& loop, SSL_CTX* tls, const CString& user, const CString& password);
   ~COrderServer();
@@ -62,8 +89,25 @@ class COrderServer {
   // A silent server echoes no pings and so seems gone to its clients.
   void SetSilent(bool silent) { m_silent = silent; }
   // The accounts of the account list, in the order given.
-  void SetAccounts(std::vector<CAcctItem> accounts) { m_accounts = std::move(accounts); }
+  void SetAccounts(std::vector<CAcctItem> accounts) { m_book.accounts = std::move(accounts); }
+  void SetBook(SBook book) { m_book = std::move(book); }
+  const SBook& GetBook() const { return m_book; }
+  // Positions per page of the position list (the station asks for up to 1000).
+  void SetPositionPageSize(int size) { m_positionPageSize = size; }
+  // The station type the login reply gives ('S', a supervisor, by default).
+  void SetStationType(char type) { m_stationType = type; }
+  // New orders fill at once (the default), or rest until FillOrder.
+  void SetFillAtOnce(bool fill) { m_fillAtOnce = fill; }
+  // Fills a resting order in full at its limit price; false when it is not resting.
+  bool FillOrder(int recordId);
+  const std::vector<std::unique_ptr<COrderUpdateItem>>& GetOrders() const { return m_orders; }
+  // Sends the message to every logged-in session.
+  void Push(CBaseMsg& msg);
   const std::vector<SRegistration>& GetRegistrations() const { return m_registrations; }
+  // The general messages received: (action, value).
+  const std::vector<std::pair<int, CString>>& GetGeneralMsgs() const { return m_generalMsgs; }
+  // Requests received, by message type.
+  int GetRequestCount(int msgType) const;
   // What the clients sent: logins (with their LoginFlags) and logouts (with their reason).
   int GetLoginCount() const { return m_loginCount; }
   // Messages received from all clients, of every type.
@@ -78,10 +122,17 @@ class COrderServer {
   void OnMessage(CDataSocket* connection, CBaseMsg* received);
   void OnLogin(CServerSession& session, CBaseMsg* received);
   void OnOrder(CServerSession& session, CBaseMsg* received);
+  void OnCancel(CServerSession& session, COrderMsg& order);
   void OnOrderList(CServerSession& session, CBaseMsg* received);
   void OnTradeList(CServerSession& session, CBaseMsg* received);
   void OnAcctList(CServerSession& session, CBaseMsg* received);
+  void OnPositionList(CServerSession& session, CBaseMsg* received);
+  // The firm's tables and the accounts' lists, each answered whole.
+  void OnTableRequest(CServerSession& session, CBaseMsg* received);
   void OnPasswordChange(CServerSession& session, CLoginMsg& login);
+  // The order's fill: the trade, the filled order and the position, to every session.
+  void Fill(COrderUpdateItem& order, CServerSession* origin);
+  void PublishOrder(const COrderUpdateItem& order, CServerSession* origin);
   // Sends to every logged-in session of `user`, `first` first (it may be null).
   void Publish(CBaseMsg& msg, const CString& user, CServerSession* first);
   bool HasSession(const CServerSession* session) const;
@@ -97,8 +148,13 @@ class COrderServer {
   std::vector<std::unique_ptr<CTradeUpdateItem>> m_trades;
   int m_nextRecordId = 1;
   std::vector<CLoginServerItem> m_servers;
-  std::vector<CAcctItem> m_accounts;
+  SBook m_book;
+  int m_positionPageSize = 1000;
+  bool m_fillAtOnce = true;
+  char m_stationType = 'S';
   std::vector<SRegistration> m_registrations;
+  std::vector<std::pair<int, CString>> m_generalMsgs;
+  std::map<int, int> m_requests;
   // Last: it sweeps the clients above.
   CPeerSweep m_sweep;
   bool m_silent = false;

@@ -1,5 +1,6 @@
 // The loopback order server: prints its port as the first line, serves until a signal or the
-// end of the program that started it. The password it accepts comes from ORV_TEST_PASSWORD.
+// end of the program that started it. The password it accepts comes from ORV_TEST_PASSWORD. It
+// serves the demo book, so that a station logged in to it has accounts and positions to show.
 
 #include <cstdio>
 #include <vector>
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   CMsgLoop loop;
   if (!StopOnSignalOrParentExit(loop)) return 1;
   COrderServer server(loop, tls.get(), options.user, options.password);
+  server.SetBook(COrderServer::DemoBook());
   if (!server.Listen(options.port)) {
     std::fprintf(stderr, "order server: %s\n", server.GetLastErrorText().GetString());
     return 1;

@@ -5,6 +5,8 @@
 
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
+#include "msglib/marketdata/QuoteItem.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "platform/loop/Messaging.h"
@@ -18,6 +20,31 @@ constexpr UINT kStreamStepMs = 10;
 double BasePrice(const CString& sym) {
   const std::size_t h = std::hash<std::string>()(sym.Str());
   return 10.0 + static_cast<double>(h % 50000) / 100.0;
+}
+
+// A snapshot record of the symbol's quote.
+std::unique_ptr<CQuoteItem> MakeQuoteItem(const CString& sym, int tick) {
+  const CQuoteMsg q = CQuoteServer::MakeQuote(sym, tick);
+  auto item = std::make_unique<CQuoteItem>();
+  item->Sym = sym;
+  item->Instrument = 'E';
+  item->MarketLetter = '*';
+  item->MarketCode = q.MarketCode;
+  item->LastPrice = q.LastPrice;
+  item->LastSize = q.LastSize;
+  item->BidPrice = q.BidPrice;
+  item->BidSize = q.BidSize;
+  item->AskPrice = q.AskPrice;
+  item->AskSize = q.AskSize;
+  item->HighPrice = q.HighPrice;
+  item->LowPrice = q.LowPrice;
+  item->OpenPrice = q.OpenPrice;
+  item->ClosePrice = q.OpenPrice;
+  item->Volume = q.Volume;
+  item->Presence[0] = CQuoteItem::kHasLast | CQuoteItem::kHasBid | CQuoteItem::kHasAsk |
+                      CQuoteItem::kHasOpen | CQuoteItem::kHasHigh | CQuoteItem::kHasLow |
+                      CQuoteItem::kHasClose;
+  return item;
 }
 
 // The symbol without its stream suffix ("IBM@*" is IBM).
@@ -131,6 +158,15 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
     case MsgTypes::QuoteRqstMsg: {
       CQuoteRqstMsg request(received);
       if (!client.session->identified || !request.OrvDecode(request.GetRawMsg())) return;
+      m_requests.push_back(
+          {request.Registering, request.SnapQuote, request.Object, request.GetSyms()});
+      CQuoteRplyMsg reply;
+      reply.GetDestFromSource(&request);
+      reply.Level = request.Level;
+      reply.Registering = request.Registering;
+      reply.SnapQuote = request.SnapQuote;
+      reply.TimeSalesType = request.TimeSalesType;
+      reply.RqstId = request.RqstId;
       for (const CString& wire : request.GetSyms()) {
         const CString sym = BareSymbol(wire);
         if (sym.IsEmpty()) continue;
@@ -140,9 +176,10 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
           client.symbols.erase(sym);
           continue;
         }
-        SendQuote(client, sym, request.SnapQuote ? &request : nullptr);
-        if (!m_clients.count(connection)) return;
+        reply.AddQuoteItem(MakeQuoteItem(sym, m_tick));
       }
+      // A snapshot answers its request, so that the station can relay it to whoever asked.
+      if (reply.GetQuoteItemCount() > 0) client.session->Send(reply);
       return;
     }
     case MsgTypes::BookRqstMsg: {
@@ -175,11 +212,21 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
   }
 }
 
-void CQuoteServer::SendQuote(SClient& client, const CString& sym, const CBaseMsg* request) {
+void CQuoteServer::PushQuote(const CString& sym) {
+  ++m_tick;
+  std::vector<CDataSocket*> keys;
+  for (auto& [key, client] : m_clients) {
+    if (client->symbols.count(sym)) keys.push_back(key);
+  }
+  for (CDataSocket* key : keys) {
+    auto it = m_clients.find(key);
+    if (it != m_clients.end()) SendQuote(*it->second, sym);
+  }
+}
+
+void CQuoteServer::SendQuote(SClient& client, const CString& sym) {
   CQuoteMsg quote = MakeQuote(sym, m_tick);
-  // A snapshot answers its request, so that the station can relay it to whoever asked.
-  if (request) quote.GetDestFromSource(request);
-  if (m_binary && !request) {
+  if (m_binary) {
     BYTE frame[kMaxFrame2Len];
     const int length = quote.OrvEncode2(frame, sizeof frame);
     if (length > 0) {

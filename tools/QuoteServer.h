@@ -1,16 +1,18 @@
 #pragma once
 // CQuoteServer: a loopback quote server for tests and for trying the station out. A client
 // identifies itself (and may ask for compression, which the server then announces before
-// compressing everything), asks for quotes and books, and receives a snapshot of each symbol
-// and, for registered symbols, a stream of updates at the configured rate, in text or "2"
-// frames. Pings are echoed, inside the compressed stream once the client asked for one. Prices
-// are made up from the symbol, the same on every run. After the identification it announces the
-// destination it serves, "-QUOTES-"; a snapshot is addressed to the request it answers.
+// compressing everything), asks for quotes and books, and receives one quote reply with a
+// snapshot of each symbol, addressed to the request it answers, and, for registered symbols, a
+// stream of updates at the configured rate (or when a test pushes one), in text or "2" frames.
+// Pings are echoed, inside the compressed stream once the client asked for one. Prices are made
+// up from the symbol, the same on every run. After the identification it announces the
+// destination it serves, "-QUOTES-". It keeps every quote request it received.
 
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "msglib/core/QuoteMsg.h"
 #include "platform/loop/MsgTarget.h"
@@ -40,6 +42,16 @@ class CQuoteServer : public CMsgTarget {
 
   // The quote of `sym` as the server would send it next; `tick` moves it along.
   static CQuoteMsg MakeQuote(const CString& sym, int tick);
+  // Sends the next update of `sym` to every client registered for it.
+  void PushQuote(const CString& sym);
+  // A quote request as a client sent it.
+  struct SQuoteRequest {
+    bool registering = false;
+    bool snapshot = false;
+    CString object;
+    std::vector<CString> syms;
+  };
+  const std::vector<SQuoteRequest>& GetQuoteRequests() const { return m_requests; }
 
   LRESULT OnLoopMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
@@ -53,7 +65,7 @@ class CQuoteServer : public CMsgTarget {
   void OnAccept();
   void OnMessage(CDataSocket* connection, CBaseMsg* received);
   void Drop(CDataSocket* connection);
-  void SendQuote(SClient& client, const CString& sym, const CBaseMsg* request = nullptr);
+  void SendQuote(SClient& client, const CString& sym);
   void StreamUpdates();
 
   CMsgLoop& m_loop;
@@ -66,6 +78,7 @@ class CQuoteServer : public CMsgTarget {
   CListenSocket m_listener;
   std::map<CDataSocket*, std::unique_ptr<SClient>> m_clients;
   CDeferredRelease<SClient> m_dropped;
+  std::vector<SQuoteRequest> m_requests;
   // Last: it sweeps the clients above.
   CPeerSweep m_sweep;
 };

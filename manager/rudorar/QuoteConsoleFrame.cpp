@@ -4,6 +4,8 @@
 
 #include "manager/core/session/Global.h"
 #include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/QuoteItem.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
 
 namespace {
@@ -80,8 +82,19 @@ void CQuoteConsoleFrame::OnUpdateMsg(CBaseMsg* msg, void*) {
   if (msg && msg->MsgType == MsgTypes::QuoteMsg) Take(static_cast<const CQuoteMsg&>(*msg));
 }
 
-// A snapshot comes back addressed to the window that asked.
-void CQuoteConsoleFrame::OnReplyMsg(CBaseMsg* msg) { OnUpdateMsg(msg, nullptr); }
+// A snapshot comes back addressed to the window that asked: a record for each symbol.
+void CQuoteConsoleFrame::OnReplyMsg(CBaseMsg* msg) {
+  if (!msg || msg->MsgType != MsgTypes::QuoteRplyMsg) return;
+  for (const auto& item : static_cast<const CQuoteRplyMsg&>(*msg).GetQuoteItems()) {
+    CQuoteMsg quote;
+    quote.Sym = item->Sym;
+    quote.LastPrice = item->LastPrice;
+    quote.BidPrice = item->BidPrice;
+    quote.AskPrice = item->AskPrice;
+    quote.Presence[0] = CQuoteMsg::kHasLast | CQuoteMsg::kHasBid | CQuoteMsg::kHasAsk;
+    Take(quote);
+  }
+}
 
 void CQuoteConsoleFrame::OnRefresh() { Subscribe(); }
 

@@ -393,9 +393,11 @@ bool CBaseMsg::OrvEncode(CString& out) {
 
 bool CBaseMsg::OrvFinalEncode(CString& frame) {
   std::string& s = frame.Str();
-  std::size_t header = Compressed ? kCompressedHeaderLen : kTextHeaderLen;
+  // A ping is its bare 16-byte header whatever the routing members hold.
+  const bool compressed = Compressed && MsgType != MsgTypes::PingMsg;
+  std::size_t header = compressed ? kCompressedHeaderLen : kTextHeaderLen;
   if (s.size() < header) return false;
-  if (Compressed && s.compare(kTextHeaderLen, 4, "267=") != 0) return false;
+  if (compressed && s.compare(kTextHeaderLen, 4, "267=") != 0) return false;
   std::size_t body = s.size() - kTextHeaderLen;
   if (body > kMaxTextBodyLen || MsgType < 0 || MsgType > 9999 || OrigBodyLen < 0) return false;
   MsgBodyLen = static_cast<int>(body);
@@ -406,7 +408,7 @@ bool CBaseMsg::OrvFinalEncode(CString& frame) {
   std::memcpy(p + 8, "~2=", 3);
   WriteDigits(p + 11, 4, MsgType);
   p[15] = '~';
-  if (Compressed) {
+  if (compressed) {
     std::memcpy(p + 16, "267=", 4);
     WriteDigits(p + 20, 10, OrigBodyLen);
     p[30] = '~';

@@ -121,3 +121,26 @@ bool CRegistrationTableMsg::OrvDecode(const char*) {
     }
   });
 }
+
+namespace {
+
+int SendEncoded(CRegistration& registry, CBaseMsg* msg, const char* object, int msgType,
+                bool roundRobin) {
+  if (msg == nullptr) return 0;
+  const CString key = object ? CString(object) : msg->Object;
+  CString text;
+  text.Str().reserve(1024);
+  if (key.IsEmpty() || !msg->OrvEncode(text)) return 0;
+  return registry.SendRaw(text.GetString(), text.GetLength(), key, msgType, roundRobin);
+}
+
+}  // namespace
+
+int SendToSubscribers(CRegistration& registry, CBaseMsg* msg, const char* object, bool roundRobin) {
+  return msg ? SendEncoded(registry, msg, object, MsgTypeGroup(msg->MsgType), roundRobin) : 0;
+}
+
+int SendToSubscribersByType(CRegistration& registry, CBaseMsg* msg, const char* object,
+                            bool roundRobin) {
+  return msg ? SendEncoded(registry, msg, object, msg->MsgType, roundRobin) : 0;
+}

@@ -58,3 +58,12 @@ class CRegistrationTableMsg : public CBaseMsg {
 
   CRegistration Table;
 };
+
+// A message to everyone a registry holds for it: encoded once, sent to the subscribers of
+// (`object`, or the message's own Object when null, and the registration group of its type),
+// to all in registration order or, with `roundRobin`, to the next one in turn only. The number
+// of subscribers sent to; 0 when the message cannot be encoded.
+int SendToSubscribers(CRegistration& registry, CBaseMsg* msg, const char* object, bool roundRobin);
+// The same keyed by the message's own type.
+int SendToSubscribersByType(CRegistration& registry, CBaseMsg* msg, const char* object,
+                            bool roundRobin);

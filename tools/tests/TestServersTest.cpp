@@ -13,6 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "msglib/admin/CommMsgs.h"
+#include "msglib/admin/InterestRateMsgs.h"
+#include "msglib/admin/MarginTierMsgs.h"
+#include "msglib/admin/PropDestMsgs.h"
+#include "msglib/admin/RiskListMsgs.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
@@ -22,6 +27,7 @@
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderTradeListMsgs.h"
 #include "msglib/orders/OrderUpdateMsg.h"
+#include "msglib/orders/PositionMsgs.h"
 #include "msglib/orders/TradeUpdateMsg.h"
 #include "platform/base/Time.h"
 #include "platform/loop/ManualClockPump.h"
@@ -99,6 +105,7 @@ TEST_F(QuoteServerTest, ACompressingClientGetsItsSnapshotAndAStreamOfUpdates) {
     ASSERT_TRUE(PumpUntil(loop, [&] { return quotes.CountOf(MsgTypes::QuoteMsg) >= 5; }));
     EXPECT_TRUE(conn.IsCompressed());
     EXPECT_EQ(quotes.CountOf(MsgTypes::IdentifyMsg), 1u);
+    EXPECT_EQ(quotes.CountOf(MsgTypes::QuoteRplyMsg), 1u) << "one snapshot answers the request";
     EXPECT_EQ(quotes.CountOf(MsgTypes::CompressionMsg), 0u);
     std::unique_ptr<CBaseMsg> first = quotes.TakeFirst(MsgTypes::QuoteMsg);
     EXPECT_EQ(first->Encoding, binary ? '2' : '1');
@@ -341,16 +348,17 @@ TEST_F(OrderServerTest, AnOrderIsAcknowledgedFilledAndListed) {
   order.PriceType = 2;
   client->SetSourceInfo(&order);
   ASSERT_TRUE(client->Send(&order));
-  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 6; }));
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 7; }));
   ASSERT_EQ(window.received[3]->MsgType, MsgTypes::OrderUpdateMsg);
   ASSERT_EQ(window.received[4]->MsgType, MsgTypes::TradeUpdateMsg);
   ASSERT_EQ(window.received[5]->MsgType, MsgTypes::OrderUpdateMsg);
+  ASSERT_EQ(window.received[6]->MsgType, MsgTypes::PositionMsg);
   COrderUpdateMsg acknowledged(window.received[3].get());
   ASSERT_TRUE(acknowledged.OrvDecode());
   EXPECT_EQ(acknowledged.Status, OrderStatus::New);
   EXPECT_EQ(acknowledged.LvsQty, 300);
   EXPECT_EQ(acknowledged.ClOrdId, "C1");
-  EXPECT_EQ(acknowledged.DestPort, client->GetLocalPort());
+  EXPECT_EQ(acknowledged.DestThreadId, 0) << "updates go to the account's sessions, unaddressed";
   CTradeUpdateMsg trade(window.received[4].get());
   ASSERT_TRUE(trade.OrvDecode());
   EXPECT_EQ(trade.Qty, 300);
@@ -361,22 +369,118 @@ TEST_F(OrderServerTest, AnOrderIsAcknowledgedFilledAndListed) {
   EXPECT_EQ(filled.Status, OrderStatus::Filled);
   EXPECT_EQ(filled.CumExecQty, 300);
   EXPECT_EQ(filled.LvsQty, 0);
+  CPositionMsg position(window.received[6].get());
+  ASSERT_TRUE(position.OrvDecode());
+  EXPECT_EQ(position.Acct, "ACCT01");
+  EXPECT_EQ(position.SharesBot, 300);
 
   COrderListRqstMsg orders;
   ASSERT_TRUE(client->Send(&orders));
   CTradeListRqstMsg trades;
   trades.RecordId = trade.RecordId;  // everything behind the last trade held: nothing
   ASSERT_TRUE(client->Send(&trades));
-  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 8; }));
-  COrderListRplyMsg orderList(window.received[6].get());
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 9; }));
+  COrderListRplyMsg orderList(window.received[7].get());
   ASSERT_TRUE(orderList.OrvDecode());
   ASSERT_EQ(orderList.GetOrderUpdateItemCount(), 1);
   COrderUpdateItem* listed = orderList.GetFirstOrderUpdateItem();
   EXPECT_EQ(listed->Status, OrderStatus::Filled);
   EXPECT_EQ(listed->Sym, "IBM");
-  CTradeListRplyMsg tradeList(window.received[7].get());
+  CTradeListRplyMsg tradeList(window.received[8].get());
   ASSERT_TRUE(tradeList.OrvDecode());
   EXPECT_EQ(tradeList.GetTradeUpdateItemCount(), 0);
+}
+
+TEST_F(OrderServerTest, ARestingOrderIsCancelledWithAnAcknowledgementOrFilledOnDemand) {
+  server.SetFillAtOnce(false);
+  Login("trader1", "s3cret");
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 3; }));
+  auto send = [&](int recordId, MsgReasons reason) {
+    COrderMsg order;
+    order.AddReason(reason);
+    order.Acct = "ACCT01";
+    order.Sym = "IBM";
+    order.Side = 'B';
+    order.Qty = 100;
+    order.TempId = "T-9";
+    order.RecordId = recordId;
+    client->SetSourceInfo(&order);
+    order.SourceThreadId = 42;
+    ASSERT_TRUE(client->Send(&order));
+  };
+  send(0, MsgReasons::Create);
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 4; }));
+  COrderUpdateMsg resting(window.received[3].get());
+  ASSERT_TRUE(resting.OrvDecode());
+  EXPECT_EQ(resting.Status, OrderStatus::New);
+  EXPECT_EQ(resting.TempId, "T-9") << "the station keys its pending record by it";
+
+  send(resting.RecordId, MsgReasons::Cancel);
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 6; }));
+  ASSERT_EQ(window.received[4]->MsgType, MsgTypes::AckMsg);
+  CAckMsg ack(window.received[4].get());
+  ASSERT_TRUE(ack.OrvDecode(ack.GetRawMsg()));
+  EXPECT_EQ(ack.OrderRecordId, resting.RecordId);
+  EXPECT_EQ(ack.DestThreadId, 42);
+  COrderUpdateMsg cancelled(window.received[5].get());
+  ASSERT_TRUE(cancelled.OrvDecode());
+  EXPECT_EQ(cancelled.Status, OrderStatus::Canceled);
+
+  send(0, MsgReasons::Create);
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 7; }));
+  COrderUpdateMsg second(window.received[6].get());
+  ASSERT_TRUE(second.OrvDecode());
+  EXPECT_FALSE(server.FillOrder(resting.RecordId)) << "a cancelled order does not fill";
+  ASSERT_TRUE(server.FillOrder(second.RecordId));
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 10; }));
+  EXPECT_EQ(window.received[7]->MsgType, MsgTypes::TradeUpdateMsg);
+  EXPECT_EQ(window.received[8]->MsgType, MsgTypes::OrderUpdateMsg);
+  EXPECT_EQ(window.received[9]->MsgType, MsgTypes::PositionMsg);
+}
+
+TEST_F(OrderServerTest, TheBooksListsAreAnsweredFromItAndATestPushesAnything) {
+  server.SetBook(COrderServer::DemoBook());
+  server.SetPositionPageSize(2);
+  Login("trader1", "s3cret");
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 3; }));
+  CPositionRqstMsg positions;
+  positions.RecordCnt = 1000;
+  ASSERT_TRUE(client->Send(&positions));
+  CRiskListRqstMsg risk;
+  CMarginTierRqstMsg tiers;
+  CPropDestListRqstMsg dests;
+  CInterestRateRqstMsg rates;
+  CCommListRqstMsg commissions;
+  for (CBaseMsg* request :
+       std::initializer_list<CBaseMsg*>{&risk, &tiers, &dests, &rates, &commissions}) {
+    ASSERT_TRUE(client->Send(request));
+  }
+  CGeneralMsg general;
+  general.Action = 80;
+  general.Value = "131";
+  ASSERT_TRUE(client->Send(&general));
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 9; }));
+  CPositionRplyMsg page(window.received[3].get());
+  ASSERT_TRUE(page.OrvDecode());
+  EXPECT_EQ(page.GetPositionItemCount(), 2) << "a full page of the page size";
+  const MsgTypes answers[] = {MsgTypes::RiskListRplyMsg, MsgTypes::MarginTierRplyMsg,
+                              MsgTypes::PropDestListRplyMsg, MsgTypes::InterestRateRplyMsg,
+                              MsgTypes::CommListRplyMsg};
+  for (std::size_t i = 0; i < std::size(answers); ++i) {
+    EXPECT_EQ(window.received[4 + i]->MsgType, answers[i]);
+  }
+  CCommListRplyMsg comm(window.received[8].get());
+  ASSERT_TRUE(comm.OrvDecode(comm.GetRawMsg()));
+  EXPECT_EQ(comm.Station, "trader1");
+  ASSERT_EQ(comm.CommItems.size(), 1u);
+  ASSERT_TRUE(PumpUntil(loop, [&] { return !server.GetGeneralMsgs().empty(); }));
+  EXPECT_EQ(server.GetGeneralMsgs().front(), (std::pair<int, CString>{80, "131"}));
+
+  CLogoutMsg pushed;
+  pushed.AddReason(MsgReasons::Reconnect);
+  server.Push(pushed);
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 10; }));
+  EXPECT_EQ(window.received[9]->MsgType, MsgTypes::LogoutMsg);
 }
 
 // --- The programs

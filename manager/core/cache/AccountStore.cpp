@@ -50,7 +50,17 @@ const CString* CAccountStore::FindAccountGroup(const CString& acct) const {
   return it == m_groups.end() ? nullptr : &it->second;
 }
 
-void CAccountStore::ClearAccounts() { m_accounts.clear(); }
+void CAccountStore::ClearAccounts() {
+  m_accounts.clear();
+  m_retired.clear();
+}
+
+void CAccountStore::RetireAccount(const CString& acct) {
+  auto it = m_accounts.find(acct);
+  if (it == m_accounts.end()) return;
+  if (it->second) m_retired.push_back(std::move(it->second));
+  m_accounts.erase(it);
+}
 
 CLocalAcctInfo& CAccountStore::GetLocalAcctInfo(const CString& acct) {
   std::unique_ptr<CLocalAcctInfo>& record = m_local[acct];

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "manager/core/cache/LocalAcctInfo.h"
 #include "platform/base/String.h"
@@ -36,6 +37,9 @@ class CAccountStore {
   std::map<CString, CString>& GetAccountGroups() { return m_groups; }
   std::map<CString, CStringList>& GetStationLists() { return m_stations; }
   void ClearAccounts();
+  // Takes a deleted account out of the map; its record lives on, for whoever still points at
+  // it, until the accounts are cleared.
+  void RetireAccount(const CString& acct);
   void ClearAccountGroups() { m_groups.clear(); }
   void ClearStationLists() { m_stations.clear(); }
 
@@ -63,6 +67,7 @@ class CAccountStore {
 
  private:
   CAccountMap& m_accounts;
+  std::vector<std::unique_ptr<CAcctItem>> m_retired;
   std::map<CString, CString> m_groups;
   std::map<CString, CStringList> m_stations;
   std::map<CString, std::unique_ptr<CLocalAcctInfo>> m_local;

@@ -187,6 +187,11 @@ void CBaseCache::FillStationConfigMsg(CStationConfigMsg* msg, const CStationCfg&
 
 void CBaseCache::ClearStationConfigItems() { m_stationConfigItems.reset(); }
 
+const CCommItem* CBaseCache::FindCommission(const CString& name) const {
+  auto it = m_commissions.find(name);
+  return it == m_commissions.end() ? nullptr : it->second.get();
+}
+
 // ---- Small services ---------------------------------------------------------------------------
 
 CString CBaseCache::AddInstrumentSuffix(const CString& sym, char instrument) const {

@@ -32,6 +32,7 @@
 #include "manager/core/cache/TickSizeRow.h"
 #include "manager/core/cache/TradeIndex.h"
 #include "msglib/admin/AcctItem.h"
+#include "msglib/admin/CommMsgs.h"
 #include "msglib/admin/LogMsgs.h"
 #include "msglib/admin/StationConfigItem.h"
 #include "msglib/marketdata/QuoteItem.h"
@@ -42,6 +43,7 @@
 #include "platform/base/Time.h"
 
 class CAccountStore;
+class CAckMsg;
 class CAlert2Msg;
 class CBookRplyMsg;
 class CBookUpdateMsg;
@@ -127,6 +129,9 @@ class CBaseCache {
   // The server returned the order unnumbered: its pending record goes.
   void RemovePendingOrder(COrderMsg* order);
   void UpdateOrderStatus(COrderIdMsg* msg);
+  // The server acknowledged a cancel: the order it names keeps the acknowledgement's
+  // confirmation.
+  void AddOrderCxlInfo(const CAckMsg& ack);
   void ApplyTriggerPrice(CGeneralEventMsg* msg);
   // A cancel or change goes out without side 'X'. Always true.
   bool RecordCancelRequest(COrderMsg* msg);
@@ -207,6 +212,8 @@ class CBaseCache {
   void ClearQuoteInfos();
   // Drops one record (the last window or program let the symbol go).
   void RemoveQuoteInfo(const CString& key);
+  // The record of the key, made empty when there is none (a spread's leg waits in it).
+  CQuoteInfo& MakeQuoteInfo(const CString& key);
   void ClearQuoteInfoFlags(CMsgSubscriber* owner);
   void RecalcOptionQuotes(const CString& underlying);
   void ApplyInterestRates();
@@ -323,6 +330,14 @@ class CBaseCache {
   std::map<CString, std::unique_ptr<CSymItem>>& GetLeveragedEtfs() { return m_leveragedEtfs; }
   void ClearFuturesSymbols();
   void ClearLeveragedEtfs();
+  // The two-digit year of each futures contract symbol of the lists.
+  std::map<CString, CString>& GetContractYears() { return m_contractYears; }
+  // The market number a chart's object was last answered under (the unrestricted one left out).
+  std::map<CString, int>& GetChartMarkets() { return m_chartMarkets; }
+  // The commission schedules by name, replaced by every commission list of the station.
+  std::map<CString, std::unique_ptr<CCommItem>>& GetCommissions() { return m_commissions; }
+  const CCommItem* FindCommission(const CString& name) const;
+  void ClearCommissions() { m_commissions.clear(); }
 
   // ---- Cancel, close and swipe services -------------------------------------------------------
 
@@ -489,6 +504,9 @@ class CBaseCache {
   std::map<CString, std::unique_ptr<CSymItem>> m_futuresRoots;
   std::map<CString, CString> m_futuresSymbols;
   std::map<CString, std::unique_ptr<CSymItem>> m_leveragedEtfs;
+  std::map<CString, CString> m_contractYears;
+  std::map<CString, int> m_chartMarkets;
+  std::map<CString, std::unique_ptr<CCommItem>> m_commissions;
 
   // Cancel, close and swipe services.
   COrderServiceHost* m_orderHost = nullptr;

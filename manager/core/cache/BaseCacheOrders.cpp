@@ -6,6 +6,7 @@
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/CacheHost.h"
 #include "manager/core/cache/OrderSides.h"
+#include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/ControlMsgs.h"
 #include "msglib/orders/OrderIdMsgs.h"
 #include "msglib/orders/OrderMsg.h"
@@ -154,6 +155,12 @@ void CBaseCache::UpdateOrderStatus(COrderIdMsg* msg) {
   order->ExchOrderId2 = msg->ExchOrderId2;
   order->MsgConfirm = msg->MsgConfirm;
   order->SenderPid = msg->SenderPid;
+}
+
+void CBaseCache::AddOrderCxlInfo(const CAckMsg& ack) {
+  if (COrderUpdateItem* order = FindOrderByNumber(ack.OrderRecordId)) {
+    order->MsgConfirm = ack.MsgConfirm;
+  }
 }
 
 void CBaseCache::ApplyTriggerPrice(CGeneralEventMsg* msg) {

@@ -176,7 +176,7 @@ CQuoteInfo* CBaseCache::ApplyQuote(CQuoteMsg* msg) {
   CQuoteInfo* record = FindQuoteInfo(QuoteKey(msg->Sym, msg->MarketLetter));
   if (record == nullptr) return nullptr;
   record->ApplyQuote(*msg, *this);
-  if (msg->MarketCode == 127 || m_host == nullptr || m_host->HasMarketPermission(msg->MarketCode)) {
+  if (m_host == nullptr || m_host->HasMarketPermission(msg->MarketCode)) {
     record->UpdateSpreads(false, m_host);
   }
   return record;
@@ -229,6 +229,12 @@ void CBaseCache::ClearQuoteInfos() {
 
 void CBaseCache::KeepQuoteType(const CString& key, const CQuoteInfo& record) {
   if (record.ReplyQuoteType != 0) m_quoteTypes.try_emplace(key, record.ReplyQuoteType);
+}
+
+CQuoteInfo& CBaseCache::MakeQuoteInfo(const CString& key) {
+  std::unique_ptr<CQuoteInfo>& record = m_quoteInfos[key];
+  if (!record) record = std::make_unique<CQuoteInfo>();
+  return *record;
 }
 
 void CBaseCache::RemoveQuoteInfo(const CString& key) {

@@ -47,3 +47,9 @@ void CMarginTierStore::ClearMarginTiers() {
   m_buys.clear();
   m_sells.clear();
 }
+
+void CMarginTierStore::AddTier(std::unique_ptr<CMarginTierItem> tier) {
+  if (!tier) return;
+  const CString acct = tier->Acct;
+  (tier->Side == 'B' ? m_buys : m_sells)[acct].push_back(std::move(tier));
+}

@@ -20,6 +20,8 @@ class CMarginTierStore {
   // 'A' and 'C' replace both of the account's tables with the message's tiers (side 'B' to the
   // buy table, any other to the sell table); 'D' drops both. The message's list is left empty.
   void SetMarginTiers(CAcctMaintRqstMsg& msg);
+  // Appends one tier of a margin-tier list to its account's table of its side.
+  void AddTier(std::unique_ptr<CMarginTierItem> tier);
   // The first tier of the side's table whose class is `instrument` and whose floor is at or
   // below the price (within 1e-10); null when none.
   const CMarginTierItem* FindMarginTier(char instrument, const CString& acct, double price,

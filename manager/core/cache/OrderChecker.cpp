@@ -60,11 +60,15 @@ CString COrderChecker::SendSwipeOrder(COrderMsg* order, CMsgSubscriber* program,
     if (!m_cache.RecordCancelRequest(order)) return CString();
   }
   if (order->IsReason(MsgReasons::Create)) {
+    const bool swipe =
+        order->Dest == "SWIPE" && m_host.CanSwipe() && !m_host.IsBrazilSymbol(order->Sym);
+    // A refused order leaves nothing behind: it is filed only once it passed.
+    if (swipe && !CheckSwipeOrder(order, program, window)) return CString();
     if (order->TempId.IsEmpty()) order->TempId = m_host.MakeTempId();
     m_cache.AddPendingOrder(order);
     if (order->Display < 0 || order->Display > order->Qty) order->Display = order->Qty;
-    if (order->Dest == "SWIPE" && m_host.CanSwipe() && !m_host.IsBrazilSymbol(order->Sym)) {
-      if (!HandOverSwipeOrder(order, program, window)) return CString();
+    if (swipe) {
+      m_cache.AddSwipeOrder(order);
       CString tempId = order->TempId;
       order->TempId.Empty();
       return tempId;
@@ -84,8 +88,7 @@ CString COrderChecker::SendSwipeOrder(COrderMsg* order, CMsgSubscriber* program,
   return tempId;
 }
 
-bool COrderChecker::HandOverSwipeOrder(COrderMsg* order, CMsgSubscriber* program,
-                                       CBaseFrame* window) {
+bool COrderChecker::CheckSwipeOrder(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window) {
   if (order->LmtPrice <= 0 && order->PriceType != static_cast<int>(PriceTypes::Lmt)) {
     m_host.ShowOrderReport(program, window, LoadResText(kSwipeNeedsLimitText),
                            FormatOrderSummary(*order), CString());
@@ -104,7 +107,6 @@ bool COrderChecker::HandOverSwipeOrder(COrderMsg* order, CMsgSubscriber* program
     return false;
   }
   order->ExecBroker = list;
-  m_cache.AddSwipeOrder(order);
   return true;
 }
 

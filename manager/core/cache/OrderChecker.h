@@ -40,8 +40,9 @@ class COrderChecker {
                                    const CString& dest, const CString& acct);
 
  private:
-  // The swipe step of a new order; false when the order was refused.
-  bool HandOverSwipeOrder(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window);
+  // The swipe step of a new order: its limit and its list (which it takes); false, with the
+  // user told why, when the order is refused.
+  bool CheckSwipeOrder(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window);
 
   CBaseCache& m_cache;
   COrderServiceHost& m_host;

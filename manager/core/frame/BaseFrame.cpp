@@ -41,6 +41,36 @@ void CBaseFrame::OnMasterGroupsLoaded() {}
 void CBaseFrame::OnOrderListLoaded(char) {}
 
 void CBaseFrame::OnTradeListLoaded(char) {}
+void CBaseFrame::OnAccountsLoaded() {}
+void CBaseFrame::OnAccountsReset() {}
+void CBaseFrame::OnStartupComplete() {}
+void CBaseFrame::OnBrokerCodesChanged() {}
+void CBaseFrame::OnChangeOrderRequest() {}
+void CBaseFrame::OnChangeOrderRequestAlt() {}
+void CBaseFrame::OnSelectMonitorTab() {}
+void CBaseFrame::OnInterestRatesChanged(const std::map<CString, double>&) {}
+void CBaseFrame::OnEcnListChanged(const std::vector<CString>&) {}
+void CBaseFrame::OnDestinationsChanged() {}
+void CBaseFrame::OnCommissionRatesChanged() {}
+void CBaseFrame::OnMailIndicatorChanged() {}
+void CBaseFrame::OnSettingsChanged(int, const CString&) {}
+void CBaseFrame::OnServerTimeOffsetChanged() {}
+void CBaseFrame::OnTimeZoneOffsetChanged() {}
+void CBaseFrame::OnSharedListChanged() {}
+void CBaseFrame::UpdateCaption() {}
+void CBaseFrame::OnQuoteReply(CQuoteRplyMsg*) {}
+void CBaseFrame::OnBeginLinkMode(const CString&, const CString&) {
+  if (m_linkPending && HasGlobal()) SetLinkGroup(TheGlobal().GetLinkGroup());
+}
+void CBaseFrame::OnLinkSymbol(const CString&, const CString&, int, bool, double, int) {}
+void CBaseFrame::OnSendToOrderWindow(CDataSocket*, CBaseFrame*, const CString&) {}
+void CBaseFrame::ClearTopmost() { m_topmost = false; }
+void CBaseFrame::ClearOrderTarget() { m_orderTarget = false; }
+void CBaseFrame::FlashActivate() { BringToFront(); }
+
+void CBaseFrame::BringToFront() {
+  if (m_hWnd) ReallySetForegroundWindow(m_hWnd);
+}
 void CBaseFrame::OnPeriodic(int) {}
 void CBaseFrame::OnFastTick() {}
 void CBaseFrame::SaveInstance(int) {}

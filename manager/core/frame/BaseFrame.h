@@ -11,10 +11,15 @@
 // Each frame adds itself to the central object's frame list when created and removes itself in
 // its destructor, so a reply or an update never reaches a frame that is gone.
 
+#include <map>
+#include <vector>
+
 #include "platform/base/String.h"
 #include "platform/ui/frames/FrameWnd.h"
 
 class CBaseMsg;
+class CDataSocket;
+class CQuoteRplyMsg;
 class CItemInfo;
 class CMasterGroup;
 class CSpreadInfo;
@@ -81,6 +86,55 @@ class CBaseFrame : public CFrameWnd {
   virtual void OnOrderListLoaded(char instrument);
   virtual void OnTradeListLoaded(char instrument);
 
+  // The hub's broadcasts of session events (every base body does nothing).
+  virtual void OnAccountsLoaded();
+  virtual void OnAccountsReset();
+  virtual void OnStartupComplete();
+  virtual void OnBrokerCodesChanged();
+  virtual void OnChangeOrderRequest();
+  virtual void OnChangeOrderRequestAlt();
+  virtual void OnSelectMonitorTab();
+  virtual void OnInterestRatesChanged(const std::map<CString, double>& rates);
+  virtual void OnEcnListChanged(const std::vector<CString>& list);
+  virtual void OnDestinationsChanged();
+  virtual void OnCommissionRatesChanged();
+  virtual void OnMailIndicatorChanged();
+  // Settings changed: the caller's two values, passed through.
+  virtual void OnSettingsChanged(int value, const CString& text);
+  virtual void OnServerTimeOffsetChanged();
+  virtual void OnTimeZoneOffsetChanged();
+  // Another window of this kind changed the list the kind shares.
+  virtual void OnSharedListChanged();
+  // The caption is rebuilt (its title marks may have changed).
+  virtual void UpdateCaption();
+  // A quote request the hub answered from the cache, after OnReplyMsg.
+  virtual void OnQuoteReply(CQuoteRplyMsg* reply);
+  // Link mode started; the frame whose link is pending joins the new group.
+  virtual void OnBeginLinkMode(const CString& symbol, const CString& text);
+  // A symbol chosen in a linked window; the frame compares the group with its own.
+  virtual void OnLinkSymbol(const CString& symbol, const CString& second, int group, bool side,
+                            double price, int size);
+  // A symbol for the order-target window.
+  virtual void OnSendToOrderWindow(CDataSocket* source, CBaseFrame* sourceFrame,
+                                   const CString& symbol);
+  // Another window stays on top, or is the order target, now.
+  virtual void ClearTopmost();
+  virtual void ClearOrderTarget();
+  // Brought to the front and flashed (the next window of a link group).
+  virtual void FlashActivate();
+  // Restored when minimised, raised and activated.
+  void BringToFront();
+
+  // What the hub's walks read of a frame.
+  bool IsTabStop() const { return m_tabStop; }
+  void SetTabStop(bool on) { m_tabStop = on; }
+  bool IsLinkPending() const { return m_linkPending; }
+  void SetLinkPending(bool on) { m_linkPending = on; }
+  bool IsTopmost() const { return m_topmost; }
+  void SetTopmost(bool on) { m_topmost = on; }
+  bool IsOrderTarget() const { return m_orderTarget; }
+  void SetOrderTarget(bool on) { m_orderTarget = on; }
+
   // The periods of the one-second tick the frame takes (PeriodicFlags).
   DWORD GetPeriodicFlags() const { return m_periodicFlags; }
   void SetPeriodicFlags(DWORD flags) { m_periodicFlags = flags; }
@@ -113,5 +167,9 @@ class CBaseFrame : public CFrameWnd {
   const bool m_listed = true;
   int m_linkGroup = 0;
   DWORD m_periodicFlags = 0;
+  bool m_tabStop = false;
+  bool m_linkPending = false;
+  bool m_topmost = false;
+  bool m_orderTarget = false;
   CString m_section;
 };

@@ -58,6 +58,7 @@ ON_MESSAGE(WM_SOCKET_FAILED, OnSocketClosed)
 ON_MESSAGE(WM_SOCKET_ACCEPT, OnSocketAccept)
 ON_MESSAGE(WM_SOCKET_ACCEPT_ERROR, OnSocketAcceptError)
 ON_MESSAGE(WM_DRAIN_RECEIVED_QUEUE, OnDrainQueue)
+ON_MESSAGE(WM_TRACE_ROUTE_DONE, OnTraceRouteDone)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
@@ -191,6 +192,10 @@ void CMainFrame::OnTimer(UINT_PTR id) {
     case CGlobal::kSungardTimer:
       m_global.EndSungardWait();
       break;
+    case kShutdownTimer:
+      KillTimer(kShutdownTimer);
+      m_global.PostExitCommand(false);
+      break;
     default:
       break;
   }
@@ -225,6 +230,7 @@ void CMainFrame::OnSecondTick() {
     cache.AcctStore().SaveLocalAccts();
     // Commission rates change during the day; every five minutes they are asked for again.
     m_global.RequestCommissionList();
+    m_global.StartTraceRoute();
   }
   const std::vector<CBaseFrame*> frames = m_global.GetFrameList();
   for (CBaseFrame* frame : frames) {
@@ -312,6 +318,43 @@ LRESULT CMainFrame::OnSocketAccept(WPARAM wParam, LPARAM) {
 LRESULT CMainFrame::OnSocketAcceptError(WPARAM wParam, LPARAM) {
   m_global.OnAcceptError(reinterpret_cast<CListenSocket*>(wParam));
   return 0;
+}
+
+LRESULT CMainFrame::OnTraceRouteDone(WPARAM, LPARAM) {
+  m_global.SendTraceRouteResults();
+  return 0;
+}
+
+bool CMainFrame::GiveReplyDialog(ReplyDialog which, CBaseMsg& reply) {
+  CReplyTaker* dialog = GetReplyDialog(which);
+  if (!dialog) return false;
+  dialog->TakeReply(reply);
+  return true;
+}
+
+void CMainFrame::SetLinkMode(bool on, const CString& symbol, const CString& text) {
+  m_linkMode = on;
+  if (!on) return;
+  m_linkSymbol = symbol;
+  m_linkText = text;
+}
+
+int CMainFrame::NewLinkGroup() {
+  std::vector<bool> used(1000, false);
+  for (const auto& [program, group] : m_programLinkGroups) {
+    if (group > 0 && group < 1000) used[static_cast<std::size_t>(group)] = true;
+  }
+  for (CBaseFrame* frame : m_global.GetFrameList()) {
+    const int group = frame->GetLinkGroup();
+    if (group > 0 && group < 1000) used[static_cast<std::size_t>(group)] = true;
+  }
+  for (int group = 1; group < 1000; ++group) {
+    if (!used[static_cast<std::size_t>(group)]) {
+      m_global.SetLinkGroup(group);
+      return group;
+    }
+  }
+  return m_global.GetLinkGroup();
 }
 
 LRESULT CMainFrame::OnDrainQueue(WPARAM, LPARAM) {

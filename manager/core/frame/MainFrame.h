@@ -6,25 +6,36 @@
 // the pings).
 
 #include <array>
+#include <map>
 #include <memory>
 
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/frame/MsgHandler.h"
 #include "platform/loop/Messages.h"
 
+class CBaseMsg;
 class CGlobal;
 class CToolBar;
 
 // The main frame's own kick of the received queue: a drain that stopped at its batch limit, and
 // the 5 s safety net. It carries nothing, so a late one can never name a connection that is gone.
 constexpr UINT WM_DRAIN_RECEIVED_QUEUE = WM_APP + 40;
+// The route tracing thread has results for the servers.
+constexpr UINT WM_TRACE_ROUTE_DONE = 33294;
+
+// A dialog of the main window that takes the replies of one kind while it is open.
+class CReplyTaker {
+ public:
+  virtual ~CReplyTaker() = default;
+  virtual void TakeReply(CBaseMsg& reply) = 0;
+};
 
 // The main window is a frame of the station like the others (the cache registers it for the
 // quotes it asks for itself), but not on the list of open windows.
 class CMainFrame : public CBaseFrame {
  public:
   // The kind the main window reports to the order server.
-  static constexpr int kKind = 101;
+  static constexpr int kKind = 131;
   static constexpr UINT kFastTickMs = 125;
   static constexpr UINT kSecondTickMs = 1000;
   static constexpr UINT kQueueKickMs = 5000;
@@ -64,6 +75,51 @@ class CMainFrame : public CBaseFrame {
   void StartRecalcTimer();
 
   CMsgHandler& GetMsgHandler() { return m_handler; }
+
+  // The dialogs that take server replies while they are open; each registers itself for its
+  // kind of reply and unregisters (null) when it closes.
+  enum class ReplyDialog {
+    AcctAlloc,
+    Commission,
+    HardToBorrow,
+    EasyToBorrowReload,
+    PropDest,
+    LoginStatus,
+    SymbolLookup,
+    TradePoints,
+    Count
+  };
+  void SetReplyDialog(ReplyDialog which, CReplyTaker* dialog) {
+    m_replyDialogs[static_cast<std::size_t>(which)] = dialog;
+  }
+  CReplyTaker* GetReplyDialog(ReplyDialog which) const {
+    return m_replyDialogs[static_cast<std::size_t>(which)];
+  }
+  // Hands the reply to the open dialog of its kind; false when none is open.
+  bool GiveReplyDialog(ReplyDialog which, CBaseMsg& reply);
+
+  // Link mode: while on, windows activated join the link group it started with its texts.
+  bool IsLinkMode() const { return m_linkMode; }
+  void SetLinkMode(bool on, const CString& symbol, const CString& text);
+  const CString& GetLinkSymbol() const { return m_linkSymbol; }
+  const CString& GetLinkText() const { return m_linkText; }
+  // The lowest link group from 1 to 999 that no local program and no window uses; it becomes
+  // the main window's. All in use: the current one.
+  int NewLinkGroup();
+  // The link groups local programs hold, by connection.
+  std::map<const void*, int>& GetProgramLinkGroups() { return m_programLinkGroups; }
+  // The new-mail indicator and the start-up's completion.
+  bool IsNewMail() const { return m_newMail; }
+  void SetNewMail(bool on) { m_newMail = on; }
+  bool IsStartupComplete() const { return m_startupComplete; }
+  void SetStartupComplete(bool on) { m_startupComplete = on; }
+  bool IsTabStop() const { return m_tabStop; }
+  void SetTabStop(bool on) { m_tabStop = on; }
+  // The server's shut-down notice: the exit follows after this long.
+  static constexpr UINT_PTR kShutdownTimer = 15;
+  static constexpr UINT kShutdownNoticeMs = 5000;
+  // The 500 ms blink of the new-mail indicator.
+  static constexpr UINT_PTR kMailBlinkTimer = 3;
   // Dispatches up to one batch of the received queue; true when more is waiting.
   bool DrainReceivedQueue();
 
@@ -80,6 +136,7 @@ class CMainFrame : public CBaseFrame {
   LRESULT OnSocketAccept(WPARAM wParam, LPARAM lParam);
   LRESULT OnSocketAcceptError(WPARAM wParam, LPARAM lParam);
   LRESULT OnDrainQueue(WPARAM wParam, LPARAM lParam);
+  LRESULT OnTraceRouteDone(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -92,6 +149,14 @@ class CMainFrame : public CBaseFrame {
   CGlobal& m_global;
   CMsgHandler m_handler;
   std::array<std::unique_ptr<CToolBar>, 2> m_toolBars;
+  std::array<CReplyTaker*, static_cast<std::size_t>(ReplyDialog::Count)> m_replyDialogs{};
+  std::map<const void*, int> m_programLinkGroups;
+  CString m_linkSymbol;
+  CString m_linkText;
+  bool m_linkMode = false;
+  bool m_newMail = false;
+  bool m_startupComplete = false;
+  bool m_tabStop = false;
   int m_kicksSinceFastTick = 0;
   int m_secondCounter = 0;
   int m_fastCounter = 0;

@@ -314,6 +314,8 @@ CString CFormatting::FormatTimeText(const CString& text) {
 }
 
 CString CFormatting::ShiftTimeText(const CString& text, OrvTime shift) const {
+  // No shift leaves the text as it came (and spares the clock conversion of every update).
+  if (shift == 0) return text;
   if (text.GetLength() == 14) {
     const OrvTime moment = TextToDateTime(text);
     return moment == 0 ? text : DateTimeToText(moment + shift);
@@ -390,8 +392,8 @@ double CFormatting::ParsePriceText(const CString& text, const CQuoteItem* quote,
 double CFormatting::EvalPriceKeyword(const CString& keyword, double offset,
                                      const CQuoteItem* quote) const {
   const CStationCfg* station = Host().GetStationCfg();
-  const bool counts = quote && (quote->MarketCode == CStationCfg::kNoMarket ||
-                                (station && station->HasMarketPermission(quote->MarketCode)));
+  const bool counts = quote && (station ? station->HasMarketPermission(quote->MarketCode)
+                                        : quote->MarketCode == CStationCfg::kNoMarket);
   for (const auto& entry : kPriceKeywords) {
     const CString word = LoadResText(entry.textId);
     if (word.IsEmpty() || keyword.Find(word) < 0) continue;

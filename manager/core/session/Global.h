@@ -8,7 +8,7 @@
 // It contains the client data cache and answers what the cache asks of the session
 // (CCacheHost, CPositionHost; the order services through its order host and order checker); it
 // inherits the session services (symbol tests, formatting, destinations, record conversions,
-// layouts, risk alerts), which reach it through its service host.
+// layouts, risk alerts, the five-minute route tracing), which reach it through its service host.
 //
 // There is one live instance at a time: the program makes it before anything else starts and
 // destroys it last; tests make one per test. Everything here runs on the GUI thread except
@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -35,8 +36,10 @@
 #include "manager/core/services/Formatting.h"
 #include "manager/core/services/LayoutServices.h"
 #include "manager/core/services/MsgConversions.h"
+#include "manager/core/services/NetDiagnostics.h"
 #include "manager/core/services/RiskAlerts.h"
 #include "manager/core/services/SymbolTests.h"
+#include "manager/core/session/ExeReport.h"
 #include "manager/core/session/GlobalOrderHost.h"
 #include "manager/core/session/GlobalServiceHost.h"
 #include "manager/core/session/LogFile.h"
@@ -51,6 +54,7 @@
 class CBaseFrame;
 class CBaseMsg;
 class CDataSocket;
+class CIdentifyMsg;
 class CListenSocket;
 class CLoginMsg;
 class CLoginProgressDlg;
@@ -99,7 +103,8 @@ class CGlobal : public CSettingsHost,
                 public CDestServices,
                 public CMsgConversions,
                 public CLayoutServices,
-                public CRiskAlerts {
+                public CRiskAlerts,
+                public CNetDiagnostics {
  public:
   // The program version the login and the greetings report.
   static constexpr int kVersionMajor = 10;
@@ -254,8 +259,9 @@ class CGlobal : public CSettingsHost,
     return m_quoteConnections;
   }
   // Sends on the main connection once logged in (a login or logout at any time); the caller
-  // keeps the message.
-  void SendToServer(CBaseMsg* msg);
+  // keeps the message. False when it was not sent: no main connection, the login not yet
+  // accepted, or the connection refused it.
+  bool SendToServer(CBaseMsg* msg);
   // Routes a request to the quote side by its destination name; false when no path took it.
   bool SendToQuoteServer(CBaseMsg* msg, const CString& destination, int threadId, bool convert);
   void SendToAllQuoteConnections(CBaseMsg* msg);
@@ -313,17 +319,59 @@ class CGlobal : public CSettingsHost,
   void BroadcastRawToKind(CBaseMsg* msg, int kind, void* sender, int argument);
   void SendGeneralMsgToLocal(int action, CDataSocket* connection);
   void SendGeneralMsgToKind(int action, int kind);
+  // A general message with a value, to one program or (null) every program in service.
+  void SendGeneralMsgToLocal(int action, const CString& value, CDataSocket* connection);
+  // To every program in service whose kind differs from `sourceKind`; a program of a trading
+  // kind only when the source is of none.
+  void BroadcastToOtherKinds(CBaseMsg* msg, int sourceKind);
   void OnMsgDispatched(CBaseMsg*, void*) {}
+
+  // --- What the message handlers ask of the session
+  // -----------------------------------------------
+  // The kinds of trading window: level 1 and 2, the mini ticket, the ladder, the list entry and
+  // the options ticket.
+  static bool IsAutoCloseKind(int kind);
+  // Tells the order server a window of `kind` opened (general action 80).
+  void ReportWindowOpened(int kind);
+  // Posts the exit command; with `confirm` the user is asked first.
+  void PostExitCommand(bool confirm);
+  // The exit, asking first only while windows and local programs are both open.
+  void PostExitConfirmingWhenBusy();
+  // The server ended the session for good (a replacing login, a shut-down).
+  void SetExternalShutdown() { m_externalShutdown = true; }
+  bool IsExternalShutdown() const { return m_externalShutdown; }
+  // An execution-report popup over the requester; logged while no presenter is installed.
+  void ShowExeReport(const SExeReportPopup& popup, CDataSocket* connection, CWnd* window);
+  void SetExeReportPresenter(CExeReportPresenter* presenter) { m_exePresenter = presenter; }
+  // A quote server identified itself: its name, address and provider; it is in service.
+  void OnQuoteServerIdentified(CSocketThread* connection, const CIdentifyMsg& identify);
+  bool IsQuoteServerIdentified() const { return m_quoteIdentified; }
+  // The buying-power selector of the login reply, and the first title marker.
+  void SetDayBuyingPower(bool on) { m_replyFlag2 = on; }
+  void SetModeNotice(bool on) { m_modeNotice = on; }
+  bool IsModeNotice() const { return m_modeNotice; }
+  void SetAllowAcctMaint(bool on) { m_allowAcctMaint = on; }
+  // The quote server that refused the station is avoided on the next pick.
+  const CString& GetAvoidedQuoteHost() const { return m_avoidedHost; }
+  // Windows of other subsystems that general messages open, by kind: each subsystem installs
+  // the opener of its windows. False when nothing opens that kind.
+  using WindowOpener = std::function<bool(const CString& args)>;
+  void SetWindowOpener(int kind, WindowOpener opener);
+  bool OpenWindowFor(int kind, const CString& args);
 
   // --- Message factory and symbol notation
   // --------------------------------------------------------- The typed message of a received
   // generic one, its body decoded and its symbols and times in display notation; the generic
-  // message itself when its type has no class. Never null; a new object belongs to the caller. A
-  // body that does not decode ends the order-server session.
-  CBaseMsg* CreateMsgFromBase(CBaseMsg* generic);
+  // message itself when its type has no class. Never null; a new object belongs to the caller.
+  // `decoded` (when given) is false when the body did not decode: the object is still made, for
+  // the caller to drop.
+  CBaseMsg* CreateMsgFromBase(CBaseMsg* generic, bool* decoded = nullptr);
+  // A received frame of `type` did not decode: only its sender pays. The order server's session
+  // ends, a quote server's connection is dropped, a local program's or bridge's frame is logged.
+  void OnUndecodableMsg(MsgTypes type, void* connection);
   // On a worker thread, before queueing: a message of the busy market-data types becomes its
   // class and is decoded there, the one step of the factory that reads nothing but the frame.
-  // CreateMsgFromBase then hands back that same object, finished (or the decode failure
+  // CreateMsgFromBase then hands back that same object, finished (or its decode failure
   // reported) on the GUI thread as before. Other messages are left as they are.
   static void DecodeOnReader(std::unique_ptr<CBaseMsg>& msg);
   // Turns the symbols and times of a message about to be sent into server notation, in place.
@@ -598,7 +646,8 @@ class CGlobal : public CSettingsHost,
   // --------------------------------------------------------------------------------
   CString GetLayoutFileName() const override { return m_layoutFile; }
   const CQxCmdLineInfo& GetCmdLine() const override { return CmdLine; }
-  bool IsRestrictedStation() const override { return false; }
+  // Set for the whole run: the options it hides stay off.
+  bool IsRestrictedStation() const override { return true; }
   CStringList& GetServerList() override { return m_serverEntries; }
   CDestInfoList& GetDestInfoList() override { return m_destInfo; }
   CListExchMap& GetListExchMap() override { return m_listExch; }
@@ -633,7 +682,6 @@ class CGlobal : public CSettingsHost,
   void CheckSuperUser();
   // The connection dialog on the first server list; false when the user gave up.
   bool ChooseServers();
-  void OnDecodeFailure(CBaseMsg* generic);
   SOCKETINFO* EntryOf(CSocketThread* connection);
 
   // Connections and listen sockets.
@@ -739,6 +787,11 @@ class CGlobal : public CSettingsHost,
   int m_lastInstanceNumber = 0;
 
   int m_linkGroup = 0;
+  bool m_externalShutdown = false;
+  bool m_quoteIdentified = false;
+  bool m_modeNotice = false;
+  CExeReportPresenter* m_exePresenter = nullptr;
+  std::map<int, WindowOpener> m_windowOpeners;
   int m_futuresListsAsked = 0;
   int m_futuresListsAnswered = 0;
   bool m_menusAdjusted = false;

@@ -14,11 +14,7 @@ void CGlobal::StampFromMainConnection(CBaseMsg& msg) {
   if (m_mainConnection) m_mainConnection->SetSourceInfo(&msg);
 }
 
-bool CGlobal::SendToServer(CBaseMsg& msg) {
-  if (!m_mainConnection) return false;
-  SendToServer(&msg);
-  return true;
-}
+bool CGlobal::SendToServer(CBaseMsg& msg) { return SendToServer(&msg); }
 
 bool CGlobal::SendToQuoteServer(CBaseMsg& msg, const CString& object, CBaseFrame* requester, bool) {
   // A window is named on the wire by its number; without one the request is the main frame's.
@@ -30,24 +26,25 @@ bool CGlobal::SendToQuoteServer(CBaseMsg& msg, const CString& object, CBaseFrame
 
 void CGlobal::ForwardLocalRequest(CBaseMsg& msg, CMsgSubscriber* connection) {
   auto* client = dynamic_cast<CDataSocket*>(connection);
-  const int threadId = client && IsLocalClient(client) ? static_cast<int>(client->ThreadId) : 0;
-  SendToQuoteServer(&msg, msg.Object, threadId, true);
+  if (!m_mainFrame || !client || msg.MsgType != MsgTypes::QuoteRqstMsg) return;
+  SSender from;
+  from.Kind = SenderKind::LocalProgram;
+  from.Socket = client;
+  m_mainFrame->GetMsgHandler().ForwardLocalRequest(static_cast<CQuoteRqstMsg&>(msg), from);
 }
 
 CBaseFrame* CGlobal::GetMainFrame() { return m_mainFrame; }
 
 void CGlobal::SendQuoteRequest(CQuoteRqstMsg& msg, CBaseFrame* requester) {
-  SendToQuoteServer(msg, msg.Object, requester, false);
+  FrameHub.SendQuoteRequest(msg, requester, false, false);
 }
 
 void CGlobal::SendBookRequest(CBookRqstMsg& msg, CBaseFrame* requester) {
-  SendToQuoteServer(msg, msg.Object, requester, false);
+  FrameHub.SendBookRequest(msg, requester);
 }
 
 void CGlobal::SendBookSnapRequest(CBookRqstMsg& msg, CBaseFrame* requester) {
-  // A book snapshot goes out as the snapshot request.
-  msg.MsgType = MsgTypes::BookSnapRqstMsg;
-  SendToQuoteServer(msg, msg.Object, requester, false);
+  FrameHub.SendBookSnapRequest(msg, requester);
 }
 
 void CGlobal::SendRegistration(CRegisterMsg& msg, CBaseFrame* requester) {

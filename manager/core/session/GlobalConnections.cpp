@@ -118,6 +118,8 @@ void CGlobal::ConnectDataSocket(bool reload) {
   SetSocketOption(connection->GetSocket(), SOL_SOCKET, SO_SNDBUF, kMainBufferBytes);
   m_mainConnectTime = GetClock().Now();
   m_mainConnection = std::move(connection);
+  // A new session: the account list waits for its login reply and its station configuration.
+  if (m_mainFrame) m_mainFrame->GetMsgHandler().OnMainConnectionOpened();
 }
 
 void CGlobal::ReportMainConnectFailure(const CString& reason) {
@@ -380,12 +382,12 @@ const std::vector<CSocketThread*>* CGlobal::FindQuoteRoute(const CString& destin
   return it == m_quoteRoutes.end() ? nullptr : &it->second;
 }
 
-void CGlobal::SendToServer(CBaseMsg* msg) {
-  if (!msg || !m_mainConnection) return;
+bool CGlobal::SendToServer(CBaseMsg* msg) {
+  if (!msg || !m_mainConnection) return false;
   const bool sessionMsg = msg->MsgType == MsgTypes::LoginMsg || msg->MsgType == MsgTypes::LogoutMsg;
-  if (!m_loggedIn && !sessionMsg) return;
+  if (!m_loggedIn && !sessionMsg) return false;
   ConvertMsgSymbols(msg);
-  m_mainConnection->Send(msg, false);
+  return m_mainConnection->Send(msg, false);
 }
 
 bool CGlobal::SendToQuoteServer(CBaseMsg* msg, const CString& destination, int threadId,

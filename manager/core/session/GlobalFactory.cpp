@@ -7,6 +7,7 @@
 #include <new>
 
 #include "manager/core/session/Global.h"
+#include "msglib/ReceivedMsgFactory.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/AcctMaintRplyMsg.h"
 #include "msglib/admin/AcctMaintRqstMsg.h"
@@ -67,139 +68,15 @@
 #include "msglib/orders/TradeRecordMsgs.h"
 #include "msglib/orders/TradeUpdateMsg.h"
 #include "platform/res/CheckedFormat.h"
+#include "socketlib/SocketThread.h"
 #include "utility/DateTimeText.h"
 #include "utility/EnumNames.h"
 
 namespace {
 
-constexpr int kMaxFactoryType = 194;
 constexpr UINT kTextDecodeFailed = 6633;
-
-using Maker = std::unique_ptr<CBaseMsg> (*)(CBaseMsg* generic);
-
-template <class Msg>
-std::unique_ptr<CBaseMsg> Make(CBaseMsg* generic) {
-  return std::make_unique<Msg>(generic);
-}
-
-struct SFactoryRow {
-  int type;
-  Maker make;
-};
-
-// Every received type that has a class; the object keeps the type it arrived with.
-constexpr SFactoryRow kFactoryRows[] = {
-    {1, &Make<CPingMsg>},
-    {2, &Make<CLoginMsg>},
-    {3, &Make<CRegisterMsg>},
-    {4, &Make<CLogoutMsg>},
-    {5, &Make<CIdentifyMsg>},
-    {6, &Make<COrderMsg>},
-    {13, &Make<CQuoteMsg>},
-    {14, &Make<CQuoteRqstMsg>},
-    {15, &Make<CQuoteRplyMsg>},
-    {16, &Make<CQuoteStatusMsg>},
-    {19, &Make<COrderUpdateMsg>},
-    {20, &Make<CTradeUpdateMsg>},
-    {22, &Make<COrderListRplyMsg>},
-    {24, &Make<CTradeListRplyMsg>},
-    {25, &Make<CLogMsg>},
-    {27, &Make<CLogListRplyMsg>},
-    {31, &Make<CStationListRplyMsg>},
-    {32, &Make<CGeneralMsg>},
-    {33, &Make<CAckMsg>},
-    {35, &Make<CPositionMsg>},
-    {36, &Make<CPositionRqstMsg>},
-    {37, &Make<CPositionRplyMsg>},
-    {40, &Make<CStationMaintRqstMsg>},
-    {41, &Make<CStationMaintRplyMsg>},
-    {42, &Make<CStationMaintRqstMsg>},
-    {45, &Make<CBookUpdateMsg>},
-    {47, &Make<CBookRplyMsg>},
-    {48, &Make<CAcctRqstMsg>},
-    {49, &Make<CAcctRplyMsg>},
-    {51, &Make<CRoutingRplyMsg>},
-    {53, &Make<CTradeRecordRplyMsg>},
-    {55, &Make<COrderRecordRplyMsg>},
-    {59, &Make<COrderMaintRplyMsg>},
-    {60, &Make<CStationConfigMsg>},
-    {62, &Make<CAcctMaintRplyMsg>},
-    {63, &Make<COrderIdMsg>},
-    {64, &Make<CAcctMaintRqstMsg>},
-    {66, &Make<COpeningPositionMaintRplyMsg>},
-    {68, &Make<CChartRqstMsg>},
-    {69, &Make<CChartRplyMsg>},
-    {70, &Make<CMailMsg>},
-    {71, &Make<CNewMailMsg>},
-    {73, &Make<CMailListRplyMsg>},
-    {76, &Make<CNewsHeadlineMsg>},
-    {78, &Make<CNewsStoryRplyMsg>},
-    {80, &Make<CNewsHeadlineRplyMsg>},
-    {86, &Make<CEpListRplyMsg>},
-    {87, &Make<CEpUpdateMsg>},
-    {89, &Make<CEpMaintRplyMsg>},
-    {90, &Make<CAlert2Msg>},
-    {91, &Make<CMdxListRqst2Msg>},
-    {92, &Make<CMdxListRply2Msg>},
-    {95, &Make<CPropDestListRplyMsg>},
-    {102, &Make<CHtbMaintRplyMsg>},
-    {104, &Make<CScannerRplyMsg>},
-    {112, &Make<CConversionMaintRplyMsg>},
-    {113, &Make<COrderUpdateMsg>},
-    {116, &Make<CBulletMaintRplyMsg>},
-    {118, &Make<COrderQueryRplyMsg>},
-    {120, &Make<CTradeQueryRplyMsg>},
-    {122, &Make<CTopTenRplyMsg>},
-    {123, &Make<CTopTenMsg>},
-    {125, &Make<CAcctAllocListRplyMsg>},
-    {129, &Make<CSymLookupRplyMsg>},
-    {130, &Make<COrderUpdateMsg>},
-    {131, &Make<CTradeUpdateMsg>},
-    {133, &Make<CCommListRplyMsg>},
-    {135, &Make<CCommMaintRplyMsg>},
-    {138, &Make<CFuturesSymListRqstMsg>},
-    {139, &Make<CFuturesSymListRplyMsg>},
-    {141, &Make<CRiskListRplyMsg>},
-    {143, &Make<CGeneralEventMsg>},
-    {144, &Make<COrderUpdateMsg>},
-    {145, &Make<CTradeUpdateMsg>},
-    {146, &Make<COrderUpdateMsg>},
-    {147, &Make<CTradeUpdateMsg>},
-    {149, &Make<CInterestRateRplyMsg>},
-    {151, &Make<CInterestRateMaintRplyMsg>},
-    {152, &Make<CBasketOrderMsg>},
-    {153, &Make<CBasketUpdateMsg>},
-    {155, &Make<CBasketListRplyMsg>},
-    {157, &Make<CBasketOrderListRplyMsg>},
-    {163, &Make<CConnectInfoMsg>},
-    {166, &Make<CMdxListRply2Msg>},
-    {167, &Make<CAlert2Msg>},
-    {173, &Make<CMarginTierRplyMsg>},
-    {174, &Make<CSymInfoRplyMsg>},
-    {175, &Make<CGeneralMsg>},
-    {176, &Make<CGeneralMsg>},
-    {178, &Make<CQuoteRplyMsg>},
-    {180, &Make<CMdxListRply2Msg>},
-    {181, &Make<CAlert2Msg>},
-    {184, &Make<CBookRplyMsg>},
-    {185, &Make<CQuote2Msg>},
-    {186, &Make<CScannerMsg>},
-    {187, &Make<CQuoteRplyMsg>},
-    {189, &Make<CMdxListRply2Msg>},
-    {190, &Make<CAlert2Msg>},
-    {192, &Make<CMdxListRply2Msg>},
-    {193, &Make<CAlert2Msg>},
-    {194, &Make<CAcctMaintRqstMsg>},
-};
-
-const std::array<Maker, kMaxFactoryType + 1>& FactoryTable() {
-  static const auto table = [] {
-    std::array<Maker, kMaxFactoryType + 1> t{};
-    for (const SFactoryRow& row : kFactoryRows) t[static_cast<std::size_t>(row.type)] = row.make;
-    return t;
-  }();
-  return table;
-}
+// The reason a quote connection is dropped for a frame that does not decode.
+constexpr int kQuoteRemovedUndecodable = 8;
 
 // Splits "ROOT@REST" at its first '@': the root and what follows the '@' (with it).
 std::pair<CString, CString> SplitAtSign(const CString& text) {
@@ -290,19 +167,19 @@ void ForEachOwned(Items& items, Fn fn) {
 }
 
 // The order and trade records whose maturity is trimmed whatever the notation.
-bool HasMaturity(int type) {
+bool HasMaturity(MsgTypes type) {
   switch (type) {
-    case 19:
-    case 113:
-    case 130:
-    case 144:
-    case 146:
-    case 20:
-    case 131:
-    case 145:
-    case 147:
-    case 22:
-    case 24:
+    case MsgTypes::OrderUpdateMsg:
+    case MsgTypes::BulletOrderUpdateMsg:
+    case MsgTypes::FuturesOrderUpdateMsg:
+    case MsgTypes::OptionsOrderUpdateMsg:
+    case MsgTypes::ForexOrderUpdateMsg:
+    case MsgTypes::TradeUpdateMsg:
+    case MsgTypes::FuturesTradeUpdateMsg:
+    case MsgTypes::OptionsTradeUpdateMsg:
+    case MsgTypes::ForexTradeUpdateMsg:
+    case MsgTypes::OrderListRplyMsg:
+    case MsgTypes::TradeListRplyMsg:
       return true;
     default:
       return false;
@@ -319,41 +196,41 @@ void ConvertReceived(CBaseMsg& msg, const CGlobal& global) {
   }
   const CNotation n(global, true);
   // The busy quote stream of a station without a home market passes untouched.
-  if (n.ChangesNothing() && !HasMaturity(static_cast<int>(msg.MsgType))) return;
-  switch (static_cast<int>(msg.MsgType)) {
-    case 2: {
+  if (n.ChangesNothing() && !HasMaturity(msg.MsgType)) return;
+  switch (msg.MsgType) {
+    case MsgTypes::LoginMsg: {
       auto& m = static_cast<CLoginMsg&>(msg);
       n.Times(m.Time, m.MarketOpenTime, m.MarketCloseTime);
       break;
     }
-    case 6: {
+    case MsgTypes::OrderMsg: {
       auto& m = static_cast<COrderMsg&>(msg);
       n.Syms(m.Sym, m.Underlying);
       n.Times(m.OrderTime, m.LocateTime, m.OrderRcvdTime, m.OrderSentTime, m.StartTime, m.EndTime);
       break;
     }
-    case 13: {
+    case MsgTypes::QuoteMsg: {
       auto& m = static_cast<CQuoteMsg&>(msg);
       if (m.Instrument == 'X') break;
       n.Object(m.Object);
       n.Sym(m.Sym);
       break;
     }
-    case 185: {
+    case MsgTypes::Quote2Msg: {
       auto& m = static_cast<CQuote2Msg&>(msg);
       if (m.Instrument == 'X') break;
       n.Object(m.Object);
       n.Sym(m.Sym);
       break;
     }
-    case 45: {
+    case MsgTypes::BookUpdateMsg: {
       auto& m = static_cast<CBookUpdateMsg&>(msg);
       n.Object(m.Object);
       n.Sym(m.Symbol);
       break;
     }
-    case 15:
-    case 187: {
+    case MsgTypes::QuoteRplyMsg:
+    case MsgTypes::L2QuoteSnapUpdateMsg: {
       auto& m = static_cast<CQuoteRplyMsg&>(msg);
       n.Sym(m.Underlying);
       ForEachItem(m, &CQuoteRplyMsg::GetFirstQuoteItem, &CQuoteRplyMsg::GetNextQuoteItem,
@@ -363,25 +240,25 @@ void ConvertReceived(CBaseMsg& msg, const CGlobal& global) {
                   });
       break;
     }
-    case 178: {
+    case MsgTypes::BookOfBrokersRplyMsg: {
       auto& m = static_cast<CQuoteRplyMsg&>(msg);
       ForEachItem(m, &CQuoteRplyMsg::GetFirstQuoteItem, &CQuoteRplyMsg::GetNextQuoteItem,
                   [&](CQuoteItem& item) { n.Sym(item.Sym); });
       break;
     }
-    case 47:
-    case 184: {
+    case MsgTypes::BookRplyMsg:
+    case MsgTypes::BookSnapUpdateMsg: {
       auto& m = static_cast<CBookRplyMsg&>(msg);
       n.Syms(m.Sym, m.Underlying);
       break;
     }
-    case 69:
+    case MsgTypes::ChartRplyMsg:
       n.Sym(static_cast<CChartRplyMsg&>(msg).Sym);
       break;
-    case 35:
+    case MsgTypes::PositionMsg:
       n.Sym(static_cast<CPositionMsg&>(msg).Sym);
       break;
-    case 37: {
+    case MsgTypes::PositionRplyMsg: {
       auto& m = static_cast<CPositionRplyMsg&>(msg);
       n.Sym(m.Sym);
       ForEachItem(m, &CPositionRplyMsg::GetFirstPositionItem,
@@ -389,33 +266,33 @@ void ConvertReceived(CBaseMsg& msg, const CGlobal& global) {
                   [&](CPositionItem& item) { n.Sym(item.Sym); });
       break;
     }
-    case 33: {
+    case MsgTypes::AckMsg: {
       auto& m = static_cast<CAckMsg&>(msg);
       n.Sym(m.Sym);
       n.Time(m.Time);
       break;
     }
-    case 19:
-    case 113:
-    case 130:
-    case 144:
-    case 146:
+    case MsgTypes::OrderUpdateMsg:
+    case MsgTypes::BulletOrderUpdateMsg:
+    case MsgTypes::FuturesOrderUpdateMsg:
+    case MsgTypes::OptionsOrderUpdateMsg:
+    case MsgTypes::ForexOrderUpdateMsg:
       n.OrderItem(static_cast<COrderUpdateMsg&>(msg));
       break;
-    case 20:
-    case 131:
-    case 145:
-    case 147:
+    case MsgTypes::TradeUpdateMsg:
+    case MsgTypes::FuturesTradeUpdateMsg:
+    case MsgTypes::OptionsTradeUpdateMsg:
+    case MsgTypes::ForexTradeUpdateMsg:
       n.TradeItem(static_cast<CTradeUpdateMsg&>(msg));
       break;
-    case 22: {
+    case MsgTypes::OrderListRplyMsg: {
       auto& m = static_cast<COrderListRplyMsg&>(msg);
       ForEachItem(m, &COrderListRplyMsg::GetFirstOrderUpdateItem,
                   &COrderListRplyMsg::GetNextOrderUpdateItem,
                   [&](COrderUpdateItem& item) { n.OrderItem(item); });
       break;
     }
-    case 24: {
+    case MsgTypes::TradeListRplyMsg: {
       auto& m = static_cast<CTradeListRplyMsg&>(msg);
       n.Sym(m.Sym);
       ForEachItem(m, &CTradeListRplyMsg::GetFirstTradeUpdateItem,
@@ -423,136 +300,136 @@ void ConvertReceived(CBaseMsg& msg, const CGlobal& global) {
                   [&](CTradeUpdateItem& item) { n.TradeItem(item); });
       break;
     }
-    case 25:
+    case MsgTypes::LogMsg:
       n.Time(static_cast<CLogMsg&>(msg).Time);
       break;
-    case 70:
+    case MsgTypes::MailMsg:
       n.Time(static_cast<CMailMsg&>(msg).Time);
       break;
-    case 71:
+    case MsgTypes::NewMailMsg:
       n.Time(static_cast<CNewMailMsg&>(msg).Time);
       break;
-    case 176:
+    case MsgTypes::EtbInfoRplyMsg:
       n.CommaValue(static_cast<CGeneralMsg&>(msg).Value);
       break;
-    case 90:
-    case 167:
-    case 181:
-    case 190:
-    case 193:
+    case MsgTypes::Alert2Msg:
+    case MsgTypes::NasdaqAlertMsg:
+    case MsgTypes::BovespaAlertMsg:
+    case MsgTypes::TmxAlertMsg:
+    case MsgTypes::ArcaAlertMsg:
       n.Sym(static_cast<CAlert2Msg&>(msg).Symbol);
       break;
-    case 87:
+    case MsgTypes::EpUpdateMsg:
       n.Sym(static_cast<CEpUpdateMsg&>(msg).Sym);
       break;
-    case 186:
+    case MsgTypes::ScannerMsg:
       n.Sym(static_cast<CScannerMsg&>(msg).Symbol);
       break;
-    case 104:
+    case MsgTypes::ScannerRplyMsg:
       ForEachOwned(static_cast<CScannerRplyMsg&>(msg).Items,
                    [&](CScannerItem& item) { n.Sym(item.Symbol); });
       break;
-    case 86:
+    case MsgTypes::EpListRplyMsg:
       ForEachOwned(static_cast<CEpListRplyMsg&>(msg).Items,
                    [&](CEpItem& item) { n.Sym(item.Sym); });
       break;
-    case 92:
-    case 166:
-    case 180:
-    case 189:
-    case 192:
+    case MsgTypes::MdxListRply2Msg:
+    case MsgTypes::NasdaqMdxListRplyMsg:
+    case MsgTypes::BovespaMdxListRplyMsg:
+    case MsgTypes::TmxMdxListRplyMsg:
+    case MsgTypes::ArcaMdxListRplyMsg:
       ForEachOwned(static_cast<CMdxListRply2Msg&>(msg).Items,
                    [&](CMdx2Item& item) { n.Sym(item.Symbol); });
       break;
-    case 129:
+    case MsgTypes::SymLookupRplyMsg:
       ForEachOwned(static_cast<CSymLookupRplyMsg&>(msg).SymItems,
                    [&](CSymItem& item) { n.Sym(item.Sym); });
       break;
-    case 174:
+    case MsgTypes::LeveragedEtfMsg:
       ForEachOwned(static_cast<CSymInfoRplyMsg&>(msg).SymItems,
                    [&](CSymItem& item) { n.Sym(item.Sym); });
       break;
-    case 139: {
+    case MsgTypes::FuturesSymListRplyMsg: {
       auto& m = static_cast<CFuturesSymListRplyMsg&>(msg);
       for (CString& sym : m.Symbols) n.Sym(sym);
       ForEachOwned(m.SymItems, [&](CSymItem& item) { n.Sym(item.Sym); });
       break;
     }
-    case 122:
-    case 123:
+    case MsgTypes::TopTenRplyMsg:
+    case MsgTypes::TopTenMsg:
       for (CString& sym : static_cast<CTopTenListMsg&>(msg).SymList) n.Sym(sym);
       break;
-    case 76:
+    case MsgTypes::NewsHeadlineMsg:
       for (CString& key : static_cast<CNewsHeadlineMsg&>(msg).Key) n.Sym(key);
       break;
-    case 80:
+    case MsgTypes::NewsHeadlineRplyMsg:
       n.Sym(static_cast<CNewsHeadlineRplyMsg&>(msg).Key);
       break;
-    case 102:
+    case MsgTypes::HtbMaintRplyMsg:
       n.Sym(static_cast<CHtbMaintRplyMsg&>(msg).Sym);
       break;
-    case 141:
+    case MsgTypes::RiskListRplyMsg:
       ForEachOwned(static_cast<CRiskListRplyMsg&>(msg).RiskItems,
                    [&](CRiskItem& item) { n.Sym(item.Product); });
       break;
-    case 64:
-    case 194: {
+    case MsgTypes::AcctUpdateMsg:
+    case MsgTypes::RiskUpdateMsg: {
       auto& m = static_cast<CAcctMaintRqstMsg&>(msg);
       n.Time(m.UpdateTime);
       ForEachOwned(m.RiskItems, [&](CRiskItem& item) { n.Sym(item.Product); });
       break;
     }
-    case 118:
+    case MsgTypes::OrderQueryRplyMsg:
       ForEachOwned(static_cast<COrderQueryRplyMsg&>(msg).Items,
                    [&](COrderUpdateItem& item) { n.OrderItem(item); });
       break;
-    case 120:
+    case MsgTypes::TradeQueryRplyMsg:
       ForEachOwned(static_cast<CTradeQueryRplyMsg&>(msg).Items,
                    [&](CTradeUpdateItem& item) { n.TradeItem(item); });
       break;
-    case 157: {
+    case MsgTypes::BasketOrderListRplyMsg: {
       auto& m = static_cast<CBasketOrderListRplyMsg&>(msg);
       ForEachOwned(m.OrderItems, [&](COrderUpdateItem& item) { n.OrderItem(item); });
       ForEachOwned(m.TradeItems, [&](CTradeUpdateItem& item) { n.TradeItem(item); });
       break;
     }
-    case 55: {
+    case MsgTypes::OrderRecordRplyMsg: {
       auto& m = static_cast<COrderRecordRplyMsg&>(msg);
       n.Syms(m.Sym, m.Underlying);
       n.Times(m.UpdateTime, m.OrderTime, m.RecCreateTime, m.ReplaceTime, m.OrderRcvdTime,
               m.StartTime, m.EndTime);
       break;
     }
-    case 53: {
+    case MsgTypes::TradeRecordRplyMsg: {
       auto& m = static_cast<CTradeRecordRplyMsg&>(msg);
       n.Syms(m.Sym, m.Underlying);
       n.Times(m.UpdateTime, m.OrderTime, m.TradeTime, m.RecCreateTime);
       break;
     }
-    case 153:
+    case MsgTypes::BasketUpdateMsg:
       n.Time(static_cast<CBasketUpdateMsg&>(msg).Time);
       break;
-    case 27:
+    case MsgTypes::LogListRplyMsg:
       ForEachOwned(static_cast<CLogListRplyMsg&>(msg).LogItems,
                    [&](CLogItem& item) { n.Time(item.Time); });
       break;
-    case 73:
+    case MsgTypes::MailListRplyMsg:
       ForEachOwned(static_cast<CMailListRplyMsg&>(msg).MailItems,
                    [&](CMailItem& item) { n.Time(item.Time); });
       break;
-    case 155:
+    case MsgTypes::BasketListRplyMsg:
       ForEachOwned(static_cast<CBasketListRplyMsg&>(msg).Items,
                    [&](CBasketItem& item) { n.Time(item.Time); });
       break;
-    case 31:
+    case MsgTypes::StationListRplyMsg:
       ForEachOwned(static_cast<CStationListRplyMsg&>(msg).Stations,
                    [&](CStationItem& item) { n.Time(item.LoginTime); });
       break;
-    case 49:
+    case MsgTypes::AcctRplyMsg:
       ForEachOwned(static_cast<CAcctRplyMsg&>(msg).Accts,
                    [&](CAcctItem& item) { n.Time(item.UpdateTime); });
       break;
-    case 95:
+    case MsgTypes::PropDestListRplyMsg:
       ForEachOwned(static_cast<CPropDestListRplyMsg&>(msg).PropDests,
                    [&](CPropDestItem& item) { n.Time(item.OrderTime); });
       break;
@@ -567,15 +444,7 @@ namespace {
 
 // The class's object for a received generic message, which takes over its frame; null for a
 // type without a class.
-std::unique_ptr<CBaseMsg> MakeTyped(CBaseMsg* generic) {
-  const int type = static_cast<int>(generic->MsgType);
-  if (type < 1 || type > kMaxFactoryType) return nullptr;
-  const Maker make = FactoryTable()[static_cast<std::size_t>(type)];
-  if (!make) return nullptr;
-  std::unique_ptr<CBaseMsg> msg = make(generic);
-  msg->MsgType = generic->MsgType;
-  return msg;
-}
+std::unique_ptr<CBaseMsg> MakeTyped(CBaseMsg* generic) { return MakeReceivedMsg(generic); }
 
 bool DecodeTyped(CBaseMsg& msg) {
   return msg.MsgType == MsgTypes::ScannerMsg
@@ -611,50 +480,59 @@ void CGlobal::DecodeOnReader(std::unique_ptr<CBaseMsg>& msg) {
   msg = std::move(typed);
 }
 
-CBaseMsg* CGlobal::CreateMsgFromBase(CBaseMsg* generic) {
+CBaseMsg* CGlobal::CreateMsgFromBase(CBaseMsg* generic, bool* decoded) {
+  if (decoded) *decoded = true;
   if (!generic) return generic;
   if (generic->Early != CBaseMsg::EarlyDecode::None) {
     // Made and decoded on its reader's thread: what depends on the session happens here.
-    const bool decoded = generic->Early == CBaseMsg::EarlyDecode::Decoded;
+    const bool ok = generic->Early == CBaseMsg::EarlyDecode::Decoded;
     generic->Early = CBaseMsg::EarlyDecode::None;
-    if (!decoded) {
-      OnDecodeFailure(generic);
-    } else {
-      ConvertReceived(*generic, *this);
-    }
+    if (ok) ConvertReceived(*generic, *this);
+    if (decoded) *decoded = ok;
     return generic;
   }
   std::unique_ptr<CBaseMsg> msg = MakeTyped(generic);
   if (!msg) return generic;
-  if (!DecodeTyped(*msg)) {
-    OnDecodeFailure(generic);
-  } else {
-    ConvertReceived(*msg, *this);
-  }
+  const bool ok = DecodeTyped(*msg);
+  if (ok) ConvertReceived(*msg, *this);
+  if (decoded) *decoded = ok;
   return msg.release();
 }
 
-void CGlobal::OnDecodeFailure(CBaseMsg* generic) {
-  const CString name = ToString(generic ? generic->MsgType : MsgTypes::Unknown);
-  if (CString line; m_decodeFailures.Note("Message that does not decode: " + name, line)) {
-    WriteLog(line);
+void CGlobal::OnUndecodableMsg(MsgTypes type, void* connection) {
+  const CString name = ToString(type);
+  auto note = [this](const CString& text) {
+    // A flood of them leaves a line now and then, not one each.
+    if (CString line; m_decodeFailures.Note(text, line)) WriteLog(line);
+  };
+  if (connection && connection == m_mainConnection.get()) {
+    note("Message that does not decode: " + name);
+    CloseMainConnection(LogoutReason::DecodeFailure, -1, true,
+                        FormatResText(kTextDecodeFailed, name.GetString()));
+    return;
   }
-  // A flood of them ends the session once: with no session left to end, closing again would
-  // only cost the GUI thread an idle pass and the windows' clean-up for every frame.
-  if (!m_mainConnection && !m_loggedIn) return;
-  CloseMainConnection(LogoutReason::DecodeFailure, -1, true,
-                      FormatResText(kTextDecodeFailed, name.GetString()));
+  if (IsQuoteConnection(connection)) {
+    auto* quote = static_cast<CSocketThread*>(connection);
+    CString line;
+    line.Format("Message that does not decode: %s from QCS(%s:%d)", name.GetString(),
+                quote->GetPeerHost().GetString(), quote->GetPeerPort());
+    note(line);
+    RemoveQuoteConnection(quote, kQuoteRemovedUndecodable);
+    return;
+  }
+  // A local program or a feed bridge: its frame goes, the session stays.
+  note("Message that does not decode from a local program: " + name);
 }
 
 void CGlobal::ConvertMsgSymbols(CBaseMsg* msg) {
   if (!msg) return;
   const CNotation n(*this, false);
-  switch (static_cast<int>(msg->MsgType)) {
-    case 14:
-    case 96:
-    case 177: {
+  switch (msg->MsgType) {
+    case MsgTypes::QuoteRqstMsg:
+    case MsgTypes::TimeSalesRqstMsg:
+    case MsgTypes::BookOfBrokersRqstMsg: {
       auto& m = static_cast<CQuoteRqstMsg&>(*msg);
-      if (m.MsgType == 177 && (m.SpecialInst & 0x20) == 0) break;
+      if (m.MsgType == MsgTypes::BookOfBrokersRqstMsg && (m.SpecialInst & 0x20) == 0) break;
       const std::vector<CString> entries = m.TakeSyms();
       for (const CString& entry : entries) {
         CString t = entry;
@@ -665,7 +543,8 @@ void CGlobal::ConvertMsgSymbols(CBaseMsg* msg) {
           root = SplitAtSign(entry).first;
           cls.Empty();
         }
-        if (m.MsgType == 177 || !IsForexPair(root, false)) root = ToServerSymbol(root);
+        if (m.MsgType == MsgTypes::BookOfBrokersRqstMsg || !IsForexPair(root, false))
+          root = ToServerSymbol(root);
         if (cls.IsEmpty()) {
           m.AddSym(root, "");
         } else {
@@ -674,89 +553,89 @@ void CGlobal::ConvertMsgSymbols(CBaseMsg* msg) {
       }
       break;
     }
-    case 46:
-    case 182:
+    case MsgTypes::BookRqstMsg:
+    case MsgTypes::BookSnapRqstMsg:
       n.Sym(static_cast<CBookRqstMsg&>(*msg).Sym);
       break;
-    case 68: {
+    case MsgTypes::ChartRqstMsg: {
       auto& m = static_cast<CChartRqstMsg&>(*msg);
       n.Object(m.Sym);
       break;
     }
-    case 6: {
+    case MsgTypes::OrderMsg: {
       auto& m = static_cast<COrderMsg&>(*msg);
       n.Syms(m.Sym, m.Underlying);
       n.Times(m.OrderTime, m.LocateTime, m.OrderRcvdTime, m.OrderSentTime, m.StartTime, m.EndTime);
       break;
     }
-    case 2: {
+    case MsgTypes::LoginMsg: {
       auto& m = static_cast<CLoginMsg&>(*msg);
       n.Times(m.Time, m.MarketOpenTime, m.MarketCloseTime);
       break;
     }
-    case 175:
+    case MsgTypes::EtbInfoRqstMsg:
       n.CommaValue(static_cast<CGeneralMsg&>(*msg).Value);
       break;
-    case 128:
+    case MsgTypes::SymLookupRqstMsg:
       n.Sym(static_cast<CSymLookupRqstMsg&>(*msg).Text);
       break;
-    case 79:
+    case MsgTypes::NewsHeadlineRqstMsg:
       n.Sym(static_cast<CNewsHeadlineRqstMsg&>(*msg).Key);
       break;
-    case 56: {
+    case MsgTypes::TradeMaintRqstMsg: {
       auto& m = static_cast<CTradeMaintRqstMsg&>(*msg);
       n.Syms(m.Sym, m.Underlying);
       n.Times(m.OrderTime, m.TradeTime, m.RecCreateTime, m.UpdateTime, m.OrderRcvdTime);
       break;
     }
-    case 58: {
+    case MsgTypes::OrderMaintRqstMsg: {
       auto& m = static_cast<COrderMaintRqstMsg&>(*msg);
       n.Sym(m.Sym);
       n.Times(m.OrderTime, m.ReplaceTime, m.UpdateTime, m.RecCreateTime, m.OrderRcvdTime);
       break;
     }
-    case 23:
+    case MsgTypes::TradeListRqstMsg:
       n.Sym(static_cast<CTradeListRqstMsg&>(*msg).Sym);
       break;
-    case 36:
+    case MsgTypes::PositionRqstMsg:
       n.Sym(static_cast<CPositionRqstMsg&>(*msg).Sym);
       break;
-    case 65:
+    case MsgTypes::OpeningPositionMaintRqstMsg:
       n.Sym(static_cast<COpeningPositionMaintRqstMsg&>(*msg).Sym);
       break;
-    case 115:
+    case MsgTypes::BulletMaintRqstMsg:
       n.Sym(static_cast<CBulletMaintRqstMsg&>(*msg).Sym);
       break;
-    case 111:
+    case MsgTypes::ConversionMaintRqstMsg:
       n.Sym(static_cast<CConversionMaintRqstMsg&>(*msg).Sym);
       break;
-    case 117: {
+    case MsgTypes::OrderQueryRqstMsg: {
       auto& m = static_cast<COrderQueryRqstMsg&>(*msg);
       n.Sym(m.Sym);
       n.Time(m.Time);
       break;
     }
-    case 119: {
+    case MsgTypes::TradeQueryRqstMsg: {
       auto& m = static_cast<CTradeQueryRqstMsg&>(*msg);
       n.Sym(m.Sym);
       n.Time(m.Time);
       break;
     }
-    case 93:
+    case MsgTypes::PropDestListMaintRqstMsg:
       ForEachOwned(static_cast<CPropDestListMaintRqstMsg&>(*msg).PropDests,
                    [&](CPropDestItem& item) { n.Time(item.OrderTime); });
       break;
-    case 61: {
+    case MsgTypes::AcctMaintRqstMsg: {
       auto& m = static_cast<CAcctMaintRqstMsg&>(*msg);
       n.Time(m.UpdateTime);
       ForEachOwned(m.RiskItems, [&](CRiskItem& item) { n.Sym(item.Product); });
       break;
     }
-    case 142:
+    case MsgTypes::TradeAllocRqstMsg:
       ForEachOwned(static_cast<CTradeAllocRqstMsg&>(*msg).Items,
                    [&](CTradeAllocItem& item) { n.Syms(item.Sym, item.Underlying); });
       break;
-    case 71:
+    case MsgTypes::NewMailMsg:
       n.Time(static_cast<CNewMailMsg&>(*msg).Time);
       break;
     default:

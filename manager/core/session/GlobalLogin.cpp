@@ -588,11 +588,15 @@ void CGlobal::OnLoginAccepted(const CLoginMsg& reply) {
   m_loggedIn = true;
   WriteLog("Logged in to VEZ");
   AddLoginProgress("Logged in to VEZ", true);
+  ReportWindowOpened(CMainFrame::kKind);
+  RunIdleOnce();
+}
+
+void CGlobal::ReportWindowOpened(int kind) {
   CGeneralMsg opened;
   opened.Action = kActionWindowOpened;
-  opened.Value.Format("%d", CMainFrame::kKind);
+  opened.Value.Format("%d", kind);
   SendToServer(&opened);
-  RunIdleOnce();
 }
 
 // --- Requests after the login

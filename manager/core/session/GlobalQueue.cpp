@@ -9,6 +9,7 @@
 #include "manager/core/session/SocketData.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "platform/sys/SingleLock.h"
+#include "platform/sys/Threads.h"
 #include "socketlib/DataSocket.h"
 #include "socketlib/SocketThread.h"
 
@@ -89,7 +90,9 @@ SRelayTarget CGlobal::RelayToLocalClient(CBaseMsg* msg) {
     frame->OnReplyMsg(msg);
     return target;
   }
-  target.mainFrame = m_mainFrame && m_mainFrame->GetWireId() == msg->DestThreadId;
+  // The station's own requests name the main frame, or the GUI thread its connection stamped.
+  target.mainFrame = m_mainFrame && (m_mainFrame->GetWireId() == msg->DestThreadId ||
+                                     msg->DestThreadId == static_cast<int>(GetCurrentThreadId()));
   return target;
 }
 

@@ -1,8 +1,10 @@
 #include "manager/core/session/GlobalServiceHost.h"
 
+#include "manager/core/cache/PositionStore.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
 #include "msglib/core/BaseMsg.h"
+#include "platform/loop/Messaging.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "socketlib/DataSocket.h"
 #include "socketlib/SocketThread.h"
@@ -86,6 +88,15 @@ std::vector<SServerLink> CGlobalServiceHost::GetServerLinks() const {
                                 }});
   }
   return links;
+}
+
+void CGlobalServiceHost::PostTraceRouteDone() {
+  // From the tracing thread: the sends happen on the GUI thread when the message arrives.
+  if (HWND main = m_global.GetMainWnd()) PostMessage(main, WM_TRACE_ROUTE_DONE, 0, 0);
+}
+
+CRiskAlertArms* CGlobalServiceHost::FindAccountHolder(const CString& acct) const {
+  return m_global.Cache.Positions().FindAccountHolder(acct);
 }
 
 void CGlobalServiceHost::WriteLog(const CString& text) { m_global.WriteLog(text); }

@@ -27,6 +27,8 @@ class CGlobalServiceHost : public CCacheRecordsHost {
   void SendToServer(CBaseMsg& msg) override;
   std::vector<SLocalProgram> GetLocalPrograms() const override;
   std::vector<SServerLink> GetServerLinks() const override;
+  void PostTraceRouteDone() override;
+  CRiskAlertArms* FindAccountHolder(const CString& acct) const override;
   void WriteLog(const CString& text) override;
   CString GetLayoutFileName() const override;
   CString GetNamedLayout() const override;

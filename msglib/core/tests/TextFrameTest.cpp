@@ -62,6 +62,7 @@ TEST(TextFrame, PingIsTheHeaderAloneWhateverItCarries) {
   ping.Object = "X";
   ping.SourcePort = 7;
   ping.AddReason(MsgReasons::Create);
+  ping.Compressed = true;
   CString out = Encoded(ping);
   ASSERT_TRUE(ping.OrvFinalEncode(out));
   EXPECT_EQ(out, "1=000000~2=0001~");

@@ -17,6 +17,7 @@ TEST(PingMsg, IsTheHeaderAloneWhateverTheRoutingHolds) {
   ping.Object = "X";
   ping.SourcePort = 7000;
   ping.AddReason(MsgReasons::Create);
+  ping.Compressed = true;
   CString out;
   ASSERT_TRUE(ping.OrvEncode(out));
   EXPECT_EQ(out.Str(), "1=000000~2=0001~");

@@ -2,9 +2,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "msglib/marketdata/tests/MsgTestUtil.h"
+#include "utility/MsgSubscriber.h"
 
 namespace {
 
@@ -130,3 +133,38 @@ TEST(RegistrationTableMsg, FieldsOutOfPlaceAreDroppedAndARepeatedNameKeepsItsLas
 }
 
 }  // namespace
+
+// A subscriber that keeps the frames it was sent.
+class CFrameKeeper : public CMsgSubscriber {
+ public:
+  bool SendData(const char* data, int length) override {
+    frames.emplace_back(data, static_cast<std::size_t>(length));
+    return true;
+  }
+  std::vector<std::string> frames;
+};
+
+TEST(RegistrySends, AMessageGoesEncodedOnceToItsGroupsOrItsOwnTypesSubscribers) {
+  CRegistration registry;
+  CFrameKeeper events;
+  CFrameKeeper trades;
+  CFrameKeeper turn[3];
+  registry.Add("ACC1", MsgTypes::AcctEventGroupMsg, &events);
+  registry.Add("ACC1", MsgTypes::TradeUpdateMsg, &trades);
+  for (CFrameKeeper& keeper : turn) registry.Add("ROUND", MsgTypes::GeneralMsg, &keeper);
+  CGeneralMsg msg;
+  msg.MsgType = MsgTypes::TradeUpdateMsg;
+  msg.Object = "ACC1";
+  EXPECT_EQ(SendToSubscribers(registry, &msg, nullptr, false), 1);
+  EXPECT_EQ(SendToSubscribersByType(registry, &msg, nullptr, false), 1);
+  ASSERT_EQ(events.frames.size(), 1u) << "the trade reaches its group's subscribers";
+  ASSERT_EQ(trades.frames.size(), 1u) << "and by its type those of its own type";
+  CString expected;
+  ASSERT_TRUE(msg.OrvEncode(expected));
+  EXPECT_EQ(events.frames[0], expected.Str());
+  EXPECT_EQ(SendToSubscribers(registry, &msg, "NOBODY", false), 0);
+
+  CGeneralMsg round;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(SendToSubscribers(registry, &round, "ROUND", true), 1);
+  for (CFrameKeeper& keeper : turn) EXPECT_EQ(keeper.frames.size(), 1u) << "each in turn once";
+}

@@ -149,6 +149,10 @@ TEST_F(SwipeOrders, SwipeListTheSendDoesNotKnowOrAMissingLimitIsRefused) {
   EXPECT_EQ(orderHost.reports, (std::vector<CString>{"No list NONE.", "Needs a limit."}));
   EXPECT_EQ(cache->GetSwipeOrderCount(), 0);
   EXPECT_TRUE(ServerOrders().empty());
+  // Nothing of the refused orders is left: no pending record, none retired, no id used.
+  EXPECT_EQ(parent.TempId, "");
+  EXPECT_EQ(cache->GetOrderStore(parent.Instrument)->GetPendingCount(), 0);
+  EXPECT_EQ(cache->GetDeletedOrderCount(), 0);
 }
 
 TEST_F(SwipeOrders, TieAtTheBestAskGoesToTheFirstListedDestination) {

@@ -21,6 +21,8 @@
 #include "msglib/core/FrameDetect.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
+#include "msglib/marketdata/QuoteItem.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
 
 namespace {
@@ -114,6 +116,12 @@ int main(int argc, char** argv) {
         case MsgTypes::QuoteMsg: {
           CQuoteMsg quote(&generic);
           if (quote.OrvDecode(quote.GetRawMsg())) Record("quote:" + quote.Sym.Str());
+          break;
+        }
+        case MsgTypes::QuoteRplyMsg: {
+          CQuoteRplyMsg reply(&generic);
+          if (!reply.OrvDecode(reply.GetRawMsg())) break;
+          for (const auto& item : reply.GetQuoteItems()) Record("quote:" + item->Sym.Str());
           break;
         }
         case MsgTypes::GeneralMsg: {

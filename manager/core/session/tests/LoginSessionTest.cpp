@@ -357,11 +357,11 @@ TEST_F(SessionTest, TheAccountListIsReadPageByPageAndItsAccountsMessagesAreRegis
   EXPECT_TRUE(m_global->Cache.AcctListComplete);
 
   using Reg = COrderServer::SRegistration;
-  ASSERT_TRUE(WaitFor([&] { return server.GetRegistrations().size() >= 10; }));
+  ASSERT_TRUE(WaitFor([&] { return server.GetRegistrations().size() >= 8; }));
   const std::vector<Reg>& regs = server.GetRegistrations();
   // The first page cancels what an earlier list registered (nothing yet), then the complete
-  // list registers each account with the messages of its kind, the station and the group; the
-  // end of the start-up then registers the main window for the market-status alerts.
+  // list registers each account with the messages of its kind, the station and the group. (The
+  // main window's market-status alerts are the quote servers' to register, not this server's.)
   for (int i = 0; i < 3; ++i) {
     EXPECT_FALSE(regs[i].registering);
     EXPECT_TRUE(regs[i].objects.empty());
@@ -382,8 +382,10 @@ TEST_F(SessionTest, TheAccountListIsReadPageByPageAndItsAccountsMessagesAreRegis
       {{"FX1"}, with({146, 147})},
       {{CString(kUser) + "-S"}, {60, 153}},
       {{"G1-B"}, {35}},
-      {{"-ALERT-"}, {90, 167, 181, 190, 193}},
   };
+  for (const Reg& reg : regs) {
+    EXPECT_EQ(std::count(reg.objects.begin(), reg.objects.end(), CString("-ALERT-")), 0);
+  }
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     SCOPED_TRACE(i);
     const Reg& reg = regs[regs.size() - std::size(expected) + i];

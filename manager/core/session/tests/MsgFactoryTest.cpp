@@ -68,7 +68,8 @@ TEST_F(MsgFactory, EachTypeBecomesItsClassAndKeepsTheNumberItCameWith) {
     std::unique_ptr<CBaseMsg> generic = Received(*sent);
     CBaseMsg* made = Make(generic);
     ASSERT_NE(made, generic.get());
-    EXPECT_EQ(typeid(*made), c.cls);
+    const CBaseMsg& typed = *made;
+    EXPECT_EQ(typeid(typed), c.cls);
     EXPECT_EQ(made->MsgType, c.type);
   }
   // Types without a class here come back as they are, undecoded.
@@ -161,19 +162,27 @@ TEST_F(MsgFactory, OptionRecordsOfAQuoteReplyTakeTheOptionMarketLetter) {
   EXPECT_EQ(stock->MarketLetter, '*');
 }
 
-TEST_F(MsgFactory, ABodyThatDoesNotDecodeEndsTheOrderServersSession) {
+TEST_F(MsgFactory, ABodyThatDoesNotDecodeIsReportedAndTheOrderServerPaysForItsOwn) {
   UseQuoteServer();
   COrderServer& server = UseOrderServer();
   GiveCredentials();
   StartSession();
   ASSERT_TRUE(WaitFor([&] { return LoggedIn(); }));
   // An order update whose quantity is no number.
-  CBaseMsg broken(MsgTypes::OrderUpdateMsg);
-  ASSERT_TRUE(broken.OrvReadFrame("1=000011~2=0019~38=x~12=1~", 27) ||
-              broken.OrvReadFrame("1=000011~2=0019~12=1~38=x~", 27));
-  CBaseMsg* made = m_global->CreateMsgFromBase(&broken);
-  std::unique_ptr<CBaseMsg> owned(made != &broken ? made : nullptr);
-  EXPECT_NE(made, &broken) << "the object is still made";
+  auto brokenUpdate = [] {
+    auto msg = std::make_unique<CBaseMsg>(MsgTypes::OrderUpdateMsg);
+    EXPECT_TRUE(msg->OrvReadFrame("1=000011~2=0019~38=x~12=1~", 27));
+    return msg;
+  };
+  std::unique_ptr<CBaseMsg> broken = brokenUpdate();
+  bool decoded = true;
+  CBaseMsg* made = m_global->CreateMsgFromBase(broken.get(), &decoded);
+  std::unique_ptr<CBaseMsg> owned(made != broken.get() ? made : nullptr);
+  EXPECT_NE(made, broken.get()) << "the object is still made";
+  EXPECT_FALSE(decoded);
+  EXPECT_NE(m_global->GetMainConnection(), nullptr) << "the factory itself closes nothing";
+  // Dispatched from the order server, the frame ends the order server's session.
+  MainFrame().GetMsgHandler().DispatchMain(brokenUpdate().get(), m_global->GetMainConnection());
   EXPECT_EQ(m_global->GetMainConnection(), nullptr);
   ASSERT_TRUE(WaitFor([&] { return server.GetLogoutCount() > 0; }));
   EXPECT_EQ(server.GetLastLogoutReason(), LogoutReason::DecodeFailure);
@@ -228,12 +237,13 @@ TEST_F(MsgFactory, AStreamMessageDecodedOnItsReaderIsHandedOnAsThatObjectConvert
   EXPECT_EQ(typeid(waiting), typeid(CBaseMsg));
 }
 
-TEST_F(MsgFactory, AStreamMessageThatFailsOnItsReaderEndsTheSessionOnlyWhenDispatched) {
+TEST_F(MsgFactory, AStreamMessageThatFailsOnItsReaderDropsItsQuoteConnectionWhenDispatched) {
   UseQuoteServer();
-  COrderServer& server = UseOrderServer();
+  UseOrderServer();
   GiveCredentials();
   StartSession();
-  ASSERT_TRUE(WaitFor([&] { return LoggedIn(); }));
+  ASSERT_TRUE(WaitFor([&] { return LoggedIn() && !m_global->GetQuoteConnections().empty(); }));
+  CSocketThread* quotes = m_global->GetQuoteConnections().front().get();
   // A quote frame without a body.
   auto broken = std::make_unique<CBaseMsg>();
   ASSERT_TRUE(broken->OrvReadFrame("1=000005~2=0013~12=1~", 21));
@@ -241,11 +251,10 @@ TEST_F(MsgFactory, AStreamMessageThatFailsOnItsReaderEndsTheSessionOnlyWhenDispa
   reader.join();
   const CBaseMsg& decoded = *broken;
   ASSERT_EQ(typeid(decoded), typeid(CQuoteMsg));
-  EXPECT_NE(m_global->GetMainConnection(), nullptr) << "the reader reports nothing itself";
-  EXPECT_EQ(m_global->CreateMsgFromBase(broken.get()), broken.get());
-  EXPECT_EQ(m_global->GetMainConnection(), nullptr);
-  ASSERT_TRUE(WaitFor([&] { return server.GetLogoutCount() > 0; }));
-  EXPECT_EQ(server.GetLastLogoutReason(), LogoutReason::DecodeFailure);
+  EXPECT_EQ(m_global->GetQuoteConnections().size(), 1u) << "the reader reports nothing itself";
+  MainFrame().GetMsgHandler().DispatchQueued(broken.get(), quotes);
+  EXPECT_TRUE(m_global->GetQuoteConnections().empty()) << "the quote server that sent it goes";
+  EXPECT_TRUE(LoggedIn()) << "the order server's session stays";
 }
 
 TEST_F(MsgFactory, SymbolsOfListsAlertsAndRecordsReachTheScreenInDisplayNotation) {

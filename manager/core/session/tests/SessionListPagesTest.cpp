@@ -22,8 +22,10 @@ class CListLoadFrame : public CBaseFrame {
   CListLoadFrame() : CBaseFrame(0) { Create(nullptr, "Lists"); }
   void OnOrderListLoaded(char instrument) override { loaded.emplace_back('O', instrument); }
   void OnTradeListLoaded(char instrument) override { loaded.emplace_back('T', instrument); }
+  void OnStartupComplete() override { startupComplete = true; }
 
   std::vector<std::pair<char, char>> loaded;
+  bool startupComplete = false;
 };
 
 // A list reply page of `instrument` asking for `asked` records and holding the given ones.
@@ -80,13 +82,17 @@ class SessionListPages : public SessionTest {
 };
 
 TEST_F(SessionListPages, TheCompleteAccountListAsksForEveryListAfreshAndEmptyListsEndLoaded) {
+  CListLoadFrame frame;
+  LogIn();
+  ASSERT_TRUE(WaitFor([&] { return AllListsLoaded() && frame.startupComplete; }));
+  EXPECT_TRUE(frame.loaded.empty()) << "nothing is announced while the login is in progress";
   // What an earlier list left behind must not hold the fresh lists back.
   Orders('E').FullListRequested = true;
   Orders('E').PageDue = true;
   Trades('X').FullListRequested = true;
-  CListLoadFrame frame;
-  LogIn();
-  ASSERT_TRUE(WaitFor([&] { return AllListsLoaded(); }));
+  Orders('E').ListLoaded = false;
+  m_global->RequestAccounts(CString());
+  ASSERT_TRUE(WaitFor([&] { return AllListsLoaded() && frame.loaded.size() == 9; }));
   EXPECT_TRUE(PageTimerRuns());
   std::vector<std::pair<char, char>> expected;
   for (char c : CBaseCache::kOrderClasses) expected.emplace_back('O', c);
@@ -103,12 +109,13 @@ TEST_F(SessionListPages, AFullPageMakesTheNextPageDueAndThePageTimerAsksForItOnc
   ASSERT_TRUE(WaitFor([&] { return AllListsLoaded(); }));
   CListLoadFrame frame;
   CMsgHandler& handler = MainFrame().GetMsgHandler();
+  const SSender orderServer{SenderKind::OrderServer, m_global->GetMainConnection()};
   Orders('O').ListLoaded = false;
   Trades('X').ListLoaded = false;
   COrderListRplyMsg orders = OrderPage('O', 2, {40, 41});
-  handler.OnOrderListReply(orders);
+  handler.OnOrderListReply(orders, orderServer);
   CTradeListRplyMsg trades = TradePage('X', 2, {7, 9});
-  handler.OnTradeListReply(trades);
+  handler.OnTradeListReply(trades, orderServer);
   EXPECT_TRUE(Orders('O').PageDue);
   EXPECT_EQ(Orders('O').NextPageStart, 41);
   EXPECT_TRUE(Trades('X').PageDue);
@@ -141,7 +148,8 @@ TEST_F(SessionListPages, OnAStationOfTypeTAFullPageIsAskedForAtOnceAndNoPageTime
 
   Orders('E').ListLoaded = false;
   COrderListRplyMsg page = OrderPage('E', 1, {77});
-  MainFrame().GetMsgHandler().OnOrderListReply(page);
+  MainFrame().GetMsgHandler().OnOrderListReply(
+      page, SSender{SenderKind::OrderServer, m_global->GetMainConnection()});
   EXPECT_FALSE(Orders('E').PageDue) << "nothing is left for a timer";
   EXPECT_EQ(Orders('E').NextPageStart, 77);
   ASSERT_TRUE(WaitFor([&] { return Orders('E').ListLoaded; })) << "the next page was asked for";

@@ -1,0 +1,242 @@
+// The station end to end against the test order server, as a user drives it: the login and the
+// lists that follow it, an order from a window acknowledged, re-keyed, filled and moving the
+// position, a cancel, updates the server pushes, a local program's quote subscription, and a bad
+// frame from a local program that costs nothing but itself.
+
+#include <algorithm>
+
+#include "manager/admin/DestInfoList.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/ItemInfo.h"
+#include "manager/core/cache/MarginTierStore.h"
+#include "manager/core/cache/PositionStore.h"
+#include "manager/core/cache/RiskItemStore.h"
+#include "manager/core/frame/tests/FrameTestSupport.h"
+#include "msglib/admin/AcctMaintRqstMsg.h"
+#include "msglib/admin/StationMaintRqstMsg.h"
+#include "msglib/marketdata/ConnectionMsgs.h"
+#include "msglib/marketdata/QuoteRqstMsg.h"
+#include "msglib/orders/OrderMsg.h"
+#include "msglib/orders/OrderUpdateItem.h"
+#include "msglib/orders/PositionMsgs.h"
+#include "platform/profile/Profile.h"
+#include "socketlib/ListenSocket.h"
+
+class SessionFlow : public LoggedInSession {
+ protected:
+  void LogIn() {
+    LoggedInSession::LogIn([](COrderServer& server) {
+      server.SetBook(COrderServer::DemoBook());
+      server.SetFillAtOnce(false);
+      // A trader's station works its positions out itself.
+      server.SetStationType('M');
+    });
+  }
+  COrderMsg NewOrder(const char* sym, char side, int qty, double price) {
+    COrderMsg order;
+    order.AddReason(MsgReasons::Create);
+    order.Instrument = 'E';
+    order.Acct = "DEMO1";
+    order.Sym = sym;
+    order.Side = side;
+    order.Qty = qty;
+    order.LmtPrice = price;
+    order.PriceType = static_cast<int>(PriceTypes::Lmt);
+    order.Dest = "ARCA";
+    return order;
+  }
+  const COrderUpdateItem* ServerOrder(int index) const {
+    const auto& orders = m_orderServer->GetOrders();
+    return static_cast<int>(orders.size()) > index ? orders[index].get() : nullptr;
+  }
+  CPositionItemEx* Position(const char* acct, const char* sym) {
+    return m_global->Cache.Positions().FindPositionItem(sym, acct, 'E');
+  }
+};
+
+TEST_F(SessionFlow, TheListsAfterTheAccountsArriveAndAreInTheCache) {
+  LogIn();
+  CBaseCache& cache = m_global->Cache;
+  EXPECT_EQ(cache.GetAccounts().size(), 3u);
+  EXPECT_TRUE(cache.PositionsLoaded);
+  ASSERT_NE(Position("DEMO1", "IBM"), nullptr);
+  EXPECT_EQ(Position("DEMO1", "IBM")->Position, 500);
+  ASSERT_NE(cache.RiskItems().FindList("DEMO1"), nullptr);
+  EXPECT_EQ(cache.RiskItems().FindList("DEMO1")->size(), 1u);
+  ASSERT_NE(cache.MarginTiers().FindList("DEMO1", true), nullptr);
+  ASSERT_NE(cache.MarginTiers().FindList("DEMO1", false), nullptr);
+  const CDestInfoList& dests = m_global->GetDestInfoList();
+  EXPECT_NE(FindDestInfo(dests, "ARCA", 'E'), nullptr);
+  for (char instrument : {'E', 'F', 'O', 'X'}) {
+    EXPECT_NE(FindDestInfo(dests, "*", instrument), nullptr) << "a catch-all for " << instrument;
+  }
+  EXPECT_DOUBLE_EQ(cache.GetServerRates().at("202601"), 4.25);
+  ASSERT_NE(cache.FindCommission("DEMO"), nullptr);
+  EXPECT_DOUBLE_EQ(cache.FindCommission("DEMO")->Rate, 0.005);
+  // The order server heard of the main window's kind when the login was accepted.
+  EXPECT_EQ(m_orderServer->GetGeneralMsgs().front(), (std::pair<int, CString>{80, "131"}));
+}
+
+TEST_F(SessionFlow, AWindowsOrderIsAcknowledgedReKeyedFilledAndMovesThePosition) {
+  LogIn();
+  CBaseCache& cache = m_global->Cache;
+  CRecordingFrame window(101);
+  COrderMsg order = NewOrder("IBM", 'B', 100, 150.25);
+  const CString tempId = m_global->FrameHub.SendOrder(&order, &window, nullptr, true);
+  ASSERT_FALSE(tempId.IsEmpty());
+  EXPECT_NE(cache.FindOrderByKey(tempId), nullptr) << "pending under its temporary id";
+  ASSERT_TRUE(WaitFor([&] { return ServerOrder(0) != nullptr; }));
+  const int recordId = ServerOrder(0)->RecordId;
+  // The acknowledgement files the order under the server's number.
+  ASSERT_TRUE(WaitFor([&] { return cache.FindOrderByNumber(recordId) != nullptr; }));
+  const COrderUpdateItem* filed = cache.FindOrderByNumber(recordId);
+  EXPECT_EQ(filed->TempId, tempId);
+  EXPECT_EQ(filed->Status, OrderStatus::New);
+  EXPECT_EQ(cache.FindOrderByKey(tempId), nullptr) << "no longer pending";
+
+  ASSERT_TRUE(m_orderServer->FillOrder(recordId));
+  ASSERT_TRUE(WaitFor([&] { return Position("DEMO1", "IBM")->Position == 600; }));
+  EXPECT_EQ(cache.FindOrderByNumber(recordId)->Status, OrderStatus::Filled);
+  EXPECT_EQ(cache.FindOrderByNumber(recordId)->CumExecQty, 100);
+  EXPECT_EQ(Position("DEMO1", "IBM")->SharesBot, 100);
+  // The account's figures follow on the next recalculation.
+  Advance(CMainFrame::kListPageMs);
+  const CItemInfo* holder = cache.Positions().FindAccountHolder("DEMO1");
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->SharesBot, 100);
+  EXPECT_EQ(holder->TicketsBot, 1);
+
+  // A resting order is cancelled: the acknowledgement reaches the window that asked.
+  COrderMsg second = NewOrder("MSFT", 'S', 50, 420);
+  m_global->FrameHub.SendOrder(&second, &window, nullptr, true);
+  ASSERT_TRUE(WaitFor([&] { return ServerOrder(1) != nullptr; }));
+  const int secondId = ServerOrder(1)->RecordId;
+  ASSERT_TRUE(WaitFor([&] { return cache.FindOrderByNumber(secondId) != nullptr; }));
+  COrderMsg cancel;
+  cancel.AddReason(MsgReasons::Cancel);
+  cancel.Instrument = 'E';
+  cancel.Acct = "DEMO1";
+  cancel.Sym = "MSFT";
+  cancel.RecordId = secondId;
+  m_global->FrameHub.SendOrder(&cancel, &window, nullptr, true);
+  ASSERT_TRUE(
+      WaitFor([&] { return cache.FindOrderByNumber(secondId)->Status == OrderStatus::Canceled; }));
+  EXPECT_EQ(std::count(window.replies.begin(), window.replies.end(), MsgTypes::AckMsg), 1);
+}
+
+TEST_F(SessionFlow, PositionStationAndAccountUpdatesThatTheServerPushesLand) {
+  LogIn();
+  CBaseCache& cache = m_global->Cache;
+  CPositionMsg position;
+  position.Instrument = 'E';
+  position.Acct = "DEMO2";
+  position.Sym = "AAPL";
+  position.RecordId = 1003;
+  position.OpeningPosition = 1000;
+  position.SharesSld = 300;
+  m_orderServer->Push(position);
+  ASSERT_TRUE(WaitFor([&] { return Position("DEMO2", "AAPL")->Position == 700; }));
+
+  CStationMaintRqstMsg station;
+  station.MsgType = MsgTypes::StationUpdateMsg;
+  station.Station = kUser;
+  station.AllowAcctMaint = true;
+  station.QuoteEntitlement0 = 0x7;
+  m_orderServer->Push(station);
+  ASSERT_TRUE(WaitFor([&] { return m_global->IsAcctMaintAllowed(); }));
+  EXPECT_TRUE(m_global->StationCfg.HasMarketPermission(2));
+  EXPECT_FALSE(m_global->StationCfg.HasMarketPermission(3));
+
+  const std::size_t registrations = m_orderServer->GetRegistrations().size();
+  CAcctMaintRqstMsg account;
+  account.MsgType = MsgTypes::AcctUpdateMsg;
+  account.Action = 'A';
+  account.Acct = "DEMO9";
+  account.Instrument = 'E';
+  account.OriginPid = kUser;
+  m_orderServer->Push(account);
+  ASSERT_TRUE(WaitFor([&] { return cache.FindAccount("DEMO9") != nullptr; }));
+  // The station registers for the new account's messages.
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetRegistrations().size() > registrations; }));
+  EXPECT_EQ(m_orderServer->GetRegistrations().back().objects, std::vector<CString>{"DEMO9"});
+}
+
+TEST_F(SessionFlow, ALocalProgramsQuotesAreRegisteredStreamedAndCancelledAfterTheLastViewer) {
+  LogIn();
+  // A symbol no position holds: nobody else subscribes it.
+  CLocalProgramStub program(*m_loop, *m_global, 118, 9001);
+  CQuoteRqstMsg subscribe;
+  subscribe.Registering = true;
+  subscribe.AddSym("ORCL", "*");
+  ASSERT_TRUE(program.Send(subscribe));
+  ASSERT_TRUE(WaitFor([&] { return program.CountOf(MsgTypes::QuoteRplyMsg) == 1; }));
+  ASSERT_TRUE(WaitFor([&] {
+    return m_global->Cache.OldRegistration.Find("ORCL@*", MsgTypes::QuoteMsg) != nullptr;
+  }));
+  m_quoteServer->PushQuote("ORCL");
+  m_quoteServer->PushQuote("ORCL");
+  ASSERT_TRUE(WaitFor([&] { return program.CountOf(MsgTypes::QuoteMsg) == 2; }));
+
+  // A window shows the symbol too: the program's cancel leaves the subscription standing.
+  CRecordingFrame window;
+  m_global->Cache.RegTable.Register("ORCL@*", MsgTypes::QuoteMsg, &window);
+  CQuoteRqstMsg cancel;
+  cancel.AddSym("ORCL", "*");
+  ASSERT_TRUE(program.Send(cancel));
+  auto cancels = [&] {
+    int count = 0;
+    for (const auto& request : m_quoteServer->GetQuoteRequests()) {
+      count += !request.registering && !request.snapshot ? 1 : 0;
+    }
+    return count;
+  };
+  ASSERT_TRUE(WaitFor([&] {
+    return m_global->Cache.OldRegistration.Find("ORCL@*", MsgTypes::QuoteMsg) == nullptr;
+  }));
+  EXPECT_EQ(cancels(), 0);
+  CQuoteRqstMsg windowCancel;
+  windowCancel.AddSym("ORCL", "*");
+  m_global->FrameHub.SendQuoteRequest(windowCancel, &window, false, false);
+  ASSERT_TRUE(WaitFor([&] { return cancels() == 1; }));
+}
+
+TEST_F(SessionFlow, ABadFrameFromALocalProgramLeavesTheSessionLoggedIn) {
+  LogIn();
+  CLocalProgramStub program(*m_loop, *m_global, 118, 9002);
+  ASSERT_TRUE(program.SendRaw("1=000008~2=0019~12=1~38~"));
+  ASSERT_TRUE(WaitFor([&] { return LogHas("does not decode from a local program"); }));
+  EXPECT_TRUE(LoggedIn());
+  EXPECT_NE(program.StationSide(), nullptr) << "the program stays connected";
+  // And the session still serves it.
+  CQuoteRqstMsg snapshot;
+  snapshot.SnapQuote = true;
+  snapshot.AddSym("MSFT", "*");
+  ASSERT_TRUE(program.Send(snapshot));
+  ASSERT_TRUE(WaitFor([&] { return program.CountOf(MsgTypes::QuoteRplyMsg) == 1; }));
+}
+
+TEST_F(SessionFlow, TheStationIsRestrictedForTheWholeRunSoRealTimePositionsLoadOff) {
+  ASSERT_TRUE(WritePrivateProfileString("PositionSummary-0", "RealTime", "1",
+                                        m_global->GetLayoutFileName()));
+  m_global->Settings.LoadAll(false);
+  EXPECT_TRUE(m_global->IsRestrictedStation());
+  EXPECT_FALSE(m_global->Settings.PositionSummary.RealTime);
+}
+
+TEST_F(SessionFlow, SendingToTheServerSaysWhetherTheMessageLeft) {
+  MainFrame();
+  CGeneralMsg general;
+  general.Action = 80;
+  EXPECT_FALSE(m_global->SendToServer(&general)) << "no main connection";
+  // A server that takes the connection and never answers the login.
+  CListenSocket mute;
+  ASSERT_TRUE(mute.Listen(0));
+  m_global->Settings.OrderServerHost = "127.0.0.1";
+  m_global->Settings.OrderServerPort = mute.GetPort();
+  m_global->SetSecurePortBase(65536);
+  m_global->ConnectDataSocket(false);
+  ASSERT_NE(m_global->GetMainConnection(), nullptr);
+  EXPECT_FALSE(m_global->SendToServer(&general)) << "dropped until the login is accepted";
+  CLogoutMsg logout;
+  EXPECT_TRUE(m_global->SendToServer(&logout)) << "a logout may always go";
+}

@@ -83,6 +83,50 @@ void Write(T& obj, const CFieldSpec<T>& f, const Value& v) {
   }
 }
 
+// The storage a form uses: pairs of forms that share it copy member to member.
+inline int StorageOf(FieldForm form) {
+  switch (form) {
+    case FieldForm::Text:
+      return 1;
+    case FieldForm::Int:
+    case FieldForm::UInt:
+      return 2;
+    case FieldForm::Char:
+      return 3;
+    case FieldForm::Flag:
+      return 4;
+    case FieldForm::Real:
+    case FieldForm::Price:
+      return 5;
+    case FieldForm::Custom:
+      break;
+  }
+  return 0;
+}
+
+template <class To, class From>
+void CopyDirect(To& to, const CFieldSpec<To>& t, const From& from, const CFieldSpec<From>& f) {
+  switch (StorageOf(t.form)) {
+    case 1:
+      to.*t.text = from.*f.text;
+      break;
+    case 2:
+      to.*t.integer = from.*f.integer;
+      break;
+    case 3:
+      to.*t.character = from.*f.character;
+      break;
+    case 4:
+      to.*t.flag = from.*f.flag;
+      break;
+    case 5:
+      to.*t.real = from.*f.real;
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace field_copy
 
 // The shared fields of two classes that expose their field tables (static Fields()).
@@ -98,7 +142,9 @@ class CFieldPairs {
       if (to[i].form == FieldForm::Custom || skip.count(to[i].tag)) continue;
       for (std::size_t j = 0; j < from.size(); ++j) {
         if (from[j].tag == to[i].tag && from[j].form != FieldForm::Custom) {
-          m_pairs.emplace_back(i, j);
+          const bool direct =
+              field_copy::StorageOf(to[i].form) == field_copy::StorageOf(from[j].form);
+          m_pairs.push_back({i, j, direct});
           break;
         }
       }
@@ -116,20 +162,32 @@ class CFieldPairs {
       if (inside) range.insert(i);
       if (inside && to[i].tag == last) break;
     }
-    std::erase_if(m_pairs, [&](const auto& p) { return range.count(p.first) != 0; });
+    std::erase_if(m_pairs, [&](const Pair& p) { return range.count(p.to) != 0; });
   }
 
   void Copy(To& to, const From& from) const {
     const auto& toFields = To::Fields().Fields();
     const auto& fromFields = From::Fields().Fields();
-    for (const auto& [i, j] : m_pairs) {
+    for (const Pair& p : m_pairs) {
+      if (p.direct) {
+        field_copy::CopyDirect(to, toFields[p.to], from, fromFields[p.from]);
+        continue;
+      }
       field_copy::Value value;
-      if (field_copy::Read(from, fromFields[j], value)) field_copy::Write(to, toFields[i], value);
+      if (field_copy::Read(from, fromFields[p.from], value)) {
+        field_copy::Write(to, toFields[p.to], value);
+      }
     }
   }
 
   int Count() const { return static_cast<int>(m_pairs.size()); }
 
  private:
-  std::vector<std::pair<std::size_t, std::size_t>> m_pairs;
+  // A pair of the same storage (nearly all) is copied member to member, without the detour.
+  struct Pair {
+    std::size_t to;
+    std::size_t from;
+    bool direct;
+  };
+  std::vector<Pair> m_pairs;
 };

@@ -379,3 +379,35 @@ TEST_F(MsgDispatch, ABadFrameCostsOnlyItsSender) {
   Handler().DispatchMain(broken().get(), m_global->GetMainConnection());
   EXPECT_FALSE(LoggedIn()) << "the order server's ends its session";
 }
+
+TEST_F(MsgDispatch, AQuoteOfAMarketTheStationMayNotSeeReachesNobody) {
+  LogIn();
+  CLocalProgramStub program(*m_loop, *m_global, 118, 4246);
+  CRecordingFrame window;
+  m_global->Cache.OldRegistration.AddRegistration("ORCL@*", T::QuoteMsg, program.StationSide());
+  m_global->Cache.RegTable.Register("ORCL@*", T::QuoteMsg, &window);
+  m_global->StationCfg.QuoteEntitlement0 = 1u << 2;
+  auto quote = [](int marketCode, double last) {
+    CQuoteMsg msg;
+    msg.Object = "ORCL@*";
+    msg.Sym = "ORCL";
+    msg.MarketCode = marketCode;
+    msg.LastPrice = last;
+    CString frame;
+    EXPECT_TRUE(msg.OrvEncode(frame));
+    auto generic = std::make_unique<CBaseMsg>();
+    EXPECT_TRUE(generic->OrvReadFrame(frame.GetString(), frame.GetLength()));
+    return generic;
+  };
+  CSocketThread* quotes = m_global->GetQuoteConnections().front().get();
+  Handler().DispatchQueued(quote(3, 11).get(), quotes);
+  EXPECT_TRUE(window.updates.empty());
+  // Entitled quotes go the same way after it, so the program has heard all it will by then.
+  Handler().DispatchQueued(quote(2, 12).get(), quotes);
+  Handler().DispatchQueued(quote(CStationCfg::kNoMarket, 13).get(), quotes);
+  EXPECT_EQ(window.updates, (std::vector<int>{T::QuoteMsg, T::QuoteMsg}));
+  ASSERT_TRUE(WaitFor([&] { return program.CountOf(T::QuoteMsg) == 2; }));
+  for (const auto& got : program.Received(T::QuoteMsg)) {
+    EXPECT_NE(static_cast<const CQuoteMsg&>(*got).MarketCode, 3);
+  }
+}

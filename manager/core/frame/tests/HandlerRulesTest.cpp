@@ -1,6 +1,10 @@
 // Rules of single handlers that the flows do not reach on their own: which updates a list still
 // loading takes, the years of futures contracts, account updates a trader's station ignores,
-// and the catch-all destinations.
+// the catch-all destinations, a risk limit's alert, and the answers a local program's general
+// messages get.
+
+#include <string>
+#include <vector>
 
 #include "manager/admin/DestInfoList.h"
 #include "manager/core/cache/BaseCache.h"
@@ -8,8 +12,10 @@
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/frame/MsgHandler.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
+#include "manager/core/session/SocketData.h"
 #include "msglib/admin/AcctMaintRqstMsg.h"
 #include "msglib/admin/PropDestMsgs.h"
+#include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/SymbolMsgs.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateMsg.h"
@@ -119,4 +125,55 @@ TEST_F(HandlerRules, AnOrderStoppedByARiskLimitDisarmsItAndAnAccountUpdateArmsIt
   update.OriginPid = kUser;
   Handler().OnAcctUpdate(update, Server());
   EXPECT_TRUE(holder->MaxLossArmed) << "the account's update arms its alerts again";
+}
+
+TEST_F(HandlerRules, ALocalProgramsQueriesAreAnsweredOnItsOwnConnection) {
+  LogIn([](COrderServer& server) { server.SetBook(COrderServer::DemoBook()); });
+  CLocalProgramStub program(*m_loop, *m_global, 118, 4301);
+  CRecordingFrame windows[3];
+  windows[0].SetLinkGroup(5);
+  windows[1].SetLinkGroup(0);
+  windows[2].SetLinkGroup(7);
+  auto ask = [&](int action, const char* value) {
+    CGeneralMsg msg;
+    msg.Action = action;
+    msg.Value = value;
+    auto answers = [&] {
+      std::vector<CString> values;
+      for (const auto& [got, text] : program.Generals()) {
+        if (got == action) values.push_back(text);
+      }
+      return values;
+    };
+    const std::size_t heard = answers().size();
+    EXPECT_TRUE(program.Send(msg));
+    EXPECT_TRUE(WaitFor([&] { return answers().size() > heard; })) << action;
+    return answers().empty() ? CString() : answers().back();
+  };
+  EXPECT_EQ(ask(6, "IBM,DEMO1,E"), "IBM,DEMO1,E,500,0") << "the request, the position, 0";
+  // The program takes group 3; the windows in no group are left out of the answer.
+  CGeneralMsg join;
+  join.Action = 22;
+  join.Value = "3";
+  ASSERT_TRUE(program.Send(join));
+  EXPECT_EQ(ask(23, ""), "3 5 7 ");
+  auto* data = dynamic_cast<CSocketData*>(program.StationSide()->GetUserData());
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->LinkGroup, 3);
+  for (const char* flag : {"2", "1"}) {
+    CGeneralMsg tabStop;
+    tabStop.Action = 74;
+    tabStop.Value = flag;
+    ASSERT_TRUE(program.Send(tabStop));
+    ASSERT_TRUE(WaitFor([&] { return data->WindowCycling == (CString(flag) == "1"); })) << flag;
+  }
+  // A link symbol needs all three of its fields.
+  CGeneralMsg link;
+  link.Action = 21;
+  link.Value = "IBM,X";
+  ASSERT_TRUE(program.Send(link));
+  link.Value = "MSFT,X,5";
+  ASSERT_TRUE(program.Send(link));
+  ASSERT_TRUE(WaitFor([&] { return !windows[0].events.empty(); }));
+  EXPECT_EQ(windows[0].events, std::vector<std::string>{"link MSFT 5"});
 }

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
+#include "platform/ui/core/Wnd.h"
 
 namespace {
 
@@ -151,6 +153,44 @@ TEST_F(FrameHubBroadcasts, WindowsCycleAfterThePrograms) {
   const CFrameHub::SWindowRef next = m_global->FrameHub.FindNextInLinkGroup(7, station, nullptr);
   EXPECT_FALSE(next) << "a chart program is not a trading window";
   EXPECT_FALSE(m_global->FrameHub.FindNextInLinkGroup(0, station, nullptr));
+}
+
+TEST_F(FrameHubBroadcasts, TheWindowsFormOneRingWithTheMainWindowLast) {
+  CMainFrame& main = MainFrame();
+  CRecordingFrame a(104);
+  CRecordingFrame b(104);
+  CRecordingFrame c(102);
+  a.SetTabStop(true);
+  b.SetTabStop(false);
+  c.SetTabStop(true);
+  main.SetTabStop(false);
+  CFrameHub& hub = m_global->FrameHub;
+  struct Case {
+    const char* name;
+    CBaseFrame* from;  // in front before the walk
+    std::function<void()> walk;
+    CBaseFrame* to;
+  };
+  const Case cases[] = {
+      {"next", &main, [&] { hub.ActivateNextWindow(nullptr, &a, 0, false); }, &b},
+      {"next after the last frame", &b, [&] { hub.ActivateNextWindow(nullptr, &c, 0, false); },
+       &main},
+      {"next of a kind wraps", &main, [&] { hub.ActivateNextWindow(nullptr, &c, 104, false); }, &a},
+      {"next tab stop", &main, [&] { hub.ActivateNextWindow(nullptr, &a, 0, true); }, &c},
+      {"next tab stop skips the main window", &main,
+       [&] { hub.ActivateNextWindow(nullptr, &c, 0, true); }, &a},
+      {"previous", &main, [&] { hub.ActivatePrevWindow(nullptr, &b); }, &a},
+      {"previous of the first frame", &b, [&] { hub.ActivatePrevWindow(nullptr, &a); }, &main},
+      {"a kind nobody is", &b, [&] { hub.ActivateNextWindow(nullptr, nullptr, 999, false); }, &b},
+      {"last", &main, [&] { hub.ActivateLastWindow(); }, &c},
+  };
+  for (const Case& step : cases) {
+    SCOPED_TRACE(step.name);
+    step.from->BringToFront();
+    ASSERT_EQ(::GetForegroundWindow(), step.from->GetSafeHwnd());
+    step.walk();
+    EXPECT_EQ(::GetForegroundWindow(), step.to->GetSafeHwnd());
+  }
 }
 
 class FrameHubRequests : public LoggedInSession {

@@ -235,10 +235,13 @@ TEST_F(FrameHubRequests, ThreeWindowsAndAProgramShareOneSubscriptionAndTheLastCa
   EXPECT_EQ(m_global->Cache.FindQuoteInfo("IBM"), nullptr) << "its record goes with the last";
 }
 
+// Stocks, then the forex pair, the futures contract and last the market of its own, whatever
+// the order they were asked for in.
 TEST_F(FrameHubRequests, AQuoteRequestIsSplitByServiceAndSentInBatchesOfAHundred) {
   LogIn();
   m_global->AddQuoteRoute("-QUOTES.FOR-", m_global->GetQuoteConnections().front().get());
   m_global->AddQuoteRoute("-QUOTES.TO-", m_global->GetQuoteConnections().front().get());
+  m_global->AddQuoteRoute("-QUOTES.FUT-", m_global->GetQuoteConnections().front().get());
   CRecordingFrame window;
   CQuoteRqstMsg request;
   request.Registering = true;
@@ -247,18 +250,19 @@ TEST_F(FrameHubRequests, AQuoteRequestIsSplitByServiceAndSentInBatchesOfAHundred
     sym.Format("S%03d", i);
     request.AddSym(sym, "*");
   }
-  request.AddSym("EUR/USD", "*");
   request.AddSym("XYZ.TO", "*");
+  request.AddSym("ESZ6", "*");
+  request.AddSym("EUR/USD", "*");
   m_global->FrameHub.SendQuoteRequest(request, &window, false, false);
-  ASSERT_TRUE(WaitFor([&] { return m_quoteServer->GetQuoteRequests().size() >= 5; }));
+  ASSERT_TRUE(WaitFor([&] { return m_quoteServer->GetQuoteRequests().size() >= 6; }));
   std::vector<std::pair<CString, int>> sent;
   for (const auto& got : m_quoteServer->GetQuoteRequests()) {
     sent.emplace_back(got.object, static_cast<int>(got.syms.size()));
   }
-  const std::vector<std::pair<CString, int>> expected = {{"-QUOTES-", 100},
-                                                         {"-QUOTES-", 100},
-                                                         {"-QUOTES-", 50},
-                                                         {"-QUOTES.FOR-", 1},
-                                                         {"-QUOTES.TO-", 1}};
+  const std::vector<std::pair<CString, int>> expected = {{"-QUOTES-", 100},   {"-QUOTES-", 100},
+                                                         {"-QUOTES-", 50},    {"-QUOTES.FOR-", 1},
+                                                         {"-QUOTES.FUT-", 1}, {"-QUOTES.TO-", 1}};
   EXPECT_EQ(sent, expected);
+  ASSERT_EQ(m_quoteServer->GetQuoteRequests().size(), expected.size());
+  EXPECT_EQ(m_quoteServer->GetQuoteRequests().back().syms, std::vector<CString>{"XYZ.TO@*"});
 }

@@ -156,9 +156,12 @@ class alignas(64) CThreadCache {
   alignas(64) std::atomic<std::size_t> m_references{1};
 };
 
-// Plain pointers stay usable while the thread's destructors run and after them.
-thread_local CThreadCache* t_cache = nullptr;
-thread_local bool t_ended = false;
+// Plain pointers stay usable while the thread's destructors run and after them. The library is
+// loaded with the program, never opened later, so its thread data sits at a fixed place from
+// the thread pointer and is read without a call: every message allocation and deletion does.
+#define ORV_FIXED_TLS __attribute__((tls_model("initial-exec")))
+thread_local CThreadCache* t_cache ORV_FIXED_TLS = nullptr;
+thread_local bool t_ended ORV_FIXED_TLS = false;
 
 struct SCacheRelease {
   bool armed = false;
@@ -168,7 +171,7 @@ struct SCacheRelease {
     t_ended = true;
   }
 };
-thread_local SCacheRelease t_release;
+thread_local SCacheRelease t_release ORV_FIXED_TLS;
 
 CThreadCache* CurrentCache() {
   if (t_cache) return t_cache;

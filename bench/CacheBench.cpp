@@ -11,6 +11,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -307,7 +308,10 @@ class QuoteScene : public Scene {
   bool ready = false;
 };
 
-void QuotesAtScale(benchmark::State& state, int windows) {
+// With `lookAhead` the loop starts the look-ups of the quotes a few places on as it goes, as the
+// GUI thread's drain does with the quotes it has taken from the queue; without, each quote's
+// records are fetched from memory while it waits.
+void QuotesAtScale(benchmark::State& state, int windows, bool lookAhead) {
   const int symbols = static_cast<int>(state.range(0));
   QuoteScene& scene = SceneFor<QuoteScene>(symbols, windows);
   if (!scene.ready) {
@@ -326,6 +330,12 @@ void QuotesAtScale(benchmark::State& state, int windows) {
   const long updatesBefore = scene.Updates();
   std::size_t next = 0;
   for (auto _ : state) {
+    if (lookAhead) {
+      for (std::size_t step = 0; step < std::size(CBaseCache::kPrefetchAhead); ++step) {
+        const std::size_t ahead = (next + CBaseCache::kPrefetchAhead[step]) & (kOrderLength - 1);
+        scene.cache.PrefetchQuote(syms[ahead], '*', keys[ahead], static_cast<int>(step));
+      }
+    }
     CQuoteMsg& quote = feed.Next(syms[next]);
     CQuoteInfo* record = scene.cache.ApplyQuote(&quote);
     if (windows > 0) {
@@ -341,11 +351,16 @@ void QuotesAtScale(benchmark::State& state, int windows) {
   state.SetLabel(SpreadName(SpreadOf(state)));
 }
 
-void QuoteMergeAtScale(benchmark::State& state) { QuotesAtScale(state, 0); }
+void QuoteMergeAtScale(benchmark::State& state) { QuotesAtScale(state, 0, false); }
 BENCHMARK(QuoteMergeAtScale)->Apply(ScaleArgs);
 
-void QuoteMergeAndFanOutAtScale(benchmark::State& state) { QuotesAtScale(state, kWindows); }
+void QuoteMergeAndFanOutAtScale(benchmark::State& state) { QuotesAtScale(state, kWindows, true); }
 BENCHMARK(QuoteMergeAndFanOutAtScale)->Apply(ScaleArgs);
+
+void QuoteMergeAndFanOutOneByOneAtScale(benchmark::State& state) {
+  QuotesAtScale(state, kWindows, false);
+}
+BENCHMARK(QuoteMergeAndFanOutOneByOneAtScale)->Apply(ScaleArgs);
 
 // The equity orders of a busy day: `orders` of them, numbered from 1, over 20,000 symbols and
 // 500 accounts. The updates carry the fields the cache itself reads (the tests' conversion), so

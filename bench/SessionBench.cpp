@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/AllocationCount.h"
 #include "bench/ReceivedQuotes.h"
 #include "bench/SymbolSpread.h"
 #include "manager/core/frame/BaseFrame.h"
@@ -110,6 +111,20 @@ double ThreadCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
+// Loads `symbols` records into the session's cache, as a live session loads them, and registers
+// the window for all of them; false when records are missing.
+bool LoadScaleCache(CGlobal& global, QuoteListWindow& window, int symbols) {
+  for (int first = 0; first < symbols; first += 500) {
+    auto reply = ReceivedQuoteList(first, std::min(500, symbols - first), ScaleSymbol);
+    if (reply) global.Cache.LoadQuoteList(reply.get(), nullptr);
+  }
+  if (global.Cache.GetQuoteInfoCount() != symbols) return false;
+  for (int i = 0; i < symbols; ++i) {
+    global.Cache.RegTable.Register(ScaleSymbol(i) + "@*", 13, &window);
+  }
+  return true;
+}
+
 // Feeds `frames` (kBatch quotes) through a quote connection once per iteration; with `symbols`
 // above 0 the cache first loads that many records, and a window registers for all of them.
 void FeedThroughTheQueue(benchmark::State& state, const std::string& frames, int symbols) {
@@ -119,16 +134,9 @@ void FeedThroughTheQueue(benchmark::State& state, const std::string& frames, int
   QuoteListWindow quoteList;
   CMsgLoop loop;
   CGlobal global;
-  for (int first = 0; first < symbols; first += 500) {
-    auto reply = ReceivedQuoteList(first, std::min(500, symbols - first), ScaleSymbol);
-    if (reply) global.Cache.LoadQuoteList(reply.get(), nullptr);
-  }
-  if (global.Cache.GetQuoteInfoCount() != symbols) {
+  if (!LoadScaleCache(global, quoteList, symbols)) {
     state.SkipWithError("records missing");
     return;
-  }
-  for (int i = 0; i < symbols; ++i) {
-    global.Cache.RegTable.Register(ScaleSymbol(i) + "@*", 13, &quoteList);
   }
   auto* frame = new CMainFrame;
   frame->CreateMainWindow();
@@ -160,6 +168,7 @@ void FeedThroughTheQueue(benchmark::State& state, const std::string& frames, int
   double cpu = 0;
   double wall = 0;
   long long dispatched = 0;
+  const long long guiAllocations = t_allocations;
   for (auto _ : state) {
     const std::uint64_t target = global.GetDispatchCount() + kBatch;
     const double cpu0 = ThreadCpuSeconds();
@@ -177,6 +186,8 @@ void FeedThroughTheQueue(benchmark::State& state, const std::string& frames, int
   state.counters["quotes/s"] = benchmark::Counter(static_cast<double>(dispatched) / wall);
   state.counters["gui_busy_%"] = benchmark::Counter(wall > 0 ? 100.0 * cpu / wall : 0);
   state.counters["gui_ns/quote"] = benchmark::Counter(1e9 * cpu / static_cast<double>(dispatched));
+  state.counters["gui_allocs/quote"] = benchmark::Counter(
+      static_cast<double>(t_allocations - guiAllocations) / static_cast<double>(dispatched));
   if (symbols > 0) {
     state.counters["windows_per_quote"] =
         static_cast<double>(quoteList.updates) / static_cast<double>(dispatched);
@@ -205,18 +216,24 @@ void QuotesThroughTheQueueAtScale(benchmark::State& state) {
   state.SetLabel(SpreadName(spread));
 }
 
-// The GUI thread's part alone: quotes already queued (cut and decoded on this thread while the
-// timing is paused) drained through the message handler.
-void QueuedQuotesDispatched(benchmark::State& state) {
-  constexpr int kQueued = 100000;
-  const std::string frames = BinaryQuoteFrames(kQueued);
+// The GUI thread's part alone: `count` quotes already queued (cut and decoded on this thread
+// while the timing is paused, as the worker would) drained through the message handler.
+void DrainQueued(benchmark::State& state, const std::string& frames, int count, int symbols) {
+  QuoteListWindow quoteList;
   CMsgLoop loop;
   CGlobal global;
+  if (!LoadScaleCache(global, quoteList, symbols)) {
+    state.SkipWithError("records missing");
+    return;
+  }
   auto* frame = new CMainFrame;
   frame->CreateMainWindow();
   long long dispatched = 0;
+  const long long guiAllocations = t_allocations;
+  long long queueAllocations = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    const long long before = t_allocations;
     for (std::size_t at = 0; at < frames.size();) {
       auto msg = std::make_unique<CBaseMsg>();
       const int length = 3 + static_cast<unsigned char>(frames[at + 1]);
@@ -224,19 +241,37 @@ void QueuedQuotesDispatched(benchmark::State& state) {
       at += static_cast<std::size_t>(length);
       global.QueueReceivedMsg(std::move(msg), nullptr);
     }
+    queueAllocations += t_allocations - before;
     state.ResumeTiming();
     while (frame->DrainReceivedQueue()) {
     }
-    dispatched += kQueued;
+    dispatched += count;
   }
   state.SetItemsProcessed(dispatched);
+  state.counters["allocs/quote"] =
+      static_cast<double>(t_allocations - guiAllocations - queueAllocations) /
+      static_cast<double>(dispatched);
   frame->DestroyWindow();
   loop.PumpPending();
+}
+
+void QueuedQuotesDispatched(benchmark::State& state) {
+  constexpr int kQueued = 100000;
+  DrainQueued(state, BinaryQuoteFrames(kQueued), kQueued, 0);
+}
+
+void QueuedQuotesDispatchedAtScale(benchmark::State& state) {
+  constexpr int kQueued = 100000;
+  const int symbols = static_cast<int>(state.range(0));
+  const QuoteSpread spread = SpreadOf(state);
+  DrainQueued(state, SpreadQuoteFrames(QuoteOrder(symbols, spread, kQueued)), kQueued, symbols);
+  state.SetLabel(SpreadName(spread));
 }
 
 }  // namespace
 
 BENCHMARK(QueuedQuotesDispatched)->Unit(benchmark::kMillisecond);
+BENCHMARK(QueuedQuotesDispatchedAtScale)->Apply(ScaleArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(QuotesThroughTheQueue)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(QuotesThroughTheQueueAtScale)
     ->Apply(ScaleArgs)

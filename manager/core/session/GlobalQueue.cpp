@@ -2,6 +2,7 @@
 // and windows.
 
 #include <algorithm>
+#include <iterator>
 
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/frame/MainFrame.h"
@@ -45,11 +46,20 @@ CReceivedMsgSink::Room CGlobal::GetRoom() {
 }
 
 bool CGlobal::TakeReceived(SReceivedPair& pair) {
-  if (m_takenAhead.empty() && m_receivedQueue.RemoveHeads(m_takenAhead, kDrainBatch) == 0) {
-    return false;
+  if (m_takenAhead.empty()) {
+    if (m_receivedQueue.RemoveHeads(m_takenAhead, kDrainBatch) == 0) return false;
+    const std::size_t first = std::min(m_takenAhead.size(), CBaseCache::kPrefetchAhead[0]);
+    for (std::size_t i = 0; i < first; ++i) Cache.PrefetchReceived(m_takenAhead[i].msg.get(), 0);
   }
   pair = std::move(m_takenAhead.front());
   m_takenAhead.pop_front();
+  // The quotes a few places on start their look-ups now (see CBaseCache::kPrefetchAhead).
+  for (std::size_t step = 0; step < std::size(CBaseCache::kPrefetchAhead); ++step) {
+    const std::size_t ahead = CBaseCache::kPrefetchAhead[step];
+    if (ahead < m_takenAhead.size()) {
+      Cache.PrefetchReceived(m_takenAhead[ahead].msg.get(), static_cast<int>(step));
+    }
+  }
   return true;
 }
 

@@ -8,6 +8,8 @@
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/SocketData.h"
+#include "msglib/core/FramePool.h"
+#include "msglib/core/MsgPool.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "platform/sys/SingleLock.h"
 #include "platform/sys/Threads.h"
@@ -46,16 +48,23 @@ CReceivedMsgSink::Room CGlobal::GetRoom() {
 }
 
 bool CGlobal::TakeReceived(SReceivedPair& pair) {
-  if (m_takenAhead.empty()) {
-    if (m_receivedQueue.RemoveHeads(m_takenAhead, kDrainBatch) == 0) return false;
+  if (m_takenAt == m_takenAhead.size()) {
+    m_takenAhead.clear();
+    m_takenAt = 0;
+    if (m_receivedQueue.RemoveHeads(m_takenAhead, kDrainBatch) == 0) {
+      // Drained: what was deleted for the readers goes back to their pools now, not when a
+      // batch fills.
+      CMsgPool::FlushReturns();
+      CFramePool::FlushReturns();
+      return false;
+    }
     const std::size_t first = std::min(m_takenAhead.size(), CBaseCache::kPrefetchAhead[0]);
     for (std::size_t i = 0; i < first; ++i) Cache.PrefetchReceived(m_takenAhead[i].msg.get(), 0);
   }
-  pair = std::move(m_takenAhead.front());
-  m_takenAhead.pop_front();
+  pair = std::move(m_takenAhead[m_takenAt++]);
   // The quotes a few places on start their look-ups now (see CBaseCache::kPrefetchAhead).
   for (std::size_t step = 0; step < std::size(CBaseCache::kPrefetchAhead); ++step) {
-    const std::size_t ahead = CBaseCache::kPrefetchAhead[step];
+    const std::size_t ahead = m_takenAt + CBaseCache::kPrefetchAhead[step];
     if (ahead < m_takenAhead.size()) {
       Cache.PrefetchReceived(m_takenAhead[ahead].msg.get(), static_cast<int>(step));
     }
@@ -76,6 +85,7 @@ void CGlobal::FlushMsgQueue() {
   }
   // Every worker has stopped: what they queued goes, each message deleted outside the lock.
   m_takenAhead.clear();
+  m_takenAt = 0;
   SReceivedPair pair;
   while (m_receivedQueue.RemoveHead(pair)) pair.msg.reset();
 }

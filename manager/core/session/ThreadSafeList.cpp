@@ -51,6 +51,15 @@ bool CThreadSafeList::RemoveHead(SReceivedPair& pair) {
 }
 
 int CThreadSafeList::RemoveHeads(std::deque<SReceivedPair>& out, int max) {
+  return MoveHeads(out, max);
+}
+
+int CThreadSafeList::RemoveHeads(std::vector<SReceivedPair>& out, int max) {
+  return MoveHeads(out, max);
+}
+
+template <class Out>
+int CThreadSafeList::MoveHeads(Out& out, int max) {
   CSingleLock lock(&m_lock, TRUE);
   const std::size_t queued = m_pairs.size() - m_head;
   const std::size_t moved = std::min(queued, static_cast<std::size_t>(max < 0 ? 0 : max));

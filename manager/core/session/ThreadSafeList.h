@@ -48,6 +48,7 @@ class CThreadSafeList {
   // Moves up to `max` entries from the head to the end of `out`, under one taking of the lock;
   // how many were moved.
   int RemoveHeads(std::deque<SReceivedPair>& out, int max);
+  int RemoveHeads(std::vector<SReceivedPair>& out, int max);
   int GetCount();
   std::size_t GetBytes();
   Fill GetFill();
@@ -61,6 +62,8 @@ class CThreadSafeList {
   // Drops the taken entries at the front once they are the larger part. Under the lock.
   void CompactTaken();
   static std::size_t CostOf(const SReceivedPair& pair);
+  template <class Out>
+  int MoveHeads(Out& out, int max);
 
   CCriticalSection m_lock;
   // Entries from m_head on are queued; those before it were taken and are empty.

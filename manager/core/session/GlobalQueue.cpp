@@ -47,6 +47,12 @@ CReceivedMsgSink::Room CGlobal::GetRoom() {
   return Room::Overflow;
 }
 
+namespace {
+// How far ahead of the drain a message object is asked for: before the cache's first step.
+constexpr std::size_t kMsgPrefetchAhead = 20;
+static_assert(kMsgPrefetchAhead > CBaseCache::kPrefetchAhead[0]);
+}  // namespace
+
 bool CGlobal::TakeReceived(SReceivedPair& pair) {
   if (m_takenAt == m_takenAhead.size()) {
     m_takenAhead.clear();
@@ -58,10 +64,20 @@ bool CGlobal::TakeReceived(SReceivedPair& pair) {
       CFramePool::FlushReturns();
       return false;
     }
+    for (std::size_t i = 0; i < std::min(m_takenAhead.size(), kMsgPrefetchAhead); ++i) {
+      __builtin_prefetch(m_takenAhead[i].msg.get());
+    }
     const std::size_t first = std::min(m_takenAhead.size(), CBaseCache::kPrefetchAhead[0]);
     for (std::size_t i = 0; i < first; ++i) Cache.PrefetchReceived(m_takenAhead[i].msg.get(), 0);
   }
   pair = std::move(m_takenAhead[m_takenAt++]);
+  // The message objects were last written on the reader's core: the base message and the first
+  // line of its own fields (where a quote keeps its symbol) are asked for before the look-ups
+  // below read them.
+  if (const std::size_t ahead = m_takenAt + kMsgPrefetchAhead; ahead < m_takenAhead.size()) {
+    const char* bytes = reinterpret_cast<const char*>(m_takenAhead[ahead].msg.get());
+    for (std::size_t at = 0; at < sizeof(CBaseMsg) + 64; at += 64) __builtin_prefetch(bytes + at);
+  }
   // The quotes a few places on start their look-ups now (see CBaseCache::kPrefetchAhead).
   for (std::size_t step = 0; step < std::size(CBaseCache::kPrefetchAhead); ++step) {
     const std::size_t ahead = m_takenAt + CBaseCache::kPrefetchAhead[step];

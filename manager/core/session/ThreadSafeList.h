@@ -23,6 +23,9 @@ class CSocketThread;
 struct SReceivedPair {
   std::unique_ptr<CBaseMsg> msg;
   CSocketThread* connection = nullptr;
+  // What the entry counts for against the byte limit, set by the list as it goes in: reckoned
+  // while the producer still has the message at hand, not read again on the taker's side.
+  std::size_t cost = 0;
 };
 
 class CThreadSafeList {

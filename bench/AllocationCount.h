@@ -13,11 +13,14 @@
 inline std::atomic<long long> g_allocations{0};
 // Set on a thread whose allocations are not the ones measured (a feeder, a drain).
 inline thread_local bool t_notCounted = false;
+// Every allocation of the calling thread, for a benchmark that measures one thread's share.
+inline thread_local long long t_allocations = 0;
 
 // GCC cannot see that the replacements pair up.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
+  ++t_allocations;
   if (!t_notCounted) g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();

@@ -1,13 +1,23 @@
 // The client data cache at market-data rates: a pushed quote merged into its record among
 // 100,000 cached symbols and handed to the 50 windows registered for it; order updates stored
 // and found among 100,000 orders; level 2 book changes in a book of 50 venues.
+//
+// The cases "AtScale" take the number of cached symbols (10 k, 100 k, 1 M) and spread their
+// quotes, order updates and book changes over all of them, uniformly or skewed (SymbolSpread.h),
+// so that the records are as far from the processor as a busy station's are. The first cases
+// touch one record or a few hundred and stay for comparison with earlier figures.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
+#include "bench/ReceivedQuotes.h"
+#include "bench/SymbolSpread.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/tests/TestCacheHost.h"
 #include "manager/core/frame/BaseFrame.h"
@@ -28,6 +38,12 @@ class CountingFrame : public CBaseFrame {
   long updates = 0;
 };
 
+// The heap in use, blocks the allocator maps on their own (large tables) included.
+std::size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
 CString SymbolName(int i) {
   CString sym;
   sym.Format("S%05d", i);
@@ -41,7 +57,7 @@ void QuoteMergeAndFanOut(benchmark::State& state) {
   cache.SetHost(&host);
   // The heap the records take, reply items included until the reply goes: measured around the
   // load and the reply's release.
-  const std::size_t heapBefore = mallinfo2().uordblks;
+  const std::size_t heapBefore = HeapInUse();
   auto reply = std::make_unique<CQuoteRplyMsg>();
   for (int i = 0; i < kSymbols; ++i) {
     auto item = std::make_unique<CQuoteItem>();
@@ -54,7 +70,7 @@ void QuoteMergeAndFanOut(benchmark::State& state) {
   }
   cache.LoadQuoteList(reply.get(), nullptr);
   reply.reset();
-  const double heapPerSymbol = static_cast<double>(mallinfo2().uordblks - heapBefore) / kSymbols;
+  const double heapPerSymbol = static_cast<double>(HeapInUse() - heapBefore) / kSymbols;
   std::vector<std::unique_ptr<CountingFrame>> frames;
   const CString key = SymbolName(500) + "@*";
   for (int i = 0; i < kWindows; ++i) {
@@ -85,97 +101,75 @@ void QuoteMergeAndFanOut(benchmark::State& state) {
 }
 BENCHMARK(QuoteMergeAndFanOut);
 
-// The quote-list replies of a live session, received off the wire in replies of 500 records:
-// times, a description, an exchange, a currency and a quote type letter on every record.
-std::unique_ptr<CQuoteRplyMsg> ReceivedQuoteList(int first, int count) {
-  CQuoteRplyMsg sent;
-  sent.Level = 1;
-  for (int i = first; i < first + count; ++i) {
-    auto item = std::make_unique<CQuoteItem>();
-    item->Sym = SymbolName(i);
-    item->MarketLetter = '*';
-    item->QuoteKind = 'E';
-    item->MarketCode = 1 + i % 8;
-    item->LastPrice = 10 + i % 100;
-    item->BidPrice = item->LastPrice - 0.01;
-    item->AskPrice = item->LastPrice + 0.01;
-    item->OpenPrice = item->HighPrice = item->LowPrice = item->LastPrice;
-    item->ClosePrice = 10;
-    item->Presence[0] = CQuoteItem::kHasLast | CQuoteItem::kHasBid | CQuoteItem::kHasAsk |
-                        CQuoteItem::kHasOpen | CQuoteItem::kHasHigh | CQuoteItem::kHasLow |
-                        CQuoteItem::kHasClose;
-    item->LastSize = 100;
-    item->BidSize = 300;
-    item->AskSize = 200;
-    item->Volume = 10000 + i;
-    item->LastMarket = item->BidMarket = item->AskMarket = 'N';
-    item->LastTime = "093000";
-    item->BidTime = "093001";
-    item->AskTime = "093002";
-    item->TextS1 = "COMPANY " + SymbolName(i) + " INC";
-    item->TextS3 = "USD";
-    item->TextS4 = "NYSE";
-    sent.AddQuoteItem(std::move(item));
+// Loads `symbols` records as a live session does, from received replies of 500 records. What
+// stays on the heap once each reply is gone (the records, their texts and the cache's tables),
+// per symbol; below 0 when records are missing.
+double LoadQuoteLists(CBaseCache& cache, int symbols, CString (*name)(int)) {
+  constexpr int kReplyRecords = 500;
+  double heapBytes = 0;
+  for (int first = 0; first < symbols; first += kReplyRecords) {
+    const int count = std::min(kReplyRecords, symbols - first);
+    const std::size_t before = HeapInUse();
+    auto reply = ReceivedQuoteList(first, count, name);
+    if (!reply || reply->GetQuoteItemCount() != count) return -1;
+    cache.LoadQuoteList(reply.get(), nullptr);
+    reply.reset();
+    heapBytes += static_cast<double>(HeapInUse()) - static_cast<double>(before);
   }
-  CString frame;
-  if (!sent.OrvEncode(frame)) return nullptr;
-  CBaseMsg generic;
-  if (!generic.OrvReadFrame(frame.GetString(), frame.GetLength())) return nullptr;
-  auto received = std::make_unique<CQuoteRplyMsg>(&generic);
-  if (!received->OrvDecode(nullptr)) return nullptr;
-  return received;
+  return cache.GetQuoteInfoCount() == symbols ? heapBytes / symbols : -1;
 }
+
+// Level 1 quotes as a feed sends them (last, bid and ask), its clock moving on a second every
+// thousand quotes or so.
+class FeedQuotes {
+ public:
+  FeedQuotes() {
+    m_quote.MarketLetter = '*';
+    m_quote.BidSize = 100;
+    m_quote.AskSize = 200;
+    m_quote.LastMarket = m_quote.BidMarket = m_quote.AskMarket = 'N';
+  }
+  CQuoteMsg& Next(const CString& sym) {
+    if ((m_count++ & 1023) == 0) {
+      const long second = 9 * 3600 + 30 * 60 + (m_count >> 10) % 3600;
+      m_quote.UpdateTime.Format("%02ld%02ld%02ld", second / 3600, second / 60 % 60, second % 60);
+    }
+    m_price = m_price > 20 ? 10 : m_price + 0.01;
+    m_quote.Sym = sym;
+    m_quote.LastPrice = m_price;
+    m_quote.BidPrice = m_price - 0.01;
+    m_quote.AskPrice = m_price + 0.01;
+    m_quote.LastTick = '?';
+    m_quote.Presence[0] = CQuoteMsg::kHasLast | CQuoteMsg::kHasBid | CQuoteMsg::kHasAsk;
+    return m_quote;
+  }
+  long Count() const { return m_count; }
+
+ private:
+  CQuoteMsg m_quote;
+  double m_price = 10;
+  long m_count = 0;
+};
 
 // Records as a live session holds them, loaded from received replies; the loop merges quotes
 // into records spread over the whole cache.
 void QuoteMergeAcrossQuotedSymbols(benchmark::State& state) {
-  constexpr int kReplyRecords = 500;
   ScopedWorkDir dir;
   TestCacheHost host;
   CBaseCache cache;
   cache.SetHost(&host);
-  // What stays once each reply is gone: the records, their texts and the cache's maps.
-  double heapBytes = 0;
-  for (int first = 0; first < kSymbols; first += kReplyRecords) {
-    const std::size_t before = mallinfo2().uordblks;
-    auto reply = ReceivedQuoteList(first, kReplyRecords);
-    if (!reply || reply->GetQuoteItemCount() != kReplyRecords) {
-      state.SkipWithError("a quote-list reply did not travel");
-      return;
-    }
-    cache.LoadQuoteList(reply.get(), nullptr);
-    reply.reset();
-    heapBytes += static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before);
-  }
-  if (cache.GetQuoteInfoCount() != kSymbols) {
+  const double heapPerSymbol = LoadQuoteLists(cache, kSymbols, SymbolName);
+  if (heapPerSymbol < 0) {
     state.SkipWithError("records missing");
     return;
   }
-  const double heapPerSymbol = heapBytes / kSymbols;
-  CQuoteMsg quote;
-  quote.MarketLetter = '*';
-  quote.BidSize = 100;
-  quote.AskSize = 200;
-  quote.LastMarket = quote.BidMarket = quote.AskMarket = 'N';
+  FeedQuotes feed;
   std::vector<CString> symbols;
   for (int i = 0; i < kSymbols; i += 97) symbols.push_back(SymbolName(i));
   std::size_t next = 0;
-  double price = 10;
-  long count = 0;
   for (auto _ : state) {
-    // The clock moves on a second every thousand quotes or so.
-    if ((count++ & 1023) == 0) {
-      const long second = 9 * 3600 + 30 * 60 + (count >> 10) % 3600;
-      quote.UpdateTime.Format("%02ld%02ld%02ld", second / 3600, second / 60 % 60, second % 60);
-    }
-    price = price > 20 ? 10 : price + 0.01;
-    quote.Sym = symbols[next];
+    CQuoteMsg& quote = feed.Next(symbols[next]);
     next = next + 1 == symbols.size() ? 0 : next + 1;
-    quote.LastPrice = price;
-    quote.BidPrice = price - 0.01;
-    quote.AskPrice = price + 0.01;
-    quote.LastTick = '?';
-    quote.Presence[0] = CQuoteMsg::kHasLast | CQuoteMsg::kHasBid | CQuoteMsg::kHasAsk;
     benchmark::DoNotOptimize(cache.ApplyQuote(&quote));
   }
   state.counters["heap_bytes_per_symbol"] = heapPerSymbol;
@@ -252,5 +246,274 @@ void LevelTwoBookChanges(benchmark::State& state) {
   benchmark::DoNotOptimize(cache.FindLevelTwoInfo("IBM")->GetBestBid());
 }
 BENCHMARK(LevelTwoBookChanges);
+
+// ---- At scale ----------------------------------------------------------------------------------
+
+// What a scale case works on. Google Benchmark runs a case several times while it settles on an
+// iteration count, and a million records take seconds to build, so the scene stays while runs of
+// the same case and size follow; any other drops it first (one scene's memory at a time).
+class Scene {
+ public:
+  virtual ~Scene() = default;
+};
+
+std::unique_ptr<Scene> g_scene;
+const std::type_info* g_sceneType = nullptr;
+int g_sceneSize = 0;
+int g_sceneVariant = 0;
+
+template <class T>
+T& SceneFor(int size, int variant) {
+  if (!g_scene || g_sceneType != &typeid(T) || g_sceneSize != size || g_sceneVariant != variant) {
+    g_scene.reset();
+    g_scene = std::make_unique<T>(size, variant);
+    g_sceneType = &typeid(T);
+    g_sceneSize = size;
+    g_sceneVariant = variant;
+  }
+  return static_cast<T&>(*g_scene);
+}
+
+// The feed's order repeats after this many updates; long enough that no record stays warm.
+constexpr std::size_t kOrderLength = std::size_t{1} << 19;
+
+// A cache holding `symbols` quote records as a live session loads them (received replies of 500
+// records), with `windows` windows registered for every symbol's quotes.
+class QuoteScene : public Scene {
+ public:
+  QuoteScene(int symbols, int windows) {
+    cache.SetHost(&host);
+    heapPerSymbol = LoadQuoteLists(cache, symbols, ScaleSymbol);
+    if (heapPerSymbol < 0) return;
+    for (int i = 0; i < windows; ++i) frames.push_back(std::make_unique<CountingFrame>());
+    for (int i = 0; i < symbols && windows > 0; ++i) {
+      const CString key = ScaleSymbol(i) + "@*";
+      for (auto& frame : frames) cache.RegTable.Register(key, 13, frame.get());
+    }
+    ready = true;
+  }
+
+  long Updates() const {
+    long sum = 0;
+    for (const auto& frame : frames) sum += frame->updates;
+    return sum;
+  }
+
+  // The frames outlive the cache, which only points at them.
+  std::vector<std::unique_ptr<CountingFrame>> frames;
+  ScopedWorkDir dir;
+  TestCacheHost host;
+  CBaseCache cache;
+  double heapPerSymbol = 0;
+  bool ready = false;
+};
+
+// With `lookAhead` the loop starts the look-ups of the quotes a few places on as it goes, as the
+// GUI thread's drain does with the quotes it has taken from the queue; without, each quote's
+// records are fetched from memory while it waits.
+void QuotesAtScale(benchmark::State& state, int windows, bool lookAhead) {
+  const int symbols = static_cast<int>(state.range(0));
+  QuoteScene& scene = SceneFor<QuoteScene>(symbols, windows);
+  if (!scene.ready) {
+    state.SkipWithError("records missing");
+    return;
+  }
+  std::vector<CString> syms;
+  std::vector<CString> keys;
+  syms.reserve(kOrderLength);
+  keys.reserve(kOrderLength);
+  for (int i : QuoteOrder(symbols, SpreadOf(state), kOrderLength)) {
+    syms.push_back(ScaleSymbol(i));
+    keys.push_back(syms.back() + "@*");
+  }
+  FeedQuotes feed;
+  const long updatesBefore = scene.Updates();
+  std::size_t next = 0;
+  for (auto _ : state) {
+    if (lookAhead) {
+      for (std::size_t step = 0; step < std::size(CBaseCache::kPrefetchAhead); ++step) {
+        const std::size_t ahead = (next + CBaseCache::kPrefetchAhead[step]) & (kOrderLength - 1);
+        scene.cache.PrefetchQuote(syms[ahead], '*', keys[ahead], static_cast<int>(step));
+      }
+    }
+    CQuoteMsg& quote = feed.Next(syms[next]);
+    CQuoteInfo* record = scene.cache.ApplyQuote(&quote);
+    if (windows > 0) {
+      benchmark::DoNotOptimize(scene.cache.RegTable.Dispatch(&quote, keys[next], record));
+    } else {
+      benchmark::DoNotOptimize(record);
+    }
+    next = (next + 1) & (kOrderLength - 1);
+  }
+  state.counters["heap_bytes_per_symbol"] = scene.heapPerSymbol;
+  state.counters["windows_per_quote"] =
+      static_cast<double>(scene.Updates() - updatesBefore) / static_cast<double>(feed.Count());
+  state.SetLabel(SpreadName(SpreadOf(state)));
+}
+
+void QuoteMergeAtScale(benchmark::State& state) { QuotesAtScale(state, 0, false); }
+BENCHMARK(QuoteMergeAtScale)->Apply(ScaleArgs);
+
+void QuoteMergeAndFanOutAtScale(benchmark::State& state) { QuotesAtScale(state, kWindows, true); }
+BENCHMARK(QuoteMergeAndFanOutAtScale)->Apply(ScaleArgs);
+
+void QuoteMergeAndFanOutOneByOneAtScale(benchmark::State& state) {
+  QuotesAtScale(state, kWindows, false);
+}
+BENCHMARK(QuoteMergeAndFanOutOneByOneAtScale)->Apply(ScaleArgs);
+
+// The equity orders of a busy day: `orders` of them, numbered from 1, over 20,000 symbols and
+// 500 accounts. The updates carry the fields the cache itself reads (the tests' conversion), so
+// the figures are the store's: the session's full conversion of every field comes on top.
+class OrderScene : public Scene {
+ public:
+  static constexpr int kSymbols = 20000;
+  static constexpr int kAccounts = 500;
+
+  OrderScene(int orders, int) {
+    cache.SetHost(&host);
+    for (int i = 0; i < kSymbols; ++i) syms.push_back(ScaleSymbol(i));
+    for (int i = 0; i < kAccounts; ++i) {
+      CString acct;
+      acct.Format("ACCT%03d", i);
+      accts.push_back(acct);
+    }
+    COrderUpdateMsg update;
+    for (int id = 1; id <= orders; ++id) {
+      Describe(update, id);
+      update.LvsQty = update.Qty;
+      update.CumExecQty = 0;
+      cache.UpdateOrder(&update, 'E');
+    }
+    ready = cache.GetOrderStore('E')->GetNumberedCount() == orders;
+  }
+
+  // The order's unchanging fields.
+  void Describe(COrderUpdateMsg& update, int id) const {
+    update.RecordId = id;
+    update.TempId.Format("T%07d", id);
+    update.Sym = syms[static_cast<std::size_t>(id % kSymbols)];
+    update.Acct = accts[static_cast<std::size_t>(id % kAccounts)];
+    update.Station = "STATION1";
+    update.Side = id % 3 == 0 ? 'S' : 'B';
+    update.Qty = 100 * (1 + id % 9);
+    update.Status = 13;
+    update.Dest = "NSDQ";
+    update.LmtPrice = 10 + id % 500 * 0.01;
+    update.OrderTime = "20240611 093000";
+  }
+
+  std::vector<CString> syms;
+  std::vector<CString> accts;
+  ScopedWorkDir dir;
+  TestCacheHost host;
+  CBaseCache cache;
+  bool ready = false;
+};
+
+// An update of an order among all of them (a partial fill), and another order looked up by
+// its number, as a window's click or a cancel does.
+void OrderUpdatesAtScale(benchmark::State& state) {
+  const int orders = static_cast<int>(state.range(0));
+  OrderScene& scene = SceneFor<OrderScene>(orders, 0);
+  if (!scene.ready) {
+    state.SkipWithError("orders missing");
+    return;
+  }
+  const std::vector<int> order = QuoteOrder(orders, SpreadOf(state), kOrderLength);
+  const std::vector<int> looked = QuoteOrder(orders, SpreadOf(state), kOrderLength, 7);
+  std::vector<COrderUpdateMsg> updates(1024);
+  std::size_t next = 0;
+  long found = 0;
+  for (auto _ : state) {
+    // The update of a live feed is decoded afresh each time; here it is filled outside the
+    // timing, a batch at a time.
+    COrderUpdateMsg& update = updates[next & 1023];
+    if ((next & 1023) == 0) {
+      state.PauseTiming();
+      for (std::size_t k = 0; k < updates.size(); ++k) {
+        const int other = 1 + order[(next + k) & (kOrderLength - 1)];
+        scene.Describe(updates[k], other);
+        updates[k].CumExecQty = 100 * static_cast<int>(k % 4);
+        updates[k].LvsQty = updates[k].Qty - updates[k].CumExecQty;
+        if (updates[k].LvsQty <= 0) updates[k].LvsQty = updates[k].Qty;
+        updates[k].Status = updates[k].CumExecQty > 0 ? 14 : 13;
+      }
+      state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(scene.cache.UpdateOrder(&update, 'E'));
+    found += scene.cache.FindOrderByNumber(1 + looked[next]) != nullptr;
+    next = (next + 1) & (kOrderLength - 1);
+  }
+  state.counters["orders"] = scene.cache.GetOrderStore('E')->GetCount();
+  state.counters["found_per_update"] =
+      static_cast<double>(found) / static_cast<double>(state.iterations());
+  state.SetLabel(SpreadName(SpreadOf(state)));
+}
+BENCHMARK(OrderUpdatesAtScale)->Apply(ScaleArgs);
+
+// Level 2 books of one symbol in ten of the cached symbols, 20 venues each (10 bids, 10 asks).
+class BookScene : public Scene {
+ public:
+  static constexpr int kVenues = 20;
+
+  BookScene(int symbols, int) : books(std::max(symbols / 10, 1)) {
+    for (int i = 0; i < kVenues; ++i) {
+      CString venue;
+      venue.Format("V%02d", i);
+      venues.push_back(venue);
+    }
+    for (int b = 0; b < books; ++b) {
+      CBookRplyMsg snapshot;
+      snapshot.Sym = ScaleSymbol(b * 10);
+      snapshot.Origin = "ISB";
+      for (int i = 0; i < kVenues; ++i) {
+        auto item = std::make_unique<CBookItem>();
+        item->MarketMaker = venues[static_cast<std::size_t>(i)];
+        item->Side = i % 2 ? 'S' : 'B';
+        item->Price = i % 2 ? 10.01 + i * 0.01 : 10.0 - i * 0.01;
+        item->Size = 100;
+        snapshot.AddBookItem(std::move(item));
+      }
+      cache.ApplyBookSnapshot(&snapshot, false);
+    }
+    ready = cache.FindLevelTwoInfo(ScaleSymbol((books - 1) * 10)) != nullptr;
+  }
+
+  const int books;
+  std::vector<CString> venues;
+  ScopedWorkDir dir;
+  CBaseCache cache;
+  bool ready = false;
+};
+
+void LevelTwoBookChangesAtScale(benchmark::State& state) {
+  BookScene& scene = SceneFor<BookScene>(static_cast<int>(state.range(0)), 0);
+  if (!scene.ready) {
+    state.SkipWithError("books missing");
+    return;
+  }
+  std::vector<CString> syms;
+  syms.reserve(kOrderLength);
+  for (int b : QuoteOrder(scene.books, SpreadOf(state), kOrderLength)) {
+    syms.push_back(ScaleSymbol(b * 10));
+  }
+  CBookUpdateMsg change;
+  std::size_t next = 0;
+  int n = 0;
+  for (auto _ : state) {
+    const int i = n++ % BookScene::kVenues;
+    change.Symbol = syms[next];
+    change.MarketMaker = scene.venues[static_cast<std::size_t>(i)];
+    change.Side = i % 2 ? 'S' : 'B';
+    change.Price = (i % 2 ? 10.01 : 9.99) + (n % 7) * 0.01;
+    change.Size = 100 + n % 500;
+    scene.cache.ApplyLevelTwoBook(&change);
+    next = (next + 1) & (kOrderLength - 1);
+  }
+  state.counters["books"] = scene.books;
+  state.SetLabel(SpreadName(SpreadOf(state)));
+}
+BENCHMARK(LevelTwoBookChangesAtScale)->Apply(ScaleArgs);
 
 }  // namespace

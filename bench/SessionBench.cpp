@@ -5,7 +5,12 @@
 // queues them, the main frame drains the queue on the GUI thread (whose loop also runs the
 // 125 ms and 1 s timers) and the message handler finishes and dispatches each. Reports quotes
 // dispatched per second and how busy the GUI thread was meanwhile (its CPU time over the wall
-// time).
+// time). It quotes 8 symbols the cache holds no record of, and stays for comparison.
+//
+// QuotesThroughTheQueueAtScale: the same with a cache of 10 k, 100 k or 1 M quote records,
+// loaded as a live session loads them, and a quote list window registered for every symbol; the
+// feed spreads its quotes over all of them, uniformly or skewed (SymbolSpread.h), and stamps
+// each with its time of day as a real feed does.
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -16,10 +21,16 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "bench/AllocationCount.h"
+#include "bench/ReceivedQuotes.h"
+#include "bench/SymbolSpread.h"
+#include "manager/core/frame/BaseFrame.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
 #include "msglib/core/QuoteMsg.h"
@@ -28,6 +39,9 @@
 #include "tools/QuoteServer.h"
 
 namespace {
+
+// Quotes fed per iteration.
+constexpr int kBatch = 200000;
 
 std::string BinaryQuoteFrames(int count) {
   const char* syms[] = {"IBM", "MSFT", "AAPL", "XYZ", "QQQ", "SPY", "GE", "F"};
@@ -40,6 +54,33 @@ std::string BinaryQuoteFrames(int count) {
   }
   return frames;
 }
+
+// The feed's clock moves on a second every this many quotes.
+constexpr int kQuotesPerSecond = 50000;
+
+std::string SpreadQuoteFrames(const std::vector<int>& order) {
+  std::string frames;
+  int tick = 0;
+  for (int i : order) {
+    const int second = 9 * 3600 + 30 * 60 + tick / kQuotesPerSecond;
+    CString time;
+    time.Format("%02d%02d%02d", second / 3600, second / 60 % 60, second % 60);
+    CQuoteMsg quote = CQuoteServer::MakeQuote(ScaleSymbol(i), tick++, time);
+    BYTE frame[kMaxFrame2Len];
+    const int length = quote.OrvEncode2(frame, sizeof frame);
+    frames.append(reinterpret_cast<char*>(frame), static_cast<std::size_t>(length));
+  }
+  return frames;
+}
+
+// A window that shows every quote it is given, as a quote list would, and counts them. It is
+// not on the session's frame list, so it may outlive the session.
+class QuoteListWindow : public CBaseFrame {
+ public:
+  QuoteListWindow() : CBaseFrame(0, SUnlisted{}) {}
+  void OnUpdateMsg(CBaseMsg*, void*) override { ++updates; }
+  long updates = 0;
+};
 
 int ListenLoopback(unsigned& port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -70,14 +111,33 @@ double ThreadCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-void QuotesThroughTheQueue(benchmark::State& state) {
-  constexpr int kBatch = 200000;
-  const std::string frames = BinaryQuoteFrames(kBatch);
+// Loads `symbols` records into the session's cache, as a live session loads them, and registers
+// the window for all of them; false when records are missing.
+bool LoadScaleCache(CGlobal& global, QuoteListWindow& window, int symbols) {
+  for (int first = 0; first < symbols; first += 500) {
+    auto reply = ReceivedQuoteList(first, std::min(500, symbols - first), ScaleSymbol);
+    if (reply) global.Cache.LoadQuoteList(reply.get(), nullptr);
+  }
+  if (global.Cache.GetQuoteInfoCount() != symbols) return false;
+  for (int i = 0; i < symbols; ++i) {
+    global.Cache.RegTable.Register(ScaleSymbol(i) + "@*", 13, &window);
+  }
+  return true;
+}
+
+// Feeds `frames` (kBatch quotes) through a quote connection once per iteration; with `symbols`
+// above 0 the cache first loads that many records, and a window registers for all of them.
+void FeedThroughTheQueue(benchmark::State& state, const std::string& frames, int symbols) {
   unsigned port = 0;
   const int listenFd = ListenLoopback(port);
 
+  QuoteListWindow quoteList;
   CMsgLoop loop;
   CGlobal global;
+  if (!LoadScaleCache(global, quoteList, symbols)) {
+    state.SkipWithError("records missing");
+    return;
+  }
   auto* frame = new CMainFrame;
   frame->CreateMainWindow();
   frame->SetTimer(CGlobal::kFastTimer, CMainFrame::kFastTickMs);
@@ -108,6 +168,7 @@ void QuotesThroughTheQueue(benchmark::State& state) {
   double cpu = 0;
   double wall = 0;
   long long dispatched = 0;
+  const long long guiAllocations = t_allocations;
   for (auto _ : state) {
     const std::uint64_t target = global.GetDispatchCount() + kBatch;
     const double cpu0 = ThreadCpuSeconds();
@@ -125,6 +186,12 @@ void QuotesThroughTheQueue(benchmark::State& state) {
   state.counters["quotes/s"] = benchmark::Counter(static_cast<double>(dispatched) / wall);
   state.counters["gui_busy_%"] = benchmark::Counter(wall > 0 ? 100.0 * cpu / wall : 0);
   state.counters["gui_ns/quote"] = benchmark::Counter(1e9 * cpu / static_cast<double>(dispatched));
+  state.counters["gui_allocs/quote"] = benchmark::Counter(
+      static_cast<double>(t_allocations - guiAllocations) / static_cast<double>(dispatched));
+  if (symbols > 0) {
+    state.counters["windows_per_quote"] =
+        static_cast<double>(quoteList.updates) / static_cast<double>(dispatched);
+  }
 
   {
     std::lock_guard<std::mutex> lock(feedMutex);
@@ -138,18 +205,35 @@ void QuotesThroughTheQueue(benchmark::State& state) {
   ::close(listenFd);
 }
 
-// The GUI thread's part alone: quotes already queued (cut and decoded on this thread while the
-// timing is paused) drained through the message handler.
-void QueuedQuotesDispatched(benchmark::State& state) {
-  constexpr int kBatch = 100000;
-  const std::string frames = BinaryQuoteFrames(kBatch);
+void QuotesThroughTheQueue(benchmark::State& state) {
+  FeedThroughTheQueue(state, BinaryQuoteFrames(kBatch), 0);
+}
+
+void QuotesThroughTheQueueAtScale(benchmark::State& state) {
+  const int symbols = static_cast<int>(state.range(0));
+  const QuoteSpread spread = SpreadOf(state);
+  FeedThroughTheQueue(state, SpreadQuoteFrames(QuoteOrder(symbols, spread, kBatch)), symbols);
+  state.SetLabel(SpreadName(spread));
+}
+
+// The GUI thread's part alone: `count` quotes already queued (cut and decoded on this thread
+// while the timing is paused, as the worker would) drained through the message handler.
+void DrainQueued(benchmark::State& state, const std::string& frames, int count, int symbols) {
+  QuoteListWindow quoteList;
   CMsgLoop loop;
   CGlobal global;
+  if (!LoadScaleCache(global, quoteList, symbols)) {
+    state.SkipWithError("records missing");
+    return;
+  }
   auto* frame = new CMainFrame;
   frame->CreateMainWindow();
   long long dispatched = 0;
+  const long long guiAllocations = t_allocations;
+  long long queueAllocations = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    const long long before = t_allocations;
     for (std::size_t at = 0; at < frames.size();) {
       auto msg = std::make_unique<CBaseMsg>();
       const int length = 3 + static_cast<unsigned char>(frames[at + 1]);
@@ -157,17 +241,40 @@ void QueuedQuotesDispatched(benchmark::State& state) {
       at += static_cast<std::size_t>(length);
       global.QueueReceivedMsg(std::move(msg), nullptr);
     }
+    queueAllocations += t_allocations - before;
     state.ResumeTiming();
     while (frame->DrainReceivedQueue()) {
     }
-    dispatched += kBatch;
+    dispatched += count;
   }
   state.SetItemsProcessed(dispatched);
+  state.counters["allocs/quote"] =
+      static_cast<double>(t_allocations - guiAllocations - queueAllocations) /
+      static_cast<double>(dispatched);
   frame->DestroyWindow();
   loop.PumpPending();
+}
+
+void QueuedQuotesDispatched(benchmark::State& state) {
+  constexpr int kQueued = 100000;
+  DrainQueued(state, BinaryQuoteFrames(kQueued), kQueued, 0);
+}
+
+void QueuedQuotesDispatchedAtScale(benchmark::State& state) {
+  constexpr int kQueued = 100000;
+  const int symbols = static_cast<int>(state.range(0));
+  const QuoteSpread spread = SpreadOf(state);
+  DrainQueued(state, SpreadQuoteFrames(QuoteOrder(symbols, spread, kQueued)), kQueued, symbols);
+  state.SetLabel(SpreadName(spread));
 }
 
 }  // namespace
 
 BENCHMARK(QueuedQuotesDispatched)->Unit(benchmark::kMillisecond);
+BENCHMARK(QueuedQuotesDispatchedAtScale)->Apply(ScaleArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(QuotesThroughTheQueue)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(QuotesThroughTheQueueAtScale)
+    ->Apply(ScaleArgs)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);

@@ -26,9 +26,10 @@ class CFrameBuffer {
   static constexpr int kInitialCapacity = 16384;
   static constexpr int kMaxCapacity = 1048576;
   // Frames up to this size (quotes, order updates) are kept in the pool's buffers, as many as
-  // the received-message queue may hold before the reader would wait on the allocator again.
+  // the received-message queue holds at its limit (32,768 entries) with those in flight
+  // besides, so that a backed-up queue never sends the reader to the allocator.
   static constexpr std::size_t kPooledFrameSize = 512;
-  static constexpr std::size_t kPooledFrames = 16384;
+  static constexpr std::size_t kPooledFrames = 36864;
 
   CFrameBuffer();
   CFrameBuffer(const CFrameBuffer&) = delete;

@@ -11,6 +11,7 @@
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "platform/loop/Messaging.h"
 #include "platform/loop/MsgLoop.h"
+#include "utility/DateTimeText.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ bool CQuoteServer::Listen(unsigned port) {
   return true;
 }
 
-CQuoteMsg CQuoteServer::MakeQuote(const CString& sym, int tick) {
+CQuoteMsg CQuoteServer::MakeQuote(const CString& sym, int tick, const CString& updateTime) {
   CQuoteMsg q;
   q.Sym = sym;
   q.Object = sym + "@*";
@@ -98,6 +99,7 @@ CQuoteMsg CQuoteServer::MakeQuote(const CString& sym, int tick) {
   q.LowPrice = base - 0.25;
   q.OpenPrice = base;
   q.Volume = 10000 + tick * 100;
+  q.UpdateTime = updateTime;
   q.Presence[0] = CQuoteMsg::kHasLast | CQuoteMsg::kHasBid | CQuoteMsg::kHasAsk |
                   CQuoteMsg::kHasOpen | CQuoteMsg::kHasHigh | CQuoteMsg::kHasLow;
   return q;
@@ -225,7 +227,7 @@ void CQuoteServer::PushQuote(const CString& sym) {
 }
 
 void CQuoteServer::SendQuote(SClient& client, const CString& sym) {
-  CQuoteMsg quote = MakeQuote(sym, m_tick);
+  CQuoteMsg quote = MakeQuote(sym, m_tick, UpdateTime());
   if (m_binary) {
     BYTE frame[kMaxFrame2Len];
     const int length = quote.OrvEncode2(frame, sizeof frame);
@@ -236,6 +238,15 @@ void CQuoteServer::SendQuote(SClient& client, const CString& sym) {
   } else {
     client.session->Send(quote);
   }
+}
+
+const CString& CQuoteServer::UpdateTime() {
+  const OrvTime now = GetClock().Now();
+  if (now != m_timeSecond) {
+    m_timeSecond = now;
+    m_timeText = TimeToText(now);
+  }
+  return m_timeText;
 }
 
 void CQuoteServer::StreamUpdates() {

@@ -1,6 +1,7 @@
 #include "msglib/core/FramePool.h"
 
 #include <new>
+#include <utility>
 
 void CFrameDeleter::operator()(char* buffer) const {
   if (!buffer) return;
@@ -29,13 +30,44 @@ CFramePool::Node* CFramePool::Closed() {
   return &closed;
 }
 
+// A thread's batch outlives nothing: after its end, buffers given back go one by one.
+thread_local CFramePool::SReturns CFramePool::t_returns __attribute__((tls_model("initial-exec")));
+namespace {
+thread_local bool t_returnsEnded __attribute__((tls_model("initial-exec"))) = false;
+}
+
+CFramePool::SReturns::~SReturns() {
+  Flush();
+  t_returnsEnded = true;
+}
+
+void CFramePool::SReturns::Flush() {
+  if (head == nullptr) return;
+  pool->GiveChain(head, tail, count);
+  head = tail = nullptr;
+  count = 0;
+}
+
+void CFramePool::FlushReturns() {
+  if (!t_returnsEnded) t_returns.Flush();
+}
+
 CFrameStore CFramePool::Take() {
   // The given-back list is taken whole, so the one taker never races the givers' pushes.
   if (!m_ready && m_given.load(std::memory_order_relaxed)) {
     m_ready = m_given.exchange(nullptr, std::memory_order_acquire);
   }
+  // What this very thread gave back is still in its batch.
+  if (!m_ready && !t_returnsEnded && t_returns.pool == this && t_returns.head) {
+    m_ready = std::exchange(t_returns.head, nullptr);
+    t_returns.tail = nullptr;
+    t_returns.count = 0;
+  }
   if (Node* node = m_ready) {
     m_ready = node->next;
+    // The next buffer was last written by the thread that gave it back: its line is asked for
+    // now, while this frame is read, not when it is taken.
+    if (m_ready) __builtin_prefetch(m_ready, 1);
     node->~Node();
     return CFrameStore(reinterpret_cast<char*>(node), CFrameDeleter{this});
   }
@@ -48,16 +80,37 @@ CFrameStore CFramePool::Take() {
 
 void CFramePool::Give(char* buffer) {
   Node* node = new (buffer) Node{nullptr};
-  Node* head = m_given.load(std::memory_order_relaxed);
+  if (t_returnsEnded) {
+    GiveChain(node, node, 1);
+    return;
+  }
+  SReturns& returns = t_returns;
+  // An empty batch may still name a pool long gone: it is only ever compared then.
+  if (returns.pool != this) {
+    returns.Flush();
+    returns.pool = this;
+  }
+  node->next = returns.head;
+  returns.head = node;
+  if (returns.tail == nullptr) returns.tail = node;
+  if (++returns.count == kReturnBatch) returns.Flush();
+}
+
+void CFramePool::GiveChain(Node* head, Node* tail, std::size_t count) {
+  Node* given = m_given.load(std::memory_order_relaxed);
   do {
-    if (head == Closed()) {
-      node->~Node();
-      delete[] buffer;
-      Drop(1);
+    if (given == Closed()) {
+      while (head) {
+        Node* next = head->next;
+        head->~Node();
+        delete[] reinterpret_cast<char*>(head);
+        head = next;
+      }
+      Drop(count);
       return;
     }
-    node->next = head;
-  } while (!m_given.compare_exchange_weak(head, node, std::memory_order_release,
+    tail->next = given;
+  } while (!m_given.compare_exchange_weak(given, head, std::memory_order_release,
                                           std::memory_order_relaxed));
 }
 

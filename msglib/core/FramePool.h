@@ -5,8 +5,12 @@
 // thread that drains the received-message queue so never meet in the allocator once the pool
 // holds as many buffers as the queue holds messages.
 //
-// One thread (the owner's: the reader) takes buffers; any thread gives them back. The owner lets
-// go of the pool through its handle; the pool lives on until the last buffer out has come back.
+// One thread (the owner's: the reader) takes buffers; any thread gives them back. A thread that
+// gives back keeps what it gives in a batch of its own and hands the batch over in one exchange,
+// so the two threads meet once per batch, not once per frame; the batch goes when it is full,
+// when the thread gives to another pool, when it calls FlushReturns, or when it ends. The owner
+// lets go of the pool through its handle; the pool lives on until the last buffer out has come
+// back.
 
 #include <atomic>
 #include <cstddef>
@@ -27,8 +31,11 @@ struct CFramePoolRelease {
 };
 using CFramePoolHandle = std::unique_ptr<CFramePool, CFramePoolRelease>;
 
-class CFramePool {
+class alignas(64) CFramePool {
  public:
+  // Buffers a thread gives back in one batch.
+  static constexpr std::size_t kReturnBatch = 32;
+
   // Buffers of `bufferSize` bytes, at most `maxBuffers` of them made.
   static CFramePoolHandle Create(std::size_t bufferSize, std::size_t maxBuffers);
   CFramePool(const CFramePool&) = delete;
@@ -40,25 +47,45 @@ class CFramePool {
   // back yet. The owner's thread only. May throw std::bad_alloc while the pool grows.
   CFrameStore Take();
 
+  // Hands the calling thread's batch of given-back buffers to its pool now: a thread that has
+  // deleted what it will delete for a while (a drain that emptied its queue) calls this.
+  static void FlushReturns();
+
  private:
   friend struct CFrameDeleter;
   friend struct CFramePoolRelease;
   struct Node {
     Node* next;
   };
+  // The calling thread's buffers on their way back to one pool.
+  struct SReturns {
+    CFramePool* pool = nullptr;
+    Node* head = nullptr;
+    Node* tail = nullptr;
+    std::size_t count = 0;
+    ~SReturns();
+    void Flush();
+  };
 
   CFramePool(std::size_t bufferSize, std::size_t maxBuffers);
   ~CFramePool() = default;
   void Give(char* buffer);
+  // Puts a chain of given-back buffers on the shared list (or frees them when the owner let go).
+  void GiveChain(Node* head, Node* tail, std::size_t count);
   void ReleaseOwner();
   // Drops `count` of the references: one per buffer in existence, one for the owner.
   void Drop(std::size_t count);
   static Node* Closed();
 
+  static thread_local SReturns t_returns;
+
+  // The owner's line: what the reader reads for every frame stays apart from what the threads
+  // giving back write.
   const std::size_t m_bufferSize;
   const std::size_t m_maxBuffers;
-  std::size_t m_made = 0;               // the owner's count of buffers made
-  Node* m_ready = nullptr;              // given back and collected by the owner's thread
-  std::atomic<Node*> m_given{nullptr};  // given back since; Closed() once the owner let go
-  std::atomic<std::size_t> m_references{1};
+  std::size_t m_made = 0;   // the owner's count of buffers made
+  Node* m_ready = nullptr;  // given back and collected by the owner's thread
+  // Given back since; Closed() once the owner let go.
+  alignas(64) std::atomic<Node*> m_given{nullptr};
+  alignas(64) std::atomic<std::size_t> m_references{1};
 };

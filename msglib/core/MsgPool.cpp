@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <iterator>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -87,6 +88,9 @@ class alignas(64) CThreadCache {
     }
     if (block) {
       m_free[sizeClass] = block->next;
+      // A block given back by another thread was last written there: the next one's line is
+      // asked for now, while this one is used.
+      if (block->next) __builtin_prefetch(block->next, 1);
       return block;
     }
     const std::size_t bytes = sizeof(SBlock) + ObjectBytes(sizeClass);
@@ -104,17 +108,22 @@ class alignas(64) CThreadCache {
     m_free[block->sizeClass] = block;
   }
 
-  void GiveFromElsewhere(SBlock* block) {
-    std::atomic<SBlock*>& list = m_given[block->sizeClass];
-    SBlock* head = list.load(std::memory_order_relaxed);
+  // A chain of blocks of one class, from another thread, in one exchange.
+  void GiveFromElsewhere(SBlock* head, SBlock* tail, std::size_t count) {
+    std::atomic<SBlock*>& list = m_given[head->sizeClass];
+    SBlock* given = list.load(std::memory_order_relaxed);
     do {
-      if (head == Closed()) {
-        DeleteBlock(block);
-        Drop(1);
+      if (given == Closed()) {
+        while (head) {
+          SBlock* next = head->next;
+          DeleteBlock(head);
+          head = next;
+        }
+        Drop(count);
         return;
       }
-      block->next = head;
-    } while (!list.compare_exchange_weak(head, block, std::memory_order_release,
+      tail->next = given;
+    } while (!list.compare_exchange_weak(given, head, std::memory_order_release,
                                          std::memory_order_relaxed));
   }
 
@@ -156,9 +165,12 @@ class alignas(64) CThreadCache {
   alignas(64) std::atomic<std::size_t> m_references{1};
 };
 
-// Plain pointers stay usable while the thread's destructors run and after them.
-thread_local CThreadCache* t_cache = nullptr;
-thread_local bool t_ended = false;
+// Plain pointers stay usable while the thread's destructors run and after them. The library is
+// loaded with the program, never opened later, so its thread data sits at a fixed place from
+// the thread pointer and is read without a call: every message allocation and deletion does.
+#define ORV_FIXED_TLS __attribute__((tls_model("initial-exec")))
+thread_local CThreadCache* t_cache ORV_FIXED_TLS = nullptr;
+thread_local bool t_ended ORV_FIXED_TLS = false;
 
 struct SCacheRelease {
   bool armed = false;
@@ -168,7 +180,56 @@ struct SCacheRelease {
     t_ended = true;
   }
 };
-thread_local SCacheRelease t_release;
+thread_local SCacheRelease t_release ORV_FIXED_TLS;
+
+// Blocks this thread deleted for other threads, on their way back in batches of one owner and
+// class, so that the threads meet once per batch.
+struct SReturnBatch {
+  CThreadCache* owner = nullptr;  // only compared while the batch is empty: it may be gone
+  std::uint32_t sizeClass = 0;
+  SBlock* head = nullptr;
+  SBlock* tail = nullptr;
+  std::size_t count = 0;
+
+  void Flush() {
+    if (head == nullptr) return;
+    owner->GiveFromElsewhere(head, tail, count);
+    head = tail = nullptr;
+    count = 0;
+  }
+};
+
+thread_local bool t_returnsEnded ORV_FIXED_TLS = false;
+
+struct SReturns {
+  // A drain usually deletes for one or two readers at a time.
+  SReturnBatch batches[4];
+  unsigned nextEvicted = 0;
+  ~SReturns() {
+    FlushAll();
+    t_returnsEnded = true;
+  }
+  void FlushAll() {
+    for (SReturnBatch& batch : batches) batch.Flush();
+  }
+  void Give(CThreadCache* owner, SBlock* block) {
+    SReturnBatch* batch = nullptr;
+    for (SReturnBatch& b : batches) {
+      if (b.owner == owner && b.sizeClass == block->sizeClass) batch = &b;
+    }
+    if (batch == nullptr) {
+      batch = &batches[nextEvicted++ % std::size(batches)];
+      batch->Flush();
+      batch->owner = owner;
+      batch->sizeClass = block->sizeClass;
+    }
+    block->next = batch->head;
+    batch->head = block;
+    if (batch->tail == nullptr) batch->tail = block;
+    if (++batch->count == CMsgPool::kReturnBatch) batch->Flush();
+  }
+};
+thread_local SReturns t_returns ORV_FIXED_TLS;
 
 CThreadCache* CurrentCache() {
   if (t_cache) return t_cache;
@@ -208,9 +269,15 @@ void CMsgPool::Free(void* object) noexcept {
   Poison(object, ObjectBytes(block->sizeClass));
   if (owner == t_cache) {
     owner->GiveOwn(block);
+  } else if (t_returnsEnded) {
+    owner->GiveFromElsewhere(block, block, 1);
   } else {
-    owner->GiveFromElsewhere(block);
+    t_returns.Give(owner, block);
   }
+}
+
+void CMsgPool::FlushReturns() {
+  if (!t_returnsEnded) t_returns.FlushAll();
 }
 
 std::size_t CMsgPool::BlocksMadeByThisThread() { return t_cache ? t_cache->Made() : 0; }

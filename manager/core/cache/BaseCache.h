@@ -39,11 +39,13 @@
 #include "msglib/marketdata/SymItem.h"
 #include "msglib/marketdata/TextPool.h"
 #include "msglib/orders/TradeUpdateItem.h"
+#include "platform/base/FlatTable.h"
 #include "platform/base/String.h"
 #include "platform/base/Time.h"
 
 class CAccountStore;
 class CAckMsg;
+class CBaseMsg;
 class CAlert2Msg;
 class CBookRplyMsg;
 class CBookUpdateMsg;
@@ -205,6 +207,15 @@ class CBaseCache {
   // Merges a pushed level 1 quote into its record and recomputes the record's spreads; the
   // record (the windows' context) or null when the symbol has none.
   CQuoteInfo* ApplyQuote(CQuoteMsg* msg);
+  // A drain that holds the quotes to come starts their look-ups early, so that a record among a
+  // million is in the processor's cache when its quote's turn comes: step s for the message
+  // kPrefetchAhead[s] places on. Step 0 asks for the slots of the record and of its windows'
+  // entry, 1 (once those are in) for the record and the entry, 2 for the entry's windows. Only
+  // the usual record key, the symbol alone, is looked up early. Nothing changes.
+  static constexpr std::size_t kPrefetchAhead[] = {12, 6, 2};
+  void PrefetchQuote(const CString& sym, char shareClass, const CString& object, int step) const;
+  // The same for any received message of the queue, which only quotes use.
+  void PrefetchReceived(const CBaseMsg* msg, int step) const;
   void AddQuoteItemList(CQuoteRplyMsg* reply);
   // Answers a request from a stored item list; true when it did.
   bool AttachQuoteItemList(CQuoteRplyMsg* reply, CQuoteRqstMsg* request);
@@ -219,13 +230,14 @@ class CBaseCache {
   void ApplyInterestRates();
   void ReloadMdxLists();
   int GetQuoteInfoCount() const { return static_cast<int>(m_quoteInfos.size()); }
-  const std::unordered_map<CString, std::unique_ptr<CQuoteInfo>>& GetQuoteInfos() const {
-    return m_quoteInfos;
-  }
+  const CFlatMap<CString, CQuoteInfo>& GetQuoteInfos() const { return m_quoteInfos; }
   // The quote type letter the last reply gave the symbol, as a text; empty when it gave none.
   CString GetQuoteType(const CString& sym) const;
   // The texts that many quote records repeat (times, exchanges, currencies, dates), kept once.
   CTextPool& GetTextPool() { return m_textPool; }
+  // The server's time of day ("HHMMSS") for a quote that carries no update time, formatted once
+  // a second however many quotes come.
+  const CString& GetQuoteStampText();
   // The settings "PrePostTrades" and "UseClosePrice" of section "General" (off without them).
   bool IsPrePostTrades() const;
   bool IsUseClosePrice() const;
@@ -420,6 +432,10 @@ class CBaseCache {
   // Reports a bad line or file of a data file in the log.
   void ReportFileProblem(const CString& text);
   void StoreListedOrder(COrderStore& store, const COrderUpdateItem& item);
+  // An order update's values over its record (a stored one keeps its status through a
+  // "statused" update), with the numbers it is filed by.
+  void MergeOrderUpdate(COrderUpdateItem& order, const COrderUpdateMsg& msg, char instrument,
+                        bool stored) const;
   void UpkeepSpreadRow(CTradeUpdateItem* trade);
   void MoveToDeletedOrders(COrderStore::Slot slot);
   void MoveToDeletedTrades(std::unique_ptr<CTradeUpdateItem> trade);
@@ -461,12 +477,15 @@ class CBaseCache {
   CTradeIndex m_tradeIndex;
 
   // Quotes.
-  std::unordered_map<CString, std::unique_ptr<CQuoteInfo>> m_quoteInfos;
+  // The records live in the table itself: a look-up reads the key and the record together.
+  CFlatMap<CString, CQuoteInfo> m_quoteInfos;
   std::map<CString, std::vector<std::unique_ptr<CQuoteItem>>> m_quoteItemLists;
   // Quote type letters of symbols whose letter their record does not keep: the record is filed
   // under a share class, or was dropped. Looked at before the record.
   std::unordered_map<CString, char> m_quoteTypes;
   CTextPool m_textPool;
+  OrvTime m_stampTime = -1;
+  CString m_stampText;
   std::unordered_map<CString, OrvTime> m_quoteRequestTimes;
   std::map<CString, double> m_serverRates;
   std::map<CString, double> m_modelRates;
@@ -478,7 +497,7 @@ class CBaseCache {
   std::map<CString, std::set<CString>> m_pendingOptions;
 
   // Level 2 and alerts.
-  std::unordered_map<CString, std::unique_ptr<CLevelTwoInfo>> m_levelTwoInfos;
+  CFlatMap<CString, CLevelTwoInfo> m_levelTwoInfos;
   std::unordered_map<CString, std::unique_ptr<CExchAlertInfo>> m_exchAlerts;
   std::unordered_map<CString, std::unique_ptr<CMdxInfo>> m_mdxInfos;
 

@@ -57,15 +57,11 @@ bool IsAskSide(char side) { return side == 'S'; }
 
 }  // namespace
 
-CLevelTwoInfo& CBaseCache::LevelTwoInfoFor(const CString& key) {
-  std::unique_ptr<CLevelTwoInfo>& record = m_levelTwoInfos[key];
-  if (!record) record = std::make_unique<CLevelTwoInfo>();
-  return *record;
-}
+CLevelTwoInfo& CBaseCache::LevelTwoInfoFor(const CString& key) { return m_levelTwoInfos[key]; }
 
 CLevelTwoInfo* CBaseCache::FindLevelTwoInfo(const CString& key) const {
-  auto it = m_levelTwoInfos.find(key);
-  return it == m_levelTwoInfos.end() ? nullptr : it->second.get();
+  const auto* entry = m_levelTwoInfos.Find(key);
+  return entry ? const_cast<CLevelTwoInfo*>(&entry->second) : nullptr;
 }
 
 void CBaseCache::RemoveLevelTwoInfo(const CString& key) { m_levelTwoInfos.erase(key); }

@@ -78,9 +78,33 @@ int CBaseCache::AddOrderList(COrderListRplyMsg* reply) {
   return reply->LastRecordId();
 }
 
+void CBaseCache::MergeOrderUpdate(COrderUpdateItem& order, const COrderUpdateMsg& msg,
+                                  char instrument, bool stored) const {
+  const int status = order.Status;
+  if (m_host) m_host->OrderUpdateMsgToItem(order, msg);
+  if (stored && order.Status == kStatusStatused) order.Status = status;
+  // The record is filed by the update's numbers, whatever the conversion left in it.
+  order.Instrument = instrument;
+  if (msg.RecordId > 0) order.RecordId = msg.RecordId;
+  if (order.TempId.IsEmpty()) order.TempId = msg.TempId;
+}
+
 COrderUpdateItem* CBaseCache::UpdateOrder(COrderUpdateMsg* msg, char instrument) {
   COrderStore* store = GetOrderStore(instrument);
   if (msg == nullptr || store == nullptr) return nullptr;
+
+  // The usual update, of a numbered order with nothing pending under the update's temporary id,
+  // is merged where the record is: taking it out and filing it again would leave it the same.
+  const bool nothingPending = msg->TempId.IsEmpty() ? store->GetPendingCount() == 0
+                                                    : store->FindPending(msg->TempId) == nullptr;
+  if (msg->Action != 'D' && msg->RecordId > 0 && nothingPending) {
+    if (COrderUpdateItem* order = store->FindNumbered(msg->RecordId)) {
+      MergeOrderUpdate(*order, *msg, instrument, true);
+      store->UpdateOpen(order);
+      if (IsComplexOptionOrder(*order)) m_spreadSymbols[order->SpreadId] = order->Sym;
+      return order;
+    }
+  }
 
   COrderStore::Slot slot = store->TakePending(msg->TempId);
   if (slot.order) {
@@ -101,18 +125,9 @@ COrderUpdateItem* CBaseCache::UpdateOrder(COrderUpdateMsg* msg, char instrument)
     if (IsComplexOptionOrder(*deleted)) m_spreadSymbols[deleted->SpreadId] = deleted->Sym;
     return deleted;
   }
-  if (slot.order) {
-    const int status = slot.order->Status;
-    if (m_host) m_host->OrderUpdateMsgToItem(*slot.order, *msg);
-    if (slot.order->Status == kStatusStatused) slot.order->Status = status;
-  } else {
-    slot = COrderStore::NewSlot();
-    if (m_host) m_host->OrderUpdateMsgToItem(*slot.order, *msg);
-  }
-  // The record is filed by the update's numbers, whatever the conversion left in it.
-  slot.order->Instrument = instrument;
-  if (msg->RecordId > 0) slot.order->RecordId = msg->RecordId;
-  if (slot.order->TempId.IsEmpty()) slot.order->TempId = msg->TempId;
+  const bool stored = slot.order != nullptr;
+  if (!stored) slot = COrderStore::NewSlot();
+  MergeOrderUpdate(*slot.order, *msg, instrument, stored);
   COrderUpdateItem* order = slot.order.get();
   MoveToDeletedOrders(store->File(std::move(slot)));
   if (IsComplexOptionOrder(*order)) m_spreadSymbols[order->SpreadId] = order->Sym;

@@ -11,6 +11,7 @@
 #include "manager/core/cache/ItemInfo.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
+#include "manager/core/cache/Prefetch.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/MdxListMsgs.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
@@ -102,8 +103,8 @@ CString CBaseCache::QuoteKey(const CString& sym, char shareClass) const {
 }
 
 CQuoteInfo* CBaseCache::FindQuoteInfo(const CString& sym, char shareClass) const {
-  auto it = m_quoteInfos.find(shareClass ? QuoteKey(sym, shareClass) : sym);
-  return it == m_quoteInfos.end() ? nullptr : it->second.get();
+  auto* entry = m_quoteInfos.Find(shareClass ? QuoteKey(sym, shareClass) : sym);
+  return entry ? const_cast<CQuoteInfo*>(&entry->second) : nullptr;
 }
 
 void CBaseCache::SubscribeQuote(const CString& sym) {
@@ -113,6 +114,15 @@ void CBaseCache::SubscribeQuote(const CString& sym) {
   m_host->SplitShareClass(sym, root, shareClass);
   RegTable.Register(root + "@" + (shareClass.IsEmpty() ? CString("*") : shareClass.Left(1)),
                     MsgTypes::QuoteMsg, m_host->GetMainFrame());
+}
+
+const CString& CBaseCache::GetQuoteStampText() {
+  const OrvTime now = m_host ? m_host->GetServerTime() : GetClock().Now();
+  if (now != m_stampTime) {
+    m_stampTime = now;
+    m_stampText = TimeToText(now);
+  }
+  return m_stampText;
 }
 
 void CBaseCache::StampPricingDate() {
@@ -131,15 +141,13 @@ void CBaseCache::LoadQuoteList(CQuoteRplyMsg* reply, CMsgSubscriber* owner) {
       underlyings.push_back(item->Underlying);
     }
     const CString key = QuoteKey(item->Sym, item->MarketLetter);
-    std::unique_ptr<CQuoteInfo>& record = m_quoteInfos[key];
-    if (!record) {
-      record = std::make_unique<CQuoteInfo>();
-      created = true;
-    }
-    record->ApplyQuoteItem(*item, reply, owner, *this);
-    NotePendingOption(key, *record);
+    auto [entry, added] = m_quoteInfos.try_emplace(key);
+    created = created || added;
+    CQuoteInfo& record = entry->second;
+    record.ApplyQuoteItem(*item, reply, owner, *this);
+    NotePendingOption(key, record);
     if (key == item->Sym) {
-      record->ReplyQuoteType = item->QuoteKind;
+      record.ReplyQuoteType = item->QuoteKind;
       if (!m_quoteTypes.empty()) m_quoteTypes.erase(item->Sym);
     } else {
       m_quoteTypes[item->Sym] = item->QuoteKind;
@@ -182,6 +190,27 @@ CQuoteInfo* CBaseCache::ApplyQuote(CQuoteMsg* msg) {
   return record;
 }
 
+void CBaseCache::PrefetchQuote(const CString& sym, char shareClass, const CString& object,
+                               int step) const {
+  RegTable.PrefetchDispatch(object, static_cast<int>(MsgTypes::QuoteMsg), step);
+  if (step > 1 || (shareClass != 0 && shareClass != '*')) return;
+  const std::uint32_t hash = m_quoteInfos.HashOf(sym);
+  if (step == 0) {
+    m_quoteInfos.PrefetchSlots(hash);
+  } else {
+    m_quoteInfos.ForEachCandidate(hash, [](const auto& entry) { PrefetchObjectForWrite(&entry); });
+  }
+}
+
+void CBaseCache::PrefetchReceived(const CBaseMsg* msg, int step) const {
+  // Only a quote decoded on its reader's thread is known to be one yet.
+  if (!msg || msg->MsgType != MsgTypes::QuoteMsg || msg->Early != CBaseMsg::EarlyDecode::Decoded) {
+    return;
+  }
+  const auto& quote = static_cast<const CQuoteMsg&>(*msg);
+  PrefetchQuote(quote.Sym, quote.MarketLetter, quote.Object, step);
+}
+
 void CBaseCache::AddQuoteItemList(CQuoteRplyMsg* reply) {
   if (reply == nullptr || m_quoteItemLists.count(reply->Underlying) != 0) return;
   auto& list = m_quoteItemLists[reply->Underlying];
@@ -221,7 +250,7 @@ void CBaseCache::ClearQuoteInfos() {
     spread->Leg1 = nullptr;
     spread->Leg2 = nullptr;
   }
-  for (const auto& [key, record] : m_quoteInfos) KeepQuoteType(key, *record);
+  for (const auto& [key, record] : m_quoteInfos) KeepQuoteType(key, record);
   m_quoteInfos.clear();
   m_pendingOptions.clear();
   m_textPool.Prune();
@@ -232,25 +261,24 @@ void CBaseCache::KeepQuoteType(const CString& key, const CQuoteInfo& record) {
 }
 
 CQuoteInfo& CBaseCache::MakeQuoteInfo(const CString& key) {
-  std::unique_ptr<CQuoteInfo>& record = m_quoteInfos[key];
-  if (!record) record = std::make_unique<CQuoteInfo>();
-  return *record;
+  return m_quoteInfos.try_emplace(key).first->second;
 }
 
 void CBaseCache::RemoveQuoteInfo(const CString& key) {
   auto it = m_quoteInfos.find(key);
   if (it == m_quoteInfos.end()) return;
-  for (CSpreadInfo* spread : it->second->Spreads) {
-    if (spread->Leg1 == it->second.get()) spread->Leg1 = nullptr;
-    if (spread->Leg2 == it->second.get()) spread->Leg2 = nullptr;
+  CQuoteInfo* record = &it->second;
+  for (CSpreadInfo* spread : record->Spreads) {
+    if (spread->Leg1 == record) spread->Leg1 = nullptr;
+    if (spread->Leg2 == record) spread->Leg2 = nullptr;
   }
-  KeepQuoteType(key, *it->second);
+  KeepQuoteType(key, *record);
   m_quoteInfos.erase(it);
 }
 
 void CBaseCache::ClearQuoteInfoFlags(CMsgSubscriber* owner) {
   for (auto& [key, record] : m_quoteInfos) {
-    if (owner == nullptr || record->Owner == owner) record->Live = false;
+    if (owner == nullptr || record.Owner == owner) record.Live = false;
   }
 }
 
@@ -258,8 +286,8 @@ CString CBaseCache::GetQuoteType(const CString& sym) const {
   char letter = 0;
   if (auto kept = m_quoteTypes.find(sym); kept != m_quoteTypes.end()) {
     letter = kept->second;
-  } else if (auto record = m_quoteInfos.find(sym); record != m_quoteInfos.end()) {
-    letter = record->second->ReplyQuoteType;
+  } else if (const auto* record = m_quoteInfos.Find(sym)) {
+    letter = record->second.ReplyQuoteType;
   }
   return letter ? CString(letter) : CString();
 }
@@ -273,9 +301,9 @@ void CBaseCache::RecalcOptionQuotes(const CString& underlying) {
     std::set<CString> keys = std::move(waiting->second);
     m_pendingOptions.erase(waiting);
     for (const CString& key : keys) {
-      auto found = m_quoteInfos.find(key);
-      if (found == m_quoteInfos.end()) continue;
-      CQuoteInfo& record = *found->second;
+      auto* found = m_quoteInfos.Find(key);
+      if (found == nullptr) continue;
+      CQuoteInfo& record = found->second;
       if (record.Underlying == underlying) record.CalcGreeks(true, *this);
       NotePendingOption(key, record);
     }
@@ -283,9 +311,9 @@ void CBaseCache::RecalcOptionQuotes(const CString& underlying) {
   }
   m_pendingOptions.clear();
   for (auto& [key, record] : m_quoteInfos) {
-    if (record->Instrument != 'O') continue;
-    record->CalcGreeks(false, *this);
-    NotePendingOption(key, *record);
+    if (record.Instrument != 'O') continue;
+    record.CalcGreeks(false, *this);
+    NotePendingOption(key, record);
   }
   if (m_host) m_host->BroadcastQuoteRecordsUpdated();
 }
@@ -350,6 +378,6 @@ void CBaseCache::ReloadMdxLists() {
 void CBaseCache::EndQuoteRecalcCycle() {
   if (++m_recalcCycle != 0) return;
   // The numbers ran out (after a day or more of cycles): renumber so that no old mark matches.
-  for (auto& [key, quote] : m_quoteInfos) quote->RecalcCycle = 0;
+  for (auto& [key, quote] : m_quoteInfos) quote.RecalcCycle = 0;
   m_recalcCycle = 1;
 }

@@ -28,11 +28,7 @@ int LevelTwoPrice(double price) {
   return static_cast<int>(scaled);
 }
 
-CLevelTwoInfo::CLevelTwoInfo() {
-  m_bidBook.byKey.reserve(1201);
-  m_askBook.byKey.reserve(1201);
-  m_askBook.ask = true;
-}
+CLevelTwoInfo::CLevelTwoInfo() { m_askBook.ask = true; }
 
 CLevelTwoInfo::~CLevelTwoInfo() = default;
 

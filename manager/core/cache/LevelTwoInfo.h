@@ -9,10 +9,10 @@
 #include <list>
 #include <memory>
 #include <set>
-#include <unordered_map>
 #include <vector>
 
 #include "manager/core/cache/LevelTwoItem.h"
+#include "platform/base/FlatTable.h"
 #include "platform/base/String.h"
 
 class CBookItem;
@@ -72,7 +72,7 @@ class CLevelTwoInfo {
  private:
   struct SideBook {
     Side entries;
-    std::unordered_map<CString, CLevelTwoItem*> byKey;
+    CFlatMap<CString, CLevelTwoItem*> byKey;
     bool ask = false;
   };
   void Add(SideBook& side, const CLevelTwoItem& entry, const CString& key);

@@ -29,16 +29,11 @@ COrderUpdateItem* COrderStore::FindPending(const CString& tempId) const {
 
 COrderStore::Slot COrderStore::File(Slot slot) {
   COrderUpdateItem* order = slot.order.get();
-  Slot displaced;
-  if (order->RecordId > 0) {
-    Slot& place = m_numbered[order->RecordId];
-    displaced = std::exchange(place, std::move(slot));
-  } else {
-    Slot& place = m_pending[order->TempId];
-    displaced = std::exchange(place, std::move(slot));
-  }
-  if (displaced.order) m_open.erase(displaced.order.get());
-  UpdateOpen(order);
+  slot.open = false;
+  Slot& place = order->RecordId > 0 ? m_numbered[order->RecordId] : m_pending[order->TempId];
+  Slot displaced = std::exchange(place, std::move(slot));
+  if (displaced.order) Leave(displaced);
+  SetOpen(place, order->LvsQty > 0);
   return displaced;
 }
 
@@ -47,7 +42,7 @@ COrderStore::Slot COrderStore::TakeNumbered(int recordId) {
   if (it == m_numbered.end()) return {};
   Slot slot = std::move(it->second);
   m_numbered.erase(it);
-  m_open.erase(slot.order.get());
+  Leave(slot);
   return slot;
 }
 
@@ -56,12 +51,38 @@ COrderStore::Slot COrderStore::TakePending(const CString& tempId) {
   if (it == m_pending.end()) return {};
   Slot slot = std::move(it->second);
   m_pending.erase(it);
-  m_open.erase(slot.order.get());
+  Leave(slot);
   return slot;
 }
 
+COrderStore::Slot* COrderStore::SlotOf(const COrderUpdateItem* order) {
+  auto* numbered = order->RecordId > 0 ? m_numbered.Find(order->RecordId) : nullptr;
+  if (numbered && numbered->second.order.get() == order) return &numbered->second;
+  auto* pending = m_pending.empty() ? nullptr : m_pending.Find(order->TempId);
+  if (pending && pending->second.order.get() == order) return &pending->second;
+  return nullptr;
+}
+
+void COrderStore::SetOpen(Slot& slot, bool open) {
+  if (slot.open == open) return;
+  if (open) {
+    m_open.insert(slot.order.get());
+  } else {
+    m_open.erase(slot.order.get());
+  }
+  slot.open = open;
+}
+
+void COrderStore::Leave(Slot& slot) {
+  // Whatever the mark says: a record that leaves is never left behind in the open set.
+  m_open.erase(slot.order.get());
+  slot.open = false;
+}
+
 void COrderStore::UpdateOpen(COrderUpdateItem* order) {
-  if (order->LvsQty > 0) {
+  if (Slot* slot = SlotOf(order)) {
+    SetOpen(*slot, order->LvsQty > 0);
+  } else if (order->LvsQty > 0) {
     m_open.insert(order);
   } else {
     m_open.erase(order);

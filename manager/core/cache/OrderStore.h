@@ -9,10 +9,9 @@
 
 #include <cstddef>
 #include <memory>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "msglib/orders/OrderUpdateItem.h"
+#include "platform/base/FlatTable.h"
 #include "platform/base/String.h"
 
 class COrderStore {
@@ -26,6 +25,9 @@ class COrderStore {
   struct Slot {
     std::unique_ptr<COrderUpdateItem> order;
     std::unique_ptr<Companion> companion;
+    // The record is in the store's open set: an update that leaves it open or closed as it was
+    // does not look there.
+    bool open = false;
   };
 
   COrderStore(char instrument, std::size_t allBuckets, std::size_t openBuckets);
@@ -54,7 +56,7 @@ class COrderStore {
   int GetCount() const { return static_cast<int>(m_numbered.size() + m_pending.size()); }
   int GetNumberedCount() const { return static_cast<int>(m_numbered.size()); }
   int GetPendingCount() const { return static_cast<int>(m_pending.size()); }
-  const std::unordered_set<COrderUpdateItem*>& GetOpenOrders() const { return m_open; }
+  const CFlatSet<COrderUpdateItem*>& GetOpenOrders() const { return m_open; }
   bool IsOpen(const COrderUpdateItem* order) const;
 
   // Every record, numbered ones first; `f` must not change the store.
@@ -68,8 +70,14 @@ class COrderStore {
   void Clear();
 
  private:
+  // The store's slot of the record, or null when the store does not hold it.
+  Slot* SlotOf(const COrderUpdateItem* order);
+  void SetOpen(Slot& slot, bool open);
+  // Out of the open set, for a record that leaves the store.
+  void Leave(Slot& slot);
+
   char m_instrument;
-  std::unordered_map<int, Slot> m_numbered;
-  std::unordered_map<CString, Slot> m_pending;
-  std::unordered_set<COrderUpdateItem*> m_open;
+  CFlatMap<int, Slot> m_numbered;
+  CFlatMap<CString, Slot> m_pending;
+  CFlatSet<COrderUpdateItem*> m_open;
 };

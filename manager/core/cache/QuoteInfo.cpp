@@ -11,7 +11,6 @@
 #include "msglib/marketdata/TextPool.h"
 #include "platform/base/Numbers.h"
 #include "platform/res/ResourceModule.h"
-#include "utility/DateTimeText.h"
 
 namespace {
 
@@ -232,14 +231,11 @@ void CQuoteInfo::ApplyUpdate(const CQuoteItem& item, CBaseCache& cache) {
 }
 
 void CQuoteInfo::ApplyQuote(CQuoteMsg& msg, CBaseCache& cache) {
-  CCacheHost* host = cache.GetHost();
   const bool prePost = cache.IsPrePostTrades();
   const BYTE flags = msg.Presence[0];
   const BYTE flags2 = msg.Presence[1];
   Loaded = true;
-  if (msg.UpdateTime.IsEmpty()) {
-    msg.UpdateTime = TimeToText(host ? host->GetServerTime() : GetClock().Now());
-  }
+  if (msg.UpdateTime.IsEmpty()) msg.UpdateTime = cache.GetQuoteStampText();
   // The record's times share one pooled buffer with every record quoted in the same second.
   if (UpdateTime != msg.UpdateTime) UpdateTime = cache.GetTextPool().Intern(msg.UpdateTime.Str());
   PriceDisplay = msg.PriceDisplay;

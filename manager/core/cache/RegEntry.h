@@ -1,21 +1,28 @@
 #pragma once
 // One (key, message type) pair of the window subscription table with the windows registered
-// for it, in registration order.
+// for it, in registration order. The table keeps it where its look-up finds it, and the windows
+// side by side, so that a pushed message reaches all of them from one or two cache lines.
 
-#include <memory>
 #include <vector>
 
-#include "manager/core/cache/RegDest.h"
 #include "platform/base/String.h"
+
+class CBaseFrame;
 
 class CRegEntry {
  public:
   CRegEntry(int msgType, const CString& key) : MsgType(msgType), Key(key) {}
-  virtual ~CRegEntry() = default;
 
   int MsgType;
   CString Key;
-  std::vector<std::unique_ptr<CRegDest>> Dests;
-  // Destinations still registered; those removed during a dispatch wait to be dropped.
+  // Null where a window was taken off during a dispatch; dropped when the dispatch ends.
+  std::vector<CBaseFrame*> Frames;
+  // Windows still registered.
   int LiveCount = 0;
+  // The pair is in the table's list of its key. An entry that emptied during a dispatch stays
+  // until the dispatch ends, unlisted, and is listed again should a window register meanwhile.
+  bool Listed = false;
+  // Counts the times the entry emptied during a dispatch: a dispatch under way stops then, so a
+  // window that registers afresh gets only the messages that come after.
+  unsigned Emptied = 0;
 };

@@ -5,6 +5,7 @@
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/CacheHost.h"
 #include "manager/core/cache/OldRegistration.h"
+#include "manager/core/cache/Prefetch.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
@@ -28,129 +29,140 @@ constexpr int kNewsType = 76;
 
 }  // namespace
 
-CRegTable::CRegTable() { m_entries.reserve(5003); }
+CRegTable::CRegTable() {
+  m_pairs.reserve(5003);
+  m_entries.reserve(5003);
+}
 
 CRegTable::~CRegTable() = default;
 
 CRegEntry* CRegTable::FindEntry(const CString& key, int msgType) const {
-  auto list = m_entries.find(key);
-  if (list == m_entries.end()) return nullptr;
-  for (const auto& entry : list->second) {
-    if (entry->MsgType == msgType) return entry.get();
-  }
-  return nullptr;
+  const CRegEntry* entry = m_pairs.Find(SPairKey{key, msgType});
+  return entry && entry->Listed ? const_cast<CRegEntry*>(entry) : nullptr;
 }
 
 const CRegTable::EntryList* CRegTable::FindEntries(const CString& key) const {
-  auto list = m_entries.find(key);
-  return list == m_entries.end() ? nullptr : &list->second;
+  const auto* list = m_entries.Find(key);
+  return list ? &list->second : nullptr;
 }
 
 bool CRegTable::IsKeyRegistered(const CString& key) const { return m_entries.count(key) != 0; }
 
 bool CRegTable::IsRegistered(const CString& key, int msgType, const CBaseFrame* frame) const {
   const CRegEntry* entry = FindEntry(key, msgType);
-  if (entry == nullptr) return false;
-  return std::any_of(entry->Dests.begin(), entry->Dests.end(),
-                     [frame](const auto& dest) { return dest->Frame == frame; });
+  return entry && frame &&
+         std::find(entry->Frames.begin(), entry->Frames.end(), frame) != entry->Frames.end();
 }
 
-const std::vector<CRegDest*>* CRegTable::GetFrameDests(const CBaseFrame* frame) const {
+const std::vector<CRegEntry*>* CRegTable::GetFrameDests(const CBaseFrame* frame) const {
   auto it = m_frameDests.find(frame);
   return it == m_frameDests.end() ? nullptr : &it->second;
 }
 
 bool CRegTable::Register(const CString& key, int msgType, CBaseFrame* frame) {
-  EntryList& list = m_entries[key];
-  CRegEntry* entry = nullptr;
-  for (const auto& e : list) {
-    if (e->MsgType == msgType) entry = e.get();
-  }
-  const bool created = entry == nullptr;
+  CRegEntry* entry = &*m_pairs.Emplace(SPairKey{key, msgType}, msgType, key).first;
+  const bool created = !entry->Listed;
   if (created) {
-    list.push_back(std::make_unique<CRegEntry>(msgType, key));
-    entry = list.back().get();
+    entry->Listed = true;
+    m_entries[key].push_back(entry);
   }
-  const bool present = std::any_of(entry->Dests.begin(), entry->Dests.end(),
-                                   [frame](const auto& dest) { return dest->Frame == frame; });
-  if (!present) {
-    entry->Dests.push_back(std::make_unique<CRegDest>(frame, entry));
+  if (std::find(entry->Frames.begin(), entry->Frames.end(), frame) == entry->Frames.end()) {
+    entry->Frames.push_back(frame);
     ++entry->LiveCount;
-    m_frameDests[frame].push_back(entry->Dests.back().get());
+    m_frameDests[frame].push_back(entry);
   }
   return created && !IsOrderType(msgType);
 }
 
-void CRegTable::ForgetFrameDest(CRegDest* dest) {
-  auto frame = m_frameDests.find(dest->Frame);
-  if (frame == m_frameDests.end()) return;
-  std::erase(frame->second, dest);
-  if (frame->second.empty()) m_frameDests.erase(frame);
+void CRegTable::ForgetFrameEntry(CBaseFrame* frame, CRegEntry* entry) {
+  auto list = m_frameDests.find(frame);
+  if (list == m_frameDests.end()) return;
+  std::erase(list->second, entry);
+  if (list->second.empty()) m_frameDests.erase(list);
 }
 
-void CRegTable::DropDest(CRegDest* dest) {
-  CRegEntry* entry = dest->Entry;
-  ForgetFrameDest(dest);
+void CRegTable::TakeFrameOff(CRegEntry* entry, CBaseFrame* frame) {
+  auto at = std::find(entry->Frames.begin(), entry->Frames.end(), frame);
+  if (at == entry->Frames.end()) return;
   --entry->LiveCount;
   if (m_dispatchDepth > 0) {
-    // A dispatch may be walking this entry: the destination only goes quiet for now.
-    dest->Frame = nullptr;
+    // A dispatch may be walking this entry: the frame only goes quiet for now.
+    *at = nullptr;
     m_entriesToCompact.push_back(entry);
     return;
   }
-  std::erase_if(entry->Dests, [dest](const auto& d) { return d.get() == dest; });
+  entry->Frames.erase(at);
 }
 
 void CRegTable::DropEntryIfEmpty(CRegEntry* entry) {
-  if (entry->LiveCount > 0) return;
+  if (entry->LiveCount > 0 || !entry->Listed) return;
   auto list = m_entries.find(entry->Key);
-  if (list == m_entries.end()) return;
-  auto at = std::find_if(list->second.begin(), list->second.end(),
-                         [entry](const auto& e) { return e.get() == entry; });
-  if (at == list->second.end()) return;
-  if (m_dispatchDepth > 0) m_droppedEntries.push_back(std::move(*at));
-  list->second.erase(at);
-  if (list->second.empty()) m_entries.erase(list);
+  if (list != m_entries.end()) {
+    std::erase(list->second, entry);
+    if (list->second.empty()) m_entries.erase(list);
+  }
+  entry->Listed = false;
+  if (m_dispatchDepth > 0) {
+    // The dispatch walking it stops here; the entry itself goes when the dispatch ends.
+    ++entry->Emptied;
+    m_emptiedEntries.push_back(entry);
+    return;
+  }
+  m_pairs.erase(SPairKey{entry->Key, entry->MsgType});
 }
 
 void CRegTable::Compact() {
-  for (CRegEntry* entry : m_entriesToCompact) {
-    std::erase_if(entry->Dests, [](const auto& dest) { return dest->Frame == nullptr; });
-  }
+  for (CRegEntry* entry : m_entriesToCompact) std::erase(entry->Frames, nullptr);
   m_entriesToCompact.clear();
-  m_droppedEntries.clear();
+  // An entry may have emptied more than once; it goes once, unless a window took it up again.
+  std::sort(m_emptiedEntries.begin(), m_emptiedEntries.end());
+  m_emptiedEntries.erase(std::unique(m_emptiedEntries.begin(), m_emptiedEntries.end()),
+                         m_emptiedEntries.end());
+  for (CRegEntry* entry : m_emptiedEntries) {
+    if (!entry->Listed) m_pairs.erase(SPairKey{entry->Key, entry->MsgType});
+  }
+  m_emptiedEntries.clear();
 }
 
 bool CRegTable::Unregister(const CString& key, int msgType, CBaseFrame* frame) {
   if (!IsKeyRegistered(key)) return true;
   CRegEntry* entry = FindEntry(key, msgType);
-  if (entry == nullptr) return false;
-  auto dest = std::find_if(entry->Dests.begin(), entry->Dests.end(),
-                           [frame](const auto& d) { return d->Frame == frame; });
-  if (dest == entry->Dests.end()) return false;
-  DropDest(dest->get());
+  if (entry == nullptr || frame == nullptr ||
+      std::find(entry->Frames.begin(), entry->Frames.end(), frame) == entry->Frames.end()) {
+    return false;
+  }
+  TakeFrameOff(entry, frame);
+  ForgetFrameEntry(frame, entry);
   if (entry->LiveCount > 0) return false;
   DropEntryIfEmpty(entry);
   return true;
 }
 
 bool CRegTable::RemoveFrame(int msgType, CBaseFrame* frame) {
-  const std::vector<CRegDest*>* dests = GetFrameDests(frame);
-  if (dests == nullptr) return false;
-  const std::vector<CRegDest*> walk = *dests;
-  for (CRegDest* dest : walk) {
-    CRegEntry* entry = dest->Entry;
-    if (entry->MsgType != msgType) continue;
-    DropDest(dest);
+  auto list = m_frameDests.find(frame);
+  if (list == m_frameDests.end()) return false;
+  std::vector<CRegEntry*> walk;
+  // One pass over the frame's list, however many entries it has.
+  std::erase_if(list->second, [&](CRegEntry* entry) {
+    if (entry->MsgType != msgType) return false;
+    walk.push_back(entry);
+    return true;
+  });
+  if (list->second.empty()) m_frameDests.erase(list);
+  for (CRegEntry* entry : walk) {
+    TakeFrameOff(entry, frame);
     DropEntryIfEmpty(entry);
   }
   return false;
 }
 
 void CRegTable::ReleaseFrame(CBaseFrame* frame) {
-  const std::vector<CRegDest*>* dests = GetFrameDests(frame);
-  if (dests == nullptr) return;
-  const std::vector<CRegDest*> walk = *dests;
+  auto list = m_frameDests.find(frame);
+  if (list == m_frameDests.end()) return;
+  // The whole list goes at once: a frame on a hundred thousand keys closes in time linear in
+  // them.
+  const std::vector<CRegEntry*> walk = std::move(list->second);
+  m_frameDests.erase(list);
 
   CQuoteRqstMsg quotes;
   quotes.Level = 1;
@@ -164,9 +176,8 @@ void CRegTable::ReleaseFrame(CBaseFrame* frame) {
   std::vector<std::unique_ptr<CBookRqstMsg>> bookSnaps;
   bool scanner = false;
 
-  for (CRegDest* dest : walk) {
-    CRegEntry* entry = dest->Entry;
-    DropDest(dest);
+  for (CRegEntry* entry : walk) {
+    TakeFrameOff(entry, frame);
     if (entry->LiveCount > 0) continue;
     const CString key = entry->Key;
     const int type = entry->MsgType;
@@ -200,7 +211,6 @@ void CRegTable::ReleaseFrame(CBaseFrame* frame) {
       others.AddObject(key, false);
     }
   }
-  m_frameDests.erase(frame);
 
   if (m_host == nullptr) return;
   if (quotes.GetSymCount() > 0) m_host->SendQuoteRequest(quotes, frame);
@@ -223,15 +233,33 @@ int CRegTable::Dispatch(CBaseMsg* msg, const CString& key, void* context) {
   if (entry == nullptr) return 0;
   ++m_dispatchDepth;
   int count = 0;
+  const unsigned emptied = entry->Emptied;
   // By index: a frame may register others meanwhile, which appends to this very list.
-  for (std::size_t i = 0; i < entry->Dests.size(); ++i) {
-    CBaseFrame* frame = entry->Dests[i]->Frame;
+  for (std::size_t i = 0; i < entry->Frames.size() && entry->Emptied == emptied; ++i) {
+    CBaseFrame* frame = entry->Frames[i];
     if (frame == nullptr) continue;
     frame->OnUpdateMsg(msg, context);
     ++count;
   }
-  if (--m_dispatchDepth == 0 && (!m_entriesToCompact.empty() || !m_droppedEntries.empty())) {
+  if (--m_dispatchDepth == 0 && (!m_entriesToCompact.empty() || !m_emptiedEntries.empty())) {
     Compact();
   }
   return count;
+}
+
+void CRegTable::PrefetchDispatch(const CString& key, int msgType, int step) const {
+  const std::uint32_t hash = m_pairs.HashOf(SPairKey{key, msgType});
+  if (step == 0) {
+    m_pairs.PrefetchSlots(hash);
+    return;
+  }
+  if (step == 1) {
+    m_pairs.ForEachCandidate(hash, [](const CRegEntry& entry) { PrefetchObject(&entry); });
+    return;
+  }
+  m_pairs.ForEachCandidate(hash, [](const CRegEntry& entry) {
+    const char* frames = reinterpret_cast<const char*>(entry.Frames.data());
+    const std::size_t bytes = entry.Frames.size() * sizeof(CBaseFrame*);
+    for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(frames + at);
+  });
 }

@@ -5,17 +5,18 @@
 // first of its pair (then the caller subscribes upstream), is nothing left after an
 // unregistration (then the caller cancels), and which frames get a pushed message.
 //
-// GUI thread only, no lock. The table owns its entries and destinations; it also keeps each
-// frame's own list of destinations, so a closing frame's registrations are found at once. A
-// frame may change registrations from inside a dispatch: what it removes is only marked then
-// and dropped when the outermost dispatch ends.
+// GUI thread only, no lock. The table owns its entries, each found by its (key, type) pair in
+// one look-up whatever the number of keys; it also keeps each frame's own list of entries, so a
+// closing frame's registrations are found at once. A frame may change registrations from inside
+// a dispatch: what it removes is only marked then and dropped when the outermost dispatch ends.
 
-#include <memory>
+#include <cstddef>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "manager/core/cache/RegDest.h"
 #include "manager/core/cache/RegEntry.h"
+#include "platform/base/FlatTable.h"
 #include "platform/base/String.h"
 
 class CBaseFrame;
@@ -25,7 +26,8 @@ class COldRegistration;
 
 class CRegTable {
  public:
-  using EntryList = std::vector<std::unique_ptr<CRegEntry>>;
+  // A key's entries, one per type, in the order made.
+  using EntryList = std::vector<CRegEntry*>;
 
   CRegTable();
   CRegTable(const CRegTable&) = delete;
@@ -49,31 +51,57 @@ class CRegTable {
   void ReleaseFrame(CBaseFrame* frame);
   // Hands the message to every frame registered for (key, its type); the number of frames.
   int Dispatch(CBaseMsg* msg, const CString& key, void* context);
+  // Starts the look-up of a dispatch that comes a few messages later, in steps a few messages
+  // apart: 0 asks for the table's slots, 1 (once they are in) for the entry, 2 for its windows.
+  // Changes nothing; a later change of the table only makes it useless.
+  void PrefetchDispatch(const CString& key, int msgType, int step) const;
 
   // A window (any type) holds the key.
   bool IsKeyRegistered(const CString& key) const;
   bool IsRegistered(const CString& key, int msgType, const CBaseFrame* frame) const;
   const EntryList* FindEntries(const CString& key) const;
-  const std::unordered_map<CString, EntryList>& GetEntries() const { return m_entries; }
-  // The frame's registrations, in the order made.
-  const std::vector<CRegDest*>* GetFrameDests(const CBaseFrame* frame) const;
+  const CFlatMap<CString, EntryList>& GetEntries() const { return m_entries; }
+  // The entries the frame is registered on, in the order made.
+  const std::vector<CRegEntry*>* GetFrameDests(const CBaseFrame* frame) const;
   int GetKeyCount() const { return static_cast<int>(m_entries.size()); }
 
  private:
+  struct SPairKey {
+    std::string_view key;
+    int msgType;
+  };
+  struct SPairTraits {
+    using Key = SPairKey;
+    static std::size_t Hash(const SPairKey& pair) {
+      return FlatHashBytes(pair.key.data(), pair.key.size()) +
+             static_cast<std::size_t>(pair.msgType) * 0x9E3779B97F4A7C15ull;
+    }
+    static std::size_t HashEntry(const CRegEntry& entry) {
+      return Hash({entry.Key, entry.MsgType});
+    }
+    static bool Matches(const CRegEntry& entry, const SPairKey& pair) {
+      return entry.MsgType == pair.msgType && std::string_view(entry.Key) == pair.key;
+    }
+  };
+
+  // The listed entry of the pair, or null.
   CRegEntry* FindEntry(const CString& key, int msgType) const;
-  // Takes the destination off its entry and the frame's list (marked only during a dispatch).
-  void DropDest(CRegDest* dest);
-  // Takes an entry left without destinations out of the table.
+  // Takes the frame off the entry (marked only during a dispatch); the frame's own list is the
+  // caller's.
+  void TakeFrameOff(CRegEntry* entry, CBaseFrame* frame);
+  void ForgetFrameEntry(CBaseFrame* frame, CRegEntry* entry);
+  // Takes an entry left without frames out of the table (out of its key's list only, during a
+  // dispatch).
   void DropEntryIfEmpty(CRegEntry* entry);
-  void ForgetFrameDest(CRegDest* dest);
   void Compact();
 
-  std::unordered_map<CString, EntryList> m_entries;
-  std::unordered_map<const CBaseFrame*, std::vector<CRegDest*>> m_frameDests;
+  CFlatTable<CRegEntry, SPairTraits> m_pairs;
+  CFlatMap<CString, EntryList> m_entries;
+  std::unordered_map<const CBaseFrame*, std::vector<CRegEntry*>> m_frameDests;
   CCacheHost* m_host = nullptr;
   const COldRegistration* m_local = nullptr;
   // Dispatches under way; while above 0 nothing is freed.
   int m_dispatchDepth = 0;
   std::vector<CRegEntry*> m_entriesToCompact;
-  std::vector<std::unique_ptr<CRegEntry>> m_droppedEntries;
+  std::vector<CRegEntry*> m_emptiedEntries;
 };

@@ -46,9 +46,8 @@ std::vector<CRegTreeNode> BuildRegistrationTree(const CRegTreeSources& sources) 
       for (const auto& entry : entries) {
         CRegTreeNode& typeNode =
             keyNode.Children.emplace_back(CRegTreeNode{TypeName(entry->MsgType), {}});
-        for (const auto& dest : entry->Dests) {
-          if (dest->Frame)
-            typeNode.Children.push_back({NameOf(sources.FrameKindName, dest->Frame), {}});
+        for (const CBaseFrame* frame : entry->Frames) {
+          if (frame) typeNode.Children.push_back({NameOf(sources.FrameKindName, frame), {}});
         }
       }
     }

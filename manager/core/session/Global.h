@@ -15,7 +15,6 @@
 // QueueReceivedMsg, which worker connections call.
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -307,7 +306,7 @@ class CGlobal : public CSettingsHost,
   bool TakeReceived(SReceivedPair& pair);
   // Entries queued and not yet taken.
   int GetQueuedCount() {
-    return m_receivedQueue.GetCount() + static_cast<int>(m_takenAhead.size());
+    return m_receivedQueue.GetCount() + static_cast<int>(m_takenAhead.size() - m_takenAt);
   }
   void CountDispatched() { ++m_dispatchCount; }
   std::uint64_t GetDispatchCount() const { return m_dispatchCount; }
@@ -712,8 +711,10 @@ class CGlobal : public CSettingsHost,
 
   // The queue: producers take the producer lock, then the queue's own.
   CThreadSafeList m_receivedQueue;
-  // Entries moved out of the shared queue for the drain, GUI thread only.
-  std::deque<SReceivedPair> m_takenAhead;
+  // Entries moved out of the shared queue for the drain, GUI thread only: those from m_takenAt
+  // on wait; the array keeps its room, so a busy stream drains without the allocator.
+  std::vector<SReceivedPair> m_takenAhead;
+  std::size_t m_takenAt = 0;
   CCriticalSection m_producerLock;
   std::uint64_t m_dispatchCount = 0;
   // A stream of frames that do not decode is logged as a count, not a line each.

@@ -2,11 +2,14 @@
 // and windows.
 
 #include <algorithm>
+#include <iterator>
 
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/SocketData.h"
+#include "msglib/core/FramePool.h"
+#include "msglib/core/MsgPool.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "platform/sys/SingleLock.h"
 #include "platform/sys/Threads.h"
@@ -44,12 +47,44 @@ CReceivedMsgSink::Room CGlobal::GetRoom() {
   return Room::Overflow;
 }
 
+namespace {
+// How far ahead of the drain a message object is asked for: before the cache's first step.
+constexpr std::size_t kMsgPrefetchAhead = 20;
+static_assert(kMsgPrefetchAhead > CBaseCache::kPrefetchAhead[0]);
+}  // namespace
+
 bool CGlobal::TakeReceived(SReceivedPair& pair) {
-  if (m_takenAhead.empty() && m_receivedQueue.RemoveHeads(m_takenAhead, kDrainBatch) == 0) {
-    return false;
+  if (m_takenAt == m_takenAhead.size()) {
+    m_takenAhead.clear();
+    m_takenAt = 0;
+    if (m_receivedQueue.RemoveHeads(m_takenAhead, kDrainBatch) == 0) {
+      // Drained: what was deleted for the readers goes back to their pools now, not when a
+      // batch fills.
+      CMsgPool::FlushReturns();
+      CFramePool::FlushReturns();
+      return false;
+    }
+    for (std::size_t i = 0; i < std::min(m_takenAhead.size(), kMsgPrefetchAhead); ++i) {
+      __builtin_prefetch(m_takenAhead[i].msg.get());
+    }
+    const std::size_t first = std::min(m_takenAhead.size(), CBaseCache::kPrefetchAhead[0]);
+    for (std::size_t i = 0; i < first; ++i) Cache.PrefetchReceived(m_takenAhead[i].msg.get(), 0);
   }
-  pair = std::move(m_takenAhead.front());
-  m_takenAhead.pop_front();
+  pair = std::move(m_takenAhead[m_takenAt++]);
+  // The message objects were last written on the reader's core: the base message and the first
+  // line of its own fields (where a quote keeps its symbol) are asked for before the look-ups
+  // below read them.
+  if (const std::size_t ahead = m_takenAt + kMsgPrefetchAhead; ahead < m_takenAhead.size()) {
+    const char* bytes = reinterpret_cast<const char*>(m_takenAhead[ahead].msg.get());
+    for (std::size_t at = 0; at < sizeof(CBaseMsg) + 64; at += 64) __builtin_prefetch(bytes + at);
+  }
+  // The quotes a few places on start their look-ups now (see CBaseCache::kPrefetchAhead).
+  for (std::size_t step = 0; step < std::size(CBaseCache::kPrefetchAhead); ++step) {
+    const std::size_t ahead = m_takenAt + CBaseCache::kPrefetchAhead[step];
+    if (ahead < m_takenAhead.size()) {
+      Cache.PrefetchReceived(m_takenAhead[ahead].msg.get(), static_cast<int>(step));
+    }
+  }
   return true;
 }
 
@@ -66,6 +101,7 @@ void CGlobal::FlushMsgQueue() {
   }
   // Every worker has stopped: what they queued goes, each message deleted outside the lock.
   m_takenAhead.clear();
+  m_takenAt = 0;
   SReceivedPair pair;
   while (m_receivedQueue.RemoveHead(pair)) pair.msg.reset();
 }

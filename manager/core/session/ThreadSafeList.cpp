@@ -25,8 +25,9 @@ std::size_t CThreadSafeList::CostOf(const SReceivedPair& pair) {
 }
 
 void CThreadSafeList::AddTail(SReceivedPair pair) {
+  pair.cost = CostOf(pair);
   CSingleLock lock(&m_lock, TRUE);
-  m_bytes += CostOf(pair);
+  m_bytes += pair.cost;
   m_pairs.push_back(std::move(pair));
 }
 
@@ -34,8 +35,9 @@ int CThreadSafeList::AddTails(std::vector<std::unique_ptr<CBaseMsg>>& msgs,
                               CSocketThread* connection) {
   CSingleLock lock(&m_lock, TRUE);
   for (std::unique_ptr<CBaseMsg>& msg : msgs) {
-    m_pairs.push_back(SReceivedPair{std::move(msg), connection});
-    m_bytes += CostOf(m_pairs.back());
+    SReceivedPair& pair = m_pairs.emplace_back(SReceivedPair{std::move(msg), connection});
+    pair.cost = CostOf(pair);
+    m_bytes += pair.cost;
   }
   msgs.clear();
   return static_cast<int>(m_pairs.size() - m_head);
@@ -44,19 +46,28 @@ int CThreadSafeList::AddTails(std::vector<std::unique_ptr<CBaseMsg>>& msgs,
 bool CThreadSafeList::RemoveHead(SReceivedPair& pair) {
   CSingleLock lock(&m_lock, TRUE);
   if (m_head == m_pairs.size()) return false;
-  m_bytes -= CostOf(m_pairs[m_head]);
+  m_bytes -= m_pairs[m_head].cost;
   pair = std::move(m_pairs[m_head++]);
   CompactTaken();
   return true;
 }
 
 int CThreadSafeList::RemoveHeads(std::deque<SReceivedPair>& out, int max) {
+  return MoveHeads(out, max);
+}
+
+int CThreadSafeList::RemoveHeads(std::vector<SReceivedPair>& out, int max) {
+  return MoveHeads(out, max);
+}
+
+template <class Out>
+int CThreadSafeList::MoveHeads(Out& out, int max) {
   CSingleLock lock(&m_lock, TRUE);
   const std::size_t queued = m_pairs.size() - m_head;
   const std::size_t moved = std::min(queued, static_cast<std::size_t>(max < 0 ? 0 : max));
   const auto first = m_pairs.begin() + static_cast<std::ptrdiff_t>(m_head);
   for (auto it = first; it != first + static_cast<std::ptrdiff_t>(moved); ++it) {
-    m_bytes -= CostOf(*it);
+    m_bytes -= it->cost;
   }
   out.insert(out.end(), std::make_move_iterator(first),
              std::make_move_iterator(first + static_cast<std::ptrdiff_t>(moved)));

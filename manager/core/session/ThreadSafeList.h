@@ -23,6 +23,9 @@ class CSocketThread;
 struct SReceivedPair {
   std::unique_ptr<CBaseMsg> msg;
   CSocketThread* connection = nullptr;
+  // What the entry counts for against the byte limit, set by the list as it goes in: reckoned
+  // while the producer still has the message at hand, not read again on the taker's side.
+  std::size_t cost = 0;
 };
 
 class CThreadSafeList {
@@ -48,6 +51,7 @@ class CThreadSafeList {
   // Moves up to `max` entries from the head to the end of `out`, under one taking of the lock;
   // how many were moved.
   int RemoveHeads(std::deque<SReceivedPair>& out, int max);
+  int RemoveHeads(std::vector<SReceivedPair>& out, int max);
   int GetCount();
   std::size_t GetBytes();
   Fill GetFill();
@@ -61,6 +65,8 @@ class CThreadSafeList {
   // Drops the taken entries at the front once they are the larger part. Under the lock.
   void CompactTaken();
   static std::size_t CostOf(const SReceivedPair& pair);
+  template <class Out>
+  int MoveHeads(Out& out, int max);
 
   CCriticalSection m_lock;
   // Entries from m_head on are queued; those before it were taken and are empty.

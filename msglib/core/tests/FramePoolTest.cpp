@@ -9,6 +9,7 @@
 #include "msglib/core/BaseMsg.h"
 #include "msglib/core/FrameDetect.h"
 #include "msglib/core/FramePool.h"
+#include "msglib/core/tests/ThreadStages.h"
 
 namespace {
 
@@ -77,6 +78,36 @@ TEST(FramePool, BuffersGivenBackFromAnotherThreadAreTakenAgain) {
     if (giver.joinable()) giver.join();
     giver = std::thread([taken = std::move(batch)]() mutable { taken.clear(); });
   }
+  giver.join();
+}
+
+// Another thread gives buffers back a batch at a time: fewer than a batch stay with it until it
+// flushes them.
+TEST(FramePool, BuffersGivenBackElsewhereReturnWithTheirBatch) {
+  constexpr std::size_t kTaken = 5;
+  static_assert(kTaken < CFramePool::kReturnBatch);
+  CFramePoolHandle pool = CFramePool::Create(64, kTaken);
+  std::vector<CFrameStore> taken;
+  for (std::size_t i = 0; i < kTaken; ++i) taken.push_back(pool->Take());
+  CThreadStages stages;
+  std::thread giver([&] {
+    taken.clear();
+    stages.MoveTo(1);
+    stages.WaitFor(2);
+    CFramePool::FlushReturns();
+    stages.MoveTo(3);
+    stages.WaitFor(4);
+  });
+  stages.WaitFor(1);
+  EXPECT_FALSE(pool->Take()) << "still in the giver's batch";
+  stages.MoveTo(2);
+  stages.WaitFor(3);
+  std::vector<CFrameStore> again;
+  for (std::size_t i = 0; i < kTaken; ++i) {
+    again.push_back(pool->Take());
+    EXPECT_TRUE(again.back()) << i;
+  }
+  stages.MoveTo(4);
   giver.join();
 }
 

@@ -12,6 +12,7 @@
 
 #include "msglib/core/MsgPool.h"
 #include "msglib/core/QuoteMsg.h"
+#include "msglib/core/tests/ThreadStages.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ORV_TEST_ASAN 1
@@ -59,6 +60,43 @@ TEST(MsgPool, AMessageDeletedOnAnotherThreadGoesBackToTheThreadThatMadeIt) {
   reader.join();
   EXPECT_EQ(again, first);
   EXPECT_EQ(made, 1u);
+}
+
+// Blocks deleted for another thread go back a batch at a time; a partial batch at the flush.
+TEST(MsgPool, BlocksDeletedElsewhereGoBackWithTheirBatch) {
+  constexpr int kQuotes = 5;
+  static_assert(kQuotes < static_cast<int>(CMsgPool::kReturnBatch));
+  CThreadStages stages;
+  std::vector<std::unique_ptr<CQuoteMsg>> handed;
+  std::thread consumer([&] {
+    stages.WaitFor(1);
+    handed.clear();
+    CMsgPool::FlushReturns();
+    stages.MoveTo(2);
+    stages.WaitFor(3);
+  });
+  std::size_t made = 0;
+  std::size_t reused = 0;
+  std::thread reader([&] {
+    std::set<void*> first;
+    for (int i = 0; i < kQuotes; ++i) {
+      handed.push_back(Quote(i));
+      first.insert(handed.back().get());
+    }
+    stages.MoveTo(1);
+    stages.WaitFor(2);
+    std::vector<std::unique_ptr<CQuoteMsg>> again;
+    for (int i = 0; i < kQuotes; ++i) {
+      again.push_back(Quote(i));
+      reused += first.count(again.back().get());
+    }
+    made = CMsgPool::BlocksMadeByThisThread();
+    stages.MoveTo(3);
+  });
+  reader.join();
+  consumer.join();
+  EXPECT_EQ(made, static_cast<std::size_t>(kQuotes));
+  EXPECT_EQ(reused, static_cast<std::size_t>(kQuotes));
 }
 
 TEST(MsgPool, MessagesOutliveTheThreadThatMadeThem) {

@@ -250,9 +250,9 @@ TEST_F(QuoteRecords, RecordsShareTheTextsTheyRepeatAndStillChangeAlone) {
   CQuoteInfo* msft = cache->FindQuoteInfo("MSFT");
   ASSERT_TRUE(ibm && msft);
   using Text = CCompactText CQuoteInfo::*;
-  for (Text text : {Text(&CQuoteInfo::LastTime), Text(&CQuoteInfo::BidTime),
-                    Text(&CQuoteInfo::UpdateTime), Text(&CQuoteInfo::TextS3),
-                    Text(&CQuoteInfo::TextS4)}) {
+  for (Text text :
+       {Text(&CQuoteInfo::LastTime), Text(&CQuoteInfo::BidTime), Text(&CQuoteInfo::UpdateTime),
+        Text(&CQuoteInfo::TextS3), Text(&CQuoteInfo::TextS4)}) {
     EXPECT_TRUE((ibm->*text).SharesWith(msft->*text)) << (ibm->*text).Get();
   }
   EXPECT_TRUE(ibm->LastTime.SharesWith(ibm->BidTime));
@@ -274,6 +274,22 @@ TEST_F(QuoteRecords, RecordsShareTheTextsTheyRepeatAndStillChangeAlone) {
   ibm->TextS4.Ref() += "-ARCA";
   EXPECT_EQ(ibm->TextS4, "NYSE-ARCA");
   EXPECT_EQ(msft->TextS4, "NYSE");
+}
+
+TEST_F(QuoteRecords, QuoteWithoutATimeIsStampedWithTheServersTimeOfDay) {
+  CQuoteInfo* record = Load(Equity("IBM", 10));
+  host.serverTime = MakeLocalTime(2024, 6, 11, 9, 30, 0);
+  CQuoteMsg first = Trade("IBM", 10.5);
+  first.UpdateTime.Empty();
+  cache->ApplyQuote(&first);
+  EXPECT_EQ(first.UpdateTime, "093000");
+  EXPECT_EQ(record->UpdateTime, "093000");
+  host.serverTime += 61;
+  CQuoteMsg next = Trade("IBM", 10.6);
+  next.UpdateTime.Empty();
+  cache->ApplyQuote(&next);
+  EXPECT_EQ(next.UpdateTime, "093101") << "the next second is formatted anew";
+  EXPECT_EQ(record->UpdateTime, "093101");
 }
 
 // The letter of the last item of the symbol, whether its record keeps it or it was filed under a

@@ -109,6 +109,32 @@ TEST_F(Subscriptions, WindowMayUnregisterItselfAndOthersFromInsideADispatch) {
   EXPECT_FALSE(windows().IsKeyRegistered("IBM@*"));
 }
 
+// The last window leaves during a dispatch and windows register afresh: the registration is
+// new (it subscribes again) and hears only the messages that come after.
+TEST_F(Subscriptions, PairEmptiedInsideADispatchStartsAfreshForWhoRegistersThen) {
+  TestFrame a;
+  TestFrame b;
+  TestFrame c;
+  windows().Register("IBM@*", 13, &a);
+  bool subscribedAgain = false;
+  a.onUpdate = [&](CBaseMsg*) {
+    windows().Unregister("IBM@*", 13, &a);
+    EXPECT_FALSE(windows().IsKeyRegistered("IBM@*"));
+    subscribedAgain = windows().Register("IBM@*", 13, &b);
+    windows().Register("IBM@*", 13, &c);
+  };
+  CQuoteMsg quote;
+  EXPECT_EQ(windows().Dispatch(&quote, "IBM@*", nullptr), 1);
+  EXPECT_TRUE(subscribedAgain);
+  EXPECT_EQ(b.updates + c.updates, 0);
+  EXPECT_EQ(windows().Dispatch(&quote, "IBM@*", nullptr), 2);
+  EXPECT_EQ(a.updates, 1);
+  EXPECT_EQ(b.updates, 1);
+  EXPECT_EQ(c.updates, 1);
+  ASSERT_NE(windows().FindEntries("IBM@*"), nullptr);
+  EXPECT_EQ(windows().FindEntries("IBM@*")->size(), 1u);
+}
+
 TEST_F(Subscriptions, ClosingWindowCancelsOnlyWhatNobodyElseHolds) {
   TestSubscriber dde;
   auto frame = std::make_unique<TestFrame>();

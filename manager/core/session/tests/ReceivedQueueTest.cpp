@@ -234,3 +234,26 @@ TEST_F(ReceivedQueue, ARepliesWireIdFindsItsWindowAndNeverAnAddress) {
   EXPECT_TRUE(next->replies.empty());
   EXPECT_GE(closedId, CBaseFrame::kFirstWireId) << "above every thread id of the system";
 }
+
+// The bytes the list counts follow its entries however they go in and out, and its fill follows
+// the bytes.
+TEST(ReceivedList, CountsTheBytesOfWhatItHoldsAndFillsByThem) {
+  CThreadSafeList list;
+  constexpr std::size_t kEntry = CThreadSafeList::kEntryOverhead;
+  list.SetLimits(1000, 4 * kEntry);
+  list.AddTail(SReceivedPair{Ping(), nullptr});
+  std::vector<std::unique_ptr<CBaseMsg>> batch;
+  for (int i = 0; i < 4; ++i) batch.push_back(Ping());
+  list.AddTails(batch, nullptr);
+  EXPECT_EQ(list.GetBytes(), 5 * kEntry);
+  EXPECT_EQ(list.GetFill(), CThreadSafeList::Fill::Full);
+  SReceivedPair one;
+  ASSERT_TRUE(list.RemoveHead(one));
+  std::vector<SReceivedPair> taken;
+  EXPECT_EQ(list.RemoveHeads(taken, 2), 2);
+  EXPECT_EQ(list.GetBytes(), 2 * kEntry);
+  EXPECT_EQ(list.GetFill(), CThreadSafeList::Fill::Room);
+  std::deque<SReceivedPair> rest;
+  EXPECT_EQ(list.RemoveHeads(rest, 10), 2);
+  EXPECT_EQ(list.GetBytes(), 0u);
+}

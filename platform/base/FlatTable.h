@@ -1,0 +1,468 @@
+#pragma once
+// CFlatTable, CFlatMap and CFlatSet: hash tables for stores of up to millions of records that are
+// looked up at market-data rates.
+//
+// A look-up hashes its key once and probes a flat array of slots in order; each slot keeps its
+// key's hash beside the number of its entry, so a probe compares hashes and reads an entry only
+// when they match: a look-up costs the line of slots and the entry's own line. Growing moves
+// slots, never entries, and hashes nothing again.
+//
+// Entries live in chunks that never move, so a reference or an iterator stays valid until its
+// own entry is erased, whatever else is added or erased (as with the standard unordered
+// containers). Iteration walks the chunks in order. Erasing while iterating: `it = erase(it)`.
+//
+// Traits of a table of `Entry` looked up by `Traits::Key`:
+//   static std::size_t Hash(const Key&);
+//   static std::size_t HashEntry(const Entry&);      // equal to Hash of the entry's key
+//   static bool Matches(const Entry&, const Key&);
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <new>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "platform/base/String.h"
+
+// A fast hash of a short text (symbols, keys): a few multiplications, where std::hash walks the
+// bytes. Reads past nothing; any length works.
+inline std::size_t FlatHashBytes(const char* data, std::size_t size) {
+  constexpr std::uint64_t kSeed0 = 0xa0761d6478bd642full;
+  constexpr std::uint64_t kSeed1 = 0xe7037ed1a0b428dbull;
+  constexpr std::uint64_t kSeed2 = 0x8ebc6af09c88c6e3ull;
+  auto load64 = [](const char* at) {
+    std::uint64_t value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+  };
+  auto load32 = [](const char* at) {
+    std::uint32_t value;
+    std::memcpy(&value, at, sizeof value);
+    return static_cast<std::uint64_t>(value);
+  };
+  // Both halves of the full product folded together.
+  auto mix = [](std::uint64_t a, std::uint64_t b) {
+    const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+    return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+  };
+  std::uint64_t a = 0;
+  std::uint64_t b = 0;
+  std::uint64_t seed = kSeed0;
+  if (size <= 16) {
+    if (size >= 4) {
+      const std::size_t quarter = (size >> 3) << 2;
+      a = load32(data) << 32 | load32(data + quarter);
+      b = load32(data + size - 4) << 32 | load32(data + size - 4 - quarter);
+    } else if (size > 0) {
+      a = static_cast<std::uint64_t>(static_cast<unsigned char>(data[0])) << 16 |
+          static_cast<std::uint64_t>(static_cast<unsigned char>(data[size >> 1])) << 8 |
+          static_cast<unsigned char>(data[size - 1]);
+    }
+  } else {
+    std::size_t left = size;
+    const char* at = data;
+    for (; left > 16; at += 16, left -= 16) {
+      seed = mix(load64(at) ^ kSeed1, load64(at + 8) ^ seed);
+    }
+    a = load64(at + left - 16);
+    b = load64(at + left - 8);
+  }
+  return mix(kSeed1 ^ size, mix(a ^ kSeed1, b ^ seed ^ kSeed2));
+}
+
+// The hash the tables use by default: std::hash, but the fast one above for texts.
+template <class K>
+struct FlatHash : std::hash<K> {};
+template <>
+struct FlatHash<CString> {
+  std::size_t operator()(const CString& text) const {
+    return FlatHashBytes(text.GetString(), static_cast<std::size_t>(text.GetLength()));
+  }
+};
+
+template <class Entry, class Traits>
+class CFlatTable {
+  template <bool Const>
+  class Iter;
+
+ public:
+  using Key = typename Traits::Key;
+  using value_type = Entry;
+  using iterator = Iter<false>;
+  using const_iterator = Iter<true>;
+
+  CFlatTable() = default;
+  CFlatTable(const CFlatTable&) = delete;
+  CFlatTable& operator=(const CFlatTable&) = delete;
+  ~CFlatTable() { DestroyAll(); }
+
+  std::size_t size() const { return m_size; }
+  bool empty() const { return m_size == 0; }
+
+  // Room for `count` entries without growing the slots.
+  void reserve(std::size_t count) {
+    std::size_t capacity = kMinSlots;
+    while (capacity * kMaxLoadTenths < count * 10) capacity *= 2;
+    if (capacity > m_slots.size()) Rehash(capacity);
+  }
+
+  // Every entry goes; the slots keep their number.
+  void clear() {
+    DestroyAll();
+    CSlots empty(m_slots.size());
+    empty.swap(m_slots);
+  }
+
+  iterator begin() { return iterator(this, 0, 0); }
+  iterator end() { return iterator(this, m_chunks.size(), 0); }
+  const_iterator begin() const { return const_iterator(this, 0, 0); }
+  const_iterator end() const { return const_iterator(this, m_chunks.size(), 0); }
+
+  // The hash a look-up uses: several tables of the same traits may share one.
+  static std::uint32_t HashOf(const Key& key) { return Mix(Traits::Hash(key)); }
+
+  iterator find(const Key& key) { return find(key, HashOf(key)); }
+  const_iterator find(const Key& key) const { return find(key, HashOf(key)); }
+  iterator find(const Key& key, std::uint32_t hash) {
+    const std::uint32_t ref = FindRef(key, hash);
+    return ref ? IterOf(ref) : end();
+  }
+  const_iterator find(const Key& key, std::uint32_t hash) const {
+    const std::uint32_t ref = FindRef(key, hash);
+    return ref ? const_iterator(this, ChunkOf(ref), OffsetOf(ref)) : end();
+  }
+  // The entry or null.
+  Entry* Find(const Key& key) { return Find(key, HashOf(key)); }
+  const Entry* Find(const Key& key) const { return Find(key, HashOf(key)); }
+  Entry* Find(const Key& key, std::uint32_t hash) {
+    const std::uint32_t ref = FindRef(key, hash);
+    return ref ? &At(ref) : nullptr;
+  }
+  const Entry* Find(const Key& key, std::uint32_t hash) const {
+    const std::uint32_t ref = FindRef(key, hash);
+    return ref ? &At(ref) : nullptr;
+  }
+  std::size_t count(const Key& key) const { return FindRef(key, HashOf(key)) ? 1 : 0; }
+
+  // For a caller that knows its next keys early and starts their look-ups while it works on the
+  // current one: asks for the line of slots where the look-up of `hash` begins.
+  void PrefetchSlots(std::uint32_t hash) const {
+    if (!m_slots.empty()) __builtin_prefetch(&m_slots[hash >> m_shift]);
+  }
+  // Once those slots are in: calls `f` with every entry whose slot holds `hash`, without reading
+  // the entry (keys are not compared), so that `f` can ask for its lines.
+  template <class F>
+  void ForEachCandidate(std::uint32_t hash, F&& f) const {
+    if (m_size == 0) return;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t at = hash >> m_shift; m_slots[at].ref != 0; at = (at + 1) & mask) {
+      if (m_slots[at].hash != hash) continue;
+      const Entry& entry = At(m_slots[at].ref);
+      f(entry);
+      // A loop that only prefetches has no effect the compiler must keep: this keeps it.
+      asm volatile("" : : "r"(&entry));
+    }
+  }
+
+  // The entry of `key`; one made from `args` when there is none (then `second` is true).
+  template <class... Args>
+  std::pair<iterator, bool> Emplace(const Key& key, Args&&... args) {
+    const std::uint32_t hash = HashOf(key);
+    if (const std::uint32_t ref = FindRef(key, hash)) return {IterOf(ref), false};
+    if ((m_size + 1) * 10 > m_slots.size() * kMaxLoadTenths) {
+      Rehash(std::max(kMinSlots, m_slots.size() * 2));
+    }
+    const std::uint32_t ref = TakeCell();
+    ::new (static_cast<void*>(&At(ref))) Entry(std::forward<Args>(args)...);
+    MarkOccupied(ref, true);
+    std::size_t at = hash >> m_shift;
+    while (m_slots[at].ref != 0) at = (at + 1) & (m_slots.size() - 1);
+    m_slots[at] = SSlot{hash, ref};
+    ++m_size;
+    return {IterOf(ref), true};
+  }
+
+  // The entry after the erased one.
+  iterator erase(iterator it) {
+    const std::uint32_t ref = RefOf(it.m_chunk, it.m_offset);
+    ++it;
+    Erase(ref);
+    return it;
+  }
+  std::size_t erase(const Key& key) {
+    const std::uint32_t ref = FindRef(key, HashOf(key));
+    if (ref == 0) return 0;
+    Erase(ref);
+    return 1;
+  }
+
+ private:
+  // Slots at most this many tenths full: a look-up rarely reads past one line of slots.
+  static constexpr std::size_t kMaxLoadTenths = 7;
+  static constexpr std::size_t kMinSlots = 8;
+  // Chunks double from kFirstChunk entries up to about 64 KiB (or kFirstChunk entries).
+  static constexpr std::uint32_t kFirstChunk = 8;
+  static constexpr std::uint32_t kLastChunk = std::max<std::uint32_t>(
+      kFirstChunk, std::bit_floor(std::max<std::size_t>(1, 65536 / sizeof(Entry))));
+  // A reference is chunk << 16 | offset, plus one so that 0 is no entry.
+  static constexpr unsigned kOffsetBits = 16;
+
+  struct SSlot {
+    std::uint32_t hash = 0;
+    std::uint32_t ref = 0;  // 0: empty
+  };
+  // Zeroed by the system: a large array reserved for volumes to come costs nothing until its
+  // pages are used.
+  class CSlots {
+   public:
+    CSlots() = default;
+    explicit CSlots(std::size_t count)
+        : m_data(static_cast<SSlot*>(std::calloc(count, sizeof(SSlot)))), m_count(count) {
+      if (count != 0 && m_data == nullptr) throw std::bad_alloc();
+    }
+    CSlots(const CSlots&) = delete;
+    CSlots& operator=(const CSlots&) = delete;
+    ~CSlots() { std::free(m_data); }
+    void swap(CSlots& other) noexcept {
+      std::swap(m_data, other.m_data);
+      std::swap(m_count, other.m_count);
+    }
+    std::size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
+    SSlot& operator[](std::size_t at) { return m_data[at]; }
+    const SSlot& operator[](std::size_t at) const { return m_data[at]; }
+    const SSlot* begin() const { return m_data; }
+    const SSlot* end() const { return m_data + m_count; }
+
+   private:
+    SSlot* m_data = nullptr;
+    std::size_t m_count = 0;
+  };
+  struct SChunk {
+    Entry* cells = nullptr;
+    std::uint32_t capacity = 0;
+    std::unique_ptr<std::uint64_t[]> occupied;
+  };
+
+  template <bool Const>
+  class Iter {
+    using Table = std::conditional_t<Const, const CFlatTable, CFlatTable>;
+
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = Entry;
+    using difference_type = std::ptrdiff_t;
+    using pointer = std::conditional_t<Const, const Entry*, Entry*>;
+    using reference = std::conditional_t<Const, const Entry&, Entry&>;
+
+    Iter() = default;
+    // An iterator converts to its const form.
+    template <bool C = Const, class = std::enable_if_t<C>>
+    Iter(const Iter<false>& other)
+        : m_table(other.m_table), m_chunk(other.m_chunk), m_offset(other.m_offset) {}
+
+    reference operator*() const { return m_table->m_chunks[m_chunk].cells[m_offset]; }
+    pointer operator->() const { return &**this; }
+    Iter& operator++() {
+      ++m_offset;
+      Settle();
+      return *this;
+    }
+    Iter operator++(int) {
+      Iter before = *this;
+      ++*this;
+      return before;
+    }
+    friend bool operator==(const Iter& a, const Iter& b) {
+      return a.m_chunk == b.m_chunk && a.m_offset == b.m_offset;
+    }
+
+   private:
+    friend class CFlatTable;
+    template <bool>
+    friend class Iter;
+    Iter(Table* table, std::size_t chunk, std::uint32_t offset)
+        : m_table(table), m_chunk(chunk), m_offset(offset) {
+      Settle();
+    }
+    // Moves on to the first occupied cell from here, or to the end.
+    void Settle() {
+      const auto& chunks = m_table->m_chunks;
+      while (m_chunk < chunks.size()) {
+        const SChunk& chunk = chunks[m_chunk];
+        while (m_offset < chunk.capacity) {
+          const std::uint64_t word = chunk.occupied[m_offset / 64] >> (m_offset % 64);
+          if (word != 0) {
+            m_offset += static_cast<std::uint32_t>(std::countr_zero(word));
+            return;
+          }
+          m_offset = (m_offset / 64 + 1) * 64;
+        }
+        ++m_chunk;
+        m_offset = 0;
+      }
+      m_offset = 0;
+    }
+
+    Table* m_table = nullptr;
+    std::size_t m_chunk = 0;
+    std::uint32_t m_offset = 0;
+  };
+
+  static std::uint32_t Mix(std::size_t hash) {
+    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(hash) * 0x9E3779B97F4A7C15ull) >>
+                                      32);
+  }
+  static std::uint32_t RefOf(std::size_t chunk, std::uint32_t offset) {
+    return (static_cast<std::uint32_t>(chunk) << kOffsetBits | offset) + 1;
+  }
+  static std::size_t ChunkOf(std::uint32_t ref) { return (ref - 1) >> kOffsetBits; }
+  static std::uint32_t OffsetOf(std::uint32_t ref) { return (ref - 1) & ((1u << kOffsetBits) - 1); }
+  Entry& At(std::uint32_t ref) const { return m_chunks[ChunkOf(ref)].cells[OffsetOf(ref)]; }
+  iterator IterOf(std::uint32_t ref) { return iterator(this, ChunkOf(ref), OffsetOf(ref)); }
+
+  std::uint32_t FindRef(const Key& key, std::uint32_t hash) const {
+    if (m_size == 0) return 0;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t at = hash >> m_shift;; at = (at + 1) & mask) {
+      const SSlot& slot = m_slots[at];
+      if (slot.ref == 0) return 0;
+      if (slot.hash == hash && Traits::Matches(At(slot.ref), key)) return slot.ref;
+    }
+  }
+
+  void Rehash(std::size_t capacity) {
+    CSlots old(capacity);
+    old.swap(m_slots);
+    m_shift = 32 - static_cast<unsigned>(std::countr_zero(capacity));
+    for (const SSlot& slot : old) {
+      if (slot.ref == 0) continue;
+      std::size_t at = slot.hash >> m_shift;
+      while (m_slots[at].ref != 0) at = (at + 1) & (capacity - 1);
+      m_slots[at] = slot;
+    }
+  }
+
+  // A free cell: one given back, the next of the last chunk, or the first of a new chunk. A free
+  // cell holds the reference of the next free one.
+  std::uint32_t TakeCell() {
+    static_assert(sizeof(Entry) >= sizeof(std::uint32_t) && kLastChunk <= (1u << kOffsetBits));
+    if (m_freeCells != 0) {
+      const std::uint32_t ref = m_freeCells;
+      std::memcpy(&m_freeCells, static_cast<void*>(&At(ref)), sizeof m_freeCells);
+      return ref;
+    }
+    if (m_chunks.empty() || m_lastUsed == m_chunks.back().capacity) {
+      SChunk chunk;
+      chunk.capacity =
+          m_chunks.empty() ? kFirstChunk : std::min(kLastChunk, m_chunks.back().capacity * 2);
+      chunk.cells = std::allocator<Entry>().allocate(chunk.capacity);
+      chunk.occupied = std::make_unique<std::uint64_t[]>((chunk.capacity + 63) / 64);
+      m_chunks.push_back(std::move(chunk));
+      m_lastUsed = 0;
+    }
+    return RefOf(m_chunks.size() - 1, m_lastUsed++);
+  }
+
+  void MarkOccupied(std::uint32_t ref, bool occupied) {
+    const std::uint32_t offset = OffsetOf(ref);
+    std::uint64_t& word = m_chunks[ChunkOf(ref)].occupied[offset / 64];
+    const std::uint64_t bit = std::uint64_t{1} << (offset % 64);
+    word = occupied ? word | bit : word & ~bit;
+  }
+
+  // Takes the entry's slot out, moving back the slots after it that may now stand nearer their
+  // home, and frees the entry.
+  void Erase(std::uint32_t ref) {
+    Entry& entry = At(ref);
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t hole = Mix(Traits::HashEntry(entry)) >> m_shift;
+    while (m_slots[hole].ref != ref) hole = (hole + 1) & mask;
+    for (std::size_t at = (hole + 1) & mask; m_slots[at].ref != 0; at = (at + 1) & mask) {
+      const std::size_t home = m_slots[at].hash >> m_shift;
+      // The slot stays when its home lies after the hole, cyclically, up to where it stands.
+      const bool stays = ((at - home) & mask) < ((at - hole) & mask);
+      if (stays) continue;
+      m_slots[hole] = m_slots[at];
+      hole = at;
+    }
+    m_slots[hole] = SSlot{};
+    entry.~Entry();
+    MarkOccupied(ref, false);
+    std::memcpy(static_cast<void*>(&entry), &m_freeCells, sizeof m_freeCells);
+    m_freeCells = ref;
+    --m_size;
+  }
+
+  void DestroyAll() {
+    for (auto it = begin(); it != end(); ++it) it->~Entry();
+    for (SChunk& chunk : m_chunks) std::allocator<Entry>().deallocate(chunk.cells, chunk.capacity);
+    m_chunks.clear();
+    m_lastUsed = 0;
+    m_freeCells = 0;
+    m_size = 0;
+  }
+
+  CSlots m_slots;
+  unsigned m_shift = 32;
+  std::vector<SChunk> m_chunks;
+  std::uint32_t m_lastUsed = 0;   // cells of the last chunk handed out
+  std::uint32_t m_freeCells = 0;  // the first free cell given back, 0 for none
+  std::size_t m_size = 0;
+};
+
+template <class K, class V, class HashFn, class EqFn>
+struct FlatMapTraits {
+  using Key = K;
+  static std::size_t Hash(const K& key) { return HashFn()(key); }
+  static std::size_t HashEntry(const std::pair<K, V>& entry) { return HashFn()(entry.first); }
+  static bool Matches(const std::pair<K, V>& entry, const K& key) {
+    return EqFn()(entry.first, key);
+  }
+};
+
+// A map of keys to values whose entries read as pairs (`first` the key, never to be changed
+// in place, and `second` the value), as those of std::unordered_map do.
+template <class K, class V, class Hash = FlatHash<K>, class Eq = std::equal_to<K>>
+class CFlatMap : public CFlatTable<std::pair<K, V>, FlatMapTraits<K, V, Hash, Eq>> {
+  using Base = CFlatTable<std::pair<K, V>, FlatMapTraits<K, V, Hash, Eq>>;
+
+ public:
+  using key_type = K;
+  using mapped_type = V;
+  using typename Base::iterator;
+
+  // The value of `key`, made from `args` when the key is new.
+  template <class... Args>
+  std::pair<iterator, bool> try_emplace(const K& key, Args&&... args) {
+    return this->Emplace(key, std::piecewise_construct, std::forward_as_tuple(key),
+                         std::forward_as_tuple(std::forward<Args>(args)...));
+  }
+  V& operator[](const K& key) { return try_emplace(key).first->second; }
+};
+
+template <class K, class HashFn, class EqFn>
+struct FlatSetTraits {
+  using Key = K;
+  static std::size_t Hash(const K& key) { return HashFn()(key); }
+  static std::size_t HashEntry(const K& entry) { return HashFn()(entry); }
+  static bool Matches(const K& entry, const K& key) { return EqFn()(entry, key); }
+};
+
+// A set of keys, never to be changed in place.
+template <class K, class Hash = FlatHash<K>, class Eq = std::equal_to<K>>
+class CFlatSet : public CFlatTable<K, FlatSetTraits<K, Hash, Eq>> {
+ public:
+  using key_type = K;
+  std::pair<typename CFlatSet::iterator, bool> insert(const K& key) {
+    return this->Emplace(key, key);
+  }
+};

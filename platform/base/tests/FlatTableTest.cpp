@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/base/FlatTable.h"
+#include "platform/base/String.h"
+
+namespace {
+
+// Few distinct hashes: long runs of equal homes, so probing and the moves after an erase are
+// exercised on every operation.
+struct CrowdedHash {
+  std::size_t operator()(int key) const { return static_cast<std::size_t>(key % 7); }
+};
+
+// A value that can neither be copied nor moved, and counts the living ones.
+struct Pinned {
+  explicit Pinned(int v) : value(v) { ++living; }
+  Pinned(const Pinned&) = delete;
+  Pinned& operator=(const Pinned&) = delete;
+  ~Pinned() { --living; }
+  int value;
+  static inline int living = 0;
+};
+
+template <class Hash>
+void CheckAgainstStandardMap(unsigned seed) {
+  CFlatMap<int, int, Hash> table;
+  std::unordered_map<int, int> expected;
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> key(0, 2000);
+  for (int step = 0; step < 60000; ++step) {
+    const int k = key(random);
+    switch (random() % 3) {
+      case 0:
+        table[k] = step;
+        expected[k] = step;
+        break;
+      case 1:
+        ASSERT_EQ(table.erase(k), expected.erase(k)) << "step " << step;
+        break;
+      default: {
+        const auto* found = table.Find(k);
+        const auto it = expected.find(k);
+        ASSERT_EQ(found != nullptr, it != expected.end()) << "step " << step;
+        if (found) {
+          ASSERT_EQ(found->second, it->second);
+        }
+      }
+    }
+    ASSERT_EQ(table.size(), expected.size());
+  }
+  std::map<int, int> walked;
+  for (const auto& [k, v] : table) walked[k] = v;
+  const std::map<int, int> sorted(expected.begin(), expected.end());
+  EXPECT_EQ(walked, sorted);
+}
+
+TEST(FlatTable, AddsFindsAndErasesAsTheStandardMapDoes) {
+  CheckAgainstStandardMap<std::hash<int>>(1);
+  CheckAgainstStandardMap<CrowdedHash>(2);
+}
+
+TEST(FlatTable, EntriesStayWhereTheyAreWhileOthersComeAndGo) {
+  CFlatMap<CString, Pinned> table;
+  std::vector<const Pinned*> kept;
+  for (int i = 0; i < 1000; ++i) {
+    CString key;
+    key.Format("K%d", i);
+    auto [it, added] = table.try_emplace(key, i);
+    ASSERT_TRUE(added);
+    kept.push_back(&it->second);
+  }
+  for (int i = 1; i < 1000; i += 2) {
+    CString key;
+    key.Format("K%d", i);
+    ASSERT_EQ(table.erase(key), 1u);
+  }
+  for (int i = 1000; i < 5000; ++i) {
+    CString key;
+    key.Format("K%d", i);
+    table.try_emplace(key, i);
+  }
+  for (int i = 0; i < 1000; i += 2) {
+    CString key;
+    key.Format("K%d", i);
+    ASSERT_EQ(&table.Find(key)->second, kept[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(kept[static_cast<std::size_t>(i)]->value, i);
+  }
+  EXPECT_FALSE(table.try_emplace("K0", -1).second);
+  EXPECT_EQ(Pinned::living, 4500);
+  table.clear();
+  EXPECT_EQ(Pinned::living, 0);
+  EXPECT_TRUE(table.empty());
+  EXPECT_EQ(table.begin(), table.end());
+}
+
+TEST(FlatTable, ErasingWhileWalkingVisitsEveryEntryOnce) {
+  CFlatSet<int, CrowdedHash> table;
+  for (int i = 0; i < 3000; ++i) table.insert(i);
+  std::set<int> visited;
+  for (auto it = table.begin(); it != table.end();) {
+    EXPECT_TRUE(visited.insert(*it).second);
+    it = *it % 3 == 0 ? table.erase(it) : std::next(it);
+  }
+  EXPECT_EQ(visited.size(), 3000u);
+  EXPECT_EQ(table.size(), 2000u);
+  for (int i = 0; i < 3000; ++i) EXPECT_EQ(table.count(i), i % 3 == 0 ? 0u : 1u) << i;
+  for (int i = 0; i < 3000; i += 3) table.insert(i);
+  EXPECT_EQ(table.size(), 3000u);
+}
+
+}  // namespace

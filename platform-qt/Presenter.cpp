@@ -14,6 +14,7 @@
 #include <set>
 
 #include "platform-qt/LoopBridge.h"
+#include "platform-qt/Overlays.h"
 #include "platform-qt/PictureStore.h"
 #include "platform-qt/QtConvert.h"
 #include "platform-qt/QtServices.h"
@@ -163,6 +164,13 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
     const HWND top = WindowManager::Get().GetAncestorTopLevel(h);
     if (auto it = m_windows.find(top); it != m_windows.end()) QApplication::alert(it->second.get());
   }
+  void OnCaretChanged(HWND owner, const CRect& was, const CRect& now, bool) override {
+    const HWND top = WindowManager::Get().GetAncestorTopLevel(owner);
+    if (!top) return;
+    m_dirty[top] += QRegion(ClientAreaInTop(top, owner, was)) + ClientAreaInTop(top, owner, now);
+    Schedule();
+  }
+  void OnDragImageMoved(CPoint, bool) override { m_dragImage.Follow(); }
   void OnCursorChanged(HCURSOR cursor) override {
     const Qt::CursorShape shape = ShapeOf(cursor);
     for (auto& [h, w] : m_windows) {
@@ -237,6 +245,7 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
       p.fillRect(area.boundingRect(), ToQColor(GetSysColor(COLOR_BTNFACE)));
       const CPoint origin = WindowManager::Get().GetWindowRect(window.Hwnd()).TopLeft();
       ComposeTree(p, window.Hwnd(), QPoint(origin.x, origin.y), area);
+      PaintCaret(p, window.Hwnd(), area);
     }
     window.update(area);
   }
@@ -362,6 +371,7 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
   DragDropService* m_previousDrags = nullptr;
   PictureStore m_pictures;
   Replayer m_replayer;
+  CDragImageWindow m_dragImage{m_replayer};
   CQtLoopBridge m_bridge;
   std::map<HWND, std::unique_ptr<CScreenWindow>> m_windows;
   std::map<HWND, QRegion> m_dirty;
@@ -425,6 +435,7 @@ QImage CPresenter::Screenshot(HWND top) {
   return widget ? widget->grab().toImage() : QImage();
 }
 
+CDragImageWindow& CPresenter::DragImage() { return m_impl->m_dragImage; }
 CQtLoopBridge& CPresenter::Bridge() { return m_impl->m_bridge; }
 Replayer& CPresenter::Painter() { return m_impl->m_replayer; }
 PictureStore& CPresenter::Pictures() { return m_impl->m_pictures; }

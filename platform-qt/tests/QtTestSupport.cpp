@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform-qt/Overlays.h"
 #include "platform-qt/QtConvert.h"
+#include "platform/ui/core/Caret.h"
 #include "platform/ui/core/WindowManager.h"
 
 void EnsureQtApplication() {
@@ -128,6 +130,8 @@ std::vector<std::string> ColourMismatches(HWND top, const QImage& shot, int* che
   // A grid over the window: at each point the deepest visible window shows its client or its
   // frame picture, and the model knows the colour there unless a glyph or picture covers it.
   constexpr int kStep = 8;
+  // The caret is the presenter's, inverted over the model's picture.
+  const QRect caret = ClientAreaInTop(top, GetCaretState().owner, GetCaretState().rect);
   for (int y = topRect.top + 1; y < topRect.bottom; y += kStep) {
     for (int x = topRect.left + 1; x < topRect.right; x += kStep) {
       const CPoint screen(x, y);
@@ -162,7 +166,7 @@ std::vector<std::string> ColourMismatches(HWND top, const QImage& shot, int* che
         continue;
       }
       const int sx = x - topRect.left, sy = y - topRect.top;
-      if (sx >= shot.width() || sy >= shot.height()) continue;
+      if (sx >= shot.width() || sy >= shot.height() || caret.contains(sx, sy)) continue;
       ++count;
       const COLORREF seen = ToColorRef(shot.pixelColor(sx, sy));
       if (seen != *expected) {

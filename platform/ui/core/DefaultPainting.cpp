@@ -48,7 +48,12 @@ void DefaultPaintFrame(HWND hwnd) {
   CWindowDC dc(CWnd::FromHandle(hwnd));
   CRect window(CPoint(0, 0), wm.GetWindowRect(hwnd).Size());
   CRect frame = window;
-  if (s->style & (WS_THICKFRAME | WS_DLGFRAME | WS_BORDER)) {
+  if ((s->style & WS_CHILD) && !(s->style & (WS_THICKFRAME | WS_DLGFRAME))) {
+    // A child's thin border is one line all round: a half-sunken edge left its lower and right
+    // sides white, lost against the white of an edit or a list.
+    if (s->style & WS_BORDER)
+      dc.FrameRect(&frame, CBrush::FromHandle(GetSysColorBrush(COLOR_WINDOWFRAME)));
+  } else if (s->style & (WS_THICKFRAME | WS_DLGFRAME | WS_BORDER)) {
     dc.DrawEdge(&frame, (s->style & WS_CHILD) ? BDR_SUNKENOUTER : EDGE_RAISED, BF_RECT);
   }
   const int border = FrameBorder(*s);

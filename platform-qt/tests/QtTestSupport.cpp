@@ -8,6 +8,7 @@
 
 #include "platform-qt/Overlays.h"
 #include "platform-qt/QtConvert.h"
+#include "platform/res/ResourceFileReader.h"
 #include "platform/ui/core/Caret.h"
 #include "platform/ui/core/WindowManager.h"
 
@@ -23,6 +24,13 @@ void EnsureQtApplication() {
   const char* named = std::getenv("QT_QPA_PLATFORM");
   if (named && *named) argc = 1;
   new QApplication(argc, argv);
+}
+
+std::shared_ptr<const ResourceCatalog> PackFromText(const char* text) {
+  auto pack = std::make_shared<ResourceCatalog>();
+  std::string why;
+  EXPECT_TRUE(ResourceFileReader(*pack).ReadText(text, "test pack", &why)) << why;
+  return pack;
 }
 
 PresenterTest::PresenterTest(std::shared_ptr<const ResourceCatalog> pack) {

@@ -34,6 +34,7 @@
 #include "platform/ui/core/DefaultPainting.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/Messages.h"
+#include "platform/ui/core/NonClient.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/core/Wnd.h"
 #include "platform/ui/draw/DC.h"
@@ -267,6 +268,43 @@ TEST_F(QtServices, TheMenuBarOpensItsPopupAndSendsTheCommand) {
                     QPoint(layout.items[1].CenterPoint().x, layout.items[1].CenterPoint().y));
   m_loop->PumpPending();
   EXPECT_EQ(m_owner.commands, (std::vector<UINT>{32941}));
+}
+
+TEST_F(QtServices, TheMenuBarAnswersTheKeyboard) {
+  CMenu bar;
+  ASSERT_TRUE(bar.CreateMenu());
+  for (const char* name : {"&File", "&Orders"}) {
+    CMenu popup;
+    ASSERT_TRUE(popup.CreatePopupMenu());
+    popup.AppendMenu(MF_STRING, name[1] == 'F' ? 32950 : 32940, "&Buy");
+    bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.Detach()), name);
+  }
+  m_owner.SetMenu(&bar);
+  bar.Detach();
+  m_owner.SetFocus();
+  m_presenter->Refresh();
+  QWidget* w = m_presenter->WidgetOf(m_owner.GetSafeHwnd());
+  ASSERT_NE(w, nullptr);
+  const HWND h = m_owner.GetSafeHwnd();
+  // Alt alone, then F10, select the first item; arrows move along the bar.
+  QTest::keyClick(w, Qt::Key_Alt);
+  EXPECT_EQ(MenuBarSelectedItem(h), 0);
+  QTest::keyClick(w, Qt::Key_Escape);
+  EXPECT_EQ(MenuBarSelectedItem(h), -1);
+  QTest::keyClick(w, Qt::Key_F10);
+  QTest::keyClick(w, Qt::Key_Right);
+  EXPECT_EQ(MenuBarSelectedItem(h), 1);
+  Every10ms([&] {
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!popup || popup->actions().isEmpty()) return false;
+    QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier,
+                      popup->actionGeometry(popup->actions()[0]).center());
+    return true;
+  });
+  QTest::keyClick(w, Qt::Key_Return);
+  m_loop->PumpPending();
+  EXPECT_EQ(m_owner.commands, (std::vector<UINT>{32940}));
+  EXPECT_EQ(MenuBarSelectedItem(h), -1);
 }
 
 TEST_F(QtServices, FileAndColourDialogsGiveTheUsersChoice) {

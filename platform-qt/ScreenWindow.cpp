@@ -242,7 +242,12 @@ void CScreenWindow::keyPressEvent(QKeyEvent* event) {
   const ModelKey key = MapQtKey(event->key(), event->modifiers(), event->nativeScanCode());
   const bool modifierKey = key.vk == VK_SHIFT || key.vk == VK_CONTROL || key.vk == VK_MENU;
   if (!modifierKey) SyncModifiers(event->modifiers(), event->nativeModifiers());
-  if (key.vk) InjectKeyDown(key.vk, key.extended ? KeyFlags::Extended : 0, key.scanCode);
+  // A key a window or an accelerator took makes no character, as on the desktop: Alt with a
+  // letter that ran an accelerator must not also open the menu bar's item of that letter.
+  if (key.vk && !InjectKeyDown(key.vk, key.extended ? KeyFlags::Extended : 0, key.scanCode)) {
+    m_host.InputHandled();
+    return;
+  }
   // A key press makes no character in the model by itself: the committed text does.
   const std::string text = event->text().toStdString();
   for (std::size_t i = 0; i < text.size() && IsWindow(m_hwnd);) InjectChar(NextCodePoint(text, i));

@@ -876,9 +876,36 @@ LRESULT Dispatch(Msg& c) {
 
 }  // namespace
 
+namespace {
+
+// Painting, questions and the mouse passing over move nothing: placing the caret measures the
+// lines, which a long multi-line text makes dear.
+bool MayMoveCaret(HWND h, UINT msg) {
+  switch (msg) {
+    case WM_PAINT:
+    case WM_ERASEBKGND:
+    case WM_NCPAINT:
+    case WM_NCHITTEST:
+    case WM_SETCURSOR:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+    case WM_GETDLGCODE:
+    case WM_GETFONT:
+      return false;
+    case WM_MOUSEMOVE: {
+      const EditControl* m = ControlModel<EditControl>(h);
+      return m && m->tracking;
+    }
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
 LRESULT EditControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   const LRESULT result = DispatchToControl(h, msg, wParam, lParam, Dispatch);
   // Whatever moved the text (typing, selecting, scrolling, a new text) moved the caret too.
-  PlaceCaret(h);
+  if (MayMoveCaret(h, msg)) PlaceCaret(h);
   return result;
 }

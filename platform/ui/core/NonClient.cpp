@@ -92,6 +92,16 @@ int MnemonicItem(HMENU bar, char32_t ch) {
   return -1;
 }
 
+void OpenByLetter(HWND top, char32_t ch) {
+  const int item = MnemonicItem(BarOf(top), ch);
+  if (item < 0) {
+    MessageBeep(0);
+    return;
+  }
+  LeaveKeyboardMode();
+  OpenMenuBarItem(top, item);
+}
+
 // Keyboard mode's filter: the bar takes every key while it lasts; a mouse press ends it.
 bool FilterBarKeys(MSG& msg) {
   BarSelection& sel = Selection();
@@ -134,16 +144,15 @@ bool FilterBarKeys(MSG& msg) {
         LeaveKeyboardMode();
         break;
       default:
+        // A letter picks the item it underlines; its character never comes, as the key was
+        // taken here.
+        if (const char32_t ch = CharacterOfKey(static_cast<UINT>(msg.wParam)); ch > ' ')
+          OpenByLetter(top, ch);
         break;
     }
-  } else if (character && msg.wParam != 27 && msg.wParam != '\r') {
-    const int item = MnemonicItem(BarOf(top), static_cast<char32_t>(msg.wParam));
-    if (item < 0) {
-      MessageBeep(0);
-    } else {
-      LeaveKeyboardMode();
-      OpenMenuBarItem(top, item);
-    }
+  } else if (character && msg.wParam > ' ') {
+    // Characters without a key (an input method's).
+    OpenByLetter(top, static_cast<char32_t>(msg.wParam));
   }
   return true;
 }

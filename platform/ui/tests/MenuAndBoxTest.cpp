@@ -223,10 +223,7 @@ TEST_F(MenusAndBoxes, TheMenuBarAnswersTheKeyboard) {
   PressKey(VK_F10);
   EXPECT_EQ(MenuBarSelectedItem(h), 0);
   m_dialogs.ChoosePopupCommand(0);
-  // As the screen types: the bar takes the key, then its character.
-  InjectKeyDown('W');
-  InjectChar('w');
-  InjectKeyUp('W');
+  PressKey('W');
   ASSERT_EQ(m_dialogs.Popups().size(), 1u);
   EXPECT_EQ(m_dialogs.Popups().back().menu, ::GetSubMenu(bar, 1));
   EXPECT_EQ(MenuBarSelectedItem(h), -1);

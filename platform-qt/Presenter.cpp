@@ -4,7 +4,9 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -14,6 +16,7 @@
 #include <set>
 
 #include "platform-qt/LoopBridge.h"
+#include "platform-qt/Overlays.h"
 #include "platform-qt/PictureStore.h"
 #include "platform-qt/QtConvert.h"
 #include "platform-qt/QtServices.h"
@@ -28,6 +31,7 @@
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/core/Wnd.h"
+#include "platform/ui/draw/GdiTable.h"
 
 namespace {
 
@@ -36,37 +40,44 @@ CPresenter* g_current = nullptr;
 // A frame at most every 16 ms: invalidations in between are painted together.
 constexpr int kFrameMs = 16;
 
-Qt::CursorShape ShapeOf(HCURSOR cursor) {
+// A standard cursor's shape; a pack cursor is its picture with its hot spot.
+QCursor CursorOf(HCURSOR cursor, PictureStore& pictures) {
   bool standard = false;
   UINT id = 0;
-  if (!cursor || !DescribeCursor(cursor, &standard, &id) || !standard) return Qt::ArrowCursor;
+  if (!cursor || !DescribeCursor(cursor, &standard, &id)) return QCursor(Qt::ArrowCursor);
+  if (!standard) {
+    const ImageResource* resource = GetResourceModule()->FindImage(ImageKind::Cursor, id);
+    const QImage* picture = pictures.Find(ImageKind::Cursor, id, CString());
+    if (!resource || !picture) return QCursor(Qt::ArrowCursor);
+    return QCursor(QPixmap::fromImage(*picture), resource->hotSpot.x, resource->hotSpot.y);
+  }
   switch (id) {
     case IDC_IBEAM:
-      return Qt::IBeamCursor;
+      return QCursor(Qt::IBeamCursor);
     case IDC_WAIT:
-      return Qt::WaitCursor;
+      return QCursor(Qt::WaitCursor);
     case IDC_CROSS:
-      return Qt::CrossCursor;
+      return QCursor(Qt::CrossCursor);
     case IDC_UPARROW:
-      return Qt::UpArrowCursor;
+      return QCursor(Qt::UpArrowCursor);
     case IDC_SIZENWSE:
-      return Qt::SizeFDiagCursor;
+      return QCursor(Qt::SizeFDiagCursor);
     case IDC_SIZENESW:
-      return Qt::SizeBDiagCursor;
+      return QCursor(Qt::SizeBDiagCursor);
     case IDC_SIZEWE:
-      return Qt::SizeHorCursor;
+      return QCursor(Qt::SizeHorCursor);
     case IDC_SIZENS:
-      return Qt::SizeVerCursor;
+      return QCursor(Qt::SizeVerCursor);
     case IDC_SIZEALL:
-      return Qt::SizeAllCursor;
+      return QCursor(Qt::SizeAllCursor);
     case IDC_NO:
-      return Qt::ForbiddenCursor;
+      return QCursor(Qt::ForbiddenCursor);
     case IDC_HAND:
-      return Qt::PointingHandCursor;
+      return QCursor(Qt::PointingHandCursor);
     case IDC_APPSTARTING:
-      return Qt::BusyCursor;
+      return QCursor(Qt::BusyCursor);
     default:
-      return Qt::ArrowCursor;
+      return QCursor(Qt::ArrowCursor);
   }
 }
 
@@ -126,6 +137,7 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
   void OnWindowCreated(HWND) override { Structure(); }
   void OnWindowDestroyed(HWND h) override {
     if (m_dialogs) m_dialogs->OwnerGone(h);
+    m_icons.erase(h);
     m_dirty.erase(h);
     m_dirtyAll.erase(h);
     Structure();
@@ -135,8 +147,9 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
     WindowManager& wm = WindowManager::Get();
     const HWND top = wm.GetAncestorTopLevel(h);
     if (top == h) {
-      if (what & (WindowChange::Rect | WindowChange::Visible | WindowChange::ZOrder |
-                  WindowChange::Placement | WindowChange::Text | WindowChange::Style))
+      if (what &
+          (WindowChange::Rect | WindowChange::Visible | WindowChange::ZOrder |
+           WindowChange::Placement | WindowChange::Text | WindowChange::Style | WindowChange::Icon))
         Structure();
       return;
     }
@@ -163,10 +176,18 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
     const HWND top = WindowManager::Get().GetAncestorTopLevel(h);
     if (auto it = m_windows.find(top); it != m_windows.end()) QApplication::alert(it->second.get());
   }
+  void OnCaretChanged(HWND owner, const CRect& was, const CRect& now, bool) override {
+    const HWND top = WindowManager::Get().GetAncestorTopLevel(owner);
+    if (!top) return;
+    m_dirty[top] += QRegion(ClientAreaInTop(top, owner, was)) + ClientAreaInTop(top, owner, now);
+    Schedule();
+  }
+  void OnDragImageMoved(CPoint, bool) override { m_dragImage.Follow(); }
   void OnCursorChanged(HCURSOR cursor) override {
-    const Qt::CursorShape shape = ShapeOf(cursor);
+    const QCursor shape = CursorOf(cursor, m_pictures);
     for (auto& [h, w] : m_windows) {
-      if (w->cursor().shape() != shape) w->setCursor(shape);
+      if (shape.shape() == Qt::BitmapCursor || w->cursor().shape() != shape.shape())
+        w->setCursor(shape);
     }
   }
 
@@ -237,6 +258,7 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
       p.fillRect(area.boundingRect(), ToQColor(GetSysColor(COLOR_BTNFACE)));
       const CPoint origin = WindowManager::Get().GetWindowRect(window.Hwnd()).TopLeft();
       ComposeTree(p, window.Hwnd(), QPoint(origin.x, origin.y), area);
+      PaintCaret(p, window.Hwnd(), area);
     }
     window.update(area);
   }
@@ -307,6 +329,12 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
       w.Place(rect);
       const QString title = ToQString(s->text);
       if (w.windowTitle() != title) w.setWindowTitle(title);
+      // The desktop shows the big icon on its task bar and switcher.
+      const HICON icon = s->bigIcon ? s->bigIcon : s->smallIcon;
+      if (auto [at, added] = m_icons.try_emplace(h, icon); added || at->second != icon) {
+        at->second = icon;
+        w.setWindowIcon(IconOf(icon));
+      }
       if (s->owner) {
         if (auto owner = m_windows.find(s->owner); owner != m_windows.end()) {
           w.winId();
@@ -333,6 +361,13 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
       m_asked.insert(active);
       it->second->activateWindow();
     }
+  }
+
+  QIcon IconOf(HICON icon) {
+    const GdiObject* o = FindGdi(icon, GdiKind::Icon);
+    const QImage* picture =
+        o ? m_pictures.Find(ImageKind::Icon, o->resourceId, o->resourceName) : nullptr;
+    return picture ? QIcon(QPixmap::fromImage(*picture)) : QIcon();
   }
 
   void AdoptScreens() {
@@ -362,11 +397,13 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
   DragDropService* m_previousDrags = nullptr;
   PictureStore m_pictures;
   Replayer m_replayer;
+  CDragImageWindow m_dragImage{m_replayer};
   CQtLoopBridge m_bridge;
   std::map<HWND, std::unique_ptr<CScreenWindow>> m_windows;
   std::map<HWND, QRegion> m_dirty;
   std::set<HWND> m_dirtyAll;
-  std::set<HWND> m_asked;  // activations asked of Qt that it has not reported yet
+  std::map<HWND, HICON> m_icons;  // the icon each Qt window was given
+  std::set<HWND> m_asked;         // activations asked of Qt that it has not reported yet
   std::vector<HWND> m_stacking;
   bool m_structure = false;
   bool m_inFrame = false;
@@ -425,6 +462,7 @@ QImage CPresenter::Screenshot(HWND top) {
   return widget ? widget->grab().toImage() : QImage();
 }
 
+CDragImageWindow& CPresenter::DragImage() { return m_impl->m_dragImage; }
 CQtLoopBridge& CPresenter::Bridge() { return m_impl->m_bridge; }
 Replayer& CPresenter::Painter() { return m_impl->m_replayer; }
 PictureStore& CPresenter::Pictures() { return m_impl->m_pictures; }

@@ -15,6 +15,7 @@
 #include "platform/loop/Handle.h"
 
 class QWidget;
+class CDragImageWindow;
 class CQtDialogService;
 class CQtLoopBridge;
 class CQtPrintService;
@@ -59,6 +60,8 @@ class CPresenter {
   // What a top-level window shows on screen, as Qt paints it.
   QImage Screenshot(HWND top);
 
+  // The window that shows the model's drag image (hidden while there is none).
+  CDragImageWindow& DragImage();
   CQtLoopBridge& Bridge();
   Replayer& Painter();
   PictureStore& Pictures();

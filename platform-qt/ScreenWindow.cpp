@@ -14,10 +14,10 @@
 #include "platform-qt/QtConvert.h"
 #include "platform-qt/QtServices.h"
 #include "platform/loop/Messaging.h"
-#include "platform/ui/core/DefaultPainting.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/Messages.h"
+#include "platform/ui/core/NonClient.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/core/Wnd.h"
 #include "platform/ui/draw/FontMetrics.h"
@@ -25,10 +25,6 @@
 #include "platform/ui/services/FormatData.h"
 
 namespace {
-
-// The border parts of the hit test, which the plain hit test does not name yet.
-constexpr int kHtLeft = 10;
-constexpr int kHtBottomRight = 17;
 
 // The X11 modifier bits of Caps Lock and Num Lock in a key event's native state.
 constexpr std::uint32_t kX11LockMask = 1u << 1;
@@ -42,19 +38,19 @@ MouseButton ModelButton(Qt::MouseButton b) {
 
 Qt::Edges EdgesOf(int hit) {
   switch (hit) {
-    case 10:
+    case HTLEFT:
       return Qt::LeftEdge;
-    case 11:
+    case HTRIGHT:
       return Qt::RightEdge;
-    case 12:
+    case HTTOP:
       return Qt::TopEdge;
-    case 13:
+    case HTTOPLEFT:
       return Qt::TopEdge | Qt::LeftEdge;
-    case 14:
+    case HTTOPRIGHT:
       return Qt::TopEdge | Qt::RightEdge;
-    case 15:
+    case HTBOTTOM:
       return Qt::BottomEdge;
-    case 16:
+    case HTBOTTOMLEFT:
       return Qt::BottomEdge | Qt::LeftEdge;
     default:
       return Qt::BottomEdge | Qt::RightEdge;
@@ -107,7 +103,7 @@ void CScreenWindow::SyncModifiers(Qt::KeyboardModifiers modifiers, std::uint32_t
   }
 }
 
-bool CScreenWindow::NonClientPress(CPoint screen) {
+bool CScreenWindow::NonClientPress(CPoint screen, bool doubleClick) {
   WindowManager& wm = WindowManager::Get();
   if (wm.GetCapture()) return false;
   CRect client = wm.GetClientRect(m_hwnd);
@@ -115,15 +111,10 @@ bool CScreenWindow::NonClientPress(CPoint screen) {
   client.OffsetRect(origin.x, origin.y);
   if (client.PtInRect(screen) || wm.WindowFromPoint(screen) != m_hwnd) return false;
   // The menu bar: a press on an item opens its popup, updated first, as the model paints it.
-  const CPoint corner = wm.GetWindowRect(m_hwnd).TopLeft();
-  const CPoint local(screen.x - corner.x, screen.y - corner.y);
-  const MenuBarLayout bar = GetMenuBarLayout(m_hwnd);
-  for (std::size_t i = 0; i < bar.items.size(); ++i) {
-    if (!bar.items[i].PtInRect(local)) continue;
+  if (const int item = MenuBarItemAt(m_hwnd, screen); item >= 0) {
     if (!IsWindowEnabled(m_hwnd)) return true;
     if (wm.GetActive() != m_hwnd) wm.Activate(m_hwnd, WA_CLICKACTIVE);
-    OpenMenuBarItem(static_cast<int>(i),
-                    CPoint(corner.x + bar.items[i].left, corner.y + bar.items[i].bottom));
+    OpenMenuBarItem(m_hwnd, item);
     return true;
   }
   const int hit =
@@ -141,12 +132,18 @@ bool CScreenWindow::NonClientPress(CPoint screen) {
   m_hit = hit;
   m_dragStart = screen;
   m_dragRect = wm.GetWindowRect(m_hwnd);
+  // The system menu box, and a double click on the caption, are the model's own.
+  if (hit == HTSYSMENU || (doubleClick && hit == HTCAPTION)) {
+    ::SendMessage(m_hwnd, doubleClick ? WM_NCLBUTTONDBLCLK : WM_NCLBUTTONDOWN,
+                  static_cast<WPARAM>(hit), MAKELPARAM(screen.x, screen.y));
+    return true;
+  }
   if (hit == HTCAPTION) {
     if (wm.IsZoomed(m_hwnd)) return true;
     if (m_host.DesktopMovesWindows() && windowHandle() && windowHandle()->startSystemMove())
       return true;
     m_drag = Drag::Move;
-  } else if (hit >= kHtLeft && hit <= kHtBottomRight) {
+  } else if (hit >= HTLEFT && hit <= HTBOTTOMRIGHT) {
     if (m_host.DesktopMovesWindows() && windowHandle() &&
         windowHandle()->startSystemResize(EdgesOf(hit)))
       return true;
@@ -157,26 +154,11 @@ bool CScreenWindow::NonClientPress(CPoint screen) {
   return true;
 }
 
-void CScreenWindow::OpenMenuBarItem(int index, CPoint at) {
-  WindowState* s = WindowManager::Get().Find(m_hwnd);
-  if (!s || !s->menu) return;
-  HMENU bar = s->menu;
-  if (HMENU popup = GetSubMenu(bar, index)) {
-    CMenu::FromHandle(popup)->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y,
-                                             CWnd::FromHandle(m_hwnd));
-    return;
-  }
-  // A command on the bar itself.
-  const UINT state = GetMenuState(bar, static_cast<UINT>(index), MF_BYPOSITION);
-  if (!(state & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR)))
-    ::PostMessage(m_hwnd, WM_COMMAND, MAKEWPARAM(GetMenuItemID(bar, index), 0), 0);
-}
-
-void CScreenWindow::Press(QMouseEvent* event) {
+void CScreenWindow::Press(QMouseEvent* event, bool doubleClick) {
   if (!IsWindow(m_hwnd)) return;
   SyncModifiers(event->modifiers(), 0);
   const CPoint screen = ScreenPoint(event->position());
-  if (event->button() == Qt::LeftButton && NonClientPress(screen)) {
+  if (event->button() == Qt::LeftButton && NonClientPress(screen, doubleClick)) {
     m_host.InputHandled();
     return;
   }
@@ -184,10 +166,10 @@ void CScreenWindow::Press(QMouseEvent* event) {
   m_host.InputHandled();
 }
 
-void CScreenWindow::mousePressEvent(QMouseEvent* event) { Press(event); }
+void CScreenWindow::mousePressEvent(QMouseEvent* event) { Press(event, false); }
 
 // The model makes double clicks from its own double-click time: the second press is a press.
-void CScreenWindow::mouseDoubleClickEvent(QMouseEvent* event) { Press(event); }
+void CScreenWindow::mouseDoubleClickEvent(QMouseEvent* event) { Press(event, true); }
 
 void CScreenWindow::mouseReleaseEvent(QMouseEvent* event) {
   if (!IsWindow(m_hwnd)) return;
@@ -260,7 +242,12 @@ void CScreenWindow::keyPressEvent(QKeyEvent* event) {
   const ModelKey key = MapQtKey(event->key(), event->modifiers(), event->nativeScanCode());
   const bool modifierKey = key.vk == VK_SHIFT || key.vk == VK_CONTROL || key.vk == VK_MENU;
   if (!modifierKey) SyncModifiers(event->modifiers(), event->nativeModifiers());
-  if (key.vk) InjectKeyDown(key.vk, key.extended ? KeyFlags::Extended : 0, key.scanCode);
+  // A key a window or an accelerator took makes no character, as on the desktop: Alt with a
+  // letter that ran an accelerator must not also open the menu bar's item of that letter.
+  if (key.vk && !InjectKeyDown(key.vk, key.extended ? KeyFlags::Extended : 0, key.scanCode)) {
+    m_host.InputHandled();
+    return;
+  }
   // A key press makes no character in the model by itself: the committed text does.
   const std::string text = event->text().toStdString();
   for (std::size_t i = 0; i < text.size() && IsWindow(m_hwnd);) InjectChar(NextCodePoint(text, i));

@@ -46,10 +46,10 @@ class CScreenWindow : public QWidget {
  private:
   enum class Drag { None, Move, Resize, Button };
   CPoint ScreenPoint(const QPointF& local) const;
-  void Press(QMouseEvent* event);
-  bool NonClientPress(CPoint screen);
-  // Opens the popup of the menu bar's item `index` at the screen point `at`.
-  void OpenMenuBarItem(int index, CPoint at);
+  // A double click is a press to the model, which makes its own double clicks; only the
+  // caption's double click is told apart here.
+  void Press(QMouseEvent* event, bool doubleClick);
+  bool NonClientPress(CPoint screen, bool doubleClick);
   void SyncModifiers(Qt::KeyboardModifiers modifiers, std::uint32_t nativeModifiers);
   void DesktopPlaced();
   void DragOver(QDropEvent* event, bool drop);

@@ -6,7 +6,6 @@
 
 #include "platform-qt/tests/QtTestSupport.h"
 #include "platform/loop/Messaging.h"
-#include "platform/res/ResourceFileReader.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/controls/ControlDefs.h"
 #include "platform/ui/core/Messages.h"
@@ -29,13 +28,6 @@ dialog 900 size 300 200 caption "Order" style WS_POPUP|WS_CAPTION|WS_SYSMENU|DS_
   control 2 BUTTON 210 165 70 24 style WS_CHILD|WS_VISIBLE|WS_TABSTOP text "Cancel"
 end
 )";
-
-std::shared_ptr<const ResourceCatalog> InputPack() {
-  auto pack = std::make_shared<ResourceCatalog>();
-  std::string why;
-  EXPECT_TRUE(ResourceFileReader(*pack).ReadText(kInputPack, "input pack", &why)) << why;
-  return pack;
-}
 
 // A dialog that keeps the commands and notifications it hears.
 class CRecordingDialog : public CDialog {
@@ -62,7 +54,7 @@ class CRecordingDialog : public CDialog {
 
 class QtInput : public PresenterTest {
  protected:
-  QtInput() : PresenterTest(InputPack()) {
+  QtInput() : PresenterTest(PackFromText(kInputPack)) {
     EXPECT_TRUE(m_dialog.Create(900));
     m_dialog.ShowWindow(SW_SHOW);
     m_hwnd = m_dialog.GetSafeHwnd();

@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform-qt/Overlays.h"
 #include "platform-qt/QtConvert.h"
+#include "platform/res/ResourceFileReader.h"
+#include "platform/ui/core/Caret.h"
 #include "platform/ui/core/WindowManager.h"
 
 void EnsureQtApplication() {
@@ -21,6 +24,13 @@ void EnsureQtApplication() {
   const char* named = std::getenv("QT_QPA_PLATFORM");
   if (named && *named) argc = 1;
   new QApplication(argc, argv);
+}
+
+std::shared_ptr<const ResourceCatalog> PackFromText(const char* text) {
+  auto pack = std::make_shared<ResourceCatalog>();
+  std::string why;
+  EXPECT_TRUE(ResourceFileReader(*pack).ReadText(text, "test pack", &why)) << why;
+  return pack;
 }
 
 PresenterTest::PresenterTest(std::shared_ptr<const ResourceCatalog> pack) {
@@ -128,6 +138,8 @@ std::vector<std::string> ColourMismatches(HWND top, const QImage& shot, int* che
   // A grid over the window: at each point the deepest visible window shows its client or its
   // frame picture, and the model knows the colour there unless a glyph or picture covers it.
   constexpr int kStep = 8;
+  // The caret is the presenter's, inverted over the model's picture.
+  const QRect caret = ClientAreaInTop(top, GetCaretState().owner, GetCaretState().rect);
   for (int y = topRect.top + 1; y < topRect.bottom; y += kStep) {
     for (int x = topRect.left + 1; x < topRect.right; x += kStep) {
       const CPoint screen(x, y);
@@ -162,7 +174,7 @@ std::vector<std::string> ColourMismatches(HWND top, const QImage& shot, int* che
         continue;
       }
       const int sx = x - topRect.left, sy = y - topRect.top;
-      if (sx >= shot.width() || sy >= shot.height()) continue;
+      if (sx >= shot.width() || sy >= shot.height() || caret.contains(sx, sy)) continue;
       ++count;
       const COLORREF seen = ToColorRef(shot.pixelColor(sx, sy));
       if (seen != *expected) {

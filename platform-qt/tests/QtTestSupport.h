@@ -17,6 +17,9 @@
 // names one.
 void EnsureQtApplication();
 
+// A language pack read from `text` (the pack file format); a failure fails the test.
+std::shared_ptr<const ResourceCatalog> PackFromText(const char* text);
+
 // Each text box of a top-level window's pictures that is not inside its own window, as
 // "text: reason" lines; empty when every text lies inside.
 std::vector<std::string> TextsOutside(HWND top);

@@ -9,13 +9,19 @@
 #include <QColorDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -28,6 +34,7 @@
 #include "platform/ui/core/DefaultPainting.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/Messages.h"
+#include "platform/ui/core/NonClient.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/core/Wnd.h"
 #include "platform/ui/draw/DC.h"
@@ -35,7 +42,14 @@
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/services/Clipboard.h"
 #include "platform/ui/services/ColorDialog.h"
+#include "platform/ui/services/DragDrop.h"
 #include "platform/ui/services/FileDialog.h"
+#include "platform/ui/services/FolderDialog.h"
+#include "platform/ui/services/FontDialog.h"
+#include "platform/ui/services/GlobalMemory.h"
+#include "platform/ui/services/OleDataObject.h"
+#include "platform/ui/services/OleDropTarget.h"
+#include "platform/ui/services/PrintDialog.h"
 #include "platform/ui/services/PrintService.h"
 
 namespace {
@@ -256,6 +270,43 @@ TEST_F(QtServices, TheMenuBarOpensItsPopupAndSendsTheCommand) {
   EXPECT_EQ(m_owner.commands, (std::vector<UINT>{32941}));
 }
 
+TEST_F(QtServices, TheMenuBarAnswersTheKeyboard) {
+  CMenu bar;
+  ASSERT_TRUE(bar.CreateMenu());
+  for (const char* name : {"&File", "&Orders"}) {
+    CMenu popup;
+    ASSERT_TRUE(popup.CreatePopupMenu());
+    popup.AppendMenu(MF_STRING, name[1] == 'F' ? 32950 : 32940, "&Buy");
+    bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.Detach()), name);
+  }
+  m_owner.SetMenu(&bar);
+  bar.Detach();
+  m_owner.SetFocus();
+  m_presenter->Refresh();
+  QWidget* w = m_presenter->WidgetOf(m_owner.GetSafeHwnd());
+  ASSERT_NE(w, nullptr);
+  const HWND h = m_owner.GetSafeHwnd();
+  // Alt alone, then F10, select the first item; arrows move along the bar.
+  QTest::keyClick(w, Qt::Key_Alt);
+  EXPECT_EQ(MenuBarSelectedItem(h), 0);
+  QTest::keyClick(w, Qt::Key_Escape);
+  EXPECT_EQ(MenuBarSelectedItem(h), -1);
+  QTest::keyClick(w, Qt::Key_F10);
+  QTest::keyClick(w, Qt::Key_Right);
+  EXPECT_EQ(MenuBarSelectedItem(h), 1);
+  Every10ms([&] {
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!popup || popup->actions().isEmpty()) return false;
+    QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier,
+                      popup->actionGeometry(popup->actions()[0]).center());
+    return true;
+  });
+  QTest::keyClick(w, Qt::Key_Return);
+  m_loop->PumpPending();
+  EXPECT_EQ(m_owner.commands, (std::vector<UINT>{32940}));
+  EXPECT_EQ(MenuBarSelectedItem(h), -1);
+}
+
 TEST_F(QtServices, FileAndColourDialogsGiveTheUsersChoice) {
   const std::string path = (m_folder / "layout.lay").string();
   Every10ms([&] {
@@ -332,6 +383,133 @@ TEST_F(QtServices, TheClipboardIsMirroredBothWaysWithinItsBound) {
   QApplication::processEvents();
   EXPECT_EQ(Clipboard::Serial(), before) << "text over the bound stays out";
   EXPECT_EQ(Clipboard::Text(), "MSFT 410.10");
+}
+
+TEST_F(QtServices, AMenuWhoseOwnerGoesClosesAsDismissed) {
+  CMenu menu;
+  ASSERT_TRUE(menu.CreatePopupMenu());
+  menu.AppendMenu(MF_STRING, 32940, "&Buy");
+  Every10ms([&] {
+    if (!qobject_cast<QMenu*>(QApplication::activePopupWidget())) return false;
+    m_owner.DestroyWindow();
+    return true;
+  });
+  EXPECT_FALSE(menu.TrackPopupMenu(0, 100, 100, &m_owner));
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST_F(QtServices, FontFolderAndPrintDialogsGiveTheUsersChoice) {
+  Every10ms([&] {
+    auto* dialog = qobject_cast<QFontDialog*>(OpenDialog());
+    if (!dialog) return false;
+    EXPECT_EQ(dialog->currentFont().family(), "Liberation Sans");
+    QFont chosen("Liberation Mono");
+    chosen.setPointSize(12);
+    chosen.setBold(true);
+    dialog->setCurrentFont(chosen);
+    dialog->accept();
+    return true;
+  });
+  LOGFONT initial{};
+  initial.lfHeight = -12;
+  std::strcpy(initial.lfFaceName, "Liberation Sans");
+  CFontDialog font(&initial, CF_SCREENFONTS, nullptr, &m_owner);
+  ASSERT_EQ(font.DoModal(), IDOK);
+  EXPECT_EQ(font.GetFaceName(), "Liberation Mono");
+  EXPECT_EQ(font.GetSize(), 120);
+  EXPECT_TRUE(font.IsBold());
+
+  Every10ms([&] {
+    auto* dialog = qobject_cast<QFileDialog*>(OpenDialog());
+    if (!dialog) return false;
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
+    dialog->setDirectory(QString::fromStdString(m_folder.string()));
+    dialog->selectFile(QString::fromStdString(m_folder.string()));
+    QMetaObject::invokeMethod(dialog, "accept");
+    return true;
+  });
+  CFolderDialog folder("Export to", nullptr, &m_owner);
+  ASSERT_EQ(folder.DoModal(), IDOK);
+  EXPECT_EQ(std::filesystem::path(folder.GetFolderPath().Str()), m_folder);
+
+  // A cancelled print dialog prints nothing.
+  Every10ms([&] {
+    auto* dialog = qobject_cast<QPrintDialog*>(OpenDialog());
+    if (!dialog) return false;
+    dialog->reject();
+    return true;
+  });
+  CPrintDialog print(FALSE, PD_ALLPAGES | PD_NOSELECTION, &m_owner);
+  EXPECT_EQ(print.DoModal(), IDCANCEL);
+}
+
+TEST_F(QtServices, APrintPreviewShowsTheDocumentsPages) {
+  CDC dc;
+  ASSERT_TRUE(dc.CreatePrinterDC(kPdfPrinterName, 1, true));
+  ASSERT_GT(dc.StartDoc("Positions"), 0);
+  for (int page = 0; page < 2; ++page) {
+    dc.StartPage();
+    dc.TextOut(100, 100, page == 0 ? "IBM 100" : "MSFT 200");
+    dc.EndPage();
+  }
+  dc.EndDoc();
+  QPrintPreviewDialog* preview = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (auto* p = qobject_cast<QPrintPreviewDialog*>(w); p && p->isVisible()) preview = p;
+  }
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->windowTitle(), "Positions");
+  auto* pages = preview->findChild<QPrintPreviewWidget*>();
+  ASSERT_NE(pages, nullptr);
+  QApplication::processEvents();
+  EXPECT_EQ(pages->pageCount(), 2);
+  preview->close();
+  EXPECT_TRUE(m_presenter->Printing()->LastPdf().isEmpty()) << "a preview prints nothing";
+}
+
+// A drop target that keeps the text dropped on its window.
+class CTextTarget : public COleDropTarget {
+ public:
+  CString dropped;
+  DROPEFFECT OnDragEnter(CWnd*, COleDataObject* data, DWORD, CPoint) override {
+    return data->IsDataAvailable(CF_UNICODETEXT) ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+  }
+  DROPEFFECT OnDragOver(CWnd* wnd, COleDataObject* data, DWORD keys, CPoint at) override {
+    return OnDragEnter(wnd, data, keys, at);
+  }
+  BOOL OnDrop(CWnd*, COleDataObject* data, DROPEFFECT, CPoint) override {
+    HGLOBAL block = data->GetGlobalData(CF_UNICODETEXT);
+    const bool read = ReadTextBlock(block, CF_UNICODETEXT, kMaxExternalDropBytes, dropped);
+    GlobalFree(block);
+    return read ? TRUE : FALSE;
+  }
+};
+
+TEST_F(QtServices, TextDroppedFromAnotherProgramReachesItsTarget) {
+  CTextTarget target;
+  ASSERT_TRUE(target.Register(&m_owner));
+  m_presenter->Refresh();
+  QWidget* w = m_presenter->WidgetOf(m_owner.GetSafeHwnd());
+  ASSERT_NE(w, nullptr);
+  const CPoint client = WindowManager::Get().ClientOrigin(m_owner.GetSafeHwnd());
+  const CRect window = WindowManager::Get().GetWindowRect(m_owner.GetSafeHwnd());
+  const QPointF at(client.x - window.left + 50, client.y - window.top + 50);
+  auto drop = [&](const QString& text) {
+    QMimeData mime;
+    mime.setText(text);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &enter);
+    QDropEvent dropped(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &dropped);
+    return dropped.isAccepted();
+  };
+  EXPECT_TRUE(drop("IBM\nMSFT"));
+  EXPECT_EQ(target.dropped, "IBM\nMSFT");
+  // More than the model takes from outside is refused whole.
+  target.dropped.Empty();
+  EXPECT_FALSE(drop(QString(static_cast<int>(kMaxExternalDropBytes), QChar('x'))));
+  EXPECT_TRUE(target.dropped.IsEmpty());
+  target.Revoke();
 }
 
 }  // namespace

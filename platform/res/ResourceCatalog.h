@@ -37,6 +37,7 @@ class ResourceCatalog {
   int TextCount() const { return static_cast<int>(m_texts.size()); }
   std::vector<UINT> DialogIds() const;
   std::vector<UINT> DocTemplateIds() const;
+  const std::vector<ImageResource>& Images() const { return m_images; }
 
   // Problems a loaded pack must not have: repeated control ids within a dialog, submenus
   // without items, toolbars without buttons. Empty when the pack is sound.

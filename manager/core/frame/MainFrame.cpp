@@ -15,6 +15,8 @@
 #include "platform/ui/bars/ToolBar.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/draw/GdiTable.h"
 #include "socketlib/DataSocket.h"
 #include "socketlib/ListenSocket.h"
 #include "socketlib/SocketMessages.h"
@@ -80,6 +82,12 @@ BOOL CMainFrame::CreateMainWindow() {
               m_hMenuDefault)) {
     return FALSE;
   }
+  // The station's icon, as a frame loaded from its template gets it.
+  if (HICON big = LoadResIcon(kMainMenu, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)))
+    SetIcon(big, TRUE);
+  if (HICON small =
+          LoadResIcon(kMainMenu, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)))
+    SetIcon(small, FALSE);
   CreateToolBars();
   if (CMenu* menu = GetMenu(); menu && !m_global.CmdLine.Admin) {
     menu->DeleteMenu(kAdminMenuPos, MF_BYPOSITION);

@@ -104,6 +104,8 @@ CString TitleOf(HWND h) {
 TEST_F(StationScreens, EveryWindowIsShownAsTheModelPaintsIt) {
   CMainFrame& main = MainFrame();
   main.ShowWindow(SW_SHOW);
+  // The bars' layout, which the program's first idle time makes.
+  main.RecalcLayout();
   Check(main.GetSafeHwnd(), "main-window", "Main window");
 
   const auto pack = GetResourceModule();

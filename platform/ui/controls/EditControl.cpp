@@ -6,6 +6,7 @@
 #include "platform/sys/Sound.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/controls/ControlSupport.h"
+#include "platform/ui/core/Caret.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/core/Wnd.h"
@@ -106,15 +107,22 @@ int LineOf(const std::vector<EditLine>& lines, std::size_t pos) {
   return static_cast<int>(lines.size()) - 1;
 }
 
-CPoint PosFromChar(HWND h, const WindowState& s, const EditControl& m, std::size_t pos) {
+// Where a line's text starts: scrolled sideways in a single-line edit, moved right or to the
+// middle by ES_RIGHT and ES_CENTER while it is narrower than the edit.
+int LineLeft(HWND h, const WindowState& s, const EditControl& m, const EditLine& line) {
   const CRect fmt = FormatRect(h, m);
-  if (!IsMultiLine(s))
-    return CPoint(fmt.left - m.scrollX + WidthOf(h, s, m, 0, pos), TextTop(h, s));
+  const int width = WidthOf(h, s, m, line.start, line.end);
+  if ((s.style & ES_RIGHT) && width < fmt.Width()) return fmt.right - width;
+  if ((s.style & ES_CENTER) && width < fmt.Width()) return fmt.left + (fmt.Width() - width) / 2;
+  return fmt.left - (IsMultiLine(s) ? 0 : m.scrollX);
+}
+
+CPoint PosFromChar(HWND h, const WindowState& s, const EditControl& m, std::size_t pos) {
   const auto lines = ComputeLines(h, s, m);
   const int line = LineOf(lines, pos);
   const EditLine& l = lines[static_cast<std::size_t>(line)];
-  return CPoint(fmt.left + WidthOf(h, s, m, l.start, std::max(pos, l.start)),
-                (line - m.firstLine) * LineHeight(h));
+  const int x = LineLeft(h, s, m, l) + WidthOf(h, s, m, l.start, std::max(pos, l.start));
+  return CPoint(x, IsMultiLine(s) ? (line - m.firstLine) * LineHeight(h) : TextTop(h, s));
 }
 
 std::size_t CharInLine(HWND h, const WindowState& s, const EditControl& m, const EditLine& line,
@@ -133,14 +141,12 @@ std::size_t CharInLine(HWND h, const WindowState& s, const EditControl& m, const
 }
 
 std::size_t CharFromPoint(HWND h, const WindowState& s, const EditControl& m, CPoint pt) {
-  const CRect fmt = FormatRect(h, m);
-  if (!IsMultiLine(s)) {
-    return CharInLine(h, s, m, {0, s.text.Str().size()}, pt.x - fmt.left + m.scrollX);
-  }
   const auto lines = ComputeLines(h, s, m);
-  const int line =
-      std::clamp(pt.y / LineHeight(h) + m.firstLine, 0, static_cast<int>(lines.size()) - 1);
-  return CharInLine(h, s, m, lines[static_cast<std::size_t>(line)], pt.x - fmt.left);
+  const int line = IsMultiLine(s) ? std::clamp(pt.y / LineHeight(h) + m.firstLine, 0,
+                                               static_cast<int>(lines.size()) - 1)
+                                  : 0;
+  const EditLine& l = lines[static_cast<std::size_t>(line)];
+  return CharInLine(h, s, m, l, pt.x - LineLeft(h, s, m, l));
 }
 
 void ScrollCaretIntoView(HWND h, WindowState& s, EditControl& m) {
@@ -422,10 +428,7 @@ void Paint(HWND h, WindowState& s, EditControl& m) {
     const EditLine& line = lines[i];
     const int y = IsMultiLine(s) ? (static_cast<int>(i) - m.firstLine) * height : top;
     if (y >= client.bottom) break;
-    int x = fmt.left - (IsMultiLine(s) ? 0 : m.scrollX);
-    const int width = WidthOf(h, s, m, line.start, line.end);
-    if ((s.style & ES_RIGHT) && width < fmt.Width()) x = fmt.right - width;
-    if ((s.style & ES_CENTER) && width < fmt.Width()) x = fmt.left + (fmt.Width() - width) / 2;
+    int x = LineLeft(h, s, m, line);
     // Before the selection, the selection, after it.
     const std::size_t cuts[] = {line.start, std::clamp(m.SelStart(), line.start, line.end),
                                 std::clamp(m.SelEnd(), line.start, line.end), line.end};
@@ -555,7 +558,23 @@ LRESULT OnCaptureChanged(Msg& c) {
   return 0;
 }
 
+// The focused edit's caret: a line tall, before the character at the caret position.
+void PlaceCaret(HWND h) {
+  WindowState* s = WM().Find(h);
+  EditControl* m = ControlModel<EditControl>(h);
+  if (!s || !m || GetCaretState().owner != h) return;
+  const CPoint at = PosFromChar(h, *s, *m, m->caret);
+  SetCaretPos(at.x, at.y);
+}
+
+void MakeCaret(HWND h) {
+  CreateCaret(h, nullptr, 1, LineHeight(h));
+  PlaceCaret(h);
+  ShowCaret(h);
+}
+
 LRESULT OnSetFocus(Msg& c) {
+  MakeCaret(c.h);
   ControlChanged(c.h, ControlChange::Selection);
   NotifyParentCommand(c.h, EN_SETFOCUS);
   return 0;
@@ -563,6 +582,7 @@ LRESULT OnSetFocus(Msg& c) {
 
 LRESULT OnKillFocus(Msg& c) {
   c.m->tracking = false;
+  if (GetCaretState().owner == c.h) DestroyCaret();
   ControlChanged(c.h, ControlChange::Selection);
   NotifyParentCommand(c.h, EN_KILLFOCUS);
   return 0;
@@ -571,6 +591,8 @@ LRESULT OnKillFocus(Msg& c) {
 LRESULT OnSetFont(Msg& c) {
   c.Default();
   if ((c.s = WM().Find(c.h))) ScrollCaretIntoView(c.h, *c.s, *c.m);
+  // A new font may make the lines taller.
+  if (GetCaretState().owner == c.h) MakeCaret(c.h);
   return 0;
 }
 
@@ -854,6 +876,36 @@ LRESULT Dispatch(Msg& c) {
 
 }  // namespace
 
+namespace {
+
+// Painting, questions and the mouse passing over move nothing: placing the caret measures the
+// lines, which a long multi-line text makes dear.
+bool MayMoveCaret(HWND h, UINT msg) {
+  switch (msg) {
+    case WM_PAINT:
+    case WM_ERASEBKGND:
+    case WM_NCPAINT:
+    case WM_NCHITTEST:
+    case WM_SETCURSOR:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+    case WM_GETDLGCODE:
+    case WM_GETFONT:
+      return false;
+    case WM_MOUSEMOVE: {
+      const EditControl* m = ControlModel<EditControl>(h);
+      return m && m->tracking;
+    }
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
 LRESULT EditControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return DispatchToControl(h, msg, wParam, lParam, Dispatch);
+  const LRESULT result = DispatchToControl(h, msg, wParam, lParam, Dispatch);
+  // Whatever moved the text (typing, selecting, scrolling, a new text) moved the caret too.
+  if (MayMoveCaret(h, msg)) PlaceCaret(h);
+  return result;
 }

@@ -174,6 +174,24 @@ void SetItemTextAt(ListViewItem& item, int col, const char* text) {
   }
 }
 
+// Repaints one item's row across the whole client width (nothing when it is scrolled away).
+void InvalidateRow(HWND h, const WindowState& s, const ListViewControl& m, int item) {
+  const CRect client = WM().GetClientRect(h);
+  CRect row = BoundsRect(h, s, m, item);
+  row.left = 0;
+  row.right = client.right;
+  CRect visible;
+  if (visible.IntersectRect(row, client)) WM().Invalidate(h, &visible, true);
+}
+
+// A change inside one item: observers hear of it and only its row is painted again.
+void ItemChanged(HWND h, int item, UINT what) {
+  ControlChanged(h, what, false);
+  WindowState* s = WM().Find(h);
+  ListViewControl* m = ControlModel<ListViewControl>(h);
+  if (s && m && Valid(*m, item)) InvalidateRow(h, *s, *m, item);
+}
+
 // Changes an item's state as the list always does: LVN_ITEMCHANGING (the parent may refuse),
 // then LVN_ITEMCHANGED. Returns whether the state is as asked.
 bool ChangeState(HWND h, int item, UINT state, UINT mask) {
@@ -191,7 +209,8 @@ bool ChangeState(HWND h, int item, UINT state, UINT mask) {
   if (NotifyParent(h, nm.hdr, LVN_ITEMCHANGING)) return false;
   if (!(m = ControlModel<ListViewControl>(h)) || !Valid(*m, item)) return false;
   Item(*m, item).state = changed;
-  ControlChanged(h, (mask & LVIS_STATEIMAGEMASK) ? ControlChange::Check : ControlChange::Selection);
+  ItemChanged(h, item,
+              (mask & LVIS_STATEIMAGEMASK) ? ControlChange::Check : ControlChange::Selection);
   NotifyParent(h, nm.hdr, LVN_ITEMCHANGED);
   // One item has the focus.
   if ((changed & LVIS_FOCUSED) && !(old & LVIS_FOCUSED) && (m = ControlModel<ListViewControl>(h))) {
@@ -546,6 +565,11 @@ void Paint(HWND h) {
   const int rows = CountPerPage(h, *s, *m) + 1;
   for (int item = m->topIndex; item < std::min(Count(*m), m->topIndex + rows); ++item) {
     if (!(s = WM().Find(h)) || !(m = ControlModel<ListViewControl>(h)) || !Valid(*m, item)) return;
+    // Rows outside the area being painted keep their picture.
+    CRect row = BoundsRect(h, *s, *m, item);
+    row.left = 0;
+    row.right = client.right;
+    if (!dc.RectVisible(&row)) continue;
     const ListViewItem& it = Item(*m, item);
     CellColors item_colors{m->textColor,
                            m->textBkColor == CLR_DEFAULT ? m->bkColor : m->textBkColor};
@@ -1009,7 +1033,7 @@ LRESULT OnSetItem(Msg& c) {
     if (in->mask & LVIF_IMAGE) item.image = in->iImage;
     if (in->mask & LVIF_INDENT) item.indent = in->iIndent;
   }
-  ControlChanged(c.h, ControlChange::Items);
+  ItemChanged(c.h, in->iItem, ControlChange::Items);
   if (in->iSubItem == 0 && (in->mask & LVIF_STATE))
     ChangeState(c.h, in->iItem, in->state, in->stateMask);
   return TRUE;
@@ -1034,7 +1058,7 @@ LRESULT OnSetItemText(Msg& c) {
   const int index = IndexInRange(c.wParam, Count(*c.m));
   if (!in || index < 0) return FALSE;
   SetItemTextAt(Item(*c.m, index), in->iSubItem, in->pszText);
-  ControlChanged(c.h, ControlChange::Items);
+  ItemChanged(c.h, index, ControlChange::Items);
   return TRUE;
 }
 
@@ -1321,22 +1345,14 @@ LRESULT OnRedrawItems(Msg& c) {
   const int count = Count(*c.m);
   const int first = std::max(0, static_cast<int>(c.wParam));
   const int last = std::min(count - 1, static_cast<int>(c.lParam));
-  for (int i = first; i <= last; ++i) {
-    CRect r = BoundsRect(c.h, *c.s, *c.m, i);
-    r.left = 0;
-    r.right = WM().GetClientRect(c.h).right;
-    WM().Invalidate(c.h, &r, true);
-  }
+  for (int i = first; i <= last; ++i) InvalidateRow(c.h, *c.s, *c.m, i);
   return TRUE;
 }
 
 LRESULT OnUpdate(Msg& c) {
   const int index = IndexInRange(c.wParam, Count(*c.m));
   if (index >= 0) {
-    CRect r = BoundsRect(c.h, *c.s, *c.m, index);
-    r.left = 0;
-    r.right = WM().GetClientRect(c.h).right;
-    WM().Invalidate(c.h, &r, true);
+    InvalidateRow(c.h, *c.s, *c.m, index);
     WM().UpdateWindow(c.h);
   }
   return TRUE;

@@ -5,6 +5,7 @@
 #include "platform/loop/Messaging.h"
 #include "platform/sys/Sound.h"
 #include "platform/ui/controls/ControlSupport.h"
+#include "platform/ui/core/Caret.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/core/Wnd.h"
@@ -65,6 +66,50 @@ CString AddressText(const IPAddressControl& m) {
     if (m.fields[i] >= 0) text.AppendFormat("%d", m.fields[i]);
   }
   return text;
+}
+
+// The four fields share the inside of the control's own thin frame, a dot between each two.
+CRect AddressField(HWND h, int index) {
+  CRect inner = WM().GetClientRect(h);
+  inner.DeflateRect(1, 1);
+  const int width = inner.Width() / 4;
+  return CRect(inner.left + index * width, inner.top, inner.left + (index + 1) * width,
+               inner.bottom);
+}
+
+CString FieldText(const IPAddressControl& m, int index) {
+  CString text;
+  if (m.fields[index] >= 0) text.Format("%d", m.fields[index]);
+  return text;
+}
+
+void PaintAddress(HWND h, const WindowState& s, const IPAddressControl& m) {
+  CPaintDC dc(CWnd::FromHandle(h));
+  CRect client = WM().GetClientRect(h);
+  HBRUSH brush = ControlColors(h, dc, WM_CTLCOLOREDIT);
+  if (CBrush* b = CBrush::FromHandle(brush)) dc.FillRect(&client, b);
+  dc.FrameRect(&client, CBrush::FromHandle(GetSysColorBrush(COLOR_WINDOWFRAME)));
+  dc.SelectObject(CFont::FromHandle(ControlFontHandle(h)));
+  if (s.style & WS_DISABLED) dc.SetTextColor(GetSysColor(COLOR_GRAYTEXT));
+  dc.SetBkMode(TRANSPARENT);
+  for (int i = 0; i < 4; ++i) {
+    CRect field = AddressField(h, i);
+    dc.DrawText(FieldText(m, i), &field, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
+    if (i == 0) continue;
+    CRect dot(field.left - 4, field.top, field.left + 4, field.bottom);
+    dc.DrawText(".", &dot, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
+  }
+}
+
+// The focused control's caret: after the current field's digits.
+void PlaceAddressCaret(HWND h, const IPAddressControl& m) {
+  if (GetCaretState().owner != h) return;
+  const CRect field = AddressField(h, m.current);
+  CClientDC dc(CWnd::FromHandle(h));
+  dc.SelectObject(CFont::FromHandle(ControlFontHandle(h)));
+  const int width = dc.GetTextExtent(FieldText(m, m.current)).cx;
+  const int height = GetCaretState().rect.Height();
+  SetCaretPos(field.CenterPoint().x + (width + 1) / 2, field.top + (field.Height() - height) / 2);
 }
 
 void AddressChanged(HWND h, WindowState& s, IPAddressControl& m) {
@@ -265,9 +310,12 @@ LRESULT OnKeyDown(IPAddressMsg& c) {
 
 LRESULT OnLButtonDown(IPAddressMsg& c) {
   if (WM().GetFocus() != c.h) WM().SetFocus(c.h);
-  const int width = std::max(1, WM().GetClientRect(c.h).Width());
-  if ((c.m = ControlModel<IPAddressControl>(c.h)))
-    c.m->current = std::clamp(GET_X_LPARAM(c.lParam) * 4 / width, 0, 3);
+  if (!(c.m = ControlModel<IPAddressControl>(c.h))) return 0;
+  const int x = GET_X_LPARAM(c.lParam);
+  for (int i = 0; i < 4; ++i) {
+    if (x >= AddressField(c.h, i).left) c.m->current = i;
+  }
+  WM().Invalidate(c.h, nullptr, true);
   return 0;
 }
 
@@ -343,8 +391,18 @@ LRESULT DispatchIPAddress(IPAddressMsg& c) {
     case WM_ERASEBKGND:
       return TRUE;
     case WM_PAINT:
-      PaintText(c.h, c.s->text, (c.s->style & WS_DISABLED) != 0);
+      PaintAddress(c.h, *c.s, *c.m);
       return 0;
+    case WM_SETFOCUS: {
+      CClientDC dc(CWnd::FromHandle(c.h));
+      dc.SelectObject(CFont::FromHandle(ControlFontHandle(c.h)));
+      CreateCaret(c.h, nullptr, 1, dc.GetTextExtent("0").cy);
+      ShowCaret(c.h);
+      return c.Default();
+    }
+    case WM_KILLFOCUS:
+      if (GetCaretState().owner == c.h) DestroyCaret();
+      return c.Default();
     default:
       return c.Default();
   }
@@ -353,7 +411,10 @@ LRESULT DispatchIPAddress(IPAddressMsg& c) {
 }  // namespace
 
 LRESULT IPAddressControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return DispatchToControl(h, msg, wParam, lParam, DispatchIPAddress);
+  const LRESULT result = DispatchToControl(h, msg, wParam, lParam, DispatchIPAddress);
+  // Typing, arrows and clicks move between fields: the caret follows.
+  if (const IPAddressControl* m = ControlModel<IPAddressControl>(h)) PlaceAddressCaret(h, *m);
+  return result;
 }
 
 namespace {

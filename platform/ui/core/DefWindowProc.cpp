@@ -6,6 +6,7 @@
 #include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/DefaultPainting.h"
 #include "platform/ui/core/Messages.h"
+#include "platform/ui/core/NonClient.h"
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/core/WindowClass.h"
 #include "platform/ui/core/WindowManager.h"
@@ -30,6 +31,7 @@ LRESULT HitTest(WindowManager& wm, HWND h, CPoint screen) {
   CRect client = wm.GetClientRect(h);
   client.OffsetRect(origin.x, origin.y);
   if (client.PtInRect(screen)) return HTCLIENT;
+  if (int part = FrameHitTest(h, screen)) return part;
   CRect insets = wm.NonClientInsets(h);
   if ((s->style & WS_CAPTION) == WS_CAPTION) {
     int top = window.top + (insets.left);
@@ -177,6 +179,7 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   WindowManager& wm = WindowManager::Get();
   WindowState* s = wm.Find(h);
   if (!s) return 0;
+  if (LRESULT answer = 0; NonClientDefault(h, msg, wParam, lParam, &answer)) return answer;
   switch (msg) {
     case WM_NCCREATE:
       return TRUE;

@@ -4,6 +4,7 @@
 
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/Messages.h"
+#include "platform/ui/core/NonClient.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/core/WindowClass.h"
@@ -48,7 +49,12 @@ void DefaultPaintFrame(HWND hwnd) {
   CWindowDC dc(CWnd::FromHandle(hwnd));
   CRect window(CPoint(0, 0), wm.GetWindowRect(hwnd).Size());
   CRect frame = window;
-  if (s->style & (WS_THICKFRAME | WS_DLGFRAME | WS_BORDER)) {
+  if ((s->style & WS_CHILD) && !(s->style & (WS_THICKFRAME | WS_DLGFRAME))) {
+    // A child's thin border is one line all round: a half-sunken edge left its lower and right
+    // sides white, lost against the white of an edit or a list.
+    if (s->style & WS_BORDER)
+      dc.FrameRect(&frame, CBrush::FromHandle(GetSysColorBrush(COLOR_WINDOWFRAME)));
+  } else if (s->style & (WS_THICKFRAME | WS_DLGFRAME | WS_BORDER)) {
     dc.DrawEdge(&frame, (s->style & WS_CHILD) ? BDR_SUNKENOUTER : EDGE_RAISED, BF_RECT);
   }
   const int border = FrameBorder(*s);
@@ -60,10 +66,10 @@ void DefaultPaintFrame(HWND hwnd) {
     CRect caption(border, y, window.right - border, y + height);
     dc.FillSolidRect(caption, GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
     int textLeft = caption.left + 4;
-    if ((s->style & WS_SYSMENU) && s->smallIcon) {
-      dc.DrawIconEx(caption.left + 2, caption.top + (height - GetSystemMetrics(SM_CYSMICON)) / 2,
-                    s->smallIcon, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
-      textLeft += GetSystemMetrics(SM_CXSMICON) + 2;
+    const CRect icon = SystemMenuBox(hwnd);
+    if (!icon.IsRectEmpty()) {
+      dc.DrawIconEx(icon.left, icon.top, s->smallIcon, icon.Width(), icon.Height());
+      textLeft = icon.right + 4;
     }
     int right = caption.right;
     if (s->style & WS_SYSMENU) {
@@ -110,12 +116,29 @@ void DefaultPaintFrame(HWND hwnd) {
       CString label;
       GetMenuString(s->menu, pos, label, MF_BYPOSITION);
       const bool grayed = GetMenuState(s->menu, pos, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED);
-      dc.SetTextColor(GetSysColor(grayed ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
       const CRect& item = layout.items[i];
+      const bool selected = MenuBarSelectedItem(hwnd) == static_cast<int>(i);
+      if (selected) dc.FillSolidRect(item, GetSysColor(COLOR_HIGHLIGHT));
+      dc.SetTextColor(GetSysColor(grayed     ? COLOR_GRAYTEXT
+                                  : selected ? COLOR_HIGHLIGHTTEXT
+                                             : COLOR_MENUTEXT));
       CRect textRect(item.left + 6, item.top, item.right, item.bottom);
       dc.DrawText(label, &textRect, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     }
   }
+}
+
+CRect SystemMenuBox(HWND hwnd) {
+  WindowManager& wm = WindowManager::Get();
+  const WindowState* s = wm.Find(hwnd);
+  if (!s || (s->style & WS_CAPTION) != WS_CAPTION || !(s->style & WS_SYSMENU) || !s->smallIcon)
+    return CRect();
+  const int border = FrameBorder(*s);
+  const int height =
+      GetSystemMetrics((s->exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
+  const int top = border + (height - GetSystemMetrics(SM_CYSMICON)) / 2;
+  return CRect(border + 2, top, border + 2 + GetSystemMetrics(SM_CXSMICON),
+               top + GetSystemMetrics(SM_CYSMICON));
 }
 
 MenuBarLayout GetMenuBarLayout(HWND hwnd) {

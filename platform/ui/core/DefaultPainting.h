@@ -21,5 +21,7 @@ struct MenuBarLayout {
   std::vector<CRect> items;  // by position in the menu
 };
 MenuBarLayout GetMenuBarLayout(HWND hwnd);
+// The caption's icon, which opens the system menu (window coordinates); empty when none.
+CRect SystemMenuBox(HWND hwnd);
 // Sets the DC's text and background colours for a WM_CTLCOLOR* message and returns the brush.
 HBRUSH DefaultControlColor(HDC dc, UINT msg);

@@ -23,6 +23,7 @@ struct InputState {
   HWND lastDownWindow = nullptr;
   CPoint lastDownPoint;
   HWND leaveTracked = nullptr;
+  UINT lastKeyPressed = 0;
 };
 
 InputState& State() {
@@ -204,6 +205,8 @@ void SetKeyState(int vk, bool down, bool toggled) {
 
 void ResetInputState() { State() = InputState(); }
 
+UINT LastKeyPressed() { return State().lastKeyPressed; }
+
 // --- Keys ---
 
 char32_t CharacterOfKey(UINT vk) {
@@ -249,6 +252,7 @@ char32_t CharacterOfKey(UINT vk) {
 
 bool InjectKeyDown(UINT vk, UINT flags, UINT scanCode) {
   const bool repeat = IsDown(static_cast<int>(vk));
+  if (!repeat) State().lastKeyPressed = vk;
   SetDown(static_cast<int>(vk), true);
   if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) SetDown(static_cast<int>(vk), true);
   HWND target = KeyTarget();

@@ -22,6 +22,9 @@ BOOL SetKeyboardState(const BYTE* state256);
 void SetKeyState(int vk, bool down, bool toggled);
 // Every key up and untoggled, no buttons down, no double-click pending (test fixtures).
 void ResetInputState();
+// The last key pressed (repeats aside), 0 before any: Alt released right after its own press
+// was pressed alone.
+UINT LastKeyPressed();
 
 // --- Keys ---
 namespace KeyFlags {

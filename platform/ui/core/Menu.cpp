@@ -8,6 +8,7 @@
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/core/ObjectTable.h"
+#include "platform/ui/core/WindowManager.h"
 #include "platform/ui/core/Wnd.h"
 #include "platform/ui/services/DialogService.h"
 
@@ -93,6 +94,28 @@ void Fill(HMENU menu, const std::vector<MenuItemTemplate>& items) {
   }
 }
 
+bool Contains(HMENU menu, HMENU inner) {
+  const MenuData* data = Find(menu);
+  if (!data) return false;
+  for (const MenuItem& item : data->items) {
+    if ((item.flags & MF_POPUP) && (item.submenu == inner || Contains(item.submenu, inner)))
+      return true;
+  }
+  return false;
+}
+
+// Windows whose menu bar holds `menu` (the bar itself or a popup at any depth) hear that it
+// changed; the bar is painted with the frame, so a change of the bar repaints the frame.
+void Changed(HMENU menu) {
+  WindowManager& wm = WindowManager::Get();
+  for (HWND top : wm.TopLevelWindows()) {
+    const WindowState* s = wm.Find(top);
+    if (!s || !s->menu || (s->menu != menu && !Contains(s->menu, menu))) continue;
+    wm.NotifyChanged(top, WindowChange::Menu);
+    if (s->menu == menu) wm.InvalidateFrame(top);
+  }
+}
+
 }  // namespace
 
 HMENU CreateMenu() { return Make(false); }
@@ -158,6 +181,7 @@ BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR idOrSubmenu, const char* text) 
   MenuData* data = Find(menu);
   if (!data || ((flags & MF_POPUP) && !Find(reinterpret_cast<HMENU>(idOrSubmenu)))) return FALSE;
   data->items.push_back(MakeItem(flags, idOrSubmenu, text));
+  Changed(menu);
   return TRUE;
 }
 
@@ -174,6 +198,7 @@ BOOL InsertMenu(HMENU menu, UINT item, UINT flags, UINT_PTR idOrSubmenu, const c
     index = static_cast<int>(data->items.size());
   }
   holder->items.insert(holder->items.begin() + index, MakeItem(flags, idOrSubmenu, text));
+  Changed(menu);
   return TRUE;
 }
 
@@ -185,6 +210,7 @@ BOOL ModifyMenu(HMENU menu, UINT item, UINT flags, UINT_PTR idOrSubmenu, const c
     DestroyMenu(it->submenu);
   }
   *it = MakeItem(flags, idOrSubmenu, text);
+  Changed(menu);
   return TRUE;
 }
 
@@ -193,6 +219,7 @@ BOOL RemoveMenu(HMENU menu, UINT item, UINT flags) {
   int index = -1;
   if (!Locate(menu, item, flags, &holder, &index)) return FALSE;
   holder->items.erase(holder->items.begin() + index);
+  Changed(menu);
   return TRUE;
 }
 
@@ -204,6 +231,7 @@ BOOL DeleteMenu(HMENU menu, UINT item, UINT flags) {
   HMENU sub = (it->flags & MF_POPUP) ? it->submenu : nullptr;
   holder->items.erase(holder->items.begin() + index);
   if (sub) DestroyMenu(sub);
+  Changed(menu);
   return TRUE;
 }
 
@@ -212,6 +240,7 @@ UINT EnableMenuItem(HMENU menu, UINT item, UINT flags) {
   if (!it) return static_cast<UINT>(-1);
   UINT old = it->flags & (MF_GRAYED | MF_DISABLED);
   it->flags = (it->flags & ~(MF_GRAYED | MF_DISABLED)) | (flags & (MF_GRAYED | MF_DISABLED));
+  if (old != (flags & (MF_GRAYED | MF_DISABLED))) Changed(menu);
   return old;
 }
 
@@ -220,6 +249,7 @@ DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags) {
   if (!it) return static_cast<DWORD>(-1);
   DWORD old = it->flags & MF_CHECKED;
   it->flags = (it->flags & ~MF_CHECKED) | (flags & MF_CHECKED);
+  if (old != (flags & MF_CHECKED)) Changed(menu);
   return old;
 }
 

@@ -59,4 +59,9 @@ class ModelObserver {
   // An image-list drag image was shown, moved or hidden (screen point; `visible` false when it
   // went away).
   virtual void OnDragImageMoved(CPoint /*screen*/, bool /*visible*/) {}
+  // The caret of `owner` was made, moved, shown, hidden, blinked or destroyed: it was at `was`
+  // and is at `now` (client coordinates of `owner`; empty when it has none), and `on` says
+  // whether the screen shows it now.
+  virtual void OnCaretChanged(HWND /*owner*/, const CRect& /*was*/, const CRect& /*now*/,
+                              bool /*on*/) {}
 };

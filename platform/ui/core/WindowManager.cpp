@@ -4,6 +4,7 @@
 
 #include "platform/loop/Messaging.h"
 #include "platform/loop/MsgLoop.h"
+#include "platform/ui/core/Caret.h"
 #include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/core/ModalStack.h"
@@ -267,6 +268,7 @@ BOOL WindowManager::Destroy(HWND h) {
     Notify([old](ModelObserver& o) { o.OnFocusChanged(old, nullptr); });
   }
   if (m_capture && (m_capture == h || IsChild(h, m_capture))) ReleaseCapture();
+  DestroyCaretOf(h);
   // A modal run of this window (or inside it) ends with it.
   ModalStack::EndRunsOf(h, IDCANCEL);
 

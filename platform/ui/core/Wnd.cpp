@@ -11,6 +11,7 @@
 #include "platform/ui/controls/ControlSupport.h"
 #include "platform/ui/controls/ListBoxControl.h"
 #include "platform/ui/controls/ToolTipControl.h"
+#include "platform/ui/core/Caret.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/Menu.h"
@@ -745,6 +746,18 @@ BOOL CWnd::FlashWindow(BOOL) {
   const HWND self = m_hWnd;
   WM().Notify([self](ModelObserver& o) { o.OnAttention(self); });
   return m_hWnd == WM().GetActive() ? TRUE : FALSE;
+}
+
+void CWnd::CreateSolidCaret(int width, int height) {
+  ::CreateCaret(m_hWnd, nullptr, width, height);
+}
+void CWnd::ShowCaret() { ::ShowCaret(m_hWnd); }
+void CWnd::HideCaret() { ::HideCaret(m_hWnd); }
+void CWnd::SetCaretPos(CPoint point) { ::SetCaretPos(point.x, point.y); }
+CPoint CWnd::GetCaretPos() {
+  CPoint point;
+  ::GetCaretPos(&point);
+  return point;
 }
 
 CWnd* CWnd::SetCapture() { return FromHandle(WM().SetCapture(m_hWnd)); }

@@ -161,6 +161,13 @@ class CWnd : public CCmdTarget {
   CWnd* SetCapture();
   static CWnd* GetCapture();
 
+  // --- The caret (see Caret.h) ---
+  void CreateSolidCaret(int width, int height);
+  void ShowCaret();
+  void HideCaret();
+  static void SetCaretPos(CPoint point);
+  static CPoint GetCaretPos();
+
   // --- Timers ---
   UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs, void* unusedCallback = nullptr);
   BOOL KillTimer(UINT_PTR id);

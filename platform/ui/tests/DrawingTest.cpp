@@ -331,6 +331,19 @@ TEST_F(Drawing, FramePaintingShowsTheCaptionText) {
   frame.DestroyWindow();
 }
 
+TEST_F(Drawing, AChildsThinBorderIsOneLineAllRound) {
+  CWnd child;
+  ASSERT_TRUE(child.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_BORDER,
+                             CRect(10, 10, 110, 50), &m_canvas, 1));
+  WindowManager::Get().PaintPending();
+  auto border = WindowManager::Get().FrameScreen(child.GetSafeHwnd());
+  const CPoint sides[] = {{50, 0}, {0, 20}, {99, 20}, {50, 39}};
+  for (CPoint at : sides) {
+    EXPECT_EQ(border->ColorAt(at), GetSysColor(COLOR_WINDOWFRAME)) << at.x << "," << at.y;
+  }
+  child.DestroyWindow();
+}
+
 TEST_F(Drawing, DrawingOverTheSamePlaceKeepsOnlyWhatShows) {
   for (int second = 0; second < 100; ++second) {
     CClientDC dc(&m_canvas);

@@ -2,8 +2,11 @@
 
 #include <functional>
 
+#include "platform/ui/core/Caret.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/ModelObserver.h"
+#include "platform/ui/core/WindowManager.h"
 #include "platform/ui/frames/Dialog.h"
 #include "platform/ui/services/Clipboard.h"
 #include "platform/ui/tests/ControlsTest.h"
@@ -245,6 +248,81 @@ TEST_F(EditNotifications, MultiLineEditsWrapAndCountLines) {
   EXPECT_EQ(edit.GetLine(last), "five");
   EXPECT_EQ(edit.LineIndex(last), 20);
   EXPECT_EQ(edit.LineFromChar(21), last);
+}
+
+// What observers hear of the caret: (owner, now, on).
+class CaretLog : public ModelObserver {
+ public:
+  CaretLog() { WindowManager::Get().AddObserver(this); }
+  ~CaretLog() override { WindowManager::Get().RemoveObserver(this); }
+  void OnCaretChanged(HWND owner, const CRect&, const CRect& now, bool on) override {
+    heard.push_back({owner, now, on});
+  }
+  struct Notice {
+    HWND owner;
+    CRect now;
+    bool on;
+  };
+  std::vector<Notice> heard;
+};
+
+class EditCaret : public ControlsTest {};
+
+TEST_F(EditCaret, TheFocusedEditShowsABlinkingCaretThatFollowsTheText) {
+  CaretLog log;
+  CWnd* wnd = MakeControl("EDIT", WS_BORDER, CRect(10, 10, 200, 34), 1);
+  const HWND h = wnd->GetSafeHwnd();
+  EditView edit(wnd);
+  CaretState caret = GetCaretState();
+  ASSERT_EQ(caret.owner, h);
+  EXPECT_TRUE(caret.on);
+  EXPECT_EQ(caret.rect.Width(), 1);
+  const int lineHeight = caret.rect.Height();
+  EXPECT_GT(lineHeight, 8);
+  const int left = caret.rect.left;
+  TypeText("IBM");
+  caret = GetCaretState();
+  EXPECT_EQ(caret.rect.left, static_cast<int>(edit.PosFromChar(3).x));
+  EXPECT_GT(caret.rect.left, left);
+  PressKey(VK_HOME);
+  EXPECT_EQ(GetCaretState().rect.left, left);
+  // It blinks on the loop's clock and comes back on at once when it moves.
+  Advance(GetCaretBlinkTime());
+  EXPECT_FALSE(GetCaretState().on);
+  Advance(GetCaretBlinkTime());
+  EXPECT_TRUE(GetCaretState().on);
+  Advance(GetCaretBlinkTime());
+  PressKey(VK_END);
+  EXPECT_TRUE(GetCaretState().on);
+  // Hidden twice, it needs two shows; the focus going takes it away.
+  wnd->HideCaret();
+  wnd->HideCaret();
+  wnd->ShowCaret();
+  EXPECT_FALSE(GetCaretState().shown);
+  wnd->ShowCaret();
+  EXPECT_TRUE(GetCaretState().on);
+  CWnd* other = MakeControl("EDIT", WS_BORDER, CRect(10, 40, 200, 64), 2);
+  EXPECT_EQ(GetCaretState().owner, other->GetSafeHwnd());
+  ASSERT_FALSE(log.heard.empty());
+  const auto gone = std::find_if(log.heard.begin(), log.heard.end(), [&](const auto& n) {
+    return n.owner == h && n.now.IsRectEmpty();
+  });
+  EXPECT_NE(gone, log.heard.end()) << "the first edit's caret was told gone";
+  other->DestroyWindow();
+  EXPECT_EQ(GetCaretState().owner, nullptr);
+}
+
+TEST_F(EditCaret, ARightAlignedEditPutsCaretAndClicksWhereItsTextIs) {
+  CWnd* wnd = MakeControl("EDIT", WS_BORDER | ES_RIGHT, CRect(10, 10, 200, 34), 1, "142.50");
+  EditView edit(wnd);
+  const CRect client = WindowManager::Get().GetClientRect(wnd->GetSafeHwnd());
+  PressKey(VK_END);
+  EXPECT_GT(GetCaretState().rect.left, client.right - 8) << "the text ends at the right edge";
+  // A click just left of the text's end lands before its last character.
+  const CPoint last = edit.PosFromChar(5);
+  Click(wnd, CPoint(last.x + 1, client.Height() / 2));
+  EXPECT_EQ(edit.Selection(), (std::pair<int, int>{5, 5}));
+  EXPECT_EQ(GetCaretState().rect.left, static_cast<int>(last.x));
 }
 
 }  // namespace

@@ -218,6 +218,33 @@ TEST_F(ListViews, CustomDrawColoursAreWhatThePaintedCellsShow) {
   EXPECT_GT(loss->rect.left, cell.left + cell.Width() / 3);
 }
 
+TEST_F(ListViews, AChangedCellRepaintsItsRowOnly) {
+  CListCtrl& list = m_window.m_list;
+  m_screen->Paint();
+  const HWND h = list.GetSafeHwnd();
+  CRect row;
+  list.GetItemRect(2, &row, LVIR_BOUNDS);
+  list.SetItemText(2, 1, "172.5");
+  const CRect client = WindowManager::Get().GetClientRect(h);
+  EXPECT_EQ(WindowManager::Get().InvalidRegion(h).Bounds(),
+            CRect(0, row.top, client.right, row.bottom));
+  m_screen->Paint();
+  // Only the row was painted again; the whole picture holds the new text beside the old rows.
+  std::vector<std::string> painted;
+  for (const TextHit& hit : WindowManager::Get().LastPaint(h)->AllTexts())
+    painted.push_back(hit.text.Str());
+  EXPECT_EQ(painted, (std::vector<std::string>{"IBM", "172.5", "100"}));
+  const auto screen = m_screen->Screen(&list);
+  EXPECT_TRUE(screen->FindText("172.5"));
+  EXPECT_TRUE(screen->FindText("MSFT"));
+  EXPECT_FALSE(screen->FindText("171.0"));
+  // A row scrolled out of sight asks for no painting.
+  for (int i = 0; i < 40; ++i) list.InsertItem(list.GetItemCount(), "SPY");
+  m_screen->Paint();
+  list.SetItemText(list.GetItemCount() - 1, 0, "QQQ");
+  EXPECT_TRUE(WindowManager::Get().InvalidRegion(h).IsEmpty());
+}
+
 TEST_F(ListViews, SelectionFollowsClicksAndKeysAndEveryChangeIsTold) {
   CListCtrl& list = m_window.m_list;
   m_window.notes.clear();

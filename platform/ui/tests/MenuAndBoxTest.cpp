@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/loop/Messaging.h"
+#include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/DefaultPainting.h"
+#include "platform/ui/core/Input.h"
 #include "platform/ui/core/Menu.h"
+#include "platform/ui/core/Messages.h"
+#include "platform/ui/core/ModelObserver.h"
+#include "platform/ui/core/NonClient.h"
+#include "platform/ui/core/SysColors.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/draw/DisplayList.h"
 #include "platform/ui/frames/MessageBox.h"
@@ -129,4 +135,145 @@ TEST_F(MenusAndBoxes, TheMenuBarSaysWhereItsItemsArePainted) {
   }
   EXPECT_EQ(layout.items[0].right, layout.items[1].left) << "items follow each other";
   EXPECT_TRUE(GetMenuBarLayout(nullptr).items.empty());
+}
+
+TEST_F(MenusAndBoxes, TheFrameSaysWhichOfItsPartsIsWhere) {
+  const HWND h = m_frame->GetSafeHwnd();
+  WindowManager& wm = WindowManager::Get();
+  const CRect window = wm.GetWindowRect(h);
+  const int w = window.Width(), ht = window.Height();
+  const CRect icon = SystemMenuBox(h);
+  ASSERT_FALSE(icon.IsRectEmpty()) << "the frame has its template's icon";
+  const CRect item = GetMenuBarLayout(h).items[1];
+  struct Case {
+    CPoint at;  // window coordinates
+    int hit;
+  };
+  const Case cases[] = {
+      {{w / 2, 1}, HTTOP},
+      {{w / 2, ht - 2}, HTBOTTOM},
+      {{1, ht / 2}, HTLEFT},
+      {{w - 2, ht / 2}, HTRIGHT},
+      {{1, 1}, HTTOPLEFT},
+      {{12, 1}, HTTOPLEFT},  // corners reach along the edges
+      {{w - 2, 12}, HTTOPRIGHT},
+      {{1, ht - 2}, HTBOTTOMLEFT},
+      {{w - 2, ht - 2}, HTBOTTOMRIGHT},
+      {icon.CenterPoint(), HTSYSMENU},
+      {item.CenterPoint(), HTMENU},
+      {{w / 2, icon.CenterPoint().y}, HTCAPTION},
+      {{w / 2, ht / 2}, HTCLIENT},
+  };
+  auto hitAt = [&](CPoint at) {
+    return static_cast<int>(
+        ::SendMessage(h, WM_NCHITTEST, 0, MAKELPARAM(window.left + at.x, window.top + at.y)));
+  };
+  for (const Case& c : cases) EXPECT_EQ(hitAt(c.at), c.hit) << c.at.x << "," << c.at.y;
+  // Edges show the cursor that says which way they size.
+  ::SendMessage(h, WM_SETCURSOR, reinterpret_cast<WPARAM>(h), MAKELPARAM(HTLEFT, WM_MOUSEMOVE));
+  UINT cursor = 0;
+  ASSERT_TRUE(DescribeCursor(GetCursor(), nullptr, &cursor));
+  EXPECT_EQ(cursor, IDC_SIZEWE);
+  // A maximised window has no edges to size by.
+  m_frame->ShowWindow(SW_MAXIMIZE);
+  const CRect zoomed = wm.GetWindowRect(h);
+  EXPECT_NE(::SendMessage(h, WM_NCHITTEST, 0, MAKELPARAM(zoomed.left + 1, zoomed.top + 1)),
+            HTTOPLEFT);
+}
+
+TEST_F(MenusAndBoxes, TheSystemMenuAndCaptionButtonsGiveSystemCommands) {
+  const HWND h = m_frame->GetSafeHwnd();
+  const CRect window = WindowManager::Get().GetWindowRect(h);
+  const CPoint icon = SystemMenuBox(h).CenterPoint();
+  const LPARAM at = MAKELPARAM(window.left + icon.x, window.top + icon.y);
+  m_dialogs.ChoosePopupCommand(SC_MAXIMIZE);
+  ::SendMessage(h, WM_NCLBUTTONDOWN, HTSYSMENU, at);
+  ASSERT_FALSE(m_dialogs.Popups().empty());
+  EXPECT_EQ(m_dialogs.Popups().back().owner, h);
+  EXPECT_TRUE(m_frame->IsZoomed());
+  // A double click on the caption restores it; a caption button acts when let go over it.
+  ::SendMessage(h, WM_NCLBUTTONDBLCLK, HTCAPTION, at);
+  EXPECT_FALSE(m_frame->IsZoomed());
+  ::SendMessage(h, WM_NCLBUTTONDOWN, HTMINBUTTON, at);
+  EXPECT_FALSE(m_frame->IsIconic()) << "not before it is let go";
+  ::SendMessage(h, 0x00A2 /* WM_NCLBUTTONUP */, HTMINBUTTON, at);
+  EXPECT_TRUE(m_frame->IsIconic());
+}
+
+TEST_F(MenusAndBoxes, TheMenuBarAnswersTheKeyboard) {
+  const HWND h = m_frame->GetSafeHwnd();
+  m_frame->SetFocus();
+  HMENU bar = m_frame->GetMenu()->GetSafeHmenu();
+  ASSERT_NE(bar, nullptr);
+  // Alt alone selects the first item, shown selected; arrows move along the bar.
+  PressKey(VK_MENU);
+  EXPECT_EQ(MenuBarSelectedItem(h), 0);
+  WindowManager::Get().PaintPending();
+  const CRect first = GetMenuBarLayout(h).items[0];
+  EXPECT_EQ(WindowManager::Get().FrameScreen(h)->ColorAt(CPoint(first.left + 1, first.top + 1)),
+            GetSysColor(COLOR_HIGHLIGHT));
+  PressKey(VK_RIGHT);
+  EXPECT_EQ(MenuBarSelectedItem(h), 1);
+  PressKey(VK_RIGHT);
+  EXPECT_EQ(MenuBarSelectedItem(h), 0) << "round the end";
+  // Alt again leaves, and its release does not come back.
+  PressKey(VK_MENU);
+  EXPECT_EQ(MenuBarSelectedItem(h), -1);
+  // F10 then the letter of an item opens that item's popup.
+  PressKey(VK_F10);
+  EXPECT_EQ(MenuBarSelectedItem(h), 0);
+  m_dialogs.ChoosePopupCommand(0);
+  PressKey('W');
+  ASSERT_EQ(m_dialogs.Popups().size(), 1u);
+  EXPECT_EQ(m_dialogs.Popups().back().menu, ::GetSubMenu(bar, 1));
+  EXPECT_EQ(MenuBarSelectedItem(h), -1);
+  // Alt with a letter opens it at once; Enter opens the selected item.
+  m_dialogs.ChoosePopupCommand(0);
+  PressKey('F', HOTKEYF_ALT);
+  ASSERT_EQ(m_dialogs.Popups().size(), 2u);
+  EXPECT_EQ(m_dialogs.Popups().back().menu, ::GetSubMenu(bar, 0));
+  PressKey(VK_F10);
+  PressKey(VK_LEFT);
+  m_dialogs.ChoosePopupCommand(0);
+  PressKey(VK_RETURN);
+  ASSERT_EQ(m_dialogs.Popups().size(), 3u);
+  EXPECT_EQ(m_dialogs.Popups().back().menu, ::GetSubMenu(bar, 1));
+  // Escape leaves without opening anything.
+  PressKey(VK_F10);
+  PressKey(VK_ESCAPE);
+  EXPECT_EQ(MenuBarSelectedItem(h), -1);
+  EXPECT_EQ(m_dialogs.Popups().size(), 3u);
+}
+
+namespace {
+
+// Hears which windows were told their menu changed.
+class MenuNotices : public ModelObserver {
+ public:
+  MenuNotices() { WindowManager::Get().AddObserver(this); }
+  ~MenuNotices() override { WindowManager::Get().RemoveObserver(this); }
+  void OnWindowChanged(HWND h, UINT what) override {
+    if (what & WindowChange::Menu) heard.push_back(h);
+  }
+  std::vector<HWND> heard;
+};
+
+}  // namespace
+
+TEST_F(MenusAndBoxes, ChangesToAWindowsMenuAreTold) {
+  MenuNotices notices;
+  const HWND h = m_frame->GetSafeHwnd();
+  HMENU bar = m_frame->GetMenu()->GetSafeHmenu();
+  HMENU file = ::GetSubMenu(bar, 0);
+  EnableMenuItem(file, 32775, MF_BYCOMMAND | MF_GRAYED);
+  EXPECT_EQ(notices.heard, std::vector<HWND>{h});
+  EnableMenuItem(file, 32775, MF_BYCOMMAND | MF_GRAYED);
+  EXPECT_EQ(notices.heard.size(), 1u) << "nothing changed";
+  ModifyMenu(bar, 1, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(::GetSubMenu(bar, 1)),
+             "&Windows");
+  EXPECT_EQ(notices.heard.size(), 2u);
+  CMenu loose;
+  loose.LoadMenu(kMainTemplate);
+  loose.CheckMenuItem(32923, MF_BYCOMMAND | MF_CHECKED);
+  EXPECT_EQ(notices.heard.size(), 2u) << "a menu no window shows";
 }

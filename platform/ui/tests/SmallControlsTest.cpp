@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/core/Caret.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
@@ -144,6 +145,15 @@ TEST_F(SmallControls, IpAddressesAreTypedFieldByField) {
   EXPECT_EQ(address.GetAddress(value), 4);
   EXPECT_EQ(value, MAKEIPADDRESS(192, 168, 1, 20));
   EXPECT_FALSE(m_parent.CodesFrom(704).empty());
+  // Each field shows in its own quarter, the caret after the last one's digits.
+  auto screen = m_screen->Screen(&address);
+  const auto first = screen->FindText("192");
+  const auto last = screen->FindText("20");
+  ASSERT_TRUE(first && last);
+  EXPECT_LT(first->rect.right, 150 / 4);
+  EXPECT_GT(last->rect.left, 3 * 150 / 4);
+  EXPECT_EQ(GetCaretState().owner, address.GetSafeHwnd());
+  EXPECT_GE(GetCaretState().rect.left, last->rect.right - 1);
   address.ClearAddress();
   TypeText("300");
   BYTE b1, b2, b3, b4;

@@ -87,8 +87,8 @@ class CFeedSourceBase : public IFeedApi {
   int SubscribeDepth(FeedHandle handle, const char* symbol, std::int64_t requestId, int exchange,
                      int kind) override;
   int UnsubscribeDepth(FeedHandle handle, const char* symbol, std::int64_t requestId) override;
-  int RequestTicks(FeedHandle handle, const char* symbol, std::int32_t endTime,
-                   const char* options, int requestNumber) override;
+  int RequestTicks(FeedHandle handle, const char* symbol, std::int32_t endTime, const char* options,
+                   int requestNumber) override;
   int RequestBars(FeedHandle handle, const char* symbol, std::int32_t startTime,
                   std::int32_t endTime, int minutesPerBar, const char* options,
                   int requestNumber) override;

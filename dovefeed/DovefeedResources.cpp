@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/res/ResourceFileReader.h"
+#include "platform/res/ResourceModule.h"
 
 namespace {
 
@@ -27,9 +28,9 @@ dialog 7 size 404 90 units dlu font 8 "MS Shell Dlg" style WS_CHILD
   control 1010 STATIC 80 76 10 10 style WS_CHILD|WS_VISIBLE
   control 1002 SysListView32 98 6 300 79 style WS_CHILD|WS_VISIBLE|WS_BORDER|LVS_REPORT|LVS_NOCOLUMNHEADER|LVS_SINGLESEL
 end
-icon 312 size 16 16
-icon 313 size 16 16
-icon 314 size 16 16
+icon 312 size 14 14 file "down.png"
+icon 313 size 14 14 file "notice.png"
+icon 314 size 14 14 file "up.png"
 )";
 
 }  // namespace
@@ -45,3 +46,5 @@ std::shared_ptr<const ResourceCatalog> DovefeedResources() {
   }();
   return pack;
 }
+
+std::string DovefeedPictureFolder() { return FindResourceFolder("Dovefeed"); }

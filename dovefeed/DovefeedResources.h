@@ -1,8 +1,9 @@
 #pragma once
-// Dovefeed's own texts, window template and pictures, built into the program: it is started by
+// Dovefeed's own texts, window template and picture list, built into the program: it is started by
 // Rudorar from wherever Rudorar is, and needs no language pack beside it.
 
 #include <memory>
+#include <string>
 
 #include "platform/res/ResourceCatalog.h"
 
@@ -17,3 +18,5 @@ constexpr UINT kIconUp = 314;      // a connection that is up
 constexpr UINT kLogListId = 1002;
 
 std::shared_ptr<const ResourceCatalog> DovefeedResources();
+// The folder of the icons' picture files (resources/Dovefeed); empty when it is not found.
+std::string DovefeedPictureFolder();

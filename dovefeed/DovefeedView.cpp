@@ -5,7 +5,7 @@
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/controls/ControlDefs.h"
 #include "platform/ui/core/SysMetrics.h"
-#include "platform/ui/core/WinApp.h"
+#include "platform/ui/draw/GdiTable.h"
 #include "platform/ui/frames/FrameWnd.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
@@ -44,8 +44,8 @@ void CDovefeedView::OnInitialUpdate() {
     list->SetExtendedStyle(LVS_EX_FULLROWSELECT);
     list->GetWindowRect(&listRect);
   }
-  CWinApp* app = GetApp();
-  for (int i = 0; i < 3; ++i) m_icons[i] = app ? app->LoadIcon(kIconIds[i]) : nullptr;
+  // At their own size, which fits the statics: the default icon size would show a quarter.
+  for (int i = 0; i < 3; ++i) m_icons[i] = LoadResIcon(kIconIds[i]);
   for (int id : kStatusIds) {
     if (CWnd* status = GetDlgItem(id)) {
       status->ModifyStyle(0, SS_ICON);

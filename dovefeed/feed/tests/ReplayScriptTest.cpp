@@ -123,3 +123,12 @@ TEST(ReplayScripts, ALineThatDoesNotReadIsRefusedWithItsNumber) {
     EXPECT_EQ(error, c.error) << c.text;
   }
 }
+
+TEST(ReplayScripts, TheSampleThatShipsReads) {
+  SReplayScript script;
+  CString error;
+  ASSERT_TRUE(LoadReplayScript(DOVEFEED_SAMPLE_REPLAY, kToday, script, &error))
+      << error.GetString();
+  EXPECT_EQ(script.timed.size(), 5u);
+  EXPECT_EQ(script.onRequest.size(), 9u);
+}

@@ -3,8 +3,12 @@
 
 #include <ctime>
 
+#include "dovefeed/feed/FeedRows.h"
 #include "dovefeed/tests/BridgeTestSupport.h"
 #include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/BookItem.h"
+#include "msglib/marketdata/BookMsgs.h"
+#include "msglib/marketdata/BookUpdateMsg.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
@@ -297,6 +301,219 @@ TEST_F(BridgeFrames, ARecordSetIsWalkedUpTo200Fields) {
     update.Presence[0] = CQuoteMsg::kHasLast;
     EXPECT_EQ(got[0].bytes, Encoded(update)) << "the 200th and the 201st field are read";
   }
+}
+
+constexpr const char* kBook = R"(
+on depth 201 IBM exch=1 id=5001 | MM1 B 145.20 500 09:30:00 1 ARCA | MM2 B 145.20 300 09:30:01 1 ARCA | MM3 S 145.30 400 09:30:00 1 ARCA
+on depth 203 IBM exch=1 id=3001 | NSDQ 145.10 5 145.20 3 09:30:00 | ARCA 145.05 2 - - 09:30:01
+)";
+
+std::unique_ptr<CBookItem> BookItem(char side, double price, int size, const CString& time,
+                                    const char* first, const char* second) {
+  auto item = std::make_unique<CBookItem>();
+  item->Side = side;
+  item->Price = price;
+  item->Size = size;
+  item->Time = time;
+  item->EntryText = first;
+  item->MarketMaker = second;
+  return item;
+}
+
+// A single full-depth row of the ARCA book of IBM, as the feed sends a change.
+std::string BookRow(const char* name, int side, double price, int size, std::int32_t time,
+                    int action) {
+  BOOKRECORD row;
+  row.FirstName = name;
+  row.Side = side;
+  row.Price = price;
+  row.Size = size;
+  row.Time = time;
+  row.Action = action;
+  row.BookName = "ARCA";
+  return BuildBookMessage(201, SDepthHeader{"IBM", 1, 1, 5001}, {row});
+}
+
+CBookUpdateMsg BookUpdate(char action, char side, double price, int size, const CString& time,
+                          const char* first) {
+  CBookUpdateMsg update;
+  update.Compressed = false;
+  update.Instrument = 'E';
+  update.Entitlement = 127;
+  update.Symbol = "IBM";
+  update.Action = action;
+  update.Side = side;
+  update.Size = size;
+  update.Price = price;
+  update.Time = time;
+  update.EntryText = first;
+  update.MarketMaker = "ARB";  // no second name: the book's code
+  update.EntryNumber = 0;
+  update.Object = "IBM@ARB-0";
+  return update;
+}
+
+TEST_F(BridgeFrames, ABookIsAnsweredOneItemAPriceLevelThenChangedLevelByLevel) {
+  Start(Replay(kBook));
+  TakeFrames();
+  CBookRqstMsg request;
+  request.Instrument = 'E';
+  request.Origin = "NSDQ";
+  request.Sym = "IBM";
+  request.SnapQuote = true;
+  request.Registering = 1;
+  SendFromManager(request);
+  ASSERT_TRUE(WaitFrames(1));
+  std::vector<SReceivedFrame> got = TakeFrames();
+  ASSERT_EQ(got.size(), 1u);
+  StampSource(request);
+  CBookRplyMsg reply;
+  reply.Compressed = false;
+  reply.QuoteEntitlement0 = 127;
+  reply.Instrument = 'E';
+  reply.Origin = "NSDQ";
+  reply.Sym = "IBM";
+  reply.Underlying = "IBM";
+  reply.GetDestFromSource(&request);
+  // Both bids at 145.20 are one level: the sum of their sizes, the later time, the last name.
+  reply.AddBookItem(BookItem('B', 145.20, 800, Hms(Today(9, 30, 1)), "MM2", "NSDQ"));
+  reply.AddBookItem(BookItem('S', 145.30, 400, Hms(Today(9, 30, 0)), "MM3", "NSDQ"));
+  EXPECT_EQ(got[0].bytes, Encoded(reply));
+
+  struct Step {
+    const char* name;
+    int side;
+    double price;
+    int size;
+    int action;
+    std::vector<CBookUpdateMsg> sent;
+  };
+  const CString t2 = Hms(Today(9, 30, 2));
+  const Step steps[] = {
+      {"MM1", 0, 145.20, 200, BOOKRECORD::kChange, {BookUpdate('C', 'B', 145.20, 500, t2, "MM1")}},
+      {"MM1",
+       0,
+       145.25,
+       200,
+       BOOKRECORD::kChange,
+       {BookUpdate('C', 'B', 145.20, 300, t2, "MM1"),
+        BookUpdate('A', 'B', 145.25, 200, t2, "MM1")}},
+      {"MM2", 0, 145.20, 0, BOOKRECORD::kDelete, {BookUpdate('D', 'B', 145.20, 0, t2, "MM2")}},
+      {"MM4", 1, 145.30, 100, BOOKRECORD::kAdd, {BookUpdate('C', 'S', 145.30, 500, t2, "MM4")}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name + std::to_string(step.action));
+    Push(FeedConn::Level2, 201, "IBM",
+         BookRow(step.name, step.side, step.price, step.size,
+                 static_cast<std::int32_t>(Today(9, 30, 2)), step.action));
+    ASSERT_TRUE(WaitFrames(step.sent.size()));
+    got = TakeFrames();
+    ASSERT_EQ(got.size(), step.sent.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      CBookUpdateMsg expected = step.sent[i];
+      EXPECT_EQ(got[i].bytes, Encoded(expected)) << i;
+    }
+  }
+}
+
+TEST_F(BridgeFrames, ALevel2MontageIsAnsweredRowByRowAndASingleRowIsAnUpdate) {
+  Start(Replay(kBook));
+  TakeFrames();
+  CQuoteRqstMsg request = Level1Request("IBM@2", true);
+  request.Level = 2;
+  SendFromManager(request);
+  ASSERT_TRUE(WaitFrames(1));
+  std::vector<SReceivedFrame> got = TakeFrames();
+  ASSERT_EQ(got.size(), 1u);
+  StampSource(request);
+  CQuoteRplyMsg reply;
+  FillReply(reply, request);
+  reply.Underlying = "IBM";
+  auto row = [](const char* maker) {
+    auto item = std::make_unique<CQuoteItem>();
+    item->Instrument = 'E';
+    item->QuoteKind = '2';
+    item->Sym = "IBM";
+    item->TextS1 = maker;
+    item->CharC1 = item->MarketLetter = item->CharC2 = '*';
+    return item;
+  };
+  auto nsdq = row("NSDQ");
+  nsdq->BidPrice = 145.10;
+  nsdq->BidSize = 500;
+  nsdq->BidTime = Hms(Today(9, 30, 0));
+  nsdq->AskPrice = 145.20;
+  nsdq->AskSize = 300;
+  nsdq->AskTime = Hms(Today(9, 30, 0));
+  nsdq->Presence[0] = CQuoteItem::kHasBid | CQuoteItem::kHasAsk;
+  auto arca = row("ARCA");
+  arca->BidPrice = 145.05;
+  arca->BidSize = 200;
+  arca->BidTime = Hms(Today(9, 30, 1));
+  arca->Presence[0] = CQuoteItem::kHasBid;
+  reply.AddQuoteItem(std::move(nsdq));
+  reply.AddQuoteItem(std::move(arca));
+  EXPECT_EQ(got[0].bytes, Encoded(reply));
+
+  SLevel2Row change;
+  change.MarketMaker = "ARCA";
+  change.Ask = 145.25;
+  change.AskSize = 4;
+  change.Time = static_cast<std::int32_t>(Today(9, 30, 5));
+  change.Flags = SLevel2Row::kHasAsk;
+  Push(FeedConn::Level2, 203, "IBM", BuildLevel2Message(SDepthHeader{"IBM", 1, 1, 3001}, {change}));
+  ASSERT_TRUE(WaitFrames(1));
+  got = TakeFrames();
+  ASSERT_EQ(got.size(), 1u);
+  CQuoteMsg update;
+  update.Compressed = false;
+  update.Level = 2;
+  update.Instrument = 'E';
+  update.QuoteKind = '2';
+  update.Sym = "IBM";
+  update.MarketLetter = '*';
+  update.Object = "IBM@2";
+  update.TextS1 = "ARCA";
+  update.UpdateTime = Hms(Today(9, 30, 5));
+  update.AskPrice = 145.25;
+  update.AskSize = 400;
+  update.Presence[0] = CQuoteMsg::kHasAsk;
+  EXPECT_EQ(got[0].bytes, Encoded(update));
+}
+
+TEST_F(BridgeFrames, DepthIdsComeFromTheBookCode) {
+  Start();
+  for (const char* origin : {"NSDQ", "BAB", "XYZ"}) {
+    CBookRqstMsg request;
+    request.Origin = origin;
+    request.Sym = "IBM";
+    request.Registering = 1;
+    SendFromManager(request);
+  }
+  CQuoteRqstMsg level2 = Level1Request("IBM@2", false);
+  level2.Level = 2;
+  level2.SpecialInst = 4;  // the "@r" stream: not the montage
+  SendFromManager(level2);
+  std::vector<std::string> subscribed;
+  for (const std::string& call : Scripted().Calls()) {
+    if (call.rfind("SubscribeDepth", 0) == 0) subscribed.push_back(call);
+  }
+  EXPECT_EQ(subscribed, (std::vector<std::string>{"SubscribeDepth L2 IBM 5001 1 5",
+                                                  "SubscribeDepth L2 IBM 1086 86 1",
+                                                  "SubscribeDepth L2 IBM 0 0 0"}));
+
+  // A snapshot of 3 rows of the short form answers each waiting request with 3 items.
+  std::vector<BOOKRECORD> rows(3);
+  for (int i = 0; i < 3; ++i) {
+    rows[i].Price = 10 + i;
+    rows[i].Size = 100;
+  }
+  TakeFrames();
+  Push(FeedConn::Level2, 202, "IBM", BuildBookMessage(202, SDepthHeader{"IBM", 3, 86, 0}, rows));
+  ASSERT_TRUE(WaitFrames(1));
+  const std::vector<SReceivedFrame> got = TakeFrames();
+  ASSERT_EQ(got.size(), 1u) << "the request of BAB, found as id 1086";
+  EXPECT_EQ(got[0].type, MsgTypes::BookRplyMsg);
 }
 
 }  // namespace

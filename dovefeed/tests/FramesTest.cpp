@@ -9,6 +9,8 @@
 #include "msglib/marketdata/BookItem.h"
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/BookUpdateMsg.h"
+#include "msglib/marketdata/ChartItem.h"
+#include "msglib/marketdata/ChartMsgs.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
@@ -20,7 +22,7 @@ using BridgeFrames = BridgeTest;
 
 // A local time of day today, as the recording writes it ("T:HH:MM:SS").
 std::int64_t Today(int h, int m, int s) {
-  const std::time_t now = static_cast<std::time_t>(GetClock().Now() / 1000);
+  const std::time_t now = static_cast<std::time_t>(GetClock().Now());
   std::tm day{};
   localtime_r(&now, &day);
   day.tm_hour = h;
@@ -514,6 +516,150 @@ TEST_F(BridgeFrames, DepthIdsComeFromTheBookCode) {
   const std::vector<SReceivedFrame> got = TakeFrames();
   ASSERT_EQ(got.size(), 1u) << "the request of BAB, found as id 1086";
   EXPECT_EQ(got[0].type, MsgTypes::BookRplyMsg);
+}
+
+// Today as the frames date it: "YYYYMMDD".
+CString TodayDate() {
+  const std::time_t t = static_cast<std::time_t>(Today(12, 0, 0));
+  std::tm local{};
+  localtime_r(&t, &local);
+  CString text;
+  text.Format("%04d%02d%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+  return text;
+}
+
+constexpr const char* kCharts = R"(
+on lrt IBM 19=14525 22=14610 23=14440 24=14500 29=1200000 36=c:2
+on ticks IBM | 09:30:00 trade 145.25 100 N | 09:30:01 quote 145.20 145.30 5 3 P N
+on bars IBM | 09:30:00 145.00 145.50 144.90 145.25 12000 | 09:31:00 145.25 145.40 145.10 145.30 8000 | 09:32:00 145.30 145.35 145.20 145.22 5000
+on history IBM | 20251229 139.0 141.0 138.5 140.0 2500000 | 20251230 140.0 146.0 139.5 145.0 3000000
+)";
+
+TEST_F(BridgeFrames, TicksAreAnsweredInOneReplyOfTheirRows) {
+  Start(Replay(kCharts));
+  TakeFrames();
+  CQuoteRqstMsg request = Level1Request("IBM@*", false);
+  request.TimeSalesType = 'T';
+  request.RecordCnt = 50;
+  SendFromManager(request);
+  ASSERT_TRUE(WaitFrames(1));
+  const std::vector<SReceivedFrame> got = TakeFrames();
+  ASSERT_EQ(got.size(), 1u);
+  StampSource(request);
+  CQuoteRplyMsg reply;
+  FillReply(reply, request);
+  reply.Underlying = "IBM";
+  reply.GetDestFromSource(&request);  // always, snapshot or not
+  auto row = [] {
+    auto item = std::make_unique<CQuoteItem>();
+    item->Sym = "IBM";
+    item->CharC1 = '*';
+    item->Instrument = 'E';
+    item->QuoteKind = 'S';
+    return item;
+  };
+  auto trade = row();
+  trade->LastPrice = 145.25;
+  trade->LastSize = 100;
+  trade->LastMarket = 'N';
+  trade->LastTime = Hms(Today(9, 30, 0));
+  trade->Presence[0] = CQuoteItem::kHasLast;
+  auto quote = row();
+  quote->BidPrice = 145.20;
+  quote->BidSize = 500;
+  quote->BidMarket = 'P';
+  quote->BidTime = Hms(Today(9, 30, 1));
+  quote->AskPrice = 145.30;
+  quote->AskSize = 300;
+  quote->AskMarket = 'N';
+  quote->AskTime = Hms(Today(9, 30, 1));
+  quote->Presence[0] = CQuoteItem::kHasBid | CQuoteItem::kHasAsk;
+  reply.AddQuoteItem(std::move(trade));
+  reply.AddQuoteItem(std::move(quote));
+  EXPECT_EQ(got[0].bytes, Encoded(reply));
+  EXPECT_TRUE(Logged("(IBM,SEGMENT=T FORMT=T NTICS=50 TRADESONLY=T,1)"));
+}
+
+CChartRqstMsg ChartRequest(int granularity, const CString& start) {
+  CChartRqstMsg request;
+  request.Instrument = 'E';
+  request.Sym = "IBM@N";  // as it travels: with its exchange
+  request.Exch = 'N';
+  request.Granularity = granularity;
+  request.Interval = 1;
+  request.MinItems = 10;
+  request.StartTime = start;
+  request.EndTime = TodayDate() + "235959";
+  return request;
+}
+
+void FillChartReply(CChartRplyMsg& reply, const CChartRqstMsg& request) {
+  reply.Compressed = false;
+  reply.Instrument = request.Instrument;
+  reply.Sym = request.Sym;
+  reply.Exch = request.Exch;
+  reply.RqstFields = request.RqstFields;
+  reply.Duration = request.Duration;
+  reply.StartTime = request.StartTime;
+  reply.EndTime = request.EndTime;
+  reply.Granularity = request.Granularity;
+  reply.Interval = request.Interval;
+  reply.MinItems = request.MinItems;
+  reply.RqstType = request.RqstType;
+  reply.RecordId = request.RecordId;
+  reply.GetDestFromSource(&request);
+}
+
+std::unique_ptr<CChartItem> Bar(double open, double high, double low, double close, int volume,
+                                const CString& time) {
+  auto item = std::make_unique<CChartItem>();
+  item->Open = open;
+  item->High = high;
+  item->Low = low;
+  item->Close = close;
+  item->Volume = volume;
+  item->BarTime = time;
+  return item;
+}
+
+TEST_F(BridgeFrames, TodaysBarsCarryTheDateOnTheFirstAndLastRowOnly) {
+  Start(Replay(kCharts));
+  TakeFrames();
+  CChartRqstMsg yesterday = ChartRequest(3, "20000101093000");
+  SendFromManager(yesterday);
+  EXPECT_TRUE(Logged("ERROR: Bar request not for today"));
+  CChartRqstMsg request = ChartRequest(3, TodayDate() + "093000");
+  SendFromManager(request);
+  ASSERT_TRUE(WaitFrames(1));
+  const std::vector<SReceivedFrame> got = TakeFrames();
+  ASSERT_EQ(got.size(), 1u) << "the request of another day is never answered";
+  StampSource(request);
+  CChartRplyMsg reply;
+  FillChartReply(reply, request);
+  reply.AddChartItem(Bar(145.00, 145.50, 144.90, 145.25, 12000, TodayDate() + "0930"));
+  reply.AddChartItem(Bar(145.25, 145.40, 145.10, 145.30, 8000, "0931"));
+  reply.AddChartItem(Bar(145.30, 145.35, 145.20, 145.22, 5000, TodayDate() + "0932"));
+  EXPECT_EQ(got[0].bytes, Encoded(reply));
+}
+
+TEST_F(BridgeFrames, HistoryBarsLeaveNewestFirstAndEndWithTodaysFromTheNextRecord) {
+  Start(Replay(kCharts));
+  TakeFrames();
+  CChartRqstMsg request = ChartRequest(5, "20251201000000");
+  SendFromManager(request);
+
+  // The history, then the image of IBM that its advise brings: the bars, then the update.
+  ASSERT_TRUE(WaitFrames(2));
+  const std::vector<SReceivedFrame> got = TakeFrames();
+  ASSERT_EQ(got.size(), 2u);
+  StampSource(request);
+  CChartRplyMsg reply;
+  FillChartReply(reply, request);
+  reply.AddChartItem(Bar(145.00, 146.10, 144.40, 145.25, 1200000, TodayDate()));
+  reply.AddChartItem(Bar(140.0, 146.0, 139.5, 145.0, 3000000, "20251230"));
+  reply.AddChartItem(Bar(139.0, 141.0, 138.5, 140.0, 2500000, "20251229"));
+  EXPECT_EQ(got[0].bytes, Encoded(reply));
+  EXPECT_EQ(got[1].type, MsgTypes::QuoteMsg);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "msglib/marketdata/BookUpdateMsg.h"
 #include "msglib/marketdata/ChartItem.h"
 #include "msglib/marketdata/ChartMsgs.h"
+#include "msglib/marketdata/NewsMsgs.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
@@ -660,6 +661,130 @@ TEST_F(BridgeFrames, HistoryBarsLeaveNewestFirstAndEndWithTodaysFromTheNextRecor
   reply.AddChartItem(Bar(139.0, 141.0, 138.5, 140.0, 2500000, "20251229"));
   EXPECT_EQ(got[0].bytes, Encoded(reply));
   EXPECT_EQ(got[1].type, MsgTypes::QuoteMsg);
+}
+
+constexpr const char* kNews = R"(
+on headlines IBM | 09:30:00 "DJ" 12 345 "IBM rises" | 09:31:00 "DJ" 12 346 "A~B=C" | 09:32:00 "DJ" 12 347 "Too many"
+on story 12 345 "IBM rose at the open."
+on chain IBM | "345|O:IBM 261218C145000|497|OC|123|145|122|20261218" | "345|O:IBM 261218P12500|497|OP|123|12.5|122|20261218"
+)";
+
+template <class T>
+void FillHeadline(T& target, const char* text, std::int64_t time, int story) {
+  target.QuoteEntitlement0 = 127;
+  target.Service = "DJ";
+  target.Date = TodayDate();
+  target.Time = TodayDate() + Hms(time);
+  target.SeqNo.Format("%05d%d", 12, story);
+  target.Hot = false;
+  target.Key = {"IBM"};
+  target.QuoteType = 0;
+  target.Text = text;
+}
+
+TEST_F(BridgeFrames, HeadlinesAreAnsweredUpToTheCountAskedNewestPositionFirst) {
+  Start(Replay(kNews));
+  TakeFrames();
+  CNewsHeadlineRqstMsg request;
+  request.Instrument = 'E';
+  request.Key = "IBM";
+  request.Service = "DJ";
+  request.RqstRecordCnt = 2;
+  SendFromManager(request);
+  ASSERT_TRUE(WaitFrames(1));
+  std::vector<SReceivedFrame> got = TakeFrames();
+  ASSERT_EQ(got.size(), 1u);
+  StampSource(request);
+  CNewsHeadlineRplyMsg reply;
+  reply.Compressed = false;
+  reply.Instrument = 'E';
+  reply.Key = "IBM";
+  reply.Service = "DJ";
+  reply.RqstRecordCnt = 2;
+  reply.GetDestFromSource(&request);
+  for (const auto& [text, time, story] :
+       {std::tuple{"A B C", Today(9, 31, 0), 346}, std::tuple{"IBM rises", Today(9, 30, 0), 345}}) {
+    auto item = std::make_unique<CNewsHeadlineItem>();
+    FillHeadline(*item, text, time, story);
+    reply.AddItem(std::move(item));
+  }
+  EXPECT_EQ(got[0].bytes, Encoded(reply));
+
+  // A headline nobody asked for goes out on its own.
+  SHeadline unasked;
+  unasked.Text = "IBM~up";
+  unasked.Time = static_cast<std::int32_t>(Today(9, 40, 0));
+  unasked.Symbol = "IBM";
+  unasked.Service = "DJ";
+  unasked.Story16 = 12;
+  unasked.Story32 = 400;
+  Push(FeedConn::News, 31, "", BuildHeadlines({unasked, unasked}));
+  ASSERT_TRUE(WaitFrames(2));
+  got = TakeFrames();
+  ASSERT_EQ(got.size(), 2u) << "each headline a message";
+  CNewsHeadlineMsg headline;
+  headline.Compressed = false;
+  FillHeadline(headline, "IBM up", Today(9, 40, 0), 400);
+  EXPECT_EQ(got[0].bytes, Encoded(headline));
+  EXPECT_EQ(got[1].bytes, Encoded(headline));
+}
+
+TEST_F(BridgeFrames, AStoryIsReadFromTheFeedsFolderAndAMissingOneIsAnsweredEmpty) {
+  Start(Replay(kNews));
+  TakeFrames();
+  for (const char* seqNo : {"00012345", "00012999"}) {
+    SCOPED_TRACE(seqNo);
+    CNewsStoryRqstMsg request;
+    request.Instrument = 'E';
+    request.Service = "DJ";
+    request.Date = "20260101";
+    request.SeqNo = seqNo;
+    SendFromManager(request);
+    ASSERT_TRUE(WaitFrames(1));
+    const std::vector<SReceivedFrame> got = TakeFrames();
+    ASSERT_EQ(got.size(), 1u);
+    StampSource(request);
+    CNewsStoryRplyMsg reply;
+    reply.Compressed = false;
+    reply.Instrument = 'E';
+    reply.Service = "DJ";
+    reply.Date = "20260101";
+    reply.SeqNo = seqNo;
+    reply.GetDestFromSource(&request);
+    reply.Time = TodayDate() + Hms(Today(0, 0, 0));
+    reply.Text = seqNo == std::string("00012345") ? "IBM rose at the open." : "";
+    EXPECT_EQ(got[0].bytes, Encoded(reply));
+  }
+}
+
+TEST_F(BridgeFrames, AChainIsOneReplyOfItsOptions) {
+  Start(Replay(kNews));
+  TakeFrames();
+  Context().SetRequestCounter(999999);
+  CQuoteRqstMsg request = Level1Request("IBM@*", true);
+  request.SpecialInst = 2;
+  SendFromManager(request);
+  ASSERT_TRUE(WaitFrames(1));
+  const std::vector<SReceivedFrame> got = TakeFrames();
+  ASSERT_EQ(got.size(), 1u) << "a chain's records are no quote updates";
+  EXPECT_TRUE(Logged("Chain Request: LIST_IBM *O [B100|R000001]")) << "after 999999 comes 1";
+  StampSource(request);
+  CQuoteRplyMsg reply;
+  FillReply(reply, request);
+  reply.Underlying = "IBM";
+  reply.GetDestFromSource(&request);
+  for (const auto& [sym, putCall, strike] :
+       {std::tuple{"IBM 261218C145000", 'C', 145.0}, std::tuple{"IBM 261218P12500", 'P', 12.5}}) {
+    auto item = std::make_unique<CQuoteItem>();
+    item->Instrument = item->QuoteKind = item->MarketLetter = 'O';
+    item->Sym = sym;
+    item->SetText(CQuoteItem::TextField::ExpirationDate, "20261218");
+    item->PutCall = putCall;
+    item->StrikePrice = strike;
+    item->Presence[1] = CQuoteItem::kStrikeValid;
+    reply.AddQuoteItem(std::move(item));
+  }
+  EXPECT_EQ(got[0].bytes, Encoded(reply));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // recorded update, compared with the frame built here by hand from the same recording.
 
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 
 #include "dovefeed/feed/FeedRows.h"
 #include "dovefeed/tests/BridgeTestSupport.h"
@@ -785,6 +787,52 @@ TEST_F(BridgeFrames, AChainIsOneReplyOfItsOptions) {
     reply.AddQuoteItem(std::move(item));
   }
   EXPECT_EQ(got[0].bytes, Encoded(reply));
+}
+
+TEST_F(BridgeFrames, AStoryIsReadOnlyInsideTheFeedsFolderAndOnlyUpToItsBound) {
+  Start();
+  TakeFrames();
+  const std::filesystem::path feed = Context().Settings.Replay.folder.GetString();
+  std::ofstream(m_folder / "secret.txt") << "not for Rudorar";
+  std::filesystem::create_symlink(m_folder / "secret.txt", feed / "link.txt");
+  const std::string big = "a~b" + std::string(CNewsStoryRplyMsg::kMaxStoryLen, 'x');
+  std::ofstream(feed / "big.txt") << big;
+  std::filesystem::create_directory(feed / "folder");
+  std::ofstream(feed / "nul.txt") << std::string("before\0after", 12);
+  struct Case {
+    std::filesystem::path path;
+    std::string text;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {feed / "big.txt", "a b" + std::string(CNewsStoryRplyMsg::kMaxStoryLen - 3, 'x'), nullptr},
+      {feed / "nul.txt", "before", nullptr},
+      {feed / ".." / "secret.txt", "", "is outside the feed's folder"},
+      {feed / "link.txt", "", "is outside the feed's folder"},
+      {feed / "folder", "", "cannot be opened"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    CNewsStoryRqstMsg request;
+    request.SeqNo = "00012345";
+    SendFromManager(request);
+    const std::string call = Scripted().Calls().back();
+    const int number = std::atoi(call.c_str() + call.rfind(' ') + 1);
+    ASSERT_GT(number, 0) << call;
+    Push(FeedConn::News, 10, "", BuildStoryRecord(c.path.string().c_str(), number));
+    ASSERT_TRUE(WaitFrames(1));
+    const std::vector<SReceivedFrame> got = TakeFrames();
+    ASSERT_EQ(got.size(), 1u) << "answered either way";
+    StampSource(request);
+    CNewsStoryRplyMsg reply;
+    reply.Compressed = false;
+    reply.SeqNo = "00012345";
+    reply.GetDestFromSource(&request);
+    reply.Time = TodayDate() + Hms(Today(0, 0, 0));
+    reply.Text = c.text.c_str();
+    EXPECT_EQ(got[0].bytes, Encoded(reply));
+    if (c.logged) EXPECT_TRUE(Logged(c.logged));
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <unordered_map>
 
 #include "dovefeed/feed/QuoteRecord.h"
 #include "dovefeed/feed/RecordSet.h"
@@ -108,7 +109,27 @@ struct SReadContext {
   int todayYear;
   int todayMonth;
   int todayDay;
+  // Each date's local midnight, and whether the day keeps one offset from UTC throughout: a
+  // time of such a day is its midnight plus the seconds, without asking the time zone again.
+  struct SDay {
+    std::int64_t midnight;
+    bool even;
+  };
+  mutable std::unordered_map<int, SDay> days;
 };
+
+std::int64_t LocalTimeOn(const SReadContext& at, int year, int month, int day, int hour, int minute,
+                         int second) {
+  const int key = year * 10000 + month * 100 + day;
+  auto found = at.days.find(key);
+  if (found == at.days.end()) {
+    const std::int64_t midnight = MakeLocalTime(year, month, day);
+    const bool even = MakeLocalTime(year, month, day, 23, 59, 59) - midnight == 86399;
+    found = at.days.emplace(key, SReadContext::SDay{midnight, even}).first;
+  }
+  if (!found->second.even) return MakeLocalTime(year, month, day, hour, minute, second);
+  return found->second.midnight + hour * 3600LL + minute * 60LL + second;
+}
 
 // HH:MM:SS today, YYYYMMDD-HH:MM:SS, both local, or @N.
 std::int32_t TimeOf(std::string_view word, const SReadContext& at) {
@@ -129,7 +150,7 @@ std::int32_t TimeOf(std::string_view word, const SReadContext& at) {
   const int hour = Int32Of(clock.substr(0, 2));
   const int minute = Int32Of(clock.substr(3, 2));
   const int second = Int32Of(clock.substr(6, 2));
-  return static_cast<std::int32_t>(MakeLocalTime(year, month, day, hour, minute, second));
+  return static_cast<std::int32_t>(LocalTimeOn(at, year, month, day, hour, minute, second));
 }
 
 std::vector<std::string> ListOf(std::string_view word) {
@@ -549,6 +570,9 @@ bool ParseReplayScript(std::string_view text, std::int64_t today, SReplayScript&
                        CString* error) {
   const LocalTimeParts day = ToLocalParts(today);
   CScriptReader reader(script, SReadContext{day.year, day.month, day.day});
+  // Most lines of a recording are timed events: room for them all at once.
+  script.timed.reserve(script.timed.size() +
+                       static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   int number = 0;
   while (!text.empty()) {
     const std::size_t end = std::min(text.find('\n'), text.size());
@@ -563,8 +587,11 @@ bool ParseReplayScript(std::string_view text, std::int64_t today, SReplayScript&
     }
   }
   script.lineCount = number;
-  std::stable_sort(script.timed.begin(), script.timed.end(),
-                   [](const SReplayEvent& a, const SReplayEvent& b) { return a.atMs < b.atMs; });
+  // A recording is mostly in order already.
+  const auto earlier = [](const SReplayEvent& a, const SReplayEvent& b) { return a.atMs < b.atMs; };
+  if (!std::is_sorted(script.timed.begin(), script.timed.end(), earlier)) {
+    std::stable_sort(script.timed.begin(), script.timed.end(), earlier);
+  }
   return true;
 }
 

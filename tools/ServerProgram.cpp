@@ -1,14 +1,10 @@
 #include "tools/ServerProgram.h"
 
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/signalfd.h>
-#include <unistd.h>
-
 #include <cstdlib>
 
 #include "platform/base/Numbers.h"
 #include "platform/loop/MsgLoop.h"
+#include "platform/loop/TerminationSignals.h"
 
 bool ParseServerOptions(const std::vector<CString>& args, SServerOptions& options, CString& error) {
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -58,22 +54,6 @@ TlsContextPtr MakeServerTls(const SServerOptions& options, CString& error, bool&
 }
 
 bool StopOnSignalOrParentExit(CMsgLoop& loop) {
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTERM);
-  sigaddset(&set, SIGINT);
-  if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) return false;
-  // The parent's end becomes a SIGTERM, read like any other; a parent gone already ends us now.
-  const pid_t parent = getppid();
-  prctl(PR_SET_PDEATHSIG, SIGTERM);
-  if (getppid() != parent) return false;
-  int fd = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
-  if (fd < 0) return false;
-  CMsgLoop* target = &loop;
-  return loop.WatchSocket(fd, LoopIo::Read, [target](int signalFd, UINT) {
-    signalfd_siginfo info;
-    while (read(signalFd, &info, sizeof info) == sizeof info) {
-    }
-    target->PostQuit(0);
-  });
+  return WatchTerminationSignals(
+      loop, [&loop] { loop.PostQuit(0); }, true);
 }

@@ -8,8 +8,6 @@
 // program with its reason and a status other than 0.
 
 #include <signal.h>
-#include <sys/signalfd.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <cstdio>
@@ -23,6 +21,7 @@
 #include "platform-qt/Presenter.h"
 #include "platform/loop/Messaging.h"
 #include "platform/loop/MsgLoop.h"
+#include "platform/loop/TerminationSignals.h"
 #include "platform/profile/FileReplace.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Messages.h"
@@ -44,19 +43,8 @@ class CConsoleDialogs : public ScriptedDialogService {
 
 // SIGINT and SIGTERM become the exit command, so the session logs out before the program ends.
 bool ExitOnSignal(CMsgLoop& loop, HWND mainWnd) {
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTERM);
-  sigaddset(&set, SIGINT);
-  if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0) return false;
-  const int fd = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
-  if (fd < 0) return false;
-  return loop.WatchSocket(fd, LoopIo::Read, [mainWnd](int signalFd, UINT) {
-    signalfd_siginfo info;
-    while (read(signalFd, &info, sizeof info) == sizeof info) {
-    }
-    PostMessage(mainWnd, WM_COMMAND, ID_APP_EXIT, 0);
-  });
+  return WatchTerminationSignals(
+      loop, [mainWnd] { PostMessage(mainWnd, WM_COMMAND, ID_APP_EXIT, 0); }, false);
 }
 
 }  // namespace

@@ -188,3 +188,26 @@ std::vector<std::string> ColourMismatches(HWND top, const QImage& shot, int* che
   if (checked) *checked = count;
   return problems;
 }
+
+std::filesystem::path ScreenshotFolder() {
+  const char* dir = std::getenv("ORV_SCREENSHOT_DIR");
+  const std::filesystem::path folder =
+      dir && *dir ? std::filesystem::path(dir) : std::filesystem::current_path() / "screenshots";
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+QImage CheckedScreenshot(CPresenter& presenter, HWND top, const std::filesystem::path& file) {
+  const QImage shot = presenter.Screenshot(top);
+  EXPECT_FALSE(shot.isNull());
+  const CRect rect = WindowManager::Get().GetWindowRect(top);
+  EXPECT_EQ(shot.size(), QSize(rect.Width(), rect.Height()));
+  EXPECT_TRUE(shot.save(QString::fromStdString(file.string())));
+  int checked = 0;
+  const std::vector<std::string> wrong = ColourMismatches(top, shot, &checked);
+  EXPECT_GT(checked, 20);
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " points differ, first " << wrong.front();
+  const std::vector<std::string> outside = TextsOutside(top);
+  EXPECT_TRUE(outside.empty()) << outside.front();
+  return shot;
+}

@@ -27,6 +27,13 @@ std::vector<std::string> TextsOutside(HWND top);
 // does not show, as "x,y: model #bbggrr, screen #bbggrr"; `checked` gets how many were compared.
 std::vector<std::string> ColourMismatches(HWND top, const QImage& shot, int* checked);
 
+// Where the screenshots of every window go (scripts/screenshots names it): $ORV_SCREENSHOT_DIR,
+// or "screenshots" in the working folder; made when missing.
+std::filesystem::path ScreenshotFolder();
+// A top-level window's screenshot, saved as `file` and checked against the model: its size, the
+// colours the model knows, and its texts inside their windows.
+QImage CheckedScreenshot(CPresenter& presenter, HWND top, const std::filesystem::path& file);
+
 class PresenterTest : public ::testing::Test {
  protected:
   // Null `pack`: the English language pack.

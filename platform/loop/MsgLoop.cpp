@@ -532,9 +532,9 @@ bool CMsgLoop::HasWorkNow() const {
 
 void CMsgLoop::DrainWake() {
   if (m_wakeFd < 0) return;
+  // One read takes the whole count (the counter is not a semaphore): a second would only fail.
   std::uint64_t value;
-  while (read(m_wakeFd, &value, sizeof value) == sizeof value) {
-  }
+  [[maybe_unused]] ssize_t n = read(m_wakeFd, &value, sizeof value);
 }
 
 void CMsgLoop::Wake() {

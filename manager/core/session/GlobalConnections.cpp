@@ -207,9 +207,10 @@ void CGlobal::OnSocketClosed(void* connection) {
   } else if (IsQuoteConnection(connection)) {
     RemoveQuoteConnection(static_cast<CSocketThread*>(connection));
   } else if (connection == m_esignalConnection.get()) {
-    StartEsignalFeed();
+    // A bridge closed while the station ends is not started again: nothing would stop it.
+    if (m_mainFrame) StartEsignalFeed();
   } else if (connection == m_sungardConnection.get()) {
-    StartSungardFeed();
+    if (m_mainFrame) StartSungardFeed();
   } else {
     RemoveLocalClient(static_cast<CDataSocket*>(connection));
   }

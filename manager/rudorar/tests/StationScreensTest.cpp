@@ -5,7 +5,6 @@
 
 #include <QImage>
 #include <QWidget>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -18,7 +17,6 @@
 #include "platform-qt/tests/QtTestSupport.h"
 #include "platform/loop/Messaging.h"
 #include "platform/res/ResourceModule.h"
-#include "platform/ui/core/WindowManager.h"
 #include "platform/ui/frames/Dialog.h"
 
 namespace {
@@ -41,12 +39,7 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
 
 class StationScreens : public SessionTest {
  protected:
-  StationScreens() {
-    const char* dir = std::getenv("ORV_SCREENSHOT_DIR");
-    m_shots =
-        dir && *dir ? std::filesystem::path(dir) : std::filesystem::current_path() / "screenshots";
-    std::filesystem::create_directories(m_shots);
-  }
+  StationScreens() : m_shots(ScreenshotFolder()) {}
   void SetUp() override {
     SessionTest::SetUp();
     EnsureQtApplication();
@@ -65,18 +58,8 @@ class StationScreens : public SessionTest {
     SCOPED_TRACE(name);
     ASSERT_NE(h, nullptr);
     m_loop->PumpPending();
-    const QImage shot = m_presenter->Screenshot(h);
-    ASSERT_FALSE(shot.isNull());
-    const CRect rect = WindowManager::Get().GetWindowRect(h);
-    EXPECT_EQ(shot.size(), QSize(rect.Width(), rect.Height()));
-    EXPECT_TRUE(shot.save(QString::fromStdString((m_shots / (name + ".png")).string())));
+    CheckedScreenshot(*m_presenter, h, m_shots / (name + ".png"));
     m_index.emplace_back(name, title);
-    int checked = 0;
-    const std::vector<std::string> wrong = ColourMismatches(h, shot, &checked);
-    EXPECT_GT(checked, 20);
-    EXPECT_TRUE(wrong.empty()) << wrong.size() << " points differ, first " << wrong.front();
-    const std::vector<std::string> outside = TextsOutside(h);
-    EXPECT_TRUE(outside.empty()) << outside.front();
   }
 
   void WriteIndex() {

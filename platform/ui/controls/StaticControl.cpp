@@ -41,7 +41,8 @@ void Paint(HWND h, WindowState& s, StaticControl& m) {
   CRect r = client;
   switch (type) {
     case SS_ICON:
-      if (m.icon) dc.DrawIcon(0, 0, m.icon);
+      // At the size it was loaded at, as a static shows it: an icon loaded small stays whole.
+      if (m.icon) dc.DrawIconEx(0, 0, m.icon, 0, 0);
       break;
     case SS_BITMAP:
       if (m.bitmap) {

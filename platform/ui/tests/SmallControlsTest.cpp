@@ -5,6 +5,8 @@
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/core/WindowManager.h"
+#include "platform/ui/draw/DisplayList.h"
+#include "platform/ui/draw/GdiTable.h"
 #include "platform/ui/frames/DataExchange.h"
 #include "platform/ui/tests/ControlsTest.h"
 #include "platform/ui/wrappers/DateTimeCtrl.h"
@@ -253,3 +255,17 @@ TEST_F(SmallControls, ATooltipControlServesTheToolsItWasGiven) {
 }
 
 }  // namespace
+
+TEST_F(SmallControls, AnIconStaticDrawsItsIconAtTheSizeItWasLoadedAt) {
+  CWnd* status = MakeControl("STATIC", WS_CHILD | WS_VISIBLE | SS_ICON, CRect(10, 10, 25, 26), 901);
+  for (const int size : {16, 32}) {
+    status->SendMessage(STM_SETICON, reinterpret_cast<WPARAM>(LoadResIcon(110, size, size)), 0);
+    Pump();
+    std::vector<CRect> drawn;
+    for (const DrawOp& op : m_screen->Screen(status)->Ops()) {
+      if (op.kind == DrawOpKind::Icon && op.imageId == 110) drawn.push_back(op.rect);
+    }
+    ASSERT_EQ(drawn.size(), 1u) << size;
+    EXPECT_EQ(drawn[0].Size(), CSize(size, size));
+  }
+}

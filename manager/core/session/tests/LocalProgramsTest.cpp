@@ -145,6 +145,20 @@ TEST_F(LocalPrograms, OurFeedBridgeGetsItsPasswordFromItsEnvironmentNotItsComman
   EXPECT_TRUE(LogHas("ESignal socket connected") || m_global->GetEsignalConnection());
 }
 
+TEST_F(LocalPrograms, AClosedFeedBridgeStartsAgainUnlessTheStationIsEnding) {
+  ASSERT_TRUE(m_global->OpenEsignalListenSocket());
+  m_global->StartEsignalFeed();
+  ASSERT_TRUE(WaitFor([&] { return m_global->GetEsignalConnection() != nullptr; }));
+  ASSERT_EQ(m_global->GetStartedPrograms().size(), 1u);
+  m_global->OnSocketClosed(m_global->GetEsignalConnection());
+  EXPECT_EQ(m_global->GetStartedPrograms().size(), 2u);
+
+  ASSERT_TRUE(WaitFor([&] { return m_global->GetEsignalConnection() != nullptr; }));
+  m_global->OnMainFrameGone();
+  m_global->OnSocketClosed(m_global->GetEsignalConnection());
+  EXPECT_EQ(m_global->GetStartedPrograms().size(), 2u) << "nothing would end a bridge started now";
+}
+
 TEST_F(LocalPrograms, TheSungardBridgeIdentifyingItselfEndsTheStartUpsWaitForIt) {
   m_global->StationCfg.Features4 = 0x1;  // the London market, served by the Sungard bridge
   m_global->StationCfg.EqpUserName = "eqp";

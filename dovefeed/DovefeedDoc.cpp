@@ -1,0 +1,3 @@
+#include "dovefeed/DovefeedDoc.h"
+
+IMPLEMENT_DYNCREATE(CDovefeedDoc, CDocument)

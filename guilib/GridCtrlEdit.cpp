@@ -230,44 +230,81 @@ BOOL CGridCtrl::SortItems(PFNLVCOMPARE compare, int col, BOOL ascending, LPARAM 
                           int high) {
   if (!compare || col < 0 || col >= m_nCols || m_bVirtualMode) return FALSE;
   if (high == -1) high = m_nRows - 1;
-  if (low >= high) return FALSE;
-  auto cellAt = [this, col](int row) {
-    return reinterpret_cast<LPARAM>(
-        m_RowData[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]);
+  if (low < 0 || high >= m_nRows || low >= high) return FALSE;
+  // The partitioning runs on the sort column's cells gathered into one array with their rows'
+  // places, so a comparison touches no row arrays; the rows follow in one pass at the end. The
+  // owner's compare function sees the same cells in the same order as when whole rows move.
+  const auto count = static_cast<std::size_t>(high - low + 1);
+  std::vector<LPARAM> keys(count);
+  std::vector<int> order(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    keys[i] = reinterpret_cast<LPARAM>(
+        m_RowData[static_cast<std::size_t>(low) + i][static_cast<std::size_t>(col)]);
+    order[i] = low + static_cast<int>(i);
+  }
+  // Ascending, "before the pivot" is less than it; descending, greater.
+  auto before = [&](LPARAM a, LPARAM b) {
+    const int c = compare(a, b, data);
+    return ascending ? c < 0 : c > 0;
   };
-  // Partition as before, but go into the smaller part and loop over the larger, so the depth
-  // stays logarithmic whatever the order of the keys.
-  while (low < high) {
-    const LPARAM pivot = cellAt((low + high) / 2);
-    int lo = low;
-    int hi = high;
-    while (lo <= hi) {
-      if (ascending) {
-        while (lo < high && compare(cellAt(lo), pivot, data) < 0) ++lo;
-        while (hi > low && compare(cellAt(hi), pivot, data) > 0) --hi;
-      } else {
-        while (lo < high && compare(cellAt(lo), pivot, data) > 0) ++lo;
-        while (hi > low && compare(cellAt(hi), pivot, data) < 0) --hi;
-      }
-      if (lo <= hi) {
-        if (compare(cellAt(lo), cellAt(hi), data) != 0) {
-          std::swap(m_RowData[static_cast<std::size_t>(lo)],
-                    m_RowData[static_cast<std::size_t>(hi)]);
-          std::swap(m_arRowHeights[static_cast<std::size_t>(lo)],
-                    m_arRowHeights[static_cast<std::size_t>(hi)]);
+  // Scattered cells cost a cache miss each, most of a comparison: the scans ask for the cells
+  // they will reach shortly.
+  constexpr int kFetchAhead = 16;
+  auto fetchAhead = [&](int at) {
+    if (at < 0 || at >= static_cast<int>(count)) return;
+    const auto* cell = reinterpret_cast<const char*>(keys[static_cast<std::size_t>(at)]);
+    __builtin_prefetch(cell);
+    __builtin_prefetch(cell + 64);
+    __builtin_prefetch(cell + 128);
+  };
+  // The larger part waits on a list while the smaller is taken on, so the list stays as short as
+  // the depth of a balanced sort whatever the order of the keys.
+  std::vector<std::pair<int, int>> pending{{0, high - low}};
+  while (!pending.empty()) {
+    auto [first, last] = pending.back();
+    pending.pop_back();
+    while (first < last) {
+      const LPARAM pivot = keys[static_cast<std::size_t>((first + last) / 2)];
+      int lo = first;
+      int hi = last;
+      while (lo <= hi) {
+        while (lo < last && before(keys[static_cast<std::size_t>(lo)], pivot)) {
+          ++lo;
+          fetchAhead(lo + kFetchAhead);
         }
-        ++lo;
-        --hi;
+        while (hi > first && before(pivot, keys[static_cast<std::size_t>(hi)])) {
+          --hi;
+          fetchAhead(hi - kFetchAhead);
+        }
+        if (lo <= hi) {
+          const auto l = static_cast<std::size_t>(lo);
+          const auto h = static_cast<std::size_t>(hi);
+          if (compare(keys[l], keys[h], data) != 0) {
+            std::swap(keys[l], keys[h]);
+            std::swap(order[l], order[h]);
+          }
+          ++lo;
+          --hi;
+        }
       }
-    }
-    if (hi - low < high - lo) {
-      if (low < hi) SortItems(compare, col, ascending, data, low, hi);
-      low = lo;
-    } else {
-      if (lo < high) SortItems(compare, col, ascending, data, lo, high);
-      high = hi;
+      if (hi - first < last - lo) {
+        if (lo < last) pending.emplace_back(lo, last);
+        last = hi;
+      } else {
+        if (first < hi) pending.emplace_back(first, hi);
+        first = lo;
+      }
     }
   }
+  std::vector<GridRow> rows(count);
+  std::vector<int> heights(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto from = static_cast<std::size_t>(order[i]);
+    rows[i] = std::move(m_RowData[from]);
+    heights[i] = m_arRowHeights[from];
+  }
+  std::move(rows.begin(), rows.end(), m_RowData.begin() + low);
+  std::copy(heights.begin(), heights.end(), m_arRowHeights.begin() + low);
   return TRUE;
 }
 

@@ -14,8 +14,12 @@
 #include <vector>
 
 #include "guilib/GridCell.h"
+#include "guilib/GridDropTarget.h"
+#include "guilib/TitleTip.h"
 #include "platform/ui/core/Wnd.h"
+#include "platform/ui/services/DragDrop.h"
 
+class COleDataObject;
 class COleDataSource;
 class CImageList;
 
@@ -30,6 +34,8 @@ constexpr int OverRowDivide = 6;
 constexpr int SizingRow = 7;
 constexpr int OverColDivide = 8;
 constexpr int SizingCol = 9;
+constexpr int OverColumnDragArea = 10;
+constexpr int DraggingColumn = 11;
 constexpr int PrepareEdit = 12;
 constexpr int PrepareDrag = 13;
 constexpr int Dragging = 14;
@@ -231,6 +237,11 @@ class CGridCtrl : public CWnd {
   int GetDefCellMargin() const { return static_cast<int>(m_cellDefault.GetMargin()); }
   void EnableDragAndDrop(BOOL on = TRUE) { m_bDragAndDrop = on; }
   BOOL GetDragAndDrop() const { return m_bDragAndDrop; }
+  // The view-handled kind: the owner drags on LVN_BEGINDRAG, drops go to the parent view.
+  void EnableOrvDragAndDrop(BOOL on = TRUE) { m_bOrvDragAndDrop = on; }
+  BOOL GetOrvDragAndDrop() const { return m_bOrvDragAndDrop; }
+  void EnableHighlightDropRow(BOOL on = TRUE) { m_bHighlightDropRow = on; }
+  BOOL GetHighlightDropRow() const { return m_bHighlightDropRow; }
 
   // --- Layout ---
   int GetRowHeight(int row) const;
@@ -324,6 +335,23 @@ class CGridCtrl : public CWnd {
   void SaveSelectedRows(std::vector<int>& rows) const;
   void RestoreSelectedRows(const std::vector<int>& rows, int row, BOOL deleted);
 
+  // --- Title tips ---
+  void EnableTitleTips(BOOL on = TRUE) { m_bTitleTips = on; }
+  BOOL GetTitleTips() const { return m_bTitleTips; }
+  void SetTitleTipBackClr(COLORREF color = CLR_DEFAULT_GRID) { m_crTTipBackClr = color; }
+  COLORREF GetTitleTipBackClr() const { return m_crTTipBackClr; }
+  void SetTitleTipTextClr(COLORREF color = CLR_DEFAULT_GRID) { m_crTTipTextClr = color; }
+  COLORREF GetTitleTipTextClr() const { return m_crTTipTextClr; }
+  CTitleTip& GetTitleTip() { return m_TitleTip; }
+
+  // --- Drag and drop (GridCtrlDrag.cpp) ---
+  virtual void OnBeginDrag();
+  virtual DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point);
+  virtual DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point);
+  virtual void OnDragLeave();
+  virtual BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point);
+  BOOL PreTranslateMessage(MSG* msg) override;
+
   // --- Files ---
   BOOL Save(const char* fileName, char separator = ',');
   BOOL Load(const char* fileName, char separator = ',');
@@ -353,6 +381,25 @@ class CGridCtrl : public CWnd {
   void OnSelecting(const CCellID& current);
   BOOL MouseOverRowResizeArea(CPoint point);
   BOOL MouseOverColumnResizeArea(CPoint point);
+  BOOL MouseOverColumnDragArea(CPoint point);
+  // Where a point lies in the header cell under it, along the columns (in the fixed rows) or
+  // the rows (in the fixed columns); false outside the headers.
+  struct HeaderSpan {
+    bool first = false;  // column (row) 0
+    int fromStart = 0;
+    int toEnd = 0;
+  };
+  bool HeaderSpanAt(CPoint point, bool columns, HeaderSpan* span);
+  void DragColumnTo(CPoint point);
+  void EndColumnDrag(CPoint point);
+  void CancelColumnDrag();
+  void RegisterDropTarget();
+  // The pointer rests over a cell (no button and no gesture): the cell hears of it, and a text
+  // cut short shows whole in the title tip.
+  void HoverOver(CPoint point, UINT flags);
+  // Only `row` selected (none for -1), for the highlighted drop row.
+  void HighlightDropRow(int row);
+  DROPEFFECT TextEffect(COleDataObject* data, CPoint point);
   CPoint GetPointClicked(int row, int col, const CPoint& point);
   void EraseBkgnd(CDC* dc);
   void ScrollAxis(bool vertical, UINT code);
@@ -413,6 +460,8 @@ class CGridCtrl : public CWnd {
   COLORREF m_crGridLineColour;
   COLORREF m_crTTipBackClr = CLR_DEFAULT_GRID;
   COLORREF m_crTTipTextClr = CLR_DEFAULT_GRID;
+  BOOL m_bTitleTips = TRUE;
+  CTitleTip m_TitleTip;
 
   // Selection, keyed by row and column whole.
   struct CellKeyHash {
@@ -442,7 +491,9 @@ class CGridCtrl : public CWnd {
   int m_nDragTargetCol = -1;
   int m_nDragSourceCol = -1;
   BOOL m_bDragInsertAfter = FALSE;
-  CCellID m_CurrentDragCell;
+  CCellID m_CurrentDragCell;  // the last drag-over cell
+  CGridDropTarget m_DropTarget;
+  bool m_bDropTargetTried = false;
   bool m_bFiltered[kGridFilterColumns] = {};
 
   BOOL m_bVirtualMode = FALSE;
@@ -475,6 +526,8 @@ class CGridCtrl : public CWnd {
   int m_nFrozenColumn = -1;
   BOOL m_bColumnDrag = FALSE;
   BOOL m_bDragAndDrop = FALSE;
+  BOOL m_bOrvDragAndDrop = FALSE;
+  BOOL m_bHighlightDropRow = FALSE;
   UINT m_nAutoSizeColumnStyle = GVS_BOTH;
   BOOL m_bShowScrollBars = TRUE;
   double m_dHeightMulti = 1.33;

@@ -553,6 +553,7 @@ void CGridCtrl::ResetBars() {
 void CGridCtrl::OnSize(UINT type, int cx, int cy) {
   if (m_inSize) return;
   m_inSize = true;
+  RegisterDropTarget();
   EndEditing();
   CWnd::OnSize(type, cx, cy);
   ResetScrollBars();
@@ -579,6 +580,7 @@ void CGridCtrl::DoVScroll(UINT code) { ScrollAxis(true, code); }
 // non-fixed rows or columns, and a line is the next visible one's size.
 void CGridCtrl::ScrollAxis(bool vertical, UINT code) {
   EndEditing();
+  m_TitleTip.Hide();
   const int bar = vertical ? SB_VERT : SB_HORZ;
   const int pos = GetScrollPos32(bar);
   const int max = vertical ? m_nVScrollMax : m_nHScrollMax;

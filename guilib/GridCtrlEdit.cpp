@@ -16,6 +16,7 @@
 // --- Editing ---
 
 void CGridCtrl::OnEditCell(int row, int col, CPoint point, UINT ch) {
+  m_TitleTip.Hide();
   if (!IsValid(row, col) || !IsCellEditable(row, col)) return;
   EnsureVisible(row, col);
   CRect rect;

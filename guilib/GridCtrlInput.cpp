@@ -193,30 +193,52 @@ CCellID CGridCtrl::SetFocusCell(CCellID cell) {
 
 // --- Mouse ---
 
-BOOL CGridCtrl::MouseOverRowResizeArea(CPoint point) {
-  if (point.x >= GetFixedColumnWidth()) return FALSE;
+bool CGridCtrl::HeaderSpanAt(CPoint point, bool columns, HeaderSpan* span) {
+  if (columns ? point.y >= GetFixedRowHeight() : point.x >= GetFixedColumnWidth()) return false;
   const CCellID cell = GetCellFromPt(point);
   CPoint start;
-  if (!GetCellOrigin(cell.row, cell.col, &start)) return FALSE;
-  const int endY = start.y + GetRowHeight(cell.row);
-  return (point.y - start.y < m_nResizeCaptureRange && cell.row != 0) ||
-         endY - point.y < m_nResizeCaptureRange;
+  if (!GetCellOrigin(cell.row, cell.col, &start)) return false;
+  span->first = columns ? cell.col == 0 : cell.row == 0;
+  span->fromStart = columns ? point.x - start.x : point.y - start.y;
+  span->toEnd = columns ? start.x + GetColumnWidth(cell.col) - point.x
+                        : start.y + GetRowHeight(cell.row) - point.y;
+  return true;
+}
+
+BOOL CGridCtrl::MouseOverRowResizeArea(CPoint point) {
+  HeaderSpan span;
+  return HeaderSpanAt(point, false, &span) &&
+         ((span.fromStart < m_nResizeCaptureRange && !span.first) ||
+          span.toEnd < m_nResizeCaptureRange);
 }
 
 BOOL CGridCtrl::MouseOverColumnResizeArea(CPoint point) {
-  if (point.y >= GetFixedRowHeight()) return FALSE;
-  const CCellID cell = GetCellFromPt(point);
-  CPoint start;
-  if (!GetCellOrigin(cell.row, cell.col, &start)) return FALSE;
-  const int endX = start.x + GetColumnWidth(cell.col);
-  return (point.x - start.x < m_nResizeCaptureRange && cell.col != 0) ||
-         endX - point.x < m_nResizeCaptureRange;
+  HeaderSpan span;
+  return HeaderSpanAt(point, true, &span) &&
+         ((span.fromStart < m_nResizeCaptureRange && !span.first) ||
+          span.toEnd < m_nResizeCaptureRange);
 }
 
 CPoint CGridCtrl::GetPointClicked(int row, int col, const CPoint& point) {
   CPoint origin;
   if (!GetCellOrigin(row, col, &origin)) return CPoint();
   return CPoint(point.x - origin.x, point.y - origin.y);
+}
+
+void CGridCtrl::HoverOver(CPoint point, UINT flags) {
+  if (m_bVirtualMode && !m_bTitleTips) return;
+  const CCellID id = GetCellFromPt(point);
+  CGridCellBase* cell = IsValid(id) ? GetCell(id.row, id.col) : nullptr;
+  if (!cell) return;
+  cell->OnMouseOver();
+  if (!m_bTitleTips || (flags & MK_RBUTTON) || cell->IsEditing()) return;
+  const char* tip = cell->GetTipText();
+  CRect rect;
+  if (!tip || !*tip || !GetCellRect(id, &rect)) return;
+  CRect text = rect;
+  if (!cell->GetTipTextRect(&text)) return;
+  if (!m_TitleTip.GetSafeHwnd()) m_TitleTip.Create(this);
+  m_TitleTip.Show(text, tip, 0, &rect, cell->GetFont(), m_crTTipTextClr, m_crTTipBackClr);
 }
 
 void CGridCtrl::OnLButtonDown(UINT, CPoint point) {
@@ -260,7 +282,8 @@ void CGridCtrl::OnLButtonDown(UINT, CPoint point) {
       return;
     }
     if (m_bDragAndDrop) m_MouseMode = GridMouse::PrepareDrag;
-  } else if (m_MouseMode != GridMouse::OverRowDivide && m_MouseMode != GridMouse::OverColDivide) {
+  } else if (m_MouseMode != GridMouse::OverRowDivide && m_MouseMode != GridMouse::OverColDivide &&
+             m_MouseMode != GridMouse::OverColumnDragArea) {
     SetFocusCell(IsCellFixed(m_LeftClickDownCell.row, m_LeftClickDownCell.col)
                      ? CCellID()
                      : m_LeftClickDownCell);
@@ -273,9 +296,16 @@ void CGridCtrl::OnLButtonDown(UINT, CPoint point) {
     } else if (m_bAllowRowResize && MouseOverRowResizeArea(point)) {
       ::SetCursor(LoadStandardCursor(IDC_SIZENS));
       m_MouseMode = GridMouse::OverRowDivide;
+    } else if (m_bColumnDrag && MouseOverColumnDragArea(point)) {
+      m_MouseMode = GridMouse::OverColumnDragArea;
     }
   }
-  if (m_MouseMode == GridMouse::OverColDivide) {
+  if (m_MouseMode == GridMouse::OverColumnDragArea) {
+    m_MouseMode = GridMouse::DraggingColumn;
+    m_nDragSourceCol = m_LeftClickDownCell.col;
+    m_nDragTargetCol = -1;
+    m_bDragInsertAfter = FALSE;
+  } else if (m_MouseMode == GridMouse::OverColDivide) {
     // The column to size: the one whose right border was grabbed.
     CPoint start;
     GetCellOrigin(0, m_LeftClickDownCell.col, &start);
@@ -313,8 +343,8 @@ void CGridCtrl::OnMouseMove(UINT flags, CPoint point) {
   PostMouseCommand(OwnerOrParent(), GetDlgCtrlID(), WM_MOUSEMOVE, m_hWnd);
   CRect client;
   GetClientRect(&client);
+  if (!client.PtInRect(point) && m_MouseMode != GridMouse::Dragging) return;
   if (!(flags & MK_LBUTTON) || m_MouseMode == GridMouse::Nothing) {
-    if (!client.PtInRect(point)) return;
     if (m_bAllowColumnResize && MouseOverColumnResizeArea(point)) {
       if (m_MouseMode != GridMouse::OverColDivide) {
         ::SetCursor(LoadStandardCursor(IDC_SIZEWE));
@@ -325,10 +355,13 @@ void CGridCtrl::OnMouseMove(UINT flags, CPoint point) {
         ::SetCursor(LoadStandardCursor(IDC_SIZENS));
         m_MouseMode = GridMouse::OverRowDivide;
       }
+    } else if (m_bColumnDrag && MouseOverColumnDragArea(point)) {
+      m_MouseMode = GridMouse::OverColumnDragArea;
     } else if (m_MouseMode != GridMouse::Nothing) {
       ::SetCursor(LoadStandardCursor(IDC_ARROW));
       m_MouseMode = GridMouse::Nothing;
     }
+    if (m_MouseMode == GridMouse::Nothing) HoverOver(point, flags);
     m_LastMousePoint = point;
     return;
   }
@@ -352,8 +385,13 @@ void CGridCtrl::OnMouseMove(UINT flags, CPoint point) {
       }
       break;
     }
+    case GridMouse::DraggingColumn:
+      DragColumnTo(point);
+      break;
     case GridMouse::PrepareEdit:
+    case GridMouse::PrepareDrag:
       m_MouseMode = GridMouse::PrepareDrag;
+      OnBeginDrag();
       break;
     default:
       break;
@@ -372,6 +410,9 @@ void CGridCtrl::OnLButtonUp(UINT, CPoint point) {
   switch (m_MouseMode) {
     case GridMouse::PrepareEdit:
       OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, point, VK_LBUTTON);
+      break;
+    case GridMouse::DraggingColumn:
+      EndColumnDrag(point);
       break;
     case GridMouse::SizingCol: {
       CPoint start;

@@ -124,7 +124,8 @@ TEST_F(GridInput, ColumnBorderDragResizesAndKeepsAtLeastEightPixels) {
 TEST_F(GridInput, SelectingPastTheEdgeAutoScrollsOnTheTimer) {
   Make(60, 5);
   InjectMouseDown(CellCentre(3, 1));
-  InjectMouseMove(At(75, 320));  // below the grid
+  InjectMouseMove(At(75, 290));  // the last row shown
+  InjectMouseMove(At(75, 320));  // below the grid: only the timer goes on
   m_screen->Advance(25 * 4);
   InjectMouseUp(At(75, 320));
   EXPECT_GT(m_grid->GetScrollPos32(SB_VERT), 0);

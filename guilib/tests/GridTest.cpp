@@ -32,6 +32,7 @@ BOOL CGridOwner::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
 
 LRESULT CGridOwner::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_GRID_SCROLLBARS_RESET || msg == WM_GRID_COLUMN_DROPPED) posted.push_back(msg);
+  if (msg == WM_GRID_COLUMN_DROPPED) droppedColumn = lParam;
   return CWnd::WindowProc(msg, wParam, lParam);
 }
 

@@ -22,6 +22,7 @@ class CGridOwner : public CWnd {
  public:
   std::vector<GridNote> notes;
   std::vector<UINT> posted;  // message numbers of what the grid posted (commands: their 0x.. code)
+  LPARAM droppedColumn = 0;  // the lParam of the last column-dropped message
   LRESULT beginAnswer = 0;
   LRESULT endAnswer = 0;
   CGridCtrl* sortGrid = nullptr;  // sorted by text when it asks

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "platform/ui/services/DragDrop.h"
 
 class COleDataObject;
+class CPrintDialog;
+struct CPrintInfo;
 class COleDataSource;
 class CImageList;
 
@@ -352,6 +355,27 @@ class CGridCtrl : public CWnd {
   virtual BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point);
   BOOL PreTranslateMessage(MSG* msg) override;
 
+  // --- Printing (GridCtrlPrint.cpp) ---
+  // Prints every page: with the dialog's printer, else after asking with a print dialog.
+  void Print(CPrintDialog* dialog = nullptr);
+  // Header and footer heights, left, right, top and bottom margins and the gap, in characters
+  // of the printer font; a negative value leaves that one as it is.
+  void SetPrintMarginInfo(int header, int footer, int left, int right, int top, int bottom,
+                          int gap);
+  void GetPrintMarginInfo(int& header, int& footer, int& left, int& right, int& top, int& bottom,
+                          int& gap) const;
+  void EnableWysiwygPrinting(BOOL on = TRUE) { m_bWysiwygPrinting = on; }
+  BOOL GetWysiwygPrinting() const { return m_bWysiwygPrinting; }
+  virtual void OnBeginPrinting(CDC* dc, CPrintInfo* info);
+  virtual void OnPrint(CDC* dc, CPrintInfo* info);
+  virtual void OnEndPrinting(CDC* dc, CPrintInfo* info);
+  virtual void PrintFixedRowCells(int first, int end, int row, CRect& rect, CDC* dc,
+                                  BOOL& firstLine);
+  virtual void PrintColumnHeadings(CDC* dc, CPrintInfo* info);
+  virtual void PrintHeader(CDC* dc, CPrintInfo* info);
+  virtual void PrintFooter(CDC* dc, CPrintInfo* info);
+  virtual void PrintRowButtons(CDC* dc, CPrintInfo* info);
+
   // --- Files ---
   BOOL Save(const char* fileName, char separator = ',');
   BOOL Load(const char* fileName, char separator = ',');
@@ -400,6 +424,10 @@ class CGridCtrl : public CWnd {
   // Only `row` selected (none for -1), for the highlighted drop row.
   void HighlightDropRow(int row);
   DROPEFFECT TextEffect(COleDataObject* data, CPoint point);
+  // A printed cell's grid lines: bottom and right, the top at `topLine` and the left when
+  // asked; the overlaps start the lines a pixel early.
+  void PrintCellLines(CDC* dc, const CRect& rect, int leftOverlap, int topOverlap,
+                      std::optional<int> topLine, bool leftLine);
   CPoint GetPointClicked(int row, int col, const CPoint& point);
   void EraseBkgnd(CDC* dc);
   void ScrollAxis(bool vertical, UINT code);
@@ -534,6 +562,24 @@ class CGridCtrl : public CWnd {
   int m_nSortColumn = -1;
   BOOL m_bAscending = TRUE;
   BOOL m_bShadedPrintOut = TRUE;
+  BOOL m_bWysiwygPrinting = FALSE;
+  int m_nHeaderHeight = 2;
+  int m_nFooterHeight = 2;
+  int m_nLeftMargin = 4;
+  int m_nRightMargin = 4;
+  int m_nTopMargin = 1;
+  int m_nBottomMargin = 1;
+  int m_nGap = 1;
+  // The print job's state, from OnBeginPrinting to OnEndPrinting.
+  std::unique_ptr<CFont> m_PrinterFont;
+  CSize m_CharSize;
+  CSize m_PaperSize;
+  CSize m_LogicalPageSize;
+  int m_nPageHeight = 0;  // the body's height for rows
+  int m_nPageWidth = 0;   // the body's width for columns
+  int m_nPagesAcross = 1;
+  int m_nCurrPrintRow = 0;
+  int m_nCurrPrintCol = 0;
   CImageList* m_pImageList = nullptr;
   int m_nBarState = 0;  // 1 horizontal shown, 2 vertical shown
   int m_nHScrollMax = 0;

@@ -89,6 +89,7 @@ class CGridCtrl : public CWnd {
   explicit CGridCtrl(int rows = 0, int cols = 0, int fixedRows = 0, int fixedCols = 0);
   ~CGridCtrl() override;
 
+  using CWnd::Create;
   BOOL Create(const CRect& rect, CWnd* parent, UINT id,
               DWORD style = WS_CHILD | WS_BORDER | WS_TABSTOP | WS_VISIBLE);
 

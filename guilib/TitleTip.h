@@ -16,6 +16,7 @@ class CTitleTip : public CWnd {
   CTitleTip();
   ~CTitleTip() override;
 
+  using CWnd::Create;
   BOOL Create(CWnd* parent);
   // `title` and `hover` are in the parent's client coordinates; default colours leave the
   // system tooltip colours.

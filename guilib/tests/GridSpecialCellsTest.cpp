@@ -1,0 +1,103 @@
+// The special cells as windows use them: put in by class, clicked and typed on through the
+// model's input, their pictures read back.
+
+#include "guilib/GridCellSpecial.h"
+#include "guilib/tests/GridTest.h"
+#include "platform/ui/core/Input.h"
+
+namespace {
+
+class GridSpecialCells : public GridTest {
+ protected:
+  void Later() { m_screen->Advance(1000); }
+  // Types `keys` into cell (row, col) after a click on another cell.
+  CString TypedInto(int row, int col, const char* keys) {
+    Later();
+    InjectClick(CellCentre(1, 3));
+    Later();
+    m_grid->SetFocusCell(row, col);
+    // The first key opens the editor, which takes it as a posted message: let it arrive first.
+    TypeText(CString(std::string(keys, 1)));
+    Pump();
+    TypeText(keys + 1);
+    PressKey(VK_RETURN);
+    Pump();
+    return m_grid->GetItemText(row, col);
+  }
+};
+
+TEST_F(GridSpecialCells, TheCheckBoxTogglesOnAClickUnlessTheCellIsReadOnly) {
+  Make(5, 4);
+  ASSERT_TRUE(m_grid->SetCellType(2, 1, RUNTIME_CLASS(CGridCellCheck)));
+  ASSERT_TRUE(m_grid->SetCellType(3, 1, RUNTIME_CLASS(CGridCellCheck)));
+  auto* check = static_cast<CGridCellCheck*>(m_grid->GetCell(2, 1));
+  auto* locked = static_cast<CGridCellCheck*>(m_grid->GetCell(3, 1));
+  EXPECT_EQ(check->GetText(), CString("2:1")) << "the old cell's text came over";
+  Picture();
+  InjectClick(CellCentre(2, 1));
+  EXPECT_TRUE(check->GetCheck());
+  m_grid->SetItemState(3, 1, m_grid->GetItemState(3, 1) | GVIS_READONLY);
+  Later();
+  InjectClick(CellCentre(3, 1));
+  EXPECT_FALSE(locked->GetCheck()) << "read-only: the click is ignored";
+  EXPECT_TRUE(check->SetCheck(FALSE)) << "the previous state";
+  EXPECT_FALSE(check->GetCheck());
+}
+
+TEST_F(GridSpecialCells, TheNodeShowsAPlusWhenCollapsedAndAMinusWhenExpanded) {
+  Make(5, 4);
+  ASSERT_TRUE(m_grid->SetCellType(2, 1, RUNTIME_CLASS(CGridCellNode)));
+  auto* node = static_cast<CGridCellNode*>(m_grid->GetCell(2, 1));
+  node->m_bShowExpander = true;
+  CRect rect;
+  ASSERT_TRUE(m_grid->GetCellRect(2, 1, &rect));
+  // The box as DrawNode lays it out in that rectangle.
+  const int left = rect.left;
+  const int top = rect.top + 1;
+  int side = rect.Height() - 2 - 3;
+  if (side % 2 == 0) side -= 1;
+  const CPoint barAboveMinus(left + side / 2 + 1, top + 5);
+  const CPoint minus(left + 4, top + 2 + side / 2);
+
+  m_grid->Invalidate();
+  auto picture = Picture()->Flatten();
+  EXPECT_EQ(picture.ColorAt(minus), RGB(0, 0, 0));
+  EXPECT_EQ(picture.ColorAt(barAboveMinus), RGB(0, 0, 0)) << "collapsed: a plus";
+  EXPECT_FALSE(picture.FindText("2:1")) << "no text";
+
+  node->m_bExpanded = true;
+  m_grid->Invalidate();
+  picture = Picture()->Flatten();
+  EXPECT_EQ(picture.ColorAt(minus), RGB(0, 0, 0));
+  EXPECT_EQ(picture.ColorAt(barAboveMinus), RGB(255, 255, 255)) << "expanded: a minus";
+
+  node->m_bShowExpander = false;
+  m_grid->Invalidate();
+  picture = Picture()->Flatten();
+  EXPECT_NE(picture.ColorAt(minus), RGB(0, 0, 0)) << "no box without the expander";
+}
+
+TEST_F(GridSpecialCells, FilteringCellsTakeOnlyWhatTheirEditorAccepts) {
+  Make(5, 4);
+  m_grid->SetCellType(1, 1, RUNTIME_CLASS(CGridCellQty));
+  m_grid->SetCellType(2, 1, RUNTIME_CLASS(CGridCellDouble));
+  static_cast<CGridCellDouble*>(m_grid->GetCell(2, 1))->SetPrecision(0);
+  m_grid->SetCellType(3, 1, RUNTIME_CLASS(CGridCellNumeric));
+  m_grid->SetCellType(4, 1, RUNTIME_CLASS(CGridCellUpper));
+  m_grid->SetCellType(4, 2, RUNTIME_CLASS(CGridCellFiller));
+  struct Case {
+    int row;
+    const char* keys;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {1, "2k", "2000"},   // k appends three zeros to a quantity
+      {2, "12.5", "125"},  // precision 0: no decimal point
+      {3, "-4x2", "42"},   // no negatives unless asked, no letters
+      {4, "ibm", "IBM"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TypedInto(c.row, 1, c.keys), CString(c.shown)) << c.keys;
+  EXPECT_EQ(TypedInto(4, 2, "x"), CString("4:2")) << "a filler opens no editor";
+}
+
+}  // namespace

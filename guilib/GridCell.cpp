@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "guilib/ControlPaint.h"
 #include "guilib/GridCtrl.h"
 #include "guilib/GuiHelpers.h"
 #include "guilib/InPlaceEdit.h"
@@ -19,10 +20,6 @@ IMPLEMENT_DYNCREATE(CGridDefaultCell, CGridCell)
 
 namespace {
 
-// The dark header of the grid's fixed rows.
-constexpr COLORREF kHeaderGrey = RGB(72, 72, 72);
-constexpr COLORREF kHeaderFiltered = RGB(0, 56, 112);
-constexpr COLORREF kHeaderFrame = RGB(108, 108, 108);
 constexpr COLORREF kFixedColumnFill = RGB(240, 240, 240);
 
 void Frame(CDC* dc, const CRect& rect, COLORREF color) {
@@ -116,22 +113,11 @@ BOOL CGridCellBase::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd,
   }
 
   if (IsFixedRow()) {
-    // The dark header: one-pixel lines brightening upward over the upper half, a solid lower
-    // half, a grey frame and white text.
-    const int mid = (rect.top + rect.bottom) / 2 + 1;
-    const bool filtered = grid->GetFiltered(col);
-    int green = 70, blue = 140, grey = 88;
-    for (int y = mid - 1; y >= rect.top; --y) {
-      const COLORREF line = filtered ? RGB(0, green, blue) : RGB(grey, grey, grey);
-      dc->FillSolidRect(CRect(rect.left, y, rect.right, y + 1), line);
-      green = std::min(green + 7, 128);
-      blue = std::min(blue + 14, 255);
-      grey = std::min(grey + 8, 255);
-    }
-    dc->FillSolidRect(CRect(rect.left, mid, rect.right, rect.bottom),
-                      filtered ? kHeaderFiltered : kHeaderGrey);
-    Frame(dc, CRect(rect.left - 1, rect.top, rect.right + 1, rect.bottom + 1), kHeaderFrame);
-    dc->SetTextColor(RGB(255, 255, 255));
+    // The list windows' dark heading, framed one pixel wider left, right and below.
+    PaintDarkHeading(*dc, rect, (rect.top + rect.bottom) / 2 + 1,
+                     grid->GetFiltered(col) ? DarkHeading::Filtered : DarkHeading::Plain);
+    FrameDarkHeading(*dc, CRect(rect.left - 1, rect.top, rect.right + 1, rect.bottom + 1));
+    dc->SetTextColor(kDarkHeadingText);
     rect.DeflateRect(1, 1);
   } else if (IsFixed()) {
     dc->FillSolidRect(rect, kFixedColumnFill);

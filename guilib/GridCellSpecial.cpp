@@ -17,6 +17,9 @@ IMPLEMENT_DYNCREATE(CGridCellNumeric, CGridCell)
 IMPLEMENT_DYNCREATE(CGridCellQty, CGridCell)
 IMPLEMENT_DYNCREATE(CGridCellDouble, CGridCell)
 IMPLEMENT_DYNCREATE(CGridCellUpper, CGridCell)
+IMPLEMENT_DYNCREATE(CGridCellCombo, CGridCell)
+IMPLEMENT_DYNCREATE(CGridCellComboPrice, CGridCellCombo)
+IMPLEMENT_DYNCREATE(CGridCellComboQty, CGridCellCombo)
 
 namespace {
 
@@ -26,6 +29,9 @@ constexpr int kCheckedNormal = 5;
 constexpr int kUncheckedNormal = 1;
 constexpr int kCheckedDisabled = 8;
 constexpr int kUncheckedDisabled = 4;
+// Theme part and state of a scroll bar's arrow button pointing down.
+constexpr int kArrowButtonPart = 1;
+constexpr int kArrowDownNormal = 5;
 
 // Copies `source`'s own fields when it is of the same class.
 template <typename Cell, typename Copy>
@@ -249,4 +255,62 @@ BOOL CGridCellUpper::Edit(int row, int col, CRect rect, CPoint, UINT id, UINT ch
   m_pEditWnd =
       OpenEditor(m_pGrid, rect, ES_UPPERCASE, id, row, col, GetText(), ch, InPlaceType::Plain);
   return TRUE;
+}
+
+// --- Drop-down lists ---
+
+CGridCellCombo::CGridCellCombo() : m_dwStyle(CBS_DROPDOWN) {}
+
+CSize CGridCellCombo::GetCellExtent(CDC* dc) {
+  const CSize size = CGridCell::GetCellExtent(dc);
+  return CSize(size.cx + GetSystemMetrics(SM_CXVSCROLL),
+               std::max(static_cast<int>(size.cy), GetSystemMetrics(SM_CYHSCROLL)));
+}
+
+BOOL CGridCellCombo::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd, BOOL selectFont) {
+  CGridCtrl* grid = GetGrid();
+  if (grid && grid->IsCellEditable(row, col) && !IsEditing() && IsFocused()) {
+    const CRect button(rect.right - GetSystemMetrics(SM_CXVSCROLL), rect.top, rect.right,
+                       rect.top + GetSystemMetrics(SM_CYHSCROLL));
+    HTHEME theme = IsThemeActive() ? OpenThemeData(grid->GetSafeHwnd(), "SCROLLBAR") : nullptr;
+    CRect drawn = button;
+    if (theme) {
+      DrawThemeParentBackground(grid->GetSafeHwnd(), dc->GetSafeHdc(), &drawn);
+      DrawThemeBackground(theme, dc->GetSafeHdc(), kArrowButtonPart, kArrowDownNormal, &drawn,
+                          nullptr);
+      CloseThemeData(theme);
+    } else {
+      dc->DrawFrameControl(&drawn, DFC_SCROLL, DFCS_SCROLLDOWN);
+    }
+    rect.right = button.left - 1;
+  }
+  // Nothing shows under the open list.
+  const CString text = m_strText;
+  if (IsEditing()) m_strText.Empty();
+  const BOOL result = CGridCell::Draw(dc, row, col, rect, eraseBkgnd, selectFont);
+  m_strText = text;
+  return result;
+}
+
+BOOL CGridCellCombo::Edit(int row, int col, CRect rect, CPoint, UINT id, UINT ch) {
+  if (ch != VK_LBUTTON) return TRUE;
+  m_bEditing = TRUE;
+  auto* list = new CInPlaceList(m_pGrid, rect, m_dwStyle, id, row, col, m_Strings, GetText(),
+                                VK_LBUTTON, ListType());
+  m_pEditWnd = list;
+  OnListOpened(*list);
+  return TRUE;
+}
+
+CWnd* CGridCellCombo::GetEditWnd() const {
+  auto* list = dynamic_cast<CInPlaceList*>(m_pEditWnd);
+  return list ? list->GetEdit() : nullptr;
+}
+
+void CGridCellCombo::EndEdit() {
+  if (auto* list = dynamic_cast<CInPlaceList*>(m_pEditWnd)) list->EndEdit();
+}
+
+void CGridCellComboPrice::OnListOpened(CInPlaceList& list) {
+  if (CComboEdit* edit = list.GetEdit()) edit->m_price = m_price;
 }

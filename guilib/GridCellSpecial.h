@@ -1,9 +1,13 @@
 #pragma once
-// The special grid cells: a check box, an empty filler, a tree node's expander box, a gradient
-// button, and text cells whose in-place editor takes only integers, quantities, decimals or
-// upper case. Each is run-time creatable, so windows put them in by class.
+// The special grid cells: a check box, drop-down lists of free choices, prices and quantities,
+// an empty filler, a tree node's expander box, a gradient button, and text cells whose in-place
+// editor takes only integers, quantities, decimals or upper case. Each is run-time creatable,
+// so windows put them in by class.
+
+#include <vector>
 
 #include "guilib/GridCell.h"
+#include "guilib/InPlaceList.h"
 
 class CGridCellCheck : public CGridCell {
   DECLARE_DYNCREATE(CGridCellCheck)
@@ -114,4 +118,63 @@ class CGridCellUpper : public CGridCell {
 
  public:
   BOOL Edit(int row, int col, CRect rect, CPoint point, UINT id, UINT ch) override;
+};
+
+// A cell choosing from a list: a drop button shows while it has the focus, and a click opens
+// the list over it (typing opens nothing).
+class CGridCellCombo : public CGridCell {
+  DECLARE_DYNCREATE(CGridCellCombo)
+
+ public:
+  CGridCellCombo();
+  void SetOptions(const std::vector<CString>& options) { m_Strings = options; }
+  const std::vector<CString>& GetOptions() const { return m_Strings; }
+  void SetStyle(DWORD style) { m_dwStyle = style; }
+  DWORD GetStyle() const { return m_dwStyle; }
+
+  CSize GetCellExtent(CDC* dc) override;
+  BOOL Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd = TRUE,
+            BOOL selectFont = TRUE) override;
+  BOOL Edit(int row, int col, CRect rect, CPoint point, UINT id, UINT ch) override;
+  CWnd* GetEditWnd() const override;
+  void EndEdit() override;
+
+ protected:
+  virtual InPlaceListType ListType() const { return InPlaceListType::Plain; }
+  // Called with the open list, for subclasses that set up its edit part.
+  virtual void OnListOpened(CInPlaceList&) {}
+
+  std::vector<CString> m_Strings;
+  DWORD m_dwStyle;
+};
+
+class CGridCellComboPrice : public CGridCellCombo {
+  DECLARE_DYNCREATE(CGridCellComboPrice)
+
+ public:
+  void SetIncAmt(double amount) { m_price.inc = amount; }
+  double GetIncAmt() const { return m_price.inc; }
+  void SetIncAmtLR(double amount) { m_price.incLR = amount; }
+  double GetIncAmtLR() const { return m_price.incLR; }
+  void SetShiftIncAmt(double amount) { m_price.shiftInc = amount; }
+  double GetShiftIncAmt() const { return m_price.shiftInc; }
+  void SetShiftIncAmtLR(double amount) { m_price.shiftIncLR = amount; }
+  double GetShiftIncAmtLR() const { return m_price.shiftIncLR; }
+  void SetAllowEdit(bool on) { m_price.allowEdit = on; }
+  bool GetAllowEdit() const { return m_price.allowEdit; }
+  void SetNegative(bool on) { m_price.negative = on; }
+  bool GetNegative() const { return m_price.negative; }
+
+ protected:
+  InPlaceListType ListType() const override { return InPlaceListType::Price; }
+  void OnListOpened(CInPlaceList& list) override;
+
+  PriceStepping m_price;
+};
+
+class CGridCellComboQty : public CGridCellCombo {
+  DECLARE_DYNCREATE(CGridCellComboQty)
+
+ protected:
+  InPlaceListType ListType() const override { return InPlaceListType::Quantity; }
 };

@@ -75,23 +75,9 @@ void CInPlaceEdit::OnChar(UINT ch, UINT repeat, UINT flags) {
     return;
   }
   if (ch == VK_TAB || ch == VK_RETURN || ch == VK_ESCAPE) return;
-  if (m_type == InPlaceType::Quantity) {
-    const CString text = [this] {
-      CString t;
-      GetWindowText(t);
-      return t;
-    }();
-    const UINT lower = ch | 0x20;
-    const bool startsWithDigit = !text.IsEmpty() && text[0] >= '1' && text[0] <= '9';
-    if (lower == 'f' || lower == 'm' || lower == 'h' || lower == 'k') {
-      if (lower == 'f') SetWindowText("500");
-      if (lower == 'm') SetWindowText("1000");
-      if ((lower == 'h' || lower == 'k') && startsWithDigit)
-        SetWindowText(text + (lower == 'h' ? "00" : "000"));
-      SetSel(0, -1);
-      Widen();
-      return;
-    }
+  if (m_type == InPlaceType::Quantity && ApplyQuantityKey(*this, ch)) {
+    Widen();
+    return;
   }
   if (Accepts(ch)) CEdit::OnChar(ch, repeat, flags);
   Widen();
@@ -143,18 +129,37 @@ void CInPlaceEdit::EndEdit() {
   g_ending = true;
   CString text;
   GetWindowText(text);
-  GV_DISPINFO info;
-  info.hdr.hwndFrom = GetSafeHwnd();
-  info.hdr.idFrom = GetDlgCtrlID();
-  info.hdr.code = LVN_ENDLABELEDITA;
-  info.item.mask = GVIF_TEXT | GVIF_PARAM;
-  info.item.row = m_nRow;
-  info.item.col = m_nColumn;
-  info.item.strText = text;
-  info.item.lParam = static_cast<LPARAM>(m_nLastChar);
-  CWnd* owner = GetOwner() ? GetOwner() : GetParent();
-  if (owner && owner->GetSafeHwnd())
-    owner->SendMessage(WM_NOTIFY, GetDlgCtrlID(), reinterpret_cast<LPARAM>(&info));
+  SendEndEditNotice(*this, m_nRow, m_nColumn, m_nLastChar, text);
   g_ending = false;
   if (GetSafeHwnd()) SendMessage(WM_CLOSE, 0, 0);
+}
+
+bool ApplyQuantityKey(CEdit& edit, UINT ch) {
+  const UINT lower = ch | 0x20;
+  if (lower != 'f' && lower != 'm' && lower != 'h' && lower != 'k') return false;
+  CString text;
+  edit.GetWindowText(text);
+  const bool startsWithDigit = !text.IsEmpty() && text[0] >= '1' && text[0] <= '9';
+  if (lower == 'f') edit.SetWindowText("500");
+  if (lower == 'm') edit.SetWindowText("1000");
+  if ((lower == 'h' || lower == 'k') && startsWithDigit)
+    edit.SetWindowText(text + (lower == 'h' ? "00" : "000"));
+  edit.SetSel(0, -1);
+  return true;
+}
+
+void SendEndEditNotice(CWnd& editor, int row, int col, UINT lastKey, const CString& text) {
+  GV_DISPINFO info;
+  info.hdr.hwndFrom = editor.GetSafeHwnd();
+  info.hdr.idFrom = static_cast<UINT_PTR>(editor.GetDlgCtrlID());
+  info.hdr.code = LVN_ENDLABELEDITA;
+  info.item.mask = GVIF_TEXT | GVIF_PARAM;
+  info.item.row = row;
+  info.item.col = col;
+  info.item.strText = text;
+  info.item.lParam = static_cast<LPARAM>(lastKey);
+  CWnd* owner = editor.GetOwner() ? editor.GetOwner() : editor.GetParent();
+  if (owner && owner->GetSafeHwnd())
+    owner->SendMessage(WM_NOTIFY, static_cast<WPARAM>(editor.GetDlgCtrlID()),
+                       reinterpret_cast<LPARAM>(&info));
 }

@@ -13,6 +13,13 @@ enum class InPlaceType { Plain = 0, Quantity = 1, Decimal = 2, Integer = 4 };
 
 constexpr UINT LVN_ENDLABELEDITA = LVN_ENDLABELEDIT;
 
+// The quantity shortcuts: F 500, M 1000, H and K append 00 and 000 to a text beginning with 1
+// to 9 (else nothing); the whole text is then selected. False for other keys.
+bool ApplyQuantityKey(CEdit& edit, UINT ch);
+// Tells the editor's owner (else its parent, the grid) that editing of (row, col) ended with
+// `text` and the key `lastKey`, when that window still exists.
+void SendEndEditNotice(CWnd& editor, int row, int col, UINT lastKey, const CString& text);
+
 class CInPlaceEdit : public CEdit {
   DECLARE_DYNAMIC(CInPlaceEdit)
 

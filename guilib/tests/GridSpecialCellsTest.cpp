@@ -2,6 +2,7 @@
 // model's input, their pictures read back.
 
 #include "guilib/GridCellSpecial.h"
+#include "guilib/NumberText.h"
 #include "guilib/tests/GridTest.h"
 #include "platform/ui/core/Input.h"
 
@@ -98,6 +99,97 @@ TEST_F(GridSpecialCells, FilteringCellsTakeOnlyWhatTheirEditorAccepts) {
   };
   for (const Case& c : cases) EXPECT_EQ(TypedInto(c.row, 1, c.keys), CString(c.shown)) << c.keys;
   EXPECT_EQ(TypedInto(4, 2, "x"), CString("4:2")) << "a filler opens no editor";
+}
+
+class GridComboCells : public GridSpecialCells {
+ protected:
+  // A price combo in (2, 1) showing `text`, focused.
+  CGridCellComboPrice* PriceCell(const char* text) {
+    m_grid->SetCellType(2, 1, RUNTIME_CLASS(CGridCellComboPrice));
+    auto* cell = static_cast<CGridCellComboPrice*>(m_grid->GetCell(2, 1));
+    cell->SetOptions({"(Bid)", "(Ask)", "(Last)", "MKT"});
+    cell->SetIncAmt(0.05);
+    m_grid->SetItemText(2, 1, text);
+    return cell;
+  }
+  // Clicks the cell twice (focus, then the click that opens the list); the list's edit part.
+  CWnd* OpenByClicks(int row, int col) {
+    InjectClick(CellCentre(row, col));
+    Later();
+    InjectClick(CellCentre(row, col));
+    Pump();
+    return CWnd::GetFocus();
+  }
+  CString EditText() {
+    CString text;
+    if (CWnd* focus = CWnd::GetFocus()) focus->GetWindowText(text);
+    return text;
+  }
+};
+
+TEST_F(GridComboCells, TypingOpensNoListAClickDoesAndEnterCommitsTheChoice) {
+  Make(5, 4);
+  m_grid->SetCellType(2, 1, RUNTIME_CLASS(CGridCellCombo));
+  auto* cell = static_cast<CGridCellCombo*>(m_grid->GetCell(2, 1));
+  cell->SetOptions({"Day", "GTC", "IOC"});
+  InjectClick(CellCentre(2, 1));
+  TypeText("G");
+  Pump();
+  EXPECT_FALSE(cell->IsEditing()) << "a key opens no list";
+  EXPECT_EQ(CWnd::GetFocus(), m_grid.get());
+
+  Later();
+  InjectClick(CellCentre(2, 1));
+  Pump();
+  ASSERT_TRUE(cell->IsEditing());
+  ASSERT_NE(cell->GetEditWnd(), nullptr) << "the editable style has an edit part";
+  EXPECT_EQ(CWnd::GetFocus(), cell->GetEditWnd());
+  EXPECT_FALSE(Picture()->Flatten().FindText("2:1")) << "nothing shows under the open list";
+  m_grid->GetCell(2, 1)->GetEditWnd()->SetWindowText("GTC");
+  PressKey(VK_RETURN);
+  Pump();
+  EXPECT_FALSE(cell->IsEditing());
+  EXPECT_EQ(m_grid->GetItemText(2, 1), CString("GTC"));
+  EXPECT_EQ(CWnd::GetFocus(), m_grid.get());
+}
+
+TEST_F(GridComboCells, APriceListStepsPricesAndReferencesAndKeepsTypedPricesWellFormed) {
+  Make(5, 4);
+  PriceCell("(Bid)");
+  ASSERT_NE(OpenByClicks(2, 1), nullptr);
+  PressKey(VK_UP);
+  EXPECT_EQ(EditText(), PriceAndIncToStr("(Bid)", 0.05)) << "a reference steps by its offset";
+  TypeText("12 3/8");
+  EXPECT_EQ(EditText(), CString("12 3/8")) << "a digit replaced the reference";
+  TypeText(" 456-");
+  EXPECT_EQ(EditText(), CString("12 3/845"))
+      << "no second space, three digits at most after the slash, no minus past the start";
+  PressKey(VK_ESCAPE);
+  Pump();
+  EXPECT_EQ(m_grid->GetItemText(2, 1), CString("(Bid)")) << "Escape reports the initial text";
+
+  Later();
+  m_grid->SetItemText(2, 1, "0.03");
+  ASSERT_NE(OpenByClicks(2, 1), nullptr);
+  PressKey(VK_DOWN);
+  EXPECT_EQ(EditText(), DoubleToString(0.01, false)) << "no lower than 0.01";
+  PressKey(VK_RETURN);
+  Pump();
+  EXPECT_EQ(m_grid->GetItemText(2, 1), DoubleToString(0.01, false));
+}
+
+TEST_F(GridComboCells, AQuantityListTakesTheShortcutsAndDigitsOnly) {
+  Make(5, 4);
+  m_grid->SetCellType(3, 2, RUNTIME_CLASS(CGridCellComboQty));
+  static_cast<CGridCellCombo*>(m_grid->GetCell(3, 2))->SetOptions({"100", "500", "1000"});
+  m_grid->SetItemText(3, 2, "");
+  ASSERT_NE(OpenByClicks(3, 2), nullptr);
+  TypeText("2x");
+  TypeText("k");
+  EXPECT_EQ(EditText(), CString("2000"));
+  PressKey(VK_TAB);
+  Pump();
+  EXPECT_EQ(m_grid->GetItemText(3, 2), CString("2000"));
 }
 
 }  // namespace

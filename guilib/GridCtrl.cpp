@@ -95,16 +95,28 @@ HWND CGridCtrl::OwnerOrParent() const {
   return owner ? owner->GetSafeHwnd() : nullptr;
 }
 
-LRESULT CGridCtrl::SendMessageToParent(int row, int col, int code) const {
+LRESULT CGridCtrl::SendMessageToParent(int row, int col, int code, UINT_PTR source) const {
   const HWND owner = OwnerOrParent();
   if (!owner || !::IsWindow(owner)) return 0;
   NM_GRIDVIEW nm;
   nm.iRow = row;
   nm.iColumn = col;
   nm.hdr.hwndFrom = m_hWnd;
-  nm.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+  nm.hdr.idFrom = source ? source : static_cast<UINT_PTR>(GetDlgCtrlID());
   nm.hdr.code = static_cast<UINT>(code);
   return ::SendMessage(owner, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+}
+
+void CGridCtrl::SendCacheHint(const CCellRange& range) const {
+  if (!m_bVirtualMode) return;
+  const HWND owner = OwnerOrParent();
+  if (!owner || !::IsWindow(owner)) return;
+  GV_CACHEHINT hint;
+  hint.hdr.hwndFrom = m_hWnd;
+  hint.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+  hint.hdr.code = LVN_ODCACHEHINT;
+  hint.range = range;
+  ::SendMessage(owner, WM_NOTIFY, hint.hdr.idFrom, reinterpret_cast<LPARAM>(&hint));
 }
 
 // --- Cells ---

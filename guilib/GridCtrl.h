@@ -74,6 +74,10 @@ constexpr UINT WM_GRID_COLUMN_DROPPED = 0x820C;
 constexpr UINT WM_GRID_SCROLLBARS_RESET = 0x820D;
 
 constexpr UINT IDC_INPLACE_CONTROL = 8;
+// Virtual mode's cache hint to the owner (GV_CACHEHINT).
+constexpr UINT LVN_ODCACHEHINT = 0u - 113u;
+// The control id of a grid nested in a grid; its notifications pass on to the outer owner.
+constexpr UINT kChildGridId = 100;
 constexpr UINT_PTR kGridAutoScrollTimer = 513;
 constexpr int kGridFilterColumns = 100;
 // The longest line Load reads; a longer one fails the load.
@@ -391,8 +395,13 @@ class CGridCtrl : public CWnd {
   virtual CGridCellBase* CreateCell(int row, int col);
   virtual void DestroyCell(int row, int col);
 
-  // Sends a grid notification (row, column, code) to the owner; its answer.
-  LRESULT SendMessageToParent(int row, int col, int code) const;
+  // Sends a grid notification (row, column, code) to the owner; its answer. A non-zero `source`
+  // stands in for the control id (a child grid's notification passed on).
+  LRESULT SendMessageToParent(int row, int col, int code, UINT_PTR source = 0) const;
+  // Virtual mode: tells the owner which cells a pass is about to read; (-1, -1, -1, -1) after.
+  void SendCacheHint(const CCellRange& range) const;
+  // A grid whose owner is this one.
+  bool IsChildGrid(HWND hwnd) const;
   // Scroll request handlers, callable directly.
   void DoHScroll(UINT code);
   void DoVScroll(UINT code);

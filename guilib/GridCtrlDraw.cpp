@@ -402,6 +402,7 @@ void CGridCtrl::DrawCells(CDC* dc) {
   dc->GetClipBox(&clip);
   CRect visibleRect;
   const CCellRange visible = GetVisibleNonFixedCellRange(&visibleRect);
+  SendCacheHint(visible);
   CFont* firstFont = nullptr;
   CFont* lastFont = nullptr;
   auto paint = [&](int row, int col, const CRect& rect) {
@@ -471,6 +472,7 @@ void CGridCtrl::DrawCells(CDC* dc) {
     dc->SelectStockObject(NULL_PEN);
   }
   if (firstFont) dc->SelectObject(firstFont);
+  SendCacheHint(CCellRange());
 }
 
 // --- Scroll bars ---
@@ -659,9 +661,11 @@ BOOL CGridCtrl::AutoSizeColumn(int col, UINT style, BOOL resetScroll) {
   if (!GetSafeHwnd()) return FALSE;
   CClientDC dc(this);
   int width = 0;
+  SendCacheHint(CCellRange(first, col, last, col));
   for (int row = first; row <= last; ++row)
     if (CGridCellBase* cell = GetCell(row, col))
       width = std::max<int>(width, cell->GetCellExtent(&dc).cx);
+  SendCacheHint(CCellRange());
   m_arColWidths[static_cast<std::size_t>(col)] = width;
   if (resetScroll) ResetScrollBars();
   return TRUE;

@@ -73,6 +73,11 @@ BOOL CGridCtrl::ValidateAndModifyCellContents(int row, int col, const char* text
   return FALSE;
 }
 
+bool CGridCtrl::IsChildGrid(HWND hwnd) const {
+  CWnd* child = CWnd::FromHandle(hwnd);
+  return child && child->IsKindOf(RUNTIME_CLASS(CGridCtrl)) && child->GetOwner() == this;
+}
+
 BOOL CGridCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   const auto* header = reinterpret_cast<const NMHDR*>(lParam);
   if (header && header->idFrom == IDC_INPLACE_CONTROL && header->code == LVN_ENDLABELEDIT) {
@@ -82,6 +87,17 @@ BOOL CGridCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     const auto key = static_cast<UINT>(info->item.lParam);
     if (key == VK_TAB || (key >= VK_PRIOR && key <= VK_DOWN)) HandleKey(key);
     if (result) *result = 0;
+    return TRUE;
+  }
+  // A child grid's clicks, edits and column sizing go on to this grid's owner, from the child.
+  if (header && header->idFrom == kChildGridId && IsChildGrid(header->hwndFrom) &&
+      (header->code == NM_CLICK || header->code == NM_RCLICK || header->code == LVN_ENDLABELEDIT ||
+       header->code == HDN_ENDTRACK)) {
+    const auto* nm = reinterpret_cast<const NM_GRIDVIEW*>(lParam);
+    const LRESULT answer =
+        SendMessageToParent(nm->iRow, nm->iColumn, static_cast<int>(header->code),
+                            reinterpret_cast<UINT_PTR>(header->hwndFrom));
+    if (result) *result = answer;
     return TRUE;
   }
   return CWnd::OnNotify(wParam, lParam, result);
@@ -113,9 +129,13 @@ CString CGridCtrl::SelectionText() {
 }
 
 COleDataSource* CGridCtrl::CopyTextFromGrid() {
-  if (!IsValid(GetSelectedCellRange())) return nullptr;
+  const CCellRange range = GetSelectedCellRange();
+  if (!IsValid(range)) return nullptr;
+  SendCacheHint(range);
+  const CString text = SelectionText();
+  SendCacheHint(CCellRange());
   auto source = std::make_unique<COleDataSource>();
-  if (!source->CacheGlobalData(CF_TEXT, GlobalAllocText(SelectionText()))) return nullptr;
+  if (!source->CacheGlobalData(CF_TEXT, GlobalAllocText(text))) return nullptr;
   return source.release();
 }
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,7 +14,20 @@
 
 namespace {
 
-class GridModel : public GridTest {};
+class GridModel : public GridTest {
+ protected:
+  // A grid in virtual mode whose cells read "v<row>.<column>".
+  void MakeVirtual() {
+    m_grid = std::make_unique<CGridCtrl>();
+    m_grid->SetVirtualMode(TRUE);
+    m_grid->SetCallbackFunc(
+        [](GV_DISPINFO* info, LPARAM) {
+          info->item.strText.Format("v%d.%d", info->item.row, info->item.col);
+          return TRUE;
+        },
+        0);
+  }
+};
 
 TEST_F(GridModel, NewGridDefaultsAndStructureEdges) {
   CGridCtrl grid;
@@ -85,20 +99,47 @@ TEST_F(GridModel, SelectionOfRowsPast65535DoesNotCollide) {
 }
 
 TEST_F(GridModel, VirtualModeAsksTheOwnerForEveryCell) {
-  m_grid = std::make_unique<CGridCtrl>();
-  m_grid->SetVirtualMode(TRUE);
-  m_grid->SetCallbackFunc(
-      [](GV_DISPINFO* info, LPARAM) {
-        info->item.strText.Format("v%d.%d", info->item.row, info->item.col);
-        return TRUE;
-      },
-      0);
+  MakeVirtual();
   m_grid->SetRowCount(1000);
   m_grid->SetColumnCount(3);
   EXPECT_EQ(m_grid->GetItemText(999, 2), CString("v999.2"));
   EXPECT_FALSE(m_grid->SetItemData(5, 1, 7));
   EXPECT_TRUE(m_grid->SetItemText(5, 1, "x")) << "written into the transient cell";
   EXPECT_FALSE(m_grid->IsEditable());
+}
+
+TEST_F(GridModel, VirtualModePaintsBetweenCacheHints) {
+  MakeVirtual();
+  ASSERT_TRUE(m_grid->Create(CRect(0, 0, 400, 300), &m_owner, 50, WS_CHILD | WS_VISIBLE));
+  m_grid->SetRowCount(1000);
+  m_grid->SetColumnCount(3);
+  m_grid->SetFixedRowCount(1);
+  m_grid->SetFixedColumnCount(1);
+  Pump();
+  m_owner.notes.clear();
+  m_grid->Invalidate();
+  auto picture = Picture();
+  EXPECT_TRUE(picture->FindText("v3.2"));
+  ASSERT_GE(m_owner.notes.size(), 2u);
+  EXPECT_EQ(m_owner.notes.front(), (GridNote{LVN_ODCACHEHINT, 1, 1})) << "the visible range";
+  EXPECT_EQ(m_owner.notes.back(), (GridNote{LVN_ODCACHEHINT, -1, -1})) << "and the end of it";
+}
+
+TEST_F(GridModel, AChildGridsClickReachesTheOwnerFromTheChild) {
+  Make(5, 4);
+  CGridCtrl child(3, 3, 1, 1);
+  ASSERT_TRUE(
+      child.Create(CRect(200, 100, 350, 200), m_grid.get(), kChildGridId, WS_CHILD | WS_VISIBLE));
+  for (int c = 0; c < 3; ++c) child.SetColumnWidth(c, 50);
+  for (int r = 0; r < 3; ++r) child.SetRowHeight(r, 20);
+  m_owner.notes.clear();
+  InjectClick(ClientToScreenPoint(&child, CPoint(75, 30)));
+  ASSERT_EQ(m_owner.Count(NM_CLICK), 1);
+  const auto click = std::find_if(m_owner.notes.begin(), m_owner.notes.end(),
+                                  [](const GridNote& n) { return n.code == NM_CLICK; });
+  EXPECT_EQ(*click, (GridNote{NM_CLICK, 1, 1}));
+  EXPECT_EQ(m_owner.lastFrom, reinterpret_cast<UINT_PTR>(child.GetSafeHwnd()))
+      << "the child's window stands for the id";
 }
 
 TEST_F(GridModel, CellFromPointWithAndWithoutFixedCells) {

@@ -21,6 +21,7 @@ int CGridOwner::Count(UINT code) const {
 BOOL CGridOwner::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
   const auto* nm = reinterpret_cast<const NM_GRIDVIEW*>(lParam);
   notes.push_back({nm->hdr.code, nm->iRow, nm->iColumn});
+  lastFrom = nm->hdr.idFrom;
   LRESULT answer = 0;
   if (nm->hdr.code == LVN_BEGINLABELEDIT) answer = beginAnswer;
   if (nm->hdr.code == LVN_ENDLABELEDIT) answer = endAnswer;

@@ -22,7 +22,9 @@ class CGridOwner : public CWnd {
  public:
   std::vector<GridNote> notes;
   std::vector<UINT> posted;  // message numbers of what the grid posted (commands: their 0x.. code)
-  LPARAM droppedColumn = 0;  // the lParam of the last column-dropped message
+  LPARAM droppedColumn = 0;
+  UINT_PTR lastFrom = 0;  // the id of the last notification's sender  // the lParam of the last
+                          // column-dropped message
   LRESULT beginAnswer = 0;
   LRESULT endAnswer = 0;
   CGridCtrl* sortGrid = nullptr;  // sorted by text when it asks

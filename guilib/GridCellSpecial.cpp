@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "guilib/GridCtrl.h"
+#include "guilib/InPlaceDateTime.h"
 #include "guilib/InPlaceEdit.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/core/SysMetrics.h"
@@ -20,6 +21,7 @@ IMPLEMENT_DYNCREATE(CGridCellUpper, CGridCell)
 IMPLEMENT_DYNCREATE(CGridCellCombo, CGridCell)
 IMPLEMENT_DYNCREATE(CGridCellComboPrice, CGridCellCombo)
 IMPLEMENT_DYNCREATE(CGridCellComboQty, CGridCellCombo)
+IMPLEMENT_DYNCREATE(CGridCellDateTime, CGridCell)
 
 namespace {
 
@@ -259,13 +261,17 @@ BOOL CGridCellUpper::Edit(int row, int col, CRect rect, CPoint, UINT id, UINT ch
 
 // --- Drop-down lists ---
 
-CGridCellCombo::CGridCellCombo() : m_dwStyle(CBS_DROPDOWN) {}
-
-CSize CGridCellCombo::GetCellExtent(CDC* dc) {
-  const CSize size = CGridCell::GetCellExtent(dc);
+namespace {
+// A cell with a drop button or spin beside its text: wider by a scroll bar, at least as tall.
+CSize WithButton(CSize size) {
   return CSize(size.cx + GetSystemMetrics(SM_CXVSCROLL),
                std::max(static_cast<int>(size.cy), GetSystemMetrics(SM_CYHSCROLL)));
 }
+}  // namespace
+
+CGridCellCombo::CGridCellCombo() : m_dwStyle(CBS_DROPDOWN) {}
+
+CSize CGridCellCombo::GetCellExtent(CDC* dc) { return WithButton(CGridCell::GetCellExtent(dc)); }
 
 BOOL CGridCellCombo::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd, BOOL selectFont) {
   CGridCtrl* grid = GetGrid();
@@ -313,4 +319,50 @@ void CGridCellCombo::EndEdit() {
 
 void CGridCellComboPrice::OnListOpened(CInPlaceList& list) {
   if (CComboEdit* edit = list.GetEdit()) edit->m_price = m_price;
+}
+
+// --- Time ---
+
+namespace {
+constexpr DWORD kShortDateStyle = 0;
+constexpr DWORD kTimeFormatStyle = 9;
+constexpr DWORD kTimeCellFormat = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+}  // namespace
+
+CGridCellDateTime::CGridCellDateTime() : m_cTime(CTime::GetCurrentTime()) {}
+
+CGridCellDateTime::CGridCellDateTime(DWORD style) { Init(style); }
+
+void CGridCellDateTime::Init(DWORD style) {
+  m_dwStyle = style;
+  SetTime(CTime::GetCurrentTime());
+  SetFormat(kTimeCellFormat);
+}
+
+void CGridCellDateTime::SetTime(CTime time) {
+  m_cTime = time;
+  if (m_dwStyle == kTimeFormatStyle) SetText(time.Format("%X"));
+  if (m_dwStyle == kShortDateStyle) SetText(time.Format("%x"));
+}
+
+void CGridCellDateTime::Assign(const CGridCellBase& source) {
+  CGridCell::Assign(source);
+  AssignOwn(*this, source, [](CGridCellDateTime& t, const CGridCellDateTime& s) {
+    t.m_cTime = s.m_cTime;
+    t.m_dwStyle = s.m_dwStyle;
+  });
+}
+
+CSize CGridCellDateTime::GetCellExtent(CDC* dc) { return WithButton(CGridCell::GetCellExtent(dc)); }
+
+BOOL CGridCellDateTime::Edit(int row, int col, CRect rect, CPoint, UINT id, UINT ch) {
+  if (ch != VK_LBUTTON) return TRUE;
+  m_bEditing = TRUE;
+  m_pEditWnd = new CInPlaceDateTime(m_pGrid, rect, m_dwStyle | DTS_UPDOWN, id, row, col, &m_cTime,
+                                    VK_LBUTTON, GetText());
+  return TRUE;
+}
+
+void CGridCellDateTime::EndEdit() {
+  if (auto* picker = dynamic_cast<CInPlaceDateTime*>(m_pEditWnd)) picker->EndEdit();
 }

@@ -8,6 +8,7 @@
 
 #include "guilib/GridCell.h"
 #include "guilib/InPlaceList.h"
+#include "platform/base/Time.h"
 
 class CGridCellCheck : public CGridCell {
   DECLARE_DYNCREATE(CGridCellCheck)
@@ -177,4 +178,30 @@ class CGridCellComboQty : public CGridCellCombo {
 
  protected:
   InPlaceListType ListType() const override { return InPlaceListType::Quantity; }
+};
+
+// A time shown as text (the locale's time or short date, by the picker style) and chosen with a
+// time picker opened by a click.
+class CGridCellDateTime : public CGridCell {
+  DECLARE_DYNCREATE(CGridCellDateTime)
+
+ public:
+  // The current time; the text stays empty until Init or SetTime.
+  CGridCellDateTime();
+  explicit CGridCellDateTime(DWORD style);
+  // The style, the current time and a vertically centred single-line format with an ellipsis.
+  void Init(DWORD style);
+  // Stores the time; a time-format (9) or short-date (0) style also writes it as the text.
+  void SetTime(CTime time);
+  CTime* GetTime() { return &m_cTime; }
+  DWORD GetStyle() const { return m_dwStyle; }
+
+  void Assign(const CGridCellBase& source) override;
+  CSize GetCellExtent(CDC* dc) override;
+  BOOL Edit(int row, int col, CRect rect, CPoint point, UINT id, UINT ch) override;
+  void EndEdit() override;
+
+ protected:
+  CTime m_cTime;
+  DWORD m_dwStyle = 0;
 };

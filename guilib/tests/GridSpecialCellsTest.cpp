@@ -192,4 +192,35 @@ TEST_F(GridComboCells, AQuantityListTakesTheShortcutsAndDigitsOnly) {
   EXPECT_EQ(m_grid->GetItemText(3, 2), CString("2000"));
 }
 
+TEST_F(GridComboCells, ATimeCellPicksItsTimeWithAClickedPicker) {
+  Make(5, 4);
+  m_grid->SetCellType(2, 2, RUNTIME_CLASS(CGridCellDateTime));
+  auto* cell = static_cast<CGridCellDateTime*>(m_grid->GetCell(2, 2));
+  cell->Init(9);
+  const CTime morning(2026, 12, 14, 9, 30, 15);
+  cell->SetTime(morning);
+  EXPECT_EQ(m_grid->GetItemText(2, 2), morning.Format("%X")) << "the time style writes the text";
+  InjectClick(CellCentre(2, 2));
+  TypeText("1");
+  Pump();
+  EXPECT_FALSE(cell->IsEditing()) << "typing opens no picker";
+
+  Later();
+  InjectClick(CellCentre(2, 2));
+  Pump();
+  ASSERT_TRUE(cell->IsEditing());
+  PressKey(VK_UP);  // the hour field steps up
+  PressKey(VK_RETURN);
+  Pump();
+  EXPECT_FALSE(cell->IsEditing());
+  EXPECT_EQ(cell->GetTime()->GetHour(), 10) << "the picker wrote the time into the cell";
+  EXPECT_EQ(m_grid->GetItemText(2, 2), CString("10:30:15"));
+
+  // A long-date style leaves the text alone.
+  CGridCellDateTime longDate(4);
+  longDate.SetText("kept");
+  longDate.SetTime(morning);
+  EXPECT_EQ(CString(longDate.GetText()), CString("kept"));
+}
+
 }  // namespace

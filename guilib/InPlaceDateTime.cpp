@@ -55,8 +55,7 @@ UINT CInPlaceDateTime::OnGetDlgCode() { return DLGC_WANTALLKEYS; }
 
 void CInPlaceDateTime::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
   m_keyDownSeen = true;
-  const bool pageOrArrow = ch == VK_PRIOR || ch == VK_NEXT || (ch >= VK_LEFT && ch <= VK_DOWN);
-  if (pageOrArrow && (GetKeyState(VK_CONTROL) & 0x8000)) {
+  if (IsCtrlMoveKey(ch)) {
     m_nLastChar = ch;
     GetParent()->SetFocus();
     return;
@@ -65,7 +64,7 @@ void CInPlaceDateTime::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
 }
 
 void CInPlaceDateTime::OnKeyUp(UINT ch, UINT repeat, UINT flags) {
-  if ((ch == VK_TAB || ch == VK_RETURN || ch == VK_ESCAPE) && m_keyDownSeen) {
+  if (IsEndKey(ch) && m_keyDownSeen) {
     if (ch == VK_ESCAPE) SetTime(&m_initTime);
     m_nLastChar = ch;
     GetParent()->SetFocus();

@@ -58,8 +58,7 @@ UINT CInPlaceEdit::OnGetDlgCode() { return DLGC_WANTALLKEYS; }
 
 void CInPlaceEdit::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
   m_keyDownSeen = true;
-  const bool pageOrArrow = ch == VK_PRIOR || ch == VK_NEXT || (ch >= VK_LEFT && ch <= VK_DOWN);
-  if (pageOrArrow && (GetKeyState(VK_CONTROL) & 0x8000)) {
+  if (IsCtrlMoveKey(ch)) {
     m_nLastChar = ch;
     GetParent()->SetFocus();
     return;
@@ -68,13 +67,13 @@ void CInPlaceEdit::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
 }
 
 void CInPlaceEdit::OnChar(UINT ch, UINT repeat, UINT flags) {
-  if ((ch == VK_TAB || ch == VK_RETURN || ch == VK_ESCAPE) && m_keyDownSeen) {
+  if (IsEndKey(ch) && m_keyDownSeen) {
     if (ch == VK_ESCAPE) SetWindowText(m_initText);
     m_nLastChar = ch;
     GetParent()->SetFocus();
     return;
   }
-  if (ch == VK_TAB || ch == VK_RETURN || ch == VK_ESCAPE) return;
+  if (IsEndKey(ch)) return;
   if (m_type == InPlaceType::Quantity && ApplyQuantityKey(*this, ch)) {
     Widen();
     return;
@@ -163,3 +162,10 @@ void SendEndEditNotice(CWnd& editor, int row, int col, UINT lastKey, const CStri
     owner->SendMessage(WM_NOTIFY, static_cast<WPARAM>(editor.GetDlgCtrlID()),
                        reinterpret_cast<LPARAM>(&info));
 }
+
+bool IsCtrlMoveKey(UINT ch) {
+  const bool pageOrArrow = ch == VK_PRIOR || ch == VK_NEXT || (ch >= VK_LEFT && ch <= VK_DOWN);
+  return pageOrArrow && (GetKeyState(VK_CONTROL) & 0x8000);
+}
+
+bool IsEndKey(UINT ch) { return ch == VK_TAB || ch == VK_RETURN || ch == VK_ESCAPE; }

@@ -13,6 +13,10 @@ enum class InPlaceType { Plain = 0, Quantity = 1, Decimal = 2, Integer = 4 };
 
 constexpr UINT LVN_ENDLABELEDITA = LVN_ENDLABELEDIT;
 
+// Ctrl with PgUp, PgDn or an arrow: ends an in-place editor and moves in the grid.
+bool IsCtrlMoveKey(UINT ch);
+// Tab, Enter or Escape: ends an in-place editor once a key was pressed in it.
+bool IsEndKey(UINT ch);
 // The quantity shortcuts: F 500, M 1000, H and K append 00 and 000 to a text beginning with 1
 // to 9 (else nothing); the whole text is then selected. False for other keys.
 bool ApplyQuantityKey(CEdit& edit, UINT ch);

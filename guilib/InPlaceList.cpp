@@ -35,11 +35,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-bool IsCtrlMove(UINT ch) {
-  return (ch == VK_PRIOR || ch == VK_NEXT || (ch >= VK_LEFT && ch <= VK_DOWN)) &&
-         (GetKeyState(VK_CONTROL) & 0x8000);
-}
-bool IsEndKey(UINT ch) { return ch == VK_TAB || ch == VK_RETURN || ch == VK_ESCAPE; }
 bool ShiftHeld() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
 
 // The reference prices a letter picks in a price list.
@@ -94,7 +89,7 @@ void CComboEdit::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
     if (m_price.allowEdit) CEdit::OnKeyDown(ch, repeat, flags);
     return;
   }
-  if (IsCtrlMove(ch)) return m_pList->CtrlMoveKey(ch);
+  if (IsCtrlMoveKey(ch)) return m_pList->CtrlMoveKey(ch);
   CEdit::OnKeyDown(ch, repeat, flags);
 }
 
@@ -263,7 +258,7 @@ void CInPlaceList::EndKey(UINT ch) {
 
 void CInPlaceList::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
   m_keyDownSeen = true;
-  if (IsPureList() && IsCtrlMove(ch)) return CtrlMoveKey(ch);
+  if (IsPureList() && IsCtrlMoveKey(ch)) return CtrlMoveKey(ch);
   if (!IsPureList()) return;
   CComboBox::OnKeyDown(ch, repeat, flags);
 }

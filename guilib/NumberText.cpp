@@ -313,3 +313,20 @@ CString ToTimeDisplayGui(const CString& text) {
   char out[8] = {time[0], time[1], ':', time[2], time[3], ':', time[4], time[5]};
   return Plain(out, sizeof out);
 }
+
+bool StepPriceText(CString& text, double change, bool allowEdit, bool negative, double minimum) {
+  CString trimmed = text;
+  trimmed.Trim();
+  if (trimmed.Left(1) == "(") {
+    CString base;
+    double offset = 0;
+    ParsePriceStr(trimmed, base, offset);
+    text = PriceAndIncToStr(base, offset + change);
+    return true;
+  }
+  if (!allowEdit) return false;
+  double price = StringToDouble(trimmed) + change;
+  if (price < minimum && !negative) price = minimum;
+  text = DoubleToDisplayString(price);
+  return true;
+}

@@ -37,6 +37,11 @@ bool IsValidPrice(const CString& text, bool zeroAllowed);
 void ParsePriceStr(const CString& text, CString& base, double& increment);
 // "(Bid) + .05" of "(Bid)" and 0.05; the base alone for an increment of 0.
 CString PriceAndIncToStr(const CString& base, double increment);
+// A price text stepped by `change`: a reference price ("(Bid) + .05") by its offset, a number
+// by its value, no lower than `minimum` unless negatives are allowed. False (the text kept) for
+// a number when editing is not allowed.
+bool StepPriceText(CString& text, double change, bool allowEdit, bool negative, double minimum);
+
 // The value as DoubleToString prints it without separators, with the user's decimal sign: the
 // form a price edit shows and StringToDouble reads back.
 CString DoubleToDisplayString(double value);

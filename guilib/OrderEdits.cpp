@@ -307,16 +307,9 @@ void CPriceEdit::IncrementPrice(int direction, bool upDown, bool shift, bool tak
   const double change = direction >= 1 ? step : -step;
   if (takeFocus) SetFocus();
   CString text = Text();
-  text.Trim();
-  if (text.Left(1) == "(") {
-    CString base;
-    double offset = 0;
-    ParsePriceStr(text, base, offset);
-    SetWindowText(PriceAndIncToStr(base, offset + change));
-  } else if (m_allowEdit) {
-    double price = StringToDouble(text) + change;
-    if (price < m_minPrice && !m_negative) price = m_minPrice;
-    SetWindowText(DoubleToDisplayString(price));
+  const bool reference = text.Trim().Left(1) == "(";
+  if (StepPriceText(text, change, m_allowEdit, m_negative, m_minPrice)) SetWindowText(text);
+  if (!reference && m_allowEdit) {
     if (takeFocus || GetFocus() == this) {
       SetSel(0, -1);
       SendMessage(EM_SCROLLCARET);

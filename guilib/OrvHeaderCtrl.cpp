@@ -20,24 +20,8 @@ constexpr UINT kHdnDividerDblClickW = 0u - 325u;
 constexpr UINT kHdnBeginTrackW = 0u - 326u;
 constexpr UINT kHdnEndTrackW = 0u - 327u;
 
-constexpr COLORREF kText = RGB(255, 255, 255);
 constexpr COLORREF kFlat = RGB(106, 106, 106);
 constexpr COLORREF kFlatShadow = RGB(72, 72, 72);
-constexpr COLORREF kFrame = RGB(108, 108, 108);
-
-// One row of the heading gradient: the colour of the line just above the middle, how it
-// changes per line upwards and where each channel stops, and the solid lower half.
-struct GradientLook {
-  int red, green, blue;
-  int stepRed, stepGreen, stepBlue;
-  int maxRed, maxGreen, maxBlue;
-  COLORREF lower;
-};
-constexpr GradientLook kAutoSortLook{0, 120, 60, 0, 12, 6, 0, 255, 128, RGB(0, 96, 48)};
-constexpr GradientLook kFilteredLook{0, 70, 140, 0, 7, 14, 0, 128, 255, RGB(0, 56, 112)};
-constexpr GradientLook kPlainLook{88, 88, 88, 8, 8, 8, 255, 255, 255, RGB(72, 72, 72)};
-
-int Step(int value, int step, int limit) { return std::min(value + step, limit); }
 
 }  // namespace
 
@@ -200,22 +184,11 @@ bool COrvHeaderCtrl::IsInParentView(const CRect& heading) const {
 }
 
 void COrvHeaderCtrl::PaintGradient(CDC& dc, const CRect& r, int index) const {
-  const GradientLook& look = GetAutoSort(index)   ? kAutoSortLook
-                             : GetFiltered(index) ? kFilteredLook
-                                                  : kPlainLook;
-  const int mid = (r.top + r.bottom) / 2;
-  int red = look.red, green = look.green, blue = look.blue;
-  for (int y = mid - 1; y > r.top; --y) {
-    dc.FillSolidRect(r.left, y, r.Width(), 1, RGB(red, green, blue));
-    red = Step(red, look.stepRed, look.maxRed);
-    green = Step(green, look.stepGreen, look.maxGreen);
-    blue = Step(blue, look.stepBlue, look.maxBlue);
-  }
-  dc.FillSolidRect(r.left, mid, r.Width(), r.bottom - mid, look.lower);
-  CBrush frame(kFrame);
-  CRect outline = r;
-  outline.right += 1;
-  dc.FrameRect(&outline, &frame);
+  PaintDarkHeading(dc, r, (r.top + r.bottom) / 2,
+                   GetAutoSort(index)   ? DarkHeading::AutoSorted
+                   : GetFiltered(index) ? DarkHeading::Filtered
+                                        : DarkHeading::Plain);
+  FrameDarkHeading(dc, CRect(r.left, r.top, r.right + 1, r.bottom));
 }
 
 void COrvHeaderCtrl::PaintSortArrow(CDC& dc, const CRect& r) const {
@@ -238,7 +211,7 @@ void COrvHeaderCtrl::DrawItem(LPDRAWITEMSTRUCT item) {
   CDC& dc = *CDC::FromHandle(item->hDC);
   const int index = static_cast<int>(item->itemID);
   const int saved = dc.SaveDC();
-  dc.SetTextColor(kText);
+  dc.SetTextColor(kDarkHeadingText);
   if (m_noSort) {
     dc.FillSolidRect(r, kFlat);
     CRect edge = r;

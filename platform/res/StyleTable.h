@@ -167,6 +167,7 @@
   X(TVS_CHECKBOXES, 0x0100)           \
   X(TVS_TRACKSELECT, 0x0200)          \
   X(TVS_FULLROWSELECT, 0x1000)        \
+  X(TVS_NOSCROLL, 0x2000)             \
   X(TCS_TABS, 0x0000)                 \
   X(TCS_BOTTOM, 0x0002)               \
   X(TCS_BUTTONS, 0x0100)              \

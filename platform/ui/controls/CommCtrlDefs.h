@@ -10,6 +10,7 @@
 #include "platform/loop/Handle.h"
 #include "platform/ui/controls/ControlDefs.h"
 #include "platform/ui/core/Messages.h"
+#include "platform/ui/core/ScrollBarState.h"
 #include "platform/ui/core/WinDefs.h"
 #include "platform/ui/draw/GdiHandles.h"
 
@@ -520,20 +521,7 @@ struct NMUPDOWN {
 using LPNMUPDOWN = NMUPDOWN*;
 using NM_UPDOWN = NMUPDOWN;
 
-// Scroll codes of WM_HSCROLL and WM_VSCROLL.
-constexpr UINT SB_LINEUP = 0;
-constexpr UINT SB_LINELEFT = 0;
-constexpr UINT SB_LINEDOWN = 1;
-constexpr UINT SB_LINERIGHT = 1;
-constexpr UINT SB_PAGEUP = 2;
-constexpr UINT SB_PAGELEFT = 2;
-constexpr UINT SB_PAGEDOWN = 3;
-constexpr UINT SB_PAGERIGHT = 3;
-constexpr UINT SB_THUMBPOSITION = 4;
-constexpr UINT SB_THUMBTRACK = 5;
-constexpr UINT SB_TOP = 6;
-constexpr UINT SB_BOTTOM = 7;
-constexpr UINT SB_ENDSCROLL = 8;
+// Scroll codes of WM_HSCROLL and WM_VSCROLL come with the scroll bars.
 
 // --- Date-time picker ---
 struct SYSTEMTIME {

@@ -15,6 +15,68 @@ void ControlChanged(HWND h, UINT what, bool repaint) {
   if (repaint) wm.Invalidate(h, nullptr, true);
 }
 
+void FollowScrollBar(HWND h, int bar, int count, int page, int pos, bool keep) {
+  static std::vector<HWND> following;
+  WindowState* s = WindowManager::Get().Find(h);
+  if (!s || std::find(following.begin(), following.end(), h) != following.end()) return;
+  const ScrollBarState& now = bar == SB_HORZ ? s->hScroll : s->vScroll;
+  const DWORD bit = bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL;
+  const int max = std::max(0, count - 1);
+  const UINT pageSize = static_cast<UINT>(std::max(0, page));
+  const bool scrollable = count > page && count > 1;
+  const bool shown = (s->style & bit) != 0;
+  if (now.min == 0 && now.max == max && now.page == pageSize && now.pos == pos &&
+      shown == (scrollable || keep))
+    return;
+  following.push_back(h);
+  SCROLLINFO info;
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | (keep ? SIF_DISABLENOSCROLL : 0);
+  info.nMax = max;
+  info.nPage = pageSize;
+  info.nPos = pos;
+  SetScrollInfo(h, bar, &info, TRUE);
+  std::erase(following, h);
+}
+
+int ScrollTarget(HWND h, int bar, WPARAM wParam, int pos, int line, int page, int last) {
+  int target = pos;
+  switch (LOWORD(wParam)) {
+    case SB_LINEUP:
+      target -= line;
+      break;
+    case SB_LINEDOWN:
+      target += line;
+      break;
+    case SB_PAGEUP:
+      target -= page;
+      break;
+    case SB_PAGEDOWN:
+      target += page;
+      break;
+    case SB_TOP:
+      target = 0;
+      break;
+    case SB_BOTTOM:
+      target = last;
+      break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: {
+      const ScrollBarState* state = FindScrollBarState(h, bar);
+      target = state && state->tracking ? state->trackPos : HIWORD(wParam);
+      break;
+    }
+    default:
+      break;
+  }
+  return std::clamp(target, 0, std::max(0, last));
+}
+
+LRESULT ScrollLines(HWND h, WPARAM wParam, int& first, int count, int page) {
+  first = ScrollTarget(h, SB_VERT, wParam, first, 1, page, count - page);
+  ControlChanged(h, ControlChange::Scroll);
+  return 0;
+}
+
 LRESULT NotifyParentCommand(HWND h, UINT code) {
   WindowState* s = WindowManager::Get().Find(h);
   if (!s || !s->parent) return 0;

@@ -9,6 +9,7 @@
 
 #include "platform/base/String.h"
 #include "platform/ui/controls/ControlDefs.h"
+#include "platform/ui/core/ScrollBars.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/draw/FontMetrics.h"
 #include "platform/ui/draw/GdiObjects.h"
@@ -72,6 +73,20 @@ inline int IndexInRange(WPARAM w, int count) {
 
 // Tells observers that a control's state changed (ControlChange bits) and asks for a repaint.
 void ControlChanged(HWND h, UINT what, bool repaint = true);
+
+// --- The control's own scroll bars ---
+// Makes one of a control's window bars (SB_HORZ or SB_VERT) show units `pos` to `pos + page` of
+// `count`: shown while there is something to scroll, greyed instead of hidden when `keep` says
+// the bar stays. Nothing happens when the bar shows that already, or while the same control's
+// bars are being followed further up the stack (showing a bar resizes the control).
+void FollowScrollBar(HWND h, int bar, int count, int page, int pos, bool keep = false);
+// Where a control that scrolls by `line` units puts its first visible unit after WM_VSCROLL or
+// WM_HSCROLL (`wParam` is the message's): steps, pages, ends and the thumb (its full position
+// read from the bar while it is dragged), kept between 0 and `last`.
+int ScrollTarget(HWND h, int bar, WPARAM wParam, int pos, int line, int page, int last);
+// WM_VSCROLL of a control that shows `page` of `count` lines from `first`: moves `first` and
+// reports the scroll.
+LRESULT ScrollLines(HWND h, WPARAM wParam, int& first, int count, int page);
 
 // WM_COMMAND (control id, code) with the control's handle, sent to its parent; 0 without one.
 LRESULT NotifyParentCommand(HWND h, UINT code);

@@ -480,6 +480,7 @@ namespace {
 
 LRESULT OnNcCreate(Msg& c) {
   if (c.s->style & ES_PASSWORD) c.m->passwordChar = U'*';
+  c.m->vScrollBar = IsMultiLine(*c.s) && (c.s->style & WS_VSCROLL);
   return TRUE;
 }
 
@@ -748,6 +749,23 @@ LRESULT OnLineScroll(Msg& c) {
   return TRUE;
 }
 
+int VisibleLines(HWND h) { return std::max(1, WM().GetClientRect(h).Height() / LineHeight(h)); }
+
+LRESULT OnVScroll(Msg& c) {
+  if (!IsMultiLine(*c.s)) return 0;
+  return ScrollLines(c.h, c.wParam, c.m->firstLine,
+                     static_cast<int>(ComputeLines(c.h, *c.s, *c.m).size()), VisibleLines(c.h));
+}
+
+// A multi-line edit made with a vertical bar keeps it, greyed while all its lines fit.
+void FollowBars(HWND h) {
+  WindowState* s = WM().Find(h);
+  EditControl* m = ControlModel<EditControl>(h);
+  if (!s || !m || s->destroying || !m->vScrollBar) return;
+  const int count = static_cast<int>(ComputeLines(h, *s, *m).size());
+  FollowScrollBar(h, SB_VERT, count, VisibleLines(h), m->firstLine, true);
+}
+
 LRESULT OnPosFromChar(Msg& c) {
   const std::string& text = c.s->text.Str();
   const CPoint pt =
@@ -779,6 +797,8 @@ LRESULT Dispatch(Msg& c) {
     case WM_CHAR:
       OnChar(c.h, *c.s, *c.m, static_cast<char32_t>(c.wParam));
       return 0;
+    case WM_VSCROLL:
+      return OnVScroll(c);
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
       return OnKeyDown(c);
@@ -905,6 +925,7 @@ bool MayMoveCaret(HWND h, UINT msg) {
 
 LRESULT EditControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   const LRESULT result = DispatchToControl(h, msg, wParam, lParam, Dispatch);
+  FollowBars(h);
   // Whatever moved the text (typing, selecting, scrolling, a new text) moved the caret too.
   if (MayMoveCaret(h, msg)) PlaceCaret(h);
   return result;

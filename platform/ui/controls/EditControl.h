@@ -18,8 +18,9 @@
 
 class EditControl : public WindowExtension {
  public:
-  std::size_t anchor = 0;  // where the selection started
-  std::size_t caret = 0;   // where it ends; the caret is here
+  bool vScrollBar = false;  // a multi-line edit made with WS_VSCROLL keeps its bar
+  std::size_t anchor = 0;   // where the selection started
+  std::size_t caret = 0;    // where it ends; the caret is here
   int limit = kDefaultEditLimit;
   int leftMargin = 1;
   int rightMargin = 1;

@@ -282,6 +282,7 @@ int LBItemFromPt(HWND listBox, CPoint screen, BOOL autoScroll) {
 namespace {
 
 LRESULT OnCreate(Msg& c) {
+  c.m->vScrollBar = (c.s->style & WS_VSCROLL) != 0;
   c.m->itemHeight = ControlTextMetrics(c.h).tmHeight;
   if ((c.s->style & LBS_OWNERDRAWFIXED) && c.s->parent) {
     const UINT height = AskItemHeight(*c.s, ODT_LISTBOX, 0, 0, static_cast<UINT>(c.m->itemHeight));
@@ -392,32 +393,7 @@ LRESULT OnMouseWheel(Msg& c) {
 }
 
 LRESULT OnVScroll(Msg& c) {
-  const int count = Count(*c.m);
-  const int page = VisibleCount(c.h, *c.s, *c.m);
-  int top = c.m->topIndex;
-  switch (LOWORD(c.wParam)) {
-    case 0:  // SB_LINEUP
-      --top;
-      break;
-    case 1:  // SB_LINEDOWN
-      ++top;
-      break;
-    case 2:  // SB_PAGEUP
-      top -= page;
-      break;
-    case 3:  // SB_PAGEDOWN
-      top += page;
-      break;
-    case 4:  // SB_THUMBPOSITION
-    case 5:  // SB_THUMBTRACK
-      top = HIWORD(c.wParam);
-      break;
-    default:
-      break;
-  }
-  c.m->topIndex = std::clamp(top, 0, std::max(0, count - page));
-  ControlChanged(c.h, ControlChange::Scroll);
-  return 0;
+  return ScrollLines(c.h, c.wParam, c.m->topIndex, Count(*c.m), VisibleCount(c.h, *c.s, *c.m));
 }
 
 LRESULT OnInsertString(Msg& c) {
@@ -690,6 +666,16 @@ LRESULT ListMessage(Msg& c) {
   }
 }
 
+// A list box made with a vertical bar shows it while the items overflow (greyed instead with
+// LBS_DISABLENOSCROLL).
+void FollowBars(HWND h) {
+  WindowState* s = WM().Find(h);
+  ListBoxControl* m = ControlModel<ListBoxControl>(h);
+  if (!s || !m || s->destroying || !m->vScrollBar) return;
+  FollowScrollBar(h, SB_VERT, Count(*m), VisibleCount(h, *s, *m), m->topIndex,
+                  (s->style & LBS_DISABLENOSCROLL) != 0);
+}
+
 LRESULT Dispatch(Msg& c) {
   switch (c.msg) {
     case WM_CREATE:
@@ -737,5 +723,7 @@ LRESULT Dispatch(Msg& c) {
 }  // namespace
 
 LRESULT ListBoxControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return DispatchToControl(h, msg, wParam, lParam, Dispatch);
+  const LRESULT result = DispatchToControl(h, msg, wParam, lParam, Dispatch);
+  FollowBars(h);
+  return result;
 }

@@ -34,6 +34,7 @@ class ListBoxControl : public WindowExtension {
   UINT checkStyle = 0;  // BS_CHECKBOX ... BS_AUTO3STATE: a check list
   bool dragList = false;
   bool dragging = false;
+  bool vScrollBar = false;  // made with WS_VSCROLL: the bar comes and goes with the items
 };
 
 LRESULT ListBoxControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -955,34 +955,28 @@ LRESULT OnMouseWheel(Msg& c) {
 }
 
 LRESULT OnScrollBar(Msg& c) {
-  const int page = std::max(1, CountPerPage(c.h, *c.s, *c.m));
-  const bool vertical = c.msg == WM_VSCROLL;
-  const int line = vertical ? RowHeight(c.h, *c.m) : 10;
-  const int pageSize = vertical ? page * line : WM().GetClientRect(c.h).Width();
-  int delta = 0;
-  switch (LOWORD(c.wParam)) {
-    case SB_LINEUP:
-      delta = -line;
-      break;
-    case SB_LINEDOWN:
-      delta = line;
-      break;
-    case SB_PAGEUP:
-      delta = -pageSize;
-      break;
-    case SB_PAGEDOWN:
-      delta = pageSize;
-      break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-      delta =
-          vertical ? (HIWORD(c.wParam) - c.m->topIndex) * line : HIWORD(c.wParam) - c.m->scrollX;
-      break;
-    default:
-      break;
+  if (c.msg == WM_VSCROLL) {
+    const int page = std::max(1, CountPerPage(c.h, *c.s, *c.m));
+    const int top =
+        ScrollTarget(c.h, SB_VERT, c.wParam, c.m->topIndex, 1, page, Count(*c.m) - page);
+    Scroll(c.h, 0, (top - c.m->topIndex) * RowHeight(c.h, *c.m));
+  } else {
+    const int width = WM().GetClientRect(c.h).Width();
+    const int x =
+        ScrollTarget(c.h, SB_HORZ, c.wParam, c.m->scrollX, 10, width, TotalWidth(*c.m) - width);
+    Scroll(c.h, x - c.m->scrollX, 0);
   }
-  Scroll(c.h, vertical ? 0 : delta, vertical ? delta : 0);
   return 0;
+}
+
+// The bars show the rows and the width of the columns, unless the style says no scrolling.
+void FollowBars(HWND h) {
+  WindowState* s = WM().Find(h);
+  ListViewControl* m = ControlModel<ListViewControl>(h);
+  if (!s || !m || s->destroying || (s->style & LVS_NOSCROLL)) return;
+  FollowScrollBar(h, SB_VERT, Count(*m), CountPerPage(h, *s, *m), m->topIndex);
+  if (!(s = WM().Find(h)) || !(m = ControlModel<ListViewControl>(h))) return;
+  FollowScrollBar(h, SB_HORZ, TotalWidth(*m), WM().GetClientRect(h).Width(), m->scrollX);
 }
 
 LRESULT OnSetItemCount(Msg& c) {
@@ -1590,5 +1584,7 @@ LRESULT Dispatch(Msg& c) {
 }  // namespace
 
 LRESULT ListViewControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return DispatchToControl(h, msg, wParam, lParam, Dispatch);
+  const LRESULT result = DispatchToControl(h, msg, wParam, lParam, Dispatch);
+  FollowBars(h);
+  return result;
 }

@@ -641,6 +641,23 @@ LRESULT OnRButtonUp(Msg& c) {
   return 0;
 }
 
+int VisibleRows(HWND h, const TreeControl& m) {
+  return std::max(1, WM().GetClientRect(h).Height() / RowHeight(h, m));
+}
+
+LRESULT OnVScroll(Msg& c) {
+  return ScrollLines(c.h, c.wParam, c.m->topRow, static_cast<int>(Rows(*c.m).size()),
+                     VisibleRows(c.h, *c.m));
+}
+
+// The bar shows the rows open now, unless the style says no scrolling.
+void FollowBars(HWND h) {
+  WindowState* s = WM().Find(h);
+  TreeControl* m = ControlModel<TreeControl>(h);
+  if (!s || !m || s->destroying || (s->style & TVS_NOSCROLL)) return;
+  FollowScrollBar(h, SB_VERT, static_cast<int>(Rows(*m).size()), VisibleRows(h, *m), m->topRow);
+}
+
 LRESULT OnMouseWheel(Msg& c) {
   const int count = static_cast<int>(Rows(*c.m).size());
   c.m->topRow = std::clamp(c.m->topRow + (GET_WHEEL_DELTA_WPARAM(c.wParam) > 0 ? -3 : 3), 0,
@@ -931,6 +948,8 @@ LRESULT Dispatch(Msg& c) {
       return 0;
     case WM_MOUSEWHEEL:
       return OnMouseWheel(c);
+    case WM_VSCROLL:
+      return OnVScroll(c);
     case WM_ERASEBKGND:
       return TRUE;
     case WM_PAINT:
@@ -944,5 +963,7 @@ LRESULT Dispatch(Msg& c) {
 }  // namespace
 
 LRESULT TreeControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return DispatchToControl(h, msg, wParam, lParam, Dispatch);
+  const LRESULT result = DispatchToControl(h, msg, wParam, lParam, Dispatch);
+  FollowBars(h);
+  return result;
 }

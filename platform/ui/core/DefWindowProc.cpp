@@ -7,6 +7,7 @@
 #include "platform/ui/core/DefaultPainting.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/core/NonClient.h"
+#include "platform/ui/core/ScrollBars.h"
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/core/WindowClass.h"
 #include "platform/ui/core/WindowManager.h"
@@ -49,6 +50,7 @@ LRESULT HitTest(WindowManager& wm, HWND h, CPoint screen) {
       return HTCAPTION;
     }
   }
+  if (int bar = ScrollBarHitTest(h, screen)) return bar;
   return HTBORDER;
 }
 
@@ -232,6 +234,13 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_NCPAINT:
       DefaultPaintFrame(h);
+      PaintWindowScrollBars(h);
+      return 0;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+      if (wParam == HTHSCROLL || wParam == HTVSCROLL)
+        TrackScrollBar(h, wParam == HTHSCROLL ? SB_HORZ : SB_VERT,
+                       CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
       return 0;
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:

@@ -163,6 +163,25 @@ void SendMouse(HWND target, UINT message, CPoint screen, WPARAM extra = 0) {
   DispatchInput(msg);
 }
 
+// Where on the window a screen point falls (its WM_NCHITTEST answer); while a window holds the
+// capture everything counts as its client area.
+int HitCodeAt(HWND target, CPoint screen) {
+  if (WindowManager::Get().GetCapture()) return HTCLIENT;
+  return static_cast<int>(::SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)));
+}
+
+// A mouse message in the non-client area: its non-client form, with the hit code and the
+// screen point.
+void SendNonClientMouse(HWND target, UINT clientMessage, int hit, CPoint screen) {
+  MSG msg{target,
+          clientMessage - kNonClientMouseOffset,
+          static_cast<WPARAM>(hit),
+          MAKELPARAM(screen.x, screen.y),
+          0,
+          screen};
+  DispatchInput(msg);
+}
+
 }  // namespace
 
 bool DispatchInput(MSG& msg) {
@@ -343,11 +362,17 @@ void InjectMouseMove(CPoint screen) {
     if (IsWindow(tracked)) ::SendMessage(tracked, WM_MOUSELEAVE, 0, 0);
   }
   if (!target) return;
-  if (!WindowManager::Get().GetCapture()) {
+  const int hit = HitCodeAt(target, screen);
+  if (!WindowManager::Get().GetCapture() && IsWindow(target)) {
     ::SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
-                  MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+                  MAKELPARAM(hit, WM_MOUSEMOVE));
   }
-  if (IsWindow(target)) SendMouse(target, WM_MOUSEMOVE, screen);
+  if (!IsWindow(target)) return;
+  if (hit == HTCLIENT) {
+    SendMouse(target, WM_MOUSEMOVE, screen);
+  } else {
+    SendNonClientMouse(target, WM_MOUSEMOVE, hit, screen);
+  }
 }
 
 void InjectMouseDown(CPoint screen, MouseButton button) {
@@ -358,6 +383,8 @@ void InjectMouseDown(CPoint screen, MouseButton button) {
   if (!target) return;
   HWND top = wm.GetAncestorTopLevel(target);
   const UINT down = DownMessage(button);
+  const int hit = HitCodeAt(target, screen);
+  if (!IsWindow(target)) return;
   if (!wm.GetCapture()) {
     // A click on a window disabled by a modal run brings the modal window forward instead.
     if (!IsWindowEnabled(top)) {
@@ -366,15 +393,14 @@ void InjectMouseDown(CPoint screen, MouseButton button) {
       return;
     }
     LRESULT answer = ::SendMessage(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
-                                   MAKELPARAM(HTCLIENT, down));
+                                   MAKELPARAM(hit, down));
     if (!IsWindow(target)) return;
     if ((answer == MA_ACTIVATE || answer == MA_ACTIVATEANDEAT || answer == 0) &&
         wm.GetActive() != top) {
       wm.Activate(top, WA_CLICKACTIVE);
     }
     if (!IsWindow(target) || answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT) return;
-    ::SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
-                  MAKELPARAM(HTCLIENT, down));
+    ::SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(hit, down));
     // Parents hear of button presses in their children.
     for (HWND child = target; IsWindow(child);) {
       WindowState* s = wm.Find(child);
@@ -397,15 +423,20 @@ void InjectMouseDown(CPoint screen, MouseButton button) {
       now - st.lastDownTick <= static_cast<std::int64_t>(GetDoubleClickTime()) &&
       std::abs(screen.x - st.lastDownPoint.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
       std::abs(screen.y - st.lastDownPoint.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+  // WM_xBUTTONDBLCLK follows WM_xBUTTONUP.
+  const UINT message = isDouble ? down + 2 : down;
   if (isDouble) {
     st.lastDownMessage = 0;
-    SendMouse(target, down + 2, screen);  // WM_xBUTTONDBLCLK follows WM_xBUTTONUP
   } else {
     st.lastDownMessage = down;
     st.lastDownWindow = target;
     st.lastDownTick = now;
     st.lastDownPoint = screen;
-    SendMouse(target, down, screen);
+  }
+  if (hit == HTCLIENT) {
+    SendMouse(target, message, screen);
+  } else {
+    SendNonClientMouse(target, message, hit, screen);
   }
 }
 
@@ -414,7 +445,14 @@ void InjectMouseUp(CPoint screen, MouseButton button) {
   GetCursorPos(&screen);
   SetDown(ButtonKey(button), false);
   HWND target = MouseTarget(screen);
-  if (target) SendMouse(target, UpMessage(button), screen);
+  if (!target) return;
+  const int hit = HitCodeAt(target, screen);
+  if (!IsWindow(target)) return;
+  if (hit == HTCLIENT) {
+    SendMouse(target, UpMessage(button), screen);
+  } else {
+    SendNonClientMouse(target, UpMessage(button), hit, screen);
+  }
 }
 
 void InjectClick(CPoint screen, MouseButton button) {

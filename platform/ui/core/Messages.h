@@ -58,7 +58,10 @@ constexpr UINT BM_SETSTATE = 0x00F3;
 constexpr UINT BM_SETSTYLE = 0x00F4;
 constexpr UINT BM_CLICK = 0x00F5;
 constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
+constexpr UINT WM_NCLBUTTONUP = 0x00A2;
 constexpr UINT WM_NCLBUTTONDBLCLK = 0x00A3;
+// A mouse message's non-client form (WM_NCMOUSEMOVE ... WM_NCMBUTTONDBLCLK) is this far below it.
+constexpr UINT kNonClientMouseOffset = 0x0160;
 
 // --- Keyboard ---
 constexpr UINT WM_KEYFIRST = 0x0100;

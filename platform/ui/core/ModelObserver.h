@@ -18,7 +18,8 @@ constexpr UINT Icon = 0x0020;
 constexpr UINT ZOrder = 0x0040;
 constexpr UINT Menu = 0x0080;
 constexpr UINT Font = 0x0100;
-constexpr UINT Placement = 0x0200;  // minimised, maximised or restored
+constexpr UINT Placement = 0x0200;   // minimised, maximised or restored
+constexpr UINT ScrollBars = 0x0400;  // a window bar's range, page, position or arrows
 }  // namespace WindowChange
 
 // What OnControlStateChanged reports of a standard control.

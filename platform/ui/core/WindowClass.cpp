@@ -12,6 +12,7 @@
 #include "platform/ui/controls/ListBoxControl.h"
 #include "platform/ui/controls/ListViewControl.h"
 #include "platform/ui/controls/RichEditControl.h"
+#include "platform/ui/controls/ScrollBarControl.h"
 #include "platform/ui/controls/SmallControls.h"
 #include "platform/ui/controls/SpinControl.h"
 #include "platform/ui/controls/StaticControl.h"
@@ -61,7 +62,8 @@ struct Registry {
         {"COMBOBOX", CS_DBLCLKS, ComboBoxControlProc, MakeWrapper<CComboBox>},
         {"ComboLBox", CS_DBLCLKS | CS_SAVEBITS, ComboListProc},
         {"LISTBOX", CS_DBLCLKS, ListBoxControlProc, MakeWrapper<CListBox>},
-        {"SCROLLBAR", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, nullptr, MakeWrapper<CScrollBar>},
+        {"SCROLLBAR", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, ScrollBarControlProc,
+         MakeWrapper<CScrollBar>},
         {"SysListView32", CS_DBLCLKS, ListViewControlProc, MakeWrapper<CListCtrl>},
         {"SysTreeView32", CS_DBLCLKS, TreeControlProc, MakeWrapper<CTreeCtrl>},
         {"SysHeader32", CS_DBLCLKS, HeaderControlProc, MakeWrapper<CHeaderCtrl>},

@@ -27,6 +27,8 @@ struct Frame {
 thread_local std::vector<Frame> t_frames;
 
 constexpr CRect kMinimizedRect(-32000, -32000, -31840, -31972);
+// More invalid rectangles than this repaint as their bounds.
+constexpr std::size_t kMaxInvalidRects = 64;
 
 }  // namespace
 
@@ -865,6 +867,8 @@ void WindowManager::Invalidate(HWND h, const CRect* rect, bool erase) {
   added.Intersect(client);
   if (added.IsEmpty()) return;
   s->invalid.Add(added);
+  // Many scattered invalid cells (a grid updating fast) repaint as one area.
+  s->invalid.Coarsen(kMaxInvalidRects);
   if (erase) s->erasePending = true;
   Notify([h, &added](ModelObserver& o) { o.OnInvalidated(h, added); });
 }

@@ -10,6 +10,7 @@
 
 #include "platform/base/String.h"
 #include "platform/loop/MsgTarget.h"
+#include "platform/ui/core/ScrollBarState.h"
 #include "platform/ui/core/WinDefs.h"
 #include "platform/ui/draw/GdiHandles.h"
 #include "platform/ui/draw/Region.h"
@@ -48,6 +49,9 @@ struct WindowState final : public CMsgTarget {
   Region invalid;
   bool erasePending = false;
   bool framePending = false;
+  // The window bars: shown by WS_HSCROLL and WS_VSCROLL, ranging 0 to 100 until set.
+  ScrollBarState hScroll{.max = 100};
+  ScrollBarState vScroll{.max = 100};
   std::map<int, LONG_PTR> longs;  // GWLP_USERDATA and other window longs
   std::unique_ptr<WindowExtension> extension;
 

@@ -16,6 +16,7 @@
 #include "platform/base/String.h"
 #include "platform/loop/Messages.h"
 #include "platform/ui/core/CmdTarget.h"
+#include "platform/ui/core/ScrollBarState.h"
 #include "platform/ui/core/WinDefs.h"
 #include "platform/ui/draw/GdiHandles.h"
 #include "platform/ui/draw/OwnerDraw.h"
@@ -184,6 +185,20 @@ class CWnd : public CCmdTarget {
   CDC* GetDC();
   CDC* GetWindowDC();
   int ReleaseDC(CDC* dc);
+
+  // --- Scroll bars (SB_HORZ, SB_VERT) ---
+  BOOL SetScrollInfo(int bar, LPSCROLLINFO info, BOOL redraw = TRUE);
+  // Fills `info` with the parts `mask` names.
+  BOOL GetScrollInfo(int bar, LPSCROLLINFO info, UINT mask = SIF_ALL);
+  int SetScrollPos(int bar, int pos, BOOL redraw = TRUE);
+  int GetScrollPos(int bar) const;
+  void SetScrollRange(int bar, int minPos, int maxPos, BOOL redraw = TRUE);
+  void GetScrollRange(int bar, int* minPos, int* maxPos) const;
+  // The highest position the bar's thumb reaches (its maximum less the page).
+  int GetScrollLimit(int bar);
+  void ShowScrollBar(UINT bar, BOOL show = TRUE);
+  BOOL EnableScrollBar(int bar, UINT arrows = ESB_ENABLE_BOTH);
+  void EnableScrollBarCtrl(int bar, BOOL enable = TRUE);
 
   // --- Fonts, icons and menus ---
   void SetFont(CFont* font, BOOL redraw = TRUE);

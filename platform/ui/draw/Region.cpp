@@ -26,15 +26,33 @@ CRect Region::Bounds() const {
 
 void Region::Add(const CRect& rect) {
   if (rect.IsRectEmpty()) return;
-  // Keep only the parts of the new rectangle not yet covered.
-  std::vector<CRect> pieces{rect};
+  // An area invalidated again and again is usually inside one rectangle already.
   for (const auto& existing : m_rects) {
-    std::vector<CRect> next;
+    if (existing.left <= rect.left && existing.top <= rect.top && rect.right <= existing.right &&
+        rect.bottom <= existing.bottom)
+      return;
+  }
+  // Keep only the parts of the new rectangle not yet covered; rectangles that touch none of the
+  // pieces cut nothing.
+  std::vector<CRect> pieces{rect};
+  std::vector<CRect> next;
+  for (const auto& existing : m_rects) {
+    CRect overlap;
+    bool cuts = false;
+    for (const auto& piece : pieces) cuts = cuts || overlap.IntersectRect(piece, existing);
+    if (!cuts) continue;
+    next.clear();
     for (const auto& piece : pieces) SubtractOne(piece, existing, next);
     pieces.swap(next);
     if (pieces.empty()) return;
   }
   m_rects.insert(m_rects.end(), pieces.begin(), pieces.end());
+}
+
+void Region::Coarsen(std::size_t maxRects) {
+  if (m_rects.size() <= maxRects) return;
+  const CRect bounds = Bounds();
+  m_rects.assign(1, bounds);
 }
 
 void Region::Add(const Region& other) {

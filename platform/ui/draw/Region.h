@@ -24,6 +24,9 @@ class Region {
   void Intersect(const CRect& rect);
   void Intersect(const Region& other);
   void Offset(int dx, int dy);
+  // Past `maxRects` rectangles the area becomes its bounds: for areas that may grow a little
+  // (what needs painting) in exchange for staying cheap to add to.
+  void Coarsen(std::size_t maxRects);
 
   bool Contains(CPoint pt) const;
   bool Intersects(const CRect& rect) const;

@@ -146,6 +146,27 @@ TEST_F(Drawing, PartialRepaintReplacesOnlyTheInvalidArea) {
   EXPECT_FALSE(WindowManager::Get().RepaintedSince(h, mark, CRect(10, 10, 40, 30)));
 }
 
+TEST_F(Drawing, ManyScatteredInvalidCellsRepaintAsTheirBounds) {
+  m_canvas.m_draw = [](CDC& dc) { dc.FillSolidRect(CRect(0, 0, 400, 300), kNavy); };
+  Paint();
+  const HWND h = m_canvas.GetSafeHwnd();
+  Region cells;
+  for (int i = 0; i < 64; ++i) {
+    const CRect cell(10 + (i % 8) * 40, 10 + (i / 8) * 30, 40 + (i % 8) * 40, 30 + (i / 8) * 30);
+    cells.Add(cell);
+    m_canvas.InvalidateRect(&cell, FALSE);
+  }
+  EXPECT_EQ(WindowManager::Get().InvalidRegion(h), cells) << "up to 64 pieces are kept apart";
+  const CRect last(370, 260, 390, 280);
+  m_canvas.InvalidateRect(&last, FALSE);
+  EXPECT_EQ(WindowManager::Get().InvalidRegion(h), Region(CRect(10, 10, 390, 280)));
+  m_canvas.InvalidateRect(&last, FALSE);
+  EXPECT_EQ(WindowManager::Get().InvalidRegion(h).Rects().size(), 1u)
+      << "an area already inside adds nothing";
+  Paint();
+  EXPECT_TRUE(WindowManager::Get().InvalidRegion(h).IsEmpty());
+}
+
 TEST_F(Drawing, OffScreenDrawingBlittedIsFoundWhereItLanded) {
   m_canvas.m_draw = [](CDC& dc) {
     CDC memory;

@@ -1,0 +1,493 @@
+// The grid's editing with the owner's veto, its clipboard text, sorting, filter marks,
+// enabling, the saved selection across row changes, and its text file.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "guilib/GridCtrl.h"
+#include "guilib/InPlaceEdit.h"
+#include "platform/ui/core/Cursors.h"
+#include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/services/Clipboard.h"
+#include "platform/ui/services/OleDataObject.h"
+#include "platform/ui/services/OleDataSource.h"
+
+// --- Editing ---
+
+void CGridCtrl::OnEditCell(int row, int col, CPoint point, UINT ch) {
+  m_TitleTip.Hide();
+  if (!IsValid(row, col) || !IsCellEditable(row, col)) return;
+  EnsureVisible(row, col);
+  CRect rect;
+  if (!IsCellVisible(row, col) || !GetCellRect(row, col, &rect)) return;
+  if (SendMessageToParent(row, col, static_cast<int>(LVN_BEGINLABELEDIT)) < 0) return;
+  CGridCellBase* cell = GetCell(row, col);
+  if (!cell) return;
+  cell->Edit(row, col, rect, point, IDC_INPLACE_CONTROL, ch);
+}
+
+void CGridCtrl::EndEditing() {
+  CGridCellBase* cell =
+      IsValid(m_idCurrentCell) ? GetCell(m_idCurrentCell.row, m_idCurrentCell.col) : nullptr;
+  if (cell) cell->EndEdit();
+}
+
+BOOL CGridCtrl::ValidateEdit(int row, int col, const char* text) {
+  CGridCellBase* cell = GetCell(row, col);
+  return cell ? cell->ValidateEdit(text) : TRUE;
+}
+
+void CGridCtrl::OnEndEditCell(int row, int col, const CString& text) {
+  CGridCellBase* cell = GetCell(row, col);
+  if (!cell) return;
+  const CString old = cell->GetText();
+  if (old != text) {
+    cell->SetText(text);
+    if (ValidateEdit(row, col, text) &&
+        SendMessageToParent(row, col, static_cast<int>(LVN_ENDLABELEDIT)) >= 0) {
+      SetModified(TRUE, row, col);
+      RedrawCell(row, col);
+    } else if ((cell = GetCell(row, col)) != nullptr) {
+      cell->SetText(old);
+    }
+  }
+  if ((cell = GetCell(row, col)) != nullptr) cell->OnEndEdit();
+}
+
+BOOL CGridCtrl::ValidateAndModifyCellContents(int row, int col, const char* text) {
+  if (!IsCellEditable(row, col)) return FALSE;
+  if (SendMessageToParent(row, col, static_cast<int>(LVN_BEGINLABELEDIT)) < 0) return FALSE;
+  CGridCellBase* cell = GetCell(row, col);
+  if (!cell) return FALSE;
+  const CString old = cell->GetText();
+  if (old == text) return FALSE;
+  cell->SetText(text);
+  if (ValidateEdit(row, col, text) &&
+      SendMessageToParent(row, col, static_cast<int>(LVN_ENDLABELEDIT)) >= 0) {
+    SetModified(TRUE, row, col);
+    RedrawCell(row, col);
+    return TRUE;
+  }
+  if ((cell = GetCell(row, col)) != nullptr) cell->SetText(old);
+  return FALSE;
+}
+
+bool CGridCtrl::IsChildGrid(HWND hwnd) const {
+  CWnd* child = CWnd::FromHandle(hwnd);
+  return child && child->IsKindOf(RUNTIME_CLASS(CGridCtrl)) && child->GetOwner() == this;
+}
+
+BOOL CGridCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (header && header->idFrom == IDC_INPLACE_CONTROL && header->code == LVN_ENDLABELEDIT) {
+    if (!GetSafeHwnd()) return TRUE;
+    const auto* info = reinterpret_cast<const GV_DISPINFO*>(lParam);
+    OnEndEditCell(info->item.row, info->item.col, info->item.strText);
+    const auto key = static_cast<UINT>(info->item.lParam);
+    if (key == VK_TAB || (key >= VK_PRIOR && key <= VK_DOWN)) HandleKey(key);
+    if (result) *result = 0;
+    return TRUE;
+  }
+  // A child grid's clicks, edits and column sizing go on to this grid's owner, from the child.
+  if (header && header->idFrom == kChildGridId && IsChildGrid(header->hwndFrom) &&
+      (header->code == NM_CLICK || header->code == NM_RCLICK || header->code == LVN_ENDLABELEDIT ||
+       header->code == HDN_ENDTRACK)) {
+    const auto* nm = reinterpret_cast<const NM_GRIDVIEW*>(lParam);
+    const LRESULT answer =
+        SendMessageToParent(nm->iRow, nm->iColumn, static_cast<int>(header->code),
+                            reinterpret_cast<UINT_PTR>(header->hwndFrom));
+    if (result) *result = answer;
+    return TRUE;
+  }
+  return CWnd::OnNotify(wParam, lParam, result);
+}
+
+void CGridCtrl::ClearCells(CCellRange range) {
+  for (int row = range.GetMinRow(); row <= range.GetMaxRow(); ++row)
+    for (int col = range.GetMinCol(); col <= range.GetMaxCol(); ++col)
+      if (IsCellVisible(row, col)) ValidateAndModifyCellContents(row, col, "");
+  Refresh();
+}
+
+// --- Clipboard ---
+
+CString CGridCtrl::SelectionText() {
+  const CCellRange range = GetSelectedCellRange();
+  CString text;
+  if (!IsValid(range)) return text;
+  for (int row = range.GetMinRow(); row <= range.GetMaxRow(); ++row) {
+    if (GetRowHeight(row) <= 0) continue;
+    for (int col = range.GetMinCol(); col <= range.GetMaxCol(); ++col) {
+      if (GetColumnWidth(col) <= 0) continue;
+      if (IsCellSelected(row, col)) text += GetItemText(row, col);
+      if (col != range.GetMaxCol()) text += "\t";
+    }
+    if (row != range.GetMaxRow()) text += "\r\n";
+  }
+  return text;
+}
+
+COleDataSource* CGridCtrl::CopyTextFromGrid() {
+  const CCellRange range = GetSelectedCellRange();
+  if (!IsValid(range)) return nullptr;
+  SendCacheHint(range);
+  const CString text = SelectionText();
+  SendCacheHint(CCellRange());
+  auto source = std::make_unique<COleDataSource>();
+  if (!source->CacheGlobalData(CF_TEXT, GlobalAllocText(text))) return nullptr;
+  return source.release();
+}
+
+void CGridCtrl::CutSelectedText() {
+  if (!m_bEditable) return;
+  const SelectionMap selected = m_SelectedCellMap;
+  for (const auto& [key, cell] : selected) ValidateAndModifyCellContents(cell.row, cell.col, "");
+}
+
+BOOL CGridCtrl::PasteTextToGrid(CCellID cell, const CString& text, BOOL selectPasted) {
+  if (!IsValid(cell) || !IsCellEditable(cell)) return FALSE;
+  CCellRange pasted(cell.row, cell.col, -1, -1);
+  int row = cell.row;
+  int start = 0;
+  const std::string& s = text.Str();
+  while (start <= static_cast<int>(s.size()) && row >= 0 && row < m_nRows) {
+    while (row < m_nRows && GetRowHeight(row) <= 0) ++row;
+    if (row >= m_nRows) break;
+    std::size_t end = s.find('\n', static_cast<std::size_t>(start));
+    if (end == std::string::npos) end = s.size();
+    const std::string line =
+        s.substr(static_cast<std::size_t>(start), end - static_cast<std::size_t>(start));
+    int col = cell.col;
+    std::size_t from = 0;
+    while (from <= line.size()) {
+      std::size_t to = line.find_first_of("\t,", from);
+      if (to == std::string::npos) to = line.size();
+      while (col < m_nCols && GetColumnWidth(col) <= 0) ++col;
+      if (col >= m_nCols) break;
+      CString value(line.substr(from, to - from).c_str());
+      value.Trim();
+      ValidateAndModifyCellContents(row, col, value);
+      SetItemState(row, col, GetItemState(row, col) & ~GVIS_SELECTED);
+      pasted.SetMaxRow(std::max(pasted.GetMaxRow(), row));
+      pasted.SetMaxCol(std::max(pasted.GetMaxCol(), col));
+      ++col;
+      from = to + 1;
+    }
+    start = static_cast<int>(end) + 1;
+    ++row;
+    if (end >= s.size()) break;
+  }
+  if (selectPasted) {
+    SetSelectedRange(pasted, TRUE, TRUE);
+  } else {
+    ResetSelectedRange();
+    Refresh();
+  }
+  return TRUE;
+}
+
+void CGridCtrl::OnEditCopy() {
+  if (COleDataSource* source = CopyTextFromGrid()) source->SetClipboard();
+}
+
+void CGridCtrl::OnEditCut() {
+  if (!m_bEditable) return;
+  OnEditCopy();
+  CutSelectedText();
+}
+
+void CGridCtrl::OnEditPaste() {
+  if (!m_bEditable) return;
+  CCellID target;
+  const CCellRange range = GetSelectedCellRange();
+  if (IsValid(range)) {
+    target = range.GetTopLeft();
+  } else if (IsValid(m_idCurrentCell)) {
+    target = m_idCurrentCell;
+  } else {
+    target = GetTopleftNonFixedCell();
+  }
+  if (!IsValid(target)) return;
+  CGridCellBase* cell = GetCell(target.row, target.col);
+  if (cell && cell->IsEditing() && cell->GetEditWnd()) {
+    cell->GetEditWnd()->SendMessage(WM_PASTE, 0, 0);
+    return;
+  }
+  COleDataObject data;
+  if (!data.AttachClipboard() || !data.IsDataAvailable(CF_TEXT)) return;
+  CString text;
+  if (!ReadTextBlock(data.GetGlobalData(CF_TEXT), CF_TEXT, kMaxExternalClipboardBytes, text))
+    return;
+  PasteTextToGrid(target, text);
+}
+
+void CGridCtrl::OnEditSelectAll() {
+  SendMessageToParent(m_LeftClickDownCell.row, m_LeftClickDownCell.col,
+                      static_cast<int>(LVN_ITEMCHANGING));
+  SelectAllCells();
+  SendMessageToParent(m_idCurrentCell.row, m_idCurrentCell.col, static_cast<int>(LVN_ITEMCHANGED));
+}
+
+// --- Sorting ---
+
+BOOL CGridCtrl::SortItems(int col, BOOL ascending, LPARAM data) {
+  SetSortColumn(col);
+  SetSortAscending(ascending);
+  ResetSelectedRange();
+  SetFocusCell(-1, -1);
+  // The owner sorts, calling back with its compare function and its own user value.
+  (void)data;
+  if (!m_pfnCompare) return FALSE;
+  SendMessageToParent(0, col, static_cast<int>(LVN_COLUMNCLICK));
+  return TRUE;
+}
+
+BOOL CGridCtrl::SortItems(PFNLVCOMPARE compare, LPARAM data, BOOL ascending, LPARAM) {
+  return SortItems(compare, m_nSortColumn, ascending, data, m_nFixedRows, -1);
+}
+
+BOOL CGridCtrl::SortItems(PFNLVCOMPARE compare, int col, BOOL ascending, LPARAM data, int low,
+                          int high) {
+  if (!compare || col < 0 || col >= m_nCols || m_bVirtualMode) return FALSE;
+  if (high == -1) high = m_nRows - 1;
+  if (low < 0 || high >= m_nRows || low >= high) return FALSE;
+  // The partitioning runs on the sort column's cells gathered into one array with their rows'
+  // places, so a comparison touches no row arrays; the rows follow in one pass at the end. The
+  // owner's compare function sees the same cells in the same order as when whole rows move.
+  const auto count = static_cast<std::size_t>(high - low + 1);
+  std::vector<LPARAM> keys(count);
+  std::vector<int> order(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    keys[i] = reinterpret_cast<LPARAM>(
+        m_RowData[static_cast<std::size_t>(low) + i][static_cast<std::size_t>(col)]);
+    order[i] = low + static_cast<int>(i);
+  }
+  // Ascending, "before the pivot" is less than it; descending, greater.
+  auto before = [&](LPARAM a, LPARAM b) {
+    const int c = compare(a, b, data);
+    return ascending ? c < 0 : c > 0;
+  };
+  // Scattered cells cost a cache miss each, most of a comparison: the scans ask for the cells
+  // they will reach shortly.
+  constexpr int kFetchAhead = 16;
+  auto fetchAhead = [&](int at) {
+    if (at < 0 || at >= static_cast<int>(count)) return;
+    const auto* cell = reinterpret_cast<const char*>(keys[static_cast<std::size_t>(at)]);
+    __builtin_prefetch(cell);
+    __builtin_prefetch(cell + 64);
+    __builtin_prefetch(cell + 128);
+  };
+  // The larger part waits on a list while the smaller is taken on, so the list stays as short as
+  // the depth of a balanced sort whatever the order of the keys.
+  std::vector<std::pair<int, int>> pending{{0, high - low}};
+  while (!pending.empty()) {
+    auto [first, last] = pending.back();
+    pending.pop_back();
+    while (first < last) {
+      const LPARAM pivot = keys[static_cast<std::size_t>((first + last) / 2)];
+      int lo = first;
+      int hi = last;
+      while (lo <= hi) {
+        while (lo < last && before(keys[static_cast<std::size_t>(lo)], pivot)) {
+          ++lo;
+          fetchAhead(lo + kFetchAhead);
+        }
+        while (hi > first && before(pivot, keys[static_cast<std::size_t>(hi)])) {
+          --hi;
+          fetchAhead(hi - kFetchAhead);
+        }
+        if (lo <= hi) {
+          const auto l = static_cast<std::size_t>(lo);
+          const auto h = static_cast<std::size_t>(hi);
+          if (compare(keys[l], keys[h], data) != 0) {
+            std::swap(keys[l], keys[h]);
+            std::swap(order[l], order[h]);
+          }
+          ++lo;
+          --hi;
+        }
+      }
+      if (hi - first < last - lo) {
+        if (lo < last) pending.emplace_back(lo, last);
+        last = hi;
+      } else {
+        if (first < hi) pending.emplace_back(first, hi);
+        first = lo;
+      }
+    }
+  }
+  std::vector<GridRow> rows(count);
+  std::vector<int> heights(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto from = static_cast<std::size_t>(order[i]);
+    rows[i] = std::move(m_RowData[from]);
+    heights[i] = m_arRowHeights[from];
+  }
+  std::move(rows.begin(), rows.end(), m_RowData.begin() + low);
+  std::copy(heights.begin(), heights.end(), m_arRowHeights.begin() + low);
+  return TRUE;
+}
+
+// --- Filter marks ---
+
+BOOL CGridCtrl::SetFiltered(int col, bool filtered) {
+  if (col < 0 || col >= kGridFilterColumns) return FALSE;
+  m_bFiltered[col] = filtered;
+  return TRUE;
+}
+
+bool CGridCtrl::GetFiltered(int col) const {
+  return col >= 0 && col < kGridFilterColumns && m_bFiltered[col];
+}
+
+void CGridCtrl::ClearFiltered() {
+  for (bool& mark : m_bFiltered) mark = false;
+}
+
+// --- Enabling ---
+
+BOOL CGridCtrl::SetItemEnable(int row, int col, BOOL enable) {
+  CGridCellBase* cell = m_bVirtualMode ? nullptr : GetCell(row, col);
+  if (!cell) return FALSE;
+  if (enable) {
+    cell->SetState(cell->GetState() & ~GVIS_READONLY);
+    cell->SetCanBeEnabled(TRUE);
+  } else {
+    cell->SetState(cell->GetState() | GVIS_READONLY);
+  }
+  return TRUE;
+}
+
+BOOL CGridCtrl::SetItemCanBeEnabled(int row, int col, BOOL can) {
+  CGridCellBase* cell = m_bVirtualMode ? nullptr : GetCell(row, col);
+  if (!cell) return FALSE;
+  cell->SetCanBeEnabled(can);
+  return TRUE;
+}
+
+BOOL CGridCtrl::CanCellBeEnabled(int row, int col) const {
+  const CGridCellBase* cell = GetCell(row, col);
+  return cell ? cell->CanBeEnabled() : FALSE;
+}
+
+// --- Saved selection ---
+
+void CGridCtrl::SaveSelectedRows(std::vector<int>& rows) const {
+  rows.clear();
+  for (int row = 0; row < m_nRows; ++row)
+    if (IsCellSelected(row, 0)) rows.push_back(row);
+}
+
+void CGridCtrl::RestoreSelectedRows(const std::vector<int>& rows, int row, BOOL deleted) {
+  for (int saved : rows) {
+    if (deleted) {
+      if (saved == row) continue;
+      if (saved > row) --saved;
+    } else if (saved >= row) {
+      ++saved;
+    }
+    if (saved >= 0 && saved < m_nRows) SelectRow(saved, TRUE);
+  }
+}
+
+// --- Files ---
+
+namespace {
+struct FileCloser {
+  void operator()(std::FILE* f) const {
+    if (f) std::fclose(f);
+  }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+void ReportFileError(const char* fileName) {
+  CString text;
+  text.Format("%s could not be opened.", fileName ? fileName : "");
+  AppMessageBox(text, MB_ICONEXCLAMATION);
+}
+
+// One line, whole, without its newline; false at the end of the file. A line longer than
+// `limit` sets `tooLong`.
+bool ReadLine(std::FILE* f, std::string& line, std::size_t limit, bool& tooLong) {
+  line.clear();
+  int c = 0;
+  bool any = false;
+  while ((c = std::fgetc(f)) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    if (line.size() >= limit) {
+      tooLong = true;
+      return false;
+    }
+    line.push_back(static_cast<char>(c));
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return any;
+}
+
+// The tokens of a line: an empty token at the very end ends the line; one between two
+// separators is empty text.
+std::vector<CString> Tokens(const std::string& line, char separator) {
+  std::vector<CString> tokens;
+  std::size_t from = 0;
+  while (from < line.size()) {
+    std::size_t to = line.find(separator, from);
+    if (to == std::string::npos) to = line.size();
+    tokens.emplace_back(line.substr(from, to - from).c_str());
+    from = to + 1;
+  }
+  return tokens;
+}
+}  // namespace
+
+BOOL CGridCtrl::Save(const char* fileName, char separator) {
+  File f(fileName ? std::fopen(fileName, "w") : nullptr);
+  if (!f) {
+    ReportFileError(fileName);
+    return FALSE;
+  }
+  bool ok = true;
+  for (int row = 0; row < m_nRows && ok; ++row)
+    for (int col = 0; col < m_nCols && ok; ++col) {
+      ok = std::fputs(GetItemText(row, col), f.get()) >= 0 &&
+           std::fputc(col == m_nCols - 1 ? '\n' : separator, f.get()) != EOF;
+    }
+  ok = ok && std::fflush(f.get()) == 0;
+  if (!ok) {
+    AppMessageBox("Unable to save grid list", MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CGridCtrl::Load(const char* fileName, char separator) {
+  if (m_bVirtualMode) return FALSE;
+  File f(fileName ? std::fopen(fileName, "r") : nullptr);
+  if (!f) {
+    ReportFileError(fileName);
+    return FALSE;
+  }
+  DeleteAllItems();
+  std::string line;
+  bool tooLong = false;
+  bool first = true;
+  while (ReadLine(f.get(), line, kGridMaxLineLength, tooLong)) {
+    const std::vector<CString> tokens = Tokens(line, separator);
+    if (first) {
+      for (const CString& heading : tokens)
+        InsertColumn(heading, DT_CENTER | DT_VCENTER | DT_SINGLELINE, -1);
+      first = false;
+      continue;
+    }
+    const int row = InsertRow(tokens.empty() ? "" : tokens[0].GetString(), -1);
+    for (std::size_t i = 1; i < tokens.size() && static_cast<int>(i) < m_nCols; ++i)
+      SetItemText(row, static_cast<int>(i), tokens[i]);
+  }
+  if (tooLong || std::ferror(f.get())) {
+    AppMessageBox("Unable to load grid data", MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  AutoSizeColumns(m_nAutoSizeColumnStyle);
+  return TRUE;
+}

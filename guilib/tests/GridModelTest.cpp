@@ -1,0 +1,382 @@
+// The grid's model, layout, scrolling, sorting, marks, saved selection and text file.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "guilib/tests/GridTest.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/core/ScrollBars.h"
+#include "platform/ui/core/SysMetrics.h"
+
+namespace {
+
+class GridModel : public GridTest {
+ protected:
+  // A grid in virtual mode whose cells read "v<row>.<column>".
+  void MakeVirtual() {
+    m_grid = std::make_unique<CGridCtrl>();
+    m_grid->SetVirtualMode(TRUE);
+    m_grid->SetCallbackFunc(
+        [](GV_DISPINFO* info, LPARAM) {
+          info->item.strText.Format("v%d.%d", info->item.row, info->item.col);
+          return TRUE;
+        },
+        0);
+  }
+};
+
+TEST_F(GridModel, NewGridDefaultsAndStructureEdges) {
+  CGridCtrl grid;
+  EXPECT_EQ(grid.GetGridLines(), GVL_BOTH);
+  EXPECT_EQ(grid.GetSortColumn(), -1);
+  EXPECT_EQ(grid.GetFrozenColumn(), -1);
+  for (int col = 0; col < kGridFilterColumns; ++col) EXPECT_FALSE(grid.GetFiltered(col));
+
+  Make(10, 4, 2, 1);
+  EXPECT_TRUE(m_grid->SetRowCount(10)) << "the same count";
+  EXPECT_EQ(m_grid->InsertColumn("Qty", DT_RIGHT, 4), 4) << "at the count: appended";
+  EXPECT_EQ(m_grid->InsertColumn("Px", DT_RIGHT, 0), -1) << "inside the fixed columns";
+  EXPECT_EQ(m_grid->GetItemText(0, 4), CString("Qty"));
+  EXPECT_EQ(m_grid->GetItemFormat(5, 4), static_cast<UINT>(DT_RIGHT));
+
+  m_grid->SetFocusCell(6, 2);
+  m_grid->DeleteRow(3);
+  EXPECT_EQ(m_grid->GetFocusCell(), CCellID(5, 2)) << "a row above goes: the focus moves up";
+  m_grid->DeleteRow(5);
+  EXPECT_FALSE(m_grid->GetFocusCell().IsValid()) << "the focus row itself goes";
+  m_grid->SetRowCount(1);
+  EXPECT_EQ(m_grid->GetFixedRowCount(), 1) << "shrinking below the fixed rows lowers them";
+
+  // Cells of a missing row answer with their default cell's font.
+  EXPECT_EQ(m_grid->GetItemFont(7, 0), m_grid->GetDefaultCell(FALSE, TRUE)->GetFont());
+}
+
+TEST_F(GridModel, CellsFallBackToTheirDefaultCell) {
+  Make(3, 3);
+  CGridCellBase* cell = m_grid->GetCell(1, 1);
+  CGridDefaultCell* def = m_grid->GetDefaultCell(FALSE, FALSE);
+  EXPECT_EQ(cell->GetMargin(), def->GetMargin());
+  EXPECT_TRUE(cell->IsDefaultFont());
+  CGridCell copy;
+  copy = *static_cast<CGridCell*>(cell);
+  EXPECT_EQ(copy.GetFormat(), def->GetFormat()) << "the copy holds the format as its own value";
+  EXPECT_TRUE(copy.IsDefaultFont());
+  def->SetState(0);
+  EXPECT_TRUE(def->GetState() & GVIS_READONLY) << "a default cell is always read-only";
+  def->SetData(42);
+  EXPECT_EQ(def->GetData(), 0);
+  EXPECT_STREQ(CGridCell().GetText(), "");
+  // The default height follows the grid's multiplier, or 4/3 without a grid.
+  CGridDefaultCell loose;
+  const LOGFONT lf = *loose.GetFont();
+  CGridCtrl multiplied;
+  multiplied.SetHeightMulti(1.5);
+  CGridDefaultCell* inGrid = multiplied.GetDefaultCell(FALSE, FALSE);
+  inGrid->SetFont(&lf);
+  CDC dc;
+  dc.CreateIC();
+  CFont font;
+  font.CreateFontIndirect(&lf);
+  dc.SelectObject(&font);
+  const int textHeight = dc.GetTextExtent(" XXXXXXXXXXXX ").cy;
+  EXPECT_EQ(inGrid->GetHeight(), static_cast<int>(textHeight * 1.5));
+  EXPECT_EQ(loose.GetHeight(), textHeight * 4 / 3);
+}
+
+TEST_F(GridModel, SelectionOfRowsPast65535DoesNotCollide) {
+  Make(70000, 3);
+  m_grid->SetSelectedRange(1, 1, 1, 1);
+  m_grid->SetSelectedRange(65537, 1, 65537, 1, FALSE, TRUE);
+  m_grid->SetItemState(1, 1, m_grid->GetItemState(1, 1) | GVIS_SELECTED);
+  EXPECT_EQ(m_grid->GetSelectedCount(), 2);
+  EXPECT_TRUE(m_grid->IsCellSelected(1, 1));
+  EXPECT_TRUE(m_grid->IsCellSelected(65537, 1));
+  EXPECT_EQ(m_grid->GetSelectedCellRange(), CCellRange(1, 1, 65537, 1));
+}
+
+TEST_F(GridModel, VirtualModeAsksTheOwnerForEveryCell) {
+  MakeVirtual();
+  m_grid->SetRowCount(1000);
+  m_grid->SetColumnCount(3);
+  EXPECT_EQ(m_grid->GetItemText(999, 2), CString("v999.2"));
+  EXPECT_FALSE(m_grid->SetItemData(5, 1, 7));
+  EXPECT_TRUE(m_grid->SetItemText(5, 1, "x")) << "written into the transient cell";
+  EXPECT_FALSE(m_grid->IsEditable());
+}
+
+TEST_F(GridModel, VirtualModePaintsBetweenCacheHints) {
+  MakeVirtual();
+  ASSERT_TRUE(m_grid->Create(CRect(0, 0, 400, 300), &m_owner, 50, WS_CHILD | WS_VISIBLE));
+  m_grid->SetRowCount(1000);
+  m_grid->SetColumnCount(3);
+  m_grid->SetFixedRowCount(1);
+  m_grid->SetFixedColumnCount(1);
+  Pump();
+  m_owner.notes.clear();
+  m_grid->Invalidate();
+  auto picture = Picture();
+  EXPECT_TRUE(picture->FindText("v3.2"));
+  ASSERT_GE(m_owner.notes.size(), 2u);
+  EXPECT_EQ(m_owner.notes.front(), (GridNote{LVN_ODCACHEHINT, 1, 1})) << "the visible range";
+  EXPECT_EQ(m_owner.notes.back(), (GridNote{LVN_ODCACHEHINT, -1, -1})) << "and the end of it";
+}
+
+TEST_F(GridModel, AChildGridsClickReachesTheOwnerFromTheChild) {
+  Make(5, 4);
+  CGridCtrl child(3, 3, 1, 1);
+  ASSERT_TRUE(
+      child.Create(CRect(200, 100, 350, 200), m_grid.get(), kChildGridId, WS_CHILD | WS_VISIBLE));
+  for (int c = 0; c < 3; ++c) child.SetColumnWidth(c, 50);
+  for (int r = 0; r < 3; ++r) child.SetRowHeight(r, 20);
+  m_owner.notes.clear();
+  InjectClick(ClientToScreenPoint(&child, CPoint(75, 30)));
+  ASSERT_EQ(m_owner.Count(NM_CLICK), 1);
+  const auto click = std::find_if(m_owner.notes.begin(), m_owner.notes.end(),
+                                  [](const GridNote& n) { return n.code == NM_CLICK; });
+  EXPECT_EQ(*click, (GridNote{NM_CLICK, 1, 1}));
+  EXPECT_EQ(m_owner.lastFrom, reinterpret_cast<UINT_PTR>(child.GetSafeHwnd()))
+      << "the child's window stands for the id";
+}
+
+TEST_F(GridModel, CellFromPointWithAndWithoutFixedCells) {
+  Make(30, 8, 1, 1);
+  m_grid->SetColumnWidth(3, 0);  // hidden
+  m_grid->SetRowHeight(4, 0);
+  struct Case {
+    CPoint pt;
+    BOOL allowFixed;
+    CCellID want;
+  };
+  const Case cases[] = {
+      {{10, 10}, TRUE, {0, 0}},   {{10, 10}, FALSE, {-1, -1}},  // the corner
+      {{60, 10}, TRUE, {0, 1}},   {{60, 10}, FALSE, {-1, 1}},   // header: row -1
+      {{10, 30}, FALSE, {1, -1}}, {{60, 30}, FALSE, {1, 1}},
+      {{160, 30}, TRUE, {1, 4}},                               // past the hidden column 3
+      {{60, 85}, TRUE, {5, 1}},                                // past the hidden row 4
+      {{-1, 30}, TRUE, {1, -1}},  {{399, 30}, TRUE, {1, -1}},  // past the last column
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(m_grid->GetCellFromPt(c.pt, c.allowFixed), c.want) << c.pt.x << "," << c.pt.y;
+  // Scrolled: the first non-fixed row shown is the top-left one.
+  m_grid->SetScrollPos32(SB_VERT, 40);
+  EXPECT_EQ(m_grid->GetCellFromPt(CPoint(60, 25), TRUE), CCellID(3, 1));
+}
+
+TEST_F(GridModel, ExpandColumnsToFitSharesThePixels) {
+  Make(3, 3, 0, 0);
+  CRect client;
+  m_grid->GetClientRect(&client);
+  m_grid->SetColumnWidth(0, 50 + client.Width() / 3);
+  m_grid->SetColumnWidth(1, client.Width() / 3);
+  m_grid->SetColumnWidth(2, client.Width() - 2 * (client.Width() / 3) + 7 - 50);
+  ASSERT_EQ(m_grid->GetVirtualWidth(), client.Width() + 7);
+  const int w0 = m_grid->GetColumnWidth(0), w1 = m_grid->GetColumnWidth(1),
+            w2 = m_grid->GetColumnWidth(2);
+  m_grid->ExpandColumnsToFit(TRUE);
+  EXPECT_EQ(m_grid->GetColumnWidth(0), w0 - 3) << "2 each and one more from the first";
+  EXPECT_EQ(m_grid->GetColumnWidth(1), w1 - 2);
+  EXPECT_EQ(m_grid->GetColumnWidth(2), w2 - 2);
+}
+
+TEST_F(GridModel, ScrollBarsFollowTheCellsAndFixedRowsThatFillHideThem) {
+  Make(100, 6, 1, 1);
+  EXPECT_TRUE(m_grid->GetStyle() & WS_VSCROLL);
+  EXPECT_TRUE(m_grid->IsVisibleVScroll());
+  SCROLLINFO info;
+  m_grid->GetScrollInfo(SB_VERT, &info);
+  EXPECT_EQ(info.nMax, 99 * 20 - 1) << "the non-fixed height less one";
+  EXPECT_EQ(info.nPage, static_cast<UINT>(300 - 20));
+  EXPECT_FALSE(m_grid->GetStyle() & WS_HSCROLL) << "7 columns of 50 fit";
+  m_grid->ResetScrollBars();
+  Pump();
+  EXPECT_EQ(m_owner.posted, std::vector<UINT>{WM_GRID_SCROLLBARS_RESET});
+
+  m_owner.posted.clear();
+  m_grid->SetFixedRowCount(20);  // 400 pixels of fixed rows in a 300-pixel window
+  for (int r = 0; r < 20; ++r) m_grid->SetRowHeight(r, 20);
+  Pump();
+  EXPECT_FALSE(m_grid->GetStyle() & (WS_VSCROLL | WS_HSCROLL));
+  EXPECT_TRUE(m_owner.posted.empty()) << "no usable client area: nothing posted";
+}
+
+TEST_F(GridModel, ScrollingByLineSkipsHiddenColumnsAndRedrawOfHiddenCellFails) {
+  Make(100, 12, 1, 1);
+  ASSERT_TRUE(m_grid->GetStyle() & WS_HSCROLL);
+  m_grid->SetColumnWidth(1, 0);
+  m_grid->SetColumnWidth(2, 30);
+  m_grid->DoHScroll(SB_LINERIGHT);
+  EXPECT_EQ(m_grid->GetScrollPos32(SB_HORZ), 30) << "column 1 is hidden: column 2's width";
+  m_grid->DoVScroll(SB_LINEDOWN);
+  m_grid->DoVScroll(SB_LINEDOWN);
+  EXPECT_EQ(m_grid->GetScrollPos32(SB_VERT), 40);
+  EXPECT_EQ(m_grid->GetTopleftNonFixedCell(), CCellID(3, 3));
+  EXPECT_FALSE(m_grid->RedrawCell(1, 3)) << "scrolled off";
+  EXPECT_TRUE(m_grid->RedrawCell(3, 3));
+}
+
+TEST_F(GridModel, WheelOfTwoNotchesScrollsSixLines) {
+  SetWheelScrollLines(3);
+  Make(100, 4, 1, 1);
+  m_grid->SetScrollPos32(SB_VERT, 400);
+  m_grid->SetFocus();
+  InjectWheel(At(100, 100), 240);
+  Pump();
+  EXPECT_EQ(m_grid->GetScrollPos32(SB_VERT), 400 - 6 * 20);
+}
+
+TEST_F(GridModel, HeaderClicksSortAscendingThenDescendingWithoutExchangingEquals) {
+  Make(6, 3, 1, 1);
+  m_grid->SetHeaderSort(TRUE);
+  m_grid->SetCompareFunction(CompareCellText);
+  m_owner.sortGrid = m_grid.get();
+  const char* keys[] = {"d", "b", "b", "a", "c"};
+  for (int r = 1; r <= 5; ++r) {
+    m_grid->SetItemText(r, 1, keys[r - 1]);
+    m_grid->SetItemData(r, 1, r);
+  }
+  ClickAt(m_grid.get(), CPoint(75, 10));
+  EXPECT_EQ(m_grid->GetSortColumn(), 1);
+  EXPECT_TRUE(m_grid->GetSortAscending());
+  EXPECT_EQ(m_owner.Count(LVN_COLUMNCLICK), 1);
+  std::string order;
+  for (int r = 1; r <= 5; ++r) order += m_grid->GetItemText(r, 1).GetString();
+  EXPECT_EQ(order, "abbcd");
+  EXPECT_EQ(m_grid->GetItemData(2, 1), 2) << "the first b stayed where the pivot left it";
+  EXPECT_EQ(m_grid->GetItemText(2, 2), CString("2:2")) << "whole rows travel";
+  m_screen->Advance(1000);  // later: not a double click
+  ClickAt(m_grid.get(), CPoint(75, 10));
+  EXPECT_FALSE(m_grid->GetSortAscending()) << "the same column again: descending";
+  EXPECT_EQ(m_grid->GetItemText(1, 1), CString("d"));
+
+  // Without a compare function the click only marks the column.
+  m_grid->SetCompareFunction(nullptr);
+  m_owner.notes.clear();
+  m_screen->Advance(1000);
+  ClickAt(m_grid.get(), CPoint(125, 10));
+  EXPECT_EQ(m_grid->GetSortColumn(), 2);
+  EXPECT_EQ(m_owner.Count(LVN_COLUMNCLICK), 0);
+}
+
+TEST_F(GridModel, SortOfOneHundredThousandRowsInAnyOrderKeepsTheStack) {
+  m_grid = std::make_unique<CGridCtrl>(100001, 2, 1, 0);
+  struct Order {
+    const char* name;
+    std::string (*key)(int);
+  };
+  const Order orders[] = {
+      {"ascending", [](int r) { return std::to_string(1000000 + r); }},
+      {"descending", [](int r) { return std::to_string(2000000 - r); }},
+      {"all equal", [](int) { return std::string("same"); }},
+      {"scattered", [](int r) { return std::to_string(1000000 + (r * 7919) % 100003); }},
+  };
+  for (const Order& o : orders) {
+    for (int r = 1; r <= 100000; ++r) m_grid->SetItemText(r, 0, o.key(r).c_str());
+    m_grid->SetSortColumn(0);
+    ASSERT_TRUE(m_grid->SortItems(CompareCellText, 0, TRUE, 0)) << o.name;
+    for (int r = 2; r <= 100000; ++r)
+      ASSERT_LE(std::strcmp(m_grid->GetItemText(r - 1, 0), m_grid->GetItemText(r, 0)), 0)
+          << o.name << " row " << r;
+  }
+  m_grid->SetSortColumn(5);
+  EXPECT_FALSE(m_grid->SortItems(CompareCellText, 0, TRUE, 0)) << "no such column";
+}
+
+TEST_F(GridModel, FilterMarksHoldColumnsBelowOneHundred) {
+  Make(3, 3);
+  EXPECT_TRUE(m_grid->SetFiltered(99, true));
+  EXPECT_TRUE(m_grid->GetFiltered(99));
+  EXPECT_FALSE(m_grid->SetFiltered(100, true)) << "outside the table";
+  EXPECT_FALSE(m_grid->GetFiltered(100));
+  EXPECT_FALSE(m_grid->SetFiltered(-1, true));
+  m_grid->SetFiltered(0, true);
+  m_grid->ClearFiltered();
+  EXPECT_FALSE(m_grid->GetFiltered(0));
+  EXPECT_FALSE(m_grid->GetFiltered(99));
+
+  EXPECT_TRUE(m_grid->SetItemEnable(1, 1, FALSE));
+  EXPECT_FALSE(m_grid->IsCellEditable(1, 1));
+  m_grid->SetItemCanBeEnabled(1, 1, FALSE);
+  m_grid->SetItemEnable(1, 1, TRUE);
+  EXPECT_TRUE(m_grid->IsCellEditable(1, 1));
+  EXPECT_TRUE(m_grid->CanCellBeEnabled(1, 1));
+}
+
+TEST_F(GridModel, SelectedRowsSurviveInsertsAndDeletes) {
+  Make(10, 3, 1, 0);
+  auto selectRows = [this] {
+    m_grid->ResetSelectedRange();
+    m_grid->SelectRow(3);
+    m_grid->SelectRow(5);
+  };
+  auto selectedRows = [this] {
+    std::vector<int> rows;
+    for (int r = 0; r < m_grid->GetRowCount(); ++r)
+      if (m_grid->IsCellSelected(r, 0)) rows.push_back(r);
+    return rows;
+  };
+  selectRows();
+  m_grid->DeleteRow(4);
+  EXPECT_EQ(selectedRows(), (std::vector<int>{3, 4}));
+  selectRows();
+  m_grid->InsertRow("new", 4);
+  EXPECT_EQ(selectedRows(), (std::vector<int>{3, 6}));
+
+  // With a fixed column the selection never reaches column 0: nothing is saved.
+  Make(10, 3, 1, 1);
+  m_grid->SetSelectedRange(3, 0, 3, 2);
+  std::vector<int> rows;
+  m_grid->SaveSelectedRows(rows);
+  EXPECT_TRUE(rows.empty());
+}
+
+TEST_F(GridModel, TextFileBothWays) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("orv-grid-" + std::to_string(::getpid()) + ".txt"))
+          .string();
+  Make(3, 2, 1, 0);
+  ASSERT_TRUE(m_grid->Save(path.c_str(), ','));
+  std::ifstream in(path);
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(all, "0:0,0:1\n1:0,1:1\n2:0,2:1\n");
+
+  CGridCtrl loaded;
+  ASSERT_TRUE(loaded.Create(CRect(0, 0, 200, 100), &m_owner, 51, WS_CHILD));
+  ASSERT_TRUE(loaded.Load(path.c_str(), ','));
+  EXPECT_EQ(loaded.GetRowCount(), 3);
+  EXPECT_EQ(loaded.GetColumnCount(), 2);
+  EXPECT_EQ(loaded.GetFixedRowCount(), 0);
+  EXPECT_EQ(loaded.GetItemText(0, 1), CString("0:1"));
+  EXPECT_EQ(loaded.GetItemText(2, 0), CString("2:0"));
+
+  // A trailing separator adds no cell; two in a row load an empty one. A line far longer than
+  // 1023 characters stays one row.
+  const std::string longText(3000, 'x');
+  {
+    std::ofstream out(path);
+    out << "A;B;C\n1;;3;\n" << longText << ";2\n";
+  }
+  ASSERT_TRUE(loaded.Load(path.c_str(), ';'));
+  EXPECT_EQ(loaded.GetRowCount(), 3);
+  EXPECT_EQ(loaded.GetItemText(1, 1), CString(""));
+  EXPECT_EQ(loaded.GetItemText(1, 2), CString("3"));
+  EXPECT_EQ(loaded.GetItemText(2, 0), CString(longText.c_str()));
+  EXPECT_EQ(loaded.GetItemText(2, 1), CString("2"));
+
+  // Past the bound the load fails and says so.
+  {
+    std::ofstream out(path);
+    out << "A\n" << std::string(kGridMaxLineLength + 10, 'y') << "\n";
+  }
+  m_screen->Dialogs().ExpectMessageBox(IDOK, "Unable to load grid data");
+  EXPECT_FALSE(loaded.Load(path.c_str(), ';'));
+  m_screen->Dialogs().ExpectMessageBox(IDOK, "could not be opened");
+  EXPECT_FALSE(loaded.Load((path + ".missing").c_str(), ';'));
+  EXPECT_FALSE(m_screen->Dialogs().HasUnusedScript());
+  std::filesystem::remove(path);
+}
+
+}  // namespace

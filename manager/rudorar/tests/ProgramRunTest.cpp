@@ -230,7 +230,7 @@ TEST_F(RudorarProgram, ACommandLineItCannotWorkWithEndsAtOnceSayingWhy) {
       {"no server list",
        {"/Pid:DEMO"},
        "p",
-       "The order server list .\\$OrvScsd.dat could not be read",
+       "The file .\\$OrvScsd.dat could not be opened",
        5},
   };
   for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "manager/core/app/ZevIdavView.h"
 #include "manager/core/cache/AccountStore.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/MasterGroupStore.h"
@@ -12,11 +13,12 @@
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/bars/StatusBar.h"
 #include "platform/ui/bars/ToolBar.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
-#include "platform/ui/core/SysMetrics.h"
-#include "platform/ui/draw/GdiTable.h"
+#include "platform/ui/core/StationMessages.h"
+#include "platform/ui/core/WinApp.h"
 #include "socketlib/DataSocket.h"
 #include "socketlib/ListenSocket.h"
 #include "socketlib/SocketMessages.h"
@@ -46,7 +48,18 @@ bool IsListed(const std::vector<CBaseFrame*>& list, CBaseFrame* frame) {
 
 }  // namespace
 
+IMPLEMENT_DYNCREATE(CMainFrame, CBaseFrame)
+
+namespace {
+// Registered by the first main frame; the number stays the process's.
+UINT g_shutdownMessage = 0;
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CMainFrame, CBaseFrame)
+ON_WM_CREATE()
+ON_WM_ACTIVATE()
+ON_MESSAGE(WM_ORV_ACTIVATE_INSTANCE, OnActivateInstance)
+ON_REGISTERED_MESSAGE(g_shutdownMessage, OnExternalShutdown)
 ON_WM_TIMER()
 ON_WM_CLOSE()
 ON_COMMAND(ID_APP_EXIT, OnAppExit)
@@ -66,6 +79,7 @@ END_MESSAGE_MAP()
 CMainFrame::CMainFrame()
     : CBaseFrame(kKind, SUnlisted{}), m_global(TheGlobal()), m_handler(m_global) {
   m_global.SetMainFrame(this);
+  g_shutdownMessage = ::RegisterWindowMessage(kShutdownMessageName);
 }
 
 CMainFrame::~CMainFrame() {
@@ -75,24 +89,64 @@ CMainFrame::~CMainFrame() {
   }
 }
 
-BOOL CMainFrame::CreateMainWindow() {
-  // The window owns the menu from here on, as a frame loaded from its template does.
-  m_hMenuDefault = ::LoadMenu(kMainMenu);
-  if (!Create(nullptr, LoadResText(kTextAppTitle), WS_OVERLAPPEDWINDOW, kRectDefault, nullptr,
-              m_hMenuDefault)) {
-    return FALSE;
-  }
-  // The station's icon, as a frame loaded from its template gets it.
-  if (HICON big = LoadResIcon(kMainMenu, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)))
-    SetIcon(big, TRUE);
-  if (HICON small =
-          LoadResIcon(kMainMenu, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)))
-    SetIcon(small, FALSE);
+BOOL CMainFrame::CreateMainWindow() { return LoadFrame(kMainMenu, WS_OVERLAPPEDWINDOW); }
+
+BOOL CMainFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
+  if (!CBaseFrame::LoadFrame(resourceId, style, parent, context)) return FALSE;
+  if (CWinApp* app = GetApp(); app && !app->m_pMainWnd) app->m_pMainWnd = this;
+  return TRUE;
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
+  if (CBaseFrame::OnCreate(cs) == -1) return -1;
   CreateToolBars();
+  CreateStatusBar();
   if (CMenu* menu = GetMenu(); menu && !m_global.CmdLine.Admin) {
     menu->DeleteMenu(kAdminMenuPos, MF_BYPOSITION);
   }
-  return TRUE;
+  return 0;
+}
+
+void CMainFrame::CreateStatusBar() {
+  auto bar = std::make_unique<CStatusBar>();
+  if (!bar->Create(this)) return;
+  UINT panes[kStatusPanes] = {};
+  bar->SetIndicators(panes, kStatusPanes);
+  // The prompt stretches; the list's counts and exposures size themselves; mail, login and
+  // quotes are narrow marks.
+  bar->SetPaneInfo(0, 0, SBPS_STRETCH | SBPS_NOBORDERS, 0);
+  bar->SetPaneInfo(1, 0, SBPS_NORMAL, 0);
+  for (int pane = 2; pane <= 6; ++pane) bar->SetPaneInfo(pane, 0, SBPS_NORMAL, 120);
+  const char* marks[] = {"M", "D", "Q"};
+  for (int pane = 7; pane <= 9; ++pane) {
+    bar->SetPaneInfo(pane, 0, SBPS_NORMAL, 30);
+    bar->SetPaneText(pane, marks[pane - 7]);
+  }
+  m_statusBar = std::move(bar);
+  RecalcLayout();
+}
+
+CStatusBar* CMainFrame::GetStatusBar() const {
+  return m_statusBar && m_statusBar->GetSafeHwnd() ? m_statusBar.get() : nullptr;
+}
+
+void CMainFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+  CBaseFrame::OnActivate(state, other, minimized);
+  m_frameActive = state != WA_INACTIVE;
+  if (m_mainList && m_mainList->GetSafeHwnd()) m_mainList->UpdateWindow();
+}
+
+LRESULT CMainFrame::OnActivateInstance(WPARAM, LPARAM) {
+  if (IsIconic()) ShowWindow(SW_RESTORE);
+  CWnd* popup = GetLastActivePopup();
+  ReallySetForegroundWindow(popup ? popup->GetSafeHwnd() : GetSafeHwnd());
+  return 0;
+}
+
+LRESULT CMainFrame::OnExternalShutdown(WPARAM, LPARAM) {
+  m_externalShutdown = true;
+  PostMessage(WM_COMMAND, ID_APP_EXIT);
+  return 0;
 }
 
 void CMainFrame::CreateToolBars() {
@@ -190,6 +244,10 @@ void CMainFrame::OnTimer(UINT_PTR id) {
       break;
     case kRecalcTimer:
       m_global.Cache.Positions().RecalcAllAccounts();
+      if (m_mainList) m_mainList->OnUpdateTimer();
+      break;
+    case CZevIdavView::kSortTimer:
+      if (m_mainList) m_mainList->OnSortTimer();
       break;
     case kListPageTimer:
       RequestDueListPages();

@@ -53,6 +53,7 @@
 class CBaseFrame;
 class CBaseMsg;
 class CDataSocket;
+class CDialog;
 class CIdentifyMsg;
 class CListenSocket;
 class CLoginMsg;
@@ -61,6 +62,7 @@ class CLoginServerItem;
 class CMainFrame;
 class CMsgSubscriber;
 class CProgressWnd;
+class CPropertySheet;
 class CQuoteRqstMsg;
 class CSocketThread;
 class CStationItem;
@@ -201,6 +203,16 @@ class CGlobal : public CSettingsHost,
   bool CheckCommandLine();
   // One idle pass of the application, so that menus and bars show the state of now.
   void RunIdleOnce();
+
+  // --- Modal runs
+  // A dialog run modally; with `disable` every window is disabled for the run and enabled
+  // again however it ends, the dialog's window destroyed on the way included.
+  std::intptr_t DoModal(CDialog* dialog, bool disable);
+  // A property sheet, always with every window disabled.
+  std::intptr_t DoModalSheet(CPropertySheet* sheet);
+  void EnableAllFrames(bool enable);
+  CDialog* GetModalDialog() const { return m_modalDialog; }
+  CPropertySheet* GetModalSheet() const { return m_modalSheet; }
 
   // --- Window lists (borrowed; frames add and remove themselves)
   // ----------------------------------
@@ -706,6 +718,8 @@ class CGlobal : public CSettingsHost,
   // Windows.
   CMainFrame* m_mainFrame = nullptr;
   std::vector<CBaseFrame*> m_frames;
+  CDialog* m_modalDialog = nullptr;
+  CPropertySheet* m_modalSheet = nullptr;
   std::vector<CBaseFrame*> m_fastFrames;
   std::vector<CBaseFrame*> m_secondFastFrames;
 

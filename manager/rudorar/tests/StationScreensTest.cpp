@@ -119,6 +119,8 @@ TEST_F(StationScreens, EveryWindowIsShownAsTheModelPaintsIt) {
   }
 
   for (UINT id : pack->DocTemplateIds()) {
+    // The main window's own, shown above.
+    if (id == CMainFrame::kMainMenu) continue;
     auto opener = FrameOpeners().find(id);
     ASSERT_NE(opener, FrameOpeners().end()) << "document template " << id << " has no window here";
     const HWND frame = opener->second();

@@ -170,8 +170,11 @@ CString CZevIdavView::LayoutFile() const {
 
 void CZevIdavView::OnInitialUpdate() {
   CListView::OnInitialUpdate();
-  if (m_global && m_global->GetMainWindow()) m_global->GetMainWindow()->SetMainList(this);
-  if (CFrameWnd* frame = GetParentFrame()) m_baseTitle = frame->GetTitle();
+  if (CMainFrame* frame = m_global ? m_global->GetMainWindow() : nullptr) {
+    frame->SetMainList(this);
+    frame->SetMainTitle(CString());
+    m_baseTitle = frame->GetTitle();
+  }
   GetListCtrl().SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
   CreateColumns();
   LoadSettings();

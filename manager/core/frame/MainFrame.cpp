@@ -26,6 +26,7 @@
 namespace {
 
 constexpr UINT kTextAppTitle = 3259;
+constexpr UINT kTextTopBarTitle = 3330;
 // The one-second tick counts 1 to 300 and serves these periods, as the frames ask.
 struct SPeriod {
   int seconds;
@@ -92,7 +93,9 @@ CMainFrame::~CMainFrame() {
 BOOL CMainFrame::CreateMainWindow() { return LoadFrame(kMainMenu, WS_OVERLAPPEDWINDOW); }
 
 BOOL CMainFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
-  if (!CBaseFrame::LoadFrame(resourceId, style, parent, context)) return FALSE;
+  // The main window's caption is its own title, never its document's.
+  if (!CBaseFrame::LoadFrame(resourceId, style & ~FWS_ADDTOTITLE, parent, context)) return FALSE;
+  SetMainTitle(CString());
   if (CWinApp* app = GetApp(); app && !app->m_pMainWnd) app->m_pMainWnd = this;
   return TRUE;
 }
@@ -126,6 +129,17 @@ void CMainFrame::CreateStatusBar() {
   RecalcLayout();
 }
 
+void CMainFrame::SetMainTitle(const CString& text) {
+  CString title;
+  if (m_global.CmdLine.Multi && !m_global.Settings.InstanceSection.IsEmpty()) {
+    title = m_global.Settings.InstanceSection + " - ";
+  }
+  if (!text.IsEmpty()) title += text + " - ";
+  title += LoadResText(kTextAppTitle);
+  m_strTitle = title;
+  SetWindowText(title);
+}
+
 CStatusBar* CMainFrame::GetStatusBar() const {
   return m_statusBar && m_statusBar->GetSafeHwnd() ? m_statusBar.get() : nullptr;
 }
@@ -154,7 +168,10 @@ void CMainFrame::CreateToolBars() {
   const DWORD aligns[] = {CBRS_ALIGN_LEFT, CBRS_ALIGN_TOP};
   for (std::size_t i = 0; i < m_toolBars.size(); ++i) {
     auto bar = std::make_unique<CToolBar>();
-    if (!bar->Create(this, WS_CHILD | WS_VISIBLE | aligns[i], ids[i])) continue;
+    // The left bar is the one shown; the top one waits, titled, for the user to show it.
+    const DWORD visible = i == 0 ? WS_VISIBLE : 0;
+    if (!bar->Create(this, WS_CHILD | visible | aligns[i], ids[i])) continue;
+    if (i == 1) bar->SetWindowText(LoadResText(kTextTopBarTitle));
     // A pack without the bar's pictures still gives its buttons.
     bar->LoadToolBar(kToolBarTemplate);
     m_toolBars[i] = std::move(bar);
@@ -192,7 +209,7 @@ CToolBar* CMainFrame::GetToolBar(int index) const {
 }
 
 void CMainFrame::StartSession() {
-  SetWindowText(LoadResText(kTextAppTitle));
+  SetMainTitle(CString());
   m_global.OpenListenSocket();
   m_global.OpenLogFile();
   if (!m_global.CheckCommandLine()) return;

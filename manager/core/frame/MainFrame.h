@@ -79,6 +79,8 @@ class CMainFrame : public CBaseFrame {
   // 7 mail, 8 login, 9 quotes.
   static constexpr int kStatusPanes = 10;
   CStatusBar* GetStatusBar() const;
+  // The caption: the instance's label (several instances), the text, and the program's title.
+  void SetMainTitle(const CString& text);
   // The account list, once its view has started.
   CZevIdavView* GetMainList() const { return m_mainList; }
   void SetMainList(CZevIdavView* list) { m_mainList = list; }

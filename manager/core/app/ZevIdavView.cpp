@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "guilib/NumberText.h"
+#include "guilib/OrvStatusBar.h"
 #include "guilib/ProfileValues.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/ItemInfo.h"
@@ -17,7 +18,6 @@
 #include "platform/profile/Profile.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
-#include "platform/ui/bars/StatusBar.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/MessageMap.h"
@@ -27,7 +27,6 @@
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/services/Clipboard.h"
-#include "platform/ui/wrappers/HeaderCtrl.h"
 
 namespace {
 
@@ -176,6 +175,10 @@ void CZevIdavView::OnInitialUpdate() {
     m_baseTitle = frame->GetTitle();
   }
   GetListCtrl().SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
+  if (CHeaderCtrl* header = GetListCtrl().GetHeaderCtrl()) {
+    m_header.SubclassWindow(header->GetSafeHwnd());
+    m_header.SetIsListCtrl(true);
+  }
   CreateColumns();
   LoadSettings();
   ApplyTheme(m_theme);
@@ -230,6 +233,10 @@ void CZevIdavView::CreateColumns() {
   }
   list.InsertColumn(kFillerColumn, "", LVCFMT_LEFT, kFillerWidth);
   list.SetColumnOrderArray(kDataColumns + 1, order.data());
+  if (m_header.GetSafeHwnd()) {
+    m_header.ResizeLastColumn();
+    m_header.SetOwnerDrawn(true);
+  }
 }
 
 void CZevIdavView::LoadSettings() {
@@ -732,6 +739,12 @@ int CZevIdavView::CompareRows(LPARAM first, LPARAM second, LPARAM sortWord) {
 }
 
 void CZevIdavView::SortRows(int column, bool ascending) {
+  if (m_header.GetSafeHwnd()) {
+    m_header.SetSortCol(column);
+    m_header.SetSortUp(ascending);
+    m_header.SetAutoSort(column, GetSortPeriodMs() != 0);
+    m_header.Invalidate();
+  }
   g_sorting = this;
   GetListCtrl().SortItems(&CZevIdavView::CompareRows,
                           static_cast<DWORD_PTR>((ascending ? 1u << 16 : 0u) | (column & 0xFFFF)));
@@ -745,6 +758,7 @@ void CZevIdavView::SortByColumn(int column) {
     m_ascending = !m_ascending;
   } else {
     m_ascending = true;
+    if (m_header.GetSafeHwnd()) m_header.SetAutoSort(m_sortColumn, false);
     m_sortColumn = column;
   }
   SortRows(m_sortColumn, m_ascending);
@@ -860,7 +874,7 @@ std::array<double, 3> CZevIdavView::SumExposures() const {
 
 void CZevIdavView::UpdateStatusTexts() {
   CMainFrame* frame = m_global ? m_global->GetMainWindow() : nullptr;
-  CStatusBar* bar = frame ? frame->GetStatusBar() : nullptr;
+  COrvStatusBar* bar = frame ? frame->GetStatusBar() : nullptr;
   if (!bar) return;
   const std::array<double, 3> sums = SumExposures();
   bar->SetPaneText(3, FormatResText(kTextRowCount, GetListCtrl().GetItemCount()));
@@ -872,6 +886,7 @@ void CZevIdavView::UpdateStatusTexts() {
   text.Format("Exp(Tot):  %s", FormatMoney(sums[2]));
   bar->SetPaneText(6, text);
   frame->SetTotalExposureAlert(m_hiliteExpStat && std::fabs(sums[2]) >= m_maxTotalExp);
+  bar->Invalidate();
 }
 
 // --- Drawing
@@ -953,29 +968,14 @@ void CZevIdavView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
 // ----------------------------------------------------------------------------------
 
 CString CZevIdavView::GetColumnHeader(int column) const {
-  CHeaderCtrl* header = GetListCtrl().GetHeaderCtrl();
-  if (!header) return {};
-  HDITEM item;
-  char buffer[260] = {};
-  item.mask = HDI_TEXT;
-  item.pszText = buffer;
-  item.cchTextMax = sizeof buffer;
-  header->GetItem(column, &item);
-  return buffer;
+  return m_header.GetSafeHwnd() ? m_header.GetItemText(column) : CString();
 }
 
 void CZevIdavView::SetColumnHeader(int column, const CString& text, bool filtered) {
-  CHeaderCtrl* header = GetListCtrl().GetHeaderCtrl();
-  if (!header || column < 0) return;
-  HDITEM item;
-  item.mask = HDI_TEXT;
-  item.pszText = const_cast<char*>(text.GetString());
-  header->SetItem(column, &item);
-  if (filtered) {
-    m_filtered.insert(column);
-  } else {
-    m_filtered.erase(column);
-  }
+  if (!m_header.GetSafeHwnd() || column < 0) return;
+  m_header.SetItemText(column, text);
+  m_header.SetFiltered(column, filtered);
+  m_header.Invalidate();
 }
 
 void CZevIdavView::ShowFilterFile(const CString& fileName) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <unordered_set>
 
+#include "guilib/OrvHeaderCtrl.h"
 #include "manager/core/filter/CbFilter.h"
 #include "platform/base/String.h"
 #include "platform/ui/frames/ListView.h"
@@ -95,7 +96,8 @@ class CZevIdavView : public CListView, public IFilterHost {
   bool EditCondition(const CString& title, int kind, int valueSource,
                      CFilterItem& condition) override;
   HWND GetDialogOwner() const override;
-  bool IsColumnFiltered(int column) const { return m_filtered.count(column) != 0; }
+  bool IsColumnFiltered(int column) const { return m_header.GetFiltered(column); }
+  COrvHeaderCtrl& GetHeader() { return m_header; }
 
   // Settings read at start (public for the settings sheet).
   bool m_activeOnly = false;
@@ -154,7 +156,7 @@ class CZevIdavView : public CListView, public IFilterHost {
   int m_theme = 9;
   SColors m_colors{};
   std::unordered_set<const CItemInfo*> m_listed;
-  std::unordered_set<int> m_filtered;
+  COrvHeaderCtrl m_header;
   int m_filterColumn = -1;
   bool m_mainActive = true;
   CString m_typed;

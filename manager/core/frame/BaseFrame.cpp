@@ -71,6 +71,8 @@ void CBaseFrame::FlashActivate() { BringToFront(); }
 void CBaseFrame::BringToFront() {
   if (m_hWnd) ReallySetForegroundWindow(m_hWnd);
 }
+void CBaseFrame::ApplySymbolEntry() {}
+bool CBaseFrame::IsValidSymbolEntry() { return false; }
 void CBaseFrame::OnPeriodic(int) {}
 void CBaseFrame::OnFastTick() {}
 void CBaseFrame::SaveInstance(int) {}

@@ -134,6 +134,11 @@ class CBaseFrame : public CFrameWnd {
   void SetTopmost(bool on) { m_topmost = on; }
   bool IsOrderTarget() const { return m_orderTarget; }
   void SetOrderTarget(bool on) { m_orderTarget = on; }
+  // The Enter key of the frame's symbol box: loads a newly typed symbol, or sends the order
+  // when the symbol is unchanged.
+  virtual void ApplySymbolEntry();
+  // Whether the frame's symbol box holds a symbol the frame shows (the price keys step then).
+  virtual bool IsValidSymbolEntry();
 
   // The periods of the one-second tick the frame takes (PeriodicFlags).
   DWORD GetPeriodicFlags() const { return m_periodicFlags; }

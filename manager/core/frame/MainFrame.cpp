@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "guilib/OrvStatusBar.h"
 #include "manager/core/app/ZevIdavView.h"
 #include "manager/core/cache/AccountStore.h"
 #include "manager/core/cache/BaseCache.h"
@@ -13,11 +14,11 @@
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
-#include "platform/ui/bars/StatusBar.h"
 #include "platform/ui/bars/ToolBar.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/StationMessages.h"
+#include "platform/ui/core/SysColors.h"
 #include "platform/ui/core/WinApp.h"
 #include "socketlib/DataSocket.h"
 #include "socketlib/ListenSocket.h"
@@ -111,7 +112,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
 }
 
 void CMainFrame::CreateStatusBar() {
-  auto bar = std::make_unique<CStatusBar>();
+  auto bar = std::make_unique<COrvStatusBar>();
   if (!bar->Create(this)) return;
   UINT panes[kStatusPanes] = {};
   bar->SetIndicators(panes, kStatusPanes);
@@ -119,13 +120,14 @@ void CMainFrame::CreateStatusBar() {
   // quotes are narrow marks.
   bar->SetPaneInfo(0, 0, SBPS_STRETCH | SBPS_NOBORDERS, 0);
   bar->SetPaneInfo(1, 0, SBPS_NORMAL, 0);
-  for (int pane = 2; pane <= 6; ++pane) bar->SetPaneInfo(pane, 0, SBPS_NORMAL, 120);
+  for (int pane = 2; pane <= 6; ++pane) bar->SetPaneInfo(pane, 0, SBPS_OWNERDRAW, 130);
   const char* marks[] = {"M", "D", "Q"};
   for (int pane = 7; pane <= 9; ++pane) {
     bar->SetPaneInfo(pane, 0, SBPS_NORMAL, 30);
     bar->SetPaneText(pane, marks[pane - 7]);
   }
   m_statusBar = std::move(bar);
+  SetTotalExposureAlert(false);
   RecalcLayout();
 }
 
@@ -140,7 +142,15 @@ void CMainFrame::SetMainTitle(const CString& text) {
   SetWindowText(title);
 }
 
-CStatusBar* CMainFrame::GetStatusBar() const {
+void CMainFrame::SetTotalExposureAlert(bool alert) {
+  m_totalExposureAlert = alert;
+  if (COrvStatusBar* bar = GetStatusBar()) {
+    bar->SetTextColor(kTotalExposurePane, alert ? RGB(255, 255, 255) : GetSysColor(COLOR_MENUTEXT));
+    bar->SetBkgrndColor(kTotalExposurePane, alert ? RGB(255, 0, 0) : GetSysColor(COLOR_BTNFACE));
+  }
+}
+
+COrvStatusBar* CMainFrame::GetStatusBar() const {
   return m_statusBar && m_statusBar->GetSafeHwnd() ? m_statusBar.get() : nullptr;
 }
 

@@ -15,7 +15,7 @@
 
 class CBaseMsg;
 class CGlobal;
-class CStatusBar;
+class COrvStatusBar;
 class CToolBar;
 class CZevIdavView;
 
@@ -78,7 +78,8 @@ class CMainFrame : public CBaseFrame {
   // The status bar's ten panes: 0 the prompt, 3 to 6 the account list's counts and exposures,
   // 7 mail, 8 login, 9 quotes.
   static constexpr int kStatusPanes = 10;
-  CStatusBar* GetStatusBar() const;
+  static constexpr int kTotalExposurePane = 6;
+  COrvStatusBar* GetStatusBar() const;
   // The caption: the instance's label (several instances), the text, and the program's title.
   void SetMainTitle(const CString& text);
   // The account list, once its view has started.
@@ -87,7 +88,7 @@ class CMainFrame : public CBaseFrame {
   // Whether the main frame is the active window (the list draws its selection only then).
   bool IsFrameActive() const { return m_frameActive; }
   // The total exposure pane shows its alert colours.
-  void SetTotalExposureAlert(bool alert) { m_totalExposureAlert = alert; }
+  void SetTotalExposureAlert(bool alert);
   bool HasTotalExposureAlert() const { return m_totalExposureAlert; }
   // 0 the left tool bar, 1 the top one; null while it does not exist.
   CToolBar* GetToolBar(int index) const;
@@ -186,7 +187,7 @@ class CMainFrame : public CBaseFrame {
   bool m_newMail = false;
   bool m_startupComplete = false;
   bool m_tabStop = false;
-  std::unique_ptr<CStatusBar> m_statusBar;
+  std::unique_ptr<COrvStatusBar> m_statusBar;
   CZevIdavView* m_mainList = nullptr;
   bool m_frameActive = true;
   bool m_totalExposureAlert = false;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "guilib/OrvStatusBar.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/app/ZevIdavView.h"
 #include "manager/core/cache/ItemInfo.h"
@@ -13,7 +14,6 @@
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
 #include "platform/profile/tests/TempFolder.h"
-#include "platform/ui/bars/StatusBar.h"
 #include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
 
@@ -240,7 +240,7 @@ TEST_F(MainList, StatusPanesShowCountAndExposures) {
   m_view->m_hiliteExpStat = true;
   m_view->m_maxTotalExp = 1000;
   m_view->OnUpdateTimer();
-  CStatusBar* bar = m_frame->GetStatusBar();
+  COrvStatusBar* bar = m_frame->GetStatusBar();
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->GetPaneText(3), "Accounts: 1");
   EXPECT_EQ(bar->GetPaneText(4), "Exp(L):  1,500.00");

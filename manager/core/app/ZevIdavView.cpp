@@ -37,6 +37,8 @@ constexpr UINT kTextLeverageNone = 3693;
 constexpr int kTypeAheadMs = 1000;
 constexpr int kMinDrawnWidth = 13;
 constexpr int kCellInset = 6;
+constexpr int kRowBitmapWidth = 6000;
+constexpr int kRowBitmapHeight = 64;
 
 enum class EAlign { kLeft, kRight };
 
@@ -896,6 +898,7 @@ void CZevIdavView::OnCustomDraw(NMHDR* header, LRESULT* result) {
   auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(header);
   switch (draw->nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
+      LayOutCells();
       m_mainActive =
           m_global && m_global->GetMainWindow() ? m_global->GetMainWindow()->IsFrameActive() : true;
       *result = CDRF_NOTIFYITEMDRAW;
@@ -904,7 +907,26 @@ void CZevIdavView::OnCustomDraw(NMHDR* header, LRESULT* result) {
       const int item = static_cast<int>(draw->nmcd.dwItemSpec);
       CRect rowRect;
       GetListCtrl().GetItemRect(item, &rowRect, LVIR_BOUNDS);
-      DrawRow(CDC::FromHandle(draw->nmcd.hdc), item, rowRect);
+      CDC* target = CDC::FromHandle(draw->nmcd.hdc);
+      // Each row is drawn off screen and copied in one transfer: no cell flickers, and the
+      // window records one copy rather than every cell's drawing.
+      CDC rowDC;
+      CBitmap rowBitmap;
+      if (rowRect.Width() <= kRowBitmapWidth && rowRect.Height() <= kRowBitmapHeight &&
+          rowDC.CreateCompatibleDC(target) &&
+          rowBitmap.CreateCompatibleBitmap(target, kRowBitmapWidth, kRowBitmapHeight)) {
+        CBitmap* oldBitmap = rowDC.SelectObject(&rowBitmap);
+        CFont* oldFont = rowDC.SelectObject(GetListCtrl().GetFont());
+        rowDC.SetViewportOrg(-rowRect.left, -rowRect.top);
+        DrawRow(&rowDC, item, rowRect);
+        rowDC.SetViewportOrg(0, 0);
+        target->BitBlt(rowRect.left, rowRect.top, rowRect.Width(), rowRect.Height(), &rowDC, 0, 0,
+                       SRCCOPY);
+        rowDC.SelectObject(oldFont);
+        rowDC.SelectObject(oldBitmap);
+      } else {
+        DrawRow(target, item, rowRect);
+      }
       *result = CDRF_SKIPDEFAULT;
       return;
     }
@@ -913,7 +935,22 @@ void CZevIdavView::OnCustomDraw(NMHDR* header, LRESULT* result) {
   }
 }
 
+void CZevIdavView::LayOutCells() {
+  CListCtrl& list = GetListCtrl();
+  std::array<int, kDataColumns + 1> order{};
+  list.GetColumnOrderArray(order.data(), kDataColumns + 1);
+  m_cells.clear();
+  int left = 0;
+  for (int column : order) {
+    const int width = list.GetColumnWidth(column);
+    // Narrow columns draw nothing; the filler column is empty.
+    if (column < kDataColumns && width >= kMinDrawnWidth) m_cells.push_back({column, left, width});
+    left += width;
+  }
+}
+
 void CZevIdavView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
+  if (m_cells.empty()) LayOutCells();
   CListCtrl& list = GetListCtrl();
   const auto* row = reinterpret_cast<const CItemInfo*>(list.GetItemData(item));
   const bool selected = m_mainActive && (list.GetItemState(item, LVIS_SELECTED) & LVIS_SELECTED);
@@ -922,16 +959,12 @@ void CZevIdavView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
   dc->FillSolidRect(CRect(rowRect.left, rowRect.top, rowRect.left + 2, rowRect.bottom),
                     m_colors.background);
   dc->FillSolidRect(CRect(rowRect.left + 2, rowRect.top, rowRect.right, rowRect.bottom), rowColor);
-  std::array<int, kDataColumns + 1> order{};
-  list.GetColumnOrderArray(order.data(), kDataColumns + 1);
   std::vector<CPoint> points;
   std::vector<DWORD> counts;
-  for (int position = 0; position < kDataColumns; ++position) {
-    const int column = order[static_cast<std::size_t>(position)];
-    if (column >= kDataColumns) continue;
-    CRect cell;
-    if (!list.GetSubItemRect(item, column, LVIR_BOUNDS, cell)) continue;
-    if (column == 0) cell.right = cell.left + list.GetColumnWidth(0);
+  for (const SCellLayout& layout : m_cells) {
+    const int column = layout.column;
+    const CRect cell(rowRect.left + layout.left, rowRect.top,
+                     rowRect.left + layout.left + layout.width, rowRect.bottom);
     if (cell.Width() < kMinDrawnWidth) continue;
     const CString text = GetCellText(row, column);
     COLORREF back = rowColor;

@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 #include <unordered_set>
+#include <vector>
 
 #include "guilib/OrvHeaderCtrl.h"
 #include "manager/core/filter/CbFilter.h"
@@ -140,6 +141,8 @@ class CZevIdavView : public CListView, public IFilterHost {
  private:
   void CreateColumns();
   void LoadSettings();
+  // Where each drawn column stands in a row, in display order, for one paint.
+  void LayOutCells();
   void DrawRow(CDC* dc, int item, const CRect& rowRect);
   SFilterValue FilterValue(const CItemInfo* row, int column) const;
   bool Passes(const CItemInfo* row) const;
@@ -157,6 +160,12 @@ class CZevIdavView : public CListView, public IFilterHost {
   SColors m_colors{};
   std::unordered_set<const CItemInfo*> m_listed;
   COrvHeaderCtrl m_header;
+  struct SCellLayout {
+    int column;
+    int left;
+    int width;
+  };
+  std::vector<SCellLayout> m_cells;
   int m_filterColumn = -1;
   bool m_mainActive = true;
   CString m_typed;

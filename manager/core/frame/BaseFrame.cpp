@@ -73,8 +73,17 @@ void CBaseFrame::BringToFront() {
 }
 void CBaseFrame::ApplySymbolEntry() {}
 bool CBaseFrame::IsValidSymbolEntry() { return false; }
-void CBaseFrame::OnPeriodic(int) {}
-void CBaseFrame::OnFastTick() {}
+void CBaseFrame::OnTimer1s() {}
+void CBaseFrame::OnTimer2s() {}
+void CBaseFrame::OnTimer5s() {}
+void CBaseFrame::OnTimer10s() {}
+void CBaseFrame::OnTimer15s() {}
+void CBaseFrame::OnTimer20s() {}
+void CBaseFrame::OnTimer30s() {}
+void CBaseFrame::OnTimer60s() {}
+void CBaseFrame::OnTimer300s() {}
+void CBaseFrame::OnFastTimer() {}
+void CBaseFrame::OnFastTimer2() {}
 void CBaseFrame::SaveInstance(int) {}
 
 void CBaseFrame::SaveInstanceAndClose(int number) {

@@ -28,17 +28,17 @@ class CBaseFrame : public CFrameWnd {
   DECLARE_DYNAMIC(CBaseFrame)
 
  public:
-  // Periods of the one-second tick a frame asks for (its periodic flag word).
+  // The periods of the one-second tick a frame asks for (its hook flags).
   enum PeriodicFlags : DWORD {
-    kEvery1s = 0x001,
-    kEvery2s = 0x002,
-    kEvery5s = 0x004,
-    kEvery10s = 0x008,
-    kEvery15s = 0x010,
-    kEvery20s = 0x020,
-    kEvery30s = 0x040,
-    kEvery60s = 0x080,
-    kEvery300s = 0x100,
+    kTimer1s = 0x002,
+    kTimer2s = 0x004,
+    kTimer5s = 0x008,
+    kTimer10s = 0x010,
+    kTimer15s = 0x020,
+    kTimer20s = 0x040,
+    kTimer30s = 0x080,
+    kTimer60s = 0x100,
+    kTimer300s = 0x200,
   };
   // Wire ids start above every thread id the system hands out, so a reply to a window is never
   // taken for a reply to a local program's thread.
@@ -143,10 +143,19 @@ class CBaseFrame : public CFrameWnd {
   // The periods of the one-second tick the frame takes (PeriodicFlags).
   DWORD GetPeriodicFlags() const { return m_periodicFlags; }
   void SetPeriodicFlags(DWORD flags) { m_periodicFlags = flags; }
-  // One tick of a period the frame asked for; `seconds` is the period.
-  virtual void OnPeriodic(int seconds);
-  // The 125 ms tick of frames on the fast lists.
-  virtual void OnFastTick();
+  // The one-second tick's periods the frame asked for, each called in this order within a tick.
+  virtual void OnTimer1s();
+  virtual void OnTimer2s();
+  virtual void OnTimer5s();
+  virtual void OnTimer10s();
+  virtual void OnTimer15s();
+  virtual void OnTimer20s();
+  virtual void OnTimer30s();
+  virtual void OnTimer60s();
+  virtual void OnTimer300s();
+  // Every 125 ms for frames on the fast list, every 250 ms for those on the second one.
+  virtual void OnFastTimer();
+  virtual void OnFastTimer2();
 
   // Saves the frame's settings in its kind's section under `number`.
   virtual void SaveInstance(int number);

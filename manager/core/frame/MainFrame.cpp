@@ -28,15 +28,23 @@ namespace {
 
 constexpr UINT kTextAppTitle = 3259;
 constexpr UINT kTextTopBarTitle = 3330;
-// The one-second tick counts 1 to 300 and serves these periods, as the frames ask.
+// The one-second tick counts 1 to 300 and serves these periods, in this order, as the frames'
+// hook flags ask.
 struct SPeriod {
   int seconds;
   DWORD flag;
+  void (CBaseFrame::*operation)();
 };
 constexpr SPeriod kPeriods[] = {
-    {1, CBaseFrame::kEvery1s},   {2, CBaseFrame::kEvery2s},   {5, CBaseFrame::kEvery5s},
-    {10, CBaseFrame::kEvery10s}, {15, CBaseFrame::kEvery15s}, {20, CBaseFrame::kEvery20s},
-    {30, CBaseFrame::kEvery30s}, {60, CBaseFrame::kEvery60s}, {300, CBaseFrame::kEvery300s},
+    {1, CBaseFrame::kTimer1s, &CBaseFrame::OnTimer1s},
+    {2, CBaseFrame::kTimer2s, &CBaseFrame::OnTimer2s},
+    {5, CBaseFrame::kTimer5s, &CBaseFrame::OnTimer5s},
+    {10, CBaseFrame::kTimer10s, &CBaseFrame::OnTimer10s},
+    {15, CBaseFrame::kTimer15s, &CBaseFrame::OnTimer15s},
+    {20, CBaseFrame::kTimer20s, &CBaseFrame::OnTimer20s},
+    {30, CBaseFrame::kTimer30s, &CBaseFrame::OnTimer30s},
+    {60, CBaseFrame::kTimer60s, &CBaseFrame::OnTimer60s},
+    {300, CBaseFrame::kTimer300s, &CBaseFrame::OnTimer300s},
 };
 
 // "UpdateInterval" 1 to 7 picks one of these periods; any other value 2 s.
@@ -257,7 +265,7 @@ void CMainFrame::OnTimer(UINT_PTR id) {
       m_global.OnQuoteStartTimer();
       break;
     case CGlobal::kFastTimer:
-      OnFastTick();
+      RunFastTick();
       break;
     case CGlobal::kSecondTimer:
       OnSecondTick();
@@ -294,17 +302,17 @@ void CMainFrame::OnTimer(UINT_PTR id) {
   }
 }
 
-void CMainFrame::OnFastTick() {
+void CMainFrame::RunFastTick() {
   m_kicksSinceFastTick = 0;
   ++m_fastCounter;
   const std::vector<CBaseFrame*> fast = m_global.GetFastList();
   for (CBaseFrame* frame : fast) {
-    if (IsListed(m_global.GetFastList(), frame)) frame->OnFastTick();
+    if (IsListed(m_global.GetFastList(), frame)) frame->OnFastTimer();
   }
   if (m_fastCounter % 2 != 0) return;
   const std::vector<CBaseFrame*> second = m_global.GetSecondFastList();
   for (CBaseFrame* frame : second) {
-    if (IsListed(m_global.GetSecondFastList(), frame)) frame->OnFastTick();
+    if (IsListed(m_global.GetSecondFastList(), frame)) frame->OnFastTimer2();
   }
 }
 
@@ -330,7 +338,7 @@ void CMainFrame::OnSecondTick() {
     for (const SPeriod& period : kPeriods) {
       if (m_secondCounter % period.seconds != 0) continue;
       if (!IsListed(m_global.GetFrameList(), frame)) break;
-      if (frame->GetPeriodicFlags() & period.flag) frame->OnPeriodic(period.seconds);
+      if (frame->GetPeriodicFlags() & period.flag) (frame->*period.operation)();
     }
   }
 }
@@ -386,7 +394,7 @@ LRESULT CMainFrame::OnSocketReceived(WPARAM wParam, LPARAM lParam) {
     // it names may be gone; the queue itself says what to dispatch.
     if (++m_kicksSinceFastTick > kKicksPerFastTick) {
       SetTimer(CGlobal::kFastTimer, kFastTickMs);
-      OnFastTick();
+      RunFastTick();
     }
     if (DrainReceivedQueue()) PostMessage(WM_DRAIN_RECEIVED_QUEUE);
     return 0;

@@ -169,7 +169,8 @@ class CMainFrame : public CBaseFrame {
   DECLARE_MESSAGE_MAP()
 
  private:
-  void OnFastTick() override;
+  // The 125 ms tick: the fast list every time, the second fast list every other time.
+  void RunFastTick();
   void OnSecondTick();
   void RequestDueListPages();
   void CreateToolBars();

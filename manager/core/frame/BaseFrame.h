@@ -53,7 +53,8 @@ class CBaseFrame : public CFrameWnd {
   static int NextWireId();
 
   int GetLinkGroup() const { return m_linkGroup; }
-  void SetLinkGroup(int group) { m_linkGroup = group; }
+  // Joins a link group (0: none) and shows it in the caption.
+  void SetLinkGroup(int group);
   // The frame's settings section in the layout file ("Loe-3" and the like).
   const CString& GetSection() const { return m_section; }
   void SetSection(const CString& section) { m_section = section; }
@@ -159,11 +160,22 @@ class CBaseFrame : public CFrameWnd {
 
   // Saves the frame's settings in its kind's section under `number`.
   virtual void SaveInstance(int number);
-  // Saves under `number`, then closes.
+  // Saves the settings into the frame's own section (a close that saves).
+  virtual void SaveSettings();
+  // Saves under `number`, then closes. A close asked for while the save runs is ignored; the
+  // window closes once the save is done, without saving again.
   void SaveInstanceAndClose(int number);
   // Closes without saving anything.
   void CloseWithoutSaving();
   bool WillSaveOnClose() const { return m_saveOnClose; }
+  bool IsSavingInProgress() const { return m_savingInProgress; }
+
+  // The icon of a window kind in the language pack (0: none, the template's stays).
+  static int GetIconResourceId(int kind);
+  // Places the window in the topmost band or back in the normal one, as always-on-top says.
+  void ApplyTopmost();
+  // The order-target icon while the frame is the order target, else its kind's icon.
+  void UpdateSmallIcon();
 
  protected:
   // The main window: a frame that is not on the frame list itself.
@@ -175,7 +187,26 @@ class CBaseFrame : public CFrameWnd {
 
   bool m_saveOnClose = true;
 
+  // The commands every frame answers (its menu and system menu).
+  void OnClose();
+  void OnMinimizeAll();
+  void OnRestoreAll();
+  void OnCancelLinkMode();
+  void OnUpdateCancelLinkMode(CCmdUI* cmd);
+  void OnLeaveLinkGroup();
+  void OnUpdateLeaveLinkGroup(CCmdUI* cmd);
+  void OnPostClose();
+  void OnToggleTopmost();
+  void OnUpdateTopmost(CCmdUI* cmd);
+  void OnToggleOrderTarget();
+  void OnUpdateOrderTarget(CCmdUI* cmd);
+  void OnToggleTabStop();
+  void OnUpdateTabStop(CCmdUI* cmd);
+  void OnSystemCommand(UINT id);
+  DECLARE_MESSAGE_MAP()
+
  private:
+  bool m_savingInProgress = false;
   const int m_kind;
   const int m_wireId;
   const bool m_listed = true;

@@ -13,6 +13,7 @@
 #include "msglib/core/BaseMsg.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
+#include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/bars/ToolBar.h"
 #include "platform/ui/core/Menu.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/core/StationMessages.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/core/WinApp.h"
+#include "platform/ui/frames/MessageBox.h"
 #include "socketlib/DataSocket.h"
 #include "socketlib/ListenSocket.h"
 #include "socketlib/SocketMessages.h"
@@ -28,6 +30,8 @@ namespace {
 
 constexpr UINT kTextAppTitle = 3259;
 constexpr UINT kTextTopBarTitle = 3330;
+constexpr UINT kTextExitCaption = 3350;
+constexpr UINT kTextExitQuestion = 5724;
 // The one-second tick counts 1 to 300 and serves these periods, in this order, as the frames'
 // hook flags ask.
 struct SPeriod {
@@ -360,19 +364,33 @@ void CMainFrame::RequestDueListPages() {
 }
 
 void CMainFrame::OnClose() {
-  for (UINT_PTR id :
-       {CGlobal::kPingTimer, CGlobal::kReconnectTimer, CGlobal::kQuoteStartTimer, UINT_PTR{3}}) {
-    KillTimer(id);
-  }
-  if (m_global.IsCloseConfirm()) {
-    // The open programs and windows are saved, then the posted exit closes for good.
-    m_global.CloseApplication();
-    if (m_global.Settings.General.SaveExitLayout) m_global.CopyLayoutToNamed();
+  if (!m_global.IsCloseConfirm()) {
+    // The second close, after the windows were saved: the program ends.
+    m_global.FlushMsgQueue();
+    m_global.SetClosing();
+    CFrameWnd::OnClose();
     return;
   }
-  m_global.FlushMsgQueue();
-  m_global.SetClosing();
-  CFrameWnd::OnClose();
+  // The user's own close asks as "ExitConfirm" says; a shutdown from outside never asks.
+  if (!m_externalShutdown && m_global.Settings.General.ExitConfirm) {
+    ReallySetForegroundWindow(GetSafeHwnd());
+    const CString caption = FormatResText(kTextExitCaption, LoadResText(kTextAppTitle).GetString());
+    if (XMessageBox(GetSafeHwnd(), LoadResText(kTextExitQuestion), caption,
+                    MB_YESNO | MB_ICONQUESTION | MB_SYSTEMMODAL, nullptr) != IDYES) {
+      return;
+    }
+  }
+  for (UINT_PTR id : {CGlobal::kPingTimer, CGlobal::kReconnectTimer, CGlobal::kQuoteStartTimer,
+                      kMailBlinkTimer, kRecalcTimer, CZevIdavView::kSortTimer}) {
+    KillTimer(id);
+  }
+  if (m_mainList) {
+    m_mainList->GetFilter().AskSave(false);
+    m_mainList->SaveSettings();
+  }
+  // The open programs and windows are saved, then the posted exit closes for good.
+  m_global.CloseApplication();
+  if (m_global.Settings.General.SaveExitLayout) m_global.CopyLayoutToNamed();
 }
 
 void CMainFrame::OnAppExit() { SendMessage(WM_CLOSE); }

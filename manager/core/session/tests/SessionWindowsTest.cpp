@@ -114,6 +114,24 @@ TEST_F(SessionWindows, ANamedLayoutWithoutProgramsSavesEveryWindowAndTakesTheLay
   EXPECT_EQ(m_global->GetFrameList().size(), 3u) << "saving a layout closes nothing";
 }
 
+TEST_F(SessionWindows, ClosingAsksAsExitConfirmSaysAndTheSecondCloseNeverAsks) {
+  CMainFrame& main = MainFrame();
+  const HWND hwnd = main.GetSafeHwnd();
+  m_global->Settings.General.ExitConfirm = true;
+  m_dialogs.ExpectMessageBox(IDNO, "Do you want to close Rudorar?");
+  main.SendMessage(WM_CLOSE);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  ASSERT_TRUE(IsWindow(hwnd)) << "No keeps the program";
+  EXPECT_TRUE(m_global->IsCloseConfirm());
+  m_dialogs.ExpectMessageBox(IDYES, "Do you want to close Rudorar?");
+  main.SendMessage(WM_CLOSE);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  const std::size_t boxes = m_dialogs.Boxes().size();
+  m_loop->PumpPending();
+  EXPECT_FALSE(IsWindow(hwnd)) << "the posted exit closed it";
+  EXPECT_EQ(m_dialogs.Boxes().size(), boxes) << "without a second question";
+}
+
 TEST_F(SessionWindows, ClosingWithTheExitLayoutSettingAlsoSavesTheNamedLayout) {
   MainFrame();
   std::vector<int> saved;

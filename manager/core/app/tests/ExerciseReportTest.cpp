@@ -18,15 +18,6 @@ class ExerciseReport : public TempFolderTest {
     m_screen.reset();
     TempFolderTest::TearDown();
   }
-  static std::string Utf16(const std::string& text) {
-    std::string out = "\xFF\xFE";
-    for (char c : text) {
-      if (c == '\n') out += std::string("\r\0", 2);
-      out += c;
-      out += '\0';
-    }
-    return out;
-  }
   std::unique_ptr<HeadlessScreen> m_screen;
 };
 
@@ -35,7 +26,7 @@ TEST_F(ExerciseReport, WithoutTradesTheFileHoldsHeaderAndZeroTrailer) {
   const std::string header = "  20240315093000    ACME CLEARING" + std::string(17 + 100, ' ');
   const std::string trailer = "990000000" + std::string(141, ' ');
   ASSERT_EQ(header.size(), 150u);
-  EXPECT_EQ(ReadBytes("ex.txt"), Utf16(header + "\n" + trailer + "\n"));
+  EXPECT_EQ(ReadBytes("ex.txt"), Utf16File(header + "\n" + trailer + "\n"));
 }
 
 TEST_F(ExerciseReport, DetailLinesByteForByte) {
@@ -62,7 +53,7 @@ TEST_F(ExerciseReport, DetailLinesByteForByte) {
   ASSERT_TRUE(CExerciseReport::Write("ex.txt", "20240315", "093000", "ACME", "AB12", {trade}));
   const std::string bytes = ReadBytes("ex.txt");
   EXPECT_EQ(bytes.size(), 2u + 3u * 152u * 2u);
-  EXPECT_NE(bytes.find(Utf16("990000001").substr(2)), std::string::npos);
+  EXPECT_NE(bytes.find(Utf16File("990000001").substr(2)), std::string::npos);
 }
 
 }  // namespace

@@ -157,15 +157,6 @@ class ColumnFilterFile : public TempFolderTest {
     SetResourceModule(nullptr);
     TempFolderTest::TearDown();
   }
-  static std::string Utf16(std::string_view text) {
-    std::string out = "\xFF\xFE";
-    for (char c : text) {
-      if (c == '\n') out += std::string("\r\0", 2);
-      out += c;
-      out += '\0';
-    }
-    return out;
-  }
   CFakeList list;
   CCbFilter filter{&list};
 };
@@ -178,7 +169,7 @@ TEST_F(ColumnFilterFile, WritesUtf16WithBomAndCrLfByteForByte) {
   filter.SetCondition(0, account);
   filter.SetCondition(4, Condition(CFilterItem::kNumber, CFilterItem::kGreater, "", 1.5));
   ASSERT_TRUE(filter.SaveFile("set.ftr"));
-  EXPECT_EQ(ReadBytes("set.ftr"), Utf16("~0,3,1,0,0, , , \nACC1\nACC2\n~4,1,3,0,1.5, , , \n"));
+  EXPECT_EQ(ReadBytes("set.ftr"), Utf16File("~0,3,1,0,0, , , \nACC1\nACC2\n~4,1,3,0,1.5, , , \n"));
   EXPECT_EQ(list.caption, "set.ftr");
   EXPECT_FALSE(filter.IsModified());
   // The writer fills empty fields in the condition itself.
@@ -203,7 +194,7 @@ TEST_F(ColumnFilterFile, NumbersKeepTheirDecimalPointUnderACommaLocale) {
   const bool saved = filter.SaveFile("comma.ftr");
   std::setlocale(LC_NUMERIC, previous.c_str());
   ASSERT_TRUE(saved);
-  EXPECT_EQ(ReadBytes("comma.ftr"), Utf16("~5,1,1,0,1.5, , , \n"));
+  EXPECT_EQ(ReadBytes("comma.ftr"), Utf16File("~5,1,1,0,1.5, , , \n"));
 }
 
 TEST_F(ColumnFilterFile, ReaderSkipsWhatTheFormatSkips) {

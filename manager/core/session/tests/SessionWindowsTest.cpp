@@ -11,6 +11,7 @@
 #include "manager/core/frame/GroupRiskFrame.h"
 #include "manager/core/frame/TraderListFrame.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
+#include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/bars/ToolBar.h"

@@ -19,7 +19,7 @@ CString QuoteKey(const CString& sym) { return sym + "@" + kAnyMarket; }
 
 CQuoteConsoleFrame::CQuoteConsoleFrame(std::vector<CString> symbols, std::FILE* out)
     : CBaseFrame(0), m_symbols(std::move(symbols)), m_out(out) {
-  SetPeriodicFlags(kEvery1s);
+  SetPeriodicFlags(kTimer1s);
 }
 
 CQuoteConsoleFrame::~CQuoteConsoleFrame() = default;
@@ -98,8 +98,8 @@ void CQuoteConsoleFrame::OnReplyMsg(CBaseMsg* msg) {
 
 void CQuoteConsoleFrame::OnRefresh() { Subscribe(); }
 
-void CQuoteConsoleFrame::OnPeriodic(int seconds) {
-  if (seconds != 1 || --m_secondsToSummary > 0) return;
+void CQuoteConsoleFrame::OnTimer1s() {
+  if (--m_secondsToSummary > 0) return;
   m_secondsToSummary = kSummarySeconds;
   PrintSummary();
 }

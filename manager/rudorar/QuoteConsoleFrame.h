@@ -37,7 +37,7 @@ class CQuoteConsoleFrame : public CBaseFrame {
   void OnUpdateMsg(CBaseMsg* msg, void* context) override;
   void OnReplyMsg(CBaseMsg* msg) override;
   void OnRefresh() override;
-  void OnPeriodic(int seconds) override;
+  void OnTimer1s() override;
 
  private:
   struct SLast {

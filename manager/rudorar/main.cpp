@@ -1,11 +1,12 @@
-// Rudorar. With a display (or a Qt platform named in QT_QPA_PLATFORM) the station is on screen
-// through the presenter, whose questions go to the user; without one it runs headless, its
-// message boxes going to the console. Either way it reads its command line, logs in to the
-// order server, connects the quote servers, logs to the console and the daily log, prints the
-// quotes of the symbols named with "/Sym:" (commas between them), and runs until it is asked to
-// stop (its exit command, SIGINT or SIGTERM), when it logs out and closes its connections.
-// Headless, with no one to answer, what would ask (no password, a refused login) ends the
-// program with its reason and a status other than 0.
+// Rudorar. Its application object loads the language pack, keeps the program to one instance
+// and creates the main window with the account list. With a display (or a Qt platform named in
+// QT_QPA_PLATFORM) the station is on screen through the presenter, whose questions go to the user;
+// without one it runs headless, its message boxes going to the console. Either way it reads its
+// command line, logs in to the order server, connects the quote servers, logs to the console and
+// the daily log, prints the quotes of the symbols named with "/Sym:" (commas between them), and
+// runs until it is asked to stop (its exit command, SIGINT or SIGTERM), when it logs out and closes
+// its connections. Headless, with no one to answer, what would ask (no password, a refused login)
+// ends the program with its reason and a status other than 0.
 
 #include <signal.h>
 
@@ -15,6 +16,7 @@
 #include <memory>
 
 #include "guilib/BaseCmdLineInfo.h"
+#include "manager/core/app/ZevIdavApp.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
 #include "manager/rudorar/QuoteConsoleFrame.h"
@@ -25,7 +27,9 @@
 #include "platform/profile/FileReplace.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Messages.h"
+#include "platform/ui/core/StationMessages.h"
 #include "platform/ui/core/WinApp.h"
+#include "platform/ui/core/Wnd.h"
 #include "platform/ui/services/DialogService.h"
 #include "platform/ui/services/ScriptedDialogService.h"
 #include "utility/CrashDumps.h"
@@ -41,10 +45,12 @@ class CConsoleDialogs : public ScriptedDialogService {
   }
 };
 
-// SIGINT and SIGTERM become the exit command, so the session logs out before the program ends.
+// SIGINT and SIGTERM are the external shutdown: the windows are saved, the session logs out and
+// the program ends without a question.
 bool ExitOnSignal(CMsgLoop& loop, HWND mainWnd) {
+  const UINT shutdown = ::RegisterWindowMessage(kShutdownMessageName);
   return WatchTerminationSignals(
-      loop, [mainWnd] { PostMessage(mainWnd, WM_COMMAND, ID_APP_EXIT, 0); }, false);
+      loop, [mainWnd, shutdown] { PostMessage(mainWnd, shutdown, 0, 0); }, false);
 }
 
 }  // namespace
@@ -62,14 +68,6 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
 
   CMsgLoop loop;
-  ResLoadError error;
-  std::unique_ptr<ResourceCatalog> pack = LoadResourceModule("MgrRes_ENG", &error);
-  if (!pack) {
-    std::fprintf(stderr, "Resource DLL load failed with error %d:\n%s\n", error.code,
-                 error.text.GetString());
-    return 1;
-  }
-  SetResourceModule(std::shared_ptr<const ResourceCatalog>(std::move(pack)));
   std::unique_ptr<QApplication> qtApp;
   std::unique_ptr<CPresenter> presenter;
   if (CPresenter::DisplayAvailable()) {
@@ -80,18 +78,22 @@ int main(int argc, char** argv) {
   CConsoleDialogs dialogs;
   if (!presenter) SetDialogService(&dialogs);
 
-  CWinApp app("Rudorar");
   int exitCode = 0;
   {
     CGlobal global;
-    ParseCommandLine(global.CmdLine, argc, argv);
+    // Before the start-up reads its first file, so that a file it cannot read is said.
+    global.GetLog().SetEcho(stderr);
+    CZevIdavApp app(global);
+    if (!app.Start(argc, argv)) {
+      if (!presenter) SetDialogService(nullptr);
+      return app.GetExitCode();
+    }
     // Its failure is reported once the log is open (CheckCommandLine).
     global.CmdLine.TakePasswordFromEnvironment();
     global.SetUnattended(!presenter);
     std::vector<CString> args(argv, argv + argc);
     global.SetProgramArguments(std::move(args));
     if (const char* ca = std::getenv("ORV_TLS_CA_FILE")) global.SetTlsCaFile(ca);
-    global.GetLog().SetEcho(stderr);
     // What a run killed in the middle of saving a file left behind.
     if (const int removed = RemoveStaleTemporaryFiles(".")) {
       CString line;
@@ -101,23 +103,19 @@ int main(int argc, char** argv) {
     global.Settings.LoadAll(false);
     global.SetEsignalQuotes(global.Settings.General.ESignalQuotes);
 
-    auto* frame = new CMainFrame;
-    if (!frame->CreateMainWindow()) {
-      std::fprintf(stderr, "The main window could not be created.\n");
-      delete frame;
-      return 1;
-    }
-    app.m_pMainWnd = frame;
-    if (!ExitOnSignal(loop, frame->GetSafeHwnd())) {
-      std::fprintf(stderr, "Signals cannot be watched; stop Rudorar with its exit command.\n");
-    }
     std::unique_ptr<CQuoteConsoleFrame> console;
     if (std::vector<CString> symbols = CQuoteConsoleFrame::ParseSymbols(global.CmdLine.Sym);
         !symbols.empty()) {
       console = std::make_unique<CQuoteConsoleFrame>(std::move(symbols), stdout);
     }
-    frame->StartSession();
-    if (presenter) frame->ShowWindow(SW_SHOW);
+    if (!app.CreateMainFrame()) {
+      std::fprintf(stderr, "The main window could not be created.\n");
+      if (!presenter) SetDialogService(nullptr);
+      return 1;
+    }
+    if (!ExitOnSignal(loop, app.m_pMainWnd->GetSafeHwnd())) {
+      std::fprintf(stderr, "Signals cannot be watched; stop Rudorar with its exit command.\n");
+    }
     exitCode = app.Run();
     if (global.GetExitStatus() != 0) exitCode = global.GetExitStatus();
   }

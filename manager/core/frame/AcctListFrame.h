@@ -6,6 +6,8 @@
 #include "manager/core/frame/BaseFrame.h"
 
 class CAcctListFrame : public CBaseFrame {
+  DECLARE_DYNCREATE(CAcctListFrame)
+
  public:
   static constexpr int kKind = 117;
   // Its document template: the title and the frame's resources.

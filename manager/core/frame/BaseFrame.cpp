@@ -1,12 +1,48 @@
 #include "manager/core/frame/BaseFrame.h"
 
 #include <atomic>
+#include <utility>
 
+#include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/Messages.h"
+#include "platform/ui/core/WinApp.h"
 #include "platform/ui/core/WinDefs.h"
+#include "platform/ui/frames/Document.h"
 
 IMPLEMENT_DYNAMIC(CBaseFrame, CFrameWnd)
+
+namespace {
+constexpr UINT kTextModeNotice = 2636;
+constexpr UINT kOrderTargetIcon = 318;
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CBaseFrame, CFrameWnd)
+ON_WM_CLOSE()
+ON_COMMAND(32815, OnMinimizeAll)
+ON_COMMAND(32816, OnRestoreAll)
+ON_COMMAND(32887, OnCancelLinkMode)
+ON_UPDATE_COMMAND_UI(32887, OnUpdateCancelLinkMode)
+ON_COMMAND(32889, OnLeaveLinkGroup)
+ON_UPDATE_COMMAND_UI(32889, OnUpdateLeaveLinkGroup)
+ON_COMMAND(32905, OnPostClose)
+ON_COMMAND(32923, OnToggleTopmost)
+ON_UPDATE_COMMAND_UI(32923, OnUpdateTopmost)
+ON_COMMAND(32931, OnToggleOrderTarget)
+ON_UPDATE_COMMAND_UI(32931, OnUpdateOrderTarget)
+ON_COMMAND(33118, OnToggleTabStop)
+ON_UPDATE_COMMAND_UI(33118, OnUpdateTabStop)
+ON_COMMAND_RANGE(61440, 61440, OnSystemCommand)
+ON_COMMAND_RANGE(61456, 61456, OnSystemCommand)
+ON_COMMAND_RANGE(61472, 61472, OnSystemCommand)
+ON_COMMAND_RANGE(61488, 61488, OnSystemCommand)
+ON_COMMAND_RANGE(61536, 61536, OnSystemCommand)
+ON_COMMAND_RANGE(61728, 61728, OnSystemCommand)
+END_MESSAGE_MAP()
 
 CBaseFrame::CBaseFrame(int kind) : m_kind(kind), m_wireId(NextWireId()) {
   if (HasGlobal()) TheGlobal().FrameHub.AddFrame(this);
@@ -57,32 +93,155 @@ void CBaseFrame::OnSettingsChanged(int, const CString&) {}
 void CBaseFrame::OnServerTimeOffsetChanged() {}
 void CBaseFrame::OnTimeZoneOffsetChanged() {}
 void CBaseFrame::OnSharedListChanged() {}
-void CBaseFrame::UpdateCaption() {}
+void CBaseFrame::UpdateCaption() {
+  CDocument* doc = GetActiveDocument();
+  if (!doc) return;
+  CString title = doc->GetTitle();
+  // An earlier group mark goes first.
+  if (const int mark = title.Find(" - ("); mark >= 0) title = title.Left(mark);
+  if (m_linkGroup > 0) title.AppendFormat(" - (%d)", m_linkGroup);
+  const CString notice = LoadResText(kTextModeNotice);
+  if (!notice.IsEmpty()) {
+    title.Replace(notice, "");
+    if (HasGlobal() && TheGlobal().IsModeNotice()) title = notice + title;
+  }
+  doc->SetTitle(title);
+}
+
+void CBaseFrame::SetLinkGroup(int group) {
+  m_linkGroup = group;
+  UpdateCaption();
+}
+
+int CBaseFrame::GetIconResourceId(int kind) {
+  static constexpr std::pair<int, int> kIcons[] = {
+      {101, 376}, {102, 416}, {104, 251}, {105, 366}, {106, 482}, {107, 252}, {108, 255},
+      {109, 256}, {111, 137}, {112, 136}, {116, 253}, {120, 362}, {122, 361}, {123, 373},
+      {124, 377}, {125, 254}, {126, 201}, {129, 382}, {131, 129}, {132, 511}, {133, 296},
+      {134, 307}, {135, 301}, {136, 343}, {137, 352}, {138, 415}, {139, 410}, {141, 448},
+      {142, 487}, {143, 490}, {145, 518}, {146, 566}, {150, 633}, {152, 641}, {153, 2308},
+      {156, 375}, {158, 695}, {159, 696}, {161, 526}, {162, 573}, {163, 644}};
+  for (const auto& [k, icon] : kIcons) {
+    if (k == kind) return icon;
+  }
+  return 0;
+}
+
+void CBaseFrame::ApplyTopmost() {
+  if (!m_hWnd) return;
+  SetWindowPos(m_topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void CBaseFrame::UpdateSmallIcon() {
+  if (!m_hWnd) return;
+  CWinApp* app = GetApp();
+  const UINT id = m_orderTarget ? kOrderTargetIcon : static_cast<UINT>(GetIconResourceId(m_kind));
+  // A kind without an icon of its own keeps its template's.
+  if (HICON icon = app && id ? app->LoadIcon(id) : nullptr) SetIcon(icon, FALSE);
+}
 void CBaseFrame::OnQuoteReply(CQuoteRplyMsg*) {}
 void CBaseFrame::OnBeginLinkMode(const CString&, const CString&) {
   if (m_linkPending && HasGlobal()) SetLinkGroup(TheGlobal().GetLinkGroup());
 }
 void CBaseFrame::OnLinkSymbol(const CString&, const CString&, int, bool, double, int) {}
 void CBaseFrame::OnSendToOrderWindow(CDataSocket*, CBaseFrame*, const CString&) {}
-void CBaseFrame::ClearTopmost() { m_topmost = false; }
-void CBaseFrame::ClearOrderTarget() { m_orderTarget = false; }
+void CBaseFrame::ClearTopmost() {
+  m_topmost = false;
+  ApplyTopmost();
+}
+void CBaseFrame::ClearOrderTarget() {
+  m_orderTarget = false;
+  UpdateSmallIcon();
+}
 void CBaseFrame::FlashActivate() { BringToFront(); }
 
 void CBaseFrame::BringToFront() {
   if (m_hWnd) ReallySetForegroundWindow(m_hWnd);
 }
-void CBaseFrame::OnPeriodic(int) {}
-void CBaseFrame::OnFastTick() {}
+void CBaseFrame::ApplySymbolEntry() {}
+bool CBaseFrame::IsValidSymbolEntry() { return false; }
+void CBaseFrame::OnTimer1s() {}
+void CBaseFrame::OnTimer2s() {}
+void CBaseFrame::OnTimer5s() {}
+void CBaseFrame::OnTimer10s() {}
+void CBaseFrame::OnTimer15s() {}
+void CBaseFrame::OnTimer20s() {}
+void CBaseFrame::OnTimer30s() {}
+void CBaseFrame::OnTimer60s() {}
+void CBaseFrame::OnTimer300s() {}
+void CBaseFrame::OnFastTimer() {}
+void CBaseFrame::OnFastTimer2() {}
 void CBaseFrame::SaveInstance(int) {}
 
+void CBaseFrame::SaveSettings() {}
+
 void CBaseFrame::SaveInstanceAndClose(int number) {
+  m_savingInProgress = true;
   SaveInstance(number);
-  CloseWithoutSaving();
+  m_saveOnClose = false;
+  m_savingInProgress = false;
+  if (m_hWnd) SendMessage(WM_CLOSE);
 }
 
 void CBaseFrame::CloseWithoutSaving() {
   m_saveOnClose = false;
   if (m_hWnd) SendMessage(WM_CLOSE);
+}
+
+void CBaseFrame::OnClose() {
+  // A close that reaches the window while it saves for the exit waits for the save's own.
+  if (m_savingInProgress) return;
+  if (m_saveOnClose) SaveSettings();
+  CFrameWnd::OnClose();
+}
+
+void CBaseFrame::OnMinimizeAll() {
+  if (HasGlobal()) TheGlobal().FrameHub.MinimizeAll();
+}
+
+void CBaseFrame::OnRestoreAll() {
+  if (HasGlobal()) TheGlobal().FrameHub.RestoreAll(this);
+}
+
+void CBaseFrame::OnCancelLinkMode() {
+  if (HasGlobal()) TheGlobal().FrameHub.EndLinkMode();
+}
+
+void CBaseFrame::OnUpdateCancelLinkMode(CCmdUI* cmd) {
+  CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
+  cmd->Enable(main && main->IsLinkMode());
+}
+
+void CBaseFrame::OnLeaveLinkGroup() { SetLinkGroup(0); }
+
+void CBaseFrame::OnUpdateLeaveLinkGroup(CCmdUI* cmd) { cmd->Enable(m_linkGroup > 0); }
+
+void CBaseFrame::OnPostClose() { PostMessage(WM_CLOSE); }
+
+void CBaseFrame::OnToggleTopmost() {
+  m_topmost = !m_topmost;
+  if (m_topmost && HasGlobal()) TheGlobal().FrameHub.ClearTopmostExcept(nullptr, this);
+  ApplyTopmost();
+}
+
+void CBaseFrame::OnUpdateTopmost(CCmdUI* cmd) { cmd->SetCheck(m_topmost ? 1 : 0); }
+
+void CBaseFrame::OnToggleOrderTarget() {
+  m_orderTarget = !m_orderTarget;
+  if (m_orderTarget && HasGlobal()) TheGlobal().FrameHub.ClearOrderTargets(nullptr, this);
+  UpdateSmallIcon();
+}
+
+void CBaseFrame::OnUpdateOrderTarget(CCmdUI* cmd) { cmd->SetCheck(m_orderTarget ? 1 : 0); }
+
+void CBaseFrame::OnToggleTabStop() { m_tabStop = !m_tabStop; }
+
+void CBaseFrame::OnUpdateTabStop(CCmdUI* cmd) { cmd->SetCheck(m_tabStop ? 1 : 0); }
+
+void CBaseFrame::OnSystemCommand(UINT id) {
+  // The menu's own entries for the system commands of the same numbers.
+  PostMessage(WM_SYSCOMMAND, id);
 }
 
 BOOL CBaseFrame::CreateKindWindow(UINT templateId) {

@@ -28,17 +28,17 @@ class CBaseFrame : public CFrameWnd {
   DECLARE_DYNAMIC(CBaseFrame)
 
  public:
-  // Periods of the one-second tick a frame asks for (its periodic flag word).
+  // The periods of the one-second tick a frame asks for (its hook flags).
   enum PeriodicFlags : DWORD {
-    kEvery1s = 0x001,
-    kEvery2s = 0x002,
-    kEvery5s = 0x004,
-    kEvery10s = 0x008,
-    kEvery15s = 0x010,
-    kEvery20s = 0x020,
-    kEvery30s = 0x040,
-    kEvery60s = 0x080,
-    kEvery300s = 0x100,
+    kTimer1s = 0x002,
+    kTimer2s = 0x004,
+    kTimer5s = 0x008,
+    kTimer10s = 0x010,
+    kTimer15s = 0x020,
+    kTimer20s = 0x040,
+    kTimer30s = 0x080,
+    kTimer60s = 0x100,
+    kTimer300s = 0x200,
   };
   // Wire ids start above every thread id the system hands out, so a reply to a window is never
   // taken for a reply to a local program's thread.
@@ -53,7 +53,8 @@ class CBaseFrame : public CFrameWnd {
   static int NextWireId();
 
   int GetLinkGroup() const { return m_linkGroup; }
-  void SetLinkGroup(int group) { m_linkGroup = group; }
+  // Joins a link group (0: none) and shows it in the caption.
+  void SetLinkGroup(int group);
   // The frame's settings section in the layout file ("Loe-3" and the like).
   const CString& GetSection() const { return m_section; }
   void SetSection(const CString& section) { m_section = section; }
@@ -134,22 +135,47 @@ class CBaseFrame : public CFrameWnd {
   void SetTopmost(bool on) { m_topmost = on; }
   bool IsOrderTarget() const { return m_orderTarget; }
   void SetOrderTarget(bool on) { m_orderTarget = on; }
+  // The Enter key of the frame's symbol box: loads a newly typed symbol, or sends the order
+  // when the symbol is unchanged.
+  virtual void ApplySymbolEntry();
+  // Whether the frame's symbol box holds a symbol the frame shows (the price keys step then).
+  virtual bool IsValidSymbolEntry();
 
   // The periods of the one-second tick the frame takes (PeriodicFlags).
   DWORD GetPeriodicFlags() const { return m_periodicFlags; }
   void SetPeriodicFlags(DWORD flags) { m_periodicFlags = flags; }
-  // One tick of a period the frame asked for; `seconds` is the period.
-  virtual void OnPeriodic(int seconds);
-  // The 125 ms tick of frames on the fast lists.
-  virtual void OnFastTick();
+  // The one-second tick's periods the frame asked for, each called in this order within a tick.
+  virtual void OnTimer1s();
+  virtual void OnTimer2s();
+  virtual void OnTimer5s();
+  virtual void OnTimer10s();
+  virtual void OnTimer15s();
+  virtual void OnTimer20s();
+  virtual void OnTimer30s();
+  virtual void OnTimer60s();
+  virtual void OnTimer300s();
+  // Every 125 ms for frames on the fast list, every 250 ms for those on the second one.
+  virtual void OnFastTimer();
+  virtual void OnFastTimer2();
 
   // Saves the frame's settings in its kind's section under `number`.
   virtual void SaveInstance(int number);
-  // Saves under `number`, then closes.
+  // Saves the settings into the frame's own section (a close that saves).
+  virtual void SaveSettings();
+  // Saves under `number`, then closes. A close asked for while the save runs is ignored; the
+  // window closes once the save is done, without saving again.
   void SaveInstanceAndClose(int number);
   // Closes without saving anything.
   void CloseWithoutSaving();
   bool WillSaveOnClose() const { return m_saveOnClose; }
+  bool IsSavingInProgress() const { return m_savingInProgress; }
+
+  // The icon of a window kind in the language pack (0: none, the template's stays).
+  static int GetIconResourceId(int kind);
+  // Places the window in the topmost band or back in the normal one, as always-on-top says.
+  void ApplyTopmost();
+  // The order-target icon while the frame is the order target, else its kind's icon.
+  void UpdateSmallIcon();
 
  protected:
   // The main window: a frame that is not on the frame list itself.
@@ -161,7 +187,26 @@ class CBaseFrame : public CFrameWnd {
 
   bool m_saveOnClose = true;
 
+  // The commands every frame answers (its menu and system menu).
+  void OnClose();
+  void OnMinimizeAll();
+  void OnRestoreAll();
+  void OnCancelLinkMode();
+  void OnUpdateCancelLinkMode(CCmdUI* cmd);
+  void OnLeaveLinkGroup();
+  void OnUpdateLeaveLinkGroup(CCmdUI* cmd);
+  void OnPostClose();
+  void OnToggleTopmost();
+  void OnUpdateTopmost(CCmdUI* cmd);
+  void OnToggleOrderTarget();
+  void OnUpdateOrderTarget(CCmdUI* cmd);
+  void OnToggleTabStop();
+  void OnUpdateTabStop(CCmdUI* cmd);
+  void OnSystemCommand(UINT id);
+  DECLARE_MESSAGE_MAP()
+
  private:
+  bool m_savingInProgress = false;
   const int m_kind;
   const int m_wireId;
   const bool m_listed = true;

@@ -5,6 +5,8 @@
 #include "manager/core/frame/BaseFrame.h"
 
 class CGroupRiskFrame : public CBaseFrame {
+  DECLARE_DYNCREATE(CGroupRiskFrame)
+
  public:
   static constexpr int kKind = 146;
   // Its document template: the title and the frame's resources.

@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "guilib/OrvStatusBar.h"
+#include "manager/core/app/ZevIdavView.h"
 #include "manager/core/cache/AccountStore.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/MasterGroupStore.h"
@@ -11,12 +13,15 @@
 #include "msglib/core/BaseMsg.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
+#include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/bars/ToolBar.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
-#include "platform/ui/core/SysMetrics.h"
-#include "platform/ui/draw/GdiTable.h"
+#include "platform/ui/core/StationMessages.h"
+#include "platform/ui/core/SysColors.h"
+#include "platform/ui/core/WinApp.h"
+#include "platform/ui/frames/MessageBox.h"
 #include "socketlib/DataSocket.h"
 #include "socketlib/ListenSocket.h"
 #include "socketlib/SocketMessages.h"
@@ -24,15 +29,26 @@
 namespace {
 
 constexpr UINT kTextAppTitle = 3259;
-// The one-second tick counts 1 to 300 and serves these periods, as the frames ask.
+constexpr UINT kTextTopBarTitle = 3330;
+constexpr UINT kTextExitCaption = 3350;
+constexpr UINT kTextExitQuestion = 5724;
+// The one-second tick counts 1 to 300 and serves these periods, in this order, as the frames'
+// hook flags ask.
 struct SPeriod {
   int seconds;
   DWORD flag;
+  void (CBaseFrame::*operation)();
 };
 constexpr SPeriod kPeriods[] = {
-    {1, CBaseFrame::kEvery1s},   {2, CBaseFrame::kEvery2s},   {5, CBaseFrame::kEvery5s},
-    {10, CBaseFrame::kEvery10s}, {15, CBaseFrame::kEvery15s}, {20, CBaseFrame::kEvery20s},
-    {30, CBaseFrame::kEvery30s}, {60, CBaseFrame::kEvery60s}, {300, CBaseFrame::kEvery300s},
+    {1, CBaseFrame::kTimer1s, &CBaseFrame::OnTimer1s},
+    {2, CBaseFrame::kTimer2s, &CBaseFrame::OnTimer2s},
+    {5, CBaseFrame::kTimer5s, &CBaseFrame::OnTimer5s},
+    {10, CBaseFrame::kTimer10s, &CBaseFrame::OnTimer10s},
+    {15, CBaseFrame::kTimer15s, &CBaseFrame::OnTimer15s},
+    {20, CBaseFrame::kTimer20s, &CBaseFrame::OnTimer20s},
+    {30, CBaseFrame::kTimer30s, &CBaseFrame::OnTimer30s},
+    {60, CBaseFrame::kTimer60s, &CBaseFrame::OnTimer60s},
+    {300, CBaseFrame::kTimer300s, &CBaseFrame::OnTimer300s},
 };
 
 // "UpdateInterval" 1 to 7 picks one of these periods; any other value 2 s.
@@ -46,7 +62,18 @@ bool IsListed(const std::vector<CBaseFrame*>& list, CBaseFrame* frame) {
 
 }  // namespace
 
+IMPLEMENT_DYNCREATE(CMainFrame, CBaseFrame)
+
+namespace {
+// Registered by the first main frame; the number stays the process's.
+UINT g_shutdownMessage = 0;
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CMainFrame, CBaseFrame)
+ON_WM_CREATE()
+ON_WM_ACTIVATE()
+ON_MESSAGE(WM_ORV_ACTIVATE_INSTANCE, OnActivateInstance)
+ON_REGISTERED_MESSAGE(g_shutdownMessage, OnExternalShutdown)
 ON_WM_TIMER()
 ON_WM_CLOSE()
 ON_COMMAND(ID_APP_EXIT, OnAppExit)
@@ -66,6 +93,7 @@ END_MESSAGE_MAP()
 CMainFrame::CMainFrame()
     : CBaseFrame(kKind, SUnlisted{}), m_global(TheGlobal()), m_handler(m_global) {
   m_global.SetMainFrame(this);
+  g_shutdownMessage = ::RegisterWindowMessage(kShutdownMessageName);
 }
 
 CMainFrame::~CMainFrame() {
@@ -75,24 +103,86 @@ CMainFrame::~CMainFrame() {
   }
 }
 
-BOOL CMainFrame::CreateMainWindow() {
-  // The window owns the menu from here on, as a frame loaded from its template does.
-  m_hMenuDefault = ::LoadMenu(kMainMenu);
-  if (!Create(nullptr, LoadResText(kTextAppTitle), WS_OVERLAPPEDWINDOW, kRectDefault, nullptr,
-              m_hMenuDefault)) {
-    return FALSE;
-  }
-  // The station's icon, as a frame loaded from its template gets it.
-  if (HICON big = LoadResIcon(kMainMenu, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)))
-    SetIcon(big, TRUE);
-  if (HICON small =
-          LoadResIcon(kMainMenu, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)))
-    SetIcon(small, FALSE);
+BOOL CMainFrame::CreateMainWindow() { return LoadFrame(kMainMenu, WS_OVERLAPPEDWINDOW); }
+
+BOOL CMainFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
+  // The main window's caption is its own title, never its document's.
+  if (!CBaseFrame::LoadFrame(resourceId, style & ~FWS_ADDTOTITLE, parent, context)) return FALSE;
+  SetMainTitle(CString());
+  if (CWinApp* app = GetApp(); app && !app->m_pMainWnd) app->m_pMainWnd = this;
+  return TRUE;
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
+  if (CBaseFrame::OnCreate(cs) == -1) return -1;
   CreateToolBars();
+  CreateStatusBar();
   if (CMenu* menu = GetMenu(); menu && !m_global.CmdLine.Admin) {
     menu->DeleteMenu(kAdminMenuPos, MF_BYPOSITION);
   }
-  return TRUE;
+  return 0;
+}
+
+void CMainFrame::CreateStatusBar() {
+  auto bar = std::make_unique<COrvStatusBar>();
+  if (!bar->Create(this)) return;
+  UINT panes[kStatusPanes] = {};
+  bar->SetIndicators(panes, kStatusPanes);
+  // The prompt stretches; the list's counts and exposures size themselves; mail, login and
+  // quotes are narrow marks.
+  bar->SetPaneInfo(0, 0, SBPS_STRETCH | SBPS_NOBORDERS, 0);
+  bar->SetPaneInfo(1, 0, SBPS_NORMAL, 0);
+  for (int pane = 2; pane <= 6; ++pane) bar->SetPaneInfo(pane, 0, SBPS_OWNERDRAW, 130);
+  const char* marks[] = {"M", "D", "Q"};
+  for (int pane = 7; pane <= 9; ++pane) {
+    bar->SetPaneInfo(pane, 0, SBPS_NORMAL, 30);
+    bar->SetPaneText(pane, marks[pane - 7]);
+  }
+  m_statusBar = std::move(bar);
+  SetTotalExposureAlert(false);
+  RecalcLayout();
+}
+
+void CMainFrame::SetMainTitle(const CString& text) {
+  CString title;
+  if (m_global.CmdLine.Multi && !m_global.Settings.InstanceSection.IsEmpty()) {
+    title = m_global.Settings.InstanceSection + " - ";
+  }
+  if (!text.IsEmpty()) title += text + " - ";
+  title += LoadResText(kTextAppTitle);
+  m_strTitle = title;
+  SetWindowText(title);
+}
+
+void CMainFrame::SetTotalExposureAlert(bool alert) {
+  m_totalExposureAlert = alert;
+  if (COrvStatusBar* bar = GetStatusBar()) {
+    bar->SetTextColor(kTotalExposurePane, alert ? RGB(255, 255, 255) : GetSysColor(COLOR_MENUTEXT));
+    bar->SetBkgrndColor(kTotalExposurePane, alert ? RGB(255, 0, 0) : GetSysColor(COLOR_BTNFACE));
+  }
+}
+
+COrvStatusBar* CMainFrame::GetStatusBar() const {
+  return m_statusBar && m_statusBar->GetSafeHwnd() ? m_statusBar.get() : nullptr;
+}
+
+void CMainFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+  CBaseFrame::OnActivate(state, other, minimized);
+  m_frameActive = state != WA_INACTIVE;
+  if (m_mainList && m_mainList->GetSafeHwnd()) m_mainList->UpdateWindow();
+}
+
+LRESULT CMainFrame::OnActivateInstance(WPARAM, LPARAM) {
+  if (IsIconic()) ShowWindow(SW_RESTORE);
+  CWnd* popup = GetLastActivePopup();
+  ReallySetForegroundWindow(popup ? popup->GetSafeHwnd() : GetSafeHwnd());
+  return 0;
+}
+
+LRESULT CMainFrame::OnExternalShutdown(WPARAM, LPARAM) {
+  m_externalShutdown = true;
+  PostMessage(WM_COMMAND, ID_APP_EXIT);
+  return 0;
 }
 
 void CMainFrame::CreateToolBars() {
@@ -100,7 +190,10 @@ void CMainFrame::CreateToolBars() {
   const DWORD aligns[] = {CBRS_ALIGN_LEFT, CBRS_ALIGN_TOP};
   for (std::size_t i = 0; i < m_toolBars.size(); ++i) {
     auto bar = std::make_unique<CToolBar>();
-    if (!bar->Create(this, WS_CHILD | WS_VISIBLE | aligns[i], ids[i])) continue;
+    // The left bar is the one shown; the top one waits, titled, for the user to show it.
+    const DWORD visible = i == 0 ? WS_VISIBLE : 0;
+    if (!bar->Create(this, WS_CHILD | visible | aligns[i], ids[i])) continue;
+    if (i == 1) bar->SetWindowText(LoadResText(kTextTopBarTitle));
     // A pack without the bar's pictures still gives its buttons.
     bar->LoadToolBar(kToolBarTemplate);
     m_toolBars[i] = std::move(bar);
@@ -138,7 +231,7 @@ CToolBar* CMainFrame::GetToolBar(int index) const {
 }
 
 void CMainFrame::StartSession() {
-  SetWindowText(LoadResText(kTextAppTitle));
+  SetMainTitle(CString());
   m_global.OpenListenSocket();
   m_global.OpenLogFile();
   if (!m_global.CheckCommandLine()) return;
@@ -176,7 +269,7 @@ void CMainFrame::OnTimer(UINT_PTR id) {
       m_global.OnQuoteStartTimer();
       break;
     case CGlobal::kFastTimer:
-      OnFastTick();
+      RunFastTick();
       break;
     case CGlobal::kSecondTimer:
       OnSecondTick();
@@ -190,6 +283,10 @@ void CMainFrame::OnTimer(UINT_PTR id) {
       break;
     case kRecalcTimer:
       m_global.Cache.Positions().RecalcAllAccounts();
+      if (m_mainList) m_mainList->OnUpdateTimer();
+      break;
+    case CZevIdavView::kSortTimer:
+      if (m_mainList) m_mainList->OnSortTimer();
       break;
     case kListPageTimer:
       RequestDueListPages();
@@ -209,17 +306,17 @@ void CMainFrame::OnTimer(UINT_PTR id) {
   }
 }
 
-void CMainFrame::OnFastTick() {
+void CMainFrame::RunFastTick() {
   m_kicksSinceFastTick = 0;
   ++m_fastCounter;
   const std::vector<CBaseFrame*> fast = m_global.GetFastList();
   for (CBaseFrame* frame : fast) {
-    if (IsListed(m_global.GetFastList(), frame)) frame->OnFastTick();
+    if (IsListed(m_global.GetFastList(), frame)) frame->OnFastTimer();
   }
   if (m_fastCounter % 2 != 0) return;
   const std::vector<CBaseFrame*> second = m_global.GetSecondFastList();
   for (CBaseFrame* frame : second) {
-    if (IsListed(m_global.GetSecondFastList(), frame)) frame->OnFastTick();
+    if (IsListed(m_global.GetSecondFastList(), frame)) frame->OnFastTimer2();
   }
 }
 
@@ -245,7 +342,7 @@ void CMainFrame::OnSecondTick() {
     for (const SPeriod& period : kPeriods) {
       if (m_secondCounter % period.seconds != 0) continue;
       if (!IsListed(m_global.GetFrameList(), frame)) break;
-      if (frame->GetPeriodicFlags() & period.flag) frame->OnPeriodic(period.seconds);
+      if (frame->GetPeriodicFlags() & period.flag) (frame->*period.operation)();
     }
   }
 }
@@ -267,19 +364,33 @@ void CMainFrame::RequestDueListPages() {
 }
 
 void CMainFrame::OnClose() {
-  for (UINT_PTR id :
-       {CGlobal::kPingTimer, CGlobal::kReconnectTimer, CGlobal::kQuoteStartTimer, UINT_PTR{3}}) {
-    KillTimer(id);
-  }
-  if (m_global.IsCloseConfirm()) {
-    // The open programs and windows are saved, then the posted exit closes for good.
-    m_global.CloseApplication();
-    if (m_global.Settings.General.SaveExitLayout) m_global.CopyLayoutToNamed();
+  if (!m_global.IsCloseConfirm()) {
+    // The second close, after the windows were saved: the program ends.
+    m_global.FlushMsgQueue();
+    m_global.SetClosing();
+    CFrameWnd::OnClose();
     return;
   }
-  m_global.FlushMsgQueue();
-  m_global.SetClosing();
-  CFrameWnd::OnClose();
+  // The user's own close asks as "ExitConfirm" says; a shutdown from outside never asks.
+  if (!m_externalShutdown && m_global.Settings.General.ExitConfirm) {
+    ReallySetForegroundWindow(GetSafeHwnd());
+    const CString caption = FormatResText(kTextExitCaption, LoadResText(kTextAppTitle).GetString());
+    if (XMessageBox(GetSafeHwnd(), LoadResText(kTextExitQuestion), caption,
+                    MB_YESNO | MB_ICONQUESTION | MB_SYSTEMMODAL, nullptr) != IDYES) {
+      return;
+    }
+  }
+  for (UINT_PTR id : {CGlobal::kPingTimer, CGlobal::kReconnectTimer, CGlobal::kQuoteStartTimer,
+                      kMailBlinkTimer, kRecalcTimer, CZevIdavView::kSortTimer}) {
+    KillTimer(id);
+  }
+  if (m_mainList) {
+    m_mainList->GetFilter().AskSave(false);
+    m_mainList->SaveSettings();
+  }
+  // The open programs and windows are saved, then the posted exit closes for good.
+  m_global.CloseApplication();
+  if (m_global.Settings.General.SaveExitLayout) m_global.CopyLayoutToNamed();
 }
 
 void CMainFrame::OnAppExit() { SendMessage(WM_CLOSE); }
@@ -301,7 +412,7 @@ LRESULT CMainFrame::OnSocketReceived(WPARAM wParam, LPARAM lParam) {
     // it names may be gone; the queue itself says what to dispatch.
     if (++m_kicksSinceFastTick > kKicksPerFastTick) {
       SetTimer(CGlobal::kFastTimer, kFastTickMs);
-      OnFastTick();
+      RunFastTick();
     }
     if (DrainReceivedQueue()) PostMessage(WM_DRAIN_RECEIVED_QUEUE);
     return 0;

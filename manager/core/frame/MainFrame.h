@@ -15,7 +15,9 @@
 
 class CBaseMsg;
 class CGlobal;
+class COrvStatusBar;
 class CToolBar;
+class CZevIdavView;
 
 // The main frame's own kick of the received queue: a drain that stopped at its batch limit, and
 // the 5 s safety net. It carries nothing, so a late one can never name a connection that is gone.
@@ -33,6 +35,8 @@ class CReplyTaker {
 // The main window is a frame of the station like the others (the cache registers it for the
 // quotes it asks for itself), but not on the list of open windows.
 class CMainFrame : public CBaseFrame {
+  DECLARE_DYNCREATE(CMainFrame)
+
  public:
   // The kind the main window reports to the order server.
   static constexpr int kKind = 131;
@@ -65,8 +69,27 @@ class CMainFrame : public CBaseFrame {
   // The top-level menu only an administrator's run keeps.
   static constexpr UINT kAdminMenuPos = 5;
 
-  // Creates the (hidden) main window with its tool bars.
+  // Creates the (hidden) main window with its bars, without the account list.
   BOOL CreateMainWindow();
+  // From the main template, with the account list as its view; the frame becomes the
+  // application's main window when there is none.
+  BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                 CWnd* parent = nullptr, CCreateContext* context = nullptr) override;
+  // The status bar's ten panes: 0 the prompt, 3 to 6 the account list's counts and exposures,
+  // 7 mail, 8 login, 9 quotes.
+  static constexpr int kStatusPanes = 10;
+  static constexpr int kTotalExposurePane = 6;
+  COrvStatusBar* GetStatusBar() const;
+  // The caption: the instance's label (several instances), the text, and the program's title.
+  void SetMainTitle(const CString& text);
+  // The account list, once its view has started.
+  CZevIdavView* GetMainList() const { return m_mainList; }
+  void SetMainList(CZevIdavView* list) { m_mainList = list; }
+  // Whether the main frame is the active window (the list draws its selection only then).
+  bool IsFrameActive() const { return m_frameActive; }
+  // The total exposure pane shows its alert colours.
+  void SetTotalExposureAlert(bool alert);
+  bool HasTotalExposureAlert() const { return m_totalExposureAlert; }
   // 0 the left tool bar, 1 the top one; null while it does not exist.
   CToolBar* GetToolBar(int index) const;
   // The start-up: the local listen socket, the log, the login and the timers.
@@ -124,8 +147,14 @@ class CMainFrame : public CBaseFrame {
   bool DrainReceivedQueue();
 
  protected:
+  int OnCreate(LPCREATESTRUCT cs);
   void OnTimer(UINT_PTR id);
   void OnClose();
+  void OnActivate(UINT state, CWnd* other, BOOL minimized);
+  // A later instance asked this one to come forward.
+  LRESULT OnActivateInstance(WPARAM wParam, LPARAM lParam);
+  // The external shutdown: closes without a question, saving the open windows.
+  LRESULT OnExternalShutdown(WPARAM wParam, LPARAM lParam);
   void OnAppExit();
   void OnChangePassword();
   void OnServerInfo();
@@ -140,11 +169,13 @@ class CMainFrame : public CBaseFrame {
   DECLARE_MESSAGE_MAP()
 
  private:
-  void OnFastTick() override;
+  // The 125 ms tick: the fast list every time, the second fast list every other time.
+  void RunFastTick();
   void OnSecondTick();
   void RequestDueListPages();
   void CreateToolBars();
   void TrimToolBars();
+  void CreateStatusBar();
 
   CGlobal& m_global;
   CMsgHandler m_handler;
@@ -157,6 +188,11 @@ class CMainFrame : public CBaseFrame {
   bool m_newMail = false;
   bool m_startupComplete = false;
   bool m_tabStop = false;
+  std::unique_ptr<COrvStatusBar> m_statusBar;
+  CZevIdavView* m_mainList = nullptr;
+  bool m_frameActive = true;
+  bool m_totalExposureAlert = false;
+  bool m_externalShutdown = false;
   int m_kicksSinceFastTick = 0;
   int m_secondCounter = 0;
   int m_fastCounter = 0;

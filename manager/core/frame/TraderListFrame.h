@@ -6,6 +6,8 @@
 #include "manager/core/frame/BaseFrame.h"
 
 class CTraderListFrame : public CBaseFrame {
+  DECLARE_DYNCREATE(CTraderListFrame)
+
  public:
   static constexpr int kKind = 110;
   // Its document template: the title and the frame's resources.

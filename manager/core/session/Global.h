@@ -53,6 +53,12 @@
 class CBaseFrame;
 class CBaseMsg;
 class CDataSocket;
+class CComboBox;
+struct MSG;
+class CDC;
+class CDialog;
+class CEdit;
+class CListBox;
 class CIdentifyMsg;
 class CListenSocket;
 class CLoginMsg;
@@ -60,7 +66,10 @@ class CLoginProgressDlg;
 class CLoginServerItem;
 class CMainFrame;
 class CMsgSubscriber;
+class COrderUpdateItem;
+class CPriceEdit;
 class CProgressWnd;
+class CPropertySheet;
 class CQuoteRqstMsg;
 class CSocketThread;
 class CStationItem;
@@ -201,6 +210,52 @@ class CGlobal : public CSettingsHost,
   bool CheckCommandLine();
   // One idle pass of the application, so that menus and bars show the state of now.
   void RunIdleOnce();
+
+  // --- Modal runs
+  // A dialog run modally; with `disable` every window is disabled for the run and enabled
+  // again however it ends, the dialog's window destroyed on the way included.
+  std::intptr_t DoModal(CDialog* dialog, bool disable);
+  // A property sheet, always with every window disabled.
+  std::intptr_t DoModalSheet(CPropertySheet* sheet);
+  void EnableAllFrames(bool enable);
+  CDialog* GetModalDialog() const { return m_modalDialog; }
+  CPropertySheet* GetModalSheet() const { return m_modalSheet; }
+
+  // --- Keyboard services
+  // Keypad keys with Num Lock on ("ShiftThousands"): the edit takes that many alternate lots.
+  // True when the key was taken.
+  bool TranslateNumpadKey(const MSG& msg, CEdit* edit);
+  // The keys of an order window's quantity field: lot digits, exact quantities, the price
+  // steps, the position's quantity (C), half of it (H), a zero more (K), the market word (M)
+  // and the quick keys. `keyCombo`, `keyEdit` and `displayQty` may be null.
+  void HandleQtyFieldKey(const MSG& msg, CEdit* qtyEdit, CPriceEdit* priceEdit, CBaseFrame* frame,
+                         CComboBox* keyCombo, CEdit* keyEdit, int positionQty,
+                         CComboBox* displayQty);
+  // The name of a key combination (flags 1 Shift, 2 Ctrl, 4 Alt, 8 extended).
+  static CString HotKeyText(UINT flags, UINT virtualKey);
+
+  // --- Shared drawing
+  // The upper half a vertical gradient of the two 16-bit colours, the rest solid.
+  static void DrawGradient(CDC* dc, const CRect& rect, COLORREF solid, WORD red1, WORD green1,
+                           WORD blue1, WORD red2, WORD green2, WORD blue2);
+  static COLORREF DarkenColor(COLORREF color, int amount);
+  // The text colour of an order row: kinds 7 and 11 draw on a light background, 100 is the
+  // locate monitor's, the others draw on a dark one.
+  static COLORREF GetOrderStatusColor(const COrderUpdateItem* order, int cellKind);
+  // Adds "[name]" for each multi-destination list of 'E' or 'O', once.
+  void FillBracketedNameCombo(CComboBox* combo, char instrument);
+  // A most-recent-first list: the text goes to the top and is selected.
+  static void ComboMoveToTop(CComboBox* combo, const CString& text);
+  static void SetListBoxExtent(CListBox* list);
+  // A status line of the main window shown at once, during long work on the GUI thread.
+  void SetStatusPaneText(int pane, const CString& text);
+  // The quick order-entry destinations after and before `text`, wrapping.
+  CString GetNextListEntry(const CString& text) const;
+  CString GetPrevListEntry(const CString& text) const;
+  static COLORREF GetLoginDialogColor() { return RGB(255, 255, 255); }
+  static UINT GetLoginBitmapId() { return 680; }
+  static COLORREF GetBannerColor() { return RGB(0, 48, 107); }
+  UINT GetBannerBitmapId() const;
 
   // --- Window lists (borrowed; frames add and remove themselves)
   // ----------------------------------
@@ -706,6 +761,8 @@ class CGlobal : public CSettingsHost,
   // Windows.
   CMainFrame* m_mainFrame = nullptr;
   std::vector<CBaseFrame*> m_frames;
+  CDialog* m_modalDialog = nullptr;
+  CPropertySheet* m_modalSheet = nullptr;
   std::vector<CBaseFrame*> m_fastFrames;
   std::vector<CBaseFrame*> m_secondFastFrames;
 

@@ -167,7 +167,9 @@ class HostilePeers : public ::testing::Test {
                                  "cd \"$0\" && exec \"$1\" /Pid:TRADER1 /Password:s3cret "
                                  "/Cs:127.0.0.1:$2 /Qcs:127.0.0.1:$3 /ServerParams",
                                  folder, ORV_RUDORAR, orderPort, quotePort},
-        std::vector<std::string>{"ORV_TLS_CA_FILE=" + m_certs.CaFile(), SmallQuarantine()},
+        // The single-instance lock in the test's folder: stations of other tests never meet it.
+        std::vector<std::string>{"ORV_TLS_CA_FILE=" + m_certs.CaFile(), SmallQuarantine(),
+                                 "XDG_RUNTIME_DIR=" + folder},
         (m_folder / "station.txt").string());
   }
   // A sanitizer build keeps up to 256 MB of freed memory back to catch late uses; a flood

@@ -92,6 +92,9 @@ class RudorarProgram : public ::testing::Test {
     // Whatever the environment of the test program holds, only what a case gives counts.
     environment.emplace("ORV_PASSWORD", "");
     environment.emplace("ORV_PASSWORD_FILE", "");
+    // One instance per user runs: each test's station keeps its lock in the test's folder, so
+    // that stations of other tests on the machine never meet it.
+    environment.emplace("XDG_RUNTIME_DIR", m_folder.string());
     return std::make_unique<CRun>(args, environment, m_folder, m_folder / "station.out");
   }
   std::string Log() const { return ReadLog(m_folder / "$OrvLog.txt"); }
@@ -149,11 +152,7 @@ TEST_F(RudorarProgram, ACommandLineItCannotWorkWithEndsAtOnceSayingWhy) {
        "No password given for DEMO: set ORV_PASSWORD",
        3},
       {"no user", {"/ServerParams", cs}, "p", "No user given: name it with /Pid:", 3},
-      {"no server list",
-       {"/Pid:DEMO"},
-       "p",
-       "The order server list .\\$OrvScsd.dat could not be read",
-       5},
+      {"no server list", {"/Pid:DEMO"}, "p", "The file .\\$OrvScsd.dat could not be opened", 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -255,7 +254,8 @@ TEST_F(RudorarProgram, TheRunScriptShowsThePasswordInNoCommandLine) {
   auto script = std::make_unique<CRun>(
       std::vector<std::string>{"/bin/bash", ORV_SOURCE_DIR "/scripts/run", "/Sym:IBM"},
       std::map<std::string, std::string>{{"ORV_RUN_PROGRAMS", ORV_BINARY_DIR},
-                                         {"ORV_RUN_DIR", (m_folder / "run").string()}},
+                                         {"ORV_RUN_DIR", (m_folder / "run").string()},
+                                         {"XDG_RUNTIME_DIR", m_folder.string()}},
       m_folder, m_folder / "run.out");
   ASSERT_TRUE(script->Shows("Logged in to VEZ")) << script->Output();
   std::string password;

@@ -9,15 +9,21 @@
 #include <functional>
 #include <map>
 
+#include "manager/core/app/BaseDoc.h"
+#include "manager/core/app/ZevIdavView.h"
+#include "manager/core/cache/ItemInfo.h"
+#include "manager/core/cache/PositionStore.h"
 #include "manager/core/frame/AcctListFrame.h"
 #include "manager/core/frame/GroupRiskFrame.h"
 #include "manager/core/frame/TraderListFrame.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
+#include "msglib/admin/AcctMsgs.h"
 #include "platform-qt/Presenter.h"
 #include "platform-qt/tests/QtTestSupport.h"
 #include "platform/loop/Messaging.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/frames/Dialog.h"
+#include "platform/ui/frames/MultiDocTemplate.h"
 
 namespace {
 
@@ -102,6 +108,8 @@ TEST_F(StationScreens, EveryWindowIsShownAsTheModelPaintsIt) {
   }
 
   for (UINT id : pack->DocTemplateIds()) {
+    // The main window's own, shown above.
+    if (id == CMainFrame::kMainMenu) continue;
     auto opener = FrameOpeners().find(id);
     ASSERT_NE(opener, FrameOpeners().end()) << "document template " << id << " has no window here";
     const HWND frame = opener->second();
@@ -109,6 +117,57 @@ TEST_F(StationScreens, EveryWindowIsShownAsTheModelPaintsIt) {
     if (IsWindow(frame)) ::SendMessage(frame, WM_CLOSE, 0, 0);
   }
   WriteIndex();
+}
+
+TEST_F(StationScreens, TheMainWindowListsTheAccountsWithTheirFigures) {
+  struct SAccount {
+    const char* name;
+    const char* group;
+    double real, unrealized, longValue, shortValue;
+    int bought, sold;
+  };
+  const SAccount accounts[] = {
+      {"DEMO1", "DESK-A", 1250.5, -310.25, 45200, 0, 1200, 800},
+      {"DEMO2", "DESK-A", -842.75, 120, 12500, 6400, 300, 500},
+      {"DEMO3", "DESK-B", 0, 0, 0, 0, 0, 0},
+      {"HEDGE7", "DESK-B", 15320, 2875.4, 310000, 95000, 15000, 14200},
+  };
+  CAcctRplyMsg reply;
+  reply.LastAcct = "more";
+  for (const SAccount& a : accounts) {
+    auto item = std::make_unique<CAcctItem>();
+    item->Acct = a.name;
+    item->GroupId = a.group;
+    item->Description = CString("Account ") + a.name;
+    reply.Accts.push_back(std::move(item));
+  }
+  CString last;
+  m_global->Cache.Positions().ApplyAccountReply(reply, last);
+  for (const SAccount& a : accounts) {
+    CItemInfo* row = m_global->Cache.Positions().FindAccountHolder(a.name);
+    ASSERT_NE(row, nullptr);
+    row->Real = a.real;
+    row->Unrealized = a.unrealized;
+    row->TotalPnl = a.real + a.unrealized;
+    row->LongValue = a.longValue;
+    row->ShortValue = a.shortValue;
+    row->GrossValue = a.longValue + a.shortValue;
+    row->SharesBot = a.bought;
+    row->SharesSld = a.sold;
+    row->TicketsBot = a.bought / 100;
+    row->TicketsSld = a.sold / 100;
+  }
+  CMultiDocTemplate main(CMainFrame::kMainMenu, RUNTIME_CLASS(CBaseDoc), RUNTIME_CLASS(CMainFrame),
+                         RUNTIME_CLASS(CZevIdavView));
+  ASSERT_NE(main.OpenDocumentFile(nullptr), nullptr);
+  CMainFrame* frame = m_global->GetMainWindow();
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(CRect(40, 40, 1240, 440));
+  ASSERT_NE(frame->GetMainList(), nullptr);
+  frame->GetMainList()->Rebuild();
+  frame->GetMainList()->OnUpdateTimer();
+  Check(frame->GetSafeHwnd(), "main-window-accounts", "Main window with the account list");
+  frame->DestroyWindow();
 }
 
 }  // namespace

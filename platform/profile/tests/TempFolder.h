@@ -36,6 +36,17 @@ class TempFolderTest : public ::testing::Test {
     std::ifstream in(name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
+  // The bytes of a station data file holding `text` (ASCII): UTF-16LE with its mark, each LF
+  // written as CR LF.
+  static std::string Utf16File(std::string_view text) {
+    std::string out = "\xFF\xFE";
+    for (char c : text) {
+      if (c == '\n') out += std::string("\r\0", 2);
+      out += c;
+      out += '\0';
+    }
+    return out;
+  }
   // Names in the folder other than `except`: left-over temporary files show up here.
   std::size_t CountFilesExcept(const std::string& except) const {
     std::size_t count = 0;

@@ -16,6 +16,8 @@ constexpr UINT WM_ORV_LISTEN_CLOSED = WM_APP + 6;         // listen socket, reop
 constexpr UINT WM_ORV_REGISTRATION_NOTE = WM_APP + 13;    // no handler
 constexpr UINT WM_ORV_SOCKET_WRITABLE = WM_APP + 14;      // room to write, in notify-send mode
 constexpr UINT WM_ORV_TRACE_ROUTE_DONE = WM_APP + 0x20E;  // 33294, no parameters
+// Single-instance channel -> main frame: a later instance asked this one to come forward.
+constexpr UINT WM_ORV_ACTIVATE_INSTANCE = WM_APP + 0x210;
 
 // Windows to themselves or their parents.
 constexpr UINT WM_ORV_COLUMN_WIDTH = WM_APP + 0x206;     // 33286: a column width changed

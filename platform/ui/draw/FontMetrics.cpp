@@ -1,6 +1,7 @@
 #include "platform/ui/draw/FontMetrics.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -88,12 +89,23 @@ FontMetricsProvider* g_provider = nullptr;
 }  // namespace
 
 FaceInfo ResolveFace(const char* face) {
-  if (face) {
-    for (const auto& entry : kFaces) {
-      if (EqualNoCase(entry.name, face)) return FaceInfo{entry.cls, entry.screenFamily};
+  if (!face) return FaceInfo{};
+  // Text is measured a character at a time, nearly always in the face measured last.
+  thread_local std::string lastFace;
+  thread_local FaceInfo lastInfo;
+  thread_local bool known = false;
+  if (known && lastFace == face) return lastInfo;
+  FaceInfo info;
+  for (const auto& entry : kFaces) {
+    if (EqualNoCase(entry.name, face)) {
+      info = FaceInfo{entry.cls, entry.screenFamily};
+      break;
     }
   }
-  return FaceInfo{};
+  lastFace = face;
+  lastInfo = info;
+  known = true;
+  return info;
 }
 
 char32_t NextCodePoint(std::string_view text, std::size_t& i) {

@@ -11,6 +11,7 @@
 #include "manager/core/frame/GroupRiskFrame.h"
 #include "manager/core/frame/TraderListFrame.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
+#include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/bars/ToolBar.h"
@@ -114,6 +115,24 @@ TEST_F(SessionWindows, ANamedLayoutWithoutProgramsSavesEveryWindowAndTakesTheLay
   EXPECT_EQ(m_global->GetFrameList().size(), 3u) << "saving a layout closes nothing";
 }
 
+TEST_F(SessionWindows, ClosingAsksAsExitConfirmSaysAndTheSecondCloseNeverAsks) {
+  CMainFrame& main = MainFrame();
+  const HWND hwnd = main.GetSafeHwnd();
+  m_global->Settings.General.ExitConfirm = true;
+  m_dialogs.ExpectMessageBox(IDNO, "Do you want to close Rudorar?");
+  main.SendMessage(WM_CLOSE);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  ASSERT_TRUE(IsWindow(hwnd)) << "No keeps the program";
+  EXPECT_TRUE(m_global->IsCloseConfirm());
+  m_dialogs.ExpectMessageBox(IDYES, "Do you want to close Rudorar?");
+  main.SendMessage(WM_CLOSE);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  const std::size_t boxes = m_dialogs.Boxes().size();
+  m_loop->PumpPending();
+  EXPECT_FALSE(IsWindow(hwnd)) << "the posted exit closed it";
+  EXPECT_EQ(m_dialogs.Boxes().size(), boxes) << "without a second question";
+}
+
 TEST_F(SessionWindows, ClosingWithTheExitLayoutSettingAlsoSavesTheNamedLayout) {
   MainFrame();
   std::vector<int> saved;
@@ -132,12 +151,10 @@ TEST_F(SessionWindows, TheSecondTickRunsTheCachesMinuteWorkBeforeTheWindowsMinut
   struct CMinuteFrame : public CBaseFrame {
     CMinuteFrame() : CBaseFrame(116) {
       Create(nullptr, "Window");
-      SetPeriodicFlags(kEvery60s);
+      SetPeriodicFlags(kTimer60s);
     }
     void OnQuoteRecordsUpdated() override { ++updates; }
-    void OnPeriodic(int seconds) override {
-      if (seconds == 60) seenAtMinute = updates;
-    }
+    void OnTimer60s() override { seenAtMinute = updates; }
     int updates = 0;
     int seenAtMinute = -1;
   };
@@ -148,6 +165,54 @@ TEST_F(SessionWindows, TheSecondTickRunsTheCachesMinuteWorkBeforeTheWindowsMinut
   main.SendMessage(WM_TIMER, CGlobal::kSecondTimer);
   EXPECT_EQ(window->updates, 1) << "the option records are priced again every minute";
   EXPECT_EQ(window->seenAtMinute, 1);
+}
+
+// A window that notes which of its periodic and fast operations ran.
+struct CTickFrame : public CBaseFrame {
+  CTickFrame() : CBaseFrame(116) { Create(nullptr, "Ticks"); }
+  void OnTimer1s() override { ran.push_back(1); }
+  void OnTimer2s() override { ran.push_back(2); }
+  void OnTimer5s() override { ran.push_back(5); }
+  void OnTimer10s() override { ran.push_back(10); }
+  void OnTimer15s() override { ran.push_back(15); }
+  void OnTimer20s() override { ran.push_back(20); }
+  void OnTimer30s() override { ran.push_back(30); }
+  void OnTimer60s() override { ran.push_back(60); }
+  void OnTimer300s() override { ran.push_back(300); }
+  void OnFastTimer() override { ++fast; }
+  void OnFastTimer2() override { ++fast2; }
+  std::vector<int> ran;
+  int fast = 0;
+  int fast2 = 0;
+};
+
+TEST_F(SessionWindows, AtTheFiveMinuteTickEveryFlaggedPeriodRunsInTableOrder) {
+  CMainFrame& main = MainFrame();
+  auto* window = new CTickFrame;
+  window->SetPeriodicFlags(0x3FE);
+  auto* unflagged = new CTickFrame;
+  unflagged->SetPeriodicFlags(CBaseFrame::kTimer5s);
+  for (int tick = 1; tick < 300; ++tick) main.SendMessage(WM_TIMER, CGlobal::kSecondTimer);
+  window->ran.clear();
+  unflagged->ran.clear();
+  main.SendMessage(WM_TIMER, CGlobal::kSecondTimer);
+  EXPECT_EQ(window->ran, (std::vector<int>{1, 2, 5, 10, 15, 20, 30, 60, 300}));
+  EXPECT_EQ(unflagged->ran, std::vector<int>{5});
+  window->ran.clear();
+  main.SendMessage(WM_TIMER, CGlobal::kSecondTimer);
+  EXPECT_EQ(window->ran, std::vector<int>{1}) << "the count starts again at 1";
+}
+
+TEST_F(SessionWindows, TheSecondFastListRunsEveryOtherFastTick) {
+  CMainFrame& main = MainFrame();
+  auto* window = new CTickFrame;
+  m_global->GetFastList().push_back(window);
+  m_global->GetSecondFastList().push_back(window);
+  for (int tick = 0; tick < 8; ++tick) main.SendMessage(WM_TIMER, CGlobal::kFastTimer);
+  EXPECT_EQ(window->fast, 8) << "every 125 ms";
+  EXPECT_EQ(window->fast2, 4) << "every 250 ms";
+  std::erase(m_global->GetFastList(), window);
+  std::erase(m_global->GetSecondFastList(), window);
 }
 
 TEST_F(SessionWindows, TheAccountsAreRecalculatedAtThePeriodTheSettingChooses) {

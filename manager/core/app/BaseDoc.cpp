@@ -1,0 +1,3 @@
+#include "manager/core/app/BaseDoc.h"
+
+IMPLEMENT_DYNCREATE(CBaseDoc, CDocument)

@@ -1,0 +1,243 @@
+#include "manager/core/app/ZevIdavApp.h"
+
+#include <cstdio>
+#include <iterator>
+
+#include "manager/admin/AppSettings.h"
+#include "manager/core/app/AboutDlg.h"
+#include "manager/core/app/BaseDoc.h"
+#include "manager/core/app/ZevIdavView.h"
+#include "manager/core/frame/AcctListFrame.h"
+#include "manager/core/frame/GroupRiskFrame.h"
+#include "manager/core/frame/MainFrame.h"
+#include "manager/core/frame/TraderListFrame.h"
+#include "manager/core/session/Global.h"
+#include "platform/base/Numbers.h"
+#include "platform/loop/Messaging.h"
+#include "platform/profile/Profile.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/sys/SingleInstanceGuard.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/StationMessages.h"
+#include "platform/ui/core/Wnd.h"
+#include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/frames/MultiDocTemplate.h"
+
+namespace {
+
+constexpr UINT kTextAppTitle = 3259;
+constexpr const char* kSpecialValues = "SpecialValues";
+
+// One document template per window kind, in the order they are registered. A kind whose window
+// has not come yet keeps its slot empty; opening it opens nothing.
+struct STemplateRow {
+  UINT resource;
+  int kind;
+  const CRuntimeClass* frame;
+  const CRuntimeClass* view;
+};
+
+const STemplateRow kTemplates[CZevIdavApp::kTemplateCount] = {
+    {110, 131, RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CZevIdavView)},
+    {253, 116, nullptr, nullptr},
+    {255, 108, nullptr, nullptr},
+    {252, 107, nullptr, nullptr},
+    {256, 109, nullptr, nullptr},
+    {254, 125, nullptr, nullptr},
+    {251, 104, nullptr, nullptr},
+    {695, 158, nullptr, nullptr},
+    {301, 135, nullptr, nullptr},
+    {136, 112, nullptr, nullptr},
+    {137, 111, nullptr, nullptr},
+    {140, 110, RUNTIME_CLASS(CTraderListFrame), nullptr},
+    {194, 117, RUNTIME_CLASS(CAcctListFrame), nullptr},
+    {201, 126, nullptr, nullptr},
+    {343, 136, nullptr, nullptr},
+    {361, 122, nullptr, nullptr},
+    {362, 120, nullptr, nullptr},
+    {641, 152, nullptr, nullptr},
+    {696, 159, nullptr, nullptr},
+    {2308, 153, nullptr, nullptr},
+    {366, 105, nullptr, nullptr},
+    {526, 161, nullptr, nullptr},
+    {382, 129, nullptr, nullptr},
+    {376, 101, nullptr, nullptr},
+    {415, 138, nullptr, nullptr},
+    {377, 124, nullptr, nullptr},
+    {416, 102, nullptr, nullptr},
+    {410, 139, nullptr, nullptr},
+    {448, 141, nullptr, nullptr},
+    {482, 106, nullptr, nullptr},
+    {487, 142, nullptr, nullptr},
+    {375, 156, nullptr, nullptr},
+    {518, 145, nullptr, nullptr},
+    {566, 146, RUNTIME_CLASS(CGroupRiskFrame), nullptr},
+    {633, 150, nullptr, nullptr},
+    {573, 162, nullptr, nullptr},
+};
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CZevIdavApp, CWinApp)
+ON_COMMAND(ID_APP_ABOUT, OnAbout)
+END_MESSAGE_MAP()
+
+CZevIdavApp::SLanguage CZevIdavApp::ChooseLanguage(int language) {
+  switch (language) {
+    case 1:
+      return {1, "POR", "MgrRes_POR"};
+    case 2:
+      return {2, "CHI", "MgrRes_CHI"};
+    default:
+      return {language, "ENG", "MgrRes_ENG"};
+  }
+}
+
+CZevIdavApp::CZevIdavApp(CGlobal& global) : CWinApp("Rudorar"), m_global(global) {}
+
+CZevIdavApp::~CZevIdavApp() = default;
+
+bool CZevIdavApp::Start(int argc, const char* const* argv) {
+  if (!LoadLanguagePack()) return false;
+  m_global.LoadKeywordMaps();
+  // Numbers show with the user's separators; files keep the C locale's.
+  SetDisplaySeparators(ReadEnvironmentSeparators());
+  m_strAppName = LoadResText(kTextAppTitle);
+  ReadCommandLine(argc, argv);
+  if (!AdmitInstance()) return false;
+  RecordSpecialValues();
+  LoadStdProfileSettings(0);
+  RegisterTemplates();
+  return true;
+}
+
+BOOL CZevIdavApp::InitInstance() {
+  return Start(m_argc, m_argv) && CreateMainFrame() ? TRUE : FALSE;
+}
+
+bool CZevIdavApp::LoadLanguagePack() {
+  const int number = GetPrivateProfileInt("General", "Language", 0, CAppSettings::kGlobalFile);
+  const SLanguage language = ChooseLanguage(number);
+  ResLoadError error;
+  std::unique_ptr<ResourceCatalog> pack = LoadResourceModule(language.library, &error);
+  if (!pack) {
+    CString text;
+    text.Format("Resource DLL load failed with error %d:\n%s", error.code, error.text);
+    MessageBox(nullptr, text, "", MB_OK);
+    // Ended before any window exists; the status says it failed.
+    m_exitCode = 1;
+    return false;
+  }
+  SetResourceModule(std::shared_ptr<const ResourceCatalog>(std::move(pack)));
+  m_global.SetLanguageCode(language.code);
+  return true;
+}
+
+void CZevIdavApp::ReadCommandLine(int argc, const char* const* argv) {
+  CQxCmdLineInfo& line = m_global.CmdLine;
+  if (argv) ParseCommandLine(line, argc, argv);
+  // The companion programs get the user's id as origin when none was given.
+  if (line.OriginPid.IsEmpty()) line.OriginPid = line.Pid;
+}
+
+bool CZevIdavApp::AdmitInstance() {
+  const char* values = CAppSettings::kValuesFile;
+  if (m_global.CmdLine.Multi) {
+    WritePrivateProfileString(kSpecialValues, "Multi", "1", values);
+    return true;
+  }
+  m_guard = std::make_unique<CSingleInstanceGuard>(kInstanceName, m_instanceFolder);
+  const CSingleInstanceGuard::Claim claim = m_guard->TryClaim();
+  if (claim == CSingleInstanceGuard::Claim::kAlreadyRunning) {
+    m_guard->ActivateRunningInstance(kActivateRequest);
+    m_guard.reset();
+    return false;
+  }
+  if (claim == CSingleInstanceGuard::Claim::kFailed) {
+    // Without the lock folder the program still runs, as one more instance would.
+    m_global.WriteLog("Single instance check unavailable: " + m_guard->GetError() + "\n");
+    m_guard.reset();
+  } else {
+    m_shutdownMessage = ::RegisterWindowMessage(kShutdownMessageName);
+    m_guard->ListenForActivation([this](const CString& request) { OnInstanceRequest(request); });
+  }
+  WritePrivateProfileString(kSpecialValues, "Multi", nullptr, values);
+  return true;
+}
+
+void CZevIdavApp::OnInstanceRequest(const CString& request) {
+  // The channel's own thread: the main window hears it through its queue.
+  const HWND main = m_mainHwnd.load();
+  if (!main) return;
+  if (request == kActivateRequest) {
+    PostMessage(main, WM_ORV_ACTIVATE_INSTANCE, 0, 0);
+  } else if (request == kShutdownRequest) {
+    PostMessage(main, m_shutdownMessage, 0, 0);
+  }
+}
+
+bool CZevIdavApp::RequestShutdown(const CString& instanceFolder) {
+  CSingleInstanceGuard guard(kInstanceName, instanceFolder);
+  if (guard.TryClaim() != CSingleInstanceGuard::Claim::kAlreadyRunning) return false;
+  return guard.ActivateRunningInstance(kShutdownRequest);
+}
+
+void CZevIdavApp::RecordSpecialValues() {
+  const char* values = CAppSettings::kValuesFile;
+  const CQxCmdLineInfo& line = m_global.CmdLine;
+  WritePrivateProfileString(kSpecialValues, "ListOE", line.ListOE ? "1" : nullptr, values);
+  WritePrivateProfileString(kSpecialValues, "SymCode", line.SymCode ? "1" : nullptr, values);
+  for (const char* key : {"Echo", "Kelpton", "Rodamore", "PexQuote"}) {
+    WritePrivateProfileString(kSpecialValues, key, nullptr, values);
+  }
+}
+
+void CZevIdavApp::RegisterTemplates() {
+  for (std::size_t i = 0; i < std::size(kTemplates); ++i) {
+    const STemplateRow& row = kTemplates[i];
+    m_slots[i].kind = row.kind;
+    if (!row.frame) continue;
+    auto* docTemplate =
+        new CMultiDocTemplate(row.resource, RUNTIME_CLASS(CBaseDoc), row.frame, row.view);
+    AddDocTemplate(docTemplate);
+    m_slots[i].docTemplate = docTemplate;
+  }
+}
+
+CDocTemplate* CZevIdavApp::GetKindTemplate(int kind) const {
+  for (const SSlot& slot : m_slots) {
+    if (slot.kind == kind && slot.docTemplate) return slot.docTemplate;
+  }
+  return nullptr;
+}
+
+bool CZevIdavApp::CreateMainFrame() {
+  // The first template is the main window's: its frame makes itself the main window.
+  OnFileNew();
+  auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
+  if (!frame) return false;
+  m_mainHwnd = frame->GetSafeHwnd();
+  frame->UpdateWindow();
+  frame->StartSession();
+  return true;
+}
+
+int CZevIdavApp::ExitInstance() {
+  m_guard.reset();
+  return CWinApp::ExitInstance();
+}
+
+int CZevIdavApp::DoMessageBox(const char* text, UINT style, UINT helpId) {
+  return CWinApp::DoMessageBox(text, style, helpId);
+}
+
+BOOL CZevIdavApp::IsIdleMessage(const MSG* msg) {
+  // Network traffic and ticks never start the menus' and bars' idle update by themselves.
+  if (msg && msg->message == WM_ORV_MSG_RECEIVED) return FALSE;
+  return CWinApp::IsIdleMessage(msg);
+}
+
+void CZevIdavApp::OnAbout() {
+  CAboutDlg about;
+  m_global.DoModal(&about, true);
+}

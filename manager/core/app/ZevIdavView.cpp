@@ -1,0 +1,1093 @@
+#include "manager/core/app/ZevIdavView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <vector>
+
+#include "guilib/NumberText.h"
+#include "guilib/OrvStatusBar.h"
+#include "guilib/ProfileValues.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/ItemInfo.h"
+#include "manager/core/cache/PositionStore.h"
+#include "manager/core/frame/MainFrame.h"
+#include "manager/core/services/CodeTexts.h"
+#include "manager/core/session/Global.h"
+#include "msglib/admin/AcctItem.h"
+#include "platform/profile/Profile.h"
+#include "platform/res/CheckedFormat.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/SysColors.h"
+#include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/GdiObjects.h"
+#include "platform/ui/draw/PaintDC.h"
+#include "platform/ui/services/Clipboard.h"
+
+namespace {
+
+constexpr char kSection[] = "ZevIdav";
+constexpr UINT kTextNotApplicable = 3693;
+constexpr UINT kTextRowCount = 6831;
+constexpr UINT kTextLeverageNone = 3693;
+constexpr int kTypeAheadMs = 1000;
+constexpr int kMinDrawnWidth = 13;
+constexpr int kCellInset = 6;
+constexpr int kRowBitmapWidth = 6000;
+constexpr int kRowBitmapHeight = 64;
+
+enum class EAlign { kLeft, kRight };
+
+// The 48 columns: header (a pack text, or a literal), the sample that sizes it, the alignment
+// and whether it shows at first.
+struct SColumn {
+  UINT header;
+  const char* literal;
+  UINT sampleText;
+  const char* sample;
+  EAlign align;
+  bool shown;
+};
+
+constexpr EAlign L = EAlign::kLeft;
+constexpr EAlign R = EAlign::kRight;
+const SColumn kColumns[CZevIdavView::kDataColumns] = {
+    {2729, nullptr, 6773, nullptr, L, true},     {2731, nullptr, 6774, nullptr, L, true},
+    {3918, nullptr, 6775, nullptr, L, true},     {6776, nullptr, 0, "12345678", R, true},
+    {3842, nullptr, 0, "(123,456.00)", R, true}, {6282, nullptr, 0, "(123,456.00)", R, true},
+    {6283, nullptr, 0, "(123,456.00)", R, true}, {6423, nullptr, 0, "123456", R, true},
+    {6424, nullptr, 0, "123456", R, true},       {2772, nullptr, 0, "123,456.00", R, true},
+    {2773, nullptr, 0, "123,456.00", R, true},   {6777, nullptr, 0, "12345", R, true},
+    {6778, nullptr, 0, "12345", R, true},        {6779, nullptr, 0, "123456789", R, true},
+    {6780, nullptr, 0, "123456789", R, true},    {6781, nullptr, 0, "123456789", R, true},
+    {6782, nullptr, 0, "123456789", R, true},    {6783, nullptr, 0, "123456789", R, true},
+    {6784, nullptr, 0, "123456789", R, true},    {6785, nullptr, 0, "123456789", R, false},
+    {6429, nullptr, 0, "123456", R, false},      {6430, nullptr, 0, "123456", R, false},
+    {6431, nullptr, 0, "123,456.00", R, false},  {6432, nullptr, 0, "123,456.00", R, false},
+    {6786, nullptr, 0, "12345", R, false},       {6787, nullptr, 0, "12345", R, false},
+    {6437, nullptr, 0, "12345678", R, false},    {0, "Maint Excess", 0, "123456789", R, false},
+    {6444, nullptr, 0, "123456", R, false},      {4530, nullptr, 0, "12345", R, false},
+    {0, "N/A", 0, "123456789", L, false},        {6790, nullptr, 0, "123456789", R, false},
+    {4593, nullptr, 0, "FFFFFFFF", L, false},    {6791, nullptr, 0, "(123,456.00)", R, false},
+    {2722, nullptr, 0, "FFFFFFFF", L, false},    {6792, nullptr, 0, "123456789", R, false},
+    {6793, nullptr, 0, "123456789", R, false},   {6452, nullptr, 0, "123456789", R, false},
+    {6794, nullptr, 0, "123456789", R, false},   {6795, nullptr, 0, "123456789", R, false},
+    {6325, nullptr, 0, "123456789", R, false},   {6796, nullptr, 0, "123456789", R, false},
+    {6797, nullptr, 0, "123456789", R, false},   {6798, nullptr, 0, "123456789", R, false},
+    {6799, nullptr, 0, "123456789", R, false},   {6800, nullptr, 2981, nullptr, L, false},
+    {6829, nullptr, 0, "123456789", R, false},   {7288, nullptr, 0, "123456789", R, false},
+};
+
+CString HeaderOf(int column) {
+  const SColumn& c = kColumns[column];
+  return c.literal ? CString(c.literal) : LoadResText(c.header);
+}
+
+CString SampleOf(int column) {
+  const SColumn& c = kColumns[column];
+  return c.sample ? CString(c.sample) : LoadResText(c.sampleText);
+}
+
+bool IsTextColumn(int column) {
+  return column == 0 || column == 1 || column == 2 || column == 32 || column == 34 || column == 45;
+}
+
+bool Bit(int word, int bit) { return (static_cast<unsigned>(word) >> bit & 1u) != 0; }
+
+// The buying-power figures apply to equity accounts with bit 30 and futures accounts with
+// bit 14 of the first flag word.
+bool HasBuyingPower(const CAcctItem& acct) {
+  return (acct.Instrument == 'E' && Bit(acct.Flags, 30)) ||
+         (acct.Instrument == 'F' && Bit(acct.Flags, 14));
+}
+
+double CurrentBalance(const CItemInfo& row) {
+  const CAcctItem* acct = row.AcctRecord;
+  return row.TotalPnl + (acct ? acct->NetLiq : 0);
+}
+
+double MaxLossOf(const CAcctItem& acct) {
+  if (!Bit(acct.Flags, 18)) return 0;
+  return CGlobal::IsMaxLossInPercent(&acct) ? acct.MaxLossPct : acct.MaxLoss;
+}
+
+int SignOf(double value) { return value > 0 ? 1 : (value < 0 ? -1 : 0); }
+
+COLORREF SignColor(double value, const CZevIdavView::SColors& c) {
+  return value > 0 ? c.up : (value < 0 ? c.down : c.text);
+}
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CZevIdavView, CListView)
+
+BEGIN_MESSAGE_MAP(CZevIdavView, CListView)
+ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, OnCustomDraw)
+ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
+ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
+ON_WM_CHAR()
+ON_COMMAND(ID_EDIT_COPY, OnCopy)
+ON_COMMAND(ID_EDIT_SELECT_ALL, OnSelectAll)
+ON_COMMAND(32845, OnFilterEdit)
+ON_COMMAND(32846, OnFilterRemove)
+ON_COMMAND(32841, OnFilterClear)
+ON_COMMAND(32842, OnFilterOpen)
+ON_COMMAND(32843, OnFilterSave)
+ON_COMMAND(32844, OnFilterSaveAs)
+ON_COMMAND(32880, OnFilterToggle)
+END_MESSAGE_MAP()
+
+CZevIdavView::CZevIdavView() : m_filter(this) {
+  m_colors = ThemeColors(m_theme);
+  if (HasGlobal()) m_global = &TheGlobal();
+}
+
+CZevIdavView::~CZevIdavView() {
+  if (m_global && m_global->GetMainWindow() && m_global->GetMainWindow()->GetMainList() == this) {
+    m_global->GetMainWindow()->SetMainList(nullptr);
+  }
+}
+
+BOOL CZevIdavView::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.style |= WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS;
+  return CListView::PreCreateWindow(cs);
+}
+
+const CString& CZevIdavView::Section() const {
+  static const CString section(kSection);
+  return section;
+}
+
+CString CZevIdavView::LayoutFile() const {
+  return m_global ? m_global->GetLayoutFileName() : CString(".\\$OrvLast.ini");
+}
+
+// --- Start and settings
+// ---------------------------------------------------------------------------
+
+void CZevIdavView::OnInitialUpdate() {
+  CListView::OnInitialUpdate();
+  if (CMainFrame* frame = m_global ? m_global->GetMainWindow() : nullptr) {
+    frame->SetMainList(this);
+    frame->SetMainTitle(CString());
+    m_baseTitle = frame->GetTitle();
+  }
+  GetListCtrl().SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
+  if (CHeaderCtrl* header = GetListCtrl().GetHeaderCtrl()) {
+    m_header.SubclassWindow(header->GetSafeHwnd());
+    m_header.SetIsListCtrl(true);
+  }
+  CreateColumns();
+  LoadSettings();
+  ApplyTheme(m_theme);
+  SetupTimers();
+}
+
+void CZevIdavView::CreateColumns() {
+  CListCtrl& list = GetListCtrl();
+  const CString file = LayoutFile();
+  std::vector<int> widths(kDataColumns, -1);
+  {
+    const CString saved = GetProfileText(file, Section(), "ColumnWidth", "");
+    int start = 0;
+    for (int i = 0; i < kDataColumns; ++i) {
+      const CString token = saved.Tokenize(" ", start);
+      if (token.IsEmpty()) break;
+      widths[static_cast<std::size_t>(i)] = std::max(0, OrvAtoi(token.Str()));
+    }
+  }
+  CClientDC dc(this);
+  const int frame = 4 * GetSystemMetrics(SM_CYFRAME);
+  for (int i = 0; i < kDataColumns; ++i) {
+    int width = widths[static_cast<std::size_t>(i)];
+    if (width < 0) {
+      width =
+          kColumns[i].shown
+              ? std::max(dc.GetTextExtent(HeaderOf(i)).cx, dc.GetTextExtent(SampleOf(i)).cx) + frame
+              : 0;
+    }
+    list.InsertColumn(i, HeaderOf(i), kColumns[i].align == R ? LVCFMT_RIGHT : LVCFMT_LEFT, width);
+  }
+  // Missing entries of the saved order keep their own places.
+  std::array<int, kDataColumns + 1> order{};
+  for (int i = 0; i <= kDataColumns; ++i) order[static_cast<std::size_t>(i)] = i;
+  const CString saved = GetProfileText(file, Section(), "ColumnOrder", "");
+  int start = 0;
+  std::vector<int> given;
+  for (int i = 0; i < kDataColumns; ++i) {
+    const CString token = saved.Tokenize(" ", start);
+    if (token.IsEmpty()) break;
+    const int id = OrvAtoi(token.Str());
+    if (id < 0 || id >= kDataColumns || std::count(given.begin(), given.end(), id)) break;
+    given.push_back(id);
+  }
+  // The ids given take the first positions in their order; the rest keep their own order.
+  std::size_t next = 0;
+  for (int id : given) order[next++] = id;
+  for (int id = 0; id < kDataColumns; ++id) {
+    if (std::find(given.begin(), given.end(), id) == given.end() && next < order.size()) {
+      order[next++] = id;
+    }
+  }
+  list.InsertColumn(kFillerColumn, "", LVCFMT_LEFT, kFillerWidth);
+  list.SetColumnOrderArray(kDataColumns + 1, order.data());
+  if (m_header.GetSafeHwnd()) {
+    m_header.ResizeLastColumn();
+    m_header.SetOwnerDrawn(true);
+  }
+}
+
+void CZevIdavView::LoadSettings() {
+  const CString file = LayoutFile();
+  const char* s = kSection;
+  auto number = [&](const char* key, int fallback) {
+    return GetPrivateProfileInt(s, key, fallback, file);
+  };
+  m_sortColumn = number("SortColumn", 0);
+  if (m_sortColumn < 0 || m_sortColumn >= kDataColumns) m_sortColumn = 0;
+  m_ascending = number("Ascending", 1) != 0;
+  m_activeOnly = number("ActiveOnly", 0) != 0;
+  m_decimals = number("Decimals", 1) != 0;
+  m_gridLines = number("GridLines", 0) != 0;
+  m_theme = number("Theme", 9);
+  m_sortInterval = number("SortInterval", -1);
+  m_updateInterval = number("UpdateInterval", 0);
+  m_restoreFilter = number("RestoreFilter", 0) != 0;
+  m_maxTotalExp = number("MaxTotalExp", 0);
+  m_hiliteExpStat = number("HiliteExpStat", 0) != 0;
+  m_hiliteRowExp = number("HiliteTotalExp", 0) != 0;
+  m_expHiliteType = number("HiliteType", 0);
+  m_expWarningLevel = number("ExpWarningLevel", 75);
+  m_expCriticalLevel = number("ExpCriticalLevel", 95);
+  m_hiliteRowPnl = number("HilitePnl", 0) != 0;
+  m_pnlHiliteType = number("PnlHiliteType", 0);
+  m_pnlWarningLevel = number("PnlWarningLevel", 75);
+  m_pnlCriticalLevel = number("PnlCriticalLevel", 95);
+  m_hiliteRowBal = number("HiliteBal", 0) != 0;
+  m_balHiliteType = number("BalHiliteType", 0);
+  m_doubleClick = number("MgrDoubleClk", 1);
+  m_filter.SetLastFile(GetProfileText(file, s, "LastFilter", ""));
+  const CString startup = GetProfileText(file, s, "StartupFilter", "");
+  if (m_restoreFilter && !startup.IsEmpty()) m_filter.LoadFile(startup);
+}
+
+void CZevIdavView::SaveSettings() {
+  const CString file = LayoutFile();
+  const char* s = kSection;
+  CListCtrl& list = GetListCtrl();
+  std::array<int, kDataColumns + 1> order{};
+  list.GetColumnOrderArray(order.data(), kDataColumns + 1);
+  CString orderText;
+  CString widthText;
+  int written = 0;
+  for (int id : order) {
+    if (id >= kDataColumns) continue;
+    orderText.AppendFormat(written++ ? " %d" : "%d", id);
+  }
+  for (int i = 0; i < kDataColumns; ++i) {
+    widthText.AppendFormat(i ? " %d" : "%d", list.GetColumnWidth(i));
+  }
+  WritePrivateProfileString(s, "ColumnOrder", orderText, file);
+  WritePrivateProfileString(s, "ColumnWidth", widthText, file);
+  WritePrivateProfileIntGui(s, "SortColumn", m_sortColumn, file);
+  WritePrivateProfileIntGui(s, "Ascending", m_ascending ? 1 : 0, file);
+  WritePrivateProfileString(s, "StartupFilter",
+                            m_restoreFilter ? m_filter.GetCurrentFile().GetString() : "", file);
+  WritePrivateProfileString(s, "LastFilter", m_filter.GetLastFile(), file);
+}
+
+UINT CZevIdavView::GetUpdatePeriodMs() const {
+  static constexpr UINT kPeriods[] = {5000, 10000, 15000, 20000, 30000, 60000, 300000};
+  return m_updateInterval >= 1 && m_updateInterval <= 7 ? kPeriods[m_updateInterval - 1] : 2000;
+}
+
+UINT CZevIdavView::GetSortPeriodMs() const {
+  static constexpr UINT kPeriods[] = {5000, 10000, 15000, 30000, 60000, 300000};
+  return m_sortInterval >= 0 && m_sortInterval <= 5 ? kPeriods[m_sortInterval] : 0;
+}
+
+void CZevIdavView::SetupTimers() {
+  CWnd* frame = m_global ? m_global->GetMainWindow() : nullptr;
+  if (!frame || !frame->GetSafeHwnd()) return;
+  frame->KillTimer(kUpdateTimer);
+  frame->KillTimer(kSortTimer);
+  if (const UINT sort = GetSortPeriodMs()) frame->SetTimer(kSortTimer, sort);
+  frame->SetTimer(kUpdateTimer, GetUpdatePeriodMs());
+}
+
+void CZevIdavView::OnSortTimer() {
+  if (GetListCtrl().GetColumnWidth(m_sortColumn) > 0) SortRows(m_sortColumn, m_ascending);
+}
+
+void CZevIdavView::OnUpdateTimer() {
+  RefilterRows();
+  UpdateStatusTexts();
+  Invalidate(FALSE);
+}
+
+// --- Themes -------------------------------------------------------------------------------------
+
+CZevIdavView::SColors CZevIdavView::ThemeColors(int theme) {
+  SColors c{};
+  c.text = RGB(255, 255, 255);
+  c.up = RGB(0, 255, 0);
+  c.down = RGB(255, 192, 192);
+  c.grid = RGB(0, 0, 0);
+  c.status2 = RGB(255, 255, 0);
+  auto light = [&c] {
+    c.text = RGB(0, 0, 0);
+    c.up = RGB(0, 128, 0);
+    c.down = RGB(255, 0, 0);
+    c.grid = RGB(192, 192, 192);
+    c.status2 = RGB(128, 128, 0);
+  };
+  auto dark = [&c](COLORREF alternate) {
+    c.background = RGB(0, 0, 0);
+    c.alternate = alternate;
+    c.down = RGB(255, 96, 96);
+    c.grid = RGB(64, 64, 64);
+  };
+  switch (theme) {
+    case 1:
+      c.background = RGB(35, 66, 101);
+      c.alternate = RGB(58, 110, 165);
+      break;
+    case 2:
+      c.background = RGB(0, 0, 148);
+      c.alternate = RGB(0, 0, 204);
+      break;
+    case 3:
+      c.background = RGB(131, 75, 131);
+      c.alternate = RGB(88, 128, 120);
+      break;
+    case 4:
+      c.background = RGB(101, 87, 63);
+      c.alternate = RGB(150, 130, 92);
+      break;
+    case 5:
+      c.background = RGB(33, 63, 33);
+      c.alternate = RGB(58, 112, 58);
+      break;
+    case 6:
+      c.background = RGB(0, 0, 0);
+      c.alternate = RGB(0, 64, 0);
+      c.grid = RGB(80, 80, 80);
+      break;
+    case 7:
+      c.background = RGB(224, 224, 224);
+      c.alternate = RGB(255, 255, 255);
+      light();
+      break;
+    case 8:
+      dark(RGB(64, 0, 0));
+      break;
+    case 9:
+      dark(RGB(0, 0, 64));
+      break;
+    case 11:
+      c.background = RGB(255, 255, 255);
+      c.alternate = RGB(255, 255, 255);
+      light();
+      break;
+    default:
+      dark(RGB(0, 0, 0));
+      break;
+  }
+  c.expWarnBack = c.pnlWarnBack = RGB(255, 255, 0);
+  c.expWarnText = c.pnlWarnText = RGB(0, 0, 0);
+  c.expCritBack = c.pnlCritBack = c.balCritBack = RGB(255, 0, 0);
+  c.expCritText = c.pnlCritText = c.balCritText = RGB(255, 255, 255);
+  return c;
+}
+
+void CZevIdavView::ApplyTheme(int theme) {
+  m_theme = theme;
+  const SColors highlights = m_colors;
+  m_colors = ThemeColors(theme);
+  // The highlight pairs are settings of their own, not the theme's.
+  if (GetSafeHwnd()) {
+    const CString file = LayoutFile();
+    auto color = [&](const char* key, const char* fallback) {
+      return GetPrivateProfileColor(kSection, key, fallback, file);
+    };
+    m_colors.expWarnBack = color("ExpWarnBack", "255 255 0");
+    m_colors.expWarnText = color("ExpWarnText", "0 0 0");
+    m_colors.expCritBack = color("ExpCritBack", "255 0 0");
+    m_colors.expCritText = color("ExpCritText", "255 255 255");
+    m_colors.pnlWarnBack = color("PnlWarnBack", "255 255 0");
+    m_colors.pnlWarnText = color("PnlWarnText", "0 0 0");
+    m_colors.pnlCritBack = color("PnlCritBack", "255 0 0");
+    m_colors.pnlCritText = color("PnlCritText", "255 255 255");
+    m_colors.balCritBack = color("BalCritBack", "255 0 0");
+    m_colors.balCritText = color("BalCritText", "255 255 255");
+    GetListCtrl().SetBkColor(theme == 7 ? RGB(255, 255, 255) : m_colors.background);
+    Invalidate();
+  } else {
+    (void)highlights;
+  }
+}
+
+// --- Cells
+// ----------------------------------------------------------------------------------------
+
+CString CZevIdavView::FormatMoney(double value) const {
+  return FormatCurrency(value, false, m_decimals);
+}
+
+CString CZevIdavView::GetCellText(const CItemInfo* row, int column) const {
+  if (!row) return {};
+  const CAcctItem* acct = row->AcctRecord;
+  auto qty = [](int value) { return FormatQty(value, true, false); };
+  auto none = [] { return LoadResText(kTextNotApplicable); };
+  switch (column) {
+    case 0:
+      return acct ? acct->Acct : row->AcctName;
+    case 1:
+      return acct ? acct->GroupId : CString();
+    case 2:
+      return acct ? acct->Description : CString();
+    case 3:
+      return row->AbsPosition > 0 ? qty(row->AbsPosition) : CString("0");
+    case 4:
+      return FormatMoney(row->Real);
+    case 5:
+      return FormatMoney(row->Unrealized);
+    case 6:
+      return FormatMoney(row->TotalPnl);
+    case 7:
+      return qty(row->SharesBot);
+    case 8:
+      return qty(row->SharesSld);
+    case 9:
+      return FormatMoney(row->DollarsBot);
+    case 10:
+      return FormatMoney(row->DollarsSld);
+    case 11:
+      return qty(row->TicketsBot);
+    case 12:
+      return qty(row->TicketsSld);
+    case 13:
+      return row->AbsOpeningPosition > 0 ? qty(row->AbsOpeningPosition) : CString("0");
+    case 14:
+      return qty(row->LongShares);
+    case 15:
+      return qty(row->ShortShares);
+    case 16:
+      return FormatMoney(row->LongValue);
+    case 17:
+      return FormatMoney(row->ShortValue);
+    case 18:
+      return FormatMoney(row->GrossValue);
+    case 19:
+      return FormatMoney(row->LongValue - row->ShortValue);
+    case 20:
+      return qty(row->SharesSldLong);
+    case 21:
+      return qty(row->SharesSldShort);
+    case 22:
+      return FormatMoney(row->DollarsSldLong);
+    case 23:
+      return FormatMoney(row->DollarsSldShort);
+    case 24:
+      return qty(row->TicketsSldLong);
+    case 25:
+      return qty(row->TicketsSldShort);
+    case 26:
+      return qty(row->SharesBot + row->SharesSld);
+    case 27:
+      return FormatMoney(acct ? acct->MaintExcess : 0);
+    case 28: {
+      const double leverage = GetCellValue(row, 28);
+      return leverage == 0 ? LoadResText(kTextLeverageNone) : FormatMoney(leverage);
+    }
+    case 29:
+      return qty(row->Position);
+    case 30:
+      return "See 'Balance'";
+    case 31:
+      return FormatMoney(acct ? acct->Equity : 0);
+    case 32:
+      return acct ? CCodeTexts::InstrumentCodeToString(acct->Instrument) : CString();
+    case 33:
+      return FormatMoney(CurrentBalance(*row));
+    case 34:
+      return CCodeTexts::AcctStatusToText(acct);
+    case 35:
+      return acct && HasBuyingPower(*acct) ? FormatMoney(row->DayBp) : none();
+    case 36:
+      return acct && HasBuyingPower(*acct) ? FormatMoney(row->NightBp) : none();
+    case 37:
+      return row->EquityBp < 0 ? none() : FormatMoney(row->BpLeftExposure);
+    case 38:
+      return row->EquityBp < 0 ? none() : FormatMoney(row->EquityBp);
+    case 39:
+      return row->FloatBp < 0 ? none() : FormatMoney(row->FloatBp);
+    case 40:
+      return FormatMoney(row->DayPnl);
+    case 41:
+      return FormatMoney(acct ? acct->ExchSurplus : 0);
+    case 42:
+      return acct && acct->Instrument == 'E' && Bit(acct->Flags, 14) ? FormatMoney(row->BpLeftGross)
+                                                                     : none();
+    case 43: {
+      if (!acct || !Bit(acct->Flags, 18)) return none();
+      if (CGlobal::IsMaxLossInPercent(acct)) {
+        CString text;
+        text.Format("%s%%", FormatCurrency(MaxLossOf(*acct), false, m_decimals));
+        return text;
+      }
+      return FormatCurrency(MaxLossOf(*acct), true, m_decimals);
+    }
+    case 44:
+      return acct && Bit(acct->Flags3, 6) ? FormatMoney(row->MarginRelease) : none();
+    case 45:
+      return acct ? acct->BaseCurrency : CString();
+    case 46:
+      return acct && Bit(acct->Flags3, 8) ? FormatMoney(row->AcctValue) : none();
+    case 47:
+      return row->EquityBp < 0 ? none() : FormatMoney(row->PeakExposure);
+    default:
+      return {};
+  }
+}
+
+double CZevIdavView::GetCellValue(const CItemInfo* row, int column) const {
+  if (!row) return 0;
+  const CAcctItem* acct = row->AcctRecord;
+  switch (column) {
+    case 3:
+      return row->AbsPosition;
+    case 4:
+      return row->Real;
+    case 5:
+      return row->Unrealized;
+    case 6:
+      return row->TotalPnl;
+    case 7:
+      return row->SharesBot;
+    case 8:
+      return row->SharesSld;
+    case 9:
+      return row->DollarsBot;
+    case 10:
+      return row->DollarsSld;
+    case 11:
+      return row->TicketsBot;
+    case 12:
+      return row->TicketsSld;
+    case 13:
+      return row->AbsOpeningPosition;
+    case 14:
+      return row->LongShares;
+    case 15:
+      return row->ShortShares;
+    case 16:
+      return row->LongValue;
+    case 17:
+      return row->ShortValue;
+    case 18:
+      return row->GrossValue;
+    case 19:
+      return row->LongValue - row->ShortValue;
+    case 20:
+      return row->SharesSldLong;
+    case 21:
+      return row->SharesSldShort;
+    case 22:
+      return row->DollarsSldLong;
+    case 23:
+      return row->DollarsSldShort;
+    case 24:
+      return row->TicketsSldLong;
+    case 25:
+      return row->TicketsSldShort;
+    case 26:
+      return row->SharesBot + row->SharesSld;
+    case 27:
+      return acct ? acct->MaintExcess : 0;
+    case 28: {
+      const double balance = CurrentBalance(*row);
+      return balance != 0 ? row->GrossValue / balance : 0;
+    }
+    case 29:
+      return row->Position;
+    case 31:
+      return acct ? acct->Equity : 0;
+    case 32:
+      return acct ? acct->Instrument : 0;
+    case 33:
+      return CurrentBalance(*row);
+    case 34:
+      return acct ? acct->AcctStatus : 0;
+    case 35:
+      return row->DayBp;
+    case 36:
+      return row->NightBp;
+    case 37:
+      return row->BpLeftExposure;
+    case 38:
+      return row->EquityBp;
+    case 39:
+      return row->FloatBp;
+    case 40:
+      return row->DayPnl;
+    case 41:
+      return acct ? acct->ExchSurplus : 0;
+    case 42:
+      return row->BpLeftGross;
+    case 43:
+      return acct ? MaxLossOf(*acct) : 0;
+    case 44:
+      return row->MarginRelease;
+    case 46:
+      return row->AcctValue;
+    case 47:
+      return row->PeakExposure;
+    default:
+      return 0;
+  }
+}
+
+COLORREF CZevIdavView::GetCellColors(const CItemInfo* row, int column, COLORREF* background) const {
+  const SColors& c = m_colors;
+  if (!row || !row->AcctRecord) return c.text;
+  auto pair = [background](COLORREF text, COLORREF back) {
+    if (background) *background = back;
+    return text;
+  };
+  const bool expWarn = row->BpWarning;
+  const bool expCrit = row->BpAlert;
+  const bool pnlWarn = row->LossWarning;
+  const bool pnlCrit = row->LossAlert;
+  const bool balCrit = row->MinBalBreached;
+  if (m_hiliteRowExp && m_expHiliteType == 0) {
+    if (expWarn) return pair(c.expWarnText, c.expWarnBack);
+    if (expCrit) return pair(c.expCritText, c.expCritBack);
+  }
+  if (m_hiliteRowPnl && m_pnlHiliteType == 0) {
+    if (pnlWarn) return pair(c.pnlWarnText, c.pnlWarnBack);
+    if (pnlCrit) return pair(c.pnlCritText, c.pnlCritBack);
+  }
+  if (m_hiliteRowBal && m_balHiliteType == 0 && balCrit) return pair(c.balCritText, c.balCritBack);
+  switch (column) {
+    case 4:
+      return SignColor(row->Real, c);
+    case 5:
+      return SignColor(row->Unrealized, c);
+    case 40:
+      return SignColor(row->DayPnl, c);
+    case 6:
+      if (m_hiliteRowPnl) {
+        if (pnlWarn) return pair(c.pnlWarnText, c.pnlWarnBack);
+        if (pnlCrit) return pair(c.pnlCritText, c.pnlCritBack);
+      }
+      return SignColor(row->TotalPnl, c);
+    case 18:
+      if (m_hiliteRowExp) {
+        if (expWarn) return pair(c.expWarnText, c.expWarnBack);
+        if (expCrit) return pair(c.expCritText, c.expCritBack);
+      }
+      return c.text;
+    case 33:
+      if (m_hiliteRowBal && balCrit) return pair(c.balCritText, c.balCritBack);
+      return SignColor(CurrentBalance(*row), c);
+    case 34:
+      switch (row->AcctRecord->AcctStatus) {
+        case 0:
+          return c.up;
+        case 1:
+          return c.down;
+        case 2:
+          return c.status2;
+        default:
+          return c.text;
+      }
+    default:
+      return c.text;
+  }
+}
+
+// --- Sorting
+// --------------------------------------------------------------------------------------
+
+namespace {
+// The view the list's sort compares for; set for the length of one sort.
+const CZevIdavView* g_sorting = nullptr;
+}  // namespace
+
+int CZevIdavView::CompareRows(LPARAM first, LPARAM second, LPARAM sortWord) {
+  const auto* a = reinterpret_cast<const CItemInfo*>(first);
+  const auto* b = reinterpret_cast<const CItemInfo*>(second);
+  const CZevIdavView* view = g_sorting;
+  if (!a || !b || !a->AcctRecord || !b->AcctRecord || !view) return 0;
+  const int column = static_cast<int>(sortWord & 0xFFFF);
+  const bool ascending = ((sortWord >> 16) & 0xFFFF) != 0;
+  int result = 0;
+  if (column < 0 || column >= kDataColumns || column == 30) {
+    result = 0;
+  } else if (IsTextColumn(column)) {
+    result = SignOf(view->GetCellText(a, column).Compare(view->GetCellText(b, column)));
+  } else if (column == 43) {
+    result = SignOf(static_cast<double>(static_cast<long long>(MaxLossOf(*a->AcctRecord))) -
+                    static_cast<double>(static_cast<long long>(MaxLossOf(*b->AcctRecord))));
+  } else {
+    result = SignOf(view->GetCellValue(a, column) - view->GetCellValue(b, column));
+  }
+  return ascending ? result : -result;
+}
+
+void CZevIdavView::SortRows(int column, bool ascending) {
+  if (m_header.GetSafeHwnd()) {
+    m_header.SetSortCol(column);
+    m_header.SetSortUp(ascending);
+    m_header.SetAutoSort(column, GetSortPeriodMs() != 0);
+    m_header.Invalidate();
+  }
+  g_sorting = this;
+  GetListCtrl().SortItems(&CZevIdavView::CompareRows,
+                          static_cast<DWORD_PTR>((ascending ? 1u << 16 : 0u) | (column & 0xFFFF)));
+  g_sorting = nullptr;
+  Invalidate(FALSE);
+}
+
+void CZevIdavView::SortByColumn(int column) {
+  if (column < 0 || column >= kDataColumns) return;
+  if (column == m_sortColumn) {
+    m_ascending = !m_ascending;
+  } else {
+    m_ascending = true;
+    if (m_header.GetSafeHwnd()) m_header.SetAutoSort(m_sortColumn, false);
+    m_sortColumn = column;
+  }
+  SortRows(m_sortColumn, m_ascending);
+}
+
+void CZevIdavView::OnColumnClick(NMHDR* header, LRESULT* result) {
+  const auto* click = reinterpret_cast<const NMLISTVIEW*>(header);
+  if (click->iSubItem != kFillerColumn) SortByColumn(click->iSubItem);
+  *result = 0;
+}
+
+// --- Rows
+// -----------------------------------------------------------------------------------------
+
+SFilterValue CZevIdavView::FilterValue(const CItemInfo* row, int column) const {
+  if (IsTextColumn(column)) return {GetCellText(row, column), 0};
+  return {CString(), GetCellValue(row, column)};
+}
+
+bool CZevIdavView::Passes(const CItemInfo* row) const {
+  return m_filter.Apply([this, row](int column) { return FilterValue(row, column); });
+}
+
+bool CZevIdavView::HasPosition(const CItemInfo* row) const { return !row->Positions.empty(); }
+
+bool CZevIdavView::InsertRow(CItemInfo* row, bool checkDuplicate) {
+  if (!row || !Passes(row)) return false;
+  if (checkDuplicate && IsListed(row)) return false;
+  CListCtrl& list = GetListCtrl();
+  const int item = list.InsertItem(list.GetItemCount(), "");
+  if (item < 0) return false;
+  list.SetItemData(item, reinterpret_cast<DWORD_PTR>(row));
+  m_listed.insert(row);
+  return true;
+}
+
+void CZevIdavView::DeleteRow(int item) {
+  CListCtrl& list = GetListCtrl();
+  m_listed.erase(reinterpret_cast<const CItemInfo*>(list.GetItemData(item)));
+  list.DeleteItem(item);
+}
+
+void CZevIdavView::ClearRows() {
+  GetListCtrl().DeleteAllItems();
+  m_listed.clear();
+  Invalidate();
+}
+
+void CZevIdavView::Rebuild() {
+  ClearRows();
+  if (!m_global) return;
+  for (const auto& [name, holder] : m_global->Cache.Positions().GetAccountHolders()) {
+    if (!m_activeOnly || HasPosition(holder.get())) InsertRow(holder.get(), false);
+  }
+  SortRows(m_sortColumn, m_ascending);
+}
+
+void CZevIdavView::RefilterRows() {
+  if (!m_global) return;
+  CListCtrl& list = GetListCtrl();
+  for (int item = list.GetItemCount() - 1; item >= 0; --item) {
+    if (!Passes(reinterpret_cast<const CItemInfo*>(list.GetItemData(item)))) DeleteRow(item);
+  }
+  for (const auto& [name, holder] : m_global->Cache.Positions().GetAccountHolders()) {
+    if (!IsListed(holder.get()) && (!m_activeOnly || HasPosition(holder.get()))) {
+      InsertRow(holder.get(), true);
+    }
+  }
+}
+
+CString CZevIdavView::GetSelectedAccount() const {
+  CListCtrl& list = GetListCtrl();
+  LISTPOS pos = list.GetFirstSelectedItemPosition();
+  if (!pos) return {};
+  const int item = list.GetNextSelectedItem(pos);
+  return GetCellText(reinterpret_cast<const CItemInfo*>(list.GetItemData(item)), 0);
+}
+
+CString CZevIdavView::GetCopyText() const {
+  CListCtrl& list = GetListCtrl();
+  std::array<int, kDataColumns + 1> order{};
+  list.GetColumnOrderArray(order.data(), kDataColumns + 1);
+  CString text;
+  bool firstRow = true;
+  LISTPOS pos = list.GetFirstSelectedItemPosition();
+  while (pos) {
+    const int item = list.GetNextSelectedItem(pos);
+    const auto* row = reinterpret_cast<const CItemInfo*>(list.GetItemData(item));
+    if (!firstRow) text += "\r\n";
+    firstRow = false;
+    for (int position = 0; position < kDataColumns; ++position) {
+      const int column = order[static_cast<std::size_t>(position)];
+      if (column >= kDataColumns || list.GetColumnWidth(column) <= 0) continue;
+      if (position > 0) text += "\t";
+      text += GetCellText(row, column);
+    }
+  }
+  return text;
+}
+
+std::array<double, 3> CZevIdavView::SumExposures() const {
+  std::array<double, 3> sums{};
+  CListCtrl& list = GetListCtrl();
+  for (int item = 0; item < list.GetItemCount(); ++item) {
+    const auto* row = reinterpret_cast<const CItemInfo*>(list.GetItemData(item));
+    if (!row) continue;
+    sums[0] += row->LongValue;
+    sums[1] += row->ShortValue;
+    sums[2] += row->GrossValue;
+  }
+  return sums;
+}
+
+void CZevIdavView::UpdateStatusTexts() {
+  CMainFrame* frame = m_global ? m_global->GetMainWindow() : nullptr;
+  COrvStatusBar* bar = frame ? frame->GetStatusBar() : nullptr;
+  if (!bar) return;
+  const std::array<double, 3> sums = SumExposures();
+  bar->SetPaneText(3, FormatResText(kTextRowCount, GetListCtrl().GetItemCount()));
+  CString text;
+  text.Format("Exp(L):  %s", FormatMoney(sums[0]));
+  bar->SetPaneText(4, text);
+  text.Format("Exp(S):  %s", FormatMoney(sums[1]));
+  bar->SetPaneText(5, text);
+  text.Format("Exp(Tot):  %s", FormatMoney(sums[2]));
+  bar->SetPaneText(6, text);
+  frame->SetTotalExposureAlert(m_hiliteExpStat && std::fabs(sums[2]) >= m_maxTotalExp);
+  bar->Invalidate();
+}
+
+// --- Drawing
+// --------------------------------------------------------------------------------------
+
+void CZevIdavView::OnCustomDraw(NMHDR* header, LRESULT* result) {
+  auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(header);
+  switch (draw->nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+      LayOutCells();
+      m_mainActive =
+          m_global && m_global->GetMainWindow() ? m_global->GetMainWindow()->IsFrameActive() : true;
+      *result = CDRF_NOTIFYITEMDRAW;
+      return;
+    case CDDS_ITEMPREPAINT: {
+      const int item = static_cast<int>(draw->nmcd.dwItemSpec);
+      CRect rowRect;
+      GetListCtrl().GetItemRect(item, &rowRect, LVIR_BOUNDS);
+      CDC* target = CDC::FromHandle(draw->nmcd.hdc);
+      // Each row is drawn off screen and copied in one transfer: no cell flickers, and the
+      // window records one copy rather than every cell's drawing.
+      CDC rowDC;
+      CBitmap rowBitmap;
+      if (rowRect.Width() <= kRowBitmapWidth && rowRect.Height() <= kRowBitmapHeight &&
+          rowDC.CreateCompatibleDC(target) &&
+          rowBitmap.CreateCompatibleBitmap(target, kRowBitmapWidth, kRowBitmapHeight)) {
+        CBitmap* oldBitmap = rowDC.SelectObject(&rowBitmap);
+        CFont* oldFont = rowDC.SelectObject(GetListCtrl().GetFont());
+        rowDC.SetViewportOrg(-rowRect.left, -rowRect.top);
+        DrawRow(&rowDC, item, rowRect);
+        rowDC.SetViewportOrg(0, 0);
+        target->BitBlt(rowRect.left, rowRect.top, rowRect.Width(), rowRect.Height(), &rowDC, 0, 0,
+                       SRCCOPY);
+        rowDC.SelectObject(oldFont);
+        rowDC.SelectObject(oldBitmap);
+      } else {
+        DrawRow(target, item, rowRect);
+      }
+      *result = CDRF_SKIPDEFAULT;
+      return;
+    }
+    default:
+      *result = CDRF_DODEFAULT;
+  }
+}
+
+void CZevIdavView::LayOutCells() {
+  CListCtrl& list = GetListCtrl();
+  std::array<int, kDataColumns + 1> order{};
+  list.GetColumnOrderArray(order.data(), kDataColumns + 1);
+  m_cells.clear();
+  int left = 0;
+  for (int column : order) {
+    const int width = list.GetColumnWidth(column);
+    // Narrow columns draw nothing; the filler column is empty.
+    if (column < kDataColumns && width >= kMinDrawnWidth) m_cells.push_back({column, left, width});
+    left += width;
+  }
+}
+
+void CZevIdavView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
+  if (m_cells.empty()) LayOutCells();
+  CListCtrl& list = GetListCtrl();
+  const auto* row = reinterpret_cast<const CItemInfo*>(list.GetItemData(item));
+  const bool selected = m_mainActive && (list.GetItemState(item, LVIS_SELECTED) & LVIS_SELECTED);
+  const COLORREF rowColor = selected ? GetSysColor(COLOR_HIGHLIGHT)
+                                     : (item % 2 ? m_colors.background : m_colors.alternate);
+  dc->FillSolidRect(CRect(rowRect.left, rowRect.top, rowRect.left + 2, rowRect.bottom),
+                    m_colors.background);
+  dc->FillSolidRect(CRect(rowRect.left + 2, rowRect.top, rowRect.right, rowRect.bottom), rowColor);
+  std::vector<CPoint> points;
+  std::vector<DWORD> counts;
+  for (const SCellLayout& layout : m_cells) {
+    const int column = layout.column;
+    const CRect cell(rowRect.left + layout.left, rowRect.top,
+                     rowRect.left + layout.left + layout.width, rowRect.bottom);
+    if (cell.Width() < kMinDrawnWidth) continue;
+    const CString text = GetCellText(row, column);
+    COLORREF back = rowColor;
+    COLORREF fore = GetSysColor(COLOR_HIGHLIGHTTEXT);
+    if (!selected) fore = GetCellColors(row, column, &back);
+    if (back != rowColor) dc->FillSolidRect(cell, back);
+    CRect textRect = cell;
+    textRect.DeflateRect(kCellInset, 0);
+    UINT format = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
+    if (kColumns[column].align == R && dc->GetTextExtent(text).cx <= textRect.Width()) {
+      format |= DT_RIGHT;
+    }
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(fore);
+    dc->DrawText(text, &textRect, format);
+    if (m_gridLines) {
+      points.push_back(CPoint(cell.left, cell.top));
+      points.push_back(CPoint(cell.left, cell.bottom));
+      counts.push_back(2);
+    }
+  }
+  if (m_gridLines) {
+    points.push_back(CPoint(rowRect.left, rowRect.bottom - 1));
+    points.push_back(CPoint(rowRect.right, rowRect.bottom - 1));
+    counts.push_back(2);
+    CPen pen(PS_SOLID, 1, m_colors.grid);
+    CPen* old = dc->SelectObject(&pen);
+    dc->PolyPolyline(points.data(), counts.data(), static_cast<int>(counts.size()));
+    dc->SelectObject(old);
+  }
+}
+
+// --- Filter host
+// ----------------------------------------------------------------------------------
+
+CString CZevIdavView::GetColumnHeader(int column) const {
+  return m_header.GetSafeHwnd() ? m_header.GetItemText(column) : CString();
+}
+
+void CZevIdavView::SetColumnHeader(int column, const CString& text, bool filtered) {
+  if (!m_header.GetSafeHwnd() || column < 0) return;
+  m_header.SetItemText(column, text);
+  m_header.SetFiltered(column, filtered);
+  m_header.Invalidate();
+}
+
+void CZevIdavView::ShowFilterFile(const CString& fileName) {
+  CFrameWnd* frame = GetParentFrame();
+  if (!frame) return;
+  frame->SetWindowText(fileName.IsEmpty() ? m_baseTitle : m_baseTitle + " - [" + fileName + "] ");
+}
+
+bool CZevIdavView::EditCondition(const CString&, int, int, CFilterItem&) {
+  // The column filter dialog comes with the dialogs of the lists that filter.
+  return false;
+}
+
+HWND CZevIdavView::GetDialogOwner() const {
+  CFrameWnd* frame = GetParentFrame();
+  return frame ? frame->GetSafeHwnd() : nullptr;
+}
+
+// --- Input
+// ----------------------------------------------------------------------------------------
+
+void CZevIdavView::TypeAhead(char ch) {
+  const std::int64_t now = GetTickCount();
+  if (m_typed.IsEmpty() || now - m_lastTypedMs > kTypeAheadMs) m_typed.Empty();
+  m_lastTypedMs = now;
+  m_typed += ch;
+  m_typed.MakeUpper();
+  CListCtrl& list = GetListCtrl();
+  for (int item = 0; item < list.GetItemCount(); ++item) {
+    const CString name = GetCellText(reinterpret_cast<const CItemInfo*>(list.GetItemData(item)), 0);
+    if (name.Left(m_typed.GetLength()).CompareNoCase(m_typed) != 0) continue;
+    for (int other = 0; other < list.GetItemCount(); ++other) {
+      list.SetItemState(other, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    }
+    list.SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    list.EnsureVisible(item, FALSE);
+    return;
+  }
+}
+
+void CZevIdavView::OnChar(UINT ch, UINT, UINT) {
+  if (ch >= 0x20 && ch < 0x7F) TypeAhead(static_cast<char>(ch));
+}
+
+void CZevIdavView::OnDoubleClick(NMHDR*, LRESULT* result) {
+  *result = 0;
+  CMainFrame* frame = m_global ? m_global->GetMainWindow() : nullptr;
+  if (!frame || GetListCtrl().GetSelectedCount() != 1) return;
+  switch (m_doubleClick) {
+    case 1:
+      frame->PostMessage(WM_COMMAND, 32839);
+      break;
+    case 2:
+      frame->PostMessage(WM_COMMAND, 32837);
+      break;
+    default:
+      break;
+  }
+}
+
+void CZevIdavView::OnCopy() {
+  if (GetListCtrl().GetSelectedCount() == 0) return;
+  if (!OpenClipboard(GetSafeHwnd())) return;
+  EmptyClipboard();
+  SetClipboardData(CF_UNICODETEXT, GlobalAllocUnicodeText(GetCopyText()));
+  CloseClipboard();
+}
+
+void CZevIdavView::OnSelectAll() {
+  CListCtrl& list = GetListCtrl();
+  for (int item = 0; item < list.GetItemCount(); ++item) {
+    list.SetItemState(item, LVIS_SELECTED, LVIS_SELECTED);
+  }
+}
+
+void CZevIdavView::OnFilterEdit() { m_filter.EditColumn(); }
+void CZevIdavView::OnFilterRemove() { m_filter.RemoveColumn(); }
+void CZevIdavView::OnFilterClear() { m_filter.Clear(); }
+void CZevIdavView::OnFilterOpen() { m_filter.Open(); }
+void CZevIdavView::OnFilterSave() { m_filter.Save(); }
+void CZevIdavView::OnFilterSaveAs() { m_filter.SaveAs(); }
+void CZevIdavView::OnFilterToggle() { m_filter.Toggle(); }

@@ -1,0 +1,174 @@
+#pragma once
+// CZevIdavView: the main window's list of the station's accounts, one row per account with 48
+// columns of its figures (names, profit and loss, shares and dollars traded, exposures, limits,
+// status) and an empty filler column at the right. Rows carry the account's totals record,
+// which the cache owns; texts and colours are read from the records when a row is drawn.
+//
+// Settings live in the main window's section of the layout file. The main frame's timers 9 and
+// 10 refresh and re-sort the list at the periods the settings choose.
+
+#include <array>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "guilib/OrvHeaderCtrl.h"
+#include "manager/core/filter/CbFilter.h"
+#include "platform/base/String.h"
+#include "platform/ui/frames/ListView.h"
+
+class CAcctItem;
+class CDC;
+class CGlobal;
+class CItemInfo;
+
+class CZevIdavView : public CListView, public IFilterHost {
+  DECLARE_DYNCREATE(CZevIdavView)
+
+ public:
+  static constexpr int kDataColumns = 48;
+  static constexpr int kFillerColumn = 48;
+  static constexpr int kFillerWidth = 70;
+  static constexpr UINT_PTR kUpdateTimer = 9;
+  static constexpr UINT_PTR kSortTimer = 10;
+
+  // The colours of one theme and of the highlights.
+  struct SColors {
+    COLORREF text, background, alternate, up, down, grid, status2;
+    COLORREF expWarnText, expWarnBack, expCritText, expCritBack;
+    COLORREF pnlWarnText, pnlWarnBack, pnlCritText, pnlCritBack;
+    COLORREF balCritText, balCritBack;
+  };
+
+  CZevIdavView();
+  ~CZevIdavView() override;
+
+  void OnInitialUpdate() override;
+  void SaveSettings();
+  void SetupTimers();
+  void OnSortTimer();
+  void OnUpdateTimer();
+  // Theme 1 to 11; any other number draws as theme 10.
+  void ApplyTheme(int theme);
+  static SColors ThemeColors(int theme);
+
+  CString GetCellText(const CItemInfo* row, int column) const;
+  double GetCellValue(const CItemInfo* row, int column) const;
+  // The text colour; `background` is set when the cell has a background of its own.
+  COLORREF GetCellColors(const CItemInfo* row, int column, COLORREF* background) const;
+  // -1, 0 or 1 for the list control's sort: the column in the low word, 1 in the high word for
+  // ascending.
+  static int CompareRows(LPARAM first, LPARAM second, LPARAM sortWord);
+  void SortByColumn(int column);
+  void SortRows(int column, bool ascending);
+
+  bool InsertRow(CItemInfo* row, bool checkDuplicate);
+  void Rebuild();
+  void RefilterRows();
+  void ClearRows();
+  bool IsListed(const CItemInfo* row) const { return m_listed.count(row) != 0; }
+  CString GetSelectedAccount() const;
+  // The tab-separated text of the selected rows, CR LF between rows.
+  CString GetCopyText() const;
+  // The rows' exposures for the status panes: long, short, total.
+  std::array<double, 3> SumExposures() const;
+  void UpdateStatusTexts();
+  // The first row whose account starts with what was typed within a second becomes the only
+  // selected row.
+  void TypeAhead(char ch);
+
+  CCbFilter& GetFilter() { return m_filter; }
+  int GetSortColumn() const { return m_sortColumn; }
+  bool IsAscending() const { return m_ascending; }
+  int GetTheme() const { return m_theme; }
+  const SColors& GetColors() const { return m_colors; }
+  UINT GetUpdatePeriodMs() const;
+  // 0 when the list is not re-sorted on its own.
+  UINT GetSortPeriodMs() const;
+
+  // IFilterHost
+  CString GetColumnHeader(int column) const override;
+  void SetColumnHeader(int column, const CString& text, bool filtered) override;
+  int GetColumnCount() const override { return kFillerColumn + 1; }
+  void RebuildRows() override { Rebuild(); }
+  void ShowFilterFile(const CString& fileName) override;
+  int GetFilterColumn() const override { return m_filterColumn; }
+  void SetFilterColumn(int column) { m_filterColumn = column; }
+  bool EditCondition(const CString& title, int kind, int valueSource,
+                     CFilterItem& condition) override;
+  HWND GetDialogOwner() const override;
+  bool IsColumnFiltered(int column) const { return m_header.GetFiltered(column); }
+  COrvHeaderCtrl& GetHeader() { return m_header; }
+
+  // Settings read at start (public for the settings sheet).
+  bool m_activeOnly = false;
+  bool m_decimals = true;
+  bool m_gridLines = false;
+  int m_sortInterval = -1;
+  int m_updateInterval = 0;
+  bool m_restoreFilter = false;
+  int m_doubleClick = 1;
+  bool m_hiliteExpStat = false;
+  int m_maxTotalExp = 0;
+  bool m_hiliteRowExp = false;
+  bool m_hiliteRowPnl = false;
+  bool m_hiliteRowBal = false;
+  int m_expHiliteType = 0;
+  int m_pnlHiliteType = 0;
+  int m_balHiliteType = 0;
+  int m_expWarningLevel = 75;
+  int m_expCriticalLevel = 95;
+  int m_pnlWarningLevel = 75;
+  int m_pnlCriticalLevel = 95;
+
+ protected:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  void OnCustomDraw(NMHDR* header, LRESULT* result);
+  void OnColumnClick(NMHDR* header, LRESULT* result);
+  void OnDoubleClick(NMHDR* header, LRESULT* result);
+  void OnChar(UINT ch, UINT repeat, UINT flags);
+  void OnCopy();
+  void OnSelectAll();
+  void OnFilterEdit();
+  void OnFilterRemove();
+  void OnFilterClear();
+  void OnFilterOpen();
+  void OnFilterSave();
+  void OnFilterSaveAs();
+  void OnFilterToggle();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void CreateColumns();
+  void LoadSettings();
+  // Where each drawn column stands in a row, in display order, for one paint.
+  void LayOutCells();
+  void DrawRow(CDC* dc, int item, const CRect& rowRect);
+  SFilterValue FilterValue(const CItemInfo* row, int column) const;
+  bool Passes(const CItemInfo* row) const;
+  bool HasPosition(const CItemInfo* row) const;
+  void DeleteRow(int item);
+  CString FormatMoney(double value) const;
+  const CString& Section() const;
+  CString LayoutFile() const;
+
+  CGlobal* m_global = nullptr;
+  CCbFilter m_filter;
+  int m_sortColumn = 0;
+  bool m_ascending = true;
+  int m_theme = 9;
+  SColors m_colors{};
+  std::unordered_set<const CItemInfo*> m_listed;
+  COrvHeaderCtrl m_header;
+  struct SCellLayout {
+    int column;
+    int left;
+    int width;
+  };
+  std::vector<SCellLayout> m_cells;
+  int m_filterColumn = -1;
+  bool m_mainActive = true;
+  CString m_typed;
+  std::int64_t m_lastTypedMs = 0;
+  CString m_baseTitle;
+};

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "manager/core/app/BaseDoc.h"
+#include "manager/core/app/OrvTreeView.h"
+#include "manager/core/frame/AcctListFrame.h"
+#include "manager/core/frame/BaseFrame.h"
+#include "manager/core/session/Global.h"
+#include "platform/loop/Messaging.h"
+#include "platform/profile/tests/TempFolder.h"
+#include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/frames/Document.h"
+#include "platform/ui/frames/MultiDocTemplate.h"
+
+namespace {
+
+class FrameBase : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    m_screen = std::make_unique<HeadlessScreen>();
+    m_global = std::make_unique<CGlobal>();
+  }
+  void TearDown() override {
+    for (CBaseFrame* frame : std::vector<CBaseFrame*>(m_global->GetFrameList())) {
+      if (frame->GetSafeHwnd()) frame->DestroyWindow();
+    }
+    m_template.reset();
+    m_global.reset();
+    m_screen.reset();
+    TempFolderTest::TearDown();
+  }
+  CBaseFrame* OpenWindow() {
+    if (!m_template) {
+      m_template = std::make_unique<CMultiDocTemplate>(
+          CAcctListFrame::kTemplate, RUNTIME_CLASS(CBaseDoc), RUNTIME_CLASS(CAcctListFrame),
+          RUNTIME_CLASS(COrvTreeView));
+    }
+    CDocument* doc = m_template->OpenDocumentFile(nullptr);
+    if (!doc) return nullptr;
+    POSITION pos = doc->GetFirstViewPosition();
+    return dynamic_cast<CBaseFrame*>(doc->GetNextView(pos)->GetParentFrame());
+  }
+  static CString TitleOf(CBaseFrame* frame) { return frame->GetActiveDocument()->GetTitle(); }
+
+  std::unique_ptr<HeadlessScreen> m_screen;
+  std::unique_ptr<CGlobal> m_global;
+  std::unique_ptr<CMultiDocTemplate> m_template;
+};
+
+TEST_F(FrameBase, TheCaptionCarriesTheLinkGroupMark) {
+  CBaseFrame* frame = OpenWindow();
+  ASSERT_NE(frame, nullptr);
+  frame->GetActiveDocument()->SetTitle("Accounts - (3)");
+  frame->SetLinkGroup(5);
+  EXPECT_EQ(TitleOf(frame), "Accounts - (5)");
+  frame->SetLinkGroup(0);
+  EXPECT_EQ(TitleOf(frame), "Accounts");
+  frame->SendMessage(WM_COMMAND, 32889);
+  EXPECT_EQ(frame->GetLinkGroup(), 0);
+}
+
+TEST_F(FrameBase, TopmostAndOrderTargetBelongToOneWindowAtATime) {
+  CBaseFrame* first = OpenWindow();
+  CBaseFrame* second = OpenWindow();
+  ASSERT_TRUE(first && second);
+  first->SendMessage(WM_COMMAND, 32923);
+  first->SendMessage(WM_COMMAND, 32931);
+  EXPECT_TRUE(first->IsTopmost());
+  EXPECT_TRUE(first->IsOrderTarget());
+  second->SendMessage(WM_COMMAND, 32923);
+  second->SendMessage(WM_COMMAND, 32931);
+  EXPECT_FALSE(first->IsTopmost());
+  EXPECT_FALSE(first->IsOrderTarget());
+  EXPECT_TRUE(second->IsTopmost());
+  EXPECT_TRUE(second->IsOrderTarget());
+  second->SendMessage(WM_COMMAND, 32923);
+  EXPECT_FALSE(second->IsTopmost()) << "the command turns it off again";
+}
+
+// What a window noted; it outlives the window, which deletes itself when it goes.
+struct SNotes {
+  int saves = 0;
+  int settingsSaves = 0;
+  bool openAfterCloseRequest = false;
+};
+
+// A window whose save asks for a close while it runs.
+class CSavingFrame : public CBaseFrame {
+ public:
+  explicit CSavingFrame(SNotes& notes) : CBaseFrame(104), m_notes(notes) {
+    Create(nullptr, "Watch");
+  }
+  void SaveInstance(int) override {
+    ++m_notes.saves;
+    SendMessage(WM_CLOSE);
+    m_notes.openAfterCloseRequest = IsWindow(GetSafeHwnd()) != FALSE;
+  }
+  void SaveSettings() override { ++m_notes.settingsSaves; }
+
+ private:
+  SNotes& m_notes;
+};
+
+TEST_F(FrameBase, ACloseWhileSavingIsIgnoredAndTheWindowClosesOnce) {
+  SNotes notes;
+  auto* frame = new CSavingFrame(notes);
+  const HWND hwnd = frame->GetSafeHwnd();
+  frame->SaveInstanceAndClose(2);
+  EXPECT_EQ(notes.saves, 1);
+  EXPECT_TRUE(notes.openAfterCloseRequest) << "the close asked for during the save waited";
+  EXPECT_EQ(notes.settingsSaves, 0) << "no second save";
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_TRUE(m_global->GetFrameList().empty());
+}
+
+TEST_F(FrameBase, ACloseSavesTheSettingsUnlessToldNotTo) {
+  SNotes saved;
+  (new CSavingFrame(saved))->SendMessage(WM_CLOSE);
+  EXPECT_EQ(saved.settingsSaves, 1);
+  SNotes unsaved;
+  (new CSavingFrame(unsaved))->CloseWithoutSaving();
+  EXPECT_EQ(unsaved.settingsSaves, 0);
+  EXPECT_TRUE(m_global->GetFrameList().empty());
+}
+
+TEST(FrameIcons, KindsGiveTheirIcons) {
+  EXPECT_EQ(CBaseFrame::GetIconResourceId(101), 376);
+  EXPECT_EQ(CBaseFrame::GetIconResourceId(131), 129);
+  EXPECT_EQ(CBaseFrame::GetIconResourceId(163), 644);
+  EXPECT_EQ(CBaseFrame::GetIconResourceId(110), 0) << "the trader list keeps its template's";
+  EXPECT_EQ(CBaseFrame::GetIconResourceId(999), 0);
+}
+
+}  // namespace

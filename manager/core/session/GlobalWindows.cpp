@@ -1,0 +1,61 @@
+// The window services of the central object: modal runs with every window disabled.
+
+#include <functional>
+#include <vector>
+
+#include "manager/core/frame/BaseFrame.h"
+#include "manager/core/frame/MainFrame.h"
+#include "manager/core/session/Global.h"
+#include "platform/ui/bars/PropertySheet.h"
+#include "platform/ui/frames/Dialog.h"
+
+namespace {
+
+// Puts the windows back and forgets the modal record however the run ends.
+class CDisabledRun {
+ public:
+  template <typename T>
+  CDisabledRun(CGlobal& global, T*& record, T* current, bool disable)
+      : m_global(global), m_clear([&record] { record = nullptr; }), m_disable(disable) {
+    if (!m_disable) return;
+    m_global.EnableAllFrames(false);
+    record = current;
+  }
+  ~CDisabledRun() {
+    if (!m_disable) return;
+    m_clear();
+    m_global.EnableAllFrames(true);
+  }
+  CDisabledRun(const CDisabledRun&) = delete;
+  CDisabledRun& operator=(const CDisabledRun&) = delete;
+
+ private:
+  CGlobal& m_global;
+  std::function<void()> m_clear;
+  bool m_disable;
+};
+
+}  // namespace
+
+std::intptr_t CGlobal::DoModal(CDialog* dialog, bool disable) {
+  if (!dialog) return -1;
+  CDisabledRun run(*this, m_modalDialog, dialog, disable);
+  return dialog->DoModal();
+}
+
+std::intptr_t CGlobal::DoModalSheet(CPropertySheet* sheet) {
+  if (!sheet) return -1;
+  CDisabledRun run(*this, m_modalSheet, sheet, true);
+  return sheet->DoModal();
+}
+
+void CGlobal::EnableAllFrames(bool enable) {
+  // A copy: a frame may go while the others are enabled.
+  const std::vector<CBaseFrame*> frames = m_frames;
+  for (CBaseFrame* frame : frames) {
+    if (frame->GetSafeHwnd()) frame->EnableWindow(enable ? TRUE : FALSE);
+  }
+  if (m_mainFrame && m_mainFrame->GetSafeHwnd()) {
+    m_mainFrame->EnableWindow(enable ? TRUE : FALSE);
+  }
+}

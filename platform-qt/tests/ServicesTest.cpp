@@ -423,8 +423,9 @@ TEST_F(QtServices, FontFolderAndPrintDialogsGiveTheUsersChoice) {
     auto* dialog = qobject_cast<QFileDialog*>(OpenDialog());
     if (!dialog) return false;
     EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
+    // The folder opened with nothing typed is the answer; selecting it by name instead races the
+    // dialog's own listing of its parent, which fills in the background.
     dialog->setDirectory(QString::fromStdString(m_folder.string()));
-    dialog->selectFile(QString::fromStdString(m_folder.string()));
     QMetaObject::invokeMethod(dialog, "accept");
     return true;
   });

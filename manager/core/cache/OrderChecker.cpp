@@ -10,6 +10,7 @@
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/CacheHost.h"
 #include "manager/core/cache/OrderServiceHost.h"
+#include "manager/core/cache/OrderSides.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "msglib/admin/AcctItem.h"
@@ -85,10 +86,6 @@ constexpr UINT kTrailingStopText = 2714;
 
 constexpr int kFlagExtraStop = 0x4;
 constexpr int kFlagTrailing = 0x20000;
-
-bool IsBuying(char side) { return side == 'B' || side == 'C' || side == 'M'; }
-
-bool IsShortSide(char side) { return side == 'E' || side == 'T'; }
 
 void TrimLeft(CString& text) { text.TrimLeft(); }
 
@@ -397,7 +394,7 @@ CString COrderChecker::SendChecked(COrderMsg* order, const CAcctItem* acct, CMsg
   }
   const bool createOrReplace =
       order->IsReason(MsgReasons::Create) || order->IsReason(MsgReasons::Replace);
-  if (order->Instrument == 'E' && IsShortSide(order->Side) && createOrReplace && acct &&
+  if (order->Instrument == 'E' && IsShortOrder(order->Side) && createOrReplace && acct &&
       (acct->Flags & kAcctNeedsLocate) && !(order->OrderFlags & COrderMsg::kFlagLocated)) {
     if (m_cache.ConfirmOrder(order, program, window) < 0) return CString();
     window = StillOpen(window);
@@ -408,9 +405,13 @@ CString COrderChecker::SendChecked(COrderMsg* order, const CAcctItem* acct, CMsg
 bool COrderChecker::CanRequestNow(int recordId, const CString& key) {
   if (recordId < 1) return true;
   auto& times = m_cache.GetSendTimes();
-  // The rule looks back one second: older entries go, so the map stays small all day.
-  if (times.size() > 64) m_cache.PurgeSendTimes();
   const OrvTime now = GetClock().Now();
+  // The rule looks back one second: once a second the old entries go, so the map stays small
+  // all day.
+  if (now != m_lastPurge) {
+    m_lastPurge = now;
+    m_cache.PurgeSendTimes();
+  }
   CString id;
   id.Format("%d", recordId);
   const CString& name = key.IsEmpty() ? id : key;
@@ -578,7 +579,7 @@ void COrderChecker::ApplyOrderTypeText(COrderMsg* order, const CString& priceTex
 }
 
 bool COrderChecker::IsClosingOrder(COrderMsg* order, int position, int withOpen, int* openingQty) {
-  const bool selling = !IsBuying(order->Side);
+  const bool selling = !IsBuyOrder(order->Side);
   if ((position > 0 && selling) || (position < 0 && !selling)) order->CoverPos = true;
   if (!((withOpen > 0 && selling) || (withOpen < 0 && !selling))) return false;
   const int qty = order->IsReason(MsgReasons::Replace) ? order->LvsQty : order->Qty;

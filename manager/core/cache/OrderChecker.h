@@ -139,4 +139,5 @@ class COrderChecker {
   COrderServiceHost& m_host;
   int m_sendCount = 0;
   OrvTime m_sendSecond = 0;
+  OrvTime m_lastPurge = 0;
 };

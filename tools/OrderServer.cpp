@@ -216,6 +216,7 @@ void COrderServer::PublishOrder(const COrderUpdateItem& order, CServerSession* o
 void COrderServer::OnOrder(CServerSession& session, CBaseMsg* received) {
   COrderMsg order(received);
   if (!order.OrvDecode()) return;
+  m_orderMsgs.push_back(order);
   if (order.IsReason(MsgReasons::Cancel) || order.IsReason(MsgReasons::Replace)) {
     OnCancel(session, order);
     return;

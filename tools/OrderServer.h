@@ -34,6 +34,7 @@
 #include "msglib/admin/PropDestMsgs.h"
 #include "msglib/admin/RiskItem.h"
 #include "msglib/marketdata/LoginServerItem.h"
+#include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/PositionItem.h"
 #include "msglib/orders/TradeUpdateItem.h"
@@ -101,6 +102,8 @@ class COrderServer {
   // Fills a resting order in full at its limit price; false when it is not resting.
   bool FillOrder(int recordId);
   const std::vector<std::unique_ptr<COrderUpdateItem>>& GetOrders() const { return m_orders; }
+  // Every order message received, as it arrived (new orders, changes and cancels).
+  const std::vector<COrderMsg>& GetOrderMsgs() const { return m_orderMsgs; }
   // Sends the message to every logged-in session.
   void Push(CBaseMsg& msg);
   const std::vector<SRegistration>& GetRegistrations() const { return m_registrations; }
@@ -145,6 +148,7 @@ class COrderServer {
   std::map<CDataSocket*, std::unique_ptr<CServerSession>> m_clients;
   CDeferredRelease<CServerSession> m_dropped;
   std::vector<std::unique_ptr<COrderUpdateItem>> m_orders;
+  std::vector<COrderMsg> m_orderMsgs;
   std::vector<std::unique_ptr<CTradeUpdateItem>> m_trades;
   int m_nextRecordId = 1;
   std::vector<CLoginServerItem> m_servers;

@@ -106,7 +106,7 @@ void CBaseCache::CancelOrder(const COrderUpdateItem* order, char instrument) {
   cancel.Acct = order->Acct;
   cancel.Source = 'M';
   if (m_host) cancel.OriginPid = m_host->GetUserId();
-  m_orderChecker->SendSwipeOrder(&cancel, nullptr, nullptr, true);
+  m_orderChecker->SendChecked(&cancel, nullptr, nullptr, nullptr, true);
 }
 
 void CBaseCache::CancelOpenOrders(const CString& sym, char mode, const CString& acct,

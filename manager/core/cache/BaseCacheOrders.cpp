@@ -254,15 +254,15 @@ int CBaseCache::GetOpenOrderExposure(const COrderMsg* msg, bool buys, bool sells
   const bool byRoot = msg->Instrument == 'F' && byFuturesRoot;
   const CString root = byRoot && m_host ? m_host->GetFuturesRoot(msg->Sym) : CString();
   int sum = 0;
-  for (const COrderUpdateItem* order : store->GetOpenOrders()) {
-    if (order->Acct != msg->Acct) continue;
+  auto add = [&](const COrderUpdateItem* order) {
+    if (order->Acct != msg->Acct) return;
     // The order being changed does not count against itself.
-    if (m_host && m_host->OrderMatchesMsg(*order, *msg)) continue;
+    if (m_host && m_host->OrderMatchesMsg(*order, *msg)) return;
     if (byRoot) {
       const CString orderRoot = m_host ? m_host->GetFuturesRoot(order->Sym) : CString();
-      if (orderRoot.IsEmpty() || orderRoot != root) continue;
+      if (orderRoot.IsEmpty() || orderRoot != root) return;
     } else if (order->Sym != msg->Sym) {
-      continue;
+      return;
     }
     if (IsBuyOrder(order->Side)) {
       if (buys) sum += order->LvsQty;
@@ -271,6 +271,12 @@ int CBaseCache::GetOpenOrderExposure(const COrderMsg* msg, bool buys, bool sells
     } else if (IsShortOrder(order->Side)) {
       if (shortSells) sum -= order->LvsQty;
     }
+  };
+  // One symbol's orders are found by their key; a futures root spans symbols and walks them all.
+  if (byRoot) {
+    for (const COrderUpdateItem* order : store->GetOpenOrders()) add(order);
+  } else if (const auto* orders = store->GetOpenOrdersOf(msg->Acct, msg->Sym)) {
+    for (const COrderUpdateItem* order : *orders) add(order);
   }
   return sum;
 }

@@ -251,7 +251,7 @@ bool CBaseCache::RunSwipeOrder(const CString& key, bool busyCheck, bool allBooks
     child.OldQty = 0;
     child.OldLvsQty = 0;
     child.OldOrigLvsQty = 0;
-    if (m_orderChecker) m_orderChecker->SendSwipeOrder(&child, nullptr, nullptr, true);
+    if (m_orderChecker) m_orderChecker->SendChecked(&child, nullptr, nullptr, nullptr, true);
     return true;
   }
   EndSwipeOrder(key);

@@ -5,10 +5,17 @@
 #include <cstdlib>
 
 #include "manager/admin/AppSettings.h"
+#include "manager/admin/StationCfg.h"
+#include "manager/core/cache/AccountStore.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/CacheHost.h"
 #include "manager/core/cache/OrderServiceHost.h"
+#include "manager/core/cache/OrderSides.h"
+#include "manager/core/cache/PositionStore.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "msglib/admin/AcctItem.h"
 #include "msglib/orders/OrderMsg.h"
+#include "msglib/orders/OrderUpdateItem.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "utility/MsgEnums.h"
@@ -18,6 +25,51 @@ namespace {
 
 constexpr UINT kSwipeNeedsLimitText = 3296;
 constexpr UINT kNoSuchSwipeListText = 3297;
+
+// The checks' texts: question and caption, or refusal and caption (0: the application title).
+constexpr UINT kSoftLimitText = 2918;
+constexpr UINT kSoftLimitCaption = 2919;
+constexpr UINT kNoMarketPriceText = 7395;
+constexpr UINT kNoMarketPriceCaption = 7394;
+constexpr UINT kNoLadderRightText = 3260;
+constexpr UINT kNoOptionsRightText = 3261;
+constexpr UINT kNoBuyToCoverRightText = 3262;
+constexpr UINT kNoGtcRightText = 3263;
+constexpr UINT kCloseOnlyText = 3264;
+constexpr UINT kCloseOnlyCaption = 3265;
+constexpr UINT kNoFlaggedStopRightText = 5701;
+constexpr UINT kNoTrailingRightText = 5702;
+constexpr UINT kNoTifText = 7418;
+constexpr UINT kNoOnCloseRightText = 7441;
+constexpr UINT kJapanOnlyPriceTypeText = 7465;
+constexpr UINT kUnknownAccountText = 7700;
+constexpr UINT kBadSymbolText = 7701;
+constexpr UINT kOneChangePerSecondText = 3298;
+constexpr UINT kRecordIdText = 3299;
+constexpr UINT kRateWaitCancelText = 7419;
+constexpr UINT kRateWaitOrderText = 7420;
+
+// Station rights.
+constexpr std::uint32_t kRightGtc = 0x20;                // Features
+constexpr std::uint32_t kRightFlaggedStop = 0x100;       // Features
+constexpr std::uint32_t kRightTrailing = 0x10000;        // Features
+constexpr std::uint32_t kRightBuyToCover = 0x80000;      // Features
+constexpr std::uint32_t kRightNoRateLimit = 0x10000000;  // Features
+constexpr std::uint32_t kRightNeedMarketPrice = 0x2000;  // Features2
+constexpr std::uint32_t kRightOnClose = 0x40000;         // Features3
+constexpr std::uint32_t kRightOpening = 0x20000000;      // Features4
+constexpr std::uint32_t kRightChange = 0x40000000;       // Features4
+
+// Account bits.
+constexpr int kAcctOpenInPosition = 0x8;            // Flags: equity open orders count
+constexpr int kAcctOpenInFuturesPosition = 0x8000;  // Flags
+constexpr int kAcctNeedsLocate = 0x1000;            // Flags
+constexpr int kAcctCloseCodeCloses = 0x200;         // Flags2
+constexpr int kAcctCloseOnly = 2;                   // AcctStatus
+
+constexpr int kFlag2ShortRestricted = 0x2;
+constexpr int kFlag2AnswerOk = 0x10;
+constexpr int kFlagDayToExt = 0x400000;
 
 // The order words of the price field and of the order-type qualifier.
 constexpr UINT kMarketText = 2879;
@@ -35,6 +87,8 @@ constexpr UINT kTrailingStopText = 2714;
 constexpr int kFlagExtraStop = 0x4;
 constexpr int kFlagTrailing = 0x20000;
 
+void TrimLeft(CString& text) { text.TrimLeft(); }
+
 bool TextIs(const CString& text, UINT id) {
   const CString word = LoadResText(id);
   return !word.IsEmpty() && text == word;
@@ -51,15 +105,369 @@ double TenDigits(double price) {
 
 }  // namespace
 
-CString COrderChecker::SendSwipeOrder(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window,
-                                      bool transmit) {
+CString CTempIdMaker::Make(const CString& login, OrvTime now) {
+  const CTime time(now);
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d%02d", time.GetYear(), time.GetMonth(),
+                time.GetDay(), time.GetHour(), time.GetMinute(), time.GetSecond());
+  CString id;
+  id.Format("%s-%s-%d", login.GetString(), stamp + 3, m_next);
+  m_next = m_next >= 999999 ? 0 : m_next + 1;
+  return id;
+}
+
+void COrderChecker::ClearAttributes() {
+  attributesActive = false;
+  attrOwner = nullptr;
+  attrDisplayQty = -2;
+  attrMinQty = -2;
+}
+
+CBaseFrame* COrderChecker::StillOpen(CBaseFrame* window) const {
+  return window && m_host.IsFrameOpen(window) ? window : nullptr;
+}
+
+void COrderChecker::Refuse(CMsgSubscriber* program, CBaseFrame* window, const CString& text,
+                           const COrderMsg& order, const CString& caption) {
+  m_host.ShowOrderReport(program, window, text, FormatOrderSummary(order),
+                         caption.IsEmpty() ? m_host.GetAppTitle() : caption);
+}
+
+void COrderChecker::Refuse(CMsgSubscriber* program, CBaseFrame* window, unsigned textId,
+                           const COrderMsg& order, unsigned captionId) {
+  Refuse(program, window, LoadResText(textId), order,
+         captionId ? LoadResText(captionId) : CString());
+}
+
+// --- The pass ------------------------------------------------------------------------------------
+
+CString COrderChecker::CheckAndSend(COrderMsg* order, CMsgSubscriber* program, int /*reserved1*/,
+                                    int /*reserved2*/, CBaseFrame* window, bool transmit,
+                                    CQuoteInfo* quote) {
   if (order == nullptr) return CString();
-  CCacheHost* session = m_cache.GetHost();
+  if (order->IsReason(MsgReasons::Create)) StampAttributes(order, program, window);
+  const CAcctItem* acct = Prepare(order, window);
+
+  if (order->OrderFlags2 & COrderMsg::kFlag2ComplexOption) {
+    // A program's order is held to the rights and the rate a station has; the station's own
+    // windows take the path as it is.
+    if (program && !CheckImmediateFromProgram(order, acct, program)) return CString();
+    if (program) TakeSendSlot(*order, window);
+    order->SourceThreadId = m_host.GetFrameId(StillOpen(window));
+    WriteToServer(order);
+    return CString();
+  }
+
+  const bool create = order->IsReason(MsgReasons::Create);
+  const bool replace = order->IsReason(MsgReasons::Replace);
+  if (create || replace) {
+    if (!RunChecks(order, acct, program, window, quote)) return CString();
+  }
+  return SendChecked(order, acct, program, window, transmit);
+}
+
+const CAcctItem* COrderChecker::Prepare(COrderMsg* order, CBaseFrame* window) {
+  order->Sym.Trim();
+  order->Acct.Trim();
+  if (CCacheHost* session = m_cache.GetHost()) {
+    order->Instrument = session->GetSymbolInstrument(order->Sym, order->Instrument);
+  }
+  order->TifSeconds = order->Tif == '3' ? 180 : order->Tif == '5' ? 300 : 0;
+  CString trader = m_host.GetTraderName();
+  if (trader.IsEmpty() && m_cache.GetHost()) trader = m_cache.GetHost()->GetUserId();
+  order->OriginPid = trader;
+  order->SourceThreadId = m_host.GetFrameId(window);
+  if (order->Source == 0) order->Source = 'M';
+  m_cache.SetSymInfo(order);
+  return m_cache.FindAccount(order->Acct);
+}
+
+void COrderChecker::StampAttributes(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window) {
+  // Another window's or a program's order meanwhile is not the owner's to spend.
+  const bool mine =
+      attributesActive && (attrOwner == nullptr || (program == nullptr && attrOwner == window));
+  if (mine) {
+    order->LocateBroker = attrLocateBroker;
+    order->LocateQty = attrLocateQty;
+    order->LocateTime.Empty();
+    if (attrLocateTime != 0) {
+      const CTime time(attrLocateTime);
+      order->LocateTime.Format("%02d%02d%02d", time.GetHour(), time.GetMinute(), time.GetSecond());
+    }
+  }
+  if (order->LocateBroker.IsEmpty()) {
+    order->OrderFlags &= ~COrderMsg::kFlagLocated;
+  } else {
+    order->OrderFlags |= COrderMsg::kFlagLocated;
+  }
+  if (!mine) return;
+  if (!suspendMinQty && attrMinQty >= -1 && minQtyFull) {
+    if (attrMinQty == -1) {
+      order->MinQty = order->Qty;
+      order->ExecInst = "G";
+    } else if (attrMinQty > 0) {
+      order->MinQty = attrMinQty;
+    }
+  }
+  minQtyFull = true;
+  const int type = order->PriceType;
+  const bool plainType = (type >= 1 && type <= 4) || type == 14 || type == 15;
+  if (!plainType) order->Discretion = attrDiscretion;
+  if (type == static_cast<int>(PriceTypes::Pegged)) {
+    order->Discretion = attrDiscretion;
+    order->PegDiff = attrPegDiff;
+    order->LmtPrice = attrPegLimit;
+    if (attrPegType) {
+      order->ExecInst += ' ';
+      order->ExecInst += attrPegType;
+      TrimLeft(order->ExecInst);
+    }
+  }
+  if (attrDisplayQty >= -1) order->Display = attrDisplayQty == -1 ? order->Qty : attrDisplayQty;
+}
+
+bool COrderChecker::CheckImmediateFromProgram(COrderMsg* order, const CAcctItem* acct,
+                                              CMsgSubscriber* program) {
+  const CStationCfg* station = m_host.GetStation();
+  const std::uint32_t features4 = station ? station->Features4 : 0;
+  if (order->IsReason(MsgReasons::Replace) && !(features4 & kRightChange)) {
+    Refuse(program, nullptr, "Trader not enabled for Order Change", *order, CString());
+    return false;
+  }
+  if (!m_host.IsOptionsOeAllowed()) {
+    Refuse(program, nullptr, kNoOptionsRightText, *order);
+    return false;
+  }
+  if (acct == nullptr) {
+    Refuse(program, nullptr, kUnknownAccountText, *order);
+    return false;
+  }
+  return !CloseOnlyRefuses(order, acct, program, nullptr);
+}
+
+bool COrderChecker::CloseOnlyRefuses(COrderMsg* order, const CAcctItem* acct,
+                                     CMsgSubscriber* program, CBaseFrame* window) {
+  if (acct == nullptr || acct->AcctStatus != kAcctCloseOnly) return false;
+  const bool futures = order->Instrument == 'F';
+  const int position =
+      m_cache.Positions().GetPosition(order->Sym, order->Acct, order->Instrument, futures);
+  const int openBit = futures ? kAcctOpenInFuturesPosition : kAcctOpenInPosition;
+  const int open =
+      (acct->Flags & openBit) ? m_cache.GetOpenOrderExposure(order, true, true, true, futures) : 0;
+  int opening = 0;
+  if (IsClosingOrder(order, position, position + open, &opening)) return false;
+  Refuse(program, window, kCloseOnlyText, *order, kCloseOnlyCaption);
+  return true;
+}
+
+bool COrderChecker::RunChecks(COrderMsg* order, const CAcctItem* acct, CMsgSubscriber* program,
+                              CBaseFrame*& window, CQuoteInfo* quote) {
+  const CStationCfg* station = m_host.GetStation();
+  const std::uint32_t features = station ? station->Features : 0;
+  const std::uint32_t features2 = station ? station->Features2 : 0;
+  const std::uint32_t features3 = station ? station->Features3 : 0;
+  const std::uint32_t features4 = station ? station->Features4 : 0;
+  const bool replace = order->IsReason(MsgReasons::Replace);
+
+  if (replace && !(features4 & kRightChange)) {
+    Refuse(program, window, "Trader not enabled for Order Change", *order, CString());
+    return false;
+  }
+  if (quote == nullptr) {
+    quote = m_cache.FindQuoteInfo(m_cache.AddInstrumentSuffix(order->Sym, order->Instrument));
+  }
+  const CCacheHost* session = m_cache.GetHost();
+  const CAppSettings* settings = session ? session->GetSettings() : nullptr;
+  const int softLimit = settings ? settings->VurGeneral.SoftLmt : 10000;
+  if (softLimit > 0 && order->Qty > softLimit && order->OldQty < order->Qty) {
+    const bool yes = m_host.AskYesNo(program, window, FormatResText(kSoftLimitText, softLimit),
+                                     LoadResText(kSoftLimitCaption));
+    window = StillOpen(window);
+    if (!yes) return false;
+  }
+  if ((features2 & kRightNeedMarketPrice) && order->LmtPrice <= 0 && order->StpPrice <= 0 &&
+      (quote == nullptr || (quote->LastPrice <= 0 && quote->ClosePrice <= 0))) {
+    Refuse(nullptr, window, kNoMarketPriceText, *order, kNoMarketPriceCaption);
+    return false;
+  }
+  if (order->Instrument == 'F' && !m_host.IsDomeAllowed()) {
+    Refuse(program, window, kNoLadderRightText, *order);
+    return false;
+  }
+  if (order->Instrument == 'O' && !m_host.IsOptionsOeAllowed()) {
+    Refuse(program, window, kNoOptionsRightText, *order);
+    return false;
+  }
+  if (acct == nullptr) {
+    Refuse(program, window, kUnknownAccountText, *order);
+    return false;
+  }
+  const CString& sym = order->Sym;
+  if (sym.IsEmpty() || (sym.GetLength() == 1 && !(sym[0] >= 'A' && sym[0] <= 'Z'))) {
+    Refuse(program, window, kBadSymbolText, *order);
+    return false;
+  }
+  if (order->Side == 'C') {
+    if (!(features & kRightBuyToCover)) {
+      Refuse(program, window, kNoBuyToCoverRightText, *order);
+      return false;
+    }
+    order->OrderFlags |= COrderMsg::kFlagBuyToCover;
+    order->Side = 'B';
+  }
+  if ((order->OrderFlags & COrderMsg::kFlagSyntheticStop) && !(features & kRightFlaggedStop)) {
+    Refuse(program, window, kNoFlaggedStopRightText, *order);
+    return false;
+  }
+  if ((order->OrderFlags & COrderMsg::kFlagTrailingStop) && !(features & kRightTrailing)) {
+    Refuse(program, window, kNoTrailingRightText, *order);
+    return false;
+  }
+  const int type = order->PriceType;
+  if ((type == 2 || type == 6 || type == 13) && !(features3 & kRightOnClose)) {
+    Refuse(program, window, kNoOnCloseRightText, *order);
+    return false;
+  }
+  if (type == 28 && !m_host.IsJapanSymbol(sym)) {
+    Refuse(program, window, kJapanOnlyPriceTypeText, *order);
+    return false;
+  }
+  // A code the steps above do not rewrite or refuse leaves a change without the "now" mark.
+  bool otherCode = false;
+  switch (order->Tif) {
+    case 0:
+    case '?':
+      Refuse(program, window, kNoTifText, *order);
+      return false;
+    case 'C':
+      order->OrderFlags |= COrderMsg::kFlagTifChxp;
+      order->Tif = 'D';
+      break;
+    case 'G':
+    case 'X':
+      if (!(features & kRightGtc)) {
+        Refuse(program, window, kNoGtcRightText, *order);
+        return false;
+      }
+      otherCode = true;
+      break;
+    case 'N':
+      order->OrderFlags |= COrderMsg::kFlagTifNow;
+      order->Tif = 'I';
+      if (order->ExecInst.Find('1') < 0) {
+        order->ExecInst += " 1";
+        TrimLeft(order->ExecInst);
+      }
+      break;
+    case 'O':
+      if (!(features4 & kRightOpening)) {
+        Refuse(program, window, "Trader Not Enabled For OPG Orders", *order, CString());
+        return false;
+      }
+      otherCode = true;
+      break;
+    default:
+      otherCode = true;
+      break;
+  }
+  if (replace && otherCode) {
+    order->ExecInst.Remove('1');
+    order->ExecInst.Trim();
+    order->OrderFlags &= ~COrderMsg::kFlagTifNow;
+  }
+  if ((order->Instrument == 'E' || order->Instrument == 'F') &&
+      CloseOnlyRefuses(order, acct, program, window)) {
+    return false;
+  }
+  return true;
+}
+
+// --- The send ------------------------------------------------------------------------------------
+
+CString COrderChecker::SendChecked(COrderMsg* order, const CAcctItem* acct, CMsgSubscriber* program,
+                                   CBaseFrame* window, bool transmit) {
+  if (order == nullptr) return CString();
+  if (acct == nullptr) acct = m_cache.FindAccount(order->Acct);
   if (order->IsReason(MsgReasons::Cancel) || order->IsReason(MsgReasons::Replace)) {
     if (order->IsReason(MsgReasons::Replace)) order->SetReason(MsgReasons::Replace);
     if (!m_cache.RecordCancelRequest(order)) return CString();
   }
-  if (order->IsReason(MsgReasons::Create)) {
+  const bool createOrReplace =
+      order->IsReason(MsgReasons::Create) || order->IsReason(MsgReasons::Replace);
+  if (order->Instrument == 'E' && IsShortOrder(order->Side) && createOrReplace && acct &&
+      (acct->Flags & kAcctNeedsLocate) && !(order->OrderFlags & COrderMsg::kFlagLocated)) {
+    if (m_cache.ConfirmOrder(order, program, window) < 0) return CString();
+    window = StillOpen(window);
+  }
+  return SendSwipeOrder(order, program, window, transmit);
+}
+
+bool COrderChecker::CanRequestNow(int recordId, const CString& key) {
+  if (recordId < 1) return true;
+  auto& times = m_cache.GetSendTimes();
+  const OrvTime now = GetClock().Now();
+  // The rule looks back one second: once a second the old entries go, so the map stays small
+  // all day.
+  if (now != m_lastPurge) {
+    m_lastPurge = now;
+    m_cache.PurgeSendTimes();
+  }
+  CString id;
+  id.Format("%d", recordId);
+  const CString& name = key.IsEmpty() ? id : key;
+  auto found = times.find(name);
+  if (found != times.end() && found->second == now) return false;
+  times[name] = now;
+  return true;
+}
+
+void COrderChecker::TakeSendSlot(const COrderMsg& order, CBaseFrame*& window) {
+  const CStationCfg* station = m_host.GetStation();
+  if (station && (station->Features & kRightNoRateLimit)) return;
+  bool waited = false;
+  for (;;) {
+    const OrvTime now = GetClock().Now();
+    if (now != m_sendSecond) {
+      m_sendSecond = now;
+      m_sendCount = 0;
+    }
+    // An order that waited counts in the second it leaves in, like every other: orders that
+    // entered during the wait may have filled that second too.
+    if (m_sendCount < kOrdersPerSecond) {
+      ++m_sendCount;
+      break;
+    }
+    const bool cancel = !order.IsReason(MsgReasons::Create) && !order.IsReason(MsgReasons::Replace);
+    waited = true;
+    m_host.WaitForNextSecond(cancel ? kRateWaitCancelText : kRateWaitOrderText);
+    if (GetClock().Now() == now) {
+      // A clock that does not move (no session to pump) would hold the order for ever.
+      ++m_sendCount;
+      break;
+    }
+  }
+  if (waited) window = StillOpen(window);
+}
+
+void COrderChecker::WriteToServer(COrderMsg* order) {
+  CCacheHost* session = m_cache.GetHost();
+  if (session == nullptr || !session->HasMainConnection()) return;
+  session->StampFromMainConnection(*order);
+  order->OriginPid = session->GetUserId();
+  order->OriginHostName = order->SourceHostName;
+  order->OriginIp = order->SourceIp;
+  session->SendToServer(*order);
+}
+
+CString COrderChecker::SendSwipeOrder(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window,
+                                      bool transmit) {
+  if (order == nullptr) return CString();
+  CCacheHost* session = m_cache.GetHost();
+  const CAppSettings* settings = session ? session->GetSettings() : nullptr;
+  if (settings && settings->Misc.DayToExt) order->OrderFlags |= kFlagDayToExt;
+  if (m_host.IsShortSaleRestricted(order->Sym)) order->OrderFlags2 |= kFlag2ShortRestricted;
+  const bool create = order->IsReason(MsgReasons::Create);
+  if (create) {
     const bool swipe =
         order->Dest == "SWIPE" && m_host.CanSwipe() && !m_host.IsBrazilSymbol(order->Sym);
     // A refused order leaves nothing behind: it is filed only once it passed.
@@ -76,22 +484,32 @@ CString COrderChecker::SendSwipeOrder(COrderMsg* order, CMsgSubscriber* program,
   } else if (order->IsReason(MsgReasons::Replace)) {
     if (order->Display < 0 || order->Display > order->LvsQty) order->Display = order->LvsQty;
   }
+  if (!create && !CanRequestNow(order->RecordId, CString())) {
+    const COrderUpdateItem* held = m_cache.FindOrderByNumber(order->RecordId);
+    CString summary;
+    if (held) {
+      summary = FormatSummaryLine(held->Side, held->Qty, held->Sym,
+                                  m_host.OrderMsgPriceText(*order), held->Dest, held->Acct);
+    } else {
+      summary.Format("%s%d", LoadResText(kRecordIdText).GetString(), order->RecordId);
+    }
+    m_host.ShowOrderReport(program, window, LoadResText(kOneChangePerSecondText), summary,
+                           m_host.GetAppTitle());
+    return CString();
+  }
   if (session && transmit && session->HasMainConnection()) {
-    session->StampFromMainConnection(*order);
-    order->OriginPid = session->GetUserId();
-    order->OriginHostName = order->SourceHostName;
-    order->OriginIp = order->SourceIp;
-    session->SendToServer(*order);
+    TakeSendSlot(*order, window);
+    WriteToServer(order);
   }
   CString tempId = order->TempId;
   order->TempId.Empty();
+  if (order->IsReason(MsgReasons::Replace) && (order->OrderFlags2 & kFlag2AnswerOk)) return "OK";
   return tempId;
 }
 
 bool COrderChecker::CheckSwipeOrder(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window) {
   if (order->LmtPrice <= 0 && order->PriceType != static_cast<int>(PriceTypes::Lmt)) {
-    m_host.ShowOrderReport(program, window, LoadResText(kSwipeNeedsLimitText),
-                           FormatOrderSummary(*order), CString());
+    Refuse(program, window, kSwipeNeedsLimitText, *order);
     return false;
   }
   const CCacheHost* session = m_cache.GetHost();
@@ -102,8 +520,8 @@ bool COrderChecker::CheckSwipeOrder(COrderMsg* order, CMsgSubscriber* program, C
     list = option ? settings->Misc.DefSwipeOpt : settings->Misc.DefSwipe;
   const CString key = option ? list + "_^" : list;
   if (settings == nullptr || settings->SwipeLists.count(key) == 0) {
-    m_host.ShowOrderReport(program, window, FormatResText(kNoSuchSwipeListText, list.GetString()),
-                           FormatOrderSummary(*order), CString());
+    Refuse(program, window, FormatResText(kNoSuchSwipeListText, list.GetString()), *order,
+           CString());
     return false;
   }
   order->ExecBroker = list;
@@ -158,6 +576,17 @@ void COrderChecker::ApplyOrderTypeText(COrderMsg* order, const CString& priceTex
   } else {
     order->PriceType = static_cast<int>(PriceTypes::Lmt);
   }
+}
+
+bool COrderChecker::IsClosingOrder(COrderMsg* order, int position, int withOpen, int* openingQty) {
+  const bool selling = !IsBuyOrder(order->Side);
+  if ((position > 0 && selling) || (position < 0 && !selling)) order->CoverPos = true;
+  if (!((withOpen > 0 && selling) || (withOpen < 0 && !selling))) return false;
+  const int qty = order->IsReason(MsgReasons::Replace) ? order->LvsQty : order->Qty;
+  const int held = withOpen < 0 ? -withOpen : withOpen;
+  if (held >= qty) return true;
+  if (openingQty) *openingQty = qty - held;
+  return false;
 }
 
 CString COrderChecker::FormatOrderSummary(const COrderMsg& order) const {

@@ -10,6 +10,7 @@
 
 class CBaseFrame;
 class CMsgSubscriber;
+class CStationCfg;
 class COrderMsg;
 class CQuoteInfo;
 
@@ -43,6 +44,27 @@ class COrderServiceHost {
   virtual bool IsBrazilSymbol(const CString& /*sym*/) const { return false; }
   // A temporary id for a new order (the main window's counter moves on).
   virtual CString MakeTempId() = 0;
+  // The station's rights words; null when there is no station (no rights at all).
+  virtual const CStationCfg* GetStation() const { return nullptr; }
+  // The trader name of new orders; empty: the login name.
+  virtual CString GetTraderName() const { return CString(); }
+  virtual CString GetAppTitle() const { return CString(); }
+  // The station may use the ladder window (futures orders) and options order entry.
+  virtual bool IsDomeAllowed() const { return false; }
+  virtual bool IsOptionsOeAllowed() const { return false; }
+  virtual bool IsJapanSymbol(const CString& /*sym*/) const { return false; }
+  // The symbol's market status says short sales are restricted.
+  virtual bool IsShortSaleRestricted(const CString& /*sym*/) const { return false; }
+
+  // ---- The requesting window
+
+  // The identity an order carries so that its answers find the window again; 0 for none.
+  virtual int GetFrameId(CBaseFrame* /*window*/) const { return 0; }
+  // The window is still open (a question or a wait may have let the user close it).
+  virtual bool IsFrameOpen(CBaseFrame* /*window*/) const { return true; }
+  // The send's rate wait: shows text `textId` in the main window's status bar, dispatches window
+  // messages until the clock second has changed, and clears the text again.
+  virtual void WaitForNextSecond(unsigned /*textId*/) {}
 
   // ---- The user
 

@@ -66,27 +66,74 @@ COrderStore::Slot* COrderStore::SlotOf(const COrderUpdateItem* order) {
 void COrderStore::SetOpen(Slot& slot, bool open) {
   if (slot.open == open) return;
   if (open) {
-    m_open.insert(slot.order.get());
+    AddOpen(slot.order.get());
   } else {
-    m_open.erase(slot.order.get());
+    RemoveOpen(slot.order.get());
   }
   slot.open = open;
 }
 
 void COrderStore::Leave(Slot& slot) {
   // Whatever the mark says: a record that leaves is never left behind in the open set.
-  m_open.erase(slot.order.get());
+  RemoveOpen(slot.order.get());
   slot.open = false;
 }
 
 void COrderStore::UpdateOpen(COrderUpdateItem* order) {
   if (Slot* slot = SlotOf(order)) {
+    // An order merged in place may have changed its account or symbol.
+    if (slot->open && order->LvsQty > 0) Rekey(order);
     SetOpen(*slot, order->LvsQty > 0);
   } else if (order->LvsQty > 0) {
-    m_open.insert(order);
+    RemoveOpen(order);
+    AddOpen(order);
   } else {
-    m_open.erase(order);
+    RemoveOpen(order);
   }
+}
+
+namespace {
+
+CString OpenKey(const CString& acct, const CString& sym) {
+  CString key = acct;
+  key += '\x01';
+  key += sym;
+  return key;
+}
+
+}  // namespace
+
+void COrderStore::AddOpen(COrderUpdateItem* order) {
+  m_open.insert(order);
+  CString key = OpenKey(order->Acct, order->Sym);
+  m_openByKey[key].insert(order);
+  m_openKeys[order] = std::move(key);
+}
+
+void COrderStore::RemoveOpen(COrderUpdateItem* order) {
+  if (order == nullptr) return;
+  m_open.erase(order);
+  auto key = m_openKeys.find(order);
+  if (key == m_openKeys.end()) return;
+  auto group = m_openByKey.find(key->second);
+  if (group != m_openByKey.end()) {
+    group->second.erase(order);
+    if (group->second.empty()) m_openByKey.erase(group);
+  }
+  m_openKeys.erase(key);
+}
+
+void COrderStore::Rekey(COrderUpdateItem* order) {
+  auto key = m_openKeys.find(order);
+  if (key != m_openKeys.end() && key->second == OpenKey(order->Acct, order->Sym)) return;
+  RemoveOpen(order);
+  AddOpen(order);
+}
+
+const std::unordered_set<COrderUpdateItem*>* COrderStore::GetOpenOrdersOf(
+    const CString& acct, const CString& sym) const {
+  auto group = m_openByKey.find(OpenKey(acct, sym));
+  return group == m_openByKey.end() ? nullptr : &group->second;
 }
 
 bool COrderStore::IsOpen(const COrderUpdateItem* order) const {
@@ -96,6 +143,8 @@ bool COrderStore::IsOpen(const COrderUpdateItem* order) const {
 void COrderStore::Clear() {
   // The open set shares the records: it goes first.
   m_open.clear();
+  m_openKeys.clear();
+  m_openByKey.clear();
   m_numbered.clear();
   m_pending.clear();
 }

@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "msglib/orders/OrderUpdateItem.h"
 #include "platform/base/FlatTable.h"
@@ -57,6 +59,10 @@ class COrderStore {
   int GetNumberedCount() const { return static_cast<int>(m_numbered.size()); }
   int GetPendingCount() const { return static_cast<int>(m_pending.size()); }
   const CFlatSet<COrderUpdateItem*>& GetOpenOrders() const { return m_open; }
+  // The open orders of one account in one symbol; null when it has none. The order checks
+  // weigh these on every order, so they need not walk them all.
+  const std::unordered_set<COrderUpdateItem*>* GetOpenOrdersOf(const CString& acct,
+                                                               const CString& sym) const;
   bool IsOpen(const COrderUpdateItem* order) const;
 
   // Every record, numbered ones first; `f` must not change the store.
@@ -73,6 +79,10 @@ class COrderStore {
   // The store's slot of the record, or null when the store does not hold it.
   Slot* SlotOf(const COrderUpdateItem* order);
   void SetOpen(Slot& slot, bool open);
+  void AddOpen(COrderUpdateItem* order);
+  void RemoveOpen(COrderUpdateItem* order);
+  // Files the open order again under its present account and symbol when they changed.
+  void Rekey(COrderUpdateItem* order);
   // Out of the open set, for a record that leaves the store.
   void Leave(Slot& slot);
 
@@ -80,4 +90,7 @@ class COrderStore {
   CFlatMap<int, Slot> m_numbered;
   CFlatMap<CString, Slot> m_pending;
   CFlatSet<COrderUpdateItem*> m_open;
+  // The open set again, by account and symbol; each record remembers the key it went in under.
+  std::unordered_map<COrderUpdateItem*, CString> m_openKeys;
+  std::unordered_map<CString, std::unordered_set<COrderUpdateItem*>> m_openByKey;
 };

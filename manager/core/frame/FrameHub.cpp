@@ -532,9 +532,8 @@ void CFrameHub::FinishStartup() {
 
 // --- Orders --------------------------------------------------------------------------------------
 
-CString CFrameHub::SendOrder(COrderMsg* order, CBaseFrame* window, CQuoteInfo*, bool final) {
+CString CFrameHub::SendOrder(COrderMsg* order, CBaseFrame* window, CQuoteInfo* quote, bool final) {
   if (!order) return CString();
-  // The order's echo and acknowledgements come back to the window that sent it.
-  if (window) order->SourceThreadId = window->GetWireId();
-  return m_global.OrderChecker.SendSwipeOrder(order, nullptr, window, final);
+  // The checker stamps the window's identity, so the echo and acknowledgements find it again.
+  return m_global.OrderChecker.CheckAndSend(order, nullptr, 1, 1, window, final, quote);
 }

@@ -1,11 +1,14 @@
 #include "manager/core/session/GlobalOrderHost.h"
 
+#include <algorithm>
+
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/orders/OrderMsg.h"
+#include "platform/loop/MsgLoop.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "socketlib/DataSocket.h"
 
@@ -29,9 +32,37 @@ bool CGlobalOrderHost::IsBrazilSymbol(const CString& sym) const {
 }
 
 CString CGlobalOrderHost::MakeTempId() {
-  CString id;
-  id.Format("%s-%d", m_global.GetUserId().GetString(), ++m_tempIds);
-  return id;
+  return m_tempIds.Make(m_global.GetUserId(), GetClock().Now());
+}
+
+const CStationCfg* CGlobalOrderHost::GetStation() const { return &m_global.StationCfg; }
+
+CString CGlobalOrderHost::GetAppTitle() const { return m_global.GetAppTitle(); }
+
+bool CGlobalOrderHost::IsDomeAllowed() const { return m_global.IsDomeAllowed(); }
+
+bool CGlobalOrderHost::IsOptionsOeAllowed() const { return m_global.IsOptionsOeAllowed(); }
+
+bool CGlobalOrderHost::IsJapanSymbol(const CString& sym) const {
+  return m_global.CSymbolTests::IsJapanSymbol(sym, true);
+}
+
+int CGlobalOrderHost::GetFrameId(CBaseFrame* window) const {
+  return window ? window->GetWireId() : 0;
+}
+
+bool CGlobalOrderHost::IsFrameOpen(CBaseFrame* window) const {
+  if (window == nullptr) return false;
+  if (window == static_cast<CBaseFrame*>(m_global.GetMainWindow())) return true;
+  const auto& frames = const_cast<CGlobal&>(m_global).GetFrameList();
+  return std::find(frames.begin(), frames.end(), window) != frames.end();
+}
+
+void CGlobalOrderHost::WaitForNextSecond(unsigned /*textId*/) {
+  CMsgLoop* loop = CMsgLoop::Current();
+  const OrvTime second = GetClock().Now();
+  if (loop == nullptr) return;
+  loop->PumpUntil([second] { return GetClock().Now() != second; }, 1100);
 }
 
 HWND CGlobalOrderHost::OwnerOf(CMsgSubscriber* program, CBaseFrame* window) const {

@@ -4,6 +4,7 @@
 // windows' send and the order texts. Held by the central object beside its order checker; GUI
 // thread only.
 
+#include "manager/core/cache/OrderChecker.h"
 #include "manager/core/cache/OrderServiceHost.h"
 #include "platform/loop/Handle.h"
 
@@ -18,8 +19,17 @@ class CGlobalOrderHost : public COrderServiceHost {
   // Bit 24 of the station's first quote entitlement word.
   bool HasBookEntitlement() const override;
   bool IsBrazilSymbol(const CString& sym) const override;
-  // "<user>-<n>": unique for the run, the counter moving on with every new order.
+  // "<login>-<local time>-<n>", the counter moving on with every new order.
   CString MakeTempId() override;
+  const CStationCfg* GetStation() const override;
+  CString GetAppTitle() const override;
+  bool IsDomeAllowed() const override;
+  bool IsOptionsOeAllowed() const override;
+  bool IsJapanSymbol(const CString& sym) const override;
+  int GetFrameId(CBaseFrame* window) const override;
+  bool IsFrameOpen(CBaseFrame* window) const override;
+  // Pumps the thread's loop until the clock second changes (at most a little over a second).
+  void WaitForNextSecond(unsigned textId) override;
 
   void BringToFront(CBaseFrame* window) override;
   bool AskYesNo(CMsgSubscriber* program, CBaseFrame* window, const CString& text,
@@ -39,5 +49,5 @@ class CGlobalOrderHost : public COrderServiceHost {
   HWND OwnerOf(CMsgSubscriber* program, CBaseFrame* window) const;
 
   CGlobal& m_global;
-  int m_tempIds = 0;
+  CTempIdMaker m_tempIds;
 };

@@ -48,6 +48,7 @@ TEST_F(OrderServices, OnlyNumberedVisibleSingleOrdersOfTheSymbolAndAccountAreCan
   EXPECT_EQ(CancelledIds(), (std::vector<int>{1}));
 
   host.sent.clear();
+  ForgetRequests();
   cache->CancelOpenOrders("", '<', "", 'E', nullptr, nullptr);
   EXPECT_EQ(CancelledIds(), (std::vector<int>{1, 2, 3, 6}))
       << "no symbol and no account: every cancellable buy of the class";
@@ -67,6 +68,7 @@ TEST_F(OrderServices, CancelGoesOutWithOnlyTheCancelReasonAndTheOrdersIds) {
   EXPECT_EQ(sent[0]->Side, 0) << "the cancel names no side";
 
   host.sent.clear();
+  ForgetRequests();
   host.mainConnection = false;
   cache->CancelOrder(order, 'O');
   EXPECT_TRUE(ServerOrders().empty()) << "without the main connection nothing is written";
@@ -96,6 +98,7 @@ TEST_F(OrderServices, AggressivenessCancelsTakeEveryOrderAtTheBestPriceOfEachSid
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     host.sent.clear();
+    ForgetRequests();
     c.run(*cache);
     std::vector<int> ids = CancelledIds();
     std::sort(ids.begin(), ids.end());
@@ -111,8 +114,10 @@ TEST_F(OrderServices, MarketBuyIsTheMostAggressiveUnlessItsFlagKeepsItOut) {
   EXPECT_EQ(CancelledIds(), (std::vector<int>{2}));
 
   host.sent.clear();
+  ForgetRequests();
   market->OrderFlags |= 0x20000;
   cache->CancelMostAggressiveOrders("IBM", 'E', 55);
+  ForgetRequests();
   cache->CancelLeastAggressiveOrders("IBM", 'E');
   EXPECT_EQ(CancelledIds(), (std::vector<int>{1, 1}));
 }
@@ -186,6 +191,7 @@ TEST_F(OrderServices, LocalProgramsCancelRequestAsksFirstWhenTheOptionIsOn) {
   EXPECT_EQ(CancelledIds(), (std::vector<int>{1}));
 
   host.sent.clear();
+  ForgetRequests();
   host.settings.Misc.MultiCxlConfirm = false;
   request.Action = 59;
   request.Value = "IBM_xE";

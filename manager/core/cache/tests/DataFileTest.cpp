@@ -113,7 +113,10 @@ TEST_F(DataFiles, DamagedFileLoadsItsGoodLinesAndIsKeptBeforeItIsRewritten) {
 }
 
 TEST_F(DataFiles, UnreadableFileIsReportedAndKeptWhenTheStoreIsSaved) {
-  const std::string bigEndian = std::string("\xFE\xFF\0" "1\0=\0I\0B\0M", 12);
+  const std::string bigEndian = std::string(
+      "\xFE\xFF\0"
+      "1\0=\0I\0B\0M",
+      12);
   WriteBytes("$OrvSymInfo.dat", bigEndian);
   auto cache = NewCache();
   cache->LoadSymInfo();

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "manager/admin/StationCfg.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/OrderChecker.h"
 #include "manager/core/cache/OrderServiceHost.h"
@@ -41,9 +44,29 @@ class TestOrderServiceHost : public COrderServiceHost {
   void SendGeneralMsgToLocal(int action, CMsgSubscriber*) override {
     generalActions.push_back(action);
   }
-  void ShowOrderReport(CMsgSubscriber*, CBaseFrame*, const CString& text, const CString&,
-                       const CString&) override {
+  void ShowOrderReport(CMsgSubscriber*, CBaseFrame* window, const CString& text, const CString&,
+                       const CString& caption) override {
     reports.push_back(text);
+    reportWindows.push_back(window);
+    reportCaptions.push_back(caption);
+  }
+  const CStationCfg* GetStation() const override { return &station; }
+  CString GetAppTitle() const override { return "Rudorar"; }
+  bool IsDomeAllowed() const override { return domeAllowed; }
+  bool IsOptionsOeAllowed() const override { return optionsAllowed; }
+  int GetFrameId(CBaseFrame* window) const override {
+    return window ? static_cast<int>(reinterpret_cast<std::uintptr_t>(window) & 0xffff) : 0;
+  }
+  bool IsFrameOpen(CBaseFrame* window) const override { return window != closedWindow; }
+  // The rate wait: what happens meanwhile (other orders entering), then the clock moves on.
+  void WaitForNextSecond(unsigned textId) override {
+    waitTexts.push_back(textId);
+    if (duringWait) {
+      auto hook = std::move(duringWait);
+      duringWait = nullptr;
+      hook();
+    }
+    if (clock) clock->AdvanceMs(1000 - clock->TickMs() % 1000);
   }
   void ReportSwipeEnd(int requester, const CString& text, const CString& summary) override {
     swipeReports.push_back({requester, text, summary});
@@ -82,6 +105,15 @@ class TestOrderServiceHost : public COrderServiceHost {
   std::vector<int> generalActions;
   mutable std::vector<CString> parsedPrices;
   std::vector<CString> reports;
+  std::vector<CString> reportCaptions;
+  std::vector<CBaseFrame*> reportWindows;
+  CStationCfg station;
+  bool domeAllowed = true;
+  bool optionsAllowed = true;
+  CBaseFrame* closedWindow = nullptr;
+  ManualClock* clock = nullptr;
+  std::vector<unsigned> waitTexts;
+  std::function<void()> duringWait;
   std::vector<SwipeReport> swipeReports;
   SClosingPriceDefaults closing;
   bool locateOk = true;
@@ -103,6 +135,9 @@ class OrderServices : public ::testing::Test {
                                  char instrument = 'E', const char* acct = "A1");
   // The orders sent to the order server, in order.
   std::vector<std::shared_ptr<const COrderMsg>> ServerOrders() const;
+  // As if a second had passed since the last change and cancel requests: each order may be
+  // asked again.
+  void ForgetRequests() { cache->GetSendTimes().clear(); }
   // The record ids of the cancels sent to the order server, in order.
   std::vector<int> CancelledIds() const;
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/tests/TestCacheHost.h"
 #include "msglib/marketdata/ControlMsgs.h"
@@ -323,3 +325,39 @@ TEST_F(OrderStore, CancelRequestsGoOutWithoutSideX) {
 }
 
 }  // namespace
+
+// The exposure found through the account-and-symbol index equals a walk of every open order,
+// on random books that orders enter, change account or symbol, fill and leave.
+TEST_F(OrderStore, ExposureByAccountAndSymbolMatchesAWalkOfEveryOpenOrder) {
+  std::mt19937 random(29);
+  const char* accts[] = {"A1", "A2", "A3"};
+  const char* syms[] = {"IBM", "MSFT", "AAPL", "T"};
+  const char sides[] = {'B', 'S', 'T', 'E', 'M', 'P'};
+  auto walked = [&](const COrderMsg& order) {
+    int sum = 0;
+    for (const COrderUpdateItem* o : cache->GetOrderStore('E')->GetOpenOrders()) {
+      if (o->Acct != order.Acct || o->Sym != order.Sym) continue;
+      sum += (o->Side == 'B' || o->Side == 'M') ? o->LvsQty : -o->LvsQty;
+    }
+    return sum;
+  };
+  for (int round = 0; round < 2000; ++round) {
+    COrderUpdateMsg update =
+        Update(static_cast<int>(random() % 60) + 1, "", static_cast<int>(random() % 4) * 100,
+               random() % 10 == 0 ? 'D' : 'C');
+    update.Acct = accts[random() % 3];
+    update.Sym = syms[random() % 4];
+    update.Side = sides[random() % 6];
+    cache->UpdateOrder(&update, 'E');
+    if (round % 50 != 0) continue;
+    for (const char* acct : accts) {
+      for (const char* sym : syms) {
+        COrderMsg order = NewOrder("");
+        order.Acct = acct;
+        order.Sym = sym;
+        EXPECT_EQ(cache->GetOpenOrderExposure(&order, true, true, true, false), walked(order))
+            << acct << " " << sym << " after " << round;
+      }
+    }
+  }
+}

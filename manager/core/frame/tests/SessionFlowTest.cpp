@@ -42,6 +42,7 @@ class SessionFlow : public LoggedInSession {
     order.Qty = qty;
     order.LmtPrice = price;
     order.PriceType = static_cast<int>(PriceTypes::Lmt);
+    order.Tif = 'D';
     order.Dest = "ARCA";
     return order;
   }
@@ -87,6 +88,14 @@ TEST_F(SessionFlow, AWindowsOrderIsAcknowledgedReKeyedFilledAndMovesThePosition)
   EXPECT_NE(cache.FindOrderByKey(tempId), nullptr) << "pending under its temporary id";
   ASSERT_TRUE(WaitFor([&] { return ServerOrder(0) != nullptr; }));
   const int recordId = ServerOrder(0)->RecordId;
+  // It went through the checker: its temporary id, its origin and its source came with it.
+  const COrderMsg& arrived = m_orderServer->GetOrderMsgs().at(0);
+  EXPECT_EQ(arrived.TempId, tempId);
+  EXPECT_EQ(arrived.OriginPid, m_global->GetUserId());
+  EXPECT_EQ(arrived.Source, 'M');
+  EXPECT_EQ(arrived.SourceThreadId, window.GetWireId());
+  EXPECT_FALSE(arrived.OriginHostName.IsEmpty());
+  EXPECT_EQ(arrived.OriginHostName, arrived.SourceHostName);
   // The acknowledgement files the order under the server's number.
   ASSERT_TRUE(WaitFor([&] { return cache.FindOrderByNumber(recordId) != nullptr; }));
   const COrderUpdateItem* filed = cache.FindOrderByNumber(recordId);

@@ -6,6 +6,7 @@
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/RiskItemStore.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
+#include "msglib/admin/AcctItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/marketdata/SymItem.h"
@@ -46,6 +47,10 @@ TEST_F(SessionCache, AWindowsOrderIsFiledUnderATemporaryIdAndReachesTheOrderServ
   GiveCredentials();
   StartSession();
   ASSERT_TRUE(WaitFor([&] { return LoggedIn() && !m_global->IsLoginInProgress(); }));
+  // The checker sends only for an account it knows; this server lists none.
+  auto acct = std::make_unique<CAcctItem>();
+  acct->Acct = "EQ1";
+  m_global->Cache.GetAccounts()["EQ1"] = std::move(acct);
 
   COrderMsg order;
   order.AddReason(MsgReasons::Create);
@@ -56,9 +61,14 @@ TEST_F(SessionCache, AWindowsOrderIsFiledUnderATemporaryIdAndReachesTheOrderServ
   order.Qty = 100;
   order.LmtPrice = 10.5;
   order.PriceType = static_cast<int>(PriceTypes::Lmt);
+  order.Tif = 'D';
   order.Dest = "NSDQ";
   const CString first = m_global->FrameHub.SendOrder(&order, nullptr, nullptr, true);
-  EXPECT_EQ(first, CString(kUser) + "-1");
+  // "<login>-<local time, 11 digits>-<counter>"
+  const CString prefix = CString(kUser) + "-";
+  EXPECT_EQ(first.Left(prefix.GetLength()), prefix);
+  EXPECT_EQ(first.GetLength(), prefix.GetLength() + 11 + 2);
+  EXPECT_EQ(first.Right(2), "-0");
   const COrderUpdateItem* pending = m_global->Cache.FindOrderByKey(first);
   ASSERT_NE(pending, nullptr) << "the order is the cache's until the server numbers it";
   EXPECT_EQ(pending->Sym, "IBM");
@@ -66,7 +76,7 @@ TEST_F(SessionCache, AWindowsOrderIsFiledUnderATemporaryIdAndReachesTheOrderServ
 
   COrderMsg second = order;
   second.TempId.Empty();
-  EXPECT_EQ(m_global->FrameHub.SendOrder(&second, nullptr, nullptr, true), CString(kUser) + "-2");
+  EXPECT_EQ(m_global->FrameHub.SendOrder(&second, nullptr, nullptr, true).Right(2), "-1");
 }
 
 TEST_F(SessionCache, TheRiskListIsAskedForAfreshOnlyWithAnOrderServer) {

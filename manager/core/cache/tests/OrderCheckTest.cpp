@@ -1,0 +1,439 @@
+// The order checker's pass: the check table, the stamping and rewrites, and the send's rate and
+// change rules on the manual clock.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "manager/core/cache/tests/OrderServicesTestSupport.h"
+#include "utility/MsgEnums.h"
+
+namespace {
+
+constexpr std::uint32_t kAllRights = 0xffffffffu;
+
+CBaseFrame* Window(std::uintptr_t n) { return reinterpret_cast<CBaseFrame*>(n * 0x100); }
+
+class OrderChecks : public OrderServices {
+ public:
+  // The case tables' arrangements reach these.
+  using OrderServices::cache;
+  using OrderServices::orderHost;
+
+  OrderChecks() {
+    SetClock(&clock);
+    orderHost.clock = &clock;
+    auto acct = std::make_unique<CAcctItem>();
+    acct->Acct = "A1";
+    cache->GetAccounts()["A1"] = std::move(acct);
+    orderHost.station.Features = orderHost.station.Features2 = kAllRights;
+    orderHost.station.Features3 = orderHost.station.Features4 = kAllRights;
+    orderHost.station.Features &= ~0x10000000u;  // rate limited
+    orderHost.station.Features2 &= ~0x2000u;     // market orders without a price pass
+    host.settings.VurGeneral.SoftLmt = 10000;
+  }
+  ~OrderChecks() override { SetClock(nullptr); }
+
+  static COrderMsg NewOrder(int qty = 100, char side = 'B', const char* sym = "IBM") {
+    COrderMsg order;
+    order.AddReason(MsgReasons::Create);
+    order.Acct = "A1";
+    order.Sym = sym;
+    order.Side = side;
+    order.Qty = qty;
+    order.LmtPrice = 10;
+    order.PriceType = static_cast<int>(PriceTypes::Lmt);
+    order.Tif = 'D';
+    order.Dest = "ARCA";
+    return order;
+  }
+  COrderMsg Replace(int recordId = 7) {
+    COrderMsg order = NewOrder();
+    order.SetReason(MsgReasons::Replace);
+    order.RecordId = recordId;
+    order.LvsQty = order.Qty;
+    return order;
+  }
+  CString Send(COrderMsg& order, CBaseFrame* window = nullptr, CMsgSubscriber* program = nullptr) {
+    return checker->CheckAndSend(&order, program, 1, 1, window, true, nullptr);
+  }
+
+  ManualClock clock{MakeLocalTime(2026, 3, 2, 12)};
+};
+
+TEST_F(OrderChecks, EachCheckRefusesWithItsTextAndTheFirstFailureEndsThePass) {
+  const struct {
+    const char* name;
+    std::function<void(OrderChecks&, COrderMsg&)> arrange;
+    const char* text;     // the report; empty: refused without one (a declined question)
+    const char* caption;  // "Rudorar": the application title
+  } cases[] = {
+      {"change without the right",
+       [](OrderChecks& t, COrderMsg& o) {
+         o = t.Replace();
+         t.orderHost.station.Features4 &= ~0x40000000u;
+       },
+       "Trader not enabled for Order Change", "Rudorar"},
+      {"soft limit declined",
+       [](OrderChecks& t, COrderMsg& o) {
+         o.Qty = 10001;
+         t.orderHost.answerYes = false;
+       },
+       "", ""},
+      {"no price for a market order",
+       [](OrderChecks& t, COrderMsg& o) {
+         t.orderHost.station.Features2 |= 0x2000u;
+         o.LmtPrice = 0;
+       },
+       "No price is known for this market order.", "No Price"},
+      {"futures without the ladder",
+       [](OrderChecks& t, COrderMsg& o) {
+         o.Instrument = 'F';
+         t.orderHost.domeAllowed = false;
+       },
+       "This station may not send futures orders.", "Rudorar"},
+      {"options without order entry",
+       [](OrderChecks& t, COrderMsg& o) {
+         o.Instrument = 'O';
+         t.orderHost.optionsAllowed = false;
+       },
+       "This station may not send option orders.", "Rudorar"},
+      {"unknown account", [](OrderChecks&, COrderMsg& o) { o.Acct = "ZZ"; },
+       "The account is not known.", "Rudorar"},
+      {"digit symbol", [](OrderChecks&, COrderMsg& o) { o.Sym = "1"; }, "The symbol is not valid.",
+       "Rudorar"},
+      {"small letter symbol", [](OrderChecks&, COrderMsg& o) { o.Sym = "a"; },
+       "The symbol is not valid.", "Rudorar"},
+      {"buy to cover without the right",
+       [](OrderChecks& t, COrderMsg& o) {
+         o.Side = 'C';
+         t.orderHost.station.Features &= ~0x80000u;
+       },
+       "This station may not send buy-to-cover orders.", "Rudorar"},
+      {"flagged stop without the right",
+       [](OrderChecks& t, COrderMsg& o) {
+         o.OrderFlags |= 0x4;
+         t.orderHost.station.Features &= ~0x100u;
+       },
+       "This station may not send flagged stop orders.", "Rudorar"},
+      {"trailing stop without the right",
+       [](OrderChecks& t, COrderMsg& o) {
+         o.OrderFlags |= 0x20000;
+         t.orderHost.station.Features &= ~0x10000u;
+       },
+       "This station may not send trailing stop orders.", "Rudorar"},
+      {"on close without the right",
+       [](OrderChecks& t, COrderMsg& o) {
+         o.PriceType = 13;
+         t.orderHost.station.Features3 &= ~0x40000u;
+       },
+       "This station may not send on-close orders.", "Rudorar"},
+      {"Japanese price type elsewhere", [](OrderChecks&, COrderMsg& o) { o.PriceType = 28; },
+       "This price type is only for Japanese symbols.", "Rudorar"},
+      {"no time in force", [](OrderChecks&, COrderMsg& o) { o.Tif = '?'; },
+       "The order has no time in force.", "Rudorar"},
+      {"good till cancel without the right",
+       [](OrderChecks& t, COrderMsg& o) {
+         o.Tif = 'G';
+         t.orderHost.station.Features &= ~0x20u;
+       },
+       "This station may not send good-till-cancel or extended orders.", "Rudorar"},
+      {"opening without the right",
+       [](OrderChecks& t, COrderMsg& o) {
+         o.Tif = 'O';
+         t.orderHost.station.Features4 &= ~0x20000000u;
+       },
+       "Trader Not Enabled For OPG Orders", "Rudorar"},
+      {"close-only account opening a position",
+       [](OrderChecks& t, COrderMsg&) {
+         const_cast<CAcctItem*>(t.cache->FindAccount("A1"))->AcctStatus = 2;
+       },
+       "The account may only close positions.", "Account Closing Only"},
+      {"the first failure wins",
+       [](OrderChecks& t, COrderMsg& o) {
+         o.Acct = "ZZ";
+         o.Sym = "1";
+         t.orderHost.station.Features &= ~0x80000u;
+         o.Side = 'C';
+       },
+       "The account is not known.", "Rudorar"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OrderChecks& t = *this;
+    t.orderHost = TestOrderServiceHost();
+    t.orderHost.clock = &clock;
+    t.orderHost.station.Features = t.orderHost.station.Features2 = kAllRights;
+    t.orderHost.station.Features3 = t.orderHost.station.Features4 = kAllRights;
+    t.orderHost.station.Features2 &= ~0x2000u;
+    const_cast<CAcctItem*>(cache->FindAccount("A1"))->AcctStatus = 0;
+    host.sent.clear();
+    COrderMsg order = NewOrder();
+    c.arrange(t, order);
+    EXPECT_EQ(Send(order), "");
+    EXPECT_TRUE(ServerOrders().empty());
+    if (c.text[0] == 0) {
+      EXPECT_TRUE(orderHost.reports.empty());
+      continue;
+    }
+    ASSERT_EQ(orderHost.reports.size(), 1u);
+    EXPECT_EQ(orderHost.reports[0], c.text);
+    EXPECT_EQ(orderHost.reportCaptions[0], c.caption);
+  }
+  // And with every right an ordinary order passes every step.
+  orderHost.station.Features = kAllRights & ~0x10000000u;
+  const_cast<CAcctItem*>(cache->FindAccount("A1"))->AcctStatus = 0;
+  COrderMsg order = NewOrder(100, 'B', "A");
+  EXPECT_FALSE(Send(order).IsEmpty());
+  EXPECT_EQ(ServerOrders().size(), 1u);
+}
+
+TEST_F(OrderChecks, SoftLimitAsksOnlyAboveItAndNotForAShrinkingChange) {
+  const struct {
+    int qty;
+    int oldQty;
+    bool asked;
+  } cases[] = {{10000, 0, false}, {10001, 0, true}, {11000, 12000, false}, {11000, 9000, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.qty);
+    orderHost.questions.clear();
+    COrderMsg order = NewOrder(c.qty);
+    order.OldQty = c.oldQty;
+    Send(order);
+    EXPECT_EQ(orderHost.questions.size(), c.asked ? 1u : 0u);
+  }
+  ASSERT_FALSE(orderHost.questions.empty());
+  EXPECT_EQ(orderHost.questions.back().text,
+            "The quantity is above your soft limit of 10000 shares. Send the order?");
+}
+
+TEST_F(OrderChecks, PreparationAndTimeInForceRewriteTheOrder) {
+  const struct {
+    bool replace;
+    char tif;
+    const char* execInst;
+    char tifAfter;
+    const char* execInstAfter;
+    int flagsAfter;  // of 0x1 and 0x80
+  } cases[] = {
+      {false, 'N', "G", 'I', "G 1", 0x1},   {false, 'N', "", 'I', "1", 0x1},
+      {false, 'N', "1 G", 'I', "1 G", 0x1}, {true, 'D', "1 G", 'D', "G", 0},
+      {false, 'C', "", 'D', "", 0x80},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.tif << " " << c.execInst);
+    COrderMsg order = c.replace ? Replace(static_cast<int>(&c - cases) + 10) : NewOrder();
+    order.Tif = c.tif;
+    order.ExecInst = c.execInst;
+    if (c.replace) order.OrderFlags |= 0x1;
+    order.Sym = "  IBM ";
+    order.Acct = " A1";
+    Send(order);
+    EXPECT_EQ(order.Tif, c.tifAfter);
+    EXPECT_EQ(order.ExecInst, c.execInstAfter);
+    EXPECT_EQ(order.OrderFlags & 0x81, c.flagsAfter);
+    EXPECT_EQ(order.Sym, "IBM");
+    EXPECT_EQ(order.Acct, "A1");
+    EXPECT_EQ(order.Source, 'M');
+  }
+  COrderMsg cover = NewOrder(100, 'C');
+  Send(cover);
+  EXPECT_EQ(cover.Side, 'B');
+  EXPECT_TRUE(cover.OrderFlags & 0x10000);
+}
+
+TEST_F(OrderChecks, PendingAttributesStampOnlyTheOwningWindowsNewOrders) {
+  checker->attributesActive = true;
+  checker->attrOwner = Window(1);
+  checker->attrMinQty = -1;
+  checker->attrDisplayQty = 200;
+  checker->attrLocateBroker = "GS";
+
+  COrderMsg other = NewOrder(500);
+  other.ExecInst = "2";
+  Send(other, Window(2));
+  EXPECT_EQ(other.MinQty, 0) << "another window's order is not stamped";
+  EXPECT_EQ(other.ExecInst, "2");
+  COrderMsg program = NewOrder(500);
+  Send(program, nullptr, reinterpret_cast<CMsgSubscriber*>(Window(3)));
+  EXPECT_EQ(program.MinQty, 0) << "nor a local program's";
+
+  COrderMsg mine = NewOrder(500);
+  mine.ExecInst = "2";
+  Send(mine, Window(1));
+  EXPECT_EQ(mine.MinQty, 500);
+  EXPECT_EQ(mine.ExecInst, "G");
+  EXPECT_EQ(mine.LocateBroker, "GS");
+  EXPECT_TRUE(mine.OrderFlags & 0x2);
+  ASSERT_EQ(ServerOrders().size(), 3u);
+  EXPECT_EQ(ServerOrders()[2]->Display, 200);
+}
+
+TEST_F(OrderChecks, ClosingTestSplitsAnOrderAtThePosition) {
+  const struct {
+    char side;
+    int qty;
+    int position;
+    int withOpen;
+    bool closing;
+    bool cover;
+    int opening;
+  } cases[] = {
+      {'S', 500, 300, 300, false, true, 200}, {'S', 300, 300, 300, true, true, 0},
+      {'B', 100, 300, 300, false, false, 0},  {'B', 100, -300, -300, true, true, 0},
+      {'S', 100, 300, 0, false, true, 0},
+  };
+  for (const auto& c : cases) {
+    COrderMsg order = NewOrder(c.qty, c.side);
+    int opening = 0;
+    EXPECT_EQ(COrderChecker::IsClosingOrder(&order, c.position, c.withOpen, &opening), c.closing);
+    EXPECT_EQ(order.CoverPos, c.cover);
+    EXPECT_EQ(opening, c.opening);
+  }
+}
+
+TEST_F(OrderChecks, TwentySixthOrderOfASecondWaitsAndCountsInTheSecondItLeavesIn) {
+  for (int i = 0; i < 25; ++i) {
+    COrderMsg order = NewOrder(100 + i);
+    Send(order, Window(1));
+  }
+  EXPECT_TRUE(orderHost.waitTexts.empty());
+  const OrvTime first = clock.Now();
+  // While the 26th waits, another window and a program fill the next second.
+  orderHost.duringWait = [this] {
+    for (int i = 0; i < 25; ++i) {
+      COrderMsg order = NewOrder(200 + i);
+      Send(order, i % 2 ? Window(2) : nullptr,
+           i % 2 ? nullptr : reinterpret_cast<CMsgSubscriber*>(Window(3)));
+    }
+  };
+  COrderMsg late = NewOrder(999);
+  Send(late, Window(1));
+  const auto sent = ServerOrders();
+  ASSERT_EQ(sent.size(), 51u);
+  EXPECT_EQ(sent.back()->Qty, 999) << "it left after the orders that filled its second";
+  EXPECT_EQ(orderHost.waitTexts, (std::vector<unsigned>{7420, 7420}));
+  EXPECT_EQ(clock.Now(), first + 2);
+  EXPECT_EQ(checker->SendCount(), 1) << "it counts in the second it left in";
+
+  // An exempt station never waits.
+  orderHost.waitTexts.clear();
+  orderHost.station.Features |= 0x10000000u;
+  for (int i = 0; i < 40; ++i) {
+    COrderMsg order = NewOrder(300 + i);
+    Send(order);
+  }
+  EXPECT_TRUE(orderHost.waitTexts.empty());
+}
+
+TEST_F(OrderChecks, OneChangePerOrderPerSecond) {
+  COrderMsg change = Replace(42);
+  EXPECT_EQ(Send(change), "");  // a change returns no temporary id
+  EXPECT_TRUE(orderHost.reports.empty());
+  COrderMsg again = Replace(42);
+  Send(again);
+  ASSERT_EQ(orderHost.reports.size(), 1u);
+  EXPECT_EQ(orderHost.reports[0], "The order was already changed or cancelled this second.");
+  EXPECT_EQ(ServerOrders().size(), 1u);
+  clock.AdvanceMs(1000);
+  COrderMsg later = Replace(42);
+  Send(later);
+  EXPECT_EQ(ServerOrders().size(), 2u);
+  EXPECT_EQ(orderHost.reports.size(), 1u);
+  // Old entries go, so the map does not grow all day.
+  for (int id = 100; id < 400; ++id) {
+    if (id % 20 == 0) clock.AdvanceMs(1000);
+    EXPECT_TRUE(checker->CanRequestNow(id, CString()));
+  }
+  EXPECT_LT(cache->GetSendTimes().size(), 200u);
+  EXPECT_TRUE(checker->CanRequestNow(0, CString()));
+  EXPECT_TRUE(checker->CanRequestNow(0, CString()));
+}
+
+TEST_F(OrderChecks, ImmediatePathOfAProgramPassesTheRightsAndTheRate) {
+  auto* program = reinterpret_cast<CMsgSubscriber*>(Window(3));
+  COrderMsg windowOrder = NewOrder();
+  windowOrder.OrderFlags2 |= 0x8;
+  windowOrder.Acct = "ZZ";
+  orderHost.station = CStationCfg();
+  orderHost.optionsAllowed = false;
+  EXPECT_EQ(Send(windowOrder, Window(1)), "");
+  ASSERT_EQ(ServerOrders().size(), 1u) << "the station's own windows keep the path";
+  EXPECT_EQ(ServerOrders()[0]->OriginPid, host.userId);
+
+  const struct {
+    const char* name;
+    std::function<void(OrderChecks&, COrderMsg&)> arrange;
+    const char* text;
+  } cases[] = {
+      {"change without the right", [](OrderChecks& t, COrderMsg& o) { o = t.Replace(); },
+       "Trader not enabled for Order Change"},
+      {"no options right", [](OrderChecks&, COrderMsg&) {},
+       "This station may not send option orders."},
+      {"unknown account",
+       [](OrderChecks& t, COrderMsg& o) {
+         t.orderHost.optionsAllowed = true;
+         o.Acct = "ZZ";
+       },
+       "The account is not known."},
+      {"close-only account",
+       [](OrderChecks& t, COrderMsg&) {
+         t.orderHost.optionsAllowed = true;
+         const_cast<CAcctItem*>(t.cache->FindAccount("A1"))->AcctStatus = 2;
+       },
+       "The account may only close positions."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    orderHost.reports.clear();
+    host.sent.clear();
+    orderHost.optionsAllowed = false;
+    const_cast<CAcctItem*>(cache->FindAccount("A1"))->AcctStatus = 0;
+    COrderMsg order = NewOrder();
+    order.Instrument = 'O';
+    c.arrange(*this, order);
+    order.OrderFlags2 |= 0x8;
+    Send(order, nullptr, program);
+    EXPECT_TRUE(ServerOrders().empty());
+    ASSERT_EQ(orderHost.reports.size(), 1u);
+    EXPECT_EQ(orderHost.reports[0], c.text);
+  }
+  orderHost.optionsAllowed = true;
+  const_cast<CAcctItem*>(cache->FindAccount("A1"))->AcctStatus = 0;
+  COrderMsg order = NewOrder();
+  order.OrderFlags2 |= 0x8;
+  order.Instrument = 'O';
+  Send(order, nullptr, program);
+  EXPECT_EQ(ServerOrders().size(), 1u);
+}
+
+TEST_F(OrderChecks, RefusedOrderLeavesNoPendingRecordAndClosedWindowIsLeftAlone) {
+  orderHost.canSwipe = true;
+  COrderMsg swipe = NewOrder();
+  swipe.Dest = "SWIPE";
+  swipe.ExecBroker = "NOSUCH";
+  swipe.TempId = "SW-1";
+  EXPECT_EQ(Send(swipe), "");
+  EXPECT_EQ(cache->FindOrderByKey("SW-1"), nullptr);
+
+  // The window closes while its question is open: the refusal after it goes to no window.
+  orderHost.closedWindow = Window(5);
+  COrderMsg big = NewOrder(20000);
+  big.Sym = "1";
+  Send(big, Window(5));
+  ASSERT_EQ(orderHost.reportWindows.size(), 2u);
+  EXPECT_EQ(orderHost.reportWindows[1], nullptr);
+  EXPECT_TRUE(ServerOrders().empty());
+}
+
+TEST(TempIds, LoginLocalTimeAndACounterThatWraps) {
+  CTempIdMaker ids;
+  const OrvTime now = MakeLocalTime(2026, 3, 2, 9, 30, 5);
+  EXPECT_EQ(ids.Make("trader", now), "trader-60302093005-0");
+  ids.SetNext(999998);
+  EXPECT_EQ(ids.Make("trader", now), "trader-60302093005-999998");
+  EXPECT_EQ(ids.Make("trader", now), "trader-60302093005-999999");
+  EXPECT_EQ(ids.Make("trader", now), "trader-60302093005-0");
+}
+
+}  // namespace

@@ -126,7 +126,7 @@ class CGridCellBase : public CObject {
     if (this != &other) Assign(other);
     return *this;
   }
-  // The copy through the source's operations (the spec's virtual assignment).
+  // The copy through the source's operations (a virtual assignment).
   virtual void Assign(const CGridCellBase& source);
 
   virtual void SetText(const char* text) = 0;

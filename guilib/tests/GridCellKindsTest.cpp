@@ -1,7 +1,7 @@
 // The special cells as windows use them: put in by class, clicked and typed on through the
 // model's input, their pictures read back.
 
-#include "guilib/GridCellSpecial.h"
+#include "guilib/GridCellKinds.h"
 #include "guilib/NumberText.h"
 #include "guilib/tests/GridTest.h"
 #include "platform/ui/core/Input.h"

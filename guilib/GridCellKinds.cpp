@@ -1,4 +1,4 @@
-#include "guilib/GridCellSpecial.h"
+#include "guilib/GridCellKinds.h"
 
 #include <algorithm>
 

@@ -6,11 +6,8 @@
 #include "manager/admin/AppSettings.h"
 #include "manager/core/app/AboutDlg.h"
 #include "manager/core/app/BaseDoc.h"
-#include "manager/core/app/ZevIdavView.h"
-#include "manager/core/frame/AcctListFrame.h"
-#include "manager/core/frame/GroupRiskFrame.h"
+#include "manager/core/app/KindTemplates.h"
 #include "manager/core/frame/MainFrame.h"
-#include "manager/core/frame/TraderListFrame.h"
 #include "manager/core/session/Global.h"
 #include "platform/base/Numbers.h"
 #include "platform/loop/Messaging.h"
@@ -27,54 +24,6 @@ namespace {
 
 constexpr UINT kTextAppTitle = 3259;
 constexpr const char* kSpecialValues = "SpecialValues";
-
-// One document template per window kind, in the order they are registered. A kind whose window
-// has not come yet keeps its slot empty; opening it opens nothing.
-struct STemplateRow {
-  UINT resource;
-  int kind;
-  const CRuntimeClass* frame;
-  const CRuntimeClass* view;
-};
-
-const STemplateRow kTemplates[CZevIdavApp::kTemplateCount] = {
-    {110, 131, RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CZevIdavView)},
-    {253, 116, nullptr, nullptr},
-    {255, 108, nullptr, nullptr},
-    {252, 107, nullptr, nullptr},
-    {256, 109, nullptr, nullptr},
-    {254, 125, nullptr, nullptr},
-    {251, 104, nullptr, nullptr},
-    {695, 158, nullptr, nullptr},
-    {301, 135, nullptr, nullptr},
-    {136, 112, nullptr, nullptr},
-    {137, 111, nullptr, nullptr},
-    {140, 110, RUNTIME_CLASS(CTraderListFrame), nullptr},
-    {194, 117, RUNTIME_CLASS(CAcctListFrame), nullptr},
-    {201, 126, nullptr, nullptr},
-    {343, 136, nullptr, nullptr},
-    {361, 122, nullptr, nullptr},
-    {362, 120, nullptr, nullptr},
-    {641, 152, nullptr, nullptr},
-    {696, 159, nullptr, nullptr},
-    {2308, 153, nullptr, nullptr},
-    {366, 105, nullptr, nullptr},
-    {526, 161, nullptr, nullptr},
-    {382, 129, nullptr, nullptr},
-    {376, 101, nullptr, nullptr},
-    {415, 138, nullptr, nullptr},
-    {377, 124, nullptr, nullptr},
-    {416, 102, nullptr, nullptr},
-    {410, 139, nullptr, nullptr},
-    {448, 141, nullptr, nullptr},
-    {482, 106, nullptr, nullptr},
-    {487, 142, nullptr, nullptr},
-    {375, 156, nullptr, nullptr},
-    {518, 145, nullptr, nullptr},
-    {566, 146, RUNTIME_CLASS(CGroupRiskFrame), nullptr},
-    {633, 150, nullptr, nullptr},
-    {573, 162, nullptr, nullptr},
-};
 
 }  // namespace
 
@@ -95,7 +44,12 @@ CZevIdavApp::SLanguage CZevIdavApp::ChooseLanguage(int language) {
 
 CZevIdavApp::CZevIdavApp(CGlobal& global) : CWinApp("Rudorar"), m_global(global) {}
 
-CZevIdavApp::~CZevIdavApp() = default;
+CZevIdavApp::~CZevIdavApp() {
+  // The templates go with the application; the central object must not open from them after.
+  for (const SSlot& slot : m_slots) {
+    if (slot.docTemplate) m_global.SetKindTemplate(slot.kind, nullptr);
+  }
+}
 
 bool CZevIdavApp::Start(int argc, const char* const* argv) {
   if (!LoadLanguagePack()) return false;
@@ -193,14 +147,16 @@ void CZevIdavApp::RecordSpecialValues() {
 }
 
 void CZevIdavApp::RegisterTemplates() {
-  for (std::size_t i = 0; i < std::size(kTemplates); ++i) {
-    const STemplateRow& row = kTemplates[i];
+  const auto rows = KindTemplates();
+  for (std::size_t i = 0; i < rows.size() && i < m_slots.size(); ++i) {
+    const SKindTemplate& row = rows[i];
     m_slots[i].kind = row.kind;
     if (!row.frame) continue;
     auto* docTemplate =
         new CMultiDocTemplate(row.resource, RUNTIME_CLASS(CBaseDoc), row.frame, row.view);
     AddDocTemplate(docTemplate);
     m_slots[i].docTemplate = docTemplate;
+    m_global.SetKindTemplate(row.kind, docTemplate);
   }
 }
 

@@ -62,6 +62,7 @@ int CBaseFrame::NextWireId() {
 
 void CBaseFrame::OnUpdateMsg(CBaseMsg*, void*) {}
 void CBaseFrame::OnReplyMsg(CBaseMsg*) {}
+void CBaseFrame::OnOpenArgs(const SWindowArgs&) {}
 void CBaseFrame::OnFrameReady() {}
 void CBaseFrame::OnLoggedOut() {}
 void CBaseFrame::OnRefresh() {}

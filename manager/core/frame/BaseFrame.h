@@ -23,6 +23,7 @@ class CQuoteRplyMsg;
 class CItemInfo;
 class CMasterGroup;
 class CSpreadInfo;
+struct SWindowArgs;
 
 class CBaseFrame : public CFrameWnd {
   DECLARE_DYNAMIC(CBaseFrame)
@@ -65,6 +66,8 @@ class CBaseFrame : public CFrameWnd {
   virtual void OnUpdateMsg(CBaseMsg* msg, void* context);
   // A reply to a request the frame sent (its wire id came back as DestThreadId).
   virtual void OnReplyMsg(CBaseMsg* msg);
+  // What the open operation hands the new window (its symbol, texts, numbers and link).
+  virtual void OnOpenArgs(const SWindowArgs& args);
   // The frame is shown and its settings are loaded.
   virtual void OnFrameReady();
   // The session ended: the frame drops what belongs to the logged-in station.

@@ -8,11 +8,8 @@
 #include "manager/core/cache/MarginTierStore.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/RiskItemStore.h"
-#include "manager/core/frame/AcctListFrame.h"
 #include "manager/core/frame/BaseFrame.h"
-#include "manager/core/frame/GroupRiskFrame.h"
 #include "manager/core/frame/MainFrame.h"
-#include "manager/core/frame/TraderListFrame.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/StationItem.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
@@ -91,7 +88,6 @@ constexpr SKeyword kKeywords[] = {
 
 constexpr UINT kTextAppTitle = 3259;
 // The framework's own text for a window it could not open.
-constexpr UINT kTextFrameFailed = 61700;
 // The main window's section of the layout file.
 constexpr char kMainSection[] = "ZevIdav";
 
@@ -372,80 +368,6 @@ void CGlobal::AdjustMenusForRights() {
   }
   if (CMenu* file = bar->GetSubMenu(0)) {
     for (UINT pos : kFileItemsDropped) file->DeleteMenu(pos, MF_BYPOSITION);
-  }
-}
-
-// --- Rights-gated windows -----------------------------------------------------------------------
-
-namespace {
-
-// Creates a frame from its template; a frame that cannot be created is reported as the
-// framework reports a window it could not open.
-template <class Frame>
-CBaseFrame* CreateListFrame(HWND owner) {
-  auto* frame = new Frame;
-  CWndGuard guard(frame);
-  if (!frame->CreateFromTemplate()) {
-    // A frame whose window went during its creation deleted itself with it.
-    if (guard.ObjectAlive()) frame->DestroyWindow();
-    if (guard.ObjectAlive()) delete frame;
-    XMessageBox(owner, LoadResText(kTextFrameFailed), nullptr, MB_OK | MB_ICONERROR, nullptr);
-    return nullptr;
-  }
-  return frame;
-}
-
-void ToFront(CBaseFrame* frame) {
-  if (frame->IsIconic()) frame->ShowWindow(SW_RESTORE);
-  frame->BringWindowToTop();
-}
-
-}  // namespace
-
-CBaseFrame* CGlobal::OpenAcctListWindow() {
-  if (!MayOpenAcctList()) return nullptr;
-  if (CBaseFrame* open = FindFrameOfKind(CAcctListFrame::kKind)) {
-    ToFront(open);
-    return open;
-  }
-  return CreateListFrame<CAcctListFrame>(GetMainWnd());
-}
-
-CBaseFrame* CGlobal::OpenTraderListWindow() {
-  if (!MayOpenTraderList()) return nullptr;
-  if (CBaseFrame* open = FindFrameOfKind(CTraderListFrame::kKind)) {
-    ToFront(open);
-    return open;
-  }
-  return CreateListFrame<CTraderListFrame>(GetMainWnd());
-}
-
-CBaseFrame* CGlobal::OpenGroupRiskWindow() {
-  const int limit = GetWindowLimit();
-  if (limit > 0 && CountWindows(CGroupRiskFrame::kKind) >= limit) {
-    CBaseFrame* first = FindFrameOfKind(CGroupRiskFrame::kKind);
-    if (first) ToFront(first);
-    return first;
-  }
-  return CreateListFrame<CGroupRiskFrame>(GetMainWnd());
-}
-
-bool CGlobal::OpenWindowOfKind(int kind) {
-  switch (kind) {
-    case kChartProgramKind:
-      StartChartProgram(false, CString());
-      return true;
-    case CAcctListFrame::kKind:
-      OpenAcctListWindow();
-      return true;
-    case CTraderListFrame::kKind:
-      OpenTraderListWindow();
-      return true;
-    case CGroupRiskFrame::kKind:
-      OpenGroupRiskWindow();
-      return true;
-    default:
-      return false;
   }
 }
 

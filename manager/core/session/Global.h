@@ -30,6 +30,7 @@
 #include "manager/core/cache/OrderChecker.h"
 #include "manager/core/cache/PositionHost.h"
 #include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/WindowArgs.h"
 #include "manager/core/services/CodeTexts.h"
 #include "manager/core/services/DestServices.h"
 #include "manager/core/services/Formatting.h"
@@ -57,6 +58,7 @@ class CComboBox;
 struct MSG;
 class CDC;
 class CDialog;
+class CDocTemplate;
 class CEdit;
 class CListBox;
 class CIdentifyMsg;
@@ -267,16 +269,86 @@ class CGlobal : public CSettingsHost,
   int CountWindows(int kind) const;
   // The first open frame of the kind, or null.
   CBaseFrame* FindFrameOfKind(int kind) const;
-  // Opens a window or program of a saved kind; true when the kind is one this station can open.
-  // A program goes on with the pending list when it connects back; a window at once.
+  // Opens a window or program of a saved kind during a restore, with empty arguments and no
+  // companions, its instance number raised first; true when the kind is one this station opens
+  // something for. A program goes on with the pending list when it connects back; a window at
+  // once.
   bool OpenWindowOfKind(int kind);
-  // The rights-gated windows: the account list (kind 117), the trader list (kind 110) and the
-  // group risk window (kind 146, as many as the station's window limit allows). An open account
-  // or trader list comes to the front instead of a second one. The window, or null when the
-  // station may not open it or it could not be created.
-  CBaseFrame* OpenAcctListWindow();
-  CBaseFrame* OpenTraderListWindow();
-  CBaseFrame* OpenGroupRiskWindow();
+
+  // --- Window kinds
+  // ---------------------------------------------------------------------------------
+  // Each window kind opens from its document template: the application registers one per kind
+  // whose window exists (a kind without one opens nothing). Borrowed.
+  void SetKindTemplate(int kind, CDocTemplate* docTemplate);
+  CDocTemplate* GetKindTemplate(int kind) const;
+  // The open operation of every kind: the station's right for it, its count rule (one window,
+  // up to the window limit, or any number), its document template, the timer list it joins,
+  // its arguments and its companions. The new window, the one brought to the front instead, or
+  // null when nothing opened.
+  CBaseFrame* OpenKindWindow(int kind, SWindowArgs args);
+  // Whether the station has the right a kind needs (true for kinds that need none).
+  bool MayOpenKind(int kind) const;
+  // The arguments of the window being created, for its constructor; null otherwise.
+  const SWindowArgs* GetOpeningArgs() const { return m_openingArgs; }
+  // One opener per kind. Texts and numbers go in `texts` and `numbers` in the order given.
+  CBaseFrame* OpenLevelOneWindow(const SWindowArgs& args = {});              // 101
+  CBaseFrame* OpenLevelTwoWindow(const SWindowArgs& args = {});              // 102
+  CBaseFrame* OpenStockWatchWindow(int number = 0);                          // 104
+  CBaseFrame* OpenTasWindow(const CString& symbol = {}, bool link = false);  // 105
+  CBaseFrame* OpenPositionSummaryWindow(const SWindowArgs& args = {});       // 106
+  CBaseFrame* OpenMailWindow(int number = 0);                                // 108
+  CBaseFrame* OpenTraderListWindow();                                        // 110
+  CBaseFrame* OpenTradeMaintWindow(int number = 0, const CString& text = {}, int value = 0);
+  CBaseFrame* OpenOrderMaintWindow(int number = 0, const CString& text = {}, int value = 0);
+  CBaseFrame* OpenClockWindow(int number = 0);             // 116
+  CBaseFrame* OpenAcctListWindow();                        // 117
+  CBaseFrame* OpenNewsWindow(const CString& symbol = {});  // 120
+  CBaseFrame* OpenMdxWindow(const CString& text = {});     // 122
+  CBaseFrame* OpenMiniOeWindow(const CString& symbol = {}, const CString& account = {});
+  CBaseFrame* OpenFunDataWindow();                           // 125
+  CBaseFrame* OpenTopTenWindow();                            // 126
+  CBaseFrame* OpenTradeSumWindow();                          // 129
+  CBaseFrame* OpenDomeWindow(const SWindowArgs& args = {});  // 135
+  CBaseFrame* OpenLoeWindow(const CString& listName = {}, const std::vector<CString>& symbols = {});
+  CBaseFrame* OpenCardedTeWindow();                               // 138
+  CBaseFrame* OpenOptionsChainWindow(int value = 0);              // 139
+  CBaseFrame* OpenOptionsOeWindow(const SWindowArgs& args = {});  // 141
+  CBaseFrame* OpenAmWindow();                                     // 142
+  CBaseFrame* OpenActLogWindow(int number = 0);                   // 143
+  CBaseFrame* OpenOptionsRiskWindow(const CString& text = {});    // 145
+  CBaseFrame* OpenGroupRiskWindow();                              // 146
+  CBaseFrame* OpenLocateWindow(int first = 0, int second = 0);    // 150
+  CBaseFrame* OpenRssFeedWindow();                                // 152
+  CBaseFrame* OpenBobWindow();                                    // 153
+  // Its settings section is the monitor section, which the caller sets first. Blanks in the
+  // second text become '-'.
+  CBaseFrame* OpenSingleMonitorWindow(const CString& first = {}, const CString& second = {},
+                                      char instrument = 0);  // 156
+  CBaseFrame* OpenImbMonWindow();                            // 158
+  CBaseFrame* OpenSeekingAlphaWindow();                      // 159
+  CBaseFrame* OpenScannerWindow(bool link = false);          // 161
+  // Chart windows and chart programs count together against the window limit; at the limit
+  // nothing opens and nothing comes to the front. Blanks in the symbol become '-'.
+  CBaseFrame* OpenChartWindow(const CString& symbol = {}, bool link = false);  // 162
+  // Always a new window: an account, a symbol and a third value.
+  CBaseFrame* OpenOrderHistoryWindow(const SWindowArgs& args = {});
+  // The kinds' document templates, by kind (0 for a kind without one).
+  static UINT KindTemplateId(int kind);
+  // The display name of a window kind.
+  static CString FrameKindName(int kind);
+  // The main icon's resource number and the main window's settings section.
+  static UINT GetAppIconId() { return 110; }
+  static const char* GetMainSectionName() { return "ZevIdav"; }
+  // Raises the main window, then every window but `window`, then `window` to the top of the
+  // z-order, moving, sizing and activating none of them.
+  void RestackWindows(CBaseFrame* window);
+  // The station's ladder display mode changed: every ladder window saves itself and opens
+  // again in the new mode, with the same settings.
+  void ReopenDomeWindows();
+  bool IsLadderDisplay() const { return m_ladderDisplay; }
+  // The section the next single-monitor window takes its settings from.
+  const CString& GetMonitorSection() const { return m_monitorSection; }
+  void SetMonitorSection(const CString& section) { m_monitorSection = section; }
 
   // --- Log
   // ------------------------------------------------------------------------------------------
@@ -498,8 +570,13 @@ class CGlobal : public CSettingsHost,
   void CheckDdeServerRunning();
   const CString& GetOpenAppsText() const { return m_openApps; }
   bool AreStartupWindowsDone() const { return m_startupWindowsDone; }
+  // A kind's window instance number, raised; and as it stands (a constructor builds its
+  // settings section from it).
   int NextInstanceNumber(int kind);
-  void ResetInstanceNumbers();
+  int GetInstanceNumber(int kind) const;
+  void SetInstanceNumber(int kind, int number) { m_instanceNumbers[kind] = number; }
+  // Every number to 0; the open-programs text and the monitor section emptied.
+  void ResetWindowInstanceNumbers();
   // Started programs, for the few that must be asked to end (tests, shut-down).
   const std::vector<DWORD>& GetStartedPrograms() const { return m_startedPrograms; }
 
@@ -843,6 +920,10 @@ class CGlobal : public CSettingsHost,
   bool m_startupWindowsDone = false;
   std::map<int, int> m_instanceNumbers;
   int m_lastInstanceNumber = 0;
+  std::map<int, CDocTemplate*> m_kindTemplates;
+  const SWindowArgs* m_openingArgs = nullptr;
+  CString m_monitorSection;
+  bool m_ladderDisplay = false;
 
   int m_linkGroup = 0;
   bool m_externalShutdown = false;

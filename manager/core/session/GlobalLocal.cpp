@@ -297,14 +297,20 @@ int CGlobal::NextInstanceNumber(int kind) {
   return m_lastInstanceNumber;
 }
 
-void CGlobal::ResetInstanceNumbers() {
+int CGlobal::GetInstanceNumber(int kind) const {
+  const auto number = m_instanceNumbers.find(kind);
+  return number == m_instanceNumbers.end() ? 0 : number->second;
+}
+
+void CGlobal::ResetWindowInstanceNumbers() {
   m_instanceNumbers.clear();
   m_lastInstanceNumber = 0;
+  m_openApps.Empty();
+  m_monitorSection.Empty();
 }
 
 void CGlobal::CloseApplication() {
-  ResetInstanceNumbers();
-  m_openApps.Empty();
+  ResetWindowInstanceNumbers();
   std::vector<CDataSocket*> clients;
   for (auto& client : m_localClients) clients.push_back(client.get());
   for (CDataSocket* client : clients) {
@@ -331,8 +337,7 @@ void CGlobal::CloseApplication() {
 
 void CGlobal::RestoreOpenApps() {
   if (m_startupWindowsDone) return;
-  ResetInstanceNumbers();
-  m_openApps.Empty();
+  ResetWindowInstanceNumbers();
   m_pendingApps = GetIniString(kMainSection, kOpenAppsKey, "", m_layoutFile, 1024);
   m_pendingApps.Trim();
   if (!m_pendingApps.IsEmpty()) {
@@ -369,8 +374,7 @@ void CGlobal::ShowLayoutProgress(const CString& text, int step) { ShowProgress(t
 void CGlobal::PrepareLayoutSave() {
   m_layoutSaving = true;
   m_layoutSaveConfirmations = 0;
-  ResetInstanceNumbers();
-  m_openApps.Empty();
+  ResetWindowInstanceNumbers();
 }
 
 void CGlobal::OnLayoutSaveConfirmed() {
@@ -396,8 +400,7 @@ void CGlobal::SaveLayoutWindows() {
   if (m_mainFrame) m_mainFrame->SetWindowText(GetUserId() + " - [" + name + "] ");
   XMessageBox(GetMainWnd(), FormatResText(kTextLayoutSaved, name.GetString()), GetAppTitle(),
               MB_OK | MB_ICONINFORMATION, nullptr);
-  ResetInstanceNumbers();
-  m_openApps.Empty();
+  ResetWindowInstanceNumbers();
   m_layoutSaveConfirmations = 0;
   m_layoutSaving = false;
   RunIdleOnce();
@@ -437,7 +440,7 @@ void CGlobal::OpenNextPendingWindow() {
   }
   if (m_startupWindowsDone) return;
   m_progress.reset();
-  ResetInstanceNumbers();
+  ResetWindowInstanceNumbers();
   m_startupWindowsDone = true;
   const CStationCfg& s = StationCfg;
   if (s.Name.IsEmpty() || s.Email.IsEmpty() || s.Country.IsEmpty() || s.City.IsEmpty() ||

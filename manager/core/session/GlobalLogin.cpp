@@ -86,7 +86,6 @@ constexpr int kBrazilFuturesRegion = 0x08;
 
 // General-message actions.
 constexpr int kActionSessionEnded = 3;
-constexpr int kActionWindowOpened = 80;
 
 CString FileNameOf(const CString& path) {
   CString name = path;
@@ -590,13 +589,6 @@ void CGlobal::OnLoginAccepted(const CLoginMsg& reply) {
   AddLoginProgress("Logged in to VEZ", true);
   ReportWindowOpened(CMainFrame::kKind);
   RunIdleOnce();
-}
-
-void CGlobal::ReportWindowOpened(int kind) {
-  CGeneralMsg opened;
-  opened.Action = kActionWindowOpened;
-  opened.Value.Format("%d", kind);
-  SendToServer(&opened);
 }
 
 // --- Requests after the login

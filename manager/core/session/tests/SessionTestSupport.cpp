@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "manager/core/app/BaseDoc.h"
+#include "manager/core/app/KindTemplates.h"
 #include "manager/core/session/LogFile.h"
 #include "platform/base/Utf.h"
 #include "platform/loop/ManualClockPump.h"
@@ -14,6 +16,7 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/WindowManager.h"
+#include "platform/ui/frames/MultiDocTemplate.h"
 #include "platform/ui/services/DialogService.h"
 #include "socketlib/DataSocket.h"
 
@@ -39,6 +42,12 @@ void SessionTest::SetUp() {
   m_global = std::make_unique<CGlobal>();
   m_global->SetTlsCaFile(m_certs.CaFile().c_str());
   m_global->SetProgramArguments({"rudorar", "/ServerParams"});
+  for (const SKindTemplate& row : KindTemplates()) {
+    if (!row.frame || row.kind == CMainFrame::kKind) continue;
+    m_templates.push_back(std::make_unique<CMultiDocTemplate>(row.resource, RUNTIME_CLASS(CBaseDoc),
+                                                              row.frame, row.view));
+    m_global->SetKindTemplate(row.kind, m_templates.back().get());
+  }
 }
 
 void SessionTest::TearDown() {
@@ -49,6 +58,7 @@ void SessionTest::TearDown() {
   WindowManager::Get().DestroyAll();
   m_loop->PumpPending();
   m_global.reset();
+  m_templates.clear();
   m_orderServer.reset();
   m_quoteServer.reset();
   m_loop->PumpPending();

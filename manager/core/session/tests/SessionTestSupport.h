@@ -18,6 +18,7 @@
 #include "manager/core/session/Global.h"
 #include "platform/base/Time.h"
 #include "platform/loop/MsgLoop.h"
+#include "platform/ui/frames/DocTemplate.h"
 #include "platform/ui/services/ScriptedDialogService.h"
 #include "socketlib/TlsContext.h"
 #include "socketlib/tests/TestCertificates.h"
@@ -70,6 +71,8 @@ class SessionTest : public ::testing::Test {
   sockettest::CTestCertificates m_certs;
   TlsContextPtr m_serverTls;
   std::unique_ptr<CGlobal> m_global;
+  // The templates of the window kinds that exist, registered as the program registers them.
+  std::vector<std::unique_ptr<CDocTemplate>> m_templates;
   std::unique_ptr<COrderServer> m_orderServer;
   std::unique_ptr<CQuoteServer> m_quoteServer;
 

@@ -177,10 +177,6 @@ void CZevIdavView::OnInitialUpdate() {
     m_baseTitle = frame->GetTitle();
   }
   GetListCtrl().SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
-  if (CHeaderCtrl* header = GetListCtrl().GetHeaderCtrl()) {
-    m_header.SubclassWindow(header->GetSafeHwnd());
-    m_header.SetIsListCtrl(true);
-  }
   CreateColumns();
   LoadSettings();
   ApplyTheme(m_theme);
@@ -235,6 +231,12 @@ void CZevIdavView::CreateColumns() {
   }
   list.InsertColumn(kFillerColumn, "", LVCFMT_LEFT, kFillerWidth);
   list.SetColumnOrderArray(kDataColumns + 1, order.data());
+  // Our header stretches its last column to the list's edge: it takes over once the filler is
+  // that column, or a data column inserted last for a moment would keep the stretch.
+  if (CHeaderCtrl* header = list.GetHeaderCtrl(); header && !m_header.GetSafeHwnd()) {
+    m_header.SubclassWindow(header->GetSafeHwnd());
+    m_header.SetIsListCtrl(true);
+  }
   if (m_header.GetSafeHwnd()) {
     m_header.ResizeLastColumn();
     m_header.SetOwnerDrawn(true);

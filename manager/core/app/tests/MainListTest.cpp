@@ -15,6 +15,7 @@
 #include "platform/profile/Profile.h"
 #include "platform/profile/tests/TempFolder.h"
 #include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
 
 namespace {
@@ -100,6 +101,17 @@ TEST_F(MainList, CellsShowTheAccountsFigures) {
   for (const auto& c : cases) EXPECT_EQ(Cell("ACC1", c.column), c.text) << c.column;
   m_view->m_decimals = false;
   EXPECT_EQ(Cell("ACC1", 6), "250");
+}
+
+TEST_F(MainList, FreshColumnsTakeTheirSamplesWidthAndOnlyTheFillerStretches) {
+  Open();
+  CListCtrl& list = m_view->GetListCtrl();
+  // Realized, unrealized and total P&L share one sample; none of them was stretched or squeezed
+  // while the columns went in.
+  EXPECT_EQ(list.GetColumnWidth(6), list.GetColumnWidth(4));
+  EXPECT_EQ(list.GetColumnWidth(5), list.GetColumnWidth(4));
+  CClientDC dc(m_view);
+  EXPECT_GT(list.GetColumnWidth(6), dc.GetTextExtent("(123,456.00)").cx);
 }
 
 TEST_F(MainList, ColoursFollowSignsStatusAndHighlights) {

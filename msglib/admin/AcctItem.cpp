@@ -9,7 +9,7 @@ namespace {
 
 using T = CAcctItem;
 
-const CFieldTable<CAcctItem> kAcctItemFields = JoinFields<CAcctItem>(std::tuple{
+const CFieldTable<CAcctItem> kAcctItemFields = JoinFields<CAcctItem>({
     Field(MsgTags::Acct, &T::Acct),
     Field(MsgTags::Description, &T::Description),
     Field(MsgTags::GroupId, &T::GroupId),

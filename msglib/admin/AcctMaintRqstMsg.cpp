@@ -9,7 +9,7 @@ namespace {
 
 using T = CAcctMaintRqstMsg;
 
-const CFieldTable<CAcctMaintRqstMsg> kMaintFields = JoinFields<CAcctMaintRqstMsg>(std::tuple{
+const CFieldTable<CAcctMaintRqstMsg> kMaintFields = JoinFields<CAcctMaintRqstMsg>({
     Field(MsgTags::Action, &T::Action),
     Field(MsgTags::Acct, &T::Acct),
     Field(MsgTags::OldAcct, &T::OldAcct),

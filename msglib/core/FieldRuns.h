@@ -3,7 +3,7 @@
 // struct that holds those members, as a run (a std::array of its field specs); each class's
 // table is then put together from runs and fields of its own in its wire order:
 //
-//   const CFieldTable<CFooMsg> kFooFields = JoinFields<CFooMsg>(std::tuple{
+//   const CFieldTable<CFooMsg> kFooFields = JoinFields<CFooMsg>({
 //       Field(MsgTags::Action, &CFooMsg::Action),
 //       CAdvancedOrderFields::Run(),
 //       Field(MsgTags::Text, &CFooMsg::Text),
@@ -12,49 +12,71 @@
 // A part may also be a std::tuple of parts, for a class whose run has another class's runs
 // inside it. A run holds plain fields only: a field with rules of its own (CustomField) is written
 // for the class that owns the rule, so it stays in that class's own list.
+//
+// The parts are handed over as a list of CFieldPart, each holding only the address of its part:
+// a table of a hundred and more parts then costs the compiler no tuple of that many types.
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "msglib/core/FieldTable.h"
 
 namespace field_runs {
 
-template <class Part>
-struct PartSize : std::integral_constant<std::size_t, 1> {};
-template <class B, std::size_t N>
-struct PartSize<std::array<CFieldSpec<B>, N>> : std::integral_constant<std::size_t, N> {};
-template <class... Parts>
-struct PartSize<std::tuple<Parts...>>
-    : std::integral_constant<std::size_t, (PartSize<Parts>::value + ... + 0)> {};
+template <class T, class B>
+void Put(std::vector<CFieldSpec<T>>& all, const CFieldSpec<B>& field) {
+  all.push_back(CFieldSpec<T>(field));
+}
+template <class T, class B, std::size_t N>
+void Put(std::vector<CFieldSpec<T>>& all, const std::array<CFieldSpec<B>, N>& run) {
+  for (const auto& field : run) all.push_back(CFieldSpec<T>(field));
+}
+template <class T, class... Parts>
+void Put(std::vector<CFieldSpec<T>>& all, const std::tuple<Parts...>& parts) {
+  std::apply([&](const auto&... part) { (Put(all, part), ...); }, parts);
+}
 
-template <class T, std::size_t N, class B>
-void Put(std::array<CFieldSpec<T>, N>& all, std::size_t& at, const CFieldSpec<B>& field) {
-  all[at++] = CFieldSpec<T>(field);
-}
-template <class T, std::size_t N, class B, std::size_t M>
-void Put(std::array<CFieldSpec<T>, N>& all, std::size_t& at,
-         const std::array<CFieldSpec<B>, M>& run) {
-  for (const auto& field : run) all[at++] = CFieldSpec<T>(field);
-}
-template <class T, std::size_t N, class... Parts>
-void Put(std::array<CFieldSpec<T>, N>& all, std::size_t& at, const std::tuple<Parts...>& parts) {
-  std::apply([&](const auto&... part) { (Put(all, at, part), ...); }, parts);
-}
+template <class T, class Part>
+concept PartOf = requires(std::vector<CFieldSpec<T>>& all, const Part& part) {
+  Put(all, part);
+};
 
 }  // namespace field_runs
 
-// The table of `T` from its parts in order: single fields, runs and tuples of parts, of `T` or
-// of its bases.
+// One part of a table of `T`: a field, a run or a tuple of parts, of `T` or of its bases. It
+// refers to the part, which lives until the end of the statement that builds the table.
+template <class T>
+class CFieldPart {
+ public:
+  template <class Part>
+  requires field_runs::PartOf<T, Part> CFieldPart(const Part& part)
+      : m_part(&part), m_put(&PutPart<Part>) {}
+
+  void AppendTo(std::vector<CFieldSpec<T>>& all) const { m_put(all, m_part); }
+
+ private:
+  template <class Part>
+  static void PutPart(std::vector<CFieldSpec<T>>& all, const void* part) {
+    field_runs::Put(all, *static_cast<const Part*>(part));
+  }
+
+  const void* m_part;
+  void (*m_put)(std::vector<CFieldSpec<T>>&, const void*);
+};
+
+// The table of `T` from its parts in order.
+template <class T>
+CFieldTable<T> JoinFields(std::initializer_list<CFieldPart<T>> parts) {
+  std::vector<CFieldSpec<T>> all;
+  for (const auto& part : parts) part.AppendTo(all);
+  return CFieldTable<T>(std::move(all));
+}
 template <class T, class... Parts>
 CFieldTable<T> JoinFields(const std::tuple<Parts...>& parts) {
-  constexpr std::size_t kCount = field_runs::PartSize<std::tuple<Parts...>>::value;
-  std::array<CFieldSpec<T>, kCount> all;
-  std::size_t at = 0;
-  field_runs::Put(all, at, parts);
-  return [&all]<std::size_t... I>(std::index_sequence<I...>) { return CFieldTable<T>({all[I]...}); }
-  (std::make_index_sequence<kCount>{});
+  return JoinFields<T>({CFieldPart<T>(parts)});
 }

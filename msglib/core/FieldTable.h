@@ -57,6 +57,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "msglib/core/FieldCodec.h"
@@ -264,7 +265,9 @@ template <class T>
 class CFieldTable {
  public:
   CFieldTable(std::initializer_list<CFieldSpec<T>> fields, int maxValueLen = kDefaultMaxValueLen)
-      : m_fields(fields), m_maxValueLen(maxValueLen) {
+      : CFieldTable(std::vector<CFieldSpec<T>>(fields), maxValueLen) {}
+  explicit CFieldTable(std::vector<CFieldSpec<T>> fields, int maxValueLen = kDefaultMaxValueLen)
+      : m_fields(std::move(fields)), m_maxValueLen(maxValueLen) {
     int top = 0;
     for (const auto& f : m_fields) top = f.tag > top ? f.tag : top;
     m_byTag.assign(static_cast<std::size_t>(top) + 1, kNone);

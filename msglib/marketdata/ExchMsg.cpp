@@ -8,7 +8,7 @@ namespace {
 
 using E = CExchMsg;
 
-const CFieldTable<E> kExchFields = JoinFields<E>(std::tuple{
+const CFieldTable<E> kExchFields = JoinFields<E>({
     Field(MsgTags::Acct, &E::Acct),
     Field(MsgTags::SeqNo, &E::SeqNo),
     Field(MsgTags::ClOrdId, &E::ClOrdId),

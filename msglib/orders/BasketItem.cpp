@@ -6,7 +6,7 @@
 
 namespace {
 
-const CFieldTable<CBasketItem> kBasketItemFields = JoinFields<CBasketItem>(std::tuple{
+const CFieldTable<CBasketItem> kBasketItemFields = JoinFields<CBasketItem>({
     CBasketFields::Run(),
 });
 

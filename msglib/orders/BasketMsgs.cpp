@@ -44,7 +44,7 @@ const CFieldTable<CBasketOrderMsg> kBasketOrderFields = {
     Field(MsgTags::Text, &CBasketOrderMsg::Text),
 };
 
-const CFieldTable<CBasketUpdateMsg> kBasketUpdateFields = JoinFields<CBasketUpdateMsg>(std::tuple{
+const CFieldTable<CBasketUpdateMsg> kBasketUpdateFields = JoinFields<CBasketUpdateMsg>({
     CBasketFields::Run(),
     Field(MsgTags::LogMsg, &CBasketUpdateMsg::LogMsg),
     Field(MsgTags::LogRecordId, &CBasketUpdateMsg::LogRecordId),

@@ -6,38 +6,35 @@
 
 namespace {
 
-const CFieldTable<COrderMaintRqstMsg> kOrderMaintRqstFields =
-    JoinFields<COrderMaintRqstMsg>(std::tuple{
-        Field(MsgTags::Action, &COrderMaintRqstMsg::Action),
-        COrderRecordFields::Run(),
-        Field(MsgTags::CommType, &COrderMaintRqstMsg::CommType),
-        Field(MsgTags::CommRate, &COrderMaintRqstMsg::CommRate),
-        Field(MsgTags::FlagsMask, &COrderMaintRqstMsg::FlagsMask)
-            .Default(kNoRecordLimit)
-            .Send(FieldSend::Always),
-        Field(MsgTags::Flags, &COrderMaintRqstMsg::Flags),
-        Field(MsgTags::Flags2Mask, &COrderMaintRqstMsg::Flags2Mask)
-            .Default(2047)
-            .Send(FieldSend::Always),
-        Field(MsgTags::Flags2, &COrderMaintRqstMsg::Flags2),
-        Field(MsgTags::FieldMask, &COrderMaintRqstMsg::FieldMask)
-            .Default(511)
-            .Send(FieldSend::Always),
-        Field(MsgTags::Discretion, &COrderMaintRqstMsg::Discretion),
-        Field(MsgTags::PegDiff, &COrderMaintRqstMsg::PegDiff),
-        Field(MsgTags::OriginPid, &COrderMaintRqstMsg::OriginPid),
-        Field(MsgTags::OriginHostName, &COrderMaintRqstMsg::OriginHostName),
-        Field(MsgTags::OriginIp, &COrderMaintRqstMsg::OriginIp),
-        Field(MsgTags::CommName, &COrderMaintRqstMsg::CommName),
-        Field(MsgTags::Station, &COrderMaintRqstMsg::Station),
-        Field(MsgTags::User, &COrderMaintRqstMsg::User),
-        Field(MsgTags::TrailAmt, &COrderMaintRqstMsg::TrailAmt),
-        Field(MsgTags::TrailInc, &COrderMaintRqstMsg::TrailInc),
-        Field(MsgTags::TrailId, &COrderMaintRqstMsg::TrailId),
-        Field(MsgTags::LocateBroker, &COrderMaintRqstMsg::LocateBroker),
-        Field(MsgTags::OrderRcvdTime, &COrderMaintRqstMsg::OrderRcvdTime),
-        Field(MsgTags::SettlementDate, &COrderMaintRqstMsg::SettlementDate),
-    });
+const CFieldTable<COrderMaintRqstMsg> kOrderMaintRqstFields = JoinFields<COrderMaintRqstMsg>({
+    Field(MsgTags::Action, &COrderMaintRqstMsg::Action),
+    COrderRecordFields::Run(),
+    Field(MsgTags::CommType, &COrderMaintRqstMsg::CommType),
+    Field(MsgTags::CommRate, &COrderMaintRqstMsg::CommRate),
+    Field(MsgTags::FlagsMask, &COrderMaintRqstMsg::FlagsMask)
+        .Default(kNoRecordLimit)
+        .Send(FieldSend::Always),
+    Field(MsgTags::Flags, &COrderMaintRqstMsg::Flags),
+    Field(MsgTags::Flags2Mask, &COrderMaintRqstMsg::Flags2Mask)
+        .Default(2047)
+        .Send(FieldSend::Always),
+    Field(MsgTags::Flags2, &COrderMaintRqstMsg::Flags2),
+    Field(MsgTags::FieldMask, &COrderMaintRqstMsg::FieldMask).Default(511).Send(FieldSend::Always),
+    Field(MsgTags::Discretion, &COrderMaintRqstMsg::Discretion),
+    Field(MsgTags::PegDiff, &COrderMaintRqstMsg::PegDiff),
+    Field(MsgTags::OriginPid, &COrderMaintRqstMsg::OriginPid),
+    Field(MsgTags::OriginHostName, &COrderMaintRqstMsg::OriginHostName),
+    Field(MsgTags::OriginIp, &COrderMaintRqstMsg::OriginIp),
+    Field(MsgTags::CommName, &COrderMaintRqstMsg::CommName),
+    Field(MsgTags::Station, &COrderMaintRqstMsg::Station),
+    Field(MsgTags::User, &COrderMaintRqstMsg::User),
+    Field(MsgTags::TrailAmt, &COrderMaintRqstMsg::TrailAmt),
+    Field(MsgTags::TrailInc, &COrderMaintRqstMsg::TrailInc),
+    Field(MsgTags::TrailId, &COrderMaintRqstMsg::TrailId),
+    Field(MsgTags::LocateBroker, &COrderMaintRqstMsg::LocateBroker),
+    Field(MsgTags::OrderRcvdTime, &COrderMaintRqstMsg::OrderRcvdTime),
+    Field(MsgTags::SettlementDate, &COrderMaintRqstMsg::SettlementDate),
+});
 
 const CFieldTable<COrderMaintRplyMsg> kOrderMaintRplyFields = {
     Field(MsgTags::Action, &COrderMaintRplyMsg::Action),

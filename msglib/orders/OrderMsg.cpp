@@ -9,7 +9,7 @@
 
 namespace {
 
-const CFieldTable<COrderMsg> kOrderFields = JoinFields<COrderMsg>(std::tuple{
+const CFieldTable<COrderMsg> kOrderFields = JoinFields<COrderMsg>({
     // Identity, quantities, instrument, prices and routing.
     Field(MsgTags::Acct, &COrderMsg::Acct),
     Field(MsgTags::BoAcct, &COrderMsg::BoAcct),

@@ -11,29 +11,28 @@ const CFieldTable<COrderRecordRqstMsg> kOrderRecordRqstFields = {
     Field(MsgTags::RecordId, &COrderRecordRqstMsg::RecordId),
 };
 
-const CFieldTable<COrderRecordRplyMsg> kOrderRecordRplyFields =
-    JoinFields<COrderRecordRplyMsg>(std::tuple{
-        COrderRecordFields::Run(),
-        Field(MsgTags::ParentRecordId, &COrderRecordRplyMsg::ParentRecordId),
-        Field(MsgTags::CommType, &COrderRecordRplyMsg::CommType),
-        Field(MsgTags::CommRate, &COrderRecordRplyMsg::CommRate),
-        COrderHandlingFields::FlagRun(),
-        Field(MsgTags::CommName, &COrderRecordRplyMsg::CommName),
-        Field(MsgTags::Station, &COrderRecordRplyMsg::Station),
-        COrderHandlingFields::TrailRun(),
-        Field(MsgTags::LocateBroker, &COrderRecordRplyMsg::LocateBroker),
-        CAdvancedOrderFields::Run(),
-        COptionTermFields::Run(),
-        Field(MsgTags::LegRatioQty, &COrderRecordRplyMsg::LegRatioQty),
-        COrderContextFields::SpreadRun(),
-        COrderContextFields::BasketRun(),
-        COrderContextFields::MarketRun(),
-        Field(MsgTags::BoAcct, &COrderRecordRplyMsg::BoAcct),
-        Field(MsgTags::Real, &COrderRecordRplyMsg::Real),
-        Field(MsgTags::OcoId, &COrderRecordRplyMsg::OcoId),
-        Field(MsgTags::GoodTilDate, &COrderRecordRplyMsg::GoodTilDate),
-        Field(MsgTags::SettlementDate, &COrderRecordRplyMsg::SettlementDate),
-    });
+const CFieldTable<COrderRecordRplyMsg> kOrderRecordRplyFields = JoinFields<COrderRecordRplyMsg>({
+    COrderRecordFields::Run(),
+    Field(MsgTags::ParentRecordId, &COrderRecordRplyMsg::ParentRecordId),
+    Field(MsgTags::CommType, &COrderRecordRplyMsg::CommType),
+    Field(MsgTags::CommRate, &COrderRecordRplyMsg::CommRate),
+    COrderHandlingFields::FlagRun(),
+    Field(MsgTags::CommName, &COrderRecordRplyMsg::CommName),
+    Field(MsgTags::Station, &COrderRecordRplyMsg::Station),
+    COrderHandlingFields::TrailRun(),
+    Field(MsgTags::LocateBroker, &COrderRecordRplyMsg::LocateBroker),
+    CAdvancedOrderFields::Run(),
+    COptionTermFields::Run(),
+    Field(MsgTags::LegRatioQty, &COrderRecordRplyMsg::LegRatioQty),
+    COrderContextFields::SpreadRun(),
+    COrderContextFields::BasketRun(),
+    COrderContextFields::MarketRun(),
+    Field(MsgTags::BoAcct, &COrderRecordRplyMsg::BoAcct),
+    Field(MsgTags::Real, &COrderRecordRplyMsg::Real),
+    Field(MsgTags::OcoId, &COrderRecordRplyMsg::OcoId),
+    Field(MsgTags::GoodTilDate, &COrderRecordRplyMsg::GoodTilDate),
+    Field(MsgTags::SettlementDate, &COrderRecordRplyMsg::SettlementDate),
+});
 
 }  // namespace
 

@@ -9,22 +9,21 @@ namespace {
 using F = COrderUpdateFields;
 
 // The item lists the listing exchange before the symbol.
-const CFieldTable<COrderUpdateItem> kOrderUpdateItemFields =
-    JoinFields<COrderUpdateItem>(std::tuple{
-        Field(MsgTags::Instrument, &COrderUpdateItem::Instrument).Default('E'),
-        F::OrderRun(),
-        Field(MsgTags::ListingExch, &F::ListingExch),
-        Field(MsgTags::Sym, &F::Sym),
-        F::StateRun(),
-        F::RecordRun(),
-        F::FlagRun(),
-        F::CreatorRun(),
-        Field(MsgTags::TriggerPrice, &COrderUpdateItem::TriggerPrice),
-        Field(MsgTags::LocateBroker, &F::LocateBroker),
-        CAdvancedOrderFields::Run(),
-        COptionTermFields::Run(),
-        F::TailRun(),
-    });
+const CFieldTable<COrderUpdateItem> kOrderUpdateItemFields = JoinFields<COrderUpdateItem>({
+    Field(MsgTags::Instrument, &COrderUpdateItem::Instrument).Default('E'),
+    F::OrderRun(),
+    Field(MsgTags::ListingExch, &F::ListingExch),
+    Field(MsgTags::Sym, &F::Sym),
+    F::StateRun(),
+    F::RecordRun(),
+    F::FlagRun(),
+    F::CreatorRun(),
+    Field(MsgTags::TriggerPrice, &COrderUpdateItem::TriggerPrice),
+    Field(MsgTags::LocateBroker, &F::LocateBroker),
+    CAdvancedOrderFields::Run(),
+    COptionTermFields::Run(),
+    F::TailRun(),
+});
 
 }  // namespace
 

@@ -9,7 +9,7 @@ namespace {
 using F = COrderUpdateFields;
 using M = COrderUpdateMsg;
 
-const CFieldTable<COrderUpdateMsg> kOrderUpdateFields = JoinFields<COrderUpdateMsg>(std::tuple{
+const CFieldTable<COrderUpdateMsg> kOrderUpdateFields = JoinFields<COrderUpdateMsg>({
     Field(MsgTags::Action, &M::Action).Default('C').Send(FieldSend::Always),
     F::OrderRun(),
     Field(MsgTags::Sym, &F::Sym),

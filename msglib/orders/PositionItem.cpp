@@ -6,7 +6,7 @@
 
 namespace {
 
-const CFieldTable<CPositionItem> kPositionItemFields = JoinFields<CPositionItem>(std::tuple{
+const CFieldTable<CPositionItem> kPositionItemFields = JoinFields<CPositionItem>({
     CPositionFields::TradingRun(RealForm::Digits12),
     Field(MsgTags::Instrument, &CPositionItem::Instrument).Default('E'),
     CPositionFields::MarginRun(),

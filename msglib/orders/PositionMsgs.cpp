@@ -8,7 +8,7 @@
 
 namespace {
 
-const CFieldTable<CPositionMsg> kPositionFields = JoinFields<CPositionMsg>(std::tuple{
+const CFieldTable<CPositionMsg> kPositionFields = JoinFields<CPositionMsg>({
     CPositionFields::TradingRun(RealForm::Digits10),
     CPositionFields::MarginRun(),
 });

@@ -16,7 +16,7 @@ void ReadOrderRecordId(CTradeAllocRqstMsg& msg, std::string_view value) {
   msg.OrderRecordIds.push_back(OrvFieldToInt(value));
 }
 
-const CFieldTable<CTradeAllocItem> kTradeAllocItemFields = JoinFields<CTradeAllocItem>(std::tuple{
+const CFieldTable<CTradeAllocItem> kTradeAllocItemFields = JoinFields<CTradeAllocItem>({
     Field(MsgTags::Acct, &CTradeAllocItem::Acct),
     Field(MsgTags::Sym, &CTradeAllocItem::Sym),
     Field(MsgTags::Side, &CTradeAllocItem::Side),

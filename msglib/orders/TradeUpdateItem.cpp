@@ -8,20 +8,19 @@ namespace {
 
 using F = CTradeUpdateFields;
 
-const CFieldTable<CTradeUpdateItem> kTradeUpdateItemFields =
-    JoinFields<CTradeUpdateItem>(std::tuple{
-        Field(MsgTags::Instrument, &CTradeUpdateItem::Instrument).Default('E'),
-        F::ExecutionRun(),
-        F::RecordRun(),
-        Field(MsgTags::BillNoBill, &F::BillNoBill),
-        Field(MsgTags::TradeFlags, &F::TradeFlags),
-        Field(MsgTags::Discretion, &F::Discretion),
-        Field(MsgTags::PegDiff, &F::PegDiff),
-        F::CommissionRun(),
-        F::LocateRun(),
-        COptionTermFields::Run(),
-        F::SettlementRun(),
-    });
+const CFieldTable<CTradeUpdateItem> kTradeUpdateItemFields = JoinFields<CTradeUpdateItem>({
+    Field(MsgTags::Instrument, &CTradeUpdateItem::Instrument).Default('E'),
+    F::ExecutionRun(),
+    F::RecordRun(),
+    Field(MsgTags::BillNoBill, &F::BillNoBill),
+    Field(MsgTags::TradeFlags, &F::TradeFlags),
+    Field(MsgTags::Discretion, &F::Discretion),
+    Field(MsgTags::PegDiff, &F::PegDiff),
+    F::CommissionRun(),
+    F::LocateRun(),
+    COptionTermFields::Run(),
+    F::SettlementRun(),
+});
 
 }  // namespace
 

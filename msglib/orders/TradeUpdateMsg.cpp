@@ -9,7 +9,7 @@ namespace {
 using F = CTradeUpdateFields;
 using M = CTradeUpdateMsg;
 
-const CFieldTable<CTradeUpdateMsg> kTradeUpdateFields = JoinFields<CTradeUpdateMsg>(std::tuple{
+const CFieldTable<CTradeUpdateMsg> kTradeUpdateFields = JoinFields<CTradeUpdateMsg>({
     Field(MsgTags::Action, &M::Action).Default('C').Send(FieldSend::Always),
     F::ExecutionRun(),
     Field(MsgTags::LogMsg, &M::LogMsg),

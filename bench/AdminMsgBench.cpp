@@ -77,7 +77,7 @@ void BM_AccountPageDecode(benchmark::State& state) {
     CBaseMsg generic;
     generic.OrvReadFrame(frame.GetString(), frame.GetLength());
     CAcctRplyMsg page(&generic);
-    benchmark::DoNotOptimize(page.OrvDecode(nullptr));
+    benchmark::DoNotOptimize(page.OrvDecode());
   }
   state.SetBytesProcessed(state.iterations() * frame.GetLength());
 }
@@ -109,7 +109,7 @@ void BM_StationPageDecode(benchmark::State& state) {
     CBaseMsg generic;
     generic.OrvReadFrame(frame.GetString(), frame.GetLength());
     CStationListRplyMsg back(&generic);
-    benchmark::DoNotOptimize(back.OrvDecode(nullptr));
+    benchmark::DoNotOptimize(back.OrvDecode());
   }
 }
 BENCHMARK(BM_StationPageDecode);
@@ -133,7 +133,7 @@ void BM_TradePointTableDecode(benchmark::State& state) {
     CBaseMsg generic;
     generic.OrvReadFrame(frame.GetString(), frame.GetLength());
     CEpListRplyMsg back(&generic);
-    benchmark::DoNotOptimize(back.OrvDecode(nullptr));
+    benchmark::DoNotOptimize(back.OrvDecode());
   }
 }
 BENCHMARK(BM_TradePointTableDecode);

@@ -64,7 +64,7 @@ void BookUpdateDecodeText(benchmark::State& state) {
   CBookUpdateMsg received(generic.get());
   AllocationCounter allocations(state);
   for (auto _ : state) {
-    bool ok = received.OrvDecode(nullptr);
+    bool ok = received.OrvDecode();
     benchmark::DoNotOptimize(ok);
   }
 }
@@ -94,7 +94,7 @@ void BookUpdateDecode2(benchmark::State& state) {
   AllocationCounter allocations(state);
   for (auto _ : state) {
     received.Symbol.Empty();  // so that the names come from the object name each time
-    bool ok = received.OrvDecode(nullptr);
+    bool ok = received.OrvDecode();
     benchmark::DoNotOptimize(ok);
   }
 }
@@ -157,7 +157,7 @@ void QuoteReplyDecode(benchmark::State& state) {
     CBaseMsg copy(*generic);
     copy.ParsePos = generic->ParsePos;
     CQuoteRplyMsg received(&copy);
-    received.OrvDecode(nullptr);
+    received.OrvDecode();
     items = received.GetQuoteItemCount();
     benchmark::DoNotOptimize(items);
   }

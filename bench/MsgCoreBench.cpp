@@ -60,7 +60,7 @@ void QuoteDecodeBitmap(benchmark::State& state) {
   auto received = Received(out.GetString(), out.GetLength());
   AllocationCounter allocations(state);
   for (auto _ : state) {
-    bool ok = received->OrvDecode(nullptr);
+    bool ok = received->OrvDecode();
     benchmark::DoNotOptimize(ok);
   }
 }
@@ -88,7 +88,7 @@ void QuoteDecode2(benchmark::State& state) {
   auto received = Received(reinterpret_cast<const char*>(buffer), n);
   AllocationCounter allocations(state);
   for (auto _ : state) {
-    bool ok = received->OrvDecode(nullptr);
+    bool ok = received->OrvDecode();
     benchmark::DoNotOptimize(ok);
   }
 }

@@ -76,7 +76,7 @@ void OrderUpdateDecode(benchmark::State& state) {
   AllocationCounter allocations(state);
   for (auto _ : state) {
     COrderUpdateMsg update(&generic);
-    bool ok = update.OrvDecode(nullptr);
+    bool ok = update.OrvDecode();
     benchmark::DoNotOptimize(ok);
     generic.TransferData(&update);  // the frame goes back for the next round
   }
@@ -96,7 +96,7 @@ void OrderUpdateReceive(benchmark::State& state) {
     CBaseMsg generic;
     generic.OrvReadFrame(frame.GetString(), frame.GetLength());
     COrderUpdateMsg update(&generic);
-    bool ok = update.OrvDecode(nullptr);
+    bool ok = update.OrvDecode();
     benchmark::DoNotOptimize(ok);
   }
 }
@@ -168,7 +168,7 @@ void OrderListPageDecode(benchmark::State& state) {
   auto received = Received<COrderListRplyMsg>(frame);
   for (auto _ : state) {
     received->Clear();
-    bool ok = received->OrvDecode(nullptr);
+    bool ok = received->OrvDecode();
     benchmark::DoNotOptimize(ok);
   }
   state.counters["items"] = received->GetOrderUpdateItemCount();

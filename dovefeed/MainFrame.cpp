@@ -413,6 +413,6 @@ void CMainFrame::OnManagerMsg(CDataSocket* connection, CBaseMsg* msg) {
 
 void CMainFrame::OnGeneralMsg(CBaseMsg* msg) {
   CGeneralMsg general(msg);
-  if (!general.OrvDecode(general.GetRawMsg())) return;
+  if (!general.OrvDecode()) return;
   if (general.Action == 1 || general.Action == 8) PostMessage(WM_COMMAND, ID_APP_EXIT, 0);
 }

@@ -86,7 +86,7 @@ void CMainFrame::RequestTicks(const CQuoteRqstMsg& request, const CString& feedS
 
 void CMainFrame::OnChartRqst(CBaseMsg* msg) {
   CChartRqstMsg request(msg);
-  if (!request.OrvDecode(request.GetRawMsg())) return;
+  if (!request.OrvDecode()) return;
   const int at = request.Sym.Find('@');
   const CString system = at < 0 ? request.Sym : request.Sym.Left(at);
   const CString feed =

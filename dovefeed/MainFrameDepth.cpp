@@ -131,7 +131,7 @@ void CMainFrame::SubscribeL2(const CQuoteRqstMsg& request, const CString& feedSy
 
 void CMainFrame::OnBookRqst(CBaseMsg* msg) {
   CBookRqstMsg request(msg);
-  if (!request.OrvDecode(request.GetRawMsg())) return;
+  if (!request.OrvDecode()) return;
   const bool registering = request.Registering == 1 || request.SnapQuote;
   SubscribeBook(TranslateBookSymbol(request.Sym, Context().Suffixes), registering, request,
                 request.Sym);

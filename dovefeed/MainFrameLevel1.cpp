@@ -74,7 +74,7 @@ void CMainFrame::CopyRequestFields(const CQuoteRqstMsg& request, CQuoteRplyMsg& 
 
 void CMainFrame::OnQuoteRqst(CBaseMsg* msg) {
   CQuoteRqstMsg request(msg);
-  if (!request.OrvDecode(request.GetRawMsg())) return;
+  if (!request.OrvDecode()) return;
   const bool registering = request.Registering || request.SnapQuote;
   CFeedContext& context = Context();
   for (const CString& sym : request.GetSyms()) {

@@ -112,13 +112,13 @@ bool ReadChainRow(const std::string& text, SChainRow& row) {
 
 void CMainFrame::OnNewsHeadlineRqst(CBaseMsg* msg) {
   CNewsHeadlineRqstMsg request(msg);
-  if (!request.OrvDecode(request.GetRawMsg())) return;
+  if (!request.OrvDecode()) return;
   RequestHeadlines(TranslateHeadlineSymbol(request.Key, Context().Suffixes), request, request.Key);
 }
 
 void CMainFrame::OnNewsStoryRqst(CBaseMsg* msg) {
   CNewsStoryRqstMsg request(msg);
-  if (!request.OrvDecode(request.GetRawMsg())) return;
+  if (!request.OrvDecode()) return;
   RequestStory(request);
 }
 

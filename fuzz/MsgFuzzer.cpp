@@ -117,7 +117,7 @@ class CFieldFormsMsg : public CBaseMsg {
  public:
   explicit CFieldFormsMsg(CBaseMsg* received) { TransferData(received); }
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CString Acct;
   int Qty = 0;
@@ -159,7 +159,7 @@ bool CFieldFormsMsg::OrvEncode(CString& out) {
          OrvAppendBody(out, body.Str()) && OrvFinalEncode(out);
 }
 
-bool CFieldFormsMsg::OrvDecode(const char*) {
+bool CFieldFormsMsg::OrvDecode() {
   return OrvDecodeCompressedBody(kFormsFields, [this](CFieldReader& reader) {
     if (reader.Tag() != MsgTags::BeginListItem) return 0;
     return OrvDecodeListItem<CFieldFormsItem>(reader, Items) ? 1 : -1;
@@ -173,8 +173,8 @@ void DecodeAs(const CBaseMsg& received) {
   CBaseMsg generic(received);
   generic.ParsePos = received.ParsePos;
   T typed(&generic);
-  if constexpr (requires(T & t) { t.OrvDecode2(nullptr); }) typed.OrvDecode2(nullptr);
-  if (!typed.OrvDecode(nullptr)) return;
+  if constexpr (requires(T & t) { t.OrvDecode2(); }) typed.OrvDecode2();
+  if (!typed.OrvDecode()) return;
   CString text;
   typed.OrvEncode(text);
   if constexpr (requires(T & t, BYTE * b) { t.OrvEncode2(b, 0); }) {
@@ -411,7 +411,7 @@ void FuzzFieldReaders(const char* data, std::size_t size) {
     p += n;
   }
   CBaseMsg header;
-  header.OrvDecode(terminated.c_str());
+  header.OrvDecodeHeader(terminated.c_str());
   // Item decoders that no message decoder reaches.
   CBulletRoutingItem().OrvDecode(data, data + size);
   CStationConfigItem().OrvDecode(data, data + size);

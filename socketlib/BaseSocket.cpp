@@ -20,7 +20,7 @@ bool WouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
 // Whether an announcement switches the stream to compression.
 bool AnnouncesCompression(CBaseMsg* received) {
   CCompressionMsg announcement(received);
-  return announcement.OrvDecode(announcement.GetRawMsg()) && announcement.CompressMsgs;
+  return announcement.OrvDecode() && announcement.CompressMsgs;
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ void COrderServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       return;
     case MsgTypes::LogoutMsg: {
       CLogoutMsg logout(received);
-      if (logout.OrvDecode(logout.GetRawMsg())) m_lastLogoutReason = logout.LogoutReason;
+      if (logout.OrvDecode()) m_lastLogoutReason = logout.LogoutReason;
       ++m_logoutCount;
       Drop(connection);
       return;
@@ -121,7 +121,7 @@ void COrderServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       return;
     case MsgTypes::GeneralMsg: {
       CGeneralMsg general(received);
-      if (general.OrvDecode(general.GetRawMsg())) {
+      if (general.OrvDecode()) {
         m_generalMsgs.emplace_back(general.Action, general.Value);
       }
       return;
@@ -140,7 +140,7 @@ void COrderServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       return;
     case MsgTypes::RegisterMsg: {
       CRegisterMsg reg(received);
-      if (!reg.OrvDecode(reg.GetRawMsg())) return;
+      if (!reg.OrvDecode()) return;
       SRegistration& kept = m_registrations.emplace_back();
       kept.registering = reg.Registering;
       kept.objects = reg.GetObjects();
@@ -409,7 +409,7 @@ void COrderServer::OnTradeList(CServerSession& session, CBaseMsg* received) {
 
 void COrderServer::OnAcctList(CServerSession& session, CBaseMsg* received) {
   CAcctRqstMsg request(received);
-  if (!request.OrvDecode(request.GetRawMsg())) return;
+  if (!request.OrvDecode()) return;
   // A page starts after the account the request names; a short page ends the list, and the
   // closing request gets its final answer.
   CAcctRplyMsg reply;
@@ -604,7 +604,7 @@ void COrderServer::OnPasswordChange(CServerSession& session, CLoginMsg& login) {
 
 void COrderServer::OnLogin(CServerSession& session, CBaseMsg* received) {
   CLoginMsg login(received);
-  if (!login.OrvDecode(login.GetRawMsg())) return;
+  if (!login.OrvDecode()) return;
   ++m_loginCount;
   m_lastLoginFlags = login.LoginFlags;
   // A new password from a session already in: the password change.

@@ -143,7 +143,7 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
   switch (received->MsgType) {
     case MsgTypes::IdentifyMsg: {
       CIdentifyMsg hello(received);
-      if (!hello.OrvDecode(hello.GetRawMsg())) return Drop(connection);
+      if (!hello.OrvDecode()) return Drop(connection);
       CIdentifyMsg reply;
       reply.Pid = "QuoteServer";
       reply.ProcessType = ProcessTypes::QuoteServer;
@@ -159,7 +159,7 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
     }
     case MsgTypes::QuoteRqstMsg: {
       CQuoteRqstMsg request(received);
-      if (!client.session->identified || !request.OrvDecode(request.GetRawMsg())) return;
+      if (!client.session->identified || !request.OrvDecode()) return;
       m_requests.push_back(
           {request.Registering, request.SnapQuote, request.Object, request.GetSyms()});
       CQuoteRplyMsg reply;
@@ -186,7 +186,7 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
     }
     case MsgTypes::BookRqstMsg: {
       CBookRqstMsg request(received);
-      if (!client.session->identified || !request.OrvDecode(request.GetRawMsg())) return;
+      if (!client.session->identified || !request.OrvDecode()) return;
       CBookRplyMsg reply;
       reply.Sym = request.Sym;
       reply.Origin = request.Origin;

@@ -30,7 +30,7 @@ bool CAcctListRqstMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && kRqstFields.Encode(*this, out) && OrvFinalEncode(out);
 }
 
-bool CAcctListRqstMsg::OrvDecode(const char*) { return OrvDecodeBody(kRqstFields); }
+bool CAcctListRqstMsg::OrvDecode() { return OrvDecodeBody(kRqstFields); }
 
 CAcctListRplyMsg::CAcctListRplyMsg() : CBaseMsg(MsgTypes::AcctListRplyMsg) {}
 
@@ -56,7 +56,7 @@ bool CAcctListRplyMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && OrvAppendBody(out, body.Str()) && OrvFinalEncode(out);
 }
 
-bool CAcctListRplyMsg::OrvDecode(const char*) {
+bool CAcctListRplyMsg::OrvDecode() {
   return OrvDecodeCompressedBody(kRplyFields, [this](CFieldReader& reader) {
     if (reader.Tag() == MsgTags::Acct) {
       AddAcct(std::make_unique<CAcctGroupIdItem>());

@@ -24,7 +24,7 @@ class CAcctListRqstMsg : public CBaseMsg {
   void Clear();
   // An empty object name becomes Station + "-S".
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CString Station;
 };
@@ -39,7 +39,7 @@ class CAcctListRplyMsg : public CBaseMsg {
   // An empty object name becomes Station. Fails, sending nothing, for an item without Acct:
   // unframed, its fields would land in the item before it at the receiver.
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   bool AddAcct(const char* acct, const char* groupId);
   // The reply takes `item` over.

@@ -26,4 +26,4 @@ bool CAcctMaintRplyMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && kReplyFields.Encode(*this, out) && OrvFinalEncode(out);
 }
 
-bool CAcctMaintRplyMsg::OrvDecode(const char*) { return OrvDecodeBody(kReplyFields); }
+bool CAcctMaintRplyMsg::OrvDecode() { return OrvDecodeBody(kReplyFields); }

@@ -15,7 +15,7 @@ class CAcctMaintRplyMsg : public CBaseMsg {
 
   void Clear();
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   char Action = 0;
   CString Acct;

@@ -83,7 +83,7 @@ bool CAcctMaintRqstMsg::OrvEncode(CString& out) {
          OrvAppendBody(out, body.Str()) && OrvFinalEncode(out);
 }
 
-bool CAcctMaintRqstMsg::OrvDecode(const char*) {
+bool CAcctMaintRqstMsg::OrvDecode() {
   FieldMask = 0;
   FlagsMask = 0;
   Flags2Mask = 0;

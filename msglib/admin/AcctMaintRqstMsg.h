@@ -38,7 +38,7 @@ class CAcctMaintRqstMsg : public CBaseMsg, public CAcctFields {
   bool OrvEncode(CString& out) override;
   // FieldMask, FlagsMask and Flags2Mask read 0 unless the frame carries them; Flags3Mask and
   // Flags4Mask keep their values unless it does.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   char Action = 0;
   CString OldAcct;

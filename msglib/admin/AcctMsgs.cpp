@@ -36,7 +36,7 @@ bool CAcctRqstMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && kRqstFields.Encode(*this, out) && OrvFinalEncode(out);
 }
 
-bool CAcctRqstMsg::OrvDecode(const char*) { return OrvDecodeBody(kRqstFields); }
+bool CAcctRqstMsg::OrvDecode() { return OrvDecodeBody(kRqstFields); }
 
 bool CAcctRqstMsg::FollowPage(const CAcctRplyMsg& reply) {
   CString last = reply.Accts.empty() ? CString() : reply.Accts.back()->Acct;
@@ -74,7 +74,7 @@ bool CAcctRplyMsg::OrvEncode(CString& out) {
          OrvAppendBody(out, body.Str()) && OrvFinalEncode(out);
 }
 
-bool CAcctRplyMsg::OrvDecode(const char*) {
+bool CAcctRplyMsg::OrvDecode() {
   return OrvDecodeCompressedBody(kRplyFields, [this](CFieldReader& reader) {
     int kind = OrvFieldToInt(reader.Value());
     if (reader.Tag() == MsgTags::BeginListItem && kind == MsgListTypes::AcctItem) {

@@ -33,7 +33,7 @@ class CAcctRqstMsg : public CBaseMsg {
   void Clear();
   // An empty object name becomes Station + "-S".
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   // Turns this request into what follows `reply`: the next page (true), or the closing request
   // (false) once `reply` was the last page or would not move the load on. Send it either way.
@@ -57,7 +57,7 @@ class CAcctRplyMsg : public CBaseMsg {
   bool OrvEncode(CString& out) override;
   // False on a malformed field, a failing item or a compressed body that does not inflate to
   // its announced length; what was read before stays.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CAcctItem* GetFirstAcct() { return OrvListFirst(Accts, m_pos); }
   CAcctItem* GetNextAcct() { return OrvListNext(Accts, m_pos); }

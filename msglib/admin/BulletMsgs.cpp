@@ -54,7 +54,7 @@ bool CBulletMaintRqstMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && kLocateFields.Encode(*this, out) && OrvFinalEncode(out);
 }
 
-bool CBulletMaintRqstMsg::OrvDecode(const char*) { return OrvDecodeBody(kLocateFields); }
+bool CBulletMaintRqstMsg::OrvDecode() { return OrvDecodeBody(kLocateFields); }
 
 CBulletTextRplyMsg::CBulletTextRplyMsg(CBaseMsg* received) {
   TransferData(received);
@@ -67,7 +67,7 @@ bool CBulletTextRplyMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && kTextFields.Encode(*this, out) && OrvFinalEncode(out);
 }
 
-bool CBulletTextRplyMsg::OrvDecode(const char*) { return OrvDecodeBody(kTextFields); }
+bool CBulletTextRplyMsg::OrvDecode() { return OrvDecodeBody(kTextFields); }
 
 int CBulletRoutingItem::OrvEncode(CString& out) const {
   return OrvEncodeItemFields(*this, kItemFields, out);
@@ -88,7 +88,7 @@ bool CBulletRoutingListRqstMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && OrvFinalEncode(out);
 }
 
-bool CBulletRoutingListRqstMsg::OrvDecode(const char*) {
+bool CBulletRoutingListRqstMsg::OrvDecode() {
   return OrvDecodeBody(kListRqstFields,
                        [](CFieldReader& reader) { return reader.Tag() == MsgTags::Station; });
 }
@@ -110,7 +110,7 @@ bool CBulletRoutingTableMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && OrvAppendBody(out, body.Str()) && OrvFinalEncode(out);
 }
 
-bool CBulletRoutingTableMsg::OrvDecode(const char*) {
+bool CBulletRoutingTableMsg::OrvDecode() {
   return OrvDecodeCompressedBody(kTableFields, [this](CFieldReader& reader) {
     if (reader.Tag() == MsgTags::Qty) {
       Entries.push_back(std::make_unique<CBulletRoutingItem>());

@@ -21,7 +21,7 @@ class CBulletMaintRqstMsg : public CBaseMsg {
   void Clear();
   // An empty object name becomes Acct.
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CString Acct;
   CString Sym;
@@ -41,7 +41,7 @@ class CBulletTextRplyMsg : public CBaseMsg {
 
   void Clear();
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CString Text;
 
@@ -91,7 +91,7 @@ class CBulletRoutingListRqstMsg : public CBaseMsg {
   // An empty object name becomes "-BULLETDB-".
   bool OrvEncode(CString& out) override;
   // A station field is accepted and dropped.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 };
 
 // The routing table as the list reply and the maintenance request carry it: one pair of fields
@@ -105,7 +105,7 @@ class CBulletRoutingTableMsg : public CBaseMsg {
   // that the entry still reads back (with no give-up) instead of failing the receiver's decode.
   bool OrvEncode(CString& out) override;
   // A Giveup before the first Qty is dropped.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   std::vector<std::unique_ptr<CBulletRoutingItem>> Entries;
 

@@ -92,7 +92,7 @@ bool CCommListRqstMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && kListRqstFields.Encode(*this, out) && OrvFinalEncode(out);
 }
 
-bool CCommListRqstMsg::OrvDecode(const char*) { return OrvDecodeBody(kListRqstFields); }
+bool CCommListRqstMsg::OrvDecode() { return OrvDecodeBody(kListRqstFields); }
 
 CCommListRplyMsg::CCommListRplyMsg() : CBaseMsg(MsgTypes::CommListRplyMsg) { Compressed = true; }
 
@@ -114,7 +114,7 @@ bool CCommListRplyMsg::OrvEncode(CString& out) {
          OrvAppendBody(out, body.Str()) && OrvFinalEncode(out);
 }
 
-bool CCommListRplyMsg::OrvDecode(const char*) {
+bool CCommListRplyMsg::OrvDecode() {
   return OrvDecodeCompressedBody(kListRplyFields, [this](CFieldReader& reader) {
     if (reader.Tag() != MsgTags::BeginListItem) return 0;
     return OrvDecodeListItem<CCommItem>(reader, CommItems) ? 1 : -1;
@@ -137,7 +137,7 @@ bool CCommMaintRqstMsg::OrvEncode(CString& out) {
          OrvAppendBody(out, body.Str()) && OrvFinalEncode(out);
 }
 
-bool CCommMaintRqstMsg::OrvDecode(const char*) {
+bool CCommMaintRqstMsg::OrvDecode() {
   FieldMask = 0;
   FlagsMask = 0;
   return OrvDecodeCompressedBody(kMaintRqstFields, [](CFieldReader&) { return 0; });
@@ -158,6 +158,6 @@ bool CCommMaintRplyMsg::OrvEncode(CString& out) {
          OrvAppendBody(out, body.Str()) && OrvFinalEncode(out);
 }
 
-bool CCommMaintRplyMsg::OrvDecode(const char*) {
+bool CCommMaintRplyMsg::OrvDecode() {
   return OrvDecodeCompressedBody(kMaintRplyFields, [](CFieldReader&) { return 0; });
 }

@@ -45,7 +45,7 @@ class CCommListRqstMsg : public CBaseMsg {
   void Clear();
   // An empty object name becomes Station + "-S".
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CString Station;
 };
@@ -62,7 +62,7 @@ class CCommListRplyMsg : public CBaseMsg {
   // Compressed when Compressed is set; an empty body clears it.
   bool OrvEncode(CString& out) override;
   // Every begin field starts an entry, whatever kind it names.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CString Station;
   std::vector<std::unique_ptr<CCommItem>> CommItems;
@@ -83,7 +83,7 @@ class CCommMaintRqstMsg : public CBaseMsg {
   // An empty object name becomes "-ALLCOMMS-". Both masks are always written.
   bool OrvEncode(CString& out) override;
   // The masks read 0 unless the frame carries them.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   char Action = 0;  // 'A', 'C' or 'D'
   CString CommName;
@@ -113,7 +113,7 @@ class CCommMaintRplyMsg : public CBaseMsg {
 
   void Clear();
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   int Result = 0;  // below 0: refused, with the reason in Text
   char Action = 0;

@@ -31,7 +31,7 @@ bool CDestListRqstMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && kRqstFields.Encode(*this, out) && OrvFinalEncode(out);
 }
 
-bool CDestListRqstMsg::OrvDecode(const char*) { return OrvDecodeBody(kRqstFields); }
+bool CDestListRqstMsg::OrvDecode() { return OrvDecodeBody(kRqstFields); }
 
 CDestListRplyMsg::CDestListRplyMsg() : CBaseMsg(MsgTypes::DestListRplyMsg) {}
 
@@ -53,7 +53,7 @@ bool CDestListRplyMsg::OrvEncode(CString& out) {
          OrvAppendTextList(out, MsgTags::BulletDest, BulletDests) && OrvFinalEncode(out);
 }
 
-bool CDestListRplyMsg::OrvDecode(const char*) {
+bool CDestListRplyMsg::OrvDecode() {
   return OrvDecodeBody(kRplyFields, [this](CFieldReader& reader) {
     if (reader.Tag() == MsgTags::Dest) {
       Dests.emplace_back(reader.Value());

@@ -20,7 +20,7 @@ class CDestListRqstMsg : public CBaseMsg {
   void Clear();
   // An empty object name becomes Station + "-S".
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CString Station;
 };
@@ -36,7 +36,7 @@ class CDestListRplyMsg : public CBaseMsg {
   // out: an empty value would fail the receiver's decode.
   bool OrvEncode(CString& out) override;
   // Each 68 and 312 field appends its name, duplicates kept.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   // Appends `name` unless an equal name (case counts) is there already.
   bool AddDest(const char* name);

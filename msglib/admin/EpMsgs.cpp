@@ -141,7 +141,7 @@ bool CEpListRqstMsg::OrvEncode(CString& out) {
   return OrvFinalEncode(out);
 }
 
-bool CEpListRqstMsg::OrvDecode(const char*) { return true; }
+bool CEpListRqstMsg::OrvDecode() { return true; }
 
 CEpListRplyMsg::CEpListRplyMsg() : CBaseMsg(MsgTypes::EpListRplyMsg) { Compressed = true; }
 
@@ -182,7 +182,7 @@ bool CEpListRplyMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && OrvAppendBody(out, body.Str()) && OrvFinalEncode(out);
 }
 
-bool CEpListRplyMsg::OrvDecode(const char*) {
+bool CEpListRplyMsg::OrvDecode() {
   std::string inflated;
   std::string_view data;
   if (!ReceivedBody(*this, true, inflated, data)) return false;
@@ -276,7 +276,7 @@ bool CEpUpdateMsg::OrvEncode(CString& out) {
   return EncodeEntry(out, {true, true, kMaxUpdateBody}, PriceDisplay != 0 || Price != 0);
 }
 
-bool CEpUpdateMsg::OrvDecode(const char*) { return DecodeEntry({true, true, kMaxUpdateBody}); }
+bool CEpUpdateMsg::OrvDecode() { return DecodeEntry({true, true, kMaxUpdateBody}); }
 
 CEpMaintRqstMsg::CEpMaintRqstMsg() : CEpEntryMsg(MsgTypes::EpMaintRqstMsg) {}
 
@@ -286,7 +286,7 @@ bool CEpMaintRqstMsg::OrvEncode(CString& out) {
   return EncodeEntry(out, {false, false, kMaxMaintBody}, PriceDisplay != kEpDefaultPriceDisplay);
 }
 
-bool CEpMaintRqstMsg::OrvDecode(const char*) { return DecodeEntry({false, false, kMaxMaintBody}); }
+bool CEpMaintRqstMsg::OrvDecode() { return DecodeEntry({false, false, kMaxMaintBody}); }
 
 CEpMaintRplyMsg::CEpMaintRplyMsg() : CBaseMsg(MsgTypes::EpMaintRplyMsg) { Binary = true; }
 
@@ -318,7 +318,7 @@ bool CEpMaintRplyMsg::OrvEncode(CString& out) {
   return OrvFinalEncode(out);
 }
 
-bool CEpMaintRplyMsg::OrvDecode(const char*) {
+bool CEpMaintRplyMsg::OrvDecode() {
   std::string inflated;
   std::string_view data;
   if (!ReceivedBody(*this, false, inflated, data)) return false;

@@ -61,7 +61,7 @@ class CEpListRqstMsg : public CBaseMsg {
   // An empty object name becomes "-EP-"; the body is an empty mask.
   bool OrvEncode(CString& out) override;
   // Reads nothing and succeeds.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 };
 
 class CEpListRplyMsg : public CBaseMsg {
@@ -80,7 +80,7 @@ class CEpListRplyMsg : public CBaseMsg {
   bool OrvEncode(CString& out) override;
   // Inflates a compressed body first and fails when it does not inflate to its announced
   // length; fails on a body shorter than its count and item lengths say.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   // The reply takes `item` over.
   void AddItem(std::unique_ptr<CEpItem> item);
@@ -134,7 +134,7 @@ class CEpUpdateMsg : public CEpEntryMsg {
   // since the receiver would otherwise read the price under 14. Compressed when Compressed is
   // set. Fails for a body over 256 bytes, a PriceDisplay that is not a byte, or reasons set.
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 };
 
 class CEpMaintRqstMsg : public CEpEntryMsg {
@@ -147,7 +147,7 @@ class CEpMaintRqstMsg : public CEpEntryMsg {
   // always in ten-thousandths. Never compressed. Fails for a body over 128 bytes, a
   // PriceDisplay that is not a byte, or reasons set.
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 };
 
 class CEpMaintRplyMsg : public CBaseMsg {
@@ -162,7 +162,7 @@ class CEpMaintRplyMsg : public CBaseMsg {
   void Clear();
   // Result travels as its low byte. Fails with reasons set.
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   int Result = 0;
   char Action = 0;

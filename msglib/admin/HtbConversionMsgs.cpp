@@ -50,7 +50,7 @@ bool CHtbMaintRqstMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && kHtbRqstFields.Encode(*this, out) && OrvFinalEncode(out);
 }
 
-bool CHtbMaintRqstMsg::OrvDecode(const char*) { return OrvDecodeBody(kHtbRqstFields); }
+bool CHtbMaintRqstMsg::OrvDecode() { return OrvDecodeBody(kHtbRqstFields); }
 
 CHtbMaintRplyMsg::CHtbMaintRplyMsg() : CBaseMsg(MsgTypes::HtbMaintRplyMsg) {}
 
@@ -69,7 +69,7 @@ bool CHtbMaintRplyMsg::OrvEncode(CString& out) {
          OrvAppendTextList(out, MsgTags::ListName, ListNames) && OrvFinalEncode(out);
 }
 
-bool CHtbMaintRplyMsg::OrvDecode(const char*) {
+bool CHtbMaintRplyMsg::OrvDecode() {
   return OrvDecodeBody(kHtbRplyFields, [this](CFieldReader& reader) {
     if (reader.Tag() != MsgTags::ListName) return 0;
     ListNames.emplace_back(reader.Value());
@@ -91,7 +91,7 @@ bool CConversionMaintRqstMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && kConvRqstFields.Encode(*this, out) && OrvFinalEncode(out);
 }
 
-bool CConversionMaintRqstMsg::OrvDecode(const char*) { return OrvDecodeBody(kConvRqstFields); }
+bool CConversionMaintRqstMsg::OrvDecode() { return OrvDecodeBody(kConvRqstFields); }
 
 CConversionMaintRplyMsg::CConversionMaintRplyMsg() : CBaseMsg(MsgTypes::ConversionMaintRplyMsg) {}
 
@@ -106,4 +106,4 @@ bool CConversionMaintRplyMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && kConvRplyFields.Encode(*this, out) && OrvFinalEncode(out);
 }
 
-bool CConversionMaintRplyMsg::OrvDecode(const char*) { return OrvDecodeBody(kConvRplyFields); }
+bool CConversionMaintRplyMsg::OrvDecode() { return OrvDecodeBody(kConvRplyFields); }

@@ -18,7 +18,7 @@ class CHtbMaintRqstMsg : public CBaseMsg {
 
   void Clear();
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   // 'L' list the list names, 'I' look a symbol up, 'C' set its entry, 'D' remove it,
   // 'R' reload a list.
@@ -41,7 +41,7 @@ class CHtbMaintRplyMsg : public CBaseMsg {
   void Clear();
   bool OrvEncode(CString& out) override;
   // Each 529 field appends a list name.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   char Action = 0;
   int Result = 0;
@@ -63,7 +63,7 @@ class CConversionMaintRqstMsg : public CBaseMsg {
   void Clear();
   // An empty object name becomes Acct.
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CString Acct;
   CString Sym;
@@ -84,7 +84,7 @@ class CConversionMaintRplyMsg : public CBaseMsg {
 
   void Clear();
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CString Text;
 };

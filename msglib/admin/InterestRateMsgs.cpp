@@ -37,7 +37,7 @@ bool CInterestRateRqstMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && OrvFinalEncode(out);
 }
 
-bool CInterestRateRqstMsg::OrvDecode(const char*) { return true; }
+bool CInterestRateRqstMsg::OrvDecode() { return true; }
 
 CInterestRateListMsg::CInterestRateListMsg(MsgTypes type) : CBaseMsg(type) { Compressed = true; }
 
@@ -56,7 +56,7 @@ bool CInterestRateListMsg::OrvEncode(CString& out) {
          OrvAppendBody(out, body.Str()) && OrvFinalEncode(out);
 }
 
-bool CInterestRateListMsg::OrvDecode(const char*) {
+bool CInterestRateListMsg::OrvDecode() {
   return OrvDecodeCompressedBody(kListFields, [this](CFieldReader& reader) {
     if (reader.Tag() != MsgTags::BeginListItem) return 0;
     return OrvDecodeListItem<CInterestRateItem>(reader, Rates) ? 1 : -1;
@@ -82,4 +82,4 @@ bool CInterestRateMaintRplyMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && kMaintRplyFields.Encode(*this, out) && OrvFinalEncode(out);
 }
 
-bool CInterestRateMaintRplyMsg::OrvDecode(const char*) { return OrvDecodeBody(kMaintRplyFields); }
+bool CInterestRateMaintRplyMsg::OrvDecode() { return OrvDecodeBody(kMaintRplyFields); }

@@ -37,7 +37,7 @@ class CInterestRateRqstMsg : public CBaseMsg {
   // An empty object name becomes "-INTEREST-RATE-".
   bool OrvEncode(CString& out) override;
   // Reads nothing of the body and succeeds.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 };
 
 // The reply and the maintenance request carry the same list and share their coding.
@@ -50,7 +50,7 @@ class CInterestRateListMsg : public CBaseMsg {
   // Compressed when Compressed is set; an empty body clears it.
   bool OrvEncode(CString& out) override;
   // Every begin field starts a period, whatever kind it names.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   std::vector<std::unique_ptr<CInterestRateItem>> Rates;
 
@@ -86,7 +86,7 @@ class CInterestRateMaintRplyMsg : public CBaseMsg {
 
   void Clear();
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   int Result = 0;
 };

@@ -102,7 +102,7 @@ bool CLogMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && kLogFields.Encode(*this, out) && OrvFinalEncode(out);
 }
 
-bool CLogMsg::OrvDecode(const char*) { return OrvDecodeBody(kLogFields); }
+bool CLogMsg::OrvDecode() { return OrvDecodeBody(kLogFields); }
 
 CLogListRqstMsg::CLogListRqstMsg() : CBaseMsg(MsgTypes::LogListRqstMsg) { Compressed = true; }
 
@@ -118,7 +118,7 @@ bool CLogListRqstMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && kRqstFields.Encode(*this, out) && OrvFinalEncode(out);
 }
 
-bool CLogListRqstMsg::OrvDecode(const char*) { return OrvDecodeBody(kRqstFields); }
+bool CLogListRqstMsg::OrvDecode() { return OrvDecodeBody(kRqstFields); }
 
 bool CLogListRqstMsg::FollowPage(const CLogListRplyMsg& reply) {
   if (reply.IsLastPage()) return false;
@@ -149,7 +149,7 @@ bool CLogListRplyMsg::OrvEncode(CString& out) {
          OrvAppendBody(out, body.Str()) && OrvFinalEncode(out);
 }
 
-bool CLogListRplyMsg::OrvDecode(const char*) {
+bool CLogListRplyMsg::OrvDecode() {
   return OrvDecodeCompressedBody(kRplyFields, [this](CFieldReader& reader) {
     if (reader.Tag() != MsgTags::BeginListItem) return 0;
     return OrvDecodeListItem<CLogItem>(reader, LogItems) ? 1 : -1;

@@ -65,7 +65,7 @@ class CLogMsg : public CBaseMsg {
   void Clear();
   // An empty object name becomes Acct.
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CString Acct;
   CString Time;
@@ -102,7 +102,7 @@ class CLogListRqstMsg : public CBaseMsg {
   void Clear();
   // An empty object name becomes Station + "-S".
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   // Sets LogRecordId for the page after `reply` and returns true when one is to be asked for;
   // false, leaving the request as it was, when `reply` completed the log or would not move it
@@ -130,7 +130,7 @@ class CLogListRplyMsg : public CBaseMsg {
   // Compressed when Compressed is set; an empty body clears it.
   bool OrvEncode(CString& out) override;
   // Every begin field starts an entry, whatever kind it names.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   // The reply takes `item` over.
   void AddLogItem(std::unique_ptr<CLogItem> item);

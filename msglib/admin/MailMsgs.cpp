@@ -85,7 +85,7 @@ bool CMailMsg::OrvEncode(CString& out) {
          OrvAppendTextList(out, MsgTags::StationList, StationList) && OrvFinalEncode(out);
 }
 
-bool CMailMsg::OrvDecode(const char*) {
+bool CMailMsg::OrvDecode() {
   return OrvDecodeBody(kMailFields, [this](CFieldReader& reader) {
     if (reader.Tag() != MsgTags::StationList) return 0;
     StationList.emplace_back(reader.Value());
@@ -112,7 +112,7 @@ bool CNewMailMsg::OrvEncode(CString& out) {
          OrvFinalEncode(out);
 }
 
-bool CNewMailMsg::OrvDecode(const char*) {
+bool CNewMailMsg::OrvDecode() {
   return OrvDecodeBody(kNewMailTail, [this](CFieldReader& reader) {
     if (reader.Tag() == MsgTags::Station) {
       Stations.emplace_back(reader.Value());
@@ -136,7 +136,7 @@ bool CMailListRqstMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && kRqstFields.Encode(*this, out) && OrvFinalEncode(out);
 }
 
-bool CMailListRqstMsg::OrvDecode(const char*) { return OrvDecodeBody(kRqstFields); }
+bool CMailListRqstMsg::OrvDecode() { return OrvDecodeBody(kRqstFields); }
 
 bool CMailListRqstMsg::FollowPage(const CMailListRplyMsg& reply) {
   if (reply.IsLastPage()) return false;
@@ -167,7 +167,7 @@ bool CMailListRplyMsg::OrvEncode(CString& out) {
          OrvAppendBody(out, body.Str()) && OrvFinalEncode(out);
 }
 
-bool CMailListRplyMsg::OrvDecode(const char*) {
+bool CMailListRplyMsg::OrvDecode() {
   return OrvDecodeCompressedBody(kRplyFields, [this](CFieldReader& reader) {
     if (reader.Tag() != MsgTags::BeginListItem) return 0;
     return OrvDecodeListItem<CMailItem>(reader, MailItems) ? 1 : -1;

@@ -48,7 +48,7 @@ class CMailMsg : public CBaseMsg {
   // Every field to its default, the recipients emptied.
   void Clear();
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CString Text;
   CString Time;
@@ -71,7 +71,7 @@ class CNewMailMsg : public CBaseMsg {
   void Clear();
   // Propagate is always written.
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CString Id;
   std::vector<CString> Stations;  // the recipients, listed when StationType is 'T'
@@ -99,7 +99,7 @@ class CMailListRqstMsg : public CBaseMsg {
   void Clear();
   // An empty object name becomes Station + "-S".
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   // Sets RecordId for the page after `reply` and returns true when one is to be asked for;
   // false, leaving the request as it was, when `reply` completed the mail or would not move it
@@ -122,7 +122,7 @@ class CMailListRplyMsg : public CBaseMsg {
   // Compressed when Compressed is set; an empty body clears it.
   bool OrvEncode(CString& out) override;
   // Every begin field starts a mail item, whatever kind it names.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   // The reply takes `item` over.
   void AddMailItem(std::unique_ptr<CMailItem> item);

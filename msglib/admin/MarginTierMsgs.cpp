@@ -31,7 +31,7 @@ bool CMarginTierRqstMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && kRqstFields.Encode(*this, out) && OrvFinalEncode(out);
 }
 
-bool CMarginTierRqstMsg::OrvDecode(const char*) { return OrvDecodeBody(kRqstFields); }
+bool CMarginTierRqstMsg::OrvDecode() { return OrvDecodeBody(kRqstFields); }
 
 CMarginTierRplyMsg::CMarginTierRplyMsg() : CBaseMsg(MsgTypes::MarginTierRplyMsg) {
   Compressed = true;
@@ -55,7 +55,7 @@ bool CMarginTierRplyMsg::OrvEncode(CString& out) {
          OrvAppendBody(out, body.Str()) && OrvFinalEncode(out);
 }
 
-bool CMarginTierRplyMsg::OrvDecode(const char*) {
+bool CMarginTierRplyMsg::OrvDecode() {
   return OrvDecodeCompressedBody(kRplyFields, [this](CFieldReader& reader) {
     if (reader.Tag() != MsgTags::BeginListItem) return 0;
     return OrvDecodeListItem<CMarginTierItem>(reader, MarginTiers) ? 1 : -1;

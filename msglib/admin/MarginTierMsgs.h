@@ -19,7 +19,7 @@ class CMarginTierRqstMsg : public CBaseMsg {
   void Clear();
   // An empty object name becomes Station + "-S".
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CString Station;
 };
@@ -36,7 +36,7 @@ class CMarginTierRplyMsg : public CBaseMsg {
   // Compressed when Compressed is set; an empty body clears it.
   bool OrvEncode(CString& out) override;
   // Every begin field starts a tier, whatever kind it names.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CString Station;
   std::vector<std::unique_ptr<CMarginTierItem>> MarginTiers;

@@ -67,7 +67,7 @@ bool CPropDestListRqstMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && kRqstFields.Encode(*this, out) && OrvFinalEncode(out);
 }
 
-bool CPropDestListRqstMsg::OrvDecode(const char*) { return OrvDecodeBody(kRqstFields); }
+bool CPropDestListRqstMsg::OrvDecode() { return OrvDecodeBody(kRqstFields); }
 
 CPropDestListRplyMsg::CPropDestListRplyMsg() : CBaseMsg(MsgTypes::PropDestListRplyMsg) {}
 
@@ -83,7 +83,7 @@ void CPropDestListRplyMsg::Clear() {
 
 bool CPropDestListRplyMsg::OrvEncode(CString& out) { return EncodeList(*this, kRplyFields, out); }
 
-bool CPropDestListRplyMsg::OrvDecode(const char*) { return DecodeList(*this, kRplyFields); }
+bool CPropDestListRplyMsg::OrvDecode() { return DecodeList(*this, kRplyFields); }
 
 CPropDestListMaintRqstMsg::CPropDestListMaintRqstMsg()
     : CBaseMsg(MsgTypes::PropDestListMaintRqstMsg) {
@@ -101,4 +101,4 @@ bool CPropDestListMaintRqstMsg::OrvEncode(CString& out) {
   return EncodeList(*this, kMaintFields, out);
 }
 
-bool CPropDestListMaintRqstMsg::OrvDecode(const char*) { return DecodeList(*this, kMaintFields); }
+bool CPropDestListMaintRqstMsg::OrvDecode() { return DecodeList(*this, kMaintFields); }

@@ -43,7 +43,7 @@ class CPropDestListRqstMsg : public CBaseMsg {
 
   void Clear();
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CString Station;
 };
@@ -59,7 +59,7 @@ class CPropDestListRplyMsg : public CBaseMsg {
   // Compressed when Compressed is set; an empty body clears it.
   bool OrvEncode(CString& out) override;
   // A begin field of kind 33 starts an item; other kinds are passed over.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CString Station;  // empty: the table for the maintenance dialog
   std::vector<std::unique_ptr<CPropDestItem>> PropDests;
@@ -79,7 +79,7 @@ class CPropDestListMaintRqstMsg : public CBaseMsg {
   // Empties the list.
   void Clear();
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   std::vector<std::unique_ptr<CPropDestItem>> PropDests;
 };

@@ -29,7 +29,7 @@ bool CRiskListRqstMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && kRqstFields.Encode(*this, out) && OrvFinalEncode(out);
 }
 
-bool CRiskListRqstMsg::OrvDecode(const char*) { return OrvDecodeBody(kRqstFields); }
+bool CRiskListRqstMsg::OrvDecode() { return OrvDecodeBody(kRqstFields); }
 
 CRiskListRplyMsg::CRiskListRplyMsg() : CBaseMsg(MsgTypes::RiskListRplyMsg) {}
 
@@ -49,7 +49,7 @@ bool CRiskListRplyMsg::OrvEncode(CString& out) {
          OrvEncodeListItems(out, RiskItems, MsgListTypes::RiskItem) && OrvFinalEncode(out);
 }
 
-bool CRiskListRplyMsg::OrvDecode(const char*) {
+bool CRiskListRplyMsg::OrvDecode() {
   return OrvDecodeBody(kRplyFields, [this](CFieldReader& reader) {
     if (reader.Tag() != MsgTags::BeginListItem) return 0;
     return OrvDecodeListItem<CRiskItem>(reader, RiskItems) ? 1 : -1;

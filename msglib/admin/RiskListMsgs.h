@@ -22,7 +22,7 @@ class CRiskListRqstMsg : public CBaseMsg {
   void Clear();
   // An empty object name becomes Station + "-S", or Acct when Station is empty.
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CString Station;
   CString Acct;
@@ -37,7 +37,7 @@ class CRiskListRplyMsg : public CBaseMsg {
   void Clear();
   bool OrvEncode(CString& out) override;
   // Every begin field starts a risk row, whatever kind it names.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CRiskItem* GetFirstRiskItem() { return OrvListFirst(RiskItems, m_pos); }
   CRiskItem* GetNextRiskItem() { return OrvListNext(RiskItems, m_pos); }

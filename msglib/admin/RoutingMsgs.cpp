@@ -28,7 +28,7 @@ bool CRoutingRqstMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && kRqstFields.Encode(*this, out) && OrvFinalEncode(out);
 }
 
-bool CRoutingRqstMsg::OrvDecode(const char*) { return OrvDecodeBody(kRqstFields); }
+bool CRoutingRqstMsg::OrvDecode() { return OrvDecodeBody(kRqstFields); }
 
 CRoutingRplyMsg::CRoutingRplyMsg() : CBaseMsg(MsgTypes::RoutingRplyMsg) {}
 
@@ -48,7 +48,7 @@ bool CRoutingRplyMsg::OrvEncode(CString& out) {
          OrvEncodeListItems(out, RoutingItems, MsgListTypes::RoutingItem) && OrvFinalEncode(out);
 }
 
-bool CRoutingRplyMsg::OrvDecode(const char*) {
+bool CRoutingRplyMsg::OrvDecode() {
   return OrvDecodeBody(kRplyFields, [this](CFieldReader& reader) {
     if (reader.Tag() != MsgTags::BeginListItem) return 0;
     return OrvDecodeListItem<CRoutingItem>(reader, RoutingItems) ? 1 : -1;

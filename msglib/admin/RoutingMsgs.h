@@ -21,7 +21,7 @@ class CRoutingRqstMsg : public CBaseMsg {
   void Clear();
   // An empty object name becomes Acct.
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CString Acct;
 };
@@ -35,7 +35,7 @@ class CRoutingRplyMsg : public CBaseMsg {
   void Clear();
   bool OrvEncode(CString& out) override;
   // Every begin field starts a routing item, whatever kind it names.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CRoutingItem* GetFirstRouting() { return OrvListFirst(RoutingItems, m_pos); }
   CRoutingItem* GetNextRouting() { return OrvListNext(RoutingItems, m_pos); }

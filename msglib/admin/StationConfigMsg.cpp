@@ -68,7 +68,7 @@ bool CStationConfigMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && OrvAppendBody(out, body.Str()) && OrvFinalEncode(out);
 }
 
-bool CStationConfigMsg::OrvDecode(const char*) {
+bool CStationConfigMsg::OrvDecode() {
   CStationConfigItem* pending = nullptr;
   return OrvDecodeCompressedBody(kConfigFields, [this, &pending](CFieldReader& reader) {
     if (reader.Tag() == MsgTags::Key) {

@@ -26,7 +26,7 @@ class CStationConfigMsg : public CBaseMsg {
   // sending nothing, for a pair without Key: its value would land in another pair.
   bool OrvEncode(CString& out) override;
   // A Key begins a pair; the Value after it completes it. A Value with no open pair is dropped.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   // The message takes `item` over.
   void AddStationConfigItem(std::unique_ptr<CStationConfigItem> item);

@@ -61,7 +61,7 @@ bool CStationListRqstMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && kRqstFields.Encode(*this, out) && OrvFinalEncode(out);
 }
 
-bool CStationListRqstMsg::OrvDecode(const char*) { return OrvDecodeBody(kRqstFields); }
+bool CStationListRqstMsg::OrvDecode() { return OrvDecodeBody(kRqstFields); }
 
 bool CStationListRqstMsg::FollowPage(const CStationListRplyMsg& reply) {
   if (reply.IsLastPage()) return false;
@@ -95,7 +95,7 @@ bool CStationListRplyMsg::OrvEncode(CString& out) {
          CBaseMsg::OrvEncode(out) && OrvAppendBody(out, body.Str()) && OrvFinalEncode(out);
 }
 
-bool CStationListRplyMsg::OrvDecode(const char*) {
+bool CStationListRplyMsg::OrvDecode() {
   return OrvDecodeCompressedBody(kRplyFields, [this](CFieldReader& reader) {
     if (reader.Tag() != MsgTags::BeginListItem) return 0;
     if (OrvFieldToInt(reader.Value()) != MsgListTypes::StationItem) return 1;

@@ -34,7 +34,7 @@ class CStationListRqstMsg : public CBaseMsg {
   void Clear();
   // An empty object name becomes "-ALLSTATIONS-". The five selector flags are always written.
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   // Sets LastStation for the page after `reply` and returns true when one is to be asked for;
   // false, leaving the request as it was, when `reply` completed the list or would not move it
@@ -63,7 +63,7 @@ class CStationListRplyMsg : public CBaseMsg {
   // Each record is written for the reply's MsgVersion. Compressed when Compressed is set.
   bool OrvEncode(CString& out) override;
   // A begin field of kind 2 starts a record; other kinds are passed over.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   // The reply takes `item` over.
   void AddStationItem(std::unique_ptr<CStationItem> item);

@@ -27,4 +27,4 @@ bool CStationMaintRplyMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && kReplyFields.Encode(*this, out) && OrvFinalEncode(out);
 }
 
-bool CStationMaintRplyMsg::OrvDecode(const char*) { return OrvDecodeBody(kReplyFields); }
+bool CStationMaintRplyMsg::OrvDecode() { return OrvDecodeBody(kReplyFields); }

@@ -16,7 +16,7 @@ class CStationMaintRplyMsg : public CBaseMsg {
   void Clear();
   // An empty object name becomes Station + "-S".
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   char Action = 0;
   CString Station;

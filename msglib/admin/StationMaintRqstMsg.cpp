@@ -140,7 +140,7 @@ bool CStationMaintRqstMsg::OrvEncode(CString& out) {
          OrvFinalEncode(out);
 }
 
-bool CStationMaintRqstMsg::OrvDecode(const char*) {
+bool CStationMaintRqstMsg::OrvDecode() {
   for (int* mask : {&FieldMask, &FeaturesMask, &FeaturesMask2, &FeaturesMask3, &FeaturesMask4,
                     &FeaturesMask5, &FeaturesMask6, &FeaturesMask7, &FeaturesMask8,
                     &RegionFlagsMask, &QeMask0, &QeMask1, &QeMask2, &QeMask3}) {

@@ -36,7 +36,7 @@ class CStationMaintRqstMsg : public CBaseMsg {
   // written, those of the quote entitlements when not 0.
   bool OrvEncode(CString& out) override;
   // A mask the frame does not carry reads 0; FeaturesMask then reads 1.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   char Action = 0;
   CString Station;

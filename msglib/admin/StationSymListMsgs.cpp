@@ -35,7 +35,7 @@ bool CStationSymListRqstMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && kRqstFields.Encode(*this, out) && OrvFinalEncode(out);
 }
 
-bool CStationSymListRqstMsg::OrvDecode(const char*) { return OrvDecodeBody(kRqstFields); }
+bool CStationSymListRqstMsg::OrvDecode() { return OrvDecodeBody(kRqstFields); }
 
 CStationSymListRplyMsg::CStationSymListRplyMsg() : CBaseMsg(MsgTypes::StationSymListRplyMsg) {
   Compressed = true;
@@ -57,7 +57,7 @@ bool CStationSymListRplyMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && OrvAppendBody(out, body.Str()) && OrvFinalEncode(out);
 }
 
-bool CStationSymListRplyMsg::OrvDecode(const char*) {
+bool CStationSymListRplyMsg::OrvDecode() {
   return OrvDecodeCompressedBody(kRplyFields, [this](CFieldReader& reader) {
     if (reader.Tag() == MsgTags::Station) {
       SymItems.push_back(std::make_unique<CStationSymItem>());

@@ -32,7 +32,7 @@ class CStationSymListRqstMsg : public CBaseMsg {
   void Clear();
   // An empty object name becomes "-STATIONSYMLIST-".
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CString Station;
 };
@@ -49,7 +49,7 @@ class CStationSymListRplyMsg : public CBaseMsg {
   // item without Station: its fields would land in the item before it at the receiver.
   bool OrvEncode(CString& out) override;
   // A Station field begins an item; the item fields before the first one are dropped.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   std::vector<std::unique_ptr<CStationSymItem>> SymItems;
 };

@@ -416,7 +416,9 @@ bool CBaseMsg::OrvFinalEncode(CString& frame) {
   return true;
 }
 
-bool CBaseMsg::OrvDecode(const char* text) {
+bool CBaseMsg::OrvDecode() { return OrvDecodeHeader(GetRawMsg()); }
+
+bool CBaseMsg::OrvDecodeHeader(const char* text) {
   if (!text || !*text) return false;
   int bodyLen = 0;
   int type = 0;

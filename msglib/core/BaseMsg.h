@@ -51,9 +51,12 @@ class CBaseMsg {
   // The start of a text frame: the header placeholder, the routing part and the reasons (a ping
   // is the placeholder alone). False when a routing value cannot travel (see FieldCodec.h).
   virtual bool OrvEncode(CString& out);
-  // The base version reads a frame header text: true when tags 1 and 2 were read and nothing
-  // was malformed; a body length outside 0 to 999999 fails.
-  virtual bool OrvDecode(const char* text);
+  // Decodes the received frame into the members; a class reads its body from ParsePos. The base
+  // version reads the header of the received frame (OrvDecodeHeader).
+  virtual bool OrvDecode();
+  // Reads a frame header text: true when tags 1 and 2 were read and nothing was malformed; a
+  // body length outside 0 to 999999 fails.
+  bool OrvDecodeHeader(const char* text);
 
   // Every member back to its default; the received frame is freed only with `freeRaw`.
   void Clear(bool freeRaw);

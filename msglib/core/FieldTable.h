@@ -34,7 +34,7 @@
 //     if (Object.IsEmpty()) Object = Acct;
 //     return CBaseMsg::OrvEncode(out) && kAckFields.Encode(*this, out) && OrvFinalEncode(out);
 //   }
-//   bool CAckMsg::OrvDecode(const char*) { return OrvDecodeBody(kAckFields); }
+//   bool CAckMsg::OrvDecode() { return OrvDecodeBody(kAckFields); }
 //
 // Encode fails, and the message is not sent, when a text value holds "~" or NUL or is longer
 // than the table's value limit (what the receiving decoder accepts, 1024 unless the table says

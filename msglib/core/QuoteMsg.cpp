@@ -229,9 +229,9 @@ bool CQuoteMsg::OrvEncode(CString& out) {
   return OrvFinalEncode(out);
 }
 
-bool CQuoteMsg::OrvDecode(const char* text) {
+bool CQuoteMsg::OrvDecode() {
   const char* raw = GetRawMsg();
-  if (raw && GetRawLen() > 0 && raw[0] == '2') return OrvDecode2(text);
+  if (raw && GetRawLen() > 0 && raw[0] == '2') return OrvDecode2();
   return DecodeBitmapText();
 }
 
@@ -374,8 +374,7 @@ int CQuoteMsg::OrvEncode2(BYTE* buffer, int capacity) {
   return OrvFinalEncode2(buffer, total) ? total : 0;
 }
 
-bool CQuoteMsg::OrvDecode2(const char* text) {
-  (void)text;
+bool CQuoteMsg::OrvDecode2() {
   if (!BodyInFrame()) return false;
   CBinReader in(GetRawMsg() + ParsePos, static_cast<std::size_t>(GetRawLen() - ParsePos));
   int kept = CBinCode::DecodeStopBitBytes(in, Bitmap2, kBitmap2Bytes);

@@ -42,20 +42,15 @@ class CQuoteMsg : public CBaseMsg {
   // The text frame with the bitmap body. False when a routing value cannot travel, the body
   // outgrows its 256 bytes, or reasons are set (the body begins where they would stand).
   bool OrvEncode(CString& out) override;
-  // Writes nothing: the quote has no tag=value body.
-  bool OrvEncodeText(CString& out) {
-    (void)out;
-    return true;
-  }
   // Decodes the received frame in either form. False when the frame is shorter than its mask
   // or bitmap says; the fields read before stay set.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   // The "2" frame into `buffer`: its length, or 0 when it does not fit 258 bytes (or
   // `capacity`).
   int OrvEncode2(BYTE* buffer, int capacity);
   // The body of the received "2" frame, then the gaps filled from Object.
-  bool OrvDecode2(const char* text);
+  bool OrvDecode2();
 
   int MarketCode = 127;  // 127: no market
   char QuoteKind = 0;    // 'S', 'O', '2' or 'B'

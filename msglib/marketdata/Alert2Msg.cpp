@@ -105,6 +105,4 @@ bool CAlert2Msg::OrvEncode(CString& out) {
   return OrvFinalEncode(out);
 }
 
-bool CAlert2Msg::OrvDecode(const char*) {
-  return OrvDecodeBitmapBodyMsg(*this, kAlertBits, kMaskBytes);
-}
+bool CAlert2Msg::OrvDecode() { return OrvDecodeBitmapBodyMsg(*this, kAlertBits, kMaskBytes); }

@@ -31,7 +31,7 @@ class CAlert2Msg : public CBaseMsg {
   // set (the body begins where they would stand).
   bool OrvEncode(CString& out) override;
   // False when the body is shorter than its mask says; what was read stays.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CString ListName;       // with the symbol, what a receiver keys its alert state by
   int Entitlement = 127;  // 127: no entitlement needed

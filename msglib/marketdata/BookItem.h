@@ -24,8 +24,6 @@ class CBookItem {
   // Reads one record from [data, end); its length, which the caller steps over, or -1 when it
   // does not fit what arrived.
   int OrvDecode(const char* data, const char* end, int priceDisplay);
-  // The book has no text form.
-  int OrvEncodeText(CString&) const { return 0; }
 
   char Side = 0;  // 'B' bid, 'S' offer
   int Size = 0;

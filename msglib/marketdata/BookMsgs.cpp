@@ -36,7 +36,7 @@ bool CBookRqstMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && kBookRqstFields.Encode(*this, out) && OrvFinalEncode(out);
 }
 
-bool CBookRqstMsg::OrvDecode(const char*) { return OrvDecodeBody(kBookRqstFields); }
+bool CBookRqstMsg::OrvDecode() { return OrvDecodeBody(kBookRqstFields); }
 
 CBookRplyMsg::CBookRplyMsg() : CBaseMsg(MsgTypes::BookRplyMsg) { Compressed = true; }
 
@@ -80,7 +80,7 @@ bool CBookRplyMsg::OrvEncode(CString& out) {
          OrvAppendBody(out, body.Str()) && OrvFinalEncode(out);
 }
 
-bool CBookRplyMsg::OrvDecode(const char*) {
+bool CBookRplyMsg::OrvDecode() {
   return OrvDecodeCompressedBody(kBookRplyFields, [this](CFieldReader& reader) {
     if (reader.Tag() != MsgTags::BeginListItem) return 0;
     const int display = PriceDisplay;

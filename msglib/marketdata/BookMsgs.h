@@ -19,7 +19,7 @@ class CBookRqstMsg : public CBaseMsg {
   CBookRqstMsg& operator=(const CBookRqstMsg&) = default;
 
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CString Origin;  // echoed by the reply
   CString Sym;
@@ -46,12 +46,11 @@ class CBookRplyMsg : public CBaseMsg {
   // Hands every item to the caller, who keeps them.
   std::vector<std::unique_ptr<CBookItem>> TakeBookItems();
 
-  bool OrvEncodeText(CString&) { return true; }
   // False when a value cannot travel or a record does not fit its one-byte length.
   bool OrvEncode(CString& out) override;
   // False on a malformed field before the records, a body that does not inflate, or records
   // that do not fit what arrived. Nothing behind the records is read.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   int QuoteEntitlement0 = 127;  // 127: no entitlement needed
   CString Origin;

@@ -83,8 +83,8 @@ bool CBookUpdateMsg::OrvEncode(CString& out) {
   return OrvFinalEncode(out);
 }
 
-bool CBookUpdateMsg::OrvDecode(const char* text) {
-  if (GetRawLen() > 0 && GetRawMsg()[0] == '2') return OrvDecode2(text);
+bool CBookUpdateMsg::OrvDecode() {
+  if (GetRawLen() > 0 && GetRawMsg()[0] == '2') return OrvDecode2();
   return OrvDecodeBitmapBodyMsg(*this, kTextBits, kTextMaskBytes);
 }
 
@@ -99,7 +99,7 @@ int CBookUpdateMsg::OrvEncode2(BYTE* buffer, int capacity) {
   return OrvFinalEncode2(buffer, total) ? total : 0;
 }
 
-bool CBookUpdateMsg::OrvDecode2(const char*) {
+bool CBookUpdateMsg::OrvDecode2() {
   if (!BodyInFrame()) return false;
   CBinReader in(GetRawMsg() + ParsePos, static_cast<std::size_t>(GetRawLen() - ParsePos));
   bool ok = OrvReadPresenceBody(in, kBinaryFields, *this, PresenceBits, kPresenceBytes);

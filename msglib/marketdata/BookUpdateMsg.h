@@ -19,18 +19,17 @@ class CBookUpdateMsg : public CBaseMsg {
   // Every own member back to its default; the base part is untouched.
   void Clear();
 
-  bool OrvEncodeText(CString&) { return true; }
   // The text frame with the bitmap body. False when a routing value cannot travel, a text does
   // not fit its length byte, or reasons are set (the body begins where they would stand).
   bool OrvEncode(CString& out) override;
   // Either form. False when the body is shorter than its mask or bitmap says.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   // The "2" frame into `buffer`; its length, or 0 when it does not fit 258 bytes (or
   // `capacity`).
   int OrvEncode2(BYTE* buffer, int capacity);
   // The body of a received "2" frame, then the names taken from the object name.
-  bool OrvDecode2(const char* text);
+  bool OrvDecode2();
 
   int Entitlement = 127;  // 127: no entitlement needed; one byte on the wire
   char Action = 0;        // 'A' add, 'C' change, 'D' delete

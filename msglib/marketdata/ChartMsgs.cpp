@@ -89,7 +89,7 @@ bool CChartRqstMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && kChartRqstFields.Encode(*this, out) && OrvFinalEncode(out);
 }
 
-bool CChartRqstMsg::OrvDecode(const char*) { return OrvDecodeBody(kChartRqstFields); }
+bool CChartRqstMsg::OrvDecode() { return OrvDecodeBody(kChartRqstFields); }
 
 CChartRplyMsg::CChartRplyMsg() : CBaseMsg(MsgTypes::ChartRplyMsg) {
   Compressed = true;
@@ -158,7 +158,7 @@ bool CChartRplyMsg::OrvEncode(CString& out) {
          OrvAppendBody(out, body.Str()) && OrvFinalEncode(out);
 }
 
-bool CChartRplyMsg::OrvDecode(const char*) {
+bool CChartRplyMsg::OrvDecode() {
   return OrvDecodeCompressedBody(kChartRplyFields, [this](CFieldReader& reader) {
     if (reader.Tag() != MsgTags::BeginListItem) return 0;
     const int display = PriceDisplay;

@@ -21,7 +21,7 @@ class CChartRqstMsg : public CBaseMsg {
   void Clear();
   // A symbol without "@" goes out as symbol "@" exchange letter (as it is without a letter).
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CString Sym;
   char Exch = 0;
@@ -67,7 +67,7 @@ class CChartRplyMsg : public CBaseMsg {
   bool OrvEncode(CString& out) override;
   // False on a malformed field before the bars, a body that does not inflate, or bars that do
   // not fit what arrived. Nothing behind the bars is read.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   int QuoteEntitlement0 = 127;  // 127: no entitlement needed
   CString Sym;

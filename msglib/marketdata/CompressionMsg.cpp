@@ -22,4 +22,4 @@ bool CCompressionMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && kCompressionFields.Encode(*this, out) && OrvFinalEncode(out);
 }
 
-bool CCompressionMsg::OrvDecode(const char*) { return OrvDecodeBody(kCompressionFields); }
+bool CCompressionMsg::OrvDecode() { return OrvDecodeBody(kCompressionFields); }

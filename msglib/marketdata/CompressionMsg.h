@@ -16,7 +16,7 @@ class CCompressionMsg : public CBaseMsg {
   // Always carries 543, as 1 or 0.
   bool OrvEncode(CString& out) override;
   // CompressMsgs is true only for a value beginning with '1'; members are not reset first.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   bool CompressMsgs = false;
 };

@@ -82,9 +82,7 @@ CLogoutMsg::CLogoutMsg(CBaseMsg* received) {
   kLogoutFields.Clear(*this);
 }
 bool CLogoutMsg::OrvEncode(CString& out) { return EncodeWithTable(*this, out, kLogoutFields); }
-bool CLogoutMsg::OrvDecode(const char*) {
-  return OrvDecodeBody(kLogoutFields, BodyStart::FrameStart);
-}
+bool CLogoutMsg::OrvDecode() { return OrvDecodeBody(kLogoutFields, BodyStart::FrameStart); }
 
 CIdentifyMsg::CIdentifyMsg(CBaseMsg* received) {
   TransferData(received);
@@ -92,16 +90,14 @@ CIdentifyMsg::CIdentifyMsg(CBaseMsg* received) {
 }
 void CIdentifyMsg::Clear() { kIdentifyFields.Clear(*this); }
 bool CIdentifyMsg::OrvEncode(CString& out) { return EncodeWithTable(*this, out, kIdentifyFields); }
-bool CIdentifyMsg::OrvDecode(const char*) { return OrvDecodeBody(kIdentifyFields); }
+bool CIdentifyMsg::OrvDecode() { return OrvDecodeBody(kIdentifyFields); }
 
 CGeneralMsg::CGeneralMsg(CBaseMsg* received) {
   TransferData(received);
   kGeneralFields.Clear(*this);
 }
 bool CGeneralMsg::OrvEncode(CString& out) { return EncodeWithTable(*this, out, kGeneralFields); }
-bool CGeneralMsg::OrvDecode(const char*) {
-  return OrvDecodeBody(kGeneralFields, BodyStart::FrameStart);
-}
+bool CGeneralMsg::OrvDecode() { return OrvDecodeBody(kGeneralFields, BodyStart::FrameStart); }
 
 CAckMsg::CAckMsg(CBaseMsg* received) {
   TransferData(received);
@@ -112,13 +108,11 @@ bool CAckMsg::OrvEncode(CString& out) {
   if (Object.IsEmpty()) Object = Acct;
   return EncodeWithTable(*this, out, kAckFields);
 }
-bool CAckMsg::OrvDecode(const char*) { return OrvDecodeBody(kAckFields); }
+bool CAckMsg::OrvDecode() { return OrvDecodeBody(kAckFields); }
 
 CStatusMsg::CStatusMsg(CBaseMsg* received) {
   TransferData(received);
   kStatusFields.Clear(*this);
 }
 bool CStatusMsg::OrvEncode(CString& out) { return EncodeWithTable(*this, out, kStatusFields); }
-bool CStatusMsg::OrvDecode(const char*) {
-  return OrvDecodeBody(kStatusFields, BodyStart::FrameStart);
-}
+bool CStatusMsg::OrvDecode() { return OrvDecodeBody(kStatusFields, BodyStart::FrameStart); }

@@ -15,7 +15,7 @@ class CPingMsg : public CBaseMsg {
   CPingMsg& operator=(const CPingMsg&) = default;
 
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char*) override { return true; }
+  bool OrvDecode() override { return true; }
 };
 
 class CLogoutMsg : public CBaseMsg {
@@ -27,7 +27,7 @@ class CLogoutMsg : public CBaseMsg {
 
   bool OrvEncode(CString& out) override;
   // Reads the whole frame from its first byte.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   int LogoutReason = 0;
   CString Station;
@@ -42,7 +42,7 @@ class CIdentifyMsg : public CBaseMsg {
 
   void Clear();
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CString Pid;
   int ProcessType = 0;  // ProcessTypes
@@ -75,7 +75,7 @@ class CGeneralMsg : public CBaseMsg {
 
   bool OrvEncode(CString& out) override;
   // Reads the whole frame from its first byte.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   int Action = 0;
   CString Value;
@@ -91,7 +91,7 @@ class CAckMsg : public CBaseMsg {
   void Clear();
   // An empty Object becomes Acct.
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CString Acct;
   CString Sym;
@@ -121,7 +121,7 @@ class CStatusMsg : public CBaseMsg {
 
   bool OrvEncode(CString& out) override;
   // Reads the whole frame from its first byte.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   int ProcessState = 0;
   int LinkState = 0;

@@ -88,17 +88,17 @@ void CConnectInfoMsg::Clear() { kConnectInfoFields.Clear(*this); }
 bool CConnectInfoMsg::OrvEncode(CString& out) {
   return EncodeWithTable(*this, out, kConnectInfoFields);
 }
-bool CConnectInfoMsg::OrvDecode(const char*) { return OrvDecodeBody(kConnectInfoFields); }
+bool CConnectInfoMsg::OrvDecode() { return OrvDecodeBody(kConnectInfoFields); }
 
 void CLoadInfoMsg::Clear() { kLoadInfoFields.Clear(*this); }
 bool CLoadInfoMsg::OrvEncode(CString& out) { return EncodeWithTable(*this, out, kLoadInfoFields); }
-bool CLoadInfoMsg::OrvDecode(const char*) { return OrvDecodeBody(kLoadInfoFields); }
+bool CLoadInfoMsg::OrvDecode() { return OrvDecodeBody(kLoadInfoFields); }
 
 bool CUdpAdminMsg::OrvEncode(CString& out) { return EncodeWithTable(*this, out, kUdpAdminFields); }
-bool CUdpAdminMsg::OrvDecode(const char*) { return OrvDecodeBody(kUdpAdminFields); }
+bool CUdpAdminMsg::OrvDecode() { return OrvDecodeBody(kUdpAdminFields); }
 
 bool CCryptKeyMsg::OrvEncode(CString& out) { return EncodeWithTable(*this, out, kCryptKeyFields); }
-bool CCryptKeyMsg::OrvDecode(const char*) { return OrvDecodeBody(kCryptKeyFields); }
+bool CCryptKeyMsg::OrvDecode() { return OrvDecodeBody(kCryptKeyFields); }
 
 void CGeneralEventMsg::Clear() {
   kGeneralEventFields.Clear(*this);
@@ -108,4 +108,4 @@ void CGeneralEventMsg::Clear() {
 bool CGeneralEventMsg::OrvEncode(CString& out) {
   return EncodeWithTable(*this, out, kGeneralEventFields);
 }
-bool CGeneralEventMsg::OrvDecode(const char*) { return OrvDecodeBody(kGeneralEventFields); }
+bool CGeneralEventMsg::OrvDecode() { return OrvDecodeBody(kGeneralEventFields); }

@@ -19,7 +19,7 @@ class CConnectInfoMsg : public CBaseMsg {
   // The own members; the base and its reasons are untouched.
   void Clear();
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CString CsIp;
   int CsPort = 0;
@@ -37,7 +37,7 @@ class CLoadInfoMsg : public CBaseMsg {
 
   void Clear();
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CString VezPid;
   int VezNo = 0;        // carried in the body, apart from the routing part's
@@ -63,7 +63,7 @@ class CUdpAdminMsg : public CBaseMsg {
   // Empty process ids address nobody and are left out.
   bool OrvEncode(CString& out) override;
   // Appends to the lists as they stand.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   int UdpAdminCmd = 0;
   std::vector<int> ProcessTypes;  // ProcessTypes values
@@ -79,7 +79,7 @@ class CCryptKeyMsg : public CBaseMsg {
   CCryptKeyMsg& operator=(const CCryptKeyMsg&) = default;
 
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CString CryptKey;
 };
@@ -98,7 +98,7 @@ class CGeneralEventMsg : public CBaseMsg {
   void Clear();
   bool OrvEncode(CString& out) override;
   // Reads the record and the price whenever they arrive, whatever ValidFields says.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   int Event = 0;
   int OrderRecordId = 0;

@@ -41,6 +41,6 @@ bool CEtfUtpListMsg::OrvEncode(CString& out) {
   return OrvEncodeBitmapBodyMsg(*this, out, kEtfUtpBits, kMaskBytes, 2 + 8 * Symbols.size());
 }
 
-bool CEtfUtpListMsg::OrvDecode(const char*) {
+bool CEtfUtpListMsg::OrvDecode() {
   return OrvDecodeBitmapBodyMsg(*this, kEtfUtpBits, kMaskBytes, Compressed);
 }

@@ -24,7 +24,7 @@ class CEtfUtpListMsg : public CBaseMsg {
   bool OrvEncode(CString& out) override;
   // Appends to the list as it stands. False when the body does not inflate or is shorter than
   // its count says.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   std::vector<CString> Symbols;  // a symbol over 255 bytes is cut to 255
 };

@@ -154,4 +154,4 @@ bool CExchMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && kExchFields.Encode(*this, out) && OrvFinalEncode(out);
 }
 
-bool CExchMsg::OrvDecode(const char*) { return OrvDecodeBody(kExchFields); }
+bool CExchMsg::OrvDecode() { return OrvDecodeBody(kExchFields); }

@@ -26,7 +26,7 @@ class CExchMsg : public CBaseMsg, public CAdvancedOrderFields, public COptionTer
   // An empty Object becomes Acct.
   bool OrvEncode(CString& out) override;
   // Members are not reset first: a report decoded twice keeps what the second text lacks.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   // One line for logs and lists; with `withIds`, the account and sequence numbers that
   // identify the order are added.

@@ -64,7 +64,7 @@ bool CLoginMsg::OrvEncode(CString& out) {
          OrvFinalEncode(out);
 }
 
-bool CLoginMsg::OrvDecode(const char*) {
+bool CLoginMsg::OrvDecode() {
   return OrvDecodeBody(kLoginFields, [this](CFieldReader& reader) {
     if (reader.Tag() != MsgTags::BeginListItem) return 0;
     return OrvDecodeListItem<CLoginServerItem>(reader, LoginServers) ? 1 : -1;

@@ -32,7 +32,7 @@ class CLoginMsg : public CBaseMsg {
   // An empty Object becomes Pid followed by "-S". False when a value cannot travel.
   bool OrvEncode(CString& out) override;
   // False on a malformed field or a server item that does not decode; what was read stays.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   // The login's fields as one log line, the password masked.
   CString FormatLog() const;

@@ -50,7 +50,7 @@ bool CLoginStatusMsg::OrvEncode(CString& out) {
   return OrvFinalEncode(out);
 }
 
-bool CLoginStatusMsg::OrvDecode(const char*) {
+bool CLoginStatusMsg::OrvDecode() {
   CLoginStatusItem* current = nullptr;
   return OrvDecodeBody(kLoginStatusFields, [&](CFieldReader& reader) {
     if (reader.Tag() == MsgTags::Station) {

@@ -44,7 +44,7 @@ class CLoginStatusMsg : public CBaseMsg {
   // station: its fields would be read as the previous station's.
   bool OrvEncode(CString& out) override;
   // Fields before the first station are dropped; items read before a malformed field stay.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   bool Reconcile = false;
   std::vector<std::unique_ptr<CLoginStatusItem>> Items;

@@ -116,9 +116,7 @@ bool CMdxListRqst2Msg::OrvEncode(CString& out) {
   return OrvFinalEncode(out);
 }
 
-bool CMdxListRqst2Msg::OrvDecode(const char*) {
-  return OrvDecodeBitmapBodyMsg(*this, kRqstBits, kMaskBytes);
-}
+bool CMdxListRqst2Msg::OrvDecode() { return OrvDecodeBitmapBodyMsg(*this, kRqstBits, kMaskBytes); }
 
 CMdxListRply2Msg::CMdxListRply2Msg() : CBaseMsg(MsgTypes::MdxListRply2Msg) {
   Compressed = true;
@@ -140,6 +138,6 @@ bool CMdxListRply2Msg::OrvEncode(CString& out) {
   return OrvEncodeBitmapBodyMsg(*this, out, kRplyBits, kMaskBytes, 8 + 64 * Items.size());
 }
 
-bool CMdxListRply2Msg::OrvDecode(const char*) {
+bool CMdxListRply2Msg::OrvDecode() {
   return OrvDecodeBitmapBodyMsg(*this, kRplyBits, kMaskBytes, Compressed);
 }

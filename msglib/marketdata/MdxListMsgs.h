@@ -28,7 +28,7 @@ class CMdxListRqst2Msg : public CBaseMsg {
   // would stand) or more than kMaxListNames names.
   bool OrvEncode(CString& out) override;
   // False when the body is shorter than its mask says.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   std::vector<CString> ListNames;
   bool OptionFlag = false;
@@ -49,7 +49,7 @@ class CMdxListRply2Msg : public CBaseMsg {
   bool OrvEncode(CString& out) override;
   // False when the body does not inflate or is shorter than its mask or its records say; the
   // records read before stay.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CString ListName;
   int Entitlement = 127;  // 127: no entitlement needed

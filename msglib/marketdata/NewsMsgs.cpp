@@ -108,7 +108,7 @@ bool CNewsHeadlineMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && kHeadlineFields.Encode(*this, out) && OrvFinalEncode(out);
 }
 
-bool CNewsHeadlineMsg::OrvDecode(const char*) { return OrvDecodeBody(kHeadlineFields); }
+bool CNewsHeadlineMsg::OrvDecode() { return OrvDecodeBody(kHeadlineFields); }
 
 void CNewsHeadlineRqstMsg::Clear() { kQueryFields.Clear(*this); }
 
@@ -117,7 +117,7 @@ bool CNewsHeadlineRqstMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && kQueryFields.Encode(*this, out) && OrvFinalEncode(out);
 }
 
-bool CNewsHeadlineRqstMsg::OrvDecode(const char*) {
+bool CNewsHeadlineRqstMsg::OrvDecode() {
   return OrvDecodeBody(NoFields<CNewsHeadlineRqstMsg>(),
                        [this](CFieldReader& reader) { return DecodeQueryField(*this, reader); });
 }
@@ -157,7 +157,7 @@ bool CNewsHeadlineRplyMsg::OrvEncode(CString& out) {
          OrvAppendBody(out, body.Str()) && OrvFinalEncode(out);
 }
 
-bool CNewsHeadlineRplyMsg::OrvDecode(const char*) {
+bool CNewsHeadlineRplyMsg::OrvDecode() {
   return OrvDecodeCompressedBody(NoFields<CNewsHeadlineRplyMsg>(), [this](CFieldReader& reader) {
     if (reader.Tag() != MsgTags::BeginListItem) return DecodeQueryField(*this, reader);
     return OrvDecodeListItem<CNewsHeadlineItem>(reader, m_items) ? 1 : -1;
@@ -171,7 +171,7 @@ bool CNewsStoryRqstMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && kStoryRqstFields.Encode(*this, out) && OrvFinalEncode(out);
 }
 
-bool CNewsStoryRqstMsg::OrvDecode(const char*) { return OrvDecodeBody(kStoryRqstFields); }
+bool CNewsStoryRqstMsg::OrvDecode() { return OrvDecodeBody(kStoryRqstFields); }
 
 void CNewsStoryRplyMsg::Clear() {
   kStoryRplyFields.Clear(*this);
@@ -186,6 +186,6 @@ bool CNewsStoryRplyMsg::OrvEncode(CString& out) {
          OrvFinalEncode(out);
 }
 
-bool CNewsStoryRplyMsg::OrvDecode(const char*) {
+bool CNewsStoryRplyMsg::OrvDecode() {
   return OrvDecodeCompressedBody(kStoryRplyFields, [](CFieldReader&) { return 0; });
 }

@@ -44,7 +44,7 @@ class CNewsHeadlineMsg : public CBaseMsg {
   void Clear();
   // An empty Object becomes "-NEWS-". Empty keys are left out.
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   int QuoteEntitlement0 = 127;
   CString Service;
@@ -78,7 +78,7 @@ class CNewsHeadlineRqstMsg : public CBaseMsg, public CNewsHeadlineQuery {
   void Clear();
   // An empty Object becomes "-NEWS-".
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 };
 
 class CNewsHeadlineRplyMsg : public CBaseMsg, public CNewsHeadlineQuery {
@@ -103,7 +103,7 @@ class CNewsHeadlineRplyMsg : public CBaseMsg, public CNewsHeadlineQuery {
   bool OrvEncode(CString& out) override;
   // False on a malformed field, an item that does not decode (dropped; the ones before stay) or
   // a body that does not inflate.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
  private:
   std::vector<std::unique_ptr<CNewsHeadlineItem>> m_items;
@@ -120,7 +120,7 @@ class CNewsStoryRqstMsg : public CBaseMsg {
   void Clear();
   // An empty Object becomes "-NEWS-".
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CString Service;
   CString Date;
@@ -141,7 +141,7 @@ class CNewsStoryRplyMsg : public CBaseMsg {
   void Clear();
   // Empty keys cannot travel and are left out. False for a story over kMaxStoryLen.
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CString Service;
   CString Date;

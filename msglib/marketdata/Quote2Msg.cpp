@@ -130,7 +130,7 @@ int CQuote2Msg::OrvEncode2(BYTE* buffer, int capacity) {
   return OrvFinalEncode2(buffer, total) ? total : 0;
 }
 
-bool CQuote2Msg::OrvDecode2(const char*) {
+bool CQuote2Msg::OrvDecode2() {
   if (!BodyInFrame()) return false;
   CBinReader in(GetRawMsg() + ParsePos, static_cast<std::size_t>(GetRawLen() - ParsePos));
   BYTE presence[kPresenceBytes];

@@ -26,8 +26,8 @@ class CQuote2Msg : public CBaseMsg {
   // `capacity`) or a text holds a character the frame cannot carry.
   int OrvEncode2(BYTE* buffer, int capacity);
   // The body of the received "2" frame; false when it is shorter than its bitmap says.
-  bool OrvDecode2(const char* text);
-  bool OrvDecode(const char* text) override { return OrvDecode2(text); }
+  bool OrvDecode2();
+  bool OrvDecode() override { return OrvDecode2(); }
 
   int MarketCode = 127;
   char Instrument = 'E';  // travels in the body, apart from the object part's

@@ -94,7 +94,7 @@ bool CQuoteRplyMsg::OrvEncode(CString& out) {
          OrvAppendBody(out, body.Str()) && OrvFinalEncode(out);
 }
 
-bool CQuoteRplyMsg::OrvDecode(const char*) {
+bool CQuoteRplyMsg::OrvDecode() {
   return OrvDecodeCompressedBody(kQuoteRplyFields, [this](CFieldReader& reader) {
     if (reader.Tag() != MsgTags::BeginListItem) return 0;
     const bool form2 = (SpecialInst & kRecordForm2) != 0;

@@ -43,7 +43,7 @@ class CQuoteRplyMsg : public CBaseMsg {
   bool OrvEncode(CString& out) override;
   // False on a malformed field, a body that does not inflate, or records that do not fit what
   // arrived; the items read before stay.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   int RqstId = 0;
   char Market = 0;

@@ -111,7 +111,7 @@ bool CQuoteRqstMsg::OrvEncode(CString& out) {
   return OrvAppendBody(out, body.Str()) && OrvFinalEncode(out);
 }
 
-bool CQuoteRqstMsg::OrvDecode(const char*) {
+bool CQuoteRqstMsg::OrvDecode() {
   return OrvDecodeCompressedBody(kQuoteRqstFields, [this](CFieldReader& reader) {
     if (reader.Tag() != MsgTags::Sym) return 0;
     m_syms.emplace_back(reader.Value());

@@ -37,7 +37,7 @@ class CQuoteRqstMsg : public CBaseMsg {
   bool OrvEncode(CString& out) override;
   // A compressed body is inflated first. False on a malformed field or a body that does not
   // inflate.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   int RqstId = 0;
   char Market = '*';  // the suffix of a symbol without one at level 1

@@ -23,4 +23,4 @@ bool CQuoteStatusMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && kQuoteStatusFields.Encode(*this, out) && OrvFinalEncode(out);
 }
 
-bool CQuoteStatusMsg::OrvDecode(const char*) { return OrvDecodeBody(kQuoteStatusFields); }
+bool CQuoteStatusMsg::OrvDecode() { return OrvDecodeBody(kQuoteStatusFields); }

@@ -14,7 +14,7 @@ class CQuoteStatusMsg : public CBaseMsg {
   // Always carries the up flag; an empty quote id is left out, since no receiver could read
   // an empty value.
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CString QuoteId;
   bool IsQuoteUp = false;

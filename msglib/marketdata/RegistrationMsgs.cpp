@@ -41,7 +41,7 @@ bool CRegisterMsg::OrvEncode(CString& out) {
   return OrvFinalEncode(out);
 }
 
-bool CRegisterMsg::OrvDecode(const char*) {
+bool CRegisterMsg::OrvDecode() {
   return OrvDecodeBody(kRegisterFields, [this](CFieldReader& reader) {
     switch (reader.Tag()) {
       case MsgTags::RegisterObject:
@@ -85,7 +85,7 @@ bool CRegistrationTableMsg::OrvEncode(CString& out, const CRegistration* table,
   return OrvFinalEncode(out);
 }
 
-bool CRegistrationTableMsg::OrvDecode(const char*) {
+bool CRegistrationTableMsg::OrvDecode() {
   // Fields out of place (a type without an open item, an item closed outside a list, a list
   // without a name) are dropped: they never reach the table half built.
   CString name;

@@ -31,7 +31,7 @@ class CRegisterMsg : public CBaseMsg {
   // Empty object names register nothing and are left out.
   bool OrvEncode(CString& out) override;
   // Appends to the lists as they stand.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   bool Registering = true;  // false cancels
 
@@ -54,7 +54,7 @@ class CRegistrationTableMsg : public CBaseMsg {
   // (empty) are left out.
   bool OrvEncode(CString& out, const CRegistration* table, const CStringList* filter);
   // Reads a received table into Table; a name that arrives twice keeps its last list.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CRegistration Table;
 };

@@ -59,7 +59,7 @@ int CScannerMsg::OrvEncode2(BYTE* buffer, int capacity) {
   return OrvFinalEncode2(buffer, total) ? total : 0;
 }
 
-bool CScannerMsg::OrvDecode2(const char*) {
+bool CScannerMsg::OrvDecode2() {
   if (!BodyInFrame()) return false;
   CBinReader in(GetRawMsg() + ParsePos, static_cast<std::size_t>(GetRawLen() - ParsePos));
   return OrvReadPresenceBody(in, kScannerFields, *this, PresenceBits, kPresenceBytes,

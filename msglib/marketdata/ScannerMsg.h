@@ -16,12 +16,12 @@ class CScannerMsg : public CBaseMsg {
 
   void Clear();
   bool OrvEncode(CString&) override { return true; }
-  bool OrvDecode(const char*) override { return true; }
+  bool OrvDecode() override { return true; }
   // An empty Object becomes "-SCANNER-". The frame's length, or 0 when it does not fit 258
   // bytes (or `capacity`) or a text holds a character the frame cannot carry.
   int OrvEncode2(BYTE* buffer, int capacity);
   // False when the body is shorter than its bitmap says; absent fields keep their defaults.
-  bool OrvDecode2(const char* text);
+  bool OrvDecode2();
 
   CString Symbol;
   int Entitlement = 127;

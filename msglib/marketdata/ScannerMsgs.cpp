@@ -35,7 +35,7 @@ bool CScannerRqstMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && kScannerRqstFields.Encode(*this, out) && OrvFinalEncode(out);
 }
 
-bool CScannerRqstMsg::OrvDecode(const char*) { return OrvDecodeBody(kScannerRqstFields); }
+bool CScannerRqstMsg::OrvDecode() { return OrvDecodeBody(kScannerRqstFields); }
 
 bool CScannerRplyMsg::OrvEncode(CString& out) {
   if (!CBaseMsg::OrvEncode(out)) return false;
@@ -47,7 +47,7 @@ bool CScannerRplyMsg::OrvEncode(CString& out) {
          OrvAppendBody(out, body.Str()) && OrvFinalEncode(out);
 }
 
-bool CScannerRplyMsg::OrvDecode(const char*) {
+bool CScannerRplyMsg::OrvDecode() {
   return OrvDecodeCompressedBody(NoFields<CScannerRplyMsg>(), [this](CFieldReader& reader) {
     if (reader.Tag() != MsgTags::BeginListItem) return 0;
     bool ok = OrvReadBinaryItems(reader, Items,
@@ -63,9 +63,7 @@ bool CScannerListRqstMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && OrvFinalEncode(out);
 }
 
-bool CScannerListRqstMsg::OrvDecode(const char*) {
-  return OrvDecodeBody(NoFields<CScannerListRqstMsg>());
-}
+bool CScannerListRqstMsg::OrvDecode() { return OrvDecodeBody(NoFields<CScannerListRqstMsg>()); }
 
 bool CScannerListRplyMsg::OrvEncode(CString& out) {
   if (!CBaseMsg::OrvEncode(out)) return false;
@@ -74,6 +72,6 @@ bool CScannerListRplyMsg::OrvEncode(CString& out) {
          OrvFinalEncode(out);
 }
 
-bool CScannerListRplyMsg::OrvDecode(const char*) {
+bool CScannerListRplyMsg::OrvDecode() {
   return OrvDecodeCompressedBody(kScannerListRplyFields, [](CFieldReader&) { return 0; });
 }

@@ -19,7 +19,7 @@ class CScannerRqstMsg : public CBaseMsg {
 
   // An empty Object becomes "-SCANNER-".
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   int Registering = 2;  // 1 register, 0 withdraw, 2 unspecified (not sent)
 };
@@ -35,7 +35,7 @@ class CScannerRplyMsg : public CBaseMsg {
   bool OrvEncode(CString& out) override;
   // False on a malformed field before the records, a body that does not inflate, or records
   // that do not fit what arrived.
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   std::vector<std::unique_ptr<CScannerItem>> Items;
 };
@@ -49,7 +49,7 @@ class CScannerListRqstMsg : public CBaseMsg {
 
   // An empty Object becomes "-SCANNER-"; no body.
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 };
 
 class CScannerListRplyMsg : public CBaseMsg {
@@ -61,7 +61,7 @@ class CScannerListRplyMsg : public CBaseMsg {
 
   // Empty symbols cannot travel and are left out.
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   std::vector<CString> Symbols;
 };

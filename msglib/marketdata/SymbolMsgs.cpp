@@ -64,21 +64,19 @@ bool CSymInfoRqstMsg::OrvEncode(CString& out) {
   Object = "-SYMINFO-";
   return CBaseMsg::OrvEncode(out) && OrvFinalEncode(out);
 }
-bool CSymInfoRqstMsg::OrvDecode(const char*) { return OrvDecodeBody(NoFields<CSymInfoRqstMsg>()); }
+bool CSymInfoRqstMsg::OrvDecode() { return OrvDecodeBody(NoFields<CSymInfoRqstMsg>()); }
 
 bool CSymInfoRplyMsg::OrvEncode(CString& out) {
   return EncodeReply(*this, out, NoFields<CSymInfoRplyMsg>(), 40 * SymItems.size());
 }
-bool CSymInfoRplyMsg::OrvDecode(const char*) {
-  return DecodeReply(*this, NoFields<CSymInfoRplyMsg>());
-}
+bool CSymInfoRplyMsg::OrvDecode() { return DecodeReply(*this, NoFields<CSymInfoRplyMsg>()); }
 
 void CSymLookupRqstMsg::Clear() { kLookupRqstFields.Clear(*this); }
 bool CSymLookupRqstMsg::OrvEncode(CString& out) {
   if (Object.IsEmpty()) Object = "-QUOTES-";
   return CBaseMsg::OrvEncode(out) && kLookupRqstFields.Encode(*this, out) && OrvFinalEncode(out);
 }
-bool CSymLookupRqstMsg::OrvDecode(const char*) { return OrvDecodeBody(kLookupRqstFields); }
+bool CSymLookupRqstMsg::OrvDecode() { return OrvDecodeBody(kLookupRqstFields); }
 
 void CSymLookupRplyMsg::Clear() {
   kLookupRplyFields.Clear(*this);
@@ -87,19 +85,17 @@ void CSymLookupRplyMsg::Clear() {
 bool CSymLookupRplyMsg::OrvEncode(CString& out) {
   return EncodeReply(*this, out, kLookupRplyFields, 64 + 100 * SymItems.size());
 }
-bool CSymLookupRplyMsg::OrvDecode(const char*) { return DecodeReply(*this, kLookupRplyFields); }
+bool CSymLookupRplyMsg::OrvDecode() { return DecodeReply(*this, kLookupRplyFields); }
 
 bool CFuturesSymListRqstMsg::OrvEncode(CString& out) {
   if (Object.IsEmpty()) Object = "-CMEFQUOTE-";
   return CBaseMsg::OrvEncode(out) && OrvFinalEncode(out);
 }
-bool CFuturesSymListRqstMsg::OrvDecode(const char*) {
+bool CFuturesSymListRqstMsg::OrvDecode() {
   return OrvDecodeBody(NoFields<CFuturesSymListRqstMsg>());
 }
 
 bool CFuturesSymListRplyMsg::OrvEncode(CString& out) {
   return EncodeReply(*this, out, kFuturesRplyFields, 100 * SymItems.size() + 10 * Symbols.size());
 }
-bool CFuturesSymListRplyMsg::OrvDecode(const char*) {
-  return DecodeReply(*this, kFuturesRplyFields);
-}
+bool CFuturesSymListRplyMsg::OrvDecode() { return DecodeReply(*this, kFuturesRplyFields); }

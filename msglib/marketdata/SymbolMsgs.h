@@ -21,7 +21,7 @@ class CSymInfoRqstMsg : public CBaseMsg {
   CSymInfoRqstMsg& operator=(const CSymInfoRqstMsg&) = default;
 
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 };
 
 class CSymInfoRplyMsg : public CBaseMsg {
@@ -32,7 +32,7 @@ class CSymInfoRplyMsg : public CBaseMsg {
   CSymInfoRplyMsg& operator=(const CSymInfoRplyMsg&) = delete;
 
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CSymItemList SymItems;
 };
@@ -47,7 +47,7 @@ class CSymLookupRqstMsg : public CBaseMsg {
 
   void Clear();
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CString Text;   // the search text
   char Type = 0;  // the kind of lookup
@@ -63,7 +63,7 @@ class CSymLookupRplyMsg : public CBaseMsg {
   // The search text and type emptied, the items destroyed.
   void Clear();
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CString Text;
   char Type = 0;
@@ -79,7 +79,7 @@ class CFuturesSymListRqstMsg : public CBaseMsg {
   CFuturesSymListRqstMsg& operator=(const CFuturesSymListRqstMsg&) = default;
 
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 };
 
 class CFuturesSymListRplyMsg : public CBaseMsg {
@@ -91,7 +91,7 @@ class CFuturesSymListRplyMsg : public CBaseMsg {
 
   // Empty symbol texts cannot travel and are left out.
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   std::vector<CString> Symbols;
   CSymItemList SymItems;

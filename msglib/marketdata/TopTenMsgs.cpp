@@ -44,7 +44,7 @@ bool CTopTenRqstMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && kTopTenRqstFields.Encode(*this, out) && OrvFinalEncode(out);
 }
 
-bool CTopTenRqstMsg::OrvDecode(const char*) { return OrvDecodeBody(kTopTenRqstFields); }
+bool CTopTenRqstMsg::OrvDecode() { return OrvDecodeBody(kTopTenRqstFields); }
 
 void CTopTenListMsg::Clear() {
   kTopTenListFields.Clear(*this);
@@ -55,7 +55,7 @@ bool CTopTenListMsg::OrvEncode(CString& out) {
   return CBaseMsg::OrvEncode(out) && kTopTenListFields.Encode(*this, out) && OrvFinalEncode(out);
 }
 
-bool CTopTenListMsg::OrvDecode(const char*) { return OrvDecodeBody(kTopTenListFields); }
+bool CTopTenListMsg::OrvDecode() { return OrvDecodeBody(kTopTenListFields); }
 
 CTopTenRplyMsg::CTopTenRplyMsg(CBaseMsg* received) : CTopTenListMsg(MsgTypes::Unknown) {
   TransferData(received);

@@ -18,7 +18,7 @@ class CTopTenRqstMsg : public CBaseMsg {
   void Clear();
   // An empty Object becomes "-QUOTES-".
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CString Sym;          // the list's name
   int Registering = 2;  // 1 subscribe, 0 cancel; 2 is not sent
@@ -30,7 +30,7 @@ class CTopTenListMsg : public CBaseMsg {
  public:
   void Clear();
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CString Sym;  // the list's name
   char Exch = 0;

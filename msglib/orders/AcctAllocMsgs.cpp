@@ -86,7 +86,7 @@ bool CAcctAllocListRqstMsg::OrvEncode(CString& out) {
                         [this](CString& body) { return kListRqstFields.Encode(*this, body); });
 }
 
-bool CAcctAllocListRqstMsg::OrvDecode(const char*) { return OrvDecodeBody(kListRqstFields); }
+bool CAcctAllocListRqstMsg::OrvDecode() { return OrvDecodeBody(kListRqstFields); }
 
 // List reply.
 
@@ -112,7 +112,7 @@ bool CAcctAllocListRplyMsg::OrvEncode(CString& out) {
                             });
 }
 
-bool CAcctAllocListRplyMsg::OrvDecode(const char*) {
+bool CAcctAllocListRplyMsg::OrvDecode() {
   return OrvDecodeCompressedBody(kListRplyFields, [this](CFieldReader& reader) {
     if (reader.Tag() == MsgTags::Parent) {
       Items.AddNew()->Parent = CString(reader.Value());
@@ -152,7 +152,7 @@ bool CAcctAllocMaintRqstMsg::OrvEncode(CString& out) {
                             });
 }
 
-bool CAcctAllocMaintRqstMsg::OrvDecode(const char*) {
+bool CAcctAllocMaintRqstMsg::OrvDecode() {
   return OrvDecodeCompressedBody(kMaintRqstFields, [this](CFieldReader& reader) {
     if (reader.Tag() == MsgTags::Child) {
       CAcctAllocItem* rule = Items.AddNew();
@@ -183,4 +183,4 @@ bool CAcctAllocMaintRplyMsg::OrvEncode(CString& out) {
                         [this](CString& body) { return kMaintRplyFields.Encode(*this, body); });
 }
 
-bool CAcctAllocMaintRplyMsg::OrvDecode(const char*) { return OrvDecodeBody(kMaintRplyFields); }
+bool CAcctAllocMaintRplyMsg::OrvDecode() { return OrvDecodeBody(kMaintRplyFields); }

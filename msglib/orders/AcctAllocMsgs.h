@@ -47,7 +47,7 @@ class CAcctAllocListRqstMsg : public CBaseMsg {
   void Clear();
   // The object defaults to the station followed by "-S".
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
 
   CString Station;
 };
@@ -68,7 +68,7 @@ class CAcctAllocListRplyMsg : public CBaseMsg {
   bool OrvEncode(CString& out) override;
   // Each Parent opens a rule; Child and Rate go to the rule opened last (dropped before the
   // first). Rules are appended.
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
 
   CItemList<CAcctAllocItem> Items;
 };
@@ -88,7 +88,7 @@ class CAcctAllocMaintRqstMsg : public CBaseMsg {
   bool OrvEncode(CString& out) override;
   // Each Child opens a rule of the message's Parent as read so far; Rate goes to the rule
   // opened last (dropped before the first). Rules are appended.
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
 
   char Action = 0;  // callers send 'A' and 'D'
   CString Station;
@@ -108,7 +108,7 @@ class CAcctAllocMaintRplyMsg : public CBaseMsg {
   static const CFieldTable<CAcctAllocMaintRplyMsg>& Fields();
   void Clear();
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
 
   int Result = 0;  // result code
   CString Text;

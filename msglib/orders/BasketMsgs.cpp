@@ -102,7 +102,7 @@ bool CBasketOrderMsg::OrvEncode(CString& out) {
                         [this](CString& body) { return kBasketOrderFields.Encode(*this, body); });
 }
 
-bool CBasketOrderMsg::OrvDecode(const char*) {
+bool CBasketOrderMsg::OrvDecode() {
   return OrvDecodeBody(kBasketOrderFields, BodyStart::FrameStart);
 }
 
@@ -128,7 +128,7 @@ bool CBasketUpdateMsg::OrvEncode(CString& out) {
                         [this](CString& body) { return kBasketUpdateFields.Encode(*this, body); });
 }
 
-bool CBasketUpdateMsg::OrvDecode(const char*) { return OrvDecodeBody(kBasketUpdateFields); }
+bool CBasketUpdateMsg::OrvDecode() { return OrvDecodeBody(kBasketUpdateFields); }
 
 // Basket list request.
 
@@ -150,7 +150,7 @@ bool CBasketListRqstMsg::OrvEncode(CString& out) {
       *this, out, [this](CString& body) { return kBasketListRqstFields.Encode(*this, body); });
 }
 
-bool CBasketListRqstMsg::OrvDecode(const char*) { return OrvDecodeBody(kBasketListRqstFields); }
+bool CBasketListRqstMsg::OrvDecode() { return OrvDecodeBody(kBasketListRqstFields); }
 
 // Basket list reply.
 
@@ -180,7 +180,7 @@ bool CBasketListRplyMsg::OrvEncode(CString& out) {
                             });
 }
 
-bool CBasketListRplyMsg::OrvDecode(const char*) {
+bool CBasketListRplyMsg::OrvDecode() {
   return OrvDecodeCompressedBody(kBasketListRplyFields, OrvListItemReader(Items));
 }
 
@@ -204,9 +204,7 @@ bool CBasketOrderListRqstMsg::OrvEncode(CString& out) {
       *this, out, [this](CString& body) { return kBasketOrderListRqstFields.Encode(*this, body); });
 }
 
-bool CBasketOrderListRqstMsg::OrvDecode(const char*) {
-  return OrvDecodeBody(kBasketOrderListRqstFields);
-}
+bool CBasketOrderListRqstMsg::OrvDecode() { return OrvDecodeBody(kBasketOrderListRqstFields); }
 
 // Basket order list reply.
 
@@ -238,7 +236,7 @@ bool CBasketOrderListRplyMsg::OrvEncode(CString& out) {
   });
 }
 
-bool CBasketOrderListRplyMsg::OrvDecode(const char*) {
+bool CBasketOrderListRplyMsg::OrvDecode() {
   return OrvDecodeCompressedBody(kBasketOrderListRplyFields, [this](CFieldReader& reader) {
     if (reader.Tag() != MsgTags::BeginListItem) return 0;
     switch (OrvFieldToInt(reader.Value())) {

@@ -27,7 +27,7 @@ class CBasketOrderMsg : public CBaseMsg {
   // The object defaults to the originating process followed by "-S".
   bool OrvEncode(CString& out) override;
   // Reads the whole frame from its first byte.
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
 
   CString BasketName;
   int Issues = 0;  // sent when above 0
@@ -63,7 +63,7 @@ class CBasketUpdateMsg : public CBaseMsg, public CBasketFields {
   void Clear();
   // The object defaults to the station followed by "-S".
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
 
   // The holder's own values: never sent, copied with the message.
   int LocalValue1 = 0;
@@ -91,7 +91,7 @@ class CBasketListRqstMsg : public CBaseMsg {
   void Clear();
   // The object defaults to the station followed by "-S".
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
 
   CString Station;
   CString Date;
@@ -111,7 +111,7 @@ class CBasketListRplyMsg : public CBaseMsg {
   // The object defaults to the station followed by "-S".
   bool OrvEncode(CString& out) override;
   // Reads the body (inflated first when compressed); items are appended.
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
 
   CString Station;
   CString Date;
@@ -131,7 +131,7 @@ class CBasketOrderListRqstMsg : public CBaseMsg {
   void Clear();
   // The object defaults to the station followed by "-S".
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
 
   CString Station;
   int BasketRecordId = 0;
@@ -155,7 +155,7 @@ class CBasketOrderListRplyMsg : public CBaseMsg {
   // Reads the body (inflated first when compressed); items are appended.
   // An item marked 12 is an order, 14 a trade; the fields behind another mark are read as
   // the reply's own.
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
 
   CString Station;
   int BasketRecordId = 0;

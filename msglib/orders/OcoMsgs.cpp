@@ -75,7 +75,7 @@ bool COcoMaintRqstMsg::OrvEncode(CString& out) {
                             });
 }
 
-bool COcoMaintRqstMsg::OrvDecode(const char*) {
+bool COcoMaintRqstMsg::OrvDecode() {
   return OrvDecodeCompressedBody(kOcoRqstFields, OrvListItemReader(Items));
 }
 
@@ -96,6 +96,4 @@ bool COcoMaintRplyMsg::OrvEncode(CString& out) {
                         [this](CString& body) { return kOcoRplyFields.Encode(*this, body); });
 }
 
-bool COcoMaintRplyMsg::OrvDecode(const char*) {
-  return OrvDecodeBody(kOcoRplyFields, BodyStart::FrameStart);
-}
+bool COcoMaintRplyMsg::OrvDecode() { return OrvDecodeBody(kOcoRplyFields, BodyStart::FrameStart); }

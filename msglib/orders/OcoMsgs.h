@@ -46,7 +46,7 @@ class COcoMaintRqstMsg : public CBaseMsg {
   // The object defaults to the account. The body travels compressed when Compressed is set.
   bool OrvEncode(CString& out) override;
   // Reads the body (inflated first when compressed); items are appended.
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
 
   CString Acct;
   char Action = 0;  // 'C' forms a group, 'D' dissolves one
@@ -70,7 +70,7 @@ class COcoMaintRplyMsg : public CBaseMsg {
   void Clear();
   bool OrvEncode(CString& out) override;
   // Reads the whole frame from its first byte.
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
 
   char Action = 0;
   int Result = 0;  // result code

@@ -45,9 +45,7 @@ bool COpeningPositionMaintRqstMsg::OrvEncode(CString& out) {
       *this, out, [this](CString& body) { return kOpeningPositionRqstFields.Encode(*this, body); });
 }
 
-bool COpeningPositionMaintRqstMsg::OrvDecode(const char*) {
-  return OrvDecodeBody(kOpeningPositionRqstFields);
-}
+bool COpeningPositionMaintRqstMsg::OrvDecode() { return OrvDecodeBody(kOpeningPositionRqstFields); }
 
 // Reply.
 
@@ -71,6 +69,4 @@ bool COpeningPositionMaintRplyMsg::OrvEncode(CString& out) {
       *this, out, [this](CString& body) { return kOpeningPositionRplyFields.Encode(*this, body); });
 }
 
-bool COpeningPositionMaintRplyMsg::OrvDecode(const char*) {
-  return OrvDecodeBody(kOpeningPositionRplyFields);
-}
+bool COpeningPositionMaintRplyMsg::OrvDecode() { return OrvDecodeBody(kOpeningPositionRplyFields); }

@@ -19,7 +19,7 @@ class COpeningPositionMaintRqstMsg : public CBaseMsg {
   void Clear();
   // The object defaults to the account.
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
 
   CString Acct;
   CString Sym;
@@ -44,7 +44,7 @@ class COpeningPositionMaintRplyMsg : public CBaseMsg {
   void Clear();
   // The object defaults to the account.
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
 
   CString Acct;
   CString Sym;

@@ -55,9 +55,7 @@ bool COrderIdMsg::OrvEncode(CString& out) {
                         [this](CString& body) { return kOrderIdFields.Encode(*this, body); });
 }
 
-bool COrderIdMsg::OrvDecode(const char*) {
-  return OrvDecodeBody(kOrderIdFields, BodyStart::FrameStart);
-}
+bool COrderIdMsg::OrvDecode() { return OrvDecodeBody(kOrderIdFields, BodyStart::FrameStart); }
 
 // Close orders.
 
@@ -81,7 +79,7 @@ bool CCloseOrdersMsg::OrvEncode(CString& out) {
                         [this](CString& body) { return kCloseOrdersFields.Encode(*this, body); });
 }
 
-bool CCloseOrdersMsg::OrvDecode(const char*) { return OrvDecodeBody(kCloseOrdersFields); }
+bool CCloseOrdersMsg::OrvDecode() { return OrvDecodeBody(kCloseOrdersFields); }
 
 CString CCloseOrdersMsg::GetFirstGiveup() {
   m_walking = true;

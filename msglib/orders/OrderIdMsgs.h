@@ -24,7 +24,7 @@ class COrderIdMsg : public CBaseMsg {
   // The object defaults to the account.
   bool OrvEncode(CString& out) override;
   // Reads the whole frame from its first byte.
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
 
   CString Acct;
   CString ClOrdId;
@@ -51,7 +51,7 @@ class CCloseOrdersMsg : public CBaseMsg {
   void Clear();
   bool OrvEncode(CString& out) override;
   // Every 69 field adds a give-up, after those already held.
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
 
   void AddGiveup(const CString& giveup) { m_giveups.emplace_back(giveup); }
   int GetGiveupCount() const { return static_cast<int>(m_giveups.size()); }

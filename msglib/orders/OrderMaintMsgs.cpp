@@ -66,7 +66,7 @@ bool COrderMaintRqstMsg::OrvEncode(CString& out) {
       *this, out, [this](CString& body) { return kOrderMaintRqstFields.Encode(*this, body); });
 }
 
-bool COrderMaintRqstMsg::OrvDecode(const char*) {
+bool COrderMaintRqstMsg::OrvDecode() {
   FlagsMask = 0;
   Flags2Mask = 0;
   FieldMask = 0;
@@ -92,6 +92,6 @@ bool COrderMaintRplyMsg::OrvEncode(CString& out) {
       *this, out, [this](CString& body) { return kOrderMaintRplyFields.Encode(*this, body); });
 }
 
-bool COrderMaintRplyMsg::OrvDecode(const char*) {
+bool COrderMaintRplyMsg::OrvDecode() {
   return OrvDecodeBody(kOrderMaintRplyFields, BodyStart::FrameStart);
 }

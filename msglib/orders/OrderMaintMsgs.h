@@ -23,7 +23,7 @@ class COrderMaintRqstMsg : public CBaseMsg, public COrderRecordFields {
   // The object defaults to the account; the three masks are always written.
   bool OrvEncode(CString& out) override;
   // Reads the whole frame from its first byte; a mask it lacks reads 0.
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
 
   char Action = 0;  // the order windows send 'C'
   char CommType = 0;
@@ -62,7 +62,7 @@ class COrderMaintRplyMsg : public CBaseMsg {
   void Clear();
   bool OrvEncode(CString& out) override;
   // Reads the whole frame from its first byte.
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
 
   char Action = 0;
   CString Acct;

@@ -157,7 +157,7 @@ bool COrderMsg::OrvEncode(CString& out) {
   });
 }
 
-bool COrderMsg::OrvDecode(const char*) {
+bool COrderMsg::OrvDecode() {
   return OrvDecodeBody(kOrderFields, OrvListItemReader(Legs), BodyStart::FrameStart);
 }
 

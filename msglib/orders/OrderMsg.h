@@ -52,7 +52,7 @@ class COrderMsg : public CBaseMsg,
   // False when a value cannot travel (see FieldCodec.h); `out` is then empty.
   bool OrvEncode(CString& out) override;
   // Reads the received frame; false without one or on a malformed field or leg.
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
 
   // The order in the trader's words for the activity log: "BUY 100 XYZ 25.5 DAY". With
   // `withIds`, where the order goes and which order it is.

@@ -56,7 +56,7 @@ bool COrderRecordRqstMsg::OrvEncode(CString& out) {
       *this, out, [this](CString& body) { return kOrderRecordRqstFields.Encode(*this, body); });
 }
 
-bool COrderRecordRqstMsg::OrvDecode(const char*) {
+bool COrderRecordRqstMsg::OrvDecode() {
   return OrvDecodeBody(kOrderRecordRqstFields, BodyStart::FrameStart);
 }
 
@@ -79,6 +79,6 @@ bool COrderRecordRplyMsg::OrvEncode(CString& out) {
       *this, out, [this](CString& body) { return kOrderRecordRplyFields.Encode(*this, body); });
 }
 
-bool COrderRecordRplyMsg::OrvDecode(const char*) {
+bool COrderRecordRplyMsg::OrvDecode() {
   return OrvDecodeBody(kOrderRecordRplyFields, BodyStart::FrameStart);
 }

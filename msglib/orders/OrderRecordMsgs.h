@@ -25,7 +25,7 @@ class COrderRecordRqstMsg : public CBaseMsg {
   void Clear();
   // The object defaults to the account.
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
 
   CString Acct;
   int RecordId = 0;
@@ -49,7 +49,7 @@ class COrderRecordRplyMsg : public CBaseMsg,
   void Clear();
   // The object is whatever the sender set.
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
 
   int ParentRecordId = 0;
   char CommType = 0;

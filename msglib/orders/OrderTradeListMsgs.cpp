@@ -69,7 +69,7 @@ bool COrderListRqstMsg::OrvEncode(CString& out) {
                         [this](CString& body) { return kOrderListRqstFields.Encode(*this, body); });
 }
 
-bool COrderListRqstMsg::OrvDecode(const char*) {
+bool COrderListRqstMsg::OrvDecode() {
   return OrvDecodeBody(kOrderListRqstFields, BodyStart::FrameStart);
 }
 
@@ -97,7 +97,7 @@ bool COrderListRplyMsg::OrvEncode(CString& out) {
       });
 }
 
-bool COrderListRplyMsg::OrvDecode(const char*) {
+bool COrderListRplyMsg::OrvDecode() {
   return OrvDecodeCompressedBody(kOrderListRplyFields, OrvListItemReader(m_items));
 }
 
@@ -119,7 +119,7 @@ bool CTradeListRqstMsg::OrvEncode(CString& out) {
                         [this](CString& body) { return kTradeListRqstFields.Encode(*this, body); });
 }
 
-bool CTradeListRqstMsg::OrvDecode(const char*) {
+bool CTradeListRqstMsg::OrvDecode() {
   return OrvDecodeBody(kTradeListRqstFields, BodyStart::FrameStart);
 }
 
@@ -147,6 +147,6 @@ bool CTradeListRplyMsg::OrvEncode(CString& out) {
       });
 }
 
-bool CTradeListRplyMsg::OrvDecode(const char*) {
+bool CTradeListRplyMsg::OrvDecode() {
   return OrvDecodeCompressedBody(kTradeListRplyFields, OrvListItemReader(m_items));
 }

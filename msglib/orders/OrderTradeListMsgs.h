@@ -31,7 +31,7 @@ class COrderListRqstMsg : public CBaseMsg {
   void Clear();
   // The object defaults to the station followed by "-S".
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
 
   CString Station;
   char RqstType = '>';
@@ -50,7 +50,7 @@ class COrderListRplyMsg : public CBaseMsg {
   void Clear();
   bool OrvEncode(CString& out) override;
   // Reads the body, inflated first when the frame is compressed; items are appended.
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
 
   void AddOrderUpdateItem(std::unique_ptr<COrderUpdateItem> item) { m_items.Add(std::move(item)); }
   COrderUpdateItem* GetFirstOrderUpdateItem() { return m_cursor.First(m_items); }
@@ -87,7 +87,7 @@ class CTradeListRqstMsg : public CBaseMsg {
   void Clear();
   // The object defaults to the station followed by "-S".
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
 
   CString Station;
   CString Acct;
@@ -110,7 +110,7 @@ class CTradeListRplyMsg : public CBaseMsg {
   void Clear();
   bool OrvEncode(CString& out) override;
   // Reads the body, inflated first when the frame is compressed; items are appended.
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
 
   void AddTradeUpdateItem(std::unique_ptr<CTradeUpdateItem> item) { m_items.Add(std::move(item)); }
   CTradeUpdateItem* GetFirstTradeUpdateItem() { return m_cursor.First(m_items); }

@@ -122,7 +122,7 @@ bool COrderQueryRqstMsg::OrvEncode(CString& out) {
       *this, out, [this](CString& body) { return kOrderQueryRqstFields.Encode(*this, body); });
 }
 
-bool COrderQueryRqstMsg::OrvDecode(const char*) {
+bool COrderQueryRqstMsg::OrvDecode() {
   return OrvDecodeBody(kOrderQueryRqstFields, BodyStart::FrameStart);
 }
 
@@ -152,7 +152,7 @@ bool COrderQueryRplyMsg::OrvEncode(CString& out) {
       });
 }
 
-bool COrderQueryRplyMsg::OrvDecode(const char*) {
+bool COrderQueryRplyMsg::OrvDecode() {
   return ReadQueryReply(*this, kOrderQueryRplyFields, AcctList, Items, true);
 }
 
@@ -182,7 +182,7 @@ bool CTradeQueryRqstMsg::OrvEncode(CString& out) {
       *this, out, [this](CString& body) { return kTradeQueryRqstFields.Encode(*this, body); });
 }
 
-bool CTradeQueryRqstMsg::OrvDecode(const char*) {
+bool CTradeQueryRqstMsg::OrvDecode() {
   return OrvDecodeBody(kTradeQueryRqstFields, BodyStart::FrameStart);
 }
 
@@ -212,7 +212,7 @@ bool CTradeQueryRplyMsg::OrvEncode(CString& out) {
       });
 }
 
-bool CTradeQueryRplyMsg::OrvDecode(const char*) {
+bool CTradeQueryRplyMsg::OrvDecode() {
   return ReadQueryReply(*this, kTradeQueryRplyFields, AcctList, Items, true);
 }
 

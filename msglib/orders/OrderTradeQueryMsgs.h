@@ -27,7 +27,7 @@ class COrderQueryRqstMsg : public CBaseMsg {
   // The object defaults to the account.
   bool OrvEncode(CString& out) override;
   // Reads the whole frame from its first byte.
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
 
   CString Acct;
   CString Sym;
@@ -53,7 +53,7 @@ class COrderQueryRplyMsg : public CBaseMsg {
   void Clear();
   bool OrvEncode(CString& out) override;
   // Reads the body (inflated first when compressed); accounts and items are appended.
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
   // The reply's own fields and its accounts, without building any order items: reading stops at
   // the end of the account list or the first item.
   bool DecodeMainBody();
@@ -82,7 +82,7 @@ class CTradeQueryRqstMsg : public CBaseMsg {
   // The object defaults to the account.
   bool OrvEncode(CString& out) override;
   // Reads the whole frame from its first byte.
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
 
   CString Date;
   CString Time;
@@ -108,7 +108,7 @@ class CTradeQueryRplyMsg : public CBaseMsg {
   void Clear();
   bool OrvEncode(CString& out) override;
   // Reads the body (inflated first when compressed); accounts and items are appended.
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
   // The reply's own fields and its accounts, without building any trade items: reading stops at
   // the end of the account list or the first item.
   bool DecodeMainBody();

@@ -51,6 +51,6 @@ bool COrderUpdateMsg::OrvEncode(CString& out) {
                         [this](CString& body) { return kOrderUpdateFields.Encode(*this, body); });
 }
 
-bool COrderUpdateMsg::OrvDecode(const char*) {
+bool COrderUpdateMsg::OrvDecode() {
   return OrvDecodeBody(kOrderUpdateFields, BodyStart::FrameStart);
 }

@@ -52,9 +52,7 @@ bool CPositionMsg::OrvEncode(CString& out) {
                         [this](CString& body) { return kPositionFields.Encode(*this, body); });
 }
 
-bool CPositionMsg::OrvDecode(const char*) {
-  return OrvDecodeBody(kPositionFields, BodyStart::FrameStart);
-}
+bool CPositionMsg::OrvDecode() { return OrvDecodeBody(kPositionFields, BodyStart::FrameStart); }
 
 // Request.
 
@@ -74,7 +72,7 @@ bool CPositionRqstMsg::OrvEncode(CString& out) {
                         [this](CString& body) { return kPositionRqstFields.Encode(*this, body); });
 }
 
-bool CPositionRqstMsg::OrvDecode(const char*) { return OrvDecodeBody(kPositionRqstFields); }
+bool CPositionRqstMsg::OrvDecode() { return OrvDecodeBody(kPositionRqstFields); }
 
 // Reply.
 
@@ -100,6 +98,6 @@ bool CPositionRplyMsg::OrvEncode(CString& out) {
                             });
 }
 
-bool CPositionRplyMsg::OrvDecode(const char*) {
+bool CPositionRplyMsg::OrvDecode() {
   return OrvDecodeCompressedBody(kPositionRplyFields, OrvListItemReader(m_items));
 }

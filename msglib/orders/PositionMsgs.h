@@ -27,7 +27,7 @@ class CPositionMsg : public CBaseMsg, public CPositionFields {
   // The object defaults to the account; the instrument is the base's.
   bool OrvEncode(CString& out) override;
   // Reads the whole frame from its first byte.
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
 };
 
 // CPositionRqstMsg: marked Compressed by its default constructor, asking for a compressed reply;
@@ -45,7 +45,7 @@ class CPositionRqstMsg : public CBaseMsg {
   void Clear();
   // The object defaults to the station followed by "-S".
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
 
   CString Station;
   CString Acct;
@@ -68,7 +68,7 @@ class CPositionRplyMsg : public CBaseMsg {
   // The body travels compressed when Compressed is set and there is a body.
   bool OrvEncode(CString& out) override;
   // Reads the body (inflated first when compressed); items are appended.
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
 
   void AddPositionItem(std::unique_ptr<CPositionItem> item) { m_items.Add(std::move(item)); }
   int GetPositionItemCount() const { return static_cast<int>(m_items.size()); }

@@ -87,6 +87,6 @@ bool CTradeAllocRqstMsg::OrvEncode(CString& out) {
                             });
 }
 
-bool CTradeAllocRqstMsg::OrvDecode(const char*) {
+bool CTradeAllocRqstMsg::OrvDecode() {
   return OrvDecodeCompressedBody(kTradeAllocRqstFields, OrvListItemReader(Items));
 }

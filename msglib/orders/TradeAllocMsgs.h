@@ -55,7 +55,7 @@ class CTradeAllocRqstMsg : public CBaseMsg {
   // The object defaults to the account. The body travels compressed when Compressed is set.
   bool OrvEncode(CString& out) override;
   // Reads the body (inflated first when compressed); record numbers and lines are appended.
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
 
   CString Acct;
   bool OldClear = false;

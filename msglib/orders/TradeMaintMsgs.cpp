@@ -132,7 +132,7 @@ bool CTradeMaintRqstMsg::OrvEncode(CString& out) {
       *this, out, [this](CString& body) { return kTradeMaintRqstFields.Encode(*this, body); });
 }
 
-bool CTradeMaintRqstMsg::OrvDecode(const char*) {
+bool CTradeMaintRqstMsg::OrvDecode() {
   FieldMask = 0;
   FlagsMask = 0;
   return OrvDecodeBody(kTradeMaintRqstFields, BodyStart::FrameStart);
@@ -157,6 +157,6 @@ bool CTradeMaintRplyMsg::OrvEncode(CString& out) {
       *this, out, [this](CString& body) { return kTradeMaintRplyFields.Encode(*this, body); });
 }
 
-bool CTradeMaintRplyMsg::OrvDecode(const char*) {
+bool CTradeMaintRplyMsg::OrvDecode() {
   return OrvDecodeBody(kTradeMaintRplyFields, BodyStart::FrameStart);
 }

@@ -23,7 +23,7 @@ class CTradeMaintRqstMsg : public CBaseMsg, public COptionTermFields {
   // The object defaults to the account.
   bool OrvEncode(CString& out) override;
   // Reads the whole frame from its first byte; FieldMask and FlagsMask read 0 when absent.
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
 
   char Action = 0;  // 'A' add, 'C' change
   CString Acct;
@@ -116,7 +116,7 @@ class CTradeMaintRplyMsg : public CBaseMsg {
   void Clear();
   bool OrvEncode(CString& out) override;
   // Reads the whole frame from its first byte.
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
 
   char Action = 0;
   CString Acct;

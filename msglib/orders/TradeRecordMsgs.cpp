@@ -110,7 +110,7 @@ bool CTradeRecordRqstMsg::OrvEncode(CString& out) {
       *this, out, [this](CString& body) { return kTradeRecordRqstFields.Encode(*this, body); });
 }
 
-bool CTradeRecordRqstMsg::OrvDecode(const char*) {
+bool CTradeRecordRqstMsg::OrvDecode() {
   return OrvDecodeBody(kTradeRecordRqstFields, BodyStart::FrameStart);
 }
 
@@ -133,6 +133,6 @@ bool CTradeRecordRplyMsg::OrvEncode(CString& out) {
       *this, out, [this](CString& body) { return kTradeRecordRplyFields.Encode(*this, body); });
 }
 
-bool CTradeRecordRplyMsg::OrvDecode(const char*) {
+bool CTradeRecordRplyMsg::OrvDecode() {
   return OrvDecodeBody(kTradeRecordRplyFields, BodyStart::FrameStart);
 }

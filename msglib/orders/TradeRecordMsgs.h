@@ -22,7 +22,7 @@ class CTradeRecordRqstMsg : public CBaseMsg {
   void Clear();
   // The object defaults to the account.
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
 
   CString Acct;
   int SeqNo = 0;
@@ -43,7 +43,7 @@ class CTradeRecordRplyMsg : public CBaseMsg, public COptionTermFields {
   void Clear();
   // The object is whatever the sender set.
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
 
   CString Acct;
   int SeqNo = 0;

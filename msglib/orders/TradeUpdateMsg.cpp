@@ -55,6 +55,6 @@ bool CTradeUpdateMsg::OrvEncode(CString& out) {
                         [this](CString& body) { return kTradeUpdateFields.Encode(*this, body); });
 }
 
-bool CTradeUpdateMsg::OrvDecode(const char*) {
+bool CTradeUpdateMsg::OrvDecode() {
   return OrvDecodeBody(kTradeUpdateFields, BodyStart::FrameStart);
 }

@@ -29,7 +29,7 @@ class CTradeUpdateMsg : public CBaseMsg, public CTradeUpdateFields {
   // The object defaults to the account. False when a value cannot travel; `out` is then empty.
   bool OrvEncode(CString& out) override;
   // Reads the received frame; false without one or on a malformed field.
-  bool OrvDecode(const char* unused = nullptr) override;
+  bool OrvDecode() override;
 
   char Action = 'C';  // 'C'; 'D' tells the receiver to remove the trade
   CString LogMsg;

@@ -99,7 +99,7 @@ TEST_F(LoopbackPair, ConnectedPeersExchangeMessagesBothWays) {
     return serverWindow.received.size() == 1 && clientWindow.received.size() == 1;
   }));
   CIdentifyMsg got(serverWindow.received[0].get());
-  ASSERT_TRUE(got.OrvDecode(got.GetRawMsg()));
+  ASSERT_TRUE(got.OrvDecode());
   EXPECT_EQ(got.Pid, "4242");
   EXPECT_EQ(got.SourcePort, client->GetLocalPort());
   EXPECT_EQ(clientWindow.received[0]->MsgType, MsgTypes::GeneralMsg);
@@ -230,7 +230,7 @@ TEST_F(LoopbackPair, QueuedDataDrainsInOrderOnceThePeerReads) {
   ASSERT_TRUE(PumpUntil(loop, [&] { return serverWindow.received.size() == messages; }));
   for (int i = 0; i < messages; ++i) {
     CGeneralMsg got(serverWindow.received[i].get());
-    ASSERT_TRUE(got.OrvDecode(got.GetRawMsg()));
+    ASSERT_TRUE(got.OrvDecode());
     ASSERT_EQ(got.Action, i);
   }
   EXPECT_EQ(client->GetQueuedChunks(), 0);

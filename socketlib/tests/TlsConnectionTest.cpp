@@ -167,7 +167,7 @@ TEST_F(TlsConnection, ATrustedServerCarriesMessagesBothWays) {
     ASSERT_TRUE(BothHandshakesDone());
     ASSERT_TRUE(PumpUntil(loop, [&] { return serverWindow.received.size() == 1; }));
     CIdentifyMsg got(serverWindow.received[0].get());
-    ASSERT_TRUE(got.OrvDecode(got.GetRawMsg()));
+    ASSERT_TRUE(got.OrvDecode());
     EXPECT_EQ(got.Pid, "77");
 
     CGeneralMsg reply;
@@ -231,7 +231,7 @@ TEST_F(TlsConnection, WritesRefusedForNowArriveWholeAndInOrder) {
   ASSERT_TRUE(PumpUntil(loop, [&] { return serverWindow.received.size() == messages; }));
   for (int i = 0; i < messages; ++i) {
     CGeneralMsg got(serverWindow.received[i].get());
-    ASSERT_TRUE(got.OrvDecode(got.GetRawMsg()));
+    ASSERT_TRUE(got.OrvDecode());
     ASSERT_EQ(got.Action, i);
     ASSERT_EQ(got.Value.GetLength(), 40000 + i);
   }

@@ -110,7 +110,7 @@ TEST_F(QuoteServerTest, ACompressingClientGetsItsSnapshotAndAStreamOfUpdates) {
     std::unique_ptr<CBaseMsg> first = quotes.TakeFirst(MsgTypes::QuoteMsg);
     EXPECT_EQ(first->Encoding, binary ? '2' : '1');
     CQuoteMsg quote(first.get());
-    ASSERT_TRUE(quote.OrvDecode(quote.GetRawMsg()));
+    ASSERT_TRUE(quote.OrvDecode());
     EXPECT_EQ(quote.Sym, "IBM");
     EXPECT_GT(quote.AskPrice, quote.BidPrice);
   }
@@ -202,11 +202,11 @@ TEST_F(QuoteServerTest, ABookRequestIsAnsweredOverTls) {
   // After its identification the server announces what it serves.
   ASSERT_EQ(window.received[1]->MsgType, MsgTypes::RegisterMsg);
   CRegisterMsg announce(window.received[1].get());
-  ASSERT_TRUE(announce.OrvDecode(announce.GetRawMsg()));
+  ASSERT_TRUE(announce.OrvDecode());
   EXPECT_EQ(announce.GetObjects(), std::vector<CString>{CQuoteServer::kQuotesObject});
   ASSERT_EQ(window.received[2]->MsgType, MsgTypes::BookRplyMsg);
   CBookRplyMsg reply(window.received[2].get());
-  ASSERT_TRUE(reply.OrvDecode(reply.GetRawMsg()));
+  ASSERT_TRUE(reply.OrvDecode());
   EXPECT_EQ(reply.Sym, "MSFT");
   EXPECT_EQ(reply.Origin, "L2-1");
   EXPECT_EQ(reply.GetBookItemCount(), 10);
@@ -238,7 +238,7 @@ TEST_F(OrderServerTest, TheConfiguredUserIsLoggedInAndThenIdentified) {
   Login("trader1", "s3cret");
   ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 2; }));
   CLoginMsg reply(window.received[0].get());
-  ASSERT_TRUE(reply.OrvDecode(reply.GetRawMsg()));
+  ASSERT_TRUE(reply.OrvDecode());
   EXPECT_FALSE(reply.IsReject());
   EXPECT_EQ(reply.StationType, 'S');
   EXPECT_EQ(reply.LocalPort, client->GetLocalPort());
@@ -265,7 +265,7 @@ TEST_F(OrderServerTest, TheConfiguredUserIsLoggedInAndThenIdentified) {
   ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 5; }));
   ASSERT_EQ(window.received[4]->MsgType, MsgTypes::LoginMsg) << "the ping went unanswered";
   CLoginMsg changed(window.received[4].get());
-  ASSERT_TRUE(changed.OrvDecode(changed.GetRawMsg()));
+  ASSERT_TRUE(changed.OrvDecode());
   EXPECT_EQ(changed.LoginFlags & 0x40, 0x40);
   EXPECT_EQ(changed.Password, "n3wpass");
   EXPECT_EQ(server.GetPassword(), "n3wpass");
@@ -291,7 +291,7 @@ TEST_F(OrderServerTest, ADirectoryServerAnswersAGoodLoginWithItsServerList) {
   Login("trader1", "s3cret");
   ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 1; }));
   CLoginMsg reply(window.received[0].get());
-  ASSERT_TRUE(reply.OrvDecode(reply.GetRawMsg()));
+  ASSERT_TRUE(reply.OrvDecode());
   EXPECT_FALSE(reply.IsReject());
   EXPECT_EQ(reply.Flags & 0x40, 0x40);
   ASSERT_EQ(reply.LoginServers.size(), 2u);
@@ -316,7 +316,7 @@ TEST_F(OrderServerTest, AnUnknownUserOrAWrongPasswordIsRefused) {
     Login(c.user, c.password);
     ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 1; }));
     CLoginMsg reply(window.received[0].get());
-    ASSERT_TRUE(reply.OrvDecode(reply.GetRawMsg()));
+    ASSERT_TRUE(reply.OrvDecode());
     EXPECT_TRUE(reply.IsRejectReason(c.reason));
     EXPECT_EQ(server.GetLoggedInCount(), 0);
     // Nothing is served before a login.
@@ -419,7 +419,7 @@ TEST_F(OrderServerTest, ARestingOrderIsCancelledWithAnAcknowledgementOrFilledOnD
   ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 6; }));
   ASSERT_EQ(window.received[4]->MsgType, MsgTypes::AckMsg);
   CAckMsg ack(window.received[4].get());
-  ASSERT_TRUE(ack.OrvDecode(ack.GetRawMsg()));
+  ASSERT_TRUE(ack.OrvDecode());
   EXPECT_EQ(ack.OrderRecordId, resting.RecordId);
   EXPECT_EQ(ack.DestThreadId, 42);
   COrderUpdateMsg cancelled(window.received[5].get());
@@ -470,7 +470,7 @@ TEST_F(OrderServerTest, TheBooksListsAreAnsweredFromItAndATestPushesAnything) {
     EXPECT_EQ(window.received[4 + i]->MsgType, answers[i]);
   }
   CCommListRplyMsg comm(window.received[8].get());
-  ASSERT_TRUE(comm.OrvDecode(comm.GetRawMsg()));
+  ASSERT_TRUE(comm.OrvDecode());
   EXPECT_EQ(comm.Station, "trader1");
   ASSERT_EQ(comm.CommItems.size(), 1u);
   ASSERT_TRUE(PumpUntil(loop, [&] { return !server.GetGeneralMsgs().empty(); }));

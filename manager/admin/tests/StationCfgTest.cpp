@@ -47,7 +47,7 @@ TEST_F(StationConfiguration, ConfigurationArrivesFromTheWire) {
   CBaseMsg generic;
   ASSERT_TRUE(generic.OrvReadFrame(frame.GetString(), frame.GetLength()));
   CStationConfigMsg received(&generic);
-  ASSERT_TRUE(received.OrvDecode(nullptr));
+  ASSERT_TRUE(received.OrvDecode());
 
   cfg.SetFromConfigMsg(received);
   EXPECT_EQ(cfg.QuoteEntitlement0, 0x80000001u);

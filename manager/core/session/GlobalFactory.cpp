@@ -447,9 +447,8 @@ namespace {
 std::unique_ptr<CBaseMsg> MakeTyped(CBaseMsg* generic) { return MakeReceivedMsg(generic); }
 
 bool DecodeTyped(CBaseMsg& msg) {
-  return msg.MsgType == MsgTypes::ScannerMsg
-             ? static_cast<CScannerMsg&>(msg).OrvDecode2(msg.GetRawMsg())
-             : msg.OrvDecode(msg.GetRawMsg());
+  return msg.MsgType == MsgTypes::ScannerMsg ? static_cast<CScannerMsg&>(msg).OrvDecode2()
+                                             : msg.OrvDecode();
 }
 
 // The streams that come a message per tick, whose decoders read only the frame.

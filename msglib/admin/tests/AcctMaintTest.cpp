@@ -63,7 +63,7 @@ TEST(AcctMaint, EnforcementIsWrittenFromZero) {
 
 TEST(AcctMaint, MasksTheFrameDoesNotCarryReadZeroExceptTheLastTwo) {
   auto m = Receive<CAcctMaintRqstMsg>(MakeFrame(MsgTypes::AcctUpdateMsg, "146=C~54=A1~170=0~"));
-  ASSERT_TRUE(m && m->OrvDecode(nullptr));
+  ASSERT_TRUE(m && m->OrvDecode());
   EXPECT_EQ(m->MsgType, MsgTypes::AcctUpdateMsg);
   EXPECT_EQ(m->FieldMask, 0);
   EXPECT_EQ(m->FlagsMask, 0);
@@ -78,7 +78,7 @@ TEST(AcctMaint, ItemsOfEachKindGoToTheirOwnListInAnyOrder) {
       MakeFrame(MsgTypes::RiskUpdateMsg,
                 "25=31~54=A1~388=IBM~26=31~25=23~68=ARCA~26=23~25=38~58=B~26=38~25=31~388=*X~26=31~"
                 "25=77~54=A2~26=77~"));
-  ASSERT_TRUE(m && m->OrvDecode(nullptr));
+  ASSERT_TRUE(m && m->OrvDecode());
   ASSERT_EQ(m->RiskItems.size(), 2u);
   EXPECT_EQ(m->RiskItems[1]->Product, "*X");
   ASSERT_EQ(m->RoutingItems.size(), 1u);

@@ -129,7 +129,7 @@ TEST(AcctReply, OtherListKindsStartNoItem) {
                                            "25=99~54=X~26=99~25=21~54=A1~26=21~656=40~54=G1~657=40~"
                                            "656=21~34=T9~657=21~"));
   ASSERT_TRUE(m);
-  ASSERT_TRUE(m->OrvDecode(nullptr));
+  ASSERT_TRUE(m->OrvDecode());
   EXPECT_EQ(m->Acct, "X");  // read as the reply's own field
   EXPECT_EQ(m->Station, "T9");
   ASSERT_EQ(m->GetAcctCount(), 1);
@@ -142,7 +142,7 @@ TEST(AcctReply, FailingItemFailsTheReplyAndKeepsTheItemsBefore) {
   auto m =
       Receive<CAcctRplyMsg>(MakeFrame(MsgTypes::AcctRplyMsg, "25=21~54=A1~26=21~25=21~54=A2~55~"));
   ASSERT_TRUE(m);
-  EXPECT_FALSE(m->OrvDecode(nullptr));
+  EXPECT_FALSE(m->OrvDecode());
   ASSERT_EQ(m->GetAcctCount(), 1);
   EXPECT_EQ(m->Accts[0]->Acct, "A1");
 }
@@ -223,7 +223,7 @@ TEST(AcctList, ItemsTravelUnframedAndBeginAtTheirAccount) {
   EXPECT_EQ(BodyOf(frame), "34=T1~54=A1~204=G~54=A2~204=G~");
   EXPECT_EQ(m.Object, "T1");
   auto back = Receive<CAcctListRplyMsg>(frame.Str());
-  ASSERT_TRUE(back && back->OrvDecode(nullptr));
+  ASSERT_TRUE(back && back->OrvDecode());
   ASSERT_EQ(back->GetAcctCount(), 2);
   EXPECT_EQ(back->GetFirstAcct()->Acct, "A1");
   EXPECT_EQ(back->GetNextAcct()->GroupId, "G");
@@ -232,7 +232,7 @@ TEST(AcctList, ItemsTravelUnframedAndBeginAtTheirAccount) {
 TEST(AcctList, FieldsBeforeTheFirstAccountAreDropped) {
   auto m =
       Receive<CAcctListRplyMsg>(MakeFrame(MsgTypes::AcctListRplyMsg, "32=Desc~34=T1~54=A1~55=4~"));
-  ASSERT_TRUE(m && m->OrvDecode(nullptr));
+  ASSERT_TRUE(m && m->OrvDecode());
   ASSERT_EQ(m->GetAcctCount(), 1);
   EXPECT_EQ(m->Accts[0]->Description, "");
   EXPECT_EQ(m->Accts[0]->SeqNo, 4);

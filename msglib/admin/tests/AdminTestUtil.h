@@ -48,7 +48,7 @@ std::unique_ptr<T> RoundTrip(T& sent) {
   CString frame;
   if (!sent.OrvEncode(frame)) return nullptr;
   auto back = Receive<T>(frame.Str());
-  if (!back || !back->OrvDecode(nullptr)) return nullptr;
+  if (!back || !back->OrvDecode()) return nullptr;
   return back;
 }
 

@@ -15,7 +15,7 @@ namespace {
 TEST(PropDest, OnlyFramesOfKindThirtyThreeAreItems) {
   auto m = Receive<CPropDestListRplyMsg>(MakeFrame(
       MsgTypes::PropDestListRplyMsg, "34=T1~25=21~68=X~26=21~25=33~68=ARCA~300=A~26=33~"));
-  ASSERT_TRUE(m && m->OrvDecode(nullptr));
+  ASSERT_TRUE(m && m->OrvDecode());
   ASSERT_EQ(m->PropDests.size(), 1u);
   EXPECT_EQ(m->PropDests[0]->Dest, "ARCA");
   EXPECT_EQ(m->PropDests[0]->Type, 'A');
@@ -44,7 +44,7 @@ TEST(PropDest, MaintenanceCarriesItsVersion) {
   ASSERT_TRUE(m.OrvEncode(frame));
   EXPECT_NE(RoutingOf(frame).find("492=600~"), std::string::npos);
   auto back = Receive<CPropDestListMaintRqstMsg>(frame.Str());
-  ASSERT_TRUE(back && back->OrvDecode(nullptr));
+  ASSERT_TRUE(back && back->OrvDecode());
   EXPECT_EQ(back->MsgVersion, 600);
   EXPECT_EQ(back->PropDests.size(), 1u);
 }
@@ -66,7 +66,7 @@ TEST(BorrowList, ListNamesFollowTheOtherFields) {
   ASSERT_TRUE(m.OrvEncode(frame));
   EXPECT_EQ(BodyOf(frame), "146=L~529=HTB~529=ETB~529=LOCATE~");
   auto back = Receive<CHtbMaintRplyMsg>(frame.Str());
-  ASSERT_TRUE(back && back->OrvDecode(nullptr));
+  ASSERT_TRUE(back && back->OrvDecode());
   EXPECT_EQ(back->ListNames, m.ListNames);
 }
 
@@ -120,7 +120,7 @@ TEST(LocateRouting, EntriesArePairsDelimitedByTheirQuantity) {
   ASSERT_TRUE(m.OrvEncode(frame));
   EXPECT_EQ(BodyOf(frame), "60=100~69=ABC~60=500~69=XYZ~");
   auto back = Receive<CBulletRoutingListRplyMsg>(frame.Str());
-  ASSERT_TRUE(back && back->OrvDecode(nullptr));
+  ASSERT_TRUE(back && back->OrvDecode());
   ASSERT_EQ(back->Entries.size(), 2u);
   EXPECT_EQ(back->Entries[1]->Qty, 500);
   EXPECT_EQ(back->Entries[1]->Giveup, "XYZ");
@@ -155,7 +155,7 @@ TEST(LocateRouting, EntryWithoutGiveupStillReadsBack) {
 TEST(LocateRouting, GiveupBeforeTheFirstQuantityIsDropped) {
   auto m = Receive<CBulletRoutingListRplyMsg>(
       MakeFrame(MsgTypes::BulletRoutingListRplyMsg, "69=XX~60=5~69=AB~"));
-  ASSERT_TRUE(m && m->OrvDecode(nullptr));
+  ASSERT_TRUE(m && m->OrvDecode());
   ASSERT_EQ(m->Entries.size(), 1u);
   EXPECT_EQ(m->Entries[0]->Giveup, "AB");
 }
@@ -170,7 +170,7 @@ TEST(LocateRouting, ListRequestAcceptsAndDropsAStation) {
   auto m =
       Receive<CBulletRoutingListRqstMsg>(MakeFrame(MsgTypes::BulletRoutingListRqstMsg, "34=T1~"));
   ASSERT_TRUE(m);
-  EXPECT_TRUE(m->OrvDecode(nullptr));
+  EXPECT_TRUE(m->OrvDecode());
 }
 
 }  // namespace

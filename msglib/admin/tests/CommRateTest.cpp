@@ -53,10 +53,10 @@ TEST(CommPassThru, EntryReadsOnlyOneWhileMaintenanceReadsAnyValue) {
   EXPECT_EQ(CCommItem().OrvEncode(nothing), 0);
 
   auto rqst = Receive<CCommMaintRqstMsg>(MakeFrame(MsgTypes::CommMaintRqstMsg, "170=2~"));
-  ASSERT_TRUE(rqst && rqst->OrvDecode(nullptr));
+  ASSERT_TRUE(rqst && rqst->OrvDecode());
   EXPECT_TRUE(rqst->PassThru);
   auto rply = Receive<CCommMaintRplyMsg>(MakeFrame(MsgTypes::CommMaintRplyMsg, "170=0~"));
-  ASSERT_TRUE(rply && rply->OrvDecode(nullptr));
+  ASSERT_TRUE(rply && rply->OrvDecode());
   EXPECT_TRUE(rply->PassThru);
 }
 
@@ -77,7 +77,7 @@ TEST(CommMaint, MasksAlwaysTravelAndReadZeroWhenAbsent) {
   EXPECT_EQ(defaults.FieldMask, 1);
   EXPECT_EQ(defaults.FlagsMask, 3);
   auto back = Receive<CCommMaintRqstMsg>(MakeFrame(MsgTypes::CommMaintRqstMsg, "146=C~"));
-  ASSERT_TRUE(back && back->OrvDecode(nullptr));
+  ASSERT_TRUE(back && back->OrvDecode());
   EXPECT_EQ(back->FieldMask, 0);
   EXPECT_EQ(back->FlagsMask, 0);
 }
@@ -116,7 +116,7 @@ TEST(InterestRate, RequestHasAFixedObjectAndIgnoresItsBody) {
   ASSERT_TRUE(m.OrvEncode(frame));
   EXPECT_EQ(m.Object, "-INTEREST-RATE-");
   auto back = Receive<CInterestRateRqstMsg>(MakeFrame(MsgTypes::InterestRateRqstMsg, "27=5~"));
-  ASSERT_TRUE(back && back->OrvDecode(nullptr));
+  ASSERT_TRUE(back && back->OrvDecode());
   EXPECT_TRUE(back->Reasons.empty());
 }
 
@@ -147,7 +147,7 @@ TEST(InterestRate, MaintenanceCarriesEveryPeriodInOrderCompressed) {
             "25=34~106=202401~165=0.0500~26=34~25=34~106=202402~165=0.0500~26=34~"
             "25=34~106=202403~165=0.0500~26=34~");
   auto back = Receive<CInterestRateMaintRqstMsg>(frame.Str());
-  ASSERT_TRUE(back && back->OrvDecode(nullptr));
+  ASSERT_TRUE(back && back->OrvDecode());
   ASSERT_EQ(back->Rates.size(), 3u);
   EXPECT_EQ(back->Rates[2]->Date, "202403");
   EXPECT_EQ(back->MsgVersion, 502);

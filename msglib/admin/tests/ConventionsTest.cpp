@@ -93,7 +93,7 @@ TEST(TypedText, RefusedMessageLeavesTheCallersTextAlone) {
 TEST(ReceivedBody, FieldWithoutItsTildeFailsAndKeepsWhatWasRead) {
   auto m = Receive<CLogMsg>(MakeFrame(MsgTypes::LogMsg, "54=A1~105=cut"));
   ASSERT_TRUE(m);
-  EXPECT_FALSE(m->OrvDecode(nullptr));
+  EXPECT_FALSE(m->OrvDecode());
   EXPECT_EQ(m->Acct, "A1");
   EXPECT_EQ(m->LogMsg, "");
 }
@@ -101,7 +101,7 @@ TEST(ReceivedBody, FieldWithoutItsTildeFailsAndKeepsWhatWasRead) {
 TEST(ReceivedBody, RepeatedTagKeepsItsLastValueAndUnknownTagsAreSkipped) {
   auto m = Receive<CConversionMaintRqstMsg>(
       MakeFrame(MsgTypes::ConversionMaintRqstMsg, "54=A1~99999=x~54=A2~310=5~27=3~"));
-  ASSERT_TRUE(m && m->OrvDecode(nullptr));
+  ASSERT_TRUE(m && m->OrvDecode());
   EXPECT_EQ(m->Acct, "A2");
   EXPECT_EQ(m->Conversion, 5);
   EXPECT_EQ(m->Reasons.size(), 1u);
@@ -109,9 +109,9 @@ TEST(ReceivedBody, RepeatedTagKeepsItsLastValueAndUnknownTagsAreSkipped) {
 
 TEST(ReceivedBody, DecoderWithoutAFrameFails) {
   CAcctRplyMsg reply;
-  EXPECT_FALSE(reply.OrvDecode(nullptr));
+  EXPECT_FALSE(reply.OrvDecode());
   CEpListRplyMsg table;
-  EXPECT_FALSE(table.OrvDecode(nullptr));
+  EXPECT_FALSE(table.OrvDecode());
 }
 
 TEST(ReceivedBody, CompressedBodyThatDoesNotInflateFailsTheDecode) {
@@ -124,7 +124,7 @@ TEST(ReceivedBody, CompressedBodyThatDoesNotInflateFailsTheDecode) {
   wire[wire.size() - 3] ^= 0x55;  // damage the compressed bytes
   auto back = Receive<CLogListRplyMsg>(wire);
   ASSERT_TRUE(back);
-  EXPECT_FALSE(back->OrvDecode(nullptr));
+  EXPECT_FALSE(back->OrvDecode());
 }
 
 }  // namespace

@@ -170,7 +170,7 @@ TEST(TradePointList, BodyShorterThanItsCountFails) {
   for (const auto& c : cases) {
     auto m = Receive<CEpListRplyMsg>(MakeFrame(MsgTypes::EpListRplyMsg, c.body));
     ASSERT_TRUE(m) << c.name;
-    EXPECT_FALSE(m->OrvDecode(nullptr)) << c.name;
+    EXPECT_FALSE(m->OrvDecode()) << c.name;
   }
 }
 
@@ -185,7 +185,7 @@ TEST(TradePointList, CompressedBodyThatDoesNotInflateToItsLengthFails) {
   wire.replace(at + 4, 10, FormatC("%010d", m.OrigBodyLen + 1));
   auto longer = Receive<CEpListRplyMsg>(wire);
   ASSERT_TRUE(longer);
-  EXPECT_FALSE(longer->OrvDecode(nullptr));
+  EXPECT_FALSE(longer->OrvDecode());
   EXPECT_TRUE(longer->Items.empty());
 }
 
@@ -284,7 +284,7 @@ TEST(TradePointEntry, ShortBodyFails) {
                             Bytes{0x02, 0x00, 0x01, 0x07, 0x00}}) {
     auto m = Receive<CEpUpdateMsg>(MakeFrame(MsgTypes::EpUpdateMsg, FromBytes(body)));
     ASSERT_TRUE(m);
-    EXPECT_FALSE(m->OrvDecode(nullptr)) << body.size();
+    EXPECT_FALSE(m->OrvDecode()) << body.size();
   }
 }
 

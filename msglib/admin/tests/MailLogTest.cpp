@@ -20,7 +20,7 @@ TEST(NewMail, PropagateAlwaysTravelsAndReadsFromItsFirstCharacter) {
   for (const auto& c : cases) {
     auto back =
         Receive<CNewMailMsg>(MakeFrame(MsgTypes::NewMailMsg, std::string("294=") + c.value + "~"));
-    ASSERT_TRUE(back && back->OrvDecode(nullptr));
+    ASSERT_TRUE(back && back->OrvDecode());
     EXPECT_EQ(back->Propagate, c.propagate) << c.value;
   }
 }
@@ -44,14 +44,14 @@ TEST(MailMessage, RecipientsComeBackInOrder) {
   ASSERT_TRUE(m.OrvEncode(frame));
   EXPECT_EQ(BodyOf(frame), "94=hi~504=T3~504=T1~504=T2~");
   auto back = Receive<CMailMsg>(frame.Str());
-  ASSERT_TRUE(back && back->OrvDecode(nullptr));
+  ASSERT_TRUE(back && back->OrvDecode());
   EXPECT_EQ(back->StationList, m.StationList);
 }
 
 TEST(MailList, AnyBeginFieldStartsAMailItem) {
   auto m = Receive<CMailListRplyMsg>(
       MakeFrame(MsgTypes::MailListRplyMsg, "130=250~25=3~94=a~70=9~26=3~25=27~94=b~26=27~"));
-  ASSERT_TRUE(m && m->OrvDecode(nullptr));
+  ASSERT_TRUE(m && m->OrvDecode());
   ASSERT_EQ(m->GetMailItemCount(), 2);
   EXPECT_EQ(m->GetFirstMailItem()->RecordId, 9);
   EXPECT_EQ(m->GetNextMailItem()->Text, "b");
@@ -114,7 +114,7 @@ TEST(LogMessage, EntitlementTravelsByDefaultAndAccountNamesTheObject) {
   ASSERT_TRUE(acct.OrvEncode(frame));
   EXPECT_EQ(acct.Object, "A1");
   auto back = Receive<CLogMsg>(MakeFrame(MsgTypes::LogMsg, "54=A1~"));
-  ASSERT_TRUE(back && back->OrvDecode(nullptr));
+  ASSERT_TRUE(back && back->OrvDecode());
   EXPECT_EQ(back->Entitlement, CLogMsg::kDefaultEntitlement);
 }
 
@@ -127,7 +127,7 @@ TEST(LogList, OriginReadsTrueOnlyFromOne) {
   for (const char* value : {"0", "2"}) {
     auto back = Receive<CLogListRqstMsg>(
         MakeFrame(MsgTypes::LogListRqstMsg, std::string("84=") + value + "~"));
-    ASSERT_TRUE(back && back->OrvDecode(nullptr));
+    ASSERT_TRUE(back && back->OrvDecode());
     EXPECT_FALSE(back->Origin) << value;
   }
 }
@@ -135,7 +135,7 @@ TEST(LogList, OriginReadsTrueOnlyFromOne) {
 TEST(LogList, AnyBeginFieldStartsAnEntryAndItsInstrumentAlwaysTravels) {
   auto m =
       Receive<CLogListRplyMsg>(MakeFrame(MsgTypes::LogListRplyMsg, "25=4~105=Filled~308=E~26=4~"));
-  ASSERT_TRUE(m && m->OrvDecode(nullptr));
+  ASSERT_TRUE(m && m->OrvDecode());
   ASSERT_EQ(m->GetLogItemCount(), 1);
   CLogItem* entry = m->GetFirstLogItem();
   EXPECT_EQ(entry->LogMsg, "Filled");

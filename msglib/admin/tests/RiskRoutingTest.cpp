@@ -79,14 +79,14 @@ TEST(RecordRequests, ObjectNamesDefaultFromStationOrAccount) {
 TEST(RecordReplies, AnyBeginFieldStartsAnItemOfTheReplysOwnKind) {
   auto routing = Receive<CRoutingRplyMsg>(
       MakeFrame(MsgTypes::RoutingRplyMsg, "54=A1~25=99~68=ARCA~69=GU~26=99~"));
-  ASSERT_TRUE(routing && routing->OrvDecode(nullptr));
+  ASSERT_TRUE(routing && routing->OrvDecode());
   ASSERT_EQ(routing->GetRoutingCount(), 1);
   EXPECT_EQ(routing->GetFirstRouting()->Dest, "ARCA");
   EXPECT_EQ(routing->GetNextRouting(), nullptr);
 
   auto risk = Receive<CRiskListRplyMsg>(
       MakeFrame(MsgTypes::RiskListRplyMsg, "25=38~388=IBM~26=38~25=31~388=MSFT~26=31~"));
-  ASSERT_TRUE(risk && risk->OrvDecode(nullptr));
+  ASSERT_TRUE(risk && risk->OrvDecode());
   ASSERT_EQ(risk->GetRiskItemCount(), 2);
   EXPECT_EQ(risk->GetFirstRiskItem()->Product, "IBM");
 }
@@ -145,7 +145,7 @@ TEST(DestList, EmptyNameIsLeftOutSoTheReceiverCanReadTheRest) {
 
 TEST(DestList, ReceivedDuplicatesAreKeptAndIterationEndsEmpty) {
   auto m = Receive<CDestListRplyMsg>(MakeFrame(MsgTypes::DestListRplyMsg, "68=ARCA~68=ARCA~"));
-  ASSERT_TRUE(m && m->OrvDecode(nullptr));
+  ASSERT_TRUE(m && m->OrvDecode());
   EXPECT_EQ(m->GetFirstDest(), "ARCA");
   EXPECT_EQ(m->GetNextDest(), "ARCA");
   EXPECT_EQ(m->GetNextDest(), "");

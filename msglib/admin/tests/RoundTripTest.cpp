@@ -42,7 +42,7 @@ Outcome MessageRoundTrip(Filler fill, bool compressed) {
   if (!sent.OrvEncode(frame)) return o;
   auto back = Receive<Msg>(frame.Str());
   if (!back) return o;
-  o.decoded = back->OrvDecode(nullptr);
+  o.decoded = back->OrvDecode();
   back->Compressed = false;
   CString again;
   if (back->OrvEncode(again)) o.back = BodyOf(again);

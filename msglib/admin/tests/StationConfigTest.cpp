@@ -27,7 +27,7 @@ TEST(StationConfig, DollarLimitIsWrittenAsItIsAndRegionsSigned) {
 TEST(StationConfig, KeyBeginsAPairAndValueCompletesIt) {
   auto m = Receive<CStationConfigMsg>(
       MakeFrame(MsgTypes::StationConfigMsg, "147=lost~181=A~181=B~147=x~147=late~34=T1~"));
-  ASSERT_TRUE(m && m->OrvDecode(nullptr));
+  ASSERT_TRUE(m && m->OrvDecode());
   ASSERT_EQ(m->GetStationConfigItemCount(), 2);
   CStationConfigItem* a = m->GetFirstStationConfigItem();
   EXPECT_EQ(a->Key, "A");
@@ -79,7 +79,7 @@ TEST(StationConfig, CompressedConfigurationComesBackWhole) {
 TEST(StationSymbols, ItemsBeginAtTheirStation) {
   auto m = Receive<CStationSymListRplyMsg>(MakeFrame(
       MsgTypes::StationSymListRplyMsg, "29=LOST~34=T1~29=IBM~355=PB1~34=T1~29=MSFT~299=4~"));
-  ASSERT_TRUE(m && m->OrvDecode(nullptr));
+  ASSERT_TRUE(m && m->OrvDecode());
   ASSERT_EQ(m->SymItems.size(), 2u);
   EXPECT_EQ(m->SymItems[0]->Sym, "IBM");
   EXPECT_EQ(m->SymItems[0]->PrimeBkr, "PB1");

@@ -91,7 +91,7 @@ TEST(StationList, DefaultRequestAsksForEveryKindOfStation) {
 TEST(StationList, SelectorsReadTrueOnlyFromOne) {
   auto m = Receive<CStationListRqstMsg>(
       MakeFrame(MsgTypes::StationListRqstMsg, "350=0~351=Y~352=1~582=1~"));
-  ASSERT_TRUE(m && m->OrvDecode(nullptr));
+  ASSERT_TRUE(m && m->OrvDecode());
   EXPECT_FALSE(m->Trader);
   EXPECT_FALSE(m->Rudorar);
   EXPECT_TRUE(m->SuperManager);
@@ -124,7 +124,7 @@ TEST(StationList, RecordsAreWrittenForTheReplysVersion) {
 TEST(StationList, OtherListKindsStartNoRecord) {
   auto m = Receive<CStationListRplyMsg>(
       MakeFrame(MsgTypes::StationListRplyMsg, "25=5~34=T9~25=2~34=T1~26=2~239=4~"));
-  ASSERT_TRUE(m && m->OrvDecode(nullptr));
+  ASSERT_TRUE(m && m->OrvDecode());
   EXPECT_EQ(m->Station, "T9");
   EXPECT_EQ(m->VezNo, 4);
   EXPECT_EQ(m->CBaseMsg::VezNo, 0);
@@ -137,7 +137,7 @@ TEST(StationList, FailingRecordFailsTheReply) {
   auto m = Receive<CStationListRplyMsg>(
       MakeFrame(MsgTypes::StationListRplyMsg, "25=2~34=T1~26=2~25=2~34=T2~25=39~613~"));
   ASSERT_TRUE(m);
-  EXPECT_FALSE(m->OrvDecode(nullptr));
+  EXPECT_FALSE(m->OrvDecode());
   EXPECT_EQ(m->GetStationItemCount(), 1);
 }
 
@@ -200,7 +200,7 @@ TEST(StationMaint, DeleteRequestCarriesActionStationAndMasks) {
 TEST(StationMaint, MasksTheFrameDoesNotCarryReadZeroButFeaturesMaskOne) {
   auto m = Receive<CStationMaintRqstMsg>(
       MakeFrame(MsgTypes::StationUpdateMsg, "146=C~34=T1~215=0~240=0~54=A1~54=A1~"));
-  ASSERT_TRUE(m && m->OrvDecode(nullptr));
+  ASSERT_TRUE(m && m->OrvDecode());
   EXPECT_EQ(m->MsgType, MsgTypes::StationUpdateMsg);
   for (int mask : {m->FieldMask, m->FeaturesMask2, m->FeaturesMask8, m->RegionFlagsMask, m->QeMask0,
                    m->QeMask1, m->QeMask3}) {
@@ -219,7 +219,7 @@ TEST(StationMaint, SignedBitSetsKeepTheirBits) {
   ASSERT_TRUE(m.OrvEncode(frame));
   EXPECT_EQ(BodyOf(frame).substr(0, 17), "265=-2147483648~2");
   auto back = Receive<CStationMaintRqstMsg>(frame.Str());
-  ASSERT_TRUE(back && back->OrvDecode(nullptr));
+  ASSERT_TRUE(back && back->OrvDecode());
   EXPECT_EQ(back->Features, static_cast<int>(0x80000000u));
   EXPECT_EQ(back->QeMask0, -1);
 }

@@ -67,7 +67,7 @@ class CSampleMsg : public CBaseMsg {
   }
   void Clear();
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   CString Acct;
   int Qty;
@@ -129,7 +129,7 @@ bool CSampleMsg::OrvEncode(CString& out) {
          OrvEncodeListItems(out, Servers, MsgListTypes::LoginServerItem) && OrvFinalEncode(out);
 }
 
-bool CSampleMsg::OrvDecode(const char*) {
+bool CSampleMsg::OrvDecode() {
   return OrvDecodeBody(kSampleFields, [this](CFieldReader& reader) {
     if (reader.Tag() != MsgTags::BeginListItem) return 0;
     return OrvDecodeListItem<CServerItem>(reader, Servers) ? 1 : -1;
@@ -141,7 +141,7 @@ std::unique_ptr<CSampleMsg> Received(const CString& frame) {
   CBaseMsg generic;
   if (!generic.OrvReadFrame(frame.GetString(), frame.GetLength())) return nullptr;
   auto typed = std::make_unique<CSampleMsg>(&generic);
-  if (!typed->OrvDecode(nullptr)) return nullptr;
+  if (!typed->OrvDecode()) return nullptr;
   return typed;
 }
 
@@ -191,7 +191,7 @@ TEST(FieldTable, DecodingFollowsEachFieldsReadRule) {
   frame.replace(8 - len.size(), len.size(), len);
   ASSERT_TRUE(generic.OrvReadFrame(frame.data(), static_cast<int>(frame.size())));
   CSampleMsg m(&generic);
-  ASSERT_TRUE(m.OrvDecode(nullptr));
+  ASSERT_TRUE(m.OrvDecode());
   EXPECT_EQ(m.Acct, "A1");
   EXPECT_EQ(m.Qty, 300);
   EXPECT_EQ(m.Display, 0);
@@ -262,7 +262,7 @@ TEST(FieldTable, MalformedItemFailsTheMessageAndKeepsEarlierItems) {
   CBaseMsg generic;
   ASSERT_TRUE(generic.OrvReadFrame(frame.GetString(), frame.GetLength()));
   CSampleMsg m(&generic);
-  EXPECT_FALSE(m.OrvDecode(nullptr));
+  EXPECT_FALSE(m.OrvDecode());
   ASSERT_EQ(m.Servers.size(), 1u);
   EXPECT_EQ(m.Servers[0]->Station, "S1");
 }

@@ -48,7 +48,7 @@ std::unique_ptr<CQuoteMsg> Receive(const std::string& frame, bool* decoded = nul
   CBaseMsg generic;
   if (!generic.OrvReadFrame(frame.data(), static_cast<int>(frame.size()))) return nullptr;
   auto q = std::make_unique<CQuoteMsg>(&generic);
-  bool ok = q->OrvDecode(nullptr);
+  bool ok = q->OrvDecode();
   if (decoded) *decoded = ok;
   return ok || decoded ? std::move(q) : nullptr;
 }

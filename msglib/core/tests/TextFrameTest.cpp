@@ -15,7 +15,7 @@ class CActionMsg : public CBaseMsg {
   CActionMsg() : CBaseMsg(MsgTypes::GeneralMsg) {}
   explicit CActionMsg(CBaseMsg* received) { TransferData(received); }
   bool OrvEncode(CString& out) override;
-  bool OrvDecode(const char* text) override;
+  bool OrvDecode() override;
 
   int Action = 0;
   CString Value;
@@ -32,7 +32,7 @@ bool CActionMsg::OrvEncode(CString& out) {
   return kActionFields.Encode(*this, body) && OrvAppendBody(out, body.Str()) && OrvFinalEncode(out);
 }
 
-bool CActionMsg::OrvDecode(const char*) {
+bool CActionMsg::OrvDecode() {
   return OrvDecodeCompressedBody(kActionFields, [](CFieldReader&) { return 0; });
 }
 
@@ -47,7 +47,7 @@ std::unique_ptr<CActionMsg> Received(const std::string& frame) {
   CBaseMsg generic;
   if (!generic.OrvReadFrame(frame.data(), static_cast<int>(frame.size()))) return nullptr;
   auto typed = std::make_unique<CActionMsg>(&generic);
-  if (!typed->OrvDecode(nullptr)) return nullptr;
+  if (!typed->OrvDecode()) return nullptr;
   return typed;
 }
 
@@ -254,16 +254,16 @@ TEST(RoutingPart, FrameWithoutEndOfRoutingFails) {
 
 TEST(TextHeader, BaseDecoderReadsTheHeaderFields) {
   CBaseMsg m;
-  EXPECT_TRUE(m.OrvDecode("1=000028~2=0032~"));
+  EXPECT_TRUE(m.OrvDecodeHeader("1=000028~2=0032~"));
   EXPECT_EQ(m.MsgBodyLen, 28);
   EXPECT_EQ(m.MsgLen, 44);
   EXPECT_EQ(m.MsgType, MsgTypes::GeneralMsg);
   EXPECT_EQ(m.ParsePos, 16);
-  EXPECT_FALSE(m.OrvDecode("1=1000000~2=0001~"));
-  EXPECT_FALSE(m.OrvDecode("1=-00001~2=0001~"));
-  EXPECT_FALSE(m.OrvDecode("1=000028~"));
-  EXPECT_FALSE(m.OrvDecode(""));
-  EXPECT_FALSE(m.OrvDecode(nullptr));
+  EXPECT_FALSE(m.OrvDecodeHeader("1=1000000~2=0001~"));
+  EXPECT_FALSE(m.OrvDecodeHeader("1=-00001~2=0001~"));
+  EXPECT_FALSE(m.OrvDecodeHeader("1=000028~"));
+  EXPECT_FALSE(m.OrvDecodeHeader(""));
+  EXPECT_FALSE(m.OrvDecodeHeader(nullptr));
 }
 
 TEST(FinalEncode, BodyBeyondSixDigitsCannotBeFramed) {

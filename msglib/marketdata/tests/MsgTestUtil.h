@@ -23,7 +23,7 @@ std::unique_ptr<T> Receive(std::string_view frame, bool* decoded = nullptr) {
   CBaseMsg generic;
   if (!generic.OrvReadFrame(frame.data(), static_cast<int>(frame.size()))) return nullptr;
   auto typed = std::make_unique<T>(&generic);
-  bool ok = typed->OrvDecode(nullptr);
+  bool ok = typed->OrvDecode();
   if (decoded) *decoded = ok;
   return ok || decoded ? std::move(typed) : nullptr;
 }

@@ -782,7 +782,7 @@ RoundTripCase ScannerMsgCase() {
     CBaseMsg generic;
     if (!generic.OrvReadFrame(frame.data(), static_cast<int>(frame.size()))) return nullptr;
     auto m = std::make_unique<CScannerMsg>(&generic);
-    *ok = m->OrvDecode2(nullptr);
+    *ok = m->OrvDecode2();
     return m;
   };
   return c;

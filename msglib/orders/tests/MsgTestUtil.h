@@ -20,7 +20,7 @@ std::unique_ptr<T> Receive(const CString& frame) {
   CBaseMsg generic;
   if (!generic.OrvReadFrame(frame.GetString(), frame.GetLength())) return nullptr;
   auto msg = std::make_unique<T>(&generic);
-  if (!msg->OrvDecode(nullptr)) return nullptr;
+  if (!msg->OrvDecode()) return nullptr;
   return msg;
 }
 

@@ -80,7 +80,7 @@ std::vector<std::unique_ptr<CBaseMsg>> CLocalProgramStub::Received(MsgTypes type
     CBaseMsg copy(type);
     if (!copy.OrvReadFrame(msg->GetRawMsg(), msg->GetRawLen())) continue;
     std::unique_ptr<CBaseMsg> made = MakeReceivedMsg(&copy);
-    if (made && made->OrvDecode(made->GetRawMsg())) typed.push_back(std::move(made));
+    if (made && made->OrvDecode()) typed.push_back(std::move(made));
   }
   return typed;
 }

@@ -110,23 +110,23 @@ int main(int argc, char** argv) {
       switch (generic.MsgType) {
         case MsgTypes::IdentifyMsg: {
           CIdentifyMsg identify(&generic);
-          if (identify.OrvDecode(identify.GetRawMsg())) Record("greeted:" + identify.Pid.Str());
+          if (identify.OrvDecode()) Record("greeted:" + identify.Pid.Str());
           break;
         }
         case MsgTypes::QuoteMsg: {
           CQuoteMsg quote(&generic);
-          if (quote.OrvDecode(quote.GetRawMsg())) Record("quote:" + quote.Sym.Str());
+          if (quote.OrvDecode()) Record("quote:" + quote.Sym.Str());
           break;
         }
         case MsgTypes::QuoteRplyMsg: {
           CQuoteRplyMsg reply(&generic);
-          if (!reply.OrvDecode(reply.GetRawMsg())) break;
+          if (!reply.OrvDecode()) break;
           for (const auto& item : reply.GetQuoteItems()) Record("quote:" + item->Sym.Str());
           break;
         }
         case MsgTypes::GeneralMsg: {
           CGeneralMsg general(&generic);
-          if (!general.OrvDecode(general.GetRawMsg())) break;
+          if (!general.OrvDecode()) break;
           Record("general:" + std::to_string(general.Action) + ":" + general.Value.Str());
           if (general.Action == 8 || general.Action == 1) {
             Record("end");

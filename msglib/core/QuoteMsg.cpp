@@ -10,39 +10,6 @@ namespace {
 
 constexpr int kTextMaskBytes = 8;
 constexpr int kBitmap2Bytes = 6;
-constexpr char kTickChars[] = {'?', '*', 'U', 'D'};
-constexpr char kTradeIndicators[] = {0, 'B', 'A', 'X'};
-
-// The two tick bits of a tick character; -1 leaves the stored bits as they are.
-int TickBits(char tick) {
-  switch (tick) {
-    case '?':
-      return 0;
-    case '*':
-      return 1;
-    case '+':
-    case 'U':
-      return 2;
-    case '-':
-    case 'D':
-      return 3;
-    default:
-      return -1;
-  }
-}
-
-int TradeIndicatorBits(char indicator) {
-  switch (indicator) {
-    case 'B':
-      return 1;
-    case 'A':
-      return 2;
-    case 'X':
-      return 3;
-    default:
-      return 0;
-  }
-}
 
 bool EncodePrice32(CBinWriter& out, double price, int display) {
   return CBinCode::EncodeInt32(out, EncodePrice(price, display));
@@ -68,6 +35,11 @@ bool DecodeChar(CBinReader& in, char& c) {
   c = static_cast<char>(b);
   return true;
 }
+// The tick word as received, and the ticks it stands for.
+void ReadTickWord(int word, CQuoteMsg& quote) {
+  quote.TickWord = static_cast<WORD>(word);
+  OrvReadTickWord(quote.TickWord, quote);
+}
 bool DecodeUByte(CBinReader& in, int& value) {
   BYTE b = 0;
   if (!CBinCode::DecodeByte(in, b)) return false;
@@ -77,64 +49,9 @@ bool DecodeUByte(CBinReader& in, int& value) {
 
 }  // namespace
 
-CQuoteMsg::CQuoteMsg() : CBaseMsg(MsgTypes::QuoteMsg) {
-  Binary = true;
-  Clear();
-}
+CQuoteMsg::CQuoteMsg() : CBaseMsg(MsgTypes::QuoteMsg) { Binary = true; }
 
-CQuoteMsg::CQuoteMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
-  TransferData(received);
-  Clear();
-}
-
-void CQuoteMsg::Clear() {
-  MarketCode = 127;
-  QuoteKind = 0;
-  Sym.Empty();
-  MarketLetter = 0;
-  LastMarket = 0;
-  LastPrice = -1.0;
-  LastSize = -1;
-  LastTick = '?';
-  TradeIndicator = 0;
-  BidMarket = 0;
-  BidPrice = -1.0;
-  BidSize = -1;
-  BidTick = '?';
-  AskMarket = 0;
-  AskPrice = -1.0;
-  AskSize = -1;
-  AskTick = '?';
-  TextS1.Empty();
-  HighPrice = -1.0;
-  LowPrice = -1.0;
-  OpenPrice = -1.0;
-  Volume = -1;
-  TradeVsQuote = '0';
-  ConditionCode = 0;
-  UpdateTime.Empty();
-  PriceDisplay = 14;
-  Country = "US";
-  Level = 0;
-  NumberI5 = 0;
-  ValueD2 = ValueD3 = ValueD4 = 0;
-  Presence[0] = Presence[1] = 0;
-  AltLastSize = -1;
-  TradedValue = 0;
-  NumberI7 = 0;
-  TextS4.Empty();
-  NumberM2 = 0;
-  TextS5.Empty();
-  TextS10.Empty();
-  TextS11.Empty();
-  TextS12.Empty();
-  TextS13.Empty();
-  NumberI11 = 0;
-  PriceP6 = 0;
-  FlagChar = 0;
-  TickWord = 0;
-  std::memset(Bitmap2, 0, sizeof Bitmap2);
-}
+CQuoteMsg::CQuoteMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) { TransferData(received); }
 
 void CQuoteMsg::ApplyDefaultObject() {
   if (!Object.IsEmpty()) return;
@@ -145,27 +62,6 @@ void CQuoteMsg::ApplyDefaultObject() {
   } else if (MarketLetter != 0) {
     Object += MarketLetter;
   }
-}
-
-void CQuoteMsg::UpdateTickWord() {
-  unsigned word = TickWord;
-  const char ticks[] = {LastTick, BidTick, AskTick};
-  for (int i = 0; i < 3; ++i) {
-    int bits = TickBits(ticks[i]);
-    if (bits >= 0) word = (word & ~(3u << (2 * i))) | (static_cast<unsigned>(bits) << (2 * i));
-  }
-  word = (word & ~(3u << 6)) | (static_cast<unsigned>(TradeIndicatorBits(TradeIndicator)) << 6);
-  word = (word & ~(7u << 8)) | ((static_cast<unsigned>(TradeVsQuote) & 7u) << 8);
-  TickWord = static_cast<WORD>(word);
-}
-
-void CQuoteMsg::ReadTickWord(int word) {
-  TickWord = static_cast<WORD>(word);
-  LastTick = kTickChars[word & 3];
-  BidTick = kTickChars[(word >> 2) & 3];
-  AskTick = kTickChars[(word >> 4) & 3];
-  if (int indicator = (word >> 6) & 3) TradeIndicator = kTradeIndicators[indicator];
-  TradeVsQuote = static_cast<char>('0' + ((word >> 8) & 7));
 }
 
 bool CQuoteMsg::OrvEncode(CString& out) {
@@ -186,7 +82,7 @@ bool CQuoteMsg::OrvEncode(CString& out) {
       body.Mark(bit);
     }
   };
-  UpdateTickWord();
+  TickWord = OrvUpdateTickWord(TickWord, *this);
   put(0, true, [&] { CBinCode::EncodeByte(w, MarketCode); });
   put(1, PriceDisplay != 14, [&] { CBinCode::EncodeByte(w, PriceDisplay); });
   put(2, QuoteKind != 0, [&] { CBinCode::EncodeByte(w, QuoteKind); });
@@ -262,7 +158,7 @@ bool CQuoteMsg::DecodeBitmapText() {
   if (body.Has(18)) CBinCode::DecodeInt32(in, Volume);
   if (body.Has(19)) CBinCode::DecodeUInt16(in, ConditionCode);
   if (body.Has(20)) CBinCode::DecodeTime(in, UpdateTime);
-  if (body.Has(21) && CBinCode::DecodeUInt16(in, word)) ReadTickWord(word);
+  if (body.Has(21) && CBinCode::DecodeUInt16(in, word)) ReadTickWord(word, *this);
   if (body.Has(22)) CBinCode::DecodeCountedBytes(in, Presence, 2);
   if (body.Has(23)) CBinCode::DecodeShortString(in, Country);
   if (body.Has(24)) CBinCode::DecodeUInt16(in, Level);
@@ -305,7 +201,7 @@ int CQuoteMsg::OrvEncode2(BYTE* buffer, int capacity) {
       SetPresenceBit(Bitmap2, field);
     }
   };
-  UpdateTickWord();
+  TickWord = OrvUpdateTickWord(TickWord, *this);
   put(0, true, [&] { CBinCode::EncodeByte(w, MarketCode); });
   put(1, PriceDisplay != 14, [&] { CBinCode::EncodeByte(w, PriceDisplay); });
   put(2, BidMarket != 0, [&] { CBinCode::EncodeByte(w, BidMarket); });
@@ -391,7 +287,7 @@ bool CQuoteMsg::OrvDecode2() {
   if (has(6)) DecodePriceStopBit(in, AskPrice, PriceDisplay);
   if (has(7)) CBinCode::DecodeInt(in, AskSize);
   if (has(8)) CBinCode::DecodeStopBitString(in, TextS1);
-  if (has(9) && CBinCode::DecodeUInt16(in, word)) ReadTickWord(word);
+  if (has(9) && CBinCode::DecodeUInt16(in, word)) ReadTickWord(word, *this);
   if (has(10)) CBinCode::DecodeCountedBytes(in, Presence, 2);
   if (has(11)) CBinCode::DecodeTime(in, UpdateTime);
   if (has(12)) DecodeChar(in, MarketLetter);

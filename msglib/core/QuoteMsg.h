@@ -5,10 +5,60 @@
 // is sent only when its presence flag says so, whatever its value.
 
 #include "msglib/core/BaseMsg.h"
+#include "msglib/core/QuoteTickWord.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 
-class CQuoteMsg : public CBaseMsg {
+// The quote's own members, apart from the base message's, so that Clear resets them from their
+// own defaults. The ticks, the trade indicator and the trade-versus-quote digit are the
+// tick word's (QuoteTickWord.h).
+struct CQuoteFields : CQuoteTicks {
+  int MarketCode = 127;  // 127: no market
+  char QuoteKind = 0;    // 'S', 'O', '2' or 'B'
+  CString Sym;
+  char MarketLetter = 0;  // the character after "@" in Object
+  char LastMarket = 0;
+  double LastPrice = -1.0;
+  int LastSize = -1;  // -1: none
+  char BidMarket = 0;
+  double BidPrice = -1.0;
+  int BidSize = -1;
+  char AskMarket = 0;
+  double AskPrice = -1.0;
+  int AskSize = -1;
+  CString TextS1;
+  double HighPrice = -1.0;
+  double LowPrice = -1.0;
+  double OpenPrice = -1.0;
+  int Volume = -1;
+  int ConditionCode = 0;  // 16 bits on the wire
+  CString UpdateTime;     // HHMMSS
+  int PriceDisplay = 14;
+  CString Country = "US";
+  int Level = 0;     // 1 or 2
+  int NumberI5 = 0;  // 16 bits on the wire
+  double ValueD2 = 0;
+  double ValueD3 = 0;
+  double ValueD4 = 0;
+  BYTE Presence[2] = {0, 0};
+  int AltLastSize = -1;
+  double TradedValue = 0;
+  int NumberI7 = 0;
+  CString TextS4;
+  int NumberM2 = 0;  // "2" form only
+  CString TextS5;    // "2" form only
+  CString TextS10;
+  CString TextS11;
+  CString TextS12;
+  CString TextS13;
+  int NumberI11 = 0;
+  double PriceP6 = 0;
+  char FlagChar = 0;
+  WORD TickWord = 0;     // bits 11-15 travel as stored
+  BYTE Bitmap2[6] = {};  // work area of the "2" coders
+};
+
+class CQuoteMsg : public CBaseMsg, public CQuoteFields {
  public:
   // Presence[0]
   static constexpr BYTE kHasLast = 0x01;
@@ -37,7 +87,7 @@ class CQuoteMsg : public CBaseMsg {
   ~CQuoteMsg() override = default;
 
   // Every member of the quote back to its default; the base part is untouched.
-  void Clear();
+  void Clear() { static_cast<CQuoteFields&>(*this) = CQuoteFields(); }
 
   // The text frame with the bitmap body. False when a routing value cannot travel, the body
   // outgrows its 256 bytes, or reasons are set (the body begins where they would stand).
@@ -52,59 +102,8 @@ class CQuoteMsg : public CBaseMsg {
   // The body of the received "2" frame, then the gaps filled from Object.
   bool OrvDecode2();
 
-  int MarketCode = 127;  // 127: no market
-  char QuoteKind = 0;    // 'S', 'O', '2' or 'B'
-  CString Sym;
-  char MarketLetter = 0;  // the character after "@" in Object
-  char LastMarket = 0;
-  double LastPrice = -1.0;
-  int LastSize = -1;  // -1: none
-  char LastTick = '?';
-  char TradeIndicator = 0;  // 'A', 'B' or 'X'
-  char BidMarket = 0;
-  double BidPrice = -1.0;
-  int BidSize = -1;
-  char BidTick = '?';
-  char AskMarket = 0;
-  double AskPrice = -1.0;
-  int AskSize = -1;
-  char AskTick = '?';
-  CString TextS1;
-  double HighPrice = -1.0;
-  double LowPrice = -1.0;
-  double OpenPrice = -1.0;
-  int Volume = -1;
-  char TradeVsQuote = '0';  // '0' unknown, '1' below the bid ... '5' above the ask
-  int ConditionCode = 0;    // 16 bits on the wire
-  CString UpdateTime;       // HHMMSS
-  int PriceDisplay = 14;
-  CString Country = "US";
-  int Level = 0;     // 1 or 2
-  int NumberI5 = 0;  // 16 bits on the wire
-  double ValueD2 = 0;
-  double ValueD3 = 0;
-  double ValueD4 = 0;
-  BYTE Presence[2] = {0, 0};
-  int AltLastSize = -1;
-  double TradedValue = 0;
-  int NumberI7 = 0;
-  CString TextS4;
-  int NumberM2 = 0;  // "2" form only
-  CString TextS5;    // "2" form only
-  CString TextS10;
-  CString TextS11;
-  CString TextS12;
-  CString TextS13;
-  int NumberI11 = 0;
-  double PriceP6 = 0;
-  char FlagChar = 0;
-  WORD TickWord = 0;     // bits 11-15 travel as stored
-  BYTE Bitmap2[6] = {};  // work area of the "2" coders
-
  private:
   void ApplyDefaultObject();
-  void UpdateTickWord();
-  void ReadTickWord(int word);
   bool DecodeBitmapText();
   void FillFromObject();
 };

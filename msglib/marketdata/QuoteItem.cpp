@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "msglib/core/QuoteMsg.h"
+#include "msglib/core/QuoteTickWord.h"
 #include "msglib/marketdata/BinFieldTable.h"
-#include "msglib/marketdata/QuoteTickWord.h"
 #include "utility/Price.h"
 
 namespace {

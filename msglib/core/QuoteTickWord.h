@@ -1,7 +1,7 @@
 #pragma once
-// The 16-bit tick word of the quote records: last, bid and ask ticks in bits 0-5, the trade
-// indicator in bits 6-7, the trade-versus-quote digit in bits 8-10; bits 11-15 travel as
-// stored.
+// The 16-bit tick word of the quote message and the quote records: last, bid and ask ticks in bits
+// 0-5, the trade indicator in bits 6-7, the trade-versus-quote digit in bits 8-10; bits 11-15
+// travel as stored.
 
 #include "platform/base/Types.h"
 
@@ -10,7 +10,7 @@ struct CQuoteTicks {
   char BidTick = '?';
   char AskTick = '?';
   char TradeIndicator = 0;  // 'A', 'B' or 'X'
-  char TradeVsQuote = '0';
+  char TradeVsQuote = '0';  // '0' unknown, '1' below the bid ... '5' above the ask
 };
 
 // `word` brought up to date from the ticks: a tick character it does not know leaves its two

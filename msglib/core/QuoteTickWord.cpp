@@ -1,4 +1,4 @@
-#include "msglib/marketdata/QuoteTickWord.h"
+#include "msglib/core/QuoteTickWord.h"
 
 namespace {
 

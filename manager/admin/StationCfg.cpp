@@ -8,6 +8,31 @@ namespace {
 
 constexpr std::uint32_t Bit(int b) { return std::uint32_t{1} << b; }
 
+// The station's fields as the configuration message and the station update carry them.
+CStationCfg ValuesOf(const CStationFields& r) {
+  CStationCfg v;
+  static_cast<CStationProfile&>(v) = r;
+  v.Features = static_cast<std::uint32_t>(r.Features);
+  v.Features2 = static_cast<std::uint32_t>(r.Features2);
+  v.Features3 = static_cast<std::uint32_t>(r.Features3);
+  v.Features4 = static_cast<std::uint32_t>(r.Features4);
+  v.Features5 = static_cast<std::uint32_t>(r.Features5);
+  v.Features6 = static_cast<std::uint32_t>(r.Features6);
+  v.Features7 = static_cast<std::uint32_t>(r.Features7);
+  v.Features8 = static_cast<std::uint32_t>(r.Features8);
+  v.SymbolLimit = r.SymbolLimit;
+  v.RegionFlags = r.RegionFlags;
+  v.LiteMode = r.LiteMode;
+  v.SymbolLimitLite = r.SymbolLimitLite;
+  v.MaxWndPerType = r.MaxWndPerType;
+  v.ExpireDateScanner = r.ExpireDateScanner;
+  v.QuoteEntitlement0 = static_cast<std::uint32_t>(r.QuoteEntitlement0);
+  v.QuoteEntitlement1 = static_cast<std::uint32_t>(r.QuoteEntitlement1);
+  v.QuoteEntitlement2 = static_cast<std::uint32_t>(r.QuoteEntitlement2);
+  v.QuoteEntitlement3 = static_cast<std::uint32_t>(r.QuoteEntitlement3);
+  return v;
+}
+
 }  // namespace
 
 void CStationCfg::Clear() {
@@ -24,12 +49,10 @@ void CStationCfg::SetFromServerList(const CLoginMsg& login) {
   SetFeatures(features);
 }
 
-void CStationCfg::SetFromConfigMsg(const CStationConfigMsg& msg) {
-  SetFromValues(StationFieldsOf(msg));
-}
+void CStationCfg::SetFromConfigMsg(const CStationConfigMsg& msg) { SetFromValues(ValuesOf(msg)); }
 
 void CStationCfg::SetFromStationItem(const CStationMaintRqstMsg& update) {
-  SetFromValues(StationFieldsOf(update));
+  SetFromValues(ValuesOf(update));
 }
 
 void CStationCfg::SetFeatures(const std::uint32_t (&features)[8]) {

@@ -7,13 +7,14 @@
 #include <cstdint>
 #include <functional>
 
+#include "msglib/admin/StationFields.h"
 #include "platform/base/String.h"
 
 class CLoginMsg;
 class CStationConfigMsg;
 class CStationMaintRqstMsg;
 
-class CStationCfg {
+class CStationCfg : public CStationProfile {
  public:
   // Market code of a quote without a market; always permitted.
   static constexpr int kNoMarket = 127;
@@ -34,7 +35,7 @@ class CStationCfg {
   void SetFromConfigMsg(const CStationConfigMsg& msg);
   void SetFromStationItem(const CStationMaintRqstMsg& update);
   // Refills the whole object from a station record (the station configuration message or the
-  // station update carry the same fields, see StationFieldsOf), then applies the rules the
+  // station update carry the same fields, CStationFields), then applies the rules the
   // server leaves to the station: market 27 brings market 50 with it, and the light mode's
   // symbol limit replaces the normal one.
   void SetFromValues(const CStationCfg& values);
@@ -67,54 +68,8 @@ class CStationCfg {
   int MaxWndPerType = 0;
   CString ExpireDateScanner;
   char LiteMode = 0;
-  char TaxCode = 0;
-  CString Name;
-  CString Email;
-  CString City;
-  CString State;
-  CString Country;
-  CString EqpUserName;
-  CString EqpPassword;
-  CString EqpUserGroup;
-  CString EqpIp;
-  int EqpPort = 0;
+  // The user's details and the feed login are CStationProfile's.
 
  private:
   std::function<void()> m_changed;
 };
-
-// The station fields of any record that names them as the server's messages do.
-template <class StationRecord>
-CStationCfg StationFieldsOf(const StationRecord& r) {
-  CStationCfg v;
-  v.Features = static_cast<std::uint32_t>(r.Features);
-  v.Features2 = static_cast<std::uint32_t>(r.Features2);
-  v.Features3 = static_cast<std::uint32_t>(r.Features3);
-  v.Features4 = static_cast<std::uint32_t>(r.Features4);
-  v.Features5 = static_cast<std::uint32_t>(r.Features5);
-  v.Features6 = static_cast<std::uint32_t>(r.Features6);
-  v.Features7 = static_cast<std::uint32_t>(r.Features7);
-  v.Features8 = static_cast<std::uint32_t>(r.Features8);
-  v.SymbolLimit = r.SymbolLimit;
-  v.RegionFlags = r.RegionFlags;
-  v.LiteMode = r.LiteMode;
-  v.SymbolLimitLite = r.SymbolLimitLite;
-  v.MaxWndPerType = r.MaxWndPerType;
-  v.ExpireDateScanner = r.ExpireDateScanner;
-  v.TaxCode = r.TaxCode;
-  v.Name = r.Name;
-  v.Email = r.Email;
-  v.City = r.City;
-  v.State = r.State;
-  v.Country = r.Country;
-  v.EqpUserName = r.EqpUserName;
-  v.EqpPassword = r.EqpPassword;
-  v.EqpUserGroup = r.EqpUserGroup;
-  v.EqpIp = r.EqpIp;
-  v.EqpPort = r.EqpPort;
-  v.QuoteEntitlement0 = static_cast<std::uint32_t>(r.QuoteEntitlement0);
-  v.QuoteEntitlement1 = static_cast<std::uint32_t>(r.QuoteEntitlement1);
-  v.QuoteEntitlement2 = static_cast<std::uint32_t>(r.QuoteEntitlement2);
-  v.QuoteEntitlement3 = static_cast<std::uint32_t>(r.QuoteEntitlement3);
-  return v;
-}

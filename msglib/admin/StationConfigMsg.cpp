@@ -1,47 +1,28 @@
 #include "msglib/admin/StationConfigMsg.h"
 
+#include "msglib/core/FieldRuns.h"
 #include "msglib/core/FieldTable.h"
 #include "utility/MsgEnums.h"
 
 namespace {
 
 using T = CStationConfigMsg;
+using BitSetText = CStationFields::BitSetText;
 
-const CFieldTable<CStationConfigMsg> kConfigFields = {
+const CFieldTable<CStationConfigMsg> kConfigFields = JoinFields<CStationConfigMsg>({
     Field(MsgTags::Station, &T::Station),
-    Field(MsgTags::QuoteEntitlement0, &T::QuoteEntitlement0).Unsigned(),
-    Field(MsgTags::QuoteEntitlement1, &T::QuoteEntitlement1).Unsigned(),
-    Field(MsgTags::QuoteEntitlement2, &T::QuoteEntitlement2).Unsigned(),
-    Field(MsgTags::QuoteEntitlement3, &T::QuoteEntitlement3).Unsigned(),
-    Field(MsgTags::Features, &T::Features).Unsigned(),
-    Field(MsgTags::Features2, &T::Features2).Unsigned(),
-    Field(MsgTags::Features3, &T::Features3).Unsigned(),
-    Field(MsgTags::Features4, &T::Features4).Unsigned(),
-    Field(MsgTags::Features5, &T::Features5).Unsigned(),
-    Field(MsgTags::Features6, &T::Features6).Unsigned(),
-    Field(MsgTags::Features7, &T::Features7).Unsigned(),
-    Field(MsgTags::Features8, &T::Features8).Unsigned(),
+    T::PermissionRun(BitSetText::Unsigned),
     Field(MsgTags::Chart, &T::Chart),
     Field(MsgTags::EqQtyLmt, &T::EqQtyLmt),
     Field(MsgTags::EqDollarLmt, &T::EqDollarLmt).As(RealForm::Digits10Plain),
     Field(MsgTags::SymbolLimit, &T::SymbolLimit),
-    Field(MsgTags::RegionFlags, &T::RegionFlags),
+    T::BitSet(MsgTags::RegionFlags, &T::RegionFlags, BitSetText::Signed),
     Field(MsgTags::LiteMode, &T::LiteMode),
     Field(MsgTags::SymbolLimitLite, &T::SymbolLimitLite),
     Field(MsgTags::MaxWndPerType, &T::MaxWndPerType),
     Field(MsgTags::ExpireDateScanner, &T::ExpireDateScanner),
-    Field(MsgTags::TaxCode, &T::TaxCode),
-    Field(MsgTags::Name, &T::Name),
-    Field(MsgTags::Email, &T::Email),
-    Field(MsgTags::City, &T::City),
-    Field(MsgTags::State, &T::State),
-    Field(MsgTags::Country, &T::Country),
-    Field(MsgTags::EqpUserName, &T::EqpUserName),
-    Field(MsgTags::EqpPassword, &T::EqpPassword),
-    Field(MsgTags::EqpUserGroup, &T::EqpUserGroup),
-    Field(MsgTags::EqpIp, &T::EqpIp),
-    Field(MsgTags::EqpPort, &T::EqpPort),
-};
+    T::ProfileRun(),
+});
 
 }  // namespace
 

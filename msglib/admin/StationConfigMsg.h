@@ -10,10 +10,11 @@
 
 #include "msglib/admin/AdminCoding.h"
 #include "msglib/admin/StationConfigItem.h"
+#include "msglib/admin/StationFields.h"
 #include "msglib/core/BaseMsg.h"
 #include "platform/base/String.h"
 
-class CStationConfigMsg : public CBaseMsg {
+class CStationConfigMsg : public CBaseMsg, public CStationFields {
  public:
   CStationConfigMsg();
   explicit CStationConfigMsg(CBaseMsg* received);
@@ -34,40 +35,9 @@ class CStationConfigMsg : public CBaseMsg {
   CStationConfigItem* GetNextStationConfigItem() { return OrvListNext(ConfigItems, m_pos); }
   int GetStationConfigItemCount() const { return static_cast<int>(ConfigItems.size()); }
 
-  CString Station;
-  int QuoteEntitlement0 = 0;  // bit sets, sent unsigned
-  int QuoteEntitlement1 = 0;
-  int QuoteEntitlement2 = 0;
-  int QuoteEntitlement3 = 0;
-  int Features = 0;
-  int Features2 = 0;
-  int Features3 = 0;
-  int Features4 = 0;
-  int Features5 = 0;
-  int Features6 = 0;
-  int Features7 = 0;
-  int Features8 = 0;
-  bool Chart = false;
+  // Besides the station's fields (CStationFields): its equity limits and the name/value pairs.
   int EqQtyLmt = 0;
   double EqDollarLmt = 0;  // sent as it is, without the nudge of the other reals
-  int SymbolLimit = 0;
-  int RegionFlags = 0;  // sent signed here
-  char LiteMode = 0;
-  int SymbolLimitLite = 0;
-  int MaxWndPerType = 0;
-  CString ExpireDateScanner;
-  char TaxCode = 0;
-  CString Name;
-  CString Email;
-  CString City;
-  CString State;
-  CString Country;
-  // The station's login on the market-data feed; secrets, never written anywhere but the wire.
-  CString EqpUserName;
-  CString EqpPassword;
-  CString EqpUserGroup;
-  CString EqpIp;
-  int EqpPort = 0;
   std::vector<std::unique_ptr<CStationConfigItem>> ConfigItems;
 
  private:

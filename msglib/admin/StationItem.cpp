@@ -1,37 +1,19 @@
 #include "msglib/admin/StationItem.h"
 
 #include "msglib/admin/AdminCoding.h"
+#include "msglib/core/FieldRuns.h"
 #include "msglib/core/FieldTable.h"
 #include "utility/MsgEnums.h"
 
 namespace {
 
 using T = CStationItem;
+using BitSetText = CStationFields::BitSetText;
 
-const CFieldTable<CStationItem> kStationFields = {
-    Field(MsgTags::Station, &T::Station),
-    Field(MsgTags::Description, &T::Description),
-    Field(MsgTags::ServerId, &T::ServerId),
-    Field(MsgTags::TraderType, &T::TraderType),
-    Field(MsgTags::StationType, &T::StationType),
-    Field(MsgTags::AllowAcctMaint, &T::AllowAcctMaint).Read(FlagRead::EqualsOne),
-    Field(MsgTags::Password, &T::Password),
-    Field(MsgTags::ShareLimit, &T::ShareLimit),
-    Field(MsgTags::DollarLimit, &T::DollarLimit),
-    Field(MsgTags::Status, &T::Status),
-    Field(MsgTags::QuoteEntitlement0, &T::QuoteEntitlement0).Unsigned(),
-    Field(MsgTags::QuoteEntitlement1, &T::QuoteEntitlement1).Unsigned(),
-    Field(MsgTags::QuoteEntitlement2, &T::QuoteEntitlement2).Unsigned(),
-    Field(MsgTags::QuoteEntitlement3, &T::QuoteEntitlement3).Unsigned(),
-    Field(MsgTags::Features, &T::Features).Unsigned(),
-    Field(MsgTags::Features2, &T::Features2).Unsigned(),
-    Field(MsgTags::Features3, &T::Features3).Unsigned(),
-    Field(MsgTags::Features4, &T::Features4).Unsigned(),
-    Field(MsgTags::Features5, &T::Features5).Unsigned(),
-    Field(MsgTags::Features6, &T::Features6).Unsigned(),
-    Field(MsgTags::Features7, &T::Features7).Unsigned(),
-    Field(MsgTags::Features8, &T::Features8).Unsigned(),
-    Field(MsgTags::RegionFlags, &T::RegionFlags).Unsigned(),
+const CFieldTable<CStationItem> kStationFields = JoinFields<CStationItem>({
+    T::IdentityRun(),
+    T::PermissionRun(BitSetText::Unsigned),
+    T::BitSet(MsgTags::RegionFlags, &T::RegionFlags, BitSetText::Unsigned),
     Field(MsgTags::Chart, &T::Chart),
     Field(MsgTags::LoggedIn, &T::LoggedIn),
     Field(MsgTags::Version, &T::Version),
@@ -44,39 +26,15 @@ const CFieldTable<CStationItem> kStationFields = {
     Field(MsgTags::QcsHost, &T::QcsHost),
     Field(MsgTags::QcsIp, &T::QcsIp),
     Field(MsgTags::QcsPort, &T::QcsPort),
-    Field(MsgTags::ExpireDate, &T::ExpireDate),
-    Field(MsgTags::ExpireDateLite, &T::ExpireDateLite),
-    Field(MsgTags::ExpireDateScanner, &T::ExpireDateScanner),
+    T::ExpiryRun(),
     Field(MsgTags::Notes, &T::Notes),
     Field(MsgTags::LoginTime, &T::LoginTime),
-    Field(MsgTags::SymbolLimit, &T::SymbolLimit),
-    Field(MsgTags::SymbolLimitLite, &T::SymbolLimitLite),
-    Field(MsgTags::Firm, &T::Firm),
-    Field(MsgTags::Firm2, &T::Firm2),
-    Field(MsgTags::Firm3, &T::Firm3),
-    Field(MsgTags::Firm4, &T::Firm4),
-    Field(MsgTags::Firm5, &T::Firm5),
+    T::FirmRun(),
     Field(MsgTags::Brand, &T::Brand),
-    Field(MsgTags::LargeTraderId, &T::LargeTraderId),
-    Field(MsgTags::User1, &T::User1),
-    Field(MsgTags::User2, &T::User2),
-    Field(MsgTags::User3, &T::User3),
-    Field(MsgTags::User4, &T::User4),
-    Field(MsgTags::User5, &T::User5),
-    Field(MsgTags::LiteMode, &T::LiteMode),
+    T::UserRun(),
     Field(MsgTags::MaxWndPerType, &T::MaxWndPerType),
-    Field(MsgTags::TaxCode, &T::TaxCode),
-    Field(MsgTags::Name, &T::Name),
-    Field(MsgTags::Email, &T::Email),
-    Field(MsgTags::City, &T::City),
-    Field(MsgTags::State, &T::State),
-    Field(MsgTags::Country, &T::Country),
-    Field(MsgTags::EqpUserName, &T::EqpUserName),
-    Field(MsgTags::EqpPassword, &T::EqpPassword),
-    Field(MsgTags::EqpUserGroup, &T::EqpUserGroup),
-    Field(MsgTags::EqpIp, &T::EqpIp),
-    Field(MsgTags::EqpPort, &T::EqpPort),
-};
+    T::ProfileRun(),
+});
 
 }  // namespace
 

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "msglib/admin/RoutingItem.h"
+#include "msglib/admin/StationFields.h"
 #include "msglib/core/BaseMsg.h"
 #include "msglib/marketdata/LoginServerItem.h"
 #include "platform/base/String.h"
 
-class CStationMaintRqstMsg : public CBaseMsg {
+class CStationMaintRqstMsg : public CBaseMsg, public CStationRecordFields {
  public:
   static constexpr int kAllFieldGroups = 8191;              // bits 0-12
   static constexpr int kAllFeatures = 2147483647;           // bits 0-30
@@ -38,31 +39,9 @@ class CStationMaintRqstMsg : public CBaseMsg {
   // A mask the frame does not carry reads 0; FeaturesMask then reads 1.
   bool OrvDecode() override;
 
+  // Besides the station's fields (CStationRecordFields): the action, the list markers, the
+  // masks that pair with the station's words, the origin and the group of fields updated.
   char Action = 0;
-  CString Station;
-  CString Description;
-  CString ServerId;
-  char TraderType = 0;
-  char StationType = 0;
-  bool AllowAcctMaint = false;
-  CString Password;  // travels inside the logged-in session only; never written to a log
-  int ShareLimit = 0;
-  double DollarLimit = 0;
-  int Status = 0;
-  int QuoteEntitlement0 = 0;  // sent unsigned
-  int QuoteEntitlement1 = 0;
-  int QuoteEntitlement2 = 0;
-  int QuoteEntitlement3 = 0;
-  int Features = 0;  // the bit sets below are sent signed
-  int Features2 = 0;
-  int Features3 = 0;
-  int Features4 = 0;
-  int Features5 = 0;
-  int Features6 = 0;
-  int Features7 = 0;
-  int Features8 = 0;
-  int RegionFlags = 0;
-  bool Chart = false;
   bool NoAcct = false;
   bool NoStation = false;
   bool NoDest = false;
@@ -82,39 +61,9 @@ class CStationMaintRqstMsg : public CBaseMsg {
   int QeMask1 = kAllQuoteEntitlements1;
   int QeMask2 = 0;
   int QeMask3 = 0;
-  CString Notes;
-  int SymbolLimit = 0;
-  int SymbolLimitLite = 0;
-  CString Firm;
-  CString Firm2;
-  CString Firm3;
-  CString Firm4;
-  CString Firm5;
-  CString LargeTraderId;
-  CString User1;
-  CString User2;
-  CString User3;
-  CString User4;
-  CString User5;
-  char LiteMode = 0;
   CString OriginPid;
   CString OriginHostName;
   CString OriginIp;
-  CString ExpireDate;
-  CString ExpireDateLite;
-  CString ExpireDateScanner;
-  int MaxWndPerType = 0;
-  char TaxCode = 0;
-  CString Name;
-  CString Email;
-  CString City;
-  CString State;
-  CString Country;
-  CString EqpUserName;
-  CString EqpPassword;
-  CString EqpUserGroup;
-  CString EqpIp;
-  int EqpPort = 0;
   int UpdateFields = 0;
   std::vector<CString> Accts;
   std::vector<CString> EntitledStations;

@@ -12,6 +12,7 @@
 //       Field(MsgTags::Display, &COrderMsg::Display).Default(-1),       // written when not -1
 //       Field(MsgTags::PossDupe, &COrderMsg::PossDupe).Read(FlagRead::EqualsOne),
 //       Field(MsgTags::Flags, &CFooMsg::Flags).Unsigned(),                // "%u"
+//       Field(MsgTags::Flags2, &CFooMsg::Flags2).SignedBits(),            // "%d", 32 bits read
 //       Field(MsgTags::Balance, &CFooMsg::Balance).As(RealForm::Digits12),
 //       Field(MsgTags::TargetPctVolume, &COrderMsg::TargetPctVolume).Default(-1)
 //           .Send(FieldSend::NonNegative),
@@ -85,6 +86,7 @@ struct CFieldSpec {
   FlagRead flagRead = FlagRead::Present;
   RealForm realForm = RealForm::Digits10;
   bool readBack = true;
+  bool allBits = false;  // an integer read with its full 32 bits, whatever its sign
   double defaultValue = 0;
   int fixedDisplay = 14;
   CString T::*text = nullptr;
@@ -106,6 +108,7 @@ struct CFieldSpec {
         flagRead(b.flagRead),
         realForm(b.realForm),
         readBack(b.readBack),
+        allBits(b.allBits),
         defaultValue(b.defaultValue),
         fixedDisplay(b.fixedDisplay),
         text(b.text),
@@ -142,6 +145,14 @@ struct CFieldSpec {
   CFieldSpec Unsigned() const {
     CFieldSpec s = *this;
     if (s.form == FieldForm::Int) s.form = FieldForm::UInt;
+    s.allBits = true;
+    return s;
+  }
+  // "%d" of a bit set, read back with its full 32 bits: the same bits sent as "%u" by a
+  // sender that writes them unsigned read alike, where atoi would stop at 2147483647.
+  CFieldSpec SignedBits() const {
+    CFieldSpec s = *this;
+    s.allBits = true;
     return s;
   }
   // Written but ignored on reading.
@@ -659,7 +670,7 @@ class CFieldTable {
         slot.member.integer = f.integer;
         slot.encode = intStep(FieldEncodeStep::Int, FieldEncodeStep::IntAlways,
                               FieldEncodeStep::IntNonNegative);
-        slot.decode = FieldDecodeStep::Int;
+        slot.decode = f.allBits ? FieldDecodeStep::UInt : FieldDecodeStep::Int;
         break;
       case FieldForm::UInt:
         slot.member.integer = f.integer;
@@ -803,10 +814,10 @@ class CFieldTable {
         (obj.*f.text).Str().assign(value);
         break;
       case FieldForm::Int:
-        obj.*f.integer = OrvFieldToInt(value);
-        break;
       case FieldForm::UInt:
-        obj.*f.integer = static_cast<int>(static_cast<std::uint32_t>(OrvStrtoll(value, 10)));
+        obj.*f.integer = f.allBits
+                             ? static_cast<int>(static_cast<std::uint32_t>(OrvStrtoll(value, 10)))
+                             : OrvFieldToInt(value);
         break;
       case FieldForm::Char:
         obj.*f.character = value.empty() ? '\0' : value[0];

@@ -31,14 +31,14 @@ const CFieldTable<CLoginMsg> kLoginFields = {
     Field(MsgTags::Flags, &CLoginMsg::Flags),
     Field(MsgTags::Text1, &CLoginMsg::Text1),
     Field(MsgTags::SettlementDate, &CLoginMsg::SettlementDate),
-    Field(MsgTags::Features, &CLoginMsg::Features),
-    Field(MsgTags::Features2, &CLoginMsg::Features2),
-    Field(MsgTags::Features3, &CLoginMsg::Features3),
-    Field(MsgTags::Features4, &CLoginMsg::Features4),
-    Field(MsgTags::Features5, &CLoginMsg::Features5),
-    Field(MsgTags::Features6, &CLoginMsg::Features6),
-    Field(MsgTags::Features7, &CLoginMsg::Features7),
-    Field(MsgTags::Features8, &CLoginMsg::Features8),
+    Field(MsgTags::Features, &CLoginMsg::Features).SignedBits(),
+    Field(MsgTags::Features2, &CLoginMsg::Features2).SignedBits(),
+    Field(MsgTags::Features3, &CLoginMsg::Features3).SignedBits(),
+    Field(MsgTags::Features4, &CLoginMsg::Features4).SignedBits(),
+    Field(MsgTags::Features5, &CLoginMsg::Features5).SignedBits(),
+    Field(MsgTags::Features6, &CLoginMsg::Features6).SignedBits(),
+    Field(MsgTags::Features7, &CLoginMsg::Features7).SignedBits(),
+    Field(MsgTags::Features8, &CLoginMsg::Features8).SignedBits(),
 };
 
 }  // namespace

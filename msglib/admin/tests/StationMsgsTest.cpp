@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 
+#include "msglib/admin/StationConfigMsg.h"
 #include "msglib/admin/StationListMsgs.h"
 #include "msglib/admin/StationMaintRplyMsg.h"
 #include "msglib/admin/StationMaintRqstMsg.h"
 #include "msglib/admin/tests/AdminFill.h"
 #include "msglib/admin/tests/AdminTestUtil.h"
 #include "msglib/core/BodyCompression.h"
+#include "msglib/marketdata/LoginMsg.h"
 
 namespace {
 
@@ -251,6 +255,80 @@ TEST(StationMaint, ReplyObjectNameDefaultsToTheStation) {
   ASSERT_TRUE(back);
   EXPECT_EQ(back->Station, "T1");
   EXPECT_TRUE(back->IsRejectReason(MsgRejectReasons::DupeStation));
+}
+
+// The permission words are 32-bit sets that one sender writes "%u" and another "%d" (the station
+// record and the configuration unsigned, the maintenance request and the station updates signed).
+// Whatever form arrives, every class that carries them reads the same bits: a word with bit 31
+// set must not read as 0x7FFFFFFF, which would grant every right below it.
+TEST(StationWords, EveryCarrierReadsBit31InEitherForm) {
+  struct Words {
+    int features = 0;
+    std::optional<int> regions;  // the login reply has no region word
+  };
+  struct Carrier {
+    const char* name;
+    std::function<Words(const std::string& body)> receive;
+  };
+  const Carrier carriers[] = {
+      {"station record",
+       [](const std::string& body) {
+         CStationItem item;
+         EXPECT_EQ(item.OrvDecode(body.c_str()), static_cast<int>(body.size()));
+         return Words{item.Features, item.RegionFlags};
+       }},
+      {"station update",
+       [](const std::string& body) {
+         auto m = Receive<CStationMaintRqstMsg>(MakeFrame(MsgTypes::StationUpdateMsg, body));
+         EXPECT_TRUE(m && m->OrvDecode());
+         return m ? Words{m->Features, m->RegionFlags} : Words{};
+       }},
+      {"station configuration",
+       [](const std::string& body) {
+         auto m = Receive<CStationConfigMsg>(MakeFrame(MsgTypes::StationConfigMsg, body));
+         EXPECT_TRUE(m && m->OrvDecode());
+         return m ? Words{m->Features, m->RegionFlags} : Words{};
+       }},
+      {"login reply",
+       [](const std::string& body) {
+         auto m = Receive<CLoginMsg>(MakeFrame(MsgTypes::LoginMsg, body));
+         EXPECT_TRUE(m && m->OrvDecode());
+         return m ? Words{m->Features, std::nullopt} : Words{};
+       }},
+  };
+  const int bit31 = static_cast<int>(0x80000000u);
+  for (const auto& c : carriers) {
+    for (const char* body :
+         {"265=2147483648~598=2147483648~", "265=-2147483648~598=-2147483648~"}) {
+      const Words got = c.receive(body);
+      EXPECT_EQ(got.features, bit31) << c.name << " " << body;
+      if (got.regions) {
+        EXPECT_EQ(*got.regions, bit31) << c.name << " " << body;
+      }
+    }
+  }
+}
+
+TEST(StationWords, EachCarrierWritesItsOwnForm) {
+  const int bit31 = static_cast<int>(0x80000000u);
+  CStationItem item;
+  item.Features = bit31;
+  item.RegionFlags = bit31;
+  EXPECT_EQ(Encoded(item), "265=2147483648~598=2147483648~");
+
+  CStationMaintRqstMsg update;
+  update.Features = bit31;
+  update.RegionFlags = bit31;
+  CString frame;
+  ASSERT_TRUE(update.OrvEncode(frame));
+  EXPECT_EQ(BodyOf(frame).substr(0, 32), "265=-2147483648~598=-2147483648~");
+
+  CStationConfigMsg config;
+  config.Features = bit31;
+  config.RegionFlags = bit31;
+  frame.Empty();
+  ASSERT_TRUE(config.OrvEncode(frame));
+  EXPECT_EQ(BodyOf(frame), "265=2147483648~598=-2147483648~");
 }
 
 }  // namespace

@@ -15,7 +15,8 @@ function(orv_add_tests name)
     # would report for every test of them.
     target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   endif()
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} orvtestsupport GTest::gtest GTest::gmock
+    GTest::gtest_main)
   # One CTest entry per program rather than per test: starting a process per test costs more
   # than the tests themselves, above all under the sanitizers.
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1

@@ -10,6 +10,7 @@
 #include "guilib/ProgramStart.h"
 #include "msglib/admin/AcctItem.h"
 #include "platform/sys/ChildProcess.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 
@@ -19,8 +20,9 @@ std::string ReadFile(const CString& path) {
 }
 
 TEST(ProgramStart, StartsFromWordsNeverThroughAShell) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "orv-start-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const CTempFolder temp("orv-start");
+  const std::string& pattern = temp.Path();
+  ASSERT_FALSE(pattern.empty());
   const std::filesystem::path folder(pattern);
   // A shell would split the quoted name and run "rm" after the ";".
   const CString line = "/bin/touch \"" + CString(pattern) + "/a b\" " + CString(pattern) + "/x;rm";
@@ -31,7 +33,6 @@ TEST(ProgramStart, StartsFromWordsNeverThroughAShell) {
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(std::filesystem::exists(folder / "a b"));
   EXPECT_TRUE(std::filesystem::exists(folder / "x;rm"));
-  std::filesystem::remove_all(folder);
 
   EXPECT_EQ(SplitCommandLine("Chart.exe /Sym:\"BRK A\"  /Mgr"),
             (std::vector<CString>{"Chart.exe", "/Sym:BRK A", "/Mgr"}));

@@ -2,29 +2,21 @@
 // Each test runs in a fresh folder of its own, which is also the working folder.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
-#include "platform/profile/Profile.h"
+#include "testsupport/TempFolder.h"
 
 class WorkFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_previous = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "orv-gui-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
-    std::filesystem::current_path(m_folder);
-    ForgetCachedProfile(nullptr);
+    m_work = std::make_unique<CWorkFolder>("orv-gui");
+    ASSERT_FALSE(m_work->Path().empty());
   }
-  void TearDown() override {
-    std::filesystem::current_path(m_previous);
-    std::filesystem::remove_all(m_folder);
-  }
+  void TearDown() override { m_work.reset(); }
   static void WriteText(const std::string& name, const std::string& text) {
     std::ofstream(name, std::ios::binary | std::ios::trunc) << text;
   }
@@ -34,6 +26,5 @@ class WorkFolderTest : public ::testing::Test {
   }
 
  private:
-  std::filesystem::path m_previous;
-  std::filesystem::path m_folder;
+  std::unique_ptr<CWorkFolder> m_work;
 };

@@ -51,6 +51,7 @@
 #include "platform/ui/services/OleDropTarget.h"
 #include "platform/ui/services/PrintDialog.h"
 #include "platform/ui/services/PrintService.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 
@@ -78,9 +79,7 @@ class QtServices : public ::testing::Test {
  protected:
   QtServices() {
     EnsureQtApplication();
-    m_folder =
-        std::filesystem::temp_directory_path() / ("orvqt-services-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(m_folder);
+    m_folder = m_temp.Path();
     m_pack = GetResourceModule();
     ResLoadError error;
     SetResourceModule(
@@ -101,7 +100,6 @@ class QtServices : public ::testing::Test {
     m_loop.reset();
     SetResourceModule(m_pack);
     Clipboard::Reset();
-    std::filesystem::remove_all(m_folder);
   }
 
   // Runs `step` from Qt's loop every 10 ms until it returns true (or 5 s pass).
@@ -120,6 +118,7 @@ class QtServices : public ::testing::Test {
   }
   QDialog* OpenDialog() { return m_presenter->Dialogs()->OpenDialog(); }
 
+  CTempFolder m_temp{"orvqt-services"};
   std::filesystem::path m_folder;
   std::shared_ptr<const ResourceCatalog> m_pack;
   std::unique_ptr<CMsgLoop> m_loop;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,19 +6,16 @@
 #include <string>
 
 #include "socketlib/SeqNo.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 
 class SeqNoFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("seqno-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
-    path = (dir / "seq.dat").string();
+    ASSERT_FALSE(dir.Path().empty());
+    path = dir.Path() + "/seq.dat";
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
 
   std::string Contents() const {
     std::ifstream in(path, std::ios::binary);
@@ -29,7 +25,7 @@ class SeqNoFile : public ::testing::Test {
   }
   void Store(const std::string& text) const { std::ofstream(path, std::ios::binary) << text; }
 
-  std::filesystem::path dir;
+  CTempFolder dir{"orv-seqno"};
   std::string path;
 };
 

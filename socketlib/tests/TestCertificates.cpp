@@ -4,10 +4,8 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
-#include <stdlib.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 
 namespace sockettest {
@@ -73,13 +71,12 @@ bool WritePem(const std::string& path, X509* cert, EVP_PKEY* key) {
 }  // namespace
 
 CTestCertificates::CTestCertificates(const std::string& serverName) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "orv-tls-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return;
-  m_dir = pattern;
-  m_caFile = m_dir + "/ca.pem";
-  m_otherCaFile = m_dir + "/other-ca.pem";
-  m_certFile = m_dir + "/server.pem";
-  m_keyFile = m_dir + "/server-key.pem";
+  const std::string& dir = m_folder.Path();
+  if (dir.empty()) return;
+  m_caFile = dir + "/ca.pem";
+  m_otherCaFile = dir + "/other-ca.pem";
+  m_certFile = dir + "/server.pem";
+  m_keyFile = dir + "/server-key.pem";
 
   KeyPtr caKey(EVP_EC_gen("P-256"));
   KeyPtr otherKey(EVP_EC_gen("P-256"));
@@ -94,12 +91,6 @@ CTestCertificates::CTestCertificates(const std::string& serverName) {
   m_ok = WritePem(m_caFile, ca.get(), nullptr) && WritePem(m_otherCaFile, other.get(), nullptr) &&
          WritePem(m_certFile, server.get(), nullptr) &&
          WritePem(m_keyFile, nullptr, serverKey.get());
-}
-
-CTestCertificates::~CTestCertificates() {
-  if (m_dir.empty()) return;
-  std::error_code ignored;
-  std::filesystem::remove_all(m_dir, ignored);
 }
 
 }  // namespace sockettest

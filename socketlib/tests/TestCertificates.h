@@ -4,13 +4,14 @@
 
 #include <string>
 
+#include "testsupport/TempFolder.h"
+
 namespace sockettest {
 
 class CTestCertificates {
  public:
   // A CA, and a server certificate it signed for `serverName` and 127.0.0.1.
   explicit CTestCertificates(const std::string& serverName = "localhost");
-  ~CTestCertificates();
   CTestCertificates(const CTestCertificates&) = delete;
   CTestCertificates& operator=(const CTestCertificates&) = delete;
 
@@ -23,7 +24,7 @@ class CTestCertificates {
 
  private:
   bool m_ok = false;
-  std::string m_dir;
+  CTempFolder m_folder{"orv-tls"};
   std::string m_caFile;
   std::string m_otherCaFile;
   std::string m_certFile;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/sys/CrashHandler.h"
+#include "testsupport/TempFolder.h"
 #include "utility/CrashDumps.h"
 
 namespace {
@@ -65,8 +66,9 @@ void Survive(Crash crash) {
 
 TEST(CrashDumps, RefusedCrashesLeaveTheThreeReportsForRealFaults) {
   if (kSanitizerOwnsFaults) GTEST_SKIP() << "the sanitizer takes the faults";
-  std::string folder = (std::filesystem::temp_directory_path() / "orv-dumps-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+  const CTempFolder temp("orv-dumps");
+  const std::string& folder = temp.Path();
+  ASSERT_FALSE(folder.empty());
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -95,7 +97,6 @@ TEST(CrashDumps, RefusedCrashesLeaveTheThreeReportsForRealFaults) {
     if (entry.path().filename().string().rfind("DumpTest-crash-", 0) == 0) ++files;
   }
   EXPECT_EQ(files, kMaxCrashReports);
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

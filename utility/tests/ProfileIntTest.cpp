@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 
 #include "platform/profile/Profile.h"
+#include "testsupport/TempFolder.h"
 #include "utility/ProfileInt.h"
 
 namespace {
@@ -12,14 +11,11 @@ namespace {
 class ProfileInt : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orv-utility-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
-    m_file = (m_folder / "Settings.ini").string();
+    ASSERT_FALSE(m_folder.Path().empty());
+    m_file = m_folder.Path() + "/Settings.ini";
   }
-  void TearDown() override { std::filesystem::remove_all(m_folder); }
 
-  std::filesystem::path m_folder;
+  CTempFolder m_folder{"orv-utility"};
   std::string m_file;
 };
 
@@ -32,7 +28,7 @@ TEST_F(ProfileInt, WrittenIntegersReadBack) {
 }
 
 TEST_F(ProfileInt, RefusedWriteReportsFailure) {
-  const std::string missingFolder = (m_folder / "missing" / "Settings.ini").string();
+  const std::string missingFolder = m_folder.Path() + "/missing/Settings.ini";
   EXPECT_FALSE(WritePrivateProfileInt("Window", "Height", 1, missingFolder.c_str()));
   EXPECT_FALSE(WritePrivateProfileInt("Window", "Bad=Key", 1, m_file.c_str()));
 }

@@ -20,6 +20,7 @@
 #include "platform/base/Utf.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
+#include "testsupport/TempFolder.h"
 
 class FakeSettingsHost : public CSettingsHost {
  public:
@@ -129,12 +130,8 @@ inline std::shared_ptr<ResourceCatalog> SettingsTestTexts() {
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_previous = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "orv-settings-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
-    std::filesystem::current_path(m_folder);
-    ForgetCachedProfile(nullptr);
+    m_work = std::make_unique<CWorkFolder>("orv-settings");
+    ASSERT_FALSE(m_work->Path().empty());
     SetResourceModule(SettingsTestTexts());
     settings = std::make_unique<CAppSettings>(host);
     settings->SetSecretStore(std::make_unique<CSecretFile>());
@@ -142,8 +139,7 @@ class SettingsTest : public ::testing::Test {
   void TearDown() override {
     settings.reset();
     SetResourceModule(std::make_shared<ResourceCatalog>());
-    std::filesystem::current_path(m_previous);
-    std::filesystem::remove_all(m_folder);
+    m_work.reset();
   }
 
   static void WriteText(const std::string& name, const std::string& text) {
@@ -172,6 +168,5 @@ class SettingsTest : public ::testing::Test {
   std::unique_ptr<CAppSettings> settings;
 
  private:
-  std::filesystem::path m_previous;
-  std::filesystem::path m_folder;
+  std::unique_ptr<CWorkFolder> m_work;
 };

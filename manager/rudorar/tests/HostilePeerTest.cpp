@@ -28,6 +28,7 @@
 
 #include "socketlib/tests/SocketTestSupport.h"
 #include "socketlib/tests/TestCertificates.h"
+#include "testsupport/TempFolder.h"
 
 extern char** environ;
 
@@ -149,14 +150,12 @@ int CountLines(const std::string& text, const std::string& part) {
 class HostilePeers : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orv-hostile-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
+    ASSERT_FALSE(m_temp.Path().empty());
+    m_folder = m_temp.Path();
     ASSERT_TRUE(m_certs.Ok());
   }
   void TearDown() override {
     if (HasFailure()) std::fprintf(stderr, "%s\n", ReadFile(m_folder / "station.txt").c_str());
-    std::filesystem::remove_all(m_folder);
   }
   // The station, logged in to an order server of its own, with `quotePort` as its quote
   // server, run in the test's folder.
@@ -181,6 +180,7 @@ class HostilePeers : public ::testing::Test {
     if (inherited != nullptr && *inherited != '\0') options += std::string(inherited) + ":";
     return options + "quarantine_size_mb=16";
   }
+  CTempFolder m_temp{"orv-hostile"};
   std::filesystem::path m_folder;
   sockettest::CTestCertificates m_certs;
 };

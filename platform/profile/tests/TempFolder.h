@@ -3,30 +3,24 @@
 // station's file names are relative to it.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 
-#include "platform/profile/Profile.h"
+#include "testsupport/TempFolder.h"
 
 class TempFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m_previous = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "orv-profile-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
-    std::filesystem::current_path(m_folder);
-    ForgetCachedProfile(nullptr);
+    m_work = std::make_unique<CWorkFolder>("orv-profile");
+    ASSERT_FALSE(m_work->Path().empty());
+    m_folder = m_work->Path();
   }
-  void TearDown() override {
-    std::filesystem::current_path(m_previous);
-    std::filesystem::remove_all(m_folder);
-  }
+  void TearDown() override { m_work.reset(); }
 
   static void WriteBytes(const std::string& name, std::string_view bytes) {
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
@@ -56,8 +50,8 @@ class TempFolderTest : public ::testing::Test {
     return count;
   }
 
+  std::unique_ptr<CWorkFolder> m_work;
   std::filesystem::path m_folder;
-  std::filesystem::path m_previous;
 };
 
 // UTF-16LE bytes, built by hand rather than by the encoder under test.

@@ -12,8 +12,8 @@
 
 #include "platform/sys/ChildProcess.h"
 #include "platform/sys/ProcessInfo.h"
-#include "platform/sys/tests/TempFolder.h"
 #include "platform/sys/tests/Waits.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ class ChildProcess : public ::testing::Test {
     return report;
   }
 
-  TempFolder m_folder;
+  CTempFolder m_folder;
 };
 
 TEST_F(ChildProcess, ArgumentsArriveUnchangedWithoutAShell) {

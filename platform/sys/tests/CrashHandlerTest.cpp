@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/sys/CrashHandler.h"
-#include "platform/sys/tests/TempFolder.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ std::string ReadFile(const std::string& path) {
   return content.str();
 }
 
-std::vector<std::string> ReportsOf(const TempFolder& folder, pid_t pid) {
+std::vector<std::string> ReportsOf(const CTempFolder& folder, pid_t pid) {
   const std::regex pattern("CrashTest-crash-[0-9]{8}-[0-9]{6}-" + std::to_string(pid) +
                            "-[1-9]\\.txt");
   std::vector<std::string> reports;
@@ -50,7 +50,7 @@ std::vector<std::string> ReportsOf(const TempFolder& folder, pid_t pid) {
 }
 
 TEST(CrashHandler, FaultWritesAReportAndStillEndsTheProgram) {
-  TempFolder folder;
+  CTempFolder folder;
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
@@ -91,7 +91,7 @@ void Recover(int) { siglongjmp(g_recover, 1); }
 bool OnlySegmentationFaults(int signalNumber, const siginfo_t*) { return signalNumber == SIGSEGV; }
 
 TEST(CrashHandler, AtMostThreeReportsPerRunAndFilteredCrashesUseNoneOfThem) {
-  TempFolder folder;
+  CTempFolder folder;
   int status = 0;
   const pid_t child = fork();
   ASSERT_GE(child, 0);

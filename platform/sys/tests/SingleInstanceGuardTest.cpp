@@ -12,7 +12,7 @@
 
 #include "platform/sys/Event.h"
 #include "platform/sys/SingleInstanceGuard.h"
-#include "platform/sys/tests/TempFolder.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ using Claim = CSingleInstanceGuard::Claim;
 class SingleInstance : public ::testing::Test {
  protected:
   CString Folder() const { return m_folder.Path().c_str(); }
-  TempFolder m_folder;
+  CTempFolder m_folder;
 };
 
 // Two guards open the lock file separately, and the lock belongs to the open file, so a second

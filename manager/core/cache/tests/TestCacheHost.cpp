@@ -1,9 +1,6 @@
 #include "manager/core/cache/tests/TestCacheHost.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -38,19 +35,8 @@ void TestCacheHost::Record(const CString& path, CBaseMsg& msg) {
   sent.push_back(std::move(m));
 }
 
-ScopedWorkDir::ScopedWorkDir() {
-  char buffer[4096];
-  if (getcwd(buffer, sizeof buffer)) m_previous = buffer;
-  std::string pattern = (std::filesystem::temp_directory_path() / "cachetest-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-  m_dir = pattern;
-  std::filesystem::current_path(m_dir);
-}
-
-ScopedWorkDir::~ScopedWorkDir() {
-  std::error_code ec;
-  std::filesystem::current_path(m_previous, ec);
-  std::filesystem::remove_all(m_dir, ec);
+ScopedWorkDir::ScopedWorkDir() : CWorkFolder("cachetest") {
+  if (Path().empty()) throw std::runtime_error("no temporary folder");
 }
 
 std::string ReadBytes(const std::string& path) {

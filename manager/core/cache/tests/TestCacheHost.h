@@ -20,6 +20,7 @@
 #include "msglib/orders/TradeUpdateItem.h"
 #include "msglib/orders/TradeUpdateMsg.h"
 #include "platform/base/String.h"
+#include "testsupport/TempFolder.h"
 #include "utility/MsgSubscriber.h"
 
 class TestSettingsHost : public CSettingsHost {
@@ -228,15 +229,11 @@ class TestCacheHost : public CCacheHost {
 };
 
 // A fresh empty working folder for the test, left again (and removed) at the end.
-class ScopedWorkDir {
+class ScopedWorkDir : public CWorkFolder {
  public:
   ScopedWorkDir();
-  ~ScopedWorkDir();
-  std::string Path(const char* name) const { return m_dir + "/" + name; }
-
- private:
-  std::string m_dir;
-  std::string m_previous;
+  using CWorkFolder::Path;
+  std::string Path(const char* name) const { return Path() + "/" + name; }
 };
 
 // Bytes of a file ("" when it is missing) and a file written with the given bytes.

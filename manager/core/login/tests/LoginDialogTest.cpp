@@ -9,12 +9,8 @@
 #include "platform/ui/core/WindowManager.h"
 
 LoginDialogTest::LoginDialogTest() {
-  m_previous = std::filesystem::current_path();
-  std::string pattern = (std::filesystem::temp_directory_path() / "orv-login-XXXXXX").string();
-  if (::mkdtemp(pattern.data())) m_folder = pattern;
-  EXPECT_FALSE(m_folder.empty());
-  if (!m_folder.empty()) std::filesystem::current_path(m_folder);
-  ForgetCachedProfile(nullptr);
+  m_work = std::make_unique<CWorkFolder>("orv-login");
+  EXPECT_FALSE(m_work->Path().empty());
   m_screen = std::make_unique<HeadlessScreen>();
   m_global = std::make_unique<CGlobal>();
   EXPECT_TRUE(m_station.CreateEx(0, nullptr, "Station", WS_OVERLAPPED | WS_VISIBLE,
@@ -29,9 +25,7 @@ LoginDialogTest::~LoginDialogTest() {
   m_screen->Pump();
   m_global.reset();
   m_screen.reset();
-  ForgetCachedProfile(nullptr);
-  std::filesystem::current_path(m_previous);
-  if (!m_folder.empty()) std::filesystem::remove_all(m_folder);
+  m_work.reset();
 }
 
 int LoginDialogTest::Run(CDialog& dialog, const std::function<void(CWnd*)>& action) {

@@ -13,6 +13,7 @@
 #include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/core/Wnd.h"
 #include "platform/ui/frames/Dialog.h"
+#include "testsupport/TempFolder.h"
 
 class LoginDialogTest : public ::testing::Test {
  protected:
@@ -28,8 +29,7 @@ class LoginDialogTest : public ::testing::Test {
   static int FocusId();
   static CString ItemText(CWnd* dialog, int id);
 
-  std::filesystem::path m_previous;
-  std::filesystem::path m_folder;
+  std::unique_ptr<CWorkFolder> m_work;
   std::unique_ptr<HeadlessScreen> m_screen;
   std::unique_ptr<CGlobal> m_global;
   CWnd m_station;

@@ -315,7 +315,7 @@ TEST_F(LayoutServices, BackupAndRestoreTakeEverySettingsFileAndFolder) {
   WriteFile("other.bin", "not a settings file");
   WriteFile("Charts/ibm.chr", "chart");
   WriteFile("Layouts/desk.ini", "desk");
-  const fs::path backup = folder.Path() / "backup";
+  const fs::path backup = fs::path(folder.Path()) / "backup";
   fs::create_directory(backup);
 
   EXPECT_TRUE(layouts.BackupSettings(backup.string()));
@@ -338,7 +338,7 @@ TEST_F(LayoutServices, BackupAndRestoreTakeEverySettingsFileAndFolder) {
 TEST_F(LayoutServices, ABackupThatCannotBeWrittenIsReported) {
   WriteFile("$OrvLast.ini", "x");
   WriteFile("not-a-folder", "x");
-  EXPECT_FALSE(layouts.BackupSettings((folder.Path() / "not-a-folder").string()));
+  EXPECT_FALSE(layouts.BackupSettings((fs::path(folder.Path()) / "not-a-folder").string()));
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].text, LoadResText(3184));
   EXPECT_EQ(host.messages[0].kind, "warning");

@@ -3,7 +3,6 @@
 // host whose facts each test sets.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <map>
@@ -21,6 +20,7 @@
 #include "platform/base/String.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
+#include "testsupport/TempFolder.h"
 
 // Loads the English pack before a suite and puts the empty pack back after it.
 class LanguagePackSuite : public testing::Test {
@@ -35,29 +35,7 @@ class LanguagePackSuite : public testing::Test {
 };
 
 // A fresh working folder for one test, removed afterwards.
-class WorkFolder {
- public:
-  WorkFolder() {
-    m_previous = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "orv-services-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) m_folder = pattern;
-    std::filesystem::current_path(m_folder);
-    ForgetCachedProfile(nullptr);
-  }
-  ~WorkFolder() {
-    std::filesystem::current_path(m_previous);
-    std::error_code error;
-    std::filesystem::remove_all(m_folder, error);
-    ForgetCachedProfile(nullptr);
-  }
-  WorkFolder(const WorkFolder&) = delete;
-  WorkFolder& operator=(const WorkFolder&) = delete;
-  const std::filesystem::path& Path() const { return m_folder; }
-
- private:
-  std::filesystem::path m_previous;
-  std::filesystem::path m_folder;
-};
+using WorkFolder = CWorkFolder;
 
 // A quote record as a test sets it: the item and the record's own values.
 struct TestQuoteRecord {

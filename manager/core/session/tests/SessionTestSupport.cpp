@@ -21,12 +21,9 @@
 #include "socketlib/DataSocket.h"
 
 void SessionTest::SetUp() {
-  m_previous = std::filesystem::current_path();
-  std::string pattern = (std::filesystem::temp_directory_path() / "orv-session-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  m_folder = pattern;
-  std::filesystem::current_path(m_folder);
-  ForgetCachedProfile(nullptr);
+  m_work = std::make_unique<CWorkFolder>("orv-session");
+  ASSERT_FALSE(m_work->Path().empty());
+  m_folder = m_work->Path();
   SetClock(&m_clock);
   m_loop = std::make_unique<CMsgLoop>();
   ResLoadError error;
@@ -67,8 +64,7 @@ void SessionTest::TearDown() {
   ResetInputState();
   m_loop.reset();
   SetClock(nullptr);
-  std::filesystem::current_path(m_previous);
-  std::filesystem::remove_all(m_folder);
+  m_work.reset();
 }
 
 COrderServer& SessionTest::UseOrderServer(bool tls) {

@@ -22,6 +22,7 @@
 #include "platform/ui/services/ScriptedDialogService.h"
 #include "socketlib/TlsContext.h"
 #include "socketlib/tests/TestCertificates.h"
+#include "testsupport/TempFolder.h"
 #include "tools/OrderServer.h"
 #include "tools/QuoteServer.h"
 
@@ -77,7 +78,7 @@ class SessionTest : public ::testing::Test {
   std::unique_ptr<CQuoteServer> m_quoteServer;
 
  private:
-  std::filesystem::path m_previous;
+  std::unique_ptr<CWorkFolder> m_work;
   std::filesystem::path m_folder;
   CMainFrame* m_frame = nullptr;
 };

@@ -569,7 +569,7 @@ class CScriptReader {
 bool ParseReplayScript(std::string_view text, std::int64_t today, SReplayScript& script,
                        CString* error) {
   const LocalTimeParts day = ToLocalParts(today);
-  CScriptReader reader(script, SReadContext{day.year, day.month, day.day});
+  CScriptReader reader(script, SReadContext{day.year, day.month, day.day, {}});
   // Most lines of a recording are timed events: room for them all at once.
   script.timed.reserve(script.timed.size() +
                        static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);

@@ -831,7 +831,9 @@ TEST_F(BridgeFrames, AStoryIsReadOnlyInsideTheFeedsFolderAndOnlyUpToItsBound) {
     reply.Time = TodayDate() + Hms(Today(0, 0, 0));
     reply.Text = c.text.c_str();
     EXPECT_EQ(got[0].bytes, Encoded(reply));
-    if (c.logged) EXPECT_TRUE(Logged(c.logged));
+    if (c.logged) {
+      EXPECT_TRUE(Logged(c.logged));
+    }
   }
 }
 

@@ -27,8 +27,12 @@ double CClockCtrl::MinuteToRadian(int position) { return (position - 15) * 3.141
 
 CPoint CClockCtrl::ComputePoint(int position, double fraction) const {
   const double angle = MinuteToRadian(position);
+  // The clock's pixels stay where they were: left of and above the centre a half rounds
+  // toward it.
+  // NOLINTBEGIN(bugprone-incorrect-roundings)
   return CPoint(m_centreX + static_cast<int>(std::cos(angle) * (m_radiusX * fraction) + 0.5),
                 m_centreY + static_cast<int>(std::sin(angle) * (m_radiusY * fraction) + 0.5));
+  // NOLINTEND(bugprone-incorrect-roundings)
 }
 
 std::vector<CPoint> CClockCtrl::GetHandPoints(int position, Hand hand) const {

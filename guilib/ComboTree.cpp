@@ -690,13 +690,10 @@ int ComboTree::SetCheck(HTREEITEM item, bool check) {
 HTREEITEM ComboTree::WalkToChecked(HTREEITEM item) const {
   while (item) {
     if (IsItemChecked(item)) return item;
-    if (GetCheckState(item) == kPartlyChecked) {
-      item = GetNextItem(item);
-    } else if (HTREEITEM next = m_tree.GetNextSiblingItem(item)) {
-      item = next;
-    } else {
-      item = GetNextItem(item);
-    }
+    // A partly checked item is entered; any other is passed over for its next sibling.
+    const HTREEITEM sibling =
+        GetCheckState(item) == kPartlyChecked ? nullptr : m_tree.GetNextSiblingItem(item);
+    item = sibling ? sibling : GetNextItem(item);
   }
   return nullptr;
 }

@@ -172,7 +172,7 @@ CString FormatQty(int qty, bool separators, bool parentheses) {
   char digits[32];
   const std::size_t length = FormatInto(digits, sizeof digits, "%lld", value);
   if (separators) {
-    const CString grouped = Localise(std::string_view(digits, length), true);
+    CString grouped = Localise(std::string_view(digits, length), true);
     if (!enclose) return grouped;
     std::memcpy(text + n, grouped.GetString(), static_cast<std::size_t>(grouped.GetLength()));
     n += static_cast<std::size_t>(grouped.GetLength());

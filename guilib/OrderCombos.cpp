@@ -62,6 +62,7 @@ bool SideKey(const GuiCodeWord (&words)[7], UINT key, CString& word) {
 // The list holds the plain sides, then the extended ones.
 std::vector<CString> SideWords(const GuiCodeWord (&words)[7], bool extended) {
   std::vector<CString> list;
+  list.reserve(extended ? 7 : 3);
   for (int i = 0; i < (extended ? 7 : 3); ++i)
     list.push_back(GuiWord(words[i].id, words[i].english));
   return list;
@@ -370,7 +371,7 @@ void CDestCombo::Fill(CDestListRplyMsg& reply, bool multi) {
   for (const CString& bullet : reply.BulletDests) {
     if (!bullet.IsEmpty()) names.push_back(bullet);
   }
-  if (multi) names.push_back("[MULTI]");
+  if (multi) names.emplace_back("[MULTI]");
   FillWith(names);
 }
 

@@ -58,12 +58,10 @@ void CThemedImageButton::OnCustomDraw(NMHDR* header, LRESULT* result) {
   int state = defaultButton ? kDefaulted : kNormal;
   if (!IsWindowEnabled()) {
     state = kDisabled;
-  } else if (pressed) {
+  } else if (pressed || (set && !(draw->uItemState & CDIS_HOT))) {
     state = kPressed;
   } else if (draw->uItemState & CDIS_HOT) {
     state = kHot;
-  } else if (set) {
-    state = kPressed;
   }
   DrawThemeBackground(theme, draw->hdc, kPushButton, state, &bounds, nullptr);
   CRect content;

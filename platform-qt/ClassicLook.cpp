@@ -313,7 +313,7 @@ void DrawClassicFocusRect(QPainter& p, const QRect& r) {
 
 void DrawClassicThemePart(QPainter& p, const CString& themeClass, int, int state,
                           const QRect& rect) {
-  const CString cls = themeClass;
+  const CString& cls = themeClass;
   if (cls.CompareNoCase("EDIT") == 0 || cls.CompareNoCase("LISTVIEW") == 0 ||
       cls.CompareNoCase("TREEVIEW") == 0 || cls.CompareNoCase("COMBOBOX") == 0) {
     p.fillRect(rect, Sys(COLOR_WINDOW));

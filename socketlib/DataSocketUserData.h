@@ -6,7 +6,7 @@ class CDataSocketUserData {
  public:
   CDataSocketUserData() = default;
   // Copying copies nothing: a derived class copies its own members.
-  CDataSocketUserData(const CDataSocketUserData&) {}
-  CDataSocketUserData& operator=(const CDataSocketUserData&) { return *this; }
+  CDataSocketUserData(const CDataSocketUserData&) = default;
+  CDataSocketUserData& operator=(const CDataSocketUserData&) = default;
   virtual ~CDataSocketUserData();
 };

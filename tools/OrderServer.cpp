@@ -633,8 +633,8 @@ void COrderServer::OnLogin(CServerSession& session, CBaseMsg* received) {
   }
   const OrvTime now = GetClock().Now();
   reply.Time = DateTimeToText(now);
-  reply.PriorTradingDate = DateToText(now - 24 * 3600);
-  reply.SettlementDate = DateToText(now + 2 * 24 * 3600);
+  reply.PriorTradingDate = DateToText(now - 24L * 3600);
+  reply.SettlementDate = DateToText(now + 2L * 24 * 3600);
   reply.MarketOpenTime = "093000";
   reply.MarketCloseTime = "160000";
   reply.StationType = m_stationType;

@@ -14,7 +14,7 @@
 namespace {
 
 // More than any set of passwords; a larger file is not ours.
-constexpr std::size_t kMaxFileBytes = 64 * 1024;
+constexpr std::size_t kMaxFileBytes = std::size_t{64} * 1024;
 
 std::string ToHex(const std::string& bytes) {
   static const char digits[] = "0123456789abcdef";

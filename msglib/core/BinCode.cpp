@@ -23,7 +23,7 @@ void AppendTwoDigits(std::string& out, int value) {
 
 bool EncodeDigitPairs(CBinWriter& out, std::string_view text, int pairs) {
   if (!out.Room(static_cast<std::size_t>(pairs))) return false;
-  for (int i = 0; i < pairs; ++i) *out.pos++ = static_cast<BYTE>(DigitPair(text, 2 * i));
+  for (int i = 0; i < pairs; ++i) *out.pos++ = static_cast<BYTE>(DigitPair(text, std::size_t{2} * static_cast<std::size_t>(i)));
   return true;
 }
 

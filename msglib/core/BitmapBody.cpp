@@ -6,7 +6,7 @@ CBitmapBodyWriter::CBitmapBodyWriter(void* buffer, std::size_t capacity, int mas
                                      int prefixBytes)
     : m_out(buffer, capacity), m_prefixBytes(prefixBytes), m_maskBytes(maskBytes) {
   if (maskBytes < 0 || maskBytes > kMaxMaskBytes || prefixBytes < 0 || prefixBytes > 2 ||
-      !m_out.Room(static_cast<std::size_t>(prefixBytes + 1 + maskBytes))) {
+      !m_out.Room(static_cast<std::size_t>(prefixBytes) + 1 + static_cast<std::size_t>(maskBytes))) {
     m_out.failed = true;
     return;
   }

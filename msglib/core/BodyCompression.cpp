@@ -6,7 +6,7 @@ namespace {
 
 // Deflate expands at most about 1032:1; an announcement beyond that is a lie.
 constexpr unsigned long long kMaxInflateRatio = 1032;
-constexpr std::size_t kInflateStep = 64 * 1024;
+constexpr std::size_t kInflateStep = std::size_t{64} * 1024;
 
 }  // namespace
 

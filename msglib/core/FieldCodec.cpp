@@ -168,8 +168,8 @@ inline bool ScaleExactly(std::uint64_t mantissa, int exponent, int scale, std::u
 // Four digits of `value` (below 10000) at `at`.
 inline void PutFourDigits(char* at, std::uint32_t value) {
   const std::uint32_t high = (value * 5243) >> 19;  // value / 100 below 43699
-  std::memcpy(at, kDigitPairs + 2 * high, 2);
-  std::memcpy(at + 2, kDigitPairs + 2 * (value - high * 100), 2);
+  std::memcpy(at, kDigitPairs + std::size_t{2} * high, 2);
+  std::memcpy(at + 2, kDigitPairs + std::size_t{2} * (value - high * 100), 2);
 }
 
 // "%.{precision}lg" without printf: the value rounded once to `precision` significant digits,
@@ -211,14 +211,14 @@ char* FormatSignificant(char* at, double value, int precision) {
   PutFourDigits(low + 4, lower % 10000);
   const auto top = static_cast<std::uint32_t>(upper);
   if (precision == 10) {
-    std::memcpy(text, kDigitPairs + 2 * top, 2);
+    std::memcpy(text, kDigitPairs + std::size_t{2} * top, 2);
   } else if (precision == 12) {
     PutFourDigits(text, top);
   } else {
     PutFourDigits(text + 3, top % 10000);
     const std::uint32_t first = top / 10000;
     text[0] = static_cast<char>('0' + first / 100);
-    std::memcpy(text + 1, kDigitPairs + 2 * (first % 100), 2);
+    std::memcpy(text + 1, kDigitPairs + std::size_t{2} * (first % 100), 2);
   }
   // Without the trailing zeros, which %g drops.
   int count = precision;
@@ -251,7 +251,7 @@ char* FormatSignificant(char* at, double value, int precision) {
       *at++ = static_cast<char>('0' + magnitude / 100);
       magnitude %= 100;
     }
-    std::memcpy(at, kDigitPairs + 2 * magnitude, 2);
+    std::memcpy(at, kDigitPairs + std::ptrdiff_t{2} * magnitude, 2);
     at += 2;
   } else if (decimal >= 0) {
     // The integer part holds the zeros dropped from the count, if any.

@@ -24,6 +24,7 @@ class CCompactText {
   CCompactText(const CCompactText& other) : m_rep(other.m_rep) { AddRef(m_rep); }
   CCompactText(CCompactText&& other) noexcept : m_rep(std::exchange(other.m_rep, nullptr)) {}
   CCompactText& operator=(const CCompactText& other) {
+    if (this == &other) return *this;
     AddRef(other.m_rep);
     Release(std::exchange(m_rep, other.m_rep));
     return *this;

@@ -113,7 +113,9 @@ class CString {
   }
 
   friend CString operator+(const CString& a, const CString& b) { return CString(a.m_s + b.m_s); }
-  friend CString operator+(const CString& a, const char* b) { return CString(a.m_s + (b ? b : "")); }
+  friend CString operator+(const CString& a, const char* b) {
+    return CString(a.m_s + (b ? b : ""));
+  }
   friend CString operator+(const char* a, const CString& b) {
     return CString(std::string(a ? a : "") + b.m_s);
   }
@@ -146,6 +148,8 @@ class CString {
 
   template <typename T>
   static decltype(auto) FormatArg(const T& arg) {
+    // The branches return different types, which the clone check does not see.
+    // NOLINTNEXTLINE(bugprone-branch-clone)
     if constexpr (std::is_same_v<T, CString>) {
       return arg.GetString();
     } else if constexpr (std::is_same_v<T, std::string>) {
@@ -164,7 +168,9 @@ class CString {
 
 template <>
 struct std::hash<CString> {
-  std::size_t operator()(const CString& s) const noexcept { return std::hash<std::string>()(s.Str()); }
+  std::size_t operator()(const CString& s) const noexcept {
+    return std::hash<std::string>()(s.Str());
+  }
 };
 
 // Ordered list of texts with positions that stay valid while other entries come and go.
@@ -188,7 +194,9 @@ class CStringList {
 
   Position AddHead(const CString& s);
   Position AddTail(const CString& s);
-  void AddTail(const CStringList& other) { m_items.insert(m_items.end(), other.m_items.begin(), other.m_items.end()); }
+  void AddTail(const CStringList& other) {
+    m_items.insert(m_items.end(), other.m_items.begin(), other.m_items.end());
+  }
   CString RemoveHead();
   CString RemoveTail();
   void RemoveAll() { m_items.clear(); }

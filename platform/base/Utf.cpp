@@ -4,7 +4,7 @@
 
 namespace {
 
-bool Fail(std::string* error, std::string reason, std::size_t at) {
+bool Fail(std::string* error, const std::string& reason, std::size_t at) {
   if (error) *error = reason + " at offset " + std::to_string(at);
   return false;
 }

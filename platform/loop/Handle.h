@@ -10,7 +10,8 @@ struct HWND__;  // never defined: handles are numbers dressed as pointers
 using HWND = HWND__*;
 using UINT_PTR = std::uintptr_t;
 
-static_assert(sizeof(HWND) == 8, "handles carry a 32-bit index and a 32-bit generation");
+static_assert(sizeof(HWND) == 8,  // NOLINT(bugprone-sizeof-expression): the handle's own size
+              "handles carry a 32-bit index and a 32-bit generation");
 
 namespace loop_handle {
 

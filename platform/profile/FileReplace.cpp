@@ -195,8 +195,13 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::s
   std::string temp;
   int rawFd = -1;
   for (int attempt = 0; attempt < 100 && rawFd < 0; ++attempt) {
-    temp = prefix + "." + name + kTempMark + std::to_string(::getpid()) + "-" +
-           std::to_string(counter++);
+    temp = prefix;
+    temp += '.';
+    temp += name;
+    temp += kTempMark;
+    temp += std::to_string(::getpid());
+    temp += '-';
+    temp += std::to_string(counter++);
     rawFd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, finalMode);
     if (rawFd < 0 && errno != EEXIST)
       return Fail(error, "can't create a temporary file for", path, errno);

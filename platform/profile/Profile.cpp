@@ -113,7 +113,7 @@ DWORD CopyList(const Items& items, Text&& textOf, char* buffer, DWORD size) {
   if (!buffer || size == 0) return 0;
   std::string list;
   for (const auto& item : items) {
-    std::string text(textOf(item));
+    const std::string& text = textOf(item);
     if (text.empty()) continue;
     list += text;
     list += '\0';

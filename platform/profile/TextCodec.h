@@ -16,9 +16,9 @@ enum class TextEncoding {
 };
 
 // Longest line a reader accepts and a writer produces, in bytes of UTF-8.
-inline constexpr std::size_t kMaxTextLineBytes = 64 * 1024;
+inline constexpr std::size_t kMaxTextLineBytes = std::size_t{64} * 1024;
 // Largest file read into memory; the station's profiles and data files are far smaller.
-inline constexpr std::size_t kMaxTextFileBytes = 256 * 1024 * 1024;
+inline constexpr std::size_t kMaxTextFileBytes = std::size_t{256} * 1024 * 1024;
 
 // Turns the bytes of a file into UTF-8 text and tells their encoding. Refuses, with a reason,
 // UTF-16 that is broken, big-endian files and binary data (NUL characters).

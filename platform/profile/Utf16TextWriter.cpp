@@ -7,7 +7,7 @@
 
 Utf16TextWriter::Utf16TextWriter(const char* path) : m_path(LocalFilePath(path).Str()) {}
 
-bool Utf16TextWriter::Fail(std::string reason) {
+bool Utf16TextWriter::Fail(const std::string& reason) {
   if (!m_failed) m_error = CString(m_path + ": " + reason);
   m_failed = true;
   return false;

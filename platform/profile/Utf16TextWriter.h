@@ -26,7 +26,7 @@ class Utf16TextWriter {
   const CString& GetError() const { return m_error; }
 
  private:
-  bool Fail(std::string reason);
+  bool Fail(const std::string& reason);
 
   std::string m_path;
   std::string m_text;  // UTF-8 with CR LF line ends

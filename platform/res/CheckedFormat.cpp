@@ -183,11 +183,16 @@ bool FormatCheckedValues(std::string& out, std::string_view format, const Format
       precision = "." + std::to_string(v->integer < 0 ? 0 : v->integer);
     }
     if (!take(Wanted(spec.conversion), v)) return false;
-    std::string head = "%" + spec.flags + width + precision;
+    std::string head = "%";
+    head += spec.flags;
+    head += width;
+    head += precision;
     switch (spec.conversion) {
       case Conversion::Signed: {
         long long n = v->integer;
         if (spec.lengthBits == 16) n = static_cast<short>(n);
+        // "hh": the argument's low byte, signed, as printf reads it.
+        // NOLINTNEXTLINE(bugprone-signed-char-misuse)
         if (spec.lengthBits == 8) n = static_cast<signed char>(n);
         result += FormatC((head + "lld").c_str(), n);
         break;

@@ -216,7 +216,7 @@ void CSingleInstanceGuard::StopListening() {
   CloseFd(m_wakeFds[1]);
 }
 
-void CSingleInstanceGuard::ServeRequests(ActivationHandler handler) {
+void CSingleInstanceGuard::ServeRequests(const ActivationHandler& handler) {
   for (;;) {
     pollfd fds[2] = {{m_listenFd, POLLIN, 0}, {m_wakeFds[0], POLLIN, 0}};
     if (::poll(fds, 2, -1) < 0) {

@@ -50,7 +50,7 @@ class CSingleInstanceGuard {
 
  private:
   bool ResolvePaths();
-  void ServeRequests(ActivationHandler handler);
+  void ServeRequests(const ActivationHandler& handler);
   void StopListening();
 
   CString m_name;

@@ -25,7 +25,7 @@ void SalvageUtf16(std::string_view bytes, CacheDataFileLines& out) {
     bytes.remove_prefix(2);
   }
   if (bytes.size() % 2 != 0) {
-    out.problems.push_back("the file ends inside a character");
+    out.problems.emplace_back("the file ends inside a character");
     bytes.remove_suffix(1);
   }
   int lineNumber = 0;
@@ -67,7 +67,7 @@ CacheDataFileLines ReadCacheDataFile(const char* path) {
   std::string error;
   if (!ReadFileBytes(localPath, kMaxTextFileBytes, bytes, stamp, &error)) {
     out.damaged = true;
-    out.problems.push_back(CString(error));
+    out.problems.emplace_back(error);
     return out;
   }
   std::string text;
@@ -86,7 +86,7 @@ CacheDataFileLines ReadCacheDataFile(const char* path) {
     SalvageUtf16(bytes, out);
     if (!out.lines.empty() && out.lines.back().IsEmpty()) out.lines.pop_back();
   } else {
-    out.problems.push_back(CString(error));
+    out.problems.emplace_back(error);
   }
   return out;
 }

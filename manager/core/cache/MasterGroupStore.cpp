@@ -198,7 +198,7 @@ CString CMasterGroupStore::GetMasterGroupsPath() {
   if (!m_cache.Positions().PositionHost().IsMultiInstance() || user.IsEmpty()) {
     return kMasterGroupsFile;
   }
-  const CString path = CString(".\\$OrvMasterGroups_") + FileNamePart(user) + ".dat";
+  CString path = CString(".\\$OrvMasterGroups_") + FileNamePart(user) + ".dat";
   FileStamp stamp;
   if (GetFileStamp(std::string(LocalFilePath(path).GetString()), stamp) && !stamp.exists) {
     std::string bytes;

@@ -22,6 +22,8 @@ struct SPositionLookup;
 struct SLookupLink {
   SLookupLink() = default;
   SLookupLink(const SLookupLink&) {}
+  // Assigning keeps the link, from itself as from any other record.
+  // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
   SLookupLink& operator=(const SLookupLink&) { return *this; }
 
   unsigned Store = 0;  // the store's serial number; 0 for none

@@ -171,12 +171,9 @@ void CMsgHandler::OnIdentify(CIdentifyMsg& msg, const SSender& from) {
     return;
   }
   if (from.Kind == SenderKind::FeedBridge) {
-    if (from.Thread == g.GetEsignalConnection()) {
-      // The bridge serves the market-status lists and the accounts' quotes from now on.
-      g.Cache.ReloadMdxLists();
-      g.FrameHub.RefreshAllWindows();
-    } else if (!g.EndSungardWait()) {
-      // A bridge that comes after the start-up's wait (or back later) serves the windows anew.
+    // Our bridge serves the market-status lists and the accounts' quotes from now on; the other
+    // serves the windows anew when it comes after the start-up's wait (or back later).
+    if (from.Thread == g.GetEsignalConnection() || !g.EndSungardWait()) {
       g.Cache.ReloadMdxLists();
       g.FrameHub.RefreshAllWindows();
     }

@@ -79,7 +79,7 @@ CString CDestServices::GetDestRealDest(const CString& dest, char instrument) con
 }
 
 CString CDestServices::ValidateDestName(const CString& dest, char instrument) const {
-  const CString smart = LoadResText(kSmartDestText);
+  CString smart = LoadResText(kSmartDestText);
   if (!smart.IsEmpty() && dest == smart) return smart;
   if (const CDestInfoList* list = Host().GetDestInfoList()) {
     for (const auto& record : *list) {

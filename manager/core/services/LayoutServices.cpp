@@ -244,7 +244,7 @@ CString CLayoutServices::CopyConnectionFile(const CString& path) {
   if (!extension.IsEmpty()) name.Replace(extension, "_con.txt");
   // A name without the extension would otherwise be written over the file being read.
   if (name == path.Mid(cut)) name += "_con.txt";
-  const CString output = path.Left(cut) + name;
+  CString output = path.Left(cut) + name;
 
   Utf16TextReader reader(path);
   if (!reader.IsOpen()) return {};

@@ -66,7 +66,7 @@ bool IsSymListed(const CString& sym) {
 }  // namespace
 
 bool IsFuturesSpreadSymbol(const CString& sym) {
-  const CString part = BeforeFirst(sym, '.');
+  CString part = BeforeFirst(sym, '.');
   const int n = part.GetLength();
   if (n < 7) return false;
   return IsMonthCode(part[n - 6]) && IsDigit(part[n - 5]) && IsDigit(part[n - 4]) &&

@@ -222,12 +222,12 @@ void CGlobal::StartChartProgram(bool withGroup, const CString& symbol) {
                                Switch("/Sym:", sym),
                                Switch("/Lang:", m_languageCode),
                                Switch("/Code:", Settings.General.CountryCode)};
-  if (CmdLine.Admin) argv.push_back("/Admin");
-  argv.push_back("/MGR");
-  argv.push_back(Switch("/Label:", CmdLine.Label));
-  if (withGroup && m_mainFrame) argv.push_back(Switch("/Group:", m_linkGroup));
-  if (m_demo) argv.push_back("/Demo");
-  if (m_delay) argv.push_back("/Delay");
+  if (CmdLine.Admin) argv.emplace_back("/Admin");
+  argv.emplace_back("/MGR");
+  argv.emplace_back(Switch("/Label:", CmdLine.Label));
+  if (withGroup && m_mainFrame) argv.emplace_back(Switch("/Group:", m_linkGroup));
+  if (m_demo) argv.emplace_back("/Demo");
+  if (m_delay) argv.emplace_back("/Delay");
   StartProgram(argv);
 }
 

@@ -70,7 +70,10 @@ BOOL CPropertyPage::OnQueryCancel() { return TRUE; }
 void CPropertyPage::OnOK() {}
 void CPropertyPage::OnCancel() {}
 
-BOOL CPropertyPage::PreTranslateMessage(MSG* msg) { return CWnd::PreTranslateMessage(msg); }
+// The sheet, not the page, handles the dialog keys, so the page skips CDialog's.
+BOOL CPropertyPage::PreTranslateMessage(MSG* msg) {
+  return CWnd::PreTranslateMessage(msg);  // NOLINT(bugprone-parent-virtual-call)
+}
 
 BOOL CPropertyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   const auto* nm = reinterpret_cast<const NMHDR*>(lParam);

@@ -157,7 +157,7 @@ void CheckInGroup(HWND h, ToolBarControl& m, int index) {
   while (first > 0 && (m.buttons[static_cast<std::size_t>(first - 1)].style & TBSTYLE_GROUP))
     --first;
   while (last + 1 < static_cast<int>(m.buttons.size()) &&
-         (m.buttons[static_cast<std::size_t>(last + 1)].style & TBSTYLE_GROUP))
+         (m.buttons[static_cast<std::size_t>(last) + 1].style & TBSTYLE_GROUP))
     ++last;
   for (int i = first; i <= last; ++i) {
     const BYTE state = m.buttons[static_cast<std::size_t>(i)].state;

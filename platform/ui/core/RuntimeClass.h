@@ -53,6 +53,9 @@ class CObject {
 #define IMPLEMENT_DYNAMIC(theClass, baseClass) \
   ORV_IMPLEMENT_RUNTIMECLASS(theClass, baseClass, nullptr)
 
-#define IMPLEMENT_DYNCREATE(theClass, baseClass)             \
-  CObject* theClass::CreateObject() { return new theClass; } \
+// `theClass` names a type, which parentheses would break.
+#define IMPLEMENT_DYNCREATE(theClass, baseClass)                  \
+  CObject* theClass::CreateObject() {                             \
+    return new theClass; /* NOLINT(bugprone-macro-parentheses) */ \
+  }                                                               \
   ORV_IMPLEMENT_RUNTIMECLASS(theClass, baseClass, &theClass::CreateObject)

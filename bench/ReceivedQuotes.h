@@ -47,6 +47,6 @@ inline std::unique_ptr<CQuoteRplyMsg> ReceivedQuoteList(int first, int count,
   CBaseMsg generic;
   if (!generic.OrvReadFrame(frame.GetString(), frame.GetLength())) return nullptr;
   auto received = std::make_unique<CQuoteRplyMsg>(&generic);
-  if (!received->OrvDecode(nullptr)) return nullptr;
+  if (!received->OrvDecode()) return nullptr;
   return received;
 }

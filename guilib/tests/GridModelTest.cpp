@@ -228,7 +228,7 @@ TEST_F(GridModel, WheelOfTwoNotchesScrollsSixLines) {
   EXPECT_EQ(m_grid->GetScrollPos32(SB_VERT), 400 - 6 * 20);
 }
 
-TEST_F(GridModel, HeaderClicksSortAscendingThenDescendingWithoutExchangingEquals) {
+TEST_F(GridModel, HeaderClicksSortAscendingThenDescendingKeepingEqualsInOrder) {
   Make(6, 3, 1, 1);
   m_grid->SetHeaderSort(TRUE);
   m_grid->SetCompareFunction(CompareCellText);
@@ -245,12 +245,16 @@ TEST_F(GridModel, HeaderClicksSortAscendingThenDescendingWithoutExchangingEquals
   std::string order;
   for (int r = 1; r <= 5; ++r) order += m_grid->GetItemText(r, 1).GetString();
   EXPECT_EQ(order, "abbcd");
-  EXPECT_EQ(m_grid->GetItemData(2, 1), 2) << "the first b stayed where the pivot left it";
+  EXPECT_EQ(m_grid->GetItemData(2, 1), 2) << "equal rows keep their order";
+  EXPECT_EQ(m_grid->GetItemData(3, 1), 3);
   EXPECT_EQ(m_grid->GetItemText(2, 2), CString("2:2")) << "whole rows travel";
   m_screen->Advance(1000);  // later: not a double click
   ClickAt(m_grid.get(), CPoint(75, 10));
   EXPECT_FALSE(m_grid->GetSortAscending()) << "the same column again: descending";
-  EXPECT_EQ(m_grid->GetItemText(1, 1), CString("d"));
+  order.clear();
+  for (int r = 1; r <= 5; ++r) order += m_grid->GetItemText(r, 1).GetString();
+  EXPECT_EQ(order, "dcbba");
+  EXPECT_EQ(m_grid->GetItemData(3, 1), 2) << "descending too, equal rows keep their order";
 
   // Without a compare function the click only marks the column.
   m_grid->SetCompareFunction(nullptr);
@@ -261,7 +265,7 @@ TEST_F(GridModel, HeaderClicksSortAscendingThenDescendingWithoutExchangingEquals
   EXPECT_EQ(m_owner.Count(LVN_COLUMNCLICK), 0);
 }
 
-TEST_F(GridModel, SortOfOneHundredThousandRowsInAnyOrderKeepsTheStack) {
+TEST_F(GridModel, SortOfOneHundredThousandRowsInAnyOrderIsOrderedAndStable) {
   m_grid = std::make_unique<CGridCtrl>(100001, 2, 1, 0);
   struct Order {
     const char* name;
@@ -271,15 +275,24 @@ TEST_F(GridModel, SortOfOneHundredThousandRowsInAnyOrderKeepsTheStack) {
       {"ascending", [](int r) { return std::to_string(1000000 + r); }},
       {"descending", [](int r) { return std::to_string(2000000 - r); }},
       {"all equal", [](int) { return std::string("same"); }},
+      {"seven keys", [](int r) { return std::to_string((r * 5) % 7); }},
       {"scattered", [](int r) { return std::to_string(1000000 + (r * 7919) % 100003); }},
   };
   for (const Order& o : orders) {
-    for (int r = 1; r <= 100000; ++r) m_grid->SetItemText(r, 0, o.key(r).c_str());
+    for (int r = 1; r <= 100000; ++r) {
+      m_grid->SetItemText(r, 0, o.key(r).c_str());
+      m_grid->SetItemData(r, 0, r);
+    }
     m_grid->SetSortColumn(0);
     ASSERT_TRUE(m_grid->SortItems(CompareCellText, 0, TRUE, 0)) << o.name;
-    for (int r = 2; r <= 100000; ++r)
-      ASSERT_LE(std::strcmp(m_grid->GetItemText(r - 1, 0), m_grid->GetItemText(r, 0)), 0)
-          << o.name << " row " << r;
+    for (int r = 2; r <= 100000; ++r) {
+      const int c = std::strcmp(m_grid->GetItemText(r - 1, 0), m_grid->GetItemText(r, 0));
+      ASSERT_LE(c, 0) << o.name << " row " << r;
+      if (c == 0) {
+        ASSERT_LT(m_grid->GetItemData(r - 1, 0), m_grid->GetItemData(r, 0))
+            << o.name << ": equal rows keep their order, row " << r;
+      }
+    }
   }
   m_grid->SetSortColumn(5);
   EXPECT_FALSE(m_grid->SortItems(CompareCellText, 0, TRUE, 0)) << "no such column";

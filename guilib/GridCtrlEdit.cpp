@@ -259,13 +259,24 @@ struct SortEntry {
 // Sorts entries [first, last) in place, stable, with scratch as room for a left half. The
 // halving keeps each part's cells in the nearer caches once it is small enough, the depth is the
 // logarithm of the count, and parts already in order cost one comparison.
+// A cell's text usually lies within its first 48 bytes, which may cross into a second line.
+inline void FetchCell(LPARAM cell) {
+  const auto* bytes = reinterpret_cast<const char*>(cell);
+  __builtin_prefetch(bytes);
+  __builtin_prefetch(bytes + 47);
+}
+
 template <typename After>
 void MergeSort(SortEntry* entries, SortEntry* scratch, std::size_t first, std::size_t last,
-               const After& after) {
+               std::size_t total, const After& after) {
   if (last - first < 2) return;
+  // Parts are first met smallest, in order: a small part asks for the next one's cells.
+  constexpr std::size_t kSmall = 16;
+  if (last - first <= kSmall && (last - first) * 2 > kSmall)
+    for (std::size_t i = last; i < last + kSmall && i < total; ++i) FetchCell(entries[i].cell);
   const std::size_t middle = first + (last - first) / 2;
-  MergeSort(entries, scratch, first, middle, after);
-  MergeSort(entries, scratch, middle, last, after);
+  MergeSort(entries, scratch, first, middle, total, after);
+  MergeSort(entries, scratch, middle, last, total, after);
   if (!after(entries[middle - 1], entries[middle])) return;
   // The left half moves aside; scratch holds at most half the entries.
   std::copy(entries + first, entries + middle, scratch);
@@ -278,12 +289,10 @@ void MergeSort(SortEntry* entries, SortEntry* scratch, std::size_t first, std::s
   while (l < leftCount && r < last) {
     if (after(scratch[l], entries[r])) {
       entries[out++] = entries[r++];
-      if (r + kFetchAhead < last)
-        __builtin_prefetch(reinterpret_cast<const void*>(entries[r + kFetchAhead].cell));
+      if (r + kFetchAhead < last) FetchCell(entries[r + kFetchAhead].cell);
     } else {
       entries[out++] = scratch[l++];
-      if (l + kFetchAhead < leftCount)
-        __builtin_prefetch(reinterpret_cast<const void*>(scratch[l + kFetchAhead].cell));
+      if (l + kFetchAhead < leftCount) FetchCell(scratch[l + kFetchAhead].cell);
     }
   }
   std::copy(scratch + l, scratch + leftCount, entries + out);
@@ -314,7 +323,7 @@ BOOL CGridCtrl::SortItems(PFNLVCOMPARE compare, int col, BOOL ascending, LPARAM 
     return ascending ? c > 0 : c < 0;
   };
   std::vector<SortEntry> scratch(count / 2 + 1);
-  MergeSort(entries.data(), scratch.data(), 0, count, after);
+  MergeSort(entries.data(), scratch.data(), 0, count, count, after);
   // Place i takes the row from entries[i].row: each cycle of that permutation moves its rows
   // along once, and a place is marked done by its entry's row becoming -1.
   for (std::size_t start = 0; start < count; ++start) {

@@ -81,7 +81,8 @@ bool CGridCtrl::IsChildGrid(HWND hwnd) const {
 
 BOOL CGridCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-  if (header && header->idFrom == IDC_INPLACE_CONTROL && header->code == LVN_ENDLABELEDIT) {
+  const UINT code = header ? NarrowGridCode(header->code) : 0;
+  if (header && header->idFrom == IDC_INPLACE_CONTROL && code == LVN_ENDLABELEDIT) {
     if (!GetSafeHwnd()) return TRUE;
     const auto* info = reinterpret_cast<const GV_DISPINFO*>(lParam);
     OnEndEditCell(info->item.row, info->item.col, info->item.strText);
@@ -92,12 +93,10 @@ BOOL CGridCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   }
   // A child grid's clicks, edits and column sizing go on to this grid's owner, from the child.
   if (header && header->idFrom == kChildGridId && IsChildGrid(header->hwndFrom) &&
-      (header->code == NM_CLICK || header->code == NM_RCLICK || header->code == LVN_ENDLABELEDIT ||
-       header->code == HDN_ENDTRACK)) {
+      (code == NM_CLICK || code == NM_RCLICK || code == LVN_ENDLABELEDIT || code == HDN_ENDTRACK)) {
     const auto* nm = reinterpret_cast<const NM_GRIDVIEW*>(lParam);
-    const LRESULT answer =
-        SendMessageToParent(nm->iRow, nm->iColumn, static_cast<int>(header->code),
-                            reinterpret_cast<UINT_PTR>(header->hwndFrom));
+    const LRESULT answer = SendMessageToParent(nm->iRow, nm->iColumn, static_cast<int>(code),
+                                               reinterpret_cast<UINT_PTR>(header->hwndFrom));
     if (result) *result = answer;
     return TRUE;
   }

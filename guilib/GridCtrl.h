@@ -487,8 +487,8 @@ class CGridCtrl : public CWnd {
   int PrevVisibleCol(int col) const;
   int NextVisibleRow(int row) const;
   int PrevVisibleRow(int row) const;
-  // Row or column resizing by the mouse: the inverted band at the pointer and the cursor's clip.
-  // The column (row) a border press at `point` sizes.
+  // Row or column resizing by the mouse: the column (row) a border press at `point` sizes, then
+  // the inverted band at the pointer and the cursor's clip.
   int IndexToSize(CPoint point, bool columns);
   void StartTracking(CPoint point);
   void MoveTrackBand(CPoint point);

@@ -73,6 +73,7 @@ void CGridCellCheck::Assign(const CGridCellBase& source) {
   AssignOwn(*this, source, [](CGridCellCheck& t, const CGridCellCheck& s) {
     t.m_bChecked = s.m_bChecked;
     t.m_Rect = s.m_Rect;
+    t.m_drawnBox = s.m_drawnBox;
   });
 }
 
@@ -94,10 +95,12 @@ BOOL CGridCellCheck::GetTextRect(CRect* rect) {
 BOOL CGridCellCheck::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd, BOOL selectFont) {
   if (!CGridCell::Draw(dc, row, col, rect, eraseBkgnd, selectFont)) return FALSE;
   m_Rect = rect;
+  m_drawnBox.SetRectEmpty();
   CRect box = GetCheckPlacement();
   if (box.bottom > rect.bottom)
     box = CRect(box.left, rect.top, box.left + rect.Height(), rect.bottom);
   if (box.right > rect.right) return TRUE;  // too narrow for the box
+  m_drawnBox = box;
   CGridCtrl* grid = GetGrid();
   const bool editable = grid && grid->IsCellEditable(row, col);
   HTHEME theme = IsThemeActive() && grid ? OpenThemeData(grid->GetSafeHwnd(), "BUTTON") : nullptr;
@@ -121,7 +124,8 @@ void CGridCellCheck::OnClick(CPoint relative) {
   const CPoint point(relative.x + m_Rect.left, relative.y + m_Rect.top);
   const CCellID cell = grid->GetCellFromPt(point);
   if (!grid->IsCellEditable(cell)) return;
-  if (GetCheckPlacement().PtInRect(point)) SetCheck(!m_bChecked);
+  // Only a box the user can see toggles: a squeezed box is smaller, a cut-off one absent.
+  if (m_drawnBox.PtInRect(point)) SetCheck(!m_bChecked);
 }
 
 // --- Tree node ---
@@ -150,11 +154,15 @@ BOOL CGridCellNode::Draw(CDC* dc, int, int, CRect rect, BOOL, BOOL) {
 }
 
 void CGridCellNode::DrawNode(CDC* dc, CRect rect) {
+  const int right = rect.right;
   rect.DeflateRect(1, 1);
   rect.left -= 1;
   int side = rect.Height() - 3;
   if (side % 2 == 0) side -= 1;
   const CRect box(rect.left + 1, rect.top + 2, rect.left + 1 + side, rect.top + 2 + side);
+  // A box that does not fit its cell would paint over the next one: none then, as for a check
+  // box in a column too narrow for it.
+  if (side < 3 || box.right > right) return;
   dc->FillSolidRect(box, m_crBoxFill);
   CBrush frame(m_crBoxFrame);
   dc->FrameRect(&box, &frame);

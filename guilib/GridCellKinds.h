@@ -29,7 +29,8 @@ class CGridCellCheck : public CGridCell {
 
  protected:
   BOOL m_bChecked = FALSE;
-  CRect m_Rect;  // where the cell was last drawn
+  CRect m_Rect;      // where the cell was last drawn
+  CRect m_drawnBox;  // the box as last drawn there; empty when it did not fit
 };
 
 // Draws nothing: the empty cells of tree rows.

@@ -3,6 +3,7 @@
 #include "guilib/GridCtrl.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "guilib/GuiHelpers.h"
 #include "platform/loop/Messaging.h"
@@ -35,6 +36,7 @@ ON_WM_CHAR()
 ON_WM_GETDLGCODE()
 ON_WM_CAPTURECHANGED()
 ON_WM_SETCURSOR()
+ON_WM_SYSCOLORCHANGE()
 END_MESSAGE_MAP()
 
 namespace {
@@ -54,7 +56,10 @@ void RegisterGridClass() {
 CGridCtrl::CGridCtrl(int rows, int cols, int fixedRows, int fixedCols)
     : m_pRtcDefault(RUNTIME_CLASS(CGridCell)),
       m_crGridBkColour(GetSkinColor(COLOR_3DSHADOW)),
-      m_crGridLineColour(GetSkinColor(COLOR_3DFACE)) {
+      m_crGridLineColour(GetSkinColor(COLOR_3DFACE)),
+      m_crWindowText(GetSkinColor(COLOR_WINDOWTEXT)),
+      m_crWindowColour(GetSkinColor(COLOR_WINDOW)),
+      m_crShadow(GetSkinColor(COLOR_3DSHADOW)) {
   RegisterGridClass();
   m_nRowsPerWheelNotch = GetWheelScrollLines();
   for (CGridDefaultCell* def :
@@ -89,6 +94,72 @@ BOOL CGridCtrl::Create(const CRect& rect, CWnd* parent, UINT id, DWORD style) {
   return TRUE;
 }
 
+BOOL CGridCtrl::Initialise() {
+  // Moving the window below sends messages that may reach code setting up another grid.
+  static bool settingUp = false;
+  if (settingUp) return FALSE;
+  settingUp = true;
+  m_TitleTip.SetParentWnd(this);
+  if (m_bClientEdge && m_hWnd) {
+    ModifyStyleEx(0, WS_EX_CLIENTEDGE);
+    // One pixel bigger and back, so the frame is laid out and drawn again with the edge.
+    CRect rect;
+    GetWindowRect(&rect);
+    if (CWnd* parent = GetParent()) parent->ScreenToClient(&rect);
+    const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE;
+    SetWindowPos(static_cast<const CWnd*>(nullptr), 0, 0, rect.Width() + 1, rect.Height() + 1,
+                 flags);
+    SetWindowPos(static_cast<const CWnd*>(nullptr), 0, 0, rect.Width(), rect.Height(), flags);
+  }
+  settingUp = false;
+  return TRUE;
+}
+
+void CGridCtrl::PreSubclassWindow() {
+  CWnd::PreSubclassWindow();
+  Initialise();
+}
+
+void CGridCtrl::OnSysColorChange() {
+  CWnd::OnSysColorChange();
+  const COLORREF windowText = GetSkinColor(COLOR_WINDOWTEXT);
+  const COLORREF window = GetSkinColor(COLOR_WINDOW);
+  // Colours a window chose itself stay; those that followed the system follow it on.
+  for (CGridDefaultCell* def :
+       {&m_cellDefault, &m_cellFixedColDef, &m_cellFixedRowDef, &m_cellFixedRowColDef}) {
+    if (def->GetTextClr() == m_crWindowText) def->SetTextClr(windowText);
+    if (def->GetBackClr() == m_crWindowColour) def->SetBackClr(window);
+  }
+  if (m_crGridBkColour == m_crShadow) m_crGridBkColour = GetSkinColor(COLOR_3DSHADOW);
+  m_crWindowText = windowText;
+  m_crWindowColour = window;
+  m_crShadow = GetSkinColor(COLOR_3DSHADOW);
+  Invalidate();
+}
+
+namespace {
+// Each text-bearing code in its 8-bit-text and its UTF-16 form.
+constexpr std::pair<UINT, UINT> kTextCodes[] = {
+    {LVN_BEGINLABELEDIT, LVN_BEGINLABELEDITW},
+    {LVN_ENDLABELEDIT, LVN_ENDLABELEDITW},
+    {LVN_GETDISPINFO, LVN_GETDISPINFOW},
+    {HDN_ENDTRACK, HDN_ENDTRACKW},
+};
+}  // namespace
+
+UINT NarrowGridCode(UINT code) {
+  for (const auto& [narrow, wide] : kTextCodes)
+    if (code == wide) return narrow;
+  return code;
+}
+
+UINT CGridCtrl::SentCode(UINT code) const {
+  if (m_bWideNotifications)
+    for (const auto& [narrow, wide] : kTextCodes)
+      if (code == narrow) return wide;
+  return code;
+}
+
 HWND CGridCtrl::OwnerOrParent() const {
   CWnd* owner = GetOwner();
   if (!owner) owner = GetParent();
@@ -103,7 +174,7 @@ LRESULT CGridCtrl::SendMessageToParent(int row, int col, int code, UINT_PTR sour
   nm.iColumn = col;
   nm.hdr.hwndFrom = m_hWnd;
   nm.hdr.idFrom = source ? source : static_cast<UINT_PTR>(GetDlgCtrlID());
-  nm.hdr.code = static_cast<UINT>(code);
+  nm.hdr.code = SentCode(static_cast<UINT>(code));
   return ::SendMessage(owner, WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
 }
 
@@ -166,7 +237,7 @@ CGridCellBase* CGridCtrl::GetCell(int row, int col) const {
     if (CCellID(row, col) == m_idCurrentCell) info.item.nState |= GVIS_FOCUSED;
     info.hdr.hwndFrom = m_hWnd;
     info.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
-    info.hdr.code = LVN_GETDISPINFO;
+    info.hdr.code = SentCode(LVN_GETDISPINFO);
     if (m_pfnCallback) {
       m_pfnCallback(&info, m_lParam);
     } else if (HWND owner = OwnerOrParent()) {

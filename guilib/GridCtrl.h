@@ -73,6 +73,14 @@ constexpr UINT GVS_BOTH = 3;
 constexpr UINT WM_GRID_COLUMN_DROPPED = 0x820C;
 constexpr UINT WM_GRID_SCROLLBARS_RESET = 0x820D;
 
+// The forms of the four text-bearing notifications that windows built for UTF-16 text expect.
+constexpr UINT LVN_BEGINLABELEDITW = 0u - 175u;
+constexpr UINT LVN_ENDLABELEDITW = 0u - 176u;
+constexpr UINT LVN_GETDISPINFOW = 0u - 177u;
+constexpr UINT HDN_ENDTRACKW = 0u - 327u;
+// A notification code in its 8-bit-text form (-105, -106, -150, -307 for the wide ones).
+UINT NarrowGridCode(UINT code);
+
 constexpr UINT IDC_INPLACE_CONTROL = 8;
 // Virtual mode's cache hint to the owner (GV_CACHEHINT).
 constexpr UINT LVN_ODCACHEHINT = 0u - 113u;
@@ -96,6 +104,9 @@ class CGridCtrl : public CWnd {
   using CWnd::Create;
   BOOL Create(const CRect& rect, CWnd* parent, UINT id,
               DWORD style = WS_CHILD | WS_BORDER | WS_TABSTOP | WS_VISIBLE);
+  // The window part of setting up, for a window the grid took over: the title tip's parent and
+  // the client edge. FALSE while another grid is setting up.
+  BOOL Initialise();
 
   // --- Structure ---
   int GetRowCount() const { return m_nRows; }
@@ -196,6 +207,14 @@ class CGridCtrl : public CWnd {
   BOOL GetRowHide() const { return m_bAllowRowHide; }
   void EnableColumnHide(BOOL on = TRUE) { m_bAllowColHide = on; }
   BOOL GetColumnHide() const { return m_bAllowColHide; }
+  // Whether a border drag may grab a hidden (zero-width) row or column and widen it again.
+  void EnableHiddenRowUnhide(BOOL on = TRUE) { m_bHiddenRowUnhide = on; }
+  BOOL GetHiddenRowUnhide() const { return m_bHiddenRowUnhide; }
+  void EnableHiddenColUnhide(BOOL on = TRUE) { m_bHiddenColUnhide = on; }
+  BOOL GetHiddenColUnhide() const { return m_bHiddenColUnhide; }
+  // The sunken edge an existing window gets when the grid takes it over.
+  void SetClientEdge(BOOL on = TRUE) { m_bClientEdge = on; }
+  BOOL GetClientEdge() const { return m_bClientEdge; }
   void SetTrackFocusCell(BOOL on = TRUE) { m_bTrackFocusCell = on; }
   BOOL GetTrackFocusCell() const { return m_bTrackFocusCell; }
   void SetFrameFocusCell(BOOL on = TRUE) { m_bFrameFocus = on; }
@@ -209,6 +228,10 @@ class CGridCtrl : public CWnd {
   void SetAutoSizeStyle(UINT style = GVS_BOTH) { m_nAutoSizeColumnStyle = style; }
   UINT GetAutoSizeStyle() const { return m_nAutoSizeColumnStyle; }
   void SetShowScrollBars(BOOL show) { m_bShowScrollBars = show; }
+  // Sends the UTF-16 forms of the begin and end edit, display request and end track codes,
+  // for an owner built for wide text. Both forms are taken from editors and child grids.
+  void SetWideNotifications(BOOL on = TRUE) { m_bWideNotifications = on; }
+  BOOL GetWideNotifications() const { return m_bWideNotifications; }
   void SetHeightMulti(double multi) { m_dHeightMulti = multi; }
   double GetHeightMulti() const { return m_dHeightMulti; }
   void SetSortColumn(int col);
@@ -359,6 +382,10 @@ class CGridCtrl : public CWnd {
   virtual void OnDragLeave();
   virtual BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point);
   BOOL PreTranslateMessage(MSG* msg) override;
+  // The drag image of the focus cell: one masked image as big as the cell, masked by the normal
+  // default cell's background; `hotSpot` receives the cell's width and height. Null without a
+  // focus cell on show. The caller owns the list.
+  virtual CImageList* CreateDragImage(CPoint* hotSpot);
 
   // --- Printing (GridCtrlPrint.cpp) ---
   // Prints every page: with the dialog's printer, else after asking with a print dialog.
@@ -446,6 +473,8 @@ class CGridCtrl : public CWnd {
   void ResetBars();
   void DrawCells(CDC* dc);
   HWND OwnerOrParent() const;
+  // The code this grid sends for a notification given in its 8-bit-text form.
+  UINT SentCode(UINT code) const;
   void HandleKey(UINT key);
   void ResetSelectionMaps();
   // Deselects everything and empties the Ctrl-click map, keeping the focus (row and column
@@ -458,6 +487,12 @@ class CGridCtrl : public CWnd {
   int PrevVisibleCol(int col) const;
   int NextVisibleRow(int row) const;
   int PrevVisibleRow(int row) const;
+  // Row or column resizing by the mouse: the column (row) a border press at `point` sizes, then
+  // the inverted band at the pointer and the cursor's clip.
+  int IndexToSize(CPoint point, bool columns);
+  void StartTracking(CPoint point);
+  void MoveTrackBand(CPoint point);
+  void EndTracking();
 
   void OnPaint();
   BOOL OnEraseBkgnd(CDC* dc);
@@ -476,6 +511,8 @@ class CGridCtrl : public CWnd {
   void OnChar(UINT ch, UINT repeat, UINT flags);
   UINT OnGetDlgCode();
   void OnCaptureChanged(CWnd* wnd);
+  void OnSysColorChange();
+  void PreSubclassWindow() override;
   BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   DECLARE_MESSAGE_MAP()
@@ -559,6 +596,15 @@ class CGridCtrl : public CWnd {
   BOOL m_bMouseWheel = TRUE;
   BOOL m_bAllowRowHide = TRUE;
   BOOL m_bAllowColHide = TRUE;
+  BOOL m_bHiddenRowUnhide = TRUE;
+  BOOL m_bHiddenColUnhide = TRUE;
+  BOOL m_bClientEdge = TRUE;
+  BOOL m_bWideNotifications = FALSE;
+  std::optional<CRect> m_trackBand;  // where the band is drawn while sizing
+  // The system colours as the grid last saw them, to tell which colours followed the system.
+  COLORREF m_crWindowText;
+  COLORREF m_crWindowColour;
+  COLORREF m_crShadow;
   BOOL m_bTrackFocusCell = TRUE;
   BOOL m_bFrameFocus = TRUE;
   int m_nFrozenColumn = -1;

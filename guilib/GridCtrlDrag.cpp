@@ -7,6 +7,7 @@
 #include "guilib/GridDropTarget.h"
 #include "platform/loop/Messaging.h"
 #include "platform/ui/core/Cursors.h"
+#include "platform/ui/draw/ImageList.h"
 #include "platform/ui/frames/View.h"
 #include "platform/ui/services/Clipboard.h"
 #include "platform/ui/services/OleDataObject.h"
@@ -22,6 +23,38 @@ void CGridCtrl::RegisterDropTarget() {
   m_bDropTargetTried = true;
   m_DropTarget.Register(this);
   registering = false;
+}
+
+CImageList* CGridCtrl::CreateDragImage(CPoint* hotSpot) {
+  CDC* dc = GetDC();
+  if (!dc) return nullptr;
+  const CCellID cell = m_idCurrentCell;
+  CRect rect;
+  CGridCellBase* focus = GetCell(cell.row, cell.col);
+  if (!focus || !GetCellRect(cell.row, cell.col, &rect)) {
+    ReleaseDC(dc);
+    return nullptr;
+  }
+  // A cell's rectangle ends on its last pixel, as the cells draw it.
+  rect.OffsetRect(-rect.left, -rect.top);
+  const CSize size(rect.Width() + 1, rect.Height() + 1);
+  if (hotSpot) *hotSpot = CPoint(size.cx, size.cy);
+  auto list = std::make_unique<CImageList>();
+  if (!list->Create(size.cx, size.cy, ILC_MASK, 1, 1)) {
+    ReleaseDC(dc);
+    return nullptr;
+  }
+  CDC memory;
+  memory.CreateCompatibleDC(dc);
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(dc, size.cx, size.cy);
+  CBitmap* old = memory.SelectObject(&bitmap);
+  focus->Draw(&memory, cell.row, cell.col, rect, TRUE);
+  memory.SelectObject(old);
+  ReleaseDC(dc);
+  // The cell's plain background shows through, as the window under the drag.
+  list->Add(&bitmap, m_cellDefault.GetBackClr());
+  return list.release();
 }
 
 void CGridCtrl::OnBeginDrag() {

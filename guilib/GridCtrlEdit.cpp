@@ -1,6 +1,7 @@
 // The grid's editing with the owner's veto, its clipboard text, sorting, filter marks,
 // enabling, the saved selection across row changes, and its text file.
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -80,7 +81,8 @@ bool CGridCtrl::IsChildGrid(HWND hwnd) const {
 
 BOOL CGridCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-  if (header && header->idFrom == IDC_INPLACE_CONTROL && header->code == LVN_ENDLABELEDIT) {
+  const UINT code = header ? NarrowGridCode(header->code) : 0;
+  if (header && header->idFrom == IDC_INPLACE_CONTROL && code == LVN_ENDLABELEDIT) {
     if (!GetSafeHwnd()) return TRUE;
     const auto* info = reinterpret_cast<const GV_DISPINFO*>(lParam);
     OnEndEditCell(info->item.row, info->item.col, info->item.strText);
@@ -91,12 +93,10 @@ BOOL CGridCtrl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   }
   // A child grid's clicks, edits and column sizing go on to this grid's owner, from the child.
   if (header && header->idFrom == kChildGridId && IsChildGrid(header->hwndFrom) &&
-      (header->code == NM_CLICK || header->code == NM_RCLICK || header->code == LVN_ENDLABELEDIT ||
-       header->code == HDN_ENDTRACK)) {
+      (code == NM_CLICK || code == NM_RCLICK || code == LVN_ENDLABELEDIT || code == HDN_ENDTRACK)) {
     const auto* nm = reinterpret_cast<const NM_GRIDVIEW*>(lParam);
-    const LRESULT answer =
-        SendMessageToParent(nm->iRow, nm->iColumn, static_cast<int>(header->code),
-                            reinterpret_cast<UINT_PTR>(header->hwndFrom));
+    const LRESULT answer = SendMessageToParent(nm->iRow, nm->iColumn, static_cast<int>(code),
+                                               reinterpret_cast<UINT_PTR>(header->hwndFrom));
     if (result) *result = answer;
     return TRUE;
   }
@@ -247,85 +247,104 @@ BOOL CGridCtrl::SortItems(PFNLVCOMPARE compare, LPARAM data, BOOL ascending, LPA
   return SortItems(compare, m_nSortColumn, ascending, data, m_nFixedRows, -1);
 }
 
+namespace {
+
+// A sort column's cell with the place of its row.
+struct SortEntry {
+  LPARAM cell;
+  int row;
+};
+
+// Sorts entries [first, last) in place, stable, with scratch as room for a left half. The
+// halving keeps each part's cells in the nearer caches once it is small enough, the depth is the
+// logarithm of the count, and parts already in order cost one comparison.
+// A cell's text usually lies within its first 48 bytes, which may cross into a second line.
+inline void FetchCell(LPARAM cell) {
+  const auto* bytes = reinterpret_cast<const char*>(cell);
+  __builtin_prefetch(bytes);
+  __builtin_prefetch(bytes + 47);
+}
+
+template <typename After>
+void MergeSort(SortEntry* entries, SortEntry* scratch, std::size_t first, std::size_t last,
+               std::size_t total, const After& after) {
+  if (last - first < 2) return;
+  // Parts are first met smallest, in order: a small part asks for the next one's cells.
+  constexpr std::size_t kSmall = 16;
+  if (last - first <= kSmall && (last - first) * 2 > kSmall)
+    for (std::size_t i = last; i < last + kSmall && i < total; ++i) FetchCell(entries[i].cell);
+  const std::size_t middle = first + (last - first) / 2;
+  MergeSort(entries, scratch, first, middle, total, after);
+  MergeSort(entries, scratch, middle, last, total, after);
+  if (!after(entries[middle - 1], entries[middle])) return;
+  // The left half moves aside; scratch holds at most half the entries.
+  std::copy(entries + first, entries + middle, scratch);
+  // Cells lie scattered on the heap, a cache miss each: ask for those the merge reaches soon.
+  constexpr std::size_t kFetchAhead = 16;
+  const std::size_t leftCount = middle - first;
+  std::size_t l = 0;
+  std::size_t r = middle;
+  std::size_t out = first;
+  while (l < leftCount && r < last) {
+    if (after(scratch[l], entries[r])) {
+      entries[out++] = entries[r++];
+      if (r + kFetchAhead < last) FetchCell(entries[r + kFetchAhead].cell);
+    } else {
+      entries[out++] = scratch[l++];
+      if (l + kFetchAhead < leftCount) FetchCell(scratch[l + kFetchAhead].cell);
+    }
+  }
+  std::copy(scratch + l, scratch + leftCount, entries + out);
+}
+
+}  // namespace
+
 BOOL CGridCtrl::SortItems(PFNLVCOMPARE compare, int col, BOOL ascending, LPARAM data, int low,
                           int high) {
   if (!compare || col < 0 || col >= m_nCols || m_bVirtualMode) return FALSE;
   if (high == -1) high = m_nRows - 1;
   if (low < 0 || high >= m_nRows || low >= high) return FALSE;
-  // The partitioning runs on the sort column's cells gathered into one array with their rows'
-  // places, so a comparison touches no row arrays; the rows follow in one pass at the end. The
-  // owner's compare function sees the same cells in the same order as when whole rows move.
+  // The owner's compare function is the cost: a merge sort asks it about a third fewer questions
+  // than a quicksort and never exchanges rows that compare equal. It runs on the sort column's
+  // cells gathered with their rows' places; the rows follow in one pass at the end.
   const auto count = static_cast<std::size_t>(high - low + 1);
-  std::vector<LPARAM> keys(count);
-  std::vector<int> order(count);
+  std::vector<SortEntry> entries(count);
+  constexpr std::size_t kFetchAhead = 16;
   for (std::size_t i = 0; i < count; ++i) {
-    keys[i] = reinterpret_cast<LPARAM>(
-        m_RowData[static_cast<std::size_t>(low) + i][static_cast<std::size_t>(col)]);
-    order[i] = low + static_cast<int>(i);
+    const std::size_t row = static_cast<std::size_t>(low) + i;
+    if (i + kFetchAhead < count) __builtin_prefetch(m_RowData[row + kFetchAhead].data() + col);
+    entries[i] = {reinterpret_cast<LPARAM>(m_RowData[row][static_cast<std::size_t>(col)]),
+                  static_cast<int>(row)};
   }
-  // Ascending, "before the pivot" is less than it; descending, greater.
-  auto before = [&](LPARAM a, LPARAM b) {
-    const int c = compare(a, b, data);
-    return ascending ? c < 0 : c > 0;
+  // Ascending, a goes after b when it compares greater; descending, when it compares less.
+  const auto after = [&](const SortEntry& a, const SortEntry& b) {
+    const int c = compare(a.cell, b.cell, data);
+    return ascending ? c > 0 : c < 0;
   };
-  // Scattered cells cost a cache miss each, most of a comparison: the scans ask for the cells
-  // they will reach shortly.
-  constexpr int kFetchAhead = 16;
-  auto fetchAhead = [&](int at) {
-    if (at < 0 || at >= static_cast<int>(count)) return;
-    const auto* cell = reinterpret_cast<const char*>(keys[static_cast<std::size_t>(at)]);
-    __builtin_prefetch(cell);
-    __builtin_prefetch(cell + 64);
-    __builtin_prefetch(cell + 128);
-  };
-  // The larger part waits on a list while the smaller is taken on, so the list stays as short as
-  // the depth of a balanced sort whatever the order of the keys.
-  std::vector<std::pair<int, int>> pending{{0, high - low}};
-  while (!pending.empty()) {
-    auto [first, last] = pending.back();
-    pending.pop_back();
-    while (first < last) {
-      const LPARAM pivot = keys[static_cast<std::size_t>((first + last) / 2)];
-      int lo = first;
-      int hi = last;
-      while (lo <= hi) {
-        while (lo < last && before(keys[static_cast<std::size_t>(lo)], pivot)) {
-          ++lo;
-          fetchAhead(lo + kFetchAhead);
-        }
-        while (hi > first && before(pivot, keys[static_cast<std::size_t>(hi)])) {
-          --hi;
-          fetchAhead(hi - kFetchAhead);
-        }
-        if (lo <= hi) {
-          const auto l = static_cast<std::size_t>(lo);
-          const auto h = static_cast<std::size_t>(hi);
-          if (compare(keys[l], keys[h], data) != 0) {
-            std::swap(keys[l], keys[h]);
-            std::swap(order[l], order[h]);
-          }
-          ++lo;
-          --hi;
-        }
+  std::vector<SortEntry> scratch(count / 2 + 1);
+  MergeSort(entries.data(), scratch.data(), 0, count, count, after);
+  // Place i takes the row from entries[i].row: each cycle of that permutation moves its rows
+  // along once, and a place is marked done by its entry's row becoming -1.
+  for (std::size_t start = 0; start < count; ++start) {
+    if (entries[start].row < 0) continue;
+    const std::size_t first = static_cast<std::size_t>(low) + start;
+    GridRow held = std::move(m_RowData[first]);
+    const int heldHeight = m_arRowHeights[first];
+    std::size_t at = start;
+    for (;;) {
+      const auto from = static_cast<std::size_t>(entries[at].row);
+      entries[at].row = -1;
+      const std::size_t place = static_cast<std::size_t>(low) + at;
+      if (from == first) {
+        m_RowData[place] = std::move(held);
+        m_arRowHeights[place] = heldHeight;
+        break;
       }
-      if (hi - first < last - lo) {
-        if (lo < last) pending.emplace_back(lo, last);
-        last = hi;
-      } else {
-        if (first < hi) pending.emplace_back(first, hi);
-        first = lo;
-      }
+      m_RowData[place] = std::move(m_RowData[from]);
+      m_arRowHeights[place] = m_arRowHeights[from];
+      at = from - static_cast<std::size_t>(low);
     }
   }
-  std::vector<GridRow> rows(count);
-  std::vector<int> heights(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const auto from = static_cast<std::size_t>(order[i]);
-    rows[i] = std::move(m_RowData[from]);
-    heights[i] = m_arRowHeights[from];
-  }
-  std::move(rows.begin(), rows.end(), m_RowData.begin() + low);
-  std::copy(heights.begin(), heights.end(), m_arRowHeights.begin() + low);
   return TRUE;
 }
 

@@ -1,6 +1,8 @@
 // The grid's selection and focus, and how it answers the mouse and the keyboard.
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 #include "guilib/GridCtrl.h"
 #include "platform/loop/Messaging.h"
@@ -306,21 +308,13 @@ void CGridCtrl::OnLButtonDown(UINT, CPoint point) {
     m_nDragTargetCol = -1;
     m_bDragInsertAfter = FALSE;
   } else if (m_MouseMode == GridMouse::OverColDivide) {
-    // The column to size: the one whose right border was grabbed.
-    CPoint start;
-    GetCellOrigin(0, m_LeftClickDownCell.col, &start);
-    if (point.x - start.x < m_nResizeCaptureRange) {
-      int col = m_LeftClickDownCell.col - 1;
-      while (col > 0 && GetColumnWidth(col) <= 0 && !m_bAllowColHide) --col;
-      m_LeftClickDownCell.col = std::max(col, 0);
-    }
+    m_LeftClickDownCell.col = IndexToSize(point, true);
     m_MouseMode = GridMouse::SizingCol;
+    StartTracking(point);
   } else if (m_MouseMode == GridMouse::OverRowDivide) {
-    CPoint start;
-    GetCellOrigin(m_LeftClickDownCell.row, 0, &start);
-    if (point.y - start.y < m_nResizeCaptureRange)
-      m_LeftClickDownCell.row = std::max(m_LeftClickDownCell.row - 1, 0);
+    m_LeftClickDownCell.row = IndexToSize(point, false);
     m_MouseMode = GridMouse::SizingRow;
+    StartTracking(point);
   } else if (m_MouseMode != GridMouse::PrepareDrag) {
     SendMessageToParent(m_LeftClickDownCell.row, m_LeftClickDownCell.col,
                         static_cast<int>(LVN_ITEMCHANGING));
@@ -337,6 +331,69 @@ void CGridCtrl::OnLButtonDown(UINT, CPoint point) {
     }
   }
   m_LastMousePoint = point;
+}
+
+int CGridCtrl::IndexToSize(CPoint point, bool columns) {
+  const int capture = m_nResizeCaptureRange;
+  const BOOL unhide = columns ? m_bHiddenColUnhide : m_bHiddenRowUnhide;
+  const int at = columns ? point.x : point.y;
+  auto size = [&](int i) { return columns ? GetColumnWidth(i) : GetRowHeight(i); };
+  auto start = [&](int i) -> std::optional<int> {
+    CPoint origin;
+    if (!GetCellOrigin(columns ? 0 : i, columns ? i : 0, &origin)) return std::nullopt;
+    return columns ? origin.x : origin.y;
+  };
+  // A last column (row) narrower than the grab range is reached from the far edge of the cells.
+  const int last = (columns ? m_nCols : m_nRows) - 1;
+  if (unhide && size(last) < capture) {
+    const std::optional<int> lastStart = start(last);
+    if (lastStart && std::abs(at - (*lastStart + size(last))) < capture) return last;
+  }
+  int index = columns ? m_LeftClickDownCell.col : m_LeftClickDownCell.row;
+  // Grabbed at its start, the border belongs to the one before.
+  const std::optional<int> from = start(index);
+  if (from && at - *from < capture && index > 0) --index;
+  // A hidden one cannot be grabbed then: the nearest shown one before it is sized.
+  if (!unhide)
+    while (index > 0 && size(index) <= 0) --index;
+  return index;
+}
+
+void CGridCtrl::StartTracking(CPoint point) {
+  const bool columns = m_MouseMode == GridMouse::SizingCol;
+  CRect client;
+  GetClientRect(&client);
+  CPoint start;
+  GetCellOrigin(columns ? 0 : m_LeftClickDownCell.row, columns ? m_LeftClickDownCell.col : 0,
+                &start);
+  // The pointer stays right of (below) the sized column's (row's) start while it is dragged.
+  CRect clip = columns ? CRect(start.x + 1, client.top,
+                               start.x + 1 + client.Width() - GetFixedColumnWidth(), client.bottom)
+                       : CRect(client.left, start.y + 1, client.right,
+                               start.y + 1 + client.Height() - GetFixedRowHeight());
+  ClientToScreen(&clip);
+  ::ClipCursor(&clip);
+  MoveTrackBand(point);
+}
+
+void CGridCtrl::MoveTrackBand(CPoint point) {
+  CClientDC dc(this);
+  if (m_trackBand) dc.InvertRect(&*m_trackBand);
+  CRect client;
+  GetClientRect(&client);
+  m_trackBand = m_MouseMode == GridMouse::SizingCol
+                    ? CRect(point.x - 1, client.top, point.x + 1, client.bottom)
+                    : CRect(client.left, point.y - 1, client.right, point.y + 1);
+  dc.InvertRect(&*m_trackBand);
+}
+
+void CGridCtrl::EndTracking() {
+  if (m_trackBand) {
+    CClientDC dc(this);
+    dc.InvertRect(&*m_trackBand);
+    m_trackBand.reset();
+  }
+  ::ClipCursor(nullptr);
 }
 
 void CGridCtrl::OnMouseMove(UINT flags, CPoint point) {
@@ -388,6 +445,10 @@ void CGridCtrl::OnMouseMove(UINT flags, CPoint point) {
     case GridMouse::DraggingColumn:
       DragColumnTo(point);
       break;
+    case GridMouse::SizingCol:
+    case GridMouse::SizingRow:
+      MoveTrackBand(point);
+      break;
     case GridMouse::PrepareEdit:
     case GridMouse::PrepareDrag:
       m_MouseMode = GridMouse::PrepareDrag;
@@ -402,6 +463,7 @@ void CGridCtrl::OnMouseMove(UINT flags, CPoint point) {
 void CGridCtrl::OnLButtonUp(UINT, CPoint point) {
   const BOOL wasDown = m_bLMouseButtonDown;
   m_bLMouseButtonDown = FALSE;
+  ::ClipCursor(nullptr);
   if (GetCapture() == this) ::ReleaseCapture();
   if (m_nTimerID) {
     KillTimer(m_nTimerID);
@@ -415,6 +477,7 @@ void CGridCtrl::OnLButtonUp(UINT, CPoint point) {
       EndColumnDrag(point);
       break;
     case GridMouse::SizingCol: {
+      EndTracking();
       CPoint start;
       if (point != m_LeftClickDownPoint && point != CPoint() &&
           m_LeftClickDownCell.col != m_nFrozenColumn &&
@@ -429,6 +492,7 @@ void CGridCtrl::OnLButtonUp(UINT, CPoint point) {
       break;
     }
     case GridMouse::SizingRow: {
+      EndTracking();
       CPoint start;
       if (point != m_LeftClickDownPoint && point != CPoint() &&
           GetCellOrigin(m_LeftClickDownCell.row, 0, &start)) {
@@ -555,6 +619,13 @@ void CGridCtrl::OnCaptureChanged(CWnd*) {
     m_nTimerID = 0;
   }
   if (m_MouseMode == GridMouse::Dragging) m_MouseMode = GridMouse::Nothing;
+  // Capture taken away mid-resize: no button up will come to end it, so the band goes and the
+  // cursor is let free rather than left confined.
+  if (m_bLMouseButtonDown &&
+      (m_MouseMode == GridMouse::SizingCol || m_MouseMode == GridMouse::SizingRow)) {
+    EndTracking();
+    m_MouseMode = GridMouse::Nothing;
+  }
 }
 
 BOOL CGridCtrl::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {

@@ -18,6 +18,9 @@ class CTitleTip : public CWnd {
 
   using CWnd::Create;
   BOOL Create(CWnd* parent);
+  // The window the tip shows over; it is created on first showing.
+  void SetParentWnd(CWnd* parent) { m_pParentWnd = parent; }
+  CWnd* GetParentWnd() const { return m_pParentWnd; }
   // `title` and `hover` are in the parent's client coordinates; default colours leave the
   // system tooltip colours.
   void Show(CRect title, const char* text, int xOffset = 0, const CRect* hover = nullptr,

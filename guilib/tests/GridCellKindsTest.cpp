@@ -1,6 +1,8 @@
 // The special cells as windows use them: put in by class, clicked and typed on through the
 // model's input, their pictures read back.
 
+#include <algorithm>
+
 #include "guilib/GridCellKinds.h"
 #include "guilib/NumberText.h"
 #include "guilib/tests/GridTest.h"
@@ -76,6 +78,44 @@ TEST_F(GridSpecialCells, TheNodeShowsAPlusWhenCollapsedAndAMinusWhenExpanded) {
   m_grid->Invalidate();
   picture = Picture()->Flatten();
   EXPECT_NE(picture.ColorAt(minus), RGB(0, 0, 0)) << "no box without the expander";
+}
+
+TEST_F(GridSpecialCells, BoxesTooBigForTheirCellAreNotDrawnNorClicked) {
+  Make(5, 4);
+  ASSERT_TRUE(m_grid->SetCellType(2, 1, RUNTIME_CLASS(CGridCellCheck)));
+  ASSERT_TRUE(m_grid->SetCellType(2, 2, RUNTIME_CLASS(CGridCellNode)));
+  auto* check = static_cast<CGridCellCheck*>(m_grid->GetCell(2, 1));
+  auto* node = static_cast<CGridCellNode*>(m_grid->GetCell(2, 2));
+  node->m_bShowExpander = true;
+  m_grid->SetRowHeight(2, 40);  // the node's box: 35 pixels a side
+  m_grid->SetColumnWidth(1, 8);
+  m_grid->SetColumnWidth(2, 30);
+  CRect checkRect, nodeRect;
+  ASSERT_TRUE(m_grid->GetCellRect(2, 1, &checkRect));
+  ASSERT_TRUE(m_grid->GetCellRect(2, 2, &nodeRect));
+  const auto picture = Picture()->Flatten();
+  const auto& ops = picture.Ops();
+  EXPECT_TRUE(std::none_of(ops.begin(), ops.end(), [](const DrawOp& op) {
+    return op.kind == DrawOpKind::FrameControl;
+  })) << "no check box in a column narrower than it";
+  EXPECT_NE(picture.ColorAt(CPoint(nodeRect.right + 2, nodeRect.top + 3)), RGB(64, 64, 64))
+      << "the node's box does not reach into the next cell";
+  EXPECT_EQ(picture.ColorAt(CPoint(nodeRect.left + 5, nodeRect.top + 20)),
+            picture.ColorAt(CPoint(nodeRect.left + 15, nodeRect.top + 20)))
+      << "nor is it drawn cut off";
+  // A click where the box would be centred toggles nothing the user cannot see.
+  InjectClick(At(checkRect.CenterPoint().x, checkRect.CenterPoint().y));
+  EXPECT_FALSE(check->GetCheck());
+  // Wide enough again, the squeezed box shows and takes the click.
+  m_grid->SetColumnWidth(1, 50);
+  m_grid->SetRowHeight(2, 10);
+  Picture();
+  ASSERT_TRUE(m_grid->GetCellRect(2, 1, &checkRect));
+  Later();
+  InjectClick(CellCentre(1, 3));  // the focus elsewhere: a click on the focus cell edits it
+  Later();
+  InjectClick(At(checkRect.CenterPoint().x, checkRect.top + 2));
+  EXPECT_TRUE(check->GetCheck());
 }
 
 TEST_F(GridSpecialCells, FilteringCellsTakeOnlyWhatTheirEditorAccepts) {

@@ -6,6 +6,7 @@
 #include "guilib/tests/GridTest.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/WindowManager.h"
+#include "platform/ui/draw/ImageList.h"
 #include "platform/ui/frames/View.h"
 #include "platform/ui/services/Clipboard.h"
 #include "platform/ui/services/OleDataObject.h"
@@ -158,6 +159,23 @@ TEST_F(GridDrag, ViewHandledDropsGoToTheViewAndTheDropRowIsHighlighted) {
   EXPECT_EQ(view->dropped, CString("1=IBM~"));
   EXPECT_EQ(m_grid->GetItemText(2, 1), CString("2:1")) << "the grid pastes nothing itself";
   m_grid.reset();
+}
+
+TEST_F(GridDrag, TheDragImageIsTheFocusCellMaskedByItsBackground) {
+  Make(5, 4);
+  CPoint hotSpot;
+  EXPECT_EQ(m_grid->CreateDragImage(&hotSpot), nullptr) << "no focus cell";
+  m_grid->SetFocusCell(2, 1);
+  std::unique_ptr<CImageList> image(m_grid->CreateDragImage(&hotSpot));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(hotSpot, CPoint(50, 20)) << "the cell's width and height";
+  const ImageListData* data = FindImageList(image->GetSafeHandle());
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->size, CSize(50, 20));
+  ASSERT_EQ(data->images.size(), 1u);
+  EXPECT_EQ(data->images[0].maskColor, m_grid->GetTextBkColor());
+  ASSERT_NE(data->images[0].picture, nullptr);
+  EXPECT_TRUE(data->images[0].picture->FindText("2:1")) << "the cell painted on the image";
 }
 
 TEST_F(GridDrag, TheTitleTipShowsACutTextWholeWhileThePointerStaysOnIt) {

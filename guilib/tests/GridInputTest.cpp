@@ -5,7 +5,9 @@
 
 #include "guilib/InPlaceEdit.h"
 #include "guilib/tests/GridTest.h"
+#include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/Input.h"
+#include "platform/ui/core/Screens.h"
 #include "platform/ui/core/ScrollBars.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/core/WindowManager.h"
@@ -119,6 +121,88 @@ TEST_F(GridInput, ColumnBorderDragResizesAndKeepsAtLeastEightPixels) {
   InjectMouseDown(At(157, 10));
   InjectMouseUp(At(250, 10));
   EXPECT_EQ(m_grid->GetColumnWidth(3), 50) << "the frozen column keeps its width";
+}
+
+TEST_F(GridInput, ResizingShowsABandAtThePointerAndKeepsThePointerInReach) {
+  Make(10, 5);
+  CRect client;
+  m_grid->GetClientRect(&client);
+  struct Case {
+    const char* what;
+    CPoint press;  // on the border, in the headers
+    CPoint to;
+    CPoint inBand;
+    CRect clip;  // the client area the pointer may roam
+  };
+  const Case cases[] = {
+      // Column 2 runs from x = 100: the pointer stays right of it, over the scrolling width.
+      {"column",
+       {149, 10},
+       {190, 10},
+       {190, 150},
+       {101, 0, 101 + client.Width() - 50, client.bottom}},
+      // Row 2 runs from y = 40.
+      {"row", {10, 59}, {10, 90}, {200, 90}, {0, 41, client.right, 41 + client.Height() - 20}},
+  };
+  auto clip = [] {
+    CRect rect;
+    ::GetClipCursor(&rect);
+    return rect;
+  };
+  for (const Case& c : cases) {
+    const auto before = Picture()->Flatten().ColorAt(c.inBand);
+    ASSERT_TRUE(before) << c.what;
+    Later();
+    InjectMouseMove(At(c.press.x, c.press.y));
+    InjectMouseDown(At(c.press.x, c.press.y));
+    InjectMouseMove(At(c.to.x, c.to.y));
+    EXPECT_EQ(Picture()->Flatten().ColorAt(c.inBand), *before ^ 0xFFFFFF)
+        << c.what << ": the band inverts what is under it";
+    EXPECT_EQ(clip(), CRect(At(c.clip.left, c.clip.top).x, At(c.clip.left, c.clip.top).y,
+                            At(c.clip.right, c.clip.bottom).x, At(c.clip.right, c.clip.bottom).y))
+        << c.what;
+    InjectMouseUp(At(c.to.x, c.to.y));
+    EXPECT_EQ(clip(), GetVirtualScreenRect()) << c.what << ": the pointer is free again";
+    const auto& ops = Picture()->Ops();
+    EXPECT_TRUE(std::none_of(ops.begin(), ops.end(),
+                             [](const DrawOp& op) { return op.kind == DrawOpKind::PatBlt; }))
+        << c.what << ": no band left";
+  }
+  EXPECT_EQ(m_grid->GetColumnWidth(2), 90);
+  EXPECT_EQ(m_grid->GetRowHeight(2), 50);
+
+  // Another window taking the mouse away ends the resize and frees the pointer.
+  Later();
+  InjectMouseMove(At(239, 10));
+  InjectMouseDown(At(239, 10));
+  InjectMouseMove(At(260, 10));
+  m_owner.SetCapture();
+  EXPECT_EQ(clip(), GetVirtualScreenRect());
+  EXPECT_EQ(m_grid->GetMouseMode(), GridMouse::Nothing);
+  InjectMouseUp(At(260, 10));
+  ::ReleaseCapture();
+  EXPECT_EQ(m_grid->GetColumnWidth(3), 50);
+}
+
+TEST_F(GridInput, AHiddenColumnIsGrabbedOnlyWhenUnhidingIsOn) {
+  struct Case {
+    BOOL unhide;
+    int sized;
+    int width;
+  };
+  // Column 2 is hidden: column 3 starts at x = 100, where column 1 ends.
+  const Case cases[] = {{TRUE, 2, 30}, {FALSE, 1, 80}};
+  for (const Case& c : cases) {
+    Make(10, 5);
+    m_grid->EnableHiddenColUnhide(c.unhide);
+    m_grid->SetColumnWidth(2, 0);
+    Later();
+    InjectMouseMove(At(101, 10));
+    InjectMouseDown(At(101, 10));
+    InjectMouseMove(At(130, 10));
+    InjectMouseUp(At(130, 10));
+    EXPECT_EQ(m_grid->GetColumnWidth(c.sized), c.width) << c.unhide;
+  }
 }
 
 TEST_F(GridInput, SelectingPastTheEdgeAutoScrollsOnTheTimer) {

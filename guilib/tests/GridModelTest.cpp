@@ -10,6 +10,7 @@
 #include "guilib/tests/GridTest.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/ScrollBars.h"
+#include "platform/ui/core/SysColors.h"
 #include "platform/ui/core/SysMetrics.h"
 
 namespace {
@@ -142,6 +143,102 @@ TEST_F(GridModel, AChildGridsClickReachesTheOwnerFromTheChild) {
       << "the child's window stands for the id";
 }
 
+TEST_F(GridModel, AWideOwnerHearsTheWideFormsOfTheTextCodes) {
+  struct Case {
+    BOOL wide;
+    UINT begin, end, track, display;
+  };
+  const Case cases[] = {
+      {FALSE, LVN_BEGINLABELEDIT, LVN_ENDLABELEDIT, HDN_ENDTRACK, LVN_GETDISPINFO},
+      {TRUE, LVN_BEGINLABELEDITW, LVN_ENDLABELEDITW, HDN_ENDTRACKW, LVN_GETDISPINFOW},
+  };
+  for (const Case& c : cases) {
+    Make(5, 4);
+    m_grid->SetWideNotifications(c.wide);
+    m_owner.notes.clear();
+    InjectClick(CellCentre(2, 1));
+    TypeText("7");
+    Pump();
+    PressKey(VK_RETURN);
+    Pump();
+    EXPECT_EQ(m_grid->GetItemText(2, 1), CString("7")) << "the editor's end is taken";
+    m_screen->Advance(1000);
+    InjectMouseMove(At(149, 10));
+    InjectMouseDown(At(149, 10));
+    InjectMouseMove(At(170, 10));
+    InjectMouseUp(At(170, 10));
+    EXPECT_EQ(m_owner.Count(c.begin), 1) << c.wide;
+    EXPECT_EQ(m_owner.Count(c.end), 1) << c.wide;
+    EXPECT_EQ(m_owner.Count(c.track), 1) << c.wide;
+
+    // An end of edit in the other form is taken too.
+    GV_DISPINFO info;
+    info.hdr.hwndFrom = m_grid->GetSafeHwnd();
+    info.hdr.idFrom = IDC_INPLACE_CONTROL;
+    info.hdr.code = c.wide ? LVN_ENDLABELEDIT : LVN_ENDLABELEDITW;
+    info.item.row = 3;
+    info.item.col = 1;
+    info.item.strText = "other";
+    m_grid->SendMessage(WM_NOTIFY, IDC_INPLACE_CONTROL, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(m_grid->GetItemText(3, 1), CString("other")) << c.wide;
+
+    // A grid in virtual mode without a callback asks its owner.
+    MakeVirtual();
+    m_grid->SetCallbackFunc(nullptr, 0);
+    ASSERT_TRUE(m_grid->Create(CRect(0, 0, 400, 300), &m_owner, 50, WS_CHILD));
+    m_grid->SetWideNotifications(c.wide);
+    m_grid->SetRowCount(3);
+    m_grid->SetColumnCount(3);
+    m_owner.notes.clear();
+    m_grid->GetItemText(1, 1);
+    EXPECT_EQ(m_owner.Count(c.display), 1) << c.wide;
+  }
+}
+
+TEST_F(GridModel, AWindowTakenOverGetsTheClientEdgeUnlessItIsOff) {
+  for (const BOOL edge : {TRUE, FALSE}) {
+    // The grid's class is registered once a grid exists, as a dialog holding one needs.
+    m_grid = std::make_unique<CGridCtrl>(2, 2, 1, 1);
+    m_grid->SetClientEdge(edge);
+    CWnd plain;
+    ASSERT_TRUE(plain.Create("MFCGridCtrl", nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER,
+                             CRect(10, 10, 210, 110), &m_owner, 60));
+    const HWND hwnd = plain.Detach();
+    ASSERT_TRUE(m_grid->SubclassWindow(hwnd));
+    CRect window, client;
+    m_grid->GetWindowRect(&window);
+    m_grid->GetClientRect(&client);
+    EXPECT_EQ(window.Size(), CSize(200, 100)) << "moved one pixel bigger and back";
+    EXPECT_EQ((m_grid->GetExStyle() & WS_EX_CLIENTEDGE) != 0, edge != FALSE);
+    const int inset = GetSystemMetrics(SM_CXBORDER) + (edge ? GetSystemMetrics(SM_CXEDGE) : 0);
+    const int bar = (m_grid->GetStyle() & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+    EXPECT_EQ(client.Width(), 200 - 2 * inset - bar) << edge;
+    EXPECT_EQ(m_grid->GetTitleTip().GetParentWnd(), m_grid.get());
+    m_grid->DestroyWindow();
+  }
+}
+
+TEST_F(GridModel, ColoursThatFollowedTheSystemFollowItsChanges) {
+  Make(3, 3);
+  m_grid->GetDefaultCell(TRUE, FALSE)->SetTextClr(RGB(1, 2, 3));  // the window's own choice
+  const int indexes[] = {COLOR_WINDOWTEXT, COLOR_WINDOW, COLOR_3DSHADOW};
+  for (const COLORREF base : {RGB(20, 20, 20), RGB(40, 0, 80)}) {
+    const COLORREF colours[] = {base ^ 0xFFFFFF, base, RGB(90, 90, 90) + base};
+    SetSysColors(3, indexes, colours);
+    m_grid->SendMessage(WM_SYSCOLORCHANGE);  // as a frame passes it on to its children
+    EXPECT_EQ(m_grid->GetTextColor(), colours[0]);
+    EXPECT_EQ(m_grid->GetTextBkColor(), colours[1]);
+    EXPECT_EQ(m_grid->GetDefaultCell(FALSE, TRUE)->GetTextClr(), colours[0]);
+    EXPECT_EQ(m_grid->GetDefaultCell(TRUE, FALSE)->GetTextClr(), RGB(1, 2, 3));
+    EXPECT_EQ(m_grid->GetGridBkColor(), colours[2]);
+    CRect cell;
+    ASSERT_TRUE(m_grid->GetCellRect(2, 2, &cell));
+    EXPECT_EQ(Picture()->Flatten().ColorAt(CPoint(cell.right - 3, cell.top + 3)), colours[1])
+        << "painted again";
+  }
+  ResetSysColors();
+}
+
 TEST_F(GridModel, CellFromPointWithAndWithoutFixedCells) {
   Make(30, 8, 1, 1);
   m_grid->SetColumnWidth(3, 0);  // hidden
@@ -228,7 +325,7 @@ TEST_F(GridModel, WheelOfTwoNotchesScrollsSixLines) {
   EXPECT_EQ(m_grid->GetScrollPos32(SB_VERT), 400 - 6 * 20);
 }
 
-TEST_F(GridModel, HeaderClicksSortAscendingThenDescendingWithoutExchangingEquals) {
+TEST_F(GridModel, HeaderClicksSortAscendingThenDescendingKeepingEqualsInOrder) {
   Make(6, 3, 1, 1);
   m_grid->SetHeaderSort(TRUE);
   m_grid->SetCompareFunction(CompareCellText);
@@ -245,12 +342,16 @@ TEST_F(GridModel, HeaderClicksSortAscendingThenDescendingWithoutExchangingEquals
   std::string order;
   for (int r = 1; r <= 5; ++r) order += m_grid->GetItemText(r, 1).GetString();
   EXPECT_EQ(order, "abbcd");
-  EXPECT_EQ(m_grid->GetItemData(2, 1), 2) << "the first b stayed where the pivot left it";
+  EXPECT_EQ(m_grid->GetItemData(2, 1), 2) << "equal rows keep their order";
+  EXPECT_EQ(m_grid->GetItemData(3, 1), 3);
   EXPECT_EQ(m_grid->GetItemText(2, 2), CString("2:2")) << "whole rows travel";
   m_screen->Advance(1000);  // later: not a double click
   ClickAt(m_grid.get(), CPoint(75, 10));
   EXPECT_FALSE(m_grid->GetSortAscending()) << "the same column again: descending";
-  EXPECT_EQ(m_grid->GetItemText(1, 1), CString("d"));
+  order.clear();
+  for (int r = 1; r <= 5; ++r) order += m_grid->GetItemText(r, 1).GetString();
+  EXPECT_EQ(order, "dcbba");
+  EXPECT_EQ(m_grid->GetItemData(3, 1), 2) << "descending too, equal rows keep their order";
 
   // Without a compare function the click only marks the column.
   m_grid->SetCompareFunction(nullptr);
@@ -261,7 +362,7 @@ TEST_F(GridModel, HeaderClicksSortAscendingThenDescendingWithoutExchangingEquals
   EXPECT_EQ(m_owner.Count(LVN_COLUMNCLICK), 0);
 }
 
-TEST_F(GridModel, SortOfOneHundredThousandRowsInAnyOrderKeepsTheStack) {
+TEST_F(GridModel, SortOfOneHundredThousandRowsInAnyOrderIsOrderedAndStable) {
   m_grid = std::make_unique<CGridCtrl>(100001, 2, 1, 0);
   struct Order {
     const char* name;
@@ -271,15 +372,24 @@ TEST_F(GridModel, SortOfOneHundredThousandRowsInAnyOrderKeepsTheStack) {
       {"ascending", [](int r) { return std::to_string(1000000 + r); }},
       {"descending", [](int r) { return std::to_string(2000000 - r); }},
       {"all equal", [](int) { return std::string("same"); }},
+      {"seven keys", [](int r) { return std::to_string((r * 5) % 7); }},
       {"scattered", [](int r) { return std::to_string(1000000 + (r * 7919) % 100003); }},
   };
   for (const Order& o : orders) {
-    for (int r = 1; r <= 100000; ++r) m_grid->SetItemText(r, 0, o.key(r).c_str());
+    for (int r = 1; r <= 100000; ++r) {
+      m_grid->SetItemText(r, 0, o.key(r).c_str());
+      m_grid->SetItemData(r, 0, r);
+    }
     m_grid->SetSortColumn(0);
     ASSERT_TRUE(m_grid->SortItems(CompareCellText, 0, TRUE, 0)) << o.name;
-    for (int r = 2; r <= 100000; ++r)
-      ASSERT_LE(std::strcmp(m_grid->GetItemText(r - 1, 0), m_grid->GetItemText(r, 0)), 0)
-          << o.name << " row " << r;
+    for (int r = 2; r <= 100000; ++r) {
+      const int c = std::strcmp(m_grid->GetItemText(r - 1, 0), m_grid->GetItemText(r, 0));
+      ASSERT_LE(c, 0) << o.name << " row " << r;
+      if (c == 0) {
+        ASSERT_LT(m_grid->GetItemData(r - 1, 0), m_grid->GetItemData(r, 0))
+            << o.name << ": equal rows keep their order, row " << r;
+      }
+    }
   }
   m_grid->SetSortColumn(5);
   EXPECT_FALSE(m_grid->SortItems(CompareCellText, 0, TRUE, 0)) << "no such column";

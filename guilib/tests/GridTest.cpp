@@ -23,8 +23,10 @@ BOOL CGridOwner::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
   notes.push_back({nm->hdr.code, nm->iRow, nm->iColumn});
   lastFrom = nm->hdr.idFrom;
   LRESULT answer = 0;
-  if (nm->hdr.code == LVN_BEGINLABELEDIT) answer = beginAnswer;
-  if (nm->hdr.code == LVN_ENDLABELEDIT) answer = endAnswer;
+  // Answers either form of the text codes, as a window built for either text would.
+  const UINT code = NarrowGridCode(nm->hdr.code);
+  if (code == LVN_BEGINLABELEDIT) answer = beginAnswer;
+  if (code == LVN_ENDLABELEDIT) answer = endAnswer;
   if (nm->hdr.code == LVN_COLUMNCLICK && sortGrid)
     sortGrid->SortItems(CompareCellText, 0, sortGrid->GetSortAscending(), 0);
   if (result) *result = answer;

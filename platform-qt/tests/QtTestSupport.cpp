@@ -130,7 +130,9 @@ std::vector<std::string> ColourMismatches(HWND top, const QImage& shot, int* che
   auto layer = [&](HWND h, bool frame) -> Layer& {
     auto [it, added] = layers.try_emplace({h, frame});
     if (added) {
-      it->second.list = frame ? wm.FrameScreen(h) : wm.Screen(h);
+      // Flattened once: pictures copied from memory DCs would be flattened at every point.
+      const std::shared_ptr<const DisplayList> picture = frame ? wm.FrameScreen(h) : wm.Screen(h);
+      it->second.list = std::make_shared<const DisplayList>(picture->Flatten());
       for (const TextHit& hit : it->second.list->AllTexts()) it->second.texts.push_back(hit.rect);
     }
     return it->second;

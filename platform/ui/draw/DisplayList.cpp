@@ -169,8 +169,11 @@ std::optional<TextHit> DisplayList::FindText(const CString& text) const {
 }
 
 std::optional<COLORREF> DisplayList::ColorAt(CPoint pt) const {
-  const DisplayList flat = Flatten();
-  const auto& ops = flat.m_ops;
+  // Only blits need flattening; a list without them is read as it is, without a copy.
+  const bool blits = std::any_of(m_ops.begin(), m_ops.end(),
+                                 [](const DrawOp& op) { return op.kind == DrawOpKind::Blit; });
+  const DisplayList flat = blits ? Flatten() : DisplayList();
+  const auto& ops = blits ? flat.m_ops : m_ops;
   // Walks back from the top. Inversions are exclusive-ors with the colour below them, so they
   // gather into one mask applied to the first real colour found.
   COLORREF inverted = 0;

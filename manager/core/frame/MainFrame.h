@@ -146,6 +146,13 @@ class CMainFrame : public CBaseFrame {
   // Dispatches up to one batch of the received queue; true when more is waiting.
   bool DrainReceivedQueue();
 
+  // The commands that open windows: enabled once the session is ready (logged in, started up,
+  // no layout loading) and the station has the window's right; a few need one account chosen
+  // in the list. In link mode the windows that take a symbol open on the link symbol.
+  BOOL OnCmdMsg(UINT id, int code, void* extra, CmdHandlerInfo* handlerInfo) override;
+  bool IsReady() const;
+  bool IsLayoutLoading() const;
+
  protected:
   int OnCreate(LPCREATESTRUCT cs);
   void OnTimer(UINT_PTR id);

@@ -310,16 +310,16 @@ class CGlobal : public CSettingsHost,
   CBaseFrame* OpenTradeSumWindow();                          // 129
   CBaseFrame* OpenDomeWindow(const SWindowArgs& args = {});  // 135
   CBaseFrame* OpenLoeWindow(const CString& listName = {}, const std::vector<CString>& symbols = {});
-  CBaseFrame* OpenCardedTeWindow();                               // 138
-  CBaseFrame* OpenOptionsChainWindow(int value = 0);              // 139
-  CBaseFrame* OpenOptionsOeWindow(const SWindowArgs& args = {});  // 141
-  CBaseFrame* OpenAmWindow();                                     // 142
-  CBaseFrame* OpenActLogWindow(int number = 0);                   // 143
-  CBaseFrame* OpenOptionsRiskWindow(const CString& text = {});    // 145
-  CBaseFrame* OpenGroupRiskWindow();                              // 146
-  CBaseFrame* OpenLocateWindow(int first = 0, int second = 0);    // 150
-  CBaseFrame* OpenRssFeedWindow();                                // 152
-  CBaseFrame* OpenBobWindow();                                    // 153
+  CBaseFrame* OpenCardedTeWindow();                                // 138
+  CBaseFrame* OpenOptionsChainWindow(const CString& symbol = {});  // 139
+  CBaseFrame* OpenOptionsOeWindow(const SWindowArgs& args = {});   // 141
+  CBaseFrame* OpenAmWindow();                                      // 142
+  CBaseFrame* OpenActLogWindow(int number = 0);                    // 143
+  CBaseFrame* OpenOptionsRiskWindow(const CString& text = {});     // 145
+  CBaseFrame* OpenGroupRiskWindow();                               // 146
+  CBaseFrame* OpenLocateWindow(int first = 0, int second = 0);     // 150
+  CBaseFrame* OpenRssFeedWindow();                                 // 152
+  CBaseFrame* OpenBobWindow();                                     // 153
   // Its settings section is the monitor section, which the caller sets first. Blanks in the
   // second text become '-'.
   CBaseFrame* OpenSingleMonitorWindow(const CString& first = {}, const CString& second = {},

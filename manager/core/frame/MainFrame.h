@@ -66,6 +66,7 @@ class CMainFrame : public CBaseFrame {
   static constexpr UINT kCmdServerInfo = 32831;
   static constexpr UINT kCmdImportConnectionFile = 33237;
   static constexpr UINT kCmdChangePassword = 33376;
+  static constexpr UINT kCmdExerciseReport = 33288;
   // The top-level menu only an administrator's run keeps.
   static constexpr UINT kAdminMenuPos = 5;
 
@@ -152,6 +153,9 @@ class CMainFrame : public CBaseFrame {
   BOOL OnCmdMsg(UINT id, int code, void* extra, CmdHandlerInfo* handlerInfo) override;
   bool IsReady() const;
   bool IsLayoutLoading() const;
+  // The clearing firm's exercise report into `path`; false (after a warning) when the file
+  // cannot be written.
+  bool WriteExerciseReport(const CString& path, const CString& company, const CString& execFirm);
 
  protected:
   int OnCreate(LPCREATESTRUCT cs);
@@ -166,6 +170,7 @@ class CMainFrame : public CBaseFrame {
   void OnChangePassword();
   void OnServerInfo();
   void OnImportConnectionFile();
+  void OnExerciseReport();
   LRESULT OnSocketConnect(WPARAM wParam, LPARAM lParam);
   LRESULT OnSocketReceived(WPARAM wParam, LPARAM lParam);
   LRESULT OnSocketClosed(WPARAM wParam, LPARAM lParam);

@@ -1,10 +1,17 @@
 // The main window's commands that open windows, with their rules.
 
+#include "manager/core/app/ExerciseReport.h"
 #include "manager/core/app/ZevIdavView.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
+#include "manager/risk/TarvexExRptDlg.h"
+#include "platform/base/Time.h"
+#include "platform/profile/Profile.h"
+#include "platform/res/CheckedFormat.h"
+#include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdTarget.h"
 #include "platform/ui/core/CmdUI.h"
+#include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {
@@ -111,6 +118,10 @@ const SOpenCommand kOpenCommands[] = {
     {33475, Arg::None, Anyone, [](CGlobal& g, const CString&) { g.OpenScannerWindow(); }},
 };
 
+constexpr UINT kTextReportWritten = 6850;
+constexpr UINT kTextReportCaption = 6851;
+constexpr UINT kTextReportNotOpened = 6852;
+
 const SOpenCommand* FindOpenCommand(UINT id) {
   for (const SOpenCommand& command : kOpenCommands) {
     if (command.id == id) return &command;
@@ -149,4 +160,32 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, CmdHandlerInfo* handle
   }
   command->open(m_global, value);
   return TRUE;
+}
+
+void CMainFrame::OnExerciseReport() {
+  CTarvexExRptDlg dialog(this);
+  ReportsKeys& reports = m_global.Settings.Reports;
+  dialog.m_company = reports.TarvexExCompany;
+  dialog.m_execFirm = reports.TarvexExExecFirm;
+  if (m_global.DoModal(&dialog, true) != IDOK) return;
+  reports.TarvexExCompany = dialog.m_company;
+  reports.TarvexExExecFirm = dialog.m_execFirm;
+  const CString layout = m_global.GetLayoutFileName();
+  WritePrivateProfileString("Reports", "TarvexExCompany", dialog.m_company, layout);
+  WritePrivateProfileString("Reports", "TarvexExExecFirm", dialog.m_execFirm, layout);
+  if (!WriteExerciseReport(dialog.m_file, dialog.m_company, dialog.m_execFirm)) return;
+  XMessageBox(GetSafeHwnd(), LoadResText(kTextReportWritten), LoadResText(kTextReportCaption),
+              MB_OK | MB_ICONINFORMATION, nullptr);
+}
+
+bool CMainFrame::WriteExerciseReport(const CString& path, const CString& company,
+                                     const CString& execFirm) {
+  const OrvTime now = m_global.GetServerTime();
+  const CString date = FormatLocalTime(now, "%Y%m%d").c_str();
+  const CString time = FormatLocalTime(now, "%H%M%S").c_str();
+  const auto trades = CExerciseReport::Collect(m_global.Cache, m_global);
+  if (CExerciseReport::Write(path, date, time, company, execFirm, trades)) return true;
+  XMessageBox(GetSafeHwnd(), FormatResText(kTextReportNotOpened, path.GetString()),
+              LoadResText(kTextReportCaption), MB_OK | MB_ICONWARNING, nullptr);
+  return false;
 }

@@ -134,10 +134,10 @@ void CMainFrame::CreateStatusBar() {
   bar->SetPaneInfo(0, 0, SBPS_STRETCH | SBPS_NOBORDERS, 0);
   bar->SetPaneInfo(1, 0, SBPS_NORMAL, 0);
   for (int pane = 2; pane <= 6; ++pane) bar->SetPaneInfo(pane, 0, SBPS_OWNERDRAW, 130);
-  const char* marks[] = {"M", "D", "Q"};
-  for (int pane = 7; pane <= 9; ++pane) {
+  const char* marks[] = {"", "D", "Q"};
+  for (int pane = kMailPane; pane <= 9; ++pane) {
     bar->SetPaneInfo(pane, 0, SBPS_NORMAL, 30);
-    bar->SetPaneText(pane, marks[pane - 7]);
+    bar->SetPaneText(pane, marks[pane - kMailPane]);
   }
   m_statusBar = std::move(bar);
   SetTotalExposureAlert(false);
@@ -298,6 +298,9 @@ void CMainFrame::OnTimer(UINT_PTR id) {
     case CGlobal::kSungardTimer:
       m_global.EndSungardWait();
       break;
+    case kMailBlinkTimer:
+      OnMailBlink();
+      break;
     case kShutdownTimer:
       KillTimer(kShutdownTimer);
       m_global.PostExitCommand(false);
@@ -305,6 +308,19 @@ void CMainFrame::OnTimer(UINT_PTR id) {
     default:
       break;
   }
+}
+
+void CMainFrame::OnMailBlink() {
+  m_global.FlipMailBlink();
+  ShowMailPane();
+  m_global.FrameHub.BroadcastMailIndicator();
+}
+
+void CMainFrame::ShowMailPane() {
+  COrvStatusBar* bar = GetStatusBar();
+  if (!bar) return;
+  bar->SetPaneText(kMailPane, m_newMail && m_global.IsMailBlinkOn() ? "M" : "");
+  bar->UpdateWindow();
 }
 
 void CMainFrame::RunFastTick() {

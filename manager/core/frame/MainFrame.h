@@ -80,6 +80,7 @@ class CMainFrame : public CBaseFrame {
   // 7 mail, 8 login, 9 quotes.
   static constexpr int kStatusPanes = 10;
   static constexpr int kTotalExposurePane = 6;
+  static constexpr int kMailPane = 7;
   COrvStatusBar* GetStatusBar() const;
   // The caption: the instance's label (several instances), the text, and the program's title.
   void SetMainTitle(const CString& text);
@@ -142,8 +143,12 @@ class CMainFrame : public CBaseFrame {
   // The server's shut-down notice: the exit follows after this long.
   static constexpr UINT_PTR kShutdownTimer = 15;
   static constexpr UINT kShutdownNoticeMs = 5000;
-  // The 500 ms blink of the new-mail indicator.
+  // The 500 ms blink of the new-mail indicator: each tick flips the blink, shows it in the
+  // mail pane at once and tells every window to show it too.
   static constexpr UINT_PTR kMailBlinkTimer = 3;
+  void OnMailBlink();
+  // The mail pane: the mark while mail waits and the blink is on, else empty.
+  void ShowMailPane();
   // Dispatches up to one batch of the received queue; true when more is waiting.
   bool DrainReceivedQueue();
 

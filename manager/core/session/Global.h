@@ -674,6 +674,10 @@ class CGlobal : public CSettingsHost,
   const CString& GetQuoteRequestType() const { return m_quoteRequestType; }
   void SetQuoteRequestType(const CString& type) { m_quoteRequestType = type; }
   // The main window's current link group, handed to programs started for a linked window.
+  // The new-mail indicator's blink, which the main window's 500 ms timer flips.
+  bool IsMailBlinkOn() const { return m_mailBlink; }
+  void FlipMailBlink() { m_mailBlink = !m_mailBlink; }
+  void SetMailBlink(bool on) { m_mailBlink = on; }
   int GetLinkGroup() const { return m_linkGroup; }
   void SetLinkGroup(int group) { m_linkGroup = group; }
   // A server picked in the connection dialog: section "CS", or "QCS" with a region.
@@ -926,6 +930,7 @@ class CGlobal : public CSettingsHost,
   bool m_ladderDisplay = false;
 
   int m_linkGroup = 0;
+  bool m_mailBlink = false;
   bool m_externalShutdown = false;
   bool m_quoteIdentified = false;
   bool m_modeNotice = false;

@@ -3,6 +3,8 @@
 #include <iterator>
 
 #include "guilib/OrvStatusBar.h"
+#include "manager/admin/IniText.h"
+#include "manager/admin/SettingsScan.h"
 #include "manager/core/app/ZevIdavView.h"
 #include "manager/core/cache/AccountStore.h"
 #include "manager/core/cache/BaseCache.h"
@@ -55,6 +57,7 @@ constexpr SPeriod kPeriods[] = {
 constexpr UINT kRecalcPeriodsMs[] = {5000, 10000, 15000, 20000, 30000, 60000, 300000};
 constexpr UINT kDefaultRecalcMs = 2000;
 constexpr char kMainSection[] = "ZevIdav";
+constexpr char kWindowPosKey[] = "WindowPos";
 
 bool IsListed(const std::vector<CBaseFrame*>& list, CBaseFrame* frame) {
   return std::find(list.begin(), list.end(), frame) != list.end();
@@ -112,6 +115,39 @@ BOOL CMainFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCo
   SetMainTitle(CString());
   if (CWinApp* app = GetApp(); app && !app->m_pMainWnd) app->m_pMainWnd = this;
   return TRUE;
+}
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+  if (!CBaseFrame::PreCreateWindow(cs)) return FALSE;
+  constexpr int kPositionChars = 80;
+  CString position =
+      GetIniString(kMainSection, kWindowPosKey, "", m_global.GetLayoutFileName(), kPositionChars);
+  const CString& instance = m_global.Settings.InstanceSection;
+  if (m_global.CmdLine.Multi && !instance.IsEmpty() && m_global.GetNamedLayout().IsEmpty()) {
+    position =
+        GetIniString(instance, kWindowPosKey, position, CAppSettings::kValuesFile, kPositionChars);
+  }
+  int edges[4];
+  if (ScanIntegers(position.Str(), ' ', edges, 4) == 4) {
+    cs.x = edges[0];
+    cs.y = edges[1];
+    cs.cx = edges[2] - edges[0];
+    cs.cy = edges[3] - edges[1];
+  }
+  if (m_global.CmdLine.Vivedora) cs.style &= ~WS_MINIMIZEBOX;
+  return TRUE;
+}
+
+void CMainFrame::SaveWindowPos() {
+  CRect rect;
+  GetWindowRect(&rect);
+  CString position;
+  position.Format("%d %d %d %d", rect.left, rect.top, rect.right, rect.bottom);
+  WritePrivateProfileString(kMainSection, kWindowPosKey, position, m_global.GetLayoutFileName());
+  const CString& instance = m_global.Settings.InstanceSection;
+  if (m_global.CmdLine.Multi && !instance.IsEmpty()) {
+    WritePrivateProfileString(instance, kWindowPosKey, position, CAppSettings::kValuesFile);
+  }
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
@@ -405,6 +441,7 @@ void CMainFrame::OnClose() {
     m_mainList->GetFilter().AskSave(false);
     m_mainList->SaveSettings();
   }
+  if (!IsIconic() && !IsZoomed()) SaveWindowPos();
   // The open programs and windows are saved, then the posted exit closes for good.
   m_global.CloseApplication();
   if (m_global.Settings.General.SaveExitLayout) m_global.CopyLayoutToNamed();

@@ -76,6 +76,12 @@ class CMainFrame : public CBaseFrame {
   // application's main window when there is none.
   BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                  CWnd* parent = nullptr, CCreateContext* context = nullptr) override;
+  // The window rectangle the layout file (or, for one of several instances without a named
+  // layout, the instance's section) keeps as "WindowPos"; without the minimise box with
+  // "Vivedora".
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  // Keeps the window rectangle there for the next start.
+  void SaveWindowPos();
   // The status bar's ten panes: 0 the prompt, 3 to 6 the account list's counts and exposures,
   // 7 mail, 8 login, 9 quotes.
   static constexpr int kStatusPanes = 10;

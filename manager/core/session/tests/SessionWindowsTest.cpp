@@ -328,3 +328,14 @@ TEST_F(SessionWindows, NewMailBlinksInTheMailPaneAndEveryWindowUntilItIsRead) {
   EXPECT_EQ(bar->GetPaneText(CMainFrame::kMailPane), "");
   EXPECT_FALSE(m_global->IsMailBlinkOn());
 }
+
+TEST_F(SessionWindows, TheMainWindowComesBackWhereTheLastCloseLeftIt) {
+  ASSERT_TRUE(WriteIniString("ZevIdav", "WindowPos", "10 20 810 620", kLayoutFile));
+  CMainFrame& main = MainFrame();
+  CRect rect;
+  main.GetWindowRect(&rect);
+  EXPECT_EQ(rect, CRect(10, 20, 810, 620));
+  main.MoveWindow(CRect(30, 40, 530, 440));
+  main.SendMessage(WM_CLOSE);
+  EXPECT_EQ(GetIniString("ZevIdav", "WindowPos", "", kLayoutFile, 80), "30 40 530 440");
+}

@@ -534,7 +534,8 @@ COrderServer::SBook COrderServer::DemoBook() {
     item.OpeningPosition = p.opening;
     item.DayOpeningPos = p.opening;
     item.ClosePrice = p.close;
-    item.PositionCost = p.opening * p.close;
+    // A long position's cost is money paid out: negative.
+    item.PositionCost = -p.opening * p.close;
     item.RecordId = ++recordId;
     book.positions.push_back(item);
   }

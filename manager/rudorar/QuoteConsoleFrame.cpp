@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "manager/core/app/ZevIdavView.h"
+#include "manager/core/cache/ItemInfo.h"
+#include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/QuoteItem.h"
@@ -99,9 +102,45 @@ void CQuoteConsoleFrame::OnReplyMsg(CBaseMsg* msg) {
 void CQuoteConsoleFrame::OnRefresh() { Subscribe(); }
 
 void CQuoteConsoleFrame::OnTimer1s() {
+  ++m_secondsSinceAccounts;
   if (--m_secondsToSummary > 0) return;
   m_secondsToSummary = kSummarySeconds;
   PrintSummary();
+  PrintAccounts();
+}
+
+void CQuoteConsoleFrame::PrintAccounts() {
+  CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
+  CZevIdavView* view = main ? main->GetMainList() : nullptr;
+  if (!m_out || !view || m_secondsSinceAccounts < kAccountSeconds) return;
+  // Account, description, realized, unrealized and total P&L, under the list's own headings.
+  static constexpr int kColumns[] = {0, 2, 4, 5, 6};
+  CListCtrl& list = view->GetListCtrl();
+  CString text;
+  for (int item = 0; item < list.GetItemCount(); ++item) {
+    const auto* row = reinterpret_cast<const CItemInfo*>(list.GetItemData(item));
+    for (int column : kColumns) {
+      if (column != kColumns[0]) text += column == 2 ? " (" : ", ";
+      if (column > 2) {
+        LVCOLUMN info{};
+        char heading[64] = {};
+        info.mask = LVCF_TEXT;
+        info.pszText = heading;
+        info.cchTextMax = sizeof(heading);
+        list.GetColumn(column, &info);
+        text.AppendFormat("%s %s", heading, view->GetCellText(row, column).GetString());
+      } else {
+        text += view->GetCellText(row, column);
+      }
+      if (column == 2) text += ")";
+    }
+    text += "\n";
+  }
+  if (text.IsEmpty() || text == m_accountsShown) return;
+  m_accountsShown = text;
+  m_secondsSinceAccounts = 0;
+  std::fprintf(m_out, "Accounts:\n%s", text.GetString());
+  std::fflush(m_out);
 }
 
 void CQuoteConsoleFrame::PrintSummary() {

@@ -3,7 +3,9 @@
 // it is how a run without a screen shows that quotes arrive: it subscribes to its symbols like
 // any window (the cache's registry, a quote request to the quote side), asks again whenever the
 // quote side comes back, and prints each symbol's first quote and then, every few seconds, how
-// many quotes arrived and the latest prices.
+// many quotes arrived and the latest prices. It also prints the main list's accounts with their
+// figures as the list shows them: when they first appear, then at most every half minute while
+// they change.
 
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +21,7 @@ class CQuoteConsoleFrame : public CBaseFrame {
  public:
   // The summary's period, in seconds of the main frame's one-second tick.
   static constexpr int kSummarySeconds = 5;
+  static constexpr int kAccountSeconds = 30;
 
   // `symbols` in display notation; lines go to `out` (borrowed).
   CQuoteConsoleFrame(std::vector<CString> symbols, std::FILE* out);
@@ -48,6 +51,7 @@ class CQuoteConsoleFrame : public CBaseFrame {
   };
   void Take(const CQuoteMsg& quote);
   void PrintSummary();
+  void PrintAccounts();
 
   std::vector<CString> m_symbols;
   std::FILE* m_out;
@@ -55,4 +59,6 @@ class CQuoteConsoleFrame : public CBaseFrame {
   std::uint64_t m_quoteCount = 0;
   std::uint64_t m_countAtSummary = 0;
   int m_secondsToSummary = kSummarySeconds;
+  int m_secondsSinceAccounts = kAccountSeconds;
+  CString m_accountsShown;
 };

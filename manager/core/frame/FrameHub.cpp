@@ -251,6 +251,8 @@ void CFrameHub::StopMailBlink() {
   if (CMainFrame* main = m_global.GetMainWindow()) {
     main->KillTimer(CMainFrame::kMailBlinkTimer);
     main->SetNewMail(false);
+    m_global.SetMailBlink(false);
+    main->ShowMailPane();
   }
   BroadcastMailIndicator();
 }

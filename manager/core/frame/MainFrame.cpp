@@ -3,6 +3,8 @@
 #include <iterator>
 
 #include "guilib/OrvStatusBar.h"
+#include "manager/admin/IniText.h"
+#include "manager/admin/SettingsScan.h"
 #include "manager/core/app/ZevIdavView.h"
 #include "manager/core/cache/AccountStore.h"
 #include "manager/core/cache/BaseCache.h"
@@ -55,6 +57,7 @@ constexpr SPeriod kPeriods[] = {
 constexpr UINT kRecalcPeriodsMs[] = {5000, 10000, 15000, 20000, 30000, 60000, 300000};
 constexpr UINT kDefaultRecalcMs = 2000;
 constexpr char kMainSection[] = "ZevIdav";
+constexpr char kWindowPosKey[] = "WindowPos";
 
 bool IsListed(const std::vector<CBaseFrame*>& list, CBaseFrame* frame) {
   return std::find(list.begin(), list.end(), frame) != list.end();
@@ -80,6 +83,7 @@ ON_COMMAND(ID_APP_EXIT, OnAppExit)
 ON_COMMAND(kCmdChangePassword, OnChangePassword)
 ON_COMMAND(kCmdServerInfo, OnServerInfo)
 ON_COMMAND(kCmdImportConnectionFile, OnImportConnectionFile)
+ON_COMMAND(kCmdExerciseReport, OnExerciseReport)
 ON_MESSAGE(WM_SOCKET_CONNECT, OnSocketConnect)
 ON_MESSAGE(WM_SOCKET_RECEIVED, OnSocketReceived)
 ON_MESSAGE(WM_SOCKET_CLOSED, OnSocketClosed)
@@ -113,6 +117,39 @@ BOOL CMainFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCo
   return TRUE;
 }
 
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+  if (!CBaseFrame::PreCreateWindow(cs)) return FALSE;
+  constexpr int kPositionChars = 80;
+  CString position =
+      GetIniString(kMainSection, kWindowPosKey, "", m_global.GetLayoutFileName(), kPositionChars);
+  const CString& instance = m_global.Settings.InstanceSection;
+  if (m_global.CmdLine.Multi && !instance.IsEmpty() && m_global.GetNamedLayout().IsEmpty()) {
+    position =
+        GetIniString(instance, kWindowPosKey, position, CAppSettings::kValuesFile, kPositionChars);
+  }
+  int edges[4];
+  if (ScanIntegers(position.Str(), ' ', edges, 4) == 4) {
+    cs.x = edges[0];
+    cs.y = edges[1];
+    cs.cx = edges[2] - edges[0];
+    cs.cy = edges[3] - edges[1];
+  }
+  if (m_global.CmdLine.Vivedora) cs.style &= ~WS_MINIMIZEBOX;
+  return TRUE;
+}
+
+void CMainFrame::SaveWindowPos() {
+  CRect rect;
+  GetWindowRect(&rect);
+  CString position;
+  position.Format("%d %d %d %d", rect.left, rect.top, rect.right, rect.bottom);
+  WritePrivateProfileString(kMainSection, kWindowPosKey, position, m_global.GetLayoutFileName());
+  const CString& instance = m_global.Settings.InstanceSection;
+  if (m_global.CmdLine.Multi && !instance.IsEmpty()) {
+    WritePrivateProfileString(instance, kWindowPosKey, position, CAppSettings::kValuesFile);
+  }
+}
+
 int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CBaseFrame::OnCreate(cs) == -1) return -1;
   CreateToolBars();
@@ -133,10 +170,10 @@ void CMainFrame::CreateStatusBar() {
   bar->SetPaneInfo(0, 0, SBPS_STRETCH | SBPS_NOBORDERS, 0);
   bar->SetPaneInfo(1, 0, SBPS_NORMAL, 0);
   for (int pane = 2; pane <= 6; ++pane) bar->SetPaneInfo(pane, 0, SBPS_OWNERDRAW, 130);
-  const char* marks[] = {"M", "D", "Q"};
-  for (int pane = 7; pane <= 9; ++pane) {
+  const char* marks[] = {"", "D", "Q"};
+  for (int pane = kMailPane; pane <= 9; ++pane) {
     bar->SetPaneInfo(pane, 0, SBPS_NORMAL, 30);
-    bar->SetPaneText(pane, marks[pane - 7]);
+    bar->SetPaneText(pane, marks[pane - kMailPane]);
   }
   m_statusBar = std::move(bar);
   SetTotalExposureAlert(false);
@@ -297,6 +334,9 @@ void CMainFrame::OnTimer(UINT_PTR id) {
     case CGlobal::kSungardTimer:
       m_global.EndSungardWait();
       break;
+    case kMailBlinkTimer:
+      OnMailBlink();
+      break;
     case kShutdownTimer:
       KillTimer(kShutdownTimer);
       m_global.PostExitCommand(false);
@@ -304,6 +344,19 @@ void CMainFrame::OnTimer(UINT_PTR id) {
     default:
       break;
   }
+}
+
+void CMainFrame::OnMailBlink() {
+  m_global.FlipMailBlink();
+  ShowMailPane();
+  m_global.FrameHub.BroadcastMailIndicator();
+}
+
+void CMainFrame::ShowMailPane() {
+  COrvStatusBar* bar = GetStatusBar();
+  if (!bar) return;
+  bar->SetPaneText(kMailPane, m_newMail && m_global.IsMailBlinkOn() ? "M" : "");
+  bar->UpdateWindow();
 }
 
 void CMainFrame::RunFastTick() {
@@ -388,6 +441,7 @@ void CMainFrame::OnClose() {
     m_mainList->GetFilter().AskSave(false);
     m_mainList->SaveSettings();
   }
+  if (!IsIconic() && !IsZoomed()) SaveWindowPos();
   // The open programs and windows are saved, then the posted exit closes for good.
   m_global.CloseApplication();
   if (m_global.Settings.General.SaveExitLayout) m_global.CopyLayoutToNamed();

@@ -66,6 +66,7 @@ class CMainFrame : public CBaseFrame {
   static constexpr UINT kCmdServerInfo = 32831;
   static constexpr UINT kCmdImportConnectionFile = 33237;
   static constexpr UINT kCmdChangePassword = 33376;
+  static constexpr UINT kCmdExerciseReport = 33288;
   // The top-level menu only an administrator's run keeps.
   static constexpr UINT kAdminMenuPos = 5;
 
@@ -75,10 +76,17 @@ class CMainFrame : public CBaseFrame {
   // application's main window when there is none.
   BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                  CWnd* parent = nullptr, CCreateContext* context = nullptr) override;
+  // The window rectangle the layout file (or, for one of several instances without a named
+  // layout, the instance's section) keeps as "WindowPos"; without the minimise box with
+  // "Vivedora".
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  // Keeps the window rectangle there for the next start.
+  void SaveWindowPos();
   // The status bar's ten panes: 0 the prompt, 3 to 6 the account list's counts and exposures,
   // 7 mail, 8 login, 9 quotes.
   static constexpr int kStatusPanes = 10;
   static constexpr int kTotalExposurePane = 6;
+  static constexpr int kMailPane = 7;
   COrvStatusBar* GetStatusBar() const;
   // The caption: the instance's label (several instances), the text, and the program's title.
   void SetMainTitle(const CString& text);
@@ -141,10 +149,24 @@ class CMainFrame : public CBaseFrame {
   // The server's shut-down notice: the exit follows after this long.
   static constexpr UINT_PTR kShutdownTimer = 15;
   static constexpr UINT kShutdownNoticeMs = 5000;
-  // The 500 ms blink of the new-mail indicator.
+  // The 500 ms blink of the new-mail indicator: each tick flips the blink, shows it in the
+  // mail pane at once and tells every window to show it too.
   static constexpr UINT_PTR kMailBlinkTimer = 3;
+  void OnMailBlink();
+  // The mail pane: the mark while mail waits and the blink is on, else empty.
+  void ShowMailPane();
   // Dispatches up to one batch of the received queue; true when more is waiting.
   bool DrainReceivedQueue();
+
+  // The commands that open windows: enabled once the session is ready (logged in, started up,
+  // no layout loading) and the station has the window's right; a few need one account chosen
+  // in the list. In link mode the windows that take a symbol open on the link symbol.
+  BOOL OnCmdMsg(UINT id, int code, void* extra, CmdHandlerInfo* handlerInfo) override;
+  bool IsReady() const;
+  bool IsLayoutLoading() const;
+  // The clearing firm's exercise report into `path`; false (after a warning) when the file
+  // cannot be written.
+  bool WriteExerciseReport(const CString& path, const CString& company, const CString& execFirm);
 
  protected:
   int OnCreate(LPCREATESTRUCT cs);
@@ -159,6 +181,7 @@ class CMainFrame : public CBaseFrame {
   void OnChangePassword();
   void OnServerInfo();
   void OnImportConnectionFile();
+  void OnExerciseReport();
   LRESULT OnSocketConnect(WPARAM wParam, LPARAM lParam);
   LRESULT OnSocketReceived(WPARAM wParam, LPARAM lParam);
   LRESULT OnSocketClosed(WPARAM wParam, LPARAM lParam);

@@ -310,16 +310,16 @@ class CGlobal : public CSettingsHost,
   CBaseFrame* OpenTradeSumWindow();                          // 129
   CBaseFrame* OpenDomeWindow(const SWindowArgs& args = {});  // 135
   CBaseFrame* OpenLoeWindow(const CString& listName = {}, const std::vector<CString>& symbols = {});
-  CBaseFrame* OpenCardedTeWindow();                               // 138
-  CBaseFrame* OpenOptionsChainWindow(int value = 0);              // 139
-  CBaseFrame* OpenOptionsOeWindow(const SWindowArgs& args = {});  // 141
-  CBaseFrame* OpenAmWindow();                                     // 142
-  CBaseFrame* OpenActLogWindow(int number = 0);                   // 143
-  CBaseFrame* OpenOptionsRiskWindow(const CString& text = {});    // 145
-  CBaseFrame* OpenGroupRiskWindow();                              // 146
-  CBaseFrame* OpenLocateWindow(int first = 0, int second = 0);    // 150
-  CBaseFrame* OpenRssFeedWindow();                                // 152
-  CBaseFrame* OpenBobWindow();                                    // 153
+  CBaseFrame* OpenCardedTeWindow();                                // 138
+  CBaseFrame* OpenOptionsChainWindow(const CString& symbol = {});  // 139
+  CBaseFrame* OpenOptionsOeWindow(const SWindowArgs& args = {});   // 141
+  CBaseFrame* OpenAmWindow();                                      // 142
+  CBaseFrame* OpenActLogWindow(int number = 0);                    // 143
+  CBaseFrame* OpenOptionsRiskWindow(const CString& text = {});     // 145
+  CBaseFrame* OpenGroupRiskWindow();                               // 146
+  CBaseFrame* OpenLocateWindow(int first = 0, int second = 0);     // 150
+  CBaseFrame* OpenRssFeedWindow();                                 // 152
+  CBaseFrame* OpenBobWindow();                                     // 153
   // Its settings section is the monitor section, which the caller sets first. Blanks in the
   // second text become '-'.
   CBaseFrame* OpenSingleMonitorWindow(const CString& first = {}, const CString& second = {},
@@ -674,6 +674,10 @@ class CGlobal : public CSettingsHost,
   const CString& GetQuoteRequestType() const { return m_quoteRequestType; }
   void SetQuoteRequestType(const CString& type) { m_quoteRequestType = type; }
   // The main window's current link group, handed to programs started for a linked window.
+  // The new-mail indicator's blink, which the main window's 500 ms timer flips.
+  bool IsMailBlinkOn() const { return m_mailBlink; }
+  void FlipMailBlink() { m_mailBlink = !m_mailBlink; }
+  void SetMailBlink(bool on) { m_mailBlink = on; }
   int GetLinkGroup() const { return m_linkGroup; }
   void SetLinkGroup(int group) { m_linkGroup = group; }
   // A server picked in the connection dialog: section "CS", or "QCS" with a region.
@@ -926,6 +930,7 @@ class CGlobal : public CSettingsHost,
   bool m_ladderDisplay = false;
 
   int m_linkGroup = 0;
+  bool m_mailBlink = false;
   bool m_externalShutdown = false;
   bool m_quoteIdentified = false;
   bool m_modeNotice = false;

@@ -256,7 +256,7 @@ void CGlobal::PromptLoginAndConnect(bool forceDialog) {
       CLoginDlg dialog(m_mainFrame);
       dialog.m_userName = GetUserId();
       dialog.m_replaceLogin = m_replaceLogin ? 1 : 0;
-      if (dialog.DoModal() != IDOK) {
+      if (DoModal(&dialog, true) != IDOK) {
         PostExit(!m_localClients.empty() && !m_frames.empty());
         return;
       }
@@ -434,7 +434,7 @@ void CGlobal::OnLoginRefused(const CLoginMsg& reply) {
   }
   WriteLog(refused);
   CLoginRejectDlg dialog(&reply, m_mainFrame);
-  if (dialog.DoModal() != IDOK) {
+  if (DoModal(&dialog, true) != IDOK) {
     PostExit(!m_localClients.empty() && !m_frames.empty());
     return;
   }
@@ -453,7 +453,7 @@ void CGlobal::OnNewPasswordDemanded(CLoginMsg& reply) {
   }
   WriteLog(demand);
   CNewPasswordDlg dialog(&reply, m_mainFrame);
-  if (dialog.DoModal() != IDOK) {
+  if (DoModal(&dialog, true) != IDOK) {
     PostExit(!m_localClients.empty() && !m_frames.empty());
     return;
   }
@@ -475,7 +475,7 @@ void CGlobal::OnNewPasswordDemanded(CLoginMsg& reply) {
 void CGlobal::ChangePassword() {
   if (!m_mainConnection) return;
   CEditPasswordDlg dialog(m_mainFrame);
-  if (dialog.DoModal() != IDOK) return;
+  if (DoModal(&dialog, true) != IDOK) return;
   SendLogin(m_mainConnection.get(), dialog.GetNewPassword().Reveal());
 }
 
@@ -485,12 +485,12 @@ void CGlobal::ShowServerInfo() {
   dialog.m_orderServer =
       CServerInfoDlg::FormatOrderServer(Settings.OrderServerHost, Settings.OrderServerPort);
   dialog.m_serverLines = CServerInfoDlg::QuoteServerLines(Settings.SocketInfoList);
-  dialog.DoModal();
+  DoModal(&dialog, true);
 }
 
 CString CGlobal::ImportConnectionFile() {
   CPasswordDlg prompt(m_mainFrame);
-  if (prompt.DoModal() != IDOK) return {};
+  if (DoModal(&prompt, true) != IDOK) return {};
   const CString code =
       GetProfileText(kGlobalFile, "General", kConnectionFileCodeKey, kConnectionFileCode);
   if (code.IsEmpty() || prompt.GetText().Reveal() != code) return {};
@@ -536,7 +536,7 @@ void CGlobal::OnServerListReceived(const CLoginMsg& reply) {
 
 bool CGlobal::ChooseServers() {
   CLoginConnectionsDlg dialog(m_serverList.get(), m_mainFrame);
-  if (dialog.DoModal() != IDOK) {
+  if (DoModal(&dialog, true) != IDOK) {
     PostExit(false);
     return false;
   }

@@ -350,8 +350,8 @@ CBaseFrame* CGlobal::OpenLoeWindow(const CString& listName, const std::vector<CS
 
 CBaseFrame* CGlobal::OpenCardedTeWindow() { return OpenKindWindow(138, {}); }
 
-CBaseFrame* CGlobal::OpenOptionsChainWindow(int value) {
-  return OpenKindWindow(139, WithNumbers({value}));
+CBaseFrame* CGlobal::OpenOptionsChainWindow(const CString& symbol) {
+  return OpenKindWindow(139, WithSymbol(symbol));
 }
 
 CBaseFrame* CGlobal::OpenOptionsOeWindow(const SWindowArgs& args) {

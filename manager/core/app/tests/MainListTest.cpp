@@ -170,6 +170,23 @@ TEST_F(MainList, SortingTwiceReversesAndColumn30KeepsTheOrder) {
   EXPECT_EQ(RowNames(), (std::vector<CString>{"A", "B", "C"}));
 }
 
+TEST_F(MainList, TheSortTimerSortsAgainAtTheChosenInterval) {
+  // Sorting every 10 s; the recalculation (every 5 minutes) stays out of the way.
+  WritePrivateProfileString("ZevIdav", "SortInterval", "1", ".\\$OrvLast.ini");
+  WritePrivateProfileString("ZevIdav", "UpdateInterval", "7", ".\\$OrvLast.ini");
+  CItemInfo& b = AddAccount("B");
+  b.TotalPnl = 5;
+  AddAccount("A").TotalPnl = 9;
+  Open();
+  m_view->SortByColumn(6);
+  ASSERT_EQ(RowNames(), (std::vector<CString>{"B", "A"}));
+  b.TotalPnl = 20;
+  m_screen->Advance(9999);
+  EXPECT_EQ(RowNames(), (std::vector<CString>{"B", "A"})) << "not before ten seconds";
+  m_screen->Advance(1);
+  EXPECT_EQ(RowNames(), (std::vector<CString>{"A", "B"}));
+}
+
 TEST_F(MainList, FilterAndActiveOnlyChooseTheRows) {
   AddAccount("A1");
   AddAccount("B1");

@@ -13,6 +13,8 @@
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/session/Global.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/CmdTarget.h"
+#include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/core/RuntimeClass.h"
 #include "platform/ui/core/Wnd.h"
@@ -339,6 +341,77 @@ TEST_F(WindowKinds, ANewLadderModeReopensEveryLadderWithTheSettingsItSaved) {
   EXPECT_EQ(g_probes[135].builtWithInstance, (std::vector<int>{0, 0, 1, 2}));
   EXPECT_EQ(m_global->CountWindows(135), 2);
   for (int id : before) EXPECT_EQ(m_global->FindFrameByWireId(id), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class WindowCommands : public LoggedInSession {
+ protected:
+  void SetUp() override {
+    LoggedInSession::SetUp();
+    g_probes.clear();
+  }
+  void TearDown() override {
+    LoggedInSession::TearDown();
+    g_probes.clear();
+  }
+  template <int Kind>
+  void RegisterProbe() {
+    m_templates.push_back(std::make_unique<CMultiDocTemplate>(
+        CGlobal::KindTemplateId(Kind), RUNTIME_CLASS(CBaseDoc), ProbeClass<Kind>(), nullptr));
+    m_global->SetKindTemplate(Kind, m_templates.back().get());
+  }
+  bool Enabled(UINT id) {
+    CCmdUIQuery query(id);
+    EXPECT_TRUE(MainFrame().OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &query, nullptr));
+    return query.m_bEnabled != FALSE;
+  }
+  void Run(UINT id) { MainFrame().SendMessage(WM_COMMAND, id); }
+  CString SymbolOf(int kind) {
+    CProbeFrame* frame = dynamic_cast<CProbeFrame*>(m_global->FindFrameOfKind(kind));
+    return frame ? frame->args_.symbol : CString("(none)");
+  }
+};
+
+TEST_F(WindowCommands, OpenOnceTheSessionIsReadyAndTheStationHasTheRight) {
+  RegisterProbe<156>();
+  RegisterProbe<135>();
+  EXPECT_FALSE(Enabled(32774)) << "not logged in";
+  Run(32774);
+  EXPECT_EQ(m_global->CountWindows(156), 0);
+
+  LogIn();
+  ASSERT_TRUE(WaitFor([&] { return MainFrame().IsStartupComplete(); }));
+  EXPECT_TRUE(Enabled(32774));
+  Run(32774);
+  EXPECT_EQ(m_global->CountWindows(156), 1);
+  EXPECT_EQ(g_probes[156].builtWithSection, std::vector<CString>{"SingleMonitor-0"});
+  EXPECT_FALSE(Enabled(32837)) << "no account chosen in the list";
+
+  const bool ladder = (m_global->StationCfg.Features & (1u << 12)) != 0;
+  EXPECT_EQ(Enabled(32929), ladder);
+  m_global->StationCfg.Features |= 1u << 12;
+  EXPECT_TRUE(Enabled(32929));
+}
+
+TEST_F(WindowCommands, InLinkModeSymbolWindowsOpenOnTheLinkSymbolOrForOptionsOnItsText) {
+  LogIn();
+  ASSERT_TRUE(WaitFor([&] { return MainFrame().IsStartupComplete(); }));
+  RegisterProbe<101>();
+  RegisterProbe<105>();
+  RegisterProbe<135>();
+  RegisterProbe<162>();
+  m_global->StationCfg.Features |= 1u << 12;
+  Run(32892);
+  EXPECT_EQ(SymbolOf(101), "") << "outside link mode the window opens empty";
+  MainFrame().SetLinkMode(true, "IBM.O 250117C150", "IBM");
+  for (UINT id : {32808u, 32929u, 33391u}) Run(id);
+  EXPECT_EQ(SymbolOf(105), "IBM");
+  EXPECT_EQ(SymbolOf(135), "IBM.O 250117C150") << "the ladder takes the option itself";
+  EXPECT_EQ(SymbolOf(162), "IBM");
+  MainFrame().SetLinkMode(false, "", "");
 }
 
 }  // namespace

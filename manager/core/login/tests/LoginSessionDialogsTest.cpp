@@ -51,9 +51,21 @@ using LoginSessionDialogs = SessionTest;
 TEST_F(LoginSessionDialogs, WithoutCredentialsTheLoginDialogAsksAndTheSessionUsesWhatWasTyped) {
   UseQuoteServer();
   UseOrderServer();
-  m_dialogs.OnNextDialog(TypeLogin(kUser, kPassword));
+  // The dialog runs with every window disabled, and they come back however it ends.
+  BOOL mainEnabledDuring = TRUE;
+  bool recorded = false;
+  const auto type = TypeLogin(kUser, kPassword);
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    mainEnabledDuring = MainFrame().IsWindowEnabled();
+    recorded = m_global->GetModalDialog() == dialog;
+    type(dialog);
+  });
   StartSession();
   ASSERT_TRUE(WaitFor([&] { return LoggedIn(); }));
+  EXPECT_FALSE(mainEnabledDuring);
+  EXPECT_TRUE(recorded) << "the session's end can close it";
+  EXPECT_TRUE(MainFrame().IsWindowEnabled());
+  EXPECT_EQ(m_global->GetModalDialog(), nullptr);
   EXPECT_EQ(m_global->CmdLine.Pid, kUser);
   EXPECT_EQ(m_global->CmdLine.OriginPid, kUser);
   EXPECT_EQ(m_global->GetStoredPassword().Reveal(), kPassword);

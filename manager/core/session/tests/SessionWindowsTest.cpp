@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "guilib/OrvStatusBar.h"
 #include "manager/admin/IniText.h"
 #include "manager/core/frame/AcctListFrame.h"
 #include "manager/core/frame/GroupRiskFrame.h"
@@ -297,4 +298,44 @@ TEST_F(SessionWindows, TheMainWindowShowsTheCommandsOfTheStationsRightsOnce) {
   EXPECT_EQ(std::count(fileItems.begin(), fileItems.end(), 32786u), 0);
   EXPECT_EQ(fileItems.back(), static_cast<UINT>(ID_APP_EXIT));
   EXPECT_EQ(fileItems[fileItems.size() - 2], 0u) << "a separator before Exit";
+}
+
+TEST_F(SessionWindows, NewMailBlinksInTheMailPaneAndEveryWindowUntilItIsRead) {
+  struct CMailFrame : public CBaseFrame {
+    CMailFrame() : CBaseFrame(116) { Create(nullptr, "Mail"); }
+    void OnMailIndicatorChanged() override { seen.push_back(TheGlobal().IsMailBlinkOn()); }
+    std::vector<bool> seen;
+  };
+  CMainFrame& main = MainFrame();
+  auto* window = new CMailFrame;
+  COrvStatusBar* bar = main.GetStatusBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->GetPaneText(CMainFrame::kMailPane), "");
+  // As the handler of a message from another user starts it.
+  main.SetNewMail(true);
+  main.SetTimer(CMainFrame::kMailBlinkTimer, 500);
+  Advance(500);
+  EXPECT_EQ(bar->GetPaneText(CMainFrame::kMailPane), "M");
+  Advance(500);
+  EXPECT_EQ(bar->GetPaneText(CMainFrame::kMailPane), "");
+  Advance(500);
+  EXPECT_EQ(window->seen, (std::vector<bool>{true, false, true}));
+  // Read: the blink stops, dark.
+  m_global->FrameHub.StopMailBlink();
+  window->seen.clear();
+  Advance(2000);
+  EXPECT_EQ(window->seen, std::vector<bool>{}) << "the timer stopped";
+  EXPECT_EQ(bar->GetPaneText(CMainFrame::kMailPane), "");
+  EXPECT_FALSE(m_global->IsMailBlinkOn());
+}
+
+TEST_F(SessionWindows, TheMainWindowComesBackWhereTheLastCloseLeftIt) {
+  ASSERT_TRUE(WriteIniString("ZevIdav", "WindowPos", "10 20 810 620", kLayoutFile));
+  CMainFrame& main = MainFrame();
+  CRect rect;
+  main.GetWindowRect(&rect);
+  EXPECT_EQ(rect, CRect(10, 20, 810, 620));
+  main.MoveWindow(CRect(30, 40, 530, 440));
+  main.SendMessage(WM_CLOSE);
+  EXPECT_EQ(GetIniString("ZevIdav", "WindowPos", "", kLayoutFile, 80), "30 40 530 440");
 }

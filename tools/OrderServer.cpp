@@ -546,6 +546,10 @@ COrderServer::SBook COrderServer::DemoBook() {
     risk.QtyLmt = 10000;
     risk.PosLmt = 50000;
     risk.DollarLmt = 1000000;
+    // Negative: no limit of that kind.
+    risk.OpenOrderLmt = -1;
+    risk.DayMulti = risk.NightMulti = -1;
+    risk.PositionCostLmt = -1;
     book.riskItems.push_back(risk);
     for (char side : {'B', 'S'}) {
       CMarginTierItem tier;

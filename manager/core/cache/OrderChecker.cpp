@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "manager/admin/AppSettings.h"
+#include "manager/admin/PropDestItemEx.h"
 #include "manager/admin/StationCfg.h"
 #include "manager/core/cache/AccountStore.h"
 #include "manager/core/cache/BaseCache.h"
@@ -161,7 +162,7 @@ CString COrderChecker::CheckAndSend(COrderMsg* order, CMsgSubscriber* program, i
   const bool create = order->IsReason(MsgReasons::Create);
   const bool replace = order->IsReason(MsgReasons::Replace);
   if (create || replace) {
-    if (!RunChecks(order, acct, program, window, quote)) return CString();
+    if (!RunChecks(order, acct, program, window, quote, transmit)) return CString();
   }
   return SendChecked(order, acct, program, window, transmit);
 }
@@ -200,30 +201,62 @@ void COrderChecker::StampAttributes(COrderMsg* order, CMsgSubscriber* program, C
   } else {
     order->OrderFlags |= COrderMsg::kFlagLocated;
   }
-  if (!mine) return;
-  if (!suspendMinQty && attrMinQty >= -1 && minQtyFull) {
-    if (attrMinQty == -1) {
-      order->MinQty = order->Qty;
-      order->ExecInst = "G";
-    } else if (attrMinQty > 0) {
-      order->MinQty = attrMinQty;
+  const CPropDestItemEx* dest = m_host.FindDestInfo(order->Dest, order->Instrument);
+  // Without a destination record only what the user chose applies.
+  if (dest == nullptr && !mine) return;
+  const CQuoteInfo* quote = dest ? FindQuote(*order) : nullptr;
+
+  if (!suspendMinQty) {
+    const bool chosen = mine && attrMinQty >= -1 && minQtyFull;
+    const int v = chosen ? attrMinQty : dest ? dest->MinQty : 0;
+    if (minQtyFull) {
+      if (v == -1) {
+        order->MinQty = order->Qty;
+        order->ExecInst = "G";
+      } else if (v > 0) {
+        order->MinQty = v;
+      }
+    } else if (v > 0 && order->ExecInst.Find('G') < 0) {
+      order->MinQty = v;
     }
   }
   minQtyFull = true;
+
   const int type = order->PriceType;
   const bool plainType = (type >= 1 && type <= 4) || type == 14 || type == 15;
-  if (!plainType) order->Discretion = attrDiscretion;
-  if (type == static_cast<int>(PriceTypes::Pegged)) {
-    order->Discretion = attrDiscretion;
-    order->PegDiff = attrPegDiff;
-    order->LmtPrice = attrPegLimit;
-    if (attrPegType) {
-      order->ExecInst += ' ';
-      order->ExecInst += attrPegType;
-      TrimLeft(order->ExecInst);
+  if (!plainType) {
+    if (mine) {
+      order->Discretion = attrDiscretion;
+    } else if (dest->UseDiscretion) {
+      order->Discretion = dest->Discretion;
     }
   }
-  if (attrDisplayQty >= -1) order->Display = attrDisplayQty == -1 ? order->Qty : attrDisplayQty;
+  auto append = [order](const CString& code) {
+    order->ExecInst += ' ';
+    order->ExecInst += code;
+    TrimLeft(order->ExecInst);
+  };
+  if (type == static_cast<int>(PriceTypes::Pegged)) {
+    if (mine) {
+      order->Discretion = attrDiscretion;
+      order->PegDiff = attrPegDiff;
+      order->LmtPrice = attrPegLimit;
+      if (attrPegType) append(CString(attrPegType));
+    } else if (order->ExecInst.FindOneOf("RPMT") < 0) {
+      if (dest->PegType) append(CString(dest->PegType));
+      if (order->PegDiff == 0) order->PegDiff = dest->PegDiff;
+      if (order->LmtPrice == 0) {
+        order->LmtPrice = m_host.EvalPriceKeyword(dest->PegLimitRef, dest->PegLimitOffset, quote);
+      }
+    }
+  }
+  if (dest && dest->AddExecInst2) append("2");
+  if (dest && dest->AddExecInst6) append("6");
+  if (mine && attrDisplayQty >= -1) {
+    order->Display = attrDisplayQty == -1 ? order->Qty : attrDisplayQty;
+  } else if (dest && order->Display < 0) {
+    order->Display = dest->DisplayQty >= 0 ? dest->DisplayQty : order->Qty;
+  }
 }
 
 bool COrderChecker::CheckImmediateFromProgram(COrderMsg* order, const CAcctItem* acct,
@@ -261,7 +294,7 @@ bool COrderChecker::CloseOnlyRefuses(COrderMsg* order, const CAcctItem* acct,
 }
 
 bool COrderChecker::RunChecks(COrderMsg* order, const CAcctItem* acct, CMsgSubscriber* program,
-                              CBaseFrame*& window, CQuoteInfo* quote) {
+                              CBaseFrame*& window, CQuoteInfo* quote, bool transmit) {
   const CStationCfg* station = m_host.GetStation();
   const std::uint32_t features = station ? station->Features : 0;
   const std::uint32_t features2 = station ? station->Features2 : 0;
@@ -273,9 +306,9 @@ bool COrderChecker::RunChecks(COrderMsg* order, const CAcctItem* acct, CMsgSubsc
     Refuse(program, window, "Trader not enabled for Order Change", *order, CString());
     return false;
   }
-  if (quote == nullptr) {
-    quote = m_cache.FindQuoteInfo(m_cache.AddInstrumentSuffix(order->Sym, order->Instrument));
-  }
+  // The tick test asks for a quote the window gave; a looked-up one does not count.
+  const bool quoteGiven = quote != nullptr;
+  if (quote == nullptr) quote = FindQuote(*order);
   const CCacheHost* session = m_cache.GetHost();
   const CAppSettings* settings = session ? session->GetSettings() : nullptr;
   const int softLimit = settings ? settings->VurGeneral.SoftLmt : 10000;
@@ -285,11 +318,40 @@ bool COrderChecker::RunChecks(COrderMsg* order, const CAcctItem* acct, CMsgSubsc
     window = StillOpen(window);
     if (!yes) return false;
   }
+  if (order->Currency.IsEmpty()) order->Currency = m_host.GetSymbolCurrency(*order, quote);
   if ((features2 & kRightNeedMarketPrice) && order->LmtPrice <= 0 && order->StpPrice <= 0 &&
       (quote == nullptr || (quote->LastPrice <= 0 && quote->ClosePrice <= 0))) {
     Refuse(nullptr, window, kNoMarketPriceText, *order, kNoMarketPriceCaption);
     return false;
   }
+  if (!CheckPriceAway(order, acct, quote, window)) return false;
+  window = StillOpen(window);
+  if (m_host.IsHkOrJapanSymbol(order->Sym)) {
+    const double defaultTick = settings ? settings->VurGeneral.PriceInc : 0;
+    const double tick = quoteGiven ? m_host.GetTickSize(order->Sym, defaultTick) : 0;
+    if (CheckPriceTick(order->LmtPrice, tick, *order, quoteGiven, window) < 0 ||
+        CheckPriceTick(order->StpPrice, tick, *order, quoteGiven, window) < 0) {
+      return false;
+    }
+  }
+  if (m_host.IsChinaHkSymbol(order->Sym)) {
+    if (quote == nullptr) {
+      Refuse(nullptr, window, "Unable to enforce board lot.", *order, "Quote Unavailable");
+      return false;
+    }
+    const int lot = m_host.GetQuoteFacts(*quote).BoardLot;
+    if (lot > 0 && order->Qty % lot != 0) {
+      CString text;
+      text.Format("Order quantity is not a multiple of the symbol's board lot (%d).", lot);
+      Refuse(nullptr, window, text, *order, "Invalid Order Quantity");
+      return false;
+    }
+  }
+  if (settings && settings->Misc.SubPennyAdjust &&
+      (order->Instrument == 'E' || order->Instrument == 'O')) {
+    SnapSubPenny(order->LmtPrice, order->StpPrice);
+  }
+  const bool valueFound = ComputeOrderValue(order, 0, acct);
   if (order->Instrument == 'F' && !m_host.IsDomeAllowed()) {
     Refuse(program, window, kNoLadderRightText, *order);
     return false;
@@ -375,11 +437,7 @@ bool COrderChecker::RunChecks(COrderMsg* order, const CAcctItem* acct, CMsgSubsc
     order->ExecInst.Trim();
     order->OrderFlags &= ~COrderMsg::kFlagTifNow;
   }
-  if ((order->Instrument == 'E' || order->Instrument == 'F') &&
-      CloseOnlyRefuses(order, acct, program, window)) {
-    return false;
-  }
-  return true;
+  return RunInstrumentChecks(order, *acct, program, window, quote, transmit, valueFound);
 }
 
 // --- The send ------------------------------------------------------------------------------------
@@ -500,11 +558,17 @@ CString COrderChecker::SendSwipeOrder(COrderMsg* order, CMsgSubscriber* program,
   if (session && transmit && session->HasMainConnection()) {
     TakeSendSlot(*order, window);
     WriteToServer(order);
+    if (create) SendOrderUpdate(m_cache.FindOrderByKey(order->TempId), 'A');
   }
   CString tempId = order->TempId;
   order->TempId.Empty();
   if (order->IsReason(MsgReasons::Replace) && (order->OrderFlags2 & kFlag2AnswerOk)) return "OK";
   return tempId;
+}
+
+void COrderChecker::SendOrderUpdate(const COrderUpdateItem* order, char action) {
+  if (order == nullptr) return;
+  m_host.BroadcastOrderUpdate(*order, action);
 }
 
 bool COrderChecker::CheckSwipeOrder(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window) {

@@ -44,6 +44,25 @@ double RecordExposure(const COrderChecker::SBpInfo& info) {
 
 }  // namespace
 
+COrderChecker::SBpInfo& COrderChecker::CBpWork::operator[](const CString& key) {
+  auto [found, added] = m_index.try_emplace(key, static_cast<int>(m_slots.size()));
+  if (added) m_slots.emplace_back();
+  SSlot& slot = m_slots[found->second];
+  if (slot.generation != m_generation) {
+    slot.generation = m_generation;
+    slot.info = SBpInfo();
+    m_used.push_back(found->second);
+  }
+  return slot.info;
+}
+
+const COrderChecker::SBpInfo* COrderChecker::CBpWork::Find(const CString& key) const {
+  auto found = m_index.find(key);
+  if (found == m_index.end()) return nullptr;
+  const SSlot& slot = m_slots[found->second];
+  return slot.generation == m_generation ? &slot.info : nullptr;
+}
+
 void COrderChecker::AddOrderToBpInfo(SBpInfo& info, int& signedQty, int qty, bool buying) {
   if (info.openQty > 0 && !buying) {
     signedQty = std::min(info.openQty + signedQty, 0);
@@ -65,9 +84,9 @@ double COrderChecker::OpenOrderPrice(const COrderUpdateItem& order) const {
 }
 
 double COrderChecker::MarginValue(const COrderMsg& order, char side, char instrument,
-                                  const CString& sym, int qty, double price, const CAcctItem& acct,
+                                  const CString& sym, const CQuoteInfo* quote, int qty,
+                                  double price, const CAcctItem& acct,
                                   const CRiskItem* risk) const {
-  const CQuoteInfo* quote = m_cache.FindQuoteInfo(m_cache.AddInstrumentSuffix(sym, instrument));
   const double multiplier =
       quote && instrument != 'E' && quote->Multiplier() > 0 ? quote->Multiplier() : 1.0;
   const double rate = CurrencyRate(order, &acct, quote);
@@ -117,7 +136,7 @@ bool COrderChecker::CheckBuyingPower(COrderMsg* order, CMsgSubscriber* program, 
   const double totalLimit = f + buyingPower;
   const double symbolLimitValue = f + symbolBase;
 
-  m_bpWork.clear();
+  m_bpWork.Begin();
   if (const CItemInfo* holder = m_cache.Positions().FindAccountHolder(acct.Acct)) {
     for (const CPositionItemEx* p : holder->Positions) {
       if (p->Instrument == 'O') continue;
@@ -142,9 +161,11 @@ bool COrderChecker::CheckBuyingPower(COrderMsg* order, CMsgSubscriber* program, 
   if (openOrdersCount) {
     if (const COrderStore* store = m_cache.GetOrderStore('E')) {
       const CCacheHost* session = m_cache.GetHost();
+      // Only a change has a record of its own to leave out.
+      const bool changing = order->IsReason(MsgReasons::Replace);
       for (const COrderUpdateItem* open : store->GetOpenOrders()) {
         if (open->Acct != acct.Acct) continue;
-        if (session && session->OrderMatchesMsg(*open, *order)) continue;
+        if (changing && session && session->OrderMatchesMsg(*open, *order)) continue;
         addOrder(open->Sym, open->Side, open->LvsQty,
                  OpenOrderPrice(*open) * CurrencyRate(*order, &acct, nullptr));
       }
@@ -159,9 +180,9 @@ bool COrderChecker::CheckBuyingPower(COrderMsg* order, CMsgSubscriber* program, 
     addOrder(order->Sym, order->Side, qty, unit);
   }
   double exposure = 0;
-  for (const auto& [sym, info] : m_bpWork) exposure += RecordExposure(info);
-  const auto mine = m_bpWork.find(order->Sym);
-  const double symbolExposure = mine == m_bpWork.end() ? 0 : RecordExposure(mine->second);
+  m_bpWork.ForEach([&](const SBpInfo& info) { exposure += RecordExposure(info); });
+  const SBpInfo* mine = m_bpWork.Find(order->Sym);
+  const double symbolExposure = mine ? RecordExposure(*mine) : 0;
   m_lastExposure = exposure;
   m_lastSymbolExposure = symbolExposure;
 
@@ -178,7 +199,7 @@ bool COrderChecker::CheckAccountExposure(COrderMsg* order, CMsgSubscriber* progr
                                          double allowance, bool openOrdersCount,
                                          const CRiskItem* risk) {
   const double limit = base + allowance;
-  m_bpWork.clear();
+  m_bpWork.Begin();
   if (const CItemInfo* holder = m_cache.Positions().FindAccountHolder(acct.Acct)) {
     for (const CPositionItemEx* p : holder->Positions) {
       SBpInfo& info = m_bpWork[m_cache.AddInstrumentSuffix(p->Sym, p->Instrument)];
@@ -188,12 +209,17 @@ bool COrderChecker::CheckAccountExposure(COrderMsg* order, CMsgSubscriber* progr
     }
   }
   auto addOrder = [&](const CString& sym, char instrument, char side, int qty, double price) {
-    SBpInfo& info = m_bpWork[m_cache.AddInstrumentSuffix(sym, instrument)];
+    const CString key = m_cache.AddInstrumentSuffix(sym, instrument);
+    SBpInfo& info = m_bpWork[key];
     if (info.instrument == 0) info.instrument = instrument;
+    if (!info.quoteLooked) {
+      info.quote = m_cache.FindQuoteInfo(key);
+      info.quoteLooked = true;
+    }
     int signedQty = SignedQty(side, qty);
     AddOrderToBpInfo(info, signedQty, qty, IsBuyOrder(side));
-    const double value = price > 0 ? MarginValue(*order, side, instrument, sym, std::abs(signedQty),
-                                                 price, acct, risk)
+    const double value = price > 0 ? MarginValue(*order, side, instrument, sym, info.quote,
+                                                 std::abs(signedQty), price, acct, risk)
                                    : 0;
     if (IsBuyOrder(side)) {
       info.buyValue += value;
@@ -203,12 +229,13 @@ bool COrderChecker::CheckAccountExposure(COrderMsg* order, CMsgSubscriber* progr
   };
   if (openOrdersCount) {
     const CCacheHost* session = m_cache.GetHost();
+    const bool changing = order->IsReason(MsgReasons::Replace);
     for (char instrument : {'E', 'O'}) {
       const COrderStore* store = m_cache.GetOrderStore(instrument);
       if (store == nullptr) continue;
       for (const COrderUpdateItem* open : store->GetOpenOrders()) {
         if (open->Acct != acct.Acct) continue;
-        if (session && session->OrderMatchesMsg(*open, *order)) continue;
+        if (changing && session && session->OrderMatchesMsg(*open, *order)) continue;
         addOrder(open->Sym, instrument, open->Side, open->LvsQty, OpenOrderPrice(*open));
       }
     }
@@ -228,7 +255,7 @@ bool COrderChecker::CheckAccountExposure(COrderMsg* order, CMsgSubscriber* progr
   addOrder(order->Sym, order->Instrument, order->Side, qty, price);
 
   double exposure = 0;
-  for (const auto& [sym, info] : m_bpWork) exposure += RecordExposure(info);
+  m_bpWork.ForEach([&](const SBpInfo& info) { exposure += RecordExposure(info); });
   m_lastExposure = exposure;
   return !Exceeds(*order, program, window, exposure, limit, false, true, false, true);
 }
@@ -246,6 +273,7 @@ bool COrderChecker::CheckFuturesExposure(const CString& root, COrderMsg* order,
   };
   std::unordered_map<CString, SRoot> roots;
   const CCacheHost* session = m_cache.GetHost();
+  const bool changing = order->IsReason(MsgReasons::Replace);
   auto rootOf = [&](const CString& sym) { return session ? session->GetFuturesRoot(sym) : sym; };
   if (const CItemInfo* holder = m_cache.Positions().FindAccountHolder(acct.Acct)) {
     for (const CPositionItemEx* p : holder->Positions) {
@@ -264,7 +292,7 @@ bool COrderChecker::CheckFuturesExposure(const CString& root, COrderMsg* order,
     if (const COrderStore* store = m_cache.GetOrderStore('F')) {
       for (const COrderUpdateItem* open : store->GetOpenOrders()) {
         if (open->Acct != acct.Acct) continue;
-        if (session && session->OrderMatchesMsg(*open, *order)) continue;
+        if (changing && session && session->OrderMatchesMsg(*open, *order)) continue;
         add(rootOf(open->Sym), open->Side, open->LvsQty);
       }
     }

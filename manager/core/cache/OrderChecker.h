@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/base/String.h"
 #include "platform/base/Time.h"
@@ -140,6 +141,8 @@ class COrderChecker {
     double positionValue = 0;
     double buyValue = 0;
     double sellValue = 0;
+    const CQuoteInfo* quote = nullptr;  // looked up once per test
+    bool quoteLooked = false;
   };
   // Offsets signed quantity `signedQty` (magnitude `qty`) against the record's position; what
   // is left of it adds to the exposure.
@@ -284,11 +287,37 @@ class COrderChecker {
   double OpenOrderPrice(const COrderUpdateItem& order) const;
   // The margin value of quantity `qty` at `price` for the account exposure test.
   double MarginValue(const COrderMsg& order, char side, char instrument, const CString& sym,
-                     int qty, double price, const CAcctItem& acct, const CRiskItem* risk) const;
+                     const CQuoteInfo* quote, int qty, double price, const CAcctItem& acct,
+                     const CRiskItem* risk) const;
   bool Exceeds(const COrderMsg& order, CMsgSubscriber* program, CBaseFrame* window, double exposure,
                double limit, bool symbolLevel, bool exposureKind, bool bpKind, bool variant);
 
-  std::unordered_map<CString, SBpInfo> m_bpWork;  // reused: no allocation per order
+  // The exposure tests' per-symbol records: slots found by symbol, kept from test to test and
+  // reset by a generation mark, so that a test allocates nothing once its symbols were seen.
+  class CBpWork {
+   public:
+    void Begin() {
+      ++m_generation;
+      m_used.clear();
+    }
+    SBpInfo& operator[](const CString& key);
+    const SBpInfo* Find(const CString& key) const;
+    template <class F>
+    void ForEach(F&& f) const {
+      for (int slot : m_used) f(m_slots[slot].info);
+    }
+
+   private:
+    struct SSlot {
+      unsigned generation = 0;
+      SBpInfo info;
+    };
+    std::unordered_map<CString, int> m_index;
+    std::vector<SSlot> m_slots;
+    std::vector<int> m_used;
+    unsigned m_generation = 0;
+  };
+  CBpWork m_bpWork;
   double m_lastExposure = 0;
   double m_lastSymbolExposure = 0;
 

@@ -57,6 +57,7 @@ constexpr std::uint32_t kRightTrailing = 0x10000;        // Features
 constexpr std::uint32_t kRightBuyToCover = 0x80000;      // Features
 constexpr std::uint32_t kRightNoRateLimit = 0x10000000;  // Features
 constexpr std::uint32_t kRightNeedMarketPrice = 0x2000;  // Features2
+constexpr std::uint32_t kRightLocateOverride = 0x40;     // Features2
 constexpr std::uint32_t kRightOnClose = 0x40000;         // Features3
 constexpr std::uint32_t kRightOpening = 0x20000000;      // Features4
 constexpr std::uint32_t kRightChange = 0x40000000;       // Features4
@@ -67,6 +68,11 @@ constexpr int kAcctOpenInFuturesPosition = 0x8000;  // Flags
 constexpr int kAcctNeedsLocate = 0x1000;            // Flags
 constexpr int kAcctCloseCodeCloses = 0x200;         // Flags2
 constexpr int kAcctCloseOnly = 2;                   // AcctStatus
+
+// The answers of the rule dialogs.
+constexpr int kIdOk = 1;
+constexpr int kSendAsItIs = 100;
+constexpr int kSendWithoutRule = 101;
 
 constexpr int kFlag2ShortRestricted = 0x2;
 constexpr int kFlag2AnswerOk = 0x10;
@@ -564,6 +570,53 @@ CString COrderChecker::SendSwipeOrder(COrderMsg* order, CMsgSubscriber* program,
   order->TempId.Empty();
   if (order->IsReason(MsgReasons::Replace) && (order->OrderFlags2 & kFlag2AnswerOk)) return "OK";
   return tempId;
+}
+
+bool COrderChecker::AnswerReturnedOrder(COrderMsg* order, CMsgSubscriber* program,
+                                        CBaseFrame* window) {
+  if (order == nullptr) return false;
+  // The answer's send: as a new request, with nothing of the refusal left on it.
+  auto sendAgain = [&] {
+    order->ClearRejectReason();
+    order->DestHostName.Empty();
+    order->DestIp.Empty();
+    order->DestPort = 0;
+    order->DestThreadId = 0;
+    CheckAndSend(order, program, 1, 0, StillOpen(window), true, nullptr);
+  };
+  auto released = [&] {
+    if (program) {
+      m_host.SendGeneralMsgToLocal(15, program);
+    } else {
+      m_host.BringToFront(StillOpen(window));
+    }
+  };
+  if (order->IsRejectReason(MsgRejectReasons::NxRules)) {
+    if (program == nullptr && window == nullptr) return true;
+    const int answer = m_host.RunServerRuleDialog(program, window, *order);
+    released();
+    if (answer == kIdOk) {
+      order->RemoveReason(MsgReasons::CheckNxRules);
+      sendAgain();
+    }
+    return true;
+  }
+  if (order->IsRejectReason(MsgRejectReasons::Nx30SecRule)) {
+    const COrderUpdateItem* earlier = m_cache.FindRecentDuplicateOrder(order);
+    if (earlier == nullptr || (program == nullptr && window == nullptr)) return true;
+    const int answer = m_host.RunThirtySecondDialog(program, window, *order, earlier->OrderTime);
+    released();
+    if (answer == kSendWithoutRule) order->RemoveReason(MsgReasons::CheckNx30SecRule);
+    if (answer == kSendAsItIs || answer == kSendWithoutRule) sendAgain();
+    return true;
+  }
+  const CStationCfg* station = m_host.GetStation();
+  if (order->IsRejectReason(MsgRejectReasons::HardToBorrow) && order->LocateBroker.IsEmpty() &&
+      station && (station->Features2 & kRightLocateOverride)) {
+    if (m_cache.ConfirmOrder(order, program, window) >= 0) sendAgain();
+    return true;
+  }
+  return false;
 }
 
 void COrderChecker::SendOrderUpdate(const COrderUpdateItem* order, char action) {

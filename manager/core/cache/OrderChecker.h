@@ -191,6 +191,12 @@ class COrderChecker {
                             CBaseFrame*& window, const SPositionData& data, bool transmit);
   bool openCloseDecided = false;
 
+  // An order the server sent back with a reason the user can answer (the exchange's rules, the
+  // thirty-second rule, a hard-to-borrow sale): the rule dialog over the requester, and on the
+  // user's yes the order checked and sent again. False for a plain refusal, which the caller
+  // reports; true when answered, even when nothing went (no requester, or the user said no).
+  bool AnswerReturnedOrder(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window);
+
   // Announces a cache record to the order monitors and their programs with `action`.
   void SendOrderUpdate(const COrderUpdateItem* order, char action);
 

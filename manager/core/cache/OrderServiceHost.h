@@ -172,6 +172,18 @@ class COrderServiceHost {
                                    const CString& caption, int /*kind*/, bool /*refuse*/) {
     ShowOrderReport(program, window, text, summary, caption);
   }
+  // The exchange-rules confirmation of an order the server returned; 1 (OK) sends it again.
+  virtual int RunServerRuleDialog(CMsgSubscriber* /*program*/, CBaseFrame* /*window*/,
+                                  const COrderMsg& /*order*/) {
+    return 0;
+  }
+  // The thirty-second rule's dialog, counting down from `startTime` (14 digits, year to
+  // second): 100 sends the order again as it is, 101 without the rule's check; anything else
+  // sends nothing.
+  virtual int RunThirtySecondDialog(CMsgSubscriber* /*program*/, CBaseFrame* /*window*/,
+                                    const COrderMsg& /*order*/, const CString& /*startTime*/) {
+    return 0;
+  }
   // The order monitors and their programs learn of an order record with `action`.
   virtual void BroadcastOrderUpdate(const COrderUpdateItem& /*order*/, char /*action*/) {}
 

@@ -11,14 +11,23 @@
 #include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "platform/loop/MsgLoop.h"
+#include "platform/res/CheckedFormat.h"
+#include "platform/res/ResourceModule.h"
 #include "platform/sys/Sound.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "socketlib/DataSocket.h"
+#include "utility/DateTimeText.h"
 
 namespace {
 
 constexpr std::uint32_t kOwnBookEntitlement = 1u << 24;
 constexpr int kOrderMonitorKind = 156;
+constexpr UINT kServerRuleText = 7703;
+constexpr UINT kServerRuleCaption = 7704;
+constexpr UINT kThirtySecondText = 7705;
+constexpr UINT kThirtySecondCaption = 7706;
+constexpr int kSendAsItIs = 100;
+constexpr int kSendWithoutRule = 101;
 
 }  // namespace
 
@@ -255,4 +264,26 @@ void CGlobalOrderHost::BroadcastOrderUpdate(const COrderUpdateItem& order, char 
   CString frame;
   if (msg.OrvEncode(frame)) msg.SetRawMsg(std::string_view(frame.GetString(), frame.GetLength()));
   m_global.BroadcastRawToKind(&msg, kOrderMonitorKind, nullptr, 0);
+}
+
+int CGlobalOrderHost::RunServerRuleDialog(CMsgSubscriber* program, CBaseFrame* window,
+                                          const COrderMsg& order) {
+  const CString body =
+      LoadResText(kServerRuleText) + "\n\n" + m_global.OrderChecker.FormatOrderSummary(order);
+  return XMessageBox(OwnerOf(program, window), body, LoadResText(kServerRuleCaption),
+                     MB_OKCANCEL | MB_ICONWARNING, nullptr);
+}
+
+int CGlobalOrderHost::RunThirtySecondDialog(CMsgSubscriber* program, CBaseFrame* window,
+                                            const COrderMsg& order, const CString& startTime) {
+  const OrvTime start = startTime.GetLength() < 14 ? 0 : TextToDateTime(startTime);
+  const long long elapsed = static_cast<long long>(m_global.GetServerTime() - start);
+  const CString body =
+      FormatResText(kThirtySecondText, static_cast<int>(std::min<long long>(elapsed, 99999))) +
+      "\n\n" + m_global.OrderChecker.FormatOrderSummary(order);
+  if (XMessageBox(OwnerOf(program, window), body, LoadResText(kThirtySecondCaption),
+                  MB_OKCANCEL | MB_ICONWARNING, nullptr) != IDOK) {
+    return IDCANCEL;
+  }
+  return elapsed >= 30 ? kSendAsItIs : kSendWithoutRule;
 }

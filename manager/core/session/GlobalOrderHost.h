@@ -63,6 +63,12 @@ class CGlobalOrderHost : public COrderServiceHost {
   void RaiseOrderRiskLimit(CMsgSubscriber* program, CBaseFrame* window, const COrderMsg& order,
                            const CAcctItem& acct, const CString& text, const CString& summary,
                            const CString& caption, int kind, bool refuse) override;
+  // Until the rule dialogs are built: OK and Cancel; for the thirty-second rule OK sends the
+  // order again as it is once the thirty seconds are over, without the rule's check before.
+  int RunServerRuleDialog(CMsgSubscriber* program, CBaseFrame* window,
+                          const COrderMsg& order) override;
+  int RunThirtySecondDialog(CMsgSubscriber* program, CBaseFrame* window, const COrderMsg& order,
+                            const CString& startTime) override;
   // To the order and trade monitors and the local programs of that kind.
   void BroadcastOrderUpdate(const COrderUpdateItem& order, char action) override;
 

@@ -621,4 +621,64 @@ TEST_F(OrderRules, ShortSaleStateAndTheNewOrderEcho) {
   EXPECT_EQ(orderHost.orderUpdates.size(), 1u);
 }
 
+TEST_F(OrderRules, ReturnedOrdersAreAnsweredOnlyOverARequester) {
+  orderHost.station.Features2 |= 0x40;  // the locate may be overridden
+  const struct {
+    const char* name;
+    MsgRejectReasons reason;
+    bool window;
+    int ruleAnswer;
+    int thirtyAnswer;
+    bool answered;
+    int resent;
+    bool withoutCheck;  // the rule's check reason is gone from what went again
+  } cases[] = {
+      {"rules, yes", MsgRejectReasons::NxRules, true, 1, 0, true, 1, true},
+      {"rules, no", MsgRejectReasons::NxRules, true, 2, 0, true, 0, false},
+      {"rules, nobody to ask", MsgRejectReasons::NxRules, false, 1, 0, true, 0, false},
+      {"thirty seconds, as it is", MsgRejectReasons::Nx30SecRule, true, 0, 100, true, 1, false},
+      {"thirty seconds, without the check", MsgRejectReasons::Nx30SecRule, true, 0, 101, true, 1,
+       true},
+      {"thirty seconds, closed", MsgRejectReasons::Nx30SecRule, true, 0, 2, true, 0, false},
+      {"hard to borrow, located", MsgRejectReasons::HardToBorrow, true, 0, 0, true, 1, false},
+      {"a plain refusal", MsgRejectReasons::Unknown, true, 1, 100, false, 0, false},
+  };
+  // The earlier like order the thirty-second rule points at.
+  COrderUpdateItem* earlier = AddOpenOrder(1, "IBM", 'B');
+  earlier->Dest = "NYSE";
+  earlier->Station = host.userId;
+  earlier->OrderTime = "20260302115950";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.sent.clear();
+    ForgetRequests();
+    orderHost.ruleAnswer = c.ruleAnswer;
+    orderHost.thirtySecondAnswer = c.thirtyAnswer;
+    orderHost.thirtySecondStarts.clear();
+    COrderMsg order = Order('B', 100);
+    order.AddReason(MsgReasons::CheckNxRules);
+    order.AddReason(MsgReasons::CheckNx30SecRule);
+    order.Dest = "NYSE";
+    order.AddRejectReason(c.reason);
+    order.DestThreadId = 77;
+    EXPECT_EQ(checker->AnswerReturnedOrder(&order, nullptr, c.window ? kWindow : nullptr),
+              c.answered);
+    ASSERT_EQ(ServerOrders().size(), static_cast<size_t>(c.resent));
+    if (c.resent == 0) continue;
+    const COrderMsg& again = *ServerOrders()[0];
+    EXPECT_FALSE(again.IsReject());
+    EXPECT_EQ(again.DestThreadId, 0);
+    const MsgReasons check = c.reason == MsgRejectReasons::NxRules ? MsgReasons::CheckNxRules
+                                                                   : MsgReasons::CheckNx30SecRule;
+    if (c.reason != MsgRejectReasons::HardToBorrow) {
+      EXPECT_EQ(again.IsReason(check), !c.withoutCheck);
+    } else {
+      EXPECT_EQ(again.LocateBroker, "GS");
+    }
+    if (c.reason == MsgRejectReasons::Nx30SecRule) {
+      EXPECT_EQ(orderHost.thirtySecondStarts, std::vector<CString>{"20260302115950"});
+    }
+  }
+}
+
 }  // namespace

@@ -154,6 +154,18 @@ class TestOrderServiceHost : public COrderServiceHost {
     ShowOrderReport(program, window, text, summary, caption);
   }
   void BroadcastOrderUpdate(const COrderUpdateItem& order, char action) override;
+  int RunServerRuleDialog(CMsgSubscriber*, CBaseFrame*, const COrderMsg&) override {
+    ++serverRuleDialogs;
+    return ruleAnswer;
+  }
+  int RunThirtySecondDialog(CMsgSubscriber*, CBaseFrame*, const COrderMsg&,
+                            const CString& startTime) override {
+    thirtySecondStarts.push_back(startTime);
+    return thirtySecondAnswer;
+  }
+  int serverRuleDialogs = 0;
+  std::vector<CString> thirtySecondStarts;
+  int thirtySecondAnswer = 100;
 
   double tick = -1;
   SQuoteFacts quoteFacts;

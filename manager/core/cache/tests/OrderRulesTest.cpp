@@ -6,12 +6,14 @@
 
 #include <functional>
 
+#include "manager/core/cache/MarginTierStore.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/cache/RiskItemStore.h"
 #include "manager/core/cache/tests/OrderServicesTestSupport.h"
 #include "msglib/admin/AcctMsgs.h"
+#include "msglib/admin/MarginTierItem.h"
 #include "msglib/admin/RiskItem.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/PositionItem.h"
@@ -24,6 +26,7 @@ CBaseFrame* const kWindow = reinterpret_cast<CBaseFrame*>(0x1000);
 class OrderRules : public OrderServices {
  public:
   using OrderServices::AddOpenOrder;
+  using OrderServices::cache;
   OrderRules() {
     ResLoadError error;
     std::shared_ptr<const ResourceCatalog> pack = LoadResourceModule("MgrRes_ENG.dll", &error);
@@ -679,6 +682,61 @@ TEST_F(OrderRules, ReturnedOrdersAreAnsweredOnlyOverARequester) {
       EXPECT_EQ(orderHost.thirtySecondStarts, std::vector<CString>{"20260302115950"});
     }
   }
+}
+
+TEST_F(OrderRules, AccountExposureValuesByMarginRules) {
+  // 100 shares bought at 10 with nothing held: the margin rule decides what the 1,000 weigh.
+  const struct {
+    const char* name;
+    std::function<void(OrderRules&)> arrange;
+    double exposure;
+  } cases[] = {
+      {"the plain value", [](OrderRules&) {}, 1000},
+      {"the risk item's margin", [](OrderRules& t) { t.Risk("IBM").MarginAdj = 30; }, 300},
+      {"a percent tier",
+       [](OrderRules& t) {
+         auto tier = std::make_unique<CMarginTierItem>();
+         tier->Acct = "A1";
+         tier->Instrument = 'E';
+         tier->Side = 'B';
+         tier->FloorPrice = 5;
+         tier->Type1 = 'P';
+         tier->Value1 = 25;
+         tier->Type2 = 'D';
+         tier->Value2 = 0.5;  // and half a dollar a share
+         t.cache->MarginTiers().AddTier(std::move(tier));
+       },
+       300},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cache->RiskItems().ClearRiskItems();
+    cache->MarginTiers().ClearMarginTiers();
+    c.arrange(*this);
+    COrderMsg order = Order('B', 100);
+    const CRiskItem* risk = cache->RiskItems().FindRiskItem(order, "IBM", false);
+    EXPECT_FALSE(checker->CheckAccountExposure(&order, nullptr, kWindow, c.exposure - 0.01, Acct(),
+                                               0, false, risk));
+    EXPECT_DOUBLE_EQ(checker->LastExposure(), c.exposure);
+    EXPECT_TRUE(checker->CheckAccountExposure(&order, nullptr, kWindow, c.exposure, Acct(), 0,
+                                              false, risk));
+  }
+  ASSERT_FALSE(orderHost.exposureNotices.empty());
+  EXPECT_TRUE(orderHost.exposureNotices[0].marks.ExposureKind);
+}
+
+TEST_F(OrderRules, FuturesExposureWeighsOnlyAGrowingPosition) {
+  Acct().ExposureLmt = 0;
+  COrderMsg order = Order('B', 10, "ESH6", 'F');
+  const COrderChecker::SPositionData data;
+  EXPECT_TRUE(checker->CheckFuturesExposure("ES", &order, Acct(), nullptr, kWindow, data, 0))
+      << "no limit: no test";
+  Acct().ExposureLmt = 1;
+  Hold("ESH6", 5, 'F');
+  COrderMsg sale = Order('S', 2, "ESH6", 'F');
+  EXPECT_TRUE(checker->CheckFuturesExposure("ES", &sale, Acct(), nullptr, kWindow, data, 0));
+  EXPECT_TRUE(sale.CoverPos) << "it reduces the position";
+  EXPECT_TRUE(orderHost.exposureNotices.empty());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-// The order checker's pass for one equity order of a close-only account (the path that reads
-// the account's position and its open orders): 100 positions and 100 open orders, and 2,000
-// positions and 10,000 open orders. Then the send's request-time map over a day of changes.
+// The order checker's pass for one equity order: of a close-only account (the path that reads
+// the account's position and its open orders), and an opening buy weighed by the exposure and
+// by the buying-power test (which value every position and open order of the account); each at
+// 100 positions and 100 open orders, and 2,000 positions and 10,000 open orders. Then the send's
+// request-time map over a day of changes.
 
 #include <benchmark/benchmark.h>
 
@@ -51,14 +53,20 @@ CString SymbolName(int i) {
 }
 
 struct Account {
-  Account(int positions, int openOrders) {
+  // `mode` 0: a closing-only account's sale (the position and open-order path); 1: an opening
+  // buy weighed by the margin exposure test; 2: by the buying-power test.
+  Account(int positions, int openOrders, int mode = 0) {
     host.mainConnection = false;
     cache.SetHost(&host);
     CAcctRplyMsg accounts;
     auto item = std::make_unique<CAcctItem>();
     item->Acct = "A1";
-    item->AcctStatus = 2;  // closing only: the pass weighs the position and the open orders
-    item->Flags = 0x8;     // open orders count in the position
+    item->AcctStatus = mode == 0 ? 2 : 0;  // closing only: the pass weighs the position
+    item->Flags = 0x8;                     // open orders count in the position
+    if (mode == 1) item->Flags |= 0x4000;  // the exposure test
+    if (mode == 2) item->Flags |= 0x40000000;
+    item->NetLiq = 1e12;
+    item->DayBuyPower = item->NightBuyPower = 1e12;
     accounts.Accts.push_back(std::make_unique<CAcctItem>(*item));
     cache.GetAccounts()["A1"] = std::move(item);
     CString last;
@@ -94,12 +102,13 @@ struct Account {
 };
 
 void CheckAndSendEquityOrder(benchmark::State& state) {
-  Account account(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  const int mode = static_cast<int>(state.range(2));
+  Account account(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), mode);
   COrderMsg model;
   model.AddReason(MsgReasons::Create);
   model.Acct = "A1";
   model.Sym = SymbolName(7);
-  model.Side = 'S';
+  model.Side = mode == 0 ? 'S' : 'B';
   model.Qty = 300;
   model.LmtPrice = 10;
   model.PriceType = static_cast<int>(PriceTypes::Lmt);
@@ -116,8 +125,13 @@ void CheckAndSendEquityOrder(benchmark::State& state) {
   }
 }
 BENCHMARK(CheckAndSendEquityOrder)
-    ->Args({100, 100})
-    ->Args({2000, 10000})
+    ->ArgNames({"positions", "orders", "mode"})
+    ->Args({100, 100, 0})
+    ->Args({2000, 10000, 0})
+    ->Args({100, 100, 1})
+    ->Args({2000, 10000, 1})
+    ->Args({100, 100, 2})
+    ->Args({2000, 10000, 2})
     ->Unit(benchmark::kMicrosecond);
 
 // A day of changes to ever new orders, 20 a second: the map keeps only the last seconds.

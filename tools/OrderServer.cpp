@@ -221,6 +221,17 @@ void COrderServer::OnOrder(CServerSession& session, CBaseMsg* received) {
     OnCancel(session, order);
     return;
   }
+  // The exchange's rules as this server plays them: an order that asks for their check comes
+  // back for the trader's answer, under the thirty-second rule only while a like order of the
+  // station is younger than thirty seconds.
+  if (order.IsReason(MsgReasons::CheckNxRules)) {
+    ReturnOrder(session, order, MsgRejectReasons::NxRules);
+    return;
+  }
+  if (order.IsReason(MsgReasons::CheckNx30SecRule) && HasRecentLikeOrder(session.user, order)) {
+    ReturnOrder(session, order, MsgRejectReasons::Nx30SecRule);
+    return;
+  }
   const CString now = DateTimeToText(GetClock().Now());
   auto item = std::make_unique<COrderUpdateItem>();
   item->Station = session.user;
@@ -247,6 +258,26 @@ void COrderServer::OnOrder(CServerSession& session, CBaseMsg* received) {
   m_orders.push_back(std::move(item));
   PublishOrder(stored, &session);
   if (m_fillAtOnce) Fill(stored, &session);
+}
+
+void COrderServer::ReturnOrder(CServerSession& session, const COrderMsg& order,
+                               MsgRejectReasons reason) {
+  COrderMsg returned = order;
+  returned.GetDestFromSource(&order);
+  returned.AddRejectReason(reason);
+  returned.Text = "Returned for confirmation";
+  session.Send(returned);
+}
+
+bool COrderServer::HasRecentLikeOrder(const CString& user, const COrderMsg& order) const {
+  const OrvTime now = GetClock().Now();
+  for (const auto& o : m_orders) {
+    if (o->Station == user && o->Sym == order.Sym && o->Side == order.Side &&
+        now - TextToDateTime(o->OrderTime) < 30) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void COrderServer::OnCancel(CServerSession& session, COrderMsg& order) {
@@ -547,6 +578,10 @@ COrderServer::SBook COrderServer::DemoBook() {
     risk.QtyLmt = 10000;
     risk.PosLmt = 50000;
     risk.DollarLmt = 1000000;
+    // Negative: no limit of that kind.
+    risk.OpenOrderLmt = -1;
+    risk.DayMulti = risk.NightMulti = -1;
+    risk.PositionCostLmt = -1;
     book.riskItems.push_back(risk);
     for (char side : {'B', 'S'}) {
       CMarginTierItem tier;
@@ -559,7 +594,7 @@ COrderServer::SBook COrderServer::DemoBook() {
       book.marginTiers.push_back(tier);
     }
   }
-  for (const char* dest : {"ARCA", "NSDQ"}) {
+  for (const char* dest : {"ARCA", "NSDQ", "NYSE"}) {
     CPropDestItem item;
     item.Dest = dest;
     item.Instrument = 'E';

@@ -126,6 +126,9 @@ class COrderServer {
   void OnLogin(CServerSession& session, CBaseMsg* received);
   void OnOrder(CServerSession& session, CBaseMsg* received);
   void OnCancel(CServerSession& session, COrderMsg& order);
+  // The order back to its sender with a reject reason the trader can answer.
+  void ReturnOrder(CServerSession& session, const COrderMsg& order, MsgRejectReasons reason);
+  bool HasRecentLikeOrder(const CString& user, const COrderMsg& order) const;
   void OnOrderList(CServerSession& session, CBaseMsg* received);
   void OnTradeList(CServerSession& session, CBaseMsg* received);
   void OnAcctList(CServerSession& session, CBaseMsg* received);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "manager/admin/AppSettings.h"
+#include "manager/admin/PropDestItemEx.h"
 #include "manager/admin/StationCfg.h"
 #include "manager/core/cache/AccountStore.h"
 #include "manager/core/cache/BaseCache.h"
@@ -56,6 +57,7 @@ constexpr std::uint32_t kRightTrailing = 0x10000;        // Features
 constexpr std::uint32_t kRightBuyToCover = 0x80000;      // Features
 constexpr std::uint32_t kRightNoRateLimit = 0x10000000;  // Features
 constexpr std::uint32_t kRightNeedMarketPrice = 0x2000;  // Features2
+constexpr std::uint32_t kRightLocateOverride = 0x40;     // Features2
 constexpr std::uint32_t kRightOnClose = 0x40000;         // Features3
 constexpr std::uint32_t kRightOpening = 0x20000000;      // Features4
 constexpr std::uint32_t kRightChange = 0x40000000;       // Features4
@@ -66,6 +68,11 @@ constexpr int kAcctOpenInFuturesPosition = 0x8000;  // Flags
 constexpr int kAcctNeedsLocate = 0x1000;            // Flags
 constexpr int kAcctCloseCodeCloses = 0x200;         // Flags2
 constexpr int kAcctCloseOnly = 2;                   // AcctStatus
+
+// The answers of the rule dialogs.
+constexpr int kIdOk = 1;
+constexpr int kSendAsItIs = 100;
+constexpr int kSendWithoutRule = 101;
 
 constexpr int kFlag2ShortRestricted = 0x2;
 constexpr int kFlag2AnswerOk = 0x10;
@@ -161,7 +168,7 @@ CString COrderChecker::CheckAndSend(COrderMsg* order, CMsgSubscriber* program, i
   const bool create = order->IsReason(MsgReasons::Create);
   const bool replace = order->IsReason(MsgReasons::Replace);
   if (create || replace) {
-    if (!RunChecks(order, acct, program, window, quote)) return CString();
+    if (!RunChecks(order, acct, program, window, quote, transmit)) return CString();
   }
   return SendChecked(order, acct, program, window, transmit);
 }
@@ -200,30 +207,62 @@ void COrderChecker::StampAttributes(COrderMsg* order, CMsgSubscriber* program, C
   } else {
     order->OrderFlags |= COrderMsg::kFlagLocated;
   }
-  if (!mine) return;
-  if (!suspendMinQty && attrMinQty >= -1 && minQtyFull) {
-    if (attrMinQty == -1) {
-      order->MinQty = order->Qty;
-      order->ExecInst = "G";
-    } else if (attrMinQty > 0) {
-      order->MinQty = attrMinQty;
+  const CPropDestItemEx* dest = m_host.FindDestInfo(order->Dest, order->Instrument);
+  // Without a destination record only what the user chose applies.
+  if (dest == nullptr && !mine) return;
+  const CQuoteInfo* quote = dest ? FindQuote(*order) : nullptr;
+
+  if (!suspendMinQty) {
+    const bool chosen = mine && attrMinQty >= -1 && minQtyFull;
+    const int v = chosen ? attrMinQty : dest ? dest->MinQty : 0;
+    if (minQtyFull) {
+      if (v == -1) {
+        order->MinQty = order->Qty;
+        order->ExecInst = "G";
+      } else if (v > 0) {
+        order->MinQty = v;
+      }
+    } else if (v > 0 && order->ExecInst.Find('G') < 0) {
+      order->MinQty = v;
     }
   }
   minQtyFull = true;
+
   const int type = order->PriceType;
   const bool plainType = (type >= 1 && type <= 4) || type == 14 || type == 15;
-  if (!plainType) order->Discretion = attrDiscretion;
-  if (type == static_cast<int>(PriceTypes::Pegged)) {
-    order->Discretion = attrDiscretion;
-    order->PegDiff = attrPegDiff;
-    order->LmtPrice = attrPegLimit;
-    if (attrPegType) {
-      order->ExecInst += ' ';
-      order->ExecInst += attrPegType;
-      TrimLeft(order->ExecInst);
+  if (!plainType) {
+    if (mine) {
+      order->Discretion = attrDiscretion;
+    } else if (dest->UseDiscretion) {
+      order->Discretion = dest->Discretion;
     }
   }
-  if (attrDisplayQty >= -1) order->Display = attrDisplayQty == -1 ? order->Qty : attrDisplayQty;
+  auto append = [order](const CString& code) {
+    order->ExecInst += ' ';
+    order->ExecInst += code;
+    TrimLeft(order->ExecInst);
+  };
+  if (type == static_cast<int>(PriceTypes::Pegged)) {
+    if (mine) {
+      order->Discretion = attrDiscretion;
+      order->PegDiff = attrPegDiff;
+      order->LmtPrice = attrPegLimit;
+      if (attrPegType) append(CString(attrPegType));
+    } else if (order->ExecInst.FindOneOf("RPMT") < 0) {
+      if (dest->PegType) append(CString(dest->PegType));
+      if (order->PegDiff == 0) order->PegDiff = dest->PegDiff;
+      if (order->LmtPrice == 0) {
+        order->LmtPrice = m_host.EvalPriceKeyword(dest->PegLimitRef, dest->PegLimitOffset, quote);
+      }
+    }
+  }
+  if (dest && dest->AddExecInst2) append("2");
+  if (dest && dest->AddExecInst6) append("6");
+  if (mine && attrDisplayQty >= -1) {
+    order->Display = attrDisplayQty == -1 ? order->Qty : attrDisplayQty;
+  } else if (dest && order->Display < 0) {
+    order->Display = dest->DisplayQty >= 0 ? dest->DisplayQty : order->Qty;
+  }
 }
 
 bool COrderChecker::CheckImmediateFromProgram(COrderMsg* order, const CAcctItem* acct,
@@ -261,7 +300,7 @@ bool COrderChecker::CloseOnlyRefuses(COrderMsg* order, const CAcctItem* acct,
 }
 
 bool COrderChecker::RunChecks(COrderMsg* order, const CAcctItem* acct, CMsgSubscriber* program,
-                              CBaseFrame*& window, CQuoteInfo* quote) {
+                              CBaseFrame*& window, CQuoteInfo* quote, bool transmit) {
   const CStationCfg* station = m_host.GetStation();
   const std::uint32_t features = station ? station->Features : 0;
   const std::uint32_t features2 = station ? station->Features2 : 0;
@@ -273,9 +312,9 @@ bool COrderChecker::RunChecks(COrderMsg* order, const CAcctItem* acct, CMsgSubsc
     Refuse(program, window, "Trader not enabled for Order Change", *order, CString());
     return false;
   }
-  if (quote == nullptr) {
-    quote = m_cache.FindQuoteInfo(m_cache.AddInstrumentSuffix(order->Sym, order->Instrument));
-  }
+  // The tick test asks for a quote the window gave; a looked-up one does not count.
+  const bool quoteGiven = quote != nullptr;
+  if (quote == nullptr) quote = FindQuote(*order);
   const CCacheHost* session = m_cache.GetHost();
   const CAppSettings* settings = session ? session->GetSettings() : nullptr;
   const int softLimit = settings ? settings->VurGeneral.SoftLmt : 10000;
@@ -285,11 +324,40 @@ bool COrderChecker::RunChecks(COrderMsg* order, const CAcctItem* acct, CMsgSubsc
     window = StillOpen(window);
     if (!yes) return false;
   }
+  if (order->Currency.IsEmpty()) order->Currency = m_host.GetSymbolCurrency(*order, quote);
   if ((features2 & kRightNeedMarketPrice) && order->LmtPrice <= 0 && order->StpPrice <= 0 &&
       (quote == nullptr || (quote->LastPrice <= 0 && quote->ClosePrice <= 0))) {
     Refuse(nullptr, window, kNoMarketPriceText, *order, kNoMarketPriceCaption);
     return false;
   }
+  if (!CheckPriceAway(order, acct, quote, window)) return false;
+  window = StillOpen(window);
+  if (m_host.IsHkOrJapanSymbol(order->Sym)) {
+    const double defaultTick = settings ? settings->VurGeneral.PriceInc : 0;
+    const double tick = quoteGiven ? m_host.GetTickSize(order->Sym, defaultTick) : 0;
+    if (CheckPriceTick(order->LmtPrice, tick, *order, quoteGiven, window) < 0 ||
+        CheckPriceTick(order->StpPrice, tick, *order, quoteGiven, window) < 0) {
+      return false;
+    }
+  }
+  if (m_host.IsChinaHkSymbol(order->Sym)) {
+    if (quote == nullptr) {
+      Refuse(nullptr, window, "Unable to enforce board lot.", *order, "Quote Unavailable");
+      return false;
+    }
+    const int lot = m_host.GetQuoteFacts(*quote).BoardLot;
+    if (lot > 0 && order->Qty % lot != 0) {
+      CString text;
+      text.Format("Order quantity is not a multiple of the symbol's board lot (%d).", lot);
+      Refuse(nullptr, window, text, *order, "Invalid Order Quantity");
+      return false;
+    }
+  }
+  if (settings && settings->Misc.SubPennyAdjust &&
+      (order->Instrument == 'E' || order->Instrument == 'O')) {
+    SnapSubPenny(order->LmtPrice, order->StpPrice);
+  }
+  const bool valueFound = ComputeOrderValue(order, 0, acct);
   if (order->Instrument == 'F' && !m_host.IsDomeAllowed()) {
     Refuse(program, window, kNoLadderRightText, *order);
     return false;
@@ -375,11 +443,7 @@ bool COrderChecker::RunChecks(COrderMsg* order, const CAcctItem* acct, CMsgSubsc
     order->ExecInst.Trim();
     order->OrderFlags &= ~COrderMsg::kFlagTifNow;
   }
-  if ((order->Instrument == 'E' || order->Instrument == 'F') &&
-      CloseOnlyRefuses(order, acct, program, window)) {
-    return false;
-  }
-  return true;
+  return RunInstrumentChecks(order, *acct, program, window, quote, transmit, valueFound);
 }
 
 // --- The send ------------------------------------------------------------------------------------
@@ -500,11 +564,64 @@ CString COrderChecker::SendSwipeOrder(COrderMsg* order, CMsgSubscriber* program,
   if (session && transmit && session->HasMainConnection()) {
     TakeSendSlot(*order, window);
     WriteToServer(order);
+    if (create) SendOrderUpdate(m_cache.FindOrderByKey(order->TempId), 'A');
   }
   CString tempId = order->TempId;
   order->TempId.Empty();
   if (order->IsReason(MsgReasons::Replace) && (order->OrderFlags2 & kFlag2AnswerOk)) return "OK";
   return tempId;
+}
+
+bool COrderChecker::AnswerReturnedOrder(COrderMsg* order, CMsgSubscriber* program,
+                                        CBaseFrame* window) {
+  if (order == nullptr) return false;
+  // The answer's send: as a new request, with nothing of the refusal left on it.
+  auto sendAgain = [&] {
+    order->ClearRejectReason();
+    order->DestHostName.Empty();
+    order->DestIp.Empty();
+    order->DestPort = 0;
+    order->DestThreadId = 0;
+    CheckAndSend(order, program, 1, 0, StillOpen(window), true, nullptr);
+  };
+  auto released = [&] {
+    if (program) {
+      m_host.SendGeneralMsgToLocal(15, program);
+    } else {
+      m_host.BringToFront(StillOpen(window));
+    }
+  };
+  if (order->IsRejectReason(MsgRejectReasons::NxRules)) {
+    if (program == nullptr && window == nullptr) return true;
+    const int answer = m_host.RunServerRuleDialog(program, window, *order);
+    released();
+    if (answer == kIdOk) {
+      order->RemoveReason(MsgReasons::CheckNxRules);
+      sendAgain();
+    }
+    return true;
+  }
+  if (order->IsRejectReason(MsgRejectReasons::Nx30SecRule)) {
+    const COrderUpdateItem* earlier = m_cache.FindRecentDuplicateOrder(order);
+    if (earlier == nullptr || (program == nullptr && window == nullptr)) return true;
+    const int answer = m_host.RunThirtySecondDialog(program, window, *order, earlier->OrderTime);
+    released();
+    if (answer == kSendWithoutRule) order->RemoveReason(MsgReasons::CheckNx30SecRule);
+    if (answer == kSendAsItIs || answer == kSendWithoutRule) sendAgain();
+    return true;
+  }
+  const CStationCfg* station = m_host.GetStation();
+  if (order->IsRejectReason(MsgRejectReasons::HardToBorrow) && order->LocateBroker.IsEmpty() &&
+      station && (station->Features2 & kRightLocateOverride)) {
+    if (m_cache.ConfirmOrder(order, program, window) >= 0) sendAgain();
+    return true;
+  }
+  return false;
+}
+
+void COrderChecker::SendOrderUpdate(const COrderUpdateItem* order, char action) {
+  if (order == nullptr) return;
+  m_host.BroadcastOrderUpdate(*order, action);
 }
 
 bool COrderChecker::CheckSwipeOrder(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window) {

@@ -8,12 +8,17 @@
 // a first one waits: everything shared between them is a field here, read again after the wait.
 
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/base/String.h"
 #include "platform/base/Time.h"
 
 class CAcctItem;
 class CBaseCache;
+class CItemInfo;
+class COrderUpdateItem;
+class CRiskItem;
 class CBaseFrame;
 class CMsgSubscriber;
 class COrderMsg;
@@ -82,6 +87,119 @@ class COrderChecker {
   static CString FormatSummaryLine(char side, int qty, const CString& sym, const CString& priceText,
                                    const CString& dest, const CString& acct);
 
+  // ---- Figures and tests of the pass
+
+  // What the pass knows of the account's position in the order's symbol once the common checks
+  // passed; the limits and rules read it.
+  struct SPositionData {
+    const CItemInfo* holder = nullptr;  // the account's totals, or none
+    double pnl1 = 0;                    // realized
+    double pnl2 = 0;                    // unrealized
+    double pnl3 = 0;                    // margin release
+    bool buying = false;
+    int position = 0;
+    int openExposure = 0;  // the open orders' signed leaves, when they count
+    bool openCounts = false;
+    bool closing = false;
+    int countedQty = 0;       // the part that opens a position, else the quantity
+    bool valueFound = false;  // the order could be valued
+  };
+
+  // The order's value (quantity `qty`, or the order's own when 0 or less) into ApproxPrice;
+  // false when no price was found (ApproxPrice then means nothing).
+  bool ComputeOrderValue(COrderMsg* order, int qty, const CAcctItem* acct);
+  // Both prices onto the cent grid (a hundredth of a cent below one).
+  static void SnapSubPenny(double& first, double& second);
+  // A market's short-sale state code that restricts short sales.
+  static bool IsShortSaleRestricted(int stateCode);
+  // The limit price's distance from the market, by the user's settings and the account's; false
+  // when the user declined or the account refuses.
+  bool CheckPriceAway(COrderMsg* order, const CAcctItem* acct, CQuoteInfo* quote,
+                      CBaseFrame* window);
+  // 0 when `price` lies on the tick grid (or is no price); -1 off the grid, -2 no tick with a
+  // quote, -3 no tick without one. Reports over the window only.
+  int CheckPriceTick(double price, double tick, const COrderMsg& order, bool quoteGiven,
+                     CBaseFrame* window);
+  bool CheckSymbolPrice(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
+                        CBaseFrame* window, const CQuoteInfo* quote);
+  bool CheckAvgVolume(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
+                      CBaseFrame* window, const CQuoteInfo* quote);
+  bool CheckMaxLoss(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
+                    CBaseFrame* window, double pnl, const CItemInfo* holder);
+  bool CheckMinBalance(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
+                       CBaseFrame* window, double pnl, const CItemInfo* holder);
+  bool CheckLossFromMaxProfit(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
+                              CBaseFrame* window, const SPositionData& data);
+  // A desk child against its parent order: its quantity, its limit price.
+  bool CheckChildQty(const COrderMsg& order) const;
+  bool CheckChildPrice(const COrderMsg& order) const;
+
+  // What a work record of the exposure tests holds for one symbol.
+  struct SBpInfo {
+    char instrument = 0;
+    int openQty = 0;  // the position still there to offset opposite orders
+    double positionValue = 0;
+    double buyValue = 0;
+    double sellValue = 0;
+    const CQuoteInfo* quote = nullptr;  // looked up once per test
+    bool quoteLooked = false;
+  };
+  // Offsets signed quantity `signedQty` (magnitude `qty`) against the record's position; what
+  // is left of it adds to the exposure.
+  static void AddOrderToBpInfo(SBpInfo& info, int& signedQty, int qty, bool buying);
+  // The buying power B and per-symbol base S with multiplier k and allowance A.
+  bool CheckBuyingPower(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window,
+                        double buyingPower, double symbolBase, double multiplier,
+                        const CAcctItem& acct, double allowance, bool openOrdersCount,
+                        bool orderCounts, bool symbolLimit);
+  bool CheckAccountExposure(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window,
+                            double base, const CAcctItem& acct, double allowance,
+                            bool openOrdersCount, const CRiskItem* risk);
+  bool CheckFuturesExposure(const CString& root, COrderMsg* order, const CAcctItem& acct,
+                            CMsgSubscriber* program, CBaseFrame* window, const SPositionData& data,
+                            double allowance);
+  // The exposure the last exposure or buying-power test summed (the account's, and the order's
+  // symbol's).
+  double LastExposure() const { return m_lastExposure; }
+  double LastSymbolExposure() const { return m_lastSymbolExposure; }
+
+  // The sequences of the order's instrument; false when a limit refused.
+  bool CheckFuturesLimits(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
+                          CBaseFrame* window, const SPositionData& data);
+  bool CheckEquityLimits(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
+                         CBaseFrame*& window, bool transmit, const SPositionData& data);
+  bool CheckOptionLimits(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
+                         CBaseFrame* window, bool closing, int qty, const SPositionData& data);
+
+  // The position rules: 0 goes on, below 0 stops (-1: the rule sent the order in pieces or
+  // showed its dialog; -12, -13, -53: refused).
+  int CheckShortSaleRule(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
+                         CBaseFrame*& window, int position, bool transmit);
+  int CheckShortSaleRuleGroup(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
+                              CBaseFrame*& window, bool transmit);
+  int CheckLongSaleRule(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
+                        CBaseFrame*& window, int position, bool transmit);
+  int CheckLongSaleRuleGroup(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
+                             CBaseFrame*& window, bool transmit);
+  bool ConfirmOpenSell(COrderMsg* order, CMsgSubscriber* program, CBaseFrame*& window);
+  // False when another open long sale of the account in the symbol is priced above the order.
+  bool HasNoBetterOpenSell(const COrderMsg& order, int position) const;
+  // The option open/close rules (the order opens, or closes).
+  int CheckOpenCloseOpening(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
+                            CBaseFrame*& window, const SPositionData& data, bool transmit);
+  int CheckOpenCloseClosing(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
+                            CBaseFrame*& window, const SPositionData& data, bool transmit);
+  bool openCloseDecided = false;
+
+  // An order the server sent back with a reason the user can answer (the exchange's rules, the
+  // thirty-second rule, a hard-to-borrow sale): the rule dialog over the requester, and on the
+  // user's yes the order checked and sent again. False for a plain refusal, which the caller
+  // reports; true when answered, even when nothing went (no requester, or the user said no).
+  bool AnswerReturnedOrder(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window);
+
+  // Announces a cache record to the order monitors and their programs with `action`.
+  void SendOrderUpdate(const COrderUpdateItem* order, char action);
+
   // Forgets the pending attributes (the quantities back to "not set").
   void ClearAttributes();
 
@@ -118,7 +236,7 @@ class COrderChecker {
   bool CheckImmediateFromProgram(COrderMsg* order, const CAcctItem* acct, CMsgSubscriber* program);
   // The station, account and order checks of a create or replace; false when one refused.
   bool RunChecks(COrderMsg* order, const CAcctItem* acct, CMsgSubscriber* program,
-                 CBaseFrame*& window, CQuoteInfo* quote);
+                 CBaseFrame*& window, CQuoteInfo* quote, bool transmit);
   bool CloseOnlyRefuses(COrderMsg* order, const CAcctItem* acct, CMsgSubscriber* program,
                         CBaseFrame* window);
   // Waits, pumping, until the current second has room for one more order and takes it.
@@ -134,6 +252,80 @@ class COrderChecker {
               unsigned captionId = 0);
   // The window still lives after a pump; null when it closed meanwhile.
   CBaseFrame* StillOpen(CBaseFrame* window) const;
+
+  // The max-loss, minimum-balance and loss-from-max-profit tests the account's bits ask for.
+  bool CheckLossLimits(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
+                       CBaseFrame* window, const SPositionData& data);
+  // A desk child's quantity and price against its parent, as the settings ask.
+  bool CheckDeskChild(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window);
+  // The position data the limits share, once the common checks passed.
+  SPositionData GatherPositionData(COrderMsg* order, const CAcctItem& acct);
+  // The instrument's sequence after the common checks; false when the order does not go on to
+  // the send (refused, or sent in pieces).
+  bool RunInstrumentChecks(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
+                           CBaseFrame*& window, CQuoteInfo* quote, bool transmit, bool valueFound);
+  // The destination's defaults of a new order (after the pending attributes).
+  void StampDestDefaults(COrderMsg* order, bool attributes);
+  // A piece of a split order through the send, transmitted.
+  void SendPiece(COrderMsg piece, const CAcctItem& acct, CMsgSubscriber* program,
+                 CBaseFrame* window);
+  // The rule dialog of a position rule; its answer (0 when none was shown).
+  int ShowPositionRuleDialog(const COrderMsg& order, CMsgSubscriber* program, unsigned ruleText,
+                             bool strict, CBaseFrame*& window);
+  void ShowOpenCloseViolation(const COrderMsg& order, CMsgSubscriber* program, CBaseFrame*& window);
+  // The splits of the long-sale and short-sale rules: a sale of `longQty` and a short sale of
+  // the rest, or the strict dialog when a swipe order would have to be split.
+  int SplitSale(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
+                CBaseFrame*& window, int longQty, int qty, unsigned ruleText);
+  // Pieces of `order` (quantity `qty`): `firstPart` of `first`, `rest` the remainder (a new order
+  // beside a replace). Both start as copies of the order.
+  static void SplitAt(const COrderMsg& order, int first, int qty, COrderMsg& firstPart,
+                      COrderMsg& rest);
+  // A short sale the long position `held` covers goes on as a long sale; else it is split.
+  int TurnShortSale(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
+                    CBaseFrame*& window, int held, int qty, bool transmit);
+  // A replace brought down so that its leaves are `leaves`.
+  static void BringDownTo(COrderMsg& order, int leaves);
+  // The quote record of the order's symbol.
+  CQuoteInfo* FindQuote(const COrderMsg& order) const;
+  double CurrencyRate(const COrderMsg& order, const CAcctItem* acct, const CQuoteInfo* quote) const;
+  // An open order's value per unit: limit, stop, its quote's last or close; 0 without any.
+  double OpenOrderPrice(const COrderUpdateItem& order) const;
+  // The margin value of quantity `qty` at `price` for the account exposure test.
+  double MarginValue(const COrderMsg& order, char side, char instrument, const CString& sym,
+                     const CQuoteInfo* quote, int qty, double price, const CAcctItem& acct,
+                     const CRiskItem* risk) const;
+  bool Exceeds(const COrderMsg& order, CMsgSubscriber* program, CBaseFrame* window, double exposure,
+               double limit, bool symbolLevel, bool exposureKind, bool bpKind, bool variant);
+
+  // The exposure tests' per-symbol records: slots found by symbol, kept from test to test and
+  // reset by a generation mark, so that a test allocates nothing once its symbols were seen.
+  class CBpWork {
+   public:
+    void Begin() {
+      ++m_generation;
+      m_used.clear();
+    }
+    SBpInfo& operator[](const CString& key);
+    const SBpInfo* Find(const CString& key) const;
+    template <class F>
+    void ForEach(F&& f) const {
+      for (int slot : m_used) f(m_slots[slot].info);
+    }
+
+   private:
+    struct SSlot {
+      unsigned generation = 0;
+      SBpInfo info;
+    };
+    std::unordered_map<CString, int> m_index;
+    std::vector<SSlot> m_slots;
+    std::vector<int> m_used;
+    unsigned m_generation = 0;
+  };
+  CBpWork m_bpWork;
+  double m_lastExposure = 0;
+  double m_lastSymbolExposure = 0;
 
   CBaseCache& m_cache;
   COrderServiceHost& m_host;

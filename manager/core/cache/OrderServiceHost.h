@@ -8,8 +8,11 @@
 
 #include "platform/base/String.h"
 
+class CAcctItem;
 class CBaseFrame;
 class CMsgSubscriber;
+class COrderUpdateItem;
+class CPropDestItemEx;
 class CStationCfg;
 class COrderMsg;
 class CQuoteInfo;
@@ -20,6 +23,22 @@ struct SDefaultOrderPrice {
   int OrderType = 0;
   CString PriceBase;
   double Offset = 0;
+};
+
+// What the order checks read of a quote record beyond its prices: 0, empty or -1 where the
+// record does not say.
+struct SQuoteFacts {
+  int BoardLot = 0;
+  int AvgDailyVolume = -1;
+  CString VolumeDate;  // "%Y%m%d" of the average
+};
+
+// The four marks of the exposure-limit notice.
+struct SExposureNotice {
+  bool SymbolLevel = false;
+  bool ExposureKind = false;
+  bool BuyingPowerKind = false;
+  bool Variant = false;
 };
 
 // The user's default prices of closing orders: stocks by side and by whether the symbol has
@@ -56,6 +75,40 @@ class COrderServiceHost {
   // The symbol's market status says short sales are restricted.
   virtual bool IsShortSaleRestricted(const CString& /*sym*/) const { return false; }
 
+  // ---- Markets, destinations and quotes
+
+  // The symbol carries a market suffix; of Canada; of Hong Kong or Japan; of Hong Kong or China.
+  virtual bool HasMarketSuffix(const CString& /*sym*/) const { return false; }
+  virtual bool IsCanadaSymbol(const CString& /*sym*/) const { return false; }
+  virtual bool IsHkOrJapanSymbol(const CString& /*sym*/) const { return false; }
+  virtual bool IsChinaHkSymbol(const CString& /*sym*/) const { return false; }
+  // The symbol's price tick, `defaultTick` where no table knows it.
+  virtual double GetTickSize(const CString& /*sym*/, double defaultTick) const {
+    return defaultTick;
+  }
+  // The currency of an order without one: its quote's, else its destination's.
+  virtual CString GetSymbolCurrency(const COrderMsg& /*order*/, const CQuoteInfo* /*quote*/) const {
+    return CString();
+  }
+  // What one unit of `from` is worth in `to`; 1 when they are the same or unknown.
+  virtual double GetCurrencyRate(const CString& /*from*/, const CString& /*to*/) const {
+    return 1.0;
+  }
+  virtual SQuoteFacts GetQuoteFacts(const CQuoteInfo& /*quote*/) const { return {}; }
+  // The destination's order defaults for the instrument; null when it has none.
+  virtual const CPropDestItemEx* FindDestInfo(const CString& /*dest*/, char /*instrument*/) const {
+    return nullptr;
+  }
+  // A destination's price choice evaluated against the quote, plus `offset`; 0 for none.
+  virtual double EvalPriceKeyword(const CString& /*keyword*/, double /*offset*/,
+                                  const CQuoteInfo* /*quote*/) const {
+    return 0;
+  }
+  // The risk alerts are armed (quotes on): the loss limits of the order checks apply.
+  virtual bool AreRiskChecksOn() const { return true; }
+  // Day buying power is in force (else overnight).
+  virtual bool IsDayBuyingPower() const { return true; }
+
   // ---- The requesting window
 
   // The identity an order carries so that its answers find the window again; 0 for none.
@@ -87,6 +140,53 @@ class COrderServiceHost {
   virtual void ReportSwipeEnd(int /*requester*/, const CString& /*text*/,
                               const CString& /*summary*/) {}
   virtual const SClosingPriceDefaults* GetClosingPriceDefaults() const { return nullptr; }
+  // The price-away question: Yes and No with No as default and the warning icon; true for Yes.
+  virtual bool AskPriceWarning(CBaseFrame* window, const CString& text, const CString& caption) {
+    return AskYesNo(nullptr, window, text, caption);
+  }
+  // A warning with only OK.
+  virtual void ShowWarningBox(CMsgSubscriber* /*program*/, CBaseFrame* /*window*/,
+                              const CString& /*text*/, const CString& /*caption*/) {}
+  // The beep or sound of a refused order, as the user's settings want it.
+  virtual void SignalReject() {}
+  // The position rules' dialog for `order`: strict only explains (its answer does not let the
+  // order go); otherwise it asks, 1 (OK) letting the order go.
+  virtual int RunPositionRuleDialog(CMsgSubscriber* /*program*/, CBaseFrame* /*window*/,
+                                    const CString& /*text*/, const CString& /*summary*/,
+                                    const CString& /*caption*/, bool /*strict*/) {
+    return 0;
+  }
+  // Asks before a sale while another sale of the account in the symbol is open; true for OK.
+  virtual bool ConfirmOpenSell(CMsgSubscriber* /*program*/, CBaseFrame* /*window*/,
+                               const COrderMsg& /*order*/) {
+    return false;
+  }
+  virtual void ShowExposureLimit(CMsgSubscriber* /*program*/, CBaseFrame* /*window*/,
+                                 const COrderMsg& /*order*/, double /*exposure*/, double /*limit*/,
+                                 const SExposureNotice& /*notice*/) {}
+  // A loss limit of the account reached by `order`: the report (a warning unless `refuse`),
+  // and, when refusing, the account's state changed as its action says.
+  virtual void RaiseOrderRiskLimit(CMsgSubscriber* program, CBaseFrame* window,
+                                   const COrderMsg& /*order*/, const CAcctItem& /*acct*/,
+                                   const CString& text, const CString& summary,
+                                   const CString& caption, int /*kind*/, bool /*refuse*/) {
+    ShowOrderReport(program, window, text, summary, caption);
+  }
+  // The exchange-rules confirmation of an order the server returned; 1 (OK) sends it again.
+  virtual int RunServerRuleDialog(CMsgSubscriber* /*program*/, CBaseFrame* /*window*/,
+                                  const COrderMsg& /*order*/) {
+    return 0;
+  }
+  // The thirty-second rule's dialog, counting down from `startTime` (14 digits, year to
+  // second): 100 sends the order again as it is, 101 without the rule's check; anything else
+  // sends nothing.
+  virtual int RunThirtySecondDialog(CMsgSubscriber* /*program*/, CBaseFrame* /*window*/,
+                                    const COrderMsg& /*order*/, const CString& /*startTime*/) {
+    return 0;
+  }
+  // The order monitors and their programs learn of an order record with `action`.
+  virtual void BroadcastOrderUpdate(const COrderUpdateItem& /*order*/, char /*action*/) {}
+
   // The locate dialog over the program's first visible window or the window, filled with the
   // order's locate broker, quantity and time ("HHMMSS") and its confirmation option on; true
   // when it ended with OK, the edited values then in the three arguments.

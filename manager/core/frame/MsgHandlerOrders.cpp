@@ -301,13 +301,19 @@ void CMsgHandler::OnOrder(COrderMsg& order, const SSender& from) {
   // The server returned the order: it was refused.
   SRelayTarget requester;
   if (order.DestThreadId != 0) requester = m_global.RelayToLocalClient(&order);
-  if (!order.TempId.IsEmpty()) cache.RemovePendingOrder(&order);
+  if (!order.TempId.IsEmpty()) {
+    m_global.OrderChecker.SendOrderUpdate(cache.FindOrderByKey(order.TempId), 'D');
+    cache.RemovePendingOrder(&order);
+  }
   COrderUpdateMsg swipeNote;
   swipeNote.TempId = order.TempId;
   swipeNote.Sym = order.Sym;
   swipeNote.OrderFlags = order.OrderFlags;
   const bool swipeChild = (order.OrderFlags & kSwipeChildFlag) != 0;
-  if (!(swipeChild && m_global.Settings.Misc.SwipeSuppress)) {
+  // A refusal the user can answer goes to the rule dialogs, and perhaps out again.
+  const bool answered =
+      m_global.OrderChecker.AnswerReturnedOrder(&order, requester.localClient, requester.frame);
+  if (!answered && !(swipeChild && m_global.Settings.Misc.SwipeSuppress)) {
     m_global.DistributeToSubscribers(&order, from.Connection());
     PlayReject();
     if (m_global.Settings.Misc.RejectBox) {

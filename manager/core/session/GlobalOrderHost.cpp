@@ -8,13 +8,26 @@
 #include "manager/core/session/Global.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/orders/OrderMsg.h"
+#include "msglib/orders/OrderUpdateItem.h"
+#include "msglib/orders/OrderUpdateMsg.h"
 #include "platform/loop/MsgLoop.h"
+#include "platform/res/CheckedFormat.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/sys/Sound.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "socketlib/DataSocket.h"
+#include "utility/DateTimeText.h"
 
 namespace {
 
 constexpr std::uint32_t kOwnBookEntitlement = 1u << 24;
+constexpr int kOrderMonitorKind = 156;
+constexpr UINT kServerRuleText = 7703;
+constexpr UINT kServerRuleCaption = 7704;
+constexpr UINT kThirtySecondText = 7705;
+constexpr UINT kThirtySecondCaption = 7706;
+constexpr int kSendAsItIs = 100;
+constexpr int kSendWithoutRule = 101;
 
 }  // namespace
 
@@ -46,6 +59,42 @@ bool CGlobalOrderHost::IsOptionsOeAllowed() const { return m_global.IsOptionsOeA
 bool CGlobalOrderHost::IsJapanSymbol(const CString& sym) const {
   return m_global.CSymbolTests::IsJapanSymbol(sym, true);
 }
+
+bool CGlobalOrderHost::HasMarketSuffix(const CString& sym) const {
+  return m_global.CSymbolTests::HasMarketSuffix(sym, true);
+}
+
+bool CGlobalOrderHost::IsCanadaSymbol(const CString& sym) const {
+  return m_global.CSymbolTests::IsCanadaSymbol(sym, true);
+}
+
+bool CGlobalOrderHost::IsHkOrJapanSymbol(const CString& sym) const {
+  return m_global.CSymbolTests::IsHkOrJapanSymbol(sym, true);
+}
+
+bool CGlobalOrderHost::IsChinaHkSymbol(const CString& sym) const {
+  return m_global.CSymbolTests::IsChinaHkSymbol(sym, true);
+}
+
+double CGlobalOrderHost::GetTickSize(const CString& sym, double defaultTick) const {
+  return m_global.CDestServices::GetTickSize(sym, defaultTick);
+}
+
+CString CGlobalOrderHost::GetSymbolCurrency(const COrderMsg& order, const CQuoteInfo* quote) const {
+  return m_global.CDestServices::GetSymbolCurrency(order.Dest.IsEmpty() ? CString("*") : order.Dest,
+                                                   order.Instrument, quote);
+}
+
+const CPropDestItemEx* CGlobalOrderHost::FindDestInfo(const CString& dest, char instrument) const {
+  return m_global.CDestServices::FindDestInfo(dest, instrument);
+}
+
+double CGlobalOrderHost::EvalPriceKeyword(const CString& keyword, double offset,
+                                          const CQuoteInfo* quote) const {
+  return m_global.CFormatting::EvalPriceKeyword(keyword, offset, quote);
+}
+
+bool CGlobalOrderHost::IsDayBuyingPower() const { return m_global.IsDayBuyingPower(); }
 
 int CGlobalOrderHost::GetFrameId(CBaseFrame* window) const {
   return window ? window->GetWireId() : 0;
@@ -126,4 +175,115 @@ double CGlobalOrderHost::ParsePriceText(const CString& text, const CQuoteInfo* q
 
 CString CGlobalOrderHost::OrderMsgPriceText(const COrderMsg& order) const {
   return CFormatting::OrderMsgPriceText(order, true);
+}
+
+bool CGlobalOrderHost::AskPriceWarning(CBaseFrame* window, const CString& text,
+                                       const CString& caption) {
+  return XMessageBox(OwnerOf(nullptr, window), text, caption,
+                     MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, nullptr) == IDYES;
+}
+
+void CGlobalOrderHost::ShowWarningBox(CMsgSubscriber* program, CBaseFrame* window,
+                                      const CString& text, const CString& caption) {
+  XMessageBox(OwnerOf(program, window), text, caption, MB_OK | MB_ICONWARNING, nullptr);
+}
+
+void CGlobalOrderHost::SignalReject() {
+  const GeneralKeys& general = m_global.Settings.General;
+  if (general.RejectBeep) MessageBeep(MB_ICONEXCLAMATION);
+  if (general.RejectSound) {
+    if (general.RejectWavFile.IsEmpty()) {
+      MessageBeep(MB_ICONEXCLAMATION);
+    } else {
+      PlaySound(general.RejectWavFile.GetString());
+    }
+  }
+}
+
+int CGlobalOrderHost::RunPositionRuleDialog(CMsgSubscriber* program, CBaseFrame* window,
+                                            const CString& text, const CString& summary,
+                                            const CString& caption, bool strict) {
+  const CString body = text + "\n\n" + summary;
+  return XMessageBox(OwnerOf(program, window), body, caption,
+                     strict ? MB_OK | MB_ICONSTOP : MB_OKCANCEL | MB_ICONWARNING, nullptr);
+}
+
+bool CGlobalOrderHost::ConfirmOpenSell(CMsgSubscriber* program, CBaseFrame* window,
+                                       const COrderMsg& order) {
+  CString body;
+  body.Format("The account already has a sell order open in %s.\n\n%s", order.Sym.GetString(),
+              m_global.OrderChecker.FormatOrderSummary(order).GetString());
+  return XMessageBox(OwnerOf(program, window), body, "Open Sell Orders",
+                     MB_OKCANCEL | MB_ICONQUESTION, nullptr) == IDOK;
+}
+
+void CGlobalOrderHost::ShowExposureLimit(CMsgSubscriber* program, CBaseFrame* window,
+                                         const COrderMsg& order, double exposure, double limit,
+                                         const SExposureNotice& notice) {
+  const char* what = notice.ExposureKind      ? "exposure"
+                     : notice.BuyingPowerKind ? "buying power"
+                     : notice.SymbolLevel     ? "buying power in this symbol"
+                                              : "buying power";
+  CString body;
+  body.Format("The order would take the account's %s to %s, above its limit of %s.\n\n%s", what,
+              m_global.CFormatting::FormatNumber(exposure, 2).GetString(),
+              m_global.CFormatting::FormatNumber(limit, 2).GetString(),
+              m_global.OrderChecker.FormatOrderSummary(order).GetString());
+  XMessageBox(OwnerOf(program, window), body, "Exposure Limit", MB_OK | MB_ICONSTOP, nullptr);
+}
+
+void CGlobalOrderHost::RaiseOrderRiskLimit(CMsgSubscriber* program, CBaseFrame* window,
+                                           const COrderMsg& order, const CAcctItem& acct,
+                                           const CString& text, const CString& /*summary*/,
+                                           const CString& caption, int kind, bool /*refuse*/) {
+  m_global.OnOrderRiskLimit(order, acct, dynamic_cast<CDataSocket*>(program), window, text, caption,
+                            kind);
+}
+
+void CGlobalOrderHost::BroadcastOrderUpdate(const COrderUpdateItem& order, char action) {
+  COrderUpdateMsg msg;
+  CMsgConversions::OrderItemToUpdateMsg(&msg, &order);
+  msg.Action = action;
+  switch (order.Instrument) {
+    case 'E':
+      msg.MsgType = static_cast<MsgTypes>(19);
+      break;
+    case 'F':
+      msg.MsgType = static_cast<MsgTypes>(130);
+      break;
+    case 'O':
+      msg.MsgType = static_cast<MsgTypes>(144);
+      break;
+    case 'X':
+      msg.MsgType = static_cast<MsgTypes>(146);
+      break;
+    default:
+      break;
+  }
+  // The programs take the message as it travels; the monitors read its fields.
+  CString frame;
+  if (msg.OrvEncode(frame)) msg.SetRawMsg(std::string_view(frame.GetString(), frame.GetLength()));
+  m_global.BroadcastRawToKind(&msg, kOrderMonitorKind, nullptr, 0);
+}
+
+int CGlobalOrderHost::RunServerRuleDialog(CMsgSubscriber* program, CBaseFrame* window,
+                                          const COrderMsg& order) {
+  const CString body =
+      LoadResText(kServerRuleText) + "\n\n" + m_global.OrderChecker.FormatOrderSummary(order);
+  return XMessageBox(OwnerOf(program, window), body, LoadResText(kServerRuleCaption),
+                     MB_OKCANCEL | MB_ICONWARNING, nullptr);
+}
+
+int CGlobalOrderHost::RunThirtySecondDialog(CMsgSubscriber* program, CBaseFrame* window,
+                                            const COrderMsg& order, const CString& startTime) {
+  const OrvTime start = startTime.GetLength() < 14 ? 0 : TextToDateTime(startTime);
+  const long long elapsed = static_cast<long long>(m_global.GetServerTime() - start);
+  const CString body =
+      FormatResText(kThirtySecondText, static_cast<int>(std::min<long long>(elapsed, 99999))) +
+      "\n\n" + m_global.OrderChecker.FormatOrderSummary(order);
+  if (XMessageBox(OwnerOf(program, window), body, LoadResText(kThirtySecondCaption),
+                  MB_OKCANCEL | MB_ICONWARNING, nullptr) != IDOK) {
+    return IDCANCEL;
+  }
+  return elapsed >= 30 ? kSendAsItIs : kSendWithoutRule;
 }

@@ -26,6 +26,16 @@ class CGlobalOrderHost : public COrderServiceHost {
   bool IsDomeAllowed() const override;
   bool IsOptionsOeAllowed() const override;
   bool IsJapanSymbol(const CString& sym) const override;
+  bool HasMarketSuffix(const CString& sym) const override;
+  bool IsCanadaSymbol(const CString& sym) const override;
+  bool IsHkOrJapanSymbol(const CString& sym) const override;
+  bool IsChinaHkSymbol(const CString& sym) const override;
+  double GetTickSize(const CString& sym, double defaultTick) const override;
+  CString GetSymbolCurrency(const COrderMsg& order, const CQuoteInfo* quote) const override;
+  const CPropDestItemEx* FindDestInfo(const CString& dest, char instrument) const override;
+  double EvalPriceKeyword(const CString& keyword, double offset,
+                          const CQuoteInfo* quote) const override;
+  bool IsDayBuyingPower() const override;
   int GetFrameId(CBaseFrame* window) const override;
   bool IsFrameOpen(CBaseFrame* window) const override;
   // Pumps the thread's loop until the clock second changes (at most a little over a second).
@@ -38,6 +48,29 @@ class CGlobalOrderHost : public COrderServiceHost {
   void ShowOrderReport(CMsgSubscriber* program, CBaseFrame* window, const CString& text,
                        const CString& summary, const CString& caption) override;
   void ReportSwipeEnd(int requester, const CString& text, const CString& summary) override;
+  bool AskPriceWarning(CBaseFrame* window, const CString& text, const CString& caption) override;
+  void ShowWarningBox(CMsgSubscriber* program, CBaseFrame* window, const CString& text,
+                      const CString& caption) override;
+  // The settings' reject beep and sound.
+  void SignalReject() override;
+  // Strict: a notice with OK; otherwise OK and Cancel.
+  int RunPositionRuleDialog(CMsgSubscriber* program, CBaseFrame* window, const CString& text,
+                            const CString& summary, const CString& caption, bool strict) override;
+  bool ConfirmOpenSell(CMsgSubscriber* program, CBaseFrame* window,
+                       const COrderMsg& order) override;
+  void ShowExposureLimit(CMsgSubscriber* program, CBaseFrame* window, const COrderMsg& order,
+                         double exposure, double limit, const SExposureNotice& notice) override;
+  void RaiseOrderRiskLimit(CMsgSubscriber* program, CBaseFrame* window, const COrderMsg& order,
+                           const CAcctItem& acct, const CString& text, const CString& summary,
+                           const CString& caption, int kind, bool refuse) override;
+  // Until the rule dialogs are built: OK and Cancel; for the thirty-second rule OK sends the
+  // order again as it is once the thirty seconds are over, without the rule's check before.
+  int RunServerRuleDialog(CMsgSubscriber* program, CBaseFrame* window,
+                          const COrderMsg& order) override;
+  int RunThirtySecondDialog(CMsgSubscriber* program, CBaseFrame* window, const COrderMsg& order,
+                            const CString& startTime) override;
+  // To the order and trade monitors and the local programs of that kind.
+  void BroadcastOrderUpdate(const COrderUpdateItem& order, char action) override;
 
   void SendOrder(COrderMsg& order, CBaseFrame* window, CQuoteInfo* quote) override;
   int PercentOfQuantity(int quantity, double percent) const override;

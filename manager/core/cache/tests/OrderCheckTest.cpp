@@ -98,7 +98,13 @@ TEST_F(OrderChecks, EachCheckRefusesWithItsTextAndTheFirstFailureEndsThePass) {
          t.orderHost.optionsAllowed = false;
        },
        "This station may not send option orders.", "Rudorar"},
-      {"unknown account", [](OrderChecks&, COrderMsg& o) { o.Acct = "ZZ"; },
+      // A market order: a limit price would meet the account in the price test, which refuses
+      // without a word when there is no window to report over.
+      {"unknown account",
+       [](OrderChecks&, COrderMsg& o) {
+         o.Acct = "ZZ";
+         o.LmtPrice = 0;
+       },
        "The account is not known.", "Rudorar"},
       {"digit symbol", [](OrderChecks&, COrderMsg& o) { o.Sym = "1"; }, "The symbol is not valid.",
        "Rudorar"},
@@ -152,6 +158,7 @@ TEST_F(OrderChecks, EachCheckRefusesWithItsTextAndTheFirstFailureEndsThePass) {
       {"the first failure wins",
        [](OrderChecks& t, COrderMsg& o) {
          o.Acct = "ZZ";
+         o.LmtPrice = 0;
          o.Sym = "1";
          t.orderHost.station.Features &= ~0x80000u;
          o.Side = 'C';

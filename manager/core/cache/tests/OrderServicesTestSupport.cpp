@@ -1,6 +1,7 @@
 #include "manager/core/cache/tests/OrderServicesTestSupport.h"
 
 #include "manager/core/cache/QuoteInfo.h"
+#include "msglib/orders/OrderUpdateItem.h"
 #include "utility/MsgEnums.h"
 
 double TestOrderServiceHost::ParsePriceText(const CString& text, const CQuoteInfo* quote) const {
@@ -19,6 +20,10 @@ double TestOrderServiceHost::ParsePriceText(const CString& text, const CQuoteInf
   if (sign == std::string::npos) return base;
   const double offset = std::atof(s.c_str() + sign + 1);
   return s[sign] == '+' ? base + offset : base - offset;
+}
+
+void TestOrderServiceHost::BroadcastOrderUpdate(const COrderUpdateItem& order, char action) {
+  orderUpdates.emplace_back(order.TempId, action);
 }
 
 OrderServices::OrderServices() {

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "manager/admin/PropDestItemEx.h"
 #include "manager/admin/StationCfg.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/OrderChecker.h"
@@ -95,6 +97,89 @@ class TestOrderServiceHost : public COrderServiceHost {
     text.Format("%.2f", order.LmtPrice);
     return text;
   }
+
+  // ---- The pass's rules and tests
+  struct RuleDialog {
+    CString text;
+    CString summary;
+    CString caption;
+    bool strict = false;
+  };
+  struct ExposureNotice {
+    double exposure = 0;
+    double limit = 0;
+    SExposureNotice marks;
+  };
+  bool IsHkOrJapanSymbol(const CString& sym) const override { return sym.Right(3) == ".HK"; }
+  bool IsChinaHkSymbol(const CString& sym) const override { return sym.Right(3) == ".HK"; }
+  double GetTickSize(const CString&, double defaultTick) const override {
+    return tick >= 0 ? tick : defaultTick;
+  }
+  SQuoteFacts GetQuoteFacts(const CQuoteInfo&) const override { return quoteFacts; }
+  const CPropDestItemEx* FindDestInfo(const CString& dest, char) const override {
+    auto found = dests.find(dest);
+    return found == dests.end() ? nullptr : &found->second;
+  }
+  double EvalPriceKeyword(const CString& keyword, double offset,
+                          const CQuoteInfo* quote) const override {
+    return keyword.IsEmpty() ? 0 : ParsePriceText(keyword, quote) + offset;
+  }
+  bool IsDayBuyingPower() const override { return dayBuyingPower; }
+  bool AskPriceWarning(CBaseFrame*, const CString& text, const CString& caption) override {
+    priceWarnings.push_back({text, caption});
+    return answerYes;
+  }
+  void ShowWarningBox(CMsgSubscriber*, CBaseFrame*, const CString& text,
+                      const CString& caption) override {
+    warningBoxes.push_back({text, caption});
+  }
+  void SignalReject() override { ++rejectSignals; }
+  int RunPositionRuleDialog(CMsgSubscriber*, CBaseFrame*, const CString& text,
+                            const CString& summary, const CString& caption, bool strict) override {
+    ruleDialogs.push_back({text, summary, caption, strict});
+    return ruleAnswer;
+  }
+  bool ConfirmOpenSell(CMsgSubscriber*, CBaseFrame*, const COrderMsg&) override {
+    ++openSellQuestions;
+    return answerYes;
+  }
+  void ShowExposureLimit(CMsgSubscriber*, CBaseFrame*, const COrderMsg&, double exposure,
+                         double limit, const SExposureNotice& marks) override {
+    exposureNotices.push_back({exposure, limit, marks});
+  }
+  void RaiseOrderRiskLimit(CMsgSubscriber* program, CBaseFrame* window, const COrderMsg&,
+                           const CAcctItem&, const CString& text, const CString& summary,
+                           const CString& caption, int kind, bool refuse) override {
+    riskLimits.push_back({kind, refuse});
+    ShowOrderReport(program, window, text, summary, caption);
+  }
+  void BroadcastOrderUpdate(const COrderUpdateItem& order, char action) override;
+  int RunServerRuleDialog(CMsgSubscriber*, CBaseFrame*, const COrderMsg&) override {
+    ++serverRuleDialogs;
+    return ruleAnswer;
+  }
+  int RunThirtySecondDialog(CMsgSubscriber*, CBaseFrame*, const COrderMsg&,
+                            const CString& startTime) override {
+    thirtySecondStarts.push_back(startTime);
+    return thirtySecondAnswer;
+  }
+  int serverRuleDialogs = 0;
+  std::vector<CString> thirtySecondStarts;
+  int thirtySecondAnswer = 100;
+
+  double tick = -1;
+  SQuoteFacts quoteFacts;
+  std::map<CString, CPropDestItemEx> dests;
+  bool dayBuyingPower = true;
+  std::vector<Question> priceWarnings;
+  std::vector<Question> warningBoxes;
+  int rejectSignals = 0;
+  int ruleAnswer = 1;
+  std::vector<RuleDialog> ruleDialogs;
+  int openSellQuestions = 0;
+  std::vector<ExposureNotice> exposureNotices;
+  std::vector<std::pair<int, bool>> riskLimits;
+  std::vector<std::pair<CString, char>> orderUpdates;  // temporary id, action
 
   bool canSwipe = true;
   bool bookEntitled = false;

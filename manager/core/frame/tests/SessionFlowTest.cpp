@@ -133,6 +133,61 @@ TEST_F(SessionFlow, AWindowsOrderIsAcknowledgedReKeyedFilledAndMovesThePosition)
   EXPECT_EQ(std::count(window.replies.begin(), window.replies.end(), MsgTypes::AckMsg), 1);
 }
 
+TEST_F(SessionFlow, AnOrderTheServerReturnsForAnAnswerGoesAgainOnTheTradersYes) {
+  LogIn();
+  CBaseCache& cache = m_global->Cache;
+  CRecordingFrame window(101);
+  auto sentCount = [&] { return m_orderServer->GetOrderMsgs().size(); };
+
+  // Under the exchange's rules: No leaves it returned, its pending record gone and no refusal
+  // shown.
+  m_dialogs.ExpectMessageBox(IDCANCEL, "exchange's rules");
+  COrderMsg declined = NewOrder("IBM", 'B', 100, 150.25);
+  declined.AddReason(MsgReasons::CheckNxRules);
+  const CString declinedId = m_global->FrameHub.SendOrder(&declined, &window, nullptr, true);
+  ASSERT_FALSE(declinedId.IsEmpty());
+  ASSERT_TRUE(WaitFor([&] { return m_dialogs.Boxes().size() == 1; }));
+  EXPECT_EQ(sentCount(), 1u);
+  EXPECT_EQ(cache.FindOrderByKey(declinedId), nullptr);
+  EXPECT_EQ(ServerOrder(0), nullptr);
+
+  // Yes sends it again without the rules' check, under its temporary id, and the server takes
+  // it.
+  m_dialogs.ExpectMessageBox(IDOK, "exchange's rules");
+  COrderMsg confirmed = NewOrder("IBM", 'B', 100, 150.25);
+  confirmed.AddReason(MsgReasons::CheckNxRules);
+  const CString confirmedId = m_global->FrameHub.SendOrder(&confirmed, &window, nullptr, true);
+  ASSERT_TRUE(WaitFor([&] { return ServerOrder(0) != nullptr; }));
+  ASSERT_EQ(sentCount(), 3u);
+  const COrderMsg& again = m_orderServer->GetOrderMsgs().at(2);
+  EXPECT_FALSE(again.IsReason(MsgReasons::CheckNxRules));
+  EXPECT_FALSE(again.IsReject());
+  EXPECT_EQ(again.TempId, confirmedId);
+  EXPECT_EQ(again.SourceThreadId, window.GetWireId());
+  ASSERT_TRUE(
+      WaitFor([&] { return cache.FindOrderByNumber(ServerOrder(0)->RecordId) != nullptr; }));
+
+  // The thirty-second rule: a like order went out a moment ago, so this one comes back; the
+  // trader's yes sends it now without the rule's check.
+  m_dialogs.ExpectMessageBox(IDOK, "seconds ago");
+  COrderMsg twin = NewOrder("IBM", 'B', 100, 150.25);
+  twin.AddReason(MsgReasons::CheckNx30SecRule);
+  twin.Dest = "NYSE";
+  COrderMsg first = NewOrder("IBM", 'B', 100, 150.25);
+  first.Dest = "NYSE";
+  m_global->FrameHub.SendOrder(&first, &window, nullptr, true);
+  ASSERT_TRUE(WaitFor([&] { return ServerOrder(1) != nullptr; }));
+  ASSERT_TRUE(
+      WaitFor([&] { return cache.FindOrderByNumber(ServerOrder(1)->RecordId) != nullptr; }));
+  m_global->FrameHub.SendOrder(&twin, &window, nullptr, true);
+  ASSERT_TRUE(WaitFor([&] { return ServerOrder(2) != nullptr; }));
+  ASSERT_EQ(sentCount(), 6u);
+  EXPECT_TRUE(m_orderServer->GetOrderMsgs().at(4).IsReason(MsgReasons::CheckNx30SecRule));
+  EXPECT_FALSE(m_orderServer->GetOrderMsgs().at(5).IsReason(MsgReasons::CheckNx30SecRule));
+  EXPECT_EQ(m_dialogs.Boxes().size(), 3u);
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
 TEST_F(SessionFlow, PositionStationAndAccountUpdatesThatTheServerPushesLand) {
   LogIn();
   CBaseCache& cache = m_global->Cache;

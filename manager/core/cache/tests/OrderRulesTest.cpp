@@ -1,0 +1,742 @@
+// The order checker's rules and limits after the common checks: the position rules, the option
+// open/close rules and limits, the price and value tests, the exposure and buying-power tests,
+// the equity limits and the destination defaults. Texts come from the shipped language pack.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "manager/core/cache/MarginTierStore.h"
+#include "manager/core/cache/PositionItemEx.h"
+#include "manager/core/cache/PositionStore.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/cache/RiskItemStore.h"
+#include "manager/core/cache/tests/OrderServicesTestSupport.h"
+#include "msglib/admin/AcctMsgs.h"
+#include "msglib/admin/MarginTierItem.h"
+#include "msglib/admin/RiskItem.h"
+#include "msglib/orders/OrderUpdateItem.h"
+#include "msglib/orders/PositionItem.h"
+#include "utility/MsgEnums.h"
+
+namespace {
+
+CBaseFrame* const kWindow = reinterpret_cast<CBaseFrame*>(0x1000);
+
+class OrderRules : public OrderServices {
+ public:
+  using OrderServices::AddOpenOrder;
+  using OrderServices::cache;
+  OrderRules() {
+    ResLoadError error;
+    std::shared_ptr<const ResourceCatalog> pack = LoadResourceModule("MgrRes_ENG.dll", &error);
+    EXPECT_NE(pack, nullptr) << error.text;
+    SetResourceModule(pack);
+    SetClock(&clock);
+    orderHost.clock = &clock;
+    orderHost.station.Features = 0xffffffffu & ~0x10000000u;
+    orderHost.station.Features2 = 0xffffffffu & ~0x2000u & ~0x200000u;
+    orderHost.station.Features3 = orderHost.station.Features4 = 0xffffffffu;
+    host.settings.VurGeneral.SoftLmt = 0;
+    host.settings.Misc.RejectBox = true;
+    CAcctRplyMsg reply;
+    auto item = std::make_unique<CAcctItem>();
+    item->Acct = "A1";
+    item->BoGroupId = "G1";
+    reply.Accts.push_back(std::make_unique<CAcctItem>(*item));
+    cache->GetAccounts()["A1"] = std::move(item);
+    CString last;
+    cache->Positions().ApplyAccountReply(reply, last);
+  }
+  ~OrderRules() override { SetClock(nullptr); }
+
+  CAcctItem& Acct() { return *cache->GetAccounts()["A1"]; }
+
+  CPositionItemEx* Hold(const char* sym, int qty, char instrument = 'E', double value = 0) {
+    CPositionItem item;
+    item.Acct = "A1";
+    item.Sym = sym;
+    item.Instrument = instrument;
+    item.OpeningPosition = qty;
+    cache->Positions().UpdatePosition(std::make_unique<CPositionItemEx>(&item), nullptr, nullptr);
+    CPositionItemEx* p = cache->Positions().FindPositionItem(sym, "A1", instrument);
+    if (p) p->MarketValue = value;
+    return p;
+  }
+
+  CQuoteInfo& Quote(const char* key, double bid, double ask, double last) {
+    CQuoteInfo& quote = cache->MakeQuoteInfo(key);
+    quote.BidPrice = bid;
+    quote.AskPrice = ask;
+    quote.LastPrice = last;
+    quote.ClosePrice = last;
+    return quote;
+  }
+
+  CRiskItem& Risk(const char* product) {
+    auto& list = cache->RiskItems().ListOf("A1");
+    auto item = std::make_unique<CRiskItem>();
+    item->Acct = "A1";
+    item->Product = product;
+    item->Type = 'E';
+    item->QtyLmt = item->PosLmt = item->OpenOrderLmt = -1;
+    item->DollarLmt = item->DayMulti = item->NightMulti = item->PositionCostLmt = -1;
+    list.push_back(std::move(item));
+    return *list.back();
+  }
+
+  static COrderMsg Order(char side, int qty, const char* sym = "IBM", char instrument = 'E') {
+    COrderMsg order;
+    order.AddReason(MsgReasons::Create);
+    order.Acct = "A1";
+    order.Sym = sym;
+    order.Instrument = instrument;
+    order.Side = side;
+    order.Qty = qty;
+    order.LmtPrice = 10;
+    order.PriceType = static_cast<int>(PriceTypes::Lmt);
+    order.Tif = 'D';
+    order.Dest = "ARCA";
+    return order;
+  }
+  COrderMsg Replace(char side, int qty, int oldQty) {
+    COrderMsg order = Order(side, qty);
+    order.SetReason(MsgReasons::Replace);
+    order.RecordId = 9;
+    order.OldQty = oldQty;
+    order.OldAcct = "A1";
+    order.LvsQty = qty;
+    return order;
+  }
+  CString Send(COrderMsg& order, CBaseFrame* window = kWindow) {
+    return checker->CheckAndSend(&order, nullptr, 1, 1, window, true, nullptr);
+  }
+  // Side and quantity of each order sent, as "S300".
+  std::vector<std::string> Sent() const {
+    std::vector<std::string> out;
+    for (const auto& order : ServerOrders()) {
+      out.push_back(std::string(1, order->Side) + std::to_string(order->Qty) +
+                    (order->OpenClose ? std::string(1, order->OpenClose) : std::string()));
+    }
+    return out;
+  }
+  CString Report() const { return orderHost.reports.empty() ? CString() : orderHost.reports[0]; }
+
+  ManualClock clock{MakeLocalTime(2026, 3, 2, 12)};
+};
+
+using Strings = std::vector<std::string>;
+
+TEST_F(OrderRules, ShortAndLongSaleRulesTurnSplitAskOrStop) {
+  const struct {
+    const char* name;
+    char side;
+    int qty;
+    int position;
+    int shortMode;  // the long-sale rule's mode
+    int longMode;   // the short-sale rule's mode
+    const char* dest;
+    bool replace;
+    int answer;
+    Strings sent;
+    int dialogs;
+    bool strict;
+  } cases[] = {
+      {"short sale splits at the long position",
+       'T',
+       500,
+       300,
+       0,
+       3,
+       "ARCA",
+       false,
+       1,
+       {"S300", "T200"},
+       0,
+       false},
+      {"short sale covered by the position turns long",
+       'T',
+       500,
+       600,
+       0,
+       3,
+       "ARCA",
+       false,
+       1,
+       {"S500"},
+       0,
+       false},
+      {"a swipe order is not split", 'T', 500, 300, 0, 3, "SWIPE", false, 1, {}, 1, true},
+      {"short sale without a position goes",
+       'E',
+       500,
+       0,
+       0,
+       3,
+       "ARCA",
+       false,
+       1,
+       {"E500"},
+       0,
+       false},
+      {"strict short-sale rule stops", 'T', 500, 300, 0, 2, "ARCA", false, 1, {}, 1, true},
+      {"long sale without a position turns short",
+       'S',
+       500,
+       0,
+       3,
+       0,
+       "ARCA",
+       false,
+       1,
+       {"T500"},
+       0,
+       false},
+      {"long sale change without a position stops",
+       'S',
+       500,
+       0,
+       3,
+       0,
+       "ARCA",
+       true,
+       1,
+       {},
+       1,
+       true},
+      {"long sale splits at the position",
+       'S',
+       500,
+       200,
+       3,
+       0,
+       "ARCA",
+       false,
+       1,
+       {"S200", "T300"},
+       0,
+       false},
+      {"confirm mode asks and Cancel stops", 'S', 500, 100, 1, 0, "ARCA", false, 2, {}, 1, false},
+      {"confirm mode asks and OK sends unchanged",
+       'S',
+       500,
+       100,
+       1,
+       0,
+       "ARCA",
+       false,
+       1,
+       {"S500"},
+       1,
+       false},
+      {"a covered long sale passes", 'S', 500, 500, 2, 0, "ARCA", false, 1, {"S500"}, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.sent.clear();
+    orderHost.ruleDialogs.clear();
+    ForgetRequests();
+    Hold("IBM", c.position);
+    Acct().ShortSaleEnforcement = c.shortMode;
+    Acct().LongSaleEnforcement = c.longMode;
+    orderHost.ruleAnswer = c.answer;
+    COrderMsg order = c.replace ? Replace(c.side, c.qty, 100) : Order(c.side, c.qty);
+    order.Dest = c.dest;
+    if (order.Dest == "SWIPE") orderHost.canSwipe = false;  // no list: the rule decides alone
+    Send(order);
+    EXPECT_EQ(Sent(), c.sent);
+    ASSERT_EQ(orderHost.ruleDialogs.size(), static_cast<size_t>(c.dialogs));
+    if (c.dialogs) {
+      EXPECT_EQ(orderHost.ruleDialogs[0].strict, c.strict);
+      EXPECT_NE(orderHost.ruleDialogs[0].caption.Find(" Rule"), -1);
+    }
+  }
+}
+
+TEST_F(OrderRules, ShortSaleRuleWithoutWindowOrTransmitRefusesSilently) {
+  Hold("IBM", 300);
+  Acct().LongSaleEnforcement = 3;
+  COrderMsg order = Order('T', 500);
+  EXPECT_EQ(checker->CheckAndSend(&order, nullptr, 1, 1, nullptr, true, nullptr), "");
+  COrderMsg quiet = Order('T', 500);
+  EXPECT_EQ(checker->CheckAndSend(&quiet, nullptr, 1, 1, kWindow, false, nullptr), "");
+  EXPECT_TRUE(ServerOrders().empty());
+  EXPECT_TRUE(orderHost.ruleDialogs.empty());
+}
+
+TEST_F(OrderRules, OptionOpenCloseRulesAndLimits) {
+  const struct {
+    const char* name;
+    char side;
+    int qty;
+    char openClose;
+    int position;
+    int flags;
+    int flags2;
+    int status;
+    Strings sent;
+    int violations;
+    const char* report;
+  } cases[] = {
+      {"opening against an opposite position splits",
+       'B',
+       10,
+       'O',
+       -4,
+       0x800000,
+       0x40,
+       0,
+       {"B4C", "B6O"},
+       0,
+       ""},
+      {"covered opening becomes closing", 'B', 4, 'O', -4, 0x800000, 0x40, 0, {"B4C"}, 0, ""},
+      {"strict account refuses an opening against a position",
+       'B',
+       10,
+       'O',
+       -4,
+       0x400000,
+       0x40,
+       0,
+       {},
+       1,
+       ""},
+      {"closing without a position opens on an automatic account",
+       'B',
+       5,
+       'C',
+       0,
+       0x800000,
+       0x40,
+       0,
+       {"B5O"},
+       0,
+       ""},
+      {"closing more than held splits", 'S', 10, 'C', 4, 0x800000, 0x40, 0, {"S4C", "S6O"}, 0, ""},
+      {"closing-only account refuses an opening",
+       'B',
+       5,
+       'O',
+       0,
+       0,
+       0x40,
+       2,
+       {},
+       0,
+       "The account may only close positions."},
+      {"closing-only account lets a closing order go", 'S', 5, 'C', 5, 0, 0x40, 2, {"S5C"}, 0, ""},
+      {"writing without the right",
+       'S',
+       5,
+       'O',
+       0,
+       0,
+       0,
+       0,
+       {},
+       0,
+       "The account may not sell options to open."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.sent.clear();
+    orderHost.reports.clear();
+    orderHost.warningBoxes.clear();
+    ForgetRequests();
+    Hold("IBM  260320C00100000", c.position, 'O');
+    Acct().Flags = c.flags;
+    Acct().Flags2 = c.flags2;
+    Acct().AcctStatus = c.status;
+    COrderMsg order = Order(c.side, c.qty, "IBM  260320C00100000", 'O');
+    order.OpenClose = c.openClose;
+    Send(order);
+    EXPECT_EQ(Sent(), c.sent);
+    EXPECT_EQ(orderHost.warningBoxes.size(), static_cast<size_t>(c.violations));
+    EXPECT_EQ(Report(), c.report);
+  }
+}
+
+TEST_F(OrderRules, PriceAwayAsksAgainstTheQuoteAndTheAccountRefuses) {
+  Quote("IBM", 9.95, 10.00, 10.00);
+  host.settings.Misc.PriceWarnConfirm = true;
+  host.settings.Misc.AboveAsk = 0.05;
+  const struct {
+    double price;
+    int unit;
+    double allowance;
+    bool yes;
+    const char* asked;  // empty: no question
+    bool sent;
+  } cases[] = {
+      {10.06, 0, 0.05, false,
+       "The buy price is above the ask allowance (10.0500). Send the order anyway?", false},
+      {10.06, 0, 0.05, true,
+       "The buy price is above the ask allowance (10.0500). Send the order anyway?", true},
+      {10.05, 0, 0.05, false, "", true},
+      {10.21, 1, 2, false,
+       "The buy price is above the ask allowance (10.2000). Send the order anyway?", false},
+      {10.20, 1, 2, false, "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.price);
+    host.sent.clear();
+    orderHost.priceWarnings.clear();
+    host.settings.Misc.AskUnit = c.unit;
+    host.settings.Misc.AboveAsk = c.allowance;
+    orderHost.answerYes = c.yes;
+    COrderMsg order = Order('B', 100);
+    order.LmtPrice = c.price;
+    Send(order);
+    EXPECT_EQ(orderHost.priceWarnings.empty() ? CString() : orderHost.priceWarnings[0].text,
+              c.asked);
+    EXPECT_EQ(ServerOrders().size(), c.sent ? 1u : 0u);
+  }
+  // The account's own distance from the last price refuses whatever the user would say.
+  host.sent.clear();
+  host.settings.Misc.PriceWarnConfirm = false;
+  Acct().AwayValue = 0.10;
+  COrderMsg sale = Order('S', 100);
+  sale.LmtPrice = 9.89;
+  Send(sale);
+  ASSERT_EQ(orderHost.warningBoxes.size(), 1u);
+  EXPECT_EQ(orderHost.warningBoxes[0].text,
+            "The account may not sell below 9.9000 (the last price and the account's allowance).");
+  EXPECT_TRUE(ServerOrders().empty());
+}
+
+TEST_F(OrderRules, PriceTickAndCentGrid) {
+  COrderMsg order = Order('B', 100);
+  EXPECT_EQ(checker->CheckPriceTick(1.25, 0.05, order, true, kWindow), 0);
+  EXPECT_EQ(checker->CheckPriceTick(0, 0.05, order, true, kWindow), 0);
+  EXPECT_TRUE(orderHost.reports.empty());
+  EXPECT_EQ(checker->CheckPriceTick(1.26, 0.05, order, true, kWindow), -1);
+  EXPECT_EQ(orderHost.reportCaptions.back(), "Invalid Order Price");
+  EXPECT_EQ(checker->CheckPriceTick(1.25, 0, order, true, kWindow), -2);
+  EXPECT_EQ(orderHost.reportCaptions.back(), "Price Tick Unavailable");
+  EXPECT_EQ(checker->CheckPriceTick(1.25, 0, order, false, kWindow), -3);
+  EXPECT_EQ(orderHost.reportCaptions.back(), "Quote Unavailable");
+  EXPECT_EQ(checker->CheckPriceTick(1.26, 0.05, order, true, nullptr), -1);
+  EXPECT_EQ(orderHost.reports.size(), 3u) << "no window, no report";
+
+  // Through the pass: a Hong Kong symbol's limit off the tick, and its board lot.
+  Quote("5.HK", 40, 40.1, 40);
+  orderHost.tick = 0.05;
+  orderHost.quoteFacts.BoardLot = 500;
+  COrderMsg hk = Order('B', 1000, "5.HK");
+  hk.LmtPrice = 40.02;
+  CQuoteInfo* quote = cache->FindQuoteInfo("5.HK");
+  EXPECT_EQ(checker->CheckAndSend(&hk, nullptr, 1, 1, kWindow, true, quote), "");
+  EXPECT_EQ(orderHost.reportCaptions.back(), "Invalid Order Price");
+  COrderMsg lot = Order('B', 700, "5.HK");
+  lot.LmtPrice = 40.05;
+  EXPECT_EQ(checker->CheckAndSend(&lot, nullptr, 1, 1, kWindow, true, quote), "");
+  EXPECT_EQ(orderHost.reports.back(),
+            "Order quantity is not a multiple of the symbol's board lot (500).");
+  COrderMsg good = Order('B', 1000, "5.HK");
+  good.LmtPrice = 40.05;
+  EXPECT_NE(checker->CheckAndSend(&good, nullptr, 1, 1, kWindow, true, quote), "");
+
+  double a = 12.3456, b = 0.123456;
+  COrderChecker::SnapSubPenny(a, b);
+  EXPECT_DOUBLE_EQ(a, 12.35);
+  EXPECT_DOUBLE_EQ(b, 0.1235);
+}
+
+TEST_F(OrderRules, BuyingPowerOffsetsSalesAgainstThePositionAndHoldsItsLimit) {
+  Hold("IBM", 1000, 'E', 10000);
+  COrderUpdateItem* sale = AddOpenOrder(1, "IBM", 'S', 10);
+  sale->Qty = sale->LvsQty = 1000;
+  COrderMsg probe = Order('B', 0, "MSFT");
+  EXPECT_TRUE(checker->CheckBuyingPower(&probe, nullptr, kWindow, 1e9, 1e9, 0, Acct(), 0, true,
+                                        false, false));
+  EXPECT_DOUBLE_EQ(checker->LastExposure(), 10000) << "not 0 and not 20,000";
+
+  const struct {
+    double price;
+    bool passes;
+  } cases[] = {{11.0, true}, {11.000001, false}};
+  for (const auto& c : cases) {
+    orderHost.exposureNotices.clear();
+    COrderMsg order = Order('B', 1000, "MSFT");
+    order.LmtPrice = c.price;  // 10,000 held + this order's 11,000 against 20,000 + 1,000
+    EXPECT_EQ(checker->CheckBuyingPower(&order, nullptr, kWindow, 20000, 1e9, 0, Acct(), 1000, true,
+                                        true, false),
+              c.passes);
+    ASSERT_EQ(orderHost.exposureNotices.size(), c.passes ? 0u : 1u);
+    if (!c.passes) EXPECT_TRUE(orderHost.exposureNotices[0].marks.BuyingPowerKind);
+  }
+}
+
+TEST_F(OrderRules, EquityLimitsOfTheRiskItem) {
+  const struct {
+    const char* name;
+    std::function<void(OrderRules&, COrderMsg&)> arrange;
+    const char* report;
+  } cases[] = {
+      {"quantity above the limit",
+       [](OrderRules& t, COrderMsg& o) {
+         t.Risk("IBM").QtyLmt = 1000;
+         o.Qty = 1001;
+       },
+       "The order quantity is above the account's limit."},
+      {"quantity at the limit",
+       [](OrderRules& t, COrderMsg& o) {
+         t.Risk("IBM").QtyLmt = 1000;
+         o.Qty = 1000;
+       },
+       ""},
+      {"a sale counts what opens",
+       [](OrderRules& t, COrderMsg& o) {
+         t.Risk("IBM").QtyLmt = 499;
+         t.Acct().Flags3 = 0x1;
+         t.Hold("IBM", 1000);
+         o.Side = 'S';
+         o.Qty = 1500;
+       },
+       "The order quantity is above the account's limit."},
+      {"a sale counts what opens, within",
+       [](OrderRules& t, COrderMsg& o) {
+         t.Risk("IBM").QtyLmt = 500;
+         t.Acct().Flags3 = 0x1;
+         t.Hold("IBM", 1000);
+         o.Side = 'S';
+         o.Qty = 1500;
+       },
+       ""},
+      {"fourth open buy",
+       [](OrderRules& t, COrderMsg&) {
+         t.Risk("IBM").OpenOrderLmt = 3;
+         for (int id : {1, 2, 3}) t.AddOpenOrder(id, "IBM", 'B');
+       },
+       "The account has reached its open order limit in this symbol."},
+      {"a change is not a new open order",
+       [](OrderRules& t, COrderMsg& o) {
+         t.Risk("IBM").OpenOrderLmt = 3;
+         for (int id : {1, 2, 3}) t.AddOpenOrder(id, "IBM", 'B');
+         o = t.Replace('B', 100, 100);
+         o.RecordId = 3;
+       },
+       ""},
+      {"order value above the limit",
+       [](OrderRules& t, COrderMsg&) { t.Risk("IBM").DollarLmt = 999.99; },
+       "The order value is above the account's limit."},
+      {"position past the limit",
+       [](OrderRules& t, COrderMsg& o) {
+         t.Risk("IBM").PosLmt = 1000;
+         t.Hold("IBM", 950);
+         o.Qty = 51;
+       },
+       "The order would take the position past the account's limit."},
+      {"a futures root without limits",
+       [](OrderRules&, COrderMsg& o) {
+         o.Instrument = 'F';
+         o.Sym = "ESH6";
+       },
+       "The account has no risk limits for this futures root."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cache->RiskItems().ClearRiskItems();
+    cache->GetOrderStore('E')->Clear();
+    Hold("IBM", 0);
+    Acct().Flags3 = 0;
+    orderHost.reports.clear();
+    host.sent.clear();
+    ForgetRequests();
+    COrderMsg order = Order('B', 100);
+    c.arrange(*this, order);
+    Send(order);
+    EXPECT_EQ(Report(), c.report);
+    EXPECT_EQ(ServerOrders().size(), c.report[0] ? 0u : 1u);
+  }
+}
+
+TEST_F(OrderRules, DayMultiplierMakesTheSymbolsBuyingPower) {
+  Acct().Flags = 0x40000000;  // buying power instead of exposure
+  Acct().NetLiq = 50000;
+  Acct().DayBuyPower = 1e9;
+  Risk("IBM").DayMulti = 4;
+  for (const auto& [price, sent] : {std::pair{200.0, true}, std::pair{200.0001, false}}) {
+    host.sent.clear();
+    ForgetRequests();
+    COrderMsg order = Order('B', 1000);
+    order.LmtPrice = price;
+    Send(order);
+    EXPECT_EQ(ServerOrders().size(), sent ? 1u : 0u) << price;
+  }
+  ASSERT_EQ(orderHost.exposureNotices.size(), 1u);
+  EXPECT_TRUE(orderHost.exposureNotices[0].marks.SymbolLevel);
+  EXPECT_DOUBLE_EQ(orderHost.exposureNotices[0].limit, 200000);
+}
+
+TEST_F(OrderRules, DestinationDefaultsCompleteANewOrder) {
+  CPropDestItemEx dest;
+  dest.MinQty = 300;
+  dest.DisplayQty = 100;
+  dest.AddExecInst2 = true;
+  dest.PegType = 'P';
+  dest.PegDiff = 0.02;
+  orderHost.dests["ARCA"] = dest;
+  COrderMsg order = Order('B', 500);
+  order.Display = -1;
+  Send(order);
+  ASSERT_EQ(ServerOrders().size(), 1u);
+  EXPECT_EQ(ServerOrders()[0]->MinQty, 300);
+  EXPECT_EQ(ServerOrders()[0]->Display, 100);
+  EXPECT_EQ(ServerOrders()[0]->ExecInst, "2");
+
+  // A pegged order takes the peg code and offset; a user's min quantity beats the default.
+  checker->attributesActive = true;
+  checker->attrMinQty = 200;
+  COrderMsg pegged = Order('B', 500);
+  pegged.PriceType = static_cast<int>(PriceTypes::Pegged);
+  checker->attributesActive = false;
+  Send(pegged);
+  EXPECT_EQ(pegged.ExecInst, "P 2");
+  EXPECT_DOUBLE_EQ(pegged.PegDiff, 0.02);
+  checker->attributesActive = true;
+  COrderMsg chosen = Order('B', 500);
+  Send(chosen);
+  EXPECT_EQ(chosen.MinQty, 200);
+  // Without minQtyFull the default only goes to an order that is not all-or-none.
+  checker->attributesActive = false;
+  checker->minQtyFull = false;
+  COrderMsg allOrNone = Order('B', 500);
+  allOrNone.ExecInst = "G";
+  Send(allOrNone);
+  EXPECT_EQ(allOrNone.MinQty, 0);
+  EXPECT_TRUE(checker->minQtyFull);
+}
+
+TEST_F(OrderRules, ShortSaleStateAndTheNewOrderEcho) {
+  for (int code : {0, 1, 4, 6}) EXPECT_FALSE(COrderChecker::IsShortSaleRestricted(code)) << code;
+  for (int code : {2, 3, 5}) EXPECT_TRUE(COrderChecker::IsShortSaleRestricted(code)) << code;
+
+  COrderMsg order = Order('B', 100);
+  const CString id = Send(order);
+  ASSERT_FALSE(id.IsEmpty());
+  ASSERT_EQ(orderHost.orderUpdates.size(), 1u);
+  EXPECT_EQ(orderHost.orderUpdates[0].first, id);
+  EXPECT_EQ(orderHost.orderUpdates[0].second, 'A');
+  // Not written, not announced.
+  COrderMsg quiet = Order('B', 100);
+  EXPECT_FALSE(checker->CheckAndSend(&quiet, nullptr, 1, 1, kWindow, false, nullptr).IsEmpty());
+  EXPECT_EQ(orderHost.orderUpdates.size(), 1u);
+}
+
+TEST_F(OrderRules, ReturnedOrdersAreAnsweredOnlyOverARequester) {
+  orderHost.station.Features2 |= 0x40;  // the locate may be overridden
+  const struct {
+    const char* name;
+    MsgRejectReasons reason;
+    bool window;
+    int ruleAnswer;
+    int thirtyAnswer;
+    bool answered;
+    int resent;
+    bool withoutCheck;  // the rule's check reason is gone from what went again
+  } cases[] = {
+      {"rules, yes", MsgRejectReasons::NxRules, true, 1, 0, true, 1, true},
+      {"rules, no", MsgRejectReasons::NxRules, true, 2, 0, true, 0, false},
+      {"rules, nobody to ask", MsgRejectReasons::NxRules, false, 1, 0, true, 0, false},
+      {"thirty seconds, as it is", MsgRejectReasons::Nx30SecRule, true, 0, 100, true, 1, false},
+      {"thirty seconds, without the check", MsgRejectReasons::Nx30SecRule, true, 0, 101, true, 1,
+       true},
+      {"thirty seconds, closed", MsgRejectReasons::Nx30SecRule, true, 0, 2, true, 0, false},
+      {"hard to borrow, located", MsgRejectReasons::HardToBorrow, true, 0, 0, true, 1, false},
+      {"a plain refusal", MsgRejectReasons::Unknown, true, 1, 100, false, 0, false},
+  };
+  // The earlier like order the thirty-second rule points at.
+  COrderUpdateItem* earlier = AddOpenOrder(1, "IBM", 'B');
+  earlier->Dest = "NYSE";
+  earlier->Station = host.userId;
+  earlier->OrderTime = "20260302115950";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.sent.clear();
+    ForgetRequests();
+    orderHost.ruleAnswer = c.ruleAnswer;
+    orderHost.thirtySecondAnswer = c.thirtyAnswer;
+    orderHost.thirtySecondStarts.clear();
+    COrderMsg order = Order('B', 100);
+    order.AddReason(MsgReasons::CheckNxRules);
+    order.AddReason(MsgReasons::CheckNx30SecRule);
+    order.Dest = "NYSE";
+    order.AddRejectReason(c.reason);
+    order.DestThreadId = 77;
+    EXPECT_EQ(checker->AnswerReturnedOrder(&order, nullptr, c.window ? kWindow : nullptr),
+              c.answered);
+    ASSERT_EQ(ServerOrders().size(), static_cast<size_t>(c.resent));
+    if (c.resent == 0) continue;
+    const COrderMsg& again = *ServerOrders()[0];
+    EXPECT_FALSE(again.IsReject());
+    EXPECT_EQ(again.DestThreadId, 0);
+    const MsgReasons check = c.reason == MsgRejectReasons::NxRules ? MsgReasons::CheckNxRules
+                                                                   : MsgReasons::CheckNx30SecRule;
+    if (c.reason != MsgRejectReasons::HardToBorrow) {
+      EXPECT_EQ(again.IsReason(check), !c.withoutCheck);
+    } else {
+      EXPECT_EQ(again.LocateBroker, "GS");
+    }
+    if (c.reason == MsgRejectReasons::Nx30SecRule) {
+      EXPECT_EQ(orderHost.thirtySecondStarts, std::vector<CString>{"20260302115950"});
+    }
+  }
+}
+
+TEST_F(OrderRules, AccountExposureValuesByMarginRules) {
+  // 100 shares bought at 10 with nothing held: the margin rule decides what the 1,000 weigh.
+  const struct {
+    const char* name;
+    std::function<void(OrderRules&)> arrange;
+    double exposure;
+  } cases[] = {
+      {"the plain value", [](OrderRules&) {}, 1000},
+      {"the risk item's margin", [](OrderRules& t) { t.Risk("IBM").MarginAdj = 30; }, 300},
+      {"a percent tier",
+       [](OrderRules& t) {
+         auto tier = std::make_unique<CMarginTierItem>();
+         tier->Acct = "A1";
+         tier->Instrument = 'E';
+         tier->Side = 'B';
+         tier->FloorPrice = 5;
+         tier->Type1 = 'P';
+         tier->Value1 = 25;
+         tier->Type2 = 'D';
+         tier->Value2 = 0.5;  // and half a dollar a share
+         t.cache->MarginTiers().AddTier(std::move(tier));
+       },
+       300},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cache->RiskItems().ClearRiskItems();
+    cache->MarginTiers().ClearMarginTiers();
+    c.arrange(*this);
+    COrderMsg order = Order('B', 100);
+    const CRiskItem* risk = cache->RiskItems().FindRiskItem(order, "IBM", false);
+    EXPECT_FALSE(checker->CheckAccountExposure(&order, nullptr, kWindow, c.exposure - 0.01, Acct(),
+                                               0, false, risk));
+    EXPECT_DOUBLE_EQ(checker->LastExposure(), c.exposure);
+    EXPECT_TRUE(checker->CheckAccountExposure(&order, nullptr, kWindow, c.exposure, Acct(), 0,
+                                              false, risk));
+  }
+  ASSERT_FALSE(orderHost.exposureNotices.empty());
+  EXPECT_TRUE(orderHost.exposureNotices[0].marks.ExposureKind);
+}
+
+TEST_F(OrderRules, FuturesExposureWeighsOnlyAGrowingPosition) {
+  Acct().ExposureLmt = 0;
+  COrderMsg order = Order('B', 10, "ESH6", 'F');
+  const COrderChecker::SPositionData data;
+  EXPECT_TRUE(checker->CheckFuturesExposure("ES", &order, Acct(), nullptr, kWindow, data, 0))
+      << "no limit: no test";
+  Acct().ExposureLmt = 1;
+  Hold("ESH6", 5, 'F');
+  COrderMsg sale = Order('S', 2, "ESH6", 'F');
+  EXPECT_TRUE(checker->CheckFuturesExposure("ES", &sale, Acct(), nullptr, kWindow, data, 0));
+  EXPECT_TRUE(sale.CoverPos) << "it reduces the position";
+  EXPECT_TRUE(orderHost.exposureNotices.empty());
+}
+
+}  // namespace

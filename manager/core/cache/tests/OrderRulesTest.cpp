@@ -463,7 +463,9 @@ TEST_F(OrderRules, BuyingPowerOffsetsSalesAgainstThePositionAndHoldsItsLimit) {
                                         true, false),
               c.passes);
     ASSERT_EQ(orderHost.exposureNotices.size(), c.passes ? 0u : 1u);
-    if (!c.passes) EXPECT_TRUE(orderHost.exposureNotices[0].marks.BuyingPowerKind);
+    if (!c.passes) {
+      EXPECT_TRUE(orderHost.exposureNotices[0].marks.BuyingPowerKind);
+    }
   }
 }
 

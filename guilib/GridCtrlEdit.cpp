@@ -307,7 +307,7 @@ BOOL CGridCtrl::SortItems(PFNLVCOMPARE compare, int col, BOOL ascending, LPARAM 
   // The owner's compare function is the cost: a merge sort asks it about a third fewer questions
   // than a quicksort and never exchanges rows that compare equal. It runs on the sort column's
   // cells gathered with their rows' places; the rows follow in one pass at the end.
-  const auto count = static_cast<std::size_t>(high - low + 1);
+  const auto count = static_cast<std::size_t>(high) - static_cast<std::size_t>(low) + 1;
   std::vector<SortEntry> entries(count);
   constexpr std::size_t kFetchAhead = 16;
   for (std::size_t i = 0; i < count; ++i) {

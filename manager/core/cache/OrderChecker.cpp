@@ -66,7 +66,6 @@ constexpr std::uint32_t kRightChange = 0x40000000;       // Features4
 constexpr int kAcctOpenInPosition = 0x8;            // Flags: equity open orders count
 constexpr int kAcctOpenInFuturesPosition = 0x8000;  // Flags
 constexpr int kAcctNeedsLocate = 0x1000;            // Flags
-constexpr int kAcctCloseCodeCloses = 0x200;         // Flags2
 constexpr int kAcctCloseOnly = 2;                   // AcctStatus
 
 // The answers of the rule dialogs.

@@ -266,7 +266,7 @@ int CSymbolTests::GetSymbolLotSize(const CString& sym) const {
 
 CString CSymbolTests::GetSymbolRoot(const CString& sym) const {
   if (sym.Find(' ') >= 0) return BeforeFirst(sym, ' ');
-  const CString part = BeforeFirst(sym, '.');
+  CString part = BeforeFirst(sym, '.');
   if (IsBrazilSymbol(sym, true)) return part;
   return part.Left(part.GetLength() - 3);
 }

@@ -22,8 +22,6 @@ class CZevIdavView;
 // The main frame's own kick of the received queue: a drain that stopped at its batch limit, and
 // the 5 s safety net. It carries nothing, so a late one can never name a connection that is gone.
 constexpr UINT WM_DRAIN_RECEIVED_QUEUE = WM_APP + 40;
-// The route tracing thread has results for the servers.
-constexpr UINT WM_TRACE_ROUTE_DONE = 33294;
 
 // A dialog of the main window that takes the replies of one kind while it is open.
 class CReplyTaker {

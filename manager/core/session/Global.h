@@ -222,6 +222,9 @@ class CGlobal : public CSettingsHost,
   void EnableAllFrames(bool enable);
   CDialog* GetModalDialog() const { return m_modalDialog; }
   CPropertySheet* GetModalSheet() const { return m_modalSheet; }
+  // The session ended: the modal dialog and then the modal sheet being run end with the cancel
+  // result, and are forgotten.
+  void EndModalRuns();
 
   // --- Keyboard services
   // Keypad keys with Num Lock on ("ShiftThousands"): the edit takes that many alternate lots.

@@ -1,6 +1,7 @@
 // The window services of the central object: modal runs with every window disabled.
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "manager/core/frame/BaseFrame.h"
@@ -47,6 +48,11 @@ std::intptr_t CGlobal::DoModalSheet(CPropertySheet* sheet) {
   if (!sheet) return -1;
   CDisabledRun run(*this, m_modalSheet, sheet, true);
   return sheet->DoModal();
+}
+
+void CGlobal::EndModalRuns() {
+  if (CDialog* dialog = std::exchange(m_modalDialog, nullptr)) dialog->EndDialog(IDCANCEL);
+  if (CPropertySheet* sheet = std::exchange(m_modalSheet, nullptr)) sheet->EndDialog(IDCANCEL);
 }
 
 void CGlobal::EnableAllFrames(bool enable) {

@@ -18,6 +18,7 @@
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/bars/ToolBar.h"
+#include "platform/ui/core/Accelerators.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/StationMessages.h"
@@ -150,6 +151,24 @@ void CMainFrame::SaveWindowPos() {
   }
 }
 
+void CMainFrame::LoadHotKeyAccelerators() {
+  m_global.SetHotKeyAccelerators(nullptr);
+  const CString layout = m_global.GetLayoutFileName();
+  const int code = GetPrivateProfileInt(kMainSection, "ToggleHKCode", 0, layout);
+  const int modifiers = GetPrivateProfileInt(kMainSection, "ToggleHKModifier", 0, layout);
+  std::vector<ACCEL> entries;
+  entries.push_back(ACCEL{static_cast<BYTE>(FVIRTKEY | FALT | FNOINVERT), 'R', 18});
+  if (code != 0) {
+    BYTE flags = FVIRTKEY;
+    if (modifiers & 1) flags |= FSHIFT;
+    if (modifiers & 2) flags |= FCONTROL;
+    if (modifiers & 4) flags |= FALT;
+    entries.push_back(ACCEL{flags, static_cast<WORD>(code), kCmdToggleHotKeys});
+  }
+  m_global.SetHotKeyAccelerators(
+      CreateAcceleratorTable(entries.data(), static_cast<int>(entries.size())));
+}
+
 int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CBaseFrame::OnCreate(cs) == -1) return -1;
   CreateToolBars();
@@ -270,6 +289,7 @@ CToolBar* CMainFrame::GetToolBar(int index) const {
 void CMainFrame::StartSession() {
   SetMainTitle(CString());
   m_global.OpenListenSocket();
+  LoadHotKeyAccelerators();
   m_global.OpenLogFile();
   if (!m_global.CheckCommandLine()) return;
   m_global.StartLoginProcess();

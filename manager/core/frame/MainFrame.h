@@ -80,6 +80,11 @@ class CMainFrame : public CBaseFrame {
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   // Keeps the window rectangle there for the next start.
   void SaveWindowPos();
+  // The hot keys' accelerators, made anew: Alt+R gives command 18, and the key "ToggleHKCode"
+  // names (with the modifiers of "ToggleHKModifier": 1 Shift, 2 Ctrl, 4 Alt) turns the hot keys
+  // on and off (command 32880).
+  static constexpr UINT kCmdToggleHotKeys = 32880;
+  void LoadHotKeyAccelerators();
   // The status bar's ten panes: 0 the prompt, 3 to 6 the account list's counts and exposures,
   // 7 mail, 8 login, 9 quotes.
   static constexpr int kStatusPanes = 10;

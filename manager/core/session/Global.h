@@ -677,6 +677,10 @@ class CGlobal : public CSettingsHost,
   const CString& GetQuoteRequestType() const { return m_quoteRequestType; }
   void SetQuoteRequestType(const CString& type) { m_quoteRequestType = type; }
   // The main window's current link group, handed to programs started for a linked window.
+  // The hot keys' accelerators every window translates its key presses through first (owned;
+  // a new table replaces and destroys the previous one). Null while there is none.
+  HACCEL GetHotKeyAccelerators() const { return m_hotKeyAccelerators; }
+  void SetHotKeyAccelerators(HACCEL table);
   // The new-mail indicator's blink, which the main window's 500 ms timer flips.
   bool IsMailBlinkOn() const { return m_mailBlink; }
   void FlipMailBlink() { m_mailBlink = !m_mailBlink; }
@@ -934,6 +938,7 @@ class CGlobal : public CSettingsHost,
 
   int m_linkGroup = 0;
   bool m_mailBlink = false;
+  HACCEL m_hotKeyAccelerators = nullptr;
   bool m_externalShutdown = false;
   bool m_quoteIdentified = false;
   bool m_modeNotice = false;

@@ -8,6 +8,7 @@
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
 #include "platform/ui/bars/PropertySheet.h"
+#include "platform/ui/core/Accelerators.h"
 #include "platform/ui/frames/Dialog.h"
 
 namespace {
@@ -48,6 +49,13 @@ std::intptr_t CGlobal::DoModalSheet(CPropertySheet* sheet) {
   if (!sheet) return -1;
   CDisabledRun run(*this, m_modalSheet, sheet, true);
   return sheet->DoModal();
+}
+
+void CGlobal::SetHotKeyAccelerators(HACCEL table) {
+  if (m_hotKeyAccelerators && m_hotKeyAccelerators != table) {
+    DestroyAcceleratorTable(m_hotKeyAccelerators);
+  }
+  m_hotKeyAccelerators = table;
 }
 
 void CGlobal::EndModalRuns() {

@@ -19,6 +19,7 @@
 #include "platform/ui/core/Wnd.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
+#include "socketlib/SocketMessages.h"
 
 namespace {
 
@@ -189,7 +190,7 @@ int CZevIdavApp::DoMessageBox(const char* text, UINT style, UINT helpId) {
 
 BOOL CZevIdavApp::IsIdleMessage(const MSG* msg) {
   // Network traffic and ticks never start the menus' and bars' idle update by themselves.
-  if (msg && msg->message == WM_ORV_MSG_RECEIVED) return FALSE;
+  if (msg && msg->message == WM_SOCKET_RECEIVED) return FALSE;
   return CWinApp::IsIdleMessage(msg);
 }
 

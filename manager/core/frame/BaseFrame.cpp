@@ -7,6 +7,7 @@
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/Accelerators.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/Messages.h"
@@ -243,6 +244,19 @@ void CBaseFrame::OnUpdateTabStop(CCmdUI* cmd) { cmd->SetCheck(m_tabStop ? 1 : 0)
 void CBaseFrame::OnSystemCommand(UINT id) {
   // The menu's own entries for the system commands of the same numbers.
   PostMessage(WM_SYSCOMMAND, id);
+}
+
+BOOL CBaseFrame::PreTranslateMessage(MSG* msg) {
+  // Bit 30 of a key message: the key was already down (an auto-repeat).
+  constexpr LPARAM kRepeat = 1 << 30;
+  if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) &&
+      (msg->lParam & kRepeat) == 0 && HasGlobal()) {
+    if (HACCEL table = TheGlobal().GetHotKeyAccelerators();
+        table && ::TranslateAccelerator(HotKeyTarget(), table, msg)) {
+      return TRUE;
+    }
+  }
+  return CFrameWnd::PreTranslateMessage(msg);
 }
 
 BOOL CBaseFrame::CreateKindWindow(UINT templateId) {

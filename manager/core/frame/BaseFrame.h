@@ -128,6 +128,10 @@ class CBaseFrame : public CFrameWnd {
   virtual void FlashActivate();
   // Restored when minimised, raised and activated.
   void BringToFront();
+  // Key presses go through the hot keys' accelerators first (first presses only); the command
+  // goes to the window HotKeyTarget names.
+  BOOL PreTranslateMessage(MSG* msg) override;
+  virtual HWND HotKeyTarget() { return m_hWnd; }
 
   // What the hub's walks read of a frame.
   bool IsTabStop() const { return m_tabStop; }

@@ -243,6 +243,7 @@ void CFrameHub::CloseMaintenanceWindows() {
 }
 
 void CFrameHub::CloseModelessDialogs() {
+  m_global.EndModalRuns();
   ForEachFrameAndMain(m_global, [](CBaseFrame& f) { f.OnLoggedOut(); });
 }
 

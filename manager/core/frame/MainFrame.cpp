@@ -18,6 +18,7 @@
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/bars/ToolBar.h"
+#include "platform/ui/core/Accelerators.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/StationMessages.h"
@@ -91,7 +92,7 @@ ON_MESSAGE(WM_SOCKET_FAILED, OnSocketClosed)
 ON_MESSAGE(WM_SOCKET_ACCEPT, OnSocketAccept)
 ON_MESSAGE(WM_SOCKET_ACCEPT_ERROR, OnSocketAcceptError)
 ON_MESSAGE(WM_DRAIN_RECEIVED_QUEUE, OnDrainQueue)
-ON_MESSAGE(WM_TRACE_ROUTE_DONE, OnTraceRouteDone)
+ON_MESSAGE(WM_ORV_TRACE_ROUTE_DONE, OnTraceRouteDone)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
@@ -148,6 +149,24 @@ void CMainFrame::SaveWindowPos() {
   if (m_global.CmdLine.Multi && !instance.IsEmpty()) {
     WritePrivateProfileString(instance, kWindowPosKey, position, CAppSettings::kValuesFile);
   }
+}
+
+void CMainFrame::LoadHotKeyAccelerators() {
+  m_global.SetHotKeyAccelerators(nullptr);
+  const CString layout = m_global.GetLayoutFileName();
+  const int code = GetPrivateProfileInt(kMainSection, "ToggleHKCode", 0, layout);
+  const int modifiers = GetPrivateProfileInt(kMainSection, "ToggleHKModifier", 0, layout);
+  std::vector<ACCEL> entries;
+  entries.push_back(ACCEL{static_cast<BYTE>(FVIRTKEY | FALT | FNOINVERT), 'R', 18});
+  if (code != 0) {
+    BYTE flags = FVIRTKEY;
+    if (modifiers & 1) flags |= FSHIFT;
+    if (modifiers & 2) flags |= FCONTROL;
+    if (modifiers & 4) flags |= FALT;
+    entries.push_back(ACCEL{flags, static_cast<WORD>(code), kCmdToggleHotKeys});
+  }
+  m_global.SetHotKeyAccelerators(
+      CreateAcceleratorTable(entries.data(), static_cast<int>(entries.size())));
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
@@ -270,6 +289,7 @@ CToolBar* CMainFrame::GetToolBar(int index) const {
 void CMainFrame::StartSession() {
   SetMainTitle(CString());
   m_global.OpenListenSocket();
+  LoadHotKeyAccelerators();
   m_global.OpenLogFile();
   if (!m_global.CheckCommandLine()) return;
   m_global.StartLoginProcess();

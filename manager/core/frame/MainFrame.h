@@ -22,8 +22,6 @@ class CZevIdavView;
 // The main frame's own kick of the received queue: a drain that stopped at its batch limit, and
 // the 5 s safety net. It carries nothing, so a late one can never name a connection that is gone.
 constexpr UINT WM_DRAIN_RECEIVED_QUEUE = WM_APP + 40;
-// The route tracing thread has results for the servers.
-constexpr UINT WM_TRACE_ROUTE_DONE = 33294;
 
 // A dialog of the main window that takes the replies of one kind while it is open.
 class CReplyTaker {
@@ -82,6 +80,11 @@ class CMainFrame : public CBaseFrame {
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   // Keeps the window rectangle there for the next start.
   void SaveWindowPos();
+  // The hot keys' accelerators, made anew: Alt+R gives command 18, and the key "ToggleHKCode"
+  // names (with the modifiers of "ToggleHKModifier": 1 Shift, 2 Ctrl, 4 Alt) turns the hot keys
+  // on and off (command 32880).
+  static constexpr UINT kCmdToggleHotKeys = 32880;
+  void LoadHotKeyAccelerators();
   // The status bar's ten panes: 0 the prompt, 3 to 6 the account list's counts and exposures,
   // 7 mail, 8 login, 9 quotes.
   static constexpr int kStatusPanes = 10;

@@ -222,6 +222,9 @@ class CGlobal : public CSettingsHost,
   void EnableAllFrames(bool enable);
   CDialog* GetModalDialog() const { return m_modalDialog; }
   CPropertySheet* GetModalSheet() const { return m_modalSheet; }
+  // The session ended: the modal dialog and then the modal sheet being run end with the cancel
+  // result, and are forgotten.
+  void EndModalRuns();
 
   // --- Keyboard services
   // Keypad keys with Num Lock on ("ShiftThousands"): the edit takes that many alternate lots.
@@ -674,6 +677,10 @@ class CGlobal : public CSettingsHost,
   const CString& GetQuoteRequestType() const { return m_quoteRequestType; }
   void SetQuoteRequestType(const CString& type) { m_quoteRequestType = type; }
   // The main window's current link group, handed to programs started for a linked window.
+  // The hot keys' accelerators every window translates its key presses through first (owned;
+  // a new table replaces and destroys the previous one). Null while there is none.
+  HACCEL GetHotKeyAccelerators() const { return m_hotKeyAccelerators; }
+  void SetHotKeyAccelerators(HACCEL table);
   // The new-mail indicator's blink, which the main window's 500 ms timer flips.
   bool IsMailBlinkOn() const { return m_mailBlink; }
   void FlipMailBlink() { m_mailBlink = !m_mailBlink; }
@@ -931,6 +938,7 @@ class CGlobal : public CSettingsHost,
 
   int m_linkGroup = 0;
   bool m_mailBlink = false;
+  HACCEL m_hotKeyAccelerators = nullptr;
   bool m_externalShutdown = false;
   bool m_quoteIdentified = false;
   bool m_modeNotice = false;

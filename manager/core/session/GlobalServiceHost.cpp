@@ -5,6 +5,7 @@
 #include "manager/core/session/Global.h"
 #include "msglib/core/BaseMsg.h"
 #include "platform/loop/Messaging.h"
+#include "platform/ui/core/StationMessages.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "socketlib/DataSocket.h"
 #include "socketlib/SocketThread.h"
@@ -92,7 +93,7 @@ std::vector<SServerLink> CGlobalServiceHost::GetServerLinks() const {
 
 void CGlobalServiceHost::PostTraceRouteDone() {
   // From the tracing thread: the sends happen on the GUI thread when the message arrives.
-  if (HWND main = m_global.GetMainWnd()) PostMessage(main, WM_TRACE_ROUTE_DONE, 0, 0);
+  if (HWND main = m_global.GetMainWnd()) PostMessage(main, WM_ORV_TRACE_ROUTE_DONE, 0, 0);
 }
 
 CRiskAlertArms* CGlobalServiceHost::FindAccountHolder(const CString& acct) const {

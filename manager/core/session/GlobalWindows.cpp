@@ -1,12 +1,14 @@
 // The window services of the central object: modal runs with every window disabled.
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
 #include "platform/ui/bars/PropertySheet.h"
+#include "platform/ui/core/Accelerators.h"
 #include "platform/ui/frames/Dialog.h"
 
 namespace {
@@ -47,6 +49,18 @@ std::intptr_t CGlobal::DoModalSheet(CPropertySheet* sheet) {
   if (!sheet) return -1;
   CDisabledRun run(*this, m_modalSheet, sheet, true);
   return sheet->DoModal();
+}
+
+void CGlobal::SetHotKeyAccelerators(HACCEL table) {
+  if (m_hotKeyAccelerators && m_hotKeyAccelerators != table) {
+    DestroyAcceleratorTable(m_hotKeyAccelerators);
+  }
+  m_hotKeyAccelerators = table;
+}
+
+void CGlobal::EndModalRuns() {
+  if (CDialog* dialog = std::exchange(m_modalDialog, nullptr)) dialog->EndDialog(IDCANCEL);
+  if (CPropertySheet* sheet = std::exchange(m_modalSheet, nullptr)) sheet->EndDialog(IDCANCEL);
 }
 
 void CGlobal::EnableAllFrames(bool enable) {

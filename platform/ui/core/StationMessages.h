@@ -6,15 +6,8 @@
 
 #include "platform/loop/Messages.h"
 
-// Connections and workers -> main frame (posted from any thread).
-constexpr UINT WM_ORV_CONNECT_DONE = WM_APP + 0;          // connection / error (-1 from workers)
-constexpr UINT WM_ORV_MSG_RECEIVED = WM_APP + 1;          // connection / message, or 0 = queue kick
-constexpr UINT WM_ORV_CONNECTION_CLOSED = WM_APP + 2;     // connection / 0 or static text
-constexpr UINT WM_ORV_CONNECT_FAILED = WM_APP + 3;        // connection / static 8-bit text or 0
-constexpr UINT WM_ORV_LISTEN_ACCEPT = WM_APP + 5;         // listen socket (sent)
-constexpr UINT WM_ORV_LISTEN_CLOSED = WM_APP + 6;         // listen socket, reopen it (sent)
-constexpr UINT WM_ORV_REGISTRATION_NOTE = WM_APP + 13;    // no handler
-constexpr UINT WM_ORV_SOCKET_WRITABLE = WM_APP + 14;      // room to write, in notify-send mode
+// Connections and workers -> main frame (posted from any thread): the connections' own messages
+// are socketlib's WM_SOCKET_* (WM_APP + 0 to + 14), one name each; these numbers are theirs.
 constexpr UINT WM_ORV_TRACE_ROUTE_DONE = WM_APP + 0x20E;  // 33294, no parameters
 // Single-instance channel -> main frame: a later instance asked this one to come forward.
 constexpr UINT WM_ORV_ACTIVATE_INSTANCE = WM_APP + 0x210;

@@ -238,4 +238,13 @@ TEST_F(WindowServices, ModalRunsDisableEveryWindowAndAlwaysEnableThemAgain) {
   EXPECT_TRUE(plain.enabledDuring) << "without disabling nothing is disabled";
 }
 
+TEST_F(WindowServices, TheSessionsEndEndsTheModalDialogWithCancel) {
+  CDialog dialog(100);
+  m_screen->Dialogs().OnNextDialog([&](CWnd*) { m_global->FrameHub.CloseModelessDialogs(); });
+  EXPECT_EQ(m_global->DoModal(&dialog, true), IDCANCEL);
+  EXPECT_TRUE(m_screen->Dialogs().Failures().empty()) << "no dialog was left open";
+  EXPECT_EQ(m_global->GetModalDialog(), nullptr);
+  EXPECT_TRUE(IsWindowEnabled(m_windowHwnd()));
+}
+
 }  // namespace

@@ -16,6 +16,8 @@
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/bars/ToolBar.h"
+#include "platform/ui/core/Accelerators.h"
+#include "platform/ui/core/Input.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/WinDefs.h"
 
@@ -338,4 +340,34 @@ TEST_F(SessionWindows, TheMainWindowComesBackWhereTheLastCloseLeftIt) {
   main.MoveWindow(CRect(30, 40, 530, 440));
   main.SendMessage(WM_CLOSE);
   EXPECT_EQ(GetIniString("ZevIdav", "WindowPos", "", kLayoutFile, 80), "30 40 530 440");
+}
+
+TEST_F(SessionWindows, HotKeyAcceleratorsReachTheWindowOnTheFirstPressOnly) {
+  struct CKeyFrame : public CBaseFrame {
+    CKeyFrame() : CBaseFrame(116) { Create(nullptr, "Keys"); }
+    BOOL OnCommand(WPARAM wParam, LPARAM) override {
+      commands.push_back(LOWORD(wParam));
+      return TRUE;
+    }
+    std::vector<UINT> commands;
+  };
+  // Ctrl+F8 turns the hot keys on and off.
+  ASSERT_TRUE(WriteIniString("ZevIdav", "ToggleHKCode", "119", kLayoutFile));
+  ASSERT_TRUE(WriteIniString("ZevIdav", "ToggleHKModifier", "2", kLayoutFile));
+  MainFrame().LoadHotKeyAccelerators();
+  ASSERT_NE(m_global->GetHotKeyAccelerators(), nullptr);
+  EXPECT_EQ(CopyAcceleratorTable(m_global->GetHotKeyAccelerators(), nullptr, 0), 2);
+  auto* window = new CKeyFrame;
+  auto press = [&](UINT vk, std::initializer_list<int> held, LPARAM lParam = 0) {
+    for (int key : held) SetKeyState(key, true, false);
+    MSG msg{window->GetSafeHwnd(), WM_KEYDOWN, vk, lParam};
+    const BOOL taken = window->PreTranslateMessage(&msg);
+    for (int key : held) SetKeyState(key, false, false);
+    return taken != FALSE;
+  };
+  EXPECT_TRUE(press(VK_F8, {VK_CONTROL}));
+  EXPECT_FALSE(press(VK_F8, {VK_CONTROL}, 1 << 30)) << "a held key repeats nothing";
+  EXPECT_FALSE(press(VK_F8, {})) << "without its modifier";
+  EXPECT_TRUE(press('R', {VK_MENU}));
+  EXPECT_EQ(window->commands, (std::vector<UINT>{CMainFrame::kCmdToggleHotKeys, 18}));
 }

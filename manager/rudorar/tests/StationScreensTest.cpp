@@ -17,6 +17,7 @@
 #include "manager/core/frame/GroupRiskFrame.h"
 #include "manager/core/frame/TraderListFrame.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
+#include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "msglib/admin/AcctMsgs.h"
 #include "platform-qt/Presenter.h"
 #include "platform-qt/tests/QtTestSupport.h"
@@ -39,6 +40,7 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
       {CAcctListFrame::kTemplate, OpenFrame<CAcctListFrame>},
       {CTraderListFrame::kTemplate, OpenFrame<CTraderListFrame>},
       {CGroupRiskFrame::kTemplate, OpenFrame<CGroupRiskFrame>},
+      {CSingleMonitorFrame::kTemplate, OpenFrame<CSingleMonitorFrame>},
   };
   return openers;
 }

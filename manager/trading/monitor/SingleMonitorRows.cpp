@@ -1,0 +1,755 @@
+// The rows behind the monitor's lists: loading them from the cache, following each pushed
+// update, the legs of complex orders, and the counts of the status bar.
+
+#include <algorithm>
+
+#include "guilib/NumberText.h"
+#include "guilib/OrvStatusBar.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/services/SymbolTests.h"
+#include "manager/core/session/Global.h"
+#include "manager/trading/monitor/SingleMonitorFrame.h"
+#include "manager/trading/monitor/SingleMonitorView.h"
+#include "msglib/admin/AcctItem.h"
+#include "msglib/marketdata/ControlMsgs.h"
+#include "msglib/orders/OrderIdMsgs.h"
+#include "msglib/orders/OrderTradeListMsgs.h"
+#include "msglib/orders/OrderUpdateMsg.h"
+#include "msglib/orders/TradeUpdateMsg.h"
+#include "platform/res/CheckedFormat.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
+
+namespace {
+
+constexpr int kStatused = 17;
+constexpr int kDeskTrade = 0x8000;
+constexpr char kLoadClasses[] = {'E', 'F', 'O', 'X'};
+constexpr UINT kTextOrderCount = 3889;
+constexpr UINT kTextOpenCount = 3890;
+constexpr UINT kTextTradeCount = 3891;
+constexpr UINT kTextPriorCount = 3892;
+constexpr UINT kTextLeavesSum = 3893;
+constexpr UINT kTextTradedSum = 3894;
+constexpr UINT kTextPriorTradedSum = 3895;
+constexpr UINT kTextTotalQty = 3900;
+constexpr UINT kTextTotalLeaves = 3901;
+constexpr UINT kTextTotalExecuted = 3902;
+constexpr UINT kTextAveragePrice = 3903;
+
+}  // namespace
+
+// --- Visibility ----------------------------------------------------------------------------------
+
+bool CSingleMonitorView::IsLeg(const CTmOrderRow* row) const {
+  return row && row->order && CSymbolTests::IsComplexOrderLeg(row->order);
+}
+
+bool CSingleMonitorView::IsParent(const CTmOrderRow* row) const {
+  return row && row->order && CSymbolTests::IsComplexOptionOrder(row->order);
+}
+
+bool CSingleMonitorView::PassesVisibility(CTmOrderRow& row) const {
+  // The listed mark stays the list's: the tests only answer.
+  const bool listed = row.shown;
+  const bool passes = m_filter.FilterOrderRow(row);
+  row.shown = listed;
+  if (!passes) return false;
+  if (IsLeg(&row)) return true;
+  const bool desk = m_global && m_global->Settings.Desk.ShowOrders;
+  if (!desk && m_global &&
+      m_global->GetDestRealDest(row.order->Dest, row.order->Instrument) == "DESK") {
+    return false;
+  }
+  return IsClassShown(row.order->Instrument);
+}
+
+bool CSingleMonitorView::PassesVisibility(CTmTradeRow& row) const {
+  const bool listed = row.shown;
+  const bool passes = m_filter.FilterTradeRow(row);
+  row.shown = listed;
+  return passes && IsTradeShownByClass(row.trade);
+}
+
+bool CSingleMonitorView::IsTradeShownByClass(const CTradeUpdateItem* trade) const {
+  if (!trade) return false;
+  const bool desk = m_global && m_global->Settings.Desk.ShowOrders;
+  if (!desk && (trade->TradeFlags & kDeskTrade)) return false;
+  return IsClassShown(trade->Instrument);
+}
+
+const CAcctItem* CSingleMonitorView::AccountOf(const CString& acct) const {
+  return m_global ? m_global->Cache.FindAccount(acct) : nullptr;
+}
+
+// --- Listing rows --------------------------------------------------------------------------------
+
+bool CSingleMonitorView::InsertOrderRow(CTmOrderRow* row, bool atEnd, int index) {
+  if (!row || !IsOrderKind() || !PassesVisibility(*row)) return false;
+  CListCtrl& list = GetListCtrl();
+  const int count = list.GetItemCount();
+  const int at = index >= 0 ? std::min(index, count) : ((atEnd || m_liveSort) ? count : 0);
+  const int item = list.InsertItem(LVIF_TEXT | LVIF_PARAM, at, LPSTR_TEXTCALLBACK, 0, 0, 0,
+                                   reinterpret_cast<LPARAM>(row));
+  if (item < 0) return false;
+  row->shown = true;
+  return true;
+}
+
+bool CSingleMonitorView::InsertTradeRow(CTmTradeRow* row, bool atEnd) {
+  if (!row || IsOrderKind() || !PassesVisibility(*row)) return false;
+  CListCtrl& list = GetListCtrl();
+  const int at = (atEnd || m_liveSort) ? list.GetItemCount() : 0;
+  const int item = list.InsertItem(LVIF_TEXT | LVIF_PARAM, at, LPSTR_TEXTCALLBACK, 0, 0, 0,
+                                   reinterpret_cast<LPARAM>(row));
+  if (item < 0) return false;
+  row->shown = true;
+  return true;
+}
+
+void CSingleMonitorView::OnItemDeleted(NMHDR* header, LRESULT* result) {
+  const auto* deleted = reinterpret_cast<const NMLISTVIEW*>(header);
+  *result = 0;
+  if (!deleted->lParam) return;
+  if (IsOrderKind()) {
+    reinterpret_cast<CTmOrderRow*>(deleted->lParam)->shown = false;
+  } else {
+    reinterpret_cast<CTmTradeRow*>(deleted->lParam)->shown = false;
+  }
+}
+
+int CSingleMonitorView::FindItemOf(const void* row) const {
+  CListCtrl& list = GetListCtrl();
+  const int count = list.GetItemCount();
+  for (int item = 0; item < count; ++item) {
+    if (list.GetItemData(item) == reinterpret_cast<DWORD_PTR>(row)) return item;
+  }
+  return -1;
+}
+
+void CSingleMonitorView::DeleteRowItem(int item) {
+  CListCtrl& list = GetListCtrl();
+  const auto* row = reinterpret_cast<const CTmOrderRow*>(list.GetItemData(item));
+  if (IsOrderKind() && IsParent(row)) {
+    // Its listed legs go with it.
+    while (item + 1 < list.GetItemCount() &&
+           IsLeg(reinterpret_cast<const CTmOrderRow*>(list.GetItemData(item + 1)))) {
+      list.DeleteItem(item + 1);
+    }
+  }
+  list.DeleteItem(item);
+}
+
+void CSingleMonitorView::RefreshOrderRow(CTmOrderRow* row, bool remove) {
+  if (IsOrderKind()) RefreshRow(row, remove);
+}
+
+void CSingleMonitorView::RefreshTradeRow(CTmTradeRow* row, bool remove) {
+  if (!IsOrderKind()) RefreshRow(row, remove);
+}
+
+void CSingleMonitorView::RefreshRow(const void* row, bool remove) {
+  if (!row) return;
+  CListCtrl& list = GetListCtrl();
+  if (remove) {
+    const int item = FindItemOf(row);
+    if (item < 0) return;
+    DeleteRowItem(item);
+    Invalidate();
+    return;
+  }
+  // An update costs a look over the visible page only, whatever the list's length.
+  const int top = list.GetTopIndex();
+  const int end = std::min(list.GetItemCount(), top + list.GetCountPerPage() + 1);
+  for (int item = top; item < end; ++item) {
+    if (list.GetItemData(item) == reinterpret_cast<DWORD_PTR>(row)) {
+      list.RedrawItems(item, item);
+      return;
+    }
+  }
+}
+
+void CSingleMonitorView::ReevaluateOrderRow(CTmOrderRow* row) {
+  if (!IsOrderKind() || !row || IsLeg(row)) return;
+  if (!row->shown) {
+    if (m_kind == kAll || row->order->LvsQty > 0) InsertOrderRow(row, false);
+    return;
+  }
+  if (PassesVisibility(*row)) return;
+  const int item = FindItemOf(row);
+  if (item < 0) return;
+  DeleteRowItem(item);
+  Invalidate();
+}
+
+void CSingleMonitorView::ReevaluateTradeRow(CTmTradeRow* row) {
+  if (IsOrderKind() || !row) return;
+  if (!row->shown) {
+    InsertTradeRow(row, false);
+    return;
+  }
+  if (PassesVisibility(*row)) return;
+  const int item = FindItemOf(row);
+  if (item < 0) return;
+  GetListCtrl().DeleteItem(item);
+  Invalidate();
+}
+
+void CSingleMonitorView::CheckOpenList(CTmOrderRow* row) {
+  if (m_kind != kOpen || !row || !row->order || IsLeg(row)) return;
+  if (!row->shown && row->order->LvsQty > 0) {
+    InsertOrderRow(row, false);
+  } else if (row->shown && row->order->LvsQty <= 0) {
+    const int item = FindItemOf(row);
+    if (item < 0) return;
+    DeleteRowItem(item);
+    Invalidate();
+  }
+}
+
+void CSingleMonitorView::ResortIfLive() {
+  if (m_liveSort && m_sortIndex >= 0) SortList(m_sortIndex, m_ascending);
+}
+
+// --- Loading and showing -----------------------------------------------------------------------
+
+CTmOrderRow* CSingleMonitorView::StoreNewOrderRow(COrderUpdateItem* record, const CAcctItem& acct) {
+  auto row = std::make_unique<CTmOrderRow>(CTmOrderRow::Make(record, acct));
+  CTmOrderRow* stored = row.get();
+  if (record->RecordId >= 1) {
+    m_orderRows[record->RecordId] = std::move(row);
+  } else {
+    m_pendingRows[record->TempId] = std::move(row);
+  }
+  if (IsParent(stored)) m_parents[record->BatchId] = stored;
+  if (IsLeg(stored)) m_legs[record->BatchId].push_back(stored);
+  return stored;
+}
+
+void CSingleMonitorView::LoadOrders() {
+  if (!IsOrderKind() || !m_global) return;
+  CListCtrl& list = GetListCtrl();
+  SetRedraw(FALSE);
+  for (char instrument : kLoadClasses) {
+    const COrderStore* store = m_global->Cache.GetOrderStore(instrument);
+    if (!store) continue;
+    store->ForEachOrder([&](COrderUpdateItem* record) {
+      const CAcctItem* acct = AccountOf(record->Acct);
+      if (!acct) return;
+      const bool known = record->RecordId >= 1 ? m_orderRows.count(record->RecordId) != 0
+                                               : m_pendingRows.count(record->TempId) != 0;
+      if (known) return;
+      CTmOrderRow* row = StoreNewOrderRow(record, *acct);
+      if (IsLeg(row)) return;
+      if (m_kind == kAll || record->LvsQty > 0) InsertOrderRow(row, true);
+    });
+  }
+  SetRedraw(TRUE);
+  Invalidate();
+  RecalcAllParents();
+  RestoreSort();
+  SetExpanderWidth();
+  (void)list;
+  if (m_frame) m_frame->SetOrderUpdatesAccepted(true);
+}
+
+void CSingleMonitorView::LoadTrades() {
+  if (m_kind != kTrade || !m_global) return;
+  SetRedraw(FALSE);
+  for (char instrument : kLoadClasses) {
+    CBaseCache::CTradeMap* trades = m_global->Cache.GetTradeMap(instrument);
+    if (!trades) continue;
+    for (auto& [id, record] : *trades) {
+      if (!record) continue;
+      const CAcctItem* acct = AccountOf(record->Acct);
+      if (!acct || m_tradeRows.count(record->RecordId)) continue;
+      auto row = std::make_unique<CTmTradeRow>(CTmTradeRow::Make(record.get(), *acct));
+      CTmTradeRow* stored = row.get();
+      m_tradeRows[record->RecordId] = std::move(row);
+      InsertTradeRow(stored, true);
+    }
+  }
+  SetRedraw(TRUE);
+  Invalidate();
+  RestoreSort();
+  if (m_frame) m_frame->SetTradeUpdatesAccepted(true);
+}
+
+void CSingleMonitorView::ShowOrders(bool all) {
+  if (!IsOrderKind()) return;
+  SetRedraw(FALSE);
+  auto show = [&](CTmOrderRow* row) {
+    if (!row->order || IsLeg(row)) return;
+    if (all || row->order->LvsQty > 0) InsertOrderRow(row, true);
+  };
+  for (auto& [id, row] : m_orderRows) show(row.get());
+  for (auto& [id, row] : m_pendingRows) show(row.get());
+  SetRedraw(TRUE);
+  Invalidate();
+  RecalcAllParents();
+  RestoreSort();
+  SetExpanderWidth();
+}
+
+void CSingleMonitorView::ShowTrades() {
+  if (m_kind != kTrade) return;
+  SetRedraw(FALSE);
+  for (auto& [id, row] : m_tradeRows) InsertTradeRow(row.get(), true);
+  SetRedraw(TRUE);
+  Invalidate();
+  RestoreSort();
+}
+
+void CSingleMonitorView::ShowPriorTrades() {
+  if (m_kind != kPrior) return;
+  SetRedraw(FALSE);
+  for (auto& [id, prior] : m_priorRows) InsertTradeRow(&prior->row, true);
+  SetRedraw(TRUE);
+  Invalidate();
+  RestoreSort();
+}
+
+void CSingleMonitorView::ClearOrderRows() {
+  if (IsOrderKind() && GetSafeHwnd()) GetListCtrl().DeleteAllItems();
+  m_orderRows.clear();
+  m_pendingRows.clear();
+  m_parents.clear();
+  ClearLegLists();
+}
+
+void CSingleMonitorView::ClearLegLists() { m_legs.clear(); }
+
+void CSingleMonitorView::ClearTradeRows() {
+  if (m_kind == kTrade && GetSafeHwnd()) GetListCtrl().DeleteAllItems();
+  m_tradeRows.clear();
+}
+
+void CSingleMonitorView::ClearPriorTradeRows() {
+  if (m_kind == kPrior && GetSafeHwnd()) GetListCtrl().DeleteAllItems();
+  m_priorRows.clear();
+}
+
+void CSingleMonitorView::DropRecords() {
+  for (auto& [id, row] : m_orderRows) row->order = nullptr;
+  for (auto& [id, row] : m_pendingRows) row->order = nullptr;
+  for (auto& [id, row] : m_tradeRows) row->trade = nullptr;
+  for (auto& [id, prior] : m_priorRows) {
+    prior->row.trade = nullptr;
+    prior->record.reset();
+  }
+  Invalidate();
+}
+
+// --- Updates -------------------------------------------------------------------------------------
+
+CTmOrderRow* CSingleMonitorView::FindOrderRow(int recordId) const {
+  auto it = m_orderRows.find(recordId);
+  return it == m_orderRows.end() ? nullptr : it->second.get();
+}
+
+CTmOrderRow* CSingleMonitorView::FindPendingOrderRow(const CString& tempId) const {
+  auto it = m_pendingRows.find(tempId);
+  return it == m_pendingRows.end() ? nullptr : it->second.get();
+}
+
+CTmTradeRow* CSingleMonitorView::FindTradeRow(int recordId) const {
+  auto it = m_tradeRows.find(recordId);
+  return it == m_tradeRows.end() ? nullptr : it->second.get();
+}
+
+CTmTradeRow* CSingleMonitorView::FindPriorRow(int recordId) const {
+  auto it = m_priorRows.find(recordId);
+  return it == m_priorRows.end() ? nullptr : &it->second->row;
+}
+
+void CSingleMonitorView::ForgetOrderRow(CTmOrderRow* row) {
+  const COrderUpdateItem* order = row->order;
+  if (order) {
+    auto parent = m_parents.find(order->BatchId);
+    if (parent != m_parents.end() && parent->second == row) m_parents.erase(parent);
+    auto legs = m_legs.find(order->BatchId);
+    if (legs != m_legs.end()) {
+      auto& list = legs->second;
+      list.erase(std::remove(list.begin(), list.end(), row), list.end());
+    }
+  }
+  for (auto it = m_orderRows.begin(); it != m_orderRows.end(); ++it) {
+    if (it->second.get() == row) {
+      m_orderRows.erase(it);
+      return;
+    }
+  }
+  for (auto it = m_pendingRows.begin(); it != m_pendingRows.end(); ++it) {
+    if (it->second.get() == row) {
+      m_pendingRows.erase(it);
+      return;
+    }
+  }
+}
+
+void CSingleMonitorView::OnOrderUpdate(const COrderUpdateMsg& msg, COrderUpdateItem* record) {
+  // An order the server numbers now leaves the temporary ids for its record id.
+  if (msg.RecordId >= 1 && !msg.TempId.IsEmpty()) {
+    auto pending = m_pendingRows.find(msg.TempId);
+    if (pending != m_pendingRows.end()) {
+      std::unique_ptr<CTmOrderRow> moved = std::move(pending->second);
+      m_pendingRows.erase(pending);
+      if (!m_orderRows.count(msg.RecordId)) {
+        m_orderRows[msg.RecordId] = std::move(moved);
+      } else {
+        RefreshOrderRow(moved.get(), true);
+        ForgetOrderRow(moved.get());
+      }
+    }
+  }
+  CTmOrderRow* row =
+      msg.RecordId >= 1 ? FindOrderRow(msg.RecordId) : FindPendingOrderRow(msg.TempId);
+  if (row && !row->order) {
+    // A row that let go of its record takes the cache's again.
+    row->order = record;
+    if (!record) row = nullptr;
+  }
+  if (row) {
+    if (msg.Action == 'D') {
+      RefreshOrderRow(row, true);
+      const CString batch = msg.BatchId;
+      ForgetOrderRow(row);
+      auto parent = m_parents.find(batch);
+      if (parent != m_parents.end() && !parent->second) m_parents.erase(parent);
+    } else {
+      if (record) row->order = record;
+      row->statused = msg.Status == kStatused;
+      RefreshOrderRow(row, false);
+      ReevaluateOrderRow(row);
+      CheckOpenList(row);
+    }
+  } else {
+    if (msg.Action == 'D' || !record) return;
+    const CAcctItem* acct = AccountOf(record->Acct);
+    if (acct) {
+      CTmOrderRow* added = StoreNewOrderRow(record, *acct);
+      if (!msg.BoAcct.IsEmpty()) added->boAcct = msg.BoAcct;
+      added->statused = msg.Status == kStatused;
+      if (!IsLeg(added)) {
+        const bool listed = m_kind == kAll || (m_kind == kOpen && msg.LvsQty > 0);
+        if (!listed) return;
+        InsertOrderRow(added, false);
+      }
+    }
+  }
+  if (msg.OrderFlags2 & (0x08 | 0x10)) RecalcParent(msg.BatchId, true);
+  if (IsOrderKind()) ResortIfLive();
+}
+
+void CSingleMonitorView::OnTradeUpdate(const CTradeUpdateMsg& msg, CTradeUpdateItem* record) {
+  CTmTradeRow* row = FindTradeRow(msg.RecordId);
+  if (row && !row->trade) row->trade = record;
+  if (row && row->trade) {
+    if (msg.Action == 'D') {
+      RefreshTradeRow(row, true);
+      m_tradeRows.erase(msg.RecordId);
+    } else {
+      row->ComputeValue();
+      RefreshTradeRow(row, false);
+      if (m_kind == kTrade) ReevaluateTradeRow(row);
+    }
+  } else {
+    if (msg.Action == 'D' || !record) return;
+    const CAcctItem* acct = AccountOf(record->Acct);
+    if (!acct) return;
+    auto added = std::make_unique<CTmTradeRow>(CTmTradeRow::Make(record, *acct));
+    CTmTradeRow* stored = added.get();
+    m_tradeRows[msg.RecordId] = std::move(added);
+    if (m_kind != kTrade) return;
+    InsertTradeRow(stored, false);
+  }
+  if (m_kind == kTrade) ResortIfLive();
+}
+
+void CSingleMonitorView::OnPriorTradeUpdate(const CTradeUpdateMsg& msg) {
+  auto it = m_priorRows.find(msg.RecordId);
+  if (it != m_priorRows.end() && it->second->record) {
+    SPriorRow& prior = *it->second;
+    const CAcctItem* acct = AccountOf(msg.Acct);
+    if (msg.Action != 'D' && acct) {
+      CMsgConversions::TradeUpdateMsgToItem(prior.record.get(), &msg);
+      prior.row.TakeAccountTexts(*acct);
+      prior.row.ComputeValue();
+      RefreshTradeRow(&prior.row, false);
+      if (m_kind == kPrior) ReevaluateTradeRow(&prior.row);
+    } else {
+      RefreshTradeRow(&prior.row, true);
+      m_priorRows.erase(it);
+    }
+  } else {
+    if (msg.Action == 'D') return;
+    auto record = std::make_unique<CTradeUpdateItem>();
+    CMsgConversions::TradeUpdateMsgToItem(record.get(), &msg);
+    const CAcctItem* acct = AccountOf(record->Acct);
+    if (!acct) return;
+    auto prior = std::make_unique<SPriorRow>();
+    prior->row = CTmTradeRow::Make(record.get(), *acct);
+    prior->record = std::move(record);
+    CTmTradeRow* stored = &prior->row;
+    m_priorRows[msg.RecordId] = std::move(prior);
+    if (m_kind != kPrior) return;
+    InsertTradeRow(stored, false);
+  }
+  if (m_kind == kPrior) ResortIfLive();
+}
+
+int CSingleMonitorView::AddPriorTrades(CTradeListRplyMsg& reply, bool lastPage) {
+  int last = 0;
+  for (const auto& item : reply.Items()) {
+    if (!item) continue;
+    last = item->RecordId;
+    const CAcctItem* acct = AccountOf(item->Acct);
+    if (!acct || m_priorRows.count(item->RecordId)) continue;
+    auto prior = std::make_unique<SPriorRow>();
+    prior->record = std::make_unique<CTradeUpdateItem>(*item);
+    prior->row = CTmTradeRow::Make(prior->record.get(), *acct);
+    CTmTradeRow* stored = &prior->row;
+    m_priorRows[item->RecordId] = std::move(prior);
+    if (m_kind == kPrior) InsertTradeRow(stored, true);
+  }
+  reply.Clear();
+  if (lastPage && m_kind == kPrior) RestoreSort();
+  UpdateStatusCounts();
+  PostMessage(kHeaderRefreshMsg);
+  return last;
+}
+
+void CSingleMonitorView::OnOrderId(const COrderIdMsg& msg) {
+  CTmOrderRow* row = FindOrderRow(msg.RecordId);
+  if (!row || !row->order) return;
+  RefreshOrderRow(row, false);
+  ReevaluateOrderRow(row);
+  CheckOpenList(row);
+}
+
+void CSingleMonitorView::OnGeneralEvent(const CGeneralEventMsg& msg) {
+  if ((msg.ValidFields & 0x03) != 0x03) return;
+  CTmOrderRow* row = FindOrderRow(msg.OrderRecordId);
+  if (!row || !row->order) return;
+  RefreshOrderRow(row, false);
+  ReevaluateOrderRow(row);
+  CheckOpenList(row);
+}
+
+void CSingleMonitorView::OnAcctUpdate(const CString& acct, const CAcctItem& record) {
+  bool changed = false;
+  auto orders = [&](auto& store) {
+    for (auto& [id, row] : store) {
+      if (!row->order || row->order->Acct != acct) continue;
+      row->groupId = record.GroupId;
+      row->boGroupId = record.BoGroupId;
+      changed = true;
+    }
+  };
+  orders(m_orderRows);
+  orders(m_pendingRows);
+  for (auto& [id, row] : m_tradeRows) {
+    if (!row->trade || row->trade->Acct != acct) continue;
+    row->TakeAccountTexts(record);
+    changed = true;
+  }
+  for (auto& [id, prior] : m_priorRows) {
+    if (!prior->row.trade || prior->row.trade->Acct != acct) continue;
+    prior->row.TakeAccountTexts(record);
+    changed = true;
+  }
+  if (changed) Invalidate(FALSE);
+}
+
+// --- Complex orders ------------------------------------------------------------------------------
+
+void CSingleMonitorView::RecalcParent(const CString& batchId, bool redraw) {
+  auto parent = m_parents.find(batchId);
+  auto legs = m_legs.find(batchId);
+  if (parent == m_parents.end() || legs == m_legs.end() || !parent->second->order) return;
+  long long leaves = 0, executed = 0, ratios = 0;
+  for (const CTmOrderRow* leg : legs->second) {
+    if (!leg->order) continue;
+    leaves += leg->order->LvsQty;
+    executed += leg->order->CumExecQty;
+    ratios += leg->order->LegRatioQty;
+  }
+  CTmOrderRow* row = parent->second;
+  // Legs whose ratios sum to nothing leave the parent as it was.
+  if (ratios != 0) {
+    row->order->CumExecQty = static_cast<int>(executed / ratios);
+    row->order->LvsQty = static_cast<int>(leaves / ratios);
+    if (m_global) {
+      if (COrderStore* store = m_global->Cache.GetOrderStore(row->order->Instrument)) {
+        store->UpdateOpen(row->order);
+      }
+    }
+  }
+  if (redraw) RefreshOrderRow(row, false);
+  ReevaluateOrderRow(row);
+  CheckOpenList(row);
+}
+
+void CSingleMonitorView::RecalcAllParents() {
+  std::vector<CString> batches;
+  batches.reserve(m_parents.size());
+  for (const auto& [batch, row] : m_parents) batches.push_back(batch);
+  for (const CString& batch : batches) RecalcParent(batch, false);
+}
+
+void CSingleMonitorView::OnClick(NMHDR* header, LRESULT* result) {
+  const auto* click = reinterpret_cast<const NMITEMACTIVATE*>(header);
+  *result = 0;
+  if (IsOrderKind() && click->iSubItem == 0 && click->iItem >= 0) ToggleLegs(click->iItem);
+}
+
+void CSingleMonitorView::ToggleLegs(int item) {
+  CListCtrl& list = GetListCtrl();
+  if (item < 0 || item >= list.GetItemCount()) return;
+  auto* row = reinterpret_cast<CTmOrderRow*>(list.GetItemData(item));
+  if (!IsParent(row)) return;
+  row->expanded = !row->expanded;
+  if (row->expanded) {
+    ExpandLegs(item);
+  } else {
+    CollapseLegs(item);
+  }
+  Invalidate();
+  UpdateWindow();
+}
+
+void CSingleMonitorView::ExpandLegs(int item) {
+  CListCtrl& list = GetListCtrl();
+  const auto* row = reinterpret_cast<const CTmOrderRow*>(list.GetItemData(item));
+  if (!IsParent(row) || !row->expanded) return;
+  auto legs = m_legs.find(row->order->BatchId);
+  if (legs == m_legs.end()) return;
+  int at = item + 1;
+  const auto& list2 = legs->second;
+  for (std::size_t i = 0; i < list2.size(); ++i) {
+    list2[i]->lastLeg = i + 1 == list2.size();
+    if (InsertOrderRow(list2[i], false, at)) ++at;
+  }
+}
+
+void CSingleMonitorView::CollapseLegs(int item) {
+  CListCtrl& list = GetListCtrl();
+  int last = item;
+  while (last + 1 < list.GetItemCount() &&
+         IsLeg(reinterpret_cast<const CTmOrderRow*>(list.GetItemData(last + 1)))) {
+    ++last;
+  }
+  for (int i = last; i > item; --i) list.DeleteItem(i);
+}
+
+void CSingleMonitorView::RemoveLegRows() {
+  CListCtrl& list = GetListCtrl();
+  for (int item = list.GetItemCount() - 1; item >= 0; --item) {
+    if (IsLeg(reinterpret_cast<const CTmOrderRow*>(list.GetItemData(item)))) list.DeleteItem(item);
+  }
+}
+
+void CSingleMonitorView::ReinsertLegRows() {
+  CListCtrl& list = GetListCtrl();
+  for (int item = list.GetItemCount() - 1; item >= 0; --item) {
+    const auto* row = reinterpret_cast<const CTmOrderRow*>(list.GetItemData(item));
+    if (IsParent(row) && row->expanded) ExpandLegs(item);
+  }
+}
+
+// --- Counts and totals ---------------------------------------------------------------------------
+
+void CSingleMonitorView::UpdateStatusCounts() {
+  long long first = 0, second = 0;
+  UINT firstText = kTextOrderCount, secondText = kTextOpenCount;
+  auto grouped = [](long long n) { return FormatQty(static_cast<int>(n), true, false); };
+  if (IsOrderKind()) {
+    long long listed = 0, open = 0, leaves = 0;
+    auto count = [&](const CTmOrderRow& row) {
+      if (!row.shown || !row.order || IsLeg(&row)) return;
+      ++listed;
+      if (row.order->LvsQty > 0) {
+        ++open;
+        leaves += row.order->LvsQty;
+      }
+    };
+    for (const auto& [id, row] : m_orderRows) count(*row);
+    for (const auto& [id, row] : m_pendingRows) count(*row);
+    if (m_kind == kAll) {
+      first = listed;
+      second = open;
+    } else {
+      firstText = kTextOpenCount;
+      secondText = kTextLeavesSum;
+      first = open;
+      second = leaves;
+    }
+  } else {
+    long long listed = 0, traded = 0;
+    auto count = [&](const CTmTradeRow& row) {
+      if (!row.shown || !row.trade) return;
+      ++listed;
+      traded += row.trade->Qty;
+    };
+    if (m_kind == kTrade) {
+      for (const auto& [id, row] : m_tradeRows) count(*row);
+      firstText = kTextTradeCount;
+      secondText = kTextTradedSum;
+    } else {
+      for (const auto& [id, prior] : m_priorRows) count(prior->row);
+      firstText = kTextPriorCount;
+      secondText = kTextPriorTradedSum;
+    }
+    first = listed;
+    second = traded;
+  }
+  m_statusTexts[0] = FormatResText(firstText, grouped(first).GetString());
+  m_statusTexts[1] = FormatResText(secondText, grouped(second).GetString());
+  if (m_frame) {
+    m_frame->SetPaneText(1, m_statusTexts[0]);
+    m_frame->SetPaneText(2, m_statusTexts[1]);
+  }
+}
+
+CString CSingleMonitorView::HeaderTotalsText(int columnId) const {
+  CListCtrl& list = GetListCtrl();
+  if (list.GetSelectedCount() < 2) return {};
+  LISTPOS pos = list.GetFirstSelectedItemPosition();
+  long long qty = 0, leaves = 0, executed = 0;
+  double weighted = 0;
+  const bool orders = IsOrderKind();
+  while (pos) {
+    const int item = list.GetNextSelectedItem(pos);
+    const DWORD_PTR data = list.GetItemData(item);
+    if (!data) continue;
+    if (orders) {
+      const COrderUpdateItem* o = reinterpret_cast<const CTmOrderRow*>(data)->order;
+      if (!o) continue;
+      qty += o->Qty;
+      leaves += o->LvsQty;
+      executed += o->CumExecQty;
+      weighted += o->AvgExecPrice * o->CumExecQty;
+    } else {
+      const CTradeUpdateItem* t = reinterpret_cast<const CTmTradeRow*>(data)->trade;
+      if (!t) continue;
+      qty += t->Qty;
+      leaves += t->LvsQty;
+      weighted += t->ExecPrice * t->Qty;
+    }
+  }
+  const long long base = orders ? executed : qty;
+  const double average = base > 0 ? weighted / static_cast<double>(base) : 0;
+  auto priceText = [&] {
+    return LoadResText(kTextAveragePrice) +
+           (m_global ? m_global->FormatPrice(average) : DoubleToString(average, true));
+  };
+  const int qtyColumn = orders ? 6 : 53;
+  const int leavesColumn = orders ? 7 : 60;
+  const int priceColumn = orders ? 19 : 54;
+  if (columnId == qtyColumn) return FormatResText(kTextTotalQty, static_cast<int>(qty));
+  if (columnId == leavesColumn) return FormatResText(kTextTotalLeaves, static_cast<int>(leaves));
+  if (orders && columnId == 18)
+    return FormatResText(kTextTotalExecuted, static_cast<int>(executed));
+  if (columnId == priceColumn) return priceText();
+  return {};
+}

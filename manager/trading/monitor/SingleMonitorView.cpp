@@ -171,6 +171,8 @@ void CSingleMonitorView::LoadSettings() {
     layout.fill(COrvColumn{});
     CAppSettings::ReadColumnIds(s, kColsKeys[kind], DefaultColumns(kind), file, &layout[1],
                                 kMaxLayoutEntries);
+    // Columns without a stored width start wide enough for what they show.
+    for (COrvColumn& column : layout) column.Width = TmColumns::NaturalWidth(column.ColumnId);
     CAppSettings::ReadColumnWidths(s, kWidthKeys[kind], file, &layout[1], kMaxLayoutEntries);
   }
   if (!defaultSection) {
@@ -361,6 +363,9 @@ void CSingleMonitorView::SelectList(int kind) {
     CaptureLayout();
   }
   m_kind = kind;
+  if (m_frame && m_frame->GetTabBar() && m_frame->GetTabBar()->GetCurrentTab() != kind) {
+    m_frame->GetTabBar()->ShowTab(kind);
+  }
   BuildColumns();
   switch (m_kind) {
     case kAll:

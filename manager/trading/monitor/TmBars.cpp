@@ -14,6 +14,7 @@ namespace {
 constexpr UINT kTextAll = 2715;
 constexpr UINT kTextOpen = 2716;
 constexpr UINT kTextTrades = 3974;
+constexpr UINT kTextPriorTrades = 3975;
 constexpr char kLetters[] = {'E', 'O', 'F', 'X'};
 constexpr UINT kSwitchIds[] = {CTmInstBar::kEquityId, CTmInstBar::kOptionsId,
                                CTmInstBar::kFuturesId, CTmInstBar::kForexId};
@@ -31,14 +32,15 @@ BOOL CTmOtBar::Create(CWnd* parent, UINT templateId, UINT style, UINT barId) {
   if (!CDialogBar::Create(parent, templateId, style, barId)) return FALSE;
   auto* tabs = static_cast<CTabCtrl*>(GetDlgItem(kTabId));
   if (!tabs) return FALSE;
-  CString prior;
+  // The prior trading day's date names its tab once the login gave it.
+  CString prior = LoadResText(kTextPriorTrades);
   if (HasGlobal() && !TheGlobal().GetPriorTradingDate().IsEmpty()) {
-    prior = ToDateDisplayGui(TheGlobal().GetPriorTradingDate()) + " ";
+    prior = ToDateDisplayGui(TheGlobal().GetPriorTradingDate()) + " " + LoadResText(kTextTrades);
   }
   tabs->InsertItem(0, LoadResText(kTextAll));
   tabs->InsertItem(1, LoadResText(kTextOpen));
   tabs->InsertItem(2, LoadResText(kTextTrades));
-  tabs->InsertItem(3, prior + LoadResText(kTextTrades));
+  tabs->InsertItem(3, prior);
   return TRUE;
 }
 

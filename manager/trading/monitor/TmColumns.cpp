@@ -498,6 +498,46 @@ CString Title(int id) {
   return c->literal ? CString(c->literal) : LoadResText(c->title);
 }
 
+int NaturalWidth(int id) {
+  if (!IsKnownColumn(id)) return -1;
+  switch (id) {
+    case 28:
+      return 30;
+    case 5:
+    case 52:
+    case 206:
+    case 208:
+    case 209:
+    case 96:
+    case 98:
+    case 99:
+      return 50;
+    case 6:
+    case 7:
+    case 53:
+    case 60:
+    case 29:
+      return 60;
+    case 18:
+      return 70;
+    case 17:
+      return 110;
+    case 201:
+    case 84:
+    case 202:
+      return 90;
+    case 9:
+    case 61:
+    case 86:
+      return 90;
+    case 219:
+    case 103:
+      return 100;
+    default:
+      return 70;
+  }
+}
+
 Align AlignmentOf(int id) {
   const SColumnDef* c = Find(id);
   return c ? c->align : Align::kLeft;

@@ -34,6 +34,8 @@ bool IsKnownColumn(int id);
 // The station switch of a gated column is on (every other known column: true).
 bool IsAvailable(int id, std::uint32_t features, std::uint32_t features4);
 CString Title(int id);
+// The width a column starts with before the user sizes it (-1 for an unknown id).
+int NaturalWidth(int id);
 Align AlignmentOf(int id);
 // The order and trade columns in the order the column page offers them.
 const int* MasterOrder(bool orders, int& count);

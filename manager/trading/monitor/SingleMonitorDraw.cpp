@@ -120,6 +120,7 @@ void CSingleMonitorView::OnCustomDraw(NMHDR* header, LRESULT* result) {
   auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(header);
   switch (draw->nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
+      m_pageMarked = false;
       *result = CDRF_NOTIFYITEMDRAW;
       return;
     case CDDS_ITEMPREPAINT: {

@@ -427,7 +427,7 @@ void CSingleMonitorFrame::OnAccountsLoaded() {
 
 void CSingleMonitorFrame::OnStartupComplete() {
   if (!m_view) return;
-  m_view->GetListCtrl().DeleteAllItems();
+  m_view->ClearList();
   m_view->ClearOrderRows();
   m_view->ClearTradeRows();
   m_view->ClearPriorTradeRows();

@@ -93,6 +93,7 @@ bool CSingleMonitorView::InsertOrderRow(CTmOrderRow* row, bool atEnd, int index)
                                    reinterpret_cast<LPARAM>(row));
   if (item < 0) return false;
   row->shown = true;
+  CountListed(*row, 1);
   return true;
 }
 
@@ -104,6 +105,7 @@ bool CSingleMonitorView::InsertTradeRow(CTmTradeRow* row, bool atEnd) {
                                    reinterpret_cast<LPARAM>(row));
   if (item < 0) return false;
   row->shown = true;
+  CountListed(*row, 1);
   return true;
 }
 
@@ -112,10 +114,47 @@ void CSingleMonitorView::OnItemDeleted(NMHDR* header, LRESULT* result) {
   *result = 0;
   if (!deleted->lParam) return;
   if (IsOrderKind()) {
-    reinterpret_cast<CTmOrderRow*>(deleted->lParam)->shown = false;
+    auto* row = reinterpret_cast<CTmOrderRow*>(deleted->lParam);
+    if (row->shown) CountListed(*row, -1);
+    row->shown = false;
   } else {
-    reinterpret_cast<CTmTradeRow*>(deleted->lParam)->shown = false;
+    auto* row = reinterpret_cast<CTmTradeRow*>(deleted->lParam);
+    if (row->shown) CountListed(*row, -1);
+    row->shown = false;
   }
+}
+
+void CSingleMonitorView::ClearList() {
+  GetListCtrl().DeleteAllItems();
+  m_counts = SCounts{};
+}
+
+void CSingleMonitorView::CountListed(CTmOrderRow& row, int sign) {
+  if (IsLeg(&row)) return;
+  if (sign > 0) row.countedLeaves = row.order ? std::max(row.order->LvsQty, 0) : 0;
+  m_counts.listed += sign;
+  if (row.countedLeaves > 0) {
+    m_counts.open += sign;
+    m_counts.quantity += sign * static_cast<long long>(row.countedLeaves);
+  }
+}
+
+void CSingleMonitorView::CountListed(CTmTradeRow& row, int sign) {
+  if (sign > 0) row.countedQty = row.trade ? row.trade->Qty : 0;
+  m_counts.listed += sign;
+  m_counts.quantity += sign * static_cast<long long>(row.countedQty);
+}
+
+void CSingleMonitorView::RecountChanged(CTmOrderRow& row) {
+  if (!row.shown || !IsOrderKind()) return;
+  CountListed(row, -1);
+  CountListed(row, 1);
+}
+
+void CSingleMonitorView::RecountChanged(CTmTradeRow& row) {
+  if (!row.shown || IsOrderKind()) return;
+  CountListed(row, -1);
+  CountListed(row, 1);
 }
 
 int CSingleMonitorView::FindItemOf(const void* row) const {
@@ -141,15 +180,18 @@ void CSingleMonitorView::DeleteRowItem(int item) {
 }
 
 void CSingleMonitorView::RefreshOrderRow(CTmOrderRow* row, bool remove) {
-  if (IsOrderKind()) RefreshRow(row, remove);
+  if (!IsOrderKind() || !row) return;
+  if (!remove) RecountChanged(*row);
+  RefreshRow(row, remove);
 }
 
 void CSingleMonitorView::RefreshTradeRow(CTmTradeRow* row, bool remove) {
-  if (!IsOrderKind()) RefreshRow(row, remove);
+  if (IsOrderKind() || !row) return;
+  if (!remove) RecountChanged(*row);
+  RefreshRow(row, remove);
 }
 
 void CSingleMonitorView::RefreshRow(const void* row, bool remove) {
-  if (!row) return;
   CListCtrl& list = GetListCtrl();
   if (remove) {
     const int item = FindItemOf(row);
@@ -158,15 +200,13 @@ void CSingleMonitorView::RefreshRow(const void* row, bool remove) {
     Invalidate();
     return;
   }
-  // An update costs a look over the visible page only, whatever the list's length.
-  const int top = list.GetTopIndex();
-  const int end = std::min(list.GetItemCount(), top + list.GetCountPerPage() + 1);
-  for (int item = top; item < end; ++item) {
-    if (list.GetItemData(item) == reinterpret_cast<DWORD_PTR>(row)) {
-      list.RedrawItems(item, item);
-      return;
-    }
-  }
+  // A listed row's new texts are marked for the visible page, whatever its length; the page is
+  // painted once however many of its rows changed.
+  const bool listed = IsOrderKind() ? static_cast<const CTmOrderRow*>(row)->shown
+                                    : static_cast<const CTmTradeRow*>(row)->shown;
+  if (!listed || m_pageMarked) return;
+  list.Invalidate(FALSE);
+  m_pageMarked = true;
 }
 
 void CSingleMonitorView::ReevaluateOrderRow(CTmOrderRow* row) {
@@ -229,6 +269,13 @@ CTmOrderRow* CSingleMonitorView::StoreNewOrderRow(COrderUpdateItem* record, cons
 void CSingleMonitorView::LoadOrders() {
   if (!IsOrderKind() || !m_global) return;
   CListCtrl& list = GetListCtrl();
+  int total = 0;
+  for (char instrument : kLoadClasses) {
+    if (const COrderStore* store = m_global->Cache.GetOrderStore(instrument)) {
+      total += store->GetCount();
+    }
+  }
+  list.SetItemCount(total);
   SetRedraw(FALSE);
   for (char instrument : kLoadClasses) {
     const COrderStore* store = m_global->Cache.GetOrderStore(instrument);
@@ -249,7 +296,6 @@ void CSingleMonitorView::LoadOrders() {
   RecalcAllParents();
   RestoreSort();
   SetExpanderWidth();
-  (void)list;
   if (m_frame) m_frame->SetOrderUpdatesAccepted(true);
 }
 
@@ -310,7 +356,7 @@ void CSingleMonitorView::ShowPriorTrades() {
 }
 
 void CSingleMonitorView::ClearOrderRows() {
-  if (IsOrderKind() && GetSafeHwnd()) GetListCtrl().DeleteAllItems();
+  if (IsOrderKind() && GetSafeHwnd()) ClearList();
   m_orderRows.clear();
   m_pendingRows.clear();
   m_parents.clear();
@@ -320,12 +366,12 @@ void CSingleMonitorView::ClearOrderRows() {
 void CSingleMonitorView::ClearLegLists() { m_legs.clear(); }
 
 void CSingleMonitorView::ClearTradeRows() {
-  if (m_kind == kTrade && GetSafeHwnd()) GetListCtrl().DeleteAllItems();
+  if (m_kind == kTrade && GetSafeHwnd()) ClearList();
   m_tradeRows.clear();
 }
 
 void CSingleMonitorView::ClearPriorTradeRows() {
-  if (m_kind == kPrior && GetSafeHwnd()) GetListCtrl().DeleteAllItems();
+  if (m_kind == kPrior && GetSafeHwnd()) ClearList();
   m_priorRows.clear();
 }
 
@@ -579,6 +625,7 @@ void CSingleMonitorView::RecalcParent(const CString& batchId, bool redraw) {
   if (ratios != 0) {
     row->order->CumExecQty = static_cast<int>(executed / ratios);
     row->order->LvsQty = static_cast<int>(leaves / ratios);
+    if (!redraw) RecountChanged(*row);
     if (m_global) {
       if (COrderStore* store = m_global->Cache.GetOrderStore(row->order->Instrument)) {
         store->UpdateOpen(row->order);
@@ -660,49 +707,29 @@ void CSingleMonitorView::ReinsertLegRows() {
 // --- Counts and totals ---------------------------------------------------------------------------
 
 void CSingleMonitorView::UpdateStatusCounts() {
-  long long first = 0, second = 0;
   UINT firstText = kTextOrderCount, secondText = kTextOpenCount;
-  auto grouped = [](long long n) { return FormatQty(static_cast<int>(n), true, false); };
-  if (IsOrderKind()) {
-    long long listed = 0, open = 0, leaves = 0;
-    auto count = [&](const CTmOrderRow& row) {
-      if (!row.shown || !row.order || IsLeg(&row)) return;
-      ++listed;
-      if (row.order->LvsQty > 0) {
-        ++open;
-        leaves += row.order->LvsQty;
-      }
-    };
-    for (const auto& [id, row] : m_orderRows) count(*row);
-    for (const auto& [id, row] : m_pendingRows) count(*row);
-    if (m_kind == kAll) {
-      first = listed;
-      second = open;
-    } else {
+  long long first = m_counts.listed, second = m_counts.open;
+  switch (m_kind) {
+    case kOpen:
       firstText = kTextOpenCount;
       secondText = kTextLeavesSum;
-      first = open;
-      second = leaves;
-    }
-  } else {
-    long long listed = 0, traded = 0;
-    auto count = [&](const CTmTradeRow& row) {
-      if (!row.shown || !row.trade) return;
-      ++listed;
-      traded += row.trade->Qty;
-    };
-    if (m_kind == kTrade) {
-      for (const auto& [id, row] : m_tradeRows) count(*row);
+      first = m_counts.open;
+      second = m_counts.quantity;
+      break;
+    case kTrade:
       firstText = kTextTradeCount;
       secondText = kTextTradedSum;
-    } else {
-      for (const auto& [id, prior] : m_priorRows) count(prior->row);
+      second = m_counts.quantity;
+      break;
+    case kPrior:
       firstText = kTextPriorCount;
       secondText = kTextPriorTradedSum;
-    }
-    first = listed;
-    second = traded;
+      second = m_counts.quantity;
+      break;
+    default:
+      break;
   }
+  auto grouped = [](long long n) { return FormatQty(static_cast<int>(n), true, false); };
   m_statusTexts[0] = FormatResText(firstText, grouped(first).GetString());
   m_statusTexts[1] = FormatResText(secondText, grouped(second).GetString());
   if (m_frame) {

@@ -79,7 +79,7 @@ CSingleMonitorView::CSingleMonitorView() {
 CSingleMonitorView::~CSingleMonitorView() {
   if (m_frame && m_frame->GetView() == this) m_frame->SetView(nullptr);
   // The list's items point at the rows: they go first.
-  if (GetSafeHwnd()) GetListCtrl().DeleteAllItems();
+  if (GetSafeHwnd()) ClearList();
   ClearOrderRows();
   ClearTradeRows();
   ClearPriorTradeRows();
@@ -356,7 +356,7 @@ void CSingleMonitorView::ApplyTheme() {
 void CSingleMonitorView::SelectList(int kind) {
   kind = std::clamp(kind, 0, 3);
   CListCtrl& list = GetListCtrl();
-  list.DeleteAllItems();
+  ClearList();
   m_filter.ResetHeaders();
   if (m_columnsBuilt) {
     CodeFromSortState();
@@ -392,7 +392,7 @@ void CSingleMonitorView::SelectList(int kind) {
 }
 
 void CSingleMonitorView::Refill() {
-  GetListCtrl().DeleteAllItems();
+  ClearList();
   m_filter.ResetHeaders();
   m_filter.ShowOnHeaders();
   switch (m_kind) {
@@ -582,23 +582,74 @@ struct SSortParam {
   int columnId;
   bool ascending;
   bool orders;
+  // Every row carries its key as a number: the comparison reads only the rows.
+  bool keyed;
+  bool timeTies;
 };
+
+int RecordIdOf(const CTmOrderRow& row) { return row.order ? row.order->RecordId : 0; }
+int RecordIdOf(const CTmTradeRow& row) { return row.trade ? row.trade->RecordId : 0; }
+
+template <class Row>
+int CompareKeyed(const Row& a, const Row& b, bool timeTies) {
+  if (a.sortKey != b.sortKey) return a.sortKey > b.sortKey ? 1 : -1;
+  if (!timeTies) return 0;
+  const int idA = RecordIdOf(a);
+  const int idB = RecordIdOf(b);
+  return idA > idB ? 1 : (idA < idB ? -1 : 0);
+}
 
 int CompareRows(LPARAM first, LPARAM second, LPARAM param) {
   const auto* p = reinterpret_cast<const SSortParam*>(param);
   if (!first || !second || p->columnId < 0) return 0;
   const STmTextContext& ctx = p->view->GetTextContext();
-  const int result =
-      p->orders ? TmColumns::CompareOrderRows(*reinterpret_cast<const CTmOrderRow*>(first),
-                                              *reinterpret_cast<const CTmOrderRow*>(second),
-                                              p->columnId, ctx)
-                : TmColumns::CompareTradeRows(*reinterpret_cast<const CTmTradeRow*>(first),
-                                              *reinterpret_cast<const CTmTradeRow*>(second),
-                                              p->columnId, ctx);
+  int result = 0;
+  if (p->orders) {
+    const auto& a = *reinterpret_cast<const CTmOrderRow*>(first);
+    const auto& b = *reinterpret_cast<const CTmOrderRow*>(second);
+    if (!a.order || !b.order) return 0;
+    result = p->keyed ? CompareKeyed(a, b, p->timeTies)
+                      : TmColumns::CompareOrderRows(a, b, p->columnId, ctx);
+  } else {
+    const auto& a = *reinterpret_cast<const CTmTradeRow*>(first);
+    const auto& b = *reinterpret_cast<const CTmTradeRow*>(second);
+    if (!a.trade || !b.trade) return 0;
+    result = p->keyed ? CompareKeyed(a, b, p->timeTies)
+                      : TmColumns::CompareTradeRows(a, b, p->columnId, ctx);
+  }
   return p->ascending ? result : -result;
 }
 
 }  // namespace
+
+bool CSingleMonitorView::PrepareSortKeys(int columnId) {
+  // Rows without a record compare equal to every row: they need no key.
+  if (IsOrderKind()) {
+    auto key = [columnId](CTmOrderRow& row) {
+      return !row.order || TmColumns::OrderSortNumber(row, columnId, row.sortKey);
+    };
+    for (auto& [id, row] : m_orderRows) {
+      if (!key(*row)) return false;
+    }
+    for (auto& [id, row] : m_pendingRows) {
+      if (!key(*row)) return false;
+    }
+    return true;
+  }
+  auto key = [columnId](CTmTradeRow& row) {
+    return !row.trade || TmColumns::TradeSortNumber(row, columnId, row.sortKey);
+  };
+  if (m_kind == kTrade) {
+    for (auto& [id, row] : m_tradeRows) {
+      if (!key(*row)) return false;
+    }
+  } else {
+    for (auto& [id, prior] : m_priorRows) {
+      if (!key(prior->row)) return false;
+    }
+  }
+  return true;
+}
 
 void CSingleMonitorView::SortByColumn(int index) {
   m_ascending = index != m_sortIndex || !m_ascending;
@@ -613,9 +664,13 @@ void CSingleMonitorView::SortByColumn(int index) {
 }
 
 void CSingleMonitorView::SortList(int index, bool ascending) {
-  const bool orders = IsOrderKind();
+  // Legs are listed only under expanded parents: without parents there is nothing to lift.
+  const bool orders = IsOrderKind() && !m_parents.empty();
   if (orders) RemoveLegRows();
-  SSortParam param{this, ColumnIdAt(index), ascending, orders};
+  const int columnId = ColumnIdAt(index);
+  const bool keyed = columnId >= 0 && PrepareSortKeys(columnId);
+  SSortParam param{this,          columnId, ascending,
+                   IsOrderKind(), keyed,    TmColumns::IsTimeSortColumn(columnId)};
   GetListCtrl().SortItems(&CompareRows, reinterpret_cast<DWORD_PTR>(&param));
   if (orders) ReinsertLegRows();
   Invalidate(FALSE);

@@ -71,6 +71,8 @@ class CSingleMonitorView : public CListView, public ITmFilterHost {
   void ClearTradeRows();
   void ClearPriorTradeRows();
   void ClearLegLists();
+  // Every item out of the list (the rows stay in their stores).
+  void ClearList();
   // The accounts were loaded again: every row lets go of its record.
   void DropRecords();
   // Panes 1 and 2 of the frame's status bar; the texts are kept for a frame without one.
@@ -118,6 +120,8 @@ class CSingleMonitorView : public CListView, public ITmFilterHost {
   void SortStateFromCode();
   void AscendingFromCode();
   int CodeFromSortState();
+  // Gives every row its key for a sort by the column; false when the column sorts by text.
+  bool PrepareSortKeys(int columnId);
   int GetSortIndex() const { return m_sortIndex; }
   bool IsAscending() const { return m_ascending; }
   int GetSortCode(int kind) const { return m_sortCodes[kind]; }
@@ -269,4 +273,18 @@ class CSingleMonitorView : public CListView, public ITmFilterHost {
   int m_clickedIndex = -1;
   std::array<bool, 4> m_classShown{true, true, true, true};
   std::array<CString, 2> m_statusTexts;
+  // The listed rows' counts, kept as rows are listed, changed and taken out, so that the
+  // status bar never walks the list.
+  struct SCounts {
+    long long listed = 0;
+    long long open = 0;
+    long long quantity = 0;
+  };
+  SCounts m_counts;
+  // The visible page waits for its next paint: further updates need not mark it again.
+  bool m_pageMarked = false;
+  void CountListed(CTmOrderRow& row, int sign);
+  void CountListed(CTmTradeRow& row, int sign);
+  void RecountChanged(CTmOrderRow& row);
+  void RecountChanged(CTmTradeRow& row);
 };

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <iterator>
+#include <utility>
 
 #include "guilib/NumberText.h"
 #include "manager/core/cache/BaseCache.h"
@@ -897,6 +898,73 @@ int CompareTradeRows(const CTmTradeRow& ra, const CTmTradeRow& rb, int id,
   return 0;
 }
 
+namespace {
+
+bool TimeNumber(const CString& text, double& key) {
+  if (text.GetLength() != 14) return false;
+  double value = 0;
+  for (int i = 0; i < 14; ++i) {
+    const char c = text[i];
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  key = value;
+  return true;
+}
+
+}  // namespace
+
+bool IsTimeSortColumn(int id) {
+  return id == 1 || id == 27 || id == 50 || id == 74 || id == 81 || id == 82;
+}
+
+bool OrderSortNumber(const CTmOrderRow& row, int id, double& key) {
+  const COrderUpdateItem* o = row.order;
+  if (!o) return false;
+  if (id == 1 || id == 27) return TimeNumber(o->OrderTime, key);
+  if (id == 29) {
+    key = std::abs(o->Display);
+    return true;
+  }
+  if (id == 9) {
+    key = PriceOf(o->LmtPrice, o->StpPrice);
+    return true;
+  }
+  if (OrderInt f = OrderIntField(id)) {
+    key = o->*f;
+    return true;
+  }
+  if (OrderReal f = OrderRealField(id)) {
+    key = o->*f;
+    return key == key;
+  }
+  return false;
+}
+
+bool TradeSortNumber(const CTmTradeRow& row, int id, double& key) {
+  const CTradeUpdateItem* t = row.trade;
+  if (!t) return false;
+  if (id == 50 || id == 74) return TimeNumber(t->TradeTime, key);
+  if (id == 81 || id == 82) return TimeNumber(t->OrderTime, key);
+  if (id == 103) {
+    key = row.tradeValue;
+    return true;
+  }
+  if (id == 61) {
+    key = PriceOf(t->LmtPrice, t->StpPrice);
+    return true;
+  }
+  if (TradeInt f = TradeIntField(id)) {
+    key = t->*f;
+    return true;
+  }
+  if (TradeReal f = TradeRealField(id)) {
+    key = t->*f;
+    return key == key;
+  }
+  return false;
+}
+
 // --- The column filter ------------------------------------------------------------------------
 
 int FilterKind(int id) {
@@ -985,14 +1053,24 @@ bool FilterGateOpen(int id, std::uint32_t features, std::uint32_t features4) {
 
 namespace {
 
-void Text(SFilterCell& cell, const CString& text, bool caseSensitive = false) {
-  cell.text = text;
+// A value made for the test.
+void Text(SFilterCell& cell, CString text, bool caseSensitive = false) {
+  cell.text = std::move(text);
+  cell.field = nullptr;
+  cell.number = 0;
+  cell.caseSensitive = caseSensitive;
+}
+
+// A field of the record or the row, read where it is.
+void Field(SFilterCell& cell, const CString& field, bool caseSensitive = false) {
+  cell.field = &field;
   cell.number = 0;
   cell.caseSensitive = caseSensitive;
 }
 
 void Number(SFilterCell& cell, double number) {
   cell.text.Empty();
+  cell.field = nullptr;
   cell.number = number;
   cell.caseSensitive = false;
 }
@@ -1005,25 +1083,25 @@ bool OrderFilterValue(const CTmOrderRow& row, int id, const STmTextContext& ctx,
   if (!o) return false;
   switch (id) {
     case 8:
-      Text(cell, o->Sym, true);
+      Field(cell, o->Sym, true);
       return true;
     case 207:
-      Text(cell, o->Underlying, true);
+      Field(cell, o->Underlying, true);
       return true;
     case 20:
-      Text(cell, o->UpdateTime);
+      Field(cell, o->UpdateTime);
       return true;
     case 213:
-      Text(cell, o->FutSettDate);
+      Field(cell, o->FutSettDate);
       return true;
     case 26:
-      Text(cell, row.groupId);
+      Field(cell, row.groupId);
       return true;
     case 225:
-      Text(cell, row.boGroupId);
+      Field(cell, row.boGroupId);
       return true;
     case 217:
-      Text(cell, row.boAcct);
+      Field(cell, row.boAcct);
       return true;
     case 1:
       Text(cell, o->OrderTime.Mid(8));
@@ -1113,7 +1191,7 @@ bool OrderFilterValue(const CTmOrderRow& row, int id, const STmTextContext& ctx,
       break;
   }
   if (OrderText f = OrderTextField(id)) {
-    Text(cell, o->*f);
+    Field(cell, o->*f);
     return true;
   }
   if (OrderInt f = OrderIntField(id)) {
@@ -1133,25 +1211,25 @@ bool TradeFilterValue(const CTmTradeRow& row, int id, const STmTextContext& ctx,
   if (!t) return false;
   switch (id) {
     case 51:
-      Text(cell, t->Sym, true);
+      Field(cell, t->Sym, true);
       return true;
     case 97:
-      Text(cell, t->Underlying, true);
+      Field(cell, t->Underlying, true);
       return true;
     case 71:
-      Text(cell, t->UpdateTime);
+      Field(cell, t->UpdateTime);
       return true;
     case 102:
-      Text(cell, t->FutSettDate);
+      Field(cell, t->FutSettDate);
       return true;
     case 79:
-      Text(cell, row.groupId);
+      Field(cell, row.groupId);
       return true;
     case 109:
-      Text(cell, row.boGroupId);
+      Field(cell, row.boGroupId);
       return true;
     case 108:
-      Text(cell, row.boAcct);
+      Field(cell, row.boAcct);
       return true;
     case 88:
       Text(cell, t->NativeLiq.IsEmpty() ? CharText(t->Liquidity) : t->NativeLiq);
@@ -1229,7 +1307,7 @@ bool TradeFilterValue(const CTmTradeRow& row, int id, const STmTextContext& ctx,
       break;
   }
   if (TradeText f = TradeTextField(id)) {
-    Text(cell, t->*f);
+    Field(cell, t->*f);
     return true;
   }
   if (TradeInt f = TradeIntField(id)) {

@@ -51,13 +51,23 @@ int ColumnOfSortNumber(int k, bool orders);
 int CompareOrderRows(const CTmOrderRow& a, const CTmOrderRow& b, int id, const STmTextContext& ctx);
 int CompareTradeRows(const CTmTradeRow& a, const CTmTradeRow& b, int id, const STmTextContext& ctx);
 
+// The number a column sorts by, for the columns whose key is a number or a full date and time
+// text; false for the others (and for a time text that is not 14 digits).
+bool OrderSortNumber(const CTmOrderRow& row, int id, double& key);
+bool TradeSortNumber(const CTmTradeRow& row, int id, double& key);
+// Whether the column's ties break by record id.
+bool IsTimeSortColumn(int id);
+
 // The column filter's view of the columns.
 int FilterKind(int id);
 int TwinColumn(int id);
 int ValueListOf(int id);
 // The value a condition on the column tests; false when the column is not tested.
+// A text field of the record is pointed at, not copied: a filter pass over every row stays fast.
 struct SFilterCell {
+  const CString& Text() const { return field ? *field : text; }
   CString text;
+  const CString* field = nullptr;
   double number = 0;
   bool caseSensitive = false;
 };

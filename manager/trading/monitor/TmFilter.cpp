@@ -70,7 +70,7 @@ CFilterItem* CTmFilter::GetCondition(int id) {
 
 bool CTmFilter::Holds(int id, const CFilterItem& condition,
                       const TmColumns::SFilterCell& cell) const {
-  const bool matches = condition.Matches(cell.text, cell.number, cell.caseSensitive);
+  const bool matches = condition.Matches(cell.Text(), cell.number, cell.caseSensitive);
   return matches && TmColumns::FilterGateOpen(id, m_ctx.features, m_ctx.features4);
 }
 

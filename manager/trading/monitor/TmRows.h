@@ -33,6 +33,10 @@ class CTmOrderRow {
   CString boGroupId;
   CString boAcct;
   COrderUpdateItem* order = nullptr;
+  // What the list's counts hold for this row while it is listed (its leaves then).
+  int countedLeaves = 0;
+  // The row's key for the sort under way, when the sort column's values are numbers.
+  double sortKey = 0;
 };
 
 class CTmTradeRow {
@@ -55,4 +59,7 @@ class CTmTradeRow {
   CString boGroupId;
   CString boAcct;
   CTradeUpdateItem* trade = nullptr;
+  // What the list's counts hold for this row while it is listed (its quantity then).
+  int countedQty = 0;
+  double sortKey = 0;
 };

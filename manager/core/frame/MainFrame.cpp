@@ -16,6 +16,7 @@
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/bars/ToolBar.h"
+#include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/StationMessages.h"
@@ -80,6 +81,9 @@ ON_COMMAND(ID_APP_EXIT, OnAppExit)
 ON_COMMAND(kCmdChangePassword, OnChangePassword)
 ON_COMMAND(kCmdServerInfo, OnServerInfo)
 ON_COMMAND(kCmdImportConnectionFile, OnImportConnectionFile)
+ON_COMMAND(kCmdOpenMonitor, OnOpenMonitor)
+ON_COMMAND(kCmdOpenAcctMonitor, OnOpenAcctMonitor)
+ON_UPDATE_COMMAND_UI(kCmdOpenAcctMonitor, OnUpdateOpenAcctMonitor)
 ON_MESSAGE(WM_SOCKET_CONNECT, OnSocketConnect)
 ON_MESSAGE(WM_SOCKET_RECEIVED, OnSocketReceived)
 ON_MESSAGE(WM_SOCKET_CLOSED, OnSocketClosed)
@@ -400,6 +404,21 @@ void CMainFrame::OnChangePassword() { m_global.ChangePassword(); }
 void CMainFrame::OnServerInfo() { m_global.ShowServerInfo(); }
 
 void CMainFrame::OnImportConnectionFile() { m_global.ImportConnectionFile(); }
+
+void CMainFrame::OnOpenMonitor() {
+  m_global.SetMonitorSection("SingleMonitor-0");
+  m_global.OpenSingleMonitorWindow();
+}
+
+void CMainFrame::OnOpenAcctMonitor() {
+  if (!m_mainList || m_mainList->GetListCtrl().GetSelectedCount() != 1) return;
+  m_global.SetMonitorSection("SingleMonitor-0");
+  m_global.OpenSingleMonitorWindow(m_mainList->GetSelectedAccount());
+}
+
+void CMainFrame::OnUpdateOpenAcctMonitor(CCmdUI* cmd) {
+  cmd->Enable(m_mainList && m_mainList->GetListCtrl().GetSelectedCount() == 1);
+}
 
 LRESULT CMainFrame::OnSocketConnect(WPARAM wParam, LPARAM lParam) {
   m_global.OnConnectResult(reinterpret_cast<void*>(wParam), static_cast<int>(lParam));

@@ -66,6 +66,9 @@ class CMainFrame : public CBaseFrame {
   static constexpr UINT kCmdServerInfo = 32831;
   static constexpr UINT kCmdImportConnectionFile = 33237;
   static constexpr UINT kCmdChangePassword = 33376;
+  // The order and trade monitor, and the monitor of the account selected in the list.
+  static constexpr UINT kCmdOpenMonitor = 32774;
+  static constexpr UINT kCmdOpenAcctMonitor = 32837;
   // The top-level menu only an administrator's run keeps.
   static constexpr UINT kAdminMenuPos = 5;
 
@@ -159,6 +162,9 @@ class CMainFrame : public CBaseFrame {
   void OnChangePassword();
   void OnServerInfo();
   void OnImportConnectionFile();
+  void OnOpenMonitor();
+  void OnOpenAcctMonitor();
+  void OnUpdateOpenAcctMonitor(CCmdUI* cmd);
   LRESULT OnSocketConnect(WPARAM wParam, LPARAM lParam);
   LRESULT OnSocketReceived(WPARAM wParam, LPARAM lParam);
   LRESULT OnSocketClosed(WPARAM wParam, LPARAM lParam);

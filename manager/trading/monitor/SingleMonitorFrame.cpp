@@ -5,6 +5,7 @@
 #include "guilib/OrvStatusBar.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/WindowArgs.h"
 #include "manager/core/services/MsgConversions.h"
 #include "manager/core/session/ExeReport.h"
 #include "manager/core/session/Global.h"
@@ -62,6 +63,12 @@ ON_UPDATE_COMMAND_UI(kCmdToggleInstBar, OnUpdateToggleInstBar)
 END_MESSAGE_MAP()
 
 CSingleMonitorFrame* CSingleMonitorFrame::Open(const SOpenRequest& request) {
+  if (HasGlobal() && TheGlobal().GetKindTemplate(kKind)) {
+    CGlobal& global = TheGlobal();
+    global.SetMonitorSection(request.section);
+    return dynamic_cast<CSingleMonitorFrame*>(
+        global.OpenSingleMonitorWindow(request.acct, request.sym, request.instrument));
+  }
   Pending() = request;
   auto* frame = new CSingleMonitorFrame;
   Pending() = SOpenRequest();
@@ -74,11 +81,17 @@ CSingleMonitorFrame* CSingleMonitorFrame::Open(const SOpenRequest& request) {
 }
 
 CSingleMonitorFrame::CSingleMonitorFrame() : CBaseFrame(kKind) {
-  const SOpenRequest& request = Pending();
+  SOpenRequest request = Pending();
+  // Opened by the station's opener: its section and arguments.
+  if (HasGlobal() && TheGlobal().GetOpeningArgs()) {
+    request.section = TheGlobal().GetMonitorSection();
+    OnOpenArgs(*TheGlobal().GetOpeningArgs());
+  } else {
+    m_acctFilter = request.acct;
+    m_symFilter = request.sym;
+    m_instrument = request.instrument;
+  }
   SetSection(request.section.IsEmpty() ? CString(kDefaultSection) : request.section);
-  m_acctFilter = request.acct;
-  m_symFilter = request.sym;
-  m_instrument = request.instrument;
   // The frame is on the list already: it is the first when it is the only one.
   m_firstOfKind = !HasGlobal() || TheGlobal().CountWindows(kKind) <= 1;
   SetPeriodicFlags(kTimer2s | kTimer10s);
@@ -185,6 +198,12 @@ void CSingleMonitorFrame::OnToggleInstBar() {
 void CSingleMonitorFrame::OnUpdateToggleInstBar(CCmdUI* cmd) { cmd->SetCheck(m_showInstBar); }
 
 // --- Start-up ------------------------------------------------------------------------------------
+
+void CSingleMonitorFrame::OnOpenArgs(const SWindowArgs& args) {
+  m_acctFilter = args.Text(0);
+  m_symFilter = args.Text(1);
+  m_instrument = args.instrument;
+}
 
 void CSingleMonitorFrame::OnFrameReady() {
   CSingleMonitorView* view = m_view;

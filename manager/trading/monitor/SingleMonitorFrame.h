@@ -41,7 +41,8 @@ class CSingleMonitorFrame : public CBaseFrame {
     CString sym;
     char instrument = 0;
   };
-  // Opens a monitor window with its list; null when it could not be created.
+  // Opens a monitor window with its list through the station's opener of the kind (directly
+  // from the template where no opener is registered); null when none was opened.
   static CSingleMonitorFrame* Open(const SOpenRequest& request);
 
   CSingleMonitorFrame();
@@ -58,6 +59,7 @@ class CSingleMonitorFrame : public CBaseFrame {
   bool ShowsStatus() const { return m_showStatus; }
 
   // ---- CBaseFrame
+  void OnOpenArgs(const SWindowArgs& args) override;
   void OnFrameReady() override;
   void OnUpdateMsg(CBaseMsg* msg, void* context) override;
   void OnReplyMsg(CBaseMsg* msg) override;

@@ -29,9 +29,11 @@ class MonitorSession : public LoggedInSession {
     if (m_frame && IsWindow(m_frameHwnd)) m_frame->DestroyWindow();
     LoggedInSession::TearDown();
   }
+  // The main window's command, as the trader picks it from the Windows menu.
   View& OpenMonitor() {
-    CSingleMonitorFrame::SOpenRequest request;
-    m_frame = CSingleMonitorFrame::Open(request);
+    MainFrame().SendMessage(WM_COMMAND, CMainFrame::kCmdOpenMonitor);
+    m_frame =
+        dynamic_cast<CSingleMonitorFrame*>(m_global->FindFrameOfKind(CSingleMonitorFrame::kKind));
     EXPECT_NE(m_frame, nullptr);
     m_frameHwnd = m_frame->GetSafeHwnd();
     m_frame->MoveWindow(CRect(0, 0, 1000, 400));
@@ -68,6 +70,8 @@ class MonitorSession : public LoggedInSession {
 TEST_F(MonitorSession, AnOrderFromATicketShowsAndItsFillMovesToTheTrades) {
   LogIn();
   View& view = OpenMonitor();
+  ASSERT_NE(m_frame, nullptr);
+  EXPECT_EQ(m_frame->GetSection(), "SingleMonitor-0");
   ASSERT_EQ(view.GetListKind(), View::kAll);
   EXPECT_TRUE(m_frame->AcceptsOrderUpdates());
   // The monitor registered for the order flow of every account.

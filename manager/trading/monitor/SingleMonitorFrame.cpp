@@ -60,6 +60,7 @@ BEGIN_MESSAGE_MAP(CSingleMonitorFrame, CBaseFrame)
 ON_WM_CREATE()
 ON_COMMAND(kCmdToggleInstBar, OnToggleInstBar)
 ON_UPDATE_COMMAND_UI(kCmdToggleInstBar, OnUpdateToggleInstBar)
+ON_COMMAND_RANGE(CTmInstBar::kFuturesId, CTmInstBar::kEquityId, OnInstSwitch)
 END_MESSAGE_MAP()
 
 CSingleMonitorFrame* CSingleMonitorFrame::Open(const SOpenRequest& request) {
@@ -196,6 +197,10 @@ void CSingleMonitorFrame::OnToggleInstBar() {
 }
 
 void CSingleMonitorFrame::OnUpdateToggleInstBar(CCmdUI* cmd) { cmd->SetCheck(m_showInstBar); }
+
+void CSingleMonitorFrame::OnInstSwitch(UINT id) {
+  if (m_instBar) m_instBar->OnSwitch(id);
+}
 
 // --- Start-up ------------------------------------------------------------------------------------
 

@@ -97,6 +97,7 @@ class CSingleMonitorFrame : public CBaseFrame {
   int OnCreate(LPCREATESTRUCT cs);
   void OnToggleInstBar();
   void OnUpdateToggleInstBar(CCmdUI* cmd);
+  void OnInstSwitch(UINT id);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -86,10 +86,6 @@ void CTmOtBar::OnSize(UINT type, int cx, int cy) {
 
 IMPLEMENT_DYNAMIC(CTmInstBar, CDialogBar)
 
-BEGIN_MESSAGE_MAP(CTmInstBar, CDialogBar)
-ON_COMMAND_RANGE(CTmInstBar::kFuturesId, CTmInstBar::kEquityId, OnSwitch)
-END_MESSAGE_MAP()
-
 BOOL CTmInstBar::Create(CWnd* parent, UINT templateId, UINT style, UINT barId) {
   return CDialogBar::Create(parent, templateId, style, barId);
 }

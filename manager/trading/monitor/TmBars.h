@@ -43,10 +43,9 @@ class CTmInstBar : public CDialogBar {
   void SetView(CSingleMonitorView* view) { m_view = view; }
   // The checks show the view's switches.
   void ShowSwitches();
-
- protected:
+  // A switch was clicked (its command reaches the frame): the view takes all four and lists
+  // its rows again.
   void OnSwitch(UINT id);
-  DECLARE_MESSAGE_MAP()
 
  private:
   CSingleMonitorView* m_view = nullptr;

@@ -17,7 +17,10 @@
 #include "platform/profile/Profile.h"
 #include "platform/profile/tests/TempFolder.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/draw/DisplayList.h"
+#include "platform/ui/wrappers/TabCtrl.h"
 #include "utility/DateTimeText.h"
 
 namespace {
@@ -407,8 +410,7 @@ TEST_F(Monitor, PriorDatePagesChainThroughTheClasses) {
 }
 
 TEST_F(Monitor, PriorQueryWithoutAnswerGivesWayAfterAMinute) {
-  ManualClock clock(MakeLocalTime(2026, 12, 14, 10, 0, 0));
-  SetClock(&clock);
+  ManualClock& clock = m_screen->Clock();
   Open();
   m_view->SelectList(View::kPrior);
   m_frame->RequestPriorTrades("20261201", 0, 'E');
@@ -422,7 +424,115 @@ TEST_F(Monitor, PriorQueryWithoutAnswerGivesWayAfterAMinute) {
   // The next query goes out.
   m_frame->RequestPriorTrades("20261201", 0, 'E');
   EXPECT_TRUE(m_frame->IsPriorLoading());
-  SetClock(nullptr);
+}
+
+TEST_F(Monitor, RowsAlternateAndStatusesTakeTheirColours) {
+  Open();
+  Push(OrderMsg(0, "T-9", 100));  // not numbered yet
+  Push(OrderMsg(80, "", 100));
+  auto screen = m_screen->Screen(m_view);
+  const View::STheme& theme = m_view->GetThemeColors();
+  // Newest first: the numbered order is item 0, the unnumbered one item 1.
+  CRect first, second;
+  m_view->GetListCtrl().GetItemRect(0, &first, LVIR_BOUNDS);
+  m_view->GetListCtrl().GetItemRect(1, &second, LVIR_BOUNDS);
+  auto statusIn = [&](const CRect& row) {
+    for (const TextHit& hit : screen->TextsIn(row)) {
+      if (hit.text == "Open") return hit.textColor;
+    }
+    return COLORREF(0x12345678);
+  };
+  COrderUpdateItem* numbered = m_view->FindOrderRow(80)->order;
+  EXPECT_EQ(statusIn(first), CGlobal::GetOrderStatusColor(numbered, 9));
+  EXPECT_EQ(statusIn(second), RGB(255, 169, 83)) << "an order not yet numbered shows orange";
+  const int x = m_view->GetListCtrl().GetColumnWidth(0) + 40;
+  EXPECT_EQ(screen->ColorAt(CPoint(x, second.CenterPoint().y)), theme.odd);
+  EXPECT_NE(theme.odd, theme.even);
+  // The selected first row shows the highlight; unselected, the even colour.
+  m_view->GetListCtrl().SetItemState(0, 0, LVIS_SELECTED);
+  screen = m_screen->Screen(m_view);
+  EXPECT_EQ(screen->ColorAt(CPoint(x, first.CenterPoint().y)), theme.even);
+}
+
+TEST_F(Monitor, PartialFillsAndCancelCellsTakeTheirColours) {
+  Open();
+  m_view->m_colorPartial = true;
+  m_view->m_colorBySide = true;
+  m_view->SelectList(View::kOpen);
+  COrderUpdateMsg partial = OrderMsg(90, "", 60);
+  partial.Status = 10;
+  partial.CumExecQty = 40;
+  Push(partial);
+  auto screen = m_screen->Screen(m_view);
+  const auto symbol = screen->FindText("IBM");
+  ASSERT_TRUE(symbol);
+  EXPECT_EQ(symbol->textColor, RGB(255, 255, 128)) << "the partial colour wins over the side";
+  // The cancel cell of an open order is a red button with a white x.
+  const auto cancel = screen->FindText("x");
+  ASSERT_TRUE(cancel);
+  EXPECT_EQ(cancel->textColor, RGB(255, 255, 255));
+  CRect cell;
+  m_view->GetListCtrl().GetSubItemRect(0, m_view->ColumnIndexOf(28), LVIR_BOUNDS, cell);
+  EXPECT_EQ(screen->ColorAt(CPoint(cell.CenterPoint().x, cell.bottom - 2)), RGB(255, 0, 0));
+  // Right after a cancel request it is yellow with a black x; ten seconds later red again.
+  COrderUpdateMsg pending = OrderMsg(90, "", 60);
+  pending.Status = 1;
+  pending.UpdateTime = GetCurrentDateTimeText();
+  Push(pending);
+  screen = m_screen->Screen(m_view);
+  EXPECT_EQ(screen->FindText("x")->textColor, RGB(0, 0, 0));
+  EXPECT_EQ(screen->ColorAt(CPoint(cell.CenterPoint().x, cell.bottom - 2)), RGB(192, 192, 0));
+  m_view->m_orangeCxl = true;
+  m_screen->Clock().AdvanceMs(10000);
+  m_view->Invalidate();
+  screen = m_screen->Screen(m_view);
+  EXPECT_EQ(screen->ColorAt(CPoint(cell.CenterPoint().x, cell.bottom - 2)), RGB(255, 128, 0));
+}
+
+TEST_F(Monitor, ExpandBoxShowsPlusOrMinus) {
+  Open();
+  COrderUpdateMsg parent = OrderMsg(95, "", 10);
+  parent.BatchId = "B9";
+  parent.OrderFlags2 = 0x08;
+  Push(parent, 'O');
+  COrderUpdateMsg leg = OrderMsg(96, "", 10);
+  leg.BatchId = "B9";
+  leg.OrderFlags2 = 0x10;
+  leg.LegRatioQty = 1;
+  Push(leg, 'O');
+  CRect cell;
+  m_view->GetListCtrl().GetSubItemRect(0, 0, LVIR_BOUNDS, cell);
+  const int side = (cell.Height() - 3) % 2 ? cell.Height() - 3 : cell.Height() - 4;
+  const CPoint upper(cell.left + 1 + side / 2, cell.top + 3 + 3);
+  EXPECT_EQ(m_screen->Screen(m_view)->ColorAt(upper), RGB(0, 0, 0)) << "collapsed: a plus";
+  m_view->ToggleLegs(0);
+  EXPECT_EQ(m_screen->Screen(m_view)->ColorAt(upper), RGB(255, 255, 255)) << "expanded: a minus";
+}
+
+TEST_F(Monitor, TabsAndInstrumentSwitchesChooseWhatIsListed) {
+  Open();
+  Push(OrderMsg(110, "", 100));
+  COrderUpdateMsg option = OrderMsg(111, "", 100);
+  Push(option, 'O');
+  EXPECT_EQ(Items(), 2);
+  CTmInstBar* inst = m_frame->GetInstBar();
+  inst->CheckDlgButton(CTmInstBar::kOptionsId, BST_UNCHECKED);
+  inst->SendMessage(
+      WM_COMMAND, MAKEWPARAM(CTmInstBar::kOptionsId, BN_CLICKED),
+      reinterpret_cast<LPARAM>(inst->GetDlgItem(CTmInstBar::kOptionsId)->GetSafeHwnd()));
+  EXPECT_EQ(ListedIds(), std::vector<int>({110}));
+  EXPECT_FALSE(m_view->IsClassShown('O'));
+
+  CTmOtBar* tabs = m_frame->GetTabBar();
+  auto* tabCtrl = static_cast<CTabCtrl*>(tabs->GetDlgItem(CTmOtBar::kTabId));
+  tabCtrl->SetCurSel(2);
+  NMHDR notify{};
+  notify.hwndFrom = tabCtrl->GetSafeHwnd();
+  notify.idFrom = CTmOtBar::kTabId;
+  notify.code = TCN_SELCHANGE;
+  tabs->SendMessage(WM_NOTIFY, CTmOtBar::kTabId, reinterpret_cast<LPARAM>(&notify));
+  EXPECT_EQ(m_view->GetListKind(), View::kTrade);
+  EXPECT_EQ(m_view->ColumnIdAt(1), 50);
 }
 
 }  // namespace

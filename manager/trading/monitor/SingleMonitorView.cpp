@@ -7,8 +7,10 @@
 #include "guilib/ProfileValues.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/core/session/Global.h"
+#include "manager/trading/monitor/FilterColSymDlg.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/TmBars.h"
+#include "manager/trading/monitor/TmFilterColumnDlg.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/TradeUpdateItem.h"
 #include "platform/profile/Profile.h"
@@ -558,9 +560,25 @@ void CSingleMonitorView::ShowFilterFile(const CString& fileName) {
   m_frame->SetWindowText(fileName.IsEmpty() ? user : user + " - [" + fileName + "] ");
 }
 
-bool CSingleMonitorView::EditCondition(int, const CString&, int, int, bool, CFilterItem&) {
-  // The column condition dialogs come with the monitor's dialogs.
-  return false;
+bool CSingleMonitorView::EditCondition(int, const CString& title, int kind, int valueList,
+                                       bool symbolDialog, CFilterItem& condition) {
+  if (symbolDialog) {
+    CFilterColSymDlg dialog(this);
+    dialog.columnKind = kind;
+    dialog.columnTitle = title;
+    dialog.condition = condition;
+    if (dialog.DoModal() != IDOK) return false;
+    condition = dialog.condition;
+    return true;
+  }
+  CTmFilterColumnDlg dialog(this);
+  dialog.columnKind = kind;
+  dialog.valueList = valueList;
+  dialog.columnTitle = title;
+  dialog.condition = condition;
+  if (dialog.DoModal() != IDOK) return false;
+  condition = dialog.condition;
+  return true;
 }
 
 HWND CSingleMonitorView::GetDialogOwner() const { return GetSafeHwnd(); }

@@ -11,11 +11,13 @@
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/TmBars.h"
 #include "manager/trading/monitor/TmFilterColumnDlg.h"
+#include "manager/trading/monitor/TmPages.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/TradeUpdateItem.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/draw/DC.h"
@@ -56,6 +58,7 @@ ON_NOTIFY_REFLECT(LVN_GETDISPINFO, OnDispInfo)
 ON_NOTIFY_REFLECT(NM_CLICK, OnClick)
 ON_MESSAGE(CSingleMonitorView::kHeaderRefreshMsg, OnHeaderRefresh)
 ON_COMMAND(CSingleMonitorView::kCmdPriorTrades, OnPriorTradesCommand)
+ON_COMMAND(CSingleMonitorView::kCmdProperties, EditProperties)
 ON_COMMAND(32845, OnFilterEdit)
 ON_COMMAND(32846, OnFilterClear)
 ON_COMMAND(32841, OnFilterNew)
@@ -283,6 +286,71 @@ void CSingleMonitorView::SaveSettings(bool toDefault) {
   for (const char* old : {"ShowTitle", "ShowMenu", "ShowTool", "ShowStatus"}) {
     WritePrivateProfileString(s, old, nullptr, file);
   }
+}
+
+void CSingleMonitorView::EditProperties() {
+  CodeFromSortState();
+  if (m_columnsBuilt) CaptureLayout();
+  CTmGeneralPage general;
+  general.gridLines = m_gridLines;
+  general.saveSort = m_saveSort;
+  general.abbrevSide = m_abbrevSide;
+  general.restoreFilter = m_restoreFilter;
+  general.sameExpFile = m_sameExpFile;
+  general.colorBySide = m_colorBySide;
+  general.colorPartial = m_colorPartial;
+  general.tradeSound = m_tradeSound;
+  general.tradeBeep = m_tradeBeep;
+  general.tradePopup = m_tradePopup;
+  general.liveSort = m_liveSort;
+  general.orangeCxl = m_orangeCxl;
+  general.actionPopup = m_actionPopup;
+  general.theme = m_theme;
+  general.startupList = m_startKind;
+  general.partialColor = m_partialColor;
+  general.cxlColor = m_cxlColor;
+  general.partialSoundPath = m_partialTradeWav;
+  general.soundPath = m_tradeWav;
+  CTmColumnPage columns;
+  columns.layouts = m_layouts;
+  columns.features = m_ctx.features;
+  columns.features4 = m_ctx.features4;
+  CString title = LoadResText(3427);
+  title.Replace("%s", CGlobal::FrameKindName(CSingleMonitorFrame::kKind));
+  CPropertySheet sheet(title, this);
+  sheet.AddPage(&general);
+  sheet.AddPage(&columns);
+  const std::intptr_t result = m_global ? m_global->DoModalSheet(&sheet) : sheet.DoModal();
+  if (result != IDOK) return;
+  m_gridLines = general.gridLines;
+  m_saveSort = general.saveSort;
+  m_abbrevSide = general.abbrevSide;
+  m_restoreFilter = general.restoreFilter;
+  m_sameExpFile = general.sameExpFile;
+  m_colorBySide = general.colorBySide;
+  m_colorPartial = general.colorPartial;
+  m_tradeSound = general.tradeSound;
+  m_tradeBeep = general.tradeBeep;
+  m_tradePopup = general.tradePopup;
+  m_liveSort = general.liveSort;
+  m_orangeCxl = general.orangeCxl;
+  m_actionPopup = general.actionPopup;
+  m_theme = general.theme;
+  m_startKind = general.startupList;
+  m_partialColor = general.partialColor;
+  m_cxlColor = general.cxlColor;
+  m_partialTradeWav = general.partialSoundPath;
+  m_tradeWav = general.soundPath;
+  m_layouts = columns.layouts;
+  RefreshTextContext();
+  // The list is rebuilt with the new columns; the layout just set is not captured over.
+  m_columnsBuilt = false;
+  SelectList(m_kind);
+  ApplyTheme();
+  SortStateFromCode();
+  AscendingFromCode();
+  SaveSettings(false);
+  SaveSettings(true);
 }
 
 CSingleMonitorView::STheme CSingleMonitorView::ThemeColors(int theme) {

@@ -128,6 +128,9 @@ class CSingleMonitorView : public CListView, public ITmFilterHost {
   void SetSortCode(int kind, int code) { m_sortCodes[kind] = code; }
 
   // ---- Settings and looks
+  // The settings sheet (general and column pages); on OK the list is rebuilt and saved.
+  void EditProperties();
+  static constexpr UINT kCmdProperties = 33378;
   void LoadSettings();
   void SaveSettings(bool toDefault);
   void ApplyTheme();

@@ -10,10 +10,13 @@
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "manager/trading/monitor/TmFilterColumnDlg.h"
+#include "manager/trading/monitor/TmPages.h"
 #include "msglib/admin/AcctItem.h"
 #include "platform/base/Numbers.h"
+#include "platform/profile/Profile.h"
 #include "platform/profile/tests/TempFolder.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/wrappers/CheckListBox.h"
@@ -123,6 +126,77 @@ TEST_F(FilterDialogs, SymbolListRefusesDuplicatesAndValuesStartingWithATilde) {
   EXPECT_EQ(dialog.condition.m_kind, CFilterItem::kValueSet);
   EXPECT_EQ(dialog.condition.GetValues().size(), 2u);
   EXPECT_TRUE(dialog.condition.HasValue("MSFT"));
+}
+
+TEST_F(FilterDialogs, ColumnPageOffersLayoutColumnsFirstAndDropsWhatIsGated) {
+  // An all-orders layout holding a gated column and an unknown id; both go on OK.
+  CTmColumnPage page;
+  auto& layout = page.layouts[CSingleMonitorView::kAll];
+  layout[1] = {8, 90};
+  layout[2] = {22, 80};
+  layout[3] = {120, 70};
+  layout[4] = {6, 55};
+  CPropertySheet sheet("Columns", m_view);
+  sheet.AddPage(&page);
+  Dialogs().OnNextDialog([&page](CWnd* dialog) {
+    ASSERT_GT(page.GetItemCount(0), 2);
+    EXPECT_EQ(page.GetItemText(0, 0), "Symbol");
+    EXPECT_TRUE(page.IsChecked(0, 0));
+    EXPECT_EQ(page.GetItemText(0, 1), "Qty");
+    EXPECT_TRUE(page.IsChecked(0, 1));
+    // Then the rest in the offered order, unticked: the time first.
+    EXPECT_EQ(page.GetItemText(0, 2), "Time");
+    EXPECT_FALSE(page.IsChecked(0, 2));
+    page.SetChecked(0, 2, true);
+    Click(dialog, IDOK);
+  });
+  ASSERT_EQ(sheet.DoModal(), IDOK);
+  EXPECT_EQ(layout[0].ColumnId, -1);
+  EXPECT_EQ(layout[1].ColumnId, 8);
+  EXPECT_EQ(layout[1].Width, 90);
+  EXPECT_EQ(layout[2].ColumnId, 6);
+  EXPECT_EQ(layout[3].ColumnId, 1);
+  EXPECT_EQ(layout[3].Width, 70);
+  EXPECT_EQ(layout[4].ColumnId, -1);
+}
+
+TEST_F(FilterDialogs, SettingsSheetRebuildsTheListWithTheChosenColumns) {
+  Dialogs().OnNextDialog([](CWnd* dialog) {
+    auto* sheet = static_cast<CPropertySheet*>(dialog);
+    sheet->SetActivePage(1);
+    auto* page = static_cast<CTmColumnPage*>(sheet->GetPage(1));
+    // Untick everything but the symbol in the all-orders list.
+    for (int i = 0; i < page->GetItemCount(0); ++i) {
+      page->SetChecked(0, i, page->GetItemText(0, i) == "Symbol");
+    }
+    Click(dialog, IDOK);
+  });
+  m_view->EditProperties();
+  EXPECT_EQ(m_view->ColumnIdAt(1), 8);
+  EXPECT_EQ(m_view->ColumnIdAt(2), -1);
+  EXPECT_EQ(GetProfileText(m_global->GetLayoutFileName(), "SingleMonitor-0", "AllOrderCols", ""),
+            "8");
+}
+
+TEST_F(FilterDialogs, GeneralPageMapsThemesAndRefusesASoundWithoutFiles) {
+  EXPECT_EQ(CTmGeneralPage::RadioOfTheme(3), 1792);
+  EXPECT_EQ(CTmGeneralPage::ThemeOfRadio(1792), 100);
+  EXPECT_EQ(CTmGeneralPage::ThemeOfRadio(1791), 9);
+  m_view->m_theme = 3;
+  Dialogs().OnNextDialog([](CWnd* sheet) {
+    CWnd* page = static_cast<CPropertySheet*>(sheet)->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    page->CheckDlgButton(CTmGeneralPage::kTradeSound, BST_CHECKED);
+    page->CheckRadioButton(1782, 1793, 1783);
+    Click(sheet, IDOK);  // refused: no sound files
+    page->CheckDlgButton(CTmGeneralPage::kTradeSound, BST_UNCHECKED);
+    Click(sheet, IDOK);
+  });
+  Dialogs().ExpectMessageBox(IDOK, "sound");
+  m_view->EditProperties();
+  EXPECT_EQ(m_view->m_theme, 7);
+  EXPECT_EQ(m_view->m_tradeSound, 0);
+  EXPECT_EQ(m_view->GetThemeColors().even, RGB(255, 255, 255));
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ COrderUpdateMsg OrderMsg(int id) {
   msg.Qty = 100 * (1 + id % 50);
   msg.LvsQty = id % 4 ? msg.Qty : 0;
   msg.LmtPrice = 10 + (id % 1000) / 10.0;
-  msg.PriceType = 2;
+  msg.PriceType = PriceTypes::Lmt;
   msg.Status = msg.LvsQty ? 13 : 5;
   msg.Dest = "ARCA";
   msg.OrderTime.Format("%s%02d%02d%02d", GetCurrentDateText().GetString(), 9 + id / 36000 % 7,

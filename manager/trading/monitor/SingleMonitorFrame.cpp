@@ -10,10 +10,12 @@
 #include "manager/core/session/ExeReport.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
+#include "manager/trading/monitor/TmActionDlg.h"
 #include "manager/trading/monitor/TmBars.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/AcctMaintRqstMsg.h"
 #include "msglib/marketdata/ControlMsgs.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "msglib/orders/OrderIdMsgs.h"
 #include "msglib/orders/OrderTradeListMsgs.h"
@@ -98,7 +100,9 @@ CSingleMonitorFrame::CSingleMonitorFrame() : CBaseFrame(kKind) {
   SetPeriodicFlags(kTimer2s | kTimer10s);
 }
 
-CSingleMonitorFrame::~CSingleMonitorFrame() = default;
+CSingleMonitorFrame::~CSingleMonitorFrame() {
+  if (m_actionDlg && m_actionDlg->GetSafeHwnd()) m_actionDlg->DestroyWindow();
+}
 
 BOOL CSingleMonitorFrame::CreateFromTemplate() {
   CWndGuard guard(this);
@@ -164,6 +168,9 @@ int CSingleMonitorFrame::OnCreate(LPCREATESTRUCT cs) {
   auto inst = std::make_unique<CTmInstBar>();
   if (!inst->Create(this, kInstBarTemplate, CBRS_TOP, kInstBarId)) return -1;
   m_instBar = std::move(inst);
+  // The action palette waits hidden for a right click over an order.
+  m_actionDlg = std::make_unique<CTmActionDlg>(this);
+  m_actionDlg->Create(CTmActionDlg::kTemplate, this);
   if (!m_showTitle) ModifyStyle(WS_CAPTION, 0, SWP_FRAMECHANGED);
   if (!m_showMenu) {
     if (CMenu* menu = GetMenu()) {
@@ -352,6 +359,9 @@ void CSingleMonitorFrame::OnReplyMsg(CBaseMsg* msg) {
   if (!msg || !m_view) return;
   if (msg->MsgType == MsgTypes::TradeListRplyMsg) {
     OnTradeListReply(*static_cast<CTradeListRplyMsg*>(msg));
+  } else if (msg->MsgType == MsgTypes::QuoteRplyMsg &&
+             static_cast<CQuoteRplyMsg*>(msg)->RqstId == -1) {
+    m_view->ApplyWaitingRows();
   }
 }
 

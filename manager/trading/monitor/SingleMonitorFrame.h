@@ -12,6 +12,7 @@
 #include "platform/base/Time.h"
 
 class COrvStatusBar;
+class CTmActionDlg;
 class CSingleMonitorView;
 class CTmInstBar;
 class CTmOtBar;
@@ -54,6 +55,7 @@ class CSingleMonitorFrame : public CBaseFrame {
   COrvStatusBar* GetStatusBar() const;
   CTmOtBar* GetTabBar() const { return m_tabBar.get(); }
   CTmInstBar* GetInstBar() const { return m_instBar.get(); }
+  CTmActionDlg* GetActionDlg() const { return m_actionDlg.get(); }
   bool IsFirstOfKind() const { return m_firstOfKind; }
   bool ShowsInstBar() const { return m_showInstBar; }
   bool ShowsStatus() const { return m_showStatus; }
@@ -109,6 +111,7 @@ class CSingleMonitorFrame : public CBaseFrame {
   std::unique_ptr<COrvStatusBar> m_statusBar;
   std::unique_ptr<CTmOtBar> m_tabBar;
   std::unique_ptr<CTmInstBar> m_instBar;
+  std::unique_ptr<CTmActionDlg> m_actionDlg;
   bool m_firstOfKind = false;
   bool m_showTitle = true;
   bool m_showMenu = true;

@@ -6,13 +6,17 @@
 #include "guilib/NumberText.h"
 #include "guilib/OrvStatusBar.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/services/MsgConversions.h"
 #include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/marketdata/ControlMsgs.h"
+#include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/orders/OrderIdMsgs.h"
+#include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderTradeListMsgs.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/TradeUpdateMsg.h"
@@ -779,4 +783,83 @@ CString CSingleMonitorView::HeaderTotalsText(int columnId) const {
     return FormatResText(kTextTotalExecuted, static_cast<int>(executed));
   if (columnId == priceColumn) return priceText();
   return {};
+}
+
+// --- Order actions of the palette ----------------------------------------------------------------
+
+CString CSingleMonitorView::ApplyPendingAction(CTmOrderRow* row) {
+  if (!row || !row->order || !m_global || !m_frame) return {};
+  const COrderUpdateItem& record = *row->order;
+  COrderMsg order;
+  CMsgConversions::OrderItemToMsg(&order, &record);
+  switch (m_actionCode) {
+    case 0:
+      if (order.LmtPrice > 0) order.LmtPrice += m_actionStep;
+      if (order.StpPrice > 0) order.StpPrice += m_actionStep;
+      if ((record.LmtPrice > 0 && order.LmtPrice <= 0) ||
+          (record.StpPrice > 0 && order.StpPrice <= 0)) {
+        return {};
+      }
+      break;
+    case 4:
+      order.PriceType = static_cast<int>(PriceTypes::Mkt);
+      order.LmtPrice = 0;
+      order.StpPrice = 0;
+      break;
+    case 2:
+    case 3: {
+      const CQuoteInfo* quote = m_global->Cache.FindQuoteInfo(record.Sym);
+      const double price = quote ? (m_actionCode == 2 ? quote->BidPrice : quote->AskPrice) : 0;
+      if (price <= 0 || price >= CQuoteInfo::kNoAsk) return {};
+      order.LmtPrice = price;
+      break;
+    }
+    default:
+      return {};
+  }
+  order.ClearReason();
+  order.AddReason(MsgReasons::Replace);
+  return m_global->FrameHub.SendOrder(&order, m_frame, nullptr, true);
+}
+
+void CSingleMonitorView::RepriceWithQuote(CTmOrderRow* row) {
+  if (!row || !row->order || !m_global) return;
+  if (CSymbolTests::IsComplexOptionOrder(row->order)) {
+    ApplyPendingAction(row);
+    return;
+  }
+  m_waitingRows.push_back(row);
+  CQuoteRqstMsg request;
+  request.AddSym(row->order->Sym, "*");
+  request.Level = 1;
+  request.Registering = true;
+  request.SnapQuote = true;
+  request.FundamentalData = 1;
+  request.RqstId = -1;
+  m_global->FrameHub.SendQuoteRequest(request, m_frame, true, true);
+}
+
+void CSingleMonitorView::ApplyWaitingRows() {
+  std::vector<CTmOrderRow*> rows;
+  rows.swap(m_waitingRows);
+  for (CTmOrderRow* row : rows) {
+    // A row that went while it waited is no longer in the stores.
+    const bool known = row->order && (FindOrderRow(row->order->RecordId) == row ||
+                                      FindPendingOrderRow(row->order->TempId) == row);
+    if (known) ApplyPendingAction(row);
+  }
+}
+
+CString CSingleMonitorView::CancelSelectedOrder() {
+  CListCtrl& list = GetListCtrl();
+  if (list.GetSelectedCount() != 1 || !m_global || !m_frame) return {};
+  LISTPOS pos = list.GetFirstSelectedItemPosition();
+  const auto* row =
+      reinterpret_cast<const CTmOrderRow*>(list.GetItemData(list.GetNextSelectedItem(pos)));
+  if (!row || !row->order || row->order->LvsQty <= 0) return {};
+  COrderMsg cancel;
+  CMsgConversions::OrderItemToMsg(&cancel, row->order);
+  cancel.ClearReason();
+  cancel.AddReason(MsgReasons::Cancel);
+  return m_global->FrameHub.SendOrder(&cancel, m_frame, nullptr, true);
 }

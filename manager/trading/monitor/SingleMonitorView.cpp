@@ -9,6 +9,7 @@
 #include "manager/core/session/Global.h"
 #include "manager/trading/monitor/FilterColSymDlg.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
+#include "manager/trading/monitor/TmActionDlg.h"
 #include "manager/trading/monitor/TmBars.h"
 #include "manager/trading/monitor/TmFilterColumnDlg.h"
 #include "manager/trading/monitor/TmPages.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/PaintDC.h"
 
@@ -56,6 +58,7 @@ ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
 ON_NOTIFY_REFLECT(LVN_DELETEITEM, OnItemDeleted)
 ON_NOTIFY_REFLECT(LVN_GETDISPINFO, OnDispInfo)
 ON_NOTIFY_REFLECT(NM_CLICK, OnClick)
+ON_NOTIFY_REFLECT(NM_RCLICK, OnRightClick)
 ON_MESSAGE(CSingleMonitorView::kHeaderRefreshMsg, OnHeaderRefresh)
 ON_COMMAND(CSingleMonitorView::kCmdPriorTrades, OnPriorTradesCommand)
 ON_COMMAND(CSingleMonitorView::kCmdProperties, EditProperties)
@@ -497,6 +500,32 @@ void CSingleMonitorView::OnPriorTradesCommand() {
     return;
   }
   m_frame->RequestPriorTrades(m_priorDate, 0, 'E');
+}
+
+void CSingleMonitorView::OnRightClick(NMHDR* header, LRESULT* result) {
+  const auto* click = reinterpret_cast<const NMITEMACTIVATE*>(header);
+  *result = 0;
+  CTmActionDlg* palette = m_frame ? m_frame->GetActionDlg() : nullptr;
+  if (!palette || !palette->GetSafeHwnd() || !m_actionPopup || !IsOrderKind() || click->iItem < 0) {
+    return;
+  }
+  palette->SetRow(reinterpret_cast<CTmOrderRow*>(GetListCtrl().GetItemData(click->iItem)));
+  if (!palette->UpdateButtons()) return;
+  // Its bottom edge 6 pixels above the click, kept on the screen.
+  CPoint point = click->ptAction;
+  ClientToScreen(&point);
+  CRect box;
+  palette->GetWindowRect(&box);
+  const int screenRight =
+      GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  int left = std::min(point.x, screenRight - box.Width());
+  int top = std::max(point.y - 6 - box.Height(), GetSystemMetrics(SM_YVIRTUALSCREEN));
+  palette->SetWindowPos(static_cast<const CWnd*>(nullptr), left, top, 0, 0,
+                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  palette->SetHideOnDeactivate(false);
+  palette->ShowWindow(SW_SHOWNOACTIVATE);
+  SetFocus();
+  palette->SetHideOnDeactivate(true);
 }
 
 // --- Columns -------------------------------------------------------------------------------------

@@ -90,6 +90,26 @@ class CSingleMonitorView : public CListView, public ITmFilterHost {
   void OnAcctUpdate(const CString& acct, const CAcctItem& record);
   bool IsTradeShownByClass(const CTradeUpdateItem* trade) const;
 
+  // ---- The action palette's order actions
+  // The pending price action: 0 move by `step`, 2 to the bid, 3 to the ask, 4 to market.
+  void SetPendingAction(int code, double step) {
+    m_actionCode = code;
+    m_actionStep = step;
+  }
+  int GetPendingActionCode() const { return m_actionCode; }
+  // Sends the order of the row again with the pending action applied (a replace); nothing when
+  // the row has no order or the prices would not be positive. The text of the send, empty when
+  // nothing went.
+  CString ApplyPendingAction(CTmOrderRow* row);
+  // Re-pricing to market, bid or ask: a complex option order at once, any other once its
+  // symbol's quote has come (the row waits for it).
+  void RepriceWithQuote(CTmOrderRow* row);
+  // The quote asked for the waiting rows came: their actions go out.
+  void ApplyWaitingRows();
+  bool HasRowsWaitingForQuote() const { return !m_waitingRows.empty(); }
+  // Cancels the order of the single selected row.
+  CString CancelSelectedOrder();
+
   // ---- Complex orders
   void RecalcParent(const CString& batchId, bool redraw);
   void RecalcAllParents();
@@ -203,6 +223,7 @@ class CSingleMonitorView : public CListView, public ITmFilterHost {
   void OnItemDeleted(NMHDR* header, LRESULT* result);
   void OnDispInfo(NMHDR* header, LRESULT* result);
   void OnClick(NMHDR* header, LRESULT* result);
+  void OnRightClick(NMHDR* header, LRESULT* result);
   LRESULT OnHeaderRefresh(WPARAM, LPARAM);
   void OnPriorTradesCommand();
   void OnFilterEdit();
@@ -276,6 +297,9 @@ class CSingleMonitorView : public CListView, public ITmFilterHost {
   int m_clickedIndex = -1;
   std::array<bool, 4> m_classShown{true, true, true, true};
   std::array<CString, 2> m_statusTexts;
+  int m_actionCode = 0;
+  double m_actionStep = 0;
+  std::vector<CTmOrderRow*> m_waitingRows;
   // The listed rows' counts, kept as rows are listed, changed and taken out, so that the
   // status bar never walks the list.
   struct SCounts {

@@ -7,6 +7,7 @@
 #include "manager/core/session/Global.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
+#include "manager/trading/monitor/TmActionDlg.h"
 #include "manager/trading/monitor/TmBars.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/orders/OrderTradeListMsgs.h"
@@ -76,7 +77,7 @@ class Monitor : public TempFolderTest {
     msg.Qty = 100;
     msg.LvsQty = leaves;
     msg.LmtPrice = 10.5;
-    msg.PriceType = 2;
+    msg.PriceType = PriceTypes::Lmt;
     msg.Status = leaves > 0 ? 13 : 5;
     msg.OrderTime = GetCurrentDateText() + "093000";
     msg.UpdateTime = msg.OrderTime;
@@ -533,6 +534,49 @@ TEST_F(Monitor, TabsAndInstrumentSwitchesChooseWhatIsListed) {
   tabs->SendMessage(WM_NOTIFY, CTmOtBar::kTabId, reinterpret_cast<LPARAM>(&notify));
   EXPECT_EQ(m_view->GetListKind(), View::kTrade);
   EXPECT_EQ(m_view->ColumnIdAt(1), 50);
+}
+
+TEST_F(Monitor, ActionPaletteEnablesWhatTheOrderAllows) {
+  Open();
+  CTmActionDlg* palette = m_frame->GetActionDlg();
+  ASSERT_NE(palette, nullptr);
+  auto enabled = [&](int id) { return palette->GetDlgItem(id)->IsWindowEnabled() != FALSE; };
+  COrderUpdateMsg market = OrderMsg(120, "", 100);
+  market.PriceType = 1;
+  Push(market);
+  Push(OrderMsg(121, "", 100));
+  CListCtrl& list = m_view->GetListCtrl();
+  auto select = [&](int recordId) {
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+      const auto* row = reinterpret_cast<CTmOrderRow*>(list.GetItemData(i));
+      list.SetItemState(i, row->order->RecordId == recordId ? LVIS_SELECTED : 0, LVIS_SELECTED);
+    }
+    palette->SetRow(m_view->FindOrderRow(recordId));
+  };
+  // A market order may be cancelled only.
+  select(120);
+  EXPECT_TRUE(palette->UpdateButtons());
+  EXPECT_TRUE(enabled(CTmActionDlg::kCancel));
+  EXPECT_FALSE(enabled(CTmActionDlg::kUp1));
+  EXPECT_FALSE(enabled(CTmActionDlg::kMarket));
+  // A limit order takes every button.
+  select(121);
+  EXPECT_TRUE(palette->UpdateButtons());
+  EXPECT_TRUE(enabled(CTmActionDlg::kUp1));
+  EXPECT_TRUE(enabled(CTmActionDlg::kBid));
+  // Two selected rows: no palette.
+  list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  EXPECT_FALSE(palette->UpdateButtons());
+  // A cancel pending for less than ten seconds: no palette; then it may go again.
+  COrderUpdateMsg pending = OrderMsg(121, "", 100);
+  pending.Status = 1;
+  pending.UpdateTime = GetCurrentDateTimeText();
+  Push(pending);
+  select(121);
+  EXPECT_FALSE(palette->UpdateButtons());
+  m_screen->Clock().AdvanceMs(10000);
+  EXPECT_TRUE(palette->UpdateButtons());
 }
 
 }  // namespace

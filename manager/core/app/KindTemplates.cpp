@@ -5,6 +5,8 @@
 #include "manager/core/frame/GroupRiskFrame.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/TraderListFrame.h"
+#include "manager/trading/monitor/SingleMonitorFrame.h"
+#include "manager/trading/monitor/SingleMonitorView.h"
 
 namespace {
 
@@ -40,7 +42,7 @@ const SKindTemplate kTemplates[] = {
     {448, 141, nullptr, nullptr},
     {482, 106, nullptr, nullptr},
     {487, 142, nullptr, nullptr},
-    {375, 156, nullptr, nullptr},
+    {375, 156, RUNTIME_CLASS(CSingleMonitorFrame), RUNTIME_CLASS(CSingleMonitorView)},
     {518, 145, nullptr, nullptr},
     {566, 146, RUNTIME_CLASS(CGroupRiskFrame), nullptr},
     {633, 150, nullptr, nullptr},

@@ -38,6 +38,7 @@ class CFilterItem {
   // Back to a new condition: a text condition with "=", nothing to compare with.
   void Reset() { *this = CFilterItem(); }
   void AddValue(const CString& value) { m_values.insert(value); }
+  void ClearValues() { m_values.clear(); }
   bool HasValue(const CString& value) const { return m_values.count(value) != 0; }
   const std::set<CString>& GetValues() const { return m_values; }
 

@@ -17,13 +17,18 @@
 #include "manager/core/frame/GroupRiskFrame.h"
 #include "manager/core/frame/TraderListFrame.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
+#include "manager/trading/monitor/SingleMonitorFrame.h"
+#include "manager/trading/monitor/SingleMonitorView.h"
 #include "msglib/admin/AcctMsgs.h"
+#include "msglib/orders/OrderUpdateMsg.h"
+#include "msglib/orders/TradeUpdateMsg.h"
 #include "platform-qt/Presenter.h"
 #include "platform-qt/tests/QtTestSupport.h"
 #include "platform/loop/Messaging.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/frames/Dialog.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
+#include "utility/DateTimeText.h"
 
 namespace {
 
@@ -39,6 +44,7 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
       {CAcctListFrame::kTemplate, OpenFrame<CAcctListFrame>},
       {CTraderListFrame::kTemplate, OpenFrame<CTraderListFrame>},
       {CGroupRiskFrame::kTemplate, OpenFrame<CGroupRiskFrame>},
+      {CSingleMonitorFrame::kTemplate, OpenFrame<CSingleMonitorFrame>},
   };
   return openers;
 }
@@ -167,6 +173,77 @@ TEST_F(StationScreens, TheMainWindowListsTheAccountsWithTheirFigures) {
   frame->GetMainList()->Rebuild();
   frame->GetMainList()->OnUpdateTimer();
   Check(frame->GetSafeHwnd(), "main-window-accounts", "Main window with the account list");
+  frame->DestroyWindow();
+}
+
+TEST_F(StationScreens, TheMonitorListsOrdersInTheirStatesAndATrade) {
+  for (const char* name : {"DEMO1", "HEDGE7"}) {
+    auto acct = std::make_unique<CAcctItem>();
+    acct->Acct = name;
+    acct->GroupId = "DESK-A";
+    m_global->Cache.GetAccounts()[name] = std::move(acct);
+  }
+  struct SOrder {
+    int id;
+    const char* sym;
+    char side;
+    int qty, leaves, executed;
+    double price, average;
+    int status;
+    const char* acct;
+    const char* dest;
+    const char* time;
+  };
+  const SOrder orders[] = {
+      {1001, "IBM", 'B', 500, 500, 0, 150.25, 0, 13, "DEMO1", "ARCA", "093012"},
+      {1002, "MSFT", 'S', 1200, 700, 500, 420.1, 420.1, 10, "DEMO1", "NSDQ", "093540"},
+      {1003, "AAPL", 'T', 300, 0, 300, 228.75, 228.74, 5, "HEDGE7", "ARCA", "094103"},
+      {1004, "BRK B", 'B', 25000, 0, 0, 455.5, 0, 8, "HEDGE7", "NYSE", "094455"},
+      {1005, "TSLA", 'S', 100, 100, 0, 251.3, 0, 1, "DEMO1", "ARCA", "095002"},
+  };
+  const CString today = GetCurrentDateText();
+  for (const SOrder& o : orders) {
+    COrderUpdateMsg msg;
+    msg.RecordId = o.id;
+    msg.Sym = o.sym;
+    msg.Side = o.side;
+    msg.Qty = o.qty;
+    msg.LvsQty = o.leaves;
+    msg.CumExecQty = o.executed;
+    msg.LmtPrice = o.price;
+    msg.AvgExecPrice = o.average;
+    msg.PriceType = static_cast<int>(PriceTypes::Lmt);
+    msg.Tif = 'D';
+    msg.Status = o.status;
+    msg.Acct = o.acct;
+    msg.Dest = o.dest;
+    msg.OrderTime = msg.UpdateTime = today + o.time;
+    m_global->Cache.UpdateOrder(&msg, 'E');
+  }
+  CTradeUpdateMsg trade;
+  trade.RecordId = 7001;
+  trade.OrderRecordId = 1002;
+  trade.Sym = "MSFT";
+  trade.Side = 'S';
+  trade.Qty = 500;
+  trade.ExecPrice = 420.1;
+  trade.Acct = "DEMO1";
+  trade.Dest = "NSDQ";
+  trade.TradeTime = today + "093541";
+  trade.Instrument = 'E';
+  m_global->Cache.UpdateTrade(&trade);
+
+  CSingleMonitorFrame* frame = CSingleMonitorFrame::Open({});
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(CRect(40, 40, 1000, 330));
+  CSingleMonitorView* view = frame->GetView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->GetListCtrl().GetItemCount(), 5);
+  Check(frame->GetSafeHwnd(), "monitor-all-orders", "Order monitor: all orders");
+  view->SelectList(CSingleMonitorView::kTrade);
+  m_loop->PumpPending();
+  ASSERT_EQ(view->GetListCtrl().GetItemCount(), 1);
+  Check(frame->GetSafeHwnd(), "monitor-trades", "Order monitor: trades");
   frame->DestroyWindow();
 }
 

@@ -1,0 +1,290 @@
+// How the monitor's rows are painted: backgrounds alternating by item, text colours by side,
+// status, partial fill and day, the cancel button cell of open orders, the expand box of complex
+// parents and the tree lines of their legs, and the optional grid.
+
+#include <algorithm>
+#include <vector>
+
+#include "manager/core/services/SymbolTests.h"
+#include "manager/core/session/Global.h"
+#include "manager/trading/monitor/SingleMonitorView.h"
+#include "msglib/orders/OrderUpdateItem.h"
+#include "msglib/orders/TradeUpdateItem.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/core/SysColors.h"
+#include "platform/ui/draw/DC.h"
+#include "utility/DateTimeText.h"
+
+namespace {
+
+constexpr int kCancelColumn = 28;
+constexpr int kStatusColumn = 17;
+constexpr int kSideColumn = 5;
+constexpr int kTradeSideColumn = 52;
+constexpr int kPendingCancel = 1;
+constexpr int kPartiallyFilled = 10;
+constexpr OrvTime kCancelRetrySeconds = 10;
+constexpr int kCellInset = 4;
+
+bool IsLightTheme(int theme) { return theme == 7 || theme == 11; }
+
+COLORREF Lighten(COLORREF color, int amount) {
+  return RGB(std::min(GetRValue(color) + amount, 255), std::min(GetGValue(color) + amount, 255),
+             std::min(GetBValue(color) + amount, 255));
+}
+
+WORD Channel16(BYTE value) { return static_cast<WORD>(value << 8); }
+
+COLORREF Unnumbered(int theme) {
+  return IsLightTheme(theme) ? RGB(228, 114, 0) : RGB(255, 169, 83);
+}
+
+COLORREF OtherDay(int theme) {
+  if (theme == 100) return RGB(64, 255, 64);
+  return IsLightTheme(theme) ? RGB(0, 128, 0) : RGB(0, 255, 0);
+}
+
+bool IsOrderTimeColumn(int id) { return id == 1 || id == 27 || id == 20; }
+bool IsTradeTimeColumn(int id) { return id == 50 || id == 74 || id == 81 || id == 82 || id == 71; }
+
+}  // namespace
+
+bool CSingleMonitorView::IsOldEnough(const COrderUpdateItem* order) const {
+  if (!order) return true;
+  const OrvTime offsets =
+      m_global ? m_global->GetServerTimeOffset() + m_global->GetTimeZoneOffset() : 0;
+  const OrvTime now = GetClock().Now() + offsets;
+  return now - TextToDateTime(order->UpdateTime.GetString()) >= kCancelRetrySeconds;
+}
+
+COLORREF CSingleMonitorView::CellTextColor(int item, int columnId) const {
+  const STheme& c = m_colors;
+  const DWORD_PTR data = GetListCtrl().GetItemData(item);
+  if (!data) return c.text;
+  auto sideColor = [&c](char side, bool shortApart) {
+    switch (side) {
+      case 'B':
+      case 'M':
+        return c.buy;
+      case 'P':
+      case 'S':
+        return c.sell;
+      case 'E':
+      case 'T':
+        return shortApart ? c.shortSell : c.sell;
+      default:
+        return c.text;
+    }
+  };
+  const CString today = GetCurrentDateText();
+  if (IsOrderKind()) {
+    const auto& row = *reinterpret_cast<const CTmOrderRow*>(data);
+    const COrderUpdateItem* o = row.order;
+    if (!o) return c.text;
+    if (m_kind == kOpen && m_colorPartial && o->Status == kPartiallyFilled &&
+        columnId != kCancelColumn) {
+      return m_partialColor;
+    }
+    if (m_kind == kOpen && m_colorBySide && columnId != kCancelColumn) {
+      return sideColor(o->Side, false);
+    }
+    if (columnId == kSideColumn) return sideColor(o->Side, true);
+    if (columnId == kStatusColumn) {
+      if (o->RecordId <= 0) return Unnumbered(m_theme);
+      if (!row.statused) return CGlobal::GetOrderStatusColor(o, m_theme);
+      if (m_theme == 100) return RGB(255, 80, 255);
+      return IsLightTheme(m_theme) ? RGB(128, 0, 128) : RGB(255, 0, 255);
+    }
+    if (IsOrderTimeColumn(columnId)) {
+      const CString& time = columnId == 20 ? o->UpdateTime : o->OrderTime;
+      if (time.Left(8) != today) return OtherDay(m_theme);
+    }
+    return c.text;
+  }
+  const auto& row = *reinterpret_cast<const CTmTradeRow*>(data);
+  const CTradeUpdateItem* t = row.trade;
+  if (!t) return c.text;
+  if (!t->ClearFlag) return Unnumbered(m_theme);
+  if (m_kind == kTrade && m_colorBySide) return sideColor(t->Side, false);
+  if (columnId == kTradeSideColumn) return sideColor(t->Side, true);
+  if (IsTradeTimeColumn(columnId)) {
+    const CString& time = columnId == 71
+                              ? t->UpdateTime
+                              : (columnId == 81 || columnId == 82 ? t->OrderTime : t->TradeTime);
+    if (time.Left(8) != today) return OtherDay(m_theme);
+  }
+  return c.text;
+}
+
+void CSingleMonitorView::OnCustomDraw(NMHDR* header, LRESULT* result) {
+  auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(header);
+  switch (draw->nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+      m_pageMarked = false;
+      *result = CDRF_NOTIFYITEMDRAW;
+      return;
+    case CDDS_ITEMPREPAINT: {
+      const int item = static_cast<int>(draw->nmcd.dwItemSpec);
+      CRect rowRect;
+      GetListCtrl().GetItemRect(item, &rowRect, LVIR_BOUNDS);
+      DrawRow(CDC::FromHandle(draw->nmcd.hdc), item, rowRect);
+      *result = CDRF_SKIPDEFAULT;
+      return;
+    }
+    default:
+      *result = CDRF_DODEFAULT;
+  }
+}
+
+void CSingleMonitorView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
+  CListCtrl& list = GetListCtrl();
+  const DWORD_PTR data = list.GetItemData(item);
+  const bool selected = (list.GetItemState(item, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+  const COLORREF back = item % 2 ? m_colors.odd : m_colors.even;
+  const COLORREF rowBack = selected ? GetSysColor(COLOR_HIGHLIGHT) : back;
+  dc->FillSolidRect(rowRect, rowBack);
+  dc->SetBkMode(TRANSPARENT);
+  const int count = list.GetHeaderCtrl() ? list.GetHeaderCtrl()->GetItemCount() : 0;
+  std::vector<int> order(static_cast<std::size_t>(std::max(count, 1)));
+  if (count > 0) list.GetColumnOrderArray(order.data(), count);
+  CFont* listFont = list.GetFont();
+  const bool unconfirmedFont = IsOrderKind() && data && m_global &&
+                               m_global->GetLoginStationType() == 'S' &&
+                               reinterpret_cast<const CTmOrderRow*>(data)->order &&
+                               reinterpret_cast<const CTmOrderRow*>(data)->order->MsgConfirm != 'X';
+  std::vector<CPoint> points;
+  std::vector<DWORD> counts;
+  int left = rowRect.left;
+  for (int position = 0; position < count; ++position) {
+    const int index = order[static_cast<std::size_t>(position)];
+    const int width = list.GetColumnWidth(index);
+    const CRect cell(left, rowRect.top, left + width, rowRect.bottom);
+    left += width;
+    if (width <= 0) continue;
+    if (m_gridLines) {
+      points.push_back(CPoint(index == 0 ? cell.left - 4 : cell.left, cell.top));
+      points.push_back(CPoint(index == 0 ? cell.left - 4 : cell.left, cell.bottom));
+      counts.push_back(2);
+    }
+    if (!data) continue;
+    const int id = ColumnIdAt(index);
+    if (index == 0) {
+      if (IsOrderKind()) {
+        DrawExpander(dc, cell, *reinterpret_cast<const CTmOrderRow*>(data), rowBack);
+      }
+      continue;
+    }
+    if (id == kCancelColumn && IsOrderKind()) {
+      const auto& row = *reinterpret_cast<const CTmOrderRow*>(data);
+      if (row.order && row.order->LvsQty > 0 && !CSymbolTests::IsComplexOrderLeg(row.order)) {
+        DrawCancelCell(dc, cell, *row.order);
+      }
+      continue;
+    }
+    if (id < 0) continue;
+    const CString text = CellText(item, index);
+    if (text.IsEmpty()) continue;
+    CFont* font = unconfirmedFont && m_italicFont.GetSafeHandle() ? &m_italicFont : listFont;
+    CFont* old = font ? dc->SelectObject(font) : nullptr;
+    dc->SetTextColor(selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : CellTextColor(item, id));
+    CRect textRect = cell;
+    textRect.DeflateRect(kCellInset, 0);
+    UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
+    const TmColumns::Align align = TmColumns::AlignmentOf(id);
+    if (align == TmColumns::Align::kRight) format |= DT_RIGHT;
+    if (align == TmColumns::Align::kCenter) format |= DT_CENTER;
+    dc->DrawText(text, &textRect, format);
+    if (old) dc->SelectObject(old);
+  }
+  if (m_gridLines) {
+    points.push_back(CPoint(rowRect.left, rowRect.top));
+    points.push_back(CPoint(rowRect.right, rowRect.top));
+    counts.push_back(2);
+    points.push_back(CPoint(rowRect.left, rowRect.bottom - 1));
+    points.push_back(CPoint(rowRect.right, rowRect.bottom - 1));
+    counts.push_back(2);
+    CPen pen(PS_SOLID, 1, m_colors.grid);
+    CPen* oldPen = dc->SelectObject(&pen);
+    dc->PolyPolyline(points.data(), counts.data(), static_cast<int>(counts.size()));
+    dc->SelectObject(oldPen);
+  }
+}
+
+void CSingleMonitorView::DrawCancelCell(CDC* dc, const CRect& cell, const COrderUpdateItem& order) {
+  CRect r = cell;
+  if (m_gridLines) {
+    r.left += 1;
+    r.bottom -= 1;
+  }
+  const bool pending = order.Status == kPendingCancel;
+  const bool old = IsOldEnough(&order);
+  COLORREF top, middle, text;
+  if (m_orangeCxl && pending && old) {
+    top = Lighten(m_cxlColor, 0x40);
+    middle = m_cxlColor;
+    text = RGB(255, 255, 255);
+  } else if (!pending || old) {
+    top = RGB(255, 120, 120);
+    middle = RGB(255, 0, 0);
+    text = RGB(255, 255, 255);
+  } else {
+    top = RGB(255, 255, 0);
+    middle = RGB(192, 192, 0);
+    text = RGB(0, 0, 0);
+  }
+  CGlobal::DrawGradient(dc, r, middle, Channel16(GetRValue(top)), Channel16(GetGValue(top)),
+                        Channel16(GetBValue(top)), Channel16(GetRValue(middle)),
+                        Channel16(GetGValue(middle)), Channel16(GetBValue(middle)));
+  CFont* old2 = m_boldFont.GetSafeHandle() ? dc->SelectObject(&m_boldFont) : nullptr;
+  dc->SetTextColor(text);
+  dc->DrawText("x", &r, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+  if (old2) dc->SelectObject(old2);
+}
+
+void CSingleMonitorView::DrawExpander(CDC* dc, const CRect& cell, const CTmOrderRow& row,
+                                      COLORREF back) {
+  if (!row.order) return;
+  const bool parent = CSymbolTests::IsComplexOptionOrder(row.order);
+  const bool leg = CSymbolTests::IsComplexOrderLeg(row.order);
+  if (!parent && !leg) return;
+  CRect r = cell;
+  r.left -= 3;
+  dc->FillSolidRect(r, back);
+  if (parent) {
+    CRect box = cell;
+    box.DeflateRect(1, 1);
+    int side = cell.Height() - 3;
+    if (side % 2 == 0) --side;
+    const CRect square(box.left - 2 + 2, box.top + 2, box.left + side, box.top + 2 + side);
+    dc->FillSolidRect(square, RGB(255, 255, 255));
+    CPen edge(PS_SOLID, 1, RGB(64, 64, 64));
+    CPen* oldPen = dc->SelectObject(&edge);
+    const CPoint frame[] = {{square.left, square.top},
+                            {square.right - 1, square.top},
+                            {square.right - 1, square.bottom - 1},
+                            {square.left, square.bottom - 1},
+                            {square.left, square.top}};
+    dc->Polyline(frame, 5);
+    CPen mark(PS_SOLID, 1, RGB(0, 0, 0));
+    dc->SelectObject(&mark);
+    const int middleY = square.top + side / 2;
+    const int middleX = square.left + side / 2;
+    dc->MoveTo(square.left + 2, middleY);
+    dc->LineTo(square.right - 2, middleY);
+    if (!row.expanded) {
+      dc->MoveTo(middleX, square.top + 2);
+      dc->LineTo(middleX, square.bottom - 2);
+    }
+    dc->SelectObject(oldPen);
+    return;
+  }
+  CPen pen(PS_SOLID, 1, m_colors.text);
+  CPen* oldPen = dc->SelectObject(&pen);
+  const int centreX = (cell.left + cell.right) / 2;
+  const int middleY = (cell.top + cell.bottom) / 2;
+  dc->MoveTo(centreX, middleY);
+  dc->LineTo(cell.right, middleY);
+  dc->MoveTo(centreX, cell.top);
+  dc->LineTo(centreX, row.lastLeg ? middleY : cell.bottom);
+  dc->SelectObject(oldPen);
+}

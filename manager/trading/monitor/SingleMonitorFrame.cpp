@@ -1,0 +1,513 @@
+#include "manager/trading/monitor/SingleMonitorFrame.h"
+
+#include <cstdio>
+
+#include "guilib/OrvStatusBar.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/WindowArgs.h"
+#include "manager/core/services/MsgConversions.h"
+#include "manager/core/session/ExeReport.h"
+#include "manager/core/session/Global.h"
+#include "manager/trading/monitor/SingleMonitorView.h"
+#include "manager/trading/monitor/TmActionDlg.h"
+#include "manager/trading/monitor/TmBars.h"
+#include "msglib/admin/AcctItem.h"
+#include "msglib/admin/AcctMaintRqstMsg.h"
+#include "msglib/marketdata/ControlMsgs.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
+#include "msglib/marketdata/RegistrationMsgs.h"
+#include "msglib/orders/OrderIdMsgs.h"
+#include "msglib/orders/OrderTradeListMsgs.h"
+#include "msglib/orders/OrderUpdateMsg.h"
+#include "msglib/orders/TradeUpdateMsg.h"
+#include "platform/profile/Profile.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/sys/Sound.h"
+#include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Menu.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/frames/CreateContext.h"
+#include "utility/DateTimeText.h"
+
+namespace {
+
+constexpr char kDefaultSection[] = "SingleMonitor-0";
+constexpr UINT kCmdToggleInstBar = 33351;
+constexpr UINT kTextPriorQueryFailed = 3896;
+constexpr int kStatusPanes = 4;
+constexpr int kMailPane = 3;
+
+// What the next monitor is opened with; a frame takes it when it is constructed.
+CSingleMonitorFrame::SOpenRequest& Pending() {
+  static CSingleMonitorFrame::SOpenRequest pending;
+  return pending;
+}
+
+bool IsOrderUpdate(MsgTypes type) {
+  return type == MsgTypes::OrderUpdateMsg || type == MsgTypes::FuturesOrderUpdateMsg ||
+         type == MsgTypes::OptionsOrderUpdateMsg || type == MsgTypes::ForexOrderUpdateMsg;
+}
+
+bool IsTradeUpdate(MsgTypes type) {
+  return type == MsgTypes::TradeUpdateMsg || type == MsgTypes::FuturesTradeUpdateMsg ||
+         type == MsgTypes::OptionsTradeUpdateMsg || type == MsgTypes::ForexTradeUpdateMsg;
+}
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CSingleMonitorFrame, CBaseFrame)
+
+BEGIN_MESSAGE_MAP(CSingleMonitorFrame, CBaseFrame)
+ON_WM_CREATE()
+ON_COMMAND(kCmdToggleInstBar, OnToggleInstBar)
+ON_UPDATE_COMMAND_UI(kCmdToggleInstBar, OnUpdateToggleInstBar)
+ON_COMMAND_RANGE(CTmInstBar::kFuturesId, CTmInstBar::kEquityId, OnInstSwitch)
+END_MESSAGE_MAP()
+
+CSingleMonitorFrame* CSingleMonitorFrame::Open(const SOpenRequest& request) {
+  if (HasGlobal() && TheGlobal().GetKindTemplate(kKind)) {
+    CGlobal& global = TheGlobal();
+    global.SetMonitorSection(request.section);
+    return dynamic_cast<CSingleMonitorFrame*>(
+        global.OpenSingleMonitorWindow(request.acct, request.sym, request.instrument));
+  }
+  Pending() = request;
+  auto* frame = new CSingleMonitorFrame;
+  Pending() = SOpenRequest();
+  CWndGuard guard(frame);
+  if (frame->CreateFromTemplate()) return frame;
+  // A frame whose window went during its creation deleted itself with it.
+  if (guard.ObjectAlive()) frame->DestroyWindow();
+  if (guard.ObjectAlive()) delete frame;
+  return nullptr;
+}
+
+CSingleMonitorFrame::CSingleMonitorFrame() : CBaseFrame(kKind) {
+  SOpenRequest request = Pending();
+  // Opened by the station's opener: its section and arguments.
+  if (HasGlobal() && TheGlobal().GetOpeningArgs()) {
+    request.section = TheGlobal().GetMonitorSection();
+    OnOpenArgs(*TheGlobal().GetOpeningArgs());
+  } else {
+    m_acctFilter = request.acct;
+    m_symFilter = request.sym;
+    m_instrument = request.instrument;
+  }
+  SetSection(request.section.IsEmpty() ? CString(kDefaultSection) : request.section);
+  // The frame is on the list already: it is the first when it is the only one.
+  m_firstOfKind = !HasGlobal() || TheGlobal().CountWindows(kKind) <= 1;
+  SetPeriodicFlags(kTimer2s | kTimer10s);
+}
+
+CSingleMonitorFrame::~CSingleMonitorFrame() {
+  if (m_actionDlg && m_actionDlg->GetSafeHwnd()) m_actionDlg->DestroyWindow();
+}
+
+BOOL CSingleMonitorFrame::CreateFromTemplate() {
+  CWndGuard guard(this);
+  CCreateContext context;
+  context.m_pNewViewClass = RUNTIME_CLASS(CSingleMonitorView);
+  if (!LoadFrame(kTemplate, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context)) return FALSE;
+  InitialUpdateFrame(nullptr, TRUE);
+  if (!guard.IsAlive() || !m_view) return FALSE;
+  OnFrameReady();
+  return guard.IsAlive() ? TRUE : FALSE;
+}
+
+CString CSingleMonitorFrame::LayoutFile() const {
+  return HasGlobal() ? TheGlobal().GetLayoutFileName() : CString(".\\$OrvLast.ini");
+}
+
+BOOL CSingleMonitorFrame::PreCreateWindow(CREATESTRUCT& cs) {
+  const CString file = LayoutFile();
+  const CString section = GetSection();
+  const CString pos = GetProfileText(file, section, "WindowPos", "");
+  int left = 0, top = 0, right = 0, bottom = 0;
+  if (std::sscanf(pos.GetString(), "%d %d %d %d", &left, &top, &right, &bottom) == 4) {
+    cs.cx = right - left;
+    cs.cy = bottom - top;
+    // Further windows opened on the defaults take their size, not their place.
+    if (section.Find("-0") < 0 || m_firstOfKind) {
+      cs.x = left;
+      cs.y = top;
+    }
+  }
+  const CString bars = GetProfileText(file, section, "ControlBars", "");
+  if (!bars.IsEmpty()) {
+    int v[5] = {};
+    std::sscanf(bars.GetString(), "%d,%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3], &v[4]);
+    m_showTitle = v[0] != 0;
+    m_showMenu = v[1] != 0;
+    m_showStatus = v[3] != 0;
+    if (section.Find("-0") < 0) m_showInstBar = v[4] != 0;
+  } else {
+    m_showTitle = GetPrivateProfileInt(section, "ShowTitle", 1, file) != 0;
+    m_showMenu = GetPrivateProfileInt(section, "ShowMenu", 1, file) != 0;
+    m_showStatus = GetPrivateProfileInt(section, "ShowStatus", 1, file) != 0;
+    m_showInstBar = false;
+  }
+  return CBaseFrame::PreCreateWindow(cs);
+}
+
+int CSingleMonitorFrame::OnCreate(LPCREATESTRUCT cs) {
+  if (CBaseFrame::OnCreate(cs) == -1) return -1;
+  auto status = std::make_unique<COrvStatusBar>();
+  if (!status->Create(this)) return -1;
+  UINT panes[kStatusPanes] = {};
+  status->SetIndicators(panes, kStatusPanes);
+  status->SetPaneInfo(0, 0, SBPS_STRETCH | SBPS_NOBORDERS, 0);
+  status->SetPaneInfo(1, 0, SBPS_NORMAL, 150);
+  status->SetPaneInfo(2, 0, SBPS_NORMAL, 150);
+  status->SetPaneInfo(kMailPane, 0, SBPS_NORMAL, 15);
+  status->SetBold(0, true);
+  m_statusBar = std::move(status);
+  auto tabs = std::make_unique<CTmOtBar>();
+  if (!tabs->Create(this, kTabBarTemplate, CBRS_BOTTOM, kTabBarId)) return -1;
+  m_tabBar = std::move(tabs);
+  auto inst = std::make_unique<CTmInstBar>();
+  if (!inst->Create(this, kInstBarTemplate, CBRS_TOP, kInstBarId)) return -1;
+  m_instBar = std::move(inst);
+  // The action palette waits hidden for a right click over an order.
+  m_actionDlg = std::make_unique<CTmActionDlg>(this);
+  m_actionDlg->Create(CTmActionDlg::kTemplate, this);
+  if (!m_showTitle) ModifyStyle(WS_CAPTION, 0, SWP_FRAMECHANGED);
+  if (!m_showMenu) {
+    if (CMenu* menu = GetMenu()) {
+      SetMenu(nullptr);
+      menu->DestroyMenu();
+    }
+  }
+  if (!m_showStatus) m_statusBar->ShowWindow(SW_HIDE);
+  if (!m_showInstBar) m_instBar->ShowWindow(SW_HIDE);
+  RecalcLayout();
+  return 0;
+}
+
+COrvStatusBar* CSingleMonitorFrame::GetStatusBar() const {
+  return m_statusBar && m_statusBar->GetSafeHwnd() ? m_statusBar.get() : nullptr;
+}
+
+void CSingleMonitorFrame::SetPaneText(int pane, const CString& text) {
+  if (COrvStatusBar* bar = GetStatusBar()) bar->SetPaneText(pane, text);
+}
+
+void CSingleMonitorFrame::SetTabText(int tab, const CString& text) {
+  if (m_tabBar) m_tabBar->SetTabText(tab, text);
+}
+
+void CSingleMonitorFrame::OnToggleInstBar() {
+  if (!m_instBar) return;
+  m_showInstBar = !m_showInstBar;
+  m_instBar->ShowWindow(m_showInstBar ? SW_SHOW : SW_HIDE);
+  RecalcLayout();
+}
+
+void CSingleMonitorFrame::OnUpdateToggleInstBar(CCmdUI* cmd) { cmd->SetCheck(m_showInstBar); }
+
+void CSingleMonitorFrame::OnInstSwitch(UINT id) {
+  if (m_instBar) m_instBar->OnSwitch(id);
+}
+
+// --- Start-up ------------------------------------------------------------------------------------
+
+void CSingleMonitorFrame::OnOpenArgs(const SWindowArgs& args) {
+  m_acctFilter = args.Text(0);
+  m_symFilter = args.Text(1);
+  m_instrument = args.instrument;
+}
+
+void CSingleMonitorFrame::OnFrameReady() {
+  CSingleMonitorView* view = m_view;
+  if (!view) return;
+  if (HasGlobal()) SetWindowText(TheGlobal().GetUserId());
+  if (m_instrument) {
+    for (char c : {'E', 'O', 'F', 'X'}) view->SetClassShown(c, c == m_instrument);
+    if (m_instBar) m_instBar->ShowSwitches();
+  }
+  int kind = view->m_startKind;
+  if (!m_symFilter.IsEmpty()) {
+    m_symFilter.Replace('-', ' ');
+    kind = CSingleMonitorView::kTrade;
+  }
+  if (m_tabBar) m_tabBar->ShowTab(kind);
+  // The columns of the start list are built with its sort when the list is selected below.
+  auto addCondition = [&](const CString& text, int id) {
+    if (text.IsEmpty()) return;
+    auto condition = std::make_unique<CFilterItem>();
+    condition->m_kind = CFilterItem::kValueSet;
+    condition->m_text = text;
+    condition->AddValue(text);
+    view->GetFilter().SetCondition(id, std::move(condition));
+  };
+  addCondition(m_acctFilter, 15);
+  addCondition(m_symFilter, 8);
+  if (HasGlobal()) {
+    const CString file = LayoutFile();
+    const CString last = GetProfileText(file, GetSection(), "LastFilter", "");
+    if (!last.IsEmpty()) view->GetFilter().SetLastPath(last);
+    if (view->m_restoreFilter && !view->GetFilter().HasConditions()) {
+      const CString startup = GetProfileText(file, GetSection(), "StartupFilter", "");
+      if (!startup.IsEmpty()) view->GetFilter().LoadFile(startup);
+    }
+  }
+  view->ApplyTheme();
+  RegisterOrderFlow(true);
+  view->SelectList(kind);
+}
+
+void CSingleMonitorFrame::RegisterOrderFlow(bool on) {
+  if (!HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  CRegisterMsg reg;
+  reg.Registering = on;
+  for (MsgTypes type :
+       {MsgTypes::OrderIdMsg, MsgTypes::GeneralEventMsg, MsgTypes::OrderUpdateMsg,
+        MsgTypes::TradeUpdateMsg, MsgTypes::OptionsOrderUpdateMsg, MsgTypes::OptionsTradeUpdateMsg,
+        MsgTypes::FuturesOrderUpdateMsg, MsgTypes::FuturesTradeUpdateMsg,
+        MsgTypes::ForexOrderUpdateMsg, MsgTypes::ForexTradeUpdateMsg}) {
+    reg.AddMsgType(type);
+  }
+  for (const auto& [key, acct] : global.Cache.GetAccounts()) {
+    if (!key.IsEmpty()) reg.AddObject(key, false);
+  }
+  if (reg.GetObjects().empty()) return;
+  global.FrameHub.SendRegistration(&reg, this);
+}
+
+// --- Pushed messages and replies -----------------------------------------------------------------
+
+void CSingleMonitorFrame::OnUpdateMsg(CBaseMsg* msg, void* context) {
+  if (!msg || !m_view) return;
+  const MsgTypes type = msg->MsgType;
+  if (IsOrderUpdate(type)) {
+    if (m_ordersAccepted) {
+      m_view->OnOrderUpdate(*static_cast<COrderUpdateMsg*>(msg),
+                            static_cast<COrderUpdateItem*>(context));
+    }
+    return;
+  }
+  if (IsTradeUpdate(type)) {
+    OnTradeUpdate(*static_cast<CTradeUpdateMsg*>(msg), static_cast<CTradeUpdateItem*>(context));
+    return;
+  }
+  switch (type) {
+    case MsgTypes::StationConfigMsg:
+      m_view->RefreshTextContext();
+      m_view->Invalidate();
+      break;
+    case MsgTypes::OrderIdMsg:
+      m_view->OnOrderId(*static_cast<COrderIdMsg*>(msg));
+      break;
+    case MsgTypes::AcctUpdateMsg: {
+      auto* acct = static_cast<CAcctMaintRqstMsg*>(msg);
+      if (const CAcctItem* record =
+              HasGlobal() ? TheGlobal().Cache.FindAccount(acct->Acct) : nullptr) {
+        m_view->OnAcctUpdate(acct->Acct, *record);
+      }
+      break;
+    }
+    case MsgTypes::GeneralEventMsg:
+      if (static_cast<CGeneralEventMsg*>(msg)->Event == 1) {
+        m_view->OnGeneralEvent(*static_cast<CGeneralEventMsg*>(msg));
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void CSingleMonitorFrame::OnTradeUpdate(CTradeUpdateMsg& msg, CTradeUpdateItem* record) {
+  const CString date = msg.TradeTime.Left(8);
+  if (date == GetCurrentDateText()) {
+    if (m_tradesAccepted) m_view->OnTradeUpdate(msg, record);
+  } else if (date == m_view->m_priorDate &&
+             (m_priorComplete || (m_priorLoading && msg.RecordId <= m_lastMarker))) {
+    m_view->OnPriorTradeUpdate(msg);
+  }
+  RaiseTradeAlerts(msg, record);
+}
+
+void CSingleMonitorFrame::RaiseTradeAlerts(const CTradeUpdateMsg& msg, CTradeUpdateItem* record) {
+  const CAcctItem* acct = HasGlobal() ? TheGlobal().Cache.FindAccount(msg.Acct) : nullptr;
+  if (!m_view->GetFilter().FilterTradeUpdate(msg, record, acct)) return;
+  CTradeUpdateItem shown;
+  CMsgConversions::TradeUpdateMsgToItem(&shown, &msg);
+  if (!m_view->IsTradeShownByClass(record ? record : &shown)) return;
+  if (m_view->m_tradeBeep) MessageBeep(MB_ICONEXCLAMATION);
+  if (m_view->m_tradeSound) {
+    const CString& wav = msg.LvsQty > 0 ? m_view->m_partialTradeWav : m_view->m_tradeWav;
+    if (wav.IsEmpty()) {
+      MessageBeep(MB_ICONEXCLAMATION);
+    } else {
+      PlaySound(wav);
+    }
+  }
+  if (m_view->m_tradePopup && HasGlobal()) {
+    SExeReportPopup popup;
+    popup.FirstLine = LoadResText(3383);
+    popup.SecondLine = msg.LogMsg;
+    popup.Caption = LoadResText(3384);
+    popup.Image = 196;
+    popup.Side = msg.SubType == 'N' ? msg.Side : 0;
+    popup.ReuseShared = true;
+    TheGlobal().ShowExeReport(popup, nullptr, this);
+  }
+}
+
+void CSingleMonitorFrame::OnReplyMsg(CBaseMsg* msg) {
+  if (!msg || !m_view) return;
+  if (msg->MsgType == MsgTypes::TradeListRplyMsg) {
+    OnTradeListReply(*static_cast<CTradeListRplyMsg*>(msg));
+  } else if (msg->MsgType == MsgTypes::QuoteRplyMsg &&
+             static_cast<CQuoteRplyMsg*>(msg)->RqstId == -1) {
+    m_view->ApplyWaitingRows();
+  }
+}
+
+// --- The prior-date query ----------------------------------------------------------------------
+
+void CSingleMonitorFrame::RequestPriorTrades(const CString& date, int marker, char instrument) {
+  if (date.IsEmpty() || !m_view || m_view->GetListKind() != CSingleMonitorView::kPrior) return;
+  const OrvTime now = GetClock().Now();
+  if (marker == 0 && instrument == 'E') {
+    // A query whose pages stopped coming no longer holds the next one back.
+    if (m_priorLoading && now - m_lastPriorPageAt < kPriorQueryTimeout) return;
+    m_priorComplete = false;
+    m_priorLoading = true;
+    m_view->ClearPriorTradeRows();
+  }
+  m_lastPriorPageAt = now;
+  CTradeListRqstMsg request;
+  request.Instrument = instrument;
+  request.Station = HasGlobal() ? TheGlobal().GetUserId() : CString();
+  request.Date = date;
+  request.RqstType = '>';
+  request.RecordId = marker;
+  request.RecordCnt = kPriorPageSize;
+  m_lastMarker = marker;
+  if (HasGlobal()) TheGlobal().FrameHub.RequestTradeList(request, this);
+}
+
+void CSingleMonitorFrame::OnTradeListReply(CTradeListRplyMsg& reply) {
+  if (!m_priorLoading) return;
+  m_lastPriorPageAt = GetClock().Now();
+  const char instrument = reply.Instrument;
+  const CString date = reply.Date;
+  const bool full =
+      reply.GetTradeUpdateItemCount() >= reply.RqstRecordCnt && reply.RqstRecordCnt > 0;
+  if (full) {
+    const int last = m_view->AddPriorTrades(reply, false);
+    RequestPriorTrades(date, last, instrument);
+    return;
+  }
+  static constexpr char kNext[] = {'E', 'F', 'F', 'O', 'O', 'X'};
+  for (int i = 0; i < 6; i += 2) {
+    if (kNext[i] != instrument) continue;
+    m_view->AddPriorTrades(reply, false);
+    RequestPriorTrades(date, 0, kNext[i + 1]);
+    return;
+  }
+  if (instrument != 'X') return;
+  m_view->AddPriorTrades(reply, true);
+  m_priorComplete = true;
+  m_priorLoading = false;
+}
+
+// --- Periodic work and events --------------------------------------------------------------------
+
+void CSingleMonitorFrame::OnTimer2s() {
+  if (m_view) m_view->UpdateStatusCounts();
+}
+
+void CSingleMonitorFrame::OnTimer10s() {
+  if (m_priorLoading && GetClock().Now() - m_lastPriorPageAt >= kPriorQueryTimeout) {
+    m_priorLoading = false;
+    SetPaneText(0, LoadResText(kTextPriorQueryFailed));
+  }
+  if (!m_view || !m_view->IsOrderKind()) return;
+  const int index = m_view->ColumnIndexOf(28);
+  if (index < 0) return;
+  CRect strip;
+  m_view->GetClientRect(&strip);
+  CRect cell;
+  if (m_view->GetListCtrl().GetItemCount() > 0 &&
+      m_view->GetListCtrl().GetSubItemRect(m_view->GetListCtrl().GetTopIndex(), index, LVIR_BOUNDS,
+                                           cell)) {
+    strip.left = cell.left;
+    strip.right = cell.right;
+    strip.top = cell.top;
+    m_view->InvalidateRect(&strip, FALSE);
+    m_view->UpdateWindow();
+  }
+}
+
+void CSingleMonitorFrame::OnOrderListLoaded(char) {
+  if (!m_view) return;
+  m_view->ClearOrderRows();
+  m_view->SelectList(m_view->GetListKind());
+}
+
+void CSingleMonitorFrame::OnTradeListLoaded(char) {
+  if (!m_view) return;
+  m_view->ClearTradeRows();
+  m_view->SelectList(m_view->GetListKind());
+}
+
+void CSingleMonitorFrame::OnAccountsLoaded() {
+  m_ordersAccepted = m_tradesAccepted = m_priorLoading = m_priorComplete = false;
+  if (m_view) m_view->DropRecords();
+}
+
+void CSingleMonitorFrame::OnStartupComplete() {
+  if (!m_view) return;
+  m_view->ClearList();
+  m_view->ClearOrderRows();
+  m_view->ClearTradeRows();
+  m_view->ClearPriorTradeRows();
+  m_view->SelectList(m_view->GetListKind());
+}
+
+void CSingleMonitorFrame::OnSelectMonitorTab() {
+  BringToFront();
+  if (!m_view || m_view->GetListKind() == CSingleMonitorView::kOpen) return;
+  if (m_tabBar) m_tabBar->ShowTab(CSingleMonitorView::kOpen);
+  m_view->SelectList(CSingleMonitorView::kOpen);
+}
+
+void CSingleMonitorFrame::OnSettingsChanged(int, const CString&) {
+  if (!m_view) return;
+  m_view->RefreshTextContext();
+  m_view->Refill();
+}
+
+// --- Saving ------------------------------------------------------------------------------------
+
+void CSingleMonitorFrame::SaveWindowPos() {
+  if (!GetSafeHwnd()) return;
+  CRect r;
+  GetWindowRect(&r);
+  CString text;
+  text.Format("%d %d %d %d", r.left, r.top, r.right, r.bottom);
+  const CString file = LayoutFile();
+  WritePrivateProfileString(GetSection(), "WindowPos", text, file);
+  WritePrivateProfileString(kDefaultSection, "WindowPos", text, file);
+}
+
+void CSingleMonitorFrame::SaveSettings() {
+  // A monitor the user closes leaves its settings as the next one's defaults.
+  if (!m_view) return;
+  SetSection(kDefaultSection);
+  m_view->GetFilter().SaveModified(false, true);
+  m_view->SaveSettings(false);
+}
+
+void CSingleMonitorFrame::SaveInstance(int number) {
+  if (!m_view) return;
+  CString section;
+  section.Format("SingleMonitor-%d", number);
+  SetSection(section);
+  m_view->GetFilter().SaveModified(false, false);
+  m_view->SaveSettings(false);
+  m_view->SaveSettings(true);
+}

@@ -1,0 +1,850 @@
+#include "manager/trading/monitor/SingleMonitorView.h"
+
+#include <algorithm>
+
+#include "guilib/NumberText.h"
+#include "guilib/OrvStatusBar.h"
+#include "guilib/ProfileValues.h"
+#include "manager/admin/AppSettings.h"
+#include "manager/core/session/Global.h"
+#include "manager/trading/monitor/FilterColSymDlg.h"
+#include "manager/trading/monitor/SingleMonitorFrame.h"
+#include "manager/trading/monitor/TmActionDlg.h"
+#include "manager/trading/monitor/TmBars.h"
+#include "manager/trading/monitor/TmFilterColumnDlg.h"
+#include "manager/trading/monitor/TmPages.h"
+#include "msglib/orders/OrderUpdateItem.h"
+#include "msglib/orders/TradeUpdateItem.h"
+#include "platform/profile/Profile.h"
+#include "platform/res/CheckedFormat.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/bars/PropertySheet.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/PaintDC.h"
+
+namespace {
+
+constexpr char kDefaultSection[] = "SingleMonitor-0";
+constexpr char kFirstSection[] = "SingleMonitor-1";
+constexpr const char* kColsKeys[] = {"AllOrderCols", "OpenOrderCols", "TradeCols", "PriorCols"};
+constexpr const char* kWidthKeys[] = {"AllOrderWidths", "OpenOrderWidths", "TradeWidths",
+                                      "PriorWidths"};
+constexpr const char* kSortKeys[] = {"AllSort", "OpenSort", "TradeSort", "PriorSort"};
+constexpr const char* kClassKeys[] = {"Equity", "Options", "Futures", "Forex"};
+constexpr char kClassLetters[] = {'E', 'O', 'F', 'X'};
+constexpr int kMaxLayoutEntries = CSingleMonitorView::kLayoutSize - 1;
+
+CString DefaultColumns(int kind) {
+  switch (kind) {
+    case CSingleMonitorView::kTrade:
+      return "50 51 52 53 54 55 56";
+    case CSingleMonitorView::kPrior:
+      return "74 50 51 52 53 54 55 56";
+    default:
+      return "28 1 8 5 6 7 9 18 15 16 17";
+  }
+}
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CSingleMonitorView, CListView)
+
+BEGIN_MESSAGE_MAP(CSingleMonitorView, CListView)
+ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, OnCustomDraw)
+ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
+ON_NOTIFY_REFLECT(LVN_DELETEITEM, OnItemDeleted)
+ON_NOTIFY_REFLECT(LVN_GETDISPINFO, OnDispInfo)
+ON_NOTIFY_REFLECT(NM_CLICK, OnClick)
+ON_NOTIFY_REFLECT(NM_RCLICK, OnRightClick)
+ON_MESSAGE(CSingleMonitorView::kHeaderRefreshMsg, OnHeaderRefresh)
+ON_COMMAND(CSingleMonitorView::kCmdPriorTrades, OnPriorTradesCommand)
+ON_COMMAND(CSingleMonitorView::kCmdProperties, EditProperties)
+ON_COMMAND(32845, OnFilterEdit)
+ON_COMMAND(32846, OnFilterClear)
+ON_COMMAND(32841, OnFilterNew)
+ON_COMMAND(32842, OnFilterOpen)
+ON_COMMAND(32843, OnFilterSave)
+ON_COMMAND(32844, OnFilterSaveAs)
+ON_COMMAND(32880, OnFilterToggle)
+END_MESSAGE_MAP()
+
+CSingleMonitorView::CSingleMonitorView() {
+  if (HasGlobal()) m_global = &TheGlobal();
+  m_filter.SetHost(this);
+  for (auto& layout : m_layouts) layout.fill(COrvColumn{});
+  m_indexOfId.fill(-1);
+  m_idOfIndex.fill(-1);
+  m_orderRows.reserve(1024);
+  m_tradeRows.reserve(1024);
+  if (m_global) m_priorDate = m_global->GetPriorTradingDate();
+  m_colors = ThemeColors(m_theme);
+  RefreshTextContext();
+}
+
+CSingleMonitorView::~CSingleMonitorView() {
+  if (m_frame && m_frame->GetView() == this) m_frame->SetView(nullptr);
+  // The list's items point at the rows: they go first.
+  if (GetSafeHwnd()) ClearList();
+  ClearOrderRows();
+  ClearTradeRows();
+  ClearPriorTradeRows();
+}
+
+BOOL CSingleMonitorView::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.style = (cs.style & ~LVS_TYPEMASK) | WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT |
+             LVS_SHOWSELALWAYS;
+  return CListView::PreCreateWindow(cs);
+}
+
+void CSingleMonitorView::RefreshTextContext() {
+  m_ctx.abbrevSide = m_abbrevSide;
+  if (m_global) {
+    m_ctx.features = m_global->StationCfg.Features;
+    m_ctx.features4 = m_global->StationCfg.Features4;
+    m_ctx.avgPricePrec = m_global->Settings.General.AvgPricePrec;
+    m_ctx.global = m_global;
+  }
+  m_filter.SetContext(m_ctx);
+}
+
+CString CSingleMonitorView::LayoutFile() const {
+  return m_global ? m_global->GetLayoutFileName() : CString(".\\$OrvLast.ini");
+}
+
+CString CSingleMonitorView::Section() const {
+  return m_frame && !m_frame->GetSection().IsEmpty() ? m_frame->GetSection()
+                                                     : CString(kDefaultSection);
+}
+
+void CSingleMonitorView::OnInitialUpdate() {
+  CListView::OnInitialUpdate();
+  m_frame = dynamic_cast<CSingleMonitorFrame*>(GetParentFrame());
+  if (m_frame) {
+    m_frame->SetView(this);
+    if (m_global) m_frame->SetWindowText(m_global->GetUserId());
+    if (m_frame->GetTabBar()) m_frame->GetTabBar()->SetView(this);
+    if (m_frame->GetInstBar()) m_frame->GetInstBar()->SetView(this);
+  }
+  CListCtrl& list = GetListCtrl();
+  list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
+  if (CHeaderCtrl* header = list.GetHeaderCtrl(); header && !m_header.GetSafeHwnd()) {
+    m_header.SubclassWindow(header->GetSafeHwnd());
+    m_header.SetIsListCtrl(true);
+    m_header.SetTree(true);
+  }
+  LoadSettings();
+  if (m_frame && m_frame->GetInstBar()) m_frame->GetInstBar()->ShowSwitches();
+}
+
+// --- Settings ------------------------------------------------------------------------------------
+
+void CSingleMonitorView::LoadSettings() {
+  const CString file = LayoutFile();
+  const CString sectionText = Section();
+  const char* s = sectionText;
+  auto number = [&](const char* key, int fallback) {
+    return GetPrivateProfileInt(s, key, fallback, file);
+  };
+  auto flag = [&](const char* key, int fallback) { return number(key, fallback) != 0; };
+  m_theme = number("Theme", 9);
+  m_gridLines = flag("GridLines", 0);
+  m_partialColor = GetPrivateProfileColor(s, "PartialColor", "255 255 128", file);
+  m_cxlColor = GetPrivateProfileColor(s, "CxlColor", "255 128 0", file);
+  m_startKind = std::clamp(number("StartupTab", 0), 0, 3);
+  m_colorBySide = flag("ColorBySide", 0);
+  m_colorPartial = flag("ColorPartial", 0);
+  m_abbrevSide = flag("AbbrevSide", 0);
+  m_restoreFilter = flag("RestoreFilter", 0);
+  m_sameExpFile = flag("SameExpFile", 0);
+  m_tradeSound = number("TradeSound", 0);
+  m_tradePopup = number("TradePopup", 0);
+  m_tradeBeep = number("TradeBeep", 0);
+  m_orangeCxl = flag("OrangeCxl", 0);
+  m_actionPopup = flag("ActionPopup", 1);
+  m_saveSort = flag("SaveSort", 0);
+  m_liveSort = flag("LiveSort", 0);
+  m_tradeWav = GetProfileText(file, s, "TradeWav", "");
+  m_partialTradeWav = GetProfileText(file, s, "PartialTradeWav", "");
+  m_exportFile = GetProfileText(file, s, "ExportFile", "");
+  const bool defaultSection = sectionText.Find("-0") >= 0;
+  if (!defaultSection) {
+    for (int i = 0; i < 4; ++i) m_classShown[i] = flag(kClassKeys[i], 1);
+  }
+  for (int kind = 0; kind < 4; ++kind) m_sortCodes[kind] = number(kSortKeys[kind], 2);
+  for (int kind = 0; kind < 4; ++kind) {
+    auto& layout = m_layouts[kind];
+    layout.fill(COrvColumn{});
+    CAppSettings::ReadColumnIds(s, kColsKeys[kind], DefaultColumns(kind), file, &layout[1],
+                                kMaxLayoutEntries);
+    // Columns without a stored width start wide enough for what they show.
+    for (COrvColumn& column : layout) column.Width = TmColumns::NaturalWidth(column.ColumnId);
+    CAppSettings::ReadColumnWidths(s, kWidthKeys[kind], file, &layout[1], kMaxLayoutEntries);
+  }
+  if (!defaultSection) {
+    const CString pos = GetProfileText(file, s, "OcDlgPos", "");
+    int x = 0, y = 0;
+    if (std::sscanf(pos.GetString(), "%d %d", &x, &y) == 2) m_changeDlgPos = CPoint(x, y);
+    if (m_frame) {
+      m_frame->SetTabStop(flag("Tabstop", 0));
+      m_frame->SetTopmost(flag("Topmost", 0));
+      if (m_frame->GetSafeHwnd()) m_frame->ApplyTopmost();
+    }
+  }
+  LOGFONT font{};
+  CClientDC dc(this);
+  if (CAppSettings::ReadFont(s, file, font, &dc, "")) {
+    auto listFont = std::make_unique<CFont>();
+    if (listFont->CreateFontIndirect(&font)) SetFont(listFont.release());
+  }
+  if (CFont* listFont = GetListCtrl().GetFont(); listFont && listFont->GetSafeHandle()) {
+    LOGFONT lf{};
+    listFont->GetLogFont(&lf);
+    LOGFONT italic = lf;
+    italic.lfItalic = lf.lfItalic ? 0 : 1;
+    m_italicFont.DeleteObject();
+    m_italicFont.CreateFontIndirect(&italic);
+    LOGFONT bold = lf;
+    bold.lfWeight = 700;
+    bold.lfItalic = 0;
+    m_boldFont.DeleteObject();
+    m_boldFont.CreateFontIndirect(&bold);
+  }
+  RefreshTextContext();
+}
+
+void CSingleMonitorView::SaveSettings(bool toDefault) {
+  const CString current = Section();
+  if (toDefault && current != kFirstSection) return;
+  const CString sectionText = toDefault ? CString(kDefaultSection) : current;
+  const char* s = sectionText;
+  const CString file = LayoutFile();
+  auto integer = [&](const char* key, int value) {
+    WritePrivateProfileIntGui(s, key, value, file);
+  };
+  auto text = [&](const char* key, const CString& value) {
+    WritePrivateProfileString(s, key, value, file);
+  };
+  if (m_frame && m_frame->GetSafeHwnd()) {
+    CString bars;
+    bars.Format("%d,%d,%d,%d,%d", (m_frame->GetStyle() & WS_CAPTION) ? 1 : 0,
+                m_frame->GetMenu() ? 1 : 0, 0, m_frame->ShowsStatus() ? 1 : 0,
+                m_frame->ShowsInstBar() ? 1 : 0);
+    text("ControlBars", bars);
+  }
+  WritePrivateProfileColor(s, "PartialColor", m_partialColor, file);
+  WritePrivateProfileColor(s, "CxlColor", m_cxlColor, file);
+  text("StartupFilter", m_restoreFilter ? m_filter.GetPath() : CString());
+  text("ExportFile", m_exportFile);
+  text("LastFilter", m_filter.GetLastPath());
+  integer("RestoreFilter", m_restoreFilter);
+  integer("SameExpFile", m_sameExpFile);
+  integer("ColorBySide", m_colorBySide);
+  integer("ColorPartial", m_colorPartial);
+  integer("StartupTab", m_startKind);
+  integer("AbbrevSide", m_abbrevSide);
+  integer("SaveSort", m_saveSort);
+  integer("LiveSort", m_liveSort);
+  integer("OrangeCxl", m_orangeCxl);
+  integer("ActionPopup", m_actionPopup);
+  integer("Theme", m_theme);
+  integer("GridLines", m_gridLines);
+  for (int i = 0; i < 4; ++i) integer(kClassKeys[i], m_classShown[i]);
+  integer("TradeSound", m_tradeSound);
+  integer("TradePopup", m_tradePopup);
+  integer("TradeBeep", m_tradeBeep);
+  text("TradeWav", m_tradeWav);
+  text("PartialTradeWav", m_partialTradeWav);
+  if (m_saveSort) {
+    CodeFromSortState();
+    for (int kind = 0; kind < 4; ++kind) integer(kSortKeys[kind], m_sortCodes[kind]);
+  }
+  if (sectionText.Find("-0") < 0) {
+    CString pos;
+    pos.Format("%d %d", m_changeDlgPos.x, m_changeDlgPos.y);
+    text("OcDlgPos", pos);
+    if (m_frame) {
+      integer("Tabstop", m_frame->IsTabStop());
+      integer("Topmost", m_frame->IsTopmost());
+    }
+  }
+  if (m_frame && m_frame->GetSafeHwnd() && !m_frame->IsIconic() && !m_frame->IsZoomed()) {
+    m_frame->SaveWindowPos();
+  }
+  if (CFont* font = GetSafeHwnd() ? GetListCtrl().GetFont() : nullptr;
+      font && font->GetSafeHandle()) {
+    LOGFONT lf{};
+    font->GetLogFont(&lf);
+    CClientDC dc(this);
+    CAppSettings::WriteFont(s, file, lf, &dc, "");
+  }
+  if (GetSafeHwnd() && m_columnsBuilt) CaptureLayout();
+  for (int kind = 0; kind < 4; ++kind) {
+    CAppSettings::WriteColumnIds(s, kColsKeys[kind], file, m_layouts[kind].data(), kLayoutSize);
+    CAppSettings::WriteColumnWidths(s, kWidthKeys[kind], file, m_layouts[kind].data(), kLayoutSize,
+                                    false);
+  }
+  for (const char* old : {"ShowTitle", "ShowMenu", "ShowTool", "ShowStatus"}) {
+    WritePrivateProfileString(s, old, nullptr, file);
+  }
+}
+
+void CSingleMonitorView::EditProperties() {
+  CodeFromSortState();
+  if (m_columnsBuilt) CaptureLayout();
+  CTmGeneralPage general;
+  general.gridLines = m_gridLines;
+  general.saveSort = m_saveSort;
+  general.abbrevSide = m_abbrevSide;
+  general.restoreFilter = m_restoreFilter;
+  general.sameExpFile = m_sameExpFile;
+  general.colorBySide = m_colorBySide;
+  general.colorPartial = m_colorPartial;
+  general.tradeSound = m_tradeSound;
+  general.tradeBeep = m_tradeBeep;
+  general.tradePopup = m_tradePopup;
+  general.liveSort = m_liveSort;
+  general.orangeCxl = m_orangeCxl;
+  general.actionPopup = m_actionPopup;
+  general.theme = m_theme;
+  general.startupList = m_startKind;
+  general.partialColor = m_partialColor;
+  general.cxlColor = m_cxlColor;
+  general.partialSoundPath = m_partialTradeWav;
+  general.soundPath = m_tradeWav;
+  CTmColumnPage columns;
+  columns.layouts = m_layouts;
+  columns.features = m_ctx.features;
+  columns.features4 = m_ctx.features4;
+  CString title = LoadResText(3427);
+  title.Replace("%s", CGlobal::FrameKindName(CSingleMonitorFrame::kKind));
+  CPropertySheet sheet(title, this);
+  sheet.AddPage(&general);
+  sheet.AddPage(&columns);
+  const std::intptr_t result = m_global ? m_global->DoModalSheet(&sheet) : sheet.DoModal();
+  if (result != IDOK) return;
+  m_gridLines = general.gridLines;
+  m_saveSort = general.saveSort;
+  m_abbrevSide = general.abbrevSide;
+  m_restoreFilter = general.restoreFilter;
+  m_sameExpFile = general.sameExpFile;
+  m_colorBySide = general.colorBySide;
+  m_colorPartial = general.colorPartial;
+  m_tradeSound = general.tradeSound;
+  m_tradeBeep = general.tradeBeep;
+  m_tradePopup = general.tradePopup;
+  m_liveSort = general.liveSort;
+  m_orangeCxl = general.orangeCxl;
+  m_actionPopup = general.actionPopup;
+  m_theme = general.theme;
+  m_startKind = general.startupList;
+  m_partialColor = general.partialColor;
+  m_cxlColor = general.cxlColor;
+  m_partialTradeWav = general.partialSoundPath;
+  m_tradeWav = general.soundPath;
+  m_layouts = columns.layouts;
+  RefreshTextContext();
+  // The list is rebuilt with the new columns; the layout just set is not captured over.
+  m_columnsBuilt = false;
+  SelectList(m_kind);
+  ApplyTheme();
+  SortStateFromCode();
+  AscendingFromCode();
+  SaveSettings(false);
+  SaveSettings(true);
+}
+
+CSingleMonitorView::STheme CSingleMonitorView::ThemeColors(int theme) {
+  STheme t{};
+  t.text = RGB(255, 255, 255);
+  t.buy = RGB(0, 255, 255);
+  t.sell = RGB(255, 96, 96);
+  t.shortSell = RGB(255, 128, 255);
+  t.grid = RGB(80, 80, 80);
+  if (theme < 0 || theme > 11) theme = 1;
+  switch (theme) {
+    case 0:
+      t.odd = t.even = RGB(0, 0, 0);
+      break;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 10:
+      t.odd = RGB(12, 12, 12);
+      t.even = RGB(24, 24, 24);
+      t.text = RGB(230, 230, 230);
+      t.grid = RGB(45, 45, 45);
+      t.buy = RGB(88, 184, 254);
+      t.sell = RGB(255, 72, 72);
+      t.shortSell = RGB(255, 80, 255);
+      break;
+    case 5:
+      t.odd = RGB(33, 63, 33);
+      t.even = RGB(58, 112, 58);
+      t.grid = RGB(0, 0, 0);
+      t.sell = RGB(255, 192, 192);
+      break;
+    case 6:
+      t.odd = RGB(0, 0, 0);
+      t.even = RGB(0, 64, 0);
+      t.sell = RGB(255, 192, 192);
+      break;
+    case 7:
+    case 11:
+      t.odd = theme == 7 ? RGB(224, 224, 224) : RGB(255, 255, 255);
+      t.even = RGB(255, 255, 255);
+      t.text = RGB(0, 0, 0);
+      t.grid = RGB(192, 192, 192);
+      t.buy = RGB(0, 0, 255);
+      t.sell = RGB(255, 0, 0);
+      t.shortSell = RGB(192, 0, 192);
+      break;
+    case 8:
+      t.odd = RGB(0, 0, 0);
+      t.even = RGB(64, 0, 0);
+      break;
+    case 9:
+      t.odd = RGB(0, 0, 0);
+      t.even = RGB(0, 0, 64);
+      break;
+    default:
+      break;
+  }
+  return t;
+}
+
+void CSingleMonitorView::ApplyTheme() {
+  m_colors = ThemeColors(m_theme);
+  if (!GetSafeHwnd()) return;
+  GetListCtrl().SetBkColor(m_colors.even);
+  GetListCtrl().SetTextColor(m_colors.text);
+  Invalidate();
+}
+
+// --- Switching lists -----------------------------------------------------------------------------
+
+void CSingleMonitorView::SelectList(int kind) {
+  kind = std::clamp(kind, 0, 3);
+  CListCtrl& list = GetListCtrl();
+  ClearList();
+  m_filter.ResetHeaders();
+  if (m_columnsBuilt) {
+    CodeFromSortState();
+    CaptureLayout();
+  }
+  m_kind = kind;
+  if (m_frame && m_frame->GetTabBar() && m_frame->GetTabBar()->GetCurrentTab() != kind) {
+    m_frame->GetTabBar()->ShowTab(kind);
+  }
+  BuildColumns();
+  switch (m_kind) {
+    case kAll:
+    case kOpen:
+      if (m_orderRows.empty() && m_pendingRows.empty()) {
+        LoadOrders();
+      } else {
+        ShowOrders(m_kind == kAll);
+      }
+      break;
+    case kTrade:
+      if (m_tradeRows.empty()) {
+        LoadTrades();
+      } else {
+        ShowTrades();
+      }
+      break;
+    default:
+      PostMessage(WM_COMMAND, kCmdPriorTrades);
+      break;
+  }
+  UpdateStatusCounts();
+  PostMessage(kHeaderRefreshMsg);
+}
+
+void CSingleMonitorView::Refill() {
+  ClearList();
+  m_filter.ResetHeaders();
+  m_filter.ShowOnHeaders();
+  switch (m_kind) {
+    case kAll:
+      ShowOrders(true);
+      break;
+    case kOpen:
+      ShowOrders(false);
+      break;
+    case kTrade:
+      ShowTrades();
+      break;
+    default:
+      ShowPriorTrades();
+      break;
+  }
+  UpdateStatusCounts();
+  PostMessage(kHeaderRefreshMsg);
+}
+
+LRESULT CSingleMonitorView::OnHeaderRefresh(WPARAM, LPARAM) {
+  if (m_columnsBuilt && m_header.GetSafeHwnd()) m_header.ResizeLastColumn();
+  return 0;
+}
+
+void CSingleMonitorView::OnPriorTradesCommand() {
+  // The date is the prior trading day the login named; the query starts over.
+  if (m_kind != kPrior || !m_frame) return;
+  if (m_frame->IsPriorComplete() && !m_priorRows.empty()) {
+    ShowPriorTrades();
+    UpdateStatusCounts();
+    return;
+  }
+  m_frame->RequestPriorTrades(m_priorDate, 0, 'E');
+}
+
+void CSingleMonitorView::OnRightClick(NMHDR* header, LRESULT* result) {
+  const auto* click = reinterpret_cast<const NMITEMACTIVATE*>(header);
+  *result = 0;
+  CTmActionDlg* palette = m_frame ? m_frame->GetActionDlg() : nullptr;
+  if (!palette || !palette->GetSafeHwnd() || !m_actionPopup || !IsOrderKind() || click->iItem < 0) {
+    return;
+  }
+  palette->SetRow(reinterpret_cast<CTmOrderRow*>(GetListCtrl().GetItemData(click->iItem)));
+  if (!palette->UpdateButtons()) return;
+  // Its bottom edge 6 pixels above the click, kept on the screen.
+  CPoint point = click->ptAction;
+  ClientToScreen(&point);
+  CRect box;
+  palette->GetWindowRect(&box);
+  const int screenRight =
+      GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  int left = std::min(point.x, screenRight - box.Width());
+  int top = std::max(point.y - 6 - box.Height(), GetSystemMetrics(SM_YVIRTUALSCREEN));
+  palette->SetWindowPos(static_cast<const CWnd*>(nullptr), left, top, 0, 0,
+                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  palette->SetHideOnDeactivate(false);
+  palette->ShowWindow(SW_SHOWNOACTIVATE);
+  SetFocus();
+  palette->SetHideOnDeactivate(true);
+}
+
+// --- Columns -------------------------------------------------------------------------------------
+
+void CSingleMonitorView::BuildColumns() {
+  CListCtrl& list = GetListCtrl();
+  m_columnsBuilt = false;
+  const int count = m_header.GetSafeHwnd() ? m_header.GetItemCount() : 0;
+  for (int i = count - 1; i >= 0; --i) {
+    m_header.SetFiltered(i, false);
+    list.DeleteColumn(i);
+  }
+  m_fillerIndex = -1;
+  m_indexOfId.fill(-1);
+  m_idOfIndex.fill(-1);
+  list.InsertColumn(0, "", LVCFMT_LEFT, 0);
+  SetExpanderWidth();
+  const bool orders = IsOrderKind();
+  for (const COrvColumn& column : m_layouts[m_kind]) {
+    const int id = column.ColumnId;
+    if (!(orders ? TmColumns::IsOrderColumn(id) : TmColumns::IsTradeColumn(id))) continue;
+    if (!TmColumns::IsAvailable(id, m_ctx.features, m_ctx.features4)) continue;
+    const TmColumns::Align align = TmColumns::AlignmentOf(id);
+    const int format = align == TmColumns::Align::kRight
+                           ? LVCFMT_RIGHT
+                           : (align == TmColumns::Align::kCenter ? LVCFMT_CENTER : LVCFMT_LEFT);
+    const int index = list.InsertColumn(list.GetHeaderCtrl()->GetItemCount(), TmColumns::Title(id),
+                                        format, column.Width < 1 ? kDefaultWidth : column.Width);
+    if (index < 0 || index > kLayoutSize) continue;
+    m_indexOfId[static_cast<std::size_t>(id)] = index;
+    m_idOfIndex[static_cast<std::size_t>(index)] = id;
+  }
+  m_fillerIndex =
+      list.InsertColumn(list.GetHeaderCtrl()->GetItemCount(), "", LVCFMT_LEFT, kFillerWidth);
+  m_columnsBuilt = true;
+  if (m_header.GetSafeHwnd()) {
+    m_header.SetSortCol(m_sortIndex);
+    m_header.SetSortUp(m_ascending);
+    m_header.Invalidate();
+  }
+  m_filter.ShowOnHeaders();
+}
+
+void CSingleMonitorView::CaptureLayout() {
+  auto& layout = m_layouts[m_kind];
+  layout.fill(COrvColumn{});
+  CListCtrl& list = GetListCtrl();
+  const int count = list.GetHeaderCtrl() ? list.GetHeaderCtrl()->GetItemCount() : 0;
+  std::vector<int> order(static_cast<std::size_t>(std::max(count, 1)));
+  if (count > 0) list.GetColumnOrderArray(order.data(), count);
+  for (int position = 0; position < std::min(count, kLayoutSize); ++position) {
+    const int index = order[static_cast<std::size_t>(position)];
+    const int id = ColumnIdAt(index);
+    if (id < 0) continue;
+    layout[static_cast<std::size_t>(position)] = {id, list.GetColumnWidth(index)};
+  }
+}
+
+int CSingleMonitorView::ColumnIdAt(int index) const {
+  return index >= 0 && index <= kLayoutSize ? m_idOfIndex[static_cast<std::size_t>(index)] : -1;
+}
+
+int CSingleMonitorView::ColumnIndexOf(int id) const {
+  return id >= 0 && id < static_cast<int>(m_indexOfId.size())
+             ? m_indexOfId[static_cast<std::size_t>(id)]
+             : -1;
+}
+
+void CSingleMonitorView::SetExpanderWidth() {
+  CListCtrl& list = GetListCtrl();
+  int width = 0;
+  if (IsOrderKind()) {
+    width = 14;
+    CRect label;
+    if (list.GetItemCount() > 0 && list.GetItemRect(0, &label, LVIR_LABEL)) {
+      width = label.Height();
+    }
+  }
+  if (list.GetColumnWidth(0) != width) list.SetColumnWidth(0, width);
+}
+
+CString CSingleMonitorView::OrderCellText(const CTmOrderRow& row, int id) const {
+  return TmColumns::OrderCellText(row, id, m_ctx);
+}
+
+CString CSingleMonitorView::TradeCellText(const CTmTradeRow& row, int id) const {
+  return TmColumns::TradeCellText(row, id, m_ctx);
+}
+
+CString CSingleMonitorView::CellText(int item, int index) const {
+  const int id = ColumnIdAt(index);
+  if (id < 0 || item < 0 || item >= GetListCtrl().GetItemCount()) return {};
+  const DWORD_PTR data = GetListCtrl().GetItemData(item);
+  if (!data) return {};
+  if (IsOrderKind()) return OrderCellText(*reinterpret_cast<const CTmOrderRow*>(data), id);
+  return TradeCellText(*reinterpret_cast<const CTmTradeRow*>(data), id);
+}
+
+void CSingleMonitorView::OnDispInfo(NMHDR* header, LRESULT* result) {
+  auto* info = reinterpret_cast<NMLVDISPINFO*>(header);
+  *result = 0;
+  if (!(info->item.mask & LVIF_TEXT) || !info->item.pszText || info->item.cchTextMax <= 0) return;
+  const CString text = CellText(info->item.iItem, info->item.iSubItem);
+  const int length = std::min(text.GetLength(), info->item.cchTextMax - 1);
+  std::copy_n(text.GetString(), length, info->item.pszText);
+  info->item.pszText[length] = '\0';
+}
+
+// --- Header host ---------------------------------------------------------------------------------
+
+int CSingleMonitorView::GetHeaderCount() const {
+  return m_header.GetSafeHwnd() ? m_header.GetItemCount() : 0;
+}
+
+CString CSingleMonitorView::GetHeaderText(int position) const {
+  return m_header.GetSafeHwnd() ? m_header.GetItemText(position) : CString();
+}
+
+void CSingleMonitorView::SetHeaderText(int position, const CString& text, bool filtered) {
+  if (!m_header.GetSafeHwnd() || position < 0) return;
+  m_header.SetItemText(position, text);
+  m_header.SetFiltered(position, filtered);
+  m_header.Invalidate();
+}
+
+void CSingleMonitorView::ShowFilterFile(const CString& fileName) {
+  if (!m_frame || !m_global) return;
+  const CString user = m_global->GetUserId();
+  m_frame->SetWindowText(fileName.IsEmpty() ? user : user + " - [" + fileName + "] ");
+}
+
+bool CSingleMonitorView::EditCondition(int, const CString& title, int kind, int valueList,
+                                       bool symbolDialog, CFilterItem& condition) {
+  if (symbolDialog) {
+    CFilterColSymDlg dialog(this);
+    dialog.columnKind = kind;
+    dialog.columnTitle = title;
+    dialog.condition = condition;
+    if (dialog.DoModal() != IDOK) return false;
+    condition = dialog.condition;
+    return true;
+  }
+  CTmFilterColumnDlg dialog(this);
+  dialog.columnKind = kind;
+  dialog.valueList = valueList;
+  dialog.columnTitle = title;
+  dialog.condition = condition;
+  if (dialog.DoModal() != IDOK) return false;
+  condition = dialog.condition;
+  return true;
+}
+
+HWND CSingleMonitorView::GetDialogOwner() const { return GetSafeHwnd(); }
+
+void CSingleMonitorView::OnFilterEdit() { m_filter.EditColumn(); }
+void CSingleMonitorView::OnFilterClear() { m_filter.ClearColumn(); }
+void CSingleMonitorView::OnFilterNew() { m_filter.New(); }
+void CSingleMonitorView::OnFilterOpen() { m_filter.Open(); }
+void CSingleMonitorView::OnFilterSave() { m_filter.Save(); }
+void CSingleMonitorView::OnFilterSaveAs() { m_filter.SaveAs(); }
+void CSingleMonitorView::OnFilterToggle() { m_filter.Toggle(); }
+
+// --- Sorting -------------------------------------------------------------------------------------
+
+namespace {
+
+struct SSortParam {
+  const CSingleMonitorView* view;
+  int columnId;
+  bool ascending;
+  bool orders;
+  // Every row carries its key as a number: the comparison reads only the rows.
+  bool keyed;
+  bool timeTies;
+};
+
+int RecordIdOf(const CTmOrderRow& row) { return row.order ? row.order->RecordId : 0; }
+int RecordIdOf(const CTmTradeRow& row) { return row.trade ? row.trade->RecordId : 0; }
+
+template <class Row>
+int CompareKeyed(const Row& a, const Row& b, bool timeTies) {
+  if (a.sortKey != b.sortKey) return a.sortKey > b.sortKey ? 1 : -1;
+  if (!timeTies) return 0;
+  const int idA = RecordIdOf(a);
+  const int idB = RecordIdOf(b);
+  return idA > idB ? 1 : (idA < idB ? -1 : 0);
+}
+
+int CompareRows(LPARAM first, LPARAM second, LPARAM param) {
+  const auto* p = reinterpret_cast<const SSortParam*>(param);
+  if (!first || !second || p->columnId < 0) return 0;
+  const STmTextContext& ctx = p->view->GetTextContext();
+  int result = 0;
+  if (p->orders) {
+    const auto& a = *reinterpret_cast<const CTmOrderRow*>(first);
+    const auto& b = *reinterpret_cast<const CTmOrderRow*>(second);
+    if (!a.order || !b.order) return 0;
+    result = p->keyed ? CompareKeyed(a, b, p->timeTies)
+                      : TmColumns::CompareOrderRows(a, b, p->columnId, ctx);
+  } else {
+    const auto& a = *reinterpret_cast<const CTmTradeRow*>(first);
+    const auto& b = *reinterpret_cast<const CTmTradeRow*>(second);
+    if (!a.trade || !b.trade) return 0;
+    result = p->keyed ? CompareKeyed(a, b, p->timeTies)
+                      : TmColumns::CompareTradeRows(a, b, p->columnId, ctx);
+  }
+  return p->ascending ? result : -result;
+}
+
+}  // namespace
+
+bool CSingleMonitorView::PrepareSortKeys(int columnId) {
+  // Rows without a record compare equal to every row: they need no key.
+  if (IsOrderKind()) {
+    auto key = [columnId](CTmOrderRow& row) {
+      return !row.order || TmColumns::OrderSortNumber(row, columnId, row.sortKey);
+    };
+    for (auto& [id, row] : m_orderRows) {
+      if (!key(*row)) return false;
+    }
+    for (auto& [id, row] : m_pendingRows) {
+      if (!key(*row)) return false;
+    }
+    return true;
+  }
+  auto key = [columnId](CTmTradeRow& row) {
+    return !row.trade || TmColumns::TradeSortNumber(row, columnId, row.sortKey);
+  };
+  if (m_kind == kTrade) {
+    for (auto& [id, row] : m_tradeRows) {
+      if (!key(*row)) return false;
+    }
+  } else {
+    for (auto& [id, prior] : m_priorRows) {
+      if (!key(prior->row)) return false;
+    }
+  }
+  return true;
+}
+
+void CSingleMonitorView::SortByColumn(int index) {
+  m_ascending = index != m_sortIndex || !m_ascending;
+  m_sortIndex = index;
+  if (m_header.GetSafeHwnd()) {
+    m_header.SetSortCol(index);
+    m_header.SetSortUp(m_ascending);
+    m_header.Invalidate();
+  }
+  CodeFromSortState();
+  SortList(index, m_ascending);
+}
+
+void CSingleMonitorView::SortList(int index, bool ascending) {
+  // Legs are listed only under expanded parents: without parents there is nothing to lift.
+  const bool orders = IsOrderKind() && !m_parents.empty();
+  if (orders) RemoveLegRows();
+  const int columnId = ColumnIdAt(index);
+  const bool keyed = columnId >= 0 && PrepareSortKeys(columnId);
+  SSortParam param{this,          columnId, ascending,
+                   IsOrderKind(), keyed,    TmColumns::IsTimeSortColumn(columnId)};
+  GetListCtrl().SortItems(&CompareRows, reinterpret_cast<DWORD_PTR>(&param));
+  if (orders) ReinsertLegRows();
+  Invalidate(FALSE);
+}
+
+void CSingleMonitorView::RestoreSort() {
+  SortStateFromCode();
+  AscendingFromCode();
+  if (m_sortIndex != -1) {
+    m_ascending = !m_ascending;
+    const int index = m_sortIndex;
+    m_sortIndex = index;
+    // SortByColumn flips the direction back for the same column.
+    SortByColumn(index);
+  }
+  CListCtrl& list = GetListCtrl();
+  if (list.GetItemCount() > 0 && list.GetSelectionMark() == -1) {
+    list.SetSelectionMark(0);
+    list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  }
+}
+
+void CSingleMonitorView::SortStateFromCode() {
+  const int code = m_sortCodes[m_kind];
+  m_sortIndex = -1;
+  if (code < 1 || code > 206) return;
+  const int id = TmColumns::ColumnOfSortNumber((code - 1) / 2, IsOrderKind());
+  m_sortIndex = id < 0 ? -1 : ColumnIndexOf(id);
+}
+
+void CSingleMonitorView::AscendingFromCode() { m_ascending = (m_sortCodes[m_kind] % 2) == 1; }
+
+int CSingleMonitorView::CodeFromSortState() {
+  const int k = TmColumns::SortNumberOf(ColumnIdAt(m_sortIndex));
+  const int code = k < 0 ? 0 : (m_ascending ? 2 * k + 1 : 2 * k + 2);
+  m_sortCodes[m_kind] = code;
+  return code;
+}
+
+void CSingleMonitorView::OnColumnClick(NMHDR* header, LRESULT* result) {
+  const auto* click = reinterpret_cast<const NMLISTVIEW*>(header);
+  *result = 0;
+  const int index = click->iSubItem;
+  const int id = ColumnIdAt(index);
+  if (index == m_fillerIndex || TmColumns::SortNumberOf(id) < 0) return;
+  SortByColumn(index);
+}
+
+// --- Instrument switches -----------------------------------------------------------------------
+
+bool CSingleMonitorView::IsClassShown(char instrument) const {
+  for (int i = 0; i < 4; ++i) {
+    if (kClassLetters[i] == instrument) return m_classShown[static_cast<std::size_t>(i)];
+  }
+  return true;
+}
+
+void CSingleMonitorView::SetClassShown(char instrument, bool shown) {
+  for (int i = 0; i < 4; ++i) {
+    if (kClassLetters[i] == instrument) m_classShown[static_cast<std::size_t>(i)] = shown;
+  }
+}

@@ -1,0 +1,317 @@
+#pragma once
+// CSingleMonitorView: the list of the order and trade monitor. It shows one of four lists at a
+// time: every order (All), the orders with leaves (Open), today's trades (Trade) and the trades
+// of a queried earlier date (Prior). It keeps one row per order and trade the station may see,
+// each pointing at the cache's record, follows every pushed update, folds the legs of complex
+// option orders under their parent, sorts by any column, colours rows by side, status and
+// partial fill, filters them by column conditions and keeps its columns and options in the
+// window's settings section.
+//
+// Row stores keep record ids and temporary ids in separate key spaces, as the cache does, so a
+// temporary id can never re-key another order's row.
+
+#include <array>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "guilib/OrvHeaderCtrl.h"
+#include "manager/admin/OrvColumn.h"
+#include "manager/trading/monitor/TmColumns.h"
+#include "manager/trading/monitor/TmFilter.h"
+#include "manager/trading/monitor/TmRows.h"
+#include "platform/base/String.h"
+#include "platform/ui/draw/GdiObjects.h"
+#include "platform/ui/frames/ListView.h"
+
+class CAcctItem;
+class CDC;
+class CGeneralEventMsg;
+class CGlobal;
+class COrderIdMsg;
+class COrderUpdateMsg;
+class CSingleMonitorFrame;
+class CTradeListRplyMsg;
+class CTradeUpdateMsg;
+
+class CSingleMonitorView : public CListView, public ITmFilterHost {
+  DECLARE_DYNCREATE(CSingleMonitorView)
+
+ public:
+  enum ListKind : int { kAll = 0, kOpen = 1, kTrade = 2, kPrior = 3 };
+  static constexpr int kLayoutSize = 150;
+  static constexpr int kFillerWidth = 70;
+  static constexpr int kDefaultWidth = 70;
+  static constexpr UINT kHeaderRefreshMsg = 33286;
+  static constexpr UINT kCmdPriorTrades = 33243;
+
+  // The colours of a theme: rows, text, grid lines and the three sides.
+  struct STheme {
+    COLORREF odd, even, text, grid, buy, sell, shortSell;
+  };
+  static STheme ThemeColors(int theme);
+
+  CSingleMonitorView();
+  ~CSingleMonitorView() override;
+
+  void OnInitialUpdate() override;
+  CSingleMonitorFrame* GetMonitorFrame() const { return m_frame; }
+
+  // ---- Lists
+  int GetListKind() const { return m_kind; }
+  bool IsOrderKind() const { return m_kind == kAll || m_kind == kOpen; }
+  void SelectList(int kind);
+  void LoadOrders();
+  void LoadTrades();
+  void ShowOrders(bool all);
+  void ShowTrades();
+  void ShowPriorTrades();
+  void Refill();
+  void ClearOrderRows();
+  void ClearTradeRows();
+  void ClearPriorTradeRows();
+  void ClearLegLists();
+  // Every item out of the list (the rows stay in their stores).
+  void ClearList();
+  // The accounts were loaded again: every row lets go of its record.
+  void DropRecords();
+  // Panes 1 and 2 of the frame's status bar; the texts are kept for a frame without one.
+  void UpdateStatusCounts();
+  const CString& GetStatusText(int pane) const { return m_statusTexts[pane == 1 ? 0 : 1]; }
+
+  // ---- Updates
+  void OnOrderUpdate(const COrderUpdateMsg& msg, COrderUpdateItem* record);
+  void OnTradeUpdate(const CTradeUpdateMsg& msg, CTradeUpdateItem* record);
+  void OnPriorTradeUpdate(const CTradeUpdateMsg& msg);
+  // Takes the page's trades (the page's list is emptied); the record id of its last item.
+  int AddPriorTrades(CTradeListRplyMsg& reply, bool lastPage);
+  void OnOrderId(const COrderIdMsg& msg);
+  void OnGeneralEvent(const CGeneralEventMsg& msg);
+  void OnAcctUpdate(const CString& acct, const CAcctItem& record);
+  bool IsTradeShownByClass(const CTradeUpdateItem* trade) const;
+
+  // ---- The action palette's order actions
+  // The pending price action: 0 move by `step`, 2 to the bid, 3 to the ask, 4 to market.
+  void SetPendingAction(int code, double step) {
+    m_actionCode = code;
+    m_actionStep = step;
+  }
+  int GetPendingActionCode() const { return m_actionCode; }
+  // Sends the order of the row again with the pending action applied (a replace); nothing when
+  // the row has no order or the prices would not be positive. The text of the send, empty when
+  // nothing went.
+  CString ApplyPendingAction(CTmOrderRow* row);
+  // Re-pricing to market, bid or ask: a complex option order at once, any other once its
+  // symbol's quote has come (the row waits for it).
+  void RepriceWithQuote(CTmOrderRow* row);
+  // The quote asked for the waiting rows came: their actions go out.
+  void ApplyWaitingRows();
+  bool HasRowsWaitingForQuote() const { return !m_waitingRows.empty(); }
+  // Cancels the order of the single selected row.
+  CString CancelSelectedOrder();
+
+  // ---- Complex orders
+  void RecalcParent(const CString& batchId, bool redraw);
+  void RecalcAllParents();
+  void ToggleLegs(int item);
+  void ExpandLegs(int item);
+  void CollapseLegs(int item);
+  void RemoveLegRows();
+  void ReinsertLegRows();
+
+  // ---- Columns
+  void BuildColumns();
+  void CaptureLayout();
+  int ColumnIdAt(int index) const;
+  int ColumnIndexOf(int id) const;
+  void SetExpanderWidth();
+  std::array<COrvColumn, kLayoutSize>& Layout(int kind) { return m_layouts[kind]; }
+  // The text of a list cell (item, list column index).
+  CString CellText(int item, int index) const;
+  CString OrderCellText(const CTmOrderRow& row, int id) const;
+  CString TradeCellText(const CTmTradeRow& row, int id) const;
+  // The tooltip text over the header for a column id: sums of the selected rows.
+  CString HeaderTotalsText(int columnId) const;
+
+  // ---- Sorting
+  void SortByColumn(int index);
+  void SortList(int index, bool ascending);
+  void RestoreSort();
+  void SortStateFromCode();
+  void AscendingFromCode();
+  int CodeFromSortState();
+  // Gives every row its key for a sort by the column; false when the column sorts by text.
+  bool PrepareSortKeys(int columnId);
+  int GetSortIndex() const { return m_sortIndex; }
+  bool IsAscending() const { return m_ascending; }
+  int GetSortCode(int kind) const { return m_sortCodes[kind]; }
+  void SetSortCode(int kind, int code) { m_sortCodes[kind] = code; }
+
+  // ---- Settings and looks
+  // The settings sheet (general and column pages); on OK the list is rebuilt and saved.
+  void EditProperties();
+  static constexpr UINT kCmdProperties = 33378;
+  void LoadSettings();
+  void SaveSettings(bool toDefault);
+  void ApplyTheme();
+  const STheme& GetThemeColors() const { return m_colors; }
+  // The text colour a cell is drawn in (after the theme, side, status and partial rules).
+  COLORREF CellTextColor(int item, int columnId) const;
+
+  // ---- Instrument switches (E, O, F, X)
+  bool IsClassShown(char instrument) const;
+  void SetClassShown(char instrument, bool shown);
+
+  // ---- Rows, for the frame and the tests
+  CTmOrderRow* FindOrderRow(int recordId) const;
+  CTmOrderRow* FindPendingOrderRow(const CString& tempId) const;
+  CTmTradeRow* FindTradeRow(int recordId) const;
+  CTmTradeRow* FindPriorRow(int recordId) const;
+  int GetOrderRowCount() const {
+    return static_cast<int>(m_orderRows.size() + m_pendingRows.size());
+  }
+  int GetTradeRowCount() const { return static_cast<int>(m_tradeRows.size()); }
+  int GetPriorRowCount() const { return static_cast<int>(m_priorRows.size()); }
+  int FindItemOf(const void* row) const;
+  CTmFilter& GetFilter() { return m_filter; }
+  COrvHeaderCtrl& GetHeader() { return m_header; }
+  const STmTextContext& GetTextContext() const { return m_ctx; }
+  void RefreshTextContext();
+
+  // ---- ITmFilterHost
+  int GetHeaderCount() const override;
+  CString GetHeaderText(int position) const override;
+  void SetHeaderText(int position, const CString& text, bool filtered) override;
+  int ColumnIdAtPosition(int position) const override { return ColumnIdAt(position); }
+  int PositionOfColumnId(int id) const override { return ColumnIndexOf(id); }
+  int GetClickedPosition() const override { return m_clickedIndex; }
+  void RebuildList() override { Refill(); }
+  void ShowFilterFile(const CString& fileName) override;
+  bool EditCondition(int id, const CString& title, int kind, int valueList, bool symbolDialog,
+                     CFilterItem& condition) override;
+  HWND GetDialogOwner() const override;
+  void SetClickedIndex(int index) { m_clickedIndex = index; }
+
+  // Settings (public for the settings pages and the frame).
+  int m_startKind = 0;
+  int m_theme = 0;
+  bool m_gridLines = false;
+  bool m_colorBySide = false;
+  bool m_colorPartial = false;
+  bool m_abbrevSide = false;
+  bool m_restoreFilter = false;
+  bool m_sameExpFile = false;
+  bool m_saveSort = false;
+  bool m_liveSort = false;
+  bool m_orangeCxl = false;
+  bool m_actionPopup = true;
+  int m_tradeSound = 0;
+  int m_tradePopup = 0;
+  int m_tradeBeep = 0;
+  CString m_tradeWav;
+  CString m_partialTradeWav;
+  CString m_exportFile;
+  CString m_priorDate;
+  CPoint m_changeDlgPos{-1, -1};
+  COLORREF m_partialColor = RGB(255, 255, 128);
+  COLORREF m_cxlColor = RGB(255, 128, 0);
+
+ protected:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  void OnCustomDraw(NMHDR* header, LRESULT* result);
+  void OnColumnClick(NMHDR* header, LRESULT* result);
+  void OnItemDeleted(NMHDR* header, LRESULT* result);
+  void OnDispInfo(NMHDR* header, LRESULT* result);
+  void OnClick(NMHDR* header, LRESULT* result);
+  void OnRightClick(NMHDR* header, LRESULT* result);
+  LRESULT OnHeaderRefresh(WPARAM, LPARAM);
+  void OnPriorTradesCommand();
+  void OnFilterEdit();
+  void OnFilterClear();
+  void OnFilterNew();
+  void OnFilterOpen();
+  void OnFilterSave();
+  void OnFilterSaveAs();
+  void OnFilterToggle();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // ---- Rows
+  bool PassesVisibility(CTmOrderRow& row) const;
+  bool PassesVisibility(CTmTradeRow& row) const;
+  bool InsertOrderRow(CTmOrderRow* row, bool atEnd, int index = -1);
+  bool InsertTradeRow(CTmTradeRow* row, bool atEnd);
+  void RefreshOrderRow(CTmOrderRow* row, bool remove);
+  void RefreshTradeRow(CTmTradeRow* row, bool remove);
+  void RefreshRow(const void* row, bool remove);
+  void DeleteRowItem(int item);
+  void ReevaluateOrderRow(CTmOrderRow* row);
+  void ReevaluateTradeRow(CTmTradeRow* row);
+  void CheckOpenList(CTmOrderRow* row);
+  CTmOrderRow* StoreNewOrderRow(COrderUpdateItem* record, const CAcctItem& acct);
+  void ForgetOrderRow(CTmOrderRow* row);
+  const CAcctItem* AccountOf(const CString& acct) const;
+  void ResortIfLive();
+  bool IsLeg(const CTmOrderRow* row) const;
+  bool IsParent(const CTmOrderRow* row) const;
+
+  // ---- Drawing
+  void DrawRow(CDC* dc, int item, const CRect& rowRect);
+  void DrawCancelCell(CDC* dc, const CRect& cell, const COrderUpdateItem& order);
+  void DrawExpander(CDC* dc, const CRect& cell, const CTmOrderRow& row, COLORREF back);
+  bool IsOldEnough(const COrderUpdateItem* order) const;
+
+  CString LayoutFile() const;
+  CString Section() const;
+
+  CGlobal* m_global = nullptr;
+  CSingleMonitorFrame* m_frame = nullptr;
+  int m_kind = kAll;
+  CTmFilter m_filter;
+  COrvHeaderCtrl m_header;
+  STmTextContext m_ctx;
+  STheme m_colors{};
+  CFont m_italicFont;
+  CFont m_boldFont;
+
+  std::unordered_map<int, std::unique_ptr<CTmOrderRow>> m_orderRows;
+  std::unordered_map<CString, std::unique_ptr<CTmOrderRow>> m_pendingRows;
+  std::unordered_map<CString, CTmOrderRow*> m_parents;
+  std::unordered_map<CString, std::vector<CTmOrderRow*>> m_legs;
+  std::unordered_map<int, std::unique_ptr<CTmTradeRow>> m_tradeRows;
+  struct SPriorRow {
+    CTmTradeRow row;
+    std::unique_ptr<CTradeUpdateItem> record;
+  };
+  std::unordered_map<int, std::unique_ptr<SPriorRow>> m_priorRows;
+
+  std::array<std::array<COrvColumn, kLayoutSize>, 4> m_layouts{};
+  std::array<int, 240> m_indexOfId{};
+  std::array<int, kLayoutSize + 1> m_idOfIndex{};
+  int m_fillerIndex = -1;
+  bool m_columnsBuilt = false;
+
+  int m_sortIndex = -1;
+  bool m_ascending = true;
+  std::array<int, 4> m_sortCodes{2, 2, 2, 2};
+  int m_clickedIndex = -1;
+  std::array<bool, 4> m_classShown{true, true, true, true};
+  std::array<CString, 2> m_statusTexts;
+  int m_actionCode = 0;
+  double m_actionStep = 0;
+  std::vector<CTmOrderRow*> m_waitingRows;
+  // The listed rows' counts, kept as rows are listed, changed and taken out, so that the
+  // status bar never walks the list.
+  struct SCounts {
+    long long listed = 0;
+    long long open = 0;
+    long long quantity = 0;
+  };
+  SCounts m_counts;
+  // The visible page waits for its next paint: further updates need not mark it again.
+  bool m_pageMarked = false;
+  void CountListed(CTmOrderRow& row, int sign);
+  void CountListed(CTmTradeRow& row, int sign);
+  void RecountChanged(CTmOrderRow& row);
+  void RecountChanged(CTmTradeRow& row);
+};

@@ -1,0 +1,101 @@
+#include "manager/trading/monitor/TmActionDlg.h"
+
+#include "manager/core/session/Global.h"
+#include "manager/trading/monitor/SingleMonitorFrame.h"
+#include "manager/trading/monitor/SingleMonitorView.h"
+#include "manager/trading/monitor/TmRows.h"
+#include "msglib/orders/OrderUpdateItem.h"
+#include "platform/ui/core/MessageMap.h"
+#include "utility/DateTimeText.h"
+
+namespace {
+
+constexpr int kPendingCancel = 1;
+constexpr int kLegFlag = 0x10;
+constexpr int kComplexFlag = 0x08;
+constexpr int kTrailingFlag = 0x8;
+constexpr OrvTime kRetrySeconds = 10;
+
+bool IsMarketType(int priceType) {
+  return priceType == 1 || priceType == 2 || priceType == 3 || priceType == 4 || priceType == 15;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CTmActionDlg, CDialog)
+ON_WM_ACTIVATE()
+ON_WM_CLOSE()
+ON_COMMAND_RANGE(CTmActionDlg::kDown5, CTmActionDlg::kUp1, OnStep)
+ON_COMMAND_RANGE(CTmActionDlg::kMarket, CTmActionDlg::kAsk, OnReprice)
+ON_BN_CLICKED(CTmActionDlg::kCancel, OnCancelOrder)
+END_MESSAGE_MAP()
+
+CTmActionDlg::CTmActionDlg(CSingleMonitorFrame* frame)
+    : CDialog(kTemplate, nullptr), m_frame(frame) {}
+
+CSingleMonitorView* CTmActionDlg::View() const { return m_frame ? m_frame->GetView() : nullptr; }
+
+bool CTmActionDlg::MayCancel() const {
+  const CSingleMonitorView* view = View();
+  if (!m_row || !m_row->order || !view) return false;
+  const COrderUpdateItem& order = *m_row->order;
+  if (view->GetListCtrl().GetSelectedCount() != 1) return false;
+  if (order.LvsQty <= 0 || (order.OrderFlags2 & kLegFlag)) return false;
+  if (order.Status != kPendingCancel) return true;
+  // A cancel pending for ten seconds may be sent again.
+  const OrvTime offsets =
+      HasGlobal() ? TheGlobal().GetServerTimeOffset() + TheGlobal().GetTimeZoneOffset() : 0;
+  return GetClock().Now() + offsets - TextToDateTime(order.UpdateTime.GetString()) >= kRetrySeconds;
+}
+
+bool CTmActionDlg::MayReprice() const {
+  const CSingleMonitorView* view = View();
+  return MayCancel() && !(m_row->order->OrderFlags & kTrailingFlag) &&
+         !IsMarketType(m_row->order->PriceType) && view && !view->HasRowsWaitingForQuote();
+}
+
+bool CTmActionDlg::UpdateButtons() {
+  const bool cancel = MayCancel();
+  const bool reprice = MayReprice();
+  const bool complex =
+      reprice && m_row->order->Instrument == 'O' && (m_row->order->OrderFlags2 & kComplexFlag);
+  auto enable = [this](int id, bool on) {
+    if (CWnd* button = GetDlgItem(id)) button->EnableWindow(on);
+  };
+  for (int id : {kUp1, kUp2, kUp5, kDown1, kDown2, kDown5, kMarket}) enable(id, reprice);
+  enable(kBid, reprice && !complex);
+  enable(kAsk, reprice && !complex);
+  enable(kCancel, cancel);
+  return cancel;
+}
+
+void CTmActionDlg::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+  CDialog::OnActivate(state, other, minimized);
+  if (state == WA_INACTIVE && m_hideOnDeactivate && IsWindowVisible()) ShowWindow(SW_HIDE);
+}
+
+void CTmActionDlg::OnClose() {}
+
+void CTmActionDlg::OnStep(UINT id) {
+  static constexpr double kSteps[] = {-0.05, -0.02, -0.01, 0.05, 0.02, 0.01};
+  const int index = static_cast<int>(id) - kDown5;
+  if (index < 0 || index > 5) return;
+  ShowWindow(SW_HIDE);
+  if (CSingleMonitorView* view = View(); view && m_row) {
+    view->SetPendingAction(0, kSteps[index]);
+    view->ApplyPendingAction(m_row);
+  }
+}
+
+void CTmActionDlg::OnReprice(UINT id) {
+  ShowWindow(SW_HIDE);
+  CSingleMonitorView* view = View();
+  if (!view || !m_row) return;
+  view->SetPendingAction(id == kMarket ? 4 : (id == kBid ? 2 : 3), 0);
+  view->RepriceWithQuote(m_row);
+}
+
+void CTmActionDlg::OnCancelOrder() {
+  ShowWindow(SW_HIDE);
+  if (CSingleMonitorView* view = View()) view->CancelSelectedOrder();
+}

@@ -1,0 +1,256 @@
+#include "manager/trading/monitor/TmPages.h"
+
+#include "manager/trading/monitor/TmColumns.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/wrappers/ComboBox.h"
+
+namespace {
+
+constexpr UINT kTextAll = 2715;
+constexpr UINT kTextOpen = 2716;
+constexpr UINT kTextTrades = 3974;
+constexpr UINT kTextPrior = 3975;
+constexpr UINT kTextSoundMissing = 4663;
+constexpr UINT kTextSoundCaption = 3623;
+
+struct SCheck {
+  int id;
+  int CTmGeneralPage::*value;
+};
+constexpr SCheck kChecks[] = {
+    {1064, &CTmGeneralPage::gridLines},    {1076, &CTmGeneralPage::saveSort},
+    {1077, &CTmGeneralPage::abbrevSide},   {1078, &CTmGeneralPage::restoreFilter},
+    {1411, &CTmGeneralPage::sameExpFile},  {1080, &CTmGeneralPage::colorBySide},
+    {1081, &CTmGeneralPage::colorPartial}, {1067, &CTmGeneralPage::tradeSound},
+    {1173, &CTmGeneralPage::tradeBeep},    {1150, &CTmGeneralPage::tradePopup},
+    {1098, &CTmGeneralPage::liveSort},     {1083, &CTmGeneralPage::orangeCxl},
+    {1005, &CTmGeneralPage::actionPopup},
+};
+
+constexpr int kThemeRadios[][2] = {{1782, 11}, {1783, 7}, {1785, 8},   {1787, 5},
+                                   {1788, 6},  {1791, 9}, {1792, 100}, {1793, 0}};
+
+// The name of a sound file: what follows the path's last backslash.
+CString FileName(const CString& path) {
+  const int slash = path.ReverseFind('\\');
+  return slash >= 0 ? path.Mid(slash + 1) : path;
+}
+
+}  // namespace
+
+// --- General page -------------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CTmGeneralPage, CPropertyPage)
+ON_BN_CLICKED(CTmGeneralPage::kTradeSound, OnTradeSound)
+ON_BN_CLICKED(CTmGeneralPage::kDefaults, OnDefaults)
+END_MESSAGE_MAP()
+
+CTmGeneralPage::CTmGeneralPage() : CPropertyPage(kTemplate) {}
+
+int CTmGeneralPage::RadioOfTheme(int value) {
+  for (const auto& [radio, theme] : kThemeRadios) {
+    if (theme == value) return radio;
+  }
+  return 1792;
+}
+
+int CTmGeneralPage::ThemeOfRadio(int radio) {
+  for (const auto& [id, theme] : kThemeRadios) {
+    if (id == radio) return theme;
+  }
+  return 100;
+}
+
+BOOL CTmGeneralPage::OnInitDialog() {
+  CPropertyPage::OnInitDialog();
+  if (auto* combo = static_cast<CComboBox*>(GetDlgItem(kStartupList))) {
+    for (UINT text : {kTextAll, kTextOpen, kTextTrades, kTextPrior})
+      combo->AddString(LoadResText(text));
+  }
+  ShowValues();
+  return TRUE;
+}
+
+void CTmGeneralPage::ShowValues() {
+  for (const SCheck& check : kChecks) CheckDlgButton(check.id, this->*check.value ? 1 : 0);
+  CheckRadioButton(1782, 1793, RadioOfTheme(theme));
+  if (auto* combo = static_cast<CComboBox*>(GetDlgItem(kStartupList))) {
+    combo->SetCurSel(startupList >= 1 && startupList <= 3 ? startupList : 0);
+  }
+  SetDlgItemText(1092, FileName(partialSoundPath));
+  SetDlgItemText(1069, FileName(soundPath));
+  EnableSounds();
+}
+
+void CTmGeneralPage::EnableSounds() {
+  const bool on = IsDlgButtonChecked(kTradeSound) == BST_CHECKED;
+  for (int id : {kPartialSoundButton, kSoundButton, 1092, 1069}) {
+    if (CWnd* control = GetDlgItem(id)) control->EnableWindow(on);
+  }
+}
+
+void CTmGeneralPage::OnTradeSound() { EnableSounds(); }
+
+void CTmGeneralPage::OnDefaults() {
+  for (const SCheck& check : kChecks) this->*check.value = 0;
+  actionPopup = 1;
+  partialSoundPath.Empty();
+  soundPath.Empty();
+  startupList = 0;
+  partialColor = RGB(255, 255, 128);
+  cxlColor = RGB(255, 128, 0);
+  theme = 100;
+  ShowValues();
+}
+
+BOOL CTmGeneralPage::OnKillActive() {
+  const bool sound = IsDlgButtonChecked(kTradeSound) == BST_CHECKED;
+  if (sound && (partialSoundPath.IsEmpty() || soundPath.IsEmpty())) {
+    XMessageBox(GetSafeHwnd(), LoadResText(kTextSoundMissing), LoadResText(kTextSoundCaption),
+                MB_OK | MB_ICONWARNING, nullptr);
+    if (CWnd* button = GetDlgItem(soundPath.IsEmpty() ? kSoundButton : kPartialSoundButton)) {
+      GotoDlgCtrl(button);
+    }
+    return FALSE;
+  }
+  for (const SCheck& check : kChecks) {
+    this->*check.value = IsDlgButtonChecked(check.id) == BST_CHECKED ? 1 : 0;
+  }
+  int radio = 0;
+  for (const auto& [id, value] : kThemeRadios) {
+    if (IsDlgButtonChecked(id) == BST_CHECKED) radio = id;
+  }
+  theme = ThemeOfRadio(radio);
+  if (auto* combo = static_cast<CComboBox*>(GetDlgItem(kStartupList))) {
+    const int selected = combo->GetCurSel();
+    startupList = selected >= 1 && selected <= 3 ? selected : 0;
+  }
+  return CPropertyPage::OnKillActive();
+}
+
+// --- Column page --------------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CTmColumnPage, CPropertyPage)
+ON_COMMAND_RANGE(1070, 1075, OnCheckRange)
+ON_COMMAND_RANGE(1151, 1153, OnCheckRange)
+ON_BN_CLICKED(CTmColumnPage::kDefaults, OnDefaults)
+END_MESSAGE_MAP()
+
+CTmColumnPage::CTmColumnPage() : CPropertyPage(kTemplate) {
+  for (auto& layout : layouts) layout.fill(COrvColumn{});
+}
+
+BOOL CTmColumnPage::OnInitDialog() {
+  CPropertyPage::OnInitDialog();
+  for (int list = 0; list < 4; ++list) {
+    m_lists[list].SubclassDlgItem(kListIds[list], this);
+    Fill(list);
+  }
+  return TRUE;
+}
+
+void CTmColumnPage::Fill(int list) {
+  CCheckListBox& box = m_lists[list];
+  auto& items = m_items[list];
+  box.ResetContent();
+  items.clear();
+  const bool orders = list < 2;
+  auto offered = [&](int id) {
+    return (orders ? TmColumns::IsOrderColumn(id) : TmColumns::IsTradeColumn(id)) &&
+           TmColumns::IsAvailable(id, features, features4);
+  };
+  for (const COrvColumn& column : layouts[list]) {
+    if (!offered(column.ColumnId)) continue;
+    const int index = box.AddString(TmColumns::Title(column.ColumnId));
+    box.SetCheck(index, 1);
+    items.push_back(column);
+  }
+  int count = 0;
+  const int* master = TmColumns::MasterOrder(orders, count);
+  for (int i = 0; i < count; ++i) {
+    const int id = master[i];
+    if (!offered(id) || box.FindStringExact(-1, TmColumns::Title(id)) >= 0) continue;
+    box.AddString(TmColumns::Title(id));
+    items.push_back({id, 70});
+  }
+}
+
+BOOL CTmColumnPage::OnKillActive() {
+  for (int list = 0; list < 4; ++list) {
+    auto& layout = layouts[list];
+    layout.fill(COrvColumn{});
+    int next = 1;
+    for (int i = 0; i < m_lists[list].GetCount() && next < kLayoutSize; ++i) {
+      if (m_lists[list].GetCheck(i)) layout[next++] = m_items[list][i];
+    }
+  }
+  return CPropertyPage::OnKillActive();
+}
+
+void CTmColumnPage::OnCheckRange(UINT id) {
+  // Check all and clear all of each list: 1151/1153 all orders, 1070/1071 open orders,
+  // 1074/1075 trades, 1072/1073 prior trades.
+  int list = -1;
+  int check = 0;
+  switch (id) {
+    case 1151:
+      list = 0;
+      check = 1;
+      break;
+    case 1153:
+      list = 0;
+      break;
+    case 1070:
+      list = 1;
+      check = 1;
+      break;
+    case 1071:
+      list = 1;
+      break;
+    case 1074:
+      list = 2;
+      check = 1;
+      break;
+    case 1075:
+      list = 2;
+      break;
+    case 1072:
+      list = 3;
+      check = 1;
+      break;
+    case 1073:
+      list = 3;
+      break;
+    default:
+      return;
+  }
+  for (int i = 0; i < m_lists[list].GetCount(); ++i) m_lists[list].SetCheck(i, check);
+}
+
+void CTmColumnPage::OnDefaults() {
+  static const std::vector<int> kOrders = {1, 8, 5, 6, 7, 9, 18, 15, 16, 17};
+  static const std::vector<int> kTrades = {50, 51, 52, 53, 54, 55, 56};
+  static const std::vector<int> kPrior = {74, 50, 51, 52, 53, 54, 55, 56};
+  const std::vector<int>* defaults[] = {&kOrders, &kOrders, &kTrades, &kPrior};
+  for (int list = 0; list < 4; ++list) {
+    layouts[list].fill(COrvColumn{});
+    int next = 1;
+    for (int id : *defaults[list]) layouts[list][next++] = {id, 70};
+    Fill(list);
+  }
+}
+
+int CTmColumnPage::GetItemCount(int list) const { return m_lists[list].GetCount(); }
+bool CTmColumnPage::IsChecked(int list, int index) const {
+  return m_lists[list].GetCheck(index) != 0;
+}
+CString CTmColumnPage::GetItemText(int list, int index) const {
+  CString text;
+  m_lists[list].GetText(index, text);
+  return text;
+}
+void CTmColumnPage::SetChecked(int list, int index, bool checked) {
+  m_lists[list].SetCheck(index, checked ? 1 : 0);
+}

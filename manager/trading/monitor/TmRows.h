@@ -1,0 +1,65 @@
+#pragma once
+// The rows of the order and trade monitor: one small object per order or trade that points at
+// the cache's record and adds what the record lacks, the account's group and back-office texts,
+// a trade's value and the row's display marks. A row never owns the cache's record; a row of
+// the prior-date list owns its own, which the view frees with it.
+
+#include "platform/base/String.h"
+
+class CAcctItem;
+class COrderUpdateItem;
+class CTradeUpdateItem;
+
+class CTmOrderRow {
+ public:
+  CTmOrderRow() = default;
+  CTmOrderRow(const CTmOrderRow&) = default;
+  CTmOrderRow& operator=(const CTmOrderRow&) = default;
+  virtual ~CTmOrderRow() = default;
+
+  // The row of an order of `acct`: the back-office account is the order's own when it has one.
+  static CTmOrderRow Make(COrderUpdateItem* order, const CAcctItem& acct);
+
+  // One letter per order flag that is set, in the legend's order; empty without a record.
+  CString GetAttributeText() const;
+  // The trailing stop's amount and increment when the order trails; else empty.
+  CString GetTrailText() const;
+
+  bool shown = false;
+  bool expanded = false;
+  bool statused = false;
+  bool lastLeg = false;
+  CString groupId;
+  CString boGroupId;
+  CString boAcct;
+  COrderUpdateItem* order = nullptr;
+  // What the list's counts hold for this row while it is listed (its leaves then).
+  int countedLeaves = 0;
+  // The row's key for the sort under way, when the sort column's values are numbers.
+  double sortKey = 0;
+};
+
+class CTmTradeRow {
+ public:
+  CTmTradeRow() = default;
+  CTmTradeRow(const CTmTradeRow&) = default;
+  CTmTradeRow& operator=(const CTmTradeRow&) = default;
+  virtual ~CTmTradeRow() = default;
+
+  static CTmTradeRow Make(CTradeUpdateItem* trade, const CAcctItem& acct);
+
+  CString GetAttributeText() const;
+  // The settled amount when there is one, else quantity times price.
+  void ComputeValue();
+  void TakeAccountTexts(const CAcctItem& acct);
+
+  bool shown = false;
+  double tradeValue = 0;
+  CString groupId;
+  CString boGroupId;
+  CString boAcct;
+  CTradeUpdateItem* trade = nullptr;
+  // What the list's counts hold for this row while it is listed (its quantity then).
+  int countedQty = 0;
+  double sortKey = 0;
+};

@@ -1,0 +1,130 @@
+// The monitor end to end against the test order server: the trader logs in, opens the monitor,
+// sends an order from a ticket; the order comes back acknowledged under its record id, shows in
+// the all-orders and open-orders lists with its texts and colours, and its fill moves it out of
+// the open orders and into the trades.
+
+#include <memory>
+
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/frame/tests/FrameTestSupport.h"
+#include "manager/trading/monitor/SingleMonitorFrame.h"
+#include "manager/trading/monitor/SingleMonitorView.h"
+#include "msglib/orders/OrderMsg.h"
+#include "msglib/orders/OrderUpdateItem.h"
+#include "platform/ui/core/HeadlessScreen.h"
+
+namespace {
+
+using View = CSingleMonitorView;
+
+class MonitorSession : public LoggedInSession {
+ protected:
+  void LogIn() {
+    LoggedInSession::LogIn([](COrderServer& server) {
+      server.SetBook(COrderServer::DemoBook());
+      server.SetFillAtOnce(false);
+    });
+  }
+  void TearDown() override {
+    if (m_frame && IsWindow(m_frameHwnd)) m_frame->DestroyWindow();
+    LoggedInSession::TearDown();
+  }
+  // The main window's command, as the trader picks it from the Windows menu.
+  View& OpenMonitor() {
+    MainFrame().SendMessage(WM_COMMAND, CMainFrame::kCmdOpenMonitor);
+    m_frame =
+        dynamic_cast<CSingleMonitorFrame*>(m_global->FindFrameOfKind(CSingleMonitorFrame::kKind));
+    EXPECT_NE(m_frame, nullptr);
+    m_frameHwnd = m_frame->GetSafeHwnd();
+    m_frame->MoveWindow(CRect(0, 0, 1000, 400));
+    return *m_frame->GetView();
+  }
+  COrderMsg NewOrder() {
+    COrderMsg order;
+    order.AddReason(MsgReasons::Create);
+    order.Instrument = 'E';
+    order.Acct = "DEMO1";
+    order.Sym = "IBM";
+    order.Side = 'B';
+    order.Qty = 100;
+    order.LmtPrice = 150.25;
+    order.PriceType = static_cast<int>(PriceTypes::Lmt);
+    order.Tif = 'D';
+    order.Dest = "ARCA";
+    return order;
+  }
+  const COrderUpdateItem* ServerOrder() const {
+    const auto& orders = m_orderServer->GetOrders();
+    return orders.empty() ? nullptr : orders.front().get();
+  }
+  int ListedRecordId(View& view, int item) {
+    const auto* row = reinterpret_cast<const CTmOrderRow*>(view.GetListCtrl().GetItemData(item));
+    return row && row->order ? row->order->RecordId : -1;
+  }
+
+  HeadlessScreen m_screen;
+  CSingleMonitorFrame* m_frame = nullptr;
+  HWND m_frameHwnd = nullptr;
+};
+
+TEST_F(MonitorSession, AnOrderFromATicketShowsAndItsFillMovesToTheTrades) {
+  LogIn();
+  View& view = OpenMonitor();
+  ASSERT_NE(m_frame, nullptr);
+  EXPECT_EQ(m_frame->GetSection(), "SingleMonitor-0");
+  ASSERT_EQ(view.GetListKind(), View::kAll);
+  EXPECT_TRUE(m_frame->AcceptsOrderUpdates());
+  // The monitor registered for the order flow of every account.
+  const auto& registrations = m_orderServer->GetRegistrations();
+  EXPECT_FALSE(registrations.empty());
+
+  CRecordingFrame ticket(101);
+  COrderMsg order = NewOrder();
+  const CString tempId = m_global->FrameHub.SendOrder(&order, &ticket, nullptr, true);
+  ASSERT_FALSE(tempId.IsEmpty());
+  ASSERT_TRUE(WaitFor([&] { return ServerOrder() != nullptr; }));
+  const int recordId = ServerOrder()->RecordId;
+  ASSERT_TRUE(WaitFor([&] { return view.FindOrderRow(recordId) != nullptr; }));
+  EXPECT_EQ(view.FindPendingOrderRow(tempId), nullptr);
+  EXPECT_EQ(view.GetOrderRowCount(), 1);
+  ASSERT_EQ(view.GetListCtrl().GetItemCount(), 1);
+  EXPECT_EQ(ListedRecordId(view, 0), recordId);
+  EXPECT_EQ(view.CellText(0, view.ColumnIndexOf(8)), "IBM");
+  EXPECT_EQ(view.CellText(0, view.ColumnIndexOf(5)), "BUY");
+  EXPECT_EQ(view.CellText(0, view.ColumnIndexOf(6)), "100");
+  EXPECT_EQ(view.CellText(0, view.ColumnIndexOf(7)), "100");
+  EXPECT_EQ(view.CellText(0, view.ColumnIndexOf(15)), "DEMO1");
+  EXPECT_EQ(view.CellText(0, view.ColumnIndexOf(16)), "ARCA");
+
+  // Drawn as the trader sees it: the side in the buy colour, the status in its status colour.
+  const View::STheme& theme = view.GetThemeColors();
+  auto painted = m_screen.Screen(&view);
+  const auto side = painted->FindText("BUY");
+  ASSERT_TRUE(side);
+  EXPECT_EQ(side->textColor, theme.buy);
+  const COrderUpdateItem* record = view.FindOrderRow(recordId)->order;
+  const auto status = painted->FindText(view.CellText(0, view.ColumnIndexOf(17)));
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->textColor, CGlobal::GetOrderStatusColor(record, view.m_theme));
+
+  // The open-orders list shows it while it works.
+  view.SelectList(View::kOpen);
+  ASSERT_EQ(view.GetListCtrl().GetItemCount(), 1);
+  EXPECT_EQ(ListedRecordId(view, 0), recordId);
+
+  ASSERT_TRUE(m_orderServer->FillOrder(recordId));
+  ASSERT_TRUE(WaitFor([&] { return record->LvsQty == 0; }));
+  EXPECT_EQ(view.GetListCtrl().GetItemCount(), 0) << "filled orders leave the open list";
+  view.SelectList(View::kAll);
+  ASSERT_EQ(view.GetListCtrl().GetItemCount(), 1);
+  EXPECT_EQ(view.CellText(0, view.ColumnIndexOf(18)), "100");
+
+  view.SelectList(View::kTrade);
+  ASSERT_TRUE(WaitFor([&] { return view.GetListCtrl().GetItemCount() == 1; }));
+  EXPECT_EQ(view.CellText(0, view.ColumnIndexOf(51)), "IBM");
+  EXPECT_EQ(view.CellText(0, view.ColumnIndexOf(53)), "100");
+  EXPECT_EQ(view.CellText(0, view.ColumnIndexOf(55)), "DEMO1");
+  EXPECT_EQ(view.CellText(0, view.ColumnIndexOf(52)), "BOT");
+}
+
+}  // namespace

@@ -1,0 +1,582 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/session/Global.h"
+#include "manager/trading/monitor/SingleMonitorFrame.h"
+#include "manager/trading/monitor/SingleMonitorView.h"
+#include "manager/trading/monitor/TmActionDlg.h"
+#include "manager/trading/monitor/TmBars.h"
+#include "msglib/admin/AcctItem.h"
+#include "msglib/orders/OrderTradeListMsgs.h"
+#include "msglib/orders/OrderUpdateMsg.h"
+#include "msglib/orders/TradeUpdateMsg.h"
+#include "platform/base/Numbers.h"
+#include "platform/loop/Messaging.h"
+#include "platform/profile/Profile.h"
+#include "platform/profile/tests/TempFolder.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/draw/DisplayList.h"
+#include "platform/ui/wrappers/TabCtrl.h"
+#include "utility/DateTimeText.h"
+
+namespace {
+
+using View = CSingleMonitorView;
+
+// A monitor window over a cache with accounts, and the updates the order server would push.
+class Monitor : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    ResLoadError error;
+    std::unique_ptr<ResourceCatalog> pack = LoadResourceModule("MgrRes_ENG", &error);
+    ASSERT_NE(pack, nullptr);
+    SetResourceModule(std::shared_ptr<const ResourceCatalog>(std::move(pack)));
+    SetDisplaySeparators(SeparatorsFromLocaleTexts(".", ","));
+    m_screen = std::make_unique<HeadlessScreen>();
+    m_global = std::make_unique<CGlobal>();
+    m_global->Settings.Desk.ShowOrders = true;
+    for (const char* name : {"ACC1", "ACC2"}) {
+      auto acct = std::make_unique<CAcctItem>();
+      acct->Acct = name;
+      acct->GroupId = "G1";
+      m_global->Cache.GetAccounts()[name] = std::move(acct);
+    }
+  }
+  void TearDown() override {
+    if (m_frame && IsWindow(m_frameHwnd)) m_frame->DestroyWindow();
+    m_global.reset();
+    m_screen.reset();
+    TempFolderTest::TearDown();
+  }
+  void Open(const char* section = "SingleMonitor-1") {
+    CSingleMonitorFrame::SOpenRequest request;
+    request.section = section;
+    m_frame = CSingleMonitorFrame::Open(request);
+    ASSERT_NE(m_frame, nullptr);
+    m_frameHwnd = m_frame->GetSafeHwnd();
+    m_frame->MoveWindow(CRect(0, 0, 1000, 500));
+    m_view = m_frame->GetView();
+    ASSERT_NE(m_view, nullptr);
+  }
+  // An order update as the order server sends it; the cache takes it first, as the main loop
+  // does, and the frame hears of it with the cache's record.
+  COrderUpdateMsg OrderMsg(int recordId, const char* tempId, int leaves,
+                           const char* acct = "ACC1") {
+    COrderUpdateMsg msg;
+    msg.RecordId = recordId;
+    msg.TempId = tempId;
+    msg.Acct = acct;
+    msg.Sym = "IBM";
+    msg.Side = 'B';
+    msg.Qty = 100;
+    msg.LvsQty = leaves;
+    msg.LmtPrice = 10.5;
+    msg.PriceType = PriceTypes::Lmt;
+    msg.Status = leaves > 0 ? 13 : 5;
+    msg.OrderTime = GetCurrentDateText() + "093000";
+    msg.UpdateTime = msg.OrderTime;
+    return msg;
+  }
+  COrderUpdateItem* Push(COrderUpdateMsg msg, char instrument = 'E') {
+    COrderUpdateItem* record = m_global->Cache.UpdateOrder(&msg, instrument);
+    m_frame->OnUpdateMsg(&msg, record);
+    return record;
+  }
+  CTradeUpdateMsg TradeMsg(int recordId, int qty, double price) {
+    CTradeUpdateMsg msg;
+    msg.RecordId = recordId;
+    msg.Acct = "ACC1";
+    msg.Sym = "IBM";
+    msg.Side = 'S';
+    msg.Qty = qty;
+    msg.ExecPrice = price;
+    msg.TradeTime = GetCurrentDateText() + "093500";
+    return msg;
+  }
+  void PushTrade(CTradeUpdateMsg msg) {
+    CTradeUpdateItem* record = m_global->Cache.UpdateTrade(&msg);
+    m_frame->OnUpdateMsg(&msg, record);
+  }
+  // The listed rows' symbols or record ids, top to bottom.
+  std::vector<int> ListedIds() {
+    std::vector<int> ids;
+    CListCtrl& list = m_view->GetListCtrl();
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+      const auto* row = reinterpret_cast<const CTmOrderRow*>(list.GetItemData(i));
+      ids.push_back(row && row->order ? row->order->RecordId : -1);
+    }
+    return ids;
+  }
+  int Items() { return m_view->GetListCtrl().GetItemCount(); }
+
+  std::unique_ptr<HeadlessScreen> m_screen;
+  std::unique_ptr<CGlobal> m_global;
+  CSingleMonitorFrame* m_frame = nullptr;
+  HWND m_frameHwnd = nullptr;
+  View* m_view = nullptr;
+};
+
+TEST_F(Monitor, FreshSectionTakesTheDefaults) {
+  Open();
+  EXPECT_EQ(m_view->m_theme, 9);
+  EXPECT_EQ(m_view->GetThemeColors().odd, RGB(0, 0, 0));
+  EXPECT_EQ(m_view->GetThemeColors().even, RGB(0, 0, 64));
+  EXPECT_EQ(m_view->GetListKind(), View::kAll);
+  EXPECT_TRUE(m_view->m_actionPopup);
+  EXPECT_FALSE(m_view->m_liveSort);
+  EXPECT_EQ(m_view->m_partialColor, RGB(255, 255, 128));
+  EXPECT_EQ(m_view->m_cxlColor, RGB(255, 128, 0));
+  for (char c : {'E', 'O', 'F', 'X'}) EXPECT_TRUE(m_view->IsClassShown(c));
+  // Expander, the eleven default columns, filler.
+  const int expected[] = {28, 1, 8, 5, 6, 7, 9, 18, 15, 16, 17};
+  for (int i = 0; i < 11; ++i) EXPECT_EQ(m_view->ColumnIdAt(i + 1), expected[i]) << i;
+  EXPECT_EQ(m_view->ColumnIdAt(0), -1);
+  EXPECT_EQ(m_view->ColumnIdAt(12), -1);
+  // The default sort is the time column, newest first.
+  EXPECT_EQ(m_view->GetSortIndex(), m_view->ColumnIndexOf(1));
+  EXPECT_FALSE(m_view->IsAscending());
+  for (int theme : {12, -1}) {
+    EXPECT_EQ(View::ThemeColors(theme).even, View::ThemeColors(1).even) << theme;
+  }
+}
+
+TEST_F(Monitor, LayoutBuildsGivenColumnsAndWidths) {
+  WritePrivateProfileString("SingleMonitor-1", "AllOrderCols", "28 1",
+                            m_global->GetLayoutFileName());
+  WritePrivateProfileString("SingleMonitor-1", "AllOrderWidths", "0 -1",
+                            m_global->GetLayoutFileName());
+  WritePrivateProfileString("SingleMonitor-1", "TradeCols", "50 8 53",
+                            m_global->GetLayoutFileName());
+  Open();
+  CListCtrl& list = m_view->GetListCtrl();
+  ASSERT_EQ(list.GetHeaderCtrl()->GetItemCount(), 4);
+  EXPECT_EQ(m_view->ColumnIdAt(1), 28);
+  EXPECT_EQ(m_view->ColumnIdAt(2), 1);
+  EXPECT_EQ(list.GetColumnWidth(1), 70);
+  EXPECT_EQ(list.GetColumnWidth(2), 70);
+  // An order id in a trade layout is skipped.
+  m_view->SelectList(View::kTrade);
+  EXPECT_EQ(m_view->ColumnIdAt(1), 50);
+  EXPECT_EQ(m_view->ColumnIdAt(2), 53);
+  // Capturing after building gives the layout back, element 0 empty.
+  m_view->CaptureLayout();
+  EXPECT_EQ(m_view->Layout(View::kTrade)[0].ColumnId, -1);
+  EXPECT_EQ(m_view->Layout(View::kTrade)[1].ColumnId, 50);
+  EXPECT_EQ(m_view->Layout(View::kTrade)[2].ColumnId, 53);
+}
+
+TEST_F(Monitor, OrderSentUnderTempIdStaysOneRowWhenNumbered) {
+  Open();
+  Push(OrderMsg(0, "T-1", 100));
+  ASSERT_NE(m_view->FindPendingOrderRow("T-1"), nullptr);
+  EXPECT_EQ(Items(), 1);
+  EXPECT_EQ(m_view->CellText(0, m_view->ColumnIndexOf(17)), "Open");
+  Push(OrderMsg(501, "T-1", 100));
+  EXPECT_EQ(m_view->FindPendingOrderRow("T-1"), nullptr);
+  ASSERT_NE(m_view->FindOrderRow(501), nullptr);
+  EXPECT_EQ(m_view->GetOrderRowCount(), 1);
+  EXPECT_EQ(Items(), 1);
+  // A temporary id that equals another order's number never takes its row.
+  Push(OrderMsg(0, "501", 50));
+  EXPECT_EQ(m_view->GetOrderRowCount(), 2);
+  EXPECT_EQ(m_view->FindOrderRow(501)->order->LvsQty, 100);
+}
+
+TEST_F(Monitor, DeleteActionRemovesTheRowAndUnknownKeysAreIgnored) {
+  Open();
+  Push(OrderMsg(10, "", 100));
+  Push(OrderMsg(11, "", 100));
+  ASSERT_EQ(Items(), 2);
+  COrderUpdateMsg gone = OrderMsg(10, "", 100);
+  gone.Action = 'D';
+  Push(gone);
+  EXPECT_EQ(m_view->FindOrderRow(10), nullptr);
+  EXPECT_EQ(ListedIds(), std::vector<int>({11}));
+  COrderUpdateMsg never = OrderMsg(99, "", 100);
+  never.Action = 'D';
+  Push(never);
+  EXPECT_EQ(Items(), 1);
+}
+
+TEST_F(Monitor, OpenListFollowsTheLeaves) {
+  Open();
+  m_view->SelectList(View::kOpen);
+  Push(OrderMsg(20, "", 0));
+  EXPECT_NE(m_view->FindOrderRow(20), nullptr);
+  EXPECT_EQ(Items(), 0);
+  Push(OrderMsg(21, "", 100));
+  EXPECT_EQ(ListedIds(), std::vector<int>({21}));
+  Push(OrderMsg(21, "", 0));
+  EXPECT_EQ(Items(), 0);
+  // A stored order that gets leaves is listed at the top.
+  Push(OrderMsg(22, "", 10));
+  Push(OrderMsg(20, "", 40));
+  EXPECT_EQ(ListedIds(), std::vector<int>({20, 22}));
+  m_frame->OnTimer2s();
+  EXPECT_EQ(m_view->GetStatusText(1), "Open: 2");
+  EXPECT_EQ(m_view->GetStatusText(2), "Leaves: 50");
+}
+
+TEST_F(Monitor, UpdatesBeforeTheLoadAreDroppedAndTheLoadReadsTheCache) {
+  WritePrivateProfileString("SingleMonitor-1", "StartupTab", "2", m_global->GetLayoutFileName());
+  Open();
+  ASSERT_EQ(m_view->GetListKind(), View::kTrade);
+  // The order list is loaded only when an order list is shown; until then updates stay away.
+  ASSERT_FALSE(m_frame->AcceptsOrderUpdates());
+  Push(OrderMsg(30, "", 100));
+  EXPECT_EQ(m_view->GetOrderRowCount(), 0);
+  m_view->SelectList(View::kAll);
+  EXPECT_TRUE(m_frame->AcceptsOrderUpdates());
+  EXPECT_NE(m_view->FindOrderRow(30), nullptr);
+  EXPECT_EQ(Items(), 1);
+}
+
+TEST_F(Monitor, RowFailingTheFilterComesBackAtTheTopWhenItPasses) {
+  Open();
+  Push(OrderMsg(40, "", 100));
+  Push(OrderMsg(41, "", 100, "ACC2"));
+  EXPECT_EQ(ListedIds(), std::vector<int>({41, 40}));
+  auto condition = std::make_unique<CFilterItem>();
+  condition->m_kind = CFilterItem::kText;
+  condition->m_text = "IBM";
+  m_view->GetFilter().SetCondition(8, std::move(condition));
+  m_view->Refill();
+  EXPECT_EQ(Items(), 2);
+  COrderUpdateMsg renamed = OrderMsg(40, "", 100);
+  renamed.Sym = "MSFT";
+  Push(renamed);
+  EXPECT_EQ(ListedIds(), std::vector<int>({41}));
+  Push(OrderMsg(40, "", 100));
+  EXPECT_EQ(ListedIds(), std::vector<int>({40, 41}));
+}
+
+TEST_F(Monitor, ParentOfComplexOrderTakesItsLegsSumsByRatio) {
+  Open();
+  auto leg = [&](int id, int ratio, int leaves) {
+    COrderUpdateMsg msg = OrderMsg(id, "", leaves);
+    msg.BatchId = "B1";
+    msg.OrderFlags2 = 0x10;
+    msg.LegRatioQty = ratio;
+    msg.CumExecQty = 2 * ratio;
+    return msg;
+  };
+  COrderUpdateMsg parent = OrderMsg(50, "", 7);
+  parent.BatchId = "B1";
+  parent.OrderFlags2 = 0x08;
+  Push(parent, 'O');
+  Push(leg(51, 1, 100), 'O');
+  Push(leg(52, 2, 200), 'O');
+  const COrderUpdateItem* record = m_view->FindOrderRow(50)->order;
+  EXPECT_EQ(record->LvsQty, 100);
+  EXPECT_EQ(record->CumExecQty, 2);
+  EXPECT_EQ(ListedIds(), std::vector<int>({50}));
+  // Expanding lists the legs under it, the last one marked.
+  m_view->ToggleLegs(0);
+  EXPECT_EQ(ListedIds(), std::vector<int>({50, 51, 52}));
+  EXPECT_TRUE(m_view->FindOrderRow(52)->lastLeg);
+  // Sorting keeps them under their parent.
+  COrderUpdateMsg big = OrderMsg(53, "", 500);
+  big.Qty = 500;
+  Push(big);
+  m_view->SortList(m_view->ColumnIndexOf(6), true);
+  EXPECT_EQ(ListedIds(), std::vector<int>({50, 51, 52, 53}));
+  m_view->SortList(m_view->ColumnIndexOf(6), false);
+  EXPECT_EQ(ListedIds(), std::vector<int>({53, 50, 51, 52}));
+  // Legs whose ratios sum to nothing leave the parent as it was.
+  Push(leg(51, 0, 100), 'O');
+  EXPECT_EQ(record->LvsQty, 150);
+  Push(leg(52, 0, 200), 'O');
+  EXPECT_EQ(record->LvsQty, 150);
+}
+
+TEST_F(Monitor, SortCodesRoundTripThroughTheSettings) {
+  WritePrivateProfileString("SingleMonitor-1", "AllOrderCols", "1 238 6",
+                            m_global->GetLayoutFileName());
+  Open();
+  m_view->m_saveSort = true;
+  const int index = m_view->ColumnIndexOf(238);
+  m_view->SortByColumn(index);
+  EXPECT_TRUE(m_view->IsAscending());
+  EXPECT_EQ(m_view->GetSortCode(View::kAll), 2 * 102 + 1);
+  m_view->SortByColumn(index);
+  EXPECT_EQ(m_view->GetSortCode(View::kAll), 2 * 102 + 2);
+  m_view->SaveSettings(false);
+  EXPECT_EQ(GetPrivateProfileInt("SingleMonitor-1", "AllSort", 0, m_global->GetLayoutFileName()),
+            206);
+  m_view->SetSortCode(View::kAll, 0);
+  m_view->SortStateFromCode();
+  EXPECT_EQ(m_view->GetSortIndex(), -1);
+  m_view->SetSortCode(View::kAll, 206);
+  m_view->SortStateFromCode();
+  m_view->AscendingFromCode();
+  EXPECT_EQ(m_view->GetSortIndex(), index);
+  EXPECT_FALSE(m_view->IsAscending());
+}
+
+TEST_F(Monitor, OnlyTheFirstMonitorWritesTheDefaults) {
+  const CString file = m_global->GetLayoutFileName();
+  Open("SingleMonitor-2");
+  m_view->m_theme = 5;
+  m_view->SaveSettings(true);
+  EXPECT_EQ(GetPrivateProfileInt("SingleMonitor-0", "Theme", -7, file), -7);
+  m_frame->SaveInstance(1);
+  EXPECT_EQ(GetPrivateProfileInt("SingleMonitor-1", "Theme", -7, file), 5);
+  EXPECT_EQ(GetPrivateProfileInt("SingleMonitor-0", "Theme", -7, file), 5);
+  EXPECT_EQ(GetProfileText(file, "SingleMonitor-1", "StartupFilter", "x"), "");
+  EXPECT_EQ(GetProfileText(file, "SingleMonitor-1", "ShowTitle", "gone"), "gone");
+  EXPECT_EQ(GetProfileText(file, "SingleMonitor-1", "OcDlgPos", ""), "-1 -1");
+  EXPECT_EQ(GetProfileText(file, "SingleMonitor-0", "OcDlgPos", "none"), "none");
+  EXPECT_EQ(GetProfileText(file, "SingleMonitor-1", "PartialColor", ""), "255 255 128");
+  EXPECT_EQ(GetProfileText(file, "SingleMonitor-1", "CxlColor", ""), "255 128 0");
+}
+
+TEST_F(Monitor, HeaderTotalsSumTheSelectedOrders) {
+  m_global->Settings.General.Precision = 2;
+  Open();
+  COrderUpdateMsg a = OrderMsg(60, "", 0);
+  a.Qty = 100;
+  a.CumExecQty = 100;
+  a.AvgExecPrice = 10;
+  COrderUpdateMsg b = OrderMsg(61, "", 0);
+  b.Qty = 300;
+  b.CumExecQty = 300;
+  b.AvgExecPrice = 11;
+  Push(a);
+  Push(b);
+  CListCtrl& list = m_view->GetListCtrl();
+  list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  EXPECT_EQ(m_view->HeaderTotalsText(6), "");
+  list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  EXPECT_EQ(m_view->HeaderTotalsText(6), "Total Qty: 400");
+  EXPECT_EQ(m_view->HeaderTotalsText(19), "Avg Price: 10.75");
+  EXPECT_EQ(m_view->HeaderTotalsText(8), "");
+}
+
+TEST_F(Monitor, TradesOfTodayListWithTheirValue) {
+  Open();
+  m_view->SelectList(View::kTrade);
+  ASSERT_TRUE(m_frame->AcceptsTradeUpdates());
+  PushTrade(TradeMsg(700, 100, 12.5));
+  ASSERT_EQ(Items(), 1);
+  EXPECT_EQ(m_view->CellText(0, m_view->ColumnIndexOf(53)), "100");
+  EXPECT_DOUBLE_EQ(m_view->FindTradeRow(700)->tradeValue, 1250);
+  m_frame->OnTimer2s();
+  EXPECT_EQ(m_view->GetStatusText(1), "Trades: 1");
+  EXPECT_EQ(m_view->GetStatusText(2), "Traded: 100");
+}
+
+TEST_F(Monitor, PriorDatePagesChainThroughTheClasses) {
+  Open();
+  m_view->m_priorDate = "20261201";
+  m_view->SelectList(View::kPrior);
+  m_frame->RequestPriorTrades("20261201", 0, 'E');
+  ASSERT_TRUE(m_frame->IsPriorLoading());
+  auto page = [&](char instrument, int count, int first) {
+    CTradeListRplyMsg reply;
+    reply.Instrument = instrument;
+    reply.Date = "20261201";
+    reply.RqstRecordCnt = 250;
+    for (int i = 0; i < count; ++i) {
+      auto item = std::make_unique<CTradeUpdateItem>();
+      item->RecordId = first + i;
+      item->Acct = "ACC1";
+      item->Qty = 1;
+      item->TradeTime = "20261201100000";
+      reply.AddTradeUpdateItem(std::move(item));
+    }
+    return reply;
+  };
+  CTradeListRplyMsg full = page('E', 250, 1);
+  m_frame->OnTradeListReply(full);
+  EXPECT_EQ(m_frame->GetLastRequestedMarker(), 250);
+  CTradeListRplyMsg shortPage = page('E', 249, 251);
+  m_frame->OnTradeListReply(shortPage);
+  EXPECT_EQ(m_frame->GetLastRequestedMarker(), 0);
+  for (char c : {'F', 'O'}) {
+    CTradeListRplyMsg empty = page(c, 0, 0);
+    m_frame->OnTradeListReply(empty);
+  }
+  CTradeListRplyMsg last = page('X', 1, 900);
+  m_frame->OnTradeListReply(last);
+  EXPECT_TRUE(m_frame->IsPriorComplete());
+  EXPECT_FALSE(m_frame->IsPriorLoading());
+  EXPECT_EQ(m_view->GetPriorRowCount(), 500);
+  EXPECT_EQ(Items(), 500);
+}
+
+TEST_F(Monitor, PriorQueryWithoutAnswerGivesWayAfterAMinute) {
+  ManualClock& clock = m_screen->Clock();
+  Open();
+  m_view->SelectList(View::kPrior);
+  m_frame->RequestPriorTrades("20261201", 0, 'E');
+  ASSERT_TRUE(m_frame->IsPriorLoading());
+  clock.AdvanceMs(30000);
+  m_frame->OnTimer10s();
+  EXPECT_TRUE(m_frame->IsPriorLoading());
+  clock.AdvanceMs(30000);
+  m_frame->OnTimer10s();
+  EXPECT_FALSE(m_frame->IsPriorLoading());
+  // The next query goes out.
+  m_frame->RequestPriorTrades("20261201", 0, 'E');
+  EXPECT_TRUE(m_frame->IsPriorLoading());
+}
+
+TEST_F(Monitor, RowsAlternateAndStatusesTakeTheirColours) {
+  Open();
+  Push(OrderMsg(0, "T-9", 100));  // not numbered yet
+  Push(OrderMsg(80, "", 100));
+  auto screen = m_screen->Screen(m_view);
+  const View::STheme& theme = m_view->GetThemeColors();
+  // Newest first: the numbered order is item 0, the unnumbered one item 1.
+  CRect first, second;
+  m_view->GetListCtrl().GetItemRect(0, &first, LVIR_BOUNDS);
+  m_view->GetListCtrl().GetItemRect(1, &second, LVIR_BOUNDS);
+  auto statusIn = [&](const CRect& row) {
+    for (const TextHit& hit : screen->TextsIn(row)) {
+      if (hit.text == "Open") return hit.textColor;
+    }
+    return COLORREF(0x12345678);
+  };
+  COrderUpdateItem* numbered = m_view->FindOrderRow(80)->order;
+  EXPECT_EQ(statusIn(first), CGlobal::GetOrderStatusColor(numbered, 9));
+  EXPECT_EQ(statusIn(second), RGB(255, 169, 83)) << "an order not yet numbered shows orange";
+  const int x = m_view->GetListCtrl().GetColumnWidth(0) + 40;
+  EXPECT_EQ(screen->ColorAt(CPoint(x, second.CenterPoint().y)), theme.odd);
+  EXPECT_NE(theme.odd, theme.even);
+  // The selected first row shows the highlight; unselected, the even colour.
+  m_view->GetListCtrl().SetItemState(0, 0, LVIS_SELECTED);
+  screen = m_screen->Screen(m_view);
+  EXPECT_EQ(screen->ColorAt(CPoint(x, first.CenterPoint().y)), theme.even);
+}
+
+TEST_F(Monitor, PartialFillsAndCancelCellsTakeTheirColours) {
+  Open();
+  m_view->m_colorPartial = true;
+  m_view->m_colorBySide = true;
+  m_view->SelectList(View::kOpen);
+  COrderUpdateMsg partial = OrderMsg(90, "", 60);
+  partial.Status = 10;
+  partial.CumExecQty = 40;
+  Push(partial);
+  auto screen = m_screen->Screen(m_view);
+  const auto symbol = screen->FindText("IBM");
+  ASSERT_TRUE(symbol);
+  EXPECT_EQ(symbol->textColor, RGB(255, 255, 128)) << "the partial colour wins over the side";
+  // The cancel cell of an open order is a red button with a white x.
+  const auto cancel = screen->FindText("x");
+  ASSERT_TRUE(cancel);
+  EXPECT_EQ(cancel->textColor, RGB(255, 255, 255));
+  CRect cell;
+  m_view->GetListCtrl().GetSubItemRect(0, m_view->ColumnIndexOf(28), LVIR_BOUNDS, cell);
+  EXPECT_EQ(screen->ColorAt(CPoint(cell.CenterPoint().x, cell.bottom - 2)), RGB(255, 0, 0));
+  // Right after a cancel request it is yellow with a black x; ten seconds later red again.
+  COrderUpdateMsg pending = OrderMsg(90, "", 60);
+  pending.Status = 1;
+  pending.UpdateTime = GetCurrentDateTimeText();
+  Push(pending);
+  screen = m_screen->Screen(m_view);
+  EXPECT_EQ(screen->FindText("x")->textColor, RGB(0, 0, 0));
+  EXPECT_EQ(screen->ColorAt(CPoint(cell.CenterPoint().x, cell.bottom - 2)), RGB(192, 192, 0));
+  m_view->m_orangeCxl = true;
+  m_screen->Clock().AdvanceMs(10000);
+  m_view->Invalidate();
+  screen = m_screen->Screen(m_view);
+  EXPECT_EQ(screen->ColorAt(CPoint(cell.CenterPoint().x, cell.bottom - 2)), RGB(255, 128, 0));
+}
+
+TEST_F(Monitor, ExpandBoxShowsPlusOrMinus) {
+  Open();
+  COrderUpdateMsg parent = OrderMsg(95, "", 10);
+  parent.BatchId = "B9";
+  parent.OrderFlags2 = 0x08;
+  Push(parent, 'O');
+  COrderUpdateMsg leg = OrderMsg(96, "", 10);
+  leg.BatchId = "B9";
+  leg.OrderFlags2 = 0x10;
+  leg.LegRatioQty = 1;
+  Push(leg, 'O');
+  CRect cell;
+  m_view->GetListCtrl().GetSubItemRect(0, 0, LVIR_BOUNDS, cell);
+  const int side = (cell.Height() - 3) % 2 ? cell.Height() - 3 : cell.Height() - 4;
+  const CPoint upper(cell.left + 1 + side / 2, cell.top + 3 + 3);
+  EXPECT_EQ(m_screen->Screen(m_view)->ColorAt(upper), RGB(0, 0, 0)) << "collapsed: a plus";
+  m_view->ToggleLegs(0);
+  EXPECT_EQ(m_screen->Screen(m_view)->ColorAt(upper), RGB(255, 255, 255)) << "expanded: a minus";
+}
+
+TEST_F(Monitor, TabsAndInstrumentSwitchesChooseWhatIsListed) {
+  Open();
+  Push(OrderMsg(110, "", 100));
+  COrderUpdateMsg option = OrderMsg(111, "", 100);
+  Push(option, 'O');
+  EXPECT_EQ(Items(), 2);
+  CTmInstBar* inst = m_frame->GetInstBar();
+  inst->CheckDlgButton(CTmInstBar::kOptionsId, BST_UNCHECKED);
+  inst->SendMessage(
+      WM_COMMAND, MAKEWPARAM(CTmInstBar::kOptionsId, BN_CLICKED),
+      reinterpret_cast<LPARAM>(inst->GetDlgItem(CTmInstBar::kOptionsId)->GetSafeHwnd()));
+  EXPECT_EQ(ListedIds(), std::vector<int>({110}));
+  EXPECT_FALSE(m_view->IsClassShown('O'));
+
+  CTmOtBar* tabs = m_frame->GetTabBar();
+  auto* tabCtrl = static_cast<CTabCtrl*>(tabs->GetDlgItem(CTmOtBar::kTabId));
+  tabCtrl->SetCurSel(2);
+  NMHDR notify{};
+  notify.hwndFrom = tabCtrl->GetSafeHwnd();
+  notify.idFrom = CTmOtBar::kTabId;
+  notify.code = TCN_SELCHANGE;
+  tabs->SendMessage(WM_NOTIFY, CTmOtBar::kTabId, reinterpret_cast<LPARAM>(&notify));
+  EXPECT_EQ(m_view->GetListKind(), View::kTrade);
+  EXPECT_EQ(m_view->ColumnIdAt(1), 50);
+}
+
+TEST_F(Monitor, ActionPaletteEnablesWhatTheOrderAllows) {
+  Open();
+  CTmActionDlg* palette = m_frame->GetActionDlg();
+  ASSERT_NE(palette, nullptr);
+  auto enabled = [&](int id) { return palette->GetDlgItem(id)->IsWindowEnabled() != FALSE; };
+  COrderUpdateMsg market = OrderMsg(120, "", 100);
+  market.PriceType = 1;
+  Push(market);
+  Push(OrderMsg(121, "", 100));
+  CListCtrl& list = m_view->GetListCtrl();
+  auto select = [&](int recordId) {
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+      const auto* row = reinterpret_cast<CTmOrderRow*>(list.GetItemData(i));
+      list.SetItemState(i, row->order->RecordId == recordId ? LVIS_SELECTED : 0, LVIS_SELECTED);
+    }
+    palette->SetRow(m_view->FindOrderRow(recordId));
+  };
+  // A market order may be cancelled only.
+  select(120);
+  EXPECT_TRUE(palette->UpdateButtons());
+  EXPECT_TRUE(enabled(CTmActionDlg::kCancel));
+  EXPECT_FALSE(enabled(CTmActionDlg::kUp1));
+  EXPECT_FALSE(enabled(CTmActionDlg::kMarket));
+  // A limit order takes every button.
+  select(121);
+  EXPECT_TRUE(palette->UpdateButtons());
+  EXPECT_TRUE(enabled(CTmActionDlg::kUp1));
+  EXPECT_TRUE(enabled(CTmActionDlg::kBid));
+  // Two selected rows: no palette.
+  list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  EXPECT_FALSE(palette->UpdateButtons());
+  // A cancel pending for less than ten seconds: no palette; then it may go again.
+  COrderUpdateMsg pending = OrderMsg(121, "", 100);
+  pending.Status = 1;
+  pending.UpdateTime = GetCurrentDateTimeText();
+  Push(pending);
+  select(121);
+  EXPECT_FALSE(palette->UpdateButtons());
+  m_screen->Clock().AdvanceMs(10000);
+  EXPECT_TRUE(palette->UpdateButtons());
+}
+
+}  // namespace

@@ -65,6 +65,8 @@ class CMainFrame : public CBaseFrame {
   static constexpr UINT kCmdImportConnectionFile = 33237;
   static constexpr UINT kCmdChangePassword = 33376;
   static constexpr UINT kCmdExerciseReport = 33288;
+  // The order and trade monitor (one of the window commands the table opens).
+  static constexpr UINT kCmdOpenMonitor = 32774;
   // The top-level menu only an administrator's run keeps.
   static constexpr UINT kAdminMenuPos = 5;
 

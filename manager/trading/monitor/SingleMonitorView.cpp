@@ -428,7 +428,6 @@ void CSingleMonitorView::ApplyTheme() {
 
 void CSingleMonitorView::SelectList(int kind) {
   kind = std::clamp(kind, 0, 3);
-  CListCtrl& list = GetListCtrl();
   ClearList();
   m_filter.ResetHeaders();
   if (m_columnsBuilt) {

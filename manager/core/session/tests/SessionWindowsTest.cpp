@@ -360,7 +360,11 @@ TEST_F(SessionWindows, HotKeyAcceleratorsReachTheWindowOnTheFirstPressOnly) {
   auto* window = new CKeyFrame;
   auto press = [&](UINT vk, std::initializer_list<int> held, LPARAM lParam = 0) {
     for (int key : held) SetKeyState(key, true, false);
-    MSG msg{window->GetSafeHwnd(), WM_KEYDOWN, vk, lParam};
+    MSG msg{};
+    msg.hwnd = window->GetSafeHwnd();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = vk;
+    msg.lParam = lParam;
     const BOOL taken = window->PreTranslateMessage(&msg);
     for (int key : held) SetKeyState(key, false, false);
     return taken != FALSE;

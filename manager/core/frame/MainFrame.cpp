@@ -80,6 +80,7 @@ ON_COMMAND(ID_APP_EXIT, OnAppExit)
 ON_COMMAND(kCmdChangePassword, OnChangePassword)
 ON_COMMAND(kCmdServerInfo, OnServerInfo)
 ON_COMMAND(kCmdImportConnectionFile, OnImportConnectionFile)
+ON_COMMAND(kCmdStockWatch, OnOpenStockWatch)
 ON_MESSAGE(WM_SOCKET_CONNECT, OnSocketConnect)
 ON_MESSAGE(WM_SOCKET_RECEIVED, OnSocketReceived)
 ON_MESSAGE(WM_SOCKET_CLOSED, OnSocketClosed)
@@ -400,6 +401,8 @@ void CMainFrame::OnChangePassword() { m_global.ChangePassword(); }
 void CMainFrame::OnServerInfo() { m_global.ShowServerInfo(); }
 
 void CMainFrame::OnImportConnectionFile() { m_global.ImportConnectionFile(); }
+
+void CMainFrame::OnOpenStockWatch() { m_global.OpenWindowFor(kStockWatchKind, CString()); }
 
 LRESULT CMainFrame::OnSocketConnect(WPARAM wParam, LPARAM lParam) {
   m_global.OnConnectResult(reinterpret_cast<void*>(wParam), static_cast<int>(lParam));

@@ -66,6 +66,9 @@ class CMainFrame : public CBaseFrame {
   static constexpr UINT kCmdServerInfo = 32831;
   static constexpr UINT kCmdImportConnectionFile = 33237;
   static constexpr UINT kCmdChangePassword = 33376;
+  // The stock watch, opened by the market windows' opener of its kind.
+  static constexpr UINT kCmdStockWatch = 32781;
+  static constexpr int kStockWatchKind = 104;
   // The top-level menu only an administrator's run keeps.
   static constexpr UINT kAdminMenuPos = 5;
 
@@ -159,6 +162,7 @@ class CMainFrame : public CBaseFrame {
   void OnChangePassword();
   void OnServerInfo();
   void OnImportConnectionFile();
+  void OnOpenStockWatch();
   LRESULT OnSocketConnect(WPARAM wParam, LPARAM lParam);
   LRESULT OnSocketReceived(WPARAM wParam, LPARAM lParam);
   LRESULT OnSocketClosed(WPARAM wParam, LPARAM lParam);

@@ -586,11 +586,3 @@ void CStockWatchView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
     dc->FillSolidRect(CRect(rowRect.left, y, rowRect.right, y + 1), InvertBlue(s.textColor));
   }
 }
-
-void CStockWatchView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-  if (key == VK_DELETE) {
-    DeleteSelectedRow(true);
-    return;
-  }
-  CListView::OnKeyDown(key, repeat, flags);
-}

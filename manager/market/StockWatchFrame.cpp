@@ -32,28 +32,16 @@ constexpr DWORD kSortHooks[] = {CBaseFrame::kTimer2s,  CBaseFrame::kTimer5s,
                                 CBaseFrame::kTimer10s, CBaseFrame::kTimer15s,
                                 CBaseFrame::kTimer30s, CBaseFrame::kTimer60s};
 
-// Set by Open while it creates a market watch.
+// Set by Open while it creates a window: a market watch, and the saved instance it restores (0:
+// a new window, which starts from the template section).
 bool g_openingMarketWatch = false;
+int g_openingInstance = 0;
 
 bool IsAlertType(MsgTypes type) {
   for (MsgTypes alert : kAlertTypes) {
     if (type == alert) return true;
   }
   return false;
-}
-
-// The first "StockWatch-%d" no other open window holds.
-CString FreeSection(CGlobal& global) {
-  for (int number = 1;; ++number) {
-    CString section;
-    section.Format("StockWatch-%d", number);
-    const auto& frames = global.GetFrameList();
-    if (std::none_of(frames.begin(), frames.end(), [&](const CBaseFrame* frame) {
-          return frame->GetKind() == CStockWatchFrame::kKind && frame->GetSection() == section;
-        })) {
-      return section;
-    }
-  }
 }
 
 }  // namespace
@@ -65,20 +53,24 @@ CStockWatchFrame::CStockWatchFrame() : CBaseFrame(kKind) {
     CGlobal& global = TheGlobal();
     // The base has listed this window already.
     m_firstOfKind = global.CountWindows(kKind) <= 1;
-    SetSection(m_marketWatch ? CString(kMarketWatchSection) : FreeSection(global));
+    CString section;
+    section.Format("StockWatch-%d", g_openingInstance);
+    SetSection(m_marketWatch ? CString(kMarketWatchSection) : section);
     global.GetSecondFastList().push_back(this);
   }
 }
 
 CStockWatchFrame::~CStockWatchFrame() = default;
 
-CStockWatchFrame* CStockWatchFrame::Open(CGlobal& global, bool marketWatch) {
+CStockWatchFrame* CStockWatchFrame::Open(CGlobal& global, bool marketWatch, int instance) {
   if (!global.IsStockWatchAllowed()) return nullptr;
   const int limit = global.GetWindowLimit();
   if (limit > 0 && global.CountWindows(kKind) >= limit) return nullptr;
   g_openingMarketWatch = marketWatch;
+  g_openingInstance = instance;
   auto* frame = new CStockWatchFrame;
   g_openingMarketWatch = false;
+  g_openingInstance = 0;
   CCreateContext context;
   context.m_pNewViewClass = RUNTIME_CLASS(CStockWatchView);
   CWndGuard guard(frame);

@@ -21,9 +21,10 @@ class CStockWatchFrame : public CBaseFrame {
   CStockWatchFrame();
   ~CStockWatchFrame() override;
 
-  // A new window with its view, shown, its list loaded; null when the station may not open
-  // one, the window limit is reached, or the window could not be made.
-  static CStockWatchFrame* Open(CGlobal& global, bool marketWatch = false);
+  // A window with its view, shown, its list loaded: a new one from the template section
+  // (`instance` 0) or the saved window `instance` of a layout. Null when the station may not
+  // open one, the window limit is reached, or the window could not be made.
+  static CStockWatchFrame* Open(CGlobal& global, bool marketWatch = false, int instance = 0);
   // Opens the stock watch for the main frame's command and the saved layout.
   static void InstallOpener(CGlobal& global);
 
@@ -31,6 +32,7 @@ class CStockWatchFrame : public CBaseFrame {
   void SetView(CStockWatchView* view) { m_view = view; }
   bool HasQuotes() const { return m_quotesReceived; }
   bool IsHeaderShown() const { return m_showHeader; }
+  void SetHeaderShown(bool on) { m_showHeader = on; }
 
   // Before the first quote reply the list file is loaded; afterwards the rows subscribe again.
   void RefreshList(bool force);

@@ -22,7 +22,30 @@ BEGIN_MESSAGE_MAP(CStockWatchView, CListView)
 ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, OnCustomDraw)
 ON_NOTIFY_REFLECT(LVN_DELETEITEM, OnDeleteItem)
 ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
+ON_NOTIFY_REFLECT(LVN_BEGINLABELEDIT, OnBeginLabelEdit)
+ON_NOTIFY_REFLECT(LVN_ENDLABELEDIT, OnEndLabelEdit)
+ON_NOTIFY_REFLECT(LVN_GETDISPINFO, OnGetDispInfo)
+ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
+ON_NOTIFY_REFLECT(NM_CLICK, OnClick)
 ON_WM_KEYDOWN()
+ON_MESSAGE(kMsgBeginEdit, OnBeginEditMessage)
+ON_COMMAND(kCmdNewList, OnNewList)
+ON_COMMAND(kCmdOpenList, OnOpenList)
+ON_COMMAND(kCmdSaveList, OnSaveList)
+ON_COMMAND_RANGE(kCmdSaveListAs, kCmdSaveListAs, OnCommandRange)
+ON_COMMAND_RANGE(kCmdInsertText, kCmdLinkSymbol, OnCommandRange)
+ON_COMMAND_RANGE(kCmdToggleHilite, kCmdToggleHeader, OnCommandRange)
+ON_COMMAND_RANGE(kCmdAddSymbol, kCmdAddSymbol, OnCommandRange)
+ON_COMMAND_RANGE(kCmdSendToOrderWindow, kCmdSendToOrderWindow, OnCommandRange)
+ON_COMMAND_RANGE(kCmdCancelAll, kCmdCancelAll, OnCommandRange)
+ON_COMMAND_RANGE(kCmdCancelBuys, kCmdCancelSellsAndShorts, OnCommandRange)
+ON_COMMAND_RANGE(kCmdCloseNow, kCmdClose, OnCommandRange)
+ON_COMMAND_RANGE(kCmdClose75, kCmdClose75, OnCommandRange)
+ON_COMMAND_RANGE(kCmdClose50, kCmdClose50, OnCommandRange)
+ON_COMMAND_RANGE(kCmdClose25, kCmdCloseShortRows, OnCommandRange)
+ON_COMMAND_RANGE(kCmdCloseCallRows, kCmdClosePutRows, OnCommandRange)
+ON_COMMAND_RANGE(kCmdResetSelectedAlerts, kCmdResetSelectedAlerts, OnCommandRange)
+ON_COMMAND_RANGE(kCmdResetAlerts, kCmdResetAlerts, OnCommandRange)
 END_MESSAGE_MAP()
 
 namespace {
@@ -53,7 +76,7 @@ CStockWatchView::~CStockWatchView() {
 
 BOOL CStockWatchView::PreCreateWindow(CREATESTRUCT& cs) {
   cs.style &= ~static_cast<DWORD>(LVS_ICON | 0x0002);
-  cs.style |= WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS;
+  cs.style |= WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_EDITLABELS;
   return CListView::PreCreateWindow(cs);
 }
 
@@ -129,6 +152,26 @@ int CStockWatchView::SymbolLimit() {
                               CAppSettings::kValuesFile);
 }
 
+int CStockWatchView::LimitCount() const {
+  std::vector<CString> keys;
+  for (int i = 0; i < GetRowCount(); ++i) {
+    const CSwRow* row = GetRow(i);
+    if (!row || row->Is(CSwRow::kTextLine) || row->symbolKey.IsEmpty()) continue;
+    if (std::find(keys.begin(), keys.end(), row->symbolKey) == keys.end()) {
+      keys.push_back(row->symbolKey);
+    }
+  }
+  return static_cast<int>(keys.size());
+}
+
+bool CStockWatchView::HasKey(const CString& key) const {
+  for (int i = 0; i < GetRowCount(); ++i) {
+    const CSwRow* row = GetRow(i);
+    if (row && !row->Is(CSwRow::kTextLine) && row->symbolKey == key) return true;
+  }
+  return false;
+}
+
 const std::vector<CSwRow*>* CStockWatchView::RowsOfSymbol(const CString& key) const {
   auto it = m_rowsBySymbol.find(key);
   return it == m_rowsBySymbol.end() ? nullptr : &it->second;
@@ -141,7 +184,7 @@ bool CStockWatchView::AddEnteredRow(const CString& typed) {
   const bool textLine = text[0] == kTextLinePrefix;
   const CString key = textLine ? text.Mid(1) : text;
   // The same symbol again costs nothing more against the limit.
-  if (!textLine && !RowsOfSymbol(key) && SymbolCount() >= SymbolLimit()) {
+  if (!textLine && !HasKey(key) && LimitCount() >= SymbolLimit()) {
     Warn(kTextLimitReached);
     return false;
   }
@@ -190,7 +233,7 @@ void CStockWatchView::ApplyEnteredText(int item, const CString& typed) {
 
 bool CStockWatchView::AddSpreadRow(const CString& name) {
   if (name.IsEmpty()) return false;
-  if (!RowsOfSymbol(name) && SymbolCount() >= SymbolLimit()) {
+  if (!HasKey(name) && LimitCount() >= SymbolLimit()) {
     Warn(kTextSpreadLimit);
     return false;
   }
@@ -400,16 +443,22 @@ bool CStockWatchView::QuerySaveList(bool cancelChoice, bool ask) {
   if (!m_modified) return true;
   const UINT buttons = (cancelChoice ? MB_YESNOCANCEL : MB_YESNO) | MB_ICONQUESTION;
   if (!m_settings.stockFile.IsEmpty()) {
-    if (!ask) return SaveListFile(m_settings.stockFile) || true;
-    const int answer = XMessageBox(
-        GetSafeHwnd(), FormatResText(kTextSaveList, FileNameOf(m_settings.stockFile).GetString()),
-        LoadResText(kTextCaption), buttons, nullptr);
+    if (!ask) {
+      SaveListFile(m_settings.stockFile);
+      return true;
+    }
+    const CString question =
+        FormatResText(kTextSaveList, FileNameOf(m_settings.stockFile).GetString());
+    const int answer =
+        XMessageBox(GetSafeHwnd(), question, LoadResText(kTextCaption), buttons, nullptr);
     if (answer == IDYES) SaveListFile(m_settings.stockFile);
     return answer == IDYES || answer == IDNO;
   }
   if (GetRowCount() == 0) return true;
   const int answer = XMessageBox(GetSafeHwnd(), LoadResText(kTextSaveNewList),
                                  LoadResText(kTextCaption), buttons, nullptr);
+  // A cancelled file dialog still lets the caller go on.
+  if (answer == IDYES) SaveListAs();
   return answer == IDYES || answer == IDNO;
 }
 
@@ -517,4 +566,93 @@ void CStockWatchView::SaveColumnWidths() {
 void CStockWatchView::ApplyGridColors() {
   GetListCtrl().SetBkColor(m_settings.firstColor);
   Invalidate();
+}
+
+void CStockWatchView::OnCommandRange(UINT id) {
+  CListCtrl& list = GetListCtrl();
+  const bool stationS = m_global && m_global->GetLoginStationType() == 'S';
+  switch (id) {
+    case kCmdSaveListAs:
+      SaveListAs();
+      break;
+    case kCmdInsertText:
+      InsertTextRow();
+      break;
+    case kCmdInsertBlank:
+      InsertBlankRow(list.GetSelectionMark());
+      break;
+    case kCmdEditSymbol:
+      EditSelectedRowSymbol();
+      break;
+    case kCmdMoveUp:
+      MoveSelectedRow(-1);
+      break;
+    case kCmdMoveDown:
+      MoveSelectedRow(1);
+      break;
+    case kCmdDeleteRow:
+      DeleteSelectedRow(true);
+      break;
+    case kCmdLinkSymbol:
+      LinkSelectedSymbol();
+      break;
+    case kCmdToggleHilite:
+      ToggleSelectedHilite();
+      break;
+    case kCmdToggleHeader:
+      ToggleHeader();
+      break;
+    case kCmdAddSymbol:
+      AddSymbolRow();
+      break;
+    case kCmdSendToOrderWindow:
+      SendSymbolToOrderWindow();
+      break;
+    case kCmdCancelAll:
+    case kCmdCancelBuys:
+    case kCmdCancelSells:
+    case kCmdCancelShorts:
+    case kCmdCancelSellsAndShorts:
+      CancelOrders(id);
+      break;
+    case kCmdCloseNow:
+      ClosePositions(kCloseAll, 100, false);
+      break;
+    case kCmdCloseHalfNow:
+      ClosePositions(kCloseAll, 50, false);
+      break;
+    case kCmdClose:
+      ClosePositions(kCloseAll, 100, true);
+      break;
+    case kCmdClose75:
+      ClosePositions(kCloseAll, 75, true);
+      break;
+    case kCmdClose50:
+      ClosePositions(kCloseAll, 50, true);
+      break;
+    case kCmdClose25:
+      ClosePositions(kCloseAll, 25, true);
+      break;
+    case kCmdCloseAllRows:
+    case kCmdCloseLongRows:
+    case kCmdCloseShortRows:
+    case kCmdCloseCallRows:
+    case kCmdClosePutRows: {
+      // A supervising station closes nothing from here.
+      if (stationS) break;
+      for (int i = 0; i < list.GetItemCount(); ++i)
+        list.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+      const UINT kind = id == kCmdCloseAllRows ? kCloseAll : id;
+      ClosePositions(kind, 100, true);
+      break;
+    }
+    case kCmdResetSelectedAlerts:
+      ResetAlerts(true);
+      break;
+    case kCmdResetAlerts:
+      ResetAlerts(false);
+      break;
+    default:
+      break;
+  }
 }

@@ -20,6 +20,7 @@
 class CAlert2Msg;
 class CDC;
 class CGlobal;
+class COrderMsg;
 class CNewsHeadlineMsg;
 class CQuoteMsg;
 class CQuoteRplyMsg;
@@ -35,6 +36,48 @@ class CStockWatchView : public CListView {
   // The request code of the window's quote requests.
   static constexpr int kQuoteRequestCode = 113;
   static constexpr const char* kBlankLineText = "~~~";
+  // The view's own message that starts symbol entry on row wParam.
+  static constexpr UINT kMsgBeginEdit = 0x820A;
+  // Commands.
+  static constexpr UINT kCmdNewList = 32897;
+  static constexpr UINT kCmdOpenList = 32898;
+  static constexpr UINT kCmdSaveList = 32899;
+  static constexpr UINT kCmdSaveListAs = 32900;
+  static constexpr UINT kCmdInsertText = 32907;
+  static constexpr UINT kCmdInsertBlank = 32908;
+  static constexpr UINT kCmdEditSymbol = 32909;
+  static constexpr UINT kCmdMoveUp = 32910;
+  static constexpr UINT kCmdMoveDown = 32911;
+  static constexpr UINT kCmdDeleteRow = 32912;
+  static constexpr UINT kCmdLinkSymbol = 32913;
+  static constexpr UINT kCmdToggleHilite = 32916;
+  static constexpr UINT kCmdToggleHeader = 32917;
+  static constexpr UINT kCmdAddSymbol = 32921;
+  static constexpr UINT kCmdSendToOrderWindow = 32851;
+  static constexpr UINT kCmdCancelAll = 32961;
+  static constexpr UINT kCmdCancelBuys = 32966;
+  static constexpr UINT kCmdCancelSells = 32967;
+  static constexpr UINT kCmdCancelShorts = 32968;
+  static constexpr UINT kCmdCancelSellsAndShorts = 32969;
+  static constexpr UINT kCmdCloseNow = 33120;
+  static constexpr UINT kCmdCloseHalfNow = 33121;
+  static constexpr UINT kCmdClose = 33122;
+  static constexpr UINT kCmdClose75 = 33124;
+  static constexpr UINT kCmdClose50 = 33126;
+  static constexpr UINT kCmdClose25 = 33128;
+  static constexpr UINT kCmdCloseAllRows = 33129;
+  static constexpr UINT kCmdCloseLongRows = 33130;
+  static constexpr UINT kCmdCloseShortRows = 33131;
+  static constexpr UINT kCmdCloseCallRows = 33317;
+  static constexpr UINT kCmdClosePutRows = 33318;
+  static constexpr UINT kCmdResetSelectedAlerts = 33353;
+  static constexpr UINT kCmdResetAlerts = 33355;
+  // What ClosePositions closes: the commands' own numbers.
+  static constexpr UINT kCloseAll = 33122;
+  static constexpr UINT kCloseLong = 33130;
+  static constexpr UINT kCloseShort = 33131;
+  static constexpr UINT kCloseCalls = 33317;
+  static constexpr UINT kClosePuts = 33318;
 
   CStockWatchView();
   ~CStockWatchView() override;
@@ -59,6 +102,10 @@ class CStockWatchView : public CListView {
   void RebuildSymbolMaps();
   // Distinct key symbols among quoted and spread rows.
   int SymbolCount() const { return static_cast<int>(m_rowsBySymbol.size()); }
+  // What the limit counts: distinct symbols and spreads of the lines, also those whose quote
+  // has not come yet, so that quick entries or a large drop cannot pass the limit.
+  int LimitCount() const;
+  bool HasKey(const CString& key) const;
   // "MaxStocks", read afresh at every check.
   static int SymbolLimit();
   const std::vector<CSwRow*>* RowsOfSymbol(const CString& key) const;
@@ -123,12 +170,52 @@ class CStockWatchView : public CListView {
   // The display symbol of the single selected symbol line, else empty.
   CString GetSelectedSymbol() const;
 
+  // ---- Entry and commands
+  // A new empty line for symbol entry (at the single selected line, else at the end).
+  void AddSymbolRow();
+  // Symbol entry on a line (a negative index: a new line); entry goes on below after each
+  // symbol until an empty one.
+  void EditRowSymbol(int item);
+  void EditSelectedRowSymbol();
+  void InsertTextRow();
+  void InsertBlankRow(int position);
+  // One place up (-1) or down (+1).
+  void MoveSelectedRow(int step);
+  void ToggleHeader();
+  void ResetAlerts(bool selectedOnly);
+  void ToggleSelectedHilite();
+  bool IsSingleQuotedRowSelected() const;
+  void LinkSelectedSymbol();
+  void SendSymbolToOrderWindow();
+  void OnStatusIconClick(int item, int offset);
+  // Symbols dragged from another window, in the drag-and-drop text; how many lines were added.
+  int AddDroppedSymbols(const CString& dragText);
+  CString BuildDragText() const;
+  bool SaveListAs();
+
+  // ---- Order actions on the selected symbols
+  void CancelOrders(UINT command);
+  // `kind` one of kClose*; `percent` of each position.
+  void ClosePositions(UINT kind, int percent, bool confirm);
+  // The check every hot-key order passes; `refusal` takes the text of the first that fails.
+  bool CheckSwipeOrder(const COrderMsg& order, UINT* refusal) const;
+
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   void OnCustomDraw(NMHDR* header, LRESULT* result);
   void OnDeleteItem(NMHDR* header, LRESULT* result);
   void OnColumnClick(NMHDR* header, LRESULT* result);
   void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  void OnBeginLabelEdit(NMHDR* header, LRESULT* result);
+  void OnEndLabelEdit(NMHDR* header, LRESULT* result);
+  void OnGetDispInfo(NMHDR* header, LRESULT* result);
+  void OnDoubleClick(NMHDR* header, LRESULT* result);
+  void OnClick(NMHDR* header, LRESULT* result);
+  LRESULT OnBeginEditMessage(WPARAM wParam, LPARAM lParam);
+  void OnNewList();
+  void OnOpenList();
+  void OnSaveList();
+  void OnCommandRange(UINT id);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -162,6 +249,8 @@ class CStockWatchView : public CListView {
   CString Section() const;
   void Warn(UINT text, const CString& arg = CString());
   void SetTitleFromFile();
+  void ContinueEntry(int item);
+  std::vector<CSwRow*> SelectedQuotedRows() const;
 
   CGlobal* m_global = nullptr;
   CStockWatchFrame* m_frame = nullptr;
@@ -179,4 +268,10 @@ class CStockWatchView : public CListView {
   COrvHeaderCtrl m_header;
   std::vector<SCell> m_cells;
   bool m_active = true;
+  // Symbol entry.
+  CString m_startText;
+  bool m_newRowEdit = false;
+  bool m_continueEntry = false;
+  int m_pendingEdit = -1;
+  bool m_sortSuspended = false;
 };

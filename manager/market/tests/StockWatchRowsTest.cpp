@@ -144,7 +144,6 @@ TEST_F(StockWatchRows, AListFileKeepsBlankTextSymbolAndSpreadLines) {
   EXPECT_TRUE(Row(2).Is(CSwRow::kTextLine));
   EXPECT_EQ(Row(2).symbol, "Tech");
   EXPECT_EQ(Row(3).symbol, "BRK.B");
-  EXPECT_EQ(m_frame->GetSection(), "StockWatch-1");
 }
 
 TEST_F(StockWatchRows, AnUnreadableFileChangesNothing) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
 #include "manager/market/StockWatchView.h"
 #include "msglib/core/QuoteMsg.h"
@@ -12,7 +13,6 @@
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "platform/profile/Profile.h"
 #include "platform/ui/core/MessageMap.h"
-#include "platform/ui/frames/CreateContext.h"
 
 IMPLEMENT_DYNCREATE(CStockWatchFrame, CBaseFrame)
 
@@ -32,11 +32,6 @@ constexpr DWORD kSortHooks[] = {CBaseFrame::kTimer2s,  CBaseFrame::kTimer5s,
                                 CBaseFrame::kTimer10s, CBaseFrame::kTimer15s,
                                 CBaseFrame::kTimer30s, CBaseFrame::kTimer60s};
 
-// Set by Open while it creates a window: a market watch, and the saved instance it restores (0:
-// a new window, which starts from the template section).
-bool g_openingMarketWatch = false;
-int g_openingInstance = 0;
-
 bool IsAlertType(MsgTypes type) {
   for (MsgTypes alert : kAlertTypes) {
     if (type == alert) return true;
@@ -47,48 +42,22 @@ bool IsAlertType(MsgTypes type) {
 }  // namespace
 
 CStockWatchFrame::CStockWatchFrame() : CBaseFrame(kKind) {
-  m_marketWatch = g_openingMarketWatch;
   SetPeriodicFlags(kTimer1s);
-  if (HasGlobal()) {
-    CGlobal& global = TheGlobal();
-    // The base has listed this window already.
-    m_firstOfKind = global.CountWindows(kKind) <= 1;
-    CString section;
-    section.Format("StockWatch-%d", g_openingInstance);
-    SetSection(m_marketWatch ? CString(kMarketWatchSection) : section);
-    global.GetSecondFastList().push_back(this);
-  }
+  if (!HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  // The opener's first number asks for the market watch.
+  const SWindowArgs* args = global.GetOpeningArgs();
+  m_marketWatch = args && args->Number(0) != 0;
+  // The base has listed this window already.
+  m_firstOfKind = global.CountWindows(kKind) <= 1;
+  // A new window starts from the template section ("StockWatch-0"); a restored one reads the
+  // section of the instance the application restores.
+  CString section;
+  section.Format("StockWatch-%d", global.GetInstanceNumber(kKind));
+  SetSection(m_marketWatch ? CString(kMarketWatchSection) : section);
 }
 
 CStockWatchFrame::~CStockWatchFrame() = default;
-
-CStockWatchFrame* CStockWatchFrame::Open(CGlobal& global, bool marketWatch, int instance) {
-  if (!global.IsStockWatchAllowed()) return nullptr;
-  const int limit = global.GetWindowLimit();
-  if (limit > 0 && global.CountWindows(kKind) >= limit) return nullptr;
-  g_openingMarketWatch = marketWatch;
-  g_openingInstance = instance;
-  auto* frame = new CStockWatchFrame;
-  g_openingMarketWatch = false;
-  g_openingInstance = 0;
-  CCreateContext context;
-  context.m_pNewViewClass = RUNTIME_CLASS(CStockWatchView);
-  CWndGuard guard(frame);
-  if (!frame->LoadFrame(kTemplate, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context)) {
-    if (guard.ObjectAlive()) delete frame;
-    return nullptr;
-  }
-  frame->InitialUpdateFrame(nullptr, TRUE);
-  if (!guard.IsAlive()) return nullptr;
-  frame->OnFrameReady();
-  if (!guard.IsAlive()) return nullptr;
-  global.ReportWindowOpened(kKind);
-  return frame;
-}
-
-void CStockWatchFrame::InstallOpener(CGlobal& global) {
-  global.SetWindowOpener(kKind, [&global](const CString&) { return Open(global) != nullptr; });
-}
 
 BOOL CStockWatchFrame::PreCreateWindow(CREATESTRUCT& cs) {
   if (HasGlobal()) {

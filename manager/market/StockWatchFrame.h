@@ -1,13 +1,12 @@
 #pragma once
 // CStockWatchFrame: the stock watch window (kind 104), one view of symbol lines with live
-// level 1 quotes. It hands the view the quotes, alerts and news it registered for, runs the
-// view's batched repaint on the 250 ms hook, the highlight countdown every second and the
-// interval sort, and keeps its settings in its section of the layout file ("StockWatch-%d", or
-// "StockWatch-0", which new windows start from).
+// level 1 quotes, opened by CGlobal::OpenStockWatchWindow. It hands the view the quotes, alerts and
+// news it registered for, runs the view's batched repaint on the 250 ms hook, the highlight
+// countdown every second and the interval sort, and keeps its settings in its section of the layout
+// file ("StockWatch-%d", or "StockWatch-0", which new windows start from).
 
 #include "manager/core/frame/BaseFrame.h"
 
-class CGlobal;
 class CStockWatchView;
 
 class CStockWatchFrame : public CBaseFrame {
@@ -20,13 +19,6 @@ class CStockWatchFrame : public CBaseFrame {
 
   CStockWatchFrame();
   ~CStockWatchFrame() override;
-
-  // A window with its view, shown, its list loaded: a new one from the template section
-  // (`instance` 0) or the saved window `instance` of a layout. Null when the station may not
-  // open one, the window limit is reached, or the window could not be made.
-  static CStockWatchFrame* Open(CGlobal& global, bool marketWatch = false, int instance = 0);
-  // Opens the stock watch for the main frame's command and the saved layout.
-  static void InstallOpener(CGlobal& global);
 
   CStockWatchView* GetView() const { return m_view; }
   void SetView(CStockWatchView* view) { m_view = view; }

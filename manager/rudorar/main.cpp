@@ -19,7 +19,6 @@
 #include "manager/core/app/ZevIdavApp.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
-#include "manager/market/StockWatchFrame.h"
 #include "manager/rudorar/QuoteConsoleFrame.h"
 #include "platform-qt/Presenter.h"
 #include "platform/loop/Messaging.h"
@@ -102,7 +101,6 @@ int main(int argc, char** argv) {
       global.WriteLog(line);
     }
     global.Settings.LoadAll(false);
-    CStockWatchFrame::InstallOpener(global);
     global.SetEsignalQuotes(global.Settings.General.ESignalQuotes);
 
     std::unique_ptr<CQuoteConsoleFrame> console;

@@ -402,7 +402,7 @@ void CMainFrame::OnServerInfo() { m_global.ShowServerInfo(); }
 
 void CMainFrame::OnImportConnectionFile() { m_global.ImportConnectionFile(); }
 
-void CMainFrame::OnOpenStockWatch() { m_global.OpenWindowFor(kStockWatchKind, CString()); }
+void CMainFrame::OnOpenStockWatch() { m_global.OpenStockWatchWindow(); }
 
 LRESULT CMainFrame::OnSocketConnect(WPARAM wParam, LPARAM lParam) {
   m_global.OnConnectResult(reinterpret_cast<void*>(wParam), static_cast<int>(lParam));

@@ -66,9 +66,8 @@ class CMainFrame : public CBaseFrame {
   static constexpr UINT kCmdServerInfo = 32831;
   static constexpr UINT kCmdImportConnectionFile = 33237;
   static constexpr UINT kCmdChangePassword = 33376;
-  // The stock watch, opened by the market windows' opener of its kind.
+  // The Windows menu's stock watch.
   static constexpr UINT kCmdStockWatch = 32781;
-  static constexpr int kStockWatchKind = 104;
   // The top-level menu only an administrator's run keeps.
   static constexpr UINT kAdminMenuPos = 5;
 

@@ -27,7 +27,6 @@ class StockWatchSession : public LoggedInSession {
     });
   }
   CStockWatchFrame* OpenFromMenu() {
-    CStockWatchFrame::InstallOpener(*m_global);
     MainFrame().SendMessage(WM_COMMAND, CMainFrame::kCmdStockWatch);
     return dynamic_cast<CStockWatchFrame*>(m_global->FindFrameOfKind(CStockWatchFrame::kKind));
   }
@@ -57,15 +56,17 @@ TEST_F(StockWatchSession, LiveQuotesReachTheRowsAndAClosingOrderIsAcknowledged) 
   CStockWatchFrame* frame = OpenFromMenu();
   ASSERT_NE(frame, nullptr);
   CStockWatchView& view = *frame->GetView();
-  // The station's own requests (its positions' symbols) are not the window's.
-  m_loop->PumpPending();
+  // The station's own request (its positions' symbols) is not the window's.
+  ASSERT_TRUE(WaitFor([&] { return !m_quoteServer->GetQuoteRequests().empty(); }));
   m_firstRequest = m_quoteServer->GetQuoteRequests().size();
-  for (const char* line : {"IBM", "MSFT", "*Tech", "AAPL"}) view.AddEnteredRow(line);
+  for (const char* line : {"IBM", "ORCL", "*Tech", "INTC"}) view.AddEnteredRow(line);
   ASSERT_TRUE(WaitFor([&] { return AllQuoted(view); }));
+  view.AddEnteredRow("ORCL");
   view.AddEnteredRow("IBM");
   ASSERT_TRUE(WaitFor([&] { return AllQuoted(view); }));
-  EXPECT_EQ(RequestsFor("IBM"), 1) << "the second IBM line is answered from the cache";
-  EXPECT_EQ(RequestsFor("MSFT"), 1);
+  // A second line of a symbol is answered from the cache.
+  EXPECT_EQ(RequestsFor("ORCL"), 1);
+  EXPECT_EQ(RequestsFor("INTC"), 1);
 
   // The quote server's next quotes of IBM, with their ticks, reach both IBM lines.
   frame->OnFastTimer2();
@@ -76,7 +77,7 @@ TEST_F(StockWatchSession, LiveQuotesReachTheRowsAndAClosingOrderIsAcknowledged) 
       WaitFor([&] { return std::fabs(view.GetRow(0)->quoteInfo->LastPrice - last) < 1e-6; }));
   EXPECT_EQ(view.GetCellText(*view.GetRow(0), swcol::kLast),
             m_global->FormatPriceEx(last, view.GetDisplayPrecision()));
-  EXPECT_EQ(view.GetCellText(*view.GetRow(4), swcol::kLast),
+  EXPECT_EQ(view.GetCellText(*view.GetRow(5), swcol::kLast),
             view.GetCellText(*view.GetRow(0), swcol::kLast));
   EXPECT_NE(view.GetRow(0)->lastColors[0], 0u);
   // Moved bids show in the up or down colour.
@@ -93,7 +94,7 @@ TEST_F(StockWatchSession, LiveQuotesReachTheRowsAndAClosingOrderIsAcknowledged) 
   // Both IBM lines selected: the position is closed once.
   CListCtrl& list = view.GetListCtrl();
   list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
-  list.SetItemState(4, LVIS_SELECTED, LVIS_SELECTED);
+  list.SetItemState(5, LVIS_SELECTED, LVIS_SELECTED);
   const std::size_t before = m_orderServer->GetOrderMsgs().size();
   view.SendMessage(WM_COMMAND, CStockWatchView::kCmdCloseNow);
   ASSERT_TRUE(WaitFor([&] {
@@ -119,7 +120,7 @@ TEST_F(StockWatchSession, AWindowOf250SymbolsSubscribesEachOnceAndReopensAsItWas
   CStockWatchFrame* frame = OpenFromMenu();
   ASSERT_NE(frame, nullptr);
   CStockWatchView& view = *frame->GetView();
-  m_loop->PumpPending();
+  ASSERT_TRUE(WaitFor([&] { return !m_quoteServer->GetQuoteRequests().empty(); }));
   m_firstRequest = m_quoteServer->GetQuoteRequests().size();
   ASSERT_TRUE(view.LoadListFile("watch.lst", true, true));
   ASSERT_TRUE(WaitFor([&] { return AllQuoted(view); }));

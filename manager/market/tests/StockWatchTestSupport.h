@@ -16,7 +16,7 @@ class StockWatchTest : public SessionTest {
  protected:
   void OpenWindow() {
     m_global->Settings.General.Precision = 2;
-    m_frame = CStockWatchFrame::Open(*m_global);
+    m_frame = dynamic_cast<CStockWatchFrame*>(m_global->OpenStockWatchWindow());
     ASSERT_NE(m_frame, nullptr);
     m_frame->MoveWindow(CRect(0, 0, 900, 400));
     m_view = m_frame->GetView();

@@ -50,7 +50,7 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
       {CGroupRiskFrame::kTemplate, OpenFrame<CGroupRiskFrame>},
       {CStockWatchFrame::kTemplate,
        [] {
-         CStockWatchFrame* frame = CStockWatchFrame::Open(TheGlobal());
+         CBaseFrame* frame = TheGlobal().OpenStockWatchWindow();
          return frame ? frame->GetSafeHwnd() : nullptr;
        }},
   };
@@ -197,7 +197,7 @@ TEST_F(StationScreens, TheStockWatchShowsLiveFiguresSpreadsTextAndTicks) {
   m_global->Cache.LoadSpreadNames();
   m_global->Settings.General.Precision = 2;
   MainFrame();
-  CStockWatchFrame* frame = CStockWatchFrame::Open(*m_global);
+  auto* frame = dynamic_cast<CStockWatchFrame*>(m_global->OpenStockWatchWindow());
   ASSERT_NE(frame, nullptr);
   frame->MoveWindow(CRect(30, 30, 830, 330));
   CStockWatchView& view = *frame->GetView();

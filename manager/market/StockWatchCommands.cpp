@@ -291,7 +291,7 @@ int CStockWatchView::AddDroppedSymbols(const CString& dragText) {
 CString CStockWatchView::BuildDragText() const {
   CDragAndDropInfo info;
   CListCtrl& list = GetListCtrl();
-  for (int i = 0; i < GetRowCount(); ++i) {
+  for (int i = 0, count = GetRowCount(); i < count; ++i) {
     if (!(list.GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED)) continue;
     const CSwRow* row = GetRow(i);
     if (!row || !row->IsQuoted() || row->symbol.IsEmpty()) continue;
@@ -393,7 +393,7 @@ void CStockWatchView::ToggleHeader() {
 
 void CStockWatchView::ResetAlerts(bool selectedOnly) {
   CListCtrl& list = GetListCtrl();
-  for (int i = 0; i < GetRowCount(); ++i) {
+  for (int i = 0, count = GetRowCount(); i < count; ++i) {
     CSwRow* row = GetRow(i);
     if (!row || (selectedOnly && !(list.GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED))) continue;
     row->alertCountdown = 0;
@@ -433,7 +433,7 @@ void CStockWatchView::SendSymbolToOrderWindow() {
 std::vector<CSwRow*> CStockWatchView::SelectedQuotedRows() const {
   std::vector<CSwRow*> rows;
   CListCtrl& list = GetListCtrl();
-  for (int i = 0; i < GetRowCount(); ++i) {
+  for (int i = 0, count = GetRowCount(); i < count; ++i) {
     if (!(list.GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED)) continue;
     CSwRow* row = GetRow(i);
     if (row && row->IsQuoted() && !row->quoteInfo->Sym.IsEmpty()) rows.push_back(row);

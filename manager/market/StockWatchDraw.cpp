@@ -85,7 +85,7 @@ CString CStockWatchView::GetCellText(const CSwRow& row, int column) const {
       const bool bid = column == swcol::kBid;
       const CString& limit = row.texts[bid ? CSwRow::kTxtIndBid : CSwRow::kTxtIndAsk];
       if (m_settings.opgBidAsk && !HasOpened(q) && !limit.IsEmpty()) return limit;
-      return Price(row, Positive(bid ? q->BidPrice : q->AskPrice));
+      return Price(Positive(bid ? q->BidPrice : q->AskPrice));
     }
     case swcol::kVolume:
       return row.texts[CSwRow::kTxtVolume];
@@ -103,7 +103,7 @@ CString CStockWatchView::GetCellText(const CSwRow& row, int column) const {
     case swcol::kClose:
       return row.texts[CSwRow::kTxtClose];
     case swcol::kSpread:
-      return q && permitted ? Price(row, q->Spread) : CString();
+      return q && permitted ? Price(q->Spread) : CString();
     case swcol::kChange2:
       return row.texts[CSwRow::kTxtChange4];
     case swcol::kChange2Pct:

@@ -3,7 +3,9 @@
 // and the timers repaint, count highlights down and re-sort.
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/ItemInfo.h"
@@ -19,12 +21,20 @@
 #include "msglib/marketdata/NewsMsgs.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
+#include "platform/base/Numbers.h"
 
 namespace {
 
 char SignTick(double value) { return value > 0 ? 'U' : value < 0 ? 'D' : '?'; }
 
-void FormatPercent(CString& text, double value) { text.Format("%.2lf", value); }
+// "%.2lf", without the cost of a format parse: percentages come with every trade.
+void FormatPercent(CString& text, double value) { text = FormatFixed(value, 2); }
+
+// "%d", likewise.
+std::string_view IntText(char (&buffer)[16], int value) {
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer));
+}
 
 }  // namespace
 
@@ -32,7 +42,7 @@ bool CStockWatchView::MarketPermitted(int marketCode) const {
   return !m_global || m_global->HasMarketPermission(marketCode);
 }
 
-CString CStockWatchView::Price(const CSwRow&, double value) const {
+CString CStockWatchView::Price(double value) const {
   if (!m_global) {
     CString text;
     text.Format("%.*f", m_precision, value);
@@ -41,7 +51,7 @@ CString CStockWatchView::Price(const CSwRow&, double value) const {
   return m_global->FormatPriceEx(value, m_precision);
 }
 
-CString CStockWatchView::Change(double value) const { return Price(CSwRow(), value); }
+CString CStockWatchView::Change(double value) const { return Price(value); }
 
 CString CStockWatchView::Size(int size) const {
   CString text;
@@ -72,7 +82,7 @@ void CStockWatchView::ApplyQuoteReply(const CQuoteRplyMsg& reply) {
   for (const auto& itemPtr : reply.GetQuoteItems()) {
     const CQuoteItem& item = *itemPtr;
     const char itemClass = item.MarketLetter ? item.MarketLetter : '*';
-    for (int i = 0; i < GetRowCount(); ++i) {
+    for (int i = 0, count = GetRowCount(); i < count; ++i) {
       CSwRow* row = GetRow(i);
       if (!row || row->Is(CSwRow::kTextLine) || row->Is(CSwRow::kSpreadRow)) continue;
       CString root;
@@ -160,14 +170,14 @@ void CStockWatchView::ApplyQuoteUpdate(const CQuoteMsg& quote) {
     const bool qualifies = !m_settings.finiteHilite || RowQualifiesForHilite(*row);
     if (high) {
       if (hiLowCountdown && qualifies) row->hiliteHigh = std::max(5, duration);
-      row->texts[CSwRow::kTxtHigh] = Price(*row, record.HighPrice);
+      row->texts[CSwRow::kTxtHigh] = Price(record.HighPrice);
     }
     if (low) {
       if (hiLowCountdown && qualifies) row->hiliteLow = std::max(5, duration);
-      row->texts[CSwRow::kTxtLow] = Price(*row, record.LowPrice);
+      row->texts[CSwRow::kTxtLow] = Price(record.LowPrice);
     }
     if (open) {
-      row->texts[CSwRow::kTxtOpen] = Price(*row, record.OpenPrice);
+      row->texts[CSwRow::kTxtOpen] = Price(record.OpenPrice);
       row->texts[CSwRow::kTxtChange1] = Change(record.OpenChange);
       FormatPercent(row->texts[CSwRow::kTxtChangePct1], record.OpenChangePct);
     }
@@ -200,7 +210,7 @@ void CStockWatchView::ApplyQuoteUpdate(const CQuoteMsg& quote) {
 void CStockWatchView::FormatLastTexts(CSwRow& row) {
   const CQuoteInfo& record = *row.quoteInfo;
   CString& last = row.texts[CSwRow::kTxtLast];
-  last = Price(row, record.LastPrice);
+  last = Price(record.LastPrice);
   if (m_global && m_global->Settings.General.ShowLastTick) {
     if (record.LastTick == 'D') last = "- " + last;
     if (record.LastTick == 'U') last = "+ " + last;
@@ -208,13 +218,13 @@ void CStockWatchView::FormatLastTexts(CSwRow& row) {
   // A halted symbol.
   if (record.StatusCounter() > 0) last += '*';
   const int size = std::max(0, record.LastSize);
-  CString sale;
-  if (size > 0 && size % 100 == 0) {
-    sale.Format("%ds  ", size / 100);
-  } else {
-    sale.Format("%d  ", size);
-  }
-  row.texts[CSwRow::kTxtLastSale] = sale + Price(row, record.LastPrice);
+  const bool hundreds = size > 0 && size % 100 == 0;
+  char digits[16];
+  std::string& sale = row.texts[CSwRow::kTxtLastSale].Str();
+  sale.assign(IntText(digits, hundreds ? size / 100 : size));
+  if (hundreds) sale += 's';
+  sale += "  ";
+  sale += Price(record.LastPrice).Str();
 }
 
 void CStockWatchView::UpdateRangePercent(CSwRow& row) {
@@ -228,10 +238,10 @@ void CStockWatchView::FormatRowTexts(CSwRow& row) {
   const CQuoteInfo& record = *row.quoteInfo;
   row.ClearDisplayTexts();
   FormatLastTexts(row);
-  row.texts[CSwRow::kTxtHigh] = Price(row, record.HighPrice);
-  row.texts[CSwRow::kTxtLow] = Price(row, record.LowPrice);
-  row.texts[CSwRow::kTxtOpen] = Price(row, record.OpenPrice);
-  row.texts[CSwRow::kTxtClose] = Price(row, record.ClosePrice);
+  row.texts[CSwRow::kTxtHigh] = Price(record.HighPrice);
+  row.texts[CSwRow::kTxtLow] = Price(record.LowPrice);
+  row.texts[CSwRow::kTxtOpen] = Price(record.OpenPrice);
+  row.texts[CSwRow::kTxtClose] = Price(record.ClosePrice);
   row.sizeValue = std::max(0, record.LastSize);
   row.texts[CSwRow::kTxtLastSize] = Size(row.sizeValue);
   row.texts[CSwRow::kTxtNetChange] = Change(record.NetChange);
@@ -258,7 +268,7 @@ void CStockWatchView::FormatRowTexts(CSwRow& row) {
 }
 
 void CStockWatchView::ReformatAllRows() {
-  for (int i = 0; i < GetRowCount(); ++i) {
+  for (int i = 0, count = GetRowCount(); i < count; ++i) {
     if (CSwRow* row = GetRow(i); row && !row->Is(CSwRow::kTextLine)) {
       if (row->Is(CSwRow::kSpreadRow)) {
         if (row->spreadInfo) UpdateSpreadRows(row->spreadInfo);
@@ -270,7 +280,7 @@ void CStockWatchView::ReformatAllRows() {
 }
 
 void CStockWatchView::FormatLimitTexts(CSwRow& row) {
-  const auto text = [&](double price) { return price == 0 ? CString() : Price(row, price); };
+  const auto text = [&](double price) { return price == 0 ? CString() : Price(price); };
   row.texts[CSwRow::kTxtIndBid] = text(row.indBidPrice);
   row.texts[CSwRow::kTxtIndAsk] = text(row.indAskPrice);
   row.texts[CSwRow::kTxtBandHigh] = text(row.bandHighPrice);
@@ -322,7 +332,7 @@ void CStockWatchView::UpdateSpreadRows(CSpreadInfo* spread) {
     if (!row->Is(CSwRow::kSpreadRow)) continue;
     row->spreadInfo = spread;
     row->netChangeTick = spread->Tick ? spread->Tick : '?';
-    row->texts[CSwRow::kTxtLast] = Price(*row, spread->Value);
+    row->texts[CSwRow::kTxtLast] = Price(spread->Value);
     row->texts[CSwRow::kTxtNetChange] = Change(spread->Change);
     QueueChanged(*row);
   }
@@ -330,7 +340,7 @@ void CStockWatchView::UpdateSpreadRows(CSpreadInfo* spread) {
 
 void CStockWatchView::MarkPositionRowsChanged() {
   if (!m_global) return;
-  for (int i = 0; i < GetRowCount(); ++i) {
+  for (int i = 0, count = GetRowCount(); i < count; ++i) {
     CSwRow* row = GetRow(i);
     if (!row) continue;
     if (row->itemInfo) {
@@ -347,7 +357,7 @@ void CStockWatchView::MarkPositionRowsChanged() {
 }
 
 void CStockWatchView::MarkOptionRowsChanged() {
-  for (int i = 0; i < GetRowCount(); ++i) {
+  for (int i = 0, count = GetRowCount(); i < count; ++i) {
     CSwRow* row = GetRow(i);
     if (row && row->IsQuoted() && row->quoteInfo->Instrument == 'O') QueueChanged(*row);
   }
@@ -356,7 +366,7 @@ void CStockWatchView::MarkOptionRowsChanged() {
 // --- Highlighting -----------------------------------------------------------------------------
 
 void CStockWatchView::UpdateHiliteFlags() {
-  for (int i = 0; i < GetRowCount(); ++i) {
+  for (int i = 0, count = GetRowCount(); i < count; ++i) {
     CSwRow* row = GetRow(i);
     if (!row || !row->IsQuoted()) continue;
     SetHiliteEligible(*row);
@@ -423,17 +433,20 @@ void CStockWatchView::RepaintChangedRows() {
   if (m_changed.empty()) return;
   CListCtrl& list = GetListCtrl();
   const bool shown = GetSafeHwnd() != nullptr;
+  // One paint of the band from the first to the last changed row: a paint of scattered rows
+  // would cover the rows between them without redrawing them.
+  CRect band;
   for (int index : m_changed) {
     m_queued[static_cast<std::size_t>(index)] = 0;
     CRect rect;
-    if (shown && list.GetItemRect(index, &rect, LVIR_BOUNDS)) {
-      InvalidateRect(&rect, FALSE);
-      // One row a paint: a paint of scattered rows would cover the rows between them too.
-      UpdateWindow();
-    }
+    if (shown && list.GetItemRect(index, &rect, LVIR_BOUNDS)) band.UnionRect(band, rect);
     ++m_repainted;
   }
   m_changed.clear();
+  if (shown && !band.IsRectEmpty()) {
+    InvalidateRect(&band, FALSE);
+    UpdateWindow();
+  }
 }
 
 // --- Sorting ----------------------------------------------------------------------------------

@@ -120,7 +120,8 @@ void CStockWatchView::Warn(UINT text, const CString& arg) {
 int CStockWatchView::GetRowCount() const { return GetListCtrl().GetItemCount(); }
 
 CSwRow* CStockWatchView::GetRow(int item) const {
-  if (item < 0 || item >= GetRowCount()) return nullptr;
+  // An index past the end has no data: the list answers 0.
+  if (item < 0) return nullptr;
   return reinterpret_cast<CSwRow*>(GetListCtrl().GetItemData(item));
 }
 
@@ -154,7 +155,7 @@ int CStockWatchView::SymbolLimit() {
 
 int CStockWatchView::LimitCount() const {
   std::vector<CString> keys;
-  for (int i = 0; i < GetRowCount(); ++i) {
+  for (int i = 0, count = GetRowCount(); i < count; ++i) {
     const CSwRow* row = GetRow(i);
     if (!row || row->Is(CSwRow::kTextLine) || row->symbolKey.IsEmpty()) continue;
     if (std::find(keys.begin(), keys.end(), row->symbolKey) == keys.end()) {
@@ -165,7 +166,7 @@ int CStockWatchView::LimitCount() const {
 }
 
 bool CStockWatchView::HasKey(const CString& key) const {
-  for (int i = 0; i < GetRowCount(); ++i) {
+  for (int i = 0, count = GetRowCount(); i < count; ++i) {
     const CSwRow* row = GetRow(i);
     if (row && !row->Is(CSwRow::kTextLine) && row->symbolKey == key) return true;
   }
@@ -251,7 +252,7 @@ bool CStockWatchView::AddSpreadRow(const CString& name) {
 void CStockWatchView::DropSubscriptionIfLast(const CSwRow& row) {
   if (row.Is(CSwRow::kTextLine) || row.symbolKey.IsEmpty()) return;
   const bool spread = row.Is(CSwRow::kSpreadRow);
-  for (int i = 0; i < GetRowCount(); ++i) {
+  for (int i = 0, count = GetRowCount(); i < count; ++i) {
     const CSwRow* other = GetRow(i);
     if (!other || other == &row || other->Is(CSwRow::kTextLine)) continue;
     if (other->Is(CSwRow::kSpreadRow) == spread && other->symbolKey == row.symbolKey) return;
@@ -281,7 +282,7 @@ void CStockWatchView::DeleteSelectedRow(bool deleteItem) {
 }
 
 void CStockWatchView::RenumberRows() {
-  for (int i = 0; i < GetRowCount(); ++i) {
+  for (int i = 0, count = GetRowCount(); i < count; ++i) {
     if (CSwRow* row = GetRow(i)) row->rowIndex = i;
   }
   // Indexes queued before the move would name other rows now.
@@ -297,7 +298,7 @@ void CStockWatchView::ClearSymbolMaps() {
 
 void CStockWatchView::RebuildSymbolMaps() {
   ClearSymbolMaps();
-  for (int i = 0; i < GetRowCount(); ++i) {
+  for (int i = 0, count = GetRowCount(); i < count; ++i) {
     CSwRow* row = GetRow(i);
     if (!row || row->symbolKey.IsEmpty() || row->Is(CSwRow::kTextLine)) continue;
     if (row->Is(CSwRow::kSpreadRow)) {
@@ -348,7 +349,7 @@ void CStockWatchView::SubscribeSpreads(const std::vector<CString>& names, bool s
 void CStockWatchView::UpdateQuoteSubscriptions(bool subscribe) {
   std::vector<CString> keys;
   std::vector<CString> spreads;
-  for (int i = 0; i < GetRowCount(); ++i) {
+  for (int i = 0, count = GetRowCount(); i < count; ++i) {
     const CSwRow* row = GetRow(i);
     if (!row || row->Is(CSwRow::kTextLine) || row->symbolKey.IsEmpty()) continue;
     auto& target = row->Is(CSwRow::kSpreadRow) ? spreads : keys;
@@ -418,7 +419,7 @@ bool CStockWatchView::LoadListFile(const CString& path, bool clear, bool insert)
 
 bool CStockWatchView::SaveListFile(const CString& path) {
   std::vector<CString> lines;
-  for (int i = 0; i < GetRowCount(); ++i) {
+  for (int i = 0, count = GetRowCount(); i < count; ++i) {
     const CSwRow* row = GetRow(i);
     if (!row) continue;
     if (row->symbol.IsEmpty()) {

@@ -242,7 +242,7 @@ class CStockWatchView : public CListView {
   void FormatChangeTexts(CSwRow& row);
   void FormatLimitTexts(CSwRow& row);
   void UpdateRangePercent(CSwRow& row);
-  CString Price(const CSwRow& row, double value) const;
+  CString Price(double value) const;
   CString Change(double value) const;
   CString Size(int size) const;
   CString LayoutFile() const;

@@ -106,6 +106,19 @@ struct Watch {
   std::vector<CString> symbols;
 };
 
+// `count` spreads of the window's first two symbols in the spreads file, their names known.
+void WriteSpreads(Watch& watch, int count) {
+  std::vector<CString> lines;
+  for (int i = 0; i < count; ++i) {
+    CString line;
+    line.Format("SP%s,%s,%s,1,1,0,0,0,2,0.000000,1.000000,1.000000", SymbolName(i).GetString(),
+                watch.symbols[0].GetString(), watch.symbols[1].GetString());
+    lines.push_back(line);
+  }
+  WriteUtf16TextFile(CSpreadInfo::kSpreadsFile, lines);
+  watch.global.Cache.LoadSpreadNames();
+}
+
 void BM_QuoteUpdateOn1000Rows(benchmark::State& state) {
   Watch watch(1000);
   std::vector<CQuoteMsg> quotes;
@@ -184,15 +197,7 @@ BENCHMARK(BM_HighlightCountdownOf1000Rows)->Unit(benchmark::kMicrosecond);
 
 void BM_LegTickMoving100Spreads(benchmark::State& state) {
   Watch watch(2);
-  std::vector<CString> lines;
-  for (int i = 0; i < 100; ++i) {
-    CString line;
-    line.Format("SP%s,%s,%s,1,1,0,0,0,2,0.000000,1.000000,1.000000", SymbolName(i).GetString(),
-                watch.symbols[0].GetString(), watch.symbols[1].GetString());
-    lines.push_back(line);
-  }
-  WriteUtf16TextFile(CSpreadInfo::kSpreadsFile, lines);
-  watch.global.Cache.LoadSpreadNames();
+  WriteSpreads(watch, 100);
   for (int i = 0; i < 100; ++i) watch.view->AddSpreadRow("SP" + SymbolName(i));
   CQuoteMsg q;
   q.Sym = watch.symbols[0];
@@ -210,15 +215,7 @@ BENCHMARK(BM_LegTickMoving100Spreads)->Unit(benchmark::kMicrosecond);
 
 void BM_Reload500Spreads(benchmark::State& state) {
   Watch watch(2);
-  std::vector<CString> lines;
-  for (int i = 0; i < 500; ++i) {
-    CString line;
-    line.Format("SP%s,%s,%s,1,1,0,0,0,2,0.000000,1.000000,1.000000", SymbolName(i).GetString(),
-                watch.symbols[0].GetString(), watch.symbols[1].GetString());
-    lines.push_back(line);
-  }
-  WriteUtf16TextFile(CSpreadInfo::kSpreadsFile, lines);
-  watch.global.Cache.LoadSpreadNames();
+  WriteSpreads(watch, 500);
   for (int i = 0; i < 500; ++i)
     watch.global.FrameHub.SubscribeSpread("SP" + SymbolName(i), watch.frame, true);
   for (auto _ : state) watch.global.Cache.ReloadSpreads();

@@ -56,3 +56,22 @@ void FrameDarkHeading(CDC& dc, const CRect& outline) {
   CBrush frame(kDarkHeadingFrame);
   dc.FrameRect(&outline, &frame);
 }
+
+void PaintRowOffscreen(CDC& target, const CRect& row, CFont* font, CSize limit,
+                       const std::function<void(CDC&)>& draw) {
+  CDC rowDC;
+  CBitmap rowBitmap;
+  if (row.Width() > limit.cx || row.Height() > limit.cy || !rowDC.CreateCompatibleDC(&target) ||
+      !rowBitmap.CreateCompatibleBitmap(&target, limit.cx, limit.cy)) {
+    draw(target);
+    return;
+  }
+  CBitmap* oldBitmap = rowDC.SelectObject(&rowBitmap);
+  CFont* oldFont = rowDC.SelectObject(font);
+  rowDC.SetViewportOrg(-row.left, -row.top);
+  draw(rowDC);
+  rowDC.SetViewportOrg(0, 0);
+  target.BitBlt(row.left, row.top, row.Width(), row.Height(), &rowDC, 0, 0, SRCCOPY);
+  rowDC.SelectObject(oldFont);
+  rowDC.SelectObject(oldBitmap);
+}

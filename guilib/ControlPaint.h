@@ -3,6 +3,7 @@
 // writes in, and the dark heading of the list windows' headers and the grid's header rows.
 // Colours come through GetSkinColor (GuiHelpers.h).
 
+#include <functional>
 #include <memory>
 
 #include "guilib/GuiHelpers.h"
@@ -26,3 +27,9 @@ constexpr COLORREF kDarkHeadingFrame = RGB(108, 108, 108);
 void PaintDarkHeading(CDC& dc, const CRect& rect, int mid, DarkHeading look);
 // The heading's frame around `outline`.
 void FrameDarkHeading(CDC& dc, const CRect& outline);
+
+// Paints a row of a self-drawn list off screen and copies it to `target` in one transfer, so that
+// no cell flickers and the window records one copy rather than every cell's drawing. `draw`
+// paints in `target`'s coordinates; a row larger than `limit` is drawn straight onto `target`.
+void PaintRowOffscreen(CDC& target, const CRect& row, CFont* font, CSize limit,
+                       const std::function<void(CDC&)>& draw);

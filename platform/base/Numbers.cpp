@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -60,6 +61,17 @@ std::string FormatCV(const char* format, va_list args) {
   std::vsnprintf(out.data(), out.size(), format, args);
   out.resize(static_cast<std::size_t>(n));
   return out;
+}
+
+std::string FormatFixed(double value, int decimals) {
+  // The widest fixed text of a double: 309 integer digits, a sign, a point and the decimals.
+  char buffer[352];
+  const int places = decimals < 0 ? 0 : decimals;
+  if (places > 17) return FormatC("%.*f", places, value);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, places);
+  if (result.ec != std::errc()) return FormatC("%.*f", places, value);
+  return std::string(buffer, result.ptr);
 }
 
 std::string FormatC(const char* format, ...) {

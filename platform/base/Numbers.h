@@ -10,6 +10,9 @@
 // alone). Never truncates: the result grows to fit.
 std::string FormatC(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string FormatCV(const char* format, va_list args);
+// The text of "%.*f" in the C locale, made without a locale switch or a format parse: the quote
+// path formats many prices per update. A negative `decimals` counts as 0.
+std::string FormatFixed(double value, int decimals);
 
 // atoi/atol/atof/strtol semantics: leading blanks and a sign are accepted, parsing stops at the
 // first character that doesn't fit, and no digits gives 0. Out-of-range integers saturate.

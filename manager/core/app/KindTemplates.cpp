@@ -5,6 +5,8 @@
 #include "manager/core/frame/GroupRiskFrame.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/TraderListFrame.h"
+#include "manager/market/StockWatchFrame.h"
+#include "manager/market/StockWatchView.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
 
@@ -17,7 +19,7 @@ const SKindTemplate kTemplates[] = {
     {252, 107, nullptr, nullptr},
     {256, 109, nullptr, nullptr},
     {254, 125, nullptr, nullptr},
-    {251, 104, nullptr, nullptr},
+    {251, 104, RUNTIME_CLASS(CStockWatchFrame), RUNTIME_CLASS(CStockWatchView)},
     {695, 158, nullptr, nullptr},
     {301, 135, nullptr, nullptr},
     {136, 112, nullptr, nullptr},

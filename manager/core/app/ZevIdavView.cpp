@@ -5,6 +5,7 @@
 #include <iterator>
 #include <vector>
 
+#include "guilib/ControlPaint.h"
 #include "guilib/NumberText.h"
 #include "guilib/OrvStatusBar.h"
 #include "guilib/ProfileValues.h"
@@ -909,26 +910,9 @@ void CZevIdavView::OnCustomDraw(NMHDR* header, LRESULT* result) {
       const int item = static_cast<int>(draw->nmcd.dwItemSpec);
       CRect rowRect;
       GetListCtrl().GetItemRect(item, &rowRect, LVIR_BOUNDS);
-      CDC* target = CDC::FromHandle(draw->nmcd.hdc);
-      // Each row is drawn off screen and copied in one transfer: no cell flickers, and the
-      // window records one copy rather than every cell's drawing.
-      CDC rowDC;
-      CBitmap rowBitmap;
-      if (rowRect.Width() <= kRowBitmapWidth && rowRect.Height() <= kRowBitmapHeight &&
-          rowDC.CreateCompatibleDC(target) &&
-          rowBitmap.CreateCompatibleBitmap(target, kRowBitmapWidth, kRowBitmapHeight)) {
-        CBitmap* oldBitmap = rowDC.SelectObject(&rowBitmap);
-        CFont* oldFont = rowDC.SelectObject(GetListCtrl().GetFont());
-        rowDC.SetViewportOrg(-rowRect.left, -rowRect.top);
-        DrawRow(&rowDC, item, rowRect);
-        rowDC.SetViewportOrg(0, 0);
-        target->BitBlt(rowRect.left, rowRect.top, rowRect.Width(), rowRect.Height(), &rowDC, 0, 0,
-                       SRCCOPY);
-        rowDC.SelectObject(oldFont);
-        rowDC.SelectObject(oldBitmap);
-      } else {
-        DrawRow(target, item, rowRect);
-      }
+      PaintRowOffscreen(*CDC::FromHandle(draw->nmcd.hdc), rowRect, GetListCtrl().GetFont(),
+                        CSize(kRowBitmapWidth, kRowBitmapHeight),
+                        [&](CDC& dc) { DrawRow(&dc, item, rowRect); });
       *result = CDRF_SKIPDEFAULT;
       return;
     }

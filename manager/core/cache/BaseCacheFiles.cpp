@@ -1,6 +1,8 @@
 // The cache's symbol tables and data files: symbol codes, broker names, the quantity last
 // ordered per symbol, the spread names, and the built-in tick-size tables.
 
+#include <map>
+
 #include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/CacheDataFile.h"
@@ -216,8 +218,19 @@ void CBaseCache::LoadSpreadNames() {
 bool CBaseCache::IsSpreadName(const CString& name) const { return m_spreadNames.count(name) != 0; }
 
 void CBaseCache::ReloadSpreads() {
+  // One pass over the file for every spread: the first line of a name holds.
+  std::map<CString, CSpreadInfo::Definition> definitions;
+  for (const CString& line : ReadCacheDataFile(CSpreadInfo::kSpreadsFile).lines) {
+    CSpreadInfo::Definition definition;
+    if (!line.IsEmpty() && CSpreadInfo::ParseLine(line, definition)) {
+      definitions.try_emplace(definition.Name, definition);
+    }
+  }
   for (auto& [name, spread] : m_spreads) {
-    spread->LoadFromFile(name);
+    spread->Clear();
+    if (auto found = definitions.find(name); found != definitions.end()) {
+      spread->SetDefinition(found->second);
+    }
     spread->CalcCloseValue(m_host);
     spread->CalcValue(m_host);
     if (m_host) m_host->NotifySpreadChanged(*spread);

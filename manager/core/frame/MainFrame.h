@@ -67,6 +67,8 @@ class CMainFrame : public CBaseFrame {
   static constexpr UINT kCmdExerciseReport = 33288;
   // The order and trade monitor (one of the window commands the table opens).
   static constexpr UINT kCmdOpenMonitor = 32774;
+  // The Windows menu's stock watch.
+  static constexpr UINT kCmdStockWatch = 32781;
   // The top-level menu only an administrator's run keeps.
   static constexpr UINT kAdminMenuPos = 5;
 

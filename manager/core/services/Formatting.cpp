@@ -243,9 +243,9 @@ CString CFormatting::FormatPriceEx(double value, int decimals) const {
   std::string text;
   if (options.MinPrecision) {
     const int keep = decimals < 0 ? 0 : decimals;
-    text = TrimZeros(FormatC("%.*f", kMaxTrimmedDecimals, shown), kMaxTrimmedDecimals - keep);
+    text = TrimZeros(FormatFixed(shown, kMaxTrimmedDecimals), kMaxTrimmedDecimals - keep);
   } else {
-    text = FormatC("%.*f", decimals, shown);
+    text = FormatFixed(shown, decimals);
   }
   CString result = ApplyDisplaySeparators(text, false);
   return parentheses ? "(" + result + ")" : result;
@@ -257,14 +257,13 @@ CString CFormatting::FormatPrice(double value) const {
 
 CString CFormatting::FormatNumber(double value, int decimals) const {
   const bool parentheses = value < 0 && Host().GetOptions().Parentheses;
-  CString text =
-      ApplyDisplaySeparators(FormatC("%.*f", decimals, parentheses ? -value : value), false);
+  CString text = ApplyDisplaySeparators(FormatFixed(parentheses ? -value : value, decimals), false);
   return parentheses ? "(" + text + ")" : text;
 }
 
 CString CFormatting::FormatNumberGrouped(double value, int minDecimals, int decimals,
                                          bool group) const {
-  std::string text = FormatC("%.*f", decimals, value);
+  std::string text = FormatFixed(value, decimals);
   if (decimals > 0) text = TrimZeros(text, decimals - minDecimals);
   return ApplyDisplaySeparators(text, group);
 }

@@ -1,0 +1,525 @@
+// What the user does in the stock watch: in-place symbol entry, the list and edit commands, the
+// keys, a double-click, the status icons, symbols dropped from other windows, and the order
+// actions on the selected symbols (cancels, closing positions, the order check of hot keys).
+
+#include <algorithm>
+#include <vector>
+
+#include "guilib/DragAndDropInfo.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/FlattenParams.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/session/Global.h"
+#include "manager/market/StockWatchFrame.h"
+#include "manager/market/StockWatchView.h"
+#include "manager/market/SwColumns.h"
+#include "msglib/orders/OrderMsg.h"
+#include "platform/res/CheckedFormat.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/services/FileDialog.h"
+#include "platform/ui/wrappers/Edit.h"
+
+namespace {
+
+constexpr UINT kTextCaption = 251;
+constexpr UINT kTextDropLimit = 6006;
+constexpr UINT kTextLimitReached = 6001;
+constexpr UINT kTextCloseCaption = 6004;
+constexpr UINT kTextCloseQuestion = 6005;
+constexpr UINT kTextCancelCaption = 6003;
+constexpr UINT kTextCancelQuestion = 2937;
+constexpr UINT kTextSaveAsExtension = 6201;
+constexpr UINT kTextSaveAsName = 6202;
+constexpr UINT kTextListFilter = 6068;
+constexpr const char* kSwipeDestination = "SWIPE";
+
+struct SCancelCommand {
+  UINT command;
+  char mode;
+  UINT kindText;  // 0: a blank
+};
+const SCancelCommand kCancels[] = {
+    {CStockWatchView::kCmdCancelAll, ';', 0},
+    {CStockWatchView::kCmdCancelBuys, '<', 2976},
+    {CStockWatchView::kCmdCancelSells, '=', 2977},
+    {CStockWatchView::kCmdCancelShorts, '>', 2978},
+    {CStockWatchView::kCmdCancelSellsAndShorts, '?', 2979},
+};
+
+struct SCloseKind {
+  UINT kind;
+  int action;
+  UINT kindText;  // 0: a blank
+};
+const SCloseKind kCloseKinds[] = {
+    {CStockWatchView::kCloseAll, 19, 0},      {CStockWatchView::kCloseLong, 20, 6474},
+    {CStockWatchView::kCloseShort, 21, 2978}, {CStockWatchView::kCloseCalls, 59, 6475},
+    {CStockWatchView::kClosePuts, 58, 6476},
+};
+
+CString KindText(UINT text) { return text ? LoadResText(text) : CString(" "); }
+
+bool IsBlank(const CString& text) {
+  CString trimmed = text;
+  trimmed.Trim();
+  return trimmed.IsEmpty();
+}
+
+}  // namespace
+
+// --- In-place symbol entry --------------------------------------------------------------------
+
+void CStockWatchView::AddSymbolRow() {
+  m_pendingEdit = -1;
+  CListCtrl& list = GetListCtrl();
+  if (LimitCount() >= SymbolLimit()) {
+    Warn(kTextLimitReached);
+    return;
+  }
+  const bool atMark = list.GetSelectedCount() == 1 && list.GetSelectionMark() >= 0;
+  const int position = atMark ? list.GetSelectionMark() : list.GetItemCount();
+  if (!InsertRow(CSwRow(), true, position)) return;
+  m_newRowEdit = true;
+  m_continueEntry = true;
+  PostMessage(kMsgBeginEdit, static_cast<WPARAM>(position), 0);
+}
+
+void CStockWatchView::EditRowSymbol(int item) {
+  if (item < 0) {
+    AddSymbolRow();
+    return;
+  }
+  m_continueEntry = true;
+  GetListCtrl().EditLabel(item);
+}
+
+void CStockWatchView::EditSelectedRowSymbol() {
+  CListCtrl& list = GetListCtrl();
+  EditRowSymbol(list.GetSelectedCount() == 1 ? list.GetSelectionMark() : -1);
+}
+
+void CStockWatchView::OnBeginLabelEdit(NMHDR* header, LRESULT* result) {
+  auto* info = reinterpret_cast<NMLVDISPINFO*>(header);
+  if (m_settings.sortInterval >= 0 && !m_sortSuspended && m_frame) {
+    m_frame->SuspendSortTimer();
+    m_sortSuspended = true;
+  }
+  m_startText.Empty();
+  if (m_newRowEdit) {
+    m_newRowEdit = false;
+  } else if (const CSwRow* row = GetRow(info->item.iItem)) {
+    m_startText = GetCellText(*row, swcol::kSymbol);
+  }
+  if (CEdit* edit = GetListCtrl().GetEditControl()) edit->SetWindowText(m_startText);
+  *result = 0;
+}
+
+void CStockWatchView::OnEndLabelEdit(NMHDR* header, LRESULT* result) {
+  const auto* info = reinterpret_cast<NMLVDISPINFO*>(header);
+  const int item = info->item.iItem;
+  CString text = info->item.pszText ? CString(info->item.pszText) : CString();
+  text.Trim();
+  const CSwRow* row = GetRow(item);
+  // A symbol is typed in capitals; a title as it stands.
+  if (row && !row->Is(CSwRow::kTextLine)) text.MakeUpper();
+  if (item >= 0 && row) {
+    if (text != m_startText && !text.IsEmpty()) {
+      ApplyEnteredText(item, text);
+      ContinueEntry(item);
+    } else if (text.IsEmpty() && m_startText.IsEmpty()) {
+      GetListCtrl().DeleteItem(item);
+      RenumberRows();
+      RebuildSymbolMaps();
+      m_continueEntry = false;
+    }
+  }
+  if (m_pendingEdit < 0) m_continueEntry = false;
+  if (m_settings.sortInterval >= 0 && m_pendingEdit < 0 && m_sortSuspended && m_frame) {
+    m_frame->ApplySortInterval();
+    m_sortSuspended = false;
+  }
+  *result = 0;
+}
+
+void CStockWatchView::ContinueEntry(int item) {
+  if (!m_continueEntry) return;
+  if (LimitCount() >= SymbolLimit()) {
+    Warn(kTextLimitReached);
+    m_continueEntry = false;
+    return;
+  }
+  CListCtrl& list = GetListCtrl();
+  if (!InsertRow(CSwRow(), true, item + 1)) return;
+  list.SetItemState(item, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  m_pendingEdit = item + 1;
+  m_newRowEdit = true;
+  PostMessage(kMsgBeginEdit, static_cast<WPARAM>(m_pendingEdit), 0);
+}
+
+LRESULT CStockWatchView::OnBeginEditMessage(WPARAM wParam, LPARAM lParam) {
+  // One more pass through the queue lets the list finish inserting the row.
+  if (lParam <= 0) {
+    PostMessage(kMsgBeginEdit, wParam, 1);
+    return 0;
+  }
+  const int item = static_cast<int>(wParam);
+  if (item == m_pendingEdit) m_pendingEdit = -1;
+  if (item >= 0 && item < GetRowCount()) GetListCtrl().EditLabel(item);
+  return 0;
+}
+
+void CStockWatchView::OnGetDispInfo(NMHDR* header, LRESULT* result) {
+  auto* info = reinterpret_cast<NMLVDISPINFO*>(header);
+  if ((info->item.mask & LVIF_TEXT) && info->item.pszText && info->item.cchTextMax > 0) {
+    const CSwRow* row = reinterpret_cast<const CSwRow*>(info->item.lParam);
+    if (!row) row = GetRow(info->item.iItem);
+    const CString text = row ? GetCellText(*row, info->item.iSubItem) : CString();
+    const std::size_t room = static_cast<std::size_t>(info->item.cchTextMax) - 1;
+    const std::size_t n = std::min(room, text.Str().size());
+    std::copy_n(text.Str().data(), n, info->item.pszText);
+    info->item.pszText[n] = 0;
+  }
+  *result = 0;
+}
+
+// --- Keys, clicks and drops -------------------------------------------------------------------
+
+void CStockWatchView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  if (key == VK_RETURN) {
+    EditSelectedRowSymbol();
+  } else if (key == VK_INSERT) {
+    InsertBlankRow(GetListCtrl().GetSelectionMark());
+  } else if (key == VK_DELETE) {
+    DeleteSelectedRow(true);
+  }
+  CListView::OnKeyDown(key, repeat, flags);
+}
+
+void CStockWatchView::OnDoubleClick(NMHDR* header, LRESULT* result) {
+  (void)header;
+  switch (m_settings.doubleClickAction) {
+    case 1:
+      EditSelectedRowSymbol();
+      break;
+    case 2:
+      LinkSelectedSymbol();
+      break;
+    case 3:
+      SendSymbolToOrderWindow();
+      break;
+    default:
+      // The order, level 2, chart and market-status windows open from their own subsystems.
+      break;
+  }
+  *result = 0;
+}
+
+void CStockWatchView::OnClick(NMHDR* header, LRESULT* result) {
+  const auto* item = reinterpret_cast<NMITEMACTIVATE*>(header);
+  if (item->iItem >= 0 && item->iSubItem == swcol::kStatus) {
+    CRect cell;
+    if (GetListCtrl().GetSubItemRect(item->iItem, swcol::kStatus, LVIR_BOUNDS, cell)) {
+      OnStatusIconClick(item->iItem, item->ptAction.x - cell.left);
+    }
+  }
+  *result = 0;
+}
+
+void CStockWatchView::OnStatusIconClick(int item, int offset) {
+  CSwRow* row = GetRow(item);
+  if (!row || !(row->quoteInfo || row->Is(CSwRow::kSpreadRow))) return;
+  constexpr int kSlot = 14;
+  int slot = 0;
+  if (row->Is(CSwRow::kNewsMark)) {
+    if (offset < kSlot) {
+      row->Set(CSwRow::kNewsMark, false);
+      QueueChanged(*row);
+      RepaintChangedRows();
+      return;
+    }
+    slot += kSlot;
+  }
+  if (row->Is(CSwRow::kNotifyMark)) {
+    if (offset < slot + kSlot) return;
+  }
+  const bool status = row->Indication() || row->Halt() || row->RegImbalance() ||
+                      row->InfoImbalance() || row->OpeningImbalance();
+  if (!status) return;
+  row->AcknowledgeStatus();
+  QueueChanged(*row);
+  RepaintChangedRows();
+}
+
+int CStockWatchView::AddDroppedSymbols(const CString& dragText) {
+  CDragAndDropInfo info;
+  // A text that stops fitting the format halfway is taken up to that point and no further.
+  info.DecodeFixString(dragText);
+  std::vector<CString> firsts;
+  std::vector<CString> seconds;
+  for (auto pos = info.Symbols.GetHeadPosition(); pos;) firsts.push_back(info.Symbols.GetNext(pos));
+  for (auto pos = info.SecondTexts.GetHeadPosition(); pos;) {
+    seconds.push_back(info.SecondTexts.GetNext(pos));
+  }
+  const int limit = SymbolLimit();
+  int added = 0;
+  std::vector<CString> keys;
+  std::vector<CString> spreads;
+  for (std::size_t i = 0; i < firsts.size(); ++i) {
+    if (LimitCount() >= limit) {
+      Warn(kTextDropLimit);
+      break;
+    }
+    CString sym = firsts[i];
+    if (sym.IsEmpty() && i < seconds.size()) sym = seconds[i];
+    sym.Trim();
+    if (sym.IsEmpty()) continue;
+    CSwRow row;
+    row.symbol = row.symbolKey = sym;
+    const bool spread = m_global && m_global->Cache.IsSpreadName(sym);
+    row.Set(CSwRow::kSpreadRow, spread);
+    if (!InsertRow(row, true, -1)) break;
+    ++added;
+    (spread ? spreads : keys).push_back(sym);
+  }
+  RebuildSymbolMaps();
+  SendQuoteRequest(std::move(keys), true);
+  SubscribeSpreads(spreads, true);
+  return added;
+}
+
+CString CStockWatchView::BuildDragText() const {
+  CDragAndDropInfo info;
+  CListCtrl& list = GetListCtrl();
+  for (int i = 0, count = GetRowCount(); i < count; ++i) {
+    if (!(list.GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED)) continue;
+    const CSwRow* row = GetRow(i);
+    if (!row || !row->IsQuoted() || row->symbol.IsEmpty()) continue;
+    info.Symbols.AddTail(row->symbol);
+    info.SecondTexts.AddTail(row->quoteInfo->Underlying.IsEmpty() ? row->symbol
+                                                                  : row->quoteInfo->Underlying);
+  }
+  return info.IncodeFixString();
+}
+
+// --- List and edit commands -------------------------------------------------------------------
+
+void CStockWatchView::OnNewList() {
+  if (!QuerySaveList(true, true)) return;
+  m_settings.stockFile.Empty();
+  SetTitleFromFile();
+  ClearSymbolMaps();
+  UpdateQuoteSubscriptions(false);
+  GetListCtrl().DeleteAllItems();
+  m_modified = false;
+  AddSymbolRow();
+}
+
+void CStockWatchView::OnOpenList() {
+  if (!QuerySaveList(true, true)) return;
+  CFileDialog dialog(TRUE, LoadResText(kTextSaveAsExtension), LoadResText(kTextSaveAsName),
+                     OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST,
+                     LoadResText(kTextListFilter), this);
+  if (dialog.DoModal() != IDOK) return;
+  LoadListFile(dialog.GetPathName(), true, true);
+}
+
+void CStockWatchView::OnSaveList() {
+  if (m_settings.stockFile.IsEmpty()) {
+    SaveListAs();
+  } else {
+    SaveListFile(m_settings.stockFile);
+  }
+}
+
+bool CStockWatchView::SaveListAs() {
+  const CString name =
+      m_settings.stockFile.IsEmpty() ? LoadResText(kTextSaveAsName) : m_settings.stockFile;
+  CFileDialog dialog(FALSE, LoadResText(kTextSaveAsExtension), name,
+                     OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR,
+                     LoadResText(kTextListFilter), this);
+  if (dialog.DoModal() != IDOK) return false;
+  return SaveListFile(dialog.GetPathName());
+}
+
+void CStockWatchView::InsertTextRow() {
+  CSwRow row;
+  row.Set(CSwRow::kTextLine, true);
+  CListCtrl& list = GetListCtrl();
+  const bool atMark = list.GetSelectedCount() == 1 && list.GetSelectionMark() >= 0;
+  const int position = atMark ? list.GetSelectionMark() : list.GetItemCount();
+  if (!InsertRow(row, true, position)) return;
+  if (!atMark) {
+    m_newRowEdit = true;
+    m_pendingEdit = -1;
+  }
+  PostMessage(kMsgBeginEdit, static_cast<WPARAM>(position), 0);
+}
+
+void CStockWatchView::InsertBlankRow(int position) {
+  if (GetListCtrl().GetSelectedCount() != 1 || position < 0) return;
+  InsertRow(CSwRow(), true, position);
+  RebuildSymbolMaps();
+}
+
+void CStockWatchView::MoveSelectedRow(int step) {
+  CListCtrl& list = GetListCtrl();
+  const int from = list.GetSelectionMark();
+  const int to = from + step;
+  if (list.GetSelectedCount() != 1 || from < 0 || to < 0 || to >= list.GetItemCount()) return;
+  const DWORD_PTR a = list.GetItemData(from);
+  const DWORD_PTR b = list.GetItemData(to);
+  if (!a || !b) return;
+  list.SetItemData(from, b);
+  list.SetItemData(to, a);
+  list.SetItemState(from, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  list.SetItemState(to, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  list.SetSelectionMark(to);
+  RenumberRows();
+  RebuildSymbolMaps();
+  m_modified = true;
+}
+
+void CStockWatchView::ToggleHeader() {
+  if (!m_frame) return;
+  m_frame->SetHeaderShown(!m_frame->IsHeaderShown());
+  if (m_frame->IsHeaderShown()) {
+    ModifyStyle(LVS_NOCOLUMNHEADER, 0);
+  } else {
+    ModifyStyle(0, LVS_NOCOLUMNHEADER);
+  }
+  Invalidate();
+}
+
+void CStockWatchView::ResetAlerts(bool selectedOnly) {
+  CListCtrl& list = GetListCtrl();
+  for (int i = 0, count = GetRowCount(); i < count; ++i) {
+    CSwRow* row = GetRow(i);
+    if (!row || (selectedOnly && !(list.GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED))) continue;
+    row->alertCountdown = 0;
+    if (selectedOnly) list.SetItemState(i, 0, LVIS_SELECTED);
+  }
+  Invalidate();
+}
+
+void CStockWatchView::ToggleSelectedHilite() {
+  if (!IsSingleQuotedRowSelected()) return;
+  const CSwRow* row = GetRow(GetListCtrl().GetSelectionMark());
+  SetHiliteSymbol(row->symbolKey, !row->Is(CSwRow::kHiliteSymbol));
+}
+
+bool CStockWatchView::IsSingleQuotedRowSelected() const {
+  CListCtrl& list = GetListCtrl();
+  if (list.GetSelectionMark() < 0 || list.GetSelectedCount() != 1) return false;
+  const CSwRow* row = GetRow(list.GetSelectionMark());
+  return row && row->IsQuoted() && !row->quoteInfo->Sym.IsEmpty();
+}
+
+void CStockWatchView::LinkSelectedSymbol() {
+  if (!m_global || !m_frame || m_frame->GetLinkGroup() < 1 || !IsSingleQuotedRowSelected()) return;
+  const CSwRow* row = GetRow(GetListCtrl().GetSelectionMark());
+  if (row->symbol.IsEmpty()) return;
+  m_global->FrameHub.BroadcastLinkSymbol(row->symbol, row->quoteInfo->Underlying,
+                                         m_frame->GetLinkGroup(), nullptr, m_frame, false, 0,
+                                         row->rowFlags);
+}
+
+void CStockWatchView::SendSymbolToOrderWindow() {
+  if (m_global) m_global->FrameHub.SendToOrderWindow(nullptr, m_frame, GetSelectedSymbol());
+}
+
+// --- Order actions ----------------------------------------------------------------------------
+
+std::vector<CSwRow*> CStockWatchView::SelectedQuotedRows() const {
+  std::vector<CSwRow*> rows;
+  CListCtrl& list = GetListCtrl();
+  for (int i = 0, count = GetRowCount(); i < count; ++i) {
+    if (!(list.GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED)) continue;
+    CSwRow* row = GetRow(i);
+    if (row && row->IsQuoted() && !row->quoteInfo->Sym.IsEmpty()) rows.push_back(row);
+  }
+  return rows;
+}
+
+void CStockWatchView::CancelOrders(UINT command) {
+  if (!m_global) return;
+  const auto found = std::find_if(std::begin(kCancels), std::end(kCancels),
+                                  [&](const SCancelCommand& c) { return c.command == command; });
+  if (found == std::end(kCancels)) return;
+  if (m_global->Settings.Misc.MultiCxlConfirm) {
+    const CString kind = KindText(found->kindText);
+    const int answer =
+        XMessageBox(GetSafeHwnd(), FormatResText(kTextCancelQuestion, kind.GetString()),
+                    FormatResText(kTextCancelCaption, kind.GetString()),
+                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, nullptr);
+    if (answer != IDYES) return;
+  }
+  // A symbol selected twice is cancelled twice: the second pass finds nothing left.
+  for (const CSwRow* row : SelectedQuotedRows()) {
+    m_global->Cache.CancelOpenOrders(row->quoteInfo->Sym, found->mode, CString(),
+                                     row->quoteInfo->Instrument, nullptr, nullptr);
+  }
+}
+
+void CStockWatchView::ClosePositions(UINT kind, int percent, bool confirm) {
+  if (!m_global) return;
+  const auto found = std::find_if(std::begin(kCloseKinds), std::end(kCloseKinds),
+                                  [&](const SCloseKind& k) { return k.kind == kind; });
+  if (found == std::end(kCloseKinds)) return;
+  if (confirm && m_global->Settings.Misc.MultiCoverConfirm) {
+    const CString kindText = KindText(found->kindText);
+    CString suffix;
+    if (percent != 100) suffix.Format(" (%d%%)", percent);
+    const int answer =
+        XMessageBox(GetSafeHwnd(), FormatResText(kTextCloseQuestion, kindText.GetString()) + suffix,
+                    FormatResText(kTextCloseCaption, kindText.GetString(), suffix.GetString()),
+                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, nullptr);
+    if (answer != IDYES) return;
+  }
+  std::vector<CString> closed;
+  for (const CSwRow* row : SelectedQuotedRows()) {
+    const CQuoteInfo& record = *row->quoteInfo;
+    // Each symbol is closed once however many of its lines are selected.
+    if (std::find(closed.begin(), closed.end(), record.Sym) != closed.end()) continue;
+    closed.push_back(record.Sym);
+    CFlattenParams request;
+    request.Instrument = record.Instrument;
+    request.OptionSide = record.PutCall;
+    request.Sym = record.Sym;
+    request.Tif = "DAY";
+    request.Percent = percent;
+    request.Dest = m_global->GetSymbolDest(record.Sym);
+    if (request.Dest.IsEmpty())
+      request.Dest = m_global->GetListExchAltDest(&record, record.Instrument);
+    m_global->Cache.ClosePositions(&request, found->action, m_frame);
+  }
+}
+
+bool CStockWatchView::CheckSwipeOrder(const COrderMsg& order, UINT* refusal) const {
+  UINT text = 0;
+  if (order.Qty <= 0) {
+    text = 2881;
+  } else if (IsBlank(order.Sym)) {
+    text = 2882;
+  } else if (IsBlank(order.Dest)) {
+    text = 2883;
+  } else if (IsBlank(order.Acct)) {
+    text = 2884;
+  } else if (!m_global || !m_global->Cache.FindAccount(order.Acct)) {
+    text = 2885;
+  } else if (order.Tif == 0) {
+    text = 2887;
+  } else if (order.Side == 0) {
+    text = 2888;
+  } else if (order.Dest != kSwipeDestination) {
+    if (order.PriceType == static_cast<int>(PriceTypes::Lmt) && order.LmtPrice < 1e-10) {
+      text = 2889;
+    } else if (order.PriceType == static_cast<int>(PriceTypes::LmtStp) && order.StpPrice < 1e-10) {
+      text = 2890;
+    } else if (order.PriceType == static_cast<int>(PriceTypes::Unknown)) {
+      text = 2891;
+    }
+  }
+  if (refusal) *refusal = text;
+  return text == 0;
+}

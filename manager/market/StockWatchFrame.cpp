@@ -1,0 +1,226 @@
+#include "manager/market/StockWatchFrame.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "manager/core/frame/WindowArgs.h"
+#include "manager/core/session/Global.h"
+#include "manager/market/StockWatchView.h"
+#include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/Alert2Msg.h"
+#include "msglib/marketdata/NewsMsgs.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
+#include "msglib/marketdata/RegistrationMsgs.h"
+#include "platform/profile/Profile.h"
+#include "platform/ui/core/MessageMap.h"
+
+IMPLEMENT_DYNCREATE(CStockWatchFrame, CBaseFrame)
+
+BEGIN_MESSAGE_MAP(CStockWatchFrame, CBaseFrame)
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr const char* kAlertObject = "-ALERT-";
+constexpr const char* kNewsObject = "-NEWS-";
+constexpr MsgTypes kAlertTypes[] = {MsgTypes::Alert2Msg, MsgTypes::NasdaqAlertMsg,
+                                    MsgTypes::BovespaAlertMsg, MsgTypes::TmxAlertMsg,
+                                    MsgTypes::ArcaAlertMsg};
+// The one-second hooks that re-sort, by the sort interval's index.
+constexpr DWORD kSortHooks[] = {CBaseFrame::kTimer2s,  CBaseFrame::kTimer5s,
+                                CBaseFrame::kTimer10s, CBaseFrame::kTimer15s,
+                                CBaseFrame::kTimer30s, CBaseFrame::kTimer60s};
+
+bool IsAlertType(MsgTypes type) {
+  for (MsgTypes alert : kAlertTypes) {
+    if (type == alert) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+CStockWatchFrame::CStockWatchFrame() : CBaseFrame(kKind) {
+  SetPeriodicFlags(kTimer1s);
+  if (!HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  // The opener's first number asks for the market watch.
+  const SWindowArgs* args = global.GetOpeningArgs();
+  m_marketWatch = args && args->Number(0) != 0;
+  // The base has listed this window already.
+  m_firstOfKind = global.CountWindows(kKind) <= 1;
+  // A new window starts from the template section ("StockWatch-0"); a restored one reads the
+  // section of the instance the application restores.
+  CString section;
+  section.Format("StockWatch-%d", global.GetInstanceNumber(kKind));
+  SetSection(m_marketWatch ? CString(kMarketWatchSection) : section);
+}
+
+CStockWatchFrame::~CStockWatchFrame() = default;
+
+BOOL CStockWatchFrame::PreCreateWindow(CREATESTRUCT& cs) {
+  if (HasGlobal()) {
+    const CString file = TheGlobal().GetLayoutFileName();
+    int left = 0, top = 0, right = 0, bottom = 0;
+    const CString pos = GetProfileText(file, GetSection(), "WindowPos", "");
+    if (std::sscanf(pos.GetString(), "%d %d %d %d", &left, &top, &right, &bottom) == 4 &&
+        right > left && bottom > top) {
+      cs.cx = right - left;
+      cs.cy = bottom - top;
+      // A new window from the template opens at the default place, unless it is the first.
+      if (GetSection().Find("-0") < 0 || m_firstOfKind || m_marketWatch) {
+        cs.x = left;
+        cs.y = top;
+      }
+    }
+    int bars[5] = {0, 0, 0, 0, 1};
+    const CString text = GetProfileText(file, GetSection(), "ControlBars", "");
+    if (!text.IsEmpty()) {
+      std::sscanf(text.GetString(), "%d,%d,%d,%d,%d", &bars[0], &bars[1], &bars[2], &bars[3],
+                  &bars[4]);
+      m_showHeader = bars[4] != 0;
+    } else {
+      m_showHeader = GetPrivateProfileInt(GetSection(), "ShowHeader", 1, file) != 0;
+    }
+  }
+  return CBaseFrame::PreCreateWindow(cs);
+}
+
+void CStockWatchFrame::OnDestroy() {
+  if (m_view) m_view->UpdateQuoteSubscriptions(false);
+  Register(false);
+  CFrameWnd::OnDestroy();
+}
+
+void CStockWatchFrame::OnFrameReady() {
+  if (HasGlobal()) SetWindowText(TheGlobal().GetAppTitle());
+  RefreshList(true);
+}
+
+void CStockWatchFrame::RefreshList(bool force) {
+  if (!m_view) return;
+  if (!m_quotesReceived) {
+    m_view->LoadListFile(m_view->GetListFile(), true, true);
+  } else {
+    m_view->UpdateQuoteSubscriptions(true);
+  }
+  (void)force;
+  Register(true);
+}
+
+void CStockWatchFrame::Register(bool on) {
+  if (!HasGlobal()) return;
+  CRegisterMsg alerts;
+  alerts.Registering = on;
+  alerts.AddObject(kAlertObject, false);
+  for (MsgTypes type : kAlertTypes) alerts.AddMsgType(type);
+  TheGlobal().FrameHub.SendRegistration(&alerts, this);
+  CRegisterMsg news;
+  news.Registering = on;
+  news.AddObject(kNewsObject, false);
+  news.AddMsgType(MsgTypes::NewsHeadlineMsg);
+  TheGlobal().FrameHub.SendRegistration(&news, this);
+}
+
+void CStockWatchFrame::SuspendSortTimer() { SetPeriodicFlags(kTimer1s); }
+
+void CStockWatchFrame::ApplySortInterval() {
+  SuspendSortTimer();
+  if (!m_view) return;
+  const int interval = m_view->Settings().sortInterval;
+  if (interval < 0 || interval >= static_cast<int>(std::size(kSortHooks))) return;
+  m_view->SortBySortColumn();
+  SetPeriodicFlags(GetPeriodicFlags() | kSortHooks[interval]);
+}
+
+void CStockWatchFrame::OnUpdateMsg(CBaseMsg* msg, void*) {
+  if (!msg || !m_view) return;
+  const MsgTypes type = msg->MsgType;
+  if (type == MsgTypes::QuoteMsg) {
+    m_view->ApplyQuoteUpdate(static_cast<const CQuoteMsg&>(*msg));
+  } else if (type == MsgTypes::StationConfigMsg) {
+    // The entitlements may have changed.
+    m_view->UpdateQuoteSubscriptions(true);
+  } else if (type == MsgTypes::NewsHeadlineMsg) {
+    if (auto* news = dynamic_cast<CNewsHeadlineMsg*>(msg)) m_view->MarkNewsRows(*news);
+  } else if (IsAlertType(type)) {
+    if (auto* alert = dynamic_cast<CAlert2Msg*>(msg)) m_view->ApplyStatusToRows(*alert);
+  }
+}
+
+void CStockWatchFrame::OnReplyMsg(CBaseMsg* msg) {
+  if (!msg || !m_view || msg->MsgType != MsgTypes::QuoteRplyMsg) return;
+  m_quotesReceived = true;
+  m_view->ApplyQuoteReply(static_cast<const CQuoteRplyMsg&>(*msg));
+}
+
+void CStockWatchFrame::OnRefresh() { RefreshList(false); }
+
+void CStockWatchFrame::OnSettingsChanged(int, const CString&) {
+  if (!m_view) return;
+  m_view->LoadSettings(false);
+  m_view->ReformatAllRows();
+  m_view->Invalidate();
+}
+
+void CStockWatchFrame::OnSpreadChanged(CSpreadInfo* spread) {
+  if (m_view) m_view->UpdateSpreadRows(spread);
+}
+
+void CStockWatchFrame::OnAccountsRecalculated() {
+  if (m_view) m_view->MarkPositionRowsChanged();
+}
+
+void CStockWatchFrame::OnAccountsReset() {
+  if (!m_view) return;
+  for (int i = 0; i < m_view->GetRowCount(); ++i) {
+    if (CSwRow* row = m_view->GetRow(i)) {
+      row->itemInfo = nullptr;
+      row->positionItem = nullptr;
+    }
+  }
+}
+
+void CStockWatchFrame::OnQuoteRecordsUpdated() {
+  if (m_view) m_view->MarkOptionRowsChanged();
+}
+
+void CStockWatchFrame::OnSharedListChanged() {
+  if (m_view) m_view->ApplySharedSettings();
+}
+
+void CStockWatchFrame::OnFastTimer2() {
+  if (m_view) m_view->RepaintChangedRows();
+}
+
+void CStockWatchFrame::OnTimer1s() {
+  if (m_view) m_view->CountDownHighlights();
+}
+
+void CStockWatchFrame::OnTimer2s() {
+  if (m_view) m_view->SortBySortColumn();
+}
+void CStockWatchFrame::OnTimer5s() { OnTimer2s(); }
+void CStockWatchFrame::OnTimer10s() { OnTimer2s(); }
+void CStockWatchFrame::OnTimer15s() { OnTimer2s(); }
+void CStockWatchFrame::OnTimer30s() { OnTimer2s(); }
+void CStockWatchFrame::OnTimer60s() { OnTimer2s(); }
+
+void CStockWatchFrame::SaveInstance(int number) {
+  if (!m_view) return;
+  CString section;
+  section.Format("StockWatch-%d", number);
+  SetSection(section);
+  m_view->QuerySaveList(false, true);
+  m_view->SaveSettings(true, false);
+  m_view->SaveSettings(true, true);
+}
+
+// A user close: the next new window starts from this one's settings.
+void CStockWatchFrame::SaveSettings() {
+  if (!m_view) return;
+  SetSection(SSwSettings::kTemplateSection);
+  m_view->QuerySaveList(false, true);
+  m_view->SaveSettings(true, false);
+}

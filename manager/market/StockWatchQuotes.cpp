@@ -1,0 +1,487 @@
+// The stock watch's data path: quote replies bind rows to the cache's records, pushed quotes
+// refresh the texts of the values they carry and queue their rows, alerts and news mark rows,
+// and the timers repaint, count highlights down and re-sort.
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/ItemInfo.h"
+#include "manager/core/cache/MdxInfo.h"
+#include "manager/core/cache/PositionStore.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/cache/SpreadInfo.h"
+#include "manager/core/session/Global.h"
+#include "manager/market/StockWatchFrame.h"
+#include "manager/market/StockWatchView.h"
+#include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/Alert2Msg.h"
+#include "msglib/marketdata/NewsMsgs.h"
+#include "msglib/marketdata/QuoteItem.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
+#include "platform/base/Numbers.h"
+
+namespace {
+
+char SignTick(double value) { return value > 0 ? 'U' : value < 0 ? 'D' : '?'; }
+
+// "%.2lf", without the cost of a format parse: percentages come with every trade.
+void FormatPercent(CString& text, double value) { text = FormatFixed(value, 2); }
+
+// "%d", likewise.
+std::string_view IntText(char (&buffer)[16], int value) {
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer));
+}
+
+}  // namespace
+
+bool CStockWatchView::MarketPermitted(int marketCode) const {
+  return !m_global || m_global->HasMarketPermission(marketCode);
+}
+
+CString CStockWatchView::Price(double value) const {
+  if (!m_global) {
+    CString text;
+    text.Format("%.*f", m_precision, value);
+    return text;
+  }
+  return m_global->FormatPriceEx(value, m_precision);
+}
+
+CString CStockWatchView::Change(double value) const { return Price(value); }
+
+CString CStockWatchView::Size(int size) const {
+  CString text;
+  const bool hundreds = m_global && m_global->Settings.General.SizeHundreds;
+  if (!hundreds) {
+    text.Format("%d", size);
+  } else if (size % 100 == 0) {
+    text.Format("%d", size / 100);
+  } else {
+    text.Format("%d*", size);
+  }
+  return text;
+}
+
+bool CStockWatchView::RowQualifiesForHilite(const CSwRow& row) const {
+  return m_settings.hiliteAll || m_settings.hiliteSymbols.count(row.symbolKey) != 0;
+}
+
+void CStockWatchView::SetHiliteEligible(CSwRow& row) const {
+  row.Set(CSwRow::kHiliteSymbol,
+          m_settings.hiliteType != 1 && m_settings.finiteHilite && RowQualifiesForHilite(row));
+}
+
+// --- Replies and updates ----------------------------------------------------------------------
+
+void CStockWatchView::ApplyQuoteReply(const CQuoteRplyMsg& reply) {
+  if (!m_global) return;
+  for (const auto& itemPtr : reply.GetQuoteItems()) {
+    const CQuoteItem& item = *itemPtr;
+    const char itemClass = item.MarketLetter ? item.MarketLetter : '*';
+    for (int i = 0, count = GetRowCount(); i < count; ++i) {
+      CSwRow* row = GetRow(i);
+      if (!row || row->Is(CSwRow::kTextLine) || row->Is(CSwRow::kSpreadRow)) continue;
+      CString root;
+      CString shareClass;
+      m_global->SplitShareClass(row->symbolKey, root, shareClass);
+      if (root != item.Sym || shareClass.GetLength() != 1 || shareClass[0] != itemClass) continue;
+      bool first = false;
+      bool second = false;
+      const int code = item.MarketCode;
+      m_global->StationCfg.GetMarketPermission(&code, first, second);
+      row->Set(CSwRow::kQuotesPermitted, first);
+      row->rowFlags2 = static_cast<BYTE>(second ? (row->rowFlags2 | CSwRow::kQuotesPermitted2)
+                                                : (row->rowFlags2 & ~CSwRow::kQuotesPermitted2));
+      row->symbolKey = m_global->JoinShareClass(root, itemClass);
+      CString displayRoot;
+      CString displayClass;
+      m_global->SplitShareClass(row->symbol, displayRoot, displayClass);
+      row->symbol =
+          m_global->JoinShareClass(displayRoot, displayClass.IsEmpty() ? 0 : displayClass[0]);
+      row->keyRoot = root;
+      row->quoteInfo = m_global->Cache.FindQuoteInfo(row->symbolKey);
+      // Every other matching row has the same key: none of them can bind either.
+      if (!row->quoteInfo) break;
+      SetHiliteEligible(*row);
+      row->netChangeTick = SignTick(row->quoteInfo->NetChange);
+      row->altChangeTick = SignTick(row->quoteInfo->OpenGap);
+      FormatRowTexts(*row);
+      ApplyStatusItemToRow(*row);
+      QueueChanged(*row);
+    }
+  }
+  RebuildSymbolMaps();
+  RepaintChangedRows();
+}
+
+void CStockWatchView::ApplyQuoteUpdate(const CQuoteMsg& quote) {
+  if (!m_global || !MarketPermitted(quote.MarketCode)) return;
+  auto found = m_rowsBySymbol.find(quote.MarketLetter && quote.MarketLetter != '*'
+                                       ? m_global->JoinShareClass(quote.Sym, quote.MarketLetter)
+                                       : quote.Sym);
+  if (found == m_rowsBySymbol.end()) return;
+  const BYTE presence = quote.Presence[0];
+  const bool prePost = m_global->Settings.General.PrePostTrades;
+  const bool trade =
+      (presence & CQuoteMsg::kHasLast) || (prePost && (presence & CQuoteMsg::kHasAltLast));
+  const bool size = quote.LastSize >= 0;
+  const bool high = (presence & CQuoteMsg::kHasHigh) != 0;
+  const bool low = (presence & CQuoteMsg::kHasLow) != 0;
+  const bool open = (presence & CQuoteMsg::kHasOpen) != 0;
+  const int duration = m_settings.hiliteDuration;
+  const bool hiLowCountdown = m_settings.hiliteHiLow && m_settings.hiliteType != 1;
+  for (CSwRow* row : found->second) {
+    if (row->Is(CSwRow::kSpreadRow) || !row->quoteInfo) continue;
+    CQuoteInfo& record = *row->quoteInfo;
+    const bool eligible = row->Is(CSwRow::kHiliteSymbol);
+    QueueChanged(*row);
+    if (trade) {
+      row->PullPrevLastPrice();
+      row->PullPrevLastTick();
+      row->PushLastTickColor(quote.LastTick);
+      if (eligible) row->hiliteLast = duration;
+      FormatLastTexts(*row);
+      row->netChangeTick = SignTick(record.NetChange);
+      row->texts[CSwRow::kTxtNetChange] = Change(record.NetChange);
+      FormatPercent(row->texts[CSwRow::kTxtNetChangePct], record.NetChangePct);
+    }
+    if (size) {
+      row->PullPrevLastSize();
+      row->sizeValue = std::max(0, record.LastSize);
+      row->texts[CSwRow::kTxtLastSize] = Size(row->sizeValue);
+      if (!trade) {
+        row->PushLastTickColor(quote.LastTick);
+        if (eligible) row->hiliteLast = duration;
+        FormatLastTexts(*row);
+      }
+    }
+    if ((presence & CQuoteMsg::kHasBid) || quote.BidTick != '?') {
+      row->PushBidTickColor(record.BidTick);
+      if (eligible) row->hiliteBid = duration;
+    }
+    if ((presence & CQuoteMsg::kHasAsk) || quote.AskTick != '?') {
+      row->PushAskTickColor(record.AskTick);
+      if (eligible) row->hiliteAsk = duration;
+    }
+    const bool qualifies = !m_settings.finiteHilite || RowQualifiesForHilite(*row);
+    if (high) {
+      if (hiLowCountdown && qualifies) row->hiliteHigh = std::max(5, duration);
+      row->texts[CSwRow::kTxtHigh] = Price(record.HighPrice);
+    }
+    if (low) {
+      if (hiLowCountdown && qualifies) row->hiliteLow = std::max(5, duration);
+      row->texts[CSwRow::kTxtLow] = Price(record.LowPrice);
+    }
+    if (open) {
+      row->texts[CSwRow::kTxtOpen] = Price(record.OpenPrice);
+      row->texts[CSwRow::kTxtChange1] = Change(record.OpenChange);
+      FormatPercent(row->texts[CSwRow::kTxtChangePct1], record.OpenChangePct);
+    }
+    if (quote.Volume >= 0) row->texts[CSwRow::kTxtVolume] = m_global->FormatQuantity(record.Volume);
+    const double* statistics[] = {&record.ValueD2, &record.ValueD3, &record.ValueD4};
+    const BYTE statisticBits[] = {CQuoteMsg::kHasD2, CQuoteMsg::kHasD3, CQuoteMsg::kHasD4};
+    for (int i = 0; i < 3; ++i) {
+      if (quote.Presence[1] & statisticBits[i]) {
+        row->texts[CSwRow::kTxtAmount1 + i] =
+            m_global->FormatNumberGrouped(*statistics[i], 2, 2, true);
+      }
+    }
+    if (trade || open) {
+      row->altChangeTick = SignTick(record.OpenGap);
+      row->texts[CSwRow::kTxtChange4] = Change(record.OpenGap);
+      FormatPercent(row->texts[CSwRow::kTxtChangePct4], record.OpenGapPct);
+    }
+    if (trade || high) {
+      row->texts[CSwRow::kTxtChange2] = Change(record.HighChange);
+      FormatPercent(row->texts[CSwRow::kTxtChangePct2], record.HighChangePct);
+    }
+    if (trade || low) {
+      row->texts[CSwRow::kTxtChange3] = Change(record.LowChange);
+      FormatPercent(row->texts[CSwRow::kTxtChangePct3], record.LowChangePct);
+    }
+    if (trade || high || low) UpdateRangePercent(*row);
+  }
+}
+
+void CStockWatchView::FormatLastTexts(CSwRow& row) {
+  const CQuoteInfo& record = *row.quoteInfo;
+  CString& last = row.texts[CSwRow::kTxtLast];
+  last = Price(record.LastPrice);
+  if (m_global && m_global->Settings.General.ShowLastTick) {
+    if (record.LastTick == 'D') last = "- " + last;
+    if (record.LastTick == 'U') last = "+ " + last;
+  }
+  // A halted symbol.
+  if (record.StatusCounter() > 0) last += '*';
+  const int size = std::max(0, record.LastSize);
+  const bool hundreds = size > 0 && size % 100 == 0;
+  char digits[16];
+  std::string& sale = row.texts[CSwRow::kTxtLastSale].Str();
+  sale.assign(IntText(digits, hundreds ? size / 100 : size));
+  if (hundreds) sale += 's';
+  sale += "  ";
+  sale += Price(record.LastPrice).Str();
+}
+
+void CStockWatchView::UpdateRangePercent(CSwRow& row) {
+  const CQuoteInfo& record = *row.quoteInfo;
+  const double range = record.HighPrice - record.LowPrice;
+  row.rangePercent = range == 0 ? 0 : (record.LastPrice - record.LowPrice) / range * 100.0;
+}
+
+void CStockWatchView::FormatRowTexts(CSwRow& row) {
+  if (row.Is(CSwRow::kTextLine) || !row.quoteInfo) return;
+  const CQuoteInfo& record = *row.quoteInfo;
+  row.ClearDisplayTexts();
+  FormatLastTexts(row);
+  row.texts[CSwRow::kTxtHigh] = Price(record.HighPrice);
+  row.texts[CSwRow::kTxtLow] = Price(record.LowPrice);
+  row.texts[CSwRow::kTxtOpen] = Price(record.OpenPrice);
+  row.texts[CSwRow::kTxtClose] = Price(record.ClosePrice);
+  row.sizeValue = std::max(0, record.LastSize);
+  row.texts[CSwRow::kTxtLastSize] = Size(row.sizeValue);
+  row.texts[CSwRow::kTxtNetChange] = Change(record.NetChange);
+  FormatPercent(row.texts[CSwRow::kTxtNetChangePct], record.NetChangePct);
+  row.texts[CSwRow::kTxtVolume] =
+      m_global ? m_global->FormatQuantity(std::max(0, record.Volume)) : CString();
+  row.texts[CSwRow::kTxtChange1] = Change(record.OpenChange);
+  FormatPercent(row.texts[CSwRow::kTxtChangePct1], record.OpenChangePct);
+  row.texts[CSwRow::kTxtChange2] = Change(record.HighChange);
+  FormatPercent(row.texts[CSwRow::kTxtChangePct2], record.HighChangePct);
+  row.texts[CSwRow::kTxtChange3] = Change(record.LowChange);
+  FormatPercent(row.texts[CSwRow::kTxtChangePct3], record.LowChangePct);
+  row.texts[CSwRow::kTxtChange4] = Change(record.OpenGap);
+  FormatPercent(row.texts[CSwRow::kTxtChangePct4], record.OpenGapPct);
+  if (m_global) {
+    const double* statistics[] = {&record.ValueD2, &record.ValueD3, &record.ValueD4};
+    for (int i = 0; i < 3; ++i) {
+      row.texts[CSwRow::kTxtAmount1 + i] =
+          m_global->FormatNumberGrouped(*statistics[i], 2, 2, true);
+    }
+  }
+  FormatLimitTexts(row);
+  UpdateRangePercent(row);
+}
+
+void CStockWatchView::ReformatAllRows() {
+  for (int i = 0, count = GetRowCount(); i < count; ++i) {
+    if (CSwRow* row = GetRow(i); row && !row->Is(CSwRow::kTextLine)) {
+      if (row->Is(CSwRow::kSpreadRow)) {
+        if (row->spreadInfo) UpdateSpreadRows(row->spreadInfo);
+      } else {
+        FormatRowTexts(*row);
+      }
+    }
+  }
+}
+
+void CStockWatchView::FormatLimitTexts(CSwRow& row) {
+  const auto text = [&](double price) { return price == 0 ? CString() : Price(price); };
+  row.texts[CSwRow::kTxtIndBid] = text(row.indBidPrice);
+  row.texts[CSwRow::kTxtIndAsk] = text(row.indAskPrice);
+  row.texts[CSwRow::kTxtBandHigh] = text(row.bandHighPrice);
+  row.texts[CSwRow::kTxtBandLow] = text(row.bandLowPrice);
+}
+
+// --- Alerts and news --------------------------------------------------------------------------
+
+void CStockWatchView::MarkNewsRows(const CNewsHeadlineMsg& news) {
+  if (!MarketPermitted(news.QuoteEntitlement0)) return;
+  for (const CString& sym : news.Key) {
+    auto found = m_rowsByQuoteSymbol.find(sym);
+    if (found == m_rowsByQuoteSymbol.end()) continue;
+    for (CSwRow* row : found->second) {
+      if (!row->IsQuoted()) continue;
+      row->Set(CSwRow::kNewsMark, true);
+      QueueChanged(*row);
+    }
+  }
+}
+
+void CStockWatchView::ApplyStatusToRows(const CAlert2Msg& alert) {
+  if (!MarketPermitted(alert.Entitlement)) return;
+  auto found = m_rowsByQuoteSymbol.find(alert.Symbol);
+  if (found == m_rowsByQuoteSymbol.end()) return;
+  for (CSwRow* row : found->second) {
+    if (!row->IsQuoted()) continue;
+    row->ApplyStatusMsg(alert);
+    if (row->Indication()) FormatLimitTexts(*row);
+    QueueChanged(*row);
+  }
+}
+
+void CStockWatchView::ApplyStatusItemToRow(CSwRow& row) {
+  if (!row.IsQuoted() || !m_global) return;
+  if (const CMdxInfo* status = m_global->Cache.FindMdxInfo(row.quoteInfo->Sym)) {
+    row.ApplyStatusItem(*status);
+    if (row.Indication()) FormatLimitTexts(row);
+  }
+}
+
+// --- Spreads, positions, options --------------------------------------------------------------
+
+void CStockWatchView::UpdateSpreadRows(CSpreadInfo* spread) {
+  if (!spread) return;
+  auto found = m_rowsBySymbol.find(spread->Def.Name);
+  if (found == m_rowsBySymbol.end()) return;
+  for (CSwRow* row : found->second) {
+    if (!row->Is(CSwRow::kSpreadRow)) continue;
+    row->spreadInfo = spread;
+    row->netChangeTick = spread->Tick ? spread->Tick : '?';
+    row->texts[CSwRow::kTxtLast] = Price(spread->Value);
+    row->texts[CSwRow::kTxtNetChange] = Change(spread->Change);
+    QueueChanged(*row);
+  }
+}
+
+void CStockWatchView::MarkPositionRowsChanged() {
+  if (!m_global) return;
+  for (int i = 0, count = GetRowCount(); i < count; ++i) {
+    CSwRow* row = GetRow(i);
+    if (!row) continue;
+    if (row->itemInfo) {
+      QueueChanged(*row);
+      continue;
+    }
+    if (!row->IsQuoted()) continue;
+    CString key = row->quoteInfo->Sym;
+    key += '-';
+    key += row->quoteInfo->Instrument;
+    row->itemInfo = m_global->Cache.Positions().FindSymbolHolder(key);
+    if (row->itemInfo) QueueChanged(*row);
+  }
+}
+
+void CStockWatchView::MarkOptionRowsChanged() {
+  for (int i = 0, count = GetRowCount(); i < count; ++i) {
+    CSwRow* row = GetRow(i);
+    if (row && row->IsQuoted() && row->quoteInfo->Instrument == 'O') QueueChanged(*row);
+  }
+}
+
+// --- Highlighting -----------------------------------------------------------------------------
+
+void CStockWatchView::UpdateHiliteFlags() {
+  for (int i = 0, count = GetRowCount(); i < count; ++i) {
+    CSwRow* row = GetRow(i);
+    if (!row || !row->IsQuoted()) continue;
+    SetHiliteEligible(*row);
+    row->hiliteLast = row->hiliteBid = row->hiliteAsk = row->hiliteHigh = row->hiliteLow = 0;
+  }
+  Invalidate();
+}
+
+void CStockWatchView::SetHiliteSymbol(const CString& key, bool on) {
+  if (on) {
+    m_settings.hiliteSymbols.insert(key);
+  } else {
+    m_settings.hiliteSymbols.erase(key);
+  }
+  auto found = m_rowsBySymbol.find(key);
+  if (found == m_rowsBySymbol.end()) return;
+  for (CSwRow* row : found->second) {
+    if (row->Is(CSwRow::kSpreadRow)) continue;
+    row->Set(CSwRow::kHiliteSymbol, on);
+    row->hiliteLast = row->hiliteBid = row->hiliteAsk = row->hiliteHigh = row->hiliteLow = 0;
+    QueueChanged(*row);
+  }
+  RepaintChangedRows();
+}
+
+void CStockWatchView::CountDownHighlights() {
+  const bool highlights =
+      m_settings.hiliteType != 1 && (m_settings.finiteHilite || m_settings.hiliteHiLow);
+  if (!m_settings.hiliteAlerts && !highlights) return;
+  for (auto& [key, rows] : m_rowsBySymbol) {
+    for (CSwRow* row : rows) {
+      bool ended = false;
+      for (int* countdown : {&row->hiliteLast, &row->hiliteBid, &row->hiliteAsk, &row->hiliteHigh,
+                             &row->hiliteLow}) {
+        if (*countdown > 0) ended = --*countdown == 0 || ended;
+      }
+      if (row->alertCountdown > 0 && row->alertCountdown != CSwRow::kAlertUntilReset) {
+        ended = --row->alertCountdown == 0 || ended;
+      }
+      if (ended) QueueChanged(*row);
+    }
+  }
+}
+
+// --- Repaint ----------------------------------------------------------------------------------
+
+void CStockWatchView::QueueChanged(const CSwRow& row) {
+  const int index = row.rowIndex;
+  if (index < 0) return;
+  if (static_cast<std::size_t>(index) >= m_queued.size()) {
+    m_queued.resize(static_cast<std::size_t>(index) + 64, 0);
+  }
+  if (m_queued[static_cast<std::size_t>(index)]) return;
+  m_queued[static_cast<std::size_t>(index)] = 1;
+  m_changed.push_back(index);
+}
+
+bool CStockWatchView::IsQueued(int item) const {
+  return item >= 0 && static_cast<std::size_t>(item) < m_queued.size() &&
+         m_queued[static_cast<std::size_t>(item)] != 0;
+}
+
+void CStockWatchView::RepaintChangedRows() {
+  if (m_changed.empty()) return;
+  CListCtrl& list = GetListCtrl();
+  const bool shown = GetSafeHwnd() != nullptr;
+  // One paint of the band from the first to the last changed row: a paint of scattered rows
+  // would cover the rows between them without redrawing them.
+  CRect band;
+  for (int index : m_changed) {
+    m_queued[static_cast<std::size_t>(index)] = 0;
+    CRect rect;
+    if (shown && list.GetItemRect(index, &rect, LVIR_BOUNDS)) band.UnionRect(band, rect);
+    ++m_repainted;
+  }
+  m_changed.clear();
+  if (shown && !band.IsRectEmpty()) {
+    InvalidateRect(&band, FALSE);
+    UpdateWindow();
+  }
+}
+
+// --- Sorting ----------------------------------------------------------------------------------
+
+void CStockWatchView::RemoveEmptyRows() {
+  CListCtrl& list = GetListCtrl();
+  for (int i = list.GetItemCount() - 1; i >= 0; --i) {
+    const CSwRow* row = GetRow(i);
+    if (row && row->symbolKey.IsEmpty()) list.DeleteItem(i);
+  }
+  RenumberRows();
+}
+
+void CStockWatchView::SortRows(int column, bool ascending) {
+  RemoveEmptyRows();
+  const LPARAM word = static_cast<LPARAM>((column & 0xFFFF) | (ascending ? 0x10000 : 0));
+  GetListCtrl().SortItems(&CStockWatchView::CompareRows, static_cast<DWORD_PTR>(word));
+  RenumberRows();
+  RebuildSymbolMaps();
+}
+
+void CStockWatchView::SortBySortColumn() {
+  if (m_sortColumn >= 0) SortRows(m_sortColumn, m_ascending);
+}
+
+void CStockWatchView::SortByColumn(int column) {
+  m_ascending = column == m_sortColumn ? !m_ascending : true;
+  m_sortColumn = column;
+  SortRows(column, m_ascending);
+}
+
+void CStockWatchView::OnColumnClick(NMHDR* header, LRESULT* result) {
+  const auto* notice = reinterpret_cast<NMLISTVIEW*>(header);
+  if (notice->iSubItem >= 0 && notice->iSubItem < SSwSettings::kDataColumns) {
+    SortByColumn(notice->iSubItem);
+  }
+  *result = 0;
+}

@@ -1,0 +1,659 @@
+#include "manager/market/StockWatchView.h"
+
+#include <algorithm>
+
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/session/Global.h"
+#include "manager/market/StockWatchFrame.h"
+#include "manager/market/SwColumns.h"
+#include "msglib/marketdata/QuoteRqstMsg.h"
+#include "platform/profile/Profile.h"
+#include "platform/profile/Utf16TextReader.h"
+#include "platform/profile/Utf16TextWriter.h"
+#include "platform/res/CheckedFormat.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/frames/MessageBox.h"
+
+IMPLEMENT_DYNCREATE(CStockWatchView, CListView)
+
+BEGIN_MESSAGE_MAP(CStockWatchView, CListView)
+ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, OnCustomDraw)
+ON_NOTIFY_REFLECT(LVN_DELETEITEM, OnDeleteItem)
+ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
+ON_NOTIFY_REFLECT(LVN_BEGINLABELEDIT, OnBeginLabelEdit)
+ON_NOTIFY_REFLECT(LVN_ENDLABELEDIT, OnEndLabelEdit)
+ON_NOTIFY_REFLECT(LVN_GETDISPINFO, OnGetDispInfo)
+ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
+ON_NOTIFY_REFLECT(NM_CLICK, OnClick)
+ON_WM_KEYDOWN()
+ON_MESSAGE(kMsgBeginEdit, OnBeginEditMessage)
+ON_COMMAND(kCmdNewList, OnNewList)
+ON_COMMAND(kCmdOpenList, OnOpenList)
+ON_COMMAND(kCmdSaveList, OnSaveList)
+ON_COMMAND_RANGE(kCmdSaveListAs, kCmdSaveListAs, OnCommandRange)
+ON_COMMAND_RANGE(kCmdInsertText, kCmdLinkSymbol, OnCommandRange)
+ON_COMMAND_RANGE(kCmdToggleHilite, kCmdToggleHeader, OnCommandRange)
+ON_COMMAND_RANGE(kCmdAddSymbol, kCmdAddSymbol, OnCommandRange)
+ON_COMMAND_RANGE(kCmdSendToOrderWindow, kCmdSendToOrderWindow, OnCommandRange)
+ON_COMMAND_RANGE(kCmdCancelAll, kCmdCancelAll, OnCommandRange)
+ON_COMMAND_RANGE(kCmdCancelBuys, kCmdCancelSellsAndShorts, OnCommandRange)
+ON_COMMAND_RANGE(kCmdCloseNow, kCmdClose, OnCommandRange)
+ON_COMMAND_RANGE(kCmdClose75, kCmdClose75, OnCommandRange)
+ON_COMMAND_RANGE(kCmdClose50, kCmdClose50, OnCommandRange)
+ON_COMMAND_RANGE(kCmdClose25, kCmdCloseShortRows, OnCommandRange)
+ON_COMMAND_RANGE(kCmdCloseCallRows, kCmdClosePutRows, OnCommandRange)
+ON_COMMAND_RANGE(kCmdResetSelectedAlerts, kCmdResetSelectedAlerts, OnCommandRange)
+ON_COMMAND_RANGE(kCmdResetAlerts, kCmdResetAlerts, OnCommandRange)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr UINT kTextCaption = 251;
+constexpr UINT kTextFileFailed = 2935;
+constexpr UINT kTextLimitReached = 6001;
+constexpr UINT kTextSpreadLimit = 6067;
+constexpr UINT kTextFileLimit = 6070;
+constexpr UINT kTextSaveNewList = 6069;
+constexpr UINT kTextSaveList = 6071;
+constexpr char kTextLinePrefix = '*';
+
+CString FileNameOf(const CString& path) {
+  const int slash = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
+  return slash < 0 ? path : path.Mid(slash + 1);
+}
+
+}  // namespace
+
+CStockWatchView::CStockWatchView() {
+  if (HasGlobal()) m_global = &TheGlobal();
+}
+
+CStockWatchView::~CStockWatchView() {
+  if (m_frame && m_frame->GetView() == this) m_frame->SetView(nullptr);
+}
+
+BOOL CStockWatchView::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.style &= ~static_cast<DWORD>(LVS_ICON | 0x0002);
+  cs.style |= WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_EDITLABELS;
+  return CListView::PreCreateWindow(cs);
+}
+
+void CStockWatchView::OnInitialUpdate() {
+  CListView::OnInitialUpdate();
+  if (!m_frame) {
+    if (auto* frame = dynamic_cast<CStockWatchFrame*>(GetParentFrame())) {
+      m_frame = frame;
+      frame->SetView(this);
+    }
+  }
+  GetListCtrl().SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
+  if (CHeaderCtrl* header = GetListCtrl().GetHeaderCtrl()) {
+    m_header.SubclassWindow(header->GetSafeHwnd());
+    m_header.SetIsListCtrl(true);
+  }
+  LoadSettings(true);
+  CreateColumns();
+  ApplyGridColors();
+  if (m_frame) {
+    if (!m_frame->IsHeaderShown()) ModifyStyle(0, LVS_NOCOLUMNHEADER);
+    m_frame->ApplySortInterval();
+  }
+}
+
+CString CStockWatchView::LayoutFile() const {
+  return m_global ? m_global->GetLayoutFileName() : CString(CAppSettings::kLastLayoutFile);
+}
+
+CString CStockWatchView::Section() const {
+  return m_frame ? m_frame->GetSection() : CString(SSwSettings::kTemplateSection);
+}
+
+void CStockWatchView::Warn(UINT text, const CString& arg) {
+  const CString message = arg.IsEmpty() ? LoadResText(text) : FormatResText(text, arg.GetString());
+  XMessageBox(GetSafeHwnd(), message, LoadResText(kTextCaption), MB_OK | MB_ICONWARNING, nullptr);
+}
+
+// --- Rows -------------------------------------------------------------------------------------
+
+int CStockWatchView::GetRowCount() const { return GetListCtrl().GetItemCount(); }
+
+CSwRow* CStockWatchView::GetRow(int item) const {
+  // An index past the end has no data: the list answers 0.
+  if (item < 0) return nullptr;
+  return reinterpret_cast<CSwRow*>(GetListCtrl().GetItemData(item));
+}
+
+CSwRow* CStockWatchView::InsertRow(const CSwRow& row, bool renumber, int position) {
+  CListCtrl& list = GetListCtrl();
+  if (position < 0 || position > list.GetItemCount()) position = list.GetItemCount();
+  auto owned = std::make_unique<CSwRow>(row);
+  LVITEM item{};
+  item.mask = LVIF_TEXT | LVIF_PARAM;
+  item.iItem = position;
+  item.pszText = LPSTR_TEXTCALLBACK;
+  item.lParam = reinterpret_cast<LPARAM>(owned.get());
+  if (list.InsertItem(&item) < 0) return nullptr;
+  // The list owns the row from here; its deletion notice frees it.
+  CSwRow* inserted = owned.release();
+  m_modified = true;
+  if (renumber) RenumberRows();
+  return inserted;
+}
+
+void CStockWatchView::OnDeleteItem(NMHDR* header, LRESULT* result) {
+  const auto* notice = reinterpret_cast<NMLISTVIEW*>(header);
+  delete reinterpret_cast<CSwRow*>(notice->lParam);
+  *result = 0;
+}
+
+int CStockWatchView::SymbolLimit() {
+  return GetPrivateProfileInt("SpecialValues", "MaxStocks", kDefaultSymbolLimit,
+                              CAppSettings::kValuesFile);
+}
+
+int CStockWatchView::LimitCount() const {
+  std::vector<CString> keys;
+  for (int i = 0, count = GetRowCount(); i < count; ++i) {
+    const CSwRow* row = GetRow(i);
+    if (!row || row->Is(CSwRow::kTextLine) || row->symbolKey.IsEmpty()) continue;
+    if (std::find(keys.begin(), keys.end(), row->symbolKey) == keys.end()) {
+      keys.push_back(row->symbolKey);
+    }
+  }
+  return static_cast<int>(keys.size());
+}
+
+bool CStockWatchView::HasKey(const CString& key) const {
+  for (int i = 0, count = GetRowCount(); i < count; ++i) {
+    const CSwRow* row = GetRow(i);
+    if (row && !row->Is(CSwRow::kTextLine) && row->symbolKey == key) return true;
+  }
+  return false;
+}
+
+const std::vector<CSwRow*>* CStockWatchView::RowsOfSymbol(const CString& key) const {
+  auto it = m_rowsBySymbol.find(key);
+  return it == m_rowsBySymbol.end() ? nullptr : &it->second;
+}
+
+bool CStockWatchView::AddEnteredRow(const CString& typed) {
+  CString text = typed;
+  text.Trim();
+  if (text.IsEmpty()) return false;
+  const bool textLine = text[0] == kTextLinePrefix;
+  const CString key = textLine ? text.Mid(1) : text;
+  // The same symbol again costs nothing more against the limit.
+  if (!textLine && !HasKey(key) && LimitCount() >= SymbolLimit()) {
+    Warn(kTextLimitReached);
+    return false;
+  }
+  CListCtrl& list = GetListCtrl();
+  const int position = list.GetSelectedCount() == 1 ? list.GetSelectionMark() : -1;
+  CSwRow blank;
+  if (textLine) blank.Set(CSwRow::kTextLine, true);
+  if (!InsertRow(blank, true, position)) return false;
+  ApplyEnteredText(position < 0 ? list.GetItemCount() - 1 : position, text);
+  return true;
+}
+
+void CStockWatchView::ApplyEnteredText(int item, const CString& typed) {
+  CSwRow* row = GetRow(item);
+  if (!row) return;
+  CString text = typed;
+  if (row->Is(CSwRow::kTextLine) && !text.IsEmpty() && text[0] == kTextLinePrefix) {
+    text = text.Mid(1);
+  }
+  if (text == row->symbol) return;
+  if (!row->symbol.IsEmpty()) DropSubscriptionIfLast(*row);
+  const bool textLine = row->Is(CSwRow::kTextLine);
+  const int index = row->rowIndex;
+  const int refreshKey = row->refreshKey;
+  row->Reset();
+  row->Set(CSwRow::kTextLine, textLine);
+  row->rowIndex = index;
+  row->refreshKey = refreshKey;
+  row->symbol = text;
+  row->symbolKey = text;
+  if (!textLine && m_global && m_global->Cache.IsSpreadName(text)) {
+    row->Set(CSwRow::kSpreadRow, true);
+  }
+  GetListCtrl().RedrawItems(item, item);
+  if (!textLine && !text.IsEmpty()) {
+    if (row->Is(CSwRow::kSpreadRow)) {
+      RebuildSymbolMaps();
+      SubscribeSpreads({text}, true);
+    } else {
+      RequestQuote(text, true);
+    }
+  }
+  RebuildSymbolMaps();
+  m_modified = true;
+}
+
+bool CStockWatchView::AddSpreadRow(const CString& name) {
+  if (name.IsEmpty()) return false;
+  if (!HasKey(name) && LimitCount() >= SymbolLimit()) {
+    Warn(kTextSpreadLimit);
+    return false;
+  }
+  CSwRow row;
+  row.symbol = row.symbolKey = name;
+  row.Set(CSwRow::kSpreadRow, true);
+  CListCtrl& list = GetListCtrl();
+  const int position = list.GetSelectedCount() == 1 ? list.GetSelectionMark() : -1;
+  if (!InsertRow(row, true, position)) return false;
+  RebuildSymbolMaps();
+  SubscribeSpreads({name}, true);
+  return true;
+}
+
+void CStockWatchView::DropSubscriptionIfLast(const CSwRow& row) {
+  if (row.Is(CSwRow::kTextLine) || row.symbolKey.IsEmpty()) return;
+  const bool spread = row.Is(CSwRow::kSpreadRow);
+  for (int i = 0, count = GetRowCount(); i < count; ++i) {
+    const CSwRow* other = GetRow(i);
+    if (!other || other == &row || other->Is(CSwRow::kTextLine)) continue;
+    if (other->Is(CSwRow::kSpreadRow) == spread && other->symbolKey == row.symbolKey) return;
+  }
+  if (spread) {
+    SubscribeSpreads({row.symbolKey}, false);
+  } else {
+    RequestQuote(row.symbolKey, false);
+  }
+}
+
+void CStockWatchView::DeleteSelectedRow(bool deleteItem) {
+  CListCtrl& list = GetListCtrl();
+  if (list.GetSelectedCount() == 1) {
+    const int item = list.GetSelectionMark();
+    if (const CSwRow* row = GetRow(item)) {
+      DropSubscriptionIfLast(*row);
+      if (deleteItem) {
+        list.DeleteItem(item);
+        RenumberRows();
+        RebuildSymbolMaps();
+        Invalidate();
+      }
+    }
+  }
+  m_modified = true;
+}
+
+void CStockWatchView::RenumberRows() {
+  for (int i = 0, count = GetRowCount(); i < count; ++i) {
+    if (CSwRow* row = GetRow(i)) row->rowIndex = i;
+  }
+  // Indexes queued before the move would name other rows now.
+  for (int index : m_changed) m_queued[static_cast<std::size_t>(index)] = 0;
+  m_changed.clear();
+  Invalidate();
+}
+
+void CStockWatchView::ClearSymbolMaps() {
+  m_rowsBySymbol.clear();
+  m_rowsByQuoteSymbol.clear();
+}
+
+void CStockWatchView::RebuildSymbolMaps() {
+  ClearSymbolMaps();
+  for (int i = 0, count = GetRowCount(); i < count; ++i) {
+    CSwRow* row = GetRow(i);
+    if (!row || row->symbolKey.IsEmpty() || row->Is(CSwRow::kTextLine)) continue;
+    if (row->Is(CSwRow::kSpreadRow)) {
+      m_rowsBySymbol[row->symbolKey].push_back(row);
+    } else if (row->quoteInfo) {
+      m_rowsBySymbol[row->symbolKey].push_back(row);
+      m_rowsByQuoteSymbol[row->quoteInfo->Sym].push_back(row);
+    }
+  }
+}
+
+// --- Subscriptions ----------------------------------------------------------------------------
+
+void CStockWatchView::RequestQuote(const CString& keySymbol, bool subscribe) {
+  CString key = keySymbol;
+  key.Trim();
+  if (key.IsEmpty()) return;
+  SendQuoteRequest({key}, subscribe);
+}
+
+void CStockWatchView::SendQuoteRequest(std::vector<CString> keys, bool subscribe) {
+  if (!m_global || keys.empty()) return;
+  CQuoteRqstMsg request;
+  request.RqstId = kQuoteRequestCode;
+  request.Level = 1;
+  request.Registering = subscribe;
+  request.SnapQuote = subscribe;
+  for (const CString& key : keys) {
+    CString root;
+    CString shareClass;
+    m_global->SplitShareClass(key, root, shareClass);
+    request.AddSym(root, shareClass);
+  }
+  m_global->FrameHub.SendQuoteRequest(request, m_frame, subscribe, subscribe);
+}
+
+void CStockWatchView::SubscribeSpreads(const std::vector<CString>& names, bool subscribe) {
+  if (!m_global || names.empty()) return;
+  m_global->FrameHub.SubscribeSpreadList(names, m_frame, subscribe);
+  if (!subscribe) return;
+  // A spread the cache already computes shows its value at once.
+  for (const CString& name : names) {
+    auto& spreads = m_global->Cache.GetSpreads();
+    if (auto it = spreads.find(name); it != spreads.end()) UpdateSpreadRows(it->second.get());
+  }
+}
+
+void CStockWatchView::UpdateQuoteSubscriptions(bool subscribe) {
+  std::vector<CString> keys;
+  std::vector<CString> spreads;
+  for (int i = 0, count = GetRowCount(); i < count; ++i) {
+    const CSwRow* row = GetRow(i);
+    if (!row || row->Is(CSwRow::kTextLine) || row->symbolKey.IsEmpty()) continue;
+    auto& target = row->Is(CSwRow::kSpreadRow) ? spreads : keys;
+    if (std::find(target.begin(), target.end(), row->symbolKey) == target.end()) {
+      target.push_back(row->symbolKey);
+    }
+  }
+  SendQuoteRequest(std::move(keys), subscribe);
+  SubscribeSpreads(spreads, subscribe);
+}
+
+// --- List files -------------------------------------------------------------------------------
+
+bool CStockWatchView::LoadListFile(const CString& path, bool clear, bool insert) {
+  if (path.IsEmpty()) return false;
+  // The file is opened by its path; the working folder never moves.
+  Utf16TextReader reader;
+  if (!reader.Open(path)) {
+    Warn(kTextFileFailed, path);
+    return false;
+  }
+  m_settings.stockFile = path;
+  SetTitleFromFile();
+  if (clear) {
+    ClearSymbolMaps();
+    UpdateQuoteSubscriptions(false);
+    GetListCtrl().DeleteAllItems();
+  }
+  const int limit = SymbolLimit();
+  int symbolLines = 0;
+  std::vector<CString> keys;
+  std::vector<CString> spreads;
+  CString line;
+  while (reader.ReadLine(line)) {
+    if (line.IsEmpty()) continue;
+    CSwRow row;
+    if (line == kBlankLineText) {
+      // A blank separator.
+    } else if (line[0] == kTextLinePrefix) {
+      row.Set(CSwRow::kTextLine, true);
+      row.symbol = row.symbolKey = line.Mid(1);
+    } else {
+      line.Trim();
+      if (++symbolLines > limit) {
+        Warn(kTextFileLimit);
+        break;
+      }
+      row.symbol = row.symbolKey = line;
+      if (m_global && m_global->Cache.IsSpreadName(line)) {
+        row.Set(CSwRow::kSpreadRow, true);
+        if (std::find(spreads.begin(), spreads.end(), line) == spreads.end()) {
+          spreads.push_back(line);
+        }
+      } else if (std::find(keys.begin(), keys.end(), line) == keys.end()) {
+        keys.push_back(line);
+      }
+    }
+    if (insert) InsertRow(row, false, -1);
+  }
+  RenumberRows();
+  RebuildSymbolMaps();
+  SendQuoteRequest(std::move(keys), true);
+  SubscribeSpreads(spreads, true);
+  m_modified = false;
+  return true;
+}
+
+bool CStockWatchView::SaveListFile(const CString& path) {
+  std::vector<CString> lines;
+  for (int i = 0, count = GetRowCount(); i < count; ++i) {
+    const CSwRow* row = GetRow(i);
+    if (!row) continue;
+    if (row->symbol.IsEmpty()) {
+      lines.emplace_back(kBlankLineText);
+    } else if (row->Is(CSwRow::kTextLine)) {
+      lines.push_back(CString(kTextLinePrefix) + row->symbol);
+    } else {
+      lines.push_back(row->symbol);
+    }
+  }
+  if (!WriteUtf16TextFile(path, lines)) {
+    Warn(kTextFileFailed, path);
+    return false;
+  }
+  m_settings.stockFile = path;
+  SetTitleFromFile();
+  m_modified = false;
+  return true;
+}
+
+bool CStockWatchView::QuerySaveList(bool cancelChoice, bool ask) {
+  if (!m_modified) return true;
+  const UINT buttons = (cancelChoice ? MB_YESNOCANCEL : MB_YESNO) | MB_ICONQUESTION;
+  if (!m_settings.stockFile.IsEmpty()) {
+    if (!ask) {
+      SaveListFile(m_settings.stockFile);
+      return true;
+    }
+    const CString question =
+        FormatResText(kTextSaveList, FileNameOf(m_settings.stockFile).GetString());
+    const int answer =
+        XMessageBox(GetSafeHwnd(), question, LoadResText(kTextCaption), buttons, nullptr);
+    if (answer == IDYES) SaveListFile(m_settings.stockFile);
+    return answer == IDYES || answer == IDNO;
+  }
+  if (GetRowCount() == 0) return true;
+  const int answer = XMessageBox(GetSafeHwnd(), LoadResText(kTextSaveNewList),
+                                 LoadResText(kTextCaption), buttons, nullptr);
+  // A cancelled file dialog still lets the caller go on.
+  if (answer == IDYES) SaveListAs();
+  return answer == IDYES || answer == IDNO;
+}
+
+void CStockWatchView::SetTitleFromFile() {
+  if (!m_frame || !m_global) return;
+  CString title = m_global->GetAppTitle();
+  if (!m_settings.stockFile.IsEmpty()) title += " - [" + FileNameOf(m_settings.stockFile) + "] ";
+  m_frame->SetWindowText(title);
+}
+
+CString CStockWatchView::GetSelectedSymbol() const {
+  CListCtrl& list = GetListCtrl();
+  if (list.GetSelectedCount() != 1) return CString();
+  const CSwRow* row = GetRow(list.GetSelectionMark());
+  if (!row || row->Is(CSwRow::kTextLine) || row->Is(CSwRow::kSpreadRow)) return CString();
+  return row->symbol;
+}
+
+// --- Settings ---------------------------------------------------------------------------------
+
+void CStockWatchView::LoadSettings(bool fromSection) {
+  if (fromSection) {
+    const CString file = LayoutFile();
+    m_settings.Load(file, Section());
+    if (m_frame && (Section().Find("-0") < 0)) {
+      m_frame->SetLinkGroup(GetPrivateProfileInt(Section(), "LinkGroup", 0, file));
+      m_frame->SetTabStop(GetPrivateProfileInt(Section(), "Tabstop", 0, file) != 0);
+      m_frame->SetTopmost(GetPrivateProfileInt(Section(), "Topmost", 0, file) != 0);
+    }
+  }
+  const int programPrecision = m_global ? m_global->Settings.General.Precision : 2;
+  m_precision = m_settings.DisplayPrecision(programPrecision);
+}
+
+void CStockWatchView::ApplySharedSettings() {
+  m_settings.LoadShared(CAppSettings::kDefaultsFile);
+  LoadSettings(false);
+  UpdateHiliteFlags();
+  ReformatAllRows();
+  CreateColumns();
+  ApplyGridColors();
+  if (m_frame) m_frame->ApplySortInterval();
+  SaveSettings(false, false);
+}
+
+void CStockWatchView::SaveSettings(bool unsubscribeFirst, bool templateSection) {
+  CString section = Section();
+  if (templateSection) {
+    if (section != "StockWatch-1") return;
+    section = SSwSettings::kTemplateSection;
+  }
+  if (unsubscribeFirst) UpdateQuoteSubscriptions(false);
+  const CString file = LayoutFile();
+  if (section.Find("-0") < 0 && m_frame) {
+    CString value;
+    value.Format("%d", m_frame->GetLinkGroup());
+    WritePrivateProfileString(section, "LinkGroup", value, file);
+    WritePrivateProfileString(section, "Topmost", m_frame->IsTopmost() ? "1" : "0", file);
+    WritePrivateProfileString(section, "Tabstop", m_frame->IsTabStop() ? "1" : "0", file);
+  }
+  SaveColumnWidths();
+  m_settings.Save(file, section);
+  if (m_frame) {
+    CString bars;
+    bars.Format("%d,%d,%d,%d,%d", 1, 1, 0, 0, m_frame->IsHeaderShown() ? 1 : 0);
+    WritePrivateProfileString(section, "ControlBars", bars, file);
+    if (!m_frame->IsIconic() && !m_frame->IsZoomed()) {
+      CRect rect;
+      m_frame->GetWindowRect(&rect);
+      CString pos;
+      pos.Format("%d %d %d %d", rect.left, rect.top, rect.right, rect.bottom);
+      WritePrivateProfileString(section, "WindowPos", pos, file);
+    }
+  }
+}
+
+void CStockWatchView::CreateColumns() {
+  CListCtrl& list = GetListCtrl();
+  while (list.DeleteColumn(0)) {
+  }
+  for (int id = 0; id < SSwSettings::kDataColumns; ++id) {
+    const SSwColumn& column = SwColumn(id);
+    int width = m_settings.widths[static_cast<std::size_t>(id)];
+    if (width < 0) width = column.defaultWidth;
+    const int format = column.align == SwAlign::Right    ? LVCFMT_RIGHT
+                       : column.align == SwAlign::Center ? LVCFMT_CENTER
+                                                         : LVCFMT_LEFT;
+    list.InsertColumn(id, SwColumnHeader(id), format, width);
+  }
+  list.InsertColumn(swcol::kFiller, "", LVCFMT_LEFT, SwColumn(swcol::kFiller).defaultWidth);
+  list.SetColumnOrderArray(SSwSettings::kColumnSlots, m_settings.columns.data());
+  m_cells.clear();
+}
+
+void CStockWatchView::SaveColumnWidths() {
+  CListCtrl& list = GetListCtrl();
+  if (!list.GetSafeHwnd() || list.GetHeaderCtrl() == nullptr) return;
+  std::array<int, SSwSettings::kColumnSlots> order{};
+  if (list.GetColumnOrderArray(order.data(), SSwSettings::kColumnSlots)) m_settings.columns = order;
+  for (int id = 0; id < SSwSettings::kColumnSlots; ++id) {
+    m_settings.widths[static_cast<std::size_t>(id)] = list.GetColumnWidth(id);
+  }
+}
+
+void CStockWatchView::ApplyGridColors() {
+  GetListCtrl().SetBkColor(m_settings.firstColor);
+  Invalidate();
+}
+
+void CStockWatchView::OnCommandRange(UINT id) {
+  CListCtrl& list = GetListCtrl();
+  const bool stationS = m_global && m_global->GetLoginStationType() == 'S';
+  switch (id) {
+    case kCmdSaveListAs:
+      SaveListAs();
+      break;
+    case kCmdInsertText:
+      InsertTextRow();
+      break;
+    case kCmdInsertBlank:
+      InsertBlankRow(list.GetSelectionMark());
+      break;
+    case kCmdEditSymbol:
+      EditSelectedRowSymbol();
+      break;
+    case kCmdMoveUp:
+      MoveSelectedRow(-1);
+      break;
+    case kCmdMoveDown:
+      MoveSelectedRow(1);
+      break;
+    case kCmdDeleteRow:
+      DeleteSelectedRow(true);
+      break;
+    case kCmdLinkSymbol:
+      LinkSelectedSymbol();
+      break;
+    case kCmdToggleHilite:
+      ToggleSelectedHilite();
+      break;
+    case kCmdToggleHeader:
+      ToggleHeader();
+      break;
+    case kCmdAddSymbol:
+      AddSymbolRow();
+      break;
+    case kCmdSendToOrderWindow:
+      SendSymbolToOrderWindow();
+      break;
+    case kCmdCancelAll:
+    case kCmdCancelBuys:
+    case kCmdCancelSells:
+    case kCmdCancelShorts:
+    case kCmdCancelSellsAndShorts:
+      CancelOrders(id);
+      break;
+    case kCmdCloseNow:
+      ClosePositions(kCloseAll, 100, false);
+      break;
+    case kCmdCloseHalfNow:
+      ClosePositions(kCloseAll, 50, false);
+      break;
+    case kCmdClose:
+      ClosePositions(kCloseAll, 100, true);
+      break;
+    case kCmdClose75:
+      ClosePositions(kCloseAll, 75, true);
+      break;
+    case kCmdClose50:
+      ClosePositions(kCloseAll, 50, true);
+      break;
+    case kCmdClose25:
+      ClosePositions(kCloseAll, 25, true);
+      break;
+    case kCmdCloseAllRows:
+    case kCmdCloseLongRows:
+    case kCmdCloseShortRows:
+    case kCmdCloseCallRows:
+    case kCmdClosePutRows: {
+      // A supervising station closes nothing from here.
+      if (stationS) break;
+      for (int i = 0; i < list.GetItemCount(); ++i)
+        list.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+      const UINT kind = id == kCmdCloseAllRows ? kCloseAll : id;
+      ClosePositions(kind, 100, true);
+      break;
+    }
+    case kCmdResetSelectedAlerts:
+      ResetAlerts(true);
+      break;
+    case kCmdResetAlerts:
+      ResetAlerts(false);
+      break;
+    default:
+      break;
+  }
+}

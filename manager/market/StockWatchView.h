@@ -1,0 +1,277 @@
+#pragma once
+// CStockWatchView: the stock watch's self-drawn list. Each line owns one CSwRow: a symbol with
+// its live level 1 quote, a user spread, a line of free text or a blank separator, in the order
+// the user gives them. Quotes reach the rows of their symbol through a map (no walk of the
+// list), reformat only the texts whose values came, and queue the row; the frame's 250 ms hook
+// repaints the queued rows once however many quotes arrived in between.
+//
+// GUI thread only. The rows borrow the cache's records; the view owns the rows.
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "guilib/OrvHeaderCtrl.h"
+#include "manager/market/SwRow.h"
+#include "manager/market/SwSettings.h"
+#include "platform/base/String.h"
+#include "platform/ui/frames/ListView.h"
+
+class CAlert2Msg;
+class CDC;
+class CGlobal;
+class COrderMsg;
+class CNewsHeadlineMsg;
+class CQuoteMsg;
+class CQuoteRplyMsg;
+class CSpreadInfo;
+class CStockWatchFrame;
+
+class CStockWatchView : public CListView {
+  DECLARE_DYNCREATE(CStockWatchView)
+
+ public:
+  static constexpr int kDefaultSymbolLimit = 250;
+  static constexpr int kBlankLine = 0;
+  // The request code of the window's quote requests.
+  static constexpr int kQuoteRequestCode = 113;
+  static constexpr const char* kBlankLineText = "~~~";
+  // The view's own message that starts symbol entry on row wParam.
+  static constexpr UINT kMsgBeginEdit = 0x820A;
+  // Commands.
+  static constexpr UINT kCmdNewList = 32897;
+  static constexpr UINT kCmdOpenList = 32898;
+  static constexpr UINT kCmdSaveList = 32899;
+  static constexpr UINT kCmdSaveListAs = 32900;
+  static constexpr UINT kCmdInsertText = 32907;
+  static constexpr UINT kCmdInsertBlank = 32908;
+  static constexpr UINT kCmdEditSymbol = 32909;
+  static constexpr UINT kCmdMoveUp = 32910;
+  static constexpr UINT kCmdMoveDown = 32911;
+  static constexpr UINT kCmdDeleteRow = 32912;
+  static constexpr UINT kCmdLinkSymbol = 32913;
+  static constexpr UINT kCmdToggleHilite = 32916;
+  static constexpr UINT kCmdToggleHeader = 32917;
+  static constexpr UINT kCmdAddSymbol = 32921;
+  static constexpr UINT kCmdSendToOrderWindow = 32851;
+  static constexpr UINT kCmdCancelAll = 32961;
+  static constexpr UINT kCmdCancelBuys = 32966;
+  static constexpr UINT kCmdCancelSells = 32967;
+  static constexpr UINT kCmdCancelShorts = 32968;
+  static constexpr UINT kCmdCancelSellsAndShorts = 32969;
+  static constexpr UINT kCmdCloseNow = 33120;
+  static constexpr UINT kCmdCloseHalfNow = 33121;
+  static constexpr UINT kCmdClose = 33122;
+  static constexpr UINT kCmdClose75 = 33124;
+  static constexpr UINT kCmdClose50 = 33126;
+  static constexpr UINT kCmdClose25 = 33128;
+  static constexpr UINT kCmdCloseAllRows = 33129;
+  static constexpr UINT kCmdCloseLongRows = 33130;
+  static constexpr UINT kCmdCloseShortRows = 33131;
+  static constexpr UINT kCmdCloseCallRows = 33317;
+  static constexpr UINT kCmdClosePutRows = 33318;
+  static constexpr UINT kCmdResetSelectedAlerts = 33353;
+  static constexpr UINT kCmdResetAlerts = 33355;
+  // What ClosePositions closes: the commands' own numbers.
+  static constexpr UINT kCloseAll = 33122;
+  static constexpr UINT kCloseLong = 33130;
+  static constexpr UINT kCloseShort = 33131;
+  static constexpr UINT kCloseCalls = 33317;
+  static constexpr UINT kClosePuts = 33318;
+
+  CStockWatchView();
+  ~CStockWatchView() override;
+
+  void OnInitialUpdate() override;
+  void SetFrame(CStockWatchFrame* frame) { m_frame = frame; }
+
+  // ---- Rows
+  int GetRowCount() const;
+  CSwRow* GetRow(int item) const;
+  // A copy of the template at `position` (negative: appended).
+  CSwRow* InsertRow(const CSwRow& row, bool renumber, int position);
+  // A symbol, spread name or "*text" typed into a new line at the end (or at the single
+  // selected line); false when the symbol limit refuses it.
+  bool AddEnteredRow(const CString& text);
+  // Text typed over a line: the old symbol's subscription goes when no other line shows it.
+  void ApplyEnteredText(int item, const CString& text);
+  bool AddSpreadRow(const CString& name);
+  void DeleteSelectedRow(bool deleteItem);
+  void RenumberRows();
+  void ClearSymbolMaps();
+  void RebuildSymbolMaps();
+  // Distinct key symbols among quoted and spread rows.
+  int SymbolCount() const { return static_cast<int>(m_rowsBySymbol.size()); }
+  // What the limit counts: distinct symbols and spreads of the lines, also those whose quote
+  // has not come yet, so that quick entries or a large drop cannot pass the limit.
+  int LimitCount() const;
+  bool HasKey(const CString& key) const;
+  // "MaxStocks", read afresh at every check.
+  static int SymbolLimit();
+  const std::vector<CSwRow*>* RowsOfSymbol(const CString& key) const;
+
+  // ---- Data
+  void ApplyQuoteReply(const CQuoteRplyMsg& reply);
+  void ApplyQuoteUpdate(const CQuoteMsg& quote);
+  void MarkNewsRows(const CNewsHeadlineMsg& news);
+  void ApplyStatusToRows(const CAlert2Msg& alert);
+  void ApplyStatusItemToRow(CSwRow& row);
+  void UpdateQuoteSubscriptions(bool subscribe);
+  void UpdateSpreadRows(CSpreadInfo* spread);
+  void MarkPositionRowsChanged();
+  void MarkOptionRowsChanged();
+  void FormatRowTexts(CSwRow& row);
+  void ReformatAllRows();
+  void UpdateHiliteFlags();
+  void SetHiliteSymbol(const CString& key, bool on);
+
+  // ---- Upkeep
+  void QueueChanged(const CSwRow& row);
+  bool IsQueued(int item) const;
+  int QueuedCount() const { return static_cast<int>(m_changed.size()); }
+  void RepaintChangedRows();
+  // Rows invalidated by RepaintChangedRows since the view was made.
+  long long GetRepaintedRowCount() const { return m_repainted; }
+  void CountDownHighlights();
+  void SortRows(int column, bool ascending);
+  void SortBySortColumn();
+  void SortByColumn(int column);
+  void RemoveEmptyRows();
+  int GetSortColumn() const { return m_sortColumn; }
+
+  // ---- Cells and colours
+  CString GetCellText(const CSwRow& row, int column) const;
+  // The text colour; `background` takes the cell's own background, when it has one.
+  COLORREF GetCellColors(const CSwRow& row, int column, COLORREF* background) const;
+  bool GetRowColors(const CSwRow& row, COLORREF* text, COLORREF* background) const;
+  void GetTickColors(char tick, COLORREF* text, COLORREF* background) const;
+  static int CompareRows(LPARAM first, LPARAM second, LPARAM sortWord);
+  int GetDisplayPrecision() const { return m_precision; }
+
+  // ---- Columns and settings
+  void CreateColumns();
+  void ApplyGridColors();
+  void LoadSettings(bool fromSection);
+  void ApplySharedSettings();
+  // With `templateSection` only the first window writes, into the template section.
+  void SaveSettings(bool unsubscribeFirst, bool templateSection);
+  void SaveColumnWidths();
+  SSwSettings& Settings() { return m_settings; }
+  const SSwSettings& Settings() const { return m_settings; }
+
+  // ---- List files
+  bool LoadListFile(const CString& path, bool clear, bool insert);
+  bool SaveListFile(const CString& path);
+  bool IsModified() const { return m_modified; }
+  const CString& GetListFile() const { return m_settings.stockFile; }
+  // Before a modified list is dropped: false when the user cancelled.
+  bool QuerySaveList(bool cancelChoice, bool ask);
+
+  // The display symbol of the single selected symbol line, else empty.
+  CString GetSelectedSymbol() const;
+
+  // ---- Entry and commands
+  // A new empty line for symbol entry (at the single selected line, else at the end).
+  void AddSymbolRow();
+  // Symbol entry on a line (a negative index: a new line); entry goes on below after each
+  // symbol until an empty one.
+  void EditRowSymbol(int item);
+  void EditSelectedRowSymbol();
+  void InsertTextRow();
+  void InsertBlankRow(int position);
+  // One place up (-1) or down (+1).
+  void MoveSelectedRow(int step);
+  void ToggleHeader();
+  void ResetAlerts(bool selectedOnly);
+  void ToggleSelectedHilite();
+  bool IsSingleQuotedRowSelected() const;
+  void LinkSelectedSymbol();
+  void SendSymbolToOrderWindow();
+  void OnStatusIconClick(int item, int offset);
+  // Symbols dragged from another window, in the drag-and-drop text; how many lines were added.
+  int AddDroppedSymbols(const CString& dragText);
+  CString BuildDragText() const;
+  bool SaveListAs();
+
+  // ---- Order actions on the selected symbols
+  void CancelOrders(UINT command);
+  // `kind` one of kClose*; `percent` of each position.
+  void ClosePositions(UINT kind, int percent, bool confirm);
+  // The check every hot-key order passes; `refusal` takes the text of the first that fails.
+  bool CheckSwipeOrder(const COrderMsg& order, UINT* refusal) const;
+
+ protected:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  void OnCustomDraw(NMHDR* header, LRESULT* result);
+  void OnDeleteItem(NMHDR* header, LRESULT* result);
+  void OnColumnClick(NMHDR* header, LRESULT* result);
+  void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  void OnBeginLabelEdit(NMHDR* header, LRESULT* result);
+  void OnEndLabelEdit(NMHDR* header, LRESULT* result);
+  void OnGetDispInfo(NMHDR* header, LRESULT* result);
+  void OnDoubleClick(NMHDR* header, LRESULT* result);
+  void OnClick(NMHDR* header, LRESULT* result);
+  LRESULT OnBeginEditMessage(WPARAM wParam, LPARAM lParam);
+  void OnNewList();
+  void OnOpenList();
+  void OnSaveList();
+  void OnCommandRange(UINT id);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  struct SCell {
+    int column;
+    int left;
+    int width;
+  };
+  void LayOutCells();
+  void DrawRow(CDC* dc, int item, const CRect& rowRect);
+  void DrawHistory(CDC* dc, const CRect& cell,
+                   const std::array<COLORREF, CSwRow::kHistory>& colors);
+  void DrawStatusIcons(CDC* dc, const CRect& cell, const CSwRow& row);
+  // The quote request of one symbol, or of every symbol row.
+  void RequestQuote(const CString& keySymbol, bool subscribe);
+  void SendQuoteRequest(std::vector<CString> keys, bool subscribe);
+  void SubscribeSpreads(const std::vector<CString>& names, bool subscribe);
+  // The subscription of a row's symbol goes when no other line shows it.
+  void DropSubscriptionIfLast(const CSwRow& row);
+  void SetHiliteEligible(CSwRow& row) const;
+  bool RowQualifiesForHilite(const CSwRow& row) const;
+  bool MarketPermitted(int marketCode) const;
+  void FormatLastTexts(CSwRow& row);
+  void FormatChangeTexts(CSwRow& row);
+  void FormatLimitTexts(CSwRow& row);
+  void UpdateRangePercent(CSwRow& row);
+  CString Price(double value) const;
+  CString Change(double value) const;
+  CString Size(int size) const;
+  CString LayoutFile() const;
+  CString Section() const;
+  void Warn(UINT text, const CString& arg = CString());
+  void SetTitleFromFile();
+  void ContinueEntry(int item);
+  std::vector<CSwRow*> SelectedQuotedRows() const;
+
+  CGlobal* m_global = nullptr;
+  CStockWatchFrame* m_frame = nullptr;
+  SSwSettings m_settings;
+  int m_precision = 2;
+  std::unordered_map<CString, std::vector<CSwRow*>> m_rowsBySymbol;
+  std::unordered_map<CString, std::vector<CSwRow*>> m_rowsByQuoteSymbol;
+  // Rows waiting for a repaint: their indexes once each, and a mark per index.
+  std::vector<int> m_changed;
+  std::vector<char> m_queued;
+  long long m_repainted = 0;
+  bool m_modified = false;
+  int m_sortColumn = -1;
+  bool m_ascending = true;
+  COrvHeaderCtrl m_header;
+  std::vector<SCell> m_cells;
+  bool m_active = true;
+  // Symbol entry.
+  CString m_startText;
+  bool m_newRowEdit = false;
+  bool m_continueEntry = false;
+  int m_pendingEdit = -1;
+  bool m_sortSuspended = false;
+};

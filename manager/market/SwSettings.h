@@ -1,0 +1,95 @@
+#pragma once
+// The look and behaviour of one stock watch window: the keys of its section in the layout file
+// (and of the shared "StockWatch-Prop" defaults), their defaults, and the values derived from
+// them. Keys are a table of (name, form, member) that one reader and one writer walk.
+
+#include <array>
+#include <set>
+
+#include "platform/base/String.h"
+#include "platform/base/Types.h"
+
+struct SSwSettings {
+  static constexpr int kDataColumns = 61;
+  // The order and width arrays also hold the filler column.
+  static constexpr int kColumnSlots = 62;
+  static constexpr const char* kSharedSection = "StockWatch-Prop";
+  static constexpr const char* kTemplateSection = "StockWatch-0";
+
+  int theme = 9;
+  COLORREF firstColor = RGB(0, 0, 64);
+  COLORREF secondColor = RGB(0, 0, 0);
+  COLORREF gridColor = RGB(80, 80, 80);
+  COLORREF textColor = RGB(255, 255, 255);
+  COLORREF posColor = RGB(0, 255, 0);
+  COLORREF negColor = RGB(255, 96, 96);
+  COLORREF highColor = RGB(255, 255, 0);
+  COLORREF lowColor = RGB(0, 128, 255);
+  bool gridLines = false;
+  COLORREF alertColorBg = RGB(255, 104, 32);
+  COLORREF alertColorTxt = RGB(255, 255, 255);
+  COLORREF buyColor = RGB(0, 128, 255);
+  COLORREF sellColor = RGB(255, 0, 0);
+  COLORREF dayBuyColor = RGB(0, 0, 255);
+  COLORREF daySellColor = RGB(255, 0, 255);
+  COLORREF openBuyColor = RGB(0, 128, 255);
+  COLORREF openSellColor = RGB(255, 0, 0);
+  COLORREF opgIndColor = RGB(255, 255, 0);
+  bool hiliteSymbol = false;
+  bool hiliteLast = false;
+  bool hiliteBidAsk = true;
+  bool hiliteHiLow = false;
+  bool finiteHilite = false;
+  bool hiliteAll = true;
+  int hiliteDuration = 0;
+  int hiliteType = 3;  // 1 none, 2 whole row, 3 cells
+  int hiliteScheme = 3;
+  int basedOn = 3;
+  int sortInterval = -1;
+  int doubleClickAction = 1;
+  bool hiliteAlerts = false;
+  int alertDuration = 5;
+  bool hiliteBuy = false;
+  bool hiliteSell = false;
+  bool hiliteOpgInd = false;
+  bool hiliteBuyDay = false;
+  bool hiliteSellDay = false;
+  bool hiliteOpenBuy = false;
+  bool hiliteOpenSell = false;
+  bool opgBidAsk = false;
+  bool columnDoubleClick = false;
+  CString localPrecision;
+  CString stockFile;
+  std::set<CString> hiliteSymbols;
+  // Column ids in display order, and widths by column id (negative: unset).
+  std::array<int, kColumnSlots> columns{};
+  std::array<int, kColumnSlots> widths{};
+
+  SSwSettings();
+
+  // Reads the window's section (every key, its default when missing).
+  void Load(const char* file, const char* section);
+  // Reads the shared section over the values held now: a key that is absent keeps its value.
+  void LoadShared(const char* file);
+  // Writes every key of the window's section. The shared section holds the same keys less the
+  // list file and the hilite symbols.
+  void Save(const char* file, const char* section) const;
+
+  // "A,B," holds A and B; an entry without its comma, and anything after an empty entry, is
+  // not taken.
+  static std::set<CString> ParseHiliteSymbols(const CString& text);
+  CString HiliteSymbolsText() const;
+  // The window's own precision from 2 up, else the program's; never more than 6.
+  int DisplayPrecision(int programPrecision) const;
+  // The ids read first keep their places; the missing ones follow in ascending order, so that
+  // every column has exactly one place.
+  static void CompleteColumnOrder(std::array<int, kColumnSlots>& order, int given);
+  // The positive-value colour: cyan on a dark text colour, blue when the text is black.
+  COLORREF PositiveColor() const {
+    return textColor != RGB(0, 0, 0) ? RGB(0, 255, 255) : RGB(0, 0, 255);
+  }
+
+ private:
+  void ReadKeys(const char* file, const char* section, bool keepCurrent, bool shared);
+  void ReadColumns(const char* file, const char* section, bool useDefault);
+};

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "manager/core/cache/ItemInfo.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/market/SwColumns.h"
+#include "manager/market/tests/StockWatchTestSupport.h"
+#include "platform/profile/Profile.h"
+#include "platform/profile/Utf16TextReader.h"
+#include "platform/profile/Utf16TextWriter.h"
+
+namespace {
+
+using StockWatchRows = StockWatchTest;
+
+TEST_F(StockWatchRows, AReplyBindsRowsByKeyAndShareClass) {
+  OpenWindow();
+  Type({"IBM", "BRK.B", "*Tech", "MSFT"});
+  m_view->InsertRow(CSwRow(), true, -1);
+  Reply({"IBM", "MSFT"});
+  Reply({"BRK"}, 'B');
+  EXPECT_TRUE(Row(0).IsQuoted());
+  EXPECT_TRUE(Row(1).IsQuoted());
+  EXPECT_EQ(Row(1).symbolKey, "BRK.B");
+  EXPECT_EQ(Row(1).keyRoot, "BRK");
+  EXPECT_FALSE(Row(2).quoteInfo) << "a text line is never quoted";
+  EXPECT_EQ(Cell(2, swcol::kSymbol), "Tech");
+  EXPECT_TRUE(Cell(2, swcol::kLast).IsEmpty());
+  EXPECT_FALSE(Row(4).quoteInfo);
+  EXPECT_EQ(m_view->SymbolCount(), 3);
+  EXPECT_EQ(Cell(0, swcol::kLast), "20.00");
+  EXPECT_EQ(Cell(0, swcol::kBid), "19.99");
+  EXPECT_EQ(Cell(0, swcol::kHigh), "21.00");
+  EXPECT_EQ(Cell(0, 36), "50.00") << "(last - low) / (high - low)";
+}
+
+TEST_F(StockWatchRows, AnUpdateChangesOnlyWhatItCarries) {
+  OpenWindow();
+  Type({"IBM"});
+  Reply({"IBM"});
+  CQuoteMsg bid = Quote("IBM", CQuoteMsg::kHasBid);
+  bid.BidPrice = 19.95;
+  bid.BidTick = 'D';
+  Push(bid);
+  EXPECT_EQ(Cell(0, swcol::kLast), "20.00");
+  EXPECT_EQ(Cell(0, swcol::kBid), "19.95");
+  EXPECT_EQ(Row(0).bidColors[0], CSwRow::TickColor('D'));
+  EXPECT_EQ(Row(0).lastColors[0], 0u) << "no trade, no last tick";
+
+  CQuoteMsg trade = Quote("IBM", CQuoteMsg::kHasLast | CQuoteMsg::kHasHigh);
+  trade.LastPrice = 22;
+  trade.LastSize = 200;
+  trade.LastTick = '+';
+  trade.HighPrice = 22;
+  Push(trade);
+  EXPECT_EQ(Cell(0, swcol::kLast), "22.00");
+  EXPECT_EQ(Cell(0, swcol::kHigh), "22.00");
+  EXPECT_EQ(Cell(0, swcol::kNetChange), "2.50");
+  EXPECT_EQ(Row(0).netChangeTick, 'U');
+  EXPECT_EQ(Row(0).lastColors[0], CSwRow::TickColor('+'));
+  EXPECT_EQ(Row(0).texts[CSwRow::kTxtLastSale], "2s  22.00");
+  EXPECT_EQ(Cell(0, 36), "100.00");
+}
+
+TEST_F(StockWatchRows, ManyUpdatesOfARowWithinATickRepaintItOnce) {
+  OpenWindow();
+  Type({"IBM", "MSFT"});
+  Reply({"IBM", "MSFT"});
+  m_frame->OnFastTimer2();
+  const long long before = m_view->GetRepaintedRowCount();
+  for (int i = 0; i < 20; ++i) {
+    CQuoteMsg q = Quote("IBM", CQuoteMsg::kHasLast);
+    q.LastPrice = 20 + i / 100.0;
+    Push(q);
+  }
+  EXPECT_EQ(m_view->QueuedCount(), 1);
+  EXPECT_TRUE(m_view->IsQueued(0));
+  EXPECT_FALSE(m_view->IsQueued(1));
+  m_frame->OnFastTimer2();
+  EXPECT_EQ(m_view->GetRepaintedRowCount() - before, 1);
+  EXPECT_EQ(m_view->QueuedCount(), 0);
+}
+
+TEST_F(StockWatchRows, QuotesOfAMarketTheStationMayNotSeeReachNoRow) {
+  OpenWindow();
+  Type({"IBM"});
+  Reply({"IBM"});
+  m_frame->OnFastTimer2();
+  CQuoteMsg q = Quote("IBM", CQuoteMsg::kHasLast, 33);
+  q.LastPrice = 30;
+  m_frame->OnUpdateMsg(&q, nullptr);
+  EXPECT_EQ(Cell(0, swcol::kLast), "20.00");
+  EXPECT_EQ(m_view->QueuedCount(), 0);
+  // Code 33 is bit 1 of the second entitlement word.
+  m_global->StationCfg.QuoteEntitlement1 = 1u << 1;
+  Push(q);
+  EXPECT_EQ(Cell(0, swcol::kLast), "30.00");
+}
+
+TEST_F(StockWatchRows, TheSymbolLimitCountsDistinctSymbolsAndFileLines) {
+  WritePrivateProfileString("SpecialValues", "MaxStocks", "3", CAppSettings::kValuesFile);
+  OpenWindow();
+  Type({"AAA", "BBB", "AAA", "*Tech"});
+  Reply({"AAA", "BBB"});
+  m_dialogs.ExpectMessageBox(IDOK, "as many symbols");
+  Type({"CCC"});
+  EXPECT_EQ(m_view->GetRowCount(), 5) << "a duplicate costs nothing, a text line neither";
+  Reply({"CCC"});
+  Type({"DDD"});
+  EXPECT_EQ(m_view->GetRowCount(), 5);
+  EXPECT_EQ(m_dialogs.Boxes().size(), 1u);
+
+  std::vector<CString> lines;
+  for (int i = 0; i < 5; ++i) lines.push_back("S" + CString(std::to_string(i).c_str()));
+  lines.emplace_back("~~~");
+  ASSERT_TRUE(WriteUtf16TextFile("five.lst", lines));
+  m_dialogs.ExpectMessageBox(IDOK, "more symbols than a list may");
+  ASSERT_TRUE(m_view->LoadListFile("five.lst", true, true));
+  EXPECT_EQ(m_view->GetRowCount(), 3) << "reading stops at the limit";
+  EXPECT_EQ(m_dialogs.Boxes().size(), 2u);
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+}
+
+TEST_F(StockWatchRows, AListFileKeepsBlankTextSymbolAndSpreadLines) {
+  OpenWindow();
+  Type({"IBM", "*Tech", "BRK.B"});
+  m_view->InsertRow(CSwRow(), true, 1);
+  ASSERT_TRUE(m_view->SaveListFile("mine.lst"));
+  EXPECT_FALSE(m_view->IsModified());
+  std::ifstream in("mine.lst", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GE(bytes.size(), 2u);
+  EXPECT_EQ(bytes.substr(0, 2), std::string("\xFF\xFE", 2)) << "UTF-16LE with its mark";
+  std::vector<CString> lines;
+  ASSERT_TRUE(ReadUtf16TextFile("mine.lst", lines));
+  EXPECT_EQ(lines, (std::vector<CString>{"IBM", "~~~", "*Tech", "BRK.B"}));
+
+  ASSERT_TRUE(m_view->LoadListFile("mine.lst", true, true));
+  ASSERT_EQ(m_view->GetRowCount(), 4);
+  EXPECT_EQ(Row(0).symbol, "IBM");
+  EXPECT_TRUE(Row(1).symbol.IsEmpty());
+  EXPECT_TRUE(Row(2).Is(CSwRow::kTextLine));
+  EXPECT_EQ(Row(2).symbol, "Tech");
+  EXPECT_EQ(Row(3).symbol, "BRK.B");
+}
+
+TEST_F(StockWatchRows, AnUnreadableFileChangesNothing) {
+  OpenWindow();
+  Type({"IBM"});
+  m_dialogs.ExpectMessageBox(IDOK, "missing.lst");
+  EXPECT_FALSE(m_view->LoadListFile("missing.lst", true, true));
+  EXPECT_EQ(m_view->GetRowCount(), 1);
+  EXPECT_TRUE(m_view->GetListFile().IsEmpty());
+}
+
+TEST_F(StockWatchRows, SortingDropsBlankLinesAndOrdersByCodeUnits) {
+  OpenWindow();
+  Type({"ibm", "IBM", "*Zeta", "AA"});
+  m_view->InsertRow(CSwRow(), true, 2);
+  m_view->SortRows(swcol::kSymbol, true);
+  ASSERT_EQ(m_view->GetRowCount(), 4);
+  EXPECT_EQ(Row(0).symbol, "AA");
+  EXPECT_EQ(Row(1).symbol, "IBM");
+  EXPECT_EQ(Row(2).symbol, "Zeta");
+  EXPECT_EQ(Row(3).symbol, "ibm");
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Row(i).rowIndex, i);
+}
+
+TEST_F(StockWatchRows, ARowWithoutQuoteSortsAsZero) {
+  OpenWindow();
+  Type({"IBM", "NEW"});
+  Reply({"IBM"});
+  m_view->SortRows(swcol::kLast, true);
+  EXPECT_EQ(Row(0).symbol, "NEW");
+  m_view->SortRows(swcol::kLast, false);
+  EXPECT_EQ(Row(0).symbol, "IBM");
+}
+
+TEST_F(StockWatchRows, CellsForSizesPositionsAndRange) {
+  OpenWindow();
+  Type({"IBM"});
+  Reply({"IBM"});
+  m_global->Settings.General.SizeHundreds = true;
+  m_view->ReformatAllRows();
+  EXPECT_EQ(Cell(0, swcol::kBidSize), "5");
+  EXPECT_EQ(Cell(0, swcol::kLastSize), "3");
+  CQuoteMsg q = Quote("IBM", CQuoteMsg::kHasLast);
+  q.LastPrice = 20;
+  q.LastSize = 250;
+  Push(q);
+  EXPECT_EQ(Cell(0, swcol::kLastSize), "250*");
+  EXPECT_EQ(Cell(0, swcol::kPosition), "0");
+  CItemInfo holder;
+  holder.Position = -200;
+  Row(0).itemInfo = &holder;
+  EXPECT_EQ(Cell(0, swcol::kPosition), "(200)");
+  Row(0).itemInfo = nullptr;
+  CQuoteMsg flat = Quote("IBM", CQuoteMsg::kHasHigh | CQuoteMsg::kHasLow);
+  flat.HighPrice = flat.LowPrice = 20;
+  Push(flat);
+  EXPECT_EQ(Row(0).rangePercent, 0) << "high equal to low";
+}
+
+TEST_F(StockWatchRows, SubscriptionsOfADuplicateSymbolGoWithItsLastRow) {
+  OpenWindow();
+  Type({"IBM", "IBM"});
+  Reply({"IBM"});
+  // The reply registered the window as the main loop does.
+  m_global->Cache.RegTable.Register("IBM@*", MsgTypes::QuoteMsg, m_frame);
+  CListCtrl& list = m_view->GetListCtrl();
+  list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  list.SetSelectionMark(0);
+  m_view->DeleteSelectedRow(true);
+  EXPECT_TRUE(m_global->Cache.RegTable.IsKeyRegistered("IBM@*"));
+  list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  list.SetSelectionMark(0);
+  m_view->DeleteSelectedRow(true);
+  EXPECT_FALSE(m_global->Cache.RegTable.IsKeyRegistered("IBM@*"));
+  EXPECT_EQ(m_view->GetRowCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+// The stock watch in a logged-in station against the loopback order and quote servers: opened
+// from the main window's menu, symbols typed in, quotes from the quote server on its rows, a
+// closing order from the window acknowledged, and its rows back after a close and a reopen.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "manager/core/cache/PositionItemEx.h"
+#include "manager/core/cache/PositionStore.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/tests/FrameTestSupport.h"
+#include "manager/market/StockWatchFrame.h"
+#include "manager/market/StockWatchView.h"
+#include "manager/market/SwColumns.h"
+#include "platform/profile/Utf16TextWriter.h"
+
+namespace {
+
+class StockWatchSession : public LoggedInSession {
+ protected:
+  void LogInWithBook() {
+    LogIn([](COrderServer& server) {
+      server.SetBook(COrderServer::DemoBook());
+      server.SetStationType('M');
+    });
+  }
+  CStockWatchFrame* OpenFromMenu() {
+    MainFrame().SendMessage(WM_COMMAND, CMainFrame::kCmdStockWatch);
+    return dynamic_cast<CStockWatchFrame*>(m_global->FindFrameOfKind(CStockWatchFrame::kKind));
+  }
+  // How many registering requests named the symbol's stream since the window opened.
+  int RequestsFor(const CString& sym) const {
+    int count = 0;
+    const auto& requests = m_quoteServer->GetQuoteRequests();
+    for (std::size_t i = m_firstRequest; i < requests.size(); ++i) {
+      const auto& request = requests[i];
+      if (!request.registering) continue;
+      for (const CString& s : request.syms) count += s == sym + "@*" || s == sym;
+    }
+    return count;
+  }
+  bool AllQuoted(CStockWatchView& view) {
+    for (int i = 0; i < view.GetRowCount(); ++i) {
+      const CSwRow* row = view.GetRow(i);
+      if (!row->Is(CSwRow::kTextLine) && !row->symbol.IsEmpty() && !row->quoteInfo) return false;
+    }
+    return true;
+  }
+  std::size_t m_firstRequest = 0;
+};
+
+TEST_F(StockWatchSession, LiveQuotesReachTheRowsAndAClosingOrderIsAcknowledged) {
+  LogInWithBook();
+  CStockWatchFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  CStockWatchView& view = *frame->GetView();
+  // The station's own request (its positions' symbols) is not the window's.
+  ASSERT_TRUE(WaitFor([&] { return !m_quoteServer->GetQuoteRequests().empty(); }));
+  m_firstRequest = m_quoteServer->GetQuoteRequests().size();
+  for (const char* line : {"IBM", "ORCL", "*Tech", "INTC"}) view.AddEnteredRow(line);
+  ASSERT_TRUE(WaitFor([&] { return AllQuoted(view); }));
+  view.AddEnteredRow("ORCL");
+  view.AddEnteredRow("IBM");
+  ASSERT_TRUE(WaitFor([&] { return AllQuoted(view); }));
+  // A second line of a symbol is answered from the cache.
+  EXPECT_EQ(RequestsFor("ORCL"), 1);
+  EXPECT_EQ(RequestsFor("INTC"), 1);
+
+  // The quote server's next quotes of IBM, with their ticks, reach both IBM lines.
+  frame->OnFastTimer2();
+  const long long repainted = view.GetRepaintedRowCount();
+  for (int tick = 1; tick <= 3; ++tick) m_quoteServer->PushQuote("IBM");
+  const double last = CQuoteServer::MakeQuote("IBM", 3).LastPrice;
+  ASSERT_TRUE(
+      WaitFor([&] { return std::fabs(view.GetRow(0)->quoteInfo->LastPrice - last) < 1e-6; }));
+  EXPECT_EQ(view.GetCellText(*view.GetRow(0), swcol::kLast),
+            m_global->FormatPriceEx(last, view.GetDisplayPrecision()));
+  EXPECT_EQ(view.GetCellText(*view.GetRow(5), swcol::kLast),
+            view.GetCellText(*view.GetRow(0), swcol::kLast));
+  EXPECT_NE(view.GetRow(0)->lastColors[0], 0u);
+  // Moved bids show in the up or down colour.
+  const char bidTick = view.GetRow(0)->quoteInfo->BidTick;
+  ASSERT_TRUE(bidTick == 'U' || bidTick == 'D');
+  EXPECT_EQ(view.GetCellColors(*view.GetRow(0), swcol::kBid, nullptr),
+            bidTick == 'U' ? view.Settings().posColor : view.Settings().negColor);
+  // Three quotes for two lines: each line is repainted once, on the 250 ms tick.
+  EXPECT_EQ(view.QueuedCount(), 2);
+  Advance(250);
+  EXPECT_EQ(view.QueuedCount(), 0);
+  EXPECT_EQ(view.GetRepaintedRowCount() - repainted, 2);
+
+  // Both IBM lines selected: the position is closed once.
+  CListCtrl& list = view.GetListCtrl();
+  list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  list.SetItemState(5, LVIS_SELECTED, LVIS_SELECTED);
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  view.SendMessage(WM_COMMAND, CStockWatchView::kCmdCloseNow);
+  ASSERT_TRUE(WaitFor([&] {
+    const CPositionItemEx* p = m_global->Cache.Positions().FindPositionItem("IBM", "DEMO1", 'E');
+    return p && p->Position == 0;
+  }));
+  ASSERT_EQ(m_orderServer->GetOrderMsgs().size(), before + 1);
+  const COrderMsg& sent = m_orderServer->GetOrderMsgs().back();
+  EXPECT_EQ(sent.Sym, "IBM");
+  EXPECT_EQ(sent.Side, 'S');
+  EXPECT_EQ(sent.Qty, 500);
+}
+
+TEST_F(StockWatchSession, AWindowOf250SymbolsSubscribesEachOnceAndReopensAsItWasClosed) {
+  LogInWithBook();
+  std::vector<CString> lines;
+  // Letters only: a symbol ending in a month letter and a digit would name a future.
+  for (int i = 0; i < 250; ++i) {
+    const char name[] = {'W', static_cast<char>('A' + i / 26), static_cast<char>('A' + i % 26), 0};
+    lines.emplace_back(name);
+  }
+  ASSERT_TRUE(WriteUtf16TextFile("watch.lst", lines));
+  CStockWatchFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  CStockWatchView& view = *frame->GetView();
+  ASSERT_TRUE(WaitFor([&] { return !m_quoteServer->GetQuoteRequests().empty(); }));
+  m_firstRequest = m_quoteServer->GetQuoteRequests().size();
+  ASSERT_TRUE(view.LoadListFile("watch.lst", true, true));
+  ASSERT_TRUE(WaitFor([&] { return AllQuoted(view); }));
+  std::map<CString, int> requested;
+  const auto& requests = m_quoteServer->GetQuoteRequests();
+  for (std::size_t i = m_firstRequest; i < requests.size(); ++i) {
+    const auto& request = requests[i];
+    if (request.registering) {
+      for (const CString& sym : request.syms) ++requested[sym];
+    }
+  }
+  EXPECT_EQ(requested.size(), 250u);
+  for (const auto& [sym, count] : requested) EXPECT_EQ(count, 1) << sym.Str();
+
+  frame->OnFastTimer2();
+  const long long repainted = view.GetRepaintedRowCount();
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 250; i += 5) m_quoteServer->PushQuote(lines[static_cast<std::size_t>(i)]);
+  }
+  // Each push moves the server on by one tick: row 245 had the 150th, whose price differs from
+  // the snapshot's.
+  const double last = CQuoteServer::MakeQuote(lines[245], 150).LastPrice;
+  ASSERT_TRUE(
+      WaitFor([&] { return std::fabs(view.GetRow(245)->quoteInfo->LastPrice - last) < 1e-6; }));
+  EXPECT_EQ(view.QueuedCount(), 50);
+  Advance(250);
+  EXPECT_EQ(view.GetRepaintedRowCount() - repainted, 50) << "one repaint per row per tick";
+
+  // The user widens a column and closes the window; a new window starts as this one was.
+  view.GetListCtrl().SetColumnWidth(swcol::kVolume, 123);
+  frame->SendMessage(WM_CLOSE);
+  m_loop->PumpPending();
+  EXPECT_EQ(m_global->FindFrameOfKind(CStockWatchFrame::kKind), nullptr);
+  EXPECT_FALSE(m_global->Cache.RegTable.IsKeyRegistered(lines[0] + "@*"));
+  CStockWatchFrame* again = OpenFromMenu();
+  ASSERT_NE(again, nullptr);
+  CStockWatchView& reopened = *again->GetView();
+  ASSERT_EQ(reopened.GetRowCount(), 250);
+  EXPECT_EQ(reopened.GetRow(249)->symbol, lines[249]);
+  EXPECT_EQ(reopened.GetListCtrl().GetColumnWidth(swcol::kVolume), 123);
+  EXPECT_EQ(reopened.GetListCtrl().GetColumnWidth(swcol::kOpen), 0);
+  ASSERT_TRUE(WaitFor([&] { return AllQuoted(reopened); }));
+}
+
+}  // namespace

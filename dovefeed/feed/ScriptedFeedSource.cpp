@@ -46,7 +46,7 @@ std::string Describe(const SFeedRequest& r, std::string& operation) {
 }  // namespace
 
 void CScriptedFeedSource::Shutdown() {
-  m_calls.push_back("Shutdown");
+  m_calls.emplace_back("Shutdown");
   CFeedSourceBase::Shutdown();
 }
 

@@ -967,14 +967,14 @@ void CZevIdavView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
     dc->SetTextColor(fore);
     dc->DrawText(text, &textRect, format);
     if (m_gridLines) {
-      points.push_back(CPoint(cell.left, cell.top));
-      points.push_back(CPoint(cell.left, cell.bottom));
+      points.emplace_back(cell.left, cell.top);
+      points.emplace_back(cell.left, cell.bottom);
       counts.push_back(2);
     }
   }
   if (m_gridLines) {
-    points.push_back(CPoint(rowRect.left, rowRect.bottom - 1));
-    points.push_back(CPoint(rowRect.right, rowRect.bottom - 1));
+    points.emplace_back(rowRect.left, rowRect.bottom - 1);
+    points.emplace_back(rowRect.right, rowRect.bottom - 1);
     counts.push_back(2);
     CPen pen(PS_SOLID, 1, m_colors.grid);
     CPen* old = dc->SelectObject(&pen);

@@ -475,6 +475,11 @@ void CMainFrame::OnServerInfo() { m_global.ShowServerInfo(); }
 
 void CMainFrame::OnImportConnectionFile() { m_global.ImportConnectionFile(); }
 
+LRESULT CMainFrame::OnSocketConnect(WPARAM wParam, LPARAM lParam) {
+  m_global.OnConnectResult(reinterpret_cast<void*>(wParam), static_cast<int>(lParam));
+  return 0;
+}
+
 LRESULT CMainFrame::OnSocketReceived(WPARAM wParam, LPARAM lParam) {
   if (lParam == 0) {
     // A worker connection's kick: the queue went from empty to one entry. Whatever connection

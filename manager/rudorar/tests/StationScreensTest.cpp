@@ -259,89 +259,91 @@ TEST_F(StationScreens, TheMonitorListsOrdersInTheirStatesAndATrade) {
   ASSERT_EQ(view->GetListCtrl().GetItemCount(), 1);
   Check(frame->GetSafeHwnd(), "monitor-trades", "Order monitor: trades");
   frame->DestroyWindow();
-  struct SWatchSnapshot {
-    const char* sym;
-    char shareClass;
-    double last, close, high, low;
-    int volume;
-  };
+}
 
-  TEST_F(StationScreens, TheStockWatchShowsLiveFiguresSpreadsTextAndTicks) {
-    ASSERT_TRUE(WriteUtf16TextFile(CSpreadInfo::kSpreadsFile,
-                                   {"IBM:MSFT,IBM,MSFT,2,2,0,0,0,2,0.000000,1.000000,1.000000"}));
-    m_global->Cache.LoadSpreadNames();
-    m_global->Settings.General.Precision = 2;
-    MainFrame();
-    auto* frame = dynamic_cast<CStockWatchFrame*>(m_global->OpenStockWatchWindow());
-    ASSERT_NE(frame, nullptr);
-    frame->MoveWindow(CRect(30, 30, 830, 330));
-    CStockWatchView& view = *frame->GetView();
-    for (const char* line : {"*Technology", "IBM", "MSFT", "AAPL", "IBM:MSFT"}) {
-      view.AddEnteredRow(line);
-    }
-    view.InsertRow(CSwRow(), true, -1);
-    for (const char* line : {"*Financials", "JPM", "BRK.B", "GS"}) view.AddEnteredRow(line);
+struct SWatchSnapshot {
+  const char* sym;
+  char shareClass;
+  double last, close, high, low;
+  int volume;
+};
 
-    const SWatchSnapshot snapshots[] = {
-        {"IBM", '*', 187.42, 185.10, 188.00, 184.95, 3184500},
-        {"MSFT", '*', 402.15, 404.80, 405.20, 400.75, 18452300},
-        {"AAPL", '*', 193.60, 193.60, 194.25, 192.10, 52311800},
-        {"JPM", '*', 171.05, 169.40, 171.80, 168.90, 8421000},
-        {"BRK", 'B', 362.88, 363.50, 364.10, 361.20, 2987400},
-        {"GS", '*', 384.20, 380.15, 385.00, 379.60, 1875200},
-    };
-    for (const SWatchSnapshot& s : snapshots) {
-      CQuoteRplyMsg reply;
-      reply.Level = 1;
-      auto item = std::make_unique<CQuoteItem>();
-      item->Sym = s.sym;
-      item->MarketLetter = s.shareClass;
-      item->LastPrice = s.last;
-      item->LastSize = 200;
-      item->BidPrice = s.last - 0.02;
-      item->AskPrice = s.last + 0.03;
-      item->BidSize = 900;
-      item->AskSize = 1200;
-      item->HighPrice = s.high;
-      item->LowPrice = s.low;
-      item->OpenPrice = s.close + 0.5;
-      item->ClosePrice = s.close;
-      item->Volume = s.volume;
-      item->Presence[0] = CQuoteItem::kHasLast | CQuoteItem::kHasBid | CQuoteItem::kHasAsk |
-                          CQuoteItem::kHasOpen | CQuoteItem::kHasHigh | CQuoteItem::kHasLow |
-                          CQuoteItem::kHasClose;
-      reply.AddQuoteItem(std::move(item));
-      m_global->Cache.LoadQuoteList(&reply, nullptr);
-      frame->OnReplyMsg(&reply);
-    }
-    // A few trades and quote ticks fill the tick histories; the last ones are the highlights.
-    const char ticks[] = {'+', '-', '+', 'U', 'D', '+', 'U'};
-    for (int i = 0; i < 7; ++i) {
-      for (const SWatchSnapshot& s : snapshots) {
-        if (s.shareClass != '*') continue;
-        CQuoteMsg q;
-        q.Sym = s.sym;
-        q.Object = CString(s.sym) + "@*";
-        q.MarketLetter = '*';
-        const bool up = (ticks[i] == '+' || ticks[i] == 'U') == (s.last > s.close);
-        q.LastPrice = s.last + (up ? 0.01 : -0.01) * (i + 1);
-        q.LastSize = 100 * (i + 1);
-        q.LastTick = up ? '+' : '-';
-        q.BidPrice = q.LastPrice - 0.01;
-        q.BidTick = up ? 'U' : 'D';
-        q.AskPrice = q.LastPrice + 0.01;
-        q.AskTick = up ? 'U' : 'D';
-        q.Presence[0] = CQuoteMsg::kHasLast | CQuoteMsg::kHasBid | CQuoteMsg::kHasAsk;
-        CQuoteInfo* record = m_global->Cache.ApplyQuote(&q);
-        frame->OnUpdateMsg(&q, record);
-      }
-    }
-    frame->OnFastTimer2();
-    // The spread row shows the legs' spread, the text lines their titles.
-    EXPECT_FALSE(view.GetCellText(*view.GetRow(4), swcol::kLast).IsEmpty());
-    EXPECT_EQ(view.GetCellText(*view.GetRow(0), swcol::kSymbol), "Technology");
-
-    Check(frame->GetSafeHwnd(), "stock-watch-rows", "Stock watch with live rows");
+TEST_F(StationScreens, TheStockWatchShowsLiveFiguresSpreadsTextAndTicks) {
+  ASSERT_TRUE(WriteUtf16TextFile(CSpreadInfo::kSpreadsFile,
+                                 {"IBM:MSFT,IBM,MSFT,2,2,0,0,0,2,0.000000,1.000000,1.000000"}));
+  m_global->Cache.LoadSpreadNames();
+  m_global->Settings.General.Precision = 2;
+  MainFrame();
+  auto* frame = dynamic_cast<CStockWatchFrame*>(m_global->OpenStockWatchWindow());
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(CRect(30, 30, 830, 330));
+  CStockWatchView& view = *frame->GetView();
+  for (const char* line : {"*Technology", "IBM", "MSFT", "AAPL", "IBM:MSFT"}) {
+    view.AddEnteredRow(line);
   }
+  view.InsertRow(CSwRow(), true, -1);
+  for (const char* line : {"*Financials", "JPM", "BRK.B", "GS"}) view.AddEnteredRow(line);
+
+  const SWatchSnapshot snapshots[] = {
+      {"IBM", '*', 187.42, 185.10, 188.00, 184.95, 3184500},
+      {"MSFT", '*', 402.15, 404.80, 405.20, 400.75, 18452300},
+      {"AAPL", '*', 193.60, 193.60, 194.25, 192.10, 52311800},
+      {"JPM", '*', 171.05, 169.40, 171.80, 168.90, 8421000},
+      {"BRK", 'B', 362.88, 363.50, 364.10, 361.20, 2987400},
+      {"GS", '*', 384.20, 380.15, 385.00, 379.60, 1875200},
+  };
+  for (const SWatchSnapshot& s : snapshots) {
+    CQuoteRplyMsg reply;
+    reply.Level = 1;
+    auto item = std::make_unique<CQuoteItem>();
+    item->Sym = s.sym;
+    item->MarketLetter = s.shareClass;
+    item->LastPrice = s.last;
+    item->LastSize = 200;
+    item->BidPrice = s.last - 0.02;
+    item->AskPrice = s.last + 0.03;
+    item->BidSize = 900;
+    item->AskSize = 1200;
+    item->HighPrice = s.high;
+    item->LowPrice = s.low;
+    item->OpenPrice = s.close + 0.5;
+    item->ClosePrice = s.close;
+    item->Volume = s.volume;
+    item->Presence[0] = CQuoteItem::kHasLast | CQuoteItem::kHasBid | CQuoteItem::kHasAsk |
+                        CQuoteItem::kHasOpen | CQuoteItem::kHasHigh | CQuoteItem::kHasLow |
+                        CQuoteItem::kHasClose;
+    reply.AddQuoteItem(std::move(item));
+    m_global->Cache.LoadQuoteList(&reply, nullptr);
+    frame->OnReplyMsg(&reply);
+  }
+  // A few trades and quote ticks fill the tick histories; the last ones are the highlights.
+  const char ticks[] = {'+', '-', '+', 'U', 'D', '+', 'U'};
+  for (int i = 0; i < 7; ++i) {
+    for (const SWatchSnapshot& s : snapshots) {
+      if (s.shareClass != '*') continue;
+      CQuoteMsg q;
+      q.Sym = s.sym;
+      q.Object = CString(s.sym) + "@*";
+      q.MarketLetter = '*';
+      const bool up = (ticks[i] == '+' || ticks[i] == 'U') == (s.last > s.close);
+      q.LastPrice = s.last + (up ? 0.01 : -0.01) * (i + 1);
+      q.LastSize = 100 * (i + 1);
+      q.LastTick = up ? '+' : '-';
+      q.BidPrice = q.LastPrice - 0.01;
+      q.BidTick = up ? 'U' : 'D';
+      q.AskPrice = q.LastPrice + 0.01;
+      q.AskTick = up ? 'U' : 'D';
+      q.Presence[0] = CQuoteMsg::kHasLast | CQuoteMsg::kHasBid | CQuoteMsg::kHasAsk;
+      CQuoteInfo* record = m_global->Cache.ApplyQuote(&q);
+      frame->OnUpdateMsg(&q, record);
+    }
+  }
+  frame->OnFastTimer2();
+  // The spread row shows the legs' spread, the text lines their titles.
+  EXPECT_FALSE(view.GetCellText(*view.GetRow(4), swcol::kLast).IsEmpty());
+  EXPECT_EQ(view.GetCellText(*view.GetRow(0), swcol::kSymbol), "Technology");
+
+  Check(frame->GetSafeHwnd(), "stock-watch-rows", "Stock watch with live rows");
+}
 
 }  // namespace

@@ -39,9 +39,9 @@ constexpr UINT kCaptionEnd = 3612;
 constexpr UINT kOpenSellCaption = 3682;
 constexpr UINT kOpenSellQuestion = 3683;
 
-constexpr UINT kBrokerLabel = 6100;
-constexpr UINT kQtyLabel = 6095;
-constexpr UINT kTimeLabel = 6097;
+constexpr UINT kBrokerLabelText = 6100;
+constexpr UINT kQtyLabelText = 6095;
+constexpr UINT kTimeLabelText = 6097;
 constexpr UINT kLocateCaption = 3674;
 constexpr UINT kLocateExplanation = 3675;
 constexpr UINT kLocatePrompt = 3676;
@@ -182,9 +182,9 @@ BOOL CNysePlusCfrmDlg::OnInitDialog() {
     spin->SetRange32(0, kSpinTop);
     spin->SetPos32(kSpinMiddle);
   }
-  SetDlgItemText(kBrokerLabel, LoadResText(kBrokerLabel));
-  SetDlgItemText(kQtyLabel, LoadResText(kQtyLabel));
-  SetDlgItemText(kTimeLabel, LoadResText(kTimeLabel));
+  SetDlgItemText(kBrokerLabel, LoadResText(kBrokerLabelText));
+  SetDlgItemText(kQtyLabel, LoadResText(kQtyLabelText));
+  SetDlgItemText(kTimeLabel, LoadResText(kTimeLabelText));
   auto* broker = static_cast<CComboBox*>(GetDlgItem(kBroker));
   auto* time = static_cast<CDateTimeCtrl*>(GetDlgItem(kTime));
   if (time) time->SetFormat("HH:mm:ss");
@@ -208,8 +208,11 @@ BOOL CNysePlusCfrmDlg::OnInitDialog() {
     if (CWnd* cancel = GetDlgItem(IDCANCEL)) cancel->ModifyStyle(BS_PUSHBUTTON, BS_DEFPUSHBUTTON);
     SetDefID(IDCANCEL);
   } else {
-    Show(*this, kBrokerLabel, false);
-    Show(*this, kBroker, false);
+    // A returned order asks only for a yes: the locate's fields would only puzzle the trader.
+    for (int id : {kBrokerLabel, kBroker, kQtyLabel, kQty, kQtySpin, kTimeLabel, kTime}) {
+      Show(*this, id, false);
+    }
+    CloseUpOver(kBrokerLabel, kPrompt);
     // A change cannot be confirmed: the server takes only new orders again.
     if (m_order && !m_order->IsReason(MsgReasons::Create)) {
       Enable(*this, kPrompt, false);
@@ -226,11 +229,36 @@ BOOL CNysePlusCfrmDlg::OnInitDialog() {
     const CTime value(m_time);
     time->SetTime(&value);
   }
-  if (m_locate) {
-    if (CWnd* cancel = GetDlgItem(IDCANCEL)) GotoDlgCtrl(cancel);
-    return FALSE;
+  // The locate and a change that cannot go again start on Cancel; a new order on Send.
+  CWnd* ok = GetDlgItem(IDOK);
+  const bool sendFirst = !m_locate && ok && ok->IsWindowEnabled();
+  if (CWnd* start = sendFirst ? ok : GetDlgItem(IDCANCEL)) GotoDlgCtrl(start);
+  return FALSE;
+}
+
+void CNysePlusCfrmDlg::CloseUpOver(int firstHidden, int firstShown) {
+  CWnd* hidden = GetDlgItem(firstHidden);
+  CWnd* shown = GetDlgItem(firstShown);
+  if (!hidden || !shown) return;
+  CRect from, to;
+  hidden->GetWindowRect(&from);
+  shown->GetWindowRect(&to);
+  const int rise = to.top - from.top;
+  if (rise <= 0) return;
+  for (int id : {firstShown, static_cast<int>(IDOK), static_cast<int>(IDCANCEL)}) {
+    CWnd* control = GetDlgItem(id);
+    if (!control) continue;
+    CRect r;
+    control->GetWindowRect(&r);
+    ScreenToClient(&r);
+    r.OffsetRect(0, -rise);
+    control->MoveWindow(r);
   }
-  return TRUE;
+  CRect frame;
+  GetWindowRect(&frame);
+  frame.bottom -= rise;
+  MoveWindow(frame);
+  CenterWindow(GetParent());
 }
 
 void CNysePlusCfrmDlg::OnSpin(NMHDR* header, LRESULT* result) {

@@ -124,6 +124,10 @@ class CNysePlusCfrmDlg : public COrderRuleDlg {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // Moves the controls from `firstShown` down up to where `firstHidden` stood, and the bottom of
+  // the dialog with them.
+  void CloseUpOver(int firstHidden, int firstShown);
+
   std::function<OrvTime()> m_now;
   CQtyEdit m_qtyEdit;
 };

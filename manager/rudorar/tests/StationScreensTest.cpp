@@ -12,18 +12,23 @@
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/app/ZevIdavView.h"
 #include "manager/core/cache/ItemInfo.h"
+#include "manager/core/cache/OrderServiceHost.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/frame/AcctListFrame.h"
 #include "manager/core/frame/GroupRiskFrame.h"
 #include "manager/core/frame/TraderListFrame.h"
+#include "manager/core/session/OrderRuleDialogs.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "msglib/admin/AcctMsgs.h"
+#include "msglib/orders/OrderMsg.h"
 #include "platform-qt/Presenter.h"
 #include "platform-qt/tests/QtTestSupport.h"
 #include "platform/loop/Messaging.h"
+#include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/frames/Dialog.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
+#include "utility/DateTimeText.h"
 
 namespace {
 
@@ -168,6 +173,52 @@ TEST_F(StationScreens, TheMainWindowListsTheAccountsWithTheirFigures) {
   frame->GetMainList()->OnUpdateTimer();
   Check(frame->GetSafeHwnd(), "main-window-accounts", "Main window with the account list");
   frame->DestroyWindow();
+}
+
+TEST_F(StationScreens, TheOrderRuleDialogsAreShownFilledAsATraderSeesThem) {
+  CMainFrame& main = MainFrame();
+  COrderMsg order;
+  order.Instrument = 'E';
+  order.Side = 'S';
+  order.Qty = 500;
+  order.Sym = "IBM";
+  order.PriceType = PriceTypes::Lmt;
+  order.LmtPrice = 150.25;
+  order.Acct = "DEMO1";
+  order.Dest = "NYSE";
+  order.ExecBroker = "GSCO";
+  order.AddReason(MsgReasons::Create);
+  auto now = [] { return GetClock().Now(); };
+  const auto show = [&](CDialog& dialog, UINT id, const std::string& name) {
+    ASSERT_TRUE(dialog.Create(id, &main)) << name;
+    dialog.ShowWindow(SW_SHOW);
+    Check(dialog.GetSafeHwnd(), name, TitleOf(dialog.GetSafeHwnd()).Str());
+    dialog.DestroyWindow();
+  };
+
+  CExposureLmtDlg exposure(&order, 21000.01, 21000, SExposureNotice{false, true, false, true},
+                           &main);
+  show(exposure, CExposureLmtDlg::kTemplate, "order-exposure-limit");
+  COpenSellConfirmDlg openSell(&order, &main);
+  show(openSell, COpenSellConfirmDlg::kTemplate, "order-open-sell");
+  for (bool strict : {false, true}) {
+    CPosRulesDlg rule(strict, &main);
+    rule.m_message = FormatResText(3314, LoadResText(2821).GetString());
+    rule.m_summary = m_global->OrderChecker.FormatOrderSummary(order);
+    rule.m_caption = LoadResText(2821) + LoadResText(3315);
+    show(rule, strict ? CPosRulesDlg::kStrictTemplate : CPosRulesDlg::kConfirmTemplate,
+         strict ? "order-position-rule-strict" : "order-position-rule");
+  }
+  CNysePlusCfrmDlg exchange(&order, now, &main);
+  show(exchange, CNysePlusCfrmDlg::kTemplate, "order-exchange-rules");
+  CNysePlusCfrmDlg locate(&order, now, &main);
+  locate.m_locate = true;
+  locate.m_locateDetails = true;
+  locate.m_broker = "LOCB";
+  locate.m_qty = 500;
+  show(locate, CNysePlusCfrmDlg::kTemplate, "order-locate");
+  CNysePlus30SecDlg thirty(&order, DateTimeToText(GetClock().Now() - 12), now, &main);
+  show(thirty, CNysePlus30SecDlg::kTemplate, "order-thirty-second-rule");
 }
 
 }  // namespace

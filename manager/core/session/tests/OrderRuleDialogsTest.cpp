@@ -184,8 +184,9 @@ TEST_F(OrderRuleDialogs, TheExchangeRuleQuestionSendsANewOrderAgainButACanOnlyBe
     CNysePlusCfrmDlg dialog(
         &m_order, [this] { return Now(); }, &MainFrame());
     const int result = Run(dialog, [&](CWnd* wnd) {
-      EXPECT_FALSE(wnd->GetDlgItem(CNysePlusCfrmDlg::kBroker)->IsWindowVisible());
-      EXPECT_FALSE(wnd->GetDlgItem(CNysePlusCfrmDlg::kBrokerLabel)->IsWindowVisible());
+      for (int id : {CNysePlusCfrmDlg::kBroker, CNysePlusCfrmDlg::kQty, CNysePlusCfrmDlg::kTime})
+        EXPECT_FALSE(wnd->GetDlgItem(id)->IsWindowVisible()) << id;
+      EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), create ? IDOK : IDCANCEL);
       EXPECT_EQ(Text(wnd, COrderRuleDlg::kSummary), "Buy 500 IBM " + PriceText() + " DEMO1 NYSE");
       EXPECT_EQ(Enabled(wnd, IDOK), create);
       Click(wnd, create ? IDOK : IDCANCEL);
@@ -226,6 +227,8 @@ TEST_F(OrderRuleDialogs, TheLocateAsksForABrokerAndGivesBackWhatTheTraderEntered
       for (int id : {CNysePlusCfrmDlg::kBroker, CNysePlusCfrmDlg::kQty, CNysePlusCfrmDlg::kTime})
         EXPECT_EQ(Enabled(wnd, id), c.details) << id;
       EXPECT_EQ(Text(wnd, CNysePlusCfrmDlg::kQty), "300");
+      EXPECT_EQ(Text(wnd, CNysePlusCfrmDlg::kBrokerLabel), LoadResText(6100));
+      EXPECT_EQ(Text(wnd, CNysePlusCfrmDlg::kTimeLabel), LoadResText(6097));
       auto* brokers = static_cast<CComboBox*>(wnd->GetDlgItem(CNysePlusCfrmDlg::kBroker));
       if (!c.details) {
         EXPECT_EQ(brokers->GetCount(), *c.defaultBroker ? 1 : 0);

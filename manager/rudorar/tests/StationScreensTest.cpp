@@ -17,6 +17,7 @@
 #include "manager/core/frame/AcctListFrame.h"
 #include "manager/core/frame/GroupRiskFrame.h"
 #include "manager/core/frame/TraderListFrame.h"
+#include "manager/core/session/ExeReportDlg.h"
 #include "manager/core/session/OrderRuleDialogs.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "msglib/admin/AcctMsgs.h"
@@ -219,6 +220,15 @@ TEST_F(StationScreens, TheOrderRuleDialogsAreShownFilledAsATraderSeesThem) {
   show(locate, CNysePlusCfrmDlg::kTemplate, "order-locate");
   CNysePlus30SecDlg thirty(&order, DateTimeToText(GetClock().Now() - 12), now, &main);
   show(thirty, CNysePlus30SecDlg::kTemplate, "order-thirty-second-rule");
+
+  CExeReportDlg::SReport refusal;
+  refusal.SecondText = LoadResText(3264);
+  refusal.MainText = m_global->OrderChecker.FormatOrderSummary(order);
+  refusal.Title = LoadResText(3265);
+  refusal.IconId = 199;
+  refusal.Side = order.Side;
+  CExeReportDlg report(&main, refusal, false, now);
+  show(report, CExeReportDlg::kTemplate, "order-report");
 }
 
 }  // namespace

@@ -238,10 +238,12 @@ COrderUpdateItem* CBaseCache::FindNewestOpenOrder(const CString& sym, char instr
 int CBaseCache::CountOpenOrders(const CString& sym, const CString& acct, bool buySide,
                                 char instrument) const {
   const COrderStore* store = GetOrderStore(instrument);
+  // The account's orders in the symbol are kept together: no walk over every open order.
+  const auto* orders = store ? store->GetOpenOrdersOf(acct, sym) : nullptr;
   int count = 0;
-  if (store) {
-    for (const COrderUpdateItem* order : store->GetOpenOrders()) {
-      if (order->Sym == sym && order->Acct == acct && IsBuyOrder(order->Side) == buySide) ++count;
+  if (orders) {
+    for (const COrderUpdateItem* order : *orders) {
+      if (IsBuyOrder(order->Side) == buySide) ++count;
     }
   }
   return count;
@@ -283,11 +285,10 @@ int CBaseCache::GetOpenOrderExposure(const COrderMsg* msg, bool buys, bool sells
 
 bool CBaseCache::HasOpenSellOrder(const COrderMsg* msg) const {
   const COrderStore* store = msg ? GetOrderStore(msg->Instrument) : nullptr;
-  if (store == nullptr) return false;
-  for (const COrderUpdateItem* order : store->GetOpenOrders()) {
-    if (order->Sym == msg->Sym && order->Acct == msg->Acct && IsSellOrder(order->Side)) {
-      return true;
-    }
+  const auto* orders = store ? store->GetOpenOrdersOf(msg->Acct, msg->Sym) : nullptr;
+  if (orders == nullptr) return false;
+  for (const COrderUpdateItem* order : *orders) {
+    if (IsSellOrder(order->Side)) return true;
   }
   return false;
 }

@@ -40,6 +40,7 @@
 #include "manager/core/services/RiskAlerts.h"
 #include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/ExeReport.h"
+#include "manager/core/session/ExeReportDlg.h"
 #include "manager/core/session/GlobalOrderHost.h"
 #include "manager/core/session/GlobalServiceHost.h"
 #include "manager/core/session/LogFile.h"
@@ -472,6 +473,8 @@ class CGlobal : public CSettingsHost,
   // An execution-report popup over the requester; logged while no presenter is installed.
   void ShowExeReport(const SExeReportPopup& popup, CDataSocket* connection, CWnd* window);
   void SetExeReportPresenter(CExeReportPresenter* presenter) { m_exePresenter = presenter; }
+  // The session's own popups (the presenter unless a test put another in).
+  CExeReportPopups& ExeReports() { return m_exeReports; }
   // A quote server identified itself: its name, address and provider; it is in service.
   void OnQuoteServerIdentified(CSocketThread* connection, const CIdentifyMsg& identify);
   bool IsQuoteServerIdentified() const { return m_quoteIdentified; }
@@ -942,7 +945,8 @@ class CGlobal : public CSettingsHost,
   bool m_externalShutdown = false;
   bool m_quoteIdentified = false;
   bool m_modeNotice = false;
-  CExeReportPresenter* m_exePresenter = nullptr;
+  CExeReportPopups m_exeReports{*this};
+  CExeReportPresenter* m_exePresenter = &m_exeReports;
   std::map<int, WindowOpener> m_windowOpeners;
   int m_futuresListsAsked = 0;
   int m_futuresListsAnswered = 0;

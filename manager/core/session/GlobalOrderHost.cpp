@@ -6,6 +6,7 @@
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/OrderRuleDialogs.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
@@ -22,12 +23,8 @@ namespace {
 
 constexpr std::uint32_t kOwnBookEntitlement = 1u << 24;
 constexpr int kOrderMonitorKind = 156;
-constexpr UINT kServerRuleText = 7703;
-constexpr UINT kServerRuleCaption = 7704;
-constexpr UINT kThirtySecondText = 7705;
-constexpr UINT kThirtySecondCaption = 7706;
-constexpr int kSendAsItIs = 100;
-constexpr int kSendWithoutRule = 101;
+// The station may enter a locate's broker, quantity and time.
+constexpr std::uint32_t kLocateDetails = 0x40;
 
 }  // namespace
 
@@ -203,33 +200,25 @@ void CGlobalOrderHost::SignalReject() {
 int CGlobalOrderHost::RunPositionRuleDialog(CMsgSubscriber* program, CBaseFrame* window,
                                             const CString& text, const CString& summary,
                                             const CString& caption, bool strict) {
-  const CString body = text + "\n\n" + summary;
-  return XMessageBox(OwnerOf(program, window), body, caption,
-                     strict ? MB_OK | MB_ICONSTOP : MB_OKCANCEL | MB_ICONWARNING, nullptr);
+  CPosRulesDlg dialog(strict, CWnd::FromHandle(OwnerOf(program, window)));
+  dialog.m_message = text;
+  dialog.m_summary = summary;
+  dialog.m_caption = caption;
+  return static_cast<int>(m_global.DoModal(&dialog, true));
 }
 
 bool CGlobalOrderHost::ConfirmOpenSell(CMsgSubscriber* program, CBaseFrame* window,
                                        const COrderMsg& order) {
-  CString body;
-  body.Format("The account already has a sell order open in %s.\n\n%s", order.Sym.GetString(),
-              m_global.OrderChecker.FormatOrderSummary(order).GetString());
-  return XMessageBox(OwnerOf(program, window), body, "Open Sell Orders",
-                     MB_OKCANCEL | MB_ICONQUESTION, nullptr) == IDOK;
+  COpenSellConfirmDlg dialog(&order, CWnd::FromHandle(OwnerOf(program, window)));
+  return m_global.DoModal(&dialog, true) == IDOK;
 }
 
 void CGlobalOrderHost::ShowExposureLimit(CMsgSubscriber* program, CBaseFrame* window,
                                          const COrderMsg& order, double exposure, double limit,
                                          const SExposureNotice& notice) {
-  const char* what = notice.ExposureKind      ? "exposure"
-                     : notice.BuyingPowerKind ? "buying power"
-                     : notice.SymbolLevel     ? "buying power in this symbol"
-                                              : "buying power";
-  CString body;
-  body.Format("The order would take the account's %s to %s, above its limit of %s.\n\n%s", what,
-              m_global.CFormatting::FormatNumber(exposure, 2).GetString(),
-              m_global.CFormatting::FormatNumber(limit, 2).GetString(),
-              m_global.OrderChecker.FormatOrderSummary(order).GetString());
-  XMessageBox(OwnerOf(program, window), body, "Exposure Limit", MB_OK | MB_ICONSTOP, nullptr);
+  CExposureLmtDlg dialog(&order, exposure, limit, notice,
+                         CWnd::FromHandle(OwnerOf(program, window)));
+  m_global.DoModal(&dialog, true);
 }
 
 void CGlobalOrderHost::RaiseOrderRiskLimit(CMsgSubscriber* program, CBaseFrame* window,
@@ -268,22 +257,35 @@ void CGlobalOrderHost::BroadcastOrderUpdate(const COrderUpdateItem& order, char 
 
 int CGlobalOrderHost::RunServerRuleDialog(CMsgSubscriber* program, CBaseFrame* window,
                                           const COrderMsg& order) {
-  const CString body =
-      LoadResText(kServerRuleText) + "\n\n" + m_global.OrderChecker.FormatOrderSummary(order);
-  return XMessageBox(OwnerOf(program, window), body, LoadResText(kServerRuleCaption),
-                     MB_OKCANCEL | MB_ICONWARNING, nullptr);
+  CNysePlusCfrmDlg dialog(
+      &order, [this] { return m_global.GetServerTime(); },
+      CWnd::FromHandle(OwnerOf(program, window)));
+  return static_cast<int>(m_global.DoModal(&dialog, true));
 }
 
 int CGlobalOrderHost::RunThirtySecondDialog(CMsgSubscriber* program, CBaseFrame* window,
                                             const COrderMsg& order, const CString& startTime) {
-  const OrvTime start = startTime.GetLength() < 14 ? 0 : TextToDateTime(startTime);
-  const long long elapsed = static_cast<long long>(m_global.GetServerTime() - start);
-  const CString body =
-      FormatResText(kThirtySecondText, static_cast<int>(std::min<long long>(elapsed, 99999))) +
-      "\n\n" + m_global.OrderChecker.FormatOrderSummary(order);
-  if (XMessageBox(OwnerOf(program, window), body, LoadResText(kThirtySecondCaption),
-                  MB_OKCANCEL | MB_ICONWARNING, nullptr) != IDOK) {
-    return IDCANCEL;
-  }
-  return elapsed >= 30 ? kSendAsItIs : kSendWithoutRule;
+  CNysePlus30SecDlg dialog(
+      &order, startTime, [this] { return m_global.GetServerTime(); },
+      CWnd::FromHandle(OwnerOf(program, window)));
+  return static_cast<int>(m_global.DoModal(&dialog, true));
+}
+
+bool CGlobalOrderHost::RunLocateDialog(CMsgSubscriber* program, CBaseFrame* window, CString& broker,
+                                       int& quantity, CString& time) {
+  const HWND owner = OwnerOf(program, window);
+  if (owner == nullptr) return false;
+  CNysePlusCfrmDlg dialog(
+      nullptr, [this] { return m_global.GetServerTime(); }, CWnd::FromHandle(owner));
+  dialog.m_locate = true;
+  dialog.m_locateDetails = (m_global.StationCfg.Features2 & kLocateDetails) != 0;
+  dialog.m_defaultBroker = m_global.Settings.Misc.DefLocateBroker;
+  dialog.m_broker = broker;
+  dialog.m_qty = quantity;
+  dialog.m_time = TextToTime(time);
+  if (m_global.DoModal(&dialog, true) != IDOK) return false;
+  broker = dialog.m_broker;
+  quantity = dialog.m_qty;
+  time = TimeToText(dialog.m_time);
+  return true;
 }

@@ -53,7 +53,6 @@ class CGlobalOrderHost : public COrderServiceHost {
                       const CString& caption) override;
   // The settings' reject beep and sound.
   void SignalReject() override;
-  // Strict: a notice with OK; otherwise OK and Cancel.
   int RunPositionRuleDialog(CMsgSubscriber* program, CBaseFrame* window, const CString& text,
                             const CString& summary, const CString& caption, bool strict) override;
   bool ConfirmOpenSell(CMsgSubscriber* program, CBaseFrame* window,
@@ -63,12 +62,12 @@ class CGlobalOrderHost : public COrderServiceHost {
   void RaiseOrderRiskLimit(CMsgSubscriber* program, CBaseFrame* window, const COrderMsg& order,
                            const CAcctItem& acct, const CString& text, const CString& summary,
                            const CString& caption, int kind, bool refuse) override;
-  // Until the rule dialogs are built: OK and Cancel; for the thirty-second rule OK sends the
-  // order again as it is once the thirty seconds are over, without the rule's check before.
   int RunServerRuleDialog(CMsgSubscriber* program, CBaseFrame* window,
                           const COrderMsg& order) override;
   int RunThirtySecondDialog(CMsgSubscriber* program, CBaseFrame* window, const COrderMsg& order,
                             const CString& startTime) override;
+  bool RunLocateDialog(CMsgSubscriber* program, CBaseFrame* window, CString& broker, int& quantity,
+                       CString& time) override;
   // To the order and trade monitors and the local programs of that kind.
   void BroadcastOrderUpdate(const COrderUpdateItem& order, char action) override;
 

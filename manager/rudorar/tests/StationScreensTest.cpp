@@ -12,12 +12,15 @@
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/app/ZevIdavView.h"
 #include "manager/core/cache/ItemInfo.h"
+#include "manager/core/cache/OrderServiceHost.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/cache/SpreadInfo.h"
 #include "manager/core/frame/AcctListFrame.h"
 #include "manager/core/frame/GroupRiskFrame.h"
 #include "manager/core/frame/TraderListFrame.h"
+#include "manager/core/session/ExeReportDlg.h"
+#include "manager/core/session/OrderRuleDialogs.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
@@ -28,12 +31,14 @@
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
+#include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/TradeUpdateMsg.h"
 #include "platform-qt/Presenter.h"
 #include "platform-qt/tests/QtTestSupport.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Utf16TextWriter.h"
+#include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/frames/Dialog.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
@@ -344,6 +349,61 @@ TEST_F(StationScreens, TheStockWatchShowsLiveFiguresSpreadsTextAndTicks) {
   EXPECT_EQ(view.GetCellText(*view.GetRow(0), swcol::kSymbol), "Technology");
 
   Check(frame->GetSafeHwnd(), "stock-watch-rows", "Stock watch with live rows");
+}
+
+TEST_F(StationScreens, TheOrderRuleDialogsAreShownFilledAsATraderSeesThem) {
+  CMainFrame& main = MainFrame();
+  COrderMsg order;
+  order.Instrument = 'E';
+  order.Side = 'S';
+  order.Qty = 500;
+  order.Sym = "IBM";
+  order.PriceType = PriceTypes::Lmt;
+  order.LmtPrice = 150.25;
+  order.Acct = "DEMO1";
+  order.Dest = "NYSE";
+  order.ExecBroker = "GSCO";
+  order.AddReason(MsgReasons::Create);
+  auto now = [] { return GetClock().Now(); };
+  const auto show = [&](CDialog& dialog, UINT id, const std::string& name) {
+    ASSERT_TRUE(dialog.Create(id, &main)) << name;
+    dialog.ShowWindow(SW_SHOW);
+    Check(dialog.GetSafeHwnd(), name, TitleOf(dialog.GetSafeHwnd()).Str());
+    dialog.DestroyWindow();
+  };
+
+  CExposureLmtDlg exposure(&order, 21000.01, 21000, SExposureNotice{false, true, false, true},
+                           &main);
+  show(exposure, CExposureLmtDlg::kTemplate, "order-exposure-limit");
+  COpenSellConfirmDlg openSell(&order, &main);
+  show(openSell, COpenSellConfirmDlg::kTemplate, "order-open-sell");
+  for (bool strict : {false, true}) {
+    CPosRulesDlg rule(strict, &main);
+    rule.m_message = FormatResText(3314, LoadResText(2821).GetString());
+    rule.m_summary = m_global->OrderChecker.FormatOrderSummary(order);
+    rule.m_caption = LoadResText(2821) + LoadResText(3315);
+    show(rule, strict ? CPosRulesDlg::kStrictTemplate : CPosRulesDlg::kConfirmTemplate,
+         strict ? "order-position-rule-strict" : "order-position-rule");
+  }
+  CNysePlusCfrmDlg exchange(&order, now, &main);
+  show(exchange, CNysePlusCfrmDlg::kTemplate, "order-exchange-rules");
+  CNysePlusCfrmDlg locate(&order, now, &main);
+  locate.m_locate = true;
+  locate.m_locateDetails = true;
+  locate.m_broker = "LOCB";
+  locate.m_qty = 500;
+  show(locate, CNysePlusCfrmDlg::kTemplate, "order-locate");
+  CNysePlus30SecDlg thirty(&order, DateTimeToText(GetClock().Now() - 12), now, &main);
+  show(thirty, CNysePlus30SecDlg::kTemplate, "order-thirty-second-rule");
+
+  CExeReportDlg::SReport refusal;
+  refusal.SecondText = LoadResText(3264);
+  refusal.MainText = m_global->OrderChecker.FormatOrderSummary(order);
+  refusal.Title = LoadResText(3265);
+  refusal.IconId = 199;
+  refusal.Side = order.Side;
+  CExeReportDlg report(&main, refusal, false, now);
+  show(report, CExeReportDlg::kTemplate, "order-report");
 }
 
 }  // namespace

@@ -741,4 +741,23 @@ TEST_F(OrderRules, FuturesExposureWeighsOnlyAGrowingPosition) {
   EXPECT_TRUE(orderHost.exposureNotices.empty());
 }
 
+TEST_F(OrderRules, OpenSellQuestionOnlyWhileASaleIsOpen) {
+  host.settings.Misc.OpenSellsBox = true;
+  Hold("IBM", 1000);
+  AddOpenOrder(1, "MSFT", 'S');                // another symbol
+  AddOpenOrder(2, "IBM", 'S', 10, 'E', "A2");  // another account
+  AddOpenOrder(3, "IBM", 'B');                 // a buy
+  COrderMsg first = Order('S', 100);
+  Send(first);
+  EXPECT_EQ(orderHost.openSellQuestions, 0);
+  EXPECT_EQ(ServerOrders().size(), 1u);
+
+  AddOpenOrder(4, "IBM", 'S');
+  orderHost.answerYes = false;
+  COrderMsg second = Order('S', 100);
+  Send(second);
+  EXPECT_EQ(orderHost.openSellQuestions, 1);
+  EXPECT_EQ(ServerOrders().size(), 1u) << "declined";
+}
+
 }  // namespace

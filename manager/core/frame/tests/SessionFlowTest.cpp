@@ -12,6 +12,7 @@
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/RiskItemStore.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
+#include "manager/core/session/OrderRuleDialogs.h"
 #include "msglib/admin/AcctMaintRqstMsg.h"
 #include "msglib/admin/StationMaintRqstMsg.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
@@ -19,6 +20,7 @@
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/PositionMsgs.h"
+#include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
 #include "socketlib/ListenSocket.h"
 
@@ -115,7 +117,12 @@ TEST_F(SessionFlow, AWindowsOrderIsAcknowledgedReKeyedFilledAndMovesThePosition)
   EXPECT_EQ(holder->SharesBot, 100);
   EXPECT_EQ(holder->TicketsBot, 1);
 
-  // A resting order is cancelled: the acknowledgement reaches the window that asked.
+  // A resting order is cancelled: the acknowledgement reaches the window that asked. The
+  // account holds no MSFT, so the trader overrides its long-sale rule first.
+  m_dialogs.OnNextDialog([](CWnd* wnd) {
+    EXPECT_EQ(static_cast<CDialog*>(wnd)->GetTemplateId(), CPosRulesDlg::kConfirmTemplate);
+    ::SendMessage(::GetDlgItem(wnd->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+  });
   COrderMsg second = NewOrder("MSFT", 'S', 50, 420);
   m_global->FrameHub.SendOrder(&second, &window, nullptr, true);
   ASSERT_TRUE(WaitFor([&] { return ServerOrder(1) != nullptr; }));
@@ -139,21 +146,27 @@ TEST_F(SessionFlow, AnOrderTheServerReturnsForAnAnswerGoesAgainOnTheTradersYes) 
   CRecordingFrame window(101);
   auto sentCount = [&] { return m_orderServer->GetOrderMsgs().size(); };
 
-  // Under the exchange's rules: No leaves it returned, its pending record gone and no refusal
-  // shown.
-  m_dialogs.ExpectMessageBox(IDCANCEL, "exchange's rules");
+  // Under the exchange's rules: Cancel leaves it returned, its pending record gone and no
+  // refusal shown.
+  auto answerRuleDialog = [this](int button) {
+    m_dialogs.OnNextDialog([button](CWnd* wnd) {
+      EXPECT_EQ(static_cast<CDialog*>(wnd)->GetTemplateId(), CNysePlusCfrmDlg::kTemplate);
+      ::SendMessage(::GetDlgItem(wnd->GetSafeHwnd(), button), BM_CLICK, 0, 0);
+    });
+  };
+  answerRuleDialog(IDCANCEL);
   COrderMsg declined = NewOrder("IBM", 'B', 100, 150.25);
   declined.AddReason(MsgReasons::CheckNxRules);
   const CString declinedId = m_global->FrameHub.SendOrder(&declined, &window, nullptr, true);
   ASSERT_FALSE(declinedId.IsEmpty());
-  ASSERT_TRUE(WaitFor([&] { return m_dialogs.Boxes().size() == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return m_dialogs.DialogsRun() == 1; }));
   EXPECT_EQ(sentCount(), 1u);
   EXPECT_EQ(cache.FindOrderByKey(declinedId), nullptr);
   EXPECT_EQ(ServerOrder(0), nullptr);
 
-  // Yes sends it again without the rules' check, under its temporary id, and the server takes
+  // OK sends it again without the rules' check, under its temporary id, and the server takes
   // it.
-  m_dialogs.ExpectMessageBox(IDOK, "exchange's rules");
+  answerRuleDialog(IDOK);
   COrderMsg confirmed = NewOrder("IBM", 'B', 100, 150.25);
   confirmed.AddReason(MsgReasons::CheckNxRules);
   const CString confirmedId = m_global->FrameHub.SendOrder(&confirmed, &window, nullptr, true);
@@ -168,8 +181,11 @@ TEST_F(SessionFlow, AnOrderTheServerReturnsForAnAnswerGoesAgainOnTheTradersYes) 
       WaitFor([&] { return cache.FindOrderByNumber(ServerOrder(0)->RecordId) != nullptr; }));
 
   // The thirty-second rule: a like order went out a moment ago, so this one comes back; the
-  // trader's yes sends it now without the rule's check.
-  m_dialogs.ExpectMessageBox(IDOK, "seconds ago");
+  // trader sends it now without the rule's check.
+  m_dialogs.OnNextDialog([](CWnd* wnd) {
+    EXPECT_EQ(static_cast<CDialog*>(wnd)->GetTemplateId(), CNysePlus30SecDlg::kTemplate);
+    ::SendMessage(::GetDlgItem(wnd->GetSafeHwnd(), CNysePlus30SecDlg::kSendNow), BM_CLICK, 0, 0);
+  });
   COrderMsg twin = NewOrder("IBM", 'B', 100, 150.25);
   twin.AddReason(MsgReasons::CheckNx30SecRule);
   twin.Dest = "NYSE";
@@ -184,7 +200,8 @@ TEST_F(SessionFlow, AnOrderTheServerReturnsForAnAnswerGoesAgainOnTheTradersYes) 
   ASSERT_EQ(sentCount(), 6u);
   EXPECT_TRUE(m_orderServer->GetOrderMsgs().at(4).IsReason(MsgReasons::CheckNx30SecRule));
   EXPECT_FALSE(m_orderServer->GetOrderMsgs().at(5).IsReason(MsgReasons::CheckNx30SecRule));
-  EXPECT_EQ(m_dialogs.Boxes().size(), 3u);
+  EXPECT_EQ(m_dialogs.DialogsRun(), 3);
+  EXPECT_TRUE(m_dialogs.Boxes().empty());
   EXPECT_TRUE(m_dialogs.Failures().empty());
 }
 

@@ -4,9 +4,7 @@
 // Goals: each under 5 ms.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "manager/core/app/BaseDoc.h"
@@ -18,16 +16,13 @@
 #include "msglib/admin/AcctMsgs.h"
 #include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 
 // A main window in a folder of its own, listing `accounts` accounts with figures.
 struct MainList {
   explicit MainList(int accounts) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orv-bench-XXXXXX").string();
-    folder = ::mkdtemp(pattern.data());
-    previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
     CAcctRplyMsg reply;
     reply.LastAcct = "more";
     for (int i = 0; i < accounts; ++i) {
@@ -62,15 +57,10 @@ struct MainList {
     view->Rebuild();
     screen.Paint();
   }
-  ~MainList() {
-    frame->DestroyWindow();
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(folder);
-  }
+  ~MainList() { frame->DestroyWindow(); }
 
   HeadlessScreen screen;
-  std::filesystem::path folder;
-  std::filesystem::path previous;
+  CWorkFolder folder{"orv-bench"};
   CGlobal global;
   CMultiDocTemplate main{CMainFrame::kMainMenu, RUNTIME_CLASS(CBaseDoc), RUNTIME_CLASS(CMainFrame),
                          RUNTIME_CLASS(CZevIdavView)};

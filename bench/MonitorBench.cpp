@@ -7,9 +7,7 @@
 // pass under 20 ms.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "manager/core/cache/BaseCache.h"
@@ -19,6 +17,7 @@
 #include "msglib/admin/AcctItem.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "platform/ui/core/HeadlessScreen.h"
+#include "testsupport/TempFolder.h"
 #include "utility/DateTimeText.h"
 
 namespace {
@@ -48,10 +47,6 @@ COrderUpdateMsg OrderMsg(int id) {
 // A monitor in a folder of its own over a cache of `kOrders` orders.
 struct Monitor {
   Monitor() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orv-bench-XXXXXX").string();
-    folder = ::mkdtemp(pattern.data());
-    previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
     global.Settings.Desk.ShowOrders = true;
     for (int i = 0; i < kAccounts; ++i) {
       auto acct = std::make_unique<CAcctItem>();
@@ -68,15 +63,10 @@ struct Monitor {
     view = frame->GetView();
     screen.Paint();
   }
-  ~Monitor() {
-    frame->DestroyWindow();
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(folder);
-  }
+  ~Monitor() { frame->DestroyWindow(); }
 
   HeadlessScreen screen;
-  std::filesystem::path folder;
-  std::filesystem::path previous;
+  CWorkFolder folder{"orv-bench"};
   CGlobal global;
   CSingleMonitorFrame* frame = nullptr;
   CSingleMonitorView* view = nullptr;

@@ -10,9 +10,7 @@
 // - reloading 500 spreads from the spreads file: under 10 ms.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -31,6 +29,7 @@
 #include "platform/profile/Utf16TextWriter.h"
 #include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 
@@ -44,10 +43,6 @@ CString SymbolName(int i) {
 // A stock watch in a folder of its own with `rows` quoted symbol lines.
 struct Watch {
   explicit Watch(int rows, int height = 800) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orv-bench-XXXXXX").string();
-    folder = ::mkdtemp(pattern.data());
-    previous = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
     global.Settings.General.Precision = 2;
     global.SetKindTemplate(CStockWatchFrame::kKind, &docTemplate);
     frame = dynamic_cast<CStockWatchFrame*>(global.OpenStockWatchWindow());
@@ -83,11 +78,7 @@ struct Watch {
     frame->OnReplyMsg(&reply);
     screen.Paint();
   }
-  ~Watch() {
-    frame->DestroyWindow();
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(folder);
-  }
+  ~Watch() { frame->DestroyWindow(); }
   // Shows every column, 60 pixels wide.
   void ShowAllColumns() {
     for (int id = 0; id < SSwSettings::kDataColumns; ++id) {
@@ -96,8 +87,7 @@ struct Watch {
   }
 
   HeadlessScreen screen;
-  std::filesystem::path folder;
-  std::filesystem::path previous;
+  CWorkFolder folder{"orv-bench"};
   CGlobal global;
   CMultiDocTemplate docTemplate{CStockWatchFrame::kTemplate, RUNTIME_CLASS(CBaseDoc),
                                 RUNTIME_CLASS(CStockWatchFrame), RUNTIME_CLASS(CStockWatchView)};

@@ -5,7 +5,6 @@
 #include <iterator>
 #include <vector>
 
-#include "guilib/ControlPaint.h"
 #include "guilib/NumberText.h"
 #include "guilib/OrvStatusBar.h"
 #include "guilib/ProfileValues.h"
@@ -27,7 +26,6 @@
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/draw/PaintDC.h"
-#include "platform/ui/services/Clipboard.h"
 
 namespace {
 
@@ -124,10 +122,9 @@ COLORREF SignColor(double value, const CZevIdavView::SColors& c) {
 
 }  // namespace
 
-IMPLEMENT_DYNCREATE(CZevIdavView, CListView)
+IMPLEMENT_DYNCREATE(CZevIdavView, CReportListView)
 
-BEGIN_MESSAGE_MAP(CZevIdavView, CListView)
-ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, OnCustomDraw)
+BEGIN_MESSAGE_MAP(CZevIdavView, CReportListView)
 ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
 ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
 ON_WM_CHAR()
@@ -143,6 +140,7 @@ ON_COMMAND(32880, OnFilterToggle)
 END_MESSAGE_MAP()
 
 CZevIdavView::CZevIdavView() : m_filter(this) {
+  SetOffscreenLimit(CSize(kRowBitmapWidth, kRowBitmapHeight));
   m_colors = ThemeColors(m_theme);
   if (HasGlobal()) m_global = &TheGlobal();
 }
@@ -151,11 +149,6 @@ CZevIdavView::~CZevIdavView() {
   if (m_global && m_global->GetMainWindow() && m_global->GetMainWindow()->GetMainList() == this) {
     m_global->GetMainWindow()->SetMainList(nullptr);
   }
-}
-
-BOOL CZevIdavView::PreCreateWindow(CREATESTRUCT& cs) {
-  cs.style |= WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS;
-  return CListView::PreCreateWindow(cs);
 }
 
 const CString& CZevIdavView::Section() const {
@@ -171,13 +164,12 @@ CString CZevIdavView::LayoutFile() const {
 // ---------------------------------------------------------------------------
 
 void CZevIdavView::OnInitialUpdate() {
-  CListView::OnInitialUpdate();
+  CReportListView::OnInitialUpdate();
   if (CMainFrame* frame = m_global ? m_global->GetMainWindow() : nullptr) {
     frame->SetMainList(this);
     frame->SetMainTitle(CString());
     m_baseTitle = frame->GetTitle();
   }
-  GetListCtrl().SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
   CreateColumns();
   LoadSettings();
   ApplyTheme(m_theme);
@@ -234,10 +226,7 @@ void CZevIdavView::CreateColumns() {
   list.SetColumnOrderArray(kDataColumns + 1, order.data());
   // Our header stretches its last column to the list's edge: it takes over once the filler is
   // that column, or a data column inserted last for a moment would keep the stretch.
-  if (CHeaderCtrl* header = list.GetHeaderCtrl(); header && !m_header.GetSafeHwnd()) {
-    m_header.SubclassWindow(header->GetSafeHwnd());
-    m_header.SetIsListCtrl(true);
-  }
+  SetUpList(false);
   if (m_header.GetSafeHwnd()) {
     m_header.ResizeLastColumn();
     m_header.SetOwnerDrawn(true);
@@ -273,7 +262,7 @@ void CZevIdavView::LoadSettings() {
   m_hiliteRowBal = number("HiliteBal", 0) != 0;
   m_balHiliteType = number("BalHiliteType", 0);
   m_doubleClick = number("MgrDoubleClk", 1);
-  m_filter.SetLastFile(GetProfileText(file, s, "LastFilter", ""));
+  m_filter.SetLastPath(GetProfileText(file, s, "LastFilter", ""));
   const CString startup = GetProfileText(file, s, "StartupFilter", "");
   if (m_restoreFilter && !startup.IsEmpty()) m_filter.LoadFile(startup);
 }
@@ -299,8 +288,8 @@ void CZevIdavView::SaveSettings() {
   WritePrivateProfileIntGui(s, "SortColumn", m_sortColumn, file);
   WritePrivateProfileIntGui(s, "Ascending", m_ascending ? 1 : 0, file);
   WritePrivateProfileString(s, "StartupFilter",
-                            m_restoreFilter ? m_filter.GetCurrentFile().GetString() : "", file);
-  WritePrivateProfileString(s, "LastFilter", m_filter.GetLastFile(), file);
+                            m_restoreFilter ? m_filter.GetPath().GetString() : "", file);
+  WritePrivateProfileString(s, "LastFilter", m_filter.GetLastPath(), file);
 }
 
 UINT CZevIdavView::GetUpdatePeriodMs() const {
@@ -744,12 +733,8 @@ int CZevIdavView::CompareRows(LPARAM first, LPARAM second, LPARAM sortWord) {
 }
 
 void CZevIdavView::SortRows(int column, bool ascending) {
-  if (m_header.GetSafeHwnd()) {
-    m_header.SetSortCol(column);
-    m_header.SetSortUp(ascending);
-    m_header.SetAutoSort(column, GetSortPeriodMs() != 0);
-    m_header.Invalidate();
-  }
+  if (m_header.GetSafeHwnd()) m_header.SetAutoSort(column, GetSortPeriodMs() != 0);
+  ShowSortMark(column, ascending);
   g_sorting = this;
   GetListCtrl().SortItems(&CZevIdavView::CompareRows,
                           static_cast<DWORD_PTR>((ascending ? 1u << 16 : 0u) | (column & 0xFFFF)));
@@ -844,24 +829,11 @@ CString CZevIdavView::GetSelectedAccount() const {
 
 CString CZevIdavView::GetCopyText() const {
   CListCtrl& list = GetListCtrl();
-  std::array<int, kDataColumns + 1> order{};
-  list.GetColumnOrderArray(order.data(), kDataColumns + 1);
-  CString text;
-  bool firstRow = true;
-  LISTPOS pos = list.GetFirstSelectedItemPosition();
-  while (pos) {
-    const int item = list.GetNextSelectedItem(pos);
-    const auto* row = reinterpret_cast<const CItemInfo*>(list.GetItemData(item));
-    if (!firstRow) text += "\r\n";
-    firstRow = false;
-    for (int position = 0; position < kDataColumns; ++position) {
-      const int column = order[static_cast<std::size_t>(position)];
-      if (column >= kDataColumns || list.GetColumnWidth(column) <= 0) continue;
-      if (position > 0) text += "\t";
-      text += GetCellText(row, column);
-    }
-  }
-  return text;
+  return SelectedRowsText([](int column) { return column < kDataColumns; },
+                          [&](int item, int column) {
+                            return GetCellText(
+                                reinterpret_cast<const CItemInfo*>(list.GetItemData(item)), column);
+                          });
 }
 
 std::array<double, 3> CZevIdavView::SumExposures() const {
@@ -897,46 +869,14 @@ void CZevIdavView::UpdateStatusTexts() {
 // --- Drawing
 // --------------------------------------------------------------------------------------
 
-void CZevIdavView::OnCustomDraw(NMHDR* header, LRESULT* result) {
-  auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(header);
-  switch (draw->nmcd.dwDrawStage) {
-    case CDDS_PREPAINT:
-      LayOutCells();
-      m_mainActive =
-          m_global && m_global->GetMainWindow() ? m_global->GetMainWindow()->IsFrameActive() : true;
-      *result = CDRF_NOTIFYITEMDRAW;
-      return;
-    case CDDS_ITEMPREPAINT: {
-      const int item = static_cast<int>(draw->nmcd.dwItemSpec);
-      CRect rowRect;
-      GetListCtrl().GetItemRect(item, &rowRect, LVIR_BOUNDS);
-      PaintRowOffscreen(*CDC::FromHandle(draw->nmcd.hdc), rowRect, GetListCtrl().GetFont(),
-                        CSize(kRowBitmapWidth, kRowBitmapHeight),
-                        [&](CDC& dc) { DrawRow(&dc, item, rowRect); });
-      *result = CDRF_SKIPDEFAULT;
-      return;
-    }
-    default:
-      *result = CDRF_DODEFAULT;
-  }
-}
-
-void CZevIdavView::LayOutCells() {
-  CListCtrl& list = GetListCtrl();
-  std::array<int, kDataColumns + 1> order{};
-  list.GetColumnOrderArray(order.data(), kDataColumns + 1);
-  m_cells.clear();
-  int left = 0;
-  for (int column : order) {
-    const int width = list.GetColumnWidth(column);
-    // Narrow columns draw nothing; the filler column is empty.
-    if (column < kDataColumns && width >= kMinDrawnWidth) m_cells.push_back({column, left, width});
-    left += width;
-  }
+void CZevIdavView::OnPaintStart() {
+  LayOutCells(kMinDrawnWidth);
+  m_mainActive =
+      m_global && m_global->GetMainWindow() ? m_global->GetMainWindow()->IsFrameActive() : true;
 }
 
 void CZevIdavView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
-  if (m_cells.empty()) LayOutCells();
+  if (Cells().empty()) LayOutCells(kMinDrawnWidth);
   CListCtrl& list = GetListCtrl();
   const auto* row = reinterpret_cast<const CItemInfo*>(list.GetItemData(item));
   const bool selected = m_mainActive && (list.GetItemState(item, LVIS_SELECTED) & LVIS_SELECTED);
@@ -945,62 +885,40 @@ void CZevIdavView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
   dc->FillSolidRect(CRect(rowRect.left, rowRect.top, rowRect.left + 2, rowRect.bottom),
                     m_colors.background);
   dc->FillSolidRect(CRect(rowRect.left + 2, rowRect.top, rowRect.right, rowRect.bottom), rowColor);
-  std::vector<CPoint> points;
-  std::vector<DWORD> counts;
-  for (const SCellLayout& layout : m_cells) {
+  CGridLines grid;
+  for (const SCell& layout : Cells()) {
     const int column = layout.column;
+    // The filler column is empty.
+    if (column >= kDataColumns) continue;
     const CRect cell(rowRect.left + layout.left, rowRect.top,
                      rowRect.left + layout.left + layout.width, rowRect.bottom);
-    if (cell.Width() < kMinDrawnWidth) continue;
-    const CString text = GetCellText(row, column);
     COLORREF back = rowColor;
     COLORREF fore = GetSysColor(COLOR_HIGHLIGHTTEXT);
     if (!selected) fore = GetCellColors(row, column, &back);
     if (back != rowColor) dc->FillSolidRect(cell, back);
-    CRect textRect = cell;
-    textRect.DeflateRect(kCellInset, 0);
-    UINT format = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
-    if (kColumns[column].align == R && dc->GetTextExtent(text).cx <= textRect.Width()) {
-      format |= DT_RIGHT;
-    }
-    dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(fore);
-    dc->DrawText(text, &textRect, format);
-    if (m_gridLines) {
-      points.emplace_back(cell.left, cell.top);
-      points.emplace_back(cell.left, cell.bottom);
-      counts.push_back(2);
-    }
+    DrawCellText(*dc, cell, GetCellText(row, column), fore,
+                 kColumns[column].align == R ? DT_RIGHT : DT_LEFT, kCellInset);
+    if (m_gridLines) grid.AddVertical(cell.left, cell.top, cell.bottom);
   }
   if (m_gridLines) {
-    points.emplace_back(rowRect.left, rowRect.bottom - 1);
-    points.emplace_back(rowRect.right, rowRect.bottom - 1);
-    counts.push_back(2);
-    CPen pen(PS_SOLID, 1, m_colors.grid);
-    CPen* old = dc->SelectObject(&pen);
-    dc->PolyPolyline(points.data(), counts.data(), static_cast<int>(counts.size()));
-    dc->SelectObject(old);
+    grid.AddHorizontal(rowRect.left, rowRect.right, rowRect.bottom - 1);
+    grid.Draw(*dc, m_colors.grid);
   }
 }
 
 // --- Filter host
 // ----------------------------------------------------------------------------------
 
-CString CZevIdavView::GetColumnHeader(int column) const {
-  return m_header.GetSafeHwnd() ? m_header.GetItemText(column) : CString();
-}
+CString CZevIdavView::GetColumnHeader(int column) const { return GetHeadingText(column); }
 
 void CZevIdavView::SetColumnHeader(int column, const CString& text, bool filtered) {
-  if (!m_header.GetSafeHwnd() || column < 0) return;
-  m_header.SetItemText(column, text);
-  m_header.SetFiltered(column, filtered);
-  m_header.Invalidate();
+  SetHeadingText(column, text, filtered);
 }
 
 void CZevIdavView::ShowFilterFile(const CString& fileName) {
   CFrameWnd* frame = GetParentFrame();
   if (!frame) return;
-  frame->SetWindowText(fileName.IsEmpty() ? m_baseTitle : m_baseTitle + " - [" + fileName + "] ");
+  frame->SetWindowText(TitleWithFile(m_baseTitle, fileName));
 }
 
 bool CZevIdavView::EditCondition(const CString&, int, int, CFilterItem&) {
@@ -1056,19 +974,10 @@ void CZevIdavView::OnDoubleClick(NMHDR*, LRESULT* result) {
 }
 
 void CZevIdavView::OnCopy() {
-  if (GetListCtrl().GetSelectedCount() == 0) return;
-  if (!OpenClipboard(GetSafeHwnd())) return;
-  EmptyClipboard();
-  SetClipboardData(CF_UNICODETEXT, GlobalAllocUnicodeText(GetCopyText()));
-  CloseClipboard();
+  if (GetListCtrl().GetSelectedCount() > 0) CopyToClipboard(GetCopyText());
 }
 
-void CZevIdavView::OnSelectAll() {
-  CListCtrl& list = GetListCtrl();
-  for (int item = 0; item < list.GetItemCount(); ++item) {
-    list.SetItemState(item, LVIS_SELECTED, LVIS_SELECTED);
-  }
-}
+void CZevIdavView::OnSelectAll() { SelectAll(); }
 
 void CZevIdavView::OnFilterEdit() { m_filter.EditColumn(); }
 void CZevIdavView::OnFilterRemove() { m_filter.RemoveColumn(); }

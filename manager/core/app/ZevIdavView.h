@@ -12,17 +12,16 @@
 #include <unordered_set>
 #include <vector>
 
-#include "guilib/OrvHeaderCtrl.h"
+#include "guilib/ReportListView.h"
 #include "manager/core/filter/CbFilter.h"
 #include "platform/base/String.h"
-#include "platform/ui/frames/ListView.h"
 
 class CAcctItem;
 class CDC;
 class CGlobal;
 class CItemInfo;
 
-class CZevIdavView : public CListView, public IFilterHost {
+class CZevIdavView : public CReportListView, public IFilterHost {
   DECLARE_DYNCREATE(CZevIdavView)
 
  public:
@@ -98,7 +97,6 @@ class CZevIdavView : public CListView, public IFilterHost {
                      CFilterItem& condition) override;
   HWND GetDialogOwner() const override;
   bool IsColumnFiltered(int column) const { return m_header.GetFiltered(column); }
-  COrvHeaderCtrl& GetHeader() { return m_header; }
 
   // Settings read at start (public for the settings sheet).
   bool m_activeOnly = false;
@@ -122,8 +120,8 @@ class CZevIdavView : public CListView, public IFilterHost {
   int m_pnlCriticalLevel = 95;
 
  protected:
-  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
-  void OnCustomDraw(NMHDR* header, LRESULT* result);
+  void OnPaintStart() override;
+  void DrawRow(CDC* dc, int item, const CRect& rowRect) override;
   void OnColumnClick(NMHDR* header, LRESULT* result);
   void OnDoubleClick(NMHDR* header, LRESULT* result);
   void OnChar(UINT ch, UINT repeat, UINT flags);
@@ -141,9 +139,6 @@ class CZevIdavView : public CListView, public IFilterHost {
  private:
   void CreateColumns();
   void LoadSettings();
-  // Where each drawn column stands in a row, in display order, for one paint.
-  void LayOutCells();
-  void DrawRow(CDC* dc, int item, const CRect& rowRect);
   SFilterValue FilterValue(const CItemInfo* row, int column) const;
   bool Passes(const CItemInfo* row) const;
   bool HasPosition(const CItemInfo* row) const;
@@ -159,13 +154,6 @@ class CZevIdavView : public CListView, public IFilterHost {
   int m_theme = 9;
   SColors m_colors{};
   std::unordered_set<const CItemInfo*> m_listed;
-  COrvHeaderCtrl m_header;
-  struct SCellLayout {
-    int column;
-    int left;
-    int width;
-  };
-  std::vector<SCellLayout> m_cells;
   int m_filterColumn = -1;
   bool m_mainActive = true;
   CString m_typed;

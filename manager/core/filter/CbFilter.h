@@ -1,17 +1,12 @@
 #pragma once
 // CCbFilter: the column conditions of the main account list, at most one per column, with the
-// commands that edit them from the column header and the column-filter file they are kept in.
-// The file format is shared by every list window that filters its rows:
-//
-//   UTF-16LE with a byte-order mark and CR LF line ends; lines before the first condition line
-//   are ignored; a condition line is "~column,kind,operator,flag,number,text,date,time" (the
-//   number in the C locale, an empty text field written as one space, the time field taking the
-//   rest of the line); every other non-empty line is one value of the condition read last.
+// commands that edit them from the column header; kept in the column-filter file
+// (FilterFileSet.h).
 
 #include <functional>
-#include <map>
 #include <memory>
 
+#include "manager/core/filter/FilterFileSet.h"
 #include "manager/core/filter/FilterItem.h"
 #include "platform/base/String.h"
 #include "platform/loop/Handle.h"
@@ -42,62 +37,43 @@ struct SFilterValue {
   double number = 0;
 };
 
-class CCbFilter {
+class CCbFilter : public CFilterFileSet {
  public:
   // The filler column at the right, which takes no condition.
   static constexpr int kFillerColumn = 48;
   // The column whose every condition passes.
   static constexpr int kAlwaysPassColumn = 30;
 
-  explicit CCbFilter(IFilterHost* host = nullptr) : m_host(host) {}
-  virtual ~CCbFilter() = default;
-  CCbFilter(const CCbFilter&) = delete;
-  CCbFilter& operator=(const CCbFilter&) = delete;
+  explicit CCbFilter(IFilterHost* host = nullptr);
   void SetHost(IFilterHost* host) { m_host = host; }
 
-  // Reads a file; a file that cannot be opened is reported and the set stays as it was.
-  bool LoadFile(const CString& path);
-  // Writes the set; a file that cannot be written is reported and the set stays as it was.
-  bool SaveFile(const CString& path);
   // Whether a row passes every condition; `valueOf` gives the row's value of a column.
   bool Apply(const std::function<SFilterValue(int column)>& valueOf) const;
   // The kind of condition a column takes: a value set for the account and group, text for
   // the description, instrument, status and currency, a number for the rest.
   static int GetColumnKind(int column);
-  // Offers to save a modified set before it is replaced; false when the user cancelled.
-  bool AskSave(bool cancelAllowed);
 
   void EditColumn();
   void RemoveColumn();
   void Clear();
-  void Open();
-  void Save();
-  void SaveAs();
-  void Toggle();
   void ClearHeaderMarks();
-  void DeleteAll() { m_conditions.clear(); }
 
   // Stores a condition for a column (replacing one there) and marks the header.
   void SetCondition(int column, const CFilterItem& condition);
   CFilterItem* GetCondition(int column);
-  bool HasConditions() const { return !m_conditions.empty(); }
-  const std::map<int, std::unique_ptr<CFilterItem>>& GetConditions() const { return m_conditions; }
-  bool IsModified() const { return m_modified; }
-  void SetModified() { m_modified = true; }
-  const CString& GetCurrentFile() const { return m_currentFile; }
-  const CString& GetLastFile() const { return m_lastFile; }
-  void SetLastFile(const CString& path) { m_lastFile = path; }
   // A column's title: its header text up to the first "(", without trailing blanks.
   CString GetColumnTitle(int column) const;
 
+ protected:
+  HWND DialogOwner() const override;
+  void ShowFileName(const CString& fileName) override;
+  void BeforeLoad() override { ClearHeaderMarks(); }
+  void TakeLoaded(int column, std::unique_ptr<CFilterItem> condition) override;
+  void AfterLoad() override;
+  void StartEmpty() override { Clear(); }
+
  private:
   void ShowCondition(int column);
-  void SetCurrentFile(const CString& path);
-  void ReportFileError(const CString& path) const;
 
   IFilterHost* m_host;
-  bool m_modified = false;
-  CString m_currentFile;
-  CString m_lastFile;
-  std::map<int, std::unique_ptr<CFilterItem>> m_conditions;
 };

@@ -458,7 +458,7 @@ void CMainFrame::OnClose() {
     KillTimer(id);
   }
   if (m_mainList) {
-    m_mainList->GetFilter().AskSave(false);
+    m_mainList->GetFilter().SaveModified(false);
     m_mainList->SaveSettings();
   }
   if (!IsIconic() && !IsZoomed()) SaveWindowPos();

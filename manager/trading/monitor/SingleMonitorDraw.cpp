@@ -116,24 +116,9 @@ COLORREF CSingleMonitorView::CellTextColor(int item, int columnId) const {
   return c.text;
 }
 
-void CSingleMonitorView::OnCustomDraw(NMHDR* header, LRESULT* result) {
-  auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(header);
-  switch (draw->nmcd.dwDrawStage) {
-    case CDDS_PREPAINT:
-      m_pageMarked = false;
-      *result = CDRF_NOTIFYITEMDRAW;
-      return;
-    case CDDS_ITEMPREPAINT: {
-      const int item = static_cast<int>(draw->nmcd.dwItemSpec);
-      CRect rowRect;
-      GetListCtrl().GetItemRect(item, &rowRect, LVIR_BOUNDS);
-      DrawRow(CDC::FromHandle(draw->nmcd.hdc), item, rowRect);
-      *result = CDRF_SKIPDEFAULT;
-      return;
-    }
-    default:
-      *result = CDRF_DODEFAULT;
-  }
+void CSingleMonitorView::OnPaintStart() {
+  m_pageMarked = false;
+  LayOutCells();
 }
 
 void CSingleMonitorView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
@@ -144,28 +129,18 @@ void CSingleMonitorView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
   const COLORREF rowBack = selected ? GetSysColor(COLOR_HIGHLIGHT) : back;
   dc->FillSolidRect(rowRect, rowBack);
   dc->SetBkMode(TRANSPARENT);
-  const int count = list.GetHeaderCtrl() ? list.GetHeaderCtrl()->GetItemCount() : 0;
-  std::vector<int> order(static_cast<std::size_t>(std::max(count, 1)));
-  if (count > 0) list.GetColumnOrderArray(order.data(), count);
   CFont* listFont = list.GetFont();
   const bool unconfirmedFont = IsOrderKind() && data && m_global &&
                                m_global->GetLoginStationType() == 'S' &&
                                reinterpret_cast<const CTmOrderRow*>(data)->order &&
                                reinterpret_cast<const CTmOrderRow*>(data)->order->MsgConfirm != 'X';
-  std::vector<CPoint> points;
-  std::vector<DWORD> counts;
-  int left = rowRect.left;
-  for (int position = 0; position < count; ++position) {
-    const int index = order[static_cast<std::size_t>(position)];
-    const int width = list.GetColumnWidth(index);
-    const CRect cell(left, rowRect.top, left + width, rowRect.bottom);
-    left += width;
-    if (width <= 0) continue;
-    if (m_gridLines) {
-      points.push_back(CPoint(index == 0 ? cell.left - 4 : cell.left, cell.top));
-      points.push_back(CPoint(index == 0 ? cell.left - 4 : cell.left, cell.bottom));
-      counts.push_back(2);
-    }
+  CGridLines grid;
+  for (const SCell& layout : Cells().empty() ? LayOutCells() : Cells()) {
+    const int index = layout.column;
+    const CRect cell(rowRect.left + layout.left, rowRect.top,
+                     rowRect.left + layout.left + layout.width, rowRect.bottom);
+    if (m_gridLines)
+      grid.AddVertical(index == 0 ? cell.left - 4 : cell.left, cell.top, cell.bottom);
     if (!data) continue;
     const int id = ColumnIdAt(index);
     if (index == 0) {
@@ -186,27 +161,19 @@ void CSingleMonitorView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
     if (text.IsEmpty()) continue;
     CFont* font = unconfirmedFont && m_italicFont.GetSafeHandle() ? &m_italicFont : listFont;
     CFont* old = font ? dc->SelectObject(font) : nullptr;
-    dc->SetTextColor(selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : CellTextColor(item, id));
-    CRect textRect = cell;
-    textRect.DeflateRect(kCellInset, 0);
-    UINT format = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
     const TmColumns::Align align = TmColumns::AlignmentOf(id);
-    if (align == TmColumns::Align::kRight) format |= DT_RIGHT;
-    if (align == TmColumns::Align::kCenter) format |= DT_CENTER;
-    dc->DrawText(text, &textRect, format);
+    DrawCellText(*dc, cell, text,
+                 selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : CellTextColor(item, id),
+                 align == TmColumns::Align::kRight
+                     ? DT_RIGHT
+                     : (align == TmColumns::Align::kCenter ? DT_CENTER : DT_LEFT),
+                 kCellInset);
     if (old) dc->SelectObject(old);
   }
   if (m_gridLines) {
-    points.push_back(CPoint(rowRect.left, rowRect.top));
-    points.push_back(CPoint(rowRect.right, rowRect.top));
-    counts.push_back(2);
-    points.push_back(CPoint(rowRect.left, rowRect.bottom - 1));
-    points.push_back(CPoint(rowRect.right, rowRect.bottom - 1));
-    counts.push_back(2);
-    CPen pen(PS_SOLID, 1, m_colors.grid);
-    CPen* oldPen = dc->SelectObject(&pen);
-    dc->PolyPolyline(points.data(), counts.data(), static_cast<int>(counts.size()));
-    dc->SelectObject(oldPen);
+    grid.AddHorizontal(rowRect.left, rowRect.right, rowRect.top);
+    grid.AddHorizontal(rowRect.left, rowRect.right, rowRect.bottom - 1);
+    grid.Draw(*dc, m_colors.grid);
   }
 }
 

@@ -50,10 +50,9 @@ CString DefaultColumns(int kind) {
 
 }  // namespace
 
-IMPLEMENT_DYNCREATE(CSingleMonitorView, CListView)
+IMPLEMENT_DYNCREATE(CSingleMonitorView, CReportListView)
 
-BEGIN_MESSAGE_MAP(CSingleMonitorView, CListView)
-ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, OnCustomDraw)
+BEGIN_MESSAGE_MAP(CSingleMonitorView, CReportListView)
 ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
 ON_NOTIFY_REFLECT(LVN_DELETEITEM, OnItemDeleted)
 ON_NOTIFY_REFLECT(LVN_GETDISPINFO, OnDispInfo)
@@ -93,12 +92,6 @@ CSingleMonitorView::~CSingleMonitorView() {
   ClearPriorTradeRows();
 }
 
-BOOL CSingleMonitorView::PreCreateWindow(CREATESTRUCT& cs) {
-  cs.style = (cs.style & ~LVS_TYPEMASK) | WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT |
-             LVS_SHOWSELALWAYS;
-  return CListView::PreCreateWindow(cs);
-}
-
 void CSingleMonitorView::RefreshTextContext() {
   m_ctx.abbrevSide = m_abbrevSide;
   if (m_global) {
@@ -120,7 +113,7 @@ CString CSingleMonitorView::Section() const {
 }
 
 void CSingleMonitorView::OnInitialUpdate() {
-  CListView::OnInitialUpdate();
+  CReportListView::OnInitialUpdate();
   m_frame = dynamic_cast<CSingleMonitorFrame*>(GetParentFrame());
   if (m_frame) {
     m_frame->SetView(this);
@@ -128,13 +121,7 @@ void CSingleMonitorView::OnInitialUpdate() {
     if (m_frame->GetTabBar()) m_frame->GetTabBar()->SetView(this);
     if (m_frame->GetInstBar()) m_frame->GetInstBar()->SetView(this);
   }
-  CListCtrl& list = GetListCtrl();
-  list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
-  if (CHeaderCtrl* header = list.GetHeaderCtrl(); header && !m_header.GetSafeHwnd()) {
-    m_header.SubclassWindow(header->GetSafeHwnd());
-    m_header.SetIsListCtrl(true);
-    m_header.SetTree(true);
-  }
+  SetUpList(true);
   LoadSettings();
   if (m_frame && m_frame->GetInstBar()) m_frame->GetInstBar()->ShowSwitches();
 }
@@ -560,11 +547,7 @@ void CSingleMonitorView::BuildColumns() {
   m_fillerIndex =
       list.InsertColumn(list.GetHeaderCtrl()->GetItemCount(), "", LVCFMT_LEFT, kFillerWidth);
   m_columnsBuilt = true;
-  if (m_header.GetSafeHwnd()) {
-    m_header.SetSortCol(m_sortIndex);
-    m_header.SetSortUp(m_ascending);
-    m_header.Invalidate();
-  }
+  ShowSortMark(m_sortIndex, m_ascending);
   m_filter.ShowOnHeaders();
 }
 
@@ -635,25 +618,17 @@ void CSingleMonitorView::OnDispInfo(NMHDR* header, LRESULT* result) {
 
 // --- Header host ---------------------------------------------------------------------------------
 
-int CSingleMonitorView::GetHeaderCount() const {
-  return m_header.GetSafeHwnd() ? m_header.GetItemCount() : 0;
-}
+int CSingleMonitorView::GetHeaderCount() const { return GetHeadingCount(); }
 
-CString CSingleMonitorView::GetHeaderText(int position) const {
-  return m_header.GetSafeHwnd() ? m_header.GetItemText(position) : CString();
-}
+CString CSingleMonitorView::GetHeaderText(int position) const { return GetHeadingText(position); }
 
 void CSingleMonitorView::SetHeaderText(int position, const CString& text, bool filtered) {
-  if (!m_header.GetSafeHwnd() || position < 0) return;
-  m_header.SetItemText(position, text);
-  m_header.SetFiltered(position, filtered);
-  m_header.Invalidate();
+  SetHeadingText(position, text, filtered);
 }
 
 void CSingleMonitorView::ShowFilterFile(const CString& fileName) {
   if (!m_frame || !m_global) return;
-  const CString user = m_global->GetUserId();
-  m_frame->SetWindowText(fileName.IsEmpty() ? user : user + " - [" + fileName + "] ");
+  m_frame->SetWindowText(TitleWithFile(m_global->GetUserId(), fileName));
 }
 
 bool CSingleMonitorView::EditCondition(int, const CString& title, int kind, int valueList,
@@ -768,11 +743,7 @@ bool CSingleMonitorView::PrepareSortKeys(int columnId) {
 void CSingleMonitorView::SortByColumn(int index) {
   m_ascending = index != m_sortIndex || !m_ascending;
   m_sortIndex = index;
-  if (m_header.GetSafeHwnd()) {
-    m_header.SetSortCol(index);
-    m_header.SetSortUp(m_ascending);
-    m_header.Invalidate();
-  }
+  ShowSortMark(index, m_ascending);
   CodeFromSortState();
   SortList(index, m_ascending);
 }

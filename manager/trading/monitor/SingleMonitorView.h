@@ -15,14 +15,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "guilib/OrvHeaderCtrl.h"
+#include "guilib/ReportListView.h"
 #include "manager/admin/OrvColumn.h"
 #include "manager/trading/monitor/TmColumns.h"
 #include "manager/trading/monitor/TmFilter.h"
 #include "manager/trading/monitor/TmRows.h"
 #include "platform/base/String.h"
 #include "platform/ui/draw/GdiObjects.h"
-#include "platform/ui/frames/ListView.h"
 
 class CAcctItem;
 class CDC;
@@ -34,7 +33,7 @@ class CSingleMonitorFrame;
 class CTradeListRplyMsg;
 class CTradeUpdateMsg;
 
-class CSingleMonitorView : public CListView, public ITmFilterHost {
+class CSingleMonitorView : public CReportListView, public ITmFilterHost {
   DECLARE_DYNCREATE(CSingleMonitorView)
 
  public:
@@ -174,7 +173,6 @@ class CSingleMonitorView : public CListView, public ITmFilterHost {
   int GetPriorRowCount() const { return static_cast<int>(m_priorRows.size()); }
   int FindItemOf(const void* row) const;
   CTmFilter& GetFilter() { return m_filter; }
-  COrvHeaderCtrl& GetHeader() { return m_header; }
   const STmTextContext& GetTextContext() const { return m_ctx; }
   void RefreshTextContext();
 
@@ -217,8 +215,8 @@ class CSingleMonitorView : public CListView, public ITmFilterHost {
   COLORREF m_cxlColor = RGB(255, 128, 0);
 
  protected:
-  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
-  void OnCustomDraw(NMHDR* header, LRESULT* result);
+  void OnPaintStart() override;
+  void DrawRow(CDC* dc, int item, const CRect& rowRect) override;
   void OnColumnClick(NMHDR* header, LRESULT* result);
   void OnItemDeleted(NMHDR* header, LRESULT* result);
   void OnDispInfo(NMHDR* header, LRESULT* result);
@@ -256,7 +254,6 @@ class CSingleMonitorView : public CListView, public ITmFilterHost {
   bool IsParent(const CTmOrderRow* row) const;
 
   // ---- Drawing
-  void DrawRow(CDC* dc, int item, const CRect& rowRect);
   void DrawCancelCell(CDC* dc, const CRect& cell, const COrderUpdateItem& order);
   void DrawExpander(CDC* dc, const CRect& cell, const CTmOrderRow& row, COLORREF back);
   bool IsOldEnough(const COrderUpdateItem* order) const;
@@ -268,7 +265,6 @@ class CSingleMonitorView : public CListView, public ITmFilterHost {
   CSingleMonitorFrame* m_frame = nullptr;
   int m_kind = kAll;
   CTmFilter m_filter;
-  COrvHeaderCtrl m_header;
   STmTextContext m_ctx;
   STheme m_colors{};
   CFont m_italicFont;

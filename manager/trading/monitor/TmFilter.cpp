@@ -6,34 +6,18 @@
 #include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/TradeUpdateItem.h"
 #include "msglib/orders/TradeUpdateMsg.h"
-#include "platform/profile/Utf16TextReader.h"
-#include "platform/profile/Utf16TextWriter.h"
-#include "platform/res/CheckedFormat.h"
-#include "platform/res/ResourceModule.h"
-#include "platform/ui/frames/MessageBox.h"
-#include "platform/ui/services/FileDialog.h"
 
 namespace {
 
-constexpr UINT kTextFileError = 2935;
 constexpr UINT kTextCaption = 3016;
-constexpr UINT kTextFileFilter = 3764;
-constexpr UINT kTextDefaultName = 3765;
-constexpr UINT kTextSaveNew = 3766;
-constexpr UINT kTextSaveChanges = 3767;
-constexpr UINT kTextExtension = 3966;
-// The longest line, value line and condition texts the format holds.
-constexpr int kMaxLine = 511;
+// The longest value line the monitor's files hold.
 constexpr int kMaxValue = 51;
-
-CString FileNameOf(const CString& path) {
-  const int slash = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
-  return slash >= 0 ? path.Mid(slash + 1) : path;
-}
 
 bool IsSymbolColumn(int id) { return id == 8 || id == 51 || id == 207 || id == 97; }
 
 }  // namespace
+
+CTmFilter::CTmFilter() : CFilterFileSet({kTextCaption, kMaxValue, true}) {}
 
 CFilterItem* CTmFilter::SetCondition(int id, std::unique_ptr<CFilterItem> condition) {
   if (!condition) return nullptr;
@@ -202,120 +186,18 @@ void CTmFilter::New() {
   if (m_host) m_host->RebuildList();
 }
 
-void CTmFilter::Open() {
-  if (!SaveModified(true, true)) return;
-  CFileDialog open(TRUE, LoadResText(kTextExtension), LoadResText(kTextDefaultName),
-                   OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR,
-                   LoadResText(kTextFileFilter));
-  if (open.DoModal() != IDOK) return;
-  LoadFile(open.GetPathName());
-}
-
-void CTmFilter::Save() {
-  if (m_path.IsEmpty()) {
-    SaveAs();
-  } else {
-    SaveFile(m_path);
-  }
-}
-
-void CTmFilter::SaveAs() {
-  const CString name = m_path.IsEmpty() ? LoadResText(kTextDefaultName) : m_path;
-  CFileDialog save(FALSE, LoadResText(kTextExtension), name,
-                   OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR,
-                   LoadResText(kTextFileFilter));
-  if (save.DoModal() != IDOK) return;
-  SaveFile(save.GetPathName());
-}
-
-void CTmFilter::Toggle() {
-  if (!m_path.IsEmpty()) {
-    New();
-  } else {
-    LoadFile(m_lastPath);
-  }
-}
-
-bool CTmFilter::SaveModified(bool allowCancel, bool ask) {
-  if (!m_modified) return true;
-  const UINT style = (allowCancel ? MB_YESNOCANCEL : MB_YESNO) | MB_ICONQUESTION | MB_SYSTEMMODAL;
-  const HWND owner = m_host ? m_host->GetDialogOwner() : nullptr;
-  const CString caption = LoadResText(kTextCaption);
-  if (!m_path.IsEmpty()) {
-    if (!ask) {
-      SaveFile(m_path);
-      return true;
-    }
-    const int answer =
-        XMessageBox(owner, FormatResText(kTextSaveChanges, FileNameOf(m_path).GetString()), caption,
-                    style, nullptr);
-    if (answer == IDCANCEL) return false;
-    if (answer == IDYES) SaveFile(m_path);
-    return true;
-  }
-  if (m_conditions.empty()) return true;
-  const int answer = XMessageBox(owner, LoadResText(kTextSaveNew), caption, style, nullptr);
-  if (answer == IDCANCEL) return false;
-  if (answer == IDYES) SaveAs();
-  return true;
-}
-
 // --- The file --------------------------------------------------------------------------------
 
-void CTmFilter::SetPath(const CString& path) {
-  m_path = path;
-  if (m_host) m_host->ShowFilterFile(path.IsEmpty() ? CString() : FileNameOf(path));
+HWND CTmFilter::DialogOwner() const { return m_host ? m_host->GetDialogOwner() : nullptr; }
+
+void CTmFilter::ShowFileName(const CString& fileName) {
+  if (m_host) m_host->ShowFilterFile(fileName);
 }
 
-void CTmFilter::ReportFileError(const CString& path) const {
-  XMessageBox(m_host ? m_host->GetDialogOwner() : nullptr,
-              FormatResText(kTextFileError, path.GetString()), LoadResText(kTextCaption),
-              MB_OK | MB_ICONWARNING, nullptr);
+void CTmFilter::TakeLoaded(int column, std::unique_ptr<CFilterItem> condition) {
+  if (!GetCondition(column)) SetCondition(column, std::move(condition));
 }
 
-bool CTmFilter::LoadFile(const CString& path) {
-  if (path.IsEmpty()) return false;
-  Utf16TextReader reader(path);
-  if (!reader.IsOpen()) {
-    ReportFileError(path);
-    return false;
-  }
-  m_lastPath = path;
-  SetPath(path);
-  RemoveAll();
-  CFilterItem* current = nullptr;
-  CFilterItem* currentTwin = nullptr;
-  CString line;
-  while (reader.ReadLine(line)) {
-    line.TrimLeft();
-    if (line.IsEmpty() || line.GetLength() > kMaxLine) continue;
-    if (line[0] == '~') {
-      current = currentTwin = nullptr;
-      auto condition = std::make_unique<CFilterItem>();
-      int id = 0;
-      // A malformed line, or a second condition for a column (its twin's copy included), is
-      // dropped with its value lines.
-      if (!condition->ReadLine(line, id) || GetCondition(id)) continue;
-      current = condition.get();
-      currentTwin = SetCondition(id, std::move(condition));
-    } else if (current && line.GetLength() <= kMaxValue) {
-      current->AddValue(line);
-      if (currentTwin) currentTwin->AddValue(line);
-    }
-  }
-  m_modified = false;
+void CTmFilter::AfterLoad() {
   if (m_host) m_host->RebuildList();
-  return true;
-}
-
-bool CTmFilter::SaveFile(const CString& path) {
-  Utf16TextWriter writer(path);
-  for (auto& [id, condition] : m_conditions) condition->WriteLine(writer, id);
-  if (!writer.Commit()) {
-    ReportFileError(path);
-    return false;
-  }
-  SetPath(path);
-  m_modified = false;
-  return true;
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 
+#include "manager/core/filter/FilterFileSet.h"
 #include "manager/core/filter/FilterItem.h"
 #include "manager/trading/monitor/TmColumns.h"
 #include "platform/base/String.h"
@@ -42,27 +43,21 @@ class ITmFilterHost {
   virtual HWND GetDialogOwner() const = 0;
 };
 
-class CTmFilter {
+class CTmFilter : public CFilterFileSet {
  public:
-  CTmFilter() = default;
-  CTmFilter(const CTmFilter&) = delete;
-  CTmFilter& operator=(const CTmFilter&) = delete;
-  virtual ~CTmFilter() = default;
+  CTmFilter();
 
   void SetHost(ITmFilterHost* host) { m_host = host; }
   // The station switches and texts the rows are tested with.
   void SetContext(const STmTextContext& ctx) { m_ctx = ctx; }
 
-  void RemoveAll() { m_conditions.clear(); }
   // Stores the condition under the column and a copy under its twin; the copy (null when the
   // column has no twin).
   CFilterItem* SetCondition(int id, std::unique_ptr<CFilterItem> condition);
   void ReplaceCondition(int id, const CFilterItem& source);
   void RemoveCondition(int id);
   CFilterItem* GetCondition(int id);
-  bool HasConditions() const { return !m_conditions.empty(); }
   int GetConditionCount() const { return static_cast<int>(m_conditions.size()); }
-  const std::map<int, std::unique_ptr<CFilterItem>>& GetConditions() const { return m_conditions; }
 
   // Whether a row passes; the result is also the row's shown flag. A leg of a complex order
   // always passes; a row without a record never does.
@@ -72,18 +67,10 @@ class CTmFilter {
   bool FilterTradeUpdate(const CTradeUpdateMsg& fill, CTradeUpdateItem* trade,
                          const CAcctItem* acct) const;
 
-  // The commands of the window.
+  // The commands of the window (the file commands are the set's).
   void EditColumn();
   void ClearColumn();
   void New();
-  void Open();
-  void Save();
-  void SaveAs();
-  void Toggle();
-  // Offers to save unsaved conditions; false when the user cancelled.
-  bool SaveModified(bool allowCancel, bool ask);
-  bool LoadFile(const CString& path);
-  bool SaveFile(const CString& path);
 
   // Header captions: every title back to its base, and the filtered columns marked.
   void ResetHeaders();
@@ -91,22 +78,18 @@ class CTmFilter {
   // A caption cut before its first "(", trailing blanks removed.
   static CString BaseCaption(const CString& caption);
 
-  bool IsModified() const { return m_modified; }
-  void SetModified() { m_modified = true; }
-  const CString& GetPath() const { return m_path; }
-  const CString& GetLastPath() const { return m_lastPath; }
-  void SetLastPath(const CString& path) { m_lastPath = path; }
+ protected:
+  HWND DialogOwner() const override;
+  void ShowFileName(const CString& fileName) override;
+  // When a file names a column twice, its first condition (or its twin's copy) wins.
+  void TakeLoaded(int column, std::unique_ptr<CFilterItem> condition) override;
+  void AfterLoad() override;
+  void StartEmpty() override { New(); }
 
  private:
-  void SetPath(const CString& path);
-  void ReportFileError(const CString& path) const;
   // The condition holds for the cell; a closed gate fails it.
   bool Holds(int id, const CFilterItem& condition, const TmColumns::SFilterCell& cell) const;
 
   ITmFilterHost* m_host = nullptr;
   STmTextContext m_ctx;
-  bool m_modified = false;
-  CString m_path;
-  CString m_lastPath;
-  std::map<int, std::unique_ptr<CFilterItem>> m_conditions;
 };

@@ -199,7 +199,7 @@ TEST_F(MainList, FilterAndActiveOnlyChooseTheRows) {
   EXPECT_EQ(RowNames(), (std::vector<CString>{"B1"}));
   EXPECT_EQ(m_view->GetColumnHeader(0), "Account (B1)");
   EXPECT_TRUE(m_view->IsColumnFiltered(0));
-  m_view->GetFilter().DeleteAll();
+  m_view->GetFilter().RemoveAll();
   m_view->m_activeOnly = true;
   m_view->Rebuild();
   EXPECT_TRUE(RowNames().empty()) << "no account has a position";

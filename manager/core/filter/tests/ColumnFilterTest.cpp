@@ -221,6 +221,7 @@ TEST_F(ColumnFilterFile, ReaderSkipsWhatTheFormatSkips) {
   ASSERT_NE(account, nullptr);
   EXPECT_EQ(account->GetValues().size(), 1u);
   EXPECT_TRUE(account->HasValue("ACC1"));
+  EXPECT_EQ(list.m_headers[0], "C0 (ACC1)") << "the header names the value read with it";
   EXPECT_EQ(filter.GetCondition(2)->m_text, "Q*");
   EXPECT_EQ(filter.GetCondition(2)->m_date, "20240101");
   ASSERT_NE(filter.GetCondition(-3), nullptr);
@@ -247,8 +248,8 @@ TEST_F(ColumnFilterFile, AFileThatCannotBeReadIsReportedAndChangesNothing) {
   filter.SetCondition(4, Condition(CFilterItem::kNumber, CFilterItem::kGreater, "", 1));
   EXPECT_FALSE(filter.LoadFile("missing.ftr"));
   EXPECT_EQ(filter.GetConditions().size(), 1u);
-  EXPECT_TRUE(filter.GetCurrentFile().IsEmpty());
-  EXPECT_TRUE(filter.GetLastFile().IsEmpty());
+  EXPECT_TRUE(filter.GetPath().IsEmpty());
+  EXPECT_TRUE(filter.GetLastPath().IsEmpty());
 }
 
 TEST_F(ColumnFilterFile, CommandsEditRemoveAndToggleTheSet) {
@@ -262,7 +263,7 @@ TEST_F(ColumnFilterFile, CommandsEditRemoveAndToggleTheSet) {
   EXPECT_TRUE(filter.IsModified());
   ASSERT_TRUE(filter.SaveFile("mine.ftr"));
   // Saving names the current file; only a read names the file the toggle reloads.
-  EXPECT_TRUE(filter.GetLastFile().IsEmpty());
+  EXPECT_TRUE(filter.GetLastPath().IsEmpty());
   ASSERT_TRUE(filter.LoadFile("mine.ftr"));
 
   list.column = 0;

@@ -1,0 +1,183 @@
+#include "guilib/ReportListView.h"
+
+#include <algorithm>
+
+#include "guilib/ControlPaint.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/GdiObjects.h"
+#include "platform/ui/services/Clipboard.h"
+
+IMPLEMENT_DYNAMIC(CReportListView, CListView)
+
+BEGIN_MESSAGE_MAP(CReportListView, CListView)
+ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, OnCustomDraw)
+END_MESSAGE_MAP()
+
+CReportListView::CReportListView() = default;
+CReportListView::~CReportListView() = default;
+
+BOOL CReportListView::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.style = (cs.style & ~LVS_TYPEMASK) | WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT |
+             LVS_SHOWSELALWAYS;
+  return CListView::PreCreateWindow(cs);
+}
+
+void CReportListView::SetUpList(bool tree) {
+  CListCtrl& list = GetListCtrl();
+  list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
+  if (CHeaderCtrl* header = list.GetHeaderCtrl(); header && !m_header.GetSafeHwnd()) {
+    m_header.SubclassWindow(header->GetSafeHwnd());
+    m_header.SetIsListCtrl(true);
+    m_header.SetTree(tree);
+  }
+}
+
+// --- Header ---------------------------------------------------------------------------------
+
+CString CReportListView::GetHeadingText(int column) const {
+  return m_header.GetSafeHwnd() ? m_header.GetItemText(column) : CString();
+}
+
+void CReportListView::SetHeadingText(int column, const CString& text, bool filtered) {
+  if (!m_header.GetSafeHwnd() || column < 0) return;
+  m_header.SetItemText(column, text);
+  m_header.SetFiltered(column, filtered);
+  m_header.Invalidate();
+}
+
+int CReportListView::GetHeadingCount() const {
+  return m_header.GetSafeHwnd() ? m_header.GetItemCount() : 0;
+}
+
+void CReportListView::ShowSortMark(int column, bool ascending) {
+  if (!m_header.GetSafeHwnd()) return;
+  m_header.SetSortCol(column);
+  m_header.SetSortUp(ascending);
+  m_header.Invalidate();
+}
+
+CString CReportListView::TitleWithFile(const CString& title, const CString& fileName) {
+  return fileName.IsEmpty() ? title : title + " - [" + fileName + "] ";
+}
+
+// --- Columns and rows -----------------------------------------------------------------------
+
+const std::vector<CReportListView::SCell>& CReportListView::LayOutCells(int minWidth) {
+  CListCtrl& list = GetListCtrl();
+  CHeaderCtrl* header = list.GetHeaderCtrl();
+  const int count = header ? header->GetItemCount() : 0;
+  std::vector<int> order(static_cast<std::size_t>(std::max(count, 1)));
+  if (count > 0) list.GetColumnOrderArray(order.data(), count);
+  m_cells.clear();
+  int left = 0;
+  for (int position = 0; position < count; ++position) {
+    const int column = order[static_cast<std::size_t>(position)];
+    const int width = list.GetColumnWidth(column);
+    if (width >= minWidth && width > 0) m_cells.push_back({column, left, width});
+    left += std::max(width, 0);
+  }
+  return m_cells;
+}
+
+void CReportListView::SelectAll() {
+  CListCtrl& list = GetListCtrl();
+  for (int item = 0; item < list.GetItemCount(); ++item) {
+    list.SetItemState(item, LVIS_SELECTED, LVIS_SELECTED);
+  }
+}
+
+CString CReportListView::SelectedRowsText(
+    const std::function<bool(int column)>& copied,
+    const std::function<CString(int item, int column)>& cellText) const {
+  CListCtrl& list = GetListCtrl();
+  CHeaderCtrl* header = list.GetHeaderCtrl();
+  const int count = header ? header->GetItemCount() : 0;
+  std::vector<int> order(static_cast<std::size_t>(std::max(count, 1)));
+  if (count > 0) list.GetColumnOrderArray(order.data(), count);
+  CString text;
+  bool firstRow = true;
+  LISTPOS pos = list.GetFirstSelectedItemPosition();
+  while (pos) {
+    const int item = list.GetNextSelectedItem(pos);
+    if (!firstRow) text += "\r\n";
+    firstRow = false;
+    bool firstCell = true;
+    for (int position = 0; position < count; ++position) {
+      const int column = order[static_cast<std::size_t>(position)];
+      if (list.GetColumnWidth(column) <= 0 || !copied(column)) continue;
+      if (!firstCell) text += "\t";
+      firstCell = false;
+      text += cellText(item, column);
+    }
+  }
+  return text;
+}
+
+bool CReportListView::CopyToClipboard(const CString& text) {
+  if (!OpenClipboard(GetSafeHwnd())) return false;
+  EmptyClipboard();
+  SetClipboardData(CF_UNICODETEXT, GlobalAllocUnicodeText(text));
+  CloseClipboard();
+  return true;
+}
+
+// --- Painting -------------------------------------------------------------------------------
+
+void CReportListView::OnCustomDraw(NMHDR* header, LRESULT* result) {
+  auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(header);
+  switch (draw->nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+      OnPaintStart();
+      *result = CDRF_NOTIFYITEMDRAW;
+      return;
+    case CDDS_ITEMPREPAINT: {
+      const int item = static_cast<int>(draw->nmcd.dwItemSpec);
+      CRect rowRect;
+      GetListCtrl().GetItemRect(item, &rowRect, LVIR_BOUNDS);
+      CDC& target = *CDC::FromHandle(draw->nmcd.hdc);
+      if (m_offscreenLimit.cx > 0 && m_offscreenLimit.cy > 0) {
+        PaintRowOffscreen(target, rowRect, GetListCtrl().GetFont(), m_offscreenLimit,
+                          [&](CDC& dc) { DrawRow(&dc, item, rowRect); });
+      } else {
+        DrawRow(&target, item, rowRect);
+      }
+      *result = CDRF_SKIPDEFAULT;
+      return;
+    }
+    default:
+      *result = CDRF_DODEFAULT;
+  }
+}
+
+void CReportListView::DrawCellText(CDC& dc, const CRect& cell, const CString& text, COLORREF color,
+                                   UINT align, int inset) {
+  CRect textRect = cell;
+  textRect.DeflateRect(inset, 0);
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(color);
+  dc.DrawText(text, &textRect,
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS |
+                  (align & (DT_CENTER | DT_RIGHT)));
+}
+
+void CReportListView::CGridLines::AddVertical(int x, int top, int bottom) {
+  m_points.emplace_back(x, top);
+  m_points.emplace_back(x, bottom);
+  m_counts.push_back(2);
+}
+
+void CReportListView::CGridLines::AddHorizontal(int left, int right, int y) {
+  m_points.emplace_back(left, y);
+  m_points.emplace_back(right, y);
+  m_counts.push_back(2);
+}
+
+void CReportListView::CGridLines::Draw(CDC& dc, COLORREF color) {
+  if (m_counts.empty()) return;
+  CPen pen(PS_SOLID, 1, color);
+  CPen* old = dc.SelectObject(&pen);
+  dc.PolyPolyline(m_points.data(), m_counts.data(), static_cast<int>(m_counts.size()));
+  dc.SelectObject(old);
+}

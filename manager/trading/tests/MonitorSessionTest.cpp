@@ -7,8 +7,11 @@
 
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
+#include "manager/core/session/ExeReportDlg.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
+#include "msglib/admin/AcctItem.h"
+#include "msglib/admin/AcctMaintRqstMsg.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "platform/ui/core/HeadlessScreen.h"
@@ -112,9 +115,18 @@ TEST_F(MonitorSession, AnOrderFromATicketShowsAndItsFillMovesToTheTrades) {
   ASSERT_EQ(view.GetListCtrl().GetItemCount(), 1);
   EXPECT_EQ(ListedRecordId(view, 0), recordId);
 
+  view.m_tradePopup = 1;
   ASSERT_TRUE(m_orderServer->FillOrder(recordId));
   ASSERT_TRUE(WaitFor([&] { return record->LvsQty == 0; }));
   EXPECT_EQ(view.GetListCtrl().GetItemCount(), 0) << "filled orders leave the open list";
+  // The fill's report pops up with its own texts.
+  ASSERT_TRUE(WaitFor([&] { return m_global->ExeReports().Shared() != nullptr; }));
+  CWnd* report = m_global->ExeReports().Shared();
+  CString text;
+  report->GetDlgItemText(CExeReportDlg::kMainText, text);
+  EXPECT_EQ(text, "Trade Executed");
+  report->GetWindowText(text);
+  EXPECT_EQ(text.Left(16), "Execution Report");
   view.SelectList(View::kAll);
   ASSERT_EQ(view.GetListCtrl().GetItemCount(), 1);
   EXPECT_EQ(view.CellText(0, view.ColumnIndexOf(18)), "100");
@@ -125,6 +137,32 @@ TEST_F(MonitorSession, AnOrderFromATicketShowsAndItsFillMovesToTheTrades) {
   EXPECT_EQ(view.CellText(0, view.ColumnIndexOf(53)), "100");
   EXPECT_EQ(view.CellText(0, view.ColumnIndexOf(55)), "DEMO1");
   EXPECT_EQ(view.CellText(0, view.ColumnIndexOf(52)), "BOT");
+}
+
+// An account changed at the server renames the group its rows show.
+TEST_F(MonitorSession, AnAccountChangeRefreshesItsRowsGroup) {
+  LogIn();
+  View& view = OpenMonitor();
+  ASSERT_NE(m_frame, nullptr);
+  CRecordingFrame ticket(101);
+  COrderMsg order = NewOrder();
+  m_global->FrameHub.SendOrder(&order, &ticket, nullptr, true);
+  ASSERT_TRUE(WaitFor([&] { return ServerOrder() != nullptr; }));
+  const int recordId = ServerOrder()->RecordId;
+  ASSERT_TRUE(WaitFor([&] { return view.FindOrderRow(recordId) != nullptr; }));
+  const CAcctItem* acct = m_global->Cache.FindAccount("DEMO1");
+  ASSERT_NE(acct, nullptr);
+  ASSERT_NE(acct->GroupId, "NEWDESK");
+
+  CAcctMaintRqstMsg change;
+  static_cast<CAcctFields&>(change) = *acct;
+  change.MsgType = MsgTypes::AcctUpdateMsg;
+  change.Action = 'C';
+  change.GroupId = "NEWDESK";
+  change.OriginPid = "ADMIN";
+  m_orderServer->Push(change);
+  ASSERT_TRUE(WaitFor([&] { return acct->GroupId == "NEWDESK"; }));
+  ASSERT_TRUE(WaitFor([&] { return view.FindOrderRow(recordId)->groupId == "NEWDESK"; }));
 }
 
 }  // namespace

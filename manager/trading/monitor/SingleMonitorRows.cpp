@@ -40,6 +40,8 @@ constexpr UINT kTextTotalQty = 3900;
 constexpr UINT kTextTotalLeaves = 3901;
 constexpr UINT kTextTotalExecuted = 3902;
 constexpr UINT kTextAveragePrice = 3903;
+// An insert position past every list's end.
+constexpr int kAppend = 0x7FFFFFFF;
 
 }  // namespace
 
@@ -90,11 +92,10 @@ const CAcctItem* CSingleMonitorView::AccountOf(const CString& acct) const {
 
 bool CSingleMonitorView::InsertOrderRow(CTmOrderRow* row, bool atEnd, int index) {
   if (!row || !IsOrderKind() || !PassesVisibility(*row)) return false;
-  CListCtrl& list = GetListCtrl();
-  const int count = list.GetItemCount();
-  const int at = index >= 0 ? std::min(index, count) : ((atEnd || m_liveSort) ? count : 0);
-  const int item = list.InsertItem(LVIF_TEXT | LVIF_PARAM, at, LPSTR_TEXTCALLBACK, 0, 0, 0,
-                                   reinterpret_cast<LPARAM>(row));
+  // An index past the end appends: a load of many rows never asks for the count.
+  const int at = index >= 0 ? index : ((atEnd || m_liveSort) ? kAppend : 0);
+  const int item = GetListCtrl().InsertItem(LVIF_TEXT | LVIF_PARAM, at, LPSTR_TEXTCALLBACK, 0, 0, 0,
+                                            reinterpret_cast<LPARAM>(row));
   if (item < 0) return false;
   row->shown = true;
   CountListed(*row, 1);
@@ -103,10 +104,9 @@ bool CSingleMonitorView::InsertOrderRow(CTmOrderRow* row, bool atEnd, int index)
 
 bool CSingleMonitorView::InsertTradeRow(CTmTradeRow* row, bool atEnd) {
   if (!row || IsOrderKind() || !PassesVisibility(*row)) return false;
-  CListCtrl& list = GetListCtrl();
-  const int at = (atEnd || m_liveSort) ? list.GetItemCount() : 0;
-  const int item = list.InsertItem(LVIF_TEXT | LVIF_PARAM, at, LPSTR_TEXTCALLBACK, 0, 0, 0,
-                                   reinterpret_cast<LPARAM>(row));
+  const int at = (atEnd || m_liveSort) ? kAppend : 0;
+  const int item = GetListCtrl().InsertItem(LVIF_TEXT | LVIF_PARAM, at, LPSTR_TEXTCALLBACK, 0, 0, 0,
+                                            reinterpret_cast<LPARAM>(row));
   if (item < 0) return false;
   row->shown = true;
   CountListed(*row, 1);

@@ -99,15 +99,8 @@ CString CAlert::ToText() const {
 }
 
 bool CAlert::FromText(const CString& text) {
-  const char* at = text.GetString();
   bool sawFlag5 = false;
-  for (;;) {
-    int tag = 0;
-    CString value;
-    const int used = OrvGuiFieldParse(at, tag, value);
-    if (used == 0) break;
-    if (used < 0) return false;
-    at += used;
+  const bool read = OrvGuiForEachField(text.GetString(), [&](int tag, const CString& value) {
     const int whole = OrvAtoi(value.Str());
     const double real = OrvAtof(value.Str());
     switch (tag) {
@@ -181,7 +174,8 @@ bool CAlert::FromText(const CString& text) {
       default:
         break;
     }
-  }
+  });
+  if (!read) return false;
   // Alerts kept before the fifth flag existed carry its opposite in the third.
   if (!sawFlag5) m_flag5 = !m_flag3;
   return true;

@@ -152,7 +152,6 @@ void CMainFrame::SaveWindowPos() {
 }
 
 void CMainFrame::LoadHotKeyAccelerators() {
-  m_global.SetHotKeyAccelerators(nullptr);
   const CString layout = m_global.GetLayoutFileName();
   const int code = GetPrivateProfileInt(kMainSection, "ToggleHKCode", 0, layout);
   const int modifiers = GetPrivateProfileInt(kMainSection, "ToggleHKModifier", 0, layout);
@@ -165,8 +164,8 @@ void CMainFrame::LoadHotKeyAccelerators() {
     if (modifiers & 4) flags |= FALT;
     entries.push_back(ACCEL{flags, static_cast<WORD>(code), kCmdToggleHotKeys});
   }
-  m_global.SetHotKeyAccelerators(
-      CreateAcceleratorTable(entries.data(), static_cast<int>(entries.size())));
+  // The file's keys join the two fixed ones only while hot keys are switched on.
+  m_global.HotKeys.BuildAccelerators(m_global.Settings.HotKeys.Enable, false, entries);
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT cs) {

@@ -133,7 +133,6 @@ CGlobal::CGlobal() : FrameHub(*this), Settings(*this) {
 }
 
 CGlobal::~CGlobal() {
-  SetHotKeyAccelerators(nullptr);
   SetSocketLog(nullptr);
   SetFileProblemReporter(nullptr);
   m_esignalConnection.reset();

@@ -43,6 +43,7 @@
 #include "manager/core/session/ExeReportDlg.h"
 #include "manager/core/session/GlobalOrderHost.h"
 #include "manager/core/session/GlobalServiceHost.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/core/session/LogFile.h"
 #include "manager/core/session/ThreadSafeList.h"
 #include "platform/base/RepeatedEvents.h"
@@ -171,6 +172,8 @@ class CGlobal : public CSettingsHost,
  public:
   // The gate every order of the station passes on its way to the order server.
   COrderChecker OrderChecker{Cache, m_orderHost};
+  // The hot keys and the key translations every frame uses.
+  CHotKeyTable HotKeys;
 
   // --- The program and its main window
   // ------------------------------------------------------------ The command line as the program
@@ -682,8 +685,7 @@ class CGlobal : public CSettingsHost,
   // The main window's current link group, handed to programs started for a linked window.
   // The hot keys' accelerators every window translates its key presses through first (owned;
   // a new table replaces and destroys the previous one). Null while there is none.
-  HACCEL GetHotKeyAccelerators() const { return m_hotKeyAccelerators; }
-  void SetHotKeyAccelerators(HACCEL table);
+  HACCEL GetHotKeyAccelerators() const { return HotKeys.GetAccelerators(); }
   // The new-mail indicator's blink, which the main window's 500 ms timer flips.
   bool IsMailBlinkOn() const { return m_mailBlink; }
   void FlipMailBlink() { m_mailBlink = !m_mailBlink; }
@@ -802,8 +804,8 @@ class CGlobal : public CSettingsHost,
   void SetCaptionColors(COLORREF, COLORREF) override {}
   void ShowError(const CString& text, const CString& caption) override;
   void ExitWithoutConfirm(const CString& why) override;
-  void SetHotKeyMode(int) override {}
-  void SetHotKeyToggleModifier(int) override {}
+  void SetHotKeyMode(int mode) override { HotKeys.Mode = mode; }
+  void SetHotKeyToggleModifier(int index) override { HotKeys.SetToggleModifierIndex(index); }
 
  private:
   bool OpenListenSocketInto(std::unique_ptr<CListenSocket>& socket, unsigned& port);
@@ -941,7 +943,6 @@ class CGlobal : public CSettingsHost,
 
   int m_linkGroup = 0;
   bool m_mailBlink = false;
-  HACCEL m_hotKeyAccelerators = nullptr;
   bool m_externalShutdown = false;
   bool m_quoteIdentified = false;
   bool m_modeNotice = false;

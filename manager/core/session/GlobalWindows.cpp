@@ -51,13 +51,6 @@ std::intptr_t CGlobal::DoModalSheet(CPropertySheet* sheet) {
   return sheet->DoModal();
 }
 
-void CGlobal::SetHotKeyAccelerators(HACCEL table) {
-  if (m_hotKeyAccelerators && m_hotKeyAccelerators != table) {
-    DestroyAcceleratorTable(m_hotKeyAccelerators);
-  }
-  m_hotKeyAccelerators = table;
-}
-
 void CGlobal::EndModalRuns() {
   if (CDialog* dialog = std::exchange(m_modalDialog, nullptr)) dialog->EndDialog(IDCANCEL);
   if (CPropertySheet* sheet = std::exchange(m_modalSheet, nullptr)) sheet->EndDialog(IDCANCEL);

@@ -35,6 +35,7 @@ ON_COMMAND(kCmdSaveList, OnSaveList)
 ON_COMMAND_RANGE(kCmdSaveListAs, kCmdSaveListAs, OnCommandRange)
 ON_COMMAND_RANGE(kCmdInsertText, kCmdLinkSymbol, OnCommandRange)
 ON_COMMAND_RANGE(kCmdToggleHilite, kCmdToggleHeader, OnCommandRange)
+ON_COMMAND(kCmdSettings, EditSettings)
 ON_COMMAND_RANGE(kCmdAddSymbol, kCmdAddSymbol, OnCommandRange)
 ON_COMMAND_RANGE(kCmdSendToOrderWindow, kCmdSendToOrderWindow, OnCommandRange)
 ON_COMMAND_RANGE(kCmdCancelAll, kCmdCancelAll, OnCommandRange)
@@ -93,7 +94,12 @@ void CStockWatchView::OnInitialUpdate() {
     m_header.SubclassWindow(header->GetSafeHwnd());
     m_header.SetIsListCtrl(true);
   }
+  CFont* listFont = GetListCtrl().GetFont();
+  if (!listFont)
+    listFont = CFont::FromHandle(reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+  if (listFont) m_hasDefaultFont = listFont->GetLogFont(&m_defaultFont) != 0;
   LoadSettings(true);
+  ApplyListFont();
   CreateColumns();
   ApplyGridColors();
   if (m_frame) {
@@ -497,6 +503,7 @@ void CStockWatchView::LoadSettings(bool fromSection) {
 void CStockWatchView::ApplySharedSettings() {
   m_settings.LoadShared(CAppSettings::kDefaultsFile);
   LoadSettings(false);
+  ApplyListFont();
   UpdateHiliteFlags();
   ReformatAllRows();
   CreateColumns();

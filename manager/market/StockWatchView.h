@@ -15,6 +15,7 @@
 #include "manager/market/SwRow.h"
 #include "manager/market/SwSettings.h"
 #include "platform/base/String.h"
+#include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/frames/ListView.h"
 
 class CAlert2Msg;
@@ -25,6 +26,8 @@ class CNewsHeadlineMsg;
 class CQuoteMsg;
 class CQuoteRplyMsg;
 class CSpreadInfo;
+class CSwGeneralPg;
+class CSwMiscPg;
 class CStockWatchFrame;
 
 class CStockWatchView : public CListView {
@@ -52,6 +55,7 @@ class CStockWatchView : public CListView {
   static constexpr UINT kCmdLinkSymbol = 32913;
   static constexpr UINT kCmdToggleHilite = 32916;
   static constexpr UINT kCmdToggleHeader = 32917;
+  static constexpr UINT kCmdSettings = 32919;
   static constexpr UINT kCmdAddSymbol = 32921;
   static constexpr UINT kCmdSendToOrderWindow = 32851;
   static constexpr UINT kCmdCancelAll = 32961;
@@ -156,6 +160,18 @@ class CStockWatchView : public CListView {
   // With `templateSection` only the first window writes, into the template section.
   void SaveSettings(bool unsubscribeFirst, bool templateSection);
   void SaveColumnWidths();
+  // The settings sheet: on OK the values are taken, applied and saved (and written as the
+  // defaults of new windows when the user asked).
+  void EditSettings();
+  // The values the sheet's pages hold, as the window keeps them; `widths` the list's widths now.
+  void FillSettingsPages(CSwGeneralPg& general, CSwMiscPg& misc);
+  SSwSettings SettingsFromPages(const CSwGeneralPg& general, const CSwMiscPg& misc) const;
+  // Writes the shared defaults section from the sheet's values when the general page asks for
+  // it, and tells the other stock watch windows.
+  void SaveDefaultSettings(const CSwGeneralPg& general, const SSwSettings& edited);
+  // A changed duration applies to the alerts shown now.
+  void ResetAlertCountdowns();
+  void ApplyListFont();
   SSwSettings& Settings() { return m_settings; }
   const SSwSettings& Settings() const { return m_settings; }
 
@@ -266,6 +282,10 @@ class CStockWatchView : public CListView {
   int m_sortColumn = -1;
   bool m_ascending = true;
   COrvHeaderCtrl m_header;
+  CFont m_font;
+  // The list's own font, before the user chose one.
+  bool m_hasDefaultFont = false;
+  LOGFONT m_defaultFont;
   std::vector<SCell> m_cells;
   bool m_active = true;
   // Symbol entry.

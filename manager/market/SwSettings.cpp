@@ -1,6 +1,7 @@
 #include "manager/market/SwSettings.h"
 
 #include <algorithm>
+#include <cstring>
 #include <variant>
 
 #include "guilib/ProfileValues.h"
@@ -140,37 +141,72 @@ void SSwSettings::Load(const char* file, const char* section) {
   hiliteSymbols.clear();
   if (!hiliteAll) hiliteSymbols = ParseHiliteSymbols(GetProfileText(file, section, "HiliteSyms"));
   ReadColumns(file, section, true);
+  hasFont = CAppSettings::ReadFont(section, file, font, nullptr, "");
 }
 
 void SSwSettings::LoadShared(const char* file) {
   ReadKeys(file, kSharedSection, true, true);
   ReadColumns(file, kSharedSection, false);
+  LOGFONT shared;
+  if (CAppSettings::ReadFont(kSharedSection, file, shared, nullptr, "")) {
+    font = shared;
+    hasFont = true;
+  }
   if (hiliteType == 1 || !finiteHilite || hiliteAll) hiliteSymbols.clear();
 }
 
+CString SSwSettings::KeyText(const void* keyEntry) const {
+  const SKey& key = *static_cast<const SKey*>(keyEntry);
+  return std::visit(
+      [&](auto member) -> CString {
+        using T = std::remove_cvref_t<decltype(this->*member)>;
+        if constexpr (std::is_same_v<T, CString>) {
+          return this->*member;
+        } else if constexpr (std::is_same_v<T, COLORREF>) {
+          return ColorToText(this->*member);
+        } else if constexpr (std::is_same_v<T, bool>) {
+          return IntText(this->*member ? 1 : 0);
+        } else {
+          return IntText(this->*member);
+        }
+      },
+      key.member);
+}
+
 void SSwSettings::Save(const char* file, const char* section) const {
-  for (const SKey& key : kKeys) {
-    const CString text = std::visit(
-        [&](auto member) -> CString {
-          using T = std::remove_cvref_t<decltype(this->*member)>;
-          if constexpr (std::is_same_v<T, CString>) {
-            return this->*member;
-          } else if constexpr (std::is_same_v<T, COLORREF>) {
-            return ColorToText(this->*member);
-          } else if constexpr (std::is_same_v<T, bool>) {
-            return IntText(this->*member ? 1 : 0);
-          } else {
-            return IntText(this->*member);
-          }
-        },
-        key.member);
-    WritePrivateProfileString(section, key.name, text, file);
-  }
+  for (const SKey& key : kKeys) WritePrivateProfileString(section, key.name, KeyText(&key), file);
   WritePrivateProfileString(section, "ColumnsConverted", "1", file);
   WritePrivateProfileString(section, "HiliteSyms", HiliteSymbolsText(), file);
+  WriteColumns(file, section);
+  if (hasFont) CAppSettings::WriteFont(section, file, font, nullptr, "");
+  for (const char* old : kOldKeys) DeleteProfileKey(file, section, old);
+}
+
+void SSwSettings::WriteColumns(const char* file, const char* section) const {
   CAppSettings::WriteIntListNonNeg(section, "Columns", file, columns.data(), kDataColumns);
   CAppSettings::WriteIntList(section, "ColWidths", file, widths.data(), kDataColumns);
-  for (const char* old : kOldKeys) DeleteProfileKey(file, section, old);
+}
+
+void SSwSettings::SaveShared(const char* file, const SSwSettings* previous,
+                             bool withColumns) const {
+  WritePrivateProfileString(kSharedSection, nullptr, nullptr, file);
+  for (const SKey& key : kKeys) {
+    if (!key.shared) continue;
+    const CString text = KeyText(&key);
+    if (previous && previous->KeyText(&key) == text) continue;
+    WritePrivateProfileString(kSharedSection, key.name, text, file);
+  }
+  if (hasFont && (!previous || !previous->hasFont || !SameFont(font, previous->font))) {
+    CAppSettings::WriteFont(kSharedSection, file, font, nullptr, "");
+  }
+  if (withColumns) WriteColumns(file, kSharedSection);
+}
+
+bool SSwSettings::SameFont(const LOGFONT& a, const LOGFONT& b) {
+  return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfWeight == b.lfWeight &&
+         a.lfItalic == b.lfItalic && a.lfUnderline == b.lfUnderline &&
+         a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+         std::strcmp(a.lfFaceName, b.lfFaceName) == 0;
 }
 
 std::set<CString> SSwSettings::ParseHiliteSymbols(const CString& text) {

@@ -8,6 +8,7 @@
 
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
+#include "platform/ui/draw/GdiTable.h"
 
 struct SSwSettings {
   static constexpr int kDataColumns = 61;
@@ -61,6 +62,9 @@ struct SSwSettings {
   CString localPrecision;
   CString stockFile;
   std::set<CString> hiliteSymbols;
+  // The list font, when the section holds one.
+  bool hasFont = false;
+  LOGFONT font;
   // Column ids in display order, and widths by column id (negative: unset).
   std::array<int, kColumnSlots> columns{};
   std::array<int, kColumnSlots> widths{};
@@ -74,9 +78,14 @@ struct SSwSettings {
   // Writes every key of the window's section. The shared section holds the same keys less the
   // list file and the hilite symbols.
   void Save(const char* file, const char* section) const;
+  // Rewrites the shared defaults section: every shared key, or with `previous` only the values
+  // that differ from it; the column order and widths when asked.
+  void SaveShared(const char* file, const SSwSettings* previous, bool withColumns) const;
 
   // "A,B," holds A and B; an entry without its comma, and anything after an empty entry, is
   // not taken.
+  static bool SameFont(const LOGFONT& a, const LOGFONT& b);
+
   static std::set<CString> ParseHiliteSymbols(const CString& text);
   CString HiliteSymbolsText() const;
   // The window's own precision from 2 up, else the program's; never more than 6.
@@ -92,4 +101,7 @@ struct SSwSettings {
  private:
   void ReadKeys(const char* file, const char* section, bool keepCurrent, bool shared);
   void ReadColumns(const char* file, const char* section, bool useDefault);
+  void WriteColumns(const char* file, const char* section) const;
+  // The value text of an entry of the key table.
+  CString KeyText(const void* keyEntry) const;
 };

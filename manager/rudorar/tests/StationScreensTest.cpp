@@ -40,6 +40,7 @@
 #include "platform/profile/Utf16TextWriter.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/frames/Dialog.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
 #include "utility/DateTimeText.h"
@@ -349,6 +350,19 @@ TEST_F(StationScreens, TheStockWatchShowsLiveFiguresSpreadsTextAndTicks) {
   EXPECT_EQ(view.GetCellText(*view.GetRow(0), swcol::kSymbol), "Technology");
 
   Check(frame->GetSafeHwnd(), "stock-watch-rows", "Stock watch with live rows");
+
+  // Its settings sheet, each page as the window fills it.
+  m_dialogs.OnNextDialog([this](CWnd* dialog) {
+    auto* sheet = static_cast<CPropertySheet*>(dialog);
+    // Its modal run has only begun: nothing of it was painted yet.
+    sheet->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Check(sheet->GetSafeHwnd(), "stock-watch-settings-general", "Stock watch settings: general");
+    sheet->SetActivePage(1);
+    Check(sheet->GetSafeHwnd(), "stock-watch-settings-misc",
+          "Stock watch settings: highlights and actions");
+    sheet->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  view.SendMessage(WM_COMMAND, CStockWatchView::kCmdSettings, 0);
 }
 
 TEST_F(StationScreens, TheOrderRuleDialogsAreShownFilledAsATraderSeesThem) {

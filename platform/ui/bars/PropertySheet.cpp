@@ -343,8 +343,9 @@ bool CPropertySheet::Activate(int index, bool askActive) {
   if (!guard.IsAlive() || GetPageIndex(page) < 0) return false;
   if (!page->GetSafeHwnd()) {
     if (!page->CreatePage(this, PageRect()) || !guard.IsAlive()) return false;
-    // The page's controls come after the tabs in the tab order.
-    page->SetWindowPos(&m_tab, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // The page lies over the tab control's body: above it, the page is what is painted and
+    // what the mouse reaches there (under it, the tab control's body hid every control).
+    page->SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
   if (NotifyPage(page, PSN_SETACTIVE) != 0 || !guard.IsAlive() || GetPageIndex(page) < 0)
     return false;

@@ -348,6 +348,12 @@ TEST_F(PropertySheets, PagesAreMadeWhenFirstShownAndOkSavesOnlyThePagesShown) {
     CString theme;
     m_colours.GetDlgItemText(IDC_THEME, theme);
     EXPECT_EQ(theme, "Dark");
+    // The page lies over the tab control's body: the mouse reaches its controls.
+    CWnd* themeEdit = m_colours.GetDlgItem(IDC_THEME);
+    CRect edit;
+    themeEdit->GetClientRect(&edit);
+    ClickAt(themeEdit, edit.CenterPoint());
+    EXPECT_EQ(FocusId(), static_cast<int>(IDC_THEME));
     // Ctrl+Tab walks the pages (wrapping), Ctrl+Shift+Tab walks back.
     PressKey(VK_TAB, HOTKEYF_CONTROL | HOTKEYF_SHIFT);
     EXPECT_EQ(sheet->GetActiveIndex(), 0);

@@ -637,14 +637,9 @@ int CMainFrame::NewLinkGroup() {
 
 CString CMainFrame::LinkGroupList() const {
   CString list;
-  auto add = [&list](int group) {
-    CString item;
-    item.Format("%d ", group);
-    list += item;
-  };
-  for (const auto& [program, group] : m_programLinkGroups) add(group);
+  for (const auto& [program, group] : m_programLinkGroups) list.AppendFormat("%d ", group);
   for (CBaseFrame* frame : m_global.GetFrameList()) {
-    if (frame->GetLinkGroup() > 0) add(frame->GetLinkGroup());
+    if (frame->GetLinkGroup() > 0) list.AppendFormat("%d ", frame->GetLinkGroup());
   }
   return list;
 }

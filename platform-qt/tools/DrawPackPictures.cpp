@@ -410,6 +410,33 @@ QImage InformationIcon() {
   });
 }
 
+// The status bar's 16 x 16 marks: a lamp for a connection (green up, amber late, red down) and
+// an envelope for the mail (plain, or yellow with a red dot when mail waits).
+QImage Lamp(const QColor& light, const QColor& rim) {
+  QImage image = Blank(16, 16);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  Disc(p, QRect(2, 2, 12, 12), light, rim);
+  p.setBrush(QColor(255, 255, 255, 150));
+  p.setPen(Qt::NoPen);
+  p.drawEllipse(QRect(5, 4, 4, 3));
+  return image;
+}
+
+QImage Envelope(bool mail) {
+  QImage image = Blank(16, 16);
+  QPainter p(&image);
+  Box(p, QRect(1, 4, 14, 9), mail ? kYellow : kWhite, mail ? kBlack : kGrey);
+  const QPoint flap[] = {{1, 4}, {8, 9}, {15, 4}};
+  p.setPen(mail ? kBlack : kGrey);
+  p.drawPolyline(flap, 3);
+  if (mail) {
+    p.setRenderHint(QPainter::Antialiasing, true);
+    Disc(p, QRect(10, 0, 6, 6), kRed, kMaroon);
+  }
+  return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -421,10 +448,19 @@ int main(int argc, char** argv) {
   const QDir folder(QString::fromLocal8Bit(argv[1]));
   if (!folder.mkpath(".")) return 1;
   const std::pair<const char*, QImage> pictures[] = {
-      {"toolbar.png", ToolBarStrip()},  {"login-banner.png", Banner()},
-      {"station.png", AppIcon()},       {"traders.png", TradersIcon()},
-      {"accounts.png", AccountsIcon()}, {"group-risk.png", GroupRiskIcon()},
-      {"warning.png", WarningIcon()},   {"information.png", InformationIcon()}};
+      {"toolbar.png", ToolBarStrip()},
+      {"login-banner.png", Banner()},
+      {"station.png", AppIcon()},
+      {"traders.png", TradersIcon()},
+      {"accounts.png", AccountsIcon()},
+      {"group-risk.png", GroupRiskIcon()},
+      {"warning.png", WarningIcon()},
+      {"information.png", InformationIcon()},
+      {"link-up.png", Lamp(QColor(40, 200, 60), kGreen)},
+      {"link-late.png", Lamp(QColor(250, 190, 0), kOlive)},
+      {"link-down.png", Lamp(QColor(230, 40, 40), kMaroon)},
+      {"mail-none.png", Envelope(false)},
+      {"mail-new.png", Envelope(true)}};
   // The preview: every picture four times as large, on a button face, to judge them by.
   QImage preview(4 * 600, 4 * 140, QImage::Format_RGB32);
   preview.fill(kFace);

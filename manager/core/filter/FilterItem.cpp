@@ -211,3 +211,11 @@ bool CFilterItem::ReadLine(const CString& line, int& columnId) {
   columnId = column;
   return true;
 }
+
+bool FilterInputFitsFile(const CString& text, const CFilterItem& values) {
+  if (text.Find(',') >= 0) return false;
+  for (const CString& value : values.GetValues()) {
+    if (!value.IsEmpty() && value[0] == '~') return false;
+  }
+  return true;
+}

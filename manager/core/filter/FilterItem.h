@@ -67,3 +67,7 @@ class CFilterItem {
  private:
   std::set<CString> m_values;
 };
+
+// Whether a condition's text and values survive the column-filter file: no comma in the text
+// and no value starting with "~".
+bool FilterInputFitsFile(const CString& text, const CFilterItem& values);

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "guilib/Caption.h"
 #include "guilib/OrvStatusBar.h"
 #include "manager/admin/IniText.h"
 #include "manager/admin/SettingsScan.h"
@@ -10,6 +11,7 @@
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/MasterGroupStore.h"
 #include "manager/core/cache/PositionStore.h"
+#include "manager/core/frame/BannerBar.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/session/Global.h"
 #include "msglib/core/BaseMsg.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/core/StationMessages.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/core/WinApp.h"
+#include "platform/ui/draw/GdiTable.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "socketlib/DataSocket.h"
 #include "socketlib/ListenSocket.h"
@@ -80,6 +83,7 @@ ON_MESSAGE(WM_ORV_ACTIVATE_INSTANCE, OnActivateInstance)
 ON_REGISTERED_MESSAGE(g_shutdownMessage, OnExternalShutdown)
 ON_WM_TIMER()
 ON_WM_CLOSE()
+ON_WM_SYSCOMMAND()
 ON_COMMAND(ID_APP_EXIT, OnAppExit)
 ON_COMMAND(kCmdChangePassword, OnChangePassword)
 ON_COMMAND(kCmdServerInfo, OnServerInfo)
@@ -102,6 +106,9 @@ CMainFrame::CMainFrame()
 }
 
 CMainFrame::~CMainFrame() {
+  for (HICON icon : m_statusIcons) {
+    if (icon) DestroyIcon(icon);
+  }
   if (HasGlobal() && TheGlobal().GetMainWindow() == this) {
     m_global.WriteLog("Shutdown\n");
     m_global.OnMainFrameGone();
@@ -171,11 +178,84 @@ void CMainFrame::LoadHotKeyAccelerators() {
 int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CBaseFrame::OnCreate(cs) == -1) return -1;
   CreateToolBars();
+  CreateBanner();
+  for (std::size_t i = 0; i < m_statusIcons.size(); ++i) {
+    m_statusIcons[i] = LoadResIcon(kStatusIconIds[i], 16, 16);
+  }
   CreateStatusBar();
   if (CMenu* menu = GetMenu(); menu && !m_global.CmdLine.Admin) {
     menu->DeleteMenu(kAdminMenuPos, MF_BYPOSITION);
   }
+  if (m_global.CmdLine.Multi) InstallCustomCaption();
   return 0;
+}
+
+void CMainFrame::CreateBanner() {
+  auto banner = std::make_unique<CBannerBar>();
+  if (!banner->CreateBanner(this, m_global.GetBannerBitmapId())) return;
+  m_banner = std::move(banner);
+  if (!m_global.CmdLine.Vivedora &&
+      GetPrivateProfileInt(kMainSection, "ShowLogo", 1, m_global.GetLayoutFileName()) == 0) {
+    m_banner->ShowWindow(SW_HIDE);
+  }
+  RecalcLayout();
+}
+
+CBannerBar* CMainFrame::GetBanner() const {
+  return m_banner && m_banner->GetSafeHwnd() ? m_banner.get() : nullptr;
+}
+
+bool CMainFrame::IsBannerVisible() const {
+  const CBannerBar* banner = GetBanner();
+  return banner && (banner->GetStyle() & WS_VISIBLE) != 0;
+}
+
+void CMainFrame::ShowBanner(bool show) {
+  CBannerBar* banner = GetBanner();
+  if (!banner) return;
+  banner->ShowWindow(show ? SW_SHOW : SW_HIDE);
+  RecalcLayout();
+}
+
+void CMainFrame::InstallCustomCaption() {
+  auto caption = std::make_unique<CSingleLineCaption>();
+  if (caption->Install(this) == 0) return;
+  auto* background = new CCaptionBackground;
+  background->SetCustomColors(m_global.Settings.ActiveColor, m_global.Settings.InactiveColor);
+  caption->SetBackground(background);
+  m_caption = std::move(caption);
+}
+
+void CMainFrame::SetPaneIcon(int pane, StatusIcon which) {
+  COrvStatusBar* bar = GetStatusBar();
+  HICON icon = GetStatusIcon(which);
+  HICON& shown = m_paneIcons[static_cast<std::size_t>(pane - kMailPane)];
+  if (!bar || shown == icon) return;
+  shown = icon;
+  bar->GetStatusBarCtrl().SetIcon(pane, icon);
+  bar->UpdateWindow();
+}
+
+void CMainFrame::UpdateConnectionPanes() {
+  constexpr StatusIcon kByState[] = {StatusIcon::Down, StatusIcon::Connected, StatusIcon::Late};
+  const int state = m_global.GetSessionState();
+  SetPaneIcon(kLoginPane, state >= 0 && state <= 2 ? kByState[state] : StatusIcon::Down);
+  StatusIcon quotes = StatusIcon::Down;
+  if (m_global.IsEsignalQuotes()) {
+    if (m_global.GetEsignalConnection()) quotes = StatusIcon::Connected;
+  } else if (!m_global.GetQuoteConnections().empty()) {
+    quotes = m_global.AreQuoteConnectionsUp() ? StatusIcon::Connected : StatusIcon::Late;
+  }
+  SetPaneIcon(kQuotePane, quotes);
+}
+
+void CMainFrame::OnSysCommand(UINT id, LPARAM lParam) {
+  // The rectangle kept is the one the window has when it is neither minimised nor maximised.
+  const UINT command = id & 0xFFF0;
+  if ((command == SC_MINIMIZE || command == SC_MAXIMIZE) && !IsIconic() && !IsZoomed()) {
+    SaveWindowPos();
+  }
+  CBaseFrame::OnSysCommand(id, lParam);
 }
 
 void CMainFrame::CreateStatusBar() {
@@ -189,12 +269,15 @@ void CMainFrame::CreateStatusBar() {
   bar->SetPaneInfo(1, 0, SBPS_NORMAL, 0);
   for (int pane = 2; pane <= 6; ++pane) bar->SetPaneInfo(pane, 0, SBPS_OWNERDRAW, 130);
   const char* marks[] = {"", "D", "Q"};
+  const UINT ids[] = {0, kLoginPaneId, kQuotePaneId};
   for (int pane = kMailPane; pane <= 9; ++pane) {
-    bar->SetPaneInfo(pane, 0, SBPS_NORMAL, 30);
+    bar->SetPaneInfo(pane, ids[pane - kMailPane], SBPS_NORMAL, 30);
     bar->SetPaneText(pane, marks[pane - kMailPane]);
   }
   m_statusBar = std::move(bar);
   SetTotalExposureAlert(false);
+  SetPaneIcon(kMailPane, StatusIcon::NoMail);
+  UpdateConnectionPanes();
   RecalcLayout();
 }
 
@@ -374,7 +457,9 @@ void CMainFrame::OnMailBlink() {
 void CMainFrame::ShowMailPane() {
   COrvStatusBar* bar = GetStatusBar();
   if (!bar) return;
-  bar->SetPaneText(kMailPane, m_newMail && m_global.IsMailBlinkOn() ? "M" : "");
+  const bool mark = m_newMail && m_global.IsMailBlinkOn();
+  bar->SetPaneText(kMailPane, mark ? "M" : "");
+  SetPaneIcon(kMailPane, mark ? StatusIcon::Mail : StatusIcon::NoMail);
   bar->UpdateWindow();
 }
 
@@ -547,6 +632,22 @@ int CMainFrame::NewLinkGroup() {
     }
   }
   return m_global.GetLinkGroup();
+}
+
+CString CMainFrame::LinkGroupList() const {
+  CString list;
+  for (const auto& [program, group] : m_programLinkGroups) list.AppendFormat("%d ", group);
+  for (CBaseFrame* frame : m_global.GetFrameList()) {
+    if (frame->GetLinkGroup() > 0) list.AppendFormat("%d ", frame->GetLinkGroup());
+  }
+  return list;
+}
+
+int CMainFrame::TakeSwipeOrderNumber() {
+  constexpr int kLastSwipeOrderNumber = 999999;
+  const int number = m_swipeOrderNumber;
+  m_swipeOrderNumber = number + 1 > kLastSwipeOrderNumber ? 0 : number + 1;
+  return number;
 }
 
 LRESULT CMainFrame::OnDrainQueue(WPARAM, LPARAM) {

@@ -13,8 +13,10 @@
 #include "manager/core/frame/MsgHandler.h"
 #include "platform/loop/Messages.h"
 
+class CBannerBar;
 class CBaseMsg;
 class CGlobal;
+class CSingleLineCaption;
 class COrvStatusBar;
 class CToolBar;
 class CZevIdavView;
@@ -61,6 +63,20 @@ class CMainFrame : public CBaseFrame {
   static constexpr UINT kLeftBarId = 59392;
   static constexpr UINT kTopBarId = 1724;
   // The session's own commands.
+  static constexpr UINT kCmdLogIn = 32771;
+  static constexpr UINT kCmdRegistrations = 32810;
+  static constexpr UINT kCmdListenPorts = 32828;
+  static constexpr UINT kCmdSettings = 32848;
+  static constexpr UINT kCmdReloadAccounts = 32850;
+  static constexpr UINT kCmdDdeServer = 32852;
+  static constexpr UINT kCmdBackupSettings = 32854;
+  static constexpr UINT kCmdRestoreSettings = 32855;
+  static constexpr UINT kCmdResetLoginStatus = 32866;
+  static constexpr UINT kCmdBanner = 32904;
+  static constexpr UINT kCmdOpenLayout = 33305;
+  static constexpr UINT kCmdSaveLayout = 33306;
+  static constexpr UINT kCmdSaveLayoutAs = 33307;
+  static constexpr UINT kCmdDisconnect = 33356;
   static constexpr UINT kCmdServerInfo = 32831;
   static constexpr UINT kCmdImportConnectionFile = 33237;
   static constexpr UINT kCmdChangePassword = 33376;
@@ -94,6 +110,26 @@ class CMainFrame : public CBaseFrame {
   static constexpr int kStatusPanes = 10;
   static constexpr int kTotalExposurePane = 6;
   static constexpr int kMailPane = 7;
+  static constexpr int kLoginPane = 8;
+  static constexpr int kQuotePane = 9;
+  // The connection panes' ids, through which the idle update keeps their icons current.
+  static constexpr UINT kLoginPaneId = 0xE710;
+  static constexpr UINT kQuotePaneId = 0xE711;
+  // The icons of the connection panes and of the mail pane.
+  enum class StatusIcon { Connected, Late, Down, NoMail, Mail, Count };
+  static constexpr UINT kStatusIconIds[] = {681, 682, 683, 684, 685};
+  HICON GetStatusIcon(StatusIcon which) const {
+    return m_statusIcons[static_cast<std::size_t>(which)];
+  }
+  // The login pane shows the session's state (connected, late, down), the quote pane whether
+  // every quote connection is up; each icon is set only when it changes.
+  void UpdateConnectionPanes();
+  // The logo strip: shown or hidden, the frame laid out again.
+  CBannerBar* GetBanner() const;
+  bool IsBannerVisible() const;
+  void ShowBanner(bool show);
+  // The custom caption of one of several instances, in the instance's colours; null otherwise.
+  CSingleLineCaption* GetCustomCaption() const { return m_caption.get(); }
   COrvStatusBar* GetStatusBar() const;
   // The caption: the instance's label (several instances), the text, and the program's title.
   void SetMainTitle(const CString& text);
@@ -144,6 +180,10 @@ class CMainFrame : public CBaseFrame {
   // The lowest link group from 1 to 999 that no local program and no window uses; it becomes
   // the main window's. All in use: the current one.
   int NewLinkGroup();
+  // Every local program's link group, then every window's above 0, each as "%d ".
+  CString LinkGroupList() const;
+  // The order number of the next swipe order: 1 first, each call the next, past 999999 back to 0.
+  int TakeSwipeOrderNumber();
   // The link groups local programs hold, by connection.
   std::map<const void*, int>& GetProgramLinkGroups() { return m_programLinkGroups; }
   // The new-mail indicator and the start-up's completion.
@@ -196,6 +236,7 @@ class CMainFrame : public CBaseFrame {
   LRESULT OnSocketAcceptError(WPARAM wParam, LPARAM lParam);
   LRESULT OnDrainQueue(WPARAM wParam, LPARAM lParam);
   LRESULT OnTraceRouteDone(WPARAM wParam, LPARAM lParam);
+  void OnSysCommand(UINT id, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -206,6 +247,19 @@ class CMainFrame : public CBaseFrame {
   void CreateToolBars();
   void TrimToolBars();
   void CreateStatusBar();
+  void CreateBanner();
+  void InstallCustomCaption();
+  void SetPaneIcon(int pane, StatusIcon which);
+  // The commands that are not windows: their rules and their work.
+  bool RunOtherCommand(UINT id, int code, void* extra);
+  void OnRegistrations();
+  void OnListenPorts();
+  void OnReloadAccounts();
+  void OnResetLoginStatus();
+  void OnOpenLayout();
+  // The settings sheet on the session's settings; returns when it is closed.
+  void OnGlobalSettings();
+  void OnSaveLayout(bool askName);
 
   CGlobal& m_global;
   CMsgHandler m_handler;
@@ -219,6 +273,11 @@ class CMainFrame : public CBaseFrame {
   bool m_startupComplete = false;
   bool m_tabStop = false;
   std::unique_ptr<COrvStatusBar> m_statusBar;
+  std::unique_ptr<CBannerBar> m_banner;
+  std::unique_ptr<CSingleLineCaption> m_caption;
+  std::array<HICON, static_cast<std::size_t>(StatusIcon::Count)> m_statusIcons{};
+  std::array<HICON, 3> m_paneIcons{};
+  int m_swipeOrderNumber = 1;
   CZevIdavView* m_mainList = nullptr;
   bool m_frameActive = true;
   bool m_totalExposureAlert = false;

@@ -1,17 +1,25 @@
-// The main window's commands that open windows, with their rules.
+// The main window's commands: those that open windows, with their rules, and the session's
+// own (login, layouts, settings files, diagnostics).
 
 #include "manager/core/app/ExerciseReport.h"
+#include "manager/core/app/RegistrationTableDlg.h"
 #include "manager/core/app/ZevIdavView.h"
+#include "manager/core/frame/BannerBar.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
 #include "manager/risk/TarvexExRptDlg.h"
+#include "msglib/marketdata/LoginStatusMsg.h"
 #include "platform/base/Time.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/sys/SingleInstanceGuard.h"
+#include "platform/sys/Threads.h"
 #include "platform/ui/core/CmdTarget.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/services/FileDialog.h"
+#include "platform/ui/services/FolderDialog.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {
@@ -118,7 +126,25 @@ const SOpenCommand kOpenCommands[] = {
     {33475, Arg::None, Anyone, [](CGlobal& g, const CString&) { g.OpenScannerWindow(); }},
 };
 
+constexpr UINT kTextListenPortsCaption = 3354;
+constexpr UINT kTextLayoutDefaultName = 3355;
+constexpr UINT kTextLayoutFilter = 3356;
+constexpr UINT kTextLayoutExtension = 3357;
+constexpr UINT kTextBackupFolderTitle = 3358;
+constexpr UINT kTextRestoreFolderTitle = 3359;
+constexpr UINT kTextDdeMutex = 3342;
+constexpr UINT kTextResetLoginStatus = 6846;
+constexpr UINT kTextResetLoginStatusCaption = 6847;
+constexpr UINT kTextLoginStatusReset = 6848;
+constexpr UINT kTextDisconnected = 6641;
+constexpr UINT kTextAppTitle = 3259;
+// The DDE right: the first permission word's bit 4.
+constexpr DWORD kDdeRight = 0x4;
+constexpr int kDisconnectEvent = 99;
+constexpr DWORD kReloadPauseMs = 500;
+constexpr DWORD kLoginStatusPauseMs = 250;
 constexpr UINT kTextReportWritten = 6850;
+
 constexpr UINT kTextReportCaption = 6851;
 constexpr UINT kTextReportNotOpened = 6852;
 
@@ -138,10 +164,12 @@ bool CMainFrame::IsReady() const {
 }
 
 BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, CmdHandlerInfo* handlerInfo) {
-  const SOpenCommand* command = FindOpenCommand(id);
-  if (!command || handlerInfo || (code != CN_COMMAND && code != CN_UPDATE_COMMAND_UI)) {
+  if (handlerInfo || (code != CN_COMMAND && code != CN_UPDATE_COMMAND_UI)) {
     return CBaseFrame::OnCmdMsg(id, code, extra, handlerInfo);
   }
+  if (RunOtherCommand(id, code, extra)) return TRUE;
+  const SOpenCommand* command = FindOpenCommand(id);
+  if (!command) return CBaseFrame::OnCmdMsg(id, code, extra, handlerInfo);
   const bool oneAccount = command->arg != Arg::Account ||
                           (m_mainList && m_mainList->GetListCtrl().GetSelectedCount() == 1);
   const bool enabled = IsReady() && command->right(m_global) && oneAccount;
@@ -188,4 +216,163 @@ bool CMainFrame::WriteExerciseReport(const CString& path, const CString& company
   XMessageBox(GetSafeHwnd(), FormatResText(kTextReportNotOpened, path.GetString()),
               LoadResText(kTextReportCaption), MB_OK | MB_ICONWARNING, nullptr);
   return false;
+}
+
+bool CMainFrame::RunOtherCommand(UINT id, int code, void* extra) {
+  auto* ui = code == CN_UPDATE_COMMAND_UI ? static_cast<CCmdUI*>(extra) : nullptr;
+  const bool loggedIn = m_global.IsLoggedIn();
+  const bool ddeRunning =
+      id == kCmdDdeServer && CSingleInstanceGuard::IsRunning(LoadResText(kTextDdeMutex));
+  bool enabled = true;
+  switch (id) {
+    case kLoginPaneId:
+    case kQuotePaneId:
+      if (ui) UpdateConnectionPanes();
+      return true;
+    case kCmdLogIn:
+    case kCmdRegistrations:
+    case kCmdListenPorts:
+    case kCmdBackupSettings:
+    case kCmdRestoreSettings:
+    case kCmdResetLoginStatus:
+    case kCmdDisconnect:
+      break;
+    case kCmdReloadAccounts:
+      enabled = !IsLayoutLoading();
+      break;
+    case kCmdDdeServer:
+      enabled = IsReady() && (m_global.StationCfg.Features & kDdeRight) != 0;
+      if (ui) ui->SetCheck(ddeRunning ? 1 : 0);
+      break;
+    case kCmdBanner:
+      enabled = !m_global.CmdLine.Vivedora;
+      if (ui) ui->SetCheck(IsBannerVisible() ? 1 : 0);
+      break;
+    case kCmdOpenLayout:
+    case kCmdSaveLayout:
+    case kCmdSaveLayoutAs:
+      enabled = loggedIn && !IsLayoutLoading();
+      break;
+    default:
+      return false;
+  }
+  if (ui) {
+    ui->Enable(enabled ? TRUE : FALSE);
+    return true;
+  }
+  if (!enabled) return true;
+  switch (id) {
+    case kCmdLogIn:
+      m_global.PromptLoginAndConnect(false);
+      break;
+    case kCmdRegistrations:
+      OnRegistrations();
+      break;
+    case kCmdListenPorts:
+      OnListenPorts();
+      break;
+    case kCmdReloadAccounts:
+      OnReloadAccounts();
+      break;
+    case kCmdDdeServer:
+      m_global.StartDdeProgram();
+      break;
+    case kCmdBackupSettings:
+    case kCmdRestoreSettings: {
+      const bool backup = id == kCmdBackupSettings;
+      const CString title = LoadResText(backup ? kTextBackupFolderTitle : kTextRestoreFolderTitle);
+      CFolderDialog dialog(title, nullptr, this);
+      if (dialog.DoModal() != IDOK) break;
+      if (backup) {
+        m_global.BackupSettings(dialog.GetFolderPath());
+      } else {
+        m_global.RestoreSettings(dialog.GetFolderPath());
+      }
+      break;
+    }
+    case kCmdResetLoginStatus:
+      OnResetLoginStatus();
+      break;
+    case kCmdBanner:
+      ShowBanner(!IsBannerVisible());
+      break;
+    case kCmdOpenLayout:
+      OnOpenLayout();
+      break;
+    case kCmdSaveLayout:
+      OnSaveLayout(m_global.GetNamedLayout().IsEmpty());
+      break;
+    case kCmdSaveLayoutAs:
+      OnSaveLayout(true);
+      break;
+    case kCmdDisconnect:
+      m_global.CloseMainConnection(kDisconnectEvent, -1, true, LoadResText(kTextDisconnected));
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+void CMainFrame::OnRegistrations() {
+  // Each command opens another snapshot; the newest is the one remembered.
+  auto* dialog = new CRegistrationTableDlg(m_global);
+  if (!dialog->CreateModeless()) {
+    delete dialog;
+    return;
+  }
+  dialog->ShowWindow(SW_SHOW);
+}
+
+void CMainFrame::OnListenPorts() {
+  CString text;
+  text.Format("Listen port:\t%u\neSignal port:\t%u\nSungard port:\t%u", m_global.GetListenPort(),
+              m_global.GetEsignalListenPort(), m_global.GetSungardListenPort());
+  XMessageBox(GetSafeHwnd(), text, LoadResText(kTextListenPortsCaption), MB_OK | MB_ICONWARNING,
+              nullptr);
+}
+
+void CMainFrame::OnReloadAccounts() {
+  BeginWaitCursor();
+  m_global.RequestAccounts(CString());
+  Sleep(kReloadPauseMs);
+  EndWaitCursor();
+}
+
+void CMainFrame::OnResetLoginStatus() {
+  if (XMessageBox(GetSafeHwnd(), LoadResText(kTextResetLoginStatus),
+                  LoadResText(kTextResetLoginStatusCaption), MB_YESNO | MB_ICONQUESTION,
+                  nullptr) != IDYES) {
+    return;
+  }
+  CLoginStatusMsg reset;
+  reset.MsgType = MsgTypes::LoginStatusMaintMsg;
+  reset.Reconcile = true;
+  m_global.StampFromMainConnection(reset);
+  m_global.SendToServer(reset);
+  Sleep(kLoginStatusPauseMs);
+  XMessageBox(GetSafeHwnd(), LoadResText(kTextLoginStatusReset), LoadResText(kTextAppTitle), MB_OK,
+              nullptr);
+}
+
+void CMainFrame::OnOpenLayout() {
+  CString extension = LoadResText(kTextLayoutExtension);
+  CFileDialog dialog(TRUE, extension, LoadResText(kTextLayoutDefaultName),
+                     OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, LoadResText(kTextLayoutFilter), this);
+  if (dialog.DoModal() != IDOK) return;
+  m_global.OpenLayoutFile(dialog.GetPathName());
+}
+
+void CMainFrame::OnSaveLayout(bool askName) {
+  CString path = m_global.GetNamedLayout();
+  if (askName) {
+    const CString name = path.IsEmpty() ? LoadResText(kTextLayoutDefaultName) : path;
+    CFileDialog dialog(FALSE, LoadResText(kTextLayoutExtension), name,
+                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LoadResText(kTextLayoutFilter),
+                       this);
+    if (dialog.DoModal() != IDOK) return;
+    path = dialog.GetPathName();
+  }
+  if (m_mainList) m_mainList->SaveSettings();
+  m_global.SaveNamedLayout(path);
 }

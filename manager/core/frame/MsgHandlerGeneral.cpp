@@ -234,16 +234,8 @@ void CMsgHandler::OnLocalGeneralMsg(CGeneralMsg& msg, const SSender& from) {
       return;
     }
     case 23: {
-      CString answer;
-      if (CMainFrame* main = g.GetMainWindow()) {
-        for (const auto& [connection, group] : main->GetProgramLinkGroups()) {
-          answer.AppendFormat("%d ", group);
-        }
-      }
-      for (CBaseFrame* frame : g.GetFrameList()) {
-        if (frame->GetLinkGroup() > 0) answer.AppendFormat("%d ", frame->GetLinkGroup());
-      }
-      Reply(g, msg, answer, from);
+      CMainFrame* main = g.GetMainWindow();
+      Reply(g, msg, main ? main->LinkGroupList() : CString(), from);
       return;
     }
     case 28:

@@ -2,6 +2,7 @@
 // update whose list is still loading only when the list has delivered its record already), the
 // subscribers hear of them, and the user is told what needs attention.
 
+#include "manager/core/app/PositionFile.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/MasterGroupStore.h"
 #include "manager/core/cache/PositionStore.h"
@@ -385,5 +386,9 @@ void CMsgHandler::OnPositionRequest(CPositionRqstMsg& request, const SSender& fr
   if (request.Station == m_global.GetUserId()) {
     m_global.StampFromMainConnection(request);
     m_global.SendToServer(&request);
+    return;
   }
+  // Another station's positions are not asked of the server: the program gets the file of the
+  // positions this station holds.
+  ReplyPositionFile(m_global, request, from.Socket);
 }

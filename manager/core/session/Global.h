@@ -406,6 +406,9 @@ class CGlobal : public CSettingsHost,
   void AddQuoteRoute(const CString& destination, CSocketThread* connection);
   const std::vector<CSocketThread*>* FindQuoteRoute(const CString& destination) const;
   void ClearQuoteRoutes() { m_quoteRoutes.clear(); }
+  const std::map<CString, std::vector<CSocketThread*>>& GetQuoteRoutes() const {
+    return m_quoteRoutes;
+  }
   // Timer 8: pings on every connection and the order server's silence watch.
   void OnPingTimer();
   // Timer 1: the login again while the main connection is missing or not in service.

@@ -31,14 +31,6 @@ CString Trimmed(const CWnd& dialog, int id) {
 
 }  // namespace
 
-bool FilterInputFitsFile(const CString& text, const CFilterItem& values) {
-  if (text.Find(',') >= 0) return false;
-  for (const CString& value : values.GetValues()) {
-    if (!value.IsEmpty() && value[0] == '~') return false;
-  }
-  return true;
-}
-
 BEGIN_MESSAGE_MAP(CFilterColSymDlg, CDialog)
 ON_BN_CLICKED(CFilterColSymDlg::kTextMode, OnModeClicked)
 ON_BN_CLICKED(CFilterColSymDlg::kListMode, OnModeClicked)

@@ -49,7 +49,3 @@ class CFilterColSymDlg : public CDialog {
   bool IsListMode() const;
   void Warn(UINT text, int focus);
 };
-
-// Whether a condition's text and values survive the column-filter file: no comma in the text
-// and no value starting with "~".
-bool FilterInputFitsFile(const CString& text, const CFilterItem& values);

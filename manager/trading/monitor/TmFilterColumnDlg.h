@@ -1,57 +1,15 @@
 #pragma once
-// CTmFilterColumnDlg: the condition of one monitor column: a comparison with a number, a date, a
-// time, a date and time or a yes/no answer; a text to match (or to find inside the value); or a
-// list of values to tick. The caller sets the column's kind, title and value list and the
-// condition to edit, runs the dialog and takes the condition back on OK. Input the column-filter
-// file could not keep (a comma in the text, a value starting with "~") is refused.
+// CTmFilterColumnDlg: the column filter dialog of the monitor, whose value lists are its own
+// columns' (destinations, times in force, sides, states, commissions, ...).
 
-#include "manager/core/filter/FilterItem.h"
-#include "platform/base/String.h"
-#include "platform/base/Types.h"
-#include "platform/ui/frames/Dialog.h"
-#include "platform/ui/wrappers/CheckListBox.h"
+#include "manager/core/app/FilterColumnDlg.h"
 
-class CTmFilterColumnDlg : public CDialog {
+class CTmFilterColumnDlg : public CFilterColumnDlg {
  public:
   static constexpr UINT kTemplate = 314;
-  static constexpr int kCheckAll = 1151;
-  static constexpr int kClearAll = 1153;
-  static constexpr int kTimePlace = 1067;
-  static constexpr int kYesNo = 1065;
-  static constexpr int kTime = 1688;
-  static constexpr int kDate = 1674;
-  static constexpr int kHint = 1061;
-  static constexpr int kValues = 1110;
-  static constexpr int kGroup = 1056;
-  static constexpr int kNumber = 1121;
-  static constexpr int kText = 1124;
-  static constexpr int kOperator = 1228;
-  static constexpr int kCompareMode = 1057;
-  static constexpr int kTextMode = 1058;
-  static constexpr int kListMode = 1059;
 
-  explicit CTmFilterColumnDlg(CWnd* parent = nullptr);
-
-  int columnKind = 0;
-  int valueList = 0;
-  CString columnTitle;
-  CFilterItem condition;
+  explicit CTmFilterColumnDlg(CWnd* parent = nullptr) : CFilterColumnDlg(parent, kTemplate) {}
 
  protected:
-  BOOL OnInitDialog() override;
-  void OnOK() override;
-  void OnModeClicked();
-  void OnCheckAll();
-  void OnClearAll();
-  DECLARE_MESSAGE_MAP()
-
- private:
-  void UpdateLayout();
-  void FillValueList();
-  void AddListValue(const CString& text);
-  void Show(int id, bool shown);
-  int SelectedMode() const;
-  void Warn(UINT text, int focus);
-
-  CCheckListBox m_valueList;
+  void FillValueList() override;
 };

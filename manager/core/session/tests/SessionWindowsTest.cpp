@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "guilib/Caption.h"
 #include "guilib/OrvStatusBar.h"
 #include "manager/admin/IniText.h"
 #include "manager/core/frame/AcctListFrame.h"
@@ -317,10 +318,15 @@ TEST_F(SessionWindows, NewMailBlinksInTheMailPaneAndEveryWindowUntilItIsRead) {
   // As the handler of a message from another user starts it.
   main.SetNewMail(true);
   main.SetTimer(CMainFrame::kMailBlinkTimer, 500);
+  auto mailIcon = [&] { return bar->GetStatusBarCtrl().GetIcon(CMainFrame::kMailPane); };
+  EXPECT_EQ(mailIcon(), main.GetStatusIcon(CMainFrame::StatusIcon::NoMail));
   Advance(500);
   EXPECT_EQ(bar->GetPaneText(CMainFrame::kMailPane), "M");
+  EXPECT_EQ(mailIcon(), main.GetStatusIcon(CMainFrame::StatusIcon::Mail));
+  EXPECT_NE(mailIcon(), nullptr);
   Advance(500);
   EXPECT_EQ(bar->GetPaneText(CMainFrame::kMailPane), "");
+  EXPECT_EQ(mailIcon(), main.GetStatusIcon(CMainFrame::StatusIcon::NoMail));
   Advance(500);
   EXPECT_EQ(window->seen, (std::vector<bool>{true, false, true}));
   // Read: the blink stops, dark.
@@ -341,6 +347,42 @@ TEST_F(SessionWindows, TheMainWindowComesBackWhereTheLastCloseLeftIt) {
   main.MoveWindow(CRect(30, 40, 530, 440));
   main.SendMessage(WM_CLOSE);
   EXPECT_EQ(GetIniString("ZevIdav", "WindowPos", "", kLayoutFile, 80), "30 40 530 440");
+}
+
+TEST_F(SessionWindows, OneOfSeveralInstancesKeepsItsOwnPlaceUnlessALayoutIsNamed) {
+  constexpr char kValues[] = ".\\$OrvValues.ini";
+  ASSERT_TRUE(WriteIniString("ZevIdav", "WindowPos", "10 20 810 620", kLayoutFile));
+  ASSERT_TRUE(WriteIniString("Night", "WindowPos", "100 50 700 450", kValues));
+  m_global->CmdLine.Multi = true;
+  m_global->Settings.InstanceSection = "Night";
+  m_global->Settings.ActiveColor = RGB(0, 128, 0);
+  struct SCase {
+    const char* namedLayout;
+    CRect expected;
+  };
+  const SCase cases[] = {{"", CRect(100, 50, 700, 450)}, {"Morning.lyt", CRect(10, 20, 810, 620)}};
+  for (const SCase& c : cases) {
+    m_global->SetNamedLayout(c.namedLayout);
+    auto* main = new CMainFrame;
+    ASSERT_TRUE(main->CreateMainWindow());
+    CRect rect;
+    main->GetWindowRect(&rect);
+    EXPECT_EQ(rect, c.expected) << c.namedLayout;
+    // The instance's caption: its colours, its label first in the title.
+    ASSERT_NE(main->GetCustomCaption(), nullptr);
+    EXPECT_EQ(main->GetCustomCaption()->GetBackground()->GetActiveColor(), RGB(0, 128, 0));
+    CString title;
+    main->GetWindowText(title);
+    EXPECT_EQ(title.Left(8), "Night - ");
+    main->DestroyWindow();
+  }
+  // Saving writes both places.
+  m_global->SetNamedLayout("");
+  CMainFrame& main = MainFrame();
+  main.MoveWindow(CRect(5, 6, 505, 406));
+  main.SaveWindowPos();
+  EXPECT_EQ(GetIniString("ZevIdav", "WindowPos", "", kLayoutFile, 80), "5 6 505 406");
+  EXPECT_EQ(GetIniString("Night", "WindowPos", "", kValues, 80), "5 6 505 406");
 }
 
 TEST_F(SessionWindows, HotKeyAcceleratorsReachTheWindowOnTheFirstPressOnly) {

@@ -22,6 +22,7 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
+#include "platform/ui/frames/CreateContext.h"
 #include "utility/Price.h"
 
 namespace {
@@ -72,6 +73,17 @@ CLevelTwoFrame::CLevelTwoFrame() : CBaseFrame(kKind) {
 }
 
 CLevelTwoFrame::~CLevelTwoFrame() = default;
+
+BOOL CLevelTwoFrame::CreateFromTemplate() {
+  CWndGuard guard(this);
+  CCreateContext context;
+  context.m_pNewViewClass = RUNTIME_CLASS(CLevelTwoView);
+  if (!LoadFrame(kTemplate, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context)) return FALSE;
+  InitialUpdateFrame(nullptr, TRUE);
+  if (!guard.IsAlive() || !m_view) return FALSE;
+  OnFrameReady();
+  return guard.IsAlive() ? TRUE : FALSE;
+}
 
 CString CLevelTwoFrame::LayoutFile() const {
   return HasGlobal() ? TheGlobal().GetLayoutFileName() : CString(".\\$OrvLast.ini");

@@ -43,6 +43,10 @@ class CLevelTwoFrame : public CBaseFrame {
   CLevelTwoFrame();
   ~CLevelTwoFrame() override;
 
+  // Makes the window from its template without the station's opener (tools and benchmarks);
+  // FALSE when it could not be made.
+  BOOL CreateFromTemplate();
+
   CLevelTwoView* GetView() const { return m_view; }
   void SetView(CLevelTwoView* view) { m_view = view; }
   CL2LevelOneBar* GetLevelOneBar() const { return m_levelOneBar.get(); }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "msglib/marketdata/BookMsgs.h"
+#include "msglib/marketdata/BookUpdateMsg.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
@@ -48,6 +49,32 @@ std::unique_ptr<CQuoteItem> MakeQuoteItem(const CString& sym, int tick) {
   return item;
 }
 
+// A market maker's two-sided quote of the symbol, `rank` steps from the inside market.
+std::unique_ptr<CQuoteItem> MakeMakerItem(const CString& sym, int rank, int tick) {
+  const CQuoteMsg q = CQuoteServer::MakeQuote(sym, tick);
+  auto item = std::make_unique<CQuoteItem>();
+  item->Sym = sym;
+  item->Instrument = 'E';
+  item->QuoteKind = '2';
+  item->MarketLetter = '*';
+  item->MarketCode = q.MarketCode;
+  item->TextS1 = CQuoteServer::Makers()[static_cast<std::size_t>(rank)];
+  item->BidPrice = q.BidPrice - 0.01 * rank;
+  item->AskPrice = q.AskPrice + 0.01 * rank;
+  item->BidSize = 100 * (rank + 1);
+  item->AskSize = 100 * (rank + 2);
+  item->BidTime = "093000";
+  item->AskTime = "093000";
+  item->Presence[0] = CQuoteItem::kHasBid | CQuoteItem::kHasAsk;
+  return item;
+}
+
+// The price of level `level` of a side of a book of the symbol.
+double DepthPrice(const CString& sym, char side, int level) {
+  const double base = BasePrice(sym);
+  return side == 'B' ? base - 0.01 * (level + 1) : base + 0.01 * (level + 1);
+}
+
 // The symbol without its stream suffix ("IBM@*" is IBM).
 CString BareSymbol(const CString& wire) {
   const int at = wire.Find('@');
@@ -78,7 +105,7 @@ CQuoteServer::~CQuoteServer() {
 
 bool CQuoteServer::Listen(unsigned port) {
   if (!m_listener.Listen(port)) return false;
-  if (m_rate > 0) CMsgLoop::SetTimer(m_hwnd, kStreamTimer, kStreamStepMs);
+  if (m_rate > 0 || m_bookRate > 0) CMsgLoop::SetTimer(m_hwnd, kStreamTimer, kStreamStepMs);
   return true;
 }
 
@@ -154,6 +181,7 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       // The destinations it serves, which the station routes its requests by.
       CRegisterMsg announce;
       announce.AddObject(kQuotesObject, false);
+      for (const char* book : kBookObjects) announce.AddObject(book, false);
       client.session->Send(announce);
       return;
     }
@@ -172,10 +200,22 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       for (const CString& wire : request.GetSyms()) {
         const CString sym = BareSymbol(wire);
         if (sym.IsEmpty()) continue;
-        if (request.Registering) {
+        if (request.Level != 2 && request.Registering) {
           client.symbols.insert(sym);
-        } else if (!request.SnapQuote) {
+        } else if (request.Level != 2 && !request.SnapQuote) {
           client.symbols.erase(sym);
+          continue;
+        }
+        if (request.Level == 2) {
+          if (request.Registering) {
+            client.makerSymbols.insert(sym);
+          } else if (!request.SnapQuote) {
+            client.makerSymbols.erase(sym);
+            continue;
+          }
+          for (std::size_t i = 0; i < Makers().size(); ++i) {
+            reply.AddQuoteItem(MakeMakerItem(sym, static_cast<int>(i), m_tick));
+          }
           continue;
         }
         reply.AddQuoteItem(MakeQuoteItem(sym, m_tick));
@@ -184,27 +224,9 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       if (reply.GetQuoteItemCount() > 0) client.session->Send(reply);
       return;
     }
-    case MsgTypes::BookRqstMsg: {
-      CBookRqstMsg request(received);
-      if (!client.session->identified || !request.OrvDecode()) return;
-      CBookRplyMsg reply;
-      reply.Sym = request.Sym;
-      reply.Origin = request.Origin;
-      reply.GetDestFromSource(&request);
-      const double base = BasePrice(request.Sym);
-      for (int level = 0; level < 5; ++level) {
-        for (char side : {'B', 'S'}) {
-          auto item = std::make_unique<CBookItem>();
-          item->Side = side;
-          item->Size = 100 * (level + 1);
-          item->Price = side == 'B' ? base - 0.01 * (level + 1) : base + 0.01 * (level + 1);
-          item->MarketMaker = "TEST";
-          reply.AddBookItem(std::move(item));
-        }
-      }
-      client.session->Send(reply);
+    case MsgTypes::BookRqstMsg:
+      OnBookRequest(client, received);
       return;
-    }
     case MsgTypes::PingMsg:
       client.session->SendFrame(std::string_view(received->GetRawMsg(), received->GetRawLen()));
       return;
@@ -212,6 +234,125 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       // Anything else a quote server does not answer.
       return;
   }
+}
+
+const std::vector<CString>& CQuoteServer::Makers() {
+  static const std::vector<CString> makers = {"GSCO", "MSCO", "UBSS", "NITE", "CDRG"};
+  return makers;
+}
+
+CString CQuoteServer::VenueOf(const CString& origin) {
+  static const std::map<CString, CString> venues = {
+      {"ARB", "ARCA"}, {"ATB", "EDGA"}, {"NOB", "NOCI"}, {"NYB", "NYSE"},
+      {"AXB", "AMEX"}, {"BAB", "BATS"}, {"NSDQ", "NSDQ"}};
+  const auto found = venues.find(origin);
+  return found == venues.end() ? origin : found->second;
+}
+
+void CQuoteServer::SetBookRate(int updatesPerSecond) {
+  m_bookRate = updatesPerSecond;
+  if (m_bookRate > 0 && m_listener.GetPort() != 0) {
+    CMsgLoop::SetTimer(m_hwnd, kStreamTimer, kStreamStepMs);
+  }
+}
+
+void CQuoteServer::OnBookRequest(SClient& client, CBaseMsg* received) {
+  CBookRqstMsg request(received);
+  if (!client.session->identified || !request.OrvDecode()) return;
+  m_bookRequests.push_back({request.Sym, request.Origin, request.Object, request.DisplayType,
+                            request.Registering == 1, request.SnapQuote});
+  const SBookKey key{request.Sym, request.Origin, request.DisplayType};
+  if (request.Registering == 1) client.books.insert(key);
+  if (request.Registering == 0) client.books.erase(key);
+  if (!request.SnapQuote && request.Registering == 0) return;
+  CBookRplyMsg reply;
+  reply.Sym = request.Sym;
+  reply.Origin = request.Origin;
+  reply.DisplayType = request.DisplayType;
+  reply.GetDestFromSource(&request);
+  const CString venue = VenueOf(request.Origin);
+  for (int level = 0; level < 5; ++level) {
+    for (char side : {'B', 'S'}) {
+      auto item = std::make_unique<CBookItem>();
+      item->Side = side;
+      item->Size = 100 * (level + 1);
+      item->Price = DepthPrice(request.Sym, side, level);
+      item->Time = "093000";
+      // Per participant, each level is a participant of the venue's book.
+      item->MarketMaker =
+          request.DisplayType == 1 ? Makers()[static_cast<std::size_t>(level)] : venue;
+      reply.AddBookItem(std::move(item));
+    }
+  }
+  client.session->Send(reply);
+}
+
+void CQuoteServer::SendMakerQuote(SClient& client, const CString& sym) {
+  const std::size_t rank = client.nextDepth++ % Makers().size();
+  std::unique_ptr<CQuoteItem> item = MakeMakerItem(sym, static_cast<int>(rank), m_tick);
+  CQuoteMsg quote;
+  quote.Level = 2;
+  quote.QuoteKind = '2';
+  quote.Sym = sym;
+  quote.MarketLetter = '*';
+  quote.Object = sym + "@2";
+  quote.TextS1 = item->TextS1;
+  quote.BidPrice = item->BidPrice;
+  quote.BidSize = item->BidSize + 100 * (m_tick % 3);
+  quote.AskPrice = item->AskPrice;
+  quote.AskSize = item->AskSize;
+  quote.UpdateTime = UpdateTime();
+  quote.Presence[0] = CQuoteMsg::kHasBid | CQuoteMsg::kHasAsk;
+  client.session->Send(quote);
+}
+
+void CQuoteServer::SendBookUpdate(SClient& client, const SBookKey& book) {
+  // The levels take turns changing size, each side in its turn.
+  const std::size_t step = client.nextDepth++;
+  const char side = step % 2 == 0 ? 'B' : 'S';
+  const int level = static_cast<int>(step / 2 % 5);
+  CBookUpdateMsg update;
+  update.Binary = false;
+  update.Action = 'C';
+  update.Symbol = book.sym;
+  update.Side = side;
+  update.Price = DepthPrice(book.sym, side, level);
+  update.Size = 100 * (level + 1) + 100 * static_cast<int>(step % 4);
+  update.Time = UpdateTime();
+  update.MarketMaker =
+      book.displayType == 1 ? Makers()[static_cast<std::size_t>(level)] : VenueOf(book.origin);
+  update.EntryNumber = book.displayType;
+  // Named as the station registered the book: symbol, origin and display type.
+  update.Object.Format("%s@%s-%d", book.sym.GetString(), book.origin.GetString(), book.displayType);
+  client.session->Send(update);
+}
+
+template <class Fn>
+void CQuoteServer::ForEachClient(Fn fn) {
+  std::vector<CDataSocket*> keys;
+  for (auto& [key, client] : m_clients) keys.push_back(key);
+  for (CDataSocket* key : keys) {
+    auto it = m_clients.find(key);
+    if (it != m_clients.end()) fn(key, *it->second);
+  }
+}
+
+void CQuoteServer::PushMakerQuote(const CString& sym) {
+  ++m_tick;
+  ForEachClient([&](CDataSocket*, SClient& client) {
+    if (client.makerSymbols.count(sym)) SendMakerQuote(client, sym);
+  });
+}
+
+void CQuoteServer::PushBookUpdate(const CString& sym) {
+  ++m_tick;
+  ForEachClient([&](CDataSocket* key, SClient& client) {
+    const std::set<SBookKey> books = client.books;
+    for (const SBookKey& book : books) {
+      // A client dropped by a failed send hears no more.
+      if (book.sym == sym && m_clients.count(key)) SendBookUpdate(client, book);
+    }
+  });
 }
 
 void CQuoteServer::PushQuote(const CString& sym) {
@@ -250,7 +391,7 @@ const CString& CQuoteServer::UpdateTime() {
 }
 
 void CQuoteServer::StreamUpdates() {
-  ++m_tick;
+  if (m_rate > 0) ++m_tick;
   // The rate is per client and second; whole updates go out as their share accrues.
   m_credit += m_rate * static_cast<int>(kStreamStepMs);
   const int count = m_credit / 1000;
@@ -269,10 +410,30 @@ void CQuoteServer::StreamUpdates() {
   }
 }
 
+void CQuoteServer::StreamDepth() {
+  m_bookCredit += m_bookRate * static_cast<int>(kStreamStepMs);
+  const int count = m_bookCredit / 1000;
+  m_bookCredit %= 1000;
+  if (count == 0) return;
+  ForEachClient([&](CDataSocket* key, SClient& client) {
+    for (int i = 0; i < count && m_clients.count(key); ++i) {
+      // Maker quotes and book changes take turns.
+      if (i % 2 == 0 && !client.makerSymbols.empty()) {
+        SendMakerQuote(client, *client.makerSymbols.begin());
+      } else if (!client.books.empty()) {
+        auto book = client.books.begin();
+        std::advance(book, static_cast<long>(client.nextDepth % client.books.size()));
+        SendBookUpdate(client, *book);
+      }
+    }
+  });
+}
+
 LRESULT CQuoteServer::OnLoopMessage(UINT msg, WPARAM wParam, LPARAM) {
   if (msg == WM_TIMER && wParam == kStreamTimer) {
     CDeferredRelease<SClient>::CScope scope(m_dropped);
     StreamUpdates();
+    StreamDepth();
   }
   return 0;
 }

@@ -7,12 +7,18 @@
 // each stamped with the server's time of day as a feed stamps its updates. Pings are echoed,
 // inside the compressed stream once the client asked for one. Prices are made up from the
 // symbol, the same on every run. After the identification it announces the destination it
-// serves, "-QUOTES-". It keeps every quote request it received.
+// serves, "-QUOTES-", and the books. It keeps every quote and book request it received.
+//
+// Depth: a level 2 quote request is answered with the quotes of a few market makers, and a book
+// request with five price levels a side of the book its origin names ("ARB" is ARCA), per venue
+// and price or per participant as the request's display type asks. Registered clients then
+// receive maker quotes and book changes at the book rate, or when a test pushes one.
 
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "msglib/core/QuoteMsg.h"
@@ -30,6 +36,10 @@ class CMsgLoop;
 class CQuoteServer : public CMsgTarget {
  public:
   static constexpr const char* kQuotesObject = "-QUOTES-";
+  // The books it serves besides the quotes, announced with them.
+  static constexpr const char* kBookObjects[] = {"-BOOKARCA-",  "-BOOKATTN-", "-BOOKNOCI-",
+                                                 "-BOOKNYSE-",  "-BOOKAMEX-", "-BOOKBATS-",
+                                                 "-TOTALVIEW-", "-BOOKBMFB-"};
 
   // `tls` (borrowed, may be null) makes every accepted client a TLS one.
   CQuoteServer(CMsgLoop& loop, SSL_CTX* tls, int updatesPerSecond, bool binary);
@@ -47,6 +57,14 @@ class CQuoteServer : public CMsgTarget {
   static CQuoteMsg MakeQuote(const CString& sym, int tick, const CString& updateTime = CString());
   // Sends the next update of `sym` to every client registered for it.
   void PushQuote(const CString& sym);
+  // Sends the next maker quote, or the next change of each registered book, of `sym`.
+  void PushMakerQuote(const CString& sym);
+  void PushBookUpdate(const CString& sym);
+  // Maker quotes and book changes a second, per client (0: only when pushed).
+  void SetBookRate(int updatesPerSecond);
+  // The market makers a level 2 reply names, and the venue a book's origin stands for.
+  static const std::vector<CString>& Makers();
+  static CString VenueOf(const CString& origin);
   // A quote request as a client sent it.
   struct SQuoteRequest {
     bool registering = false;
@@ -55,21 +73,50 @@ class CQuoteServer : public CMsgTarget {
     std::vector<CString> syms;
   };
   const std::vector<SQuoteRequest>& GetQuoteRequests() const { return m_requests; }
+  // A book request as a client sent it.
+  struct SBookRequest {
+    CString sym;
+    CString origin;
+    CString object;
+    int displayType = 0;
+    bool registering = false;
+    bool snapshot = false;
+  };
+  const std::vector<SBookRequest>& GetBookRequests() const { return m_bookRequests; }
 
   LRESULT OnLoopMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  struct SBookKey {
+    CString sym;
+    CString origin;
+    int displayType = 0;
+    bool operator<(const SBookKey& other) const {
+      return std::tie(sym, origin, displayType) <
+             std::tie(other.sym, other.origin, other.displayType);
+    }
+  };
   struct SClient {
     std::unique_ptr<CServerSession> session;
-    std::set<CString> symbols;  // registered for updates
+    std::set<CString> symbols;       // registered for updates
+    std::set<CString> makerSymbols;  // registered for maker quotes
+    std::set<SBookKey> books;        // registered for book changes
     std::size_t nextSymbol = 0;
+    std::size_t nextDepth = 0;
   };
 
   void OnAccept();
   void OnMessage(CDataSocket* connection, CBaseMsg* received);
   void Drop(CDataSocket* connection);
   void SendQuote(SClient& client, const CString& sym);
+  void OnBookRequest(SClient& client, CBaseMsg* received);
+  void SendMakerQuote(SClient& client, const CString& sym);
+  void SendBookUpdate(SClient& client, const SBookKey& book);
+  // Each registered client, as long as it stays connected.
+  template <class Fn>
+  void ForEachClient(Fn fn);
   void StreamUpdates();
+  void StreamDepth();
   // The time of day the quotes carry, formatted once a second.
   const CString& UpdateTime();
 
@@ -80,12 +127,15 @@ class CQuoteServer : public CMsgTarget {
   bool m_binary;
   int m_tick = 0;
   int m_credit = 0;
+  int m_bookRate = 0;
+  int m_bookCredit = 0;
   OrvTime m_timeSecond = -1;
   CString m_timeText;
   CListenSocket m_listener;
   std::map<CDataSocket*, std::unique_ptr<SClient>> m_clients;
   CDeferredRelease<SClient> m_dropped;
   std::vector<SQuoteRequest> m_requests;
+  std::vector<SBookRequest> m_bookRequests;
   // Last: it sweeps the clients above.
   CPeerSweep m_sweep;
 };

@@ -94,3 +94,21 @@ void AdjustPriceDisplay(double price, int& display) {
     --display;
   }
 }
+
+std::int64_t PriceToScaledInt(double price, int precision) {
+  if (std::isnan(price)) return 0;
+  double factor = 1.0;
+  double base = 10.0;
+  for (unsigned bits = precision < 0 ? -static_cast<unsigned>(precision) : precision; bits != 0;
+       bits >>= 1) {
+    if (bits & 1u) factor *= base;
+    if (bits > 1) base *= base;
+  }
+  if (precision < 0) factor = 1.0 / factor;
+  const double scaled = std::trunc((price < 0 ? price - 1e-10 : price + 1e-10) * factor);
+  // 2^63 is exact as a double; anything at or past it is held at the limit.
+  constexpr double kLimit = 9223372036854775808.0;
+  if (scaled >= kLimit) return INT64_MAX;
+  if (scaled <= -kLimit) return INT64_MIN;
+  return static_cast<std::int64_t>(scaled);
+}

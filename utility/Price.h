@@ -9,6 +9,8 @@
 // Both ends of a connection must agree bit for bit, so every encoder and decoder of a scaled
 // price goes through these. Stateless; safe from any thread.
 
+#include <cstdint>
+
 // The integer form of `price` under `display`. A scaled magnitude beyond 31 bits is the
 // caller's to avoid (AdjustPriceDisplay); such a value saturates rather than wrapping.
 int EncodePrice(double price, int display);
@@ -19,3 +21,11 @@ double DecodePrice(int value, int display);
 // Lowers a decimal `display` (above 10) just enough for `price` to fit in 31 bits; never below
 // 10 (whole units) and never raises it. Codes of 10 or less are left alone.
 void AdjustPriceDisplay(double price, int& display);
+
+// A book price as an integer of 10^-precision units (a negative precision counts in tens,
+// hundreds ...): (price + 1e-10) x 10^precision truncated, and symmetrically (price - 1e-10)
+// below zero, so that -0.5 and 0.5 lie as far from 0 and -0.1 never meets 0. The power of ten
+// is made by binary exponentiation, so every caller lands on the same integer for the same
+// price. Held in 64 bits: nine decimals of a price above 2.147 do not fit 32. NaN gives 0, and
+// a product beyond 64 bits is held at the limit.
+std::int64_t PriceToScaledInt(double price, int precision);

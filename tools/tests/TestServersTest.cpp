@@ -203,7 +203,9 @@ TEST_F(QuoteServerTest, ABookRequestIsAnsweredOverTls) {
   ASSERT_EQ(window.received[1]->MsgType, MsgTypes::RegisterMsg);
   CRegisterMsg announce(window.received[1].get());
   ASSERT_TRUE(announce.OrvDecode());
-  EXPECT_EQ(announce.GetObjects(), std::vector<CString>{CQuoteServer::kQuotesObject});
+  ASSERT_FALSE(announce.GetObjects().empty());
+  EXPECT_EQ(announce.GetObjects().front(), CQuoteServer::kQuotesObject);
+  EXPECT_EQ(announce.GetObjects().size(), 1 + std::size(CQuoteServer::kBookObjects));
   ASSERT_EQ(window.received[2]->MsgType, MsgTypes::BookRplyMsg);
   CBookRplyMsg reply(window.received[2].get());
   ASSERT_TRUE(reply.OrvDecode());

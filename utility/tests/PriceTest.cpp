@@ -166,4 +166,28 @@ TEST(PriceDisplayAdjustment, AdjustedCodeEncodesWithoutLoss) {
   }
 }
 
+TEST(ScaledBookPrice, TruncatesAfterTheNudgeTowardTheSignAtAnyPrecision) {
+  struct Case {
+    double price;
+    int precision;
+    std::int64_t expected;
+  };
+  const Case cases[] = {
+      {10.005, 2, 1000},   // 1000.50000001 truncated
+      {12.34, 4, 123400},  // 12.34 x 10000 is a hair below 123400 in binary
+      {1250.0, -2, 12},    // a negative precision counts in hundreds
+      {-0.5, 1, -5},       // mirrored: as far from 0 as 0.5
+      {-0.1, 1, -1},       // never meets the key of 0
+      {0.0, 1, 0},        {5000.123456789, 9, 5000123456789},  // past 32 bits, held whole
+      {19.99, 4, 199900},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PriceToScaledInt(c.price, c.precision), c.expected)
+        << c.price << " at " << c.precision;
+  }
+  EXPECT_EQ(PriceToScaledInt(std::nan(""), 4), 0);
+  EXPECT_EQ(PriceToScaledInt(1e300, 9), INT64_MAX);
+  EXPECT_EQ(PriceToScaledInt(-1e300, 9), INT64_MIN);
+}
+
 }  // namespace

@@ -7,6 +7,8 @@
 #include "manager/core/frame/TraderListFrame.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
+#include "manager/trading/leveltwo/LevelTwoFrame.h"
+#include "manager/trading/leveltwo/LevelTwoView.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
 
@@ -39,7 +41,7 @@ const SKindTemplate kTemplates[] = {
     {376, 101, nullptr, nullptr},
     {415, 138, nullptr, nullptr},
     {377, 124, nullptr, nullptr},
-    {416, 102, nullptr, nullptr},
+    {416, 102, RUNTIME_CLASS(CLevelTwoFrame), RUNTIME_CLASS(CLevelTwoView)},
     {410, 139, nullptr, nullptr},
     {448, 141, nullptr, nullptr},
     {482, 106, nullptr, nullptr},

@@ -6,6 +6,7 @@
 
 #include "msglib/marketdata/BookItem.h"
 #include "msglib/marketdata/QuoteItem.h"
+#include "utility/Price.h"
 
 namespace {
 
@@ -21,10 +22,10 @@ bool Beats(const CLevelTwoItem& a, const CLevelTwoItem& b, bool ask) {
 }  // namespace
 
 int LevelTwoPrice(double price) {
-  // Prices past what 32 bits of 1/10000 units hold are held at the limit, never wrapped.
-  const double scaled = std::trunc((price + 1e-10) * 10000.0);
-  if (scaled >= static_cast<double>(INT_MAX)) return INT_MAX;
-  if (scaled <= static_cast<double>(INT_MIN)) return INT_MIN;
+  // The book windows' scaling at four decimals; past 32 bits the entry is held at the limit.
+  const std::int64_t scaled = PriceToScaledInt(price, 4);
+  if (scaled >= INT_MAX) return INT_MAX;
+  if (scaled <= INT_MIN) return INT_MIN;
   return static_cast<int>(scaled);
 }
 

@@ -18,7 +18,7 @@
 class CBookItem;
 class CQuoteItem;
 
-// A price in the entries' 1/10000 units: the integer part of (price + 1e-10) x 10000, so 19.99
+// A price in the entries' 1/10000 units (PriceToScaledInt at four decimals), so 19.99
 // is exactly 199900; prices past 32 bits are held at the limit.
 int LevelTwoPrice(double price);
 

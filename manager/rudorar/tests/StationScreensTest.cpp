@@ -25,10 +25,14 @@
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
 #include "manager/market/SwColumns.h"
+#include "manager/trading/leveltwo/L2Bars.h"
+#include "manager/trading/leveltwo/LevelTwoFrame.h"
+#include "manager/trading/leveltwo/LevelTwoView.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "msglib/admin/AcctMsgs.h"
 #include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/orders/OrderMsg.h"
@@ -63,6 +67,11 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
       {CStockWatchFrame::kTemplate,
        [] {
          CBaseFrame* frame = TheGlobal().OpenStockWatchWindow();
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {CLevelTwoFrame::kTemplate,
+       [] {
+         CBaseFrame* frame = TheGlobal().OpenLevelTwoWindow();
          return frame ? frame->GetSafeHwnd() : nullptr;
        }},
   };
@@ -363,6 +372,101 @@ TEST_F(StationScreens, TheStockWatchShowsLiveFiguresSpreadsTextAndTicks) {
     sheet->SendMessage(WM_COMMAND, IDCANCEL, 0);
   });
   view.SendMessage(WM_COMMAND, CStockWatchView::kCmdSettings, 0);
+}
+
+TEST_F(StationScreens, TheLevelTwoWindowShowsItsBookByPriceLevel) {
+  for (const char* name : {"DEMO1", "HEDGE7"}) {
+    auto acct = std::make_unique<CAcctItem>();
+    acct->Acct = name;
+    m_global->Cache.GetAccounts()[name] = std::move(acct);
+  }
+  MainFrame();
+  SWindowArgs args;
+  args.symbol = "IBM";
+  auto* frame = dynamic_cast<CLevelTwoFrame*>(m_global->OpenLevelTwoWindow(args));
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(CRect(30, 30, 680, 560));
+  CLevelTwoView& view = *frame->GetView();
+
+  CQuoteRplyMsg level1;
+  level1.Level = 1;
+  auto quote = std::make_unique<CQuoteItem>();
+  quote->Sym = "IBM";
+  quote->MarketLetter = '*';
+  quote->LastPrice = 187.42;
+  quote->LastSize = 200;
+  quote->BidPrice = 187.41;
+  quote->AskPrice = 187.43;
+  quote->BidSize = 900;
+  quote->AskSize = 1200;
+  quote->HighPrice = 188.00;
+  quote->LowPrice = 184.95;
+  quote->OpenPrice = 185.60;
+  quote->ClosePrice = 185.10;
+  quote->Volume = 3184500;
+  quote->Presence[0] = CQuoteItem::kHasLast | CQuoteItem::kHasBid | CQuoteItem::kHasAsk |
+                       CQuoteItem::kHasOpen | CQuoteItem::kHasHigh | CQuoteItem::kHasLow |
+                       CQuoteItem::kHasClose;
+  level1.AddQuoteItem(std::move(quote));
+  m_global->Cache.LoadQuoteList(&level1, nullptr);
+  frame->OnReplyMsg(&level1);
+
+  // Market makers' quotes, then two venues' books five levels deep.
+  CQuoteRplyMsg makers;
+  makers.Level = 2;
+  const struct {
+    const char* maker;
+    double bid, ask;
+    int bidSize, askSize;
+    const char* time;
+  } quotes[] = {{"GSCO", 187.41, 187.44, 500, 300, "093012"},
+                {"MSCO", 187.40, 187.43, 200, 1000, "093015"},
+                {"UBSS", 187.38, 187.46, 1000, 500, "093020"},
+                {"NITE", 187.41, 187.45, 300, 200, "093101"}};
+  for (const auto& q : quotes) {
+    auto item = std::make_unique<CQuoteItem>();
+    item->Sym = "IBM";
+    item->QuoteKind = '2';
+    item->TextS1 = q.maker;
+    item->BidPrice = q.bid;
+    item->AskPrice = q.ask;
+    item->BidSize = q.bidSize;
+    item->AskSize = q.askSize;
+    item->BidTime = q.time;
+    item->AskTime = q.time;
+    item->Presence[0] = CQuoteItem::kHasBid | CQuoteItem::kHasAsk;
+    makers.AddQuoteItem(std::move(item));
+  }
+  frame->OnReplyMsg(&makers);
+  for (const char* origin : {"ARB", "BAB"}) {
+    CBookRplyMsg book;
+    book.Sym = "IBM";
+    book.Origin = origin;
+    const bool arca = CString(origin) == "ARB";
+    for (int level = 0; level < 5; ++level) {
+      for (char side : {'B', 'S'}) {
+        auto item = std::make_unique<CBookItem>();
+        item->Side = side;
+        item->MarketMaker = arca ? "ARCA" : "BATS";
+        item->Size = 100 * (level + 1) * (arca ? 2 : 3);
+        item->Price = side == 'B' ? 187.41 - 0.01 * level - (arca ? 0 : 0.01)
+                                  : 187.43 + 0.01 * level + (arca ? 0.01 : 0);
+        item->Time = arca ? "093200" : "093145";
+        book.AddBookItem(std::move(item));
+      }
+    }
+    frame->OnReplyMsg(&book);
+  }
+  frame->OnFastTimer();
+  COrderEntryDlgBar& bar = *frame->GetOrderBar();
+  bar.FillAccounts();
+  bar.SelectText(COrderEntryDlgBar::kAccountId, "DEMO1");
+  bar.SetText(COrderEntryDlgBar::kDestinationId, "ARCA");
+  view.FillBarFromRow(true, 1);
+  EXPECT_EQ(view.CellText(false, 1, CLevelTwoView::kColPrice), "187.41");
+  EXPECT_EQ(view.CellText(true, 1, CLevelTwoView::kColPrice), "187.43");
+  EXPECT_FALSE(frame->GetLevelOneBar()->GetField(CL2LevelOneBar::kLastId).IsEmpty());
+  Check(frame->GetSafeHwnd(), "level-two-book", "Level 2: IBM's book by price level");
 }
 
 TEST_F(StationScreens, TheOrderRuleDialogsAreShownFilledAsATraderSeesThem) {

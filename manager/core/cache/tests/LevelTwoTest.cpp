@@ -77,6 +77,8 @@ TEST(LevelTwoSides, PricesScaleExactlyAndHugePricesSaturate) {
   EXPECT_EQ(LevelTwoPrice(19.99), 199900);
   EXPECT_EQ(LevelTwoPrice(0.0001), 1);
   EXPECT_EQ(LevelTwoPrice(1e12), INT_MAX);
+  EXPECT_EQ(LevelTwoPrice(-0.5), -5000) << "as far below 0 as 0.5 is above it";
+  EXPECT_EQ(LevelTwoPrice(-1e12), INT_MIN);
 }
 
 TEST(LevelTwoSides, ReleasedEntriesAreReusedRatherThanAllocated) {

@@ -1,0 +1,124 @@
+// The level 2 window's book: one book change applied to a side of 500 rows (the entry taken
+// from the message, the row found by its key, its size changed, moved to its place, the book
+// marked), the grids filled from 50 rows a side, and a burst of 10,000 changes between two
+// fast ticks.
+// Goals: an update under 1 us with no heap allocation (rows come from the free list); a fill
+// under 200 us; a burst costs one fill.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "bench/AllocationCount.h"
+#include "manager/core/session/Global.h"
+#include "manager/trading/leveltwo/LevelTwoFrame.h"
+#include "manager/trading/leveltwo/LevelTwoView.h"
+#include "msglib/marketdata/BookItem.h"
+#include "msglib/marketdata/BookMsgs.h"
+#include "msglib/marketdata/BookUpdateMsg.h"
+#include "platform/ui/core/HeadlessScreen.h"
+#include "testsupport/TempFolder.h"
+
+namespace {
+
+constexpr int kRows = 500;
+
+double AskPrice(int level) { return 100.0 + 0.01 * level; }
+
+CBookUpdateMsg Change(int level, int size) {
+  CBookUpdateMsg msg;
+  msg.Object = "IBM@ARB-0";
+  msg.Symbol = "IBM";
+  msg.Action = 'C';
+  msg.Side = 'S';
+  msg.Price = AskPrice(level);
+  msg.Size = size;
+  msg.Time = "093000";
+  msg.MarketMaker = "ARCA";
+  msg.EntryNumber = 0;
+  return msg;
+}
+
+// A window on IBM whose ask side holds `kRows` levels of the ARCA book.
+struct Book {
+  Book() {
+    frame = new CLevelTwoFrame;
+    frame->CreateFromTemplate();
+    frame->MoveWindow(CRect(0, 0, 700, 900));
+    view = frame->GetView();
+    view->LoadSymbol("IBM", true);
+    CBookRplyMsg reply;
+    reply.Sym = "IBM";
+    reply.Origin = "ARB";
+    for (int level = 0; level < kRows; ++level) {
+      auto item = std::make_unique<CBookItem>();
+      item->Side = 'S';
+      item->MarketMaker = "ARCA";
+      item->Price = AskPrice(level);
+      item->Size = 100;
+      item->Time = "093000";
+      reply.AddBookItem(std::move(item));
+    }
+    frame->OnReplyMsg(&reply);
+    frame->OnFastTimer();
+  }
+  ~Book() { frame->DestroyWindow(); }
+
+  HeadlessScreen screen;
+  CWorkFolder folder{"orv-bench"};
+  CGlobal global;
+  CLevelTwoFrame* frame = nullptr;
+  CLevelTwoView* view = nullptr;
+};
+
+Book& Shared() {
+  static Book book;
+  return book;
+}
+
+// Sizes that move rows within their price's neighbours as well as keep them.
+std::vector<CBookUpdateMsg> Changes(int count) {
+  std::vector<CBookUpdateMsg> changes;
+  for (int i = 0; i < count; ++i) changes.push_back(Change(i * 37 % kRows, 100 * (1 + i % 9)));
+  return changes;
+}
+
+void BM_LevelTwoBookUpdate500Rows(benchmark::State& state) {
+  Book& b = Shared();
+  std::vector<CBookUpdateMsg> changes = Changes(1000);
+  std::size_t next = 0;
+  {
+    AllocationCounter allocations(state);
+    for (auto _ : state) {
+      b.frame->OnUpdateMsg(&changes[next], nullptr);
+      next = (next + 1) % changes.size();
+    }
+  }
+  state.counters["rows"] = static_cast<double>(b.view->Book().GetAsks().size());
+}
+BENCHMARK(BM_LevelTwoBookUpdate500Rows)->Unit(benchmark::kNanosecond);
+
+void BM_LevelTwoRefreshBook50RowsASide(benchmark::State& state) {
+  Book& b = Shared();
+  for (auto _ : state) b.view->RefreshBook();
+  state.counters["gridRows"] = static_cast<double>(b.view->GridRows(true).size());
+}
+BENCHMARK(BM_LevelTwoRefreshBook50RowsASide)->Unit(benchmark::kMicrosecond);
+
+void BM_LevelTwoBurstOf10kThenOneTick(benchmark::State& state) {
+  Book& b = Shared();
+  std::vector<CBookUpdateMsg> changes = Changes(10000);
+  long long refreshes = 0;
+  for (auto _ : state) {
+    const int before = b.view->GetRefreshCount();
+    for (CBookUpdateMsg& msg : changes) b.frame->OnUpdateMsg(&msg, nullptr);
+    b.frame->OnFastTimer();
+    refreshes += b.view->GetRefreshCount() - before;
+  }
+  state.counters["refreshesPerBurst"] =
+      benchmark::Counter(static_cast<double>(refreshes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LevelTwoBurstOf10kThenOneTick)->Unit(benchmark::kMillisecond);
+
+}  // namespace

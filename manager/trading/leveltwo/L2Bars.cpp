@@ -1,0 +1,156 @@
+#include "manager/trading/leveltwo/L2Bars.h"
+
+#include <charconv>
+
+#include "manager/admin/DestInfoList.h"
+#include "manager/admin/PropDestItemEx.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/session/Global.h"
+#include "platform/ui/wrappers/ComboBox.h"
+
+namespace {
+
+// The times in force a ticket offers, in this order.
+constexpr const char* kTimesInForce[] = {"DAY", "IOC", "GTC", "OPG", "FOK"};
+
+}  // namespace
+
+// --- The level 1 bar -----------------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CL2LevelOneBar, CDialogBar)
+
+CString CL2LevelOneBar::GetSymbolText() const {
+  CString text = GetField(kSymbolId);
+  text.Trim();
+  return text;
+}
+
+void CL2LevelOneBar::SetSymbolText(const CString& text) { SetField(kSymbolId, text); }
+
+void CL2LevelOneBar::SetField(UINT id, const CString& text) {
+  CWnd* field = GetDlgItem(id);
+  if (!field) return;
+  CString old;
+  field->GetWindowText(old);
+  // A field repaints only when its text changed.
+  if (old != text) field->SetWindowText(text);
+}
+
+CString CL2LevelOneBar::GetField(UINT id) const {
+  CString text;
+  if (CWnd* field = GetDlgItem(id)) field->GetWindowText(text);
+  return text;
+}
+
+void CL2LevelOneBar::ClearFigures() {
+  for (UINT id :
+       {kLastId, kChangeId, kBidId, kAskId, kBidSizeId, kAskSizeId, kHighId, kLowId, kVolumeId}) {
+    SetField(id, "");
+  }
+}
+
+// --- The order-entry bar -------------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(COrderEntryDlgBar, CDialogBar)
+
+BOOL COrderEntryDlgBar::Create(CWnd* parent, UINT templateId, UINT style, UINT barId) {
+  if (!CDialogBar::Create(parent, templateId, style, barId)) return FALSE;
+  FillTimesInForce();
+  SetText(kQuantityId, "0");
+  return TRUE;
+}
+
+void COrderEntryDlgBar::FillAccounts() {
+  auto* box = static_cast<CComboBox*>(GetDlgItem(kAccountId));
+  if (!box || !HasGlobal()) return;
+  const CString kept = GetText(kAccountId);
+  box->ResetContent();
+  for (const auto& [name, acct] : TheGlobal().Cache.GetAccounts()) {
+    if (!name.IsEmpty()) box->AddString(name);
+  }
+  SetText(kAccountId, kept);
+}
+
+void COrderEntryDlgBar::FillDestinations() {
+  auto* box = static_cast<CComboBox*>(GetDlgItem(kDestinationId));
+  if (!box || !HasGlobal()) return;
+  const CString kept = GetText(kDestinationId);
+  box->ResetContent();
+  for (const auto& record : TheGlobal().GetDestInfoList()) {
+    if (record->Instrument == 'E' && record->Dest != "*" && record->Enabled) {
+      box->AddString(record->Dest);
+    }
+  }
+  SetText(kDestinationId, kept);
+}
+
+void COrderEntryDlgBar::FillTimesInForce() {
+  auto* box = static_cast<CComboBox*>(GetDlgItem(kTifId));
+  if (!box) return;
+  const CString kept = GetText(kTifId);
+  box->ResetContent();
+  for (const char* tif : kTimesInForce) box->AddString(tif);
+  if (!SelectText(kTifId, kept)) SelectText(kTifId, kTimesInForce[0]);
+}
+
+void COrderEntryDlgBar::ClearTicket(bool clearPrice) {
+  SetText(kQuantityId, "0");
+  if (clearPrice) SetText(kPriceId, "");
+  SelectText(kTifId, kTimesInForce[0]);
+  SelectSide(0);
+}
+
+void COrderEntryDlgBar::ApplyDefaults(const CString& defAcct, const CString& defDest, int qty) {
+  auto first = [this](UINT id) {
+    auto* box = static_cast<CComboBox*>(GetDlgItem(id));
+    CString text;
+    if (box && box->GetCount() > 0) box->GetLBText(0, text);
+    return text;
+  };
+  if (GetText(kAccountId).IsEmpty()) {
+    if (defAcct.IsEmpty() || !SelectText(kAccountId, defAcct))
+      SelectText(kAccountId, first(kAccountId));
+  }
+  if (GetText(kDestinationId).IsEmpty()) {
+    if (defDest.IsEmpty() || !SelectText(kDestinationId, defDest)) {
+      SelectText(kDestinationId, first(kDestinationId));
+    }
+  }
+  CString text;
+  text.Format("%d", qty);
+  SetText(kQuantityId, text);
+  SelectText(kTifId, kTimesInForce[0]);
+}
+
+CString COrderEntryDlgBar::GetText(UINT id) const {
+  CString text;
+  if (CWnd* field = GetDlgItem(id)) field->GetWindowText(text);
+  text.Trim();
+  return text;
+}
+
+void COrderEntryDlgBar::SetText(UINT id, const CString& text) {
+  if (CWnd* field = GetDlgItem(id)) field->SetWindowText(text);
+}
+
+bool COrderEntryDlgBar::SelectText(UINT id, const CString& text) {
+  auto* box = static_cast<CComboBox*>(GetDlgItem(id));
+  if (!box) return false;
+  const int at = text.IsEmpty() ? -1 : box->FindStringExact(-1, text);
+  box->SetCurSel(at);
+  if (at < 0) return false;
+  box->SetWindowText(text);
+  return true;
+}
+
+int COrderEntryDlgBar::GetQuantity() const {
+  const CString text = GetText(kQuantityId);
+  int value = 0;
+  const auto [end, error] =
+      std::from_chars(text.GetString(), text.GetString() + text.GetLength(), value);
+  // Anything but a whole number is no quantity.
+  if (error != std::errc() || end != text.GetString() + text.GetLength()) return 0;
+  return value;
+}
+
+void COrderEntryDlgBar::SelectSide(char side) { m_side = side; }

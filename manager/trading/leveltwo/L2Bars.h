@@ -1,0 +1,74 @@
+#pragma once
+// The level 2 window's bars: the level 1 bar (the symbol box and the symbol's last, change,
+// best bid and offer with their sizes, high, low and volume) and the order-entry bar (account,
+// destination, time in force, quantity, price and the side buttons). The bars hold the ticket's
+// fields; the view builds and sends the order from them.
+
+#include "platform/base/String.h"
+#include "platform/ui/bars/DialogBar.h"
+
+class CLevelTwoFrame;
+
+class CL2LevelOneBar : public CDialogBar {
+  DECLARE_DYNAMIC(CL2LevelOneBar)
+
+ public:
+  static constexpr UINT kSymbolId = 1008;
+  static constexpr UINT kLastId = 1499;
+  static constexpr UINT kChangeId = 1656;
+  static constexpr UINT kBidId = 1024;
+  static constexpr UINT kAskId = 1025;
+  static constexpr UINT kBidSizeId = 1502;
+  static constexpr UINT kAskSizeId = 1500;
+  static constexpr UINT kHighId = 1123;
+  static constexpr UINT kLowId = 1124;
+  static constexpr UINT kVolumeId = 1686;
+
+  CString GetSymbolText() const;
+  void SetSymbolText(const CString& text);
+  void SetField(UINT id, const CString& text);
+  CString GetField(UINT id) const;
+  void ClearFigures();
+};
+
+class COrderEntryDlgBar : public CDialogBar {
+  DECLARE_DYNAMIC(COrderEntryDlgBar)
+
+ public:
+  static constexpr UINT kAccountId = 1260;
+  static constexpr UINT kDestinationId = 1262;
+  static constexpr UINT kTifId = 1317;
+  static constexpr UINT kQuantityId = 1607;
+  static constexpr UINT kPriceId = 1278;
+  static constexpr UINT kBuyId = 1319;
+  static constexpr UINT kSellId = 1320;
+  static constexpr UINT kShortId = 1438;
+  static constexpr UINT kClearId = 1206;
+
+  BOOL Create(CWnd* parent, UINT templateId, UINT style, UINT barId) override;
+  void SetFrame(CLevelTwoFrame* frame) { m_frame = frame; }
+
+  // The lists: the cache's accounts, the equity destinations the station may route to, the
+  // times in force.
+  void FillAccounts();
+  void FillDestinations();
+  void FillTimesInForce();
+  // Empties the ticket (the price too when asked); the side selection goes.
+  void ClearTicket(bool clearPrice);
+  // The account and destination of a new symbol: the window's defaults, else the first of each
+  // list; the default quantity and DAY.
+  void ApplyDefaults(const CString& defAcct, const CString& defDest, int qty);
+
+  CString GetText(UINT id) const;
+  void SetText(UINT id, const CString& text);
+  // Selects the entry of a combo that is exactly `text`; false (and no selection) when none is.
+  bool SelectText(UINT id, const CString& text);
+  int GetQuantity() const;
+  // The side shown selected ('B', 'S', 'T' or 0).
+  char GetSelectedSide() const { return m_side; }
+  void SelectSide(char side);
+
+ private:
+  CLevelTwoFrame* m_frame = nullptr;
+  char m_side = 0;
+};

@@ -1,0 +1,542 @@
+#include "manager/trading/leveltwo/LevelTwoFrame.h"
+
+#include <cstdio>
+
+#include "guilib/OrvStatusBar.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/WindowArgs.h"
+#include "manager/core/services/SymbolTests.h"
+#include "manager/core/session/Global.h"
+#include "manager/trading/leveltwo/L2Bars.h"
+#include "manager/trading/leveltwo/LevelTwoView.h"
+#include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/BookMsgs.h"
+#include "msglib/marketdata/BookUpdateMsg.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
+#include "msglib/marketdata/QuoteRqstMsg.h"
+#include "msglib/marketdata/RegistrationMsgs.h"
+#include "msglib/orders/OrderUpdateMsg.h"
+#include "msglib/orders/TradeUpdateMsg.h"
+#include "platform/profile/Profile.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/SysColors.h"
+#include "platform/ui/frames/CreateContext.h"
+#include "utility/Price.h"
+
+namespace {
+
+constexpr char kDefaultSection[] = "LevelTwo-0";
+constexpr UINT kTextTitle = 416;
+constexpr int kStatusPanes = 2;
+constexpr int kMinWidth = 200;
+constexpr int kMinHeight = 140;
+// The maker quotes' stream that also carries the electronic books' tops.
+constexpr int kRStream = 4;
+
+// The books a window asks for, in this order, and which of the window's settings shows each.
+struct SBook {
+  const char* object;
+  const char* origin;
+  bool SL2Settings::*enabled;
+};
+constexpr SBook kBooks[] = {
+    {"-BOOKARCA-", "ARB", &SL2Settings::bookArca}, {"-BOOKATTN-", "ATB", &SL2Settings::bookAttn},
+    {"-BOOKNOCI-", "NOB", &SL2Settings::bookNoci}, {"-BOOKNYSE-", "NYB", &SL2Settings::bookNyse},
+    {"-BOOKAMEX-", "AXB", &SL2Settings::bookAmex}, {"-BOOKBATS-", "BAB", &SL2Settings::bookBats},
+};
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CLevelTwoFrame, CBaseFrame)
+
+BEGIN_MESSAGE_MAP(CLevelTwoFrame, CBaseFrame)
+ON_WM_CREATE()
+ON_WM_CLOSE()
+ON_COMMAND_RANGE(COrderEntryDlgBar::kBuyId, COrderEntryDlgBar::kSellId, OnSideButton)
+ON_COMMAND_RANGE(COrderEntryDlgBar::kShortId, COrderEntryDlgBar::kShortId, OnSideButton)
+ON_COMMAND(COrderEntryDlgBar::kClearId, OnClearTicket)
+END_MESSAGE_MAP()
+
+CLevelTwoFrame::CLevelTwoFrame() : CBaseFrame(kKind) {
+  CString section = kDefaultSection;
+  if (HasGlobal()) {
+    CGlobal& global = TheGlobal();
+    section.Format("LevelTwo-%d", global.GetInstanceNumber(kKind));
+    // The frame is on the list already: it is the first when it is the only one.
+    m_firstOfKind = global.CountWindows(kKind) <= 1;
+    if (const SWindowArgs* args = global.GetOpeningArgs()) m_startSymbol = args->symbol;
+  }
+  SetSection(section);
+  SetPeriodicFlags(kTimer5s);
+}
+
+CLevelTwoFrame::~CLevelTwoFrame() = default;
+
+BOOL CLevelTwoFrame::CreateFromTemplate() {
+  CWndGuard guard(this);
+  CCreateContext context;
+  context.m_pNewViewClass = RUNTIME_CLASS(CLevelTwoView);
+  if (!LoadFrame(kTemplate, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context)) return FALSE;
+  InitialUpdateFrame(nullptr, TRUE);
+  if (!guard.IsAlive() || !m_view) return FALSE;
+  OnFrameReady();
+  return guard.IsAlive() ? TRUE : FALSE;
+}
+
+CString CLevelTwoFrame::LayoutFile() const {
+  return HasGlobal() ? TheGlobal().GetLayoutFileName() : CString(".\\$OrvLast.ini");
+}
+
+BOOL CLevelTwoFrame::PreCreateWindow(CREATESTRUCT& cs) {
+  const CString section = GetSection();
+  const CString file = SL2Settings::FileOf(section, LayoutFile());
+  const CString pos = GetProfileText(file, section, "WindowPos", "");
+  int left = 0, top = 0, right = 0, bottom = 0;
+  if (std::sscanf(pos.GetString(), "%d %d %d %d", &left, &top, &right, &bottom) == 4) {
+    cs.cx = right - left > kMinWidth ? right - left : kMinWidth;
+    cs.cy = bottom - top > kMinHeight ? bottom - top : kMinHeight;
+    if (section.Find("-0") < 0 || m_firstOfKind) {
+      cs.x = left;
+      cs.y = top;
+    }
+  } else {
+    cs.cx = 640;
+    cs.cy = 460;
+  }
+  return CBaseFrame::PreCreateWindow(cs);
+}
+
+int CLevelTwoFrame::OnCreate(LPCREATESTRUCT cs) {
+  if (CBaseFrame::OnCreate(cs) == -1) return -1;
+  auto levelOne = std::make_unique<CL2LevelOneBar>();
+  if (!levelOne->Create(this, kLevelOneBarTemplate, CBRS_TOP, kLevelOneBarId)) return -1;
+  m_levelOneBar = std::move(levelOne);
+  auto order = std::make_unique<COrderEntryDlgBar>();
+  if (!order->Create(this, kOrderBarTemplate, CBRS_TOP, kOrderBarId)) return -1;
+  order->SetFrame(this);
+  m_orderBar = std::move(order);
+  auto status = std::make_unique<COrvStatusBar>();
+  if (!status->Create(this)) return -1;
+  UINT panes[kStatusPanes] = {};
+  status->SetIndicators(panes, kStatusPanes);
+  status->SetPaneInfo(0, 0, SBPS_STRETCH | SBPS_NOBORDERS, 0);
+  status->SetPaneInfo(1, 0, SBPS_NORMAL, 120);
+  m_statusBar = std::move(status);
+  RecalcLayout();
+  return 0;
+}
+
+void CLevelTwoFrame::OnClose() {
+  // A window the user closes keeps no settings; its subscriptions go with it.
+  if (m_view) Subscribe(GetDisplaySymbol(), false, true, true);
+  CBaseFrame::OnClose();
+}
+
+// --- Start-up ------------------------------------------------------------------------------------
+
+void CLevelTwoFrame::OnOpenArgs(const SWindowArgs& args) {
+  if (!args.symbol.IsEmpty()) m_startSymbol = args.symbol;
+}
+
+void CLevelTwoFrame::OnFrameReady() {
+  RegisterAccountMessages(true);
+  if (m_orderBar) {
+    m_orderBar->FillAccounts();
+    m_orderBar->FillDestinations();
+  }
+  UpdateTitle();
+  if (!m_view) return;
+  CString symbol = m_startSymbol;
+  // Without a symbol from the opener the window shows the one it showed last.
+  if (symbol.IsEmpty()) symbol = m_view->Settings().symbol;
+  if (!symbol.IsEmpty()) m_view->LoadSymbol(symbol, true);
+  if (m_levelOneBar) {
+    if (CWnd* box = m_levelOneBar->GetDlgItem(CL2LevelOneBar::kSymbolId)) box->SetFocus();
+  }
+}
+
+void CLevelTwoFrame::RegisterAccountMessages(bool on) {
+  if (!HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  CRegisterMsg reg;
+  reg.Registering = on;
+  for (MsgTypes type : {MsgTypes::LogMsg, MsgTypes::PositionMsg, MsgTypes::OrderIdMsg,
+                        MsgTypes::OrderUpdateMsg, MsgTypes::TradeUpdateMsg}) {
+    reg.AddMsgType(type);
+  }
+  for (const auto& [key, acct] : global.Cache.GetAccounts()) {
+    if (!key.IsEmpty()) reg.AddObject(key, false);
+  }
+  if (!reg.GetObjects().empty()) global.FrameHub.SendRegistration(&reg, this);
+  CRegisterMsg alerts;
+  alerts.Registering = on;
+  alerts.AddObject("-ALERT-", false);
+  for (MsgTypes type : {MsgTypes::Alert2Msg, MsgTypes::NasdaqAlertMsg, MsgTypes::BovespaAlertMsg,
+                        MsgTypes::TmxAlertMsg, MsgTypes::ArcaAlertMsg}) {
+    alerts.AddMsgType(type);
+  }
+  global.FrameHub.SendRegistration(&alerts, this);
+}
+
+// --- Subscriptions -------------------------------------------------------------------------------
+
+void CLevelTwoFrame::Subscribe(const CString& symbolText, bool on, bool books, bool firstTime) {
+  CString symbol = symbolText;
+  symbol.Trim();
+  if (symbol.IsEmpty() || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  if (on && global.IsFuturesSymbol(symbol, false)) {
+    OnFirstBookData();
+    return;
+  }
+  CString root;
+  CString shareClass;
+  global.SplitShareClass(symbol, root, shareClass);
+  if (on) {
+    m_bookSymbol = root;
+    m_awaitingFirstData = true;
+  }
+  CQuoteRqstMsg level1;
+  level1.Level = 1;
+  level1.Registering = on;
+  level1.SnapQuote = on;
+  level1.FundamentalData = 1;
+  level1.AddSym(root, shareClass);
+  global.FrameHub.SendQuoteRequest(level1, this, true, firstTime);
+
+  const SL2Settings* settings = m_view ? &m_view->Settings() : nullptr;
+  const bool market24 = global.HasMarketPermission(kEcnMarket);
+  auto sendBook = [&](const char* object, const char* origin, int displayType) {
+    CBookRqstMsg request;
+    request.Sym = root;
+    request.SnapQuote = on;
+    request.Registering = on ? 1 : 0;
+    request.DisplayType = displayType;
+    request.Object = object;
+    request.Origin = origin;
+    global.FrameHub.SendBookRequest(request, this);
+  };
+  if (books && global.IsBrazilSymbol(root, false)) {
+    sendBook("-BOOKBMFB-", "BMFB", 4);
+  } else if (books) {
+    const bool suffix = global.HasMarketSuffix(root, false);
+    if (!on || !settings || settings->showLevel2) {
+      if (global.IsEsignalQuotes() && suffix) {
+        const CString market = root.Right(2);
+        CString object;
+        object.Format("-BOOK%s-", market.GetString());
+        sendBook(object, market, 0);
+      } else {
+        auto sendMakers = [&](const CString& sym) {
+          CQuoteRqstMsg level2;
+          level2.Level = 2;
+          level2.Registering = on;
+          level2.SnapQuote = on;
+          if (market24) level2.SpecialInst = kRStream;
+          level2.AddSym(sym, "2");
+          global.FrameHub.SendQuoteRequest(level2, this, false, firstTime);
+        };
+        sendMakers(root);
+        // A ".TV" symbol's book is shown together with its ".TO" twin's.
+        if (root.GetLength() > 3 && root.Right(3) == ".TV") {
+          if (on) m_altBookSymbol = root.Left(root.GetLength() - 1) + "O";
+          if (!m_altBookSymbol.IsEmpty()) sendMakers(m_altBookSymbol);
+        }
+      }
+    }
+    if (!suffix) {
+      const int displayType = settings && !settings->entireBook ? 1 : 0;
+      for (const SBook& book : kBooks) {
+        // A cancel goes to every book, whatever the settings show.
+        if (!on || !settings || settings->*book.enabled)
+          sendBook(book.object, book.origin, displayType);
+      }
+      if (!global.IsEsignalQuotes() && (!on || (market24 && (!settings || settings->totalView)))) {
+        sendBook("-TOTALVIEW-", "NSDQ", 0);
+      }
+    }
+  }
+  if (!on) {
+    m_bookSymbol.Empty();
+    m_altBookSymbol.Empty();
+  }
+  UpdateTitle();
+}
+
+CString CLevelTwoFrame::GetDisplaySymbol() const {
+  if (!m_view || m_bookSymbol.IsEmpty()) return m_view ? m_view->GetSymbol() : CString();
+  CString root;
+  CString shareClass;
+  CSymbolTests::SplitShareClass(m_view->GetSymbol(), root, shareClass);
+  return CSymbolTests::JoinShareClass(m_bookSymbol, shareClass.IsEmpty() ? 0 : shareClass[0]);
+}
+
+void CLevelTwoFrame::UpdateTitle() {
+  CString title = LoadResText(kTextTitle);
+  const CString symbol = GetDisplaySymbol();
+  if (!symbol.IsEmpty()) title += " - " + symbol;
+  if (GetLinkGroup() > 0) {
+    CString group;
+    group.Format(" - (%d)", GetLinkGroup());
+    title += group;
+  }
+  SetWindowText(title);
+}
+
+void CLevelTwoFrame::SetStatusText(const CString& text, COLORREF color) {
+  m_statusText = text;
+  if (!m_statusBar || !m_statusBar->GetSafeHwnd()) return;
+  m_statusBar->SetTextColor(0, color);
+  m_statusBar->SetPaneText(0, text);
+}
+
+void CLevelTwoFrame::OnFirstBookData() {
+  m_awaitingFirstData = false;
+  if (!m_view) return;
+  // A grid grown past its rows shrinks back; otherwise the rows stay and only the book goes.
+  if (m_view->GridRows(false).size() > CLevelTwoView::kGridRows + 1 ||
+      m_view->GridRows(true).size() > CLevelTwoView::kGridRows + 1) {
+    m_view->ReloadRows();
+  } else {
+    m_view->ClearBook();
+  }
+}
+
+bool CLevelTwoFrame::IsEntitled(int market) const {
+  return !HasGlobal() || TheGlobal().HasMarketPermission(market);
+}
+
+// --- Replies and updates -------------------------------------------------------------------------
+
+void CLevelTwoFrame::OnReplyMsg(CBaseMsg* msg) {
+  if (!msg) return;
+  m_bookDirty = true;
+  m_quoteDirty = true;
+  switch (msg->MsgType) {
+    case MsgTypes::QuoteRplyMsg:
+      OnQuoteReply(*static_cast<CQuoteRplyMsg*>(msg));
+      return;
+    case MsgTypes::BookRplyMsg:
+      OnBookReply(*static_cast<CBookRplyMsg*>(msg), false);
+      return;
+    default:
+      return;
+  }
+}
+
+void CLevelTwoFrame::OnQuoteReply(CQuoteRplyMsg& reply) {
+  m_quoteReplied = true;
+  if (m_awaitingFirstData && reply.Level == 2 && reply.GetQuoteItemCount() > 0) {
+    const CString& sym = reply.GetQuoteItems().front()->Sym;
+    if (sym == m_bookSymbol || (!m_altBookSymbol.IsEmpty() && sym == m_altBookSymbol)) {
+      OnFirstBookData();
+    }
+  }
+  if (m_view) m_view->OnQuoteReply(reply);
+}
+
+void CLevelTwoFrame::OnBookReply(CBookRplyMsg& reply, bool list) {
+  if (m_bookSymbol.IsEmpty() || reply.Sym != m_bookSymbol) return;
+  if (m_awaitingFirstData) OnFirstBookData();
+  if (!IsEntitled(reply.QuoteEntitlement0) || !m_view) return;
+  CL2Book& book = m_view->Book();
+  if (list) {
+    book.RemoveBookRows(reply.Origin);
+    book.OnBookList(reply);
+  } else if (reply.DisplayType == 4) {
+    book.OnPositionBookReply(reply);
+  } else {
+    book.OnBookReply(reply);
+  }
+  m_view->RefreshBook();
+}
+
+void CLevelTwoFrame::OnUpdateMsg(CBaseMsg* msg, void*) {
+  if (!msg || !m_view) return;
+  switch (msg->MsgType) {
+    case MsgTypes::QuoteMsg:
+      ++m_updateCount;
+      m_bookDirty = true;
+      OnQuoteUpdate(*static_cast<CQuoteMsg*>(msg));
+      return;
+    case MsgTypes::BookUpdateMsg:
+      ++m_updateCount;
+      m_bookDirty = true;
+      OnBookUpdate(*static_cast<CBookUpdateMsg*>(msg));
+      return;
+    case MsgTypes::BookSnapUpdateMsg:
+      m_bookDirty = true;
+      OnBookReply(*static_cast<CBookRplyMsg*>(msg), true);
+      return;
+    case MsgTypes::OrderUpdateMsg: {
+      const auto& update = *static_cast<COrderUpdateMsg*>(msg);
+      if (update.Sym != m_bookSymbol) return;
+      m_bookDirty = true;
+      if (!update.LogMsg.IsEmpty() && update.SubType != 'C') {
+        SetStatusText(update.LogMsg, GetSysColor(COLOR_WINDOWTEXT));
+      }
+      return;
+    }
+    case MsgTypes::TradeUpdateMsg: {
+      const auto& trade = *static_cast<CTradeUpdateMsg*>(msg);
+      if (trade.Sym != m_bookSymbol || trade.LogMsg.IsEmpty() || trade.SubType == 'C') return;
+      COLORREF color = GetSysColor(COLOR_WINDOWTEXT);
+      if (trade.SubType == 'N') {
+        if (trade.Side == 'B' || trade.Side == 'M') color = RGB(0, 0, 255);
+        if (trade.Side == 'P' || trade.Side == 'S') color = RGB(255, 0, 0);
+        if (trade.Side == 'E' || trade.Side == 'T') color = RGB(128, 0, 128);
+      }
+      SetStatusText(trade.LogMsg, color);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void CLevelTwoFrame::OnQuoteUpdate(const CQuoteMsg& quote) {
+  if (!IsEntitled(quote.MarketCode)) return;
+  if (quote.Level != 2) {
+    m_quoteDirty = true;
+    return;
+  }
+  if (!m_view->Settings().showLevel2) return;
+  if (quote.Sym != m_bookSymbol && (m_altBookSymbol.IsEmpty() || quote.Sym != m_altBookSymbol)) {
+    return;
+  }
+  CString maker = quote.TextS1;
+  if (maker.IsEmpty() && quote.MarketLetter && HasGlobal()) {
+    maker = TheGlobal().ExchangeCodeToName(quote.MarketLetter, 'E');
+  }
+  if (maker.IsEmpty() || !m_view->PassesMakerFilter(maker)) return;
+  m_scratchQuote.FromQuoteItem(quote);
+  if (m_scratchQuote.Maker.IsEmpty()) m_scratchQuote.Maker = maker;
+  const CL2Book& book = m_view->Book();
+  if (book.Options().roundBidAsk) {
+    m_scratchQuote.BidPrice = book.ScaleBidPrice(quote.BidPrice);
+    m_scratchQuote.AskPrice = book.ScaleAskPrice(quote.AskPrice);
+  } else {
+    m_scratchQuote.BidPrice = PriceToScaledInt(quote.BidPrice, 4);
+    m_scratchQuote.AskPrice = PriceToScaledInt(quote.AskPrice, 4);
+  }
+  m_view->Book().ApplyBidQuote(m_scratchQuote, maker);
+  m_view->Book().ApplyAskQuote(m_scratchQuote, maker);
+}
+
+void CLevelTwoFrame::OnBookUpdate(const CBookUpdateMsg& update) {
+  if (m_bookSymbol.IsEmpty() || update.Symbol != m_bookSymbol) return;
+  CL2Book& book = m_view->Book();
+  m_scratchBook.FromBookItem(update, true);
+  if (m_scratchBook.Maker == "ATB") {
+    m_scratchBook.Maker = "EAB";
+  } else if (m_scratchBook.Maker == "NOB") {
+    m_scratchBook.Maker = "EXB";
+  }
+  if (!m_view->PassesMakerFilter(m_scratchBook.Maker)) return;
+  const bool market24 = update.Entitlement == kEcnMarket;
+  const bool ask = update.Side == 'S';
+  if (book.Options().roundBidAsk && m_scratchBook.DisplayType != 4) {
+    m_scratchBook.DisplayPrice =
+        ask ? book.ScaleAskPrice(update.Price) : book.ScaleBidPrice(update.Price);
+  } else {
+    m_scratchBook.DisplayPrice = m_scratchBook.Price;
+  }
+  switch (m_scratchBook.DisplayType) {
+    case 0:
+      ask ? book.ApplyAskLevel(m_scratchBook, market24)
+          : book.ApplyBidLevel(m_scratchBook, market24);
+      return;
+    case 1:
+      ask ? book.ApplyAskParticipant(m_scratchBook, market24)
+          : book.ApplyBidParticipant(m_scratchBook, market24);
+      return;
+    case 4:
+      if (ask ? book.ApplyAskPosition(m_scratchBook) : book.ApplyBidPosition(m_scratchBook)) {
+        m_view->ReloadRows();
+        m_view->RefreshBook();
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+void CLevelTwoFrame::OnFastTimer() {
+  if (!m_view) return;
+  if (m_quoteDirty) {
+    m_quoteDirty = false;
+    m_view->UpdateQuoteFigures();
+  }
+  if (m_bookDirty) {
+    m_bookDirty = false;
+    m_view->RefreshBook();
+  }
+}
+
+// --- Events --------------------------------------------------------------------------------------
+
+void CLevelTwoFrame::OnDestinationsChanged() {
+  if (m_orderBar) m_orderBar->FillDestinations();
+}
+
+void CLevelTwoFrame::OnAccountsLoaded() {
+  if (m_orderBar) m_orderBar->FillAccounts();
+}
+
+void CLevelTwoFrame::SaveInstance(int number) {
+  CString section;
+  section.Format("LevelTwo-%d", number);
+  SetSection(section);
+  SaveSettings();
+}
+
+void CLevelTwoFrame::SaveSettings() {
+  if (!m_view) return;
+  m_view->SaveSettings();
+  CRect rect;
+  GetWindowRect(&rect);
+  CString pos;
+  pos.Format("%d %d %d %d", rect.left, rect.top, rect.right, rect.bottom);
+  const CString file = SL2Settings::FileOf(GetSection(), LayoutFile());
+  WritePrivateProfileString(GetSection(), "WindowPos", pos, file);
+}
+
+// --- Commands and keys ---------------------------------------------------------------------------
+
+void CLevelTwoFrame::OnSideButton(UINT id) {
+  if (!m_view || (HasGlobal() && TheGlobal().Settings.LevelTwo.DisableButtons)) return;
+  const char side = id == COrderEntryDlgBar::kBuyId    ? 'B'
+                    : id == COrderEntryDlgBar::kSellId ? 'S'
+                                                       : 'T';
+  m_view->SendBarOrder(side);
+}
+
+void CLevelTwoFrame::OnClearTicket() {
+  if (!m_view || !m_orderBar) return;
+  m_view->Book().ClearMark();
+  m_orderBar->ClearTicket(true);
+}
+
+void CLevelTwoFrame::ApplySymbolEntry() {
+  if (!m_view || !m_levelOneBar) return;
+  m_view->LoadSymbol(m_levelOneBar->GetSymbolText(), false);
+}
+
+bool CLevelTwoFrame::IsValidSymbolEntry() {
+  return m_view && m_levelOneBar && !m_view->GetSymbol().IsEmpty() &&
+         m_levelOneBar->GetSymbolText() == m_view->GetSymbol();
+}
+
+BOOL CLevelTwoFrame::PreTranslateMessage(MSG* msg) {
+  // Enter in the symbol box loads the typed symbol.
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && m_levelOneBar) {
+    CWnd* box = m_levelOneBar->GetDlgItem(CL2LevelOneBar::kSymbolId);
+    if (box && msg->hwnd == box->GetSafeHwnd()) {
+      ApplySymbolEntry();
+      return TRUE;
+    }
+  }
+  return CBaseFrame::PreTranslateMessage(msg);
+}

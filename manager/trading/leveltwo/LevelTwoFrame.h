@@ -1,0 +1,121 @@
+#pragma once
+// CLevelTwoFrame: the level 2 book window (kind 102), opened by CGlobal::OpenLevelTwoWindow on a
+// symbol. It asks for the symbol's level 1 quote, its market makers' quotes and its books,
+// registers for the account messages, checks every reply and update against the book's symbol
+// and hands them to its view, and repaints the grids and the level 1 figures on the main
+// window's 125 ms tick only when something changed. Its bars: the level 1 bar with the symbol
+// box, the order-entry bar and the status bar. Its settings live in "LevelTwo-%d".
+
+#include <memory>
+
+#include "manager/core/frame/BaseFrame.h"
+#include "manager/trading/leveltwo/L2Records.h"
+#include "platform/base/String.h"
+
+class CL2LevelOneBar;
+class COrderEntryDlgBar;
+class CLevelTwoView;
+class COrvStatusBar;
+class CBookRplyMsg;
+class CBookUpdateMsg;
+class CQuoteMsg;
+class CQuoteRplyMsg;
+
+class CLevelTwoFrame : public CBaseFrame {
+  DECLARE_DYNCREATE(CLevelTwoFrame)
+
+ public:
+  static constexpr int kKind = 102;
+  static constexpr UINT kTemplate = 416;
+  static constexpr UINT kLevelOneBarTemplate = 245;
+  static constexpr UINT kOrderBarTemplate = 246;
+  static constexpr UINT kLevelOneBarId = 501;
+  static constexpr UINT kOrderBarId = 502;
+  // The market of the electronic books, whose participants carry no second text.
+  static constexpr int kEcnMarket = 24;
+
+  // A book the window asks for: its object, its origin and whether the settings show it.
+  struct SBookRequest {
+    const char* object;
+    const char* origin;
+  };
+
+  CLevelTwoFrame();
+  ~CLevelTwoFrame() override;
+
+  // Makes the window from its template without the station's opener (tools and benchmarks);
+  // FALSE when it could not be made.
+  BOOL CreateFromTemplate();
+
+  CLevelTwoView* GetView() const { return m_view; }
+  void SetView(CLevelTwoView* view) { m_view = view; }
+  CL2LevelOneBar* GetLevelOneBar() const { return m_levelOneBar.get(); }
+  COrderEntryDlgBar* GetOrderBar() const { return m_orderBar.get(); }
+  COrvStatusBar* GetStatusBar() const { return m_statusBar.get(); }
+  const CString& GetBookSymbol() const { return m_bookSymbol; }
+  const CString& GetAltBookSymbol() const { return m_altBookSymbol; }
+  bool IsBookDirty() const { return m_bookDirty; }
+  // The pushed quotes and book changes the frame has handled.
+  int GetUpdateCount() const { return m_updateCount; }
+  bool IsAwaitingFirstData() const { return m_awaitingFirstData; }
+  const CString& GetStatusText() const { return m_statusText; }
+  const CString& GetStartSymbol() const { return m_startSymbol; }
+
+  // Asks for (or cancels) the symbol's quote, its makers' quotes and its books.
+  void Subscribe(const CString& symbol, bool on, bool books, bool firstTime);
+  void RegisterAccountMessages(bool on);
+  // The book symbol with the share class of the view's symbol.
+  CString GetDisplaySymbol() const;
+  void UpdateTitle();
+  void SetStatusText(const CString& text, COLORREF color);
+  // The first reply or update of a new subscription: the book starts afresh.
+  void OnFirstBookData();
+
+  // ---- CBaseFrame
+  void OnOpenArgs(const SWindowArgs& args) override;
+  void OnFrameReady() override;
+  void OnUpdateMsg(CBaseMsg* msg, void* context) override;
+  void OnReplyMsg(CBaseMsg* msg) override;
+  void OnFastTimer() override;
+  void OnDestinationsChanged() override;
+  void OnAccountsLoaded() override;
+  void SaveInstance(int number) override;
+  void SaveSettings() override;
+  void ApplySymbolEntry() override;
+  bool IsValidSymbolEntry() override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+
+ protected:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  int OnCreate(LPCREATESTRUCT cs);
+  void OnClose();
+  void OnSideButton(UINT id);
+  void OnClearTicket();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // Whether a message of market `market` may be shown at this station.
+  bool IsEntitled(int market) const;
+  void OnQuoteUpdate(const CQuoteMsg& quote);
+  void OnBookUpdate(const CBookUpdateMsg& update);
+  void OnBookReply(CBookRplyMsg& reply, bool list);
+  void OnQuoteReply(CQuoteRplyMsg& reply);
+  CString LayoutFile() const;
+
+  CLevelTwoView* m_view = nullptr;
+  std::unique_ptr<CL2LevelOneBar> m_levelOneBar;
+  std::unique_ptr<COrderEntryDlgBar> m_orderBar;
+  std::unique_ptr<COrvStatusBar> m_statusBar;
+  CL2QuoteMsg m_scratchQuote;
+  CL2BookMsg m_scratchBook;
+  CString m_startSymbol;
+  CString m_bookSymbol;
+  CString m_altBookSymbol;
+  CString m_statusText;
+  bool m_bookDirty = false;
+  bool m_quoteDirty = false;
+  bool m_quoteReplied = false;
+  bool m_awaitingFirstData = true;
+  bool m_firstOfKind = false;
+  int m_updateCount = 0;
+};

@@ -1,0 +1,495 @@
+#include "manager/trading/leveltwo/LevelTwoView.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "guilib/GridCell.h"
+#include "guilib/GridCtrl.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/FrameHub.h"
+#include "manager/core/session/Global.h"
+#include "manager/trading/leveltwo/L2Bars.h"
+#include "manager/trading/leveltwo/LevelTwoFrame.h"
+#include "msglib/marketdata/QuoteItem.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
+#include "msglib/orders/OrderMsg.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/SysColors.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/frames/MessageBox.h"
+#include "utility/OrderText.h"
+#include "utility/Price.h"
+
+namespace {
+
+constexpr UINT kTextMaker = 3505;
+constexpr UINT kTextPrice = 2781;
+constexpr UINT kTextSize = 2609;
+constexpr UINT kTextTime = 2679;
+constexpr UINT kTextCaption = 3534;
+constexpr UINT kTextIndicationMaker = 3536;
+constexpr UINT kTextNoQuantity = 2893;
+constexpr UINT kTextNoSymbol = 2664;
+constexpr UINT kTextBadPrice = 2903;
+constexpr UINT kTextNoAccount = 2904;
+constexpr UINT kTextUnknownAccount = 2895;
+constexpr UINT kTextNoDestination = 2896;
+constexpr UINT kTextNoTif = 3539;
+constexpr int kRowHeight = 18;
+constexpr int kHeaderHeight = 20;
+constexpr int kGap = 2;
+
+// The six price levels: yellow, green, blue, orange, pink and grey, each under black text.
+constexpr std::array<COLORREF, CL2Book::kLevelColors> kLevelBack = {
+    RGB(255, 255, 128), RGB(160, 240, 160), RGB(160, 200, 255),
+    RGB(255, 200, 140), RGB(255, 170, 210), RGB(215, 215, 215)};
+constexpr std::array<COLORREF, CL2Book::kLevelColors> kLevelText = {
+    RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0)};
+
+struct SColumnLayout {
+  UINT heading;
+  UINT format;
+  int width;
+};
+constexpr SColumnLayout kColumns[CLevelTwoView::kColumnCount] = {
+    {kTextMaker, DT_LEFT, 62},
+    {kTextPrice, DT_RIGHT, 76},
+    {kTextSize, DT_RIGHT, 56},
+    {kTextTime, DT_RIGHT, 70},
+};
+
+// A scaled price as text: its own decimals, trailing zeros cut down to two.
+void FormatScaled(char* out, std::size_t size, std::int64_t price, int precision) {
+  precision = std::clamp(precision, 0, 9);
+  std::int64_t factor = 1;
+  for (int i = 0; i < precision; ++i) factor *= 10;
+  const bool negative = price < 0;
+  const std::uint64_t magnitude =
+      negative ? 0 - static_cast<std::uint64_t>(price) : static_cast<std::uint64_t>(price);
+  const auto whole =
+      static_cast<unsigned long long>(magnitude / static_cast<std::uint64_t>(factor));
+  auto fraction = static_cast<unsigned long long>(magnitude % static_cast<std::uint64_t>(factor));
+  int shown = precision;
+  while (shown > 2 && fraction % 10 == 0) {
+    fraction /= 10;
+    --shown;
+  }
+  // Room for any 64-bit price; the row keeps what fits its text.
+  char text[48];
+  if (shown == 0) {
+    std::snprintf(text, sizeof text, "%s%llu", negative ? "-" : "", whole);
+  } else if (shown == 1) {
+    // One decimal given: 12.5 shows as 12.50.
+    std::snprintf(text, sizeof text, "%s%llu.%llu0", negative ? "-" : "", whole, fraction);
+  } else {
+    std::snprintf(text, sizeof text, "%s%llu.%0*llu", negative ? "-" : "", whole, shown, fraction);
+  }
+  const std::size_t length = std::min(std::strlen(text), size - 1);
+  std::memcpy(out, text, length);
+  out[length] = 0;
+}
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CLevelTwoView, CView)
+
+BEGIN_MESSAGE_MAP(CLevelTwoView, CView)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_NOTIFY(NM_CLICK, CLevelTwoView::kBidGridId, OnBidClick)
+ON_NOTIFY(NM_CLICK, CLevelTwoView::kAskGridId, OnAskClick)
+END_MESSAGE_MAP()
+
+CLevelTwoView::CLevelTwoView() : m_book(this) {
+  if (HasGlobal()) m_global = &TheGlobal();
+  m_book.SetLevelColors(kLevelBack, kLevelText);
+}
+
+CLevelTwoView::~CLevelTwoView() {
+  if (m_frame && m_frame->GetView() == this) m_frame->SetView(nullptr);
+  // The grid rows point at the book's rows: both go together.
+  for (CL2Row* row : m_bidRows) row->Row = nullptr;
+  for (CL2Row* row : m_askRows) row->Row = nullptr;
+}
+
+int CLevelTwoView::OnCreate(LPCREATESTRUCT cs) {
+  if (CView::OnCreate(cs) == -1) return -1;
+  m_bidGrid = std::make_unique<CGridCtrl>(0, 0, 0, 0);
+  m_askGrid = std::make_unique<CGridCtrl>(0, 0, 0, 0);
+  const CRect start(0, 0, 200, 200);
+  if (!m_bidGrid->Create(start, this, kBidGridId, WS_CHILD | WS_VISIBLE | WS_BORDER)) return -1;
+  if (!m_askGrid->Create(start, this, kAskGridId, WS_CHILD | WS_VISIBLE | WS_BORDER)) return -1;
+  SetUpGrid(*m_bidGrid, false);
+  SetUpGrid(*m_askGrid, true);
+  return 0;
+}
+
+void CLevelTwoView::OnInitialUpdate() {
+  CView::OnInitialUpdate();
+  m_frame = dynamic_cast<CLevelTwoFrame*>(GetParentFrame());
+  if (m_frame) m_frame->SetView(this);
+  LoadSettings();
+  ReloadRows();
+}
+
+void CLevelTwoView::OnDraw(CDC*) {}
+
+void CLevelTwoView::OnSize(UINT, int cx, int cy) {
+  if (!m_bidGrid || !m_bidGrid->GetSafeHwnd()) return;
+  const int half = (cx - kGap) / 2;
+  m_bidGrid->MoveWindow(CRect(0, 0, half, cy));
+  m_askGrid->MoveWindow(CRect(half + kGap, 0, cx, cy));
+  // The figures keep their widths; the maker takes what is left, so no grid shows a blank strip.
+  for (CGridCtrl* grid : {m_bidGrid.get(), m_askGrid.get()}) {
+    CRect client;
+    grid->GetClientRect(&client);
+    int fixed = 0;
+    for (int c = kColPrice; c < kColumnCount; ++c) fixed += kColumns[c].width;
+    grid->SetColumnWidth(kColMaker, std::max(kColumns[kColMaker].width, client.Width() - fixed));
+  }
+}
+
+void CLevelTwoView::SetUpGrid(CGridCtrl& grid, bool) {
+  grid.SetEditable(FALSE);
+  grid.SetListMode(TRUE);
+  grid.EnableSelection(FALSE);
+  grid.SetRowResize(FALSE);
+  grid.SetColumnCount(kColumnCount);
+  grid.SetRowCount(1);
+  grid.SetFixedRowCount(1);
+  grid.SetGridLines(GVL_NONE);
+  grid.SetGridBkColor(GetSysColor(COLOR_WINDOW));
+  grid.SetRowHeight(0, kHeaderHeight);
+  for (int c = 0; c < kColumnCount; ++c) {
+    grid.SetItemText(0, c, LoadResText(kColumns[c].heading));
+    grid.SetItemFormat(0, c, kColumns[c].format | DT_VCENTER | DT_SINGLELINE);
+    grid.SetColumnWidth(c, kColumns[c].width);
+  }
+}
+
+// --- Settings ------------------------------------------------------------------------------------
+
+void CLevelTwoView::LoadSettings() {
+  if (m_global && m_frame) {
+    const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
+    m_settings.Read(file, m_frame->GetSection());
+  }
+  CL2Book::SOptions& options = m_book.Options();
+  options.secondSort = m_settings.secondSort;
+  options.filterOddLot = m_settings.filterOddLot;
+  options.showLevel2 = m_settings.showLevel2;
+  options.entireBook = m_settings.entireBook;
+  options.roundBidAsk = m_global && m_global->Settings.LevelTwo.RoundBidAskPrice;
+  m_book.SetLocalPrecision(m_settings.LocalPrecision());
+}
+
+void CLevelTwoView::SaveSettings() {
+  if (!m_global || !m_frame) return;
+  m_settings.symbol = m_frame->GetDisplaySymbol();
+  const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
+  m_settings.Write(file, m_frame->GetSection());
+}
+
+// --- The symbol ----------------------------------------------------------------------------------
+
+void CLevelTwoView::LoadSymbol(const CString& symbol, bool force) {
+  CString wanted = symbol;
+  if (wanted.IsEmpty() && m_frame && m_frame->GetLevelOneBar()) {
+    wanted = m_frame->GetLevelOneBar()->GetSymbolText();
+  }
+  wanted.Trim();
+  wanted.MakeUpper();
+  if (!force && wanted == m_symbol && m_frame && wanted == m_frame->GetDisplaySymbol()) return;
+  if (m_frame) m_frame->Subscribe(m_frame->GetDisplaySymbol(), false, true, true);
+  m_symbol = wanted;
+  if (!m_frame) return;
+  if (CL2LevelOneBar* bar = m_frame->GetLevelOneBar()) {
+    bar->SetSymbolText(wanted);
+    bar->ClearFigures();
+  }
+  if (COrderEntryDlgBar* bar = m_frame->GetOrderBar()) {
+    bar->FillDestinations();
+    bar->ClearTicket(force);
+  }
+  m_frame->Subscribe(wanted, true, true, true);
+}
+
+CQuoteInfo* CLevelTwoView::GetQuoteRecord() const {
+  if (!m_global || m_symbol.IsEmpty()) return nullptr;
+  CString root;
+  CString shareClass;
+  m_global->SplitShareClass(m_symbol, root, shareClass);
+  return m_global->Cache.FindQuoteInfo(root, shareClass.IsEmpty() ? 0 : shareClass[0]);
+}
+
+// --- The book ------------------------------------------------------------------------------------
+
+void CLevelTwoView::ClearBook() {
+  for (CL2Row* row : m_bidRows) row->Row = nullptr;
+  for (CL2Row* row : m_askRows) row->Row = nullptr;
+  m_book.Clear();
+}
+
+void CLevelTwoView::AddGridRow(bool ask) {
+  CGridCtrl* grid = ask ? m_askGrid.get() : m_bidGrid.get();
+  if (!grid) return;
+  m_ownedGridRows.push_back(std::make_unique<CL2Row>());
+  CL2Row* data = m_ownedGridRows.back().get();
+  (ask ? m_askRows : m_bidRows).push_back(data);
+  const int row = grid->InsertRow("");
+  grid->SetRowHeight(row, kRowHeight);
+  grid->SetItemData(row, kColMaker, reinterpret_cast<LPARAM>(data));
+  for (int c = 0; c < kColumnCount; ++c) {
+    UINT format = kColumns[c].format | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+    if (c == kColMaker) format |= DT_END_ELLIPSIS;
+    grid->SetItemFormat(row, c, format);
+  }
+}
+
+void CLevelTwoView::ReloadRows() {
+  ClearBook();
+  for (CGridCtrl* grid : {m_bidGrid.get(), m_askGrid.get()}) {
+    if (grid) grid->SetRowCount(1);
+  }
+  m_bidRows.clear();
+  m_askRows.clear();
+  m_ownedGridRows.clear();
+  for (int i = 0; i < kGridRows; ++i) {
+    AddGridRow(false);
+    AddGridRow(true);
+  }
+}
+
+void CLevelTwoView::FormatRowTexts(CBidAskRow& row) const {
+  const bool noPrice = row.Price == kMissingL2Price && row.Precision == kMissingL2Precision;
+  if (noPrice || row.Price == 0) {
+    row.PriceText[0] = 0;
+  } else {
+    FormatScaled(row.PriceText, sizeof row.PriceText, row.Price, row.Precision);
+  }
+  // In hundreds, as a trader reads a book: 1500 is 15; a size that is no whole number of
+  // hundreds shows whole, marked.
+  const bool hundreds = !m_global || m_global->Settings.General.SizeHundreds;
+  if (hundreds && row.TotalSize % 100 == 0) {
+    std::snprintf(row.SizeText, sizeof row.SizeText, "%d", row.TotalSize / 100);
+  } else if (hundreds) {
+    std::snprintf(row.SizeText, sizeof row.SizeText, "%d*", row.TotalSize);
+  } else {
+    std::snprintf(row.SizeText, sizeof row.SizeText, "%d", row.TotalSize);
+  }
+  const std::string& time = row.Time.Str();
+  if (time.size() >= 6) {
+    std::snprintf(row.TimeText, sizeof row.TimeText,
+                  m_settings.showSeconds ? "%.2s:%.2s:%.2s" : "%.2s:%.2s", time.data(),
+                  time.data() + 2, time.data() + 4);
+  } else {
+    std::snprintf(row.TimeText, sizeof row.TimeText, "%s", time.c_str());
+  }
+}
+
+void CLevelTwoView::FillGrid(bool ask) {
+  CGridCtrl* grid = ask ? m_askGrid.get() : m_bidGrid.get();
+  std::vector<CL2Row*>& rows = ask ? m_askRows : m_bidRows;
+  m_book.FillSide(ask, rows);
+  if (!grid) return;
+  const COLORREF back = GetSysColor(COLOR_WINDOW);
+  const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int gridRow = static_cast<int>(i) + 1;
+    if (gridRow >= grid->GetRowCount()) break;
+    CBidAskRow* row = rows[i]->Row;
+    if (row) FormatRowTexts(*row);
+    const char* texts[kColumnCount] = {row ? row->Maker.GetString() : "", row ? row->PriceText : "",
+                                       row ? row->SizeText : "", row ? row->TimeText : ""};
+    for (int c = 0; c < kColumnCount; ++c) {
+      grid->SetItemText(gridRow, c, texts[c]);
+      grid->SetItemBkColour(gridRow, c, row ? row->BackColor : back);
+      grid->SetItemFgColour(gridRow, c, row ? row->TextColor : text);
+    }
+  }
+  grid->Invalidate(FALSE);
+}
+
+void CLevelTwoView::RefreshBook() {
+  ++m_refreshCount;
+  FillGrid(false);
+  FillGrid(true);
+}
+
+CString CLevelTwoView::CellText(bool ask, int gridRow, Column column) const {
+  const CGridCtrl* grid = ask ? m_askGrid.get() : m_bidGrid.get();
+  return grid ? grid->GetItemText(gridRow, column) : CString();
+}
+
+void CLevelTwoView::OnQuoteReply(const CQuoteRplyMsg& reply) {
+  if (reply.Level == 2) {
+    for (const auto& item : reply.GetQuoteItems()) {
+      if (!m_global || !m_frame) break;
+      if (item->Sym != m_frame->GetBookSymbol() && item->Sym != m_frame->GetAltBookSymbol()) {
+        continue;
+      }
+      if (!m_global->HasMarketPermission(item->MarketCode)) continue;
+      m_book.AddBidQuoteItem(*item);
+      m_book.AddAskQuoteItem(*item);
+    }
+    RefreshBook();
+    return;
+  }
+  UpdateQuoteFigures();
+  if (m_frame && m_frame->GetOrderBar()) {
+    m_frame->GetOrderBar()->ApplyDefaults(m_settings.defAcct, m_settings.defDest,
+                                          m_settings.qtyToOpen);
+  }
+}
+
+void CLevelTwoView::UpdateQuoteFigures() {
+  const CQuoteInfo* record = GetQuoteRecord();
+  CL2LevelOneBar* bar = m_frame ? m_frame->GetLevelOneBar() : nullptr;
+  if (!record || !bar || !m_global) return;
+  auto price = [&](double value) {
+    if (value <= 0 || value == CQuoteInfo::kNoAsk) return CString();
+    char text[CBidAskRow::kTextSize];
+    FormatScaled(text, sizeof text, PriceToScaledInt(value, 4), 4);
+    return CString(text);
+  };
+  auto number = [](int value) {
+    CString text;
+    if (value >= 0) text.Format("%d", value);
+    return text;
+  };
+  bar->SetField(CL2LevelOneBar::kLastId, price(record->LastPrice));
+  CString change;
+  if (record->LastPrice > 0 && record->ClosePrice > 0) {
+    change.Format("%+.2f", record->LastPrice - record->ClosePrice);
+  }
+  bar->SetField(CL2LevelOneBar::kChangeId, change);
+  bar->SetField(CL2LevelOneBar::kBidId, price(record->BidPrice));
+  bar->SetField(CL2LevelOneBar::kAskId, price(record->AskPrice));
+  bar->SetField(CL2LevelOneBar::kBidSizeId, number(record->BidSize));
+  bar->SetField(CL2LevelOneBar::kAskSizeId, number(record->AskSize));
+  bar->SetField(CL2LevelOneBar::kHighId, price(record->HighPrice));
+  bar->SetField(CL2LevelOneBar::kLowId, price(record->LowPrice));
+  bar->SetField(CL2LevelOneBar::kVolumeId, number(record->Volume));
+}
+
+// --- CL2BookHost ---------------------------------------------------------------------------------
+
+bool CLevelTwoView::IsDestination(const CString& maker) {
+  return m_global && !m_global->ValidateDestName(maker, 'E').IsEmpty();
+}
+
+bool CLevelTwoView::PassesMakerFilter(const CString&) { return true; }
+
+const CQuoteItem* CLevelTwoView::QuoteRecord() { return GetQuoteRecord(); }
+
+CString CLevelTwoView::IndicationMaker() { return LoadResText(kTextIndicationMaker); }
+
+void CLevelTwoView::OnMarkCleared() {}
+
+// --- Orders --------------------------------------------------------------------------------------
+
+void CLevelTwoView::OnBidClick(NMHDR* header, LRESULT* result) {
+  FillBarFromRow(false, reinterpret_cast<NM_GRIDVIEW*>(header)->iRow);
+  *result = 0;
+}
+
+void CLevelTwoView::OnAskClick(NMHDR* header, LRESULT* result) {
+  FillBarFromRow(true, reinterpret_cast<NM_GRIDVIEW*>(header)->iRow);
+  *result = 0;
+}
+
+void CLevelTwoView::FillBarFromRow(bool ask, int gridRow) {
+  const std::vector<CL2Row*>& rows = ask ? m_askRows : m_bidRows;
+  if (gridRow < 1 || gridRow > static_cast<int>(rows.size())) return;
+  const CBidAskRow* row = rows[static_cast<std::size_t>(gridRow - 1)]->Row;
+  COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
+  if (!row || !bar || !m_global) return;
+  if (!row->Maker.IsEmpty()) {
+    // A book named by its code routes to the venue the code stands for.
+    CString dest = CBaseCache::TranslateBookName(row->Maker);
+    dest = m_global->ValidateDestName(dest, 'E');
+    if (!dest.IsEmpty()) bar->SelectText(COrderEntryDlgBar::kDestinationId, dest);
+  }
+  const LevelTwoKeys& keys = m_global->Settings.LevelTwo;
+  if (!keys.DisableQty && row->TotalSize > 0) {
+    CString qty;
+    qty.Format("%d", row->TotalSize);
+    bar->SetText(COrderEntryDlgBar::kQuantityId, qty);
+  }
+  if (!keys.DisablePrices && row->Price > 0 && row->Price != kMissingL2Price) {
+    char text[CBidAskRow::kTextSize];
+    FormatScaled(text, sizeof text, row->Price, row->Precision);
+    bar->SetText(COrderEntryDlgBar::kPriceId, text);
+  }
+  // A click on a bid joins it with a buy; on an ask, with a sale.
+  if (!keys.DisableSides) bar->SelectSide(ask ? 'S' : 'B');
+  if (CWnd* price = bar->GetDlgItem(COrderEntryDlgBar::kPriceId)) price->SetFocus();
+}
+
+bool CLevelTwoView::ReportOrderError(UINT text, UINT control) {
+  XMessageBox(m_frame ? m_frame->GetSafeHwnd() : nullptr, LoadResText(text),
+              LoadResText(kTextCaption), MB_OK | MB_ICONWARNING, nullptr);
+  if (m_frame && m_frame->GetOrderBar()) {
+    if (CWnd* field = m_frame->GetOrderBar()->GetDlgItem(control)) field->SetFocus();
+  }
+  return false;
+}
+
+bool CLevelTwoView::CheckBarOrder(const CString& acct, const CString& dest, const CString& tif,
+                                  int qty, const CString& price) {
+  if (qty <= 0) return ReportOrderError(kTextNoQuantity, COrderEntryDlgBar::kQuantityId);
+  if (m_symbol.IsEmpty()) return ReportOrderError(kTextNoSymbol, CL2LevelOneBar::kSymbolId);
+  if (!price.IsEmpty()) {
+    char* end = nullptr;
+    const double value = std::strtod(price.GetString(), &end);
+    // A price is a positive number or an order word the checker knows (MKT and the like).
+    const bool numeric = end && *end == 0 && end != price.GetString();
+    if (numeric && value <= 0) return ReportOrderError(kTextBadPrice, COrderEntryDlgBar::kPriceId);
+  }
+  if (acct.IsEmpty()) return ReportOrderError(kTextNoAccount, COrderEntryDlgBar::kAccountId);
+  if (m_global && m_global->Cache.GetAccounts().count(acct) == 0) {
+    return ReportOrderError(kTextUnknownAccount, COrderEntryDlgBar::kAccountId);
+  }
+  if (dest.IsEmpty())
+    return ReportOrderError(kTextNoDestination, COrderEntryDlgBar::kDestinationId);
+  if (tif.IsEmpty()) return ReportOrderError(kTextNoTif, COrderEntryDlgBar::kTifId);
+  return true;
+}
+
+CString CLevelTwoView::SendBarOrder(char side) {
+  COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
+  if (!bar || !m_global) return {};
+  bar->SelectSide(side);
+  const CString acct = bar->GetText(COrderEntryDlgBar::kAccountId);
+  const CString dest = bar->GetText(COrderEntryDlgBar::kDestinationId);
+  const CString tif = bar->GetText(COrderEntryDlgBar::kTifId);
+  const CString price = bar->GetText(COrderEntryDlgBar::kPriceId);
+  const int qty = bar->GetQuantity();
+  if (!CheckBarOrder(acct, dest, tif, qty, price)) return {};
+  CString root;
+  CString shareClass;
+  m_global->SplitShareClass(m_symbol, root, shareClass);
+  CQuoteInfo* quote = GetQuoteRecord();
+  COrderMsg order;
+  order.AddReason(MsgReasons::Create);
+  order.Instrument = 'E';
+  order.Sym = root;
+  order.Side = side;
+  order.Qty = qty;
+  order.Acct = acct;
+  order.Dest = CBaseCache::TranslateBookName(dest);
+  order.Tif = TifStringToCode(tif);
+  m_global->OrderChecker.ApplyOrderTypeText(&order, price, tif, 0, quote);
+  CWndGuard guard(this);
+  const CString sent = m_global->FrameHub.SendOrder(&order, m_frame, quote, true);
+  // The checks and confirmations pump messages: a window closed meanwhile is left alone.
+  if (!guard.IsAlive()) return sent;
+  if (!sent.IsEmpty()) {
+    m_book.ClearMark();
+    bar->SelectSide(0);
+  }
+  return sent;
+}

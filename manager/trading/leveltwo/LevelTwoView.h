@@ -1,0 +1,117 @@
+#pragma once
+// CLevelTwoView: the body of the level 2 book window, the bids' grid on the left and the asks'
+// on the right. It keeps the book (CL2Book) and its settings, turns what the frame hands it
+// (maker quotes, book entries, snapshots) into rows, and fills the grids from the rows only when
+// the frame's fast tick finds the book changed. A click on a row fills the order-entry bar; the
+// bar's side buttons send an order for the window's symbol (SendBarOrder).
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "manager/trading/leveltwo/L2Book.h"
+#include "manager/trading/leveltwo/L2Settings.h"
+#include "platform/base/String.h"
+#include "platform/ui/frames/View.h"
+
+class CGlobal;
+class CGridCtrl;
+class CLevelTwoFrame;
+class CQuoteInfo;
+class CQuoteRplyMsg;
+
+class CLevelTwoView : public CView, public CL2BookHost {
+  DECLARE_DYNCREATE(CLevelTwoView)
+
+ public:
+  static constexpr UINT kBidGridId = 1688;
+  static constexpr UINT kAskGridId = 1689;
+  static constexpr int kGridRows = 50;
+  // The grid columns, by kind: maker, price, size, time.
+  enum Column : int { kColMaker, kColPrice, kColSize, kColTime, kColumnCount };
+
+  CLevelTwoView();
+  ~CLevelTwoView() override;
+
+  CLevelTwoFrame* GetFrame() const { return m_frame; }
+  CL2Book& Book() { return m_book; }
+  SL2Settings& Settings() { return m_settings; }
+  CGridCtrl* GetBidGrid() const { return m_bidGrid.get(); }
+  CGridCtrl* GetAskGrid() const { return m_askGrid.get(); }
+  // The symbol the window shows, and its quote record (none before its first quote).
+  const CString& GetSymbol() const { return m_symbol; }
+  CQuoteInfo* GetQuoteRecord() const;
+  int GetRefreshCount() const { return m_refreshCount; }
+
+  // ---- Settings ("LevelTwo-%d")
+  void LoadSettings();
+  void SaveSettings();
+
+  // ---- The symbol
+  // Makes `symbol` the window's (an empty one: the symbol box's text) and subscribes it; an
+  // unchanged symbol does nothing unless forced.
+  void LoadSymbol(const CString& symbol, bool force);
+  void SetSymbolText(const CString& symbol) { m_symbol = symbol; }
+
+  // ---- The book
+  void ClearBook();
+  // Deletes and makes again the grid rows of both grids (50 each), the book emptied.
+  void ReloadRows();
+  // Writes the rows into the grids and repaints them; the frame calls it once per fast tick
+  // when the book changed.
+  void RefreshBook();
+  void OnQuoteReply(const CQuoteRplyMsg& reply);
+  // The level 1 figures of the bars from the quote record.
+  void UpdateQuoteFigures();
+  // The texts of a grid row as shown (empty when the row shows nothing).
+  CString CellText(bool ask, int gridRow, Column column) const;
+  const std::vector<CL2Row*>& GridRows(bool ask) const { return ask ? m_askRows : m_bidRows; }
+
+  // ---- Orders
+  // A click on grid row `gridRow` (from 1) of a side: the bar takes the row's price and
+  // destination and selects the side that takes it.
+  void FillBarFromRow(bool ask, int gridRow);
+  // The bar's order of side `side` ('B', 'S' or 'T'): checked, built and sent. The temporary id
+  // of the order, or empty when nothing was sent.
+  CString SendBarOrder(char side);
+
+  // ---- CL2BookHost
+  bool IsDestination(const CString& maker) override;
+  bool PassesMakerFilter(const CString& maker) override;
+  const CQuoteItem* QuoteRecord() override;
+  CString IndicationMaker() override;
+  void OnMarkCleared() override;
+
+  void OnInitialUpdate() override;
+  void OnDraw(CDC* dc) override;
+
+ protected:
+  int OnCreate(LPCREATESTRUCT cs);
+  void OnSize(UINT type, int cx, int cy);
+  void OnBidClick(NMHDR* header, LRESULT* result);
+  void OnAskClick(NMHDR* header, LRESULT* result);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void SetUpGrid(CGridCtrl& grid, bool ask);
+  void AddGridRow(bool ask);
+  void FillGrid(bool ask);
+  void FormatRowTexts(CBidAskRow& row) const;
+  void ApplyLevelColors();
+  // The first failure of the bar's order, reported to the user; true when it may be sent.
+  bool CheckBarOrder(const CString& acct, const CString& dest, const CString& tif, int qty,
+                     const CString& price);
+  bool ReportOrderError(UINT text, UINT control);
+
+  CGlobal* m_global = nullptr;
+  CLevelTwoFrame* m_frame = nullptr;
+  CL2Book m_book;
+  SL2Settings m_settings;
+  CString m_symbol;
+  std::unique_ptr<CGridCtrl> m_bidGrid;
+  std::unique_ptr<CGridCtrl> m_askGrid;
+  std::vector<std::unique_ptr<CL2Row>> m_ownedGridRows;
+  std::vector<CL2Row*> m_bidRows;
+  std::vector<CL2Row*> m_askRows;
+  int m_refreshCount = 0;
+};

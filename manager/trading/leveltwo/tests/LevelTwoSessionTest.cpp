@@ -1,0 +1,192 @@
+// The level 2 window end to end against the test servers: the trader opens it from the main
+// window's command, types a symbol; the quote server's maker quotes and books fill both grids,
+// a burst of updates costs one repaint on the next fast tick, a click on an ask fills the bar
+// and the order bought from it is acknowledged by the order server.
+
+#include <cstdlib>
+#include <memory>
+#include <set>
+
+#include "guilib/GridCtrl.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/frame/tests/FrameTestSupport.h"
+#include "manager/trading/leveltwo/L2Bars.h"
+#include "manager/trading/leveltwo/LevelTwoFrame.h"
+#include "manager/trading/leveltwo/LevelTwoView.h"
+#include "msglib/orders/OrderUpdateItem.h"
+#include "platform/loop/Messaging.h"
+#include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/core/Input.h"
+
+namespace {
+
+constexpr UINT kCmdOpenLevelTwo = 32882;
+
+class LevelTwoSession : public LoggedInSession {
+ protected:
+  void LogIn() {
+    LoggedInSession::LogIn([](COrderServer& server) {
+      server.SetBook(COrderServer::DemoBook());
+      server.SetFillAtOnce(false);
+    });
+  }
+  void TearDown() override {
+    if (m_frame && IsWindow(m_hwnd)) m_frame->DestroyWindow();
+    LoggedInSession::TearDown();
+  }
+  // The main window's command, as the trader picks it from the Windows menu.
+  CLevelTwoView& Open() {
+    MainFrame().SendMessage(WM_COMMAND, kCmdOpenLevelTwo);
+    m_frame = dynamic_cast<CLevelTwoFrame*>(m_global->FindFrameOfKind(CLevelTwoFrame::kKind));
+    EXPECT_NE(m_frame, nullptr);
+    m_hwnd = m_frame->GetSafeHwnd();
+    m_frame->MoveWindow(CRect(0, 0, 700, 600));
+    m_frame->ShowWindow(SW_SHOW);
+    return *m_frame->GetView();
+  }
+  // Types the symbol into the symbol box and presses Enter.
+  void TypeSymbol(const char* symbol) {
+    CWnd* box = m_frame->GetLevelOneBar()->GetDlgItem(CL2LevelOneBar::kSymbolId);
+    ASSERT_NE(box, nullptr);
+    box->SetFocus();
+    TypeText(symbol);
+    PressKey(VK_RETURN);
+  }
+  void ClickCenter(CWnd* window) {
+    CRect rect;
+    window->GetWindowRect(&rect);
+    InjectClick(rect.CenterPoint());
+  }
+  void ClickCell(CGridCtrl& grid, int row, int column) {
+    CRect cell;
+    ASSERT_TRUE(grid.GetCellRect(row, column, &cell));
+    CPoint point = cell.CenterPoint();
+    grid.ClientToScreen(&point);
+    InjectClick(point);
+  }
+  const COrderUpdateItem* ServerOrder() const {
+    const auto& orders = m_orderServer->GetOrders();
+    return orders.empty() ? nullptr : orders.front().get();
+  }
+
+  HeadlessScreen m_screen;
+  CLevelTwoFrame* m_frame = nullptr;
+  HWND m_hwnd = nullptr;
+};
+
+TEST_F(LevelTwoSession, TheBookArrivesRepaintsOncePerTickAndAnOrderFromAnAskIsAcknowledged) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  ASSERT_NE(m_frame, nullptr);
+  EXPECT_EQ(m_frame->GetSection(), "LevelTwo-0");
+  TypeSymbol("IBM");
+  EXPECT_EQ(view.GetSymbol(), "IBM");
+  EXPECT_EQ(m_frame->GetBookSymbol(), "IBM");
+
+  // The station asked for the makers' quotes and every book the window shows.
+  auto askedForMakers = [&] {
+    for (const auto& request : m_quoteServer->GetQuoteRequests()) {
+      for (const CString& sym : request.syms) {
+        if (sym == "IBM@2" && request.registering) return true;
+      }
+    }
+    return false;
+  };
+  auto booksAsked = [&] {
+    int books = 0;
+    for (const auto& request : m_quoteServer->GetBookRequests()) {
+      if (request.sym == "IBM" && request.registering) ++books;
+    }
+    return books;
+  };
+  ASSERT_TRUE(WaitFor([&] { return askedForMakers() && booksAsked() >= 6; }));
+  EXPECT_EQ(booksAsked(), 6) << "ARCA, ATTN, NOCI, NYSE, AMEX and BATS";
+
+  // Maker quotes and the books fill both grids, best first.
+  // Five makers and five levels of each of the six books, on each side.
+  ASSERT_TRUE(WaitFor([&] {
+    return view.Book().GetBids().size() == 35 && view.Book().GetAsks().size() == 35 &&
+           !view.CellText(true, 1, CLevelTwoView::kColPrice).IsEmpty();
+  }));
+  EXPECT_NE(view.Book().FindBid("GSCO"), nullptr);
+  const CL2Book::Side& asks = view.Book().GetAsks();
+  for (std::size_t i = 1; i < asks.size(); ++i) {
+    EXPECT_LE(asks[i - 1]->Comparable(), asks[i]->Comparable()) << "asks go up from row " << i;
+  }
+  const CL2Book::Side& bids = view.Book().GetBids();
+  for (std::size_t i = 1; i < bids.size(); ++i) {
+    EXPECT_GE(bids[i - 1]->Comparable(), bids[i]->Comparable()) << "bids go down from row " << i;
+  }
+  EXPECT_FALSE(view.CellText(false, 1, CLevelTwoView::kColMaker).IsEmpty());
+  EXPECT_FALSE(view.CellText(true, 1, CLevelTwoView::kColSize).IsEmpty());
+
+  // A burst of book changes and maker quotes: nothing repaints until the fast tick, which
+  // repaints once.
+  m_frame->OnFastTimer();
+  const int before = view.GetRefreshCount();
+  const int handled = m_frame->GetUpdateCount();
+  constexpr int kPushes = 20;
+  for (int i = 0; i < kPushes; ++i) {
+    m_quoteServer->PushBookUpdate("IBM");
+    m_quoteServer->PushMakerQuote("IBM");
+  }
+  // Each push changes the six books and one maker's quote.
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetUpdateCount() == handled + kPushes * 7; }));
+  EXPECT_TRUE(m_frame->IsBookDirty());
+  EXPECT_EQ(view.GetRefreshCount(), before) << "updates only mark the book";
+  Advance(125);
+  EXPECT_EQ(view.GetRefreshCount(), before + 1);
+  EXPECT_FALSE(m_frame->IsBookDirty());
+  Advance(125);
+  EXPECT_EQ(view.GetRefreshCount(), before + 1) << "a quiet tick repaints nothing";
+
+  // A click on the best ask fills the bar with its price and venue; Buy sends the order.
+  COrderEntryDlgBar& bar = *m_frame->GetOrderBar();
+  ClickCell(*view.GetAskGrid(), 1, CLevelTwoView::kColPrice);
+  const CString clicked = view.CellText(true, 1, CLevelTwoView::kColPrice);
+  ASSERT_FALSE(clicked.IsEmpty());
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), clicked);
+  EXPECT_EQ(bar.GetSelectedSide(), 'S') << "a click on an ask joins it";
+  bar.SelectText(COrderEntryDlgBar::kAccountId, "DEMO1");
+  bar.SelectText(COrderEntryDlgBar::kDestinationId, "ARCA");
+  bar.SetText(COrderEntryDlgBar::kQuantityId, "200");
+  ClickCenter(bar.GetDlgItem(COrderEntryDlgBar::kBuyId));
+  ASSERT_TRUE(WaitFor([&] { return ServerOrder() != nullptr; }));
+  const COrderUpdateItem& order = *ServerOrder();
+  EXPECT_EQ(order.Sym, "IBM");
+  EXPECT_EQ(order.Side, 'B');
+  EXPECT_EQ(order.Qty, 200);
+  EXPECT_EQ(order.Acct, "DEMO1");
+  EXPECT_EQ(order.Dest, "ARCA");
+  EXPECT_NEAR(order.LmtPrice, std::atof(clicked.GetString()), 1e-9);
+  // The acknowledgement comes back to the station's cache under the server's record id.
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindOrderByNumber(order.RecordId); }));
+}
+
+TEST_F(LevelTwoSession, ClosingTheWindowCancelsEveryRequestItMade) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  TypeSymbol("MSFT");
+  ASSERT_TRUE(WaitFor([&] { return !view.Book().GetBids().empty(); }));
+  auto origins = [&](bool registering) {
+    std::set<CString> books;
+    for (const auto& request : m_quoteServer->GetBookRequests()) {
+      if (request.sym == "MSFT" && request.registering == registering &&
+          request.snapshot == registering) {
+        books.insert(request.origin);
+      }
+    }
+    return books;
+  };
+  ASSERT_TRUE(WaitFor([&] { return origins(true).size() >= 6; }));
+  const std::set<CString> asked = origins(true);
+  m_frame->SendMessage(WM_CLOSE);
+  ASSERT_TRUE(WaitFor([&] { return origins(false).size() >= asked.size(); }));
+  // Every book is cancelled, whether the window asked for it or not (the total view).
+  const std::set<CString> cancelled = origins(false);
+  for (const CString& origin : asked) EXPECT_EQ(cancelled.count(origin), 1u) << origin;
+  EXPECT_EQ(cancelled.count("NSDQ"), 1u);
+  EXPECT_EQ(m_global->FindFrameOfKind(CLevelTwoFrame::kKind), nullptr);
+}
+
+}  // namespace

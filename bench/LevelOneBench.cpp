@@ -84,15 +84,15 @@ struct Ticket {
   CLevelOneFrame* frame = nullptr;
 };
 
-// What one pushed quote costs the ticket: the cache's record, the row, and the 26 cells' texts
-// and colours the next repaint asks for.
+// What one pushed quote costs the ticket: the cache's record, the row and the texts of the cells
+// the quote reaches, and the 26 cells' texts and colours as the next repaint asks for them.
 void ApplyAndRender(Ticket& ticket, CQuoteMsg& q, l1::SHilite& hilite) {
   CQuoteInfo* record = ticket.global.Cache.ApplyQuote(&q);
   ticket.frame->OnUpdateMsg(&q, record);
   const CSwRow& row = ticket.frame->GetRow();
-  const l1::SFormat& format = ticket.frame->GetCellFormat();
+  const l1::CellTexts& texts = ticket.frame->GetCellTexts();
   for (int column = 0; column < l1::kQuoteColumns; ++column) {
-    benchmark::DoNotOptimize(l1::CellText(row, column, format));
+    benchmark::DoNotOptimize(texts[static_cast<std::size_t>(column)].GetString());
     benchmark::DoNotOptimize(l1::CellColors(row, column, hilite));
   }
 }

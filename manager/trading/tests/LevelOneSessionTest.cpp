@@ -109,6 +109,12 @@ TEST_F(LevelOneSession, ALimitOrderIsAcknowledgedFilledAndMovesThePosition) {
   const double next = CQuoteServer::MakeQuote("IBM", 1).LastPrice;
   ASSERT_TRUE(WaitFor([&] { return std::fabs(quote.LastPrice - next) < 1e-6; }));
   EXPECT_TRUE(m_frame->IsRowDirty());
+  // The cells the quote reached were formatted again; the others kept their texts.
+  for (int column = 0; column < l1::kQuoteColumns; ++column) {
+    EXPECT_EQ(m_frame->GetCellTexts()[static_cast<std::size_t>(column)],
+              l1::CellText(m_frame->GetRow(), column, format))
+        << "column " << column;
+  }
   Advance(250);
   EXPECT_FALSE(m_frame->IsRowDirty());
 

@@ -109,8 +109,10 @@ void CL1QuoteDlgBar::OnGetDispInfo(NMHDR* header, LRESULT* result) {
   *result = 0;
   auto* info = reinterpret_cast<NMLVDISPINFO*>(header);
   if (!m_frame || !(info->item.mask & LVIF_TEXT)) return;
-  m_cellText = l1::CellText(m_frame->GetRow(), info->item.iSubItem, m_frame->GetCellFormat());
-  info->item.pszText = const_cast<char*>(m_cellText.GetString());
+  const int column = info->item.iSubItem;
+  if (column < 0 || column >= l1::kQuoteColumns) return;
+  info->item.pszText =
+      const_cast<char*>(m_frame->GetCellTexts()[static_cast<std::size_t>(column)].GetString());
 }
 
 void CL1QuoteDlgBar::OnCustomDraw(NMHDR* header, LRESULT* result) {

@@ -61,7 +61,6 @@ class CL1QuoteDlgBar : public CDialogBar {
   std::array<int, l1::kAllColumns> m_widths{};
   bool m_useSavedWidths = false;
   bool m_columnsReady = false;
-  CString m_cellText;
 };
 
 class CL1StatusDlgBar : public CDialogBar {

@@ -6,6 +6,7 @@
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/services/Formatting.h"
 #include "manager/market/SwRow.h"
+#include "msglib/core/QuoteMsg.h"
 #include "platform/base/Numbers.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 
@@ -250,6 +251,35 @@ CString CellText(const CSwRow& row, int column, const SFormat& format) {
       return Size(q.AskSize, format);
     default:
       return CString();
+  }
+}
+
+std::uint32_t CellsOfQuote(BYTE presence, bool volume, bool sizes) {
+  const auto bit = [](int column) { return 1u << column; };
+  // The update time changes with every quote.
+  std::uint32_t cells = bit(kColUpdated);
+  if (presence & CQuoteMsg::kHasLast || presence & CQuoteMsg::kHasAltLast) {
+    cells |= bit(kColLast) | bit(kColNetChange) | bit(kColPercent) | bit(kColLastSize) |
+             bit(kColSizeLast) | bit(kColOwnSizePrice) | bit(kColOpenChange) | bit(kColOpenPercent);
+  }
+  if (presence & (CQuoteMsg::kHasBid | CQuoteMsg::kHasAsk) || sizes) {
+    cells |= bit(kColBid) | bit(kColAsk) | bit(kColBidAskSize) | bit(kColSpread) |
+             bit(kColBidSize) | bit(kColAskSize);
+  }
+  if (sizes) cells |= bit(kColLastSize) | bit(kColSizeLast);
+  if (presence & CQuoteMsg::kHasHigh) cells |= bit(kColHigh);
+  if (presence & CQuoteMsg::kHasLow) cells |= bit(kColLow);
+  if (presence & CQuoteMsg::kHasOpen) {
+    cells |= bit(kColOpen) | bit(kColOpenChange) | bit(kColOpenPercent);
+  }
+  if (volume) cells |= bit(kColVolume);
+  return cells;
+}
+
+void FormatCells(const CSwRow& row, const SFormat& format, std::uint32_t cells, CellTexts& texts) {
+  for (int column = 0; column < kQuoteColumns; ++column) {
+    if (cells & (1u << column))
+      texts[static_cast<std::size_t>(column)] = CellText(row, column, format);
   }
 }
 

@@ -6,6 +6,7 @@
 // cell of any row.
 
 #include <array>
+#include <cstdint>
 
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
@@ -98,6 +99,15 @@ struct SFormat {
 // The text of one cell (empty without a quote record or symbol, and where the station may not
 // see the market of the column).
 CString CellText(const CSwRow& row, int column, const SFormat& format);
+
+// The ready texts of the 26 cells: a quote update formats only the cells its values reach, and
+// painting copies.
+using CellTexts = std::array<CString, kQuoteColumns>;
+constexpr std::uint32_t kAllCells = (1u << kQuoteColumns) - 1;
+// The cells a pushed quote reaches, by what it carries (CQuoteMsg presence bits of its first
+// byte, and whether it carries a volume or sizes).
+std::uint32_t CellsOfQuote(BYTE presence, bool volume, bool sizes);
+void FormatCells(const CSwRow& row, const SFormat& format, std::uint32_t cells, CellTexts& texts);
 
 struct SCellColors {
   COLORREF text = RGB(255, 255, 255);

@@ -278,6 +278,7 @@ void CLevelOneFrame::LoadSymbol(const CString& symbolArg, bool force, bool broad
   m_rowDirty = true;
   m_row.Reset();
   m_row.symbol = symbol;
+  m_dirtyCells = l1::kAllCells;
   symbolChanged = true;
   m_lastMessage.Empty();
   if (m_statusBar) m_statusBar->Reset();
@@ -321,7 +322,10 @@ void CLevelOneFrame::RequestQuote(const CString& symbolArg, bool subscribe) {
   request.FundamentalData = 1;
   request.AddSym(root, shareClass);
   global.FrameHub.SendQuoteRequest(request, this, subscribe, subscribe);
-  if (!subscribe) m_row.quoteInfo = nullptr;
+  if (!subscribe) {
+    m_row.quoteInfo = nullptr;
+    m_dirtyCells = l1::kAllCells;
+  }
   UpdateTitle("");
 }
 
@@ -448,6 +452,7 @@ void CLevelOneFrame::ApplyQuoteReply(const CQuoteRplyMsg& reply) {
     m_row.netChangeTick = SignTick(m_row.quoteInfo->NetChange);
     m_row.altChangeTick = SignTick(m_row.quoteInfo->OpenChange);
   }
+  RefreshCellTexts();
   if (m_quoteBar) m_quoteBar->RepaintLine();
   if (m_firstReply || global.Settings.LevelOne.SymAcctChg == 0) {
     SelectDefaults();
@@ -577,8 +582,18 @@ void CLevelOneFrame::ApplyQuoteUpdate(const CQuoteMsg& quote) {
   if (eligible && (presence & CQuoteMsg::kHasHigh)) m_row.hiliteHigh = std::max(duration, 5);
   if (eligible && (presence & CQuoteMsg::kHasLow)) m_row.hiliteLow = std::max(duration, 5);
   if ((presence & CQuoteMsg::kHasOpen) || trade) m_row.altChangeTick = SignTick(record.OpenChange);
+  m_dirtyCells |= l1::CellsOfQuote(presence, quote.Volume >= 0,
+                                   quote.BidSize >= 0 || quote.AskSize >= 0 || quote.LastSize >= 0);
   if (updatePrice && priceAsNum) ApplyDefaultPrice("");
   m_rowDirty = true;
+}
+
+const l1::CellTexts& CLevelOneFrame::GetCellTexts() {
+  if (m_dirtyCells) {
+    l1::FormatCells(m_row, m_format, m_dirtyCells, m_cellTexts);
+    m_dirtyCells = 0;
+  }
+  return m_cellTexts;
 }
 
 // --- Periodic work -------------------------------------------------------------------------------
@@ -597,6 +612,7 @@ void CLevelOneFrame::OnTimer1s() {
 
 void CLevelOneFrame::OnSettingsChanged(int, const CString&) {
   LoadSettings();
+  RefreshCellTexts();
   ApplySideColors();
   FillDestinationCombo("");
   FillPriceCombo();

@@ -90,6 +90,10 @@ class CLevelOneFrame : public CBaseFrame {
   CSwRow& GetRow() { return m_row; }
   const l1::SHilite& GetHilite() const { return m_hilite; }
   const l1::SFormat& GetCellFormat() const { return m_format; }
+  // The quote line's texts as the next paint shows them: the cells that quotes reached since
+  // the last paint are formatted now, once, however many quotes came.
+  const l1::CellTexts& GetCellTexts();
+  void RefreshCellTexts() { m_dirtyCells = l1::kAllCells; }
   int GetPosition() const { return m_position; }
   bool GetBorrowFlag1() const { return m_borrowFlag1; }
   bool GetBorrowFlag2() const { return m_borrowFlag2; }
@@ -162,6 +166,8 @@ class CLevelOneFrame : public CBaseFrame {
   std::unique_ptr<CL1StatusDlgBar> m_statusBar;
   l1::SHilite m_hilite;
   l1::SFormat m_format;
+  l1::CellTexts m_cellTexts;
+  std::uint32_t m_dirtyCells = l1::kAllCells;
   int m_position = 0;
   CString m_account;
   CString m_positionSymbol;

@@ -209,6 +209,12 @@ CPositionItem* FindPosition(std::vector<CPositionItem>& positions, const CString
 
 void COrderServer::PublishOrder(const COrderUpdateItem& order, CServerSession* origin) {
   COrderUpdateMsg msg = OrderUpdateOf(order);
+  // The line the order windows show for the order's news.
+  const char* what = order.Status == OrderStatus::Filled     ? "Filled"
+                     : order.Status == OrderStatus::Canceled ? "Canceled"
+                                                             : "Accepted";
+  msg.LogMsg.Format("%s %c %d %s @ %.2f %s", what, order.Side, order.Qty, order.Sym.GetString(),
+                    order.LmtPrice, order.Dest.GetString());
   // The session that sent the order may be gone by now; the others still hear of it.
   Publish(msg, order.Station, HasSession(origin) ? origin : nullptr);
 }
@@ -354,6 +360,9 @@ void COrderServer::Fill(COrderUpdateItem& stored, CServerSession* origin) {
   CTradeUpdateMsg fill;
   static_cast<CTradeUpdateFields&>(fill) = *trade;
   fill.Instrument = trade->Instrument;
+  fill.SubType = 'N';
+  fill.LogMsg.Format("%s %d %s @ %.2f", stored.Side == 'B' ? "Bought" : "Sold", stored.Qty,
+                     stored.Sym.GetString(), price);
   const CString user = stored.Station;
   Publish(fill, user, HasSession(origin) ? origin : nullptr);
   m_trades.push_back(std::move(trade));

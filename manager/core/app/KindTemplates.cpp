@@ -11,6 +11,8 @@
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
+#include "manager/trading/ticket/LevelOneFrame.h"
+#include "manager/trading/ticket/LevelOneView.h"
 
 namespace {
 
@@ -38,7 +40,7 @@ const SKindTemplate kTemplates[] = {
     {366, 105, nullptr, nullptr},
     {526, 161, nullptr, nullptr},
     {382, 129, nullptr, nullptr},
-    {376, 101, nullptr, nullptr},
+    {376, 101, RUNTIME_CLASS(CLevelOneFrame), RUNTIME_CLASS(CLevelOneView)},
     {415, 138, nullptr, nullptr},
     {377, 124, nullptr, nullptr},
     {416, 102, RUNTIME_CLASS(CLevelTwoFrame), RUNTIME_CLASS(CLevelTwoView)},

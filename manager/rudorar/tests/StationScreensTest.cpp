@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 
+#include "guilib/CodeTables.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/app/ZevIdavView.h"
 #include "manager/core/cache/ItemInfo.h"
@@ -30,6 +31,9 @@
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
+#include "manager/trading/ticket/L1Bars.h"
+#include "manager/trading/ticket/LevelOneFrame.h"
+#include "manager/trading/ticket/LevelOneView.h"
 #include "msglib/admin/AcctMsgs.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/BookMsgs.h"
@@ -72,6 +76,11 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
       {CLevelTwoFrame::kTemplate,
        [] {
          CBaseFrame* frame = TheGlobal().OpenLevelTwoWindow();
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {CLevelOneFrame::kTemplate,
+       [] {
+         CBaseFrame* frame = TheGlobal().OpenLevelOneWindow({});
          return frame ? frame->GetSafeHwnd() : nullptr;
        }},
   };
@@ -467,6 +476,56 @@ TEST_F(StationScreens, TheLevelTwoWindowShowsItsBookByPriceLevel) {
   EXPECT_EQ(view.CellText(true, 1, CLevelTwoView::kColPrice), "187.43");
   EXPECT_FALSE(frame->GetLevelOneBar()->GetField(CL2LevelOneBar::kLastId).IsEmpty());
   Check(frame->GetSafeHwnd(), "level-two-book", "Level 2: IBM's book by price level");
+}
+
+TEST_F(StationScreens, TheLevelOneTicketShowsItsQuoteLineAndAFilledForm) {
+  m_global->Settings.General.Precision = 2;
+  m_global->Settings.LevelOne.ColorCtrls = true;
+  for (const char* name : {"DEMO1", "HEDGE7"}) {
+    auto acct = std::make_unique<CAcctItem>();
+    acct->Acct = name;
+    m_global->Cache.GetAccounts()[name] = std::move(acct);
+  }
+  CQuoteRplyMsg reply;
+  reply.Level = 1;
+  auto item = std::make_unique<CQuoteItem>();
+  item->Sym = "IBM";
+  item->MarketLetter = '*';
+  item->LastPrice = 187.42;
+  item->LastSize = 200;
+  item->BidPrice = 187.40;
+  item->AskPrice = 187.45;
+  item->BidSize = 900;
+  item->AskSize = 1200;
+  item->HighPrice = 188.00;
+  item->LowPrice = 184.95;
+  item->OpenPrice = 185.60;
+  item->ClosePrice = 185.10;
+  item->Volume = 3184500;
+  item->Presence[0] = CQuoteItem::kHasLast | CQuoteItem::kHasBid | CQuoteItem::kHasAsk |
+                      CQuoteItem::kHasOpen | CQuoteItem::kHasHigh | CQuoteItem::kHasLow |
+                      CQuoteItem::kHasClose;
+  reply.AddQuoteItem(std::move(item));
+  m_global->Cache.LoadQuoteList(&reply, nullptr);
+  MainFrame();
+  SWindowArgs args;
+  args.symbol = "IBM";
+  auto* frame = dynamic_cast<CLevelOneFrame*>(m_global->OpenLevelOneWindow(args));
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(CRect(30, 30, 30 + 700, 30 + 190));
+  CLevelOneView& view = *frame->GetView();
+  ASSERT_NE(frame->GetRow().quoteInfo, nullptr);
+  view.DestBox().AddString("ARCA");
+  view.DestBox().SelectString(-1, "ARCA");
+  view.AccountBox().SelectString(-1, "DEMO1");
+  frame->ChooseSide(OrvGuiOrderSideCodeToString('B'));
+  view.QuantityField().SetWindowText("500");
+  view.SetPriceText("187.40");
+  frame->SetAccountContext(true, "", "");
+  frame->GetStatusBar()->ShowMessage("Accepted B 500 IBM @ 187.40 ARCA", RGB(0, 0, 0));
+  frame->OnFastTimer2();
+  Check(frame->GetSafeHwnd(), "level-one-ticket", "Level-1 order ticket");
+  frame->DestroyWindow();
 }
 
 TEST_F(StationScreens, TheOrderRuleDialogsAreShownFilledAsATraderSeesThem) {

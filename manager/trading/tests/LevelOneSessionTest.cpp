@@ -1,0 +1,237 @@
+// The level-1 ticket end to end against the loopback order and quote servers: opened from the
+// main window's command, a symbol typed in, its quote line filled by the quote server, a limit
+// order sent from the form and acknowledged, its fill and the new position in the status bar; and
+// the form's checks in their order, each fault on its control.
+
+#include <cmath>
+#include <memory>
+
+#include "guilib/CodeTables.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/tests/FrameTestSupport.h"
+#include "manager/trading/ticket/L1Bars.h"
+#include "manager/trading/ticket/L1QuoteCells.h"
+#include "manager/trading/ticket/LevelOneFrame.h"
+#include "manager/trading/ticket/LevelOneView.h"
+#include "msglib/admin/LogMsgs.h"
+#include "msglib/orders/OrderMsg.h"
+#include "msglib/orders/OrderUpdateItem.h"
+#include "msglib/orders/TradeUpdateMsg.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/core/HeadlessScreen.h"
+
+namespace {
+
+constexpr UINT kCmdOpenLevelOne = 32892;
+
+class LevelOneSession : public LoggedInSession {
+ protected:
+  void LogInWithBook() {
+    LogIn([](COrderServer& server) {
+      server.SetBook(COrderServer::DemoBook());
+      server.SetFillAtOnce(false);
+    });
+    // The program's defaults: after a send the form is cleared but keeps its symbol.
+    m_global->Settings.LevelOne.AfterAction = 1;
+    m_global->Settings.LevelOne.ColorCtrls = true;
+  }
+  void TearDown() override {
+    if (m_frame && IsWindow(m_frameHwnd)) m_frame->DestroyWindow();
+    LoggedInSession::TearDown();
+  }
+  // The main window's command, as the trader picks it.
+  CLevelOneView& OpenTicket() {
+    MainFrame().SendMessage(WM_COMMAND, kCmdOpenLevelOne);
+    m_frame = dynamic_cast<CLevelOneFrame*>(m_global->FindFrameOfKind(CLevelOneFrame::kKind));
+    EXPECT_NE(m_frame, nullptr);
+    m_frameHwnd = m_frame->GetSafeHwnd();
+    EXPECT_NE(m_frame->GetView(), nullptr);
+    return *m_frame->GetView();
+  }
+  // Typed into the symbol box, then the box is left.
+  void TypeSymbol(CLevelOneView& view, const char* symbol) {
+    view.SetSymbolText(symbol);
+    m_frame->ApplySymbolIfChanged("");
+  }
+  void FillForm(CLevelOneView& view, char side, const char* qty, const char* price,
+                const char* acct, const char* dest) {
+    view.SideBox().SelectString(-1, OrvGuiOrderSideCodeToString(side));
+    view.QuantityField().SetWindowText(qty);
+    view.SetPriceText(price);
+    view.AccountBox().SetWindowText(acct);
+    if (*dest == 0 || view.DestBox().SelectString(-1, dest) < 0) view.DestBox().SetCurSel(-1);
+  }
+  void ClickSend(CLevelOneView& view) {
+    view.SendMessage(WM_COMMAND, MAKEWPARAM(CLevelOneView::kSendId, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(view.SendButton().GetSafeHwnd()));
+  }
+  const COrderUpdateItem* ServerOrder() const {
+    const auto& orders = m_orderServer->GetOrders();
+    return orders.empty() ? nullptr : orders.back().get();
+  }
+
+  HeadlessScreen m_screen;
+  CLevelOneFrame* m_frame = nullptr;
+  HWND m_frameHwnd = nullptr;
+};
+
+TEST_F(LevelOneSession, ALimitOrderIsAcknowledgedFilledAndMovesThePosition) {
+  LogInWithBook();
+  CLevelOneView& view = OpenTicket();
+  ASSERT_NE(m_frame, nullptr);
+  EXPECT_EQ(m_frame->GetSection(), "OrderEntry-0");
+  // The accounts and destinations of the login are offered.
+  EXPECT_GE(view.AccountBox().FindStringExact(-1, "DEMO1"), 0);
+  EXPECT_GE(view.DestBox().FindStringExact(-1, "ARCA"), 0);
+
+  TypeSymbol(view, "IBM");
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetRow().quoteInfo != nullptr; }));
+  const CQuoteInfo& quote = *m_frame->GetRow().quoteInfo;
+  EXPECT_EQ(quote.Sym, "IBM");
+  // The quote line as painted: the symbol and the last price in their cells.
+  const l1::SFormat& format = m_frame->GetCellFormat();
+  const CString last = l1::CellText(m_frame->GetRow(), l1::kColLast, format);
+  ASSERT_FALSE(last.IsEmpty());
+  CL1QuoteDlgBar* bar = m_frame->GetQuoteBar();
+  ASSERT_NE(bar, nullptr);
+  auto painted = m_screen.Screen(&bar->GetList());
+  EXPECT_TRUE(painted->FindText("IBM"));
+  EXPECT_TRUE(painted->FindText(last));
+  // The position of the account the ticket chose, before any order.
+  view.AccountBox().SetWindowText("DEMO1");
+  m_frame->SetAccountContext(true, "", "");
+  EXPECT_EQ(m_frame->GetPosition(), 500);
+  EXPECT_EQ(m_frame->GetStatusBar()->GetPositionText(), "Long 500");
+
+  // A pushed quote marks the line; the 250 ms tick repaints it once.
+  m_frame->OnFastTimer2();
+  m_quoteServer->PushQuote("IBM");
+  const double next = CQuoteServer::MakeQuote("IBM", 1).LastPrice;
+  ASSERT_TRUE(WaitFor([&] { return std::fabs(quote.LastPrice - next) < 1e-6; }));
+  EXPECT_TRUE(m_frame->IsRowDirty());
+  // The cells the quote reached were formatted again; the others kept their texts.
+  for (int column = 0; column < l1::kQuoteColumns; ++column) {
+    EXPECT_EQ(m_frame->GetCellTexts()[static_cast<std::size_t>(column)],
+              l1::CellText(m_frame->GetRow(), column, format))
+        << "column " << column;
+  }
+  Advance(250);
+  EXPECT_FALSE(m_frame->IsRowDirty());
+
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  FillForm(view, 'B', "100", "150.25", "DEMO1", "ARCA");
+  ClickSend(view);
+  EXPECT_TRUE(m_dialogs.Boxes().empty()) << m_dialogs.Boxes().front().text.Str();
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 1; }));
+  const COrderMsg& sent = m_orderServer->GetOrderMsgs().back();
+  EXPECT_EQ(sent.Sym, "IBM");
+  EXPECT_EQ(sent.Side, 'B');
+  EXPECT_EQ(sent.Qty, 100);
+  EXPECT_DOUBLE_EQ(sent.LmtPrice, 150.25);
+  EXPECT_EQ(sent.PriceType, static_cast<int>(PriceTypes::Lmt));
+  EXPECT_EQ(sent.Acct, "DEMO1");
+  EXPECT_EQ(sent.Dest, "ARCA");
+  // The after-send action cleared the side, quantity and price.
+  EXPECT_EQ(view.GetPriceText(), "");
+  EXPECT_EQ(view.SideBox().GetCurSel(), -1);
+
+  // The acknowledgement shows in the status bar.
+  CL1StatusDlgBar& status = *m_frame->GetStatusBar();
+  ASSERT_TRUE(WaitFor([&] { return status.GetMessageText().Find("Accepted") == 0; }));
+  EXPECT_EQ(status.GetMessageText(), "Accepted B 100 IBM @ 150.25 ARCA");
+
+  // The fill: its line in the buy colour, and the position of 600.
+  ASSERT_NE(ServerOrder(), nullptr);
+  ASSERT_TRUE(m_orderServer->FillOrder(ServerOrder()->RecordId));
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetPosition() == 600; }));
+  EXPECT_EQ(status.GetPositionText(), "Long 600");
+  EXPECT_EQ(status.GetPositionBack(), RGB(0, 0, 255));
+  // The trade's line came first, the filled order's after it.
+  ASSERT_TRUE(WaitFor([&] { return status.GetMessageText().Find("Filled") == 0; }));
+  EXPECT_EQ(status.GetMessageText(), "Filled B 100 IBM @ 150.25 ARCA");
+  EXPECT_EQ(status.GetMessageColor(), RGB(0, 0, 0));
+
+  // A new trade's line takes the colour of its side; a correction changes nothing.
+  CTradeUpdateMsg trade;
+  trade.Sym = "IBM";
+  trade.Side = 'S';
+  trade.SubType = 'N';
+  trade.LogMsg = "Sold 100 IBM @ 151.00";
+  m_frame->OnUpdateMsg(&trade, nullptr);
+  EXPECT_EQ(status.GetMessageText(), "Sold 100 IBM @ 151.00");
+  EXPECT_EQ(status.GetMessageColor(), RGB(255, 0, 0));
+  trade.SubType = 'C';
+  trade.LogMsg = "Corrected";
+  m_frame->OnUpdateMsg(&trade, nullptr);
+  EXPECT_EQ(status.GetMessageText(), "Sold 100 IBM @ 151.00");
+  // A log line shows only when it names the symbol as a word.
+  CLogMsg log;
+  log.LogMsg = "Order for IBMX routed";
+  m_frame->OnUpdateMsg(&log, nullptr);
+  EXPECT_EQ(status.GetMessageText(), "Sold 100 IBM @ 151.00");
+  log.LogMsg = "Order for IBM routed";
+  log.Flags = 1;
+  m_frame->OnUpdateMsg(&log, nullptr);
+  EXPECT_EQ(status.GetMessageText(), "Order for IBM routed");
+  EXPECT_EQ(status.GetMessageColor(), RGB(196, 98, 0));
+}
+
+TEST_F(LevelOneSession, TheFormsChecksStopAtTheFirstFaultInTheirOrder) {
+  LogInWithBook();
+  CLevelOneView& view = OpenTicket();
+  ASSERT_NE(m_frame, nullptr);
+  TypeSymbol(view, "IBM");
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetRow().quoteInfo != nullptr; }));
+  struct SCase {
+    const char* name;
+    char side;
+    const char* qty;
+    const char* symbol;
+    const char* price;
+    const char* acct;
+    const char* dest;
+    UINT fault;
+    CWnd* (*focus)(CLevelOneView&);
+  };
+  const SCase cases[] = {
+      {"no side before no quantity", 0, "0", "", "", "", "", 2892,
+       [](CLevelOneView& v) -> CWnd* { return &v.SideBox(); }},
+      {"no quantity before no symbol", 'B', "0", "", "", "", "", 2893,
+       [](CLevelOneView& v) -> CWnd* { return &v.QuantityField(); }},
+      {"no symbol", 'B', "100", "", "", "", "", 2664,
+       [](CLevelOneView& v) -> CWnd* { return &v.SymbolBox(); }},
+      {"an empty price without default prices", 'B', "100", "IBM", "", "DEMO1", "ARCA", 2903,
+       [](CLevelOneView& v) -> CWnd* { return &v.PriceBox().GetCombo(); }},
+      {"an opening-only price", 'B', "100", "IBM", "MOO", "DEMO1", "ARCA", 2902,
+       [](CLevelOneView& v) -> CWnd* { return &v.PriceBox().GetCombo(); }},
+      {"no account", 'S', "100", "IBM", "150", "", "ARCA", 2729,
+       [](CLevelOneView& v) -> CWnd* { return &v.AccountBox(); }},
+      {"an account of another station", 'S', "100", "IBM", "150", "OTHER", "ARCA", 2895,
+       [](CLevelOneView& v) -> CWnd* { return &v.AccountBox(); }},
+      {"no destination", 'S', "100", "IBM", "150", "DEMO1", "", 2896,
+       [](CLevelOneView& v) -> CWnd* { return &v.DestBox(); }},
+  };
+  const std::size_t orders = m_orderServer->GetOrderMsgs().size();
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    view.SetSymbolText(c.symbol);
+    if (c.side) {
+      FillForm(view, c.side, c.qty, c.price, c.acct, c.dest);
+    } else {
+      view.SideBox().SetCurSel(-1);
+      view.QuantityField().SetWindowText(c.qty);
+    }
+    const std::size_t boxes = m_dialogs.Boxes().size();
+    view.SubmitFormOrder();
+    EXPECT_EQ(view.GetLastFault(), c.fault);
+    ASSERT_EQ(m_dialogs.Boxes().size(), boxes + 1);
+    EXPECT_EQ(m_dialogs.Boxes().back().text, LoadResText(c.fault));
+    EXPECT_EQ(m_dialogs.Boxes().back().caption, LoadResText(2862));
+    CWnd* focus = CWnd::GetFocus();
+    CWnd* expected = c.focus(view);
+    EXPECT_TRUE(focus == expected || (focus && focus->GetParent() == expected));
+  }
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), orders) << "a refused form sends nothing";
+}
+
+}  // namespace

@@ -1,0 +1,272 @@
+// The level-1 ticket's rules without a window: the proposed quantity and side, the borrow reply,
+// the log lines it shows, the quote line's default widths, and the 26 quote cells with their
+// texts and colours.
+
+#include <gtest/gtest.h>
+
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/market/SwRow.h"
+#include "manager/trading/ticket/L1QuoteCells.h"
+#include "manager/trading/ticket/L1Rules.h"
+
+namespace {
+
+using namespace l1;
+
+SQuantityRule Rule(int open, int close, int inc, bool roundUp = false) {
+  SQuantityRule rule;
+  rule.qtyToOpen = open;
+  rule.qtyToClose = close;
+  rule.qtyToInc = inc;
+  // Half a position, up to the next round lot when the station rounds up.
+  rule.half = [roundUp](int position) {
+    const int half = std::abs(position) / 2;
+    return roundUp ? (half + 99) / 100 * 100 : half;
+  };
+  return rule;
+}
+
+TEST(LevelOneQuantity, TheProposedQuantityFollowsThePositionAndTheLots) {
+  struct SCase {
+    const char* name;
+    bool buy;
+    int position;
+    SQuantityRule rule;
+    SQuantitySources sources;
+    int expected;
+  };
+  const SCase cases[] = {
+      {"half of a long 300 on a sale", false, 300, Rule(100, 50, 0), {}, 150},
+      {"half rounded up to a lot", false, 300, Rule(100, 50, 0, true), {}, 200},
+      {"40 percent of 300", false, 300, Rule(100, 40, 0), {}, 120},
+      {"a fixed closing quantity", false, 300, Rule(100, -150, 0), {}, 150},
+      {"25 percent of 1000", false, 1000, Rule(100, 25, 0), {}, 250},
+      {"a short covered by a buy", true, -400, Rule(100, 50, 0), {}, 200},
+      {"flat opens with QtyToOpen", true, 0, Rule(300, 50, 0), {}, 300},
+      {"adding QtyToInc", true, 300, Rule(100, 50, 200), {}, 200},
+      {"adding up to the next multiple", true, 250, Rule(100, 50, -1), {}, 50},
+      {"the lot size wins", false, 300, Rule(100, 50, 0), {0, 75, 0, 0}, 75},
+      {"the round lot wins", false, 300, Rule(100, 50, 0), {0, 0, 10, 0}, 10},
+      {"the opener's quantity wins over the lots",
+       false,
+       300,
+       Rule(100, 50, 0),
+       {700, 75, 10, 0},
+       700},
+  };
+  for (const SCase& c : cases) {
+    EXPECT_EQ(DefaultQuantity(c.buy, c.position, c.rule, c.sources), c.expected) << c.name;
+  }
+}
+
+TEST(LevelOneQuantity, ThePositionRulePicksTheSide) {
+  // Short 250, adding: short sale of 50 to the next multiple 300.
+  SSideAndQuantity pick = PositionRule(-250, false, Rule(100, 50, -1));
+  EXPECT_EQ(pick.side, 'T');
+  EXPECT_EQ(pick.quantity, 50);
+  // Long 300: the next multiple is 400, not 300.
+  pick = PositionRule(300, false, Rule(100, 50, -1));
+  EXPECT_EQ(pick.side, 'B');
+  EXPECT_EQ(pick.quantity, 100);
+  SQuantityRule closing = Rule(100, 50, 0);
+  closing.qtyIsClose = true;
+  pick = PositionRule(300, false, closing);
+  EXPECT_EQ(pick.side, 'S');
+  EXPECT_EQ(pick.quantity, 150);
+  pick = PositionRule(0, true, Rule(200, 50, 0));
+  EXPECT_EQ(pick.side, 'B');
+  EXPECT_EQ(pick.quantity, 200);
+  pick = PositionRule(0, false, Rule(200, 50, 0));
+  EXPECT_EQ(pick.side, 'T');
+  // Without QtyToOpen the adding quantity stays empty.
+  EXPECT_EQ(PositionRule(300, false, Rule(0, 50, -1)).quantity, -1);
+}
+
+TEST(LevelOneContext, TheBorrowReplySetsItsTwoFlags) {
+  SBorrowFlags flags = ParseBorrowReply("ACCT1,ABC,Y,N", "ACCT1", "ABC");
+  EXPECT_TRUE(flags.easyToBorrow);
+  EXPECT_FALSE(flags.secondLocate);
+  flags = ParseBorrowReply("OTHER,ABC,Y,Y", "ACCT1", "ABC");
+  EXPECT_FALSE(flags.easyToBorrow);
+  EXPECT_TRUE(flags.secondLocate) << "the second flag does not test the account";
+  flags = ParseBorrowReply("ACCT1,ABC", "ACCT1", "ABC");
+  EXPECT_FALSE(flags.easyToBorrow);
+  EXPECT_FALSE(flags.secondLocate);
+}
+
+TEST(LevelOneContext, ALogLineNamesTheSymbolAsAWordOfItsOwn) {
+  EXPECT_TRUE(LogLineNamesSymbol("Order 12 AB filled", "AB"));
+  EXPECT_FALSE(LogLineNamesSymbol("Order 12 ABC filled", "AB"));
+  EXPECT_FALSE(LogLineNamesSymbol("AB filled", "AB"));
+  EXPECT_FALSE(LogLineNamesSymbol("Order 12 AB filled", ""));
+}
+
+TEST(LevelOneContext, SideCodesFallIntoTheirFamilies) {
+  for (char c : {'B', 'M', 'C'}) EXPECT_EQ(FamilyOf(c), SideFamily::Buy) << c;
+  for (char c : {'S', 'P'}) EXPECT_EQ(FamilyOf(c), SideFamily::Sell) << c;
+  for (char c : {'T', 'E'}) EXPECT_EQ(FamilyOf(c), SideFamily::Short) << c;
+  EXPECT_EQ(FamilyOf('?'), SideFamily::None);
+}
+
+TEST(LevelOneQuoteLine, NineColumnsShareTheListWidth) {
+  const auto widths = DefaultWidths(909, 2);
+  const int expected[] = {100, 104, 96, 99, 99, 104, 99, 99, 105};
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(widths[static_cast<std::size_t>(i)], expected[i]) << i;
+  for (int i = 9; i < kQuoteColumns; ++i) EXPECT_EQ(widths[static_cast<std::size_t>(i)], 0) << i;
+  EXPECT_EQ(widths[kFillerColumn], 70);
+}
+
+class LevelOneCells : public ::testing::Test {
+ protected:
+  LevelOneCells() {
+    quote.Sym = "IBM";
+    quote.LastPrice = 151.5;
+    quote.BidPrice = 151.45;
+    quote.AskPrice = 151.55;
+    quote.BidSize = 300;
+    quote.AskSize = 450;
+    quote.HighPrice = 152;
+    quote.LowPrice = 149.75;
+    quote.OpenPrice = 150;
+    quote.ClosePrice = 150;
+    quote.Volume = 1234567;
+    quote.LastSize = 200;
+    quote.NetChange = 1.5;
+    quote.LastTick = 'U';
+    quote.BidTick = 'D';
+    quote.AskTick = 'U';
+    quote.UpdateTime = CString("093005");
+    row.symbol = "IBM";
+    row.quoteInfo = &quote;
+    row.prevLastPrice = 151.25;
+    row.prevLastSize = 100;
+    row.texts[CSwRow::kTxtBandLow] = "136.35";
+    row.texts[CSwRow::kTxtBandHigh] = "166.65";
+    row.netChangeTick = 'U';
+    row.altChangeTick = 'U';
+  }
+  CQuoteInfo quote;
+  CSwRow row;
+  SFormat format;
+};
+
+TEST_F(LevelOneCells, EachColumnShowsItsValue) {
+  const char* expected[kQuoteColumns] = {
+      "IBM",    "151.50",    "1.50",   "151.45",     "151.55",     "3x450*", "152.00",
+      "149.75", "1,234,567", "1.00",   "150.00",     "2",          "",       "09:30:05",
+      "",       "",          "150.00", "2s  151.50", "1s  151.25", "0.10",   "1.50",
+      "1.00",   "136.35",    "166.65", "3",          "450*"};
+  format.sizeHundreds = true;
+  for (int column = 0; column < kQuoteColumns; ++column) {
+    EXPECT_EQ(CellText(row, column, format), expected[column]) << "column " << column;
+  }
+}
+
+TEST_F(LevelOneCells, TextsNeedARecordAndTheirMarketPermission) {
+  quote.ClosePrice = 0;
+  EXPECT_EQ(CellText(row, kColPercent, format), "0.00");
+  quote.AltLastPrice = 151.6;
+  EXPECT_EQ(CellText(row, kColLast, format), "151.60*");
+  format.showLastTick = true;
+  EXPECT_EQ(CellText(row, kColLast, format), "+ 151.60*");
+  // Book columns need the second permission, quote columns the first.
+  row.rowFlags2 = 0;
+  EXPECT_EQ(CellText(row, kColBid, format), "");
+  EXPECT_NE(CellText(row, kColHigh, format), "");
+  row.Set(CSwRow::kQuotesPermitted, false);
+  EXPECT_EQ(CellText(row, kColHigh, format), "");
+  EXPECT_EQ(CellText(row, kColSymbol, format), "IBM");
+  row.quoteInfo = nullptr;
+  EXPECT_EQ(CellText(row, kColSymbol, format), "");
+}
+
+TEST_F(LevelOneCells, ColoursFollowTheOverridesChangesAndTicks) {
+  struct SCase {
+    const char* name;
+    std::function<void(CSwRow&, SHilite&)> setup;
+    int column;
+    COLORREF text;
+    COLORREF back;
+  };
+  const SCase cases[] = {
+      {"plain white on black", [](CSwRow&, SHilite&) {}, kColBid, kDefaultText, RGB(0, 0, 0)},
+      {"a change up is green", [](CSwRow&, SHilite&) {}, kColNetChange, kUpText, RGB(0, 0, 0)},
+      {"a change down is red", [](CSwRow& r, SHilite&) { r.netChangeTick = 'D'; }, kColPercent,
+       kDownText, RGB(0, 0, 0)},
+      {"the alert colours everything",
+       [](CSwRow& r, SHilite& h) {
+         h.alerts = true;
+         r.alertCountdown = 5;
+       },
+       kColNetChange, kAlertText, kAlertBack},
+      {"a buy imbalance",
+       [](CSwRow& r, SHilite& h) {
+         h.buy = true;
+         r.SetRegImbalance(1);
+       },
+       kColLast, RGB(255, 255, 255), kBuyImbalanceBack},
+      {"the graphs ignore overrides",
+       [](CSwRow& r, SHilite& h) {
+         h.buy = true;
+         r.SetRegImbalance(1);
+       },
+       kColGraph, kDefaultText, RGB(0, 0, 0)},
+      {"a marked symbol turns yellow", [](CSwRow& r, SHilite&) { r.Set(kRowMarked, true); },
+       kColSymbol, RGB(255, 255, 0), RGB(0, 0, 0)},
+      {"cell style: bid down tick, bright",
+       [](CSwRow&, SHilite& h) {
+         h.hiliteType = 3;
+         h.bidAsk = true;
+       },
+       kColBid, RGB(255, 255, 255), RGB(255, 0, 0)},
+      {"cell style: finite last runs out",
+       [](CSwRow& r, SHilite& h) {
+         h.hiliteType = 3;
+         h.last = true;
+         h.finite = true;
+         r.hiliteLast = 0;
+       },
+       kColLast, kDefaultText, RGB(0, 0, 0)},
+      {"cell style: dark up tick on the last",
+       [](CSwRow& r, SHilite& h) {
+         h.hiliteType = 3;
+         h.last = true;
+         h.hilite = 1;
+         r.hiliteLast = 2;
+       },
+       kColLast, RGB(255, 255, 255), RGB(0, 64, 0)},
+      {"row style: new high on every column",
+       [](CSwRow& r, SHilite& h) {
+         h.hiliteType = 2;
+         h.hiLow = true;
+         r.hiliteHigh = 3;
+       },
+       kColVolume, kDefaultText, kNewHigh},
+      {"row style: by the change, text only",
+       [](CSwRow& r, SHilite& h) {
+         h.hiliteType = 2;
+         h.basedOn = 3;
+         h.hilite = 3;
+         r.netChangeTick = 'D';
+       },
+       kColAsk, kDownText, RGB(0, 0, 0)},
+      {"row style: no opening trade yet is yellow",
+       [this](CSwRow&, SHilite& h) {
+         h.hiliteType = 2;
+         h.basedOn = 2;
+         quote.OpenPrice = 0;
+       },
+       kColHigh, RGB(255, 255, 0), RGB(0, 0, 0)},
+  };
+  for (const SCase& c : cases) {
+    CSwRow r = row;
+    quote.OpenPrice = 150;
+    SHilite hilite;
+    c.setup(r, hilite);
+    const SCellColors colors = CellColors(r, c.column, hilite);
+    EXPECT_EQ(colors.text, c.text) << c.name;
+    EXPECT_EQ(colors.back, c.back) << c.name;
+  }
+}
+
+}  // namespace

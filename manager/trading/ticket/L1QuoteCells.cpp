@@ -1,0 +1,336 @@
+#include "manager/trading/ticket/L1QuoteCells.h"
+
+#include <algorithm>
+
+#include "guilib/NumberText.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/services/Formatting.h"
+#include "manager/market/SwRow.h"
+#include "msglib/core/QuoteMsg.h"
+#include "platform/base/Numbers.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
+
+namespace l1 {
+
+namespace {
+
+constexpr SColumnDef kColumns[kAllColumns] = {
+    {2619, nullptr, LVCFMT_LEFT},  {2834, nullptr, LVCFMT_RIGHT}, {2835, nullptr, LVCFMT_RIGHT},
+    {7333, nullptr, LVCFMT_RIGHT}, {7334, nullptr, LVCFMT_RIGHT}, {2609, nullptr, LVCFMT_CENTER},
+    {2838, nullptr, LVCFMT_RIGHT}, {2839, nullptr, LVCFMT_RIGHT}, {2840, nullptr, LVCFMT_RIGHT},
+    {2841, nullptr, LVCFMT_RIGHT}, {2842, nullptr, LVCFMT_RIGHT}, {2843, nullptr, LVCFMT_RIGHT},
+    {2623, nullptr, LVCFMT_LEFT},  {2741, nullptr, LVCFMT_RIGHT}, {2844, nullptr, LVCFMT_LEFT},
+    {2845, nullptr, LVCFMT_LEFT},  {2612, nullptr, LVCFMT_RIGHT}, {2846, nullptr, LVCFMT_RIGHT},
+    {2847, nullptr, LVCFMT_RIGHT}, {0, "Spread", LVCFMT_RIGHT},   {2849, nullptr, LVCFMT_RIGHT},
+    {2850, nullptr, LVCFMT_RIGHT}, {2851, nullptr, LVCFMT_RIGHT}, {2852, nullptr, LVCFMT_RIGHT},
+    {2853, nullptr, LVCFMT_RIGHT}, {2854, nullptr, LVCFMT_RIGHT}, {0, "", LVCFMT_LEFT},
+};
+
+// Columns that show the book (they need the second market permission).
+bool IsBookColumn(int column) {
+  switch (column) {
+    case kColBid:
+    case kColAsk:
+    case kColBidAskSize:
+    case kColSpread:
+    case kColLowerLimit:
+    case kColUpperLimit:
+    case kColBidSize:
+    case kColAskSize:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Prices in the station's precision, as every quote window shows them.
+CString Price(double value, const CQuoteInfo&, const SFormat& format) {
+  if (format.formatting) return format.formatting->FormatPriceEx(value, format.precision);
+  return FormatFixed(value, format.precision);
+}
+
+CString Change(double value, const SFormat& format) {
+  return QuoteToString(value, false, format.precision, 0, false, format.minPrecision);
+}
+
+CString Percent(double change, double base) {
+  return FormatFixed(base != 0 ? change * 100.0 / base : 0.0, 2);
+}
+
+CString Size(int size, const SFormat& format) {
+  return ConvertSize(std::max(0, size), format.sizeHundreds, false);
+}
+
+CString Volume(int volume, const SFormat& format) {
+  if (format.formatting) return format.formatting->FormatQuantity(std::max(0, volume));
+  return FormatVolume(static_cast<unsigned>(std::max(0, volume)), false, 0);
+}
+
+double DisplayedLast(const CQuoteInfo& record) {
+  return record.AltLastPrice > 0 ? record.AltLastPrice : record.LastPrice;
+}
+
+// The colours of a tick in the configured style.
+void TickStyle(char tick, int style, SCellColors& colors) {
+  if (tick != 'U' && tick != 'D') return;
+  const bool up = tick == 'U';
+  if (style == 1) {
+    colors.text = RGB(255, 255, 255);
+    colors.back = up ? RGB(0, 64, 0) : RGB(64, 0, 0);
+  } else if (style == 3) {
+    colors.text = up ? kUpText : kDownText;
+  } else {
+    colors.text = up ? RGB(0, 0, 0) : RGB(255, 255, 255);
+    colors.back = up ? RGB(0, 255, 0) : RGB(255, 0, 0);
+  }
+}
+
+// A new high or low as the style shows it.
+void ExtremeStyle(COLORREF color, int style, SCellColors& colors) {
+  if (style == 3) {
+    colors.text = color;
+  } else if (style == 1) {
+    colors.text = RGB(255, 255, 255);
+    colors.back = RGB(0, 0, 0);
+  } else {
+    colors.back = color;
+  }
+}
+
+bool Finite(const SHilite& hilite, int counter) { return !hilite.finite || counter > 0; }
+
+// Whole-row colouring: new highs and lows first, else the tick of the chosen base.
+void RowStyle(const CSwRow& row, const CQuoteInfo& record, const SHilite& hilite,
+              SCellColors& colors) {
+  if (hilite.hiLow && row.hiliteHigh > row.hiliteLow) {
+    ExtremeStyle(kNewHigh, hilite.hilite, colors);
+    return;
+  }
+  if (hilite.hiLow && row.hiliteLow > row.hiliteHigh) {
+    ExtremeStyle(kNewLow, hilite.hilite, colors);
+    return;
+  }
+  char tick = 0;
+  if (hilite.basedOn == 3) {
+    tick = row.netChangeTick;
+  } else if (hilite.basedOn == 22) {
+    tick = row.altChangeTick;
+  } else if (hilite.basedOn == 2) {
+    if (row.Is(kRowNoCellTicks) || record.OpenPrice != 0) {
+      if (Finite(hilite, row.hiliteLast)) tick = record.LastTick;
+    } else {
+      colors.text = RGB(255, 255, 0);
+      return;
+    }
+  }
+  TickStyle(tick, hilite.hilite, colors);
+}
+
+// Per-cell colouring.
+void CellStyle(const CSwRow& row, const CQuoteInfo& record, int column, const SHilite& hilite,
+               SCellColors& colors) {
+  if (row.Is(kRowNoCellTicks)) return;
+  switch (column) {
+    case kColSymbol:
+      if (hilite.symbol) TickStyle(row.netChangeTick, 3, colors);
+      break;
+    case kColLast:
+    case kColSizeLast:
+      if (hilite.last && Finite(hilite, row.hiliteLast)) {
+        TickStyle(record.LastTick, hilite.hilite, colors);
+      } else if (record.OpenPrice == 0) {
+        colors.text = RGB(255, 255, 0);
+      }
+      break;
+    case kColOwnSizePrice:
+      if (hilite.last && Finite(hilite, row.hiliteLast)) {
+        TickStyle(row.prevLastTick, hilite.hilite, colors);
+      }
+      break;
+    case kColBid:
+      if (hilite.bidAsk && Finite(hilite, row.hiliteBid)) {
+        TickStyle(record.BidTick, hilite.hilite, colors);
+      }
+      break;
+    case kColAsk:
+      if (hilite.bidAsk && Finite(hilite, row.hiliteAsk)) {
+        TickStyle(record.AskTick, hilite.hilite, colors);
+      }
+      break;
+    case kColHigh:
+      if (hilite.hiLow && row.hiliteHigh > 0) TickStyle('U', hilite.hilite, colors);
+      break;
+    case kColLow:
+      if (hilite.hiLow && row.hiliteLow > 0) TickStyle('D', hilite.hilite, colors);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+const SColumnDef& ColumnDef(int column) { return kColumns[std::clamp(column, 0, kAllColumns - 1)]; }
+
+std::array<int, kAllColumns> DefaultWidths(int listWidth, int edge) {
+  const int room = listWidth - 2 * edge;
+  const int w = room / 9;
+  const int r = room % 9;
+  std::array<int, kAllColumns> widths{};
+  const int shown[9] = {w, w + 4, w - 4, w - 1, w - 1, w + 4, w - 1, w - 1, w + r};
+  for (int i = 0; i < 9; ++i) widths[static_cast<std::size_t>(i)] = shown[i];
+  widths[kFillerColumn] = 70;
+  return widths;
+}
+
+CString CellText(const CSwRow& row, int column, const SFormat& format) {
+  const CQuoteInfo* quote = row.quoteInfo;
+  if (!quote || row.symbol.IsEmpty()) return CString();
+  if (column == kColSymbol) return row.symbol;
+  const bool permitted = IsBookColumn(column) ? (row.rowFlags2 & CSwRow::kQuotesPermitted2) != 0
+                                              : row.Is(CSwRow::kQuotesPermitted);
+  if (!permitted) return CString();
+  const CQuoteInfo& q = *quote;
+  switch (column) {
+    case kColLast: {
+      CString text = Price(DisplayedLast(q), q, format);
+      if (format.showLastTick && q.LastTick == 'D') text = "- " + text;
+      if (format.showLastTick && q.LastTick == 'U') text = "+ " + text;
+      if (q.AltLastPrice > 0) text += '*';
+      return text;
+    }
+    case kColNetChange:
+      return Change(q.NetChange, format);
+    case kColBid:
+      return Price(q.BidPrice, q, format);
+    case kColAsk:
+      return Price(q.AskPrice, q, format);
+    case kColBidAskSize: {
+      CString text = Size(q.BidSize, format);
+      text += 'x';
+      text += Size(q.AskSize, format);
+      return text;
+    }
+    case kColHigh:
+      return Price(q.HighPrice, q, format);
+    case kColLow:
+      return Price(q.LowPrice, q, format);
+    case kColOpen:
+      return Price(q.OpenPrice, q, format);
+    case kColClose:
+      return Price(q.ClosePrice, q, format);
+    case kColVolume:
+      return Volume(q.Volume, format);
+    case kColPercent:
+      return Percent(q.NetChange, q.ClosePrice);
+    case kColLastSize:
+      return Size(q.LastSize, format);
+    case kColUpdated:
+      return CFormatting::FormatTimeText(q.UpdateTime.Get());
+    case kColSizeLast:
+      return ConvertSizeWithS(std::max(0, q.LastSize)) + "  " + Price(q.LastPrice, q, format);
+    case kColOwnSizePrice:
+      return ConvertSizeWithS(std::max(0, row.prevLastSize)) + "  " +
+             Price(row.prevLastPrice, q, format);
+    case kColSpread:
+      if (format.formatting) {
+        return format.formatting->FormatPriceEx(q.AskPrice - q.BidPrice, format.precision);
+      }
+      return FormatFixed(q.AskPrice - q.BidPrice, format.precision);
+    case kColOpenChange:
+      return Change(q.LastPrice - q.OpenPrice, format);
+    case kColOpenPercent:
+      return Percent(q.LastPrice - q.OpenPrice, q.OpenPrice);
+    case kColLowerLimit:
+      return row.texts[CSwRow::kTxtBandLow];
+    case kColUpperLimit:
+      return row.texts[CSwRow::kTxtBandHigh];
+    case kColBidSize:
+      return Size(q.BidSize, format);
+    case kColAskSize:
+      return Size(q.AskSize, format);
+    default:
+      return CString();
+  }
+}
+
+std::uint32_t CellsOfQuote(BYTE presence, bool volume, bool sizes) {
+  const auto bit = [](int column) { return 1u << column; };
+  // The update time changes with every quote.
+  std::uint32_t cells = bit(kColUpdated);
+  if (presence & CQuoteMsg::kHasLast || presence & CQuoteMsg::kHasAltLast) {
+    cells |= bit(kColLast) | bit(kColNetChange) | bit(kColPercent) | bit(kColLastSize) |
+             bit(kColSizeLast) | bit(kColOwnSizePrice) | bit(kColOpenChange) | bit(kColOpenPercent);
+  }
+  if (presence & (CQuoteMsg::kHasBid | CQuoteMsg::kHasAsk) || sizes) {
+    cells |= bit(kColBid) | bit(kColAsk) | bit(kColBidAskSize) | bit(kColSpread) |
+             bit(kColBidSize) | bit(kColAskSize);
+  }
+  if (sizes) cells |= bit(kColLastSize) | bit(kColSizeLast);
+  if (presence & CQuoteMsg::kHasHigh) cells |= bit(kColHigh);
+  if (presence & CQuoteMsg::kHasLow) cells |= bit(kColLow);
+  if (presence & CQuoteMsg::kHasOpen) {
+    cells |= bit(kColOpen) | bit(kColOpenChange) | bit(kColOpenPercent);
+  }
+  if (volume) cells |= bit(kColVolume);
+  return cells;
+}
+
+void FormatCells(const CSwRow& row, const SFormat& format, std::uint32_t cells, CellTexts& texts) {
+  for (int column = 0; column < kQuoteColumns; ++column) {
+    if (cells & (1u << column))
+      texts[static_cast<std::size_t>(column)] = CellText(row, column, format);
+  }
+}
+
+SCellColors CellColors(const CSwRow& row, int column, const SHilite& hilite) {
+  SCellColors colors;
+  const CQuoteInfo* quote = row.quoteInfo;
+  if (!quote) return colors;
+  const CQuoteInfo& q = *quote;
+  const bool overridable = column != kColGraph && column != kColGraph2 && column != kFillerColumn;
+  if (overridable) {
+    const int imbalance = row.RegImbalance();
+    const int day = row.InfoImbalance();
+    bool overridden = true;
+    if (hilite.alerts && row.alertCountdown > 0) {
+      colors = {kAlertText, kAlertBack};
+    } else if (hilite.buy && imbalance == 1) {
+      colors = {RGB(255, 255, 255), kBuyImbalanceBack};
+    } else if (hilite.sell && imbalance == 2) {
+      colors = {RGB(255, 255, 255), kSellImbalanceBack};
+    } else if (hilite.opgInd && row.Indication() != 0 && q.OpenPrice == 0) {
+      colors = {RGB(0, 0, 0), kOpeningIndBack};
+    } else if (hilite.buyDay && day == 1) {
+      colors = {RGB(255, 255, 255), kBuyDayBack};
+    } else if (hilite.sellDay && day == 2) {
+      colors = {RGB(255, 255, 255), kSellDayBack};
+    } else {
+      overridden = false;
+    }
+    if (overridden) return colors;
+  }
+  if (column == kColSymbol && row.Is(kRowMarked)) {
+    // White becomes yellow: the blue part of the text colour turned over.
+    colors.text = colors.text ^ RGB(0, 0, 255);
+    return colors;
+  }
+  const bool changeColumn = column == kColNetChange || column == kColPercent ||
+                            column == kColOpenChange || column == kColOpenPercent;
+  if (changeColumn && hilite.hiliteType != 2) {
+    const char tick =
+        column == kColNetChange || column == kColPercent ? row.netChangeTick : row.altChangeTick;
+    if (tick == 'U') colors.text = kUpText;
+    if (tick == 'D') colors.text = kDownText;
+    return colors;
+  }
+  if (row.Is(kRowMarked) || column == kFillerColumn) return colors;
+  if (hilite.hiliteType == 2) {
+    RowStyle(row, q, hilite, colors);
+  } else if (hilite.hiliteType == 3) {
+    CellStyle(row, q, column, hilite, colors);
+  }
+  return colors;
+}
+
+}  // namespace l1

@@ -1,0 +1,80 @@
+#include "manager/trading/ticket/L1Rules.h"
+
+#include <cstdlib>
+
+namespace l1 {
+
+int ClosingQuantity(int position, const SQuantityRule& rule) {
+  const int size = std::abs(position);
+  if (rule.qtyToClose == 50) return rule.half ? rule.half(position) : size / 2;
+  if (rule.qtyToClose > 0) {
+    return static_cast<int>(static_cast<long long>(size) * rule.qtyToClose / 100);
+  }
+  return std::abs(rule.qtyToClose);
+}
+
+int OpeningQuantity(int position, const SQuantityRule& rule) {
+  if (rule.qtyToInc >= 0) return rule.qtyToInc;
+  if (rule.qtyToOpen <= 0) return 0;
+  const long long size = std::abs(static_cast<long long>(position));
+  const long long next = (size / rule.qtyToOpen + 1) * rule.qtyToOpen;
+  return static_cast<int>(next - size);
+}
+
+int DefaultQuantity(bool buy, int position, const SQuantityRule& rule,
+                    const SQuantitySources& sources) {
+  for (int value : {sources.opener, sources.lotSize, sources.roundLot, sources.perSymbol}) {
+    if (value > 0) return value;
+  }
+  if (position == 0) return rule.qtyToOpen;
+  const bool closing = (position < 0 && buy) || (position > 0 && !buy);
+  return closing ? ClosingQuantity(position, rule) : OpeningQuantity(position, rule);
+}
+
+SSideAndQuantity PositionRule(int position, bool flatBuys, const SQuantityRule& rule) {
+  if (position == 0) return {flatBuys ? 'B' : 'T', rule.qtyToOpen};
+  if (rule.qtyIsClose) return {position > 0 ? 'S' : 'B', ClosingQuantity(position, rule)};
+  return {position > 0 ? 'B' : 'T', rule.qtyToOpen > 0 ? OpeningQuantity(position, rule) : -1};
+}
+
+SBorrowFlags ParseBorrowReply(const CString& value, const CString& account, const CString& symbol) {
+  CString tokens[4];
+  int start = 0;
+  for (int i = 0; i < 4; ++i) {
+    const int comma = value.Find(',', start);
+    if (comma < 0) {
+      tokens[i] = value.Mid(start);
+      start = value.GetLength();
+    } else {
+      tokens[i] = value.Mid(start, comma - start);
+      start = comma + 1;
+    }
+  }
+  SBorrowFlags flags;
+  flags.easyToBorrow = tokens[0] == account && tokens[1] == symbol && tokens[2] == "Y";
+  flags.secondLocate = tokens[1] == symbol && tokens[3] == "Y";
+  return flags;
+}
+
+SideFamily FamilyOf(char side) {
+  switch (side) {
+    case 'B':
+    case 'M':
+    case 'C':
+      return SideFamily::Buy;
+    case 'S':
+    case 'P':
+      return SideFamily::Sell;
+    case 'T':
+    case 'E':
+      return SideFamily::Short;
+    default:
+      return SideFamily::None;
+  }
+}
+
+bool LogLineNamesSymbol(const CString& line, const CString& symbol) {
+  return !symbol.IsEmpty() && line.Find(" " + symbol + " ") >= 0;
+}
+
+}  // namespace l1

@@ -1,0 +1,63 @@
+#pragma once
+// The level-1 ticket's rules that need no window: the quantity it proposes from the position,
+// the side and quantity the position rule picks, the borrow reply's two flags and the test that
+// a log line speaks of the ticket's symbol.
+
+#include <functional>
+
+#include "platform/base/String.h"
+
+namespace l1 {
+
+struct SQuantityRule {
+  int qtyToOpen = 0;
+  int qtyToClose = 0;
+  int qtyToInc = 0;
+  bool qtyIsClose = false;
+  // Half of a position, to round lots when the station rounds up.
+  std::function<int(int position)> half;
+};
+
+// The closing part of the rule: half with 50, a percentage above 0, a fixed quantity at or below 0.
+int ClosingQuantity(int position, const SQuantityRule& rule);
+// The opening part: QtyToInc when not negative, else what brings the position to the next
+// multiple of QtyToOpen (0 when QtyToOpen is not above 0).
+int OpeningQuantity(int position, const SQuantityRule& rule);
+
+// The quantity proposed for an order of side `buy`. The first that is above 0 wins: the opener's
+// quantity, the lot size, the round lot, the per-symbol quantity; else the position rule (which
+// may give 0 or less).
+struct SQuantitySources {
+  int opener = 0;
+  int lotSize = 0;
+  int roundLot = 0;
+  int perSymbol = 0;
+};
+int DefaultQuantity(bool buy, int position, const SQuantityRule& rule,
+                    const SQuantitySources& sources);
+
+// The side and quantity the position rule picks: flat opens with QtyToOpen (buy when the flat
+// keyword asks for it, else short), with QtyIsClose a position is closed, else added to. The
+// quantity is -1 where the field stays empty.
+struct SSideAndQuantity {
+  char side = 0;  // 'B', 'S' or 'T'
+  int quantity = 0;
+};
+SSideAndQuantity PositionRule(int position, bool flatBuys, const SQuantityRule& rule);
+
+// The borrow reply "account,symbol,Y|N,Y|N": the first flag for the ticket's account and symbol,
+// the second for the symbol whatever the account.
+struct SBorrowFlags {
+  bool easyToBorrow = false;
+  bool secondLocate = false;
+};
+SBorrowFlags ParseBorrowReply(const CString& value, const CString& account, const CString& symbol);
+
+// The family of a side code: buys (B, M, C), sells (S, P) and short sales (T, E).
+enum class SideFamily { None, Buy, Sell, Short };
+SideFamily FamilyOf(char side);
+
+// A log line belongs to the symbol when the symbol stands in it as a word of its own.
+bool LogLineNamesSymbol(const CString& line, const CString& symbol);
+
+}  // namespace l1

@@ -1,0 +1,962 @@
+#include "manager/trading/ticket/LevelOneFrame.h"
+
+#include <cstdio>
+
+#include "guilib/CodeTables.h"
+#include "guilib/NumberText.h"
+#include "manager/admin/PropDestItemEx.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/PositionItemEx.h"
+#include "manager/core/cache/PositionStore.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/WindowArgs.h"
+#include "manager/core/session/Global.h"
+#include "manager/trading/ticket/L1Bars.h"
+#include "manager/trading/ticket/LevelOneView.h"
+#include "msglib/admin/AcctItem.h"
+#include "msglib/admin/LogMsgs.h"
+#include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/ConnectionMsgs.h"
+#include "msglib/marketdata/QuoteItem.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
+#include "msglib/marketdata/QuoteRqstMsg.h"
+#include "msglib/marketdata/RegistrationMsgs.h"
+#include "msglib/orders/OrderUpdateMsg.h"
+#include "msglib/orders/PositionMsgs.h"
+#include "msglib/orders/TradeUpdateMsg.h"
+#include "platform/profile/Profile.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/SysColors.h"
+#include "platform/ui/draw/GdiObjects.h"
+#include "platform/ui/frames/Document.h"
+#include "platform/ui/frames/MessageBox.h"
+
+namespace {
+
+constexpr char kTemplateSection[] = "OrderEntry-0";
+constexpr UINT kTextNoSymbol = 2664;
+constexpr UINT kTextTicketCaption = 2862;
+constexpr UINT kTextFlatBuys = 2821;
+
+char SignTick(double value) { return value > 0 ? 'U' : value < 0 ? 'D' : '?'; }
+
+l1::SideFamily FamilyOfText(const CString& sideText) {
+  return l1::FamilyOf(OrvGuiOrderSideStringToCode(sideText));
+}
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CLevelOneFrame, CBaseFrame)
+
+BEGIN_MESSAGE_MAP(CLevelOneFrame, CBaseFrame)
+ON_WM_CREATE()
+ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+CLevelOneFrame::CLevelOneFrame() : CBaseFrame(kKind) {
+  SetPeriodicFlags(kTimer1s);
+  CString section;
+  section.Format("OrderEntry-%d", HasGlobal() ? TheGlobal().GetInstanceNumber(kKind) : 0);
+  SetSection(section);
+  // The base has listed this window already.
+  m_firstOfKind = !HasGlobal() || TheGlobal().CountWindows(kKind) <= 1;
+  m_sideText = GetSysColor(COLOR_WINDOWTEXT);
+  m_sideBack = GetSysColor(COLOR_WINDOW);
+  LoadSettings();
+}
+
+CLevelOneFrame::~CLevelOneFrame() = default;
+
+CString CLevelOneFrame::LayoutFile() const {
+  return HasGlobal() ? TheGlobal().GetLayoutFileName() : CString(".\\$OrvLast.ini");
+}
+
+void CLevelOneFrame::LoadSettings() {
+  if (!HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  const auto& general = global.Settings.VurGeneral;
+  quantityRule.qtyToOpen = general.QtyToOpen;
+  quantityRule.qtyToClose = general.QtyToClose;
+  quantityRule.qtyToInc = general.QtyToInc;
+  quantityRule.qtyIsClose = general.QtyIsClose;
+  quantityRule.half = [&global](int position) {
+    return global.HalfQuantity(position, global.Settings.Misc.RoundUp);
+  };
+  priceDef = general.PriceDef;
+  priceAsNum = general.PriceAsNum;
+  buyStp = general.BuyStp;
+  sellStp = general.SellStp;
+  buyInc = general.BuyInc;
+  sellInc = general.SellInc;
+  buyPrice = general.BuyPrice;
+  sellPrice = general.SellPrice;
+  flatPrice = general.FlatPrice;
+  m_format.formatting = &global;
+  m_format.precision = global.Settings.General.Precision;
+  m_format.minPrecision = global.Settings.General.MinPrecision;
+  m_format.showLastTick = global.Settings.General.ShowLastTick;
+  m_format.sizeHundreds = global.Settings.General.SizeHundreds;
+  const CString file = LayoutFile();
+  const CString section = GetSection();
+  defAcct = GetProfileText(file, section, "DefAcct", "*");
+  defDest = GetProfileText(file, section, "DefDest", "*");
+  m_showQuote = GetPrivateProfileInt(section, "ShowQuote", 1, file) != 0;
+  m_showStatus = GetPrivateProfileInt(section, "ShowStatus", 1, file) != 0;
+  // The quote line's highlighting follows the stock watch's template.
+  const char* watch = "StockWatch-0";
+  m_hilite.hiliteType = GetPrivateProfileInt(watch, "HiliteType", 0, file);
+  m_hilite.hilite = GetPrivateProfileInt(watch, "Hilite", 0, file);
+  m_hilite.basedOn = GetPrivateProfileInt(watch, "BasedOn", 0, file);
+  m_hilite.duration = GetPrivateProfileInt(watch, "HiliteDuration", 0, file);
+  m_hilite.finite = GetPrivateProfileInt(watch, "FiniteHilite", 0, file) != 0;
+  m_hilite.symbol = GetPrivateProfileInt(watch, "HiliteSymbol", 0, file) != 0;
+  m_hilite.last = GetPrivateProfileInt(watch, "HiliteLast", 0, file) != 0;
+  m_hilite.bidAsk = GetPrivateProfileInt(watch, "HiliteBidAsk", 0, file) != 0;
+  m_hilite.hiLow = GetPrivateProfileInt(watch, "HiliteHiLow", 0, file) != 0;
+  m_hilite.alerts = GetPrivateProfileInt(watch, "HiliteAlerts", 0, file) != 0;
+}
+
+void CLevelOneFrame::WriteSettings(const CString& section) {
+  const CString file = LayoutFile();
+  WritePrivateProfileString(section, "DefAcct", defAcct, file);
+  WritePrivateProfileString(section, "DefDest", defDest, file);
+  if (GetSafeHwnd()) {
+    CRect r;
+    GetWindowRect(&r);
+    CString pos;
+    pos.Format("%d %d %d %d", r.left, r.top, r.right, r.bottom);
+    WritePrivateProfileString(section, "WindowPos", pos, file);
+  }
+  if (section.Find("-0") < 0) {
+    WritePrivateProfileString(section, "Symbol", m_row.symbol, file);
+  }
+}
+
+void CLevelOneFrame::SaveInstance(int number) {
+  CString section;
+  section.Format("OrderEntry-%d", number);
+  SetSection(section);
+  WriteSettings(section);
+  WriteSettings(kTemplateSection);
+}
+
+void CLevelOneFrame::SaveSettings() {
+  // A ticket the user closes leaves its settings as the defaults of the next one.
+  SetSection(kTemplateSection);
+  WriteSettings(kTemplateSection);
+}
+
+BOOL CLevelOneFrame::PreCreateWindow(CREATESTRUCT& cs) {
+  if (HasGlobal()) {
+    const CString pos = GetProfileText(LayoutFile(), GetSection(), "WindowPos", "");
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (std::sscanf(pos.GetString(), "%d %d %d %d", &left, &top, &right, &bottom) == 4 &&
+        right > left && bottom > top && right - left < 10000 && bottom - top < 10000) {
+      cs.cx = right - left;
+      cs.cy = bottom - top;
+      if (GetSection().Find("-0") < 0 || m_firstOfKind) {
+        cs.x = left;
+        cs.y = top;
+      }
+    }
+  }
+  return CBaseFrame::PreCreateWindow(cs);
+}
+
+int CLevelOneFrame::OnCreate(LPCREATESTRUCT cs) {
+  if (CBaseFrame::OnCreate(cs) == -1) return -1;
+  auto quote = std::make_unique<CL1QuoteDlgBar>(this);
+  if (!quote->Create(this, CL1QuoteDlgBar::kTemplate, CBRS_TOP, CL1QuoteDlgBar::kBarId)) return -1;
+  m_quoteBar = std::move(quote);
+  auto status = std::make_unique<CL1StatusDlgBar>(this);
+  if (!status->Create(this, CL1StatusDlgBar::kTemplate, CBRS_BOTTOM, CL1StatusDlgBar::kBarId)) {
+    return -1;
+  }
+  m_statusBar = std::move(status);
+  m_quoteBar->SetupColumns(false);
+  if (!m_showQuote) m_quoteBar->ShowWindow(SW_HIDE);
+  if (!m_showStatus) m_statusBar->ShowWindow(SW_HIDE);
+  m_statusBar->ShowPosition();
+  RecalcLayout();
+  return 0;
+}
+
+void CLevelOneFrame::OnClose() {
+  if (IsSavingInProgress()) return;
+  if (WillSaveOnClose()) SaveSettings();
+  RequestQuote(GetDisplaySymbol(), false);
+  CBaseFrame::OnClose();
+}
+
+CLevelOneView* CLevelOneFrame::GetView() const {
+  return dynamic_cast<CLevelOneView*>(GetActiveView());
+}
+
+CComboBox* CLevelOneFrame::AccountBox() const {
+  CLevelOneView* view = GetView();
+  return view ? &view->AccountBox() : nullptr;
+}
+CComboBox* CLevelOneFrame::DestBox() const {
+  CLevelOneView* view = GetView();
+  return view ? &view->DestBox() : nullptr;
+}
+CComboBox* CLevelOneFrame::SideBox() const {
+  CLevelOneView* view = GetView();
+  return view ? &view->SideBox() : nullptr;
+}
+
+// --- Start-up ------------------------------------------------------------------------------------
+
+void CLevelOneFrame::OnOpenArgs(const SWindowArgs& args) {
+  openerSymbol = args.symbol;
+  openerAccount = args.account;
+  if (args.linkGroup > 0) SetLinkGroup(args.linkGroup);
+}
+
+void CLevelOneFrame::OnFrameReady() {
+  FillAccountCombo();
+  FillDestinationCombo("");
+  FillPriceCombo();
+  ApplySideColors();
+  RegisterForUpdates(true);
+  UpdateTitle("");
+  if (m_quoteReplied) {
+    RequestQuote(GetDisplaySymbol(), true);
+    return;
+  }
+  CLevelOneView* view = GetView();
+  if (!openerSymbol.IsEmpty() && view) {
+    view->SetSymbolText(openerSymbol);
+    useOpenerTexts = true;
+    LoadSymbol("", false, true);
+  } else if (m_row.symbol.IsEmpty() && view && GetSection().Find("-0") < 0) {
+    const CString saved = GetProfileText(LayoutFile(), GetSection(), "Symbol", "").Left(255);
+    if (!saved.IsEmpty()) {
+      view->SetSymbolText(saved);
+      useOpenerTexts = true;
+      LoadSymbol("", false, false);
+    }
+  }
+}
+
+void CLevelOneFrame::RegisterForUpdates(bool on) {
+  if (!HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  CRegisterMsg reg;
+  reg.Registering = on;
+  for (MsgTypes type : {MsgTypes::LogMsg, MsgTypes::PositionMsg, MsgTypes::OrderUpdateMsg,
+                        MsgTypes::TradeUpdateMsg}) {
+    reg.AddMsgType(type);
+  }
+  for (const auto& [key, acct] : global.Cache.GetAccounts()) {
+    if (!key.IsEmpty()) reg.AddObject(key, false);
+  }
+  if (!reg.GetObjects().empty()) global.FrameHub.SendRegistration(&reg, this);
+  CRegisterMsg alerts;
+  alerts.Registering = on;
+  alerts.AddObject("-ALERT-", false);
+  alerts.AddMsgType(MsgTypes::Alert2Msg);
+  global.FrameHub.SendRegistration(&alerts, this);
+}
+
+// --- The symbol ----------------------------------------------------------------------------------
+
+CString CLevelOneFrame::GetDisplaySymbol() const {
+  if (!m_row.quoteInfo || !HasGlobal()) return CString();
+  return TheGlobal().JoinShareClass(m_row.quoteInfo->Sym, m_row.quoteInfo->ShareClass());
+}
+
+void CLevelOneFrame::LoadSymbol(const CString& symbolArg, bool force, bool broadcast) {
+  CLevelOneView* view = GetView();
+  CString symbol = symbolArg;
+  if (symbol.IsEmpty() && view) symbol = view->GetSymbolText();
+  symbol.Trim();
+  if (!force && m_row.symbol == symbol && GetDisplaySymbol() == symbol) return;
+  RequestQuote(GetDisplaySymbol(), false);
+  m_rowDirty = true;
+  m_row.Reset();
+  m_row.symbol = symbol;
+  m_dirtyCells = l1::kAllCells;
+  symbolChanged = true;
+  m_lastMessage.Empty();
+  if (m_statusBar) m_statusBar->Reset();
+  FillDestinationCombo(symbol);
+  if (force && view) view->ClearEntry(true);
+  m_position = 0;
+  m_quoteReplied = false;
+  RequestQuote(symbol, true);
+  if (broadcast && GetLinkGroup() > 0 && HasGlobal()) {
+    TheGlobal().FrameHub.BroadcastLinkSymbol(symbol, "", GetLinkGroup(), nullptr, this, false, 0,
+                                             0);
+  }
+  if (m_quoteBar) m_quoteBar->RepaintLine();
+}
+
+void CLevelOneFrame::ApplySymbolIfChanged(const CString& text) {
+  CLevelOneView* view = GetView();
+  CString symbol = text.IsEmpty() && view ? view->GetSymbolText() : text;
+  symbol.Trim();
+  if (symbol.IsEmpty() || symbol == m_row.symbol) return;
+  if (view) view->SetSymbolText(symbol);
+  LoadSymbol(symbol, false, true);
+}
+
+void CLevelOneFrame::RequestQuote(const CString& symbolArg, bool subscribe) {
+  CString symbol = symbolArg;
+  symbol.Trim();
+  if (symbol.IsEmpty() || !HasGlobal()) {
+    UpdateTitle("");
+    return;
+  }
+  CGlobal& global = TheGlobal();
+  CString root;
+  CString shareClass;
+  global.SplitShareClass(symbol, root, shareClass);
+  if (subscribe) m_row.symbol = symbol;
+  CQuoteRqstMsg request;
+  request.Level = 1;
+  request.Registering = subscribe;
+  request.SnapQuote = subscribe;
+  request.FundamentalData = 1;
+  request.AddSym(root, shareClass);
+  global.FrameHub.SendQuoteRequest(request, this, subscribe, subscribe);
+  if (!subscribe) {
+    m_row.quoteInfo = nullptr;
+    m_dirtyCells = l1::kAllCells;
+  }
+  UpdateTitle("");
+}
+
+void CLevelOneFrame::UpdateTitle(const CString& accountArg) {
+  if (!GetSafeHwnd()) return;
+  const CString symbol = GetDisplaySymbol();
+  const CString description = m_row.quoteInfo ? m_row.quoteInfo->Description() : CString();
+  CString account = accountArg;
+  if (account.IsEmpty() && AccountBox()) AccountBox()->GetWindowText(account);
+  CString accountPart;
+  if (HasGlobal() && TheGlobal().Settings.Misc.AcctInTitle && !account.IsEmpty()) {
+    accountPart = "-" + account;
+  }
+  CString title;
+  if (HasGlobal() && TheGlobal().Settings.General.SymOnLeft) {
+    title.Format("[%s%s] %s", symbol.GetString(), accountPart.GetString(), description.GetString());
+  } else {
+    title.Format("%s [%s%s]", description.GetString(), symbol.GetString(), accountPart.GetString());
+  }
+  title.Trim();
+  // A ticket without a symbol is named after its kind.
+  if (symbol.IsEmpty() && description.IsEmpty()) title = LoadResText(kTextTicketCaption);
+  if (GetLinkGroup() > 0) {
+    CString link;
+    link.Format(" - (%d)", GetLinkGroup());
+    title += link;
+  }
+  if (CDocument* doc = GetActiveDocument()) doc->SetTitle(title);
+  SetWindowText(title);
+}
+
+void CLevelOneFrame::ApplySymbolEntry() {
+  CLevelOneView* view = GetView();
+  if (!view) return;
+  CString text = view->GetSymbolText();
+  text.Trim();
+  if (text.IsEmpty()) {
+    XMessageBox(GetSafeHwnd(), LoadResText(kTextNoSymbol), LoadResText(kTextTicketCaption),
+                MB_ICONEXCLAMATION, nullptr);
+    view->SymbolBox().SetFocus();
+    return;
+  }
+  if (text == m_row.symbol && m_row.quoteInfo) {
+    view->SubmitFormOrder();
+    return;
+  }
+  submitOnQuote = true;
+  view->SetSymbolText(text);
+  LoadSymbol("", false, true);
+}
+
+bool CLevelOneFrame::IsValidSymbolEntry() {
+  CLevelOneView* view = GetView();
+  return view && m_row.quoteInfo && view->GetSymbolText().Trim() == m_row.symbol;
+}
+
+void CLevelOneFrame::OnLinkSymbol(const CString& symbol, const CString& second, int group, bool,
+                                  double, int) {
+  if (group != GetLinkGroup() || group <= 0) return;
+  const CString chosen = symbol.Find(".O") >= 0 ? second : symbol;
+  if (CLevelOneView* view = GetView()) view->SetSymbolText(chosen);
+  LoadSymbol("", false, false);
+}
+
+// --- Replies and pushed updates ------------------------------------------------------------------
+
+void CLevelOneFrame::OnReplyMsg(CBaseMsg* msg) {
+  if (!msg) return;
+  m_rowDirty = true;
+  switch (msg->MsgType) {
+    case MsgTypes::QuoteRplyMsg: {
+      ApplyQuoteReply(*static_cast<CQuoteRplyMsg*>(msg));
+      m_quoteReplied = true;
+      if (CLevelOneView* view = GetView()) view->SymbolBox().AddStringToHistory();
+      if (submitOnQuote) {
+        submitOnQuote = false;
+        SetAccountContext(false, "", "");
+        ApplyDefaults("", false, false);
+        if (CLevelOneView* view = GetView()) view->SubmitFormOrder();
+      }
+      break;
+    }
+    case MsgTypes::EtbInfoRplyMsg: {
+      CGeneralMsg reply(msg);
+      if (!reply.OrvDecode()) break;
+      const l1::SBorrowFlags flags = l1::ParseBorrowReply(reply.Value, m_account, m_positionSymbol);
+      m_borrowFlag1 = flags.easyToBorrow;
+      m_borrowFlag2 = flags.secondLocate;
+      ApplyTickSizes(m_row.symbol);
+      if (m_statusBar) {
+        m_statusBar->ShowEtb();
+        m_statusBar->ShowTpp();
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void CLevelOneFrame::ApplyQuoteReply(const CQuoteRplyMsg& reply) {
+  if (!HasGlobal() || reply.GetQuoteItems().empty()) return;
+  CGlobal& global = TheGlobal();
+  const CQuoteItem& item = *reply.GetQuoteItems().front();
+  CString root;
+  CString shareClass;
+  global.SplitShareClass(m_row.symbol, root, shareClass);
+  const char itemClass = item.MarketLetter ? item.MarketLetter : '*';
+  if (item.Sym != root || shareClass.GetLength() != 1 || shareClass[0] != itemClass) return;
+  bool first = false;
+  bool second = false;
+  const int code = item.MarketCode;
+  global.StationCfg.GetMarketPermission(&code, first, second);
+  m_row.Set(CSwRow::kQuotesPermitted, first);
+  m_row.rowFlags2 = static_cast<BYTE>(second ? (m_row.rowFlags2 | CSwRow::kQuotesPermitted2)
+                                             : (m_row.rowFlags2 & ~CSwRow::kQuotesPermitted2));
+  const CString key = global.JoinShareClass(item.Sym, itemClass);
+  m_row.symbol = global.JoinShareClass(item.Sym, shareClass[0] == '*' ? 0 : itemClass);
+  m_row.symbolKey = key;
+  CLevelOneView* view = GetView();
+  if (view) view->SetSymbolText(m_row.symbol);
+  m_row.quoteInfo = global.Cache.FindQuoteInfo(key);
+  if (m_row.quoteInfo) {
+    m_row.netChangeTick = SignTick(m_row.quoteInfo->NetChange);
+    m_row.altChangeTick = SignTick(m_row.quoteInfo->OpenChange);
+  }
+  RefreshCellTexts();
+  if (m_quoteBar) m_quoteBar->RepaintLine();
+  if (m_firstReply || global.Settings.LevelOne.SymAcctChg == 0) {
+    SelectDefaults();
+  } else {
+    SetAccountContext(true, "", "");
+  }
+  m_firstReply = false;
+  UpdateTitle("");
+  ApplyTickSizes(m_row.symbol);
+  ApplyRoundLot(m_row.symbol);
+}
+
+void CLevelOneFrame::OnUpdateMsg(CBaseMsg* msg, void* context) {
+  if (!msg) return;
+  m_rowDirty = true;
+  const CQuoteInfo* record = m_row.quoteInfo;
+  switch (msg->MsgType) {
+    case MsgTypes::QuoteMsg:
+      ApplyQuoteUpdate(*static_cast<CQuoteMsg*>(msg));
+      break;
+    case MsgTypes::OrderUpdateMsg: {
+      auto* update = static_cast<COrderUpdateMsg*>(msg);
+      if (record && record->Sym == update->Sym && !update->LogMsg.IsEmpty() &&
+          update->SubType != 'C') {
+        ShowLine(update->LogMsg, RGB(0, 0, 0));
+      }
+      break;
+    }
+    case MsgTypes::TradeUpdateMsg: {
+      auto* update = static_cast<CTradeUpdateMsg*>(msg);
+      if (!record || record->Sym != update->Sym || update->LogMsg.IsEmpty() ||
+          update->SubType == 'C') {
+        break;
+      }
+      COLORREF color = RGB(0, 0, 0);
+      if (update->SubType == 'N') {
+        switch (update->Side) {
+          case 'B':
+          case 'M':
+            color = RGB(0, 0, 255);
+            break;
+          case 'P':
+          case 'S':
+            color = RGB(255, 0, 0);
+            break;
+          case 'E':
+          case 'T':
+            color = RGB(128, 0, 128);
+            break;
+          default:
+            break;
+        }
+      }
+      ShowLine(update->LogMsg, color);
+      break;
+    }
+    case MsgTypes::LogMsg: {
+      CLogMsg log(msg);
+      auto* typed = dynamic_cast<CLogMsg*>(msg);
+      if (!typed && !log.OrvDecode()) break;
+      const CLogMsg& line = typed ? *typed : log;
+      if (!record || record->Sym.IsEmpty() || line.SubType == 'C' ||
+          !l1::LogLineNamesSymbol(line.LogMsg, record->Sym)) {
+        break;
+      }
+      ShowLine(line.LogMsg, (line.Flags & 0x1) ? RGB(196, 98, 0) : RGB(0, 0, 0));
+      break;
+    }
+    case MsgTypes::PositionMsg:
+      UpdatePosition(*static_cast<CPositionMsg*>(msg));
+      break;
+    default:
+      break;
+  }
+  (void)context;
+}
+
+void CLevelOneFrame::ShowLine(const CString& text, COLORREF color) {
+  m_lastMessage = text;
+  if (m_statusBar) m_statusBar->ShowMessage(text, color);
+}
+
+void CLevelOneFrame::UpdatePosition(const CPositionMsg& msg) {
+  if (msg.Sym != m_positionSymbol || msg.Acct != m_account || !m_row.quoteInfo ||
+      m_row.quoteInfo->Sym != msg.Sym) {
+    return;
+  }
+  const int position = msg.SharesBot - msg.SharesSld + msg.OpeningPosition;
+  if (position == m_position) return;
+  m_position = position;
+  if (HasGlobal() && TheGlobal().Settings.LevelOne.PosChg == 0) ApplyPositionRule(true);
+  if (m_statusBar) m_statusBar->ShowPosition();
+}
+
+void CLevelOneFrame::ApplyQuoteUpdate(const CQuoteMsg& quote) {
+  if (!HasGlobal() || !m_row.quoteInfo) return;
+  CGlobal& global = TheGlobal();
+  if (quote.MarketCode != 127 && !global.HasMarketPermission(quote.MarketCode)) return;
+  const CQuoteInfo& record = *m_row.quoteInfo;
+  const char letter = quote.MarketLetter ? quote.MarketLetter : '*';
+  const char recordLetter = record.MarketLetter ? record.MarketLetter : '*';
+  if (record.Sym != quote.Sym || letter != recordLetter) return;
+  const BYTE presence = quote.Presence[0];
+  const bool eligible = m_hilite.hiliteType != 1 && m_hilite.finite;
+  const int duration = m_hilite.duration;
+  const bool trade = (presence & CQuoteMsg::kHasLast) ||
+                     (global.Settings.General.PrePostTrades && (presence & CQuoteMsg::kHasAltLast));
+  if (trade) {
+    m_row.PullPrevLastPrice();
+    m_row.PullPrevLastSize();
+    m_row.PullPrevLastTick();
+    m_row.PushLastTickColor(quote.LastTick);
+    if (eligible) m_row.hiliteLast = duration;
+    m_row.netChangeTick = SignTick(record.NetChange);
+  } else if (quote.LastSize >= 0) {
+    m_row.PushLastTickColor(quote.LastTick);
+    if (eligible) m_row.hiliteLast = duration;
+  }
+  if ((presence & CQuoteMsg::kHasBid) || quote.BidSize >= 0) {
+    m_row.PushBidTickColor(record.BidTick);
+    if (eligible) m_row.hiliteBid = duration;
+  }
+  if ((presence & CQuoteMsg::kHasAsk) || quote.AskSize >= 0) {
+    m_row.PushAskTickColor(record.AskTick);
+    if (eligible) m_row.hiliteAsk = duration;
+  }
+  if (eligible && (presence & CQuoteMsg::kHasHigh)) m_row.hiliteHigh = std::max(duration, 5);
+  if (eligible && (presence & CQuoteMsg::kHasLow)) m_row.hiliteLow = std::max(duration, 5);
+  if ((presence & CQuoteMsg::kHasOpen) || trade) m_row.altChangeTick = SignTick(record.OpenChange);
+  m_dirtyCells |= l1::CellsOfQuote(presence, quote.Volume >= 0,
+                                   quote.BidSize >= 0 || quote.AskSize >= 0 || quote.LastSize >= 0);
+  if (updatePrice && priceAsNum) ApplyDefaultPrice("");
+  m_rowDirty = true;
+}
+
+const l1::CellTexts& CLevelOneFrame::GetCellTexts() {
+  if (m_dirtyCells) {
+    l1::FormatCells(m_row, m_format, m_dirtyCells, m_cellTexts);
+    m_dirtyCells = 0;
+  }
+  return m_cellTexts;
+}
+
+// --- Periodic work -------------------------------------------------------------------------------
+
+void CLevelOneFrame::OnFastTimer2() {
+  if (!m_rowDirty || !m_quoteBar || !m_quoteBar->IsWindowVisible()) return;
+  m_rowDirty = false;
+  m_quoteBar->RepaintLine();
+}
+
+void CLevelOneFrame::OnTimer1s() {
+  if (m_quoteBar && m_quoteBar->CountDown()) m_rowDirty = true;
+}
+
+// --- Events --------------------------------------------------------------------------------------
+
+void CLevelOneFrame::OnSettingsChanged(int, const CString&) {
+  LoadSettings();
+  RefreshCellTexts();
+  ApplySideColors();
+  FillDestinationCombo("");
+  FillPriceCombo();
+  const CString symbol = GetDisplaySymbol();
+  RequestQuote(symbol, false);
+  m_position = 0;
+  RequestQuote(symbol, true);
+}
+
+void CLevelOneFrame::OnDestinationsChanged() {
+  FillDestinationCombo("");
+  SelectDefaults();
+}
+
+void CLevelOneFrame::OnAccountsLoaded() { FillAccountCombo(); }
+
+void CLevelOneFrame::OnStartupComplete() {
+  FillAccountCombo();
+  SetAccountContext(true, "", "");
+}
+
+void CLevelOneFrame::OnAccountsReset() {
+  m_row.itemInfo = nullptr;
+  m_row.positionItem = nullptr;
+}
+
+// --- Account context and defaults ----------------------------------------------------------------
+
+void CLevelOneFrame::SetAccountContext(bool chosen, CString symbol, CString account) {
+  CLevelOneView* view = GetView();
+  if (symbol.IsEmpty() && view) symbol = view->GetSymbolText();
+  if (account.IsEmpty() && AccountBox()) AccountBox()->GetWindowText(account);
+  symbol.Trim();
+  account.Trim();
+  m_accountChosen = chosen;
+  UpdateTitle(account);
+  if (HasGlobal()) {
+    CString root;
+    CString shareClass;
+    TheGlobal().SplitShareClass(symbol, root, shareClass);
+    m_positionSymbol = root;
+  } else {
+    m_positionSymbol = symbol;
+  }
+  m_account = account;
+  m_position = 0;
+  if (HasGlobal()) {
+    const char instrument = m_row.quoteInfo ? m_row.quoteInfo->Instrument : 0;
+    if (const CPositionItemEx* item = TheGlobal().Cache.Positions().FindPositionItem(
+            m_positionSymbol, account, instrument ? instrument : 'E')) {
+      m_position = item->Position;
+    }
+  }
+  if (m_statusBar) m_statusBar->ShowPosition();
+  if (useOpenerTexts) {
+    if (!openerSide.IsEmpty() && SideBox()) {
+      SideBox()->SelectString(-1, openerSide);
+      ApplySideColors();
+      ApplyDefaults(openerSide, false, true);
+    } else {
+      ApplyPositionRule(false);
+    }
+  } else if (m_accountChosen && quantityPending) {
+    ApplyPositionRule(false);
+  }
+  m_accountChosen = true;
+  quantityPending = false;
+  RequestBorrowInfo();
+}
+
+void CLevelOneFrame::RequestBorrowInfo() {
+  m_borrowFlag1 = false;
+  if (m_statusBar) m_statusBar->ShowEtb();
+  if (!HasGlobal() || m_account.IsEmpty() || m_account == "*" || m_positionSymbol.IsEmpty()) return;
+  CGlobal& global = TheGlobal();
+  if (!global.HasMainConnection()) return;
+  CGeneralMsg request;
+  request.MsgType = MsgTypes::EtbInfoRqstMsg;
+  request.Object = m_account;
+  request.Value = m_account + "," + m_positionSymbol;
+  request.SourceThreadId = GetWireId();
+  global.SendToServer(request);
+}
+
+CString CLevelOneFrame::GetDefaultDest(const CString& symbol) const {
+  if (useOpenerTexts && !openerDest.IsEmpty()) return openerDest;
+  if (!HasGlobal()) return defDest;
+  CGlobal& global = TheGlobal();
+  const CString own = global.GetSymbolDest(symbol);
+  if (!own.IsEmpty()) return own;
+  if (defDest == "*") return global.GetListExchDest(m_row.quoteInfo, 'E');
+  return defDest;
+}
+
+CString CLevelOneFrame::GetDefaultAccount(const CString& symbol, const CString& dest) {
+  if (symbol.IsEmpty()) return CString();
+  if (useOpenerTexts && !openerAccount.IsEmpty()) return openerAccount;
+  if (!HasGlobal()) return defAcct == "*" ? CString() : defAcct;
+  CGlobal& global = TheGlobal();
+  const CString own = global.GetQuoteRecordText(symbol);
+  if (!own.IsEmpty()) return own;
+  const int byPosition = global.Settings.VurGeneral.AcctByPos;
+  if (byPosition == 0 || byPosition == 1) {
+    CString root;
+    CString shareClass;
+    global.SplitShareClass(symbol, root, shareClass);
+    const CString found = byPosition == 0
+                              ? global.Cache.Positions().FindMostTradedAccount(root)
+                              : global.Cache.Positions().FindLargestPositionAccount(root);
+    if (!found.IsEmpty()) return found;
+  }
+  if (defAcct == "*") {
+    const CString text = global.GetDestInfoText(dest, 'E');
+    if (!text.IsEmpty() && text != "*" && text != " ") return text;
+    // Without any default the first account of the station is proposed.
+    CComboBox* box = AccountBox();
+    if (box && box->GetCount() > 0) {
+      CString first;
+      box->GetLBText(0, first);
+      return first;
+    }
+    return CString();
+  }
+  return defAcct;
+}
+
+void CLevelOneFrame::SelectDefaults() {
+  if (!symbolChanged) return;
+  CLevelOneView* view = GetView();
+  if (!view) return;
+  CString symbol = view->GetSymbolText();
+  symbol.Trim();
+  const CString dest = GetDefaultDest(symbol);
+  CComboBox& destBox = view->DestBox();
+  if (destBox.SelectString(-1, dest) < 0 || dest.IsEmpty()) destBox.SetCurSel(-1);
+  CString chosenDest;
+  destBox.GetWindowText(chosenDest);
+  const CString account = GetDefaultAccount(symbol, chosenDest);
+  CComboBox& accountBox = view->AccountBox();
+  if (accountBox.SelectString(-1, account) < 0) accountBox.SetWindowText(account);
+  SetAccountContext(true, "", "");
+  if (!useOpenerTexts && !submitOnQuote) ApplyDefaults("", false, false);
+  useOpenerTexts = false;
+}
+
+int CLevelOneFrame::GetDefaultQuantity(const CString& sideText, const CString& symbol,
+                                       bool useOpenerQuantity) {
+  l1::SQuantitySources sources;
+  if (useOpenerQuantity) sources.opener = openerQuantity;
+  if (HasGlobal()) {
+    CGlobal& global = TheGlobal();
+    sources.lotSize = global.GetSymbolLotSize(symbol);
+    sources.roundLot = global.GetSymbolRoundLot(symbol);
+  }
+  return l1::DefaultQuantity(FamilyOfText(sideText) == l1::SideFamily::Buy, m_position,
+                             quantityRule, sources);
+}
+
+void CLevelOneFrame::ApplyDefaults(CString sideText, bool skipQuantity, bool useOpenerQuantity) {
+  if (!symbolChanged) return;
+  CLevelOneView* view = GetView();
+  if (!view) return;
+  if (sideText.IsEmpty()) view->SideBox().GetWindowText(sideText);
+  if (!skipQuantity) {
+    SetFormQuantity(GetDefaultQuantity(sideText, view->GetSymbolText(), useOpenerQuantity));
+  }
+  ApplyDefaultPrice(sideText);
+}
+
+void CLevelOneFrame::ApplyDefaultPrice(const CString& sideTextArg) {
+  if (!symbolChanged || !priceDef) return;
+  CLevelOneView* view = GetView();
+  if (!view) return;
+  CString sideText = sideTextArg;
+  if (sideText.IsEmpty()) view->SideBox().GetWindowText(sideText);
+  const bool buy = FamilyOfText(sideText) == l1::SideFamily::Buy;
+  const bool quoted = m_row.quoteInfo && GetQuoteRefPrice(m_row.quoteInfo) != 0;
+  CString keyword;
+  double offset = 0;
+  if (quoted) {
+    keyword = buy ? buyPrice : sellPrice;
+    offset = buy ? buyInc : sellInc;
+  } else if (HasGlobal()) {
+    const auto& general = TheGlobal().Settings.VurGeneral;
+    keyword = buy ? general.BuyPricePre : general.SellPricePre;
+    offset = buy ? general.BuyIncPre : general.SellIncPre;
+  }
+  CString text = PriceAndIncToStr(keyword, offset);
+  if (useOpenerTexts && !openerPrice.IsEmpty()) text = openerPrice;
+  if (priceAsNum && HasGlobal() && !text.IsEmpty() && !CFormatting::IsNumericPriceText(text)) {
+    const double value = TheGlobal().ParsePriceText(text, m_row.quoteInfo, nullptr);
+    if (value > 0) text = DoubleToDisplayString(value);
+  }
+  view->SetPriceText(text);
+}
+
+void CLevelOneFrame::ApplyPositionRule(bool selectSide) {
+  if (!symbolChanged) return;
+  CLevelOneView* view = GetView();
+  if (!view) return;
+  const bool flatBuys = flatPrice == LoadResText(kTextFlatBuys);
+  const l1::SSideAndQuantity pick = l1::PositionRule(m_position, flatBuys, quantityRule);
+  int quantity = pick.quantity;
+  if (HasGlobal()) {
+    CGlobal& global = TheGlobal();
+    const CString symbol = view->GetSymbolText();
+    if (const int lot = global.GetSymbolRoundLot(symbol); lot > 0) quantity = lot;
+    if (const int lot = global.GetSymbolLotSize(symbol); lot > 0) quantity = lot;
+  }
+  if (quantity >= 0) {
+    SetFormQuantity(quantity);
+  } else {
+    view->QuantityField().SetWindowText("");
+  }
+  const CString side = OrvGuiOrderSideCodeToString(pick.side);
+  if (selectSide) ChooseSide(side);
+  ApplyDefaultPrice(side);
+}
+
+// --- The form's lists and colours ----------------------------------------------------------------
+
+void CLevelOneFrame::FillAccountCombo() {
+  CComboBox* box = AccountBox();
+  if (!box || !HasGlobal()) return;
+  CString text;
+  box->GetWindowText(text);
+  box->ResetContent();
+  for (const auto& [key, acct] : TheGlobal().Cache.GetAccounts()) {
+    if (!key.IsEmpty()) box->AddString(key);
+  }
+  if (box->SelectString(-1, text) < 0) box->SetWindowText(text);
+}
+
+void CLevelOneFrame::FillDestinationCombo(const CString&) {
+  CComboBox* box = DestBox();
+  if (!box || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  CString text;
+  box->GetWindowText(text);
+  box->ResetContent();
+  for (const auto& info : global.GetDestInfoList()) {
+    if (!info || info->Instrument != 'E' || info->Dest == "*" || info->Type == 'A' ||
+        !info->Enabled) {
+      continue;
+    }
+    box->AddString(info->Dest);
+  }
+  if ((global.StationCfg.Features2 & 0x1u) != 0) {
+    global.FillBracketedNameCombo(box, 'E');
+  }
+  if ((global.StationCfg.Features & 0x20000u) != 0) box->AddString("SWIPE");
+  if (text.IsEmpty() || box->SelectString(-1, text) < 0) box->SetCurSel(-1);
+}
+
+void CLevelOneFrame::FillPriceCombo() {
+  CLevelOneView* view = GetView();
+  if (!view) return;
+  CString text = view->GetPriceText();
+  view->PriceBox().GetCombo().Fill(false, true);
+  view->SetPriceText(text);
+}
+
+void CLevelOneFrame::ApplySideColors() {
+  CLevelOneView* view = GetView();
+  CString side;
+  if (view && HasGlobal() && TheGlobal().Settings.LevelOne.ColorCtrls) {
+    view->SideBox().GetWindowText(side);
+  }
+  COLORREF button = GetSysColor(COLOR_BTNFACE);
+  const l1::SideFamily family = side.IsEmpty() ? l1::SideFamily::None : FamilyOfText(side);
+  if (family == l1::SideFamily::Buy) {
+    m_sideBack = button = RGB(0, 0, 255);
+    m_sideText = RGB(255, 255, 255);
+  } else if (family == l1::SideFamily::Sell) {
+    m_sideBack = button = RGB(255, 0, 0);
+    m_sideText = RGB(255, 255, 255);
+  } else if (family == l1::SideFamily::Short) {
+    m_sideBack = button = RGB(192, 0, 192);
+    m_sideText = RGB(255, 255, 255);
+  } else {
+    m_sideBack = GetSysColor(COLOR_WINDOW);
+    m_sideText = GetSysColor(COLOR_WINDOWTEXT);
+  }
+  if (!m_sideBrush) m_sideBrush = std::make_unique<CBrush>();
+  m_sideBrush->DeleteObject();
+  m_sideBrush->CreateSolidBrush(m_sideBack);
+  if (!view) return;
+  view->SideBox().Invalidate();
+  COrvButton& send = view->SendButton();
+  send.m_faceColor = button;
+  send.m_textColor = button == GetSysColor(COLOR_BTNFACE) ? GetSysColor(COLOR_BTNTEXT) : m_sideText;
+  send.Invalidate();
+}
+
+HBRUSH CLevelOneFrame::GetSideBrush() const {
+  return m_sideBrush ? static_cast<HBRUSH>(*m_sideBrush) : nullptr;
+}
+
+void CLevelOneFrame::ApplyTickSizes(const CString& symbol) {
+  CLevelOneView* view = GetView();
+  if (!view || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  const auto& general = global.Settings.VurGeneral;
+  CPriceEdit& edit = view->PriceBox().GetCombo().GetEdit();
+  const double tick = global.GetTickSize(symbol, general.PriceInc);
+  edit.SetMinPrice(tick);
+  edit.SetIncAmt(m_borrowFlag2 ? 0.05 : tick);
+  edit.SetIncAmtLR(global.GetTickSize(symbol, general.PriceIncLR));
+  edit.SetShiftIncAmt(global.GetTickSize(symbol, general.PriceIncShift));
+  edit.SetShiftIncAmtLR(global.GetTickSize(symbol, general.PriceIncLRShift));
+}
+
+void CLevelOneFrame::ApplyRoundLot(const CString& symbol) {
+  CLevelOneView* view = GetView();
+  if (!view || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  const int lot = global.GetSymbolRoundLot(symbol);
+  CQtyEdit& field = view->QuantityField();
+  if (lot > 0) {
+    field.SetIncAmt(lot);
+    field.SetMinMax(lot, 2147483647);
+  } else {
+    field.SetIncAmt(global.Settings.VurGeneral.QtyInc > 0 ? global.Settings.VurGeneral.QtyInc
+                                                          : 100);
+    field.SetMinMax(100, 2147483647);
+  }
+}
+
+void CLevelOneFrame::SetFormPrice(const CString& price) {
+  if (CLevelOneView* view = GetView()) view->SetPriceText(price);
+}
+
+void CLevelOneFrame::SetFormQuantity(int quantity) {
+  CLevelOneView* view = GetView();
+  if (!view) return;
+  CString text;
+  text.Format("%d", quantity);
+  view->QuantityField().SetWindowText(text);
+  if (GetFocus() == &view->QuantityField()) view->QuantityField().SetSel(0, -1);
+}
+
+void CLevelOneFrame::ChooseSide(const CString& sideText) {
+  CComboBox* box = SideBox();
+  if (!box) return;
+  box->SelectString(-1, sideText);
+  ApplySideColors();
+}

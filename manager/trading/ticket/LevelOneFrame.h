@@ -1,0 +1,187 @@
+#pragma once
+// CLevelOneFrame: the level-1 order ticket's window. It owns what is not a control of the form:
+// the symbol, its quote subscription and the quote row the quote bar shows, the account context
+// (position, borrow flags), the registrations for the accounts' orders, trades, positions and
+// log lines, the lists that fill the form's boxes and the defaults it proposes. The form, the
+// view CLevelOneView, builds and sends the order.
+//
+// Quote updates only mark the quote line; the 250 ms fast tick repaints it, so a burst of quotes
+// costs one repaint.
+
+#include <memory>
+
+#include "manager/core/frame/BaseFrame.h"
+#include "manager/market/SwRow.h"
+#include "manager/trading/ticket/L1QuoteCells.h"
+#include "manager/trading/ticket/L1Rules.h"
+#include "platform/base/String.h"
+
+class CBaseMsg;
+class CL1QuoteDlgBar;
+class CL1StatusDlgBar;
+class CLevelOneView;
+class CQuoteRplyMsg;
+class CQuoteMsg;
+class CPositionMsg;
+class CComboBox;
+
+class CLevelOneFrame : public CBaseFrame {
+  DECLARE_DYNCREATE(CLevelOneFrame)
+
+ public:
+  static constexpr int kKind = 101;
+  static constexpr UINT kTemplate = 376;
+
+  CLevelOneFrame();
+  ~CLevelOneFrame() override;
+
+  // ---- CBaseFrame
+  void OnOpenArgs(const SWindowArgs& args) override;
+  void OnFrameReady() override;
+  void OnUpdateMsg(CBaseMsg* msg, void* context) override;
+  void OnReplyMsg(CBaseMsg* msg) override;
+  void OnFastTimer2() override;
+  void OnTimer1s() override;
+  void OnLinkSymbol(const CString& symbol, const CString& second, int group, bool side,
+                    double price, int size) override;
+  void OnSettingsChanged(int value, const CString& text) override;
+  void OnDestinationsChanged() override;
+  void OnAccountsLoaded() override;
+  void OnStartupComplete() override;
+  void OnAccountsReset() override;
+  void ApplySymbolEntry() override;
+  bool IsValidSymbolEntry() override;
+  void SaveInstance(int number) override;
+  void SaveSettings() override;
+
+  // ---- The symbol
+  // Makes `symbol` (the symbol box's text when empty) the ticket's symbol; nothing when it is
+  // already, unless forced.
+  void LoadSymbol(const CString& symbol, bool force, bool broadcast);
+  // Loads the box's text (or `text`) when it differs from the row's symbol.
+  void ApplySymbolIfChanged(const CString& text);
+  void RequestQuote(const CString& symbol, bool subscribe);
+  void RegisterForUpdates(bool on);
+  CString GetDisplaySymbol() const;
+  void UpdateTitle(const CString& account);
+
+  // ---- Account context and defaults
+  void SetAccountContext(bool chosen, CString symbol, CString account);
+  void SelectDefaults();
+  CString GetDefaultDest(const CString& symbol) const;
+  CString GetDefaultAccount(const CString& symbol, const CString& dest);
+  void RequestBorrowInfo();
+  // The default quantity and price for `sideText` (the side box's when empty).
+  void ApplyDefaults(CString sideText, bool skipQuantity, bool useOpenerQuantity);
+  void ApplyDefaultPrice(const CString& sideText);
+  int GetDefaultQuantity(const CString& sideText, const CString& symbol, bool useOpenerQuantity);
+  // The side and quantity the position proposes (after a position change).
+  void ApplyPositionRule(bool selectSide);
+
+  // ---- The form's lists and colours
+  void FillAccountCombo();
+  void FillDestinationCombo(const CString& symbol);
+  void FillPriceCombo();
+  void ApplySideColors();
+  void ApplyTickSizes(const CString& symbol);
+  void ApplyRoundLot(const CString& symbol);
+
+  // ---- What the bars and the form read and set
+  CSwRow& GetRow() { return m_row; }
+  const l1::SHilite& GetHilite() const { return m_hilite; }
+  const l1::SFormat& GetCellFormat() const { return m_format; }
+  // The quote line's texts as the next paint shows them: the cells that quotes reached since
+  // the last paint are formatted now, once, however many quotes came.
+  const l1::CellTexts& GetCellTexts();
+  void RefreshCellTexts() { m_dirtyCells = l1::kAllCells; }
+  int GetPosition() const { return m_position; }
+  bool GetBorrowFlag1() const { return m_borrowFlag1; }
+  bool GetBorrowFlag2() const { return m_borrowFlag2; }
+  void ClearBorrowFlags() { m_borrowFlag1 = m_borrowFlag2 = false; }
+  const CString& GetAccount() const { return m_account; }
+  const CString& GetLastMessage() const { return m_lastMessage; }
+  bool IsRowDirty() const { return m_rowDirty; }
+  CL1QuoteDlgBar* GetQuoteBar() const { return m_quoteBar.get(); }
+  CL1StatusDlgBar* GetStatusBar() const { return m_statusBar.get(); }
+  CLevelOneView* GetView() const;
+  void SetFormPrice(const CString& price);
+  void SetFormQuantity(int quantity);
+  void ChooseSide(const CString& sideText);
+  COLORREF GetSideTextColor() const { return m_sideText; }
+  COLORREF GetSideBackColor() const { return m_sideBack; }
+  HBRUSH GetSideBrush() const;
+
+  // The order defaults (the settings dialog and the settings file set them).
+  l1::SQuantityRule quantityRule;
+  bool priceDef = false;
+  bool priceAsNum = false;
+  bool updatePrice = false;
+  int buyStp = 0;
+  int sellStp = 0;
+  double buyInc = 0;
+  double sellInc = 0;
+  CString buyPrice;
+  CString sellPrice;
+  CString flatPrice;
+  CString defListed;
+  CString defOtc;
+  CString defAcct = "*";
+  CString defDest = "*";
+
+  // The opener's values and the form's state the view reads and sets.
+  CString openerSymbol;
+  CString openerSide;
+  CString openerAccount;
+  CString openerDest;
+  CString openerPrice;
+  int openerQuantity = 0;
+  int openerCount = 1;
+  bool useOpenerTexts = false;
+  bool symbolChanged = true;
+  bool quantityPending = false;
+  bool submitOnQuote = false;
+  bool multiSendActive = false;
+  bool firstUpdate = true;
+
+ protected:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  int OnCreate(LPCREATESTRUCT cs);
+  void OnClose();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void ApplyQuoteReply(const CQuoteRplyMsg& reply);
+  void ApplyQuoteUpdate(const CQuoteMsg& quote);
+  void UpdatePosition(const CPositionMsg& msg);
+  void ShowLine(const CString& text, COLORREF color);
+  void LoadSettings();
+  void WriteSettings(const CString& section);
+  CString LayoutFile() const;
+  CComboBox* AccountBox() const;
+  CComboBox* DestBox() const;
+  CComboBox* SideBox() const;
+
+  CSwRow m_row;
+  std::unique_ptr<CL1QuoteDlgBar> m_quoteBar;
+  std::unique_ptr<CL1StatusDlgBar> m_statusBar;
+  l1::SHilite m_hilite;
+  l1::SFormat m_format;
+  l1::CellTexts m_cellTexts;
+  std::uint32_t m_dirtyCells = l1::kAllCells;
+  int m_position = 0;
+  CString m_account;
+  CString m_positionSymbol;
+  CString m_lastMessage;
+  bool m_accountChosen = true;
+  bool m_quoteReplied = false;
+  bool m_firstReply = true;
+  bool m_rowDirty = false;
+  bool m_borrowFlag1 = false;
+  bool m_borrowFlag2 = false;
+  bool m_firstOfKind = false;
+  bool m_showQuote = true;
+  bool m_showStatus = true;
+  COLORREF m_sideText = 0;
+  COLORREF m_sideBack = 0;
+  std::unique_ptr<class CBrush> m_sideBrush;
+};

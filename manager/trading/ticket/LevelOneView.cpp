@@ -1,0 +1,440 @@
+#include "manager/trading/ticket/LevelOneView.h"
+
+#include "guilib/CodeTables.h"
+#include "guilib/NumberText.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/OrderChecker.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/FrameHub.h"
+#include "manager/core/session/Global.h"
+#include "manager/trading/ticket/L1Rules.h"
+#include "manager/trading/ticket/LevelOneFrame.h"
+#include "msglib/admin/AcctItem.h"
+#include "msglib/orders/OrderMsg.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/frames/DataExchange.h"
+#include "platform/ui/frames/MessageBox.h"
+#include "utility/OrderText.h"
+
+namespace {
+
+constexpr UINT kTextCaption = 2862;
+constexpr UINT kTextNoSide = 2892;
+constexpr UINT kTextNoQuantity = 2893;
+constexpr UINT kTextNoSymbol = 2664;
+constexpr UINT kTextOpeningOnly = 2817;
+constexpr UINT kTextOpeningPrice = 2902;
+constexpr UINT kTextBadPrice = 2903;
+constexpr UINT kTextNoAccount = 2729;
+constexpr UINT kTextUnknownAccount = 2895;
+constexpr UINT kTextNoDest = 2896;
+constexpr UINT kCmdCloseTicket = 32905;
+constexpr UINT kFeatureTrailing = 0x10000;
+constexpr int kOrderFlagTrailType = 0x20000;
+constexpr int kOrderFlagAutoTrail = 0x40000;
+constexpr int kOrderFlagChange = 0x1000000;
+constexpr int kOrderFlagOpenerChange = 0x100;
+
+// The list a destination text names ("[NAME]"), or null.
+const CStringList* FindMultiList(const CGlobal& global, const CString& dest) {
+  CString bare = dest;
+  bare.Remove('[');
+  bare.Remove(']');
+  for (const CString& key : {dest, bare, "[" + bare + "]"}) {
+    const auto found = global.Settings.MultiLists.find(key);
+    if (found != global.Settings.MultiLists.end()) return &found->second;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CLevelOneView, CFormView)
+
+BEGIN_MESSAGE_MAP(CLevelOneView, CFormView)
+ON_BN_CLICKED(CLevelOneView::kSendId, OnSendClicked)
+ON_BN_DOUBLECLICKED(CLevelOneView::kSendId, OnSendClicked)
+ON_BN_CLICKED(CLevelOneView::kClearId, OnClearClicked)
+ON_CBN_SELCHANGE(CLevelOneView::kSideId, OnSideChange)
+ON_CBN_SELENDOK(CLevelOneView::kSideId, OnSideChosen)
+ON_CBN_SELCHANGE(CLevelOneView::kAccountId, OnAccountChange)
+ON_CBN_EDITCHANGE(CLevelOneView::kAccountId, OnAccountChange)
+ON_CBN_SELCHANGE(CLevelOneView::kDestId, OnDestChange)
+ON_CBN_SELENDOK(CLevelOneView::kSymbolId, OnSymbolChosen)
+ON_CBN_KILLFOCUS(CLevelOneView::kSymbolId, OnSymbolKillFocus)
+ON_NOTIFY(UDN_DELTAPOS, CLevelOneView::kSpinId, OnQuantityStep)
+ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+CLevelOneView::CLevelOneView() : CFormView(kTemplate) {}
+CLevelOneView::~CLevelOneView() = default;
+
+void CLevelOneView::DoDataExchange(CDataExchange* dx) {
+  CFormView::DoDataExchange(dx);
+  DDX_Control(dx, kSymbolId, m_symbolBox);
+  DDX_Control(dx, kClearId, m_clearButton);
+  DDX_Control(dx, kSendId, m_sendButton);
+  DDX_Control(dx, kPricePlaceId, m_pricePlace);
+  DDX_Control(dx, kQuantityId, m_quantityField);
+  DDX_Control(dx, kAccountId, m_accountBox);
+  DDX_Control(dx, kDestId, m_destBox);
+  DDX_Control(dx, kSideId, m_sideBox);
+  DDX_Control(dx, kSpinId, m_quantitySpin);
+  CString quantity;
+  DDX_Text(dx, kQuantityId, quantity);
+  m_quantity = m_quantityField.QtyToNum(quantity);
+  DDX_CBString(dx, kAccountId, m_accountText);
+  DDX_CBString(dx, kSideId, m_sideText);
+  DDX_CBString(dx, kDestId, m_destText);
+  DDX_CBString(dx, kSymbolId, m_symbolText);
+}
+
+void CLevelOneView::OnInitialUpdate() {
+  m_frame = dynamic_cast<CLevelOneFrame*>(GetParentFrame());
+  CFormView::OnInitialUpdate();
+  if (m_frame && m_frame->firstUpdate) {
+    m_frame->RecalcLayout();
+    ResizeParentToFit(FALSE);
+    m_frame->firstUpdate = false;
+  }
+  m_sideBox.Fill(false);
+  if (HasGlobal()) m_symbolBox.SetAutoComplete(TheGlobal().Settings.General.SymAutoComplete);
+  m_quantitySpin.SetRange32(0, 32767);
+  m_quantitySpin.SetPos32(16383);
+  CRect place;
+  m_pricePlace.GetWindowRect(&place);
+  ScreenToClient(&place);
+  place.InflateRect(1, 1);
+  m_pricePlace.ShowWindow(SW_HIDE);
+  if (!m_priceBox.GetSafeHwnd()) {
+    m_priceBox.CreateEx(WS_EX_CONTROLPARENT | WS_EX_CLIENTEDGE, nullptr, nullptr,
+                        WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, place, this, kPriceId);
+    // The price follows the quantity in the tab order.
+    m_priceBox.SetWindowPos(&m_quantityField, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  }
+  m_quantityField.SetWindowText("0");
+  if (m_frame) {
+    m_frame->FillPriceCombo();
+    m_frame->ApplySideColors();
+  }
+}
+
+CString CLevelOneView::GetPriceText() const {
+  CString text;
+  if (const_cast<CPriceSpinCombo&>(m_priceBox).GetSafeHwnd()) {
+    const_cast<CPriceSpinCombo&>(m_priceBox).GetCombo().GetWindowText(text);
+  }
+  return text;
+}
+
+void CLevelOneView::SetPriceText(const CString& text) {
+  if (!m_priceBox.GetSafeHwnd()) return;
+  CPriceCombo& combo = m_priceBox.GetCombo();
+  if (combo.SelectString(-1, text) < 0 || text.IsEmpty()) {
+    combo.SetCurSel(-1);
+    combo.SetWindowText(text);
+  }
+}
+
+CString CLevelOneView::GetSymbolText() const {
+  CString text;
+  const_cast<CSymbolCombo&>(m_symbolBox).GetWindowText(text);
+  return text;
+}
+
+void CLevelOneView::SetSymbolText(const CString& text) { m_symbolBox.SetWindowText(text); }
+
+// --- Checks --------------------------------------------------------------------------------------
+
+bool CLevelOneView::ShowFieldError(UINT textId, CWnd* control) {
+  m_lastFault = textId;
+  XMessageBox(GetSafeHwnd(), LoadResText(textId), LoadResText(kTextCaption), MB_ICONWARNING,
+              nullptr);
+  if (control) control->SetFocus();
+  return false;
+}
+
+bool CLevelOneView::ValidateForm() {
+  m_lastFault = 0;
+  if (!UpdateData(TRUE)) return false;
+  m_sideText.Trim();
+  m_symbolText.Trim();
+  m_accountText.Trim();
+  m_destText.Trim();
+  if (m_sideText.IsEmpty()) return ShowFieldError(kTextNoSide, &m_sideBox);
+  if (m_quantity <= 0) return ShowFieldError(kTextNoQuantity, &m_quantityField);
+  if (m_symbolText.IsEmpty()) return ShowFieldError(kTextNoSymbol, &m_symbolBox);
+  if (m_destText != "SWIPE") {
+    CString price = GetPriceText();
+    price.Trim();
+    const bool priceFilled = (price.IsEmpty() || price == "0") && m_frame && m_frame->priceDef;
+    if (priceFilled) {
+      // The default price of the side, before the opening trade its pre-market form.
+      const CQuoteInfo* quote = m_frame->GetRow().quoteInfo;
+      const bool opened = quote && quote->OpenPrice != 0 && quote->OpenPrice != -1.0;
+      CString base;
+      double offset = 0;
+      if (HasGlobal()) {
+        const auto& general = TheGlobal().Settings.VurGeneral;
+        const l1::SideFamily family = l1::FamilyOf(OrvGuiOrderSideStringToCode(m_sideText));
+        if (family == l1::SideFamily::Buy) {
+          base = opened ? m_frame->buyPrice : general.BuyPricePre;
+          offset = opened ? m_frame->buyInc : general.BuyIncPre;
+        } else if (family == l1::SideFamily::Sell) {
+          base = opened ? m_frame->sellPrice : general.SellPricePre;
+          offset = opened ? m_frame->sellInc : general.SellIncPre;
+        }
+      }
+      SetPriceText(base.IsEmpty() ? CString() : PriceAndIncToStr(base, offset));
+    } else if (price == LoadResText(kTextOpeningOnly)) {
+      return ShowFieldError(kTextOpeningPrice, &m_priceBox.GetCombo());
+    } else if (!IsValidPrice(price, false)) {
+      return ShowFieldError(kTextBadPrice, &m_priceBox.GetCombo());
+    }
+  }
+  if (m_accountText.IsEmpty()) return ShowFieldError(kTextNoAccount, &m_accountBox);
+  if (HasGlobal() && !TheGlobal().Cache.FindAccount(m_accountText)) {
+    return ShowFieldError(kTextUnknownAccount, &m_accountBox);
+  }
+  if (m_destText.IsEmpty()) return ShowFieldError(kTextNoDest, &m_destBox);
+  return true;
+}
+
+// --- Sending -------------------------------------------------------------------------------------
+
+void CLevelOneView::SubmitFormOrder() {
+  if (!m_frame || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  CString dest;
+  m_destBox.GetWindowText(dest);
+  dest.Trim();
+  const CStringList* list = FindMultiList(global, dest);
+  if (!list || (global.StationCfg.Features2 & 0x1u) == 0) {
+    SendFormOrder();
+    return;
+  }
+  const std::size_t cap = (global.StationCfg.Features5 & 0x10u) != 0 ? 4 : 999;
+  std::vector<CString> entries;
+  for (const CString& entry : *list) {
+    CString trimmed = entry;
+    trimmed.Trim();
+    if (!trimmed.IsEmpty() && entries.size() < cap) entries.push_back(trimmed);
+  }
+  CWndGuard guard(this);
+  m_stopSends = false;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    // Only the last send runs the after-send action.
+    m_frame->multiSendActive = i + 1 < entries.size();
+    if (m_destBox.SelectString(-1, entries[i]) < 0) m_destBox.SetWindowText(entries[i]);
+    SendFormOrder();
+    if (!guard.IsAlive()) return;
+    if (m_stopSends) break;
+  }
+  m_frame->multiSendActive = false;
+  if (global.Settings.LevelOne.AfterAction == 2 && m_destBox.SelectString(-1, dest) < 0) {
+    m_destBox.SetWindowText(dest);
+  }
+}
+
+void CLevelOneView::SendFormOrder() {
+  if (!m_frame || !ValidateForm()) {
+    m_stopSends = true;
+    return;
+  }
+  CString root = m_symbolText;
+  CString shareClass;
+  if (HasGlobal()) TheGlobal().SplitShareClass(m_symbolText, root, shareClass);
+  CWndGuard guard(this);
+  const int rounds = std::max(1, m_frame->openerCount);
+  for (int round = 0; round < rounds; ++round) {
+    if (!SendOneRound(root)) {
+      m_stopSends = true;
+      return;
+    }
+    // A nested wait in the checks may have closed the ticket.
+    if (!guard.IsAlive()) return;
+  }
+  AfterSend();
+}
+
+bool CLevelOneView::SendOneRound(const CString& root) {
+  if (!HasGlobal()) return false;
+  CGlobal& global = TheGlobal();
+  COrderMsg order;
+  order.AddReason(MsgReasons::Create);
+  order.Side = OrvGuiOrderSideStringToCode(m_sideText);
+  order.Qty = m_quantity;
+  order.Sym = root;
+  order.Dest = m_destText;
+  order.Tif = TifStringToCode(global.GetDestInfoTif(m_destText, 'E').Trim().GetString());
+  // The basic form has no time-in-force box: a destination without a default trades for the day
+  // rather than being refused for a field the trader cannot fill here.
+  if (order.Tif == '?' || order.Tif == 0) order.Tif = 'D';
+  order.Acct = m_accountText;
+  const CQuoteInfo* quote = m_frame->GetRow().quoteInfo;
+  order.ExecBroker = global.IsStockSymbol(root, quote) ? m_frame->defListed : m_frame->defOtc;
+  if (const CAcctItem* acct = global.Cache.FindAccount(m_accountText)) {
+    order.CommName = acct->CommName;
+  }
+  global.OrderChecker.ApplyOrderTypeText(&order, GetPriceText().Trim(), "", 0.0, quote);
+  const COrderChecker& checker = global.OrderChecker;
+  const bool trailing =
+      checker.attributesActive ? checker.attrTrailing : global.Settings.Misc.AutoTstp;
+  if (!(order.OrderFlags & kOrderFlagTrailType) && trailing &&
+      (global.StationCfg.Features & kFeatureTrailing) != 0) {
+    order.TrailAmt =
+        checker.attributesActive ? checker.attrTrailAmount : global.Settings.Misc.TrailAmt;
+    order.TrailInc =
+        checker.attributesActive ? checker.attrTrailIncrement : global.Settings.Misc.TrailInc;
+    order.OrderFlags |= kOrderFlagAutoTrail;
+  }
+  (void)kOrderFlagChange;
+  (void)kOrderFlagOpenerChange;
+  global.FrameHub.SendOrder(&order, m_frame, m_frame->GetRow().quoteInfo, true);
+  return true;
+}
+
+void CLevelOneView::AfterSend() {
+  if (!m_frame || m_frame->multiSendActive || !HasGlobal()) return;
+  if (!m_frame->openerSide.IsEmpty()) {
+    m_frame->PostMessage(WM_COMMAND, kCmdCloseTicket);
+    return;
+  }
+  const auto& settings = TheGlobal().Settings.LevelOne;
+  switch (settings.AfterAction) {
+    case 0:
+      m_symbolBox.SetWindowText("");
+      m_frame->LoadSymbol("", true, true);
+      break;
+    case 1:
+      m_quantityField.SetWindowText("0");
+      SetPriceText("");
+      m_sideBox.SetCurSel(-1);
+      m_frame->ApplySideColors();
+      break;
+    case 3:
+      RestoreDefaults();
+      break;
+    default:
+      break;
+  }
+  if (settings.AfterFocus == 1) {
+    m_priceBox.GetCombo().SetFocus();
+  } else if (settings.AfterFocus == 0) {
+    m_sideBox.SetFocus();
+  } else {
+    m_symbolBox.SetFocus();
+  }
+}
+
+void CLevelOneView::ClearEntry(bool clearPrice) {
+  if (clearPrice || (m_frame && m_frame->priceDef)) SetPriceText("");
+  m_quantityField.SetWindowText("0");
+  m_accountBox.SetCurSel(-1);
+  m_destBox.SetCurSel(-1);
+  m_sideBox.SetCurSel(-1);
+  if (m_frame) m_frame->ApplySideColors();
+}
+
+void CLevelOneView::RestoreDefaults() {
+  if (m_frame && m_frame->symbolChanged) m_frame->SelectDefaults();
+}
+
+// --- Controls ------------------------------------------------------------------------------------
+
+void CLevelOneView::OnSendClicked() { SubmitFormOrder(); }
+
+void CLevelOneView::OnClearClicked() {
+  if (!m_frame) return;
+  if (HasGlobal() && TheGlobal().Settings.LevelOne.ClearAction == 0) {
+    m_symbolBox.SetWindowText("");
+    m_frame->LoadSymbol("", true, true);
+  } else {
+    m_frame->quantityPending = true;
+    RestoreDefaults();
+  }
+  m_sideBox.SetFocus();
+}
+
+void CLevelOneView::OnSideChange() {
+  if (m_frame) m_frame->ApplySideColors();
+}
+
+void CLevelOneView::OnSideChosen() {
+  if (!m_frame) return;
+  CString side;
+  const int sel = m_sideBox.GetCurSel();
+  if (sel >= 0) m_sideBox.GetLBText(sel, side);
+  m_frame->ApplySideColors();
+  m_frame->ApplyDefaults(side, false, false);
+}
+
+void CLevelOneView::OnAccountChange() {
+  const int sel = m_accountBox.GetCurSel();
+  if (sel >= 0) {
+    CString text;
+    m_accountBox.GetLBText(sel, text);
+    m_accountBox.SetWindowText(text);
+  }
+  if (m_frame) m_frame->SetAccountContext(true, "", "");
+}
+
+void CLevelOneView::OnDestChange() {}
+
+void CLevelOneView::OnSymbolChosen() {
+  const int sel = m_symbolBox.GetCurSel();
+  CString text;
+  if (sel >= 0) m_symbolBox.GetLBText(sel, text);
+  if (!text.IsEmpty()) m_symbolBox.SetWindowText(text);
+  if (m_frame) m_frame->ApplySymbolIfChanged(text);
+}
+
+void CLevelOneView::OnSymbolKillFocus() {
+  if (m_active && m_frame) m_frame->ApplySymbolIfChanged("");
+}
+
+void CLevelOneView::OnQuantityStep(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  const auto* step = reinterpret_cast<NMUPDOWN*>(header);
+  if (!m_frame) return;
+  m_quantityField.IncrementQty(step->iDelta > 0 ? 1 : -1, std::abs(m_frame->GetPosition()),
+                               m_frame->quantityRule.qtyToOpen);
+}
+
+HBRUSH CLevelOneView::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
+  HBRUSH brush = CFormView::OnCtlColor(dc, wnd, kind);
+  if (!wnd || !m_frame) return brush;
+  if (wnd->GetDlgCtrlID() == static_cast<int>(kSideId)) {
+    dc->SetTextColor(m_frame->GetSideTextColor());
+    dc->SetBkColor(m_frame->GetSideBackColor());
+    if (HBRUSH side = m_frame->GetSideBrush()) return side;
+  }
+  return brush;
+}
+
+BOOL CLevelOneView::PreTranslateMessage(MSG* msg) {
+  const bool firstPress = msg->message == WM_KEYDOWN && !(msg->lParam & (1 << 30));
+  if (firstPress && msg->wParam == VK_RETURN && m_frame && HasGlobal()) {
+    const auto& misc = TheGlobal().Settings.Misc;
+    const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    if (!misc.EnterXmit && !ctrl) {
+      CWnd* focus = GetFocus();
+      if (focus == &m_sendButton) {
+        SubmitFormOrder();
+        return TRUE;
+      }
+      if (focus && (focus == &m_symbolBox || focus->GetParent() == &m_symbolBox)) {
+        m_frame->ApplySymbolIfChanged("");
+        return TRUE;
+      }
+    } else {
+      m_frame->ApplySymbolEntry();
+      return TRUE;
+    }
+  }
+  return CFormView::PreTranslateMessage(msg);
+}

@@ -22,6 +22,7 @@
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
@@ -63,6 +64,17 @@ BOOL CPsTotalsBar::Create(CWnd* parent, UINT templateId, UINT style, UINT barId)
 }
 
 CListCtrl* CPsTotalsBar::GetList() const { return static_cast<CListCtrl*>(GetDlgItem(kListId)); }
+
+CSize CPsTotalsBar::CalcFixedLayout(BOOL stretch, BOOL horz) {
+  // One row of the list's font, however tall the template made the bar.
+  if (CListCtrl* list = GetList(); list && list->GetItemCount() > 0) {
+    CRect row;
+    if (list->GetItemRect(0, &row, LVIR_BOUNDS) && row.Height() > 0) {
+      m_sizeDefault.cy = row.Height() + 2 * GetSystemMetrics(SM_CXEDGE);
+    }
+  }
+  return CDialogBar::CalcFixedLayout(stretch, horz);
+}
 
 void CPsTotalsBar::ShowTotalsRow() {
   CListCtrl* list = GetList();
@@ -270,8 +282,8 @@ void CPositionSummaryFrame::PlaceTotalsBar(int position) {
   } else {
     m_totalsBar->ShowWindow(SW_HIDE);
   }
-  RecalcLayout();
   m_totalsBar->ShowTotalsRow();
+  RecalcLayout();
 }
 
 // --- Start-up ------------------------------------------------------------------------------------

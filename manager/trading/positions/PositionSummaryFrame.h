@@ -26,6 +26,7 @@ class CPsTotalsBar : public CDialogBar {
   static constexpr UINT kListId = 1759;
 
   BOOL Create(CWnd* parent, UINT templateId, UINT style, UINT barId) override;
+  CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
   void SetView(CPositionSummaryView* view) { m_view = view; }
   CListCtrl* GetList() const;
   // The list holds one item: the view's totals row.

@@ -13,11 +13,14 @@
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/session/Global.h"
+#include "manager/trading/monitor/FilterColSymDlg.h"
+#include "manager/trading/monitor/TmFilterColumnDlg.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/Messages.h"
 
 namespace {
 
@@ -68,6 +71,9 @@ ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
 ON_NOTIFY_REFLECT(LVN_DELETEITEM, OnItemDeleted)
 ON_NOTIFY_REFLECT(NM_CLICK, OnClick)
 ON_COMMAND(CPositionSummaryView::kCmdCopy, OnEditCopy)
+ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
 ON_COMMAND(32845, OnFilterEdit)
 ON_COMMAND(32846, OnFilterClear)
 ON_COMMAND(32841, OnFilterNew)
@@ -581,6 +587,21 @@ void CPositionSummaryView::ResortOrRenumber() {
   }
 }
 
+void CPositionSummaryView::SyncTotalsColumns() {
+  CListCtrl* totals = m_frame ? m_frame->GetTotalsList() : nullptr;
+  if (!totals || !m_columnsBuilt || !GetSafeHwnd()) return;
+  CHeaderCtrl* header = totals->GetHeaderCtrl();
+  if (!header || header->GetItemCount() != PsColumns::kHeaderCount) return;
+  const CListCtrl& list = GetListCtrl();
+  std::array<int, PsColumns::kHeaderCount> order{};
+  list.GetColumnOrderArray(order.data(), PsColumns::kHeaderCount);
+  totals->SetColumnOrderArray(PsColumns::kHeaderCount, order.data());
+  for (int position = 0; position < PsColumns::kHeaderCount; ++position) {
+    const int width = list.GetColumnWidth(position);
+    if (totals->GetColumnWidth(position) != width) totals->SetColumnWidth(position, width);
+  }
+}
+
 void CPositionSummaryView::ShowSortMark() {
   if (!m_header.GetSafeHwnd() || m_sortPosition < 0) return;
   m_header.ClearAutoSorts();
@@ -694,6 +715,7 @@ void CPositionSummaryView::RepaintView(bool withBars) {
   }
   if (!withBars || !m_frame) return;
   if (CListCtrl* totals = m_frame->GetTotalsList()) {
+    SyncTotalsColumns();
     totals->Invalidate(FALSE);
     totals->UpdateWindow();
   }
@@ -724,9 +746,25 @@ void CPositionSummaryView::ShowFilterFile(const CString& fileName) {
   m_frame->SetWindowText(title);
 }
 
-bool CPositionSummaryView::EditCondition(int, const CString&, int, int, bool, CFilterItem&) {
-  // The column dialogs come with the window's commands.
-  return false;
+bool CPositionSummaryView::EditCondition(int, const CString& title, int kind, int valueList,
+                                         bool symbolDialog, CFilterItem& condition) {
+  if (symbolDialog) {
+    CFilterColSymDlg dialog(this);
+    dialog.columnKind = kind;
+    dialog.columnTitle = title;
+    dialog.condition = condition;
+    if (dialog.DoModal() != IDOK) return false;
+    condition = dialog.condition;
+    return true;
+  }
+  CTmFilterColumnDlg dialog(this);
+  dialog.columnKind = kind;
+  dialog.valueList = valueList;
+  dialog.columnTitle = title;
+  dialog.condition = condition;
+  if (dialog.DoModal() != IDOK) return false;
+  condition = dialog.condition;
+  return true;
 }
 
 HWND CPositionSummaryView::GetDialogOwner() const { return GetSafeHwnd(); }

@@ -81,6 +81,8 @@ class CPositionSummaryView : public CListView, public ITmFilterHost {
   void ResortOrRenumber();
   void ResortIfSorted();
   void ShowSortMark();
+  // The totals list keeps the list's column order and widths.
+  void SyncTotalsColumns();
   void SubscribeQuotes(bool subscribe);
   void RelinkQuotes();
   void RepaintDirtyRows();

@@ -446,7 +446,10 @@ UINT Title(int id) { return IsValidId(id) ? kColumns[id].title : 0; }
 
 int DefaultWidth(int id) {
   if (id == kFillerId) return kFillerWidth;
-  return id >= 0 && id <= 7 ? 60 : 0;
+  // The first eight columns show; each wide enough for its title in the list font.
+  if (id == 0) return 70;
+  if (id == 1) return 80;
+  return id >= 2 && id <= 7 ? 84 : 0;
 }
 
 int AlignOfPosition(int position) {

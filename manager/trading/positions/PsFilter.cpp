@@ -100,7 +100,8 @@ void CPsFilter::EditColumn() {
   CFilterItem* existing = GetCondition(id);
   if (existing) edited = *existing;
   int list = 0;
-  if (kind == CFilterItem::kValueSet) list = id == 1 ? 1 : (id == 14 ? 2 : (id == 89 ? 5 : 0));
+  // The column dialog's lists: the accounts, their groups, their back-office groups.
+  if (kind == CFilterItem::kValueSet) list = id == 1 ? 1 : (id == 14 ? 2 : (id == 89 ? 10 : 0));
   const bool symbolDialog = id == 0 || id == 58;
   if (!m_host->EditCondition(id, m_host->GetHeaderText(position), kind, list, symbolDialog,
                              edited)) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "guilib/NumberText.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionStore.h"
@@ -29,8 +31,11 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/core/Messages.h"
+#include "platform/ui/draw/DisplayList.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
 #include "platform/ui/services/Clipboard.h"
+#include "platform/ui/services/PrintService.h"
 
 namespace {
 
@@ -755,6 +760,54 @@ TEST_F(PositionFilter, FilesWithAndWithoutTheHeaderNameTheSameColumns) {
   EXPECT_EQ(Items(), 2);
   filter.Toggle();
   EXPECT_EQ(ListedSymbols(), (std::vector<std::string>{"MSFT/A2"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PositionSummary, PrintCommandPrintsEveryRowOnceWithTheTotalsOnPageOne) {
+  for (int i = 0; i < 150; ++i) {
+    Push(PositionMsg(i % 2 ? "A1" : "A2", ("S" + std::to_string(1000 + i)).c_str(), 10 + i, 0,
+                     -100));
+  }
+  Open();
+  m_view->m_totalRowPos = 0;
+  m_view->m_totalCols.fill(-1);
+  m_view->m_totalCols[0] = 4;
+  m_view->RecalcTotals(false);
+  m_screen->Dialogs().AnswerNextPrintDialog(PrintChoice{});
+  m_view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+  const auto printed = m_screen->Printer().Printed();
+  ASSERT_EQ(printed.size(), 1u);
+  const auto& pages = printed[0]->pages;
+  ASSERT_GE(pages.size(), 2u);
+  const int perPage = m_view->GetRowsPerPage();
+  std::map<std::string, int> rows;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    int onPage = 0;
+    bool totals = false;
+    for (const TextHit& hit : pages[p]->AllTexts()) {
+      const std::string text = hit.text.Str();
+      if (text.size() == 5 && text[0] == 'S') {
+        ++rows[text];
+        ++onPage;
+      }
+      totals =
+          totals || text == FormatQty(m_view->GetTotalsRow().PosItem->Position, true, true).Str();
+    }
+    EXPECT_EQ(totals, p == 0) << "the totals line on page 1 only";
+    if (p == 0) {
+      EXPECT_EQ(onPage, perPage - 1);
+    } else if (p + 1 < pages.size()) {
+      EXPECT_EQ(onPage, perPage);
+    }
+    EXPECT_TRUE(pages[p]->FindText(CString(
+        FormatC("Page %d of %d", static_cast<int>(p + 1), static_cast<int>(pages.size())).c_str())))
+        << "page " << p + 1;
+  }
+  EXPECT_EQ(rows.size(), 150u);
+  for (const auto& [symbol, times] : rows) EXPECT_EQ(times, 1) << symbol;
 }
 
 }  // namespace

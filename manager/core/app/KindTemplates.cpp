@@ -13,6 +13,8 @@
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
+#include "manager/trading/positions/PositionSummaryFrame.h"
+#include "manager/trading/positions/PositionSummaryView.h"
 
 namespace {
 
@@ -46,7 +48,7 @@ const SKindTemplate kTemplates[] = {
     {416, 102, RUNTIME_CLASS(CLevelTwoFrame), RUNTIME_CLASS(CLevelTwoView)},
     {410, 139, nullptr, nullptr},
     {448, 141, nullptr, nullptr},
-    {482, 106, nullptr, nullptr},
+    {482, 106, RUNTIME_CLASS(CPositionSummaryFrame), RUNTIME_CLASS(CPositionSummaryView)},
     {487, 142, nullptr, nullptr},
     {375, 156, RUNTIME_CLASS(CSingleMonitorFrame), RUNTIME_CLASS(CSingleMonitorView)},
     {518, 145, nullptr, nullptr},

@@ -22,13 +22,7 @@ namespace {
 
 using namespace AcctFlags;
 
-// For a future the contract's multiplier, otherwise the contract size (100 for options and 1
-// for the rest when the record gives none).
-double QuoteMultiplier(const CQuoteInfo& q) {
-  if (q.Instrument == 'F' && q.FuturesMultiplier > 0) return q.FuturesMultiplier;
-  if (q.ContractSize() > 0) return q.ContractSize();
-  return q.Instrument == 'O' ? 100 : 1;
-}
+double QuoteMultiplier(const CQuoteInfo& q) { return q.PositionMultiplier(); }
 
 bool IsOptionLike(char instrument) { return instrument == 'O' || instrument == 'X'; }
 

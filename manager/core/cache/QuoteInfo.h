@@ -66,6 +66,13 @@ class CQuoteInfo : public CQuoteItem {
   double MarkPrice() const { return PriceP6; }
   char ShareClass() const { return MarketLetter; }
   const CString& MarketMaker() const { return TextS4; }
+  // What one unit of a position is worth in prices: for a future the contract's multiplier,
+  // otherwise the contract size (100 for options and 1 for the rest when the record gives none).
+  double PositionMultiplier() const {
+    if (Instrument == 'F' && FuturesMultiplier > 0) return FuturesMultiplier;
+    if (ContractSize() > 0) return ContractSize();
+    return Instrument == 'O' ? 100 : 1;
+  }
 
   // ---- Own fields
   CMsgSubscriber* Owner = nullptr;  // the quote connection whose reply loaded the record last

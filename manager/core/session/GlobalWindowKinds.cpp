@@ -52,7 +52,7 @@ constexpr SKindRow kKinds[] = {
     {102, 416, CountRule::Limit, TimerList::Fast},
     {104, 251, CountRule::Limit, TimerList::Second},
     {105, 366, CountRule::Limit, TimerList::Fast},
-    {106, 482, CountRule::Limit, TimerList::None},
+    {106, 482, CountRule::Limit, TimerList::Second},
     {108, 255, CountRule::Single, TimerList::None},
     {110, 140, CountRule::Single, TimerList::None},
     {111, 137, CountRule::Single, TimerList::None},

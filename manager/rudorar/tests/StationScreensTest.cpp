@@ -34,6 +34,8 @@
 #include "manager/trading/ticket/L1Bars.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
+#include "manager/trading/positions/PositionSummaryFrame.h"
+#include "manager/trading/positions/PositionSummaryView.h"
 #include "msglib/admin/AcctMsgs.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/BookMsgs.h"
@@ -41,10 +43,12 @@
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateMsg.h"
+#include "msglib/orders/PositionMsgs.h"
 #include "msglib/orders/TradeUpdateMsg.h"
 #include "platform-qt/Presenter.h"
 #include "platform-qt/tests/QtTestSupport.h"
 #include "platform/loop/Messaging.h"
+#include "platform/profile/Profile.h"
 #include "platform/profile/Utf16TextWriter.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
@@ -81,6 +85,11 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
       {CLevelOneFrame::kTemplate,
        [] {
          CBaseFrame* frame = TheGlobal().OpenLevelOneWindow({});
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {CPositionSummaryFrame::kTemplate,
+       [] {
+         CBaseFrame* frame = TheGlobal().OpenPositionSummaryWindow();
          return frame ? frame->GetSafeHwnd() : nullptr;
        }},
   };
@@ -526,6 +535,83 @@ TEST_F(StationScreens, TheLevelOneTicketShowsItsQuoteLineAndAFilledForm) {
   frame->OnFastTimer2();
   Check(frame->GetSafeHwnd(), "level-one-ticket", "Level-1 order ticket");
   frame->DestroyWindow();
+}
+
+TEST_F(StationScreens, ThePositionSummaryShowsPositionsWithTheirFiguresAndTotals) {
+  CAcctRplyMsg accounts;
+  accounts.LastAcct = "more";
+  for (const char* name : {"DEMO1", "HEDGE7"}) {
+    auto item = std::make_unique<CAcctItem>();
+    item->Acct = name;
+    item->GroupId = "DESK-A";
+    accounts.Accts.push_back(std::move(item));
+  }
+  CString last;
+  m_global->Cache.Positions().ApplyAccountReply(accounts, last);
+  m_global->Settings.General.Precision = 2;
+  struct SHolding {
+    const char* acct;
+    const char* sym;
+    int bought, sold;
+    double cost, real, price;
+  };
+  const SHolding holdings[] = {
+      {"DEMO1", "IBM", 1500, 500, -150250, 312.5, 151.80},
+      {"DEMO1", "MSFT", 200, 900, 294070, -1250.75, 421.35},
+      {"HEDGE7", "AAPL", 12000, 0, -2745000, 0, 229.10},
+      {"HEDGE7", "IBM", 300, 300, 0, 86.4, 151.80},
+      {"HEDGE7", "TSLA", 0, 250, 62825, 0, 248.05},
+  };
+  for (const SHolding& h : holdings) {
+    auto item = std::make_unique<CQuoteItem>();
+    item->Sym = h.sym;
+    item->MarketLetter = '*';
+    item->LastPrice = h.price;
+    item->BidPrice = h.price - 0.02;
+    item->AskPrice = h.price + 0.02;
+    item->BidSize = 300;
+    item->AskSize = 500;
+    item->ClosePrice = h.price - 1.25;
+    item->Presence[0] =
+        CQuoteItem::kHasLast | CQuoteItem::kHasBid | CQuoteItem::kHasAsk | CQuoteItem::kHasClose;
+    CQuoteRplyMsg reply;
+    reply.AddQuoteItem(std::move(item));
+    m_global->Cache.LoadQuoteList(&reply, nullptr);
+    CPositionMsg msg;
+    msg.Acct = h.acct;
+    msg.Sym = h.sym;
+    msg.Instrument = 'E';
+    msg.SharesBot = h.bought;
+    msg.SharesSld = h.sold;
+    msg.TicketsBot = h.bought ? 3 : 0;
+    msg.TicketsSld = h.sold ? 2 : 0;
+    msg.PositionCost = h.cost;
+    msg.Real = h.real;
+    m_global->Cache.Positions().ApplyPositionReply(msg);
+  }
+  m_global->Cache.Positions().RecalcAllAccounts();
+  // The totals row on top, summing position, results and executions.
+  const CString layout = m_global->GetLayoutFileName();
+  WritePrivateProfileString("PositionSummary-0", "TotalRowPos", "0", layout);
+  WritePrivateProfileString("PositionSummary-0", "TotalCols", "2 3 4 5 6 7", layout);
+  std::string widths;
+  for (int id = 0; id < PsColumns::kColumnCount; ++id) {
+    const int width = id <= 1 ? 70 : (id <= 7 || id == 12 || id == 40 || id == 41 ? 84 : 0);
+    widths += std::to_string(id == PsColumns::kSizeColumn ? 80 : width) + " ";
+  }
+  WritePrivateProfileString("PositionSummary-0", "TraderWidths", widths.c_str(), layout);
+  WritePrivateProfileString("PositionSummary-0", "TraderCols", "0 1 4 12 40 41 42 5 6 2 3 7",
+                            layout);
+  MainFrame();
+  auto* frame = dynamic_cast<CPositionSummaryFrame*>(m_global->OpenPositionSummaryWindow());
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(CRect(30, 30, 1010, 300));
+  CPositionSummaryView& view = *frame->GetView();
+  view.RelinkQuotes();
+  view.RefreshRows(true);
+  ASSERT_EQ(view.GetListCtrl().GetItemCount(), 5);
+  view.GetListCtrl().SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  Check(frame->GetSafeHwnd(), "position-summary-rows", "Position summary with totals");
 }
 
 TEST_F(StationScreens, TheOrderRuleDialogsAreShownFilledAsATraderSeesThem) {

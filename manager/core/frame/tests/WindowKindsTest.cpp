@@ -202,7 +202,8 @@ TEST_F(WindowKinds, TheNewWindowJoinsItsTimerListAndTakesItsArgumentsInItsKindsO
   auto& fast = m_global->GetFastList();
   EXPECT_TRUE(Listed(second, monitor) && !Listed(fast, monitor));
   EXPECT_TRUE(Listed(fast, book) && !Listed(second, book));
-  EXPECT_FALSE(Listed(fast, positions) || Listed(second, positions));
+  EXPECT_TRUE(Listed(second, positions) && !Listed(fast, positions))
+      << "the position summary repaints its quoted rows on the second fast list";
 
   const SWindowArgs& args = Probe(monitor)->args_;
   EXPECT_EQ(args.texts, (std::vector<CString>{"ALL", "EQ-ORDERS-2"}));

@@ -1,0 +1,521 @@
+#include "manager/trading/positions/PositionSummaryFrame.h"
+
+#include <cstdio>
+
+#include "guilib/OrvStatusBar.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/WindowArgs.h"
+#include "manager/core/session/Global.h"
+#include "manager/trading/positions/PositionSummaryView.h"
+#include "msglib/admin/AcctItem.h"
+#include "msglib/admin/AcctMaintRqstMsg.h"
+#include "msglib/admin/BulletMsgs.h"
+#include "msglib/admin/HtbConversionMsgs.h"
+#include "msglib/marketdata/QuoteRqstMsg.h"
+#include "msglib/marketdata/RegistrationMsgs.h"
+#include "msglib/orders/PositionMsgs.h"
+#include "msglib/orders/TradeAllocMsgs.h"
+#include "platform/profile/Profile.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/core/Menu.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/wrappers/ListCtrl.h"
+#include "platform/ui/wrappers/TabCtrl.h"
+
+namespace {
+
+constexpr char kTemplateSection[] = "PositionSummary-0";
+constexpr UINT kTextPositions = 6493;
+constexpr UINT kTextSpreads = 6494;
+constexpr UINT kTextCaption = 3016;
+constexpr UINT kTextAllocCaption = 3954;
+constexpr UINT kTextOpeningRefused = 6321;
+constexpr UINT kTextConversionRefused = 6322;
+constexpr UINT kTextOpeningDone = 6323;
+constexpr UINT kTextConversionDone = 6324;
+constexpr UINT kTextBulletDone = 6009;
+constexpr int kStatusPanes = 6;
+constexpr int kMailPane = 5;
+constexpr int kTotalsPaneWidth = 150;
+
+}  // namespace
+
+// --- The totals bar ------------------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CPsTotalsBar, CDialogBar)
+
+BEGIN_MESSAGE_MAP(CPsTotalsBar, CDialogBar)
+ON_NOTIFY(NM_CUSTOMDRAW, CPsTotalsBar::kListId, OnCustomDraw)
+ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+BOOL CPsTotalsBar::Create(CWnd* parent, UINT templateId, UINT style, UINT barId) {
+  if (!CDialogBar::Create(parent, templateId, style, barId)) return FALSE;
+  CListCtrl* list = GetList();
+  if (!list) return FALSE;
+  list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+  return TRUE;
+}
+
+CListCtrl* CPsTotalsBar::GetList() const { return static_cast<CListCtrl*>(GetDlgItem(kListId)); }
+
+CSize CPsTotalsBar::CalcFixedLayout(BOOL stretch, BOOL horz) {
+  // One row of the list's font, however tall the template made the bar.
+  if (CListCtrl* list = GetList(); list && list->GetItemCount() > 0) {
+    CRect row;
+    if (list->GetItemRect(0, &row, LVIR_BOUNDS) && row.Height() > 0) {
+      m_sizeDefault.cy = row.Height() + 2 * GetSystemMetrics(SM_CXEDGE);
+    }
+  }
+  return CDialogBar::CalcFixedLayout(stretch, horz);
+}
+
+void CPsTotalsBar::ShowTotalsRow() {
+  CListCtrl* list = GetList();
+  if (!list || !m_view) return;
+  list->DeleteAllItems();
+  list->InsertItem(LVIF_TEXT | LVIF_PARAM, 0, LPSTR_TEXTCALLBACK, 0, 0, 0,
+                   reinterpret_cast<LPARAM>(&m_view->GetTotalsRow()));
+  list->EnsureVisible(0, FALSE);
+}
+
+void CPsTotalsBar::OnCustomDraw(NMHDR* header, LRESULT* result) {
+  auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(header);
+  CListCtrl* list = GetList();
+  switch (draw->nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+      *result = CDRF_NOTIFYITEMDRAW;
+      return;
+    case CDDS_ITEMPREPAINT: {
+      if (!m_view || !list) break;
+      const int item = static_cast<int>(draw->nmcd.dwItemSpec);
+      CRect rect;
+      list->GetItemRect(item, &rect, LVIR_BOUNDS);
+      m_view->DrawRow(*list, CDC::FromHandle(draw->nmcd.hdc), item, rect);
+      *result = CDRF_SKIPDEFAULT;
+      return;
+    }
+    default:
+      break;
+  }
+  *result = CDRF_DODEFAULT;
+}
+
+void CPsTotalsBar::OnSize(UINT type, int cx, int cy) {
+  CDialogBar::OnSize(type, cx, cy);
+  if (CListCtrl* list = GetList()) list->MoveWindow(0, 0, cx, cy);
+}
+
+// --- The tab bar ---------------------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CPsTabBar, CDialogBar)
+
+BEGIN_MESSAGE_MAP(CPsTabBar, CDialogBar)
+ON_NOTIFY(TCN_SELCHANGE, CPsTabBar::kTabId, OnSelChange)
+ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+BOOL CPsTabBar::Create(CWnd* parent, UINT templateId, UINT style, UINT barId) {
+  if (!CDialogBar::Create(parent, templateId, style, barId)) return FALSE;
+  auto* tabs = static_cast<CTabCtrl*>(GetDlgItem(kTabId));
+  if (!tabs) return FALSE;
+  tabs->InsertItem(0, LoadResText(kTextPositions));
+  tabs->InsertItem(1, LoadResText(kTextSpreads));
+  SelectTab(0);
+  return TRUE;
+}
+
+void CPsTabBar::SelectTab(int tab) {
+  auto* tabs = static_cast<CTabCtrl*>(GetDlgItem(kTabId));
+  if (!tabs) return;
+  for (int i = 0; i < tabs->GetItemCount(); ++i) tabs->HighlightItem(i, FALSE);
+  tabs->SetCurSel(tab);
+  tabs->HighlightItem(tab, TRUE);
+}
+
+int CPsTabBar::GetCurrentTab() const {
+  auto* tabs = static_cast<CTabCtrl*>(GetDlgItem(kTabId));
+  return tabs ? tabs->GetCurSel() : -1;
+}
+
+void CPsTabBar::OnSelChange(NMHDR*, LRESULT* result) {
+  *result = 0;
+  const int tab = GetCurrentTab();
+  if (tab < 0) return;
+  SelectTab(tab);
+  if (m_view) m_view->Rebuild(tab);
+}
+
+void CPsTabBar::OnSize(UINT type, int cx, int cy) {
+  CDialogBar::OnSize(type, cx, cy);
+  if (CWnd* tabs = GetDlgItem(kTabId)) tabs->MoveWindow(0, 0, cx, cy);
+}
+
+// --- The frame -----------------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CPositionSummaryFrame, CBaseFrame)
+
+BEGIN_MESSAGE_MAP(CPositionSummaryFrame, CBaseFrame)
+ON_WM_CREATE()
+ON_WM_ACTIVATE()
+END_MESSAGE_MAP()
+
+CPositionSummaryFrame::CPositionSummaryFrame() : CBaseFrame(kKind) {
+  if (!HasGlobal()) {
+    SetSection(kTemplateSection);
+    return;
+  }
+  CGlobal& global = TheGlobal();
+  if (const SWindowArgs* args = global.GetOpeningArgs()) {
+    m_openArgs = std::make_unique<SWindowArgs>(*args);
+  }
+  // The frame is listed already: it is the first when it is the only one.
+  m_firstOfKind = global.CountWindows(kKind) <= 1;
+  CString section;
+  section.Format("PositionSummary-%d", global.GetInstanceNumber(kKind));
+  SetSection(section);
+}
+
+CPositionSummaryFrame::~CPositionSummaryFrame() = default;
+
+CString CPositionSummaryFrame::LayoutFile() const {
+  return HasGlobal() ? TheGlobal().GetLayoutFileName() : CString(".\\$OrvLast.ini");
+}
+
+BOOL CPositionSummaryFrame::PreCreateWindow(CREATESTRUCT& cs) {
+  const CString file = LayoutFile();
+  const CString section = GetSection();
+  const CString pos = GetProfileText(file, section, "WindowPos", "");
+  int left = 0, top = 0, right = 0, bottom = 0;
+  if (std::sscanf(pos.GetString(), "%d %d %d %d", &left, &top, &right, &bottom) == 4) {
+    cs.cx = right - left;
+    cs.cy = bottom - top;
+    // Further windows opened on the template take its size, not its place.
+    if (section.Find("-0") < 0 || m_firstOfKind) {
+      cs.x = left;
+      cs.y = top;
+    }
+  }
+  const CString bars = GetProfileText(file, section, "ControlBars", "");
+  if (!bars.IsEmpty()) {
+    int v[4] = {};
+    std::sscanf(bars.GetString(), "%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3]);
+    m_showTitle = v[0] != 0;
+    m_showMenu = v[1] != 0;
+    m_showStatus = v[3] != 0;
+  } else {
+    m_showTitle = GetPrivateProfileInt(section, "ShowTitle", 1, file) != 0;
+    m_showMenu = GetPrivateProfileInt(section, "ShowMenu", 1, file) != 0;
+    m_showStatus = GetPrivateProfileInt(section, "ShowStatus", 1, file) != 0;
+  }
+  return CBaseFrame::PreCreateWindow(cs);
+}
+
+int CPositionSummaryFrame::OnCreate(LPCREATESTRUCT cs) {
+  if (CBaseFrame::OnCreate(cs) == -1) return -1;
+  auto status = std::make_unique<COrvStatusBar>();
+  if (!status->Create(this)) return -1;
+  UINT panes[kStatusPanes] = {1, 59153, 59152, 59150, 59151, 59142};
+  status->SetIndicators(panes, kStatusPanes);
+  status->SetPaneInfo(0, 1, SBPS_STRETCH | SBPS_NOBORDERS, 0);
+  for (int pane = 1; pane <= 4; ++pane) {
+    status->SetPaneInfo(pane, panes[pane], SBPS_NORMAL, kTotalsPaneWidth);
+  }
+  status->SetPaneInfo(kMailPane, panes[kMailPane], SBPS_NORMAL, 15);
+  m_statusBar = std::move(status);
+  auto tabs = std::make_unique<CPsTabBar>();
+  if (!tabs->Create(this, CPsTabBar::kTemplate, CBRS_BOTTOM, CPsTabBar::kBarId)) return -1;
+  m_tabBar = std::move(tabs);
+  auto totals = std::make_unique<CPsTotalsBar>();
+  if (!totals->Create(this, CPsTotalsBar::kTemplate, CBRS_TOP, CPsTotalsBar::kBarId)) return -1;
+  m_totalsBar = std::move(totals);
+  if (!m_showTitle) ModifyStyle(WS_CAPTION, 0, SWP_FRAMECHANGED);
+  if (!m_showMenu) {
+    if (CMenu* menu = GetMenu()) {
+      SetMenu(nullptr);
+      menu->DestroyMenu();
+    }
+  }
+  if (!m_showStatus) m_statusBar->ShowWindow(SW_HIDE);
+  RecalcLayout();
+  return 0;
+}
+
+COrvStatusBar* CPositionSummaryFrame::GetStatusBar() const {
+  return m_statusBar && m_statusBar->GetSafeHwnd() ? m_statusBar.get() : nullptr;
+}
+
+CListCtrl* CPositionSummaryFrame::GetTotalsList() const {
+  return m_totalsBar && m_totalsBar->GetSafeHwnd() ? m_totalsBar->GetList() : nullptr;
+}
+
+void CPositionSummaryFrame::SetPaneText(int pane, const CString& text) {
+  if (COrvStatusBar* bar = GetStatusBar()) bar->SetPaneText(pane, text);
+}
+
+void CPositionSummaryFrame::RepaintStatus() {
+  if (COrvStatusBar* bar = GetStatusBar()) {
+    bar->Invalidate(FALSE);
+    bar->UpdateWindow();
+  }
+}
+
+void CPositionSummaryFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+  CBaseFrame::OnActivate(state, other, minimized);
+  m_active = state != WA_INACTIVE;
+  if (m_view && m_view->GetSafeHwnd()) m_view->Invalidate(FALSE);
+}
+
+void CPositionSummaryFrame::PlaceTotalsBar(int position) {
+  if (!m_totalsBar || !m_totalsBar->GetSafeHwnd()) return;
+  if (position == 0 || position == 1) {
+    m_totalsBar->SetBarStyle((m_totalsBar->GetBarStyle() & ~(CBRS_ALIGN_ANY | CBRS_BORDER_ANY)) |
+                             (position == 0 ? CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM
+                                            : CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP));
+    m_totalsBar->ShowWindow(SW_SHOW);
+  } else {
+    m_totalsBar->ShowWindow(SW_HIDE);
+  }
+  m_totalsBar->ShowTotalsRow();
+  RecalcLayout();
+}
+
+// --- Start-up ------------------------------------------------------------------------------------
+
+void CPositionSummaryFrame::OnOpenArgs(const SWindowArgs& args) {
+  m_openArgs = std::make_unique<SWindowArgs>(args);
+}
+
+void CPositionSummaryFrame::OnViewReady() {
+  if (m_totalsBar) m_totalsBar->SetView(m_view);
+  if (m_tabBar) m_tabBar->SetView(m_view);
+  if (HasGlobal()) SetWindowText(TheGlobal().GetUserId());
+  if (m_view) PlaceTotalsBar(m_view->m_totalRowPos);
+  UpdatePeriodicHook();
+  RecalcLayout();
+}
+
+void CPositionSummaryFrame::OnFrameReady() {
+  RegisterPositions(true);
+  if (m_view) m_view->Rebuild(m_tabBar ? std::max(m_tabBar->GetCurrentTab(), 0) : 0);
+}
+
+void CPositionSummaryFrame::OnStartupComplete() { OnFrameReady(); }
+
+void CPositionSummaryFrame::RegisterPositions(bool on) {
+  if (!HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  CRegisterMsg reg;
+  reg.Registering = on;
+  reg.AddMsgType(MsgTypes::PositionMsg);
+  for (const auto& [key, acct] : global.Cache.GetAccounts()) {
+    if (!key.IsEmpty()) reg.AddObject(key, false);
+  }
+  if (reg.GetObjects().empty()) return;
+  global.FrameHub.SendRegistration(&reg, this);
+}
+
+void CPositionSummaryFrame::RequestQuote(const CString& sym, bool subscribe, char instrument) {
+  if (!HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  if (!global.IsQuotesWanted()) return;
+  CString symbol = sym;
+  symbol.Trim();
+  if (symbol.IsEmpty()) return;
+  symbol = global.Cache.AddInstrumentSuffix(symbol, instrument);
+  CString root;
+  CString shareClass;
+  global.SplitShareClass(symbol, root, shareClass);
+  CQuoteRqstMsg request;
+  request.AddSym(root, shareClass);
+  request.Level = 1;
+  request.Registering = subscribe;
+  request.SnapQuote = subscribe;
+  request.FundamentalData = 1;
+  global.FrameHub.SendQuoteRequest(request, this, true, true);
+}
+
+void CPositionSummaryFrame::UpdatePeriodicHook() {
+  static constexpr DWORD kHooks[] = {kTimer5s,  kTimer10s, kTimer15s,
+                                     kTimer30s, kTimer60s, kTimer300s};
+  const int interval = m_view ? m_view->m_sortInterval : -1;
+  if (interval < 0 || interval > 5) {
+    SetPeriodicFlags(0);
+    return;
+  }
+  SetPeriodicFlags(kHooks[interval]);
+  if (m_view) m_view->ResortIfSorted();
+}
+
+void CPositionSummaryFrame::SaveWindowPos() {
+  if (!GetSafeHwnd()) return;
+  CRect rect;
+  GetWindowRect(&rect);
+  CString pos;
+  pos.Format("%d %d %d %d", rect.left, rect.top, rect.right, rect.bottom);
+  const CString file = LayoutFile();
+  WritePrivateProfileString(GetSection(), "WindowPos", pos, file);
+  WritePrivateProfileString(kTemplateSection, "WindowPos", pos, file);
+}
+
+// --- Messages ------------------------------------------------------------------------------------
+
+void CPositionSummaryFrame::OnUpdateMsg(CBaseMsg* msg, void* context) {
+  if (!msg || !m_view) return;
+  switch (msg->MsgType) {
+    case MsgTypes::QuoteMsg:
+      m_view->OnQuoteMsg(static_cast<const CQuoteInfo*>(context));
+      break;
+    case MsgTypes::PositionMsg: {
+      auto* position = static_cast<CPositionMsg*>(msg);
+      m_view->OnPositionMsg(position->Sym, position->Acct, position->Instrument,
+                            static_cast<CPositionItemEx*>(context));
+      break;
+    }
+    case MsgTypes::StationConfigMsg:
+      m_view->RefreshContext();
+      m_view->Invalidate(FALSE);
+      m_view->UpdateWindow();
+      break;
+    case MsgTypes::AcctUpdateMsg: {
+      auto* acct = static_cast<CAcctMaintRqstMsg*>(msg);
+      if (const CAcctItem* record =
+              HasGlobal() ? TheGlobal().Cache.FindAccount(acct->Acct) : nullptr) {
+        m_view->OnAcctUpdate(acct->Acct, *record);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void CPositionSummaryFrame::OnReplyMsg(CBaseMsg* msg) {
+  if (!msg) return;
+  const HWND owner = GetSafeHwnd();
+  auto warn = [owner](const CString& text, UINT caption, UINT icon) {
+    XMessageBox(owner, text, LoadResText(caption), MB_OK | icon, nullptr);
+  };
+  switch (msg->MsgType) {
+    case MsgTypes::QuoteRplyMsg:
+      if (m_view) m_view->OnQuoteReply();
+      break;
+    case MsgTypes::OpeningPositionMaintRqstMsg:
+      warn(LoadResText(kTextOpeningRefused), kTextCaption, MB_ICONEXCLAMATION);
+      break;
+    case MsgTypes::OpeningPositionMaintRplyMsg:
+      if (msg->IsReject()) {
+        warn(LoadResText(kTextOpeningRefused), kTextCaption, MB_ICONEXCLAMATION);
+      } else {
+        SetPaneText(0, LoadResText(kTextOpeningDone));
+      }
+      break;
+    case MsgTypes::ConversionMaintRqstMsg:
+      warn(LoadResText(kTextConversionRefused), kTextCaption, MB_ICONEXCLAMATION);
+      break;
+    case MsgTypes::ConversionMaintRplyMsg: {
+      const CString& text = static_cast<CConversionMaintRplyMsg*>(msg)->Text;
+      if (text.IsEmpty()) {
+        SetPaneText(0, LoadResText(kTextConversionDone));
+      } else {
+        warn(text, kTextCaption, MB_ICONEXCLAMATION);
+      }
+      break;
+    }
+    case MsgTypes::BulletMaintRplyMsg: {
+      const CString& text = static_cast<CBulletMaintRplyMsg*>(msg)->Text;
+      if (text.IsEmpty()) {
+        SetPaneText(0, LoadResText(kTextBulletDone));
+      } else {
+        warn(text, kTextCaption, MB_ICONEXCLAMATION);
+      }
+      break;
+    }
+    case MsgTypes::TradeAllocRqstMsg:
+      warn(static_cast<CTradeAllocRqstMsg*>(msg)->Text, kTextAllocCaption, MB_ICONSTOP);
+      break;
+    default:
+      break;
+  }
+}
+
+void CPositionSummaryFrame::OnQuoteReply(CQuoteRplyMsg*) {
+  if (m_view) m_view->OnQuoteReply();
+}
+
+// --- Hooks ---------------------------------------------------------------------------------------
+
+void CPositionSummaryFrame::OnFastTimer2() {
+  if (m_view) m_view->RepaintDirtyRows();
+}
+
+void CPositionSummaryFrame::OnTimer5s() {
+  if (m_view) m_view->ResortIfSorted();
+}
+void CPositionSummaryFrame::OnTimer10s() { OnTimer5s(); }
+void CPositionSummaryFrame::OnTimer15s() { OnTimer5s(); }
+void CPositionSummaryFrame::OnTimer30s() { OnTimer5s(); }
+void CPositionSummaryFrame::OnTimer60s() { OnTimer5s(); }
+void CPositionSummaryFrame::OnTimer300s() { OnTimer5s(); }
+
+void CPositionSummaryFrame::OnAccountsRecalculated() {
+  if (!m_view) return;
+  m_view->RecalcGroupRows();
+  m_view->RefreshRows(false);
+}
+
+void CPositionSummaryFrame::OnQuoteRecordsUpdated() {
+  if (m_view) m_view->RefreshRows(true);
+}
+
+void CPositionSummaryFrame::OnQuoteRecordsRemoved() {
+  if (!m_view || !HasGlobal() || TheGlobal().IsQuotesWanted()) return;
+  m_view->RelinkQuotes();
+}
+
+void CPositionSummaryFrame::OnCommissionRatesChanged() {
+  if (!m_view) return;
+  m_view->RecalcTotals(true);
+  m_view->RepaintView(true);
+}
+
+void CPositionSummaryFrame::OnAccountsReset() {
+  if (m_view) m_view->OnAccountsReset();
+}
+
+void CPositionSummaryFrame::OnSettingsChanged(int, const CString&) {
+  if (!m_view) return;
+  m_view->RefreshContext();
+  m_view->SubscribeQuotes(false);
+  m_view->SubscribeQuotes(true);
+}
+
+void CPositionSummaryFrame::OnRefresh() {
+  if (m_view) m_view->SubscribeQuotes(true);
+}
+
+// --- Saving --------------------------------------------------------------------------------------
+
+void CPositionSummaryFrame::SaveInstance(int number) {
+  if (!m_view) return;
+  CString section;
+  section.Format("PositionSummary-%d", number);
+  SetSection(section);
+  m_view->GetFilter().SaveModified(false, false);
+  m_view->SaveSettings(false);
+  m_view->SaveSettings(true);
+}
+
+// A user close: the next new window starts from this one's settings.
+void CPositionSummaryFrame::SaveSettings() {
+  if (!m_view) return;
+  SetSection(kTemplateSection);
+  m_view->GetFilter().SaveModified(false, true);
+  m_view->SaveSettings(false);
+}

@@ -1,0 +1,145 @@
+#pragma once
+// CPositionSummaryFrame: the window of the position summary. Around its list it keeps a totals
+// bar (one line drawn like a row, above or below the list or hidden), a tab bar that switches
+// between positions and spreads, and the status bar with the totals. It registers for the
+// accounts' position messages, hands positions, quotes and account changes to its view, turns
+// the cache's recalculations and the fast tick into work on the view, and keeps its placement in
+// its settings section ("PositionSummary-%d").
+
+#include <memory>
+
+#include "manager/core/frame/BaseFrame.h"
+#include "platform/base/String.h"
+#include "platform/ui/bars/DialogBar.h"
+
+class COrvStatusBar;
+class CListCtrl;
+class CPositionSummaryView;
+
+// The bar that shows the totals row in a one-line list of the view's columns.
+class CPsTotalsBar : public CDialogBar {
+  DECLARE_DYNAMIC(CPsTotalsBar)
+
+ public:
+  static constexpr UINT kTemplate = 289;
+  static constexpr UINT kBarId = 502;
+  static constexpr UINT kListId = 1759;
+
+  BOOL Create(CWnd* parent, UINT templateId, UINT style, UINT barId) override;
+  CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
+  void SetView(CPositionSummaryView* view) { m_view = view; }
+  CListCtrl* GetList() const;
+  // The list holds one item: the view's totals row.
+  void ShowTotalsRow();
+
+ protected:
+  void OnCustomDraw(NMHDR* header, LRESULT* result);
+  void OnSize(UINT type, int cx, int cy);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CPositionSummaryView* m_view = nullptr;
+};
+
+// The tabs under the list: Positions and Spreads.
+class CPsTabBar : public CDialogBar {
+  DECLARE_DYNAMIC(CPsTabBar)
+
+ public:
+  static constexpr UINT kTemplate = 2342;
+  static constexpr UINT kBarId = 501;
+  static constexpr UINT kTabId = 1708;
+
+  BOOL Create(CWnd* parent, UINT templateId, UINT style, UINT barId) override;
+  void SetView(CPositionSummaryView* view) { m_view = view; }
+  void SelectTab(int tab);
+  int GetCurrentTab() const;
+
+ protected:
+  void OnSelChange(NMHDR* header, LRESULT* result);
+  void OnSize(UINT type, int cx, int cy);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CPositionSummaryView* m_view = nullptr;
+};
+
+class CPositionSummaryFrame : public CBaseFrame {
+  DECLARE_DYNCREATE(CPositionSummaryFrame)
+
+ public:
+  static constexpr int kKind = 106;
+  static constexpr UINT kTemplate = 482;
+
+  CPositionSummaryFrame();
+  ~CPositionSummaryFrame() override;
+
+  CPositionSummaryView* GetView() const { return m_view; }
+  void SetView(CPositionSummaryView* view) { m_view = view; }
+  COrvStatusBar* GetStatusBar() const;
+  CPsTotalsBar* GetTotalsBar() const { return m_totalsBar.get(); }
+  CPsTabBar* GetTabBar() const { return m_tabBar.get(); }
+  CListCtrl* GetTotalsList() const;
+  bool IsFirstOfKind() const { return m_firstOfKind; }
+  bool IsActiveFrame() const { return m_active; }
+  bool ShowsTitle() const { return m_showTitle; }
+  bool ShowsMenu() const { return m_showMenu; }
+  bool ShowsStatus() const { return m_showStatus; }
+  const SWindowArgs* GetOpenArgs() const { return m_openArgs.get(); }
+
+  // The view loaded its settings and built its columns.
+  void OnViewReady();
+  void RegisterPositions(bool on);
+  void RequestQuote(const CString& sym, bool subscribe, char instrument);
+  void SaveWindowPos();
+  // Which periodic hook re-sorts the view, by its "SortInterval".
+  void UpdatePeriodicHook();
+  // Docks the totals bar at the top (0), the bottom (1), or hides it (any other value).
+  void PlaceTotalsBar(int position);
+  void SetPaneText(int pane, const CString& text);
+  void RepaintStatus();
+
+  // ---- CBaseFrame
+  void OnOpenArgs(const SWindowArgs& args) override;
+  void OnFrameReady() override;
+  void OnUpdateMsg(CBaseMsg* msg, void* context) override;
+  void OnReplyMsg(CBaseMsg* msg) override;
+  void OnQuoteReply(CQuoteRplyMsg* reply) override;
+  void OnFastTimer2() override;
+  void OnTimer5s() override;
+  void OnTimer10s() override;
+  void OnTimer15s() override;
+  void OnTimer30s() override;
+  void OnTimer60s() override;
+  void OnTimer300s() override;
+  void OnAccountsRecalculated() override;
+  void OnQuoteRecordsUpdated() override;
+  void OnQuoteRecordsRemoved() override;
+  void OnCommissionRatesChanged() override;
+  void OnAccountsReset() override;
+  void OnStartupComplete() override;
+  void OnSettingsChanged(int value, const CString& text) override;
+  void OnRefresh() override;
+  void SaveInstance(int number) override;
+  void SaveSettings() override;
+
+ protected:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  int OnCreate(LPCREATESTRUCT cs);
+  void OnActivate(UINT state, CWnd* other, BOOL minimized);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CString LayoutFile() const;
+
+  CPositionSummaryView* m_view = nullptr;
+  std::unique_ptr<COrvStatusBar> m_statusBar;
+  std::unique_ptr<CPsTotalsBar> m_totalsBar;
+  std::unique_ptr<CPsTabBar> m_tabBar;
+  std::unique_ptr<SWindowArgs> m_openArgs;
+  bool m_firstOfKind = false;
+  bool m_showTitle = true;
+  bool m_showMenu = true;
+  bool m_showStatus = true;
+  bool m_active = false;
+};

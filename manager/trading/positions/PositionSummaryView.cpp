@@ -1,0 +1,778 @@
+// The position summary's rows: built per mode, kept in step with position messages, quotes,
+// account updates and the cache's recalculations, filtered, renumbered, sorted and repainted.
+
+#include "manager/trading/positions/PositionSummaryView.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/PositionItemEx.h"
+#include "manager/core/cache/PositionStore.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/FrameHub.h"
+#include "manager/core/session/Global.h"
+#include "manager/trading/monitor/FilterColSymDlg.h"
+#include "manager/trading/monitor/TmFilterColumnDlg.h"
+#include "manager/trading/positions/PositionSummaryFrame.h"
+#include "msglib/admin/AcctItem.h"
+#include "msglib/marketdata/QuoteRqstMsg.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/Messages.h"
+
+namespace {
+
+constexpr int kSpreadPartLength = 51;
+
+CString PositionKey(const CString& sym, const CString& acct, char instrument) {
+  CString key = sym;
+  key += '-';
+  key += acct;
+  key += '-';
+  key += instrument;
+  return key;
+}
+
+// The account part of a SpreadId "<text>_<letter>_<account>_..."; empty when it does not parse
+// that far or a part is too long for the id's format.
+CString SpreadAccount(const CString& spreadId) {
+  const int first = spreadId.Find('_');
+  if (first <= 0 || first > kSpreadPartLength) return CString();
+  if (spreadId.GetLength() < first + 3 || spreadId[first + 2] != '_') return CString();
+  const CString rest = spreadId.Mid(first + 3);
+  const int end = rest.Find('_');
+  const CString acct = end >= 0 ? rest.Left(end) : rest;
+  if (acct.IsEmpty() || acct.GetLength() > kSpreadPartLength) return CString();
+  return acct;
+}
+
+struct SSortParam {
+  int id;
+  bool ascending;
+  bool expAbs;
+};
+
+int CompareItems(LPARAM a, LPARAM b, LPARAM data) {
+  const auto* param = reinterpret_cast<const SSortParam*>(data);
+  return PsColumns::CompareRows(reinterpret_cast<const CPosRow*>(a),
+                                reinterpret_cast<const CPosRow*>(b), param->id, param->ascending,
+                                param->expAbs);
+}
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CPositionSummaryView, CListView)
+
+BEGIN_MESSAGE_MAP(CPositionSummaryView, CListView)
+ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, OnCustomDraw)
+ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
+ON_NOTIFY_REFLECT(LVN_DELETEITEM, OnItemDeleted)
+ON_NOTIFY_REFLECT(NM_CLICK, OnClick)
+ON_COMMAND(CPositionSummaryView::kCmdCopy, OnEditCopy)
+ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
+ON_COMMAND(32845, OnFilterEdit)
+ON_COMMAND(32846, OnFilterClear)
+ON_COMMAND(32841, OnFilterNew)
+ON_COMMAND(32842, OnFilterOpen)
+ON_COMMAND(32843, OnFilterSave)
+ON_COMMAND(32844, OnFilterSaveAs)
+ON_COMMAND(32880, OnFilterToggle)
+END_MESSAGE_MAP()
+
+CPositionSummaryView::CPositionSummaryView() : m_totalsRecord(std::make_unique<CPositionItemEx>()) {
+  if (HasGlobal()) m_global = &TheGlobal();
+  m_filter.SetHost(this);
+  m_totals.PosItem = m_totalsRecord.get();
+  m_widths.fill(-1);
+  for (int i = 0; i < PsColumns::kHeaderCount; ++i) m_order[static_cast<std::size_t>(i)] = i;
+  m_totalCols.fill(-1);
+  m_rows.reserve(1201);
+  m_symbolIndex.reserve(1201);
+  RefreshContext();
+}
+
+CPositionSummaryView::~CPositionSummaryView() {
+  if (m_frame && m_frame->GetView() == this) m_frame->SetView(nullptr);
+  // The list's items point at the rows: they go first.
+  if (GetSafeHwnd()) GetListCtrl().DeleteAllItems();
+  DeleteRows();
+  m_symbolIndex.clear();
+}
+
+BOOL CPositionSummaryView::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.style = (cs.style & ~LVS_TYPEMASK) | WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS;
+  return CListView::PreCreateWindow(cs);
+}
+
+void CPositionSummaryView::RefreshContext() {
+  m_ctx.expAbs = m_expAbs;
+  if (m_global) {
+    const auto& general = m_global->Settings.General;
+    m_ctx.global = m_global;
+    m_ctx.features = m_global->StationCfg.Features;
+    m_ctx.showLastTick = general.ShowLastTick;
+    m_ctx.sizeHundreds = general.SizeHundreds;
+    m_ctx.volThousands = general.VolThousands;
+    m_ctx.volThreshold = general.VolThreshold;
+    m_ctx.minPrecision = general.MinPrecision;
+    m_ctx.precision = general.Precision;
+    m_ctx.avgPricePrec = general.AvgPricePrec;
+  }
+  m_filter.SetContext(m_ctx);
+}
+
+void CPositionSummaryView::OnInitialUpdate() {
+  CListView::OnInitialUpdate();
+  m_frame = dynamic_cast<CPositionSummaryFrame*>(GetParentFrame());
+  if (m_frame) m_frame->SetView(this);
+  CListCtrl& list = GetListCtrl();
+  list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
+  if (CHeaderCtrl* header = list.GetHeaderCtrl(); header && !m_header.GetSafeHwnd()) {
+    m_header.SubclassWindow(header->GetSafeHwnd());
+    m_header.SetIsListCtrl(true);
+  }
+  LoadSettings();
+  BuildColumns(list);
+  if (m_frame && m_frame->GetTotalsList()) BuildColumns(*m_frame->GetTotalsList());
+  ApplyColours();
+  ApplyTotalRowPos();
+  // The first build sorts by account.
+  m_sortPosition = 2;
+  m_ascending = true;
+  ShowSortMark();
+  if (m_frame) m_frame->OnViewReady();
+}
+
+CString CPositionSummaryView::LayoutFile() const {
+  return m_global ? m_global->GetLayoutFileName() : CString(".\\$OrvLast.ini");
+}
+
+CString CPositionSummaryView::Section() const {
+  return m_frame && !m_frame->GetSection().IsEmpty() ? m_frame->GetSection()
+                                                     : CString("PositionSummary-0");
+}
+
+// --- Building ------------------------------------------------------------------------------------
+
+CPosRow* CPositionSummaryView::FindRow(const CString& key) const {
+  auto it = m_rows.find(key);
+  return it == m_rows.end() ? nullptr : it->second.get();
+}
+
+CPosRow* CPositionSummaryView::RowAt(int item) const {
+  if (!GetSafeHwnd() || item < 0) return nullptr;
+  return reinterpret_cast<CPosRow*>(GetListCtrl().GetItemData(item));
+}
+
+bool CPositionSummaryView::AddRowToList(CPosRow* row, int index) {
+  if (!row || !m_filter.FilterRow(*row) || !IsRowVisible(*row)) return false;
+  CListCtrl& list = GetListCtrl();
+  const int at = index < 0 ? list.GetItemCount() : std::min(index, list.GetItemCount());
+  if (list.InsertItem(LVIF_TEXT | LVIF_PARAM, at, LPSTR_TEXTCALLBACK, 0, 0, 0,
+                      reinterpret_cast<LPARAM>(row)) < 0) {
+    row->IsShown = false;
+    return false;
+  }
+  row->IsShown = true;
+  return true;
+}
+
+CPosRow* CPositionSummaryView::NewPositionRow(const CString& key, CPositionItemEx* record) {
+  if (!m_global) return nullptr;
+  const CAcctItem* acct = m_global->Cache.FindAccount(record->Acct);
+  if (!acct) return nullptr;
+  auto row = std::make_unique<CPosRow>();
+  row->Currency = m_global->Cache.GetSymbolCurrency(record->Sym);
+  row->PosItem = record;
+  row->GroupId = acct->GroupId;
+  row->BoGroupId = acct->BoGroupId;
+  row->AcctDescription = acct->Description;
+  CPosRow* made = row.get();
+  m_rows[key] = std::move(row);
+  return made;
+}
+
+void CPositionSummaryView::BuildPositionRows() {
+  if (!m_global) return;
+  for (const auto& [acct, holder] : m_global->Cache.Positions().GetAccountHolders()) {
+    for (CPositionItemEx* record : holder->Positions) {
+      const CString key = PositionKey(record->Sym, record->Acct, record->Instrument);
+      CPosRow* row = FindRow(key);
+      if (!row) row = NewPositionRow(key, record);
+      if (row) AddRowToList(row, -1);
+    }
+  }
+  RecalcTotals(false);
+  ResortOrRenumber();
+  RepaintView(true);
+}
+
+void CPositionSummaryView::BuildGroupRows() {
+  if (!m_global) return;
+  RecalcLegRows();
+  for (const auto& [spreadId, legs] : m_global->Cache.GetSpreadTradeRows()) AddGroupRow(spreadId);
+  RecalcTotals(false);
+  ResortOrRenumber();
+  RepaintView(true);
+}
+
+void CPositionSummaryView::AddGroupRow(const CString& spreadId) {
+  if (!m_global) return;
+  const CString acctName = SpreadAccount(spreadId);
+  const CAcctItem* acct = acctName.IsEmpty() ? nullptr : m_global->Cache.FindAccount(acctName);
+  if (!acct) return;
+  auto row = std::make_unique<CPosRow>();
+  row->IsGroup = true;
+  row->SpreadId = spreadId;
+  row->GroupId = acct->GroupId;
+  row->BoGroupId = acct->BoGroupId;
+  row->AcctDescription = acct->Description;
+  auto record = std::make_unique<CPositionItemEx>();
+  const auto& symbols = m_global->Cache.GetSpreadSymbols();
+  if (auto it = symbols.find(spreadId); it != symbols.end()) record->Sym = it->second;
+  record->Acct = acctName;
+  row->PosItem = record.release();
+  row->RecalcTotals(m_global->Cache);
+  CPosRow* made = row.get();
+  m_rows[spreadId] = std::move(row);
+  AddRowToList(made, -1);
+}
+
+void CPositionSummaryView::RecalcLegRows() {
+  if (!m_global) return;
+  CBaseCache& cache = m_global->Cache;
+  for (const auto& [spreadId, legs] : cache.GetSpreadTradeRows()) {
+    for (const auto& [sym, leg] : legs) {
+      CPositionItemEx& p = *leg->Position;
+      CQuoteInfo* quote = cache.FindQuoteInfo(cache.AddInstrumentSuffix(p.Sym, p.Instrument));
+      const double rate =
+          m_global->GetCurrencyRate(p.Sym, p.Instrument, p.Acct, quote, nullptr, CString());
+      CPosRow::RecalcLeg(p, leg->Trades, quote, rate,
+                         cache.Positions().FindPositionItem(p.Sym, p.Acct, p.Instrument));
+    }
+  }
+}
+
+void CPositionSummaryView::DropLegRows() {
+  CListCtrl& list = GetListCtrl();
+  bool dropped = false;
+  for (int item = list.GetItemCount() - 1; item >= 0; --item) {
+    const CPosRow* row = RowAt(item);
+    if (row && row->IsCacheRow) {
+      list.DeleteItem(item);
+      dropped = true;
+    }
+  }
+  for (auto it = m_rows.begin(); it != m_rows.end();) {
+    if (it->second->IsCacheRow) {
+      it = m_rows.erase(it);
+    } else {
+      if (it->second->IsGroup) it->second->IsExpanded = false;
+      ++it;
+    }
+  }
+  if (dropped) ReindexRows();
+}
+
+void CPositionSummaryView::Rebuild(int mode) {
+  SubscribeQuotes(false);
+  GetListCtrl().DeleteAllItems();
+  m_hiddenRows.clear();
+  DeleteRows();
+  m_mode = mode == kSpreads ? kSpreads : kPositions;
+  SetLeadColumnWidth();
+  if (m_mode == kSpreads) {
+    BuildGroupRows();
+  } else {
+    BuildPositionRows();
+  }
+  SubscribeQuotes(true);
+}
+
+void CPositionSummaryView::RelistRows() {
+  GetListCtrl().DeleteAllItems();
+  for (auto& [key, row] : m_rows) {
+    // Legs are listed under their expanded group, not by themselves.
+    if (row->IsCacheRow) continue;
+    AddRowToList(row.get(), -1);
+  }
+  RecalcTotals(false);
+  if (m_mode == kSpreads) ExpandAllGroupRows();
+  ResortOrRenumber();
+  RepaintView(true);
+}
+
+void CPositionSummaryView::DeleteRows() {
+  m_rows.clear();
+  m_symbolIndex.clear();
+  m_dirty.clear();
+}
+
+// --- Groups --------------------------------------------------------------------------------------
+
+void CPositionSummaryView::ToggleGroupRow(int item) {
+  if (m_mode != kSpreads) return;
+  CPosRow* row = RowAt(item);
+  if (!row || !row->IsGroup) return;
+  row->IsExpanded = !row->IsExpanded;
+  if (row->IsExpanded) {
+    ExpandGroupRow(item);
+  } else {
+    CollapseGroupRow(item);
+  }
+  ReindexRows();
+  RepaintView(false);
+}
+
+void CPositionSummaryView::ExpandGroupRow(int item) {
+  if (!m_global || m_mode != kSpreads) return;
+  CPosRow* group = RowAt(item);
+  if (!group || !group->IsGroup || !group->IsExpanded) return;
+  CBaseCache& cache = m_global->Cache;
+  const auto& spreads = cache.GetSpreadTradeRows();
+  const auto entry = spreads.find(group->SpreadId);
+  if (entry == spreads.end()) return;
+  std::vector<CString> symbols;
+  for (const auto& [sym, leg] : entry->second) {
+    CString key;
+    key.Format("%s-%s", leg->SpreadId.GetString(), sym.GetString());
+    CPosRow* row = FindRow(key);
+    if (!row) {
+      auto made = std::make_unique<CPosRow>();
+      made->IsCacheRow = true;
+      made->Leg = leg.get();
+      made->SpreadId = leg->SpreadId;
+      made->Currency = leg->Currency;
+      made->GroupId = leg->AcctGroup;
+      made->BoGroupId = leg->BoGroup;
+      made->AcctDescription = leg->AcctDescription;
+      made->PosItem = leg->Position.get();
+      made->Trades = leg->Trades;
+      row = made.get();
+      m_rows[key] = std::move(made);
+    }
+    const CPositionItemEx& p = *row->PosItem;
+    row->QuoteSymbol = cache.AddInstrumentSuffix(p.Sym, p.Instrument);
+    row->QuoteInfo = cache.FindQuoteInfo(row->QuoteSymbol);
+    AddRowToList(row, item + 1);
+    if (std::find(symbols.begin(), symbols.end(), row->QuoteSymbol) == symbols.end()) {
+      symbols.push_back(row->QuoteSymbol);
+    }
+  }
+  if (symbols.empty() || !m_global->IsQuotesWanted()) return;
+  CQuoteRqstMsg request;
+  request.Level = 1;
+  request.Registering = true;
+  request.SnapQuote = true;
+  request.FundamentalData = 1;
+  for (const CString& symbol : symbols) {
+    CString root;
+    CString shareClass;
+    m_global->SplitShareClass(symbol, root, shareClass);
+    request.AddSym(root, shareClass);
+  }
+  m_global->FrameHub.SendQuoteRequest(request, m_frame, true, true);
+}
+
+void CPositionSummaryView::CollapseGroupRow(int item) {
+  CListCtrl& list = GetListCtrl();
+  while (item + 1 < list.GetItemCount()) {
+    const CPosRow* next = RowAt(item + 1);
+    if (next && next->IsGroup) break;
+    list.DeleteItem(item + 1);
+  }
+}
+
+void CPositionSummaryView::ExpandAllGroupRows() {
+  for (int item = GetListCtrl().GetItemCount() - 1; item >= 0; --item) {
+    const CPosRow* row = RowAt(item);
+    if (row && row->IsGroup && row->IsExpanded) ExpandGroupRow(item);
+  }
+}
+
+void CPositionSummaryView::CollapseAllGroupRows() {
+  if (m_mode != kSpreads) return;
+  CListCtrl& list = GetListCtrl();
+  for (int item = list.GetItemCount() - 1; item >= 0; --item) {
+    const CPosRow* row = RowAt(item);
+    if (!row || !row->IsGroup) list.DeleteItem(item);
+  }
+}
+
+void CPositionSummaryView::RecalcGroupRows() {
+  if (!m_global || m_mode != kSpreads) return;
+  RecalcLegRows();
+  for (auto& [key, row] : m_rows) {
+    if (row->IsGroup) row->RecalcTotals(m_global->Cache);
+  }
+  std::set<CString>& changed = m_global->Cache.GetChangedSpreadIds();
+  for (const CString& spreadId : changed) {
+    CPosRow* row = FindRow(spreadId);
+    if (!row) {
+      AddGroupRow(spreadId);
+      continue;
+    }
+    if (!row->IsShown || !row->IsExpanded) continue;
+    CollapseGroupRow(row->Index);
+    ExpandGroupRow(row->Index);
+    ReindexRows();
+  }
+  changed.clear();
+  ReindexRows();
+}
+
+// --- Pushed messages -----------------------------------------------------------------------------
+
+void CPositionSummaryView::OnPositionMsg(const CString& sym, const CString& acct, char instrument,
+                                         CPositionItemEx* record) {
+  if (m_mode == kSpreads || !record) return;
+  const CString key = PositionKey(sym, acct, instrument);
+  if (CPosRow* row = FindRow(key)) {
+    row->PosItem = record;
+    if (m_managerMode) return;
+    const int index = row->Index;
+    const int result = RefreshRow(*row);
+    if (result == 0 && row->IsShown) {
+      RepaintItem(index);
+    } else if (result == 2) {
+      RepaintView(false);
+    }
+    RecalcTotals(true);
+    return;
+  }
+  CPosRow* row = NewPositionRow(key, record);
+  if (!row) return;
+  if (AddRowToList(row, -1)) ReindexRows();
+  if (!m_managerMode) RecalcTotals(true);
+  if (!m_global) return;
+  row->QuoteSymbol = m_global->Cache.AddInstrumentSuffix(record->Sym, record->Instrument);
+  row->QuoteInfo = m_global->Cache.FindQuoteInfo(row->QuoteSymbol);
+  if (m_frame) m_frame->RequestQuote(record->Sym, true, record->Instrument);
+}
+
+void CPositionSummaryView::OnQuoteMsg(const CQuoteInfo* quote) {
+  if (m_managerMode || !quote) return;
+  // The key is built in a kept buffer: a quote storm allocates nothing.
+  m_keyBuffer = quote->Sym;
+  m_keyBuffer += '-';
+  m_keyBuffer += quote->Instrument;
+  auto it = m_symbolIndex.find(m_keyBuffer);
+  if (it == m_symbolIndex.end()) return;
+  m_dirty.insert(it->second.begin(), it->second.end());
+}
+
+void CPositionSummaryView::OnQuoteReply() {
+  RelinkQuotes();
+  RefreshRows(true);
+}
+
+void CPositionSummaryView::OnAcctUpdate(const CString& acct, const CAcctItem& record) {
+  if (m_mode != kPositions) return;
+  bool changed = false;
+  for (auto& [key, row] : m_rows) {
+    if (!row->PosItem || row->PosItem->Acct != acct) continue;
+    row->GroupId = record.GroupId;
+    row->BoGroupId = record.BoGroupId;
+    row->AcctDescription = record.Description;
+    changed = true;
+  }
+  if (changed) Invalidate(FALSE);
+}
+
+void CPositionSummaryView::OnAccountsReset() {
+  // Group rows own their records and leg rows borrow the cache's spread rows: only position
+  // rows let go of the cache's records.
+  for (auto& [key, row] : m_rows) {
+    if (row->IsGroup || row->IsCacheRow) continue;
+    if (row->PosItem && !row->PosItem->Sym.IsEmpty()) {
+      row->PosItem = nullptr;
+      row->SpareWord1 = 0;
+    }
+  }
+}
+
+// --- Upkeep --------------------------------------------------------------------------------------
+
+bool CPositionSummaryView::IsRowVisible(CPosRow& row) const {
+  if (row.IsCacheRow || !m_posOnly) {
+    row.IsShown = !row.IsHidden;
+  } else {
+    row.IsShown = row.PosItem && row.PosItem->Position != 0 && !row.IsHidden;
+  }
+  return row.IsShown;
+}
+
+int CPositionSummaryView::RefreshRow(CPosRow& row) {
+  if (row.IsCacheRow) return 0;
+  if (row.IsShown) {
+    if (m_filter.FilterRow(row) && IsRowVisible(row)) return 0;
+    if (row.Index >= 0) GetListCtrl().DeleteItem(row.Index);
+    row.IsShown = false;
+    ReindexRows();
+    return 2;
+  }
+  if (AddRowToList(&row, -1)) {
+    ReindexRows();
+    return 1;
+  }
+  return 0;
+}
+
+void CPositionSummaryView::RefilterRows(bool force) {
+  const CBaseCache* cache = m_global ? &m_global->Cache : nullptr;
+  for (auto& [key, row] : m_rows) {
+    const bool changed = (row->QuoteInfo && cache && cache->IsRecalculated(*row->QuoteInfo)) ||
+                         (row->PosItem && row->PosItem->Valid);
+    if (force || changed) RefreshRow(*row);
+  }
+}
+
+void CPositionSummaryView::RefreshRows(bool force) {
+  RefilterRows(force);
+  RecalcTotals(false);
+  RepaintView(true);
+}
+
+void CPositionSummaryView::ReindexRows() {
+  m_symbolIndex.clear();
+  m_dirty.clear();
+  CListCtrl& list = GetListCtrl();
+  const int count = list.GetItemCount();
+  for (int item = 0; item < count; ++item) {
+    CPosRow* row = reinterpret_cast<CPosRow*>(list.GetItemData(item));
+    if (!row) continue;
+    row->Index = item;
+    const CPositionItemEx* p = row->PosItem;
+    if (!p || p->Sym.IsEmpty() || p->Acct.IsEmpty()) continue;
+    CString key = p->Sym;
+    key += '-';
+    key += p->Instrument;
+    m_symbolIndex[key].push_back(item);
+  }
+}
+
+const std::vector<int>* CPositionSummaryView::FindIndexed(const CString& symbolKey) const {
+  auto it = m_symbolIndex.find(symbolKey);
+  return it == m_symbolIndex.end() ? nullptr : &it->second;
+}
+
+void CPositionSummaryView::DeleteSeparatorItems() {
+  CListCtrl& list = GetListCtrl();
+  for (int item = list.GetItemCount() - 1; item >= 0; --item) {
+    const CPosRow* row = RowAt(item);
+    if (row && row->IsSeparator()) list.DeleteItem(item);
+  }
+  ReindexRows();
+}
+
+void CPositionSummaryView::SortRows(int position, bool ascending) {
+  CollapseAllGroupRows();
+  SSortParam param{position - 1, ascending, m_expAbs};
+  DeleteSeparatorItems();
+  GetListCtrl().SortItems(&CompareItems, reinterpret_cast<DWORD_PTR>(&param));
+  ExpandAllGroupRows();
+  ReindexRows();
+}
+
+void CPositionSummaryView::ResortOrRenumber() {
+  if (m_sortPosition >= 0) {
+    ShowSortMark();
+    SortRows(m_sortPosition, m_ascending);
+  } else {
+    ReindexRows();
+  }
+}
+
+void CPositionSummaryView::SyncTotalsColumns() {
+  CListCtrl* totals = m_frame ? m_frame->GetTotalsList() : nullptr;
+  if (!totals || !m_columnsBuilt || !GetSafeHwnd()) return;
+  CHeaderCtrl* header = totals->GetHeaderCtrl();
+  if (!header || header->GetItemCount() != PsColumns::kHeaderCount) return;
+  const CListCtrl& list = GetListCtrl();
+  std::array<int, PsColumns::kHeaderCount> order{};
+  list.GetColumnOrderArray(order.data(), PsColumns::kHeaderCount);
+  totals->SetColumnOrderArray(PsColumns::kHeaderCount, order.data());
+  for (int position = 0; position < PsColumns::kHeaderCount; ++position) {
+    const int width = list.GetColumnWidth(position);
+    if (totals->GetColumnWidth(position) != width) totals->SetColumnWidth(position, width);
+  }
+}
+
+void CPositionSummaryView::ShowSortMark() {
+  if (!m_header.GetSafeHwnd() || m_sortPosition < 0) return;
+  m_header.ClearAutoSorts();
+  m_header.SetSortCol(m_sortPosition);
+  m_header.SetSortUp(m_ascending);
+  // The mark says the list keeps itself sorted.
+  m_header.SetAutoSort(m_sortPosition, m_sortInterval >= 0);
+  m_header.Invalidate(FALSE);
+}
+
+void CPositionSummaryView::ResortIfSorted() {
+  if (m_sortPosition >= 0) SortRows(m_sortPosition, m_ascending);
+  RepaintView(false);
+}
+
+void CPositionSummaryView::OnColumnClick(NMHDR* header, LRESULT* result) {
+  const auto* click = reinterpret_cast<const NMLISTVIEW*>(header);
+  *result = 0;
+  const int position = click->iSubItem;
+  if (position < 1 || position > PsColumns::kColumnCount) return;
+  m_ascending = position == m_sortPosition ? !m_ascending : true;
+  m_sortPosition = position;
+  ShowSortMark();
+  SortRows(m_sortPosition, m_ascending);
+  RepaintView(false);
+}
+
+void CPositionSummaryView::OnItemDeleted(NMHDR* header, LRESULT* result) {
+  const auto* deleted = reinterpret_cast<const NMLISTVIEW*>(header);
+  *result = 0;
+  if (!deleted->lParam) return;
+  auto* row = reinterpret_cast<CPosRow*>(deleted->lParam);
+  row->IsShown = false;
+  row->Index = -1;
+}
+
+void CPositionSummaryView::OnClick(NMHDR*, LRESULT* result) {
+  *result = 0;
+  if (m_mode != kSpreads) return;
+  ToggleGroupRow(GetListCtrl().GetSelectionMark());
+}
+
+void CPositionSummaryView::SubscribeQuotes(bool subscribe) {
+  if (!m_global || !m_global->IsQuotesWanted()) return;
+  CQuoteRqstMsg request;
+  std::set<CString> added;
+  for (auto& [key, row] : m_rows) {
+    if (!row->PosItem) continue;
+    const CString symbol =
+        subscribe ? m_global->Cache.AddInstrumentSuffix(row->PosItem->Sym, row->PosItem->Instrument)
+                  : row->QuoteSymbol;
+    if (symbol.IsEmpty() || !added.insert(symbol).second) continue;
+    CString root;
+    CString shareClass;
+    m_global->SplitShareClass(symbol, root, shareClass);
+    request.AddSym(root, shareClass);
+  }
+  if (added.empty()) return;
+  request.Level = 1;
+  request.Registering = subscribe;
+  request.SnapQuote = subscribe;
+  request.FundamentalData = 1;
+  // The frame's number in the table of live windows names the requester.
+  if (m_frame) request.SourceThreadId = m_frame->GetWireId();
+  m_global->FrameHub.SendQuoteRequest(request, m_frame, true, true);
+}
+
+void CPositionSummaryView::RelinkQuotes() {
+  if (!m_global) return;
+  CBaseCache& cache = m_global->Cache;
+  for (auto& [key, row] : m_rows) {
+    if (row->PosItem) {
+      row->QuoteSymbol = cache.AddInstrumentSuffix(row->PosItem->Sym, row->PosItem->Instrument);
+    }
+    row->QuoteInfo = row->QuoteSymbol.IsEmpty() ? nullptr : cache.FindQuoteInfo(row->QuoteSymbol);
+  }
+}
+
+void CPositionSummaryView::RepaintDirtyRows() {
+  if (m_dirty.empty() || !GetSafeHwnd()) return;
+  CListCtrl& list = GetListCtrl();
+  for (int item : m_dirty) {
+    CRect rect;
+    if (list.GetItemRect(item, &rect, LVIR_BOUNDS)) InvalidateRect(&rect, FALSE);
+  }
+  m_dirty.clear();
+  UpdateWindow();
+}
+
+void CPositionSummaryView::RepaintItem(int item) {
+  if (item < 0 || !GetSafeHwnd()) return;
+  CRect rect;
+  if (GetListCtrl().GetItemRect(item, &rect, LVIR_BOUNDS)) {
+    InvalidateRect(&rect, FALSE);
+    UpdateWindow();
+  }
+}
+
+void CPositionSummaryView::RepaintView(bool withBars) {
+  if (!GetSafeHwnd()) return;
+  CRect client;
+  GetClientRect(&client);
+  if (m_header.GetSafeHwnd()) {
+    CRect header;
+    m_header.GetWindowRect(&header);
+    client.top = std::min(client.bottom, client.top + header.Height());
+  }
+  if (!client.IsRectEmpty()) {
+    InvalidateRect(&client, FALSE);
+    UpdateWindow();
+  }
+  if (!withBars || !m_frame) return;
+  if (CListCtrl* totals = m_frame->GetTotalsList()) {
+    SyncTotalsColumns();
+    totals->Invalidate(FALSE);
+    totals->UpdateWindow();
+  }
+  if (m_totalStatus) m_frame->RepaintStatus();
+}
+
+// --- Filter commands -----------------------------------------------------------------------------
+
+int CPositionSummaryView::GetHeaderCount() const {
+  return m_header.GetSafeHwnd() ? m_header.GetItemCount() : 0;
+}
+
+CString CPositionSummaryView::GetHeaderText(int position) const {
+  if (!m_header.GetSafeHwnd()) return CString();
+  return m_header.GetItemText(position);
+}
+
+void CPositionSummaryView::SetHeaderText(int position, const CString& text, bool filtered) {
+  if (!m_header.GetSafeHwnd() || position < 0 || position >= m_header.GetItemCount()) return;
+  m_header.SetItemText(position, text);
+  m_header.SetFiltered(position, filtered);
+}
+
+void CPositionSummaryView::ShowFilterFile(const CString& fileName) {
+  if (!m_frame || !m_global) return;
+  CString title = m_global->GetUserId();
+  if (!fileName.IsEmpty()) title += " - [" + fileName + "] ";
+  m_frame->SetWindowText(title);
+}
+
+bool CPositionSummaryView::EditCondition(int, const CString& title, int kind, int valueList,
+                                         bool symbolDialog, CFilterItem& condition) {
+  if (symbolDialog) {
+    CFilterColSymDlg dialog(this);
+    dialog.columnKind = kind;
+    dialog.columnTitle = title;
+    dialog.condition = condition;
+    if (dialog.DoModal() != IDOK) return false;
+    condition = dialog.condition;
+    return true;
+  }
+  CTmFilterColumnDlg dialog(this);
+  dialog.columnKind = kind;
+  dialog.valueList = valueList;
+  dialog.columnTitle = title;
+  dialog.condition = condition;
+  if (dialog.DoModal() != IDOK) return false;
+  condition = dialog.condition;
+  return true;
+}
+
+HWND CPositionSummaryView::GetDialogOwner() const { return GetSafeHwnd(); }
+
+void CPositionSummaryView::OnFilterEdit() { m_filter.EditColumn(); }
+void CPositionSummaryView::OnFilterClear() { m_filter.ClearColumn(); }
+void CPositionSummaryView::OnFilterNew() { m_filter.New(); }
+void CPositionSummaryView::OnFilterOpen() { m_filter.Open(); }
+void CPositionSummaryView::OnFilterSave() { m_filter.Save(); }
+void CPositionSummaryView::OnFilterSaveAs() { m_filter.SaveAs(); }
+void CPositionSummaryView::OnFilterToggle() { m_filter.Toggle(); }

@@ -1,0 +1,220 @@
+#pragma once
+// CPositionSummaryView: the list of the position summary. In Positions mode it keeps one row per
+// position record of every cached account; in Spreads mode one group row per spread, whose legs
+// list under it when it is expanded. It shows the rows the filter and the flat-position option
+// let through, sorts them by any of 90 columns, keeps a totals row, and follows the cache:
+// position messages replace a row's record, quotes only mark the rows of their symbol, and the
+// frame's fast tick repaints the marked rows once.
+
+#include <array>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "guilib/OrvHeaderCtrl.h"
+#include "manager/trading/monitor/TmFilter.h"
+#include "manager/trading/positions/PosRow.h"
+#include "manager/trading/positions/PsColumns.h"
+#include "manager/trading/positions/PsFilter.h"
+#include "platform/base/String.h"
+#include "platform/ui/frames/ListView.h"
+
+class CAcctItem;
+class CFont;
+struct CPrintInfo;
+class CDC;
+class CGlobal;
+class CPositionItemEx;
+class CPositionSummaryFrame;
+class CQuoteInfo;
+
+class CPositionSummaryView : public CListView, public ITmFilterHost {
+  DECLARE_DYNCREATE(CPositionSummaryView)
+
+ public:
+  enum Mode : int { kPositions = 0, kSpreads = 1 };
+  static constexpr UINT kHeaderSyncMsg = 33286;
+  static constexpr UINT kCmdCopy = 57634;
+
+  CPositionSummaryView();
+  ~CPositionSummaryView() override;
+
+  void OnInitialUpdate() override;
+  CPositionSummaryFrame* GetPsFrame() const { return m_frame; }
+
+  // ---- Rows
+  void Rebuild(int mode);
+  int GetMode() const { return m_mode; }
+  bool AddRowToList(CPosRow* row, int index);
+  void BuildPositionRows();
+  void BuildGroupRows();
+  void AddGroupRow(const CString& spreadId);
+  void RelistRows();
+  void DeleteRows();
+  void ToggleGroupRow(int item);
+  void ExpandGroupRow(int item);
+  void CollapseGroupRow(int item);
+  void ExpandAllGroupRows();
+  void RecalcGroupRows();
+  // The legs' figures from their trades, for every leg the cache keeps.
+  void RecalcLegRows();
+  // The cache dropped or rebuilt its spread rows: the leg rows made from them go.
+  void DropLegRows();
+  void OnPositionMsg(const CString& sym, const CString& acct, char instrument,
+                     CPositionItemEx* record);
+  void OnQuoteMsg(const CQuoteInfo* quote);
+  void OnQuoteReply();
+  void OnAcctUpdate(const CString& acct, const CAcctItem& record);
+  void OnAccountsReset();
+  CPosRow* FindRow(const CString& key) const;
+  CPosRow* RowAt(int item) const;
+  int GetRowCount() const { return static_cast<int>(m_rows.size()); }
+
+  // ---- Upkeep
+  bool IsRowVisible(CPosRow& row) const;
+  int RefreshRow(CPosRow& row);
+  void RefilterRows(bool force);
+  void RefreshRows(bool force);
+  void ReindexRows();
+  void SortRows(int position, bool ascending);
+  void ResortOrRenumber();
+  void ResortIfSorted();
+  void ShowSortMark();
+  // The totals list keeps the list's column order and widths.
+  void SyncTotalsColumns();
+  void SubscribeQuotes(bool subscribe);
+  void RelinkQuotes();
+  void RepaintDirtyRows();
+  void RepaintItem(int item);
+  void RepaintView(bool withBars);
+  int GetDirtyCount() const { return static_cast<int>(m_dirty.size()); }
+  const std::vector<int>* FindIndexed(const CString& symbolKey) const;
+
+  // ---- Columns, totals and colours
+  void BuildColumns(CListCtrl& list);
+  CString GetCellText(const CPosRow* row, int position) const;
+  CString GetItemCellText(int item, int position) const;
+  CString GetTotalsText(const CPosRow* row, int id) const;
+  bool IsTotalColumn(int id) const;
+  COLORREF GetCellColor(const CPosRow* row, int position) const;
+  void RecalcTotals(bool redrawList);
+  const CPosRow& GetTotalsRow() const { return m_totals; }
+  bool ShowsTotals() const { return m_totalRowPos == 0 || m_totalRowPos == 1; }
+  void ApplyTotalRowPos();
+  void ApplyColours();
+  void SetLeadColumnWidth();
+  void DrawRow(CListCtrl& list, CDC* dc, int item, const CRect& rect);
+  const CString& GetStatusText(int pane) const { return m_statusTexts[pane - 1]; }
+
+  // ---- Settings
+  void LoadSettings();
+  void SaveSettings(bool toTemplate);
+  const SPsContext& GetContext() const { return m_ctx; }
+  void RefreshContext();
+
+  // ---- Copying and printing
+  // The selected rows as tab-separated lines (UTF-16 with a final zero); empty with no
+  // selection.
+  std::u16string BuildCopyText() const;
+  void CopyToClipboard();
+  // One printed page's lines; page numbers from 1. `rowsPerPage` at least 1.
+  int PageCount(int rows, int rowsPerPage) const;
+  // The ranks of the rows page `page` prints.
+  std::pair<int, int> PageRows(int page, int rowsPerPage, int rows) const;
+
+  // The print loop's steps.
+  BOOL OnPreparePrinting(CPrintInfo* info) override;
+  void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
+  void OnPrint(CDC* dc, CPrintInfo* info) override;
+  int GetRowsPerPage() const { return m_rowsPerPage; }
+
+  CPsFilter& GetFilter() { return m_filter; }
+  COrvHeaderCtrl& GetHeader() { return m_header; }
+
+  // ---- ITmFilterHost
+  int GetHeaderCount() const override;
+  CString GetHeaderText(int position) const override;
+  void SetHeaderText(int position, const CString& text, bool filtered) override;
+  int ColumnIdAtPosition(int position) const override { return position - 1; }
+  int PositionOfColumnId(int id) const override { return id + 1; }
+  int GetClickedPosition() const override { return m_clickedPosition; }
+  void RebuildList() override { RelistRows(); }
+  void ShowFilterFile(const CString& fileName) override;
+  bool EditCondition(int id, const CString& title, int kind, int valueList, bool symbolDialog,
+                     CFilterItem& condition) override;
+  HWND GetDialogOwner() const override;
+  void SetClickedPosition(int position) { m_clickedPosition = position; }
+
+  // Settings (public for the settings pages and the frame).
+  int m_theme = 9;
+  SPsColors m_colors;
+  bool m_gridLines = false;
+  int m_doubleClkAct = 1;
+  int m_sortInterval = -1;
+  int m_colorRowBy = 0;
+  bool m_colorRow = false;
+  bool m_posOnly = false;
+  bool m_incHidden = false;
+  bool m_restoreFilter = false;
+  bool m_totalStatus = true;
+  bool m_orderConfirm = true;
+  bool m_colDblClk = false;
+  bool m_expAbs = false;
+  int m_totalRowPos = -1;
+  bool m_managerMode = false;
+  CString m_rqDlgPos;
+  CString m_oeDlgPos;
+  std::array<int, PsColumns::kHeaderCount> m_widths{};
+  std::array<int, PsColumns::kHeaderCount> m_order{};
+  std::array<int, 91> m_totalCols{};
+  // TraderCols as read, filled up to the filler; the order list above keeps its data columns.
+  std::array<int, PsColumns::kHeaderCount> m_traderCols{};
+  int m_sortPosition = -1;
+  bool m_ascending = true;
+
+ protected:
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  void OnCustomDraw(NMHDR* header, LRESULT* result);
+  void OnColumnClick(NMHDR* header, LRESULT* result);
+  void OnItemDeleted(NMHDR* header, LRESULT* result);
+  void OnClick(NMHDR* header, LRESULT* result);
+  void OnEditCopy();
+  void OnFilterEdit();
+  void OnFilterClear();
+  void OnFilterNew();
+  void OnFilterOpen();
+  void OnFilterSave();
+  void OnFilterSaveAs();
+  void OnFilterToggle();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void AddToTotals(const CPositionItemEx& p, double& absPosition, double& weighted);
+  void CollapseAllGroupRows();
+  void DeleteSeparatorItems();
+  CString LayoutFile() const;
+  CString Section() const;
+  CPosRow* NewPositionRow(const CString& key, CPositionItemEx* record);
+
+  CGlobal* m_global = nullptr;
+  CPositionSummaryFrame* m_frame = nullptr;
+  int m_mode = kPositions;
+  SPsContext m_ctx;
+  CPsFilter m_filter;
+  COrvHeaderCtrl m_header;
+  std::unordered_map<CString, std::unique_ptr<CPosRow>> m_rows;
+  std::unordered_map<CString, std::vector<int>> m_symbolIndex;
+  std::unordered_set<int> m_dirty;
+  std::vector<CPosRow*> m_hiddenRows;
+  CPosRow m_totals;
+  std::unique_ptr<CPositionItemEx> m_totalsRecord;
+  std::array<CString, 4> m_statusTexts;
+  int m_clickedPosition = -1;
+  bool m_columnsBuilt = false;
+  CString m_keyBuffer;
+  std::unique_ptr<CFont> m_font;
+  std::unique_ptr<CFont> m_printFont;
+  int m_rowsPerPage = 1;
+  bool m_printSelection = false;
+};

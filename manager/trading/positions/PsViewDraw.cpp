@@ -1,0 +1,563 @@
+// The position summary's columns, totals row, colours and painting, and the rows as text for
+// the clipboard and the printer.
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "guilib/NumberText.h"
+#include "manager/core/cache/PositionItemEx.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/session/Global.h"
+#include "manager/trading/positions/PositionSummaryFrame.h"
+#include "manager/trading/positions/PositionSummaryView.h"
+#include "platform/base/Time.h"
+#include "platform/base/Utf.h"
+#include "platform/res/CheckedFormat.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/core/SysColors.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/GdiObjects.h"
+#include "platform/ui/draw/PaintDC.h"
+#include "platform/ui/services/Clipboard.h"
+#include "platform/ui/services/PrintDialog.h"
+#include "platform/ui/services/PrintInfo.h"
+
+namespace {
+
+constexpr UINT kTextPositionPane = 6467;
+constexpr UINT kTextVolumePane = 6468;
+constexpr UINT kTextRealPane = 6469;
+constexpr UINT kTextUnrealPane = 6470;
+constexpr int kCellInset = 6;
+constexpr int kMinTextWidth = 12;
+constexpr int kExpandBoxWidth = 14;
+
+int AlignFormat(int align) {
+  if (align == PsColumns::kRight) return DT_RIGHT;
+  if (align == PsColumns::kCenter) return DT_CENTER;
+  return DT_LEFT;
+}
+
+void AppendCell(std::u16string& out, const CString& text, bool first) {
+  if (!first) out += u'\t';
+  std::u16string wide;
+  Utf8ToUtf16(text.Str(), wide);
+  out += wide;
+}
+
+}  // namespace
+
+// --- Columns -------------------------------------------------------------------------------------
+
+void CPositionSummaryView::BuildColumns(CListCtrl& list) {
+  const bool own = &list == &GetListCtrl();
+  if (CHeaderCtrl* header = list.GetHeaderCtrl()) {
+    for (int count = header->GetItemCount(); count > 0; --count) list.DeleteColumn(0);
+  }
+  if (own) m_header.ClearFiltered();
+  for (int id = 0; id < PsColumns::kColumnCount; ++id) {
+    const int stored = m_widths[static_cast<std::size_t>(id)];
+    list.InsertColumn(id, LoadResText(PsColumns::Title(id)),
+                      AlignFormat(PsColumns::AlignOfPosition(id + 1)),
+                      stored < 0 ? PsColumns::DefaultWidth(id) : stored);
+  }
+  list.SetColumnOrderArray(PsColumns::kColumnCount, m_order.data());
+  // The lead column before the data and the filler after them.
+  list.InsertColumn(0, "", LVCFMT_LEFT, 0);
+  list.InsertColumn(PsColumns::kColumnCount + 1, "", LVCFMT_LEFT, PsColumns::kFillerWidth);
+  std::array<int, PsColumns::kHeaderCount> order{};
+  order[0] = 0;
+  for (int i = 0; i < PsColumns::kColumnCount; ++i) {
+    order[static_cast<std::size_t>(i + 1)] = m_order[static_cast<std::size_t>(i)] + 1;
+  }
+  order[PsColumns::kHeaderCount - 1] = PsColumns::kHeaderCount - 1;
+  list.SetColumnOrderArray(PsColumns::kHeaderCount, order.data());
+  if (own) {
+    m_columnsBuilt = true;
+    SetLeadColumnWidth();
+    m_header.SetOwnerDrawn(true);
+    m_filter.ShowOnHeaders();
+  }
+}
+
+void CPositionSummaryView::SetLeadColumnWidth() {
+  if (!m_columnsBuilt) return;
+  CListCtrl& list = GetListCtrl();
+  int width = 0;
+  if (m_mode == kSpreads) {
+    CRect rect;
+    width = list.GetItemCount() > 0 && list.GetItemRect(0, &rect, LVIR_LABEL) ? rect.Height()
+                                                                              : kExpandBoxWidth;
+  }
+  list.SetColumnWidth(0, width);
+  if (m_frame && m_frame->GetTotalsList()) m_frame->GetTotalsList()->SetColumnWidth(0, width);
+}
+
+CString CPositionSummaryView::GetCellText(const CPosRow* row, int position) const {
+  if (row == &m_totals) return GetTotalsText(row, position - 1);
+  if (!row) return CString();
+  return PsColumns::CellText(*row, position - 1, m_ctx);
+}
+
+CString CPositionSummaryView::GetItemCellText(int item, int position) const {
+  return GetCellText(RowAt(item), position);
+}
+
+CString CPositionSummaryView::GetTotalsText(const CPosRow* row, int id) const {
+  if (!row || !row->PosItem || !IsTotalColumn(id)) return CString();
+  return PsColumns::TotalsText(*row->PosItem, id, m_ctx);
+}
+
+bool CPositionSummaryView::IsTotalColumn(int id) const {
+  for (int entry : m_totalCols) {
+    if (entry < 0) return false;
+    if (entry == id) return true;
+  }
+  return false;
+}
+
+COLORREF CPositionSummaryView::GetCellColor(const CPosRow* row, int position) const {
+  return PsColumns::CellColor(row, position - 1, m_colors, m_colorRow, m_colorRowBy, m_expAbs);
+}
+
+// --- Totals --------------------------------------------------------------------------------------
+
+void CPositionSummaryView::AddToTotals(const CPositionItemEx& p, double& absPosition,
+                                       double& weighted) {
+  CPositionItemEx& t = *m_totalsRecord;
+  t.Position += p.Position;
+  t.Net += p.Net;
+  t.Tickets += p.Tickets;
+  t.Volume += p.Volume;
+  t.SharesBot += p.SharesBot;
+  t.SharesSld += p.SharesSld;
+  t.OpeningPosition += p.OpeningPosition;
+  t.SharesSldLong += p.SharesSldLong;
+  t.SharesSldShort += p.SharesSldShort;
+  t.TicketsSldLong += p.TicketsSldLong;
+  t.TicketsSldShort += p.TicketsSldShort;
+  t.Locate += p.Locate;
+  t.Unrealized += p.Unrealized;
+  t.Real += p.Real;
+  t.TotalPnl += p.TotalPnl;
+  t.Fees += p.Fees;
+  t.NetPnl += p.NetPnl;
+  t.CostPct += p.CostPct;
+  t.DayPnl += p.DayPnl;
+  t.MarketValue += p.MarketValue;
+  t.Exposure += p.Exposure;
+  t.PosDelta += p.PosDelta;
+  t.PosGamma += p.PosGamma;
+  t.PosTheta += p.PosTheta;
+  t.DeltaDollars += p.DeltaDollars;
+  t.DollarsBot += p.DollarsBot;
+  t.DollarsSld += p.DollarsSld;
+  t.DollarsSldLong += p.DollarsSldLong;
+  t.DollarsSldShort += p.DollarsSldShort;
+  t.RealSym += p.RealSym;
+  t.UnrealizedSym += p.UnrealizedSym;
+  t.TotalPnlSym += p.TotalPnlSym;
+  t.NetPnlSym += p.NetPnlSym;
+  t.ExposureSym += p.ExposureSym;
+  // Exposures add up whatever their side.
+  t.CostBasis += std::fabs(p.CostBasis);
+  t.DayCost += std::fabs(p.DayCost);
+  t.PositionCost += std::fabs(p.PositionCost);
+  absPosition += std::abs(p.Position);
+  weighted += std::abs(p.Position) * p.UnrealPerShare;
+}
+
+void CPositionSummaryView::RecalcTotals(bool redrawList) {
+  if (!m_totalStatus && m_totalRowPos < 0) {
+    if (m_frame) m_frame->RepaintStatus();
+    return;
+  }
+  m_totals.Reset();
+  m_totals.PosItem = m_totalsRecord.get();
+  m_totalsRecord->Init();
+  double absPosition = 0;
+  double weighted = 0;
+  double equityPct = 0;
+  auto count = [&](const CPosRow& row) {
+    AddToTotals(*row.PosItem, absPosition, weighted);
+    equityPct += PsColumns::PctOfEquity(row, m_global);
+  };
+  CListCtrl& list = GetListCtrl();
+  const int items = GetSafeHwnd() ? list.GetItemCount() : 0;
+  for (int item = 0; item < items; ++item) {
+    const auto* row = reinterpret_cast<const CPosRow*>(list.GetItemData(item));
+    if (!row || !row->PosItem) continue;
+    // In Spreads mode a spread counts once, by its group row.
+    if (m_mode == kSpreads && !row->IsGroup) continue;
+    count(*row);
+  }
+  if (ShowsTotals() && m_posOnly && m_incHidden) {
+    for (auto& [key, row] : m_rows) {
+      if (!row->PosItem || row->PosItem->Position != 0 || row->IsShown) continue;
+      if (m_mode == kSpreads && !row->IsGroup) continue;
+      const bool passes = m_filter.FilterRow(*row);
+      row->IsShown = false;
+      if (passes) count(*row);
+    }
+  }
+  CPositionItemEx& t = *m_totalsRecord;
+  t.UnrealPerShare = absPosition > 0 ? weighted / absPosition : 0;
+  t.AvgCost = absPosition > 0 ? t.PositionCost / absPosition : 0;
+  t.AvgBuyPrice = t.SharesBot >= 1 ? t.DollarsBot / t.SharesBot : 0;
+  t.AvgSellPrice = t.SharesSld >= 1 ? t.DollarsSld / t.SharesSld : 0;
+  t.AvgSellLongPrice = t.SharesSldLong >= 1 ? t.DollarsSldLong / t.SharesSldLong : 0;
+  t.AvgSellShortPrice = t.SharesSldShort >= 1 ? t.DollarsSldShort / t.SharesSldShort : 0;
+  // The totals record's own slot for the summed percentages of equity.
+  t.GrossValuePct = equityPct;
+  if (m_totalStatus) {
+    m_statusTexts[0] =
+        FormatResText(kTextPositionPane, FormatCurrency(t.Position, false, false).GetString());
+    m_statusTexts[1] = FormatResText(kTextVolumePane, FormatQty(t.Volume, true, false).GetString());
+    m_statusTexts[2] =
+        FormatResText(kTextRealPane, FormatCurrency(t.Real, false, true).GetString());
+    m_statusTexts[3] =
+        FormatResText(kTextUnrealPane, FormatCurrency(t.Unrealized, false, true).GetString());
+    if (m_frame) {
+      for (int pane = 1; pane <= 4; ++pane) m_frame->SetPaneText(pane, m_statusTexts[pane - 1]);
+    }
+  }
+  if (redrawList && m_frame && m_frame->GetTotalsList()) {
+    m_frame->GetTotalsList()->Invalidate(FALSE);
+    m_frame->GetTotalsList()->UpdateWindow();
+  }
+}
+
+// --- Looks ---------------------------------------------------------------------------------------
+
+void CPositionSummaryView::ApplyColours() {
+  if (!GetSafeHwnd()) return;
+  GetListCtrl().SetBkColor(m_colors.first);
+  Invalidate(TRUE);
+  if (m_frame && m_frame->GetTotalsList()) {
+    m_frame->GetTotalsList()->SetBkColor(m_colors.first);
+    m_frame->GetTotalsList()->Invalidate(TRUE);
+  }
+}
+
+void CPositionSummaryView::ApplyTotalRowPos() {
+  if (m_frame) m_frame->PlaceTotalsBar(m_totalRowPos);
+}
+
+void CPositionSummaryView::OnCustomDraw(NMHDR* header, LRESULT* result) {
+  auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(header);
+  switch (draw->nmcd.dwDrawStage) {
+    case CDDS_PREPAINT:
+      *result = CDRF_NOTIFYITEMDRAW;
+      return;
+    case CDDS_ITEMPREPAINT: {
+      const int item = static_cast<int>(draw->nmcd.dwItemSpec);
+      CRect rect;
+      GetListCtrl().GetItemRect(item, &rect, LVIR_BOUNDS);
+      DrawRow(GetListCtrl(), CDC::FromHandle(draw->nmcd.hdc), item, rect);
+      *result = CDRF_SKIPDEFAULT;
+      return;
+    }
+    default:
+      *result = CDRF_DODEFAULT;
+  }
+}
+
+void CPositionSummaryView::DrawRow(CListCtrl& list, CDC* dc, int item, const CRect& rect) {
+  const auto* row = reinterpret_cast<const CPosRow*>(list.GetItemData(item));
+  if (!row) return;
+  const bool totals = row == &m_totals;
+  const bool active = !m_frame || m_frame->IsActiveFrame();
+  const bool selected =
+      !totals && active && (list.GetItemState(item, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+  const int hilite = m_global ? m_global->Settings.General.RowHilite : 0;
+  const bool filled = selected && hilite == 0;
+  COLORREF back = totals ? m_colors.total : (item % 2 ? m_colors.second : m_colors.first);
+  if (filled) back = GetSysColor(COLOR_HIGHLIGHT);
+  dc->FillSolidRect(CRect(rect.left, rect.top, rect.left + 2, rect.bottom), m_colors.first);
+  dc->FillSolidRect(CRect(rect.left + 2, rect.top, rect.right, rect.bottom), back);
+  dc->SetBkMode(TRANSPARENT);
+  CFont* font = list.GetFont();
+  CFont* oldFont = font ? dc->SelectObject(font) : nullptr;
+  CHeaderCtrl* header = list.GetHeaderCtrl();
+  const int count = header ? header->GetItemCount() : 0;
+  std::vector<int> order(static_cast<std::size_t>(std::max(count, 1)));
+  if (count > 0) list.GetColumnOrderArray(order.data(), count);
+  std::vector<int> edges;
+  int x = rect.left;
+  int sizeLeft = -1;
+  int sizeRight = -1;
+  for (int slot = 0; slot < std::min(count, PsColumns::kHeaderCount - 1); ++slot) {
+    const int position = order[static_cast<std::size_t>(slot)];
+    const int width = list.GetColumnWidth(position);
+    if (width <= 0) continue;
+    edges.push_back(x);
+    if (position - 1 == PsColumns::kSizeColumn) {
+      sizeLeft = x;
+      sizeRight = x + width;
+    }
+    if (width > kMinTextWidth) {
+      const CString text = GetCellText(row, position);
+      if (!text.IsEmpty()) {
+        CRect cell(x + kCellInset, rect.top, x + width - kCellInset, rect.bottom);
+        int align = PsColumns::AlignOfPosition(position);
+        // A number wider than its column shows its start.
+        if (align == PsColumns::kRight && dc->GetTextExtent(text).cx > cell.Width()) {
+          align = PsColumns::kLeft;
+        }
+        dc->SetTextColor(filled ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetCellColor(row, position));
+        dc->DrawText(
+            text, &cell,
+            AlignFormat(align) | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+      }
+    }
+    x += width;
+  }
+  if (sizeLeft >= 0 && !row->QuoteSymbol.IsEmpty() && PsColumns::HasBidAsk(*row)) {
+    const CString bid = ConvertSize(row->QuoteInfo->BidSize, m_ctx.sizeHundreds, false);
+    const CString ask = ConvertSize(row->QuoteInfo->AskSize, m_ctx.sizeHundreds, false);
+    const int halfX = dc->GetTextExtent("x").cx / 2;
+    const int start =
+        std::max(sizeLeft, (sizeLeft + sizeRight) / 2 - dc->GetTextExtent(bid).cx - halfX);
+    CRect cell(start, rect.top, sizeRight, rect.bottom);
+    dc->SetTextColor(filled ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                            : GetCellColor(row, PsColumns::kSizeColumn + 1));
+    dc->DrawText(bid + "x" + ask, &cell, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  }
+  if (row->IsGroup) {
+    int side = rect.Height() - 5;
+    if (side % 2 == 0) --side;
+    const CRect box(rect.left + 1, rect.top + 2, rect.left + 1 + side, rect.top + 2 + side);
+    dc->FillSolidRect(box, RGB(255, 255, 255));
+    CPen edge(PS_SOLID, 1, RGB(64, 64, 64));
+    CPen* oldPen = dc->SelectObject(&edge);
+    const CPoint frame[] = {{box.left, box.top},
+                            {box.right - 1, box.top},
+                            {box.right - 1, box.bottom - 1},
+                            {box.left, box.bottom - 1},
+                            {box.left, box.top}};
+    dc->Polyline(frame, 5);
+    CPen mark(PS_SOLID, 1, RGB(0, 0, 0));
+    dc->SelectObject(&mark);
+    const int middleY = box.top + side / 2;
+    const int middleX = box.left + side / 2;
+    dc->MoveTo(box.left + 2, middleY);
+    dc->LineTo(box.right - 2, middleY);
+    if (!row->IsExpanded) {
+      dc->MoveTo(middleX, box.top + 2);
+      dc->LineTo(middleX, box.bottom - 2);
+    }
+    dc->SelectObject(oldPen);
+  }
+  if (m_gridLines) {
+    CPen pen(PS_SOLID, 1, m_colors.grid);
+    CPen* oldPen = dc->SelectObject(&pen);
+    for (int edge : edges) {
+      dc->MoveTo(edge, rect.top);
+      dc->LineTo(edge, rect.bottom);
+    }
+    dc->MoveTo(rect.left, rect.bottom - 1);
+    dc->LineTo(x, rect.bottom - 1);
+    dc->SelectObject(oldPen);
+  }
+  if (selected && hilite == 1) {
+    const COLORREF frameColor = GetSysColor(COLOR_HIGHLIGHT);
+    dc->FillSolidRect(CRect(rect.left + 2, rect.top, x, rect.top + 2), frameColor);
+    dc->FillSolidRect(CRect(rect.left + 2, rect.bottom - 2, x, rect.bottom), frameColor);
+    dc->FillSolidRect(CRect(rect.left + 2, rect.top, rect.left + 4, rect.bottom), frameColor);
+    dc->FillSolidRect(CRect(x - 2, rect.top, x, rect.bottom), frameColor);
+  }
+  if (oldFont) dc->SelectObject(oldFont);
+}
+
+// --- Copying -------------------------------------------------------------------------------------
+
+std::u16string CPositionSummaryView::BuildCopyText() const {
+  const CListCtrl& list = GetListCtrl();
+  if (list.GetSelectedCount() == 0) return {};
+  CHeaderCtrl* header = list.GetHeaderCtrl();
+  const int count = header ? std::min(header->GetItemCount(), PsColumns::kHeaderCount) : 0;
+  std::vector<int> order(static_cast<std::size_t>(std::max(count, 1)));
+  if (count > 0) list.GetColumnOrderArray(order.data(), count);
+  std::vector<std::pair<int, int>> included;  // (display slot, header position)
+  for (int slot = 0; slot < std::min(count, PsColumns::kHeaderCount - 1); ++slot) {
+    const int position = order[static_cast<std::size_t>(slot)];
+    if (list.GetColumnWidth(position) > 0) included.emplace_back(slot, position);
+  }
+  std::u16string out;
+  auto line = [&](auto textOf) {
+    for (const auto& [slot, position] : included) AppendCell(out, textOf(position), slot == 0);
+  };
+  line([this](int position) { return GetHeaderText(position).Left(256); });
+  if (!out.empty()) out += u"\r\n";
+  if (ShowsTotals()) {
+    line([this](int position) { return GetCellText(&m_totals, position); });
+    out += u"\r\n";
+  }
+  bool first = true;
+  for (int item = list.GetNextItem(-1, LVNI_SELECTED); item >= 0;
+       item = list.GetNextItem(item, LVNI_SELECTED)) {
+    if (!first) out += u"\r\n";
+    first = false;
+    line([this, item](int position) { return GetItemCellText(item, position); });
+  }
+  out += u'\0';
+  return out;
+}
+
+void CPositionSummaryView::CopyToClipboard() {
+  const std::u16string text = BuildCopyText();
+  if (text.empty()) return;
+  const std::size_t bytes = text.size() * sizeof(char16_t);
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, bytes);
+  if (!block) return;
+  if (void* data = GlobalLock(block)) {
+    std::memcpy(data, text.data(), bytes);
+    GlobalUnlock(block);
+  }
+  if (!OpenClipboard(GetSafeHwnd())) {
+    GlobalFree(block);
+    return;
+  }
+  EmptyClipboard();
+  SetClipboardData(CF_UNICODETEXT, block);
+  CloseClipboard();
+}
+
+void CPositionSummaryView::OnEditCopy() { CopyToClipboard(); }
+
+// --- Printing ------------------------------------------------------------------------------------
+
+// Page 1 keeps a line for the totals, so a page holds two lines at the least: every page then
+// prints at least one row, whatever height the printer reports.
+int CPositionSummaryView::PageCount(int rows, int rowsPerPage) const {
+  rowsPerPage = std::max(rowsPerPage, 2);
+  // Page 1 holds one row less than the others (its totals line, or the row it keeps free).
+  const int onFirst = rowsPerPage - 1;
+  if (rows <= onFirst) return 1;
+  return 1 + (rows - onFirst + rowsPerPage - 1) / rowsPerPage;
+}
+
+std::pair<int, int> CPositionSummaryView::PageRows(int page, int rowsPerPage, int rows) const {
+  rowsPerPage = std::max(rowsPerPage, 2);
+  const int onFirst = rowsPerPage - 1;
+  const int first = page <= 1 ? 0 : onFirst + (page - 2) * rowsPerPage;
+  const int end = page <= 1 ? onFirst : first + rowsPerPage;
+  return {std::min(first, rows), std::min(end, rows)};
+}
+
+BOOL CPositionSummaryView::OnPreparePrinting(CPrintInfo* info) {
+  const bool selection = GetListCtrl().GetSelectedCount() > 0;
+  DWORD& flags = info->m_pPD->m_pd.Flags;
+  flags |= PD_NOPAGENUMS;
+  if (selection) {
+    flags = (flags | PD_SELECTION) & ~PD_NOSELECTION;
+  } else {
+    flags |= PD_NOSELECTION;
+  }
+  return DoPreparePrinting(info);
+}
+
+void CPositionSummaryView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
+  if (!m_printFont) {
+    LOGFONT font{};
+    font.lfHeight = -MulDiv(8, dc->GetDeviceCaps(LOGPIXELSY), 72);
+    std::snprintf(font.lfFaceName, sizeof(font.lfFaceName), "%s", "Microsoft Sans Serif");
+    m_printFont = std::make_unique<CFont>();
+    m_printFont->CreateFontIndirect(&font);
+  }
+  CFont* old = dc->SelectObject(m_printFont.get());
+  TEXTMETRIC metrics{};
+  dc->GetTextMetrics(&metrics);
+  const int h = std::max<int>(metrics.tmHeight, 1);
+  m_rowsPerPage = std::max(dc->GetDeviceCaps(VERTRES) / h - 11, 2);
+  m_printSelection = info->m_pPD->PrintSelection() != FALSE;
+  const CListCtrl& list = GetListCtrl();
+  const int rows =
+      m_printSelection ? static_cast<int>(list.GetSelectedCount()) : list.GetItemCount();
+  info->SetMaxPage(static_cast<UINT>(PageCount(rows, m_rowsPerPage)));
+  dc->SelectObject(old);
+}
+
+void CPositionSummaryView::OnPrint(CDC* dc, CPrintInfo* info) {
+  CFont* oldFont = dc->SelectObject(m_printFont.get());
+  CPen pen(PS_SOLID, 4, RGB(0, 0, 0));
+  CPen* oldPen = dc->SelectObject(&pen);
+  TEXTMETRIC metrics{};
+  dc->GetTextMetrics(&metrics);
+  const int h = std::max<int>(metrics.tmHeight, 1);
+  const int page = static_cast<int>(info->m_nCurPage);
+  const int left = 3 * h;
+  // Page header: title and time, the station, and what is printed.
+  int y = 3 * h;
+  const int labelWidth = dc->GetTextExtent(LoadResText(3735)).cx;
+  dc->TextOut(left, y, LoadResText(3736));
+  dc->TextOut(left + labelWidth, y, CString(FormatLocalTime(GetClock().Now(), "%c").c_str()));
+  const CString pageText = FormatResText(3737, page, static_cast<int>(info->GetMaxPage()));
+  dc->TextOut(info->m_rectDraw.right - dc->GetTextExtent(pageText).cx, y, pageText);
+  dc->TextOut(left, y + h, LoadResText(3738));
+  if (m_global) dc->TextOut(left + labelWidth, y + h, m_global->CmdLine.Pid);
+  CString what = LoadResText(m_printSelection ? 6465 : 6466);
+  if (page > 1) what += LoadResText(3741);
+  dc->TextOut(left, y + 2 * h, what);
+  y += 7 * h;
+  // Column widths scale from the screen to the page by one measured text.
+  const CString probe = LoadResText(3742);
+  int screenWidth = 1;
+  if (GetSafeHwnd()) {
+    CClientDC screen(this);
+    CFont* listFont = GetListCtrl().GetFont();
+    CFont* previous = listFont ? screen.SelectObject(listFont) : nullptr;
+    screenWidth = std::max<int>(screen.GetTextExtent(probe).cx, 1);
+    if (previous) screen.SelectObject(previous);
+  }
+  const int scale = std::max<int>(dc->GetTextExtent(probe).cx / screenWidth, 1);
+  const CListCtrl& list = GetListCtrl();
+  std::array<int, PsColumns::kHeaderCount> order{};
+  list.GetColumnOrderArray(order.data(), PsColumns::kHeaderCount);
+  auto printLine = [&](int lineY, auto textOf) {
+    int x = left + 22;
+    for (int slot = 0; slot < PsColumns::kHeaderCount - 1; ++slot) {
+      const int position = order[static_cast<std::size_t>(slot)];
+      const int width = list.GetColumnWidth(position) * scale;
+      if (width <= 0) continue;
+      CRect cell(x, lineY, x + width - 44, lineY + h);
+      x += width;
+      const CString text = textOf(position);
+      if (!text.IsEmpty()) {
+        dc->DrawText(
+            text, &cell,
+            AlignFormat(PsColumns::AlignOfPosition(position)) | DT_SINGLELINE | DT_NOPREFIX);
+      }
+    }
+    return x;
+  };
+  // The ruled column titles.
+  const int right = printLine(y - h / 8, [this](int position) { return GetHeaderText(position); });
+  dc->MoveTo(left, y - h / 4);
+  dc->LineTo(right - 22, y - h / 4);
+  dc->MoveTo(left, y + 7 * h / 8);
+  dc->LineTo(right - 22, y + 7 * h / 8);
+  y += h;
+  if (page == 1 && ShowsTotals()) {
+    printLine(y, [this](int position) { return GetCellText(&m_totals, position); });
+    y += h;
+  }
+  // The rows of this page, by their rank among the printed ones.
+  std::vector<int> items;
+  for (int item = 0; item < list.GetItemCount(); ++item) {
+    if (!m_printSelection || (list.GetItemState(item, LVIS_SELECTED) & LVIS_SELECTED)) {
+      items.push_back(item);
+    }
+  }
+  const auto [first, end] = PageRows(page, m_rowsPerPage, static_cast<int>(items.size()));
+  for (int rank = first; rank < end; ++rank) {
+    const int item = items[static_cast<std::size_t>(rank)];
+    printLine(y, [this, item](int position) { return GetItemCellText(item, position); });
+    y += h;
+  }
+  dc->SelectObject(oldPen);
+  dc->SelectObject(oldFont);
+}

@@ -1,0 +1,813 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "guilib/NumberText.h"
+#include "manager/core/app/BaseDoc.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/PositionStore.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/session/Global.h"
+#include "manager/trading/positions/PosRow.h"
+#include "manager/trading/positions/PositionSummaryFrame.h"
+#include "manager/trading/positions/PositionSummaryView.h"
+#include "manager/trading/positions/PsColumns.h"
+#include "msglib/admin/AcctItem.h"
+#include "msglib/admin/AcctMsgs.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
+#include "msglib/orders/OrderUpdateMsg.h"
+#include "msglib/orders/PositionMsgs.h"
+#include "msglib/orders/TradeUpdateItem.h"
+#include "msglib/orders/TradeUpdateMsg.h"
+#include "platform/base/Numbers.h"
+#include "platform/base/Utf.h"
+#include "platform/profile/Profile.h"
+#include "platform/profile/Utf16TextWriter.h"
+#include "platform/profile/tests/TempFolder.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/core/Messages.h"
+#include "platform/ui/draw/DisplayList.h"
+#include "platform/ui/frames/MultiDocTemplate.h"
+#include "platform/ui/services/Clipboard.h"
+#include "platform/ui/services/PrintService.h"
+
+namespace {
+
+CTradeUpdateItem Trade(char side, int qty, double price, int orderId = 0) {
+  CTradeUpdateItem trade;
+  trade.Side = side;
+  trade.Qty = qty;
+  trade.ExecPrice = price;
+  trade.OrderRecordId = orderId;
+  return trade;
+}
+
+// --- Rows ----------------------------------------------------------------------------------------
+
+TEST(PositionRow, LegFiguresComeFromItsTrades) {
+  CTradeUpdateItem trades[] = {Trade('B', 100, 10.00), Trade('S', 40, 10.50),
+                               Trade('T', 20, 10.40)};
+  const std::vector<CTradeUpdateItem*> list = {&trades[0], &trades[1], &trades[2]};
+  CPositionItemEx leg;
+  CPosRow::RecalcLeg(leg, list, nullptr, 1.0, nullptr);
+  EXPECT_EQ(leg.Tickets, 3);
+  EXPECT_EQ(leg.Volume, 160);
+  EXPECT_EQ(leg.Position, 40);
+  EXPECT_EQ(leg.Net, 40);
+  EXPECT_EQ(leg.SharesBot, 100);
+  EXPECT_DOUBLE_EQ(leg.DollarsBot, 1000);
+  EXPECT_DOUBLE_EQ(leg.AvgBuyPrice, 10.00);
+  EXPECT_EQ(leg.SharesSld, 60);
+  EXPECT_DOUBLE_EQ(leg.DollarsSld, 628);
+  EXPECT_NEAR(leg.AvgSellPrice, 10.4667, 1e-4);
+  EXPECT_EQ(leg.SharesSldLong, 40);
+  EXPECT_DOUBLE_EQ(leg.AvgSellLongPrice, 10.50);
+  EXPECT_EQ(leg.SharesSldShort, 20);
+  EXPECT_DOUBLE_EQ(leg.AvgSellShortPrice, 10.40);
+  // Without a quote nothing is weighted and without the account's position there is no result.
+  EXPECT_EQ(leg.EquivQty, 0);
+  EXPECT_EQ(leg.Real, 0);
+
+  // An option leg counts its money by the contract; its prices stay per unit.
+  CQuoteInfo quote;
+  quote.Instrument = 'O';
+  quote.Delta = 0.5;
+  leg.Instrument = 'O';
+  CPosRow::RecalcLeg(leg, list, &quote, 1.0, nullptr);
+  EXPECT_DOUBLE_EQ(leg.DollarsBot, 100000);
+  EXPECT_DOUBLE_EQ(leg.DollarsSld, 62800);
+  EXPECT_DOUBLE_EQ(leg.AvgBuyPrice, 10.00);
+  EXPECT_NEAR(leg.AvgSellPrice, 10.4667, 1e-4);
+  EXPECT_DOUBLE_EQ(leg.EquivQty, 4000);
+  EXPECT_DOUBLE_EQ(leg.PosDelta, 2000);
+}
+
+TEST(PositionRow, LegTakesItsShareOfThePositionsResultsButNeverDividesByZero) {
+  CTradeUpdateItem buy = Trade('B', 50, 10);
+  CPositionItemEx position;
+  position.Volume = 200;
+  position.Real = 400;
+  position.Unrealized = -100;
+  position.ClosePrice = 9.5;
+  CPositionItemEx leg;
+  CPosRow::RecalcLeg(leg, {&buy}, nullptr, 2.0, &position);
+  EXPECT_DOUBLE_EQ(leg.ClosePrice, 9.5);
+  EXPECT_DOUBLE_EQ(leg.Real, 100);
+  EXPECT_DOUBLE_EQ(leg.Unrealized, -25);
+  EXPECT_DOUBLE_EQ(leg.TotalPnl, 75);
+  EXPECT_DOUBLE_EQ(leg.RealSym, 50);
+  EXPECT_DOUBLE_EQ(leg.TotalPnlSym, 37.5);
+  position.Volume = 0;
+  CPosRow::RecalcLeg(leg, {&buy}, nullptr, 2.0, &position);
+  EXPECT_EQ(leg.Real, 0);
+  EXPECT_EQ(leg.Unrealized, 0);
+}
+
+TEST(PositionRow, CopyNeverTakesTheRecordAGroupOwns) {
+  CPosRow group;
+  group.IsGroup = true;
+  group.PosItem = new CPositionItemEx;
+  group.SpreadId = "S1";
+  const CPosRow copy(group);
+  EXPECT_EQ(copy.PosItem, nullptr);
+  EXPECT_TRUE(copy.IsGroup);
+  EXPECT_EQ(copy.SpreadId, "S1");
+  // A group without a symbol is no blank line; a plain row without one is.
+  group.PosItem->Sym = "";
+  EXPECT_FALSE(group.IsSeparator());
+  CPositionItemEx blank;
+  CPosRow separator;
+  separator.PosItem = &blank;
+  EXPECT_TRUE(separator.IsSeparator());
+}
+
+// --- Columns -------------------------------------------------------------------------------------
+
+class PositionColumns : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetDisplaySeparators(SeparatorsFromLocaleTexts(".", ","));
+    m_row.PosItem = &m_record;
+    m_record.Sym = "IBM";
+    m_record.Acct = "A1";
+  }
+  CString Cell(int id) { return PsColumns::CellText(m_row, id, m_ctx); }
+
+  CPositionItemEx m_record;
+  CQuoteInfo m_quote;
+  CPosRow m_row;
+  SPsContext m_ctx;
+};
+
+TEST_F(PositionColumns, CellsFormatTheirValues) {
+  m_record.Position = -1500;
+  m_record.SharesBot = 2500;
+  m_record.Unrealized = -1234.5;
+  m_record.CostPct = 0;
+  EXPECT_EQ(Cell(0), "IBM");
+  EXPECT_EQ(Cell(1), "A1");
+  EXPECT_EQ(Cell(2), "2,500");
+  EXPECT_EQ(Cell(4), "(1,500)");
+  EXPECT_EQ(Cell(5), "(1,234.50)");
+  EXPECT_EQ(Cell(33), "N/A") << "exactly 0 has no weight";
+  m_record.CostPct = -0.001;
+  EXPECT_EQ(Cell(33), "(0.00)");
+  EXPECT_EQ(Cell(29), "");
+  EXPECT_EQ(Cell(40), "") << "a quote column without a quote is empty";
+  m_record.Sym = "";
+  EXPECT_EQ(Cell(1), "") << "a blank line shows nothing";
+}
+
+TEST_F(PositionColumns, QuoteCellsFollowTheirConditions) {
+  m_row.QuoteInfo = &m_quote;
+  m_quote.LastPrice = 10.25;
+  m_quote.Presence[0] = CQuoteItem::kHasLast;
+  m_quote.LastTick = 'U';
+  m_quote.ExpirationDate = "20130119";
+  m_quote.MarketCode = 127;
+  EXPECT_EQ(Cell(12), "10.25");
+  m_ctx.showLastTick = true;
+  EXPECT_EQ(Cell(12), "+ 10.25");
+  m_quote.LastTick = 'D';
+  EXPECT_EQ(Cell(12), "- 10.25");
+  EXPECT_EQ(Cell(57), "Jan 19, 13");
+  // Greeks show for options only; delta for equities too.
+  m_quote.Instrument = 'E';
+  EXPECT_EQ(Cell(69), "");
+  EXPECT_EQ(Cell(68), "1.000");
+  m_quote.BidPrice = 10;
+  m_quote.AskPrice = 10.5;
+  m_quote.BidSize = 300;
+  m_quote.AskSize = 500;
+  m_ctx.sizeHundreds = true;
+  EXPECT_EQ(Cell(43), "3");
+  EXPECT_EQ(Cell(44), "5");
+}
+
+TEST_F(PositionColumns, FlatRowsSortLastEitherWay) {
+  CPositionItemEx flat, small, large;
+  flat.Position = 0;
+  small.Position = -5;
+  large.Position = 20;
+  CPosRow a, b, c;
+  a.PosItem = &flat;
+  b.PosItem = &small;
+  c.PosItem = &large;
+  for (bool ascending : {true, false}) {
+    EXPECT_EQ(PsColumns::CompareRows(&a, &b, 4, ascending, false), ascending ? 1 : -1);
+    EXPECT_EQ(PsColumns::CompareRows(&b, &a, 4, ascending, false), ascending ? -1 : 1);
+  }
+  EXPECT_EQ(PsColumns::CompareRows(&b, &c, 4, true, false), -1);
+  EXPECT_EQ(PsColumns::CompareRows(&b, &c, 4, false, false), 1) << "descending negates";
+  // Exposures sort by size with ExpAbs.
+  small.CostBasis = -500;
+  large.CostBasis = 100;
+  EXPECT_EQ(PsColumns::CompareRows(&b, &c, 34, true, false), -1);
+  EXPECT_EQ(PsColumns::CompareRows(&b, &c, 34, true, true), 1);
+  // A quote key with a row lacking its quote compares equal.
+  EXPECT_EQ(PsColumns::CompareRows(&b, &c, 40, true, false), 0);
+  // Symbols compare case-sensitively.
+  small.Sym = "abc";
+  large.Sym = "XYZ";
+  EXPECT_EQ(PsColumns::CompareRows(&b, &c, 0, true, false), 1);
+}
+
+TEST_F(PositionColumns, CellColoursFollowSignsAndOptions) {
+  const SPsColors colors;
+  struct Case {
+    const char* name;
+    int id;
+    int position;
+    double unrealized;
+    bool colorRow;
+    int colorRowBy;
+    COLORREF expected;
+  };
+  const Case cases[] = {
+      {"long symbol", 0, 100, 0, false, 0, colors.longColor},
+      {"short position", 4, -100, 0, false, 0, colors.shortColor},
+      {"flat position", 4, 0, 0, false, 0, colors.text},
+      {"profit", 5, 100, 12.5, false, 0, colors.pos},
+      {"loss", 5, 100, -12.5, false, 0, colors.neg},
+      {"plain column", 2, 100, -12.5, false, 0, colors.text},
+      {"whole row long", 5, 100, -12.5, true, 0, colors.longColor},
+      {"whole row short", 2, -1, 5, true, 0, colors.shortColor},
+      {"row by tick without a quote", 5, 1, 5, true, 1, colors.text},
+      {"other row rule", 5, 1, 5, true, 7, colors.text},
+  };
+  for (const Case& c : cases) {
+    m_record.Position = c.position;
+    m_record.Unrealized = c.unrealized;
+    EXPECT_EQ(PsColumns::CellColor(&m_row, c.id, colors, c.colorRow, c.colorRowBy, false),
+              c.expected)
+        << c.name;
+  }
+  m_record.CostBasis = -10;
+  EXPECT_EQ(PsColumns::CellColor(&m_row, 34, colors, false, 0, false), colors.neg);
+  EXPECT_EQ(PsColumns::CellColor(&m_row, 34, colors, false, 0, true), colors.pos)
+      << "absolute exposures are never negative";
+}
+
+}  // namespace
+
+namespace {
+
+// A position summary window over a cache with two accounts, as the station opens it.
+class PositionSummary : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    ResLoadError error;
+    std::unique_ptr<ResourceCatalog> pack = LoadResourceModule("MgrRes_ENG", &error);
+    ASSERT_NE(pack, nullptr);
+    SetResourceModule(std::shared_ptr<const ResourceCatalog>(std::move(pack)));
+    SetDisplaySeparators(SeparatorsFromLocaleTexts(".", ","));
+    Clipboard::Reset();
+    m_screen = std::make_unique<HeadlessScreen>();
+    m_global = std::make_unique<CGlobal>();
+    m_template = std::make_unique<CMultiDocTemplate>(
+        CPositionSummaryFrame::kTemplate, RUNTIME_CLASS(CBaseDoc),
+        RUNTIME_CLASS(CPositionSummaryFrame), RUNTIME_CLASS(CPositionSummaryView));
+    m_global->SetKindTemplate(CPositionSummaryFrame::kKind, m_template.get());
+    CAcctRplyMsg reply;
+    reply.LastAcct = "more";
+    for (const char* name : {"A1", "A2"}) {
+      auto acct = std::make_unique<CAcctItem>();
+      acct->Acct = name;
+      acct->GroupId = "G1";
+      acct->Description = CString("Desk ") + name;
+      reply.Accts.push_back(std::move(acct));
+    }
+    CString last;
+    m_global->Cache.Positions().ApplyAccountReply(reply, last);
+  }
+  void TearDown() override {
+    if (m_frame && IsWindow(m_frameHwnd)) m_frame->DestroyWindow();
+    m_global.reset();
+    m_screen.reset();
+    Clipboard::Reset();
+    TempFolderTest::TearDown();
+  }
+  void Open(int number = 1) {
+    m_global->SetInstanceNumber(CPositionSummaryFrame::kKind, number);
+    m_frame = dynamic_cast<CPositionSummaryFrame*>(m_global->OpenPositionSummaryWindow());
+    ASSERT_NE(m_frame, nullptr);
+    m_frameHwnd = m_frame->GetSafeHwnd();
+    m_view = m_frame->GetView();
+    ASSERT_NE(m_view, nullptr);
+  }
+  static CPositionMsg PositionMsg(const char* acct, const char* sym, int bot, int sld,
+                                  double cost) {
+    CPositionMsg msg;
+    msg.Acct = acct;
+    msg.Sym = sym;
+    msg.Instrument = 'E';
+    msg.SharesBot = bot;
+    msg.SharesSld = sld;
+    msg.PositionCost = cost;
+    msg.Real = 10;
+    return msg;
+  }
+  // The cache takes the position first, as the main loop does; an open window hears of it.
+  CPositionItemEx* Push(CPositionMsg msg) {
+    CPositionItemEx* record = m_global->Cache.Positions().ApplyPositionReply(msg);
+    if (m_frame) m_frame->OnUpdateMsg(&msg, record);
+    return record;
+  }
+  CQuoteInfo* Quote(const char* sym, double last, double bid, double ask) {
+    CQuoteItem item;
+    item.Sym = sym;
+    item.Instrument = 'E';
+    item.MarketLetter = '*';
+    item.LastPrice = last;
+    item.BidPrice = bid;
+    item.AskPrice = ask;
+    item.BidSize = 300;
+    item.AskSize = 500;
+    item.Presence[0] = CQuoteItem::kHasLast | CQuoteItem::kHasBid | CQuoteItem::kHasAsk;
+    CQuoteRplyMsg reply;
+    reply.AddQuoteItem(std::make_unique<CQuoteItem>(item));
+    m_global->Cache.LoadQuoteList(&reply, nullptr);
+    return m_global->Cache.FindQuoteInfo(sym);
+  }
+  int Items() { return m_view->GetListCtrl().GetItemCount(); }
+  std::vector<std::string> ListedSymbols() {
+    std::vector<std::string> symbols;
+    for (int i = 0; i < Items(); ++i) {
+      const CPosRow* row = m_view->RowAt(i);
+      symbols.push_back(
+          row && row->PosItem ? row->PosItem->Sym.Str() + "/" + row->PosItem->Acct.Str() : "-");
+    }
+    return symbols;
+  }
+  CString Ini(const char* section, const char* key) {
+    return GetProfileText(m_global->GetLayoutFileName(), section, key, "<none>");
+  }
+  void WriteIni(const char* section, const char* key, const char* value) {
+    WritePrivateProfileString(section, key, value, m_global->GetLayoutFileName());
+  }
+
+  std::unique_ptr<HeadlessScreen> m_screen;
+  std::unique_ptr<CGlobal> m_global;
+  std::unique_ptr<CMultiDocTemplate> m_template;
+  CPositionSummaryFrame* m_frame = nullptr;
+  HWND m_frameHwnd = nullptr;
+  CPositionSummaryView* m_view = nullptr;
+};
+
+TEST_F(PositionSummary, ListsEveryCachedPositionOnceSortedByAccount) {
+  Push(PositionMsg("A2", "MSFT", 100, 0, -3000));
+  Push(PositionMsg("A1", "IBM", 200, 50, -1500));
+  Open();
+  EXPECT_EQ(ListedSymbols(), (std::vector<std::string>{"IBM/A1", "MSFT/A2"}));
+  // A second message for IBM-A1-E only refreshes its row.
+  CPositionItemEx* record = Push(PositionMsg("A1", "IBM", 300, 50, -2500));
+  EXPECT_EQ(Items(), 2);
+  EXPECT_EQ(m_view->GetRowCount(), 2);
+  const CPosRow* row = m_view->FindRow("IBM-A1-E");
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->PosItem, record);
+  EXPECT_EQ(row->AcctDescription, "Desk A1");
+  // A new position is appended; an account the cache lacks gets no row.
+  Push(PositionMsg("A1", "AAPL", 10, 0, -100));
+  Push(PositionMsg("ZZ", "AAPL", 10, 0, -100));
+  EXPECT_EQ(Items(), 3);
+  EXPECT_EQ(m_view->GetTotalsRow().PosItem->Position, 250 + 100 + 10);
+}
+
+TEST_F(PositionSummary, SpreadsModeListsGroupsAndIgnoresPositionMessages) {
+  Push(PositionMsg("A1", "IBM", 100, 0, -1000));
+  // Two legs of one spread: a buy of 30 on an order of ratio 3, a sale of 60 of ratio 6.
+  int id = 1;
+  for (auto [sym, side, qty, ratio] :
+       {std::tuple{"IBM 130119C100", 'B', 30, 3}, std::tuple{"IBM 130119C110", 'S', 60, 6}}) {
+    COrderUpdateMsg order;
+    order.RecordId = id;
+    order.Acct = "A1";
+    order.Sym = sym;
+    order.LegRatioQty = ratio;
+    m_global->Cache.UpdateOrder(&order, 'O');
+    CTradeUpdateMsg trade;
+    trade.RecordId = id;
+    trade.OrderRecordId = id;
+    trade.Acct = "A1";
+    trade.Sym = sym;
+    trade.Instrument = 'O';
+    trade.Side = side;
+    trade.Qty = qty;
+    trade.ExecPrice = 1.5;
+    trade.SpreadId = "X_O_A1_1";
+    m_global->Cache.UpdateTrade(&trade);
+    ++id;
+  }
+  CTradeUpdateMsg stray;
+  stray.RecordId = 9;
+  stray.Acct = "A1";
+  stray.Sym = "IBM";
+  stray.Side = 'B';
+  stray.Qty = 1;
+  stray.SpreadId = "NOUNDERSCORES";
+  m_global->Cache.UpdateTrade(&stray);
+  Open();
+  ASSERT_EQ(Items(), 1);
+  m_frame->GetTabBar()->SelectTab(1);
+  m_view->Rebuild(CPositionSummaryView::kSpreads);
+  ASSERT_EQ(Items(), 1) << "a spread id without an account gets no group";
+  const CPosRow* group = m_view->RowAt(0);
+  ASSERT_TRUE(group && group->IsGroup);
+  EXPECT_EQ(group->PosItem->Position, 10);
+  EXPECT_EQ(group->PosItem->Net, -30);
+  EXPECT_EQ(group->PosItem->Volume, 90);
+
+  Push(PositionMsg("A1", "MSFT", 1, 0, -10));
+  EXPECT_EQ(Items(), 1) << "position messages wait for the positions tab";
+
+  // Expanding lists the legs under the group, the later leg first.
+  m_view->ToggleGroupRow(0);
+  ASSERT_EQ(Items(), 3);
+  EXPECT_EQ(m_view->RowAt(1)->PosItem->Sym, "IBM 130119C110");
+  EXPECT_EQ(m_view->RowAt(2)->PosItem->Sym, "IBM 130119C100");
+  EXPECT_TRUE(m_view->RowAt(1)->IsCacheRow);
+  EXPECT_EQ(m_view->RowAt(2)->PosItem->Position, 30);
+  // Totals count the spread once.
+  EXPECT_EQ(m_view->GetTotalsRow().PosItem->Volume, 90);
+  m_view->ToggleGroupRow(0);
+  EXPECT_EQ(Items(), 1);
+  EXPECT_NE(m_view->FindRow("X_O_A1_1-IBM 130119C100"), nullptr) << "collapsed legs stay known";
+
+  // Positions mode knows nothing of the legs.
+  m_view->ToggleGroupRow(0);
+  m_view->Rebuild(CPositionSummaryView::kPositions);
+  EXPECT_EQ(ListedSymbols(), (std::vector<std::string>{"IBM/A1", "MSFT/A1"}));
+}
+
+TEST_F(PositionSummary, QuotesOnlyMarkTheirRowsUntilTheFastTick) {
+  Push(PositionMsg("A1", "IBM", 100, 0, -1000));
+  Push(PositionMsg("A2", "IBM", 50, 0, -500));
+  Push(PositionMsg("A2", "MSFT", 50, 0, -500));
+  Open();
+  CQuoteInfo* ibm = Quote("IBM", 11, 10.9, 11.1);
+  CQuoteInfo* other = Quote("ORCL", 5, 4.9, 5.1);
+  m_view->OnQuoteReply();
+  EXPECT_EQ(m_view->FindRow("IBM-A1-E")->QuoteInfo, ibm);
+  for (int i = 0; i < 50; ++i) m_view->OnQuoteMsg(ibm);
+  m_view->OnQuoteMsg(other);
+  EXPECT_EQ(m_view->GetDirtyCount(), 2) << "both IBM rows, once each";
+  const std::vector<int>* indexed = m_view->FindIndexed("IBM-E");
+  ASSERT_NE(indexed, nullptr);
+  EXPECT_EQ(indexed->size(), 2u);
+  m_frame->OnFastTimer2();
+  EXPECT_EQ(m_view->GetDirtyCount(), 0);
+}
+
+TEST_F(PositionSummary, FlatRowsLeaveAndComeBackWithPosOnly) {
+  CPositionItemEx* ibm = Push(PositionMsg("A1", "IBM", 100, 0, -1000));
+  Open();
+  m_view->m_posOnly = true;
+  CPosRow& row = *m_view->FindRow("IBM-A1-E");
+  EXPECT_EQ(m_view->RefreshRow(row), 0);
+  ibm->Position = 0;
+  EXPECT_EQ(m_view->RefreshRow(row), 2);
+  EXPECT_EQ(Items(), 0);
+  ibm->Position = 5;
+  EXPECT_EQ(m_view->RefreshRow(row), 1);
+  EXPECT_EQ(Items(), 1);
+  row.IsHidden = true;
+  EXPECT_EQ(m_view->RefreshRow(row), 2) << "a hidden row leaves";
+  EXPECT_EQ(m_view->RefreshRow(row), 0) << "and stays out";
+}
+
+TEST_F(PositionSummary, TotalsSumTheListedRowsAndTheHiddenFlatOnesWhenAsked) {
+  CPositionItemEx* a = Push(PositionMsg("A1", "IBM", 100, 0, -1000));
+  CPositionItemEx* b = Push(PositionMsg("A2", "MSFT", 0, 300, 2400));
+  Push(PositionMsg("A2", "FLAT", 100, 100, 0));
+  Open();
+  a->CostBasis = 1000;
+  b->CostBasis = -2400;
+  a->UnrealPerShare = 1;
+  b->UnrealPerShare = 2;
+  m_view->RecalcTotals(false);
+  const CPositionItemEx& t = *m_view->GetTotalsRow().PosItem;
+  EXPECT_EQ(t.Position, -200);
+  EXPECT_DOUBLE_EQ(t.CostBasis, 3400) << "exposures add up by size";
+  EXPECT_DOUBLE_EQ(t.UnrealPerShare, (100 * 1 + 300 * 2) / 400.0);
+  EXPECT_DOUBLE_EQ(t.Real, 30);
+  EXPECT_EQ(m_view->GetStatusText(1), "Pos: (200)");
+
+  // The flat row hidden by PosOnly counts only with IncHidden and a shown totals row.
+  m_view->m_posOnly = true;
+  m_view->RelistRows();
+  EXPECT_EQ(Items(), 2);
+  EXPECT_DOUBLE_EQ(m_view->GetTotalsRow().PosItem->Real, 20);
+  m_view->m_incHidden = true;
+  m_view->RecalcTotals(false);
+  EXPECT_DOUBLE_EQ(m_view->GetTotalsRow().PosItem->Real, 20) << "no totals row shown";
+  m_view->m_totalRowPos = 0;
+  m_view->RecalcTotals(false);
+  EXPECT_DOUBLE_EQ(m_view->GetTotalsRow().PosItem->Real, 30);
+  EXPECT_FALSE(m_view->FindRow("FLAT-A2-E")->IsShown);
+}
+
+TEST_F(PositionSummary, FreshWindowShowsTheFirstEightColumnsInTheDefaultColours) {
+  Open();
+  CListCtrl& list = m_view->GetListCtrl();
+  ASSERT_EQ(m_view->GetHeaderCount(), PsColumns::kHeaderCount);
+  EXPECT_EQ(list.GetColumnWidth(0), 0);
+  for (int position = 1; position <= 90; ++position) {
+    EXPECT_EQ(list.GetColumnWidth(position) > 0, position <= 8) << position;
+  }
+  EXPECT_EQ(list.GetColumnWidth(91), PsColumns::kFillerWidth);
+  EXPECT_EQ(m_view->GetHeaderText(1), "Symbol");
+  EXPECT_EQ(m_view->m_colors.first, RGB(0, 0, 64));
+  EXPECT_EQ(m_view->m_colors.second, RGB(0, 0, 0));
+  EXPECT_EQ(m_view->m_colors.grid, RGB(80, 80, 80));
+  EXPECT_EQ(m_view->m_colors.neg, RGB(255, 96, 96));
+  EXPECT_EQ(m_view->m_totalRowPos, -1);
+  EXPECT_FALSE(m_frame->GetTotalsBar()->IsWindowVisible());
+  EXPECT_EQ(m_frame->GetPeriodicFlags(), 0u) << "no periodic re-sort by default";
+}
+
+TEST_F(PositionSummary, SettingsOpenWhereTheyWereLeftAndSaveWithoutObsoleteKeys) {
+  WriteIni("PositionSummary-0", "WindowPos", "10 20 510 420");
+  WriteIni("PositionSummary-0", "ControlBars", "0,1,1,1");
+  WriteIni("PositionSummary-0", "ShowTitle", "1");
+  WriteIni("PositionSummary-0", "EquityComm", "0.01");
+  WriteIni("PositionSummary-0", "TotalRowPos", "1");
+  std::string cols;
+  for (int id = 87; id >= 0; --id) cols += std::to_string(id) + " ";
+  WriteIni("PositionSummary-0", "TraderCols", cols.c_str());
+  Open(0);
+  CRect rect;
+  m_frame->GetWindowRect(&rect);
+  EXPECT_EQ(rect.left, 10);
+  EXPECT_EQ(rect.top, 20);
+  EXPECT_EQ(rect.Width(), 500);
+  EXPECT_EQ(rect.Height(), 400);
+  EXPECT_FALSE(m_frame->GetStyle() & WS_CAPTION) << "the bars' key wins over ShowTitle";
+  EXPECT_TRUE(m_frame->GetTotalsBar()->IsWindowVisible());
+  EXPECT_EQ(m_view->m_traderCols[0], 87);
+  EXPECT_EQ(m_view->m_traderCols[87], 0);
+  EXPECT_EQ(m_view->m_traderCols[88], 88);
+  EXPECT_EQ(m_view->m_traderCols[90], 90);
+  EXPECT_EQ(m_view->m_order[0], 87);
+  EXPECT_EQ(m_view->m_order[88], 88);
+
+  // A second window from the template takes its size, not its place.
+  auto* second = dynamic_cast<CPositionSummaryFrame*>(m_global->OpenPositionSummaryWindow());
+  ASSERT_NE(second, nullptr);
+  CRect other;
+  second->GetWindowRect(&other);
+  EXPECT_EQ(other.Width(), 500);
+  EXPECT_NE(other.TopLeft(), CPoint(10, 20));
+  second->DestroyWindow();
+
+  m_frame->SetSection("PositionSummary-2");
+  m_view->SaveSettings(false);
+  m_view->SaveSettings(true);
+  EXPECT_EQ(Ini("PositionSummary-2", "ColumnsConverted"), "1");
+  EXPECT_EQ(Ini("PositionSummary-2", "ControlBars"), "0,1,0,1");
+  EXPECT_EQ(Ini("PositionSummary-2", "EquityComm"), "<none>");
+  EXPECT_EQ(Ini("PositionSummary-2", "FirstColor"), "0 0 64");
+  EXPECT_EQ(Ini("PositionSummary-0", "EquityComm"), "0.01") << "only window 1 writes the template";
+  m_frame->SetSection("PositionSummary-1");
+  m_view->SaveSettings(true);
+  EXPECT_EQ(Ini("PositionSummary-0", "EquityComm"), "<none>");
+  EXPECT_EQ(Ini("PositionSummary-0", "LinkGroup"), "<none>") << "no placement in the template";
+  EXPECT_EQ(Ini("PositionSummary-2", "LinkGroup"), "0");
+}
+
+TEST_F(PositionSummary, CopiedRowsAreTabbedLinesInDisplayOrder) {
+  Push(PositionMsg("A1", "IBM", 200, 50, -1500));
+  Push(PositionMsg("A2", "MSFT", 100, 0, -3000));
+  Open();
+  CListCtrl& list = m_view->GetListCtrl();
+  for (int position = 3; position <= 91; ++position) list.SetColumnWidth(position, 0);
+  EXPECT_TRUE(m_view->BuildCopyText().empty()) << "nothing selected, nothing copied";
+  const CString before = Clipboard::Text();
+  m_view->CopyToClipboard();
+  EXPECT_EQ(Clipboard::Text(), before);
+
+  list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  m_view->m_totalCols = {};
+  m_view->m_totalCols.fill(-1);
+  std::u16string text = m_view->BuildCopyText();
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.back(), u'\0');
+  std::string utf8;
+  Utf16ToUtf8(std::u16string_view(text.data(), text.size() - 1), utf8);
+  // The hidden lead column leaves every line starting with a tab.
+  EXPECT_EQ(utf8, "\tSymbol\tAccount\r\n\tIBM\tA1\r\n\tMSFT\tA2");
+
+  m_view->m_totalRowPos = 0;
+  text = m_view->BuildCopyText();
+  Utf16ToUtf8(std::u16string_view(text.data(), text.size() - 1), utf8);
+  EXPECT_EQ(utf8, "\tSymbol\tAccount\r\n\t\t\r\n\tIBM\tA1\r\n\tMSFT\tA2");
+  m_view->CopyToClipboard();
+  EXPECT_EQ(Clipboard::Text(), CString(utf8.c_str()));
+}
+
+TEST_F(PositionSummary, PagesPrintEveryRowOnce) {
+  Open();
+  struct Case {
+    int rows;
+    int perPage;
+    int pages;
+  };
+  for (const Case& c : {Case{0, 10, 1}, Case{9, 10, 1}, Case{10, 10, 2}, Case{20, 10, 3},
+                        Case{21, 10, 3}, Case{5, 1, 3}, Case{3, -4, 2}}) {
+    const int pages = m_view->PageCount(c.rows, c.perPage);
+    EXPECT_EQ(pages, c.pages) << c.rows << " rows, " << c.perPage << " a page";
+    std::vector<int> printed(static_cast<std::size_t>(c.rows), 0);
+    for (int page = 1; page <= pages; ++page) {
+      const auto [first, end] = m_view->PageRows(page, c.perPage, c.rows);
+      if (page == 1) {
+        EXPECT_LE(end - first, std::max(c.perPage - 1, 1));
+      }
+      for (int rank = first; rank < end; ++rank) ++printed[static_cast<std::size_t>(rank)];
+    }
+    for (int count : printed) EXPECT_EQ(count, 1);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The filter over rows of its own, with the file written as UTF-16.
+class PositionFilter : public PositionSummary {
+ protected:
+  void WriteFilter(const char* name, const std::string& text) {
+    Utf16TextWriter writer(name);
+    writer.Write(text);
+    ASSERT_TRUE(writer.Commit());
+  }
+};
+
+TEST_F(PositionFilter, ConditionsMatchByKindAndColumn) {
+  CPositionItemEx record;
+  record.Sym = "IBM";
+  record.Acct = "a1";
+  record.Position = -5000;
+  record.CostBasis = -5000;
+  CPosRow row;
+  row.PosItem = &record;
+  CPsFilter filter;
+  SPsContext ctx;
+  filter.SetContext(ctx);
+  struct Case {
+    const char* name;
+    int id;
+    int kind;
+    int op;
+    double number;
+    const char* text;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"symbol prefix in its case", 0, CFilterItem::kText, 1, 0, "IB*", true},
+      {"symbol is case-sensitive", 0, CFilterItem::kText, 1, 0, "ib*", false},
+      {"account ignores case", 1, CFilterItem::kText, 1, 0, "A1", true},
+      {"number above", 4, CFilterItem::kNumber, CFilterItem::kGreater, -6000, "", true},
+      {"number below", 4, CFilterItem::kNumber, CFilterItem::kLess, -6000, "", false},
+      {"exposure signed without ExpAbs", 34, CFilterItem::kNumber, CFilterItem::kGreater, 1000, "",
+       false},
+      {"blank column never tests", 29, CFilterItem::kNumber, CFilterItem::kGreater, 1e9, "", true},
+      {"group column needs the station's permission", 14, CFilterItem::kText, 1, 0, "*", false},
+  };
+  for (const Case& c : cases) {
+    CFilterItem condition;
+    condition.m_kind = c.kind;
+    condition.m_operator = c.op;
+    condition.m_number = c.number;
+    condition.m_text = c.text;
+    filter.RemoveAll();
+    filter.SetCondition(c.id, condition);
+    EXPECT_EQ(filter.FilterRow(row), c.expected) << c.name;
+    EXPECT_EQ(row.IsShown, c.expected) << c.name;
+  }
+  ctx.expAbs = true;
+  filter.SetContext(ctx);
+  CFilterItem above;
+  above.m_kind = CFilterItem::kNumber;
+  above.m_operator = CFilterItem::kGreater;
+  above.m_number = 1000;
+  filter.RemoveAll();
+  filter.SetCondition(34, above);
+  EXPECT_TRUE(filter.FilterRow(row)) << "with ExpAbs the size of the exposure counts";
+  // A leg of a spread shows whatever the conditions; a row without a position never does.
+  filter.SetCondition(0, CFilterItem{});
+  row.IsCacheRow = true;
+  EXPECT_TRUE(filter.FilterRow(row));
+  row.PosItem = nullptr;
+  EXPECT_FALSE(filter.FilterRow(row));
+  // The file cannot hold a comma in a text or a value led by "~".
+  CFilterItem comma;
+  comma.m_text = "A,B";
+  EXPECT_FALSE(CPsFilter::IsStorable(comma));
+  CFilterItem tilde;
+  tilde.m_kind = CFilterItem::kValueSet;
+  tilde.AddValue("~X");
+  EXPECT_FALSE(CPsFilter::IsStorable(tilde));
+}
+
+TEST_F(PositionFilter, FilesWithAndWithoutTheHeaderNameTheSameColumns) {
+  Push(PositionMsg("A1", "IBM", 200, 50, -1500));
+  Push(PositionMsg("A2", "MSFT", 100, 0, -3000));
+  Open();
+  CPsFilter& filter = m_view->GetFilter();
+  // No header: column numbers count the lead column. The first line is blank; the later
+  // condition on a column wins; column 0 of the old numbering is kept but tests nothing.
+  WriteFilter("old.ftr",
+              "\n~2,3,1,0,0, , , \nA9\n~2,3,1,0,0, , , \nA2\n~1,3,1,0,0, , , \nZZZ\n"
+              "~0,1,3,0,5, , , \n");
+  ASSERT_TRUE(filter.LoadFile("old.ftr"));
+  ASSERT_EQ(filter.GetConditions().size(), 3u);
+  EXPECT_NE(filter.GetCondition(1), nullptr) << "account";
+  EXPECT_NE(filter.GetCondition(-1), nullptr);
+  EXPECT_TRUE(filter.GetCondition(1)->HasValue("A2"));
+  EXPECT_FALSE(filter.GetCondition(1)->HasValue("A9"));
+  EXPECT_EQ(ListedSymbols(), (std::vector<std::string>{}))
+      << "symbol ZZZ and account A2 leave nothing";
+  filter.RemoveCondition(0);
+  m_view->RelistRows();
+  EXPECT_EQ(ListedSymbols(), (std::vector<std::string>{"MSFT/A2"}));
+  EXPECT_TRUE(m_view->GetHeaderText(2).Find("(") > 0) << "the account's title shows it";
+
+  ASSERT_TRUE(filter.SaveFile("new.ftr"));
+  const std::string saved = ReadBytes("new.ftr");
+  std::string utf8;
+  Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(saved.data() + 2),
+                                  (saved.size() - 2) / 2),
+              utf8);
+  EXPECT_EQ(utf8, "Column filters\r\n~-1,1,3,0,5, , , \r\n~1,3,1,0,0, , , \r\nA2\r\n");
+  // Read back, the file names the same columns.
+  ASSERT_TRUE(filter.LoadFile("new.ftr"));
+  EXPECT_NE(filter.GetCondition(1), nullptr);
+  EXPECT_NE(filter.GetCondition(-1), nullptr);
+  ASSERT_TRUE(filter.SaveFile("again.ftr"));
+  EXPECT_EQ(ReadBytes("again.ftr"), saved) << "byte for byte";
+
+  // Toggling clears the filter and brings the file back.
+  filter.Toggle();
+  EXPECT_FALSE(filter.HasConditions());
+  EXPECT_EQ(Items(), 2);
+  filter.Toggle();
+  EXPECT_EQ(ListedSymbols(), (std::vector<std::string>{"MSFT/A2"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PositionSummary, PrintCommandPrintsEveryRowOnceWithTheTotalsOnPageOne) {
+  for (int i = 0; i < 150; ++i) {
+    Push(PositionMsg(i % 2 ? "A1" : "A2", ("S" + std::to_string(1000 + i)).c_str(), 10 + i, 0,
+                     -100));
+  }
+  Open();
+  m_view->m_totalRowPos = 0;
+  m_view->m_totalCols.fill(-1);
+  m_view->m_totalCols[0] = 4;
+  m_view->RecalcTotals(false);
+  m_screen->Dialogs().AnswerNextPrintDialog(PrintChoice{});
+  m_view->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+  const auto printed = m_screen->Printer().Printed();
+  ASSERT_EQ(printed.size(), 1u);
+  const auto& pages = printed[0]->pages;
+  ASSERT_GE(pages.size(), 2u);
+  const int perPage = m_view->GetRowsPerPage();
+  std::map<std::string, int> rows;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    int onPage = 0;
+    bool totals = false;
+    for (const TextHit& hit : pages[p]->AllTexts()) {
+      const std::string text = hit.text.Str();
+      if (text.size() == 5 && text[0] == 'S') {
+        ++rows[text];
+        ++onPage;
+      }
+      totals =
+          totals || text == FormatQty(m_view->GetTotalsRow().PosItem->Position, true, true).Str();
+    }
+    EXPECT_EQ(totals, p == 0) << "the totals line on page 1 only";
+    if (p == 0) {
+      EXPECT_EQ(onPage, perPage - 1);
+    } else if (p + 1 < pages.size()) {
+      EXPECT_EQ(onPage, perPage);
+    }
+    EXPECT_TRUE(pages[p]->FindText(CString(
+        FormatC("Page %d of %d", static_cast<int>(p + 1), static_cast<int>(pages.size())).c_str())))
+        << "page " << p + 1;
+  }
+  EXPECT_EQ(rows.size(), 150u);
+  for (const auto& [symbol, times] : rows) EXPECT_EQ(times, 1) << symbol;
+}
+
+}  // namespace

@@ -14,7 +14,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -28,6 +27,7 @@
 #include "dovefeed/feed/ScriptedFeedSource.h"
 #include "platform/ui/core/HeadlessScreen.h"
 #include "socketlib/tests/SocketTestSupport.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 
@@ -35,16 +35,14 @@ namespace {
 class CLinkedBridge {
  public:
   CLinkedBridge() : m_screen(std::make_unique<HeadlessScreen>(DovefeedResources())) {
-    char pattern[] = "/tmp/dovefeed-bench-XXXXXX";
-    m_folder = ::mkdtemp(pattern) ? pattern : "/tmp";
-    m_context.SetFolder(m_folder.c_str());
+    m_context.SetFolder(m_folder.Path().c_str());
     sockaddr_in address{};
     m_listen = sockettest::ListenOnLoopback(address);
     m_context.CmdLine.ServerIp = "127.0.0.1";
     m_context.CmdLine.ServerPort = ntohs(address.sin_port);
     m_context.SetApi(&m_source);
     m_app = std::make_unique<CDovefeedApp>();
-    m_ok = m_app->InitInstance();
+    m_ok = !m_folder.Path().empty() && m_app->InitInstance();
     // The link is made once the feed's level 1 connection has answered.
     for (int i = 0; m_ok && i < 1000 && !m_app->GetFrame()->GetManagerConnection(); ++i) {
       m_screen->Loop().RunOnce(1);
@@ -60,9 +58,6 @@ class CLinkedBridge {
     m_screen.reset();
     if (m_peer >= 0) ::close(m_peer);
     if (m_listen >= 0) ::close(m_listen);
-    std::error_code ignored;
-    if (m_folder.rfind("/tmp/dovefeed-bench-", 0) == 0)
-      std::filesystem::remove_all(m_folder, ignored);
   }
 
   bool Ok() const { return m_ok; }
@@ -92,7 +87,7 @@ class CLinkedBridge {
 
  private:
   std::unique_ptr<HeadlessScreen> m_screen;
-  std::string m_folder;
+  CTempFolder m_folder{"dovefeed-bench"};
   CFeedContext m_context;
   CScriptedFeedSource m_source;
   std::unique_ptr<CDovefeedApp> m_app;

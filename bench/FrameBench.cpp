@@ -33,6 +33,7 @@
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "platform/loop/MsgLoop.h"
+#include "testsupport/TempFolder.h"
 #include "tools/OrderServer.h"
 #include "tools/QuoteServer.h"
 
@@ -54,11 +55,6 @@ class CCountingFrame : public CBaseFrame {
 class CLoggedInStation {
  public:
   CLoggedInStation() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orv-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) {
-      m_folder = pattern;
-      std::filesystem::current_path(m_folder);
-    }
     m_quotes = std::make_unique<CQuoteServer>(m_loop, nullptr, 0, false);
     m_quotes->Listen(0);
     m_orders = std::make_unique<COrderServer>(m_loop, nullptr, "BENCH", "b3nchpass");
@@ -90,8 +86,6 @@ class CLoggedInStation {
     m_orders.reset();
     m_quotes.reset();
     m_loop.PumpPending();
-    std::filesystem::current_path(m_previous);
-    if (!m_folder.empty()) std::filesystem::remove_all(m_folder);
   }
   bool Pump(const std::function<bool()>& done) {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -107,8 +101,8 @@ class CLoggedInStation {
   COrderServer& orders() { return *m_orders; }
 
  private:
-  std::filesystem::path m_previous = std::filesystem::current_path();
-  std::filesystem::path m_folder;
+  // Left last, once everything that wrote into it is gone.
+  CWorkFolder m_folder{"orv-bench"};
   CMsgLoop m_loop;
   std::unique_ptr<CQuoteServer> m_quotes;
   std::unique_ptr<COrderServer> m_orders;

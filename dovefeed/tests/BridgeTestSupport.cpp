@@ -12,9 +12,7 @@
 #include "socketlib/tests/SocketTestSupport.h"
 
 BridgeTest::BridgeTest() : m_screen(std::make_unique<HeadlessScreen>(DovefeedResources())) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "dovefeed-test-XXXXXX").string();
-  EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
-  m_folder = pattern;
+  EXPECT_FALSE(m_folder.empty());
   m_context.SetFolder(m_folder.string());
   m_context.Settings.Replay.folder = (m_folder / "Feed").string();
   std::filesystem::create_directories(m_context.Settings.Replay.folder.GetString());
@@ -30,7 +28,6 @@ BridgeTest::~BridgeTest() {
   m_app.reset();
   m_screen.reset();
   if (m_listen >= 0) ::close(m_listen);
-  std::filesystem::remove_all(m_folder);
 }
 
 std::unique_ptr<CFeedSourceBase> BridgeTest::Replay(const char* script) {

@@ -20,6 +20,7 @@
 #include "dovefeed/feed/ScriptedFeedSource.h"
 #include "msglib/core/BaseMsg.h"
 #include "platform/ui/core/HeadlessScreen.h"
+#include "testsupport/TempFolder.h"
 
 class CDataSocket;
 
@@ -75,7 +76,8 @@ class BridgeTest : public ::testing::Test {
   static void StampSource(CBaseMsg& msg);
 
   std::unique_ptr<HeadlessScreen> m_screen;
-  std::filesystem::path m_folder;
+  CTempFolder m_temp{"dovefeed-test"};
+  std::filesystem::path m_folder{m_temp.Path()};
   CFeedContext m_context;
   std::unique_ptr<CFeedSourceBase> m_source;
   std::unique_ptr<CDovefeedApp> m_app;

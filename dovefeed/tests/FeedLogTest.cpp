@@ -11,6 +11,7 @@
 #include "dovefeed/FeedLog.h"
 #include "dovefeed/QxCmdLineInfo.h"
 #include "platform/base/Time.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 
@@ -18,14 +19,9 @@ class FeedLog : public ::testing::Test {
  protected:
   FeedLog() {
     SetClock(&m_clock);
-    std::string pattern = (std::filesystem::temp_directory_path() / "dovefeed-log-XXXXXX").string();
-    EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
+    EXPECT_FALSE(m_temp.Path().empty());
   }
-  ~FeedLog() override {
-    SetClock(nullptr);
-    std::filesystem::remove_all(m_folder);
-  }
+  ~FeedLog() override { SetClock(nullptr); }
   std::filesystem::path Path() const { return m_folder / CFeedLog::kFileName; }
   void WriteFile(const std::string& text) const { std::ofstream(Path()) << text; }
   std::vector<std::string> Lines() const {
@@ -36,7 +32,8 @@ class FeedLog : public ::testing::Test {
   }
 
   ManualClock m_clock{MakeLocalTime(2026, 3, 4, 9, 30, 15)};
-  std::filesystem::path m_folder;
+  CTempFolder m_temp{"dovefeed-log"};
+  std::filesystem::path m_folder{m_temp.Path()};
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "platform/sys/tests/ProgramRun.h"
 #include "socketlib/tests/TestCertificates.h"
+#include "testsupport/TempFolder.h"
 
 namespace fs = std::filesystem;
 using programrun::CRun;
@@ -57,18 +58,16 @@ std::vector<pid_t> ProcessesIn(const fs::path& folder) {
 class FeedBridgeProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "dovefeed-link-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
+    ASSERT_FALSE(m_folder.empty());
     ASSERT_TRUE(m_certs.Ok());
   }
   void TearDown() override {
     m_station.reset();
     m_server.reset();
-    fs::remove_all(m_folder);
   }
 
-  fs::path m_folder;
+  CTempFolder m_temp{"dovefeed-link"};
+  fs::path m_folder{m_temp.Path()};
   sockettest::CTestCertificates m_certs;
   std::unique_ptr<CRun> m_server;
   std::unique_ptr<CRun> m_station;

@@ -15,6 +15,7 @@
 #include "platform/loop/ManualClockPump.h"
 #include "platform/loop/MsgLoop.h"
 #include "platform/loop/MsgTarget.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 
@@ -43,13 +44,7 @@ class CNoticeCounter : public CMsgTarget {
 
 class ReplaySource : public ::testing::Test {
  protected:
-  ReplaySource() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "dovefeed-replay-XXXXXX").string();
-    EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
-  }
-  ~ReplaySource() override { std::filesystem::remove_all(m_folder); }
+  ReplaySource() { EXPECT_FALSE(m_folder.empty()); }
 
   std::unique_ptr<CReplayFeedSource> Started(const char* text,
                                              ReplayPace pace = ReplayPace::Recorded) {
@@ -102,7 +97,8 @@ class ReplaySource : public ::testing::Test {
   SClockInstalled m_installed{m_clock};
   CMsgLoop m_loop;
   CNoticeCounter m_window{m_loop};
-  std::filesystem::path m_folder;
+  CTempFolder m_temp{"dovefeed-replay"};
+  std::filesystem::path m_folder{m_temp.Path()};
 };
 
 }  // namespace

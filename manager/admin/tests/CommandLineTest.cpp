@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "manager/admin/QxCmdLineInfo.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 
@@ -114,11 +115,12 @@ TEST(RudorarCommandLine, DdeIsSwallowedAndTheRestGoesToTheSharedSwitches) {
 
 // Where the password comes from when the process list must not show it.
 TEST(RudorarCommandLine, ThePasswordComesFromTheSwitchTheVariableOrAFileOnlyItsOwnerReads) {
-  char folder[] = "/tmp/orv-password-XXXXXX";
-  ASSERT_NE(::mkdtemp(folder), nullptr);
-  const std::string mine = std::string(folder) + "/mine";
-  const std::string shared = std::string(folder) + "/shared";
-  const std::string empty = std::string(folder) + "/empty";
+  const CTempFolder temp("orv-password");
+  const std::string& folder = temp.Path();
+  ASSERT_FALSE(folder.empty());
+  const std::string mine = folder + "/mine";
+  const std::string shared = folder + "/shared";
+  const std::string empty = folder + "/empty";
   for (const auto& [path, text, mode] :
        {std::tuple{mine, "from file\nsecond line", 0600}, std::tuple{shared, "from file", 0644},
         std::tuple{empty, "\n", 0600}}) {
@@ -138,7 +140,7 @@ TEST(RudorarCommandLine, ThePasswordComesFromTheSwitchTheVariableOrAFileOnlyItsO
       {nullptr, nullptr, mine, "from file", nullptr},
       {nullptr, nullptr, shared, "", "may be read by others"},
       {nullptr, nullptr, empty, "", "holds no password"},
-      {nullptr, nullptr, std::string(folder) + "/none", "", "cannot be read"},
+      {nullptr, nullptr, folder + "/none", "", "cannot be read"},
       {nullptr, nullptr, "", "", nullptr},
   };
   for (const Case& c : cases) {
@@ -155,7 +157,6 @@ TEST(RudorarCommandLine, ThePasswordComesFromTheSwitchTheVariableOrAFileOnlyItsO
     EXPECT_EQ(std::getenv(CQxCmdLineInfo::kPasswordVariable), nullptr);
     EXPECT_EQ(std::getenv(CQxCmdLineInfo::kPasswordFileVariable), nullptr);
   }
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

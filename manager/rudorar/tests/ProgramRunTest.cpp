@@ -25,6 +25,7 @@
 
 #include "platform/sys/tests/ProgramRun.h"
 #include "socketlib/tests/TestCertificates.h"
+#include "testsupport/TempFolder.h"
 
 namespace fs = std::filesystem;
 using programrun::CRun;
@@ -48,14 +49,8 @@ std::string ReadLog(const fs::path& path) {
 class RudorarProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "orv-program-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    m_folder = pattern;
+    ASSERT_FALSE(m_folder.empty());
     ASSERT_TRUE(m_certs.Ok());
-  }
-  void TearDown() override {
-    m_servers.clear();
-    fs::remove_all(m_folder);
   }
 
   // A test server program; its port, 0 when it did not start.
@@ -112,8 +107,10 @@ class RudorarProgram : public ::testing::Test {
     return ntohs(address.sin_port);
   }
 
-  fs::path m_folder;
+  CTempFolder m_temp{"orv-program"};
+  fs::path m_folder{m_temp.Path()};
   sockettest::CTestCertificates m_certs;
+  // Ended before their folder goes.
   std::vector<std::unique_ptr<CRun>> m_servers;
 };
 

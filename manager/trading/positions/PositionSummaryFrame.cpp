@@ -31,8 +31,8 @@
 namespace {
 
 constexpr char kTemplateSection[] = "PositionSummary-0";
-constexpr UINT kTextPositions = 6493;
-constexpr UINT kTextSpreads = 6494;
+constexpr UINT kTextPositions = 7730;
+constexpr UINT kTextSpreads = 7731;
 constexpr UINT kTextCaption = 3016;
 constexpr UINT kTextAllocCaption = 3954;
 constexpr UINT kTextOpeningRefused = 6321;

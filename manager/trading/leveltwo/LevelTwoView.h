@@ -57,6 +57,8 @@ class CLevelTwoView : public CView, public CL2BookHost {
   void ClearBook();
   // Deletes and makes again the grid rows of both grids (50 each), the book emptied.
   void ReloadRows();
+  // Appends one grid row with its data to the side's grid.
+  void AddGridRow(bool ask);
   // Writes the rows into the grids and repaints them; the frame calls it once per fast tick
   // when the book changed.
   void RefreshBook();
@@ -94,7 +96,6 @@ class CLevelTwoView : public CView, public CL2BookHost {
 
  private:
   void SetUpGrid(CGridCtrl& grid, bool ask);
-  void AddGridRow(bool ask);
   void FillGrid(bool ask);
   void FormatRowTexts(CBidAskRow& row) const;
   void ApplyLevelColors();

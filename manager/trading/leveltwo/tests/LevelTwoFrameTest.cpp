@@ -1,0 +1,205 @@
+// The level 2 frame's requests and message checks, against the test servers: what each kind of
+// symbol asks for, the account and alert registrations, replies of another symbol or of a
+// market the station may not see, the first book data of a grown grid, and the window's
+// settings section.
+
+#include <memory>
+
+#include "guilib/GridCtrl.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/frame/tests/FrameTestSupport.h"
+#include "manager/trading/leveltwo/L2Settings.h"
+#include "manager/trading/leveltwo/LevelTwoFrame.h"
+#include "manager/trading/leveltwo/LevelTwoView.h"
+#include "msglib/marketdata/BookItem.h"
+#include "msglib/marketdata/BookMsgs.h"
+#include "msglib/marketdata/QuoteItem.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
+#include "platform/loop/Messaging.h"
+#include "platform/profile/Profile.h"
+#include "platform/ui/core/HeadlessScreen.h"
+
+namespace {
+
+class LevelTwoFrameTest : public LoggedInSession {
+ protected:
+  void SetUp() override {
+    LoggedInSession::SetUp();
+    LogIn([](COrderServer& server) { server.SetBook(COrderServer::DemoBook()); });
+    MainFrame().SendMessage(WM_COMMAND, 32882);
+    frame = dynamic_cast<CLevelTwoFrame*>(m_global->FindFrameOfKind(CLevelTwoFrame::kKind));
+    ASSERT_NE(frame, nullptr);
+    hwnd = frame->GetSafeHwnd();
+    view = frame->GetView();
+  }
+  void TearDown() override {
+    if (frame && IsWindow(hwnd)) frame->DestroyWindow();
+    LoggedInSession::TearDown();
+  }
+  bool BookRegistered(const char* key) const {
+    return m_global->Cache.RegTable.IsRegistered(key, static_cast<int>(MsgTypes::BookUpdateMsg),
+                                                 frame);
+  }
+  static std::unique_ptr<CBookItem> Item(char side, double price, int size) {
+    auto item = std::make_unique<CBookItem>();
+    item->Side = side;
+    item->MarketMaker = "ARCA";
+    item->Price = price;
+    item->Size = size;
+    item->Time = "093000";
+    return item;
+  }
+
+  HeadlessScreen screen;
+  CLevelTwoFrame* frame = nullptr;
+  CLevelTwoView* view = nullptr;
+  HWND hwnd = nullptr;
+};
+
+TEST_F(LevelTwoFrameTest, EachKindOfSymbolAsksForItsOwnBooks) {
+  // A futures contract asks for nothing.
+  view->LoadSymbol("ESZ9", true);
+  EXPECT_FALSE(frame->IsAwaitingFirstData());
+  EXPECT_FALSE(m_global->Cache.RegTable.IsKeyRegistered("ESZ9@ARB-0"));
+
+  // A Brazilian symbol only its exchange's positioned book.
+  view->LoadSymbol("PETR4.BR", true);
+  EXPECT_TRUE(BookRegistered("PETR4.BR@BMFB-4"));
+  EXPECT_FALSE(BookRegistered("PETR4.BR@ARB-0"));
+
+  // A plain symbol the six books, whole (display type 0) as the defaults say.
+  view->LoadSymbol("IBM", true);
+  EXPECT_FALSE(BookRegistered("PETR4.BR@BMFB-4")) << "the last symbol's requests were cancelled";
+  for (const char* key :
+       {"IBM@ARB-0", "IBM@ATB-0", "IBM@NOB-0", "IBM@NYB-0", "IBM@AXB-0", "IBM@BAB-0"}) {
+    EXPECT_TRUE(BookRegistered(key)) << key;
+  }
+
+  // A ".TV" symbol shows its ".TO" twin's makers too.
+  view->LoadSymbol("ABC.TV", true);
+  EXPECT_EQ(frame->GetBookSymbol(), "ABC.TV");
+  EXPECT_EQ(frame->GetAltBookSymbol(), "ABC.TO");
+  CQuoteRplyMsg twin;
+  twin.Level = 2;
+  auto item = std::make_unique<CQuoteItem>();
+  item->Sym = "ABC.TO";
+  item->TextS1 = "GSCO";
+  item->BidPrice = 10;
+  item->BidSize = 100;
+  item->Presence[0] = CQuoteItem::kHasBid;
+  twin.AddQuoteItem(std::move(item));
+  frame->OnReplyMsg(&twin);
+  EXPECT_NE(view->Book().FindBid("GSCO"), nullptr);
+}
+
+TEST_F(LevelTwoFrameTest, TheWindowRegistersForItsAccountsMessagesAndTheAlerts) {
+  const int accountTypes[] = {25, 35, 63, 19, 20};
+  ASSERT_FALSE(m_global->Cache.GetAccounts().empty());
+  for (const auto& [acct, record] : m_global->Cache.GetAccounts()) {
+    for (int type : accountTypes) {
+      EXPECT_TRUE(m_global->Cache.RegTable.IsRegistered(acct, type, frame)) << acct << " " << type;
+    }
+  }
+  for (int type : {90, 167, 181, 190, 193}) {
+    EXPECT_TRUE(m_global->Cache.RegTable.IsRegistered("-ALERT-", type, frame)) << type;
+  }
+}
+
+TEST_F(LevelTwoFrameTest, RepliesOfAnotherSymbolOrAMarketNotSeenAreIgnored) {
+  view->LoadSymbol("IBM", true);
+  CBookRplyMsg other;
+  other.Sym = "MSFT";
+  other.Origin = "ARB";
+  other.AddBookItem(Item('B', 400, 100));
+  frame->OnReplyMsg(&other);
+  EXPECT_TRUE(view->Book().GetBids().empty());
+
+  int hidden = 1;
+  while (hidden < 127 && m_global->HasMarketPermission(hidden)) ++hidden;
+  ASSERT_LT(hidden, 127) << "a market the station may not see";
+  CBookRplyMsg unseen;
+  unseen.Sym = "IBM";
+  unseen.Origin = "ARB";
+  unseen.QuoteEntitlement0 = hidden;
+  unseen.AddBookItem(Item('B', 150, 100));
+  frame->OnReplyMsg(&unseen);
+  EXPECT_TRUE(view->Book().GetBids().empty());
+
+  CBookRplyMsg mine;
+  mine.Sym = "IBM";
+  mine.Origin = "ARB";
+  mine.AddBookItem(Item('B', 150, 100));
+  frame->OnReplyMsg(&mine);
+  EXPECT_EQ(view->Book().GetBids().size(), 1u);
+  EXPECT_EQ(view->CellText(false, 1, CLevelTwoView::kColPrice), "150.00");
+}
+
+TEST_F(LevelTwoFrameTest, AGrownGridShrinksBackWhenTheFirstBookDataOfASymbolArrives) {
+  view->LoadSymbol("IBM", true);
+  view->AddGridRow(false);
+  view->AddGridRow(false);
+  ASSERT_EQ(view->GridRows(false).size(), 52u);
+  CGridCtrl* kept = view->GetBidGrid();
+  CBookRplyMsg reply;
+  reply.Sym = "IBM";
+  reply.Origin = "ARB";
+  reply.AddBookItem(Item('S', 150.01, 200));
+  frame->OnReplyMsg(&reply);
+  EXPECT_EQ(view->GridRows(false).size(), 50u);
+  EXPECT_EQ(view->GridRows(true).size(), 50u);
+  EXPECT_EQ(view->GetBidGrid(), kept);
+  EXPECT_EQ(view->Book().GetAsks().size(), 1u) << "the data that started it stays";
+  EXPECT_FALSE(frame->IsAwaitingFirstData());
+}
+
+TEST_F(LevelTwoFrameTest, SettingsGoToTheirSectionAndComeBack) {
+  SL2Settings written;
+  written.showLevel2 = false;
+  written.showSeconds = true;
+  written.secondSort = true;
+  written.filterOddLot = true;
+  written.entireBook = false;
+  written.totalView = false;
+  written.bookFilters = true;
+  written.bookArca = false;
+  written.bookBats = false;
+  written.localPrec = "3";
+  written.qtyToOpen = 300;
+  written.defAcct = "DEMO1";
+  written.defDest = "ARCA";
+  written.symbol = "IBM";
+  const CString file = m_global->GetLayoutFileName();
+  written.Write(file, "LevelTwo-4");
+  EXPECT_EQ(GetProfileText(file, "LevelTwo-4", "Books", ""), "0,0,1,0,1,0,1");
+  SL2Settings read;
+  read.Read(file, "LevelTwo-4");
+  EXPECT_EQ(read.showLevel2, written.showLevel2);
+  EXPECT_EQ(read.showSeconds, written.showSeconds);
+  EXPECT_EQ(read.secondSort, written.secondSort);
+  EXPECT_EQ(read.filterOddLot, written.filterOddLot);
+  EXPECT_EQ(read.entireBook, written.entireBook);
+  EXPECT_EQ(read.totalView, written.totalView);
+  EXPECT_EQ(read.bookArca, false);
+  EXPECT_EQ(read.bookBats, false);
+  EXPECT_EQ(read.bookNyse, true);
+  EXPECT_EQ(read.LocalPrecision(), 3);
+  EXPECT_EQ(read.qtyToOpen, 300);
+  EXPECT_EQ(read.defAcct, "DEMO1");
+  EXPECT_EQ(read.defDest, "ARCA");
+  EXPECT_EQ(read.symbol, "IBM");
+
+  // Without book filters every book shows; a precision that is no number is 2, past 6 is 6.
+  WritePrivateProfileString("LevelTwo-5", "Books", "1,0,0,1,0,1,0", file);
+  WritePrivateProfileString("LevelTwo-5", "BookFilters", "0", file);
+  WritePrivateProfileString("LevelTwo-5", "LocalPrec", "9", file);
+  SL2Settings unfiltered;
+  unfiltered.Read(file, "LevelTwo-5");
+  EXPECT_TRUE(unfiltered.bookArca && unfiltered.bookNyse && unfiltered.bookAmex);
+  EXPECT_EQ(unfiltered.LocalPrecision(), 6);
+  unfiltered.localPrec = "x";
+  EXPECT_EQ(unfiltered.LocalPrecision(), 2);
+  EXPECT_EQ(SL2Settings::FileOf("LevelTwo-0", file), ".\\$OrvDef.ini");
+  EXPECT_EQ(SL2Settings::FileOf("LevelTwo-3", file), file);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "manager/trading/leveltwo/L2Bars.h"
 
 #include <charconv>
+#include <utility>
 
 #include "manager/admin/DestInfoList.h"
 #include "manager/admin/PropDestItemEx.h"
@@ -100,26 +101,26 @@ void COrderEntryDlgBar::ClearTicket(bool clearPrice) {
   SelectSide(0);
 }
 
-void COrderEntryDlgBar::ApplyDefaults(const CString& defAcct, const CString& defDest, int qty) {
+void COrderEntryDlgBar::ApplyAccountAndDestination(const CString& defAcct, const CString& defDest) {
   auto first = [this](UINT id) {
     auto* box = static_cast<CComboBox*>(GetDlgItem(id));
     CString text;
     if (box && box->GetCount() > 0) box->GetLBText(0, text);
     return text;
   };
-  if (GetText(kAccountId).IsEmpty()) {
-    if (defAcct.IsEmpty() || !SelectText(kAccountId, defAcct))
-      SelectText(kAccountId, first(kAccountId));
+  for (auto [id, wanted] : {std::pair{kAccountId, defAcct}, std::pair{kDestinationId, defDest}}) {
+    if (!GetText(id).IsEmpty()) continue;
+    if (wanted.IsEmpty() || wanted == "*" || !SelectText(id, wanted)) SelectText(id, first(id));
   }
-  if (GetText(kDestinationId).IsEmpty()) {
-    if (defDest.IsEmpty() || !SelectText(kDestinationId, defDest)) {
-      SelectText(kDestinationId, first(kDestinationId));
-    }
-  }
-  CString text;
-  text.Format("%d", qty);
-  SetText(kQuantityId, text);
-  SelectText(kTifId, kTimesInForce[0]);
+  if (GetText(kTifId).IsEmpty()) SelectText(kTifId, kTimesInForce[0]);
+}
+
+void COrderEntryDlgBar::ApplyTicket(const SDefaultTicket& ticket, const CString& price) {
+  CString qty;
+  if (ticket.hasQty) qty.Format("%d", ticket.qty);
+  SetText(kQuantityId, qty);
+  SelectSide(ticket.side);
+  if (!price.IsEmpty()) SetText(kPriceId, price);
 }
 
 CString COrderEntryDlgBar::GetText(UINT id) const {

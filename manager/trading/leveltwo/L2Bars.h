@@ -4,6 +4,7 @@
 // destination, time in force, quantity, price and the side buttons). The bars hold the ticket's
 // fields; the view builds and sends the order from them.
 
+#include "manager/trading/leveltwo/L2Settings.h"
 #include "platform/base/String.h"
 #include "platform/ui/bars/DialogBar.h"
 
@@ -55,9 +56,11 @@ class COrderEntryDlgBar : public CDialogBar {
   void FillTimesInForce();
   // Empties the ticket (the price too when asked); the side selection goes.
   void ClearTicket(bool clearPrice);
-  // The account and destination of a new symbol: the window's defaults, else the first of each
-  // list; the default quantity and DAY.
-  void ApplyDefaults(const CString& defAcct, const CString& defDest, int qty);
+  // The account and destination of a new symbol when none is chosen: the window's defaults
+  // ("*": the first of each list).
+  void ApplyAccountAndDestination(const CString& defAcct, const CString& defDest);
+  // The quantity, side and (with default prices) the price a position gives.
+  void ApplyTicket(const SDefaultTicket& ticket, const CString& price);
 
   CString GetText(UINT id) const;
   void SetText(UINT id, const CString& text);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/profile/Profile.h"
@@ -49,6 +52,41 @@ std::vector<int> IntList(const CString& text) {
   return values;
 }
 
+// The comma-separated fields of a text, blanks before each field dropped.
+std::vector<std::string_view> Fields(const CString& text) {
+  std::vector<std::string_view> fields;
+  std::string_view rest = text.Str();
+  while (true) {
+    const std::size_t comma = rest.find(',');
+    std::string_view field = rest.substr(0, comma);
+    while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
+    fields.push_back(field);
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+  return fields;
+}
+
+template <class T>
+void ReadNumber(std::string_view field, T& value) {
+  T read{};
+  const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), read);
+  if (error == std::errc() && end != field.data()) value = read;
+}
+
+constexpr std::size_t kMaxKeyword = 15;
+
+void ReadKeyword(std::string_view field, CString& value) {
+  while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+  if (field.size() <= kMaxKeyword) value.Str().assign(field);
+}
+
+std::string FixedText(double value) {
+  char text[64];
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6).ptr;
+  return std::string(text, end);
+}
+
 bool Flag(const std::vector<int>& values, std::size_t index, bool fallback) {
   return index < values.size() && values[index] >= 0 ? values[index] != 0 : fallback;
 }
@@ -74,7 +112,9 @@ void SL2Settings::Read(const CString& file, const CString& section) {
   for (const STextKey& k : kTextKeys) {
     this->*k.member = GetProfileText(file, section, k.key, (this->*k.member).GetString());
   }
-  qtyToOpen = GetPrivateProfileInt(section, "QtyToOpen", qtyToOpen, file);
+  priceDef = GetPrivateProfileInt(section, "PriceDef", priceDef ? 1 : 0, file) != 0;
+  ReadDefQuantities(GetProfileText(file, section, "DefQuantities", DefQuantitiesText()));
+  ReadDefPrices(GetProfileText(file, section, "DefPrices", DefPricesText()));
   // "Books" holds seven values, of which the 2nd, 3rd, 5th and 7th are used; "BooksTwo" the 1st
   // and 4th of its values.
   const std::vector<int> books = IntList(GetProfileText(file, section, "Books", "1,1,1,1,1,1,1"));
@@ -96,12 +136,98 @@ void SL2Settings::Write(const CString& file, const CString& section) const {
   for (const STextKey& k : kTextKeys) {
     WritePrivateProfileString(section, k.key, (this->*k.member).GetString(), file);
   }
+  WritePrivateProfileString(section, "PriceDef", priceDef ? "1" : "0", file);
+  WritePrivateProfileString(section, "DefQuantities", DefQuantitiesText(), file);
+  WritePrivateProfileString(section, "DefPrices", DefPricesText(), file);
   CString text;
-  text.Format("%d", qtyToOpen);
-  WritePrivateProfileString(section, "QtyToOpen", text, file);
   text.Format("0,%d,%d,0,%d,0,%d", bookArca ? 1 : 0, bookNyse ? 1 : 0, bookAttn ? 1 : 0,
               bookAmex ? 1 : 0);
   WritePrivateProfileString(section, "Books", text, file);
   text.Format("%d,0,0,%d,0", bookNoci ? 1 : 0, bookBats ? 1 : 0);
   WritePrivateProfileString(section, "BooksTwo", text, file);
+}
+
+void SL2Settings::ReadDefQuantities(const CString& text) {
+  const std::vector<std::string_view> fields = Fields(text);
+  if (fields.size() > 0) ReadNumber(fields[0], qtyToOpen);
+  if (fields.size() > 1) ReadNumber(fields[1], qtyToClose);
+  if (fields.size() > 2) ReadNumber(fields[2], qtyToInc);
+  int closing = qtyIsClose ? 1 : 0;
+  if (fields.size() > 3) ReadNumber(fields[3], closing);
+  qtyIsClose = closing != 0;
+}
+
+void SL2Settings::ReadDefPrices(const CString& text) {
+  const std::vector<std::string_view> fields = Fields(text);
+  if (fields.size() > 0) ReadKeyword(fields[0], flatPrice);
+  if (fields.size() > 1) ReadKeyword(fields[1], buyPrice);
+  if (fields.size() > 2) ReadKeyword(fields[2], sellPrice);
+  if (fields.size() > 3) ReadNumber(fields[3], buyInc);
+  if (fields.size() > 4) ReadNumber(fields[4], sellInc);
+  if (fields.size() > 5) ReadNumber(fields[5], buyStp);
+  if (fields.size() > 6) ReadNumber(fields[6], sellStp);
+  int asNumber = priceAsNum ? 1 : 0;
+  if (fields.size() > 7) ReadNumber(fields[7], asNumber);
+  priceAsNum = asNumber != 0;
+}
+
+CString SL2Settings::DefQuantitiesText() const {
+  CString text;
+  text.Format("%d,%d,%d,%d", qtyToOpen, qtyToClose, qtyToInc, qtyIsClose ? 1 : 0);
+  return text;
+}
+
+CString SL2Settings::DefPricesText() const {
+  CString text;
+  text.Format(" %s, %s, %s,%s,%s,%d,%d,%d", flatPrice.GetString(), buyPrice.GetString(),
+              sellPrice.GetString(), FixedText(buyInc).c_str(), FixedText(sellInc).c_str(), buyStp,
+              sellStp, priceAsNum ? 1 : 0);
+  return text;
+}
+
+SDefaultTicket DefaultTicket(const SL2Settings& s, int position, int halfPosition, bool flatBuys) {
+  SDefaultTicket ticket;
+  const long long size = position < 0 ? -static_cast<long long>(position) : position;
+  if (position == 0) {
+    ticket.side = flatBuys ? 'B' : 'T';
+    ticket.hasQty = true;
+    ticket.qty = s.qtyToOpen;
+  } else if (s.qtyIsClose) {
+    ticket.side = position > 0 ? 'S' : 'B';
+    ticket.hasQty = true;
+    if (s.qtyToClose <= 0) {
+      ticket.qty = -s.qtyToClose;
+    } else if (s.qtyToClose == 50) {
+      ticket.qty = halfPosition < 0 ? -halfPosition : halfPosition;
+    } else {
+      ticket.qty = static_cast<int>(static_cast<double>(size) * s.qtyToClose / 100.0);
+    }
+  } else {
+    ticket.side = position > 0 ? 'B' : 'T';
+    if (s.qtyToInc >= 0) {
+      ticket.hasQty = true;
+      ticket.qty = s.qtyToInc;
+    } else if (s.qtyToOpen > 0) {
+      // Up to the next multiple of the opening quantity above the position.
+      const long long next = (size / s.qtyToOpen + 1) * s.qtyToOpen;
+      ticket.hasQty = true;
+      ticket.qty = static_cast<int>(next - size);
+    }
+  }
+  return ticket;
+}
+
+CString DefaultPriceText(const CString& keyword, double increment) {
+  std::string text = keyword.Str();
+  if (std::fabs(increment) <= 1e-10) return CString(text.c_str());
+  text += increment < 0 ? " - " : " + ";
+  char number[64];
+  const auto end = std::to_chars(number, number + sizeof number, std::fabs(increment),
+                                 std::chars_format::general, 10)
+                       .ptr;
+  std::string_view digits(number, static_cast<std::size_t>(end - number));
+  // Below one the leading zero goes: 0.05 is ".05".
+  if (digits.size() > 1 && digits[0] == '0' && digits[1] == '.') digits.remove_prefix(1);
+  text += digits;
+  return CString(text.c_str());
 }

@@ -25,9 +25,24 @@ struct SL2Settings {
   bool bookNoci = true;
   bool bookBats = true;
   CString localPrec;
+  // The order defaults: quantities to open a position, to close it (a percentage, half at 50,
+  // or |n| shares when not above 0) and to add to it (negative: up to the next multiple of
+  // qtyToOpen); the price keywords with their increments and conditions.
   int qtyToOpen = 100;
-  CString defAcct;
-  CString defDest;
+  int qtyToClose = 100;
+  int qtyToInc = -1;
+  bool qtyIsClose = true;
+  CString flatPrice;
+  CString buyPrice;
+  CString sellPrice;
+  double buyInc = 0;
+  double sellInc = 0;
+  int buyStp = 0;
+  int sellStp = 0;
+  bool priceAsNum = false;
+  bool priceDef = false;
+  CString defAcct = "*";
+  CString defDest = "*";
   CString symbol;
 
   // The precision LocalPrec stands for: 2 to 6 (a text that is no number: 2).
@@ -36,4 +51,25 @@ struct SL2Settings {
   void Write(const CString& file, const CString& section) const;
   // The file a section lives in.
   static CString FileOf(const CString& section, const CString& layoutFile);
+  // The order defaults as their keys hold them: "DefQuantities" "%d,%d,%d,%d" and "DefPrices"
+  // " keyword, keyword, keyword,increment,increment,%d,%d,%d". A value that does not read, or
+  // a keyword past 15 characters, keeps its current value.
+  void ReadDefQuantities(const CString& text);
+  void ReadDefPrices(const CString& text);
+  CString DefQuantitiesText() const;
+  CString DefPricesText() const;
 };
+
+// The ticket a position gives: its side and, unless none follows from the defaults, its quantity.
+struct SDefaultTicket {
+  char side = 0;
+  bool hasQty = false;
+  int qty = 0;
+};
+// `position` is signed; `halfPosition` the half of it the station's rounding gives; `flatBuys`
+// whether the flat price keyword asks for a buy.
+SDefaultTicket DefaultTicket(const SL2Settings& settings, int position, int halfPosition,
+                             bool flatBuys);
+// A price keyword and its increment as the price field shows them: "kw + .05", "kw - 1.5", or
+// the keyword alone for no increment. Written in the C locale.
+CString DefaultPriceText(const CString& keyword, double increment);

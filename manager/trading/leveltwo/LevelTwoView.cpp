@@ -7,6 +7,8 @@
 #include "guilib/GridCell.h"
 #include "guilib/GridCtrl.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/PositionItemEx.h"
+#include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/session/Global.h"
@@ -38,6 +40,7 @@ constexpr UINT kTextNoAccount = 2904;
 constexpr UINT kTextUnknownAccount = 2895;
 constexpr UINT kTextNoDestination = 2896;
 constexpr UINT kTextNoTif = 3539;
+constexpr UINT kTextFlatBuys = 2821;
 constexpr int kRowHeight = 18;
 constexpr int kHeaderHeight = 20;
 constexpr int kGap = 2;
@@ -339,10 +342,35 @@ void CLevelTwoView::OnQuoteReply(const CQuoteRplyMsg& reply) {
     return;
   }
   UpdateQuoteFigures();
-  if (m_frame && m_frame->GetOrderBar()) {
-    m_frame->GetOrderBar()->ApplyDefaults(m_settings.defAcct, m_settings.defDest,
-                                          m_settings.qtyToOpen);
+  ApplyBarDefaults();
+}
+
+int CLevelTwoView::GetPosition() const {
+  COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
+  if (!bar || !m_global || m_symbol.IsEmpty()) return 0;
+  CString root;
+  CString shareClass;
+  m_global->SplitShareClass(m_symbol, root, shareClass);
+  const CPositionItemEx* record = m_global->Cache.Positions().FindPositionItem(
+      root, bar->GetText(COrderEntryDlgBar::kAccountId), 'E');
+  return record ? record->Position : 0;
+}
+
+void CLevelTwoView::ApplyBarDefaults() {
+  COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
+  if (!bar || !m_global || m_symbol.IsEmpty()) return;
+  bar->ApplyAccountAndDestination(m_settings.defAcct, m_settings.defDest);
+  const int position = GetPosition();
+  const SDefaultTicket ticket = DefaultTicket(
+      m_settings, position, m_global->HalfQuantity(position, m_global->Settings.Misc.RoundUp),
+      m_settings.flatPrice == LoadResText(kTextFlatBuys));
+  CString price;
+  if (m_settings.priceDef) {
+    const bool buy = ticket.side == 'B' || ticket.side == 'C';
+    price = buy ? DefaultPriceText(m_settings.buyPrice, m_settings.buyInc)
+                : DefaultPriceText(m_settings.sellPrice, m_settings.sellInc);
   }
+  bar->ApplyTicket(ticket, price);
 }
 
 void CLevelTwoView::UpdateQuoteFigures() {

@@ -70,6 +70,11 @@ class CLevelTwoView : public CView, public CL2BookHost {
   const std::vector<CL2Row*>& GridRows(bool ask) const { return ask ? m_askRows : m_bidRows; }
 
   // ---- Orders
+  // The position of the ticket's account in the window's symbol (0 without a record).
+  int GetPosition() const;
+  // The ticket's defaults for the account's position: account and destination when none is
+  // chosen, the quantity and side, and with default prices the price.
+  void ApplyBarDefaults();
   // A click on grid row `gridRow` (from 1) of a side: the bar takes the row's price and
   // destination and selects the side that takes it.
   void FillBarFromRow(bool ask, int gridRow);

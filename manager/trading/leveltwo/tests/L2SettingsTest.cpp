@@ -1,0 +1,85 @@
+// The level 2 window's order defaults: the ticket a position gives, the price text of a keyword
+// and its increment, and the order-default keys read with bounds in the C locale.
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+#include "manager/trading/leveltwo/L2Settings.h"
+
+namespace {
+
+TEST(L2OrderDefaults, APositionGivesItsSideAndQuantity) {
+  struct Case {
+    int position;
+    bool closing;
+    int toOpen, toClose, toInc;
+    char side;
+    bool hasQty;
+    int qty;
+  };
+  const Case cases[] = {
+      {0, false, 100, 100, -1, 'T', true, 100},    // flat: open, short unless the flat keyword buys
+      {250, false, 100, 100, -1, 'B', true, 50},   // up to the next hundred
+      {300, false, 100, 100, -1, 'B', true, 100},  // the next multiple above 300 is 400
+      {300, false, 100, 100, 40, 'B', true, 40},   // a fixed increment
+      {300, false, 0, 100, -1, 'B', false, 0},     // no multiple: the quantity stays empty
+      {-200, true, 100, 50, -1, 'B', true, 100},   // half, as the station halves it
+      {-200, true, 100, 25, -1, 'B', true, 50},    // a percentage
+      {-200, true, 100, -300, -1, 'B', true, 300},  // |n| shares
+      {200, true, 100, 100, -1, 'S', true, 200},   {-200, false, 100, 100, -1, 'T', true, 100},
+  };
+  for (const Case& c : cases) {
+    SL2Settings settings;
+    settings.qtyIsClose = c.closing;
+    settings.qtyToOpen = c.toOpen;
+    settings.qtyToClose = c.toClose;
+    settings.qtyToInc = c.toInc;
+    const SDefaultTicket ticket = DefaultTicket(settings, c.position, c.position / 2, false);
+    EXPECT_EQ(ticket.side, c.side) << c.position << " " << c.toClose << " " << c.toInc;
+    EXPECT_EQ(ticket.hasQty, c.hasQty) << c.position;
+    if (c.hasQty) {
+      EXPECT_EQ(ticket.qty, c.qty) << c.position << " " << c.toClose << " " << c.toInc;
+    }
+  }
+  EXPECT_EQ(DefaultTicket(SL2Settings(), 0, 0, true).side, 'B');
+}
+
+TEST(L2OrderDefaults, AKeywordShowsItsIncrementSignedWithoutTheLeadingZero) {
+  EXPECT_EQ(DefaultPriceText("BID", 0.05), "BID + .05");
+  EXPECT_EQ(DefaultPriceText("ASK", -1.5), "ASK - 1.5");
+  EXPECT_EQ(DefaultPriceText("LAST", 0), "LAST");
+}
+
+TEST(L2OrderDefaults, TheDefaultKeysReadInTheCLocaleAndKeepWhatDoesNotRead) {
+  // A user locale with a decimal comma changes nothing.
+  const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+  const std::string kept = previous ? previous : "C";
+  std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+  SL2Settings s;
+  s.ReadDefPrices(" BID, ASK, LAST,0.050000,-1.500000,1,2,1");
+  EXPECT_EQ(s.flatPrice, "BID");
+  EXPECT_EQ(s.buyPrice, "ASK");
+  EXPECT_EQ(s.sellPrice, "LAST");
+  EXPECT_DOUBLE_EQ(s.buyInc, 0.05);
+  EXPECT_DOUBLE_EQ(s.sellInc, -1.5);
+  EXPECT_EQ(s.buyStp, 1);
+  EXPECT_EQ(s.sellStp, 2);
+  EXPECT_TRUE(s.priceAsNum);
+  EXPECT_EQ(s.DefPricesText(), " BID, ASK, LAST,0.050000,-1.500000,1,2,1");
+  std::setlocale(LC_NUMERIC, kept.c_str());
+
+  // A keyword past 15 characters, or a number that is none, keeps the value before.
+  s.ReadDefPrices(" ABCDEFGHIJKLMNOPQ, BID, ASK,x,0.25,0,0,0");
+  EXPECT_EQ(s.flatPrice, "BID");
+  EXPECT_EQ(s.buyPrice, "BID");
+  EXPECT_DOUBLE_EQ(s.buyInc, 0.05);
+  EXPECT_DOUBLE_EQ(s.sellInc, 0.25);
+
+  s.ReadDefQuantities("200,50,-1,0");
+  EXPECT_EQ(s.DefQuantitiesText(), "200,50,-1,0");
+  s.ReadDefQuantities("300");
+  EXPECT_EQ(s.DefQuantitiesText(), "300,50,-1,0") << "missing values stay";
+}
+
+}  // namespace

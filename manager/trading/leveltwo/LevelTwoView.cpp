@@ -41,6 +41,9 @@ constexpr UINT kTextUnknownAccount = 2895;
 constexpr UINT kTextNoDestination = 2896;
 constexpr UINT kTextNoTif = 3539;
 constexpr UINT kTextFlatBuys = 2821;
+// Station rights: SWIPE lists, and SWIPE walks of at most four destinations.
+constexpr std::uint32_t kSwipeListsRight = 0x1;
+constexpr std::uint32_t kSwipeOfFourRight = 0x10;
 constexpr int kRowHeight = 18;
 constexpr int kHeaderHeight = 20;
 constexpr int kGap = 2;
@@ -491,6 +494,41 @@ CString CLevelTwoView::SendBarOrder(char side) {
   COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
   if (!bar || !m_global) return {};
   bar->SelectSide(side);
+  const CString listName = bar->GetText(COrderEntryDlgBar::kDestinationId);
+  const auto list = m_global->Settings.SwipeLists.find(listName);
+  if (list == m_global->Settings.SwipeLists.end() ||
+      (m_global->StationCfg.Features2 & kSwipeListsRight) == 0) {
+    return BuildBarOrder(side);
+  }
+  const int limit = (m_global->StationCfg.Features5 & kSwipeOfFourRight) != 0 ? 4 : 999;
+  const int count = list->second.GetCount();
+  CString sent;
+  CWndGuard guard(this);
+  m_swipeLoop = true;
+  int position = 0;
+  for (auto pos = list->second.GetHeadPosition(); pos && position < limit;) {
+    const CString dest = list->second.GetNext(pos);
+    ++position;
+    if (dest.IsEmpty()) continue;
+    // The last destination's order does the after-send work.
+    if (position == count || position == limit) m_swipeLoop = false;
+    bar->SelectText(COrderEntryDlgBar::kDestinationId, dest);
+    bar->SetText(COrderEntryDlgBar::kDestinationId, dest);
+    const CString id = BuildBarOrder(side);
+    if (!guard.IsAlive()) return id;
+    if (!id.IsEmpty()) sent = id;
+  }
+  // Whatever the trailing entries held, the walk is over: later orders do their after-send work.
+  m_swipeLoop = false;
+  if (m_global->Settings.LevelTwo.AfterAction == 2) {
+    bar->SetText(COrderEntryDlgBar::kDestinationId, listName);
+  }
+  return sent;
+}
+
+CString CLevelTwoView::BuildBarOrder(char side) {
+  COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
+  if (!bar || !m_global) return {};
   const CString acct = bar->GetText(COrderEntryDlgBar::kAccountId);
   const CString dest = bar->GetText(COrderEntryDlgBar::kDestinationId);
   const CString tif = bar->GetText(COrderEntryDlgBar::kTifId);
@@ -514,10 +552,9 @@ CString CLevelTwoView::SendBarOrder(char side) {
   CWndGuard guard(this);
   const CString sent = m_global->FrameHub.SendOrder(&order, m_frame, quote, true);
   // The checks and confirmations pump messages: a window closed meanwhile is left alone.
-  if (!guard.IsAlive()) return sent;
-  if (!sent.IsEmpty()) {
-    m_book.ClearMark();
-    bar->SelectSide(0);
-  }
+  if (!guard.IsAlive() || m_swipeLoop) return sent;
+  ++m_afterSendCount;
+  m_book.ClearMark();
+  bar->SelectSide(0);
   return sent;
 }

@@ -78,9 +78,16 @@ class CLevelTwoView : public CView, public CL2BookHost {
   // A click on grid row `gridRow` (from 1) of a side: the bar takes the row's price and
   // destination and selects the side that takes it.
   void FillBarFromRow(bool ask, int gridRow);
-  // The bar's order of side `side` ('B', 'S' or 'T'): checked, built and sent. The temporary id
-  // of the order, or empty when nothing was sent.
+  // The bar's order of side `side` ('B', 'S' or 'T'): checked, built and sent, once for each
+  // destination of a SWIPE list the bar names (at most 4 or 999, as the station may). The
+  // temporary id of the last order sent, or empty when nothing was sent.
   CString SendBarOrder(char side);
+  // One order from the bar's fields; the after-send work unless a SWIPE walk goes on.
+  CString BuildBarOrder(char side);
+  // How many times the after-send work ran (it runs once per bar order, after the last of a
+  // SWIPE walk).
+  int GetAfterSendCount() const { return m_afterSendCount; }
+  bool IsSwipeLoop() const { return m_swipeLoop; }
 
   // ---- CL2BookHost
   bool IsDestination(const CString& maker) override;
@@ -120,4 +127,6 @@ class CLevelTwoView : public CView, public CL2BookHost {
   std::vector<CL2Row*> m_bidRows;
   std::vector<CL2Row*> m_askRows;
   int m_refreshCount = 0;
+  int m_afterSendCount = 0;
+  bool m_swipeLoop = false;
 };

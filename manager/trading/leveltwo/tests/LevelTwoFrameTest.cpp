@@ -8,6 +8,7 @@
 #include "guilib/GridCtrl.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
+#include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/L2Settings.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
@@ -150,6 +151,74 @@ TEST_F(LevelTwoFrameTest, AGrownGridShrinksBackWhenTheFirstBookDataOfASymbolArri
   EXPECT_EQ(view->GetBidGrid(), kept);
   EXPECT_EQ(view->Book().GetAsks().size(), 1u) << "the data that started it stays";
   EXPECT_FALSE(frame->IsAwaitingFirstData());
+}
+
+TEST_F(LevelTwoFrameTest, ASwipeListFansTheBarOrderOutAndWorksAfterTheLastOnly) {
+  view->LoadSymbol("IBM", true);
+  COrderEntryDlgBar& bar = *frame->GetOrderBar();
+  bar.SelectText(COrderEntryDlgBar::kAccountId, "DEMO1");
+  bar.SetText(COrderEntryDlgBar::kPriceId, "150.25");
+  bar.SetText(COrderEntryDlgBar::kQuantityId, "100");
+  CStringList& list = m_global->Settings.SwipeLists["FAN"];
+  for (const char* dest : {"ARCA", "NSDQ", "NYSE", "ARCA", "NSDQ", ""}) list.AddTail(dest);
+  m_global->StationCfg.Features2 |= 0x1;
+  struct Case {
+    std::uint32_t features5;
+    int orders;
+  };
+  int before = 0;
+  for (const Case& c : {Case{0, 5}, Case{0x10, 4}}) {
+    m_global->StationCfg.Features5 = c.features5;
+    const int afterSends = view->GetAfterSendCount();
+    bar.SetText(COrderEntryDlgBar::kDestinationId, "FAN");
+    EXPECT_FALSE(view->SendBarOrder('B').IsEmpty());
+    EXPECT_EQ(view->GetAfterSendCount(), afterSends + (c.features5 ? 1 : 0))
+        << "the after-send work runs once, after the last order of the walk";
+    EXPECT_FALSE(view->IsSwipeLoop()) << "the trailing empty entry leaves no walk open";
+    ASSERT_TRUE(WaitFor([&] {
+      return static_cast<int>(m_orderServer->GetOrders().size()) == before + c.orders;
+    })) << c.features5;
+    before += c.orders;
+  }
+  // A plain destination sends one order and does the after-send work.
+  const int afterSends = view->GetAfterSendCount();
+  bar.SetText(COrderEntryDlgBar::kDestinationId, "ARCA");
+  EXPECT_FALSE(view->SendBarOrder('S').IsEmpty());
+  EXPECT_EQ(view->GetAfterSendCount(), afterSends + 1);
+}
+
+TEST_F(LevelTwoFrameTest, TheBarRefusesATicketAtItsFirstFault) {
+  view->LoadSymbol("IBM", true);
+  COrderEntryDlgBar& bar = *frame->GetOrderBar();
+  struct Case {
+    const char* acct;
+    const char* dest;
+    const char* qty;
+    const char* price;
+    UINT focus;
+  };
+  const Case cases[] = {
+      {"DEMO1", "ARCA", "0", "150", COrderEntryDlgBar::kQuantityId},
+      {"DEMO1", "ARCA", "100", "-2", COrderEntryDlgBar::kPriceId},
+      {"", "ARCA", "100", "150", COrderEntryDlgBar::kAccountId},
+      {"NOSUCH", "ARCA", "100", "150", COrderEntryDlgBar::kAccountId},
+      {"DEMO1", "", "100", "150", COrderEntryDlgBar::kDestinationId},
+  };
+  for (const Case& c : cases) {
+    bar.SetText(COrderEntryDlgBar::kAccountId, c.acct);
+    bar.SetText(COrderEntryDlgBar::kDestinationId, c.dest);
+    bar.SetText(COrderEntryDlgBar::kQuantityId, c.qty);
+    bar.SetText(COrderEntryDlgBar::kPriceId, c.price);
+    const std::size_t boxes = m_dialogs.Boxes().size();
+    EXPECT_TRUE(view->SendBarOrder('B').IsEmpty()) << c.acct << " " << c.qty << " " << c.price;
+    EXPECT_EQ(m_dialogs.Boxes().size(), boxes + 1) << "one warning";
+    // The field, or the edit of a combo, takes the focus.
+    CWnd* field = bar.GetDlgItem(c.focus);
+    CWnd* focus = CWnd::GetFocus();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(focus == field || focus->GetParent() == field) << c.acct << " " << c.qty;
+  }
+  EXPECT_TRUE(m_orderServer->GetOrders().empty());
 }
 
 TEST_F(LevelTwoFrameTest, SettingsGoToTheirSectionAndComeBack) {

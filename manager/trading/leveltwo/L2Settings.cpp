@@ -21,7 +21,8 @@ constexpr SBoolKey kBoolKeys[] = {
     {"ShowLevel2", &SL2Settings::showLevel2},   {"ShowSeconds", &SL2Settings::showSeconds},
     {"SecondSort", &SL2Settings::secondSort},   {"FilterOddLot", &SL2Settings::filterOddLot},
     {"EntireBook", &SL2Settings::entireBook},   {"TotalView", &SL2Settings::totalView},
-    {"BookFilters", &SL2Settings::bookFilters},
+    {"BookFilters", &SL2Settings::bookFilters}, {"SelectEcns", &SL2Settings::selectEcns},
+    {"RemoveEcns", &SL2Settings::removeEcns},
 };
 
 struct STextKey {
@@ -29,10 +30,9 @@ struct STextKey {
   CString SL2Settings::*member;
 };
 constexpr STextKey kTextKeys[] = {
-    {"LocalPrec", &SL2Settings::localPrec},
-    {"DefAcct", &SL2Settings::defAcct},
-    {"DefDest", &SL2Settings::defDest},
-    {"Symbol", &SL2Settings::symbol},
+    {"LocalPrec", &SL2Settings::localPrec}, {"DefAcct", &SL2Settings::defAcct},
+    {"DefDest", &SL2Settings::defDest},     {"Symbol", &SL2Settings::symbol},
+    {"Filter", &SL2Settings::filter},
 };
 
 // The integers of a comma list, read in the C locale; an entry that is no number is -1.
@@ -113,6 +113,7 @@ void SL2Settings::Read(const CString& file, const CString& section) {
     this->*k.member = GetProfileText(file, section, k.key, (this->*k.member).GetString());
   }
   priceDef = GetPrivateProfileInt(section, "PriceDef", priceDef ? 1 : 0, file) != 0;
+  selectedEcns = MakerList(GetProfileText(file, section, "SelectedEcnsList", ""));
   ReadDefQuantities(GetProfileText(file, section, "DefQuantities", DefQuantitiesText()));
   ReadDefPrices(GetProfileText(file, section, "DefPrices", DefPricesText()));
   // "Books" holds seven values, of which the 2nd, 3rd, 5th and 7th are used; "BooksTwo" the 1st
@@ -137,6 +138,9 @@ void SL2Settings::Write(const CString& file, const CString& section) const {
     WritePrivateProfileString(section, k.key, (this->*k.member).GetString(), file);
   }
   WritePrivateProfileString(section, "PriceDef", priceDef ? "1" : "0", file);
+  CString makers;
+  for (const CString& maker : selectedEcns) makers += maker + ",";
+  WritePrivateProfileString(section, "SelectedEcnsList", makers, file);
   WritePrivateProfileString(section, "DefQuantities", DefQuantitiesText(), file);
   WritePrivateProfileString(section, "DefPrices", DefPricesText(), file);
   CString text;
@@ -230,4 +234,14 @@ CString DefaultPriceText(const CString& keyword, double increment) {
   if (digits.size() > 1 && digits[0] == '0' && digits[1] == '.') digits.remove_prefix(1);
   text += digits;
   return CString(text.c_str());
+}
+
+std::vector<CString> SL2Settings::MakerList(const CString& text) {
+  std::vector<CString> makers;
+  for (std::string_view field : Fields(text)) {
+    while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+    if (field.empty()) break;
+    makers.emplace_back(std::string(field).c_str());
+  }
+  return makers;
 }

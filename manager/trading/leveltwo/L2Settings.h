@@ -7,6 +7,8 @@
 // Values are read and written through one table of keys; numbers are parsed in the C locale,
 // whatever the process's locale, and a text that is no number keeps the default.
 
+#include <vector>
+
 #include "platform/base/String.h"
 
 struct SL2Settings {
@@ -17,6 +19,11 @@ struct SL2Settings {
   bool entireBook = true;
   bool totalView = true;
   bool bookFilters = false;
+  // The maker filter: on or off, the built-in filter's makers and mode, the filter in use.
+  bool selectEcns = false;
+  bool removeEcns = false;
+  std::vector<CString> selectedEcns;
+  CString filter;
   // The books of the "Books" and "BooksTwo" values the window uses.
   bool bookArca = true;
   bool bookNyse = true;
@@ -57,6 +64,8 @@ struct SL2Settings {
   void ReadDefQuantities(const CString& text);
   void ReadDefPrices(const CString& text);
   CString DefQuantitiesText() const;
+  // "SelectedEcnsList": the makers up to the first empty entry ("ARCA,,EDGX" is ARCA).
+  static std::vector<CString> MakerList(const CString& text);
   CString DefPricesText() const;
 };
 

@@ -1,5 +1,6 @@
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "guilib/OrvStatusBar.h"
@@ -483,6 +484,14 @@ void CLevelTwoFrame::OnDestinationsChanged() {
 
 void CLevelTwoFrame::OnAccountsLoaded() {
   if (m_orderBar) m_orderBar->FillAccounts();
+}
+
+void CLevelTwoFrame::OnEcnListChanged(const std::vector<CString>& list) {
+  if (!m_view) return;
+  // Only the filter this window uses is read again, and its book asked for afresh.
+  if (std::find(list.begin(), list.end(), m_view->Settings().filter) == list.end()) return;
+  m_view->LoadMakerFilter();
+  Subscribe(m_view->GetSymbol(), true, true, true);
 }
 
 void CLevelTwoFrame::SaveInstance(int number) {

@@ -79,6 +79,7 @@ class CLevelTwoFrame : public CBaseFrame {
   void OnFastTimer() override;
   void OnDestinationsChanged() override;
   void OnAccountsLoaded() override;
+  void OnEcnListChanged(const std::vector<CString>& list) override;
   void SaveInstance(int number) override;
   void SaveSettings() override;
   void ApplySymbolEntry() override;

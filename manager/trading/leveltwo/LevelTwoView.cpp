@@ -190,6 +190,7 @@ void CLevelTwoView::LoadSettings() {
   options.entireBook = m_settings.entireBook;
   options.roundBidAsk = m_global && m_global->Settings.LevelTwo.RoundBidAskPrice;
   m_book.SetLocalPrecision(m_settings.LocalPrecision());
+  LoadMakerFilter();
 }
 
 void CLevelTwoView::SaveSettings() {
@@ -412,7 +413,19 @@ bool CLevelTwoView::IsDestination(const CString& maker) {
   return m_global && !m_global->ValidateDestName(maker, 'E').IsEmpty();
 }
 
-bool CLevelTwoView::PassesMakerFilter(const CString&) { return true; }
+bool CLevelTwoView::PassesMakerFilter(const CString& maker) {
+  return !m_settings.selectEcns || m_makerFilter.Passes(maker);
+}
+
+void CLevelTwoView::LoadMakerFilter() {
+  if (m_settings.filter.IsEmpty()) m_settings.filter = BuiltInFilterName();
+  if (m_settings.filter != BuiltInFilterName() &&
+      ::LoadMakerFilter(m_settings.filter, m_makerFilter)) {
+    return;
+  }
+  m_makerFilter.hide = m_settings.removeEcns;
+  m_makerFilter.makers = m_settings.selectedEcns;
+}
 
 const CQuoteItem* CLevelTwoView::QuoteRecord() { return GetQuoteRecord(); }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "manager/trading/leveltwo/L2Book.h"
+#include "manager/trading/leveltwo/L2MakerFilter.h"
 #include "manager/trading/leveltwo/L2Settings.h"
 #include "platform/base/String.h"
 #include "platform/ui/frames/View.h"
@@ -46,6 +47,10 @@ class CLevelTwoView : public CView, public CL2BookHost {
   // ---- Settings ("LevelTwo-%d")
   void LoadSettings();
   void SaveSettings();
+  // The active maker filter from the "Filter" setting: a named filter's file, or the built-in
+  // filter's makers when the name is the built-in one, refused or its file missing.
+  void LoadMakerFilter();
+  const SMakerFilter& GetMakerFilter() const { return m_makerFilter; }
 
   // ---- The symbol
   // Makes `symbol` the window's (an empty one: the symbol box's text) and subscribes it; an
@@ -120,6 +125,7 @@ class CLevelTwoView : public CView, public CL2BookHost {
   CLevelTwoFrame* m_frame = nullptr;
   CL2Book m_book;
   SL2Settings m_settings;
+  SMakerFilter m_makerFilter;
   CString m_symbol;
   std::unique_ptr<CGridCtrl> m_bidGrid;
   std::unique_ptr<CGridCtrl> m_askGrid;

@@ -9,6 +9,7 @@
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/trading/leveltwo/L2Bars.h"
+#include "manager/trading/leveltwo/L2MakerFilter.h"
 #include "manager/trading/leveltwo/L2Settings.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
@@ -18,6 +19,8 @@
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
+#include "platform/profile/Utf16TextReader.h"
+#include "platform/res/ResourceModule.h"
 #include "platform/ui/core/HeadlessScreen.h"
 
 namespace {
@@ -219,6 +222,48 @@ TEST_F(LevelTwoFrameTest, TheBarRefusesATicketAtItsFirstFault) {
     EXPECT_TRUE(focus == field || focus->GetParent() == field) << c.acct << " " << c.qty;
   }
   EXPECT_TRUE(m_orderServer->GetOrders().empty());
+}
+
+TEST_F(LevelTwoFrameTest, AMakerFilterFileRoundTripsAndNamesThatLeaveTheFolderAreRefused) {
+  SMakerFilter written;
+  written.hide = true;
+  written.makers = {"ARCA", "", "NSDQ"};
+  ASSERT_TRUE(SaveMakerFilter("Desk", written));
+  std::vector<CString> lines;
+  ASSERT_TRUE(ReadUtf16TextFile(MakerFilterPath("Desk"), lines));
+  EXPECT_EQ(lines, (std::vector<CString>{LoadResText(3468), "ARCA", "NSDQ"}))
+      << "the mode line, then one maker a line; empty entries are not written";
+  SMakerFilter read;
+  ASSERT_TRUE(LoadMakerFilter("Desk", read));
+  EXPECT_TRUE(read.hide);
+  EXPECT_EQ(read.makers, (std::vector<CString>{"ARCA", "NSDQ"}));
+  EXPECT_FALSE(read.Passes("ARCA"));
+  EXPECT_TRUE(read.Passes("EDGX"));
+
+  for (const char* name : {"../Desk", "sub/Desk", "sub\\Desk", "..", "C:Desk", ""}) {
+    EXPECT_TRUE(MakerFilterPath(name).IsEmpty()) << name;
+    EXPECT_FALSE(SaveMakerFilter(name, written)) << name;
+    EXPECT_FALSE(LoadMakerFilter(name, read)) << name;
+    EXPECT_FALSE(DeleteMakerFilter(name)) << name;
+  }
+  EXPECT_EQ(SL2Settings::MakerList("ARCA,,EDGX"), std::vector<CString>{"ARCA"});
+
+  // A window on the filter shows none of its makers' entries once told the filter changed.
+  view->Settings().selectEcns = true;
+  view->Settings().filter = "Desk";
+  view->LoadSymbol("IBM", true);
+  frame->OnEcnListChanged({"Desk"});
+  CBookRplyMsg reply;
+  reply.Sym = "IBM";
+  reply.Origin = "ARB";
+  reply.AddBookItem(Item('B', 150, 100));
+  auto edgx = Item('B', 150.01, 200);
+  edgx->MarketMaker = "EDGX";
+  reply.AddBookItem(std::move(edgx));
+  frame->OnReplyMsg(&reply);
+  ASSERT_EQ(view->Book().GetBids().size(), 1u);
+  EXPECT_EQ(view->Book().GetBids().front()->Maker, "EDGX");
+  EXPECT_TRUE(DeleteMakerFilter("Desk"));
 }
 
 TEST_F(LevelTwoFrameTest, SettingsGoToTheirSectionAndComeBack) {

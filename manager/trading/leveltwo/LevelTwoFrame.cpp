@@ -71,6 +71,8 @@ CLevelTwoFrame::CLevelTwoFrame() : CBaseFrame(kKind) {
   }
   SetSection(section);
   SetPeriodicFlags(kTimer5s);
+  // A window the user closes keeps no settings; the layout save writes them.
+  m_saveOnClose = false;
 }
 
 CLevelTwoFrame::~CLevelTwoFrame() = default;
@@ -130,7 +132,8 @@ int CLevelTwoFrame::OnCreate(LPCREATESTRUCT cs) {
 }
 
 void CLevelTwoFrame::OnClose() {
-  // A window the user closes keeps no settings; its subscriptions go with it.
+  if (IsSavingInProgress()) return;
+  // The window's subscriptions go with it.
   if (m_view) Subscribe(GetDisplaySymbol(), false, true, true);
   CBaseFrame::OnClose();
 }

@@ -13,6 +13,7 @@
 #include "manager/trading/leveltwo/L2Settings.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
+#include "manager/trading/leveltwo/SpecificEcnsDlg.h"
 #include "msglib/marketdata/BookItem.h"
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/QuoteItem.h"
@@ -22,6 +23,7 @@
 #include "platform/profile/Utf16TextReader.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/wrappers/ComboBox.h"
 
 namespace {
 
@@ -264,6 +266,40 @@ TEST_F(LevelTwoFrameTest, AMakerFilterFileRoundTripsAndNamesThatLeaveTheFolderAr
   ASSERT_EQ(view->Book().GetBids().size(), 1u);
   EXPECT_EQ(view->Book().GetBids().front()->Maker, "EDGX");
   EXPECT_TRUE(DeleteMakerFilter("Desk"));
+}
+
+TEST_F(LevelTwoFrameTest, TheNameListDialogAddsRefusesDuplicatesAndGivesTheListBackOnOk) {
+  CSpecificEcnsDlg dialog(frame);
+  dialog.destinationForm = true;
+  dialog.names = {"ARCA", ""};
+  int shown = 0;
+  m_dialogs.OnNextDialog([&](CWnd* window) {
+    auto& d = *static_cast<CSpecificEcnsDlg*>(window);
+    auto* combo = static_cast<CComboBox*>(d.GetDlgItem(CSpecificEcnsDlg::kDestination));
+    ASSERT_NE(combo, nullptr);
+    shown = combo->GetCount();
+    d.SetDlgItemText(CSpecificEcnsDlg::kDestination, "NSDQ");
+    d.OnAdd();
+    d.SetDlgItemText(CSpecificEcnsDlg::kDestination, "arca");
+    const std::size_t boxes = m_dialogs.Boxes().size();
+    d.OnAdd();
+    EXPECT_EQ(m_dialogs.Boxes().size(), boxes + 1) << "a name differing only in case is refused";
+    d.SetDlgItemText(CSpecificEcnsDlg::kDestination, "  ");
+    d.OnAdd();
+    EXPECT_EQ(m_dialogs.Boxes().size(), boxes + 2) << "an empty entry is refused";
+    d.SendMessage(WM_COMMAND, IDOK);
+  });
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(shown, 3) << "the station's equity destinations";
+  EXPECT_EQ(dialog.names, (std::vector<CString>{"ARCA", "NSDQ"}));
+
+  // Cancel leaves the caller's list alone.
+  m_dialogs.OnNextDialog([](CWnd* window) {
+    auto& d = *static_cast<CSpecificEcnsDlg*>(window);
+    d.SendMessage(WM_COMMAND, IDCANCEL);
+  });
+  ASSERT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(dialog.names.size(), 2u);
 }
 
 TEST_F(LevelTwoFrameTest, SettingsGoToTheirSectionAndComeBack) {

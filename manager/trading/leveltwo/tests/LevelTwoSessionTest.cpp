@@ -15,6 +15,7 @@
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "platform/loop/Messaging.h"
+#include "platform/profile/Profile.h"
 #include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/core/Input.h"
 
@@ -186,6 +187,8 @@ TEST_F(LevelTwoSession, ClosingTheWindowCancelsEveryRequestItMade) {
   const std::set<CString> cancelled = origins(false);
   for (const CString& origin : asked) EXPECT_EQ(cancelled.count(origin), 1u) << origin;
   EXPECT_EQ(cancelled.count("NSDQ"), 1u);
+  // A window the user closes keeps no settings.
+  EXPECT_TRUE(GetProfileText(".\\$OrvDef.ini", "LevelTwo-0", "Symbol", "").IsEmpty());
   EXPECT_EQ(m_global->FindFrameOfKind(CLevelTwoFrame::kKind), nullptr);
 }
 

@@ -19,6 +19,7 @@
 
 class CAcctItem;
 class CDC;
+class CMgrGeneralPg;
 class CSymLookupDlg;
 class CGlobal;
 class CItemInfo;
@@ -57,6 +58,11 @@ class CZevIdavView : public CReportListView, public IFilterHost {
 
   void OnInitialUpdate() override;
   void SaveSettings();
+  // The settings sheet's list page: filled from the list; taken back after the sheet's OK (the
+  // theme, columns, periods and switches applied, the rows redone when active-only changed)
+  // and kept in the layout file.
+  void FillSettingsPage(CMgrGeneralPg& page) const;
+  void ApplySettings(const CMgrGeneralPg& page);
   void SetupTimers();
   void OnSortTimer();
   void OnUpdateTimer();

@@ -13,6 +13,7 @@
 #include "guilib/OrvStatusBar.h"
 #include "manager/core/app/AdjNetLiq.h"
 #include "manager/core/app/FilterColumnDlg.h"
+#include "manager/core/app/MgrGeneralPg.h"
 #include "manager/core/app/SymLookupDlg.h"
 #include "manager/core/app/ZevIdavApp.h"
 #include "manager/core/app/ZevIdavView.h"
@@ -24,11 +25,14 @@
 #include "msglib/marketdata/SymbolMsgs.h"
 #include "platform/base/Numbers.h"
 #include "platform/loop/Messaging.h"
+#include "platform/profile/Profile.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/WinDefs.h"
 #include "platform/ui/wrappers/CheckListBox.h"
+#include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 #include "tools/OrderServer.h"
 #include "tools/QuoteServer.h"
@@ -288,6 +292,43 @@ TEST_F(StationEndToEnd, TheListsMenusChangeAccountsAtTheServerAndFilterTheRows) 
   m_loop->PumpPending();
   EXPECT_EQ(m_list->GetSymbolLookup(), nullptr);
   EXPECT_FALSE(m_main->GiveReplyDialog(CMainFrame::ReplyDialog::SymbolLookup, reply));
+  m_global->Settings.General.ExitConfirm = false;
+}
+
+// The settings sheet from the Session menu: the account list's page changes the theme, hides a
+// column, lists only accounts with positions and turns sorting on; the list follows and keeps it.
+TEST_F(StationEndToEnd, TheSettingsSheetChangesTheListAndTheLayoutFileKeepsIt) {
+  StartStation();
+  OpenMainWindow();
+  ASSERT_EQ(ListedAccounts(*m_list), (std::vector<CString>{"DEMO1", "DEMO2", "DEMOF"}));
+  m_dialogs.OnNextDialog([](CWnd* dialog) {
+    auto* sheet = static_cast<CPropertySheet*>(dialog);
+    auto* page = static_cast<CMgrGeneralPg*>(sheet->GetPage(0));
+    ASSERT_NE(page, nullptr);
+    auto* columns = static_cast<CCheckListBox*>(
+        CWnd::FromHandle(page->GetDlgItem(CMgrGeneralPg::kColumns)->GetSafeHwnd()));
+    ASSERT_EQ(columns->GetCount(), 48);
+    columns->SetCheck(2, 0);
+    page->CheckDlgButton(CMgrGeneralPg::kActiveOnly, BST_CHECKED);
+    // Sorting on takes a period of its own (1 minute) when none is chosen.
+    page->CheckDlgButton(CMgrGeneralPg::kAutoSort, BST_CHECKED);
+    page->SendMessage(
+        WM_COMMAND, MAKEWPARAM(CMgrGeneralPg::kAutoSort, BN_CLICKED),
+        reinterpret_cast<LPARAM>(page->GetDlgItem(CMgrGeneralPg::kAutoSort)->GetSafeHwnd()));
+    static_cast<CComboBox*>(page->GetDlgItem(CMgrGeneralPg::kTheme))->SetCurSel(1);
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+  });
+  m_main->SendMessage(WM_COMMAND, CMainFrame::kCmdSettings);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  EXPECT_EQ(m_list->GetTheme(), 7);
+  EXPECT_EQ(m_list->GetListCtrl().GetColumnWidth(2), 0);
+  EXPECT_EQ(m_list->GetSortPeriodMs(), 60000u);
+  EXPECT_EQ(ListedAccounts(*m_list), (std::vector<CString>{"DEMO1", "DEMO2"}))
+      << "the futures account holds no position";
+  const CString layout = m_global->GetLayoutFileName();
+  EXPECT_EQ(GetPrivateProfileInt("ZevIdav", "Theme", 0, layout), 7);
+  EXPECT_EQ(GetPrivateProfileInt("ZevIdav", "SortInterval", -1, layout), 4);
+  EXPECT_EQ(GetPrivateProfileInt("ZevIdav", "ActiveOnly", 0, layout), 1);
   m_global->Settings.General.ExitConfirm = false;
 }
 

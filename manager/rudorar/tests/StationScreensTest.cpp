@@ -745,6 +745,7 @@ TEST_F(StationScreens, TheMainWindowLoggedInWithItsBannerMarksAndDialogs) {
   lookup.ShowWindow(SW_SHOW);
   Check(lookup.GetSafeHwnd(), "symbol-lookup", "Symbol lookup");
   lookup.DestroyWindow();
+
   frame->DestroyWindow();
   WriteIndex();
 }

@@ -235,7 +235,7 @@ TEST_F(StationEndToEnd, TheListsMenusChangeAccountsAtTheServerAndFilterTheRows) 
 
   // The header's menu on the account column: its condition through the filter dialog.
   m_list->GetFilter().ClearHeaderMarks();
-  m_list->GetFilter().DeleteAll();
+  m_list->GetFilter().RemoveAll();
   m_list->Rebuild();
   CRect title;
   m_list->GetHeader().GetItemRect(0, &title);

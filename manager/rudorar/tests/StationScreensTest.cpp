@@ -35,11 +35,11 @@
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
+#include "manager/trading/positions/PositionSummaryFrame.h"
+#include "manager/trading/positions/PositionSummaryView.h"
 #include "manager/trading/ticket/L1Bars.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
-#include "manager/trading/positions/PositionSummaryFrame.h"
-#include "manager/trading/positions/PositionSummaryView.h"
 #include "msglib/admin/AcctMsgs.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/BookMsgs.h"
@@ -700,6 +700,8 @@ TEST_F(StationScreens, TheMainWindowLoggedInWithItsBannerMarksAndDialogs) {
       WM_COMMAND, MAKEWPARAM(CRegistrationTableDlg::kExpandButton, BN_CLICKED),
       reinterpret_cast<LPARAM>(
           registrations->GetDlgItem(CRegistrationTableDlg::kExpandButton)->GetSafeHwnd()));
+  // Tall enough for every item: the window grows its tree.
+  registrations->MoveWindow(CRect(60, 20, 480, 780));
   Check(registrations->GetSafeHwnd(), "registrations", "Registrations");
   registrations->DestroyWindow();
 

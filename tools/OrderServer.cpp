@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "msglib/admin/AcctMaintRqstMsg.h"
 #include "msglib/admin/AcctMsgs.h"
 #include "msglib/admin/MarginTierMsgs.h"
 #include "msglib/admin/RiskListMsgs.h"
@@ -137,6 +138,9 @@ void COrderServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       return;
     case MsgTypes::AcctRqstMsg:
       OnAcctList(session, received);
+      return;
+    case MsgTypes::AcctMaintRqstMsg:
+      OnAcctChange(received);
       return;
     case MsgTypes::RegisterMsg: {
       CRegisterMsg reg(received);
@@ -698,4 +702,33 @@ void COrderServer::OnLogin(CServerSession& session, CBaseMsg* received) {
   config.Station = login.Pid;
   config.GetDestFromSource(&login);
   session.Send(config);
+}
+
+void COrderServer::OnAcctChange(CBaseMsg* received) {
+  CAcctMaintRqstMsg change(received);
+  if (!change.OrvDecode() || change.Action != 'C') return;
+  auto account = std::find_if(m_book.accounts.begin(), m_book.accounts.end(),
+                              [&](const CAcctItem& a) { return a.Acct == change.Acct; });
+  if (account == m_book.accounts.end()) return;
+  // The fields the change names, as the station's request sets them.
+  constexpr int kStatus = 0x2;
+  constexpr int kLossLimit = 0x4;
+  constexpr int kExcess = 0x10;
+  if (change.UpdateFields & kStatus) {
+    account->AcctStatus = change.AcctStatus;
+    account->Flags3 = change.Flags3;
+  }
+  if (change.UpdateFields & kLossLimit) {
+    account->Flags3 = change.Flags3;
+    account->MaxLoss = change.MaxLoss;
+    account->MaxLossPct = change.MaxLossPct;
+  }
+  if (change.UpdateFields & kExcess) account->MaintExcess = change.MaintExcess;
+  // Every station that holds the account hears of it.
+  CAcctMaintRqstMsg update;
+  static_cast<CAcctFields&>(update) = *account;
+  update.MsgType = MsgTypes::AcctUpdateMsg;
+  update.Action = 'C';
+  update.OriginPid = change.OriginPid;
+  Push(update);
 }

@@ -124,6 +124,9 @@ class COrderServer {
   void OnAccept();
   void OnMessage(CDataSocket* connection, CBaseMsg* received);
   void OnLogin(CServerSession& session, CBaseMsg* received);
+  // An account change ('C'): the book's account takes the fields it names, and every session
+  // gets the account as an update.
+  void OnAcctChange(CBaseMsg* received);
   void OnOrder(CServerSession& session, CBaseMsg* received);
   void OnCancel(CServerSession& session, COrderMsg& order);
   // The order back to its sender with a reject reason the trader can answer.

@@ -8,6 +8,7 @@
 #include "guilib/NumberText.h"
 #include "guilib/OrvStatusBar.h"
 #include "guilib/ProfileValues.h"
+#include "manager/core/app/SymLookupDlg.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/ItemInfo.h"
 #include "manager/core/cache/PositionStore.h"
@@ -137,6 +138,10 @@ ON_COMMAND(32842, OnFilterOpen)
 ON_COMMAND(32843, OnFilterSave)
 ON_COMMAND(32844, OnFilterSaveAs)
 ON_COMMAND(32880, OnFilterToggle)
+ON_COMMAND(CZevIdavView::kCmdSymbolLookup, OnSymbolLookup)
+ON_MESSAGE(CSymLookupDlg::kCloseMessage, OnSymbolLookupClosed)
+ON_WM_RBUTTONDOWN()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CZevIdavView::CZevIdavView() : m_filter(this) {
@@ -919,11 +924,6 @@ void CZevIdavView::ShowFilterFile(const CString& fileName) {
   CFrameWnd* frame = GetParentFrame();
   if (!frame) return;
   frame->SetWindowText(TitleWithFile(m_baseTitle, fileName));
-}
-
-bool CZevIdavView::EditCondition(const CString&, int, int, CFilterItem&) {
-  // The column filter dialog comes with the dialogs of the lists that filter.
-  return false;
 }
 
 HWND CZevIdavView::GetDialogOwner() const {

@@ -14,10 +14,13 @@
 
 #include "guilib/ReportListView.h"
 #include "manager/core/filter/CbFilter.h"
+#include "manager/core/frame/MainFrame.h"
 #include "platform/base/String.h"
 
 class CAcctItem;
 class CDC;
+class CMgrGeneralPg;
+class CSymLookupDlg;
 class CGlobal;
 class CItemInfo;
 
@@ -30,6 +33,17 @@ class CZevIdavView : public CReportListView, public IFilterHost {
   static constexpr int kFillerWidth = 70;
   static constexpr UINT_PTR kUpdateTimer = 9;
   static constexpr UINT_PTR kSortTimer = 10;
+  // The row menu's commands on the selected account: its status, its limits, its quotes.
+  static constexpr UINT kCmdLossLimit = 33304;
+  static constexpr UINT kCmdMaintExcess = 32872;
+  static constexpr UINT kCmdWatchQuotes = 33286;
+  static constexpr UINT kCmdStopWatchingQuotes = 33285;
+  static constexpr UINT kCmdFilterByCell = 33168;
+  static constexpr UINT kCmdSymbolLookup = 32878;
+  // The header's filter commands.
+  static constexpr UINT kCmdFilterEdit = 32845;
+  static constexpr UINT kCmdFilterRemove = 32846;
+  static constexpr UINT kCmdFilterClear = 32841;
 
   // The colours of one theme and of the highlights.
   struct SColors {
@@ -44,6 +58,11 @@ class CZevIdavView : public CReportListView, public IFilterHost {
 
   void OnInitialUpdate() override;
   void SaveSettings();
+  // The settings sheet's list page: filled from the list; taken back after the sheet's OK (the
+  // theme, columns, periods and switches applied, the rows redone when active-only changed)
+  // and kept in the layout file.
+  void FillSettingsPage(CMgrGeneralPg& page) const;
+  void ApplySettings(const CMgrGeneralPg& page);
   void SetupTimers();
   void OnSortTimer();
   void OnUpdateTimer();
@@ -77,6 +96,18 @@ class CZevIdavView : public CReportListView, public IFilterHost {
   void TypeAhead(char ch);
 
   CCbFilter& GetFilter() { return m_filter; }
+  // The one selected row and its account record; null unless exactly one row is selected.
+  const CItemInfo* SelectedRow() const;
+  const CAcctItem* SelectedAccount() const;
+  // The header's right button (codes of COrvHeaderCtrl, the point in the header): a click shows
+  // the filter menu, a drag moves the main window. True when the code was the header's.
+  bool OnHeaderMouse(UINT code, CPoint headerPoint);
+  // The account menu at a point of the list, after the cell under it is remembered.
+  void ShowRowMenu(CPoint client);
+  // The cell last right-clicked: the row's item, its column, its record.
+  int GetClickedColumn() const { return m_clickedColumn; }
+  CSymLookupDlg* GetSymbolLookup() const { return m_symLookup.get(); }
+  BOOL OnCmdMsg(UINT id, int code, void* extra, CmdHandlerInfo* handlerInfo) override;
   int GetSortColumn() const { return m_sortColumn; }
   bool IsAscending() const { return m_ascending; }
   int GetTheme() const { return m_theme; }
@@ -134,6 +165,10 @@ class CZevIdavView : public CReportListView, public IFilterHost {
   void OnFilterSave();
   void OnFilterSaveAs();
   void OnFilterToggle();
+  void OnSymbolLookup();
+  LRESULT OnSymbolLookupClosed(WPARAM, LPARAM);
+  void OnRButtonDown(UINT flags, CPoint pt);
+  void OnDestroy();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -146,6 +181,25 @@ class CZevIdavView : public CReportListView, public IFilterHost {
   CString FormatMoney(double value) const;
   const CString& Section() const;
   CString LayoutFile() const;
+  void ShowHeaderMenu(CPoint screen);
+  // The rule of a command of the list: whether it is enabled and its check mark (-1 none);
+  // false for a command that is not the list's.
+  bool CommandRule(UINT id, bool& enabled, int& check) const;
+  bool RunAccountCommand(UINT id);
+  void AdjustAccountValue(const CAcctItem& acct, bool lossLimit);
+  void WatchQuotes(bool watch);
+  void FilterByCell();
+  void CloseSymbolLookup();
+
+  // Hands the lookup replies to the open lookup window.
+  class CLookupReplies : public CReplyTaker {
+   public:
+    explicit CLookupReplies(CZevIdavView& view) : m_view(view) {}
+    void TakeReply(CBaseMsg& reply) override;
+
+   private:
+    CZevIdavView& m_view;
+  };
 
   CGlobal* m_global = nullptr;
   CCbFilter m_filter;
@@ -159,4 +213,13 @@ class CZevIdavView : public CReportListView, public IFilterHost {
   CString m_typed;
   std::int64_t m_lastTypedMs = 0;
   CString m_baseTitle;
+  bool m_headerCaptured = false;
+  CPoint m_headerPoint;
+  CRect m_headerSquare;
+  CPoint m_dragOffset;
+  int m_clickedItem = -1;
+  int m_clickedColumn = -1;
+  const CItemInfo* m_clickedRow = nullptr;
+  std::unique_ptr<CSymLookupDlg> m_symLookup;
+  CLookupReplies m_lookupReplies{*this};
 };

@@ -249,6 +249,18 @@ void CMainFrame::UpdateConnectionPanes() {
   SetPaneIcon(kQuotePane, quotes);
 }
 
+BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (m_mainList && m_mainList->GetSafeHwnd()) {
+    COrvHeaderCtrl& header = m_mainList->GetHeader();
+    if (header.GetSafeHwnd() && LOWORD(wParam) == header.GetDlgCtrlID() &&
+        m_mainList->OnHeaderMouse(HIWORD(wParam),
+                                  CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)))) {
+      return TRUE;
+    }
+  }
+  return CBaseFrame::OnCommand(wParam, lParam);
+}
+
 void CMainFrame::OnSysCommand(UINT id, LPARAM lParam) {
   // The rectangle kept is the one the window has when it is neither minimised nor maximised.
   const UINT command = id & 0xFFF0;

@@ -237,6 +237,9 @@ class CMainFrame : public CBaseFrame {
   LRESULT OnDrainQueue(WPARAM wParam, LPARAM lParam);
   LRESULT OnTraceRouteDone(WPARAM wParam, LPARAM lParam);
   void OnSysCommand(UINT id, LPARAM lParam);
+  // The account list's header posts its right button and mouse moves here, as commands with its
+  // id and the point; the list takes them.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -2,6 +2,7 @@
 // own (login, layouts, settings files, diagnostics).
 
 #include "manager/core/app/ExerciseReport.h"
+#include "manager/core/app/MgrGeneralPg.h"
 #include "manager/core/app/RegistrationTableDlg.h"
 #include "manager/core/app/ZevIdavView.h"
 #include "manager/core/frame/BannerBar.h"
@@ -15,6 +16,7 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/sys/SingleInstanceGuard.h"
 #include "platform/sys/Threads.h"
+#include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/core/CmdTarget.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/frames/MessageBox.h"
@@ -138,6 +140,7 @@ constexpr UINT kTextResetLoginStatusCaption = 6847;
 constexpr UINT kTextLoginStatusReset = 6848;
 constexpr UINT kTextDisconnected = 6641;
 constexpr UINT kTextAppTitle = 3259;
+constexpr UINT kTextSettingsCaption = 3427;
 // The DDE right: the first permission word's bit 4.
 constexpr DWORD kDdeRight = 0x4;
 constexpr int kDisconnectEvent = 99;
@@ -232,6 +235,7 @@ bool CMainFrame::RunOtherCommand(UINT id, int code, void* extra) {
     case kCmdLogIn:
     case kCmdRegistrations:
     case kCmdListenPorts:
+    case kCmdSettings:
     case kCmdBackupSettings:
     case kCmdRestoreSettings:
     case kCmdResetLoginStatus:
@@ -270,6 +274,9 @@ bool CMainFrame::RunOtherCommand(UINT id, int code, void* extra) {
       break;
     case kCmdListenPorts:
       OnListenPorts();
+      break;
+    case kCmdSettings:
+      OnGlobalSettings();
       break;
     case kCmdReloadAccounts:
       OnReloadAccounts();
@@ -322,6 +329,17 @@ void CMainFrame::OnRegistrations() {
     return;
   }
   dialog->ShowWindow(SW_SHOW);
+}
+
+void CMainFrame::OnGlobalSettings() {
+  CPropertySheet sheet(FormatResText(kTextSettingsCaption, LoadResText(kTextAppTitle).GetString()));
+  CMgrGeneralPg listPage;
+  if (m_mainList) m_mainList->FillSettingsPage(listPage);
+  sheet.AddPage(&listPage);
+  if (m_global.DoModalSheet(&sheet) != IDOK) return;
+  LoadHotKeyAccelerators();
+  if (m_mainList) m_mainList->ApplySettings(listPage);
+  m_global.FrameHub.BroadcastSettingsChanged(0, CString());
 }
 
 void CMainFrame::OnListenPorts() {

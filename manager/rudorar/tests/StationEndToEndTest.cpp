@@ -11,23 +11,106 @@
 #include <vector>
 
 #include "guilib/OrvStatusBar.h"
+#include "manager/core/app/AdjNetLiq.h"
+#include "manager/core/app/FilterColumnDlg.h"
+#include "manager/core/app/MgrGeneralPg.h"
+#include "manager/core/app/SymLookupDlg.h"
 #include "manager/core/app/ZevIdavApp.h"
 #include "manager/core/app/ZevIdavView.h"
 #include "manager/core/cache/ItemInfo.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "manager/rudorar/QuoteConsoleFrame.h"
+#include "msglib/admin/AcctItem.h"
+#include "msglib/marketdata/SymbolMsgs.h"
 #include "platform/base/Numbers.h"
 #include "platform/loop/Messaging.h"
+#include "platform/profile/Profile.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/WinDefs.h"
+#include "platform/ui/wrappers/CheckListBox.h"
+#include "platform/ui/wrappers/ComboBox.h"
+#include "platform/ui/wrappers/ListCtrl.h"
+#include "tools/OrderServer.h"
+#include "tools/QuoteServer.h"
 
 namespace {
 
 class StationEndToEnd : public SessionTest {
  protected:
+  void TearDown() override {
+    if (CMainFrame* main = m_global ? m_global->GetMainWindow() : nullptr) main->DestroyWindow();
+    m_app.reset();
+    SetDisplaySeparators(m_separators);
+    SessionTest::TearDown();
+  }
+  // The program started as a user starts it against the test servers with their demo book,
+  // logged in, its start-up done and the accounts listed.
+  // `extraSwitch` is one more switch of the command line.
+  void StartStation(const char* extraSwitch = nullptr) {
+    UseQuoteServer();
+    COrderServer& server = UseOrderServer();
+    server.SetBook(COrderServer::DemoBook());
+    m_port = std::to_string(server.GetPort());
+    m_quotePort = std::to_string(m_quoteServer->GetPort());
+    m_cs = "/Cs:127.0.0.1:" + m_port;
+    m_qcs = "/Qcs:127.0.0.1:" + m_quotePort;
+    m_pid = std::string("/Pid:") + kUser;
+    const char* argv[] = {"rudorar",     "/ServerParams", m_cs.c_str(),
+                          m_qcs.c_str(), m_pid.c_str(),   extraSwitch};
+    const int argc = static_cast<int>(std::size(argv)) - (extraSwitch ? 0 : 1);
+    const std::filesystem::path locks = Folder() / "locks";
+    std::filesystem::create_directory(locks);
+    std::filesystem::permissions(locks, std::filesystem::perms::owner_all);
+    m_app = std::make_unique<CZevIdavApp>(*m_global);
+    m_app->SetInstanceFolder(locks.string().c_str());
+    ASSERT_TRUE(m_app->Start(argc, argv));
+    // The figures below are written with these separators, whatever the machine's locale.
+    SetDisplaySeparators(SeparatorsFromLocaleTexts(".", ","));
+    GiveCredentials();
+  }
+  void OpenMainWindow() {
+    ASSERT_TRUE(m_app->CreateMainFrame());
+    m_main = m_global->GetMainWindow();
+    ASSERT_NE(m_main, nullptr);
+    m_list = m_main->GetMainList();
+    ASSERT_NE(m_list, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return LoggedIn() && m_main->IsStartupComplete(); }));
+    ASSERT_TRUE(WaitFor([&] { return m_global->Cache.Positions().FindAccountHolder("DEMOF"); }));
+    Advance(2000);
+  }
+  int RowOf(const char* account) {
+    CListCtrl& ctrl = m_list->GetListCtrl();
+    for (int i = 0; i < ctrl.GetItemCount(); ++i) {
+      const auto* row = reinterpret_cast<const CItemInfo*>(ctrl.GetItemData(i));
+      if (row && row->AcctRecord && row->AcctRecord->Acct == account) return i;
+    }
+    return -1;
+  }
+  // A right click on the row, as the mouse gives it: the list's own selection, then the menu.
+  void RightClickRow(int item, int column) {
+    CListCtrl& ctrl = m_list->GetListCtrl();
+    CRect cell;
+    ctrl.GetSubItemRect(item, column, LVIR_BOUNDS, cell);
+    const CPoint at = cell.CenterPoint();
+    m_list->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+    m_list->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    m_loop->PumpPending();
+  }
+  // The header's right button at a point of the header, pressed and let go at `releaseAt`.
+  void RightClickHeader(CPoint at, CPoint releaseAt) {
+    COrvHeaderCtrl& header = m_list->GetHeader();
+    header.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+    if (releaseAt != at)
+      header.SendMessage(WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(releaseAt.x, releaseAt.y));
+    header.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(releaseAt.x, releaseAt.y));
+    // The header's posts, then the command its menu posts.
+    m_loop->PumpPending();
+    m_loop->PumpPending();
+  }
   std::vector<CString> ListedAccounts(CZevIdavView& list) {
     std::vector<CString> names;
     CListCtrl& ctrl = list.GetListCtrl();
@@ -37,45 +120,25 @@ class StationEndToEnd : public SessionTest {
     std::sort(names.begin(), names.end());
     return names;
   }
+
+  DisplaySeparators m_separators = GetDisplaySeparators();
+  std::string m_port, m_quotePort, m_cs, m_qcs, m_pid;
+  std::unique_ptr<CZevIdavApp> m_app;
+  CMainFrame* m_main = nullptr;
+  CZevIdavView* m_list = nullptr;
 };
 
 TEST_F(StationEndToEnd, LogsInListsTheServersAccountsAndKeepsTheirFiguresCurrent) {
-  UseQuoteServer();
-  COrderServer& server = UseOrderServer();
-  server.SetBook(COrderServer::DemoBook());
-  const std::string port = std::to_string(server.GetPort());
-  const std::string quotePort = std::to_string(m_quoteServer->GetPort());
-  const std::string cs = "/Cs:127.0.0.1:" + port;
-  const std::string qcs = "/Qcs:127.0.0.1:" + quotePort;
-  const std::string pid = std::string("/Pid:") + kUser;
-  const char* argv[] = {"rudorar", "/ServerParams", cs.c_str(), qcs.c_str(), pid.c_str()};
-
-  const DisplaySeparators separators = GetDisplaySeparators();
-  const std::filesystem::path locks = Folder() / "locks";
-  std::filesystem::create_directory(locks);
-  std::filesystem::permissions(locks, std::filesystem::perms::owner_all);
-  CZevIdavApp app(*m_global);
-  app.SetInstanceFolder(locks.string().c_str());
-  ASSERT_TRUE(app.Start(static_cast<int>(std::size(argv)), argv));
-  // The figures below are written with these separators, whatever the machine's locale.
-  SetDisplaySeparators(SeparatorsFromLocaleTexts(".", ","));
-  GiveCredentials();
+  StartStation();
   // A run without a screen also prints the list to its console.
   std::FILE* console = std::tmpfile();
   ASSERT_NE(console, nullptr);
   CQuoteConsoleFrame consoleFrame({"IBM"}, console);
-  ASSERT_TRUE(app.CreateMainFrame());
-  CMainFrame* main = m_global->GetMainWindow();
-  ASSERT_NE(main, nullptr);
-  CZevIdavView* list = main->GetMainList();
-  ASSERT_NE(list, nullptr);
-
-  ASSERT_TRUE(WaitFor([&] { return LoggedIn() && main->IsStartupComplete(); }));
-  // The accounts and their positions are in; the list's timers take them up as the clock goes.
-  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.Positions().FindAccountHolder("DEMOF"); }));
+  OpenMainWindow();
+  CMainFrame* main = m_main;
+  CZevIdavView* list = m_list;
   COrvStatusBar* status = main->GetStatusBar();
   ASSERT_NE(status, nullptr);
-  Advance(2000);
   EXPECT_EQ(ListedAccounts(*list), (std::vector<CString>{"DEMO1", "DEMO2", "DEMOF"}));
   CItemInfo* demo1 = m_global->Cache.Positions().FindAccountHolder("DEMO1");
   ASSERT_NE(demo1, nullptr);
@@ -110,7 +173,163 @@ TEST_F(StationEndToEnd, LogsInListsTheServersAccountsAndKeepsTheirFiguresCurrent
   EXPECT_FALSE(m_dialogs.HasUnusedScript());
   EXPECT_TRUE(LoggedIn());
   main->DestroyWindow();
-  SetDisplaySeparators(separators);
+}
+
+// The account list's menus, as a supervisor uses them: the row menu changes an account at the
+// order server (which confirms it back), watches its quotes and filters by a cell; the header's
+// menu filters a column through its dialog, and a drag on the header moves the window.
+TEST_F(StationEndToEnd, TheListsMenusChangeAccountsAtTheServerAndFilterTheRows) {
+  // Quotes for the watched accounts only, so that watching one means something.
+  StartStation("/NoQuote");
+  OpenMainWindow();
+  // A supervisor's rights: account maintenance, status and loss-limit commands.
+  m_global->SetAllowAcctMaint(true);
+  m_global->StationCfg.Features2 |= 0x200 | 0x4;
+  const CAcctItem* demo2 = m_global->Cache.FindAccount("DEMO2");
+  ASSERT_NE(demo2, nullptr);
+  ASSERT_EQ(demo2->AcctStatus, 0);
+
+  // Closed: the request goes out, the server's update comes back and the list shows it.
+  m_dialogs.ChoosePopupCommand(33312);
+  RightClickRow(RowOf("DEMO2"), 0);
+  ASSERT_TRUE(WaitFor([&] { return demo2->AcctStatus == 2; }));
+  EXPECT_EQ(m_orderServer->GetBook().accounts[1].AcctStatus, 2);
+  EXPECT_EQ(m_list->GetCellText(m_global->Cache.Positions().FindAccountHolder("DEMO2"), 34),
+            LoadResText(3086));
+  // The menu's update shows the state with its check mark and refuses setting it again.
+  CCmdUIQuery closed(33312);
+  m_main->OnCmdMsg(33312, CN_UPDATE_COMMAND_UI, &closed, nullptr);
+  EXPECT_EQ(closed.m_nCheck, 1);
+  EXPECT_FALSE(closed.m_bEnabled);
+
+  // The maximum loss as an amount, typed into the account's value dialog.
+  const CAcctItem* demo1 = m_global->Cache.FindAccount("DEMO1");
+  ASSERT_NE(demo1, nullptr);
+  m_dialogs.ChoosePopupCommand(33304);
+  m_dialogs.OnNextDialog([](CWnd* dialog) {
+    CString account;
+    dialog->GetDlgItemText(CAdjNetLiq::kAccount, account);
+    EXPECT_EQ(account, "DEMO1");
+    dialog->SetDlgItemText(CAdjNetLiq::kValueEdit, "2500");
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+  });
+  RightClickRow(RowOf("DEMO1"), 3);
+  ASSERT_TRUE(WaitFor([&] { return demo1->MaxLoss == 2500; }));
+  EXPECT_EQ(demo1->MaxLossPct, 0);
+
+  // Watching the account's quotes asks the quote server for its positions' symbols.
+  const std::size_t asked = m_quoteServer->GetQuoteRequests().size();
+  m_dialogs.ChoosePopupCommand(33286);
+  RightClickRow(RowOf("DEMO1"), 0);
+  ASSERT_TRUE(WaitFor([&] { return m_quoteServer->GetQuoteRequests().size() > asked; }));
+  const auto& watch = m_quoteServer->GetQuoteRequests().back();
+  EXPECT_TRUE(watch.registering);
+  EXPECT_EQ(watch.syms.size(), 2u) << "IBM and MSFT";
+  EXPECT_EQ(m_global->Cache.Positions().MonitoredAccounts.count("DEMO1"), 1u);
+
+  // Filter by the description cell of DEMO2: only that row stays.
+  m_dialogs.ChoosePopupCommand(33168);
+  RightClickRow(RowOf("DEMO2"), 2);
+  EXPECT_EQ(ListedAccounts(*m_list), std::vector<CString>{"DEMO2"});
+  EXPECT_TRUE(m_list->IsColumnFiltered(2));
+
+  // The header's menu on the account column: its condition through the filter dialog.
+  m_list->GetFilter().ClearHeaderMarks();
+  m_list->GetFilter().RemoveAll();
+  m_list->Rebuild();
+  CRect title;
+  m_list->GetHeader().GetItemRect(0, &title);
+  m_dialogs.ChoosePopupCommand(32845);
+  m_dialogs.OnNextDialog([](CWnd* dialog) {
+    auto* values = static_cast<CCheckListBox*>(
+        CWnd::FromHandle(dialog->GetDlgItem(CFilterColumnDlg::kValues)->GetSafeHwnd()));
+    const int demo1 = values->FindStringExact(-1, "DEMO1");
+    ASSERT_GE(demo1, 0);
+    values->SetCheck(demo1, 1);
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+  });
+  RightClickHeader(title.CenterPoint(), title.CenterPoint());
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  EXPECT_EQ(ListedAccounts(*m_list), std::vector<CString>{"DEMO1"});
+  EXPECT_TRUE(m_list->IsColumnFiltered(0));
+
+  // A drag with the right button on the header moves the window and shows no menu.
+  CRect before;
+  m_main->GetWindowRect(&before);
+  const std::size_t popups = m_dialogs.Popups().size();
+  const CPoint grab = title.CenterPoint();
+  RightClickHeader(grab, CPoint(grab.x + 60, grab.y + 20));
+  CRect after;
+  m_main->GetWindowRect(&after);
+  EXPECT_EQ(after.left, before.left + 60);
+  EXPECT_EQ(after.top, before.top + 20);
+  EXPECT_EQ(after.Size(), before.Size());
+  EXPECT_EQ(m_dialogs.Popups().size(), popups);
+
+  // The symbol lookup from the menu: one window, which shows each reply the handler gives it
+  // and goes when it asks the list to close it.
+  for (int twice = 0; twice < 2; ++twice) {
+    m_dialogs.ChoosePopupCommand(CZevIdavView::kCmdSymbolLookup);
+    RightClickRow(0, 0);
+  }
+  CSymLookupDlg* lookup = m_list->GetSymbolLookup();
+  ASSERT_NE(lookup, nullptr);
+  lookup->SetDlgItemText(CSymLookupDlg::kSearchText, "IB");
+  lookup->Search();
+  EXPECT_TRUE(lookup->IsBusy());
+  CSymLookupRplyMsg reply;
+  for (const char* sym : {"IBM", "IBKR", "IBM"}) {
+    auto item = std::make_unique<CSymItem>();
+    item->Sym = sym;
+    item->CompanyName = CString("Company ") + sym;
+    reply.SymItems.push_back(std::move(item));
+  }
+  EXPECT_TRUE(m_main->GiveReplyDialog(CMainFrame::ReplyDialog::SymbolLookup, reply));
+  auto* results = static_cast<CListCtrl*>(lookup->GetDlgItem(CSymLookupDlg::kResults));
+  EXPECT_EQ(results->GetItemCount(), 2) << "one row per symbol";
+  EXPECT_FALSE(lookup->IsBusy());
+  lookup->SendMessage(WM_COMMAND, IDCANCEL);
+  m_loop->PumpPending();
+  EXPECT_EQ(m_list->GetSymbolLookup(), nullptr);
+  EXPECT_FALSE(m_main->GiveReplyDialog(CMainFrame::ReplyDialog::SymbolLookup, reply));
+  m_global->Settings.General.ExitConfirm = false;
+}
+
+// The settings sheet from the Session menu: the account list's page changes the theme, hides a
+// column, lists only accounts with positions and turns sorting on; the list follows and keeps it.
+TEST_F(StationEndToEnd, TheSettingsSheetChangesTheListAndTheLayoutFileKeepsIt) {
+  StartStation();
+  OpenMainWindow();
+  ASSERT_EQ(ListedAccounts(*m_list), (std::vector<CString>{"DEMO1", "DEMO2", "DEMOF"}));
+  m_dialogs.OnNextDialog([](CWnd* dialog) {
+    auto* sheet = static_cast<CPropertySheet*>(dialog);
+    auto* page = static_cast<CMgrGeneralPg*>(sheet->GetPage(0));
+    ASSERT_NE(page, nullptr);
+    auto* columns = static_cast<CCheckListBox*>(
+        CWnd::FromHandle(page->GetDlgItem(CMgrGeneralPg::kColumns)->GetSafeHwnd()));
+    ASSERT_EQ(columns->GetCount(), 48);
+    columns->SetCheck(2, 0);
+    page->CheckDlgButton(CMgrGeneralPg::kActiveOnly, BST_CHECKED);
+    // Sorting on takes a period of its own (1 minute) when none is chosen.
+    page->CheckDlgButton(CMgrGeneralPg::kAutoSort, BST_CHECKED);
+    page->SendMessage(
+        WM_COMMAND, MAKEWPARAM(CMgrGeneralPg::kAutoSort, BN_CLICKED),
+        reinterpret_cast<LPARAM>(page->GetDlgItem(CMgrGeneralPg::kAutoSort)->GetSafeHwnd()));
+    static_cast<CComboBox*>(page->GetDlgItem(CMgrGeneralPg::kTheme))->SetCurSel(1);
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+  });
+  m_main->SendMessage(WM_COMMAND, CMainFrame::kCmdSettings);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  EXPECT_EQ(m_list->GetTheme(), 7);
+  EXPECT_EQ(m_list->GetListCtrl().GetColumnWidth(2), 0);
+  EXPECT_EQ(m_list->GetSortPeriodMs(), 60000u);
+  EXPECT_EQ(ListedAccounts(*m_list), (std::vector<CString>{"DEMO1", "DEMO2"}))
+      << "the futures account holds no position";
+  const CString layout = m_global->GetLayoutFileName();
+  EXPECT_EQ(GetPrivateProfileInt("ZevIdav", "Theme", 0, layout), 7);
+  EXPECT_EQ(GetPrivateProfileInt("ZevIdav", "SortInterval", -1, layout), 4);
+  EXPECT_EQ(GetPrivateProfileInt("ZevIdav", "ActiveOnly", 0, layout), 1);
+  m_global->Settings.General.ExitConfirm = false;
 }
 
 }  // namespace

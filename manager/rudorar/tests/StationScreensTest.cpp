@@ -10,7 +10,11 @@
 #include <map>
 
 #include "guilib/CodeTables.h"
+#include "manager/core/app/AdjNetLiq.h"
 #include "manager/core/app/BaseDoc.h"
+#include "manager/core/app/FilterColumnDlg.h"
+#include "manager/core/app/RegistrationTableDlg.h"
+#include "manager/core/app/SymLookupDlg.h"
 #include "manager/core/app/ZevIdavView.h"
 #include "manager/core/cache/ItemInfo.h"
 #include "manager/core/cache/OrderServiceHost.h"
@@ -31,16 +35,17 @@
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
+#include "manager/trading/positions/PositionSummaryFrame.h"
+#include "manager/trading/positions/PositionSummaryView.h"
 #include "manager/trading/ticket/L1Bars.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
-#include "manager/trading/positions/PositionSummaryFrame.h"
-#include "manager/trading/positions/PositionSummaryView.h"
 #include "msglib/admin/AcctMsgs.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
+#include "msglib/marketdata/SymbolMsgs.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/PositionMsgs.h"
@@ -55,6 +60,7 @@
 #include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/frames/Dialog.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
+#include "tools/OrderServer.h"
 #include "utility/DateTimeText.h"
 
 namespace {
@@ -667,6 +673,83 @@ TEST_F(StationScreens, TheOrderRuleDialogsAreShownFilledAsATraderSeesThem) {
   refusal.Side = order.Side;
   CExeReportDlg report(&main, refusal, false, now);
   show(report, CExeReportDlg::kTemplate, "order-report");
+}
+
+TEST_F(StationScreens, TheMainWindowLoggedInWithItsBannerMarksAndDialogs) {
+  UseQuoteServer();
+  UseOrderServer().SetBook(COrderServer::DemoBook());
+  GiveCredentials();
+  CMultiDocTemplate main(CMainFrame::kMainMenu, RUNTIME_CLASS(CBaseDoc), RUNTIME_CLASS(CMainFrame),
+                         RUNTIME_CLASS(CZevIdavView));
+  ASSERT_NE(main.OpenDocumentFile(nullptr), nullptr);
+  CMainFrame* frame = m_global->GetMainWindow();
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(CRect(40, 40, 1240, 440));
+  frame->StartSession();
+  ASSERT_TRUE(WaitFor([&] { return LoggedIn() && frame->IsStartupComplete(); }));
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.Positions().FindAccountHolder("DEMOF"); }));
+  Advance(2000);
+  frame->UpdateConnectionPanes();
+  Check(frame->GetSafeHwnd(), "main-window-logged-in", "Main window logged in");
+
+  // The registrations, expanded.
+  frame->SendMessage(WM_COMMAND, CMainFrame::kCmdRegistrations);
+  CRegistrationTableDlg* registrations = CRegistrationTableDlg::Newest();
+  ASSERT_NE(registrations, nullptr);
+  registrations->SendMessage(
+      WM_COMMAND, MAKEWPARAM(CRegistrationTableDlg::kExpandButton, BN_CLICKED),
+      reinterpret_cast<LPARAM>(
+          registrations->GetDlgItem(CRegistrationTableDlg::kExpandButton)->GetSafeHwnd()));
+  // Tall enough for every item: the window grows its tree.
+  registrations->MoveWindow(CRect(60, 20, 480, 780));
+  Check(registrations->GetSafeHwnd(), "registrations", "Registrations");
+  registrations->DestroyWindow();
+
+  // The account column's filter: the accounts to tick, one ticked.
+  CFilterColumnDlg filter(frame);
+  filter.columnTitle = "Account";
+  filter.columnKind = CFilterItem::kValueSet;
+  filter.valueList = CFilterColumnDlg::kAccountNames;
+  filter.condition.m_kind = CFilterItem::kValueSet;
+  filter.condition.AddValue("DEMO2");
+  ASSERT_TRUE(filter.Create(CFilterColumnDlg::kTemplate, frame));
+  filter.ShowWindow(SW_SHOW);
+  Check(filter.GetSafeHwnd(), "filter-column", "Account list column filter");
+  filter.DestroyWindow();
+
+  // An account's maximum loss as a percentage.
+  CAdjNetLiq limit(frame);
+  limit.m_account = "DEMO1";
+  limit.m_lossLimit = true;
+  limit.m_kind = CAdjNetLiq::kPercent;
+  limit.m_value = 12.5;
+  ASSERT_TRUE(limit.Create(CAdjNetLiq::kTemplate, frame));
+  limit.ShowWindow(SW_SHOW);
+  Check(limit.GetSafeHwnd(), "account-value", "Account maximum loss");
+  limit.DestroyWindow();
+
+  // The symbol lookup with the answer to a search.
+  CSymLookupDlg lookup(*m_global, frame);
+  ASSERT_TRUE(lookup.Create(CSymLookupDlg::kTemplate, frame));
+  lookup.SetDlgItemText(CSymLookupDlg::kSearchText, "IB");
+  CSymLookupRplyMsg reply;
+  const std::pair<const char*, const char*> found[] = {{"IBM", "International Business Machines"},
+                                                       {"IBKR", "Interactive Brokers Group"},
+                                                       {"IBN", "ICICI Bank"},
+                                                       {"IBOC", "International Bancshares"}};
+  for (const auto& [sym, company] : found) {
+    auto item = std::make_unique<CSymItem>();
+    item->Sym = sym;
+    item->CompanyName = company;
+    reply.SymItems.push_back(std::move(item));
+  }
+  lookup.TakeReply(reply);
+  lookup.ShowWindow(SW_SHOW);
+  Check(lookup.GetSafeHwnd(), "symbol-lookup", "Symbol lookup");
+  lookup.DestroyWindow();
+
+  frame->DestroyWindow();
+  WriteIndex();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "manager/core/cache/FlattenParams.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/session/Global.h"
+#include "manager/market/SpreadDialogs.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
 #include "manager/market/SwColumns.h"
@@ -340,6 +341,14 @@ bool CStockWatchView::SaveListAs() {
                      LoadResText(kTextListFilter), this);
   if (dialog.DoModal() != IDOK) return false;
   return SaveListFile(dialog.GetPathName());
+}
+
+void CStockWatchView::PickSpread() {
+  CSpreadListDlg dialog(m_frame ? static_cast<CWnd*>(m_frame) : this, this);
+  const std::intptr_t result = m_global ? m_global->DoModal(&dialog, true) : dialog.DoModal();
+  if (result != IDOK || dialog.pickedName.IsEmpty()) return;
+  AddSpreadRow(dialog.pickedName);
+  RebuildSymbolMaps();
 }
 
 void CStockWatchView::InsertTextRow() {

@@ -56,6 +56,7 @@ class CStockWatchView : public CListView {
   static constexpr UINT kCmdToggleHilite = 32916;
   static constexpr UINT kCmdToggleHeader = 32917;
   static constexpr UINT kCmdSettings = 32919;
+  static constexpr UINT kCmdSpreadList = 32915;
   static constexpr UINT kCmdAddSymbol = 32921;
   static constexpr UINT kCmdSendToOrderWindow = 32851;
   static constexpr UINT kCmdCancelAll = 32961;
@@ -100,6 +101,8 @@ class CStockWatchView : public CListView {
   // Text typed over a line: the old symbol's subscription goes when no other line shows it.
   void ApplyEnteredText(int item, const CString& text);
   bool AddSpreadRow(const CString& name);
+  // The spread list as a picker: the chosen spread becomes a row.
+  void PickSpread();
   void DeleteSelectedRow(bool deleteItem);
   void RenumberRows();
   void ClearSymbolMaps();

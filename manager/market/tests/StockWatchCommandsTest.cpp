@@ -3,14 +3,18 @@
 #include "guilib/DragAndDropInfo.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/market/AlertLegendDlg.h"
 #include "manager/market/SwColumns.h"
+#include "manager/market/SwStatusIcons.h"
 #include "manager/market/tests/StockWatchTestSupport.h"
 #include "msglib/admin/AcctMsgs.h"
 #include "msglib/orders/OrderMsg.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
+#include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/wrappers/Edit.h"
+#include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {
 
@@ -181,6 +185,34 @@ TEST_F(StockWatchCommands, TheHotKeyOrderCheckRefusesInItsOrder) {
     EXPECT_EQ(m_view->CheckSwipeOrder(order, &refusal), c.refusal == 0);
     EXPECT_EQ(refusal, c.refusal);
   }
+}
+
+TEST_F(StockWatchCommands, TheIconLegendOpensOnceFollowsItsSizeAndOpensAgainAfterClosing) {
+  OpenWindow();
+  m_frame->SendMessage(WM_COMMAND, CStockWatchFrame::kCmdAlertLegend);
+  CAlertLegendDlg* legend = m_frame->GetAlertLegend();
+  ASSERT_NE(legend, nullptr);
+  auto& list = *static_cast<CListCtrl*>(legend->GetDlgItem(CAlertLegendDlg::kList));
+  ASSERT_EQ(list.GetItemCount(), static_cast<int>(SwIcon::Count));
+  EXPECT_EQ(list.GetItemText(static_cast<int>(SwIcon::Halted), 1), LoadResText(6523));
+  m_frame->SendMessage(WM_COMMAND, CStockWatchFrame::kCmdAlertLegend);
+  EXPECT_EQ(m_frame->GetAlertLegend(), legend) << "brought to the front, not opened twice";
+  legend->MoveWindow(CRect(0, 0, 500, 400));
+  CRect client;
+  legend->GetClientRect(&client);
+  CRect listRect;
+  list.GetWindowRect(&listRect);
+  EXPECT_EQ(listRect.Width(), client.Width());
+  EXPECT_EQ(listRect.Height(), client.Height());
+  legend->SendMessage(WM_COMMAND, IDCANCEL);
+  m_loop->PumpPending();
+  EXPECT_EQ(m_frame->GetAlertLegend(), nullptr);
+  m_frame->SendMessage(WM_COMMAND, CStockWatchFrame::kCmdAlertLegend);
+  ASSERT_NE(m_frame->GetAlertLegend(), nullptr);
+  // A legend still open goes with its window.
+  m_frame->DestroyWindow();
+  m_frame = nullptr;
+  m_loop->PumpPending();
 }
 
 }  // namespace

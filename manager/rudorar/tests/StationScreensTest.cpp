@@ -23,6 +23,7 @@
 #include "manager/core/session/ExeReportDlg.h"
 #include "manager/core/session/OrderRuleDialogs.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
+#include "manager/market/AlertLegendDlg.h"
 #include "manager/market/SpreadDialogs.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
@@ -425,6 +426,11 @@ TEST_F(StationScreens, TheStockWatchShowsLiveFiguresSpreadsTextAndTicks) {
     list->SendMessage(WM_COMMAND, IDCANCEL, 0);
   });
   MainFrame().SendMessage(WM_COMMAND, CMainFrame::kCmdSpreadList, 0);
+
+  frame->SendMessage(WM_COMMAND, CStockWatchFrame::kCmdAlertLegend, 0);
+  ASSERT_NE(frame->GetAlertLegend(), nullptr);
+  Check(frame->GetAlertLegend()->GetSafeHwnd(), "stock-watch-icon-legend", "Status icon legend");
+  frame->GetAlertLegend()->SendMessage(WM_COMMAND, IDCANCEL, 0);
 }
 
 TEST_F(StationScreens, TheLevelTwoWindowShowsItsBookByPriceLevel) {

@@ -147,7 +147,8 @@ class CStockWatchView : public CListView {
   void SortRows(int column, bool ascending);
   void SortBySortColumn();
   void SortByColumn(int column);
-  void RemoveEmptyRows();
+  // Lines without a symbol go (a sort leaves no gaps); true when any went.
+  bool RemoveEmptyRows();
   int GetSortColumn() const { return m_sortColumn; }
 
   // ---- Cells and colours

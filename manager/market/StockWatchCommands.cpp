@@ -8,14 +8,19 @@
 #include "guilib/DragAndDropInfo.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/FlattenParams.h"
+#include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/cache/SymInfo.h"
+#include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
+#include "manager/market/SpreadDialogs.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
 #include "manager/market/SwColumns.h"
 #include "msglib/orders/OrderMsg.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/core/CmdUI.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/services/FileDialog.h"
 #include "platform/ui/wrappers/Edit.h"
@@ -33,6 +38,10 @@ constexpr UINT kTextSaveAsExtension = 6201;
 constexpr UINT kTextSaveAsName = 6202;
 constexpr UINT kTextListFilter = 6068;
 constexpr const char* kSwipeDestination = "SWIPE";
+constexpr UINT kTextBuy = 2709;
+constexpr UINT kTextSell = 2710;
+constexpr UINT kTextShort = 2711;
+constexpr UINT kTextFlatPrice = 2821;
 
 struct SCancelCommand {
   UINT command;
@@ -197,7 +206,33 @@ void CStockWatchView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
 }
 
 void CStockWatchView::OnDoubleClick(NMHDR* header, LRESULT* result) {
-  (void)header;
+  const auto* hit = reinterpret_cast<NMITEMACTIVATE*>(header);
+  RunDoubleClickAction(hit->iItem, hit->iSubItem);
+  *result = 0;
+}
+
+void CStockWatchView::RunDoubleClickAction(int item, int column) {
+  CListCtrl& list = GetListCtrl();
+  const CSwRow* focus = list.GetSelectedCount() == 1 ? GetRow(list.GetSelectionMark()) : nullptr;
+  const CString symbol = GetSelectedSymbol();
+  const bool sideColumn =
+      m_settings.columnDoubleClick && (column == swcol::kBid || column == swcol::kAsk);
+  // Options and futures open their own order windows whatever the action.
+  const auto byInstrument = [&]() -> bool {
+    if (!m_global || !focus || !focus->quoteInfo) return true;
+    SWindowArgs args;
+    args.symbol = symbol;
+    args.linkSource = m_frame;
+    if (focus->quoteInfo->Instrument == 'O') {
+      m_global->OpenOptionsOeWindow(args);
+      return true;
+    }
+    if (focus->quoteInfo->Instrument == 'F') {
+      m_global->OpenDomeWindow(args);
+      return true;
+    }
+    return false;
+  };
   switch (m_settings.doubleClickAction) {
     case 1:
       EditSelectedRowSymbol();
@@ -208,11 +243,145 @@ void CStockWatchView::OnDoubleClick(NMHDR* header, LRESULT* result) {
     case 3:
       SendSymbolToOrderWindow();
       break;
+    case 4:
+      if (!byInstrument()) {
+        SWindowArgs args;
+        args.symbol = symbol;
+        args.linkSource = m_frame;
+        if (sideColumn) args.texts.push_back(GetClickSideText(column, *focus));
+        m_global->OpenLevelOneWindow(args);
+      }
+      break;
+    case 5:
+      if (!byInstrument()) {
+        SWindowArgs args;
+        args.symbol = symbol;
+        m_global->OpenLevelTwoWindow(args);
+      }
+      break;
+    case 6:
+      if (!byInstrument()) m_global->OpenMiniOeWindow(symbol);
+      break;
+    case 7:
+      if (m_global) m_global->StartChartProgram(false, symbol);
+      break;
+    case 8:
+      if (m_global) m_global->OpenChartWindow(symbol);
+      break;
+    case 9:
+      if (m_global) m_global->OpenMdxWindow(symbol);
+      break;
+    case 10: {
+      const CSwRow* row = GetRow(item);
+      if (!row) break;
+      if (sideColumn) {
+        OpenOrderEntry(GetClickSideText(column, *row));
+        break;
+      }
+      const int position = row->positionItem ? row->positionItem->Position : 0;
+      const bool closeQty = m_global && m_global->Settings.VurGeneral.QtyIsClose;
+      UINT side = kTextBuy;
+      if (position > 0) {
+        side = closeQty ? kTextSell : kTextBuy;
+      } else if (position < 0) {
+        side = closeQty ? kTextBuy : kTextSell;
+      } else if (!m_global ||
+                 m_global->Settings.VurGeneral.FlatPrice != LoadResText(kTextFlatPrice)) {
+        side = kTextShort;
+      }
+      OpenOrderEntry(LoadResText(side));
+      break;
+    }
     default:
-      // The order, level 2, chart and market-status windows open from their own subsystems.
       break;
   }
-  *result = 0;
+}
+
+CString CStockWatchView::GetClickSideText(int column, const CSwRow& row) const {
+  if (column != swcol::kBid && column != swcol::kAsk) return CString();
+  const bool takeJoin = m_global && m_global->Settings.VurGeneral.TakeJoin;
+  const bool long_ = row.positionItem && row.positionItem->Position > 0;
+  // The bid buys unless taking and joining; the ask buys only then.
+  const bool buy = column == swcol::kBid ? !takeJoin : takeJoin;
+  if (buy) return LoadResText(kTextBuy);
+  return LoadResText(long_ ? kTextSell : kTextShort);
+}
+
+void CStockWatchView::OpenOrderEntry(const CString& side) {
+  if (!m_global) return;
+  CListCtrl& list = GetListCtrl();
+  if (list.GetSelectedCount() == 1 && m_global->Settings.General.OeWnd == 0) {
+    const CSwRow* row = GetRow(list.GetSelectionMark());
+    if (!row || row->Is(CSwRow::kTextLine) || row->Is(CSwRow::kSpreadRow) || !row->quoteInfo ||
+        row->symbol.IsEmpty()) {
+      return;
+    }
+    SWindowArgs args;
+    args.symbol = row->symbol;
+    args.linkSource = m_frame;
+    args.texts.push_back(side);
+    const char instrument = row->quoteInfo->Instrument;
+    if (instrument == 'O') {
+      m_global->OpenOptionsOeWindow(args);
+    } else if (instrument == 'F') {
+      m_global->OpenDomeWindow(args);
+    } else {
+      m_global->OpenLevelOneWindow(args);
+    }
+    return;
+  }
+  if (!m_global->GetCmdLine().ListOE || list.GetSelectedCount() == 0) return;
+  std::vector<CString> symbols;
+  for (int i = list.GetNextItem(-1, LVNI_SELECTED); i >= 0;
+       i = list.GetNextItem(i, LVNI_SELECTED)) {
+    const CSwRow* row = GetRow(i);
+    if (!row || row->Is(CSwRow::kTextLine) || row->Is(CSwRow::kSpreadRow) ||
+        row->symbolKey.IsEmpty() || m_global->IsFuturesSymbol(row->symbolKey, false)) {
+      continue;
+    }
+    symbols.push_back(row->symbolKey);
+  }
+  // The list window's opener takes a list name and its symbols; it has no side yet.
+  if (!symbols.empty()) m_global->OpenLoeWindow(CString(), symbols);
+}
+
+int CStockWatchView::GetDefaultQuantity(const CString& sym, const CString& side, int position,
+                                        char instrument) const {
+  if (!m_global) return 0;
+  const CAppSettings& settings = m_global->Settings;
+  int lot = m_global->GetSymbolLotSize(sym);
+  if (lot <= 0) lot = m_global->GetSymbolRoundLot(sym);
+  if (lot <= 0 && settings.VurGeneral.QtyPerSym) {
+    if (const CSymInfo* info = m_global->Cache.FindSymInfo(sym)) lot = info->Qty;
+  }
+  if (lot > 0) return lot;
+  if (instrument == 'F') return settings.Foe.DefQty;
+  if (instrument == 'O') return settings.Ooe.DefQty;
+  const int open = settings.VurGeneral.QtyToOpen;
+  if (position == 0) return open;
+  const bool buy = side == LoadResText(kTextBuy);
+  const int size = std::abs(position);
+  if ((buy && position < 0) || (!buy && position > 0)) {
+    const int close = settings.VurGeneral.QtyToClose;
+    if (close <= 0) return std::abs(close);
+    if (close == 50) return m_global->HalfQuantity(size, settings.Misc.RoundUp);
+    return static_cast<int>(static_cast<long long>(close) * size / 100);
+  }
+  const int add = settings.VurGeneral.QtyToInc;
+  if (add >= 0) return add;
+  if (open <= 0) return 0;
+  // Up to the next multiple of the opening quantity strictly above the position.
+  return (size / open + 1) * open - size;
+}
+
+void CStockWatchView::OnOrderCommand(UINT id) {
+  const UINT side = id == kCmdBuy ? kTextBuy : id == kCmdSell ? kTextSell : kTextShort;
+  OpenOrderEntry(LoadResText(side));
+}
+
+void CStockWatchView::OnUpdateOrderCommand(CCmdUI* cmd) {
+  const bool listOe = m_global && m_global->GetCmdLine().ListOE;
+  cmd->Enable(listOe ? GetListCtrl().GetSelectedCount() > 0 : IsSingleQuotedRowSelected());
 }
 
 void CStockWatchView::OnClick(NMHDR* header, LRESULT* result) {
@@ -340,6 +509,14 @@ bool CStockWatchView::SaveListAs() {
                      LoadResText(kTextListFilter), this);
   if (dialog.DoModal() != IDOK) return false;
   return SaveListFile(dialog.GetPathName());
+}
+
+void CStockWatchView::PickSpread() {
+  CSpreadListDlg dialog(m_frame ? static_cast<CWnd*>(m_frame) : this, this);
+  const std::intptr_t result = m_global ? m_global->DoModal(&dialog, true) : dialog.DoModal();
+  if (result != IDOK || dialog.pickedName.IsEmpty()) return;
+  AddSpreadRow(dialog.pickedName);
+  RebuildSymbolMaps();
 }
 
 void CStockWatchView::InsertTextRow() {

@@ -11,6 +11,7 @@
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
 #include "manager/market/SwColumns.h"
+#include "manager/market/SwStatusIcons.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/draw/DC.h"
@@ -23,7 +24,7 @@ constexpr int kMinDrawnWidth = 13;
 constexpr int kCellInset = 6;
 constexpr int kRowBitmapWidth = 4000;
 constexpr int kRowBitmapHeight = 64;
-constexpr int kIconSize = 13;
+constexpr int kIconSize = kSwIconSize;
 constexpr int kIconStep = 14;
 
 COLORREF InvertBlue(COLORREF color) { return color ^ RGB(0, 0, 255); }
@@ -468,34 +469,27 @@ void CStockWatchView::DrawHistory(CDC* dc, const CRect& cell,
 
 void CStockWatchView::DrawStatusIcons(CDC* dc, const CRect& cell, const CSwRow& row) {
   if (!row.HasStatus() || cell.Width() < kIconStep) return;
-  struct SIcon {
-    const char* letter;
-    COLORREF color;
-  };
-  std::vector<SIcon> icons;
-  if (row.Is(CSwRow::kNewsMark)) icons.push_back({"N", RGB(0, 160, 255)});
-  if (row.Is(CSwRow::kNotifyMark)) icons.push_back({"!", RGB(255, 128, 0)});
+  std::vector<SwIcon> icons;
+  if (row.Is(CSwRow::kNewsMark)) icons.push_back(SwIcon::News);
+  if (row.Is(CSwRow::kNotifyMark)) icons.push_back(SwIcon::Alert);
   const auto side = [&](int value) {
-    if (value == 1) icons.push_back({"B", RGB(0, 128, 255)});
-    if (value == 2) icons.push_back({"S", RGB(255, 0, 0)});
-    if (value == 3) icons.push_back({"=", RGB(160, 160, 160)});
-    if (value == CSwRow::kAcknowledged) icons.push_back({"v", RGB(96, 96, 96)});
+    if (value == 1) icons.push_back(SwIcon::Buy);
+    if (value == 2) icons.push_back(SwIcon::Sell);
+    if (value == 3) icons.push_back(SwIcon::BothSides);
+    if (value == CSwRow::kAcknowledged) icons.push_back(SwIcon::Seen);
   };
   side(row.RegImbalance());
   side(row.InfoImbalance());
   side(row.OpeningImbalance());
   const bool haltedRecord = row.quoteInfo && row.quoteInfo->StatusCounter() > 0;
-  if (haltedRecord || row.Halt()) icons.push_back({"H", RGB(255, 48, 48)});
-  if (row.Indication() == 1 || row.Indication() == 3) icons.push_back({"I", RGB(255, 255, 0)});
+  if (haltedRecord || row.Halt()) icons.push_back(SwIcon::Halted);
+  if (row.Indication() == 1 || row.Indication() == 3) icons.push_back(SwIcon::Indication);
   int left = cell.left + 1;
-  dc->SetBkMode(TRANSPARENT);
-  for (const SIcon& icon : icons) {
+  for (SwIcon icon : icons) {
     if (left + kIconSize > cell.right) break;
-    CRect box(left, cell.CenterPoint().y - kIconSize / 2, left + kIconSize,
-              cell.CenterPoint().y - kIconSize / 2 + kIconSize);
-    dc->FillSolidRect(box, icon.color);
-    dc->SetTextColor(RGB(0, 0, 0));
-    dc->DrawText(icon.letter, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    const CRect box(left, cell.CenterPoint().y - kIconSize / 2, left + kIconSize,
+                    cell.CenterPoint().y - kIconSize / 2 + kIconSize);
+    DrawSwIcon(dc, box, icon);
     left += kIconStep;
   }
 }

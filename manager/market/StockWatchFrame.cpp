@@ -5,6 +5,7 @@
 
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
+#include "manager/market/AlertLegendDlg.h"
 #include "manager/market/StockWatchView.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/Alert2Msg.h"
@@ -18,6 +19,7 @@ IMPLEMENT_DYNCREATE(CStockWatchFrame, CBaseFrame)
 
 BEGIN_MESSAGE_MAP(CStockWatchFrame, CBaseFrame)
 ON_WM_DESTROY()
+ON_COMMAND(CStockWatchFrame::kCmdAlertLegend, ShowAlertLegend)
 END_MESSAGE_MAP()
 
 namespace {
@@ -87,7 +89,21 @@ BOOL CStockWatchFrame::PreCreateWindow(CREATESTRUCT& cs) {
   return CBaseFrame::PreCreateWindow(cs);
 }
 
+void CStockWatchFrame::ShowAlertLegend() {
+  if (m_legend) {
+    m_legend->SetForegroundWindow();
+    return;
+  }
+  auto* legend = new CAlertLegendDlg(this, [this] { m_legend = nullptr; });
+  m_legend = legend;
+  if (!legend->Open()) {
+    m_legend = nullptr;
+    delete legend;
+  }
+}
+
 void CStockWatchFrame::OnDestroy() {
+  if (m_legend) m_legend->DestroyWindow();
   if (m_view) m_view->UpdateQuoteSubscriptions(false);
   Register(false);
   CFrameWnd::OnDestroy();

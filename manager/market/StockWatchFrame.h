@@ -7,6 +7,7 @@
 
 #include "manager/core/frame/BaseFrame.h"
 
+class CAlertLegendDlg;
 class CStockWatchView;
 
 class CStockWatchFrame : public CBaseFrame {
@@ -16,6 +17,7 @@ class CStockWatchFrame : public CBaseFrame {
   static constexpr int kKind = 104;
   static constexpr UINT kTemplate = 251;
   static constexpr const char* kMarketWatchSection = "MarketWatch-0";
+  static constexpr UINT kCmdAlertLegend = 32918;
 
   CStockWatchFrame();
   ~CStockWatchFrame() override;
@@ -33,6 +35,9 @@ class CStockWatchFrame : public CBaseFrame {
   // The periodic sort the view's interval asks for (none when it is off).
   void ApplySortInterval();
   void SuspendSortTimer();
+  // The legend of the status icons: opened once, brought to the front afterwards.
+  void ShowAlertLegend();
+  CAlertLegendDlg* GetAlertLegend() const { return m_legend; }
 
   void OnUpdateMsg(CBaseMsg* msg, void* context) override;
   void OnReplyMsg(CBaseMsg* msg) override;
@@ -68,4 +73,5 @@ class CStockWatchFrame : public CBaseFrame {
   bool m_firstOfKind = false;
   bool m_marketWatch = false;
   bool m_closing = false;
+  CAlertLegendDlg* m_legend = nullptr;
 };

@@ -435,14 +435,20 @@ void CStockWatchView::RepaintChangedRows() {
   const bool shown = GetSafeHwnd() != nullptr;
   // One paint of the band from the first to the last changed row: a paint of scattered rows
   // would cover the rows between them without redrawing them.
-  CRect band;
+  int first = m_changed.front();
+  int last = first;
   for (int index : m_changed) {
     m_queued[static_cast<std::size_t>(index)] = 0;
-    CRect rect;
-    if (shown && list.GetItemRect(index, &rect, LVIR_BOUNDS)) band.UnionRect(band, rect);
+    first = std::min(first, index);
+    last = std::max(last, index);
     ++m_repainted;
   }
   m_changed.clear();
+  // The rows lie one under the other: the first and the last bound the band.
+  CRect band;
+  CRect rect;
+  if (shown && list.GetItemRect(first, &rect, LVIR_BOUNDS)) band.UnionRect(band, rect);
+  if (shown && list.GetItemRect(last, &rect, LVIR_BOUNDS)) band.UnionRect(band, rect);
   if (shown && !band.IsRectEmpty()) {
     InvalidateRect(&band, FALSE);
     UpdateWindow();
@@ -451,21 +457,27 @@ void CStockWatchView::RepaintChangedRows() {
 
 // --- Sorting ----------------------------------------------------------------------------------
 
-void CStockWatchView::RemoveEmptyRows() {
+bool CStockWatchView::RemoveEmptyRows() {
   CListCtrl& list = GetListCtrl();
+  bool removed = false;
   for (int i = list.GetItemCount() - 1; i >= 0; --i) {
     const CSwRow* row = GetRow(i);
-    if (row && row->symbolKey.IsEmpty()) list.DeleteItem(i);
+    if (row && row->symbolKey.IsEmpty()) {
+      list.DeleteItem(i);
+      removed = true;
+    }
   }
-  RenumberRows();
+  return removed;
 }
 
 void CStockWatchView::SortRows(int column, bool ascending) {
-  RemoveEmptyRows();
+  const bool removed = RemoveEmptyRows();
   const LPARAM word = static_cast<LPARAM>((column & 0xFFFF) | (ascending ? 0x10000 : 0));
   GetListCtrl().SortItems(&CStockWatchView::CompareRows, static_cast<DWORD_PTR>(word));
+  // Each row learns its new place; the queued indexes named places of the old order.
   RenumberRows();
-  RebuildSymbolMaps();
+  // The maps hold rows, not places: only rows that went change them.
+  if (removed) RebuildSymbolMaps();
 }
 
 void CStockWatchView::SortBySortColumn() {

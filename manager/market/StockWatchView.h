@@ -19,6 +19,7 @@
 #include "platform/ui/frames/ListView.h"
 
 class CAlert2Msg;
+class CCmdUI;
 class CDC;
 class CGlobal;
 class COrderMsg;
@@ -56,8 +57,12 @@ class CStockWatchView : public CListView {
   static constexpr UINT kCmdToggleHilite = 32916;
   static constexpr UINT kCmdToggleHeader = 32917;
   static constexpr UINT kCmdSettings = 32919;
+  static constexpr UINT kCmdSpreadList = 32915;
   static constexpr UINT kCmdAddSymbol = 32921;
   static constexpr UINT kCmdSendToOrderWindow = 32851;
+  static constexpr UINT kCmdBuy = 32901;
+  static constexpr UINT kCmdSell = 32902;
+  static constexpr UINT kCmdShort = 32903;
   static constexpr UINT kCmdCancelAll = 32961;
   static constexpr UINT kCmdCancelBuys = 32966;
   static constexpr UINT kCmdCancelSells = 32967;
@@ -100,6 +105,8 @@ class CStockWatchView : public CListView {
   // Text typed over a line: the old symbol's subscription goes when no other line shows it.
   void ApplyEnteredText(int item, const CString& text);
   bool AddSpreadRow(const CString& name);
+  // The spread list as a picker: the chosen spread becomes a row.
+  void PickSpread();
   void DeleteSelectedRow(bool deleteItem);
   void RenumberRows();
   void ClearSymbolMaps();
@@ -140,7 +147,8 @@ class CStockWatchView : public CListView {
   void SortRows(int column, bool ascending);
   void SortBySortColumn();
   void SortByColumn(int column);
-  void RemoveEmptyRows();
+  // Lines without a symbol go (a sort leaves no gaps); true when any went.
+  bool RemoveEmptyRows();
   int GetSortColumn() const { return m_sortColumn; }
 
   // ---- Cells and colours
@@ -209,6 +217,18 @@ class CStockWatchView : public CListView {
   CString BuildDragText() const;
   bool SaveListAs();
 
+  // ---- Order windows
+  // An order window for the selection with the side text: the one row's own window by its
+  // instrument, or the list order entry for several rows when the program runs with it.
+  void OpenOrderEntry(const CString& side);
+  // The side a double-click on the bid (4) or ask (5) column of a row asks for.
+  CString GetClickSideText(int column, const CSwRow& row) const;
+  // An order's quantity when the user gave none.
+  int GetDefaultQuantity(const CString& sym, const CString& side, int position,
+                         char instrument) const;
+  // What a double-click runs, by the window's double-click setting.
+  void RunDoubleClickAction(int item, int column);
+
   // ---- Order actions on the selected symbols
   void CancelOrders(UINT command);
   // `kind` one of kClose*; `percent` of each position.
@@ -232,6 +252,8 @@ class CStockWatchView : public CListView {
   void OnOpenList();
   void OnSaveList();
   void OnCommandRange(UINT id);
+  void OnOrderCommand(UINT id);
+  void OnUpdateOrderCommand(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -9,9 +9,8 @@
 
 namespace {
 
-constexpr int kMaxTextChars = 50;
-
-// Leg and combine operators.
+// Leg and combine operators. A division by 0, and an operator the file does not know, leave
+// the left value as it is.
 double Apply(int op, double a, double b) {
   switch (op) {
     case 0:
@@ -21,9 +20,9 @@ double Apply(int op, double a, double b) {
     case 2:
       return a * b;
     case 3:
-      return b == 0 ? 0 : a / b;
+      return b == 0 ? a : a / b;
   }
-  return 0;
+  return a;
 }
 
 // The final operator on K3 and the combined value; K3 / 0 leaves 0.
@@ -90,7 +89,7 @@ bool CSpreadInfo::ParseLine(const CString& line, Definition& out) {
   }
   fields.push_back(line.Mid(start));
   for (int i = 0; i < 3; ++i) {
-    if (fields[i].IsEmpty() || CountChars(fields[i]) > kMaxTextChars) return false;
+    if (fields[i].IsEmpty()) return false;
   }
   Definition d;
   d.Name = fields[0];

@@ -17,7 +17,7 @@ class CSpreadInfo {
   static constexpr const char* kSpreadsFile = ".\\$OrvSpreads.dat";
 
   // The twelve fields of a spreads-file line, in file order; false when the line does not
-  // hold all twelve (texts are taken as they stand between the commas, at most 50 characters).
+  // hold all twelve (texts are taken whole as they stand between the commas).
   struct Definition {
     CString Name;
     CString Leg1Sym;

@@ -81,6 +81,7 @@ class CMainFrame : public CBaseFrame {
   static constexpr UINT kCmdImportConnectionFile = 33237;
   static constexpr UINT kCmdChangePassword = 33376;
   static constexpr UINT kCmdExerciseReport = 33288;
+  static constexpr UINT kCmdSpreadList = 32922;
   // The order and trade monitor (one of the window commands the table opens).
   static constexpr UINT kCmdOpenMonitor = 32774;
   // The Windows menu's stock watch.
@@ -229,6 +230,8 @@ class CMainFrame : public CBaseFrame {
   void OnServerInfo();
   void OnImportConnectionFile();
   void OnExerciseReport();
+  // The user's spread definitions; the open spreads are read again after OK.
+  void OnSpreadList();
   LRESULT OnSocketConnect(WPARAM wParam, LPARAM lParam);
   LRESULT OnSocketReceived(WPARAM wParam, LPARAM lParam);
   LRESULT OnSocketClosed(WPARAM wParam, LPARAM lParam);

@@ -8,6 +8,7 @@
 #include "manager/core/frame/BannerBar.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
+#include "manager/market/SpreadDialogs.h"
 #include "manager/risk/TarvexExRptDlg.h"
 #include "msglib/marketdata/LoginStatusMsg.h"
 #include "platform/base/Time.h"
@@ -207,6 +208,11 @@ void CMainFrame::OnExerciseReport() {
   if (!WriteExerciseReport(dialog.m_file, dialog.m_company, dialog.m_execFirm)) return;
   XMessageBox(GetSafeHwnd(), LoadResText(kTextReportWritten), LoadResText(kTextReportCaption),
               MB_OK | MB_ICONINFORMATION, nullptr);
+}
+
+void CMainFrame::OnSpreadList() {
+  CSpreadListDlg dialog(this);
+  if (m_global.DoModal(&dialog, true) == IDOK) m_global.Cache.ReloadSpreads();
 }
 
 bool CMainFrame::WriteExerciseReport(const CString& path, const CString& company,

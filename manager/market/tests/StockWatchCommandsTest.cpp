@@ -1,16 +1,37 @@
 #include <gtest/gtest.h>
 
 #include "guilib/DragAndDropInfo.h"
+#include "manager/core/app/BaseDoc.h"
+#include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/WindowArgs.h"
+#include "manager/market/AlertLegendDlg.h"
 #include "manager/market/SwColumns.h"
+#include "manager/market/SwStatusIcons.h"
 #include "manager/market/tests/StockWatchTestSupport.h"
 #include "msglib/admin/AcctMsgs.h"
 #include "msglib/orders/OrderMsg.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
+#include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Input.h"
+#include "platform/ui/core/WindowManager.h"
+#include "platform/ui/frames/MultiDocTemplate.h"
 #include "platform/ui/wrappers/Edit.h"
+#include "platform/ui/wrappers/ListCtrl.h"
+
+// A stand-in level 1 window that keeps what it was opened with.
+class CTicketFrame : public CBaseFrame {
+  DECLARE_DYNCREATE(CTicketFrame)
+
+ public:
+  CTicketFrame() : CBaseFrame(101) {
+    if (const SWindowArgs* args = TheGlobal().GetOpeningArgs()) opened.push_back(*args);
+  }
+  static inline std::vector<SWindowArgs> opened;
+};
+IMPLEMENT_DYNCREATE(CTicketFrame, CBaseFrame)
 
 namespace {
 
@@ -181,6 +202,130 @@ TEST_F(StockWatchCommands, TheHotKeyOrderCheckRefusesInItsOrder) {
     EXPECT_EQ(m_view->CheckSwipeOrder(order, &refusal), c.refusal == 0);
     EXPECT_EQ(refusal, c.refusal);
   }
+}
+
+TEST_F(StockWatchCommands, TheIconLegendOpensOnceFollowsItsSizeAndOpensAgainAfterClosing) {
+  OpenWindow();
+  m_frame->SendMessage(WM_COMMAND, CStockWatchFrame::kCmdAlertLegend);
+  CAlertLegendDlg* legend = m_frame->GetAlertLegend();
+  ASSERT_NE(legend, nullptr);
+  auto& list = *static_cast<CListCtrl*>(legend->GetDlgItem(CAlertLegendDlg::kList));
+  ASSERT_EQ(list.GetItemCount(), static_cast<int>(SwIcon::Count));
+  EXPECT_EQ(list.GetItemText(static_cast<int>(SwIcon::Halted), 1), LoadResText(6523));
+  m_frame->SendMessage(WM_COMMAND, CStockWatchFrame::kCmdAlertLegend);
+  EXPECT_EQ(m_frame->GetAlertLegend(), legend) << "brought to the front, not opened twice";
+  legend->MoveWindow(CRect(0, 0, 500, 400));
+  CRect client;
+  legend->GetClientRect(&client);
+  CRect listRect;
+  list.GetWindowRect(&listRect);
+  EXPECT_EQ(listRect.Width(), client.Width());
+  EXPECT_EQ(listRect.Height(), client.Height());
+  legend->SendMessage(WM_COMMAND, IDCANCEL);
+  m_loop->PumpPending();
+  EXPECT_EQ(m_frame->GetAlertLegend(), nullptr);
+  m_frame->SendMessage(WM_COMMAND, CStockWatchFrame::kCmdAlertLegend);
+  ASSERT_NE(m_frame->GetAlertLegend(), nullptr);
+  // A legend still open goes with its window.
+  m_frame->DestroyWindow();
+  m_frame = nullptr;
+  m_loop->PumpPending();
+}
+
+TEST_F(StockWatchCommands, DefaultQuantitiesOpenCloseAndAdd) {
+  OpenWindow();
+  CAppSettings& settings = m_global->Settings;
+  settings.VurGeneral.QtyToOpen = 500;
+  settings.Misc.RoundUp = true;
+  settings.Foe.DefQty = 7;
+  settings.Ooe.DefQty = 3;
+  const CString buy = LoadResText(2709);
+  const CString sell = LoadResText(2710);
+  struct Case {
+    int toClose;
+    int toInc;
+    CString side;
+    int position;
+    char instrument;
+    int quantity;
+  };
+  const Case cases[] = {
+      {50, 100, buy, 0, 'E', 500},       // nothing held: the opening quantity
+      {50, 100, sell, 301, 'E', 200},    // half of a long, rounded up to a lot
+      {25, 100, sell, 301, 'E', 75},     // a quarter, the fraction dropped
+      {-300, 100, buy, -800, 'E', 300},  // a fixed closing quantity
+      {50, 100, buy, 300, 'E', 100},     // adding to a long
+      {50, -1, buy, 700, 'E', 300},      // up to the next 500 above the position
+      {50, -1, buy, 1000, 'E', 500},     // strictly above
+      {50, 100, buy, 0, 'F', 7},        {50, 100, buy, 0, 'O', 3},
+  };
+  for (const Case& c : cases) {
+    settings.VurGeneral.QtyToClose = c.toClose;
+    settings.VurGeneral.QtyToInc = c.toInc;
+    EXPECT_EQ(m_view->GetDefaultQuantity("ZZZT", c.side, c.position, c.instrument), c.quantity)
+        << c.toClose << " " << c.toInc << " " << c.position;
+  }
+}
+
+TEST_F(StockWatchCommands, ADoubleClickOnBidOrAskChoosesTheSide) {
+  OpenWindow();
+  Type({"IBM"});
+  CPositionItemEx held;
+  const CString buy = LoadResText(2709);
+  const CString sell = LoadResText(2710);
+  const CString shortSell = LoadResText(2711);
+  struct Case {
+    bool takeJoin;
+    int position;
+    int column;
+    CString side;
+  };
+  const Case cases[] = {
+      {false, 0, swcol::kBid, buy},        {false, 0, swcol::kAsk, shortSell},
+      {false, 200, swcol::kAsk, sell},     {true, 0, swcol::kAsk, buy},
+      {true, 200, swcol::kBid, sell},      {true, 0, swcol::kBid, shortSell},
+      {false, 0, swcol::kLast, CString()},
+  };
+  for (const Case& c : cases) {
+    m_global->Settings.VurGeneral.TakeJoin = c.takeJoin;
+    held.Position = c.position;
+    Row(0).positionItem = &held;
+    EXPECT_EQ(m_view->GetClickSideText(c.column, Row(0)), c.side) << c.takeJoin << c.column;
+  }
+  Row(0).positionItem = nullptr;
+}
+
+TEST_F(StockWatchCommands, DoubleClicksOpenOrderWindowsWithTheSide) {
+  CMultiDocTemplate ticket(376, RUNTIME_CLASS(CBaseDoc), RUNTIME_CLASS(CTicketFrame), nullptr);
+  m_global->SetKindTemplate(101, &ticket);
+  CTicketFrame::opened.clear();
+  OpenWindow();
+  Type({"IBM", "MSFT"});
+  Reply({"IBM", "MSFT"});
+  CListCtrl& list = m_view->GetListCtrl();
+  list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  list.SetSelectionMark(1);
+  // Order entry by position: flat, and the flat price is not the long-sale one: sell short.
+  m_view->Settings().doubleClickAction = 10;
+  m_view->RunDoubleClickAction(1, swcol::kLast);
+  // The level 1 window, with the side of the ask column when the column decides.
+  m_view->Settings().doubleClickAction = 4;
+  m_view->Settings().columnDoubleClick = true;
+  m_view->RunDoubleClickAction(1, swcol::kBid);
+  // The menu's buy command.
+  m_view->SendMessage(WM_COMMAND, CStockWatchView::kCmdBuy);
+  ASSERT_EQ(CTicketFrame::opened.size(), 3u);
+  EXPECT_EQ(CTicketFrame::opened[0].symbol, "MSFT");
+  EXPECT_EQ(CTicketFrame::opened[0].Text(0), LoadResText(2711));
+  EXPECT_EQ(CTicketFrame::opened[1].Text(0), LoadResText(2709));
+  EXPECT_EQ(CTicketFrame::opened[2].Text(0), LoadResText(2709));
+  EXPECT_EQ(CTicketFrame::opened[2].linkSource, m_frame);
+  // Two rows selected without the list order entry: no ticket.
+  list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  m_view->SendMessage(WM_COMMAND, CStockWatchView::kCmdSell);
+  EXPECT_EQ(CTicketFrame::opened.size(), 3u);
+  WindowManager::Get().DestroyAll();
+  m_global->SetKindTemplate(101, nullptr);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/cache/SpreadInfo.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
+#include "manager/market/SpreadDialogs.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
 #include "manager/market/SwColumns.h"
@@ -163,6 +165,40 @@ TEST_F(StockWatchSession, AWindowOf250SymbolsSubscribesEachOnceAndReopensAsItWas
   EXPECT_EQ(reopened.GetListCtrl().GetColumnWidth(swcol::kVolume), 123);
   EXPECT_EQ(reopened.GetListCtrl().GetColumnWidth(swcol::kOpen), 0);
   ASSERT_TRUE(WaitFor([&] { return AllQuoted(reopened); }));
+}
+
+TEST_F(StockWatchSession, APickedSpreadFollowsItsLegsQuotes) {
+  ASSERT_TRUE(WriteUtf16TextFile(CSpreadInfo::kSpreadsFile,
+                                 {"IBM:ORCL,IBM,ORCL,2,2,0,0,0,2,0.000000,1.000000,1.000000"}));
+  LogInWithBook();
+  CStockWatchFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  CStockWatchView& view = *frame->GetView();
+  m_dialogs.OnNextDialog([](CWnd* list) {
+    auto& items = *static_cast<CListCtrl*>(list->GetDlgItem(CSpreadListDlg::kList));
+    items.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    items.SetSelectionMark(0);
+    list->SendMessage(WM_COMMAND, IDOK, 0);
+  });
+  view.SendMessage(WM_COMMAND, CStockWatchView::kCmdSpreadList);
+  ASSERT_EQ(view.GetRowCount(), 1);
+  const CSwRow& row = *view.GetRow(0);
+  ASSERT_NE(row.spreadInfo, nullptr);
+  const CSpreadInfo& spread = *row.spreadInfo;
+  // The legs are asked of the quote server and their snapshots give the spread its value.
+  ASSERT_TRUE(WaitFor([&] {
+    return spread.Leg1 && spread.Leg1->LastPrice != 0 && spread.Leg2 && spread.Leg2->LastPrice != 0;
+  }));
+  const auto expected = [&] { return spread.Leg1->LastPrice - spread.Leg2->LastPrice; };
+  EXPECT_NEAR(spread.Value, expected(), 1e-9);
+  // A pushed quote of one leg moves the row's value, painted on the next 250 ms tick.
+  for (int tick = 1; tick <= 2; ++tick) m_quoteServer->PushQuote("ORCL");
+  const double orcl = CQuoteServer::MakeQuote("ORCL", 2).LastPrice;
+  ASSERT_TRUE(WaitFor([&] { return std::fabs(spread.Leg2->LastPrice - orcl) < 1e-6; }));
+  EXPECT_NEAR(spread.Value, expected(), 1e-9);
+  Advance(250);
+  EXPECT_EQ(view.GetCellText(row, swcol::kLast),
+            m_global->FormatPriceEx(expected(), view.GetDisplayPrecision()));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "manager/market/SwPages.h"
 #include "manager/market/SwSettingsSheet.h"
 #include "manager/market/tests/StockWatchTestSupport.h"
+#include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"

@@ -27,6 +27,8 @@
 #include "manager/core/session/ExeReportDlg.h"
 #include "manager/core/session/OrderRuleDialogs.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
+#include "manager/market/AlertLegendDlg.h"
+#include "manager/market/SpreadDialogs.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
 #include "manager/market/SwColumns.h"
@@ -60,6 +62,8 @@
 #include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/frames/Dialog.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
+#include "platform/ui/wrappers/ComboBox.h"
+#include "platform/ui/wrappers/ListCtrl.h"
 #include "tools/OrderServer.h"
 #include "utility/DateTimeText.h"
 
@@ -309,7 +313,8 @@ struct SWatchSnapshot {
 
 TEST_F(StationScreens, TheStockWatchShowsLiveFiguresSpreadsTextAndTicks) {
   ASSERT_TRUE(WriteUtf16TextFile(CSpreadInfo::kSpreadsFile,
-                                 {"IBM:MSFT,IBM,MSFT,2,2,0,0,0,2,0.000000,1.000000,1.000000"}));
+                                 {"IBM:MSFT,IBM,MSFT,2,2,0,0,0,2,0.000000,1.000000,1.000000",
+                                  "GS:JPM,GS,JPM,2,2,3,1,2,0,100.000000,1.000000,2.000000"}));
   m_global->Cache.LoadSpreadNames();
   m_global->Settings.General.Precision = 2;
   MainFrame();
@@ -396,6 +401,42 @@ TEST_F(StationScreens, TheStockWatchShowsLiveFiguresSpreadsTextAndTicks) {
     sheet->SendMessage(WM_COMMAND, IDCANCEL, 0);
   });
   view.SendMessage(WM_COMMAND, CStockWatchView::kCmdSettings, 0);
+
+  // The spread list with the file's spreads, the editor of a new one and its name.
+  const auto paint = [](CWnd* dialog) {
+    dialog->SendMessage(WM_KICKIDLE, 0, 0);
+    dialog->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  };
+  m_dialogs.OnNextDialog([this, paint](CWnd* list) {
+    auto& items = *static_cast<CListCtrl*>(list->GetDlgItem(CSpreadListDlg::kList));
+    items.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    items.SetSelectionMark(1);
+    paint(list);
+    Check(list->GetSafeHwnd(), "spread-list", "Spread list");
+    m_dialogs.OnNextDialog([this, paint](CWnd* editor) {
+      editor->SetDlgItemText(CSpreadDlg::kLeg1Sym, "AAPL");
+      editor->SetDlgItemText(CSpreadDlg::kLeg2Sym, "MSFT");
+      static_cast<CComboBox*>(editor->GetDlgItem(CSpreadDlg::kLeg2Op))->SetCurSel(2);
+      editor->SetDlgItemText(CSpreadDlg::kK2, "0.5");
+      paint(editor);
+      Check(editor->GetSafeHwnd(), "spread-editor", "New spread");
+      m_dialogs.OnNextDialog([this, paint](CWnd* name) {
+        paint(name);
+        Check(name->GetSafeHwnd(), "spread-name", "Spread name");
+        name->SendMessage(WM_COMMAND, IDCANCEL, 0);
+      });
+      editor->SendMessage(WM_COMMAND, CSpreadDlg::kNameButton, 0);
+      editor->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    list->SendMessage(WM_COMMAND, CSpreadListDlg::kAdd, 0);
+    list->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  MainFrame().SendMessage(WM_COMMAND, CMainFrame::kCmdSpreadList, 0);
+
+  frame->SendMessage(WM_COMMAND, CStockWatchFrame::kCmdAlertLegend, 0);
+  ASSERT_NE(frame->GetAlertLegend(), nullptr);
+  Check(frame->GetAlertLegend()->GetSafeHwnd(), "stock-watch-icon-legend", "Status icon legend");
+  frame->GetAlertLegend()->SendMessage(WM_COMMAND, IDCANCEL, 0);
 }
 
 TEST_F(StationScreens, TheLevelTwoWindowShowsItsBookByPriceLevel) {

@@ -45,8 +45,12 @@ std::vector<int> DisplayOrder(const ListViewControl& m) {
 }
 
 int TotalWidth(const ListViewControl& m) {
+  // The header is looked up once: rows ask for their bounds at every paint.
+  const HeaderControl* hm = HeaderOf(m);
+  if (!hm) return 0;
+  const std::size_t columns = std::min(m.columns.size(), hm->items.size());
   int width = 0;
-  for (int col = 0; col < ColumnCount(m); ++col) width += std::max(0, ColumnWidth(m, col));
+  for (std::size_t col = 0; col < columns; ++col) width += std::max(0, hm->items[col].width);
   return width;
 }
 
@@ -1583,8 +1587,41 @@ LRESULT Dispatch(Msg& c) {
 
 }  // namespace
 
+namespace {
+
+// Questions that change nothing the scroll bars show: answered without bringing the bars up to
+// date, which would cost more than the answer (a sort asks for every item's data).
+bool AsksOnly(UINT msg) {
+  switch (msg) {
+    case LVM_GETITEMCOUNT:
+    case LVM_GETITEM:
+    case LVM_GETITEMTEXT:
+    case LVM_GETITEMSTATE:
+    case LVM_GETNEXTITEM:
+    case LVM_GETSELECTEDCOUNT:
+    case LVM_GETSELECTIONMARK:
+    case LVM_GETCOLUMN:
+    case LVM_GETCOLUMNWIDTH:
+    case LVM_GETCOLUMNORDERARRAY:
+    case LVM_GETHEADER:
+    case LVM_GETITEMRECT:
+    case LVM_GETSUBITEMRECT:
+    case LVM_GETTOPINDEX:
+    case LVM_GETCOUNTPERPAGE:
+    case LVM_GETBKCOLOR:
+    case LVM_GETTEXTCOLOR:
+    case LVM_GETTEXTBKCOLOR:
+    case LVM_GETEXTENDEDLISTVIEWSTYLE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 LRESULT ListViewControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   const LRESULT result = DispatchToControl(h, msg, wParam, lParam, Dispatch);
-  FollowBars(h);
+  if (!AsksOnly(msg)) FollowBars(h);
   return result;
 }

@@ -196,15 +196,33 @@ TEXTMETRIC FixedFontMetrics::Metrics(const LOGFONT& font) const {
   return tm;
 }
 
-int FixedFontMetrics::CharWidth(const LOGFONT& font, char32_t ch) const {
+namespace {
+
+int EmOf(const LOGFONT& font, FaceClass cls) {
+  if (font.lfHeight <= 0) return FixedFontMetrics::EmPixels(font.lfHeight);
+  const VerticalUnits v = Vertical(cls);
+  return (font.lfHeight * 1000 + (v.ascent + v.descent) / 2) / (v.ascent + v.descent);
+}
+
+int Advance(FaceClass cls, int em, bool bold, char32_t ch) {
   if (ch == '\r' || ch == '\n') return 0;
+  return (Units(cls, ch, bold) * em + 500) / 1000;
+}
+
+}  // namespace
+
+int FixedFontMetrics::CharWidth(const LOGFONT& font, char32_t ch) const {
   const FaceClass cls = ResolveFace(font.lfFaceName).cls;
-  int em = EmPixels(font.lfHeight);
-  if (font.lfHeight > 0) {
-    const VerticalUnits v = Vertical(cls);
-    em = (font.lfHeight * 1000 + (v.ascent + v.descent) / 2) / (v.ascent + v.descent);
-  }
-  return (Units(cls, ch, font.lfWeight >= 600) * em + 500) / 1000;
+  return Advance(cls, EmOf(font, cls), font.lfWeight >= 600, ch);
+}
+
+int FixedFontMetrics::TextWidth(const LOGFONT& font, std::string_view utf8) const {
+  const FaceClass cls = ResolveFace(font.lfFaceName).cls;
+  const int em = EmOf(font, cls);
+  const bool bold = font.lfWeight >= 600;
+  int width = 0;
+  for (std::size_t i = 0; i < utf8.size();) width += Advance(cls, em, bold, NextCodePoint(utf8, i));
+  return width;
 }
 
 FontMetricsProvider& GetFontMetrics() { return g_provider ? *g_provider : g_fixed; }

@@ -44,13 +44,15 @@ class FontMetricsProvider {
   // Advance of one character (a Unicode code point) in pixels.
   virtual int CharWidth(const LOGFONT& font, char32_t ch) const = 0;
   // Width of a UTF-8 text in pixels: the sum of its characters' advances.
-  int TextWidth(const LOGFONT& font, std::string_view utf8) const;
+  virtual int TextWidth(const LOGFONT& font, std::string_view utf8) const;
 };
 
 class FixedFontMetrics : public FontMetricsProvider {
  public:
   TEXTMETRIC Metrics(const LOGFONT& font) const override;
   int CharWidth(const LOGFONT& font, char32_t ch) const override;
+  // The face and size are worked out once for the whole text.
+  int TextWidth(const LOGFONT& font, std::string_view utf8) const override;
   // The em size in pixels a LOGFONT height stands for (0 gives the default 11).
   static int EmPixels(LONG height);
 };

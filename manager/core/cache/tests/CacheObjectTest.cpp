@@ -103,6 +103,45 @@ TEST_F(CacheObject, SpreadValueFollowsItsFormulaAndSkipsForbiddenMarkets) {
   EXPECT_EQ(spread.Tick, 'U') << "the tick keeps its last character";
 }
 
+TEST_F(CacheObject, SpreadDivisionsByZeroAndUnknownOperatorsKeepTheLeftValue) {
+  CQuoteInfo a;
+  CQuoteInfo b;
+  a.LastPrice = 12;
+  b.LastPrice = 4;
+  struct Case {
+    const char* line;
+    double value;
+  };
+  const Case cases[] = {
+      {"S,A,B,3,2,0,0,0,2,0,0,1", 8},      // leg 1 divided by K1 = 0 stays 12
+      {"S,A,B,2,2,3,0,0,2,0,1,0", 12},     // divided by leg 2's term 0: leg 1's term stays
+      {"S,A,B,2,2,0,0,0,1,5,1,1", 0.625},  // 5 / (12 - 4)
+      {"S,A,B,2,2,0,0,0,1,5,1,3", 0},      // 5 / (12 - 12): no value
+      {"S,A,B,9,2,0,0,0,2,0,7,1", 8},      // an unknown leg operator leaves the price
+      {"S,A,B,2,2,9,0,0,2,0,1,1", 12},     // an unknown combine operator leaves leg 1's term
+      {"S,A,B,2,2,0,0,0,9,5,1,1", 0},      // an unknown final operator gives no value
+      {"S,A,B,2,2,0,0,0,3,0.5,1,1", 7.5},  // x - K3
+  };
+  for (const Case& c : cases) {
+    CSpreadInfo spread;
+    ASSERT_TRUE(CSpreadInfo::ParseLine(c.line, spread.Def)) << c.line;
+    spread.Leg1 = &a;
+    spread.Leg2 = &b;
+    spread.CalcValue(&host);
+    EXPECT_DOUBLE_EQ(spread.Value, c.value) << c.line;
+  }
+}
+
+TEST_F(CacheObject, SpreadLinesKeepLongNamesWhole) {
+  const CString leg1('A', 30);
+  const CString leg2('B', 30);
+  CSpreadInfo::Definition d;
+  ASSERT_TRUE(CSpreadInfo::ParseLine(
+      leg1 + ":" + leg2 + "," + leg1 + "," + leg2 + ",2,2,0,0,0,2,0.000000,1.000000,1.000000", d));
+  EXPECT_EQ(d.Name, leg1 + ":" + leg2);
+  EXPECT_EQ(d.Leg2Sym, leg2);
+}
+
 TEST_F(CacheObject, RegistrationTreeShowsEveryKeyWithItsTypesAndHolders) {
   CRegTreeSources sources;
   sources.Programs = &cache->OldRegistration;

@@ -104,6 +104,7 @@ class CMainFrame : public CBaseFrame {
   // names (with the modifiers of "ToggleHKModifier": 1 Shift, 2 Ctrl, 4 Alt) turns the hot keys
   // on and off (command 32880).
   static constexpr UINT kCmdToggleHotKeys = 32880;
+  static constexpr UINT kCmdOrderEntrySettings = 32848;
   void LoadHotKeyAccelerators();
   // The status bar's ten panes: 0 the prompt, 3 to 6 the account list's counts and exposures,
   // 7 mail, 8 login, 9 quotes.
@@ -229,6 +230,7 @@ class CMainFrame : public CBaseFrame {
   void OnServerInfo();
   void OnImportConnectionFile();
   void OnExerciseReport();
+  void OnOrderEntrySettings();
   LRESULT OnSocketConnect(WPARAM wParam, LPARAM lParam);
   LRESULT OnSocketReceived(WPARAM wParam, LPARAM lParam);
   LRESULT OnSocketClosed(WPARAM wParam, LPARAM lParam);

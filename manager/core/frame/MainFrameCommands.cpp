@@ -8,6 +8,7 @@
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
 #include "manager/risk/TarvexExRptDlg.h"
+#include "manager/trading/hotkeys/OeSettingsSheet.h"
 #include "msglib/marketdata/LoginStatusMsg.h"
 #include "platform/base/Time.h"
 #include "platform/profile/Profile.h"
@@ -205,6 +206,8 @@ void CMainFrame::OnExerciseReport() {
   XMessageBox(GetSafeHwnd(), LoadResText(kTextReportWritten), LoadResText(kTextReportCaption),
               MB_OK | MB_ICONINFORMATION, nullptr);
 }
+
+void CMainFrame::OnOrderEntrySettings() { COeSettingsSheet::Run(m_global, this); }
 
 bool CMainFrame::WriteExerciseReport(const CString& path, const CString& company,
                                      const CString& execFirm) {

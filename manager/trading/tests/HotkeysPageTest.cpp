@@ -7,13 +7,19 @@
 #include <iterator>
 #include <set>
 
+#include "manager/core/cache/OrderStore.h"
+#include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/services/CodeTexts.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "manager/trading/hotkeys/HotkeyEditors.h"
 #include "manager/trading/hotkeys/HotkeysPage.h"
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
+#include "msglib/orders/OrderMsg.h"
+#include "msglib/orders/OrderUpdateItem.h"
+#include "platform/base/Numbers.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/Input.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
@@ -329,6 +335,106 @@ TEST_F(HotkeysPage, WithoutAFileThePageOffersTheDefaults) {
     Click(&sheet, IDOK);
   });
   EXPECT_FALSE(FileRows().empty());  // written at the commit
+}
+
+}  // namespace
+
+namespace {
+
+// A window of the running program that carries out order hot keys as the order windows do: the
+// alternate range sends the row's order at once through the order path.
+class CHotKeyOrderFrame : public CBaseFrame {
+ public:
+  CHotKeyOrderFrame() : CBaseFrame(101) { Create(nullptr, "Orders"); }
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    const auto id = static_cast<WORD>(LOWORD(wParam));
+    CHotKeyTable& keys = TheGlobal().HotKeys;
+    if (keys.IsAltHotKeyCommand(id)) {
+      if (const CHotKeyRow* row = keys.FindRow(static_cast<WORD>(id - CHotKeyTable::kAltOffset)))
+        Send(*row);
+      return TRUE;
+    }
+    if (keys.IsHotKeyCommand(id)) {
+      loaded.push_back(id);
+      return TRUE;
+    }
+    return CBaseFrame::OnCommand(wParam, lParam);
+  }
+  void Send(const CHotKeyRow& row) {
+    for (int i = 0; i < row.RepeatCount; ++i) {
+      COrderMsg order;
+      order.AddReason(MsgReasons::Create);
+      order.Instrument = 'E';
+      order.Side = row.Action == 2 ? 'S' : 'B';
+      order.Sym = row.Symbol;
+      order.Qty = row.Quantity;
+      order.PriceType = static_cast<int>(PriceTypes::Lmt);
+      order.LmtPrice = OrvAtof(row.PriceBase.Str()) + row.PriceOffset;
+      order.Acct = row.Account;
+      order.Dest = row.Destination;
+      order.Tif = 'D';
+      tempIds.push_back(TheGlobal().FrameHub.SendOrder(&order, this, nullptr, true));
+    }
+  }
+  std::vector<CString> tempIds;
+  std::vector<WORD> loaded;
+};
+
+class HotKeySession : public LoggedInSession {};
+
+TEST_F(HotKeySession, AKeyPressSendsItsRowsOrderAndTheServerAcknowledgesIt) {
+  LogIn([](COrderServer& server) { server.SetBook(COrderServer::DemoBook()); });
+  CHotKeyRow row;
+  row.FormatMark = true;
+  row.CommandId = 11000;
+  row.KeyCode = VK_F2;
+  row.Category = CHotKeyRow::kCategoryOrder;
+  row.Action = 1;
+  row.Symbol = "IBM";
+  row.Quantity = 200;
+  row.PriceBase = "150.25";
+  row.Account = "DEMO1";
+  row.Destination = "ARCA";
+  row.RepeatCount = 1;
+  ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, std::vector{row}));
+  // The trader switches hot keys on in the settings, with a key press sending at once.
+  m_dialogs.OnNextDialog([](CWnd* dialog) {
+    auto* sheet = static_cast<CPropertySheet*>(dialog);
+    CWnd* page = sheet->GetPage(0);
+    page->CheckDlgButton(CHotkeysPage::kEnable, BST_CHECKED);
+    static_cast<CComboBox*>(page->GetDlgItem(CHotkeysPage::kMode))->SetCurSel(1);  // send
+    sheet->SendMessage(WM_COMMAND, IDOK, 0);
+  });
+  MainFrame().SendMessage(WM_COMMAND, CMainFrame::kCmdOrderEntrySettings);
+  ASSERT_EQ(m_global->HotKeys.Mode, 1);
+
+  auto* window = new CHotKeyOrderFrame;
+  const auto press = [&](UINT vk, std::initializer_list<int> held) {
+    for (int key : held) SetKeyState(key, true, false);
+    MSG msg{};
+    msg.hwnd = window->GetSafeHwnd();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = vk;
+    const BOOL taken = window->PreTranslateMessage(&msg);
+    for (int key : held) SetKeyState(key, false, false);
+    return taken != FALSE;
+  };
+  ASSERT_TRUE(press(VK_F2, {}));
+  ASSERT_EQ(window->tempIds.size(), 1u);
+  EXPECT_FALSE(window->tempIds[0].IsEmpty());
+  ASSERT_TRUE(WaitFor([&] { return !m_orderServer->GetOrders().empty(); }));
+  const COrderUpdateItem& sent = *m_orderServer->GetOrders().front();
+  EXPECT_EQ(sent.Sym, "IBM");
+  EXPECT_EQ(sent.Qty, 200);
+  EXPECT_EQ(sent.Acct, "DEMO1");
+  // Acknowledged: the station's record of the order carries the server's record id.
+  ASSERT_TRUE(WaitFor(
+      [&] { return m_global->Cache.GetOrderStore('E')->FindNumbered(sent.RecordId) != nullptr; }));
+  // Ctrl (the override) with the key loads the ticket instead.
+  EXPECT_TRUE(press(VK_F2, {VK_CONTROL}));
+  EXPECT_EQ(window->loaded, std::vector<WORD>{11000});
+  EXPECT_EQ(m_orderServer->GetOrders().size(), 1u);
+  window->DestroyWindow();
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
 #include "manager/market/SwColumns.h"
+#include "manager/trading/hotkeys/HkButtonBarDlg.h"
 #include "manager/trading/hotkeys/HotkeyEditors.h"
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
 #include "manager/trading/leveltwo/L2Bars.h"
@@ -738,6 +739,15 @@ TEST_F(StationScreens, TheHotKeyPageAndItsEditorsAreShownFilled) {
   Check(cancelKey.GetSafeHwnd(), "hotkeys-cancel-key", "Edit the cancel hot key");
   cancelKey.DestroyWindow();
   sheet.DestroyWindow();
+
+  CHkButtonBar bar{};
+  bar[0] = {11000, RGB(0, 0, 255), RGB(255, 255, 255)};
+  bar[1] = {11001, RGB(255, 0, 0), RGB(255, 255, 255)};
+  CHkButtonBarDlg buttons(bar, 1, false, &main);
+  ASSERT_TRUE(buttons.Create(CHkButtonBarDlg::kTemplate, &main));
+  buttons.ShowWindow(SW_SHOW);
+  Check(buttons.GetSafeHwnd(), "hotkeys-button-bar", "Hot-key buttons of an order window");
+  buttons.DestroyWindow();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/services/CodeTexts.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
+#include "manager/trading/hotkeys/HkButtonBarDlg.h"
 #include "manager/trading/hotkeys/HotkeyEditors.h"
 #include "manager/trading/hotkeys/HotkeysPage.h"
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
@@ -21,6 +22,7 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/wrappers/ComboBox.h"
+#include "platform/ui/wrappers/ListBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {
@@ -435,6 +437,110 @@ TEST_F(HotKeySession, AKeyPressSendsItsRowsOrderAndTheServerAcknowledgesIt) {
   EXPECT_EQ(window->loaded, std::vector<WORD>{11000});
   EXPECT_EQ(m_orderServer->GetOrders().size(), 1u);
   window->DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HkButtons, EntriesAreStoredAsTheWindowsWriteThem) {
+  const CHkButtonBar read = ParseHkButtons("~11003,16711680,0,");
+  EXPECT_EQ(read[0], (SHkButton{11003, 16711680, 0}));
+  EXPECT_EQ(read[1], SHkButton{});
+  CHkButtonBar bar{};
+  bar[0] = {11003, RGB(0, 0, 255), RGB(255, 255, 255)};
+  bar[1] = {11007, 0, 255};
+  const CString value = FormatHkButtons(bar);
+  EXPECT_EQ(value.Left(36), "~11003,16711680,16777215,~11007,0,25");
+  EXPECT_EQ(ParseHkButtons(value), bar);
+  EXPECT_EQ(ParseHkButtons(""), CHkButtonBar{});
+}
+
+class HkButtonBarEditor : public HotkeysPage {
+ protected:
+  void SetUp() override {
+    HotkeysPage::SetUp();
+    std::vector<CHotKeyRow> rows;
+    for (int i = 0; i < 14; ++i) {
+      rows.push_back(OrderKey(11000 + i, 0x70 + i, 0, ("Key " + std::to_string(i)).c_str()));
+    }
+    rows.push_back(OrderKey(11020, 'Z'));  // no label: never offered
+    WriteKeys(rows);
+  }
+  // Runs the editor over `bar`, letting `act` work it, and returns its result.
+  int Run(CHkButtonBar& bar, int& rows, bool singleRow,
+          const std::function<void(CHkButtonBarDlg&)>& act) {
+    CHkButtonBarDlg dialog(bar, rows, singleRow, &MainFrame());
+    Dialogs().OnNextDialog([&](CWnd*) { act(dialog); });
+    const int result = static_cast<int>(m_global->DoModal(&dialog, false));
+    rows = dialog.GetRows();
+    return result;
+  }
+  static void Pick(CHkButtonBarDlg& dialog, int index) {
+    static_cast<CListBox*>(dialog.GetDlgItem(CHkButtonBarDlg::kKeys))->SetCurSel(index);
+  }
+  static void Select(CHkButtonBarDlg& dialog, int index) {
+    static_cast<CListCtrl*>(dialog.GetDlgItem(CHkButtonBarDlg::kButtons))
+        ->SetItemState(index, LVIS_SELECTED, LVIS_SELECTED);
+  }
+};
+
+TEST_F(HkButtonBarEditor, KeysMoveBetweenTheListsAndOkStoresTheBarInOrder) {
+  CHkButtonBar bar{};
+  bar[0] = {11002, RGB(0, 0, 255), 0};
+  int rows = 1;
+  const int result = Run(bar, rows, false, [](CHkButtonBarDlg& dialog) {
+    // The key on the bar is not offered, nor is the row without a label.
+    const std::vector<CString> offered = dialog.OfferedLabels();
+    EXPECT_EQ(offered.size(), 13u);
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), CString("Key 2")), 0);
+    Pick(dialog, 0);  // Key 0
+    dialog.Add();
+    Select(dialog, 1);
+    dialog.Move(-1);  // Key 0 first
+    Select(dialog, 1);
+    dialog.Remove();  // Key 2 offered again
+    const std::vector<CString> again = dialog.OfferedLabels();
+    EXPECT_EQ(std::count(again.begin(), again.end(), CString("Key 2")), 1);
+    static_cast<CComboBox*>(dialog.GetDlgItem(CHkButtonBarDlg::kRows))->SetCurSel(2);
+    dialog.SendMessage(WM_COMMAND, IDOK, 0);
+  });
+  ASSERT_EQ(result, IDOK);
+  EXPECT_EQ(bar[0].CommandId, 11000);
+  EXPECT_EQ(bar[1].CommandId, 0);
+  EXPECT_EQ(rows, 1);  // three rows asked, one button
+}
+
+TEST_F(HkButtonBarEditor, TwelveButtonsAtMostAndAnEmptyBarOnlyOnASingleRowBar) {
+  CHkButtonBar bar{};
+  int rows = 2;
+  Dialogs().ExpectMessageBox(IDOK, "at least one");
+  int result = Run(bar, rows, false, [](CHkButtonBarDlg& dialog) {
+    for (int i = 0; i < 13; ++i) {
+      Pick(dialog, 0);
+      dialog.Add();
+    }
+    EXPECT_EQ(dialog.Entries().size(), 12u);
+    EXPECT_FALSE(dialog.GetDlgItem(CHkButtonBarDlg::kAdd)->IsWindowEnabled());
+    while (!dialog.Entries().empty()) {
+      Select(dialog, 0);
+      dialog.Remove();
+    }
+    dialog.SendMessage(WM_COMMAND, IDOK, 0);  // refused: an empty bar
+    dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+
+  bar[0] = {11001, 0, 0};
+  result = Run(bar, rows, true, [](CHkButtonBarDlg& dialog) {
+    EXPECT_FALSE(dialog.GetDlgItem(CHkButtonBarDlg::kRows)->IsWindowEnabled());
+    Select(dialog, 0);
+    dialog.Remove();
+    dialog.SendMessage(WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(bar, CHkButtonBar{});
 }
 
 }  // namespace

@@ -245,7 +245,7 @@ void CAddEditHotkeyDlg::Fill() {
   std::vector<CString> sides = {CString()};
   for (UINT text : kSideTexts) sides.push_back(Res(text));
   for (UINT text : kTextNoQtyActions) sides.push_back(Res(text));
-  sides.push_back(kCloseQuarter);
+  sides.emplace_back(kCloseQuarter);
   FillCombo(this, kAction, sides);
   FillCombo(this, kSymbol, {CString(), current});
   FillCombo(this, kQuantity, {CString(), byDefault, current, Res(4448), Res(6102), kQuarterPos});
@@ -283,7 +283,7 @@ void CAddEditHotkeyDlg::Fill() {
         destinations.push_back(dest);
     }
   }
-  if (features & 0x20000) destinations.push_back(kSwipe);
+  if (features & 0x20000) destinations.emplace_back(kSwipe);
   FillCombo(this, kDestination, destinations);
 
   FillCombo(this, kTif, {byDefault, "DAY", "GTC", "IOC", "FOK", "OPG", "GTX"});

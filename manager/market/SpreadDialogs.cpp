@@ -30,7 +30,8 @@ constexpr UINT kTextNameCaption = 3725;
 constexpr UINT kTextNoFirst = 3724;
 constexpr UINT kTextNoSecond = 3726;
 constexpr UINT kLegOpTexts[] = {3702, 3703, 3704, 3705};
-constexpr UINT kFinalOpTexts[] = {3699, 3700, 2648, 3701};
+// The shared "Add" text is a button label; the final operator names its sum in full.
+constexpr UINT kFinalOpTexts[] = {3699, 3700, 7740, 3701};
 constexpr int kPriceCount = 7;
 constexpr const char* kSpreadsFileName = ".\\$OrvSpreads.dat";
 

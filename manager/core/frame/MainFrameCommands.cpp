@@ -10,6 +10,7 @@
 #include "manager/core/session/Global.h"
 #include "manager/market/SpreadDialogs.h"
 #include "manager/risk/TarvexExRptDlg.h"
+#include "manager/trading/hotkeys/OeSettingsSheet.h"
 #include "msglib/marketdata/LoginStatusMsg.h"
 #include "platform/base/Time.h"
 #include "platform/profile/Profile.h"
@@ -141,7 +142,6 @@ constexpr UINT kTextResetLoginStatusCaption = 6847;
 constexpr UINT kTextLoginStatusReset = 6848;
 constexpr UINT kTextDisconnected = 6641;
 constexpr UINT kTextAppTitle = 3259;
-constexpr UINT kTextSettingsCaption = 3427;
 // The DDE right: the first permission word's bit 4.
 constexpr DWORD kDdeRight = 0x4;
 constexpr int kDisconnectEvent = 99;
@@ -338,12 +338,10 @@ void CMainFrame::OnRegistrations() {
 }
 
 void CMainFrame::OnGlobalSettings() {
-  CPropertySheet sheet(FormatResText(kTextSettingsCaption, LoadResText(kTextAppTitle).GetString()));
   CMgrGeneralPg listPage;
   if (m_mainList) m_mainList->FillSettingsPage(listPage);
-  sheet.AddPage(&listPage);
-  if (m_global.DoModalSheet(&sheet) != IDOK) return;
-  LoadHotKeyAccelerators();
+  // The sheet stores the hot-key settings and rebuilds the key translations itself.
+  if (!COeSettingsSheet::Run(m_global, this, &listPage)) return;
   if (m_mainList) m_mainList->ApplySettings(listPage);
   m_global.FrameHub.BroadcastSettingsChanged(0, CString());
 }

@@ -25,6 +25,7 @@ constexpr std::uint32_t kOwnBookEntitlement = 1u << 24;
 constexpr int kOrderMonitorKind = 156;
 // The station may enter a locate's broker, quantity and time.
 constexpr std::uint32_t kLocateDetails = 0x40;
+constexpr int kRefusalIcon = 199;
 
 }  // namespace
 
@@ -140,8 +141,16 @@ void CGlobalOrderHost::SendGeneralMsgToLocal(int action, CMsgSubscriber* program
 void CGlobalOrderHost::ShowOrderReport(CMsgSubscriber* program, CBaseFrame* window,
                                        const CString& text, const CString& summary,
                                        const CString& caption) {
-  const CString body = summary.IsEmpty() ? text : text + "\n\n" + summary;
-  XMessageBox(OwnerOf(program, window), body, caption, MB_OK | MB_ICONWARNING, nullptr);
+  // The refusal's popup, modal over the requester: the order's line in bold, the reason above.
+  SExeReportPopup popup;
+  popup.FirstLine = summary;
+  popup.SecondLine = text;
+  popup.Caption = caption;
+  popup.Image = kRefusalIcon;
+  popup.Modal = true;
+  auto* connection = dynamic_cast<CDataSocket*>(program);
+  if (program && !m_global.IsLocalClient(connection)) connection = nullptr;
+  m_global.ShowExeReport(popup, connection, window && window->GetSafeHwnd() ? window : nullptr);
 }
 
 void CGlobalOrderHost::ReportSwipeEnd(int requester, const CString& text, const CString& summary) {

@@ -32,6 +32,9 @@
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
 #include "manager/market/SwColumns.h"
+#include "manager/trading/hotkeys/HkButtonBarDlg.h"
+#include "manager/trading/hotkeys/HotkeyEditors.h"
+#include "manager/trading/hotkeys/OeSettingsSheet.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
@@ -791,6 +794,84 @@ TEST_F(StationScreens, TheMainWindowLoggedInWithItsBannerMarksAndDialogs) {
 
   frame->DestroyWindow();
   WriteIndex();
+}
+
+TEST_F(StationScreens, TheHotKeyPageAndItsEditorsAreShownFilled) {
+  CMainFrame& main = MainFrame();
+  const auto order = [](int id, int key, int modifiers, int action, const char* label,
+                        const char* symbol, int quantity, const char* price, double offset) {
+    CHotKeyRow row;
+    row.FormatMark = true;
+    row.CommandId = static_cast<std::int16_t>(id);
+    row.KeyCode = static_cast<std::int16_t>(key);
+    row.Modifiers = static_cast<std::int16_t>(modifiers);
+    row.Category = CHotKeyRow::kCategoryOrder;
+    row.Action = action;
+    row.Label = label;
+    row.Symbol = symbol;
+    row.Quantity = quantity;
+    row.PriceBase = price;
+    row.PriceOffset = offset;
+    row.Account = "DEMO1";
+    row.Destination = "NYSE";
+    row.TimeInForce = "DAY";
+    row.RepeatCount = 1;
+    return row;
+  };
+  std::vector<CHotKeyRow> rows = {
+      order(11000, 0x70, 0, 1, "Buy 100 at the ask", LoadResText(6101).GetString(), 100, "(Ask)",
+            0.01),
+      order(11001, 0x71, 0, 2, "Sell 100 at the bid", LoadResText(6101).GetString(), 100, "(Bid)",
+            -0.01),
+      order(11002, 0x72, 2, 3, "Short IBM", "IBM", 500, "150.25", 0),
+      order(11003, 0x73, 1, 1, "Buy default", LoadResText(6101).GetString(), -2,
+            LoadResText(2600).GetString(), 0)};
+  ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, rows));
+  COeSettingsSheet sheet(&main);
+  sheet.m_hotkeysPage.Enable = true;
+  ASSERT_TRUE(sheet.Create(&main));
+  sheet.ShowWindow(SW_SHOW);
+  Check(sheet.GetSafeHwnd(), "hotkeys-page", "Order entry settings: hot keys");
+
+  CHotkeysPage& page = sheet.m_hotkeysPage;
+  CHotKeyRow edited = rows[0];
+  CAddEditHotkeyDlg orderKey(&edited, &page);
+  ASSERT_TRUE(orderKey.Create(CAddEditHotkeyDlg::kTemplate, &page));
+  orderKey.ShowWindow(SW_SHOW);
+  Check(orderKey.GetSafeHwnd(), "hotkeys-order-key", "Edit an order hot key");
+  orderKey.DestroyWindow();
+
+  CHotKeyRow window;
+  window.Category = CHotKeyRow::kCategoryWindow;
+  window.Action = 22;
+  window.KeyCode = 'A';
+  window.Modifiers = 4;
+  window.Label = "Link";
+  CEditSpecialHotkeyDlg windowKey(&window, &page);
+  ASSERT_TRUE(windowKey.Create(CEditSpecialHotkeyDlg::kTemplate, &page));
+  windowKey.ShowWindow(SW_SHOW);
+  Check(windowKey.GetSafeHwnd(), "hotkeys-window-key", "Edit a window hot key");
+  windowKey.DestroyWindow();
+
+  window.Action = 9;
+  window.KeyCode = 27;
+  window.Modifiers = 0;
+  window.Label = "";
+  CEditSpecialHotkeyExDlg cancelKey(&window, &page, true);
+  ASSERT_TRUE(cancelKey.Create(CEditSpecialHotkeyExDlg::kTemplate, &page));
+  cancelKey.ShowWindow(SW_SHOW);
+  Check(cancelKey.GetSafeHwnd(), "hotkeys-cancel-key", "Edit the cancel hot key");
+  cancelKey.DestroyWindow();
+  sheet.DestroyWindow();
+
+  CHkButtonBar bar{};
+  bar[0] = {11000, RGB(0, 0, 255), RGB(255, 255, 255)};
+  bar[1] = {11001, RGB(255, 0, 0), RGB(255, 255, 255)};
+  CHkButtonBarDlg buttons(bar, 1, false, &main);
+  ASSERT_TRUE(buttons.Create(CHkButtonBarDlg::kTemplate, &main));
+  buttons.ShowWindow(SW_SHOW);
+  Check(buttons.GetSafeHwnd(), "hotkeys-button-bar", "Hot-key buttons of an order window");
+  buttons.DestroyWindow();
 }
 
 }  // namespace

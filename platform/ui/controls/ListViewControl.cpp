@@ -566,7 +566,9 @@ void Paint(HWND h) {
   if (!(s = WM().Find(h)) || !(m = ControlModel<ListViewControl>(h))) return;
   if (answer & CDRF_SKIPDEFAULT) return;
   const bool focused = WM().GetFocus() == h;
-  const int rows = CountPerPage(h, *s, *m) + 1;
+  // The whole rows and a partly shown last one; none that starts below the client area.
+  const int rowHeight = RowHeight(h, *m);
+  const int rows = std::max(0, client.Height() - HeaderHeight(*s, *m) + rowHeight - 1) / rowHeight;
   for (int item = m->topIndex; item < std::min(Count(*m), m->topIndex + rows); ++item) {
     if (!(s = WM().Find(h)) || !(m = ControlModel<ListViewControl>(h)) || !Valid(*m, item)) return;
     // Rows outside the area being painted keep their picture.

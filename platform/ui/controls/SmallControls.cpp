@@ -197,7 +197,7 @@ CString HotKeyName(UINT key, UINT modifiers) {
         {VK_INSERT, "Insert"},   {VK_DELETE, "Delete"},  {VK_ADD, "Num +"},
         {VK_SUBTRACT, "Num -"},  {VK_MULTIPLY, "Num *"}, {VK_DIVIDE, "Num /"},
         {VK_DECIMAL, "Num Del"}, {VK_RETURN, "Enter"},   {VK_CLEAR, "Clear"},
-        {VK_TAB, "Tab"}};
+        {VK_TAB, "Tab"},         {VK_ESCAPE, "Esc"},     {VK_BACK, "Backspace"}};
     const auto it = std::find_if(std::begin(names), std::end(names),
                                  [key](const auto& n) { return n.first == key; });
     if (it != std::end(names)) {

@@ -4,6 +4,7 @@
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/ExeReportDlg.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
+#include "msglib/orders/OrderMsg.h"
 #include "platform/loop/Messaging.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/draw/PaintDC.h"
@@ -139,6 +140,37 @@ TEST_F(ExeReportPopup, AModalReportEndsOnOk) {
   EXPECT_EQ(m_dialogs.DialogsRun(), 1);
   EXPECT_TRUE(m_dialogs.Failures().empty());
   EXPECT_EQ(m_global->ExeReports().Shared(), nullptr);
+}
+
+TEST_F(ExeReportPopup, AnOrderTheChecksRefuseIsExplainedInTheModalReport) {
+  // A change from a station without the change right: the first check refuses it.
+  COrderMsg order;
+  order.AddReason(MsgReasons::Replace);
+  order.Instrument = 'E';
+  order.Side = 'B';
+  order.Qty = 100;
+  order.Sym = "IBM";
+  order.PriceType = static_cast<int>(PriceTypes::Lmt);
+  order.LmtPrice = 150.25;
+  order.Acct = "DEMO1";
+  order.Dest = "NYSE";
+  order.Tif = 'D';
+  CString reason;
+  CString summary;
+  m_dialogs.OnNextDialog([&](CWnd* wnd) {
+    EXPECT_EQ(static_cast<CDialog*>(wnd)->GetTemplateId(), CExeReportDlg::kTemplate);
+    reason = Text(wnd->GetSafeHwnd(), CExeReportDlg::kSecondText);
+    summary = Text(wnd->GetSafeHwnd(), CExeReportDlg::kMainText);
+    ::SendMessage(wnd->GetSafeHwnd(), WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_TRUE(
+      m_global->OrderChecker.CheckAndSend(&order, nullptr, 0, 0, nullptr, true, nullptr).IsEmpty());
+  EXPECT_EQ(m_dialogs.DialogsRun(), 1);
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  EXPECT_TRUE(m_dialogs.Boxes().empty()) << "no message box besides the report";
+  EXPECT_EQ(reason, "Trader not enabled for Order Change");
+  EXPECT_EQ(summary.Find("100 IBM"), summary.Find(' ') + 1) << summary.GetString();
+  EXPECT_NE(summary.Find("DEMO1"), -1);
 }
 
 }  // namespace

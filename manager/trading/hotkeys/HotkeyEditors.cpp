@@ -1,0 +1,488 @@
+#include "manager/trading/hotkeys/HotkeyEditors.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "guilib/NumberText.h"
+#include "manager/core/services/CodeTexts.h"
+#include "manager/core/session/Global.h"
+#include "manager/trading/hotkeys/HotkeysPage.h"
+#include "platform/base/Numbers.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/wrappers/ComboBox.h"
+#include "platform/ui/wrappers/HotKeyCtrl.h"
+
+namespace {
+
+constexpr UINT kTextNoKeyName = 7707;
+constexpr UINT kCaptionEditor = 4452;
+constexpr UINT kCaptionSpecial = 4524;
+constexpr UINT kTextKeyTaken = 4458;
+constexpr UINT kTextLabelTaken = 4459;
+constexpr UINT kTextNoKey = 4643;
+constexpr UINT kTextSwipePrice = 7711;
+constexpr UINT kTextUpperWithList = 4455;
+constexpr UINT kTextListNeedsAccount = 3544;
+constexpr UINT kTextRepeatRange = 4456;
+constexpr UINT kTextChooseCancelOrder = 4529;
+constexpr UINT kTextSwipePriceWord = 2817;
+constexpr UINT kTextListDest = 3543;
+constexpr UINT kTextNoQtyActions[] = {3230, 6103};
+constexpr const char* kCloseQuarter = "Close Quarter";
+constexpr const char* kQuarterPos = "Quarter Pos";
+constexpr const char* kSwipe = "SWIPE";
+constexpr UINT kOrderTypeTexts[] = {2823, 2824, 2712, 2713, 2714, 6538, 6539, 6540, 6541};
+constexpr UINT kSideTexts[] = {2709, 2710, 2711, 2906, 2907, 2908, 3232};
+constexpr int kFirstStationRepeatBit = 0x2000000;
+
+CString Res(UINT id) { return LoadResText(id); }
+
+CComboBox* Combo(const CWnd* dialog, int id) {
+  return static_cast<CComboBox*>(dialog->GetDlgItem(id));
+}
+
+void FillCombo(const CWnd* dialog, int id, const std::vector<CString>& entries) {
+  if (CComboBox* combo = Combo(dialog, id)) {
+    combo->ResetContent();
+    for (const CString& entry : entries) combo->AddString(entry);
+  }
+}
+
+bool IsNoQuantityAction(const CString& action) {
+  return action == Res(kTextNoQtyActions[0]) || action == Res(kTextNoQtyActions[1]) ||
+         action == kCloseQuarter;
+}
+
+int OrderTypeOfText(const CString& text) {
+  for (int i = 0; i < 9; ++i) {
+    if (!text.IsEmpty() && text == Res(kOrderTypeTexts[i])) return i + 1;
+  }
+  return 0;
+}
+
+const CStationCfg* Station() { return HasGlobal() ? &TheGlobal().StationCfg : nullptr; }
+
+}  // namespace
+
+// --- Shared -------------------------------------------------------------------------------------
+
+CHotkeyEditorBase::CHotkeyEditorBase(UINT templateId, CHotKeyRow* row, CHotkeysPage* page,
+                                     CWnd* parent)
+    : CDialog(templateId, parent), m_row(row), m_page(page) {}
+
+void CHotkeyEditorBase::GetKey(int& keyCode, int& modifiers) const {
+  WORD key = 0;
+  WORD flags = 0;
+  if (const auto* control = static_cast<const CHotKeyCtrl*>(GetDlgItem(kHotKey)))
+    control->GetHotKey(key, flags);
+  keyCode = key;
+  modifiers = flags & (HOTKEYF_SHIFT | HOTKEYF_CONTROL | HOTKEYF_ALT);
+}
+
+void CHotkeyEditorBase::SetKey(int keyCode, int modifiers) {
+  if (auto* control = static_cast<CHotKeyCtrl*>(GetDlgItem(kHotKey)))
+    control->SetHotKey(static_cast<WORD>(keyCode), static_cast<WORD>(modifiers));
+}
+
+BOOL CHotkeyEditorBase::PreTranslateMessage(MSG* msg) {
+  // The dialog would take these keys for itself before the hot-key control saw them.
+  CWnd* control = GetDlgItem(kHotKey);
+  if (msg && control && msg->hwnd == control->GetSafeHwnd() && msg->message == WM_KEYDOWN) {
+    const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    if (msg->wParam == VK_ESCAPE) {
+      SetKey(VK_ESCAPE, shift ? HOTKEYF_SHIFT : 0);
+      return TRUE;
+    }
+    if (msg->wParam == VK_SPACE) {
+      SetKey(VK_SPACE, shift ? HOTKEYF_SHIFT : ctrl ? HOTKEYF_CONTROL : 0);
+      return TRUE;
+    }
+    if (msg->wParam == VK_TAB && TakesTab()) {
+      SetKey(VK_TAB, 0);
+      return TRUE;
+    }
+  }
+  return CDialog::PreTranslateMessage(msg);
+}
+
+void CHotkeyEditorBase::Warn(UINT text, UINT caption, int focus) {
+  XMessageBox(GetSafeHwnd(), Res(text), Res(caption), MB_OK | MB_ICONWARNING, nullptr);
+  if (CWnd* control = GetDlgItem(focus)) GotoDlgCtrl(control);
+}
+
+bool CHotkeyEditorBase::KeyAndLabelAreFree(int keyCode, int modifiers, const CString& label,
+                                           UINT caption, bool addMode) {
+  const bool keyChanged =
+      addMode || !m_row || keyCode != m_row->KeyCode || modifiers != m_row->Modifiers;
+  if (keyCode != 0 && keyChanged && m_page && m_page->IsKeyInUse(keyCode, modifiers)) {
+    Warn(kTextKeyTaken, caption, kHotKey);
+    return false;
+  }
+  const bool labelChanged = addMode || !m_row || label != m_row->Label;
+  if (labelChanged && !label.IsEmpty() && m_page && m_page->IsLabelInUse(label)) {
+    Warn(kTextLabelTaken, caption, kLabel);
+    return false;
+  }
+  return true;
+}
+
+// --- Window keys --------------------------------------------------------------------------------
+
+CEditSpecialHotkeyDlg::CEditSpecialHotkeyDlg(CHotKeyRow* row, CHotkeysPage* page, UINT templateId)
+    : CHotkeyEditorBase(templateId, row, page, page) {}
+
+std::pair<UINT, UINT> CEditSpecialHotkeyDlg::ActionTexts(int action) {
+  struct SRange {
+    int first, last;
+    UINT description, note;
+  };
+  static constexpr SRange kRanges[] = {
+      {9, 9, 4527, 4528}, {10, 13, 4468, 0},    {14, 14, 4649, 0}, {15, 15, 4645, 0},
+      {16, 16, 4646, 0},  {17, 17, 4644, 0},    {18, 18, 4647, 0}, {19, 19, 4648, 0},
+      {20, 21, 4478, 0},  {22, 26, 4651, 4519}, {27, 27, 4480, 0}, {30, 30, 4481, 4516},
+      {31, 42, 4482, 0},  {43, 43, 4656, 0},    {44, 45, 4494, 0}, {46, 46, 4496, 4517},
+      {47, 51, 4497, 0},  {52, 53, 4502, 4518}, {54, 56, 4657, 0}, {60, 60, 4660, 0},
+      {61, 61, 4515, 0},  {62, 62, 7425, 0},    {63, 63, 7450, 0}};
+  for (const SRange& range : kRanges) {
+    if (action < range.first || action > range.last) continue;
+    const UINT step = static_cast<UINT>(action - range.first);
+    // Notes that follow their actions one by one (22-26) step with them; shared notes stay.
+    const UINT note = range.note && range.first == 22 ? range.note + step : range.note;
+    return {range.description + step, note};
+  }
+  return {0, 0};
+}
+
+BOOL CEditSpecialHotkeyDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  if (!m_row) return TRUE;
+  const CString key = m_row->KeyCode ? CGlobal::HotKeyText(static_cast<UINT>(m_row->Modifiers),
+                                                           static_cast<UINT>(m_row->KeyCode) & 0xFF)
+                                     : Res(kTextNoKeyName);
+  SetDlgItemText(kKeyText, key);
+  SetDlgItemText(kActionText, CCodeTexts::HotkeyActionToText(m_row->Action));
+  const auto [description, note] = ActionTexts(m_row->Action);
+  SetDlgItemText(kDescription, description ? Res(description) : CString());
+  SetDlgItemText(kNote, note ? Res(note) : CString());
+  SetDlgItemText(kLabel, m_row->Label);
+  SetKey(m_row->KeyCode, m_row->Modifiers);
+  return TRUE;
+}
+
+void CEditSpecialHotkeyDlg::OnOK() {
+  if (!m_row) return;
+  int key = 0;
+  int modifiers = 0;
+  GetKey(key, modifiers);
+  CString label;
+  GetDlgItemText(kLabel, label);
+  if (!ReadExtra()) return;
+  if (!KeyAndLabelAreFree(key, modifiers, label, kCaptionSpecial, false)) return;
+  m_row->KeyCode = static_cast<std::int16_t>(key);
+  m_row->Modifiers = static_cast<std::int16_t>(modifiers);
+  m_row->Label = label;
+  EndDialog(IDOK);
+}
+
+CEditSpecialHotkeyExDlg::CEditSpecialHotkeyExDlg(CHotKeyRow* row, CHotkeysPage* page,
+                                                 bool cxlSeqLifo)
+    : CEditSpecialHotkeyDlg(row, page, kTemplate), m_cxlSeqLifo(cxlSeqLifo) {}
+
+BOOL CEditSpecialHotkeyExDlg::OnInitDialog() {
+  CEditSpecialHotkeyDlg::OnInitDialog();
+  FillCombo(this, kCancelOrder, {Res(4525), Res(4526)});
+  if (CComboBox* combo = Combo(this, kCancelOrder)) combo->SetCurSel(m_cxlSeqLifo ? 0 : 1);
+  return TRUE;
+}
+
+bool CEditSpecialHotkeyExDlg::ReadExtra() {
+  CComboBox* combo = Combo(this, kCancelOrder);
+  if (!combo || combo->GetCurSel() < 0) {
+    Warn(kTextChooseCancelOrder, kCaptionSpecial, kCancelOrder);
+    return false;
+  }
+  m_cxlSeqLifo = combo->GetCurSel() == 0;
+  return true;
+}
+
+// --- Order keys ---------------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CAddEditHotkeyDlg, CDialog)
+ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+CAddEditHotkeyDlg::CAddEditHotkeyDlg(CHotKeyRow* row, CHotkeysPage* page)
+    : CHotkeyEditorBase(kTemplate, row, page, page) {}
+
+int CAddEditHotkeyDlg::QuantityOfText(const CString& text, int action) {
+  if (IsNoQuantityAction(CCodeTexts::HotkeyActionToText(action))) return 0;
+  if (text == Res(2600)) return CHotKeyRow::kQtyDefault;
+  if (text == Res(6101)) return CHotKeyRow::kQtyCurrent;
+  if (text == Res(4448)) return CHotKeyRow::kQtyText4448;
+  if (text == Res(6102)) return CHotKeyRow::kQtyText6102;
+  if (text == kQuarterPos) return CHotKeyRow::kQtyQuarterPos;
+  return OrvAtoi(text.Str());
+}
+
+CString CAddEditHotkeyDlg::Text(int id) const {
+  CString text;
+  GetDlgItemText(id, text);
+  return text.Trim();
+}
+
+void CAddEditHotkeyDlg::Fill() {
+  const CString current = CHotKeyTable::MarkerCurrent();
+  const CString byDefault = CHotKeyTable::MarkerDefault();
+  const CStationCfg* station = Station();
+  const DWORD features = station ? station->Features : 0;
+  const DWORD features2 = station ? station->Features2 : 0;
+
+  std::vector<CString> sides = {CString()};
+  for (UINT text : kSideTexts) sides.push_back(Res(text));
+  for (UINT text : kTextNoQtyActions) sides.push_back(Res(text));
+  sides.emplace_back(kCloseQuarter);
+  FillCombo(this, kAction, sides);
+  FillCombo(this, kSymbol, {CString(), current});
+  FillCombo(this, kQuantity, {CString(), byDefault, current, Res(4448), Res(6102), kQuarterPos});
+
+  std::vector<CString> prices = {byDefault};
+  for (UINT text : {2702u, 2703u, 2704u, 2705u, 2706u, 2707u, 2879u, 2880u}) {
+    prices.push_back(Res(text));
+  }
+  prices.insert(prices.begin() + std::min<std::size_t>(3, prices.size()), Res(kTextListDest));
+  if (features & 0x20000) prices.push_back(Res(kTextSwipePriceWord));
+  FillCombo(this, kPrice, prices);
+  FillCombo(this, kSecondPrice,
+            {CString(), current, Res(2702), Res(2703), Res(2704), Res(2705), Res(2706), Res(2707)});
+
+  std::vector<CString> types = {CString(), Res(2823), Res(2712)};
+  if (features & 0x100) {
+    types.push_back(Res(2824));
+    types.push_back(Res(2713));
+  }
+  if (features & 0x10000) types.push_back(Res(2714));
+  FillCombo(this, kOrderType, types);
+
+  std::vector<CString> accounts = {CString(), byDefault, current};
+  if (HasGlobal()) {
+    for (const auto& [name, account] : TheGlobal().Cache.GetAccounts()) accounts.push_back(name);
+  }
+  FillCombo(this, kAccount, accounts);
+
+  std::vector<CString> destinations = {CString(), byDefault, current, Res(kTextListDest)};
+  if (HasGlobal()) {
+    for (const auto& record : TheGlobal().GetDestInfoList()) {
+      const CString& dest = record->Dest;
+      if (dest != "*" &&
+          std::find(destinations.begin(), destinations.end(), dest) == destinations.end())
+        destinations.push_back(dest);
+    }
+  }
+  if (features & 0x20000) destinations.emplace_back(kSwipe);
+  FillCombo(this, kDestination, destinations);
+
+  FillCombo(this, kTif, {byDefault, "DAY", "GTC", "IOC", "FOK", "OPG", "GTX"});
+  FillCombo(this, kCurrency, {CString(), byDefault, current, "USD", "CAD", "EUR", "GBP", "JPY"});
+  if (CWnd* currency = GetDlgItem(kCurrency)) currency->EnableWindow((features2 & 0x8000) != 0);
+  FillCombo(this, kUpperCode, {CString(), current});
+  FillCombo(this, kSecondQuantity, {CString(), byDefault, current, Res(4449)});
+  FillCombo(this, kExecStyle, {byDefault, Res(6105), Res(6106)});
+  if (CWnd* repeat = GetDlgItem(kRepeat))
+    repeat->EnableWindow((features & kFirstStationRepeatBit) != 0);
+}
+
+void CAddEditHotkeyDlg::ShowRow(const CHotKeyRow& row) {
+  if (CComboBox* action = Combo(this, kAction)) {
+    const int at = action->FindStringExact(-1, CCodeTexts::HotkeyActionToText(row.Action));
+    action->SetCurSel(at);
+  }
+  SetDlgItemText(kLabel, row.Label);
+  SetDlgItemText(kSymbol, row.Symbol);
+  SetDlgItemText(kQuantity, CHotkeysPage::ColumnText(row, 3));
+  SetDlgItemText(kPrice, PriceAndIncToStr(row.PriceBase, row.PriceOffset));
+  SetDlgItemText(kSecondPrice, PriceAndIncToStr(row.SecondPriceBase, row.SecondPriceOffset));
+  SetDlgItemText(kOrderType, row.OrderType >= 1 && row.OrderType <= 9
+                                 ? Res(kOrderTypeTexts[row.OrderType - 1])
+                                 : CString());
+  SetDlgItemText(kAccount, row.Account);
+  SetDlgItemText(kDestination, row.Destination);
+  SetDlgItemText(kTif, row.TimeInForce);
+  SetDlgItemText(kCurrency, row.Currency);
+  SetDlgItemText(kUpperCode, row.UpperCode);
+  SetDlgItemText(kSecondQuantity, CHotkeysPage::ColumnText(row, 13));
+  if (CComboBox* style = Combo(this, kExecStyle))
+    style->SetCurSel(row.ExecStyle >= 0 && row.ExecStyle <= 2 ? row.ExecStyle : 0);
+  SetDlgItemText(kDecimal, FormatFixed(row.DecimalValue, 4).c_str());
+  SetDlgItemText(kRepeat, std::to_string(row.RepeatCount).c_str());
+  SetKey(row.KeyCode, row.Modifiers);
+}
+
+BOOL CAddEditHotkeyDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetWindowText(Res(IsAddMode() ? 4650 : 4447));
+  SetDlgItemText(IDOK, Res(IsAddMode() ? 2648 : 2650));
+  SetDlgItemText(IDCANCEL, Res(IsAddMode() ? 2612 : 2651));
+  Fill();
+  if (IsAddMode()) {
+    CHotKeyRow start;
+    start.Action = 1;
+    start.Symbol = CHotKeyTable::MarkerCurrent();
+    start.Quantity = CHotKeyRow::kQtyDefault;
+    start.PriceBase = CHotKeyTable::MarkerDefault();
+    start.Account = start.Destination = start.TimeInForce = start.Currency =
+        CHotKeyTable::MarkerDefault();
+    start.RepeatCount = 1;
+    ShowRow(start);
+  } else {
+    ShowRow(*m_row);
+  }
+  UpdateControls();
+  return TRUE;
+}
+
+void CAddEditHotkeyDlg::UpdateControls() {
+  const CString action = Text(kAction);
+  const bool swipe = Text(kDestination) == kSwipe;
+  const CString price = Text(kPrice);
+  const bool pegged = price == Res(2880);
+  const bool priced = std::any_of(price.Str().begin(), price.Str().end(), [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) || c == '(' || c == ')' || c == '.' ||
+           c == GetDisplaySeparators().decimal;
+  });
+  if (CWnd* quantity = GetDlgItem(kQuantity)) quantity->EnableWindow(!IsNoQuantityAction(action));
+  const bool typed = !swipe && (priced || price == CHotKeyTable::MarkerCurrent() || pegged);
+  if (CWnd* type = GetDlgItem(kOrderType)) {
+    type->EnableWindow(typed);
+    if (!typed && !Text(kOrderType).IsEmpty()) {
+      SetDlgItemText(kOrderType, "");
+      SetDlgItemText(kSecondPrice, "");
+    }
+  }
+  const int orderType = OrderTypeOfText(Text(kOrderType));
+  const bool stopPriced = orderType >= 3 && orderType <= 5;  // 2712, 2713, 2714
+  if (CWnd* second = GetDlgItem(kSecondPrice))
+    second->EnableWindow(!swipe && (stopPriced || pegged));
+  m_actionColour = 0;
+  if (action.Find(Res(2709)) >= 0) m_actionColour = RGB(0, 0, 255);
+  if (action.Find(Res(2710)) >= 0) m_actionColour = RGB(255, 0, 0);
+  if (action.Find(Res(2711)) >= 0) m_actionColour = RGB(192, 0, 192);
+  if (CWnd* combo = GetDlgItem(kAction)) combo->Invalidate();
+}
+
+BOOL CAddEditHotkeyDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const BOOL handled = CDialog::OnCommand(wParam, lParam);
+  const int code = HIWORD(wParam);
+  if (code == CBN_SELCHANGE || code == CBN_EDITCHANGE || code == CBN_SELENDOK) {
+    if (LOWORD(wParam) == kDestination && Text(kDestination) == kSwipe) {
+      SetDlgItemText(kOrderType, "");
+      SetDlgItemText(kSecondPrice, "");
+    }
+    UpdateControls();
+  }
+  return handled;
+}
+
+HBRUSH CAddEditHotkeyDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
+  HBRUSH brush = CDialog::OnCtlColor(dc, wnd, kind);
+  if (!wnd || wnd->GetDlgCtrlID() != kAction || m_actionColour == 0) return brush;
+  m_actionBrush.DeleteObject();
+  m_actionBrush.CreateSolidBrush(m_actionColour);
+  dc->SetTextColor(RGB(255, 255, 255));
+  dc->SetBkColor(m_actionColour);
+  return reinterpret_cast<HBRUSH>(m_actionBrush.GetSafeHandle());
+}
+
+void CAddEditHotkeyDlg::OnOK() {
+  const CString actionText = Text(kAction);
+  const int action = CCodeTexts::HotkeyTextToAction(actionText);
+  CString decimal = Text(kDecimal);
+  if (decimal.IsEmpty()) decimal = "0";
+  const int quantity = QuantityOfText(Text(kQuantity), action);
+  const CString secondText = Text(kSecondQuantity);
+  int secondQuantity = OrvAtoi(secondText.Str());
+  if (secondText == Res(2600)) secondQuantity = -2;
+  if (secondText == CHotKeyTable::MarkerCurrent()) secondQuantity = -3;
+  if (secondText == Res(4449)) secondQuantity = -1;
+
+  const CString destination = Text(kDestination);
+  const CString price = Text(kPrice);
+  if (price == Res(kTextSwipePriceWord) && destination != kSwipe) {
+    Warn(kTextSwipePrice, kCaptionEditor, kPrice);
+    return;
+  }
+  CString priceBase;
+  double priceOffset = 0;
+  ParsePriceStr(price, priceBase, priceOffset);
+  CString upper = Text(kUpperCode);
+  const CString account = Text(kAccount);
+  if (destination == Res(kTextListDest)) {
+    if (!upper.IsEmpty()) {
+      Warn(kTextUpperWithList, kCaptionEditor, kUpperCode);
+      return;
+    }
+    if (account == CHotKeyTable::MarkerDefault()) {
+      Warn(kTextListNeedsAccount, kCaptionEditor, kUpperCode);
+      return;
+    }
+  }
+  CString secondBase;
+  double secondOffset = 0;
+  ParsePriceStr(Text(kSecondPrice), secondBase, secondOffset);
+  if (upper != CHotKeyTable::MarkerCurrent()) upper.MakeUpper();
+  int repeat = OrvAtoi(Text(kRepeat).Str());
+  const CWnd* repeatBox = GetDlgItem(kRepeat);
+  if (repeatBox && repeatBox->IsWindowEnabled() && (repeat < 1 || repeat > 100)) {
+    Warn(kTextRepeatRange, kCaptionEditor, kRepeat);
+    return;
+  }
+  if (repeat < 1) repeat = 1;
+  int key = 0;
+  int modifiers = 0;
+  GetKey(key, modifiers);
+  if (key == 0) {
+    Warn(kTextNoKey, kCaptionEditor, kHotKey);
+    return;
+  }
+  const CString label = Text(kLabel);
+  if (!KeyAndLabelAreFree(key, modifiers, label, kCaptionEditor, IsAddMode())) return;
+
+  CHotKeyRow row = IsAddMode() ? CHotKeyRow() : *m_row;
+  if (IsAddMode()) {
+    row.FormatMark = true;
+    row.Category = CHotKeyRow::kCategoryOrder;
+  }
+  row.KeyCode = static_cast<std::int16_t>(key);
+  row.Modifiers = static_cast<std::int16_t>(modifiers);
+  row.Action = action;
+  row.Quantity = quantity;
+  row.SecondQuantity = secondQuantity;
+  row.Symbol = Text(kSymbol);
+  row.PriceBase = priceBase;
+  row.PriceOffset = priceOffset;
+  row.SecondPriceBase = secondBase;
+  row.SecondPriceOffset = secondOffset;
+  row.Destination = destination;
+  row.Account = account;
+  row.TimeInForce = Text(kTif);
+  row.Currency = Text(kCurrency);
+  row.OrderType = OrderTypeOfText(Text(kOrderType));
+  CComboBox* style = Combo(this, kExecStyle);
+  row.ExecStyle = style ? std::max(0, style->GetCurSel()) : 0;
+  row.DecimalValue = OrvAtof(decimal.Str());
+  row.UpperCode = upper;
+  row.Label = label;
+  row.RepeatCount = repeat;
+  if (!IsAddMode()) {
+    *m_row = row;
+    EndDialog(IDOK);
+    return;
+  }
+  if (!m_page || !m_page->AddRowToList(row)) return;
+  m_page->SortList();
+  if (CWnd* combo = GetDlgItem(kAction)) GotoDlgCtrl(combo);
+}

@@ -1,0 +1,61 @@
+#include "manager/trading/hotkeys/OeSettingsSheet.h"
+
+#include "manager/core/frame/MainFrame.h"
+#include "manager/core/session/Global.h"
+#include "platform/profile/Profile.h"
+#include "platform/res/CheckedFormat.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/frames/MessageBox.h"
+
+namespace {
+
+constexpr UINT kTextCommitFailed = 7710;
+constexpr UINT kTextSettingsCaption = 3427;
+constexpr UINT kTextAppTitle = 3259;
+constexpr UINT kCaptionFile = 4551;
+
+void WriteInt(const CString& file, const char* section, const char* key, int value) {
+  WritePrivateProfileString(section, key, CString(std::to_string(value)), file);
+}
+
+}  // namespace
+
+COeSettingsSheet::COeSettingsSheet(CWnd* parent, CPropertyPage* listPage)
+    : CPropertySheet(FormatResText(kTextSettingsCaption, LoadResText(kTextAppTitle).GetString()),
+                     parent) {
+  if (listPage) AddPage(listPage);
+  AddPage(&m_hotkeysPage);
+}
+
+bool COeSettingsSheet::Run(CGlobal& global, CWnd* parent, CPropertyPage* listPage) {
+  COeSettingsSheet sheet(parent, listPage);
+  CHotkeysPage& page = sheet.m_hotkeysPage;
+  page.Enable = global.Settings.HotKeys.Enable;
+  page.LevelOne = global.Settings.HotKeys.LevelOne;
+  page.CxlSeqLifo = global.Settings.LevelTwo.CxlSeqLifo;
+  page.ModeValue = global.HotKeys.Mode;
+  page.OverrideIndex = global.HotKeys.GetToggleModifierIndex();
+  // Only what the page writes in this run may replace the hot-key file.
+  global.HotKeys.ForgetTempFile();
+  if (global.DoModalSheet(&sheet) != IDOK) return false;
+
+  const CString layout = global.GetLayoutFileName();
+  WriteInt(layout, "VUR-HotKeys", "Enable", page.Enable ? 1 : 0);
+  WriteInt(layout, "VUR-HotKeys", "LevelOne", page.LevelOne ? 1 : 0);
+  WriteInt(layout, "VUR-HotKeys", "Mode", page.ModeValue);
+  WriteInt(layout, "VUR-HotKeys", "Override", page.OverrideIndex);
+  WriteInt(layout, "VUR-LevelTwo", "CxlSeqLifo", page.CxlSeqLifo ? 1 : 0);
+  global.Settings.HotKeys.Enable = page.Enable;
+  global.Settings.HotKeys.LevelOne = page.LevelOne;
+  global.Settings.LevelTwo.CxlSeqLifo = page.CxlSeqLifo;
+  global.HotKeys.Mode = page.ModeValue;
+  global.HotKeys.SetToggleModifierIndex(page.OverrideIndex);
+  CString error;
+  if (page.Initialised && !global.HotKeys.CommitFile(&error)) {
+    XMessageBox(parent ? parent->GetSafeHwnd() : nullptr,
+                FormatResText(kTextCommitFailed, error.GetString()), LoadResText(kCaptionFile),
+                MB_OK | MB_ICONWARNING, nullptr);
+  }
+  if (CMainFrame* main = global.GetMainWindow()) main->LoadHotKeyAccelerators();
+  return true;
+}

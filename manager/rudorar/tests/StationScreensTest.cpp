@@ -31,6 +31,7 @@
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
+#include "manager/trading/monitor/TmLegendDlg.h"
 #include "manager/trading/ticket/L1Bars.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
@@ -291,6 +292,15 @@ TEST_F(StationScreens, TheMonitorListsOrdersInTheirStatesAndATrade) {
   m_loop->PumpPending();
   ASSERT_EQ(view->GetListCtrl().GetItemCount(), 1);
   Check(frame->GetSafeHwnd(), "monitor-trades", "Order monitor: trades");
+  // The legends of the attribute letters.
+  frame->SendMessage(WM_COMMAND, CSingleMonitorFrame::kCmdOrderLegend);
+  frame->SendMessage(WM_COMMAND, CSingleMonitorFrame::kCmdTradeLegend);
+  ASSERT_NE(frame->GetLegend(false), nullptr);
+  ASSERT_NE(frame->GetLegend(true), nullptr);
+  Check(frame->GetLegend(false)->GetSafeHwnd(), "monitor-order-legend",
+        "Order monitor: order attribute letters");
+  Check(frame->GetLegend(true)->GetSafeHwnd(), "monitor-trade-legend",
+        "Order monitor: trade attribute letters");
   frame->DestroyWindow();
 }
 

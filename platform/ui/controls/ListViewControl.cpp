@@ -562,7 +562,9 @@ void Paint(HWND h) {
   if (!(s = WM().Find(h)) || !(m = ControlModel<ListViewControl>(h))) return;
   if (answer & CDRF_SKIPDEFAULT) return;
   const bool focused = WM().GetFocus() == h;
-  const int rows = CountPerPage(h, *s, *m) + 1;
+  // Whole rows and a partial last one; none wholly below the client area.
+  const int rowHeight = std::max(1, RowHeight(h, *m));
+  const int rows = (client.Height() - HeaderHeight(*s, *m) + rowHeight - 1) / rowHeight;
   for (int item = m->topIndex; item < std::min(Count(*m), m->topIndex + rows); ++item) {
     if (!(s = WM().Find(h)) || !(m = ControlModel<ListViewControl>(h)) || !Valid(*m, item)) return;
     // Rows outside the area being painted keep their picture.

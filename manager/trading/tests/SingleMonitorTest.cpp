@@ -360,6 +360,39 @@ TEST_F(Monitor, HeaderTotalsSumTheSelectedOrders) {
   EXPECT_EQ(m_view->HeaderTotalsText(6), "Total Qty: 400");
   EXPECT_EQ(m_view->HeaderTotalsText(19), "Avg Price: 10.75");
   EXPECT_EQ(m_view->HeaderTotalsText(8), "");
+  // Resting the pointer on the Qty heading brings the sum up in the header's tooltip.
+  CRect heading;
+  m_view->GetHeader().GetItemRect(m_view->ColumnIndexOf(6), &heading);
+  m_view->GetHeader().ClientToScreen(&heading);
+  InjectMouseMove(heading.CenterPoint());
+  m_screen->Advance(300);
+  CToolTipCtrl& tip = m_view->GetHeaderTip();
+  ASSERT_TRUE(tip.GetSafeHwnd());
+  EXPECT_TRUE(tip.IsWindowVisible());
+  CString shown;
+  tip.GetWindowText(shown);
+  EXPECT_EQ(shown, "Total Qty: 400");
+}
+
+TEST_F(Monitor, DraggedRowsCarryTheirSymbolsAndUnderlyings) {
+  m_global->Settings.General.Precision = 2;
+  Open();
+  COrderUpdateMsg stock = OrderMsg(70, "", 100);
+  COrderUpdateMsg option = OrderMsg(71, "", 100);
+  option.Sym = "ABC";
+  option.Underlying = "ABCU";
+  COrderUpdateMsg nameless = OrderMsg(72, "", 100);
+  nameless.Sym = "";
+  Push(stock);
+  Push(option, 'O');
+  Push(nameless);
+  CListCtrl& list = m_view->GetListCtrl();
+  EXPECT_EQ(m_view->BuildDragText(), "") << "nothing selected";
+  for (int i = 0; i < list.GetItemCount(); ++i) list.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+  const CString optionSym = m_global->Cache.AddInstrumentSuffix("ABC", 'O');
+  ASSERT_NE(optionSym, "ABC");
+  // Newest first: the option, then the stock; the row without a symbol is left out.
+  EXPECT_EQ(m_view->BuildDragText(), "1=" + optionSym + "~2=ABCU~1=IBM~2=IBM~");
 }
 
 TEST_F(Monitor, TradesOfTodayListWithTheirValue) {

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "guilib/CodeTables.h"
+#include "guilib/ControlPaint.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/app/ZevIdavView.h"
 #include "manager/core/cache/ItemInfo.h"
@@ -32,11 +33,12 @@
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "manager/trading/monitor/TmLegendDlg.h"
+#include "manager/trading/monitor/TmPages.h"
+#include "manager/trading/positions/PositionSummaryFrame.h"
+#include "manager/trading/positions/PositionSummaryView.h"
 #include "manager/trading/ticket/L1Bars.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
-#include "manager/trading/positions/PositionSummaryFrame.h"
-#include "manager/trading/positions/PositionSummaryView.h"
 #include "msglib/admin/AcctMsgs.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/BookMsgs.h"
@@ -301,6 +303,19 @@ TEST_F(StationScreens, TheMonitorListsOrdersInTheirStatesAndATrade) {
         "Order monitor: order attribute letters");
   Check(frame->GetLegend(true)->GetSafeHwnd(), "monitor-trade-legend",
         "Order monitor: trade attribute letters");
+  // The general settings page as the monitor fills it.
+  CTmGeneralPage general;
+  general.colorPartial = 1;
+  general.orangeCxl = 1;
+  general.tradeSound = 1;
+  general.theme = 9;
+  general.soundPath = "C:\\Sounds\\fill.wav";
+  general.partialSoundPath = "C:\\Sounds\\partial.wav";
+  general.hasListFont = FontOf(*view)->GetLogFont(&general.listFont) != 0;
+  ASSERT_TRUE(general.Create(CTmGeneralPage::kTemplate, &MainFrame()));
+  general.ShowWindow(SW_SHOW);
+  Check(general.GetSafeHwnd(), "monitor-settings-general", "Order monitor: general settings");
+  general.DestroyWindow();
   frame->DestroyWindow();
 }
 

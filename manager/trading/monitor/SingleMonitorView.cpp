@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "guilib/ControlPaint.h"
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/NumberText.h"
 #include "guilib/OrvStatusBar.h"
@@ -196,23 +197,32 @@ void CSingleMonitorView::LoadSettings() {
   LOGFONT font{};
   CClientDC dc(this);
   if (CAppSettings::ReadFont(s, file, font, &dc, "")) {
-    auto listFont = std::make_unique<CFont>();
-    if (listFont->CreateFontIndirect(&font)) SetFont(listFont.release());
-  }
-  if (CFont* listFont = GetListCtrl().GetFont(); listFont && listFont->GetSafeHandle()) {
-    LOGFONT lf{};
-    listFont->GetLogFont(&lf);
-    LOGFONT italic = lf;
-    italic.lfItalic = lf.lfItalic ? 0 : 1;
-    m_italicFont.DeleteObject();
-    m_italicFont.CreateFontIndirect(&italic);
-    LOGFONT bold = lf;
-    bold.lfWeight = 700;
-    bold.lfItalic = 0;
-    m_boldFont.DeleteObject();
-    m_boldFont.CreateFontIndirect(&bold);
+    ApplyListFont(font);
+  } else if (CFont* listFont = GetListCtrl().GetFont();
+             listFont && listFont->GetSafeHandle() && listFont->GetLogFont(&font)) {
+    DeriveFonts(font);
   }
   RefreshTextContext();
+}
+
+void CSingleMonitorView::ApplyListFont(const LOGFONT& font) {
+  auto listFont = std::make_unique<CFont>();
+  if (!listFont->CreateFontIndirect(&font)) return;
+  SetFont(listFont.release());
+  DeriveFonts(font);
+}
+
+void CSingleMonitorView::DeriveFonts(const LOGFONT& font) {
+  // The italic copy marks unconfirmed orders; the bold one writes the cancel cells.
+  LOGFONT italic = font;
+  italic.lfItalic = font.lfItalic ? 0 : 1;
+  m_italicFont.DeleteObject();
+  m_italicFont.CreateFontIndirect(&italic);
+  LOGFONT bold = font;
+  bold.lfWeight = 700;
+  bold.lfItalic = 0;
+  m_boldFont.DeleteObject();
+  m_boldFont.CreateFontIndirect(&bold);
 }
 
 void CSingleMonitorView::SaveSettings(bool toDefault) {
@@ -314,6 +324,11 @@ void CSingleMonitorView::EditProperties() {
   general.cxlColor = m_cxlColor;
   general.partialSoundPath = m_partialTradeWav;
   general.soundPath = m_tradeWav;
+  // The list's own font, else the one it writes in by default.
+  if (CFont* font = GetSafeHwnd() ? FontOf(GetListCtrl()) : nullptr;
+      font && font->GetSafeHandle()) {
+    general.hasListFont = font->GetLogFont(&general.listFont) != 0;
+  }
   CTmColumnPage columns;
   columns.layouts = m_layouts;
   columns.features = m_ctx.features;
@@ -344,6 +359,7 @@ void CSingleMonitorView::EditProperties() {
   m_cxlColor = general.cxlColor;
   m_partialTradeWav = general.partialSoundPath;
   m_tradeWav = general.soundPath;
+  if (general.hasListFont) ApplyListFont(general.listFont);
   m_layouts = columns.layouts;
   RefreshTextContext();
   // The list is rebuilt with the new columns; the layout just set is not captured over.

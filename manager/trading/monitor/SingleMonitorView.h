@@ -159,6 +159,8 @@ class CSingleMonitorView : public CReportListView, public ITmFilterHost {
   static constexpr UINT kCmdProperties = 33378;
   void LoadSettings();
   void SaveSettings(bool toDefault);
+  // The list writes in this font from now on (and its italic and bold copies follow it).
+  void ApplyListFont(const LOGFONT& font);
   void ApplyTheme();
   const STheme& GetThemeColors() const { return m_colors; }
   // The text colour a cell is drawn in (after the theme, side, status and partial rules).
@@ -264,6 +266,7 @@ class CSingleMonitorView : public CReportListView, public ITmFilterHost {
   bool IsParent(const CTmOrderRow* row) const;
 
   // ---- Drawing
+  void DeriveFonts(const LOGFONT& font);
   void DrawCancelCell(CDC* dc, const CRect& cell, const COrderUpdateItem& order);
   void DrawExpander(CDC* dc, const CRect& cell, const CTmOrderRow& row, COLORREF back);
   bool IsOldEnough(const COrderUpdateItem* order) const;

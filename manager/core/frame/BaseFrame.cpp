@@ -246,16 +246,19 @@ void CBaseFrame::OnSystemCommand(UINT id) {
   PostMessage(WM_SYSCOMMAND, id);
 }
 
-BOOL CBaseFrame::PreTranslateMessage(MSG* msg) {
+bool CBaseFrame::TranslateHotKey(MSG* msg) {
   // Bit 30 of a key message: the key was already down (an auto-repeat).
   constexpr LPARAM kRepeat = 1 << 30;
-  if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) &&
-      (msg->lParam & kRepeat) == 0 && HasGlobal()) {
-    if (HACCEL table = TheGlobal().GetHotKeyAccelerators();
-        table && ::TranslateAccelerator(HotKeyTarget(), table, msg)) {
-      return TRUE;
-    }
+  if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) ||
+      (msg->lParam & kRepeat) != 0 || !HasGlobal()) {
+    return false;
   }
+  HACCEL table = TheGlobal().GetHotKeyAccelerators();
+  return table && ::TranslateAccelerator(HotKeyTarget(), table, msg);
+}
+
+BOOL CBaseFrame::PreTranslateMessage(MSG* msg) {
+  if (TranslateHotKey(msg)) return TRUE;
   return CFrameWnd::PreTranslateMessage(msg);
 }
 

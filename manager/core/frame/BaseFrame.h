@@ -131,6 +131,8 @@ class CBaseFrame : public CFrameWnd {
   // Key presses go through the hot keys' accelerators first (first presses only); the command
   // goes to the window HotKeyTarget names.
   BOOL PreTranslateMessage(MSG* msg) override;
+  // Offers a key press (not an auto-repeat) to the station's hot keys; true when one took it.
+  bool TranslateHotKey(MSG* msg);
   virtual HWND HotKeyTarget() { return m_hWnd; }
 
   // What the hub's walks read of a frame.

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "guilib/CodeTables.h"
+#include "guilib/ControlPaint.h"
 #include "manager/core/app/AdjNetLiq.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/app/FilterColumnDlg.h"
@@ -40,6 +41,8 @@
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
+#include "manager/trading/monitor/TmLegendDlg.h"
+#include "manager/trading/monitor/TmPages.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
 #include "manager/trading/ticket/L1Bars.h"
@@ -304,6 +307,28 @@ TEST_F(StationScreens, TheMonitorListsOrdersInTheirStatesAndATrade) {
   m_loop->PumpPending();
   ASSERT_EQ(view->GetListCtrl().GetItemCount(), 1);
   Check(frame->GetSafeHwnd(), "monitor-trades", "Order monitor: trades");
+  // The legends of the attribute letters.
+  frame->SendMessage(WM_COMMAND, CSingleMonitorFrame::kCmdOrderLegend);
+  frame->SendMessage(WM_COMMAND, CSingleMonitorFrame::kCmdTradeLegend);
+  ASSERT_NE(frame->GetLegend(false), nullptr);
+  ASSERT_NE(frame->GetLegend(true), nullptr);
+  Check(frame->GetLegend(false)->GetSafeHwnd(), "monitor-order-legend",
+        "Order monitor: order attribute letters");
+  Check(frame->GetLegend(true)->GetSafeHwnd(), "monitor-trade-legend",
+        "Order monitor: trade attribute letters");
+  // The general settings page as the monitor fills it.
+  CTmGeneralPage general;
+  general.colorPartial = 1;
+  general.orangeCxl = 1;
+  general.tradeSound = 1;
+  general.theme = 9;
+  general.soundPath = "C:\\Sounds\\fill.wav";
+  general.partialSoundPath = "C:\\Sounds\\partial.wav";
+  general.hasListFont = FontOf(*view)->GetLogFont(&general.listFont) != 0;
+  ASSERT_TRUE(general.Create(CTmGeneralPage::kTemplate, &MainFrame()));
+  general.ShowWindow(SW_SHOW);
+  Check(general.GetSafeHwnd(), "monitor-settings-general", "Order monitor: general settings");
+  general.DestroyWindow();
   frame->DestroyWindow();
 }
 

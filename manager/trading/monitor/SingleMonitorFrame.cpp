@@ -5,6 +5,7 @@
 #include "guilib/OrvStatusBar.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/services/MsgConversions.h"
 #include "manager/core/session/ExeReport.h"
@@ -12,22 +13,27 @@
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "manager/trading/monitor/TmActionDlg.h"
 #include "manager/trading/monitor/TmBars.h"
+#include "manager/trading/monitor/TmLegendDlg.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/AcctMaintRqstMsg.h"
 #include "msglib/marketdata/ControlMsgs.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
+#include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "msglib/orders/OrderIdMsgs.h"
 #include "msglib/orders/OrderTradeListMsgs.h"
 #include "msglib/orders/OrderUpdateMsg.h"
+#include "msglib/orders/TradeAllocMsgs.h"
 #include "msglib/orders/TradeUpdateMsg.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/sys/Sound.h"
 #include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Input.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/frames/CreateContext.h"
+#include "platform/ui/frames/MessageBox.h"
 #include "utility/DateTimeText.h"
 
 namespace {
@@ -35,6 +41,9 @@ namespace {
 constexpr char kDefaultSection[] = "SingleMonitor-0";
 constexpr UINT kCmdToggleInstBar = 33351;
 constexpr UINT kTextPriorQueryFailed = 3896;
+constexpr UINT kTextAllocReturned = 3954;
+constexpr UINT kTextTradeChangeReturned = 3955;
+constexpr UINT kTextOtherClass = 3535;
 constexpr int kStatusPanes = 4;
 constexpr int kMailPane = 3;
 
@@ -63,6 +72,10 @@ ON_WM_CREATE()
 ON_COMMAND(kCmdToggleInstBar, OnToggleInstBar)
 ON_UPDATE_COMMAND_UI(kCmdToggleInstBar, OnUpdateToggleInstBar)
 ON_COMMAND_RANGE(CTmInstBar::kFuturesId, CTmInstBar::kEquityId, OnInstSwitch)
+ON_COMMAND(CSingleMonitorFrame::kCmdToggleMenu, OnToggleMenu)
+ON_UPDATE_COMMAND_UI(CSingleMonitorFrame::kCmdToggleMenu, OnUpdateToggleMenu)
+ON_COMMAND(CSingleMonitorFrame::kCmdOrderLegend, OnOrderLegend)
+ON_COMMAND(CSingleMonitorFrame::kCmdTradeLegend, OnTradeLegend)
 END_MESSAGE_MAP()
 
 CSingleMonitorFrame* CSingleMonitorFrame::Open(const SOpenRequest& request) {
@@ -102,6 +115,9 @@ CSingleMonitorFrame::CSingleMonitorFrame() : CBaseFrame(kKind) {
 
 CSingleMonitorFrame::~CSingleMonitorFrame() {
   if (m_actionDlg && m_actionDlg->GetSafeHwnd()) m_actionDlg->DestroyWindow();
+  for (CTmAttribLegendDlg* legend : m_legends) {
+    if (legend && legend->GetSafeHwnd()) legend->DestroyWindow();
+  }
 }
 
 BOOL CSingleMonitorFrame::CreateFromTemplate() {
@@ -204,6 +220,57 @@ void CSingleMonitorFrame::OnToggleInstBar() {
 }
 
 void CSingleMonitorFrame::OnUpdateToggleInstBar(CCmdUI* cmd) { cmd->SetCheck(m_showInstBar); }
+
+void CSingleMonitorFrame::OnToggleMenu() {
+  if (CMenu* menu = GetMenu()) {
+    SetMenu(nullptr);
+    menu->DestroyMenu();
+  } else {
+    auto loaded = std::make_unique<CMenu>();
+    if (!loaded->LoadMenu(kTemplate)) return;
+    SetMenu(loaded.get());
+    loaded->Detach();
+  }
+  m_showMenu = GetMenu() != nullptr;
+  RecalcLayout();
+}
+
+void CSingleMonitorFrame::OnUpdateToggleMenu(CCmdUI* cmd) { cmd->SetCheck(GetMenu() ? 1 : 0); }
+
+void CSingleMonitorFrame::ShowLegend(bool trades) {
+  CTmAttribLegendDlg*& slot = m_legends[trades ? 1 : 0];
+  if (slot && slot->GetSafeHwnd()) {
+    slot->SetForegroundWindow();
+    return;
+  }
+  auto legend = std::make_unique<CTmAttribLegendDlg>(this, trades);
+  if (!legend->CreateAndShow()) return;
+  // The window deletes itself when it closes.
+  slot = legend.release();
+}
+
+BOOL CSingleMonitorFrame::PreTranslateMessage(MSG* msg) {
+  const bool keyDown = msg && msg->message == WM_KEYDOWN;
+  CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
+  if (keyDown && msg->wParam == VK_ESCAPE && main && main->IsLinkMode()) {
+    TheGlobal().FrameHub.EndLinkMode();
+    return TRUE;
+  }
+  if (TranslateHotKey(msg)) return TRUE;
+  if (keyDown && HasGlobal() && GetKeyState(VK_CONTROL) < 0) {
+    CFrameHub& hub = TheGlobal().FrameHub;
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    if ((msg->wParam == VK_TAB && shift) || msg->wParam == VK_LEFT) {
+      hub.ActivatePrevWindow(nullptr, this);
+      return TRUE;
+    }
+    if (msg->wParam == VK_TAB || msg->wParam == VK_RIGHT) {
+      hub.ActivateNextWindow(nullptr, this, 0, false);
+      return TRUE;
+    }
+  }
+  return CFrameWnd::PreTranslateMessage(msg);
+}
 
 void CSingleMonitorFrame::OnInstSwitch(UINT id) {
   if (m_instBar) m_instBar->OnSwitch(id);
@@ -357,13 +424,74 @@ void CSingleMonitorFrame::RaiseTradeAlerts(const CTradeUpdateMsg& msg, CTradeUpd
 
 void CSingleMonitorFrame::OnReplyMsg(CBaseMsg* msg) {
   if (!msg || !m_view) return;
-  if (msg->MsgType == MsgTypes::TradeListRplyMsg) {
-    OnTradeListReply(*static_cast<CTradeListRplyMsg*>(msg));
-  } else if (msg->MsgType == MsgTypes::QuoteRplyMsg &&
-             static_cast<CQuoteRplyMsg*>(msg)->RqstId == -1) {
-    m_view->ApplyWaitingRows();
+  const CString caption = CGlobal::FrameKindName(kKind);
+  switch (msg->MsgType) {
+    case MsgTypes::TradeListRplyMsg:
+      OnTradeListReply(*static_cast<CTradeListRplyMsg*>(msg));
+      break;
+    case MsgTypes::QuoteRplyMsg:
+      OnQuoteSymbolReply(*static_cast<CQuoteRplyMsg*>(msg));
+      break;
+    case MsgTypes::TradeMaintRplyMsg:
+      if (msg->Reasons.empty()) break;
+      [[fallthrough]];
+    case MsgTypes::TradeMaintRqstMsg:
+      XMessageBox(GetSafeHwnd(), LoadResText(kTextTradeChangeReturned), caption,
+                  MB_OK | MB_ICONWARNING, nullptr);
+      break;
+    case MsgTypes::TradeAllocRqstMsg:
+      XMessageBox(GetSafeHwnd(), static_cast<CTradeAllocRqstMsg*>(msg)->Text,
+                  LoadResText(kTextAllocReturned), MB_OK | MB_ICONERROR, nullptr);
+      break;
+    default:
+      break;
   }
 }
+
+void CSingleMonitorFrame::OnQuoteSymbolReply(CQuoteRplyMsg& reply) {
+  if (reply.RqstId == -1) {
+    m_view->ApplyWaitingRows();
+    return;
+  }
+  if (reply.GetQuoteItems().empty() || !HasGlobal()) return;
+  const CQuoteItem& item = *reply.GetQuoteItems().front();
+  CString root, shareClass;
+  TheGlobal().SplitShareClass(m_quoteSymbol, root, shareClass);
+  if (shareClass == LoadResText(kTextOtherClass)) shareClass = CString(item.CharC1);
+  // The server names the share class the symbol was quoted under.
+  if (root == item.Sym && shareClass.GetLength() == 1 && shareClass[0] == item.CharC2) {
+    m_quoteSymbol = TheGlobal().JoinShareClass(root, item.CharC2);
+  }
+}
+
+void CSingleMonitorFrame::OnQuoteReply(CQuoteRplyMsg* reply) {
+  // The one-time registration made for the rows waiting on a quote is withdrawn.
+  if (!reply || reply->RqstId != -1 || !HasGlobal()) return;
+  CQuoteRqstMsg request;
+  CMsgConversions::QuoteRplyToRqstMsg(&request, reply);
+  request.Registering = false;
+  request.SnapQuote = false;
+  request.FundamentalData = 1;
+  TheGlobal().FrameHub.SendQuoteRequest(request, this, false, false);
+}
+
+void CSingleMonitorFrame::SubscribeSymbolQuote(const CString& symbol, bool subscribe) {
+  CString trimmed = symbol;
+  trimmed.Trim();
+  if (trimmed.IsEmpty() || !HasGlobal()) return;
+  m_quoteSymbol = trimmed;
+  CString root, shareClass;
+  TheGlobal().SplitShareClass(trimmed, root, shareClass);
+  CQuoteRqstMsg request;
+  request.AddSym(root, shareClass.IsEmpty() ? CString("*") : shareClass);
+  request.Level = 1;
+  request.Registering = subscribe;
+  request.SnapQuote = subscribe;
+  request.FundamentalData = 1;
+  TheGlobal().FrameHub.SendQuoteRequest(request, this, false, false);
+}
+
+void CSingleMonitorFrame::OnRefresh() { SubscribeSymbolQuote(m_quoteSymbol, true); }
 
 // --- The prior-date query ----------------------------------------------------------------------
 
@@ -479,6 +607,8 @@ void CSingleMonitorFrame::OnSettingsChanged(int, const CString&) {
   if (!m_view) return;
   m_view->RefreshTextContext();
   m_view->Refill();
+  SubscribeSymbolQuote(m_quoteSymbol, false);
+  SubscribeSymbolQuote(m_quoteSymbol, true);
 }
 
 // --- Saving ------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "platform/base/Time.h"
 
 class COrvStatusBar;
+class CTmAttribLegendDlg;
 class CTmActionDlg;
 class CSingleMonitorView;
 class CTmInstBar;
@@ -31,6 +32,9 @@ class CSingleMonitorFrame : public CBaseFrame {
   static constexpr UINT kTabBarId = 501;
   static constexpr UINT kInstBarId = 502;
   static constexpr int kPriorPageSize = 250;
+  static constexpr UINT kCmdToggleMenu = 32804;
+  static constexpr UINT kCmdOrderLegend = 32857;
+  static constexpr UINT kCmdTradeLegend = 32870;
   // A prior-date query without a page for this long is given up.
   static constexpr OrvTime kPriorQueryTimeout = 60;
 
@@ -65,6 +69,8 @@ class CSingleMonitorFrame : public CBaseFrame {
   void OnFrameReady() override;
   void OnUpdateMsg(CBaseMsg* msg, void* context) override;
   void OnReplyMsg(CBaseMsg* msg) override;
+  void OnQuoteReply(CQuoteRplyMsg* reply) override;
+  void OnRefresh() override;
   void OnTimer2s() override;
   void OnTimer10s() override;
   void OnOrderListLoaded(char instrument) override;
@@ -94,9 +100,26 @@ class CSingleMonitorFrame : public CBaseFrame {
   void SaveWindowPos();
   void SetPaneText(int pane, const CString& text);
 
+  // ---- The quote of the symbol the view's order dialogs work on
+  // Subscribes (or withdraws) the level-1 quote of a symbol; an empty symbol does nothing.
+  void SubscribeSymbolQuote(const CString& symbol, bool subscribe);
+  const CString& GetQuoteSymbol() const { return m_quoteSymbol; }
+
+  // ---- The legends of the attribute letters: at most one of each kind, null when closed.
+  CTmAttribLegendDlg* GetLegend(bool trades) const { return m_legends[trades ? 1 : 0]; }
+  void ShowLegend(bool trades);
+  // The legend closed itself.
+  void LegendClosed(bool trades) { m_legends[trades ? 1 : 0] = nullptr; }
+
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  // Escape ends link mode; Ctrl+Tab, Ctrl+Shift+Tab and Ctrl+arrows walk the windows.
+  BOOL PreTranslateMessage(MSG* msg) override;
   int OnCreate(LPCREATESTRUCT cs);
+  void OnToggleMenu();
+  void OnUpdateToggleMenu(CCmdUI* cmd);
+  void OnOrderLegend() { ShowLegend(false); }
+  void OnTradeLegend() { ShowLegend(true); }
   void OnToggleInstBar();
   void OnUpdateToggleInstBar(CCmdUI* cmd);
   void OnInstSwitch(UINT id);
@@ -104,6 +127,8 @@ class CSingleMonitorFrame : public CBaseFrame {
 
  private:
   void OnTradeUpdate(CTradeUpdateMsg& msg, CTradeUpdateItem* record);
+  // A reply to the quote asked for the waiting rows, or for the quote symbol.
+  void OnQuoteSymbolReply(CQuoteRplyMsg& reply);
   void RaiseTradeAlerts(const CTradeUpdateMsg& msg, CTradeUpdateItem* record);
   CString LayoutFile() const;
 
@@ -126,4 +151,6 @@ class CSingleMonitorFrame : public CBaseFrame {
   bool m_priorComplete = false;
   int m_lastMarker = 0;
   OrvTime m_lastPriorPageAt = 0;
+  CString m_quoteSymbol;
+  CTmAttribLegendDlg* m_legends[2] = {nullptr, nullptr};
 };

@@ -1,11 +1,15 @@
 #include "manager/trading/monitor/SingleMonitorView.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "guilib/ControlPaint.h"
+#include "guilib/DragAndDropInfo.h"
 #include "guilib/NumberText.h"
 #include "guilib/OrvStatusBar.h"
 #include "guilib/ProfileValues.h"
 #include "manager/admin/AppSettings.h"
+#include "manager/core/cache/BaseCache.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/monitor/FilterColSymDlg.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
@@ -20,10 +24,13 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/PaintDC.h"
+#include "platform/ui/services/Clipboard.h"
+#include "platform/ui/services/OleDataSource.h"
 
 namespace {
 
@@ -58,6 +65,7 @@ ON_NOTIFY_REFLECT(LVN_DELETEITEM, OnItemDeleted)
 ON_NOTIFY_REFLECT(LVN_GETDISPINFO, OnDispInfo)
 ON_NOTIFY_REFLECT(NM_CLICK, OnClick)
 ON_NOTIFY_REFLECT(NM_RCLICK, OnRightClick)
+ON_NOTIFY_REFLECT(LVN_BEGINDRAG, OnBeginDrag)
 ON_MESSAGE(CSingleMonitorView::kHeaderRefreshMsg, OnHeaderRefresh)
 ON_COMMAND(CSingleMonitorView::kCmdPriorTrades, OnPriorTradesCommand)
 ON_COMMAND(CSingleMonitorView::kCmdProperties, EditProperties)
@@ -122,6 +130,12 @@ void CSingleMonitorView::OnInitialUpdate() {
     if (m_frame->GetInstBar()) m_frame->GetInstBar()->SetView(this);
   }
   SetUpList(true);
+  // The sums of the selected rows show over the header.
+  if (m_header.GetSafeHwnd() && !m_headerTip.GetSafeHwnd() && m_headerTip.Create(this)) {
+    m_headerTip.AddTool(&m_header);
+    m_headerTip.SetDelayTime(TTDT_INITIAL, 250);
+    m_headerTip.Activate(TRUE);
+  }
   LoadSettings();
   if (m_frame && m_frame->GetInstBar()) m_frame->GetInstBar()->ShowSwitches();
 }
@@ -183,23 +197,32 @@ void CSingleMonitorView::LoadSettings() {
   LOGFONT font{};
   CClientDC dc(this);
   if (CAppSettings::ReadFont(s, file, font, &dc, "")) {
-    auto listFont = std::make_unique<CFont>();
-    if (listFont->CreateFontIndirect(&font)) SetFont(listFont.release());
-  }
-  if (CFont* listFont = GetListCtrl().GetFont(); listFont && listFont->GetSafeHandle()) {
-    LOGFONT lf{};
-    listFont->GetLogFont(&lf);
-    LOGFONT italic = lf;
-    italic.lfItalic = lf.lfItalic ? 0 : 1;
-    m_italicFont.DeleteObject();
-    m_italicFont.CreateFontIndirect(&italic);
-    LOGFONT bold = lf;
-    bold.lfWeight = 700;
-    bold.lfItalic = 0;
-    m_boldFont.DeleteObject();
-    m_boldFont.CreateFontIndirect(&bold);
+    ApplyListFont(font);
+  } else if (CFont* listFont = GetListCtrl().GetFont();
+             listFont && listFont->GetSafeHandle() && listFont->GetLogFont(&font)) {
+    DeriveFonts(font);
   }
   RefreshTextContext();
+}
+
+void CSingleMonitorView::ApplyListFont(const LOGFONT& font) {
+  auto listFont = std::make_unique<CFont>();
+  if (!listFont->CreateFontIndirect(&font)) return;
+  SetFont(listFont.release());
+  DeriveFonts(font);
+}
+
+void CSingleMonitorView::DeriveFonts(const LOGFONT& font) {
+  // The italic copy marks unconfirmed orders; the bold one writes the cancel cells.
+  LOGFONT italic = font;
+  italic.lfItalic = font.lfItalic ? 0 : 1;
+  m_italicFont.DeleteObject();
+  m_italicFont.CreateFontIndirect(&italic);
+  LOGFONT bold = font;
+  bold.lfWeight = 700;
+  bold.lfItalic = 0;
+  m_boldFont.DeleteObject();
+  m_boldFont.CreateFontIndirect(&bold);
 }
 
 void CSingleMonitorView::SaveSettings(bool toDefault) {
@@ -301,6 +324,11 @@ void CSingleMonitorView::EditProperties() {
   general.cxlColor = m_cxlColor;
   general.partialSoundPath = m_partialTradeWav;
   general.soundPath = m_tradeWav;
+  // The list's own font, else the one it writes in by default.
+  if (CFont* font = GetSafeHwnd() ? FontOf(GetListCtrl()) : nullptr;
+      font && font->GetSafeHandle()) {
+    general.hasListFont = font->GetLogFont(&general.listFont) != 0;
+  }
   CTmColumnPage columns;
   columns.layouts = m_layouts;
   columns.features = m_ctx.features;
@@ -331,6 +359,7 @@ void CSingleMonitorView::EditProperties() {
   m_cxlColor = general.cxlColor;
   m_partialTradeWav = general.partialSoundPath;
   m_tradeWav = general.soundPath;
+  if (general.hasListFont) ApplyListFont(general.listFont);
   m_layouts = columns.layouts;
   RefreshTextContext();
   // The list is rebuilt with the new columns; the layout just set is not captured over.
@@ -653,6 +682,89 @@ bool CSingleMonitorView::EditCondition(int, const CString& title, int kind, int 
 }
 
 HWND CSingleMonitorView::GetDialogOwner() const { return GetSafeHwnd(); }
+
+// --- Header tooltip and dragging -----------------------------------------------------------------
+
+BOOL CSingleMonitorView::PreTranslateMessage(MSG* msg) {
+  if (msg && m_headerTip.GetSafeHwnd()) {
+    switch (msg->message) {
+      case WM_MOUSEMOVE:
+      case WM_LBUTTONDOWN:
+      case WM_LBUTTONUP:
+      case WM_RBUTTONDOWN:
+      case WM_RBUTTONUP:
+      case WM_MBUTTONDOWN:
+      case WM_MBUTTONUP:
+        m_headerTip.RelayEvent(msg);
+        break;
+      default:
+        break;
+    }
+  }
+  return CReportListView::PreTranslateMessage(msg);
+}
+
+BOOL CSingleMonitorView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  auto* header = reinterpret_cast<NMHDR*>(lParam);
+  if (header && header->code == TTN_NEEDTEXT && m_header.GetSafeHwnd()) {
+    auto* tip = reinterpret_cast<NMTTDISPINFO*>(lParam);
+    const bool headerTool = (tip->uFlags & TTF_IDISHWND) != 0 &&
+                            reinterpret_cast<HWND>(header->idFrom) == m_header.GetSafeHwnd();
+    if (headerTool) {
+      CPoint cursor;
+      GetCursorPos(&cursor);
+      std::snprintf(tip->szText, sizeof tip->szText, "%s", HeaderTotalsTextAt(cursor).GetString());
+      tip->lpszText = tip->szText;
+      return TRUE;
+    }
+  }
+  return CReportListView::OnNotify(wParam, lParam, result);
+}
+
+CString CSingleMonitorView::HeaderTotalsTextAt(CPoint screen) const {
+  if (!m_header.GetSafeHwnd()) return {};
+  const int index = m_header.GetItemFromPt(screen);
+  return index < 0 ? CString() : HeaderTotalsText(ColumnIdAt(index));
+}
+
+CString CSingleMonitorView::BuildDragText() const {
+  CListCtrl& list = GetListCtrl();
+  CDragAndDropInfo info;
+  LISTPOS pos = list.GetFirstSelectedItemPosition();
+  while (pos) {
+    const DWORD_PTR data = list.GetItemData(list.GetNextSelectedItem(pos));
+    if (!data) continue;
+    CString sym, underlying;
+    char instrument = 0;
+    if (IsOrderKind()) {
+      const COrderUpdateItem* o = reinterpret_cast<const CTmOrderRow*>(data)->order;
+      if (!o) continue;
+      sym = o->Sym;
+      underlying = o->Underlying;
+      instrument = o->Instrument;
+    } else {
+      const CTradeUpdateItem* t = reinterpret_cast<const CTmTradeRow*>(data)->trade;
+      if (!t) continue;
+      sym = t->Sym;
+      underlying = t->Underlying;
+      instrument = t->Instrument;
+    }
+    if (sym.IsEmpty()) continue;
+    info.Symbols.AddTail(
+        instrument == 'O' && m_global ? m_global->Cache.AddInstrumentSuffix(sym, instrument) : sym);
+    info.SecondTexts.AddTail(underlying.IsEmpty() ? sym : underlying);
+  }
+  return info.Symbols.IsEmpty() ? CString() : info.IncodeFixString();
+}
+
+void CSingleMonitorView::OnBeginDrag(NMHDR*, LRESULT* result) {
+  *result = 0;
+  const CString text = BuildDragText();
+  if (text.IsEmpty()) return;
+  COleDataSource source;
+  if (!source.CacheGlobalData(CF_UNICODETEXT, GlobalAllocUnicodeText(text))) return;
+  source.DoDragDrop(DROPEFFECT_COPY);
+}
 
 void CSingleMonitorView::OnFilterEdit() { m_filter.EditColumn(); }
 void CSingleMonitorView::OnFilterClear() { m_filter.ClearColumn(); }

@@ -22,6 +22,7 @@
 #include "manager/trading/monitor/TmRows.h"
 #include "platform/base/String.h"
 #include "platform/ui/draw/GdiObjects.h"
+#include "platform/ui/wrappers/ToolTipCtrl.h"
 
 class CAcctItem;
 class CDC;
@@ -131,6 +132,12 @@ class CSingleMonitorView : public CReportListView, public ITmFilterHost {
   CString TradeCellText(const CTmTradeRow& row, int id) const;
   // The tooltip text over the header for a column id: sums of the selected rows.
   CString HeaderTotalsText(int columnId) const;
+  // The same for the header column under a screen point.
+  CString HeaderTotalsTextAt(CPoint screen) const;
+  CToolTipCtrl& GetHeaderTip() { return m_headerTip; }
+  // The symbols (and underlyings) of the selected rows as other windows take dropped symbols;
+  // empty when no selected row has a symbol.
+  CString BuildDragText() const;
 
   // ---- Sorting
   void SortByColumn(int index);
@@ -152,6 +159,8 @@ class CSingleMonitorView : public CReportListView, public ITmFilterHost {
   static constexpr UINT kCmdProperties = 33378;
   void LoadSettings();
   void SaveSettings(bool toDefault);
+  // The list writes in this font from now on (and its italic and bold copies follow it).
+  void ApplyListFont(const LOGFONT& font);
   void ApplyTheme();
   const STheme& GetThemeColors() const { return m_colors; }
   // The text colour a cell is drawn in (after the theme, side, status and partial rules).
@@ -215,6 +224,9 @@ class CSingleMonitorView : public CReportListView, public ITmFilterHost {
   COLORREF m_cxlColor = RGB(255, 128, 0);
 
  protected:
+  BOOL PreTranslateMessage(MSG* msg) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  void OnBeginDrag(NMHDR* header, LRESULT* result);
   void OnPaintStart() override;
   void DrawRow(CDC* dc, int item, const CRect& rowRect) override;
   void OnColumnClick(NMHDR* header, LRESULT* result);
@@ -254,6 +266,7 @@ class CSingleMonitorView : public CReportListView, public ITmFilterHost {
   bool IsParent(const CTmOrderRow* row) const;
 
   // ---- Drawing
+  void DeriveFonts(const LOGFONT& font);
   void DrawCancelCell(CDC* dc, const CRect& cell, const COrderUpdateItem& order);
   void DrawExpander(CDC* dc, const CRect& cell, const CTmOrderRow& row, COLORREF back);
   bool IsOldEnough(const COrderUpdateItem* order) const;
@@ -269,6 +282,7 @@ class CSingleMonitorView : public CReportListView, public ITmFilterHost {
   STheme m_colors{};
   CFont m_italicFont;
   CFont m_boldFont;
+  CToolTipCtrl m_headerTip;
 
   std::unordered_map<int, std::unique_ptr<CTmOrderRow>> m_orderRows;
   std::unordered_map<CString, std::unique_ptr<CTmOrderRow>> m_pendingRows;

@@ -1,9 +1,14 @@
 #include "manager/trading/monitor/TmPages.h"
 
 #include "manager/trading/monitor/TmColumns.h"
+#include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/services/FileDialog.h"
+#include "platform/ui/services/FontDialog.h"
 #include "platform/ui/wrappers/ComboBox.h"
 
 namespace {
@@ -14,6 +19,12 @@ constexpr UINT kTextTrades = 3974;
 constexpr UINT kTextPrior = 3975;
 constexpr UINT kTextSoundMissing = 4663;
 constexpr UINT kTextSoundCaption = 3623;
+constexpr UINT kTextDefaultColor = 2600;
+constexpr UINT kTextBold = 2601;
+constexpr UINT kTextItalic = 2602;
+constexpr UINT kTextFontFormat = 2603;
+constexpr COLORREF kPartialDefault = 0x80FFFF;
+constexpr COLORREF kCxlDefault = 0x0080FF;
 
 struct SCheck {
   int id;
@@ -45,6 +56,11 @@ CString FileName(const CString& path) {
 BEGIN_MESSAGE_MAP(CTmGeneralPage, CPropertyPage)
 ON_BN_CLICKED(CTmGeneralPage::kTradeSound, OnTradeSound)
 ON_BN_CLICKED(CTmGeneralPage::kDefaults, OnDefaults)
+ON_BN_CLICKED(CTmGeneralPage::kPartialColorCheck, OnColorChecks)
+ON_BN_CLICKED(CTmGeneralPage::kCxlColorCheck, OnColorChecks)
+ON_BN_CLICKED(CTmGeneralPage::kPartialSoundButton, OnChoosePartialSound)
+ON_BN_CLICKED(CTmGeneralPage::kSoundButton, OnChooseFillSound)
+ON_BN_CLICKED(CTmGeneralPage::kFontButton, OnChooseFont)
 END_MESSAGE_MAP()
 
 CTmGeneralPage::CTmGeneralPage() : CPropertyPage(kTemplate) {}
@@ -63,8 +79,23 @@ int CTmGeneralPage::ThemeOfRadio(int radio) {
   return 100;
 }
 
+CString CTmGeneralPage::FontDescription(const LOGFONT& font) {
+  CClientDC screen(nullptr);
+  const int points = -MulDiv(72, font.lfHeight, screen.GetDeviceCaps(LOGPIXELSY));
+  CString text = FormatResText(kTextFontFormat, font.lfFaceName, points);
+  if (font.lfWeight == 700) text += LoadResText(kTextBold);
+  if (font.lfItalic) text += LoadResText(kTextItalic);
+  return text;
+}
+
 BOOL CTmGeneralPage::OnInitDialog() {
   CPropertyPage::OnInitDialog();
+  m_partialButton.SubclassDlgItem(kPartialColorButton, this);
+  m_partialButton.SetDefaultColor(kPartialDefault);
+  m_partialButton.SetDefaultText(LoadResText(kTextDefaultColor));
+  m_cxlButton.SubclassDlgItem(kCxlColorButton, this);
+  m_cxlButton.SetDefaultColor(kCxlDefault);
+  m_cxlButton.SetDefaultText(LoadResText(kTextDefaultColor));
   if (auto* combo = static_cast<CComboBox*>(GetDlgItem(kStartupList))) {
     for (UINT text : {kTextAll, kTextOpen, kTextTrades, kTextPrior})
       combo->AddString(LoadResText(text));
@@ -79,9 +110,46 @@ void CTmGeneralPage::ShowValues() {
   if (auto* combo = static_cast<CComboBox*>(GetDlgItem(kStartupList))) {
     combo->SetCurSel(startupList >= 1 && startupList <= 3 ? startupList : 0);
   }
-  SetDlgItemText(1092, FileName(partialSoundPath));
-  SetDlgItemText(1069, FileName(soundPath));
+  SetDlgItemText(kPartialSoundText, FileName(partialSoundPath));
+  SetDlgItemText(kSoundText, FileName(soundPath));
+  if (m_partialButton.GetSafeHwnd()) m_partialButton.SetColor(partialColor);
+  if (m_cxlButton.GetSafeHwnd()) m_cxlButton.SetColor(cxlColor);
+  if (hasListFont) SetDlgItemText(kFontText, FontDescription(listFont));
   EnableSounds();
+  OnColorChecks();
+}
+
+void CTmGeneralPage::OnColorChecks() {
+  if (CWnd* button = GetDlgItem(kPartialColorButton)) {
+    button->EnableWindow(IsDlgButtonChecked(kPartialColorCheck) == BST_CHECKED);
+  }
+  if (CWnd* button = GetDlgItem(kCxlColorButton)) {
+    button->EnableWindow(IsDlgButtonChecked(kCxlColorCheck) == BST_CHECKED);
+  }
+}
+
+void CTmGeneralPage::OnChooseSound(int id) {
+  CFileDialog open(TRUE, ".wav", "C:\\Windows\\media\\.wav",
+                   OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST,
+                   "Sounds (*.wav)|*.wav||", this);
+  if (open.DoModal() != IDOK) return;
+  const bool partial = id == kPartialSoundButton;
+  (partial ? partialSoundPath : soundPath) = open.GetPathName();
+  SetDlgItemText(partial ? kPartialSoundText : kSoundText, open.GetFileName());
+}
+
+void CTmGeneralPage::OnChooseFont() {
+  CFontDialog dialog(hasListFont ? &listFont : nullptr,
+                     CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_FORCEFONTEXIST | CF_NOSCRIPTSEL,
+                     nullptr, this);
+  if (dialog.DoModal() != IDOK) return;
+  LOGFONT chosen{};
+  dialog.GetCurrentFont(&chosen);
+  CString text = FormatResText(kTextFontFormat, chosen.lfFaceName, dialog.GetSize() / 10);
+  if (chosen.lfWeight == 700) text += LoadResText(kTextBold);
+  if (chosen.lfItalic) text += LoadResText(kTextItalic);
+  SetDlgItemText(kFontText, text);
+  if (hasListFont) listFont = chosen;
 }
 
 void CTmGeneralPage::EnableSounds() {
@@ -118,6 +186,8 @@ BOOL CTmGeneralPage::OnKillActive() {
   for (const SCheck& check : kChecks) {
     this->*check.value = IsDlgButtonChecked(check.id) == BST_CHECKED ? 1 : 0;
   }
+  if (m_partialButton.GetSafeHwnd()) partialColor = m_partialButton.GetColor();
+  if (m_cxlButton.GetSafeHwnd()) cxlColor = m_cxlButton.GetColor();
   int radio = 0;
   for (const auto& [id, value] : kThemeRadios) {
     if (IsDlgButtonChecked(id) == BST_CHECKED) radio = id;

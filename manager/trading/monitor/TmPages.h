@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "guilib/ColourButton.h"
 #include "manager/admin/OrvColumn.h"
 #include "platform/base/String.h"
 #include "platform/ui/bars/PropertyPage.h"
@@ -21,8 +22,19 @@ class CTmGeneralPage : public CPropertyPage {
   static constexpr int kPartialSoundButton = 1090;
   static constexpr int kSoundButton = 1152;
   static constexpr int kDefaults = 1046;
+  static constexpr int kPartialColorCheck = 1081;
+  static constexpr int kPartialColorButton = 1082;
+  static constexpr int kCxlColorCheck = 1083;
+  static constexpr int kCxlColorButton = 1084;
+  static constexpr int kFontButton = 1065;
+  static constexpr int kFontText = 1219;
+  static constexpr int kPartialSoundText = 1092;
+  static constexpr int kSoundText = 1069;
 
   CTmGeneralPage();
+
+  // "Face, N pt" with bold and italic marks; the point size from the font's height on the screen.
+  static CString FontDescription(const LOGFONT& font);
 
   // The theme radio of a theme value, and the value of a radio (100 for any other).
   static int RadioOfTheme(int theme);
@@ -37,17 +49,28 @@ class CTmGeneralPage : public CPropertyPage {
   COLORREF cxlColor = RGB(255, 128, 0);
   CString partialSoundPath;
   CString soundPath;
+  // The list's font, and whether the window gave one (only then the page changes it).
+  LOGFONT listFont{};
+  bool hasListFont = false;
 
  protected:
   BOOL OnInitDialog() override;
   BOOL OnKillActive() override;
   void OnTradeSound();
   void OnDefaults();
+  void OnColorChecks();
+  void OnChoosePartialSound() { OnChooseSound(kPartialSoundButton); }
+  void OnChooseFillSound() { OnChooseSound(kSoundButton); }
+  void OnChooseFont();
   DECLARE_MESSAGE_MAP()
 
  private:
   void ShowValues();
   void EnableSounds();
+  void OnChooseSound(int id);
+
+  CColourButton m_partialButton;
+  CColourButton m_cxlButton;
 };
 
 class CTmColumnPage : public CPropertyPage {

@@ -4,11 +4,22 @@
 // a trade's value and the row's display marks. A row never owns the cache's record; a row of
 // the prior-date list owns its own, which the view frees with it.
 
+#include <vector>
+
 #include "platform/base/String.h"
 
 class CAcctItem;
 class COrderUpdateItem;
 class CTradeUpdateItem;
+
+// One attribute letter and what it means.
+struct TmLegendEntry {
+  char letter;
+  CString text;
+};
+// The attribute letters of trade rows (A to V) or of order rows (A to Z, a to n), in the order
+// the rows show them.
+std::vector<TmLegendEntry> TmAttributeLegend(bool trades);
 
 class CTmOrderRow {
  public:

@@ -9,9 +9,12 @@
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "manager/trading/monitor/TmActionDlg.h"
 #include "manager/trading/monitor/TmBars.h"
+#include "manager/trading/monitor/TmLegendDlg.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/orders/OrderTradeListMsgs.h"
 #include "msglib/orders/OrderUpdateMsg.h"
+#include "msglib/orders/TradeAllocMsgs.h"
+#include "msglib/orders/TradeMaintMsgs.h"
 #include "msglib/orders/TradeUpdateMsg.h"
 #include "platform/base/Numbers.h"
 #include "platform/loop/Messaging.h"
@@ -20,6 +23,7 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/core/Input.h"
 #include "platform/ui/draw/DisplayList.h"
 #include "platform/ui/wrappers/TabCtrl.h"
 #include "utility/DateTimeText.h"
@@ -356,6 +360,39 @@ TEST_F(Monitor, HeaderTotalsSumTheSelectedOrders) {
   EXPECT_EQ(m_view->HeaderTotalsText(6), "Total Qty: 400");
   EXPECT_EQ(m_view->HeaderTotalsText(19), "Avg Price: 10.75");
   EXPECT_EQ(m_view->HeaderTotalsText(8), "");
+  // Resting the pointer on the Qty heading brings the sum up in the header's tooltip.
+  CRect heading;
+  m_view->GetHeader().GetItemRect(m_view->ColumnIndexOf(6), &heading);
+  m_view->GetHeader().ClientToScreen(&heading);
+  InjectMouseMove(heading.CenterPoint());
+  m_screen->Advance(300);
+  CToolTipCtrl& tip = m_view->GetHeaderTip();
+  ASSERT_TRUE(tip.GetSafeHwnd());
+  EXPECT_TRUE(tip.IsWindowVisible());
+  CString shown;
+  tip.GetWindowText(shown);
+  EXPECT_EQ(shown, "Total Qty: 400");
+}
+
+TEST_F(Monitor, DraggedRowsCarryTheirSymbolsAndUnderlyings) {
+  m_global->Settings.General.Precision = 2;
+  Open();
+  COrderUpdateMsg stock = OrderMsg(70, "", 100);
+  COrderUpdateMsg option = OrderMsg(71, "", 100);
+  option.Sym = "ABC";
+  option.Underlying = "ABCU";
+  COrderUpdateMsg nameless = OrderMsg(72, "", 100);
+  nameless.Sym = "";
+  Push(stock);
+  Push(option, 'O');
+  Push(nameless);
+  CListCtrl& list = m_view->GetListCtrl();
+  EXPECT_EQ(m_view->BuildDragText(), "") << "nothing selected";
+  for (int i = 0; i < list.GetItemCount(); ++i) list.SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+  const CString optionSym = m_global->Cache.AddInstrumentSuffix("ABC", 'O');
+  ASSERT_NE(optionSym, "ABC");
+  // Newest first: the option, then the stock; the row without a symbol is left out.
+  EXPECT_EQ(m_view->BuildDragText(), "1=" + optionSym + "~2=ABCU~1=IBM~2=IBM~");
 }
 
 TEST_F(Monitor, TradesOfTodayListWithTheirValue) {
@@ -577,6 +614,117 @@ TEST_F(Monitor, ActionPaletteEnablesWhatTheOrderAllows) {
   EXPECT_FALSE(palette->UpdateButtons());
   m_screen->Clock().AdvanceMs(10000);
   EXPECT_TRUE(palette->UpdateButtons());
+}
+
+TEST_F(Monitor, LegendsListTheAttributeLettersOnceEach) {
+  Open();
+  struct SCase {
+    UINT command;
+    bool trades;
+    const char* title;
+    int letters;
+    const char* last;
+  };
+  for (const SCase& c :
+       {SCase{CSingleMonitorFrame::kCmdOrderLegend, false, "Order Attributes", 40, "n"},
+        SCase{CSingleMonitorFrame::kCmdTradeLegend, true, "Trade Attributes", 22, "V"}}) {
+    m_frame->SendMessage(WM_COMMAND, c.command);
+    CTmAttribLegendDlg* legend = m_frame->GetLegend(c.trades);
+    ASSERT_NE(legend, nullptr) << c.title;
+    CString title;
+    legend->GetWindowText(title);
+    EXPECT_EQ(title, c.title);
+    CListCtrl& list = legend->GetList();
+    ASSERT_EQ(list.GetItemCount(), c.letters);
+    EXPECT_EQ(list.GetItemText(0, 0), "A");
+    EXPECT_EQ(list.GetItemText(c.letters - 1, 0), c.last);
+    for (int i = 0; i < c.letters; ++i) EXPECT_FALSE(list.GetItemText(i, 1).IsEmpty()) << i;
+    // Asked again: the same window.
+    m_frame->SendMessage(WM_COMMAND, c.command);
+    EXPECT_EQ(m_frame->GetLegend(c.trades), legend);
+    legend->SendMessage(WM_COMMAND, IDCANCEL);
+    m_screen->Pump();
+    EXPECT_EQ(m_frame->GetLegend(c.trades), nullptr);
+  }
+  EXPECT_EQ(TmAttributeLegend(false)[11].text, TmAttributeLegend(true)[11].text)
+      << "L names the same property in both lists";
+}
+
+TEST_F(Monitor, TheMenuComesAndGoesWithItsCommand) {
+  Open();
+  ASSERT_NE(m_frame->GetMenu(), nullptr) << "shown by default";
+  m_frame->SendMessage(WM_COMMAND, CSingleMonitorFrame::kCmdToggleMenu);
+  EXPECT_EQ(m_frame->GetMenu(), nullptr);
+  m_frame->SendMessage(WM_COMMAND, CSingleMonitorFrame::kCmdToggleMenu);
+  ASSERT_NE(m_frame->GetMenu(), nullptr);
+  m_view->SaveSettings(false);
+  EXPECT_EQ(
+      GetProfileText(m_global->GetLayoutFileName(), "SingleMonitor-1", "ControlBars", "").Mid(2, 1),
+      "1");
+}
+
+TEST_F(Monitor, ReturnedTradeChangesAndAllocationsAreReported) {
+  Open();
+  ScriptedDialogService& dialogs = m_screen->Dialogs();
+  dialogs.Reset();
+  CTradeMaintRqstMsg returned;
+  m_frame->OnReplyMsg(&returned);
+  CTradeMaintRplyMsg reply;
+  m_frame->OnReplyMsg(&reply);  // no reasons: nothing to say
+  reply.AddReason(MsgReasons::Reject);
+  m_frame->OnReplyMsg(&reply);
+  CTradeAllocRqstMsg allocation;
+  allocation.Text = "Allocation refused: account closed";
+  m_frame->OnReplyMsg(&allocation);
+  const auto& boxes = dialogs.Boxes();
+  ASSERT_EQ(boxes.size(), 3u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(boxes[i].text, LoadResText(3955));
+    EXPECT_EQ(boxes[i].caption, CGlobal::FrameKindName(CSingleMonitorFrame::kKind));
+    EXPECT_EQ(boxes[i].style & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
+  }
+  EXPECT_EQ(boxes[2].text, allocation.Text);
+  EXPECT_EQ(boxes[2].caption, "Trade Allocation");
+  EXPECT_EQ(boxes[2].style & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+}
+
+TEST_F(Monitor, ControlTabAndArrowsWalkTheWindows) {
+  Open();
+  CSingleMonitorFrame::SOpenRequest request;
+  request.section = "SingleMonitor-2";
+  CSingleMonitorFrame* second = CSingleMonitorFrame::Open(request);
+  ASSERT_NE(second, nullptr);
+  const HWND secondHwnd = second->GetSafeHwnd();
+  struct SCase {
+    UINT key;
+    bool shift;
+    HWND from;
+    HWND to;
+  };
+  // The second monitor was opened after the first: next from the first, previous from it.
+  for (const SCase& c : {SCase{VK_TAB, false, m_frameHwnd, secondHwnd},
+                         SCase{VK_RIGHT, false, m_frameHwnd, secondHwnd},
+                         SCase{VK_TAB, true, secondHwnd, m_frameHwnd},
+                         SCase{VK_LEFT, false, secondHwnd, m_frameHwnd}}) {
+    CWnd::FromHandle(c.from)->SetActiveWindow();
+    ASSERT_EQ(::GetActiveWindow(), c.from);
+    SetKeyState(VK_CONTROL, true, false);
+    SetKeyState(VK_SHIFT, c.shift, false);
+    InjectKeyDown(c.key);
+    InjectKeyUp(c.key);
+    SetKeyState(VK_CONTROL, false, false);
+    SetKeyState(VK_SHIFT, false, false);
+    m_screen->Pump();
+    EXPECT_EQ(::GetActiveWindow(), c.to) << c.key << " shift " << c.shift;
+  }
+  // Without Ctrl the keys stay the list's.
+  m_frame->SetActiveWindow();
+  m_view->SetFocus();
+  InjectKeyDown(VK_TAB);
+  InjectKeyUp(VK_TAB);
+  m_screen->Pump();
+  EXPECT_EQ(::GetActiveWindow(), m_frameHwnd);
+  if (::IsWindow(secondHwnd)) second->DestroyWindow();
 }
 
 }  // namespace

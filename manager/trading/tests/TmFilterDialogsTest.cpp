@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
+#include "guilib/ColourButton.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/monitor/FilterColSymDlg.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
@@ -197,6 +201,50 @@ TEST_F(FilterDialogs, GeneralPageMapsThemesAndRefusesASoundWithoutFiles) {
   EXPECT_EQ(m_view->m_theme, 7);
   EXPECT_EQ(m_view->m_tradeSound, 0);
   EXPECT_EQ(m_view->GetThemeColors().even, RGB(255, 255, 255));
+}
+
+TEST_F(FilterDialogs, GeneralPageChoosesColoursSoundsAndTheListFont) {
+  m_view->m_colorPartial = true;
+  m_view->m_partialColor = RGB(1, 2, 3);
+  LOGFONT chosen{};
+  std::snprintf(chosen.lfFaceName, sizeof chosen.lfFaceName, "%s", "Courier New");
+  chosen.lfHeight = -16;
+  chosen.lfWeight = 700;
+  // The chooser takes only a file that exists.
+  const std::string wav = (std::filesystem::current_path() / "ding.wav").string();
+  std::ofstream(wav) << "RIFF";
+  Dialogs().AnswerNextFileDialog(wav.c_str());
+  Dialogs().AnswerNextFontDialog(chosen, 120);
+  Dialogs().OnNextDialog([](CWnd* sheet) {
+    CWnd* page = static_cast<CPropertySheet*>(sheet)->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    auto* partial =
+        static_cast<CColourButton*>(page->GetDlgItem(CTmGeneralPage::kPartialColorButton));
+    ASSERT_NE(partial, nullptr);
+    EXPECT_EQ(partial->GetColor(), RGB(1, 2, 3));
+    EXPECT_TRUE(partial->IsWindowEnabled());
+    EXPECT_FALSE(page->GetDlgItem(CTmGeneralPage::kCxlColorButton)->IsWindowEnabled())
+        << "the pending-cancel colour is off";
+    partial->SetColor(RGB(10, 20, 30));
+    Click(page, CTmGeneralPage::kSoundButton);
+    CString text;
+    page->GetDlgItemText(CTmGeneralPage::kSoundText, text);
+    EXPECT_EQ(text, "ding.wav");
+    Click(page, CTmGeneralPage::kFontButton);
+    page->GetDlgItemText(CTmGeneralPage::kFontText, text);
+    EXPECT_EQ(text, "Courier New, 12 pt, bold");
+    Click(sheet, IDOK);
+  });
+  m_view->EditProperties();
+  EXPECT_EQ(m_view->m_partialColor, RGB(10, 20, 30));
+  EXPECT_EQ(m_view->m_tradeWav, wav.c_str());
+  LOGFONT now{};
+  ASSERT_NE(m_view->GetListCtrl().GetFont(), nullptr);
+  ASSERT_TRUE(m_view->GetListCtrl().GetFont()->GetLogFont(&now));
+  EXPECT_STREQ(now.lfFaceName, "Courier New");
+  EXPECT_EQ(now.lfWeight, 700);
+  EXPECT_EQ(GetProfileText(m_global->GetLayoutFileName(), "SingleMonitor-0", "PartialColor", ""),
+            "10 20 30");
 }
 
 }  // namespace

@@ -566,8 +566,8 @@ void Paint(HWND h) {
   if (!(s = WM().Find(h)) || !(m = ControlModel<ListViewControl>(h))) return;
   if (answer & CDRF_SKIPDEFAULT) return;
   const bool focused = WM().GetFocus() == h;
-  // The whole rows and a partly shown last one; none that starts below the client area.
-  const int rowHeight = RowHeight(h, *m);
+  // Whole rows and a partial last one; none wholly below the client area.
+  const int rowHeight = std::max(1, RowHeight(h, *m));
   const int rows = std::max(0, client.Height() - HeaderHeight(*s, *m) + rowHeight - 1) / rowHeight;
   for (int item = m->topIndex; item < std::min(Count(*m), m->topIndex + rows); ++item) {
     if (!(s = WM().Find(h)) || !(m = ControlModel<ListViewControl>(h)) || !Valid(*m, item)) return;

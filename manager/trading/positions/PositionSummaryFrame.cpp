@@ -90,14 +90,14 @@ void CPsTotalsBar::OnCustomDraw(NMHDR* header, LRESULT* result) {
   CListCtrl* list = GetList();
   switch (draw->nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
+      if (m_view && list) m_columns = m_view->VisibleColumns(*list);
       *result = CDRF_NOTIFYITEMDRAW;
       return;
     case CDDS_ITEMPREPAINT: {
       if (!m_view || !list) break;
       const int item = static_cast<int>(draw->nmcd.dwItemSpec);
-      CRect rect;
-      list->GetItemRect(item, &rect, LVIR_BOUNDS);
-      m_view->DrawRow(*list, CDC::FromHandle(draw->nmcd.hdc), item, rect);
+      m_view->DrawRow(*list, CDC::FromHandle(draw->nmcd.hdc), item, CRect(draw->nmcd.rc),
+                      (draw->nmcd.uItemState & CDIS_SELECTED) != 0, m_columns);
       *result = CDRF_SKIPDEFAULT;
       return;
     }

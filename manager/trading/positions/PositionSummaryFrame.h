@@ -7,6 +7,8 @@
 // its settings section ("PositionSummary-%d").
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "manager/core/frame/BaseFrame.h"
 #include "platform/base/String.h"
@@ -39,6 +41,7 @@ class CPsTotalsBar : public CDialogBar {
 
  private:
   CPositionSummaryView* m_view = nullptr;
+  std::vector<std::pair<int, int>> m_columns;
 };
 
 // The tabs under the list: Positions and Spreads.

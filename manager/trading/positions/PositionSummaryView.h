@@ -9,7 +9,6 @@
 #include <array>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "guilib/OrvHeaderCtrl.h"
@@ -83,13 +82,19 @@ class CPositionSummaryView : public CListView, public ITmFilterHost {
   void ShowSortMark();
   // The totals list keeps the list's column order and widths.
   void SyncTotalsColumns();
+  void ClearDirty();
+  // Every list item goes, and one item; the rows stay.
+  void ClearList();
+  void DeleteItem(int item);
   void SubscribeQuotes(bool subscribe);
   void RelinkQuotes();
   void RepaintDirtyRows();
   void RepaintItem(int item);
   void RepaintView(bool withBars);
   int GetDirtyCount() const { return static_cast<int>(m_dirty.size()); }
-  const std::vector<int>* FindIndexed(const CString& symbolKey) const;
+  // The items that show a quote record's symbol.
+  const std::vector<int>* FindIndexed(const CQuoteInfo* quote) const;
+  int GetItemCount() const { return static_cast<int>(m_items.size()); }
 
   // ---- Columns, totals and colours
   void BuildColumns(CListCtrl& list);
@@ -104,7 +109,10 @@ class CPositionSummaryView : public CListView, public ITmFilterHost {
   void ApplyTotalRowPos();
   void ApplyColours();
   void SetLeadColumnWidth();
-  void DrawRow(CListCtrl& list, CDC* dc, int item, const CRect& rect);
+  // The shown columns of a list in display order: (header position, width).
+  std::vector<std::pair<int, int>> VisibleColumns(const CListCtrl& list) const;
+  void DrawRow(CListCtrl& list, CDC* dc, int item, const CRect& rect, bool selected,
+               const std::vector<std::pair<int, int>>& columns);
   const CString& GetStatusText(int pane) const { return m_statusTexts[pane - 1]; }
 
   // ---- Settings
@@ -196,6 +204,8 @@ class CPositionSummaryView : public CListView, public ITmFilterHost {
   CString LayoutFile() const;
   CString Section() const;
   CPosRow* NewPositionRow(const CString& key, CPositionItemEx* record);
+  // Keeps a row under its key (replacing one there); the row kept.
+  CPosRow* StoreRow(const CString& key, std::unique_ptr<CPosRow> row);
 
   CGlobal* m_global = nullptr;
   CPositionSummaryFrame* m_frame = nullptr;
@@ -204,8 +214,16 @@ class CPositionSummaryView : public CListView, public ITmFilterHost {
   CPsFilter m_filter;
   COrvHeaderCtrl m_header;
   std::unordered_map<CString, std::unique_ptr<CPosRow>> m_rows;
-  std::unordered_map<CString, std::vector<int>> m_symbolIndex;
-  std::unordered_set<int> m_dirty;
+  // The same rows in a flat list, for the walks that test every row.
+  std::vector<CPosRow*> m_rowList;
+  // The list's rows in list order, as the list holds them: read without asking the list.
+  std::vector<CPosRow*> m_items;
+  bool m_deletingAll = false;
+  std::vector<std::pair<int, int>> m_paintColumns;
+  std::unordered_map<const CQuoteInfo*, std::vector<int>> m_symbolIndex;
+  // The items to repaint at the next fast tick, each once: a list and a mark per item.
+  std::vector<int> m_dirty;
+  std::vector<unsigned char> m_dirtyMarks;
   std::vector<CPosRow*> m_hiddenRows;
   CPosRow m_totals;
   std::unique_ptr<CPositionItemEx> m_totalsRecord;

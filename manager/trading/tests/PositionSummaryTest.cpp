@@ -200,8 +200,9 @@ TEST_F(PositionColumns, FlatRowsSortLastEitherWay) {
   b.PosItem = &small;
   c.PosItem = &large;
   for (bool ascending : {true, false}) {
-    EXPECT_EQ(PsColumns::CompareRows(&a, &b, 4, ascending, false), ascending ? 1 : -1);
-    EXPECT_EQ(PsColumns::CompareRows(&b, &a, 4, ascending, false), ascending ? -1 : 1);
+    EXPECT_EQ(PsColumns::CompareRows(&a, &b, 4, ascending, false), 1);
+    EXPECT_EQ(PsColumns::CompareRows(&b, &a, 4, ascending, false), -1);
+    EXPECT_EQ(PsColumns::CompareRows(&a, &a, 4, ascending, false), 0);
   }
   EXPECT_EQ(PsColumns::CompareRows(&b, &c, 4, true, false), -1);
   EXPECT_EQ(PsColumns::CompareRows(&b, &c, 4, false, false), 1) << "descending negates";
@@ -459,7 +460,7 @@ TEST_F(PositionSummary, QuotesOnlyMarkTheirRowsUntilTheFastTick) {
   for (int i = 0; i < 50; ++i) m_view->OnQuoteMsg(ibm);
   m_view->OnQuoteMsg(other);
   EXPECT_EQ(m_view->GetDirtyCount(), 2) << "both IBM rows, once each";
-  const std::vector<int>* indexed = m_view->FindIndexed("IBM-E");
+  const std::vector<int>* indexed = m_view->FindIndexed(ibm);
   ASSERT_NE(indexed, nullptr);
   EXPECT_EQ(indexed->size(), 2u);
   m_frame->OnFastTimer2();

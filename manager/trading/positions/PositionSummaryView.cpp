@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <set>
 
+#include "manager/admin/IniText.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/Prefetch.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/monitor/FilterColSymDlg.h"
 #include "manager/trading/monitor/TmFilterColumnDlg.h"
@@ -93,6 +95,12 @@ CPositionSummaryView::~CPositionSummaryView() {
   if (GetSafeHwnd()) ClearList();
   DeleteRows();
   m_symbolIndex.clear();
+  // The filter file last loaded is offered again by the next window's toggle.
+  if (m_global && !m_filter.GetLastPath().IsEmpty()) {
+    const CString file = LayoutFile();
+    WriteIniString("PositionSummary-1", "LastFilter", m_filter.GetLastPath(), file);
+    WriteIniString("PositionSummary-0", "LastFilter", m_filter.GetLastPath(), file);
+  }
 }
 
 BOOL CPositionSummaryView::PreCreateWindow(CREATESTRUCT& cs) {
@@ -132,6 +140,28 @@ void CPositionSummaryView::OnInitialUpdate() {
   if (m_frame && m_frame->GetTotalsList()) BuildColumns(*m_frame->GetTotalsList());
   ApplyColours();
   ApplyTotalRowPos();
+  // The opener's lists become conditions: accounts, underlyings, symbols.
+  if (const SWindowArgs* args = m_frame ? m_frame->GetOpenArgs() : nullptr) {
+    const int columns[] = {1, 58, 0};
+    for (std::size_t i = 0; i < 3; ++i) {
+      const CString& list = args->Text(i);
+      if (list.IsEmpty()) continue;
+      CFilterItem condition;
+      condition.m_kind = CFilterItem::kValueSet;
+      condition.m_text = list;
+      int start = 0;
+      for (CString value = list.Tokenize(" ,", start); start >= 0;
+           value = list.Tokenize(" ,", start)) {
+        condition.AddValue(value);
+      }
+      m_filter.SetCondition(columns[i], condition);
+    }
+    m_filter.ShowOnHeaders();
+  }
+  if (m_restoreFilter) {
+    const CString startup = GetIniString(Section(), "StartupFilter", "", LayoutFile(), 255);
+    if (!startup.IsEmpty()) m_filter.LoadFile(startup);
+  }
   // The first build sorts by account.
   m_sortPosition = 2;
   m_ascending = true;
@@ -203,10 +233,12 @@ CPosRow* CPositionSummaryView::StoreRow(const CString& key, std::unique_ptr<CPos
   CPosRow* made = row.get();
   std::unique_ptr<CPosRow>& slot = m_rows[key];
   if (slot) {
+    if (slot->IsCacheRow) --m_legCount;
     std::replace(m_rowList.begin(), m_rowList.end(), slot.get(), made);
   } else {
     m_rowList.push_back(made);
   }
+  if (made->IsCacheRow) ++m_legCount;
   slot = std::move(row);
   return made;
 }
@@ -282,6 +314,7 @@ void CPositionSummaryView::DropLegRows() {
   for (auto it = m_rows.begin(); it != m_rows.end();) {
     if (it->second->IsCacheRow) {
       std::erase(m_rowList, it->second.get());
+      --m_legCount;
       it = m_rows.erase(it);
     } else {
       if (it->second->IsGroup) it->second->IsExpanded = false;
@@ -289,6 +322,27 @@ void CPositionSummaryView::DropLegRows() {
     }
   }
   if (dropped) ReindexRows();
+}
+
+bool CPositionSummaryView::ValidateLegRows() {
+  if (!m_global || m_legCount == 0) return true;
+  const auto& spreads = m_global->Cache.GetSpreadTradeRows();
+  // Only pointers the cache holds now are compared: a row whose spread row went is not read.
+  for (CPosRow* row : m_rowList) {
+    if (!row->IsCacheRow) continue;
+    const auto entry = spreads.find(row->SpreadId);
+    const CSpreadTradeRow* live = nullptr;
+    if (entry != spreads.end()) {
+      for (const auto& [sym, leg] : entry->second) {
+        if (leg.get() == row->Leg) live = leg.get();
+      }
+    }
+    if (!live || live->Position.get() != row->PosItem) {
+      DropLegRows();
+      return false;
+    }
+  }
+  return true;
 }
 
 void CPositionSummaryView::Rebuild(int mode) {
@@ -307,6 +361,7 @@ void CPositionSummaryView::Rebuild(int mode) {
 }
 
 void CPositionSummaryView::RelistRows() {
+  ValidateLegRows();
   ClearList();
   for (auto& [key, row] : m_rows) {
     // Legs are listed under their expanded group, not by themselves.
@@ -322,6 +377,7 @@ void CPositionSummaryView::RelistRows() {
 void CPositionSummaryView::DeleteRows() {
   m_rowList.clear();
   m_rows.clear();
+  m_legCount = 0;
   m_symbolIndex.clear();
   ClearDirty();
 }
@@ -400,6 +456,7 @@ void CPositionSummaryView::CollapseGroupRow(int item) {
 }
 
 void CPositionSummaryView::ExpandAllGroupRows() {
+  ValidateLegRows();
   for (int item = GetItemCount() - 1; item >= 0; --item) {
     const CPosRow* row = RowAt(item);
     if (row && row->IsGroup && row->IsExpanded) ExpandGroupRow(item);
@@ -416,6 +473,7 @@ void CPositionSummaryView::CollapseAllGroupRows() {
 
 void CPositionSummaryView::RecalcGroupRows() {
   if (!m_global || m_mode != kSpreads) return;
+  ValidateLegRows();
   RecalcLegRows();
   for (auto& [key, row] : m_rows) {
     if (row->IsGroup) row->RecalcTotals(m_global->Cache);
@@ -534,6 +592,7 @@ int CPositionSummaryView::RefreshRow(CPosRow& row) {
 }
 
 void CPositionSummaryView::RefilterRows(bool force) {
+  ValidateLegRows();
   const CBaseCache* cache = m_global ? &m_global->Cache : nullptr;
   // A walk of the flat list: only the rows whose records changed are refreshed.
   const std::size_t count = m_rowList.size();
@@ -587,6 +646,7 @@ void CPositionSummaryView::DeleteSeparatorItems() {
 }
 
 void CPositionSummaryView::SortRows(int position, bool ascending) {
+  ValidateLegRows();
   CollapseAllGroupRows();
   DeleteSeparatorItems();
   // The rows are sorted here, then the list takes their order by their new numbers.

@@ -60,6 +60,8 @@ class CPositionSummaryView : public CListView, public ITmFilterHost {
   void RecalcLegRows();
   // The cache dropped or rebuilt its spread rows: the leg rows made from them go.
   void DropLegRows();
+  // False when the cache let go of a spread row a leg row shows: the leg rows went then.
+  bool ValidateLegRows();
   void OnPositionMsg(const CString& sym, const CString& acct, char instrument,
                      CPositionItemEx* record);
   void OnQuoteMsg(const CQuoteInfo* quote);
@@ -124,7 +126,7 @@ class CPositionSummaryView : public CListView, public ITmFilterHost {
   // ---- Copying and printing
   // The selected rows as tab-separated lines (UTF-16 with a final zero); empty with no
   // selection.
-  std::u16string BuildCopyText() const;
+  std::u16string BuildCopyText();
   void CopyToClipboard();
   // One printed page's lines; page numbers from 1. `rowsPerPage` at least 1.
   int PageCount(int rows, int rowsPerPage) const;
@@ -216,6 +218,7 @@ class CPositionSummaryView : public CListView, public ITmFilterHost {
   std::unordered_map<CString, std::unique_ptr<CPosRow>> m_rows;
   // The same rows in a flat list, for the walks that test every row.
   std::vector<CPosRow*> m_rowList;
+  int m_legCount = 0;
   // The list's rows in list order, as the list holds them: read without asking the list.
   std::vector<CPosRow*> m_items;
   bool m_deletingAll = false;

@@ -175,6 +175,7 @@ void CPositionSummaryView::RecalcTotals(bool redrawList) {
     if (m_frame) m_frame->RepaintStatus();
     return;
   }
+  ValidateLegRows();
   m_totals.Reset();
   m_totals.PosItem = m_totalsRecord.get();
   m_totalsRecord->Init();
@@ -248,6 +249,7 @@ void CPositionSummaryView::OnCustomDraw(NMHDR* header, LRESULT* result) {
   auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(header);
   switch (draw->nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
+      ValidateLegRows();
       // The columns are read once a paint, not once a row.
       m_paintColumns = VisibleColumns(GetListCtrl());
       *result = CDRF_NOTIFYITEMDRAW;
@@ -391,7 +393,8 @@ void CPositionSummaryView::DrawRow(CListCtrl& list, CDC* dc, int item, const CRe
 
 // --- Copying -------------------------------------------------------------------------------------
 
-std::u16string CPositionSummaryView::BuildCopyText() const {
+std::u16string CPositionSummaryView::BuildCopyText() {
+  ValidateLegRows();
   const CListCtrl& list = GetListCtrl();
   if (list.GetSelectedCount() == 0) return {};
   // The shown columns by display slot: the lead column is slot 0 even when hidden.

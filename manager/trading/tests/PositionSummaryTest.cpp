@@ -11,6 +11,7 @@
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/positions/PosRow.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
@@ -442,6 +443,19 @@ TEST_F(PositionSummary, SpreadsModeListsGroupsAndIgnoresPositionMessages) {
   EXPECT_EQ(Items(), 1);
   EXPECT_NE(m_view->FindRow("X_O_A1_1-IBM 130119C100"), nullptr) << "collapsed legs stay known";
 
+  // When the cache lets go of its spread rows, the legs listed from them go before a paint or a
+  // sort reads them.
+  m_view->ToggleGroupRow(0);
+  ASSERT_EQ(Items(), 3);
+  m_global->Cache.ClearSpreadTradeRows();
+  m_view->SortRows(5, false);
+  EXPECT_EQ(Items(), 1);
+  EXPECT_EQ(m_view->FindRow("X_O_A1_1-IBM 130119C100"), nullptr);
+  m_view->ToggleGroupRow(0);
+  m_view->Invalidate();
+  m_view->UpdateWindow();
+  EXPECT_EQ(Items(), 1) << "no legs to list any more";
+
   // Positions mode knows nothing of the legs.
   m_view->ToggleGroupRow(0);
   m_view->Rebuild(CPositionSummaryView::kPositions);
@@ -809,6 +823,33 @@ TEST_F(PositionSummary, PrintCommandPrintsEveryRowOnceWithTheTotalsOnPageOne) {
   }
   EXPECT_EQ(rows.size(), 150u);
   for (const auto& [symbol, times] : rows) EXPECT_EQ(times, 1) << symbol;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PositionSummary, TheOpenersListsBecomeConditionsOnAccountUnderlyingAndSymbol) {
+  Push(PositionMsg("A1", "IBM", 200, 50, -1500));
+  Push(PositionMsg("A2", "MSFT", 100, 0, -3000));
+  Push(PositionMsg("A2", "IBM", 100, 0, -3000));
+  m_global->SetInstanceNumber(CPositionSummaryFrame::kKind, 1);
+  SWindowArgs args;
+  args.texts = {"A2", "", "IBM AAPL"};
+  m_frame = dynamic_cast<CPositionSummaryFrame*>(m_global->OpenPositionSummaryWindow(args));
+  ASSERT_NE(m_frame, nullptr);
+  m_frameHwnd = m_frame->GetSafeHwnd();
+  m_view = m_frame->GetView();
+  EXPECT_EQ(ListedSymbols(), (std::vector<std::string>{"IBM/A2"}));
+  EXPECT_TRUE(m_view->GetHeader().GetFiltered(2));
+  EXPECT_TRUE(m_view->GetHeader().GetFiltered(1));
+  EXPECT_FALSE(m_view->GetHeader().GetFiltered(59));
+  // The row commands want exactly one selected row.
+  EXPECT_EQ(m_frame->SelectedRecord(), nullptr);
+  m_view->GetListCtrl().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  m_view->GetListCtrl().SetSelectionMark(0);
+  ASSERT_NE(m_frame->SelectedRecord(), nullptr);
+  EXPECT_EQ(m_frame->SelectedRecord()->Acct, "A2");
 }
 
 }  // namespace

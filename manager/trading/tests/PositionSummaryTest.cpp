@@ -853,3 +853,37 @@ TEST_F(PositionSummary, TheOpenersListsBecomeConditionsOnAccountUnderlyingAndSym
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PositionSummary, AccountsResetLetsOnlyPositionRowsForgetTheirRecords) {
+  Push(PositionMsg("A1", "IBM", 200, 50, -1500));
+  CTradeUpdateMsg trade;
+  trade.RecordId = 1;
+  trade.Acct = "A1";
+  trade.Sym = "IBM 130119C100";
+  trade.Instrument = 'O';
+  trade.Side = 'B';
+  trade.Qty = 3;
+  trade.SpreadId = "X_O_A1_1";
+  m_global->Cache.UpdateTrade(&trade);
+  Open();
+  m_view->Rebuild(CPositionSummaryView::kSpreads);
+  m_view->ToggleGroupRow(0);
+  ASSERT_EQ(Items(), 2);
+  const CPosRow* group = m_view->FindRow("X_O_A1_1");
+  const CPosRow* leg = m_view->FindRow("X_O_A1_1-IBM 130119C100");
+  ASSERT_TRUE(group && leg);
+  const CPositionItemEx* owned = group->PosItem;
+  const CPositionItemEx* borrowed = leg->PosItem;
+  m_frame->OnAccountsReset();
+  EXPECT_EQ(group->PosItem, owned) << "the group keeps the record it owns";
+  EXPECT_EQ(leg->PosItem, borrowed) << "the leg's record is the cache's spread row's";
+  m_view->Rebuild(CPositionSummaryView::kPositions);
+  CPosRow* position = m_view->FindRow("IBM-A1-E");
+  ASSERT_NE(position, nullptr);
+  m_frame->OnAccountsReset();
+  EXPECT_EQ(position->PosItem, nullptr);
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
 #include "msglib/orders/OrderMsg.h"
+#include "platform/loop/Messaging.h"
 #include "platform/ui/core/HeadlessScreen.h"
 
 namespace {

@@ -26,6 +26,7 @@
 #include "msglib/orders/TradeUpdateMsg.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Utf.h"
+#include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
 #include "platform/profile/Utf16TextWriter.h"
 #include "platform/profile/tests/TempFolder.h"

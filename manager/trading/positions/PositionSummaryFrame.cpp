@@ -100,8 +100,8 @@ void CPsTotalsBar::OnCustomDraw(NMHDR* header, LRESULT* result) {
     case CDDS_ITEMPREPAINT: {
       if (!m_view || !list) break;
       const int item = static_cast<int>(draw->nmcd.dwItemSpec);
-      m_view->DrawRow(*list, CDC::FromHandle(draw->nmcd.hdc), item, CRect(draw->nmcd.rc),
-                      (draw->nmcd.uItemState & CDIS_SELECTED) != 0, m_columns);
+      m_view->PaintRow(*list, CDC::FromHandle(draw->nmcd.hdc), item, CRect(draw->nmcd.rc),
+                       (draw->nmcd.uItemState & CDIS_SELECTED) != 0, m_columns);
       *result = CDRF_SKIPDEFAULT;
       return;
     }

@@ -57,10 +57,9 @@ int CompareIndexes(LPARAM a, LPARAM b, LPARAM) {
 
 }  // namespace
 
-IMPLEMENT_DYNCREATE(CPositionSummaryView, CListView)
+IMPLEMENT_DYNCREATE(CPositionSummaryView, CReportListView)
 
-BEGIN_MESSAGE_MAP(CPositionSummaryView, CListView)
-ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, OnCustomDraw)
+BEGIN_MESSAGE_MAP(CPositionSummaryView, CReportListView)
 ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
 ON_NOTIFY_REFLECT(LVN_DELETEITEM, OnItemDeleted)
 ON_NOTIFY_REFLECT(NM_CLICK, OnClick)
@@ -103,11 +102,6 @@ CPositionSummaryView::~CPositionSummaryView() {
   }
 }
 
-BOOL CPositionSummaryView::PreCreateWindow(CREATESTRUCT& cs) {
-  cs.style = (cs.style & ~LVS_TYPEMASK) | WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS;
-  return CListView::PreCreateWindow(cs);
-}
-
 void CPositionSummaryView::RefreshContext() {
   m_ctx.expAbs = m_expAbs;
   if (m_global) {
@@ -126,15 +120,11 @@ void CPositionSummaryView::RefreshContext() {
 }
 
 void CPositionSummaryView::OnInitialUpdate() {
-  CListView::OnInitialUpdate();
+  CReportListView::OnInitialUpdate();
   m_frame = dynamic_cast<CPositionSummaryFrame*>(GetParentFrame());
   if (m_frame) m_frame->SetView(this);
   CListCtrl& list = GetListCtrl();
-  list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
-  if (CHeaderCtrl* header = list.GetHeaderCtrl(); header && !m_header.GetSafeHwnd()) {
-    m_header.SubclassWindow(header->GetSafeHwnd());
-    m_header.SetIsListCtrl(true);
-  }
+  SetUpList(false);
   LoadSettings();
   BuildColumns(list);
   if (m_frame && m_frame->GetTotalsList()) BuildColumns(*m_frame->GetTotalsList());
@@ -165,7 +155,7 @@ void CPositionSummaryView::OnInitialUpdate() {
   // The first build sorts by account.
   m_sortPosition = 2;
   m_ascending = true;
-  ShowSortMark();
+  MarkSortColumn();
   if (m_frame) m_frame->OnViewReady();
 }
 
@@ -662,7 +652,7 @@ void CPositionSummaryView::SortRows(int position, bool ascending) {
 
 void CPositionSummaryView::ResortOrRenumber() {
   if (m_sortPosition >= 0) {
-    ShowSortMark();
+    MarkSortColumn();
     SortRows(m_sortPosition, m_ascending);
   } else {
     ReindexRows();
@@ -684,14 +674,12 @@ void CPositionSummaryView::SyncTotalsColumns() {
   }
 }
 
-void CPositionSummaryView::ShowSortMark() {
+void CPositionSummaryView::MarkSortColumn() {
   if (!m_header.GetSafeHwnd() || m_sortPosition < 0) return;
   m_header.ClearAutoSorts();
-  m_header.SetSortCol(m_sortPosition);
-  m_header.SetSortUp(m_ascending);
   // The mark says the list keeps itself sorted.
   m_header.SetAutoSort(m_sortPosition, m_sortInterval >= 0);
-  m_header.Invalidate(FALSE);
+  ShowSortMark(m_sortPosition, m_ascending);
 }
 
 void CPositionSummaryView::ResortIfSorted() {
@@ -706,7 +694,7 @@ void CPositionSummaryView::OnColumnClick(NMHDR* header, LRESULT* result) {
   if (position < 1 || position > PsColumns::kColumnCount) return;
   m_ascending = position == m_sortPosition ? !m_ascending : true;
   m_sortPosition = position;
-  ShowSortMark();
+  MarkSortColumn();
   SortRows(m_sortPosition, m_ascending);
   RepaintView(false);
 }
@@ -829,26 +817,16 @@ void CPositionSummaryView::RepaintView(bool withBars) {
 
 // --- Filter commands -----------------------------------------------------------------------------
 
-int CPositionSummaryView::GetHeaderCount() const {
-  return m_header.GetSafeHwnd() ? m_header.GetItemCount() : 0;
-}
+int CPositionSummaryView::GetHeaderCount() const { return GetHeadingCount(); }
 
-CString CPositionSummaryView::GetHeaderText(int position) const {
-  if (!m_header.GetSafeHwnd()) return CString();
-  return m_header.GetItemText(position);
-}
+CString CPositionSummaryView::GetHeaderText(int position) const { return GetHeadingText(position); }
 
 void CPositionSummaryView::SetHeaderText(int position, const CString& text, bool filtered) {
-  if (!m_header.GetSafeHwnd() || position < 0 || position >= m_header.GetItemCount()) return;
-  m_header.SetItemText(position, text);
-  m_header.SetFiltered(position, filtered);
+  if (position < GetHeadingCount()) SetHeadingText(position, text, filtered);
 }
 
 void CPositionSummaryView::ShowFilterFile(const CString& fileName) {
-  if (!m_frame || !m_global) return;
-  CString title = m_global->GetUserId();
-  if (!fileName.IsEmpty()) title += " - [" + fileName + "] ";
-  m_frame->SetWindowText(title);
+  if (m_frame && m_global) m_frame->SetWindowText(TitleWithFile(m_global->GetUserId(), fileName));
 }
 
 bool CPositionSummaryView::EditCondition(int, const CString& title, int kind, int valueList,

@@ -11,13 +11,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "guilib/OrvHeaderCtrl.h"
+#include "guilib/ReportListView.h"
 #include "manager/trading/monitor/TmFilter.h"
 #include "manager/trading/positions/PosRow.h"
 #include "manager/trading/positions/PsColumns.h"
 #include "manager/trading/positions/PsFilter.h"
 #include "platform/base/String.h"
-#include "platform/ui/frames/ListView.h"
 
 class CAcctItem;
 class CFont;
@@ -28,7 +27,7 @@ class CPositionItemEx;
 class CPositionSummaryFrame;
 class CQuoteInfo;
 
-class CPositionSummaryView : public CListView, public ITmFilterHost {
+class CPositionSummaryView : public CReportListView, public ITmFilterHost {
   DECLARE_DYNCREATE(CPositionSummaryView)
 
  public:
@@ -81,7 +80,8 @@ class CPositionSummaryView : public CListView, public ITmFilterHost {
   void SortRows(int position, bool ascending);
   void ResortOrRenumber();
   void ResortIfSorted();
-  void ShowSortMark();
+  // The sort column's mark, auto-sorted while the periodic re-sort is on.
+  void MarkSortColumn();
   // The totals list keeps the list's column order and widths.
   void SyncTotalsColumns();
   void ClearDirty();
@@ -113,8 +113,9 @@ class CPositionSummaryView : public CListView, public ITmFilterHost {
   void SetLeadColumnWidth();
   // The shown columns of a list in display order: (header position, width).
   std::vector<std::pair<int, int>> VisibleColumns(const CListCtrl& list) const;
-  void DrawRow(CListCtrl& list, CDC* dc, int item, const CRect& rect, bool selected,
-               const std::vector<std::pair<int, int>>& columns);
+  // Paints one row of the list or of the totals list.
+  void PaintRow(CListCtrl& list, CDC* dc, int item, const CRect& rect, bool selected,
+                const std::vector<std::pair<int, int>>& columns);
   const CString& GetStatusText(int pane) const { return m_statusTexts[pane - 1]; }
 
   // ---- Settings
@@ -127,7 +128,7 @@ class CPositionSummaryView : public CListView, public ITmFilterHost {
   // The selected rows as tab-separated lines (UTF-16 with a final zero); empty with no
   // selection.
   std::u16string BuildCopyText();
-  void CopyToClipboard();
+  void CopyRows();
   // One printed page's lines; page numbers from 1. `rowsPerPage` at least 1.
   int PageCount(int rows, int rowsPerPage) const;
   // The ranks of the rows page `page` prints.
@@ -140,7 +141,6 @@ class CPositionSummaryView : public CListView, public ITmFilterHost {
   int GetRowsPerPage() const { return m_rowsPerPage; }
 
   CPsFilter& GetFilter() { return m_filter; }
-  COrvHeaderCtrl& GetHeader() { return m_header; }
 
   // ---- ITmFilterHost
   int GetHeaderCount() const override;
@@ -184,8 +184,8 @@ class CPositionSummaryView : public CListView, public ITmFilterHost {
   bool m_ascending = true;
 
  protected:
-  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
-  void OnCustomDraw(NMHDR* header, LRESULT* result);
+  void OnPaintStart() override;
+  void DrawRow(CDC* dc, int item, const CRect& rowRect) override;
   void OnColumnClick(NMHDR* header, LRESULT* result);
   void OnItemDeleted(NMHDR* header, LRESULT* result);
   void OnClick(NMHDR* header, LRESULT* result);
@@ -214,7 +214,6 @@ class CPositionSummaryView : public CListView, public ITmFilterHost {
   int m_mode = kPositions;
   SPsContext m_ctx;
   CPsFilter m_filter;
-  COrvHeaderCtrl m_header;
   std::unordered_map<CString, std::unique_ptr<CPosRow>> m_rows;
   // The same rows in a flat list, for the walks that test every row.
   std::vector<CPosRow*> m_rowList;

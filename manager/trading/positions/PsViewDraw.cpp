@@ -245,26 +245,15 @@ void CPositionSummaryView::ApplyTotalRowPos() {
   if (m_frame) m_frame->PlaceTotalsBar(m_totalRowPos);
 }
 
-void CPositionSummaryView::OnCustomDraw(NMHDR* header, LRESULT* result) {
-  auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(header);
-  switch (draw->nmcd.dwDrawStage) {
-    case CDDS_PREPAINT:
-      ValidateLegRows();
-      // The columns are read once a paint, not once a row.
-      m_paintColumns = VisibleColumns(GetListCtrl());
-      *result = CDRF_NOTIFYITEMDRAW;
-      return;
-    case CDDS_ITEMPREPAINT: {
-      // The box and the state come with the notification: the list is not asked again.
-      const int item = static_cast<int>(draw->nmcd.dwItemSpec);
-      DrawRow(GetListCtrl(), CDC::FromHandle(draw->nmcd.hdc), item, CRect(draw->nmcd.rc),
-              (draw->nmcd.uItemState & CDIS_SELECTED) != 0, m_paintColumns);
-      *result = CDRF_SKIPDEFAULT;
-      return;
-    }
-    default:
-      *result = CDRF_DODEFAULT;
-  }
+void CPositionSummaryView::OnPaintStart() {
+  ValidateLegRows();
+  // The columns are read once a paint, not once a row.
+  m_paintColumns = VisibleColumns(GetListCtrl());
+}
+
+void CPositionSummaryView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
+  const bool selected = (GetListCtrl().GetItemState(item, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+  PaintRow(GetListCtrl(), dc, item, rowRect, selected, m_paintColumns);
 }
 
 std::vector<std::pair<int, int>> CPositionSummaryView::VisibleColumns(const CListCtrl& list) const {
@@ -282,9 +271,9 @@ std::vector<std::pair<int, int>> CPositionSummaryView::VisibleColumns(const CLis
   return columns;
 }
 
-void CPositionSummaryView::DrawRow(CListCtrl& list, CDC* dc, int item, const CRect& rect,
-                                   bool itemSelected,
-                                   const std::vector<std::pair<int, int>>& columns) {
+void CPositionSummaryView::PaintRow(CListCtrl& list, CDC* dc, int item, const CRect& rect,
+                                    bool itemSelected,
+                                    const std::vector<std::pair<int, int>>& columns) {
   const auto* row = &list == &GetListCtrl()
                         ? RowAt(item)
                         : reinterpret_cast<const CPosRow*>(list.GetItemData(item));
@@ -428,26 +417,16 @@ std::u16string CPositionSummaryView::BuildCopyText() {
   return out;
 }
 
-void CPositionSummaryView::CopyToClipboard() {
-  const std::u16string text = BuildCopyText();
+void CPositionSummaryView::CopyRows() {
+  std::u16string text = BuildCopyText();
   if (text.empty()) return;
-  const std::size_t bytes = text.size() * sizeof(char16_t);
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, bytes);
-  if (!block) return;
-  if (void* data = GlobalLock(block)) {
-    std::memcpy(data, text.data(), bytes);
-    GlobalUnlock(block);
-  }
-  if (!OpenClipboard(GetSafeHwnd())) {
-    GlobalFree(block);
-    return;
-  }
-  EmptyClipboard();
-  SetClipboardData(CF_UNICODETEXT, block);
-  CloseClipboard();
+  text.pop_back();
+  std::string utf8;
+  Utf16ToUtf8(text, utf8);
+  CopyToClipboard(CString(utf8.c_str()));
 }
 
-void CPositionSummaryView::OnEditCopy() { CopyToClipboard(); }
+void CPositionSummaryView::OnEditCopy() { CopyRows(); }
 
 // --- Printing ------------------------------------------------------------------------------------
 

@@ -606,7 +606,7 @@ TEST_F(PositionSummary, CopiedRowsAreTabbedLinesInDisplayOrder) {
   for (int position = 3; position <= 91; ++position) list.SetColumnWidth(position, 0);
   EXPECT_TRUE(m_view->BuildCopyText().empty()) << "nothing selected, nothing copied";
   const CString before = Clipboard::Text();
-  m_view->CopyToClipboard();
+  m_view->CopyRows();
   EXPECT_EQ(Clipboard::Text(), before);
 
   list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
@@ -625,7 +625,7 @@ TEST_F(PositionSummary, CopiedRowsAreTabbedLinesInDisplayOrder) {
   text = m_view->BuildCopyText();
   Utf16ToUtf8(std::u16string_view(text.data(), text.size() - 1), utf8);
   EXPECT_EQ(utf8, "\tSymbol\tAccount\r\n\t\t\r\n\tIBM\tA1\r\n\tMSFT\tA2");
-  m_view->CopyToClipboard();
+  m_view->CopyRows();
   EXPECT_EQ(Clipboard::Text(), CString(utf8.c_str()));
 }
 

@@ -133,9 +133,9 @@ void CReportListView::OnCustomDraw(NMHDR* header, LRESULT* result) {
       *result = CDRF_NOTIFYITEMDRAW;
       return;
     case CDDS_ITEMPREPAINT: {
+      // The row's box comes with the notification: the list is not asked for it again.
       const int item = static_cast<int>(draw->nmcd.dwItemSpec);
-      CRect rowRect;
-      GetListCtrl().GetItemRect(item, &rowRect, LVIR_BOUNDS);
+      const CRect rowRect(draw->nmcd.rc);
       CDC& target = *CDC::FromHandle(draw->nmcd.hdc);
       if (m_offscreenLimit.cx > 0 && m_offscreenLimit.cy > 0) {
         PaintRowOffscreen(target, rowRect, GetListCtrl().GetFont(), m_offscreenLimit,

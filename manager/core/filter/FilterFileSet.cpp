@@ -62,6 +62,9 @@ bool CFilterFileSet::LoadFile(const CString& path) {
     current.reset();
   };
   bool first = true;
+  bool headerChecked = m_rules.headerText == 0;
+  m_fileHasHeader = false;
+  const CString header = m_rules.headerText ? LoadResText(m_rules.headerText) : CString();
   CString line;
   while (reader.ReadLine(line)) {
     // The reader skips the white space between lines, so every line but the first loses its
@@ -69,6 +72,13 @@ bool CFilterFileSet::LoadFile(const CString& path) {
     if (!first || m_rules.trimFirstLine) line.TrimLeft();
     first = false;
     if (line.IsEmpty() || line.GetLength() > kMaxLine) continue;
+    if (!headerChecked) {
+      headerChecked = true;
+      CString trimmed = line;
+      trimmed.TrimRight();
+      m_fileHasHeader = trimmed == header;
+      if (m_fileHasHeader) continue;
+    }
     if (line[0] == '~') {
       handOn();
       auto condition = std::make_unique<CFilterItem>();
@@ -86,6 +96,7 @@ bool CFilterFileSet::LoadFile(const CString& path) {
 
 bool CFilterFileSet::SaveFile(const CString& path) {
   Utf16TextWriter writer(path);
+  if (m_rules.headerText) writer.WriteLine(LoadResText(m_rules.headerText).Str());
   for (auto& [column, condition] : m_conditions) condition->WriteLine(writer, column);
   if (!writer.Commit()) {
     ReportFileError(path);

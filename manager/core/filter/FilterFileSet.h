@@ -28,6 +28,9 @@ class CFilterFileSet {
     int maxValueLine;
     // Whether the first line loses its leading blanks like every later line does.
     bool trimFirstLine;
+    // A text written as the file's first line and passed by when a file starts with it (0: the
+    // files have none).
+    UINT headerText = 0;
   };
 
   explicit CFilterFileSet(const SRules& rules) : m_rules(rules) {}
@@ -77,6 +80,8 @@ class CFilterFileSet {
 
   std::map<int, std::unique_ptr<CFilterItem>> m_conditions;
   bool m_modified = false;
+  // While a file is read: it started with the header line.
+  bool m_fileHasHeader = false;
 
  private:
   SRules m_rules;

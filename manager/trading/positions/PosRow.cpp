@@ -71,7 +71,11 @@ double Average(double dollars, int shares) { return shares > 0 ? dollars / share
 }  // namespace
 
 CPosRow::CPosRow(const CPosRow& other)
-    : Index(other.Index),
+    : QuoteInfo(other.QuoteInfo),
+      // A group's record stays with the row that owns it.
+      PosItem(other.IsGroup ? nullptr : other.PosItem),
+      Leg(other.Leg),
+      Index(other.Index),
       IsShown(other.IsShown),
       IsHidden(other.IsHidden),
       IsGroup(other.IsGroup),
@@ -86,10 +90,6 @@ CPosRow::CPosRow(const CPosRow& other)
       Currency(other.Currency),
       AcctDescription(other.AcctDescription),
       SpreadId(other.SpreadId),
-      QuoteInfo(other.QuoteInfo),
-      // A group's record stays with the row that owns it.
-      PosItem(other.IsGroup ? nullptr : other.PosItem),
-      Leg(other.Leg),
       SpareWord1(other.SpareWord1),
       SpareWord2(other.SpareWord2),
       Trades(other.Trades) {}

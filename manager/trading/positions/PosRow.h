@@ -38,6 +38,11 @@ class CPosRow {
 
   bool IsSeparator() const;
 
+  // The links first: the walks over every row read them and the flags, one cache line.
+  CQuoteInfo* QuoteInfo = nullptr;
+  CPositionItemEx* PosItem = nullptr;
+  // The cache's spread row a leg row shows; null for every other row.
+  CSpreadTradeRow* Leg = nullptr;
   int Index = -1;
   bool IsShown = false;
   bool IsHidden = false;
@@ -53,10 +58,6 @@ class CPosRow {
   CString Currency;
   CString AcctDescription;
   CString SpreadId;
-  CQuoteInfo* QuoteInfo = nullptr;
-  CPositionItemEx* PosItem = nullptr;
-  // The cache's spread row a leg row shows; null for every other row.
-  CSpreadTradeRow* Leg = nullptr;
   unsigned SpareWord1 = 0;
   unsigned SpareWord2 = 0;
   std::vector<CTradeUpdateItem*> Trades;

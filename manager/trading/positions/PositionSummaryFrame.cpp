@@ -4,6 +4,7 @@
 
 #include "guilib/OrvStatusBar.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/WindowArgs.h"
@@ -20,9 +21,12 @@
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Input.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/core/WinDefs.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
@@ -90,14 +94,14 @@ void CPsTotalsBar::OnCustomDraw(NMHDR* header, LRESULT* result) {
   CListCtrl* list = GetList();
   switch (draw->nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
+      if (m_view && list) m_columns = m_view->VisibleColumns(*list);
       *result = CDRF_NOTIFYITEMDRAW;
       return;
     case CDDS_ITEMPREPAINT: {
       if (!m_view || !list) break;
       const int item = static_cast<int>(draw->nmcd.dwItemSpec);
-      CRect rect;
-      list->GetItemRect(item, &rect, LVIR_BOUNDS);
-      m_view->DrawRow(*list, CDC::FromHandle(draw->nmcd.hdc), item, rect);
+      m_view->PaintRow(*list, CDC::FromHandle(draw->nmcd.hdc), item, CRect(draw->nmcd.rc),
+                       (draw->nmcd.uItemState & CDIS_SELECTED) != 0, m_columns);
       *result = CDRF_SKIPDEFAULT;
       return;
     }
@@ -164,6 +168,19 @@ IMPLEMENT_DYNCREATE(CPositionSummaryFrame, CBaseFrame)
 BEGIN_MESSAGE_MAP(CPositionSummaryFrame, CBaseFrame)
 ON_WM_CREATE()
 ON_WM_ACTIVATE()
+ON_WM_SYSCOMMAND()
+ON_COMMAND(kCmdToggleMenu, OnToggleMenu)
+ON_UPDATE_COMMAND_UI(kCmdToggleMenu, OnUpdateToggleMenu)
+ON_COMMAND(kCmdMarketWindow, OnMarketWindow)
+ON_COMMAND(kCmdOrderWindow, OnOrderWindow)
+ON_COMMAND(kCmdTasWindow, OnTasWindow)
+ON_COMMAND(kCmdChartProgram, OnChartProgram)
+ON_COMMAND(kCmdChartWindow, OnChartWindow)
+ON_UPDATE_COMMAND_UI(kCmdMarketWindow, OnUpdateRowCommand)
+ON_UPDATE_COMMAND_UI(kCmdOrderWindow, OnUpdateRowCommand)
+ON_UPDATE_COMMAND_UI(kCmdTasWindow, OnUpdateRowCommand)
+ON_UPDATE_COMMAND_UI(kCmdChartProgram, OnUpdateRowCommand)
+ON_UPDATE_COMMAND_UI(kCmdChartWindow, OnUpdateRowCommand)
 END_MESSAGE_MAP()
 
 CPositionSummaryFrame::CPositionSummaryFrame() : CBaseFrame(kKind) {
@@ -284,6 +301,100 @@ void CPositionSummaryFrame::PlaceTotalsBar(int position) {
   }
   m_totalsBar->ShowTotalsRow();
   RecalcLayout();
+}
+
+void CPositionSummaryFrame::OnSysCommand(UINT id, LPARAM lParam) {
+  // The place the window had before it was minimised or maximised is the one kept.
+  const UINT command = id & 0xFFF0;
+  if ((command == SC_MINIMIZE || command == SC_MAXIMIZE) && !IsIconic() && !IsZoomed()) {
+    SaveWindowPos();
+  }
+  CBaseFrame::OnSysCommand(id, lParam);
+}
+
+void CPositionSummaryFrame::OnToggleMenu() {
+  if (CMenu* menu = GetMenu()) {
+    SetMenu(nullptr);
+    menu->DestroyMenu();
+  } else {
+    CMenu bar;
+    if (bar.LoadMenu(kTemplate)) {
+      SetMenu(&bar);
+      bar.Detach();
+    }
+  }
+  RecalcLayout();
+}
+
+void CPositionSummaryFrame::OnUpdateToggleMenu(CCmdUI* cmd) { cmd->SetCheck(GetMenu() != nullptr); }
+
+const CPositionItemEx* CPositionSummaryFrame::SelectedRecord() const {
+  if (!m_view || !m_view->GetSafeHwnd()) return nullptr;
+  const CListCtrl& list = m_view->GetListCtrl();
+  if (list.GetSelectedCount() != 1) return nullptr;
+  const CPosRow* row = m_view->RowAt(list.GetSelectionMark());
+  return row && row->PosItem && !row->PosItem->Sym.IsEmpty() ? row->PosItem : nullptr;
+}
+
+CString CPositionSummaryFrame::SelectedQuoteSymbol() const {
+  const CPositionItemEx* record = SelectedRecord();
+  if (!record || !HasGlobal()) return CString();
+  return TheGlobal().Cache.AddInstrumentSuffix(record->Sym, record->Instrument);
+}
+
+void CPositionSummaryFrame::OpenForSelected(bool orderWindow) {
+  const CPositionItemEx* record = SelectedRecord();
+  if (!record || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  SWindowArgs args;
+  args.symbol = record->Sym;
+  if (record->Instrument == 'O') {
+    global.OpenOptionsOeWindow(args);
+  } else if (record->Instrument == 'F') {
+    global.OpenDomeWindow(args);
+  } else if (orderWindow) {
+    args.account = record->Acct;
+    global.OpenLevelOneWindow(args);
+  } else {
+    global.OpenLevelTwoWindow(args);
+  }
+}
+
+void CPositionSummaryFrame::OnMarketWindow() { OpenForSelected(false); }
+void CPositionSummaryFrame::OnOrderWindow() { OpenForSelected(true); }
+
+void CPositionSummaryFrame::OnTasWindow() {
+  const CString symbol = SelectedQuoteSymbol();
+  if (!symbol.IsEmpty()) TheGlobal().OpenTasWindow(symbol);
+}
+
+void CPositionSummaryFrame::OnChartProgram() {
+  const CString symbol = SelectedQuoteSymbol();
+  if (!symbol.IsEmpty()) TheGlobal().StartChartProgram(false, symbol);
+}
+
+void CPositionSummaryFrame::OnChartWindow() {
+  const CString symbol = SelectedQuoteSymbol();
+  if (!symbol.IsEmpty()) TheGlobal().OpenChartWindow(symbol);
+}
+
+void CPositionSummaryFrame::OnUpdateRowCommand(CCmdUI* cmd) {
+  cmd->Enable(SelectedRecord() != nullptr);
+}
+
+BOOL CPositionSummaryFrame::PreTranslateMessage(MSG* msg) {
+  if (msg && msg->message == WM_KEYDOWN && (GetKeyState(VK_CONTROL) & 0x8000) && HasGlobal()) {
+    const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    if ((msg->wParam == VK_TAB && shift) || msg->wParam == VK_LEFT) {
+      TheGlobal().FrameHub.ActivatePrevWindow(nullptr, this);
+      return TRUE;
+    }
+    if ((msg->wParam == VK_TAB && !shift) || msg->wParam == VK_RIGHT) {
+      TheGlobal().FrameHub.ActivateNextWindow(nullptr, this, 0, false);
+      return TRUE;
+    }
+  }
+  return CBaseFrame::PreTranslateMessage(msg);
 }
 
 // --- Start-up ------------------------------------------------------------------------------------

@@ -7,13 +7,17 @@
 // its settings section ("PositionSummary-%d").
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "manager/core/frame/BaseFrame.h"
 #include "platform/base/String.h"
 #include "platform/ui/bars/DialogBar.h"
 
 class COrvStatusBar;
+class CCmdUI;
 class CListCtrl;
+class CPositionItemEx;
 class CPositionSummaryView;
 
 // The bar that shows the totals row in a one-line list of the view's columns.
@@ -39,6 +43,7 @@ class CPsTotalsBar : public CDialogBar {
 
  private:
   CPositionSummaryView* m_view = nullptr;
+  std::vector<std::pair<int, int>> m_columns;
 };
 
 // The tabs under the list: Positions and Spreads.
@@ -70,6 +75,13 @@ class CPositionSummaryFrame : public CBaseFrame {
  public:
   static constexpr int kKind = 106;
   static constexpr UINT kTemplate = 482;
+  // Window commands on the selected row, and the menu bar's own.
+  static constexpr UINT kCmdToggleMenu = 32804;
+  static constexpr UINT kCmdMarketWindow = 32882;
+  static constexpr UINT kCmdOrderWindow = 32892;
+  static constexpr UINT kCmdTasWindow = 32808;
+  static constexpr UINT kCmdChartProgram = 32817;
+  static constexpr UINT kCmdChartWindow = 33391;
 
   CPositionSummaryFrame();
   ~CPositionSummaryFrame() override;
@@ -122,15 +134,31 @@ class CPositionSummaryFrame : public CBaseFrame {
   void OnRefresh() override;
   void SaveInstance(int number) override;
   void SaveSettings() override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+
+  // The record of the one selected row, or null.
+  const CPositionItemEx* SelectedRecord() const;
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   int OnCreate(LPCREATESTRUCT cs);
   void OnActivate(UINT state, CWnd* other, BOOL minimized);
+  void OnSysCommand(UINT id, LPARAM lParam);
+  void OnToggleMenu();
+  void OnUpdateToggleMenu(CCmdUI* cmd);
+  void OnMarketWindow();
+  void OnOrderWindow();
+  void OnTasWindow();
+  void OnChartProgram();
+  void OnChartWindow();
+  void OnUpdateRowCommand(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
  private:
   CString LayoutFile() const;
+  CString SelectedQuoteSymbol() const;
+  // A market window for the selected row: options entry, ladder, or book (or order ticket).
+  void OpenForSelected(bool orderWindow);
 
   CPositionSummaryView* m_view = nullptr;
   std::unique_ptr<COrvStatusBar> m_statusBar;

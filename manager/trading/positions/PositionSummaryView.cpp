@@ -7,11 +7,14 @@
 #include <cstdio>
 #include <set>
 
+#include "manager/admin/IniText.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
+#include "manager/core/cache/Prefetch.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/monitor/FilterColSymDlg.h"
 #include "manager/trading/monitor/TmFilterColumnDlg.h"
@@ -48,25 +51,15 @@ CString SpreadAccount(const CString& spreadId) {
   return acct;
 }
 
-struct SSortParam {
-  int id;
-  bool ascending;
-  bool expAbs;
-};
-
-int CompareItems(LPARAM a, LPARAM b, LPARAM data) {
-  const auto* param = reinterpret_cast<const SSortParam*>(data);
-  return PsColumns::CompareRows(reinterpret_cast<const CPosRow*>(a),
-                                reinterpret_cast<const CPosRow*>(b), param->id, param->ascending,
-                                param->expAbs);
+int CompareIndexes(LPARAM a, LPARAM b, LPARAM) {
+  return reinterpret_cast<const CPosRow*>(a)->Index - reinterpret_cast<const CPosRow*>(b)->Index;
 }
 
 }  // namespace
 
-IMPLEMENT_DYNCREATE(CPositionSummaryView, CListView)
+IMPLEMENT_DYNCREATE(CPositionSummaryView, CReportListView)
 
-BEGIN_MESSAGE_MAP(CPositionSummaryView, CListView)
-ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, OnCustomDraw)
+BEGIN_MESSAGE_MAP(CPositionSummaryView, CReportListView)
 ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
 ON_NOTIFY_REFLECT(LVN_DELETEITEM, OnItemDeleted)
 ON_NOTIFY_REFLECT(NM_CLICK, OnClick)
@@ -98,14 +91,15 @@ CPositionSummaryView::CPositionSummaryView() : m_totalsRecord(std::make_unique<C
 CPositionSummaryView::~CPositionSummaryView() {
   if (m_frame && m_frame->GetView() == this) m_frame->SetView(nullptr);
   // The list's items point at the rows: they go first.
-  if (GetSafeHwnd()) GetListCtrl().DeleteAllItems();
+  if (GetSafeHwnd()) ClearList();
   DeleteRows();
   m_symbolIndex.clear();
-}
-
-BOOL CPositionSummaryView::PreCreateWindow(CREATESTRUCT& cs) {
-  cs.style = (cs.style & ~LVS_TYPEMASK) | WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS;
-  return CListView::PreCreateWindow(cs);
+  // The filter file last loaded is offered again by the next window's toggle.
+  if (m_global && !m_filter.GetLastPath().IsEmpty()) {
+    const CString file = LayoutFile();
+    WriteIniString("PositionSummary-1", "LastFilter", m_filter.GetLastPath(), file);
+    WriteIniString("PositionSummary-0", "LastFilter", m_filter.GetLastPath(), file);
+  }
 }
 
 void CPositionSummaryView::RefreshContext() {
@@ -126,24 +120,42 @@ void CPositionSummaryView::RefreshContext() {
 }
 
 void CPositionSummaryView::OnInitialUpdate() {
-  CListView::OnInitialUpdate();
+  CReportListView::OnInitialUpdate();
   m_frame = dynamic_cast<CPositionSummaryFrame*>(GetParentFrame());
   if (m_frame) m_frame->SetView(this);
   CListCtrl& list = GetListCtrl();
-  list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
-  if (CHeaderCtrl* header = list.GetHeaderCtrl(); header && !m_header.GetSafeHwnd()) {
-    m_header.SubclassWindow(header->GetSafeHwnd());
-    m_header.SetIsListCtrl(true);
-  }
+  SetUpList(false);
   LoadSettings();
   BuildColumns(list);
   if (m_frame && m_frame->GetTotalsList()) BuildColumns(*m_frame->GetTotalsList());
   ApplyColours();
   ApplyTotalRowPos();
+  // The opener's lists become conditions: accounts, underlyings, symbols.
+  if (const SWindowArgs* args = m_frame ? m_frame->GetOpenArgs() : nullptr) {
+    const int columns[] = {1, 58, 0};
+    for (std::size_t i = 0; i < 3; ++i) {
+      const CString& list = args->Text(i);
+      if (list.IsEmpty()) continue;
+      CFilterItem condition;
+      condition.m_kind = CFilterItem::kValueSet;
+      condition.m_text = list;
+      int start = 0;
+      for (CString value = list.Tokenize(" ,", start); start >= 0;
+           value = list.Tokenize(" ,", start)) {
+        condition.AddValue(value);
+      }
+      m_filter.SetCondition(columns[i], condition);
+    }
+    m_filter.ShowOnHeaders();
+  }
+  if (m_restoreFilter) {
+    const CString startup = GetIniString(Section(), "StartupFilter", "", LayoutFile(), 255);
+    if (!startup.IsEmpty()) m_filter.LoadFile(startup);
+  }
   // The first build sorts by account.
   m_sortPosition = 2;
   m_ascending = true;
-  ShowSortMark();
+  MarkSortColumn();
   if (m_frame) m_frame->OnViewReady();
 }
 
@@ -164,19 +176,32 @@ CPosRow* CPositionSummaryView::FindRow(const CString& key) const {
 }
 
 CPosRow* CPositionSummaryView::RowAt(int item) const {
-  if (!GetSafeHwnd() || item < 0) return nullptr;
-  return reinterpret_cast<CPosRow*>(GetListCtrl().GetItemData(item));
+  if (item < 0 || item >= static_cast<int>(m_items.size())) return nullptr;
+  return m_items[static_cast<std::size_t>(item)];
+}
+
+void CPositionSummaryView::ClearList() {
+  m_items.clear();
+  m_deletingAll = true;
+  if (GetSafeHwnd()) GetListCtrl().DeleteAllItems();
+  m_deletingAll = false;
+}
+
+void CPositionSummaryView::DeleteItem(int item) {
+  if (item >= 0 && item < static_cast<int>(m_items.size())) GetListCtrl().DeleteItem(item);
 }
 
 bool CPositionSummaryView::AddRowToList(CPosRow* row, int index) {
   if (!row || !m_filter.FilterRow(*row) || !IsRowVisible(*row)) return false;
   CListCtrl& list = GetListCtrl();
-  const int at = index < 0 ? list.GetItemCount() : std::min(index, list.GetItemCount());
+  const int count = static_cast<int>(m_items.size());
+  const int at = index < 0 ? count : std::min(index, count);
   if (list.InsertItem(LVIF_TEXT | LVIF_PARAM, at, LPSTR_TEXTCALLBACK, 0, 0, 0,
                       reinterpret_cast<LPARAM>(row)) < 0) {
     row->IsShown = false;
     return false;
   }
+  m_items.insert(m_items.begin() + at, row);
   row->IsShown = true;
   return true;
 }
@@ -191,8 +216,20 @@ CPosRow* CPositionSummaryView::NewPositionRow(const CString& key, CPositionItemE
   row->GroupId = acct->GroupId;
   row->BoGroupId = acct->BoGroupId;
   row->AcctDescription = acct->Description;
+  return StoreRow(key, std::move(row));
+}
+
+CPosRow* CPositionSummaryView::StoreRow(const CString& key, std::unique_ptr<CPosRow> row) {
   CPosRow* made = row.get();
-  m_rows[key] = std::move(row);
+  std::unique_ptr<CPosRow>& slot = m_rows[key];
+  if (slot) {
+    if (slot->IsCacheRow) --m_legCount;
+    std::replace(m_rowList.begin(), m_rowList.end(), slot.get(), made);
+  } else {
+    m_rowList.push_back(made);
+  }
+  if (made->IsCacheRow) ++m_legCount;
+  slot = std::move(row);
   return made;
 }
 
@@ -237,9 +274,7 @@ void CPositionSummaryView::AddGroupRow(const CString& spreadId) {
   record->Acct = acctName;
   row->PosItem = record.release();
   row->RecalcTotals(m_global->Cache);
-  CPosRow* made = row.get();
-  m_rows[spreadId] = std::move(row);
-  AddRowToList(made, -1);
+  AddRowToList(StoreRow(spreadId, std::move(row)), -1);
 }
 
 void CPositionSummaryView::RecalcLegRows() {
@@ -258,17 +293,18 @@ void CPositionSummaryView::RecalcLegRows() {
 }
 
 void CPositionSummaryView::DropLegRows() {
-  CListCtrl& list = GetListCtrl();
   bool dropped = false;
-  for (int item = list.GetItemCount() - 1; item >= 0; --item) {
+  for (int item = GetItemCount() - 1; item >= 0; --item) {
     const CPosRow* row = RowAt(item);
     if (row && row->IsCacheRow) {
-      list.DeleteItem(item);
+      DeleteItem(item);
       dropped = true;
     }
   }
   for (auto it = m_rows.begin(); it != m_rows.end();) {
     if (it->second->IsCacheRow) {
+      std::erase(m_rowList, it->second.get());
+      --m_legCount;
       it = m_rows.erase(it);
     } else {
       if (it->second->IsGroup) it->second->IsExpanded = false;
@@ -278,9 +314,30 @@ void CPositionSummaryView::DropLegRows() {
   if (dropped) ReindexRows();
 }
 
+bool CPositionSummaryView::ValidateLegRows() {
+  if (!m_global || m_legCount == 0) return true;
+  const auto& spreads = m_global->Cache.GetSpreadTradeRows();
+  // Only pointers the cache holds now are compared: a row whose spread row went is not read.
+  for (CPosRow* row : m_rowList) {
+    if (!row->IsCacheRow) continue;
+    const auto entry = spreads.find(row->SpreadId);
+    const CSpreadTradeRow* live = nullptr;
+    if (entry != spreads.end()) {
+      for (const auto& [sym, leg] : entry->second) {
+        if (leg.get() == row->Leg) live = leg.get();
+      }
+    }
+    if (!live || live->Position.get() != row->PosItem) {
+      DropLegRows();
+      return false;
+    }
+  }
+  return true;
+}
+
 void CPositionSummaryView::Rebuild(int mode) {
   SubscribeQuotes(false);
-  GetListCtrl().DeleteAllItems();
+  ClearList();
   m_hiddenRows.clear();
   DeleteRows();
   m_mode = mode == kSpreads ? kSpreads : kPositions;
@@ -294,7 +351,8 @@ void CPositionSummaryView::Rebuild(int mode) {
 }
 
 void CPositionSummaryView::RelistRows() {
-  GetListCtrl().DeleteAllItems();
+  ValidateLegRows();
+  ClearList();
   for (auto& [key, row] : m_rows) {
     // Legs are listed under their expanded group, not by themselves.
     if (row->IsCacheRow) continue;
@@ -307,9 +365,11 @@ void CPositionSummaryView::RelistRows() {
 }
 
 void CPositionSummaryView::DeleteRows() {
+  m_rowList.clear();
   m_rows.clear();
+  m_legCount = 0;
   m_symbolIndex.clear();
-  m_dirty.clear();
+  ClearDirty();
 }
 
 // --- Groups --------------------------------------------------------------------------------------
@@ -352,8 +412,7 @@ void CPositionSummaryView::ExpandGroupRow(int item) {
       made->AcctDescription = leg->AcctDescription;
       made->PosItem = leg->Position.get();
       made->Trades = leg->Trades;
-      row = made.get();
-      m_rows[key] = std::move(made);
+      row = StoreRow(key, std::move(made));
     }
     const CPositionItemEx& p = *row->PosItem;
     row->QuoteSymbol = cache.AddInstrumentSuffix(p.Sym, p.Instrument);
@@ -379,16 +438,16 @@ void CPositionSummaryView::ExpandGroupRow(int item) {
 }
 
 void CPositionSummaryView::CollapseGroupRow(int item) {
-  CListCtrl& list = GetListCtrl();
-  while (item + 1 < list.GetItemCount()) {
+  while (item + 1 < GetItemCount()) {
     const CPosRow* next = RowAt(item + 1);
     if (next && next->IsGroup) break;
-    list.DeleteItem(item + 1);
+    DeleteItem(item + 1);
   }
 }
 
 void CPositionSummaryView::ExpandAllGroupRows() {
-  for (int item = GetListCtrl().GetItemCount() - 1; item >= 0; --item) {
+  ValidateLegRows();
+  for (int item = GetItemCount() - 1; item >= 0; --item) {
     const CPosRow* row = RowAt(item);
     if (row && row->IsGroup && row->IsExpanded) ExpandGroupRow(item);
   }
@@ -396,15 +455,15 @@ void CPositionSummaryView::ExpandAllGroupRows() {
 
 void CPositionSummaryView::CollapseAllGroupRows() {
   if (m_mode != kSpreads) return;
-  CListCtrl& list = GetListCtrl();
-  for (int item = list.GetItemCount() - 1; item >= 0; --item) {
+  for (int item = GetItemCount() - 1; item >= 0; --item) {
     const CPosRow* row = RowAt(item);
-    if (!row || !row->IsGroup) list.DeleteItem(item);
+    if (!row || !row->IsGroup) DeleteItem(item);
   }
 }
 
 void CPositionSummaryView::RecalcGroupRows() {
   if (!m_global || m_mode != kSpreads) return;
+  ValidateLegRows();
   RecalcLegRows();
   for (auto& [key, row] : m_rows) {
     if (row->IsGroup) row->RecalcTotals(m_global->Cache);
@@ -421,7 +480,6 @@ void CPositionSummaryView::RecalcGroupRows() {
     ExpandGroupRow(row->Index);
     ReindexRows();
   }
-  changed.clear();
   ReindexRows();
 }
 
@@ -446,23 +504,24 @@ void CPositionSummaryView::OnPositionMsg(const CString& sym, const CString& acct
   }
   CPosRow* row = NewPositionRow(key, record);
   if (!row) return;
-  if (AddRowToList(row, -1)) ReindexRows();
-  if (!m_managerMode) RecalcTotals(true);
-  if (!m_global) return;
   row->QuoteSymbol = m_global->Cache.AddInstrumentSuffix(record->Sym, record->Instrument);
   row->QuoteInfo = m_global->Cache.FindQuoteInfo(row->QuoteSymbol);
+  if (AddRowToList(row, -1)) ReindexRows();
+  if (!m_managerMode) RecalcTotals(true);
   if (m_frame) m_frame->RequestQuote(record->Sym, true, record->Instrument);
 }
 
 void CPositionSummaryView::OnQuoteMsg(const CQuoteInfo* quote) {
   if (m_managerMode || !quote) return;
-  // The key is built in a kept buffer: a quote storm allocates nothing.
-  m_keyBuffer = quote->Sym;
-  m_keyBuffer += '-';
-  m_keyBuffer += quote->Instrument;
-  auto it = m_symbolIndex.find(m_keyBuffer);
+  auto it = m_symbolIndex.find(quote);
   if (it == m_symbolIndex.end()) return;
-  m_dirty.insert(it->second.begin(), it->second.end());
+  for (int item : it->second) {
+    const auto at = static_cast<std::size_t>(item);
+    if (at >= m_dirtyMarks.size()) m_dirtyMarks.resize(m_items.size() + 1, 0);
+    if (m_dirtyMarks[at]) continue;
+    m_dirtyMarks[at] = 1;
+    m_dirty.push_back(item);
+  }
 }
 
 void CPositionSummaryView::OnQuoteReply() {
@@ -510,7 +569,7 @@ int CPositionSummaryView::RefreshRow(CPosRow& row) {
   if (row.IsCacheRow) return 0;
   if (row.IsShown) {
     if (m_filter.FilterRow(row) && IsRowVisible(row)) return 0;
-    if (row.Index >= 0) GetListCtrl().DeleteItem(row.Index);
+    DeleteItem(row.Index);
     row.IsShown = false;
     ReindexRows();
     return 2;
@@ -523,11 +582,18 @@ int CPositionSummaryView::RefreshRow(CPosRow& row) {
 }
 
 void CPositionSummaryView::RefilterRows(bool force) {
+  ValidateLegRows();
   const CBaseCache* cache = m_global ? &m_global->Cache : nullptr;
-  for (auto& [key, row] : m_rows) {
-    const bool changed = (row->QuoteInfo && cache && cache->IsRecalculated(*row->QuoteInfo)) ||
-                         (row->PosItem && row->PosItem->Valid);
-    if (force || changed) RefreshRow(*row);
+  // A walk of the flat list: only the rows whose records changed are refreshed.
+  const std::size_t count = m_rowList.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    // The rows ahead are asked for while this one is tested, then their records.
+    if (i + 8 < count) PrefetchField(*m_rowList[i + 8]);
+    if (i + 4 < count && m_rowList[i + 4]->PosItem) PrefetchField(m_rowList[i + 4]->PosItem->Valid);
+    CPosRow& row = *m_rowList[i];
+    const bool changed = (row.PosItem && row.PosItem->Valid) ||
+                         (row.QuoteInfo && cache && cache->IsRecalculated(*row.QuoteInfo));
+    if (force || changed) RefreshRow(row);
   }
 }
 
@@ -537,50 +603,56 @@ void CPositionSummaryView::RefreshRows(bool force) {
   RepaintView(true);
 }
 
+void CPositionSummaryView::ClearDirty() {
+  for (int item : m_dirty) m_dirtyMarks[item] = 0;
+  m_dirty.clear();
+}
+
 void CPositionSummaryView::ReindexRows() {
   m_symbolIndex.clear();
-  m_dirty.clear();
-  CListCtrl& list = GetListCtrl();
-  const int count = list.GetItemCount();
+  ClearDirty();
+  const int count = GetItemCount();
   for (int item = 0; item < count; ++item) {
-    CPosRow* row = reinterpret_cast<CPosRow*>(list.GetItemData(item));
-    if (!row) continue;
+    CPosRow* row = m_items[static_cast<std::size_t>(item)];
     row->Index = item;
     const CPositionItemEx* p = row->PosItem;
-    if (!p || p->Sym.IsEmpty() || p->Acct.IsEmpty()) continue;
-    CString key = p->Sym;
-    key += '-';
-    key += p->Instrument;
-    m_symbolIndex[key].push_back(item);
+    // A row shows a symbol's quote through the record of its symbol: the index goes by it.
+    if (!p || p->Sym.IsEmpty() || p->Acct.IsEmpty() || !row->QuoteInfo) continue;
+    m_symbolIndex[row->QuoteInfo].push_back(item);
   }
 }
 
-const std::vector<int>* CPositionSummaryView::FindIndexed(const CString& symbolKey) const {
-  auto it = m_symbolIndex.find(symbolKey);
+const std::vector<int>* CPositionSummaryView::FindIndexed(const CQuoteInfo* quote) const {
+  auto it = m_symbolIndex.find(quote);
   return it == m_symbolIndex.end() ? nullptr : &it->second;
 }
 
 void CPositionSummaryView::DeleteSeparatorItems() {
-  CListCtrl& list = GetListCtrl();
-  for (int item = list.GetItemCount() - 1; item >= 0; --item) {
+  for (int item = GetItemCount() - 1; item >= 0; --item) {
     const CPosRow* row = RowAt(item);
-    if (row && row->IsSeparator()) list.DeleteItem(item);
+    if (row && row->IsSeparator()) DeleteItem(item);
   }
   ReindexRows();
 }
 
 void CPositionSummaryView::SortRows(int position, bool ascending) {
+  ValidateLegRows();
   CollapseAllGroupRows();
-  SSortParam param{position - 1, ascending, m_expAbs};
   DeleteSeparatorItems();
-  GetListCtrl().SortItems(&CompareItems, reinterpret_cast<DWORD_PTR>(&param));
+  // The rows are sorted here, then the list takes their order by their new numbers.
+  const int id = position - 1;
+  std::stable_sort(m_items.begin(), m_items.end(), [&](const CPosRow* a, const CPosRow* b) {
+    return PsColumns::CompareRows(a, b, id, ascending, m_expAbs) < 0;
+  });
+  for (std::size_t i = 0; i < m_items.size(); ++i) m_items[i]->Index = static_cast<int>(i);
+  GetListCtrl().SortItems(&CompareIndexes, 0);
   ExpandAllGroupRows();
   ReindexRows();
 }
 
 void CPositionSummaryView::ResortOrRenumber() {
   if (m_sortPosition >= 0) {
-    ShowSortMark();
+    MarkSortColumn();
     SortRows(m_sortPosition, m_ascending);
   } else {
     ReindexRows();
@@ -602,14 +674,12 @@ void CPositionSummaryView::SyncTotalsColumns() {
   }
 }
 
-void CPositionSummaryView::ShowSortMark() {
+void CPositionSummaryView::MarkSortColumn() {
   if (!m_header.GetSafeHwnd() || m_sortPosition < 0) return;
   m_header.ClearAutoSorts();
-  m_header.SetSortCol(m_sortPosition);
-  m_header.SetSortUp(m_ascending);
   // The mark says the list keeps itself sorted.
   m_header.SetAutoSort(m_sortPosition, m_sortInterval >= 0);
-  m_header.Invalidate(FALSE);
+  ShowSortMark(m_sortPosition, m_ascending);
 }
 
 void CPositionSummaryView::ResortIfSorted() {
@@ -624,7 +694,7 @@ void CPositionSummaryView::OnColumnClick(NMHDR* header, LRESULT* result) {
   if (position < 1 || position > PsColumns::kColumnCount) return;
   m_ascending = position == m_sortPosition ? !m_ascending : true;
   m_sortPosition = position;
-  ShowSortMark();
+  MarkSortColumn();
   SortRows(m_sortPosition, m_ascending);
   RepaintView(false);
 }
@@ -636,6 +706,10 @@ void CPositionSummaryView::OnItemDeleted(NMHDR* header, LRESULT* result) {
   auto* row = reinterpret_cast<CPosRow*>(deleted->lParam);
   row->IsShown = false;
   row->Index = -1;
+  const auto at = static_cast<std::size_t>(deleted->iItem);
+  if (!m_deletingAll && at < m_items.size() && m_items[at] == row) {
+    m_items.erase(m_items.begin() + deleted->iItem);
+  }
 }
 
 void CPositionSummaryView::OnClick(NMHDR*, LRESULT* result) {
@@ -678,16 +752,35 @@ void CPositionSummaryView::RelinkQuotes() {
     }
     row->QuoteInfo = row->QuoteSymbol.IsEmpty() ? nullptr : cache.FindQuoteInfo(row->QuoteSymbol);
   }
+  ReindexRows();
 }
 
 void CPositionSummaryView::RepaintDirtyRows() {
   if (m_dirty.empty() || !GetSafeHwnd()) return;
   CListCtrl& list = GetListCtrl();
-  for (int item : m_dirty) {
-    CRect rect;
-    if (list.GetItemRect(item, &rect, LVIR_BOUNDS)) InvalidateRect(&rect, FALSE);
+  // Rows are of one height: the first visible row's box places every other one, and rows off
+  // the page need no paint.
+  const int top = list.GetTopIndex();
+  const int page = list.GetCountPerPage() + 1;
+  CRect first;
+  if (!list.GetItemRect(top, &first, LVIR_BOUNDS)) {
+    ClearDirty();
+    return;
   }
-  m_dirty.clear();
+  int low = -1;
+  int high = -1;
+  for (int item : m_dirty) {
+    if (item < top || item >= top + page) continue;
+    low = low < 0 ? item : std::min(low, item);
+    high = std::max(high, item);
+  }
+  ClearDirty();
+  if (low < 0) return;
+  // One box from the first to the last marked row: a page repaints at most once a tick.
+  CRect box = first;
+  box.OffsetRect(0, (low - top) * first.Height());
+  box.bottom = box.top + (high - low + 1) * first.Height();
+  InvalidateRect(&box, FALSE);
   UpdateWindow();
 }
 
@@ -724,26 +817,16 @@ void CPositionSummaryView::RepaintView(bool withBars) {
 
 // --- Filter commands -----------------------------------------------------------------------------
 
-int CPositionSummaryView::GetHeaderCount() const {
-  return m_header.GetSafeHwnd() ? m_header.GetItemCount() : 0;
-}
+int CPositionSummaryView::GetHeaderCount() const { return GetHeadingCount(); }
 
-CString CPositionSummaryView::GetHeaderText(int position) const {
-  if (!m_header.GetSafeHwnd()) return CString();
-  return m_header.GetItemText(position);
-}
+CString CPositionSummaryView::GetHeaderText(int position) const { return GetHeadingText(position); }
 
 void CPositionSummaryView::SetHeaderText(int position, const CString& text, bool filtered) {
-  if (!m_header.GetSafeHwnd() || position < 0 || position >= m_header.GetItemCount()) return;
-  m_header.SetItemText(position, text);
-  m_header.SetFiltered(position, filtered);
+  if (position < GetHeadingCount()) SetHeadingText(position, text, filtered);
 }
 
 void CPositionSummaryView::ShowFilterFile(const CString& fileName) {
-  if (!m_frame || !m_global) return;
-  CString title = m_global->GetUserId();
-  if (!fileName.IsEmpty()) title += " - [" + fileName + "] ";
-  m_frame->SetWindowText(title);
+  if (m_frame && m_global) m_frame->SetWindowText(TitleWithFile(m_global->GetUserId(), fileName));
 }
 
 bool CPositionSummaryView::EditCondition(int, const CString& title, int kind, int valueList,

@@ -9,16 +9,14 @@
 #include <array>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
-#include "guilib/OrvHeaderCtrl.h"
+#include "guilib/ReportListView.h"
 #include "manager/trading/monitor/TmFilter.h"
 #include "manager/trading/positions/PosRow.h"
 #include "manager/trading/positions/PsColumns.h"
 #include "manager/trading/positions/PsFilter.h"
 #include "platform/base/String.h"
-#include "platform/ui/frames/ListView.h"
 
 class CAcctItem;
 class CFont;
@@ -29,7 +27,7 @@ class CPositionItemEx;
 class CPositionSummaryFrame;
 class CQuoteInfo;
 
-class CPositionSummaryView : public CListView, public ITmFilterHost {
+class CPositionSummaryView : public CReportListView, public ITmFilterHost {
   DECLARE_DYNCREATE(CPositionSummaryView)
 
  public:
@@ -61,6 +59,8 @@ class CPositionSummaryView : public CListView, public ITmFilterHost {
   void RecalcLegRows();
   // The cache dropped or rebuilt its spread rows: the leg rows made from them go.
   void DropLegRows();
+  // False when the cache let go of a spread row a leg row shows: the leg rows went then.
+  bool ValidateLegRows();
   void OnPositionMsg(const CString& sym, const CString& acct, char instrument,
                      CPositionItemEx* record);
   void OnQuoteMsg(const CQuoteInfo* quote);
@@ -80,16 +80,23 @@ class CPositionSummaryView : public CListView, public ITmFilterHost {
   void SortRows(int position, bool ascending);
   void ResortOrRenumber();
   void ResortIfSorted();
-  void ShowSortMark();
+  // The sort column's mark, auto-sorted while the periodic re-sort is on.
+  void MarkSortColumn();
   // The totals list keeps the list's column order and widths.
   void SyncTotalsColumns();
+  void ClearDirty();
+  // Every list item goes, and one item; the rows stay.
+  void ClearList();
+  void DeleteItem(int item);
   void SubscribeQuotes(bool subscribe);
   void RelinkQuotes();
   void RepaintDirtyRows();
   void RepaintItem(int item);
   void RepaintView(bool withBars);
   int GetDirtyCount() const { return static_cast<int>(m_dirty.size()); }
-  const std::vector<int>* FindIndexed(const CString& symbolKey) const;
+  // The items that show a quote record's symbol.
+  const std::vector<int>* FindIndexed(const CQuoteInfo* quote) const;
+  int GetItemCount() const { return static_cast<int>(m_items.size()); }
 
   // ---- Columns, totals and colours
   void BuildColumns(CListCtrl& list);
@@ -104,7 +111,11 @@ class CPositionSummaryView : public CListView, public ITmFilterHost {
   void ApplyTotalRowPos();
   void ApplyColours();
   void SetLeadColumnWidth();
-  void DrawRow(CListCtrl& list, CDC* dc, int item, const CRect& rect);
+  // The shown columns of a list in display order: (header position, width).
+  std::vector<std::pair<int, int>> VisibleColumns(const CListCtrl& list) const;
+  // Paints one row of the list or of the totals list.
+  void PaintRow(CListCtrl& list, CDC* dc, int item, const CRect& rect, bool selected,
+                const std::vector<std::pair<int, int>>& columns);
   const CString& GetStatusText(int pane) const { return m_statusTexts[pane - 1]; }
 
   // ---- Settings
@@ -116,8 +127,8 @@ class CPositionSummaryView : public CListView, public ITmFilterHost {
   // ---- Copying and printing
   // The selected rows as tab-separated lines (UTF-16 with a final zero); empty with no
   // selection.
-  std::u16string BuildCopyText() const;
-  void CopyToClipboard();
+  std::u16string BuildCopyText();
+  void CopyRows();
   // One printed page's lines; page numbers from 1. `rowsPerPage` at least 1.
   int PageCount(int rows, int rowsPerPage) const;
   // The ranks of the rows page `page` prints.
@@ -130,7 +141,6 @@ class CPositionSummaryView : public CListView, public ITmFilterHost {
   int GetRowsPerPage() const { return m_rowsPerPage; }
 
   CPsFilter& GetFilter() { return m_filter; }
-  COrvHeaderCtrl& GetHeader() { return m_header; }
 
   // ---- ITmFilterHost
   int GetHeaderCount() const override;
@@ -174,8 +184,8 @@ class CPositionSummaryView : public CListView, public ITmFilterHost {
   bool m_ascending = true;
 
  protected:
-  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
-  void OnCustomDraw(NMHDR* header, LRESULT* result);
+  void OnPaintStart() override;
+  void DrawRow(CDC* dc, int item, const CRect& rowRect) override;
   void OnColumnClick(NMHDR* header, LRESULT* result);
   void OnItemDeleted(NMHDR* header, LRESULT* result);
   void OnClick(NMHDR* header, LRESULT* result);
@@ -196,16 +206,26 @@ class CPositionSummaryView : public CListView, public ITmFilterHost {
   CString LayoutFile() const;
   CString Section() const;
   CPosRow* NewPositionRow(const CString& key, CPositionItemEx* record);
+  // Keeps a row under its key (replacing one there); the row kept.
+  CPosRow* StoreRow(const CString& key, std::unique_ptr<CPosRow> row);
 
   CGlobal* m_global = nullptr;
   CPositionSummaryFrame* m_frame = nullptr;
   int m_mode = kPositions;
   SPsContext m_ctx;
   CPsFilter m_filter;
-  COrvHeaderCtrl m_header;
   std::unordered_map<CString, std::unique_ptr<CPosRow>> m_rows;
-  std::unordered_map<CString, std::vector<int>> m_symbolIndex;
-  std::unordered_set<int> m_dirty;
+  // The same rows in a flat list, for the walks that test every row.
+  std::vector<CPosRow*> m_rowList;
+  int m_legCount = 0;
+  // The list's rows in list order, as the list holds them: read without asking the list.
+  std::vector<CPosRow*> m_items;
+  bool m_deletingAll = false;
+  std::vector<std::pair<int, int>> m_paintColumns;
+  std::unordered_map<const CQuoteInfo*, std::vector<int>> m_symbolIndex;
+  // The items to repaint at the next fast tick, each once: a list and a mark per item.
+  std::vector<int> m_dirty;
+  std::vector<unsigned char> m_dirtyMarks;
   std::vector<CPosRow*> m_hiddenRows;
   CPosRow m_totals;
   std::unique_ptr<CPositionItemEx> m_totalsRecord;

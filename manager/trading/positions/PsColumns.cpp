@@ -554,9 +554,9 @@ int CompareRows(const CPosRow* a, const CPosRow* b, int id, bool ascending, bool
   } else if (id == 4 || id == 32) {
     const int va = id == 4 ? a->PosItem->Position : a->PosItem->Net;
     const int vb = id == 4 ? b->PosItem->Position : b->PosItem->Net;
-    // Flat rows go last whichever way the list is sorted.
-    if (va == 0) return ascending ? 1 : -1;
-    if (vb == 0) return ascending ? -1 : 1;
+    // Flat rows go last whichever way the list is sorted, and tie among themselves so that
+    // the comparison stays an ordering.
+    if (va == 0 || vb == 0) return (va == 0 ? 1 : 0) - (vb == 0 ? 1 : 0);
     result = Sign(va, vb);
   } else if (id == 67) {
     result = Sign(std::fabs(a->PosItem->MarketValue), std::fabs(b->PosItem->MarketValue));

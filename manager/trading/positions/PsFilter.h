@@ -5,9 +5,9 @@
 // its last condition wins. A condition on a column that no longer exists is kept and saved but
 // tests nothing.
 
-#include <map>
 #include <memory>
 
+#include "manager/core/filter/FilterFileSet.h"
 #include "manager/core/filter/FilterItem.h"
 #include "manager/trading/monitor/TmFilter.h"
 #include "manager/trading/positions/PsColumns.h"
@@ -15,23 +15,17 @@
 
 class CPosRow;
 
-class CPsFilter {
+class CPsFilter : public CFilterFileSet {
  public:
-  CPsFilter() = default;
-  CPsFilter(const CPsFilter&) = delete;
-  CPsFilter& operator=(const CPsFilter&) = delete;
-  virtual ~CPsFilter() = default;
+  CPsFilter();
 
   // The window's header and list, addressed by header position (column id + 1).
   void SetHost(ITmFilterHost* host) { m_host = host; }
   void SetContext(const SPsContext& ctx) { m_ctx = ctx; }
 
-  void RemoveAll() { m_conditions.clear(); }
   void SetCondition(int id, const CFilterItem& condition);
   void RemoveCondition(int id) { m_conditions.erase(id); }
   CFilterItem* GetCondition(int id);
-  bool HasConditions() const { return !m_conditions.empty(); }
-  const std::map<int, std::unique_ptr<CFilterItem>>& GetConditions() const { return m_conditions; }
   // Whether the file format can hold the condition: no comma in its text, no value led by "~".
   static bool IsStorable(const CFilterItem& condition);
 
@@ -39,35 +33,25 @@ class CPsFilter {
   // a position never does.
   bool FilterRow(CPosRow& row) const;
 
-  // The commands of the window.
+  // The column commands of the window; the file commands are the base's.
   void EditColumn();
   void ClearColumn();
   void New();
-  void Open();
-  void Save();
-  void SaveAs();
-  void Toggle();
-  bool SaveModified(bool allowCancel, bool ask);
-  bool LoadFile(const CString& path);
-  bool SaveFile(const CString& path);
 
   void ResetHeaders();
   void ShowOnHeaders();
 
-  bool IsModified() const { return m_modified; }
-  const CString& GetPath() const { return m_path; }
-  const CString& GetLastPath() const { return m_lastPath; }
-  void SetLastPath(const CString& path) { m_lastPath = path; }
+ protected:
+  HWND DialogOwner() const override;
+  void ShowFileName(const CString& fileName) override;
+  void BeforeLoad() override { ResetHeaders(); }
+  void TakeLoaded(int column, std::unique_ptr<CFilterItem> condition) override;
+  void AfterLoad() override;
+  void StartEmpty() override { New(); }
 
  private:
-  void SetPath(const CString& path);
-  void ReportFileError(const CString& path) const;
   void ShowCondition(int id, const CFilterItem& condition);
 
   ITmFilterHost* m_host = nullptr;
   SPsContext m_ctx;
-  bool m_modified = false;
-  CString m_path;
-  CString m_lastPath;
-  std::map<int, std::unique_ptr<CFilterItem>> m_conditions;
 };

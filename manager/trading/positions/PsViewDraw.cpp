@@ -175,21 +175,20 @@ void CPositionSummaryView::RecalcTotals(bool redrawList) {
     if (m_frame) m_frame->RepaintStatus();
     return;
   }
+  ValidateLegRows();
   m_totals.Reset();
   m_totals.PosItem = m_totalsRecord.get();
   m_totalsRecord->Init();
   double absPosition = 0;
   double weighted = 0;
   double equityPct = 0;
+  const bool equityTotal = IsTotalColumn(67);
   auto count = [&](const CPosRow& row) {
     AddToTotals(*row.PosItem, absPosition, weighted);
-    equityPct += PsColumns::PctOfEquity(row, m_global);
+    if (equityTotal) equityPct += PsColumns::PctOfEquity(row, m_global);
   };
-  CListCtrl& list = GetListCtrl();
-  const int items = GetSafeHwnd() ? list.GetItemCount() : 0;
-  for (int item = 0; item < items; ++item) {
-    const auto* row = reinterpret_cast<const CPosRow*>(list.GetItemData(item));
-    if (!row || !row->PosItem) continue;
+  for (const CPosRow* row : m_items) {
+    if (!row->PosItem) continue;
     // In Spreads mode a spread counts once, by its group row.
     if (m_mode == kSpreads && !row->IsGroup) continue;
     count(*row);
@@ -246,32 +245,42 @@ void CPositionSummaryView::ApplyTotalRowPos() {
   if (m_frame) m_frame->PlaceTotalsBar(m_totalRowPos);
 }
 
-void CPositionSummaryView::OnCustomDraw(NMHDR* header, LRESULT* result) {
-  auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(header);
-  switch (draw->nmcd.dwDrawStage) {
-    case CDDS_PREPAINT:
-      *result = CDRF_NOTIFYITEMDRAW;
-      return;
-    case CDDS_ITEMPREPAINT: {
-      const int item = static_cast<int>(draw->nmcd.dwItemSpec);
-      CRect rect;
-      GetListCtrl().GetItemRect(item, &rect, LVIR_BOUNDS);
-      DrawRow(GetListCtrl(), CDC::FromHandle(draw->nmcd.hdc), item, rect);
-      *result = CDRF_SKIPDEFAULT;
-      return;
-    }
-    default:
-      *result = CDRF_DODEFAULT;
-  }
+void CPositionSummaryView::OnPaintStart() {
+  ValidateLegRows();
+  // The columns are read once a paint, not once a row.
+  m_paintColumns = VisibleColumns(GetListCtrl());
 }
 
-void CPositionSummaryView::DrawRow(CListCtrl& list, CDC* dc, int item, const CRect& rect) {
-  const auto* row = reinterpret_cast<const CPosRow*>(list.GetItemData(item));
+void CPositionSummaryView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
+  const bool selected = (GetListCtrl().GetItemState(item, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+  PaintRow(GetListCtrl(), dc, item, rowRect, selected, m_paintColumns);
+}
+
+std::vector<std::pair<int, int>> CPositionSummaryView::VisibleColumns(const CListCtrl& list) const {
+  std::vector<std::pair<int, int>> columns;
+  CHeaderCtrl* header = list.GetHeaderCtrl();
+  const int count = header ? std::min(header->GetItemCount(), PsColumns::kHeaderCount) : 0;
+  if (count == 0) return columns;
+  std::vector<int> order(static_cast<std::size_t>(count));
+  list.GetColumnOrderArray(order.data(), count);
+  for (int slot = 0; slot < std::min(count, PsColumns::kHeaderCount - 1); ++slot) {
+    const int position = order[static_cast<std::size_t>(slot)];
+    const int width = list.GetColumnWidth(position);
+    if (width > 0) columns.emplace_back(position, width);
+  }
+  return columns;
+}
+
+void CPositionSummaryView::PaintRow(CListCtrl& list, CDC* dc, int item, const CRect& rect,
+                                    bool itemSelected,
+                                    const std::vector<std::pair<int, int>>& columns) {
+  const auto* row = &list == &GetListCtrl()
+                        ? RowAt(item)
+                        : reinterpret_cast<const CPosRow*>(list.GetItemData(item));
   if (!row) return;
   const bool totals = row == &m_totals;
   const bool active = !m_frame || m_frame->IsActiveFrame();
-  const bool selected =
-      !totals && active && (list.GetItemState(item, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+  const bool selected = !totals && active && itemSelected;
   const int hilite = m_global ? m_global->Settings.General.RowHilite : 0;
   const bool filled = selected && hilite == 0;
   COLORREF back = totals ? m_colors.total : (item % 2 ? m_colors.second : m_colors.first);
@@ -281,18 +290,16 @@ void CPositionSummaryView::DrawRow(CListCtrl& list, CDC* dc, int item, const CRe
   dc->SetBkMode(TRANSPARENT);
   CFont* font = list.GetFont();
   CFont* oldFont = font ? dc->SelectObject(font) : nullptr;
-  CHeaderCtrl* header = list.GetHeaderCtrl();
-  const int count = header ? header->GetItemCount() : 0;
-  std::vector<int> order(static_cast<std::size_t>(std::max(count, 1)));
-  if (count > 0) list.GetColumnOrderArray(order.data(), count);
+  TEXTMETRIC metrics{};
+  const int maxCharWidth = dc->GetTextMetrics(&metrics) && metrics.tmMaxCharWidth > 0
+                               ? metrics.tmMaxCharWidth
+                               : rect.Height();
   std::vector<int> edges;
+  edges.reserve(columns.size());
   int x = rect.left;
   int sizeLeft = -1;
   int sizeRight = -1;
-  for (int slot = 0; slot < std::min(count, PsColumns::kHeaderCount - 1); ++slot) {
-    const int position = order[static_cast<std::size_t>(slot)];
-    const int width = list.GetColumnWidth(position);
-    if (width <= 0) continue;
+  for (const auto& [position, width] : columns) {
     edges.push_back(x);
     if (position - 1 == PsColumns::kSizeColumn) {
       sizeLeft = x;
@@ -303,8 +310,9 @@ void CPositionSummaryView::DrawRow(CListCtrl& list, CDC* dc, int item, const CRe
       if (!text.IsEmpty()) {
         CRect cell(x + kCellInset, rect.top, x + width - kCellInset, rect.bottom);
         int align = PsColumns::AlignOfPosition(position);
-        // A number wider than its column shows its start.
-        if (align == PsColumns::kRight && dc->GetTextExtent(text).cx > cell.Width()) {
+        // A number wider than its column shows its start; one that surely fits is not measured.
+        if (align == PsColumns::kRight && text.GetLength() * maxCharWidth > cell.Width() &&
+            dc->GetTextExtent(text).cx > cell.Width()) {
           align = PsColumns::kLeft;
         }
         dc->SetTextColor(filled ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetCellColor(row, position));
@@ -374,17 +382,19 @@ void CPositionSummaryView::DrawRow(CListCtrl& list, CDC* dc, int item, const CRe
 
 // --- Copying -------------------------------------------------------------------------------------
 
-std::u16string CPositionSummaryView::BuildCopyText() const {
+std::u16string CPositionSummaryView::BuildCopyText() {
+  ValidateLegRows();
   const CListCtrl& list = GetListCtrl();
   if (list.GetSelectedCount() == 0) return {};
-  CHeaderCtrl* header = list.GetHeaderCtrl();
-  const int count = header ? std::min(header->GetItemCount(), PsColumns::kHeaderCount) : 0;
-  std::vector<int> order(static_cast<std::size_t>(std::max(count, 1)));
-  if (count > 0) list.GetColumnOrderArray(order.data(), count);
+  // The shown columns by display slot: the lead column is slot 0 even when hidden.
   std::vector<std::pair<int, int>> included;  // (display slot, header position)
-  for (int slot = 0; slot < std::min(count, PsColumns::kHeaderCount - 1); ++slot) {
-    const int position = order[static_cast<std::size_t>(slot)];
-    if (list.GetColumnWidth(position) > 0) included.emplace_back(slot, position);
+  {
+    std::array<int, PsColumns::kHeaderCount> order{};
+    list.GetColumnOrderArray(order.data(), PsColumns::kHeaderCount);
+    for (int slot = 0; slot < PsColumns::kHeaderCount - 1; ++slot) {
+      const int position = order[static_cast<std::size_t>(slot)];
+      if (list.GetColumnWidth(position) > 0) included.emplace_back(slot, position);
+    }
   }
   std::u16string out;
   auto line = [&](auto textOf) {
@@ -407,26 +417,16 @@ std::u16string CPositionSummaryView::BuildCopyText() const {
   return out;
 }
 
-void CPositionSummaryView::CopyToClipboard() {
-  const std::u16string text = BuildCopyText();
+void CPositionSummaryView::CopyRows() {
+  std::u16string text = BuildCopyText();
   if (text.empty()) return;
-  const std::size_t bytes = text.size() * sizeof(char16_t);
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, bytes);
-  if (!block) return;
-  if (void* data = GlobalLock(block)) {
-    std::memcpy(data, text.data(), bytes);
-    GlobalUnlock(block);
-  }
-  if (!OpenClipboard(GetSafeHwnd())) {
-    GlobalFree(block);
-    return;
-  }
-  EmptyClipboard();
-  SetClipboardData(CF_UNICODETEXT, block);
-  CloseClipboard();
+  text.pop_back();
+  std::string utf8;
+  Utf16ToUtf8(text, utf8);
+  CopyToClipboard(CString(utf8.c_str()));
 }
 
-void CPositionSummaryView::OnEditCopy() { CopyToClipboard(); }
+void CPositionSummaryView::OnEditCopy() { CopyRows(); }
 
 // --- Printing ------------------------------------------------------------------------------------
 
@@ -475,8 +475,7 @@ void CPositionSummaryView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
   m_rowsPerPage = std::max(dc->GetDeviceCaps(VERTRES) / h - 11, 2);
   m_printSelection = info->m_pPD->PrintSelection() != FALSE;
   const CListCtrl& list = GetListCtrl();
-  const int rows =
-      m_printSelection ? static_cast<int>(list.GetSelectedCount()) : list.GetItemCount();
+  const int rows = m_printSelection ? static_cast<int>(list.GetSelectedCount()) : GetItemCount();
   info->SetMaxPage(static_cast<UINT>(PageCount(rows, m_rowsPerPage)));
   dc->SelectObject(old);
 }
@@ -547,7 +546,7 @@ void CPositionSummaryView::OnPrint(CDC* dc, CPrintInfo* info) {
   }
   // The rows of this page, by their rank among the printed ones.
   std::vector<int> items;
-  for (int item = 0; item < list.GetItemCount(); ++item) {
+  for (int item = 0; item < GetItemCount(); ++item) {
     if (!m_printSelection || (list.GetItemState(item, LVIS_SELECTED) & LVIS_SELECTED)) {
       items.push_back(item);
     }

@@ -11,6 +11,7 @@
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/positions/PosRow.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
@@ -25,6 +26,7 @@
 #include "msglib/orders/TradeUpdateMsg.h"
 #include "platform/base/Numbers.h"
 #include "platform/base/Utf.h"
+#include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
 #include "platform/profile/Utf16TextWriter.h"
 #include "platform/profile/tests/TempFolder.h"
@@ -200,8 +202,9 @@ TEST_F(PositionColumns, FlatRowsSortLastEitherWay) {
   b.PosItem = &small;
   c.PosItem = &large;
   for (bool ascending : {true, false}) {
-    EXPECT_EQ(PsColumns::CompareRows(&a, &b, 4, ascending, false), ascending ? 1 : -1);
-    EXPECT_EQ(PsColumns::CompareRows(&b, &a, 4, ascending, false), ascending ? -1 : 1);
+    EXPECT_EQ(PsColumns::CompareRows(&a, &b, 4, ascending, false), 1);
+    EXPECT_EQ(PsColumns::CompareRows(&b, &a, 4, ascending, false), -1);
+    EXPECT_EQ(PsColumns::CompareRows(&a, &a, 4, ascending, false), 0);
   }
   EXPECT_EQ(PsColumns::CompareRows(&b, &c, 4, true, false), -1);
   EXPECT_EQ(PsColumns::CompareRows(&b, &c, 4, false, false), 1) << "descending negates";
@@ -441,6 +444,19 @@ TEST_F(PositionSummary, SpreadsModeListsGroupsAndIgnoresPositionMessages) {
   EXPECT_EQ(Items(), 1);
   EXPECT_NE(m_view->FindRow("X_O_A1_1-IBM 130119C100"), nullptr) << "collapsed legs stay known";
 
+  // When the cache lets go of its spread rows, the legs listed from them go before a paint or a
+  // sort reads them.
+  m_view->ToggleGroupRow(0);
+  ASSERT_EQ(Items(), 3);
+  m_global->Cache.ClearSpreadTradeRows();
+  m_view->SortRows(5, false);
+  EXPECT_EQ(Items(), 1);
+  EXPECT_EQ(m_view->FindRow("X_O_A1_1-IBM 130119C100"), nullptr);
+  m_view->ToggleGroupRow(0);
+  m_view->Invalidate();
+  m_view->UpdateWindow();
+  EXPECT_EQ(Items(), 1) << "no legs to list any more";
+
   // Positions mode knows nothing of the legs.
   m_view->ToggleGroupRow(0);
   m_view->Rebuild(CPositionSummaryView::kPositions);
@@ -459,7 +475,7 @@ TEST_F(PositionSummary, QuotesOnlyMarkTheirRowsUntilTheFastTick) {
   for (int i = 0; i < 50; ++i) m_view->OnQuoteMsg(ibm);
   m_view->OnQuoteMsg(other);
   EXPECT_EQ(m_view->GetDirtyCount(), 2) << "both IBM rows, once each";
-  const std::vector<int>* indexed = m_view->FindIndexed("IBM-E");
+  const std::vector<int>* indexed = m_view->FindIndexed(ibm);
   ASSERT_NE(indexed, nullptr);
   EXPECT_EQ(indexed->size(), 2u);
   m_frame->OnFastTimer2();
@@ -590,7 +606,7 @@ TEST_F(PositionSummary, CopiedRowsAreTabbedLinesInDisplayOrder) {
   for (int position = 3; position <= 91; ++position) list.SetColumnWidth(position, 0);
   EXPECT_TRUE(m_view->BuildCopyText().empty()) << "nothing selected, nothing copied";
   const CString before = Clipboard::Text();
-  m_view->CopyToClipboard();
+  m_view->CopyRows();
   EXPECT_EQ(Clipboard::Text(), before);
 
   list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
@@ -609,7 +625,7 @@ TEST_F(PositionSummary, CopiedRowsAreTabbedLinesInDisplayOrder) {
   text = m_view->BuildCopyText();
   Utf16ToUtf8(std::u16string_view(text.data(), text.size() - 1), utf8);
   EXPECT_EQ(utf8, "\tSymbol\tAccount\r\n\t\t\r\n\tIBM\tA1\r\n\tMSFT\tA2");
-  m_view->CopyToClipboard();
+  m_view->CopyRows();
   EXPECT_EQ(Clipboard::Text(), CString(utf8.c_str()));
 }
 
@@ -808,6 +824,67 @@ TEST_F(PositionSummary, PrintCommandPrintsEveryRowOnceWithTheTotalsOnPageOne) {
   }
   EXPECT_EQ(rows.size(), 150u);
   for (const auto& [symbol, times] : rows) EXPECT_EQ(times, 1) << symbol;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PositionSummary, TheOpenersListsBecomeConditionsOnAccountUnderlyingAndSymbol) {
+  Push(PositionMsg("A1", "IBM", 200, 50, -1500));
+  Push(PositionMsg("A2", "MSFT", 100, 0, -3000));
+  Push(PositionMsg("A2", "IBM", 100, 0, -3000));
+  m_global->SetInstanceNumber(CPositionSummaryFrame::kKind, 1);
+  SWindowArgs args;
+  args.texts = {"A2", "", "IBM AAPL"};
+  m_frame = dynamic_cast<CPositionSummaryFrame*>(m_global->OpenPositionSummaryWindow(args));
+  ASSERT_NE(m_frame, nullptr);
+  m_frameHwnd = m_frame->GetSafeHwnd();
+  m_view = m_frame->GetView();
+  EXPECT_EQ(ListedSymbols(), (std::vector<std::string>{"IBM/A2"}));
+  EXPECT_TRUE(m_view->GetHeader().GetFiltered(2));
+  EXPECT_TRUE(m_view->GetHeader().GetFiltered(1));
+  EXPECT_FALSE(m_view->GetHeader().GetFiltered(59));
+  // The row commands want exactly one selected row.
+  EXPECT_EQ(m_frame->SelectedRecord(), nullptr);
+  m_view->GetListCtrl().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  m_view->GetListCtrl().SetSelectionMark(0);
+  ASSERT_NE(m_frame->SelectedRecord(), nullptr);
+  EXPECT_EQ(m_frame->SelectedRecord()->Acct, "A2");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PositionSummary, AccountsResetLetsOnlyPositionRowsForgetTheirRecords) {
+  Push(PositionMsg("A1", "IBM", 200, 50, -1500));
+  CTradeUpdateMsg trade;
+  trade.RecordId = 1;
+  trade.Acct = "A1";
+  trade.Sym = "IBM 130119C100";
+  trade.Instrument = 'O';
+  trade.Side = 'B';
+  trade.Qty = 3;
+  trade.SpreadId = "X_O_A1_1";
+  m_global->Cache.UpdateTrade(&trade);
+  Open();
+  m_view->Rebuild(CPositionSummaryView::kSpreads);
+  m_view->ToggleGroupRow(0);
+  ASSERT_EQ(Items(), 2);
+  const CPosRow* group = m_view->FindRow("X_O_A1_1");
+  const CPosRow* leg = m_view->FindRow("X_O_A1_1-IBM 130119C100");
+  ASSERT_TRUE(group && leg);
+  const CPositionItemEx* owned = group->PosItem;
+  const CPositionItemEx* borrowed = leg->PosItem;
+  m_frame->OnAccountsReset();
+  EXPECT_EQ(group->PosItem, owned) << "the group keeps the record it owns";
+  EXPECT_EQ(leg->PosItem, borrowed) << "the leg's record is the cache's spread row's";
+  m_view->Rebuild(CPositionSummaryView::kPositions);
+  CPosRow* position = m_view->FindRow("IBM-A1-E");
+  ASSERT_NE(position, nullptr);
+  m_frame->OnAccountsReset();
+  EXPECT_EQ(position->PosItem, nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,176 @@
+// The position summary as a manager sees it: 10,000 positions (2,000 symbols in 5 accounts) with
+// a quote record each. A quote storm through the window (the symbol-index look-up and the mark of
+// its rows), the fast tick's repaint of a visible page of 60 marked rows, the totals over every
+// row, a sort of every row, and a refilter of the rows of which 100 changed.
+// Goals: a quote under 100 ns; the page repaint under 1 ms; totals under 1 ms; the sort under
+// 10 ms; the refilter under 100 us.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "manager/core/app/BaseDoc.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/PositionStore.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/session/Global.h"
+#include "manager/trading/positions/PositionSummaryFrame.h"
+#include "manager/trading/positions/PositionSummaryView.h"
+#include "msglib/admin/AcctItem.h"
+#include "msglib/admin/AcctMsgs.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
+#include "msglib/orders/PositionMsgs.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/frames/MultiDocTemplate.h"
+#include "testsupport/TempFolder.h"
+
+namespace {
+
+constexpr int kSymbols = 2000;
+constexpr int kAccounts = 5;
+
+CString Symbol(int i) {
+  CString sym;
+  sym.Format("S%04d", i);
+  return sym;
+}
+
+struct Summary {
+  Summary()
+      : docTemplate(CPositionSummaryFrame::kTemplate, RUNTIME_CLASS(CBaseDoc),
+                    RUNTIME_CLASS(CPositionSummaryFrame), RUNTIME_CLASS(CPositionSummaryView)) {
+    global.SetKindTemplate(CPositionSummaryFrame::kKind, &docTemplate);
+    CAcctRplyMsg accounts;
+    accounts.LastAcct = "more";
+    for (int a = 0; a < kAccounts; ++a) {
+      auto acct = std::make_unique<CAcctItem>();
+      acct->Acct.Format("ACCT%d", a);
+      accounts.Accts.push_back(std::move(acct));
+    }
+    CString last;
+    global.Cache.Positions().ApplyAccountReply(accounts, last);
+    CQuoteRplyMsg quotes;
+    for (int s = 0; s < kSymbols; ++s) {
+      auto item = std::make_unique<CQuoteItem>();
+      item->Sym = Symbol(s);
+      item->MarketLetter = '*';
+      item->LastPrice = 10 + s % 100;
+      item->BidPrice = item->LastPrice - 0.01;
+      item->AskPrice = item->LastPrice + 0.01;
+      item->Presence[0] = CQuoteItem::kHasLast | CQuoteItem::kHasBid | CQuoteItem::kHasAsk;
+      quotes.AddQuoteItem(std::move(item));
+    }
+    global.Cache.LoadQuoteList(&quotes, nullptr);
+    for (int a = 0; a < kAccounts; ++a) {
+      for (int s = 0; s < kSymbols; ++s) {
+        CPositionMsg msg;
+        msg.Acct.Format("ACCT%d", a);
+        msg.Sym = Symbol(s);
+        msg.Instrument = 'E';
+        msg.SharesBot = 100 * (1 + (s + a) % 7);
+        msg.SharesSld = 100 * ((s * a) % 3);
+        msg.PositionCost = -msg.SharesBot * 10.0;
+        msg.Real = s % 13 - 6;
+        global.Cache.Positions().ApplyPositionReply(msg);
+      }
+    }
+    global.Cache.Positions().RecalcAllAccounts();
+    frame = dynamic_cast<CPositionSummaryFrame*>(global.OpenPositionSummaryWindow());
+    frame->MoveWindow(CRect(0, 0, 1400, 900));
+    view = frame->GetView();
+    view->OnQuoteReply();
+    // A page of 60 rows.
+    CRect row;
+    view->GetListCtrl().GetItemRect(0, &row, LVIR_BOUNDS);
+    CRect client;
+    view->GetClientRect(&client);
+    const int over = client.Height() - row.top - 60 * row.Height();
+    frame->MoveWindow(CRect(0, 0, 1400, 900 - over));
+    for (int s = 0; s < kSymbols; ++s) records.push_back(global.Cache.FindQuoteInfo(Symbol(s)));
+    screen.Paint();
+  }
+  ~Summary() { frame->DestroyWindow(); }
+
+  HeadlessScreen screen;
+  CWorkFolder folder{"orv-bench"};
+  CGlobal global;
+  CMultiDocTemplate docTemplate;
+  CPositionSummaryFrame* frame = nullptr;
+  CPositionSummaryView* view = nullptr;
+  std::vector<const CQuoteInfo*> records;
+};
+
+Summary& Shared() {
+  static Summary summary;
+  return summary;
+}
+
+void BM_PositionSummaryQuoteStorm(benchmark::State& state) {
+  Summary& s = Shared();
+  std::size_t next = 0;
+  for (auto _ : state) {
+    s.view->OnQuoteMsg(s.records[next]);
+    next = (next + 997) % s.records.size();
+    if (s.view->GetDirtyCount() > 5000) {
+      state.PauseTiming();
+      s.view->ReindexRows();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["rows"] = s.view->GetListCtrl().GetItemCount();
+}
+BENCHMARK(BM_PositionSummaryQuoteStorm);
+
+void BM_PositionSummaryRepaintVisiblePage(benchmark::State& state) {
+  Summary& s = Shared();
+  CListCtrl& list = s.view->GetListCtrl();
+  const int top = list.GetTopIndex();
+  for (auto _ : state) {
+    state.PauseTiming();
+    // Every visible row's symbol moved since the last tick.
+    for (int item = top; item < top + 60; ++item) {
+      s.view->OnQuoteMsg(s.view->RowAt(item)->QuoteInfo);
+    }
+    state.ResumeTiming();
+    s.frame->OnFastTimer2();
+  }
+  state.counters["visible"] = list.GetCountPerPage();
+}
+BENCHMARK(BM_PositionSummaryRepaintVisiblePage)->Unit(benchmark::kMicrosecond);
+
+void BM_PositionSummaryTotals10k(benchmark::State& state) {
+  Summary& s = Shared();
+  for (auto _ : state) s.view->RecalcTotals(false);
+  state.counters["rows"] = s.view->GetListCtrl().GetItemCount();
+}
+BENCHMARK(BM_PositionSummaryTotals10k)->Unit(benchmark::kMicrosecond);
+
+void BM_PositionSummarySort10k(benchmark::State& state) {
+  Summary& s = Shared();
+  bool ascending = true;
+  for (auto _ : state) {
+    s.view->SortRows(5, ascending);
+    ascending = !ascending;
+  }
+}
+BENCHMARK(BM_PositionSummarySort10k)->Unit(benchmark::kMillisecond);
+
+void BM_PositionSummaryRefilter100Changed(benchmark::State& state) {
+  Summary& s = Shared();
+  std::vector<CPositionItemEx*> changed;
+  for (int i = 0; i < 100; ++i) {
+    CString acct;
+    acct.Format("ACCT%d", i % kAccounts);
+    changed.push_back(s.global.Cache.Positions().FindPositionItem(Symbol(i * 19), acct, 'E'));
+  }
+  // Only the changed records carry the recalculated mark.
+  s.global.Cache.Positions().EndRecalcCycle();
+  for (CPositionItemEx* p : changed) p->Valid = true;
+  for (auto _ : state) s.view->RefilterRows(false);
+  for (CPositionItemEx* p : changed) p->Valid = false;
+}
+BENCHMARK(BM_PositionSummaryRefilter100Changed)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -17,6 +17,7 @@
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/TradeUpdateMsg.h"
+#include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/HeadlessScreen.h"
 
@@ -232,6 +233,48 @@ TEST_F(LevelOneSession, TheFormsChecksStopAtTheFirstFaultInTheirOrder) {
     EXPECT_TRUE(focus == expected || (focus && focus->GetParent() == expected));
   }
   EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), orders) << "a refused form sends nothing";
+}
+
+TEST_F(LevelOneSession, ALegacySectionIsReadAndWrittenBackPacked) {
+  LogInWithBook();
+  OpenTicket();
+  ASSERT_NE(m_frame, nullptr);
+  const CString file = m_global->GetLayoutFileName();
+  const char* section = "OrderEntry-1";
+  WritePrivateProfileString(section, "QtyToOpen", "300", file);
+  WritePrivateProfileString(section, "QtyToClose", "40", file);
+  WritePrivateProfileString(section, "BuyPrice", "(Bid)", file);
+  WritePrivateProfileString(section, "PriceAsNum", "1", file);
+  m_frame->SetSection(section);
+  m_frame->LoadSettings(true, 0x40FF);
+  EXPECT_EQ(m_frame->quantityRule.qtyToOpen, 300);
+  EXPECT_EQ(m_frame->quantityRule.qtyToClose, 40);
+  EXPECT_EQ(m_frame->buyPrice, "(Bid)");
+  EXPECT_TRUE(m_frame->priceAsNum);
+  EXPECT_TRUE(m_frame->priceDef) << "legacy sections always filled default prices";
+
+  // The defaults-only save writes the packed keys; the next full save drops the legacy ones.
+  m_frame->SaveSettings(false, false, true);
+  EXPECT_EQ(GetProfileText(file, section, "DefQuantities", ""), "300,40,0,0");
+  EXPECT_GE(GetProfileText(file, section, "DefPrices", "").Find(" (Bid),"), 0);
+  EXPECT_EQ(GetProfileText(file, section, "QtyToOpen", "gone"), "300");
+  m_frame->SaveSettings(false, false, false);
+  EXPECT_EQ(GetProfileText(file, section, "QtyToOpen", "gone"), "gone");
+  // -99999 counts as absent: the packed keys are read.
+  WritePrivateProfileString(section, "QtyToOpen", "-99999", file);
+  m_frame->quantityRule.qtyToOpen = 0;
+  m_frame->LoadSettings(true, 0);
+  EXPECT_EQ(m_frame->quantityRule.qtyToOpen, 300);
+  EXPECT_EQ(m_frame->buyPrice, "(Bid)");
+
+  // Only the first window of a layout writes the template section.
+  m_frame->defAcct = "DEMO2";
+  m_frame->SetSection("OrderEntry-2");
+  m_frame->SaveSettings(false, true, false);
+  EXPECT_NE(GetProfileText(file, "OrderEntry-0", "DefAcct", ""), "DEMO2");
+  m_frame->SetSection(section);
+  m_frame->SaveSettings(false, true, false);
+  EXPECT_EQ(GetProfileText(file, "OrderEntry-0", "DefAcct", ""), "DEMO2");
 }
 
 }  // namespace

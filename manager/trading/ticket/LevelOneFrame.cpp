@@ -13,6 +13,7 @@
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/ticket/L1Bars.h"
+#include "manager/trading/ticket/L1Settings.h"
 #include "manager/trading/ticket/LevelOneView.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/LogMsgs.h"
@@ -27,6 +28,7 @@
 #include "msglib/orders/TradeUpdateMsg.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/draw/GdiObjects.h"
@@ -36,6 +38,8 @@
 namespace {
 
 constexpr char kTemplateSection[] = "OrderEntry-0";
+constexpr int kAbsent = -99999;
+constexpr int kAllDefaults = 0x40FF;
 constexpr UINT kTextNoSymbol = 2664;
 constexpr UINT kTextTicketCaption = 2862;
 constexpr UINT kTextFlatBuys = 2821;
@@ -64,7 +68,8 @@ CLevelOneFrame::CLevelOneFrame() : CBaseFrame(kKind) {
   m_firstOfKind = !HasGlobal() || TheGlobal().CountWindows(kKind) <= 1;
   m_sideText = GetSysColor(COLOR_WINDOWTEXT);
   m_sideBack = GetSysColor(COLOR_WINDOW);
-  LoadSettings();
+  for (int i = 0; i < l1::kAllColumns; ++i) m_columnOrder[static_cast<std::size_t>(i)] = i;
+  LoadSettings(true, kAllDefaults);
 }
 
 CLevelOneFrame::~CLevelOneFrame() = default;
@@ -73,95 +78,261 @@ CString CLevelOneFrame::LayoutFile() const {
   return HasGlobal() ? TheGlobal().GetLayoutFileName() : CString(".\\$OrvLast.ini");
 }
 
-void CLevelOneFrame::LoadSettings() {
+void CLevelOneFrame::CopyGlobalDefaults(int mask) {
   if (!HasGlobal()) return;
   CGlobal& global = TheGlobal();
   const auto& general = global.Settings.VurGeneral;
-  quantityRule.qtyToOpen = general.QtyToOpen;
-  quantityRule.qtyToClose = general.QtyToClose;
-  quantityRule.qtyToInc = general.QtyToInc;
-  quantityRule.qtyIsClose = general.QtyIsClose;
+  if (mask & 0x1) quantityRule.qtyToOpen = general.QtyToOpen;
+  if (mask & 0x2) flatPrice = general.FlatPrice;
+  if (mask & 0x4) quantityRule.qtyToInc = general.QtyToInc;
+  if (mask & 0x8) quantityRule.qtyToClose = general.QtyToClose;
+  if (mask & 0x10) quantityRule.qtyIsClose = general.QtyIsClose;
+  if (mask & 0x20) {
+    buyPrice = general.BuyPrice;
+    buyInc = general.BuyInc;
+    buyStp = general.BuyStp;
+  }
+  if (mask & 0x40) {
+    sellPrice = general.SellPrice;
+    sellInc = general.SellInc;
+    sellStp = general.SellStp;
+  }
+  if (mask & 0x80) priceAsNum = general.PriceAsNum;
+  if (mask & 0x4000) priceDef = general.PriceDef;
   quantityRule.half = [&global](int position) {
     return global.HalfQuantity(position, global.Settings.Misc.RoundUp);
   };
-  priceDef = general.PriceDef;
-  priceAsNum = general.PriceAsNum;
-  buyStp = general.BuyStp;
-  sellStp = general.SellStp;
-  buyInc = general.BuyInc;
-  sellInc = general.SellInc;
-  buyPrice = general.BuyPrice;
-  sellPrice = general.SellPrice;
-  flatPrice = general.FlatPrice;
   m_format.formatting = &global;
   m_format.precision = global.Settings.General.Precision;
   m_format.minPrecision = global.Settings.General.MinPrecision;
   m_format.showLastTick = global.Settings.General.ShowLastTick;
   m_format.sizeHundreds = global.Settings.General.SizeHundreds;
-  const CString file = LayoutFile();
-  const CString section = GetSection();
-  defAcct = GetProfileText(file, section, "DefAcct", "*");
-  defDest = GetProfileText(file, section, "DefDest", "*");
-  m_showQuote = GetPrivateProfileInt(section, "ShowQuote", 1, file) != 0;
-  m_showStatus = GetPrivateProfileInt(section, "ShowStatus", 1, file) != 0;
-  // The quote line's highlighting follows the stock watch's template.
-  const char* watch = "StockWatch-0";
-  m_hilite.hiliteType = GetPrivateProfileInt(watch, "HiliteType", 0, file);
-  m_hilite.hilite = GetPrivateProfileInt(watch, "Hilite", 0, file);
-  m_hilite.basedOn = GetPrivateProfileInt(watch, "BasedOn", 0, file);
-  m_hilite.duration = GetPrivateProfileInt(watch, "HiliteDuration", 0, file);
-  m_hilite.finite = GetPrivateProfileInt(watch, "FiniteHilite", 0, file) != 0;
-  m_hilite.symbol = GetPrivateProfileInt(watch, "HiliteSymbol", 0, file) != 0;
-  m_hilite.last = GetPrivateProfileInt(watch, "HiliteLast", 0, file) != 0;
-  m_hilite.bidAsk = GetPrivateProfileInt(watch, "HiliteBidAsk", 0, file) != 0;
-  m_hilite.hiLow = GetPrivateProfileInt(watch, "HiliteHiLow", 0, file) != 0;
-  m_hilite.alerts = GetPrivateProfileInt(watch, "HiliteAlerts", 0, file) != 0;
 }
 
-void CLevelOneFrame::WriteSettings(const CString& section) {
+void CLevelOneFrame::LoadSettings(bool fromFile, int changeMask) {
+  CopyGlobalDefaults(changeMask);
   const CString file = LayoutFile();
-  WritePrivateProfileString(section, "DefAcct", defAcct, file);
-  WritePrivateProfileString(section, "DefDest", defDest, file);
+  const CString section = GetSection();
+  if (fromFile) {
+    openEx = GetPrivateProfileInt(section, "OpenEx", 0, file) != 0;
+    updatePrice = GetPrivateProfileInt(section, "UpdatePrice", 0, file) != 0;
+    m_showQuote = GetPrivateProfileInt(section, "ShowQuote", 1, file) != 0;
+    m_widthsSaved = GetPrivateProfileInt(section, "WindowPosSaved", 0, file) != 0;
+    l1::ParseIntList(GetProfileText(file, section, "ColWidths", ""), m_columnWidths.data(),
+                     l1::kAllColumns);
+    l1::ParseColumnOrder(GetProfileText(file, section, "Columns", ""), m_columnOrder);
+    if (section.Find("-0") < 0) LoadInstanceSettings(file, section);
+  }
+  LoadHilite(file);
+}
+
+void CLevelOneFrame::LoadInstanceSettings(const CString& file, const CString& section) {
+  const int group = GetPrivateProfileInt(section, "LinkGroup", 0, file);
+  if (group > 0) SetLinkGroup(group);
+  SetOrderTarget(GetPrivateProfileInt(section, "FocusWnd", 0, file) != 0);
+  SetTabStop(GetPrivateProfileInt(section, "Tabstop", 0, file) != 0);
+  SetTopmost(GetPrivateProfileInt(section, "Topmost", 0, file) != 0);
+  // -99999: the packed keys hold the order defaults.
+  if (GetPrivateProfileInt(section, "QtyToOpen", kAbsent, file) != kAbsent) {
+    quantityRule.qtyToOpen =
+        GetPrivateProfileInt(section, "QtyToOpen", quantityRule.qtyToOpen, file);
+    quantityRule.qtyToClose =
+        GetPrivateProfileInt(section, "QtyToClose", quantityRule.qtyToClose, file);
+    quantityRule.qtyToInc = GetPrivateProfileInt(section, "QtyToInc", quantityRule.qtyToInc, file);
+    quantityRule.qtyIsClose =
+        GetPrivateProfileInt(section, "QtyIsClose", quantityRule.qtyIsClose, file) != 0;
+    buyStp = GetPrivateProfileInt(section, "BuyStp", buyStp, file);
+    sellStp = GetPrivateProfileInt(section, "SellStp", sellStp, file);
+    priceAsNum = GetPrivateProfileInt(section, "PriceAsNum", priceAsNum, file) != 0;
+    priceDef = true;
+    flatPrice = GetProfileText(file, section, "FlatPrice", flatPrice).Left(255);
+    buyPrice = GetProfileText(file, section, "BuyPrice", buyPrice).Left(255);
+    sellPrice = GetProfileText(file, section, "SellPrice", sellPrice).Left(255);
+    return;
+  }
+  l1::SDefQuantities quantities{quantityRule.qtyToOpen, quantityRule.qtyToClose,
+                                quantityRule.qtyToInc, quantityRule.qtyIsClose};
+  if (l1::ParseDefQuantities(GetProfileText(file, section, "DefQuantities", ""), quantities)) {
+    quantityRule.qtyToOpen = quantities.toOpen;
+    quantityRule.qtyToClose = quantities.toClose;
+    quantityRule.qtyToInc = quantities.toInc;
+    quantityRule.qtyIsClose = quantities.isClose;
+  }
+  defAcct = GetProfileText(file, section, "DefAcct", "*").Left(255);
+  defDest = GetProfileText(file, section, "DefDest", "*").Left(255);
+  priceDef = GetPrivateProfileInt(section, "PriceDef", priceDef, file) != 0;
+  l1::SDefPrices prices = CurrentPrices();
+  if (l1::ParseDefPrices(GetProfileText(file, section, "DefPrices", ""), prices)) {
+    flatPrice = prices.flat;
+    buyPrice = prices.buy;
+    sellPrice = prices.sell;
+    buyInc = prices.buyInc;
+    sellInc = prices.sellInc;
+    buyStp = prices.buyStp;
+    sellStp = prices.sellStp;
+    priceAsNum = prices.asNumber;
+  }
+  l1::ParseDefBroker(GetProfileText(file, section, "DefListed", ""), defListed);
+  l1::ParseDefBroker(GetProfileText(file, section, "DefOtc", ""), defOtc);
+}
+
+void CLevelOneFrame::LoadHilite(const CString& file) {
+  const char* watch = "StockWatch-0";
+  const auto flag = [&](const char* key, int fallback) {
+    return GetPrivateProfileInt(watch, key, fallback, file) != 0;
+  };
+  m_hilite.hiliteType = GetPrivateProfileInt(watch, "HiliteType", 3, file);
+  m_hilite.hilite = GetPrivateProfileInt(watch, "Hilite", 3, file);
+  m_hilite.basedOn = GetPrivateProfileInt(watch, "BasedOn", 3, file);
+  m_hilite.duration = GetPrivateProfileInt(watch, "HiliteDuration", 0, file);
+  m_hilite.finite = flag("FiniteHilite", 0);
+  m_hilite.symbol = flag("HiliteSymbol", 0);
+  m_hilite.last = flag("HiliteLast", 0);
+  m_hilite.bidAsk = flag("HiliteBidAsk", 1);
+  m_hilite.hiLow = flag("HiliteHiLow", 0);
+  m_hilite.alerts = flag("HiliteAlerts", 0);
+  m_hilite.buy = flag("HiliteBuy", 0);
+  m_hilite.sell = flag("HiliteSell", 0);
+  m_hilite.opgInd = flag("HiliteOpgInd", 0);
+  m_hilite.buyDay = flag("HiliteBuyDay", 0);
+  m_hilite.sellDay = flag("HiliteSellDay", 0);
+}
+
+l1::SDefPrices CLevelOneFrame::CurrentPrices() const {
+  return {flatPrice, buyPrice, sellPrice, buyInc, sellInc, buyStp, sellStp, priceAsNum};
+}
+
+void CLevelOneFrame::SaveSettings(bool closing, bool toTemplate, bool defaultsOnly) {
+  CString target = GetSection();
+  if (toTemplate) {
+    // Only the first window of a saved layout leaves its layout to new windows.
+    if (target != "OrderEntry-1") return;
+    target = kTemplateSection;
+  }
+  const CString file = LayoutFile();
+  const bool templateSection = target.Find("-0") >= 0;
+  if (!templateSection) {
+    WritePrivateProfileString(
+        target, "DefQuantities",
+        l1::FormatDefQuantities({quantityRule.qtyToOpen, quantityRule.qtyToClose,
+                                 quantityRule.qtyToInc, quantityRule.qtyIsClose}),
+        file);
+    WritePrivateProfileString(target, "DefPrices", l1::FormatDefPrices(CurrentPrices()), file);
+    WritePrivateProfileString(target, "PriceDef", priceDef ? "1" : "0", file);
+    WritePrivateProfileString(target, "DefListed", l1::FormatDefBroker(defListed), file);
+    WritePrivateProfileString(target, "DefOtc", l1::FormatDefBroker(defOtc), file);
+  }
+  if (defaultsOnly) return;
+  WritePrivateProfileString(target, "DefAcct", defAcct, file);
+  WritePrivateProfileString(target, "DefDest", defDest, file);
+  const auto number = [](int value) { return CString(std::to_string(value)); };
+  if (!templateSection) {
+    WritePrivateProfileString(target, "LinkGroup", number(GetLinkGroup()), file);
+    WritePrivateProfileString(target, "FocusWnd", number(IsOrderTarget()), file);
+    WritePrivateProfileString(target, "Tabstop", number(IsTabStop()), file);
+    WritePrivateProfileString(target, "Topmost", number(IsTopmost()), file);
+    WritePrivateProfileString(target, "QuickOeMode", "0", file);
+  }
+  if (closing) RequestQuote(GetDisplaySymbol(), false);
   if (GetSafeHwnd()) {
-    CRect r;
-    GetWindowRect(&r);
-    CString pos;
-    pos.Format("%d %d %d %d", r.left, r.top, r.right, r.bottom);
-    WritePrivateProfileString(section, "WindowPos", pos, file);
+    CString bars;
+    bars.Format("%d,%d,0,%d", (GetStyle() & WS_CAPTION) ? 1 : 0, GetMenu() ? 1 : 0,
+                m_statusBar && m_statusBar->IsWindowVisible() ? 1 : 0);
+    WritePrivateProfileString(target, "ControlBars", bars, file);
   }
-  if (section.Find("-0") < 0) {
-    WritePrivateProfileString(section, "Symbol", m_row.symbol, file);
+  WritePrivateProfileString(target, "OpenEx", number(openEx), file);
+  WritePrivateProfileString(target, "ShowQuote",
+                            number(m_quoteBar && m_quoteBar->IsWindowVisible()), file);
+  WritePrivateProfileString(target, "UpdatePrice", number(updatePrice), file);
+  if (!m_row.symbol.IsEmpty()) WritePrivateProfileString(target, "Symbol", m_row.symbol, file);
+  if (m_quoteBar) {
+    m_quoteBar->SaveColumnLayout();
+    m_columnOrder = m_quoteBar->GetColumnOrder();
+    m_columnWidths = m_quoteBar->GetColumnWidths();
   }
+  WritePrivateProfileString(target, "Columns",
+                            l1::FormatIntList(m_columnOrder.data(), l1::kQuoteColumns), file);
+  WritePrivateProfileString(target, "ColWidths",
+                            l1::FormatIntList(m_columnWidths.data(), l1::kQuoteColumns), file);
+  if (GetSafeHwnd() && !IsIconic() && !IsZoomed()) SaveWindowPos();
+  for (const char* legacy :
+       {"ShowTitle", "ShowMenu",   "ShowTool", "ShowStatus", "QtyToOpen",  "QtyToClose",
+        "QtyToInc",  "QtyIsClose", "BuyStp",   "SellStp",    "PriceAsNum", "FlatPrice",
+        "BuyInc",    "SellInc",    "BuyPrice", "SellPrice",  "ListAcct",   "ListDest",
+        "ListTif",   "OtcAcct",    "OtcDest",  "OtcTif",     "Tif"}) {
+    WritePrivateProfileString(target, legacy, nullptr, file);
+  }
+}
+
+void CLevelOneFrame::SaveWindowPos() {
+  if (!GetSafeHwnd()) return;
+  CRect r;
+  GetWindowRect(&r);
+  CString pos;
+  pos.Format("%d %d %d %d", r.left, r.top, r.right, r.bottom);
+  const CString file = LayoutFile();
+  WritePrivateProfileString(GetSection(), "WindowPos", pos, file);
+  WritePrivateProfileString(kTemplateSection, "WindowPos", pos, file);
+  WritePrivateProfileString(GetSection(), "WindowPosSaved", "1", file);
 }
 
 void CLevelOneFrame::SaveInstance(int number) {
   CString section;
   section.Format("OrderEntry-%d", number);
   SetSection(section);
-  WriteSettings(section);
-  WriteSettings(kTemplateSection);
+  SaveSettings(false, false, false);
+  SaveSettings(false, true, false);
 }
 
 void CLevelOneFrame::SaveSettings() {
   // A ticket the user closes leaves its settings as the defaults of the next one.
   SetSection(kTemplateSection);
-  WriteSettings(kTemplateSection);
+  SaveSettings(true, false, false);
 }
 
 BOOL CLevelOneFrame::PreCreateWindow(CREATESTRUCT& cs) {
   if (HasGlobal()) {
-    const CString pos = GetProfileText(LayoutFile(), GetSection(), "WindowPos", "");
-    int left = 0, top = 0, right = 0, bottom = 0;
-    if (std::sscanf(pos.GetString(), "%d %d %d %d", &left, &top, &right, &bottom) == 4 &&
-        right > left && bottom > top && right - left < 10000 && bottom - top < 10000) {
-      cs.cx = right - left;
-      cs.cy = bottom - top;
-      if (GetSection().Find("-0") < 0 || m_firstOfKind) {
-        cs.x = left;
-        cs.y = top;
+    const CString file = LayoutFile();
+    const CString section = GetSection();
+    const CString pos = GetProfileText(file, section, "WindowPos", "").Left(80);
+    const bool placed = section.Find("-0") < 0 || m_firstOfKind;
+    if (GetPrivateProfileInt(section, "WindowPosSaved", 0, file) != 0) {
+      if (const auto r = l1::ParseWindowPos(pos)) {
+        cs.cx = r->Width();
+        cs.cy = r->Height();
+        if (placed) {
+          cs.x = r->left;
+          cs.y = r->top;
+        }
+      }
+    } else {
+      int xy[2] = {};
+      if (l1::ParseIntList(pos, xy, 2) == 2 && placed) {
+        cs.x = xy[0];
+        cs.y = xy[1];
       }
     }
+    int bars[4] = {1, 1, 0, 1};
+    const CString packed = GetProfileText(file, section, "ControlBars", "").Left(80);
+    if (!packed.IsEmpty()) {
+      const CString blanks = [&] {
+        CString t = packed;
+        t.Replace(',', ' ');
+        return t;
+      }();
+      bars[0] = bars[1] = bars[3] = 0;
+      l1::ParseIntList(blanks, bars, 4);
+    } else {
+      bars[0] = GetPrivateProfileInt(section, "ShowTitle", 1, file);
+      bars[1] = GetPrivateProfileInt(section, "ShowMenu", 1, file);
+      bars[3] = GetPrivateProfileInt(section, "ShowStatus", 1, file);
+    }
+    m_showTitle = bars[0] != 0;
+    m_showMenu = bars[1] != 0;
+    m_showStatus = bars[3] != 0;
   }
+  // The ticket has a fixed size.
+  cs.style &= ~(WS_MAXIMIZEBOX | WS_THICKFRAME);
   return CBaseFrame::PreCreateWindow(cs);
 }
 
@@ -175,7 +346,17 @@ int CLevelOneFrame::OnCreate(LPCREATESTRUCT cs) {
     return -1;
   }
   m_statusBar = std::move(status);
+  m_quoteBar->SetColumnOrder(m_columnOrder);
+  m_quoteBar->SetColumnWidths(m_columnWidths);
+  m_quoteBar->SetUseSavedWidths(m_widthsSaved);
   m_quoteBar->SetupColumns(false);
+  if (!m_showTitle) ModifyStyle(WS_CAPTION, 0, SWP_FRAMECHANGED);
+  if (!m_showMenu) {
+    if (CMenu* menu = GetMenu()) {
+      SetMenu(nullptr);
+      menu->DestroyMenu();
+    }
+  }
   if (!m_showQuote) m_quoteBar->ShowWindow(SW_HIDE);
   if (!m_showStatus) m_statusBar->ShowWindow(SW_HIDE);
   m_statusBar->ShowPosition();
@@ -216,6 +397,9 @@ void CLevelOneFrame::OnOpenArgs(const SWindowArgs& args) {
 }
 
 void CLevelOneFrame::OnFrameReady() {
+  // Order defaults read from legacy keys are written back in their packed form at once.
+  SaveSettings(false, false, true);
+  ApplyTopmost();
   FillAccountCombo();
   FillDestinationCombo("");
   FillPriceCombo();
@@ -610,8 +794,10 @@ void CLevelOneFrame::OnTimer1s() {
 
 // --- Events --------------------------------------------------------------------------------------
 
-void CLevelOneFrame::OnSettingsChanged(int, const CString&) {
-  LoadSettings();
+void CLevelOneFrame::OnSettingsChanged(int, const CString& text) {
+  int mask = 0;
+  l1::ParseIntList(text, &mask, 1);
+  LoadSettings(false, mask);
   RefreshCellTexts();
   ApplySideColors();
   FillDestinationCombo("");

@@ -8,12 +8,14 @@
 // Quote updates only mark the quote line; the 250 ms fast tick repaints it, so a burst of quotes
 // costs one repaint.
 
+#include <array>
 #include <memory>
 
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/market/SwRow.h"
 #include "manager/trading/ticket/L1QuoteCells.h"
 #include "manager/trading/ticket/L1Rules.h"
+#include "manager/trading/ticket/L1Settings.h"
 #include "platform/base/String.h"
 
 class CBaseMsg;
@@ -53,6 +55,16 @@ class CLevelOneFrame : public CBaseFrame {
   bool IsValidSymbolEntry() override;
   void SaveInstance(int number) override;
   void SaveSettings() override;
+
+  // ---- The window's section of the layout file
+  // From the file (the own section, and its order defaults unless it is a template section)
+  // when `fromFile`; the global order defaults named by `changeMask` first.
+  void LoadSettings(bool fromFile, int changeMask);
+  // Into the own section, or with `toTemplate` into "OrderEntry-0" when this is the first
+  // window of a saved layout; `defaultsOnly` writes only the packed order defaults.
+  void SaveSettings(bool closing, bool toTemplate, bool defaultsOnly);
+  void SaveWindowPos();
+  bool openEx = false;
 
   // ---- The symbol
   // Makes `symbol` (the symbol box's text when empty) the ticket's symbol; nothing when it is
@@ -154,8 +166,10 @@ class CLevelOneFrame : public CBaseFrame {
   void ApplyQuoteUpdate(const CQuoteMsg& quote);
   void UpdatePosition(const CPositionMsg& msg);
   void ShowLine(const CString& text, COLORREF color);
-  void LoadSettings();
-  void WriteSettings(const CString& section);
+  void CopyGlobalDefaults(int mask);
+  void LoadInstanceSettings(const CString& file, const CString& section);
+  void LoadHilite(const CString& file);
+  l1::SDefPrices CurrentPrices() const;
   CString LayoutFile() const;
   CComboBox* AccountBox() const;
   CComboBox* DestBox() const;
@@ -181,6 +195,11 @@ class CLevelOneFrame : public CBaseFrame {
   bool m_firstOfKind = false;
   bool m_showQuote = true;
   bool m_showStatus = true;
+  bool m_showTitle = true;
+  bool m_showMenu = true;
+  bool m_widthsSaved = false;
+  std::array<int, l1::kAllColumns> m_columnOrder{};
+  std::array<int, l1::kAllColumns> m_columnWidths{};
   COLORREF m_sideText = 0;
   COLORREF m_sideBack = 0;
   std::unique_ptr<class CBrush> m_sideBrush;

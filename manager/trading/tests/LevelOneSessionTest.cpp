@@ -235,6 +235,35 @@ TEST_F(LevelOneSession, TheFormsChecksStopAtTheFirstFaultInTheirOrder) {
   EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), orders) << "a refused form sends nothing";
 }
 
+TEST_F(LevelOneSession, CancelsReachOnlyTheLoadedSymbolsOrders) {
+  LogInWithBook();
+  CLevelOneView& view = OpenTicket();
+  ASSERT_NE(m_frame, nullptr);
+  constexpr UINT kCancelAll = 32961;
+  // Without a symbol the cache would read the empty symbol as every symbol of the account.
+  const std::size_t sent = m_orderServer->GetOrderMsgs().size();
+  m_frame->SendMessage(WM_COMMAND, kCancelAll);
+  ASSERT_FALSE(m_dialogs.Boxes().empty());
+  EXPECT_EQ(m_dialogs.Boxes().back().text, LoadResText(7453));
+
+  TypeSymbol(view, "IBM");
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetRow().quoteInfo != nullptr; }));
+  FillForm(view, 'B', "100", "150.25", "DEMO1", "ARCA");
+  ClickSend(view);
+  ASSERT_TRUE(WaitFor([&] { return ServerOrder() && ServerOrder()->Status == OrderStatus::New; }));
+  const int recordId = ServerOrder()->RecordId;
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindOrderByNumber(recordId) != nullptr; }));
+  // Asked first when the settings say so; No keeps the order.
+  m_global->Settings.Misc.MultiCxlConfirm = true;
+  m_dialogs.ExpectMessageBox(IDNO, "IBM");
+  m_frame->SendMessage(WM_COMMAND, kCancelAll);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), sent + 1);
+  m_dialogs.ExpectMessageBox(IDYES, "IBM");
+  m_frame->SendMessage(WM_COMMAND, kCancelAll);
+  ASSERT_TRUE(WaitFor([&] { return ServerOrder()->Status == OrderStatus::Canceled; }));
+  EXPECT_TRUE(m_orderServer->GetOrderMsgs().back().IsReason(MsgReasons::Cancel));
+}
+
 TEST_F(LevelOneSession, ALegacySectionIsReadAndWrittenBackPacked) {
   LogInWithBook();
   OpenTicket();

@@ -27,7 +27,9 @@
 #include "msglib/orders/PositionMsgs.h"
 #include "msglib/orders/TradeUpdateMsg.h"
 #include "platform/profile/Profile.h"
+#include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
@@ -40,6 +42,29 @@ namespace {
 constexpr char kTemplateSection[] = "OrderEntry-0";
 constexpr int kAbsent = -99999;
 constexpr int kAllDefaults = 0x40FF;
+constexpr UINT kTextNothingToCancel = 7453;
+constexpr UINT kCmdToggleQuoteBar = 32779;
+constexpr UINT kCmdResetColumns = 32780;
+constexpr UINT kCmdToggleStatusBar = 32781;
+
+// The ticket menu's cancels, with their cancel modes and texts.
+constexpr UINT kCmdCancelAll = 32961;
+constexpr UINT kCmdCancelBuys = 32966;
+constexpr UINT kCmdCancelShorts = 32968;
+constexpr UINT kCmdCancelSellsAndShorts = 32969;
+struct SCancelCommand {
+  UINT id;
+  char mode;
+  UINT question;
+  UINT caption;
+};
+constexpr SCancelCommand kCancelCommands[] = {
+    {kCmdCancelAll, ';', 2863, 2865},
+    {kCmdCancelBuys, '<', 2864, 2866},
+    {32967, '=', 2867, 2868},
+    {kCmdCancelShorts, '>', 2869, 2870},
+    {kCmdCancelSellsAndShorts, '?', 2871, 2872},
+};
 constexpr UINT kTextNoSymbol = 2664;
 constexpr UINT kTextTicketCaption = 2862;
 constexpr UINT kTextFlatBuys = 2821;
@@ -57,6 +82,14 @@ IMPLEMENT_DYNCREATE(CLevelOneFrame, CBaseFrame)
 BEGIN_MESSAGE_MAP(CLevelOneFrame, CBaseFrame)
 ON_WM_CREATE()
 ON_WM_CLOSE()
+ON_COMMAND_RANGE(kCmdCancelAll, kCmdCancelAll, OnCancelCommand)
+ON_COMMAND_RANGE(kCmdCancelBuys, kCmdCancelShorts, OnCancelCommand)
+ON_COMMAND_RANGE(kCmdCancelSellsAndShorts, kCmdCancelSellsAndShorts, OnCancelCommand)
+ON_COMMAND(kCmdToggleQuoteBar, OnToggleQuoteBar)
+ON_UPDATE_COMMAND_UI(kCmdToggleQuoteBar, OnUpdateToggleQuoteBar)
+ON_COMMAND(kCmdResetColumns, OnResetQuoteColumns)
+ON_COMMAND(kCmdToggleStatusBar, OnToggleStatusBar)
+ON_UPDATE_COMMAND_UI(kCmdToggleStatusBar, OnUpdateToggleStatusBar)
 END_MESSAGE_MAP()
 
 CLevelOneFrame::CLevelOneFrame() : CBaseFrame(kKind) {
@@ -823,6 +856,65 @@ void CLevelOneFrame::OnStartupComplete() {
 void CLevelOneFrame::OnAccountsReset() {
   m_row.itemInfo = nullptr;
   m_row.positionItem = nullptr;
+}
+
+// --- Window commands
+// ------------------------------------------------------------------------------
+
+void CLevelOneFrame::ToggleBar(CControlBar* bar) {
+  if (!bar) return;
+  bar->ShowWindow(bar->IsWindowVisible() ? SW_HIDE : SW_SHOW);
+  RecalcLayout();
+  if (CLevelOneView* view = GetView()) view->ResizeParentToFit(FALSE);
+}
+
+void CLevelOneFrame::OnToggleQuoteBar() { ToggleBar(m_quoteBar.get()); }
+void CLevelOneFrame::OnToggleStatusBar() { ToggleBar(m_statusBar.get()); }
+
+void CLevelOneFrame::OnUpdateToggleQuoteBar(CCmdUI* cmd) {
+  cmd->Enable(TRUE);
+  cmd->SetCheck(m_quoteBar && m_quoteBar->IsWindowVisible());
+}
+
+void CLevelOneFrame::OnUpdateToggleStatusBar(CCmdUI* cmd) {
+  cmd->SetCheck(m_statusBar && m_statusBar->IsWindowVisible());
+}
+
+void CLevelOneFrame::OnResetQuoteColumns() {
+  if (!m_quoteBar) return;
+  for (int i = 0; i < l1::kAllColumns; ++i) m_columnOrder[static_cast<std::size_t>(i)] = i;
+  m_quoteBar->SetColumnOrder(m_columnOrder);
+  m_quoteBar->SetupColumns(true);
+  m_rowDirty = true;
+}
+
+// --- Cancels
+// --------------------------------------------------------------------------------------
+
+void CLevelOneFrame::OnCancelCommand(UINT id) {
+  for (const SCancelCommand& command : kCancelCommands) {
+    if (command.id == id) CancelSymbolOrders(command.mode, command.question, command.caption);
+  }
+}
+
+bool CLevelOneFrame::CancelSymbolOrders(char mode, UINT question, UINT caption) {
+  if (!HasGlobal()) return false;
+  CGlobal& global = TheGlobal();
+  const CString symbol = m_row.quoteInfo ? m_row.quoteInfo->Sym : CString();
+  if (symbol.IsEmpty()) {
+    XMessageBox(GetSafeHwnd(), LoadResText(kTextNothingToCancel), LoadResText(kTextTicketCaption),
+                MB_ICONEXCLAMATION, nullptr);
+    return false;
+  }
+  if (global.Settings.Misc.MultiCxlConfirm) {
+    CWndGuard guard(this);
+    const int answer =
+        XMessageBox(GetSafeHwnd(), FormatResText(question, symbol.GetString()),
+                    LoadResText(caption), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, nullptr);
+    if (answer != IDYES || !guard.IsAlive()) return false;
+  }
+  global.Cache.CancelOpenOrders(symbol, mode, "", m_row.quoteInfo->Instrument, nullptr, nullptr);
+  return true;
 }
 
 // --- Account context and defaults ----------------------------------------------------------------

@@ -26,6 +26,8 @@ class CQuoteRplyMsg;
 class CQuoteMsg;
 class CPositionMsg;
 class CComboBox;
+class CCmdUI;
+class CControlBar;
 
 class CLevelOneFrame : public CBaseFrame {
   DECLARE_DYNCREATE(CLevelOneFrame)
@@ -89,6 +91,13 @@ class CLevelOneFrame : public CBaseFrame {
   int GetDefaultQuantity(const CString& sideText, const CString& symbol, bool useOpenerQuantity);
   // The side and quantity the position proposes (after a position change).
   void ApplyPositionRule(bool selectSide);
+
+  // ---- Cancels of the symbol's open orders
+  // The cancel mode of BaseCache (';' all, '<' buys, '=' sells, '>' short sells, '?' sells and
+  // short sells) with its question and caption. Without a symbol nothing is cancelled (an empty
+  // symbol would mean every symbol of the account) and the trader is told so. False when
+  // nothing was asked of the cache.
+  bool CancelSymbolOrders(char mode, UINT question, UINT caption);
 
   // ---- The form's lists and colours
   void FillAccountCombo();
@@ -159,6 +168,13 @@ class CLevelOneFrame : public CBaseFrame {
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   int OnCreate(LPCREATESTRUCT cs);
   void OnClose();
+  void OnCancelCommand(UINT id);
+  void OnToggleQuoteBar();
+  void OnUpdateToggleQuoteBar(CCmdUI* cmd);
+  void OnResetQuoteColumns();
+  void OnToggleStatusBar();
+  void OnUpdateToggleStatusBar(CCmdUI* cmd);
+  void ToggleBar(CControlBar* bar);
   DECLARE_MESSAGE_MAP()
 
  private:

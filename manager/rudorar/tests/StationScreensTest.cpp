@@ -32,6 +32,7 @@
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "manager/trading/ticket/L1Bars.h"
+#include "manager/trading/ticket/L1ColumnsDlg.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
@@ -534,6 +535,11 @@ TEST_F(StationScreens, TheLevelOneTicketShowsItsQuoteLineAndAFilledForm) {
   frame->GetStatusBar()->ShowMessage("Accepted B 500 IBM @ 187.40 ARCA", RGB(0, 0, 0));
   frame->OnFastTimer2();
   Check(frame->GetSafeHwnd(), "level-one-ticket", "Level-1 order ticket");
+  CL1Settings columns(frame);
+  ASSERT_TRUE(columns.Create(CL1Settings::kTemplate, frame));
+  columns.ShowWindow(SW_SHOW);
+  Check(columns.GetSafeHwnd(), "level-one-columns", "Level-1 quote columns");
+  columns.DestroyWindow();
   frame->DestroyWindow();
 }
 

@@ -10,6 +10,7 @@
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/trading/ticket/L1Bars.h"
+#include "manager/trading/ticket/L1ColumnsDlg.h"
 #include "manager/trading/ticket/L1QuoteCells.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
@@ -20,6 +21,7 @@
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/wrappers/CheckListBox.h"
 
 namespace {
 
@@ -262,6 +264,35 @@ TEST_F(LevelOneSession, CancelsReachOnlyTheLoadedSymbolsOrders) {
   m_frame->SendMessage(WM_COMMAND, kCancelAll);
   ASSERT_TRUE(WaitFor([&] { return ServerOrder()->Status == OrderStatus::Canceled; }));
   EXPECT_TRUE(m_orderServer->GetOrderMsgs().back().IsReason(MsgReasons::Cancel));
+}
+
+TEST_F(LevelOneSession, TheColumnsDialogShowsAndHidesQuoteColumns) {
+  LogInWithBook();
+  OpenTicket();
+  ASSERT_NE(m_frame, nullptr);
+  CFixedListCtrl& list = m_frame->GetQuoteBar()->GetList();
+  const int symbolWidth = list.GetColumnWidth(l1::kColSymbol);
+  ASSERT_GT(symbolWidth, 0);
+  ASSERT_EQ(list.GetColumnWidth(l1::kColPercent), 0);
+  m_dialogs.OnNextDialog([](CWnd* dialog) {
+    auto* checks = static_cast<CCheckListBox*>(
+        CWnd::FromHandle(dialog->GetDlgItem(CL1Settings::kList)->GetSafeHwnd()));
+    ASSERT_EQ(checks->GetCount(), l1::kQuoteColumns);
+    EXPECT_EQ(checks->GetCheck(l1::kColSymbol), 1);
+    EXPECT_EQ(checks->GetCheck(l1::kColPercent), 0);
+    dialog->SendMessage(WM_COMMAND, CL1Settings::kCheckNone, 0);
+    checks->SetCheck(l1::kColSymbol, 1);
+    checks->SetCheck(l1::kColPercent, 1);
+    dialog->SendMessage(WM_COMMAND, IDOK, 0);
+  });
+  m_frame->SendMessage(WM_COMMAND, 32777);
+  EXPECT_EQ(list.GetColumnWidth(l1::kColSymbol), symbolWidth) << "a shown column keeps its width";
+  EXPECT_EQ(list.GetColumnWidth(l1::kColPercent), CL1Settings::kShownWidth);
+  EXPECT_EQ(list.GetColumnWidth(l1::kColLast), 0);
+  // The widths were saved with the window's settings.
+  EXPECT_EQ(GetProfileText(m_global->GetLayoutFileName(), m_frame->GetSection(), "ColWidths", "")
+                .Find(" 0 "),
+            CString(std::to_string(symbolWidth)).GetLength());
 }
 
 TEST_F(LevelOneSession, ALegacySectionIsReadAndWrittenBackPacked) {

@@ -13,6 +13,7 @@
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/ticket/L1Bars.h"
+#include "manager/trading/ticket/L1ColumnsDlg.h"
 #include "manager/trading/ticket/L1Settings.h"
 #include "manager/trading/ticket/LevelOneView.h"
 #include "msglib/admin/AcctItem.h"
@@ -45,6 +46,7 @@ constexpr int kAllDefaults = 0x40FF;
 constexpr UINT kTextNothingToCancel = 7453;
 constexpr UINT kCmdToggleQuoteBar = 32779;
 constexpr UINT kCmdResetColumns = 32780;
+constexpr UINT kCmdChooseColumns = 32777;
 constexpr UINT kCmdToggleStatusBar = 32781;
 
 // The ticket menu's cancels, with their cancel modes and texts.
@@ -88,6 +90,7 @@ ON_COMMAND_RANGE(kCmdCancelSellsAndShorts, kCmdCancelSellsAndShorts, OnCancelCom
 ON_COMMAND(kCmdToggleQuoteBar, OnToggleQuoteBar)
 ON_UPDATE_COMMAND_UI(kCmdToggleQuoteBar, OnUpdateToggleQuoteBar)
 ON_COMMAND(kCmdResetColumns, OnResetQuoteColumns)
+ON_COMMAND(kCmdChooseColumns, OnChooseQuoteColumns)
 ON_COMMAND(kCmdToggleStatusBar, OnToggleStatusBar)
 ON_UPDATE_COMMAND_UI(kCmdToggleStatusBar, OnUpdateToggleStatusBar)
 END_MESSAGE_MAP()
@@ -858,8 +861,7 @@ void CLevelOneFrame::OnAccountsReset() {
   m_row.positionItem = nullptr;
 }
 
-// --- Window commands
-// ------------------------------------------------------------------------------
+// --- Window commands ----------------------------------------------------------------------------
 
 void CLevelOneFrame::ToggleBar(CControlBar* bar) {
   if (!bar) return;
@@ -888,8 +890,26 @@ void CLevelOneFrame::OnResetQuoteColumns() {
   m_rowDirty = true;
 }
 
-// --- Cancels
-// --------------------------------------------------------------------------------------
+void CLevelOneFrame::OnChooseQuoteColumns() {
+  if (!m_quoteBar || !HasGlobal()) return;
+  CWndGuard guard(this);
+  CL1Settings dialog(this);
+  if (TheGlobal().DoModal(&dialog, true) != IDOK || !guard.IsAlive()) return;
+  CFixedListCtrl& list = m_quoteBar->GetList();
+  std::array<int, 26> widths{};
+  for (int i = 0; i < l1::kQuoteColumns; ++i) {
+    widths[static_cast<std::size_t>(i)] = list.GetColumnWidth(i);
+  }
+  const std::array<int, 26> shown = CL1Settings::WidthsFor(dialog.checks, widths);
+  for (int i = 0; i < l1::kQuoteColumns; ++i) {
+    list.SetColumnWidth(i, shown[static_cast<std::size_t>(i)]);
+  }
+  m_rowDirty = true;
+  SaveSettings(false, false, false);
+  SaveSettings(false, true, false);
+}
+
+// --- Cancels ------------------------------------------------------------------------------------
 
 void CLevelOneFrame::OnCancelCommand(UINT id) {
   for (const SCancelCommand& command : kCancelCommands) {

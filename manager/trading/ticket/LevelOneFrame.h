@@ -172,6 +172,7 @@ class CLevelOneFrame : public CBaseFrame {
   void OnToggleQuoteBar();
   void OnUpdateToggleQuoteBar(CCmdUI* cmd);
   void OnResetQuoteColumns();
+  void OnChooseQuoteColumns();
   void OnToggleStatusBar();
   void OnUpdateToggleStatusBar(CCmdUI* cmd);
   void ToggleBar(CControlBar* bar);

@@ -15,6 +15,7 @@
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
 #include "msglib/admin/LogMsgs.h"
+#include "msglib/marketdata/Alert2Msg.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/TradeUpdateMsg.h"
@@ -37,6 +38,7 @@ class LevelOneSession : public LoggedInSession {
     // The program's defaults: after a send the form is cleared but keeps its symbol.
     m_global->Settings.LevelOne.AfterAction = 1;
     m_global->Settings.LevelOne.ColorCtrls = true;
+    m_global->Settings.General.Precision = 2;
   }
   void TearDown() override {
     if (m_frame && IsWindow(m_frameHwnd)) m_frame->DestroyWindow();
@@ -167,6 +169,19 @@ TEST_F(LevelOneSession, ALimitOrderIsAcknowledgedFilledAndMovesThePosition) {
   trade.LogMsg = "Corrected";
   m_frame->OnUpdateMsg(&trade, nullptr);
   EXPECT_EQ(status.GetMessageText(), "Sold 100 IBM @ 151.00");
+  // A market alert of the symbol sets the row's limit prices; one of another symbol is ignored.
+  CAlert2Msg alert;
+  alert.Symbol = "MSFT";
+  alert.StatusBits2 = 0x10;
+  alert.PriceFlags = CAlert2Msg::kHasPrice1 | CAlert2Msg::kHasPrice2;
+  alert.Price1 = 166.65;
+  alert.Price2 = 136.35;
+  m_frame->OnUpdateMsg(&alert, nullptr);
+  EXPECT_EQ(m_frame->GetCellTexts()[l1::kColUpperLimit], "");
+  alert.Symbol = "IBM";
+  m_frame->OnUpdateMsg(&alert, nullptr);
+  EXPECT_EQ(m_frame->GetCellTexts()[l1::kColUpperLimit], "166.65");
+  EXPECT_EQ(m_frame->GetCellTexts()[l1::kColLowerLimit], "136.35");
   // A log line shows only when it names the symbol as a word.
   CLogMsg log;
   log.LogMsg = "Order for IBMX routed";

@@ -6,6 +6,7 @@
 #include "guilib/NumberText.h"
 #include "manager/admin/PropDestItemEx.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/MdxInfo.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
@@ -19,6 +20,7 @@
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/LogMsgs.h"
 #include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/Alert2Msg.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
@@ -672,6 +674,7 @@ void CLevelOneFrame::ApplyQuoteReply(const CQuoteRplyMsg& reply) {
     m_row.netChangeTick = SignTick(m_row.quoteInfo->NetChange);
     m_row.altChangeTick = SignTick(m_row.quoteInfo->OpenChange);
   }
+  ApplyStatusItem();
   RefreshCellTexts();
   if (m_quoteBar) m_quoteBar->RepaintLine();
   if (m_firstReply || global.Settings.LevelOne.SymAcctChg == 0) {
@@ -744,10 +747,40 @@ void CLevelOneFrame::OnUpdateMsg(CBaseMsg* msg, void* context) {
     case MsgTypes::PositionMsg:
       UpdatePosition(*static_cast<CPositionMsg*>(msg));
       break;
+    case MsgTypes::Alert2Msg:
+      if (auto* alert = dynamic_cast<CAlert2Msg*>(msg)) ApplyAlert(*alert);
+      break;
     default:
       break;
   }
   (void)context;
+}
+
+void CLevelOneFrame::ApplyAlert(const CAlert2Msg& alert) {
+  if (!HasGlobal() || !m_row.quoteInfo || m_row.quoteInfo->Sym != alert.Symbol) return;
+  if (alert.Entitlement != 127 && !TheGlobal().HasMarketPermission(alert.Entitlement)) return;
+  if (m_row.Is(l1::kRowMarked) && m_row.Is(l1::kRowNoCellTicks)) return;
+  m_row.ApplyStatusMsg(alert);
+  FormatLimitTexts();
+  m_dirtyCells = l1::kAllCells;
+  m_rowDirty = true;
+}
+
+void CLevelOneFrame::ApplyStatusItem() {
+  if (!HasGlobal() || !m_row.quoteInfo) return;
+  if (const CMdxInfo* status = TheGlobal().Cache.FindMdxInfo(m_row.quoteInfo->Sym)) {
+    m_row.ApplyStatusItem(*status);
+    FormatLimitTexts();
+  }
+}
+
+void CLevelOneFrame::FormatLimitTexts() {
+  const auto text = [this](double price) {
+    return price == 0 || !HasGlobal() ? CString()
+                                      : TheGlobal().FormatPriceEx(price, m_format.precision);
+  };
+  m_row.texts[CSwRow::kTxtBandLow] = text(m_row.bandLowPrice);
+  m_row.texts[CSwRow::kTxtBandHigh] = text(m_row.bandHighPrice);
 }
 
 void CLevelOneFrame::ShowLine(const CString& text, COLORREF color) {

@@ -18,6 +18,7 @@
 #include "manager/trading/ticket/L1Settings.h"
 #include "platform/base/String.h"
 
+class CAlert2Msg;
 class CBaseMsg;
 class CL1QuoteDlgBar;
 class CL1StatusDlgBar;
@@ -183,6 +184,11 @@ class CLevelOneFrame : public CBaseFrame {
   void ApplyQuoteUpdate(const CQuoteMsg& quote);
   void UpdatePosition(const CPositionMsg& msg);
   void ShowLine(const CString& text, COLORREF color);
+  // A pushed market alert of the symbol: the row's status bits and limit prices.
+  void ApplyAlert(const CAlert2Msg& alert);
+  // The symbol's accumulated status from the cache, when the quote arrives.
+  void ApplyStatusItem();
+  void FormatLimitTexts();
   void CopyGlobalDefaults(int mask);
   void LoadInstanceSettings(const CString& file, const CString& section);
   void LoadHilite(const CString& file);

@@ -252,6 +252,50 @@ TEST_F(LevelOneSession, TheFormsChecksStopAtTheFirstFaultInTheirOrder) {
   EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), orders) << "a refused form sends nothing";
 }
 
+TEST_F(LevelOneSession, AnOrderBuiltOutsideTheFormIsCheckedForCompleteness) {
+  LogInWithBook();
+  OpenTicket();
+  ASSERT_NE(m_frame, nullptr);
+  const auto order = [](char side, int qty, const char* sym, int type, double lmt, const char* acct,
+                        const char* dest, char tif) {
+    COrderMsg o;
+    o.Side = side;
+    o.Qty = qty;
+    o.Sym = sym;
+    o.PriceType = type;
+    o.LmtPrice = lmt;
+    o.Acct = acct;
+    o.Dest = dest;
+    o.Tif = tif;
+    return o;
+  };
+  constexpr int kLmt = static_cast<int>(PriceTypes::Lmt);
+  struct SCase {
+    COrderMsg order;
+    UINT fault;
+  };
+  const SCase cases[] = {
+      {order('?', 0, "", 0, 0, "", "", 0), 2888},
+      {order('T', 0, "IBM", kLmt, 150, "DEMO1", "ARCA", 'D'), 2881},
+      {order('B', 100, " ", kLmt, 150, "DEMO1", "ARCA", 'D'), 2882},
+      {order('B', 100, "IBM", kLmt, 0, "DEMO1", "ARCA", 'D'), 2889},
+      {order('B', 100, "IBM", kLmt, 0, "DEMO1", "SWIPE", 'D'), 0},
+      {order('B', 100, "IBM", 0, 0, "DEMO1", "ARCA", 'D'), 2891},
+      {order('B', 100, "IBM", kLmt, 150, " ", "ARCA", 'D'), 2884},
+      {order('B', 100, "IBM", kLmt, 150, "NOPE", "ARCA", 'D'), 2885},
+      {order('B', 100, "IBM", kLmt, 150, "DEMO1", "", 'D'), 2883},
+      {order('B', 100, "IBM", kLmt, 150, "DEMO1", "ARCA", '?'), 2887},
+      {order('B', 100, "IBM", kLmt, 150, "DEMO1", "ARCA", 'D'), 0},
+  };
+  for (const SCase& c : cases) {
+    COrderMsg o = c.order;
+    const std::size_t boxes = m_dialogs.Boxes().size();
+    EXPECT_EQ(m_frame->ValidateOrder(o), c.fault == 0) << c.fault;
+    EXPECT_EQ(m_frame->GetLastOrderFault(), c.fault);
+    EXPECT_EQ(m_dialogs.Boxes().size(), boxes + (c.fault ? 1 : 0));
+  }
+}
+
 TEST_F(LevelOneSession, CancelsReachOnlyTheLoadedSymbolsOrders) {
   LogInWithBook();
   CLevelOneView& view = OpenTicket();

@@ -87,6 +87,31 @@ TEST(LevelOneQuantity, ThePositionRulePicksTheSide) {
   EXPECT_EQ(PositionRule(300, false, Rule(0, 50, -1)).quantity, -1);
 }
 
+TEST(LevelOneHotKeys, TheRowsActionAndQuantityGiveSideAndQuantity) {
+  SHotKeyQuantitySources from;
+  from.half = [](int p) { return std::abs(p) / 2; };
+  from.quarter = [](int p) { return std::abs(p) / 4; };
+  from.defaultQuantity = [] { return 700; };
+  from.formQuantity = 900;
+  struct SCase {
+    int action, quantity, position;
+    char side;
+    std::optional<int> qty;
+  };
+  const SCase cases[] = {
+      {7, 0, -300, 'B', 300},  {7, 0, 0, 'T', 0},       {7, 0, 400, 'S', 400},
+      {8, 0, 400, 'S', 200},   {64, 0, -400, 'B', 100}, {1, 250, 0, 'B', 250},
+      {3, -1, -300, 'T', 300}, {2, -4, 300, 'S', 150},  {2, -5, 400, 'S', 100},
+      {1, -2, 0, 'B', 700},    {1, -3, 0, 'B', 900},    {57, -9, 0, 'C', std::nullopt},
+      {0, 100, 0, 0, 100},
+  };
+  for (const SCase& c : cases) {
+    from.position = c.position;
+    EXPECT_EQ(HotKeySide(c.action, c.position), c.side) << c.action << " " << c.position;
+    EXPECT_EQ(HotKeyQuantity(c.action, c.quantity, from), c.qty) << c.action << " " << c.quantity;
+  }
+}
+
 TEST(LevelOneContext, TheBorrowReplySetsItsTwoFlags) {
   SBorrowFlags flags = ParseBorrowReply("ACCT1,ABC,Y,N", "ACCT1", "ABC");
   EXPECT_TRUE(flags.easyToBorrow);

@@ -26,6 +26,7 @@
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
+#include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/PositionMsgs.h"
 #include "msglib/orders/TradeUpdateMsg.h"
@@ -39,6 +40,7 @@
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/frames/Document.h"
 #include "platform/ui/frames/MessageBox.h"
+#include "utility/OrderText.h"
 
 namespace {
 
@@ -46,6 +48,7 @@ constexpr char kTemplateSection[] = "OrderEntry-0";
 constexpr int kAbsent = -99999;
 constexpr int kAllDefaults = 0x40FF;
 constexpr UINT kTextNothingToCancel = 7453;
+constexpr UINT kTextUnknownCode = 2886;
 constexpr UINT kCmdToggleQuoteBar = 32779;
 constexpr UINT kCmdResetColumns = 32780;
 constexpr UINT kCmdChooseColumns = 32777;
@@ -940,6 +943,46 @@ void CLevelOneFrame::OnChooseQuoteColumns() {
   m_rowDirty = true;
   SaveSettings(false, false, false);
   SaveSettings(false, true, false);
+}
+
+// --- Orders built outside the form ---------------------------------------------------------------
+
+bool CLevelOneFrame::ValidateOrder(COrderMsg& order) {
+  const CString unknown = LoadResText(kTextUnknownCode);
+  const auto isUnknown = [&](const CString& word) { return word == unknown || word == "???"; };
+  order.Sym.Trim();
+  order.Acct.Trim();
+  order.Dest.Trim();
+  UINT fault = 0;
+  const bool priced = order.Dest != "SWIPE";
+  if (isUnknown(OrvGuiOrderSideCodeToString(order.Side))) {
+    fault = 2888;
+  } else if (order.Qty <= 0) {
+    fault = 2881;
+  } else if (order.Sym.IsEmpty()) {
+    fault = 2882;
+  } else if (priced && order.PriceType == static_cast<int>(PriceTypes::Lmt) &&
+             order.LmtPrice < 1e-10) {
+    fault = 2889;
+  } else if (priced && order.PriceType == static_cast<int>(PriceTypes::LmtStp) &&
+             order.StpPrice < 1e-10) {
+    fault = 2890;
+  } else if (priced && order.PriceType == 0) {
+    fault = 2891;
+  } else if (order.Acct.IsEmpty()) {
+    fault = 2884;
+  } else if (HasGlobal() && !TheGlobal().Cache.FindAccount(order.Acct)) {
+    fault = 2885;
+  } else if (order.Dest.IsEmpty()) {
+    fault = 2883;
+  } else if (isUnknown(TifCodeToString(order.Tif, 0, 0))) {
+    fault = 2887;
+  }
+  m_lastOrderFault = fault;
+  if (!fault) return true;
+  XMessageBox(GetSafeHwnd(), LoadResText(fault), LoadResText(kTextTicketCaption),
+              MB_ICONEXCLAMATION, nullptr);
+  return false;
 }
 
 // --- Cancels ------------------------------------------------------------------------------------

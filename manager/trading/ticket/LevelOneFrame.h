@@ -27,6 +27,7 @@ class CQuoteRplyMsg;
 class CQuoteMsg;
 class CPositionMsg;
 class CComboBox;
+class COrderMsg;
 class CCmdUI;
 class CControlBar;
 
@@ -92,6 +93,12 @@ class CLevelOneFrame : public CBaseFrame {
   int GetDefaultQuantity(const CString& sideText, const CString& symbol, bool useOpenerQuantity);
   // The side and quantity the position proposes (after a position change).
   void ApplyPositionRule(bool selectSide);
+
+  // ---- Orders built outside the form
+  // The completeness of an order about to be sent (side, quantity, symbol, price, account,
+  // destination, time in force in that order); the first fault is shown and false returned.
+  bool ValidateOrder(COrderMsg& order);
+  UINT GetLastOrderFault() const { return m_lastOrderFault; }
 
   // ---- Cancels of the symbol's open orders
   // The cancel mode of BaseCache (';' all, '<' buys, '=' sells, '>' short sells, '?' sells and
@@ -210,6 +217,7 @@ class CLevelOneFrame : public CBaseFrame {
   CString m_positionSymbol;
   CString m_lastMessage;
   bool m_accountChosen = true;
+  UINT m_lastOrderFault = 0;
   bool m_quoteReplied = false;
   bool m_firstReply = true;
   bool m_rowDirty = false;

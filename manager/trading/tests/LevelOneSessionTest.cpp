@@ -296,6 +296,24 @@ TEST_F(LevelOneSession, AnOrderBuiltOutsideTheFormIsCheckedForCompleteness) {
   }
 }
 
+TEST_F(LevelOneSession, TheOrderTargetTicketLoadsASymbolSentToIt) {
+  LogInWithBook();
+  CLevelOneView& view = OpenTicket();
+  ASSERT_NE(m_frame, nullptr);
+  m_global->FrameHub.SendToOrderWindow(nullptr, nullptr, "MSFT");
+  EXPECT_EQ(view.GetSymbolText(), "") << "only the order target takes sent symbols";
+  m_frame->SetOrderTarget(true);
+  m_global->FrameHub.SendToOrderWindow(nullptr, nullptr, "MSFT");
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetRow().quoteInfo != nullptr; }));
+  EXPECT_EQ(m_frame->GetRow().quoteInfo->Sym, "MSFT");
+  // The account that holds the symbol's position is the ticket's: MSFT is short 200 in DEMO1.
+  view.AccountBox().SetWindowText("DEMO1");
+  m_frame->SetAccountContext(true, "", "");
+  EXPECT_EQ(m_frame->GetPosition(), -200);
+  EXPECT_EQ(m_frame->GetStatusBar()->GetPositionText(), "Short 200");
+  EXPECT_EQ(m_frame->GetStatusBar()->GetPositionBack(), RGB(255, 0, 0));
+}
+
 TEST_F(LevelOneSession, CancelsReachOnlyTheLoadedSymbolsOrders) {
   LogInWithBook();
   CLevelOneView& view = OpenTicket();

@@ -880,6 +880,14 @@ void CLevelOneFrame::OnSettingsChanged(int, const CString& text) {
   RequestQuote(symbol, true);
 }
 
+void CLevelOneFrame::OnSendToOrderWindow(CDataSocket*, CBaseFrame*, const CString& symbol) {
+  if (!IsOrderTarget()) return;
+  BringToFront();
+  if (symbol.IsEmpty()) return;
+  if (CLevelOneView* view = GetView()) view->SetSymbolText(symbol);
+  LoadSymbol("", false, true);
+}
+
 void CLevelOneFrame::OnDestinationsChanged() {
   FillDestinationCombo("");
   SelectDefaults();

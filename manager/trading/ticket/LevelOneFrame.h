@@ -27,6 +27,7 @@ class CQuoteRplyMsg;
 class CQuoteMsg;
 class CPositionMsg;
 class CComboBox;
+class CDataSocket;
 class COrderMsg;
 class CCmdUI;
 class CControlBar;
@@ -52,6 +53,9 @@ class CLevelOneFrame : public CBaseFrame {
                     double price, int size) override;
   void OnSettingsChanged(int value, const CString& text) override;
   void OnDestinationsChanged() override;
+  // A symbol sent to the order-target window: the ticket comes forward and loads it.
+  void OnSendToOrderWindow(CDataSocket* source, CBaseFrame* sourceFrame,
+                           const CString& symbol) override;
   void OnAccountsLoaded() override;
   void OnStartupComplete() override;
   void OnAccountsReset() override;

@@ -87,7 +87,7 @@ TEST(LevelOneQuantity, ThePositionRulePicksTheSide) {
   EXPECT_EQ(PositionRule(300, false, Rule(0, 50, -1)).quantity, -1);
 }
 
-TEST(LevelOneHotKeys, TheRowsActionAndQuantityGiveSideAndQuantity) {
+TEST(LevelOneHotKeyRules, TheRowsActionAndQuantityGiveSideAndQuantity) {
   SHotKeyQuantitySources from;
   from.half = [](int p) { return std::abs(p) / 2; };
   from.quarter = [](int p) { return std::abs(p) / 4; };

@@ -625,7 +625,11 @@ void CLevelOneFrame::OnReplyMsg(CBaseMsg* msg) {
       ApplyQuoteReply(*static_cast<CQuoteRplyMsg*>(msg));
       m_quoteReplied = true;
       if (CLevelOneView* view = GetView()) view->SymbolBox().AddStringToHistory();
-      if (submitOnQuote) {
+      if (applyHotKeyOnQuote) {
+        if (CLevelOneView* view = GetView()) view->LoadPendingHotKey();
+      } else if (submitHotKeyOnQuote) {
+        if (CLevelOneView* view = GetView()) view->RunPendingHotKey();
+      } else if (submitOnQuote) {
         submitOnQuote = false;
         SetAccountContext(false, "", "");
         ApplyDefaults("", false, false);
@@ -680,7 +684,9 @@ void CLevelOneFrame::ApplyQuoteReply(const CQuoteRplyMsg& reply) {
   ApplyStatusItem();
   RefreshCellTexts();
   if (m_quoteBar) m_quoteBar->RepaintLine();
-  if (m_firstReply || global.Settings.LevelOne.SymAcctChg == 0) {
+  if (applyHotKeyOnQuote || submitHotKeyOnQuote) {
+    // The hot key fills the form itself.
+  } else if (m_firstReply || global.Settings.LevelOne.SymAcctChg == 0) {
     SelectDefaults();
   } else {
     SetAccountContext(true, "", "");

@@ -27,6 +27,7 @@ class CQuoteRplyMsg;
 class CQuoteMsg;
 class CPositionMsg;
 class CComboBox;
+class CHotKeyRow;
 class CDataSocket;
 class COrderMsg;
 class CCmdUI;
@@ -174,12 +175,20 @@ class CLevelOneFrame : public CBaseFrame {
   bool quantityPending = false;
   bool submitOnQuote = false;
   bool multiSendActive = false;
+  // The hot key being carried out, and the row waiting for its symbol's quote (to load or send).
+  WORD currentHotKey = 0;
+  bool applyHotKeyOnQuote = false;
+  bool submitHotKeyOnQuote = false;
   bool firstUpdate = true;
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   int OnCreate(LPCREATESTRUCT cs);
   void OnClose();
+  // Hot-key commands of both ranges become their rows; every other command goes on.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnHotKey(WORD id, bool send);
+  void ExecuteWindowHotKey(const CHotKeyRow& row);
   void OnCancelCommand(UINT id);
   void OnToggleQuoteBar();
   void OnUpdateToggleQuoteBar(CCmdUI* cmd);

@@ -46,6 +46,7 @@
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
 #include "manager/trading/ticket/L1Bars.h"
+#include "manager/trading/ticket/L1ColumnsDlg.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
 #include "msglib/admin/AcctMsgs.h"
@@ -609,6 +610,11 @@ TEST_F(StationScreens, TheLevelOneTicketShowsItsQuoteLineAndAFilledForm) {
   frame->GetStatusBar()->ShowMessage("Accepted B 500 IBM @ 187.40 ARCA", RGB(0, 0, 0));
   frame->OnFastTimer2();
   Check(frame->GetSafeHwnd(), "level-one-ticket", "Level-1 order ticket");
+  CL1Settings columns(frame);
+  ASSERT_TRUE(columns.Create(CL1Settings::kTemplate, frame));
+  columns.ShowWindow(SW_SHOW);
+  Check(columns.GetSafeHwnd(), "level-one-columns", "Level-1 quote columns");
+  columns.DestroyWindow();
   frame->DestroyWindow();
 }
 

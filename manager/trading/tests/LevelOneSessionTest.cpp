@@ -10,16 +10,20 @@
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/trading/ticket/L1Bars.h"
+#include "manager/trading/ticket/L1ColumnsDlg.h"
 #include "manager/trading/ticket/L1QuoteCells.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
 #include "msglib/admin/LogMsgs.h"
+#include "msglib/marketdata/Alert2Msg.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/TradeUpdateMsg.h"
 #include "platform/loop/Messaging.h"
+#include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/wrappers/CheckListBox.h"
 
 namespace {
 
@@ -35,6 +39,7 @@ class LevelOneSession : public LoggedInSession {
     // The program's defaults: after a send the form is cleared but keeps its symbol.
     m_global->Settings.LevelOne.AfterAction = 1;
     m_global->Settings.LevelOne.ColorCtrls = true;
+    m_global->Settings.General.Precision = 2;
   }
   void TearDown() override {
     if (m_frame && IsWindow(m_frameHwnd)) m_frame->DestroyWindow();
@@ -165,6 +170,19 @@ TEST_F(LevelOneSession, ALimitOrderIsAcknowledgedFilledAndMovesThePosition) {
   trade.LogMsg = "Corrected";
   m_frame->OnUpdateMsg(&trade, nullptr);
   EXPECT_EQ(status.GetMessageText(), "Sold 100 IBM @ 151.00");
+  // A market alert of the symbol sets the row's limit prices; one of another symbol is ignored.
+  CAlert2Msg alert;
+  alert.Symbol = "MSFT";
+  alert.StatusBits2 = 0x10;
+  alert.PriceFlags = CAlert2Msg::kHasPrice1 | CAlert2Msg::kHasPrice2;
+  alert.Price1 = 166.65;
+  alert.Price2 = 136.35;
+  m_frame->OnUpdateMsg(&alert, nullptr);
+  EXPECT_EQ(m_frame->GetCellTexts()[l1::kColUpperLimit], "");
+  alert.Symbol = "IBM";
+  m_frame->OnUpdateMsg(&alert, nullptr);
+  EXPECT_EQ(m_frame->GetCellTexts()[l1::kColUpperLimit], "166.65");
+  EXPECT_EQ(m_frame->GetCellTexts()[l1::kColLowerLimit], "136.35");
   // A log line shows only when it names the symbol as a word.
   CLogMsg log;
   log.LogMsg = "Order for IBMX routed";
@@ -233,6 +251,168 @@ TEST_F(LevelOneSession, TheFormsChecksStopAtTheFirstFaultInTheirOrder) {
     EXPECT_TRUE(focus == expected || (focus && focus->GetParent() == expected));
   }
   EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), orders) << "a refused form sends nothing";
+}
+
+TEST_F(LevelOneSession, AnOrderBuiltOutsideTheFormIsCheckedForCompleteness) {
+  LogInWithBook();
+  OpenTicket();
+  ASSERT_NE(m_frame, nullptr);
+  const auto order = [](char side, int qty, const char* sym, int type, double lmt, const char* acct,
+                        const char* dest, char tif) {
+    COrderMsg o;
+    o.Side = side;
+    o.Qty = qty;
+    o.Sym = sym;
+    o.PriceType = type;
+    o.LmtPrice = lmt;
+    o.Acct = acct;
+    o.Dest = dest;
+    o.Tif = tif;
+    return o;
+  };
+  constexpr int kLmt = static_cast<int>(PriceTypes::Lmt);
+  struct SCase {
+    COrderMsg order;
+    UINT fault;
+  };
+  const SCase cases[] = {
+      {order('?', 0, "", 0, 0, "", "", 0), 2888},
+      {order('T', 0, "IBM", kLmt, 150, "DEMO1", "ARCA", 'D'), 2881},
+      {order('B', 100, " ", kLmt, 150, "DEMO1", "ARCA", 'D'), 2882},
+      {order('B', 100, "IBM", kLmt, 0, "DEMO1", "ARCA", 'D'), 2889},
+      {order('B', 100, "IBM", kLmt, 0, "DEMO1", "SWIPE", 'D'), 0},
+      {order('B', 100, "IBM", 0, 0, "DEMO1", "ARCA", 'D'), 2891},
+      {order('B', 100, "IBM", kLmt, 150, " ", "ARCA", 'D'), 2884},
+      {order('B', 100, "IBM", kLmt, 150, "NOPE", "ARCA", 'D'), 2885},
+      {order('B', 100, "IBM", kLmt, 150, "DEMO1", "", 'D'), 2883},
+      {order('B', 100, "IBM", kLmt, 150, "DEMO1", "ARCA", '?'), 2887},
+      {order('B', 100, "IBM", kLmt, 150, "DEMO1", "ARCA", 'D'), 0},
+  };
+  for (const SCase& c : cases) {
+    COrderMsg o = c.order;
+    const std::size_t boxes = m_dialogs.Boxes().size();
+    EXPECT_EQ(m_frame->ValidateOrder(o), c.fault == 0) << c.fault;
+    EXPECT_EQ(m_frame->GetLastOrderFault(), c.fault);
+    EXPECT_EQ(m_dialogs.Boxes().size(), boxes + (c.fault ? 1 : 0));
+  }
+}
+
+TEST_F(LevelOneSession, TheOrderTargetTicketLoadsASymbolSentToIt) {
+  LogInWithBook();
+  CLevelOneView& view = OpenTicket();
+  ASSERT_NE(m_frame, nullptr);
+  m_global->FrameHub.SendToOrderWindow(nullptr, nullptr, "MSFT");
+  EXPECT_EQ(view.GetSymbolText(), "") << "only the order target takes sent symbols";
+  m_frame->SetOrderTarget(true);
+  m_global->FrameHub.SendToOrderWindow(nullptr, nullptr, "MSFT");
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetRow().quoteInfo != nullptr; }));
+  EXPECT_EQ(m_frame->GetRow().quoteInfo->Sym, "MSFT");
+  // The account that holds the symbol's position is the ticket's: MSFT is short 200 in DEMO1.
+  view.AccountBox().SetWindowText("DEMO1");
+  m_frame->SetAccountContext(true, "", "");
+  EXPECT_EQ(m_frame->GetPosition(), -200);
+  EXPECT_EQ(m_frame->GetStatusBar()->GetPositionText(), "Short 200");
+  EXPECT_EQ(m_frame->GetStatusBar()->GetPositionBack(), RGB(255, 0, 0));
+}
+
+TEST_F(LevelOneSession, CancelsReachOnlyTheLoadedSymbolsOrders) {
+  LogInWithBook();
+  CLevelOneView& view = OpenTicket();
+  ASSERT_NE(m_frame, nullptr);
+  constexpr UINT kCancelAll = 32961;
+  // Without a symbol the cache would read the empty symbol as every symbol of the account.
+  const std::size_t sent = m_orderServer->GetOrderMsgs().size();
+  m_frame->SendMessage(WM_COMMAND, kCancelAll);
+  ASSERT_FALSE(m_dialogs.Boxes().empty());
+  EXPECT_EQ(m_dialogs.Boxes().back().text, LoadResText(7453));
+
+  TypeSymbol(view, "IBM");
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetRow().quoteInfo != nullptr; }));
+  FillForm(view, 'B', "100", "150.25", "DEMO1", "ARCA");
+  ClickSend(view);
+  ASSERT_TRUE(WaitFor([&] { return ServerOrder() && ServerOrder()->Status == OrderStatus::New; }));
+  const int recordId = ServerOrder()->RecordId;
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindOrderByNumber(recordId) != nullptr; }));
+  // Asked first when the settings say so; No keeps the order.
+  m_global->Settings.Misc.MultiCxlConfirm = true;
+  m_dialogs.ExpectMessageBox(IDNO, "IBM");
+  m_frame->SendMessage(WM_COMMAND, kCancelAll);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), sent + 1);
+  m_dialogs.ExpectMessageBox(IDYES, "IBM");
+  m_frame->SendMessage(WM_COMMAND, kCancelAll);
+  ASSERT_TRUE(WaitFor([&] { return ServerOrder()->Status == OrderStatus::Canceled; }));
+  EXPECT_TRUE(m_orderServer->GetOrderMsgs().back().IsReason(MsgReasons::Cancel));
+}
+
+TEST_F(LevelOneSession, TheColumnsDialogShowsAndHidesQuoteColumns) {
+  LogInWithBook();
+  OpenTicket();
+  ASSERT_NE(m_frame, nullptr);
+  CFixedListCtrl& list = m_frame->GetQuoteBar()->GetList();
+  const int symbolWidth = list.GetColumnWidth(l1::kColSymbol);
+  ASSERT_GT(symbolWidth, 0);
+  ASSERT_EQ(list.GetColumnWidth(l1::kColPercent), 0);
+  m_dialogs.OnNextDialog([](CWnd* dialog) {
+    auto* checks = static_cast<CCheckListBox*>(
+        CWnd::FromHandle(dialog->GetDlgItem(CL1Settings::kList)->GetSafeHwnd()));
+    ASSERT_EQ(checks->GetCount(), l1::kQuoteColumns);
+    EXPECT_EQ(checks->GetCheck(l1::kColSymbol), 1);
+    EXPECT_EQ(checks->GetCheck(l1::kColPercent), 0);
+    dialog->SendMessage(WM_COMMAND, CL1Settings::kCheckNone, 0);
+    checks->SetCheck(l1::kColSymbol, 1);
+    checks->SetCheck(l1::kColPercent, 1);
+    dialog->SendMessage(WM_COMMAND, IDOK, 0);
+  });
+  m_frame->SendMessage(WM_COMMAND, 32777);
+  EXPECT_EQ(list.GetColumnWidth(l1::kColSymbol), symbolWidth) << "a shown column keeps its width";
+  EXPECT_EQ(list.GetColumnWidth(l1::kColPercent), CL1Settings::kShownWidth);
+  EXPECT_EQ(list.GetColumnWidth(l1::kColLast), 0);
+  // The widths were saved with the window's settings.
+  EXPECT_EQ(GetProfileText(m_global->GetLayoutFileName(), m_frame->GetSection(), "ColWidths", "")
+                .Find(" 0 "),
+            CString(std::to_string(symbolWidth)).GetLength());
+}
+
+TEST_F(LevelOneSession, ALegacySectionIsReadAndWrittenBackPacked) {
+  LogInWithBook();
+  OpenTicket();
+  ASSERT_NE(m_frame, nullptr);
+  const CString file = m_global->GetLayoutFileName();
+  const char* section = "OrderEntry-1";
+  WritePrivateProfileString(section, "QtyToOpen", "300", file);
+  WritePrivateProfileString(section, "QtyToClose", "40", file);
+  WritePrivateProfileString(section, "BuyPrice", "(Bid)", file);
+  WritePrivateProfileString(section, "PriceAsNum", "1", file);
+  m_frame->SetSection(section);
+  m_frame->LoadSettings(true, 0x40FF);
+  EXPECT_EQ(m_frame->quantityRule.qtyToOpen, 300);
+  EXPECT_EQ(m_frame->quantityRule.qtyToClose, 40);
+  EXPECT_EQ(m_frame->buyPrice, "(Bid)");
+  EXPECT_TRUE(m_frame->priceAsNum);
+  EXPECT_TRUE(m_frame->priceDef) << "legacy sections always filled default prices";
+
+  // The defaults-only save writes the packed keys; the next full save drops the legacy ones.
+  m_frame->SaveSettings(false, false, true);
+  EXPECT_EQ(GetProfileText(file, section, "DefQuantities", ""), "300,40,0,0");
+  EXPECT_GE(GetProfileText(file, section, "DefPrices", "").Find(" (Bid),"), 0);
+  EXPECT_EQ(GetProfileText(file, section, "QtyToOpen", "gone"), "300");
+  m_frame->SaveSettings(false, false, false);
+  EXPECT_EQ(GetProfileText(file, section, "QtyToOpen", "gone"), "gone");
+  // -99999 counts as absent: the packed keys are read.
+  WritePrivateProfileString(section, "QtyToOpen", "-99999", file);
+  m_frame->quantityRule.qtyToOpen = 0;
+  m_frame->LoadSettings(true, 0);
+  EXPECT_EQ(m_frame->quantityRule.qtyToOpen, 300);
+  EXPECT_EQ(m_frame->buyPrice, "(Bid)");
+
+  // Only the first window of a layout writes the template section.
+  m_frame->defAcct = "DEMO2";
+  m_frame->SetSection("OrderEntry-2");
+  m_frame->SaveSettings(false, true, false);
+  EXPECT_NE(GetProfileText(file, "OrderEntry-0", "DefAcct", ""), "DEMO2");
+  m_frame->SetSection(section);
+  m_frame->SaveSettings(false, true, false);
+  EXPECT_EQ(GetProfileText(file, "OrderEntry-0", "DefAcct", ""), "DEMO2");
 }
 
 }  // namespace

@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <functional>
+
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/market/SwRow.h"
 #include "manager/trading/ticket/L1QuoteCells.h"
 #include "manager/trading/ticket/L1Rules.h"
+#include "manager/trading/ticket/L1Settings.h"
+#include "platform/base/Numbers.h"
 
 namespace {
 
@@ -80,6 +85,31 @@ TEST(LevelOneQuantity, ThePositionRulePicksTheSide) {
   EXPECT_EQ(pick.side, 'T');
   // Without QtyToOpen the adding quantity stays empty.
   EXPECT_EQ(PositionRule(300, false, Rule(0, 50, -1)).quantity, -1);
+}
+
+TEST(LevelOneHotKeyRules, TheRowsActionAndQuantityGiveSideAndQuantity) {
+  SHotKeyQuantitySources from;
+  from.half = [](int p) { return std::abs(p) / 2; };
+  from.quarter = [](int p) { return std::abs(p) / 4; };
+  from.defaultQuantity = [] { return 700; };
+  from.formQuantity = 900;
+  struct SCase {
+    int action, quantity, position;
+    char side;
+    std::optional<int> qty;
+  };
+  const SCase cases[] = {
+      {7, 0, -300, 'B', 300},  {7, 0, 0, 'T', 0},       {7, 0, 400, 'S', 400},
+      {8, 0, 400, 'S', 200},   {64, 0, -400, 'B', 100}, {1, 250, 0, 'B', 250},
+      {3, -1, -300, 'T', 300}, {2, -4, 300, 'S', 150},  {2, -5, 400, 'S', 100},
+      {1, -2, 0, 'B', 700},    {1, -3, 0, 'B', 900},    {57, -9, 0, 'C', std::nullopt},
+      {0, 100, 0, 0, 100},
+  };
+  for (const SCase& c : cases) {
+    from.position = c.position;
+    EXPECT_EQ(HotKeySide(c.action, c.position), c.side) << c.action << " " << c.position;
+    EXPECT_EQ(HotKeyQuantity(c.action, c.quantity, from), c.qty) << c.action << " " << c.quantity;
+  }
 }
 
 TEST(LevelOneContext, TheBorrowReplySetsItsTwoFlags) {
@@ -266,6 +296,77 @@ TEST_F(LevelOneCells, ColoursFollowTheOverridesChangesAndTicks) {
     const SCellColors colors = CellColors(r, c.column, hilite);
     EXPECT_EQ(colors.text, c.text) << c.name;
     EXPECT_EQ(colors.back, c.back) << c.name;
+  }
+}
+
+TEST(LevelOneSettings, PackedPricesReadTheSameUnderAnyDecimalSign) {
+  // The user's decimal sign is a comma, and the process locale too where the system has one.
+  const DisplaySeparators before = GetDisplaySeparators();
+  SetDisplaySeparators({',', '.'});
+  const std::string locale = std::setlocale(LC_NUMERIC, nullptr);
+  std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+  SDefPrices prices;
+  const bool read = ParseDefPrices(" (Last), (Bid), (Ask),0.010000,0.000000,0,0,1", prices);
+  const CString written = FormatDefPrices(prices);
+  std::setlocale(LC_NUMERIC, locale.c_str());
+  SetDisplaySeparators(before);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(prices.flat, "(Last)");
+  EXPECT_EQ(prices.buy, "(Bid)");
+  EXPECT_EQ(prices.sell, "(Ask)");
+  EXPECT_DOUBLE_EQ(prices.buyInc, 0.01);
+  EXPECT_DOUBLE_EQ(prices.sellInc, 0);
+  EXPECT_EQ(prices.buyStp, 0);
+  EXPECT_TRUE(prices.asNumber);
+  EXPECT_EQ(written, " (Last), (Bid), (Ask),0.010000,0.000000,0,0,1");
+  // A ticket without a flat price word reads back what it wrote.
+  prices.flat.Empty();
+  SDefPrices again;
+  ASSERT_TRUE(ParseDefPrices(FormatDefPrices(prices), again));
+  EXPECT_EQ(again.flat, "");
+  EXPECT_EQ(again.buy, "(Bid)");
+}
+
+TEST(LevelOneSettings, AValueThatDoesNotScanKeepsTheDefaults) {
+  const SDefPrices defaults{"(Last)", "(Bid)", "(Ask)", 0.05, 0.02, 1, 2, true};
+  for (const char* text : {"", " (Last), (Bid)", " (Last), (Bid), (Ask),x,0,0,0,1",
+                           " (Last), (AVeryLongPriceWordBeyondRoom), (Ask),0.01,0,0,0,1"}) {
+    SDefPrices prices = defaults;
+    EXPECT_FALSE(ParseDefPrices(text, prices)) << text;
+    EXPECT_EQ(prices.buy, "(Bid)") << text;
+    EXPECT_DOUBLE_EQ(prices.buyInc, 0.05) << text;
+  }
+  CString broker = "KEEP";
+  EXPECT_TRUE(ParseDefBroker(" x, x, x, ABC, DEF", broker));
+  EXPECT_EQ(broker, "ABC, DEF") << "the broker runs to the end of the text";
+  EXPECT_FALSE(ParseDefBroker(" x, x, x, A BROKER NAME LONGER THAN ROOM", broker));
+  EXPECT_EQ(broker, "ABC, DEF");
+  EXPECT_EQ(FormatDefBroker("ABC"), " x, x, x, ABC");
+}
+
+TEST(LevelOneSettings, QuantitiesColumnsAndWindowPlace) {
+  SDefQuantities quantities{100, 50, 0, true};
+  ASSERT_TRUE(ParseDefQuantities("300,25,200", quantities));
+  EXPECT_EQ(quantities.toOpen, 300);
+  EXPECT_EQ(quantities.toClose, 25);
+  EXPECT_EQ(quantities.toInc, 200);
+  EXPECT_FALSE(quantities.isClose) << "three numbers turn QtyIsClose off";
+  EXPECT_EQ(FormatDefQuantities({300, 25, 200, true}), "300,25,200,1");
+
+  std::array<int, 27> order{};
+  ParseColumnOrder("3 1 2", order);
+  const int expected[] = {3,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                          13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25};
+  for (int i = 0; i < 26; ++i) EXPECT_EQ(order[static_cast<std::size_t>(i)], expected[i]) << i;
+  ParseColumnOrder("2 x", order);
+  EXPECT_EQ(order[0], 2);
+  EXPECT_EQ(order[1], 1);
+  ParseColumnOrder("99 1", order);
+  EXPECT_EQ(order[0], 0) << "an index outside the columns ends the list";
+
+  EXPECT_EQ(ParseWindowPos("10 20 710 210"), CRect(10, 20, 710, 210));
+  for (const char* bad : {"10 20 710", "10 20 5 210", "a b c d", "0 0 99999999 10"}) {
+    EXPECT_FALSE(ParseWindowPos(bad)) << bad;
   }
 }
 

@@ -71,7 +71,18 @@ void CL1QuoteDlgBar::SetupColumns(bool reset) {
     m_list.InsertColumn(i, header, def.format, widths[static_cast<std::size_t>(i)]);
   }
   m_widths = widths;
-  m_list.SetColumnOrderArray(l1::kQuoteColumns, m_order.data());
+  // A layout file from elsewhere may name a column twice: the list then keeps its own order.
+  std::array<bool, l1::kQuoteColumns> named{};
+  bool permutation = true;
+  for (int i = 0; i < l1::kQuoteColumns; ++i) {
+    const int column = m_order[static_cast<std::size_t>(i)];
+    if (column < 0 || column >= l1::kQuoteColumns || named[static_cast<std::size_t>(column)]) {
+      permutation = false;
+      break;
+    }
+    named[static_cast<std::size_t>(column)] = true;
+  }
+  if (permutation) m_list.SetColumnOrderArray(l1::kQuoteColumns, m_order.data());
   m_list.InsertColumn(l1::kFillerColumn, "", LVCFMT_LEFT, 70);
   // Every cell asks for its text as it is painted.
   for (int i = 0; i < l1::kQuoteColumns && m_list.GetItemCount() > 0; ++i) {

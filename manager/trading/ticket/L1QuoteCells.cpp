@@ -14,10 +14,12 @@ namespace l1 {
 
 namespace {
 
+// The last, high and low titles are literals: the pack's texts of those numbers are the price
+// words "(Last)", "(High)" and "(Low)", which read as keywords over a column.
 constexpr SColumnDef kColumns[kAllColumns] = {
-    {2619, nullptr, LVCFMT_LEFT},  {2834, nullptr, LVCFMT_RIGHT}, {2835, nullptr, LVCFMT_RIGHT},
+    {2619, nullptr, LVCFMT_LEFT},  {0, "Last", LVCFMT_RIGHT},     {2835, nullptr, LVCFMT_RIGHT},
     {7333, nullptr, LVCFMT_RIGHT}, {7334, nullptr, LVCFMT_RIGHT}, {2609, nullptr, LVCFMT_CENTER},
-    {2838, nullptr, LVCFMT_RIGHT}, {2839, nullptr, LVCFMT_RIGHT}, {2840, nullptr, LVCFMT_RIGHT},
+    {0, "High", LVCFMT_RIGHT},     {0, "Low", LVCFMT_RIGHT},      {2840, nullptr, LVCFMT_RIGHT},
     {2841, nullptr, LVCFMT_RIGHT}, {2842, nullptr, LVCFMT_RIGHT}, {2843, nullptr, LVCFMT_RIGHT},
     {2623, nullptr, LVCFMT_LEFT},  {2741, nullptr, LVCFMT_RIGHT}, {2844, nullptr, LVCFMT_LEFT},
     {2845, nullptr, LVCFMT_LEFT},  {2612, nullptr, LVCFMT_RIGHT}, {2846, nullptr, LVCFMT_RIGHT},

@@ -73,6 +73,55 @@ SideFamily FamilyOf(char side) {
   }
 }
 
+char HotKeySide(int action, int position) {
+  switch (action) {
+    case 1:
+      return 'B';
+    case 2:
+      return 'S';
+    case 3:
+      return 'T';
+    case 4:
+      return 'M';
+    case 5:
+      return 'P';
+    case 6:
+      return 'E';
+    case 57:
+      return 'C';
+    case 7:
+    case 8:
+    case 64:
+      return position > 0 ? 'S' : position < 0 ? 'B' : 'T';
+    default:
+      return 0;
+  }
+}
+
+std::optional<int> HotKeyQuantity(int action, int quantity, const SHotKeyQuantitySources& from) {
+  const int size = std::abs(from.position);
+  const auto half = [&] { return from.half ? from.half(from.position) : size / 2; };
+  const auto quarter = [&] { return from.quarter ? from.quarter(from.position) : size / 4; };
+  if (action == 7) return size;
+  if (action == 8) return half();
+  if (action == 64) return quarter();
+  if (quantity >= 0) return quantity;
+  switch (quantity) {
+    case -1:
+      return size;
+    case -4:
+      return half();
+    case -5:
+      return quarter();
+    case -2:
+      return from.defaultQuantity ? from.defaultQuantity() : 0;
+    case -3:
+      return from.formQuantity;
+    default:
+      return std::nullopt;
+  }
+}
+
 bool LogLineNamesSymbol(const CString& line, const CString& symbol) {
   return !symbol.IsEmpty() && line.Find(" " + symbol + " ") >= 0;
 }

@@ -6,6 +6,7 @@
 #include "guilib/NumberText.h"
 #include "manager/admin/PropDestItemEx.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/MdxInfo.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
@@ -13,29 +14,64 @@
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/ticket/L1Bars.h"
+#include "manager/trading/ticket/L1ColumnsDlg.h"
+#include "manager/trading/ticket/L1Settings.h"
 #include "manager/trading/ticket/LevelOneView.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/LogMsgs.h"
 #include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/Alert2Msg.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
+#include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/PositionMsgs.h"
 #include "msglib/orders/TradeUpdateMsg.h"
 #include "platform/profile/Profile.h"
+#include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/frames/Document.h"
 #include "platform/ui/frames/MessageBox.h"
+#include "utility/OrderText.h"
 
 namespace {
 
 constexpr char kTemplateSection[] = "OrderEntry-0";
+constexpr int kAbsent = -99999;
+constexpr int kAllDefaults = 0x40FF;
+constexpr UINT kTextNothingToCancel = 7453;
+constexpr UINT kTextUnknownCode = 2886;
+constexpr UINT kCmdToggleQuoteBar = 32779;
+constexpr UINT kCmdResetColumns = 32780;
+constexpr UINT kCmdChooseColumns = 32777;
+constexpr UINT kCmdToggleStatusBar = 32781;
+
+// The ticket menu's cancels, with their cancel modes and texts.
+constexpr UINT kCmdCancelAll = 32961;
+constexpr UINT kCmdCancelBuys = 32966;
+constexpr UINT kCmdCancelShorts = 32968;
+constexpr UINT kCmdCancelSellsAndShorts = 32969;
+struct SCancelCommand {
+  UINT id;
+  char mode;
+  UINT question;
+  UINT caption;
+};
+constexpr SCancelCommand kCancelCommands[] = {
+    {kCmdCancelAll, ';', 2863, 2865},
+    {kCmdCancelBuys, '<', 2864, 2866},
+    {32967, '=', 2867, 2868},
+    {kCmdCancelShorts, '>', 2869, 2870},
+    {kCmdCancelSellsAndShorts, '?', 2871, 2872},
+};
 constexpr UINT kTextNoSymbol = 2664;
 constexpr UINT kTextTicketCaption = 2862;
 constexpr UINT kTextFlatBuys = 2821;
@@ -53,6 +89,15 @@ IMPLEMENT_DYNCREATE(CLevelOneFrame, CBaseFrame)
 BEGIN_MESSAGE_MAP(CLevelOneFrame, CBaseFrame)
 ON_WM_CREATE()
 ON_WM_CLOSE()
+ON_COMMAND_RANGE(kCmdCancelAll, kCmdCancelAll, OnCancelCommand)
+ON_COMMAND_RANGE(kCmdCancelBuys, kCmdCancelShorts, OnCancelCommand)
+ON_COMMAND_RANGE(kCmdCancelSellsAndShorts, kCmdCancelSellsAndShorts, OnCancelCommand)
+ON_COMMAND(kCmdToggleQuoteBar, OnToggleQuoteBar)
+ON_UPDATE_COMMAND_UI(kCmdToggleQuoteBar, OnUpdateToggleQuoteBar)
+ON_COMMAND(kCmdResetColumns, OnResetQuoteColumns)
+ON_COMMAND(kCmdChooseColumns, OnChooseQuoteColumns)
+ON_COMMAND(kCmdToggleStatusBar, OnToggleStatusBar)
+ON_UPDATE_COMMAND_UI(kCmdToggleStatusBar, OnUpdateToggleStatusBar)
 END_MESSAGE_MAP()
 
 CLevelOneFrame::CLevelOneFrame() : CBaseFrame(kKind) {
@@ -64,7 +109,8 @@ CLevelOneFrame::CLevelOneFrame() : CBaseFrame(kKind) {
   m_firstOfKind = !HasGlobal() || TheGlobal().CountWindows(kKind) <= 1;
   m_sideText = GetSysColor(COLOR_WINDOWTEXT);
   m_sideBack = GetSysColor(COLOR_WINDOW);
-  LoadSettings();
+  for (int i = 0; i < l1::kAllColumns; ++i) m_columnOrder[static_cast<std::size_t>(i)] = i;
+  LoadSettings(true, kAllDefaults);
 }
 
 CLevelOneFrame::~CLevelOneFrame() = default;
@@ -73,95 +119,261 @@ CString CLevelOneFrame::LayoutFile() const {
   return HasGlobal() ? TheGlobal().GetLayoutFileName() : CString(".\\$OrvLast.ini");
 }
 
-void CLevelOneFrame::LoadSettings() {
+void CLevelOneFrame::CopyGlobalDefaults(int mask) {
   if (!HasGlobal()) return;
   CGlobal& global = TheGlobal();
   const auto& general = global.Settings.VurGeneral;
-  quantityRule.qtyToOpen = general.QtyToOpen;
-  quantityRule.qtyToClose = general.QtyToClose;
-  quantityRule.qtyToInc = general.QtyToInc;
-  quantityRule.qtyIsClose = general.QtyIsClose;
+  if (mask & 0x1) quantityRule.qtyToOpen = general.QtyToOpen;
+  if (mask & 0x2) flatPrice = general.FlatPrice;
+  if (mask & 0x4) quantityRule.qtyToInc = general.QtyToInc;
+  if (mask & 0x8) quantityRule.qtyToClose = general.QtyToClose;
+  if (mask & 0x10) quantityRule.qtyIsClose = general.QtyIsClose;
+  if (mask & 0x20) {
+    buyPrice = general.BuyPrice;
+    buyInc = general.BuyInc;
+    buyStp = general.BuyStp;
+  }
+  if (mask & 0x40) {
+    sellPrice = general.SellPrice;
+    sellInc = general.SellInc;
+    sellStp = general.SellStp;
+  }
+  if (mask & 0x80) priceAsNum = general.PriceAsNum;
+  if (mask & 0x4000) priceDef = general.PriceDef;
   quantityRule.half = [&global](int position) {
     return global.HalfQuantity(position, global.Settings.Misc.RoundUp);
   };
-  priceDef = general.PriceDef;
-  priceAsNum = general.PriceAsNum;
-  buyStp = general.BuyStp;
-  sellStp = general.SellStp;
-  buyInc = general.BuyInc;
-  sellInc = general.SellInc;
-  buyPrice = general.BuyPrice;
-  sellPrice = general.SellPrice;
-  flatPrice = general.FlatPrice;
   m_format.formatting = &global;
   m_format.precision = global.Settings.General.Precision;
   m_format.minPrecision = global.Settings.General.MinPrecision;
   m_format.showLastTick = global.Settings.General.ShowLastTick;
   m_format.sizeHundreds = global.Settings.General.SizeHundreds;
-  const CString file = LayoutFile();
-  const CString section = GetSection();
-  defAcct = GetProfileText(file, section, "DefAcct", "*");
-  defDest = GetProfileText(file, section, "DefDest", "*");
-  m_showQuote = GetPrivateProfileInt(section, "ShowQuote", 1, file) != 0;
-  m_showStatus = GetPrivateProfileInt(section, "ShowStatus", 1, file) != 0;
-  // The quote line's highlighting follows the stock watch's template.
-  const char* watch = "StockWatch-0";
-  m_hilite.hiliteType = GetPrivateProfileInt(watch, "HiliteType", 0, file);
-  m_hilite.hilite = GetPrivateProfileInt(watch, "Hilite", 0, file);
-  m_hilite.basedOn = GetPrivateProfileInt(watch, "BasedOn", 0, file);
-  m_hilite.duration = GetPrivateProfileInt(watch, "HiliteDuration", 0, file);
-  m_hilite.finite = GetPrivateProfileInt(watch, "FiniteHilite", 0, file) != 0;
-  m_hilite.symbol = GetPrivateProfileInt(watch, "HiliteSymbol", 0, file) != 0;
-  m_hilite.last = GetPrivateProfileInt(watch, "HiliteLast", 0, file) != 0;
-  m_hilite.bidAsk = GetPrivateProfileInt(watch, "HiliteBidAsk", 0, file) != 0;
-  m_hilite.hiLow = GetPrivateProfileInt(watch, "HiliteHiLow", 0, file) != 0;
-  m_hilite.alerts = GetPrivateProfileInt(watch, "HiliteAlerts", 0, file) != 0;
 }
 
-void CLevelOneFrame::WriteSettings(const CString& section) {
+void CLevelOneFrame::LoadSettings(bool fromFile, int changeMask) {
+  CopyGlobalDefaults(changeMask);
   const CString file = LayoutFile();
-  WritePrivateProfileString(section, "DefAcct", defAcct, file);
-  WritePrivateProfileString(section, "DefDest", defDest, file);
+  const CString section = GetSection();
+  if (fromFile) {
+    openEx = GetPrivateProfileInt(section, "OpenEx", 0, file) != 0;
+    updatePrice = GetPrivateProfileInt(section, "UpdatePrice", 0, file) != 0;
+    m_showQuote = GetPrivateProfileInt(section, "ShowQuote", 1, file) != 0;
+    m_widthsSaved = GetPrivateProfileInt(section, "WindowPosSaved", 0, file) != 0;
+    l1::ParseIntList(GetProfileText(file, section, "ColWidths", ""), m_columnWidths.data(),
+                     l1::kAllColumns);
+    l1::ParseColumnOrder(GetProfileText(file, section, "Columns", ""), m_columnOrder);
+    if (section.Find("-0") < 0) LoadInstanceSettings(file, section);
+  }
+  LoadHilite(file);
+}
+
+void CLevelOneFrame::LoadInstanceSettings(const CString& file, const CString& section) {
+  const int group = GetPrivateProfileInt(section, "LinkGroup", 0, file);
+  if (group > 0) SetLinkGroup(group);
+  SetOrderTarget(GetPrivateProfileInt(section, "FocusWnd", 0, file) != 0);
+  SetTabStop(GetPrivateProfileInt(section, "Tabstop", 0, file) != 0);
+  SetTopmost(GetPrivateProfileInt(section, "Topmost", 0, file) != 0);
+  // -99999: the packed keys hold the order defaults.
+  if (GetPrivateProfileInt(section, "QtyToOpen", kAbsent, file) != kAbsent) {
+    quantityRule.qtyToOpen =
+        GetPrivateProfileInt(section, "QtyToOpen", quantityRule.qtyToOpen, file);
+    quantityRule.qtyToClose =
+        GetPrivateProfileInt(section, "QtyToClose", quantityRule.qtyToClose, file);
+    quantityRule.qtyToInc = GetPrivateProfileInt(section, "QtyToInc", quantityRule.qtyToInc, file);
+    quantityRule.qtyIsClose =
+        GetPrivateProfileInt(section, "QtyIsClose", quantityRule.qtyIsClose, file) != 0;
+    buyStp = GetPrivateProfileInt(section, "BuyStp", buyStp, file);
+    sellStp = GetPrivateProfileInt(section, "SellStp", sellStp, file);
+    priceAsNum = GetPrivateProfileInt(section, "PriceAsNum", priceAsNum, file) != 0;
+    priceDef = true;
+    flatPrice = GetProfileText(file, section, "FlatPrice", flatPrice).Left(255);
+    buyPrice = GetProfileText(file, section, "BuyPrice", buyPrice).Left(255);
+    sellPrice = GetProfileText(file, section, "SellPrice", sellPrice).Left(255);
+    return;
+  }
+  l1::SDefQuantities quantities{quantityRule.qtyToOpen, quantityRule.qtyToClose,
+                                quantityRule.qtyToInc, quantityRule.qtyIsClose};
+  if (l1::ParseDefQuantities(GetProfileText(file, section, "DefQuantities", ""), quantities)) {
+    quantityRule.qtyToOpen = quantities.toOpen;
+    quantityRule.qtyToClose = quantities.toClose;
+    quantityRule.qtyToInc = quantities.toInc;
+    quantityRule.qtyIsClose = quantities.isClose;
+  }
+  defAcct = GetProfileText(file, section, "DefAcct", "*").Left(255);
+  defDest = GetProfileText(file, section, "DefDest", "*").Left(255);
+  priceDef = GetPrivateProfileInt(section, "PriceDef", priceDef, file) != 0;
+  l1::SDefPrices prices = CurrentPrices();
+  if (l1::ParseDefPrices(GetProfileText(file, section, "DefPrices", ""), prices)) {
+    flatPrice = prices.flat;
+    buyPrice = prices.buy;
+    sellPrice = prices.sell;
+    buyInc = prices.buyInc;
+    sellInc = prices.sellInc;
+    buyStp = prices.buyStp;
+    sellStp = prices.sellStp;
+    priceAsNum = prices.asNumber;
+  }
+  l1::ParseDefBroker(GetProfileText(file, section, "DefListed", ""), defListed);
+  l1::ParseDefBroker(GetProfileText(file, section, "DefOtc", ""), defOtc);
+}
+
+void CLevelOneFrame::LoadHilite(const CString& file) {
+  const char* watch = "StockWatch-0";
+  const auto flag = [&](const char* key, int fallback) {
+    return GetPrivateProfileInt(watch, key, fallback, file) != 0;
+  };
+  m_hilite.hiliteType = GetPrivateProfileInt(watch, "HiliteType", 3, file);
+  m_hilite.hilite = GetPrivateProfileInt(watch, "Hilite", 3, file);
+  m_hilite.basedOn = GetPrivateProfileInt(watch, "BasedOn", 3, file);
+  m_hilite.duration = GetPrivateProfileInt(watch, "HiliteDuration", 0, file);
+  m_hilite.finite = flag("FiniteHilite", 0);
+  m_hilite.symbol = flag("HiliteSymbol", 0);
+  m_hilite.last = flag("HiliteLast", 0);
+  m_hilite.bidAsk = flag("HiliteBidAsk", 1);
+  m_hilite.hiLow = flag("HiliteHiLow", 0);
+  m_hilite.alerts = flag("HiliteAlerts", 0);
+  m_hilite.buy = flag("HiliteBuy", 0);
+  m_hilite.sell = flag("HiliteSell", 0);
+  m_hilite.opgInd = flag("HiliteOpgInd", 0);
+  m_hilite.buyDay = flag("HiliteBuyDay", 0);
+  m_hilite.sellDay = flag("HiliteSellDay", 0);
+}
+
+l1::SDefPrices CLevelOneFrame::CurrentPrices() const {
+  return {flatPrice, buyPrice, sellPrice, buyInc, sellInc, buyStp, sellStp, priceAsNum};
+}
+
+void CLevelOneFrame::SaveSettings(bool closing, bool toTemplate, bool defaultsOnly) {
+  CString target = GetSection();
+  if (toTemplate) {
+    // Only the first window of a saved layout leaves its layout to new windows.
+    if (target != "OrderEntry-1") return;
+    target = kTemplateSection;
+  }
+  const CString file = LayoutFile();
+  const bool templateSection = target.Find("-0") >= 0;
+  if (!templateSection) {
+    WritePrivateProfileString(
+        target, "DefQuantities",
+        l1::FormatDefQuantities({quantityRule.qtyToOpen, quantityRule.qtyToClose,
+                                 quantityRule.qtyToInc, quantityRule.qtyIsClose}),
+        file);
+    WritePrivateProfileString(target, "DefPrices", l1::FormatDefPrices(CurrentPrices()), file);
+    WritePrivateProfileString(target, "PriceDef", priceDef ? "1" : "0", file);
+    WritePrivateProfileString(target, "DefListed", l1::FormatDefBroker(defListed), file);
+    WritePrivateProfileString(target, "DefOtc", l1::FormatDefBroker(defOtc), file);
+  }
+  if (defaultsOnly) return;
+  WritePrivateProfileString(target, "DefAcct", defAcct, file);
+  WritePrivateProfileString(target, "DefDest", defDest, file);
+  const auto number = [](int value) { return CString(std::to_string(value)); };
+  if (!templateSection) {
+    WritePrivateProfileString(target, "LinkGroup", number(GetLinkGroup()), file);
+    WritePrivateProfileString(target, "FocusWnd", number(IsOrderTarget()), file);
+    WritePrivateProfileString(target, "Tabstop", number(IsTabStop()), file);
+    WritePrivateProfileString(target, "Topmost", number(IsTopmost()), file);
+    WritePrivateProfileString(target, "QuickOeMode", "0", file);
+  }
+  if (closing) RequestQuote(GetDisplaySymbol(), false);
   if (GetSafeHwnd()) {
-    CRect r;
-    GetWindowRect(&r);
-    CString pos;
-    pos.Format("%d %d %d %d", r.left, r.top, r.right, r.bottom);
-    WritePrivateProfileString(section, "WindowPos", pos, file);
+    CString bars;
+    bars.Format("%d,%d,0,%d", (GetStyle() & WS_CAPTION) ? 1 : 0, GetMenu() ? 1 : 0,
+                m_statusBar && m_statusBar->IsWindowVisible() ? 1 : 0);
+    WritePrivateProfileString(target, "ControlBars", bars, file);
   }
-  if (section.Find("-0") < 0) {
-    WritePrivateProfileString(section, "Symbol", m_row.symbol, file);
+  WritePrivateProfileString(target, "OpenEx", number(openEx), file);
+  WritePrivateProfileString(target, "ShowQuote",
+                            number(m_quoteBar && m_quoteBar->IsWindowVisible()), file);
+  WritePrivateProfileString(target, "UpdatePrice", number(updatePrice), file);
+  if (!m_row.symbol.IsEmpty()) WritePrivateProfileString(target, "Symbol", m_row.symbol, file);
+  if (m_quoteBar) {
+    m_quoteBar->SaveColumnLayout();
+    m_columnOrder = m_quoteBar->GetColumnOrder();
+    m_columnWidths = m_quoteBar->GetColumnWidths();
   }
+  WritePrivateProfileString(target, "Columns",
+                            l1::FormatIntList(m_columnOrder.data(), l1::kQuoteColumns), file);
+  WritePrivateProfileString(target, "ColWidths",
+                            l1::FormatIntList(m_columnWidths.data(), l1::kQuoteColumns), file);
+  if (GetSafeHwnd() && !IsIconic() && !IsZoomed()) SaveWindowPos();
+  for (const char* legacy :
+       {"ShowTitle", "ShowMenu",   "ShowTool", "ShowStatus", "QtyToOpen",  "QtyToClose",
+        "QtyToInc",  "QtyIsClose", "BuyStp",   "SellStp",    "PriceAsNum", "FlatPrice",
+        "BuyInc",    "SellInc",    "BuyPrice", "SellPrice",  "ListAcct",   "ListDest",
+        "ListTif",   "OtcAcct",    "OtcDest",  "OtcTif",     "Tif"}) {
+    WritePrivateProfileString(target, legacy, nullptr, file);
+  }
+}
+
+void CLevelOneFrame::SaveWindowPos() {
+  if (!GetSafeHwnd()) return;
+  CRect r;
+  GetWindowRect(&r);
+  CString pos;
+  pos.Format("%d %d %d %d", r.left, r.top, r.right, r.bottom);
+  const CString file = LayoutFile();
+  WritePrivateProfileString(GetSection(), "WindowPos", pos, file);
+  WritePrivateProfileString(kTemplateSection, "WindowPos", pos, file);
+  WritePrivateProfileString(GetSection(), "WindowPosSaved", "1", file);
 }
 
 void CLevelOneFrame::SaveInstance(int number) {
   CString section;
   section.Format("OrderEntry-%d", number);
   SetSection(section);
-  WriteSettings(section);
-  WriteSettings(kTemplateSection);
+  SaveSettings(false, false, false);
+  SaveSettings(false, true, false);
 }
 
 void CLevelOneFrame::SaveSettings() {
   // A ticket the user closes leaves its settings as the defaults of the next one.
   SetSection(kTemplateSection);
-  WriteSettings(kTemplateSection);
+  SaveSettings(true, false, false);
 }
 
 BOOL CLevelOneFrame::PreCreateWindow(CREATESTRUCT& cs) {
   if (HasGlobal()) {
-    const CString pos = GetProfileText(LayoutFile(), GetSection(), "WindowPos", "");
-    int left = 0, top = 0, right = 0, bottom = 0;
-    if (std::sscanf(pos.GetString(), "%d %d %d %d", &left, &top, &right, &bottom) == 4 &&
-        right > left && bottom > top && right - left < 10000 && bottom - top < 10000) {
-      cs.cx = right - left;
-      cs.cy = bottom - top;
-      if (GetSection().Find("-0") < 0 || m_firstOfKind) {
-        cs.x = left;
-        cs.y = top;
+    const CString file = LayoutFile();
+    const CString section = GetSection();
+    const CString pos = GetProfileText(file, section, "WindowPos", "").Left(80);
+    const bool placed = section.Find("-0") < 0 || m_firstOfKind;
+    if (GetPrivateProfileInt(section, "WindowPosSaved", 0, file) != 0) {
+      if (const auto r = l1::ParseWindowPos(pos)) {
+        cs.cx = r->Width();
+        cs.cy = r->Height();
+        if (placed) {
+          cs.x = r->left;
+          cs.y = r->top;
+        }
+      }
+    } else {
+      int xy[2] = {};
+      if (l1::ParseIntList(pos, xy, 2) == 2 && placed) {
+        cs.x = xy[0];
+        cs.y = xy[1];
       }
     }
+    int bars[4] = {1, 1, 0, 1};
+    const CString packed = GetProfileText(file, section, "ControlBars", "").Left(80);
+    if (!packed.IsEmpty()) {
+      const CString blanks = [&] {
+        CString t = packed;
+        t.Replace(',', ' ');
+        return t;
+      }();
+      bars[0] = bars[1] = bars[3] = 0;
+      l1::ParseIntList(blanks, bars, 4);
+    } else {
+      bars[0] = GetPrivateProfileInt(section, "ShowTitle", 1, file);
+      bars[1] = GetPrivateProfileInt(section, "ShowMenu", 1, file);
+      bars[3] = GetPrivateProfileInt(section, "ShowStatus", 1, file);
+    }
+    m_showTitle = bars[0] != 0;
+    m_showMenu = bars[1] != 0;
+    m_showStatus = bars[3] != 0;
   }
+  // The ticket has a fixed size.
+  cs.style &= ~(WS_MAXIMIZEBOX | WS_THICKFRAME);
   return CBaseFrame::PreCreateWindow(cs);
 }
 
@@ -175,7 +387,17 @@ int CLevelOneFrame::OnCreate(LPCREATESTRUCT cs) {
     return -1;
   }
   m_statusBar = std::move(status);
+  m_quoteBar->SetColumnOrder(m_columnOrder);
+  m_quoteBar->SetColumnWidths(m_columnWidths);
+  m_quoteBar->SetUseSavedWidths(m_widthsSaved);
   m_quoteBar->SetupColumns(false);
+  if (!m_showTitle) ModifyStyle(WS_CAPTION, 0, SWP_FRAMECHANGED);
+  if (!m_showMenu) {
+    if (CMenu* menu = GetMenu()) {
+      SetMenu(nullptr);
+      menu->DestroyMenu();
+    }
+  }
   if (!m_showQuote) m_quoteBar->ShowWindow(SW_HIDE);
   if (!m_showStatus) m_statusBar->ShowWindow(SW_HIDE);
   m_statusBar->ShowPosition();
@@ -216,6 +438,9 @@ void CLevelOneFrame::OnOpenArgs(const SWindowArgs& args) {
 }
 
 void CLevelOneFrame::OnFrameReady() {
+  // Order defaults read from legacy keys are written back in their packed form at once.
+  SaveSettings(false, false, true);
+  ApplyTopmost();
   FillAccountCombo();
   FillDestinationCombo("");
   FillPriceCombo();
@@ -400,7 +625,11 @@ void CLevelOneFrame::OnReplyMsg(CBaseMsg* msg) {
       ApplyQuoteReply(*static_cast<CQuoteRplyMsg*>(msg));
       m_quoteReplied = true;
       if (CLevelOneView* view = GetView()) view->SymbolBox().AddStringToHistory();
-      if (submitOnQuote) {
+      if (applyHotKeyOnQuote) {
+        if (CLevelOneView* view = GetView()) view->LoadPendingHotKey();
+      } else if (submitHotKeyOnQuote) {
+        if (CLevelOneView* view = GetView()) view->RunPendingHotKey();
+      } else if (submitOnQuote) {
         submitOnQuote = false;
         SetAccountContext(false, "", "");
         ApplyDefaults("", false, false);
@@ -452,9 +681,12 @@ void CLevelOneFrame::ApplyQuoteReply(const CQuoteRplyMsg& reply) {
     m_row.netChangeTick = SignTick(m_row.quoteInfo->NetChange);
     m_row.altChangeTick = SignTick(m_row.quoteInfo->OpenChange);
   }
+  ApplyStatusItem();
   RefreshCellTexts();
   if (m_quoteBar) m_quoteBar->RepaintLine();
-  if (m_firstReply || global.Settings.LevelOne.SymAcctChg == 0) {
+  if (applyHotKeyOnQuote || submitHotKeyOnQuote) {
+    // The hot key fills the form itself.
+  } else if (m_firstReply || global.Settings.LevelOne.SymAcctChg == 0) {
     SelectDefaults();
   } else {
     SetAccountContext(true, "", "");
@@ -524,10 +756,40 @@ void CLevelOneFrame::OnUpdateMsg(CBaseMsg* msg, void* context) {
     case MsgTypes::PositionMsg:
       UpdatePosition(*static_cast<CPositionMsg*>(msg));
       break;
+    case MsgTypes::Alert2Msg:
+      if (auto* alert = dynamic_cast<CAlert2Msg*>(msg)) ApplyAlert(*alert);
+      break;
     default:
       break;
   }
   (void)context;
+}
+
+void CLevelOneFrame::ApplyAlert(const CAlert2Msg& alert) {
+  if (!HasGlobal() || !m_row.quoteInfo || m_row.quoteInfo->Sym != alert.Symbol) return;
+  if (alert.Entitlement != 127 && !TheGlobal().HasMarketPermission(alert.Entitlement)) return;
+  if (m_row.Is(l1::kRowMarked) && m_row.Is(l1::kRowNoCellTicks)) return;
+  m_row.ApplyStatusMsg(alert);
+  FormatLimitTexts();
+  m_dirtyCells = l1::kAllCells;
+  m_rowDirty = true;
+}
+
+void CLevelOneFrame::ApplyStatusItem() {
+  if (!HasGlobal() || !m_row.quoteInfo) return;
+  if (const CMdxInfo* status = TheGlobal().Cache.FindMdxInfo(m_row.quoteInfo->Sym)) {
+    m_row.ApplyStatusItem(*status);
+    FormatLimitTexts();
+  }
+}
+
+void CLevelOneFrame::FormatLimitTexts() {
+  const auto text = [this](double price) {
+    return price == 0 || !HasGlobal() ? CString()
+                                      : TheGlobal().FormatPriceEx(price, m_format.precision);
+  };
+  m_row.texts[CSwRow::kTxtBandLow] = text(m_row.bandLowPrice);
+  m_row.texts[CSwRow::kTxtBandHigh] = text(m_row.bandHighPrice);
 }
 
 void CLevelOneFrame::ShowLine(const CString& text, COLORREF color) {
@@ -610,8 +872,10 @@ void CLevelOneFrame::OnTimer1s() {
 
 // --- Events --------------------------------------------------------------------------------------
 
-void CLevelOneFrame::OnSettingsChanged(int, const CString&) {
-  LoadSettings();
+void CLevelOneFrame::OnSettingsChanged(int, const CString& text) {
+  int mask = 0;
+  l1::ParseIntList(text, &mask, 1);
+  LoadSettings(false, mask);
   RefreshCellTexts();
   ApplySideColors();
   FillDestinationCombo("");
@@ -620,6 +884,14 @@ void CLevelOneFrame::OnSettingsChanged(int, const CString&) {
   RequestQuote(symbol, false);
   m_position = 0;
   RequestQuote(symbol, true);
+}
+
+void CLevelOneFrame::OnSendToOrderWindow(CDataSocket*, CBaseFrame*, const CString& symbol) {
+  if (!IsOrderTarget()) return;
+  BringToFront();
+  if (symbol.IsEmpty()) return;
+  if (CLevelOneView* view = GetView()) view->SetSymbolText(symbol);
+  LoadSymbol("", false, true);
 }
 
 void CLevelOneFrame::OnDestinationsChanged() {
@@ -637,6 +909,122 @@ void CLevelOneFrame::OnStartupComplete() {
 void CLevelOneFrame::OnAccountsReset() {
   m_row.itemInfo = nullptr;
   m_row.positionItem = nullptr;
+}
+
+// --- Window commands ----------------------------------------------------------------------------
+
+void CLevelOneFrame::ToggleBar(CControlBar* bar) {
+  if (!bar) return;
+  bar->ShowWindow(bar->IsWindowVisible() ? SW_HIDE : SW_SHOW);
+  RecalcLayout();
+  if (CLevelOneView* view = GetView()) view->ResizeParentToFit(FALSE);
+}
+
+void CLevelOneFrame::OnToggleQuoteBar() { ToggleBar(m_quoteBar.get()); }
+void CLevelOneFrame::OnToggleStatusBar() { ToggleBar(m_statusBar.get()); }
+
+void CLevelOneFrame::OnUpdateToggleQuoteBar(CCmdUI* cmd) {
+  cmd->Enable(TRUE);
+  cmd->SetCheck(m_quoteBar && m_quoteBar->IsWindowVisible());
+}
+
+void CLevelOneFrame::OnUpdateToggleStatusBar(CCmdUI* cmd) {
+  cmd->SetCheck(m_statusBar && m_statusBar->IsWindowVisible());
+}
+
+void CLevelOneFrame::OnResetQuoteColumns() {
+  if (!m_quoteBar) return;
+  for (int i = 0; i < l1::kAllColumns; ++i) m_columnOrder[static_cast<std::size_t>(i)] = i;
+  m_quoteBar->SetColumnOrder(m_columnOrder);
+  m_quoteBar->SetupColumns(true);
+  m_rowDirty = true;
+}
+
+void CLevelOneFrame::OnChooseQuoteColumns() {
+  if (!m_quoteBar || !HasGlobal()) return;
+  CWndGuard guard(this);
+  CL1Settings dialog(this);
+  if (TheGlobal().DoModal(&dialog, true) != IDOK || !guard.IsAlive()) return;
+  CFixedListCtrl& list = m_quoteBar->GetList();
+  std::array<int, 26> widths{};
+  for (int i = 0; i < l1::kQuoteColumns; ++i) {
+    widths[static_cast<std::size_t>(i)] = list.GetColumnWidth(i);
+  }
+  const std::array<int, 26> shown = CL1Settings::WidthsFor(dialog.checks, widths);
+  for (int i = 0; i < l1::kQuoteColumns; ++i) {
+    list.SetColumnWidth(i, shown[static_cast<std::size_t>(i)]);
+  }
+  m_rowDirty = true;
+  SaveSettings(false, false, false);
+  SaveSettings(false, true, false);
+}
+
+// --- Orders built outside the form ---------------------------------------------------------------
+
+bool CLevelOneFrame::ValidateOrder(COrderMsg& order) {
+  const CString unknown = LoadResText(kTextUnknownCode);
+  const auto isUnknown = [&](const CString& word) { return word == unknown || word == "???"; };
+  order.Sym.Trim();
+  order.Acct.Trim();
+  order.Dest.Trim();
+  UINT fault = 0;
+  const bool priced = order.Dest != "SWIPE";
+  if (isUnknown(OrvGuiOrderSideCodeToString(order.Side))) {
+    fault = 2888;
+  } else if (order.Qty <= 0) {
+    fault = 2881;
+  } else if (order.Sym.IsEmpty()) {
+    fault = 2882;
+  } else if (priced && order.PriceType == static_cast<int>(PriceTypes::Lmt) &&
+             order.LmtPrice < 1e-10) {
+    fault = 2889;
+  } else if (priced && order.PriceType == static_cast<int>(PriceTypes::LmtStp) &&
+             order.StpPrice < 1e-10) {
+    fault = 2890;
+  } else if (priced && order.PriceType == 0) {
+    fault = 2891;
+  } else if (order.Acct.IsEmpty()) {
+    fault = 2884;
+  } else if (HasGlobal() && !TheGlobal().Cache.FindAccount(order.Acct)) {
+    fault = 2885;
+  } else if (order.Dest.IsEmpty()) {
+    fault = 2883;
+  } else if (isUnknown(TifCodeToString(order.Tif, 0, 0))) {
+    fault = 2887;
+  }
+  m_lastOrderFault = fault;
+  if (!fault) return true;
+  XMessageBox(GetSafeHwnd(), LoadResText(fault), LoadResText(kTextTicketCaption),
+              MB_ICONEXCLAMATION, nullptr);
+  return false;
+}
+
+// --- Cancels ------------------------------------------------------------------------------------
+
+void CLevelOneFrame::OnCancelCommand(UINT id) {
+  for (const SCancelCommand& command : kCancelCommands) {
+    if (command.id == id) CancelSymbolOrders(command.mode, command.question, command.caption);
+  }
+}
+
+bool CLevelOneFrame::CancelSymbolOrders(char mode, UINT question, UINT caption) {
+  if (!HasGlobal()) return false;
+  CGlobal& global = TheGlobal();
+  const CString symbol = m_row.quoteInfo ? m_row.quoteInfo->Sym : CString();
+  if (symbol.IsEmpty()) {
+    XMessageBox(GetSafeHwnd(), LoadResText(kTextNothingToCancel), LoadResText(kTextTicketCaption),
+                MB_ICONEXCLAMATION, nullptr);
+    return false;
+  }
+  if (global.Settings.Misc.MultiCxlConfirm) {
+    CWndGuard guard(this);
+    const int answer =
+        XMessageBox(GetSafeHwnd(), FormatResText(question, symbol.GetString()),
+                    LoadResText(caption), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, nullptr);
+    if (answer != IDYES || !guard.IsAlive()) return false;
+  }
+  global.Cache.CancelOpenOrders(symbol, mode, "", m_row.quoteInfo->Instrument, nullptr, nullptr);
+  return true;
 }
 
 // --- Account context and defaults ----------------------------------------------------------------

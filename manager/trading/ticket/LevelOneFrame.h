@@ -8,14 +8,17 @@
 // Quote updates only mark the quote line; the 250 ms fast tick repaints it, so a burst of quotes
 // costs one repaint.
 
+#include <array>
 #include <memory>
 
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/market/SwRow.h"
 #include "manager/trading/ticket/L1QuoteCells.h"
 #include "manager/trading/ticket/L1Rules.h"
+#include "manager/trading/ticket/L1Settings.h"
 #include "platform/base/String.h"
 
+class CAlert2Msg;
 class CBaseMsg;
 class CL1QuoteDlgBar;
 class CL1StatusDlgBar;
@@ -24,6 +27,11 @@ class CQuoteRplyMsg;
 class CQuoteMsg;
 class CPositionMsg;
 class CComboBox;
+class CHotKeyRow;
+class CDataSocket;
+class COrderMsg;
+class CCmdUI;
+class CControlBar;
 
 class CLevelOneFrame : public CBaseFrame {
   DECLARE_DYNCREATE(CLevelOneFrame)
@@ -46,6 +54,9 @@ class CLevelOneFrame : public CBaseFrame {
                     double price, int size) override;
   void OnSettingsChanged(int value, const CString& text) override;
   void OnDestinationsChanged() override;
+  // A symbol sent to the order-target window: the ticket comes forward and loads it.
+  void OnSendToOrderWindow(CDataSocket* source, CBaseFrame* sourceFrame,
+                           const CString& symbol) override;
   void OnAccountsLoaded() override;
   void OnStartupComplete() override;
   void OnAccountsReset() override;
@@ -53,6 +64,16 @@ class CLevelOneFrame : public CBaseFrame {
   bool IsValidSymbolEntry() override;
   void SaveInstance(int number) override;
   void SaveSettings() override;
+
+  // ---- The window's section of the layout file
+  // From the file (the own section, and its order defaults unless it is a template section)
+  // when `fromFile`; the global order defaults named by `changeMask` first.
+  void LoadSettings(bool fromFile, int changeMask);
+  // Into the own section, or with `toTemplate` into "OrderEntry-0" when this is the first
+  // window of a saved layout; `defaultsOnly` writes only the packed order defaults.
+  void SaveSettings(bool closing, bool toTemplate, bool defaultsOnly);
+  void SaveWindowPos();
+  bool openEx = false;
 
   // ---- The symbol
   // Makes `symbol` (the symbol box's text when empty) the ticket's symbol; nothing when it is
@@ -77,6 +98,19 @@ class CLevelOneFrame : public CBaseFrame {
   int GetDefaultQuantity(const CString& sideText, const CString& symbol, bool useOpenerQuantity);
   // The side and quantity the position proposes (after a position change).
   void ApplyPositionRule(bool selectSide);
+
+  // ---- Orders built outside the form
+  // The completeness of an order about to be sent (side, quantity, symbol, price, account,
+  // destination, time in force in that order); the first fault is shown and false returned.
+  bool ValidateOrder(COrderMsg& order);
+  UINT GetLastOrderFault() const { return m_lastOrderFault; }
+
+  // ---- Cancels of the symbol's open orders
+  // The cancel mode of BaseCache (';' all, '<' buys, '=' sells, '>' short sells, '?' sells and
+  // short sells) with its question and caption. Without a symbol nothing is cancelled (an empty
+  // symbol would mean every symbol of the account) and the trader is told so. False when
+  // nothing was asked of the cache.
+  bool CancelSymbolOrders(char mode, UINT question, UINT caption);
 
   // ---- The form's lists and colours
   void FillAccountCombo();
@@ -141,12 +175,28 @@ class CLevelOneFrame : public CBaseFrame {
   bool quantityPending = false;
   bool submitOnQuote = false;
   bool multiSendActive = false;
+  // The hot key being carried out, and the row waiting for its symbol's quote (to load or send).
+  WORD currentHotKey = 0;
+  bool applyHotKeyOnQuote = false;
+  bool submitHotKeyOnQuote = false;
   bool firstUpdate = true;
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   int OnCreate(LPCREATESTRUCT cs);
   void OnClose();
+  // Hot-key commands of both ranges become their rows; every other command goes on.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnHotKey(WORD id, bool send);
+  void ExecuteWindowHotKey(const CHotKeyRow& row);
+  void OnCancelCommand(UINT id);
+  void OnToggleQuoteBar();
+  void OnUpdateToggleQuoteBar(CCmdUI* cmd);
+  void OnResetQuoteColumns();
+  void OnChooseQuoteColumns();
+  void OnToggleStatusBar();
+  void OnUpdateToggleStatusBar(CCmdUI* cmd);
+  void ToggleBar(CControlBar* bar);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -154,8 +204,15 @@ class CLevelOneFrame : public CBaseFrame {
   void ApplyQuoteUpdate(const CQuoteMsg& quote);
   void UpdatePosition(const CPositionMsg& msg);
   void ShowLine(const CString& text, COLORREF color);
-  void LoadSettings();
-  void WriteSettings(const CString& section);
+  // A pushed market alert of the symbol: the row's status bits and limit prices.
+  void ApplyAlert(const CAlert2Msg& alert);
+  // The symbol's accumulated status from the cache, when the quote arrives.
+  void ApplyStatusItem();
+  void FormatLimitTexts();
+  void CopyGlobalDefaults(int mask);
+  void LoadInstanceSettings(const CString& file, const CString& section);
+  void LoadHilite(const CString& file);
+  l1::SDefPrices CurrentPrices() const;
   CString LayoutFile() const;
   CComboBox* AccountBox() const;
   CComboBox* DestBox() const;
@@ -173,6 +230,7 @@ class CLevelOneFrame : public CBaseFrame {
   CString m_positionSymbol;
   CString m_lastMessage;
   bool m_accountChosen = true;
+  UINT m_lastOrderFault = 0;
   bool m_quoteReplied = false;
   bool m_firstReply = true;
   bool m_rowDirty = false;
@@ -181,6 +239,11 @@ class CLevelOneFrame : public CBaseFrame {
   bool m_firstOfKind = false;
   bool m_showQuote = true;
   bool m_showStatus = true;
+  bool m_showTitle = true;
+  bool m_showMenu = true;
+  bool m_widthsSaved = false;
+  std::array<int, l1::kAllColumns> m_columnOrder{};
+  std::array<int, l1::kAllColumns> m_columnWidths{};
   COLORREF m_sideText = 0;
   COLORREF m_sideBack = 0;
   std::unique_ptr<class CBrush> m_sideBrush;

@@ -39,21 +39,22 @@ constexpr int kOrderFlagAutoTrail = 0x40000;
 constexpr int kOrderFlagChange = 0x1000000;
 constexpr int kOrderFlagOpenerChange = 0x100;
 
-// The list a destination text names ("[NAME]"), or null.
-const CStringList* FindMultiList(const CGlobal& global, const CString& dest) {
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CLevelOneView, CFormView)
+
+const CStringList* CLevelOneView::FindMultiList(const CString& dest) {
+  if (!HasGlobal()) return nullptr;
+  const auto& lists = TheGlobal().Settings.MultiLists;
   CString bare = dest;
   bare.Remove('[');
   bare.Remove(']');
   for (const CString& key : {dest, bare, "[" + bare + "]"}) {
-    const auto found = global.Settings.MultiLists.find(key);
-    if (found != global.Settings.MultiLists.end()) return &found->second;
+    const auto found = lists.find(key);
+    if (found != lists.end()) return &found->second;
   }
   return nullptr;
 }
-
-}  // namespace
-
-IMPLEMENT_DYNCREATE(CLevelOneView, CFormView)
 
 BEGIN_MESSAGE_MAP(CLevelOneView, CFormView)
 ON_BN_CLICKED(CLevelOneView::kSendId, OnSendClicked)
@@ -148,6 +149,24 @@ CString CLevelOneView::GetSymbolText() const {
 
 void CLevelOneView::SetSymbolText(const CString& text) { m_symbolBox.SetWindowText(text); }
 
+// The window's default price of a side, before the opening trade its pre-market form.
+CLevelOneView::SDefaultPrice CLevelOneView::DefaultPrice(char side) const {
+  SDefaultPrice price;
+  if (!m_frame || !HasGlobal()) return price;
+  const auto& general = TheGlobal().Settings.VurGeneral;
+  const CQuoteInfo* quote = m_frame->GetRow().quoteInfo;
+  const bool opened = quote && quote->OpenPrice != 0 && quote->OpenPrice != -1.0;
+  const bool buy = IsBuyOrder(side);
+  price.keyword = opened ? (buy ? m_frame->buyPrice : m_frame->sellPrice)
+                         : (buy ? general.BuyPricePre : general.SellPricePre);
+  price.offset = opened ? (buy ? m_frame->buyInc : m_frame->sellInc)
+                        : (buy ? general.BuyIncPre : general.SellIncPre);
+  price.type = opened ? (buy ? m_frame->buyStp : m_frame->sellStp)
+                      : (buy ? general.BuyStpPre : general.SellStpPre);
+  price.text = PriceAndIncToStr(price.keyword, price.offset);
+  return price;
+}
+
 // --- Checks --------------------------------------------------------------------------------------
 
 bool CLevelOneView::ShowFieldError(UINT textId, CWnd* control) {
@@ -174,22 +193,14 @@ bool CLevelOneView::ValidateForm() {
     const bool priceFilled = (price.IsEmpty() || price == "0") && m_frame && m_frame->priceDef;
     if (priceFilled) {
       // The default price of the side, before the opening trade its pre-market form.
-      const CQuoteInfo* quote = m_frame->GetRow().quoteInfo;
-      const bool opened = quote && quote->OpenPrice != 0 && quote->OpenPrice != -1.0;
-      CString base;
-      double offset = 0;
-      if (HasGlobal()) {
-        const auto& general = TheGlobal().Settings.VurGeneral;
-        const l1::SideFamily family = l1::FamilyOf(OrvGuiOrderSideStringToCode(m_sideText));
-        if (family == l1::SideFamily::Buy) {
-          base = opened ? m_frame->buyPrice : general.BuyPricePre;
-          offset = opened ? m_frame->buyInc : general.BuyIncPre;
-        } else if (family == l1::SideFamily::Sell) {
-          base = opened ? m_frame->sellPrice : general.SellPricePre;
-          offset = opened ? m_frame->sellInc : general.SellIncPre;
-        }
+      // A side that is neither a buy nor a sell (a short sale) keeps the price empty.
+      const l1::SideFamily family = l1::FamilyOf(OrvGuiOrderSideStringToCode(m_sideText));
+      CString text;
+      if (family == l1::SideFamily::Buy || family == l1::SideFamily::Sell) {
+        const SDefaultPrice price = DefaultPrice(family == l1::SideFamily::Buy ? 'B' : 'S');
+        if (!price.keyword.IsEmpty()) text = price.text;
       }
-      SetPriceText(base.IsEmpty() ? CString() : PriceAndIncToStr(base, offset));
+      SetPriceText(text);
     } else if (price == LoadResText(kTextOpeningOnly)) {
       return ShowFieldError(kTextOpeningPrice, &m_priceBox.GetCombo());
     } else if (!IsValidPrice(price, false)) {
@@ -212,7 +223,7 @@ void CLevelOneView::SubmitFormOrder() {
   CString dest;
   m_destBox.GetWindowText(dest);
   dest.Trim();
-  const CStringList* list = FindMultiList(global, dest);
+  const CStringList* list = FindMultiList(dest);
   if (!list || (global.StationCfg.Features2 & 0x1u) == 0) {
     SendFormOrder();
     return;

@@ -8,9 +8,11 @@
 #include "guilib/OrderCombos.h"
 #include "guilib/OrvButton.h"
 #include "guilib/PriceSpinCombo.h"
+#include "manager/trading/ticket/L1Rules.h"
 #include "platform/ui/frames/FormView.h"
 #include "platform/ui/wrappers/SpinButtonCtrl.h"
 
+class CHotKeyRow;
 class CLevelOneFrame;
 class COrderMsg;
 
@@ -55,6 +57,19 @@ class CLevelOneView : public CFormView {
   void SetPriceText(const CString& text);
   CString GetSymbolText() const;
   void SetSymbolText(const CString& text);
+  // The list a destination text names ("[NAME]" or NAME) among the multi-destination lists.
+  static const CStringList* FindMultiList(const CString& dest);
+
+  // ---- Hot keys: the row of the frame's current hot key
+  // Loads the row's values into the form; nothing is sent.
+  void LoadPendingHotKey();
+  // Builds and sends the row's orders, one per destination of a multi-destination list.
+  void RunPendingHotKey();
+  // The row's orders to one destination (`override`, else the row's); false when the hot key
+  // ends (a refused question, a faulty order or a closed window).
+  bool SendHotKeyOrder(const CHotKeyRow& row, const CString& override);
+  CString ResolveHotKeyDestination(const CHotKeyRow& row);
+
   // The last fault the checks showed (0: none), for the caller that wants to know.
   UINT GetLastFault() const { return m_lastFault; }
 
@@ -75,6 +90,15 @@ class CLevelOneView : public CFormView {
 
  private:
   void AfterSend();
+  struct SDefaultPrice {
+    CString keyword;
+    double offset = 0;
+    int type = 0;
+    CString text;
+  };
+  // The window's default price of a side, before the opening trade its pre-market form.
+  SDefaultPrice DefaultPrice(char side) const;
+  l1::SHotKeyQuantitySources QuantitySources(char side, const CString& symbol);
   bool SendOneRound(const CString& root);
 
   CLevelOneFrame* m_frame = nullptr;

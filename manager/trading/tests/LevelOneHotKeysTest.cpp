@@ -1,0 +1,167 @@
+// The level-1 ticket's hot keys in the running program: with hot keys switched on, a key press in
+// the ticket sends its row's order through the order path to the test order server, the override
+// modifier loads the row into the form instead, and a row over a multi-destination list sends one
+// order per listed destination.
+
+#include <vector>
+
+#include "guilib/CodeTables.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/tests/FrameTestSupport.h"
+#include "manager/core/session/HotKeyTable.h"
+#include "manager/trading/ticket/LevelOneFrame.h"
+#include "manager/trading/ticket/LevelOneView.h"
+#include "msglib/orders/OrderMsg.h"
+#include "platform/loop/Messaging.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/core/Input.h"
+
+namespace {
+
+constexpr UINT kCmdOpenTicket = 32892;
+
+class LevelOneHotKeys : public LoggedInSession {
+ protected:
+  void SetUp() override {
+    LoggedInSession::SetUp();
+    LogIn([](COrderServer& server) { server.SetBook(COrderServer::DemoBook()); });
+    m_global->Settings.LevelOne.AfterAction = 1;
+    m_global->Settings.General.Precision = 2;
+  }
+  void TearDown() override {
+    if (m_frame && IsWindow(m_frameHwnd)) m_frame->DestroyWindow();
+    LoggedInSession::TearDown();
+  }
+  // The rows in the hot-key file, and hot keys switched on with a key press sending at once.
+  void UseRows(const std::vector<CHotKeyRow>& rows) {
+    ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, rows));
+    m_global->Settings.HotKeys.Enable = true;
+    m_global->HotKeys.Mode = 1;
+    m_global->HotKeys.ToggleModifier = FCONTROL;
+    m_global->HotKeys.BuildAccelerators(true, false);
+    ASSERT_NE(m_global->HotKeys.FindRow(rows.front().CommandId), nullptr);
+  }
+  static CHotKeyRow Row(WORD id, UINT key, int action, int quantity, const char* dest) {
+    CHotKeyRow row;
+    row.FormatMark = true;
+    row.CommandId = static_cast<std::int16_t>(id);
+    row.KeyCode = static_cast<std::int16_t>(key);
+    row.Category = CHotKeyRow::kCategoryOrder;
+    row.Action = action;
+    row.Symbol = CHotKeyTable::MarkerCurrent();
+    row.Quantity = quantity;
+    row.PriceBase = "150.25";
+    row.Account = "DEMO1";
+    row.Destination = dest;
+    row.RepeatCount = 1;
+    return row;
+  }
+  CLevelOneView& OpenTicketOn(const char* symbol) {
+    MainFrame().SendMessage(WM_COMMAND, kCmdOpenTicket);
+    m_frame = dynamic_cast<CLevelOneFrame*>(m_global->FindFrameOfKind(CLevelOneFrame::kKind));
+    EXPECT_NE(m_frame, nullptr);
+    m_frameHwnd = m_frame->GetSafeHwnd();
+    CLevelOneView& view = *m_frame->GetView();
+    view.SetSymbolText(symbol);
+    m_frame->ApplySymbolIfChanged("");
+    EXPECT_TRUE(WaitFor([&] { return m_frame->GetRow().quoteInfo != nullptr; }));
+    view.AccountBox().SetWindowText("DEMO1");
+    m_frame->SetAccountContext(true, "", "");
+    return view;
+  }
+  bool Press(UINT vk, std::initializer_list<int> held = {}) {
+    for (int key : held) SetKeyState(key, true, false);
+    MSG msg{};
+    msg.hwnd = m_frame->GetView()->GetSafeHwnd();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = vk;
+    const BOOL taken = m_frame->PreTranslateMessage(&msg);
+    for (int key : held) SetKeyState(key, false, false);
+    return taken != FALSE;
+  }
+
+  CLevelOneFrame* m_frame = nullptr;
+  HWND m_frameHwnd = nullptr;
+};
+
+TEST_F(LevelOneHotKeys, F1ClosesThePositionAndCtrlF1LoadsTheForm) {
+  // Action 7: the side and quantity that close the position.
+  UseRows({Row(11000, VK_F1, 7, 0, "ARCA")});
+  CLevelOneView& view = OpenTicketOn("IBM");
+  ASSERT_EQ(m_frame->GetPosition(), 500);
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  ASSERT_TRUE(Press(VK_F1));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 1; }));
+  const COrderMsg& sent = m_orderServer->GetOrderMsgs().back();
+  EXPECT_EQ(sent.Sym, "IBM");
+  EXPECT_EQ(sent.Side, 'S');
+  EXPECT_EQ(sent.Qty, 500);
+  EXPECT_DOUBLE_EQ(sent.LmtPrice, 150.25);
+  EXPECT_EQ(sent.Acct, "DEMO1");
+  EXPECT_EQ(sent.Dest, "ARCA");
+
+  // With the override modifier the row fills the form and nothing is sent.
+  ASSERT_TRUE(Press(VK_F1, {VK_CONTROL}));
+  EXPECT_EQ(view.SideBox().GetCurSel(),
+            view.SideBox().FindStringExact(-1, OrvGuiOrderSideCodeToString('S')));
+  CString qty;
+  view.QuantityField().GetWindowText(qty);
+  EXPECT_EQ(qty, "500");
+  EXPECT_EQ(view.GetPriceText(), "150.25");
+  CString dest;
+  view.DestBox().GetWindowText(dest);
+  EXPECT_EQ(dest, "ARCA");
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before + 1);
+}
+
+TEST_F(LevelOneHotKeys, ARowOfAnotherSymbolLoadsItAndSendsWhenItsQuoteArrives) {
+  CHotKeyRow row = Row(11000, VK_F1, 1, 100, "ARCA");
+  row.Symbol = "MSFT";
+  UseRows({row});
+  CLevelOneView& view = OpenTicketOn("IBM");
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  ASSERT_TRUE(Press(VK_F1));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 1; }));
+  EXPECT_EQ(view.GetSymbolText(), "MSFT");
+  const COrderMsg& sent = m_orderServer->GetOrderMsgs().back();
+  EXPECT_EQ(sent.Sym, "MSFT");
+  EXPECT_EQ(sent.Side, 'B');
+  EXPECT_EQ(sent.Qty, 100);
+  EXPECT_FALSE(m_frame->submitHotKeyOnQuote);
+}
+
+TEST_F(LevelOneHotKeys, AFlatPositionGivesAnEmptyShortSaleThatIsRefused) {
+  UseRows({Row(11000, VK_F1, 7, 0, "ARCA")});
+  OpenTicketOn("ORCL");
+  ASSERT_EQ(m_frame->GetPosition(), 0);
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  ASSERT_TRUE(Press(VK_F1));
+  EXPECT_EQ(m_frame->GetLastOrderFault(), 2881u);
+  ASSERT_FALSE(m_dialogs.Boxes().empty());
+  EXPECT_EQ(m_dialogs.Boxes().back().text, LoadResText(2881));
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before);
+}
+
+TEST_F(LevelOneHotKeys, AMultiDestinationRowSendsToEachListedDestinationUpToTheCap) {
+  // Five entries, the third empty; the station may send to four: three orders go.
+  CStringList list;
+  for (const char* dest : {"ARCA", "NSDQ", "", "NYSE", "ARCA"}) list.AddTail(CString(dest));
+  m_global->Settings.MultiLists["[SPLIT]"] = list;
+  m_global->StationCfg.Features2 |= 0x1u;
+  m_global->StationCfg.Features5 |= 0x10u;
+  UseRows({Row(11000, VK_F1, 1, 100, "[SPLIT]")});
+  OpenTicketOn("IBM");
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  ASSERT_TRUE(Press(VK_F1));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 3; }));
+  const auto& sent = m_orderServer->GetOrderMsgs();
+  EXPECT_EQ(sent[before].Dest, "ARCA");
+  EXPECT_EQ(sent[before + 1].Dest, "NSDQ");
+  EXPECT_EQ(sent[before + 2].Dest, "NYSE");
+  for (std::size_t i = before; i < sent.size(); ++i) {
+    EXPECT_EQ(sent[i].Side, 'B');
+    EXPECT_EQ(sent[i].Qty, 100);
+  }
+}
+
+}  // namespace

@@ -15,6 +15,9 @@ function(orv_add_tests name)
     # would report for every test of them.
     target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   endif()
+  # The tests' own units optimise less than the code they test: -O2 took a fifth longer to
+  # compile them, for programs that spend their time in the libraries.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O1>)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} orvtestsupport GTest::gtest GTest::gmock
     GTest::gtest_main)
   # One CTest entry per program rather than per test: starting a process per test costs more

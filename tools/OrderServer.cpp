@@ -401,54 +401,49 @@ void COrderServer::Fill(COrderUpdateItem& stored, CServerSession* origin) {
 
 namespace {
 
-// The records behind `after`, at most `count` of them, of one user and instrument class.
-template <class Item>
-std::vector<const Item*> Page(const std::vector<std::unique_ptr<Item>>& records,
-                              const CString& user, char instrument, int after, int count) {
-  std::vector<const Item*> page;
+// A page of the requester's orders or trades of one instrument class, behind the record the
+// request names: the order and the trade list are served alike.
+template <class Request, class Reply, class Item>
+void ServeListPage(CServerSession& session, CBaseMsg* received,
+                   const std::vector<std::unique_ptr<Item>>& records,
+                   void (Reply::*add)(std::unique_ptr<Item>)) {
+  Request request(received);
+  if (!request.OrvDecode()) return;
+  Reply reply;
+  reply.GetDestFromSource(&request);
+  reply.Instrument = request.Instrument;
+  reply.Station = session.user;
+  reply.RqstType = request.RqstType;
+  reply.RqstRecordId = request.RecordId;
+  reply.RqstRecordCnt = request.RecordCnt;
+  int count = 0;
   for (const auto& r : records) {
-    if (static_cast<int>(page.size()) >= count) break;
-    if (r->Station == user && r->Instrument == instrument && r->RecordId > after) {
-      page.push_back(r.get());
+    if (count >= request.RecordCnt) break;
+    if (r->Station == session.user && r->Instrument == request.Instrument &&
+        r->RecordId > request.RecordId) {
+      (reply.*add)(std::make_unique<Item>(*r));
+      ++count;
     }
   }
-  return page;
+  session.Send(reply);
+}
+
+// Copies of a table's rows, as a reply carries them.
+template <class Item>
+void AppendCopies(const std::vector<Item>& rows, std::vector<std::unique_ptr<Item>>& items) {
+  for (const Item& row : rows) items.push_back(std::make_unique<Item>(row));
 }
 
 }  // namespace
 
 void COrderServer::OnOrderList(CServerSession& session, CBaseMsg* received) {
-  COrderListRqstMsg request(received);
-  if (!request.OrvDecode()) return;
-  COrderListRplyMsg reply;
-  reply.GetDestFromSource(&request);
-  reply.Instrument = request.Instrument;
-  reply.Station = session.user;
-  reply.RqstType = request.RqstType;
-  reply.RqstRecordId = request.RecordId;
-  reply.RqstRecordCnt = request.RecordCnt;
-  for (const COrderUpdateItem* o :
-       Page(m_orders, session.user, request.Instrument, request.RecordId, request.RecordCnt)) {
-    reply.AddOrderUpdateItem(std::make_unique<COrderUpdateItem>(*o));
-  }
-  session.Send(reply);
+  ServeListPage<COrderListRqstMsg>(session, received, m_orders,
+                                   &COrderListRplyMsg::AddOrderUpdateItem);
 }
 
 void COrderServer::OnTradeList(CServerSession& session, CBaseMsg* received) {
-  CTradeListRqstMsg request(received);
-  if (!request.OrvDecode()) return;
-  CTradeListRplyMsg reply;
-  reply.GetDestFromSource(&request);
-  reply.Instrument = request.Instrument;
-  reply.Station = session.user;
-  reply.RqstType = request.RqstType;
-  reply.RqstRecordId = request.RecordId;
-  reply.RqstRecordCnt = request.RecordCnt;
-  for (const CTradeUpdateItem* t :
-       Page(m_trades, session.user, request.Instrument, request.RecordId, request.RecordCnt)) {
-    reply.AddTradeUpdateItem(std::make_unique<CTradeUpdateItem>(*t));
-  }
-  session.Send(reply);
+  ServeListPage<CTradeListRqstMsg>(session, received, m_trades,
+                                   &CTradeListRplyMsg::AddTradeUpdateItem);
 }
 
 void COrderServer::OnAcctList(CServerSession& session, CBaseMsg* received) {
@@ -494,53 +489,35 @@ void COrderServer::OnPositionList(CServerSession& session, CBaseMsg* received) {
 
 void COrderServer::OnTableRequest(CServerSession& session, CBaseMsg* received) {
   const CString user = session.user;
-  auto answer = [&](CBaseMsg& reply) {
+  // The reply with copies of the table's rows.
+  auto answer = [&](auto& reply, const auto& rows, auto& items) {
+    AppendCopies(rows, items);
     reply.GetDestFromSource(received);
     session.Send(reply);
   };
   switch (received->MsgType) {
     case MsgTypes::RiskListRqstMsg: {
       CRiskListRplyMsg reply;
-      for (const CRiskItem& item : m_book.riskItems) {
-        reply.RiskItems.push_back(std::make_unique<CRiskItem>(item));
-      }
-      answer(reply);
-      return;
+      return answer(reply, m_book.riskItems, reply.RiskItems);
     }
     case MsgTypes::MarginTierRqstMsg: {
       CMarginTierRplyMsg reply;
       reply.Station = user;
-      for (const CMarginTierItem& item : m_book.marginTiers) {
-        reply.MarginTiers.push_back(std::make_unique<CMarginTierItem>(item));
-      }
-      answer(reply);
-      return;
+      return answer(reply, m_book.marginTiers, reply.MarginTiers);
     }
     case MsgTypes::PropDestListRqstMsg: {
       CPropDestListRplyMsg reply;
       reply.Station = user;
-      for (const CPropDestItem& item : m_book.destinations) {
-        reply.PropDests.push_back(std::make_unique<CPropDestItem>(item));
-      }
-      answer(reply);
-      return;
+      return answer(reply, m_book.destinations, reply.PropDests);
     }
     case MsgTypes::InterestRateRqstMsg: {
       CInterestRateRplyMsg reply;
-      for (const CInterestRateItem& item : m_book.interestRates) {
-        reply.Rates.push_back(std::make_unique<CInterestRateItem>(item));
-      }
-      answer(reply);
-      return;
+      return answer(reply, m_book.interestRates, reply.Rates);
     }
     case MsgTypes::CommListRqstMsg: {
       CCommListRplyMsg reply;
       reply.Station = user;
-      for (const CCommItem& item : m_book.commissions) {
-        reply.CommItems.push_back(std::make_unique<CCommItem>(item));
-      }
-      answer(reply);
-      return;
+      return answer(reply, m_book.commissions, reply.CommItems);
     }
     default:
       return;

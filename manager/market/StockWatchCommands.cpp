@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr UINT kTextCaption = 251;
 constexpr UINT kTextDropLimit = 6006;
 constexpr UINT kTextLimitReached = 6001;
 constexpr UINT kTextCloseCaption = 6004;

@@ -116,6 +116,21 @@ int CBaseCache::ClassIndex(const char* classes, std::size_t count, char instrume
   return -1;
 }
 
+void CBaseCache::RequestListPage(CBaseMsg& request, int firstRecordId, ListState* state,
+                                 void (CBaseCache::*clear)(char)) {
+  if (firstRecordId == 0 && state) {
+    if (state->FullListRequested) return;
+    state->FullListRequested = true;
+    state->ListLoaded = false;
+    (this->*clear)(request.Instrument);
+  }
+  if (m_host && m_host->HasMainConnection()) {
+    m_host->StampFromMainConnection(request);
+    request.SourceThreadId = 0;
+    m_host->SendToServer(request);
+  }
+}
+
 void CBaseCache::ReportFileProblem(const CString& text) {
   if (m_host) {
     m_host->WriteLog(text);

@@ -432,6 +432,11 @@ class CBaseCache {
   // Reports a bad line or file of a data file in the log.
   void ReportFileProblem(const CString& text);
   void StoreListedOrder(COrderStore& store, const COrderUpdateItem& item);
+  // Sends the request for a page of the order or the trade list, once it names its class and
+  // first record. The whole list (from record 0) is asked for once until it has come, and what
+  // was held of it goes first (`clear`).
+  void RequestListPage(CBaseMsg& request, int firstRecordId, ListState* state,
+                       void (CBaseCache::*clear)(char));
   // An order update's values over its record (a stored one keeps its status through a
   // "statused" update), with the numbers it is filed by.
   void MergeOrderUpdate(COrderUpdateItem& order, const COrderUpdateMsg& msg, char instrument,

@@ -347,22 +347,11 @@ void CBaseCache::ClearOrders(char instrument) {
 void CBaseCache::ClearDeletedOrders() { m_deletedOrders.clear(); }
 
 void CBaseCache::RequestOrderList(int firstRecordId, char instrument) {
-  ListState* state = GetOrderListState(instrument);
-  if (firstRecordId == 0 && state) {
-    if (state->FullListRequested) return;
-    state->FullListRequested = true;
-    state->ListLoaded = false;
-    ClearOrders(instrument);
-  }
   COrderListRqstMsg request;
   request.Instrument = instrument;
   request.Station = m_host ? m_host->GetUserId() : CString();
   request.RqstType = '>';
   request.RecordId = firstRecordId;
   request.RecordCnt = kListPageSize;
-  if (m_host && m_host->HasMainConnection()) {
-    m_host->StampFromMainConnection(request);
-    request.SourceThreadId = 0;
-    m_host->SendToServer(request);
-  }
+  RequestListPage(request, firstRecordId, GetOrderListState(instrument), &CBaseCache::ClearOrders);
 }

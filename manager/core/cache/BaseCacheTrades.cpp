@@ -212,13 +212,6 @@ void CBaseCache::ClearSpreadTradeRows() {
 }
 
 void CBaseCache::RequestTradeList(int firstRecordId, char instrument) {
-  ListState* state = GetTradeListState(instrument);
-  if (firstRecordId == 0 && state) {
-    if (state->FullListRequested) return;
-    state->FullListRequested = true;
-    state->ListLoaded = false;
-    ClearTrades(instrument);
-  }
   CTradeListRqstMsg request;
   request.Instrument = instrument;
   request.Station = m_host ? m_host->GetUserId() : CString();
@@ -226,9 +219,5 @@ void CBaseCache::RequestTradeList(int firstRecordId, char instrument) {
   request.RqstType = '>';
   request.RecordId = firstRecordId;
   request.RecordCnt = kListPageSize;
-  if (m_host && m_host->HasMainConnection()) {
-    m_host->StampFromMainConnection(request);
-    request.SourceThreadId = 0;
-    m_host->SendToServer(request);
-  }
+  RequestListPage(request, firstRecordId, GetTradeListState(instrument), &CBaseCache::ClearTrades);
 }

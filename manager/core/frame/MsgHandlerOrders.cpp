@@ -77,25 +77,42 @@ bool IsDue(const CBaseCache::ListState* state, int recordId) {
   return state->FullListRequested && recordId <= state->NextPageStart;
 }
 
-// What a list page leaves to do: true when the class's list is complete. A full page keeps
-// where the next one starts; that page is asked for at once or marked due for the timer.
-template <class Reply, class Request>
-bool TakeListPage(CGlobal& global, Reply& reply, int lastRecordId, CBaseCache::ListState& state,
-                  Request request) {
+// What differs between the order list and the trade list as their pages come in.
+template <class Reply>
+struct SListKind {
+  CBaseCache::ListState* (CBaseCache::*state)(char);
+  int (CBaseCache::*add)(Reply*);
+  void (CBaseCache::*request)(int, char);
+  void (CFrameHub::*loaded)(char);
+  bool trades;
+};
+constexpr SListKind<COrderListRplyMsg> kOrderList{
+    &CBaseCache::GetOrderListState, &CBaseCache::AddOrderList, &CBaseCache::RequestOrderList,
+    &CFrameHub::BroadcastOrderListLoaded, false};
+constexpr SListKind<CTradeListRplyMsg> kTradeList{
+    &CBaseCache::GetTradeListState, &CBaseCache::AddTradeList, &CBaseCache::RequestTradeList,
+    &CFrameHub::BroadcastTradeListLoaded, true};
+
+// A list page into the cache. The last page completes the class's list, which the frames hear
+// of; a full page keeps where the next one starts, which is asked for at once or marked due for
+// the timer.
+template <class Reply>
+void TakeListPage(CGlobal& global, Reply& reply, const SListKind<Reply>& kind) {
+  CBaseCache& cache = global.Cache;
+  CBaseCache::ListState* state = (cache.*kind.state)(reply.Instrument);
+  if (!state) return;
+  const int last = (cache.*kind.add)(&reply);
   if (reply.IsLastPage()) {
-    state.FullListRequested = false;
-    state.ListLoaded = true;
-    state.PageDue = false;
-    return true;
-  }
-  state.NextPageStart = lastRecordId;
-  if (global.GetLoginStationType() == kStationTypeImmediatePages) {
-    state.PageDue = false;
-    request(lastRecordId, reply.Instrument);
+    state->FullListRequested = false;
+    state->ListLoaded = true;
+    state->PageDue = false;
+    (global.FrameHub.*kind.loaded)(reply.Instrument);
   } else {
-    state.PageDue = true;
+    state->NextPageStart = last;
+    state->PageDue = global.GetLoginStationType() != kStationTypeImmediatePages;
+    if (!state->PageDue) (cache.*kind.request)(last, reply.Instrument);
   }
-  return false;
+  cache.MasterGroups().ResetMasterGroupTotals(kind.trades, !kind.trades);
 }
 
 }  // namespace
@@ -236,33 +253,11 @@ void CMsgHandler::ShowPopup(const SExeReportPopup& popup, const SRelayTarget* re
 }
 
 void CMsgHandler::OnOrderListReply(COrderListRplyMsg& reply, const SSender& from) {
-  if (!FromOrderServer(reply, from)) return;
-  CBaseCache& cache = m_global.Cache;
-  CBaseCache::ListState* state = cache.GetOrderListState(reply.Instrument);
-  if (!state) return;
-  const int last = cache.AddOrderList(&reply);
-  auto request = [&cache](int start, char instrument) {
-    cache.RequestOrderList(start, instrument);
-  };
-  if (TakeListPage(m_global, reply, last, *state, request)) {
-    m_global.FrameHub.BroadcastOrderListLoaded(reply.Instrument);
-  }
-  cache.MasterGroups().ResetMasterGroupTotals(false, true);
+  if (FromOrderServer(reply, from)) TakeListPage(m_global, reply, kOrderList);
 }
 
 void CMsgHandler::OnTradeListReply(CTradeListRplyMsg& reply, const SSender& from) {
-  if (!FromOrderServer(reply, from)) return;
-  CBaseCache& cache = m_global.Cache;
-  CBaseCache::ListState* state = cache.GetTradeListState(reply.Instrument);
-  if (!state) return;
-  const int last = cache.AddTradeList(&reply);
-  auto request = [&cache](int start, char instrument) {
-    cache.RequestTradeList(start, instrument);
-  };
-  if (TakeListPage(m_global, reply, last, *state, request)) {
-    m_global.FrameHub.BroadcastTradeListLoaded(reply.Instrument);
-  }
-  cache.MasterGroups().ResetMasterGroupTotals(true, false);
+  if (FromOrderServer(reply, from)) TakeListPage(m_global, reply, kTradeList);
 }
 
 void CMsgHandler::OnOrderId(COrderIdMsg& msg, const SSender& from) {

@@ -320,7 +320,7 @@ void CLevelTwoFrame::OnReplyMsg(CBaseMsg* msg) {
   m_quoteDirty = true;
   switch (msg->MsgType) {
     case MsgTypes::QuoteRplyMsg:
-      OnQuoteReply(*static_cast<CQuoteRplyMsg*>(msg));
+      TakeQuoteReply(*static_cast<CQuoteRplyMsg*>(msg));
       return;
     case MsgTypes::BookRplyMsg:
       OnBookReply(*static_cast<CBookRplyMsg*>(msg), false);
@@ -330,7 +330,7 @@ void CLevelTwoFrame::OnReplyMsg(CBaseMsg* msg) {
   }
 }
 
-void CLevelTwoFrame::OnQuoteReply(CQuoteRplyMsg& reply) {
+void CLevelTwoFrame::TakeQuoteReply(CQuoteRplyMsg& reply) {
   m_quoteReplied = true;
   if (m_awaitingFirstData && reply.Level == 2 && reply.GetQuoteItemCount() > 0) {
     const CString& sym = reply.GetQuoteItems().front()->Sym;

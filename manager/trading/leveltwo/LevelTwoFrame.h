@@ -100,7 +100,7 @@ class CLevelTwoFrame : public CBaseFrame {
   void OnQuoteUpdate(const CQuoteMsg& quote);
   void OnBookUpdate(const CBookUpdateMsg& update);
   void OnBookReply(CBookRplyMsg& reply, bool list);
-  void OnQuoteReply(CQuoteRplyMsg& reply);
+  void TakeQuoteReply(CQuoteRplyMsg& reply);
   CString LayoutFile() const;
 
   CLevelTwoView* m_view = nullptr;

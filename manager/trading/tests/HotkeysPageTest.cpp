@@ -71,6 +71,8 @@ class HotkeysPage : public SessionTest {
   void RunSheet(const std::function<void(CPropertySheet&, CHotkeysPage&)>& onPage) {
     Dialogs().OnNextDialog([&](CWnd* dialog) {
       auto* sheet = static_cast<CPropertySheet*>(dialog);
+      // The main list's page comes first; the trader picks the hot keys' tab.
+      sheet->SetActivePage(1);
       auto* page = static_cast<CHotkeysPage*>(sheet->GetPage(1));
       ASSERT_NE(page, nullptr);
       onPage(*sheet, *page);
@@ -402,6 +404,7 @@ TEST_F(HotKeySession, AKeyPressSendsItsRowsOrderAndTheServerAcknowledgesIt) {
   // The trader switches hot keys on in the settings, with a key press sending at once.
   m_dialogs.OnNextDialog([](CWnd* dialog) {
     auto* sheet = static_cast<CPropertySheet*>(dialog);
+    sheet->SetActivePage(1);
     CWnd* page = sheet->GetPage(1);
     page->CheckDlgButton(CHotkeysPage::kEnable, BST_CHECKED);
     static_cast<CComboBox*>(page->GetDlgItem(CHotkeysPage::kMode))->SetCurSel(1);  // send

@@ -6,7 +6,7 @@
 #include "platform/ui/draw/GdiHandles.h"
 
 class CDC;
-class CRect;
+struct CRect;
 
 enum class SwIcon { News, Alert, Buy, Sell, BothSides, Seen, Halted, Indication, Count };
 

@@ -38,7 +38,6 @@ constexpr UINT kTextNoOverride = 4553;
 constexpr UINT kTextFileNotOpened = 2935;
 constexpr UINT kTextTooManyKeys = 7708;
 constexpr const char* kQuarterPos = "Quarter Pos";
-constexpr int kShift = 1;
 constexpr int kAlt = 4;
 constexpr int kEscape = 27;
 constexpr int kSpace = 32;

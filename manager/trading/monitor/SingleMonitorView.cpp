@@ -208,7 +208,9 @@ void CSingleMonitorView::LoadSettings() {
 void CSingleMonitorView::ApplyListFont(const LOGFONT& font) {
   auto listFont = std::make_unique<CFont>();
   if (!listFont->CreateFontIndirect(&font)) return;
-  SetFont(listFont.release());
+  SetFont(listFont.get());
+  // The list draws with the old font until the line above; only then may it go.
+  m_listFont = std::move(listFont);
   DeriveFonts(font);
 }
 

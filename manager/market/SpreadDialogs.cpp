@@ -228,6 +228,7 @@ void CSpreadListDlg::OnOK() {
     return;
   }
   std::vector<CSpreadRow> rows;
+  rows.reserve(static_cast<std::size_t>(GetRowCount()));
   for (int i = 0; i < GetRowCount(); ++i) rows.push_back(*GetRow(i));
   CString error;
   if (CSpreadRow::WriteFile(rows, &error)) {

@@ -451,7 +451,7 @@ int CStockWatchView::AddDroppedSymbols(const CString& dragText) {
     (spread ? spreads : keys).push_back(sym);
   }
   RebuildSymbolMaps();
-  SendQuoteRequest(std::move(keys), true);
+  SendQuoteRequest(keys, true);
   SubscribeSpreads(spreads, true);
   return added;
 }

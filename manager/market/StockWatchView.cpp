@@ -328,7 +328,7 @@ void CStockWatchView::RequestQuote(const CString& keySymbol, bool subscribe) {
   SendQuoteRequest({key}, subscribe);
 }
 
-void CStockWatchView::SendQuoteRequest(std::vector<CString> keys, bool subscribe) {
+void CStockWatchView::SendQuoteRequest(const std::vector<CString>& keys, bool subscribe) {
   if (!m_global || keys.empty()) return;
   CQuoteRqstMsg request;
   request.RqstId = kQuoteRequestCode;
@@ -366,7 +366,7 @@ void CStockWatchView::UpdateQuoteSubscriptions(bool subscribe) {
       target.push_back(row->symbolKey);
     }
   }
-  SendQuoteRequest(std::move(keys), subscribe);
+  SendQuoteRequest(keys, subscribe);
   SubscribeSpreads(spreads, subscribe);
 }
 
@@ -420,7 +420,7 @@ bool CStockWatchView::LoadListFile(const CString& path, bool clear, bool insert)
   }
   RenumberRows();
   RebuildSymbolMaps();
-  SendQuoteRequest(std::move(keys), true);
+  SendQuoteRequest(keys, true);
   SubscribeSpreads(spreads, true);
   m_modified = false;
   return true;

@@ -269,7 +269,7 @@ class CStockWatchView : public CListView {
   void DrawStatusIcons(CDC* dc, const CRect& cell, const CSwRow& row);
   // The quote request of one symbol, or of every symbol row.
   void RequestQuote(const CString& keySymbol, bool subscribe);
-  void SendQuoteRequest(std::vector<CString> keys, bool subscribe);
+  void SendQuoteRequest(const std::vector<CString>& keys, bool subscribe);
   void SubscribeSpreads(const std::vector<CString>& names, bool subscribe);
   // The subscription of a row's symbol goes when no other line shows it.
   void DropSubscriptionIfLast(const CSwRow& row);

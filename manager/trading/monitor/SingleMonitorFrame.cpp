@@ -269,7 +269,8 @@ BOOL CSingleMonitorFrame::PreTranslateMessage(MSG* msg) {
       return TRUE;
     }
   }
-  return CFrameWnd::PreTranslateMessage(msg);
+  // The hot keys were offered above, before the window keys, so the base frame's step is skipped.
+  return CFrameWnd::PreTranslateMessage(msg);  // NOLINT(bugprone-parent-virtual-call)
 }
 
 void CSingleMonitorFrame::OnInstSwitch(UINT id) {

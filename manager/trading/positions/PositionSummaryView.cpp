@@ -46,7 +46,7 @@ CString SpreadAccount(const CString& spreadId) {
   if (spreadId.GetLength() < first + 3 || spreadId[first + 2] != '_') return CString();
   const CString rest = spreadId.Mid(first + 3);
   const int end = rest.Find('_');
-  const CString acct = end >= 0 ? rest.Left(end) : rest;
+  CString acct = end >= 0 ? rest.Left(end) : rest;
   if (acct.IsEmpty() || acct.GetLength() > kSpreadPartLength) return CString();
   return acct;
 }

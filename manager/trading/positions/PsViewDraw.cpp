@@ -71,7 +71,7 @@ void CPositionSummaryView::BuildColumns(CListCtrl& list) {
   std::array<int, PsColumns::kHeaderCount> order{};
   order[0] = 0;
   for (int i = 0; i < PsColumns::kColumnCount; ++i) {
-    order[static_cast<std::size_t>(i + 1)] = m_order[static_cast<std::size_t>(i)] + 1;
+    order[static_cast<std::size_t>(i) + 1] = m_order[static_cast<std::size_t>(i)] + 1;
   }
   order[PsColumns::kHeaderCount - 1] = PsColumns::kHeaderCount - 1;
   list.SetColumnOrderArray(PsColumns::kHeaderCount, order.data());

@@ -1089,7 +1089,7 @@ CString CLevelOneFrame::GetDefaultDest(const CString& symbol) const {
   if (useOpenerTexts && !openerDest.IsEmpty()) return openerDest;
   if (!HasGlobal()) return defDest;
   CGlobal& global = TheGlobal();
-  const CString own = global.GetSymbolDest(symbol);
+  CString own = global.GetSymbolDest(symbol);
   if (!own.IsEmpty()) return own;
   if (defDest == "*") return global.GetListExchDest(m_row.quoteInfo, 'E');
   return defDest;
@@ -1100,20 +1100,19 @@ CString CLevelOneFrame::GetDefaultAccount(const CString& symbol, const CString& 
   if (useOpenerTexts && !openerAccount.IsEmpty()) return openerAccount;
   if (!HasGlobal()) return defAcct == "*" ? CString() : defAcct;
   CGlobal& global = TheGlobal();
-  const CString own = global.GetQuoteRecordText(symbol);
+  CString own = global.GetQuoteRecordText(symbol);
   if (!own.IsEmpty()) return own;
   const int byPosition = global.Settings.VurGeneral.AcctByPos;
   if (byPosition == 0 || byPosition == 1) {
     CString root;
     CString shareClass;
     global.SplitShareClass(symbol, root, shareClass);
-    const CString found = byPosition == 0
-                              ? global.Cache.Positions().FindMostTradedAccount(root)
-                              : global.Cache.Positions().FindLargestPositionAccount(root);
+    CString found = byPosition == 0 ? global.Cache.Positions().FindMostTradedAccount(root)
+                                    : global.Cache.Positions().FindLargestPositionAccount(root);
     if (!found.IsEmpty()) return found;
   }
   if (defAcct == "*") {
-    const CString text = global.GetDestInfoText(dest, 'E');
+    CString text = global.GetDestInfoText(dest, 'E');
     if (!text.IsEmpty() && text != "*" && text != " ") return text;
     // Without any default the first account of the station is proposed.
     CComboBox* box = AccountBox();

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "manager/core/services/CodeTexts.h"
+
 namespace l1 {
 
 int ClosingQuantity(int position, const SQuantityRule& rule) {
@@ -74,28 +76,11 @@ SideFamily FamilyOf(char side) {
 }
 
 char HotKeySide(int action, int position) {
-  switch (action) {
-    case 1:
-      return 'B';
-    case 2:
-      return 'S';
-    case 3:
-      return 'T';
-    case 4:
-      return 'M';
-    case 5:
-      return 'P';
-    case 6:
-      return 'E';
-    case 57:
-      return 'C';
-    case 7:
-    case 8:
-    case 64:
-      return position > 0 ? 'S' : position < 0 ? 'B' : 'T';
-    default:
-      return 0;
+  // Closing actions take the side that flattens the position.
+  if (action == 7 || action == 8 || action == 64) {
+    return position > 0 ? 'S' : position < 0 ? 'B' : 'T';
   }
+  return OrderSideToCode(action);
 }
 
 std::optional<int> HotKeyQuantity(int action, int quantity, const SHotKeyQuantitySources& from) {

@@ -24,6 +24,15 @@ BOOL CReportListView::PreCreateWindow(CREATESTRUCT& cs) {
   return CListView::PreCreateWindow(cs);
 }
 
+CFont* CReportListView::UseListFont(const LOGFONT& font) {
+  auto listFont = std::make_unique<CFont>();
+  if (!listFont->CreateFontIndirect(&font)) return nullptr;
+  SetFont(listFont.get());
+  // The list drew with the old font until the line above; only now may it go.
+  m_listFont = std::move(listFont);
+  return m_listFont.get();
+}
+
 void CReportListView::SetUpList(bool tree) {
   CListCtrl& list = GetListCtrl();
   list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);

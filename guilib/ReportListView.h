@@ -11,10 +11,12 @@
 //   - maps its own commands; NM_CUSTOMDRAW is this class's and must not be mapped again.
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "guilib/OrvHeaderCtrl.h"
 #include "platform/base/String.h"
+#include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/frames/ListView.h"
 
 class CDC;
@@ -84,6 +86,11 @@ class CReportListView : public CListView {
   // Rows are drawn into a bitmap and copied in one transfer when it would be at most `limit`;
   // by default they are drawn straight onto the list.
   void SetOffscreenLimit(CSize limit) { m_offscreenLimit = limit; }
+  // Lets the list draw with a font the trader chose, which the view keeps while the list uses it;
+  // null when the font cannot be made.
+  CFont* UseListFont(const LOGFONT& font);
+  // The font given to UseListFont, or null.
+  CFont* GetChosenFont() const { return m_listFont.get(); }
 
   // Before the rows of a paint.
   virtual void OnPaintStart() {}
@@ -98,4 +105,5 @@ class CReportListView : public CListView {
  private:
   std::vector<SCell> m_cells;
   CSize m_offscreenLimit{0, 0};
+  std::unique_ptr<CFont> m_listFont;
 };

@@ -206,12 +206,7 @@ void CSingleMonitorView::LoadSettings() {
 }
 
 void CSingleMonitorView::ApplyListFont(const LOGFONT& font) {
-  auto listFont = std::make_unique<CFont>();
-  if (!listFont->CreateFontIndirect(&font)) return;
-  SetFont(listFont.get());
-  // The list draws with the old font until the line above; only then may it go.
-  m_listFont = std::move(listFont);
-  DeriveFonts(font);
+  if (UseListFont(font)) DeriveFonts(font);
 }
 
 void CSingleMonitorView::DeriveFonts(const LOGFONT& font) {

@@ -280,7 +280,6 @@ class CSingleMonitorView : public CReportListView, public ITmFilterHost {
   CTmFilter m_filter;
   STmTextContext m_ctx;
   STheme m_colors{};
-  std::unique_ptr<CFont> m_listFont;  // the font the trader chose, while the list uses it
   CFont m_italicFont;
   CFont m_boldFont;
   CToolTipCtrl m_headerTip;

@@ -233,7 +233,6 @@ class CPositionSummaryView : public CReportListView, public ITmFilterHost {
   int m_clickedPosition = -1;
   bool m_columnsBuilt = false;
   CString m_keyBuffer;
-  std::unique_ptr<CFont> m_font;
   std::unique_ptr<CFont> m_printFont;
   int m_rowsPerPage = 1;
   bool m_printSelection = false;

@@ -75,11 +75,9 @@ void CPositionSummaryView::LoadSettings() {
     LOGFONT font{};
     CClientDC dc(this);
     if (CAppSettings::ReadFont(s, file, font, &dc, "")) {
-      auto listFont = std::make_unique<CFont>();
-      if (listFont->CreateFontIndirect(&font)) {
-        SetFont(listFont.get());
-        if (m_frame && m_frame->GetTotalsList()) m_frame->GetTotalsList()->SetFont(listFont.get());
-        m_font = std::move(listFont);
+      CFont* listFont = UseListFont(font);
+      if (listFont && m_frame && m_frame->GetTotalsList()) {
+        m_frame->GetTotalsList()->SetFont(listFont);
       }
     }
   }
@@ -197,9 +195,9 @@ void CPositionSummaryView::SaveSettings(bool toTemplate) {
   if (m_frame && m_frame->GetSafeHwnd() && !m_frame->IsIconic() && !m_frame->IsZoomed()) {
     m_frame->SaveWindowPos();
   }
-  if (m_font && GetSafeHwnd()) {
+  if (GetChosenFont() && GetSafeHwnd()) {
     LOGFONT font{};
-    m_font->GetLogFont(&font);
+    GetChosenFont()->GetLogFont(&font);
     CClientDC dc(this);
     CAppSettings::WriteFont(s, file, font, &dc, "");
   }

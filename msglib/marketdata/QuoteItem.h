@@ -107,21 +107,19 @@ class CQuoteItem {
   // As SetText, but a text kept as CCompactText shares the buffer of `text`.
   void ShareText(TextField field, const CCompactText& text);
 
-  // The members follow the record's fields by kind rather than in wire order, so that no
-  // padding sits between them: a cache holds one record per symbol.
+  // The members follow the record's fields by kind rather than in wire order, so that little
+  // padding sits between them: a cache holds one record per symbol. Last, bid and ask come
+  // first and the other fields a pushed quote changes last, together, so that a record built on
+  // the item keeps what every quote touches on few cache lines (it continues them with the
+  // values it derives).
   double LastPrice = -1.0;
   double BidPrice = -1.0;
   double AskPrice = -1.0;  // 99999 reads as no ask
-  double HighPrice = -1.0;
-  double LowPrice = -1.0;
-  double OpenPrice = -1.0;
-  double ClosePrice = -1.0;  // previous close
   double High52Week = 0;
   double Low52Week = 0;
   double PriceP3 = 0;
   double PriceP4 = 0;
   double PriceP5 = 0;
-  double TradedValue = 0;
   double ValueD2 = 0;
   double ValueD3 = 0;
   double ValueD4 = 0;
@@ -137,9 +135,6 @@ class CQuoteItem {
   CString Sym;
   CString Underlying;  // converted in place with the symbols of a received reply
   // Texts a record may leave empty cost a pointer until they are set.
-  CCompactText LastTime;  // HHMMSS
-  CCompactText BidTime;
-  CCompactText AskTime;
   CCompactText TextS1;
   CCompactText TextS3;
   CCompactText ExpirationDate;  // YYYYMMDD
@@ -155,13 +150,7 @@ class CQuoteItem {
   [[no_unique_address]] CTextPack m_packed;
 
  public:
-  int MarketCode = 127;   // 127: no market
-  int PriceDisplay = 14;  // scales every price but P4
-  int LastSize = -1;      // -1: none
-  int BidSize = -1;
-  int AskSize = -1;
-  int Volume = -1;
-  int ConditionCode = -1;  // 16 bits on the wire
+  int MarketCode = 127;  // 127: no market
   int NumberI1 = 0;
   int NumberI2 = 0;  // 16 bits on the wire
   int DivFreq = 0;   // dividends a year; 8 bits on the wire
@@ -184,20 +173,36 @@ class CQuoteItem {
   char QuoteKind = 0;
   char CharC1 = 0;
   char MarketLetter = 0;  // the character after "@" in the quote's object name
-  char LastMarket = 0;
-  char LastTick = '?';
   char TradeIndicator = 0;
-  char BidMarket = 0;
-  char BidTick = '?';
-  char AskMarket = 0;
-  char AskTick = '?';
   char TradeVsQuote = '0';
-  char CharC2 = 0;
   char AltLastMarket = 0;
   char AltTradeVsQuote = 0;
   char PutCall = 0;  // 'C' a call, anything else a put
   BYTE Status[3] = {0, 0, 0};
   BYTE Presence[3] = {0, 0, 0};
+
+  // ---- What a pushed quote changes (with last, bid and ask above)
+  double HighPrice = -1.0;
+  double LowPrice = -1.0;
+  double OpenPrice = -1.0;
+  double ClosePrice = -1.0;  // previous close
+  double TradedValue = 0;
+  CCompactText LastTime;  // HHMMSS
+  CCompactText BidTime;
+  CCompactText AskTime;
+  int PriceDisplay = 14;  // scales every price but P4
+  int LastSize = -1;      // -1: none
+  int BidSize = -1;
+  int AskSize = -1;
+  int Volume = -1;
+  int ConditionCode = -1;  // 16 bits on the wire
+  char LastMarket = 0;
+  char LastTick = '?';
+  char BidMarket = 0;
+  char BidTick = '?';
+  char AskMarket = 0;
+  char AskTick = '?';
+  char CharC2 = 0;
 
  private:
   int Encode(CString& out, int prefixBytes);

@@ -205,13 +205,19 @@ class CFlatTable {
   }
 
  private:
+  // An entry larger than a cache line starts on one, so that the fields a hot path touches lie
+  // on the same lines in every entry.
+  static constexpr std::size_t kLine = 64;
+  struct alignas(sizeof(Entry) > kLine ? kLine : alignof(Entry)) SCell {
+    alignas(Entry) unsigned char bytes[sizeof(Entry)];
+  };
   // Slots at most this many tenths full: a look-up rarely reads past one line of slots.
   static constexpr std::size_t kMaxLoadTenths = 7;
   static constexpr std::size_t kMinSlots = 8;
   // Chunks double from kFirstChunk entries up to about 64 KiB (or kFirstChunk entries).
   static constexpr std::uint32_t kFirstChunk = 8;
   static constexpr std::uint32_t kLastChunk = std::max<std::uint32_t>(
-      kFirstChunk, std::bit_floor(std::max<std::size_t>(1, 65536 / sizeof(Entry))));
+      kFirstChunk, std::bit_floor(std::max<std::size_t>(1, 65536 / sizeof(SCell))));
   // A reference is chunk << 16 | offset, plus one so that 0 is no entry.
   static constexpr unsigned kOffsetBits = 16;
 
@@ -247,7 +253,7 @@ class CFlatTable {
     std::size_t m_count = 0;
   };
   struct SChunk {
-    Entry* cells = nullptr;
+    SCell* cells = nullptr;
     std::uint32_t capacity = 0;
     std::unique_ptr<std::uint64_t[]> occupied;
   };
@@ -269,7 +275,7 @@ class CFlatTable {
     Iter(const Iter<false>& other)
         : m_table(other.m_table), m_chunk(other.m_chunk), m_offset(other.m_offset) {}
 
-    reference operator*() const { return m_table->m_chunks[m_chunk].cells[m_offset]; }
+    reference operator*() const { return EntryIn(m_table->m_chunks[m_chunk].cells[m_offset]); }
     pointer operator->() const { return &**this; }
     Iter& operator++() {
       ++m_offset;
@@ -326,7 +332,10 @@ class CFlatTable {
   }
   static std::size_t ChunkOf(std::uint32_t ref) { return (ref - 1) >> kOffsetBits; }
   static std::uint32_t OffsetOf(std::uint32_t ref) { return (ref - 1) & ((1u << kOffsetBits) - 1); }
-  Entry& At(std::uint32_t ref) const { return m_chunks[ChunkOf(ref)].cells[OffsetOf(ref)]; }
+  static Entry& EntryIn(SCell& cell) { return *std::launder(reinterpret_cast<Entry*>(cell.bytes)); }
+  Entry& At(std::uint32_t ref) const {
+    return EntryIn(m_chunks[ChunkOf(ref)].cells[OffsetOf(ref)]);
+  }
   iterator IterOf(std::uint32_t ref) { return iterator(this, ChunkOf(ref), OffsetOf(ref)); }
 
   std::uint32_t FindRef(const Key& key, std::uint32_t hash) const {
@@ -364,7 +373,7 @@ class CFlatTable {
       SChunk chunk;
       chunk.capacity =
           m_chunks.empty() ? kFirstChunk : std::min(kLastChunk, m_chunks.back().capacity * 2);
-      chunk.cells = std::allocator<Entry>().allocate(chunk.capacity);
+      chunk.cells = std::allocator<SCell>().allocate(chunk.capacity);
       chunk.occupied = std::make_unique<std::uint64_t[]>((chunk.capacity + 63) / 64);
       m_chunks.push_back(std::move(chunk));
       m_lastUsed = 0;
@@ -404,7 +413,7 @@ class CFlatTable {
 
   void DestroyAll() {
     for (auto it = begin(); it != end(); ++it) it->~Entry();
-    for (SChunk& chunk : m_chunks) std::allocator<Entry>().deallocate(chunk.cells, chunk.capacity);
+    for (SChunk& chunk : m_chunks) std::allocator<SCell>().deallocate(chunk.cells, chunk.capacity);
     m_chunks.clear();
     m_lastUsed = 0;
     m_freeCells = 0;

@@ -198,7 +198,10 @@ void CBaseCache::PrefetchQuote(const CString& sym, char shareClass, const CStrin
   if (step == 0) {
     m_quoteInfos.PrefetchSlots(hash);
   } else {
-    m_quoteInfos.ForEachCandidate(hash, [](const auto& entry) { PrefetchObjectForWrite(&entry); });
+    m_quoteInfos.ForEachCandidate(hash, [](const auto& entry) {
+      PrefetchField(entry.first);
+      entry.second.PrefetchForQuote();
+    });
   }
 }
 

@@ -3,6 +3,7 @@
 // walks over thousands of scattered records wait for memory once per record, not once per field.
 
 #include <cstddef>
+#include <cstdint>
 
 template <class T>
 inline void PrefetchObject(const T* object) {
@@ -23,4 +24,15 @@ inline void PrefetchObjectForWrite(const T* object) {
 template <class T>
 inline void PrefetchField(const T& field) {
   __builtin_prefetch(&field, 1);
+}
+
+// The lines of the bytes [first, end) of an object about to be written, for a path that touches
+// one part of it.
+inline void PrefetchSpanForWrite(const void* first, const void* end) {
+  constexpr std::uintptr_t kLine = 64;
+  const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(end);
+  for (std::uintptr_t at = reinterpret_cast<std::uintptr_t>(first) & ~(kLine - 1); at < last;
+       at += kLine) {
+    __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
+  }
 }

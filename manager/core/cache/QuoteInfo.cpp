@@ -1,6 +1,8 @@
 #include "manager/core/cache/QuoteInfo.h"
 
+#include <cstddef>
 #include <string_view>
+#include <utility>
 
 #include "guilib/ProfileValues.h"
 #include "manager/core/cache/BaseCache.h"
@@ -61,6 +63,20 @@ constexpr struct {
     {Text::TextS12, false}, {Text::TextS13, false},    {Text::TextS14, false},
     {Text::Country, true},  {Text::DateT1, true},
 };
+
+// In the cache's table, whose entries start on a cache line, the key's line also holds last,
+// bid and ask, and the rest of what a pushed quote changes (high price to spreads) spans five
+// lines.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+using QuoteEntry = std::pair<CString, CQuoteInfo>;
+constexpr std::size_t kRecordInEntry = offsetof(QuoteEntry, second);
+constexpr std::size_t kQuoteFirst = kRecordInEntry + offsetof(CQuoteInfo, HighPrice);
+constexpr std::size_t kQuoteEnd =
+    kRecordInEntry + offsetof(CQuoteInfo, Spreads) + sizeof(CQuoteInfo::Spreads);
+static_assert(kRecordInEntry + offsetof(CQuoteInfo, AskPrice) + sizeof(double) <= 64);
+static_assert(kQuoteEnd - kQuoteFirst / 64 * 64 <= 5 * 64);
+#pragma GCC diagnostic pop
 
 }  // namespace
 

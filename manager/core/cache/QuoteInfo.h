@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "manager/core/cache/Prefetch.h"
 #include "msglib/marketdata/CompactText.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "platform/base/String.h"
@@ -42,6 +43,11 @@ class CQuoteInfo : public CQuoteItem {
 
   // Merges a quote item (a reply's record) into the record.
   void ApplyUpdate(const CQuoteItem& item, CBaseCache& cache);
+  // Asks for the lines a pushed quote merges into, ahead of ApplyQuote.
+  void PrefetchForQuote() const {
+    PrefetchSpanForWrite(&LastPrice, &AskPrice + 1);
+    PrefetchSpanForWrite(&HighPrice, &Spreads + 1);
+  }
   // Merges a pushed quote. Amends the message where the windows must see what the record
   // made of it: a '?' tick resolved, the first trade's price as the open, the current time.
   void ApplyQuote(CQuoteMsg& msg, CBaseCache& cache);
@@ -74,9 +80,9 @@ class CQuoteInfo : public CQuoteItem {
     return Instrument == 'O' ? 100 : 1;
   }
 
-  // ---- Own fields
-  CMsgSubscriber* Owner = nullptr;  // the quote connection whose reply loaded the record last
-
+  // ---- Own fields. Those a pushed quote changes come first, continuing the item's (its last
+  // fields): with the record's key, a merge touches six cache lines of the entry.
+  char PrevLastTick = 0;
   double NetChange = 0;
   double NetChangePct = 0;
   double OpenChange = 0;
@@ -93,38 +99,22 @@ class CQuoteInfo : public CQuoteItem {
   double RefPrice = 0;
   double BidCopy = 0;
   double AskCopy = 0;
-  double FuturesMultiplier = 0;
-
-  CCompactText UpdateTime;
-  CCompactText DisplayDescription;
-
-  int UserValue1 = 0;
-  int UserValue2 = 0;
-  CCompactText UserText1;
-  CCompactText UserText2;
-
+  double MarkPriceCopy = 0;
   double PrevLastPrice = 0;
+  CCompactText UpdateTime;
   int PrevLastSize = 0;
-  char PrevLastTick = 0;
+  bool Loaded = false;
+  // The record holds a valid mark price (set by a pushed mark, cleared by a trade without one).
+  bool MarkValid = false;
+  bool Live = false;
   // The quote type letter of the last reply item of the record's own symbol, 0 included (the
   // merged QuoteKind keeps the last letter that was not 0); the cache's quote type look-up.
   char ReplyQuoteType = 0;
+  // The spreads that use the symbol; owned by the cache's spread map.
+  std::vector<CSpreadInfo*> Spreads;
 
-  bool Loaded = false;
-  // The option values wait for a pricing run.
-  bool GreeksPending = true;
-  bool ExpiryValid = true;
-  bool Live = false;
-  // The two market permissions the station configuration gives the record's market.
-  bool MarketPermitted = false;
-  bool MarketPermitted2 = false;
-  // The record holds a valid mark price (set by a pushed mark, cleared by a trade without one).
-  bool MarkValid = false;
-  // The account recalculation cycle that last read the record: the record counts as
-  // recalculated while that cycle runs (CBaseCache::IsRecalculated), so ending a cycle clears
-  // every record at once. 16 bits fit the padding here; the cache renumbers when they run out.
-  std::uint16_t RecalcCycle = 0;
-
+  CMsgSubscriber* Owner = nullptr;  // the quote connection whose reply loaded the record last
+  double FuturesMultiplier = 0;
   double Delta = 1.0;
   double Gamma = 0;
   double Theta = 0;
@@ -132,10 +122,23 @@ class CQuoteInfo : public CQuoteItem {
   double Rho = 0;
   double TheoValue = 0;
   double ImpliedVol = 0;
-  double MarkPriceCopy = 0;
 
-  // The spreads that use the symbol; owned by the cache's spread map.
-  std::vector<CSpreadInfo*> Spreads;
+  CCompactText DisplayDescription;
+  CCompactText UserText1;
+  CCompactText UserText2;
+  int UserValue1 = 0;
+  int UserValue2 = 0;
+
+  // The option values wait for a pricing run.
+  bool GreeksPending = true;
+  bool ExpiryValid = true;
+  // The two market permissions the station configuration gives the record's market.
+  bool MarketPermitted = false;
+  bool MarketPermitted2 = false;
+  // The account recalculation cycle that last read the record: the record counts as
+  // recalculated while that cycle runs (CBaseCache::IsRecalculated), so ending a cycle clears
+  // every record at once. 16 bits fit the padding here; the cache renumbers when they run out.
+  std::uint16_t RecalcCycle = 0;
 
  private:
   void RecalcDerived(bool lastTrade, bool newOpen, bool newHigh, bool newLow, bool volumeOrValue);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <random>
 #include <set>
@@ -113,6 +114,30 @@ TEST(FlatTable, ErasingWhileWalkingVisitsEveryEntryOnce) {
   for (int i = 0; i < 3000; ++i) EXPECT_EQ(table.count(i), i % 3 == 0 ? 0u : 1u) << i;
   for (int i = 0; i < 3000; i += 3) table.insert(i);
   EXPECT_EQ(table.size(), 3000u);
+}
+
+TEST(FlatTable, EntriesLargerThanALineStartOnOne) {
+  // Entries of 68 and 132 bytes, which side by side would start anywhere in a line.
+  struct Wide {
+    char bytes[64];
+  };
+  CFlatMap<int, Wide> oneLine;
+  CFlatMap<int, std::pair<Wide, Wide>> twoLines;
+  for (int i = 0; i < 300; ++i) {
+    oneLine.try_emplace(i);
+    twoLines.try_emplace(i);
+  }
+  for (int i = 0; i < 300; ++i) {
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(oneLine.Find(i)) % 64, 0u) << i;
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(twoLines.Find(i)) % 64, 0u) << i;
+  }
+  // Erased cells are taken again, still on their lines.
+  for (int i = 0; i < 300; i += 2) oneLine.erase(i);
+  for (int i = 300; i < 450; ++i) oneLine.try_emplace(i);
+  for (const auto& entry : oneLine) {
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&entry) % 64, 0u) << entry.first;
+  }
+  EXPECT_EQ(oneLine.size(), 300u);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "manager/core/app/AdjNetLiq.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/app/FilterColumnDlg.h"
+#include "manager/core/app/MgrGeneralPg.h"
+#include "manager/core/app/MgrHilitePg.h"
 #include "manager/core/app/RegistrationTableDlg.h"
 #include "manager/core/app/SymLookupDlg.h"
 #include "manager/core/app/ZevIdavView.h"
@@ -822,6 +824,21 @@ TEST_F(StationScreens, TheMainWindowLoggedInWithItsBannerMarksAndDialogs) {
   lookup.ShowWindow(SW_SHOW);
   Check(lookup.GetSafeHwnd(), "symbol-lookup", "Symbol lookup");
   lookup.DestroyWindow();
+
+  // The settings sheet's account-list pages as the list fills them, highlights switched on.
+  CMgrGeneralPg listPage;
+  CMgrHilitePg hilitePage;
+  frame->GetMainList()->FillSettingsPages(listPage, hilitePage);
+  hilitePage.m_hiliteExp = true;
+  hilitePage.m_hilitePnl = true;
+  hilitePage.m_colors[CMgrHilitePg::PnlWarnBack] = RGB(255, 200, 0);
+  COeSettingsSheet sheet(frame, {&listPage, &hilitePage});
+  ASSERT_TRUE(sheet.Create(frame));
+  sheet.ShowWindow(SW_SHOW);
+  Check(sheet.GetSafeHwnd(), "settings-account-list", "Settings: the account list");
+  sheet.SetActivePage(1);
+  Check(sheet.GetSafeHwnd(), "settings-highlights", "Settings: the account list's highlights");
+  sheet.DestroyWindow();
 
   frame->DestroyWindow();
   WriteIndex();

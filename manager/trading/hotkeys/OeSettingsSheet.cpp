@@ -20,15 +20,16 @@ void WriteInt(const CString& file, const char* section, const char* key, int val
 
 }  // namespace
 
-COeSettingsSheet::COeSettingsSheet(CWnd* parent, CPropertyPage* listPage)
+COeSettingsSheet::COeSettingsSheet(CWnd* parent, const std::vector<CPropertyPage*>& ownerPages)
     : CPropertySheet(FormatResText(kTextSettingsCaption, LoadResText(kTextAppTitle).GetString()),
                      parent) {
-  if (listPage) AddPage(listPage);
+  for (CPropertyPage* page : ownerPages) AddPage(page);
   AddPage(&m_hotkeysPage);
 }
 
-bool COeSettingsSheet::Run(CGlobal& global, CWnd* parent, CPropertyPage* listPage) {
-  COeSettingsSheet sheet(parent, listPage);
+bool COeSettingsSheet::Run(CGlobal& global, CWnd* parent,
+                           const std::vector<CPropertyPage*>& ownerPages) {
+  COeSettingsSheet sheet(parent, ownerPages);
   CHotkeysPage& page = sheet.m_hotkeysPage;
   page.Enable = global.Settings.HotKeys.Enable;
   page.LevelOne = global.Settings.HotKeys.LevelOne;

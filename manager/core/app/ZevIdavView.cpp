@@ -129,6 +129,7 @@ IMPLEMENT_DYNCREATE(CZevIdavView, CReportListView)
 BEGIN_MESSAGE_MAP(CZevIdavView, CReportListView)
 ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
 ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
+ON_NOTIFY(HDN_DIVIDERDBLCLICK, 0, OnDividerDoubleClick)
 ON_WM_CHAR()
 ON_COMMAND(ID_EDIT_COPY, OnCopy)
 ON_COMMAND(ID_EDIT_SELECT_ALL, OnSelectAll)
@@ -756,6 +757,27 @@ void CZevIdavView::SortByColumn(int column) {
     m_sortColumn = column;
   }
   SortRows(m_sortColumn, m_ascending);
+}
+
+int CZevIdavView::FittingWidth(int column) {
+  CListCtrl& list = GetListCtrl();
+  CClientDC dc(this);
+  CFont* old = dc.SelectObject(list.GetFont());
+  int widest = dc.GetTextExtent(HeaderOf(column)).cx;
+  for (int i = 0; i < list.GetItemCount(); ++i) {
+    const auto* row = reinterpret_cast<const CItemInfo*>(list.GetItemData(i));
+    widest = std::max(widest, static_cast<int>(dc.GetTextExtent(GetCellText(row, column)).cx));
+  }
+  if (old) dc.SelectObject(old);
+  return widest + 12;
+}
+
+void CZevIdavView::OnDividerDoubleClick(NMHDR* header, LRESULT* result) {
+  const int column = reinterpret_cast<const NMHEADER*>(header)->iItem;
+  *result = 1;
+  if (column < 0 || column >= kDataColumns) return;
+  // The header follows the new width and stretches the filler again.
+  GetListCtrl().SetColumnWidth(column, FittingWidth(column));
 }
 
 void CZevIdavView::OnColumnClick(NMHDR* header, LRESULT* result) {

@@ -92,6 +92,8 @@ class CZevIdavView : public CReportListView, public IFilterHost {
   static int CompareRows(LPARAM first, LPARAM second, LPARAM sortWord);
   void SortByColumn(int column);
   void SortRows(int column, bool ascending);
+  // The width that shows every text of the column: the widest, heading included, plus 12.
+  int FittingWidth(int column);
 
   bool InsertRow(CItemInfo* row, bool checkDuplicate);
   void Rebuild();
@@ -168,6 +170,8 @@ class CZevIdavView : public CReportListView, public IFilterHost {
   void DrawRow(CDC* dc, int item, const CRect& rowRect) override;
   void OnColumnClick(NMHDR* header, LRESULT* result);
   void OnDoubleClick(NMHDR* header, LRESULT* result);
+  // A double click on a header divider fits the column to its widest text.
+  void OnDividerDoubleClick(NMHDR* header, LRESULT* result);
   void OnChar(UINT ch, UINT repeat, UINT flags);
   void OnCopy();
   void OnSelectAll();

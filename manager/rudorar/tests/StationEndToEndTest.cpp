@@ -220,7 +220,9 @@ TEST_F(StationEndToEnd, TheListsMenusChangeAccountsAtTheServerAndFilterTheRows) 
   ASSERT_TRUE(WaitFor([&] { return demo1->MaxLoss == 2500; }));
   EXPECT_EQ(demo1->MaxLossPct, 0);
 
-  // Watching the account's quotes asks the quote server for its positions' symbols.
+  // Watching the account's quotes asks the quote server for its positions' symbols, with the
+  // close price in place of the last trade when the station's settings say so.
+  m_global->Settings.General.UseClosePrice = true;
   const std::size_t asked = m_quoteServer->GetQuoteRequests().size();
   m_dialogs.ChoosePopupCommand(33286);
   RightClickRow(RowOf("DEMO1"), 0);
@@ -228,6 +230,7 @@ TEST_F(StationEndToEnd, TheListsMenusChangeAccountsAtTheServerAndFilterTheRows) 
   const auto& watch = m_quoteServer->GetQuoteRequests().back();
   EXPECT_TRUE(watch.registering);
   EXPECT_EQ(watch.syms.size(), 2u) << "IBM and MSFT";
+  EXPECT_EQ(watch.specialInst & 1, 1);
   EXPECT_EQ(m_global->Cache.Positions().MonitoredAccounts.count("DEMO1"), 1u);
 
   // Filter by the description cell of DEMO2: only that row stays.

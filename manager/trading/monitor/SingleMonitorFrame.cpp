@@ -188,6 +188,7 @@ int CSingleMonitorFrame::OnCreate(LPCREATESTRUCT cs) {
   m_actionDlg = std::make_unique<CTmActionDlg>(this);
   m_actionDlg->Create(CTmActionDlg::kTemplate, this);
   if (!m_showTitle) ModifyStyle(WS_CAPTION, 0, SWP_FRAMECHANGED);
+  if (HasGlobal() && TheGlobal().CmdLine.Multi) ShowInstanceCaption();
   if (!m_showMenu) {
     if (CMenu* menu = GetMenu()) {
       SetMenu(nullptr);
@@ -605,6 +606,7 @@ void CSingleMonitorFrame::OnSelectMonitorTab() {
 }
 
 void CSingleMonitorFrame::OnSettingsChanged(int, const CString&) {
+  if (HasGlobal() && TheGlobal().CmdLine.Multi) ShowInstanceCaption();
   if (!m_view) return;
   m_view->RefreshTextContext();
   m_view->Refill();

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "guilib/Caption.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/session/ExeReportDlg.h"
@@ -163,6 +164,23 @@ TEST_F(MonitorSession, AnAccountChangeRefreshesItsRowsGroup) {
   m_orderServer->Push(change);
   ASSERT_TRUE(WaitFor([&] { return acct->GroupId == "NEWDESK"; }));
   ASSERT_TRUE(WaitFor([&] { return view.FindOrderRow(recordId)->groupId == "NEWDESK"; }));
+}
+
+// One of several instances: the monitor's caption wears the instance's colours, and takes new
+// ones when the settings change.
+TEST_F(MonitorSession, ACaptionInTheInstancesColours) {
+  m_global->CmdLine.Multi = true;
+  m_global->Settings.ActiveColor = RGB(0, 128, 0);
+  m_global->Settings.InactiveColor = RGB(0, 64, 0);
+  LogIn();
+  OpenMonitor();
+  ASSERT_NE(m_frame, nullptr);
+  ASSERT_NE(m_frame->GetCustomCaption(), nullptr);
+  EXPECT_EQ(m_frame->GetCustomCaption()->GetBackground()->GetActiveColor(), RGB(0, 128, 0));
+  EXPECT_EQ(m_frame->GetCustomCaption()->GetBackground()->GetInactiveColor(), RGB(0, 64, 0));
+  m_global->Settings.ActiveColor = RGB(128, 0, 0);
+  m_global->FrameHub.BroadcastSettingsChanged(0, CString());
+  EXPECT_EQ(m_frame->GetCustomCaption()->GetBackground()->GetActiveColor(), RGB(128, 0, 0));
 }
 
 }  // namespace

@@ -270,6 +270,8 @@ BOOL CSingleMonitorFrame::PreTranslateMessage(MSG* msg) {
       return TRUE;
     }
   }
+  // Enter opens the selected row's history, and still reaches the list.
+  if (keyDown && msg->wParam == VK_RETURN && m_view) m_view->OpenOrderHistory();
   // The hot keys were offered above, before the window keys, so the base frame's step is skipped.
   return CFrameWnd::PreTranslateMessage(msg);  // NOLINT(bugprone-parent-virtual-call)
 }

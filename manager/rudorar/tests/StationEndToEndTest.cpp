@@ -23,6 +23,7 @@
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "manager/rudorar/QuoteConsoleFrame.h"
+#include "manager/trading/hotkeys/OeSettingsSheet.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/marketdata/SymbolMsgs.h"
@@ -406,6 +407,47 @@ TEST_F(StationEndToEnd, TheSheetsDoubleClickFontAndHighlightsReachTheRunningList
   EXPECT_EQ(static_cast<CSingleMonitorFrame*>(m_global->FindFrameOfKind(CSingleMonitorFrame::kKind))
                 ->GetAcctFilter(),
             "DEMO2");
+  m_global->Settings.General.ExitConfirm = false;
+}
+
+// The order messages page: confirmations and price warnings chosen in the sheet are what the
+// running station consults from then on, and the layout file keeps them.
+TEST_F(StationEndToEnd, TheOrderMessagesPageSetsTheStationsConfirmations) {
+  StartStation();
+  // The settings as the program reads them before its main window opens.
+  m_global->Settings.LoadAll(false);
+  OpenMainWindow();
+  ASSERT_FALSE(m_global->Settings.Misc.OrderConfirm);
+  ASSERT_TRUE(m_global->Settings.Misc.CxlBox);
+  m_dialogs.OnNextDialog([](CWnd* dialog) {
+    auto* sheet = static_cast<COeSettingsSheet*>(dialog);
+    CMessagesPage& page = sheet->m_messagesPage;
+    sheet->SetActivePage(&page);
+    page.CheckDlgButton(CMessagesPage::kOrderConfirm, BST_CHECKED);
+    page.CheckDlgButton(CMessagesPage::kCxlBox, BST_UNCHECKED);
+    // The price distances serve only while their warning is on.
+    page.CheckDlgButton(CMessagesPage::kPriceWarn, BST_UNCHECKED);
+    page.SendMessage(
+        WM_COMMAND, MAKEWPARAM(CMessagesPage::kPriceWarn, BN_CLICKED),
+        reinterpret_cast<LPARAM>(page.GetDlgItem(CMessagesPage::kPriceWarn)->GetSafeHwnd()));
+    EXPECT_FALSE(page.GetDlgItem(CMessagesPage::kBelowBid)->IsWindowEnabled());
+    page.CheckDlgButton(CMessagesPage::kPriceWarn, BST_CHECKED);
+    page.SendMessage(
+        WM_COMMAND, MAKEWPARAM(CMessagesPage::kPriceWarn, BN_CLICKED),
+        reinterpret_cast<LPARAM>(page.GetDlgItem(CMessagesPage::kPriceWarn)->GetSafeHwnd()));
+    EXPECT_TRUE(page.GetDlgItem(CMessagesPage::kBelowBid)->IsWindowEnabled());
+    page.SetDlgItemText(CMessagesPage::kBelowBid, "0.25");
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+  });
+  m_main->SendMessage(WM_COMMAND, CMainFrame::kCmdSettings);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  EXPECT_TRUE(m_global->Settings.Misc.OrderConfirm);
+  EXPECT_FALSE(m_global->Settings.Misc.CxlBox);
+  EXPECT_DOUBLE_EQ(m_global->Settings.Misc.BelowBid, 0.25);
+  const CString layout = m_global->GetLayoutFileName();
+  EXPECT_EQ(GetPrivateProfileInt("VUR-Misc", "OrderConfirm", 0, layout), 1);
+  EXPECT_EQ(GetPrivateProfileInt("VUR-Misc", "CxlBox", 1, layout), 0);
+  EXPECT_EQ(GetProfileText(layout, "VUR-Misc", "BelowBid", "").Left(4), "0.25");
   m_global->Settings.General.ExitConfirm = false;
 }
 

@@ -944,6 +944,13 @@ TEST_F(StationScreens, TheHotKeyPageAndItsEditorsAreShownFilled) {
   cancelKey.ShowWindow(SW_SHOW);
   Check(cancelKey.GetSafeHwnd(), "hotkeys-cancel-key", "Edit the cancel hot key");
   cancelKey.DestroyWindow();
+  // The order messages page with the price warnings on and a distance of its own.
+  sheet.m_messagesPage.misc.PriceWarnConfirm = true;
+  sheet.m_messagesPage.misc.BelowBid = 0.25;
+  sheet.m_messagesPage.misc.AboveAsk = 0.25;
+  sheet.m_messagesPage.misc.CxlBox = true;
+  sheet.SetActivePage(&sheet.m_messagesPage);
+  Check(sheet.GetSafeHwnd(), "settings-order-messages", "Settings: order messages");
   sheet.DestroyWindow();
 
   CHkButtonBar bar{};

@@ -25,6 +25,7 @@ COeSettingsSheet::COeSettingsSheet(CWnd* parent, const std::vector<CPropertyPage
                      parent) {
   for (CPropertyPage* page : ownerPages) AddPage(page);
   AddPage(&m_hotkeysPage);
+  AddPage(&m_messagesPage);
 }
 
 bool COeSettingsSheet::Run(CGlobal& global, CWnd* parent,
@@ -36,6 +37,7 @@ bool COeSettingsSheet::Run(CGlobal& global, CWnd* parent,
   page.CxlSeqLifo = global.Settings.LevelTwo.CxlSeqLifo;
   page.ModeValue = global.HotKeys.Mode;
   page.OverrideIndex = global.HotKeys.GetToggleModifierIndex();
+  sheet.m_messagesPage.misc = global.Settings.Misc;
   // Only what the page writes in this run may replace the hot-key file.
   global.HotKeys.ForgetTempFile();
   if (global.DoModalSheet(&sheet) != IDOK) return false;
@@ -50,6 +52,13 @@ bool COeSettingsSheet::Run(CGlobal& global, CWnd* parent,
   global.Settings.HotKeys.LevelOne = page.LevelOne;
   global.Settings.LevelTwo.CxlSeqLifo = page.CxlSeqLifo;
   global.HotKeys.Mode = page.ModeValue;
+  // The messages page's keys: the settings the running windows consult, and the layout file.
+  global.Settings.Misc = sheet.m_messagesPage.misc;
+  for (const char* key : CMessagesPage::Keys()) {
+    if (const SettingsKey* entry = CAppSettings::FindKey("VUR-Misc", key)) {
+      global.Settings.SaveKey(*entry);
+    }
+  }
   global.HotKeys.SetToggleModifierIndex(page.OverrideIndex);
   CString error;
   if (page.Initialised && !global.HotKeys.CommitFile(&error)) {

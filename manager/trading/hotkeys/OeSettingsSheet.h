@@ -1,13 +1,14 @@
 #pragma once
 // The station's settings sheet (the main window's Settings command). It holds the main list's
-// pages, when the caller gives them, and the hot-key page; Run copies the hot-key settings in, runs
-// the sheet and, on OK, stores them in the layout file, hands the mode and override modifier to
-// the hot-key table, commits the hot-key file the page wrote and rebuilds the key translations.
-// The caller applies its own pages after an OK.
+// pages, when the caller gives them, the hot-key page and the order messages page; Run copies the
+// hot-key settings in, runs the sheet and, on OK, stores them in the layout file, hands the mode
+// and override modifier to the hot-key table, commits the hot-key file the page wrote and rebuilds
+// the key translations. The caller applies its own pages after an OK.
 
 #include <vector>
 
 #include "manager/trading/hotkeys/HotkeysPage.h"
+#include "manager/trading/settings/MessagesPage.h"
 #include "platform/ui/bars/PropertySheet.h"
 
 class CGlobal;
@@ -22,4 +23,5 @@ class COeSettingsSheet : public CPropertySheet {
                   const std::vector<CPropertyPage*>& ownerPages = {});
 
   CHotkeysPage m_hotkeysPage;
+  CMessagesPage m_messagesPage;
 };

@@ -1,9 +1,30 @@
 #include "guilib/GuiText.h"
 
+#include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/PaintDC.h"
+
+namespace {
+constexpr UINT kTextBold = 2601;
+constexpr UINT kTextItalic = 2602;
+constexpr UINT kTextFontFormat = 2603;
+}  // namespace
 
 CString GuiWord(UINT id, const char* english) {
   const auto pack = GetResourceModule();
   if (pack && pack->HasText(id)) return pack->LoadText(id);
   return CString(english);
+}
+
+int FontPoints(const LOGFONT& font) {
+  CClientDC screen(nullptr);
+  return -MulDiv(72, font.lfHeight, screen.GetDeviceCaps(LOGPIXELSY));
+}
+
+CString FontDescriptionText(const LOGFONT& font, int points) {
+  CString text = FormatResText(kTextFontFormat, font.lfFaceName, points);
+  if (font.lfWeight == 700) text += LoadResText(kTextBold);
+  if (font.lfItalic) text += LoadResText(kTextItalic);
+  return text;
 }

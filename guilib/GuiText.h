@@ -6,4 +6,11 @@
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 
+struct LOGFONT;
+
 CString GuiWord(UINT id, const char* english);
+
+// The size of a font in points on the screen.
+int FontPoints(const LOGFONT& font);
+// How the settings pages describe a font: its face and size, then ", bold" and ", italic".
+CString FontDescriptionText(const LOGFONT& font, int points);

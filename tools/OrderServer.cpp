@@ -136,6 +136,9 @@ void COrderServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
     case MsgTypes::TradeListRqstMsg:
       OnTradeList(session, received);
       return;
+    case MsgTypes::LogListRqstMsg:
+      OnLogList(session, received);
+      return;
     case MsgTypes::AcctRqstMsg:
       OnAcctList(session, received);
       return;
@@ -219,6 +222,7 @@ void COrderServer::PublishOrder(const COrderUpdateItem& order, CServerSession* o
                                                              : "Accepted";
   msg.LogMsg.Format("%s %c %d %s @ %.2f %s", what, order.Side, order.Qty, order.Sym.GetString(),
                     order.LmtPrice, order.Dest.GetString());
+  KeepLogLine(order.Acct, order.UpdateTime, msg.LogMsg, order.Instrument, order.RecordId, 'O', 'N');
   // The session that sent the order may be gone by now; the others still hear of it.
   Publish(msg, order.Station, HasSession(origin) ? origin : nullptr);
 }
@@ -367,6 +371,7 @@ void COrderServer::Fill(COrderUpdateItem& stored, CServerSession* origin) {
   fill.SubType = 'N';
   fill.LogMsg.Format("%s %d %s @ %.2f", stored.Side == 'B' ? "Bought" : "Sold", stored.Qty,
                      stored.Sym.GetString(), price);
+  KeepLogLine(trade->Acct, now, fill.LogMsg, trade->Instrument, stored.RecordId, 'T', 'N');
   const CString user = stored.Station;
   Publish(fill, user, HasSession(origin) ? origin : nullptr);
   m_trades.push_back(std::move(trade));
@@ -444,6 +449,38 @@ void COrderServer::OnOrderList(CServerSession& session, CBaseMsg* received) {
 void COrderServer::OnTradeList(CServerSession& session, CBaseMsg* received) {
   ServeListPage<CTradeListRqstMsg>(session, received, m_trades,
                                    &CTradeListRplyMsg::AddTradeUpdateItem);
+}
+
+void COrderServer::KeepLogLine(const CString& acct, const CString& time, const CString& text,
+                               char instrument, int orderRecordId, char type, char subType) {
+  CLogItem& line = m_log.emplace_back();
+  line.Acct = acct;
+  line.Time = time;
+  line.LogMsg = text;
+  line.Instrument = instrument;
+  line.OrderRecordId = orderRecordId;
+  line.RecordId = static_cast<int>(m_log.size());
+  line.Type = type;
+  line.SubType = subType;
+}
+
+void COrderServer::OnLogList(CServerSession& session, CBaseMsg* received) {
+  CLogListRqstMsg request(received);
+  if (!request.OrvDecode()) return;
+  CLogListRplyMsg reply;
+  reply.GetDestFromSource(&request);
+  reply.Station = session.user;
+  reply.Date = request.Date;
+  reply.RqstType = request.RqstType;
+  reply.RqstLogRecordId = request.LogRecordId;
+  reply.RqstRecordCnt = request.RecordCnt;
+  for (const CLogItem& line : m_log) {
+    const bool asked =
+        (request.OrderRecordId > 0 && line.OrderRecordId == request.OrderRecordId) ||
+        (request.BasketRecordId > 0 && line.BasketRecordId == request.BasketRecordId);
+    if (asked) reply.AddLogItem(std::make_unique<CLogItem>(line));
+  }
+  session.Send(reply);
 }
 
 void COrderServer::OnAcctList(CServerSession& session, CBaseMsg* received) {

@@ -30,6 +30,7 @@
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/CommMsgs.h"
 #include "msglib/admin/InterestRateMsgs.h"
+#include "msglib/admin/LogMsgs.h"
 #include "msglib/admin/MarginTierItem.h"
 #include "msglib/admin/PropDestMsgs.h"
 #include "msglib/admin/RiskItem.h"
@@ -134,6 +135,10 @@ class COrderServer {
   bool HasRecentLikeOrder(const CString& user, const COrderMsg& order) const;
   void OnOrderList(CServerSession& session, CBaseMsg* received);
   void OnTradeList(CServerSession& session, CBaseMsg* received);
+  // Today's log lines of one order (or basket), the history an order window asks for.
+  void OnLogList(CServerSession& session, CBaseMsg* received);
+  void KeepLogLine(const CString& acct, const CString& time, const CString& text, char instrument,
+                   int orderRecordId, char type, char subType);
   void OnAcctList(CServerSession& session, CBaseMsg* received);
   void OnPositionList(CServerSession& session, CBaseMsg* received);
   // The firm's tables and the accounts' lists, each answered whole.
@@ -156,6 +161,7 @@ class COrderServer {
   std::vector<std::unique_ptr<COrderUpdateItem>> m_orders;
   std::vector<COrderMsg> m_orderMsgs;
   std::vector<std::unique_ptr<CTradeUpdateItem>> m_trades;
+  std::vector<CLogItem> m_log;
   int m_nextRecordId = 1;
   std::vector<CLoginServerItem> m_servers;
   SBook m_book;

@@ -188,8 +188,8 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
     case MsgTypes::QuoteRqstMsg: {
       CQuoteRqstMsg request(received);
       if (!client.session->identified || !request.OrvDecode()) return;
-      m_requests.push_back(
-          {request.Registering, request.SnapQuote, request.Object, request.GetSyms()});
+      m_requests.push_back({request.Registering, request.SnapQuote, request.Object,
+                            request.GetSyms(), request.SpecialInst});
       CQuoteRplyMsg reply;
       reply.GetDestFromSource(&request);
       reply.Level = request.Level;

@@ -71,6 +71,7 @@ class CQuoteServer : public CMsgTarget {
     bool snapshot = false;
     CString object;
     std::vector<CString> syms;
+    int specialInst = 0;
   };
   const std::vector<SQuoteRequest>& GetQuoteRequests() const { return m_requests; }
   // A book request as a client sent it.

@@ -87,6 +87,10 @@ int CFilterColumnDlg::SelectedMode() const {
 BOOL CFilterColumnDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_valueList.SubclassDlgItem(kValues, this);
+  m_numberEdit.SubclassDlgItem(kNumber, this);
+  m_numberEdit.SetNegative(true);
+  m_numberEdit.SetPrecision(6);
+  m_textEdit.SubclassDlgItem(kText, this);
   SetWindowText(LoadResText(kTextTitle) + columnTitle);
   SetDlgItemText(kText, condition.m_text);
   CString number;

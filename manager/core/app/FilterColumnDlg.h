@@ -6,6 +6,7 @@
 // not keep (a comma in the text, a value starting with "~") is refused. The account list uses it
 // as it is; windows with value lists of their own derive and fill them.
 
+#include "guilib/OrderEdits.h"
 #include "manager/core/filter/FilterItem.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
@@ -64,4 +65,6 @@ class CFilterColumnDlg : public CDialog {
   void Warn(UINT text, int focus);
 
   CCheckListBox m_valueList;
+  CDoubleEdit m_numberEdit;
+  CFilterEdit m_textEdit;
 };

@@ -7,14 +7,16 @@
 #include "manager/core/frame/TraderListFrame.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
+#include "manager/trading/history/OrderHistoryFrame.h"
+#include "manager/trading/history/OrderHistoryView.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
-#include "manager/trading/ticket/LevelOneFrame.h"
-#include "manager/trading/ticket/LevelOneView.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
+#include "manager/trading/ticket/LevelOneFrame.h"
+#include "manager/trading/ticket/LevelOneView.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ const SKindTemplate kTemplates[] = {
     {253, 116, nullptr, nullptr},
     {255, 108, nullptr, nullptr},
     {252, 107, nullptr, nullptr},
-    {256, 109, nullptr, nullptr},
+    {256, 109, RUNTIME_CLASS(COrderHistoryFrame), RUNTIME_CLASS(COrderHistoryView)},
     {254, 125, nullptr, nullptr},
     {251, 104, RUNTIME_CLASS(CStockWatchFrame), RUNTIME_CLASS(CStockWatchView)},
     {695, 158, nullptr, nullptr},

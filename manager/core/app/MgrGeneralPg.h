@@ -1,14 +1,17 @@
 #pragma once
 // CMgrGeneralPg: the settings sheet's page of the main window's account list: which columns it
-// shows, whether it lists only accounts with positions, its grid lines, decimals, automatic
-// sorting and refresh periods, the column filter's restore at start, and its colour theme. The
-// sheet fills it from the list and the list takes it back (CZevIdavView::ApplySettings).
+// shows, its font, whether it lists only accounts with positions, its grid lines, decimals,
+// automatic sorting and refresh periods, the column filter's restore at start, what a double
+// click on a row opens, and its colour theme. The sheet fills it from the list and the list
+// takes it back (CZevIdavView::ApplySettings).
 
 #include <array>
 #include <vector>
 
+#include "guilib/OrvStatic.h"
 #include "platform/base/String.h"
 #include "platform/ui/bars/PropertyPage.h"
+#include "platform/ui/draw/GdiTable.h"
 #include "platform/ui/wrappers/CheckListBox.h"
 
 class CMgrGeneralPg : public CPropertyPage {
@@ -25,11 +28,18 @@ class CMgrGeneralPg : public CPropertyPage {
   static constexpr int kUpdateInterval = 1100;
   static constexpr int kRestoreFilter = 1078;
   static constexpr int kTheme = 1214;
+  static constexpr int kDoubleClick = 1779;
+  static constexpr int kSwatch = 1139;
+  static constexpr int kSwatchShade = 1136;
+  static constexpr int kFontText = 1219;
+  static constexpr int kFontButton = 1065;
   static constexpr int kDefaults = 1041;
   static constexpr int kColumnCount = 48;
-  // The theme in each place of the theme list; a stored theme without a place opens unchosen
-  // and is saved as 0.
-  static constexpr std::array<int, 10> kThemeAt = {11, 7, 4, 8, 3, 5, 6, 1, 2, 9};
+  // The theme in each place of the theme list; a stored theme without a place opens at the last
+  // place, "none", and is saved as 0.
+  static constexpr std::array<int, 11> kThemeAt = {11, 7, 4, 8, 3, 5, 6, 1, 2, 9, 0};
+  // The two colours the swatches show for each place.
+  static COLORREF SwatchColor(int place, bool shade);
 
   CMgrGeneralPg() : CPropertyPage(kTemplate) {}
 
@@ -45,6 +55,14 @@ class CMgrGeneralPg : public CPropertyPage {
   int m_updateInterval = 0;
   bool m_restoreFilter = false;
   int m_theme = 9;
+  // Place in the double-click list: nothing, position summary, account monitor, (activity log,
+  // which opens nothing), options risk; the last only with the options right.
+  int m_doubleClick = 1;
+  bool m_optionsAllowed = false;
+  // The list's font, which the page edits, and the one its Defaults button restores.
+  LOGFONT m_font{};
+  LOGFONT m_defaultFont{};
+  bool m_hasFont = false;
 
  protected:
   BOOL OnInitDialog() override;
@@ -53,6 +71,8 @@ class CMgrGeneralPg : public CPropertyPage {
   void OnCheckAll();
   void OnUncheckAll();
   void OnDefaults();
+  void OnThemeChanged();
+  void OnChooseFont();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -61,6 +81,10 @@ class CMgrGeneralPg : public CPropertyPage {
   void EnableSortInterval();
   void CheckAllColumns(int check);
   void Warn(UINT text, int focus);
+  void ShowSwatches();
+  void ShowFont(int points);
 
   CCheckListBox m_columnList;
+  COrvStatic m_swatch;
+  COrvStatic m_swatchShade;
 };

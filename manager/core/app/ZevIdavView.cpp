@@ -8,6 +8,7 @@
 #include "guilib/NumberText.h"
 #include "guilib/OrvStatusBar.h"
 #include "guilib/ProfileValues.h"
+#include "manager/admin/AppSettings.h"
 #include "manager/core/app/SymLookupDlg.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/ItemInfo.h"
@@ -128,6 +129,7 @@ IMPLEMENT_DYNCREATE(CZevIdavView, CReportListView)
 BEGIN_MESSAGE_MAP(CZevIdavView, CReportListView)
 ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
 ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
+ON_NOTIFY(HDN_DIVIDERDBLCLICK, 0, OnDividerDoubleClick)
 ON_WM_CHAR()
 ON_COMMAND(ID_EDIT_COPY, OnCopy)
 ON_COMMAND(ID_EDIT_SELECT_ALL, OnSelectAll)
@@ -176,6 +178,12 @@ void CZevIdavView::OnInitialUpdate() {
     m_baseTitle = frame->GetTitle();
   }
   CreateColumns();
+  // A list without a font of its own draws with the default one.
+  if (CFont* font = GetListCtrl().GetFont(); font && font->GetSafeHandle()) {
+    font->GetLogFont(&m_defaultFont);
+  } else {
+    ::GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof(LOGFONT), &m_defaultFont);
+  }
   LoadSettings();
   ApplyTheme(m_theme);
   SetupTimers();
@@ -267,6 +275,13 @@ void CZevIdavView::LoadSettings() {
   m_hiliteRowBal = number("HiliteBal", 0) != 0;
   m_balHiliteType = number("BalHiliteType", 0);
   m_doubleClick = number("MgrDoubleClk", 1);
+  for (std::size_t i = 0; i < kHiliteColors.size(); ++i) {
+    m_colors.*kHiliteColors[i] =
+        GetPrivateProfileColor(s, kHiliteColorKeys[i], kHiliteColorDefaults[i], file);
+  }
+  LOGFONT font{};
+  CClientDC dc(this);
+  if (CAppSettings::ReadFont(s, file, font, &dc, "")) UseListFont(font);
   m_filter.SetLastPath(GetProfileText(file, s, "LastFilter", ""));
   const CString startup = GetProfileText(file, s, "StartupFilter", "");
   if (m_restoreFilter && !startup.IsEmpty()) m_filter.LoadFile(startup);
@@ -403,28 +418,13 @@ CZevIdavView::SColors CZevIdavView::ThemeColors(int theme) {
 
 void CZevIdavView::ApplyTheme(int theme) {
   m_theme = theme;
-  const SColors highlights = m_colors;
-  m_colors = ThemeColors(theme);
   // The highlight pairs are settings of their own, not the theme's.
+  SColors themed = ThemeColors(theme);
+  for (auto member : kHiliteColors) themed.*member = m_colors.*member;
+  m_colors = themed;
   if (GetSafeHwnd()) {
-    const CString file = LayoutFile();
-    auto color = [&](const char* key, const char* fallback) {
-      return GetPrivateProfileColor(kSection, key, fallback, file);
-    };
-    m_colors.expWarnBack = color("ExpWarnBack", "255 255 0");
-    m_colors.expWarnText = color("ExpWarnText", "0 0 0");
-    m_colors.expCritBack = color("ExpCritBack", "255 0 0");
-    m_colors.expCritText = color("ExpCritText", "255 255 255");
-    m_colors.pnlWarnBack = color("PnlWarnBack", "255 255 0");
-    m_colors.pnlWarnText = color("PnlWarnText", "0 0 0");
-    m_colors.pnlCritBack = color("PnlCritBack", "255 0 0");
-    m_colors.pnlCritText = color("PnlCritText", "255 255 255");
-    m_colors.balCritBack = color("BalCritBack", "255 0 0");
-    m_colors.balCritText = color("BalCritText", "255 255 255");
     GetListCtrl().SetBkColor(theme == 7 ? RGB(255, 255, 255) : m_colors.background);
     Invalidate();
-  } else {
-    (void)highlights;
   }
 }
 
@@ -759,6 +759,27 @@ void CZevIdavView::SortByColumn(int column) {
   SortRows(m_sortColumn, m_ascending);
 }
 
+int CZevIdavView::FittingWidth(int column) {
+  CListCtrl& list = GetListCtrl();
+  CClientDC dc(this);
+  CFont* old = dc.SelectObject(list.GetFont());
+  int widest = dc.GetTextExtent(HeaderOf(column)).cx;
+  for (int i = 0; i < list.GetItemCount(); ++i) {
+    const auto* row = reinterpret_cast<const CItemInfo*>(list.GetItemData(i));
+    widest = std::max(widest, static_cast<int>(dc.GetTextExtent(GetCellText(row, column)).cx));
+  }
+  if (old) dc.SelectObject(old);
+  return widest + 12;
+}
+
+void CZevIdavView::OnDividerDoubleClick(NMHDR* header, LRESULT* result) {
+  const int column = reinterpret_cast<const NMHEADER*>(header)->iItem;
+  *result = 1;
+  if (column < 0 || column >= kDataColumns) return;
+  // The header follows the new width and stretches the filler again.
+  GetListCtrl().SetColumnWidth(column, FittingWidth(column));
+}
+
 void CZevIdavView::OnColumnClick(NMHDR* header, LRESULT* result) {
   const auto* click = reinterpret_cast<const NMLISTVIEW*>(header);
   if (click->iSubItem != kFillerColumn) SortByColumn(click->iSubItem);
@@ -968,6 +989,16 @@ void CZevIdavView::OnDoubleClick(NMHDR*, LRESULT* result) {
     case 2:
       frame->PostMessage(WM_COMMAND, 32837);
       break;
+    case 4: {
+      // A futures account has no options risk to show: its positions come instead.
+      const CAcctItem* acct = SelectedAccount();
+      if (acct && acct->Instrument == 'F') {
+        frame->PostMessage(WM_COMMAND, 32839);
+      } else if (acct) {
+        m_global->OpenOptionsRiskWindow(acct->Acct);
+      }
+      break;
+    }
     default:
       break;
   }

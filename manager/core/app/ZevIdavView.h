@@ -20,6 +20,7 @@
 class CAcctItem;
 class CDC;
 class CMgrGeneralPg;
+class CMgrHilitePg;
 class CSymLookupDlg;
 class CGlobal;
 class CItemInfo;
@@ -52,17 +53,29 @@ class CZevIdavView : public CReportListView, public IFilterHost {
     COLORREF pnlWarnText, pnlWarnBack, pnlCritText, pnlCritBack;
     COLORREF balCritText, balCritBack;
   };
+  // The highlight colours, their keys in the layout file and their defaults, in the order of
+  // the settings sheet's highlight page.
+  static constexpr std::array<COLORREF SColors::*, 10> kHiliteColors = {
+      &SColors::expWarnText, &SColors::expWarnBack, &SColors::expCritText, &SColors::expCritBack,
+      &SColors::pnlWarnText, &SColors::pnlWarnBack, &SColors::pnlCritText, &SColors::pnlCritBack,
+      &SColors::balCritText, &SColors::balCritBack};
+  static constexpr std::array<const char*, 10> kHiliteColorKeys = {
+      "ExpWarnText", "ExpWarnBack", "ExpCritText", "ExpCritBack", "PnlWarnText",
+      "PnlWarnBack", "PnlCritText", "PnlCritBack", "BalCritText", "BalCritBack"};
+  static constexpr std::array<const char*, 10> kHiliteColorDefaults = {
+      "0 0 0",     "255 255 0",   "255 255 255", "255 0 0",     "0 0 0",
+      "255 255 0", "255 255 255", "255 0 0",     "255 255 255", "255 0 0"};
 
   CZevIdavView();
   ~CZevIdavView() override;
 
   void OnInitialUpdate() override;
   void SaveSettings();
-  // The settings sheet's list page: filled from the list; taken back after the sheet's OK (the
-  // theme, columns, periods and switches applied, the rows redone when active-only changed)
-  // and kept in the layout file.
-  void FillSettingsPage(CMgrGeneralPg& page) const;
-  void ApplySettings(const CMgrGeneralPg& page);
+  // The settings sheet's list and highlight pages: filled from the list; taken back after the
+  // sheet's OK (the font, theme, columns, periods, switches, double-click action and highlights
+  // applied, the rows redone when active-only changed) and kept in the layout file.
+  void FillSettingsPages(CMgrGeneralPg& page, CMgrHilitePg& hilite) const;
+  void ApplySettings(const CMgrGeneralPg& page, const CMgrHilitePg& hilite);
   void SetupTimers();
   void OnSortTimer();
   void OnUpdateTimer();
@@ -79,6 +92,8 @@ class CZevIdavView : public CReportListView, public IFilterHost {
   static int CompareRows(LPARAM first, LPARAM second, LPARAM sortWord);
   void SortByColumn(int column);
   void SortRows(int column, bool ascending);
+  // The width that shows every text of the column: the widest, heading included, plus 12.
+  int FittingWidth(int column);
 
   bool InsertRow(CItemInfo* row, bool checkDuplicate);
   void Rebuild();
@@ -155,6 +170,8 @@ class CZevIdavView : public CReportListView, public IFilterHost {
   void DrawRow(CDC* dc, int item, const CRect& rowRect) override;
   void OnColumnClick(NMHDR* header, LRESULT* result);
   void OnDoubleClick(NMHDR* header, LRESULT* result);
+  // A double click on a header divider fits the column to its widest text.
+  void OnDividerDoubleClick(NMHDR* header, LRESULT* result);
   void OnChar(UINT ch, UINT repeat, UINT flags);
   void OnCopy();
   void OnSelectAll();
@@ -203,6 +220,8 @@ class CZevIdavView : public CReportListView, public IFilterHost {
 
   CGlobal* m_global = nullptr;
   CCbFilter m_filter;
+  // The list's own font, which the settings page's Defaults button gives back.
+  LOGFONT m_defaultFont{};
   int m_sortColumn = 0;
   bool m_ascending = true;
   int m_theme = 9;

@@ -326,6 +326,8 @@ void CZevIdavView::WatchQuotes(bool watch) {
   request.Level = 1;
   request.FundamentalData = 1;
   request.TimeSalesType = 'N';
+  // The close price in place of the last trade, as the station's other quote requests ask.
+  request.SpecialInst = m_global->Cache.IsUseClosePrice() ? 1 : 0;
   m_global->FrameHub.SendQuoteRequest(request, m_global->GetMainWindow(), false, false);
 }
 

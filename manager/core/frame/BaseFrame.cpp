@@ -3,6 +3,7 @@
 #include <atomic>
 #include <utility>
 
+#include "guilib/Caption.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
@@ -95,6 +96,19 @@ void CBaseFrame::OnSettingsChanged(int, const CString&) {}
 void CBaseFrame::OnServerTimeOffsetChanged() {}
 void CBaseFrame::OnTimeZoneOffsetChanged() {}
 void CBaseFrame::OnSharedListChanged() {}
+void CBaseFrame::ShowInstanceCaption() {
+  if (!HasGlobal()) return;
+  const CAppSettings& settings = TheGlobal().Settings;
+  if (!m_caption) {
+    auto caption = std::make_unique<CSingleLineCaption>();
+    if (caption->Install(this) == 0) return;
+    caption->SetBackground(new CCaptionBackground);
+    m_caption = std::move(caption);
+  }
+  m_caption->GetBackground()->SetCustomColors(settings.ActiveColor, settings.InactiveColor);
+  if (GetStyle() & WS_CAPTION) SendMessage(WM_NCACTIVATE, GetActiveWindow() == this);
+}
+
 void CBaseFrame::UpdateCaption() {
   CDocument* doc = GetActiveDocument();
   if (!doc) return;

@@ -12,6 +12,7 @@
 // its destructor, so a reply or an update never reaches a frame that is gone.
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/base/String.h"
@@ -22,6 +23,7 @@ class CDataSocket;
 class CQuoteRplyMsg;
 class CItemInfo;
 class CMasterGroup;
+class CSingleLineCaption;
 class CSpreadInfo;
 struct SWindowArgs;
 
@@ -185,6 +187,11 @@ class CBaseFrame : public CFrameWnd {
   void ApplyTopmost();
   // The order-target icon while the frame is the order target, else its kind's icon.
   void UpdateSmallIcon();
+  // With several instances running, the caption in this instance's colours tells them apart:
+  // installed on the first call, recoloured and repainted on later ones.
+  void ShowInstanceCaption();
+  // The caption ShowInstanceCaption installed, or null.
+  CSingleLineCaption* GetCustomCaption() const { return m_caption.get(); }
 
  protected:
   // The main window: a frame that is not on the frame list itself.
@@ -223,6 +230,7 @@ class CBaseFrame : public CFrameWnd {
   DWORD m_periodicFlags = 0;
   bool m_tabStop = false;
   bool m_linkPending = false;
+  std::unique_ptr<CSingleLineCaption> m_caption;
   bool m_topmost = false;
   bool m_orderTarget = false;
   CString m_section;

@@ -2,7 +2,6 @@
 
 #include <iterator>
 
-#include "guilib/Caption.h"
 #include "guilib/OrvStatusBar.h"
 #include "manager/admin/IniText.h"
 #include "manager/admin/SettingsScan.h"
@@ -187,7 +186,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CMenu* menu = GetMenu(); menu && !m_global.CmdLine.Admin) {
     menu->DeleteMenu(kAdminMenuPos, MF_BYPOSITION);
   }
-  if (m_global.CmdLine.Multi) InstallCustomCaption();
+  if (m_global.CmdLine.Multi) ShowInstanceCaption();
   return 0;
 }
 
@@ -216,15 +215,6 @@ void CMainFrame::ShowBanner(bool show) {
   if (!banner) return;
   banner->ShowWindow(show ? SW_SHOW : SW_HIDE);
   RecalcLayout();
-}
-
-void CMainFrame::InstallCustomCaption() {
-  auto caption = std::make_unique<CSingleLineCaption>();
-  if (caption->Install(this) == 0) return;
-  auto* background = new CCaptionBackground;
-  background->SetCustomColors(m_global.Settings.ActiveColor, m_global.Settings.InactiveColor);
-  caption->SetBackground(background);
-  m_caption = std::move(caption);
 }
 
 void CMainFrame::SetPaneIcon(int pane, StatusIcon which) {

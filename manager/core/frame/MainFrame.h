@@ -16,7 +16,6 @@
 class CBannerBar;
 class CBaseMsg;
 class CGlobal;
-class CSingleLineCaption;
 class COrvStatusBar;
 class CToolBar;
 class CZevIdavView;
@@ -129,8 +128,6 @@ class CMainFrame : public CBaseFrame {
   CBannerBar* GetBanner() const;
   bool IsBannerVisible() const;
   void ShowBanner(bool show);
-  // The custom caption of one of several instances, in the instance's colours; null otherwise.
-  CSingleLineCaption* GetCustomCaption() const { return m_caption.get(); }
   COrvStatusBar* GetStatusBar() const;
   // The caption: the instance's label (several instances), the text, and the program's title.
   void SetMainTitle(const CString& text);
@@ -254,7 +251,6 @@ class CMainFrame : public CBaseFrame {
   void TrimToolBars();
   void CreateStatusBar();
   void CreateBanner();
-  void InstallCustomCaption();
   void SetPaneIcon(int pane, StatusIcon which);
   // The commands that are not windows: their rules and their work.
   bool RunOtherCommand(UINT id, int code, void* extra);
@@ -280,7 +276,6 @@ class CMainFrame : public CBaseFrame {
   bool m_tabStop = false;
   std::unique_ptr<COrvStatusBar> m_statusBar;
   std::unique_ptr<CBannerBar> m_banner;
-  std::unique_ptr<CSingleLineCaption> m_caption;
   std::array<HICON, static_cast<std::size_t>(StatusIcon::Count)> m_statusIcons{};
   std::array<HICON, 3> m_paneIcons{};
   int m_swipeOrderNumber = 1;

@@ -3,6 +3,7 @@
 
 #include "manager/core/app/ExerciseReport.h"
 #include "manager/core/app/MgrGeneralPg.h"
+#include "manager/core/app/MgrHilitePg.h"
 #include "manager/core/app/RegistrationTableDlg.h"
 #include "manager/core/app/ZevIdavView.h"
 #include "manager/core/frame/BannerBar.h"
@@ -339,10 +340,11 @@ void CMainFrame::OnRegistrations() {
 
 void CMainFrame::OnGlobalSettings() {
   CMgrGeneralPg listPage;
-  if (m_mainList) m_mainList->FillSettingsPage(listPage);
+  CMgrHilitePg hilitePage;
+  if (m_mainList) m_mainList->FillSettingsPages(listPage, hilitePage);
   // The sheet stores the hot-key settings and rebuilds the key translations itself.
-  if (!COeSettingsSheet::Run(m_global, this, &listPage)) return;
-  if (m_mainList) m_mainList->ApplySettings(listPage);
+  if (!COeSettingsSheet::Run(m_global, this, {&listPage, &hilitePage})) return;
+  if (m_mainList) m_mainList->ApplySettings(listPage, hilitePage);
   m_global.FrameHub.BroadcastSettingsChanged(0, CString());
 }
 

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "guilib/ColourButton.h"
 #include "guilib/OrvStatusBar.h"
 #include "manager/core/app/AdjNetLiq.h"
 #include "manager/core/app/FilterColumnDlg.h"
 #include "manager/core/app/MgrGeneralPg.h"
+#include "manager/core/app/MgrHilitePg.h"
 #include "manager/core/app/SymLookupDlg.h"
 #include "manager/core/app/ZevIdavApp.h"
 #include "manager/core/app/ZevIdavView.h"
@@ -21,6 +23,8 @@
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "manager/rudorar/QuoteConsoleFrame.h"
+#include "manager/trading/hotkeys/OeSettingsSheet.h"
+#include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/marketdata/SymbolMsgs.h"
 #include "platform/base/Numbers.h"
@@ -217,7 +221,9 @@ TEST_F(StationEndToEnd, TheListsMenusChangeAccountsAtTheServerAndFilterTheRows) 
   ASSERT_TRUE(WaitFor([&] { return demo1->MaxLoss == 2500; }));
   EXPECT_EQ(demo1->MaxLossPct, 0);
 
-  // Watching the account's quotes asks the quote server for its positions' symbols.
+  // Watching the account's quotes asks the quote server for its positions' symbols, with the
+  // close price in place of the last trade when the station's settings say so.
+  m_global->Settings.General.UseClosePrice = true;
   const std::size_t asked = m_quoteServer->GetQuoteRequests().size();
   m_dialogs.ChoosePopupCommand(33286);
   RightClickRow(RowOf("DEMO1"), 0);
@@ -225,6 +231,7 @@ TEST_F(StationEndToEnd, TheListsMenusChangeAccountsAtTheServerAndFilterTheRows) 
   const auto& watch = m_quoteServer->GetQuoteRequests().back();
   EXPECT_TRUE(watch.registering);
   EXPECT_EQ(watch.syms.size(), 2u) << "IBM and MSFT";
+  EXPECT_EQ(watch.specialInst & 1, 1);
   EXPECT_EQ(m_global->Cache.Positions().MonitoredAccounts.count("DEMO1"), 1u);
 
   // Filter by the description cell of DEMO2: only that row stays.
@@ -329,6 +336,118 @@ TEST_F(StationEndToEnd, TheSettingsSheetChangesTheListAndTheLayoutFileKeepsIt) {
   EXPECT_EQ(GetPrivateProfileInt("ZevIdav", "Theme", 0, layout), 7);
   EXPECT_EQ(GetPrivateProfileInt("ZevIdav", "SortInterval", -1, layout), 4);
   EXPECT_EQ(GetPrivateProfileInt("ZevIdav", "ActiveOnly", 0, layout), 1);
+  m_global->Settings.General.ExitConfirm = false;
+}
+
+// The sheet's other account-list settings reach the running list: a double click on an account
+// opens what the list page chose (the account's order monitor), the font chosen is the list's,
+// the highlight page's switches and colours are the list's, and the layout file keeps them.
+TEST_F(StationEndToEnd, TheSheetsDoubleClickFontAndHighlightsReachTheRunningList) {
+  StartStation();
+  OpenMainWindow();
+  LOGFONT chosen{};
+  std::snprintf(chosen.lfFaceName, sizeof chosen.lfFaceName, "%s", "Courier New");
+  chosen.lfHeight = -16;
+  m_dialogs.AnswerNextFontDialog(chosen, 120);
+  m_dialogs.OnNextDialog([](CWnd* dialog) {
+    auto* sheet = static_cast<CPropertySheet*>(dialog);
+    CWnd* page = sheet->GetPage(0);
+    auto* action = static_cast<CComboBox*>(page->GetDlgItem(CMgrGeneralPg::kDoubleClick));
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->GetCount(), 4) << "no options right: no options risk entry";
+    EXPECT_EQ(action->GetCurSel(), 1) << "the position summary by default";
+    action->SetCurSel(2);
+    page->SendMessage(
+        WM_COMMAND, MAKEWPARAM(CMgrGeneralPg::kFontButton, BN_CLICKED),
+        reinterpret_cast<LPARAM>(page->GetDlgItem(CMgrGeneralPg::kFontButton)->GetSafeHwnd()));
+    CString font;
+    page->GetDlgItemText(CMgrGeneralPg::kFontText, font);
+    EXPECT_EQ(font, "Courier New, 12 pt");
+    // The highlight page: profit and loss highlighted in single cells, a warning background.
+    sheet->SetActivePage(1);
+    auto* hilite = static_cast<CMgrHilitePg*>(sheet->GetPage(1));
+    hilite->CheckDlgButton(CMgrHilitePg::kHilitePnl, BST_CHECKED);
+    static_cast<CComboBox*>(hilite->GetDlgItem(CMgrHilitePg::kPnlType))->SetCurSel(1);
+    hilite->SetDlgItemText(CMgrHilitePg::kPnlWarning, "50");
+    static_cast<CColourButton*>(
+        hilite->GetDlgItem(CMgrHilitePg::kColorButtons[CMgrHilitePg::PnlWarnBack]))
+        ->SetColor(RGB(255, 200, 0));
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+  });
+  m_main->SendMessage(WM_COMMAND, CMainFrame::kCmdSettings);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+
+  LOGFONT now{};
+  ASSERT_NE(m_list->GetListCtrl().GetFont(), nullptr);
+  ASSERT_TRUE(m_list->GetListCtrl().GetFont()->GetLogFont(&now));
+  EXPECT_STREQ(now.lfFaceName, "Courier New");
+  EXPECT_TRUE(m_list->m_hiliteRowPnl);
+  EXPECT_EQ(m_list->m_pnlHiliteType, 1);
+  EXPECT_EQ(m_list->m_pnlWarningLevel, 50);
+  EXPECT_EQ(m_list->GetColors().pnlWarnBack, RGB(255, 200, 0));
+  const CString layout = m_global->GetLayoutFileName();
+  EXPECT_EQ(GetPrivateProfileInt("ZevIdav", "MgrDoubleClk", 0, layout), 2);
+  EXPECT_EQ(GetPrivateProfileInt("ZevIdav", "HilitePnl", 0, layout), 1);
+  EXPECT_EQ(GetProfileText(layout, "ZevIdav", "PnlWarnBack", ""), "255 200 0");
+
+  // A double click on DEMO2 opens its order monitor.
+  const int item = RowOf("DEMO2");
+  ASSERT_GE(item, 0);
+  CListCtrl& ctrl = m_list->GetListCtrl();
+  ctrl.SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  CRect cell;
+  ctrl.GetSubItemRect(item, 0, LVIR_BOUNDS, cell);
+  const CPoint at = cell.CenterPoint();
+  ctrl.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+  ctrl.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+  ctrl.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+  ctrl.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+  m_loop->PumpPending();
+  ASSERT_EQ(m_global->CountWindows(CSingleMonitorFrame::kKind), 1);
+  EXPECT_EQ(static_cast<CSingleMonitorFrame*>(m_global->FindFrameOfKind(CSingleMonitorFrame::kKind))
+                ->GetAcctFilter(),
+            "DEMO2");
+  m_global->Settings.General.ExitConfirm = false;
+}
+
+// The order messages page: confirmations and price warnings chosen in the sheet are what the
+// running station consults from then on, and the layout file keeps them.
+TEST_F(StationEndToEnd, TheOrderMessagesPageSetsTheStationsConfirmations) {
+  StartStation();
+  // The settings as the program reads them before its main window opens.
+  m_global->Settings.LoadAll(false);
+  OpenMainWindow();
+  ASSERT_FALSE(m_global->Settings.Misc.OrderConfirm);
+  ASSERT_TRUE(m_global->Settings.Misc.CxlBox);
+  m_dialogs.OnNextDialog([](CWnd* dialog) {
+    auto* sheet = static_cast<COeSettingsSheet*>(dialog);
+    CMessagesPage& page = sheet->m_messagesPage;
+    sheet->SetActivePage(&page);
+    page.CheckDlgButton(CMessagesPage::kOrderConfirm, BST_CHECKED);
+    page.CheckDlgButton(CMessagesPage::kCxlBox, BST_UNCHECKED);
+    // The price distances serve only while their warning is on.
+    page.CheckDlgButton(CMessagesPage::kPriceWarn, BST_UNCHECKED);
+    page.SendMessage(
+        WM_COMMAND, MAKEWPARAM(CMessagesPage::kPriceWarn, BN_CLICKED),
+        reinterpret_cast<LPARAM>(page.GetDlgItem(CMessagesPage::kPriceWarn)->GetSafeHwnd()));
+    EXPECT_FALSE(page.GetDlgItem(CMessagesPage::kBelowBid)->IsWindowEnabled());
+    page.CheckDlgButton(CMessagesPage::kPriceWarn, BST_CHECKED);
+    page.SendMessage(
+        WM_COMMAND, MAKEWPARAM(CMessagesPage::kPriceWarn, BN_CLICKED),
+        reinterpret_cast<LPARAM>(page.GetDlgItem(CMessagesPage::kPriceWarn)->GetSafeHwnd()));
+    EXPECT_TRUE(page.GetDlgItem(CMessagesPage::kBelowBid)->IsWindowEnabled());
+    page.SetDlgItemText(CMessagesPage::kBelowBid, "0.25");
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+  });
+  m_main->SendMessage(WM_COMMAND, CMainFrame::kCmdSettings);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  EXPECT_TRUE(m_global->Settings.Misc.OrderConfirm);
+  EXPECT_FALSE(m_global->Settings.Misc.CxlBox);
+  EXPECT_DOUBLE_EQ(m_global->Settings.Misc.BelowBid, 0.25);
+  const CString layout = m_global->GetLayoutFileName();
+  EXPECT_EQ(GetPrivateProfileInt("VUR-Misc", "OrderConfirm", 0, layout), 1);
+  EXPECT_EQ(GetPrivateProfileInt("VUR-Misc", "CxlBox", 1, layout), 0);
+  EXPECT_EQ(GetProfileText(layout, "VUR-Misc", "BelowBid", "").Left(4), "0.25");
   m_global->Settings.General.ExitConfirm = false;
 }
 

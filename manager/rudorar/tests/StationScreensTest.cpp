@@ -14,6 +14,8 @@
 #include "manager/core/app/AdjNetLiq.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/app/FilterColumnDlg.h"
+#include "manager/core/app/MgrGeneralPg.h"
+#include "manager/core/app/MgrHilitePg.h"
 #include "manager/core/app/RegistrationTableDlg.h"
 #include "manager/core/app/SymLookupDlg.h"
 #include "manager/core/app/ZevIdavView.h"
@@ -33,6 +35,8 @@
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
 #include "manager/market/SwColumns.h"
+#include "manager/trading/history/OrderHistoryFrame.h"
+#include "manager/trading/history/OrderHistoryView.h"
 #include "manager/trading/hotkeys/HkButtonBarDlg.h"
 #include "manager/trading/hotkeys/HotkeyEditors.h"
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
@@ -50,6 +54,7 @@
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
 #include "msglib/admin/AcctMsgs.h"
+#include "msglib/admin/LogMsgs.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/QuoteItem.h"
@@ -107,6 +112,11 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
       {CPositionSummaryFrame::kTemplate,
        [] {
          CBaseFrame* frame = TheGlobal().OpenPositionSummaryWindow();
+         return frame ? frame->GetSafeHwnd() : nullptr;
+       }},
+      {COrderHistoryFrame::kTemplate,
+       [] {
+         CBaseFrame* frame = TheGlobal().OpenOrderHistoryWindow();
          return frame ? frame->GetSafeHwnd() : nullptr;
        }},
   };
@@ -330,6 +340,32 @@ TEST_F(StationScreens, TheMonitorListsOrdersInTheirStatesAndATrade) {
   general.ShowWindow(SW_SHOW);
   Check(general.GetSafeHwnd(), "monitor-settings-general", "Order monitor: general settings");
   general.DestroyWindow();
+
+  // The history of the partly filled MSFT order, as the server answers for it.
+  view->SelectList(CSingleMonitorView::kAll);
+  m_loop->PumpPending();
+  SWindowArgs args;
+  args.numbers = {1002};
+  args.instrument = 'E';
+  auto* history = dynamic_cast<COrderHistoryFrame*>(m_global->OpenOrderHistoryWindow(args));
+  ASSERT_NE(history, nullptr);
+  history->MoveWindow(CRect(60, 60, 700, 260));
+  CLogListRplyMsg reply;
+  const std::pair<const char*, const char*> lines[] = {
+      {"093540", "Accepted S 1200 MSFT @ 420.10 NSDQ"},
+      {"093541", "Sold 500 MSFT @ 420.10"},
+      {"093541", "Partially filled S 1200 MSFT @ 420.10 NSDQ: 700 open"}};
+  for (const auto& [time, text] : lines) {
+    auto item = std::make_unique<CLogItem>();
+    item->Time = today + time;
+    item->LogMsg = text;
+    item->OrderRecordId = 1002;
+    reply.AddLogItem(std::move(item));
+  }
+  ASSERT_NE(history->GetView(), nullptr);
+  history->GetView()->ShowHistory(reply);
+  Check(history->GetSafeHwnd(), "order-history", "Order history of one order");
+  history->DestroyWindow();
   frame->DestroyWindow();
 }
 
@@ -823,6 +859,21 @@ TEST_F(StationScreens, TheMainWindowLoggedInWithItsBannerMarksAndDialogs) {
   Check(lookup.GetSafeHwnd(), "symbol-lookup", "Symbol lookup");
   lookup.DestroyWindow();
 
+  // The settings sheet's account-list pages as the list fills them, highlights switched on.
+  CMgrGeneralPg listPage;
+  CMgrHilitePg hilitePage;
+  frame->GetMainList()->FillSettingsPages(listPage, hilitePage);
+  hilitePage.m_hiliteExp = true;
+  hilitePage.m_hilitePnl = true;
+  hilitePage.m_colors[CMgrHilitePg::PnlWarnBack] = RGB(255, 200, 0);
+  COeSettingsSheet sheet(frame, {&listPage, &hilitePage});
+  ASSERT_TRUE(sheet.Create(frame));
+  sheet.ShowWindow(SW_SHOW);
+  Check(sheet.GetSafeHwnd(), "settings-account-list", "Settings: the account list");
+  sheet.SetActivePage(1);
+  Check(sheet.GetSafeHwnd(), "settings-highlights", "Settings: the account list's highlights");
+  sheet.DestroyWindow();
+
   frame->DestroyWindow();
   WriteIndex();
 }
@@ -893,6 +944,13 @@ TEST_F(StationScreens, TheHotKeyPageAndItsEditorsAreShownFilled) {
   cancelKey.ShowWindow(SW_SHOW);
   Check(cancelKey.GetSafeHwnd(), "hotkeys-cancel-key", "Edit the cancel hot key");
   cancelKey.DestroyWindow();
+  // The order messages page with the price warnings on and a distance of its own.
+  sheet.m_messagesPage.misc.PriceWarnConfirm = true;
+  sheet.m_messagesPage.misc.BelowBid = 0.25;
+  sheet.m_messagesPage.misc.AboveAsk = 0.25;
+  sheet.m_messagesPage.misc.CxlBox = true;
+  sheet.SetActivePage(&sheet.m_messagesPage);
+  Check(sheet.GetSafeHwnd(), "settings-order-messages", "Settings: order messages");
   sheet.DestroyWindow();
 
   CHkButtonBar bar{};

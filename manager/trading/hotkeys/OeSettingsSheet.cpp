@@ -20,21 +20,24 @@ void WriteInt(const CString& file, const char* section, const char* key, int val
 
 }  // namespace
 
-COeSettingsSheet::COeSettingsSheet(CWnd* parent, CPropertyPage* listPage)
+COeSettingsSheet::COeSettingsSheet(CWnd* parent, const std::vector<CPropertyPage*>& ownerPages)
     : CPropertySheet(FormatResText(kTextSettingsCaption, LoadResText(kTextAppTitle).GetString()),
                      parent) {
-  if (listPage) AddPage(listPage);
+  for (CPropertyPage* page : ownerPages) AddPage(page);
   AddPage(&m_hotkeysPage);
+  AddPage(&m_messagesPage);
 }
 
-bool COeSettingsSheet::Run(CGlobal& global, CWnd* parent, CPropertyPage* listPage) {
-  COeSettingsSheet sheet(parent, listPage);
+bool COeSettingsSheet::Run(CGlobal& global, CWnd* parent,
+                           const std::vector<CPropertyPage*>& ownerPages) {
+  COeSettingsSheet sheet(parent, ownerPages);
   CHotkeysPage& page = sheet.m_hotkeysPage;
   page.Enable = global.Settings.HotKeys.Enable;
   page.LevelOne = global.Settings.HotKeys.LevelOne;
   page.CxlSeqLifo = global.Settings.LevelTwo.CxlSeqLifo;
   page.ModeValue = global.HotKeys.Mode;
   page.OverrideIndex = global.HotKeys.GetToggleModifierIndex();
+  sheet.m_messagesPage.misc = global.Settings.Misc;
   // Only what the page writes in this run may replace the hot-key file.
   global.HotKeys.ForgetTempFile();
   if (global.DoModalSheet(&sheet) != IDOK) return false;
@@ -49,6 +52,13 @@ bool COeSettingsSheet::Run(CGlobal& global, CWnd* parent, CPropertyPage* listPag
   global.Settings.HotKeys.LevelOne = page.LevelOne;
   global.Settings.LevelTwo.CxlSeqLifo = page.CxlSeqLifo;
   global.HotKeys.Mode = page.ModeValue;
+  // The messages page's keys: the settings the running windows consult, and the layout file.
+  global.Settings.Misc = sheet.m_messagesPage.misc;
+  for (const char* key : CMessagesPage::Keys()) {
+    if (const SettingsKey* entry = CAppSettings::FindKey("VUR-Misc", key)) {
+      global.Settings.SaveKey(*entry);
+    }
+  }
   global.HotKeys.SetToggleModifierIndex(page.OverrideIndex);
   CString error;
   if (page.Initialised && !global.HotKeys.CommitFile(&error)) {

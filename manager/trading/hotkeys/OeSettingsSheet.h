@@ -1,22 +1,27 @@
 #pragma once
 // The station's settings sheet (the main window's Settings command). It holds the main list's
-// page, when the caller gives one, and the hot-key page; Run copies the hot-key settings in, runs
-// the sheet and, on OK, stores them in the layout file, hands the mode and override modifier to
-// the hot-key table, commits the hot-key file the page wrote and rebuilds the key translations.
-// The caller applies its own page after an OK.
+// pages, when the caller gives them, the hot-key page and the order messages page; Run copies the
+// hot-key settings in, runs the sheet and, on OK, stores them in the layout file, hands the mode
+// and override modifier to the hot-key table, commits the hot-key file the page wrote and rebuilds
+// the key translations. The caller applies its own pages after an OK.
+
+#include <vector>
 
 #include "manager/trading/hotkeys/HotkeysPage.h"
+#include "manager/trading/settings/MessagesPage.h"
 #include "platform/ui/bars/PropertySheet.h"
 
 class CGlobal;
 
 class COeSettingsSheet : public CPropertySheet {
  public:
-  // listPage, when given, comes first.
-  explicit COeSettingsSheet(CWnd* parent, CPropertyPage* listPage = nullptr);
+  // The caller's pages come first, in their order.
+  explicit COeSettingsSheet(CWnd* parent, const std::vector<CPropertyPage*>& ownerPages = {});
 
   // The whole run; true when closed with OK.
-  static bool Run(CGlobal& global, CWnd* parent, CPropertyPage* listPage = nullptr);
+  static bool Run(CGlobal& global, CWnd* parent,
+                  const std::vector<CPropertyPage*>& ownerPages = {});
 
   CHotkeysPage m_hotkeysPage;
+  CMessagesPage m_messagesPage;
 };

@@ -48,6 +48,8 @@ CFilterColSymDlg::CFilterColSymDlg(CWnd* parent) : CDialog(kTemplate, parent) {}
 BOOL CFilterColSymDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   SetWindowText(LoadResText(kTextTitle) + columnTitle);
+  m_entry.SubclassDlgItem(kEntry, this);
+  m_entry.SetSymbolMode(true);
   SetDlgItemText(kEntry, condition.m_text);
   const int mode = condition.m_kind == CFilterItem::kNumber
                        ? kNumberMode

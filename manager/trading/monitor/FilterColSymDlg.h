@@ -6,6 +6,7 @@
 // A text holding a comma, or a listed value starting with "~", cannot be kept in a column-filter
 // file (it would read back as another condition): such input is refused.
 
+#include "guilib/OrderEdits.h"
 #include "manager/core/filter/FilterItem.h"
 #include "platform/base/String.h"
 #include "platform/ui/frames/Dialog.h"
@@ -48,4 +49,7 @@ class CFilterColSymDlg : public CDialog {
   void LayOut();
   bool IsListMode() const;
   void Warn(UINT text, int focus);
+
+  // Symbols come out in capitals; one "*" at the end at most.
+  CFilterEdit m_entry;
 };

@@ -188,6 +188,7 @@ int CSingleMonitorFrame::OnCreate(LPCREATESTRUCT cs) {
   m_actionDlg = std::make_unique<CTmActionDlg>(this);
   m_actionDlg->Create(CTmActionDlg::kTemplate, this);
   if (!m_showTitle) ModifyStyle(WS_CAPTION, 0, SWP_FRAMECHANGED);
+  if (HasGlobal() && TheGlobal().CmdLine.Multi) ShowInstanceCaption();
   if (!m_showMenu) {
     if (CMenu* menu = GetMenu()) {
       SetMenu(nullptr);
@@ -269,6 +270,8 @@ BOOL CSingleMonitorFrame::PreTranslateMessage(MSG* msg) {
       return TRUE;
     }
   }
+  // Enter opens the selected row's history, and still reaches the list.
+  if (keyDown && msg->wParam == VK_RETURN && m_view) m_view->OpenOrderHistory();
   // The hot keys were offered above, before the window keys, so the base frame's step is skipped.
   return CFrameWnd::PreTranslateMessage(msg);  // NOLINT(bugprone-parent-virtual-call)
 }
@@ -605,6 +608,7 @@ void CSingleMonitorFrame::OnSelectMonitorTab() {
 }
 
 void CSingleMonitorFrame::OnSettingsChanged(int, const CString&) {
+  if (HasGlobal() && TheGlobal().CmdLine.Multi) ShowInstanceCaption();
   if (!m_view) return;
   m_view->RefreshTextContext();
   m_view->Refill();

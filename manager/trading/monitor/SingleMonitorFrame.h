@@ -61,6 +61,8 @@ class CSingleMonitorFrame : public CBaseFrame {
   CTmInstBar* GetInstBar() const { return m_instBar.get(); }
   CTmActionDlg* GetActionDlg() const { return m_actionDlg.get(); }
   bool IsFirstOfKind() const { return m_firstOfKind; }
+  // The account the window was opened for, empty for every account.
+  const CString& GetAcctFilter() const { return m_acctFilter; }
   bool ShowsInstBar() const { return m_showInstBar; }
   bool ShowsStatus() const { return m_showStatus; }
 

@@ -10,6 +10,7 @@
 #include "guilib/ProfileValues.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/monitor/FilterColSymDlg.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
@@ -24,6 +25,7 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysMetrics.h"
@@ -68,6 +70,9 @@ ON_NOTIFY_REFLECT(NM_RCLICK, OnRightClick)
 ON_NOTIFY_REFLECT(LVN_BEGINDRAG, OnBeginDrag)
 ON_MESSAGE(CSingleMonitorView::kHeaderRefreshMsg, OnHeaderRefresh)
 ON_COMMAND(CSingleMonitorView::kCmdPriorTrades, OnPriorTradesCommand)
+ON_COMMAND(CSingleMonitorView::kCmdOrderHistory, OpenOrderHistory)
+ON_UPDATE_COMMAND_UI(CSingleMonitorView::kCmdOrderHistory, OnUpdateOneSelected)
+ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
 ON_COMMAND(CSingleMonitorView::kCmdProperties, EditProperties)
 ON_COMMAND(32845, OnFilterEdit)
 ON_COMMAND(32846, OnFilterClear)
@@ -722,6 +727,36 @@ CString CSingleMonitorView::HeaderTotalsTextAt(CPoint screen) const {
   if (!m_header.GetSafeHwnd()) return {};
   const int index = m_header.GetItemFromPt(screen);
   return index < 0 ? CString() : HeaderTotalsText(ColumnIdAt(index));
+}
+
+void CSingleMonitorView::OpenOrderHistory() {
+  CListCtrl& list = GetListCtrl();
+  if (!m_global || list.GetSelectedCount() != 1) return;
+  LISTPOS pos = list.GetFirstSelectedItemPosition();
+  const DWORD_PTR data = list.GetItemData(list.GetNextSelectedItem(pos));
+  if (!data) return;
+  SWindowArgs args;
+  if (IsOrderKind()) {
+    const COrderUpdateItem* order = reinterpret_cast<const CTmOrderRow*>(data)->order;
+    if (!order) return;
+    args.numbers = {order->RecordId};
+    args.instrument = order->Instrument;
+  } else {
+    const CTradeUpdateItem* trade = reinterpret_cast<const CTmTradeRow*>(data)->trade;
+    if (!trade) return;
+    args.numbers = {trade->OrderRecordId};
+    args.instrument = trade->Instrument;
+  }
+  m_global->OpenOrderHistoryWindow(args);
+}
+
+void CSingleMonitorView::OnUpdateOneSelected(CCmdUI* cmd) {
+  cmd->Enable(GetListCtrl().GetSelectedCount() == 1);
+}
+
+void CSingleMonitorView::OnDoubleClick(NMHDR*, LRESULT* result) {
+  *result = 0;
+  OpenOrderHistory();
 }
 
 CString CSingleMonitorView::BuildDragText() const {

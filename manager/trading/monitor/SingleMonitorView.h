@@ -30,6 +30,7 @@ class CGeneralEventMsg;
 class CGlobal;
 class COrderIdMsg;
 class COrderUpdateMsg;
+class CCmdUI;
 class CSingleMonitorFrame;
 class CTradeListRplyMsg;
 class CTradeUpdateMsg;
@@ -44,6 +45,7 @@ class CSingleMonitorView : public CReportListView, public ITmFilterHost {
   static constexpr int kDefaultWidth = 70;
   static constexpr UINT kHeaderRefreshMsg = 33286;
   static constexpr UINT kCmdPriorTrades = 33243;
+  static constexpr UINT kCmdOrderHistory = 33379;
 
   // The colours of a theme: rows, text, grid lines and the three sides.
   struct STheme {
@@ -153,6 +155,9 @@ class CSingleMonitorView : public CReportListView, public ITmFilterHost {
   int GetSortCode(int kind) const { return m_sortCodes[kind]; }
   void SetSortCode(int kind, int code) { m_sortCodes[kind] = code; }
 
+  // The order history window of the one selected row: an order's own, or a trade's order's.
+  void OpenOrderHistory();
+
   // ---- Settings and looks
   // The settings sheet (general and column pages); on OK the list is rebuilt and saved.
   void EditProperties();
@@ -227,6 +232,8 @@ class CSingleMonitorView : public CReportListView, public ITmFilterHost {
   BOOL PreTranslateMessage(MSG* msg) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   void OnBeginDrag(NMHDR* header, LRESULT* result);
+  void OnDoubleClick(NMHDR* header, LRESULT* result);
+  void OnUpdateOneSelected(CCmdUI* cmd);
   void OnPaintStart() override;
   void DrawRow(CDC* dc, int item, const CRect& rowRect) override;
   void OnColumnClick(NMHDR* header, LRESULT* result);

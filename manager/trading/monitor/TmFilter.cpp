@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr UINT kTextCaption = 3016;
+// The monitor's own name: its filter questions belong to it.
+constexpr UINT kTextCaption = 3012;
 // The longest value line the monitor's files hold.
 constexpr int kMaxValue = 51;
 

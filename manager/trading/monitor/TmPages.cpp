@@ -1,11 +1,9 @@
 #include "manager/trading/monitor/TmPages.h"
 
+#include "guilib/GuiText.h"
 #include "manager/trading/monitor/TmColumns.h"
-#include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
-#include "platform/ui/draw/DC.h"
-#include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/services/FileDialog.h"
 #include "platform/ui/services/FontDialog.h"
@@ -20,9 +18,6 @@ constexpr UINT kTextPrior = 3975;
 constexpr UINT kTextSoundMissing = 4663;
 constexpr UINT kTextSoundCaption = 3623;
 constexpr UINT kTextDefaultColor = 2600;
-constexpr UINT kTextBold = 2601;
-constexpr UINT kTextItalic = 2602;
-constexpr UINT kTextFontFormat = 2603;
 constexpr COLORREF kPartialDefault = 0x80FFFF;
 constexpr COLORREF kCxlDefault = 0x0080FF;
 
@@ -80,12 +75,7 @@ int CTmGeneralPage::ThemeOfRadio(int radio) {
 }
 
 CString CTmGeneralPage::FontDescription(const LOGFONT& font) {
-  CClientDC screen(nullptr);
-  const int points = -MulDiv(72, font.lfHeight, screen.GetDeviceCaps(LOGPIXELSY));
-  CString text = FormatResText(kTextFontFormat, font.lfFaceName, points);
-  if (font.lfWeight == 700) text += LoadResText(kTextBold);
-  if (font.lfItalic) text += LoadResText(kTextItalic);
-  return text;
+  return FontDescriptionText(font, FontPoints(font));
 }
 
 BOOL CTmGeneralPage::OnInitDialog() {
@@ -145,10 +135,7 @@ void CTmGeneralPage::OnChooseFont() {
   if (dialog.DoModal() != IDOK) return;
   LOGFONT chosen{};
   dialog.GetCurrentFont(&chosen);
-  CString text = FormatResText(kTextFontFormat, chosen.lfFaceName, dialog.GetSize() / 10);
-  if (chosen.lfWeight == 700) text += LoadResText(kTextBold);
-  if (chosen.lfItalic) text += LoadResText(kTextItalic);
-  SetDlgItemText(kFontText, text);
+  SetDlgItemText(kFontText, FontDescriptionText(chosen, dialog.GetSize() / 10));
   if (hasListFont) listFont = chosen;
 }
 

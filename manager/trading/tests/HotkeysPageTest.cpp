@@ -27,6 +27,14 @@
 
 namespace {
 
+// The settings sheet's hot-key page, wherever the sheet put it.
+CHotkeysPage* HotkeysPageOf(CPropertySheet& sheet) {
+  for (int i = 0; i < sheet.GetPageCount(); ++i) {
+    if (auto* page = dynamic_cast<CHotkeysPage*>(sheet.GetPage(i))) return page;
+  }
+  return nullptr;
+}
+
 class HotkeysPage : public SessionTest {
  protected:
   static constexpr const char* kLayout = "$OrvLayout.ini";
@@ -71,10 +79,10 @@ class HotkeysPage : public SessionTest {
   void RunSheet(const std::function<void(CPropertySheet&, CHotkeysPage&)>& onPage) {
     Dialogs().OnNextDialog([&](CWnd* dialog) {
       auto* sheet = static_cast<CPropertySheet*>(dialog);
-      // The main list's page comes first; the trader picks the hot keys' tab.
-      sheet->SetActivePage(1);
-      auto* page = static_cast<CHotkeysPage*>(sheet->GetPage(1));
+      // The main list's pages come first; the trader picks the hot keys' tab.
+      CHotkeysPage* page = HotkeysPageOf(*sheet);
       ASSERT_NE(page, nullptr);
+      sheet->SetActivePage(page);
       onPage(*sheet, *page);
     });
     MainFrame().SendMessage(WM_COMMAND, CMainFrame::kCmdSettings);
@@ -404,8 +412,9 @@ TEST_F(HotKeySession, AKeyPressSendsItsRowsOrderAndTheServerAcknowledgesIt) {
   // The trader switches hot keys on in the settings, with a key press sending at once.
   m_dialogs.OnNextDialog([](CWnd* dialog) {
     auto* sheet = static_cast<CPropertySheet*>(dialog);
-    sheet->SetActivePage(1);
-    CWnd* page = sheet->GetPage(1);
+    CHotkeysPage* page = HotkeysPageOf(*sheet);
+    ASSERT_NE(page, nullptr);
+    sheet->SetActivePage(page);
     page->CheckDlgButton(CHotkeysPage::kEnable, BST_CHECKED);
     static_cast<CComboBox*>(page->GetDlgItem(CHotkeysPage::kMode))->SetCurSel(1);  // send
     sheet->SendMessage(WM_COMMAND, IDOK, 0);

@@ -3,11 +3,16 @@
 // the all-orders and open-orders lists with its texts and colours, and its fill moves it out of
 // the open orders and into the trades.
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
+#include "guilib/Caption.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/session/ExeReportDlg.h"
+#include "manager/trading/history/OrderHistoryFrame.h"
+#include "manager/trading/history/OrderHistoryView.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "msglib/admin/AcctItem.h"
@@ -59,6 +64,15 @@ class MonitorSession : public LoggedInSession {
   const COrderUpdateItem* ServerOrder() const {
     const auto& orders = m_orderServer->GetOrders();
     return orders.empty() ? nullptr : orders.front().get();
+  }
+  // An order from a ticket, acknowledged by the server and listed: its record id, or 0.
+  int SendListedOrder(View& view) {
+    CRecordingFrame ticket(101);
+    COrderMsg order = NewOrder();
+    m_global->FrameHub.SendOrder(&order, &ticket, nullptr, true);
+    if (!WaitFor([&] { return ServerOrder() != nullptr; })) return 0;
+    const int recordId = ServerOrder()->RecordId;
+    return WaitFor([&] { return view.FindOrderRow(recordId) != nullptr; }) ? recordId : 0;
   }
   int ListedRecordId(View& view, int item) {
     const auto* row = reinterpret_cast<const CTmOrderRow*>(view.GetListCtrl().GetItemData(item));
@@ -144,12 +158,8 @@ TEST_F(MonitorSession, AnAccountChangeRefreshesItsRowsGroup) {
   LogIn();
   View& view = OpenMonitor();
   ASSERT_NE(m_frame, nullptr);
-  CRecordingFrame ticket(101);
-  COrderMsg order = NewOrder();
-  m_global->FrameHub.SendOrder(&order, &ticket, nullptr, true);
-  ASSERT_TRUE(WaitFor([&] { return ServerOrder() != nullptr; }));
-  const int recordId = ServerOrder()->RecordId;
-  ASSERT_TRUE(WaitFor([&] { return view.FindOrderRow(recordId) != nullptr; }));
+  const int recordId = SendListedOrder(view);
+  ASSERT_GT(recordId, 0);
   const CAcctItem* acct = m_global->Cache.FindAccount("DEMO1");
   ASSERT_NE(acct, nullptr);
   ASSERT_NE(acct->GroupId, "NEWDESK");
@@ -163,6 +173,63 @@ TEST_F(MonitorSession, AnAccountChangeRefreshesItsRowsGroup) {
   m_orderServer->Push(change);
   ASSERT_TRUE(WaitFor([&] { return acct->GroupId == "NEWDESK"; }));
   ASSERT_TRUE(WaitFor([&] { return view.FindOrderRow(recordId)->groupId == "NEWDESK"; }));
+}
+
+// Enter on an order row opens that order's history: the order server's lines of the order
+// arrive in the new window, and the fill the server pushes afterwards joins them at the top.
+TEST_F(MonitorSession, EnterOnAnOrderOpensItsHistoryWithTheServersLines) {
+  LogIn();
+  View& view = OpenMonitor();
+  ASSERT_NE(m_frame, nullptr);
+  const int recordId = SendListedOrder(view);
+  ASSERT_GT(recordId, 0);
+  CListCtrl& list = view.GetListCtrl();
+  list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+
+  MSG enter{};
+  enter.hwnd = list.GetSafeHwnd();
+  enter.message = WM_KEYDOWN;
+  enter.wParam = VK_RETURN;
+  EXPECT_FALSE(static_cast<CWnd*>(m_frame)->PreTranslateMessage(&enter))
+      << "the key goes on to the list";
+  auto* history =
+      dynamic_cast<COrderHistoryFrame*>(m_global->FindFrameOfKind(COrderHistoryFrame::kKind));
+  ASSERT_NE(history, nullptr);
+  EXPECT_EQ(history->GetOrderRecordId(), recordId);
+  EXPECT_EQ(history->GetInstrument(), 'E');
+  COrderHistoryView* lines = history->GetView();
+  ASSERT_NE(lines, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return lines->GetListCtrl().GetItemCount() == 1; }));
+  EXPECT_EQ(lines->GetListCtrl().GetItemText(0, COrderHistoryView::kMessageColumn),
+            "Accepted B 100 IBM @ 150.25 ARCA");
+
+  ASSERT_TRUE(m_orderServer->FillOrder(recordId));
+  ASSERT_TRUE(WaitFor([&] { return lines->GetListCtrl().GetItemCount() == 3; }));
+  std::vector<CString> texts;
+  for (int i = 0; i < 3; ++i) {
+    texts.push_back(lines->GetListCtrl().GetItemText(i, COrderHistoryView::kMessageColumn));
+  }
+  EXPECT_EQ(texts.back(), "Accepted B 100 IBM @ 150.25 ARCA") << "the newest lines go on top";
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Bought 100 IBM @ 150.25"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Filled B 100 IBM @ 150.25 ARCA"), texts.end());
+  history->DestroyWindow();
+}
+
+// One of several instances: the monitor's caption wears the instance's colours, and takes new
+// ones when the settings change.
+TEST_F(MonitorSession, ACaptionInTheInstancesColours) {
+  m_global->CmdLine.Multi = true;
+  m_global->Settings.ActiveColor = RGB(0, 128, 0);
+  m_global->Settings.InactiveColor = RGB(0, 64, 0);
+  LogIn();
+  OpenMonitor();
+  ASSERT_NE(m_frame, nullptr);
+  ASSERT_NE(m_frame->GetCustomCaption(), nullptr);
+  EXPECT_EQ(m_frame->GetCustomCaption()->GetBackground()->GetActiveColor(), RGB(0, 128, 0));
+  EXPECT_EQ(m_frame->GetCustomCaption()->GetBackground()->GetInactiveColor(), RGB(0, 64, 0));
+  m_global->Settings.ActiveColor = RGB(128, 0, 0);
+  m_global->FrameHub.BroadcastSettingsChanged(0, CString());
+  EXPECT_EQ(m_frame->GetCustomCaption()->GetBackground()->GetActiveColor(), RGB(128, 0, 0));
 }
 
 }  // namespace

@@ -106,6 +106,37 @@ TEST_F(FilterDialogs, SymbolTextWithACommaIsRefused) {
   EXPECT_NE(m_view->GetFilter().GetCondition(51), nullptr);
 }
 
+// What the condition fields take from the keyboard: a number field only a signed decimal, a
+// symbol field capitals with one "*" at its end.
+TEST_F(FilterDialogs, ConditionFieldsTakeOnlyWhatTheirConditionCanHold) {
+  auto type = [](CWnd* dialog, int id, const char* keys) {
+    CWnd* edit = dialog->GetDlgItem(id);
+    for (const char* key = keys; *key; ++key) {
+      edit->SendMessage(WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(*key)), 0);
+    }
+    CString text;
+    dialog->GetDlgItemText(id, text);
+    return text;
+  };
+  CFilterColSymDlg symbols(m_view);
+  symbols.columnTitle = "Symbol";
+  ASSERT_TRUE(symbols.Create(CFilterColSymDlg::kTemplate, m_view));
+  symbols.SetDlgItemText(CFilterColSymDlg::kEntry, "");
+  EXPECT_EQ(type(&symbols, CFilterColSymDlg::kEntry, "ib*m*"), "IB*");
+  symbols.DestroyWindow();
+
+  CTmFilterColumnDlg column(m_view);
+  column.columnTitle = "Price";
+  column.columnKind = CFilterItem::kNumber;
+  column.condition.m_kind = CFilterItem::kNumber;
+  ASSERT_TRUE(column.Create(CTmFilterColumnDlg::kTemplate, m_view));
+  column.SetDlgItemText(CTmFilterColumnDlg::kNumber, "");
+  EXPECT_EQ(type(&column, CTmFilterColumnDlg::kNumber, "-1x2.5"), "-12.5");
+  column.SetDlgItemText(CTmFilterColumnDlg::kText, "");
+  EXPECT_EQ(type(&column, CTmFilterColumnDlg::kText, "a*b"), "a*");
+  column.DestroyWindow();
+}
+
 TEST_F(FilterDialogs, SymbolListRefusesDuplicatesAndValuesStartingWithATilde) {
   CFilterColSymDlg dialog(m_view);
   dialog.columnKind = CFilterItem::kValueSet;

@@ -123,7 +123,7 @@ TEST(AlertDescription, UsesThePacksWords) {
   EXPECT_EQ(alert.GetDescription(false), "Last >= 10.5 and ask event: new high percent");
   EXPECT_EQ(alert.GetDescription(true), "Last >= 10.5 and\nask event: new high percent");
   alert.m_bits = 0x7;
-  EXPECT_EQ(alert.GetBitDescription(), "Pop up, Play sound, Send mail");
+  EXPECT_EQ(alert.GetBitDescription(), "Message, Play sound, Send mail");
 }
 
 TEST(OrvTreeViewTest, CreatedByClassFillsItsPaneWithABorderedEmptyTree) {

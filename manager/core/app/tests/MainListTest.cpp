@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "guilib/OrvHeaderCtrl.h"
 #include "guilib/OrvStatusBar.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/app/ZevIdavView.h"
@@ -112,6 +113,34 @@ TEST_F(MainList, FreshColumnsTakeTheirSamplesWidthAndOnlyTheFillerStretches) {
   EXPECT_EQ(list.GetColumnWidth(5), list.GetColumnWidth(4));
   CClientDC dc(m_view);
   EXPECT_GT(list.GetColumnWidth(6), dc.GetTextExtent("(123,456.00)").cx);
+}
+
+// A double click on a header divider fits the column left of it to its widest text, and the
+// filler column stretches to the list's edge again.
+TEST_F(MainList, ADividerDoubleClickFitsTheColumnToItsWidestText) {
+  AddAccount("A");
+  AddAccount("AN-ACCOUNT-WITH-A-LONG-NAME");
+  Open();
+  // Wide enough for every column, so the filler has room to stretch.
+  m_frame->MoveWindow(CRect(0, 0, 3600, 400));
+  CListCtrl& list = m_view->GetListCtrl();
+  list.SetColumnWidth(0, 30);
+  m_screen->Loop().PumpPending();
+  COrvHeaderCtrl& header = m_view->GetHeader();
+  CRect first;
+  header.GetItemRect(0, &first);
+  const CPoint divider(first.right, first.CenterPoint().y);
+  header.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(divider.x, divider.y));
+  CClientDC dc(m_view);
+  CFont* old = dc.SelectObject(list.GetFont());
+  const int widest = dc.GetTextExtent("AN-ACCOUNT-WITH-A-LONG-NAME").cx;
+  dc.SelectObject(old);
+  EXPECT_EQ(list.GetColumnWidth(0), widest + 12);
+  m_screen->Loop().PumpPending();
+  CRect client, filler;
+  m_view->GetClientRect(&client);
+  header.GetItemRect(CZevIdavView::kFillerColumn, &filler);
+  EXPECT_EQ(filler.right, client.right) << "the filler reaches the edge";
 }
 
 TEST_F(MainList, ColoursFollowSignsStatusAndHighlights) {

@@ -12,6 +12,7 @@
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/RiskItemStore.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
+#include "manager/core/session/ExeReportDlg.h"
 #include "manager/core/session/OrderRuleDialogs.h"
 #include "msglib/admin/AcctMaintRqstMsg.h"
 #include "msglib/admin/StationMaintRqstMsg.h"
@@ -19,6 +20,7 @@
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
+#include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/PositionMsgs.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
@@ -240,6 +242,31 @@ TEST_F(SessionFlow, PositionStationAndAccountUpdatesThatTheServerPushesLand) {
   // The station registers for the new account's messages.
   ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetRegistrations().size() > registrations; }));
   EXPECT_EQ(m_orderServer->GetRegistrations().back().objects, std::vector<CString>{"DEMO9"});
+}
+
+// An order the exchange rejected, as the server reports it in its log line: the shared reject
+// popup names it and quotes the server's text.
+TEST_F(SessionFlow, AnExchangeRejectShowsTheRejectPopupWithTheServersText) {
+  LogIn();
+  m_global->Settings.Misc.RejectBox = true;
+  COrderUpdateMsg update;
+  update.Instrument = 'E';
+  update.Acct = "DEMO1";
+  update.Sym = "IBM";
+  update.RecordId = 7001;
+  update.Type = 'O';
+  update.SubType = 'J';
+  update.LogMsg = "IBM BUY 100 REJECTED: HALTED";
+  m_orderServer->Push(update);
+  ASSERT_TRUE(WaitFor([&] { return m_global->ExeReports().Shared() != nullptr; }));
+  CWnd* popup = m_global->ExeReports().Shared();
+  CString text;
+  popup->GetDlgItemText(CExeReportDlg::kMainText, text);
+  EXPECT_EQ(text, "An order was rejected:");
+  popup->GetDlgItemText(CExeReportDlg::kSecondText, text);
+  EXPECT_EQ(text, "IBM BUY 100 REJECTED: HALTED");
+  popup->GetWindowText(text);
+  EXPECT_EQ(text.Left(14), "Order Rejected");
 }
 
 TEST_F(SessionFlow, ALocalProgramsQuotesAreRegisteredStreamedAndCancelledAfterTheLastViewer) {

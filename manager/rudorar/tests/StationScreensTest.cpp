@@ -26,6 +26,7 @@
 #include "manager/core/frame/GroupRiskFrame.h"
 #include "manager/core/frame/TraderListFrame.h"
 #include "manager/core/session/ExeReportDlg.h"
+#include "manager/core/session/OrderConfirmDlg.h"
 #include "manager/core/session/OrderRuleDialogs.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "manager/market/AlertLegendDlg.h"
@@ -739,6 +740,8 @@ TEST_F(StationScreens, TheOrderRuleDialogsAreShownFilledAsATraderSeesThem) {
   show(locate, CNysePlusCfrmDlg::kTemplate, "order-locate");
   CNysePlus30SecDlg thirty(&order, DateTimeToText(GetClock().Now() - 12), now, &main);
   show(thirty, CNysePlus30SecDlg::kTemplate, "order-thirty-second-rule");
+  COrderConfirmDlg confirm(&order, &main, "");
+  show(confirm, COrderConfirmDlg::kTemplate, "order-confirm");
 
   CExeReportDlg::SReport refusal;
   refusal.SecondText = LoadResText(3264);

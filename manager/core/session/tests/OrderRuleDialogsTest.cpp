@@ -1,9 +1,11 @@
-// The rule dialogs of the order checks: what each shows, what each answers, and the
-// thirty-second count on the session's clock.
+// The dialogs around an order's send: the confirmation an order window asks, the rule dialogs
+// of the order checks (what each shows and answers) and the thirty-second count on the
+// session's clock.
 
 #include "guilib/NumberText.h"
 #include "manager/core/cache/OrderServiceHost.h"
 #include "manager/core/services/Formatting.h"
+#include "manager/core/session/OrderConfirmDlg.h"
 #include "manager/core/session/OrderRuleDialogs.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "msglib/orders/OrderMsg.h"
@@ -250,6 +252,61 @@ TEST_F(OrderRuleDialogs, TheLocateAsksForABrokerAndGivesBackWhatTheTraderEntered
     EXPECT_EQ(dialog.m_qty, 300);
     EXPECT_EQ(TimeToText(dialog.m_time), TimeToText(Now())) << "no time given: the server's";
   }
+}
+
+TEST_F(OrderRuleDialogs, TheConfirmationSummarisesTheOrderAndWritesOnlyItsFreshValue) {
+  m_order.ApproxPrice = 1;  // a value from an earlier look
+  CString summary, value;
+  m_dialogs.OnNextDialog([&](CWnd* wnd) {
+    summary = Text(wnd, COrderConfirmDlg::kSummary);
+    value = Text(wnd, COrderConfirmDlg::kValue);
+    Click(wnd, IDCANCEL);
+  });
+  COrderConfirmDlg dialog(&m_order, &MainFrame(), "");
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(summary, "Buy 500 IBM " + PriceText() + " DEMO1 NYSE GSCO");
+  EXPECT_DOUBLE_EQ(m_order.ApproxPrice, 75125.0);
+  EXPECT_EQ(value, "Estimated value: " + FormatCurrency(75125.0, true, true));
+  EXPECT_EQ(m_order.Qty, 500);
+  EXPECT_EQ(m_order.Side, 'B');
+
+  // An option's description stands in brackets; a market order without a price has no value.
+  m_order.PriceType = PriceTypes::Mkt;
+  m_order.LmtPrice = 0;
+  m_dialogs.OnNextDialog([&](CWnd* wnd) {
+    summary = Text(wnd, COrderConfirmDlg::kSummary);
+    value = Text(wnd, COrderConfirmDlg::kValue);
+    Click(wnd, IDOK);
+  });
+  COrderConfirmDlg option(&m_order, &MainFrame(), "IBM JAN 150 CALL");
+  EXPECT_EQ(option.DoModal(), IDOK);
+  EXPECT_EQ(summary, "Buy 500 IBM (IBM JAN 150 CALL) " + PriceText() + " DEMO1 NYSE GSCO");
+  EXPECT_EQ(value, LoadResText(7712));
+  EXPECT_EQ(m_order.ApproxPrice, 0);
+}
+
+TEST_F(OrderRuleDialogs, OnlyTheTradersOkLetsAConfirmedOrderGo) {
+  // Off (the default): no dialog, the order goes.
+  m_global->Settings.Misc.OrderConfirm = false;
+  EXPECT_TRUE(COrderConfirmDlg::ConfirmIfAsked(&m_order, &MainFrame()));
+  m_global->Settings.Misc.OrderConfirm = true;
+  struct Case {
+    int button;
+    bool goes;
+  };
+  for (const Case c : {Case{IDOK, true}, Case{IDCANCEL, false}}) {
+    bool othersDisabled = false;
+    m_dialogs.OnNextDialog([&](CWnd* wnd) {
+      othersDisabled = !MainFrame().IsWindowEnabled();
+      Click(wnd, c.button);
+    });
+    EXPECT_EQ(COrderConfirmDlg::ConfirmIfAsked(&m_order, &MainFrame()), c.goes) << c.button;
+    EXPECT_TRUE(othersDisabled) << "the trader answers before anything else";
+    EXPECT_TRUE(MainFrame().IsWindowEnabled());
+  }
+  // The close box sends nothing either.
+  m_dialogs.OnNextDialog([](CWnd* wnd) { wnd->SendMessage(WM_CLOSE); });
+  EXPECT_FALSE(COrderConfirmDlg::ConfirmIfAsked(&m_order, &MainFrame()));
 }
 
 }  // namespace

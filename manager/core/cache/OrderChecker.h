@@ -200,7 +200,7 @@ class COrderChecker {
   // Announces a cache record to the order monitors and their programs with `action`.
   void SendOrderUpdate(const COrderUpdateItem* order, char action);
 
-  // Forgets the pending attributes (the quantities back to "not set").
+  // Forgets the pending attributes (the quantities back to "not set", the rest empty).
   void ClearAttributes();
 
   // The pending order attributes of the attributes dialog. The window that set them is their
@@ -221,6 +221,8 @@ class COrderChecker {
   bool attrTrailing = false;
   double attrTrailAmount = 0;
   double attrTrailIncrement = 0;
+  bool attrRcvdTimeSet = false;
+  OrvTime attrRcvdTime = 0;  // when the client gave the order
 
   // The rate limit: orders sent during the clock second `sendSecond`.
   int SendCount() const { return m_sendCount; }

@@ -26,6 +26,7 @@
 #include "manager/core/frame/GroupRiskFrame.h"
 #include "manager/core/frame/TraderListFrame.h"
 #include "manager/core/session/ExeReportDlg.h"
+#include "manager/core/session/OrderAttribDlg.h"
 #include "manager/core/session/OrderConfirmDlg.h"
 #include "manager/core/session/OrderRuleDialogs.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
@@ -742,6 +743,19 @@ TEST_F(StationScreens, TheOrderRuleDialogsAreShownFilledAsATraderSeesThem) {
   show(thirty, CNysePlus30SecDlg::kTemplate, "order-thirty-second-rule");
   COrderConfirmDlg confirm(&order, &main, "");
   show(confirm, COrderConfirmDlg::kTemplate, "order-confirm");
+  COrderAttribDlg attributes(&main, GetClock().Now());
+  attributes.m_dest = "NYSE";
+  attributes.m_pegged = true;
+  attributes.m_trailingAllowed = true;
+  attributes.m_display = 200;
+  attributes.m_minQtyText = "100";
+  attributes.m_pegType = LoadResText(6540);
+  attributes.m_pegOffset = -0.01;
+  attributes.m_pegLimit = 150.5;
+  attributes.m_trailing = 1;
+  attributes.m_trailAmount = 1;
+  attributes.m_trailIncrement = 0.25;
+  show(attributes, COrderAttribDlg::kTemplate, "order-attributes");
 
   CExeReportDlg::SReport refusal;
   refusal.SecondText = LoadResText(3264);

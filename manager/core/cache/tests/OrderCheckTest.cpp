@@ -255,12 +255,16 @@ TEST_F(OrderChecks, PendingAttributesStampOnlyTheOwningWindowsNewOrders) {
   checker->attrMinQty = -1;
   checker->attrDisplayQty = 200;
   checker->attrLocateBroker = "GS";
+  checker->attrLocateTime = CTime(2026, 3, 2, 9, 41, 5).GetTime();
+  checker->attrRcvdTimeSet = true;
+  checker->attrRcvdTime = CTime(2026, 3, 2, 9, 30, 0).GetTime();
 
   COrderMsg other = NewOrder(500);
   other.ExecInst = "2";
   Send(other, Window(2));
   EXPECT_EQ(other.MinQty, 0) << "another window's order is not stamped";
   EXPECT_EQ(other.ExecInst, "2");
+  EXPECT_EQ(other.OrderRcvdTime, "");
   COrderMsg program = NewOrder(500);
   Send(program, nullptr, reinterpret_cast<CMsgSubscriber*>(Window(3)));
   EXPECT_EQ(program.MinQty, 0) << "nor a local program's";
@@ -271,9 +275,19 @@ TEST_F(OrderChecks, PendingAttributesStampOnlyTheOwningWindowsNewOrders) {
   EXPECT_EQ(mine.MinQty, 500);
   EXPECT_EQ(mine.ExecInst, "G");
   EXPECT_EQ(mine.LocateBroker, "GS");
+  EXPECT_EQ(mine.LocateTime, "094105");
+  EXPECT_EQ(mine.OrderRcvdTime, "093000");
   EXPECT_TRUE(mine.OrderFlags & 0x2);
   ASSERT_EQ(ServerOrders().size(), 3u);
   EXPECT_EQ(ServerOrders()[2]->Display, 200);
+
+  // Cleared after the send: the window's next order is an ordinary one.
+  checker->ClearAttributes();
+  COrderMsg next = NewOrder(500);
+  Send(next, Window(1));
+  EXPECT_EQ(next.MinQty, 0);
+  EXPECT_EQ(next.LocateBroker, "");
+  EXPECT_EQ(next.OrderRcvdTime, "");
 }
 
 TEST_F(OrderChecks, ClosingTestSplitsAnOrderAtThePosition) {

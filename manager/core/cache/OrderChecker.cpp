@@ -346,7 +346,7 @@ bool COrderChecker::RunChecks(COrderMsg* order, const CAcctItem* acct, CMsgSubsc
     Refuse(nullptr, window, kNoMarketPriceText, *order, kNoMarketPriceCaption);
     return false;
   }
-  if (!CheckPriceAway(order, acct, quote, window)) return false;
+  if (!CheckPriceAway(order, acct, quote, program, window)) return false;
   window = StillOpen(window);
   if (m_host.IsHkOrJapanSymbol(order->Sym)) {
     const double defaultTick = settings ? settings->VurGeneral.PriceInc : 0;

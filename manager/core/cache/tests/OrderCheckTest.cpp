@@ -98,14 +98,20 @@ TEST_F(OrderChecks, EachCheckRefusesWithItsTextAndTheFirstFailureEndsThePass) {
          t.orderHost.optionsAllowed = false;
        },
        "This station may not send option orders.", "Rudorar"},
-      // A market order: a limit price would meet the account in the price test, which refuses
-      // without a word when there is no window to report over.
       {"unknown account",
        [](OrderChecks&, COrderMsg& o) {
          o.Acct = "ZZ";
          o.LmtPrice = 0;
        },
        "The account is not known.", "Rudorar"},
+      // A limit price meets the account first in the price test, which says so too.
+      {"unknown account with a limit price", [](OrderChecks&, COrderMsg& o) { o.Acct = "ZZ"; },
+       "The account is not known.", "Rudorar"},
+      {"account price allowance without a last price",
+       [](OrderChecks& t, COrderMsg&) {
+         const_cast<CAcctItem*>(t.cache->FindAccount("A1"))->AwayValue = 0.5;
+       },
+       "The account may not send this order: no last price is known.", "Price Away From Market"},
       {"digit symbol", [](OrderChecks&, COrderMsg& o) { o.Sym = "1"; }, "The symbol is not valid.",
        "Rudorar"},
       {"small letter symbol", [](OrderChecks&, COrderMsg& o) { o.Sym = "a"; },
@@ -174,6 +180,7 @@ TEST_F(OrderChecks, EachCheckRefusesWithItsTextAndTheFirstFailureEndsThePass) {
     t.orderHost.station.Features3 = t.orderHost.station.Features4 = kAllRights;
     t.orderHost.station.Features2 &= ~0x2000u;
     const_cast<CAcctItem*>(cache->FindAccount("A1"))->AcctStatus = 0;
+    const_cast<CAcctItem*>(cache->FindAccount("A1"))->AwayValue = 0;
     host.sent.clear();
     COrderMsg order = NewOrder();
     c.arrange(t, order);

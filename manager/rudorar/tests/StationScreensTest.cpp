@@ -47,6 +47,8 @@
 #include "manager/trading/monitor/TmPages.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
+#include "manager/trading/swipe/SwipeDestDlg.h"
+#include "manager/trading/swipe/SwipeListDlg.h"
 #include "manager/trading/ticket/L1Bars.h"
 #include "manager/trading/ticket/L1ColumnsDlg.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
@@ -910,6 +912,29 @@ TEST_F(StationScreens, TheHotKeyPageAndItsEditorsAreShownFilled) {
   cancelKey.ShowWindow(SW_SHOW);
   Check(cancelKey.GetSafeHwnd(), "hotkeys-cancel-key", "Edit the cancel hot key");
   cancelKey.DestroyWindow();
+
+  CMiscVurPage& misc = sheet.m_miscPage;
+  sheet.SetActivePage(&misc);
+  misc.SwipeLists["Fast"] = {};
+  for (const char* dest : {"ARCA", "NSDQ", "NYSE", "BATS"}) misc.SwipeLists["Fast"].AddTail(dest);
+  misc.SwipeLists["Deep"].AddTail("NYSE");
+  misc.SwipeLists["Fast_^"].AddTail("CBOE");
+  CSwipeListDlg lists(&misc);
+  lists.m_defEquity = "Fast";
+  lists.m_defOption = "Fast";
+  ASSERT_TRUE(lists.Create(CSwipeListDlg::kTemplate, &misc));
+  lists.ShowWindow(SW_SHOW);
+  Check(lists.GetSafeHwnd(), "swipe-lists", "The SWIPE lists with their defaults");
+  CSwipeDestDlg list(&lists, false, &lists);
+  list.m_new = false;
+  list.m_name = "Fast";
+  list.m_kind = LoadResText(3080);
+  list.m_dests = misc.SwipeLists["Fast"];
+  ASSERT_TRUE(list.Create(CSwipeDestDlg::kTemplate, &lists));
+  list.ShowWindow(SW_SHOW);
+  Check(list.GetSafeHwnd(), "swipe-list-edit", "One SWIPE list's destinations");
+  list.DestroyWindow();
+  lists.DestroyWindow();
   sheet.DestroyWindow();
 
   CHkButtonBar bar{};

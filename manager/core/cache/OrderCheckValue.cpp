@@ -130,7 +130,7 @@ bool COrderChecker::IsShortSaleRestricted(int stateCode) {
 }
 
 bool COrderChecker::CheckPriceAway(COrderMsg* order, const CAcctItem* acct, CQuoteInfo* quote,
-                                   CBaseFrame* window) {
+                                   CMsgSubscriber* program, CBaseFrame* window) {
   if (order->LmtPrice <= 0 || IsStop(order->PriceType) || order->Dest == "SWIPE") return true;
   if (quote == nullptr) quote = FindQuote(*order);
   const CCacheHost* session = m_cache.GetHost();
@@ -184,32 +184,31 @@ bool COrderChecker::CheckPriceAway(COrderMsg* order, const CAcctItem* acct, CQuo
     }
   }
 
+  // Without a window the refusals below still reach the requesting program, or the main
+  // window: an order must never vanish without a word.
+  const auto refuseAway = [&](const CString& text) {
+    if (window) {
+      m_host.ShowWarningBox(nullptr, window, text, LoadResText(kAcctAwayCaption));
+    } else {
+      Refuse(program, nullptr, text, *order, LoadResText(kAcctAwayCaption));
+    }
+    return false;
+  };
   if (acct == nullptr) {
-    if (window) Refuse(nullptr, window, kUnknownAccountText, *order);
+    Refuse(program, window, kUnknownAccountText, *order);
     return false;
   }
   const double away = option ? acct->OptionsAwayValue : acct->AwayValue;
   if (away <= 0) return true;
   const int unit = option ? acct->OptionsAwayUnit : acct->AwayUnit;
   const double last = quote ? quote->LastPrice : 0;
-  if (last <= 0) {
-    if (window) {
-      m_host.ShowWarningBox(nullptr, window, LoadResText(kAcctNoLastText),
-                            LoadResText(kAcctAwayCaption));
-    }
-    return false;
-  }
+  if (last <= 0) return refuseAway(LoadResText(kAcctNoLastText));
   const double allowance = Allowance(away, unit, last);
   const double bound = buying ? last + allowance : last - allowance;
   const bool outside = buying ? limit - bound > kEpsilon : bound - limit > kEpsilon;
   if (!outside) return true;
-  if (window) {
-    m_host.ShowWarningBox(nullptr, window,
-                          FormatResText(buying ? kAcctAboveLastText : kAcctBelowLastText,
-                                        FourDecimals(bound).GetString()),
-                          LoadResText(kAcctAwayCaption));
-  }
-  return false;
+  return refuseAway(FormatResText(buying ? kAcctAboveLastText : kAcctBelowLastText,
+                                  FourDecimals(bound).GetString()));
 }
 
 int COrderChecker::CheckPriceTick(double price, double tick, const COrderMsg& order,

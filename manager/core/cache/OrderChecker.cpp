@@ -127,6 +127,15 @@ void COrderChecker::ClearAttributes() {
   attrOwner = nullptr;
   attrDisplayQty = -2;
   attrMinQty = -2;
+  attrPegDiff = attrDiscretion = attrPegLimit = 0;
+  attrPegType = 0;
+  attrLocateBroker.Empty();
+  attrLocateQty = 0;
+  attrLocateTime = 0;
+  attrTrailing = false;
+  attrTrailAmount = attrTrailIncrement = 0;
+  attrRcvdTimeSet = false;
+  attrRcvdTime = 0;
 }
 
 CBaseFrame* COrderChecker::StillOpen(CBaseFrame* window) const {
@@ -188,6 +197,17 @@ const CAcctItem* COrderChecker::Prepare(COrderMsg* order, CBaseFrame* window) {
   return m_cache.FindAccount(order->Acct);
 }
 
+namespace {
+// "%H%M%S" of a time; empty for none.
+CString ClockText(OrvTime when) {
+  CString text;
+  if (when == 0) return text;
+  const CTime time(when);
+  text.Format("%02d%02d%02d", time.GetHour(), time.GetMinute(), time.GetSecond());
+  return text;
+}
+}  // namespace
+
 void COrderChecker::StampAttributes(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window) {
   // Another window's or a program's order meanwhile is not the owner's to spend.
   const bool mine =
@@ -195,11 +215,8 @@ void COrderChecker::StampAttributes(COrderMsg* order, CMsgSubscriber* program, C
   if (mine) {
     order->LocateBroker = attrLocateBroker;
     order->LocateQty = attrLocateQty;
-    order->LocateTime.Empty();
-    if (attrLocateTime != 0) {
-      const CTime time(attrLocateTime);
-      order->LocateTime.Format("%02d%02d%02d", time.GetHour(), time.GetMinute(), time.GetSecond());
-    }
+    order->LocateTime = ClockText(attrLocateTime);
+    if (attrRcvdTimeSet) order->OrderRcvdTime = ClockText(attrRcvdTime);
   }
   if (order->LocateBroker.IsEmpty()) {
     order->OrderFlags &= ~COrderMsg::kFlagLocated;
@@ -329,7 +346,7 @@ bool COrderChecker::RunChecks(COrderMsg* order, const CAcctItem* acct, CMsgSubsc
     Refuse(nullptr, window, kNoMarketPriceText, *order, kNoMarketPriceCaption);
     return false;
   }
-  if (!CheckPriceAway(order, acct, quote, window)) return false;
+  if (!CheckPriceAway(order, acct, quote, program, window)) return false;
   window = StillOpen(window);
   if (m_host.IsHkOrJapanSymbol(order->Sym)) {
     const double defaultTick = settings ? settings->VurGeneral.PriceInc : 0;

@@ -113,9 +113,9 @@ class COrderChecker {
   // A market's short-sale state code that restricts short sales.
   static bool IsShortSaleRestricted(int stateCode);
   // The limit price's distance from the market, by the user's settings and the account's; false
-  // when the user declined or the account refuses.
+  // when the user declined or the account refuses (said over the window, else to the program).
   bool CheckPriceAway(COrderMsg* order, const CAcctItem* acct, CQuoteInfo* quote,
-                      CBaseFrame* window);
+                      CMsgSubscriber* program, CBaseFrame* window);
   // 0 when `price` lies on the tick grid (or is no price); -1 off the grid, -2 no tick with a
   // quote, -3 no tick without one. Reports over the window only.
   int CheckPriceTick(double price, double tick, const COrderMsg& order, bool quoteGiven,
@@ -200,7 +200,7 @@ class COrderChecker {
   // Announces a cache record to the order monitors and their programs with `action`.
   void SendOrderUpdate(const COrderUpdateItem* order, char action);
 
-  // Forgets the pending attributes (the quantities back to "not set").
+  // Forgets the pending attributes (the quantities back to "not set", the rest empty).
   void ClearAttributes();
 
   // The pending order attributes of the attributes dialog. The window that set them is their
@@ -221,6 +221,8 @@ class COrderChecker {
   bool attrTrailing = false;
   double attrTrailAmount = 0;
   double attrTrailIncrement = 0;
+  bool attrRcvdTimeSet = false;
+  OrvTime attrRcvdTime = 0;  // when the client gave the order
 
   // The rate limit: orders sent during the clock second `sendSecond`.
   int SendCount() const { return m_sendCount; }

@@ -28,6 +28,8 @@
 #include "manager/core/frame/GroupRiskFrame.h"
 #include "manager/core/frame/TraderListFrame.h"
 #include "manager/core/session/ExeReportDlg.h"
+#include "manager/core/session/OrderAttribDlg.h"
+#include "manager/core/session/OrderConfirmDlg.h"
 #include "manager/core/session/OrderRuleDialogs.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "manager/market/AlertLegendDlg.h"
@@ -49,6 +51,8 @@
 #include "manager/trading/monitor/TmPages.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
+#include "manager/trading/swipe/SwipeDestDlg.h"
+#include "manager/trading/swipe/SwipeListDlg.h"
 #include "manager/trading/ticket/L1Bars.h"
 #include "manager/trading/ticket/L1ColumnsDlg.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
@@ -775,6 +779,21 @@ TEST_F(StationScreens, TheOrderRuleDialogsAreShownFilledAsATraderSeesThem) {
   show(locate, CNysePlusCfrmDlg::kTemplate, "order-locate");
   CNysePlus30SecDlg thirty(&order, DateTimeToText(GetClock().Now() - 12), now, &main);
   show(thirty, CNysePlus30SecDlg::kTemplate, "order-thirty-second-rule");
+  COrderConfirmDlg confirm(&order, &main, "");
+  show(confirm, COrderConfirmDlg::kTemplate, "order-confirm");
+  COrderAttribDlg attributes(&main, GetClock().Now());
+  attributes.m_dest = "NYSE";
+  attributes.m_pegged = true;
+  attributes.m_trailingAllowed = true;
+  attributes.m_display = 200;
+  attributes.m_minQtyText = "100";
+  attributes.m_pegType = LoadResText(6540);
+  attributes.m_pegOffset = -0.01;
+  attributes.m_pegLimit = 150.5;
+  attributes.m_trailing = 1;
+  attributes.m_trailAmount = 1;
+  attributes.m_trailIncrement = 0.25;
+  show(attributes, COrderAttribDlg::kTemplate, "order-attributes");
 
   CExeReportDlg::SReport refusal;
   refusal.SecondText = LoadResText(3264);
@@ -951,6 +970,29 @@ TEST_F(StationScreens, TheHotKeyPageAndItsEditorsAreShownFilled) {
   sheet.m_messagesPage.misc.CxlBox = true;
   sheet.SetActivePage(&sheet.m_messagesPage);
   Check(sheet.GetSafeHwnd(), "settings-order-messages", "Settings: order messages");
+
+  CMiscVurPage& misc = sheet.m_miscPage;
+  sheet.SetActivePage(&misc);
+  misc.SwipeLists["Fast"] = {};
+  for (const char* dest : {"ARCA", "NSDQ", "NYSE", "BATS"}) misc.SwipeLists["Fast"].AddTail(dest);
+  misc.SwipeLists["Deep"].AddTail("NYSE");
+  misc.SwipeLists["Fast_^"].AddTail("CBOE");
+  CSwipeListDlg lists(&misc);
+  lists.m_defEquity = "Fast";
+  lists.m_defOption = "Fast";
+  ASSERT_TRUE(lists.Create(CSwipeListDlg::kTemplate, &misc));
+  lists.ShowWindow(SW_SHOW);
+  Check(lists.GetSafeHwnd(), "swipe-lists", "The SWIPE lists with their defaults");
+  CSwipeDestDlg list(&lists, false, &lists);
+  list.m_new = false;
+  list.m_name = "Fast";
+  list.m_kind = LoadResText(3080);
+  list.m_dests = misc.SwipeLists["Fast"];
+  ASSERT_TRUE(list.Create(CSwipeDestDlg::kTemplate, &lists));
+  list.ShowWindow(SW_SHOW);
+  Check(list.GetSafeHwnd(), "swipe-list-edit", "One SWIPE list's destinations");
+  list.DestroyWindow();
+  lists.DestroyWindow();
   sheet.DestroyWindow();
 
   CHkButtonBar bar{};

@@ -13,6 +13,7 @@ constexpr UINT kTextCommitFailed = 7710;
 constexpr UINT kTextSettingsCaption = 3427;
 constexpr UINT kTextAppTitle = 3259;
 constexpr UINT kCaptionFile = 4551;
+constexpr UINT kTextListsNotSaved = 7717;
 
 void WriteInt(const CString& file, const char* section, const char* key, int value) {
   WritePrivateProfileString(section, key, CString(std::to_string(value)), file);
@@ -26,6 +27,7 @@ COeSettingsSheet::COeSettingsSheet(CWnd* parent, const std::vector<CPropertyPage
   for (CPropertyPage* page : ownerPages) AddPage(page);
   AddPage(&m_hotkeysPage);
   AddPage(&m_messagesPage);
+  AddPage(&m_miscPage);
 }
 
 bool COeSettingsSheet::Run(CGlobal& global, CWnd* parent,
@@ -38,6 +40,7 @@ bool COeSettingsSheet::Run(CGlobal& global, CWnd* parent,
   page.ModeValue = global.HotKeys.Mode;
   page.OverrideIndex = global.HotKeys.GetToggleModifierIndex();
   sheet.m_messagesPage.misc = global.Settings.Misc;
+  sheet.m_miscPage.Load(global.Settings);
   // Only what the page writes in this run may replace the hot-key file.
   global.HotKeys.ForgetTempFile();
   if (global.DoModalSheet(&sheet) != IDOK) return false;
@@ -67,5 +70,9 @@ bool COeSettingsSheet::Run(CGlobal& global, CWnd* parent,
                 MB_OK | MB_ICONWARNING, nullptr);
   }
   if (CMainFrame* main = global.GetMainWindow()) main->LoadHotKeyAccelerators();
+  if (!sheet.m_miscPage.Store(global.Settings)) {
+    XMessageBox(parent ? parent->GetSafeHwnd() : nullptr, LoadResText(kTextListsNotSaved),
+                LoadResText(kCaptionFile), MB_OK | MB_ICONWARNING, nullptr);
+  }
   return true;
 }

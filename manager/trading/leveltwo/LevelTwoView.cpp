@@ -12,6 +12,7 @@
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/OrderConfirmDlg.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "msglib/marketdata/QuoteItem.h"
@@ -563,6 +564,7 @@ CString CLevelTwoView::BuildBarOrder(char side) {
   order.Tif = TifStringToCode(tif);
   m_global->OrderChecker.ApplyOrderTypeText(&order, price, tif, 0, quote);
   CWndGuard guard(this);
+  if (!COrderConfirmDlg::ConfirmIfAsked(&order, m_frame) || !guard.IsAlive()) return {};
   const CString sent = m_global->FrameHub.SendOrder(&order, m_frame, quote, true);
   // The checks and confirmations pump messages: a window closed meanwhile is left alone.
   if (!guard.IsAlive() || m_swipeLoop) return sent;

@@ -98,14 +98,20 @@ TEST_F(OrderChecks, EachCheckRefusesWithItsTextAndTheFirstFailureEndsThePass) {
          t.orderHost.optionsAllowed = false;
        },
        "This station may not send option orders.", "Rudorar"},
-      // A market order: a limit price would meet the account in the price test, which refuses
-      // without a word when there is no window to report over.
       {"unknown account",
        [](OrderChecks&, COrderMsg& o) {
          o.Acct = "ZZ";
          o.LmtPrice = 0;
        },
        "The account is not known.", "Rudorar"},
+      // A limit price meets the account first in the price test, which says so too.
+      {"unknown account with a limit price", [](OrderChecks&, COrderMsg& o) { o.Acct = "ZZ"; },
+       "The account is not known.", "Rudorar"},
+      {"account price allowance without a last price",
+       [](OrderChecks& t, COrderMsg&) {
+         const_cast<CAcctItem*>(t.cache->FindAccount("A1"))->AwayValue = 0.5;
+       },
+       "The account may not send this order: no last price is known.", "Price Away From Market"},
       {"digit symbol", [](OrderChecks&, COrderMsg& o) { o.Sym = "1"; }, "The symbol is not valid.",
        "Rudorar"},
       {"small letter symbol", [](OrderChecks&, COrderMsg& o) { o.Sym = "a"; },
@@ -174,6 +180,7 @@ TEST_F(OrderChecks, EachCheckRefusesWithItsTextAndTheFirstFailureEndsThePass) {
     t.orderHost.station.Features3 = t.orderHost.station.Features4 = kAllRights;
     t.orderHost.station.Features2 &= ~0x2000u;
     const_cast<CAcctItem*>(cache->FindAccount("A1"))->AcctStatus = 0;
+    const_cast<CAcctItem*>(cache->FindAccount("A1"))->AwayValue = 0;
     host.sent.clear();
     COrderMsg order = NewOrder();
     c.arrange(t, order);
@@ -255,12 +262,16 @@ TEST_F(OrderChecks, PendingAttributesStampOnlyTheOwningWindowsNewOrders) {
   checker->attrMinQty = -1;
   checker->attrDisplayQty = 200;
   checker->attrLocateBroker = "GS";
+  checker->attrLocateTime = CTime(2026, 3, 2, 9, 41, 5).GetTime();
+  checker->attrRcvdTimeSet = true;
+  checker->attrRcvdTime = CTime(2026, 3, 2, 9, 30, 0).GetTime();
 
   COrderMsg other = NewOrder(500);
   other.ExecInst = "2";
   Send(other, Window(2));
   EXPECT_EQ(other.MinQty, 0) << "another window's order is not stamped";
   EXPECT_EQ(other.ExecInst, "2");
+  EXPECT_EQ(other.OrderRcvdTime, "");
   COrderMsg program = NewOrder(500);
   Send(program, nullptr, reinterpret_cast<CMsgSubscriber*>(Window(3)));
   EXPECT_EQ(program.MinQty, 0) << "nor a local program's";
@@ -271,9 +282,19 @@ TEST_F(OrderChecks, PendingAttributesStampOnlyTheOwningWindowsNewOrders) {
   EXPECT_EQ(mine.MinQty, 500);
   EXPECT_EQ(mine.ExecInst, "G");
   EXPECT_EQ(mine.LocateBroker, "GS");
+  EXPECT_EQ(mine.LocateTime, "094105");
+  EXPECT_EQ(mine.OrderRcvdTime, "093000");
   EXPECT_TRUE(mine.OrderFlags & 0x2);
   ASSERT_EQ(ServerOrders().size(), 3u);
   EXPECT_EQ(ServerOrders()[2]->Display, 200);
+
+  // Cleared after the send: the window's next order is an ordinary one.
+  checker->ClearAttributes();
+  COrderMsg next = NewOrder(500);
+  Send(next, Window(1));
+  EXPECT_EQ(next.MinQty, 0);
+  EXPECT_EQ(next.LocateBroker, "");
+  EXPECT_EQ(next.OrderRcvdTime, "");
 }
 
 TEST_F(OrderChecks, ClosingTestSplitsAnOrderAtThePosition) {

@@ -1,9 +1,17 @@
-// The rule dialogs of the order checks: what each shows, what each answers, and the
-// thirty-second count on the session's clock.
+// The dialogs around an order's send: the confirmation an order window asks, the rule dialogs
+// of the order checks (what each shows and answers) and the thirty-second count on the
+// session's clock.
+
+#include <functional>
+#include <memory>
+#include <utility>
 
 #include "guilib/NumberText.h"
+#include "manager/admin/PropDestItemEx.h"
 #include "manager/core/cache/OrderServiceHost.h"
 #include "manager/core/services/Formatting.h"
+#include "manager/core/session/OrderAttribDlg.h"
+#include "manager/core/session/OrderConfirmDlg.h"
 #include "manager/core/session/OrderRuleDialogs.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "msglib/orders/OrderMsg.h"
@@ -250,6 +258,257 @@ TEST_F(OrderRuleDialogs, TheLocateAsksForABrokerAndGivesBackWhatTheTraderEntered
     EXPECT_EQ(dialog.m_qty, 300);
     EXPECT_EQ(TimeToText(dialog.m_time), TimeToText(Now())) << "no time given: the server's";
   }
+}
+
+TEST_F(OrderRuleDialogs, TheConfirmationSummarisesTheOrderAndWritesOnlyItsFreshValue) {
+  m_order.ApproxPrice = 1;  // a value from an earlier look
+  CString summary, value;
+  m_dialogs.OnNextDialog([&](CWnd* wnd) {
+    summary = Text(wnd, COrderConfirmDlg::kSummary);
+    value = Text(wnd, COrderConfirmDlg::kValue);
+    Click(wnd, IDCANCEL);
+  });
+  COrderConfirmDlg dialog(&m_order, &MainFrame(), "");
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(summary, "Buy 500 IBM " + PriceText() + " DEMO1 NYSE GSCO");
+  EXPECT_DOUBLE_EQ(m_order.ApproxPrice, 75125.0);
+  EXPECT_EQ(value, "Estimated value: " + FormatCurrency(75125.0, true, true));
+  EXPECT_EQ(m_order.Qty, 500);
+  EXPECT_EQ(m_order.Side, 'B');
+
+  // An option's description stands in brackets; a market order without a price has no value.
+  m_order.PriceType = PriceTypes::Mkt;
+  m_order.LmtPrice = 0;
+  m_dialogs.OnNextDialog([&](CWnd* wnd) {
+    summary = Text(wnd, COrderConfirmDlg::kSummary);
+    value = Text(wnd, COrderConfirmDlg::kValue);
+    Click(wnd, IDOK);
+  });
+  COrderConfirmDlg option(&m_order, &MainFrame(), "IBM JAN 150 CALL");
+  EXPECT_EQ(option.DoModal(), IDOK);
+  EXPECT_EQ(summary, "Buy 500 IBM (IBM JAN 150 CALL) " + PriceText() + " DEMO1 NYSE GSCO");
+  EXPECT_EQ(value, LoadResText(7712));
+  EXPECT_EQ(m_order.ApproxPrice, 0);
+}
+
+TEST_F(OrderRuleDialogs, OnlyTheTradersOkLetsAConfirmedOrderGo) {
+  // Off (the default): no dialog, the order goes.
+  m_global->Settings.Misc.OrderConfirm = false;
+  EXPECT_TRUE(COrderConfirmDlg::ConfirmIfAsked(&m_order, &MainFrame()));
+  m_global->Settings.Misc.OrderConfirm = true;
+  struct Case {
+    int button;
+    bool goes;
+  };
+  for (const Case c : {Case{IDOK, true}, Case{IDCANCEL, false}}) {
+    bool othersDisabled = false;
+    m_dialogs.OnNextDialog([&](CWnd* wnd) {
+      othersDisabled = !MainFrame().IsWindowEnabled();
+      Click(wnd, c.button);
+    });
+    EXPECT_EQ(COrderConfirmDlg::ConfirmIfAsked(&m_order, &MainFrame()), c.goes) << c.button;
+    EXPECT_TRUE(othersDisabled) << "the trader answers before anything else";
+    EXPECT_TRUE(MainFrame().IsWindowEnabled());
+  }
+  // The close box sends nothing either.
+  m_dialogs.OnNextDialog([](CWnd* wnd) { wnd->SendMessage(WM_CLOSE); });
+  EXPECT_FALSE(COrderConfirmDlg::ConfirmIfAsked(&m_order, &MainFrame()));
+}
+
+}  // namespace
+
+namespace {
+
+// The attributes dialog over the main window, for destinations with records of their own.
+class OrderAttributes : public OrderRuleDialogs {
+ protected:
+  void SetUp() override {
+    OrderRuleDialogs::SetUp();
+    for (const char* dest : {"NASDAQ", "BRUT", "ARCA"}) AddDest(dest);
+  }
+  CPropDestItemEx& AddDest(const char* dest) {
+    auto record = std::make_unique<CPropDestItemEx>();
+    record->Dest = dest;
+    record->RealDest = dest;
+    record->Instrument = 'E';
+    m_global->GetDestInfoList().push_back(std::move(record));
+    return *m_global->GetDestInfoList().back();
+  }
+  std::unique_ptr<COrderAttribDlg> Dialog(const char* dest) {
+    auto dialog = std::make_unique<COrderAttribDlg>(&MainFrame(), Now());
+    dialog->m_dest = dest;
+    return dialog;
+  }
+  static void SetText(CWnd* dialog, int id, const char* text) { dialog->SetDlgItemText(id, text); }
+  static void Choose(CWnd* dialog, int id, int index) {
+    static_cast<CComboBox*>(dialog->GetDlgItem(id))->SetCurSel(index);
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(dialog->GetDlgItem(id)->GetSafeHwnd()));
+  }
+};
+
+TEST_F(OrderAttributes, OkChecksTheValuesInTurnAndKeepsTheDialogOpenOnTheFieldAtFault) {
+  struct Case {
+    const char* name;
+    const char* dest;
+    bool pegged;
+    bool trailingAllowed;
+    std::function<void(CWnd*)> fill;
+    UINT refusal;  // 0: accepted
+    int field;
+  };
+  const auto display = [](const char* size) {
+    return [size](CWnd* d) { SetText(d, COrderAttribDlg::kDisplay, size); };
+  };
+  const auto trailing = [](bool on, const char* amount, const char* increment) {
+    return [=](CWnd* d) {
+      d->CheckDlgButton(COrderAttribDlg::kTrailing, on ? BST_CHECKED : BST_UNCHECKED);
+      SetText(d, COrderAttribDlg::kTrailAmount, amount);
+      SetText(d, COrderAttribDlg::kTrailIncrement, increment);
+    };
+  };
+  const Case cases[] = {
+      {"odd display size", "NASDAQ", false, false, display("150"), 3512, COrderAttribDlg::kDisplay},
+      {"odd lots welcome", "BRUT", false, false, display("150"), 0, 0},
+      {"no display size", "NASDAQ", false, false, display("0"), 0, 0},
+      {"no peg type", "ARCA", true, false, [](CWnd*) {}, 3684, COrderAttribDlg::kPegType},
+      {"negative discretion", "ARCA", false, false,
+       [](CWnd* d) { SetText(d, COrderAttribDlg::kDiscretion, "-0.5"); }, 3515,
+       COrderAttribDlg::kDiscretion},
+      {"negative peg limit", "ARCA", true, false,
+       [](CWnd* d) {
+         Choose(d, COrderAttribDlg::kPegType, 0);
+         SetText(d, COrderAttribDlg::kPegLimit, "-1");
+       },
+       3516, COrderAttribDlg::kPegLimit},
+      {"no trailing amount", "ARCA", false, true, trailing(true, "0", "0"), 3517,
+       COrderAttribDlg::kTrailAmount},
+      {"trailing off", "ARCA", false, true, trailing(false, "0", "0"), 0, 0},
+      {"trailing not allowed", "ARCA", false, false, trailing(true, "0", "0"), 0, 0},
+      {"negative increment", "ARCA", false, true, trailing(true, "1", "-0.25"), 3518,
+       COrderAttribDlg::kTrailIncrement},
+  };
+  for (const Case& c : cases) {
+    auto dialog = Dialog(c.dest);
+    dialog->m_pegged = c.pegged;
+    dialog->m_trailingAllowed = c.trailingAllowed;
+    if (c.refusal) m_dialogs.ExpectMessageBox(IDOK, LoadResText(c.refusal));
+    const int result = Run(*dialog, [&](CWnd* wnd) {
+      c.fill(wnd);
+      wnd->SendMessage(WM_KICKIDLE, 0, 0);
+      Click(wnd, IDOK);
+      if (!c.refusal) return;
+      EXPECT_TRUE(wnd->ContinueModal()) << c.name;
+      EXPECT_EQ(CWnd::GetFocus(), wnd->GetDlgItem(c.field)) << c.name;
+      Click(wnd, IDCANCEL);
+    });
+    EXPECT_EQ(result, c.refusal ? IDCANCEL : IDOK) << c.name;
+    for (const CString& failure : m_dialogs.Failures()) ADD_FAILURE() << c.name << ": " << failure;
+    m_dialogs.Reset();
+  }
+}
+
+TEST_F(OrderAttributes, TheMinimumQuantityIsAllOrNoneOrANumber) {
+  for (const auto& [text, expected] :
+       {std::pair{LoadResText(2913), -1}, std::pair{CString("500"), 500}}) {
+    auto dialog = Dialog("ARCA");
+    Run(*dialog, [&](CWnd* wnd) {
+      wnd->SetDlgItemText(COrderAttribDlg::kMinQty, text);
+      Click(wnd, IDOK);
+    });
+    EXPECT_EQ(dialog->m_minQty, expected) << text;
+  }
+}
+
+TEST_F(OrderAttributes, APegTypeSetsTheOffsetOnlyForNasdaq) {
+  for (const char* dest : {"NASDAQ", "ARCA"}) {
+    const bool nasdaq = CString(dest) == "NASDAQ";
+    auto dialog = Dialog(dest);
+    dialog->m_pegged = true;
+    Run(*dialog, [&](CWnd* wnd) {
+      SetText(wnd, COrderAttribDlg::kPegOffset, "0.07");
+      Choose(wnd, COrderAttribDlg::kPegType, 1);  // market peg
+      EXPECT_EQ(Text(wnd, COrderAttribDlg::kPegOffset), nasdaq ? "0.01" : "0.07") << dest;
+      Choose(wnd, COrderAttribDlg::kPegType, 0);
+      EXPECT_EQ(Text(wnd, COrderAttribDlg::kPegOffset), nasdaq ? "0" : "0.07") << dest;
+      Click(wnd, IDCANCEL);
+    });
+  }
+}
+
+TEST_F(OrderAttributes, TheDialogStandsWhereTheOwnerLastSawItElseCentred) {
+  MainFrame().MoveWindow(CRect(100, 100, 900, 700));
+  MainFrame().ShowWindow(SW_SHOW);
+  CPoint kept(-1, 200);
+  auto centred = Dialog("ARCA");
+  centred->m_ownerPosition = &kept;
+  CRect shown;
+  Run(*centred, [&](CWnd* wnd) {
+    wnd->GetWindowRect(&shown);
+    wnd->MoveWindow(CRect(30, 40, 30 + shown.Width(), 40 + shown.Height()));
+    Click(wnd, IDCANCEL);
+  });
+  EXPECT_NEAR(shown.CenterPoint().x, 500, 1);
+  EXPECT_NEAR(shown.CenterPoint().y, 400, 1);
+  EXPECT_EQ(kept, CPoint(30, 40)) << "Cancel keeps the position too";
+  auto moved = Dialog("ARCA");
+  moved->m_ownerPosition = &kept;
+  Run(*moved, [&](CWnd* wnd) {
+    wnd->GetWindowRect(&shown);
+    Click(wnd, IDOK);
+  });
+  EXPECT_EQ(shown.TopLeft(), CPoint(30, 40));
+}
+
+TEST_F(OrderAttributes, DefaultsComeFromTheDestinationAndLastForTheOneOrderOfTheOwner) {
+  CPropDestItemEx& arca = *m_global->GetDestInfoList().back();
+  arca.MinQty = -1;
+  arca.DisplayQty = -1;
+  arca.Discretion = 0.02;
+  arca.PegType = 'P';
+  arca.PegDiff = 0.03;
+  m_global->Settings.Misc.AutoTstp = true;
+  m_global->Settings.Misc.TrailAmt = 1.0;
+  m_global->Settings.Misc.TrailInc = 0.25;
+  auto dialog = Dialog("ARCA");
+  dialog->m_pegged = true;
+  dialog->m_trailingAllowed = true;
+  dialog->FillDefaults(*m_global, 700, nullptr);
+  EXPECT_EQ(dialog->m_minQtyText, LoadResText(2913));
+  EXPECT_EQ(dialog->m_display, 700) << "no default display size: the window's quantity";
+  EXPECT_DOUBLE_EQ(dialog->m_discretion, 0.02);
+  EXPECT_EQ(dialog->m_pegType, LoadResText(6539));
+  EXPECT_DOUBLE_EQ(dialog->m_pegOffset, 0.03);
+  EXPECT_EQ(dialog->m_trailing, 1);
+
+  COrderChecker& checker = m_global->OrderChecker;
+  CBaseFrame* owner = &MainFrame();
+  int sends = 0;
+  m_dialogs.OnNextDialog([](CWnd* wnd) {
+    wnd->CheckDlgButton(COrderAttribDlg::kRcvdTimeSet, BST_CHECKED);
+    Click(wnd, IDOK);
+  });
+  EXPECT_TRUE(dialog->RunFor(*m_global, owner, [&] {
+    ++sends;
+    EXPECT_TRUE(checker.attributesActive);
+    EXPECT_EQ(checker.attrOwner, owner);
+    EXPECT_EQ(checker.attrMinQty, -1);
+    EXPECT_EQ(checker.attrDisplayQty, 700);
+    EXPECT_EQ(checker.attrPegType, 'P');
+    EXPECT_TRUE(checker.attrTrailing);
+    EXPECT_TRUE(checker.attrRcvdTimeSet);
+    EXPECT_EQ(checker.attrRcvdTime, Now());
+  }));
+  EXPECT_EQ(sends, 1);
+  EXPECT_FALSE(checker.attributesActive);
+  EXPECT_EQ(checker.attrMinQty, -2);
+  EXPECT_EQ(checker.attrPegType, 0);
+
+  auto declined = Dialog("ARCA");
+  m_dialogs.AnswerNextDialog(IDCANCEL);
+  EXPECT_FALSE(declined->RunFor(*m_global, owner, [&] { ++sends; }));
+  EXPECT_EQ(sends, 1);
+  EXPECT_FALSE(checker.attributesActive);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "guilib/GridCtrl.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
+#include "manager/core/session/OrderConfirmDlg.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
@@ -161,6 +162,39 @@ TEST_F(LevelTwoSession, TheBookArrivesRepaintsOncePerTickAndAnOrderFromAnAskIsAc
   EXPECT_EQ(order.Dest, "ARCA");
   EXPECT_NEAR(order.LmtPrice, std::atof(clicked.GetString()), 1e-9);
   // The acknowledgement comes back to the station's cache under the server's record id.
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindOrderByNumber(order.RecordId); }));
+}
+
+TEST_F(LevelTwoSession, WithConfirmationOnOnlyTheOrderTheTraderConfirmsGoesOut) {
+  LogIn();
+  m_global->Settings.Misc.OrderConfirm = true;
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  // The quote's arrival sets the bar's defaults: the trader fills it in after that.
+  ASSERT_TRUE(WaitFor([&] { return view.Book().GetAsks().size() == 35; }));
+  COrderEntryDlgBar& bar = *m_frame->GetOrderBar();
+  bar.SelectText(COrderEntryDlgBar::kAccountId, "DEMO1");
+  bar.SelectText(COrderEntryDlgBar::kDestinationId, "ARCA");
+  bar.SetText(COrderEntryDlgBar::kQuantityId, "300");
+  bar.SetText(COrderEntryDlgBar::kPriceId, "150.25");
+  CString summary;
+  for (int answer : {IDCANCEL, IDOK}) {
+    m_dialogs.OnNextDialog([&](CWnd* dialog) {
+      dialog->GetDlgItemText(COrderConfirmDlg::kSummary, summary);
+      ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), answer), BM_CLICK, 0, 0);
+    });
+    ClickCenter(bar.GetDlgItem(COrderEntryDlgBar::kBuyId));
+    EXPECT_EQ(summary.Left(12), "Buy 300 IBM ");
+    // A declined order never reaches the send: the station keeps no record of it.
+    if (answer == IDCANCEL) {
+      EXPECT_EQ(m_global->Cache.GetOrderStore('E')->GetCount(), 0);
+    }
+  }
+  ASSERT_TRUE(WaitFor([&] { return ServerOrder() != nullptr; }));
+  const COrderUpdateItem& order = *ServerOrder();
+  EXPECT_EQ(order.Qty, 300);
+  EXPECT_NEAR(order.LmtPrice, 150.25, 1e-9);
+  EXPECT_EQ(m_orderServer->GetOrders().size(), 1u);
   ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindOrderByNumber(order.RecordId); }));
 }
 

@@ -1,0 +1,99 @@
+#include "manager/trading/swipe/SwipeDestDlg.h"
+
+#include "manager/core/login/LoginDialogSupport.h"
+#include "manager/trading/swipe/SwipeListDlg.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/wrappers/ComboBox.h"
+#include "platform/ui/wrappers/ListBox.h"
+
+namespace {
+constexpr UINT kEquityText = 3080;
+constexpr UINT kOptionText = 3082;
+constexpr UINT kNameTakenText = 7714;
+constexpr UINT kNoNameText = 7715;
+constexpr UINT kCaption = 7716;
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CSwipeDestDlg, CDialog)
+ON_BN_CLICKED(CSwipeDestDlg::kAdd, OnAdd)
+ON_BN_CLICKED(CSwipeDestDlg::kRemove, OnRemove)
+ON_COMMAND_RANGE(CSwipeDestDlg::kUp, CSwipeDestDlg::kDown, OnMove)
+END_MESSAGE_MAP()
+
+CSwipeDestDlg::CSwipeDestDlg(CSwipeListDlg* lists, bool multi, CWnd* parent)
+    : CDialog(kTemplate, parent), m_lists(lists), m_multi(multi) {}
+
+BOOL CSwipeDestDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  auto* kind = static_cast<CComboBox*>(GetDlgItem(kKind));
+  for (UINT text : {kEquityText, kOptionText}) kind->AddString(LoadResText(text));
+  if (m_kind.IsEmpty()) m_kind = LoadResText(kEquityText);
+  kind->SelectString(-1, m_kind);
+  SetDlgItemText(kName, m_name);
+  // A list keeps its name and kind: other settings refer to it by them.
+  GetDlgItem(kName)->EnableWindow(m_new ? TRUE : FALSE);
+  kind->EnableWindow(m_new ? TRUE : FALSE);
+  auto* dests = static_cast<CListBox*>(GetDlgItem(kDests));
+  for (const CString& dest : m_dests) dests->AddString(dest);
+  if (CWnd* start = GetDlgItem(m_new ? kName : kDest)) GotoDlgCtrl(start);
+  return FALSE;
+}
+
+void CSwipeDestDlg::OnAdd() {
+  CString dest;
+  GetDlgItemText(kDest, dest);
+  dest.Trim();
+  dest.MakeUpper();
+  if (dest.IsEmpty()) return;
+  auto* dests = static_cast<CListBox*>(GetDlgItem(kDests));
+  if (dests->FindStringExact(-1, dest) < 0) dests->AddString(dest);
+  SetDlgItemText(kDest, "");
+}
+
+void CSwipeDestDlg::OnRemove() {
+  auto* dests = static_cast<CListBox*>(GetDlgItem(kDests));
+  const int at = dests->GetCurSel();
+  if (at < 0) return;
+  dests->DeleteString(static_cast<UINT>(at));
+  dests->SetCurSel(at < dests->GetCount() ? at : dests->GetCount() - 1);
+}
+
+void CSwipeDestDlg::OnMove(UINT id) {
+  auto* dests = static_cast<CListBox*>(GetDlgItem(kDests));
+  const int at = dests->GetCurSel();
+  const int to = id == kUp ? at - 1 : at + 1;
+  if (at < 0 || to < 0 || to >= dests->GetCount()) return;
+  CString text;
+  dests->GetText(at, text);
+  dests->DeleteString(static_cast<UINT>(at));
+  dests->InsertString(to, text);
+  dests->SetCurSel(to);
+}
+
+void CSwipeDestDlg::OnOK() {
+  CString name;
+  GetDlgItemText(kName, name);
+  name.Trim();
+  GetDlgItemText(kKind, m_kind);
+  if (m_new) {
+    // A multi-destination list's brackets are the editor's to add.
+    if (m_multi) {
+      name.Remove('[');
+      name.Remove(']');
+    }
+    if (name.IsEmpty()) return WarnAndFocus(*this, kNoNameText, kCaption, kName);
+    if (m_lists && m_lists->FindListName(name, m_kind)) {
+      return WarnAndFocus(*this, kNameTakenText, kCaption, kName);
+    }
+    m_name = name;
+  }
+  auto* dests = static_cast<CListBox*>(GetDlgItem(kDests));
+  m_dests.RemoveAll();
+  for (int i = 0; i < dests->GetCount(); ++i) {
+    CString dest;
+    dests->GetText(i, dest);
+    m_dests.AddTail(dest);
+  }
+  EndDialog(IDOK);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// One destination list: its name and instrument kind (fixed once the list exists) and its
+// destinations in order.
+
+#include "platform/base/String.h"
+#include "platform/ui/frames/Dialog.h"
+
+class CSwipeListDlg;
+
+class CSwipeDestDlg : public CDialog {
+ public:
+  static constexpr UINT kTemplate = 389;
+  static constexpr int kName = 1004;
+  static constexpr int kKind = 1005;
+  static constexpr int kDests = 1006;
+  static constexpr int kDest = 1007;
+  static constexpr int kAdd = 1008;
+  static constexpr int kRemove = 1009;
+  static constexpr int kUp = 1010;
+  static constexpr int kDown = 1011;
+
+  // `lists` answers whether a new list's name is taken.
+  CSwipeDestDlg(CSwipeListDlg* lists, bool multi, CWnd* parent);
+
+  bool m_new = true;
+  CString m_name;
+  CString m_kind;  // text 3080 or 3082
+  CStringList m_dests;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  void OnAdd();
+  void OnRemove();
+  void OnMove(UINT id);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CSwipeListDlg* m_lists;
+  bool m_multi;
+};

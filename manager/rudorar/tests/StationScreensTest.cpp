@@ -49,6 +49,7 @@
 #include "manager/trading/ticket/L1ColumnsDlg.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
+#include "manager/trading/ticket/LevelOneViewEx.h"
 #include "msglib/admin/AcctMsgs.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/BookMsgs.h"
@@ -615,6 +616,27 @@ TEST_F(StationScreens, TheLevelOneTicketShowsItsQuoteLineAndAFilledForm) {
   columns.ShowWindow(SW_SHOW);
   Check(columns.GetSafeHwnd(), "level-one-columns", "Level-1 quote columns");
   columns.DestroyWindow();
+  // The extended form of a station allowed dated orders, with a stop limit filled in.
+  m_global->Settings.LoadPriceTypes();
+  m_global->StationCfg.Options = 0x8;
+  m_global->StationCfg.Features |= 0x100u | 0x10000u;
+  m_global->StationCfg.Features2 |= 0x8000u;
+  ASSERT_TRUE(frame->SwitchLayout(RUNTIME_CLASS(CLevelOneViewEx)));
+  CLevelOneViewEx& extended = *frame->GetViewEx();
+  // This session has no destination list; the basic form's was filled by hand.
+  extended.DestBox().AddString("ARCA");
+  extended.DestBox().SelectString(-1, "ARCA");
+  extended.SelectType("STP LMT");
+  extended.StopField().SetWindowText("187.50");
+  extended.TifBox().SelectString(-1, "GTD");
+  extended.ApplyGoodTilDateRule();
+  extended.CurrencyBox().SelectString(-1, "USD");
+  extended.BrokerField().SetWindowText("ABCD");
+  extended.StationBox().SetWindowText("TRADER2");
+  extended.CheckBox(CLevelOneViewEx::kAllOrNoneId).SetCheck(BST_CHECKED);
+  extended.CheckBox(CLevelOneViewEx::kNoReduceId).SetCheck(BST_CHECKED);
+  frame->OnFastTimer2();
+  Check(frame->GetSafeHwnd(), "level-one-extended", "Level-1 order ticket, extended form");
   frame->DestroyWindow();
 }
 

@@ -11,6 +11,7 @@
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
+#include "manager/trading/ticket/LevelOneViewEx.h"
 #include "msglib/orders/OrderMsg.h"
 #include "platform/loop/Messaging.h"
 #include "platform/res/ResourceModule.h"
@@ -162,6 +163,60 @@ TEST_F(LevelOneHotKeys, AMultiDestinationRowSendsToEachListedDestinationUpToTheC
     EXPECT_EQ(sent[i].Side, 'B');
     EXPECT_EQ(sent[i].Qty, 100);
   }
+}
+
+TEST_F(LevelOneHotKeys, ARowTheBasicFormCannotShowLoadsIntoTheExtendedForm) {
+  // F1: a sell-plus side; F2: a stop order; F3: the destination's own time in force.
+  CHotKeyRow sellPlus = Row(11000, VK_F1, 5, 200, "ARCA");
+  CHotKeyRow stop = Row(11001, VK_F2, 1, 300, "ARCA");
+  stop.OrderType = 1;
+  CHotKeyRow plain = Row(11002, VK_F3, 1, 100, "ARCA");
+  plain.TimeInForce = CHotKeyTable::MarkerDefault();
+  UseRows({sellPlus, stop, plain});
+  m_global->Settings.LoadPriceTypes();
+  OpenTicketOn("IBM");
+
+  ASSERT_TRUE(Press(VK_F3, {VK_CONTROL}));
+  EXPECT_EQ(m_frame->GetViewEx(), nullptr) << "the basic form shows this row";
+
+  struct SCase {
+    UINT key;
+    const char* side;
+    const char* type;
+    const char* quantity;
+  };
+  const SCase cases[] = {
+      {VK_F1, "Sell Plus", "", "200"},
+      {VK_F2, "Buy", "STP", "300"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.side);
+    if (CLevelOneViewEx* extended = m_frame->GetViewEx()) {
+      extended->ClearEntry(true);
+      extended->SwitchToBasicLayout();
+    }
+    ASSERT_EQ(m_frame->GetViewEx(), nullptr);
+    ASSERT_TRUE(Press(c.key, {VK_CONTROL}));
+    // The hand-over is posted: the extended form loads the row again.
+    ASSERT_TRUE(WaitFor([&] { return m_frame->GetViewEx() != nullptr; }));
+    CLevelOneViewEx& view = *m_frame->GetViewEx();
+    CString text;
+    view.SideBox().GetWindowText(text);
+    EXPECT_EQ(text, c.side);
+    view.TypeBox().GetWindowText(text);
+    EXPECT_EQ(text, c.type);
+    view.QuantityField().GetWindowText(text);
+    EXPECT_EQ(text, c.quantity);
+    EXPECT_EQ(view.GetPriceText(), "150.25");
+  }
+  // Sent from the extended form, the row's order keeps its type.
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  ASSERT_TRUE(Press(VK_F2));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 1; }));
+  const COrderMsg& sent = m_orderServer->GetOrderMsgs().back();
+  EXPECT_EQ(sent.PriceType, static_cast<int>(PriceTypes::LmtStp));
+  EXPECT_DOUBLE_EQ(sent.StpPrice, 150.25);
+  EXPECT_EQ(sent.Qty, 300);
 }
 
 }  // namespace

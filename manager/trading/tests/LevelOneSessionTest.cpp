@@ -14,6 +14,7 @@
 #include "manager/trading/ticket/L1QuoteCells.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
+#include "manager/trading/ticket/LevelOneViewEx.h"
 #include "msglib/admin/LogMsgs.h"
 #include "msglib/marketdata/Alert2Msg.h"
 #include "msglib/orders/OrderMsg.h"
@@ -24,6 +25,7 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/wrappers/CheckListBox.h"
+#include "utility/DateTimeText.h"
 
 namespace {
 
@@ -40,6 +42,25 @@ class LevelOneSession : public LoggedInSession {
     m_global->Settings.LevelOne.AfterAction = 1;
     m_global->Settings.LevelOne.ColorCtrls = true;
     m_global->Settings.General.Precision = 2;
+  }
+  // The demo book with a destination that takes good-till-date orders, on a station allowed them.
+  void LogInForDates() {
+    LogIn([](COrderServer& server) {
+      COrderServer::SBook book = COrderServer::DemoBook();
+      CPropDestItem dated;
+      dated.Dest = "B3";
+      dated.Instrument = 'E';
+      dated.RealDest = "BVMF";
+      dated.Description = "B3 (demo)";
+      dated.DestType = "EXCH";
+      book.destinations.push_back(dated);
+      server.SetBook(book);
+      server.SetFillAtOnce(false);
+    });
+    m_global->Settings.LevelOne.AfterAction = 1;
+    m_global->Settings.General.Precision = 2;
+    m_global->Settings.LoadPriceTypes();
+    m_global->StationCfg.Options = 0x8;
   }
   void TearDown() override {
     if (m_frame && IsWindow(m_frameHwnd)) m_frame->DestroyWindow();
@@ -413,6 +434,116 @@ TEST_F(LevelOneSession, ALegacySectionIsReadAndWrittenBackPacked) {
   m_frame->SetSection(section);
   m_frame->SaveSettings(false, true, false);
   EXPECT_EQ(GetProfileText(file, "OrderEntry-0", "DefAcct", ""), "DEMO2");
+}
+
+TEST_F(LevelOneSession, TheExtendedFormSendsStopAndGoodTillDateOrders) {
+  LogInForDates();
+  CLevelOneView& basic = OpenTicket();
+  ASSERT_NE(m_frame, nullptr);
+  TypeSymbol(basic, "IBM");
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetRow().quoteInfo != nullptr; }));
+  FillForm(basic, 'B', "100", "150.25", "DEMO1", "ARCA");
+  // The menu's command swaps the form; the texts travel with it.
+  m_frame->SendMessage(WM_COMMAND, 32789);
+  CLevelOneViewEx* view = m_frame->GetViewEx();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetSymbolText(), "IBM");
+  EXPECT_EQ(view->GetPriceText(), "150.25");
+  CString text;
+  view->QuantityField().GetWindowText(text);
+  EXPECT_EQ(text, "100");
+  view->DestBox().GetWindowText(text);
+  EXPECT_EQ(text, "ARCA");
+  EXPECT_GE(view->TifBox().FindStringExact(-1, "GTD"), 0) << "the station may send dated orders";
+
+  const auto send = [&] {
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(CLevelOneView::kSendId, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(view->SendButton().GetSafeHwnd()));
+  };
+  const auto fill = [&](const char* type, const char* stop, const char* tif, const char* dest) {
+    view->SideBox().SelectString(-1, OrvGuiOrderSideCodeToString('B'));
+    view->QuantityField().SetWindowText("100");
+    view->SetPriceText("150.25");
+    view->AccountBox().SetWindowText("DEMO1");
+    view->DestBox().SelectString(-1, dest);
+    view->SelectType(type);
+    view->StopField().SetWindowText(stop);
+    view->TifBox().SelectString(-1, tif);
+    view->ApplyGoodTilDateRule();
+  };
+  // A stop limit without its stop price, and a dated order to a destination that takes none.
+  struct SFault {
+    const char* type;
+    const char* stop;
+    const char* tif;
+    UINT fault;
+    CWnd* focus;
+  };
+  const SFault faults[] = {
+      {"STP LMT", "", "DAY", 2696, &view->StopField()},
+      {"", "", "GTD", 5753, &view->TifBox()},
+  };
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  for (const SFault& f : faults) {
+    fill(f.type, f.stop, f.tif, "ARCA");
+    send();
+    EXPECT_EQ(view->GetLastFault(), f.fault);
+    ASSERT_FALSE(m_dialogs.Boxes().empty());
+    EXPECT_EQ(m_dialogs.Boxes().back().text, LoadResText(f.fault));
+    EXPECT_EQ(CWnd::GetFocus(), f.focus);
+  }
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before);
+
+  // A stop limit with two instructions: the price box holds its stop, the second field its
+  // limit.
+  fill("STP LMT", "151", "DAY", "ARCA");
+  view->CheckBox(CLevelOneViewEx::kNoIncreaseId).SetCheck(BST_CHECKED);
+  view->CheckBox(CLevelOneViewEx::kNoReduceId).SetCheck(BST_CHECKED);
+  EXPECT_FALSE(view->CanSwitchToBasic()) << "the basic form has no instructions";
+  send();
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 1; }));
+  const COrderMsg stop = m_orderServer->GetOrderMsgs().back();
+  EXPECT_EQ(stop.PriceType, static_cast<int>(PriceTypes::LmtStpLmt));
+  EXPECT_DOUBLE_EQ(stop.StpPrice, 150.25);
+  EXPECT_DOUBLE_EQ(stop.LmtPrice, 151);
+  EXPECT_EQ(stop.ExecInst, "E F");
+  EXPECT_EQ(stop.Tif, 'D');
+  EXPECT_EQ(stop.GoodTilDate, "");
+  ASSERT_TRUE(WaitFor([&] { return ServerOrder() && ServerOrder()->StpPrice == 150.25; }));
+  EXPECT_EQ(ServerOrder()->PriceType, static_cast<int>(PriceTypes::LmtStpLmt));
+  EXPECT_DOUBLE_EQ(ServerOrder()->LmtPrice, 151);
+  CL1StatusDlgBar& status = *m_frame->GetStatusBar();
+  ASSERT_TRUE(WaitFor([&] { return status.GetMessageText().Find("Accepted") == 0; }));
+
+  // Good till a date, to the destination that trades such orders: the date goes with it.
+  fill("", "", "GTD", "B3");
+  const CTime date(2027, 3, 19, 12, 0, 0);
+  ASSERT_TRUE(view->DateControl().IsWindowEnabled());
+  view->DateControl().SetTime(&date);
+  send();
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 2; }));
+  const COrderMsg dated = m_orderServer->GetOrderMsgs().back();
+  EXPECT_EQ(dated.Tif, 'T');
+  EXPECT_EQ(dated.GoodTilDate, "20270319");
+  EXPECT_EQ(dated.Dest, "B3");
+  ASSERT_TRUE(WaitFor([&] { return ServerOrder() && ServerOrder()->Dest == "B3"; }));
+  EXPECT_EQ(ServerOrder()->Tif, 'T');
+  EXPECT_EQ(ServerOrder()->Status, OrderStatus::New);
+
+  // Back to the basic form once nothing needs the extended one.
+  view->ClearEntry(true);
+  m_frame->SelectDefaults();
+  view->StopField().SetWindowText("");
+  ASSERT_TRUE(view->CanSwitchToBasic());
+  m_frame->SendMessage(WM_COMMAND, 32778);
+  EXPECT_EQ(m_frame->GetViewEx(), nullptr);
+  ASSERT_NE(m_frame->GetView(), nullptr);
+  EXPECT_EQ(m_frame->GetView()->GetSymbolText(), "IBM");
+  // The saved layout remembers the form.
+  m_frame->SendMessage(WM_COMMAND, 32789);
+  m_frame->SaveSettings(false, false, false);
+  EXPECT_EQ(GetPrivateProfileInt(m_frame->GetSection(), "OpenEx", 0, m_global->GetLayoutFileName()),
+            1);
 }
 
 }  // namespace

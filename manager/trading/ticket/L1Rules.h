@@ -61,6 +61,10 @@ SideFamily FamilyOf(char side);
 // The side a hot-key row's action gives: 1-6 and 57 their own side; 7, 8 and 64 the side that
 // reduces the position (a short sale when flat); 0 none. Other actions give 0 too.
 char HotKeySide(int action, int position);
+// Actions whose sides (M, P, E, C) only the extended layout's side box holds.
+inline bool NeedsExtendedSide(int action) {
+  return action == 4 || action == 5 || action == 6 || action == 57;
+}
 
 // The quantity of a hot-key order: 7 the whole position, 8 and quantity -4 half of it, 64 and
 // quantity -5 a quarter; a quantity of 0 or more itself, -1 the whole position, -2 the ticket's

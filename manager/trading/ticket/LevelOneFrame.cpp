@@ -17,8 +17,10 @@
 #include "manager/trading/ticket/L1ColumnsDlg.h"
 #include "manager/trading/ticket/L1Settings.h"
 #include "manager/trading/ticket/LevelOneView.h"
+#include "manager/trading/ticket/LevelOneViewEx.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/LogMsgs.h"
+#include "msglib/admin/StationListMsgs.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/Alert2Msg.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
@@ -38,6 +40,7 @@
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/draw/GdiObjects.h"
+#include "platform/ui/frames/CreateContext.h"
 #include "platform/ui/frames/Document.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "utility/OrderText.h"
@@ -98,6 +101,8 @@ ON_COMMAND(kCmdResetColumns, OnResetQuoteColumns)
 ON_COMMAND(kCmdChooseColumns, OnChooseQuoteColumns)
 ON_COMMAND(kCmdToggleStatusBar, OnToggleStatusBar)
 ON_UPDATE_COMMAND_UI(kCmdToggleStatusBar, OnUpdateToggleStatusBar)
+ON_MESSAGE(CLevelOneFrame::kMsgSwitchLayout, OnSwitchLayoutMsg)
+ON_MESSAGE(CLevelOneFrame::kMsgSwitchAndRunHotKey, OnSwitchAndRunHotKey)
 END_MESSAGE_MAP()
 
 CLevelOneFrame::CLevelOneFrame() : CBaseFrame(kKind) {
@@ -281,6 +286,7 @@ void CLevelOneFrame::SaveSettings(bool closing, bool toTemplate, bool defaultsOn
                 m_statusBar && m_statusBar->IsWindowVisible() ? 1 : 0);
     WritePrivateProfileString(target, "ControlBars", bars, file);
   }
+  if (const CLevelOneView* view = GetView()) openEx = view->IsExtended();
   WritePrivateProfileString(target, "OpenEx", number(openEx), file);
   WritePrivateProfileString(target, "ShowQuote",
                             number(m_quoteBar && m_quoteBar->IsWindowVisible()), file);
@@ -416,6 +422,10 @@ CLevelOneView* CLevelOneFrame::GetView() const {
   return dynamic_cast<CLevelOneView*>(GetActiveView());
 }
 
+CLevelOneViewEx* CLevelOneFrame::GetViewEx() const {
+  return dynamic_cast<CLevelOneViewEx*>(GetActiveView());
+}
+
 CComboBox* CLevelOneFrame::AccountBox() const {
   CLevelOneView* view = GetView();
   return view ? &view->AccountBox() : nullptr;
@@ -447,6 +457,7 @@ void CLevelOneFrame::OnFrameReady() {
   ApplySideColors();
   RegisterForUpdates(true);
   UpdateTitle("");
+  if (openEx) SwitchLayout(RUNTIME_CLASS(CLevelOneViewEx));
   if (m_quoteReplied) {
     RequestQuote(GetDisplaySymbol(), true);
     return;
@@ -635,6 +646,13 @@ void CLevelOneFrame::OnReplyMsg(CBaseMsg* msg) {
         ApplyDefaults("", false, false);
         if (CLevelOneView* view = GetView()) view->SubmitFormOrder();
       }
+      break;
+    }
+    case MsgTypes::StationListRplyMsg: {
+      CStationListRplyMsg reply(msg);
+      if (!reply.OrvDecode()) break;
+      if (CLevelOneViewEx* view = GetViewEx()) view->FillStationBox(reply);
+      stationListLoaded = true;
       break;
     }
     case MsgTypes::EtbInfoRplyMsg: {
@@ -1140,6 +1158,14 @@ void CLevelOneFrame::SelectDefaults() {
   const CString account = GetDefaultAccount(symbol, chosenDest);
   CComboBox& accountBox = view->AccountBox();
   if (accountBox.SelectString(-1, account) < 0) accountBox.SetWindowText(account);
+  if (CLevelOneViewEx* extended = GetViewEx(); extended && HasGlobal()) {
+    const bool stock = TheGlobal().IsStockSymbol(symbol, m_row.quoteInfo);
+    extended->BrokerField().SetWindowText(stock ? defListed : defOtc);
+    extended->StationBox().SetCurSel(-1);
+    extended->UpdateTifDefault();
+    extended->UpdateCurrencyDefault();
+  }
+  SelectCommission("");
   SetAccountContext(true, "", "");
   if (!useOpenerTexts && !submitOnQuote) ApplyDefaults("", false, false);
   useOpenerTexts = false;
@@ -1260,6 +1286,168 @@ void CLevelOneFrame::FillPriceCombo() {
   CString text = view->GetPriceText();
   view->PriceBox().GetCombo().Fill(false, true);
   view->SetPriceText(text);
+}
+
+void CLevelOneFrame::FillTypeCombo() {
+  CLevelOneViewEx* view = GetViewEx();
+  if (!view || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  CComboBox& box = view->TypeBox();
+  CString text;
+  box.GetWindowText(text);
+  box.ResetContent();
+  const auto& features = global.StationCfg.Features;
+  const bool extendedTypes = (features & 0x100u) != 0;
+  const CStringList& listed = global.Settings.TypeList;
+  const auto add = [&](UINT id, bool allowed) {
+    const CString word = LoadResText(id);
+    if (allowed && listed.Find(word)) box.AddString(word);
+  };
+  if (global.GetStationType() == 'L') {
+    if (extendedTypes) box.AddString(LoadResText(2824));
+  } else {
+    add(2823, true);
+    add(2712, true);
+    add(3064, true);
+    add(2824, extendedTypes);
+    add(2713, extendedTypes);
+    add(2714, (features & 0x10000u) != 0);
+  }
+  box.AddString(LoadResText(2681));
+  if (text.IsEmpty() || box.SelectString(-1, text) < 0) box.SetCurSel(-1);
+}
+
+void CLevelOneFrame::FillTifCombo() {
+  CLevelOneViewEx* view = GetViewEx();
+  if (!view || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  CComboBox& box = view->TifBox();
+  CString text;
+  box.GetWindowText(text);
+  box.ResetContent();
+  if (global.GetStationType() == 'L') {
+    box.AddString("DAY");
+  } else {
+    const CStringList& listed = global.Settings.TifList;
+    for (const char* tif : {"DAY", "OPG", "IOC", "GTC", "GTX", "EXT", "NOW", "FOK"}) {
+      if (listed.Find(tif)) box.AddString(tif);
+    }
+    const CString gtd = LoadResText(5720);
+    if ((global.StationCfg.Options & 0x8) != 0 && listed.Find(gtd)) box.AddString(gtd);
+  }
+  if (text.IsEmpty() || box.SelectString(-1, text) < 0) box.SetCurSel(-1);
+}
+
+void CLevelOneFrame::FillCommissionBox() {
+  CLevelOneViewEx* view = GetViewEx();
+  if (!view || !HasGlobal()) return;
+  CComboBox& box = view->CommissionBox();
+  box.ResetContent();
+  box.AddString(LoadResText(2861));
+  for (const auto& [name, item] : TheGlobal().Cache.GetCommissions()) {
+    if (!name.IsEmpty()) box.AddString(name);
+  }
+  box.SetCurSel(0);
+  SelectCommission("");
+}
+
+void CLevelOneFrame::SelectCommission(CString account) {
+  CLevelOneViewEx* view = GetViewEx();
+  if (!view || !symbolChanged || !HasGlobal()) return;
+  if (account.IsEmpty()) view->AccountBox().GetWindowText(account);
+  account.Trim();
+  CString name;
+  if (const CAcctItem* acct = TheGlobal().Cache.FindAccount(account)) name = acct->CommName;
+  CComboBox& box = view->CommissionBox();
+  if (name.IsEmpty() || box.SelectString(-1, name) < 0) box.SelectString(-1, LoadResText(2861));
+}
+
+bool CLevelOneFrame::SwitchLayout(const CRuntimeClass* viewClass) {
+  CLevelOneView* old = GetView();
+  if (!viewClass || (old && old->GetRuntimeClass() == viewClass)) return true;
+  if (m_quoteBar) m_quoteBar->SaveColumnLayout();
+  // The form's texts as the old layout holds them.
+  CString symbol;
+  CString dest;
+  CString side;
+  CString quantity;
+  CString account;
+  CString price;
+  std::vector<CString> history;
+  if (old) {
+    symbol = old->GetSymbolText();
+    old->DestBox().GetWindowText(dest);
+    old->SideBox().GetWindowText(side);
+    old->QuantityField().GetWindowText(quantity);
+    old->AccountBox().GetWindowText(account);
+    price = old->GetPriceText();
+    CSymbolCombo& box = old->SymbolBox();
+    for (int i = 0; i < box.GetCount(); ++i) {
+      CString entry;
+      box.GetLBText(i, entry);
+      history.push_back(entry);
+    }
+    old->SetDlgCtrlID(0);
+  }
+  CCreateContext context;
+  context.m_pNewViewClass = viewClass;
+  context.m_pCurrentDoc = GetActiveDocument();
+  context.m_pCurrentFrame = this;
+  auto* view = dynamic_cast<CLevelOneView*>(CreateView(&context, IDW_PANE_FIRST));
+  if (!view) {
+    if (old) old->SetDlgCtrlID(IDW_PANE_FIRST);
+    return false;
+  }
+  SetActiveView(view, FALSE);
+  view->SendMessage(WM_INITIALUPDATE);
+  for (const CString& entry : history) view->SymbolBox().AddString(entry);
+  view->SetSymbolText(symbol);
+  if (!dest.IsEmpty()) {
+    if (view->DestBox().FindStringExact(-1, dest) < 0) view->DestBox().AddString(dest);
+    view->DestBox().SelectString(-1, dest);
+  }
+  if (side.IsEmpty() || view->SideBox().SelectString(-1, side) < 0) view->SideBox().SetCurSel(-1);
+  CString count;
+  count.Format("%d", view->QuantityField().QtyToNum(quantity));
+  view->QuantityField().SetWindowText(count);
+  if (view->AccountBox().SelectString(-1, account) < 0) view->AccountBox().SetWindowText(account);
+  view->SetPriceText(price);
+  view->PriceBox().GetCombo().GetEdit().SetDecimal(true);
+  if (CLevelOneViewEx* extended = GetViewEx()) {
+    extended->StopField().SetDecimal(true);
+    extended->UpdateAllOrNoneDefault();
+    extended->UpdateTifDefault();
+    extended->UpdateCurrencyDefault();
+    const bool stock = HasGlobal() && TheGlobal().IsStockSymbol(symbol.Trim(), m_row.quoteInfo);
+    extended->BrokerField().SetWindowText(stock ? defListed : defOtc);
+    extended->UpdateControlStates();
+  }
+  ApplyTickSizes(m_row.symbol);
+  ApplyRoundLot(m_row.symbol);
+  UpdateTitle("");
+  ApplySideColors();
+  FillAccountCombo();
+  FillDestinationCombo("");
+  FillCommissionBox();
+  RecalcLayout();
+  view->ResizeParentToFit(FALSE);
+  if (old) old->DestroyWindow();
+  return true;
+}
+
+LRESULT CLevelOneFrame::OnSwitchLayoutMsg(WPARAM, LPARAM) {
+  if (CLevelOneView* view = GetView(); view && !view->IsExtended()) {
+    view->SwitchToExtendedLayout();
+  }
+  return 0;
+}
+
+LRESULT CLevelOneFrame::OnSwitchAndRunHotKey(WPARAM, LPARAM) {
+  CWndGuard guard(this);
+  OnSwitchLayoutMsg(0, 0);
+  if (!guard.IsAlive() || !GetViewEx()) return 0;
+  OnHotKey(currentHotKey, false);
+  return 0;
 }
 
 void CLevelOneFrame::ApplySideColors() {

@@ -23,6 +23,8 @@ class CBaseMsg;
 class CL1QuoteDlgBar;
 class CL1StatusDlgBar;
 class CLevelOneView;
+class CLevelOneViewEx;
+struct CRuntimeClass;
 class CQuoteRplyMsg;
 class CQuoteMsg;
 class CPositionMsg;
@@ -39,6 +41,9 @@ class CLevelOneFrame : public CBaseFrame {
  public:
   static constexpr int kKind = 101;
   static constexpr UINT kTemplate = 376;
+  // Posted to switch to the extended layout, and to switch and then run the current hot key.
+  static constexpr UINT kMsgSwitchLayout = 0x8207;
+  static constexpr UINT kMsgSwitchAndRunHotKey = 0x8208;
 
   CLevelOneFrame();
   ~CLevelOneFrame() override;
@@ -116,6 +121,16 @@ class CLevelOneFrame : public CBaseFrame {
   void FillAccountCombo();
   void FillDestinationCombo(const CString& symbol);
   void FillPriceCombo();
+  // The extended layout's lists: order types and times in force by the station's rights and
+  // the configured lists, and the commission names.
+  void FillTypeCombo();
+  void FillTifCombo();
+  void FillCommissionBox();
+  // The account's (the account box's when empty) commission name in the extended layout.
+  void SelectCommission(CString account);
+  // Shows the form of `viewClass` in place of the active one, carrying the form's texts over;
+  // false when the new form could not be made (the old one stays).
+  bool SwitchLayout(const CRuntimeClass* viewClass);
   void ApplySideColors();
   void ApplyTickSizes(const CString& symbol);
   void ApplyRoundLot(const CString& symbol);
@@ -138,6 +153,8 @@ class CLevelOneFrame : public CBaseFrame {
   CL1QuoteDlgBar* GetQuoteBar() const { return m_quoteBar.get(); }
   CL1StatusDlgBar* GetStatusBar() const { return m_statusBar.get(); }
   CLevelOneView* GetView() const;
+  // The active form when it is the extended layout.
+  CLevelOneViewEx* GetViewEx() const;
   void SetFormPrice(const CString& price);
   void SetFormQuantity(int quantity);
   void ChooseSide(const CString& sideText);
@@ -168,6 +185,7 @@ class CLevelOneFrame : public CBaseFrame {
   CString openerAccount;
   CString openerDest;
   CString openerPrice;
+  CString openerTif;
   int openerQuantity = 0;
   int openerCount = 1;
   bool useOpenerTexts = false;
@@ -180,6 +198,8 @@ class CLevelOneFrame : public CBaseFrame {
   bool applyHotKeyOnQuote = false;
   bool submitHotKeyOnQuote = false;
   bool firstUpdate = true;
+  // Set when a station-list reply has filled the extended layout's station box.
+  bool stationListLoaded = false;
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -197,6 +217,8 @@ class CLevelOneFrame : public CBaseFrame {
   void OnToggleStatusBar();
   void OnUpdateToggleStatusBar(CCmdUI* cmd);
   void ToggleBar(CControlBar* bar);
+  LRESULT OnSwitchLayoutMsg(WPARAM, LPARAM);
+  LRESULT OnSwitchAndRunHotKey(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:

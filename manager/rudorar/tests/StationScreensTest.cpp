@@ -50,6 +50,7 @@
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
 #include "manager/trading/ticket/LevelOneViewEx.h"
+#include "manager/trading/ticket/OeSettingsDlg.h"
 #include "msglib/admin/AcctMsgs.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/BookMsgs.h"
@@ -616,6 +617,15 @@ TEST_F(StationScreens, TheLevelOneTicketShowsItsQuoteLineAndAFilledForm) {
   columns.ShowWindow(SW_SHOW);
   Check(columns.GetSafeHwnd(), "level-one-columns", "Level-1 quote columns");
   columns.DestroyWindow();
+  COeSettingsDlg defaults(frame);
+  defaults.values = {100,     50,      -1,      true,  "Long Sale Enforcement",
+                     "(Bid)", 0.01,    "(Ask)", -0.01, 1,
+                     0,       false,   true,    false, "ABCD",
+                     "EFGH",  "DEMO1", "*"};
+  ASSERT_TRUE(defaults.Create(COeSettingsDlg::kTemplate, frame));
+  defaults.ShowWindow(SW_SHOW);
+  Check(defaults.GetSafeHwnd(), "level-one-order-defaults", "Level-1 order defaults");
+  defaults.DestroyWindow();
   // The extended form of a station allowed dated orders, with a stop limit filled in.
   m_global->Settings.LoadPriceTypes();
   m_global->StationCfg.Options = 0x8;

@@ -15,6 +15,7 @@
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
 #include "manager/trading/ticket/LevelOneViewEx.h"
+#include "manager/trading/ticket/OeSettingsDlg.h"
 #include "msglib/admin/LogMsgs.h"
 #include "msglib/marketdata/Alert2Msg.h"
 #include "msglib/orders/OrderMsg.h"
@@ -544,6 +545,96 @@ TEST_F(LevelOneSession, TheExtendedFormSendsStopAndGoodTillDateOrders) {
   m_frame->SaveSettings(false, false, false);
   EXPECT_EQ(GetPrivateProfileInt(m_frame->GetSection(), "OpenEx", 0, m_global->GetLayoutFileName()),
             1);
+}
+
+TEST_F(LevelOneSession, TheOrderDefaultsDialogChecksAndKeepsTheWindowsDefaults) {
+  LogInWithBook();
+  OpenTicket();
+  ASSERT_NE(m_frame, nullptr);
+  m_frame->quantityRule = {-5, 0, -1, false, {}};
+  m_frame->buyPrice = "(Bid)";
+  m_frame->buyInc = 0.05;
+  m_frame->sellPrice = "(Ask)";
+  m_frame->sellInc = 0;
+  m_frame->priceDef = false;
+  using Dlg = COeSettingsDlg;
+  m_frame->SetSection("OrderEntry-1");
+  m_dialogs.OnNextDialog([this](CWnd* wnd) {
+    auto& dialog = *static_cast<Dlg*>(wnd);
+    const auto text = [&](UINT id) {
+      CString t;
+      dialog.GetDlgItem(id)->GetWindowText(t);
+      return t;
+    };
+    const auto set = [&](UINT id, const char* t) { dialog.GetDlgItem(id)->SetWindowText(t); };
+    const auto pick = [&](UINT id, int index) {
+      static_cast<CComboBox*>(dialog.GetDlgItem(id))->SetCurSel(index);
+    };
+    // What the window keeps, as the dialog shows it.
+    EXPECT_EQ(text(Dlg::kQtyToOpenId), "1000") << "a quantity to open below 0 shows 1000";
+    EXPECT_EQ(static_cast<CComboBox*>(dialog.GetDlgItem(Dlg::kCloseKindId))->GetCurSel(), 1);
+    EXPECT_EQ(text(Dlg::kCloseId), "0");
+    EXPECT_EQ(text(Dlg::kIncrementId), LoadResText(2819));
+    CString buy;
+    dialog.BuyPriceBox().GetWindowText(buy);
+    EXPECT_EQ(buy, "(Bid) + .05");
+    // Without default prices the price controls are off.
+    for (UINT id : {Dlg::kBuyStopId, Dlg::kSellStopId, Dlg::kBuyPriceId, Dlg::kAsNumberId,
+                    Dlg::kUpdatePriceId}) {
+      EXPECT_FALSE(dialog.GetDlgItem(id)->IsWindowEnabled()) << id;
+    }
+    dialog.CheckDlgButton(Dlg::kPriceDefId, BST_CHECKED);
+    dialog.UpdateStates();
+    EXPECT_TRUE(dialog.GetDlgItem(Dlg::kBuyStopId)->IsWindowEnabled());
+    EXPECT_FALSE(dialog.GetDlgItem(Dlg::kUpdatePriceId)->IsWindowEnabled());
+    EXPECT_EQ(dialog.GetLabelColor(Dlg::kAddLabelId), RGB(0, 0, 255));
+
+    struct SCase {
+      int closeKind;
+      const char* close;
+      const char* increment;
+      UINT fault;
+    };
+    const SCase cases[] = {
+        {1, "0", "100", 2828},  {0, "101", "100", 2827}, {0, "100", "0", 2829},
+        {0, "50", "abc", 2829}, {1, "200", "", 2829},
+    };
+    for (const SCase& c : cases) {
+      pick(Dlg::kCloseKindId, c.closeKind);
+      set(Dlg::kCloseId, c.close);
+      set(Dlg::kIncrementId, c.increment);
+      m_dialogs.ExpectMessageBox(IDOK, LoadResText(c.fault));
+      dialog.SendMessage(WM_COMMAND, IDOK, 0);
+      EXPECT_EQ(dialog.GetLastFault(), c.fault) << c.close << " " << c.increment;
+      ASSERT_TRUE(IsWindow(dialog.GetSafeHwnd())) << "a refusal keeps the dialog open";
+    }
+    pick(Dlg::kCloseKindId, 0);
+    set(Dlg::kCloseId, "100");
+    set(Dlg::kIncrementId, LoadResText(2819));
+    pick(Dlg::kModeId, 1);
+    pick(Dlg::kFlatId, 1);
+    dialog.SellPriceBox().SetWindowText("(Ask) - 1.5");
+    set(Dlg::kListedId, "ABCD");
+    dialog.SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(dialog.GetLastFault(), 0u);
+  });
+  m_frame->SendMessage(WM_COMMAND, 32906);
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  EXPECT_EQ(m_frame->quantityRule.qtyToOpen, 1000);
+  EXPECT_EQ(m_frame->quantityRule.qtyToClose, 100);
+  EXPECT_EQ(m_frame->quantityRule.qtyToInc, -1);
+  EXPECT_TRUE(m_frame->quantityRule.qtyIsClose);
+  EXPECT_TRUE(m_frame->priceDef);
+  EXPECT_EQ(m_frame->buyPrice, "(Bid)");
+  EXPECT_DOUBLE_EQ(m_frame->buyInc, 0.05);
+  EXPECT_EQ(m_frame->sellPrice, "(Ask)");
+  EXPECT_DOUBLE_EQ(m_frame->sellInc, -1.5);
+  EXPECT_EQ(m_frame->flatPrice, LoadResText(2822));
+  EXPECT_EQ(m_frame->defListed, "ABCD");
+  // Saved with the window's settings.
+  EXPECT_EQ(
+      GetProfileText(m_global->GetLayoutFileName(), m_frame->GetSection(), "DefQuantities", ""),
+      "1000,100,-1,1");
 }
 
 }  // namespace

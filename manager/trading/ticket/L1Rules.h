@@ -78,6 +78,15 @@ struct SHotKeyQuantitySources {
 };
 std::optional<int> HotKeyQuantity(int action, int quantity, const SHotKeyQuantitySources& from);
 
+// A default price as the order-defaults dialog shows it, back into its word and increment:
+// "(Bid) + .05" is (Bid) and 0.05, "(Ask) - 1.5" (Ask) and -1.5; a text that does not start with
+// a bracketed word is a word of its own with no increment.
+struct SPriceWord {
+  CString word;
+  double increment = 0;
+};
+SPriceWord SplitPriceWord(const CString& text);
+
 // A log line belongs to the symbol when the symbol stands in it as a word of its own.
 bool LogLineNamesSymbol(const CString& line, const CString& symbol);
 

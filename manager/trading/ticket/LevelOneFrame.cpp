@@ -18,6 +18,7 @@
 #include "manager/trading/ticket/L1Settings.h"
 #include "manager/trading/ticket/LevelOneView.h"
 #include "manager/trading/ticket/LevelOneViewEx.h"
+#include "manager/trading/ticket/OeSettingsDlg.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/LogMsgs.h"
 #include "msglib/admin/StationListMsgs.h"
@@ -56,6 +57,7 @@ constexpr UINT kCmdToggleQuoteBar = 32779;
 constexpr UINT kCmdResetColumns = 32780;
 constexpr UINT kCmdChooseColumns = 32777;
 constexpr UINT kCmdToggleStatusBar = 32781;
+constexpr UINT kCmdOrderDefaults = 32906;
 
 // The ticket menu's cancels, with their cancel modes and texts.
 constexpr UINT kCmdCancelAll = 32961;
@@ -99,6 +101,7 @@ ON_COMMAND(kCmdToggleQuoteBar, OnToggleQuoteBar)
 ON_UPDATE_COMMAND_UI(kCmdToggleQuoteBar, OnUpdateToggleQuoteBar)
 ON_COMMAND(kCmdResetColumns, OnResetQuoteColumns)
 ON_COMMAND(kCmdChooseColumns, OnChooseQuoteColumns)
+ON_COMMAND(kCmdOrderDefaults, OnOrderDefaults)
 ON_COMMAND(kCmdToggleStatusBar, OnToggleStatusBar)
 ON_UPDATE_COMMAND_UI(kCmdToggleStatusBar, OnUpdateToggleStatusBar)
 ON_MESSAGE(CLevelOneFrame::kMsgSwitchLayout, OnSwitchLayoutMsg)
@@ -973,6 +976,52 @@ void CLevelOneFrame::OnChooseQuoteColumns() {
     list.SetColumnWidth(i, shown[static_cast<std::size_t>(i)]);
   }
   m_rowDirty = true;
+  SaveSettings(false, false, false);
+  SaveSettings(false, true, false);
+}
+
+void CLevelOneFrame::OnOrderDefaults() {
+  if (!HasGlobal()) return;
+  CWndGuard guard(this);
+  COeSettingsDlg dialog(this);
+  COeSettingsDlg::SValues& v = dialog.values;
+  v.qtyToOpen = quantityRule.qtyToOpen;
+  v.qtyToClose = quantityRule.qtyToClose;
+  v.qtyToInc = quantityRule.qtyToInc;
+  v.qtyIsClose = quantityRule.qtyIsClose;
+  v.flatPrice = flatPrice;
+  v.buyPrice = buyPrice;
+  v.buyInc = buyInc;
+  v.sellPrice = sellPrice;
+  v.sellInc = sellInc;
+  v.buyStp = buyStp;
+  v.sellStp = sellStp;
+  v.priceAsNum = priceAsNum;
+  v.priceDef = priceDef;
+  v.updatePrice = updatePrice;
+  v.defListed = defListed;
+  v.defOtc = defOtc;
+  v.defAcct = defAcct;
+  v.defDest = defDest;
+  if (TheGlobal().DoModal(&dialog, true) != IDOK || !guard.IsAlive()) return;
+  quantityRule.qtyToOpen = v.qtyToOpen;
+  quantityRule.qtyToClose = v.qtyToClose;
+  quantityRule.qtyToInc = v.qtyToInc;
+  quantityRule.qtyIsClose = v.qtyIsClose;
+  flatPrice = v.flatPrice;
+  buyPrice = v.buyPrice;
+  buyInc = v.buyInc;
+  sellPrice = v.sellPrice;
+  sellInc = v.sellInc;
+  buyStp = v.buyStp;
+  sellStp = v.sellStp;
+  priceAsNum = v.priceAsNum;
+  priceDef = v.priceDef;
+  updatePrice = v.updatePrice;
+  defListed = v.defListed;
+  defOtc = v.defOtc;
+  defAcct = v.defAcct;
+  defDest = v.defDest;
   SaveSettings(false, false, false);
   SaveSettings(false, true, false);
 }

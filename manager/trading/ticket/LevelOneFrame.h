@@ -214,6 +214,7 @@ class CLevelOneFrame : public CBaseFrame {
   void OnUpdateToggleQuoteBar(CCmdUI* cmd);
   void OnResetQuoteColumns();
   void OnChooseQuoteColumns();
+  void OnOrderDefaults();
   void OnToggleStatusBar();
   void OnUpdateToggleStatusBar(CCmdUI* cmd);
   void ToggleBar(CControlBar* bar);

@@ -114,8 +114,15 @@ void CLevelOneFrame::ExecuteWindowHotKey(const CHotKeyRow& row) {
     case 26:
       CancelSymbolOrders('?', 2871, 2872);
       break;
+    case 31:
+      ToggleQuickOeMode();
+      break;
     case 32:
       if (view) view->SendMessage(WM_COMMAND, CLevelOneView::kClearId);
+      break;
+    case 52:
+    case 53:
+      StepDestination(row.Action == 52);
       break;
     case 48:
     case 49:

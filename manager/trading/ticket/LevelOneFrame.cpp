@@ -104,6 +104,9 @@ ON_COMMAND(kCmdChooseColumns, OnChooseQuoteColumns)
 ON_COMMAND(kCmdOrderDefaults, OnOrderDefaults)
 ON_COMMAND(kCmdToggleStatusBar, OnToggleStatusBar)
 ON_UPDATE_COMMAND_UI(kCmdToggleStatusBar, OnUpdateToggleStatusBar)
+ON_WM_PARENTNOTIFY()
+ON_WM_MOUSEMOVE()
+ON_WM_RBUTTONUP()
 ON_MESSAGE(CLevelOneFrame::kMsgSwitchLayout, OnSwitchLayoutMsg)
 ON_MESSAGE(CLevelOneFrame::kMsgSwitchAndRunHotKey, OnSwitchAndRunHotKey)
 END_MESSAGE_MAP()
@@ -713,6 +716,7 @@ void CLevelOneFrame::ApplyQuoteReply(const CQuoteRplyMsg& reply) {
     SetAccountContext(true, "", "");
   }
   m_firstReply = false;
+  PaintSymbolBox();
   UpdateTitle("");
   ApplyTickSizes(m_row.symbol);
   ApplyRoundLot(m_row.symbol);
@@ -910,9 +914,15 @@ void CLevelOneFrame::OnSettingsChanged(int, const CString& text) {
 void CLevelOneFrame::OnSendToOrderWindow(CDataSocket*, CBaseFrame*, const CString& symbol) {
   if (!IsOrderTarget()) return;
   BringToFront();
-  if (symbol.IsEmpty()) return;
-  if (CLevelOneView* view = GetView()) view->SetSymbolText(symbol);
-  LoadSymbol("", false, true);
+  if (!symbol.IsEmpty()) {
+    if (CLevelOneView* view = GetView()) view->SetSymbolText(symbol);
+  }
+  // With automatic quick entry a symbol arriving switches the mode on, which loads it.
+  if (HasGlobal() && TheGlobal().Settings.QuickOE.AutoEnable && !m_quickOeMode) {
+    ToggleQuickOeMode();
+  } else if (!symbol.IsEmpty()) {
+    LoadSymbol("", false, true);
+  }
 }
 
 void CLevelOneFrame::OnDestinationsChanged() {

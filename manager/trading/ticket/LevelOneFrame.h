@@ -110,6 +110,20 @@ class CLevelOneFrame : public CBaseFrame {
   bool ValidateOrder(COrderMsg& order);
   UINT GetLastOrderFault() const { return m_lastOrderFault; }
 
+  // ---- Keys, quick order entry and the mouse
+  // Quick order entry: every key goes to the quantity and price keys, B and S pick the side.
+  void ToggleQuickOeMode();
+  bool IsQuickOeMode() const { return m_quickOeMode; }
+  // The symbol box's colours: quick entry, a typed symbol not loaded yet, or plain.
+  void PaintSymbolBox();
+  COLORREF GetSymbolBoxText() const { return m_symbolBoxText; }
+  COLORREF GetSymbolBoxBack() const { return m_symbolBoxBack; }
+  HBRUSH GetSymbolBoxBrush() const;
+  // The ticket's menus and the window commands at the pointer (a right click on the form).
+  void ShowContextMenu(CPoint screen);
+  bool IsDragging() const { return m_dragging; }
+  BOOL PreTranslateMessage(MSG* msg) override;
+
   // ---- Cancels of the symbol's open orders
   // The cancel mode of BaseCache (';' all, '<' buys, '=' sells, '>' short sells, '?' sells and
   // short sells) with its question and caption. Without a symbol nothing is cancelled (an empty
@@ -215,6 +229,12 @@ class CLevelOneFrame : public CBaseFrame {
   void OnResetQuoteColumns();
   void OnChooseQuoteColumns();
   void OnOrderDefaults();
+  void OnParentNotify(UINT message, LPARAM lParam);
+  void OnMouseMove(UINT flags, CPoint point);
+  void OnRButtonUp(UINT flags, CPoint point);
+  // The keys of the quick order-entry and keypad settings; true when one was taken.
+  bool TranslateEntryKey(const MSG& msg);
+  void StepDestination(bool next);
   void OnToggleStatusBar();
   void OnUpdateToggleStatusBar(CCmdUI* cmd);
   void ToggleBar(CControlBar* bar);
@@ -267,6 +287,15 @@ class CLevelOneFrame : public CBaseFrame {
   bool m_widthsSaved = false;
   std::array<int, l1::kAllColumns> m_columnOrder{};
   std::array<int, l1::kAllColumns> m_columnWidths{};
+  bool m_quickOeMode = false;
+  // The control a letter typed into the quantity or price came from.
+  CWnd* m_focusTarget = nullptr;
+  bool m_dragging = false;
+  CPoint m_grabOffset;
+  CRect m_pressWindow;
+  COLORREF m_symbolBoxText = 0;
+  COLORREF m_symbolBoxBack = 0;
+  std::unique_ptr<class CBrush> m_symbolBrush;
   COLORREF m_sideText = 0;
   COLORREF m_sideBack = 0;
   std::unique_ptr<class CBrush> m_sideBrush;

@@ -69,6 +69,7 @@ ON_CBN_SELCHANGE(CLevelOneView::kAccountId, OnAccountChange)
 ON_CBN_EDITCHANGE(CLevelOneView::kAccountId, OnAccountChange)
 ON_CBN_SELCHANGE(CLevelOneView::kDestId, OnDestChange)
 ON_CBN_SELENDOK(CLevelOneView::kSymbolId, OnSymbolChosen)
+ON_CBN_EDITCHANGE(CLevelOneView::kSymbolId, OnSymbolEdited)
 ON_CBN_KILLFOCUS(CLevelOneView::kSymbolId, OnSymbolKillFocus)
 ON_NOTIFY(UDN_DELTAPOS, CLevelOneView::kSpinId, OnQuantityStep)
 ON_COMMAND(kCmdExtendedLayout, OnSwitchCommand)
@@ -449,6 +450,10 @@ void CLevelOneView::OnSymbolChosen() {
   if (m_frame) m_frame->ApplySymbolIfChanged(text);
 }
 
+void CLevelOneView::OnSymbolEdited() {
+  if (m_frame) m_frame->PaintSymbolBox();
+}
+
 void CLevelOneView::OnSymbolKillFocus() {
   if (m_active && m_frame) m_frame->ApplySymbolIfChanged("");
 }
@@ -464,6 +469,12 @@ void CLevelOneView::OnQuantityStep(NMHDR* header, LRESULT* result) {
 HBRUSH CLevelOneView::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
   HBRUSH brush = CFormView::OnCtlColor(dc, wnd, kind);
   if (!wnd || !m_frame) return brush;
+  const bool symbolBox = wnd == &m_symbolBox || wnd->GetParent() == &m_symbolBox;
+  if (symbolBox && m_frame->GetSymbolBoxBrush()) {
+    dc->SetTextColor(m_frame->GetSymbolBoxText());
+    dc->SetBkColor(m_frame->GetSymbolBoxBack());
+    return m_frame->GetSymbolBoxBrush();
+  }
   if (wnd->GetDlgCtrlID() == static_cast<int>(kSideId)) {
     dc->SetTextColor(m_frame->GetSideTextColor());
     dc->SetBkColor(m_frame->GetSideBackColor());

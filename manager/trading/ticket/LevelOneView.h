@@ -124,6 +124,7 @@ class CLevelOneView : public CFormView {
   void OnDestChange();
   void OnSymbolChosen();
   void OnSymbolKillFocus();
+  void OnSymbolEdited();
   void OnQuantityStep(NMHDR* header, LRESULT* result);
   HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind);
   DECLARE_MESSAGE_MAP()

@@ -647,6 +647,26 @@ TEST_F(StationScreens, TheLevelOneTicketShowsItsQuoteLineAndAFilledForm) {
   extended.CheckBox(CLevelOneViewEx::kNoReduceId).SetCheck(BST_CHECKED);
   frame->OnFastTimer2();
   Check(frame->GetSafeHwnd(), "level-one-extended", "Level-1 order ticket, extended form");
+  // The status icons and the tick graphs in place of the first columns.
+  CSwRow& row = frame->GetRow();
+  row.SetRegImbalance(1);
+  row.SetIndication(1);
+  row.Set(CSwRow::kNotifyMark, true);
+  for (char tick : {'U', 'D', 'U', 'U', 'D', 'U'}) {
+    row.PushLastTickColor(tick);
+    row.PushBidTickColor(tick == 'U' ? 'D' : 'U');
+    row.PushAskTickColor(tick);
+  }
+  CFixedListCtrl& quoteList = frame->GetQuoteBar()->GetList();
+  for (int column : {l1::kColHigh, l1::kColLow, l1::kColVolume}) {
+    quoteList.SetColumnWidth(column, 0);
+  }
+  quoteList.SetColumnWidth(l1::kColStatus, 60);
+  quoteList.SetColumnWidth(l1::kColGraph, 70);
+  quoteList.SetColumnWidth(l1::kColGraph2, 92);
+  frame->RefreshCellTexts();
+  frame->OnFastTimer2();
+  Check(frame->GetSafeHwnd(), "level-one-quote-pictures", "Level-1 quote line: icons and graphs");
   frame->DestroyWindow();
 }
 

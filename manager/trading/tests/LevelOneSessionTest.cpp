@@ -637,4 +637,40 @@ TEST_F(LevelOneSession, TheOrderDefaultsDialogChecksAndKeepsTheWindowsDefaults) 
       "1000,100,-1,1");
 }
 
+TEST_F(LevelOneSession, TheQuoteLineDrawsStatusIconsAndTickGraphs) {
+  LogInWithBook();
+  CLevelOneView& view = OpenTicket();
+  ASSERT_NE(m_frame, nullptr);
+  TypeSymbol(view, "IBM");
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetRow().quoteInfo != nullptr; }));
+  // Pushed quotes fill the tick histories.
+  for (int i = 0; i < 3; ++i) m_quoteServer->PushQuote("IBM");
+  CSwRow& row = m_frame->GetRow();
+  ASSERT_TRUE(WaitFor([&] { return row.lastColors[0] != 0 && row.bidColors[0] != 0; }));
+  row.SetRegImbalance(2);
+  CFixedListCtrl& list = m_frame->GetQuoteBar()->GetList();
+  for (int column : {l1::kColStatus, l1::kColGraph, l1::kColGraph2}) {
+    list.SetColumnWidth(column, 60);
+  }
+  m_frame->OnFastTimer2();
+  const auto painted = m_screen.Screen(&list);
+  const auto cell = [&](int column) {
+    CRect r;
+    list.GetSubItemRect(0, column, LVIR_BOUNDS, r);
+    return r;
+  };
+  // The sell-side imbalance's icon in the first slot, the newest tick in the first segment of
+  // each graph.
+  const CRect status = cell(l1::kColStatus);
+  EXPECT_EQ(painted->ColorAt(CPoint(status.left + 4, status.CenterPoint().y)), RGB(255, 0, 0));
+  const CRect graph = cell(l1::kColGraph);
+  EXPECT_EQ(painted->ColorAt(CPoint(graph.left + 2, graph.CenterPoint().y)), row.lastColors[0]);
+  const CRect graph2 = cell(l1::kColGraph2);
+  EXPECT_EQ(painted->ColorAt(CPoint(graph2.left + 2, graph2.top + 3)), row.bidColors[0]);
+  EXPECT_EQ(painted->ColorAt(CPoint(graph2.left + 2, graph2.bottom - 3)), row.askColors[0]);
+  // A click on the icons acknowledges the state.
+  m_frame->GetQuoteBar()->ClickColumn(l1::kColStatus, 3);
+  EXPECT_EQ(row.RegImbalance(), CSwRow::kAcknowledged);
+}
+
 }  // namespace

@@ -808,6 +808,34 @@ void CLevelOneFrame::ApplyStatusItem() {
   }
 }
 
+void CLevelOneFrame::AcknowledgeStatusClick(int offset) {
+  if (!HasGlobal()) return;
+  constexpr int kSlot = 14;
+  int slot = 0;
+  const CString symbol = GetDisplaySymbol();
+  if (m_row.Is(CSwRow::kNewsMark)) {
+    if (offset < kSlot) {
+      m_row.Set(CSwRow::kNewsMark, false);
+      m_rowDirty = true;
+      TheGlobal().OpenNewsWindow(symbol);
+      return;
+    }
+    slot += kSlot;
+  }
+  if (m_row.Is(CSwRow::kNotifyMark) && offset >= slot && offset < slot + kSlot) {
+    m_row.Set(CSwRow::kNotifyMark, false);
+    m_rowDirty = true;
+    return;
+  }
+  if (!m_row.Indication() && !m_row.Halt() && !m_row.RegImbalance() && !m_row.InfoImbalance() &&
+      !m_row.OpeningImbalance()) {
+    return;
+  }
+  m_row.AcknowledgeStatus();
+  m_rowDirty = true;
+  TheGlobal().OpenMdxWindow(symbol);
+}
+
 void CLevelOneFrame::FormatLimitTexts() {
   const auto text = [this](double price) {
     return price == 0 || !HasGlobal() ? CString()

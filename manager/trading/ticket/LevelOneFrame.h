@@ -165,6 +165,9 @@ class CLevelOneFrame : public CBaseFrame {
   const CString& GetLastMessage() const { return m_lastMessage; }
   bool IsRowDirty() const { return m_rowDirty; }
   CL1QuoteDlgBar* GetQuoteBar() const { return m_quoteBar.get(); }
+  // A click on the status icons: the news icon opens the news, the alert icon is cleared, any
+  // other acknowledges the symbol's states and opens the market-status window.
+  void AcknowledgeStatusClick(int offset);
   CL1StatusDlgBar* GetStatusBar() const { return m_statusBar.get(); }
   CLevelOneView* GetView() const;
   // The active form when it is the extended layout.

@@ -8,6 +8,7 @@
 
 #include "guilib/CodeTables.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/WindowArgs.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/trading/ticket/L1Bars.h"
 #include "manager/trading/ticket/L1ColumnsDlg.h"
@@ -671,6 +672,93 @@ TEST_F(LevelOneSession, TheQuoteLineDrawsStatusIconsAndTickGraphs) {
   // A click on the icons acknowledges the state.
   m_frame->GetQuoteBar()->ClickColumn(l1::kColStatus, 3);
   EXPECT_EQ(row.RegImbalance(), CSwRow::kAcknowledged);
+}
+
+TEST_F(LevelOneSession, OpenersHandTheTicketASideAnOrderOrAnOrderToChange) {
+  LogInWithBook();
+  m_global->Settings.LoadPriceTypes();
+  const auto open = [&](const SWindowArgs& args) {
+    m_frame = dynamic_cast<CLevelOneFrame*>(m_global->OpenLevelOneWindow(args));
+    EXPECT_NE(m_frame, nullptr);
+    m_frameHwnd = m_frame ? m_frame->GetSafeHwnd() : nullptr;
+    EXPECT_TRUE(WaitFor([&] { return m_frame && m_frame->GetRow().quoteInfo != nullptr; }));
+    return m_frame ? m_frame->GetView() : nullptr;
+  };
+  const auto text = [](CWnd& wnd) {
+    CString t;
+    wnd.GetWindowText(t);
+    return t;
+  };
+  const auto sendAndClose = [&](CLevelOneView& view) {
+    const std::size_t before = m_orderServer->GetOrderMsgs().size();
+    view.SubmitFormOrder();
+    EXPECT_TRUE(m_dialogs.Boxes().empty()) << m_dialogs.Boxes().front().text.Str();
+    EXPECT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 1; }));
+    // A ticket opened for one order closes after sending it.
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(m_frameHwnd); }));
+    m_frame = nullptr;
+    return m_orderServer->GetOrderMsgs().back();
+  };
+
+  // The stock watch's sell: the side the opener names, not the buy the long position proposes.
+  SWindowArgs sideArgs;
+  sideArgs.symbol = "IBM";
+  sideArgs.account = "DEMO1";
+  sideArgs.side = LoadResText(2710);
+  CLevelOneView* view = open(sideArgs);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(text(view->SideBox()), LoadResText(2710));
+  EXPECT_FALSE(view->IsExtended());
+  view->QuantityField().SetWindowText("100");
+  view->SetPriceText("151.10");
+  ASSERT_GE(view->DestBox().SelectString(-1, "ARCA"), 0);
+  const COrderMsg sale = sendAndClose(*view);
+  EXPECT_EQ(sale.Side, 'S');
+
+  // A handed-over order: the extended form shows it, and the sent order keeps its display.
+  COrderMsg handed;
+  handed.Sym = "IBM";
+  handed.Side = 'S';
+  handed.Qty = 300;
+  handed.PriceType = static_cast<int>(PriceTypes::Lmt);
+  handed.LmtPrice = 152.5;
+  handed.Acct = "DEMO1";
+  handed.Dest = "NSDQ";
+  handed.Tif = 'D';
+  handed.Display = 100;
+  SWindowArgs orderArgs;
+  orderArgs.order = &handed;
+  view = open(orderArgs);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->IsExtended());
+  EXPECT_EQ(text(view->QuantityField()), "300");
+  EXPECT_EQ(view->GetPriceText(), "152.5");
+  EXPECT_EQ(text(view->DestBox()), "NSDQ");
+  EXPECT_EQ(text(view->SideBox()), LoadResText(2710));
+  EXPECT_EQ(text(static_cast<CLevelOneViewEx*>(view)->TifBox()), "DAY");
+  const COrderMsg fromOpener = sendAndClose(*view);
+  EXPECT_EQ(fromOpener.Source, 'C');
+  EXPECT_EQ(fromOpener.Display, 100);
+  EXPECT_EQ(fromOpener.Qty, 300);
+  EXPECT_DOUBLE_EQ(fromOpener.LmtPrice, 152.5);
+
+  // An order to change: its record fills the form at the first quote and becomes the parent.
+  ASSERT_TRUE(WaitFor([&] { return !m_orderServer->GetOrders().empty(); }));
+  const int recordId = m_orderServer->GetOrders().back()->RecordId;
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindOrderByNumber(recordId) != nullptr; }));
+  SWindowArgs changeArgs;
+  changeArgs.symbol = "IBM";
+  changeArgs.numbers = {recordId};
+  view = open(changeArgs);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->IsExtended());
+  EXPECT_EQ(text(view->QuantityField()), "300");
+  EXPECT_EQ(text(view->SideBox()), LoadResText(2710));
+  view->QuantityField().SetWindowText("200");
+  const COrderMsg change = sendAndClose(*view);
+  EXPECT_EQ(change.ParentRecordId, recordId);
+  EXPECT_TRUE(change.OrderFlags & 0x1000000);
+  EXPECT_EQ(change.Qty, 200);
 }
 
 }  // namespace

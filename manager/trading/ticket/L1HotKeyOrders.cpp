@@ -446,6 +446,7 @@ bool CLevelOneView::SendHotKeyOrder(const CHotKeyRow& rowIn, const CString& over
       order.OrderFlags |= kOrderFlagAutoTrail;
     }
     if (!m_frame->ValidateOrder(order) || !guard.IsAlive()) return false;
+    m_frame->ApplyChangeParent(order);
     global.FrameHub.SendOrder(&order, m_frame, m_frame->GetRow().quoteInfo, true);
     if (!guard.IsAlive()) return false;
   }

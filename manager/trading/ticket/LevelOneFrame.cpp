@@ -30,6 +30,7 @@
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "msglib/orders/OrderMsg.h"
+#include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/PositionMsgs.h"
 #include "msglib/orders/TradeUpdateMsg.h"
@@ -450,6 +451,14 @@ CComboBox* CLevelOneFrame::SideBox() const {
 void CLevelOneFrame::OnOpenArgs(const SWindowArgs& args) {
   openerSymbol = args.symbol;
   openerAccount = args.account;
+  openerSide = args.side;
+  changeOrderNumber = args.Number(0);
+  if (args.order) {
+    openerOrderMsg = std::make_unique<COrderMsg>(*args.order);
+    if (openerSymbol.IsEmpty() && HasGlobal()) {
+      openerSymbol = args.order->Sym;
+    }
+  }
   if (args.linkGroup > 0) SetLinkGroup(args.linkGroup);
 }
 
@@ -463,7 +472,14 @@ void CLevelOneFrame::OnFrameReady() {
   ApplySideColors();
   RegisterForUpdates(true);
   UpdateTitle("");
-  if (openEx) SwitchLayout(RUNTIME_CLASS(CLevelOneViewEx));
+  // A handed-over order or a change shows every field of the order.
+  if (openEx || openerOrderMsg || changeOrderNumber > 0) {
+    SwitchLayout(RUNTIME_CLASS(CLevelOneViewEx));
+  }
+  if (openerOrderMsg) {
+    ApplyOrderMsg();
+    return;
+  }
   if (m_quoteReplied) {
     RequestQuote(GetDisplaySymbol(), true);
     return;
@@ -710,6 +726,10 @@ void CLevelOneFrame::ApplyQuoteReply(const CQuoteRplyMsg& reply) {
   if (m_quoteBar) m_quoteBar->RepaintLine();
   if (applyHotKeyOnQuote || submitHotKeyOnQuote) {
     // The hot key fills the form itself.
+  } else if (m_firstReply && ChangeOrderRecord()) {
+    ApplyOrderRecord();
+  } else if (m_firstReply && openerOrderMsg) {
+    // The form holds the handed-over order already.
   } else if (m_firstReply || global.Settings.LevelOne.SymAcctChg == 0) {
     SelectDefaults();
   } else {
@@ -1102,6 +1122,131 @@ bool CLevelOneFrame::ValidateOrder(COrderMsg& order) {
   XMessageBox(GetSafeHwnd(), LoadResText(fault), LoadResText(kTextTicketCaption),
               MB_ICONEXCLAMATION, nullptr);
   return false;
+}
+
+// --- Orders the ticket opens on ----------------------------------------------------------------
+
+const COrderUpdateItem* CLevelOneFrame::ChangeOrderRecord() const {
+  if (changeOrderNumber <= 0 || !HasGlobal()) return nullptr;
+  return TheGlobal().Cache.FindOrderByNumber(changeOrderNumber);
+}
+
+void CLevelOneFrame::ApplyOpenerFields(COrderMsg& order) const {
+  if (openerOrderMsg) {
+    order.Source = 'C';
+    order.Display = openerOrderMsg->Display;
+  }
+  ApplyChangeParent(order);
+}
+
+void CLevelOneFrame::ApplyChangeParent(COrderMsg& order) const {
+  const COrderUpdateItem* record = ChangeOrderRecord();
+  if (!record || record->Sym != order.Sym || record->Side != order.Side) return;
+  order.ParentRecordId = record->RecordId;
+  order.OrderFlags |= 0x1000000;
+  if (openerFlag) order.OrderFlags |= 0x100;
+}
+
+bool CLevelOneFrame::IsOneOrderTicket() const {
+  return !openerSide.IsEmpty() || changeOrderNumber > 0 || openerOrderMsg != nullptr;
+}
+
+namespace {
+
+// What an order puts into the form, from an order record or an order message alike.
+struct SOrderTexts {
+  CString symbol;
+  CString account;
+  CString price;
+  CString type;
+  double secondPrice = 0;
+  int quantity = 0;
+  CString dest;
+  char side = 0;
+  CString tif;
+  CString broker;
+  CString station;
+  CString commission;
+  CString currency;
+};
+
+void FillForm(CLevelOneView& view, const SOrderTexts& o) {
+  if (!o.symbol.IsEmpty()) view.SetSymbolText(o.symbol);
+  if (view.AccountBox().SelectString(-1, o.account) < 0) view.AccountBox().SetWindowText(o.account);
+  view.SetPriceText(o.price);
+  CString quantity;
+  quantity.Format("%d", o.quantity);
+  view.QuantityField().SetWindowText(quantity);
+  if (!o.dest.IsEmpty() && view.DestBox().SelectString(-1, o.dest) < 0) {
+    view.DestBox().AddString(o.dest);
+    view.DestBox().SelectString(-1, o.dest);
+  }
+  if (view.SideBox().SelectString(-1, OrvGuiOrderSideCodeToString(o.side)) < 0) {
+    view.SideBox().SetCurSel(-1);
+  }
+  auto* extended = dynamic_cast<CLevelOneViewEx*>(&view);
+  if (!extended) return;
+  if (extended->TifBox().SelectString(-1, o.tif) < 0) extended->TifBox().SetCurSel(-1);
+  extended->ApplyGoodTilDateRule();
+  extended->BrokerField().SetWindowText(o.broker);
+  extended->StationBox().SetWindowText(o.station);
+  if (o.commission.IsEmpty() || extended->CommissionBox().SelectString(-1, o.commission) < 0) {
+    extended->CommissionBox().SelectString(-1, LoadResText(2861));
+  }
+  if (extended->CurrencyBox().SelectString(-1, o.currency) < 0) {
+    extended->CurrencyBox().SetCurSel(-1);
+  }
+  extended->SelectType(o.type);
+  if (o.secondPrice != 0) extended->StopField().SetWindowText(DoubleToDisplayString(o.secondPrice));
+}
+
+}  // namespace
+
+void CLevelOneFrame::ApplyOrderRecord() {
+  const COrderUpdateItem* record = ChangeOrderRecord();
+  CLevelOneView* view = GetView();
+  if (!record || !view || !symbolChanged || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  SOrderTexts o;
+  o.symbol = record->Sym;
+  o.account = openerAccount.IsEmpty() ? record->Acct : openerAccount;
+  GetOrderItemPriceFields(*record, o.price, o.secondPrice, o.type);
+  if (!openerPrice.IsEmpty()) o.price = openerPrice;
+  o.quantity = record->Qty;
+  o.dest = global.GetListExchDest(m_row.quoteInfo, 'E');
+  if (o.dest.IsEmpty()) o.dest = record->Dest;
+  o.side = record->Side;
+  o.tif = openerTif.IsEmpty() ? CString(TifCodeToString(record->Tif, 0, 0)) : openerTif;
+  o.broker = record->ExecBroker;
+  o.station = record->Station;
+  o.commission = record->CommName;
+  FillForm(*view, o);
+  ApplySideColors();
+  useOpenerTexts = false;
+  SetAccountContext(false, "", "");
+}
+
+void CLevelOneFrame::ApplyOrderMsg() {
+  CLevelOneView* view = GetView();
+  if (!openerOrderMsg || !view) return;
+  const COrderMsg& msg = *openerOrderMsg;
+  SOrderTexts o;
+  o.symbol = msg.Sym;
+  o.account = msg.Acct;
+  CFormatting::GetOrderMsgPriceFields(msg, o.price, o.secondPrice, o.type);
+  o.quantity = msg.Qty;
+  o.dest = msg.Dest;
+  o.side = msg.Side;
+  o.tif = TifCodeToString(msg.Tif, 0, 0);
+  o.broker = msg.ExecBroker;
+  o.station = msg.Station;
+  o.commission = msg.CommName;
+  o.currency = msg.Currency;
+  FillForm(*view, o);
+  ApplySideColors();
+  if (!o.symbol.IsEmpty()) LoadSymbol(o.symbol, false, true);
+  useOpenerTexts = false;
+  SetAccountContext(false, "", "");
 }
 
 // --- Cancels ------------------------------------------------------------------------------------

@@ -32,6 +32,7 @@ class CComboBox;
 class CHotKeyRow;
 class CDataSocket;
 class COrderMsg;
+class COrderUpdateItem;
 class CCmdUI;
 class CControlBar;
 
@@ -203,6 +204,22 @@ class CLevelOneFrame : public CBaseFrame {
   CString openerDest;
   CString openerPrice;
   CString openerTif;
+  // An order handed over by another window (the window opens on it in the extended layout), and
+  // the record id of an order the ticket changes (the opener's first number).
+  std::unique_ptr<COrderMsg> openerOrderMsg;
+  int changeOrderNumber = 0;
+  bool openerFlag = false;
+  const COrderUpdateItem* ChangeOrderRecord() const;
+  // The form filled from the order being changed (at its symbol's first quote) or from the
+  // handed-over order (at opening).
+  void ApplyOrderRecord();
+  void ApplyOrderMsg();
+  // The handed-over order's source and display size, and the changed order as the new one's
+  // parent when symbol and side agree.
+  void ApplyOpenerFields(COrderMsg& order) const;
+  void ApplyChangeParent(COrderMsg& order) const;
+  // Whether the ticket was opened for one order, which closes it after the send.
+  bool IsOneOrderTicket() const;
   int openerQuantity = 0;
   int openerCount = 1;
   bool useOpenerTexts = false;

@@ -39,8 +39,6 @@ constexpr UINT kCmdExtendedLayout = 32789;
 constexpr UINT kFeatureTrailing = 0x10000;
 constexpr int kOrderFlagTrailType = 0x20000;
 constexpr int kOrderFlagAutoTrail = 0x40000;
-constexpr int kOrderFlagChange = 0x1000000;
-constexpr int kOrderFlagOpenerChange = 0x100;
 
 }  // namespace
 
@@ -310,8 +308,7 @@ bool CLevelOneView::SendOneRound(const CString& root) {
         checker.attributesActive ? checker.attrTrailIncrement : global.Settings.Misc.TrailInc;
     order.OrderFlags |= kOrderFlagAutoTrail;
   }
-  (void)kOrderFlagChange;
-  (void)kOrderFlagOpenerChange;
+  m_frame->ApplyOpenerFields(order);
   // The destination's default minimum quantity is stamped afresh on this order.
   checker.minQtyFull = false;
   global.FrameHub.SendOrder(&order, m_frame, m_frame->GetRow().quoteInfo, true);
@@ -334,7 +331,7 @@ void CLevelOneView::ApplyLayoutFields(COrderMsg& order, const CString& root) {
 
 void CLevelOneView::AfterSend() {
   if (!m_frame || m_frame->multiSendActive || !HasGlobal()) return;
-  if (!m_frame->openerSide.IsEmpty()) {
+  if (m_frame->IsOneOrderTicket()) {
     m_frame->PostMessage(WM_COMMAND, kCmdCloseTicket);
     return;
   }

@@ -42,6 +42,24 @@ __attribute__((format(printf, 3, 4))) std::size_t FormatInto(char* buffer, std::
   return std::min(static_cast<std::size_t>(n), size - 1);
 }
 
+// Whole numbers and fixed decimals without printf, which costs most of a quote line's update:
+// the same digits as "%lld" and "%.*f" (std::to_chars gives printf's conversions), printf only
+// where a buffer would be too short.
+std::size_t IntegerInto(char* buffer, std::size_t size, long long value) {
+  const auto result = std::to_chars(buffer, buffer + size - 1, value);
+  if (result.ec != std::errc()) return FormatInto(buffer, size, "%lld", value);
+  *result.ptr = '\0';
+  return static_cast<std::size_t>(result.ptr - buffer);
+}
+
+std::size_t FixedInto(char* buffer, std::size_t size, double value, int decimals) {
+  const auto result =
+      std::to_chars(buffer, buffer + size - 1, value, std::chars_format::fixed, decimals);
+  if (result.ec != std::errc()) return FormatInto(buffer, size, "%.*lf", decimals, value);
+  *result.ptr = '\0';
+  return static_cast<std::size_t>(result.ptr - buffer);
+}
+
 // A C-locale number with the user's decimal sign and, with `group`, the thousands separator
 // between the digits before the decimal point, never right after a sign.
 CString Localise(std::string_view number, bool group) {
@@ -123,10 +141,10 @@ CString QuoteToString(double value, bool, int decimals, int, bool parentheses, b
   char text[kNumberBuffer];
   std::size_t n = 0;
   if (trimZeros) {
-    n = FormatInto(text, sizeof text, "%.6lf", value);
+    n = FixedInto(text, sizeof text, value, 6);
     for (int cut = 0; cut < 6 - decimals && n > 0 && text[n - 1] == '0'; ++cut) --n;
   } else {
-    n = FormatInto(text, sizeof text, "%.*lf", std::clamp(decimals, 0, 60), value);
+    n = FixedInto(text, sizeof text, value, std::clamp(decimals, 0, 60));
   }
   CString number = Localise(std::string_view(text, n), false);
   return enclose ? "(" + number + ")" : number;
@@ -137,20 +155,21 @@ CString ConvertSize(int size, bool inHundreds, bool forceHundreds) {
   std::size_t n = 0;
   if (inHundreds) {
     if (forceHundreds || size % 100 == 0) {
-      n = FormatInto(text, sizeof text, "%d", size / 100);
+      n = IntegerInto(text, sizeof text, size / 100);
     } else {
-      n = FormatInto(text, sizeof text, "%d*", size);
+      n = IntegerInto(text, sizeof text - 1, size);
+      text[n++] = '*';
     }
   } else {
-    n = FormatInto(text, sizeof text, "%d", forceHundreds ? size / 100 * 100 : size);
+    n = IntegerInto(text, sizeof text, forceHundreds ? size / 100 * 100 : size);
   }
   return Plain(text, n);
 }
 
 CString ConvertSizeWithS(int size) {
   char text[32];
-  const std::size_t n = size % 100 == 0 ? FormatInto(text, sizeof text, "%ds", size / 100)
-                                        : FormatInto(text, sizeof text, "%d", size);
+  std::size_t n = IntegerInto(text, sizeof text - 1, size % 100 == 0 ? size / 100 : size);
+  if (size % 100 == 0) text[n++] = 's';
   return Plain(text, n);
 }
 
@@ -170,7 +189,7 @@ CString FormatQty(int qty, bool separators, bool parentheses) {
   std::size_t n = 0;
   if (enclose) text[n++] = '(';
   char digits[32];
-  const std::size_t length = FormatInto(digits, sizeof digits, "%lld", value);
+  const std::size_t length = IntegerInto(digits, sizeof digits, value);
   if (separators) {
     CString grouped = Localise(std::string_view(digits, length), true);
     if (!enclose) return grouped;
@@ -188,7 +207,7 @@ CString FormatVolume(unsigned int volume, bool abbreviate, unsigned int threshol
   const bool thousands = abbreviate && volume >= threshold;
   if (thousands) volume /= 1000;
   char digits[32];
-  const std::size_t length = FormatInto(digits, sizeof digits, "%u", volume);
+  const std::size_t length = IntegerInto(digits, sizeof digits, volume);
   CString text = Localise(std::string_view(digits, length), true);
   if (thousands) text += 'k';
   return text;
@@ -198,8 +217,7 @@ CString FormatCurrency(double amount, bool dollarSign, bool cents) {
   const bool negative = amount < -1e-10;
   if (negative) amount = -amount;
   char digits[kNumberBuffer];
-  const std::size_t length = cents ? FormatInto(digits, sizeof digits, "%.2lf", amount)
-                                   : FormatInto(digits, sizeof digits, "%.0lf", amount);
+  const std::size_t length = FixedInto(digits, sizeof digits, amount, cents ? 2 : 0);
   CString text = Localise(std::string_view(digits, length), true);
   if (dollarSign) text = "$" + text;
   return negative ? "(" + text + ")" : text;

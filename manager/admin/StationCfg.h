@@ -68,6 +68,9 @@ class CStationCfg : public CStationProfile {
   int MaxWndPerType = 0;
   CString ExpireDateScanner;
   char LiteMode = 0;
+  // The station's option bits (0x8: good-till dates and the closing price words). No message of
+  // the servers carries them yet, so they stay off unless set here.
+  std::uint8_t Options = 0;
   // The user's details and the feed login are CStationProfile's.
 
  private:

@@ -247,7 +247,7 @@ void CStockWatchView::RunDoubleClickAction(int item, int column) {
         SWindowArgs args;
         args.symbol = symbol;
         args.linkSource = m_frame;
-        if (sideColumn) args.texts.push_back(GetClickSideText(column, *focus));
+        if (sideColumn) args.side = GetClickSideText(column, *focus);
         m_global->OpenLevelOneWindow(args);
       }
       break;
@@ -318,7 +318,7 @@ void CStockWatchView::OpenOrderEntry(const CString& side) {
     SWindowArgs args;
     args.symbol = row->symbol;
     args.linkSource = m_frame;
-    args.texts.push_back(side);
+    args.side = side;
     const char instrument = row->quoteInfo->Instrument;
     if (instrument == 'O') {
       m_global->OpenOptionsOeWindow(args);

@@ -24,8 +24,6 @@ constexpr int kMinDrawnWidth = 13;
 constexpr int kCellInset = 6;
 constexpr int kRowBitmapWidth = 4000;
 constexpr int kRowBitmapHeight = 64;
-constexpr int kIconSize = kSwIconSize;
-constexpr int kIconStep = 14;
 
 COLORREF InvertBlue(COLORREF color) { return color ^ RGB(0, 0, 255); }
 
@@ -457,41 +455,11 @@ void CStockWatchView::LayOutCells() {
 
 void CStockWatchView::DrawHistory(CDC* dc, const CRect& cell,
                                   const std::array<COLORREF, CSwRow::kHistory>& colors) {
-  const int part = std::max(1, cell.Width() / CSwRow::kHistory);
-  for (int i = 0; i < CSwRow::kHistory; ++i) {
-    if (colors[static_cast<std::size_t>(i)] == 0) continue;
-    const int left = cell.left + i * part;
-    dc->FillSolidRect(
-        CRect(left, cell.top + 2, std::min(left + part - 1, cell.right), cell.bottom - 2),
-        colors[static_cast<std::size_t>(i)]);
-  }
+  DrawSwHistory(dc, cell, colors);
 }
 
 void CStockWatchView::DrawStatusIcons(CDC* dc, const CRect& cell, const CSwRow& row) {
-  if (!row.HasStatus() || cell.Width() < kIconStep) return;
-  std::vector<SwIcon> icons;
-  if (row.Is(CSwRow::kNewsMark)) icons.push_back(SwIcon::News);
-  if (row.Is(CSwRow::kNotifyMark)) icons.push_back(SwIcon::Alert);
-  const auto side = [&](int value) {
-    if (value == 1) icons.push_back(SwIcon::Buy);
-    if (value == 2) icons.push_back(SwIcon::Sell);
-    if (value == 3) icons.push_back(SwIcon::BothSides);
-    if (value == CSwRow::kAcknowledged) icons.push_back(SwIcon::Seen);
-  };
-  side(row.RegImbalance());
-  side(row.InfoImbalance());
-  side(row.OpeningImbalance());
-  const bool haltedRecord = row.quoteInfo && row.quoteInfo->StatusCounter() > 0;
-  if (haltedRecord || row.Halt()) icons.push_back(SwIcon::Halted);
-  if (row.Indication() == 1 || row.Indication() == 3) icons.push_back(SwIcon::Indication);
-  int left = cell.left + 1;
-  for (SwIcon icon : icons) {
-    if (left + kIconSize > cell.right) break;
-    const CRect box(left, cell.CenterPoint().y - kIconSize / 2, left + kIconSize,
-                    cell.CenterPoint().y - kIconSize / 2 + kIconSize);
-    DrawSwIcon(dc, box, icon);
-    left += kIconStep;
-  }
+  DrawSwStatusIcons(dc, cell, row);
 }
 
 void CStockWatchView::DrawRow(CDC* dc, int item, const CRect& rowRect) {

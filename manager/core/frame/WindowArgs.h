@@ -13,6 +13,8 @@ class COrderMsg;
 struct SWindowArgs {
   CString symbol;
   CString account;
+  // The side an order window proposes (the side's text, as the side boxes show it).
+  CString side;
   std::vector<CString> texts;
   std::vector<int> numbers;
   // An instrument class letter ('E', 'F', 'O', 'X'), 0 for none.

@@ -316,9 +316,9 @@ TEST_F(StockWatchCommands, DoubleClicksOpenOrderWindowsWithTheSide) {
   m_view->SendMessage(WM_COMMAND, CStockWatchView::kCmdBuy);
   ASSERT_EQ(CTicketFrame::opened.size(), 3u);
   EXPECT_EQ(CTicketFrame::opened[0].symbol, "MSFT");
-  EXPECT_EQ(CTicketFrame::opened[0].Text(0), LoadResText(2711));
-  EXPECT_EQ(CTicketFrame::opened[1].Text(0), LoadResText(2709));
-  EXPECT_EQ(CTicketFrame::opened[2].Text(0), LoadResText(2709));
+  EXPECT_EQ(CTicketFrame::opened[0].side, LoadResText(2711));
+  EXPECT_EQ(CTicketFrame::opened[1].side, LoadResText(2709));
+  EXPECT_EQ(CTicketFrame::opened[2].side, LoadResText(2709));
   EXPECT_EQ(CTicketFrame::opened[2].linkSource, m_frame);
   // Two rows selected without the list order entry: no ticket.
   list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);

@@ -57,6 +57,8 @@
 #include "manager/trading/ticket/L1ColumnsDlg.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
+#include "manager/trading/ticket/LevelOneViewEx.h"
+#include "manager/trading/ticket/OeSettingsDlg.h"
 #include "msglib/admin/AcctMsgs.h"
 #include "msglib/admin/LogMsgs.h"
 #include "msglib/core/QuoteMsg.h"
@@ -655,6 +657,56 @@ TEST_F(StationScreens, TheLevelOneTicketShowsItsQuoteLineAndAFilledForm) {
   columns.ShowWindow(SW_SHOW);
   Check(columns.GetSafeHwnd(), "level-one-columns", "Level-1 quote columns");
   columns.DestroyWindow();
+  COeSettingsDlg defaults(frame);
+  defaults.values = {100,     50,      -1,      true,  "Long Sale Enforcement",
+                     "(Bid)", 0.01,    "(Ask)", -0.01, 1,
+                     0,       false,   true,    false, "ABCD",
+                     "EFGH",  "DEMO1", "*"};
+  ASSERT_TRUE(defaults.Create(COeSettingsDlg::kTemplate, frame));
+  defaults.ShowWindow(SW_SHOW);
+  Check(defaults.GetSafeHwnd(), "level-one-order-defaults", "Level-1 order defaults");
+  defaults.DestroyWindow();
+  // The extended form of a station allowed dated orders, with a stop limit filled in.
+  m_global->Settings.LoadPriceTypes();
+  m_global->StationCfg.Options = 0x8;
+  m_global->StationCfg.Features |= 0x100u | 0x10000u;
+  m_global->StationCfg.Features2 |= 0x8000u;
+  ASSERT_TRUE(frame->SwitchLayout(RUNTIME_CLASS(CLevelOneViewEx)));
+  CLevelOneViewEx& extended = *frame->GetViewEx();
+  // This session has no destination list; the basic form's was filled by hand.
+  extended.DestBox().AddString("ARCA");
+  extended.DestBox().SelectString(-1, "ARCA");
+  extended.SelectType("STP LMT");
+  extended.StopField().SetWindowText("187.50");
+  extended.TifBox().SelectString(-1, "GTD");
+  extended.ApplyGoodTilDateRule();
+  extended.CurrencyBox().SelectString(-1, "USD");
+  extended.BrokerField().SetWindowText("ABCD");
+  extended.StationBox().SetWindowText("TRADER2");
+  extended.CheckBox(CLevelOneViewEx::kAllOrNoneId).SetCheck(BST_CHECKED);
+  extended.CheckBox(CLevelOneViewEx::kNoReduceId).SetCheck(BST_CHECKED);
+  frame->OnFastTimer2();
+  Check(frame->GetSafeHwnd(), "level-one-extended", "Level-1 order ticket, extended form");
+  // The status icons and the tick graphs in place of the first columns.
+  CSwRow& row = frame->GetRow();
+  row.SetRegImbalance(1);
+  row.SetIndication(1);
+  row.Set(CSwRow::kNotifyMark, true);
+  for (char tick : {'U', 'D', 'U', 'U', 'D', 'U'}) {
+    row.PushLastTickColor(tick);
+    row.PushBidTickColor(tick == 'U' ? 'D' : 'U');
+    row.PushAskTickColor(tick);
+  }
+  CFixedListCtrl& quoteList = frame->GetQuoteBar()->GetList();
+  for (int column : {l1::kColHigh, l1::kColLow, l1::kColVolume}) {
+    quoteList.SetColumnWidth(column, 0);
+  }
+  quoteList.SetColumnWidth(l1::kColStatus, 60);
+  quoteList.SetColumnWidth(l1::kColGraph, 70);
+  quoteList.SetColumnWidth(l1::kColGraph2, 92);
+  frame->RefreshCellTexts();
+  frame->OnFastTimer2();
+  Check(frame->GetSafeHwnd(), "level-one-quote-pictures", "Level-1 quote line: icons and graphs");
   frame->DestroyWindow();
 }
 

@@ -7,14 +7,17 @@
 
 #include "guilib/CodeTables.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/BaseFrame.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
+#include "manager/trading/ticket/LevelOneViewEx.h"
 #include "msglib/orders/OrderMsg.h"
 #include "platform/loop/Messaging.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Input.h"
+#include "platform/ui/core/SysColors.h"
 
 namespace {
 
@@ -162,6 +165,166 @@ TEST_F(LevelOneHotKeys, AMultiDestinationRowSendsToEachListedDestinationUpToTheC
     EXPECT_EQ(sent[i].Side, 'B');
     EXPECT_EQ(sent[i].Qty, 100);
   }
+}
+
+TEST_F(LevelOneHotKeys, ARowTheBasicFormCannotShowLoadsIntoTheExtendedForm) {
+  // F1: a sell-plus side; F2: a stop order; F3: the destination's own time in force.
+  CHotKeyRow sellPlus = Row(11000, VK_F1, 5, 200, "ARCA");
+  CHotKeyRow stop = Row(11001, VK_F2, 1, 300, "ARCA");
+  stop.OrderType = 1;
+  CHotKeyRow plain = Row(11002, VK_F3, 1, 100, "ARCA");
+  plain.TimeInForce = CHotKeyTable::MarkerDefault();
+  UseRows({sellPlus, stop, plain});
+  m_global->Settings.LoadPriceTypes();
+  OpenTicketOn("IBM");
+
+  ASSERT_TRUE(Press(VK_F3, {VK_CONTROL}));
+  EXPECT_EQ(m_frame->GetViewEx(), nullptr) << "the basic form shows this row";
+
+  struct SCase {
+    UINT key;
+    const char* side;
+    const char* type;
+    const char* quantity;
+  };
+  const SCase cases[] = {
+      {VK_F1, "Sell Plus", "", "200"},
+      {VK_F2, "Buy", "STP", "300"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.side);
+    if (CLevelOneViewEx* extended = m_frame->GetViewEx()) {
+      extended->ClearEntry(true);
+      extended->SwitchToBasicLayout();
+    }
+    ASSERT_EQ(m_frame->GetViewEx(), nullptr);
+    ASSERT_TRUE(Press(c.key, {VK_CONTROL}));
+    // The hand-over is posted: the extended form loads the row again.
+    ASSERT_TRUE(WaitFor([&] { return m_frame->GetViewEx() != nullptr; }));
+    CLevelOneViewEx& view = *m_frame->GetViewEx();
+    CString text;
+    view.SideBox().GetWindowText(text);
+    EXPECT_EQ(text, c.side);
+    view.TypeBox().GetWindowText(text);
+    EXPECT_EQ(text, c.type);
+    view.QuantityField().GetWindowText(text);
+    EXPECT_EQ(text, c.quantity);
+    EXPECT_EQ(view.GetPriceText(), "150.25");
+  }
+  // Sent from the extended form, the row's order keeps its type.
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  ASSERT_TRUE(Press(VK_F2));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 1; }));
+  const COrderMsg& sent = m_orderServer->GetOrderMsgs().back();
+  EXPECT_EQ(sent.PriceType, static_cast<int>(PriceTypes::LmtStp));
+  EXPECT_DOUBLE_EQ(sent.StpPrice, 150.25);
+  EXPECT_EQ(sent.Qty, 300);
+}
+
+TEST_F(LevelOneHotKeys, QuickEntryKeypadAndLettersFillTheForm) {
+  CLevelOneView& view = OpenTicketOn("IBM");
+  const auto text = [](CWnd& wnd) {
+    CString t;
+    wnd.GetWindowText(t);
+    return t;
+  };
+  // Quick entry: B and S pick the side, digits are lots, and every key is taken.
+  m_frame->ToggleQuickOeMode();
+  ASSERT_TRUE(m_frame->IsQuickOeMode());
+  EXPECT_EQ(m_frame->GetSymbolBoxBack(), RGB(0, 0, 0));
+  EXPECT_TRUE(Press('S'));
+  EXPECT_EQ(text(view.SideBox()), LoadResText(2710));
+  EXPECT_TRUE(Press('3'));
+  EXPECT_EQ(text(view.QuantityField()), m_global->FormatLotQuantity(3, false));
+  EXPECT_TRUE(Press('X')) << "quick entry takes every key";
+  m_frame->ToggleQuickOeMode();
+  EXPECT_FALSE(Press('X'));
+  // A typed symbol that is not loaded stands out until it is.
+  view.SetSymbolText("MSF");
+  m_frame->PaintSymbolBox();
+  EXPECT_EQ(m_frame->GetSymbolBoxBack(), GetSysColor(COLOR_HIGHLIGHT));
+  view.SetSymbolText("IBM");
+  m_frame->PaintSymbolBox();
+  EXPECT_EQ(m_frame->GetSymbolBoxBack(), GetSysColor(COLOR_WINDOW));
+
+  // Keypad quantities: lots, ten lots for 0, and exact digits with Ctrl.
+  auto& misc = m_global->Settings.Misc;
+  misc.NumPadQty = true;
+  misc.QuickOeQty = true;
+  m_global->Settings.QuickOE.ExactQty = true;
+  EXPECT_TRUE(Press(VK_NUMPAD0));
+  EXPECT_EQ(text(view.QuantityField()), m_global->FormatLotQuantity(10, false));
+  EXPECT_TRUE(Press(VK_CONTROL, {VK_CONTROL}));
+  EXPECT_EQ(text(view.QuantityField()), "");
+  EXPECT_TRUE(Press(VK_NUMPAD0 + 2, {VK_CONTROL}));
+  EXPECT_TRUE(Press(VK_NUMPAD0, {VK_CONTROL}));
+  EXPECT_EQ(text(view.QuantityField()), "20");
+  // Without quick quantities a keypad digit starts the quantity from another field.
+  misc.QuickOeQty = false;
+  view.SideBox().SetFocus();
+  EXPECT_TRUE(Press(VK_NUMPAD0 + 7));
+  EXPECT_EQ(CWnd::GetFocus(), &view.QuantityField());
+  EXPECT_EQ(text(view.QuantityField()), "7");
+  EXPECT_FALSE(Press(VK_NUMPAD0 + 7)) << "inside the field the digit is typed as usual";
+
+  // A letter typed into the quantity starts a symbol.
+  misc.AlphaSym = true;
+  MSG letter{};
+  letter.hwnd = view.QuantityField().GetSafeHwnd();
+  letter.message = WM_CHAR;
+  letter.wParam = 'm';
+  EXPECT_TRUE(m_frame->PreTranslateMessage(&letter));
+  EXPECT_EQ(view.GetSymbolText(), "M");
+  CWnd* focus = CWnd::GetFocus();
+  EXPECT_TRUE(focus == &view.SymbolBox() || (focus && focus->GetParent() == &view.SymbolBox()));
+}
+
+TEST_F(LevelOneHotKeys, CtrlTabMovesOnAndTheRightButtonDragsOrOpensTheMenu) {
+  OpenTicketOn("IBM");
+  CLevelOneFrame* first = m_frame;
+  // A second ticket: Ctrl+Tab moves on to it, Shift+Ctrl+Tab back.
+  MainFrame().SendMessage(WM_COMMAND, kCmdOpenTicket);
+  CLevelOneFrame* second = nullptr;
+  for (CBaseFrame* frame : m_global->GetFrameList()) {
+    if (frame != first && frame->GetKind() == CLevelOneFrame::kKind) {
+      second = static_cast<CLevelOneFrame*>(frame);
+    }
+  }
+  ASSERT_NE(second, nullptr);
+  first->BringToFront();
+  EXPECT_TRUE(Press(VK_TAB, {VK_CONTROL}));
+  EXPECT_EQ(CWnd::GetActiveWindow(), second);
+  m_frame = second;
+  EXPECT_TRUE(Press(VK_TAB, {VK_CONTROL, VK_SHIFT}));
+  EXPECT_EQ(CWnd::GetActiveWindow(), first);
+  second->DestroyWindow();
+  m_frame = first;
+
+  // The right button held on the form drags the window.
+  CRect before;
+  m_frame->GetWindowRect(&before);
+  const auto press = [&](CPoint client) {
+    m_frame->SendMessage(WM_PARENTNOTIFY, WM_RBUTTONDOWN, MAKELPARAM(client.x, client.y));
+  };
+  press(CPoint(20, 60));
+  ASSERT_TRUE(m_frame->IsDragging());
+  m_frame->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(320, 260));
+  m_frame->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(320, 260));
+  EXPECT_FALSE(m_frame->IsDragging());
+  CRect after;
+  m_frame->GetWindowRect(&after);
+  EXPECT_EQ(after.left - before.left, 300);
+  EXPECT_EQ(after.top - before.top, 200);
+  EXPECT_EQ(after.Width(), before.Width());
+  EXPECT_TRUE(m_dialogs.Popups().empty()) << "a window dragged away opens no menu";
+
+  // A press released where it was opens the ticket's menu; its choice reaches the frame.
+  ASSERT_TRUE(m_frame->GetQuoteBar()->IsWindowVisible());
+  m_dialogs.ChoosePopupCommand(32779);
+  press(CPoint(20, 60));
+  m_frame->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(20, 60));
+  ASSERT_EQ(m_dialogs.Popups().size(), 1u);
+  EXPECT_FALSE(m_frame->GetQuoteBar()->IsWindowVisible());
 }
 
 }  // namespace

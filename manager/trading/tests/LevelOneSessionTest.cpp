@@ -8,12 +8,15 @@
 
 #include "guilib/CodeTables.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/WindowArgs.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/trading/ticket/L1Bars.h"
 #include "manager/trading/ticket/L1ColumnsDlg.h"
 #include "manager/trading/ticket/L1QuoteCells.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
+#include "manager/trading/ticket/LevelOneViewEx.h"
+#include "manager/trading/ticket/OeSettingsDlg.h"
 #include "msglib/admin/LogMsgs.h"
 #include "msglib/marketdata/Alert2Msg.h"
 #include "msglib/orders/OrderMsg.h"
@@ -24,6 +27,7 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/wrappers/CheckListBox.h"
+#include "utility/DateTimeText.h"
 
 namespace {
 
@@ -40,6 +44,25 @@ class LevelOneSession : public LoggedInSession {
     m_global->Settings.LevelOne.AfterAction = 1;
     m_global->Settings.LevelOne.ColorCtrls = true;
     m_global->Settings.General.Precision = 2;
+  }
+  // The demo book with a destination that takes good-till-date orders, on a station allowed them.
+  void LogInForDates() {
+    LogIn([](COrderServer& server) {
+      COrderServer::SBook book = COrderServer::DemoBook();
+      CPropDestItem dated;
+      dated.Dest = "B3";
+      dated.Instrument = 'E';
+      dated.RealDest = "BVMF";
+      dated.Description = "B3 (demo)";
+      dated.DestType = "EXCH";
+      book.destinations.push_back(dated);
+      server.SetBook(book);
+      server.SetFillAtOnce(false);
+    });
+    m_global->Settings.LevelOne.AfterAction = 1;
+    m_global->Settings.General.Precision = 2;
+    m_global->Settings.LoadPriceTypes();
+    m_global->StationCfg.Options = 0x8;
   }
   void TearDown() override {
     if (m_frame && IsWindow(m_frameHwnd)) m_frame->DestroyWindow();
@@ -413,6 +436,329 @@ TEST_F(LevelOneSession, ALegacySectionIsReadAndWrittenBackPacked) {
   m_frame->SetSection(section);
   m_frame->SaveSettings(false, true, false);
   EXPECT_EQ(GetProfileText(file, "OrderEntry-0", "DefAcct", ""), "DEMO2");
+}
+
+TEST_F(LevelOneSession, TheExtendedFormSendsStopAndGoodTillDateOrders) {
+  LogInForDates();
+  CLevelOneView& basic = OpenTicket();
+  ASSERT_NE(m_frame, nullptr);
+  TypeSymbol(basic, "IBM");
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetRow().quoteInfo != nullptr; }));
+  FillForm(basic, 'B', "100", "150.25", "DEMO1", "ARCA");
+  // The menu's command swaps the form; the texts travel with it.
+  m_frame->SendMessage(WM_COMMAND, 32789);
+  CLevelOneViewEx* view = m_frame->GetViewEx();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetSymbolText(), "IBM");
+  EXPECT_EQ(view->GetPriceText(), "150.25");
+  CString text;
+  view->QuantityField().GetWindowText(text);
+  EXPECT_EQ(text, "100");
+  view->DestBox().GetWindowText(text);
+  EXPECT_EQ(text, "ARCA");
+  EXPECT_GE(view->TifBox().FindStringExact(-1, "GTD"), 0) << "the station may send dated orders";
+
+  const auto send = [&] {
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(CLevelOneView::kSendId, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(view->SendButton().GetSafeHwnd()));
+  };
+  const auto fill = [&](const char* type, const char* stop, const char* tif, const char* dest) {
+    view->SideBox().SelectString(-1, OrvGuiOrderSideCodeToString('B'));
+    view->QuantityField().SetWindowText("100");
+    view->SetPriceText("150.25");
+    view->AccountBox().SetWindowText("DEMO1");
+    view->DestBox().SelectString(-1, dest);
+    view->SelectType(type);
+    view->StopField().SetWindowText(stop);
+    view->TifBox().SelectString(-1, tif);
+    view->ApplyGoodTilDateRule();
+  };
+  // A stop limit without its stop price, and a dated order to a destination that takes none.
+  struct SFault {
+    const char* type;
+    const char* stop;
+    const char* tif;
+    UINT fault;
+    CWnd* focus;
+  };
+  const SFault faults[] = {
+      {"STP LMT", "", "DAY", 2696, &view->StopField()},
+      {"", "", "GTD", 5753, &view->TifBox()},
+  };
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  for (const SFault& f : faults) {
+    fill(f.type, f.stop, f.tif, "ARCA");
+    send();
+    EXPECT_EQ(view->GetLastFault(), f.fault);
+    ASSERT_FALSE(m_dialogs.Boxes().empty());
+    EXPECT_EQ(m_dialogs.Boxes().back().text, LoadResText(f.fault));
+    EXPECT_EQ(CWnd::GetFocus(), f.focus);
+  }
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before);
+
+  // A stop limit with two instructions: the price box holds its stop, the second field its
+  // limit.
+  fill("STP LMT", "151", "DAY", "ARCA");
+  view->CheckBox(CLevelOneViewEx::kNoIncreaseId).SetCheck(BST_CHECKED);
+  view->CheckBox(CLevelOneViewEx::kNoReduceId).SetCheck(BST_CHECKED);
+  EXPECT_FALSE(view->CanSwitchToBasic()) << "the basic form has no instructions";
+  send();
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 1; }));
+  const COrderMsg stop = m_orderServer->GetOrderMsgs().back();
+  EXPECT_EQ(stop.PriceType, static_cast<int>(PriceTypes::LmtStpLmt));
+  EXPECT_DOUBLE_EQ(stop.StpPrice, 150.25);
+  EXPECT_DOUBLE_EQ(stop.LmtPrice, 151);
+  EXPECT_EQ(stop.ExecInst, "E F");
+  EXPECT_EQ(stop.Tif, 'D');
+  EXPECT_EQ(stop.GoodTilDate, "");
+  ASSERT_TRUE(WaitFor([&] { return ServerOrder() && ServerOrder()->StpPrice == 150.25; }));
+  EXPECT_EQ(ServerOrder()->PriceType, static_cast<int>(PriceTypes::LmtStpLmt));
+  EXPECT_DOUBLE_EQ(ServerOrder()->LmtPrice, 151);
+  CL1StatusDlgBar& status = *m_frame->GetStatusBar();
+  ASSERT_TRUE(WaitFor([&] { return status.GetMessageText().Find("Accepted") == 0; }));
+
+  // Good till a date, to the destination that trades such orders: the date goes with it.
+  fill("", "", "GTD", "B3");
+  const CTime date(2027, 3, 19, 12, 0, 0);
+  ASSERT_TRUE(view->DateControl().IsWindowEnabled());
+  view->DateControl().SetTime(&date);
+  send();
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 2; }));
+  const COrderMsg dated = m_orderServer->GetOrderMsgs().back();
+  EXPECT_EQ(dated.Tif, 'T');
+  EXPECT_EQ(dated.GoodTilDate, "20270319");
+  EXPECT_EQ(dated.Dest, "B3");
+  ASSERT_TRUE(WaitFor([&] { return ServerOrder() && ServerOrder()->Dest == "B3"; }));
+  EXPECT_EQ(ServerOrder()->Tif, 'T');
+  EXPECT_EQ(ServerOrder()->Status, OrderStatus::New);
+
+  // Back to the basic form once nothing needs the extended one.
+  view->ClearEntry(true);
+  m_frame->SelectDefaults();
+  view->StopField().SetWindowText("");
+  ASSERT_TRUE(view->CanSwitchToBasic());
+  m_frame->SendMessage(WM_COMMAND, 32778);
+  EXPECT_EQ(m_frame->GetViewEx(), nullptr);
+  ASSERT_NE(m_frame->GetView(), nullptr);
+  EXPECT_EQ(m_frame->GetView()->GetSymbolText(), "IBM");
+  // The saved layout remembers the form.
+  m_frame->SendMessage(WM_COMMAND, 32789);
+  m_frame->SaveSettings(false, false, false);
+  EXPECT_EQ(GetPrivateProfileInt(m_frame->GetSection(), "OpenEx", 0, m_global->GetLayoutFileName()),
+            1);
+}
+
+TEST_F(LevelOneSession, TheOrderDefaultsDialogChecksAndKeepsTheWindowsDefaults) {
+  LogInWithBook();
+  OpenTicket();
+  ASSERT_NE(m_frame, nullptr);
+  m_frame->quantityRule = {-5, 0, -1, false, {}};
+  m_frame->buyPrice = "(Bid)";
+  m_frame->buyInc = 0.05;
+  m_frame->sellPrice = "(Ask)";
+  m_frame->sellInc = 0;
+  m_frame->priceDef = false;
+  using Dlg = COeSettingsDlg;
+  m_frame->SetSection("OrderEntry-1");
+  m_dialogs.OnNextDialog([this](CWnd* wnd) {
+    auto& dialog = *static_cast<Dlg*>(wnd);
+    const auto text = [&](UINT id) {
+      CString t;
+      dialog.GetDlgItem(id)->GetWindowText(t);
+      return t;
+    };
+    const auto set = [&](UINT id, const char* t) { dialog.GetDlgItem(id)->SetWindowText(t); };
+    const auto pick = [&](UINT id, int index) {
+      static_cast<CComboBox*>(dialog.GetDlgItem(id))->SetCurSel(index);
+    };
+    // What the window keeps, as the dialog shows it.
+    EXPECT_EQ(text(Dlg::kQtyToOpenId), "1000") << "a quantity to open below 0 shows 1000";
+    EXPECT_EQ(static_cast<CComboBox*>(dialog.GetDlgItem(Dlg::kCloseKindId))->GetCurSel(), 1);
+    EXPECT_EQ(text(Dlg::kCloseId), "0");
+    EXPECT_EQ(text(Dlg::kIncrementId), LoadResText(2819));
+    CString buy;
+    dialog.BuyPriceBox().GetWindowText(buy);
+    EXPECT_EQ(buy, "(Bid) + .05");
+    // Without default prices the price controls are off.
+    for (UINT id : {Dlg::kBuyStopId, Dlg::kSellStopId, Dlg::kBuyPriceId, Dlg::kAsNumberId,
+                    Dlg::kUpdatePriceId}) {
+      EXPECT_FALSE(dialog.GetDlgItem(id)->IsWindowEnabled()) << id;
+    }
+    dialog.CheckDlgButton(Dlg::kPriceDefId, BST_CHECKED);
+    dialog.UpdateStates();
+    EXPECT_TRUE(dialog.GetDlgItem(Dlg::kBuyStopId)->IsWindowEnabled());
+    EXPECT_FALSE(dialog.GetDlgItem(Dlg::kUpdatePriceId)->IsWindowEnabled());
+    EXPECT_EQ(dialog.GetLabelColor(Dlg::kAddLabelId), RGB(0, 0, 255));
+
+    struct SCase {
+      int closeKind;
+      const char* close;
+      const char* increment;
+      UINT fault;
+    };
+    const SCase cases[] = {
+        {1, "0", "100", 2828},  {0, "101", "100", 2827}, {0, "100", "0", 2829},
+        {0, "50", "abc", 2829}, {1, "200", "", 2829},
+    };
+    for (const SCase& c : cases) {
+      pick(Dlg::kCloseKindId, c.closeKind);
+      set(Dlg::kCloseId, c.close);
+      set(Dlg::kIncrementId, c.increment);
+      m_dialogs.ExpectMessageBox(IDOK, LoadResText(c.fault));
+      dialog.SendMessage(WM_COMMAND, IDOK, 0);
+      EXPECT_EQ(dialog.GetLastFault(), c.fault) << c.close << " " << c.increment;
+      ASSERT_TRUE(IsWindow(dialog.GetSafeHwnd())) << "a refusal keeps the dialog open";
+    }
+    pick(Dlg::kCloseKindId, 0);
+    set(Dlg::kCloseId, "100");
+    set(Dlg::kIncrementId, LoadResText(2819));
+    pick(Dlg::kModeId, 1);
+    pick(Dlg::kFlatId, 1);
+    dialog.SellPriceBox().SetWindowText("(Ask) - 1.5");
+    set(Dlg::kListedId, "ABCD");
+    dialog.SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(dialog.GetLastFault(), 0u);
+  });
+  m_frame->SendMessage(WM_COMMAND, 32906);
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  EXPECT_EQ(m_frame->quantityRule.qtyToOpen, 1000);
+  EXPECT_EQ(m_frame->quantityRule.qtyToClose, 100);
+  EXPECT_EQ(m_frame->quantityRule.qtyToInc, -1);
+  EXPECT_TRUE(m_frame->quantityRule.qtyIsClose);
+  EXPECT_TRUE(m_frame->priceDef);
+  EXPECT_EQ(m_frame->buyPrice, "(Bid)");
+  EXPECT_DOUBLE_EQ(m_frame->buyInc, 0.05);
+  EXPECT_EQ(m_frame->sellPrice, "(Ask)");
+  EXPECT_DOUBLE_EQ(m_frame->sellInc, -1.5);
+  EXPECT_EQ(m_frame->flatPrice, LoadResText(2822));
+  EXPECT_EQ(m_frame->defListed, "ABCD");
+  // Saved with the window's settings.
+  EXPECT_EQ(
+      GetProfileText(m_global->GetLayoutFileName(), m_frame->GetSection(), "DefQuantities", ""),
+      "1000,100,-1,1");
+}
+
+TEST_F(LevelOneSession, TheQuoteLineDrawsStatusIconsAndTickGraphs) {
+  LogInWithBook();
+  CLevelOneView& view = OpenTicket();
+  ASSERT_NE(m_frame, nullptr);
+  TypeSymbol(view, "IBM");
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetRow().quoteInfo != nullptr; }));
+  // Pushed quotes fill the tick histories.
+  for (int i = 0; i < 3; ++i) m_quoteServer->PushQuote("IBM");
+  CSwRow& row = m_frame->GetRow();
+  ASSERT_TRUE(WaitFor([&] { return row.lastColors[0] != 0 && row.bidColors[0] != 0; }));
+  row.SetRegImbalance(2);
+  CFixedListCtrl& list = m_frame->GetQuoteBar()->GetList();
+  for (int column : {l1::kColStatus, l1::kColGraph, l1::kColGraph2}) {
+    list.SetColumnWidth(column, 60);
+  }
+  m_frame->OnFastTimer2();
+  const auto painted = m_screen.Screen(&list);
+  const auto cell = [&](int column) {
+    CRect r;
+    list.GetSubItemRect(0, column, LVIR_BOUNDS, r);
+    return r;
+  };
+  // The sell-side imbalance's icon in the first slot, the newest tick in the first segment of
+  // each graph.
+  const CRect status = cell(l1::kColStatus);
+  EXPECT_EQ(painted->ColorAt(CPoint(status.left + 4, status.CenterPoint().y)), RGB(255, 0, 0));
+  const CRect graph = cell(l1::kColGraph);
+  EXPECT_EQ(painted->ColorAt(CPoint(graph.left + 2, graph.CenterPoint().y)), row.lastColors[0]);
+  const CRect graph2 = cell(l1::kColGraph2);
+  EXPECT_EQ(painted->ColorAt(CPoint(graph2.left + 2, graph2.top + 3)), row.bidColors[0]);
+  EXPECT_EQ(painted->ColorAt(CPoint(graph2.left + 2, graph2.bottom - 3)), row.askColors[0]);
+  // A click on the icons acknowledges the state.
+  m_frame->GetQuoteBar()->ClickColumn(l1::kColStatus, 3);
+  EXPECT_EQ(row.RegImbalance(), CSwRow::kAcknowledged);
+}
+
+TEST_F(LevelOneSession, OpenersHandTheTicketASideAnOrderOrAnOrderToChange) {
+  LogInWithBook();
+  m_global->Settings.LoadPriceTypes();
+  const auto open = [&](const SWindowArgs& args) {
+    m_frame = dynamic_cast<CLevelOneFrame*>(m_global->OpenLevelOneWindow(args));
+    EXPECT_NE(m_frame, nullptr);
+    m_frameHwnd = m_frame ? m_frame->GetSafeHwnd() : nullptr;
+    EXPECT_TRUE(WaitFor([&] { return m_frame && m_frame->GetRow().quoteInfo != nullptr; }));
+    return m_frame ? m_frame->GetView() : nullptr;
+  };
+  const auto text = [](CWnd& wnd) {
+    CString t;
+    wnd.GetWindowText(t);
+    return t;
+  };
+  const auto sendAndClose = [&](CLevelOneView& view) {
+    const std::size_t before = m_orderServer->GetOrderMsgs().size();
+    view.SubmitFormOrder();
+    EXPECT_TRUE(m_dialogs.Boxes().empty()) << m_dialogs.Boxes().front().text.Str();
+    EXPECT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 1; }));
+    // A ticket opened for one order closes after sending it.
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(m_frameHwnd); }));
+    m_frame = nullptr;
+    return m_orderServer->GetOrderMsgs().back();
+  };
+
+  // The stock watch's sell: the side the opener names, not the buy the long position proposes.
+  SWindowArgs sideArgs;
+  sideArgs.symbol = "IBM";
+  sideArgs.account = "DEMO1";
+  sideArgs.side = LoadResText(2710);
+  CLevelOneView* view = open(sideArgs);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(text(view->SideBox()), LoadResText(2710));
+  EXPECT_FALSE(view->IsExtended());
+  view->QuantityField().SetWindowText("100");
+  view->SetPriceText("151.10");
+  ASSERT_GE(view->DestBox().SelectString(-1, "ARCA"), 0);
+  const COrderMsg sale = sendAndClose(*view);
+  EXPECT_EQ(sale.Side, 'S');
+
+  // A handed-over order: the extended form shows it, and the sent order keeps its display.
+  COrderMsg handed;
+  handed.Sym = "IBM";
+  handed.Side = 'S';
+  handed.Qty = 300;
+  handed.PriceType = static_cast<int>(PriceTypes::Lmt);
+  handed.LmtPrice = 152.5;
+  handed.Acct = "DEMO1";
+  handed.Dest = "NSDQ";
+  handed.Tif = 'D';
+  handed.Display = 100;
+  SWindowArgs orderArgs;
+  orderArgs.order = &handed;
+  view = open(orderArgs);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->IsExtended());
+  EXPECT_EQ(text(view->QuantityField()), "300");
+  EXPECT_EQ(view->GetPriceText(), "152.5");
+  EXPECT_EQ(text(view->DestBox()), "NSDQ");
+  EXPECT_EQ(text(view->SideBox()), LoadResText(2710));
+  EXPECT_EQ(text(static_cast<CLevelOneViewEx*>(view)->TifBox()), "DAY");
+  const COrderMsg fromOpener = sendAndClose(*view);
+  EXPECT_EQ(fromOpener.Source, 'C');
+  EXPECT_EQ(fromOpener.Display, 100);
+  EXPECT_EQ(fromOpener.Qty, 300);
+  EXPECT_DOUBLE_EQ(fromOpener.LmtPrice, 152.5);
+
+  // An order to change: its record fills the form at the first quote and becomes the parent.
+  ASSERT_TRUE(WaitFor([&] { return !m_orderServer->GetOrders().empty(); }));
+  const int recordId = m_orderServer->GetOrders().back()->RecordId;
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindOrderByNumber(recordId) != nullptr; }));
+  SWindowArgs changeArgs;
+  changeArgs.symbol = "IBM";
+  changeArgs.numbers = {recordId};
+  view = open(changeArgs);
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->IsExtended());
+  EXPECT_EQ(text(view->QuantityField()), "300");
+  EXPECT_EQ(text(view->SideBox()), LoadResText(2710));
+  view->QuantityField().SetWindowText("200");
+  const COrderMsg change = sendAndClose(*view);
+  EXPECT_EQ(change.ParentRecordId, recordId);
+  EXPECT_TRUE(change.OrderFlags & 0x1000000);
+  EXPECT_EQ(change.Qty, 200);
 }
 
 }  // namespace

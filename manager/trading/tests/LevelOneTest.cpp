@@ -138,6 +138,22 @@ TEST(LevelOneContext, SideCodesFallIntoTheirFamilies) {
   EXPECT_EQ(FamilyOf('?'), SideFamily::None);
 }
 
+TEST(LevelOneSettings, ADefaultPriceSplitsIntoItsWordAndIncrement) {
+  const struct {
+    const char* text;
+    const char* word;
+    double increment;
+  } cases[] = {
+      {"(Bid) + .05", "(Bid)", 0.05}, {"(Ask) - 1.5", "(Ask)", -1.5}, {"(Last)", "(Last)", 0},
+      {"150.25", "150.25", 0},        {"MKT + 1", "MKT + 1", 0},
+  };
+  for (const auto& c : cases) {
+    const l1::SPriceWord split = l1::SplitPriceWord(c.text);
+    EXPECT_EQ(split.word, c.word) << c.text;
+    EXPECT_DOUBLE_EQ(split.increment, c.increment) << c.text;
+  }
+}
+
 TEST(LevelOneQuoteLine, NineColumnsShareTheListWidth) {
   const auto widths = DefaultWidths(909, 2);
   const int expected[] = {100, 104, 96, 99, 99, 104, 99, 99, 105};

@@ -4,6 +4,7 @@
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/session/Global.h"
 #include "manager/market/SwRow.h"
+#include "manager/market/SwStatusIcons.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
@@ -141,11 +142,43 @@ void CL1QuoteDlgBar::OnCustomDraw(NMHDR* header, LRESULT* result) {
                   : l1::SCellColors();
       draw->clrText = colors.text;
       draw->clrTextBk = colors.back;
-      *result = CDRF_DODEFAULT;
+      *result = DrawPictureCell(draw->nmcd.hdc, draw->nmcd.rc, draw->iSubItem, colors)
+                    ? CDRF_SKIPDEFAULT
+                    : CDRF_DODEFAULT;
       return;
     }
     default:
       *result = CDRF_DODEFAULT;
+  }
+}
+
+bool CL1QuoteDlgBar::DrawPictureCell(HDC hdc, const CRect& cell, int column,
+                                     const l1::SCellColors& colors) {
+  if (!m_frame || !hdc) return false;
+  const CSwRow& row = m_frame->GetRow();
+  CDC* dc = CDC::FromHandle(hdc);
+  switch (column) {
+    case l1::kColStatus:
+      if (!row.HasStatus()) return false;
+      dc->FillSolidRect(cell, colors.back);
+      DrawSwStatusIcons(dc, cell, row);
+      return true;
+    case l1::kColGraph:
+    case l1::kColGraph2: {
+      // Text lines and spreads have no ticks to draw.
+      if (row.Is(CSwRow::kTextLine) || row.Is(CSwRow::kSpreadRow)) return false;
+      dc->FillSolidRect(cell, RGB(0, 0, 0));
+      if (column == l1::kColGraph) {
+        DrawSwHistory(dc, cell, row.lastColors);
+      } else {
+        const int middle = cell.top + cell.Height() / 2;
+        DrawSwHistory(dc, CRect(cell.left, cell.top, cell.right, middle + 2), row.bidColors);
+        DrawSwHistory(dc, CRect(cell.left, middle - 2, cell.right, cell.bottom), row.askColors);
+      }
+      return true;
+    }
+    default:
+      return false;
   }
 }
 
@@ -155,10 +188,12 @@ void CL1QuoteDlgBar::OnClick(NMHDR* header, LRESULT* result) {
   LVHITTESTINFO hit{};
   hit.pt = click->ptAction;
   if (m_list.SubItemHitTest(&hit) < 0) return;
-  ClickColumn(hit.iSubItem);
+  CRect cell;
+  m_list.GetSubItemRect(hit.iItem, hit.iSubItem, LVIR_BOUNDS, cell);
+  ClickColumn(hit.iSubItem, hit.pt.x - cell.left);
 }
 
-void CL1QuoteDlgBar::ClickColumn(int column) {
+void CL1QuoteDlgBar::ClickColumn(int column, int offset) {
   if (!m_frame || !m_frame->GetRow().quoteInfo) return;
   const CQuoteInfo& quote = *m_frame->GetRow().quoteInfo;
   const l1::SFormat& format = m_frame->GetCellFormat();
@@ -173,6 +208,9 @@ void CL1QuoteDlgBar::ClickColumn(int column) {
     case l1::kColAsk:
       m_frame->SetFormPrice(l1::CellText(m_frame->GetRow(), l1::kColAsk, format));
       m_frame->ChooseSide(OrvGuiOrderSideCodeToString('B'));
+      break;
+    case l1::kColStatus:
+      m_frame->AcknowledgeStatusClick(offset);
       break;
     default:
       break;

@@ -44,12 +44,15 @@ class CL1QuoteDlgBar : public CDialogBar {
   void RepaintLine();
   CFixedListCtrl& GetList() { return m_list; }
   // What a click on a column does (the last, the bid or the ask into the form).
-  void ClickColumn(int column);
+  // A click in a column; `offset` is the click's distance from the cell's left edge.
+  void ClickColumn(int column, int offset = 0);
 
  protected:
   void OnGetDispInfo(NMHDR* header, LRESULT* result);
   void OnCustomDraw(NMHDR* header, LRESULT* result);
   void OnClick(NMHDR* header, LRESULT* result);
+  // The status icons and the tick graphs; false for a cell drawn as text.
+  bool DrawPictureCell(HDC hdc, const CRect& cell, int column, const l1::SCellColors& colors);
   void OnSize(UINT type, int cx, int cy);
   DECLARE_MESSAGE_MAP()
 

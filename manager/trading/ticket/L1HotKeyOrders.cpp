@@ -114,8 +114,15 @@ void CLevelOneFrame::ExecuteWindowHotKey(const CHotKeyRow& row) {
     case 26:
       CancelSymbolOrders('?', 2871, 2872);
       break;
+    case 31:
+      ToggleQuickOeMode();
+      break;
     case 32:
       if (view) view->SendMessage(WM_COMMAND, CLevelOneView::kClearId);
+      break;
+    case 52:
+    case 53:
+      StepDestination(row.Action == 52);
       break;
     case 48:
     case 49:
@@ -155,23 +162,22 @@ CString CLevelOneView::ResolveHotKeyDestination(const CHotKeyRow& row) {
   return destination;
 }
 
-void CLevelOneView::LoadPendingHotKey() {
-  if (!m_frame || !HasGlobal()) return;
+const CHotKeyRow* CLevelOneView::LoadHotKeyTarget(CString& destination) {
+  if (!m_frame || !HasGlobal()) return nullptr;
   m_frame->applyHotKeyOnQuote = false;
-  CGlobal& global = TheGlobal();
-  const CHotKeyRow* row = global.HotKeys.FindRow(m_frame->currentHotKey);
-  if (!row) return;
+  const CHotKeyRow* found = TheGlobal().HotKeys.FindRow(m_frame->currentHotKey);
+  if (!found) return nullptr;
+  const CHotKeyRow& row = *found;
   const CString current = CHotKeyTable::MarkerCurrent();
   const CString byDefault = CHotKeyTable::MarkerDefault();
   const CString symbol = GetSymbolText();
   CString quantityText;
   m_quantityField.GetWindowText(quantityText);
   if (quantityText.IsEmpty()) m_quantityField.SetWindowText("0");
-  CString destination;
   m_destBox.GetWindowText(destination);
-  if (!Is(row->Destination, current)) {
-    destination = Is(row->Destination, byDefault) ? m_frame->GetDefaultDest(symbol)
-                                                  : CString(row->Destination).Trim();
+  if (!Is(row.Destination, current)) {
+    destination = Is(row.Destination, byDefault) ? m_frame->GetDefaultDest(symbol)
+                                                 : CString(row.Destination).Trim();
     if (destination.IsEmpty()) {
       m_destBox.SetCurSel(-1);
     } else {
@@ -179,40 +185,94 @@ void CLevelOneView::LoadPendingHotKey() {
       if (found >= 0) m_destBox.SetCurSel(found);
     }
   }
-  if (!Is(row->Account, current)) {
-    const CString account = Is(row->Account, byDefault)
-                                ? m_frame->GetDefaultAccount(symbol, destination)
-                                : CString(row->Account).Trim();
+  CString account;
+  if (!Is(row.Account, current)) {
+    account = Is(row.Account, byDefault) ? m_frame->GetDefaultAccount(symbol, destination)
+                                         : CString(row.Account).Trim();
     m_accountBox.SetWindowText(account);
   }
+  m_frame->SelectCommission(account);
   m_frame->SetAccountContext(false, "", "");
+  m_destBox.GetWindowText(destination);
+  return found;
+}
+
+void CLevelOneView::LoadHotKeyQuantity(const CHotKeyRow& row, char side, const CString& symbol) {
+  if (row.Quantity == CHotKeyRow::kQtyCurrent) return;
+  CString quantityText;
+  m_quantityField.GetWindowText(quantityText);
+  const int current = m_quantityField.QtyToNum(quantityText);
+  const std::optional<int> quantity =
+      l1::HotKeyQuantity(row.Action, row.Quantity, QuantitySources(side, symbol));
+  CString text;
+  text.Format("%d", quantity.value_or(current));
+  m_quantityField.SetWindowText(text);
+}
+
+CString CLevelOneView::HotKeyPriceText(const CString& keyword, double offset) const {
+  CString price = PriceAndIncToStr(keyword, offset);
+  if (m_frame && m_frame->priceAsNum && HasGlobal() && !price.IsEmpty() &&
+      !CFormatting::IsNumericPriceText(price)) {
+    const double value = TheGlobal().ParsePriceText(price, m_frame->GetRow().quoteInfo, nullptr);
+    if (value > 0) price = DoubleToString(value, false);
+  }
+  return price;
+}
+
+void CLevelOneView::LoadPendingHotKey() {
+  const CString symbol = GetSymbolText();
+  CString destination;
+  const CHotKeyRow* row = LoadHotKeyTarget(destination);
+  if (!row) return;
+  CGlobal& global = TheGlobal();
+  const CString current = CHotKeyTable::MarkerCurrent();
+  const CString byDefault = CHotKeyTable::MarkerDefault();
+  // What this layout cannot show goes to the extended one, which loads the row again.
+  const auto handOver = [this] { m_frame->PostMessage(CLevelOneFrame::kMsgSwitchAndRunHotKey); };
   const char side = l1::HotKeySide(row->Action, m_frame->GetPosition());
   if (row->Action == 0) {
     m_sideBox.SetCurSel(-1);
+  } else if (l1::NeedsExtendedSide(row->Action)) {
+    return handOver();
   } else if (side) {
     m_sideBox.SelectString(-1, OrvGuiOrderSideCodeToString(side));
   }
   m_frame->ApplySideColors();
-  if (row->Quantity != CHotKeyRow::kQtyCurrent) {
-    int current = m_quantityField.QtyToNum(quantityText);
-    l1::SHotKeyQuantitySources from = QuantitySources(side, symbol);
-    const std::optional<int> quantity = l1::HotKeyQuantity(row->Action, row->Quantity, from);
-    CString text;
-    text.Format("%d", quantity.value_or(current));
-    m_quantityField.SetWindowText(text);
-  }
-  if (!Is(row->PriceBase, current)) {
+  LoadHotKeyQuantity(*row, side, symbol);
+  const bool typed = row->OrderType >= 1 && row->OrderType <= 5;
+  if (Is(row->PriceBase, current)) {
+    if (typed) return handOver();
+  } else {
     CString price;
+    bool needsType = typed;
     if (Is(row->PriceBase, byDefault)) {
-      if (m_frame->priceDef) price = DefaultPrice(side).text;
+      needsType = false;
+      if (m_frame->priceDef) {
+        const SDefaultPrice defaults = DefaultPrice(side);
+        price = HotKeyPriceText(defaults.keyword, defaults.offset);
+        needsType = defaults.type == 1 || defaults.type == 2;
+      }
     } else {
-      price = PriceAndIncToStr(CString(row->PriceBase).Trim(), row->PriceOffset);
+      price = HotKeyPriceText(CString(row->PriceBase).Trim(), row->PriceOffset);
     }
-    if (m_frame->priceAsNum && !price.IsEmpty() && !CFormatting::IsNumericPriceText(price)) {
-      const double value = global.ParsePriceText(price, m_frame->GetRow().quoteInfo, nullptr);
-      if (value > 0) price = DoubleToString(value, false);
-    }
+    if (needsType) return handOver();
     SetPriceText(price);
+  }
+  const CQuoteInfo* quote = m_frame->GetRow().quoteInfo;
+  const auto named = [&](const CString& text) {
+    return !Is(text, current) && !Is(text, byDefault);
+  };
+  CString currency = row->Currency;
+  if ((global.StationCfg.Features2 & kCurrencyRight) == 0) currency = byDefault;
+  const CString broker = global.IsStockSymbol(symbol, quote) ? m_frame->defListed : m_frame->defOtc;
+  if ((named(row->TimeInForce) &&
+       CString(row->TimeInForce).Trim() != global.GetDestInfoTif(destination, 'E').Trim()) ||
+      (named(currency) &&
+       CString(currency).Trim() != global.GetSymbolCurrency(destination, 'E', quote)) ||
+      (!Is(row->UpperCode, current) && !Is(row->UpperCode, CString()) &&
+       CString(row->UpperCode).Trim() != broker) ||
+      DestinationNeedsExtended()) {
+    return handOver();
   }
   m_priceBox.GetCombo().SetFocus();
 }
@@ -288,6 +348,8 @@ bool CLevelOneView::SendHotKeyOrder(const CHotKeyRow& rowIn, const CString& over
     if (answer != IDYES || !guard.IsAlive()) return false;
   }
   const CQuoteInfo* quote = m_frame->GetRow().quoteInfo;
+  // The extended layout's own boxes stand for the rows' current values.
+  const std::optional<SExtendedTexts> shown = ExtendedTexts();
   for (int round = 0; round < repeat; ++round) {
     COrderMsg order;
     order.AddReason(MsgReasons::Create);
@@ -313,24 +375,33 @@ bool CLevelOneView::SendHotKeyOrder(const CHotKeyRow& rowIn, const CString& over
     if (const CAcctItem* acct = global.Cache.FindAccount(order.Acct))
       order.CommName = acct->CommName;
     // A row that names no time in force takes the destination's, as the default marker does.
-    if (Is(row.TimeInForce, current) || Is(row.TimeInForce, byDefault) ||
-        Is(row.TimeInForce, CString())) {
+    if (shown && Is(row.TimeInForce, current)) {
+      order.Tif = TifStringToCode(shown->tif.GetString());
+    } else if (Is(row.TimeInForce, current) || Is(row.TimeInForce, byDefault) ||
+               Is(row.TimeInForce, CString())) {
       order.Tif = TifStringToCode(global.GetDestInfoTif(order.Dest, 'E').Trim().GetString());
       // As the form: a destination without a default time in force trades for the day.
       if (order.Tif == '?' || order.Tif == 0) order.Tif = 'D';
     } else {
       order.Tif = TifStringToCode(CString(row.TimeInForce).Trim().GetString());
     }
-    order.TifSeconds = TifCodeToSeconds(order.Tif);
+    if (!shown) order.TifSeconds = TifCodeToSeconds(order.Tif);
     CString currency = row.Currency;
     if ((global.StationCfg.Features2 & kCurrencyRight) == 0) currency = byDefault;
-    order.Currency = Is(currency, current) || Is(currency, byDefault)
-                         ? global.GetSymbolCurrency(order.Dest, 'E', quote)
-                         : CString(currency).Trim();
-    order.ExecBroker =
-        Is(row.UpperCode, current)
-            ? (global.IsStockSymbol(root, quote) ? m_frame->defListed : m_frame->defOtc)
-            : CString(row.UpperCode).Trim();
+    if (shown && Is(currency, current)) {
+      order.Currency = shown->currency;
+    } else {
+      order.Currency = Is(currency, current) || Is(currency, byDefault)
+                           ? global.GetSymbolCurrency(order.Dest, 'E', quote)
+                           : CString(currency).Trim();
+    }
+    if (!Is(row.UpperCode, current)) {
+      order.ExecBroker = CString(row.UpperCode).Trim();
+    } else if (shown) {
+      order.ExecBroker = shown->broker;
+    } else {
+      order.ExecBroker = global.IsStockSymbol(root, quote) ? m_frame->defListed : m_frame->defOtc;
+    }
     const char side = l1::HotKeySide(row.Action, m_frame->GetPosition());
     if (side) order.Side = side;
     if (const std::optional<int> qty =
@@ -356,9 +427,14 @@ bool CLevelOneView::SendHotKeyOrder(const CHotKeyRow& rowIn, const CString& over
     if (row.OrderType >= 6 && row.OrderType <= 9) {
       order.ExecInst = CString(CCodeTexts::PegTypeToExecInst(row.OrderType));
     }
-    const CString stopBase = Is(row.SecondPriceBase, current) ? CString() : row.SecondPriceBase;
+    CString stopBase = row.SecondPriceBase;
+    double stopOffset = row.SecondPriceOffset;
+    if (Is(row.SecondPriceBase, current)) {
+      stopBase.Empty();
+      if (shown) ParsePriceStr(shown->stop, stopBase, stopOffset);
+    }
     const double stop =
-        stopBase.IsEmpty() ? 0 : global.EvalPriceKeyword(stopBase, row.SecondPriceOffset, quote);
+        stopBase.IsEmpty() ? 0 : global.EvalPriceKeyword(stopBase, stopOffset, quote);
     global.OrderChecker.ApplyOrderTypeText(&order, PriceAndIncToStr(keyword, offset),
                                            OrderTypeText(type), stop, quote);
     if (row.SecondQuantity == -1) order.Display = order.Qty;
@@ -370,6 +446,7 @@ bool CLevelOneView::SendHotKeyOrder(const CHotKeyRow& rowIn, const CString& over
       order.OrderFlags |= kOrderFlagAutoTrail;
     }
     if (!m_frame->ValidateOrder(order) || !guard.IsAlive()) return false;
+    m_frame->ApplyChangeParent(order);
     global.FrameHub.SendOrder(&order, m_frame, m_frame->GetRow().quoteInfo, true);
     if (!guard.IsAlive()) return false;
   }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "manager/core/services/CodeTexts.h"
+#include "platform/base/Numbers.h"
 
 namespace l1 {
 
@@ -37,6 +38,17 @@ SSideAndQuantity PositionRule(int position, bool flatBuys, const SQuantityRule& 
   if (position == 0) return {flatBuys ? 'B' : 'T', rule.qtyToOpen};
   if (rule.qtyIsClose) return {position > 0 ? 'S' : 'B', ClosingQuantity(position, rule)};
   return {position > 0 ? 'B' : 'T', rule.qtyToOpen > 0 ? OpeningQuantity(position, rule) : -1};
+}
+
+SPriceWord SplitPriceWord(const CString& text) {
+  const int blank = text.Find(' ');
+  if (text.IsEmpty() || text[0] != '(' || blank < 0) return {text, 0};
+  SPriceWord result{text.Left(blank), 0};
+  const int next = text.Find(' ', blank + 1);
+  if (next < 0) return result;
+  result.increment = OrvStrtod(std::string_view(text.GetString() + next + 1));
+  if (text[next - 1] == '-') result.increment = -result.increment;
+  return result;
 }
 
 SBorrowFlags ParseBorrowReply(const CString& value, const CString& account, const CString& symbol) {

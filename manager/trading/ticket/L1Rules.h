@@ -61,6 +61,10 @@ SideFamily FamilyOf(char side);
 // The side a hot-key row's action gives: 1-6 and 57 their own side; 7, 8 and 64 the side that
 // reduces the position (a short sale when flat); 0 none. Other actions give 0 too.
 char HotKeySide(int action, int position);
+// Actions whose sides (M, P, E, C) only the extended layout's side box holds.
+inline bool NeedsExtendedSide(int action) {
+  return action == 4 || action == 5 || action == 6 || action == 57;
+}
 
 // The quantity of a hot-key order: 7 the whole position, 8 and quantity -4 half of it, 64 and
 // quantity -5 a quarter; a quantity of 0 or more itself, -1 the whole position, -2 the ticket's
@@ -73,6 +77,15 @@ struct SHotKeyQuantitySources {
   int formQuantity = 0;
 };
 std::optional<int> HotKeyQuantity(int action, int quantity, const SHotKeyQuantitySources& from);
+
+// A default price as the order-defaults dialog shows it, back into its word and increment:
+// "(Bid) + .05" is (Bid) and 0.05, "(Ask) - 1.5" (Ask) and -1.5; a text that does not start with
+// a bracketed word is a word of its own with no increment.
+struct SPriceWord {
+  CString word;
+  double increment = 0;
+};
+SPriceWord SplitPriceWord(const CString& text);
 
 // A log line belongs to the symbol when the symbol stands in it as a word of its own.
 bool LogLineNamesSymbol(const CString& line, const CString& symbol);

@@ -17,8 +17,11 @@
 #include "manager/trading/ticket/L1ColumnsDlg.h"
 #include "manager/trading/ticket/L1Settings.h"
 #include "manager/trading/ticket/LevelOneView.h"
+#include "manager/trading/ticket/LevelOneViewEx.h"
+#include "manager/trading/ticket/OeSettingsDlg.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/LogMsgs.h"
+#include "msglib/admin/StationListMsgs.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/Alert2Msg.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
@@ -27,6 +30,7 @@
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "msglib/orders/OrderMsg.h"
+#include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/PositionMsgs.h"
 #include "msglib/orders/TradeUpdateMsg.h"
@@ -38,6 +42,7 @@
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/draw/GdiObjects.h"
+#include "platform/ui/frames/CreateContext.h"
 #include "platform/ui/frames/Document.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "utility/OrderText.h"
@@ -53,6 +58,7 @@ constexpr UINT kCmdToggleQuoteBar = 32779;
 constexpr UINT kCmdResetColumns = 32780;
 constexpr UINT kCmdChooseColumns = 32777;
 constexpr UINT kCmdToggleStatusBar = 32781;
+constexpr UINT kCmdOrderDefaults = 32906;
 
 // The ticket menu's cancels, with their cancel modes and texts.
 constexpr UINT kCmdCancelAll = 32961;
@@ -96,8 +102,14 @@ ON_COMMAND(kCmdToggleQuoteBar, OnToggleQuoteBar)
 ON_UPDATE_COMMAND_UI(kCmdToggleQuoteBar, OnUpdateToggleQuoteBar)
 ON_COMMAND(kCmdResetColumns, OnResetQuoteColumns)
 ON_COMMAND(kCmdChooseColumns, OnChooseQuoteColumns)
+ON_COMMAND(kCmdOrderDefaults, OnOrderDefaults)
 ON_COMMAND(kCmdToggleStatusBar, OnToggleStatusBar)
 ON_UPDATE_COMMAND_UI(kCmdToggleStatusBar, OnUpdateToggleStatusBar)
+ON_WM_PARENTNOTIFY()
+ON_WM_MOUSEMOVE()
+ON_WM_RBUTTONUP()
+ON_MESSAGE(CLevelOneFrame::kMsgSwitchLayout, OnSwitchLayoutMsg)
+ON_MESSAGE(CLevelOneFrame::kMsgSwitchAndRunHotKey, OnSwitchAndRunHotKey)
 END_MESSAGE_MAP()
 
 CLevelOneFrame::CLevelOneFrame() : CBaseFrame(kKind) {
@@ -281,6 +293,7 @@ void CLevelOneFrame::SaveSettings(bool closing, bool toTemplate, bool defaultsOn
                 m_statusBar && m_statusBar->IsWindowVisible() ? 1 : 0);
     WritePrivateProfileString(target, "ControlBars", bars, file);
   }
+  if (const CLevelOneView* view = GetView()) openEx = view->IsExtended();
   WritePrivateProfileString(target, "OpenEx", number(openEx), file);
   WritePrivateProfileString(target, "ShowQuote",
                             number(m_quoteBar && m_quoteBar->IsWindowVisible()), file);
@@ -416,6 +429,10 @@ CLevelOneView* CLevelOneFrame::GetView() const {
   return dynamic_cast<CLevelOneView*>(GetActiveView());
 }
 
+CLevelOneViewEx* CLevelOneFrame::GetViewEx() const {
+  return dynamic_cast<CLevelOneViewEx*>(GetActiveView());
+}
+
 CComboBox* CLevelOneFrame::AccountBox() const {
   CLevelOneView* view = GetView();
   return view ? &view->AccountBox() : nullptr;
@@ -434,6 +451,14 @@ CComboBox* CLevelOneFrame::SideBox() const {
 void CLevelOneFrame::OnOpenArgs(const SWindowArgs& args) {
   openerSymbol = args.symbol;
   openerAccount = args.account;
+  openerSide = args.side;
+  changeOrderNumber = args.Number(0);
+  if (args.order) {
+    openerOrderMsg = std::make_unique<COrderMsg>(*args.order);
+    if (openerSymbol.IsEmpty() && HasGlobal()) {
+      openerSymbol = args.order->Sym;
+    }
+  }
   if (args.linkGroup > 0) SetLinkGroup(args.linkGroup);
 }
 
@@ -447,6 +472,14 @@ void CLevelOneFrame::OnFrameReady() {
   ApplySideColors();
   RegisterForUpdates(true);
   UpdateTitle("");
+  // A handed-over order or a change shows every field of the order.
+  if (openEx || openerOrderMsg || changeOrderNumber > 0) {
+    SwitchLayout(RUNTIME_CLASS(CLevelOneViewEx));
+  }
+  if (openerOrderMsg) {
+    ApplyOrderMsg();
+    return;
+  }
   if (m_quoteReplied) {
     RequestQuote(GetDisplaySymbol(), true);
     return;
@@ -637,6 +670,13 @@ void CLevelOneFrame::OnReplyMsg(CBaseMsg* msg) {
       }
       break;
     }
+    case MsgTypes::StationListRplyMsg: {
+      CStationListRplyMsg reply(msg);
+      if (!reply.OrvDecode()) break;
+      if (CLevelOneViewEx* view = GetViewEx()) view->FillStationBox(reply);
+      stationListLoaded = true;
+      break;
+    }
     case MsgTypes::EtbInfoRplyMsg: {
       CGeneralMsg reply(msg);
       if (!reply.OrvDecode()) break;
@@ -686,12 +726,17 @@ void CLevelOneFrame::ApplyQuoteReply(const CQuoteRplyMsg& reply) {
   if (m_quoteBar) m_quoteBar->RepaintLine();
   if (applyHotKeyOnQuote || submitHotKeyOnQuote) {
     // The hot key fills the form itself.
+  } else if (m_firstReply && ChangeOrderRecord()) {
+    ApplyOrderRecord();
+  } else if (m_firstReply && openerOrderMsg) {
+    // The form holds the handed-over order already.
   } else if (m_firstReply || global.Settings.LevelOne.SymAcctChg == 0) {
     SelectDefaults();
   } else {
     SetAccountContext(true, "", "");
   }
   m_firstReply = false;
+  PaintSymbolBox();
   UpdateTitle("");
   ApplyTickSizes(m_row.symbol);
   ApplyRoundLot(m_row.symbol);
@@ -781,6 +826,34 @@ void CLevelOneFrame::ApplyStatusItem() {
     m_row.ApplyStatusItem(*status);
     FormatLimitTexts();
   }
+}
+
+void CLevelOneFrame::AcknowledgeStatusClick(int offset) {
+  if (!HasGlobal()) return;
+  constexpr int kSlot = 14;
+  int slot = 0;
+  const CString symbol = GetDisplaySymbol();
+  if (m_row.Is(CSwRow::kNewsMark)) {
+    if (offset < kSlot) {
+      m_row.Set(CSwRow::kNewsMark, false);
+      m_rowDirty = true;
+      TheGlobal().OpenNewsWindow(symbol);
+      return;
+    }
+    slot += kSlot;
+  }
+  if (m_row.Is(CSwRow::kNotifyMark) && offset >= slot && offset < slot + kSlot) {
+    m_row.Set(CSwRow::kNotifyMark, false);
+    m_rowDirty = true;
+    return;
+  }
+  if (!m_row.Indication() && !m_row.Halt() && !m_row.RegImbalance() && !m_row.InfoImbalance() &&
+      !m_row.OpeningImbalance()) {
+    return;
+  }
+  m_row.AcknowledgeStatus();
+  m_rowDirty = true;
+  TheGlobal().OpenMdxWindow(symbol);
 }
 
 void CLevelOneFrame::FormatLimitTexts() {
@@ -889,9 +962,15 @@ void CLevelOneFrame::OnSettingsChanged(int, const CString& text) {
 void CLevelOneFrame::OnSendToOrderWindow(CDataSocket*, CBaseFrame*, const CString& symbol) {
   if (!IsOrderTarget()) return;
   BringToFront();
-  if (symbol.IsEmpty()) return;
-  if (CLevelOneView* view = GetView()) view->SetSymbolText(symbol);
-  LoadSymbol("", false, true);
+  if (!symbol.IsEmpty()) {
+    if (CLevelOneView* view = GetView()) view->SetSymbolText(symbol);
+  }
+  // With automatic quick entry a symbol arriving switches the mode on, which loads it.
+  if (HasGlobal() && TheGlobal().Settings.QuickOE.AutoEnable && !m_quickOeMode) {
+    ToggleQuickOeMode();
+  } else if (!symbol.IsEmpty()) {
+    LoadSymbol("", false, true);
+  }
 }
 
 void CLevelOneFrame::OnDestinationsChanged() {
@@ -959,6 +1038,52 @@ void CLevelOneFrame::OnChooseQuoteColumns() {
   SaveSettings(false, true, false);
 }
 
+void CLevelOneFrame::OnOrderDefaults() {
+  if (!HasGlobal()) return;
+  CWndGuard guard(this);
+  COeSettingsDlg dialog(this);
+  COeSettingsDlg::SValues& v = dialog.values;
+  v.qtyToOpen = quantityRule.qtyToOpen;
+  v.qtyToClose = quantityRule.qtyToClose;
+  v.qtyToInc = quantityRule.qtyToInc;
+  v.qtyIsClose = quantityRule.qtyIsClose;
+  v.flatPrice = flatPrice;
+  v.buyPrice = buyPrice;
+  v.buyInc = buyInc;
+  v.sellPrice = sellPrice;
+  v.sellInc = sellInc;
+  v.buyStp = buyStp;
+  v.sellStp = sellStp;
+  v.priceAsNum = priceAsNum;
+  v.priceDef = priceDef;
+  v.updatePrice = updatePrice;
+  v.defListed = defListed;
+  v.defOtc = defOtc;
+  v.defAcct = defAcct;
+  v.defDest = defDest;
+  if (TheGlobal().DoModal(&dialog, true) != IDOK || !guard.IsAlive()) return;
+  quantityRule.qtyToOpen = v.qtyToOpen;
+  quantityRule.qtyToClose = v.qtyToClose;
+  quantityRule.qtyToInc = v.qtyToInc;
+  quantityRule.qtyIsClose = v.qtyIsClose;
+  flatPrice = v.flatPrice;
+  buyPrice = v.buyPrice;
+  buyInc = v.buyInc;
+  sellPrice = v.sellPrice;
+  sellInc = v.sellInc;
+  buyStp = v.buyStp;
+  sellStp = v.sellStp;
+  priceAsNum = v.priceAsNum;
+  priceDef = v.priceDef;
+  updatePrice = v.updatePrice;
+  defListed = v.defListed;
+  defOtc = v.defOtc;
+  defAcct = v.defAcct;
+  defDest = v.defDest;
+  SaveSettings(false, false, false);
+  SaveSettings(false, true, false);
+}
+
 // --- Orders built outside the form ---------------------------------------------------------------
 
 bool CLevelOneFrame::ValidateOrder(COrderMsg& order) {
@@ -997,6 +1122,131 @@ bool CLevelOneFrame::ValidateOrder(COrderMsg& order) {
   XMessageBox(GetSafeHwnd(), LoadResText(fault), LoadResText(kTextTicketCaption),
               MB_ICONEXCLAMATION, nullptr);
   return false;
+}
+
+// --- Orders the ticket opens on ----------------------------------------------------------------
+
+const COrderUpdateItem* CLevelOneFrame::ChangeOrderRecord() const {
+  if (changeOrderNumber <= 0 || !HasGlobal()) return nullptr;
+  return TheGlobal().Cache.FindOrderByNumber(changeOrderNumber);
+}
+
+void CLevelOneFrame::ApplyOpenerFields(COrderMsg& order) const {
+  if (openerOrderMsg) {
+    order.Source = 'C';
+    order.Display = openerOrderMsg->Display;
+  }
+  ApplyChangeParent(order);
+}
+
+void CLevelOneFrame::ApplyChangeParent(COrderMsg& order) const {
+  const COrderUpdateItem* record = ChangeOrderRecord();
+  if (!record || record->Sym != order.Sym || record->Side != order.Side) return;
+  order.ParentRecordId = record->RecordId;
+  order.OrderFlags |= 0x1000000;
+  if (openerFlag) order.OrderFlags |= 0x100;
+}
+
+bool CLevelOneFrame::IsOneOrderTicket() const {
+  return !openerSide.IsEmpty() || changeOrderNumber > 0 || openerOrderMsg != nullptr;
+}
+
+namespace {
+
+// What an order puts into the form, from an order record or an order message alike.
+struct SOrderTexts {
+  CString symbol;
+  CString account;
+  CString price;
+  CString type;
+  double secondPrice = 0;
+  int quantity = 0;
+  CString dest;
+  char side = 0;
+  CString tif;
+  CString broker;
+  CString station;
+  CString commission;
+  CString currency;
+};
+
+void FillForm(CLevelOneView& view, const SOrderTexts& o) {
+  if (!o.symbol.IsEmpty()) view.SetSymbolText(o.symbol);
+  if (view.AccountBox().SelectString(-1, o.account) < 0) view.AccountBox().SetWindowText(o.account);
+  view.SetPriceText(o.price);
+  CString quantity;
+  quantity.Format("%d", o.quantity);
+  view.QuantityField().SetWindowText(quantity);
+  if (!o.dest.IsEmpty() && view.DestBox().SelectString(-1, o.dest) < 0) {
+    view.DestBox().AddString(o.dest);
+    view.DestBox().SelectString(-1, o.dest);
+  }
+  if (view.SideBox().SelectString(-1, OrvGuiOrderSideCodeToString(o.side)) < 0) {
+    view.SideBox().SetCurSel(-1);
+  }
+  auto* extended = dynamic_cast<CLevelOneViewEx*>(&view);
+  if (!extended) return;
+  if (extended->TifBox().SelectString(-1, o.tif) < 0) extended->TifBox().SetCurSel(-1);
+  extended->ApplyGoodTilDateRule();
+  extended->BrokerField().SetWindowText(o.broker);
+  extended->StationBox().SetWindowText(o.station);
+  if (o.commission.IsEmpty() || extended->CommissionBox().SelectString(-1, o.commission) < 0) {
+    extended->CommissionBox().SelectString(-1, LoadResText(2861));
+  }
+  if (extended->CurrencyBox().SelectString(-1, o.currency) < 0) {
+    extended->CurrencyBox().SetCurSel(-1);
+  }
+  extended->SelectType(o.type);
+  if (o.secondPrice != 0) extended->StopField().SetWindowText(DoubleToDisplayString(o.secondPrice));
+}
+
+}  // namespace
+
+void CLevelOneFrame::ApplyOrderRecord() {
+  const COrderUpdateItem* record = ChangeOrderRecord();
+  CLevelOneView* view = GetView();
+  if (!record || !view || !symbolChanged || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  SOrderTexts o;
+  o.symbol = record->Sym;
+  o.account = openerAccount.IsEmpty() ? record->Acct : openerAccount;
+  GetOrderItemPriceFields(*record, o.price, o.secondPrice, o.type);
+  if (!openerPrice.IsEmpty()) o.price = openerPrice;
+  o.quantity = record->Qty;
+  o.dest = global.GetListExchDest(m_row.quoteInfo, 'E');
+  if (o.dest.IsEmpty()) o.dest = record->Dest;
+  o.side = record->Side;
+  o.tif = openerTif.IsEmpty() ? CString(TifCodeToString(record->Tif, 0, 0)) : openerTif;
+  o.broker = record->ExecBroker;
+  o.station = record->Station;
+  o.commission = record->CommName;
+  FillForm(*view, o);
+  ApplySideColors();
+  useOpenerTexts = false;
+  SetAccountContext(false, "", "");
+}
+
+void CLevelOneFrame::ApplyOrderMsg() {
+  CLevelOneView* view = GetView();
+  if (!openerOrderMsg || !view) return;
+  const COrderMsg& msg = *openerOrderMsg;
+  SOrderTexts o;
+  o.symbol = msg.Sym;
+  o.account = msg.Acct;
+  CFormatting::GetOrderMsgPriceFields(msg, o.price, o.secondPrice, o.type);
+  o.quantity = msg.Qty;
+  o.dest = msg.Dest;
+  o.side = msg.Side;
+  o.tif = TifCodeToString(msg.Tif, 0, 0);
+  o.broker = msg.ExecBroker;
+  o.station = msg.Station;
+  o.commission = msg.CommName;
+  o.currency = msg.Currency;
+  FillForm(*view, o);
+  ApplySideColors();
+  if (!o.symbol.IsEmpty()) LoadSymbol(o.symbol, false, true);
+  useOpenerTexts = false;
+  SetAccountContext(false, "", "");
 }
 
 // --- Cancels ------------------------------------------------------------------------------------
@@ -1140,6 +1390,14 @@ void CLevelOneFrame::SelectDefaults() {
   const CString account = GetDefaultAccount(symbol, chosenDest);
   CComboBox& accountBox = view->AccountBox();
   if (accountBox.SelectString(-1, account) < 0) accountBox.SetWindowText(account);
+  if (CLevelOneViewEx* extended = GetViewEx(); extended && HasGlobal()) {
+    const bool stock = TheGlobal().IsStockSymbol(symbol, m_row.quoteInfo);
+    extended->BrokerField().SetWindowText(stock ? defListed : defOtc);
+    extended->StationBox().SetCurSel(-1);
+    extended->UpdateTifDefault();
+    extended->UpdateCurrencyDefault();
+  }
+  SelectCommission("");
   SetAccountContext(true, "", "");
   if (!useOpenerTexts && !submitOnQuote) ApplyDefaults("", false, false);
   useOpenerTexts = false;
@@ -1260,6 +1518,168 @@ void CLevelOneFrame::FillPriceCombo() {
   CString text = view->GetPriceText();
   view->PriceBox().GetCombo().Fill(false, true);
   view->SetPriceText(text);
+}
+
+void CLevelOneFrame::FillTypeCombo() {
+  CLevelOneViewEx* view = GetViewEx();
+  if (!view || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  CComboBox& box = view->TypeBox();
+  CString text;
+  box.GetWindowText(text);
+  box.ResetContent();
+  const auto& features = global.StationCfg.Features;
+  const bool extendedTypes = (features & 0x100u) != 0;
+  const CStringList& listed = global.Settings.TypeList;
+  const auto add = [&](UINT id, bool allowed) {
+    const CString word = LoadResText(id);
+    if (allowed && listed.Find(word)) box.AddString(word);
+  };
+  if (global.GetStationType() == 'L') {
+    if (extendedTypes) box.AddString(LoadResText(2824));
+  } else {
+    add(2823, true);
+    add(2712, true);
+    add(3064, true);
+    add(2824, extendedTypes);
+    add(2713, extendedTypes);
+    add(2714, (features & 0x10000u) != 0);
+  }
+  box.AddString(LoadResText(2681));
+  if (text.IsEmpty() || box.SelectString(-1, text) < 0) box.SetCurSel(-1);
+}
+
+void CLevelOneFrame::FillTifCombo() {
+  CLevelOneViewEx* view = GetViewEx();
+  if (!view || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  CComboBox& box = view->TifBox();
+  CString text;
+  box.GetWindowText(text);
+  box.ResetContent();
+  if (global.GetStationType() == 'L') {
+    box.AddString("DAY");
+  } else {
+    const CStringList& listed = global.Settings.TifList;
+    for (const char* tif : {"DAY", "OPG", "IOC", "GTC", "GTX", "EXT", "NOW", "FOK"}) {
+      if (listed.Find(tif)) box.AddString(tif);
+    }
+    const CString gtd = LoadResText(5720);
+    if ((global.StationCfg.Options & 0x8) != 0 && listed.Find(gtd)) box.AddString(gtd);
+  }
+  if (text.IsEmpty() || box.SelectString(-1, text) < 0) box.SetCurSel(-1);
+}
+
+void CLevelOneFrame::FillCommissionBox() {
+  CLevelOneViewEx* view = GetViewEx();
+  if (!view || !HasGlobal()) return;
+  CComboBox& box = view->CommissionBox();
+  box.ResetContent();
+  box.AddString(LoadResText(2861));
+  for (const auto& [name, item] : TheGlobal().Cache.GetCommissions()) {
+    if (!name.IsEmpty()) box.AddString(name);
+  }
+  box.SetCurSel(0);
+  SelectCommission("");
+}
+
+void CLevelOneFrame::SelectCommission(CString account) {
+  CLevelOneViewEx* view = GetViewEx();
+  if (!view || !symbolChanged || !HasGlobal()) return;
+  if (account.IsEmpty()) view->AccountBox().GetWindowText(account);
+  account.Trim();
+  CString name;
+  if (const CAcctItem* acct = TheGlobal().Cache.FindAccount(account)) name = acct->CommName;
+  CComboBox& box = view->CommissionBox();
+  if (name.IsEmpty() || box.SelectString(-1, name) < 0) box.SelectString(-1, LoadResText(2861));
+}
+
+bool CLevelOneFrame::SwitchLayout(const CRuntimeClass* viewClass) {
+  CLevelOneView* old = GetView();
+  if (!viewClass || (old && old->GetRuntimeClass() == viewClass)) return true;
+  if (m_quoteBar) m_quoteBar->SaveColumnLayout();
+  // The form's texts as the old layout holds them.
+  CString symbol;
+  CString dest;
+  CString side;
+  CString quantity;
+  CString account;
+  CString price;
+  std::vector<CString> history;
+  if (old) {
+    symbol = old->GetSymbolText();
+    old->DestBox().GetWindowText(dest);
+    old->SideBox().GetWindowText(side);
+    old->QuantityField().GetWindowText(quantity);
+    old->AccountBox().GetWindowText(account);
+    price = old->GetPriceText();
+    CSymbolCombo& box = old->SymbolBox();
+    for (int i = 0; i < box.GetCount(); ++i) {
+      CString entry;
+      box.GetLBText(i, entry);
+      history.push_back(entry);
+    }
+    old->SetDlgCtrlID(0);
+  }
+  CCreateContext context;
+  context.m_pNewViewClass = viewClass;
+  context.m_pCurrentDoc = GetActiveDocument();
+  context.m_pCurrentFrame = this;
+  auto* view = dynamic_cast<CLevelOneView*>(CreateView(&context, IDW_PANE_FIRST));
+  if (!view) {
+    if (old) old->SetDlgCtrlID(IDW_PANE_FIRST);
+    return false;
+  }
+  SetActiveView(view, FALSE);
+  view->SendMessage(WM_INITIALUPDATE);
+  for (const CString& entry : history) view->SymbolBox().AddString(entry);
+  view->SetSymbolText(symbol);
+  if (!dest.IsEmpty()) {
+    if (view->DestBox().FindStringExact(-1, dest) < 0) view->DestBox().AddString(dest);
+    view->DestBox().SelectString(-1, dest);
+  }
+  if (side.IsEmpty() || view->SideBox().SelectString(-1, side) < 0) view->SideBox().SetCurSel(-1);
+  CString count;
+  count.Format("%d", view->QuantityField().QtyToNum(quantity));
+  view->QuantityField().SetWindowText(count);
+  if (view->AccountBox().SelectString(-1, account) < 0) view->AccountBox().SetWindowText(account);
+  view->SetPriceText(price);
+  view->PriceBox().GetCombo().GetEdit().SetDecimal(true);
+  if (CLevelOneViewEx* extended = GetViewEx()) {
+    extended->StopField().SetDecimal(true);
+    extended->UpdateAllOrNoneDefault();
+    extended->UpdateTifDefault();
+    extended->UpdateCurrencyDefault();
+    const bool stock = HasGlobal() && TheGlobal().IsStockSymbol(symbol.Trim(), m_row.quoteInfo);
+    extended->BrokerField().SetWindowText(stock ? defListed : defOtc);
+    extended->UpdateControlStates();
+  }
+  ApplyTickSizes(m_row.symbol);
+  ApplyRoundLot(m_row.symbol);
+  UpdateTitle("");
+  ApplySideColors();
+  FillAccountCombo();
+  FillDestinationCombo("");
+  FillCommissionBox();
+  RecalcLayout();
+  view->ResizeParentToFit(FALSE);
+  if (old) old->DestroyWindow();
+  return true;
+}
+
+LRESULT CLevelOneFrame::OnSwitchLayoutMsg(WPARAM, LPARAM) {
+  if (CLevelOneView* view = GetView(); view && !view->IsExtended()) {
+    view->SwitchToExtendedLayout();
+  }
+  return 0;
+}
+
+LRESULT CLevelOneFrame::OnSwitchAndRunHotKey(WPARAM, LPARAM) {
+  CWndGuard guard(this);
+  OnSwitchLayoutMsg(0, 0);
+  if (!guard.IsAlive() || !GetViewEx()) return 0;
+  OnHotKey(currentHotKey, false);
+  return 0;
 }
 
 void CLevelOneFrame::ApplySideColors() {

@@ -23,6 +23,8 @@ class CBaseMsg;
 class CL1QuoteDlgBar;
 class CL1StatusDlgBar;
 class CLevelOneView;
+class CLevelOneViewEx;
+struct CRuntimeClass;
 class CQuoteRplyMsg;
 class CQuoteMsg;
 class CPositionMsg;
@@ -30,6 +32,7 @@ class CComboBox;
 class CHotKeyRow;
 class CDataSocket;
 class COrderMsg;
+class COrderUpdateItem;
 class CCmdUI;
 class CControlBar;
 
@@ -39,6 +42,9 @@ class CLevelOneFrame : public CBaseFrame {
  public:
   static constexpr int kKind = 101;
   static constexpr UINT kTemplate = 376;
+  // Posted to switch to the extended layout, and to switch and then run the current hot key.
+  static constexpr UINT kMsgSwitchLayout = 0x8207;
+  static constexpr UINT kMsgSwitchAndRunHotKey = 0x8208;
 
   CLevelOneFrame();
   ~CLevelOneFrame() override;
@@ -105,6 +111,20 @@ class CLevelOneFrame : public CBaseFrame {
   bool ValidateOrder(COrderMsg& order);
   UINT GetLastOrderFault() const { return m_lastOrderFault; }
 
+  // ---- Keys, quick order entry and the mouse
+  // Quick order entry: every key goes to the quantity and price keys, B and S pick the side.
+  void ToggleQuickOeMode();
+  bool IsQuickOeMode() const { return m_quickOeMode; }
+  // The symbol box's colours: quick entry, a typed symbol not loaded yet, or plain.
+  void PaintSymbolBox();
+  COLORREF GetSymbolBoxText() const { return m_symbolBoxText; }
+  COLORREF GetSymbolBoxBack() const { return m_symbolBoxBack; }
+  HBRUSH GetSymbolBoxBrush() const;
+  // The ticket's menus and the window commands at the pointer (a right click on the form).
+  void ShowContextMenu(CPoint screen);
+  bool IsDragging() const { return m_dragging; }
+  BOOL PreTranslateMessage(MSG* msg) override;
+
   // ---- Cancels of the symbol's open orders
   // The cancel mode of BaseCache (';' all, '<' buys, '=' sells, '>' short sells, '?' sells and
   // short sells) with its question and caption. Without a symbol nothing is cancelled (an empty
@@ -116,6 +136,16 @@ class CLevelOneFrame : public CBaseFrame {
   void FillAccountCombo();
   void FillDestinationCombo(const CString& symbol);
   void FillPriceCombo();
+  // The extended layout's lists: order types and times in force by the station's rights and
+  // the configured lists, and the commission names.
+  void FillTypeCombo();
+  void FillTifCombo();
+  void FillCommissionBox();
+  // The account's (the account box's when empty) commission name in the extended layout.
+  void SelectCommission(CString account);
+  // Shows the form of `viewClass` in place of the active one, carrying the form's texts over;
+  // false when the new form could not be made (the old one stays).
+  bool SwitchLayout(const CRuntimeClass* viewClass);
   void ApplySideColors();
   void ApplyTickSizes(const CString& symbol);
   void ApplyRoundLot(const CString& symbol);
@@ -136,8 +166,13 @@ class CLevelOneFrame : public CBaseFrame {
   const CString& GetLastMessage() const { return m_lastMessage; }
   bool IsRowDirty() const { return m_rowDirty; }
   CL1QuoteDlgBar* GetQuoteBar() const { return m_quoteBar.get(); }
+  // A click on the status icons: the news icon opens the news, the alert icon is cleared, any
+  // other acknowledges the symbol's states and opens the market-status window.
+  void AcknowledgeStatusClick(int offset);
   CL1StatusDlgBar* GetStatusBar() const { return m_statusBar.get(); }
   CLevelOneView* GetView() const;
+  // The active form when it is the extended layout.
+  CLevelOneViewEx* GetViewEx() const;
   void SetFormPrice(const CString& price);
   void SetFormQuantity(int quantity);
   void ChooseSide(const CString& sideText);
@@ -168,6 +203,23 @@ class CLevelOneFrame : public CBaseFrame {
   CString openerAccount;
   CString openerDest;
   CString openerPrice;
+  CString openerTif;
+  // An order handed over by another window (the window opens on it in the extended layout), and
+  // the record id of an order the ticket changes (the opener's first number).
+  std::unique_ptr<COrderMsg> openerOrderMsg;
+  int changeOrderNumber = 0;
+  bool openerFlag = false;
+  const COrderUpdateItem* ChangeOrderRecord() const;
+  // The form filled from the order being changed (at its symbol's first quote) or from the
+  // handed-over order (at opening).
+  void ApplyOrderRecord();
+  void ApplyOrderMsg();
+  // The handed-over order's source and display size, and the changed order as the new one's
+  // parent when symbol and side agree.
+  void ApplyOpenerFields(COrderMsg& order) const;
+  void ApplyChangeParent(COrderMsg& order) const;
+  // Whether the ticket was opened for one order, which closes it after the send.
+  bool IsOneOrderTicket() const;
   int openerQuantity = 0;
   int openerCount = 1;
   bool useOpenerTexts = false;
@@ -180,6 +232,8 @@ class CLevelOneFrame : public CBaseFrame {
   bool applyHotKeyOnQuote = false;
   bool submitHotKeyOnQuote = false;
   bool firstUpdate = true;
+  // Set when a station-list reply has filled the extended layout's station box.
+  bool stationListLoaded = false;
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -194,9 +248,18 @@ class CLevelOneFrame : public CBaseFrame {
   void OnUpdateToggleQuoteBar(CCmdUI* cmd);
   void OnResetQuoteColumns();
   void OnChooseQuoteColumns();
+  void OnOrderDefaults();
+  void OnParentNotify(UINT message, LPARAM lParam);
+  void OnMouseMove(UINT flags, CPoint point);
+  void OnRButtonUp(UINT flags, CPoint point);
+  // The keys of the quick order-entry and keypad settings; true when one was taken.
+  bool TranslateEntryKey(const MSG& msg);
+  void StepDestination(bool next);
   void OnToggleStatusBar();
   void OnUpdateToggleStatusBar(CCmdUI* cmd);
   void ToggleBar(CControlBar* bar);
+  LRESULT OnSwitchLayoutMsg(WPARAM, LPARAM);
+  LRESULT OnSwitchAndRunHotKey(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -244,6 +307,15 @@ class CLevelOneFrame : public CBaseFrame {
   bool m_widthsSaved = false;
   std::array<int, l1::kAllColumns> m_columnOrder{};
   std::array<int, l1::kAllColumns> m_columnWidths{};
+  bool m_quickOeMode = false;
+  // The control a letter typed into the quantity or price came from.
+  CWnd* m_focusTarget = nullptr;
+  bool m_dragging = false;
+  CPoint m_grabOffset;
+  CRect m_pressWindow;
+  COLORREF m_symbolBoxText = 0;
+  COLORREF m_symbolBoxBack = 0;
+  std::unique_ptr<class CBrush> m_symbolBrush;
   COLORREF m_sideText = 0;
   COLORREF m_sideBack = 0;
   std::unique_ptr<class CBrush> m_sideBrush;

@@ -2,6 +2,7 @@
 
 #include "guilib/CodeTables.h"
 #include "guilib/NumberText.h"
+#include "manager/admin/PropDestItemEx.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/OrderChecker.h"
 #include "manager/core/cache/QuoteInfo.h"
@@ -9,6 +10,7 @@
 #include "manager/core/session/Global.h"
 #include "manager/trading/ticket/L1Rules.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
+#include "manager/trading/ticket/LevelOneViewEx.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/orders/OrderMsg.h"
 #include "platform/res/ResourceModule.h"
@@ -33,11 +35,10 @@ constexpr UINT kTextNoAccount = 2729;
 constexpr UINT kTextUnknownAccount = 2895;
 constexpr UINT kTextNoDest = 2896;
 constexpr UINT kCmdCloseTicket = 32905;
+constexpr UINT kCmdExtendedLayout = 32789;
 constexpr UINT kFeatureTrailing = 0x10000;
 constexpr int kOrderFlagTrailType = 0x20000;
 constexpr int kOrderFlagAutoTrail = 0x40000;
-constexpr int kOrderFlagChange = 0x1000000;
-constexpr int kOrderFlagOpenerChange = 0x100;
 
 }  // namespace
 
@@ -66,12 +67,15 @@ ON_CBN_SELCHANGE(CLevelOneView::kAccountId, OnAccountChange)
 ON_CBN_EDITCHANGE(CLevelOneView::kAccountId, OnAccountChange)
 ON_CBN_SELCHANGE(CLevelOneView::kDestId, OnDestChange)
 ON_CBN_SELENDOK(CLevelOneView::kSymbolId, OnSymbolChosen)
+ON_CBN_EDITCHANGE(CLevelOneView::kSymbolId, OnSymbolEdited)
 ON_CBN_KILLFOCUS(CLevelOneView::kSymbolId, OnSymbolKillFocus)
 ON_NOTIFY(UDN_DELTAPOS, CLevelOneView::kSpinId, OnQuantityStep)
+ON_COMMAND(kCmdExtendedLayout, OnSwitchCommand)
 ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 CLevelOneView::CLevelOneView() : CFormView(kTemplate) {}
+CLevelOneView::CLevelOneView(UINT templateId) : CFormView(templateId) {}
 CLevelOneView::~CLevelOneView() = default;
 
 void CLevelOneView::DoDataExchange(CDataExchange* dx) {
@@ -106,6 +110,15 @@ void CLevelOneView::OnInitialUpdate() {
   if (HasGlobal()) m_symbolBox.SetAutoComplete(TheGlobal().Settings.General.SymAutoComplete);
   m_quantitySpin.SetRange32(0, 32767);
   m_quantitySpin.SetPos32(16383);
+  CreatePriceBox();
+  m_quantityField.SetWindowText("0");
+  if (m_frame) {
+    m_frame->FillPriceCombo();
+    m_frame->ApplySideColors();
+  }
+}
+
+void CLevelOneView::CreatePriceBox() {
   CRect place;
   m_pricePlace.GetWindowRect(&place);
   ScreenToClient(&place);
@@ -116,11 +129,6 @@ void CLevelOneView::OnInitialUpdate() {
                         WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, place, this, kPriceId);
     // The price follows the quantity in the tab order.
     m_priceBox.SetWindowPos(&m_quantityField, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  }
-  m_quantityField.SetWindowText("0");
-  if (m_frame) {
-    m_frame->FillPriceCombo();
-    m_frame->ApplySideColors();
   }
 }
 
@@ -184,35 +192,41 @@ bool CLevelOneView::ValidateForm() {
   m_symbolText.Trim();
   m_accountText.Trim();
   m_destText.Trim();
+  TrimLayoutTexts();
   if (m_sideText.IsEmpty()) return ShowFieldError(kTextNoSide, &m_sideBox);
   if (m_quantity <= 0) return ShowFieldError(kTextNoQuantity, &m_quantityField);
   if (m_symbolText.IsEmpty()) return ShowFieldError(kTextNoSymbol, &m_symbolBox);
+  if (!CheckBeforePrice()) return false;
   if (m_destText != "SWIPE") {
     CString price = GetPriceText();
     price.Trim();
-    const bool priceFilled = (price.IsEmpty() || price == "0") && m_frame && m_frame->priceDef;
-    if (priceFilled) {
-      // The default price of the side, before the opening trade its pre-market form.
-      // A side that is neither a buy nor a sell (a short sale) keeps the price empty.
-      const l1::SideFamily family = l1::FamilyOf(OrvGuiOrderSideStringToCode(m_sideText));
-      CString text;
-      if (family == l1::SideFamily::Buy || family == l1::SideFamily::Sell) {
-        const SDefaultPrice price = DefaultPrice(family == l1::SideFamily::Buy ? 'B' : 'S');
-        if (!price.keyword.IsEmpty()) text = price.text;
-      }
-      SetPriceText(text);
+    if ((price.IsEmpty() || price == "0") && m_frame && m_frame->priceDef) {
+      FillDefaultPrice();
     } else if (price == LoadResText(kTextOpeningOnly)) {
       return ShowFieldError(kTextOpeningPrice, &m_priceBox.GetCombo());
-    } else if (!IsValidPrice(price, false)) {
+    } else if (!IsValidPrice(price, false) && !(ZeroPriceAllowed() && IsValidPrice(price, true))) {
       return ShowFieldError(kTextBadPrice, &m_priceBox.GetCombo());
     }
   }
-  if (m_accountText.IsEmpty()) return ShowFieldError(kTextNoAccount, &m_accountBox);
+  if (m_accountText.IsEmpty()) return ShowFieldError(NoAccountText(), &m_accountBox);
   if (HasGlobal() && !TheGlobal().Cache.FindAccount(m_accountText)) {
     return ShowFieldError(kTextUnknownAccount, &m_accountBox);
   }
   if (m_destText.IsEmpty()) return ShowFieldError(kTextNoDest, &m_destBox);
-  return true;
+  return CheckAfterDestination();
+}
+
+UINT CLevelOneView::NoAccountText() const { return kTextNoAccount; }
+
+void CLevelOneView::FillDefaultPrice() {
+  // A side that is neither a buy nor a sell (a short sale) keeps the price empty.
+  const l1::SideFamily family = l1::FamilyOf(OrvGuiOrderSideStringToCode(m_sideText));
+  CString text;
+  if (family == l1::SideFamily::Buy || family == l1::SideFamily::Sell) {
+    const SDefaultPrice price = DefaultPrice(family == l1::SideFamily::Buy ? 'B' : 'S');
+    if (!price.keyword.IsEmpty()) text = price.text;
+  }
+  SetPriceText(text);
 }
 
 // --- Sending -------------------------------------------------------------------------------------
@@ -281,18 +295,9 @@ bool CLevelOneView::SendOneRound(const CString& root) {
   order.Qty = m_quantity;
   order.Sym = root;
   order.Dest = m_destText;
-  order.Tif = TifStringToCode(global.GetDestInfoTif(m_destText, 'E').Trim().GetString());
-  // The basic form has no time-in-force box: a destination without a default trades for the day
-  // rather than being refused for a field the trader cannot fill here.
-  if (order.Tif == '?' || order.Tif == 0) order.Tif = 'D';
   order.Acct = m_accountText;
-  const CQuoteInfo* quote = m_frame->GetRow().quoteInfo;
-  order.ExecBroker = global.IsStockSymbol(root, quote) ? m_frame->defListed : m_frame->defOtc;
-  if (const CAcctItem* acct = global.Cache.FindAccount(m_accountText)) {
-    order.CommName = acct->CommName;
-  }
-  global.OrderChecker.ApplyOrderTypeText(&order, GetPriceText().Trim(), "", 0.0, quote);
-  const COrderChecker& checker = global.OrderChecker;
+  ApplyLayoutFields(order, root);
+  COrderChecker& checker = global.OrderChecker;
   const bool trailing =
       checker.attributesActive ? checker.attrTrailing : global.Settings.Misc.AutoTstp;
   if (!(order.OrderFlags & kOrderFlagTrailType) && trailing &&
@@ -303,15 +308,30 @@ bool CLevelOneView::SendOneRound(const CString& root) {
         checker.attributesActive ? checker.attrTrailIncrement : global.Settings.Misc.TrailInc;
     order.OrderFlags |= kOrderFlagAutoTrail;
   }
-  (void)kOrderFlagChange;
-  (void)kOrderFlagOpenerChange;
+  m_frame->ApplyOpenerFields(order);
+  // The destination's default minimum quantity is stamped afresh on this order.
+  checker.minQtyFull = false;
   global.FrameHub.SendOrder(&order, m_frame, m_frame->GetRow().quoteInfo, true);
   return true;
 }
 
+void CLevelOneView::ApplyLayoutFields(COrderMsg& order, const CString& root) {
+  CGlobal& global = TheGlobal();
+  order.Tif = TifStringToCode(global.GetDestInfoTif(m_destText, 'E').Trim().GetString());
+  // The basic form has no time-in-force box: a destination without a default trades for the day
+  // rather than being refused for a field the trader cannot fill here.
+  if (order.Tif == '?' || order.Tif == 0) order.Tif = 'D';
+  const CQuoteInfo* quote = m_frame->GetRow().quoteInfo;
+  order.ExecBroker = global.IsStockSymbol(root, quote) ? m_frame->defListed : m_frame->defOtc;
+  if (const CAcctItem* acct = global.Cache.FindAccount(m_accountText)) {
+    order.CommName = acct->CommName;
+  }
+  global.OrderChecker.ApplyOrderTypeText(&order, GetPriceText().Trim(), "", 0.0, quote);
+}
+
 void CLevelOneView::AfterSend() {
   if (!m_frame || m_frame->multiSendActive || !HasGlobal()) return;
-  if (!m_frame->openerSide.IsEmpty()) {
+  if (m_frame->IsOneOrderTicket()) {
     m_frame->PostMessage(WM_COMMAND, kCmdCloseTicket);
     return;
   }
@@ -352,8 +372,27 @@ void CLevelOneView::ClearEntry(bool clearPrice) {
 }
 
 void CLevelOneView::RestoreDefaults() {
-  if (m_frame && m_frame->symbolChanged) m_frame->SelectDefaults();
+  if (!m_frame || !m_frame->symbolChanged) return;
+  m_frame->SelectDefaults();
+  if (DestinationNeedsExtended()) m_frame->PostMessage(CLevelOneFrame::kMsgSwitchLayout);
 }
+
+bool CLevelOneView::DestinationNeedsExtended() {
+  if (!HasGlobal()) return false;
+  CString dest;
+  m_destBox.GetWindowText(dest);
+  const CPropDestItemEx* info = TheGlobal().FindDestInfo(dest.Trim(), 'E');
+  return info && info->MinQty == -1;
+}
+
+void CLevelOneView::SwitchToExtendedLayout() {
+  if (!m_frame) return;
+  m_active = false;
+  UpdateData(TRUE);
+  m_frame->SwitchLayout(RUNTIME_CLASS(CLevelOneViewEx));
+}
+
+void CLevelOneView::OnSwitchCommand() { SwitchToExtendedLayout(); }
 
 // --- Controls ------------------------------------------------------------------------------------
 
@@ -394,7 +433,11 @@ void CLevelOneView::OnAccountChange() {
   if (m_frame) m_frame->SetAccountContext(true, "", "");
 }
 
-void CLevelOneView::OnDestChange() {}
+void CLevelOneView::OnDestChange() {
+  if (m_frame && DestinationNeedsExtended()) {
+    m_frame->PostMessage(CLevelOneFrame::kMsgSwitchLayout);
+  }
+}
 
 void CLevelOneView::OnSymbolChosen() {
   const int sel = m_symbolBox.GetCurSel();
@@ -402,6 +445,10 @@ void CLevelOneView::OnSymbolChosen() {
   if (sel >= 0) m_symbolBox.GetLBText(sel, text);
   if (!text.IsEmpty()) m_symbolBox.SetWindowText(text);
   if (m_frame) m_frame->ApplySymbolIfChanged(text);
+}
+
+void CLevelOneView::OnSymbolEdited() {
+  if (m_frame) m_frame->PaintSymbolBox();
 }
 
 void CLevelOneView::OnSymbolKillFocus() {
@@ -419,6 +466,12 @@ void CLevelOneView::OnQuantityStep(NMHDR* header, LRESULT* result) {
 HBRUSH CLevelOneView::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
   HBRUSH brush = CFormView::OnCtlColor(dc, wnd, kind);
   if (!wnd || !m_frame) return brush;
+  const bool symbolBox = wnd == &m_symbolBox || wnd->GetParent() == &m_symbolBox;
+  if (symbolBox && m_frame->GetSymbolBoxBrush()) {
+    dc->SetTextColor(m_frame->GetSymbolBoxText());
+    dc->SetBkColor(m_frame->GetSymbolBoxBack());
+    return m_frame->GetSymbolBoxBrush();
+  }
   if (wnd->GetDlgCtrlID() == static_cast<int>(kSideId)) {
     dc->SetTextColor(m_frame->GetSideTextColor());
     dc->SetBkColor(m_frame->GetSideBackColor());

@@ -5,6 +5,8 @@
 // round the opener asked for, or one per destination of a multi-destination list, and hands
 // each to the order checks. After the send the form does what "AfterAction" says.
 
+#include <optional>
+
 #include "guilib/OrderCombos.h"
 #include "guilib/OrvButton.h"
 #include "guilib/PriceSpinCombo.h"
@@ -36,15 +38,21 @@ class CLevelOneView : public CFormView {
   ~CLevelOneView() override;
 
   void OnInitialUpdate() override;
+  // The extended layout shows the fields this one leaves to defaults.
+  virtual bool IsExtended() const { return false; }
 
   // The send button: a multi-destination list is walked, else one SendFormOrder.
   void SubmitFormOrder();
   void SendFormOrder();
   // The checks of the form in their order; false after showing the first fault.
-  bool ValidateForm();
+  virtual bool ValidateForm();
   bool ShowFieldError(UINT textId, CWnd* control);
-  void ClearEntry(bool clearPrice);
-  void RestoreDefaults();
+  virtual void ClearEntry(bool clearPrice);
+  virtual void RestoreDefaults();
+  // An all-or-none destination has its box only in the extended layout.
+  bool DestinationNeedsExtended();
+  // Hands the form to the extended layout (the command, a destination or a hot key asks).
+  void SwitchToExtendedLayout();
 
   CSymbolCombo& SymbolBox() { return m_symbolBox; }
   CBuySellCombo& SideBox() { return m_sideBox; }
@@ -61,8 +69,9 @@ class CLevelOneView : public CFormView {
   static const CStringList* FindMultiList(const CString& dest);
 
   // ---- Hot keys: the row of the frame's current hot key
-  // Loads the row's values into the form; nothing is sent.
-  void LoadPendingHotKey();
+  // Loads the row's values into the form; nothing is sent. The basic layout hands a row it
+  // cannot show over to the extended one, which loads it again.
+  virtual void LoadPendingHotKey();
   // Builds and sends the row's orders, one per destination of a multi-destination list.
   void RunPendingHotKey();
   // The row's orders to one destination (`override`, else the row's); false when the hot key
@@ -74,6 +83,37 @@ class CLevelOneView : public CFormView {
   UINT GetLastFault() const { return m_lastFault; }
 
  protected:
+  explicit CLevelOneView(UINT templateId);
+  // The texts of the extended layout's own boxes, which hot-key rows may name as current.
+  struct SExtendedTexts {
+    CString tif;
+    CString currency;
+    CString broker;
+    CString stop;
+  };
+  virtual std::optional<SExtendedTexts> ExtendedTexts() { return std::nullopt; }
+  // The checks only the extended layout makes, at their places in the order of the checks: the
+  // texts read back, before the price, whether a price of 0 stands (a stop-limit's stop), the
+  // text for an empty account, and after the destination.
+  virtual void TrimLayoutTexts() {}
+  virtual bool CheckBeforePrice() { return true; }
+  virtual bool ZeroPriceAllowed() { return false; }
+  virtual UINT NoAccountText() const;
+  virtual bool CheckAfterDestination() { return true; }
+  // The fields of a form order that depend on the layout (time in force, broker, commission and
+  // in the extended layout the instructions, station and date), then the price and type.
+  virtual void ApplyLayoutFields(COrderMsg& order, const CString& root);
+  // Steps of loading a hot-key row that both layouts share: the frame's current row (null when
+  // there is none), its destination and account; `destination` gets the box's destination.
+  const CHotKeyRow* LoadHotKeyTarget(CString& destination);
+  // Shows the quantity a row asks for (a row that keeps the form's quantity leaves it).
+  void LoadHotKeyQuantity(const CHotKeyRow& row, char side, const CString& symbol);
+  // The text a price field shows for a row's keyword and offset, under the "as number" rule.
+  CString HotKeyPriceText(const CString& keyword, double offset) const;
+  // The price box over the placeholder's place, after the quantity in the tab order.
+  void CreatePriceBox();
+  // An empty price with default prices on: the side's default price (none for a short sale).
+  void FillDefaultPrice();
   void DoDataExchange(CDataExchange* dx) override;
   BOOL PreTranslateMessage(MSG* msg) override;
   void OnSendClicked();
@@ -84,11 +124,12 @@ class CLevelOneView : public CFormView {
   void OnDestChange();
   void OnSymbolChosen();
   void OnSymbolKillFocus();
+  void OnSymbolEdited();
   void OnQuantityStep(NMHDR* header, LRESULT* result);
   HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind);
   DECLARE_MESSAGE_MAP()
 
- private:
+ protected:
   void AfterSend();
   struct SDefaultPrice {
     CString keyword;
@@ -100,6 +141,7 @@ class CLevelOneView : public CFormView {
   SDefaultPrice DefaultPrice(char side) const;
   l1::SHotKeyQuantitySources QuantitySources(char side, const CString& symbol);
   bool SendOneRound(const CString& root);
+  void OnSwitchCommand();
 
   CLevelOneFrame* m_frame = nullptr;
   CSymbolCombo m_symbolBox;

@@ -1,0 +1,264 @@
+// The level-1 ticket's keyboard and mouse: window switching with Ctrl+Tab, quick order entry (every
+// key a quantity or price key, B and S the side), letters typed into the quantity or price going
+// to the symbol box, keypad quantities, destination stepping, and the form dragged with the
+// right button, which opens the ticket's menus when it was not moved.
+
+#include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/MainFrame.h"
+#include "manager/core/session/Global.h"
+#include "manager/trading/ticket/LevelOneFrame.h"
+#include "manager/trading/ticket/LevelOneView.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/core/Menu.h"
+#include "platform/ui/core/SysColors.h"
+#include "platform/ui/draw/GdiObjects.h"
+#include "utility/OrderText.h"
+
+namespace {
+
+constexpr UINT kMenuTicket = 376;
+constexpr UINT kCmdCloseTicket = 32905;
+constexpr UINT kCmdAppExit = 0xE141;
+constexpr UINT kTextOrderMenu = 2613;
+constexpr UINT kTextViewMenu = 2614;
+constexpr UINT kTextWindowMenu = 2615;
+constexpr UINT kTextCloseTicket = 2616;
+constexpr UINT kTextExit = 2617;
+
+bool Held(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+// Keypad digits: 1-9 themselves, 0 ten lots.
+int KeypadLots(WPARAM key) {
+  if (key == VK_NUMPAD0) return 10;
+  if (key > VK_NUMPAD0 && key <= VK_NUMPAD9) return static_cast<int>(key - VK_NUMPAD0);
+  return 0;
+}
+
+bool Within(CWnd* focus, CWnd& control) {
+  return focus && (focus == &control || focus->GetParent() == &control);
+}
+
+}  // namespace
+
+// --- Keys ----------------------------------------------------------------------------------------
+
+BOOL CLevelOneFrame::PreTranslateMessage(MSG* msg) {
+  if (!msg || !HasGlobal()) return CBaseFrame::PreTranslateMessage(msg);
+  CGlobal& global = TheGlobal();
+  const bool keyDown = msg->message == WM_KEYDOWN;
+  CMainFrame* main = global.GetMainWindow();
+  if (keyDown && msg->wParam == VK_ESCAPE && main && main->IsLinkMode()) {
+    global.FrameHub.EndLinkMode();
+    return TRUE;
+  }
+  if (TranslateHotKey(msg)) return TRUE;
+  if (keyDown && Held(VK_CONTROL)) {
+    const bool back = (msg->wParam == VK_TAB && Held(VK_SHIFT)) || msg->wParam == VK_LEFT;
+    if (back) {
+      global.FrameHub.ActivatePrevWindow(nullptr, this);
+      return TRUE;
+    }
+    if (msg->wParam == VK_TAB || msg->wParam == VK_RIGHT) {
+      global.FrameHub.ActivateNextWindow(nullptr, this, 0, false);
+      return TRUE;
+    }
+  }
+  if (TranslateEntryKey(*msg)) return TRUE;
+  // The hot keys were offered above, before the window keys.
+  return CFrameWnd::PreTranslateMessage(msg);  // NOLINT(bugprone-parent-virtual-call)
+}
+
+bool CLevelOneFrame::TranslateEntryKey(const MSG& msg) {
+  CLevelOneView* view = GetView();
+  if (!view) return false;
+  CGlobal& global = TheGlobal();
+  CQtyEdit& quantity = view->QuantityField();
+  if (m_quickOeMode && (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN)) {
+    if (msg.wParam == 'B' || msg.wParam == 'S') {
+      ChooseSide(LoadResText(msg.wParam == 'B' ? 2709 : 2710));
+    } else {
+      global.HandleQtyFieldKey(msg, &quantity, &view->PriceBox().GetCombo().GetEdit(), this,
+                               &view->DestBox(), nullptr, m_position, nullptr);
+    }
+    return true;
+  }
+  CWnd* focus = GetFocus();
+  const auto& misc = global.Settings.Misc;
+  if (msg.message == WM_CHAR && misc.AlphaSym && std::isalpha(static_cast<int>(msg.wParam)) &&
+      (Within(focus, quantity) || Within(focus, view->PriceBox()))) {
+    m_focusTarget = Within(focus, quantity) ? static_cast<CWnd*>(&quantity)
+                                            : &view->PriceBox().GetCombo().GetEdit();
+    CString letter(static_cast<char>(std::toupper(static_cast<int>(msg.wParam))));
+    view->SymbolBox().SetFocus();
+    view->SymbolBox().SetWindowText(letter);
+    view->SymbolBox().SetEditSel(1, 1);
+    return true;
+  }
+  if (msg.message != WM_KEYDOWN || !misc.NumPadQty) return false;
+  const auto& quick = global.Settings.QuickOE;
+  if (misc.QuickOeQty && global.TranslateNumpadKey(msg, &quantity)) return true;
+  if (const int lots = KeypadLots(msg.wParam); lots > 0) {
+    const CString digit(static_cast<char>('0' + lots % 10));
+    if (misc.QuickOeQty) {
+      if (quick.ExactQty && Held(VK_CONTROL)) {
+        CString text;
+        quantity.GetWindowText(text);
+        quantity.SetWindowText(text + digit);
+      } else {
+        quantity.SetWindowText(
+            global.FormatLotQuantity(lots, quick.ShiftThousands && Held(VK_SHIFT)));
+      }
+      return true;
+    }
+    if (Within(focus, quantity)) return false;
+    quantity.SetFocus();
+    quantity.SetWindowText(digit);
+    quantity.SetSel(1, 1);
+    return true;
+  }
+  if (msg.wParam == VK_CONTROL && misc.QuickOeQty && quick.ExactQty) {
+    quantity.SetWindowText("");
+    return true;
+  }
+  return false;
+}
+
+void CLevelOneFrame::StepDestination(bool next) {
+  CLevelOneView* view = GetView();
+  if (!view || !HasGlobal()) return;
+  CComboBox& box = view->DestBox();
+  CString current;
+  box.GetWindowText(current);
+  CGlobal& global = TheGlobal();
+  if (!global.Settings.QuickOeDests.IsEmpty()) {
+    const CString chosen =
+        next ? global.GetNextListEntry(current) : global.GetPrevListEntry(current);
+    if (box.SelectString(-1, chosen) < 0) box.SetWindowText(chosen);
+    return;
+  }
+  const int count = box.GetCount();
+  if (count <= 0) return;
+  const int at = box.GetCurSel();
+  box.SetCurSel(next ? (at + 1) % count : (at <= 0 ? count - 1 : at - 1));
+}
+
+// --- Quick order entry and the symbol box --------------------------------------------------------
+
+void CLevelOneFrame::ToggleQuickOeMode() {
+  m_quickOeMode = !m_quickOeMode;
+  PaintSymbolBox();
+  CLevelOneView* view = GetView();
+  if (!view) return;
+  if (m_quickOeMode) {
+    view->PriceBox().GetCombo().GetEdit().SetFocus();
+    ApplySymbolIfChanged("");
+  } else {
+    view->SymbolBox().SetFocus();
+  }
+}
+
+void CLevelOneFrame::PaintSymbolBox() {
+  CLevelOneView* view = GetView();
+  COLORREF back = GetSysColor(COLOR_WINDOW);
+  COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+  if (m_quickOeMode) {
+    back = RGB(0, 0, 0);
+    text = RGB(255, 255, 255);
+  } else if (view && view->GetSymbolText().Trim() != m_row.symbol) {
+    // A typed symbol that is not loaded yet stands out.
+    back = GetSysColor(COLOR_HIGHLIGHT);
+    text = GetSysColor(COLOR_HIGHLIGHTTEXT);
+  }
+  const bool changed = back != m_symbolBoxBack || !m_symbolBrush;
+  m_symbolBoxText = text;
+  m_symbolBoxBack = back;
+  if (!changed) return;
+  if (!m_symbolBrush) m_symbolBrush = std::make_unique<CBrush>();
+  m_symbolBrush->DeleteObject();
+  m_symbolBrush->CreateSolidBrush(back);
+  if (view) view->SymbolBox().Invalidate();
+}
+
+HBRUSH CLevelOneFrame::GetSymbolBoxBrush() const {
+  return m_symbolBrush ? static_cast<HBRUSH>(*m_symbolBrush) : nullptr;
+}
+
+// --- Dragging with the right button, and the menu
+// --------------------------------------------------
+
+void CLevelOneFrame::OnParentNotify(UINT message, LPARAM lParam) {
+  CBaseFrame::OnParentNotify(message, lParam);
+  if (LOWORD(message) != WM_RBUTTONDOWN) return;
+  CPoint press(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+  ClientToScreen(&press);
+  GetWindowRect(&m_pressWindow);
+  m_grabOffset = CPoint(press.x - m_pressWindow.left, press.y - m_pressWindow.top);
+  SetCapture();
+  m_dragging = true;
+}
+
+void CLevelOneFrame::OnMouseMove(UINT flags, CPoint point) {
+  if (!m_dragging || GetCapture() != this) {
+    CBaseFrame::OnMouseMove(flags, point);
+    return;
+  }
+  ClientToScreen(&point);
+  CRect now;
+  GetWindowRect(&now);
+  const CPoint topLeft(point.x - m_grabOffset.x, point.y - m_grabOffset.y);
+  MoveWindow(topLeft.x, topLeft.y, now.Width(), now.Height(), TRUE);
+}
+
+void CLevelOneFrame::OnRButtonUp(UINT flags, CPoint point) {
+  if (!m_dragging || GetCapture() != this) {
+    CBaseFrame::OnRButtonUp(flags, point);
+    return;
+  }
+  ReleaseCapture();
+  m_dragging = false;
+  ClientToScreen(&point);
+  // A press that did not move the window away opens the menu.
+  if (m_pressWindow.PtInRect(point)) ShowContextMenu(point);
+}
+
+void CLevelOneFrame::ShowContextMenu(CPoint screen) {
+  CMenu source;
+  if (!source.LoadMenu(kMenuTicket)) return;
+  CMenu menu;
+  menu.CreatePopupMenu();
+  // The ticket's two menus move over to the popup, which then owns them.
+  for (UINT text : {kTextOrderMenu, kTextViewMenu}) {
+    HMENU sub = ::GetSubMenu(source, 0);
+    if (!sub) break;
+    source.RemoveMenu(0, MF_BYPOSITION);
+    menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(sub), LoadResText(text));
+    menu.AppendMenu(MF_SEPARATOR);
+  }
+  CMenu window;
+  window.CreatePopupMenu();
+  const std::pair<UINT, UINT> commands[] = {
+      {SC_RESTORE, 2607},  {SC_MOVE, 2608}, {SC_SIZE, 2609}, {SC_MINIMIZE, 2610},
+      {SC_MAXIMIZE, 2611}, {0, 0},          {SC_CLOSE, 2612}};
+  for (const auto& [command, text] : commands) {
+    if (command == 0) {
+      window.AppendMenu(MF_SEPARATOR);
+    } else {
+      window.AppendMenu(MF_STRING, command, LoadResText(text));
+    }
+  }
+  menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(window.Detach()),
+                  LoadResText(kTextWindowMenu));
+  menu.AppendMenu(MF_SEPARATOR);
+  menu.AppendMenu(MF_STRING, kCmdCloseTicket, LoadResText(kTextCloseTicket));
+  menu.AppendMenu(MF_STRING, kCmdAppExit, LoadResText(kTextExit));
+  CWndGuard guard(this);
+  const UINT chosen = static_cast<UINT>(menu.TrackPopupMenu(
+      TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x, screen.y, this));
+  if (!chosen || !guard.IsAlive()) return;
+  if (chosen >= SC_SIZE) {
+    SendMessage(WM_SYSCOMMAND, chosen);
+  } else {
+    SendMessage(WM_COMMAND, chosen);
+  }
+}

@@ -1,0 +1,588 @@
+#include "manager/trading/ticket/LevelOneViewEx.h"
+
+#include "guilib/CodeTables.h"
+#include "guilib/NumberText.h"
+#include "manager/admin/PropDestItemEx.h"
+#include "manager/core/cache/AccountStore.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/OrderChecker.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/session/Global.h"
+#include "manager/core/session/HotKeyTable.h"
+#include "manager/trading/ticket/L1Bars.h"
+#include "manager/trading/ticket/LevelOneFrame.h"
+#include "msglib/admin/StationItem.h"
+#include "msglib/admin/StationListMsgs.h"
+#include "msglib/orders/OrderMsg.h"
+#include "platform/base/Numbers.h"
+#include "platform/loop/MsgLoop.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/frames/DataExchange.h"
+#include "utility/DateTimeText.h"
+#include "utility/OrderText.h"
+
+namespace {
+
+constexpr UINT kTextNoAccountEx = 2904;
+constexpr UINT kTextNoTif = 2905;
+constexpr UINT kTextNoStop = 2696;
+constexpr UINT kTextGtdRefused = 5753;
+constexpr UINT kTextGtd = 5720;
+constexpr UINT kTextNoCommission = 2861;
+constexpr UINT kTextStopLimit = 2712;
+constexpr UINT kTextSStopLimit = 2713;
+constexpr UINT kTextTrailing = 2714;
+constexpr UINT kTextStop = 2823;
+constexpr UINT kTextSStop = 2824;
+constexpr UINT kTextNoType = 2701;
+constexpr UINT kTextPriceSwipe = 2897;
+constexpr UINT kTextPriceTrailing = 2909;
+constexpr UINT kTextPrice = 2898;
+constexpr UINT kTextStopTrailing = 2910;
+constexpr UINT kTextStopPrice = 2911;
+constexpr UINT kCmdBasicLayout = 32778;
+constexpr UINT kCmdExtendedLayout = 32789;
+// The sides only this layout's side box holds.
+constexpr UINT kExtendedSides[] = {2906, 2907, 2908};
+constexpr std::uint32_t kOptionRight = 0x40000000;
+constexpr std::uint32_t kCurrencyRight = 0x8000;
+constexpr int kFlag2Option = 0x4;
+constexpr int kFlag2NextDay = 0x40;
+constexpr int kStationListWaitMs = 5000;
+constexpr UINT kOrderTypeTexts[] = {
+    0, kTextStop, kTextSStop, kTextStopLimit, kTextSStopLimit, kTextTrailing};
+
+// A price text holds a price character: a bracket, a digit or the decimal separator.
+bool HasPriceCharacter(const CString& text) {
+  const char separator = GetDisplaySeparators().decimal;
+  for (int i = 0; i < text.GetLength(); ++i) {
+    const char c = text[i];
+    if (c == '(' || c == ')' || c == separator || (c >= '0' && c <= '9')) return true;
+  }
+  return false;
+}
+
+bool IsMarker(const CString& text, const CString& marker) {
+  CString trimmed = text;
+  trimmed.Trim();
+  return trimmed == marker;
+}
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CLevelOneViewEx, CLevelOneView)
+
+BEGIN_MESSAGE_MAP(CLevelOneViewEx, CLevelOneView)
+ON_CBN_SELCHANGE(CLevelOneView::kAccountId, OnAccountChosen)
+ON_CBN_EDITCHANGE(CLevelOneView::kAccountId, OnAccountEdited)
+ON_CBN_SELCHANGE(CLevelOneView::kDestId, OnDestChosen)
+ON_CBN_SELCHANGE(CLevelOneViewEx::kTifId, OnTifChosen)
+ON_CBN_SELENDOK(CLevelOneViewEx::kTypeId, OnTypeChosen)
+ON_CBN_DROPDOWN(CLevelOneViewEx::kStationId, OnStationDropDown)
+ON_NOTIFY(UDN_DELTAPOS, CLevelOneViewEx::kStopSpinId, OnStopStep)
+ON_COMMAND(kCmdBasicLayout, OnBasicCommand)
+ON_UPDATE_COMMAND_UI(kCmdBasicLayout, OnUpdateBasicCommand)
+ON_COMMAND(kCmdExtendedLayout, OnExtendedCommand)
+ON_UPDATE_COMMAND_UI(kCmdExtendedLayout, OnUpdateExtendedCommand)
+END_MESSAGE_MAP()
+
+CLevelOneViewEx::CLevelOneViewEx()
+    : CLevelOneView(kTemplate), m_storedTime(CTime::GetCurrentTime().GetTime()) {}
+CLevelOneViewEx::~CLevelOneViewEx() = default;
+
+void CLevelOneViewEx::DoDataExchange(CDataExchange* dx) {
+  CLevelOneView::DoDataExchange(dx);
+  DDX_Control(dx, kStationId, m_stationBox);
+  DDX_Control(dx, kCommissionId, m_commissionBox);
+  DDX_Control(dx, kBrokerId, m_brokerField);
+  DDX_Control(dx, kDateLabelId, m_dateLabel);
+  DDX_Control(dx, kAllOrNoneId, m_allOrNoneBox);
+  DDX_Control(dx, kNoIncreaseId, m_noIncreaseBox);
+  DDX_Control(dx, kNoReduceId, m_noReduceBox);
+  DDX_Control(dx, kOptionId, m_optionBox);
+  DDX_Control(dx, kNextDayId, m_nextDayBox);
+  DDX_Control(dx, kStopId, m_stopField);
+  DDX_Control(dx, kTifId, m_tifBox);
+  DDX_Control(dx, kCurrencyId, m_currencyBox);
+  DDX_Control(dx, kTypeId, m_typeBox);
+  DDX_Control(dx, kStopSpinId, m_stopSpin);
+  DDX_Control(dx, kDateId, m_dateControl);
+  DDX_CBString(dx, kTifId, m_tifText);
+  DDX_CBString(dx, kCurrencyId, m_currencyText);
+  DDX_CBString(dx, kTypeId, m_typeText);
+  DDX_Text(dx, kStopId, m_stopText);
+  DDX_Text(dx, kBrokerId, m_brokerText);
+  DDX_CBString(dx, kCommissionId, m_commissionText);
+  DDX_CBString(dx, kStationId, m_stationText);
+}
+
+void CLevelOneViewEx::OnInitialUpdate() {
+  m_frame = dynamic_cast<CLevelOneFrame*>(GetParentFrame());
+  CFormView::OnInitialUpdate();
+  const bool datesAllowed = HasGlobal() && (TheGlobal().StationCfg.Options & 0x8) != 0;
+  m_dateControl.ShowWindow(datesAllowed ? SW_SHOW : SW_HIDE);
+  m_dateLabel.ShowWindow(datesAllowed ? SW_SHOW : SW_HIDE);
+  m_sideBox.Fill(true);
+  if (HasGlobal()) m_symbolBox.SetAutoComplete(TheGlobal().Settings.General.SymAutoComplete);
+  m_currencyBox.Fill();
+  const std::uint32_t features = HasGlobal() ? TheGlobal().StationCfg.Features : 0;
+  const std::uint32_t features2 = HasGlobal() ? TheGlobal().StationCfg.Features2 : 0;
+  m_currencyBox.EnableWindow((features2 & kCurrencyRight) != 0);
+  m_optionBox.EnableWindow((features & kOptionRight) != 0);
+  for (CSpinButtonCtrl* spin : {&m_quantitySpin, &m_stopSpin}) {
+    spin->SetRange32(0, 32767);
+    spin->SetPos32(16383);
+  }
+  CreatePriceBox();
+  m_quantityField.SetWindowText("0");
+  if (m_frame) {
+    m_frame->FillPriceCombo();
+    m_frame->FillTypeCombo();
+    m_frame->FillTifCombo();
+    m_frame->FillCommissionBox();
+  }
+  const CTime stored(m_storedTime);
+  m_dateControl.SetTime(&stored);
+  ApplyGoodTilDateRule();
+  UpdateControlStates();
+  if (m_frame) m_frame->ApplySideColors();
+}
+
+// --- Helpers -------------------------------------------------------------------------------------
+
+CString CLevelOneViewEx::BoxText(CWnd& box) const {
+  CString text;
+  box.GetWindowText(text);
+  return text;
+}
+
+CButton& CLevelOneViewEx::CheckBox(UINT id) {
+  switch (id) {
+    case kAllOrNoneId:
+      return m_allOrNoneBox;
+    case kNoIncreaseId:
+      return m_noIncreaseBox;
+    case kNoReduceId:
+      return m_noReduceBox;
+    case kOptionId:
+      return m_optionBox;
+    default:
+      return m_nextDayBox;
+  }
+}
+
+bool CLevelOneViewEx::IsSwipe() { return BoxText(m_destBox).Trim() == "SWIPE"; }
+
+bool CLevelOneViewEx::StopTypeChosen() {
+  const CString type = BoxText(m_typeBox);
+  return type == LoadResText(kTextStopLimit) || type == LoadResText(kTextSStopLimit) ||
+         type == LoadResText(kTextTrailing);
+}
+
+void CLevelOneViewEx::SelectStarting(CComboBox& box, const CString& text) {
+  box.SetCurSel(-1);
+  if (text.IsEmpty()) return;
+  const int found = box.FindString(-1, text);
+  if (found >= 0) box.SetCurSel(found);
+}
+
+void CLevelOneViewEx::SelectType(const CString& text) {
+  if (text.IsEmpty() || m_typeBox.SelectString(-1, text) < 0) m_typeBox.SetCurSel(-1);
+  UpdateControlStates();
+}
+
+bool CLevelOneViewEx::AllOrNoneDefault() {
+  if (!HasGlobal()) return false;
+  const CPropDestItemEx* info = TheGlobal().FindDestInfo(BoxText(m_destBox).Trim(), 'E');
+  return info && info->MinQty == -1;
+}
+
+// --- Defaults ------------------------------------------------------------------------------------
+
+void CLevelOneViewEx::UpdateAllOrNoneDefault() {
+  m_allOrNoneBox.SetCheck(AllOrNoneDefault() ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void CLevelOneViewEx::UpdateCurrencyDefault() {
+  if (!HasGlobal() || !m_frame) return;
+  SelectStarting(m_currencyBox, TheGlobal().GetSymbolCurrency(BoxText(m_destBox).Trim(), 'E',
+                                                              m_frame->GetRow().quoteInfo));
+}
+
+void CLevelOneViewEx::UpdateTifDefault() {
+  if (!HasGlobal() || !m_frame) return;
+  CString tif = m_frame->useOpenerTexts ? m_frame->openerTif : CString();
+  if (tif.IsEmpty()) tif = TheGlobal().GetDestInfoTif(BoxText(m_destBox).Trim(), 'E').Trim();
+  SelectStarting(m_tifBox, tif);
+  ApplyGoodTilDateRule();
+}
+
+void CLevelOneViewEx::ApplyGoodTilDateRule() {
+  if (BoxText(m_tifBox) == LoadResText(kTextGtd)) {
+    m_dateControl.EnableWindow(TRUE);
+    return;
+  }
+  const CTime stored(m_storedTime);
+  m_dateControl.SetTime(&stored);
+  m_dateControl.EnableWindow(FALSE);
+}
+
+void CLevelOneViewEx::ClearTypeForWordPrice() {
+  if (HasPriceCharacter(GetPriceText())) return;
+  m_typeBox.SetCurSel(-1);
+  m_stopField.SetWindowText("");
+  UpdateControlStates();
+}
+
+void CLevelOneViewEx::UpdateControlStates() {
+  const bool swipe = IsSwipe();
+  m_typeBox.EnableWindow(!swipe && HasPriceCharacter(GetPriceText()));
+  const bool stop = !swipe && StopTypeChosen();
+  m_stopField.EnableWindow(stop);
+  m_stopSpin.EnableWindow(stop);
+  const bool trailing = BoxText(m_typeBox) == LoadResText(kTextTrailing);
+  if (CWnd* label = GetDlgItem(kPriceLabelId)) {
+    label->SetWindowText(LoadResText(swipe      ? kTextPriceSwipe
+                                     : trailing ? kTextPriceTrailing
+                                                : kTextPrice));
+  }
+  if (CWnd* label = GetDlgItem(kStopLabelId)) {
+    label->SetWindowText(LoadResText(trailing ? kTextStopTrailing : kTextStopPrice));
+  }
+}
+
+// --- Stations ------------------------------------------------------------------------------------
+
+void CLevelOneViewEx::FillStationBox() {
+  const CString kept = BoxText(m_stationBox);
+  m_stationBox.ResetContent();
+  const CString account = BoxText(m_accountBox).Trim();
+  if (account.IsEmpty() || !HasGlobal() || !m_frame) {
+    m_stationBox.SetWindowText(kept);
+    return;
+  }
+  CGlobal& global = TheGlobal();
+  auto& lists = global.Cache.AcctStore().GetStationLists();
+  if (const auto found = lists.find(account); found != lists.end()) {
+    m_stationBox.AddString("");
+    for (const CString& station : found->second) {
+      if (!station.IsEmpty()) m_stationBox.AddString(station);
+    }
+  } else if (global.Cache.FindAccount(account)) {
+    CStationListRqstMsg request;
+    request.Acct = account;
+    request.FullRecord = false;
+    request.Compressed = false;
+    switch (global.GetStationType()) {
+      case 'M':
+        request.Trader = true;
+        request.Rudorar = true;
+        request.SuperManager = false;
+        break;
+      case 'S':
+        request.Trader = request.Rudorar = request.SuperManager = true;
+        break;
+      case 'T':
+        request.Trader = true;
+        request.Rudorar = false;
+        request.SuperManager = false;
+        break;
+      default:
+        break;
+    }
+    if (global.HasMainConnection()) {
+      global.StampFromMainConnection(request);
+      request.SourceThreadId = m_frame->GetWireId();
+      global.SendToServer(request);
+    }
+    m_frame->stationListLoaded = false;
+    CWndGuard guard(this);
+    CLevelOneFrame* frame = m_frame;
+    if (CMsgLoop* loop = CMsgLoop::Current()) {
+      loop->PumpUntil([&] { return !guard.IsAlive() || frame->stationListLoaded; },
+                      kStationListWaitMs);
+    }
+    // The ticket may have closed or switched its layout while the wait ran.
+    if (!guard.IsAlive()) return;
+    m_frame->stationListLoaded = false;
+  }
+  m_stationBox.SetWindowText(kept);
+}
+
+void CLevelOneViewEx::FillStationBox(const CStationListRplyMsg& reply) {
+  m_stationBox.ResetContent();
+  m_stationBox.AddString("");
+  for (const auto& item : reply.Stations) {
+    if (item && !item->Station.IsEmpty()) m_stationBox.AddString(item->Station);
+  }
+}
+
+// --- Checks --------------------------------------------------------------------------------------
+
+void CLevelOneViewEx::TrimLayoutTexts() {
+  m_brokerText.Trim();
+  m_tifText.Trim();
+  m_stopText.Trim();
+}
+
+bool CLevelOneViewEx::CheckBeforePrice() {
+  if (m_tifText == "GTD" && HasGlobal() &&
+      TheGlobal().GetDestRealDest(m_destText, 'E').Trim() != "BVMF") {
+    return ShowFieldError(kTextGtdRefused, &m_tifBox);
+  }
+  return true;
+}
+
+// A stop-limit with its second price may go with a price of 0.
+bool CLevelOneViewEx::ZeroPriceAllowed() { return StringToDouble(m_stopText) != 0; }
+
+UINT CLevelOneViewEx::NoAccountText() const { return kTextNoAccountEx; }
+
+bool CLevelOneViewEx::CheckAfterDestination() {
+  if (m_tifText.IsEmpty()) return ShowFieldError(kTextNoTif, &m_tifBox);
+  if ((m_typeText == LoadResText(kTextStopLimit) || m_typeText == LoadResText(kTextSStopLimit)) &&
+      StringToDouble(m_stopText) <= 0) {
+    return ShowFieldError(kTextNoStop, &m_stopField);
+  }
+  return true;
+}
+
+// --- Sending -------------------------------------------------------------------------------------
+
+void CLevelOneViewEx::ApplyLayoutFields(COrderMsg& order, const CString&) {
+  CGlobal& global = TheGlobal();
+  order.Tif = TifStringToCode(m_tifText.GetString());
+  order.Currency = m_currencyText;
+  order.ExecInst = global.ExecInstFlagsToText(m_allOrNoneBox.GetCheck() == BST_CHECKED,
+                                              m_noReduceBox.GetCheck() == BST_CHECKED,
+                                              m_noIncreaseBox.GetCheck() == BST_CHECKED);
+  order.CommName =
+      m_commissionText == LoadResText(kTextNoCommission) ? CString() : m_commissionText;
+  order.Station = m_stationText;
+  order.ExecBroker = m_brokerText;
+  if (m_optionBox.GetCheck() == BST_CHECKED && (global.StationCfg.Features & kOptionRight) != 0) {
+    order.OrderFlags2 |= kFlag2Option;
+  }
+  if (m_nextDayBox.GetCheck() == BST_CHECKED) order.OrderFlags2 |= kFlag2NextDay;
+  if (m_dateControl.IsWindowEnabled()) {
+    CTime date;
+    m_dateControl.GetTime(date);
+    order.GoodTilDate = DateToText(date.GetTime());
+  }
+  global.OrderChecker.ApplyOrderTypeText(&order, GetPriceText().Trim(), m_typeText,
+                                         StringToDouble(m_stopText), m_frame->GetRow().quoteInfo);
+}
+
+// --- Clearing and defaults -----------------------------------------------------------------------
+
+void CLevelOneViewEx::ClearEntry(bool clearPrice) {
+  if (clearPrice || (m_frame && m_frame->priceDef)) {
+    m_stopField.SetWindowText("0");
+    SetPriceText("");
+    m_typeBox.SetCurSel(-1);
+  }
+  for (UINT id : {kAllOrNoneId, kNoIncreaseId, kNoReduceId, kOptionId, kNextDayId}) {
+    CheckBox(id).SetCheck(BST_UNCHECKED);
+  }
+  m_quantityField.SetWindowText("0");
+  m_brokerField.SetWindowText("");
+  for (CComboBox* box : std::initializer_list<CComboBox*>{
+           &m_accountBox, &m_destBox, &m_tifBox, &m_currencyBox, &m_sideBox, &m_stationBox}) {
+    box->SetCurSel(-1);
+  }
+  if (m_commissionBox.SelectString(-1, LoadResText(kTextNoCommission)) < 0) {
+    m_commissionBox.SetCurSel(-1);
+  }
+  UpdateControlStates();
+  if (m_frame) m_frame->ApplySideColors();
+}
+
+void CLevelOneViewEx::RestoreDefaults() {
+  if (!m_frame || !m_frame->symbolChanged) return;
+  for (UINT id : {kAllOrNoneId, kNoIncreaseId, kNoReduceId, kOptionId, kNextDayId}) {
+    CheckBox(id).SetCheck(BST_UNCHECKED);
+  }
+  m_frame->SelectDefaults();
+  UpdateAllOrNoneDefault();
+  UpdateTifDefault();
+  UpdateCurrencyDefault();
+}
+
+// --- Switching back ------------------------------------------------------------------------------
+
+bool CLevelOneViewEx::CanSwitchToBasic() {
+  if (!HasGlobal() || !m_frame) return false;
+  CGlobal& global = TheGlobal();
+  const CString dest = BoxText(m_destBox).Trim();
+  if (BoxText(m_tifBox) != global.GetDestInfoTif(dest, 'E').Trim()) return false;
+  if (BoxText(m_currencyBox) != global.GetSymbolCurrency(dest, 'E', m_frame->GetRow().quoteInfo)) {
+    return false;
+  }
+  const CString symbol = GetSymbolText().Trim();
+  const CString broker = global.IsStockSymbol(symbol, m_frame->GetRow().quoteInfo)
+                             ? m_frame->defListed
+                             : m_frame->defOtc;
+  if (BoxText(m_brokerField) != broker) return false;
+  const CString side = BoxText(m_sideBox);
+  for (UINT text : kExtendedSides) {
+    if (side == LoadResText(text)) return false;
+  }
+  const CString type = BoxText(m_typeBox);
+  if (!type.IsEmpty() && type != LoadResText(kTextNoType)) return false;
+  if (!BoxText(m_stopField).IsEmpty()) return false;
+  for (UINT id : {kNoIncreaseId, kNoReduceId, kOptionId, kNextDayId}) {
+    if (CheckBox(id).GetCheck() == BST_CHECKED) return false;
+  }
+  return (m_allOrNoneBox.GetCheck() == BST_CHECKED) == AllOrNoneDefault();
+}
+
+void CLevelOneViewEx::SwitchToBasicLayout() {
+  if (!m_frame) return;
+  m_active = false;
+  UpdateData(TRUE);
+  m_frame->SwitchLayout(RUNTIME_CLASS(CLevelOneView));
+}
+
+void CLevelOneViewEx::OnBasicCommand() {
+  if (CanSwitchToBasic()) SwitchToBasicLayout();
+}
+
+void CLevelOneViewEx::OnUpdateBasicCommand(CCmdUI* cmd) {
+  cmd->SetCheck(FALSE);
+  cmd->Enable(CanSwitchToBasic());
+}
+
+void CLevelOneViewEx::OnUpdateExtendedCommand(CCmdUI* cmd) { cmd->SetCheck(TRUE); }
+
+// --- Controls ------------------------------------------------------------------------------------
+
+void CLevelOneViewEx::OnAccountChosen() {
+  const int sel = m_accountBox.GetCurSel();
+  CString text;
+  if (sel >= 0) {
+    m_accountBox.GetLBText(sel, text);
+    m_accountBox.SetWindowText(text);
+  }
+  if (!m_frame) return;
+  m_frame->SelectCommission(text);
+  m_frame->SetAccountContext(true, "", "");
+}
+
+void CLevelOneViewEx::OnAccountEdited() {
+  if (!m_frame) return;
+  m_frame->SelectCommission("");
+  m_frame->SetAccountContext(true, "", "");
+}
+
+void CLevelOneViewEx::OnDestChosen() {
+  if (IsSwipe()) {
+    m_typeBox.SetCurSel(-1);
+    m_stopField.SetWindowText("");
+  }
+  UpdateAllOrNoneDefault();
+  UpdateCurrencyDefault();
+  UpdateControlStates();
+}
+
+void CLevelOneViewEx::OnTifChosen() { ApplyGoodTilDateRule(); }
+
+void CLevelOneViewEx::OnTypeChosen() {
+  if (!StopTypeChosen() && BoxText(m_typeBox) != LoadResText(kTextTrailing)) {
+    m_stopField.SetWindowText("");
+  }
+  UpdateControlStates();
+}
+
+void CLevelOneViewEx::OnStationDropDown() { FillStationBox(); }
+
+void CLevelOneViewEx::OnStopStep(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  const auto* step = reinterpret_cast<NMUPDOWN*>(header);
+  m_stopField.IncrementPrice(step->iDelta, true, false, true);
+}
+
+BOOL CLevelOneViewEx::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  const UINT code = HIWORD(wParam);
+  if (id == kPriceId && code == CBN_SELENDOK) ClearTypeForWordPrice();
+  if (id == kPriceId) UpdateControlStates();
+  if (id == kAccountId && code == 0x102 && m_frame) {
+    m_frame->SelectCommission("");
+    m_frame->SetAccountContext(true, "", "");
+  }
+  return CLevelOneView::OnCommand(wParam, lParam);
+}
+
+// --- Hot keys ------------------------------------------------------------------------------------
+
+std::optional<CLevelOneView::SExtendedTexts> CLevelOneViewEx::ExtendedTexts() {
+  return SExtendedTexts{BoxText(m_tifBox).Trim(), BoxText(m_currencyBox).Trim(),
+                        BoxText(m_brokerField).Trim(), BoxText(m_stopField).Trim()};
+}
+
+void CLevelOneViewEx::LoadPendingHotKey() {
+  const CString symbol = GetSymbolText();
+  CString destination;
+  const CHotKeyRow* row = LoadHotKeyTarget(destination);
+  if (!row) return;
+  CGlobal& global = TheGlobal();
+  const CString current = CHotKeyTable::MarkerCurrent();
+  const CString byDefault = CHotKeyTable::MarkerDefault();
+  // Every side has its text in this layout's side box.
+  const char side = l1::HotKeySide(row->Action, m_frame->GetPosition());
+  if (row->Action == 0) {
+    m_sideBox.SetCurSel(-1);
+  } else if (side) {
+    m_sideBox.SelectString(-1, OrvGuiOrderSideCodeToString(side));
+  }
+  m_frame->ApplySideColors();
+  LoadHotKeyQuantity(*row, side, symbol);
+  if (!IsMarker(row->TimeInForce, current)) {
+    if (IsMarker(row->TimeInForce, byDefault)) {
+      UpdateTifDefault();
+    } else {
+      SelectStarting(m_tifBox, CString(row->TimeInForce).Trim());
+      ApplyGoodTilDateRule();
+    }
+  }
+  CString currency = row->Currency;
+  if ((global.StationCfg.Features2 & kCurrencyRight) == 0) currency = byDefault;
+  if (!IsMarker(currency, current)) {
+    SelectStarting(m_currencyBox,
+                   IsMarker(currency, byDefault)
+                       ? global.GetSymbolCurrency(destination, 'E', m_frame->GetRow().quoteInfo)
+                       : CString(currency).Trim());
+  }
+  if (!IsMarker(row->UpperCode, current))
+    m_brokerField.SetWindowText(CString(row->UpperCode).Trim());
+  m_typeBox.SetCurSel(-1);
+  const CString typeText = row->OrderType >= 1 && row->OrderType <= 5
+                               ? LoadResText(kOrderTypeTexts[row->OrderType])
+                               : CString();
+  if (IsMarker(row->PriceBase, current)) {
+    SelectType(typeText);
+  } else if (IsMarker(row->PriceBase, byDefault)) {
+    CString price;
+    if (m_frame->priceDef) {
+      const SDefaultPrice defaults = DefaultPrice(side);
+      price = HotKeyPriceText(defaults.keyword, defaults.offset);
+      SelectType(defaults.type == 1   ? LoadResText(kTextStop)
+                 : defaults.type == 2 ? LoadResText(kTextSStop)
+                                      : CString());
+    }
+    SetPriceText(price);
+  } else {
+    SetPriceText(HotKeyPriceText(CString(row->PriceBase).Trim(), row->PriceOffset));
+    SelectType(typeText);
+  }
+  if (row->OrderType >= 3 && row->OrderType <= 5 && !IsMarker(row->SecondPriceBase, current)) {
+    m_stopField.SetWindowText(
+        HotKeyPriceText(CString(row->SecondPriceBase).Trim(), row->SecondPriceOffset));
+  }
+  UpdateAllOrNoneDefault();
+  UpdateControlStates();
+  m_priceBox.GetCombo().SetFocus();
+}

@@ -7,11 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "guilib/ProfileValues.h"
+#include "guilib/TextLists.h"
 #include "platform/profile/Profile.h"
 
 namespace {
 
 constexpr char kDefaultsFile[] = ".\\$OrvDef.ini";
+// What an integer read gives for a key the section does not hold.
+constexpr int kAbsent = -99999;
 
 struct SBoolKey {
   const char* key;
@@ -22,7 +26,7 @@ constexpr SBoolKey kBoolKeys[] = {
     {"SecondSort", &SL2Settings::secondSort},   {"FilterOddLot", &SL2Settings::filterOddLot},
     {"EntireBook", &SL2Settings::entireBook},   {"TotalView", &SL2Settings::totalView},
     {"BookFilters", &SL2Settings::bookFilters}, {"SelectEcns", &SL2Settings::selectEcns},
-    {"RemoveEcns", &SL2Settings::removeEcns},
+    {"RemoveEcns", &SL2Settings::removeEcns},   {"HiliteSpecEcn", &SL2Settings::hiliteSpecEcn},
 };
 
 struct STextKey {
@@ -113,9 +117,49 @@ void SL2Settings::Read(const CString& file, const CString& section) {
     this->*k.member = GetProfileText(file, section, k.key, (this->*k.member).GetString());
   }
   priceDef = GetPrivateProfileInt(section, "PriceDef", priceDef ? 1 : 0, file) != 0;
+  buttonHilite = GetPrivateProfileInt(section, "ButtonHilite", buttonHilite, file);
+  ecnHilite = GetPrivateProfileInt(section, "EcnHilite", ecnHilite, file);
+  specEcnBk = GetPrivateProfileColor(section, "SpecEcnBk", specEcnBk, file);
+  specEcnText = GetPrivateProfileColor(section, "SpecEcnText", specEcnText, file);
+  if (ParseSpecEcns(GetProfileText(file, section, "SpecEcns", ""), specEcns)) {
+    // The older plain list is kept in the current form from now on.
+    WritePrivateProfileString(section, "SpecEcns", SpecEcnsText(specEcns), file);
+  }
+  ecnColors = ParseEcnColors(GetProfileText(file, section, "EcnColors", ""));
   selectedEcns = MakerList(GetProfileText(file, section, "SelectedEcnsList", ""));
-  ReadDefQuantities(GetProfileText(file, section, "DefQuantities", DefQuantitiesText()));
-  ReadDefPrices(GetProfileText(file, section, "DefPrices", DefPricesText()));
+  if (GetPrivateProfileInt(section, "QtyToOpen", kAbsent, file) != kAbsent) {
+    // The older form: one key per default, default prices on.
+    qtyToOpen = GetPrivateProfileInt(section, "QtyToOpen", qtyToOpen, file);
+    qtyToClose = GetPrivateProfileInt(section, "QtyToClose", qtyToClose, file);
+    qtyToInc = GetPrivateProfileInt(section, "QtyToInc", qtyToInc, file);
+    qtyIsClose = GetPrivateProfileInt(section, "QtyIsClose", qtyIsClose ? 1 : 0, file) != 0;
+    buyStp = GetPrivateProfileInt(section, "BuyStp", buyStp, file);
+    sellStp = GetPrivateProfileInt(section, "SellStp", sellStp, file);
+    priceAsNum = GetPrivateProfileInt(section, "PriceAsNum", priceAsNum ? 1 : 0, file) != 0;
+    priceDef = true;
+    for (auto [key, member] : {std::pair{"FlatPrice", &SL2Settings::flatPrice},
+                               std::pair{"BuyPrice", &SL2Settings::buyPrice},
+                               std::pair{"SellPrice", &SL2Settings::sellPrice}}) {
+      const CString text = GetProfileText(file, section, key, (this->*member).GetString());
+      ReadKeyword(text.Str(), this->*member);
+    }
+  } else {
+    const CString quantities = GetProfileText(file, section, "DefQuantities", "");
+    if (!quantities.IsEmpty()) ReadDefQuantities(quantities);
+    const CString prices = GetProfileText(file, section, "DefPrices", "");
+    if (!prices.IsEmpty()) ReadDefPrices(prices);
+  }
+  const CString bbo = GetProfileText(file, section, "BboHilite", "");
+  if (bbo.IsEmpty()) {
+    static constexpr const char* kOlderKeys[5] = {
+        "HiliteAskSize", "HiliteAskPrice", "HiliteLastPrice", "HiliteBidPrice", "HiliteBidSize"};
+    for (int i = 0; i < 5; ++i) {
+      bboHilite[i] = GetPrivateProfileInt(section, kOlderKeys[i], i == 3 ? 1 : 0, file) != 0;
+    }
+  } else {
+    const std::vector<int> flags = IntList(bbo);
+    for (std::size_t i = 0; i < 5 && i < flags.size(); ++i) bboHilite[i] = flags[i] > 0;
+  }
   // "Books" holds seven values, of which the 2nd, 3rd, 5th and 7th are used; "BooksTwo" the 1st
   // and 4th of its values.
   const std::vector<int> books = IntList(GetProfileText(file, section, "Books", "1,1,1,1,1,1,1"));
@@ -138,6 +182,19 @@ void SL2Settings::Write(const CString& file, const CString& section) const {
     WritePrivateProfileString(section, k.key, (this->*k.member).GetString(), file);
   }
   WritePrivateProfileString(section, "PriceDef", priceDef ? "1" : "0", file);
+  CString hilite;
+  hilite.Format("%d", buttonHilite);
+  WritePrivateProfileString(section, "ButtonHilite", hilite, file);
+  hilite.Format("%d", ecnHilite);
+  WritePrivateProfileString(section, "EcnHilite", hilite, file);
+  WritePrivateProfileColor(section, "SpecEcnBk", specEcnBk, file);
+  WritePrivateProfileColor(section, "SpecEcnText", specEcnText, file);
+  WritePrivateProfileString(section, "SpecEcns", SpecEcnsText(specEcns), file);
+  WritePrivateProfileString(section, "EcnColors", EcnColorsText(ecnColors), file);
+  CString bbo;
+  bbo.Format("%d,%d,%d,%d,%d", bboHilite[0] ? 1 : 0, bboHilite[1] ? 1 : 0, bboHilite[2] ? 1 : 0,
+             bboHilite[3] ? 1 : 0, bboHilite[4] ? 1 : 0);
+  WritePrivateProfileString(section, "BboHilite", bbo, file);
   CString makers;
   for (const CString& maker : selectedEcns) makers += maker + ",";
   WritePrivateProfileString(section, "SelectedEcnsList", makers, file);
@@ -187,6 +244,118 @@ CString SL2Settings::DefPricesText() const {
               sellPrice.GetString(), FixedText(buyInc).c_str(), FixedText(sellInc).c_str(), buyStp,
               sellStp, priceAsNum ? 1 : 0);
   return text;
+}
+
+bool SL2Settings::ParseSpecEcns(const CString& textIn,
+                                std::map<CString, std::vector<CString>>& map) {
+  map.clear();
+  CString text = textIn;
+  text.Remove(' ');
+  text.Remove('\t');
+  if (text.IsEmpty()) return false;
+  if (text[0] != '~') {
+    CStringList list;
+    StringToList(text, list);
+    std::vector<CString>& makers = map["*"];
+    for (auto pos = list.GetHeadPosition(); pos;) makers.push_back(list.GetNext(pos));
+    return true;
+  }
+  std::vector<CString>* entry = nullptr;
+  int start = 0;
+  while (start <= text.GetLength()) {
+    int comma = text.Find(',', start);
+    if (comma < 0) comma = text.GetLength();
+    const CString token = text.Mid(start, comma - start);
+    start = comma + 1;
+    if (token.IsEmpty()) continue;
+    if (token[0] == '~') {
+      entry = &map[token.Mid(1)];
+    } else if (entry) {
+      entry->push_back(token);
+    }
+  }
+  return false;
+}
+
+CString SL2Settings::SpecEcnsText(const std::map<CString, std::vector<CString>>& map) {
+  CString text;
+  for (const auto& [key, makers] : map) {
+    CStringList list;
+    for (const CString& maker : makers) list.AddTail(maker);
+    CString joined = ListToString(list);
+    joined.Remove(' ');
+    text += "~" + key + "," + joined + ",";
+  }
+  return text;
+}
+
+std::map<CString, std::pair<COLORREF, COLORREF>> SL2Settings::ParseEcnColors(const CString& text) {
+  std::map<CString, std::pair<COLORREF, COLORREF>> map;
+  std::pair<COLORREF, COLORREF>* entry = nullptr;
+  int numbers = 0;
+  std::string_view rest = text.Str();
+  while (!rest.empty()) {
+    const std::size_t comma = rest.find(',');
+    std::string_view token = rest.substr(0, comma);
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    while (!token.empty() && token.front() == ' ') token.remove_prefix(1);
+    if (token.empty()) continue;
+    if (token.front() == '~') {
+      entry = &map[CString(std::string(token.substr(1)).c_str())];
+      numbers = 0;
+      continue;
+    }
+    long value = 0;
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+    if (!entry || error != std::errc() || end == token.data()) continue;
+    // The first number is the background, every later one the text.
+    (numbers++ == 0 ? entry->first : entry->second) = static_cast<COLORREF>(value);
+  }
+  return map;
+}
+
+CString SL2Settings::EcnColorsText(const std::map<CString, std::pair<COLORREF, COLORREF>>& map) {
+  CString text;
+  for (const auto& [maker, colors] : map) {
+    CString entry;
+    entry.Format("~%s,%ld,%ld,", maker.GetString(), static_cast<long>(colors.first),
+                 static_cast<long>(colors.second));
+    text += entry;
+  }
+  return text;
+}
+
+void SL2Settings::PurgeObsoleteKeys(const CString& section, const CString& layoutFile) {
+  if (section.Find("-0") >= 0) {
+    WritePrivateProfileString(section, nullptr, nullptr, layoutFile);
+    return;
+  }
+  static constexpr const char* kObsolete[] = {
+      "BatsEurope",      "Chix",           "DisplayIsld",   "DisplayArca",   "DisplayRedi",
+      "DisplayInca",     "DisplayAttn",    "DisplayTrac",   "HiliteAskSize", "HiliteAskPrice",
+      "HiliteLastPrice", "HiliteBidPrice", "HiliteBidSize", "ShowLevelOne",  "ShowOrderEntry",
+      "ShowBBO",         "ShowTitle",      "ShowMenu",      "ShowTool",      "ShowStatus",
+      "QtyToOpen",       "QtyToClose",     "QtyToInc",      "QtyIsClose",    "BuyStp",
+      "SellStp",         "PriceAsNum",     "FlatPrice",     "BuyInc",        "SellInc",
+      "BuyPrice",        "SellPrice",      "ListAcct",      "ListDest",      "ListTif",
+      "OtcAcct",         "OtcDest",        "OtcTif",        "QtyEbPos",      "QtySpinPos",
+      "PriceWndPos",     "DestCbPos",      "MakerEbPos",    "AcctCbPos",     "CancelBbPos",
+      "BuyBbPos",        "SellBbPos",      "ShortBbPos",    "ClearButPos",   "PosButPos",
+      "BuyButPos",       "SellButPos",     "ShortButPos",   "OverCkPos",     "TifCbPos",
+      "Version-2.0.16",  "ShowArrows",     "BidLcPos",      "AskLcPos",      "TakeBidAsk",
+  };
+  for (const char* key : kObsolete) WritePrivateProfileString(section, key, nullptr, layoutFile);
+}
+
+bool SL2Settings::IsSpecialMaker(const CString& symbol, const CString& maker) const {
+  for (const CString& key : {symbol, CString("*")}) {
+    const auto found = specEcns.find(key);
+    if (found != specEcns.end() &&
+        std::find(found->second.begin(), found->second.end(), maker) != found->second.end()) {
+      return true;
+    }
+  }
+  return false;
 }
 
 SDefaultTicket DefaultTicket(const SL2Settings& s, int position, int halfPosition, bool flatBuys) {

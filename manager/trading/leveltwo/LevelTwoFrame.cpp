@@ -3,32 +3,42 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "guilib/GuiHelpers.h"
 #include "guilib/OrvStatusBar.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
+#include "manager/trading/ticket/L1Rules.h"
+#include "msglib/admin/LogMsgs.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/BookUpdateMsg.h"
+#include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "msglib/orders/OrderUpdateMsg.h"
+#include "msglib/orders/PositionMsgs.h"
 #include "msglib/orders/TradeUpdateMsg.h"
 #include "platform/profile/Profile.h"
+#include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/frames/CreateContext.h"
+#include "platform/ui/frames/MessageBox.h"
 #include "utility/Price.h"
 
 namespace {
 
 constexpr char kDefaultSection[] = "LevelTwo-0";
+constexpr UINT kTextCaption = 3534;
+constexpr UINT kTextNoSymbol = 2664;
 constexpr UINT kTextTitle = 416;
 constexpr int kStatusPanes = 2;
 constexpr int kMinWidth = 200;
@@ -325,13 +335,80 @@ void CLevelTwoFrame::OnReplyMsg(CBaseMsg* msg) {
     case MsgTypes::BookRplyMsg:
       OnBookReply(*static_cast<CBookRplyMsg*>(msg), false);
       return;
+    case MsgTypes::EtbInfoRplyMsg:
+      OnEtbReply(msg);
+      return;
     default:
       return;
   }
 }
 
+void CLevelTwoFrame::SetOrderSymbolAccount(const CString& symbol, const CString& account) {
+  if (symbol == m_orderSymbol && account == m_orderAccount) return;
+  m_orderSymbol = symbol;
+  m_orderAccount = account;
+  m_position = m_view ? m_view->GetPosition() : 0;
+  RequestEtbInfo();
+}
+
+void CLevelTwoFrame::RequestEtbInfo() {
+  m_etbFlag = false;
+  ShowBorrowFlags();
+  if (!HasGlobal() || m_orderAccount.IsEmpty() || m_orderAccount == "*" || m_orderSymbol.IsEmpty())
+    return;
+  CGlobal& global = TheGlobal();
+  if (!global.HasMainConnection()) return;
+  CGeneralMsg request;
+  request.MsgType = MsgTypes::EtbInfoRqstMsg;
+  request.Object = m_orderAccount;
+  request.Value = m_orderAccount + "," + m_orderSymbol;
+  request.SourceThreadId = GetWireId();
+  global.SendToServer(request);
+}
+
+void CLevelTwoFrame::OnEtbReply(CBaseMsg* msg) {
+  CGeneralMsg reply(msg);
+  if (!reply.OrvDecode()) return;
+  const l1::SBorrowFlags flags = l1::ParseBorrowReply(reply.Value, m_orderAccount, m_orderSymbol);
+  m_etbFlag = flags.easyToBorrow;
+  m_tickPilotFlag = flags.secondLocate;
+  ShowBorrowFlags();
+}
+
+void CLevelTwoFrame::ShowBorrowFlags() {
+  if (!m_statusBar || !m_statusBar->GetSafeHwnd()) return;
+  // The marks the ticket shows: easy to borrow, tick pilot.
+  CString text = m_etbFlag ? "ETB" : "";
+  if (m_tickPilotFlag) text += text.IsEmpty() ? "TPP" : " TPP";
+  m_statusBar->SetPaneText(1, text);
+}
+
+void CLevelTwoFrame::OnLogMsg(CBaseMsg* msg) {
+  CLogMsg decoded(msg);
+  auto* typed = dynamic_cast<CLogMsg*>(msg);
+  if (!typed && !decoded.OrvDecode()) return;
+  const CLogMsg& line = typed ? *typed : decoded;
+  if (m_bookSymbol.IsEmpty() || line.SubType == 'C' ||
+      !l1::LogLineNamesSymbol(line.LogMsg, m_bookSymbol)) {
+    return;
+  }
+  SetStatusText(line.LogMsg, (line.Flags & 0x1) ? RGB(196, 98, 0) : GetSysColor(COLOR_WINDOWTEXT));
+}
+
+void CLevelTwoFrame::OnPositionMsg(const CPositionMsg& msg) {
+  if (msg.Sym != m_orderSymbol || msg.Acct != m_orderAccount || msg.Sym != m_bookSymbol) return;
+  const int position = msg.SharesBot - msg.SharesSld + msg.OpeningPosition;
+  if (position == m_position) return;
+  m_position = position;
+  // The ticket follows the new position unless the trader keeps it.
+  if (m_view && HasGlobal() && TheGlobal().Settings.LevelTwo.PosChg == 0)
+    m_view->ApplyBarDefaults();
+}
+
 void CLevelTwoFrame::TakeQuoteReply(CQuoteRplyMsg& reply) {
   m_quoteReplied = true;
+  const bool levelOneOfBook = reply.Level != 2 && reply.GetQuoteItemCount() > 0 &&
+                              reply.GetQuoteItems().front()->Sym == m_bookSymbol;
   if (m_awaitingFirstData && reply.Level == 2 && reply.GetQuoteItemCount() > 0) {
     const CString& sym = reply.GetQuoteItems().front()->Sym;
     if (sym == m_bookSymbol || (!m_altBookSymbol.IsEmpty() && sym == m_altBookSymbol)) {
@@ -339,6 +416,11 @@ void CLevelTwoFrame::TakeQuoteReply(CQuoteRplyMsg& reply) {
     }
   }
   if (m_view) m_view->OnQuoteReply(reply);
+  // A transmit key that loaded a new symbol sends once the symbol's quote is here.
+  if (m_sendAfterLoad && levelOneOfBook && m_view && m_orderBar) {
+    m_sendAfterLoad = false;
+    if (const char side = m_orderBar->GetSelectedSide()) m_view->SendBarOrder(side);
+  }
 }
 
 void CLevelTwoFrame::OnBookReply(CBookRplyMsg& reply, bool list) {
@@ -354,6 +436,7 @@ void CLevelTwoFrame::OnBookReply(CBookRplyMsg& reply, bool list) {
   } else {
     book.OnBookReply(reply);
   }
+  m_view->RemoveCrossedEntries();
   m_view->RefreshBook();
 }
 
@@ -373,6 +456,15 @@ void CLevelTwoFrame::OnUpdateMsg(CBaseMsg* msg, void*) {
     case MsgTypes::BookSnapUpdateMsg:
       m_bookDirty = true;
       OnBookReply(*static_cast<CBookRplyMsg*>(msg), true);
+      return;
+    case MsgTypes::LogMsg:
+      OnLogMsg(msg);
+      return;
+    case MsgTypes::PositionMsg:
+      if (auto* position = dynamic_cast<CPositionMsg*>(msg)) OnPositionMsg(*position);
+      return;
+    case MsgTypes::OrderIdMsg:
+      // The open-orders bar that would take it holds no orders here.
       return;
     case MsgTypes::OrderUpdateMsg: {
       const auto& update = *static_cast<COrderUpdateMsg*>(msg);
@@ -467,6 +559,10 @@ void CLevelTwoFrame::OnBookUpdate(const CBookUpdateMsg& update) {
   }
 }
 
+void CLevelTwoFrame::OnTimer5s() {
+  if (m_view) m_view->RemoveCrossedEntries();
+}
+
 void CLevelTwoFrame::OnFastTimer() {
   if (!m_view) return;
   if (m_quoteDirty) {
@@ -541,14 +637,104 @@ bool CLevelTwoFrame::IsValidSymbolEntry() {
          m_levelOneBar->GetSymbolText() == m_view->GetSymbol();
 }
 
-BOOL CLevelTwoFrame::PreTranslateMessage(MSG* msg) {
-  // Enter in the symbol box loads the typed symbol.
-  if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && m_levelOneBar) {
-    CWnd* box = m_levelOneBar->GetDlgItem(CL2LevelOneBar::kSymbolId);
-    if (box && msg->hwnd == box->GetSafeHwnd()) {
-      ApplySymbolEntry();
+BOOL CLevelTwoFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const WORD id = LOWORD(wParam);
+  if (m_view && HasGlobal() && lParam == 0) {
+    const CHotKeyTable& keys = TheGlobal().HotKeys;
+    if (keys.IsHotKeyCommand(id)) {
+      m_view->OnHotKeyCommand(id, false);
+      return TRUE;
+    }
+    if (keys.IsAltHotKeyCommand(id)) {
+      m_view->OnHotKeyCommand(static_cast<WORD>(id - CHotKeyTable::kAltOffset), true);
       return TRUE;
     }
   }
-  return CBaseFrame::PreTranslateMessage(msg);
+  return CBaseFrame::OnCommand(wParam, lParam);
+}
+
+bool CLevelTwoFrame::CancelSymbolOrders(int action) {
+  struct SCancel {
+    char mode;
+    UINT question;
+    UINT caption;
+  };
+  static constexpr SCancel kCancels[] = {{';', 2863, 2865},
+                                         {'<', 2864, 2866},
+                                         {'=', 2867, 2868},
+                                         {'>', 2869, 2870},
+                                         {'?', 2871, 2872}};
+  if (action < 22 || action > 26 || !HasGlobal() || m_bookSymbol.IsEmpty()) return false;
+  const SCancel& cancel = kCancels[action - 22];
+  CGlobal& global = TheGlobal();
+  if (global.Settings.Misc.MultiCxlConfirm) {
+    CWndGuard guard(this);
+    const int answer = XMessageBox(
+        GetSafeHwnd(), FormatResText(cancel.question, m_bookSymbol.GetString()),
+        LoadResText(cancel.caption), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, nullptr);
+    if (answer != IDYES || !guard.IsAlive()) return false;
+  }
+  global.Cache.CancelOpenOrders(m_bookSymbol, cancel.mode, "", 'E', nullptr, nullptr);
+  return true;
+}
+
+BOOL CLevelTwoFrame::PreTranslateMessage(MSG* msg) {
+  const bool keyDown = msg->message == WM_KEYDOWN;
+  const bool repeat = (msg->lParam & (1 << 30)) != 0;
+  if (TranslateHotKey(msg)) return TRUE;
+  // Control+Tab (and Control+arrows) go from window to window.
+  if (keyDown && HasGlobal() && IsKeyDown(VK_CONTROL) &&
+      (msg->wParam == VK_TAB || msg->wParam == VK_LEFT || msg->wParam == VK_RIGHT)) {
+    CFrameHub& hub = TheGlobal().FrameHub;
+    const bool back = msg->wParam == VK_LEFT || (msg->wParam == VK_TAB && IsKeyDown(VK_SHIFT));
+    if (back) {
+      hub.ActivatePrevWindow(nullptr, this);
+    } else {
+      hub.ActivateNextWindow(nullptr, this, 0, false);
+    }
+    return TRUE;
+  }
+  CWnd* box = m_levelOneBar ? m_levelOneBar->GetDlgItem(CL2LevelOneBar::kSymbolId) : nullptr;
+  const bool fromBox = box && msg->hwnd == box->GetSafeHwnd();
+  if (keyDown && msg->wParam == VK_RETURN && !repeat && m_view && HasGlobal() &&
+      m_view->Settings().buttonHilite == 3) {
+    const MiscKeys& misc = TheGlobal().Settings.Misc;
+    if (IsTransmitKey(msg)) {
+      if (misc.TransmitKey) {
+        TransmitOrder();
+        return TRUE;
+      }
+    } else if (IsAltTransmitKey(msg)) {
+      TransmitOrder();
+      return TRUE;
+    } else if (misc.EnterXmit && (!misc.EnterXmitSymbol || !fromBox)) {
+      TransmitOrder();
+      return TRUE;
+    }
+  }
+  // Enter in the symbol box loads the typed symbol.
+  if (keyDown && msg->wParam == VK_RETURN && fromBox) {
+    ApplySymbolEntry();
+    return TRUE;
+  }
+  return CFrameWnd::PreTranslateMessage(msg);
+}
+
+void CLevelTwoFrame::TransmitOrder() {
+  if (!m_view || !m_levelOneBar || !m_orderBar) return;
+  const CString typed = m_levelOneBar->GetSymbolText();
+  if (typed.IsEmpty()) {
+    XMessageBox(GetSafeHwnd(), LoadResText(kTextNoSymbol), LoadResText(kTextCaption),
+                MB_OK | MB_ICONWARNING, nullptr);
+    if (CWnd* box = m_levelOneBar->GetDlgItem(CL2LevelOneBar::kSymbolId)) box->SetFocus();
+    return;
+  }
+  const char side = m_orderBar->GetSelectedSide();
+  if (typed == m_view->GetSymbol() || typed == GetDisplaySymbol()) {
+    if (side) m_view->SendBarOrder(side);
+    return;
+  }
+  // A new symbol first: its quote reply sends the order.
+  m_sendAfterLoad = true;
+  m_view->LoadSymbol(typed, false);
 }

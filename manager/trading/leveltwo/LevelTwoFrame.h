@@ -20,6 +20,7 @@ class CBookRplyMsg;
 class CBookUpdateMsg;
 class CQuoteMsg;
 class CQuoteRplyMsg;
+class CPositionMsg;
 
 class CLevelTwoFrame : public CBaseFrame {
   DECLARE_DYNCREATE(CLevelTwoFrame)
@@ -55,6 +56,10 @@ class CLevelTwoFrame : public CBaseFrame {
   const CString& GetBookSymbol() const { return m_bookSymbol; }
   const CString& GetAltBookSymbol() const { return m_altBookSymbol; }
   bool IsBookDirty() const { return m_bookDirty; }
+  void MarkBookDirty() { m_bookDirty = true; }
+  // The cancel hot keys 22 to 26 (all, buys, sells, short sales, sells and short sales) of the
+  // trader's open orders in the window's symbol, asked first while MultiCxlConfirm is set.
+  bool CancelSymbolOrders(int action);
   // The pushed quotes and book changes the frame has handled.
   int GetUpdateCount() const { return m_updateCount; }
   bool IsAwaitingFirstData() const { return m_awaitingFirstData; }
@@ -70,6 +75,19 @@ class CLevelTwoFrame : public CBaseFrame {
   void SetStatusText(const CString& text, COLORREF color);
   // The first reply or update of a new subscription: the book starts afresh.
   void OnFirstBookData();
+  // The ticket's symbol and account: its position is followed from their position messages,
+  // and the server is asked whether the symbol is easy to borrow for the account.
+  void SetOrderSymbolAccount(const CString& symbol, const CString& account);
+  void RequestEtbInfo();
+  // A transmit key: the selected side's order for the symbol in the symbol box, at once when
+  // it is the window's symbol, else once the typed symbol's quote has arrived. An empty box is
+  // refused with a warning.
+  void TransmitOrder();
+  bool IsSendAfterLoad() const { return m_sendAfterLoad; }
+  bool IsEasyToBorrow() const { return m_etbFlag; }
+  bool IsTickPilot() const { return m_tickPilotFlag; }
+  // The position of the ticket's account in the symbol, as its last position message said.
+  int GetOrderPosition() const { return m_position; }
 
   // ---- CBaseFrame
   void OnOpenArgs(const SWindowArgs& args) override;
@@ -77,6 +95,7 @@ class CLevelTwoFrame : public CBaseFrame {
   void OnUpdateMsg(CBaseMsg* msg, void* context) override;
   void OnReplyMsg(CBaseMsg* msg) override;
   void OnFastTimer() override;
+  void OnTimer5s() override;
   void OnDestinationsChanged() override;
   void OnAccountsLoaded() override;
   void OnEcnListChanged(const std::vector<CString>& list) override;
@@ -85,6 +104,7 @@ class CLevelTwoFrame : public CBaseFrame {
   void ApplySymbolEntry() override;
   bool IsValidSymbolEntry() override;
   BOOL PreTranslateMessage(MSG* msg) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -101,6 +121,10 @@ class CLevelTwoFrame : public CBaseFrame {
   void OnBookUpdate(const CBookUpdateMsg& update);
   void OnBookReply(CBookRplyMsg& reply, bool list);
   void TakeQuoteReply(CQuoteRplyMsg& reply);
+  void OnLogMsg(CBaseMsg* msg);
+  void OnPositionMsg(const CPositionMsg& msg);
+  void OnEtbReply(CBaseMsg* msg);
+  void ShowBorrowFlags();
   CString LayoutFile() const;
 
   CLevelTwoView* m_view = nullptr;
@@ -119,4 +143,10 @@ class CLevelTwoFrame : public CBaseFrame {
   bool m_awaitingFirstData = true;
   bool m_firstOfKind = false;
   int m_updateCount = 0;
+  CString m_orderSymbol;
+  CString m_orderAccount;
+  int m_position = 0;
+  bool m_etbFlag = false;
+  bool m_tickPilotFlag = false;
+  bool m_sendAfterLoad = false;
 };

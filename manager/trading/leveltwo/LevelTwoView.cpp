@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "guilib/GridCell.h"
 #include "guilib/GridCtrl.h"
+#include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "utility/OrderText.h"
 #include "utility/Price.h"
@@ -42,6 +45,18 @@ constexpr UINT kTextUnknownAccount = 2895;
 constexpr UINT kTextNoDestination = 2896;
 constexpr UINT kTextNoTif = 3539;
 constexpr UINT kTextFlatBuys = 2821;
+// The pseudo-maker whose quotes before the open do not count in the crossed test.
+constexpr UINT kTextPreOpenMaker = 2957;
+// Station right: the venues' books come apart from their maker quotes, and only symbols with a
+// market suffix are cleaned of crossed entries.
+constexpr std::uint32_t kSplitBooksRight = 0x40000;
+constexpr UINT kTextWholeQuantity = 3537;
+constexpr UINT kTextNegativeShow = 3538;
+constexpr UINT kTextStop = 2823;
+constexpr UINT kTextSyntheticStop = 2824;
+constexpr UINT kTextTrailingStop = 2714;
+constexpr UINT kTextOnClose = 3064;
+constexpr char kPriceTypeStopLimit = 8;
 // Station rights: SWIPE lists, and SWIPE walks of at most four destinations.
 constexpr std::uint32_t kSwipeListsRight = 0x1;
 constexpr std::uint32_t kSwipeOfFourRight = 0x10;
@@ -67,37 +82,6 @@ constexpr SColumnLayout kColumns[CLevelTwoView::kColumnCount] = {
     {kTextSize, DT_RIGHT, 56},
     {kTextTime, DT_RIGHT, 70},
 };
-
-// A scaled price as text: its own decimals, trailing zeros cut down to two.
-void FormatScaled(char* out, std::size_t size, std::int64_t price, int precision) {
-  precision = std::clamp(precision, 0, 9);
-  std::int64_t factor = 1;
-  for (int i = 0; i < precision; ++i) factor *= 10;
-  const bool negative = price < 0;
-  const std::uint64_t magnitude =
-      negative ? 0 - static_cast<std::uint64_t>(price) : static_cast<std::uint64_t>(price);
-  const auto whole =
-      static_cast<unsigned long long>(magnitude / static_cast<std::uint64_t>(factor));
-  auto fraction = static_cast<unsigned long long>(magnitude % static_cast<std::uint64_t>(factor));
-  int shown = precision;
-  while (shown > 2 && fraction % 10 == 0) {
-    fraction /= 10;
-    --shown;
-  }
-  // Room for any 64-bit price; the row keeps what fits its text.
-  char text[48];
-  if (shown == 0) {
-    std::snprintf(text, sizeof text, "%s%llu", negative ? "-" : "", whole);
-  } else if (shown == 1) {
-    // One decimal given: 12.5 shows as 12.50.
-    std::snprintf(text, sizeof text, "%s%llu.%llu0", negative ? "-" : "", whole, fraction);
-  } else {
-    std::snprintf(text, sizeof text, "%s%llu.%0*llu", negative ? "-" : "", whole, shown, fraction);
-  }
-  const std::size_t length = std::min(std::strlen(text), size - 1);
-  std::memcpy(out, text, length);
-  out[length] = 0;
-}
 
 }  // namespace
 
@@ -192,6 +176,33 @@ void CLevelTwoView::LoadSettings() {
   options.roundBidAsk = m_global && m_global->Settings.LevelTwo.RoundBidAskPrice;
   m_book.SetLocalPrecision(m_settings.LocalPrecision());
   LoadMakerFilter();
+  if (m_global && m_frame) {
+    const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
+    LOGFONT font{};
+    CClientDC dc(this);
+    if (CAppSettings::ReadFont(m_frame->GetSection(), file, font, &dc, "")) SetGridFont(font);
+  }
+}
+
+void CLevelTwoView::SetGridFont(const LOGFONT& font) {
+  m_font = font;
+  m_hasFont = true;
+  m_gridFont.DeleteObject();
+  if (!m_gridFont.CreateFontIndirect(&m_font)) return;
+  LOGFONT bold = m_font;
+  bold.lfWeight = FW_BOLD;
+  bold.lfItalic = 0;
+  for (CGridCtrl* grid : {m_bidGrid.get(), m_askGrid.get()}) {
+    if (!grid || !grid->GetSafeHwnd()) continue;
+    grid->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_gridFont.GetSafeHandle()), FALSE);
+    grid->GetDefaultCell(TRUE, FALSE)->SetFont(&bold);
+    grid->GetDefaultCell(TRUE, TRUE)->SetFont(&bold);
+    // Rows and the heading grow to hold the font, never below their usual height.
+    const int rowHeight = std::max(kRowHeight, grid->GetDefaultCell(FALSE, FALSE)->GetHeight());
+    for (int row = 1; row < grid->GetRowCount(); ++row) grid->SetRowHeight(row, rowHeight);
+    grid->SetRowHeight(0, std::max(kHeaderHeight, grid->GetDefaultCell(TRUE, FALSE)->GetHeight()));
+    grid->Invalidate();
+  }
 }
 
 void CLevelTwoView::SaveSettings() {
@@ -199,6 +210,11 @@ void CLevelTwoView::SaveSettings() {
   m_settings.symbol = m_frame->GetDisplaySymbol();
   const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
   m_settings.Write(file, m_frame->GetSection());
+  SL2Settings::PurgeObsoleteKeys(m_frame->GetSection(), m_global->GetLayoutFileName());
+  if (m_hasFont) {
+    CClientDC dc(this);
+    CAppSettings::WriteFont(m_frame->GetSection(), file, m_font, &dc, "");
+  }
 }
 
 // --- The symbol ----------------------------------------------------------------------------------
@@ -248,7 +264,9 @@ void CLevelTwoView::AddGridRow(bool ask) {
   CL2Row* data = m_ownedGridRows.back().get();
   (ask ? m_askRows : m_bidRows).push_back(data);
   const int row = grid->InsertRow("");
-  grid->SetRowHeight(row, kRowHeight);
+  grid->SetRowHeight(
+      row, m_hasFont ? std::max(kRowHeight, grid->GetDefaultCell(FALSE, FALSE)->GetHeight())
+                     : kRowHeight);
   grid->SetItemData(row, kColMaker, reinterpret_cast<LPARAM>(data));
   for (int c = 0; c < kColumnCount; ++c) {
     UINT format = kColumns[c].format | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
@@ -276,7 +294,7 @@ void CLevelTwoView::FormatRowTexts(CBidAskRow& row) const {
   if (noPrice || row.Price == 0) {
     row.PriceText[0] = 0;
   } else {
-    FormatScaled(row.PriceText, sizeof row.PriceText, row.Price, row.Precision);
+    FormatScaledPrice(row.PriceText, sizeof row.PriceText, row.Price, row.Precision);
   }
   // In hundreds, as a trader reads a book: 1500 is 15; a size that is no whole number of
   // hundreds shows whole, marked.
@@ -298,6 +316,29 @@ void CLevelTwoView::FormatRowTexts(CBidAskRow& row) const {
   }
 }
 
+std::pair<COLORREF, COLORREF> CLevelTwoView::RowColors(const CBidAskRow& row) const {
+  const LevelTwoKeys* keys = m_global ? &m_global->Settings.LevelTwo : nullptr;
+  // The row a hot key took stands out in the best-row colours (the selection's when unset).
+  if (row.Marked) {
+    if (keys && keys->BestBack != keys->BestText) return {keys->BestBack, keys->BestText};
+    return {GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHTTEXT)};
+  }
+  if (m_settings.hiliteSpecEcn && row.IsSymbolMaker) {
+    const auto own = m_settings.ecnColors.find(row.Maker);
+    if (own != m_settings.ecnColors.end()) return own->second;
+    return {m_settings.specEcnBk, m_settings.specEcnText};
+  }
+  if (row.Held && keys && keys->MdxBack != keys->MdxText) return {keys->MdxBack, keys->MdxText};
+  return {row.BackColor, row.TextColor};
+}
+
+bool CLevelTwoView::IsSymbolMaker(const CString& maker) {
+  CString root;
+  CString shareClass;
+  if (m_global) m_global->SplitShareClass(m_symbol, root, shareClass);
+  return m_settings.IsSpecialMaker(root, maker);
+}
+
 void CLevelTwoView::FillGrid(bool ask) {
   CGridCtrl* grid = ask ? m_askGrid.get() : m_bidGrid.get();
   std::vector<CL2Row*>& rows = ask ? m_askRows : m_bidRows;
@@ -312,17 +353,60 @@ void CLevelTwoView::FillGrid(bool ask) {
     if (row) FormatRowTexts(*row);
     const char* texts[kColumnCount] = {row ? row->Maker.GetString() : "", row ? row->PriceText : "",
                                        row ? row->SizeText : "", row ? row->TimeText : ""};
+    const std::pair<COLORREF, COLORREF> colors = row ? RowColors(*row) : std::pair{back, text};
     for (int c = 0; c < kColumnCount; ++c) {
       grid->SetItemText(gridRow, c, texts[c]);
-      grid->SetItemBkColour(gridRow, c, row ? row->BackColor : back);
-      grid->SetItemFgColour(gridRow, c, row ? row->TextColor : text);
+      grid->SetItemBkColour(gridRow, c, colors.first);
+      grid->SetItemFgColour(gridRow, c, colors.second);
     }
   }
   grid->Invalidate(FALSE);
 }
 
+void CLevelTwoView::HideDuplicatedBookRows() {
+  if (!m_global || (m_global->StationCfg.Features4 & kSplitBooksRight) == 0) return;
+  if (m_global->HasMarketSuffix(m_symbol, false)) return;
+  struct SVenue {
+    bool SL2Settings::*shown;
+    const char* quoteMaker;
+    const char* bookCode;
+    bool always;
+  };
+  static constexpr SVenue kVenues[] = {
+      {&SL2Settings::bookArca, "ARCA", "ARB", true}, {&SL2Settings::bookBats, "BATS", "BAB", true},
+      {&SL2Settings::bookAttn, "EDGA", "EAB", true}, {&SL2Settings::bookNoci, "EDGX", "EXB", true},
+      {&SL2Settings::bookAmex, "AMEX", "AXB", true}, {&SL2Settings::bookNyse, "NYSE", "NYB", false},
+  };
+  for (const SVenue& venue : kVenues) {
+    if (m_settings.*venue.shown)
+      m_book.HideBookRowsAtQuote(venue.quoteMaker, venue.bookCode, venue.always);
+  }
+  if (m_settings.totalView) {
+    for (const char* code : {"NSDQ", "SBSH", "TMBR"})
+      m_book.HideBookRowsAtQuote("NASD", code, true);
+  }
+}
+
+int CLevelTwoView::RemoveCrossedEntries() {
+  if (!m_global || !m_global->CmdLine.FixCross || m_symbol.IsEmpty()) return 0;
+  const bool suffix = m_global->HasMarketSuffix(m_symbol, false);
+  if ((m_global->StationCfg.Features4 & kSplitBooksRight) != 0 && !suffix) return 0;
+  if (m_global->IsBrazilSymbol(m_symbol, false)) return 0;
+  const CQuoteInfo* quote = GetQuoteRecord();
+  const bool open = quote && quote->OpenPrice != 0;
+  if (m_global->IsCanadaSymbol(m_symbol, false) && !open) return 0;
+  if (m_symbol.GetLength() > 3 && m_symbol.Right(3) == ".LN" && quote &&
+      quote->MarketCode == CL2Book::kLseMarket) {
+    return 0;
+  }
+  const int removed = m_book.RemoveCrossedEntries(!open, LoadResText(kTextPreOpenMaker));
+  if (removed > 0 && m_frame) m_frame->MarkBookDirty();
+  return removed;
+}
+
 void CLevelTwoView::RefreshBook() {
   ++m_refreshCount;
+  HideDuplicatedBookRows();
   FillGrid(false);
   FillGrid(true);
 }
@@ -343,10 +427,19 @@ void CLevelTwoView::OnQuoteReply(const CQuoteRplyMsg& reply) {
       m_book.AddBidQuoteItem(*item);
       m_book.AddAskQuoteItem(*item);
     }
+    RemoveCrossedEntries();
     RefreshBook();
     return;
   }
   UpdateQuoteFigures();
+  // A hot key that switched the symbol runs once the new symbol's quote is here.
+  const bool ours = std::any_of(
+      reply.GetQuoteItems().begin(), reply.GetQuoteItems().end(),
+      [this](const auto& item) { return m_frame && item->Sym == m_frame->GetBookSymbol(); });
+  if ((m_fillPending || m_sendPending) && ours) {
+    RunPendingHotKey();
+    return;
+  }
   ApplyBarDefaults();
 }
 
@@ -376,6 +469,10 @@ void CLevelTwoView::ApplyBarDefaults() {
                 : DefaultPriceText(m_settings.sellPrice, m_settings.sellInc);
   }
   bar->ApplyTicket(ticket, price);
+  CString root;
+  CString shareClass;
+  m_global->SplitShareClass(m_symbol, root, shareClass);
+  m_frame->SetOrderSymbolAccount(root, bar->GetText(COrderEntryDlgBar::kAccountId));
 }
 
 void CLevelTwoView::UpdateQuoteFigures() {
@@ -385,7 +482,7 @@ void CLevelTwoView::UpdateQuoteFigures() {
   auto price = [&](double value) {
     if (value <= 0 || value == CQuoteInfo::kNoAsk) return CString();
     char text[CBidAskRow::kTextSize];
-    FormatScaled(text, sizeof text, PriceToScaledInt(value, 4), 4);
+    FormatScaledPrice(text, sizeof text, PriceToScaledInt(value, 4), 4);
     return CString(text);
   };
   auto number = [](int value) {
@@ -432,7 +529,9 @@ const CQuoteItem* CLevelTwoView::QuoteRecord() { return GetQuoteRecord(); }
 
 CString CLevelTwoView::IndicationMaker() { return LoadResText(kTextIndicationMaker); }
 
-void CLevelTwoView::OnMarkCleared() {}
+void CLevelTwoView::OnMarkCleared() {
+  if (m_frame) m_frame->MarkBookDirty();
+}
 
 // --- Orders --------------------------------------------------------------------------------------
 
@@ -466,7 +565,7 @@ void CLevelTwoView::FillBarFromRow(bool ask, int gridRow) {
   }
   if (!keys.DisablePrices && row->Price > 0 && row->Price != kMissingL2Price) {
     char text[CBidAskRow::kTextSize];
-    FormatScaled(text, sizeof text, row->Price, row->Precision);
+    FormatScaledPrice(text, sizeof text, row->Price, row->Precision);
     bar->SetText(COrderEntryDlgBar::kPriceId, text);
   }
   // A click on a bid joins it with a buy; on an ask, with a sale.
@@ -547,8 +646,14 @@ CString CLevelTwoView::BuildBarOrder(char side) {
   const CString dest = bar->GetText(COrderEntryDlgBar::kDestinationId);
   const CString tif = bar->GetText(COrderEntryDlgBar::kTifId);
   const CString price = bar->GetText(COrderEntryDlgBar::kPriceId);
+  const CString shown = bar->GetText(COrderEntryDlgBar::kShowQtyId);
   const int qty = bar->GetQuantity();
   if (!CheckBarOrder(acct, dest, tif, qty, price)) return {};
+  const bool wholeShown = shown.IsEmpty() || shown == LoadResText(kTextWholeQuantity);
+  if (!wholeShown && std::atoi(shown) < 0) {
+    ReportOrderError(kTextNegativeShow, COrderEntryDlgBar::kShowQtyId);
+    return {};
+  }
   CString root;
   CString shareClass;
   m_global->SplitShareClass(m_symbol, root, shareClass);
@@ -561,15 +666,70 @@ CString CLevelTwoView::BuildBarOrder(char side) {
   order.Qty = qty;
   order.Acct = acct;
   order.Dest = CBaseCache::TranslateBookName(dest);
-  order.Tif = TifStringToCode(tif);
+  order.ExecBroker = bar->GetText(COrderEntryDlgBar::kBrokerId);
+  // A stop condition trades under the destination's own time in force.
+  const bool condition = tif == LoadResText(kTextStop) || tif == LoadResText(kTextSyntheticStop) ||
+                         tif == LoadResText(kTextTrailingStop) ||
+                         tif == LoadResText(kTextOnClose) || tif == "FUNARI";
+  order.Tif = condition ? DestinationTif(order.Dest) : TifStringToCode(tif.GetString());
   m_global->OrderChecker.ApplyOrderTypeText(&order, price, tif, 0, quote);
+  // The broker field holds the second price of a stop limit or a trailing stop.
+  char* end = nullptr;
+  const double second = std::strtod(order.ExecBroker.GetString(), &end);
+  if (second > 0 && end && *end == 0) {
+    if (tif == LoadResText(kTextStop) || tif == LoadResText(kTextSyntheticStop)) {
+      order.LmtPrice = second;
+      order.PriceType = kPriceTypeStopLimit;
+      order.ExecBroker.Empty();
+    } else if (tif == LoadResText(kTextTrailingStop)) {
+      order.TrailInc = second;
+      order.ExecBroker.Empty();
+    }
+  }
+  order.Display = wholeShown ? qty : std::atoi(shown);
+  ApplyAutoTrailingStop(order);
   CWndGuard guard(this);
   if (!COrderConfirmDlg::ConfirmIfAsked(&order, m_frame) || !guard.IsAlive()) return {};
   const CString sent = m_global->FrameHub.SendOrder(&order, m_frame, quote, true);
   // The checks and confirmations pump messages: a window closed meanwhile is left alone.
   if (!guard.IsAlive() || m_swipeLoop) return sent;
-  ++m_afterSendCount;
-  m_book.ClearMark();
-  bar->SelectSide(0);
+  AfterSend();
   return sent;
+}
+
+char CLevelTwoView::DestinationTif(const CString& dest) const {
+  const char tif =
+      m_global ? TifStringToCode(m_global->GetDestInfoTif(dest, 'E').Trim().GetString()) : 0;
+  // A destination without a time in force of its own trades for the day, as the ticket does.
+  return tif == '?' || tif == 0 ? 'D' : tif;
+}
+
+void CLevelTwoView::AfterSend() {
+  ++m_afterSendCount;
+  ClearMark();
+  m_lastFillId = 0;
+  COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
+  if (!bar || !m_global) return;
+  switch (m_global->Settings.LevelTwo.AfterAction) {
+    case 0:
+      if (CL2LevelOneBar* levelOne = m_frame->GetLevelOneBar()) levelOne->SetSymbolText("");
+      bar->SelectSide(0);
+      break;
+    case 1:
+      bar->SetText(COrderEntryDlgBar::kQuantityId, "0");
+      bar->SetText(COrderEntryDlgBar::kPriceId, "");
+      bar->SelectSide(0);
+      break;
+    case 3:
+      ApplyBarDefaults();
+      break;
+    default:
+      break;
+  }
+  const UINT focus = m_global->Settings.LevelTwo.AfterFocus == 1 ? COrderEntryDlgBar::kPriceId : 0;
+  CWnd* field = focus ? bar->GetDlgItem(focus)
+                      : (m_frame->GetLevelOneBar()
+                             ? m_frame->GetLevelOneBar()->GetDlgItem(CL2LevelOneBar::kSymbolId)
+                             : nullptr);
+  if (field) field->SetFocus();
 }

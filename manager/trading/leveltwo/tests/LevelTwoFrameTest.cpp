@@ -3,26 +3,38 @@
 // market the station may not see, the first book data of a grown grid, and the window's
 // settings section.
 
+#include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "guilib/GridCtrl.h"
+#include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/L2MakerFilter.h"
 #include "manager/trading/leveltwo/L2Settings.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "manager/trading/leveltwo/SpecificEcnsDlg.h"
+#include "msglib/admin/LogMsgs.h"
 #include "msglib/marketdata/BookItem.h"
 #include "msglib/marketdata/BookMsgs.h"
+#include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
+#include "msglib/orders/OrderMsg.h"
+#include "msglib/orders/PositionMsgs.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
 #include "platform/profile/Utf16TextReader.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/wrappers/ComboBox.h"
 
 namespace {
@@ -32,6 +44,8 @@ class LevelTwoFrameTest : public LoggedInSession {
   void SetUp() override {
     LoggedInSession::SetUp();
     LogIn([](COrderServer& server) { server.SetBook(COrderServer::DemoBook()); });
+    // The program's default: the bar's defaults come back after an order.
+    m_global->Settings.LevelTwo.AfterAction = 3;
     MainFrame().SendMessage(WM_COMMAND, 32882);
     frame = dynamic_cast<CLevelTwoFrame*>(m_global->FindFrameOfKind(CLevelTwoFrame::kKind));
     ASSERT_NE(frame, nullptr);
@@ -55,6 +69,29 @@ class LevelTwoFrameTest : public LoggedInSession {
     item->Time = "093000";
     return item;
   }
+
+  // An order row sending to ARCA for DEMO1, with `row` changed by the caller, as the table's
+  // only row; its key is pressed.
+  static CHotKeyRow OrderRow() {
+    CHotKeyRow row;
+    row.CommandId = 11000;
+    row.Category = CHotKeyRow::kCategoryOrder;
+    row.Action = 1;
+    row.Quantity = 100;
+    row.Symbol = CHotKeyTable::MarkerCurrent();
+    row.PriceBase = "150.25";
+    row.Account = "DEMO1";
+    row.Destination = "ARCA";
+    row.TimeInForce = "DAY";
+    row.RepeatCount = 1;
+    return row;
+  }
+  void PressRow(const CHotKeyRow& row, bool send) {
+    m_global->HotKeys.ClearRows();
+    m_global->HotKeys.AddRow(row);
+    view->OnHotKeyCommand(static_cast<WORD>(row.CommandId), send);
+  }
+  std::size_t OrdersSent() const { return m_orderServer->GetOrderMsgs().size(); }
 
   HeadlessScreen screen;
   CLevelTwoFrame* frame = nullptr;
@@ -226,6 +263,289 @@ TEST_F(LevelTwoFrameTest, TheBarRefusesATicketAtItsFirstFault) {
   EXPECT_TRUE(m_orderServer->GetOrders().empty());
 }
 
+TEST_F(LevelTwoFrameTest, AHotKeyOrderIsRefusedAtItsFirstFault) {
+  view->LoadSymbol("IBM", true);
+  struct Case {
+    const char* name;
+    void (*change)(CHotKeyRow&);
+    UINT text;
+  };
+  const Case cases[] = {
+      {"no quantity", [](CHotKeyRow& r) { r.Quantity = 0; }, 2881},
+      {"no destination", [](CHotKeyRow& r) { r.Destination = " "; }, 2883},
+      {"no account", [](CHotKeyRow& r) { r.Account = ""; }, 2884},
+      {"unknown account", [](CHotKeyRow& r) { r.Account = "NOSUCH"; }, 2885},
+      {"unknown time in force", [](CHotKeyRow& r) { r.TimeInForce = "SOON"; }, 2887},
+      {"no side", [](CHotKeyRow& r) { r.Action = 0; }, 2888},
+      {"the book's venue with an automatic account",
+       [](CHotKeyRow& r) {
+         r.Destination = LoadResText(3543);
+         r.Account = CHotKeyTable::MarkerDefault();
+       },
+       3544},
+  };
+  for (const Case& c : cases) {
+    CHotKeyRow row = OrderRow();
+    c.change(row);
+    const std::size_t boxes = m_dialogs.Boxes().size();
+    PressRow(row, true);
+    ASSERT_EQ(m_dialogs.Boxes().size(), boxes + 1) << c.name;
+    EXPECT_EQ(m_dialogs.Boxes().back().text, LoadResText(c.text)) << c.name;
+  }
+  Advance(100);
+  EXPECT_EQ(OrdersSent(), 0u);
+}
+
+TEST_F(LevelTwoFrameTest, ARepeatedHotKeyAsksOnlyWhereTheStationAllowsRepeats) {
+  view->LoadSymbol("IBM", true);
+  CHotKeyRow row = OrderRow();
+  row.RepeatCount = 3;
+  m_global->Settings.Misc.HkRepeatBox = true;
+  m_global->StationCfg.Features &= ~0x2000000u;
+  PressRow(row, true);
+  ASSERT_TRUE(WaitFor([&] { return OrdersSent() == 1; }));
+  EXPECT_TRUE(m_dialogs.Boxes().empty()) << "one order without asking";
+
+  m_global->StationCfg.Features |= 0x2000000u;
+  m_dialogs.ExpectMessageBox(IDNO);
+  PressRow(row, true);
+  ASSERT_EQ(m_dialogs.Boxes().size(), 1u);
+  m_dialogs.ExpectMessageBox(IDYES);
+  PressRow(row, true);
+  ASSERT_TRUE(WaitFor([&] { return OrdersSent() == 4; }));
+}
+
+TEST_F(LevelTwoFrameTest, TheBarsSecondPriceMakesAStopLimitAndTheStationTrailsWhatIsNoTrail) {
+  view->LoadSymbol("IBM", true);
+  ASSERT_TRUE(
+      WaitFor([&] { return view->GetQuoteRecord() && view->GetQuoteRecord()->AskPrice > 0; }));
+  // A stop above the market, its limit a half above it.
+  const double stop = std::floor(view->GetQuoteRecord()->AskPrice) + 1;
+  CString stopText;
+  stopText.Format("%.2f", stop);
+  CString limitText;
+  limitText.Format("%.2f", stop + 0.5);
+  COrderEntryDlgBar& bar = *frame->GetOrderBar();
+  bar.SelectText(COrderEntryDlgBar::kAccountId, "DEMO1");
+  bar.SetText(COrderEntryDlgBar::kDestinationId, "ARCA");
+  bar.SetText(COrderEntryDlgBar::kQuantityId, "100");
+  bar.SetText(COrderEntryDlgBar::kPriceId, stopText);
+  ASSERT_TRUE(bar.SelectText(COrderEntryDlgBar::kTifId, LoadResText(2823)));
+  bar.SetText(COrderEntryDlgBar::kBrokerId, limitText);
+  bar.SetText(COrderEntryDlgBar::kShowQtyId, "40");
+  m_global->Settings.Misc.AutoTstp = true;
+  m_global->Settings.Misc.TrailAmt = 0.5;
+  m_global->Settings.Misc.TrailInc = 0.1;
+  m_global->StationCfg.Features |= 0x10000u;
+  EXPECT_FALSE(view->SendBarOrder('B').IsEmpty());
+  ASSERT_TRUE(WaitFor([&] { return OrdersSent() == 1; }));
+  const COrderMsg& sent = m_orderServer->GetOrderMsgs().back();
+  EXPECT_EQ(sent.PriceType, 8) << "stop limit";
+  EXPECT_DOUBLE_EQ(sent.StpPrice, stop);
+  EXPECT_DOUBLE_EQ(sent.LmtPrice, stop + 0.5);
+  EXPECT_TRUE(sent.ExecBroker.IsEmpty()) << "the broker field held a price";
+  EXPECT_EQ(sent.Display, 40);
+  EXPECT_DOUBLE_EQ(sent.TrailAmt, 0.5);
+  EXPECT_DOUBLE_EQ(sent.TrailInc, 0.1);
+  EXPECT_NE(sent.OrderFlags & 0x40000, 0);
+}
+
+TEST_F(LevelTwoFrameTest, AFillingHotKeyStepsItsPriceOnARepeatedPress) {
+  view->LoadSymbol("IBM", true);
+  COrderEntryDlgBar& bar = *frame->GetOrderBar();
+  CHotKeyRow row = OrderRow();
+  row.PriceBase = "(Bid)";
+  row.PriceOffset = 0.02;
+  row.DecimalValue = 0.01;
+  struct Case {
+    int action;
+    const char* stepped;
+  };
+  for (const Case& c : {Case{1, "(Bid) + .03"}, Case{2, "(Bid) + .01"}}) {
+    row.Action = c.action;
+    row.CommandId = static_cast<std::int16_t>(11002 + c.action);
+    PressRow(row, false);
+    EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), "(Bid) + .02");
+    view->OnHotKeyCommand(static_cast<WORD>(row.CommandId), false);
+    EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), c.stepped) << c.action;
+  }
+  // A stop-limit row puts the stop condition in the time in force and its limit in the broker;
+  // a row without a price step ends the stepping.
+  row = OrderRow();
+  row.CommandId = 11001;
+  row.OrderType = 3;
+  row.SecondPriceBase = "151";
+  PressRow(row, false);
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kTifId), LoadResText(2823));
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kBrokerId), "151");
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), "150.25");
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kDestinationId), "ARCA");
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kQuantityId), "100");
+  EXPECT_EQ(OrdersSent(), 0u);
+}
+
+TEST_F(LevelTwoFrameTest, LogLinesPositionsAndTheBorrowReplyOfTheTicketsSymbolReachTheWindow) {
+  view->LoadSymbol("IBM", true);
+  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  COrderEntryDlgBar& bar = *frame->GetOrderBar();
+  bar.SelectText(COrderEntryDlgBar::kAccountId, "DEMO1");
+  frame->SetOrderSymbolAccount("IBM", "DEMO1");
+
+  // A log line naming the symbol as a word shows in the status line, a warning in orange.
+  struct LogCase {
+    const char* line;
+    char subType;
+    int flags;
+    bool shown;
+  };
+  for (const LogCase& c : {LogCase{"Order for IBM filled", 'N', 1, true},
+                           LogCase{"Order for IBMX filled", 'N', 0, false},
+                           LogCase{"Cancel of IBM done", 'C', 0, false}}) {
+    frame->SetStatusText("", 0);
+    CLogMsg log;
+    log.LogMsg = c.line;
+    log.SubType = c.subType;
+    log.Flags = c.flags;
+    frame->OnUpdateMsg(&log, nullptr);
+    EXPECT_EQ(frame->GetStatusText() == c.line, c.shown) << c.line;
+  }
+
+  // A position message of the ticket's account and symbol moves the ticket to the new position.
+  CPositionMsg position;
+  position.Acct = "DEMO1";
+  position.Sym = "IBM";
+  position.SharesBot = 700;
+  position.SharesSld = 100;
+  position.OpeningPosition = -200;
+  frame->OnUpdateMsg(&position, nullptr);
+  EXPECT_EQ(frame->GetOrderPosition(), 400);
+  position.Acct = "HEDGE7";
+  position.SharesBot = 5000;
+  frame->OnUpdateMsg(&position, nullptr);
+  EXPECT_EQ(frame->GetOrderPosition(), 400) << "another account's position";
+
+  // The borrow reply: easy to borrow for this account and symbol; the tick pilot for the symbol.
+  struct BorrowCase {
+    const char* value;
+    bool etb;
+    bool pilot;
+  };
+  for (const BorrowCase& c :
+       {BorrowCase{"DEMO1,IBM,Y,N", true, false}, BorrowCase{"HEDGE7,IBM,Y,Y", false, true},
+        BorrowCase{"DEMO1,MSFT,Y,Y", false, false}}) {
+    CGeneralMsg reply;
+    reply.MsgType = MsgTypes::EtbInfoRplyMsg;
+    reply.Value = c.value;
+    CString wire;
+    ASSERT_TRUE(reply.OrvEncode(wire));
+    CBaseMsg received;
+    ASSERT_TRUE(received.OrvReadFrame(wire.GetString(), wire.GetLength()));
+    frame->OnReplyMsg(&received);
+    EXPECT_EQ(frame->IsEasyToBorrow(), c.etb) << c.value;
+    EXPECT_EQ(frame->IsTickPilot(), c.pilot) << c.value;
+  }
+}
+
+TEST_F(LevelTwoFrameTest, TheWindowsFontGoesToBothGridsWithBoldHeadingsAndIsKept) {
+  LOGFONT font{};
+  font.lfHeight = -22;
+  font.lfWeight = FW_NORMAL;
+  font.lfItalic = 1;
+  std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", "Arial");
+  const CString file = SL2Settings::FileOf(frame->GetSection(), m_global->GetLayoutFileName());
+  {
+    CClientDC dc(view);
+    CAppSettings::WriteFont(frame->GetSection(), file, font, &dc, "");
+  }
+  view->LoadSettings();
+  ASSERT_TRUE(view->HasGridFont());
+  for (CGridCtrl* grid : {view->GetBidGrid(), view->GetAskGrid()}) {
+    LOGFONT shown{};
+    const auto handle = reinterpret_cast<HGDIOBJ>(grid->SendMessage(WM_GETFONT));
+    ASSERT_NE(::GetObject(handle, sizeof shown, &shown), 0);
+    EXPECT_STREQ(shown.lfFaceName, "Arial");
+    const LOGFONT* heading = grid->GetDefaultCell(TRUE, FALSE)->GetFont();
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->lfWeight, FW_BOLD);
+    EXPECT_EQ(heading->lfItalic, 0);
+    EXPECT_GE(grid->GetRowHeight(1), grid->GetDefaultCell(FALSE, FALSE)->GetHeight())
+        << "the rows hold the font";
+  }
+  // The save writes it back where it came from.
+  WritePrivateProfileString(frame->GetSection(), "Font", nullptr, file);
+  view->SaveSettings();
+  LOGFONT kept{};
+  CClientDC dc(view);
+  ASSERT_TRUE(CAppSettings::ReadFont(frame->GetSection(), file, kept, &dc, ""));
+  EXPECT_STREQ(kept.lfFaceName, "Arial");
+  EXPECT_EQ(kept.lfItalic, 1);
+}
+
+TEST_F(LevelTwoFrameTest, ATransmitKeySendsTheSelectedSideAtOnceOrOnceANewSymbolHasItsQuote) {
+  view->LoadSymbol("IBM", true);
+  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  COrderEntryDlgBar& bar = *frame->GetOrderBar();
+  CL2LevelOneBar& levelOne = *frame->GetLevelOneBar();
+  auto ctrlEnter = [&] {
+    SetKeyState(VK_CONTROL, true, false);
+    MSG msg{};
+    msg.hwnd = bar.GetDlgItem(COrderEntryDlgBar::kPriceId)->GetSafeHwnd();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = VK_RETURN;
+    const BOOL taken = frame->PreTranslateMessage(&msg);
+    SetKeyState(VK_CONTROL, false, false);
+    return taken != FALSE;
+  };
+  auto ticket = [&](const char* qty) {
+    bar.SelectText(COrderEntryDlgBar::kAccountId, "DEMO1");
+    bar.SetText(COrderEntryDlgBar::kDestinationId, "ARCA");
+    bar.SetText(COrderEntryDlgBar::kQuantityId, qty);
+    bar.SetText(COrderEntryDlgBar::kPriceId, "MKT");
+  };
+  ticket("100");
+  bar.SelectSide('B');
+  ASSERT_TRUE(ctrlEnter());
+  ASSERT_TRUE(WaitFor([&] { return OrdersSent() == 1; }));
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Sym, "IBM");
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Side, 'B');
+
+  // A new symbol typed in the box: loaded first, the order goes when its quote is here.
+  levelOne.SetSymbolText("MSFT");
+  ASSERT_TRUE(ctrlEnter());
+  ASSERT_TRUE(WaitFor([&] { return OrdersSent() == 2; }));
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Sym, "MSFT");
+  EXPECT_FALSE(frame->IsSendAfterLoad());
+
+  // An empty box is refused with a warning.
+  levelOne.SetSymbolText("");
+  const std::size_t boxes = m_dialogs.Boxes().size();
+  ASSERT_TRUE(ctrlEnter());
+  EXPECT_EQ(m_dialogs.Boxes().size(), boxes + 1);
+  Advance(100);
+  EXPECT_EQ(OrdersSent(), 2u);
+}
+
+TEST_F(LevelTwoFrameTest, BookParticipantsRouteToTheVenueTheirOrdersUse) {
+  struct Case {
+    const char* maker;
+    const char* context;
+    const char* dest;
+  };
+  const Case cases[] = {
+      {"EDGX", "", "ISLD"}, {"ADFN", "", "ISLD"},   {"INET", "", "ISLD"},
+      {"BYX", "", "BYXX"},  {"BATS", "BZX", "BZX"}, {"AMEX", "BZX", "BZX"},
+      {"BATS", "", "BATS"}, {"ARB", "", "ARCA"},    {"GSCO", "", "GSCO"},
+  };
+  for (const Case& c : cases) {
+    CString maker = c.maker;
+    CLevelTwoView::MakerToDestination(maker, c.context);
+    EXPECT_EQ(maker, c.dest) << c.maker << " " << c.context;
+  }
+  EXPECT_TRUE(view->IsKnownDestination("ARCA"));
+  EXPECT_FALSE(view->IsKnownDestination("GSCO"));
+  EXPECT_FALSE(view->IsKnownDestination(""));
+}
+
 TEST_F(LevelTwoFrameTest, AMakerFilterFileRoundTripsAndNamesThatLeaveTheFolderAreRefused) {
   SMakerFilter written;
   written.hide = true;
@@ -318,6 +638,12 @@ TEST_F(LevelTwoFrameTest, SettingsGoToTheirSectionAndComeBack) {
   written.defAcct = "DEMO1";
   written.defDest = "ARCA";
   written.symbol = "IBM";
+  written.buttonHilite = 1;
+  written.ecnHilite = 2;
+  written.hiliteSpecEcn = true;
+  written.specEcnBk = RGB(10, 20, 30);
+  written.specEcns["IBM"] = {"GSCO"};
+  written.ecnColors["GSCO"] = {RGB(255, 0, 0), RGB(255, 255, 255)};
   const CString file = m_global->GetLayoutFileName();
   written.Write(file, "LevelTwo-4");
   EXPECT_EQ(GetProfileText(file, "LevelTwo-4", "Books", ""), "0,0,1,0,1,0,1");
@@ -337,6 +663,46 @@ TEST_F(LevelTwoFrameTest, SettingsGoToTheirSectionAndComeBack) {
   EXPECT_EQ(read.defAcct, "DEMO1");
   EXPECT_EQ(read.defDest, "ARCA");
   EXPECT_EQ(read.symbol, "IBM");
+  EXPECT_EQ(read.buttonHilite, 1);
+  EXPECT_EQ(read.ecnHilite, 2);
+  EXPECT_TRUE(read.hiliteSpecEcn);
+  EXPECT_EQ(read.specEcnBk, RGB(10, 20, 30));
+  EXPECT_EQ(read.specEcns, written.specEcns);
+  EXPECT_EQ(read.ecnColors, written.ecnColors);
+  // The older forms: one key per order default (default prices then on) and per highlight.
+  for (auto [key, value] :
+       {std::pair{"QtyToOpen", "500"}, std::pair{"QtyToClose", "50"}, std::pair{"QtyIsClose", "1"},
+        std::pair{"BuyPrice", "(Bid)"}, std::pair{"HiliteAskSize", "1"},
+        std::pair{"HiliteBidPrice", "0"}, std::pair{"ShowArrows", "1"}}) {
+    WritePrivateProfileString("LevelTwo-7", key, value, file);
+  }
+  SL2Settings older7;
+  older7.Read(file, "LevelTwo-7");
+  EXPECT_EQ(older7.qtyToOpen, 500);
+  EXPECT_EQ(older7.qtyToClose, 50);
+  EXPECT_TRUE(older7.priceDef);
+  EXPECT_EQ(older7.buyPrice, "(Bid)");
+  EXPECT_TRUE(older7.bboHilite[0]);
+  EXPECT_FALSE(older7.bboHilite[3]);
+  older7.Write(file, "LevelTwo-7");
+  SL2Settings::PurgeObsoleteKeys("LevelTwo-7", file);
+  EXPECT_EQ(GetProfileText(file, "LevelTwo-7", "BboHilite", ""), "1,0,0,0,0");
+  for (const char* gone : {"QtyToOpen", "HiliteAskSize", "ShowArrows", "BuyPrice"}) {
+    EXPECT_TRUE(GetProfileText(file, "LevelTwo-7", gone, "").IsEmpty()) << gone;
+  }
+  SL2Settings current;
+  current.Read(file, "LevelTwo-7");
+  EXPECT_EQ(current.qtyToOpen, 500) << "read in the current form after the save";
+  EXPECT_EQ(current.buyPrice, "(Bid)");
+  // A default section goes from the layout file whole.
+  WritePrivateProfileString("LevelTwo-0", "Symbol", "IBM", file);
+  SL2Settings::PurgeObsoleteKeys("LevelTwo-0", file);
+  EXPECT_TRUE(GetProfileText(file, "LevelTwo-0", "Symbol", "").IsEmpty());
+  // An older plain list of special makers is written back in the current form.
+  WritePrivateProfileString("LevelTwo-6", "SpecEcns", "ARCA, NSDQ", file);
+  SL2Settings older;
+  older.Read(file, "LevelTwo-6");
+  EXPECT_EQ(GetProfileText(file, "LevelTwo-6", "SpecEcns", ""), "~*,ARCA,NSDQ,");
 
   // Without book filters every book shows; a precision that is no number is 2, past 6 is 6.
   WritePrivateProfileString("LevelTwo-5", "Books", "1,0,0,1,0,1,0", file);

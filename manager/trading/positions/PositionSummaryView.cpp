@@ -24,6 +24,7 @@
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/Messages.h"
+#include "platform/ui/draw/GdiObjects.h"
 
 namespace {
 
@@ -63,6 +64,25 @@ BEGIN_MESSAGE_MAP(CPositionSummaryView, CReportListView)
 ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
 ON_NOTIFY_REFLECT(LVN_DELETEITEM, OnItemDeleted)
 ON_NOTIFY_REFLECT(NM_CLICK, OnClick)
+ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
+ON_NOTIFY_REFLECT(NM_RCLICK, OnRightClick)
+ON_WM_RBUTTONDOWN()
+ON_WM_KEYDOWN()
+ON_COMMAND(CPositionSummaryView::kCmdSettings, OnSettings)
+ON_COMMAND(CPositionSummaryView::kCmdOpenMonitor, OnOpenMonitor)
+ON_COMMAND(CPositionSummaryView::kCmdLinkSymbol, OnLinkSymbol)
+ON_COMMAND(CPositionSummaryView::kCmdSendToOrderWindow, OnSendToOrderWindow)
+ON_COMMAND_RANGE(CPositionSummaryView::kCmdMoveUp, CPositionSummaryView::kCmdMoveDown, OnMoveRow)
+ON_COMMAND(CPositionSummaryView::kCmdInsertSeparator, OnInsertSeparator)
+ON_COMMAND(CPositionSummaryView::kCmdDeleteSeparator, OnDeleteSeparator)
+ON_COMMAND(CPositionSummaryView::kCmdFilterFromCell, OnFilterFromCell)
+ON_COMMAND(CPositionSummaryView::kCmdHideRows, OnHideRows)
+ON_COMMAND(CPositionSummaryView::kCmdShowHiddenRows, OnShowHiddenRows)
+ON_COMMAND(CPositionSummaryView::kCmdSelectAll, SelectAll)
+ON_UPDATE_COMMAND_UI_RANGE(CPositionSummaryView::kCmdOpenMonitor,
+                           CPositionSummaryView::kCmdShowHiddenRows, OnUpdateRowCommand)
+ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdLinkSymbol, OnUpdateRowCommand)
+ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdSelectAll, OnUpdateRowCommand)
 ON_COMMAND(CPositionSummaryView::kCmdCopy, OnEditCopy)
 ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrint)
@@ -125,6 +145,9 @@ void CPositionSummaryView::OnInitialUpdate() {
   if (m_frame) m_frame->SetView(this);
   CListCtrl& list = GetListCtrl();
   SetUpList(false);
+  CFont* font = list.GetFont();
+  if (!font) font = CFont::FromHandle(reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+  if (font) m_hasDefaultFont = font->GetLogFont(&m_defaultFont) != 0;
   LoadSettings();
   BuildColumns(list);
   if (m_frame && m_frame->GetTotalsList()) BuildColumns(*m_frame->GetTotalsList());
@@ -185,6 +208,8 @@ void CPositionSummaryView::ClearList() {
   m_deletingAll = true;
   if (GetSafeHwnd()) GetListCtrl().DeleteAllItems();
   m_deletingAll = false;
+  m_rclickRow = nullptr;
+  m_separators.clear();
 }
 
 void CPositionSummaryView::DeleteItem(int item) {
@@ -225,6 +250,11 @@ CPosRow* CPositionSummaryView::StoreRow(const CString& key, std::unique_ptr<CPos
   if (slot) {
     if (slot->IsCacheRow) --m_legCount;
     std::replace(m_rowList.begin(), m_rowList.end(), slot.get(), made);
+    if (slot->IsHidden &&
+        std::find(m_hiddenRows.begin(), m_hiddenRows.end(), slot.get()) != m_hiddenRows.end()) {
+      made->IsHidden = true;
+      std::replace(m_hiddenRows.begin(), m_hiddenRows.end(), slot.get(), made);
+    }
   } else {
     m_rowList.push_back(made);
   }
@@ -691,7 +721,11 @@ void CPositionSummaryView::OnColumnClick(NMHDR* header, LRESULT* result) {
   const auto* click = reinterpret_cast<const NMLISTVIEW*>(header);
   *result = 0;
   const int position = click->iSubItem;
-  if (position < 1 || position > PsColumns::kColumnCount) return;
+  // The filler and the bid and ask size cell, which has no sort key, do not sort.
+  if (position < 1 || position > PsColumns::kColumnCount ||
+      position == PsColumns::kSizeColumn + 1) {
+    return;
+  }
   m_ascending = position == m_sortPosition ? !m_ascending : true;
   m_sortPosition = position;
   MarkSortColumn();
@@ -709,6 +743,12 @@ void CPositionSummaryView::OnItemDeleted(NMHDR* header, LRESULT* result) {
   const auto at = static_cast<std::size_t>(deleted->iItem);
   if (!m_deletingAll && at < m_items.size() && m_items[at] == row) {
     m_items.erase(m_items.begin() + deleted->iItem);
+  }
+  if (m_rclickRow == row) m_rclickRow = nullptr;
+  // A blank separator row lives only in the list; a moved one is still listed elsewhere.
+  if (!m_deletingAll && row->IsSeparator() &&
+      std::find(m_items.begin(), m_items.end(), row) == m_items.end()) {
+    DropSeparator(row);
   }
 }
 
@@ -826,7 +866,7 @@ void CPositionSummaryView::SetHeaderText(int position, const CString& text, bool
 }
 
 void CPositionSummaryView::ShowFilterFile(const CString& fileName) {
-  if (m_frame && m_global) m_frame->SetWindowText(TitleWithFile(m_global->GetUserId(), fileName));
+  if (m_frame && m_global) m_frame->SetTitleText(TitleWithFile(m_global->GetUserId(), fileName));
 }
 
 bool CPositionSummaryView::EditCondition(int, const CString& title, int kind, int valueList,

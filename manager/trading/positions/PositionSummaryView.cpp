@@ -246,6 +246,7 @@ CPosRow* CPositionSummaryView::NewPositionRow(const CString& key, CPositionItemE
 
 CPosRow* CPositionSummaryView::StoreRow(const CString& key, std::unique_ptr<CPosRow> row) {
   CPosRow* made = row.get();
+  m_rowMapsStale = true;
   std::unique_ptr<CPosRow>& slot = m_rows[key];
   if (slot) {
     if (slot->IsCacheRow) --m_legCount;
@@ -395,6 +396,7 @@ void CPositionSummaryView::RelistRows() {
 }
 
 void CPositionSummaryView::DeleteRows() {
+  m_rowMapsStale = true;
   m_rowList.clear();
   m_rows.clear();
   m_legCount = 0;
@@ -520,6 +522,7 @@ void CPositionSummaryView::OnPositionMsg(const CString& sym, const CString& acct
   if (m_mode == kSpreads || !record) return;
   const CString key = PositionKey(sym, acct, instrument);
   if (CPosRow* row = FindRow(key)) {
+    if (row->PosItem != record) m_rowMapsStale = true;
     row->PosItem = record;
     if (m_managerMode) return;
     const int index = row->Index;
@@ -575,6 +578,7 @@ void CPositionSummaryView::OnAcctUpdate(const CString& acct, const CAcctItem& re
 void CPositionSummaryView::OnAccountsReset() {
   // Group rows own their records and leg rows borrow the cache's spread rows: only position
   // rows let go of the cache's records.
+  m_rowMapsStale = true;
   for (auto& [key, row] : m_rows) {
     if (row->IsGroup || row->IsCacheRow) continue;
     if (row->PosItem && !row->PosItem->Sym.IsEmpty()) {
@@ -613,8 +617,11 @@ int CPositionSummaryView::RefreshRow(CPosRow& row) {
 
 void CPositionSummaryView::RefilterRows(bool force) {
   ValidateLegRows();
+  if (!force && m_mode == kPositions && m_global) {
+    RefreshChangedRows();
+    return;
+  }
   const CBaseCache* cache = m_global ? &m_global->Cache : nullptr;
-  // A walk of the flat list: only the rows whose records changed are refreshed.
   const std::size_t count = m_rowList.size();
   for (std::size_t i = 0; i < count; ++i) {
     // The rows ahead are asked for while this one is tested, then their records.
@@ -624,6 +631,36 @@ void CPositionSummaryView::RefilterRows(bool force) {
     const bool changed = (row.PosItem && row.PosItem->Valid) ||
                          (row.QuoteInfo && cache && cache->IsRecalculated(*row.QuoteInfo));
     if (force || changed) RefreshRow(row);
+  }
+}
+
+void CPositionSummaryView::RebuildRowMaps() {
+  m_rowOfRecord.clear();
+  m_rowsOfQuote.clear();
+  for (CPosRow* row : m_rowList) {
+    if (row->PosItem) m_rowOfRecord[row->PosItem] = row;
+    if (row->QuoteInfo) m_rowsOfQuote[row->QuoteInfo].push_back(row);
+  }
+  m_rowMapsStale = false;
+}
+
+void CPositionSummaryView::RefreshChangedRows() {
+  // Only the rows of what changed since the cycle began are tested again: the position
+  // updates' records and the quote records the recalculation read.
+  const CBaseCache& cache = m_global->Cache;
+  if (m_rowMapsStale) RebuildRowMaps();
+  for (const CPositionItemEx* record : m_global->Cache.Positions().GetChangedRecords()) {
+    auto it = m_rowOfRecord.find(record);
+    if (it != m_rowOfRecord.end() && it->second->PosItem == record && record->Valid) {
+      RefreshRow(*it->second);
+    }
+  }
+  for (const CQuoteInfo* quote : cache.GetRecalculatedQuotes()) {
+    auto it = m_rowsOfQuote.find(quote);
+    if (it == m_rowsOfQuote.end()) continue;
+    for (CPosRow* row : it->second) {
+      if (row->QuoteInfo == quote && cache.IsRecalculated(*quote)) RefreshRow(*row);
+    }
   }
 }
 
@@ -785,6 +822,7 @@ void CPositionSummaryView::SubscribeQuotes(bool subscribe) {
 
 void CPositionSummaryView::RelinkQuotes() {
   if (!m_global) return;
+  m_rowMapsStale = true;
   CBaseCache& cache = m_global->Cache;
   for (auto& [key, row] : m_rows) {
     if (row->PosItem) {

@@ -264,6 +264,9 @@ class CPositionSummaryView : public CReportListView, public ITmFilterHost {
   CPosRow* NewPositionRow(const CString& key, CPositionItemEx* record);
   // Keeps a row under its key (replacing one there); the row kept.
   CPosRow* StoreRow(const CString& key, std::unique_ptr<CPosRow> row);
+  // Positions mode: the rows of the records and quote records the cache lists as changed.
+  void RefreshChangedRows();
+  void RebuildRowMaps();
 
   CGlobal* m_global = nullptr;
   CPositionSummaryFrame* m_frame = nullptr;
@@ -279,6 +282,11 @@ class CPositionSummaryView : public CReportListView, public ITmFilterHost {
   bool m_deletingAll = false;
   std::vector<std::pair<int, int>> m_paintColumns;
   std::unordered_map<const CQuoteInfo*, std::vector<int>> m_symbolIndex;
+  // Every position row by its record and by its quote record, listed or not; rebuilt when rows
+  // or their links change.
+  std::unordered_map<const CPositionItemEx*, CPosRow*> m_rowOfRecord;
+  std::unordered_map<const CQuoteInfo*, std::vector<CPosRow*>> m_rowsOfQuote;
+  bool m_rowMapsStale = true;
   // The items to repaint at the next fast tick, each once: a list and a mark per item.
   std::vector<int> m_dirty;
   std::vector<unsigned char> m_dirtyMarks;

@@ -507,6 +507,32 @@ TEST_F(PositionSummary, FlatRowsLeaveAndComeBackWithPosOnly) {
   EXPECT_EQ(m_view->RefreshRow(row), 0) << "and stays out";
 }
 
+TEST_F(PositionSummary, ARefilterTestsOnlyTheRowsWhoseRecordsOrQuotesChanged) {
+  CPositionItemEx* ibm = Push(PositionMsg("A1", "IBM", 100, 0, -1000));
+  Push(PositionMsg("A1", "MSFT", 100, 0, -1000));
+  CPositionItemEx* aapl = Push(PositionMsg("A2", "AAPL", 100, 0, -1000));
+  CQuoteInfo* aaplQuote = Quote("AAPL", 20, 19.99, 20.01);
+  Open();
+  m_view->RelinkQuotes();
+  m_view->m_posOnly = true;
+  CPositionStore& store = m_global->Cache.Positions();
+  store.EndRecalcCycle();
+  ASSERT_EQ(Items(), 3);
+  // Flat without an update: no change the cache knows of, the row stays.
+  ibm->Position = 0;
+  aapl->Position = 0;
+  m_view->RefilterRows(false);
+  EXPECT_EQ(Items(), 3);
+  // An update flattens MSFT; the recalculation reads AAPL's quote: those two rows leave.
+  store.ApplyPositionReply(PositionMsg("A1", "MSFT", 100, 100, 0));
+  m_global->Cache.MarkRecalculated(*aaplQuote);
+  m_view->RefilterRows(false);
+  EXPECT_EQ(ListedSymbols(), (std::vector<std::string>{"IBM/A1"}));
+  // A forced refilter tests every row.
+  m_view->RefilterRows(true);
+  EXPECT_EQ(Items(), 0);
+}
+
 TEST_F(PositionSummary, TotalsSumTheListedRowsAndTheHiddenFlatOnesWhenAsked) {
   CPositionItemEx* a = Push(PositionMsg("A1", "IBM", 100, 0, -1000));
   CPositionItemEx* b = Push(PositionMsg("A2", "MSFT", 0, 300, 2400));

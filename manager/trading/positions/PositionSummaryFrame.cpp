@@ -29,6 +29,7 @@
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/StationMessages.h"
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/core/WinDefs.h"
 #include "platform/ui/draw/DC.h"
@@ -186,6 +187,8 @@ ON_UPDATE_COMMAND_UI(kCmdTasWindow, OnUpdateRowCommand)
 ON_UPDATE_COMMAND_UI(kCmdChartProgram, OnUpdateRowCommand)
 ON_UPDATE_COMMAND_UI(kCmdChartWindow, OnUpdateRowCommand)
 ON_COMMAND(kCmdLinkMode, OnLinkMode)
+ON_MESSAGE(WM_ORV_COLUMN_WIDTH, OnColumnsChanged)
+ON_MESSAGE(WM_ORV_COLUMN_MOVED, OnColumnsChanged)
 ON_WM_SETCURSOR()
 ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
@@ -335,6 +338,11 @@ void CPositionSummaryFrame::OnLButtonDblClk(UINT flags, CPoint point) {
     return;
   }
   CBaseFrame::OnLButtonDblClk(flags, point);
+}
+
+LRESULT CPositionSummaryFrame::OnColumnsChanged(WPARAM, LPARAM) {
+  // The list's header tells its owner, this frame; the view keeps the totals list in step.
+  return m_view ? m_view->OnColumnsChanged() : 0;
 }
 
 void CPositionSummaryFrame::OnLinkMode() {

@@ -168,6 +168,7 @@ class CPositionSummaryFrame : public CBaseFrame {
   void OnChartWindow();
   void OnUpdateRowCommand(CCmdUI* cmd);
   void OnLinkMode();
+  LRESULT OnColumnsChanged(WPARAM wParam, LPARAM lParam);
   BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
   void OnLButtonDblClk(UINT flags, CPoint point);
   DECLARE_MESSAGE_MAP()

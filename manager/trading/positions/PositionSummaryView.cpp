@@ -24,6 +24,7 @@
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/Messages.h"
+#include "platform/ui/core/StationMessages.h"
 #include "platform/ui/draw/GdiObjects.h"
 
 namespace {
@@ -68,6 +69,9 @@ ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
 ON_NOTIFY_REFLECT(NM_RCLICK, OnRightClick)
 ON_WM_RBUTTONDOWN()
 ON_WM_KEYDOWN()
+ON_WM_HSCROLL()
+ON_MESSAGE(CPositionSummaryView::kHeaderSyncMsg, OnColumnsChanged)
+ON_MESSAGE(WM_ORV_COLUMN_MOVED, OnColumnsChanged)
 ON_COMMAND(CPositionSummaryView::kCmdSettings, OnSettings)
 ON_COMMAND(CPositionSummaryView::kCmdOpenMonitor, OnOpenMonitor)
 ON_COMMAND(CPositionSummaryView::kCmdLinkSymbol, OnLinkSymbol)
@@ -739,6 +743,22 @@ void CPositionSummaryView::SyncTotalsColumns() {
     const int width = list.GetColumnWidth(position);
     if (totals->GetColumnWidth(position) != width) totals->SetColumnWidth(position, width);
   }
+  // The totals line up under the columns however far the list scrolled sideways.
+  const int shift = list.GetScrollPos(SB_HORZ) - totals->GetScrollPos(SB_HORZ);
+  if (shift != 0) totals->Scroll(CSize(shift, 0));
+}
+
+LRESULT CPositionSummaryView::OnColumnsChanged(WPARAM, LPARAM) {
+  if (!m_columnsBuilt || !m_header.GetSafeHwnd()) return 0;
+  m_header.ResizeLastColumn();
+  SyncTotalsColumns();
+  if (CListCtrl* totals = m_frame ? m_frame->GetTotalsList() : nullptr) totals->Invalidate(TRUE);
+  return 0;
+}
+
+void CPositionSummaryView::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
+  CReportListView::OnHScroll(code, pos, bar);
+  SyncTotalsColumns();
 }
 
 void CPositionSummaryView::MarkSortColumn() {

@@ -97,8 +97,11 @@ class CPositionSummaryView : public CReportListView, public ITmFilterHost {
   void ResortIfSorted();
   // The sort column's mark, auto-sorted while the periodic re-sort is on.
   void MarkSortColumn();
-  // The totals list keeps the list's column order and widths.
+  // The totals list keeps the list's column order, widths and sideways scroll.
   void SyncTotalsColumns();
+  // A column's width changed or a column moved (the header's posts, and the view's own after a
+  // key): the last column fills the width and the totals list follows.
+  LRESULT OnColumnsChanged(WPARAM wParam = 0, LPARAM lParam = 0);
   void ClearDirty();
   // Every list item goes, and one item; the rows stay.
   void ClearList();
@@ -252,6 +255,7 @@ class CPositionSummaryView : public CReportListView, public ITmFilterHost {
   void OnRButtonDown(UINT flags, CPoint point);
   void OnKeyDown(UINT key, UINT repeat, UINT flags);
   void OnUpdateRowCommand(CCmdUI* cmd);
+  void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   DECLARE_MESSAGE_MAP()
 

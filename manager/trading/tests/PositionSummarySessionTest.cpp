@@ -7,9 +7,12 @@
 #include <memory>
 
 #include "guilib/OrvHeaderCtrl.h"
+#include "guilib/OrvStatusBar.h"
 #include "manager/core/app/FilterColumnDlg.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/market/SwSettingsSheet.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
@@ -201,6 +204,37 @@ TEST_F(PositionSummarySession, TheHeaderMenuFiltersTheRowsByTheClickedColumn) {
   // The account heading shows it is filtered.
   EXPECT_TRUE(view.GetHeader().GetFiltered(2));
   EXPECT_NE(view.GetHeadingText(2).Find("DEMO2"), -1);
+}
+
+TEST_F(PositionSummarySession, LinkModeJoinsAGroupAndTheMailPaneShowsNewMail) {
+  LogIn();
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.PositionsLoaded; }));
+  OpenPositions();
+  CMainFrame& main = MainFrame();
+  // The window starts link mode and joins the new group; Escape ends it.
+  m_frame->SendMessage(WM_COMMAND, CPositionSummaryFrame::kCmdLinkMode, 0);
+  EXPECT_TRUE(main.IsLinkMode());
+  EXPECT_GE(m_frame->GetLinkGroup(), 1);
+  EXPECT_EQ(m_frame->GetLinkGroup(), m_global->GetLinkGroup());
+  MSG escape{};
+  escape.hwnd = m_frame->GetSafeHwnd();
+  escape.message = WM_KEYDOWN;
+  escape.wParam = VK_ESCAPE;
+  EXPECT_TRUE(m_frame->PreTranslateMessage(&escape));
+  EXPECT_FALSE(main.IsLinkMode());
+
+  // New mail marks the mail pane while the blink is on; with the totals off it is pane 1.
+  main.SetNewMail(true);
+  if (!m_global->IsMailBlinkOn()) m_global->FlipMailBlink();
+  m_global->FrameHub.BroadcastMailIndicator();
+  COrvStatusBar* status = m_frame->GetStatusBar();
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(m_frame->GetMailPane(), CPositionSummaryFrame::kTotalsMailPane);
+  EXPECT_EQ(status->GetPaneText(m_frame->GetMailPane()), "M");
+  m_frame->GetView()->m_totalStatus = false;
+  m_frame->SetStatusPanes();
+  EXPECT_EQ(status->GetCount(), 2);
+  EXPECT_EQ(status->GetPaneText(CPositionSummaryFrame::kPlainMailPane), "M");
 }
 
 }  // namespace

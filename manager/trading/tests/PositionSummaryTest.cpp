@@ -39,6 +39,7 @@
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/core/Messages.h"
+#include "platform/ui/core/StationMessages.h"
 #include "platform/ui/draw/DisplayList.h"
 #include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
@@ -1183,6 +1184,10 @@ TEST_F(PositionSummaryActions, HeaderClicksSortAndDividerDoubleClicksFit) {
   }
   m_view->FitColumn(1);
   EXPECT_EQ(list.GetColumnWidth(1), widest + 12);
+  // A width dragged in the header reaches the totals list when the header says so.
+  list.SetColumnWidth(3, 123);
+  m_frame->SendMessage(WM_ORV_COLUMN_WIDTH);
+  EXPECT_EQ(m_frame->GetTotalsList()->GetColumnWidth(3), 123);
 
   // Dragged by its header with the right button, the window follows; no menu at the release.
   m_frame->MoveWindow(CRect(100, 100, 700, 400));

@@ -497,7 +497,10 @@ BOOL CPositionSummaryFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 BOOL CPositionSummaryFrame::PreTranslateMessage(MSG* msg) {
   CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
-  if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE && main && main->IsLinkMode()) {
+  const bool escape = msg && msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE;
+  // Escape ends a row move or a band selection before it ends link mode.
+  if (escape && m_view && m_view->CancelGesture()) return TRUE;
+  if (escape && main && main->IsLinkMode()) {
     TheGlobal().FrameHub.EndLinkMode();
     SetCursor(LoadStandardCursor(IDC_ARROW));
     return TRUE;

@@ -172,6 +172,14 @@ class CPositionSummaryView : public CReportListView, public ITmFilterHost {
   void OnHideRows();
   void OnShowHiddenRows();
   void OnFilterFromCell();
+  // The list's begin-drag: Alt with one row moves it, a plain drag selects a band when the
+  // station says so, otherwise the selected rows' symbols travel as text.
+  void BeginDrag(int item, CPoint point);
+  // The selected rows' symbols, underlyings and accounts as a drag text; empty without one.
+  CString BuildDragText() const;
+  // Ends a row move or a band selection under way (Escape, a right click); false without one.
+  bool CancelGesture();
+  bool IsMovingRow() const { return m_dragging; }
   int GetHiddenCount() const { return static_cast<int>(m_hiddenRows.size()); }
   int GetSeparatorCount() const { return static_cast<int>(m_separators.size()); }
   // The cell of the last right click on a row: item, header position.
@@ -256,6 +264,9 @@ class CPositionSummaryView : public CReportListView, public ITmFilterHost {
   void OnKeyDown(UINT key, UINT repeat, UINT flags);
   void OnUpdateRowCommand(CCmdUI* cmd);
   void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+  void OnBeginDrag(NMHDR* header, LRESULT* result);
+  void OnMouseMove(UINT flags, CPoint point);
+  void OnLButtonUp(UINT flags, CPoint point);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   DECLARE_MESSAGE_MAP()
 
@@ -307,6 +318,18 @@ class CPositionSummaryView : public CReportListView, public ITmFilterHost {
   int m_rclickPos = -1;
   CPosRow* m_rclickRow = nullptr;
   COrvHeaderDrag m_headerDrag;
+  // A row moved with the mouse: its item, the item under the cursor now and before.
+  bool m_dragging = false;
+  int m_dragItem = -1;
+  int m_dropItem = -1;
+  int m_prevDropItem = -1;
+  // A band of rows selected with the mouse, in client points.
+  bool m_bandSelecting = false;
+  CPoint m_bandStart;
+  CPoint m_bandCurrent;
+  // The item a move would drop before: the one at the cursor lowered a little, -1 past the end.
+  int DropTargetAt(CPoint point) const;
+  void MarkDropTarget(int item, bool on, bool after);
   // The list font before the trader chose one: the settings' defaults button offers it.
   bool m_hasDefaultFont = false;
   LOGFONT m_defaultFont{};

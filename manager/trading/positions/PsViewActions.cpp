@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "guilib/DragAndDropInfo.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
@@ -18,9 +19,12 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Input.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/PaintDC.h"
+#include "platform/ui/services/Clipboard.h"
+#include "platform/ui/services/OleDataSource.h"
 #include "platform/ui/wrappers/HeaderCtrl.h"
 
 namespace {
@@ -416,6 +420,8 @@ void CPositionSummaryView::OnRightClick(NMHDR* header, LRESULT* result) {
 
 void CPositionSummaryView::OnRButtonDown(UINT flags, CPoint point) {
   CReportListView::OnRButtonDown(flags, point);
+  // A right click abandons a row move.
+  if (m_dragging) CancelGesture();
   LVHITTESTINFO hit{};
   hit.pt = point;
   GetListCtrl().SubItemHitTest(&hit);
@@ -609,4 +615,160 @@ void CPositionSummaryView::OnFilterFromCell() {
   m_filter.ShowOnHeaders();
   m_filter.SetModified();
   RelistRows();
+}
+
+// --- Dragging rows -------------------------------------------------------------------------------
+
+void CPositionSummaryView::OnBeginDrag(NMHDR* header, LRESULT* result) {
+  const auto* drag = reinterpret_cast<const NMLISTVIEW*>(header);
+  *result = 0;
+  BeginDrag(drag->iItem, drag->ptAction);
+}
+
+void CPositionSummaryView::BeginDrag(int item, CPoint point) {
+  CListCtrl& list = GetListCtrl();
+  const bool alt = (GetKeyState(VK_MENU) & 0x8000) != 0;
+  const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  if (alt) {
+    if (list.GetSelectedCount() != 1 || item < 0) return;
+    m_dragItem = item;
+    m_dropItem = m_prevDropItem = -1;
+    m_dragging = true;
+    SetCapture();
+    return;
+  }
+  const int clickDrag = m_global ? m_global->Settings.General.ClickDrag : 0;
+  if (!ctrl && clickDrag != 0) {
+    if (clickDrag != 1) return;
+    m_bandSelecting = true;
+    m_bandStart = m_bandCurrent = point;
+    SetCapture();
+    return;
+  }
+  if (list.GetSelectedCount() == 0) return;
+  const CString text = BuildDragText();
+  if (text.IsEmpty()) return;
+  COleDataSource source;
+  if (!source.CacheGlobalData(CF_UNICODETEXT, GlobalAllocUnicodeText(text))) return;
+  source.DoDragDrop(DROPEFFECT_COPY);
+}
+
+CString CPositionSummaryView::BuildDragText() const {
+  CListCtrl& list = GetListCtrl();
+  CDragAndDropInfo info;
+  for (int item = list.GetNextItem(-1, LVNI_SELECTED); item >= 0;
+       item = list.GetNextItem(item, LVNI_SELECTED)) {
+    const CPosRow* row = RowAt(item);
+    if (!row || !row->QuoteInfo || row->QuoteSymbol.IsEmpty()) continue;
+    info.Symbols.AddTail(row->QuoteSymbol);
+    const CString& underlying = row->QuoteInfo->Underlying;
+    info.SecondTexts.AddTail(underlying.IsEmpty() ? row->QuoteSymbol : underlying);
+    info.ThirdTexts.AddTail(row->PosItem ? row->PosItem->Acct : CString());
+  }
+  return info.Symbols.IsEmpty() ? CString() : info.IncodeFixString();
+}
+
+int CPositionSummaryView::DropTargetAt(CPoint point) const {
+  constexpr int kDropLowering = 10;
+  return GetListCtrl().HitTest(CPoint(point.x, point.y + kDropLowering));
+}
+
+void CPositionSummaryView::MarkDropTarget(int item, bool on, bool after) {
+  CPosRow* row = RowAt(item);
+  if (!row) return;
+  row->IsDropTarget = on;
+  row->DropAfter = on && after;
+  RepaintItem(item);
+}
+
+void CPositionSummaryView::OnMouseMove(UINT flags, CPoint point) {
+  if (m_dragging) {
+    m_prevDropItem = m_dropItem;
+    m_dropItem = DropTargetAt(point);
+    bool after = false;
+    if (m_dropItem < 0) {
+      // Below the last row: the row goes to the end.
+      m_dropItem = GetItemCount() - 1;
+      after = true;
+    }
+    if (m_dropItem >= 0 && (m_dropItem != m_prevDropItem || after)) {
+      MarkDropTarget(m_dropItem, true, after);
+    }
+    if (m_prevDropItem >= 0 && m_prevDropItem != m_dropItem) {
+      MarkDropTarget(m_prevDropItem, false, false);
+    }
+    return;
+  }
+  if (m_bandSelecting) {
+    m_bandCurrent = point;
+    const int lo = std::min(m_bandStart.y, m_bandCurrent.y);
+    const int hi = std::max(m_bandStart.y, m_bandCurrent.y);
+    CListCtrl& list = GetListCtrl();
+    const int under = list.HitTest(point);
+    for (int item = 0; item < GetItemCount(); ++item) {
+      CRect rect;
+      if (!list.GetItemRect(item, &rect, LVIR_BOUNDS)) continue;
+      const bool inside =
+          (rect.top > lo && rect.top < hi) || (rect.bottom > lo && rect.bottom < hi);
+      list.SetItemState(item, inside || item == under ? LVIS_SELECTED : 0, LVIS_SELECTED);
+    }
+    return;
+  }
+  CReportListView::OnMouseMove(flags, point);
+}
+
+void CPositionSummaryView::OnLButtonUp(UINT flags, CPoint point) {
+  if (m_bandSelecting) {
+    m_bandSelecting = false;
+    ::ReleaseCapture();
+    return;
+  }
+  if (!m_dragging) {
+    CReportListView::OnLButtonUp(flags, point);
+    return;
+  }
+  m_dragging = false;
+  ::ReleaseCapture();
+  if (m_dropItem >= 0) MarkDropTarget(m_dropItem, false, false);
+  // Dropped on the list or its header: the row takes its new place.
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  const CWnd* under = CWnd::WindowFromPoint(screen);
+  if (under != this && (!m_header.GetSafeHwnd() || under != &m_header)) return;
+  int target = DropTargetAt(point);
+  if (target < 0) target = GetItemCount();
+  CPosRow* row = RowAt(m_dragItem);
+  if (!row || target == m_dragItem) return;
+  CListCtrl& list = GetListCtrl();
+  if (list.InsertItem(LVIF_TEXT | LVIF_PARAM, target, LPSTR_TEXTCALLBACK, 0, 0, 0,
+                      reinterpret_cast<LPARAM>(row)) < 0) {
+    return;
+  }
+  m_items.insert(m_items.begin() + target, row);
+  const int old = target <= m_dragItem ? m_dragItem + 1 : m_dragItem;
+  // The old item goes; a blank line moved stays alive, since a new item shows it.
+  DeleteItem(old);
+  const int placed = target > m_dragItem ? target - 1 : target;
+  list.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  list.SetItemState(placed, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  list.SetSelectionMark(placed);
+  ReindexRows();
+  row->IsShown = true;
+  RepaintView(false);
+}
+
+bool CPositionSummaryView::CancelGesture() {
+  if (m_dragging) {
+    m_dragging = false;
+    ::ReleaseCapture();
+    if (m_dropItem >= 0) MarkDropTarget(m_dropItem, false, false);
+    return true;
+  }
+  if (m_bandSelecting) {
+    m_bandSelecting = false;
+    ::ReleaseCapture();
+    GetListCtrl().SetItemState(-1, 0, LVIS_SELECTED);
+    return true;
+  }
+  return false;
 }

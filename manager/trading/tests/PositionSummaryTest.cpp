@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "guilib/DragAndDropInfo.h"
 #include "guilib/NumberText.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/cache/BaseCache.h"
@@ -38,6 +39,7 @@
 #include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/core/Input.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/core/StationMessages.h"
 #include "platform/ui/draw/DisplayList.h"
@@ -1203,6 +1205,89 @@ TEST_F(PositionSummaryActions, HeaderClicksSortAndDividerDoubleClicksFit) {
   m_frame->GetWindowRect(&moved);
   EXPECT_EQ(moved, CRect(150, 130, 750, 430));
   EXPECT_TRUE(m_screen->Dialogs().Popups().empty());
+}
+
+TEST_F(PositionSummaryActions, RowsMoveByAltDragAndBandsSelectWhatTheyCross) {
+  Open();
+  m_frame->MoveWindow(CRect(0, 0, 800, 400));
+  CListCtrl& list = m_view->GetListCtrl();
+  const std::vector<std::string> rows = ListedSymbols();
+  CRect first;
+  list.GetItemRect(0, &first, LVIR_BOUNDS);
+  const int height = first.Height();
+  const auto middleOf = [&](int item) {
+    CRect rect;
+    list.GetItemRect(item, &rect, LVIR_BOUNDS);
+    return CPoint(40, rect.top + 2);
+  };
+  CRect client;
+  m_view->GetClientRect(&client);
+  const CPoint belowAll(40, client.bottom - 4);
+
+  SetKeyState(VK_MENU, true, false);
+  // Alt with two rows selected starts nothing.
+  Select({0, 1});
+  m_view->BeginDrag(0, middleOf(0));
+  EXPECT_FALSE(m_view->IsMovingRow());
+  // The first row dragged below the last one goes to the end, marked on its way.
+  Select({0});
+  m_view->BeginDrag(0, middleOf(0));
+  ASSERT_TRUE(m_view->IsMovingRow());
+  m_view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(belowAll.x, belowAll.y));
+  EXPECT_TRUE(m_view->RowAt(3)->IsDropTarget);
+  EXPECT_TRUE(m_view->RowAt(3)->DropAfter);
+  m_view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(belowAll.x, belowAll.y));
+  EXPECT_EQ(ListedSymbols(), (std::vector<std::string>{rows[1], rows[2], rows[3], rows[0]}));
+  EXPECT_FALSE(m_view->RowAt(3)->IsDropTarget);
+  EXPECT_EQ(list.GetSelectionMark(), 3);
+  // Dropped on its own place, nothing moves; Escape ends a move on its way.
+  Select({1});
+  m_view->BeginDrag(1, middleOf(1));
+  m_view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(middleOf(1).x, middleOf(1).y));
+  EXPECT_EQ(ListedSymbols(), (std::vector<std::string>{rows[1], rows[2], rows[3], rows[0]}));
+  m_view->BeginDrag(1, middleOf(1));
+  MSG escape{};
+  escape.hwnd = m_frame->GetSafeHwnd();
+  escape.message = WM_KEYDOWN;
+  escape.wParam = VK_ESCAPE;
+  EXPECT_TRUE(m_frame->PreTranslateMessage(&escape));
+  EXPECT_FALSE(m_view->IsMovingRow());
+  SetKeyState(VK_MENU, false, false);
+
+  // A band from the middle of the third row up to the middle of the first selects the rows
+  // whose top or bottom edge it crosses, and the row under the cursor.
+  m_global->Settings.General.ClickDrag = 1;
+  Select({3});
+  const CPoint from(40, first.top + 2 * height + height / 2);
+  const CPoint to(40, first.top + height / 2);
+  m_view->BeginDrag(2, from);
+  m_view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+  m_view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+  std::vector<int> selected;
+  for (int item = 0; item < Items(); ++item) {
+    if (list.GetItemState(item, LVIS_SELECTED)) selected.push_back(item);
+  }
+  EXPECT_EQ(selected, (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(PositionSummaryActions, DraggedRowsCarryTheirSymbolsUnderlyingsAndAccounts) {
+  Quote("IBM", 150, 149.99, 150.01);
+  Quote("MSFT", 400, 399.99, 400.01);
+  Open();
+  m_view->RelinkQuotes();
+  std::vector<int> items;
+  for (const char* key : {"MSFT-A1-E", "IBM-A1-E"}) items.push_back(m_view->FindRow(key)->Index);
+  std::sort(items.begin(), items.end());
+  Select({items[0], items[1]});
+  CDragAndDropInfo info;
+  ASSERT_TRUE(info.DecodeFixString(m_view->BuildDragText()));
+  ASSERT_EQ(info.Symbols.GetCount(), 2);
+  EXPECT_EQ(info.ThirdTexts.GetHead(), "A1");
+  EXPECT_EQ(info.SecondTexts.GetHead(), info.Symbols.GetHead())
+      << "an equity is its own underlying";
+  // Rows without a quote record travel not at all.
+  Select({m_view->FindRow("AAPL-A2-E")->Index});
+  EXPECT_TRUE(m_view->BuildDragText().IsEmpty());
 }
 
 }  // namespace

@@ -37,6 +37,19 @@ CString Symbol(int i) {
   return sym;
 }
 
+// The position update of account `a` in symbol `s`.
+CPositionMsg PositionOf(int a, int s) {
+  CPositionMsg msg;
+  msg.Acct.Format("ACCT%d", a);
+  msg.Sym = Symbol(s);
+  msg.Instrument = 'E';
+  msg.SharesBot = 100 * (1 + (s + a) % 7);
+  msg.SharesSld = 100 * ((s * a) % 3);
+  msg.PositionCost = -msg.SharesBot * 10.0;
+  msg.Real = s % 13 - 6;
+  return msg;
+}
+
 struct Summary {
   Summary()
       : docTemplate(CPositionSummaryFrame::kTemplate, RUNTIME_CLASS(CBaseDoc),
@@ -64,17 +77,8 @@ struct Summary {
     }
     global.Cache.LoadQuoteList(&quotes, nullptr);
     for (int a = 0; a < kAccounts; ++a) {
-      for (int s = 0; s < kSymbols; ++s) {
-        CPositionMsg msg;
-        msg.Acct.Format("ACCT%d", a);
-        msg.Sym = Symbol(s);
-        msg.Instrument = 'E';
-        msg.SharesBot = 100 * (1 + (s + a) % 7);
-        msg.SharesSld = 100 * ((s * a) % 3);
-        msg.PositionCost = -msg.SharesBot * 10.0;
-        msg.Real = s % 13 - 6;
-        global.Cache.Positions().ApplyPositionReply(msg);
-      }
+      for (int s = 0; s < kSymbols; ++s)
+        global.Cache.Positions().ApplyPositionReply(PositionOf(a, s));
     }
     global.Cache.Positions().RecalcAllAccounts();
     frame = dynamic_cast<CPositionSummaryFrame*>(global.OpenPositionSummaryWindow());
@@ -159,17 +163,13 @@ BENCHMARK(BM_PositionSummarySort10k)->Unit(benchmark::kMillisecond);
 
 void BM_PositionSummaryRefilter100Changed(benchmark::State& state) {
   Summary& s = Shared();
-  std::vector<CPositionItemEx*> changed;
-  for (int i = 0; i < 100; ++i) {
-    CString acct;
-    acct.Format("ACCT%d", i % kAccounts);
-    changed.push_back(s.global.Cache.Positions().FindPositionItem(Symbol(i * 19), acct, 'E'));
-  }
-  // Only the changed records carry the recalculated mark.
-  s.global.Cache.Positions().EndRecalcCycle();
-  for (CPositionItemEx* p : changed) p->Valid = true;
+  CPositionStore& store = s.global.Cache.Positions();
+  // A recalculation cycle ends; then 100 positions take an update, as the server sends them.
+  store.EndRecalcCycle();
+  for (int i = 0; i < 100; ++i) store.ApplyPositionReply(PositionOf(i % kAccounts, i * 19));
   for (auto _ : state) s.view->RefilterRows(false);
-  for (CPositionItemEx* p : changed) p->Valid = false;
+  state.counters["changed"] = static_cast<double>(store.GetChangedRecords().size());
+  store.EndRecalcCycle();
 }
 BENCHMARK(BM_PositionSummaryRefilter100Changed)->Unit(benchmark::kMicrosecond);
 

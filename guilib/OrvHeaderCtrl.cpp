@@ -335,3 +335,32 @@ void COrvHeaderCtrl::OnMouseMove(UINT flags, CPoint pt) {
   PostMouse(kHeaderMouseMove, pt);
   CHeaderCtrl::OnMouseMove(flags, pt);
 }
+
+// --- Dragging the window by the header ---
+
+void COrvHeaderDrag::Press(CWnd& header, CWnd* window, CPoint screen) {
+  header.SetCapture();
+  m_active = true;
+  m_square = CRect(screen.x - kClickSlop, screen.y - kClickSlop, screen.x + kClickSlop,
+                   screen.y + kClickSlop);
+  m_offset = CPoint();
+  if (window) {
+    CRect rect;
+    window->GetWindowRect(&rect);
+    m_offset = CPoint(screen.x - rect.left, screen.y - rect.top);
+  }
+}
+
+void COrvHeaderDrag::Move(CWnd* window, CPoint screen) const {
+  if (!m_active || !window || m_square.PtInRect(screen)) return;
+  CRect rect;
+  window->GetWindowRect(&rect);
+  window->MoveWindow(CRect(CPoint(screen.x - m_offset.x, screen.y - m_offset.y), rect.Size()));
+}
+
+bool COrvHeaderDrag::Release(CPoint screen) {
+  if (!m_active) return false;
+  m_active = false;
+  ::ReleaseCapture();
+  return m_square.PtInRect(screen) != 0;
+}

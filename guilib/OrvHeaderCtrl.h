@@ -98,3 +98,22 @@ class COrvHeaderCtrl : public CHeaderCtrl {
   bool m_sortUp = false;
   std::unique_ptr<CFont> m_boldFont;
 };
+
+// A window dragged by its list's header with the right button (the header's posted mouse
+// events): the press keeps its point, a move beyond a small square around it drags the window
+// along, and a release within the square is a click, for which the owner shows its menu.
+class COrvHeaderDrag {
+ public:
+  // Captures the mouse for the header.
+  void Press(CWnd& header, CWnd* window, CPoint screen);
+  void Move(CWnd* window, CPoint screen) const;
+  // Ends the drag; true when the mouse came back up where it went down.
+  bool Release(CPoint screen);
+  bool IsActive() const { return m_active; }
+
+ private:
+  static constexpr int kClickSlop = 3;
+  bool m_active = false;
+  CRect m_square;
+  CPoint m_offset;
+};

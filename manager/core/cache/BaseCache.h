@@ -187,9 +187,18 @@ class CBaseCache {
   // Spread ids whose rows changed since the position summary last took them.
   std::set<CString>& GetChangedSpreadIds() { return m_changedSpreadIds; }
   // The account recalculation marks the quote records it reads while a cycle runs; ending the
-  // cycle clears every mark at once.
+  // cycle clears every mark at once. The marked records are also listed, each once, so that a
+  // window can visit what changed without testing every record it shows.
   bool IsRecalculated(const CQuoteInfo& quote) const { return quote.RecalcCycle == m_recalcCycle; }
-  void MarkRecalculated(CQuoteInfo& quote) { quote.RecalcCycle = m_recalcCycle; }
+  void MarkRecalculated(CQuoteInfo& quote) {
+    if (quote.RecalcCycle == m_recalcCycle) return;
+    quote.RecalcCycle = m_recalcCycle;
+    m_recalculatedQuotes.push_back(&quote);
+  }
+  // Read as keys only: a record removed since it was marked may still be listed.
+  const std::vector<const CQuoteInfo*>& GetRecalculatedQuotes() const {
+    return m_recalculatedQuotes;
+  }
   void EndQuoteRecalcCycle();
   void ClearTrades(char instrument);
   void ClearTradeList();
@@ -497,6 +506,7 @@ class CBaseCache {
   OrvTime m_pricingTime = 0;
   CString m_pricingDate;
   std::uint16_t m_recalcCycle = 1;  // a new record's 0 never matches
+  std::vector<const CQuoteInfo*> m_recalculatedQuotes;
   // Underlying → keys of its option records whose values still wait, so that a new underlying
   // price looks at those only. Checked against the records when read.
   std::map<CString, std::set<CString>> m_pendingOptions;

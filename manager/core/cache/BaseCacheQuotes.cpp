@@ -379,6 +379,7 @@ void CBaseCache::ReloadMdxLists() {
 }
 
 void CBaseCache::EndQuoteRecalcCycle() {
+  m_recalculatedQuotes.clear();
   if (++m_recalcCycle != 0) return;
   // The numbers ran out (after a day or more of cycles): renumber so that no old mark matches.
   for (auto& [key, quote] : m_quoteInfos) quote.RecalcCycle = 0;

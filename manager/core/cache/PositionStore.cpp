@@ -187,7 +187,7 @@ CItemInfo* CPositionStore::UpdatePosition(std::unique_ptr<CPositionItemEx> incom
       if (existing != p) {
         *existing = *p;
         if (msg) existing->SetBaseValues(msg);
-        existing->Recalc();
+        RecalcRecord(*existing);
         // The group's record stands for the position from now on, in the account holder too.
         if (held == p)
           std::replace(accountHolder->Positions.begin(), accountHolder->Positions.end(), p,
@@ -276,7 +276,7 @@ CPositionItemEx* CPositionStore::ApplyPositionReply(const CPositionMsg& msg) {
   }
   if (record) {
     record->SetBaseValues(&msg);
-    record->Recalc();
+    RecalcRecord(*record);
   }
   if (!PositionHost().IsStationTypeS() && holder) {
     holder->RecalcTotals(true, false);
@@ -426,7 +426,14 @@ void CPositionStore::RecalcPosRows() {
   }
 }
 
+void CPositionStore::RecalcRecord(CPositionItemEx& p) {
+  const bool listed = p.Valid;
+  p.Recalc();
+  if (!listed) m_changedRecords.push_back(&p);
+}
+
 void CPositionStore::EndRecalcCycle() {
+  m_changedRecords.clear();
   m_cache.GetChangedSpreadIds().clear();
   m_cache.EndQuoteRecalcCycle();
   for (auto& [acct, holder] : m_accountHolders) {

@@ -134,6 +134,9 @@ class CPositionStore {
   // Every spread position row recalculates through the host.
   void RecalcPosRows();
   void EndRecalcCycle();
+  // The records a position update recalculated since the last cycle ended (those marked
+  // Valid), each once. Read as keys only: a record merged away since may still be listed.
+  const std::vector<const CPositionItemEx*>& GetChangedRecords() const { return m_changedRecords; }
 
   // ---- Queries ---------------------------------------------------------------------------------
 
@@ -226,6 +229,8 @@ class CPositionStore {
 
  private:
   CPositionItemEx* Adopt(std::unique_ptr<CPositionItemEx> p);
+  // Recalc, listing the record among the changed ones the first time in a cycle.
+  void RecalcRecord(CPositionItemEx& p);
   // Takes the records out of every holder and waiting list, then deletes them.
   void DropRecords(const std::unordered_set<CPositionItemEx*>& records);
   // A record kept by its group holder alone: its account has no account record.
@@ -265,6 +270,7 @@ class CPositionStore {
   const unsigned m_serial;  // names this store in the records' look-up links
   unsigned m_lookupPass = 1;
   bool m_cyclePass = false;
+  std::vector<const CPositionItemEx*> m_changedRecords;
   unsigned m_cycleCount = 0;      // periodic cycles begun
   unsigned m_cycleStartPass = 0;  // the look-up pass the current cycle began with
 };

@@ -54,6 +54,7 @@
 #include "manager/trading/monitor/TmPages.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
+#include "manager/trading/positions/PsPages.h"
 #include "manager/trading/swipe/SwipeDestDlg.h"
 #include "manager/trading/swipe/SwipeListDlg.h"
 #include "manager/trading/ticket/L1Bars.h"
@@ -830,6 +831,33 @@ TEST_F(StationScreens, ThePositionSummaryShowsPositionsWithTheirFiguresAndTotals
   ASSERT_EQ(view.GetListCtrl().GetItemCount(), 5);
   view.GetListCtrl().SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
   Check(frame->GetSafeHwnd(), "position-summary-rows", "Position summary with totals");
+
+  // Its settings sheet, each page as the window fills it.
+  m_dialogs.OnNextDialog([this](CWnd* dialog) {
+    auto* sheet = static_cast<CPropertySheet*>(dialog);
+    sheet->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Check(sheet->GetSafeHwnd(), "position-summary-settings-general",
+          "Position summary settings: general");
+    sheet->SetActivePage(1);
+    sheet->SendMessage(WM_KICKIDLE, 0, 0);
+    sheet->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Check(sheet->GetSafeHwnd(), "position-summary-settings-misc",
+          "Position summary settings: rows and totals");
+    sheet->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  view.SendMessage(WM_COMMAND, CPositionSummaryView::kCmdSettings, 0);
+
+  // The columns the totals row sums, as the settings page opens them.
+  CPsTotalColsDlg totalColumns(frame);
+  const int chosen[] = {2, 3, 4, 5, 6, 7};
+  std::copy(std::begin(chosen), std::end(chosen), totalColumns.totalCols.begin());
+  m_dialogs.OnNextDialog([this](CWnd* dialog) {
+    dialog->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Check(dialog->GetSafeHwnd(), "position-summary-total-columns",
+          "Position summary: total columns");
+    dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  totalColumns.DoModal();
 }
 
 TEST_F(StationScreens, TheOrderRuleDialogsAreShownFilledAsATraderSeesThem) {

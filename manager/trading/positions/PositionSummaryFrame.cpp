@@ -1,12 +1,15 @@
 #include "manager/trading/positions/PositionSummaryFrame.h"
 
 #include <cstdio>
+#include <iterator>
 
+#include "guilib/Caption.h"
 #include "guilib/OrvStatusBar.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/positions/PositionSummaryView.h"
@@ -22,9 +25,11 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/StationMessages.h"
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/core/WinDefs.h"
 #include "platform/ui/draw/DC.h"
@@ -181,6 +186,11 @@ ON_UPDATE_COMMAND_UI(kCmdOrderWindow, OnUpdateRowCommand)
 ON_UPDATE_COMMAND_UI(kCmdTasWindow, OnUpdateRowCommand)
 ON_UPDATE_COMMAND_UI(kCmdChartProgram, OnUpdateRowCommand)
 ON_UPDATE_COMMAND_UI(kCmdChartWindow, OnUpdateRowCommand)
+ON_COMMAND(kCmdLinkMode, OnLinkMode)
+ON_MESSAGE(WM_ORV_COLUMN_WIDTH, OnColumnsChanged)
+ON_MESSAGE(WM_ORV_COLUMN_MOVED, OnColumnsChanged)
+ON_WM_SETCURSOR()
+ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
 CPositionSummaryFrame::CPositionSummaryFrame() : CBaseFrame(kKind) {
@@ -238,14 +248,8 @@ int CPositionSummaryFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CBaseFrame::OnCreate(cs) == -1) return -1;
   auto status = std::make_unique<COrvStatusBar>();
   if (!status->Create(this)) return -1;
-  UINT panes[kStatusPanes] = {1, 59153, 59152, 59150, 59151, 59142};
-  status->SetIndicators(panes, kStatusPanes);
-  status->SetPaneInfo(0, 1, SBPS_STRETCH | SBPS_NOBORDERS, 0);
-  for (int pane = 1; pane <= 4; ++pane) {
-    status->SetPaneInfo(pane, panes[pane], SBPS_NORMAL, kTotalsPaneWidth);
-  }
-  status->SetPaneInfo(kMailPane, panes[kMailPane], SBPS_NORMAL, 15);
   m_statusBar = std::move(status);
+  SetStatusPanes();
   auto tabs = std::make_unique<CPsTabBar>();
   if (!tabs->Create(this, CPsTabBar::kTemplate, CBRS_BOTTOM, CPsTabBar::kBarId)) return -1;
   m_tabBar = std::move(tabs);
@@ -260,6 +264,17 @@ int CPositionSummaryFrame::OnCreate(LPCREATESTRUCT cs) {
     }
   }
   if (!m_showStatus) m_statusBar->ShowWindow(SW_HIDE);
+  // A station running beside others paints its captions in its own colours.
+  if (HasGlobal() && TheGlobal().CmdLine.Multi && m_showTitle) {
+    auto caption = std::make_unique<CSingleLineCaption>();
+    if (caption->Install(this) != 0) {
+      auto* background = new CCaptionBackground;
+      background->SetCustomColors(TheGlobal().Settings.ActiveColor,
+                                  TheGlobal().Settings.InactiveColor);
+      caption->SetBackground(background);
+      m_caption = std::move(caption);
+    }
+  }
   RecalcLayout();
   return 0;
 }
@@ -276,6 +291,89 @@ void CPositionSummaryFrame::SetPaneText(int pane, const CString& text) {
   if (COrvStatusBar* bar = GetStatusBar()) bar->SetPaneText(pane, text);
 }
 
+void CPositionSummaryFrame::SetStatusPanes() {
+  COrvStatusBar* status = GetStatusBar();
+  if (!status) return;
+  const bool totals = !m_view || m_view->m_totalStatus;
+  if (totals) {
+    const UINT panes[] = {1, 59153, 59152, 59150, 59151, 59142};
+    status->SetIndicators(panes, static_cast<int>(std::size(panes)));
+    m_mailPane = kTotalsMailPane;
+    for (int pane = 1; pane < m_mailPane; ++pane) {
+      status->SetPaneInfo(pane, panes[pane], SBPS_OWNERDRAW, kTotalsPaneWidth);
+      if (m_view) {
+        const SPsColors& colors = m_view->m_colors;
+        status->SetBkgrndColor(pane, colors.first);
+        status->SetTextColor(pane, colors.text);
+        status->SetTextFormat(pane, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        if (pane <= 4) status->SetPaneText(pane, m_view->GetStatusText(pane));
+      }
+    }
+  } else {
+    const UINT panes[] = {1, 59142};
+    status->SetIndicators(panes, static_cast<int>(std::size(panes)));
+    m_mailPane = kPlainMailPane;
+  }
+  status->SetPaneInfo(0, 1, SBPS_STRETCH | SBPS_NOBORDERS, 0);
+  status->SetPaneInfo(m_mailPane, 59142, SBPS_NORMAL, 15);
+  OnMailIndicatorChanged();
+  if (GetSafeHwnd()) RecalcLayout();
+}
+
+void CPositionSummaryFrame::OnMailIndicatorChanged() {
+  COrvStatusBar* status = GetStatusBar();
+  if (!status || !HasGlobal()) return;
+  CMainFrame* main = TheGlobal().GetMainWindow();
+  const bool mark = main && main->IsNewMail() && TheGlobal().IsMailBlinkOn();
+  status->SetPaneText(m_mailPane, mark ? "M" : "");
+  if (status->GetSafeHwnd()) status->Invalidate(FALSE);
+}
+
+void CPositionSummaryFrame::OnLButtonDblClk(UINT flags, CPoint point) {
+  COrvStatusBar* status = GetStatusBar();
+  // The bar hands its double clicks on: one on the mail pane opens the mail.
+  if (status && status->IsWindowVisible() && status->GetPaneAtPoint(point) == m_mailPane &&
+      HasGlobal()) {
+    TheGlobal().OpenMailWindow();
+    return;
+  }
+  CBaseFrame::OnLButtonDblClk(flags, point);
+}
+
+LRESULT CPositionSummaryFrame::OnColumnsChanged(WPARAM, LPARAM) {
+  // The list's header tells its owner, this frame; the view keeps the totals list in step.
+  return m_view ? m_view->OnColumnsChanged() : 0;
+}
+
+void CPositionSummaryFrame::OnLinkMode() {
+  if (!HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  CMainFrame* main = global.GetMainWindow();
+  if (main && main->IsLinkMode()) global.FrameHub.EndLinkMode();
+  SetLinkPending(true);
+  global.FrameHub.BeginLinkMode(CString(), CString());
+  if (HCURSOR cursor = LoadResCursor(kLinkCursor)) SetCursor(cursor);
+}
+
+BOOL CPositionSummaryFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+  CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
+  if (main && main->IsLinkMode()) {
+    if (HCURSOR cursor = LoadResCursor(kLinkCursor)) {
+      SetCursor(cursor);
+      return TRUE;
+    }
+  }
+  return CBaseFrame::OnSetCursor(wnd, hitTest, message);
+}
+
+void CPositionSummaryFrame::SetTitleText(const CString& title) {
+  CString text = title;
+  if (m_caption && HasGlobal() && !TheGlobal().CmdLine.Label.IsEmpty()) {
+    text = TheGlobal().CmdLine.Label + " - " + title;
+  }
+  SetWindowText(text);
+}
+
 void CPositionSummaryFrame::RepaintStatus() {
   if (COrvStatusBar* bar = GetStatusBar()) {
     bar->Invalidate(FALSE);
@@ -286,6 +384,9 @@ void CPositionSummaryFrame::RepaintStatus() {
 void CPositionSummaryFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
   CBaseFrame::OnActivate(state, other, minimized);
   m_active = state != WA_INACTIVE;
+  // Activated while link mode runs, the window joins the group being linked.
+  CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
+  if (m_active && main && main->IsLinkMode()) SetLinkGroup(TheGlobal().GetLinkGroup());
   if (m_view && m_view->GetSafeHwnd()) m_view->Invalidate(FALSE);
 }
 
@@ -382,7 +483,28 @@ void CPositionSummaryFrame::OnUpdateRowCommand(CCmdUI* cmd) {
   cmd->Enable(SelectedRecord() != nullptr);
 }
 
+BOOL CPositionSummaryFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+  // The list's header sends its mouse events to the list's owner, this frame.
+  if (m_view && m_view->GetSafeHwnd()) {
+    COrvHeaderCtrl& header = m_view->GetHeader();
+    if (header.GetSafeHwnd() && LOWORD(wParam) == header.GetDlgCtrlID() &&
+        m_view->OnHeaderMouse(HIWORD(wParam), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)))) {
+      return TRUE;
+    }
+  }
+  return CBaseFrame::OnCommand(wParam, lParam);
+}
+
 BOOL CPositionSummaryFrame::PreTranslateMessage(MSG* msg) {
+  CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
+  const bool escape = msg && msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE;
+  // Escape ends a row move or a band selection before it ends link mode.
+  if (escape && m_view && m_view->CancelGesture()) return TRUE;
+  if (escape && main && main->IsLinkMode()) {
+    TheGlobal().FrameHub.EndLinkMode();
+    SetCursor(LoadStandardCursor(IDC_ARROW));
+    return TRUE;
+  }
   if (msg && msg->message == WM_KEYDOWN && (GetKeyState(VK_CONTROL) & 0x8000) && HasGlobal()) {
     const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
     if ((msg->wParam == VK_TAB && shift) || msg->wParam == VK_LEFT) {
@@ -406,7 +528,8 @@ void CPositionSummaryFrame::OnOpenArgs(const SWindowArgs& args) {
 void CPositionSummaryFrame::OnViewReady() {
   if (m_totalsBar) m_totalsBar->SetView(m_view);
   if (m_tabBar) m_tabBar->SetView(m_view);
-  if (HasGlobal()) SetWindowText(TheGlobal().GetUserId());
+  if (HasGlobal()) SetTitleText(TheGlobal().GetUserId());
+  SetStatusPanes();
   if (m_view) PlaceTotalsBar(m_view->m_totalRowPos);
   UpdatePeriodicHook();
   RecalcLayout();
@@ -605,6 +728,13 @@ void CPositionSummaryFrame::OnSettingsChanged(int, const CString&) {
   m_view->RefreshContext();
   m_view->SubscribeQuotes(false);
   m_view->SubscribeQuotes(true);
+  if (m_caption && HasGlobal()) {
+    if (CCaptionBackground* background = m_caption->GetBackground()) {
+      background->SetCustomColors(TheGlobal().Settings.ActiveColor,
+                                  TheGlobal().Settings.InactiveColor);
+    }
+    if (m_showTitle) SendMessage(WM_NCPAINT, 1, 0);
+  }
 }
 
 void CPositionSummaryFrame::OnRefresh() {

@@ -15,6 +15,7 @@
 #include "platform/ui/bars/DialogBar.h"
 
 class COrvStatusBar;
+class CSingleLineCaption;
 class CCmdUI;
 class CListCtrl;
 class CPositionItemEx;
@@ -82,6 +83,11 @@ class CPositionSummaryFrame : public CBaseFrame {
   static constexpr UINT kCmdTasWindow = 32808;
   static constexpr UINT kCmdChartProgram = 32817;
   static constexpr UINT kCmdChartWindow = 33391;
+  static constexpr UINT kCmdLinkMode = 32886;
+  static constexpr UINT kLinkCursor = 250;
+  // The status bar's panes with the totals shown, and without.
+  static constexpr int kTotalsMailPane = 5;
+  static constexpr int kPlainMailPane = 1;
 
   CPositionSummaryFrame();
   ~CPositionSummaryFrame() override;
@@ -110,6 +116,13 @@ class CPositionSummaryFrame : public CBaseFrame {
   void PlaceTotalsBar(int position);
   void SetPaneText(int pane, const CString& text);
   void RepaintStatus();
+  // Four owner-drawn totals panes before the mail pane while the view shows its totals in the
+  // status bar; else only the message pane and the mail pane.
+  void SetStatusPanes();
+  int GetMailPane() const { return m_mailPane; }
+  // The title, after the station's label while the custom caption is on.
+  void SetTitleText(const CString& title);
+  bool HasCustomCaption() const { return m_caption != nullptr; }
 
   // ---- CBaseFrame
   void OnOpenArgs(const SWindowArgs& args) override;
@@ -128,6 +141,7 @@ class CPositionSummaryFrame : public CBaseFrame {
   void OnQuoteRecordsUpdated() override;
   void OnQuoteRecordsRemoved() override;
   void OnCommissionRatesChanged() override;
+  void OnMailIndicatorChanged() override;
   void OnAccountsReset() override;
   void OnStartupComplete() override;
   void OnSettingsChanged(int value, const CString& text) override;
@@ -135,6 +149,7 @@ class CPositionSummaryFrame : public CBaseFrame {
   void SaveInstance(int number) override;
   void SaveSettings() override;
   BOOL PreTranslateMessage(MSG* msg) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
   // The record of the one selected row, or null.
   const CPositionItemEx* SelectedRecord() const;
@@ -152,6 +167,10 @@ class CPositionSummaryFrame : public CBaseFrame {
   void OnChartProgram();
   void OnChartWindow();
   void OnUpdateRowCommand(CCmdUI* cmd);
+  void OnLinkMode();
+  LRESULT OnColumnsChanged(WPARAM wParam, LPARAM lParam);
+  BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+  void OnLButtonDblClk(UINT flags, CPoint point);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -165,6 +184,8 @@ class CPositionSummaryFrame : public CBaseFrame {
   std::unique_ptr<CPsTotalsBar> m_totalsBar;
   std::unique_ptr<CPsTabBar> m_tabBar;
   std::unique_ptr<SWindowArgs> m_openArgs;
+  std::unique_ptr<CSingleLineCaption> m_caption;
+  int m_mailPane = kTotalsMailPane;
   bool m_firstOfKind = false;
   bool m_showTitle = true;
   bool m_showMenu = true;

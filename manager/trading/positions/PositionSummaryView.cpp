@@ -24,6 +24,8 @@
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/Messages.h"
+#include "platform/ui/core/StationMessages.h"
+#include "platform/ui/draw/GdiObjects.h"
 
 namespace {
 
@@ -63,6 +65,31 @@ BEGIN_MESSAGE_MAP(CPositionSummaryView, CReportListView)
 ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
 ON_NOTIFY_REFLECT(LVN_DELETEITEM, OnItemDeleted)
 ON_NOTIFY_REFLECT(NM_CLICK, OnClick)
+ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
+ON_NOTIFY_REFLECT(NM_RCLICK, OnRightClick)
+ON_WM_RBUTTONDOWN()
+ON_WM_KEYDOWN()
+ON_WM_HSCROLL()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONUP()
+ON_NOTIFY_REFLECT(LVN_BEGINDRAG, OnBeginDrag)
+ON_MESSAGE(CPositionSummaryView::kHeaderSyncMsg, OnColumnsChanged)
+ON_MESSAGE(WM_ORV_COLUMN_MOVED, OnColumnsChanged)
+ON_COMMAND(CPositionSummaryView::kCmdSettings, OnSettings)
+ON_COMMAND(CPositionSummaryView::kCmdOpenMonitor, OnOpenMonitor)
+ON_COMMAND(CPositionSummaryView::kCmdLinkSymbol, OnLinkSymbol)
+ON_COMMAND(CPositionSummaryView::kCmdSendToOrderWindow, OnSendToOrderWindow)
+ON_COMMAND_RANGE(CPositionSummaryView::kCmdMoveUp, CPositionSummaryView::kCmdMoveDown, OnMoveRow)
+ON_COMMAND(CPositionSummaryView::kCmdInsertSeparator, OnInsertSeparator)
+ON_COMMAND(CPositionSummaryView::kCmdDeleteSeparator, OnDeleteSeparator)
+ON_COMMAND(CPositionSummaryView::kCmdFilterFromCell, OnFilterFromCell)
+ON_COMMAND(CPositionSummaryView::kCmdHideRows, OnHideRows)
+ON_COMMAND(CPositionSummaryView::kCmdShowHiddenRows, OnShowHiddenRows)
+ON_COMMAND(CPositionSummaryView::kCmdSelectAll, SelectAll)
+ON_UPDATE_COMMAND_UI_RANGE(CPositionSummaryView::kCmdOpenMonitor,
+                           CPositionSummaryView::kCmdShowHiddenRows, OnUpdateRowCommand)
+ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdLinkSymbol, OnUpdateRowCommand)
+ON_UPDATE_COMMAND_UI(CPositionSummaryView::kCmdSelectAll, OnUpdateRowCommand)
 ON_COMMAND(CPositionSummaryView::kCmdCopy, OnEditCopy)
 ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrint)
@@ -125,6 +152,9 @@ void CPositionSummaryView::OnInitialUpdate() {
   if (m_frame) m_frame->SetView(this);
   CListCtrl& list = GetListCtrl();
   SetUpList(false);
+  CFont* font = list.GetFont();
+  if (!font) font = CFont::FromHandle(reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+  if (font) m_hasDefaultFont = font->GetLogFont(&m_defaultFont) != 0;
   LoadSettings();
   BuildColumns(list);
   if (m_frame && m_frame->GetTotalsList()) BuildColumns(*m_frame->GetTotalsList());
@@ -185,6 +215,8 @@ void CPositionSummaryView::ClearList() {
   m_deletingAll = true;
   if (GetSafeHwnd()) GetListCtrl().DeleteAllItems();
   m_deletingAll = false;
+  m_rclickRow = nullptr;
+  m_separators.clear();
 }
 
 void CPositionSummaryView::DeleteItem(int item) {
@@ -221,10 +253,16 @@ CPosRow* CPositionSummaryView::NewPositionRow(const CString& key, CPositionItemE
 
 CPosRow* CPositionSummaryView::StoreRow(const CString& key, std::unique_ptr<CPosRow> row) {
   CPosRow* made = row.get();
+  m_rowMapsStale = true;
   std::unique_ptr<CPosRow>& slot = m_rows[key];
   if (slot) {
     if (slot->IsCacheRow) --m_legCount;
     std::replace(m_rowList.begin(), m_rowList.end(), slot.get(), made);
+    if (slot->IsHidden &&
+        std::find(m_hiddenRows.begin(), m_hiddenRows.end(), slot.get()) != m_hiddenRows.end()) {
+      made->IsHidden = true;
+      std::replace(m_hiddenRows.begin(), m_hiddenRows.end(), slot.get(), made);
+    }
   } else {
     m_rowList.push_back(made);
   }
@@ -365,6 +403,7 @@ void CPositionSummaryView::RelistRows() {
 }
 
 void CPositionSummaryView::DeleteRows() {
+  m_rowMapsStale = true;
   m_rowList.clear();
   m_rows.clear();
   m_legCount = 0;
@@ -490,6 +529,7 @@ void CPositionSummaryView::OnPositionMsg(const CString& sym, const CString& acct
   if (m_mode == kSpreads || !record) return;
   const CString key = PositionKey(sym, acct, instrument);
   if (CPosRow* row = FindRow(key)) {
+    if (row->PosItem != record) m_rowMapsStale = true;
     row->PosItem = record;
     if (m_managerMode) return;
     const int index = row->Index;
@@ -545,6 +585,7 @@ void CPositionSummaryView::OnAcctUpdate(const CString& acct, const CAcctItem& re
 void CPositionSummaryView::OnAccountsReset() {
   // Group rows own their records and leg rows borrow the cache's spread rows: only position
   // rows let go of the cache's records.
+  m_rowMapsStale = true;
   for (auto& [key, row] : m_rows) {
     if (row->IsGroup || row->IsCacheRow) continue;
     if (row->PosItem && !row->PosItem->Sym.IsEmpty()) {
@@ -583,8 +624,11 @@ int CPositionSummaryView::RefreshRow(CPosRow& row) {
 
 void CPositionSummaryView::RefilterRows(bool force) {
   ValidateLegRows();
+  if (!force && m_mode == kPositions && m_global) {
+    RefreshChangedRows();
+    return;
+  }
   const CBaseCache* cache = m_global ? &m_global->Cache : nullptr;
-  // A walk of the flat list: only the rows whose records changed are refreshed.
   const std::size_t count = m_rowList.size();
   for (std::size_t i = 0; i < count; ++i) {
     // The rows ahead are asked for while this one is tested, then their records.
@@ -594,6 +638,36 @@ void CPositionSummaryView::RefilterRows(bool force) {
     const bool changed = (row.PosItem && row.PosItem->Valid) ||
                          (row.QuoteInfo && cache && cache->IsRecalculated(*row.QuoteInfo));
     if (force || changed) RefreshRow(row);
+  }
+}
+
+void CPositionSummaryView::RebuildRowMaps() {
+  m_rowOfRecord.clear();
+  m_rowsOfQuote.clear();
+  for (CPosRow* row : m_rowList) {
+    if (row->PosItem) m_rowOfRecord[row->PosItem] = row;
+    if (row->QuoteInfo) m_rowsOfQuote[row->QuoteInfo].push_back(row);
+  }
+  m_rowMapsStale = false;
+}
+
+void CPositionSummaryView::RefreshChangedRows() {
+  // Only the rows of what changed since the cycle began are tested again: the position
+  // updates' records and the quote records the recalculation read.
+  const CBaseCache& cache = m_global->Cache;
+  if (m_rowMapsStale) RebuildRowMaps();
+  for (const CPositionItemEx* record : m_global->Cache.Positions().GetChangedRecords()) {
+    auto it = m_rowOfRecord.find(record);
+    if (it != m_rowOfRecord.end() && it->second->PosItem == record && record->Valid) {
+      RefreshRow(*it->second);
+    }
+  }
+  for (const CQuoteInfo* quote : cache.GetRecalculatedQuotes()) {
+    auto it = m_rowsOfQuote.find(quote);
+    if (it == m_rowsOfQuote.end()) continue;
+    for (CPosRow* row : it->second) {
+      if (row->QuoteInfo == quote && cache.IsRecalculated(*quote)) RefreshRow(*row);
+    }
   }
 }
 
@@ -672,6 +746,22 @@ void CPositionSummaryView::SyncTotalsColumns() {
     const int width = list.GetColumnWidth(position);
     if (totals->GetColumnWidth(position) != width) totals->SetColumnWidth(position, width);
   }
+  // The totals line up under the columns however far the list scrolled sideways.
+  const int shift = list.GetScrollPos(SB_HORZ) - totals->GetScrollPos(SB_HORZ);
+  if (shift != 0) totals->Scroll(CSize(shift, 0));
+}
+
+LRESULT CPositionSummaryView::OnColumnsChanged(WPARAM, LPARAM) {
+  if (!m_columnsBuilt || !m_header.GetSafeHwnd()) return 0;
+  m_header.ResizeLastColumn();
+  SyncTotalsColumns();
+  if (CListCtrl* totals = m_frame ? m_frame->GetTotalsList() : nullptr) totals->Invalidate(TRUE);
+  return 0;
+}
+
+void CPositionSummaryView::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
+  CReportListView::OnHScroll(code, pos, bar);
+  SyncTotalsColumns();
 }
 
 void CPositionSummaryView::MarkSortColumn() {
@@ -691,7 +781,11 @@ void CPositionSummaryView::OnColumnClick(NMHDR* header, LRESULT* result) {
   const auto* click = reinterpret_cast<const NMLISTVIEW*>(header);
   *result = 0;
   const int position = click->iSubItem;
-  if (position < 1 || position > PsColumns::kColumnCount) return;
+  // The filler and the bid and ask size cell, which has no sort key, do not sort.
+  if (position < 1 || position > PsColumns::kColumnCount ||
+      position == PsColumns::kSizeColumn + 1) {
+    return;
+  }
   m_ascending = position == m_sortPosition ? !m_ascending : true;
   m_sortPosition = position;
   MarkSortColumn();
@@ -709,6 +803,12 @@ void CPositionSummaryView::OnItemDeleted(NMHDR* header, LRESULT* result) {
   const auto at = static_cast<std::size_t>(deleted->iItem);
   if (!m_deletingAll && at < m_items.size() && m_items[at] == row) {
     m_items.erase(m_items.begin() + deleted->iItem);
+  }
+  if (m_rclickRow == row) m_rclickRow = nullptr;
+  // A blank separator row lives only in the list; a moved one is still listed elsewhere.
+  if (!m_deletingAll && row->IsSeparator() &&
+      std::find(m_items.begin(), m_items.end(), row) == m_items.end()) {
+    DropSeparator(row);
   }
 }
 
@@ -745,6 +845,7 @@ void CPositionSummaryView::SubscribeQuotes(bool subscribe) {
 
 void CPositionSummaryView::RelinkQuotes() {
   if (!m_global) return;
+  m_rowMapsStale = true;
   CBaseCache& cache = m_global->Cache;
   for (auto& [key, row] : m_rows) {
     if (row->PosItem) {
@@ -826,7 +927,7 @@ void CPositionSummaryView::SetHeaderText(int position, const CString& text, bool
 }
 
 void CPositionSummaryView::ShowFilterFile(const CString& fileName) {
-  if (m_frame && m_global) m_frame->SetWindowText(TitleWithFile(m_global->GetUserId(), fileName));
+  if (m_frame && m_global) m_frame->SetTitleText(TitleWithFile(m_global->GetUserId(), fileName));
 }
 
 bool CPositionSummaryView::EditCondition(int, const CString& title, int kind, int valueList,

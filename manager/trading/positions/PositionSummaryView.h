@@ -19,6 +19,7 @@
 #include "platform/base/String.h"
 
 class CAcctItem;
+class CCmdUI;
 class CFont;
 struct CPrintInfo;
 class CDC;
@@ -34,6 +35,20 @@ class CPositionSummaryView : public CReportListView, public ITmFilterHost {
   enum Mode : int { kPositions = 0, kSpreads = 1 };
   static constexpr UINT kHeaderSyncMsg = 33286;
   static constexpr UINT kCmdCopy = 57634;
+  // The window's own commands on its rows and settings.
+  static constexpr UINT kCmdSettings = 33175;
+  static constexpr UINT kCmdOpenMonitor = 33187;
+  static constexpr UINT kCmdMoveUp = 33192;
+  static constexpr UINT kCmdMoveDown = 33193;
+  static constexpr UINT kCmdInsertSeparator = 33194;
+  static constexpr UINT kCmdDeleteSeparator = 33195;
+  static constexpr UINT kCmdFilterFromCell = 33203;
+  static constexpr UINT kCmdHideRows = 33204;
+  static constexpr UINT kCmdShowHiddenRows = 33205;
+  static constexpr UINT kCmdLinkSymbol = 32913;
+  static constexpr UINT kCmdSendToOrderWindow = 32851;
+  static constexpr UINT kCmdSelectAll = 57642;
+  static constexpr UINT kRowMenu = 521;
 
   CPositionSummaryView();
   ~CPositionSummaryView() override;
@@ -82,8 +97,11 @@ class CPositionSummaryView : public CReportListView, public ITmFilterHost {
   void ResortIfSorted();
   // The sort column's mark, auto-sorted while the periodic re-sort is on.
   void MarkSortColumn();
-  // The totals list keeps the list's column order and widths.
+  // The totals list keeps the list's column order, widths and sideways scroll.
   void SyncTotalsColumns();
+  // A column's width changed or a column moved (the header's posts, and the view's own after a
+  // key): the last column fills the width and the totals list follows.
+  LRESULT OnColumnsChanged(WPARAM wParam = 0, LPARAM lParam = 0);
   void ClearDirty();
   // Every list item goes, and one item; the rows stay.
   void ClearList();
@@ -123,6 +141,49 @@ class CPositionSummaryView : public CReportListView, public ITmFilterHost {
   void SaveSettings(bool toTemplate);
   const SPsContext& GetContext() const { return m_ctx; }
   void RefreshContext();
+
+  // ---- What the trader does with the mouse and keys, and the window's row commands
+  // The settings sheet; its pages' values are applied, saved and kept after OK.
+  void OnSettings();
+  // The header's right-button events (its owner's frame hands them on): a press records the column
+  // and lets the window be dragged by its header; a release where it was pressed shows the header
+  // menu.
+  bool OnHeaderMouse(UINT code, CPoint headerPoint);
+  void ShowHeaderMenu(CPoint screen);
+  // What a double click on an item and a column does, as DoubleClkAct says.
+  void RunDoubleClickAction(int item, int position);
+  // The side a click on the bid (id 40) or ask (id 41) offers; empty for other columns.
+  CString GetBidAskSide(int id, const CPosRow& row) const;
+  // The side an order from a row takes on a double click on column `id`: the bid/ask rule on
+  // those columns when ColDblClk is set; else buying a flat row (or selling it short, as
+  // FlatPrice says), and adding to or closing a position as QtyIsClose says.
+  CString GetOrderSide(const CPosRow& row, int id) const;
+  // An order window for the one selected row with a side text.
+  void OpenRowOrderWindow(const CString& side);
+  // Fits a header position to its widest text, the totals row's included.
+  void FitColumn(int position);
+  CPosRow* GetSingleSelectedRow() const;
+  void OnOpenMonitor();
+  void OnLinkSymbol();
+  void OnSendToOrderWindow();
+  void OnMoveRow(UINT id);
+  void OnInsertSeparator();
+  void OnDeleteSeparator();
+  void OnHideRows();
+  void OnShowHiddenRows();
+  void OnFilterFromCell();
+  // The list's begin-drag: Alt with one row moves it, a plain drag selects a band when the
+  // station says so, otherwise the selected rows' symbols travel as text.
+  void BeginDrag(int item, CPoint point);
+  // The selected rows' symbols, underlyings and accounts as a drag text; empty without one.
+  CString BuildDragText() const;
+  // Ends a row move or a band selection under way (Escape, a right click); false without one.
+  bool CancelGesture();
+  bool IsMovingRow() const { return m_dragging; }
+  int GetHiddenCount() const { return static_cast<int>(m_hiddenRows.size()); }
+  int GetSeparatorCount() const { return static_cast<int>(m_separators.size()); }
+  // The cell of the last right click on a row: item, header position.
+  void SetRightClick(int item, int position);
 
   // ---- Copying and printing
   // The selected rows as tab-separated lines (UTF-16 with a final zero); empty with no
@@ -197,6 +258,16 @@ class CPositionSummaryView : public CReportListView, public ITmFilterHost {
   void OnFilterSave();
   void OnFilterSaveAs();
   void OnFilterToggle();
+  void OnDoubleClick(NMHDR* header, LRESULT* result);
+  void OnRightClick(NMHDR* header, LRESULT* result);
+  void OnRButtonDown(UINT flags, CPoint point);
+  void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  void OnUpdateRowCommand(CCmdUI* cmd);
+  void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+  void OnBeginDrag(NMHDR* header, LRESULT* result);
+  void OnMouseMove(UINT flags, CPoint point);
+  void OnLButtonUp(UINT flags, CPoint point);
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -208,6 +279,9 @@ class CPositionSummaryView : public CReportListView, public ITmFilterHost {
   CPosRow* NewPositionRow(const CString& key, CPositionItemEx* record);
   // Keeps a row under its key (replacing one there); the row kept.
   CPosRow* StoreRow(const CString& key, std::unique_ptr<CPosRow> row);
+  // Positions mode: the rows of the records and quote records the cache lists as changed.
+  void RefreshChangedRows();
+  void RebuildRowMaps();
 
   CGlobal* m_global = nullptr;
   CPositionSummaryFrame* m_frame = nullptr;
@@ -223,10 +297,42 @@ class CPositionSummaryView : public CReportListView, public ITmFilterHost {
   bool m_deletingAll = false;
   std::vector<std::pair<int, int>> m_paintColumns;
   std::unordered_map<const CQuoteInfo*, std::vector<int>> m_symbolIndex;
+  // Every position row by its record and by its quote record, listed or not; rebuilt when rows
+  // or their links change.
+  std::unordered_map<const CPositionItemEx*, CPosRow*> m_rowOfRecord;
+  std::unordered_map<const CQuoteInfo*, std::vector<CPosRow*>> m_rowsOfQuote;
+  bool m_rowMapsStale = true;
   // The items to repaint at the next fast tick, each once: a list and a mark per item.
   std::vector<int> m_dirty;
   std::vector<unsigned char> m_dirtyMarks;
   std::vector<CPosRow*> m_hiddenRows;
+  // Blank separator rows and their empty records: only the list shows them.
+  struct SSeparator {
+    std::unique_ptr<CPositionItemEx> record;
+    std::unique_ptr<CPosRow> row;
+  };
+  std::vector<SSeparator> m_separators;
+  void DropSeparator(const CPosRow* row);
+  // The last right click on a row, and the header's right-button drag of the window.
+  int m_rclickItem = -1;
+  int m_rclickPos = -1;
+  CPosRow* m_rclickRow = nullptr;
+  COrvHeaderDrag m_headerDrag;
+  // A row moved with the mouse: its item, the item under the cursor now and before.
+  bool m_dragging = false;
+  int m_dragItem = -1;
+  int m_dropItem = -1;
+  int m_prevDropItem = -1;
+  // A band of rows selected with the mouse, in client points.
+  bool m_bandSelecting = false;
+  CPoint m_bandStart;
+  CPoint m_bandCurrent;
+  // The item a move would drop before: the one at the cursor lowered a little, -1 past the end.
+  int DropTargetAt(CPoint point) const;
+  void MarkDropTarget(int item, bool on, bool after);
+  // The list font before the trader chose one: the settings' defaults button offers it.
+  bool m_hasDefaultFont = false;
+  LOGFONT m_defaultFont{};
   CPosRow m_totals;
   std::unique_ptr<CPositionItemEx> m_totalsRecord;
   std::array<CString, 4> m_statusTexts;

@@ -377,6 +377,11 @@ void CPositionSummaryView::PaintRow(CListCtrl& list, CDC* dc, int item, const CR
     dc->FillSolidRect(CRect(rect.left + 2, rect.top, rect.left + 4, rect.bottom), frameColor);
     dc->FillSolidRect(CRect(x - 2, rect.top, x, rect.bottom), frameColor);
   }
+  // Where a moved row would land: above this row, or below it at the end.
+  if (row->IsDropTarget) {
+    const int y = row->DropAfter ? rect.bottom - 2 : rect.top;
+    dc->FillSolidRect(CRect(rect.left, y, x, y + 2), m_colors.text);
+  }
   if (oldFont) dc->SelectObject(oldFont);
 }
 

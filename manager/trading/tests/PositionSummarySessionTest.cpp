@@ -1,18 +1,30 @@
 // The position summary end to end against the test servers: the trader logs in, opens the
 // window from the main window's command; the positions the order server lists fill it, a fill
 // of an order from a ticket changes its row, and a storm of quotes marks the row once for the
-// next fast tick to repaint.
+// next fast tick to repaint. The trader changes settings in the window's sheet, which apply to
+// the open window and survive a reopen, and filters the rows from the header's menu.
 
 #include <memory>
 
+#include "guilib/OrvHeaderCtrl.h"
+#include "guilib/OrvStatusBar.h"
+#include "manager/core/app/FilterColumnDlg.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
+#include "manager/market/SwSettingsSheet.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
+#include "manager/trading/positions/PsPages.h"
 #include "msglib/orders/OrderMsg.h"
 #include "platform/loop/Messaging.h"
+#include "platform/profile/Profile.h"
+#include "platform/res/ResourceModule.h"
 #include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/wrappers/CheckListBox.h"
+#include "platform/ui/wrappers/ComboBox.h"
 
 namespace {
 
@@ -43,6 +55,11 @@ class PositionSummarySession : public LoggedInSession {
   static CString Cell(CPositionSummaryView& view, const char* key, int id) {
     const CPosRow* row = view.FindRow(key);
     return row ? view.GetCellText(row, id + 1) : CString("<no row>");
+  }
+
+  void Click(CWnd* window, int id) { window->SendMessage(WM_COMMAND, id, 0); }
+  void TearDownFailures() {
+    for (const CString& failure : m_dialogs.Failures()) ADD_FAILURE() << failure.GetString();
   }
 
   HeadlessScreen m_screen;
@@ -100,6 +117,124 @@ TEST_F(PositionSummarySession, ServerPositionsListAndAFillAndQuotesMoveThem) {
   view.GetListCtrl().SetColumnWidth(13, 80);
   auto painted = m_screen.Screen(&view);
   EXPECT_TRUE(painted->FindText(m_global->FormatPrice(quote->LastPrice)));
+}
+
+TEST_F(PositionSummarySession, SettingsFromTheSheetApplyToTheWindowAndSurviveAReopen) {
+  LogIn();
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.PositionsLoaded; }));
+  CPositionSummaryView* view = &OpenPositions();
+  ASSERT_TRUE(WaitFor([&] { return view->GetListCtrl().GetItemCount() == 3; }));
+  ASSERT_FALSE(view->ShowsTotals());
+  ASSERT_GT(view->GetListCtrl().GetColumnWidth(5), 0);
+
+  m_dialogs.OnNextDialog([this](CWnd* dialog) {
+    auto* sheet = dynamic_cast<CSwSettingsSheet*>(dialog);
+    ASSERT_NE(sheet, nullptr);
+    CWnd* general = sheet->GetActivePage();
+    // The white theme, and the position column (id 4) turned off.
+    auto* themes = static_cast<CComboBox*>(general->GetDlgItem(CPsGeneralPg::kTheme));
+    themes->SelectString(-1, LoadResText(2683));
+    general->SendMessage(WM_COMMAND, MAKEWPARAM(CPsGeneralPg::kTheme, CBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(themes->GetSafeHwnd()));
+    auto* columns = static_cast<CCheckListBox*>(general->GetDlgItem(CPsGeneralPg::kColumnList));
+    ASSERT_EQ(columns->GetCount(), 90);
+    EXPECT_EQ(columns->GetCheck(4), 1);
+    columns->SetCheck(4, 0);
+    // The totals row, which takes the top when no place was chosen.
+    sheet->SetActivePage(1);
+    CWnd* misc = sheet->GetActivePage();
+    EXPECT_FALSE(misc->GetDlgItem(CPsMiscPg::kTotalRowPos)->IsWindowEnabled());
+    misc->CheckDlgButton(CPsMiscPg::kTotalsShown, BST_CHECKED);
+    Click(misc, CPsMiscPg::kTotalsShown);
+    EXPECT_TRUE(misc->GetDlgItem(CPsMiscPg::kTotalRowPos)->IsWindowEnabled());
+    Click(sheet, IDOK);
+  });
+  view->SendMessage(WM_COMMAND, CPositionSummaryView::kCmdSettings, 0);
+  TearDownFailures();
+
+  // The open window shows them at once and its section keeps them.
+  EXPECT_EQ(view->m_theme, 7);
+  EXPECT_EQ(view->GetListCtrl().GetBkColor(), RGB(255, 255, 255));
+  EXPECT_EQ(view->GetListCtrl().GetColumnWidth(5), 0);
+  EXPECT_EQ(view->m_totalRowPos, 0);
+  EXPECT_TRUE(view->ShowsTotals());
+  EXPECT_TRUE(m_frame->GetTotalsBar()->IsWindowVisible());
+  const CString layout = m_global->GetLayoutFileName();
+  EXPECT_EQ(GetProfileText(layout, m_frame->GetSection(), "FirstColor", ""), "255 255 255");
+
+  // Closed and opened again, the window starts from them.
+  m_frame->SendMessage(WM_CLOSE);
+  ASSERT_FALSE(IsWindow(m_frameHwnd));
+  m_frame = nullptr;
+  view = &OpenPositions();
+  ASSERT_TRUE(WaitFor([&] { return view->GetListCtrl().GetItemCount() == 3; }));
+  EXPECT_EQ(view->m_theme, 7);
+  EXPECT_EQ(view->GetListCtrl().GetBkColor(), RGB(255, 255, 255));
+  EXPECT_EQ(view->GetListCtrl().GetColumnWidth(5), 0);
+  EXPECT_TRUE(view->ShowsTotals());
+}
+
+TEST_F(PositionSummarySession, TheHeaderMenuFiltersTheRowsByTheClickedColumn) {
+  LogIn();
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.PositionsLoaded; }));
+  CPositionSummaryView& view = OpenPositions();
+  ASSERT_TRUE(WaitFor([&] { return view.GetListCtrl().GetItemCount() == 3; }));
+
+  // A right click on the account heading, released where it was pressed: the header menu, whose
+  // "filter this column" asks for the accounts to keep.
+  m_dialogs.ChoosePopupCommand(32845);
+  m_dialogs.OnNextDialog([this](CWnd* dialog) {
+    auto* values = static_cast<CCheckListBox*>(
+        CWnd::FromHandle(dialog->GetDlgItem(CFilterColumnDlg::kValues)->GetSafeHwnd()));
+    const int demo2 = values->FindStringExact(-1, "DEMO2");
+    ASSERT_GE(demo2, 0);
+    values->SetCheck(demo2, 1);
+    Click(dialog, IDOK);
+  });
+  CRect heading;
+  ASSERT_TRUE(view.GetHeader().GetItemRect(2, &heading));
+  const CPoint press = heading.CenterPoint();
+  view.GetHeader().SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(press.x, press.y));
+  view.GetHeader().SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(press.x, press.y));
+  ASSERT_TRUE(WaitFor([&] { return view.GetListCtrl().GetItemCount() == 1; }));
+  TearDownFailures();
+  EXPECT_EQ(view.GetClickedPosition(), 2);
+  EXPECT_EQ(view.RowAt(0)->PosItem->Acct, "DEMO2");
+  ASSERT_EQ(m_dialogs.Popups().size(), 1U);
+  // The account heading shows it is filtered.
+  EXPECT_TRUE(view.GetHeader().GetFiltered(2));
+  EXPECT_NE(view.GetHeadingText(2).Find("DEMO2"), -1);
+}
+
+TEST_F(PositionSummarySession, LinkModeJoinsAGroupAndTheMailPaneShowsNewMail) {
+  LogIn();
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.PositionsLoaded; }));
+  OpenPositions();
+  CMainFrame& main = MainFrame();
+  // The window starts link mode and joins the new group; Escape ends it.
+  m_frame->SendMessage(WM_COMMAND, CPositionSummaryFrame::kCmdLinkMode, 0);
+  EXPECT_TRUE(main.IsLinkMode());
+  EXPECT_GE(m_frame->GetLinkGroup(), 1);
+  EXPECT_EQ(m_frame->GetLinkGroup(), m_global->GetLinkGroup());
+  MSG escape{};
+  escape.hwnd = m_frame->GetSafeHwnd();
+  escape.message = WM_KEYDOWN;
+  escape.wParam = VK_ESCAPE;
+  EXPECT_TRUE(m_frame->PreTranslateMessage(&escape));
+  EXPECT_FALSE(main.IsLinkMode());
+
+  // New mail marks the mail pane while the blink is on; with the totals off it is pane 1.
+  main.SetNewMail(true);
+  if (!m_global->IsMailBlinkOn()) m_global->FlipMailBlink();
+  m_global->FrameHub.BroadcastMailIndicator();
+  COrvStatusBar* status = m_frame->GetStatusBar();
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(m_frame->GetMailPane(), CPositionSummaryFrame::kTotalsMailPane);
+  EXPECT_EQ(status->GetPaneText(m_frame->GetMailPane()), "M");
+  m_frame->GetView()->m_totalStatus = false;
+  m_frame->SetStatusPanes();
+  EXPECT_EQ(status->GetCount(), 2);
+  EXPECT_EQ(status->GetPaneText(CPositionSummaryFrame::kPlainMailPane), "M");
 }
 
 }  // namespace

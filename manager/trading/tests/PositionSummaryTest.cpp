@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "guilib/DragAndDropInfo.h"
 #include "guilib/NumberText.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/cache/BaseCache.h"
@@ -17,6 +21,7 @@
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
 #include "manager/trading/positions/PsColumns.h"
+#include "manager/trading/positions/PsPages.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/AcctMsgs.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
@@ -31,13 +36,19 @@
 #include "platform/profile/Utf16TextWriter.h"
 #include "platform/profile/tests/TempFolder.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/core/Input.h"
 #include "platform/ui/core/Messages.h"
+#include "platform/ui/core/StationMessages.h"
 #include "platform/ui/draw/DisplayList.h"
+#include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
 #include "platform/ui/services/Clipboard.h"
 #include "platform/ui/services/PrintService.h"
+#include "platform/ui/wrappers/CheckListBox.h"
+#include "platform/ui/wrappers/ComboBox.h"
 
 namespace {
 
@@ -499,6 +510,32 @@ TEST_F(PositionSummary, FlatRowsLeaveAndComeBackWithPosOnly) {
   EXPECT_EQ(m_view->RefreshRow(row), 0) << "and stays out";
 }
 
+TEST_F(PositionSummary, ARefilterTestsOnlyTheRowsWhoseRecordsOrQuotesChanged) {
+  CPositionItemEx* ibm = Push(PositionMsg("A1", "IBM", 100, 0, -1000));
+  Push(PositionMsg("A1", "MSFT", 100, 0, -1000));
+  CPositionItemEx* aapl = Push(PositionMsg("A2", "AAPL", 100, 0, -1000));
+  CQuoteInfo* aaplQuote = Quote("AAPL", 20, 19.99, 20.01);
+  Open();
+  m_view->RelinkQuotes();
+  m_view->m_posOnly = true;
+  CPositionStore& store = m_global->Cache.Positions();
+  store.EndRecalcCycle();
+  ASSERT_EQ(Items(), 3);
+  // Flat without an update: no change the cache knows of, the row stays.
+  ibm->Position = 0;
+  aapl->Position = 0;
+  m_view->RefilterRows(false);
+  EXPECT_EQ(Items(), 3);
+  // An update flattens MSFT; the recalculation reads AAPL's quote: those two rows leave.
+  store.ApplyPositionReply(PositionMsg("A1", "MSFT", 100, 100, 0));
+  m_global->Cache.MarkRecalculated(*aaplQuote);
+  m_view->RefilterRows(false);
+  EXPECT_EQ(ListedSymbols(), (std::vector<std::string>{"IBM/A1"}));
+  // A forced refilter tests every row.
+  m_view->RefilterRows(true);
+  EXPECT_EQ(Items(), 0);
+}
+
 TEST_F(PositionSummary, TotalsSumTheListedRowsAndTheHiddenFlatOnesWhenAsked) {
   CPositionItemEx* a = Push(PositionMsg("A1", "IBM", 100, 0, -1000));
   CPositionItemEx* b = Push(PositionMsg("A2", "MSFT", 0, 300, 2400));
@@ -885,6 +922,372 @@ TEST_F(PositionSummary, AccountsResetLetsOnlyPositionRowsForgetTheirRecords) {
   ASSERT_NE(position, nullptr);
   m_frame->OnAccountsReset();
   EXPECT_EQ(position->PosItem, nullptr);
+}
+
+// --- Settings sheet, row commands and clicks ----------------------------------------------------
+
+class PositionSummaryActions : public PositionSummary {
+ protected:
+  void SetUp() override {
+    PositionSummary::SetUp();
+    Push(PositionMsg("A1", "IBM", 200, 50, -1500));
+    Push(PositionMsg("A1", "MSFT", 100, 0, -3000));
+    Push(PositionMsg("A2", "AAPL", 0, 300, 6000));
+    Push(PositionMsg("A2", "TSLA", 10, 10, 0));
+  }
+  void TearDown() override {
+    for (const CString& failure : m_screen->Dialogs().Failures()) {
+      ADD_FAILURE() << failure.GetString();
+    }
+    PositionSummary::TearDown();
+  }
+  // Runs the settings command; `act` gets the sheet with its general page on top.
+  void RunSheet(const std::function<void(CPropertySheet&)>& act) {
+    m_screen->Dialogs().OnNextDialog([act](CWnd* dialog) {
+      auto* sheet = dynamic_cast<CPropertySheet*>(dialog);
+      ASSERT_NE(sheet, nullptr);
+      act(*sheet);
+    });
+    m_view->SendMessage(WM_COMMAND, CPositionSummaryView::kCmdSettings, 0);
+  }
+  static CString Selected(CWnd* page, int id) {
+    auto* combo = static_cast<CComboBox*>(page->GetDlgItem(id));
+    CString text;
+    if (combo->GetCurSel() >= 0) combo->GetLBText(combo->GetCurSel(), text);
+    return text;
+  }
+  static void Click(CWnd* window, int id) { window->SendMessage(WM_COMMAND, id, 0); }
+  void Select(std::initializer_list<int> items) {
+    CListCtrl& list = m_view->GetListCtrl();
+    list.SetItemState(-1, 0, LVIS_SELECTED);
+    for (int item : items) list.SetItemState(item, LVIS_SELECTED, LVIS_SELECTED);
+    list.SetSelectionMark(*items.begin());
+  }
+};
+
+TEST_F(PositionSummaryActions, GeneralPageShowsUnknownThemesAsTheDefaultAndItsDefaultsButton) {
+  Open();
+  m_view->m_theme = 12;
+  CListCtrl& list = m_view->GetListCtrl();
+  RunSheet([](CPropertySheet& sheet) {
+    CWnd* page = sheet.GetActivePage();
+    EXPECT_EQ(Selected(page, CPsGeneralPg::kTheme), LoadResText(3490));
+    auto* columns = static_cast<CCheckListBox*>(page->GetDlgItem(CPsGeneralPg::kColumnList));
+    CString heading;
+    columns->GetText(0, heading);
+    EXPECT_EQ(heading, "Symbol");
+    Click(page, CPsGeneralPg::kCheckAll);
+    Click(page, CPsGeneralPg::kDefaults);
+    // The defaults are the dark grey theme, not the settings' own default colours.
+    EXPECT_EQ(Selected(page, CPsGeneralPg::kTheme), LoadResText(3490));
+    for (int i = 0; i < columns->GetCount(); ++i) EXPECT_EQ(columns->GetCheck(i), i < 8 ? 1 : 0);
+    columns->SetCheck(20, 1);
+    Click(&sheet, IDOK);
+  });
+  EXPECT_EQ(m_view->m_theme, 100);
+  EXPECT_EQ(m_view->m_colors.first, RGB(24, 24, 24));
+  EXPECT_EQ(m_view->m_colors.longColor, RGB(88, 184, 254));
+  // A column shown again is 70 wide, a shown one keeps its width.
+  EXPECT_EQ(list.GetColumnWidth(21), 70);
+  EXPECT_EQ(list.GetColumnWidth(1), PsColumns::DefaultWidth(0));
+  EXPECT_EQ(list.GetColumnWidth(9), 0);
+  EXPECT_EQ(Ini("PositionSummary-1", "Theme"), "100");
+  EXPECT_EQ(Ini("PositionSummary-0", "Theme"), "100") << "the first window keeps the template";
+}
+
+TEST_F(PositionSummaryActions, MiscPageRefusesIncompleteChoicesInOrder) {
+  Open();
+  m_view->m_doubleClkAct = 10;
+  struct SCase {
+    int autoSort, colorRow, totalsShown;
+    int sortIndex, colorIndex, totalsIndex, action;
+    const char* message;
+  };
+  // Each case leaves one choice out; the first missing one is named.
+  const SCase cases[] = {
+      {1, 1, 1, -1, -1, -1, -1, "often"},
+      {0, 1, 1, -1, -1, -1, -1, "colours"},
+      {0, 0, 1, -1, -1, -1, -1, "totals"},
+      {0, 0, 0, -1, -1, -1, -1, "double-click"},
+  };
+  for (const SCase& c : cases) m_screen->Dialogs().ExpectMessageBox(IDOK, c.message);
+  RunSheet([&cases](CPropertySheet& sheet) {
+    sheet.SetActivePage(1);
+    CWnd* page = sheet.GetActivePage();
+    // Without the list switch there are ten actions: the stored 10 selects nothing.
+    auto* actions = static_cast<CComboBox*>(page->GetDlgItem(CPsMiscPg::kDoubleClick));
+    EXPECT_EQ(actions->GetCount(), 10);
+    EXPECT_EQ(actions->GetCurSel(), -1);
+    for (const SCase& c : cases) {
+      page->CheckDlgButton(CPsMiscPg::kAutoSort, c.autoSort);
+      page->CheckDlgButton(CPsMiscPg::kColorRow, c.colorRow);
+      page->CheckDlgButton(CPsMiscPg::kTotalsShown, c.totalsShown);
+      static_cast<CComboBox*>(page->GetDlgItem(CPsMiscPg::kSortInterval))->SetCurSel(c.sortIndex);
+      static_cast<CComboBox*>(page->GetDlgItem(CPsMiscPg::kColorRowBy))->SetCurSel(c.colorIndex);
+      static_cast<CComboBox*>(page->GetDlgItem(CPsMiscPg::kTotalRowPos))->SetCurSel(c.totalsIndex);
+      actions->SetCurSel(c.action);
+      Click(&sheet, IDOK);
+      EXPECT_TRUE(sheet.GetSafeHwnd()) << c.message;
+    }
+    // The rules the page keeps: the totals switch picks the top, the sort switch the minute.
+    Click(page, CPsMiscPg::kDefaults);
+    page->CheckDlgButton(CPsMiscPg::kTotalsShown, BST_CHECKED);
+    Click(page, CPsMiscPg::kTotalsShown);
+    EXPECT_EQ(Selected(page, CPsMiscPg::kTotalRowPos), LoadResText(6349));
+    page->CheckDlgButton(CPsMiscPg::kAutoSort, BST_CHECKED);
+    Click(page, CPsMiscPg::kAutoSort);
+    EXPECT_EQ(Selected(page, CPsMiscPg::kSortInterval), LoadResText(6487));
+    Click(&sheet, IDOK);
+  });
+  EXPECT_EQ(m_view->m_doubleClkAct, 1) << "the defaults button's action";
+  EXPECT_EQ(m_view->m_totalRowPos, 0);
+  EXPECT_EQ(m_view->m_sortInterval, 4);
+  EXPECT_NE(m_frame->GetPeriodicFlags(), 0u) << "the periodic re-sort runs";
+  EXPECT_TRUE(m_frame->GetTotalsBar()->IsWindowVisible());
+}
+
+TEST_F(PositionSummaryActions, TotalColumnsKeepTheListsOrderAndDropOthers) {
+  Open();
+  const std::array<int, 91> none = [] {
+    std::array<int, 91> a{};
+    a.fill(-1);
+    return a;
+  }();
+  struct SCase {
+    std::vector<int> given;
+    bool tickAll;
+    std::vector<int> expected;
+  };
+  // Id 14 is not offered; ticks are stored in the list's order (4 follows 7 there).
+  const SCase cases[] = {{{14, 4, 7}, false, {7, 4}}, {{}, true, {}}};
+  for (const SCase& c : cases) {
+    CPsTotalColsDlg dialog;
+    dialog.totalCols = none;
+    std::copy(c.given.begin(), c.given.end(), dialog.totalCols.begin());
+    m_screen->Dialogs().OnNextDialog([&c](CWnd* d) {
+      if (c.tickAll) Click(d, CPsTotalColsDlg::kCheckAll);
+      Click(d, IDOK);
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    std::vector<int> expected = c.expected;
+    if (c.tickAll) {
+      for (const auto& entry : CPsTotalColsDlg::kList44) expected.push_back(entry.id);
+    }
+    expected.resize(91, -1);
+    EXPECT_EQ(std::vector<int>(dialog.totalCols.begin(), dialog.totalCols.end()), expected);
+  }
+}
+
+TEST_F(PositionSummaryActions, HiddenRowsComeBackAndBlankLinesDieWithTheirItems) {
+  Open();
+  ASSERT_EQ(Items(), 4);
+  std::vector<std::string> rows = ListedSymbols();
+  // Three rows hidden at once, from the bottom up: all three go.
+  Select({0, 1, 3});
+  m_view->OnHideRows();
+  EXPECT_EQ(ListedSymbols(), (std::vector<std::string>{rows[2]}));
+  EXPECT_EQ(m_view->GetHiddenCount(), 3);
+  // Shown again: those the filter still lets through (not the flat TSLA), sorted in.
+  m_view->m_posOnly = true;
+  m_view->OnShowHiddenRows();
+  rows.erase(std::find(rows.begin(), rows.end(), "TSLA/A2"));
+  std::vector<std::string> shown = ListedSymbols();
+  EXPECT_EQ(shown.back(), "AAPL/A2") << "sorted by account";
+  std::sort(rows.begin(), rows.end());
+  std::sort(shown.begin(), shown.end());
+  ASSERT_EQ(shown, rows);
+  EXPECT_EQ(m_view->GetHiddenCount(), 0);
+  rows = ListedSymbols();
+
+  // A blank line above the selected row; deleting its item destroys it.
+  Select({1});
+  m_view->OnInsertSeparator();
+  EXPECT_EQ(ListedSymbols(), (std::vector<std::string>{rows[0], "/", rows[1], rows[2]}));
+  EXPECT_EQ(m_view->GetSeparatorCount(), 1);
+  Select({0});
+  m_view->OnDeleteSeparator();
+  EXPECT_EQ(Items(), 4) << "only a blank line is deleted";
+  Select({1});
+  m_view->SendMessage(WM_COMMAND, CPositionSummaryView::kCmdMoveDown, 0);
+  EXPECT_EQ(ListedSymbols(), (std::vector<std::string>{rows[0], rows[1], "/", rows[2]}));
+  EXPECT_EQ(m_view->GetListCtrl().GetSelectionMark(), 2);
+  m_view->OnDeleteSeparator();
+  EXPECT_EQ(ListedSymbols(), rows);
+  EXPECT_EQ(m_view->GetSeparatorCount(), 0);
+}
+
+TEST_F(PositionSummaryActions, DoubleClickOrderSidesFollowTheRowAndTheSwitches) {
+  Open();
+  CPositionItemEx record;
+  CPosRow row;
+  row.PosItem = &record;
+  auto& vur = m_global->Settings.VurGeneral;
+  struct SCase {
+    int position;
+    bool colDblClk, takeJoin, qtyIsClose, flatPriceDefault;
+    int id;
+    UINT side;
+  };
+  const SCase cases[] = {
+      {0, false, false, false, true, 4, 2709},     // flat, default price text: buy
+      {0, false, false, false, false, 4, 2711},    // flat, other text: sell short
+      {100, false, false, true, true, 4, 2710},    // long closes: sell
+      {-100, false, false, true, true, 4, 2709},   // short closes: buy
+      {100, false, false, false, true, 4, 2709},   // long adds: buy
+      {-100, false, false, false, true, 4, 2710},  // short adds: sell
+      {0, true, true, false, true, 41, 2709},      // taking the ask buys
+      {0, true, true, false, true, 40, 2711},      // taking the bid of a flat row sells short
+      {100, true, true, false, true, 40, 2710},    // or sells a long one
+      {100, true, false, false, true, 41, 2710},   // joining the ask sells
+      {0, true, false, false, true, 40, 2709},     // joining the bid buys
+  };
+  for (const SCase& c : cases) {
+    record.Position = c.position;
+    m_view->m_colDblClk = c.colDblClk;
+    vur.TakeJoin = c.takeJoin;
+    vur.QtyIsClose = c.qtyIsClose;
+    vur.FlatPrice = c.flatPriceDefault ? LoadResText(2821) : CString("Other");
+    EXPECT_EQ(m_view->GetOrderSide(row, c.id), LoadResText(c.side))
+        << c.position << " on column " << c.id;
+  }
+}
+
+TEST_F(PositionSummaryActions, HeaderClicksSortAndDividerDoubleClicksFit) {
+  Open();
+  CListCtrl& list = m_view->GetListCtrl();
+  const auto clickHeading = [&](int position) {
+    NMLISTVIEW click{};
+    click.hdr.hwndFrom = list.GetSafeHwnd();
+    click.hdr.code = LVN_COLUMNCLICK;
+    click.iItem = -1;
+    click.iSubItem = position;
+    m_view->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&click));
+  };
+  ASSERT_EQ(m_view->m_sortPosition, 2);
+  // The size cell and the filler do not sort; the sort column reverses; another starts up.
+  clickHeading(PsColumns::kSizeColumn + 1);
+  clickHeading(91);
+  EXPECT_EQ(m_view->m_sortPosition, 2);
+  EXPECT_TRUE(m_view->m_ascending);
+  clickHeading(2);
+  EXPECT_FALSE(m_view->m_ascending);
+  EXPECT_EQ(ListedSymbols().front(), "AAPL/A2");
+  clickHeading(5);
+  EXPECT_EQ(m_view->m_sortPosition, 5);
+  EXPECT_TRUE(m_view->m_ascending);
+
+  // Fitted to the widest text of the column (the symbols), 12 pixels wider.
+  CClientDC dc(m_view);
+  dc.SelectObject(list.GetFont());
+  int widest = 0;
+  for (int item = 0; item < Items(); ++item) {
+    widest =
+        std::max(widest, static_cast<int>(dc.GetTextExtent(m_view->GetItemCellText(item, 1)).cx));
+  }
+  m_view->FitColumn(1);
+  EXPECT_EQ(list.GetColumnWidth(1), widest + 12);
+  // A width dragged in the header reaches the totals list when the header says so.
+  list.SetColumnWidth(3, 123);
+  m_frame->SendMessage(WM_ORV_COLUMN_WIDTH);
+  EXPECT_EQ(m_frame->GetTotalsList()->GetColumnWidth(3), 123);
+
+  // Dragged by its header with the right button, the window follows; no menu at the release.
+  m_frame->MoveWindow(CRect(100, 100, 700, 400));
+  CRect heading;
+  m_view->GetHeader().GetItemRect(3, &heading);
+  const CPoint press = heading.CenterPoint();
+  m_view->OnHeaderMouse(kHeaderRightDown, press);
+  EXPECT_EQ(m_view->GetClickedPosition(), 3);
+  const CPoint to(press.x + 50, press.y + 30);
+  m_view->OnHeaderMouse(kHeaderMouseMove, to);
+  m_view->OnHeaderMouse(kHeaderRightUp, to);
+  CRect moved;
+  m_frame->GetWindowRect(&moved);
+  EXPECT_EQ(moved, CRect(150, 130, 750, 430));
+  EXPECT_TRUE(m_screen->Dialogs().Popups().empty());
+}
+
+TEST_F(PositionSummaryActions, RowsMoveByAltDragAndBandsSelectWhatTheyCross) {
+  Open();
+  m_frame->MoveWindow(CRect(0, 0, 800, 400));
+  CListCtrl& list = m_view->GetListCtrl();
+  const std::vector<std::string> rows = ListedSymbols();
+  CRect first;
+  list.GetItemRect(0, &first, LVIR_BOUNDS);
+  const int height = first.Height();
+  const auto middleOf = [&](int item) {
+    CRect rect;
+    list.GetItemRect(item, &rect, LVIR_BOUNDS);
+    return CPoint(40, rect.top + 2);
+  };
+  CRect client;
+  m_view->GetClientRect(&client);
+  const CPoint belowAll(40, client.bottom - 4);
+
+  SetKeyState(VK_MENU, true, false);
+  // Alt with two rows selected starts nothing.
+  Select({0, 1});
+  m_view->BeginDrag(0, middleOf(0));
+  EXPECT_FALSE(m_view->IsMovingRow());
+  // The first row dragged below the last one goes to the end, marked on its way.
+  Select({0});
+  m_view->BeginDrag(0, middleOf(0));
+  ASSERT_TRUE(m_view->IsMovingRow());
+  m_view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(belowAll.x, belowAll.y));
+  EXPECT_TRUE(m_view->RowAt(3)->IsDropTarget);
+  EXPECT_TRUE(m_view->RowAt(3)->DropAfter);
+  m_view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(belowAll.x, belowAll.y));
+  EXPECT_EQ(ListedSymbols(), (std::vector<std::string>{rows[1], rows[2], rows[3], rows[0]}));
+  EXPECT_FALSE(m_view->RowAt(3)->IsDropTarget);
+  EXPECT_EQ(list.GetSelectionMark(), 3);
+  // Dropped on its own place, nothing moves; Escape ends a move on its way.
+  Select({1});
+  m_view->BeginDrag(1, middleOf(1));
+  m_view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(middleOf(1).x, middleOf(1).y));
+  EXPECT_EQ(ListedSymbols(), (std::vector<std::string>{rows[1], rows[2], rows[3], rows[0]}));
+  m_view->BeginDrag(1, middleOf(1));
+  MSG escape{};
+  escape.hwnd = m_frame->GetSafeHwnd();
+  escape.message = WM_KEYDOWN;
+  escape.wParam = VK_ESCAPE;
+  EXPECT_TRUE(m_frame->PreTranslateMessage(&escape));
+  EXPECT_FALSE(m_view->IsMovingRow());
+  SetKeyState(VK_MENU, false, false);
+
+  // A band from the middle of the third row up to the middle of the first selects the rows
+  // whose top or bottom edge it crosses, and the row under the cursor.
+  m_global->Settings.General.ClickDrag = 1;
+  Select({3});
+  const CPoint from(40, first.top + 2 * height + height / 2);
+  const CPoint to(40, first.top + height / 2);
+  m_view->BeginDrag(2, from);
+  m_view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+  m_view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+  std::vector<int> selected;
+  for (int item = 0; item < Items(); ++item) {
+    if (list.GetItemState(item, LVIS_SELECTED)) selected.push_back(item);
+  }
+  EXPECT_EQ(selected, (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(PositionSummaryActions, DraggedRowsCarryTheirSymbolsUnderlyingsAndAccounts) {
+  Quote("IBM", 150, 149.99, 150.01);
+  Quote("MSFT", 400, 399.99, 400.01);
+  Open();
+  m_view->RelinkQuotes();
+  std::vector<int> items;
+  for (const char* key : {"MSFT-A1-E", "IBM-A1-E"}) items.push_back(m_view->FindRow(key)->Index);
+  std::sort(items.begin(), items.end());
+  Select({items[0], items[1]});
+  CDragAndDropInfo info;
+  ASSERT_TRUE(info.DecodeFixString(m_view->BuildDragText()));
+  ASSERT_EQ(info.Symbols.GetCount(), 2);
+  EXPECT_EQ(info.ThirdTexts.GetHead(), "A1");
+  EXPECT_EQ(info.SecondTexts.GetHead(), info.Symbols.GetHead())
+      << "an equity is its own underlying";
+  // Rows without a quote record travel not at all.
+  Select({m_view->FindRow("AAPL-A2-E")->Index});
+  EXPECT_TRUE(m_view->BuildDragText().IsEmpty());
 }
 
 }  // namespace

@@ -1,0 +1,774 @@
+// What the trader does in the position summary besides ordering: the settings sheet, the
+// header's right-button menu and window drag, double clicks and keys, the row menu, separator and
+// hidden rows, moving rows, a filter condition from a cell, and linking a row's symbol.
+
+#include <algorithm>
+#include <cstring>
+
+#include "guilib/DragAndDropInfo.h"
+#include "manager/core/cache/PositionItemEx.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/WindowArgs.h"
+#include "manager/core/session/Global.h"
+#include "manager/market/SwSettingsSheet.h"
+#include "manager/trading/monitor/TmFilter.h"
+#include "manager/trading/positions/PositionSummaryFrame.h"
+#include "manager/trading/positions/PositionSummaryView.h"
+#include "manager/trading/positions/PsPages.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/core/Menu.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/PaintDC.h"
+#include "platform/ui/services/Clipboard.h"
+#include "platform/ui/services/OleDataSource.h"
+#include "platform/ui/wrappers/HeaderCtrl.h"
+
+namespace {
+
+constexpr UINT kTextSheetCaption = 6464;
+constexpr UINT kTextBuy = 2709;
+constexpr UINT kTextSell = 2710;
+constexpr UINT kTextShort = 2711;
+constexpr UINT kTextFlatPrice = 2821;
+constexpr char kMonitorTemplate[] = "SingleMonitor-0";
+constexpr int kBidId = 40;
+constexpr int kAskId = 41;
+// A shown column that was hidden comes back this wide.
+constexpr int kShownWidth = 70;
+constexpr int kFitMargin = 12;
+// The header menu: the window menu's first four popups under these titles.
+constexpr UINT kHeaderPopupTexts[] = {2613, 3804, 3734, 2614};
+constexpr UINT kTextWindow = 2615;
+constexpr UINT kTextClose = 2616;
+constexpr UINT kTextExit = 2617;
+constexpr UINT kCmdClose = 32905;
+struct SMenuItem {
+  UINT command;
+  UINT text;
+};
+// The window's own system commands (0: a separator).
+constexpr SMenuItem kWindowItems[] = {{SC_RESTORE, 2607},  {SC_MOVE, 2608},     {SC_SIZE, 2609},
+                                      {SC_MINIMIZE, 2610}, {SC_MAXIMIZE, 2611}, {0, 0},
+                                      {SC_CLOSE, 2612}};
+
+char MonitorInstrument(char instrument) {
+  return instrument == 'E' || instrument == 'F' || instrument == 'O' || instrument == 'X'
+             ? instrument
+             : 0;
+}
+
+}  // namespace
+
+// --- Settings sheet ------------------------------------------------------------------------------
+
+void CPositionSummaryView::OnSettings() {
+  CListCtrl& list = GetListCtrl();
+  CPsGeneralPg general;
+  general.theme = m_theme;
+  general.colors = {m_colors.first,     m_colors.second,     m_colors.grid,
+                    m_colors.text,      m_colors.pos,        m_colors.neg,
+                    m_colors.longColor, m_colors.shortColor, m_colors.total};
+  general.gridLines = m_gridLines ? 1 : 0;
+  general.hasDefaultFont = m_hasDefaultFont;
+  general.defaultFont = m_defaultFont;
+  if (CFont* font = GetChosenFont()) {
+    general.hasFont = font->GetLogFont(&general.listFont) != 0;
+  } else if (m_hasDefaultFont) {
+    general.hasFont = true;
+    general.listFont = m_defaultFont;
+  }
+  const int headings = std::min(GetHeadingCount(), CPsGeneralPg::kPositions);
+  for (int position = 1; position < headings; ++position) {
+    const auto at = static_cast<std::size_t>(position);
+    general.headings[at] = GetHeadingText(position);
+    general.columnShown[at] = list.GetColumnWidth(position) > 0 ? 1 : 0;
+  }
+
+  CPsMiscPg misc;
+  misc.colorRow = m_colorRow;
+  misc.colorRowBy = m_colorRowBy;
+  misc.posOnly = m_posOnly;
+  misc.incHidden = m_incHidden;
+  misc.doubleClkAct = m_doubleClkAct;
+  misc.restoreFilter = m_restoreFilter;
+  misc.totalStatus = m_totalStatus;
+  misc.orderConfirm = m_orderConfirm;
+  misc.colDblClk = m_colDblClk;
+  misc.expAbs = m_expAbs;
+  misc.sortInterval = m_sortInterval;
+  misc.autoSort = m_sortInterval >= 0;
+  misc.totalRowPos = m_totalRowPos;
+  misc.totalsShown = m_totalRowPos >= 0;
+  misc.totalCols = m_totalCols;
+  misc.listOrderEntry = m_global && m_global->GetCmdLine().ListOE;
+
+  CSwSettingsSheet sheet(LoadResText(kTextSheetCaption));
+  sheet.AddPage(&general);
+  sheet.AddPage(&misc);
+  const std::intptr_t result = m_global ? m_global->DoModalSheet(&sheet) : sheet.DoModal();
+  if (result != IDOK) return;
+
+  m_theme = general.theme;
+  m_colors = {general.colors[0], general.colors[1], general.colors[2],
+              general.colors[3], general.colors[4], general.colors[5],
+              general.colors[6], general.colors[7], general.colors[8]};
+  m_gridLines = general.gridLines != 0;
+  if (general.hasFont) {
+    LOGFONT current{};
+    CFont* shown = GetChosenFont() ? GetChosenFont() : list.GetFont();
+    const bool same = shown && shown->GetLogFont(&current) &&
+                      std::memcmp(&current, &general.listFont, sizeof current) == 0;
+    if (!same) {
+      CFont* font = UseListFont(general.listFont);
+      if (font && m_frame && m_frame->GetTotalsList()) m_frame->GetTotalsList()->SetFont(font);
+    }
+  }
+  m_colorRow = misc.colorRow != 0;
+  m_colorRowBy = misc.colorRowBy;
+  m_posOnly = misc.posOnly != 0;
+  m_incHidden = misc.incHidden != 0;
+  m_doubleClkAct = misc.doubleClkAct;
+  m_sortInterval = misc.autoSort ? misc.sortInterval : -1;
+  m_restoreFilter = misc.restoreFilter != 0;
+  m_totalStatus = misc.totalStatus != 0;
+  m_orderConfirm = misc.orderConfirm != 0;
+  m_colDblClk = misc.colDblClk != 0;
+  m_expAbs = misc.expAbs != 0;
+  m_totalRowPos = misc.totalsShown ? misc.totalRowPos : -1;
+  m_totalCols = misc.totalCols;
+  RefreshContext();
+
+  // A column turned on that was hidden comes back at a standard width; a shown one keeps its.
+  CListCtrl* totals = m_frame ? m_frame->GetTotalsList() : nullptr;
+  for (int position = 1; position < headings; ++position) {
+    const bool shown = general.columnShown[static_cast<std::size_t>(position)] != 0;
+    const int width = list.GetColumnWidth(position);
+    const int wanted = shown ? (width > 0 ? width : kShownWidth) : 0;
+    if (wanted == width) continue;
+    list.SetColumnWidth(position, wanted);
+    if (totals) totals->SetColumnWidth(position, wanted);
+  }
+
+  if (m_frame) m_frame->SetStatusPanes();
+  ApplyTotalRowPos();
+  MarkSortColumn();
+  RefilterRows(true);
+  RecalcTotals(false);
+  ApplyColours();
+  SyncTotalsColumns();
+  if (m_frame) m_frame->UpdatePeriodicHook();
+  RepaintView(true);
+  SaveSettings(false);
+  SaveSettings(true);
+}
+
+// --- Header --------------------------------------------------------------------------------------
+
+bool CPositionSummaryView::OnHeaderMouse(UINT code, CPoint headerPoint) {
+  CPoint screen = headerPoint;
+  m_header.ClientToScreen(&screen);
+  switch (code) {
+    case kHeaderRightDown: {
+      m_headerDrag.Press(m_header, m_frame, screen);
+      // The column the filter commands of the header menu act on.
+      HDHITTESTINFO hit{};
+      hit.pt = headerPoint;
+      SetClickedPosition(m_header.HitTest(&hit));
+      return true;
+    }
+    case kHeaderMouseMove:
+      m_headerDrag.Move(m_frame, screen);
+      return true;
+    case kHeaderRightUp:
+      if (m_headerDrag.Release(screen)) ShowHeaderMenu(screen);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CPositionSummaryView::ShowHeaderMenu(CPoint screen) {
+  CMenu source;
+  CMenu menu;
+  if (!m_frame || !source.LoadMenu(CPositionSummaryFrame::kTemplate) || !menu.CreatePopupMenu()) {
+    return;
+  }
+  for (std::size_t i = 0; i < std::size(kHeaderPopupTexts); ++i) {
+    CMenu* popup = source.GetSubMenu(static_cast<int>(i));
+    if (!popup) continue;
+    if (i == 1) {
+      // The clicked column's own filter commands lead the filter menu.
+      popup->InsertMenu(32841, MF_BYCOMMAND | MF_STRING, 32845, LoadResText(6327));
+      popup->InsertMenu(32841, MF_BYCOMMAND | MF_STRING, 32846, LoadResText(6328));
+    }
+    if (i == 3) menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup->Detach()),
+                    LoadResText(kHeaderPopupTexts[i]));
+  }
+  CMenu window;
+  if (window.CreatePopupMenu()) {
+    for (const SMenuItem& item : kWindowItems) {
+      if (item.command == 0) {
+        window.AppendMenu(MF_SEPARATOR);
+      } else {
+        window.AppendMenu(MF_STRING, item.command, LoadResText(item.text));
+      }
+    }
+    menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(window.Detach()),
+                    LoadResText(kTextWindow));
+  }
+  menu.AppendMenu(MF_SEPARATOR);
+  menu.AppendMenu(MF_STRING, kCmdClose, LoadResText(kTextClose));
+  menu.AppendMenu(MF_STRING, ID_APP_EXIT, LoadResText(kTextExit));
+  // The press point as the list scrolled sideways.
+  const int shift = GetListCtrl().GetScrollPos(SB_HORZ);
+  menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, screen.x + shift, screen.y, m_frame);
+}
+
+BOOL CPositionSummaryView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  const auto* nm = reinterpret_cast<const NMHDR*>(lParam);
+  if (nm && m_header.GetSafeHwnd() && nm->hwndFrom == m_header.GetSafeHwnd() &&
+      nm->code == HDN_DIVIDERDBLCLICK) {
+    FitColumn(reinterpret_cast<const NMHEADER*>(lParam)->iItem);
+    if (result) *result = 0;
+    return TRUE;
+  }
+  return CReportListView::OnNotify(wParam, lParam, result);
+}
+
+void CPositionSummaryView::FitColumn(int position) {
+  if (position < 1 || position > PsColumns::kColumnCount || !GetSafeHwnd()) return;
+  CClientDC dc(this);
+  CFont* font = GetChosenFont() ? GetChosenFont() : GetListCtrl().GetFont();
+  CFont* old = font ? dc.SelectObject(font) : nullptr;
+  int widest = 0;
+  const auto measure = [&](const CString& text) {
+    if (!text.IsEmpty()) widest = std::max(widest, static_cast<int>(dc.GetTextExtent(text).cx));
+  };
+  for (int item = 0; item < GetItemCount(); ++item) measure(GetItemCellText(item, position));
+  if (ShowsTotals()) measure(GetTotalsText(&m_totals, position - 1));
+  if (old) dc.SelectObject(old);
+  const int width = widest + kFitMargin;
+  GetListCtrl().SetColumnWidth(position, width);
+  if (CListCtrl* totals = m_frame ? m_frame->GetTotalsList() : nullptr) {
+    totals->SetColumnWidth(position, width);
+  }
+  Invalidate(FALSE);
+}
+
+// --- Double clicks, keys and the row menu --------------------------------------------------------
+
+CPosRow* CPositionSummaryView::GetSingleSelectedRow() const {
+  CListCtrl& list = GetListCtrl();
+  if (list.GetSelectedCount() != 1) return nullptr;
+  return RowAt(list.GetSelectionMark());
+}
+
+void CPositionSummaryView::OnDoubleClick(NMHDR* header, LRESULT* result) {
+  const auto* hit = reinterpret_cast<const NMITEMACTIVATE*>(header);
+  *result = 0;
+  RunDoubleClickAction(hit->iItem, hit->iSubItem);
+}
+
+CString CPositionSummaryView::GetBidAskSide(int id, const CPosRow& row) const {
+  if (id != kBidId && id != kAskId) return CString();
+  const bool takeJoin = m_global && m_global->Settings.VurGeneral.TakeJoin;
+  const bool isLong = row.PosItem && row.PosItem->Position > 0;
+  // Taking buys at the ask and sells at the bid; joining the other way round.
+  const bool buy = id == kAskId ? takeJoin : !takeJoin;
+  if (buy) return LoadResText(kTextBuy);
+  return LoadResText(isLong ? kTextSell : kTextShort);
+}
+
+CString CPositionSummaryView::GetOrderSide(const CPosRow& row, int id) const {
+  if (m_colDblClk && (id == kBidId || id == kAskId)) return GetBidAskSide(id, row);
+  const int held = row.PosItem ? row.PosItem->Position : 0;
+  const bool closeQty = m_global && m_global->Settings.VurGeneral.QtyIsClose;
+  UINT side = kTextBuy;
+  if (held > 0) {
+    side = closeQty ? kTextSell : kTextBuy;
+  } else if (held < 0) {
+    side = closeQty ? kTextBuy : kTextSell;
+  } else if (!m_global || m_global->Settings.VurGeneral.FlatPrice != LoadResText(kTextFlatPrice)) {
+    side = kTextShort;
+  }
+  return LoadResText(side);
+}
+
+void CPositionSummaryView::RunDoubleClickAction(int item, int position) {
+  if (!m_global) return;
+  const CPosRow* row = GetSingleSelectedRow();
+  const CPositionItemEx* record = row ? row->PosItem : nullptr;
+  const int id = position - 1;
+  const bool sideColumn = m_colDblClk && (id == kBidId || id == kAskId);
+  SWindowArgs args;
+  if (row) {
+    args.symbol = row->QuoteSymbol;
+    args.account = record ? record->Acct : CString();
+    args.linkSource = m_frame;
+  }
+  // Options and futures open their own order windows, whatever the action.
+  const auto byInstrument = [&]() {
+    if (!record) return true;
+    if (record->Instrument == 'O') {
+      m_global->OpenOptionsOeWindow(args);
+    } else if (record->Instrument == 'F') {
+      m_global->OpenDomeWindow(args);
+    } else {
+      return false;
+    }
+    return true;
+  };
+  switch (m_doubleClkAct) {
+    case 1:
+      OnOpenMonitor();
+      break;
+    case 2:
+      OnLinkSymbol();
+      break;
+    case 3:
+      OnSendToOrderWindow();
+      break;
+    case 4:
+      if (record && !byInstrument()) {
+        args.symbol = record->Sym;
+        if (sideColumn) args.texts.push_back(GetBidAskSide(id, *row));
+        m_global->OpenLevelOneWindow(args);
+      }
+      break;
+    case 5:
+      if (record && !byInstrument()) m_global->OpenLevelTwoWindow(args);
+      break;
+    case 6:
+      if (record && !byInstrument()) m_global->OpenMiniOeWindow(args.symbol, args.account);
+      break;
+    case 7:
+      if (row) m_global->StartChartProgram(false, row->QuoteSymbol);
+      break;
+    case 8:
+      if (row) m_global->OpenChartWindow(row->QuoteSymbol);
+      break;
+    case 9:
+      if (row) m_global->OpenMdxWindow(row->QuoteSymbol);
+      break;
+    case 10: {
+      const CPosRow* clicked = RowAt(item);
+      if (clicked && clicked->PosItem) OpenRowOrderWindow(GetOrderSide(*clicked, id));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void CPositionSummaryView::OpenRowOrderWindow(const CString& side) {
+  const CPosRow* row = GetSingleSelectedRow();
+  const CPositionItemEx* record = row ? row->PosItem : nullptr;
+  // Legs and spreads are ordered through their spread, not one symbol at a time.
+  if (!m_global || !record || record->Sym.IsEmpty() || record->Acct.IsEmpty() || row->IsGroup ||
+      (record->Flags & 1) != 0) {
+    return;
+  }
+  SWindowArgs args;
+  args.symbol = row->QuoteSymbol.IsEmpty() ? record->Sym : row->QuoteSymbol;
+  args.account = record->Acct;
+  args.texts.push_back(side);
+  args.linkSource = m_frame;
+  if (record->Instrument == 'O') {
+    m_global->OpenOptionsOeWindow(args);
+  } else if (record->Instrument == 'F') {
+    m_global->OpenDomeWindow(args);
+  } else {
+    args.symbol = record->Sym;
+    m_global->OpenLevelOneWindow(args);
+  }
+}
+
+void CPositionSummaryView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  switch (key) {
+    case VK_RETURN:
+      OnOpenMonitor();
+      break;
+    case VK_INSERT:
+      OnInsertSeparator();
+      break;
+    case VK_DELETE:
+      OnDeleteSeparator();
+      break;
+    default:
+      break;
+  }
+  CReportListView::OnKeyDown(key, repeat, flags);
+  PostMessage(kHeaderSyncMsg);
+}
+
+void CPositionSummaryView::SetRightClick(int item, int position) {
+  m_rclickItem = item;
+  m_rclickPos = position;
+  m_rclickRow = item >= 0 ? RowAt(item) : nullptr;
+}
+
+void CPositionSummaryView::OnRightClick(NMHDR* header, LRESULT* result) {
+  const auto* hit = reinterpret_cast<const NMITEMACTIVATE*>(header);
+  *result = 0;
+  SetRightClick(hit->iItem, hit->iSubItem);
+}
+
+void CPositionSummaryView::OnRButtonDown(UINT flags, CPoint point) {
+  CReportListView::OnRButtonDown(flags, point);
+  // A right click abandons a row move.
+  if (m_dragging) CancelGesture();
+  LVHITTESTINFO hit{};
+  hit.pt = point;
+  GetListCtrl().SubItemHitTest(&hit);
+  SetRightClick(hit.iItem, hit.iItem >= 0 ? hit.iSubItem : -1);
+  CMenu menu;
+  if (!m_frame || !menu.LoadMenu(kRowMenu)) return;
+  CMenu* popup = menu.GetSubMenu(0);
+  if (!popup) return;
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, m_frame);
+}
+
+// --- Row commands --------------------------------------------------------------------------------
+
+void CPositionSummaryView::OnUpdateRowCommand(CCmdUI* cmd) {
+  CListCtrl& list = GetListCtrl();
+  const CPosRow* row = GetSingleSelectedRow();
+  const CPositionItemEx* record = row ? row->PosItem : nullptr;
+  const bool symbolRow = record && !record->Sym.IsEmpty();
+  const bool spreads = m_mode == kSpreads;
+  bool on = true;
+  switch (cmd->m_nID) {
+    case kCmdOpenMonitor:
+      on = symbolRow;
+      break;
+    case kCmdLinkSymbol:
+      on = row && m_frame && m_frame->GetLinkGroup() > 0 && !row->QuoteSymbol.IsEmpty();
+      break;
+    case kCmdMoveUp:
+      on = row && list.GetSelectionMark() > 0;
+      break;
+    case kCmdMoveDown:
+      on = row && list.GetSelectionMark() + 1 < GetItemCount();
+      break;
+    case kCmdInsertSeparator:
+      on = row && list.GetSelectionMark() > 0 && !spreads;
+      break;
+    case kCmdDeleteSeparator:
+      on = record && record->Sym.IsEmpty() && record->Acct.IsEmpty() && !spreads;
+      break;
+    case kCmdFilterFromCell:
+      on = m_rclickRow && m_rclickPos >= 1 && m_rclickPos != PsColumns::kSizeColumn + 1;
+      break;
+    case kCmdHideRows:
+      on = list.GetSelectedCount() > 0 && !spreads;
+      break;
+    case kCmdShowHiddenRows:
+      on = !m_hiddenRows.empty() && !spreads;
+      break;
+    case kCmdSelectAll:
+      on = GetItemCount() > 0;
+      break;
+    default:
+      break;
+  }
+  cmd->Enable(on);
+}
+
+void CPositionSummaryView::OnOpenMonitor() {
+  const CPosRow* row = GetSingleSelectedRow();
+  const CPositionItemEx* record = row ? row->PosItem : nullptr;
+  if (!m_global || !record || record->Sym.IsEmpty()) return;
+  m_global->SetMonitorSection(kMonitorTemplate);
+  const char instrument = MonitorInstrument(record->Instrument);
+  if (instrument) m_global->OpenSingleMonitorWindow(record->Acct, record->Sym, instrument);
+}
+
+void CPositionSummaryView::OnLinkSymbol() {
+  const CPosRow* row = GetSingleSelectedRow();
+  if (!m_global || !m_frame || !row || m_frame->GetLinkGroup() < 1) return;
+  if (!row->QuoteInfo || row->QuoteSymbol.IsEmpty()) return;
+  m_global->FrameHub.BroadcastLinkSymbol(row->QuoteSymbol, row->QuoteInfo->Underlying,
+                                         m_frame->GetLinkGroup(), nullptr, m_frame, false, 0, 0);
+}
+
+void CPositionSummaryView::OnSendToOrderWindow() {
+  if (!m_global) return;
+  const CPosRow* row = GetSingleSelectedRow();
+  m_global->FrameHub.SendToOrderWindow(nullptr, m_frame, row ? row->QuoteSymbol : CString());
+}
+
+void CPositionSummaryView::OnMoveRow(UINT id) {
+  CListCtrl& list = GetListCtrl();
+  if (list.GetSelectedCount() != 1) return;
+  const int item = list.GetSelectionMark();
+  const int other = id == kCmdMoveUp ? item - 1 : item + 1;
+  if (item < 0 || other < 0 || other >= GetItemCount()) return;
+  // Only the items' rows change places; nothing is recomputed.
+  CPosRow* moving = m_items[static_cast<std::size_t>(item)];
+  CPosRow* neighbour = m_items[static_cast<std::size_t>(other)];
+  m_items[static_cast<std::size_t>(item)] = neighbour;
+  m_items[static_cast<std::size_t>(other)] = moving;
+  list.SetItemData(item, reinterpret_cast<DWORD_PTR>(neighbour));
+  list.SetItemData(other, reinterpret_cast<DWORD_PTR>(moving));
+  list.SetItemState(item, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  list.SetItemState(other, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  list.SetSelectionMark(other);
+  ReindexRows();
+  RepaintItem(item);
+  RepaintItem(other);
+}
+
+void CPositionSummaryView::OnInsertSeparator() {
+  CListCtrl& list = GetListCtrl();
+  if (m_mode == kSpreads || list.GetSelectedCount() != 1) return;
+  const int item = list.GetSelectionMark();
+  if (item < 0 || item >= GetItemCount()) return;
+  SSeparator blank{std::make_unique<CPositionItemEx>(), std::make_unique<CPosRow>()};
+  blank.row->PosItem = blank.record.get();
+  if (list.InsertItem(LVIF_TEXT | LVIF_PARAM, item, LPSTR_TEXTCALLBACK, 0, 0, 0,
+                      reinterpret_cast<LPARAM>(blank.row.get())) < 0) {
+    return;
+  }
+  m_items.insert(m_items.begin() + item, blank.row.get());
+  blank.row->IsShown = true;
+  m_separators.push_back(std::move(blank));
+  ReindexRows();
+  RepaintView(false);
+}
+
+void CPositionSummaryView::OnDeleteSeparator() {
+  const CPosRow* row = GetSingleSelectedRow();
+  if (m_mode == kSpreads || !row || !row->PosItem || !row->PosItem->Sym.IsEmpty() ||
+      !row->PosItem->Acct.IsEmpty()) {
+    return;
+  }
+  // The deletion destroys the row.
+  DeleteItem(row->Index >= 0 ? row->Index : GetListCtrl().GetSelectionMark());
+  ReindexRows();
+  RepaintView(false);
+}
+
+void CPositionSummaryView::DropSeparator(const CPosRow* row) {
+  if (m_rclickRow == row) m_rclickRow = nullptr;
+  const auto at = std::find_if(m_separators.begin(), m_separators.end(),
+                               [row](const SSeparator& s) { return s.row.get() == row; });
+  if (at != m_separators.end()) m_separators.erase(at);
+}
+
+void CPositionSummaryView::OnHideRows() {
+  CListCtrl& list = GetListCtrl();
+  if (m_mode == kSpreads || list.GetSelectedCount() == 0) return;
+  std::vector<int> selected;
+  for (int item = list.GetNextItem(-1, LVNI_SELECTED); item >= 0;
+       item = list.GetNextItem(item, LVNI_SELECTED)) {
+    selected.push_back(item);
+  }
+  // From the bottom up, so the indexes still ahead stay valid.
+  for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
+    CPosRow* row = RowAt(*it);
+    if (row && row->PosItem && !row->PosItem->Sym.IsEmpty()) {
+      row->IsHidden = true;
+      m_hiddenRows.push_back(row);
+    }
+    DeleteItem(*it);
+  }
+  ReindexRows();
+  RecalcTotals(false);
+  RepaintView(true);
+}
+
+void CPositionSummaryView::OnShowHiddenRows() {
+  if (m_mode == kSpreads) return;
+  for (CPosRow* row : m_hiddenRows) {
+    row->IsHidden = false;
+    AddRowToList(row, -1);
+  }
+  m_hiddenRows.clear();
+  RecalcTotals(false);
+  ResortOrRenumber();
+  RepaintView(true);
+}
+
+void CPositionSummaryView::OnFilterFromCell() {
+  if (!m_rclickRow) return;
+  const int id = m_rclickPos - 1;
+  if (id < 0 || id >= PsColumns::kColumnCount) return;
+  const CString text = GetCellText(m_rclickRow, m_rclickPos);
+  if (text.IsEmpty()) return;
+  CFilterItem condition;
+  condition.m_kind = PsColumns::FilterKind(id);
+  condition.m_text = text;
+  if (condition.m_kind == CFilterItem::kNumber) {
+    condition.m_number = PsColumns::ColumnValue(*m_rclickRow, id, m_expAbs);
+  } else if (condition.m_kind == CFilterItem::kValueSet) {
+    condition.AddValue(text);
+  }
+  if (!CPsFilter::IsStorable(condition)) return;
+  m_filter.SetCondition(id, condition);
+  m_filter.ShowOnHeaders();
+  m_filter.SetModified();
+  RelistRows();
+}
+
+// --- Dragging rows -------------------------------------------------------------------------------
+
+void CPositionSummaryView::OnBeginDrag(NMHDR* header, LRESULT* result) {
+  const auto* drag = reinterpret_cast<const NMLISTVIEW*>(header);
+  *result = 0;
+  BeginDrag(drag->iItem, drag->ptAction);
+}
+
+void CPositionSummaryView::BeginDrag(int item, CPoint point) {
+  CListCtrl& list = GetListCtrl();
+  const bool alt = (GetKeyState(VK_MENU) & 0x8000) != 0;
+  const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  if (alt) {
+    if (list.GetSelectedCount() != 1 || item < 0) return;
+    m_dragItem = item;
+    m_dropItem = m_prevDropItem = -1;
+    m_dragging = true;
+    SetCapture();
+    return;
+  }
+  const int clickDrag = m_global ? m_global->Settings.General.ClickDrag : 0;
+  if (!ctrl && clickDrag != 0) {
+    if (clickDrag != 1) return;
+    m_bandSelecting = true;
+    m_bandStart = m_bandCurrent = point;
+    SetCapture();
+    return;
+  }
+  if (list.GetSelectedCount() == 0) return;
+  const CString text = BuildDragText();
+  if (text.IsEmpty()) return;
+  COleDataSource source;
+  if (!source.CacheGlobalData(CF_UNICODETEXT, GlobalAllocUnicodeText(text))) return;
+  source.DoDragDrop(DROPEFFECT_COPY);
+}
+
+CString CPositionSummaryView::BuildDragText() const {
+  CListCtrl& list = GetListCtrl();
+  CDragAndDropInfo info;
+  for (int item = list.GetNextItem(-1, LVNI_SELECTED); item >= 0;
+       item = list.GetNextItem(item, LVNI_SELECTED)) {
+    const CPosRow* row = RowAt(item);
+    if (!row || !row->QuoteInfo || row->QuoteSymbol.IsEmpty()) continue;
+    info.Symbols.AddTail(row->QuoteSymbol);
+    const CString& underlying = row->QuoteInfo->Underlying;
+    info.SecondTexts.AddTail(underlying.IsEmpty() ? row->QuoteSymbol : underlying);
+    info.ThirdTexts.AddTail(row->PosItem ? row->PosItem->Acct : CString());
+  }
+  return info.Symbols.IsEmpty() ? CString() : info.IncodeFixString();
+}
+
+int CPositionSummaryView::DropTargetAt(CPoint point) const {
+  constexpr int kDropLowering = 10;
+  return GetListCtrl().HitTest(CPoint(point.x, point.y + kDropLowering));
+}
+
+void CPositionSummaryView::MarkDropTarget(int item, bool on, bool after) {
+  CPosRow* row = RowAt(item);
+  if (!row) return;
+  row->IsDropTarget = on;
+  row->DropAfter = on && after;
+  RepaintItem(item);
+}
+
+void CPositionSummaryView::OnMouseMove(UINT flags, CPoint point) {
+  if (m_dragging) {
+    m_prevDropItem = m_dropItem;
+    m_dropItem = DropTargetAt(point);
+    bool after = false;
+    if (m_dropItem < 0) {
+      // Below the last row: the row goes to the end.
+      m_dropItem = GetItemCount() - 1;
+      after = true;
+    }
+    if (m_dropItem >= 0 && (m_dropItem != m_prevDropItem || after)) {
+      MarkDropTarget(m_dropItem, true, after);
+    }
+    if (m_prevDropItem >= 0 && m_prevDropItem != m_dropItem) {
+      MarkDropTarget(m_prevDropItem, false, false);
+    }
+    return;
+  }
+  if (m_bandSelecting) {
+    m_bandCurrent = point;
+    const int lo = std::min(m_bandStart.y, m_bandCurrent.y);
+    const int hi = std::max(m_bandStart.y, m_bandCurrent.y);
+    CListCtrl& list = GetListCtrl();
+    const int under = list.HitTest(point);
+    for (int item = 0; item < GetItemCount(); ++item) {
+      CRect rect;
+      if (!list.GetItemRect(item, &rect, LVIR_BOUNDS)) continue;
+      const bool inside =
+          (rect.top > lo && rect.top < hi) || (rect.bottom > lo && rect.bottom < hi);
+      list.SetItemState(item, inside || item == under ? LVIS_SELECTED : 0, LVIS_SELECTED);
+    }
+    return;
+  }
+  CReportListView::OnMouseMove(flags, point);
+}
+
+void CPositionSummaryView::OnLButtonUp(UINT flags, CPoint point) {
+  if (m_bandSelecting) {
+    m_bandSelecting = false;
+    ::ReleaseCapture();
+    return;
+  }
+  if (!m_dragging) {
+    CReportListView::OnLButtonUp(flags, point);
+    return;
+  }
+  m_dragging = false;
+  ::ReleaseCapture();
+  if (m_dropItem >= 0) MarkDropTarget(m_dropItem, false, false);
+  // Dropped on the list or its header: the row takes its new place.
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  const CWnd* under = CWnd::WindowFromPoint(screen);
+  if (under != this && (!m_header.GetSafeHwnd() || under != &m_header)) return;
+  int target = DropTargetAt(point);
+  if (target < 0) target = GetItemCount();
+  CPosRow* row = RowAt(m_dragItem);
+  if (!row || target == m_dragItem) return;
+  CListCtrl& list = GetListCtrl();
+  if (list.InsertItem(LVIF_TEXT | LVIF_PARAM, target, LPSTR_TEXTCALLBACK, 0, 0, 0,
+                      reinterpret_cast<LPARAM>(row)) < 0) {
+    return;
+  }
+  m_items.insert(m_items.begin() + target, row);
+  const int old = target <= m_dragItem ? m_dragItem + 1 : m_dragItem;
+  // The old item goes; a blank line moved stays alive, since a new item shows it.
+  DeleteItem(old);
+  const int placed = target > m_dragItem ? target - 1 : target;
+  list.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  list.SetItemState(placed, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  list.SetSelectionMark(placed);
+  ReindexRows();
+  row->IsShown = true;
+  RepaintView(false);
+}
+
+bool CPositionSummaryView::CancelGesture() {
+  if (m_dragging) {
+    m_dragging = false;
+    ::ReleaseCapture();
+    if (m_dropItem >= 0) MarkDropTarget(m_dropItem, false, false);
+    return true;
+  }
+  if (m_bandSelecting) {
+    m_bandSelecting = false;
+    ::ReleaseCapture();
+    GetListCtrl().SetItemState(-1, 0, LVIS_SELECTED);
+    return true;
+  }
+  return false;
+}

@@ -240,3 +240,7 @@ void CStockWatchFrame::SaveSettings() {
   m_view->QuerySaveList(false, true);
   m_view->SaveSettings(true, false);
 }
+
+HWND CStockWatchFrame::HotKeyTarget() {
+  return m_view && m_view->GetSafeHwnd() ? m_view->GetSafeHwnd() : m_hWnd;
+}

@@ -59,6 +59,8 @@ class CStockWatchFrame : public CBaseFrame {
   void OnTimer60s() override;
   void SaveInstance(int number) override;
   void SaveSettings() override;
+  // The view answers the hot keys: they act on its selected line.
+  HWND HotKeyTarget() override;
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;

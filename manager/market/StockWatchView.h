@@ -22,9 +22,11 @@ class CAlert2Msg;
 class CCmdUI;
 class CDC;
 class CGlobal;
+class CHotKeyRow;
 class COrderMsg;
 class CNewsHeadlineMsg;
 class CQuoteMsg;
+class CQuoteInfo;
 class CQuoteRplyMsg;
 class CSpreadInfo;
 class CSwGeneralPg;
@@ -236,8 +238,28 @@ class CStockWatchView : public CListView {
   // The check every hot-key order passes; `refusal` takes the text of the first that fails.
   bool CheckSwipeOrder(const COrderMsg& order, UINT* refusal) const;
 
+  // ---- Hot keys
+  // A window key: the window's own actions, else the program-wide ones.
+  void DoHotKeyAction(const CHotKeyRow& row);
+  // A key of the sending range: the order of the selected line, once per destination of a
+  // multi-destination list.
+  void DoAltHotKey(const CHotKeyRow* hotKey);
+  // Builds and sends the key's orders for the line (one per repetition); false when any was
+  // refused (it is then reported) or the user declined.
+  bool SendHotKeyOrder(const CHotKeyRow* hotKey, CSwRow* row, const CString& destOverride);
+  // Why an order was not sent: a warning, or with the level 1 option an equity order handed to
+  // a level 1 window to be completed there.
+  void ReportHotKeyOrderError(UINT text, const COrderMsg* order);
+  CString GetHotKeyDestination(const CHotKeyRow& hotKey, const CSwRow* row) const;
+  CString GetOrderAccount(const CString& sym, const CString& dest, char instrument) const;
+  CString GetSymbolDestination(const CQuoteInfo& quote) const;
+  CString GetDestinationTif(const CString& dest, char instrument) const;
+  // The line of the single selected item, else none.
+  CSwRow* GetFocusRow() const;
+
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnCustomDraw(NMHDR* header, LRESULT* result);
   void OnDeleteItem(NMHDR* header, LRESULT* result);
   void OnColumnClick(NMHDR* header, LRESULT* result);
@@ -257,6 +279,14 @@ class CStockWatchView : public CListView {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // A side's price from the default-price settings, when they are on.
+  struct SDefaultPrice {
+    bool defined = false;
+    CString keyword;
+    double offset = 0;
+    int type = 0;
+  };
+  SDefaultPrice DefaultPrice(char side, const CQuoteInfo& quote) const;
   struct SCell {
     int column;
     int left;
@@ -316,4 +346,7 @@ class CStockWatchView : public CListView {
   bool m_continueEntry = false;
   int m_pendingEdit = -1;
   bool m_sortSuspended = false;
+  // Hot keys.
+  WORD m_lastHotKey = 0;
+  int m_lastHotKeyRepeat = 1;
 };

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "guilib/CodeTables.h"
 #include "guilib/DragAndDropInfo.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/WindowArgs.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/market/AlertLegendDlg.h"
 #include "manager/market/SwColumns.h"
 #include "manager/market/SwStatusIcons.h"
@@ -27,9 +31,13 @@ class CTicketFrame : public CBaseFrame {
 
  public:
   CTicketFrame() : CBaseFrame(101) {
-    if (const SWindowArgs* args = TheGlobal().GetOpeningArgs()) opened.push_back(*args);
+    if (const SWindowArgs* args = TheGlobal().GetOpeningArgs()) {
+      opened.push_back(*args);
+      if (args->order) orders.push_back(*args->order);
+    }
   }
   static inline std::vector<SWindowArgs> opened;
+  static inline std::vector<COrderMsg> orders;
 };
 IMPLEMENT_DYNCREATE(CTicketFrame, CBaseFrame)
 
@@ -324,6 +332,141 @@ TEST_F(StockWatchCommands, DoubleClicksOpenOrderWindowsWithTheSide) {
   list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
   m_view->SendMessage(WM_COMMAND, CStockWatchView::kCmdSell);
   EXPECT_EQ(CTicketFrame::opened.size(), 3u);
+  WindowManager::Get().DestroyAll();
+  m_global->SetKindTemplate(101, nullptr);
+}
+
+// An order key on the selected line, every field filled: each case leaves one open or wrong.
+CHotKeyRow OrderKey() {
+  CHotKeyRow key;
+  key.CommandId = 11000;
+  key.Category = CHotKeyRow::kCategoryOrder;
+  key.Action = 1;
+  key.Quantity = 100;
+  key.Symbol = CHotKeyTable::MarkerCurrent();
+  key.PriceBase = "20.5";
+  key.Account = "DEMO1";
+  key.Destination = "ARCA";
+  key.TimeInForce = "DAY";
+  key.RepeatCount = 1;
+  return key;
+}
+
+TEST_F(StockWatchCommands, HotKeyOrdersLeftOpenOrForAnotherSymbolAreRefusedAndExplained) {
+  CMultiDocTemplate ticket(376, RUNTIME_CLASS(CBaseDoc), RUNTIME_CLASS(CTicketFrame), nullptr);
+  m_global->SetKindTemplate(101, &ticket);
+  CTicketFrame::opened.clear();
+  CTicketFrame::orders.clear();
+  OpenWindow();
+  Type({"IBM", "NEW"});
+  Reply({"IBM"});
+  const CString open = CHotKeyTable::MarkerCurrent();
+  const CString byDefault = CHotKeyTable::MarkerDefault();
+  struct Case {
+    const char* name;
+    int item;  // -1: no line
+    std::function<void(CHotKeyRow&)> change;
+    UINT refusal;
+  };
+  const Case cases[] = {
+      {"a window key", 0, [](CHotKeyRow& k) { k.Category = CHotKeyRow::kCategoryWindow; }, 6330},
+      {"no line", -1, [](CHotKeyRow&) {}, 6331},
+      {"a line without a quote", 1, [](CHotKeyRow&) {}, 6332},
+      {"another symbol", 0, [](CHotKeyRow& k) { k.Symbol = "MSFT"; }, 6333},
+      {"destination left open", 0, [&](CHotKeyRow& k) { k.Destination = open; }, 6334},
+      {"account left open", 0, [&](CHotKeyRow& k) { k.Account = open; }, 6002},
+      {"quantity left open", 0, [](CHotKeyRow& k) { k.Quantity = CHotKeyRow::kQtyCurrent; }, 6336},
+      {"no price key", 0, [](CHotKeyRow& k) { k.PriceBase = LoadResText(3543); }, 6338},
+      {"time in force left open", 0, [&](CHotKeyRow& k) { k.TimeInForce = open; }, 6340},
+      {"price left open", 0, [&](CHotKeyRow& k) { k.PriceBase = open; }, 6341},
+      {"default price switched off", 0, [&](CHotKeyRow& k) { k.PriceBase = byDefault; }, 6342},
+      {"display left open", 0, [](CHotKeyRow& k) { k.SecondQuantity = CHotKeyRow::kQtyCurrent; },
+       6344},
+      {"an unknown account", 0, [](CHotKeyRow& k) { k.Account = "NOPE"; }, 2885},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CHotKeyRow key = OrderKey();
+    c.change(key);
+    m_dialogs.Reset();
+    m_dialogs.ExpectMessageBox(IDOK, LoadResText(c.refusal));
+    EXPECT_FALSE(m_view->SendHotKeyOrder(&key, c.item < 0 ? nullptr : &Row(c.item), CString()));
+    EXPECT_EQ(m_dialogs.Boxes().size(), 1u);
+    EXPECT_TRUE(m_dialogs.Failures().empty());
+  }
+  m_dialogs.Reset();
+  m_dialogs.ExpectMessageBox(IDOK, LoadResText(6329));
+  EXPECT_FALSE(m_view->SendHotKeyOrder(nullptr, &Row(0), CString()));
+  EXPECT_TRUE(CTicketFrame::opened.empty());
+
+  // With the level 1 option the incomplete order goes to a level 1 window instead.
+  m_global->Settings.HotKeys.LevelOne = true;
+  m_dialogs.Reset();
+  CHotKeyRow key = OrderKey();
+  key.Account = open;
+  EXPECT_FALSE(m_view->SendHotKeyOrder(&key, &Row(0), CString()));
+  EXPECT_TRUE(m_dialogs.Boxes().empty());
+  ASSERT_EQ(CTicketFrame::orders.size(), 1u);
+  const COrderMsg& handed = CTicketFrame::orders[0];
+  EXPECT_EQ(handed.Sym, "IBM");
+  EXPECT_EQ(handed.Side, 'B');
+  EXPECT_EQ(handed.Qty, 100);
+  EXPECT_EQ(handed.Dest, "ARCA");
+  EXPECT_TRUE(handed.Acct.IsEmpty());
+  EXPECT_DOUBLE_EQ(handed.LmtPrice, 20.5);
+  EXPECT_EQ(CTicketFrame::opened[0].symbol, "IBM");
+  EXPECT_EQ(CTicketFrame::opened[0].Text(0), OrvGuiOrderSideCodeToString('B'));
+  // A key without a price says so whatever the option.
+  key = OrderKey();
+  key.Destination = LoadResText(3543);
+  m_dialogs.ExpectMessageBox(IDOK, LoadResText(6338));
+  EXPECT_FALSE(m_view->SendHotKeyOrder(&key, &Row(0), CString()));
+  EXPECT_EQ(CTicketFrame::orders.size(), 1u);
+  WindowManager::Get().DestroyAll();
+  m_global->SetKindTemplate(101, nullptr);
+}
+
+TEST_F(StockWatchCommands, WindowHotKeysRunTheWindowsActions) {
+  CMultiDocTemplate ticket(376, RUNTIME_CLASS(CBaseDoc), RUNTIME_CLASS(CTicketFrame), nullptr);
+  m_global->SetKindTemplate(101, &ticket);
+  CTicketFrame::opened.clear();
+  OpenWindow();
+  Type({"IBM"});
+  Reply({"IBM"});
+  Select({0});
+  std::vector<CHotKeyRow> keys(3, OrderKey());
+  keys[0].CommandId = 11000;
+  keys[0].KeyCode = VK_F5;
+  keys[0].Category = CHotKeyRow::kCategoryWindow;
+  keys[0].Action = 15;  // a short-sale ticket
+  keys[1].CommandId = 11001;
+  keys[1].KeyCode = VK_F6;
+  keys[1].Category = CHotKeyRow::kCategoryWindow;
+  keys[1].Action = 19;  // close every line's position
+  keys[2].CommandId = 11002;
+  keys[2].KeyCode = VK_F7;  // an order key in the loading range: the window has no ticket
+  ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, keys));
+  m_global->HotKeys.Mode = 2;
+  m_global->HotKeys.BuildAccelerators(true, false);
+  const auto press = [&](UINT vk) {
+    MSG msg{};
+    msg.hwnd = m_view->GetSafeHwnd();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = vk;
+    return m_frame->PreTranslateMessage(&msg) != FALSE;
+  };
+  ASSERT_TRUE(press(VK_F5));
+  ASSERT_EQ(CTicketFrame::opened.size(), 1u);
+  EXPECT_EQ(CTicketFrame::opened[0].symbol, "IBM");
+  EXPECT_EQ(CTicketFrame::opened[0].Text(0), LoadResText(2711));
+  // A supervising station closes nothing, not even the selection changes.
+  m_global->SetLoginStationTypeForTest('S');
+  Select({});
+  ASSERT_TRUE(press(VK_F6));
+  EXPECT_EQ(m_view->GetListCtrl().GetSelectedCount(), 0u);
+  ASSERT_TRUE(press(VK_F7));
+  EXPECT_EQ(CTicketFrame::opened.size(), 1u);
+  EXPECT_TRUE(m_dialogs.Boxes().empty());
   WindowManager::Get().DestroyAll();
   m_global->SetKindTemplate(101, nullptr);
 }

@@ -418,6 +418,39 @@ TEST_F(StationScreens, TheStockWatchShowsLiveFiguresSpreadsTextAndTicks) {
 
   Check(frame->GetSafeHwnd(), "stock-watch-rows", "Stock watch with live rows");
 
+  // Two rows far apart change and only they are painted again: the rows between them keep
+  // their picture, as a paint of the whole window shows it.
+  const QImage before = m_presenter->Screenshot(frame->GetSafeHwnd());
+  for (const char* sym : {"AAPL", "GS"}) {
+    CQuoteMsg q;
+    q.Sym = sym;
+    q.Object = CString(sym) + "@*";
+    q.MarketLetter = '*';
+    q.LastPrice = 200.5;
+    q.LastTick = '+';
+    q.Presence[0] = CQuoteMsg::kHasLast;
+    CQuoteInfo* record = m_global->Cache.ApplyQuote(&q);
+    frame->OnUpdateMsg(&q, record);
+  }
+  ASSERT_EQ(view.QueuedCount(), 2);
+  frame->OnFastTimer2();
+  const QImage partial = m_presenter->Screenshot(frame->GetSafeHwnd());
+  EXPECT_NE(partial, before);
+  frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const QImage whole = m_presenter->Screenshot(frame->GetSafeHwnd());
+  ASSERT_EQ(partial.size(), whole.size());
+  int differ = 0;
+  int firstRow = -1;
+  for (int y = 0; y < whole.height(); ++y) {
+    for (int x = 0; x < whole.width(); ++x) {
+      if (partial.pixel(x, y) == whole.pixel(x, y)) continue;
+      ++differ;
+      if (firstRow < 0) firstRow = y;
+    }
+  }
+  EXPECT_EQ(differ, 0) << "first differing line " << firstRow;
+  if (differ) partial.save(QString::fromStdString((m_shots / "stock-watch-partial.png").string()));
+
   // Its settings sheet, each page as the window fills it.
   m_dialogs.OnNextDialog([this](CWnd* dialog) {
     auto* sheet = static_cast<CPropertySheet*>(dialog);

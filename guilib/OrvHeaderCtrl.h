@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "platform/base/String.h"
 #include "platform/ui/draw/GdiObjects.h"
@@ -97,4 +98,23 @@ class COrvHeaderCtrl : public CHeaderCtrl {
   int m_sortCol = -1;
   bool m_sortUp = false;
   std::unique_ptr<CFont> m_boldFont;
+};
+
+// A window moved by dragging its column header with the right button, from the header's mouse
+// posts: the press captures the mouse, each move keeps the pressed point under the pointer, and
+// a release within 3 pixels of the press is a click (for the header's menu).
+class CHeaderWindowDrag {
+ public:
+  // One of the header's posts (kHeaderRightDown, kHeaderMouseMove, kHeaderRightUp; the point in
+  // the header's client coordinates), moving `window`. True when the post was one of them;
+  // `click` (when given) is set to the screen point of a click that just ended, else left.
+  bool OnHeaderMouse(UINT code, CPoint headerPoint, CWnd& header, CWnd* window,
+                     std::optional<CPoint>* click);
+  bool IsPressed() const { return m_pressed; }
+
+ private:
+  bool m_pressed = false;
+  bool m_moved = false;
+  CRect m_square;
+  CPoint m_offset;
 };

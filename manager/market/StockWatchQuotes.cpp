@@ -476,17 +476,3 @@ void CStockWatchView::SortRows(int column, bool ascending) {
 void CStockWatchView::SortBySortColumn() {
   if (m_sortColumn >= 0) SortRows(m_sortColumn, m_ascending);
 }
-
-void CStockWatchView::SortByColumn(int column) {
-  m_ascending = column == m_sortColumn ? !m_ascending : true;
-  m_sortColumn = column;
-  SortRows(column, m_ascending);
-}
-
-void CStockWatchView::OnColumnClick(NMHDR* header, LRESULT* result) {
-  const auto* notice = reinterpret_cast<NMLISTVIEW*>(header);
-  if (notice->iSubItem >= 0 && notice->iSubItem < SSwSettings::kDataColumns) {
-    SortByColumn(notice->iSubItem);
-  }
-  *result = 0;
-}

@@ -22,6 +22,7 @@ class CAlert2Msg;
 class CCmdUI;
 class CDC;
 class CGlobal;
+class CMenu;
 class CHotKeyRow;
 class COrderMsg;
 class CNewsHeadlineMsg;
@@ -44,6 +45,8 @@ class CStockWatchView : public CListView {
   static constexpr const char* kBlankLineText = "~~~";
   // The view's own message that starts symbol entry on row wParam.
   static constexpr UINT kMsgBeginEdit = 0x820A;
+  // The id of the list's header.
+  static constexpr int kHeaderId = 0x7E01;
   // Commands.
   static constexpr UINT kCmdNewList = 32897;
   static constexpr UINT kCmdOpenList = 32898;
@@ -148,7 +151,10 @@ class CStockWatchView : public CListView {
   void CountDownHighlights();
   void SortRows(int column, bool ascending);
   void SortBySortColumn();
+  // A click on a heading: sorts by it, the other way round when it was the sort column.
   void SortByColumn(int column);
+  // The header's sort mark, and its automatic-sort mark while a sort interval is set.
+  void ShowSortMark();
   // Lines without a symbol go (a sort leaves no gaps); true when any went.
   bool RemoveEmptyRows();
   int GetSortColumn() const { return m_sortColumn; }
@@ -164,6 +170,10 @@ class CStockWatchView : public CListView {
 
   // ---- Columns and settings
   void CreateColumns();
+  // The widest cell text of the column over all rows, plus a margin.
+  int GetBestColumnWidth(int column);
+  // A double click on the column's divider.
+  void FitColumn(int column);
   void ApplyGridColors();
   void LoadSettings(bool fromSection);
   void ApplySharedSettings();
@@ -219,6 +229,14 @@ class CStockWatchView : public CListView {
   CString BuildDragText() const;
   bool SaveListAs();
 
+  // ---- Menus and the header
+  // The header's menu (the window's groups and commands), at a screen point.
+  void ShowHeaderMenu(CPoint screen);
+  // The list's menu; while the header is hidden it carries the header menu's entries too.
+  void ShowContextMenu(CPoint screen);
+  // A mouse post of the header (the right button drags the window or opens the menu).
+  bool OnHeaderMouse(UINT code, CPoint headerPoint);
+
   // ---- Order windows
   // An order window for the selection with the side text: the one row's own window by its
   // instrument, or the list order entry for several rows when the program runs with it.
@@ -264,6 +282,7 @@ class CStockWatchView : public CListView {
   void OnDeleteItem(NMHDR* header, LRESULT* result);
   void OnColumnClick(NMHDR* header, LRESULT* result);
   void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  void OnRButtonDown(UINT flags, CPoint point);
   void OnBeginLabelEdit(NMHDR* header, LRESULT* result);
   void OnEndLabelEdit(NMHDR* header, LRESULT* result);
   void OnGetDispInfo(NMHDR* header, LRESULT* result);
@@ -287,6 +306,7 @@ class CStockWatchView : public CListView {
     int type = 0;
   };
   SDefaultPrice DefaultPrice(char side, const CQuoteInfo& quote) const;
+  void AppendWindowGroups(CMenu& menu);
   struct SCell {
     int column;
     int left;
@@ -334,6 +354,7 @@ class CStockWatchView : public CListView {
   int m_sortColumn = -1;
   bool m_ascending = true;
   COrvHeaderCtrl m_header;
+  CHeaderWindowDrag m_headerDrag;
   CFont m_font;
   // The list's own font, before the user chose one.
   bool m_hasDefaultFont = false;

@@ -4,6 +4,7 @@
 
 #include "guilib/CodeTables.h"
 #include "guilib/DragAndDropInfo.h"
+#include "guilib/OrvHeaderCtrl.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
@@ -21,6 +22,7 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/WindowManager.h"
+#include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
 #include "platform/ui/wrappers/Edit.h"
 #include "platform/ui/wrappers/ListCtrl.h"
@@ -469,6 +471,108 @@ TEST_F(StockWatchCommands, WindowHotKeysRunTheWindowsActions) {
   EXPECT_TRUE(m_dialogs.Boxes().empty());
   WindowManager::Get().DestroyAll();
   m_global->SetKindTemplate(101, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StockWatchCommands, TheHeaderDragsTheWindowOrClickedOpensItsMenu) {
+  OpenWindow();
+  CHeaderCtrl& header = *m_view->GetListCtrl().GetHeaderCtrl();
+  CRect before;
+  m_frame->GetWindowRect(&before);
+  const auto mouse = [&](UINT message, int x, int y) {
+    header.SendMessage(message, message == WM_MOUSEMOVE ? MK_RBUTTON : 0, MAKELPARAM(x, y));
+    Settle();
+  };
+  // Pressed, moved and let go: the window follows and no menu opens.
+  mouse(WM_RBUTTONDOWN, 40, 5);
+  mouse(WM_MOUSEMOVE, 90, 25);
+  mouse(WM_RBUTTONUP, 90, 25);
+  CRect after;
+  m_frame->GetWindowRect(&after);
+  EXPECT_EQ(after.left, before.left + 50);
+  EXPECT_EQ(after.top, before.top + 20);
+  EXPECT_EQ(after.Size(), before.Size());
+  EXPECT_TRUE(m_dialogs.Popups().empty());
+  // Clicked: the menu with the window's groups; its close entry closes the window.
+  const HWND frame = m_frame->GetSafeHwnd();
+  m_dialogs.ChoosePopupCommand(CStockWatchFrame::kCmdCloseWindow);
+  mouse(WM_RBUTTONDOWN, 40, 5);
+  mouse(WM_RBUTTONUP, 41, 6);
+  ASSERT_EQ(m_dialogs.Popups().size(), 1u);
+  EXPECT_EQ(m_dialogs.Popups()[0].owner, frame);
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  m_loop->PumpPending();
+  EXPECT_FALSE(IsWindow(frame));
+  m_frame = nullptr;
+}
+
+TEST_F(StockWatchCommands, TheListMenuRunsCommandsAndCarriesTheHeaderMenuWhenTheHeaderIsHidden) {
+  OpenWindow();
+  Type({"AAA", "BBB"});
+  CRect row;
+  m_view->GetListCtrl().GetItemRect(1, &row, LVIR_BOUNDS);
+  // A right click selects the row under it; the menu's delete entry removes it.
+  m_dialogs.ChoosePopupCommand(CStockWatchView::kCmdDeleteRow);
+  m_view->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(row.left + 20, row.CenterPoint().y));
+  Settle();
+  EXPECT_EQ(Symbols(), (std::vector<CString>{"AAA"}));
+  // Without the header, the window's own groups and commands are in the list's menu.
+  m_view->SendMessage(WM_COMMAND, CStockWatchView::kCmdToggleHeader);
+  m_dialogs.ChoosePopupCommand(CStockWatchFrame::kCmdCloseWindow);
+  m_view->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(row.left + 20, row.CenterPoint().y));
+  EXPECT_EQ(m_dialogs.Popups().size(), 2u);
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  m_frame->DestroyWindow();
+  m_frame = nullptr;
+}
+
+TEST_F(StockWatchCommands, HeadingClicksSortMarkTheHeaderAndDividerClicksFitTheColumn) {
+  OpenWindow();
+  Type({"BBB", "CCC", "AAA"});
+  Reply({"AAA", "BBB", "CCC"});
+  const auto click = [&](int column) {
+    NMLISTVIEW notice{};
+    notice.hdr.hwndFrom = m_view->GetSafeHwnd();
+    notice.hdr.code = LVN_COLUMNCLICK;
+    notice.iItem = -1;
+    notice.iSubItem = column;
+    m_frame->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notice));
+  };
+  click(swcol::kStatus);
+  EXPECT_EQ(Symbols(), (std::vector<CString>{"BBB", "CCC", "AAA"})) << "icons do not sort";
+  m_view->Settings().sortInterval = 2;
+  click(swcol::kSymbol);
+  EXPECT_EQ(Symbols(), (std::vector<CString>{"AAA", "BBB", "CCC"}));
+  auto& header = *static_cast<COrvHeaderCtrl*>(m_view->GetListCtrl().GetHeaderCtrl());
+  EXPECT_EQ(header.GetSortCol(), swcol::kSymbol);
+  EXPECT_TRUE(header.GetSortUp());
+  EXPECT_TRUE(header.GetAutoSort(swcol::kSymbol)) << "sorted on the interval";
+  click(swcol::kSymbol);
+  EXPECT_EQ(Symbols(), (std::vector<CString>{"CCC", "BBB", "AAA"}));
+  EXPECT_FALSE(header.GetSortUp());
+  m_view->Settings().sortInterval = -1;
+  click(swcol::kVolume);
+  EXPECT_FALSE(header.GetAutoSort(swcol::kSymbol));
+  EXPECT_FALSE(header.GetAutoSort(swcol::kVolume));
+
+  // A double click on the volume's divider fits it to its widest text.
+  NMHEADER divider{};
+  divider.hdr.hwndFrom = header.GetSafeHwnd();
+  divider.hdr.idFrom = CStockWatchView::kHeaderId;
+  divider.hdr.code = HDN_DIVIDERDBLCLICK;
+  divider.iItem = swcol::kVolume;
+  LRESULT answer = 0;
+  CClientDC dc(m_view);
+  CFont* old = dc.SelectObject(m_view->GetListCtrl().GetFont());
+  const int widest = dc.GetTextExtent(Cell(0, swcol::kVolume)).cx;
+  dc.SelectObject(old);
+  answer = m_frame->SendMessage(WM_NOTIFY, CStockWatchView::kHeaderId,
+                                reinterpret_cast<LPARAM>(&divider));
+  EXPECT_NE(answer, 0);
+  EXPECT_EQ(m_view->GetListCtrl().GetColumnWidth(swcol::kVolume), widest + 12);
 }
 
 }  // namespace

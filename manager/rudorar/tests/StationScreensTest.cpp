@@ -3,7 +3,10 @@
 // Qt's offscreen platform, saved as a screenshot (into $ORV_SCREENSHOT_DIR, or "screenshots"
 // beside the test) and held against the model's own pictures.
 
+#include <QApplication>
 #include <QImage>
+#include <QMenu>
+#include <QTimer>
 #include <QWidget>
 #include <fstream>
 #include <functional>
@@ -60,6 +63,7 @@
 #include "msglib/orders/PositionMsgs.h"
 #include "msglib/orders/TradeUpdateMsg.h"
 #include "platform-qt/Presenter.h"
+#include "platform-qt/QtServices.h"
 #include "platform-qt/tests/QtTestSupport.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
@@ -135,6 +139,30 @@ class StationScreens : public SessionTest {
     ASSERT_NE(h, nullptr);
     m_loop->PumpPending();
     CheckedScreenshot(*m_presenter, h, m_shots / (name + ".png"));
+    m_index.emplace_back(name, title);
+  }
+
+  // Opens a popup menu with the desktop's menus and saves its picture; the menu is dismissed.
+  void CheckMenu(const std::string& name, const std::string& title,
+                 const std::function<void()>& open) {
+    SCOPED_TRACE(name);
+    CQtDialogService desktop(*m_presenter, m_presenter->Bridge());
+    SetDialogService(&desktop);
+    bool shot = false;
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      shot = menu->grab().save(QString::fromStdString((m_shots / (name + ".png")).string()));
+      menu->close();
+      timer->stop();
+      timer->deleteLater();
+    });
+    timer->start();
+    open();
+    SetDialogService(&m_dialogs);
+    EXPECT_TRUE(shot);
     m_index.emplace_back(name, title);
   }
 
@@ -463,6 +491,14 @@ TEST_F(StationScreens, TheStockWatchShowsLiveFiguresSpreadsTextAndTicks) {
     sheet->SendMessage(WM_COMMAND, IDCANCEL, 0);
   });
   view.SendMessage(WM_COMMAND, CStockWatchView::kCmdSettings, 0);
+
+  // The header menu, and the list's menu with the header hidden, as the desktop shows them.
+  CheckMenu("stock-watch-header-menu", "Stock watch: header menu",
+            [&] { view.ShowHeaderMenu(CPoint(80, 80)); });
+  view.SendMessage(WM_COMMAND, CStockWatchView::kCmdToggleHeader, 0);
+  CheckMenu("stock-watch-list-menu", "Stock watch: list menu without the header",
+            [&] { view.ShowContextMenu(CPoint(80, 80)); });
+  view.SendMessage(WM_COMMAND, CStockWatchView::kCmdToggleHeader, 0);
 
   // The spread list with the file's spreads, the editor of a new one and its name.
   const auto paint = [](CWnd* dialog) {

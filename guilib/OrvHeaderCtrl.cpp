@@ -336,31 +336,41 @@ void COrvHeaderCtrl::OnMouseMove(UINT flags, CPoint pt) {
   CHeaderCtrl::OnMouseMove(flags, pt);
 }
 
-// --- Dragging the window by the header ---
-
-void COrvHeaderDrag::Press(CWnd& header, CWnd* window, CPoint screen) {
-  header.SetCapture();
-  m_active = true;
-  m_square = CRect(screen.x - kClickSlop, screen.y - kClickSlop, screen.x + kClickSlop,
-                   screen.y + kClickSlop);
-  m_offset = CPoint();
-  if (window) {
-    CRect rect;
-    window->GetWindowRect(&rect);
-    m_offset = CPoint(screen.x - rect.left, screen.y - rect.top);
+bool CHeaderWindowDrag::OnHeaderMouse(UINT code, CPoint headerPoint, CWnd& header, CWnd* window,
+                                      std::optional<CPoint>* click) {
+  constexpr int kClickSlop = 3;
+  CPoint screen = headerPoint;
+  header.ClientToScreen(&screen);
+  switch (code) {
+    case kHeaderRightDown: {
+      header.SetCapture();
+      m_pressed = true;
+      m_moved = false;
+      m_square = CRect(screen.x - kClickSlop, screen.y - kClickSlop, screen.x + kClickSlop,
+                       screen.y + kClickSlop);
+      if (window) {
+        CRect rect;
+        window->GetWindowRect(&rect);
+        m_offset = CPoint(screen.x - rect.left, screen.y - rect.top);
+      }
+      return true;
+    }
+    case kHeaderMouseMove:
+      if (m_pressed && window && (m_moved || !m_square.PtInRect(screen))) {
+        m_moved = true;
+        CRect rect;
+        window->GetWindowRect(&rect);
+        window->MoveWindow(
+            CRect(CPoint(screen.x - m_offset.x, screen.y - m_offset.y), rect.Size()));
+      }
+      return true;
+    case kHeaderRightUp:
+      if (!m_pressed) return true;
+      m_pressed = false;
+      ::ReleaseCapture();
+      if (click && !m_moved && m_square.PtInRect(screen)) *click = screen;
+      return true;
+    default:
+      return false;
   }
-}
-
-void COrvHeaderDrag::Move(CWnd* window, CPoint screen) const {
-  if (!m_active || !window || m_square.PtInRect(screen)) return;
-  CRect rect;
-  window->GetWindowRect(&rect);
-  window->MoveWindow(CRect(CPoint(screen.x - m_offset.x, screen.y - m_offset.y), rect.Size()));
-}
-
-bool COrvHeaderDrag::Release(CPoint screen) {
-  if (!m_active) return false;
-  m_active = false;
-  ::ReleaseCapture();
-  return m_square.PtInRect(screen) != 0;
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "platform/base/String.h"
 #include "platform/ui/draw/GdiObjects.h"
@@ -99,21 +100,21 @@ class COrvHeaderCtrl : public CHeaderCtrl {
   std::unique_ptr<CFont> m_boldFont;
 };
 
-// A window dragged by its list's header with the right button (the header's posted mouse
-// events): the press keeps its point, a move beyond a small square around it drags the window
-// along, and a release within the square is a click, for which the owner shows its menu.
-class COrvHeaderDrag {
+// A window moved by dragging its column header with the right button, from the header's mouse
+// posts: the press captures the mouse, each move keeps the pressed point under the pointer, and
+// a release within 3 pixels of the press is a click (for the header's menu).
+class CHeaderWindowDrag {
  public:
-  // Captures the mouse for the header.
-  void Press(CWnd& header, CWnd* window, CPoint screen);
-  void Move(CWnd* window, CPoint screen) const;
-  // Ends the drag; true when the mouse came back up where it went down.
-  bool Release(CPoint screen);
-  bool IsActive() const { return m_active; }
+  // One of the header's posts (kHeaderRightDown, kHeaderMouseMove, kHeaderRightUp; the point in
+  // the header's client coordinates), moving `window`. True when the post was one of them;
+  // `click` (when given) is set to the screen point of a click that just ended, else left.
+  bool OnHeaderMouse(UINT code, CPoint headerPoint, CWnd& header, CWnd* window,
+                     std::optional<CPoint>* click);
+  bool IsPressed() const { return m_pressed; }
 
  private:
-  static constexpr int kClickSlop = 3;
-  bool m_active = false;
+  bool m_pressed = false;
+  bool m_moved = false;
   CRect m_square;
   CPoint m_offset;
 };

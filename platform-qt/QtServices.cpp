@@ -108,7 +108,9 @@ void FillMenu(QMenu& menu, HMENU model, HWND owner) {
     const UINT state = GetMenuState(model, static_cast<UINT>(i), MF_BYPOSITION);
     CString text;
     GetMenuString(model, static_cast<UINT>(i), text, MF_BYPOSITION);
-    if (state & MF_SEPARATOR) {
+    // A submenu's state carries its item count in the high byte, which may hold the separator
+    // bit: the popup flag is asked first.
+    if (!(state & MF_POPUP) && (state & MF_SEPARATOR)) {
       menu.addSeparator();
     } else if (state & MF_POPUP) {
       HMENU sub = GetSubMenu(model, i);

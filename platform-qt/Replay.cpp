@@ -184,6 +184,14 @@ QImage Masked(const QImage& image, COLORREF mask) {
   return out;
 }
 
+// The raster engine keeps the clip it had when clipping was switched off, marked disabled, and
+// a new clip of several rectangles reuses it as it is: the operation then paints its whole box.
+// Switching clipping on first marks the kept clip enabled again.
+void SetClip(QPainter& p, const QRegion& region) {
+  if (!p.hasClipping()) p.setClipping(true);
+  p.setClipRegion(region);
+}
+
 }  // namespace
 
 Replayer::FontEntry& Replayer::Font(const FontDesc& desc) {
@@ -243,14 +251,14 @@ void Replayer::Draw(QPainter& p, const DrawOp& op, QPoint offset, const QRegion&
     if (r.contains(box)) {
       p.setClipping(false);
     } else {
-      p.setClipRect(r);
+      SetClip(p, QRegion(r));
     }
   } else {
     opClip = ToQRegion(op.clip);
     opClip.translate(offset);
     opClip &= clip;
     if (opClip.isEmpty()) return;
-    p.setClipRegion(opClip);
+    SetClip(p, opClip);
   }
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
   const QRect rect = ToQRect(op.rect).translated(offset);
@@ -472,7 +480,7 @@ void Replayer::DrawBlit(QPainter& p, const DrawOp& op, QPoint offset, const QReg
     QPainter sp(&source);
     ReplayList(sp, *op.source, inner - rect.topLeft(), QRegion(source.rect()), depth + 1);
   }
-  p.setClipRegion(area);
+  SetClip(p, area);
   p.setCompositionMode(BlitMode(op.rop));
   p.drawImage(rect.topLeft(), source);
 }

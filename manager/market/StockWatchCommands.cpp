@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "guilib/CodeTables.h"
 #include "guilib/DragAndDropInfo.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/FlattenParams.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/services/FileDialog.h"
 #include "platform/ui/wrappers/Edit.h"
+#include "utility/OrderText.h"
 
 namespace {
 
@@ -67,6 +69,9 @@ const SCloseKind kCloseKinds[] = {
 };
 
 CString KindText(UINT text) { return text ? LoadResText(text) : CString(" "); }
+
+// A code its table does not know.
+bool IsUnknownCode(const CString& word) { return word == "???" || word == LoadResText(2886); }
 
 bool IsBlank(const CString& text) {
   CString trimmed = text;
@@ -683,9 +688,9 @@ bool CStockWatchView::CheckSwipeOrder(const COrderMsg& order, UINT* refusal) con
     text = 2884;
   } else if (!m_global || !m_global->Cache.FindAccount(order.Acct)) {
     text = 2885;
-  } else if (order.Tif == 0) {
+  } else if (IsUnknownCode(TifCodeToString(order.Tif, 0, 0))) {
     text = 2887;
-  } else if (order.Side == 0) {
+  } else if (IsUnknownCode(OrvGuiOrderSideCodeToString(order.Side))) {
     text = 2888;
   } else if (order.Dest != kSwipeDestination) {
     if (order.PriceType == static_cast<int>(PriceTypes::Lmt) && order.LmtPrice < 1e-10) {

@@ -240,3 +240,42 @@ void CStockWatchFrame::SaveSettings() {
   m_view->QuerySaveList(false, true);
   m_view->SaveSettings(true, false);
 }
+
+HWND CStockWatchFrame::HotKeyTarget() {
+  return m_view && m_view->GetSafeHwnd() ? m_view->GetSafeHwnd() : m_hWnd;
+}
+
+BOOL CStockWatchFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  if (lParam == 0) {
+    switch (id) {
+      case SC_RESTORE:
+      case SC_MOVE:
+      case SC_SIZE:
+      case SC_MINIMIZE:
+      case SC_MAXIMIZE:
+      case SC_CLOSE:
+        // The header menu's window entries are the system menu's.
+        SendMessage(WM_SYSCOMMAND, id, 0);
+        return TRUE;
+      case kCmdCloseWindow:
+        PostMessage(WM_CLOSE);
+        return TRUE;
+      default:
+        break;
+    }
+  }
+  return CBaseFrame::OnCommand(wParam, lParam);
+}
+
+BOOL CStockWatchFrame::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  const auto* header = reinterpret_cast<const NMHEADER*>(lParam);
+  if (header && m_view && header->hdr.idFrom == CStockWatchView::kHeaderId &&
+      header->hdr.code == HDN_DIVIDERDBLCLICK) {
+    m_view->FitColumn(header->iItem);
+    // Answered: the list does not size the column itself.
+    *result = 1;
+    return TRUE;
+  }
+  return CBaseFrame::OnNotify(wParam, lParam, result);
+}

@@ -18,6 +18,8 @@ class CStockWatchFrame : public CBaseFrame {
   static constexpr UINT kTemplate = 251;
   static constexpr const char* kMarketWatchSection = "MarketWatch-0";
   static constexpr UINT kCmdAlertLegend = 32918;
+  // The header menu's close entry.
+  static constexpr UINT kCmdCloseWindow = 32905;
 
   CStockWatchFrame();
   ~CStockWatchFrame() override;
@@ -59,9 +61,14 @@ class CStockWatchFrame : public CBaseFrame {
   void OnTimer60s() override;
   void SaveInstance(int number) override;
   void SaveSettings() override;
+  // The view answers the hot keys: they act on its selected line.
+  HWND HotKeyTarget() override;
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  // The window commands of the header menu, and the list header's divider double click.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   void OnClose();
   void OnDestroy();
   DECLARE_MESSAGE_MAP()

@@ -433,26 +433,19 @@ void CStockWatchView::RepaintChangedRows() {
   if (m_changed.empty()) return;
   CListCtrl& list = GetListCtrl();
   const bool shown = GetSafeHwnd() != nullptr;
-  // One paint of the band from the first to the last changed row: a paint of scattered rows
-  // would cover the rows between them without redrawing them.
-  int first = m_changed.front();
-  int last = first;
+  // Only the changed rows are painted, in one paint however far apart they lie.
+  bool any = false;
+  CRect rect;
   for (int index : m_changed) {
     m_queued[static_cast<std::size_t>(index)] = 0;
-    first = std::min(first, index);
-    last = std::max(last, index);
     ++m_repainted;
+    if (shown && list.GetItemRect(index, &rect, LVIR_BOUNDS)) {
+      InvalidateRect(&rect, FALSE);
+      any = true;
+    }
   }
   m_changed.clear();
-  // The rows lie one under the other: the first and the last bound the band.
-  CRect band;
-  CRect rect;
-  if (shown && list.GetItemRect(first, &rect, LVIR_BOUNDS)) band.UnionRect(band, rect);
-  if (shown && list.GetItemRect(last, &rect, LVIR_BOUNDS)) band.UnionRect(band, rect);
-  if (shown && !band.IsRectEmpty()) {
-    InvalidateRect(&band, FALSE);
-    UpdateWindow();
-  }
+  if (any) UpdateWindow();
 }
 
 // --- Sorting ----------------------------------------------------------------------------------
@@ -482,18 +475,4 @@ void CStockWatchView::SortRows(int column, bool ascending) {
 
 void CStockWatchView::SortBySortColumn() {
   if (m_sortColumn >= 0) SortRows(m_sortColumn, m_ascending);
-}
-
-void CStockWatchView::SortByColumn(int column) {
-  m_ascending = column == m_sortColumn ? !m_ascending : true;
-  m_sortColumn = column;
-  SortRows(column, m_ascending);
-}
-
-void CStockWatchView::OnColumnClick(NMHDR* header, LRESULT* result) {
-  const auto* notice = reinterpret_cast<NMLISTVIEW*>(header);
-  if (notice->iSubItem >= 0 && notice->iSubItem < SSwSettings::kDataColumns) {
-    SortByColumn(notice->iSubItem);
-  }
-  *result = 0;
 }

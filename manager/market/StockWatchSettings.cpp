@@ -170,6 +170,7 @@ void CStockWatchView::EditSettings() {
   m_cells.clear();
   UpdateHiliteFlags();
   ApplyGridColors();
+  ShowSortMark();
   if (m_frame) m_frame->ApplySortInterval();
   ResetAlertCountdowns();
   SaveSettings(false, false);

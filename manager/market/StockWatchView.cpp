@@ -28,6 +28,7 @@ ON_NOTIFY_REFLECT(LVN_GETDISPINFO, OnGetDispInfo)
 ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
 ON_NOTIFY_REFLECT(NM_CLICK, OnClick)
 ON_WM_KEYDOWN()
+ON_WM_RBUTTONDOWN()
 ON_MESSAGE(kMsgBeginEdit, OnBeginEditMessage)
 ON_COMMAND(kCmdNewList, OnNewList)
 ON_COMMAND(kCmdOpenList, OnOpenList)
@@ -95,7 +96,9 @@ void CStockWatchView::OnInitialUpdate() {
   GetListCtrl().SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
   if (CHeaderCtrl* header = GetListCtrl().GetHeaderCtrl()) {
     m_header.SubclassWindow(header->GetSafeHwnd());
-    m_header.SetIsListCtrl(true);
+    // Its mouse posts come here under an id of its own, for the menu and the window drag.
+    m_header.SetIsListCtrl(false);
+    m_header.SetDlgCtrlID(kHeaderId);
   }
   CFont* listFont = GetListCtrl().GetFont();
   if (!listFont)
@@ -105,6 +108,7 @@ void CStockWatchView::OnInitialUpdate() {
   ApplyListFont();
   CreateColumns();
   ApplyGridColors();
+  ShowSortMark();
   if (m_frame) {
     if (!m_frame->IsHeaderShown()) ModifyStyle(0, LVS_NOCOLUMNHEADER);
     m_frame->ApplySortInterval();
@@ -511,6 +515,7 @@ void CStockWatchView::ApplySharedSettings() {
   ReformatAllRows();
   CreateColumns();
   ApplyGridColors();
+  ShowSortMark();
   if (m_frame) m_frame->ApplySortInterval();
   SaveSettings(false, false);
 }

@@ -22,9 +22,12 @@ class CAlert2Msg;
 class CCmdUI;
 class CDC;
 class CGlobal;
+class CMenu;
+class CHotKeyRow;
 class COrderMsg;
 class CNewsHeadlineMsg;
 class CQuoteMsg;
+class CQuoteInfo;
 class CQuoteRplyMsg;
 class CSpreadInfo;
 class CSwGeneralPg;
@@ -42,6 +45,8 @@ class CStockWatchView : public CListView {
   static constexpr const char* kBlankLineText = "~~~";
   // The view's own message that starts symbol entry on row wParam.
   static constexpr UINT kMsgBeginEdit = 0x820A;
+  // The id of the list's header.
+  static constexpr int kHeaderId = 0x7E01;
   // Commands.
   static constexpr UINT kCmdNewList = 32897;
   static constexpr UINT kCmdOpenList = 32898;
@@ -146,7 +151,10 @@ class CStockWatchView : public CListView {
   void CountDownHighlights();
   void SortRows(int column, bool ascending);
   void SortBySortColumn();
+  // A click on a heading: sorts by it, the other way round when it was the sort column.
   void SortByColumn(int column);
+  // The header's sort mark, and its automatic-sort mark while a sort interval is set.
+  void ShowSortMark();
   // Lines without a symbol go (a sort leaves no gaps); true when any went.
   bool RemoveEmptyRows();
   int GetSortColumn() const { return m_sortColumn; }
@@ -162,6 +170,10 @@ class CStockWatchView : public CListView {
 
   // ---- Columns and settings
   void CreateColumns();
+  // The widest cell text of the column over all rows, plus a margin.
+  int GetBestColumnWidth(int column);
+  // A double click on the column's divider.
+  void FitColumn(int column);
   void ApplyGridColors();
   void LoadSettings(bool fromSection);
   void ApplySharedSettings();
@@ -217,6 +229,14 @@ class CStockWatchView : public CListView {
   CString BuildDragText() const;
   bool SaveListAs();
 
+  // ---- Menus and the header
+  // The header's menu (the window's groups and commands), at a screen point.
+  void ShowHeaderMenu(CPoint screen);
+  // The list's menu; while the header is hidden it carries the header menu's entries too.
+  void ShowContextMenu(CPoint screen);
+  // A mouse post of the header (the right button drags the window or opens the menu).
+  bool OnHeaderMouse(UINT code, CPoint headerPoint);
+
   // ---- Order windows
   // An order window for the selection with the side text: the one row's own window by its
   // instrument, or the list order entry for several rows when the program runs with it.
@@ -236,12 +256,33 @@ class CStockWatchView : public CListView {
   // The check every hot-key order passes; `refusal` takes the text of the first that fails.
   bool CheckSwipeOrder(const COrderMsg& order, UINT* refusal) const;
 
+  // ---- Hot keys
+  // A window key: the window's own actions, else the program-wide ones.
+  void DoHotKeyAction(const CHotKeyRow& row);
+  // A key of the sending range: the order of the selected line, once per destination of a
+  // multi-destination list.
+  void DoAltHotKey(const CHotKeyRow* hotKey);
+  // Builds and sends the key's orders for the line (one per repetition); false when any was
+  // refused (it is then reported) or the user declined.
+  bool SendHotKeyOrder(const CHotKeyRow* hotKey, CSwRow* row, const CString& destOverride);
+  // Why an order was not sent: a warning, or with the level 1 option an equity order handed to
+  // a level 1 window to be completed there.
+  void ReportHotKeyOrderError(UINT text, const COrderMsg* order);
+  CString GetHotKeyDestination(const CHotKeyRow& hotKey, const CSwRow* row) const;
+  CString GetOrderAccount(const CString& sym, const CString& dest, char instrument) const;
+  CString GetSymbolDestination(const CQuoteInfo& quote) const;
+  CString GetDestinationTif(const CString& dest, char instrument) const;
+  // The line of the single selected item, else none.
+  CSwRow* GetFocusRow() const;
+
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnCustomDraw(NMHDR* header, LRESULT* result);
   void OnDeleteItem(NMHDR* header, LRESULT* result);
   void OnColumnClick(NMHDR* header, LRESULT* result);
   void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  void OnRButtonDown(UINT flags, CPoint point);
   void OnBeginLabelEdit(NMHDR* header, LRESULT* result);
   void OnEndLabelEdit(NMHDR* header, LRESULT* result);
   void OnGetDispInfo(NMHDR* header, LRESULT* result);
@@ -257,6 +298,15 @@ class CStockWatchView : public CListView {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // A side's price from the default-price settings, when they are on.
+  struct SDefaultPrice {
+    bool defined = false;
+    CString keyword;
+    double offset = 0;
+    int type = 0;
+  };
+  SDefaultPrice DefaultPrice(char side, const CQuoteInfo& quote) const;
+  void AppendWindowGroups(CMenu& menu);
   struct SCell {
     int column;
     int left;
@@ -304,6 +354,7 @@ class CStockWatchView : public CListView {
   int m_sortColumn = -1;
   bool m_ascending = true;
   COrvHeaderCtrl m_header;
+  CHeaderWindowDrag m_headerDrag;
   CFont m_font;
   // The list's own font, before the user chose one.
   bool m_hasDefaultFont = false;
@@ -316,4 +367,7 @@ class CStockWatchView : public CListView {
   bool m_continueEntry = false;
   int m_pendingEdit = -1;
   bool m_sortSuspended = false;
+  // Hot keys.
+  WORD m_lastHotKey = 0;
+  int m_lastHotKeyRepeat = 1;
 };

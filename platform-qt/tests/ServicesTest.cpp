@@ -222,12 +222,21 @@ TEST_F(QtServices, APopupMenuChoosesAModelCommand) {
   menu.AppendMenu(MF_SEPARATOR);
   menu.AppendMenu(MF_STRING | MF_GRAYED, 32941, "&Sell");
   menu.AppendMenu(MF_STRING, 32942, "Sell &Short");
+  // A submenu of eight items: its count fills the state's separator bit.
+  CMenu cancels;
+  ASSERT_TRUE(cancels.CreatePopupMenu());
+  for (UINT i = 0; i < 8; ++i) cancels.AppendMenu(MF_STRING, 32960 + i, "Cancel");
+  menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(cancels.Detach()), "&Cancel");
   Every10ms([&] {
     auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (!popup) return false;
     const QList<QAction*> actions = popup->actions();
-    EXPECT_EQ(actions.size(), 4);
+    EXPECT_EQ(actions.size(), 5);
     EXPECT_FALSE(actions[2]->isEnabled());
+    EXPECT_NE(actions[4]->menu(), nullptr);
+    if (actions[4]->menu()) {
+      EXPECT_EQ(actions[4]->menu()->actions().size(), 8);
+    }
     QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier,
                       popup->actionGeometry(actions[3]).center());
     return true;

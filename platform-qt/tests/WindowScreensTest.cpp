@@ -112,4 +112,49 @@ TEST_F(Replay, EveryKindOfDrawingShowsTheColoursTheModelKnows) {
   wnd.DestroyWindow();
 }
 
+TEST_F(Replay, RowsRepaintedApartKeepTheRowsBetweenThem) {
+  // A list of rows on a background, each drawn off screen and copied in, the way the self-drawn
+  // lists paint: the background of a paint of two rows apart stays inside those two rows.
+  constexpr int kRows = 8;
+  constexpr int kHeight = 20;
+  std::vector<COLORREF> colours(kRows, RGB(200, 200, 200));
+  for (int i = 0; i < kRows; ++i) colours[i] = RGB(20 * i, 100, 250 - 20 * i);
+  CPictureWnd wnd;
+  wnd.draw = [&](CDC& dc) {
+    dc.FillSolidRect(CRect(0, 0, 200, kRows * kHeight), RGB(0, 0, 64));
+    for (int i = 0; i < kRows; ++i) {
+      const CRect row(0, i * kHeight, 200, (i + 1) * kHeight);
+      if (!dc.RectVisible(&row)) continue;
+      CDC memory;
+      memory.CreateCompatibleDC(&dc);
+      CBitmap bitmap;
+      bitmap.CreateCompatibleBitmap(&dc, 200, kHeight);
+      CBitmap* old = memory.SelectObject(&bitmap);
+      memory.SetViewportOrg(-row.left, -row.top);
+      memory.FillSolidRect(row, colours[static_cast<std::size_t>(i)]);
+      memory.SetViewportOrg(0, 0);
+      dc.BitBlt(row.left, row.top, row.Width(), row.Height(), &memory, 0, 0, SRCCOPY);
+      memory.SelectObject(old);
+    }
+  };
+  ASSERT_TRUE(wnd.CreateEx(0, nullptr, "Rows", WS_POPUP | WS_VISIBLE,
+                           CRect(0, 0, 200, kRows * kHeight), nullptr, 0));
+  Show();
+  // Two rows apart change, each invalidated by itself.
+  colours[1] = RGB(255, 0, 0);
+  colours[5] = RGB(0, 255, 0);
+  for (int i : {1, 5}) {
+    const CRect row(0, i * kHeight, 200, (i + 1) * kHeight);
+    wnd.InvalidateRect(&row, FALSE);
+  }
+  const QImage shot = Shot(wnd.GetSafeHwnd());
+  for (int i = 0; i < kRows; ++i) {
+    const COLORREF c = colours[static_cast<std::size_t>(i)];
+    EXPECT_EQ(shot.pixelColor(100, i * kHeight + kHeight / 2),
+              QColor(GetRValue(c), GetGValue(c), GetBValue(c)))
+        << "row " << i;
+  }
+  wnd.DestroyWindow();
+}
+
 }  // namespace

@@ -232,10 +232,7 @@ class CZevIdavView : public CReportListView, public IFilterHost {
   CString m_typed;
   std::int64_t m_lastTypedMs = 0;
   CString m_baseTitle;
-  bool m_headerCaptured = false;
-  CPoint m_headerPoint;
-  CRect m_headerSquare;
-  CPoint m_dragOffset;
+  CHeaderWindowDrag m_headerDrag;
   int m_clickedItem = -1;
   int m_clickedColumn = -1;
   const CItemInfo* m_clickedRow = nullptr;

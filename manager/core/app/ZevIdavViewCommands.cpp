@@ -3,6 +3,7 @@
 // the symbol lookup.
 
 #include <memory>
+#include <optional>
 
 #include "manager/core/app/AdjNetLiq.h"
 #include "manager/core/app/FilterColumnDlg.h"
@@ -55,7 +56,6 @@ constexpr int kPercentLimit = 0x400;
 constexpr int kLossLimitField = 0x4;
 constexpr int kExcessField = 0x10;
 constexpr int kMaintVersion = 502;
-constexpr int kHeaderClickSlop = 3;
 constexpr int kRemovedRowItem = 16;
 
 const SStatusCommand* FindStatusCommand(UINT id) {
@@ -87,43 +87,16 @@ const CAcctItem* CZevIdavView::SelectedAccount() const {
 // -----------------------------------------------------------------------------------------------
 
 bool CZevIdavView::OnHeaderMouse(UINT code, CPoint headerPoint) {
-  CPoint screen = headerPoint;
-  m_header.ClientToScreen(&screen);
   CMainFrame* frame = m_global ? m_global->GetMainWindow() : nullptr;
-  switch (code) {
-    case kHeaderRightDown: {
-      m_header.SetCapture();
-      m_headerCaptured = true;
-      m_headerPoint = screen;
-      m_headerSquare = CRect(screen.x - kHeaderClickSlop, screen.y - kHeaderClickSlop,
-                             screen.x + kHeaderClickSlop, screen.y + kHeaderClickSlop);
-      if (frame) {
-        CRect window;
-        frame->GetWindowRect(&window);
-        m_dragOffset = CPoint(screen.x - window.left, screen.y - window.top);
-      }
-      HDHITTESTINFO hit{};
-      hit.pt = headerPoint;
-      SetFilterColumn(m_header.HitTest(&hit));
-      return true;
-    }
-    case kHeaderMouseMove:
-      if (m_headerCaptured && frame && !m_headerSquare.PtInRect(screen)) {
-        CRect window;
-        frame->GetWindowRect(&window);
-        frame->MoveWindow(
-            CRect(CPoint(screen.x - m_dragOffset.x, screen.y - m_dragOffset.y), window.Size()));
-      }
-      return true;
-    case kHeaderRightUp:
-      if (!m_headerCaptured) return true;
-      m_headerCaptured = false;
-      ::ReleaseCapture();
-      if (m_headerSquare.PtInRect(screen)) ShowHeaderMenu(screen);
-      return true;
-    default:
-      return false;
+  if (code == kHeaderRightDown) {
+    HDHITTESTINFO hit{};
+    hit.pt = headerPoint;
+    SetFilterColumn(m_header.HitTest(&hit));
   }
+  std::optional<CPoint> click;
+  const bool taken = m_headerDrag.OnHeaderMouse(code, headerPoint, m_header, frame, &click);
+  if (click) ShowHeaderMenu(*click);
+  return taken;
 }
 
 void CZevIdavView::ShowHeaderMenu(CPoint screen) {

@@ -242,6 +242,11 @@ class CGlobal : public CSettingsHost,
                          CComboBox* displayQty);
   // The name of a key combination (flags 1 Shift, 2 Ctrl, 4 Alt, 8 extended).
   static CString HotKeyText(UINT flags, UINT virtualKey);
+  // The program-wide actions of a window hot key that the window does not handle itself: 30
+  // clears the order-target window's symbol, 36 restores and 37 minimises every window, 44
+  // activates the next window, 45 cancels every swipe order, 47 closes a trading window, 60
+  // activates the position summary. Other actions do nothing.
+  void DoWindowHotKey(const CHotKeyRow& row, CBaseFrame* frame);
 
   // --- Shared drawing
   // The upper half a vertical gradient of the two 16-bit colours, the rest solid.

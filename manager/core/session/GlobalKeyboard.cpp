@@ -1,6 +1,6 @@
 // The keyboard services of the central object: the keys of an order window's quantity field
 // (lot digits, exact quantities, price steps, the position keys, quick keys) and the names of
-// key combinations.
+// key combinations, and the window hot keys every window shares.
 
 #include <cstdlib>
 
@@ -25,6 +25,8 @@ constexpr UINT kTextExtended = 3229;
 constexpr UINT kTextCancelKey = 2721;
 constexpr UINT kTextClearKey = 3553;
 constexpr UINT kTextEndKey = 3813;
+constexpr UINT kCmdMinimizeAll = 32815;
+constexpr UINT kCmdRestoreAll = 32816;
 
 // Keys only the hot-key names know.
 constexpr UINT VK_CANCEL = 0x03;
@@ -285,4 +287,32 @@ CString CGlobal::HotKeyText(UINT flags, UINT virtualKey) {
   if (flags & 0x04) text += LoadResText(kTextAlt);
   if (flags & 0x08) text += LoadResText(kTextExtended);
   return text + KeyName(virtualKey);
+}
+
+void CGlobal::DoWindowHotKey(const CHotKeyRow& row, CBaseFrame* frame) {
+  switch (row.Action) {
+    case 30:
+      FrameHub.SendToOrderWindow(nullptr, frame, CString());
+      break;
+    case 36:
+      if (frame) frame->SendMessage(WM_COMMAND, kCmdRestoreAll);
+      break;
+    case 37:
+      if (frame) frame->SendMessage(WM_COMMAND, kCmdMinimizeAll);
+      break;
+    case 44:
+      FrameHub.ActivateNextWindow(nullptr, frame, 0, false);
+      break;
+    case 45:
+      Cache.CancelAllSwipeOrders(nullptr, frame, true);
+      break;
+    case 47:
+      if (frame && IsAutoCloseKind(frame->GetKind())) frame->PostMessage(WM_CLOSE);
+      break;
+    case 60:
+      FrameHub.ActivatePositionSummary();
+      break;
+    default:
+      break;
+  }
 }

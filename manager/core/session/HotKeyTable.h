@@ -19,7 +19,9 @@
 // default) in the user's language; MarkerCurrent()/MarkerDefault() give them.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -178,3 +180,23 @@ class CHotKeyTable {
   bool m_tempWritten = false;
   FileStamp m_tempStamp;
 };
+
+// What an order row asks of a window that sends it: the side its action gives (1-6 and 57 their
+// own side; 7, 8 and 64 the side that reduces the position, a short sale when flat; else none)
+// and its quantity (7 the whole position, 8 and quantity -4 half of it, 64 and -5 a quarter; a
+// quantity of 0 or more itself, -1 the whole position, -2 the window's default, -3 the window's
+// current quantity; none where the row leaves the quantity as it is).
+namespace hotkeys {
+
+char HotKeySide(int action, int position);
+
+struct SHotKeyQuantitySources {
+  int position = 0;
+  std::function<int(int)> half;
+  std::function<int(int)> quarter;
+  std::function<int()> defaultQuantity;
+  int formQuantity = 0;
+};
+std::optional<int> HotKeyQuantity(int action, int quantity, const SHotKeyQuantitySources& from);
+
+}  // namespace hotkeys

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "guilib/CodeTables.h"
 #include "guilib/DragAndDropInfo.h"
+#include "guilib/OrvHeaderCtrl.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/WindowArgs.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/market/AlertLegendDlg.h"
 #include "manager/market/SwColumns.h"
 #include "manager/market/SwStatusIcons.h"
@@ -17,6 +22,7 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/WindowManager.h"
+#include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
 #include "platform/ui/wrappers/Edit.h"
 #include "platform/ui/wrappers/ListCtrl.h"
@@ -27,9 +33,13 @@ class CTicketFrame : public CBaseFrame {
 
  public:
   CTicketFrame() : CBaseFrame(101) {
-    if (const SWindowArgs* args = TheGlobal().GetOpeningArgs()) opened.push_back(*args);
+    if (const SWindowArgs* args = TheGlobal().GetOpeningArgs()) {
+      opened.push_back(*args);
+      if (args->order) orders.push_back(*args->order);
+    }
   }
   static inline std::vector<SWindowArgs> opened;
+  static inline std::vector<COrderMsg> orders;
 };
 IMPLEMENT_DYNCREATE(CTicketFrame, CBaseFrame)
 
@@ -326,6 +336,243 @@ TEST_F(StockWatchCommands, DoubleClicksOpenOrderWindowsWithTheSide) {
   EXPECT_EQ(CTicketFrame::opened.size(), 3u);
   WindowManager::Get().DestroyAll();
   m_global->SetKindTemplate(101, nullptr);
+}
+
+// An order key on the selected line, every field filled: each case leaves one open or wrong.
+CHotKeyRow OrderKey() {
+  CHotKeyRow key;
+  key.CommandId = 11000;
+  key.Category = CHotKeyRow::kCategoryOrder;
+  key.Action = 1;
+  key.Quantity = 100;
+  key.Symbol = CHotKeyTable::MarkerCurrent();
+  key.PriceBase = "20.5";
+  key.Account = "DEMO1";
+  key.Destination = "ARCA";
+  key.TimeInForce = "DAY";
+  key.RepeatCount = 1;
+  return key;
+}
+
+TEST_F(StockWatchCommands, HotKeyOrdersLeftOpenOrForAnotherSymbolAreRefusedAndExplained) {
+  CMultiDocTemplate ticket(376, RUNTIME_CLASS(CBaseDoc), RUNTIME_CLASS(CTicketFrame), nullptr);
+  m_global->SetKindTemplate(101, &ticket);
+  CTicketFrame::opened.clear();
+  CTicketFrame::orders.clear();
+  OpenWindow();
+  Type({"IBM", "NEW"});
+  Reply({"IBM"});
+  const CString open = CHotKeyTable::MarkerCurrent();
+  const CString byDefault = CHotKeyTable::MarkerDefault();
+  struct Case {
+    const char* name;
+    int item;  // -1: no line
+    std::function<void(CHotKeyRow&)> change;
+    UINT refusal;
+  };
+  const Case cases[] = {
+      {"a window key", 0, [](CHotKeyRow& k) { k.Category = CHotKeyRow::kCategoryWindow; }, 6330},
+      {"no line", -1, [](CHotKeyRow&) {}, 6331},
+      {"a line without a quote", 1, [](CHotKeyRow&) {}, 6332},
+      {"another symbol", 0, [](CHotKeyRow& k) { k.Symbol = "MSFT"; }, 6333},
+      {"destination left open", 0, [&](CHotKeyRow& k) { k.Destination = open; }, 6334},
+      {"account left open", 0, [&](CHotKeyRow& k) { k.Account = open; }, 6002},
+      {"quantity left open", 0, [](CHotKeyRow& k) { k.Quantity = CHotKeyRow::kQtyCurrent; }, 6336},
+      {"no price key", 0, [](CHotKeyRow& k) { k.PriceBase = LoadResText(3543); }, 6338},
+      {"time in force left open", 0, [&](CHotKeyRow& k) { k.TimeInForce = open; }, 6340},
+      {"price left open", 0, [&](CHotKeyRow& k) { k.PriceBase = open; }, 6341},
+      {"default price switched off", 0, [&](CHotKeyRow& k) { k.PriceBase = byDefault; }, 6342},
+      {"display left open", 0, [](CHotKeyRow& k) { k.SecondQuantity = CHotKeyRow::kQtyCurrent; },
+       6344},
+      {"an unknown account", 0, [](CHotKeyRow& k) { k.Account = "NOPE"; }, 2885},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CHotKeyRow key = OrderKey();
+    c.change(key);
+    m_dialogs.Reset();
+    m_dialogs.ExpectMessageBox(IDOK, LoadResText(c.refusal));
+    EXPECT_FALSE(m_view->SendHotKeyOrder(&key, c.item < 0 ? nullptr : &Row(c.item), CString()));
+    EXPECT_EQ(m_dialogs.Boxes().size(), 1u);
+    EXPECT_TRUE(m_dialogs.Failures().empty());
+  }
+  m_dialogs.Reset();
+  m_dialogs.ExpectMessageBox(IDOK, LoadResText(6329));
+  EXPECT_FALSE(m_view->SendHotKeyOrder(nullptr, &Row(0), CString()));
+  EXPECT_TRUE(CTicketFrame::opened.empty());
+
+  // With the level 1 option the incomplete order goes to a level 1 window instead.
+  m_global->Settings.HotKeys.LevelOne = true;
+  m_dialogs.Reset();
+  CHotKeyRow key = OrderKey();
+  key.Account = open;
+  EXPECT_FALSE(m_view->SendHotKeyOrder(&key, &Row(0), CString()));
+  EXPECT_TRUE(m_dialogs.Boxes().empty());
+  ASSERT_EQ(CTicketFrame::orders.size(), 1u);
+  const COrderMsg& handed = CTicketFrame::orders[0];
+  EXPECT_EQ(handed.Sym, "IBM");
+  EXPECT_EQ(handed.Side, 'B');
+  EXPECT_EQ(handed.Qty, 100);
+  EXPECT_EQ(handed.Dest, "ARCA");
+  EXPECT_TRUE(handed.Acct.IsEmpty());
+  EXPECT_DOUBLE_EQ(handed.LmtPrice, 20.5);
+  EXPECT_EQ(CTicketFrame::opened[0].symbol, "IBM");
+  EXPECT_EQ(CTicketFrame::opened[0].Text(0), OrvGuiOrderSideCodeToString('B'));
+  // A key without a price says so whatever the option.
+  key = OrderKey();
+  key.Destination = LoadResText(3543);
+  m_dialogs.ExpectMessageBox(IDOK, LoadResText(6338));
+  EXPECT_FALSE(m_view->SendHotKeyOrder(&key, &Row(0), CString()));
+  EXPECT_EQ(CTicketFrame::orders.size(), 1u);
+  WindowManager::Get().DestroyAll();
+  m_global->SetKindTemplate(101, nullptr);
+}
+
+TEST_F(StockWatchCommands, WindowHotKeysRunTheWindowsActions) {
+  CMultiDocTemplate ticket(376, RUNTIME_CLASS(CBaseDoc), RUNTIME_CLASS(CTicketFrame), nullptr);
+  m_global->SetKindTemplate(101, &ticket);
+  CTicketFrame::opened.clear();
+  OpenWindow();
+  Type({"IBM"});
+  Reply({"IBM"});
+  Select({0});
+  std::vector<CHotKeyRow> keys(3, OrderKey());
+  keys[0].CommandId = 11000;
+  keys[0].KeyCode = VK_F5;
+  keys[0].Category = CHotKeyRow::kCategoryWindow;
+  keys[0].Action = 15;  // a short-sale ticket
+  keys[1].CommandId = 11001;
+  keys[1].KeyCode = VK_F6;
+  keys[1].Category = CHotKeyRow::kCategoryWindow;
+  keys[1].Action = 19;  // close every line's position
+  keys[2].CommandId = 11002;
+  keys[2].KeyCode = VK_F7;  // an order key in the loading range: the window has no ticket
+  ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, keys));
+  m_global->HotKeys.Mode = 2;
+  m_global->HotKeys.BuildAccelerators(true, false);
+  const auto press = [&](UINT vk) {
+    MSG msg{};
+    msg.hwnd = m_view->GetSafeHwnd();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = vk;
+    return m_frame->PreTranslateMessage(&msg) != FALSE;
+  };
+  ASSERT_TRUE(press(VK_F5));
+  ASSERT_EQ(CTicketFrame::opened.size(), 1u);
+  EXPECT_EQ(CTicketFrame::opened[0].symbol, "IBM");
+  EXPECT_EQ(CTicketFrame::opened[0].Text(0), LoadResText(2711));
+  // A supervising station closes nothing, not even the selection changes.
+  m_global->SetLoginStationTypeForTest('S');
+  Select({});
+  ASSERT_TRUE(press(VK_F6));
+  EXPECT_EQ(m_view->GetListCtrl().GetSelectedCount(), 0u);
+  ASSERT_TRUE(press(VK_F7));
+  EXPECT_EQ(CTicketFrame::opened.size(), 1u);
+  EXPECT_TRUE(m_dialogs.Boxes().empty());
+  WindowManager::Get().DestroyAll();
+  m_global->SetKindTemplate(101, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StockWatchCommands, TheHeaderDragsTheWindowOrClickedOpensItsMenu) {
+  OpenWindow();
+  CHeaderCtrl& header = *m_view->GetListCtrl().GetHeaderCtrl();
+  CRect before;
+  m_frame->GetWindowRect(&before);
+  const auto mouse = [&](UINT message, int x, int y) {
+    header.SendMessage(message, message == WM_MOUSEMOVE ? MK_RBUTTON : 0, MAKELPARAM(x, y));
+    Settle();
+  };
+  // Pressed, moved and let go: the window follows and no menu opens.
+  mouse(WM_RBUTTONDOWN, 40, 5);
+  mouse(WM_MOUSEMOVE, 90, 25);
+  mouse(WM_RBUTTONUP, 90, 25);
+  CRect after;
+  m_frame->GetWindowRect(&after);
+  EXPECT_EQ(after.left, before.left + 50);
+  EXPECT_EQ(after.top, before.top + 20);
+  EXPECT_EQ(after.Size(), before.Size());
+  EXPECT_TRUE(m_dialogs.Popups().empty());
+  // Clicked: the menu with the window's groups; its close entry closes the window.
+  const HWND frame = m_frame->GetSafeHwnd();
+  m_dialogs.ChoosePopupCommand(CStockWatchFrame::kCmdCloseWindow);
+  mouse(WM_RBUTTONDOWN, 40, 5);
+  mouse(WM_RBUTTONUP, 41, 6);
+  ASSERT_EQ(m_dialogs.Popups().size(), 1u);
+  EXPECT_EQ(m_dialogs.Popups()[0].owner, frame);
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  m_loop->PumpPending();
+  EXPECT_FALSE(IsWindow(frame));
+  m_frame = nullptr;
+}
+
+TEST_F(StockWatchCommands, TheListMenuRunsCommandsAndCarriesTheHeaderMenuWhenTheHeaderIsHidden) {
+  OpenWindow();
+  Type({"AAA", "BBB"});
+  CRect row;
+  m_view->GetListCtrl().GetItemRect(1, &row, LVIR_BOUNDS);
+  // A right click selects the row under it; the menu's delete entry removes it.
+  m_dialogs.ChoosePopupCommand(CStockWatchView::kCmdDeleteRow);
+  m_view->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(row.left + 20, row.CenterPoint().y));
+  Settle();
+  EXPECT_EQ(Symbols(), (std::vector<CString>{"AAA"}));
+  // Without the header, the window's own groups and commands are in the list's menu.
+  m_view->SendMessage(WM_COMMAND, CStockWatchView::kCmdToggleHeader);
+  m_dialogs.ChoosePopupCommand(CStockWatchFrame::kCmdCloseWindow);
+  m_view->SendMessage(WM_RBUTTONDOWN, 0, MAKELPARAM(row.left + 20, row.CenterPoint().y));
+  EXPECT_EQ(m_dialogs.Popups().size(), 2u);
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  m_frame->DestroyWindow();
+  m_frame = nullptr;
+}
+
+TEST_F(StockWatchCommands, HeadingClicksSortMarkTheHeaderAndDividerClicksFitTheColumn) {
+  OpenWindow();
+  Type({"BBB", "CCC", "AAA"});
+  Reply({"AAA", "BBB", "CCC"});
+  const auto click = [&](int column) {
+    NMLISTVIEW notice{};
+    notice.hdr.hwndFrom = m_view->GetSafeHwnd();
+    notice.hdr.code = LVN_COLUMNCLICK;
+    notice.iItem = -1;
+    notice.iSubItem = column;
+    m_frame->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notice));
+  };
+  click(swcol::kStatus);
+  EXPECT_EQ(Symbols(), (std::vector<CString>{"BBB", "CCC", "AAA"})) << "icons do not sort";
+  m_view->Settings().sortInterval = 2;
+  click(swcol::kSymbol);
+  EXPECT_EQ(Symbols(), (std::vector<CString>{"AAA", "BBB", "CCC"}));
+  auto& header = *static_cast<COrvHeaderCtrl*>(m_view->GetListCtrl().GetHeaderCtrl());
+  EXPECT_EQ(header.GetSortCol(), swcol::kSymbol);
+  EXPECT_TRUE(header.GetSortUp());
+  EXPECT_TRUE(header.GetAutoSort(swcol::kSymbol)) << "sorted on the interval";
+  click(swcol::kSymbol);
+  EXPECT_EQ(Symbols(), (std::vector<CString>{"CCC", "BBB", "AAA"}));
+  EXPECT_FALSE(header.GetSortUp());
+  m_view->Settings().sortInterval = -1;
+  click(swcol::kVolume);
+  EXPECT_FALSE(header.GetAutoSort(swcol::kSymbol));
+  EXPECT_FALSE(header.GetAutoSort(swcol::kVolume));
+
+  // A double click on the volume's divider fits it to its widest text.
+  NMHEADER divider{};
+  divider.hdr.hwndFrom = header.GetSafeHwnd();
+  divider.hdr.idFrom = CStockWatchView::kHeaderId;
+  divider.hdr.code = HDN_DIVIDERDBLCLICK;
+  divider.iItem = swcol::kVolume;
+  LRESULT answer = 0;
+  CClientDC dc(m_view);
+  CFont* old = dc.SelectObject(m_view->GetListCtrl().GetFont());
+  const int widest = dc.GetTextExtent(Cell(0, swcol::kVolume)).cx;
+  dc.SelectObject(old);
+  answer = m_frame->SendMessage(WM_NOTIFY, CStockWatchView::kHeaderId,
+                                reinterpret_cast<LPARAM>(&divider));
+  EXPECT_NE(answer, 0);
+  EXPECT_EQ(m_view->GetListCtrl().GetColumnWidth(swcol::kVolume), widest + 12);
 }
 
 }  // namespace

@@ -12,11 +12,13 @@
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/cache/SpreadInfo.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/market/SpreadDialogs.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
 #include "manager/market/SwColumns.h"
 #include "platform/profile/Utf16TextWriter.h"
+#include "platform/res/CheckedFormat.h"
 
 namespace {
 
@@ -199,6 +201,88 @@ TEST_F(StockWatchSession, APickedSpreadFollowsItsLegsQuotes) {
   Advance(250);
   EXPECT_EQ(view.GetCellText(row, swcol::kLast),
             m_global->FormatPriceEx(expected(), view.GetDisplayPrecision()));
+}
+
+TEST_F(StockWatchSession, AHotKeyOnALineSendsItsOrdersAndTheServerAcknowledgesThem) {
+  LogInWithBook();
+  // The station may repeat hot-key orders, and asks before it does.
+  m_global->StationCfg.Features |= 0x2000000;
+  m_global->Settings.Misc.HkRepeatBox = true;
+  CHotKeyRow buy;
+  buy.FormatMark = true;
+  buy.CommandId = 11000;
+  buy.KeyCode = VK_F2;
+  buy.Category = CHotKeyRow::kCategoryOrder;
+  buy.Action = 1;
+  buy.Quantity = 100;
+  buy.Symbol = CHotKeyTable::MarkerCurrent();
+  buy.PriceBase = "150.25";
+  buy.Account = "DEMO1";
+  buy.Destination = "ARCA";
+  buy.TimeInForce = "DAY";
+  buy.RepeatCount = 2;
+  CHotKeyRow close = buy;
+  close.CommandId = 11001;
+  close.KeyCode = VK_F3;
+  close.Action = 7;  // the side and quantity that close the position
+  close.RepeatCount = 1;
+  ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, std::vector{buy, close}));
+  m_global->Settings.HotKeys.Enable = true;
+  m_global->HotKeys.Mode = 1;
+  m_global->HotKeys.BuildAccelerators(true, false);
+
+  CStockWatchFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  CStockWatchView& view = *frame->GetView();
+  for (const char* line : {"ORCL", "IBM"}) view.AddEnteredRow(line);
+  ASSERT_TRUE(WaitFor([&] { return AllQuoted(view); }));
+  CListCtrl& list = view.GetListCtrl();
+  list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  list.SetSelectionMark(1);
+  const auto press = [&](UINT vk) {
+    MSG msg{};
+    msg.hwnd = view.GetSafeHwnd();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = vk;
+    return frame->PreTranslateMessage(&msg) != FALSE;
+  };
+
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  m_dialogs.ExpectMessageBox(IDYES, FormatResText(2899, 2));
+  ASSERT_TRUE(press(VK_F2));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrders().size() == 2; }));
+  ASSERT_EQ(m_orderServer->GetOrderMsgs().size(), before + 2);
+  for (std::size_t i = before; i < before + 2; ++i) {
+    const COrderMsg& sent = m_orderServer->GetOrderMsgs()[i];
+    EXPECT_EQ(sent.Sym, "IBM");
+    EXPECT_EQ(sent.Side, 'B');
+    EXPECT_EQ(sent.Qty, 100);
+    EXPECT_DOUBLE_EQ(sent.LmtPrice, 150.25);
+    EXPECT_EQ(sent.Acct, "DEMO1");
+    EXPECT_EQ(sent.Dest, "ARCA");
+    EXPECT_EQ(sent.Tif, 'D');
+    EXPECT_EQ(sent.Source, 'C');
+  }
+  // Both come back to the station under the server's record ids.
+  for (const auto& order : m_orderServer->GetOrders()) {
+    const int id = order->RecordId;
+    EXPECT_TRUE(WaitFor([&] { return m_global->Cache.FindOrderByNumber(id) != nullptr; })) << id;
+  }
+
+  // The server fills them: the long position of 500 grows to 700, which the closing key sells.
+  const auto position = [&] {
+    const CPositionItemEx* p = m_global->Cache.Positions().FindPositionItem("IBM", "DEMO1", 'E');
+    return p ? p->Position : -1;
+  };
+  ASSERT_TRUE(WaitFor([&] { return position() == 700; }));
+  ASSERT_TRUE(press(VK_F3));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 3; }));
+  const COrderMsg& closing = m_orderServer->GetOrderMsgs().back();
+  EXPECT_EQ(closing.Side, 'S');
+  EXPECT_EQ(closing.Qty, 700);
+  EXPECT_TRUE(WaitFor([&] { return position() == 0; }));
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  EXPECT_EQ(m_dialogs.Boxes().size(), 1u) << "asked once for the two repetitions";
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 // Qt's offscreen platform, saved as a screenshot (into $ORV_SCREENSHOT_DIR, or "screenshots"
 // beside the test) and held against the model's own pictures.
 
+#include <QApplication>
 #include <QImage>
+#include <QMenu>
+#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <fstream>
@@ -75,6 +78,7 @@
 #include "msglib/orders/PositionMsgs.h"
 #include "msglib/orders/TradeUpdateMsg.h"
 #include "platform-qt/Presenter.h"
+#include "platform-qt/QtServices.h"
 #include "platform-qt/tests/QtTestSupport.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
@@ -155,6 +159,30 @@ class StationScreens : public SessionTest {
     ASSERT_NE(h, nullptr);
     m_loop->PumpPending();
     CheckedScreenshot(*m_presenter, h, m_shots / (name + ".png"));
+    m_index.emplace_back(name, title);
+  }
+
+  // Opens a popup menu with the desktop's menus and saves its picture; the menu is dismissed.
+  void CheckMenu(const std::string& name, const std::string& title,
+                 const std::function<void()>& open) {
+    SCOPED_TRACE(name);
+    CQtDialogService desktop(*m_presenter, m_presenter->Bridge());
+    SetDialogService(&desktop);
+    bool shot = false;
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      shot = menu->grab().save(QString::fromStdString((m_shots / (name + ".png")).string()));
+      menu->close();
+      timer->stop();
+      timer->deleteLater();
+    });
+    timer->start();
+    open();
+    SetDialogService(&m_dialogs);
+    EXPECT_TRUE(shot);
     m_index.emplace_back(name, title);
   }
 
@@ -464,6 +492,39 @@ TEST_F(StationScreens, TheStockWatchShowsLiveFiguresSpreadsTextAndTicks) {
 
   Check(frame->GetSafeHwnd(), "stock-watch-rows", "Stock watch with live rows");
 
+  // Two rows far apart change and only they are painted again: the rows between them keep
+  // their picture, as a paint of the whole window shows it.
+  const QImage before = m_presenter->Screenshot(frame->GetSafeHwnd());
+  for (const char* sym : {"AAPL", "GS"}) {
+    CQuoteMsg q;
+    q.Sym = sym;
+    q.Object = CString(sym) + "@*";
+    q.MarketLetter = '*';
+    q.LastPrice = 200.5;
+    q.LastTick = '+';
+    q.Presence[0] = CQuoteMsg::kHasLast;
+    CQuoteInfo* record = m_global->Cache.ApplyQuote(&q);
+    frame->OnUpdateMsg(&q, record);
+  }
+  ASSERT_EQ(view.QueuedCount(), 2);
+  frame->OnFastTimer2();
+  const QImage partial = m_presenter->Screenshot(frame->GetSafeHwnd());
+  EXPECT_NE(partial, before);
+  frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const QImage whole = m_presenter->Screenshot(frame->GetSafeHwnd());
+  ASSERT_EQ(partial.size(), whole.size());
+  int differ = 0;
+  int firstRow = -1;
+  for (int y = 0; y < whole.height(); ++y) {
+    for (int x = 0; x < whole.width(); ++x) {
+      if (partial.pixel(x, y) == whole.pixel(x, y)) continue;
+      ++differ;
+      if (firstRow < 0) firstRow = y;
+    }
+  }
+  EXPECT_EQ(differ, 0) << "first differing line " << firstRow;
+  if (differ) partial.save(QString::fromStdString((m_shots / "stock-watch-partial.png").string()));
+
   // Its settings sheet, each page as the window fills it.
   m_dialogs.OnNextDialog([this](CWnd* dialog) {
     auto* sheet = static_cast<CPropertySheet*>(dialog);
@@ -476,6 +537,14 @@ TEST_F(StationScreens, TheStockWatchShowsLiveFiguresSpreadsTextAndTicks) {
     sheet->SendMessage(WM_COMMAND, IDCANCEL, 0);
   });
   view.SendMessage(WM_COMMAND, CStockWatchView::kCmdSettings, 0);
+
+  // The header menu, and the list's menu with the header hidden, as the desktop shows them.
+  CheckMenu("stock-watch-header-menu", "Stock watch: header menu",
+            [&] { view.ShowHeaderMenu(CPoint(80, 80)); });
+  view.SendMessage(WM_COMMAND, CStockWatchView::kCmdToggleHeader, 0);
+  CheckMenu("stock-watch-list-menu", "Stock watch: list menu without the header",
+            [&] { view.ShowContextMenu(CPoint(80, 80)); });
+  view.SendMessage(WM_COMMAND, CStockWatchView::kCmdToggleHeader, 0);
 
   // The spread list with the file's spreads, the editor of a new one and its name.
   const auto paint = [](CWnd* dialog) {

@@ -317,7 +317,7 @@ class CPositionSummaryView : public CReportListView, public ITmFilterHost {
   int m_rclickItem = -1;
   int m_rclickPos = -1;
   CPosRow* m_rclickRow = nullptr;
-  COrvHeaderDrag m_headerDrag;
+  CHeaderWindowDrag m_headerDrag;
   // A row moved with the mouse: its item, the item under the cursor now and before.
   bool m_dragging = false;
   int m_dragItem = -1;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "guilib/DragAndDropInfo.h"
 #include "manager/core/cache/PositionItemEx.h"
@@ -169,26 +170,16 @@ void CPositionSummaryView::OnSettings() {
 // --- Header --------------------------------------------------------------------------------------
 
 bool CPositionSummaryView::OnHeaderMouse(UINT code, CPoint headerPoint) {
-  CPoint screen = headerPoint;
-  m_header.ClientToScreen(&screen);
-  switch (code) {
-    case kHeaderRightDown: {
-      m_headerDrag.Press(m_header, m_frame, screen);
-      // The column the filter commands of the header menu act on.
-      HDHITTESTINFO hit{};
-      hit.pt = headerPoint;
-      SetClickedPosition(m_header.HitTest(&hit));
-      return true;
-    }
-    case kHeaderMouseMove:
-      m_headerDrag.Move(m_frame, screen);
-      return true;
-    case kHeaderRightUp:
-      if (m_headerDrag.Release(screen)) ShowHeaderMenu(screen);
-      return true;
-    default:
-      return false;
+  if (code == kHeaderRightDown) {
+    // The column the filter commands of the header menu act on.
+    HDHITTESTINFO hit{};
+    hit.pt = headerPoint;
+    SetClickedPosition(m_header.HitTest(&hit));
   }
+  std::optional<CPoint> click;
+  if (!m_headerDrag.OnHeaderMouse(code, headerPoint, m_header, m_frame, &click)) return false;
+  if (click) ShowHeaderMenu(*click);
+  return true;
 }
 
 void CPositionSummaryView::ShowHeaderMenu(CPoint screen) {

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "manager/core/services/CodeTexts.h"
 #include "platform/base/Numbers.h"
 
 namespace l1 {
@@ -84,38 +83,6 @@ SideFamily FamilyOf(char side) {
       return SideFamily::Short;
     default:
       return SideFamily::None;
-  }
-}
-
-char HotKeySide(int action, int position) {
-  // Closing actions take the side that flattens the position.
-  if (action == 7 || action == 8 || action == 64) {
-    return position > 0 ? 'S' : position < 0 ? 'B' : 'T';
-  }
-  return OrderSideToCode(action);
-}
-
-std::optional<int> HotKeyQuantity(int action, int quantity, const SHotKeyQuantitySources& from) {
-  const int size = std::abs(from.position);
-  const auto half = [&] { return from.half ? from.half(from.position) : size / 2; };
-  const auto quarter = [&] { return from.quarter ? from.quarter(from.position) : size / 4; };
-  if (action == 7) return size;
-  if (action == 8) return half();
-  if (action == 64) return quarter();
-  if (quantity >= 0) return quantity;
-  switch (quantity) {
-    case -1:
-      return size;
-    case -4:
-      return half();
-    case -5:
-      return quarter();
-    case -2:
-      return from.defaultQuantity ? from.defaultQuantity() : 0;
-    case -3:
-      return from.formQuantity;
-    default:
-      return std::nullopt;
   }
 }
 

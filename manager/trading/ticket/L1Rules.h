@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "manager/core/session/HotKeyTable.h"
 #include "platform/base/String.h"
 
 namespace l1 {
@@ -58,25 +59,15 @@ SBorrowFlags ParseBorrowReply(const CString& value, const CString& account, cons
 enum class SideFamily { None, Buy, Sell, Short };
 SideFamily FamilyOf(char side);
 
-// The side a hot-key row's action gives: 1-6 and 57 their own side; 7, 8 and 64 the side that
-// reduces the position (a short sale when flat); 0 none. Other actions give 0 too.
-char HotKeySide(int action, int position);
+// The side and quantity of a hot-key row, shared with every window that sends hot-key orders.
+using hotkeys::HotKeyQuantity;
+using hotkeys::HotKeySide;
+using hotkeys::SHotKeyQuantitySources;
+
 // Actions whose sides (M, P, E, C) only the extended layout's side box holds.
 inline bool NeedsExtendedSide(int action) {
   return action == 4 || action == 5 || action == 6 || action == 57;
 }
-
-// The quantity of a hot-key order: 7 the whole position, 8 and quantity -4 half of it, 64 and
-// quantity -5 a quarter; a quantity of 0 or more itself, -1 the whole position, -2 the ticket's
-// default, -3 the form's quantity. None where the row leaves the quantity as it is.
-struct SHotKeyQuantitySources {
-  int position = 0;
-  std::function<int(int)> half;
-  std::function<int(int)> quarter;
-  std::function<int()> defaultQuantity;
-  int formQuantity = 0;
-};
-std::optional<int> HotKeyQuantity(int action, int quantity, const SHotKeyQuantitySources& from);
 
 // A default price as the order-defaults dialog shows it, back into its word and increment:
 // "(Bid) + .05" is (Bid) and 0.05, "(Ask) - 1.5" (Ask) and -1.5; a text that does not start with

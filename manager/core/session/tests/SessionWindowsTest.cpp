@@ -418,3 +418,24 @@ TEST_F(SessionWindows, HotKeyAcceleratorsReachTheWindowOnTheFirstPressOnly) {
   EXPECT_TRUE(press('R', {VK_MENU}));
   EXPECT_EQ(window->commands, (std::vector<UINT>{CMainFrame::kCmdToggleHotKeys, 18}));
 }
+
+TEST_F(SessionWindows, WindowHotKeysCloseOnlyTradingWindowsAndMinimiseAll) {
+  struct CKindFrame : public CBaseFrame {
+    explicit CKindFrame(int kind) : CBaseFrame(kind) { Create(nullptr, "Window"); }
+  };
+  auto* ticket = new CKindFrame(101);
+  auto* watch = new CKindFrame(104);
+  const HWND ticketHwnd = ticket->GetSafeHwnd();
+  CHotKeyRow key;
+  key.Category = CHotKeyRow::kCategoryWindow;
+  key.Action = 47;
+  m_global->DoWindowHotKey(key, watch);
+  m_global->DoWindowHotKey(key, ticket);
+  m_loop->PumpPending();
+  EXPECT_FALSE(IsWindow(ticketHwnd)) << "a trading window closes";
+  ASSERT_EQ(m_global->GetFrameList().size(), 1u) << "a watch window stays";
+  key.Action = 37;
+  m_global->DoWindowHotKey(key, watch);
+  m_loop->PumpPending();
+  EXPECT_TRUE(watch->IsIconic());
+}

@@ -23,7 +23,7 @@ constexpr UINT kTextEditGroup = 6000;
 constexpr UINT kTextViewGroup = 2614;
 constexpr UINT kTextWindowGroup = 2615;
 constexpr UINT kTextCloseWindow = 2616;
-constexpr UINT kTextAbout = 2617;
+constexpr UINT kTextExit = 2617;
 constexpr int kBestWidthMargin = 12;
 
 struct SWindowCommand {
@@ -130,7 +130,7 @@ void CStockWatchView::AppendWindowGroups(CMenu& menu) {
   menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(window), LoadResText(kTextWindowGroup));
   menu.AppendMenu(MF_SEPARATOR);
   menu.AppendMenu(MF_STRING, CStockWatchFrame::kCmdCloseWindow, LoadResText(kTextCloseWindow));
-  menu.AppendMenu(MF_STRING, ID_APP_ABOUT, LoadResText(kTextAbout));
+  menu.AppendMenu(MF_STRING, ID_APP_EXIT, LoadResText(kTextExit));
 }
 
 void CStockWatchView::ShowHeaderMenu(CPoint screen) {

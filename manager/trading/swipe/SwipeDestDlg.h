@@ -9,7 +9,7 @@ class CSwipeListDlg;
 
 class CSwipeDestDlg : public CDialog {
  public:
-  static constexpr UINT kTemplate = 389;
+  static constexpr UINT kTemplate = 359;
   static constexpr int kName = 1004;
   static constexpr int kKind = 1005;
   static constexpr int kDests = 1006;

@@ -429,8 +429,8 @@ void CStockWatchView::ReportHotKeyOrderError(UINT text, const COrderMsg* order) 
     SWindowArgs args;
     args.symbol = order->Sym;
     args.account = order->Acct;
-    args.texts.push_back(OrvGuiOrderSideCodeToString(order->Side));
-    args.numbers.push_back(m_lastHotKeyRepeat);
+    args.side = OrvGuiOrderSideCodeToString(order->Side);
+    args.count = m_lastHotKeyRepeat;
     args.order = order;
     args.linkSource = m_frame;
     m_global->OpenLevelOneWindow(args);

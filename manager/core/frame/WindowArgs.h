@@ -15,6 +15,8 @@ struct SWindowArgs {
   CString account;
   // The side an order window proposes (the side's text, as the side boxes show it).
   CString side;
+  // How many times an order window sends its order (a hot-key row's repeat); 0 for once.
+  int count = 0;
   std::vector<CString> texts;
   std::vector<int> numbers;
   // An instrument class letter ('E', 'F', 'O', 'X'), 0 for none.

@@ -417,7 +417,7 @@ TEST_F(StockWatchCommands, HotKeyOrdersLeftOpenOrForAnotherSymbolAreRefusedAndEx
   EXPECT_TRUE(handed.Acct.IsEmpty());
   EXPECT_DOUBLE_EQ(handed.LmtPrice, 20.5);
   EXPECT_EQ(CTicketFrame::opened[0].symbol, "IBM");
-  EXPECT_EQ(CTicketFrame::opened[0].Text(0), OrvGuiOrderSideCodeToString('B'));
+  EXPECT_EQ(CTicketFrame::opened[0].side, OrvGuiOrderSideCodeToString('B'));
   // A key without a price says so whatever the option.
   key = OrderKey();
   key.Destination = LoadResText(3543);
@@ -460,7 +460,7 @@ TEST_F(StockWatchCommands, WindowHotKeysRunTheWindowsActions) {
   ASSERT_TRUE(press(VK_F5));
   ASSERT_EQ(CTicketFrame::opened.size(), 1u);
   EXPECT_EQ(CTicketFrame::opened[0].symbol, "IBM");
-  EXPECT_EQ(CTicketFrame::opened[0].Text(0), LoadResText(2711));
+  EXPECT_EQ(CTicketFrame::opened[0].side, LoadResText(2711));
   // A supervising station closes nothing, not even the selection changes.
   m_global->SetLoginStationTypeForTest('S');
   Select({});

@@ -327,7 +327,7 @@ void CPositionSummaryView::RunDoubleClickAction(int item, int position) {
     case 4:
       if (record && !byInstrument()) {
         args.symbol = record->Sym;
-        if (sideColumn) args.texts.push_back(GetBidAskSide(id, *row));
+        if (sideColumn) args.side = GetBidAskSide(id, *row);
         m_global->OpenLevelOneWindow(args);
       }
       break;
@@ -367,7 +367,7 @@ void CPositionSummaryView::OpenRowOrderWindow(const CString& side) {
   SWindowArgs args;
   args.symbol = row->QuoteSymbol.IsEmpty() ? record->Sym : row->QuoteSymbol;
   args.account = record->Acct;
-  args.texts.push_back(side);
+  args.side = side;
   args.linkSource = m_frame;
   if (record->Instrument == 'O') {
     m_global->OpenOptionsOeWindow(args);

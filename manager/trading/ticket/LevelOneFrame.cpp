@@ -452,6 +452,7 @@ void CLevelOneFrame::OnOpenArgs(const SWindowArgs& args) {
   openerSymbol = args.symbol;
   openerAccount = args.account;
   openerSide = args.side;
+  if (args.count > 0) openerCount = args.count;
   changeOrderNumber = args.Number(0);
   if (args.order) {
     openerOrderMsg = std::make_unique<COrderMsg>(*args.order);

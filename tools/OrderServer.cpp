@@ -57,21 +57,16 @@ int COrderServer::GetLoggedInCount() const {
 
 void COrderServer::OnAccept() {
   // Pings are echoed by hand, so that the server can fall silent.
-  auto connection = std::make_unique<CDataSocket>(nullptr, false, false);
-  connection->NotifyPing(true);
-  if (!m_listener.Accept(*connection)) return;
-  if (m_tls && !connection->StartSslAccept(m_tls)) return;
-  CDataSocket* key = connection.get();
-  connection->SetMsgCallback([this](CDataSocket* c, CBaseMsg* m) {
-    CDeferredRelease<CServerSession>::CScope scope(m_dropped);
-    OnMessage(c, m);
-  });
-  connection->SetCloseCallback([this](CDataSocket* c, const char*) { Drop(c); });
-  connection->SetErrorCallback([this](CDataSocket* c, const char*) { Drop(c); });
-  connection->SetConnectCallback([this](CDataSocket* c, int error) {
-    if (error != 0) Drop(c);
-  });
-  m_clients[key] = std::make_unique<CServerSession>(std::move(connection));
+  auto session = AcceptServerSession(
+      m_listener, m_tls,
+      [this](CDataSocket* c, CBaseMsg* m) {
+        CDeferredRelease<CServerSession>::CScope scope(m_dropped);
+        OnMessage(c, m);
+      },
+      [this](CDataSocket* c) { Drop(c); });
+  if (!session) return;
+  CDataSocket* key = &session->Connection();
+  m_clients[key] = std::move(session);
 }
 
 void COrderServer::Drop(CDataSocket* connection) {

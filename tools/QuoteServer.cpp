@@ -135,22 +135,17 @@ CQuoteMsg CQuoteServer::MakeQuote(const CString& sym, int tick, const CString& u
 void CQuoteServer::OnAccept() {
   // Pings are echoed by the session, not the connection: once compressing, the echo has to
   // go into the compressed stream like everything else.
-  auto connection = std::make_unique<CDataSocket>(nullptr, false, false);
-  connection->NotifyPing(true);
-  if (!m_listener.Accept(*connection)) return;
-  if (m_tls && !connection->StartSslAccept(m_tls)) return;
-  CDataSocket* key = connection.get();
-  connection->SetMsgCallback([this](CDataSocket* c, CBaseMsg* m) {
-    CDeferredRelease<SClient>::CScope scope(m_dropped);
-    OnMessage(c, m);
-  });
-  connection->SetCloseCallback([this](CDataSocket* c, const char*) { Drop(c); });
-  connection->SetErrorCallback([this](CDataSocket* c, const char*) { Drop(c); });
-  connection->SetConnectCallback([this](CDataSocket* c, int error) {
-    if (error != 0) Drop(c);
-  });
+  auto session = AcceptServerSession(
+      m_listener, m_tls,
+      [this](CDataSocket* c, CBaseMsg* m) {
+        CDeferredRelease<SClient>::CScope scope(m_dropped);
+        OnMessage(c, m);
+      },
+      [this](CDataSocket* c) { Drop(c); });
+  if (!session) return;
+  CDataSocket* key = &session->Connection();
   auto client = std::make_unique<SClient>();
-  client->session = std::make_unique<CServerSession>(std::move(connection));
+  client->session = std::move(session);
   m_clients[key] = std::move(client);
 }
 

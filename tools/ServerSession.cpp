@@ -4,6 +4,7 @@
 
 #include "msglib/core/BaseMsg.h"
 #include "msglib/marketdata/CompressionMsg.h"
+#include "socketlib/ListenSocket.h"
 
 CServerSession::CServerSession(std::unique_ptr<CDataSocket> connection)
     : m_connection(std::move(connection)) {}
@@ -41,4 +42,20 @@ bool CServerSession::StartCompression() {
   if (deflateInit(&m_deflate, Z_BEST_SPEED) != Z_OK) return false;
   m_compressing = true;
   return true;
+}
+
+std::unique_ptr<CServerSession> AcceptServerSession(
+    CListenSocket& listener, SSL_CTX* tls, CDataSocket::MsgCallback onMessage,
+    const std::function<void(CDataSocket*)>& onDrop) {
+  auto connection = std::make_unique<CDataSocket>(nullptr, false, false);
+  connection->NotifyPing(true);
+  if (!listener.Accept(*connection)) return nullptr;
+  if (tls && !connection->StartSslAccept(tls)) return nullptr;
+  connection->SetMsgCallback(std::move(onMessage));
+  connection->SetCloseCallback([onDrop](CDataSocket* c, const char*) { onDrop(c); });
+  connection->SetErrorCallback([onDrop](CDataSocket* c, const char*) { onDrop(c); });
+  connection->SetConnectCallback([onDrop](CDataSocket* c, int error) {
+    if (error != 0) onDrop(c);
+  });
+  return std::make_unique<CServerSession>(std::move(connection));
 }

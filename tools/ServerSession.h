@@ -5,6 +5,7 @@
 
 #include <zlib.h>
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "socketlib/DataSocket.h"
 
 class CBaseMsg;
+class CListenSocket;
 
 class CServerSession {
  public:
@@ -38,3 +40,10 @@ class CServerSession {
   bool m_compressing = false;
   CString m_out;
 };
+
+// Accepts the client waiting at `listener` (a TLS one when `tls` is set) as a session whose
+// messages go to `onMessage` and whose close, error or failed connect goes to `onDrop`. Pings
+// come to the server, which answers them itself. Null when the accept failed.
+std::unique_ptr<CServerSession> AcceptServerSession(
+    CListenSocket& listener, SSL_CTX* tls, CDataSocket::MsgCallback onMessage,
+    const std::function<void(CDataSocket*)>& onDrop);

@@ -184,7 +184,10 @@ class CMsgHandler {
   void NotifyTradeUpdate(const CTradeUpdateMsg& msg);
   // The alert or price-change popup of a text the server marked.
   void NotifyLogText(const CString& text, int flags, bool orderPrefix);
-  void PlayReject();
+  // The user's reject signal, then (when the user wants them) the refusal's box: `firstLine`
+  // and `caption` are text ids, and the box goes back to `requester` when there is one.
+  void AnnounceReject(UINT firstLine, const CString& text, UINT caption,
+                      const SRelayTarget* requester);
   // The user's beep and sound of one kind of notice (the beep when the sound names no file).
   static void PlaySignal(bool beep, bool sound, const CString& wavFile);
   // A message only the order server may send; anyone else's is refused and logged.

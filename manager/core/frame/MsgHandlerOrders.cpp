@@ -211,25 +211,27 @@ void CMsgHandler::PlaySignal(bool beep, bool sound, const CString& wavFile) {
   }
 }
 
-void CMsgHandler::PlayReject() {
+void CMsgHandler::AnnounceReject(UINT firstLine, const CString& text, UINT caption,
+                                 const SRelayTarget* requester) {
   const auto& general = m_global.Settings.General;
   PlaySignal(general.RejectBeep, general.RejectSound, general.RejectWavFile);
+  if (!m_global.Settings.Misc.RejectBox) return;
+  SExeReportPopup popup;
+  popup.FirstLine = LoadResText(firstLine);
+  popup.SecondLine = text;
+  popup.Caption = LoadResText(caption);
+  popup.Image = kWarningImage;
+  popup.Colour = kRejectColour;
+  // An update's refusal has no requester: it reuses the one shared box.
+  popup.ReuseShared = requester == nullptr;
+  ShowPopup(popup, requester);
 }
 
 void CMsgHandler::NotifyOrderUpdate(const COrderUpdateMsg& msg, bool swipeChild) {
   const bool suppressed = swipeChild && m_global.Settings.Misc.SwipeSuppress;
   if (!((msg.Flags & kAlertFlag) && suppressed)) NotifyLogText(msg.LogMsg, msg.Flags, true);
   if (msg.SubType != 'J' || msg.Type != 'O' || suppressed) return;
-  PlayReject();
-  if (!m_global.Settings.Misc.RejectBox) return;
-  SExeReportPopup popup;
-  popup.FirstLine = LoadResText(kTextRejectFirstLine);
-  popup.SecondLine = msg.LogMsg;
-  popup.Caption = LoadResText(kTextRejectCaption);
-  popup.Image = kWarningImage;
-  popup.Colour = kRejectColour;
-  popup.ReuseShared = true;
-  ShowPopup(popup, nullptr);
+  AnnounceReject(kTextRejectFirstLine, msg.LogMsg, kTextRejectCaption, nullptr);
 }
 
 void CMsgHandler::NotifyTradeUpdate(const CTradeUpdateMsg& msg) {
@@ -311,16 +313,9 @@ void CMsgHandler::OnOrder(COrderMsg& order, const SSender& from) {
       m_global.OrderChecker.AnswerReturnedOrder(&order, requester.localClient, requester.frame);
   if (!answered && !(swipeChild && m_global.Settings.Misc.SwipeSuppress)) {
     m_global.DistributeToSubscribers(&order, from.Connection());
-    PlayReject();
-    if (m_global.Settings.Misc.RejectBox) {
-      SExeReportPopup popup;
-      popup.FirstLine = LoadResText(kTextOrderRejected);
-      popup.SecondLine = order.Text.IsEmpty() ? m_global.MsgReasonText(&order) : order.Text;
-      popup.Caption = LoadResText(kTextRejectCaption);
-      popup.Image = kWarningImage;
-      popup.Colour = kRejectColour;
-      ShowPopup(popup, &requester);
-    }
+    AnnounceReject(kTextOrderRejected,
+                   order.Text.IsEmpty() ? m_global.MsgReasonText(&order) : order.Text,
+                   kTextRejectCaption, &requester);
   }
   cache.OnSwipeChildOrderUpdate(&swipeNote);
 }
@@ -330,15 +325,7 @@ void CMsgHandler::OnBasketOrder(CBasketOrderMsg& order, const SSender& from) {
   SRelayTarget requester;
   if (order.DestThreadId != 0) requester = m_global.RelayToLocalClient(&order);
   m_global.BroadcastRawToLocal(&order, nullptr, 0);
-  PlayReject();
-  if (!m_global.Settings.Misc.RejectBox) return;
-  SExeReportPopup popup;
-  popup.FirstLine = LoadResText(kTextBasketRejected);
-  popup.SecondLine = order.Text;
-  popup.Caption = LoadResText(kTextBasketCaption);
-  popup.Image = kWarningImage;
-  popup.Colour = kRejectColour;
-  ShowPopup(popup, &requester);
+  AnnounceReject(kTextBasketRejected, order.Text, kTextBasketCaption, &requester);
 }
 
 void CMsgHandler::OnBasketUpdate(CBasketUpdateMsg& msg, const SSender& from) {
@@ -346,16 +333,7 @@ void CMsgHandler::OnBasketUpdate(CBasketUpdateMsg& msg, const SSender& from) {
   m_global.DistributeToSubscribers(&msg, from.Connection());
   if ((msg.LogFlags & kAlertFlag) != 0) NotifyLogText(msg.LogMsg, msg.LogFlags | kAlertFlag, true);
   if (msg.SubType != 'J' || msg.Type != 'B') return;
-  PlayReject();
-  if (!m_global.Settings.Misc.RejectBox) return;
-  SExeReportPopup popup;
-  popup.FirstLine = LoadResText(kTextBasketUpdateRejected);
-  popup.SecondLine = msg.LogMsg;
-  popup.Caption = LoadResText(kTextBasketCaption);
-  popup.Image = kWarningImage;
-  popup.Colour = kRejectColour;
-  popup.ReuseShared = true;
-  ShowPopup(popup, nullptr);
+  AnnounceReject(kTextBasketUpdateRejected, msg.LogMsg, kTextBasketCaption, nullptr);
 }
 
 void CMsgHandler::OnPosition(CPositionMsg& msg, const SSender& from) {

@@ -412,8 +412,10 @@ class OrderScene : public Scene {
 };
 
 // An update of an order among all of them (a partial fill), and another order looked up by
-// its number, as a window's click or a cancel does.
-void OrderUpdatesAtScale(benchmark::State& state) {
+// its number, as a window's click or a cancel does. With `lookAhead` the loop starts the
+// look-ups of the updates a few places on as it goes, as the GUI thread's drain does with the
+// order updates it has taken from the queue.
+void OrderUpdatesAtScale(benchmark::State& state, bool lookAhead) {
   const int orders = static_cast<int>(state.range(0));
   OrderScene& scene = SceneFor<OrderScene>(orders, 0);
   if (!scene.ready) {
@@ -441,6 +443,12 @@ void OrderUpdatesAtScale(benchmark::State& state) {
       }
       state.ResumeTiming();
     }
+    if (lookAhead) {
+      for (std::size_t step = 0; step < std::size(CBaseCache::kPrefetchAhead); ++step) {
+        const std::size_t ahead = (next + CBaseCache::kPrefetchAhead[step]) & (kOrderLength - 1);
+        scene.cache.PrefetchOrder('E', 1 + order[ahead], static_cast<int>(step));
+      }
+    }
     benchmark::DoNotOptimize(scene.cache.UpdateOrder(&update, 'E'));
     found += scene.cache.FindOrderByNumber(1 + looked[next]) != nullptr;
     next = (next + 1) & (kOrderLength - 1);
@@ -450,7 +458,11 @@ void OrderUpdatesAtScale(benchmark::State& state) {
       static_cast<double>(found) / static_cast<double>(state.iterations());
   state.SetLabel(SpreadName(SpreadOf(state)));
 }
+void OrderUpdatesAtScale(benchmark::State& state) { OrderUpdatesAtScale(state, true); }
 BENCHMARK(OrderUpdatesAtScale)->Apply(ScaleArgs);
+
+void OrderUpdatesOneByOneAtScale(benchmark::State& state) { OrderUpdatesAtScale(state, false); }
+BENCHMARK(OrderUpdatesOneByOneAtScale)->Apply(ScaleArgs);
 
 // Level 2 books of one symbol in ten of the cached symbols, 20 venues each (10 bids, 10 asks).
 class BookScene : public Scene {

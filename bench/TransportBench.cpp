@@ -4,7 +4,9 @@
 // over loopback by a feeder thread (compressing on its own thread when asked) into a worker
 // connection, which cuts them and puts every message into a received-message queue. Counts
 // frames per second and the allocations per frame made meanwhile outside the feeder (that is,
-// on the reader thread: the message object with its copy of the frame, and queue growth). A
+// on the reader thread: message objects and frames the pools could not give, and queue
+// growth), over all rounds and over the later half (steady, once the pools have grown to what
+// the queue's peaks hold). A
 // drain thread deletes the messages as the GUI thread would. The reader's own CPU time per frame
 // is reported too: on a shared machine it tells what one worker does with a core of its own.
 //
@@ -46,10 +48,15 @@
 
 namespace {
 
-// The station's queue in its simplest form: a list under a lock. A drain thread stands in for
-// the GUI thread, taking and deleting what arrives while the reader goes on.
+// The station's queue in its simplest form: a list under a lock, full at the station queue's
+// number of entries, past which the reader waits. A drain thread stands in for the GUI thread,
+// taking what arrives a batch at a time, as the GUI thread does, and deleting it while the
+// reader goes on.
 class CBenchQueue : public CReceivedMsgSink {
  public:
+  static constexpr std::size_t kEntryLimit = 32768;
+  static constexpr std::size_t kDrainBatch = 1001;
+
   CBenchQueue() : m_drain([this] { DrainLoop(); }) {}
   ~CBenchQueue() {
     {
@@ -59,20 +66,24 @@ class CBenchQueue : public CReceivedMsgSink {
     m_wake.notify_all();
     m_drain.join();
   }
+  Room GetRoom() override {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return Queued() >= kEntryLimit ? Room::Full : Room::Free;
+  }
   int QueueReceivedMsg(std::unique_ptr<CBaseMsg> msg, CSocketThread*) override {
     std::lock_guard<std::mutex> lock(m_mutex);
     NoteReader();
     m_items.push_back(std::move(msg));
     ++m_total;
-    if (m_items.size() == 1) m_wake.notify_all();
+    if (Queued() == 1) m_wake.notify_all();
     if (m_total >= m_target) m_done.notify_all();
-    return static_cast<int>(m_items.size());
+    return static_cast<int>(Queued());
   }
   bool QueueReceivedMsgs(std::vector<std::unique_ptr<CBaseMsg>>& msgs, CSocketThread*) override {
     std::lock_guard<std::mutex> lock(m_mutex);
     NoteReader();
     const std::size_t before = m_items.size();
-    const bool wasEmpty = before == 0;
+    const bool wasEmpty = Queued() == 0;
     for (std::unique_ptr<CBaseMsg>& msg : msgs) m_items.push_back(std::move(msg));
     msgs.clear();
     m_total += static_cast<long long>(m_items.size() - before);
@@ -104,16 +115,26 @@ class CBenchQueue : public CReceivedMsgSink {
   void DrainLoop() {
     t_notCounted = true;
     std::vector<std::unique_ptr<CBaseMsg>> taken;
+    taken.reserve(kDrainBatch);
     for (;;) {
       {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_wake.wait(lock, [&] { return m_stop || !m_items.empty(); });
+        m_wake.wait(lock, [&] { return m_stop || Queued() != 0; });
         if (m_stop) return;
-        taken.swap(m_items);
+        const std::size_t end = m_head + std::min(kDrainBatch, Queued());
+        for (; m_head < end; ++m_head) taken.push_back(std::move(m_items[m_head]));
+        // The taken entries at the front go once they are the larger part.
+        if (m_head * 2 >= m_items.size()) {
+          m_items.erase(m_items.begin(), m_items.begin() + static_cast<std::ptrdiff_t>(m_head));
+          m_head = 0;
+        }
       }
       taken.clear();
     }
   }
+
+  // Under the lock.
+  std::size_t Queued() const { return m_items.size() - m_head; }
 
   void NoteReader() {
     if (m_readerKnown) return;
@@ -126,7 +147,9 @@ class CBenchQueue : public CReceivedMsgSink {
   bool m_readerKnown = false;
   std::condition_variable m_done;
   std::condition_variable m_wake;
+  // Entries from m_head on are queued; those before it were taken.
   std::vector<std::unique_ptr<CBaseMsg>> m_items;
+  std::size_t m_head = 0;
   long long m_total = 0;
   long long m_target = 0;
   bool m_stop = false;
@@ -233,6 +256,9 @@ void WorkerQuoteFrames(benchmark::State& state, bool binary, bool compressed) {
 
   long long expected = 0;
   long long allocations = 0;
+  // Each round's allocations, reserved here so that keeping them allocates nothing meanwhile.
+  std::vector<long long> roundAllocations;
+  roundAllocations.reserve(1 << 16);
   double readerCpu = 0;
   for (auto _ : state) {
     const double cpu0 = queue.ReaderCpuSeconds();
@@ -248,7 +274,8 @@ void WorkerQuoteFrames(benchmark::State& state, bool binary, bool compressed) {
       state.SkipWithError("frames did not arrive");
       break;
     }
-    allocations += g_allocations.load() - before;
+    roundAllocations.push_back(g_allocations.load() - before);
+    allocations += roundAllocations.back();
     // The first round starts before the reader is known; it is left out of the CPU figure.
     if (cpu0 > 0) readerCpu += queue.ReaderCpuSeconds() - cpu0;
   }
@@ -260,11 +287,21 @@ void WorkerQuoteFrames(benchmark::State& state, bool binary, bool compressed) {
   feeder.join();
   state.SetItemsProcessed(expected);
   state.SetBytesProcessed(static_cast<long long>(frames.size()) * (expected / kBatch));
-  state.counters["allocs_per_frame"] =
-      expected ? static_cast<double>(allocations) / static_cast<double>(expected) : 0.0;
   state.counters["frames_per_s"] =
       benchmark::Counter(static_cast<double>(expected), benchmark::Counter::kIsRate);
   const double measured = static_cast<double>(expected - kBatch);
+  state.counters["allocs_per_frame"] =
+      expected ? static_cast<double>(allocations) / static_cast<double>(expected) : 0.0;
+  // The later half of the rounds, once the pools hold what the queue's peaks took.
+  const std::size_t late = roundAllocations.size() / 2;
+  if (late > 0) {
+    long long lateAllocations = 0;
+    for (std::size_t i = roundAllocations.size() - late; i < roundAllocations.size(); ++i) {
+      lateAllocations += roundAllocations[i];
+    }
+    state.counters["steady_allocs_per_frame"] =
+        static_cast<double>(lateAllocations) / static_cast<double>(late * kBatch);
+  }
   if (readerCpu > 0 && measured > 0) {
     state.counters["reader_ns_per_frame"] = 1e9 * readerCpu / measured;
     state.counters["frames_per_reader_cpu_s"] = measured / readerCpu;

@@ -120,6 +120,8 @@ class CBaseCache {
 
   // The store of an order class ('E', 'F', 'O', 'X', 'B'); null for any other letter.
   COrderStore* GetOrderStore(char instrument);
+  // The order class whose updates come as messages of `type`; 0 for a type that is none.
+  static char OrderUpdateClass(MsgTypes type);
   const COrderStore* GetOrderStore(char instrument) const;
   // Stores every order of a list page; the record id of its last item, 0 for an empty page.
   int AddOrderList(COrderListRplyMsg* reply);
@@ -223,7 +225,11 @@ class CBaseCache {
   // the usual record key, the symbol alone, is looked up early. Nothing changes.
   static constexpr std::size_t kPrefetchAhead[] = {12, 6, 2};
   void PrefetchQuote(const CString& sym, char shareClass, const CString& object, int step) const;
-  // The same for any received message of the queue, which only quotes use.
+  // The same for an order update of record `recordId`: step 0 asks for the slots of its record,
+  // 1 for its entry, 2 for the record.
+  void PrefetchOrder(char instrument, int recordId, int step) const;
+  // The same for any received message of the queue: quotes and order updates decoded on their
+  // reader's thread.
   void PrefetchReceived(const CBaseMsg* msg, int step) const;
   void AddQuoteItemList(CQuoteRplyMsg* reply);
   // Answers a request from a stored item list; true when it did.

@@ -99,8 +99,11 @@ COrderUpdateItem* CBaseCache::UpdateOrder(COrderUpdateMsg* msg, char instrument)
                                                     : store->FindPending(msg->TempId) == nullptr;
   if (msg->Action != 'D' && msg->RecordId > 0 && nothingPending) {
     if (COrderUpdateItem* order = store->FindNumbered(msg->RecordId)) {
+      // An update that names the record's account and symbol and leaves them so keeps the
+      // record where the open orders of both have it.
+      const bool named = order->Acct == msg->Acct && order->Sym == msg->Sym;
       MergeOrderUpdate(*order, *msg, instrument, true);
-      store->UpdateOpen(order);
+      store->UpdateOpen(order, named && order->Acct == msg->Acct && order->Sym == msg->Sym);
       if (IsComplexOptionOrder(*order)) m_spreadSymbols[order->SpreadId] = order->Sym;
       return order;
     }
@@ -132,6 +135,28 @@ COrderUpdateItem* CBaseCache::UpdateOrder(COrderUpdateMsg* msg, char instrument)
   MoveToDeletedOrders(store->File(std::move(slot)));
   if (IsComplexOptionOrder(*order)) m_spreadSymbols[order->SpreadId] = order->Sym;
   return order;
+}
+
+void CBaseCache::PrefetchOrder(char instrument, int recordId, int step) const {
+  const COrderStore* store = GetOrderStore(instrument);
+  if (store && recordId > 0) store->PrefetchNumbered(recordId, step);
+}
+
+char CBaseCache::OrderUpdateClass(MsgTypes type) {
+  switch (type) {
+    case MsgTypes::OrderUpdateMsg:
+      return 'E';
+    case MsgTypes::FuturesOrderUpdateMsg:
+      return 'F';
+    case MsgTypes::OptionsOrderUpdateMsg:
+      return 'O';
+    case MsgTypes::ForexOrderUpdateMsg:
+      return 'X';
+    case MsgTypes::BulletOrderUpdateMsg:
+      return 'B';
+    default:
+      return 0;
+  }
 }
 
 COrderUpdateItem* CBaseCache::AddPendingOrder(COrderMsg* order) {

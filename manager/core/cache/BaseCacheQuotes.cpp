@@ -17,6 +17,7 @@
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
+#include "msglib/orders/OrderUpdateMsg.h"
 #include "utility/DateTimeText.h"
 
 namespace {
@@ -206,12 +207,14 @@ void CBaseCache::PrefetchQuote(const CString& sym, char shareClass, const CStrin
 }
 
 void CBaseCache::PrefetchReceived(const CBaseMsg* msg, int step) const {
-  // Only a quote decoded on its reader's thread is known to be one yet.
-  if (!msg || msg->MsgType != MsgTypes::QuoteMsg || msg->Early != CBaseMsg::EarlyDecode::Decoded) {
-    return;
+  // Only a message decoded on its reader's thread is known to be what it is yet.
+  if (!msg || msg->Early != CBaseMsg::EarlyDecode::Decoded) return;
+  if (msg->MsgType == MsgTypes::QuoteMsg) {
+    const auto& quote = static_cast<const CQuoteMsg&>(*msg);
+    PrefetchQuote(quote.Sym, quote.MarketLetter, quote.Object, step);
+  } else if (const char instrument = OrderUpdateClass(msg->MsgType)) {
+    PrefetchOrder(instrument, static_cast<const COrderUpdateMsg&>(*msg).RecordId, step);
   }
-  const auto& quote = static_cast<const CQuoteMsg&>(*msg);
-  PrefetchQuote(quote.Sym, quote.MarketLetter, quote.Object, step);
 }
 
 void CBaseCache::AddQuoteItemList(CQuoteRplyMsg* reply) {

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "manager/core/cache/Prefetch.h"
+
 COrderStore::COrderStore(char instrument, std::size_t allBuckets, std::size_t openBuckets)
     : m_instrument(instrument) {
   m_numbered.reserve(allBuckets);
@@ -19,6 +21,17 @@ COrderStore::Slot COrderStore::NewSlot() {
 COrderUpdateItem* COrderStore::FindNumbered(int recordId) const {
   auto it = m_numbered.find(recordId);
   return it == m_numbered.end() ? nullptr : it->second.order.get();
+}
+
+void COrderStore::PrefetchNumbered(int recordId, int step) const {
+  const std::uint32_t hash = m_numbered.HashOf(recordId);
+  if (step == 0) {
+    m_numbered.PrefetchSlots(hash);
+  } else if (step == 1) {
+    m_numbered.ForEachCandidate(hash, [](const auto& entry) { PrefetchObject(&entry); });
+  } else if (const auto* entry = m_numbered.Find(recordId, hash)) {
+    PrefetchObjectForWrite(entry->second.order.get());
+  }
 }
 
 COrderUpdateItem* COrderStore::FindPending(const CString& tempId) const {
@@ -79,10 +92,10 @@ void COrderStore::Leave(Slot& slot) {
   slot.open = false;
 }
 
-void COrderStore::UpdateOpen(COrderUpdateItem* order) {
+void COrderStore::UpdateOpen(COrderUpdateItem* order, bool sameKey) {
   if (Slot* slot = SlotOf(order)) {
     // An order merged in place may have changed its account or symbol.
-    if (slot->open && order->LvsQty > 0) Rekey(order);
+    if (slot->open && order->LvsQty > 0 && !sameKey) Rekey(order);
     SetOpen(*slot, order->LvsQty > 0);
   } else if (order->LvsQty > 0) {
     RemoveOpen(order);

@@ -43,6 +43,9 @@ class COrderStore {
   static Slot NewSlot();
 
   COrderUpdateItem* FindNumbered(int recordId) const;
+  // For a caller that knows an update's record id early (CBaseCache::kPrefetchAhead): step 0
+  // asks for the line of slots where its look-up begins, 1 for its entry, 2 for the record.
+  void PrefetchNumbered(int recordId, int step) const;
   COrderUpdateItem* FindPending(const CString& tempId) const;
 
   // Files a record under its record id (or, when it has none, under its temporary id), and in
@@ -52,8 +55,9 @@ class COrderStore {
   // Takes the record out of both key spaces and the open set and hands it to the caller.
   Slot TakeNumbered(int recordId);
   Slot TakePending(const CString& tempId);
-  // Brings the record's place in the open set up to date with its leaves.
-  void UpdateOpen(COrderUpdateItem* order);
+  // Brings the record's place in the open set up to date with its leaves. `sameKey`: the
+  // caller knows the record's account and symbol are those it was filed under before.
+  void UpdateOpen(COrderUpdateItem* order, bool sameKey = false);
 
   int GetCount() const { return static_cast<int>(m_numbered.size() + m_pending.size()); }
   int GetNumberedCount() const { return static_cast<int>(m_numbered.size()); }

@@ -42,22 +42,7 @@ constexpr int kPriceChangePrefixLength = 19;
 constexpr char kStationTypeImmediatePages = 'T';
 constexpr int kLocateKind = 150;
 
-// The instrument class of an order or trade update by its type.
-char OrderClassOf(MsgTypes type) {
-  switch (type) {
-    case MsgTypes::FuturesOrderUpdateMsg:
-      return 'F';
-    case MsgTypes::OptionsOrderUpdateMsg:
-      return 'O';
-    case MsgTypes::ForexOrderUpdateMsg:
-      return 'X';
-    case MsgTypes::BulletOrderUpdateMsg:
-      return 'B';
-    default:
-      return 'E';
-  }
-}
-
+// The instrument class of a trade update by its type.
 char TradeClassOf(MsgTypes type) {
   switch (type) {
     case MsgTypes::FuturesTradeUpdateMsg:
@@ -128,7 +113,7 @@ bool CMsgHandler::IsTradeUpdateDue(char instrument, int recordId) const {
 void CMsgHandler::OnOrderUpdate(COrderUpdateMsg& msg, const SSender& from) {
   if (!FromOrderServer(msg, from)) return;
   CBaseCache& cache = m_global.Cache;
-  const char instrument = OrderClassOf(msg.MsgType);
+  const char instrument = CBaseCache::OrderUpdateClass(msg.MsgType);
   const bool swipeChild = (msg.OrderFlags & kSwipeChildFlag) != 0;
   if (IsOrderUpdateDue(instrument, msg.RecordId)) {
     COrderUpdateItem* order = cache.UpdateOrder(&msg, instrument);

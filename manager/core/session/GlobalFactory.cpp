@@ -451,10 +451,11 @@ bool DecodeTyped(CBaseMsg& msg) {
                                              : msg.OrvDecode();
 }
 
-// The streams that come a message per tick, whose decoders read only the frame.
+// The streams that come a message per tick, and order updates, whose decoders read only the
+// frame: the drain knows what each is early and looks up its record ahead.
 bool DecodesOnReader(MsgTypes type) {
   return type == MsgTypes::QuoteMsg || type == MsgTypes::Quote2Msg ||
-         type == MsgTypes::BookUpdateMsg;
+         type == MsgTypes::BookUpdateMsg || CBaseCache::OrderUpdateClass(type) != 0;
 }
 
 }  // namespace

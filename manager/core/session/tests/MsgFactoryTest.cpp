@@ -237,6 +237,38 @@ TEST_F(MsgFactory, AStreamMessageDecodedOnItsReaderIsHandedOnAsThatObjectConvert
   EXPECT_EQ(typeid(waiting), typeid(CBaseMsg));
 }
 
+TEST_F(MsgFactory, AnOrderUpdateOfEachClassIsDecodedOnItsReaderAndConvertedOnTheGuiThread) {
+  m_global->Settings.General.CountryCode = "XX";
+  for (MsgTypes type :
+       {MsgTypes::OrderUpdateMsg, MsgTypes::BulletOrderUpdateMsg, MsgTypes::FuturesOrderUpdateMsg,
+        MsgTypes::OptionsOrderUpdateMsg, MsgTypes::ForexOrderUpdateMsg}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    COrderUpdateMsg update;
+    update.MsgType = type;
+    update.RecordId = 42;
+    update.Acct = "A1";
+    update.Sym = "ABC.XX";
+    update.LvsQty = 300;
+    update.OrderTime = "20240611 093000";
+    std::unique_ptr<CBaseMsg> early = Received(update);
+    std::unique_ptr<CBaseMsg> onGuiThread = Received(update);
+    std::thread reader([&] { CGlobal::DecodeOnReader(early); });
+    reader.join();
+    const CBaseMsg& decoded = *early;
+    ASSERT_EQ(typeid(decoded), typeid(COrderUpdateMsg));
+    EXPECT_EQ(static_cast<const COrderUpdateMsg&>(decoded).RecordId, 42)
+        << "the record id is known before the GUI thread's turn";
+    EXPECT_EQ(m_global->CreateMsgFromBase(early.get()), early.get());
+    const auto& got = static_cast<const COrderUpdateMsg&>(*early);
+    const auto& want = static_cast<const COrderUpdateMsg&>(*Make(onGuiThread));
+    EXPECT_EQ(got.Sym, "ABC");
+    EXPECT_EQ(got.Sym, want.Sym);
+    EXPECT_EQ(got.OrderTime, want.OrderTime);
+    EXPECT_EQ(got.LvsQty, want.LvsQty);
+    EXPECT_EQ(got.MsgType, type);
+  }
+}
+
 TEST_F(MsgFactory, AStreamMessageThatFailsOnItsReaderDropsItsQuoteConnectionWhenDispatched) {
   UseQuoteServer();
   UseOrderServer();

@@ -68,6 +68,7 @@ ON_CBN_SELCHANGE(CLevelOneView::kDestId, OnDestChange)
 ON_CBN_SELENDOK(CLevelOneView::kSymbolId, OnSymbolChosen)
 ON_CBN_KILLFOCUS(CLevelOneView::kSymbolId, OnSymbolKillFocus)
 ON_NOTIFY(UDN_DELTAPOS, CLevelOneView::kSpinId, OnQuantityStep)
+ON_COMMAND(CLevelOneView::kCmdOrderAttributes, ShowOrderAttributes)
 ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 

@@ -193,8 +193,14 @@ void COrderChecker::WalkExposure(const SSumParams& p, bool withOrder, char side,
     for (char instrument : OrderInstruments(buyingPower)) {
       const COrderStore* store = m_cache.GetOrderStore(instrument);
       if (store == nullptr) continue;
+      // In one fixed order, by record, as the kept sums take them: where sales are offset
+      // against a long position the later ones count, so the order decides the figure.
+      std::vector<const COrderUpdateItem*> orders;
       for (const COrderUpdateItem* open : store->GetOpenOrders()) {
-        if (open->Acct != p.acct->Acct) continue;
+        if (open->Acct == p.acct->Acct) orders.push_back(open);
+      }
+      std::sort(orders.begin(), orders.end());
+      for (const COrderUpdateItem* open : orders) {
         if (changing && session && session->OrderMatchesMsg(*open, order)) continue;
         const CString key = SumKey(p, open->Sym, instrument);
         const double unit = OpenOrderPrice(*open) * (buyingPower ? p.rate : 1.0);
@@ -223,7 +229,7 @@ void COrderChecker::RecomputeRecord(const SSumParams& p, const CString& key, SSy
                                  ? m_cache.GetOrderStore(instrument)
                                  : nullptr;
   if (const auto* open = store ? store->GetOpenOrdersOf(p.acct->Acct, entry.sym) : nullptr) {
-    // In the order of the open set, as a walk over all of them meets them.
+    // In the order a walk over all of them takes.
     std::vector<COrderUpdateItem*> orders(open->begin(), open->end());
     std::sort(orders.begin(), orders.end());
     for (const COrderUpdateItem* order : orders) {

@@ -1,7 +1,9 @@
 // The order checker's pass for one equity order: of a close-only account (the path that reads
 // the account's position and its open orders), and an opening buy weighed by the exposure and
-// by the buying-power test (which value every position and open order of the account); each at
-// 100 positions and 100 open orders, and 2,000 positions and 10,000 open orders. Then the send's
+// by the buying-power test (which keep the account's per-symbol records between orders, so each
+// order brings only the symbols that changed up to date; a cycle of the position totals makes
+// them start over); each at 100 positions and 100 open orders, and 2,000 positions and 10,000
+// open orders. Then the send's
 // request-time map over a day of changes.
 
 #include <benchmark/benchmark.h>

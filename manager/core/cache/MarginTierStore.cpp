@@ -8,6 +8,7 @@ constexpr double kPriceTolerance = 1e-10;
 }  // namespace
 
 void CMarginTierStore::SetMarginTiers(CAcctMaintRqstMsg& msg) {
+  ++m_revision;
   if (msg.Action == 'A' || msg.Action == 'C') {
     CTierList& buys = m_buys[msg.Acct];
     CTierList& sells = m_sells[msg.Acct];
@@ -44,11 +45,13 @@ const CMarginTierItem* CMarginTierStore::FindMarginTier(char instrument, const C
 }
 
 void CMarginTierStore::ClearMarginTiers() {
+  ++m_revision;
   m_buys.clear();
   m_sells.clear();
 }
 
 void CMarginTierStore::AddTier(std::unique_ptr<CMarginTierItem> tier) {
+  ++m_revision;
   if (!tier) return;
   const CString acct = tier->Acct;
   (tier->Side == 'B' ? m_buys : m_sells)[acct].push_back(std::move(tier));

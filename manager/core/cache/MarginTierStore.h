@@ -28,8 +28,11 @@ class CMarginTierStore {
                                         char side) const;
   const CTierList* FindList(const CString& acct, bool buys) const;
   void ClearMarginTiers();
+  // Counts the changes: kept margin values are good while it stands still.
+  unsigned Revision() const { return m_revision; }
 
  private:
+  unsigned m_revision = 0;
   std::map<CString, CTierList> m_buys;
   std::map<CString, CTierList> m_sells;
 };

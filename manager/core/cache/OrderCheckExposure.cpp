@@ -128,6 +128,238 @@ bool COrderChecker::Exceeds(const COrderMsg& order, CMsgSubscriber* program, CBa
   return true;
 }
 
+CString COrderChecker::SumKey(const SSumParams& p, const CString& sym, char instrument) const {
+  return p.kind == SumKind::BuyingPower ? sym : m_cache.AddInstrumentSuffix(sym, instrument);
+}
+
+void COrderChecker::AddToRecord(const SSumParams& p, SBpInfo& info, const CString& key,
+                                const CString& sym, char instrument, char side, int qty,
+                                double price) {
+  if (info.instrument == 0) info.instrument = instrument;
+  int signedQty = SignedQty(side, qty);
+  AddOrderToBpInfo(info, signedQty, qty, IsBuyOrder(side));
+  double value = 0;
+  if (p.kind == SumKind::BuyingPower) {
+    value = std::abs(signedQty) * price;
+  } else {
+    if (!info.quoteLooked) {
+      info.quote = m_cache.FindQuoteInfo(key);
+      info.quoteLooked = true;
+    }
+    if (price > 0) {
+      value = MarginValue(*p.order, side, instrument, sym, info.quote, std::abs(signedQty), price,
+                          *p.acct, p.risk);
+    }
+  }
+  if (IsBuyOrder(side)) {
+    info.buyValue += value;
+  } else {
+    info.sellValue -= value;
+  }
+}
+
+namespace {
+
+COrderChecker::SBpInfo PositionRecord(const CPositionItemEx& p) {
+  COrderChecker::SBpInfo info;
+  info.instrument = p.Instrument;
+  info.openQty = p.Position;
+  info.positionValue = p.Position < 0 ? -std::fabs(p.MarketValue) : std::fabs(p.MarketValue);
+  return info;
+}
+
+// The instruments whose open orders a test weighs.
+std::vector<char> OrderInstruments(bool buyingPower) {
+  return buyingPower ? std::vector<char>{'E'} : std::vector<char>{'E', 'O'};
+}
+
+}  // namespace
+
+void COrderChecker::WalkExposure(const SSumParams& p, bool withOrder, char side, int qty,
+                                 double price, double& total, double& own) {
+  const bool buyingPower = p.kind == SumKind::BuyingPower;
+  const COrderMsg& order = *p.order;
+  m_bpWork.Begin();
+  if (const CItemInfo* holder = m_cache.Positions().FindAccountHolder(p.acct->Acct)) {
+    for (const CPositionItemEx* position : holder->Positions) {
+      if (buyingPower && position->Instrument == 'O') continue;
+      m_bpWork[SumKey(p, position->Sym, position->Instrument)] = PositionRecord(*position);
+    }
+  }
+  if (p.openOrdersCount) {
+    const CCacheHost* session = m_cache.GetHost();
+    // Only a change has a record of its own to leave out.
+    const bool changing = order.IsReason(MsgReasons::Replace);
+    for (char instrument : OrderInstruments(buyingPower)) {
+      const COrderStore* store = m_cache.GetOrderStore(instrument);
+      if (store == nullptr) continue;
+      // In one fixed order, by record, as the kept sums take them: where sales are offset
+      // against a long position the later ones count, so the order decides the figure.
+      std::vector<const COrderUpdateItem*> orders;
+      for (const COrderUpdateItem* open : store->GetOpenOrders()) {
+        if (open->Acct == p.acct->Acct) orders.push_back(open);
+      }
+      std::sort(orders.begin(), orders.end());
+      for (const COrderUpdateItem* open : orders) {
+        if (changing && session && session->OrderMatchesMsg(*open, order)) continue;
+        const CString key = SumKey(p, open->Sym, instrument);
+        const double unit = OpenOrderPrice(*open) * (buyingPower ? p.rate : 1.0);
+        AddToRecord(p, m_bpWork[key], key, open->Sym, instrument, open->Side, open->LvsQty, unit);
+      }
+    }
+  }
+  const CString key = SumKey(p, order.Sym, order.Instrument);
+  if (withOrder) {
+    AddToRecord(p, m_bpWork[key], key, order.Sym, order.Instrument, side, qty, price);
+  }
+  total = 0;
+  m_bpWork.ForEach([&](const SBpInfo& info) { total += RecordExposure(info); });
+  const SBpInfo* mine = m_bpWork.Find(key);
+  own = mine ? RecordExposure(*mine) : 0;
+}
+
+void COrderChecker::RecomputeRecord(const SSumParams& p, const CString& key, SSymbolSums& entry) {
+  const bool buyingPower = p.kind == SumKind::BuyingPower;
+  entry.record = entry.position;
+  entry.record.quote = nullptr;
+  entry.record.quoteLooked = false;
+  entry.quotePriced = false;
+  const char instrument = buyingPower ? 'E' : entry.instrument;
+  const COrderStore* store = p.openOrdersCount && (instrument == 'E' || instrument == 'O')
+                                 ? m_cache.GetOrderStore(instrument)
+                                 : nullptr;
+  if (const auto* open = store ? store->GetOpenOrdersOf(p.acct->Acct, entry.sym) : nullptr) {
+    // In the order a walk over all of them takes.
+    std::vector<COrderUpdateItem*> orders(open->begin(), open->end());
+    std::sort(orders.begin(), orders.end());
+    for (const COrderUpdateItem* order : orders) {
+      const double unit = OpenOrderPrice(*order) * (buyingPower ? p.rate : 1.0);
+      AddToRecord(p, entry.record, key, order->Sym, instrument, order->Side, order->LvsQty, unit);
+      if (order->LmtPrice <= 0 && order->StpPrice <= 0) entry.quotePriced = true;
+    }
+  }
+  entry.exposure = RecordExposure(entry.record);
+}
+
+void COrderChecker::RebuildSums(const SSumParams& p, SAccountSums& sums) {
+  const bool buyingPower = p.kind == SumKind::BuyingPower;
+  sums.symbols.clear();
+  sums.quotePriced.clear();
+  sums.total = 0;
+  sums.valid = true;
+  sums.rate = p.rate;
+  sums.marginAdj = p.risk ? p.risk->MarginAdj : 0;
+  sums.currency = p.order->Currency;
+  sums.openOrdersCount = p.openOrdersCount;
+  sums.positionRevision = m_cache.Positions().Revision();
+  sums.tierRevision = m_cache.MarginTiers().Revision();
+  const std::vector<char> instruments = OrderInstruments(buyingPower);
+  for (std::size_t i = 0; i < instruments.size(); ++i) {
+    const COrderStore* store = m_cache.GetOrderStore(instruments[i]);
+    sums.orderSeq[i] = store ? store->ChangeSeq() : 0;
+  }
+  if (const CItemInfo* holder = m_cache.Positions().FindAccountHolder(p.acct->Acct)) {
+    for (const CPositionItemEx* position : holder->Positions) {
+      if (buyingPower && position->Instrument == 'O') continue;
+      SSymbolSums& entry = sums.symbols[SumKey(p, position->Sym, position->Instrument)];
+      entry.sym = position->Sym;
+      entry.instrument = position->Instrument;
+      entry.position = PositionRecord(*position);
+    }
+  }
+  if (p.openOrdersCount) {
+    for (char instrument : instruments) {
+      const COrderStore* store = m_cache.GetOrderStore(instrument);
+      if (store == nullptr) continue;
+      for (const COrderUpdateItem* open : store->GetOpenOrders()) {
+        if (open->Acct != p.acct->Acct) continue;
+        auto [entry, added] = sums.symbols.try_emplace(SumKey(p, open->Sym, instrument));
+        if (!added) continue;
+        entry->second.sym = open->Sym;
+        entry->second.instrument = instrument;
+      }
+    }
+  }
+  for (auto& [key, entry] : sums.symbols) {
+    RecomputeRecord(p, key, entry);
+    sums.total += entry.exposure;
+    if (entry.quotePriced) sums.quotePriced.push_back(key);
+  }
+}
+
+COrderChecker::SAccountSums& COrderChecker::KeptSums(const SSumParams& p) {
+  const bool buyingPower = p.kind == SumKind::BuyingPower;
+  SAccountSums& sums = m_sums[buyingPower ? 0 : 1][p.acct->Acct];
+  const double marginAdj = p.risk ? p.risk->MarginAdj : 0;
+  if (!sums.valid || sums.rate != p.rate || sums.marginAdj != marginAdj ||
+      sums.currency != p.order->Currency || sums.openOrdersCount != p.openOrdersCount ||
+      sums.positionRevision != m_cache.Positions().Revision() ||
+      sums.tierRevision != m_cache.MarginTiers().Revision()) {
+    RebuildSums(p, sums);
+    return sums;
+  }
+  std::vector<CString> dirty = sums.quotePriced;
+  const std::vector<char> instruments = OrderInstruments(buyingPower);
+  for (std::size_t i = 0; i < instruments.size() && p.openOrdersCount; ++i) {
+    const char instrument = instruments[i];
+    const COrderStore* store = m_cache.GetOrderStore(instrument);
+    if (store == nullptr) continue;
+    const bool followed =
+        store->ChangesSince(sums.orderSeq[i], [&](const CString& acct, const CString& sym) {
+          if (acct != p.acct->Acct) return;
+          const CString key = SumKey(p, sym, instrument);
+          auto [entry, added] = sums.symbols.try_emplace(key);
+          if (added) {
+            entry->second.sym = sym;
+            entry->second.instrument = instrument;
+          }
+          dirty.push_back(key);
+        });
+    if (!followed) {
+      RebuildSums(p, sums);
+      return sums;
+    }
+    sums.orderSeq[i] = store->ChangeSeq();
+  }
+  std::sort(dirty.begin(), dirty.end(),
+            [](const CString& a, const CString& b) { return a.Str() < b.Str(); });
+  dirty.erase(std::unique(dirty.begin(), dirty.end()), dirty.end());
+  sums.quotePriced.clear();
+  for (const CString& key : dirty) {
+    SSymbolSums& entry = sums.symbols[key];
+    sums.total -= entry.exposure;
+    RecomputeRecord(p, key, entry);
+    sums.total += entry.exposure;
+  }
+  for (const auto& [key, entry] : sums.symbols) {
+    if (entry.quotePriced) sums.quotePriced.push_back(key);
+  }
+  return sums;
+}
+
+void COrderChecker::SumExposure(const SSumParams& p, bool withOrder, char side, int qty,
+                                double price, double& total, double& own) {
+  // A change leaves its own open order out: the kept records hold it.
+  if (!keepSums || p.order->IsReason(MsgReasons::Replace)) {
+    WalkExposure(p, withOrder, side, qty, price, total, own);
+    return;
+  }
+  SAccountSums& sums = KeptSums(p);
+  const COrderMsg& order = *p.order;
+  const CString key = SumKey(p, order.Sym, order.Instrument);
+  auto kept = sums.symbols.find(key);
+  const double before = kept == sums.symbols.end() ? 0 : kept->second.exposure;
+  if (!withOrder) {
+    total = sums.total;
+    own = before;
+    return;
+  }
+  SBpInfo record = kept == sums.symbols.end() ? SBpInfo() : kept->second.record;
+  AddToRecord(p, record, key, order.Sym, order.Instrument, side, qty, price);
+  own = RecordExposure(record);
+  total = sums.total - before + own;
+}
+
 bool COrderChecker::CheckBuyingPower(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window,
                                      double buyingPower, double symbolBase, double multiplier,
                                      const CAcctItem& acct, double allowance, bool openOrdersCount,
@@ -136,53 +368,20 @@ bool COrderChecker::CheckBuyingPower(COrderMsg* order, CMsgSubscriber* program, 
   const double totalLimit = f + buyingPower;
   const double symbolLimitValue = f + symbolBase;
 
-  m_bpWork.Begin();
-  if (const CItemInfo* holder = m_cache.Positions().FindAccountHolder(acct.Acct)) {
-    for (const CPositionItemEx* p : holder->Positions) {
-      if (p->Instrument == 'O') continue;
-      SBpInfo& info = m_bpWork[p->Sym];
-      info.instrument = p->Instrument;
-      info.openQty = p->Position;
-      info.positionValue = p->Position < 0 ? -std::fabs(p->MarketValue) : std::fabs(p->MarketValue);
-    }
-  }
-  auto addOrder = [&](const CString& sym, char side, int qty, double unitValue) {
-    SBpInfo& info = m_bpWork[sym];
-    if (info.instrument == 0) info.instrument = 'E';
-    int signedQty = SignedQty(side, qty);
-    AddOrderToBpInfo(info, signedQty, qty, IsBuyOrder(side));
-    const double value = std::abs(signedQty) * unitValue;
-    if (IsBuyOrder(side)) {
-      info.buyValue += value;
-    } else {
-      info.sellValue -= value;
-    }
-  };
-  if (openOrdersCount) {
-    if (const COrderStore* store = m_cache.GetOrderStore('E')) {
-      const CCacheHost* session = m_cache.GetHost();
-      // Only a change has a record of its own to leave out.
-      const bool changing = order->IsReason(MsgReasons::Replace);
-      for (const COrderUpdateItem* open : store->GetOpenOrders()) {
-        if (open->Acct != acct.Acct) continue;
-        if (changing && session && session->OrderMatchesMsg(*open, *order)) continue;
-        addOrder(open->Sym, open->Side, open->LvsQty,
-                 OpenOrderPrice(*open) * CurrencyRate(*order, &acct, nullptr));
-      }
-    }
-  }
+  const int qty = order->IsReason(MsgReasons::Replace) ? order->LvsQty : order->Qty;
+  double unit = 0;
   if (orderCounts) {
-    const int qty = order->IsReason(MsgReasons::Replace) ? order->LvsQty : order->Qty;
     const double saved = order->ApproxPrice;
     const bool found = ComputeOrderValue(order, qty, &acct);
-    const double unit = found && qty > 0 ? order->ApproxPrice / qty : 0;
+    unit = found && qty > 0 ? order->ApproxPrice / qty : 0;
     order->ApproxPrice = saved;
-    addOrder(order->Sym, order->Side, qty, unit);
   }
+  const SSumParams params{
+      SumKind::BuyingPower, order, &acct, nullptr, CurrencyRate(*order, &acct, nullptr),
+      openOrdersCount};
   double exposure = 0;
-  m_bpWork.ForEach([&](const SBpInfo& info) { exposure += RecordExposure(info); });
-  const SBpInfo* mine = m_bpWork.Find(order->Sym);
-  const double symbolExposure = mine ? RecordExposure(*mine) : 0;
+  double symbolExposure = 0;
+  SumExposure(params, orderCounts, order->Side, qty, unit, exposure, symbolExposure);
   m_lastExposure = exposure;
   m_lastSymbolExposure = symbolExposure;
 
@@ -199,47 +398,6 @@ bool COrderChecker::CheckAccountExposure(COrderMsg* order, CMsgSubscriber* progr
                                          double allowance, bool openOrdersCount,
                                          const CRiskItem* risk) {
   const double limit = base + allowance;
-  m_bpWork.Begin();
-  if (const CItemInfo* holder = m_cache.Positions().FindAccountHolder(acct.Acct)) {
-    for (const CPositionItemEx* p : holder->Positions) {
-      SBpInfo& info = m_bpWork[m_cache.AddInstrumentSuffix(p->Sym, p->Instrument)];
-      info.instrument = p->Instrument;
-      info.openQty = p->Position;
-      info.positionValue = p->Position < 0 ? -std::fabs(p->MarketValue) : std::fabs(p->MarketValue);
-    }
-  }
-  auto addOrder = [&](const CString& sym, char instrument, char side, int qty, double price) {
-    const CString key = m_cache.AddInstrumentSuffix(sym, instrument);
-    SBpInfo& info = m_bpWork[key];
-    if (info.instrument == 0) info.instrument = instrument;
-    if (!info.quoteLooked) {
-      info.quote = m_cache.FindQuoteInfo(key);
-      info.quoteLooked = true;
-    }
-    int signedQty = SignedQty(side, qty);
-    AddOrderToBpInfo(info, signedQty, qty, IsBuyOrder(side));
-    const double value = price > 0 ? MarginValue(*order, side, instrument, sym, info.quote,
-                                                 std::abs(signedQty), price, acct, risk)
-                                   : 0;
-    if (IsBuyOrder(side)) {
-      info.buyValue += value;
-    } else {
-      info.sellValue -= value;
-    }
-  };
-  if (openOrdersCount) {
-    const CCacheHost* session = m_cache.GetHost();
-    const bool changing = order->IsReason(MsgReasons::Replace);
-    for (char instrument : {'E', 'O'}) {
-      const COrderStore* store = m_cache.GetOrderStore(instrument);
-      if (store == nullptr) continue;
-      for (const COrderUpdateItem* open : store->GetOpenOrders()) {
-        if (open->Acct != acct.Acct) continue;
-        if (changing && session && session->OrderMatchesMsg(*open, *order)) continue;
-        addOrder(open->Sym, instrument, open->Side, open->LvsQty, OpenOrderPrice(*open));
-      }
-    }
-  }
   const int qty = order->IsReason(MsgReasons::Replace) ? order->LvsQty : order->Qty;
   double price = order->LmtPrice > 0 ? order->LmtPrice : order->StpPrice;
   if (price <= 0) {
@@ -252,10 +410,10 @@ bool COrderChecker::CheckAccountExposure(COrderMsg* order, CMsgSubscriber* progr
     }
     order->ApproxPrice = saved;
   }
-  addOrder(order->Sym, order->Instrument, order->Side, qty, price);
-
+  const SSumParams params{SumKind::Exposure, order, &acct, risk, 1.0, openOrdersCount};
   double exposure = 0;
-  m_bpWork.ForEach([&](const SBpInfo& info) { exposure += RecordExposure(info); });
+  double own = 0;
+  SumExposure(params, true, order->Side, qty, price, exposure, own);
   m_lastExposure = exposure;
   return !Exceeds(*order, program, window, exposure, limit, false, true, false, true);
 }

@@ -162,6 +162,10 @@ class COrderChecker {
   // symbol's).
   double LastExposure() const { return m_lastExposure; }
   double LastSymbolExposure() const { return m_lastSymbolExposure; }
+  // The two tests keep each account's per-symbol records between orders and bring only the
+  // symbols whose open orders changed up to date; off, every test walks every position and
+  // open order of the account (a change of an order always does).
+  bool keepSums = true;
 
   // The sequences of the order's instrument; false when a limit refused.
   bool CheckFuturesLimits(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
@@ -299,6 +303,56 @@ class COrderChecker {
                      const CRiskItem* risk) const;
   bool Exceeds(const COrderMsg& order, CMsgSubscriber* program, CBaseFrame* window, double exposure,
                double limit, bool symbolLevel, bool exposureKind, bool bpKind, bool variant);
+
+  // How one of the two tests values the records: the buying-power test (equity orders, values
+  // at the currency rate) or the margin exposure test (equities and options, margin values).
+  enum class SumKind { BuyingPower, Exposure };
+  struct SSumParams {
+    SumKind kind;
+    const COrderMsg* order;  // the order checked: its currency values the others
+    const CAcctItem* acct;
+    const CRiskItem* risk;  // exposure: the order's margin adjustment
+    double rate;            // buying power: the open orders' currency rate
+    bool openOrdersCount;
+  };
+  CString SumKey(const SSumParams& p, const CString& sym, char instrument) const;
+  // One order into its record: `price` is a unit value (buying power) or a price (exposure).
+  void AddToRecord(const SSumParams& p, SBpInfo& info, const CString& key, const CString& sym,
+                   char instrument, char side, int qty, double price);
+  // The account's exposure with the order (side, qty, price) added when `withOrder`, and the
+  // exposure of the order's own record.
+  void SumExposure(const SSumParams& p, bool withOrder, char side, int qty, double price,
+                   double& total, double& own);
+  void WalkExposure(const SSumParams& p, bool withOrder, char side, int qty, double price,
+                    double& total, double& own);
+
+  // An account's records kept for one test: each key's position part, its record with the
+  // open orders and that record's exposure, with their sum.
+  struct SSymbolSums {
+    CString sym;
+    char instrument = 'E';
+    SBpInfo position;
+    SBpInfo record;
+    double exposure = 0;
+    bool quotePriced = false;  // an open order valued at a market price
+  };
+  struct SAccountSums {
+    bool valid = false;
+    double rate = 0;
+    double marginAdj = 0;
+    CString currency;
+    bool openOrdersCount = false;
+    std::uint64_t positionRevision = 0;
+    unsigned tierRevision = 0;
+    std::uint64_t orderSeq[2] = {0, 0};
+    std::unordered_map<CString, SSymbolSums> symbols;
+    std::vector<CString> quotePriced;
+    double total = 0;
+  };
+  SAccountSums& KeptSums(const SSumParams& p);
+  void RebuildSums(const SSumParams& p, SAccountSums& sums);
+  void RecomputeRecord(const SSumParams& p, const CString& key, SSymbolSums& entry);
+  std::unordered_map<CString, SAccountSums> m_sums[2];
 
   // The exposure tests' per-symbol records: slots found by symbol, kept from test to test and
   // reset by a generation mark, so that a test allocates nothing once its symbols were seen.

@@ -76,6 +76,17 @@ COrderStore::Slot* COrderStore::SlotOf(const COrderUpdateItem* order) {
   return nullptr;
 }
 
+namespace {
+
+CString OpenKey(const CString& acct, const CString& sym) {
+  CString key = acct;
+  key += '\x01';
+  key += sym;
+  return key;
+}
+
+}  // namespace
+
 void COrderStore::SetOpen(Slot& slot, bool open) {
   if (slot.open == open) return;
   if (open) {
@@ -93,6 +104,8 @@ void COrderStore::Leave(Slot& slot) {
 }
 
 void COrderStore::UpdateOpen(COrderUpdateItem* order, bool sameKey) {
+  // Its leaves or price may have changed while it stays open.
+  if (order->LvsQty > 0) LogChange(OpenKey(order->Acct, order->Sym));
   if (Slot* slot = SlotOf(order)) {
     // An order merged in place may have changed its account or symbol.
     if (slot->open && order->LvsQty > 0 && !sameKey) Rekey(order);
@@ -105,21 +118,20 @@ void COrderStore::UpdateOpen(COrderUpdateItem* order, bool sameKey) {
   }
 }
 
-namespace {
-
-CString OpenKey(const CString& acct, const CString& sym) {
-  CString key = acct;
-  key += '\x01';
-  key += sym;
-  return key;
+void COrderStore::LogChange(const CString& key) {
+  constexpr std::size_t kLongest = 8192;
+  if (m_changes.size() >= kLongest) {
+    m_changes.erase(m_changes.begin(), m_changes.begin() + kLongest / 2);
+    m_changeBase += kLongest / 2;
+  }
+  m_changes.push_back(key);
 }
-
-}  // namespace
 
 void COrderStore::AddOpen(COrderUpdateItem* order) {
   m_open.insert(order);
   CString key = OpenKey(order->Acct, order->Sym);
   m_openByKey[key].insert(order);
+  LogChange(key);
   m_openKeys[order] = std::move(key);
 }
 
@@ -128,6 +140,7 @@ void COrderStore::RemoveOpen(COrderUpdateItem* order) {
   m_open.erase(order);
   auto key = m_openKeys.find(order);
   if (key == m_openKeys.end()) return;
+  LogChange(key->second);
   auto group = m_openByKey.find(key->second);
   if (group != m_openByKey.end()) {
     group->second.erase(order);
@@ -154,7 +167,9 @@ bool COrderStore::IsOpen(const COrderUpdateItem* order) const {
 }
 
 void COrderStore::Clear() {
-  // The open set shares the records: it goes first.
+  // The open set shares the records: it goes first. Keepers of sums start over.
+  m_changeBase += m_changes.size() + 1;
+  m_changes.clear();
   m_open.clear();
   m_openKeys.clear();
   m_openByKey.clear();

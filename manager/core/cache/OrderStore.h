@@ -8,6 +8,8 @@
 // only points at records it holds.
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -68,6 +70,21 @@ class COrderStore {
   const std::unordered_set<COrderUpdateItem*>* GetOpenOrdersOf(const CString& acct,
                                                                const CString& sym) const;
   bool IsOpen(const COrderUpdateItem* order) const;
+  // The account and symbol of every open order that came, went or changed, in turn: whoever
+  // keeps sums over the open orders brings them up to date from here. ChangesSince calls `f`
+  // with each (account, symbol) logged after `seq`; false when the log no longer reaches back
+  // that far (the keeper then starts over).
+  std::uint64_t ChangeSeq() const { return m_changeBase + m_changes.size(); }
+  template <class F>
+  bool ChangesSince(std::uint64_t seq, F&& f) const {
+    if (seq < m_changeBase) return false;
+    for (std::size_t i = seq - m_changeBase; i < m_changes.size(); ++i) {
+      const CString& key = m_changes[i];
+      const int mark = key.Find('\x01');
+      f(key.Left(mark), key.Mid(mark + 1));
+    }
+    return true;
+  }
 
   // Every record, numbered ones first; `f` must not change the store.
   template <class F>
@@ -97,4 +114,8 @@ class COrderStore {
   // The open set again, by account and symbol; each record remembers the key it went in under.
   std::unordered_map<COrderUpdateItem*, CString> m_openKeys;
   std::unordered_map<CString, std::unordered_set<COrderUpdateItem*>> m_openByKey;
+  // The change log of the open set, by key; its oldest half goes when it grows long.
+  void LogChange(const CString& key);
+  std::deque<CString> m_changes;
+  std::uint64_t m_changeBase = 0;
 };

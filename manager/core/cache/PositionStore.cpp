@@ -158,6 +158,7 @@ CPositionItemEx* CPositionStore::Adopt(std::unique_ptr<CPositionItemEx> p) {
 CItemInfo* CPositionStore::UpdatePosition(std::unique_ptr<CPositionItemEx> incoming,
                                           const CPositionMsg* msg, bool* merged) {
   if (!incoming || incoming->Sym.IsEmpty() || incoming->Acct.IsEmpty()) return nullptr;
+  Touch();
   CPositionItemEx* p = Adopt(std::move(incoming));
   const CString acct = p->Acct;
 
@@ -566,6 +567,7 @@ CString CPositionStore::GetDefaultAccountForSymbol(const CString& sym) const {
 // ---- Clears -------------------------------------------------------------------------------------
 
 void CPositionStore::ApplyAccountReply(const CAcctRplyMsg& reply, CString& lastAcct) {
+  Touch();
   if (reply.IsFirstPage()) {
     // Group holders go first: what they own depends on the account records still there.
     m_cache.MasterGroups().ClearMasterGroups();
@@ -587,6 +589,7 @@ bool CPositionStore::IsGroupOwned(const CPositionItemEx* p) const {
 }
 
 void CPositionStore::DropRecords(const std::unordered_set<CPositionItemEx*>& records) {
+  Touch();
   if (records.empty()) return;
   for (auto* map : {&m_accountHolders, &m_groupHolders}) {
     for (auto& [key, holder] : *map) Unlist(holder->Positions, records);

@@ -11,6 +11,7 @@
 //
 // GUI thread only, like the whole cache.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -115,6 +116,10 @@ class CPositionStore {
   // null. `merged` is set when `p` went into a record already held and is gone.
   CItemInfo* UpdatePosition(std::unique_ptr<CPositionItemEx> p, const CPositionMsg* msg,
                             bool* merged);
+  // Counts every change to a position's quantity or value: whoever keeps sums over the
+  // positions starts over when it moved.
+  std::uint64_t Revision() const { return m_revision; }
+  void Touch() { ++m_revision; }
   // Lists the record in its underlying holder; false when the quote record names no underlying.
   bool AttachUnderlyingHolder(CPositionItemEx* p, const CQuoteInfo* q);
   // The records waiting for the quote record of `key` (symbol, "-" and instrument letter) go to
@@ -228,6 +233,7 @@ class CPositionStore {
   CCacheServices& Services() { return m_services; }
 
  private:
+  std::uint64_t m_revision = 0;
   CPositionItemEx* Adopt(std::unique_ptr<CPositionItemEx> p);
   // Recalc, listing the record among the changed ones the first time in a cycle.
   void RecalcRecord(CPositionItemEx& p);

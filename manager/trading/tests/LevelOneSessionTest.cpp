@@ -10,6 +10,7 @@
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
+#include "manager/core/session/OrderAttribDlg.h"
 #include "manager/trading/ticket/L1Bars.h"
 #include "manager/trading/ticket/L1ColumnsDlg.h"
 #include "manager/trading/ticket/L1QuoteCells.h"
@@ -216,6 +217,36 @@ TEST_F(LevelOneSession, ALimitOrderIsAcknowledgedFilledAndMovesThePosition) {
   m_frame->OnUpdateMsg(&log, nullptr);
   EXPECT_EQ(status.GetMessageText(), "Order for IBM routed");
   EXPECT_EQ(status.GetMessageColor(), RGB(196, 98, 0));
+}
+
+TEST_F(LevelOneSession, AltRSendsTheFormsOrderWithTheAttributesTheTraderChose) {
+  LogInWithBook();
+  CLevelOneView& view = OpenTicket();
+  TypeSymbol(view, "IBM");
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetRow().quoteInfo != nullptr; }));
+  FillForm(view, 'B', "500", "150.25", "DEMO1", "ARCA");
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  m_dialogs.OnNextDialog([](CWnd* dialog) {
+    dialog->SetDlgItemText(COrderAttribDlg::kDisplay, "100");
+    dialog->SetDlgItemText(COrderAttribDlg::kMinQty, LoadResText(2913));
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+  });
+  // Alt+R, as the trader presses it over the ticket.
+  MSG key{};
+  key.hwnd = view.GetSafeHwnd();
+  key.message = WM_SYSKEYDOWN;
+  key.wParam = 'R';
+  ASSERT_TRUE(m_frame->PreTranslateMessage(&key));
+  ASSERT_EQ(m_dialogs.DialogsRun(), 1);
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 1; }));
+  const COrderMsg& sent = m_orderServer->GetOrderMsgs().back();
+  EXPECT_EQ(sent.Qty, 500);
+  EXPECT_EQ(sent.Display, 100);
+  EXPECT_EQ(sent.MinQty, 500) << "all or none";
+  EXPECT_NE(sent.ExecInst.Find('G'), -1);
+  // Acknowledged, and the attributes were for that one order only.
+  ASSERT_TRUE(WaitFor([&] { return ServerOrder() && ServerOrder()->RecordId > 0; }));
+  EXPECT_FALSE(m_global->OrderChecker.attributesActive);
 }
 
 TEST_F(LevelOneSession, TheFormsChecksStopAtTheFirstFaultInTheirOrder) {

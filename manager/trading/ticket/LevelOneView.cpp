@@ -71,6 +71,7 @@ ON_CBN_EDITCHANGE(CLevelOneView::kSymbolId, OnSymbolEdited)
 ON_CBN_KILLFOCUS(CLevelOneView::kSymbolId, OnSymbolKillFocus)
 ON_NOTIFY(UDN_DELTAPOS, CLevelOneView::kSpinId, OnQuantityStep)
 ON_COMMAND(kCmdExtendedLayout, OnSwitchCommand)
+ON_COMMAND(CLevelOneView::kCmdOrderAttributes, ShowOrderAttributes)
 ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 

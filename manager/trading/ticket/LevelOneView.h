@@ -44,6 +44,9 @@ class CLevelOneView : public CFormView {
   // The send button: a multi-destination list is walked, else one SendFormOrder.
   void SubmitFormOrder();
   void SendFormOrder();
+  // Alt+R (command 18): the order attributes for the form's next order, which it then sends.
+  void ShowOrderAttributes();
+  static constexpr UINT kCmdOrderAttributes = 18;
   // The checks of the form in their order; false after showing the first fault.
   virtual bool ValidateForm();
   bool ShowFieldError(UINT textId, CWnd* control);
@@ -128,6 +131,8 @@ class CLevelOneView : public CFormView {
   void OnQuantityStep(NMHDR* header, LRESULT* result);
   HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind);
   DECLARE_MESSAGE_MAP()
+  // Where the attributes dialog last stood (negative: centred).
+  CPoint m_attributesPosition{-1, -1};
 
  protected:
   void AfterSend();

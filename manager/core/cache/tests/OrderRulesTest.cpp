@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <random>
 
 #include "manager/core/cache/MarginTierStore.h"
 #include "manager/core/cache/PositionItemEx.h"
@@ -725,6 +728,90 @@ TEST_F(OrderRules, AccountExposureValuesByMarginRules) {
   }
   ASSERT_FALSE(orderHost.exposureNotices.empty());
   EXPECT_TRUE(orderHost.exposureNotices[0].marks.ExposureKind);
+}
+
+TEST_F(OrderRules, KeptExposureSumsAgreeWithAWalkOverTheWholeBookAsItChanges) {
+  // A random book of equities and options, some orders at the market; each round changes it
+  // (orders come, go, shrink; a quote moves; a position changes; another account trades) and
+  // both tests must find what a walk over every position and open order finds.
+  std::mt19937 random(29);
+  const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const char* const symbols[] = {"AA", "BB", "CC", "DD", "EE", "FF", "GG", "HH"};
+  for (const char* sym : symbols) {
+    Quote(sym, 9.9, 10.1, 10 + pick(100) / 100.0);
+    if (pick(3)) Hold(sym, (pick(20) - 10) * 100, 'E', (pick(20) - 10) * 1000.0);
+  }
+  Quote("AA_O", 1.0, 1.2, 1.1);
+  Hold("AA", 5, 'O', 550);
+  int nextId = 1;
+  std::vector<int> open;
+  const auto addOrder = [&](const char* acct) {
+    const char instrument = pick(5) == 0 ? 'O' : 'E';
+    COrderUpdateItem* order =
+        AddOpenOrder(nextId, instrument == 'O' ? "AA" : symbols[pick(8)], pick(2) ? 'B' : 'S',
+                     pick(4) ? 5 + pick(10) : 0, instrument, acct);
+    order->Qty = order->LvsQty = 100 * (1 + pick(9));
+    if (order->LmtPrice == 0) order->PriceType = static_cast<int>(PriceTypes::Mkt);
+    open.push_back(nextId++);
+  };
+  for (int i = 0; i < 40; ++i) addOrder("A1");
+  Acct().Flags |= 0x8;
+  for (int round = 0; round < 60; ++round) {
+    switch (pick(6)) {
+      case 0:
+        addOrder(pick(3) ? "A1" : "A2");
+        break;
+      case 1:
+        if (!open.empty()) {
+          const std::size_t at = static_cast<std::size_t>(pick(static_cast<int>(open.size())));
+          for (char instrument : {'E', 'O'})
+            cache->GetOrderStore(instrument)->TakeNumbered(open[at]);
+          open.erase(open.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        break;
+      case 2:
+        if (!open.empty()) {
+          for (char instrument : {'E', 'O'}) {
+            COrderStore* store = cache->GetOrderStore(instrument);
+            if (COrderUpdateItem* order = store->FindNumbered(open[0])) {
+              order->LvsQty = order->LvsQty > 100 ? order->LvsQty - 100 : 0;
+              store->UpdateOpen(order);
+            }
+          }
+        }
+        break;
+      case 3:
+        cache->MakeQuoteInfo(symbols[pick(8)]).LastPrice = 5 + pick(1000) / 100.0;
+        break;
+      case 4:
+        Hold(symbols[pick(8)], (pick(20) - 10) * 100, 'E', (pick(20) - 10) * 1000.0);
+        break;
+      default:
+        break;
+    }
+    COrderMsg order = Order(pick(2) ? 'B' : 'S', 100 * (1 + pick(5)), symbols[pick(8)]);
+    const CRiskItem* risk = nullptr;
+    double kept[4] = {};
+    for (bool keep : {true, false}) {
+      checker->keepSums = keep;
+      checker->CheckBuyingPower(&order, nullptr, nullptr, 1e12, 1e12, 0, Acct(), 0, true, true,
+                                true);
+      const double bp = checker->LastExposure();
+      const double bpSymbol = checker->LastSymbolExposure();
+      checker->CheckAccountExposure(&order, nullptr, nullptr, 1e12, Acct(), 0, true, risk);
+      const double exposure = checker->LastExposure();
+      if (keep) {
+        kept[0] = bp;
+        kept[1] = bpSymbol;
+        kept[2] = exposure;
+        continue;
+      }
+      EXPECT_NEAR(kept[0], bp, 1e-9 * std::max(1.0, std::fabs(bp))) << "round " << round;
+      EXPECT_NEAR(kept[1], bpSymbol, 1e-9 * std::max(1.0, std::fabs(bpSymbol))) << round;
+      EXPECT_NEAR(kept[2], exposure, 1e-9 * std::max(1.0, std::fabs(exposure))) << round;
+    }
+  }
+  checker->keepSums = true;
 }
 
 TEST_F(OrderRules, FuturesExposureWeighsOnlyAGrowingPosition) {

@@ -546,6 +546,15 @@ TEST_F(LevelOneSession, TheExtendedFormSendsStopAndGoodTillDateOrders) {
   EXPECT_EQ(m_frame->GetView()->GetSymbolText(), "IBM");
   // The saved layout remembers the form.
   m_frame->SendMessage(WM_COMMAND, 32789);
+  // A default price with a stop preset chooses the extended form's order type.
+  m_frame->priceDef = true;
+  m_frame->buyPrice = "(Bid)";
+  m_frame->buyStp = 1;
+  m_frame->ApplyDefaultPrice(OrvGuiOrderSideCodeToString('B'));
+  ASSERT_NE(m_frame->GetViewEx(), nullptr);
+  m_frame->GetViewEx()->TypeBox().GetWindowText(text);
+  EXPECT_EQ(text, "STP");
+  EXPECT_EQ(m_frame->GetViewEx()->GetPriceText(), "(Bid)");
   m_frame->SaveSettings(false, false, false);
   EXPECT_EQ(GetPrivateProfileInt(m_frame->GetSection(), "OpenEx", 0, m_global->GetLayoutFileName()),
             1);

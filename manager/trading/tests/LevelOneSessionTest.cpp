@@ -27,6 +27,9 @@
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/services/Clipboard.h"
+#include "platform/ui/services/DragDrop.h"
+#include "platform/ui/services/FormatData.h"
 #include "platform/ui/wrappers/CheckListBox.h"
 #include "utility/DateTimeText.h"
 
@@ -574,6 +577,15 @@ TEST_F(LevelOneSession, TheExtendedFormSendsStopAndGoodTillDateOrders) {
   EXPECT_EQ(m_frame->GetView()->GetSymbolText(), "IBM");
   // The saved layout remembers the form.
   m_frame->SendMessage(WM_COMMAND, 32789);
+  // A default price with a stop preset chooses the extended form's order type.
+  m_frame->priceDef = true;
+  m_frame->buyPrice = "(Bid)";
+  m_frame->buyStp = 1;
+  m_frame->ApplyDefaultPrice(OrvGuiOrderSideCodeToString('B'));
+  ASSERT_NE(m_frame->GetViewEx(), nullptr);
+  m_frame->GetViewEx()->TypeBox().GetWindowText(text);
+  EXPECT_EQ(text, "STP");
+  EXPECT_EQ(m_frame->GetViewEx()->GetPriceText(), "(Bid)");
   m_frame->SaveSettings(false, false, false);
   EXPECT_EQ(GetPrivateProfileInt(m_frame->GetSection(), "OpenEx", 0, m_global->GetLayoutFileName()),
             1);
@@ -790,6 +802,31 @@ TEST_F(LevelOneSession, OpenersHandTheTicketASideAnOrderOrAnOrderToChange) {
   EXPECT_EQ(change.ParentRecordId, recordId);
   EXPECT_TRUE(change.OrderFlags & 0x1000000);
   EXPECT_EQ(change.Qty, 200);
+}
+
+TEST_F(LevelOneSession, ASymbolDraggedFromAnotherWindowLoads) {
+  LogInWithBook();
+  CLevelOneView& view = OpenTicket();
+  ASSERT_NE(m_frame, nullptr);
+  const auto drop = [&](const char* dragText) {
+    FormatData data;
+    const std::string bytes = std::string(dragText) + '\0';
+    data.Set(CF_TEXT, std::vector<unsigned char>(bytes.begin(), bytes.end()));
+    return DragDrop::SimulateDrop(data, view.GetSafeHwnd(), CPoint(10, 10));
+  };
+  // A row without a second text brings its symbol; a second text wins over it.
+  const struct {
+    const char* dragText;
+    const char* symbol;
+  } cases[] = {{"1=MSFT~", "MSFT"}, {"1=IBM~2=~", "IBM"}, {"1=IBMX~2=MSFT~", "MSFT"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(drop(c.dragText), DROPEFFECT_COPY) << c.dragText;
+    EXPECT_EQ(view.GetSymbolText(), c.symbol);
+    ASSERT_TRUE(WaitFor([&] {
+      return m_frame->GetRow().quoteInfo && m_frame->GetRow().quoteInfo->Sym == c.symbol;
+    }));
+  }
+  EXPECT_EQ(CWnd::GetFocus(), &view.SideBox());
 }
 
 }  // namespace

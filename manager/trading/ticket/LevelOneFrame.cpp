@@ -1438,13 +1438,21 @@ void CLevelOneFrame::ApplyDefaultPrice(const CString& sideTextArg) {
   const bool quoted = m_row.quoteInfo && GetQuoteRefPrice(m_row.quoteInfo) != 0;
   CString keyword;
   double offset = 0;
+  int stop = 0;
   if (quoted) {
     keyword = buy ? buyPrice : sellPrice;
     offset = buy ? buyInc : sellInc;
+    stop = buy ? buyStp : sellStp;
   } else if (HasGlobal()) {
     const auto& general = TheGlobal().Settings.VurGeneral;
     keyword = buy ? general.BuyPricePre : general.SellPricePre;
     offset = buy ? general.BuyIncPre : general.SellIncPre;
+    stop = buy ? general.BuyStpPre : general.SellStpPre;
+  }
+  // The stop preset chooses the extended form's order type.
+  if (CLevelOneViewEx* extended = GetViewEx()) {
+    extended->StopField().SetWindowText("");
+    extended->SelectType(stop == 1 ? LoadResText(2823) : stop == 2 ? LoadResText(2824) : CString());
   }
   CString text = PriceAndIncToStr(keyword, offset);
   if (useOpenerTexts && !openerPrice.IsEmpty()) text = openerPrice;

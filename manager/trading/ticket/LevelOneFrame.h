@@ -31,6 +31,7 @@ class CPositionMsg;
 class CComboBox;
 class CHotKeyRow;
 class CDataSocket;
+class COleDataObject;
 class COrderMsg;
 class COrderUpdateItem;
 class CCmdUI;
@@ -120,6 +121,9 @@ class CLevelOneFrame : public CBaseFrame {
   COLORREF GetSymbolBoxText() const { return m_symbolBoxText; }
   COLORREF GetSymbolBoxBack() const { return m_symbolBoxBack; }
   HBRUSH GetSymbolBoxBrush() const;
+  // A dragged symbol row dropped on the form: its second text, else its symbol, is loaded;
+  // false when the drop holds no text.
+  bool DropSymbol(COleDataObject* data);
   // The ticket's menus and the window commands at the pointer (a right click on the form).
   void ShowContextMenu(CPoint screen);
   bool IsDragging() const { return m_dragging; }

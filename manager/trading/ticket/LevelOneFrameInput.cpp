@@ -3,6 +3,7 @@
 // to the symbol box, keypad quantities, destination stepping, and the form dragged with the
 // right button, which opens the ticket's menus when it was not moved.
 
+#include "guilib/DragAndDropInfo.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
@@ -13,6 +14,10 @@
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/draw/GdiObjects.h"
+#include "platform/ui/services/Clipboard.h"
+#include "platform/ui/services/DragDrop.h"
+#include "platform/ui/services/GlobalMemory.h"
+#include "platform/ui/services/OleDataObject.h"
 #include "utility/OrderText.h"
 
 namespace {
@@ -184,8 +189,35 @@ HBRUSH CLevelOneFrame::GetSymbolBoxBrush() const {
   return m_symbolBrush ? static_cast<HBRUSH>(*m_symbolBrush) : nullptr;
 }
 
-// --- Dragging with the right button, and the menu
-// --------------------------------------------------
+// --- Dropped symbols -----------------------------------------------------------------------------
+
+bool CLevelOneFrame::DropSymbol(COleDataObject* data) {
+  if (!data) return false;
+  HGLOBAL block = data->GetGlobalData(CF_TEXT);
+  if (!block) return false;
+  CString text;
+  const bool read = ReadTextBlock(block, CF_TEXT, kMaxExternalDropBytes, text);
+  GlobalFree(block);
+  if (!read) return false;
+  CDragAndDropInfo info;
+  info.DecodeFixString(text);
+  CString symbol = info.SecondTexts.IsEmpty() ? CString() : info.SecondTexts.GetHead();
+  if (symbol.Trim().IsEmpty() && !info.Symbols.IsEmpty()) symbol = info.Symbols.GetHead();
+  symbol.Trim();
+  CLevelOneView* view = GetView();
+  if (symbol.IsEmpty() || !view) return true;
+  view->SetSymbolText(symbol);
+  if (HasGlobal() && TheGlobal().Settings.QuickOE.AutoEnable && !m_quickOeMode) {
+    ToggleQuickOeMode();
+  } else {
+    LoadSymbol("", false, true);
+  }
+  BringToFront();
+  if (CLevelOneView* now = GetView()) now->SideBox().SetFocus();
+  return true;
+}
+
+// --- Dragging with the right button, and the menu ------------------------------------------------
 
 void CLevelOneFrame::OnParentNotify(UINT message, LPARAM lParam) {
   CBaseFrame::OnParentNotify(message, lParam);

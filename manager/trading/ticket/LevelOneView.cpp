@@ -20,6 +20,8 @@
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/frames/DataExchange.h"
 #include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/services/Clipboard.h"
+#include "platform/ui/services/OleDataObject.h"
 #include "utility/OrderText.h"
 
 namespace {
@@ -107,6 +109,7 @@ void CLevelOneView::OnInitialUpdate() {
     ResizeParentToFit(FALSE);
     m_frame->firstUpdate = false;
   }
+  RegisterDrops();
   m_sideBox.Fill(false);
   if (HasGlobal()) m_symbolBox.SetAutoComplete(TheGlobal().Settings.General.SymAutoComplete);
   m_quantitySpin.SetRange32(0, 32767);
@@ -479,6 +482,18 @@ HBRUSH CLevelOneView::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
     if (HBRUSH side = m_frame->GetSideBrush()) return side;
   }
   return brush;
+}
+
+DROPEFFECT CLevelOneView::OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) {
+  return OnDragOver(data, keyState, point);
+}
+
+DROPEFFECT CLevelOneView::OnDragOver(COleDataObject* data, DWORD, CPoint) {
+  return data && data->IsDataAvailable(CF_TEXT) ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+}
+
+BOOL CLevelOneView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint) {
+  return m_frame && m_frame->DropSymbol(data);
 }
 
 BOOL CLevelOneView::PreTranslateMessage(MSG* msg) {

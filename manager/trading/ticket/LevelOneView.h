@@ -12,6 +12,7 @@
 #include "guilib/PriceSpinCombo.h"
 #include "manager/trading/ticket/L1Rules.h"
 #include "platform/ui/frames/FormView.h"
+#include "platform/ui/services/OleDropTarget.h"
 #include "platform/ui/wrappers/SpinButtonCtrl.h"
 
 class CHotKeyRow;
@@ -82,6 +83,11 @@ class CLevelOneView : public CFormView {
   bool SendHotKeyOrder(const CHotKeyRow& row, const CString& override);
   CString ResolveHotKeyDestination(const CHotKeyRow& row);
 
+  // Symbols dragged from other windows load here.
+  DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) override;
+  DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
+  BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
+
   // The last fault the checks showed (0: none), for the caller that wants to know.
   UINT GetLastFault() const { return m_lastFault; }
 
@@ -113,6 +119,8 @@ class CLevelOneView : public CFormView {
   void LoadHotKeyQuantity(const CHotKeyRow& row, char side, const CString& symbol);
   // The text a price field shows for a row's keyword and offset, under the "as number" rule.
   CString HotKeyPriceText(const CString& keyword, double offset) const;
+  // The form takes dropped symbols.
+  void RegisterDrops() { m_dropTarget.Register(this); }
   // The price box over the placeholder's place, after the quantity in the tab order.
   void CreatePriceBox();
   // An empty price with default prices on: the side's default price (none for a short sale).
@@ -159,6 +167,7 @@ class CLevelOneView : public CFormView {
   CBuySellCombo m_sideBox;
   CSpinButtonCtrl m_quantitySpin;
   CPriceSpinCombo m_priceBox;
+  COleDropTarget m_dropTarget;
   int m_quantity = 0;
   CString m_accountText;
   CString m_sideText;

@@ -122,6 +122,7 @@ void CLevelOneViewEx::DoDataExchange(CDataExchange* dx) {
 void CLevelOneViewEx::OnInitialUpdate() {
   m_frame = dynamic_cast<CLevelOneFrame*>(GetParentFrame());
   CFormView::OnInitialUpdate();
+  RegisterDrops();
   const bool datesAllowed = HasGlobal() && (TheGlobal().StationCfg.Options & 0x8) != 0;
   m_dateControl.ShowWindow(datesAllowed ? SW_SHOW : SW_HIDE);
   m_dateLabel.ShowWindow(datesAllowed ? SW_SHOW : SW_HIDE);

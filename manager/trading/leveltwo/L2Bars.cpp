@@ -1,18 +1,28 @@
 #include "manager/trading/leveltwo/L2Bars.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <utility>
 
 #include "manager/admin/DestInfoList.h"
 #include "manager/admin/PropDestItemEx.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/session/Global.h"
+#include "manager/trading/leveltwo/LevelTwoFrame.h"
+#include "manager/trading/leveltwo/LevelTwoView.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/core/MessageMap.h"
 #include "platform/ui/wrappers/ComboBox.h"
+#include "platform/ui/wrappers/SpinButtonCtrl.h"
 
 namespace {
 
-// The times in force a ticket offers, in this order.
+// The times in force a ticket offers, in this order, then the stop conditions.
 constexpr const char* kTimesInForce[] = {"DAY", "IOC", "GTC", "OPG", "FOK"};
+constexpr UINT kTextStop = 2823;
+constexpr UINT kTextTrailingStop = 2714;
+constexpr std::uint32_t kTrailingRight = 0x10000;
+constexpr UINT kTextWholeQuantity = 3537;
 
 }  // namespace
 
@@ -54,11 +64,49 @@ void CL2LevelOneBar::ClearFigures() {
 
 IMPLEMENT_DYNAMIC(COrderEntryDlgBar, CDialogBar)
 
+BEGIN_MESSAGE_MAP(COrderEntryDlgBar, CDialogBar)
+ON_NOTIFY(UDN_DELTAPOS, COrderEntryDlgBar::kQtySpinId, OnQuantitySpin)
+END_MESSAGE_MAP()
+
 BOOL COrderEntryDlgBar::Create(CWnd* parent, UINT templateId, UINT style, UINT barId) {
   if (!CDialogBar::Create(parent, templateId, style, barId)) return FALSE;
+  m_quantity.SubclassDlgItem(kQuantityId, this);
+  // Steps of the position's size, or of the quantity to open when flat.
+  m_quantity.SetIncAmt(-1);
+  if (auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(kQtySpinId))) {
+    // From the middle, so that both directions always report a step.
+    spin->SetRange32(0, 32767);
+    spin->SetPos32(16383);
+  }
+  if (auto* show = static_cast<CComboBox*>(GetDlgItem(kShowQtyId))) {
+    show->AddString(LoadResText(kTextWholeQuantity));
+  }
   FillTimesInForce();
   SetText(kQuantityId, "0");
+  SetText(kShowQtyId, LoadResText(kTextWholeQuantity));
   return TRUE;
+}
+
+void COrderEntryDlgBar::OnQuantitySpin(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  const auto* step = reinterpret_cast<NMUPDOWN*>(header);
+  const int position = m_frame && m_frame->GetView() ? m_frame->GetView()->GetPosition() : 0;
+  const int toOpen = m_frame && m_frame->GetView() ? m_frame->GetView()->Settings().qtyToOpen : 100;
+  StepQuantity(step->iDelta > 0 ? 1 : -1, std::abs(position), toOpen);
+}
+
+void COrderEntryDlgBar::StepQuantity(int direction, int position, int qtyToOpen) {
+  if (m_quantity.GetSafeHwnd()) m_quantity.IncrementQty(direction, position, qtyToOpen);
+}
+
+void COrderEntryDlgBar::ApplyDestinationDisplay(const CString& dest) {
+  CString text = LoadResText(kTextWholeQuantity);
+  if (HasGlobal()) {
+    if (const CPropDestItemEx* record = TheGlobal().FindDestInfo(dest, 'E')) {
+      if (record->DisplayQty >= 0) text.Format("%d", record->DisplayQty);
+    }
+  }
+  SetText(kShowQtyId, text);
 }
 
 void COrderEntryDlgBar::FillAccounts() {
@@ -91,11 +139,17 @@ void COrderEntryDlgBar::FillTimesInForce() {
   const CString kept = GetText(kTifId);
   box->ResetContent();
   for (const char* tif : kTimesInForce) box->AddString(tif);
+  box->AddString(LoadResText(kTextStop));
+  if (HasGlobal() && (TheGlobal().StationCfg.Features & kTrailingRight) != 0) {
+    box->AddString(LoadResText(kTextTrailingStop));
+  }
   if (!SelectText(kTifId, kept)) SelectText(kTifId, kTimesInForce[0]);
 }
 
 void COrderEntryDlgBar::ClearTicket(bool clearPrice) {
   SetText(kQuantityId, "0");
+  SetText(kBrokerId, "");
+  SetText(kShowQtyId, LoadResText(kTextWholeQuantity));
   if (clearPrice) SetText(kPriceId, "");
   SelectText(kTifId, kTimesInForce[0]);
   SelectSide(0);

@@ -4,6 +4,7 @@
 // destination, time in force, quantity, price and the side buttons). The bars hold the ticket's
 // fields; the view builds and sends the order from them.
 
+#include "guilib/OrderEdits.h"
 #include "manager/trading/leveltwo/L2Settings.h"
 #include "platform/base/String.h"
 #include "platform/ui/bars/DialogBar.h"
@@ -45,6 +46,9 @@ class COrderEntryDlgBar : public CDialogBar {
   static constexpr UINT kSellId = 1320;
   static constexpr UINT kShortId = 1438;
   static constexpr UINT kClearId = 1206;
+  static constexpr UINT kBrokerId = 1009;
+  static constexpr UINT kShowQtyId = 1880;
+  static constexpr UINT kQtySpinId = 1620;
 
   BOOL Create(CWnd* parent, UINT templateId, UINT style, UINT barId) override;
   void SetFrame(CLevelTwoFrame* frame) { m_frame = frame; }
@@ -67,11 +71,22 @@ class COrderEntryDlgBar : public CDialogBar {
   // Selects the entry of a combo that is exactly `text`; false (and no selection) when none is.
   bool SelectText(UINT id, const CString& text);
   int GetQuantity() const;
+  // One step of the quantity up or down, by the position's size (the quantity to open when
+  // flat); the spin and the hot keys use it.
+  void StepQuantity(int direction, int position, int qtyToOpen);
+  // The show quantity a destination gives its orders: its default display size, or the whole
+  // quantity (text 3537) when it has none.
+  void ApplyDestinationDisplay(const CString& dest);
   // The side shown selected ('B', 'S', 'T' or 0).
   char GetSelectedSide() const { return m_side; }
   void SelectSide(char side);
 
+ protected:
+  void OnQuantitySpin(NMHDR* header, LRESULT* result);
+  DECLARE_MESSAGE_MAP()
+
  private:
   CLevelTwoFrame* m_frame = nullptr;
+  CQtyEdit m_quantity;
   char m_side = 0;
 };

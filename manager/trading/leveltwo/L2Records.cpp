@@ -1,6 +1,7 @@
 #include "manager/trading/leveltwo/L2Records.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "manager/core/services/Formatting.h"
@@ -20,6 +21,40 @@ constexpr std::int64_t PowerOfTen(int n) {
 }
 
 }  // namespace
+
+void FormatScaledPrice(char* out, std::size_t size, std::int64_t price, int precision) {
+  precision = std::clamp(precision, 0, 9);
+  std::int64_t factor = 1;
+  for (int i = 0; i < precision; ++i) factor *= 10;
+  const bool negative = price < 0;
+  const std::uint64_t magnitude =
+      negative ? 0 - static_cast<std::uint64_t>(price) : static_cast<std::uint64_t>(price);
+  const auto whole =
+      static_cast<unsigned long long>(magnitude / static_cast<std::uint64_t>(factor));
+  auto fraction = static_cast<unsigned long long>(magnitude % static_cast<std::uint64_t>(factor));
+  int shown = precision;
+  while (shown > 2 && fraction % 10 == 0) {
+    fraction /= 10;
+    --shown;
+  }
+  // Room for any 64-bit price; the row keeps what fits its text.
+  char text[48];
+  if (shown == 0) {
+    std::snprintf(text, sizeof text, "%s%llu", negative ? "-" : "", whole);
+  } else if (shown == 1) {
+    // One decimal given: 12.5 shows as 12.50.
+    std::snprintf(text, sizeof text, "%s%llu.%llu0", negative ? "-" : "", whole, fraction);
+  } else {
+    std::snprintf(text, sizeof text, "%s%llu.%0*llu", negative ? "-" : "", whole, shown, fraction);
+  }
+  const std::size_t length = std::min(std::strlen(text), size - 1);
+  std::memcpy(out, text, length);
+  out[length] = 0;
+}
+
+double ScaledToDouble(std::int64_t price, int precision) {
+  return static_cast<double>(price) / static_cast<double>(PowerOfTen(std::clamp(precision, 0, 18)));
+}
 
 std::int64_t ComparablePrice(std::int64_t price, int precision) {
   if (precision >= kComparablePrecision) {

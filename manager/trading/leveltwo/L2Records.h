@@ -9,6 +9,7 @@
 // 32 bits. Rows of one side may come at different precisions (maker quotes at four decimals, a
 // book at its own); they are compared through ComparablePrice, at one precision.
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -29,6 +30,11 @@ constexpr bool IsWithdrawnQuote(int condition) { return condition == 13 || condi
 // `price` at `precision` decimals expressed at nine decimals, so prices of any precision compare
 // as integers; held at the 64-bit limits.
 std::int64_t ComparablePrice(std::int64_t price, int precision);
+// A scaled price as the book shows it: its own decimals, trailing zeros cut down to two; cut to
+// fit `size`.
+void FormatScaledPrice(char* out, std::size_t size, std::int64_t price, int precision);
+// A scaled price as a number.
+double ScaledToDouble(std::int64_t price, int precision);
 
 class CL2BookMsg {
  public:

@@ -113,6 +113,7 @@ void SL2Settings::Read(const CString& file, const CString& section) {
     this->*k.member = GetProfileText(file, section, k.key, (this->*k.member).GetString());
   }
   priceDef = GetPrivateProfileInt(section, "PriceDef", priceDef ? 1 : 0, file) != 0;
+  buttonHilite = GetPrivateProfileInt(section, "ButtonHilite", buttonHilite, file);
   selectedEcns = MakerList(GetProfileText(file, section, "SelectedEcnsList", ""));
   ReadDefQuantities(GetProfileText(file, section, "DefQuantities", DefQuantitiesText()));
   ReadDefPrices(GetProfileText(file, section, "DefPrices", DefPricesText()));
@@ -138,6 +139,9 @@ void SL2Settings::Write(const CString& file, const CString& section) const {
     WritePrivateProfileString(section, k.key, (this->*k.member).GetString(), file);
   }
   WritePrivateProfileString(section, "PriceDef", priceDef ? "1" : "0", file);
+  CString hilite;
+  hilite.Format("%d", buttonHilite);
+  WritePrivateProfileString(section, "ButtonHilite", hilite, file);
   CString makers;
   for (const CString& maker : selectedEcns) makers += maker + ",";
   WritePrivateProfileString(section, "SelectedEcnsList", makers, file);

@@ -32,6 +32,8 @@ struct SL2Settings {
   bool bookNoci = true;
   bool bookBats = true;
   CString localPrec;
+  // How the side buttons show: 1 all coloured, 3 only the selected one, else none.
+  int buttonHilite = 3;
   // The order defaults: quantities to open a position, to close it (a percentage, half at 50,
   // or |n| shares when not above 0) and to add to it (negative: up to the next multiple of
   // qtyToOpen); the price keywords with their increments and conditions.

@@ -9,6 +9,7 @@
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "msglib/core/QuoteMsg.h"
@@ -20,10 +21,12 @@
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/TradeUpdateMsg.h"
 #include "platform/profile/Profile.h"
+#include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/frames/CreateContext.h"
+#include "platform/ui/frames/MessageBox.h"
 #include "utility/Price.h"
 
 namespace {
@@ -539,6 +542,47 @@ void CLevelTwoFrame::ApplySymbolEntry() {
 bool CLevelTwoFrame::IsValidSymbolEntry() {
   return m_view && m_levelOneBar && !m_view->GetSymbol().IsEmpty() &&
          m_levelOneBar->GetSymbolText() == m_view->GetSymbol();
+}
+
+BOOL CLevelTwoFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const WORD id = LOWORD(wParam);
+  if (m_view && HasGlobal() && lParam == 0) {
+    const CHotKeyTable& keys = TheGlobal().HotKeys;
+    if (keys.IsHotKeyCommand(id)) {
+      m_view->OnHotKeyCommand(id, false);
+      return TRUE;
+    }
+    if (keys.IsAltHotKeyCommand(id)) {
+      m_view->OnHotKeyCommand(static_cast<WORD>(id - CHotKeyTable::kAltOffset), true);
+      return TRUE;
+    }
+  }
+  return CBaseFrame::OnCommand(wParam, lParam);
+}
+
+bool CLevelTwoFrame::CancelSymbolOrders(int action) {
+  struct SCancel {
+    char mode;
+    UINT question;
+    UINT caption;
+  };
+  static constexpr SCancel kCancels[] = {{';', 2863, 2865},
+                                         {'<', 2864, 2866},
+                                         {'=', 2867, 2868},
+                                         {'>', 2869, 2870},
+                                         {'?', 2871, 2872}};
+  if (action < 22 || action > 26 || !HasGlobal() || m_bookSymbol.IsEmpty()) return false;
+  const SCancel& cancel = kCancels[action - 22];
+  CGlobal& global = TheGlobal();
+  if (global.Settings.Misc.MultiCxlConfirm) {
+    CWndGuard guard(this);
+    const int answer = XMessageBox(
+        GetSafeHwnd(), FormatResText(cancel.question, m_bookSymbol.GetString()),
+        LoadResText(cancel.caption), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, nullptr);
+    if (answer != IDYES || !guard.IsAlive()) return false;
+  }
+  global.Cache.CancelOpenOrders(m_bookSymbol, cancel.mode, "", 'E', nullptr, nullptr);
+  return true;
 }
 
 BOOL CLevelTwoFrame::PreTranslateMessage(MSG* msg) {

@@ -55,6 +55,10 @@ class CLevelTwoFrame : public CBaseFrame {
   const CString& GetBookSymbol() const { return m_bookSymbol; }
   const CString& GetAltBookSymbol() const { return m_altBookSymbol; }
   bool IsBookDirty() const { return m_bookDirty; }
+  void MarkBookDirty() { m_bookDirty = true; }
+  // The cancel hot keys 22 to 26 (all, buys, sells, short sales, sells and short sales) of the
+  // trader's open orders in the window's symbol, asked first while MultiCxlConfirm is set.
+  bool CancelSymbolOrders(int action);
   // The pushed quotes and book changes the frame has handled.
   int GetUpdateCount() const { return m_updateCount; }
   bool IsAwaitingFirstData() const { return m_awaitingFirstData; }
@@ -85,6 +89,7 @@ class CLevelTwoFrame : public CBaseFrame {
   void ApplySymbolEntry() override;
   bool IsValidSymbolEntry() override;
   BOOL PreTranslateMessage(MSG* msg) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "guilib/GridCell.h"
@@ -41,6 +42,13 @@ constexpr UINT kTextUnknownAccount = 2895;
 constexpr UINT kTextNoDestination = 2896;
 constexpr UINT kTextNoTif = 3539;
 constexpr UINT kTextFlatBuys = 2821;
+constexpr UINT kTextWholeQuantity = 3537;
+constexpr UINT kTextNegativeShow = 3538;
+constexpr UINT kTextStop = 2823;
+constexpr UINT kTextSyntheticStop = 2824;
+constexpr UINT kTextTrailingStop = 2714;
+constexpr UINT kTextOnClose = 3064;
+constexpr char kPriceTypeStopLimit = 8;
 // Station rights: SWIPE lists, and SWIPE walks of at most four destinations.
 constexpr std::uint32_t kSwipeListsRight = 0x1;
 constexpr std::uint32_t kSwipeOfFourRight = 0x10;
@@ -66,37 +74,6 @@ constexpr SColumnLayout kColumns[CLevelTwoView::kColumnCount] = {
     {kTextSize, DT_RIGHT, 56},
     {kTextTime, DT_RIGHT, 70},
 };
-
-// A scaled price as text: its own decimals, trailing zeros cut down to two.
-void FormatScaled(char* out, std::size_t size, std::int64_t price, int precision) {
-  precision = std::clamp(precision, 0, 9);
-  std::int64_t factor = 1;
-  for (int i = 0; i < precision; ++i) factor *= 10;
-  const bool negative = price < 0;
-  const std::uint64_t magnitude =
-      negative ? 0 - static_cast<std::uint64_t>(price) : static_cast<std::uint64_t>(price);
-  const auto whole =
-      static_cast<unsigned long long>(magnitude / static_cast<std::uint64_t>(factor));
-  auto fraction = static_cast<unsigned long long>(magnitude % static_cast<std::uint64_t>(factor));
-  int shown = precision;
-  while (shown > 2 && fraction % 10 == 0) {
-    fraction /= 10;
-    --shown;
-  }
-  // Room for any 64-bit price; the row keeps what fits its text.
-  char text[48];
-  if (shown == 0) {
-    std::snprintf(text, sizeof text, "%s%llu", negative ? "-" : "", whole);
-  } else if (shown == 1) {
-    // One decimal given: 12.5 shows as 12.50.
-    std::snprintf(text, sizeof text, "%s%llu.%llu0", negative ? "-" : "", whole, fraction);
-  } else {
-    std::snprintf(text, sizeof text, "%s%llu.%0*llu", negative ? "-" : "", whole, shown, fraction);
-  }
-  const std::size_t length = std::min(std::strlen(text), size - 1);
-  std::memcpy(out, text, length);
-  out[length] = 0;
-}
 
 }  // namespace
 
@@ -275,7 +252,7 @@ void CLevelTwoView::FormatRowTexts(CBidAskRow& row) const {
   if (noPrice || row.Price == 0) {
     row.PriceText[0] = 0;
   } else {
-    FormatScaled(row.PriceText, sizeof row.PriceText, row.Price, row.Precision);
+    FormatScaledPrice(row.PriceText, sizeof row.PriceText, row.Price, row.Precision);
   }
   // In hundreds, as a trader reads a book: 1500 is 15; a size that is no whole number of
   // hundreds shows whole, marked.
@@ -304,6 +281,13 @@ void CLevelTwoView::FillGrid(bool ask) {
   if (!grid) return;
   const COLORREF back = GetSysColor(COLOR_WINDOW);
   const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+  // The row a hot key took stands out in the best-row colours (the selection's when unset).
+  COLORREF markBack = GetSysColor(COLOR_HIGHLIGHT);
+  COLORREF markText = GetSysColor(COLOR_HIGHLIGHTTEXT);
+  if (m_global && m_global->Settings.LevelTwo.BestBack != m_global->Settings.LevelTwo.BestText) {
+    markBack = m_global->Settings.LevelTwo.BestBack;
+    markText = m_global->Settings.LevelTwo.BestText;
+  }
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const int gridRow = static_cast<int>(i) + 1;
     if (gridRow >= grid->GetRowCount()) break;
@@ -313,8 +297,9 @@ void CLevelTwoView::FillGrid(bool ask) {
                                        row ? row->SizeText : "", row ? row->TimeText : ""};
     for (int c = 0; c < kColumnCount; ++c) {
       grid->SetItemText(gridRow, c, texts[c]);
-      grid->SetItemBkColour(gridRow, c, row ? row->BackColor : back);
-      grid->SetItemFgColour(gridRow, c, row ? row->TextColor : text);
+      const bool marked = row && row->Marked;
+      grid->SetItemBkColour(gridRow, c, marked ? markBack : row ? row->BackColor : back);
+      grid->SetItemFgColour(gridRow, c, marked ? markText : row ? row->TextColor : text);
     }
   }
   grid->Invalidate(FALSE);
@@ -346,6 +331,14 @@ void CLevelTwoView::OnQuoteReply(const CQuoteRplyMsg& reply) {
     return;
   }
   UpdateQuoteFigures();
+  // A hot key that switched the symbol runs once the new symbol's quote is here.
+  const bool ours = std::any_of(
+      reply.GetQuoteItems().begin(), reply.GetQuoteItems().end(),
+      [this](const auto& item) { return m_frame && item->Sym == m_frame->GetBookSymbol(); });
+  if ((m_fillPending || m_sendPending) && ours) {
+    RunPendingHotKey();
+    return;
+  }
   ApplyBarDefaults();
 }
 
@@ -384,7 +377,7 @@ void CLevelTwoView::UpdateQuoteFigures() {
   auto price = [&](double value) {
     if (value <= 0 || value == CQuoteInfo::kNoAsk) return CString();
     char text[CBidAskRow::kTextSize];
-    FormatScaled(text, sizeof text, PriceToScaledInt(value, 4), 4);
+    FormatScaledPrice(text, sizeof text, PriceToScaledInt(value, 4), 4);
     return CString(text);
   };
   auto number = [](int value) {
@@ -431,7 +424,9 @@ const CQuoteItem* CLevelTwoView::QuoteRecord() { return GetQuoteRecord(); }
 
 CString CLevelTwoView::IndicationMaker() { return LoadResText(kTextIndicationMaker); }
 
-void CLevelTwoView::OnMarkCleared() {}
+void CLevelTwoView::OnMarkCleared() {
+  if (m_frame) m_frame->MarkBookDirty();
+}
 
 // --- Orders --------------------------------------------------------------------------------------
 
@@ -465,7 +460,7 @@ void CLevelTwoView::FillBarFromRow(bool ask, int gridRow) {
   }
   if (!keys.DisablePrices && row->Price > 0 && row->Price != kMissingL2Price) {
     char text[CBidAskRow::kTextSize];
-    FormatScaled(text, sizeof text, row->Price, row->Precision);
+    FormatScaledPrice(text, sizeof text, row->Price, row->Precision);
     bar->SetText(COrderEntryDlgBar::kPriceId, text);
   }
   // A click on a bid joins it with a buy; on an ask, with a sale.
@@ -546,8 +541,14 @@ CString CLevelTwoView::BuildBarOrder(char side) {
   const CString dest = bar->GetText(COrderEntryDlgBar::kDestinationId);
   const CString tif = bar->GetText(COrderEntryDlgBar::kTifId);
   const CString price = bar->GetText(COrderEntryDlgBar::kPriceId);
+  const CString shown = bar->GetText(COrderEntryDlgBar::kShowQtyId);
   const int qty = bar->GetQuantity();
   if (!CheckBarOrder(acct, dest, tif, qty, price)) return {};
+  const bool wholeShown = shown.IsEmpty() || shown == LoadResText(kTextWholeQuantity);
+  if (!wholeShown && std::atoi(shown) < 0) {
+    ReportOrderError(kTextNegativeShow, COrderEntryDlgBar::kShowQtyId);
+    return {};
+  }
   CString root;
   CString shareClass;
   m_global->SplitShareClass(m_symbol, root, shareClass);
@@ -560,14 +561,69 @@ CString CLevelTwoView::BuildBarOrder(char side) {
   order.Qty = qty;
   order.Acct = acct;
   order.Dest = CBaseCache::TranslateBookName(dest);
-  order.Tif = TifStringToCode(tif);
+  order.ExecBroker = bar->GetText(COrderEntryDlgBar::kBrokerId);
+  // A stop condition trades under the destination's own time in force.
+  const bool condition = tif == LoadResText(kTextStop) || tif == LoadResText(kTextSyntheticStop) ||
+                         tif == LoadResText(kTextTrailingStop) ||
+                         tif == LoadResText(kTextOnClose) || tif == "FUNARI";
+  order.Tif = condition ? DestinationTif(order.Dest) : TifStringToCode(tif.GetString());
   m_global->OrderChecker.ApplyOrderTypeText(&order, price, tif, 0, quote);
+  // The broker field holds the second price of a stop limit or a trailing stop.
+  char* end = nullptr;
+  const double second = std::strtod(order.ExecBroker.GetString(), &end);
+  if (second > 0 && end && *end == 0) {
+    if (tif == LoadResText(kTextStop) || tif == LoadResText(kTextSyntheticStop)) {
+      order.LmtPrice = second;
+      order.PriceType = kPriceTypeStopLimit;
+      order.ExecBroker.Empty();
+    } else if (tif == LoadResText(kTextTrailingStop)) {
+      order.TrailInc = second;
+      order.ExecBroker.Empty();
+    }
+  }
+  order.Display = wholeShown ? qty : std::atoi(shown);
+  ApplyAutoTrailingStop(order);
   CWndGuard guard(this);
   const CString sent = m_global->FrameHub.SendOrder(&order, m_frame, quote, true);
   // The checks and confirmations pump messages: a window closed meanwhile is left alone.
   if (!guard.IsAlive() || m_swipeLoop) return sent;
-  ++m_afterSendCount;
-  m_book.ClearMark();
-  bar->SelectSide(0);
+  AfterSend();
   return sent;
+}
+
+char CLevelTwoView::DestinationTif(const CString& dest) const {
+  const char tif =
+      m_global ? TifStringToCode(m_global->GetDestInfoTif(dest, 'E').Trim().GetString()) : 0;
+  // A destination without a time in force of its own trades for the day, as the ticket does.
+  return tif == '?' || tif == 0 ? 'D' : tif;
+}
+
+void CLevelTwoView::AfterSend() {
+  ++m_afterSendCount;
+  ClearMark();
+  m_lastFillId = 0;
+  COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
+  if (!bar || !m_global) return;
+  switch (m_global->Settings.LevelTwo.AfterAction) {
+    case 0:
+      if (CL2LevelOneBar* levelOne = m_frame->GetLevelOneBar()) levelOne->SetSymbolText("");
+      bar->SelectSide(0);
+      break;
+    case 1:
+      bar->SetText(COrderEntryDlgBar::kQuantityId, "0");
+      bar->SetText(COrderEntryDlgBar::kPriceId, "");
+      bar->SelectSide(0);
+      break;
+    case 3:
+      ApplyBarDefaults();
+      break;
+    default:
+      break;
+  }
+  const UINT focus = m_global->Settings.LevelTwo.AfterFocus == 1 ? COrderEntryDlgBar::kPriceId : 0;
+  CWnd* field = focus ? bar->GetDlgItem(focus)
+                      : (m_frame->GetLevelOneBar()
+                             ? m_frame->GetLevelOneBar()->GetDlgItem(CL2LevelOneBar::kSymbolId)
+                             : nullptr);
+  if (field) field->SetFocus();
 }

@@ -9,19 +9,23 @@
 #include <memory>
 #include <vector>
 
+#include "manager/core/services/Formatting.h"
 #include "manager/trading/leveltwo/L2Book.h"
 #include "manager/trading/leveltwo/L2MakerFilter.h"
 #include "manager/trading/leveltwo/L2Settings.h"
 #include "platform/base/String.h"
 #include "platform/ui/frames/View.h"
 
+class CBidAskRow;
 class CGlobal;
 class CGridCtrl;
+class CHotKeyRow;
 class CLevelTwoFrame;
 class CQuoteInfo;
 class CQuoteRplyMsg;
+class COrderMsg;
 
-class CLevelTwoView : public CView, public CL2BookHost {
+class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource {
   DECLARE_DYNCREATE(CLevelTwoView)
 
  public:
@@ -93,6 +97,52 @@ class CLevelTwoView : public CView, public CL2BookHost {
   // SWIPE walk).
   int GetAfterSendCount() const { return m_afterSendCount; }
   bool IsSwipeLoop() const { return m_swipeLoop; }
+  // Forgets the marked row and the hot-key walk down the book.
+  void ClearMark();
+
+  // ---- Hot keys (the table's commands; `send` for the second range, which sends at once)
+  // An order row naming another symbol loads it first and runs when its quote arrives; a
+  // sending row pressed again meanwhile does nothing. Window rows run their action.
+  void OnHotKeyCommand(WORD id, bool send);
+  // The first pending hot key, run when the level 1 reply of the new symbol arrives: filling
+  // the bar before sending.
+  void RunPendingHotKey();
+  bool IsFillPending() const { return m_fillPending; }
+  bool IsSendPending() const { return m_sendPending; }
+  // The current row fills the bar (a repeated press with a price step steps the price).
+  void FillBarFromHotKey();
+  // The current row's orders, fanned out over a SWIPE list its destination names. The
+  // temporary id of the last order sent, or empty.
+  CString SendHotKeyOrder();
+  // The row's orders, repeat-count times, to `dest` when given.
+  CString BuildHotKeyOrder(const CHotKeyRow& row, const CString& dest);
+  void DoHotKeyAction(const CHotKeyRow& row);
+  // The next book row for a hot key that takes its price or destination from the book: the
+  // first of the side (the bids for a buy unless TakeJoin swaps them), or on a repeated press
+  // of the same key the row after the one it took last. False when no row is left.
+  bool TakeBookRow(bool buy, const CString& root, const CHotKeyRow& row, CString& price,
+                   CString& dest, CString& broker);
+  const CBidAskRow* GetWalkRow() const { return m_walkBookRow; }
+
+  // ---- Defaults of orders
+  // A book participant's name as the destination its orders use (`context`: the destination
+  // the order goes to, or empty).
+  static void MakerToDestination(CString& maker, const CString& context);
+  bool IsKnownDestination(const CString& name) const;
+  // The symbol's lot size, round lot or per-symbol quantity; else the window's quantities for
+  // the position of the bar's account.
+  int DefaultQuantity(char side, const CString& symbol) const;
+  CString AccountForSymbol(const CString& symbol, const CString& dest) const;
+  CString DestinationForSymbol(const CString& symbol) const;
+  CString HotKeyRowDestination(const CHotKeyRow& row) const;
+  // A price keyword of the book (bid and ask, in percent or plus) or any other keyword, for the
+  // symbol's quote; 0 for a book keyword when the station may not see the symbol's market.
+  double EvalBookPriceKeyword(const CString& keyword, double offset) const;
+  double BestBid() const;
+  double BestAsk() const;
+  // True once the symbol opened (its quote record has an open price): the window's default
+  // prices apply, before it the pre-open ones.
+  bool UseSessionDefaults() const;
 
   // ---- CL2BookHost
   bool IsDestination(const CString& maker) override;
@@ -100,6 +150,10 @@ class CLevelTwoView : public CView, public CL2BookHost {
   const CQuoteItem* QuoteRecord() override;
   CString IndicationMaker() override;
   void OnMarkCleared() override;
+
+  // ---- CBookPriceSource
+  double GetKeywordPrice(const CString& keyword, double offset,
+                         const CQuoteItem* quote) const override;
 
   void OnInitialUpdate() override;
   void OnDraw(CDC* dc) override;
@@ -120,6 +174,15 @@ class CLevelTwoView : public CView, public CL2BookHost {
   bool CheckBarOrder(const CString& acct, const CString& dest, const CString& tif, int qty,
                      const CString& price);
   bool ReportOrderError(UINT text, UINT control);
+  bool CheckHotKeyOrder(const COrderMsg& order);
+  // The station's automatic trailing stop on an order that is no trailing stop already.
+  void ApplyAutoTrailingStop(COrderMsg& order) const;
+  // Once an order went: the mark and the last fill row forgotten, the after-send action.
+  void AfterSend();
+  const CHotKeyRow* CurrentHotKeyRow() const;
+  double BestOf(bool ask) const;
+  // The time-in-force letter of a destination's default ('D' when it has none).
+  char DestinationTif(const CString& dest) const;
 
   CGlobal* m_global = nullptr;
   CLevelTwoFrame* m_frame = nullptr;
@@ -135,4 +198,12 @@ class CLevelTwoView : public CView, public CL2BookHost {
   int m_refreshCount = 0;
   int m_afterSendCount = 0;
   bool m_swipeLoop = false;
+  // Hot keys: the current command, the pending flags of a symbol switch, the last fill row
+  // with a price step, and the walk down the book (the key and the row it took).
+  WORD m_hotKeyId = 0;
+  bool m_fillPending = false;
+  bool m_sendPending = false;
+  WORD m_lastFillId = 0;
+  WORD m_walkKeyId = 0;
+  CBidAskRow* m_walkBookRow = nullptr;
 };

@@ -3,11 +3,14 @@
 // market the station may not see, the first book data of a grown grid, and the window's
 // settings section.
 
+#include <cmath>
 #include <memory>
 
 #include "guilib/GridCtrl.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/L2MakerFilter.h"
 #include "manager/trading/leveltwo/L2Settings.h"
@@ -18,6 +21,7 @@
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
+#include "msglib/orders/OrderMsg.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
 #include "platform/profile/Utf16TextReader.h"
@@ -32,6 +36,8 @@ class LevelTwoFrameTest : public LoggedInSession {
   void SetUp() override {
     LoggedInSession::SetUp();
     LogIn([](COrderServer& server) { server.SetBook(COrderServer::DemoBook()); });
+    // The program's default: the bar's defaults come back after an order.
+    m_global->Settings.LevelTwo.AfterAction = 3;
     MainFrame().SendMessage(WM_COMMAND, 32882);
     frame = dynamic_cast<CLevelTwoFrame*>(m_global->FindFrameOfKind(CLevelTwoFrame::kKind));
     ASSERT_NE(frame, nullptr);
@@ -55,6 +61,29 @@ class LevelTwoFrameTest : public LoggedInSession {
     item->Time = "093000";
     return item;
   }
+
+  // An order row sending to ARCA for DEMO1, with `row` changed by the caller, as the table's
+  // only row; its key is pressed.
+  static CHotKeyRow OrderRow() {
+    CHotKeyRow row;
+    row.CommandId = 11000;
+    row.Category = CHotKeyRow::kCategoryOrder;
+    row.Action = 1;
+    row.Quantity = 100;
+    row.Symbol = CHotKeyTable::MarkerCurrent();
+    row.PriceBase = "150.25";
+    row.Account = "DEMO1";
+    row.Destination = "ARCA";
+    row.TimeInForce = "DAY";
+    row.RepeatCount = 1;
+    return row;
+  }
+  void PressRow(const CHotKeyRow& row, bool send) {
+    m_global->HotKeys.ClearRows();
+    m_global->HotKeys.AddRow(row);
+    view->OnHotKeyCommand(static_cast<WORD>(row.CommandId), send);
+  }
+  std::size_t OrdersSent() const { return m_orderServer->GetOrderMsgs().size(); }
 
   HeadlessScreen screen;
   CLevelTwoFrame* frame = nullptr;
@@ -224,6 +253,148 @@ TEST_F(LevelTwoFrameTest, TheBarRefusesATicketAtItsFirstFault) {
     EXPECT_TRUE(focus == field || focus->GetParent() == field) << c.acct << " " << c.qty;
   }
   EXPECT_TRUE(m_orderServer->GetOrders().empty());
+}
+
+TEST_F(LevelTwoFrameTest, AHotKeyOrderIsRefusedAtItsFirstFault) {
+  view->LoadSymbol("IBM", true);
+  struct Case {
+    const char* name;
+    void (*change)(CHotKeyRow&);
+    UINT text;
+  };
+  const Case cases[] = {
+      {"no quantity", [](CHotKeyRow& r) { r.Quantity = 0; }, 2881},
+      {"no destination", [](CHotKeyRow& r) { r.Destination = " "; }, 2883},
+      {"no account", [](CHotKeyRow& r) { r.Account = ""; }, 2884},
+      {"unknown account", [](CHotKeyRow& r) { r.Account = "NOSUCH"; }, 2885},
+      {"unknown time in force", [](CHotKeyRow& r) { r.TimeInForce = "SOON"; }, 2887},
+      {"no side", [](CHotKeyRow& r) { r.Action = 0; }, 2888},
+      {"the book's venue with an automatic account",
+       [](CHotKeyRow& r) {
+         r.Destination = LoadResText(3543);
+         r.Account = CHotKeyTable::MarkerDefault();
+       },
+       3544},
+  };
+  for (const Case& c : cases) {
+    CHotKeyRow row = OrderRow();
+    c.change(row);
+    const std::size_t boxes = m_dialogs.Boxes().size();
+    PressRow(row, true);
+    ASSERT_EQ(m_dialogs.Boxes().size(), boxes + 1) << c.name;
+    EXPECT_EQ(m_dialogs.Boxes().back().text, LoadResText(c.text)) << c.name;
+  }
+  Advance(100);
+  EXPECT_EQ(OrdersSent(), 0u);
+}
+
+TEST_F(LevelTwoFrameTest, ARepeatedHotKeyAsksOnlyWhereTheStationAllowsRepeats) {
+  view->LoadSymbol("IBM", true);
+  CHotKeyRow row = OrderRow();
+  row.RepeatCount = 3;
+  m_global->Settings.Misc.HkRepeatBox = true;
+  m_global->StationCfg.Features &= ~0x2000000u;
+  PressRow(row, true);
+  ASSERT_TRUE(WaitFor([&] { return OrdersSent() == 1; }));
+  EXPECT_TRUE(m_dialogs.Boxes().empty()) << "one order without asking";
+
+  m_global->StationCfg.Features |= 0x2000000u;
+  m_dialogs.ExpectMessageBox(IDNO);
+  PressRow(row, true);
+  ASSERT_EQ(m_dialogs.Boxes().size(), 1u);
+  m_dialogs.ExpectMessageBox(IDYES);
+  PressRow(row, true);
+  ASSERT_TRUE(WaitFor([&] { return OrdersSent() == 4; }));
+}
+
+TEST_F(LevelTwoFrameTest, TheBarsSecondPriceMakesAStopLimitAndTheStationTrailsWhatIsNoTrail) {
+  view->LoadSymbol("IBM", true);
+  ASSERT_TRUE(
+      WaitFor([&] { return view->GetQuoteRecord() && view->GetQuoteRecord()->AskPrice > 0; }));
+  // A stop above the market, its limit a half above it.
+  const double stop = std::floor(view->GetQuoteRecord()->AskPrice) + 1;
+  CString stopText;
+  stopText.Format("%.2f", stop);
+  CString limitText;
+  limitText.Format("%.2f", stop + 0.5);
+  COrderEntryDlgBar& bar = *frame->GetOrderBar();
+  bar.SelectText(COrderEntryDlgBar::kAccountId, "DEMO1");
+  bar.SetText(COrderEntryDlgBar::kDestinationId, "ARCA");
+  bar.SetText(COrderEntryDlgBar::kQuantityId, "100");
+  bar.SetText(COrderEntryDlgBar::kPriceId, stopText);
+  ASSERT_TRUE(bar.SelectText(COrderEntryDlgBar::kTifId, LoadResText(2823)));
+  bar.SetText(COrderEntryDlgBar::kBrokerId, limitText);
+  bar.SetText(COrderEntryDlgBar::kShowQtyId, "40");
+  m_global->Settings.Misc.AutoTstp = true;
+  m_global->Settings.Misc.TrailAmt = 0.5;
+  m_global->Settings.Misc.TrailInc = 0.1;
+  m_global->StationCfg.Features |= 0x10000u;
+  EXPECT_FALSE(view->SendBarOrder('B').IsEmpty());
+  ASSERT_TRUE(WaitFor([&] { return OrdersSent() == 1; }));
+  const COrderMsg& sent = m_orderServer->GetOrderMsgs().back();
+  EXPECT_EQ(sent.PriceType, 8) << "stop limit";
+  EXPECT_DOUBLE_EQ(sent.StpPrice, stop);
+  EXPECT_DOUBLE_EQ(sent.LmtPrice, stop + 0.5);
+  EXPECT_TRUE(sent.ExecBroker.IsEmpty()) << "the broker field held a price";
+  EXPECT_EQ(sent.Display, 40);
+  EXPECT_DOUBLE_EQ(sent.TrailAmt, 0.5);
+  EXPECT_DOUBLE_EQ(sent.TrailInc, 0.1);
+  EXPECT_NE(sent.OrderFlags & 0x40000, 0);
+}
+
+TEST_F(LevelTwoFrameTest, AFillingHotKeyStepsItsPriceOnARepeatedPress) {
+  view->LoadSymbol("IBM", true);
+  COrderEntryDlgBar& bar = *frame->GetOrderBar();
+  CHotKeyRow row = OrderRow();
+  row.PriceBase = "(Bid)";
+  row.PriceOffset = 0.02;
+  row.DecimalValue = 0.01;
+  struct Case {
+    int action;
+    const char* stepped;
+  };
+  for (const Case& c : {Case{1, "(Bid) + .03"}, Case{2, "(Bid) + .01"}}) {
+    row.Action = c.action;
+    row.CommandId = static_cast<std::int16_t>(11002 + c.action);
+    PressRow(row, false);
+    EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), "(Bid) + .02");
+    view->OnHotKeyCommand(static_cast<WORD>(row.CommandId), false);
+    EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), c.stepped) << c.action;
+  }
+  // A stop-limit row puts the stop condition in the time in force and its limit in the broker;
+  // a row without a price step ends the stepping.
+  row = OrderRow();
+  row.CommandId = 11001;
+  row.OrderType = 3;
+  row.SecondPriceBase = "151";
+  PressRow(row, false);
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kTifId), LoadResText(2823));
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kBrokerId), "151");
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), "150.25");
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kDestinationId), "ARCA");
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kQuantityId), "100");
+  EXPECT_EQ(OrdersSent(), 0u);
+}
+
+TEST_F(LevelTwoFrameTest, BookParticipantsRouteToTheVenueTheirOrdersUse) {
+  struct Case {
+    const char* maker;
+    const char* context;
+    const char* dest;
+  };
+  const Case cases[] = {
+      {"EDGX", "", "ISLD"}, {"ADFN", "", "ISLD"},   {"INET", "", "ISLD"},
+      {"BYX", "", "BYXX"},  {"BATS", "BZX", "BZX"}, {"AMEX", "BZX", "BZX"},
+      {"BATS", "", "BATS"}, {"ARB", "", "ARCA"},    {"GSCO", "", "GSCO"},
+  };
+  for (const Case& c : cases) {
+    CString maker = c.maker;
+    CLevelTwoView::MakerToDestination(maker, c.context);
+    EXPECT_EQ(maker, c.dest) << c.maker << " " << c.context;
+  }
+  EXPECT_TRUE(view->IsKnownDestination("ARCA"));
+  EXPECT_FALSE(view->IsKnownDestination("GSCO"));
+  EXPECT_FALSE(view->IsKnownDestination(""));
 }
 
 TEST_F(LevelTwoFrameTest, AMakerFilterFileRoundTripsAndNamesThatLeaveTheFolderAreRefused) {

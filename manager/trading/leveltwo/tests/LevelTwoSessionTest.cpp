@@ -10,14 +10,18 @@
 #include "guilib/GridCtrl.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
+#include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
+#include "platform/res/ResourceModule.h"
 #include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/core/Input.h"
+#include "platform/ui/core/SysColors.h"
 
 namespace {
 
@@ -64,6 +68,39 @@ class LevelTwoSession : public LoggedInSession {
     CPoint point = cell.CenterPoint();
     grid.ClientToScreen(&point);
     InjectClick(point);
+  }
+  // Hot keys switched on, with `rows` in the hot-key file.
+  void UseHotKeys(const std::vector<CHotKeyRow>& rows) {
+    ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, rows));
+    m_global->Settings.HotKeys.Enable = true;
+    m_global->HotKeys.Mode = 1;
+    m_global->HotKeys.BuildAccelerators(true, false);
+  }
+  // A buy row that takes its price and venue from the book; `style` 1 sends, 2 fills the bar.
+  static CHotKeyRow BookRow(WORD id, UINT key, int style) {
+    CHotKeyRow row;
+    row.FormatMark = true;
+    row.CommandId = static_cast<std::int16_t>(id);
+    row.KeyCode = static_cast<std::int16_t>(key);
+    row.Category = CHotKeyRow::kCategoryOrder;
+    row.ExecStyle = style;
+    row.Action = 1;
+    row.Quantity = 300;
+    row.Symbol = CHotKeyTable::MarkerCurrent();
+    row.PriceBase = LoadResText(3543);
+    row.Destination = LoadResText(3543);
+    row.Account = "DEMO1";
+    row.TimeInForce = "DAY";
+    row.RepeatCount = 1;
+    return row;
+  }
+  // A key press where the trader types, as the frame's key translation sees it.
+  bool Press(UINT vk) {
+    MSG msg{};
+    msg.hwnd = m_frame->GetView()->GetSafeHwnd();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = vk;
+    return m_frame->PreTranslateMessage(&msg) != FALSE;
   }
   const COrderUpdateItem* ServerOrder() const {
     const auto& orders = m_orderServer->GetOrders();
@@ -162,6 +199,61 @@ TEST_F(LevelTwoSession, TheBookArrivesRepaintsOncePerTickAndAnOrderFromAnAskIsAc
   EXPECT_NEAR(order.LmtPrice, std::atof(clicked.GetString()), 1e-9);
   // The acknowledgement comes back to the station's cache under the server's record id.
   ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindOrderByNumber(order.RecordId); }));
+}
+
+TEST_F(LevelTwoSession, HotKeysWalkDownTheBookAndSendFromItsBestRow) {
+  LogIn();
+  UseHotKeys({BookRow(11000, VK_F2, 1), BookRow(11001, VK_F3, 2)});
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  ASSERT_TRUE(WaitFor([&] { return view.Book().GetBids().size() == 35; }));
+  view.RefreshBook();
+  const CL2Book::Side& bids = view.Book().GetBids();
+  COrderEntryDlgBar& bar = *m_frame->GetOrderBar();
+  auto priceOf = [&](const CBidAskRow* row) {
+    char text[CBidAskRow::kTextSize];
+    FormatScaledPrice(text, sizeof text, row->Price, row->Precision);
+    return CString(text);
+  };
+
+  // The filling key: each press takes the next bid, marks it and fills the bar from it.
+  for (std::size_t press = 0; press < 3; ++press) {
+    ASSERT_TRUE(Press(VK_F3));
+    ASSERT_EQ(view.GetWalkRow(), bids[press]) << "press " << press;
+    EXPECT_TRUE(bids[press]->Marked);
+    EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), priceOf(bids[press]));
+    EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kQuantityId), "300");
+    EXPECT_EQ(bar.GetSelectedSide(), 'B');
+  }
+  EXPECT_FALSE(bids[0]->Marked) << "one row is marked at a time";
+  Advance(125);
+  int markedRow = 0;
+  for (int row = 1; row <= 3; ++row) {
+    if (view.GetBidGrid()->GetItemBkColour(row, CLevelTwoView::kColPrice) ==
+        GetSysColor(COLOR_HIGHLIGHT)) {
+      markedRow = row;
+    }
+  }
+  EXPECT_EQ(markedRow, 3) << "the grid shows the marked row";
+
+  // The sending key: a buy at the best bid, to the venue of the bid's book, acknowledged.
+  const CBidAskRow* best = bids.front();
+  CString venue = best->Maker;
+  CLevelTwoView::MakerToDestination(venue, "");
+  venue = m_global->ValidateDestName(venue, 'E');
+  ASSERT_FALSE(venue.IsEmpty()) << "the best bid is a venue's book: " << best->Maker.GetString();
+  ASSERT_TRUE(Press(VK_F2));
+  ASSERT_TRUE(WaitFor([&] { return ServerOrder() != nullptr; }));
+  const COrderUpdateItem& order = *ServerOrder();
+  EXPECT_EQ(order.Sym, "IBM");
+  EXPECT_EQ(order.Side, 'B');
+  EXPECT_EQ(order.Qty, 300);
+  EXPECT_EQ(order.Acct, "DEMO1");
+  EXPECT_EQ(order.Dest, venue);
+  EXPECT_NEAR(order.LmtPrice, std::atof(priceOf(best).GetString()), 1e-9);
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindOrderByNumber(order.RecordId); }));
+  EXPECT_EQ(view.GetWalkRow(), nullptr) << "a sent order ends the walk";
+  EXPECT_EQ(m_dialogs.Failures().size(), 0u);
 }
 
 TEST_F(LevelTwoSession, ClosingTheWindowCancelsEveryRequestItMade) {

@@ -1,0 +1,781 @@
+// The level 2 window's hot keys and the order defaults they share with the bar: a key of the
+// table's first range fills the order-entry bar from its row, one of the second range sends the
+// row's orders at once (once per destination of a SWIPE list, repeat-count times), and window
+// rows run the window's actions. A row may take its price and destination from the book: each
+// press of the same filling key takes the next row of the side.
+
+#include <algorithm>
+#include <cmath>
+
+#include "guilib/CodeTables.h"
+#include "guilib/NumberText.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/OrderChecker.h"
+#include "manager/core/cache/PositionItemEx.h"
+#include "manager/core/cache/PositionStore.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/cache/SymInfo.h"
+#include "manager/core/frame/FrameHub.h"
+#include "manager/core/services/CodeTexts.h"
+#include "manager/core/services/Formatting.h"
+#include "manager/core/session/Global.h"
+#include "manager/core/session/HotKeyTable.h"
+#include "manager/trading/leveltwo/L2Bars.h"
+#include "manager/trading/leveltwo/LevelTwoFrame.h"
+#include "manager/trading/leveltwo/LevelTwoView.h"
+#include "manager/trading/ticket/L1Rules.h"
+#include "msglib/admin/AcctItem.h"
+#include "msglib/orders/OrderMsg.h"
+#include "platform/res/CheckedFormat.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/frames/MessageBox.h"
+#include "utility/OrderText.h"
+
+namespace {
+
+constexpr UINT kTextFromBook = 3543;
+constexpr UINT kTextBookNeedsAccount = 3544;
+constexpr UINT kTextBookNeedsAccountCaption = 3545;
+constexpr UINT kTextRepeatQuestion = 2899;
+constexpr UINT kTextRepeatCaption = 2900;
+constexpr UINT kTextWholeQuantity = 3537;
+constexpr UINT kTextNoName = 2886;
+// The refusals of a hot-key order, in the order they are checked.
+constexpr UINT kTextHkNoQuantity = 2881;
+constexpr UINT kTextHkNoSymbol = 2882;
+constexpr UINT kTextHkNoDestination = 2883;
+constexpr UINT kTextHkNoAccount = 2884;
+constexpr UINT kTextHkUnknownAccount = 2885;
+constexpr UINT kTextHkUnknownTif = 2887;
+constexpr UINT kTextHkUnknownSide = 2888;
+constexpr UINT kTextHkNoLimit = 2889;
+constexpr UINT kTextHkNoStop = 2890;
+constexpr UINT kTextHkNoPriceType = 2891;
+// The book's price keywords: bid and ask in percent, bid and ask plus an amount.
+constexpr UINT kTextBidPercent = 3056;
+constexpr UINT kTextAskPercent = 3057;
+constexpr UINT kTextBidPlus = 2836;
+constexpr UINT kTextAskPlus = 2837;
+// Conditions of a row (codes 1 to 5) and the time-in-force texts that are conditions.
+constexpr UINT kConditionTexts[] = {0, 2823, 2824, 2712, 2713, 2714};
+constexpr UINT kTextStop = 2823;
+constexpr UINT kTextSyntheticStop = 2824;
+constexpr UINT kTextTrailingStop = 2714;
+// Participants whose orders go to one venue, and the venue; the venue of a second family when
+// orders go there.
+constexpr UINT kMainVenueAliases[] = {3234, 2958, 2947, 0, 3236, 3391, 3392};
+constexpr UINT kMainVenue = 2947;
+constexpr UINT kSecondVenue = 3393;
+constexpr UINT kSecondVenueAliases[] = {2956, 3233};
+
+constexpr std::uint32_t kRepeatRight = 0x2000000;
+constexpr std::uint32_t kTrailingRight = 0x10000;
+constexpr std::uint32_t kSwipeListsRight = 0x1;
+constexpr std::uint32_t kSwipeOfFourRight = 0x10;
+constexpr std::uint32_t kCurrencyRight = 0x8000;
+constexpr int kOrderFlagTrailType = 0x20000;
+constexpr int kOrderFlagAutoTrail = 0x40000;
+constexpr char kPriceTypeLimit = 5;
+constexpr char kPriceTypeStop = 7;
+
+bool Is(const CString& text, const CString& marker) {
+  CString trimmed = text;
+  trimmed.Trim();
+  return trimmed == marker;
+}
+
+bool Is(const CString& text, UINT marker) { return Is(text, LoadResText(marker)); }
+
+CString Trimmed(const CString& text) {
+  CString trimmed = text;
+  trimmed.Trim();
+  return trimmed;
+}
+
+CString ConditionText(int code) {
+  return code >= 1 && code <= 5 ? LoadResText(kConditionTexts[code]) : CString();
+}
+
+}  // namespace
+
+// --- Dispatch ------------------------------------------------------------------------------------
+
+const CHotKeyRow* CLevelTwoView::CurrentHotKeyRow() const {
+  return m_global ? m_global->HotKeys.FindRow(m_hotKeyId) : nullptr;
+}
+
+void CLevelTwoView::OnHotKeyCommand(WORD id, bool send) {
+  // A sending key waiting for its symbol's quote is not overtaken by the next press.
+  if (send && m_sendPending) return;
+  m_hotKeyId = id;
+  const CHotKeyRow* row = CurrentHotKeyRow();
+  if (!row || !m_frame) return;
+  if (row->Category == CHotKeyRow::kCategoryWindow) {
+    DoHotKeyAction(*row);
+    return;
+  }
+  if (row->Category != CHotKeyRow::kCategoryOrder) return;
+  const CString symbol = Trimmed(row->Symbol);
+  CL2LevelOneBar* levelOne = m_frame->GetLevelOneBar();
+  const CString shown = levelOne ? levelOne->GetSymbolText() : m_symbol;
+  if (!symbol.IsEmpty() && symbol != CHotKeyTable::MarkerCurrent() && symbol != shown) {
+    // The row's symbol first; its quote reply runs the row.
+    (send ? m_sendPending : m_fillPending) = true;
+    LoadSymbol(symbol, false);
+    return;
+  }
+  if (send) {
+    SendHotKeyOrder();
+  } else {
+    FillBarFromHotKey();
+  }
+}
+
+void CLevelTwoView::RunPendingHotKey() {
+  if (m_fillPending) {
+    FillBarFromHotKey();
+  } else if (m_sendPending) {
+    SendHotKeyOrder();
+  }
+}
+
+void CLevelTwoView::DoHotKeyAction(const CHotKeyRow& row) {
+  COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
+  if (!bar || !m_global) return;
+  switch (row.Action) {
+    case 9: {
+      CString root;
+      CString shareClass;
+      m_global->SplitShareClass(m_symbol, root, shareClass);
+      if (!root.IsEmpty()) {
+        m_global->Cache.CancelNewestOrder(root, 'E', m_frame,
+                                          m_global->Settings.LevelTwo.CxlSeqLifo);
+      }
+      break;
+    }
+    case 17:
+      if (CWnd* field = bar->GetDlgItem(COrderEntryDlgBar::kQuantityId)) field->SetFocus();
+      break;
+    case 22:
+    case 23:
+    case 24:
+    case 25:
+    case 26:
+      m_frame->CancelSymbolOrders(row.Action);
+      break;
+    case 32:
+      m_frame->SendMessage(WM_COMMAND, COrderEntryDlgBar::kClearId);
+      break;
+    case 46:
+      ClearMark();
+      m_lastFillId = 0;
+      break;
+    case 48:
+    case 49:
+      bar->StepQuantity(row.Action == 48 ? 1 : -1, std::abs(GetPosition()), m_settings.qtyToOpen);
+      break;
+    default:
+      break;
+  }
+}
+
+// --- Filling the bar -----------------------------------------------------------------------------
+
+void CLevelTwoView::FillBarFromHotKey() {
+  m_fillPending = false;
+  const CHotKeyRow* found = CurrentHotKeyRow();
+  COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
+  if (!found || !bar || !m_global) return;
+  const CHotKeyRow row = *found;
+  const CString current = CHotKeyTable::MarkerCurrent();
+  const CString byDefault = CHotKeyTable::MarkerDefault();
+  CWnd* priceField = bar->GetDlgItem(COrderEntryDlgBar::kPriceId);
+
+  // A repeated press steps the price of the ticket it filled.
+  if (m_lastFillId == m_hotKeyId && m_lastFillId != 0) {
+    if (m_settings.buttonHilite != 3) return;
+    CString keyword;
+    double offset = 0;
+    ParsePriceStr(bar->GetText(COrderEntryDlgBar::kPriceId), keyword, offset);
+    const char side = bar->GetSelectedSide();
+    offset += side == 'B' || side == 'C' ? row.DecimalValue : -row.DecimalValue;
+    CString text = PriceAndIncToStr(keyword, offset);
+    if (m_settings.priceAsNum && !CFormatting::IsNumericPriceText(text)) {
+      const double value = EvalBookPriceKeyword(keyword, offset);
+      if (value > 0) text = DoubleToString(value, false);
+    }
+    bar->SetText(COrderEntryDlgBar::kPriceId, text);
+    if (priceField) priceField->SetFocus();
+    return;
+  }
+  m_lastFillId = row.DecimalValue != 0 ? m_hotKeyId : 0;
+  if (bar->GetText(COrderEntryDlgBar::kQuantityId).IsEmpty()) {
+    bar->SetText(COrderEntryDlgBar::kQuantityId, "0");
+  }
+  const CString symbol =
+      m_frame->GetLevelOneBar() ? m_frame->GetLevelOneBar()->GetSymbolText() : m_symbol;
+  CString root;
+  CString shareClass;
+  m_global->SplitShareClass(symbol, root, shareClass);
+  const bool destFromBook = Is(row.Destination, kTextFromBook);
+  const bool priceFromBook = Is(row.PriceBase, kTextFromBook);
+
+  // Destination, then the account it may decide.
+  if (!Is(row.Destination, current) && !destFromBook) {
+    const CString dest =
+        Is(row.Destination, byDefault) ? DestinationForSymbol(symbol) : Trimmed(row.Destination);
+    bar->SelectText(COrderEntryDlgBar::kDestinationId, dest);
+  }
+  if (!Is(row.Account, current)) {
+    CString account;
+    if (Is(row.Account, byDefault)) {
+      if (destFromBook) {
+        XMessageBox(m_frame->GetSafeHwnd(), LoadResText(kTextBookNeedsAccount),
+                    LoadResText(kTextBookNeedsAccountCaption), MB_OK | MB_ICONWARNING, nullptr);
+        return;
+      }
+      account = AccountForSymbol(symbol, bar->GetText(COrderEntryDlgBar::kDestinationId));
+    } else {
+      account = Trimmed(row.Account);
+    }
+    if (!bar->SelectText(COrderEntryDlgBar::kAccountId, account)) {
+      bar->SetText(COrderEntryDlgBar::kAccountId, account);
+    }
+  }
+  const int position = GetPosition();
+  const char side = l1::HotKeySide(row.Action, position);
+  bar->SelectSide(side == 'B' || side == 'S' || side == 'T' ? side : 0);
+
+  CString bookPrice;
+  CString bookDest = bar->GetText(COrderEntryDlgBar::kDestinationId);
+  CString bookBroker;
+  if (priceFromBook || destFromBook) {
+    TakeBookRow(bar->GetSelectedSide() == 'B', root, row, bookPrice, bookDest, bookBroker);
+    if (destFromBook) bar->SelectText(COrderEntryDlgBar::kDestinationId, bookDest);
+  } else {
+    ClearMark();
+  }
+  const CString dest = bar->GetText(COrderEntryDlgBar::kDestinationId);
+
+  if (row.Quantity != CHotKeyRow::kQtyCurrent) {
+    l1::SHotKeyQuantitySources from;
+    from.position = position;
+    from.half = [this](int p) {
+      return m_global->HalfQuantity(p, m_global->Settings.Misc.RoundUp);
+    };
+    from.quarter = [this](int p) { return QuarterQuantity(p, m_global->Settings.Misc.RoundUp); };
+    from.defaultQuantity = [this, side, symbol] { return DefaultQuantity(side, symbol); };
+    from.formQuantity = bar->GetQuantity();
+    if (const std::optional<int> qty = l1::HotKeyQuantity(row.Action, row.Quantity, from)) {
+      CString text;
+      text.Format("%d", *qty);
+      bar->SetText(COrderEntryDlgBar::kQuantityId, text);
+    }
+  }
+
+  CString tif = bar->GetText(COrderEntryDlgBar::kTifId);
+  if (!Is(row.TimeInForce, current)) {
+    switch (row.OrderType) {
+      case 1:
+      case 3:
+        tif = LoadResText(kTextStop);
+        break;
+      case 2:
+      case 4:
+        tif = LoadResText(kTextSyntheticStop);
+        break;
+      case 5:
+        tif = LoadResText(kTextTrailingStop);
+        break;
+      default:
+        tif = Is(row.TimeInForce, byDefault) ? m_global->GetDestInfoTif(dest, 'E').Trim()
+                                             : Trimmed(row.TimeInForce);
+        break;
+    }
+  }
+
+  if (!Is(row.UpperCode, current)) {
+    CString broker = destFromBook ? bookBroker : Trimmed(row.UpperCode);
+    // A stop limit or trailing stop carries its second price in the broker field.
+    if (row.OrderType >= 3 && row.OrderType <= 5 && !Is(row.SecondPriceBase, current)) {
+      broker = PriceAndIncToStr(Trimmed(row.SecondPriceBase), row.SecondPriceOffset);
+      if (m_settings.priceAsNum && !CFormatting::IsNumericPriceText(broker)) {
+        const double value = m_global->ParsePriceText(broker, GetQuoteRecord(), this);
+        if (value > 0) broker = DoubleToString(value, false);
+      }
+    }
+    bar->SetText(COrderEntryDlgBar::kBrokerId, broker);
+  }
+
+  if (!Is(row.PriceBase, current)) {
+    CString price;
+    if (Is(row.PriceBase, byDefault)) {
+      if (m_settings.priceDef) {
+        const bool buy = side == 'B' || side == 'C';
+        const auto& pre = m_global->Settings.VurGeneral;
+        const bool session = UseSessionDefaults();
+        const CString keyword = session ? (buy ? m_settings.buyPrice : m_settings.sellPrice)
+                                        : (buy ? pre.BuyPricePre : pre.SellPricePre);
+        const double offset = session ? (buy ? m_settings.buyInc : m_settings.sellInc)
+                                      : (buy ? pre.BuyIncPre : pre.SellIncPre);
+        const int condition = session ? (buy ? m_settings.buyStp : m_settings.sellStp)
+                                      : (buy ? pre.BuyStpPre : pre.SellStpPre);
+        price = PriceAndIncToStr(keyword, offset);
+        if (condition == 1 || condition == 2) tif = ConditionText(condition);
+      }
+    } else if (priceFromBook) {
+      price = bookPrice;
+    } else {
+      price = PriceAndIncToStr(Trimmed(row.PriceBase), row.PriceOffset);
+    }
+    if (m_settings.priceAsNum && !price.IsEmpty() && !CFormatting::IsNumericPriceText(price)) {
+      const double value = m_global->ParsePriceText(price, GetQuoteRecord(), this);
+      if (value > 0) price = DoubleToString(value, false);
+    }
+    bar->SetText(COrderEntryDlgBar::kPriceId, price);
+  }
+  if (!Is(row.TimeInForce, current)) bar->SelectText(COrderEntryDlgBar::kTifId, tif);
+
+  if (row.SecondQuantity == -1) {
+    bar->SetText(COrderEntryDlgBar::kShowQtyId, LoadResText(kTextWholeQuantity));
+  } else if (row.SecondQuantity == -2) {
+    bar->ApplyDestinationDisplay(dest);
+  } else if (row.SecondQuantity >= 0) {
+    CString text;
+    text.Format("%d", row.SecondQuantity);
+    bar->SetText(COrderEntryDlgBar::kShowQtyId, text);
+  }
+  if (priceField) priceField->SetFocus();
+}
+
+// --- Sending -------------------------------------------------------------------------------------
+
+CString CLevelTwoView::SendHotKeyOrder() {
+  const CHotKeyRow* found = CurrentHotKeyRow();
+  if (!found || !m_global) {
+    m_sendPending = false;
+    return {};
+  }
+  // The row is copied: a dialog of the send may reload the table.
+  const CHotKeyRow row = *found;
+  const CString dest = HotKeyRowDestination(row);
+  const auto list = m_global->Settings.SwipeLists.find(dest);
+  if (list == m_global->Settings.SwipeLists.end() ||
+      (m_global->StationCfg.Features2 & kSwipeListsRight) == 0) {
+    return BuildHotKeyOrder(row, CString());
+  }
+  const int limit = (m_global->StationCfg.Features5 & kSwipeOfFourRight) != 0 ? 4 : 999;
+  CWndGuard guard(this);
+  CString sent;
+  int position = 0;
+  // Empty entries count toward the limit but send nothing.
+  for (auto pos = list->second.GetHeadPosition(); pos && position < limit; ++position) {
+    const CString entry = Trimmed(list->second.GetNext(pos));
+    if (entry.IsEmpty()) continue;
+    const CString id = BuildHotKeyOrder(row, entry);
+    if (!guard.IsAlive()) return id;
+    if (!id.IsEmpty()) sent = id;
+  }
+  return sent;
+}
+
+CString CLevelTwoView::BuildHotKeyOrder(const CHotKeyRow& row, const CString& destIn) {
+  m_sendPending = false;
+  COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
+  if (!bar || !m_global) return {};
+  CGlobal& global = *m_global;
+  const CString current = CHotKeyTable::MarkerCurrent();
+  const CString byDefault = CHotKeyTable::MarkerDefault();
+  const CString symbol =
+      m_frame->GetLevelOneBar() ? m_frame->GetLevelOneBar()->GetSymbolText() : m_symbol;
+  CString root;
+  CString shareClass;
+  global.SplitShareClass(symbol, root, shareClass);
+  const bool destFromBook = Is(row.Destination, kTextFromBook);
+  const bool priceFromBook = Is(row.PriceBase, kTextFromBook);
+
+  int repeat = std::max(1, row.RepeatCount);
+  if ((global.StationCfg.Features & kRepeatRight) == 0) repeat = 1;
+  CWndGuard guard(this);
+  if (repeat > 1 && global.Settings.Misc.HkRepeatBox) {
+    const int answer =
+        XMessageBox(m_frame->GetSafeHwnd(), FormatResText(kTextRepeatQuestion, repeat),
+                    LoadResText(kTextRepeatCaption), MB_YESNO | MB_ICONQUESTION, nullptr);
+    if (answer != IDYES || !guard.IsAlive()) return {};
+  }
+  CQuoteInfo* quote = GetQuoteRecord();
+  CString sent;
+  for (int round = 0; round < repeat; ++round) {
+    COrderMsg order;
+    order.AddReason(MsgReasons::Create);
+    order.Instrument = 'E';
+    order.Sym = root;
+    order.Source = 'C';
+    if (!destIn.IsEmpty()) {
+      order.Dest = destIn;
+    } else if (Is(row.Destination, current)) {
+      order.Dest = bar->GetText(COrderEntryDlgBar::kDestinationId);
+    } else if (Is(row.Destination, byDefault)) {
+      order.Dest = DestinationForSymbol(root);
+    } else if (!destFromBook) {
+      order.Dest = Trimmed(row.Destination);
+    }
+    if (Is(row.Account, current)) {
+      order.Acct = bar->GetText(COrderEntryDlgBar::kAccountId);
+    } else if (Is(row.Account, byDefault)) {
+      if (destFromBook) {
+        XMessageBox(m_frame->GetSafeHwnd(), LoadResText(kTextBookNeedsAccount),
+                    LoadResText(kTextBookNeedsAccountCaption), MB_OK | MB_ICONWARNING, nullptr);
+        return sent;
+      }
+      order.Acct = AccountForSymbol(root, order.Dest);
+    } else {
+      order.Acct = Trimmed(row.Account);
+    }
+    const CPositionItemEx* record =
+        global.Cache.Positions().FindPositionItem(root, order.Acct, 'E');
+    const int position = record ? record->Position : 0;
+    const char side = l1::HotKeySide(row.Action, position);
+    if (side) order.Side = side;
+    l1::SHotKeyQuantitySources from;
+    from.position = position;
+    from.half = [&global](int p) { return global.HalfQuantity(p, global.Settings.Misc.RoundUp); };
+    from.quarter = [&global](int p) { return QuarterQuantity(p, global.Settings.Misc.RoundUp); };
+    from.defaultQuantity = [this, side, &root] { return DefaultQuantity(side, root); };
+    from.formQuantity = bar->GetQuantity();
+    if (const std::optional<int> qty = l1::HotKeyQuantity(row.Action, row.Quantity, from)) {
+      order.Qty = *qty;
+    }
+    CString bookPrice;
+    CString bookBroker;
+    if (priceFromBook || destFromBook) {
+      CString bookDest = order.Dest;
+      TakeBookRow(l1::FamilyOf(side) == l1::SideFamily::Buy, root, row, bookPrice, bookDest,
+                  bookBroker);
+      if (destFromBook && destIn.IsEmpty()) order.Dest = bookDest;
+    }
+    if (Is(row.UpperCode, current)) {
+      order.ExecBroker = bar->GetText(COrderEntryDlgBar::kBrokerId);
+    } else {
+      order.ExecBroker = destFromBook ? bookBroker : Trimmed(row.UpperCode);
+    }
+    if (const CAcctItem* acct = global.Cache.FindAccount(order.Acct)) {
+      order.CommName = acct->CommName;
+    }
+    if (Is(row.TimeInForce, current)) {
+      order.Tif = TifStringToCode(bar->GetText(COrderEntryDlgBar::kTifId).GetString());
+    } else if (Is(row.TimeInForce, byDefault)) {
+      order.Tif = DestinationTif(order.Dest);
+    } else {
+      order.Tif = TifStringToCode(Trimmed(row.TimeInForce).GetString());
+    }
+    CString currency = row.Currency;
+    if ((global.StationCfg.Features2 & kCurrencyRight) == 0) currency = byDefault;
+    // The bar has no currency of its own: the current one is the destination's.
+    order.Currency = Is(currency, current) || Is(currency, byDefault)
+                         ? global.GetSymbolCurrency(order.Dest, 'E', quote)
+                         : Trimmed(currency);
+
+    CString keyword = Trimmed(row.PriceBase);
+    double offset = row.PriceOffset;
+    int condition = row.OrderType;
+    if (Is(row.PriceBase, current)) {
+      ParsePriceStr(bar->GetText(COrderEntryDlgBar::kPriceId), keyword, offset);
+    } else if (priceFromBook) {
+      keyword = bookPrice;
+      offset = 0;
+    } else if (Is(row.PriceBase, byDefault)) {
+      keyword.Empty();
+      offset = 0;
+      if (m_settings.priceDef) {
+        const bool buy = l1::FamilyOf(side) == l1::SideFamily::Buy;
+        const auto& pre = global.Settings.VurGeneral;
+        const bool session = UseSessionDefaults();
+        keyword = session ? (buy ? m_settings.buyPrice : m_settings.sellPrice)
+                          : (buy ? pre.BuyPricePre : pre.SellPricePre);
+        offset = session ? (buy ? m_settings.buyInc : m_settings.sellInc)
+                         : (buy ? pre.BuyIncPre : pre.SellIncPre);
+        condition = session ? (buy ? m_settings.buyStp : m_settings.sellStp)
+                            : (buy ? pre.BuyStpPre : pre.SellStpPre);
+      }
+    }
+    if (condition >= 6 && condition <= 9) {
+      order.ExecInst += ' ';
+      order.ExecInst += CCodeTexts::PegTypeToExecInst(condition);
+      order.ExecInst.Trim();
+    }
+    CString secondText = Trimmed(row.SecondPriceBase);
+    double secondOffset = row.SecondPriceOffset;
+    if (Is(row.SecondPriceBase, current)) {
+      ParsePriceStr(bar->GetText(COrderEntryDlgBar::kBrokerId), secondText, secondOffset);
+    }
+    const double second = secondText.IsEmpty() ? 0 : EvalBookPriceKeyword(secondText, secondOffset);
+    global.OrderChecker.ApplyOrderTypeText(&order, PriceAndIncToStr(keyword, offset),
+                                           ConditionText(condition), second, quote);
+    if (row.SecondQuantity == -1) {
+      order.Display = order.Qty;
+    } else if (row.SecondQuantity >= 0) {
+      order.Display = row.SecondQuantity;
+    } else if (row.SecondQuantity == -3) {
+      const CString shown = bar->GetText(COrderEntryDlgBar::kShowQtyId);
+      order.Display = shown == LoadResText(kTextWholeQuantity) ? order.Qty : std::atoi(shown);
+    }
+    ApplyAutoTrailingStop(order);
+    if (!CheckHotKeyOrder(order) || !guard.IsAlive()) return sent;
+    const CString id = global.FrameHub.SendOrder(&order, m_frame, quote, true);
+    if (!guard.IsAlive()) return id;
+    if (!id.IsEmpty()) sent = id;
+    ClearMark();
+    m_lastFillId = 0;
+  }
+  AfterSend();
+  return sent;
+}
+
+bool CLevelTwoView::CheckHotKeyOrder(const COrderMsg& order) {
+  if (order.Qty <= 0) return ReportOrderError(kTextHkNoQuantity, COrderEntryDlgBar::kQuantityId);
+  if (order.Sym.IsEmpty()) return ReportOrderError(kTextHkNoSymbol, CL2LevelOneBar::kSymbolId);
+  if (order.Dest.IsEmpty()) {
+    return ReportOrderError(kTextHkNoDestination, COrderEntryDlgBar::kDestinationId);
+  }
+  if (order.Acct.IsEmpty())
+    return ReportOrderError(kTextHkNoAccount, COrderEntryDlgBar::kAccountId);
+  if (m_global && m_global->Cache.GetAccounts().count(order.Acct) == 0) {
+    return ReportOrderError(kTextHkUnknownAccount, COrderEntryDlgBar::kAccountId);
+  }
+  // A letter no text names is no time in force or side.
+  const CString noName = LoadResText(kTextNoName);
+  if (order.Tif == '?' || order.Tif == 0 || TifCodeToString(order.Tif, 0, 0) == noName) {
+    return ReportOrderError(kTextHkUnknownTif, COrderEntryDlgBar::kTifId);
+  }
+  if (order.Side == 0 || OrvGuiOrderSideCodeToString(order.Side) == noName) {
+    return ReportOrderError(kTextHkUnknownSide, CL2LevelOneBar::kSymbolId);
+  }
+  if (order.Dest != "SWIPE") {
+    if (order.PriceType == kPriceTypeLimit && order.LmtPrice < 1e-10) {
+      return ReportOrderError(kTextHkNoLimit, COrderEntryDlgBar::kPriceId);
+    }
+    if (order.PriceType == kPriceTypeStop && order.StpPrice < 1e-10) {
+      return ReportOrderError(kTextHkNoStop, COrderEntryDlgBar::kPriceId);
+    }
+    if (order.PriceType == 0)
+      return ReportOrderError(kTextHkNoPriceType, COrderEntryDlgBar::kPriceId);
+  }
+  return true;
+}
+
+void CLevelTwoView::ApplyAutoTrailingStop(COrderMsg& order) const {
+  if (!m_global || (order.OrderFlags & kOrderFlagTrailType) != 0) return;
+  if (!m_global->Settings.Misc.AutoTstp || (m_global->StationCfg.Features & kTrailingRight) == 0) {
+    return;
+  }
+  order.TrailAmt = m_global->Settings.Misc.TrailAmt;
+  order.TrailInc = m_global->Settings.Misc.TrailInc;
+  order.OrderFlags |= kOrderFlagAutoTrail;
+}
+
+// --- The book as a source ------------------------------------------------------------------------
+
+void CLevelTwoView::ClearMark() {
+  m_walkKeyId = 0;
+  m_walkBookRow = nullptr;
+  m_book.ClearMark();
+}
+
+bool CLevelTwoView::TakeBookRow(bool buy, const CString& root, const CHotKeyRow& row,
+                                CString& price, CString& dest, CString& broker) {
+  const CBidAskRow* remembered = m_walkKeyId == m_hotKeyId ? m_walkBookRow : nullptr;
+  ClearMark();
+  const bool swap = m_global && m_global->Settings.VurGeneral.TakeJoin;
+  const CL2Book::Side& side = (buy != swap) ? m_book.GetBids() : m_book.GetAsks();
+  auto usable = [](const CBidAskRow* r) {
+    return r && r->Visible && r->TotalSize > 0 && r->Price > 0 && r->Price != kMissingL2Price;
+  };
+  auto at = side.begin();
+  if (remembered) {
+    at = std::find(side.begin(), side.end(), remembered);
+    // The row it took last is gone: the walk has nowhere to go on from.
+    if (at == side.end()) return false;
+    ++at;
+  }
+  at = std::find_if(at, side.end(), usable);
+  if (at == side.end()) return false;
+  CBidAskRow* taken = *at;
+  if (Is(row.PriceBase, kTextFromBook)) {
+    char text[CBidAskRow::kTextSize];
+    FormatScaledPrice(text, sizeof text, taken->Price, taken->Precision);
+    price = text;
+  }
+  if (Is(row.Destination, kTextFromBook)) {
+    CString maker = taken->Maker;
+    MakerToDestination(maker, CString());
+    dest = m_global ? m_global->ValidateDestName(maker, 'E') : CString();
+    if (dest.IsEmpty()) dest = DestinationForSymbol(root);
+  }
+  broker.Empty();
+  m_book.SetMarked(taken);
+  m_walkKeyId = m_hotKeyId;
+  m_walkBookRow = taken;
+  if (m_frame) m_frame->MarkBookDirty();
+  return true;
+}
+
+void CLevelTwoView::MakerToDestination(CString& maker, const CString& context) {
+  maker = CBaseCache::TranslateBookName(maker);
+  for (UINT alias : kMainVenueAliases) {
+    const CString name = alias ? LoadResText(alias) : CString("ADFN");
+    if (!name.IsEmpty() && maker == name) {
+      maker = LoadResText(kMainVenue);
+      return;
+    }
+  }
+  if (maker == "BYX") {
+    maker = "BYXX";
+    return;
+  }
+  const CString second = LoadResText(kSecondVenue);
+  if (!context.IsEmpty() && context == second) {
+    for (UINT alias : kSecondVenueAliases) {
+      if (maker == LoadResText(alias)) {
+        maker = second;
+        return;
+      }
+    }
+  }
+}
+
+bool CLevelTwoView::IsKnownDestination(const CString& name) const {
+  if (name.IsEmpty() || !m_global) return false;
+  CString code = name;
+  for (UINT alias : kMainVenueAliases) {
+    if (alias == kMainVenue) continue;
+    const CString aliasName = alias ? LoadResText(alias) : CString("ADFN");
+    if (!aliasName.IsEmpty() && name == aliasName) code = LoadResText(kMainVenue);
+  }
+  if (name == "BYX") code = "BYXX";
+  for (const auto& record : m_global->GetDestInfoList()) {
+    if (record->Dest == code) return true;
+  }
+  return false;
+}
+
+// --- Defaults ------------------------------------------------------------------------------------
+
+int CLevelTwoView::DefaultQuantity(char side, const CString& symbol) const {
+  if (!m_global) return 0;
+  l1::SQuantitySources sources;
+  sources.lotSize = m_global->GetSymbolLotSize(symbol);
+  sources.roundLot = m_global->GetSymbolRoundLot(symbol);
+  if (m_global->Settings.VurGeneral.QtyPerSym) {
+    if (const CSymInfo* info = m_global->Cache.FindSymInfo(symbol)) sources.perSymbol = info->Qty;
+  }
+  l1::SQuantityRule rule;
+  rule.qtyToOpen = m_settings.qtyToOpen;
+  rule.qtyToClose = m_settings.qtyToClose;
+  rule.qtyToInc = m_settings.qtyToInc;
+  rule.qtyIsClose = m_settings.qtyIsClose;
+  CGlobal* global = m_global;
+  rule.half = [global](int p) { return global->HalfQuantity(p, global->Settings.Misc.RoundUp); };
+  return l1::DefaultQuantity(l1::FamilyOf(side) == l1::SideFamily::Buy, GetPosition(), rule,
+                             sources);
+}
+
+CString CLevelTwoView::AccountForSymbol(const CString& symbol, const CString& dest) const {
+  if (!m_global || symbol.IsEmpty()) return {};
+  CString account = m_global->GetQuoteRecordText(symbol);
+  if (!account.IsEmpty()) return account;
+  const int byPosition = m_global->Settings.VurGeneral.AcctByPos;
+  if (byPosition == 0 || byPosition == 1) {
+    CString root;
+    CString shareClass;
+    m_global->SplitShareClass(symbol, root, shareClass);
+    account = byPosition == 0 ? m_global->Cache.Positions().FindMostTradedAccount(root)
+                              : m_global->Cache.Positions().FindLargestPositionAccount(root);
+    if (!account.IsEmpty()) return account;
+  }
+  if (m_settings.defAcct == "*") return Trimmed(m_global->GetDestInfoText(dest, 'E'));
+  return m_settings.defAcct;
+}
+
+CString CLevelTwoView::DestinationForSymbol(const CString& symbol) const {
+  if (!m_global) return {};
+  CString dest = m_global->GetSymbolDest(symbol);
+  if (!dest.IsEmpty()) return dest;
+  if (m_settings.defDest == "*") return m_global->GetListExchDest(GetQuoteRecord(), 'E');
+  return m_settings.defDest;
+}
+
+CString CLevelTwoView::HotKeyRowDestination(const CHotKeyRow& row) const {
+  if (Is(row.Destination, CHotKeyTable::MarkerCurrent())) {
+    COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
+    return bar ? bar->GetText(COrderEntryDlgBar::kDestinationId) : CString();
+  }
+  if (Is(row.Destination, CString()) || Is(row.Destination, CHotKeyTable::MarkerDefault())) {
+    CString root;
+    CString shareClass;
+    if (m_global) m_global->SplitShareClass(m_symbol, root, shareClass);
+    return DestinationForSymbol(root);
+  }
+  return Trimmed(row.Destination);
+}
+
+bool CLevelTwoView::UseSessionDefaults() const {
+  const CQuoteInfo* quote = GetQuoteRecord();
+  return quote && quote->OpenPrice != 0;
+}
+
+double CLevelTwoView::EvalBookPriceKeyword(const CString& keyword, double offset) const {
+  if (!m_global) return 0;
+  const CQuoteInfo* quote = GetQuoteRecord();
+  const bool usable = quote && m_global->HasMarketPermission(quote->MarketCode);
+  struct SBookKeyword {
+    UINT text;
+    bool ask;
+    bool percent;
+  };
+  static constexpr SBookKeyword kKeywords[] = {{kTextBidPercent, false, true},
+                                               {kTextAskPercent, true, true},
+                                               {kTextBidPlus, false, false},
+                                               {kTextAskPlus, true, false}};
+  for (const SBookKeyword& k : kKeywords) {
+    if (keyword.Find(LoadResText(k.text)) < 0) continue;
+    if (!usable) return 0;
+    const double best = k.ask ? BestAsk() : BestBid();
+    return k.percent ? best * (1 + offset / 100) : best + offset;
+  }
+  return m_global->EvalPriceKeyword(keyword, offset, quote);
+}
+
+double CLevelTwoView::GetKeywordPrice(const CString& keyword, double offset,
+                                      const CQuoteItem*) const {
+  return EvalBookPriceKeyword(keyword, offset);
+}
+
+double CLevelTwoView::BestOf(bool ask) const {
+  const CQuoteInfo* quote = GetQuoteRecord();
+  if (!m_global || !m_global->Settings.LevelTwo.LevelTwoBBO) {
+    return quote ? (ask ? quote->AskPrice : quote->BidPrice) : 0;
+  }
+  const LevelTwoKeys& keys = m_global->Settings.LevelTwo;
+  CString realDest;
+  if (keys.PriceByDest) {
+    CString root;
+    CString shareClass;
+    m_global->SplitShareClass(m_symbol, root, shareClass);
+    realDest = m_global->GetDestRealDest(DestinationForSymbol(root), 'E');
+  }
+  for (const CBidAskRow* row : ask ? m_book.GetAsks() : m_book.GetBids()) {
+    if (!row || (!keys.BboWithBooks && row->NoExtraText)) continue;
+    if (keys.PriceByDest) {
+      CString maker = row->Maker;
+      MakerToDestination(maker, realDest);
+      if (maker != realDest) continue;
+    }
+    return ScaledToDouble(row->Price, row->Precision);
+  }
+  return 0;
+}
+
+double CLevelTwoView::BestBid() const { return BestOf(false); }
+
+double CLevelTwoView::BestAsk() const { return BestOf(true); }

@@ -258,8 +258,11 @@ void CFrameHub::SendBook(CBookRqstMsg& request, CBaseFrame* requester, MsgTypes 
   if (request.Registering == 1) {
     send = cache.RegTable.Register(key, pushedType, window) || send;
   } else if (request.Registering == 0) {
+    // Only a book someone asked for is cancelled upstream: the server never heard of another.
+    const bool known = cache.RegTable.IsKeyRegistered(key);
     const bool last = cache.RegTable.Unregister(key, pushedType, window);
-    send = (last && !(keptForPrograms && cache.OldRegistration.IsKeyRegistered(key))) || send;
+    send =
+        (known && last && !(keptForPrograms && cache.OldRegistration.IsKeyRegistered(key))) || send;
   }
   if (!send) return;
   if (pushedType == MsgTypes::BookSnapUpdateMsg) request.MsgType = MsgTypes::BookSnapRqstMsg;

@@ -8,6 +8,7 @@
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
+#include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "platform/ui/core/Wnd.h"
@@ -233,6 +234,36 @@ TEST_F(FrameHubRequests, ThreeWindowsAndAProgramShareOneSubscriptionAndTheLastCa
   ASSERT_TRUE(WaitFor([&] { return UpstreamOf(*m_quoteServer, "IBM").cancels == 1; }));
   EXPECT_EQ(UpstreamOf(*m_quoteServer, "IBM").subscribes, 1);
   EXPECT_EQ(m_global->Cache.FindQuoteInfo("IBM"), nullptr) << "its record goes with the last";
+}
+
+TEST_F(FrameHubRequests, ABookCancelGoesUpstreamOnlyForABookThatWasAskedFor) {
+  LogIn();
+  CRecordingFrame window;
+  auto book = [&](const char* origin, bool on) {
+    CBookRqstMsg request;
+    request.Sym = "IBM";
+    request.Origin = origin;
+    request.Object = CString(origin) == "ARB" ? "-BOOKARCA-" : "-TOTALVIEW-";
+    request.Registering = on ? 1 : 0;
+    request.SnapQuote = on;
+    m_global->FrameHub.SendBookRequest(request, &window);
+  };
+  auto upstream = [&](const char* origin, bool registering) {
+    int count = 0;
+    for (const auto& request : m_quoteServer->GetBookRequests()) {
+      if (request.origin == origin && request.registering == registering) ++count;
+    }
+    return count;
+  };
+  book("NSDQ", false);
+  book("ARB", true);
+  ASSERT_TRUE(WaitFor([&] { return upstream("ARB", true) == 1; }));
+  book("ARB", false);
+  ASSERT_TRUE(WaitFor([&] { return upstream("ARB", false) == 1; }));
+  EXPECT_EQ(upstream("NSDQ", false), 0) << "a book nobody asked for is not cancelled";
+  book("ARB", false);
+  Advance(100);
+  EXPECT_EQ(upstream("ARB", false), 1) << "nor one cancelled already";
 }
 
 // Stocks, then the forex pair, the futures contract and last the market of its own, whatever

@@ -275,10 +275,11 @@ TEST_F(LevelTwoSession, ClosingTheWindowCancelsEveryRequestItMade) {
   const std::set<CString> asked = origins(true);
   m_frame->SendMessage(WM_CLOSE);
   ASSERT_TRUE(WaitFor([&] { return origins(false).size() >= asked.size(); }));
-  // Every book is cancelled, whether the window asked for it or not (the total view).
+  // The window cancels every book it may have asked for; only those it asked for go upstream
+  // (this station may not see the total view, which it never asked for).
   const std::set<CString> cancelled = origins(false);
-  for (const CString& origin : asked) EXPECT_EQ(cancelled.count(origin), 1u) << origin;
-  EXPECT_EQ(cancelled.count("NSDQ"), 1u);
+  EXPECT_EQ(cancelled, asked);
+  EXPECT_EQ(cancelled.count("NSDQ"), asked.count("NSDQ"));
   // A window the user closes keeps no settings.
   EXPECT_TRUE(GetProfileText(".\\$OrvDef.ini", "LevelTwo-0", "Symbol", "").IsEmpty());
   EXPECT_EQ(m_global->FindFrameOfKind(CLevelTwoFrame::kKind), nullptr);

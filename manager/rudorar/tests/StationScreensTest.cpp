@@ -11,6 +11,7 @@
 
 #include "guilib/CodeTables.h"
 #include "guilib/ControlPaint.h"
+#include "manager/admin/DestInfoList.h"
 #include "manager/core/app/AdjNetLiq.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/app/FilterColumnDlg.h"
@@ -26,6 +27,7 @@
 #include "manager/core/frame/GroupRiskFrame.h"
 #include "manager/core/frame/TraderListFrame.h"
 #include "manager/core/session/ExeReportDlg.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/core/session/OrderRuleDialogs.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "manager/market/AlertLegendDlg.h"
@@ -474,6 +476,14 @@ TEST_F(StationScreens, TheLevelTwoWindowShowsItsBookByPriceLevel) {
     acct->Acct = name;
     m_global->Cache.GetAccounts()[name] = std::move(acct);
   }
+  // The venue orders to ARCA's book go to.
+  if (m_global->ValidateDestName("ARCA", 'E').IsEmpty()) {
+    auto arca = std::make_unique<CPropDestItemEx>();
+    arca->Dest = "ARCA";
+    arca->Instrument = 'E';
+    arca->Enabled = true;
+    InsertDestInfoSorted(m_global->GetDestInfoList(), std::move(arca), false);
+  }
   MainFrame();
   SWindowArgs args;
   args.symbol = "IBM";
@@ -561,6 +571,26 @@ TEST_F(StationScreens, TheLevelTwoWindowShowsItsBookByPriceLevel) {
   EXPECT_EQ(view.CellText(true, 1, CLevelTwoView::kColPrice), "187.43");
   EXPECT_FALSE(frame->GetLevelOneBar()->GetField(CL2LevelOneBar::kLastId).IsEmpty());
   Check(frame->GetSafeHwnd(), "level-two-book", "Level 2: IBM's book by price level");
+
+  // A filling hot key pressed three times: the third bid, ARCA's, is marked and fills the ticket.
+  CHotKeyRow row;
+  row.CommandId = 11000;
+  row.Category = CHotKeyRow::kCategoryOrder;
+  row.Action = 1;
+  row.Quantity = 500;
+  row.Symbol = CHotKeyTable::MarkerCurrent();
+  row.PriceBase = LoadResText(3543);
+  row.Destination = LoadResText(3543);
+  row.Account = "DEMO1";
+  row.TimeInForce = "DAY";
+  m_global->HotKeys.ClearRows();
+  m_global->HotKeys.AddRow(row);
+  for (int press = 0; press < 3; ++press) view.OnHotKeyCommand(11000, false);
+  frame->OnFastTimer();
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), "187.41");
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kDestinationId), "ARCA");
+  EXPECT_EQ(bar.GetSelectedSide(), 'B');
+  Check(frame->GetSafeHwnd(), "level-two-hot-key", "Level 2: a hot key took the third bid");
 }
 
 TEST_F(StationScreens, TheLevelOneTicketShowsItsQuoteLineAndAFilledForm) {

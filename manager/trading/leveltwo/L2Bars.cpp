@@ -12,6 +12,7 @@
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/SysColors.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/SpinButtonCtrl.h"
 
@@ -71,6 +72,9 @@ END_MESSAGE_MAP()
 BOOL COrderEntryDlgBar::Create(CWnd* parent, UINT templateId, UINT style, UINT barId) {
   if (!CDialogBar::Create(parent, templateId, style, barId)) return FALSE;
   m_quantity.SubclassDlgItem(kQuantityId, this);
+  m_buy.SubclassDlgItem(kBuyId, this);
+  m_sell.SubclassDlgItem(kSellId, this);
+  m_short.SubclassDlgItem(kShortId, this);
   // Steps of the position's size, or of the quantity to open when flat.
   m_quantity.SetIncAmt(-1);
   if (auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(kQtySpinId))) {
@@ -208,4 +212,45 @@ int COrderEntryDlgBar::GetQuantity() const {
   return value;
 }
 
-void COrderEntryDlgBar::SelectSide(char side) { m_side = side; }
+void COrderEntryDlgBar::SelectSide(char side) {
+  m_side = side;
+  const int hilite =
+      m_frame && m_frame->GetView() ? m_frame->GetView()->Settings().buttonHilite : 3;
+  struct SSideButton {
+    COrvButton* button;
+    char side;
+    COLORREF face;
+  };
+  // Buys blue, sales red, short sales purple, each under white text.
+  const SSideButton buttons[] = {{&m_buy, 'B', RGB(0, 0, 255)},
+                                 {&m_sell, 'S', RGB(255, 0, 0)},
+                                 {&m_short, 'T', RGB(128, 0, 128)}};
+  bool changed = false;
+  for (const SSideButton& b : buttons) {
+    const bool coloured = hilite == 1 || (hilite == 3 && b.side == side);
+    const COLORREF face = coloured ? b.face : GetSysColor(COLOR_BTNFACE);
+    const COLORREF text = coloured ? RGB(255, 255, 255) : GetSysColor(COLOR_MENUTEXT);
+    if (b.button->m_faceColor == face && b.button->m_textColor == text) continue;
+    b.button->m_faceColor = face;
+    b.button->m_textColor = text;
+    changed = true;
+  }
+  // The whole bar repaints: a themed button alone paints its parent's background over the
+  // bar's other controls in the window model.
+  if (changed && GetSafeHwnd()) {
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  }
+}
+
+COLORREF COrderEntryDlgBar::GetSideFace(char side) const {
+  switch (side) {
+    case 'B':
+      return m_buy.m_faceColor;
+    case 'S':
+      return m_sell.m_faceColor;
+    case 'T':
+      return m_short.m_faceColor;
+    default:
+      return GetSysColor(COLOR_BTNFACE);
+  }
+}

@@ -5,6 +5,7 @@
 // fields; the view builds and sends the order from them.
 
 #include "guilib/OrderEdits.h"
+#include "guilib/OrvButton.h"
 #include "manager/trading/leveltwo/L2Settings.h"
 #include "platform/base/String.h"
 #include "platform/ui/bars/DialogBar.h"
@@ -79,7 +80,11 @@ class COrderEntryDlgBar : public CDialogBar {
   void ApplyDestinationDisplay(const CString& dest);
   // The side shown selected ('B', 'S', 'T' or 0).
   char GetSelectedSide() const { return m_side; }
+  // Selects a side button; by the window's ButtonHilite the selected one is coloured (3), all
+  // are (1) or none is.
   void SelectSide(char side);
+  // The face colour a side button shows now.
+  COLORREF GetSideFace(char side) const;
 
  protected:
   void OnQuantitySpin(NMHDR* header, LRESULT* result);
@@ -88,5 +93,8 @@ class COrderEntryDlgBar : public CDialogBar {
  private:
   CLevelTwoFrame* m_frame = nullptr;
   CQtyEdit m_quantity;
+  COrvButton m_buy;
+  COrvButton m_sell;
+  COrvButton m_short;
   char m_side = 0;
 };

@@ -251,7 +251,10 @@ void CLevelTwoView::FillBarFromHotKey() {
   CString bookBroker;
   if (priceFromBook || destFromBook) {
     TakeBookRow(bar->GetSelectedSide() == 'B', root, row, bookPrice, bookDest, bookBroker);
-    if (destFromBook) bar->SelectText(COrderEntryDlgBar::kDestinationId, bookDest);
+    // A venue the list lacks (not yet filled, or not shown) is still the ticket's.
+    if (destFromBook && !bar->SelectText(COrderEntryDlgBar::kDestinationId, bookDest)) {
+      bar->SetText(COrderEntryDlgBar::kDestinationId, bookDest);
+    }
   } else {
     ClearMark();
   }

@@ -226,6 +226,8 @@ TEST_F(LevelTwoSession, HotKeysWalkDownTheBookAndSendFromItsBestRow) {
     EXPECT_EQ(bar.GetSelectedSide(), 'B');
   }
   EXPECT_FALSE(bids[0]->Marked) << "one row is marked at a time";
+  EXPECT_EQ(bar.GetSideFace('B'), RGB(0, 0, 255)) << "the chosen side shows its colour";
+  EXPECT_EQ(bar.GetSideFace('S'), GetSysColor(COLOR_BTNFACE));
   Advance(125);
   int markedRow = 0;
   for (int row = 1; row <= 3; ++row) {

@@ -63,8 +63,11 @@ BOOL CGridCellCheck::SetCheck(BOOL checked) {
 CRect CGridCellCheck::GetCheckPlacement() const {
   const int side = GetSystemMetrics(SM_CXMENUCHECK) + GetSystemMetrics(SM_CXBORDER) - 1;
   CRect box(0, 0, side, side);
-  box.OffsetRect(m_Rect.left + (m_Rect.Width() - side) / 2,
-                 m_Rect.top + (m_Rect.Height() - side) / 2);
+  // Beside a text the box takes the room the text leaves at the left; alone it is centred.
+  const char* text = GetText();
+  const int left = !text || !*text ? m_Rect.left + (m_Rect.Width() - side) / 2
+                                   : m_Rect.left + static_cast<int>(GetMargin());
+  box.OffsetRect(left, m_Rect.top + (m_Rect.Height() - side) / 2);
   return box;
 }
 
@@ -93,7 +96,19 @@ BOOL CGridCellCheck::GetTextRect(CRect* rect) {
 }
 
 BOOL CGridCellCheck::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd, BOOL selectFont) {
-  if (!CGridCell::Draw(dc, row, col, rect, eraseBkgnd, selectFont)) return FALSE;
+  // The text cell paints the background; the text goes where the text rectangle says, right
+  // of the box.
+  const CString text = m_strText;
+  m_strText.Empty();
+  const BOOL drawn = CGridCell::Draw(dc, row, col, rect, eraseBkgnd, selectFont);
+  m_strText = text;
+  if (!drawn) return FALSE;
+  if (!text.IsEmpty()) {
+    CRect textRect = rect;
+    textRect.DeflateRect(static_cast<int>(GetMargin()), 0);
+    GetTextRect(&textRect);
+    dc->DrawText(text, &textRect, GetFormat() | DT_NOPREFIX);
+  }
   m_Rect = rect;
   m_drawnBox.SetRectEmpty();
   CRect box = GetCheckPlacement();
@@ -115,6 +130,13 @@ BOOL CGridCellCheck::Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd
         &box, DFC_BUTTON,
         DFCS_BUTTONCHECK | (m_bChecked ? DFCS_CHECKED : 0) | (editable ? 0 : DFCS_INACTIVE));
   }
+  return TRUE;
+}
+
+BOOL CGridCellCheck::Edit(int, int, CRect, CPoint point, UINT, UINT ch) {
+  // The box is the cell's only input: the click that would edit the focused cell toggles it
+  // when it hit the box, and no editor opens.
+  if (ch == VK_LBUTTON && m_drawnBox.PtInRect(point)) SetCheck(!m_bChecked);
   return TRUE;
 }
 

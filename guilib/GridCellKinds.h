@@ -17,7 +17,7 @@ class CGridCellCheck : public CGridCell {
   // The previous state; the cell repaints where it was last drawn.
   BOOL SetCheck(BOOL checked = TRUE);
   BOOL GetCheck() const { return m_bChecked; }
-  // The box, centred where the cell was last drawn.
+  // The box where the cell was last drawn: at the left beside a text, else centred.
   CRect GetCheckPlacement() const;
 
   void Assign(const CGridCellBase& source) override;
@@ -26,6 +26,7 @@ class CGridCellCheck : public CGridCell {
   BOOL Draw(CDC* dc, int row, int col, CRect rect, BOOL eraseBkgnd = TRUE,
             BOOL selectFont = TRUE) override;
   void OnClick(CPoint relative) override;
+  BOOL Edit(int row, int col, CRect rect, CPoint point, UINT id, UINT ch) override;
 
  protected:
   BOOL m_bChecked = FALSE;

@@ -37,6 +37,8 @@ ON_WM_GETDLGCODE()
 ON_WM_CAPTURECHANGED()
 ON_WM_SETCURSOR()
 ON_WM_SYSCOLORCHANGE()
+ON_MESSAGE(WM_SETFONT, OnSetFont)
+ON_MESSAGE(WM_GETFONT, OnGetFont)
 END_MESSAGE_MAP()
 
 namespace {
@@ -880,6 +882,25 @@ void CGridCtrl::SetDefCellMargin(int margin) {
   for (CGridDefaultCell* def :
        {&m_cellDefault, &m_cellFixedColDef, &m_cellFixedRowDef, &m_cellFixedRowColDef})
     def->SetMargin(static_cast<UINT>(margin));
+}
+
+LRESULT CGridCtrl::OnSetFont(WPARAM font, LPARAM redraw) {
+  LOGFONT lf{};
+  if (!font || ::GetObject(reinterpret_cast<HGDIOBJ>(font), sizeof lf, &lf) == 0) return 0;
+  for (CGridDefaultCell* def :
+       {&m_cellDefault, &m_cellFixedColDef, &m_cellFixedRowDef, &m_cellFixedRowColDef}) {
+    def->SetFont(&lf);
+  }
+  if (redraw && GetSafeHwnd()) {
+    ResetScrollBars();
+    Invalidate();
+  }
+  return 0;
+}
+
+LRESULT CGridCtrl::OnGetFont(WPARAM, LPARAM) {
+  CFont* font = m_cellDefault.GetFontObject();
+  return font ? reinterpret_cast<LRESULT>(font->GetSafeHandle()) : 0;
 }
 
 void CGridCtrl::Refresh() {

@@ -215,6 +215,9 @@ class CGridCtrl : public CWnd {
   // The sunken edge an existing window gets when the grid takes it over.
   void SetClientEdge(BOOL on = TRUE) { m_bClientEdge = on; }
   BOOL GetClientEdge() const { return m_bClientEdge; }
+  // The focus follows the mouse over the cells (not in virtual mode).
+  void SetFocusHoverCell(BOOL on = TRUE) { m_bFocusHoverCell = on; }
+  BOOL GetFocusHoverCell() const { return m_bFocusHoverCell; }
   void SetTrackFocusCell(BOOL on = TRUE) { m_bTrackFocusCell = on; }
   BOOL GetTrackFocusCell() const { return m_bTrackFocusCell; }
   void SetFrameFocusCell(BOOL on = TRUE) { m_bFrameFocus = on; }
@@ -512,6 +515,10 @@ class CGridCtrl : public CWnd {
   UINT OnGetDlgCode();
   void OnCaptureChanged(CWnd* wnd);
   void OnSysColorChange();
+  // WM_SETFONT gives every default cell the font (new rows and columns take its sizes);
+  // WM_GETFONT answers the normal default cell's font.
+  LRESULT OnSetFont(WPARAM font, LPARAM redraw);
+  LRESULT OnGetFont(WPARAM, LPARAM);
   void PreSubclassWindow() override;
   BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -572,6 +579,7 @@ class CGridCtrl : public CWnd {
   bool m_bFiltered[kGridFilterColumns] = {};
 
   BOOL m_bVirtualMode = FALSE;
+  BOOL m_bFocusHoverCell = FALSE;
   GRIDCALLBACK m_pfnCallback = nullptr;
   LPARAM m_lParam = 0;
   PFNLVCOMPARE m_pfnCompare = nullptr;

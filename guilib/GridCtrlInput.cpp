@@ -398,6 +398,11 @@ void CGridCtrl::EndTracking() {
 
 void CGridCtrl::OnMouseMove(UINT flags, CPoint point) {
   PostMouseCommand(OwnerOrParent(), GetDlgCtrlID(), WM_MOUSEMOVE, m_hWnd);
+  if (m_bFocusHoverCell && !m_bVirtualMode) {
+    const CCellID hovered = GetCellFromPt(point);
+    const bool fixed = hovered.row < m_nFixedRows || hovered.col < m_nFixedCols;
+    if (IsValid(hovered) && !fixed && hovered != m_idCurrentCell) SetFocusCell(hovered);
+  }
   CRect client;
   GetClientRect(&client);
   if (!client.PtInRect(point) && m_MouseMode != GridMouse::Dragging) return;

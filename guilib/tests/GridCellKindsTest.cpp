@@ -7,6 +7,7 @@
 #include "guilib/NumberText.h"
 #include "guilib/tests/GridTest.h"
 #include "platform/ui/core/Input.h"
+#include "platform/ui/core/SysMetrics.h"
 
 namespace {
 
@@ -37,14 +38,57 @@ TEST_F(GridSpecialCells, TheCheckBoxTogglesOnAClickUnlessTheCellIsReadOnly) {
   auto* locked = static_cast<CGridCellCheck*>(m_grid->GetCell(3, 1));
   EXPECT_EQ(check->GetText(), CString("2:1")) << "the old cell's text came over";
   Picture();
-  InjectClick(CellCentre(2, 1));
+  auto clickBox = [&](CGridCellCheck* cell) {
+    const CPoint centre = cell->GetCheckPlacement().CenterPoint();
+    InjectClick(At(centre.x, centre.y));
+  };
+  clickBox(check);
   EXPECT_TRUE(check->GetCheck());
   m_grid->SetItemState(3, 1, m_grid->GetItemState(3, 1) | GVIS_READONLY);
   Later();
-  InjectClick(CellCentre(3, 1));
+  clickBox(locked);
   EXPECT_FALSE(locked->GetCheck()) << "read-only: the click is ignored";
   EXPECT_TRUE(check->SetCheck(FALSE)) << "the previous state";
   EXPECT_FALSE(check->GetCheck());
+}
+
+TEST_F(GridSpecialCells, TheCheckBoxStandsBesideItsTextAndAClickOnTheFocusedBoxOpensNoEditor) {
+  Make(5, 4);
+  m_grid->SetColumnWidth(1, 120);
+  ASSERT_TRUE(m_grid->SetCellType(2, 1, RUNTIME_CLASS(CGridCellCheck)));
+  ASSERT_TRUE(m_grid->SetCellType(3, 1, RUNTIME_CLASS(CGridCellCheck)));
+  m_grid->SetItemText(3, 1, "");
+  auto* check = static_cast<CGridCellCheck*>(m_grid->GetCell(2, 1));
+  auto* bare = static_cast<CGridCellCheck*>(m_grid->GetCell(3, 1));
+  const auto picture = Picture()->Flatten();
+  const auto shown = picture.FindText("2:1");
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_GE(shown->rect.left, check->GetCheckPlacement().right) << "the text is drawn past the box";
+  CRect text;
+  ASSERT_TRUE(m_grid->GetCellRect(2, 1, &text));
+  ASSERT_TRUE(check->GetTextRect(&text));
+  const CRect box = check->GetCheckPlacement();
+  EXPECT_LE(box.right, text.left) << "the box keeps to the room left of the text";
+  EXPECT_GE(box.left,
+            text.left - 2 * static_cast<int>(check->GetMargin()) - GetSystemMetrics(SM_CXHSCROLL));
+  CRect cell;
+  ASSERT_TRUE(m_grid->GetCellRect(3, 1, &cell));
+  EXPECT_EQ(bare->GetCheckPlacement().CenterPoint().x, cell.CenterPoint().x)
+      << "without a text the box is centred";
+
+  // The first click focuses a cell and toggles; the second, on the focused cell's box, only
+  // toggles back: no editor opens over the cell, with a text or without.
+  for (CGridCellCheck* cell : {check, bare}) {
+    const CPoint centre = cell->GetCheckPlacement().CenterPoint();
+    for (BOOL expected : {TRUE, FALSE}) {
+      Later();
+      InjectClick(At(centre.x, centre.y));
+      Later();
+      EXPECT_EQ(cell->GetCheck(), expected);
+      EXPECT_EQ(m_grid->GetDlgItem(IDC_INPLACE_CONTROL), nullptr) << "no editor";
+    }
+  }
+  EXPECT_EQ(m_grid->GetItemText(2, 1), CString("2:1"));
 }
 
 TEST_F(GridSpecialCells, TheNodeShowsAPlusWhenCollapsedAndAMinusWhenExpanded) {
@@ -103,8 +147,8 @@ TEST_F(GridSpecialCells, BoxesTooBigForTheirCellAreNotDrawnNorClicked) {
   EXPECT_EQ(picture.ColorAt(CPoint(nodeRect.left + 5, nodeRect.top + 20)),
             picture.ColorAt(CPoint(nodeRect.left + 15, nodeRect.top + 20)))
       << "nor is it drawn cut off";
-  // A click where the box would be centred toggles nothing the user cannot see.
-  InjectClick(At(checkRect.CenterPoint().x, checkRect.CenterPoint().y));
+  // A click where the box would be toggles nothing the user cannot see.
+  InjectClick(At(checkRect.left + 4, checkRect.CenterPoint().y));
   EXPECT_FALSE(check->GetCheck());
   // Wide enough again, the squeezed box shows and takes the click.
   m_grid->SetColumnWidth(1, 50);
@@ -114,7 +158,7 @@ TEST_F(GridSpecialCells, BoxesTooBigForTheirCellAreNotDrawnNorClicked) {
   Later();
   InjectClick(CellCentre(1, 3));  // the focus elsewhere: a click on the focus cell edits it
   Later();
-  InjectClick(At(checkRect.CenterPoint().x, checkRect.top + 2));
+  InjectClick(At(check->GetCheckPlacement().CenterPoint().x, checkRect.top + 2));
   EXPECT_TRUE(check->GetCheck());
 }
 

@@ -2,7 +2,9 @@
 // its display list.
 
 #include <algorithm>
+#include <cstdio>
 
+#include "guilib/GridCell.h"
 #include "guilib/InPlaceEdit.h"
 #include "guilib/tests/GridTest.h"
 #include "platform/ui/core/Cursors.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/core/ScrollBars.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/core/WindowManager.h"
+#include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/services/Clipboard.h"
 
 namespace {
@@ -67,6 +70,49 @@ TEST_F(GridInput, ClickShiftClickAndCtrlClickSelect) {
   EXPECT_EQ(m_grid->GetFocusCell().row, 8);
   EXPECT_TRUE(m_grid->IsCellSelected(8, 1));
   EXPECT_FALSE(m_grid->IsCellSelected(5, 1));
+}
+
+TEST_F(GridInput, WithFocusHoverTheFocusFollowsTheMouseOverTheCellsOnly) {
+  Make(20, 5);
+  InjectMouseMove(CellCentre(3, 2));
+  EXPECT_FALSE(m_grid->IsValid(m_grid->GetFocusCell())) << "off by default";
+  m_grid->SetFocusHoverCell();
+  InjectMouseMove(CellCentre(3, 2));
+  EXPECT_EQ(m_grid->GetFocusCell(), CCellID(3, 2));
+  InjectMouseMove(CellCentre(5, 4));
+  EXPECT_EQ(m_grid->GetFocusCell(), CCellID(5, 4));
+  InjectMouseMove(CellCentre(0, 1));
+  InjectMouseMove(CellCentre(7, 0));
+  EXPECT_EQ(m_grid->GetFocusCell(), CCellID(5, 4)) << "a fixed cell takes no focus";
+  EXPECT_TRUE(Selected().empty()) << "hovering selects nothing";
+}
+
+TEST_F(GridInput, TheFontMessagesSetAndAnswerTheDefaultCellsFont) {
+  Make(5, 4);
+  LOGFONT lf{};
+  lf.lfHeight = -24;
+  lf.lfWeight = FW_BOLD;
+  std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", "Arial");
+  CFont font;
+  ASSERT_TRUE(font.CreateFontIndirect(&lf));
+  const int heightBefore = m_grid->GetDefaultCell(FALSE, FALSE)->GetHeight();
+  m_grid->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font.GetSafeHandle()), TRUE);
+  for (BOOL fixedRow : {FALSE, TRUE}) {
+    for (BOOL fixedCol : {FALSE, TRUE}) {
+      const LOGFONT* cellFont = m_grid->GetDefaultCell(fixedRow, fixedCol)->GetFont();
+      ASSERT_NE(cellFont, nullptr);
+      EXPECT_EQ(cellFont->lfHeight, -24);
+      EXPECT_EQ(cellFont->lfWeight, FW_BOLD);
+    }
+  }
+  EXPECT_GT(m_grid->GetDefaultCell(FALSE, FALSE)->GetHeight(), heightBefore)
+      << "new rows take the larger font's height";
+  const auto answered = reinterpret_cast<HFONT>(m_grid->SendMessage(WM_GETFONT));
+  ASSERT_NE(answered, nullptr);
+  LOGFONT back{};
+  ASSERT_NE(::GetObject(reinterpret_cast<HGDIOBJ>(answered), sizeof back, &back), 0);
+  EXPECT_EQ(back.lfHeight, -24);
+  EXPECT_STREQ(back.lfFaceName, "Arial");
 }
 
 TEST_F(GridInput, ArrowsAndTabMoveTheFocusAndScrollToIt) {

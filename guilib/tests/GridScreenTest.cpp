@@ -77,6 +77,8 @@ TEST_F(GridScreen, ALevelTwoGridShowsItsCellsHeaderSelectionAndBars) {
   grid.SetCellType(2, 5, RUNTIME_CLASS(CGridCellCheck));
   static_cast<CGridCellCheck*>(grid.GetCell(2, 5))->SetCheck(TRUE);
   grid.SetItemText(2, 5, "");
+  // A check box beside its text keeps to the left of it.
+  grid.SetCellType(4, 5, RUNTIME_CLASS(CGridCellCheck));
   grid.SetCellType(3, 5, RUNTIME_CLASS(CGridCellButton));
   auto* button = static_cast<CGridCellButton*>(grid.GetCell(3, 5));
   button->m_strCaption = "Cancel";

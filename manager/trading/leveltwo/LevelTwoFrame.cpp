@@ -12,13 +12,17 @@
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
+#include "manager/trading/ticket/L1Rules.h"
+#include "msglib/admin/LogMsgs.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/BookUpdateMsg.h"
+#include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "msglib/orders/OrderUpdateMsg.h"
+#include "msglib/orders/PositionMsgs.h"
 #include "msglib/orders/TradeUpdateMsg.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/CheckedFormat.h"
@@ -328,9 +332,74 @@ void CLevelTwoFrame::OnReplyMsg(CBaseMsg* msg) {
     case MsgTypes::BookRplyMsg:
       OnBookReply(*static_cast<CBookRplyMsg*>(msg), false);
       return;
+    case MsgTypes::EtbInfoRplyMsg:
+      OnEtbReply(msg);
+      return;
     default:
       return;
   }
+}
+
+void CLevelTwoFrame::SetOrderSymbolAccount(const CString& symbol, const CString& account) {
+  if (symbol == m_orderSymbol && account == m_orderAccount) return;
+  m_orderSymbol = symbol;
+  m_orderAccount = account;
+  m_position = m_view ? m_view->GetPosition() : 0;
+  RequestEtbInfo();
+}
+
+void CLevelTwoFrame::RequestEtbInfo() {
+  m_etbFlag = false;
+  ShowBorrowFlags();
+  if (!HasGlobal() || m_orderAccount.IsEmpty() || m_orderAccount == "*" || m_orderSymbol.IsEmpty())
+    return;
+  CGlobal& global = TheGlobal();
+  if (!global.HasMainConnection()) return;
+  CGeneralMsg request;
+  request.MsgType = MsgTypes::EtbInfoRqstMsg;
+  request.Object = m_orderAccount;
+  request.Value = m_orderAccount + "," + m_orderSymbol;
+  request.SourceThreadId = GetWireId();
+  global.SendToServer(request);
+}
+
+void CLevelTwoFrame::OnEtbReply(CBaseMsg* msg) {
+  CGeneralMsg reply(msg);
+  if (!reply.OrvDecode()) return;
+  const l1::SBorrowFlags flags = l1::ParseBorrowReply(reply.Value, m_orderAccount, m_orderSymbol);
+  m_etbFlag = flags.easyToBorrow;
+  m_tickPilotFlag = flags.secondLocate;
+  ShowBorrowFlags();
+}
+
+void CLevelTwoFrame::ShowBorrowFlags() {
+  if (!m_statusBar || !m_statusBar->GetSafeHwnd()) return;
+  // The marks the ticket shows: easy to borrow, tick pilot.
+  CString text = m_etbFlag ? "ETB" : "";
+  if (m_tickPilotFlag) text += text.IsEmpty() ? "TPP" : " TPP";
+  m_statusBar->SetPaneText(1, text);
+}
+
+void CLevelTwoFrame::OnLogMsg(CBaseMsg* msg) {
+  CLogMsg decoded(msg);
+  auto* typed = dynamic_cast<CLogMsg*>(msg);
+  if (!typed && !decoded.OrvDecode()) return;
+  const CLogMsg& line = typed ? *typed : decoded;
+  if (m_bookSymbol.IsEmpty() || line.SubType == 'C' ||
+      !l1::LogLineNamesSymbol(line.LogMsg, m_bookSymbol)) {
+    return;
+  }
+  SetStatusText(line.LogMsg, (line.Flags & 0x1) ? RGB(196, 98, 0) : GetSysColor(COLOR_WINDOWTEXT));
+}
+
+void CLevelTwoFrame::OnPositionMsg(const CPositionMsg& msg) {
+  if (msg.Sym != m_orderSymbol || msg.Acct != m_orderAccount || msg.Sym != m_bookSymbol) return;
+  const int position = msg.SharesBot - msg.SharesSld + msg.OpeningPosition;
+  if (position == m_position) return;
+  m_position = position;
+  // The ticket follows the new position unless the trader keeps it.
+  if (m_view && HasGlobal() && TheGlobal().Settings.LevelTwo.PosChg == 0)
+    m_view->ApplyBarDefaults();
 }
 
 void CLevelTwoFrame::TakeQuoteReply(CQuoteRplyMsg& reply) {
@@ -376,6 +445,15 @@ void CLevelTwoFrame::OnUpdateMsg(CBaseMsg* msg, void*) {
     case MsgTypes::BookSnapUpdateMsg:
       m_bookDirty = true;
       OnBookReply(*static_cast<CBookRplyMsg*>(msg), true);
+      return;
+    case MsgTypes::LogMsg:
+      OnLogMsg(msg);
+      return;
+    case MsgTypes::PositionMsg:
+      if (auto* position = dynamic_cast<CPositionMsg*>(msg)) OnPositionMsg(*position);
+      return;
+    case MsgTypes::OrderIdMsg:
+      // The open-orders bar that would take it holds no orders here.
       return;
     case MsgTypes::OrderUpdateMsg: {
       const auto& update = *static_cast<COrderUpdateMsg*>(msg);

@@ -20,6 +20,7 @@ class CBookRplyMsg;
 class CBookUpdateMsg;
 class CQuoteMsg;
 class CQuoteRplyMsg;
+class CPositionMsg;
 
 class CLevelTwoFrame : public CBaseFrame {
   DECLARE_DYNCREATE(CLevelTwoFrame)
@@ -74,6 +75,14 @@ class CLevelTwoFrame : public CBaseFrame {
   void SetStatusText(const CString& text, COLORREF color);
   // The first reply or update of a new subscription: the book starts afresh.
   void OnFirstBookData();
+  // The ticket's symbol and account: its position is followed from their position messages,
+  // and the server is asked whether the symbol is easy to borrow for the account.
+  void SetOrderSymbolAccount(const CString& symbol, const CString& account);
+  void RequestEtbInfo();
+  bool IsEasyToBorrow() const { return m_etbFlag; }
+  bool IsTickPilot() const { return m_tickPilotFlag; }
+  // The position of the ticket's account in the symbol, as its last position message said.
+  int GetOrderPosition() const { return m_position; }
 
   // ---- CBaseFrame
   void OnOpenArgs(const SWindowArgs& args) override;
@@ -106,6 +115,10 @@ class CLevelTwoFrame : public CBaseFrame {
   void OnBookUpdate(const CBookUpdateMsg& update);
   void OnBookReply(CBookRplyMsg& reply, bool list);
   void TakeQuoteReply(CQuoteRplyMsg& reply);
+  void OnLogMsg(CBaseMsg* msg);
+  void OnPositionMsg(const CPositionMsg& msg);
+  void OnEtbReply(CBaseMsg* msg);
+  void ShowBorrowFlags();
   CString LayoutFile() const;
 
   CLevelTwoView* m_view = nullptr;
@@ -124,4 +137,9 @@ class CLevelTwoFrame : public CBaseFrame {
   bool m_awaitingFirstData = true;
   bool m_firstOfKind = false;
   int m_updateCount = 0;
+  CString m_orderSymbol;
+  CString m_orderAccount;
+  int m_position = 0;
+  bool m_etbFlag = false;
+  bool m_tickPilotFlag = false;
 };

@@ -368,6 +368,10 @@ void CLevelTwoView::ApplyBarDefaults() {
                 : DefaultPriceText(m_settings.sellPrice, m_settings.sellInc);
   }
   bar->ApplyTicket(ticket, price);
+  CString root;
+  CString shareClass;
+  m_global->SplitShareClass(m_symbol, root, shareClass);
+  m_frame->SetOrderSymbolAccount(root, bar->GetText(COrderEntryDlgBar::kAccountId));
 }
 
 void CLevelTwoView::UpdateQuoteFigures() {

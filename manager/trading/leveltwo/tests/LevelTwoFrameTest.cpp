@@ -17,11 +17,14 @@
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "manager/trading/leveltwo/SpecificEcnsDlg.h"
+#include "msglib/admin/LogMsgs.h"
 #include "msglib/marketdata/BookItem.h"
 #include "msglib/marketdata/BookMsgs.h"
+#include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/orders/OrderMsg.h"
+#include "msglib/orders/PositionMsgs.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
 #include "platform/profile/Utf16TextReader.h"
@@ -374,6 +377,68 @@ TEST_F(LevelTwoFrameTest, AFillingHotKeyStepsItsPriceOnARepeatedPress) {
   EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kDestinationId), "ARCA");
   EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kQuantityId), "100");
   EXPECT_EQ(OrdersSent(), 0u);
+}
+
+TEST_F(LevelTwoFrameTest, LogLinesPositionsAndTheBorrowReplyOfTheTicketsSymbolReachTheWindow) {
+  view->LoadSymbol("IBM", true);
+  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  COrderEntryDlgBar& bar = *frame->GetOrderBar();
+  bar.SelectText(COrderEntryDlgBar::kAccountId, "DEMO1");
+  frame->SetOrderSymbolAccount("IBM", "DEMO1");
+
+  // A log line naming the symbol as a word shows in the status line, a warning in orange.
+  struct LogCase {
+    const char* line;
+    char subType;
+    int flags;
+    bool shown;
+  };
+  for (const LogCase& c : {LogCase{"Order for IBM filled", 'N', 1, true},
+                           LogCase{"Order for IBMX filled", 'N', 0, false},
+                           LogCase{"Cancel of IBM done", 'C', 0, false}}) {
+    frame->SetStatusText("", 0);
+    CLogMsg log;
+    log.LogMsg = c.line;
+    log.SubType = c.subType;
+    log.Flags = c.flags;
+    frame->OnUpdateMsg(&log, nullptr);
+    EXPECT_EQ(frame->GetStatusText() == c.line, c.shown) << c.line;
+  }
+
+  // A position message of the ticket's account and symbol moves the ticket to the new position.
+  CPositionMsg position;
+  position.Acct = "DEMO1";
+  position.Sym = "IBM";
+  position.SharesBot = 700;
+  position.SharesSld = 100;
+  position.OpeningPosition = -200;
+  frame->OnUpdateMsg(&position, nullptr);
+  EXPECT_EQ(frame->GetOrderPosition(), 400);
+  position.Acct = "HEDGE7";
+  position.SharesBot = 5000;
+  frame->OnUpdateMsg(&position, nullptr);
+  EXPECT_EQ(frame->GetOrderPosition(), 400) << "another account's position";
+
+  // The borrow reply: easy to borrow for this account and symbol; the tick pilot for the symbol.
+  struct BorrowCase {
+    const char* value;
+    bool etb;
+    bool pilot;
+  };
+  for (const BorrowCase& c :
+       {BorrowCase{"DEMO1,IBM,Y,N", true, false}, BorrowCase{"HEDGE7,IBM,Y,Y", false, true},
+        BorrowCase{"DEMO1,MSFT,Y,Y", false, false}}) {
+    CGeneralMsg reply;
+    reply.MsgType = MsgTypes::EtbInfoRplyMsg;
+    reply.Value = c.value;
+    CString wire;
+    ASSERT_TRUE(reply.OrvEncode(wire));
+    CBaseMsg received;
+    ASSERT_TRUE(received.OrvReadFrame(wire.GetString(), wire.GetLength()));
+    frame->OnReplyMsg(&received);
+    EXPECT_EQ(frame->IsEasyToBorrow(), c.etb) << c.value;
+    EXPECT_EQ(frame->IsTickPilot(), c.pilot) << c.value;
+  }
 }
 
 TEST_F(LevelTwoFrameTest, BookParticipantsRouteToTheVenueTheirOrdersUse) {

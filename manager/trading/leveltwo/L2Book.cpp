@@ -9,6 +9,7 @@
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "platform/ui/core/SysColors.h"
+#include "utility/DateTimeText.h"
 #include "utility/Price.h"
 
 namespace {
@@ -603,6 +604,91 @@ void CL2Book::ApplyZeroPriceRows() {
   }
   for (CBidAskRow* row : m_asks) {
     if (row->ZeroPrice) row->Price = PriceToScaledInt(record->AskPrice, row->Precision);
+  }
+}
+
+// --- Cleanup -------------------------------------------------------------------------------------
+
+CBidAskRow* CL2Book::FindRowOf(const SSide& side, const CString& maker) const {
+  for (CBidAskRow* row : side.rows) {
+    if (row->Maker == maker) return row;
+  }
+  return nullptr;
+}
+
+CBidAskRow* CL2Book::FindAskRowOf(const CString& maker) const {
+  return FindRowOf(m_askSide, maker);
+}
+CBidAskRow* CL2Book::FindBidRowOf(const CString& maker) const {
+  return FindRowOf(m_bidSide, maker);
+}
+
+void CL2Book::HideRowsUpTo(SSide& side, const CBidAskRow* limit, const CString& maker) {
+  const std::int64_t bound = limit ? RankPrice(side, *limit) : 0;
+  for (CBidAskRow* row : side.rows) {
+    if (limit) {
+      const std::int64_t price = RankPrice(side, *row);
+      if (side.ask ? price > bound : price < bound) break;
+    }
+    if (row->Maker == maker) row->Visible = false;
+  }
+}
+
+void CL2Book::HideAskRowsUpTo(const CBidAskRow* limit, const CString& maker) {
+  HideRowsUpTo(m_askSide, limit, maker);
+}
+
+void CL2Book::HideBidRowsUpTo(const CBidAskRow* limit, const CString& maker) {
+  HideRowsUpTo(m_bidSide, limit, maker);
+}
+
+void CL2Book::HideBookRowsAtQuote(const CString& quoteMaker, const CString& bookCode, bool always) {
+  const CBidAskRow* bid = FindBidRowOf(quoteMaker);
+  if (bid || always) HideBidRowsUpTo(bid, bookCode);
+  const CBidAskRow* ask = FindAskRowOf(quoteMaker);
+  if (ask || always) HideAskRowsUpTo(ask, bookCode);
+}
+
+CBidAskRow* CL2Book::BestForCross(const SSide& side, bool beforeOpen,
+                                  const CString& preOpenMaker) const {
+  CBidAskRow* best = nullptr;
+  for (CBidAskRow* row : side.rows) {
+    if (beforeOpen && row->Maker == preOpenMaker) continue;
+    if (!best) {
+      best = row;
+      continue;
+    }
+    // Among the rows at the best price, the oldest.
+    if (row->Comparable() != best->Comparable()) break;
+    if (row->Time < best->Time) best = row;
+  }
+  return best;
+}
+
+bool CL2Book::RemoveRowKey(SSide& side, CBidAskRow* row) {
+  for (const auto& [key, indexed] : side.index) {
+    if (indexed == row) {
+      const CString found = key;
+      RemoveKey(side, found);
+      return true;
+    }
+  }
+  return false;
+}
+
+int CL2Book::RemoveCrossedEntries(bool beforeOpen, const CString& preOpenMaker) {
+  int removed = 0;
+  for (;;) {
+    CBidAskRow* bid = BestForCross(m_bidSide, beforeOpen, preOpenMaker);
+    CBidAskRow* ask = BestForCross(m_askSide, beforeOpen, preOpenMaker);
+    if (!bid || !ask || bid->Comparable() < ask->Comparable()) return removed;
+    const bool bidOlder = !(bid->Time > ask->Time);
+    const OrvTime older = TextToTime((bidOlder ? bid : ask)->Time.GetString());
+    const OrvTime newer = TextToTime((bidOlder ? ask : bid)->Time.GetString());
+    // Entries that crossed within two seconds may both be live: the feed catches up.
+    if (newer - older < 2) return removed;
+    if (!RemoveRowKey(bidOlder ? m_bidSide : m_askSide, bidOlder ? bid : ask)) return removed;
+    ++removed;
   }
 }
 

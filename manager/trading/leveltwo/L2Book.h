@@ -127,6 +127,23 @@ class CL2Book {
   // The rows that came at price 0 show the quote record's best price.
   void ApplyZeroPriceRows();
 
+  // ---- Cleanup
+  // The first row of a side whose maker is `maker`; none when there is none.
+  CBidAskRow* FindAskRowOf(const CString& maker) const;
+  CBidAskRow* FindBidRowOf(const CString& maker) const;
+  // Hides, for the next fill, the rows of `maker` from the best down to `limit`'s price
+  // (every row of `maker` when there is no limit).
+  void HideAskRowsUpTo(const CBidAskRow* limit, const CString& maker);
+  void HideBidRowsUpTo(const CBidAskRow* limit, const CString& maker);
+  // A venue shown twice, as book rows under `bookCode` and as the maker quote `quoteMaker`:
+  // its book rows at or better than the quote are hidden; with `always`, all of them when
+  // the venue quotes nothing on a side.
+  void HideBookRowsAtQuote(const CString& quoteMaker, const CString& bookCode, bool always);
+  // While the book is crossed or locked, the older of the two best entries is removed when
+  // the newer came at least two seconds after it (positioned rows stay). Before the open
+  // (`beforeOpen`) rows of `preOpenMaker` do not count. The number of rows removed.
+  int RemoveCrossedEntries(bool beforeOpen, const CString& preOpenMaker);
+
   // ---- Filling the grids
   // Points `gridRows` at the side's shown rows, best first, and colours each row by its price
   // level: levels 1 to 6 and 7 to 12 take colours 1 to 6, later levels colour 6. A row marked
@@ -166,6 +183,11 @@ class CL2Book {
                    ItemKind kind);
   void FinishSnapshot();
   std::int64_t ScaleBySide(bool ask, double price) const;
+  CBidAskRow* FindRowOf(const SSide& side, const CString& maker) const;
+  void HideRowsUpTo(SSide& side, const CBidAskRow* limit, const CString& maker);
+  CBidAskRow* BestForCross(const SSide& side, bool beforeOpen, const CString& preOpenMaker) const;
+  // Drops the index entry that points at `row` with the row; false when none does.
+  bool RemoveRowKey(SSide& side, CBidAskRow* row);
 
   CL2BookHost m_defaultHost;
   CL2BookHost* m_host;

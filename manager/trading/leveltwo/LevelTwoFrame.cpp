@@ -426,6 +426,7 @@ void CLevelTwoFrame::OnBookReply(CBookRplyMsg& reply, bool list) {
   } else {
     book.OnBookReply(reply);
   }
+  m_view->RemoveCrossedEntries();
   m_view->RefreshBook();
 }
 
@@ -546,6 +547,10 @@ void CLevelTwoFrame::OnBookUpdate(const CBookUpdateMsg& update) {
     default:
       return;
   }
+}
+
+void CLevelTwoFrame::OnTimer5s() {
+  if (m_view) m_view->RemoveCrossedEntries();
 }
 
 void CLevelTwoFrame::OnFastTimer() {

@@ -90,6 +90,7 @@ class CLevelTwoFrame : public CBaseFrame {
   void OnUpdateMsg(CBaseMsg* msg, void* context) override;
   void OnReplyMsg(CBaseMsg* msg) override;
   void OnFastTimer() override;
+  void OnTimer5s() override;
   void OnDestinationsChanged() override;
   void OnAccountsLoaded() override;
   void OnEcnListChanged(const std::vector<CString>& list) override;

@@ -42,6 +42,11 @@ constexpr UINT kTextUnknownAccount = 2895;
 constexpr UINT kTextNoDestination = 2896;
 constexpr UINT kTextNoTif = 3539;
 constexpr UINT kTextFlatBuys = 2821;
+// The pseudo-maker whose quotes before the open do not count in the crossed test.
+constexpr UINT kTextPreOpenMaker = 2957;
+// Station right: the venues' books come apart from their maker quotes, and only symbols with a
+// market suffix are cleaned of crossed entries.
+constexpr std::uint32_t kSplitBooksRight = 0x40000;
 constexpr UINT kTextWholeQuantity = 3537;
 constexpr UINT kTextNegativeShow = 3538;
 constexpr UINT kTextStop = 2823;
@@ -305,8 +310,50 @@ void CLevelTwoView::FillGrid(bool ask) {
   grid->Invalidate(FALSE);
 }
 
+void CLevelTwoView::HideDuplicatedBookRows() {
+  if (!m_global || (m_global->StationCfg.Features4 & kSplitBooksRight) == 0) return;
+  if (m_global->HasMarketSuffix(m_symbol, false)) return;
+  struct SVenue {
+    bool SL2Settings::*shown;
+    const char* quoteMaker;
+    const char* bookCode;
+    bool always;
+  };
+  static constexpr SVenue kVenues[] = {
+      {&SL2Settings::bookArca, "ARCA", "ARB", true}, {&SL2Settings::bookBats, "BATS", "BAB", true},
+      {&SL2Settings::bookAttn, "EDGA", "EAB", true}, {&SL2Settings::bookNoci, "EDGX", "EXB", true},
+      {&SL2Settings::bookAmex, "AMEX", "AXB", true}, {&SL2Settings::bookNyse, "NYSE", "NYB", false},
+  };
+  for (const SVenue& venue : kVenues) {
+    if (m_settings.*venue.shown)
+      m_book.HideBookRowsAtQuote(venue.quoteMaker, venue.bookCode, venue.always);
+  }
+  if (m_settings.totalView) {
+    for (const char* code : {"NSDQ", "SBSH", "TMBR"})
+      m_book.HideBookRowsAtQuote("NASD", code, true);
+  }
+}
+
+int CLevelTwoView::RemoveCrossedEntries() {
+  if (!m_global || !m_global->CmdLine.FixCross || m_symbol.IsEmpty()) return 0;
+  const bool suffix = m_global->HasMarketSuffix(m_symbol, false);
+  if ((m_global->StationCfg.Features4 & kSplitBooksRight) != 0 && !suffix) return 0;
+  if (m_global->IsBrazilSymbol(m_symbol, false)) return 0;
+  const CQuoteInfo* quote = GetQuoteRecord();
+  const bool open = quote && quote->OpenPrice != 0;
+  if (m_global->IsCanadaSymbol(m_symbol, false) && !open) return 0;
+  if (m_symbol.GetLength() > 3 && m_symbol.Right(3) == ".LN" && quote &&
+      quote->MarketCode == CL2Book::kLseMarket) {
+    return 0;
+  }
+  const int removed = m_book.RemoveCrossedEntries(!open, LoadResText(kTextPreOpenMaker));
+  if (removed > 0 && m_frame) m_frame->MarkBookDirty();
+  return removed;
+}
+
 void CLevelTwoView::RefreshBook() {
   ++m_refreshCount;
+  HideDuplicatedBookRows();
   FillGrid(false);
   FillGrid(true);
 }
@@ -327,6 +374,7 @@ void CLevelTwoView::OnQuoteReply(const CQuoteRplyMsg& reply) {
       m_book.AddBidQuoteItem(*item);
       m_book.AddAskQuoteItem(*item);
     }
+    RemoveCrossedEntries();
     RefreshBook();
     return;
   }

@@ -71,6 +71,11 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // Writes the rows into the grids and repaints them; the frame calls it once per fast tick
   // when the book changed.
   void RefreshBook();
+  // Hides for the next fill the book rows a venue's own maker quote shows already.
+  void HideDuplicatedBookRows();
+  // Removes stale entries that leave the book crossed (see CL2Book::RemoveCrossedEntries),
+  // where the station and the symbol's market call for it. The number removed.
+  int RemoveCrossedEntries();
   void OnQuoteReply(const CQuoteRplyMsg& reply);
   // The level 1 figures of the bars from the quote record.
   void UpdateQuoteFigures();

@@ -352,6 +352,84 @@ TEST(L2Entries, ParticipantAndPositionedEntriesFollowTheirOwnRules) {
   EXPECT_TRUE(positioned.ApplyAskPosition(Entry('X', "", 0, 0, 4, 0))) << "the book starts again";
 }
 
+// The makers the grid rows show after one fill of a side.
+std::vector<std::string> Filled(CL2Book& book, bool ask) {
+  std::vector<std::unique_ptr<CL2Row>> owned;
+  std::vector<CL2Row*> grid;
+  for (int i = 0; i < 10; ++i) {
+    owned.push_back(std::make_unique<CL2Row>());
+    grid.push_back(owned.back().get());
+  }
+  book.FillSide(ask, grid);
+  std::vector<std::string> makers;
+  for (const CL2Row* row : grid) {
+    if (row->Row) makers.push_back(row->Row->Maker.Str() + "@" + std::to_string(row->Row->Price));
+  }
+  return makers;
+}
+
+TEST(L2Cleanup, BookRowsAVenuesQuoteShowsAreHiddenForOneFill) {
+  CL2Book book;
+  book.AddBidRow(Row("ARCA", 100000, 100), "ARCA");
+  book.AddBidRow(Row("ARB", 100100, 200), "ARB@100100");
+  book.AddBidRow(Row("ARB", 100000, 300), "ARB@100000");
+  book.AddBidRow(Row("ARB", 99900, 400), "ARB@99900");
+  book.HideBookRowsAtQuote("ARCA", "ARB", true);
+  EXPECT_EQ(Filled(book, false), (std::vector<std::string>{"ARCA@100000", "ARB@99900"}))
+      << "the book's rows at or better than the venue's quote are hidden";
+  EXPECT_EQ(Filled(book, false).size(), 4u) << "for the next fill only";
+
+  // No quote of the venue: with `always` every row of its book goes, without it none.
+  book.RemoveBidKey("ARCA");
+  book.HideBookRowsAtQuote("ARCA", "ARB", true);
+  EXPECT_TRUE(Filled(book, false).empty());
+  book.HideBookRowsAtQuote("ARCA", "ARB", false);
+  EXPECT_EQ(Filled(book, false).size(), 3u);
+}
+
+TEST(L2Cleanup, TheOlderOfTwoCrossingEntriesGoesOnlyWhenTheNewerCameTwoSecondsLater) {
+  struct Case {
+    const char* askTime;
+    std::vector<std::string> bids;
+    std::vector<std::string> asks;
+  };
+  // 10.05 from 09:30:00 goes when the ask came ten seconds later; 10.04 from 09:30:09 is
+  // within two seconds of that ask and stays. An ask a second later removes nothing.
+  const Case cases[] = {
+      {"093010", {"OLD@100400"}, {"NEW@100300"}},
+      {"093001", {"OLD@100500", "OLD@100400"}, {"NEW@100300"}},
+  };
+  auto shown = [](const CL2Book::Side& side) {
+    std::vector<std::string> rows;
+    for (const CBidAskRow* row : side)
+      rows.push_back(row->Maker.Str() + "@" + std::to_string(row->Price));
+    return rows;
+  };
+  for (const Case& c : cases) {
+    CL2Book book;
+    book.AddBidRow(Row("OLD", 100500, 100, "093000"), "OLD@100500");
+    book.AddBidRow(Row("OLD", 100400, 100, "093009"), "OLD@100400");
+    book.AddAskRow(Row("NEW", 100300, 100, c.askTime), "NEW");
+    book.RemoveCrossedEntries(false, "BAB");
+    EXPECT_EQ(shown(book.GetBids()), c.bids) << c.askTime;
+    EXPECT_EQ(shown(book.GetAsks()), c.asks) << c.askTime;
+  }
+
+  // A positioned row is never removed; before the open the pre-open maker does not count.
+  CL2Book positioned;
+  CBidAskRow fixed = Row("POS", 100500, 100, "090000");
+  fixed.OrderRef = 0;
+  positioned.AddBidRow(fixed, "");
+  positioned.AddAskRow(Row("NEW", 100300, 100, "093010"), "NEW");
+  EXPECT_EQ(positioned.RemoveCrossedEntries(false, "BAB"), 0);
+  CL2Book preOpen;
+  preOpen.AddBidRow(Row("BAB", 100500, 100, "090000"), "BAB");
+  preOpen.AddAskRow(Row("NEW", 100300, 100, "093010"), "NEW");
+  EXPECT_EQ(preOpen.RemoveCrossedEntries(true, "BAB"), 0);
+  EXPECT_EQ(preOpen.RemoveCrossedEntries(false, "BAB"), 1);
+  EXPECT_TRUE(preOpen.GetBids().empty());
+}
+
 TEST(L2Snapshots, ABookReplyNamesItsMakersAndAListTakesTheBestOfEachSideOnly) {
   CL2Book book;
   CBookRplyMsg reply;

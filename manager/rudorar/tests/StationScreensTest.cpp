@@ -541,6 +541,10 @@ TEST_F(StationScreens, TheLevelTwoWindowShowsItsBookByPriceLevel) {
     item->Presence[0] = CQuoteItem::kHasBid | CQuoteItem::kHasAsk;
     makers.AddQuoteItem(std::move(item));
   }
+  // GSCO is a special maker of every symbol, shown in its own colours.
+  view.Settings().hiliteSpecEcn = true;
+  view.Settings().specEcns["*"] = {"GSCO"};
+  view.Settings().ecnColors["GSCO"] = {RGB(0, 0, 128), RGB(255, 255, 255)};
   frame->OnReplyMsg(&makers);
   for (const char* origin : {"ARB", "BAB"}) {
     CBookRplyMsg book;

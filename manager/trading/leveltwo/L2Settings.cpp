@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "guilib/ProfileValues.h"
+#include "guilib/TextLists.h"
 #include "platform/profile/Profile.h"
 
 namespace {
@@ -22,7 +24,7 @@ constexpr SBoolKey kBoolKeys[] = {
     {"SecondSort", &SL2Settings::secondSort},   {"FilterOddLot", &SL2Settings::filterOddLot},
     {"EntireBook", &SL2Settings::entireBook},   {"TotalView", &SL2Settings::totalView},
     {"BookFilters", &SL2Settings::bookFilters}, {"SelectEcns", &SL2Settings::selectEcns},
-    {"RemoveEcns", &SL2Settings::removeEcns},
+    {"RemoveEcns", &SL2Settings::removeEcns},   {"HiliteSpecEcn", &SL2Settings::hiliteSpecEcn},
 };
 
 struct STextKey {
@@ -114,6 +116,14 @@ void SL2Settings::Read(const CString& file, const CString& section) {
   }
   priceDef = GetPrivateProfileInt(section, "PriceDef", priceDef ? 1 : 0, file) != 0;
   buttonHilite = GetPrivateProfileInt(section, "ButtonHilite", buttonHilite, file);
+  ecnHilite = GetPrivateProfileInt(section, "EcnHilite", ecnHilite, file);
+  specEcnBk = GetPrivateProfileColor(section, "SpecEcnBk", specEcnBk, file);
+  specEcnText = GetPrivateProfileColor(section, "SpecEcnText", specEcnText, file);
+  if (ParseSpecEcns(GetProfileText(file, section, "SpecEcns", ""), specEcns)) {
+    // The older plain list is kept in the current form from now on.
+    WritePrivateProfileString(section, "SpecEcns", SpecEcnsText(specEcns), file);
+  }
+  ecnColors = ParseEcnColors(GetProfileText(file, section, "EcnColors", ""));
   selectedEcns = MakerList(GetProfileText(file, section, "SelectedEcnsList", ""));
   ReadDefQuantities(GetProfileText(file, section, "DefQuantities", DefQuantitiesText()));
   ReadDefPrices(GetProfileText(file, section, "DefPrices", DefPricesText()));
@@ -142,6 +152,12 @@ void SL2Settings::Write(const CString& file, const CString& section) const {
   CString hilite;
   hilite.Format("%d", buttonHilite);
   WritePrivateProfileString(section, "ButtonHilite", hilite, file);
+  hilite.Format("%d", ecnHilite);
+  WritePrivateProfileString(section, "EcnHilite", hilite, file);
+  WritePrivateProfileColor(section, "SpecEcnBk", specEcnBk, file);
+  WritePrivateProfileColor(section, "SpecEcnText", specEcnText, file);
+  WritePrivateProfileString(section, "SpecEcns", SpecEcnsText(specEcns), file);
+  WritePrivateProfileString(section, "EcnColors", EcnColorsText(ecnColors), file);
   CString makers;
   for (const CString& maker : selectedEcns) makers += maker + ",";
   WritePrivateProfileString(section, "SelectedEcnsList", makers, file);
@@ -191,6 +207,96 @@ CString SL2Settings::DefPricesText() const {
               sellPrice.GetString(), FixedText(buyInc).c_str(), FixedText(sellInc).c_str(), buyStp,
               sellStp, priceAsNum ? 1 : 0);
   return text;
+}
+
+bool SL2Settings::ParseSpecEcns(const CString& textIn,
+                                std::map<CString, std::vector<CString>>& map) {
+  map.clear();
+  CString text = textIn;
+  text.Remove(' ');
+  text.Remove('\t');
+  if (text.IsEmpty()) return false;
+  if (text[0] != '~') {
+    CStringList list;
+    StringToList(text, list);
+    std::vector<CString>& makers = map["*"];
+    for (auto pos = list.GetHeadPosition(); pos;) makers.push_back(list.GetNext(pos));
+    return true;
+  }
+  std::vector<CString>* entry = nullptr;
+  int start = 0;
+  while (start <= text.GetLength()) {
+    int comma = text.Find(',', start);
+    if (comma < 0) comma = text.GetLength();
+    const CString token = text.Mid(start, comma - start);
+    start = comma + 1;
+    if (token.IsEmpty()) continue;
+    if (token[0] == '~') {
+      entry = &map[token.Mid(1)];
+    } else if (entry) {
+      entry->push_back(token);
+    }
+  }
+  return false;
+}
+
+CString SL2Settings::SpecEcnsText(const std::map<CString, std::vector<CString>>& map) {
+  CString text;
+  for (const auto& [key, makers] : map) {
+    CStringList list;
+    for (const CString& maker : makers) list.AddTail(maker);
+    CString joined = ListToString(list);
+    joined.Remove(' ');
+    text += "~" + key + "," + joined + ",";
+  }
+  return text;
+}
+
+std::map<CString, std::pair<COLORREF, COLORREF>> SL2Settings::ParseEcnColors(const CString& text) {
+  std::map<CString, std::pair<COLORREF, COLORREF>> map;
+  std::pair<COLORREF, COLORREF>* entry = nullptr;
+  int numbers = 0;
+  std::string_view rest = text.Str();
+  while (!rest.empty()) {
+    const std::size_t comma = rest.find(',');
+    std::string_view token = rest.substr(0, comma);
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    while (!token.empty() && token.front() == ' ') token.remove_prefix(1);
+    if (token.empty()) continue;
+    if (token.front() == '~') {
+      entry = &map[CString(std::string(token.substr(1)).c_str())];
+      numbers = 0;
+      continue;
+    }
+    long value = 0;
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+    if (!entry || error != std::errc() || end == token.data()) continue;
+    // The first number is the background, every later one the text.
+    (numbers++ == 0 ? entry->first : entry->second) = static_cast<COLORREF>(value);
+  }
+  return map;
+}
+
+CString SL2Settings::EcnColorsText(const std::map<CString, std::pair<COLORREF, COLORREF>>& map) {
+  CString text;
+  for (const auto& [maker, colors] : map) {
+    CString entry;
+    entry.Format("~%s,%ld,%ld,", maker.GetString(), static_cast<long>(colors.first),
+                 static_cast<long>(colors.second));
+    text += entry;
+  }
+  return text;
+}
+
+bool SL2Settings::IsSpecialMaker(const CString& symbol, const CString& maker) const {
+  for (const CString& key : {symbol, CString("*")}) {
+    const auto found = specEcns.find(key);
+    if (found != specEcns.end() &&
+        std::find(found->second.begin(), found->second.end(), maker) != found->second.end()) {
+      return true;
+    }
+  }
+  return false;
 }
 
 SDefaultTicket DefaultTicket(const SL2Settings& s, int position, int halfPosition, bool flatBuys) {

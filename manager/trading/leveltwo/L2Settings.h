@@ -7,9 +7,12 @@
 // Values are read and written through one table of keys; numbers are parsed in the C locale,
 // whatever the process's locale, and a text that is no number keeps the default.
 
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/base/String.h"
+#include "platform/base/Types.h"
 
 struct SL2Settings {
   bool showLevel2 = true;
@@ -32,6 +35,15 @@ struct SL2Settings {
   bool bookNoci = true;
   bool bookBats = true;
   CString localPrec;
+  // The special makers, by symbol ("*" for every symbol), shown in the maker-colour map's
+  // colours (or SpecEcnBk and SpecEcnText) while HiliteSpecEcn is on; EcnHilite 1 colours the
+  // rows of destinations.
+  std::map<CString, std::vector<CString>> specEcns;
+  std::map<CString, std::pair<COLORREF, COLORREF>> ecnColors;
+  bool hiliteSpecEcn = false;
+  int ecnHilite = 0;
+  COLORREF specEcnBk = RGB(0, 0, 255);
+  COLORREF specEcnText = RGB(230, 230, 230);
   // How the side buttons show: 1 all coloured, 3 only the selected one, else none.
   int buttonHilite = 3;
   // The order defaults: quantities to open a position, to close it (a percentage, half at 50,
@@ -69,6 +81,15 @@ struct SL2Settings {
   // "SelectedEcnsList": the makers up to the first empty entry ("ARCA,,EDGX" is ARCA).
   static std::vector<CString> MakerList(const CString& text);
   CString DefPricesText() const;
+  // "SpecEcns": "~key,maker,maker,~key,..."; an older plain list is every symbol's (key "*").
+  // True when the text was of the older form (the caller writes the current one back).
+  static bool ParseSpecEcns(const CString& text, std::map<CString, std::vector<CString>>& map);
+  static CString SpecEcnsText(const std::map<CString, std::vector<CString>>& map);
+  // "EcnColors": "~maker,background,text," per maker (a further number replaces the text).
+  static std::map<CString, std::pair<COLORREF, COLORREF>> ParseEcnColors(const CString& text);
+  static CString EcnColorsText(const std::map<CString, std::pair<COLORREF, COLORREF>>& map);
+  // Whether `maker` is a special maker of `symbol` (or of every symbol).
+  bool IsSpecialMaker(const CString& symbol, const CString& maker) const;
 };
 
 // The ticket a position gives: its side and, unless none follows from the defaults, its quantity.

@@ -279,6 +279,29 @@ void CLevelTwoView::FormatRowTexts(CBidAskRow& row) const {
   }
 }
 
+std::pair<COLORREF, COLORREF> CLevelTwoView::RowColors(const CBidAskRow& row) const {
+  const LevelTwoKeys* keys = m_global ? &m_global->Settings.LevelTwo : nullptr;
+  // The row a hot key took stands out in the best-row colours (the selection's when unset).
+  if (row.Marked) {
+    if (keys && keys->BestBack != keys->BestText) return {keys->BestBack, keys->BestText};
+    return {GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHTTEXT)};
+  }
+  if (m_settings.hiliteSpecEcn && row.IsSymbolMaker) {
+    const auto own = m_settings.ecnColors.find(row.Maker);
+    if (own != m_settings.ecnColors.end()) return own->second;
+    return {m_settings.specEcnBk, m_settings.specEcnText};
+  }
+  if (row.Held && keys && keys->MdxBack != keys->MdxText) return {keys->MdxBack, keys->MdxText};
+  return {row.BackColor, row.TextColor};
+}
+
+bool CLevelTwoView::IsSymbolMaker(const CString& maker) {
+  CString root;
+  CString shareClass;
+  if (m_global) m_global->SplitShareClass(m_symbol, root, shareClass);
+  return m_settings.IsSpecialMaker(root, maker);
+}
+
 void CLevelTwoView::FillGrid(bool ask) {
   CGridCtrl* grid = ask ? m_askGrid.get() : m_bidGrid.get();
   std::vector<CL2Row*>& rows = ask ? m_askRows : m_bidRows;
@@ -286,13 +309,6 @@ void CLevelTwoView::FillGrid(bool ask) {
   if (!grid) return;
   const COLORREF back = GetSysColor(COLOR_WINDOW);
   const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
-  // The row a hot key took stands out in the best-row colours (the selection's when unset).
-  COLORREF markBack = GetSysColor(COLOR_HIGHLIGHT);
-  COLORREF markText = GetSysColor(COLOR_HIGHLIGHTTEXT);
-  if (m_global && m_global->Settings.LevelTwo.BestBack != m_global->Settings.LevelTwo.BestText) {
-    markBack = m_global->Settings.LevelTwo.BestBack;
-    markText = m_global->Settings.LevelTwo.BestText;
-  }
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const int gridRow = static_cast<int>(i) + 1;
     if (gridRow >= grid->GetRowCount()) break;
@@ -300,11 +316,11 @@ void CLevelTwoView::FillGrid(bool ask) {
     if (row) FormatRowTexts(*row);
     const char* texts[kColumnCount] = {row ? row->Maker.GetString() : "", row ? row->PriceText : "",
                                        row ? row->SizeText : "", row ? row->TimeText : ""};
+    const std::pair<COLORREF, COLORREF> colors = row ? RowColors(*row) : std::pair{back, text};
     for (int c = 0; c < kColumnCount; ++c) {
       grid->SetItemText(gridRow, c, texts[c]);
-      const bool marked = row && row->Marked;
-      grid->SetItemBkColour(gridRow, c, marked ? markBack : row ? row->BackColor : back);
-      grid->SetItemFgColour(gridRow, c, marked ? markText : row ? row->TextColor : text);
+      grid->SetItemBkColour(gridRow, c, colors.first);
+      grid->SetItemFgColour(gridRow, c, colors.second);
     }
   }
   grid->Invalidate(FALSE);

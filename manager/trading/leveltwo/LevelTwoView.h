@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "manager/core/services/Formatting.h"
@@ -152,6 +153,7 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // ---- CL2BookHost
   bool IsDestination(const CString& maker) override;
   bool PassesMakerFilter(const CString& maker) override;
+  bool IsSymbolMaker(const CString& maker) override;
   const CQuoteItem* QuoteRecord() override;
   CString IndicationMaker() override;
   void OnMarkCleared() override;
@@ -174,6 +176,9 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   void SetUpGrid(CGridCtrl& grid, bool ask);
   void FillGrid(bool ask);
   void FormatRowTexts(CBidAskRow& row) const;
+  // A row's background and text: the marked row's, a special maker's, an indication's, else
+  // its price level's.
+  std::pair<COLORREF, COLORREF> RowColors(const CBidAskRow& row) const;
   void ApplyLevelColors();
   // The first failure of the bar's order, reported to the user; true when it may be sent.
   bool CheckBarOrder(const CString& acct, const CString& dest, const CString& tif, int qty,

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "manager/trading/leveltwo/L2Settings.h"
 
@@ -80,6 +83,33 @@ TEST(L2OrderDefaults, TheDefaultKeysReadInTheCLocaleAndKeepWhatDoesNotRead) {
   EXPECT_EQ(s.DefQuantitiesText(), "200,50,-1,0");
   s.ReadDefQuantities("300");
   EXPECT_EQ(s.DefQuantitiesText(), "300,50,-1,0") << "missing values stay";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(L2MakerMaps, SpecialMakersAndMakerColoursReadTheirFormsAndWriteTheCurrentOne) {
+  std::map<CString, std::vector<CString>> makers;
+  EXPECT_TRUE(SL2Settings::ParseSpecEcns("ARCA, NSDQ", makers)) << "the older plain list";
+  EXPECT_EQ(SL2Settings::SpecEcnsText(makers), "~*,ARCA,NSDQ,");
+  EXPECT_FALSE(SL2Settings::ParseSpecEcns("~IBM,GSCO,NITE,~*,ARCA,", makers));
+  EXPECT_EQ(makers["IBM"], (std::vector<CString>{"GSCO", "NITE"}));
+  EXPECT_EQ(makers["*"], (std::vector<CString>{"ARCA"}));
+  EXPECT_EQ(SL2Settings::SpecEcnsText(makers), "~*,ARCA,~IBM,GSCO,NITE,");
+  SL2Settings settings;
+  settings.specEcns = makers;
+  EXPECT_TRUE(settings.IsSpecialMaker("IBM", "NITE"));
+  EXPECT_TRUE(settings.IsSpecialMaker("MSFT", "ARCA")) << "every symbol's";
+  EXPECT_FALSE(settings.IsSpecialMaker("MSFT", "NITE"));
+  EXPECT_FALSE(SL2Settings::ParseSpecEcns("", makers));
+  EXPECT_TRUE(makers.empty());
+
+  auto colors = SL2Settings::ParseEcnColors("~ARCA,255,16777215,~NITE,65280,0,255,");
+  EXPECT_EQ(colors["ARCA"], (std::pair<COLORREF, COLORREF>{RGB(255, 0, 0), RGB(255, 255, 255)}))
+      << "red under white";
+  EXPECT_EQ(colors["NITE"].second, RGB(255, 0, 0)) << "a further number replaces the text";
+  EXPECT_EQ(SL2Settings::EcnColorsText(colors), "~ARCA,255,16777215,~NITE,65280,255,");
 }
 
 }  // namespace

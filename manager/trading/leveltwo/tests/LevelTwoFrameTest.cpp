@@ -554,6 +554,12 @@ TEST_F(LevelTwoFrameTest, SettingsGoToTheirSectionAndComeBack) {
   written.defAcct = "DEMO1";
   written.defDest = "ARCA";
   written.symbol = "IBM";
+  written.buttonHilite = 1;
+  written.ecnHilite = 2;
+  written.hiliteSpecEcn = true;
+  written.specEcnBk = RGB(10, 20, 30);
+  written.specEcns["IBM"] = {"GSCO"};
+  written.ecnColors["GSCO"] = {RGB(255, 0, 0), RGB(255, 255, 255)};
   const CString file = m_global->GetLayoutFileName();
   written.Write(file, "LevelTwo-4");
   EXPECT_EQ(GetProfileText(file, "LevelTwo-4", "Books", ""), "0,0,1,0,1,0,1");
@@ -573,6 +579,17 @@ TEST_F(LevelTwoFrameTest, SettingsGoToTheirSectionAndComeBack) {
   EXPECT_EQ(read.defAcct, "DEMO1");
   EXPECT_EQ(read.defDest, "ARCA");
   EXPECT_EQ(read.symbol, "IBM");
+  EXPECT_EQ(read.buttonHilite, 1);
+  EXPECT_EQ(read.ecnHilite, 2);
+  EXPECT_TRUE(read.hiliteSpecEcn);
+  EXPECT_EQ(read.specEcnBk, RGB(10, 20, 30));
+  EXPECT_EQ(read.specEcns, written.specEcns);
+  EXPECT_EQ(read.ecnColors, written.ecnColors);
+  // An older plain list of special makers is written back in the current form.
+  WritePrivateProfileString("LevelTwo-6", "SpecEcns", "ARCA, NSDQ", file);
+  SL2Settings older;
+  older.Read(file, "LevelTwo-6");
+  EXPECT_EQ(GetProfileText(file, "LevelTwo-6", "SpecEcns", ""), "~*,ARCA,NSDQ,");
 
   // Without book filters every book shows; a precision that is no number is 2, past 6 is 6.
   WritePrivateProfileString("LevelTwo-5", "Books", "1,0,0,1,0,1,0", file);

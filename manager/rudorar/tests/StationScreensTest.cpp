@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -595,6 +596,16 @@ TEST_F(StationScreens, TheLevelTwoWindowShowsItsBookByPriceLevel) {
   EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kDestinationId), "ARCA");
   EXPECT_EQ(bar.GetSelectedSide(), 'B');
   Check(frame->GetSafeHwnd(), "level-two-hot-key", "Level 2: a hot key took the third bid");
+
+  // The trader's font for the grids: larger rows, bold headings.
+  LOGFONT font{};
+  font.lfHeight = -15;
+  font.lfWeight = FW_NORMAL;
+  std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", "Arial");
+  view.SetGridFont(font);
+  frame->MoveWindow(CRect(30, 30, 680, 640));
+  frame->OnFastTimer();
+  Check(frame->GetSafeHwnd(), "level-two-font", "Level 2: the grids in the trader's font");
 }
 
 TEST_F(StationScreens, TheLevelOneTicketShowsItsQuoteLineAndAFilledForm) {

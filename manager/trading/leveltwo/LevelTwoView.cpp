@@ -7,6 +7,7 @@
 
 #include "guilib/GridCell.h"
 #include "guilib/GridCtrl.h"
+#include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "utility/OrderText.h"
 #include "utility/Price.h"
@@ -173,6 +175,33 @@ void CLevelTwoView::LoadSettings() {
   options.roundBidAsk = m_global && m_global->Settings.LevelTwo.RoundBidAskPrice;
   m_book.SetLocalPrecision(m_settings.LocalPrecision());
   LoadMakerFilter();
+  if (m_global && m_frame) {
+    const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
+    LOGFONT font{};
+    CClientDC dc(this);
+    if (CAppSettings::ReadFont(m_frame->GetSection(), file, font, &dc, "")) SetGridFont(font);
+  }
+}
+
+void CLevelTwoView::SetGridFont(const LOGFONT& font) {
+  m_font = font;
+  m_hasFont = true;
+  m_gridFont.DeleteObject();
+  if (!m_gridFont.CreateFontIndirect(&m_font)) return;
+  LOGFONT bold = m_font;
+  bold.lfWeight = FW_BOLD;
+  bold.lfItalic = 0;
+  for (CGridCtrl* grid : {m_bidGrid.get(), m_askGrid.get()}) {
+    if (!grid || !grid->GetSafeHwnd()) continue;
+    grid->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_gridFont.GetSafeHandle()), FALSE);
+    grid->GetDefaultCell(TRUE, FALSE)->SetFont(&bold);
+    grid->GetDefaultCell(TRUE, TRUE)->SetFont(&bold);
+    // Rows and the heading grow to hold the font, never below their usual height.
+    const int rowHeight = std::max(kRowHeight, grid->GetDefaultCell(FALSE, FALSE)->GetHeight());
+    for (int row = 1; row < grid->GetRowCount(); ++row) grid->SetRowHeight(row, rowHeight);
+    grid->SetRowHeight(0, std::max(kHeaderHeight, grid->GetDefaultCell(TRUE, FALSE)->GetHeight()));
+    grid->Invalidate();
+  }
 }
 
 void CLevelTwoView::SaveSettings() {
@@ -180,6 +209,10 @@ void CLevelTwoView::SaveSettings() {
   m_settings.symbol = m_frame->GetDisplaySymbol();
   const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
   m_settings.Write(file, m_frame->GetSection());
+  if (m_hasFont) {
+    CClientDC dc(this);
+    CAppSettings::WriteFont(m_frame->GetSection(), file, m_font, &dc, "");
+  }
 }
 
 // --- The symbol ----------------------------------------------------------------------------------
@@ -229,7 +262,9 @@ void CLevelTwoView::AddGridRow(bool ask) {
   CL2Row* data = m_ownedGridRows.back().get();
   (ask ? m_askRows : m_bidRows).push_back(data);
   const int row = grid->InsertRow("");
-  grid->SetRowHeight(row, kRowHeight);
+  grid->SetRowHeight(
+      row, m_hasFont ? std::max(kRowHeight, grid->GetDefaultCell(FALSE, FALSE)->GetHeight())
+                     : kRowHeight);
   grid->SetItemData(row, kColMaker, reinterpret_cast<LPARAM>(data));
   for (int c = 0; c < kColumnCount; ++c) {
     UINT format = kColumns[c].format | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;

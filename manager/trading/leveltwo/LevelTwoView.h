@@ -15,6 +15,7 @@
 #include "manager/trading/leveltwo/L2MakerFilter.h"
 #include "manager/trading/leveltwo/L2Settings.h"
 #include "platform/base/String.h"
+#include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/frames/View.h"
 
 class CBidAskRow;
@@ -52,6 +53,10 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // ---- Settings ("LevelTwo-%d")
   void LoadSettings();
   void SaveSettings();
+  // The grids' font ("Font" of the window's section): the rows in it, the headings in its bold
+  // form; rows grow to hold it.
+  void SetGridFont(const LOGFONT& font);
+  bool HasGridFont() const { return m_hasFont; }
   // The active maker filter from the "Filter" setting: a named filter's file, or the built-in
   // filter's makers when the name is the built-in one, refused or its file missing.
   void LoadMakerFilter();
@@ -208,6 +213,9 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   int m_refreshCount = 0;
   int m_afterSendCount = 0;
   bool m_swipeLoop = false;
+  LOGFONT m_font{};
+  bool m_hasFont = false;
+  CFont m_gridFont;
   // Hot keys: the current command, the pending flags of a symbol switch, the last fill row
   // with a price step, and the walk down the book (the key and the row it took).
   WORD m_hotKeyId = 0;

@@ -4,9 +4,11 @@
 // settings section.
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "guilib/GridCtrl.h"
+#include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
@@ -30,6 +32,8 @@
 #include "platform/profile/Utf16TextReader.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/wrappers/ComboBox.h"
 
 namespace {
@@ -439,6 +443,41 @@ TEST_F(LevelTwoFrameTest, LogLinesPositionsAndTheBorrowReplyOfTheTicketsSymbolRe
     EXPECT_EQ(frame->IsEasyToBorrow(), c.etb) << c.value;
     EXPECT_EQ(frame->IsTickPilot(), c.pilot) << c.value;
   }
+}
+
+TEST_F(LevelTwoFrameTest, TheWindowsFontGoesToBothGridsWithBoldHeadingsAndIsKept) {
+  LOGFONT font{};
+  font.lfHeight = -22;
+  font.lfWeight = FW_NORMAL;
+  font.lfItalic = 1;
+  std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", "Arial");
+  const CString file = SL2Settings::FileOf(frame->GetSection(), m_global->GetLayoutFileName());
+  {
+    CClientDC dc(view);
+    CAppSettings::WriteFont(frame->GetSection(), file, font, &dc, "");
+  }
+  view->LoadSettings();
+  ASSERT_TRUE(view->HasGridFont());
+  for (CGridCtrl* grid : {view->GetBidGrid(), view->GetAskGrid()}) {
+    LOGFONT shown{};
+    const auto handle = reinterpret_cast<HGDIOBJ>(grid->SendMessage(WM_GETFONT));
+    ASSERT_NE(::GetObject(handle, sizeof shown, &shown), 0);
+    EXPECT_STREQ(shown.lfFaceName, "Arial");
+    const LOGFONT* heading = grid->GetDefaultCell(TRUE, FALSE)->GetFont();
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->lfWeight, FW_BOLD);
+    EXPECT_EQ(heading->lfItalic, 0);
+    EXPECT_GE(grid->GetRowHeight(1), grid->GetDefaultCell(FALSE, FALSE)->GetHeight())
+        << "the rows hold the font";
+  }
+  // The save writes it back where it came from.
+  WritePrivateProfileString(frame->GetSection(), "Font", nullptr, file);
+  view->SaveSettings();
+  LOGFONT kept{};
+  CClientDC dc(view);
+  ASSERT_TRUE(CAppSettings::ReadFont(frame->GetSection(), file, kept, &dc, ""));
+  EXPECT_STREQ(kept.lfFaceName, "Arial");
+  EXPECT_EQ(kept.lfItalic, 1);
 }
 
 TEST_F(LevelTwoFrameTest, BookParticipantsRouteToTheVenueTheirOrdersUse) {

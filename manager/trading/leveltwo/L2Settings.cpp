@@ -14,6 +14,8 @@
 namespace {
 
 constexpr char kDefaultsFile[] = ".\\$OrvDef.ini";
+// What an integer read gives for a key the section does not hold.
+constexpr int kAbsent = -99999;
 
 struct SBoolKey {
   const char* key;
@@ -125,8 +127,39 @@ void SL2Settings::Read(const CString& file, const CString& section) {
   }
   ecnColors = ParseEcnColors(GetProfileText(file, section, "EcnColors", ""));
   selectedEcns = MakerList(GetProfileText(file, section, "SelectedEcnsList", ""));
-  ReadDefQuantities(GetProfileText(file, section, "DefQuantities", DefQuantitiesText()));
-  ReadDefPrices(GetProfileText(file, section, "DefPrices", DefPricesText()));
+  if (GetPrivateProfileInt(section, "QtyToOpen", kAbsent, file) != kAbsent) {
+    // The older form: one key per default, default prices on.
+    qtyToOpen = GetPrivateProfileInt(section, "QtyToOpen", qtyToOpen, file);
+    qtyToClose = GetPrivateProfileInt(section, "QtyToClose", qtyToClose, file);
+    qtyToInc = GetPrivateProfileInt(section, "QtyToInc", qtyToInc, file);
+    qtyIsClose = GetPrivateProfileInt(section, "QtyIsClose", qtyIsClose ? 1 : 0, file) != 0;
+    buyStp = GetPrivateProfileInt(section, "BuyStp", buyStp, file);
+    sellStp = GetPrivateProfileInt(section, "SellStp", sellStp, file);
+    priceAsNum = GetPrivateProfileInt(section, "PriceAsNum", priceAsNum ? 1 : 0, file) != 0;
+    priceDef = true;
+    for (auto [key, member] : {std::pair{"FlatPrice", &SL2Settings::flatPrice},
+                               std::pair{"BuyPrice", &SL2Settings::buyPrice},
+                               std::pair{"SellPrice", &SL2Settings::sellPrice}}) {
+      const CString text = GetProfileText(file, section, key, (this->*member).GetString());
+      ReadKeyword(text.Str(), this->*member);
+    }
+  } else {
+    const CString quantities = GetProfileText(file, section, "DefQuantities", "");
+    if (!quantities.IsEmpty()) ReadDefQuantities(quantities);
+    const CString prices = GetProfileText(file, section, "DefPrices", "");
+    if (!prices.IsEmpty()) ReadDefPrices(prices);
+  }
+  const CString bbo = GetProfileText(file, section, "BboHilite", "");
+  if (bbo.IsEmpty()) {
+    static constexpr const char* kOlderKeys[5] = {
+        "HiliteAskSize", "HiliteAskPrice", "HiliteLastPrice", "HiliteBidPrice", "HiliteBidSize"};
+    for (int i = 0; i < 5; ++i) {
+      bboHilite[i] = GetPrivateProfileInt(section, kOlderKeys[i], i == 3 ? 1 : 0, file) != 0;
+    }
+  } else {
+    const std::vector<int> flags = IntList(bbo);
+    for (std::size_t i = 0; i < 5 && i < flags.size(); ++i) bboHilite[i] = flags[i] > 0;
+  }
   // "Books" holds seven values, of which the 2nd, 3rd, 5th and 7th are used; "BooksTwo" the 1st
   // and 4th of its values.
   const std::vector<int> books = IntList(GetProfileText(file, section, "Books", "1,1,1,1,1,1,1"));
@@ -158,6 +191,10 @@ void SL2Settings::Write(const CString& file, const CString& section) const {
   WritePrivateProfileColor(section, "SpecEcnText", specEcnText, file);
   WritePrivateProfileString(section, "SpecEcns", SpecEcnsText(specEcns), file);
   WritePrivateProfileString(section, "EcnColors", EcnColorsText(ecnColors), file);
+  CString bbo;
+  bbo.Format("%d,%d,%d,%d,%d", bboHilite[0] ? 1 : 0, bboHilite[1] ? 1 : 0, bboHilite[2] ? 1 : 0,
+             bboHilite[3] ? 1 : 0, bboHilite[4] ? 1 : 0);
+  WritePrivateProfileString(section, "BboHilite", bbo, file);
   CString makers;
   for (const CString& maker : selectedEcns) makers += maker + ",";
   WritePrivateProfileString(section, "SelectedEcnsList", makers, file);
@@ -286,6 +323,28 @@ CString SL2Settings::EcnColorsText(const std::map<CString, std::pair<COLORREF, C
     text += entry;
   }
   return text;
+}
+
+void SL2Settings::PurgeObsoleteKeys(const CString& section, const CString& layoutFile) {
+  if (section.Find("-0") >= 0) {
+    WritePrivateProfileString(section, nullptr, nullptr, layoutFile);
+    return;
+  }
+  static constexpr const char* kObsolete[] = {
+      "BatsEurope",      "Chix",           "DisplayIsld",   "DisplayArca",   "DisplayRedi",
+      "DisplayInca",     "DisplayAttn",    "DisplayTrac",   "HiliteAskSize", "HiliteAskPrice",
+      "HiliteLastPrice", "HiliteBidPrice", "HiliteBidSize", "ShowLevelOne",  "ShowOrderEntry",
+      "ShowBBO",         "ShowTitle",      "ShowMenu",      "ShowTool",      "ShowStatus",
+      "QtyToOpen",       "QtyToClose",     "QtyToInc",      "QtyIsClose",    "BuyStp",
+      "SellStp",         "PriceAsNum",     "FlatPrice",     "BuyInc",        "SellInc",
+      "BuyPrice",        "SellPrice",      "ListAcct",      "ListDest",      "ListTif",
+      "OtcAcct",         "OtcDest",        "OtcTif",        "QtyEbPos",      "QtySpinPos",
+      "PriceWndPos",     "DestCbPos",      "MakerEbPos",    "AcctCbPos",     "CancelBbPos",
+      "BuyBbPos",        "SellBbPos",      "ShortBbPos",    "ClearButPos",   "PosButPos",
+      "BuyButPos",       "SellButPos",     "ShortButPos",   "OverCkPos",     "TifCbPos",
+      "Version-2.0.16",  "ShowArrows",     "BidLcPos",      "AskLcPos",      "TakeBidAsk",
+  };
+  for (const char* key : kObsolete) WritePrivateProfileString(section, key, nullptr, layoutFile);
 }
 
 bool SL2Settings::IsSpecialMaker(const CString& symbol, const CString& maker) const {

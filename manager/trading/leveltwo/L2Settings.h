@@ -41,6 +41,9 @@ struct SL2Settings {
   std::map<CString, std::vector<CString>> specEcns;
   std::map<CString, std::pair<COLORREF, COLORREF>> ecnColors;
   bool hiliteSpecEcn = false;
+  // The best bid and offer marked in the level 1 bar: ask size, ask price, last price, bid
+  // price, bid size ("BboHilite"; older sections one key each).
+  bool bboHilite[5] = {false, false, false, true, false};
   int ecnHilite = 0;
   COLORREF specEcnBk = RGB(0, 0, 255);
   COLORREF specEcnText = RGB(230, 230, 230);
@@ -88,6 +91,9 @@ struct SL2Settings {
   // "EcnColors": "~maker,background,text," per maker (a further number replaces the text).
   static std::map<CString, std::pair<COLORREF, COLORREF>> ParseEcnColors(const CString& text);
   static CString EcnColorsText(const std::map<CString, std::pair<COLORREF, COLORREF>>& map);
+  // Removes the keys older versions wrote from the layout file; a default section ("-0") goes
+  // from it whole, since it lives in the defaults file only.
+  static void PurgeObsoleteKeys(const CString& section, const CString& layoutFile);
   // Whether `maker` is a special maker of `symbol` (or of every symbol).
   bool IsSpecialMaker(const CString& symbol, const CString& maker) const;
 };

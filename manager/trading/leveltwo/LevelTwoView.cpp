@@ -209,6 +209,7 @@ void CLevelTwoView::SaveSettings() {
   m_settings.symbol = m_frame->GetDisplaySymbol();
   const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
   m_settings.Write(file, m_frame->GetSection());
+  SL2Settings::PurgeObsoleteKeys(m_frame->GetSection(), m_global->GetLayoutFileName());
   if (m_hasFont) {
     CClientDC dc(this);
     CAppSettings::WriteFont(m_frame->GetSection(), file, m_font, &dc, "");

@@ -624,6 +624,35 @@ TEST_F(LevelTwoFrameTest, SettingsGoToTheirSectionAndComeBack) {
   EXPECT_EQ(read.specEcnBk, RGB(10, 20, 30));
   EXPECT_EQ(read.specEcns, written.specEcns);
   EXPECT_EQ(read.ecnColors, written.ecnColors);
+  // The older forms: one key per order default (default prices then on) and per highlight.
+  for (auto [key, value] :
+       {std::pair{"QtyToOpen", "500"}, std::pair{"QtyToClose", "50"}, std::pair{"QtyIsClose", "1"},
+        std::pair{"BuyPrice", "(Bid)"}, std::pair{"HiliteAskSize", "1"},
+        std::pair{"HiliteBidPrice", "0"}, std::pair{"ShowArrows", "1"}}) {
+    WritePrivateProfileString("LevelTwo-7", key, value, file);
+  }
+  SL2Settings older7;
+  older7.Read(file, "LevelTwo-7");
+  EXPECT_EQ(older7.qtyToOpen, 500);
+  EXPECT_EQ(older7.qtyToClose, 50);
+  EXPECT_TRUE(older7.priceDef);
+  EXPECT_EQ(older7.buyPrice, "(Bid)");
+  EXPECT_TRUE(older7.bboHilite[0]);
+  EXPECT_FALSE(older7.bboHilite[3]);
+  older7.Write(file, "LevelTwo-7");
+  SL2Settings::PurgeObsoleteKeys("LevelTwo-7", file);
+  EXPECT_EQ(GetProfileText(file, "LevelTwo-7", "BboHilite", ""), "1,0,0,0,0");
+  for (const char* gone : {"QtyToOpen", "HiliteAskSize", "ShowArrows", "BuyPrice"}) {
+    EXPECT_TRUE(GetProfileText(file, "LevelTwo-7", gone, "").IsEmpty()) << gone;
+  }
+  SL2Settings current;
+  current.Read(file, "LevelTwo-7");
+  EXPECT_EQ(current.qtyToOpen, 500) << "read in the current form after the save";
+  EXPECT_EQ(current.buyPrice, "(Bid)");
+  // A default section goes from the layout file whole.
+  WritePrivateProfileString("LevelTwo-0", "Symbol", "IBM", file);
+  SL2Settings::PurgeObsoleteKeys("LevelTwo-0", file);
+  EXPECT_TRUE(GetProfileText(file, "LevelTwo-0", "Symbol", "").IsEmpty());
   // An older plain list of special makers is written back in the current form.
   WritePrivateProfileString("LevelTwo-6", "SpecEcns", "ARCA, NSDQ", file);
   SL2Settings older;

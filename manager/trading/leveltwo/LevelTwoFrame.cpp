@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "guilib/GuiHelpers.h"
 #include "guilib/OrvStatusBar.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/FrameHub.h"
@@ -36,6 +37,8 @@
 namespace {
 
 constexpr char kDefaultSection[] = "LevelTwo-0";
+constexpr UINT kTextCaption = 3534;
+constexpr UINT kTextNoSymbol = 2664;
 constexpr UINT kTextTitle = 416;
 constexpr int kStatusPanes = 2;
 constexpr int kMinWidth = 200;
@@ -404,6 +407,8 @@ void CLevelTwoFrame::OnPositionMsg(const CPositionMsg& msg) {
 
 void CLevelTwoFrame::TakeQuoteReply(CQuoteRplyMsg& reply) {
   m_quoteReplied = true;
+  const bool levelOneOfBook = reply.Level != 2 && reply.GetQuoteItemCount() > 0 &&
+                              reply.GetQuoteItems().front()->Sym == m_bookSymbol;
   if (m_awaitingFirstData && reply.Level == 2 && reply.GetQuoteItemCount() > 0) {
     const CString& sym = reply.GetQuoteItems().front()->Sym;
     if (sym == m_bookSymbol || (!m_altBookSymbol.IsEmpty() && sym == m_altBookSymbol)) {
@@ -411,6 +416,11 @@ void CLevelTwoFrame::TakeQuoteReply(CQuoteRplyMsg& reply) {
     }
   }
   if (m_view) m_view->OnQuoteReply(reply);
+  // A transmit key that loaded a new symbol sends once the symbol's quote is here.
+  if (m_sendAfterLoad && levelOneOfBook && m_view && m_orderBar) {
+    m_sendAfterLoad = false;
+    if (const char side = m_orderBar->GetSelectedSide()) m_view->SendBarOrder(side);
+  }
 }
 
 void CLevelTwoFrame::OnBookReply(CBookRplyMsg& reply, bool list) {
@@ -669,13 +679,62 @@ bool CLevelTwoFrame::CancelSymbolOrders(int action) {
 }
 
 BOOL CLevelTwoFrame::PreTranslateMessage(MSG* msg) {
-  // Enter in the symbol box loads the typed symbol.
-  if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && m_levelOneBar) {
-    CWnd* box = m_levelOneBar->GetDlgItem(CL2LevelOneBar::kSymbolId);
-    if (box && msg->hwnd == box->GetSafeHwnd()) {
-      ApplySymbolEntry();
+  const bool keyDown = msg->message == WM_KEYDOWN;
+  const bool repeat = (msg->lParam & (1 << 30)) != 0;
+  if (TranslateHotKey(msg)) return TRUE;
+  // Control+Tab (and Control+arrows) go from window to window.
+  if (keyDown && HasGlobal() && IsKeyDown(VK_CONTROL) &&
+      (msg->wParam == VK_TAB || msg->wParam == VK_LEFT || msg->wParam == VK_RIGHT)) {
+    CFrameHub& hub = TheGlobal().FrameHub;
+    const bool back = msg->wParam == VK_LEFT || (msg->wParam == VK_TAB && IsKeyDown(VK_SHIFT));
+    if (back) {
+      hub.ActivatePrevWindow(nullptr, this);
+    } else {
+      hub.ActivateNextWindow(nullptr, this, 0, false);
+    }
+    return TRUE;
+  }
+  CWnd* box = m_levelOneBar ? m_levelOneBar->GetDlgItem(CL2LevelOneBar::kSymbolId) : nullptr;
+  const bool fromBox = box && msg->hwnd == box->GetSafeHwnd();
+  if (keyDown && msg->wParam == VK_RETURN && !repeat && m_view && HasGlobal() &&
+      m_view->Settings().buttonHilite == 3) {
+    const MiscKeys& misc = TheGlobal().Settings.Misc;
+    if (IsTransmitKey(msg)) {
+      if (misc.TransmitKey) {
+        TransmitOrder();
+        return TRUE;
+      }
+    } else if (IsAltTransmitKey(msg)) {
+      TransmitOrder();
+      return TRUE;
+    } else if (misc.EnterXmit && (!misc.EnterXmitSymbol || !fromBox)) {
+      TransmitOrder();
       return TRUE;
     }
   }
-  return CBaseFrame::PreTranslateMessage(msg);
+  // Enter in the symbol box loads the typed symbol.
+  if (keyDown && msg->wParam == VK_RETURN && fromBox) {
+    ApplySymbolEntry();
+    return TRUE;
+  }
+  return CFrameWnd::PreTranslateMessage(msg);
+}
+
+void CLevelTwoFrame::TransmitOrder() {
+  if (!m_view || !m_levelOneBar || !m_orderBar) return;
+  const CString typed = m_levelOneBar->GetSymbolText();
+  if (typed.IsEmpty()) {
+    XMessageBox(GetSafeHwnd(), LoadResText(kTextNoSymbol), LoadResText(kTextCaption),
+                MB_OK | MB_ICONWARNING, nullptr);
+    if (CWnd* box = m_levelOneBar->GetDlgItem(CL2LevelOneBar::kSymbolId)) box->SetFocus();
+    return;
+  }
+  const char side = m_orderBar->GetSelectedSide();
+  if (typed == m_view->GetSymbol() || typed == GetDisplaySymbol()) {
+    if (side) m_view->SendBarOrder(side);
+    return;
+  }
+  // A new symbol first: its quote reply sends the order.
+  m_sendAfterLoad = true;
+  m_view->LoadSymbol(typed, false);
 }

@@ -79,6 +79,11 @@ class CLevelTwoFrame : public CBaseFrame {
   // and the server is asked whether the symbol is easy to borrow for the account.
   void SetOrderSymbolAccount(const CString& symbol, const CString& account);
   void RequestEtbInfo();
+  // A transmit key: the selected side's order for the symbol in the symbol box, at once when
+  // it is the window's symbol, else once the typed symbol's quote has arrived. An empty box is
+  // refused with a warning.
+  void TransmitOrder();
+  bool IsSendAfterLoad() const { return m_sendAfterLoad; }
   bool IsEasyToBorrow() const { return m_etbFlag; }
   bool IsTickPilot() const { return m_tickPilotFlag; }
   // The position of the ticket's account in the symbol, as its last position message said.
@@ -143,4 +148,5 @@ class CLevelTwoFrame : public CBaseFrame {
   int m_position = 0;
   bool m_etbFlag = false;
   bool m_tickPilotFlag = false;
+  bool m_sendAfterLoad = false;
 };

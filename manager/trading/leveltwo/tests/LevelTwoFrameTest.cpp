@@ -32,6 +32,7 @@
 #include "platform/profile/Utf16TextReader.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/core/Input.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/wrappers/ComboBox.h"
@@ -478,6 +479,50 @@ TEST_F(LevelTwoFrameTest, TheWindowsFontGoesToBothGridsWithBoldHeadingsAndIsKept
   ASSERT_TRUE(CAppSettings::ReadFont(frame->GetSection(), file, kept, &dc, ""));
   EXPECT_STREQ(kept.lfFaceName, "Arial");
   EXPECT_EQ(kept.lfItalic, 1);
+}
+
+TEST_F(LevelTwoFrameTest, ATransmitKeySendsTheSelectedSideAtOnceOrOnceANewSymbolHasItsQuote) {
+  view->LoadSymbol("IBM", true);
+  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  COrderEntryDlgBar& bar = *frame->GetOrderBar();
+  CL2LevelOneBar& levelOne = *frame->GetLevelOneBar();
+  auto ctrlEnter = [&] {
+    SetKeyState(VK_CONTROL, true, false);
+    MSG msg{};
+    msg.hwnd = bar.GetDlgItem(COrderEntryDlgBar::kPriceId)->GetSafeHwnd();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = VK_RETURN;
+    const BOOL taken = frame->PreTranslateMessage(&msg);
+    SetKeyState(VK_CONTROL, false, false);
+    return taken != FALSE;
+  };
+  auto ticket = [&](const char* qty) {
+    bar.SelectText(COrderEntryDlgBar::kAccountId, "DEMO1");
+    bar.SetText(COrderEntryDlgBar::kDestinationId, "ARCA");
+    bar.SetText(COrderEntryDlgBar::kQuantityId, qty);
+    bar.SetText(COrderEntryDlgBar::kPriceId, "MKT");
+  };
+  ticket("100");
+  bar.SelectSide('B');
+  ASSERT_TRUE(ctrlEnter());
+  ASSERT_TRUE(WaitFor([&] { return OrdersSent() == 1; }));
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Sym, "IBM");
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Side, 'B');
+
+  // A new symbol typed in the box: loaded first, the order goes when its quote is here.
+  levelOne.SetSymbolText("MSFT");
+  ASSERT_TRUE(ctrlEnter());
+  ASSERT_TRUE(WaitFor([&] { return OrdersSent() == 2; }));
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Sym, "MSFT");
+  EXPECT_FALSE(frame->IsSendAfterLoad());
+
+  // An empty box is refused with a warning.
+  levelOne.SetSymbolText("");
+  const std::size_t boxes = m_dialogs.Boxes().size();
+  ASSERT_TRUE(ctrlEnter());
+  EXPECT_EQ(m_dialogs.Boxes().size(), boxes + 1);
+  Advance(100);
+  EXPECT_EQ(OrdersSent(), 2u);
 }
 
 TEST_F(LevelTwoFrameTest, BookParticipantsRouteToTheVenueTheirOrdersUse) {

@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr UINT kTextCaption = 3534;
 constexpr UINT kTextFromBook = 3543;
 constexpr UINT kTextBookNeedsAccount = 3544;
 constexpr UINT kTextBookNeedsAccountCaption = 3545;
@@ -41,7 +40,6 @@ constexpr UINT kTextRepeatQuestion = 2899;
 constexpr UINT kTextRepeatCaption = 2900;
 constexpr UINT kTextWholeQuantity = 3537;
 constexpr UINT kTextNoName = 2886;
-constexpr UINT kTextBuy = 2709;
 // The refusals of a hot-key order, in the order they are checked.
 constexpr UINT kTextHkNoQuantity = 2881;
 constexpr UINT kTextHkNoSymbol = 2882;

@@ -70,6 +70,7 @@ ON_NOTIFY_REFLECT(NM_RCLICK, OnRightClick)
 ON_WM_RBUTTONDOWN()
 ON_WM_KEYDOWN()
 ON_WM_HSCROLL()
+ON_WM_SIZE()
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONUP()
 ON_NOTIFY_REFLECT(LVN_BEGINDRAG, OnBeginDrag)
@@ -187,6 +188,8 @@ void CPositionSummaryView::OnInitialUpdate() {
   m_ascending = true;
   MarkSortColumn();
   if (m_frame) m_frame->OnViewReady();
+  // The last column fills the width once the window has its size.
+  PostMessage(kHeaderSyncMsg);
 }
 
 CString CPositionSummaryView::LayoutFile() const {
@@ -757,6 +760,11 @@ LRESULT CPositionSummaryView::OnColumnsChanged(WPARAM, LPARAM) {
   SyncTotalsColumns();
   if (CListCtrl* totals = m_frame ? m_frame->GetTotalsList() : nullptr) totals->Invalidate(TRUE);
   return 0;
+}
+
+void CPositionSummaryView::OnSize(UINT type, int cx, int cy) {
+  CReportListView::OnSize(type, cx, cy);
+  if (GetSafeHwnd()) PostMessage(kHeaderSyncMsg);
 }
 
 void CPositionSummaryView::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {

@@ -813,8 +813,9 @@ void CPositionSummaryView::OnItemDeleted(NMHDR* header, LRESULT* result) {
     m_items.erase(m_items.begin() + deleted->iItem);
   }
   if (m_rclickRow == row) m_rclickRow = nullptr;
-  // A blank separator row lives only in the list; a moved one is still listed elsewhere.
-  if (!m_deletingAll && row->IsSeparator() &&
+  // A blank separator row lives only in the list; a moved one is still listed elsewhere. Only
+  // the rows kept as separators are looked at: other rows' records may be gone already.
+  if (!m_deletingAll && !m_separators.empty() &&
       std::find(m_items.begin(), m_items.end(), row) == m_items.end()) {
     DropSeparator(row);
   }

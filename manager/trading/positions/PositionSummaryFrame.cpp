@@ -49,8 +49,6 @@ constexpr UINT kTextConversionRefused = 6322;
 constexpr UINT kTextOpeningDone = 6323;
 constexpr UINT kTextConversionDone = 6324;
 constexpr UINT kTextBulletDone = 6009;
-constexpr int kStatusPanes = 6;
-constexpr int kMailPane = 5;
 constexpr int kTotalsPaneWidth = 150;
 
 }  // namespace

@@ -70,6 +70,7 @@ ON_NOTIFY_REFLECT(NM_RCLICK, OnRightClick)
 ON_WM_RBUTTONDOWN()
 ON_WM_KEYDOWN()
 ON_WM_HSCROLL()
+ON_WM_SIZE()
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONUP()
 ON_NOTIFY_REFLECT(LVN_BEGINDRAG, OnBeginDrag)
@@ -187,6 +188,8 @@ void CPositionSummaryView::OnInitialUpdate() {
   m_ascending = true;
   MarkSortColumn();
   if (m_frame) m_frame->OnViewReady();
+  // The last column fills the width once the window has its size.
+  PostMessage(kHeaderSyncMsg);
 }
 
 CString CPositionSummaryView::LayoutFile() const {
@@ -759,6 +762,11 @@ LRESULT CPositionSummaryView::OnColumnsChanged(WPARAM, LPARAM) {
   return 0;
 }
 
+void CPositionSummaryView::OnSize(UINT type, int cx, int cy) {
+  CReportListView::OnSize(type, cx, cy);
+  if (GetSafeHwnd()) PostMessage(kHeaderSyncMsg);
+}
+
 void CPositionSummaryView::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
   CReportListView::OnHScroll(code, pos, bar);
   SyncTotalsColumns();
@@ -805,8 +813,9 @@ void CPositionSummaryView::OnItemDeleted(NMHDR* header, LRESULT* result) {
     m_items.erase(m_items.begin() + deleted->iItem);
   }
   if (m_rclickRow == row) m_rclickRow = nullptr;
-  // A blank separator row lives only in the list; a moved one is still listed elsewhere.
-  if (!m_deletingAll && row->IsSeparator() &&
+  // A blank separator row lives only in the list; a moved one is still listed elsewhere. Only
+  // the rows kept as separators are looked at: other rows' records may be gone already.
+  if (!m_deletingAll && !m_separators.empty() &&
       std::find(m_items.begin(), m_items.end(), row) == m_items.end()) {
     DropSeparator(row);
   }

@@ -264,6 +264,7 @@ class CPositionSummaryView : public CReportListView, public ITmFilterHost {
   void OnKeyDown(UINT key, UINT repeat, UINT flags);
   void OnUpdateRowCommand(CCmdUI* cmd);
   void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+  void OnSize(UINT type, int cx, int cy);
   void OnBeginDrag(NMHDR* header, LRESULT* result);
   void OnMouseMove(UINT flags, CPoint point);
   void OnLButtonUp(UINT flags, CPoint point);

@@ -666,10 +666,17 @@ CSize CDC::GetTextExtent(const CString& text) const {
 
 void CDC::DrawTextLine(const CString& text, int x, int y, UINT format, const CRect& layout,
                        bool clipToLayout) {
-  LOGFONT lf = CurrentLogFont();
+  const LOGFONT lf = CurrentLogFont();
   const FontMetricsProvider& fm = GetFontMetrics();
-  CRect box(x, y, x + fm.TextWidth(lf, text.Str()), y + fm.Metrics(lf).tmHeight);
-  DrawOp op;
+  RecordTextLine(text, CRect(x, y, x + fm.TextWidth(lf, text.Str()), y + fm.Metrics(lf).tmHeight),
+                 format, layout, clipToLayout, lf);
+}
+
+void CDC::RecordTextLine(const CString& text, const CRect& box, UINT format, const CRect& layout,
+                         bool clipToLayout, const LOGFONT& lf) {
+  if (m_kind == Kind::Info) return;
+  // Built where it is kept: a list paints thousands of texts.
+  DrawOp& op = Target()->AddNew();
   op.kind = DrawOpKind::Text;
   op.rect = ToDevice(box);
   op.layoutRect = ToDevice(layout);
@@ -681,7 +688,8 @@ void CDC::DrawTextLine(const CString& text, int x, int y, UINT format, const CRe
   op.textColor = m_state.textColor;
   op.bkColor = m_state.bkColor;
   op.bkMode = m_state.bkMode;
-  Record(std::move(op), clipToLayout ? &layout : nullptr);
+  op.clip = EffectiveClip(clipToLayout ? &layout : nullptr);
+  op.rop2 = m_state.rop2;
 }
 
 BOOL CDC::TextOut(int x, int y, const CString& text) {
@@ -741,6 +749,41 @@ int CDC::DrawText(const CString& textIn, CRect* rect, UINT format) {
   const LOGFONT lf = CurrentLogFont();
   const FontMetricsProvider& fm = GetFontMetrics();
   const TEXTMETRIC tm = fm.Metrics(lf);
+  // One line that needs no rewriting (the common cell of a list: no prefix, no tab, room for
+  // all of it) is measured once and recorded as it stands.
+  constexpr UINT kEllipses = DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS;
+  const std::string& raw = textIn.Str();
+  const int rawWidth = (format & DT_SINGLELINE) &&
+                               ((format & DT_NOPREFIX) || raw.find('&') == std::string::npos) &&
+                               (!(format & DT_EXPANDTABS) || raw.find('\t') == std::string::npos)
+                           ? fm.TextWidth(lf, raw)
+                           : -1;
+  if (rawWidth >= 0 && (!(format & kEllipses) || rawWidth <= rect->Width())) {
+    const int width = rawWidth;
+    const int height = tm.tmHeight;
+    if (format & DT_CALCRECT) {
+      rect->right = rect->left + width;
+      rect->bottom = rect->top + height;
+      return height;
+    }
+    int y = rect->top;
+    if (format & DT_VCENTER) {
+      y = rect->top + (rect->Height() - height) / 2;
+    } else if (format & DT_BOTTOM) {
+      y = rect->bottom - height;
+    }
+    int x = rect->left;
+    if (format & DT_CENTER) {
+      x = rect->left + (rect->Width() - width) / 2;
+    } else if (format & DT_RIGHT) {
+      x = rect->right - width;
+    }
+    if (!textIn.IsEmpty()) {
+      RecordTextLine(textIn, CRect(x, y, x + width, y + height), format, *rect,
+                     !(format & DT_NOCLIP), lf);
+    }
+    return (format & (DT_VCENTER | DT_BOTTOM)) ? y - rect->top + height : height;
+  }
   std::string text = textIn.Str();
   if (!(format & DT_NOPREFIX)) text = StripPrefix(text);
   if (format & DT_EXPANDTABS) text = ExpandTabs(text);

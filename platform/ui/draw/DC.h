@@ -380,6 +380,9 @@ class CDC : public CObject {
   BOOL DrawShape(DrawOpKind kind, const CRect& rect);
   void DrawTextLine(const CString& text, int x, int y, UINT format, const CRect& layout,
                     bool clipToLayout);
+  // One line of text in `box` (logical), already measured in `lf`.
+  void RecordTextLine(const CString& text, const CRect& box, UINT format, const CRect& layout,
+                      bool clipToLayout, const LOGFONT& lf);
   int DeviceHeight(int logicalHeight) const;
 
   Kind m_kind = Kind::Info;

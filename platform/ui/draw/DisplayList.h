@@ -120,6 +120,8 @@ struct TextHit {
 class DisplayList {
  public:
   void Add(DrawOp op) { m_ops.push_back(std::move(op)); }
+  // A new operation at the end, built in place (a text is recorded without moving it).
+  DrawOp& AddNew() { return m_ops.emplace_back(); }
   const std::vector<DrawOp>& Ops() const { return m_ops; }
   bool IsEmpty() const { return m_ops.empty(); }
   std::size_t Size() const { return m_ops.size(); }

@@ -15,6 +15,7 @@
 
 #include "msglib/ReceivedMsgClass.h"
 #include "platform/base/String.h"
+#include "platform/base/Types.h"
 #include "utility/MsgEnums.h"
 
 class CBaseFrame;

@@ -313,8 +313,10 @@ bool CLevelOneView::SendOneRound(const CString& root) {
     order.OrderFlags |= kOrderFlagAutoTrail;
   }
   m_frame->ApplyOpenerFields(order);
-  // The destination's default minimum quantity is stamped afresh on this order.
-  checker.minQtyFull = false;
+  // The extended form's own all-or-none box decides; the destination's default minimum quantity
+  // is then stamped only on an order without it. The basic form keeps the full stamping, so the
+  // attributes the trader chose apply.
+  if (HasOwnAllOrNone()) checker.minQtyFull = false;
   global.FrameHub.SendOrder(&order, m_frame, m_frame->GetRow().quoteInfo, true);
   return true;
 }

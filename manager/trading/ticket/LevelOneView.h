@@ -112,6 +112,8 @@ class CLevelOneView : public CFormView {
   // The fields of a form order that depend on the layout (time in force, broker, commission and
   // in the extended layout the instructions, station and date), then the price and type.
   virtual void ApplyLayoutFields(COrderMsg& order, const CString& root);
+  // Whether the layout carries an all-or-none box of its own (the extended form).
+  virtual bool HasOwnAllOrNone() const { return false; }
   // Steps of loading a hot-key row that both layouts share: the frame's current row (null when
   // there is none), its destination and account; `destination` gets the box's destination.
   const CHotKeyRow* LoadHotKeyTarget(CString& destination);

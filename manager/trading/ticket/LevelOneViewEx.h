@@ -85,6 +85,7 @@ class CLevelOneViewEx : public CLevelOneView {
   UINT NoAccountText() const override;
   bool CheckAfterDestination() override;
   void ApplyLayoutFields(COrderMsg& order, const CString& root) override;
+  bool HasOwnAllOrNone() const override { return true; }
   void DoDataExchange(CDataExchange* dx) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnAccountChosen();

@@ -220,6 +220,8 @@ TEST_F(LevelTwoSession, WithConfirmationOnOnlyTheOrderTheTraderConfirmsGoesOut) 
       dialog->GetDlgItemText(COrderConfirmDlg::kSummary, summary);
       ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), answer), BM_CLICK, 0, 0);
     });
+    // The trader's second click comes well after the first: not a double click.
+    Advance(1000);
     ClickCenter(bar.GetDlgItem(COrderEntryDlgBar::kBuyId));
     EXPECT_EQ(summary.Left(12), "Buy 300 IBM ");
     // A declined order never reaches the send: the station keeps no record of it.

@@ -409,8 +409,9 @@ TEST_F(OrderAttributes, OkChecksTheValuesInTurnAndKeepsTheDialogOpenOnTheFieldAt
 }
 
 TEST_F(OrderAttributes, TheMinimumQuantityIsAllOrNoneOrANumber) {
-  for (const auto& [text, expected] :
+  for (const auto& [entry, expected] :
        {std::pair{LoadResText(2913), -1}, std::pair{CString("500"), 500}}) {
+    const CString text = entry;  // a lambda cannot capture a structured binding before C++20's fix
     auto dialog = Dialog("ARCA");
     Run(*dialog, [&](CWnd* wnd) {
       wnd->SetDlgItemText(COrderAttribDlg::kMinQty, text);

@@ -208,8 +208,9 @@ class CFlatTable {
   // An entry larger than a cache line starts on one, so that the fields a hot path touches lie
   // on the same lines in every entry.
   static constexpr std::size_t kLine = 64;
+  // NOLINTNEXTLINE(bugprone-sizeof-expression): Entry may itself be a pointer
   struct alignas(sizeof(Entry) > kLine ? kLine : alignof(Entry)) SCell {
-    alignas(Entry) unsigned char bytes[sizeof(Entry)];
+    alignas(Entry) unsigned char bytes[sizeof(Entry)];  // NOLINT(bugprone-sizeof-expression)
   };
   // Slots at most this many tenths full: a look-up rarely reads past one line of slots.
   static constexpr std::size_t kMaxLoadTenths = 7;
@@ -363,6 +364,7 @@ class CFlatTable {
   // A free cell: one given back, the next of the last chunk, or the first of a new chunk. A free
   // cell holds the reference of the next free one.
   std::uint32_t TakeCell() {
+    // NOLINTNEXTLINE(bugprone-sizeof-expression): Entry may itself be a pointer
     static_assert(sizeof(Entry) >= sizeof(std::uint32_t) && kLastChunk <= (1u << kOffsetBits));
     if (m_freeCells != 0) {
       const std::uint32_t ref = m_freeCells;

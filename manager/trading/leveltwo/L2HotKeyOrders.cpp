@@ -375,7 +375,7 @@ CString CLevelTwoView::SendHotKeyOrder() {
   for (auto pos = list->second.GetHeadPosition(); pos && position < limit; ++position) {
     const CString entry = Trimmed(list->second.GetNext(pos));
     if (entry.IsEmpty()) continue;
-    const CString id = BuildHotKeyOrder(row, entry);
+    CString id = BuildHotKeyOrder(row, entry);
     if (!guard.IsAlive()) return id;
     if (!id.IsEmpty()) sent = id;
   }
@@ -525,7 +525,7 @@ CString CLevelTwoView::BuildHotKeyOrder(const CHotKeyRow& row, const CString& de
     }
     ApplyAutoTrailingStop(order);
     if (!CheckHotKeyOrder(order) || !guard.IsAlive()) return sent;
-    const CString id = global.FrameHub.SendOrder(&order, m_frame, quote, true);
+    CString id = global.FrameHub.SendOrder(&order, m_frame, quote, true);
     if (!guard.IsAlive()) return id;
     if (!id.IsEmpty()) sent = id;
     ClearMark();

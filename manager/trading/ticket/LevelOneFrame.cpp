@@ -729,12 +729,12 @@ void CLevelOneFrame::ApplyQuoteReply(const CQuoteRplyMsg& reply) {
     // The hot key fills the form itself.
   } else if (m_firstReply && ChangeOrderRecord()) {
     ApplyOrderRecord();
-  } else if (m_firstReply && openerOrderMsg) {
-    // The form holds the handed-over order already.
-  } else if (m_firstReply || global.Settings.LevelOne.SymAcctChg == 0) {
-    SelectDefaults();
-  } else {
-    SetAccountContext(true, "", "");
+  } else if (!(m_firstReply && openerOrderMsg)) {  // else the form holds the handed-over order
+    if (m_firstReply || global.Settings.LevelOne.SymAcctChg == 0) {
+      SelectDefaults();
+    } else {
+      SetAccountContext(true, "", "");
+    }
   }
   m_firstReply = false;
   PaintSymbolBox();

@@ -121,7 +121,8 @@ void CLevelOneViewEx::DoDataExchange(CDataExchange* dx) {
 
 void CLevelOneViewEx::OnInitialUpdate() {
   m_frame = dynamic_cast<CLevelOneFrame*>(GetParentFrame());
-  CFormView::OnInitialUpdate();
+  // The basic form's own set-up binds controls this layout lays out differently.
+  CFormView::OnInitialUpdate();  // NOLINT(bugprone-parent-virtual-call)
   RegisterDrops();
   const bool datesAllowed = HasGlobal() && (TheGlobal().StationCfg.Options & 0x8) != 0;
   m_dateControl.ShowWindow(datesAllowed ? SW_SHOW : SW_HIDE);

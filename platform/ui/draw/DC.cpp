@@ -98,7 +98,9 @@ std::vector<std::string> WrapLine(const FontMetricsProvider& fm, const LOGFONT& 
     while (i < line.size() && line[i] != ' ') ++i;
     std::string spaces = line.substr(start, wordStart - start);
     std::string word = line.substr(wordStart, i - wordStart);
-    std::string candidate = current + spaces + word;
+    std::string candidate = current;
+    candidate += spaces;
+    candidate += word;
     if (current.empty() || fm.TextWidth(lf, candidate) <= width) {
       current = current.empty() && !out.empty() ? word : candidate;
     } else {

@@ -252,6 +252,36 @@ TEST_F(LevelOneSession, AltRSendsTheFormsOrderWithTheAttributesTheTraderChose) {
   EXPECT_FALSE(m_global->OrderChecker.attributesActive);
 }
 
+TEST_F(LevelOneSession, WithConfirmationOnADeclinedOrderEndsTheWholeSend) {
+  LogInWithBook();
+  m_global->Settings.Misc.OrderConfirm = true;
+  CLevelOneView& view = OpenTicket();
+  TypeSymbol(view, "IBM");
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetRow().quoteInfo != nullptr; }));
+  FillForm(view, 'B', "200", "150.25", "DEMO1", "ARCA");
+  // Two rounds, as an opener's repeat count asks: declining the first sends neither.
+  m_frame->openerCount = 2;
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  const auto answer = [this](int button) {
+    m_dialogs.OnNextDialog([button](CWnd* dialog) {
+      ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), button), BM_CLICK, 0, 0);
+    });
+  };
+  answer(IDCANCEL);
+  ClickSend(view);
+  EXPECT_EQ(m_dialogs.DialogsRun(), 1);
+  Advance(250);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before);
+  // Confirmed, each round goes out and is acknowledged.
+  answer(IDOK);
+  answer(IDOK);
+  ClickSend(view);
+  EXPECT_EQ(m_dialogs.DialogsRun(), 3);
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 2; }));
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Qty, 200);
+  ASSERT_TRUE(WaitFor([&] { return ServerOrder() && ServerOrder()->RecordId > 0; }));
+}
+
 TEST_F(LevelOneSession, TheFormsChecksStopAtTheFirstFaultInTheirOrder) {
   LogInWithBook();
   CLevelOneView& view = OpenTicket();

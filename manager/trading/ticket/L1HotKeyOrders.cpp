@@ -14,6 +14,7 @@
 #include "manager/core/services/CodeTexts.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/OrderConfirmDlg.h"
 #include "manager/trading/ticket/L1Rules.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
@@ -446,6 +447,8 @@ bool CLevelOneView::SendHotKeyOrder(const CHotKeyRow& rowIn, const CString& over
       order.OrderFlags |= kOrderFlagAutoTrail;
     }
     if (!m_frame->ValidateOrder(order) || !guard.IsAlive()) return false;
+    // Any answer but OK ends the whole hot key.
+    if (!COrderConfirmDlg::ConfirmIfAsked(&order, m_frame) || !guard.IsAlive()) return false;
     m_frame->ApplyChangeParent(order);
     global.FrameHub.SendOrder(&order, m_frame, m_frame->GetRow().quoteInfo, true);
     if (!guard.IsAlive()) return false;

@@ -8,6 +8,7 @@
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/OrderConfirmDlg.h"
 #include "manager/trading/ticket/L1Rules.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneViewEx.h"
@@ -312,6 +313,9 @@ bool CLevelOneView::SendOneRound(const CString& root) {
         checker.attributesActive ? checker.attrTrailIncrement : global.Settings.Misc.TrailInc;
     order.OrderFlags |= kOrderFlagAutoTrail;
   }
+  // Any answer but OK ends the whole send: no later round or list entry, no after-send step.
+  CWndGuard guard(this);
+  if (!COrderConfirmDlg::ConfirmIfAsked(&order, m_frame) || !guard.IsAlive()) return false;
   m_frame->ApplyOpenerFields(order);
   // The extended form's own all-or-none box decides; the destination's default minimum quantity
   // is then stamped only on an order without it. The basic form keeps the full stamping, so the

@@ -20,6 +20,7 @@
 #include "manager/core/services/QuoteFields.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/OrderConfirmDlg.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
 #include "msglib/admin/AcctItem.h"
@@ -387,6 +388,11 @@ bool CStockWatchView::SendHotKeyOrder(const CHotKeyRow* hotKey, CSwRow* row,
     UINT failed = 0;
     if (!CheckSwipeOrder(order, &failed)) {
       ReportHotKeyOrderError(failed, &order);
+      return false;
+    }
+    // Any answer but OK ends the hot key: no later repetition or list entry goes out.
+    const CString description = instrument == 'O' ? quote->Description() : CString();
+    if (!COrderConfirmDlg::ConfirmIfAsked(&order, m_frame, description) || !guard.IsAlive()) {
       return false;
     }
     global.FrameHub.SendOrder(&order, m_frame, quote, true);

@@ -275,12 +275,21 @@ TEST_F(StockWatchSession, AHotKeyOnALineSendsItsOrdersAndTheServerAcknowledgesTh
     return p ? p->Position : -1;
   };
   ASSERT_TRUE(WaitFor([&] { return position() == 700; }));
-  ASSERT_TRUE(press(VK_F3));
+  // With confirmation on, only the order the trader confirms goes out: declined first, then sent.
+  m_global->Settings.Misc.OrderConfirm = true;
+  for (int answer : {IDCANCEL, IDOK}) {
+    m_dialogs.OnNextDialog([answer](CWnd* dialog) {
+      ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), answer), BM_CLICK, 0, 0);
+    });
+    ASSERT_TRUE(press(VK_F3));
+  }
+  EXPECT_EQ(m_dialogs.DialogsRun(), 2);
   ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 3; }));
   const COrderMsg& closing = m_orderServer->GetOrderMsgs().back();
   EXPECT_EQ(closing.Side, 'S');
   EXPECT_EQ(closing.Qty, 700);
   EXPECT_TRUE(WaitFor([&] { return position() == 0; }));
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before + 3) << "the declined sale never went";
   EXPECT_TRUE(m_dialogs.Failures().empty());
   EXPECT_EQ(m_dialogs.Boxes().size(), 1u) << "asked once for the two repetitions";
 }

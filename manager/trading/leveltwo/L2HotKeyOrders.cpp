@@ -399,6 +399,7 @@ CString CLevelTwoView::BuildHotKeyOrder(const CHotKeyRow& row, const CString& de
 
   int repeat = std::max(1, row.RepeatCount);
   if ((global.StationCfg.Features & kRepeatRight) == 0) repeat = 1;
+  m_lastHotKeyRepeat = repeat;
   CWndGuard guard(this);
   if (repeat > 1 && global.Settings.Misc.HkRepeatBox) {
     const int answer =
@@ -536,33 +537,39 @@ CString CLevelTwoView::BuildHotKeyOrder(const CHotKeyRow& row, const CString& de
 }
 
 bool CLevelTwoView::CheckHotKeyOrder(const COrderMsg& order) {
-  if (order.Qty <= 0) return ReportOrderError(kTextHkNoQuantity, COrderEntryDlgBar::kQuantityId);
-  if (order.Sym.IsEmpty()) return ReportOrderError(kTextHkNoSymbol, CL2LevelOneBar::kSymbolId);
-  if (order.Dest.IsEmpty()) {
-    return ReportOrderError(kTextHkNoDestination, COrderEntryDlgBar::kDestinationId);
+  if (order.Qty <= 0) {
+    return ReportOrderError(kTextHkNoQuantity, COrderEntryDlgBar::kQuantityId, &order);
   }
-  if (order.Acct.IsEmpty())
-    return ReportOrderError(kTextHkNoAccount, COrderEntryDlgBar::kAccountId);
+  if (order.Sym.IsEmpty()) {
+    return ReportOrderError(kTextHkNoSymbol, CL2LevelOneBar::kSymbolId, &order);
+  }
+  if (order.Dest.IsEmpty()) {
+    return ReportOrderError(kTextHkNoDestination, COrderEntryDlgBar::kDestinationId, &order);
+  }
+  if (order.Acct.IsEmpty()) {
+    return ReportOrderError(kTextHkNoAccount, COrderEntryDlgBar::kAccountId, &order);
+  }
   if (m_global && m_global->Cache.GetAccounts().count(order.Acct) == 0) {
-    return ReportOrderError(kTextHkUnknownAccount, COrderEntryDlgBar::kAccountId);
+    return ReportOrderError(kTextHkUnknownAccount, COrderEntryDlgBar::kAccountId, &order);
   }
   // A letter no text names is no time in force or side.
   const CString noName = LoadResText(kTextNoName);
   if (order.Tif == '?' || order.Tif == 0 || TifCodeToString(order.Tif, 0, 0) == noName) {
-    return ReportOrderError(kTextHkUnknownTif, COrderEntryDlgBar::kTifId);
+    return ReportOrderError(kTextHkUnknownTif, COrderEntryDlgBar::kTifId, &order);
   }
   if (order.Side == 0 || OrvGuiOrderSideCodeToString(order.Side) == noName) {
-    return ReportOrderError(kTextHkUnknownSide, CL2LevelOneBar::kSymbolId);
+    return ReportOrderError(kTextHkUnknownSide, CL2LevelOneBar::kSymbolId, &order);
   }
   if (order.Dest != "SWIPE") {
     if (order.PriceType == kPriceTypeLimit && order.LmtPrice < 1e-10) {
-      return ReportOrderError(kTextHkNoLimit, COrderEntryDlgBar::kPriceId);
+      return ReportOrderError(kTextHkNoLimit, COrderEntryDlgBar::kPriceId, &order);
     }
     if (order.PriceType == kPriceTypeStop && order.StpPrice < 1e-10) {
-      return ReportOrderError(kTextHkNoStop, COrderEntryDlgBar::kPriceId);
+      return ReportOrderError(kTextHkNoStop, COrderEntryDlgBar::kPriceId, &order);
     }
-    if (order.PriceType == 0)
-      return ReportOrderError(kTextHkNoPriceType, COrderEntryDlgBar::kPriceId);
+    if (order.PriceType == 0) {
+      return ReportOrderError(kTextHkNoPriceType, COrderEntryDlgBar::kPriceId, &order);
+    }
   }
   return true;
 }

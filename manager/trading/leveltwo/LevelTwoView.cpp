@@ -13,6 +13,7 @@
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/OrderConfirmDlg.h"
 #include "manager/trading/leveltwo/L2Bars.h"
@@ -573,7 +574,15 @@ void CLevelTwoView::FillBarFromRow(bool ask, int gridRow) {
   if (CWnd* price = bar->GetDlgItem(COrderEntryDlgBar::kPriceId)) price->SetFocus();
 }
 
-bool CLevelTwoView::ReportOrderError(UINT text, UINT control) {
+bool CLevelTwoView::ReportOrderError(UINT text, UINT control, const COrderMsg* order) {
+  if (order && m_global && m_global->Settings.HotKeys.LevelOne) {
+    SWindowArgs args;
+    args.order = order;
+    args.count = m_lastHotKeyRepeat;
+    args.linkSource = m_frame;
+    m_global->OpenLevelOneWindow(args);
+    return false;
+  }
   XMessageBox(m_frame ? m_frame->GetSafeHwnd() : nullptr, LoadResText(text),
               LoadResText(kTextCaption), MB_OK | MB_ICONWARNING, nullptr);
   if (m_frame && m_frame->GetOrderBar()) {

@@ -188,7 +188,9 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // The first failure of the bar's order, reported to the user; true when it may be sent.
   bool CheckBarOrder(const CString& acct, const CString& dest, const CString& tif, int qty,
                      const CString& price);
-  bool ReportOrderError(UINT text, UINT control);
+  // A refusal: with [VUR-HotKeys] "LevelOne" and an order, the level 1 ticket opens with the
+  // order for the trader to correct, else the text is shown. Always false.
+  bool ReportOrderError(UINT text, UINT control, const COrderMsg* order = nullptr);
   bool CheckHotKeyOrder(const COrderMsg& order);
   // The station's automatic trailing stop on an order that is no trailing stop already.
   void ApplyAutoTrailingStop(COrderMsg& order) const;
@@ -222,6 +224,8 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   bool m_fillPending = false;
   bool m_sendPending = false;
   WORD m_lastFillId = 0;
+  // The repeat count of the hot-key row being sent, handed to a ticket that takes a refusal.
+  int m_lastHotKeyRepeat = 1;
   WORD m_walkKeyId = 0;
   CBidAskRow* m_walkBookRow = nullptr;
 };

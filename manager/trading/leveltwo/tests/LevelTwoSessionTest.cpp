@@ -8,10 +8,12 @@
 #include <set>
 
 #include "guilib/GridCtrl.h"
+#include "manager/core/app/BaseDoc.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/frame/WindowArgs.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
-#include "manager/core/session/OrderConfirmDlg.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/OrderConfirmDlg.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
@@ -23,6 +25,24 @@
 #include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/SysColors.h"
+#include "platform/ui/frames/MultiDocTemplate.h"
+
+
+// A stand-in level 1 ticket that keeps what it was opened with.
+class CL2TicketFrame : public CBaseFrame {
+  DECLARE_DYNCREATE(CL2TicketFrame)
+
+ public:
+  CL2TicketFrame() : CBaseFrame(101) {
+    if (const SWindowArgs* args = TheGlobal().GetOpeningArgs()) {
+      opened.push_back(*args);
+      if (args->order) orders.push_back(*args->order);
+    }
+  }
+  static inline std::vector<SWindowArgs> opened;
+  static inline std::vector<COrderMsg> orders;
+};
+IMPLEMENT_DYNCREATE(CL2TicketFrame, CBaseFrame)
 
 namespace {
 
@@ -292,6 +312,42 @@ TEST_F(LevelTwoSession, HotKeysWalkDownTheBookAndSendFromItsBestRow) {
   ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindOrderByNumber(order.RecordId); }));
   EXPECT_EQ(view.GetWalkRow(), nullptr) << "a sent order ends the walk";
   EXPECT_EQ(m_dialogs.Failures().size(), 0u);
+}
+
+TEST_F(LevelTwoSession, ARefusedHotKeyOrderGoesToTheTicketWhenTheTraderAsks) {
+  LogIn();
+  m_global->StationCfg.Features |= 0x2000000;  // repeat counts allowed
+  m_global->Settings.Misc.HkRepeatBox = false;
+  CHotKeyRow row = BookRow(11000, VK_F2, 1);
+  row.Account = "NOSUCH";
+  row.RepeatCount = 2;
+  UseHotKeys({row});
+  CMultiDocTemplate ticket(376, RUNTIME_CLASS(CBaseDoc), RUNTIME_CLASS(CL2TicketFrame), nullptr);
+  m_global->SetKindTemplate(101, &ticket);
+  CL2TicketFrame::opened.clear();
+  CL2TicketFrame::orders.clear();
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  ASSERT_TRUE(WaitFor([&] { return view.Book().GetBids().size() == 35; }));
+  view.RefreshBook();
+
+  // Without the setting the refusal is a message and no window opens.
+  m_dialogs.ExpectMessageBox(IDOK, LoadResText(2885));
+  ASSERT_TRUE(Press(VK_F2));
+  EXPECT_TRUE(CL2TicketFrame::opened.empty());
+  // With it the ticket opens with the order and the row's repeat count, and nothing is sent.
+  m_global->Settings.HotKeys.LevelOne = true;
+  ASSERT_TRUE(Press(VK_F2));
+  ASSERT_EQ(CL2TicketFrame::opened.size(), 1u);
+  EXPECT_EQ(CL2TicketFrame::opened[0].count, 2);
+  EXPECT_EQ(CL2TicketFrame::opened[0].linkSource, m_frame);
+  ASSERT_EQ(CL2TicketFrame::orders.size(), 1u);
+  EXPECT_EQ(CL2TicketFrame::orders[0].Sym, "IBM");
+  EXPECT_EQ(CL2TicketFrame::orders[0].Acct, "NOSUCH");
+  EXPECT_EQ(CL2TicketFrame::orders[0].Qty, 300);
+  EXPECT_EQ(m_dialogs.Boxes().size(), 1u);
+  EXPECT_TRUE(m_orderServer->GetOrderMsgs().empty());
+  m_global->SetKindTemplate(101, nullptr);
 }
 
 TEST_F(LevelTwoSession, ClosingTheWindowCancelsEveryRequestItMade) {

@@ -636,7 +636,7 @@ CString CLevelTwoView::SendBarOrder(char side) {
     if (position == count || position == limit) m_swipeLoop = false;
     bar->SelectText(COrderEntryDlgBar::kDestinationId, dest);
     bar->SetText(COrderEntryDlgBar::kDestinationId, dest);
-    const CString id = BuildBarOrder(side);
+    CString id = BuildBarOrder(side);
     if (!guard.IsAlive()) return id;
     if (!id.IsEmpty()) sent = id;
   }
@@ -699,7 +699,7 @@ CString CLevelTwoView::BuildBarOrder(char side) {
   ApplyAutoTrailingStop(order);
   CWndGuard guard(this);
   if (!COrderConfirmDlg::ConfirmIfAsked(&order, m_frame) || !guard.IsAlive()) return {};
-  const CString sent = m_global->FrameHub.SendOrder(&order, m_frame, quote, true);
+  CString sent = m_global->FrameHub.SendOrder(&order, m_frame, quote, true);
   // The checks and confirmations pump messages: a window closed meanwhile is left alone.
   if (!guard.IsAlive() || m_swipeLoop) return sent;
   AfterSend();

@@ -10,6 +10,7 @@
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/WindowArgs.h"
+#include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/market/AlertLegendDlg.h"
 #include "manager/market/SwColumns.h"
@@ -26,22 +27,6 @@
 #include "platform/ui/frames/MultiDocTemplate.h"
 #include "platform/ui/wrappers/Edit.h"
 #include "platform/ui/wrappers/ListCtrl.h"
-
-// A stand-in level 1 window that keeps what it was opened with.
-class CTicketFrame : public CBaseFrame {
-  DECLARE_DYNCREATE(CTicketFrame)
-
- public:
-  CTicketFrame() : CBaseFrame(101) {
-    if (const SWindowArgs* args = TheGlobal().GetOpeningArgs()) {
-      opened.push_back(*args);
-      if (args->order) orders.push_back(*args->order);
-    }
-  }
-  static inline std::vector<SWindowArgs> opened;
-  static inline std::vector<COrderMsg> orders;
-};
-IMPLEMENT_DYNCREATE(CTicketFrame, CBaseFrame)
 
 namespace {
 

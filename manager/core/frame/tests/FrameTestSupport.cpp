@@ -84,3 +84,11 @@ std::vector<std::unique_ptr<CBaseMsg>> CLocalProgramStub::Received(MsgTypes type
   }
   return typed;
 }
+
+CTicketFrame::CTicketFrame() : CBaseFrame(101) {
+  if (const SWindowArgs* args = TheGlobal().GetOpeningArgs()) {
+    opened.push_back(*args);
+    if (args->order) orders.push_back(*args->order);
+  }
+}
+IMPLEMENT_DYNCREATE(CTicketFrame, CBaseFrame)

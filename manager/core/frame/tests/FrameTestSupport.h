@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "manager/core/frame/BaseFrame.h"
+#include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/ExeReport.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "msglib/core/BaseMsg.h"
+#include "msglib/orders/OrderMsg.h"
 #include "socketlib/DataSocket.h"
 
 // A session logged in to both test servers, its start-up done and its quotes routed; `setup`
@@ -96,4 +98,15 @@ class CPopupRecorder : public CExeReportPresenter {
  public:
   void Show(const SExeReportPopup& popup, CDataSocket*, CWnd*) override { popups.push_back(popup); }
   std::vector<SExeReportPopup> popups;
+};
+
+// A stand-in level 1 ticket (kind 101) that keeps what each opening handed it; a test puts it
+// behind the kind's template to see what another window opens a ticket with.
+class CTicketFrame : public CBaseFrame {
+  DECLARE_DYNCREATE(CTicketFrame)
+
+ public:
+  CTicketFrame();
+  static inline std::vector<SWindowArgs> opened;
+  static inline std::vector<COrderMsg> orders;
 };

@@ -27,23 +27,6 @@
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
 
-
-// A stand-in level 1 ticket that keeps what it was opened with.
-class CL2TicketFrame : public CBaseFrame {
-  DECLARE_DYNCREATE(CL2TicketFrame)
-
- public:
-  CL2TicketFrame() : CBaseFrame(101) {
-    if (const SWindowArgs* args = TheGlobal().GetOpeningArgs()) {
-      opened.push_back(*args);
-      if (args->order) orders.push_back(*args->order);
-    }
-  }
-  static inline std::vector<SWindowArgs> opened;
-  static inline std::vector<COrderMsg> orders;
-};
-IMPLEMENT_DYNCREATE(CL2TicketFrame, CBaseFrame)
-
 namespace {
 
 constexpr UINT kCmdOpenLevelTwo = 32882;
@@ -322,10 +305,10 @@ TEST_F(LevelTwoSession, ARefusedHotKeyOrderGoesToTheTicketWhenTheTraderAsks) {
   row.Account = "NOSUCH";
   row.RepeatCount = 2;
   UseHotKeys({row});
-  CMultiDocTemplate ticket(376, RUNTIME_CLASS(CBaseDoc), RUNTIME_CLASS(CL2TicketFrame), nullptr);
+  CMultiDocTemplate ticket(376, RUNTIME_CLASS(CBaseDoc), RUNTIME_CLASS(CTicketFrame), nullptr);
   m_global->SetKindTemplate(101, &ticket);
-  CL2TicketFrame::opened.clear();
-  CL2TicketFrame::orders.clear();
+  CTicketFrame::opened.clear();
+  CTicketFrame::orders.clear();
   CLevelTwoView& view = Open();
   TypeSymbol("IBM");
   ASSERT_TRUE(WaitFor([&] { return view.Book().GetBids().size() == 35; }));
@@ -334,17 +317,17 @@ TEST_F(LevelTwoSession, ARefusedHotKeyOrderGoesToTheTicketWhenTheTraderAsks) {
   // Without the setting the refusal is a message and no window opens.
   m_dialogs.ExpectMessageBox(IDOK, LoadResText(2885));
   ASSERT_TRUE(Press(VK_F2));
-  EXPECT_TRUE(CL2TicketFrame::opened.empty());
+  EXPECT_TRUE(CTicketFrame::opened.empty());
   // With it the ticket opens with the order and the row's repeat count, and nothing is sent.
   m_global->Settings.HotKeys.LevelOne = true;
   ASSERT_TRUE(Press(VK_F2));
-  ASSERT_EQ(CL2TicketFrame::opened.size(), 1u);
-  EXPECT_EQ(CL2TicketFrame::opened[0].count, 2);
-  EXPECT_EQ(CL2TicketFrame::opened[0].linkSource, m_frame);
-  ASSERT_EQ(CL2TicketFrame::orders.size(), 1u);
-  EXPECT_EQ(CL2TicketFrame::orders[0].Sym, "IBM");
-  EXPECT_EQ(CL2TicketFrame::orders[0].Acct, "NOSUCH");
-  EXPECT_EQ(CL2TicketFrame::orders[0].Qty, 300);
+  ASSERT_EQ(CTicketFrame::opened.size(), 1u);
+  EXPECT_EQ(CTicketFrame::opened[0].count, 2);
+  EXPECT_EQ(CTicketFrame::opened[0].linkSource, m_frame);
+  ASSERT_EQ(CTicketFrame::orders.size(), 1u);
+  EXPECT_EQ(CTicketFrame::orders[0].Sym, "IBM");
+  EXPECT_EQ(CTicketFrame::orders[0].Acct, "NOSUCH");
+  EXPECT_EQ(CTicketFrame::orders[0].Qty, 300);
   EXPECT_EQ(m_dialogs.Boxes().size(), 1u);
   EXPECT_TRUE(m_orderServer->GetOrderMsgs().empty());
   m_global->SetKindTemplate(101, nullptr);

@@ -6,11 +6,7 @@ function(orv_add_tests name)
   endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  # The test files of a folder compile as a few combined units: each repeats the same heavy
-  # headers (the test framework, the messages), which cost three times the tests themselves.
-  # Helpers a test file keeps to itself therefore need names of their own within the folder.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ${ORV_UNITY_TESTS})
-  if(ORV_UNITY_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  if(ORV_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # Combined, a file's own fixtures sit in an included file's unnamed namespace, which gcc
     # would report for every test of them.
     target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
@@ -36,3 +32,50 @@ macro(orv_add_subdirectories)
     endif()
   endforeach()
 endmacro()
+
+# orv_compile_alone(<target> <files...>): the files, given relative to the calling folder, compile
+# on their own rather than in one of the target's combined units.
+function(orv_compile_alone target)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  list(TRANSFORM ARGN PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target}
+    PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
+# orv_group_units_by_folder(<dir>): the combined units of the targets of <dir> and its subfolders
+# hold one source folder each. A unit then changes only when a file of its own folder comes or
+# goes, so a new file meets only its neighbours, and files elsewhere never start to clash (fixed
+# batches would shift every later file into a new neighbourhood).
+function(orv_group_units_by_folder dir)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    orv_group_units_by_folder(${sub})
+  endforeach()
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(unity ${target} UNITY_BUILD)
+    get_target_property(type ${target} TYPE)
+    if(NOT unity OR type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+      continue()
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    foreach(source ${sources})
+      get_filename_component(path ${source} ABSOLUTE BASE_DIR ${source_dir})
+      file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${path})
+      if(NOT relative MATCHES "^[^.].*\\.cpp$")
+        continue()
+      endif()
+      get_source_file_property(alone ${path} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+      if(alone)
+        continue()
+      endif()
+      get_filename_component(folder ${relative} DIRECTORY)
+      string(MAKE_C_IDENTIFIER "in_${folder}" group)
+      set_source_files_properties(${path} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${group})
+    endforeach()
+  endforeach()
+endfunction()

@@ -25,3 +25,28 @@ orv_use_symbolizer() {
     export ASAN_SYMBOLIZER_PATH=$path UBSAN_SYMBOLIZER_PATH=$path
   fi
 }
+
+# orv_configure <release|asan> <dir> [cmake arguments...]: configures <dir> with Ninja.
+# release: gcc -O2 without debug information (half the compile time of the tests goes to it).
+# asan: clang -O0 with line tables, AddressSanitizer and UndefinedBehaviorSanitizer.
+# Warnings are errors in both, in CI and at the desk alike, so both compile with the same flags
+# and share the compiler cache (ORV_WERROR=0 turns that off).
+orv_configure() {
+  local kind=$1 dir=$2 flags
+  shift 2
+  case "$kind" in
+    release) flags=(-DCMAKE_BUILD_TYPE=Release -DORV_BUILD_BENCH=ON
+      "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG") ;;
+    asan) flags=(-DCMAKE_BUILD_TYPE=Debug -DORV_SANITIZE=ON
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+      -DCMAKE_C_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only) ;;
+    *) echo "orv_configure: unknown build kind $kind" >&2; return 2 ;;
+  esac
+  if [ "${ORV_WERROR:-1}" != 0 ]; then
+    flags+=(-DORV_WERROR=ON)
+  else
+    flags+=(-DORV_WERROR=OFF)
+  fi
+  orv_check_build_dir "$dir" || return 2
+  cmake -S . -B "$dir" -G Ninja "${flags[@]}" "$@" >/dev/null
+}

@@ -84,8 +84,7 @@ CString BareSymbol(const CString& wire) {
 }  // namespace
 
 CQuoteServer::CQuoteServer(CMsgLoop& loop, SSL_CTX* tls, int updatesPerSecond, bool binary)
-    : m_loop(loop),
-      m_hwnd(loop.Register(this)),
+    : m_hwnd(loop.Register(this)),
       m_tls(tls),
       m_rate(updatesPerSecond),
       m_binary(binary),

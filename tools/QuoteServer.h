@@ -121,7 +121,6 @@ class CQuoteServer : public CMsgTarget {
   // The time of day the quotes carry, formatted once a second.
   const CString& UpdateTime();
 
-  CMsgLoop& m_loop;
   HWND m_hwnd;
   SSL_CTX* m_tls;
   int m_rate;

@@ -21,14 +21,6 @@ inline const char* OrvTextEnd(const char* text, const char* end) {
   return text + std::strlen(text);
 }
 
-// Appends the fields of `item` that are to be written; the characters appended, or -1 (and
-// nothing appended) when a value cannot travel.
-template <class T>
-int OrvEncodeItemFields(const T& item, const CFieldTable<T>& table, CString& out) {
-  int before = out.GetLength();
-  return table.Encode(item, out) ? out.GetLength() - before : -1;
-}
-
 // An item's decoder for items that may close with either end field (26, or 657 for an item
 // framed as an item inside an item). Same results as OrvDecodeItemFields.
 template <class T>

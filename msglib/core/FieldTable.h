@@ -530,6 +530,14 @@ class CFieldTable {
 constexpr int kEndListItemTag = 26;
 constexpr int kEndListItem2Tag = 657;
 
+// An item's encoder: the fields of `item` that are to be written, appended to `out`; the
+// characters appended, or -1 (and nothing appended) when a value cannot travel.
+template <class T>
+int OrvEncodeItemFields(const T& item, const CFieldTable<T>& table, CString& out) {
+  int before = out.GetLength();
+  return table.Encode(item, out) ? out.GetLength() - before : -1;
+}
+
 // An item's decoder: reads fields from `text` (up to `end`) into `item` until the item's end
 // field, whose value is not checked. Returns the characters consumed, the end field included;
 // what was consumed when the text ends first; -1 on a malformed field. Tags that neither the

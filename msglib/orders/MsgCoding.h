@@ -39,14 +39,6 @@ inline void OrvDefaultStationObject(CBaseMsg& msg, const CString& station) {
   if (msg.Object.IsEmpty()) msg.Object = station + "-S";
 }
 
-// An item's encoder: its fields appended to `out`; the characters appended, or -1 when a value
-// cannot travel (nothing is appended then).
-template <class T>
-int OrvEncodeItemFields(const T& item, const CFieldTable<T>& table, CString& out) {
-  int before = out.GetLength();
-  return table.Encode(item, out) ? out.GetLength() - before : -1;
-}
-
 // The decode hook of a list body: any BeginListItem starts an item of the list's kind, whatever
 // kind it names.
 template <class Item>

@@ -56,9 +56,9 @@ bool SameText(const CString& a, const CString& b, bool caseSensitive) {
 }
 
 // The parsing of one field of a condition line; each step leaves `pos` after what it took.
-class CFieldReader {
+class CFilterLineReader {
  public:
-  explicit CFieldReader(std::string_view line) : m_line(line) {}
+  explicit CFilterLineReader(std::string_view line) : m_line(line) {}
   bool Literal(char ch) {
     if (m_pos >= m_line.size() || m_line[m_pos] != ch) return false;
     ++m_pos;
@@ -196,7 +196,7 @@ bool CFilterItem::WriteLine(Utf16TextWriter& file, int columnId) {
 }
 
 bool CFilterItem::ReadLine(const CString& line, int& columnId) {
-  CFieldReader reader(line.Str());
+  CFilterLineReader reader(line.Str());
   int column = 0;
   CFilterItem read;
   const bool ok = reader.Literal('~') && reader.Int(column) && reader.Literal(',') &&

@@ -9,6 +9,7 @@
 #include "platform/ui/core/ScrollBars.h"
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/core/WindowManager.h"
+#include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/Theme.h"
 #include "platform/ui/tests/ControlsTest.h"
 #include "platform/ui/wrappers/Edit.h"

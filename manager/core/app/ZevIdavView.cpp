@@ -823,6 +823,19 @@ void CZevIdavView::ClearRows() {
   Invalidate();
 }
 
+void CZevIdavView::ForgetAccounts() {
+  CListCtrl& list = GetListCtrl();
+  for (int item = 0; item < list.GetItemCount(); ++item) {
+    list.SetItemData(item, 0);
+    list.SetItemState(item, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  }
+  m_listed.clear();
+  m_clickedItem = -1;
+  m_clickedColumn = -1;
+  m_clickedRow = nullptr;
+  Invalidate(FALSE);
+}
+
 void CZevIdavView::Rebuild() {
   ClearRows();
   if (!m_global) return;
@@ -836,7 +849,9 @@ void CZevIdavView::RefilterRows() {
   if (!m_global) return;
   CListCtrl& list = GetListCtrl();
   for (int item = list.GetItemCount() - 1; item >= 0; --item) {
-    if (!Passes(reinterpret_cast<const CItemInfo*>(list.GetItemData(item)))) DeleteRow(item);
+    const auto* row = reinterpret_cast<const CItemInfo*>(list.GetItemData(item));
+    // A row whose record went with the last account list has nothing left to show.
+    if (!row || !Passes(row)) DeleteRow(item);
   }
   for (const auto& [name, holder] : m_global->Cache.Positions().GetAccountHolders()) {
     if (!IsListed(holder.get()) && (!m_activeOnly || HasPosition(holder.get()))) {

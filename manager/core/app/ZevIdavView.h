@@ -99,6 +99,9 @@ class CZevIdavView : public CReportListView, public IFilterHost {
   void Rebuild();
   void RefilterRows();
   void ClearRows();
+  // The cache is about to drop its account records: no row keeps one (the rows stay, empty,
+  // until the list is built again), nothing stays selected or right-clicked.
+  void ForgetAccounts();
   bool IsListed(const CItemInfo* row) const { return m_listed.count(row) != 0; }
   CString GetSelectedAccount() const;
   // The tab-separated text of the selected rows, CR LF between rows.

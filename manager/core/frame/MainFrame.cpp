@@ -605,6 +605,18 @@ LRESULT CMainFrame::OnTraceRouteDone(WPARAM, LPARAM) {
   return 0;
 }
 
+void CMainFrame::OnAccountsReset() {
+  if (m_mainList && m_mainList->GetSafeHwnd()) m_mainList->ForgetAccounts();
+}
+
+void CMainFrame::OnLoggedOut() {
+  for (ReplyDialog maintenance :
+       {ReplyDialog::PropDest, ReplyDialog::LoginStatus, ReplyDialog::HardToBorrow,
+        ReplyDialog::EasyToBorrowReload, ReplyDialog::AcctAlloc, ReplyDialog::Commission}) {
+    SetReplyDialog(maintenance, nullptr);
+  }
+}
+
 bool CMainFrame::GiveReplyDialog(ReplyDialog which, CBaseMsg& reply) {
   CReplyTaker* dialog = GetReplyDialog(which);
   if (!dialog) return false;

@@ -148,6 +148,11 @@ class CMainFrame : public CBaseFrame {
 
   CMsgHandler& GetMsgHandler() { return m_handler; }
 
+  // A new account list is coming: the list lets go of the records the cache drops.
+  void OnAccountsReset() override;
+  // The session ended: the dialogs that took its replies take none any more.
+  void OnLoggedOut() override;
+
   // The dialogs that take server replies while they are open; each registers itself for its
   // kind of reply and unregisters (null) when it closes.
   enum class ReplyDialog {

@@ -179,6 +179,32 @@ TEST_F(StationEndToEnd, LogsInListsTheServersAccountsAndKeepsTheirFiguresCurrent
   main->DestroyWindow();
 }
 
+// Reloading the accounts replaces the cache's records: the list lets go of the old ones at once
+// (its refresh and paint never read a record that is gone) and lists the new ones.
+TEST_F(StationEndToEnd, ReloadingTheAccountsRelistsThemWithoutTheOldRecords) {
+  StartStation();
+  OpenMainWindow();
+  m_list->GetListCtrl().SetItemState(RowOf("DEMO2"), LVIS_SELECTED, LVIS_SELECTED);
+  const int type = static_cast<int>(MsgTypes::AcctRqstMsg);
+  const int asked = m_orderServer->GetRequestCount(type);
+  m_main->SendMessage(WM_COMMAND, CMainFrame::kCmdReloadAccounts);
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetRequestCount(type) == asked + 1; }));
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.AcctListComplete; }));
+  EXPECT_TRUE(m_list->GetSelectedAccount().IsEmpty());
+  // The refresh timer and a paint over the list as it stands.
+  Advance(2000);
+  m_main->UpdateWindow();
+  m_list->UpdateWindow();
+  ASSERT_EQ(ListedAccounts(*m_list), (std::vector<CString>{"DEMO1", "DEMO2", "DEMOF"}));
+  CListCtrl& ctrl = m_list->GetListCtrl();
+  for (int i = 0; i < ctrl.GetItemCount(); ++i) {
+    const auto* row = reinterpret_cast<const CItemInfo*>(ctrl.GetItemData(i));
+    const CString name = m_list->GetCellText(row, 0);
+    EXPECT_EQ(row, m_global->Cache.Positions().FindAccountHolder(name)) << name;
+  }
+  m_global->Settings.General.ExitConfirm = false;
+}
+
 // The account list's menus, as a supervisor uses them: the row menu changes an account at the
 // order server (which confirms it back), watches its quotes and filters by a cell; the header's
 // menu filters a column through its dialog, and a drag on the header moves the window.

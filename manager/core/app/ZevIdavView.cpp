@@ -20,6 +20,7 @@
 #include "platform/profile/Profile.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/sys/SingleInstanceGuard.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/MessageMap.h"
@@ -33,6 +34,7 @@ namespace {
 
 constexpr char kSection[] = "ZevIdav";
 constexpr UINT kTextNotApplicable = 3693;
+constexpr UINT kTextDdeProgramMutex = 3342;
 constexpr UINT kTextRowCount = 6831;
 constexpr UINT kTextLeverageNone = 3693;
 constexpr int kTypeAheadMs = 1000;
@@ -282,6 +284,12 @@ void CZevIdavView::LoadSettings() {
   LOGFONT font{};
   CClientDC dc(this);
   if (CAppSettings::ReadFont(s, file, font, &dc, "")) UseListFont(font);
+  if (CMainFrame* frame = m_global ? m_global->GetMainWindow() : nullptr) {
+    frame->SetTabStop(number("Tabstop", 0) != 0);
+    frame->SetTopmost(number("Topmost", 0) != 0);
+    frame->ApplyTopmost();
+    frame->ShowBars(number("ShowTool", 0) != 0, number("ShowStatus", 1) != 0);
+  }
   m_filter.SetLastPath(GetProfileText(file, s, "LastFilter", ""));
   const CString startup = GetProfileText(file, s, "StartupFilter", "");
   if (m_restoreFilter && !startup.IsEmpty()) m_filter.LoadFile(startup);
@@ -310,6 +318,16 @@ void CZevIdavView::SaveSettings() {
   WritePrivateProfileString(s, "StartupFilter",
                             m_restoreFilter ? m_filter.GetPath().GetString() : "", file);
   WritePrivateProfileString(s, "LastFilter", m_filter.GetLastPath(), file);
+  if (CMainFrame* frame = m_global ? m_global->GetMainWindow() : nullptr) {
+    WritePrivateProfileIntGui(s, "ShowTool", frame->IsToolBarVisible() ? 1 : 0, file);
+    WritePrivateProfileIntGui(s, "ShowStatus", frame->IsStatusBarVisible() ? 1 : 0, file);
+    WritePrivateProfileIntGui(s, "ShowLogo", frame->IsBannerVisible() ? 1 : 0, file);
+    WritePrivateProfileIntGui(s, "Tabstop", frame->IsTabStop() ? 1 : 0, file);
+    WritePrivateProfileIntGui(s, "Topmost", frame->IsTopmost() ? 1 : 0, file);
+  }
+  // Whether the DDE program runs, for the next start.
+  const bool dde = CSingleInstanceGuard::IsRunning(LoadResText(kTextDdeProgramMutex));
+  WritePrivateProfileIntGui("General", "StartDDE", dde ? 1 : 0, CAppSettings::kValuesFile);
 }
 
 UINT CZevIdavView::GetUpdatePeriodMs() const {

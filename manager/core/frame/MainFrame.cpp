@@ -371,6 +371,21 @@ CToolBar* CMainFrame::GetToolBar(int index) const {
   return bar && bar->GetSafeHwnd() ? bar : nullptr;
 }
 
+void CMainFrame::ShowBars(bool toolBar, bool statusBar) {
+  if (CToolBar* bar = GetToolBar(1)) ShowControlBar(bar, toolBar ? TRUE : FALSE, FALSE);
+  if (COrvStatusBar* bar = GetStatusBar()) ShowControlBar(bar, statusBar ? TRUE : FALSE, FALSE);
+}
+
+bool CMainFrame::IsToolBarVisible() const {
+  const CToolBar* bar = GetToolBar(1);
+  return bar && (bar->GetStyle() & WS_VISIBLE) != 0;
+}
+
+bool CMainFrame::IsStatusBarVisible() const {
+  const COrvStatusBar* bar = GetStatusBar();
+  return bar && (bar->GetStyle() & WS_VISIBLE) != 0;
+}
+
 void CMainFrame::StartSession() {
   SetMainTitle(CString());
   m_global.OpenListenSocket();

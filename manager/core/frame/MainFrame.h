@@ -141,6 +141,10 @@ class CMainFrame : public CBaseFrame {
   bool HasTotalExposureAlert() const { return m_totalExposureAlert; }
   // 0 the left tool bar, 1 the top one; null while it does not exist.
   CToolBar* GetToolBar(int index) const;
+  // The bars the account list's settings show or hide: the titled top tool bar, the status bar.
+  void ShowBars(bool toolBar, bool statusBar);
+  bool IsToolBarVisible() const;
+  bool IsStatusBarVisible() const;
   // The start-up: the local listen socket, the log, the login and the timers.
   void StartSession();
   // (Re)starts the recalculation timer at the period the settings choose.
@@ -194,8 +198,6 @@ class CMainFrame : public CBaseFrame {
   void SetNewMail(bool on) { m_newMail = on; }
   bool IsStartupComplete() const { return m_startupComplete; }
   void SetStartupComplete(bool on) { m_startupComplete = on; }
-  bool IsTabStop() const { return m_tabStop; }
-  void SetTabStop(bool on) { m_tabStop = on; }
   // The server's shut-down notice: the exit follows after this long.
   static constexpr UINT_PTR kShutdownTimer = 15;
   static constexpr UINT kShutdownNoticeMs = 5000;
@@ -278,7 +280,6 @@ class CMainFrame : public CBaseFrame {
   bool m_linkMode = false;
   bool m_newMail = false;
   bool m_startupComplete = false;
-  bool m_tabStop = false;
   std::unique_ptr<COrvStatusBar> m_statusBar;
   std::unique_ptr<CBannerBar> m_banner;
   std::array<HICON, static_cast<std::size_t>(StatusIcon::Count)> m_statusIcons{};

@@ -205,6 +205,36 @@ TEST_F(StationEndToEnd, ReloadingTheAccountsRelistsThemWithoutTheOldRecords) {
   m_global->Settings.General.ExitConfirm = false;
 }
 
+// The main window's own settings ride with the account list's: always on top, tab stop and
+// the bars come back from the layout file, and the frame's commands change what is saved.
+TEST_F(StationEndToEnd, TheMainWindowsBarsTopmostAndTabStopComeBackFromTheLayout) {
+  StartStation();
+  const CString layout = m_global->GetLayoutFileName();
+  for (const char* key : {"Topmost", "Tabstop", "ShowTool"}) {
+    WritePrivateProfileString("ZevIdav", key, "1", layout);
+  }
+  WritePrivateProfileString("ZevIdav", "ShowStatus", "0", layout);
+  OpenMainWindow();
+  EXPECT_TRUE(m_main->IsTopmost());
+  EXPECT_TRUE(m_main->IsTabStop());
+  EXPECT_TRUE(m_main->IsToolBarVisible());
+  EXPECT_FALSE(m_main->IsStatusBarVisible());
+
+  // The frame's commands: always on top and tab stop off, the banner hidden.
+  for (UINT command : {32923u, 33118u, CMainFrame::kCmdBanner}) {
+    m_main->SendMessage(WM_COMMAND, command);
+  }
+  m_list->SaveSettings();
+  auto saved = [&](const char* key) { return GetPrivateProfileInt("ZevIdav", key, -1, layout); };
+  EXPECT_EQ(saved("Topmost"), 0);
+  EXPECT_EQ(saved("Tabstop"), 0);
+  EXPECT_EQ(saved("ShowLogo"), 0);
+  EXPECT_EQ(saved("ShowTool"), 1);
+  EXPECT_EQ(saved("ShowStatus"), 0);
+  EXPECT_EQ(GetPrivateProfileInt("General", "StartDDE", -1, CAppSettings::kValuesFile), 0);
+  m_global->Settings.General.ExitConfirm = false;
+}
+
 // The account list's menus, as a supervisor uses them: the row menu changes an account at the
 // order server (which confirms it back), watches its quotes and filters by a cell; the header's
 // menu filters a column through its dialog, and a drag on the header moves the window.

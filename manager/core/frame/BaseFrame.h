@@ -209,9 +209,13 @@ class CBaseFrame : public CFrameWnd {
   void OnRestoreAll();
   void OnCancelLinkMode();
   void OnUpdateCancelLinkMode(CCmdUI* cmd);
+  void OnUpdateLinkWindows(CCmdUI* cmd);
+  void OnJoinLinkGroup();
   void OnLeaveLinkGroup();
   void OnUpdateLeaveLinkGroup(CCmdUI* cmd);
   void OnPostClose();
+  void OnToggleTitleBar();
+  void OnUpdateTitleBar(CCmdUI* cmd);
   void OnToggleTopmost();
   void OnUpdateTopmost(CCmdUI* cmd);
   void OnToggleOrderTarget();

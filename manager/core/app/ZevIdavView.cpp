@@ -16,6 +16,7 @@
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/services/CodeTexts.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/ModalCommonDialog.h"
 #include "msglib/admin/AcctItem.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/CheckedFormat.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/draw/PaintDC.h"
+#include "platform/ui/services/FileDialog.h"
 
 namespace {
 
@@ -983,6 +985,10 @@ void CZevIdavView::ShowFilterFile(const CString& fileName) {
 HWND CZevIdavView::GetDialogOwner() const {
   CFrameWnd* frame = GetParentFrame();
   return frame ? frame->GetSafeHwnd() : nullptr;
+}
+
+std::intptr_t CZevIdavView::RunFileDialog(CFileDialog& dialog) {
+  return m_global ? DoModalCommon(*m_global, dialog) : dialog.DoModal();
 }
 
 // --- Input

@@ -8,6 +8,7 @@
 // 10 refresh and re-sort the list at the periods the settings choose.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -145,6 +146,7 @@ class CZevIdavView : public CReportListView, public IFilterHost {
   bool EditCondition(const CString& title, int kind, int valueSource,
                      CFilterItem& condition) override;
   HWND GetDialogOwner() const override;
+  std::intptr_t RunFileDialog(CFileDialog& dialog) override;
   bool IsColumnFiltered(int column) const { return m_header.GetFiltered(column); }
 
   // Settings read at start (public for the settings sheet).

@@ -19,6 +19,7 @@
 #include "manager/core/login/PasswordDlg.h"
 #include "manager/core/login/ServerInfoDlg.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/ModalCommonDialog.h"
 #include "manager/core/session/ServerPing.h"
 #include "msglib/admin/AcctMsgs.h"
 #include "msglib/admin/CommMsgs.h"
@@ -499,7 +500,7 @@ CString CGlobal::ImportConnectionFile() {
   const CString filter = LoadResText(kTextConnectionFileFilter);
   CFileDialog open(TRUE, extension, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, filter,
                    m_mainFrame);
-  if (open.DoModal() != IDOK) return {};
+  if (DoModalCommon(*this, open) != IDOK) return {};
   return CopyConnectionFile(open.GetPathName());
 }
 

@@ -116,6 +116,28 @@ TEST_F(SessionCommands, SaveLayoutWithoutANameAsksForOneThenSavesUnderIt) {
   EXPECT_EQ(m_global->GetNamedLayout(), path);
 }
 
+// The system's file and folder dialogs keep every window waiting, as the station's own do.
+TEST_F(SessionCommands, FileAndFolderDialogsKeepEveryWindowWaiting) {
+  LogIn();
+  ASSERT_TRUE(WaitFor([&] { return MainFrame().IsStartupComplete(); }));
+  const struct {
+    UINT command;
+    CommonDialogKind kind;
+  } cases[] = {{CMainFrame::kCmdOpenLayout, CommonDialogKind::kFileOpen},
+               {CMainFrame::kCmdSaveLayoutAs, CommonDialogKind::kFileSave},
+               {CMainFrame::kCmdBackupSettings, CommonDialogKind::kFolder}};
+  for (const auto& c : cases) {
+    bool waited = false;
+    m_dialogs.OnNextCommonDialog(c.kind, [&](const CommonDialogRequest&, CommonDialogAnswer&) {
+      waited = !MainFrame().IsWindowEnabled();
+      return false;
+    });
+    Run(c.command);
+    EXPECT_TRUE(waited) << c.command;
+    EXPECT_TRUE(MainFrame().IsWindowEnabled()) << c.command;
+  }
+}
+
 TEST_F(SessionCommands, BackupAndRestoreCopyTheSettingsThroughTheChosenFolder) {
   std::ofstream("Desk.ini") << "[ZevIdav]\nTheme=3\n";
   const std::filesystem::path folder = Folder() / "backup";

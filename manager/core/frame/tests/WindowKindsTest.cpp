@@ -3,6 +3,7 @@
 // kinds' names, the z-order of all windows and the ladder's display mode.
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -246,8 +247,10 @@ TEST_F(WindowKinds, CompanionsOpenAsTheKindsSettingsSayWithANewLinkGroup) {
   m_global->Settings.Ooe.AutoLink = true;
   SWindowArgs args;
   args.symbol = "IBM";
+  const std::int64_t before = m_clock.TickMs();
   CBaseFrame* ticket = m_global->OpenOptionsOeWindow(args);
   ASSERT_NE(ticket, nullptr);
+  EXPECT_EQ(m_clock.TickMs() - before, 500) << "the companions' pause, on the clock";
   EXPECT_EQ(ticket->GetLinkGroup(), 2) << "the lowest group no window uses";
   EXPECT_EQ(m_global->GetLinkGroup(), 2);
   CBaseFrame* tape = m_global->FindFrameOfKind(105);

@@ -21,6 +21,7 @@ IMPLEMENT_DYNAMIC(CBaseFrame, CFrameWnd)
 
 namespace {
 constexpr UINT kTextModeNotice = 2636;
+constexpr UINT kTextDemoNotice = 2606;
 constexpr UINT kOrderTargetIcon = 318;
 }  // namespace
 
@@ -121,12 +122,21 @@ void CBaseFrame::UpdateCaption() {
   // An earlier group mark goes first.
   if (const int mark = title.Find(" - ("); mark >= 0) title = title.Left(mark);
   if (m_linkGroup > 0) title.AppendFormat(" - (%d)", m_linkGroup);
-  const CString notice = LoadResText(kTextModeNotice);
-  if (!notice.IsEmpty()) {
-    title.Replace(notice, "");
-    if (HasGlobal() && TheGlobal().IsModeNotice()) title = notice + title;
+  doc->SetTitle(WithTitleMarks(title));
+}
+
+CString CBaseFrame::WithTitleMarks(CString title) {
+  const bool global = HasGlobal();
+  // The mode notice goes in front, and the demo notice before it.
+  const std::pair<UINT, bool> marks[] = {{kTextModeNotice, global && TheGlobal().IsModeNotice()},
+                                         {kTextDemoNotice, global && TheGlobal().IsDemo()}};
+  for (const auto& [text, on] : marks) {
+    const CString mark = LoadResText(text);
+    if (mark.IsEmpty()) continue;
+    title.Replace(mark, "");
+    if (on) title = mark + title;
   }
-  doc->SetTitle(title);
+  return title;
 }
 
 void CBaseFrame::SetLinkGroup(int group) {

@@ -83,6 +83,8 @@ class CMainFrame : public CBaseFrame {
   static constexpr UINT kCmdSpreadList = 32922;
   // The order and trade monitor (one of the window commands the table opens).
   static constexpr UINT kCmdOpenMonitor = 32774;
+  // The mail window (also every frame's command).
+  static constexpr UINT kCmdMail = 32775;
   // The Windows menu's stock watch.
   static constexpr UINT kCmdStockWatch = 32781;
   // The top-level menu only an administrator's run keeps.
@@ -131,6 +133,8 @@ class CMainFrame : public CBaseFrame {
   COrvStatusBar* GetStatusBar() const;
   // The caption: the instance's label (several instances), the text, and the program's title.
   void SetMainTitle(const CString& text);
+  // The caption as it stands, its session marks made anew.
+  void UpdateCaption() override;
   // The account list, once its view has started.
   CZevIdavView* GetMainList() const { return m_mainList; }
   void SetMainList(CZevIdavView* list) { m_mainList = list; }
@@ -244,6 +248,10 @@ class CMainFrame : public CBaseFrame {
   LRESULT OnDrainQueue(WPARAM wParam, LPARAM lParam);
   LRESULT OnTraceRouteDone(WPARAM wParam, LPARAM lParam);
   void OnSysCommand(UINT id, LPARAM lParam);
+  // With "Vivedora" the window is never made smaller than 700 by 200.
+  void OnGetMinMaxInfo(MINMAXINFO* info);
+  // A double click on the mail pane of the status bar opens the mail window.
+  void OnLButtonDblClk(UINT flags, CPoint point);
   // The account list's header posts its right button and mouse moves here, as commands with its
   // id and the point; the list takes them.
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

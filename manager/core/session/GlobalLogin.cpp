@@ -577,6 +577,7 @@ void CGlobal::OnLoginAccepted(const CLoginMsg& reply) {
   if (m_mainFrame) {
     CString title = GetUserId() + " - [" + FileNameOf(m_layoutFile) + "] ";
     m_mainFrame->SetWindowText(title);
+    m_mainFrame->UpdateCaption();
   }
   WritePrivateProfileString(kSpecialValues, "IniDataXch", reply.IniDataXch ? "1" : nullptr,
                             kValuesFile);

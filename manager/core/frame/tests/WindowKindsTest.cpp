@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "guilib/OrvStatusBar.h"
 #include "manager/admin/IniText.h"
 #include "manager/core/app/BaseDoc.h"
+#include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/session/Global.h"
 #include "platform/res/ResourceModule.h"
@@ -398,6 +400,24 @@ TEST_F(WindowCommands, OpenOnceTheSessionIsReadyAndTheStationHasTheRight) {
   EXPECT_EQ(Enabled(32929), ladder);
   m_global->StationCfg.Features |= 1u << 12;
   EXPECT_TRUE(Enabled(32929));
+}
+
+TEST_F(WindowCommands, ADoubleClickOnTheMailPaneOpensTheMailWindow) {
+  RegisterProbe<108>();
+  LogIn();
+  ASSERT_TRUE(WaitFor([&] { return MainFrame().IsStartupComplete(); }));
+  COrvStatusBar* bar = MainFrame().GetStatusBar();
+  ASSERT_NE(bar, nullptr);
+  auto doubleClick = [&](int pane) {
+    CRect rect;
+    bar->GetItemRect(pane, &rect);
+    const CPoint at = rect.CenterPoint();
+    bar->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(at.x, at.y));
+  };
+  doubleClick(CMainFrame::kLoginPane);
+  EXPECT_EQ(m_global->CountWindows(108), 0);
+  doubleClick(CMainFrame::kMailPane);
+  EXPECT_EQ(m_global->CountWindows(108), 1);
 }
 
 TEST_F(WindowCommands, InLinkModeSymbolWindowsOpenOnTheLinkSymbolOrForOptionsOnItsText) {

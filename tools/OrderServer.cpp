@@ -696,6 +696,7 @@ void COrderServer::OnLogin(CServerSession& session, CBaseMsg* received) {
   reply.MarketOpenTime = "093000";
   reply.MarketCloseTime = "160000";
   reply.StationType = m_stationType;
+  reply.Flags |= m_loginReplyFlags;
   reply.LocalHostName = session.Connection().GetPeerIp();
   reply.LocalIp = session.Connection().GetPeerIp();
   reply.LocalPort = session.Connection().GetPeerPort();

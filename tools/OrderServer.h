@@ -98,6 +98,8 @@ class COrderServer {
   void SetPositionPageSize(int size) { m_positionPageSize = size; }
   // The station type the login reply gives ('S', a supervisor, by default).
   void SetStationType(char type) { m_stationType = type; }
+  // Bits of "Flags" an accepted login's reply carries (0x20: a demo station).
+  void SetLoginReplyFlags(int flags) { m_loginReplyFlags = flags; }
   // New orders fill at once (the default), or rest until FillOrder.
   void SetFillAtOnce(bool fill) { m_fillAtOnce = fill; }
   // Fills a resting order in full at its limit price; false when it is not resting.
@@ -168,6 +170,7 @@ class COrderServer {
   int m_positionPageSize = 1000;
   bool m_fillAtOnce = true;
   char m_stationType = 'S';
+  int m_loginReplyFlags = 0;
   std::vector<SRegistration> m_registrations;
   std::vector<std::pair<int, CString>> m_generalMsgs;
   std::map<int, int> m_requests;

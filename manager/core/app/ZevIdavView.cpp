@@ -16,10 +16,12 @@
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/services/CodeTexts.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/ModalCommonDialog.h"
 #include "msglib/admin/AcctItem.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/sys/SingleInstanceGuard.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/MessageMap.h"
@@ -28,11 +30,13 @@
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/draw/PaintDC.h"
+#include "platform/ui/services/FileDialog.h"
 
 namespace {
 
 constexpr char kSection[] = "ZevIdav";
 constexpr UINT kTextNotApplicable = 3693;
+constexpr UINT kTextDdeProgramMutex = 3342;
 constexpr UINT kTextRowCount = 6831;
 constexpr UINT kTextLeverageNone = 3693;
 constexpr int kTypeAheadMs = 1000;
@@ -282,6 +286,12 @@ void CZevIdavView::LoadSettings() {
   LOGFONT font{};
   CClientDC dc(this);
   if (CAppSettings::ReadFont(s, file, font, &dc, "")) UseListFont(font);
+  if (CMainFrame* frame = m_global ? m_global->GetMainWindow() : nullptr) {
+    frame->SetTabStop(number("Tabstop", 0) != 0);
+    frame->SetTopmost(number("Topmost", 0) != 0);
+    frame->ApplyTopmost();
+    frame->ShowBars(number("ShowTool", 0) != 0, number("ShowStatus", 1) != 0);
+  }
   m_filter.SetLastPath(GetProfileText(file, s, "LastFilter", ""));
   const CString startup = GetProfileText(file, s, "StartupFilter", "");
   if (m_restoreFilter && !startup.IsEmpty()) m_filter.LoadFile(startup);
@@ -310,6 +320,16 @@ void CZevIdavView::SaveSettings() {
   WritePrivateProfileString(s, "StartupFilter",
                             m_restoreFilter ? m_filter.GetPath().GetString() : "", file);
   WritePrivateProfileString(s, "LastFilter", m_filter.GetLastPath(), file);
+  if (CMainFrame* frame = m_global ? m_global->GetMainWindow() : nullptr) {
+    WritePrivateProfileIntGui(s, "ShowTool", frame->IsToolBarVisible() ? 1 : 0, file);
+    WritePrivateProfileIntGui(s, "ShowStatus", frame->IsStatusBarVisible() ? 1 : 0, file);
+    WritePrivateProfileIntGui(s, "ShowLogo", frame->IsBannerVisible() ? 1 : 0, file);
+    WritePrivateProfileIntGui(s, "Tabstop", frame->IsTabStop() ? 1 : 0, file);
+    WritePrivateProfileIntGui(s, "Topmost", frame->IsTopmost() ? 1 : 0, file);
+  }
+  // Whether the DDE program runs, for the next start.
+  const bool dde = CSingleInstanceGuard::IsRunning(LoadResText(kTextDdeProgramMutex));
+  WritePrivateProfileIntGui("General", "StartDDE", dde ? 1 : 0, CAppSettings::kValuesFile);
 }
 
 UINT CZevIdavView::GetUpdatePeriodMs() const {
@@ -823,6 +843,19 @@ void CZevIdavView::ClearRows() {
   Invalidate();
 }
 
+void CZevIdavView::ForgetAccounts() {
+  CListCtrl& list = GetListCtrl();
+  for (int item = 0; item < list.GetItemCount(); ++item) {
+    list.SetItemData(item, 0);
+    list.SetItemState(item, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  }
+  m_listed.clear();
+  m_clickedItem = -1;
+  m_clickedColumn = -1;
+  m_clickedRow = nullptr;
+  Invalidate(FALSE);
+}
+
 void CZevIdavView::Rebuild() {
   ClearRows();
   if (!m_global) return;
@@ -836,7 +869,9 @@ void CZevIdavView::RefilterRows() {
   if (!m_global) return;
   CListCtrl& list = GetListCtrl();
   for (int item = list.GetItemCount() - 1; item >= 0; --item) {
-    if (!Passes(reinterpret_cast<const CItemInfo*>(list.GetItemData(item)))) DeleteRow(item);
+    const auto* row = reinterpret_cast<const CItemInfo*>(list.GetItemData(item));
+    // A row whose record went with the last account list has nothing left to show.
+    if (!row || !Passes(row)) DeleteRow(item);
   }
   for (const auto& [name, holder] : m_global->Cache.Positions().GetAccountHolders()) {
     if (!IsListed(holder.get()) && (!m_activeOnly || HasPosition(holder.get()))) {
@@ -950,6 +985,10 @@ void CZevIdavView::ShowFilterFile(const CString& fileName) {
 HWND CZevIdavView::GetDialogOwner() const {
   CFrameWnd* frame = GetParentFrame();
   return frame ? frame->GetSafeHwnd() : nullptr;
+}
+
+std::intptr_t CZevIdavView::RunFileDialog(CFileDialog& dialog) {
+  return m_global ? DoModalCommon(*m_global, dialog) : dialog.DoModal();
 }
 
 // --- Input

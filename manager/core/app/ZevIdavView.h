@@ -8,6 +8,7 @@
 // 10 refresh and re-sort the list at the periods the settings choose.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -99,6 +100,9 @@ class CZevIdavView : public CReportListView, public IFilterHost {
   void Rebuild();
   void RefilterRows();
   void ClearRows();
+  // The cache is about to drop its account records: no row keeps one (the rows stay, empty,
+  // until the list is built again), nothing stays selected or right-clicked.
+  void ForgetAccounts();
   bool IsListed(const CItemInfo* row) const { return m_listed.count(row) != 0; }
   CString GetSelectedAccount() const;
   // The tab-separated text of the selected rows, CR LF between rows.
@@ -142,6 +146,7 @@ class CZevIdavView : public CReportListView, public IFilterHost {
   bool EditCondition(const CString& title, int kind, int valueSource,
                      CFilterItem& condition) override;
   HWND GetDialogOwner() const override;
+  std::intptr_t RunFileDialog(CFileDialog& dialog) override;
   bool IsColumnFiltered(int column) const { return m_header.GetFiltered(column); }
 
   // Settings read at start (public for the settings sheet).

@@ -1,5 +1,7 @@
 #include "manager/core/filter/CbFilter.h"
 
+#include "platform/ui/services/FileDialog.h"
+
 namespace {
 
 constexpr UINT kTextAppTitle = 3259;
@@ -100,6 +102,12 @@ void CCbFilter::Clear() {
 }
 
 HWND CCbFilter::DialogOwner() const { return m_host ? m_host->GetDialogOwner() : nullptr; }
+
+std::intptr_t IFilterHost::RunFileDialog(CFileDialog& dialog) { return dialog.DoModal(); }
+
+std::intptr_t CCbFilter::RunFileDialog(CFileDialog& dialog) {
+  return m_host ? m_host->RunFileDialog(dialog) : dialog.DoModal();
+}
 
 void CCbFilter::ShowFileName(const CString& fileName) {
   if (m_host) m_host->ShowFilterFile(fileName);

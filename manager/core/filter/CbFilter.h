@@ -3,6 +3,7 @@
 // commands that edit them from the column header; kept in the column-filter file
 // (FilterFileSet.h).
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -29,6 +30,8 @@ class IFilterHost {
   virtual bool EditCondition(const CString& title, int kind, int valueSource,
                              CFilterItem& condition) = 0;
   virtual HWND GetDialogOwner() const = 0;
+  // The filter file's open or save dialog.
+  virtual std::intptr_t RunFileDialog(CFileDialog& dialog);
 };
 
 // One cell as a condition sees it.
@@ -66,6 +69,7 @@ class CCbFilter : public CFilterFileSet {
 
  protected:
   HWND DialogOwner() const override;
+  std::intptr_t RunFileDialog(CFileDialog& dialog) override;
   void ShowFileName(const CString& fileName) override;
   void BeforeLoad() override { ClearHeaderMarks(); }
   void TakeLoaded(int column, std::unique_ptr<CFilterItem> condition) override;

@@ -131,12 +131,14 @@ bool CFilterFileSet::SaveModified(bool allowCancel, bool ask) {
   return true;
 }
 
+std::intptr_t CFilterFileSet::RunFileDialog(CFileDialog& dialog) { return dialog.DoModal(); }
+
 void CFilterFileSet::Open() {
   if (!SaveModified(true)) return;
   CFileDialog open(TRUE, Extension(), LoadResText(kTextDefaultName),
                    OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR,
                    LoadResText(kTextFileFilter));
-  if (open.DoModal() != IDOK) return;
+  if (RunFileDialog(open) != IDOK) return;
   LoadFile(open.GetPathName());
 }
 
@@ -153,7 +155,7 @@ void CFilterFileSet::SaveAs() {
   CFileDialog save(FALSE, Extension(), name,
                    OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR,
                    LoadResText(kTextFileFilter));
-  if (save.DoModal() != IDOK) return;
+  if (RunFileDialog(save) != IDOK) return;
   SaveFile(save.GetPathName());
 }
 

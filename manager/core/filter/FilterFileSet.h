@@ -11,6 +11,7 @@
 // The windows' sets differ in where a condition read from a file goes and how their headers show
 // it (the hooks below); the file, its name and the questions before a set is replaced are here.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -18,6 +19,8 @@
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 #include "platform/loop/Handle.h"
+
+class CFileDialog;
 
 class CFilterFileSet {
  public:
@@ -68,6 +71,8 @@ class CFilterFileSet {
   void ReportFileError(const CString& path) const;
 
   virtual HWND DialogOwner() const = 0;
+  // Runs the open or save dialog for a file; the window's owner may make every window wait.
+  virtual std::intptr_t RunFileDialog(CFileDialog& dialog);
   virtual void ShowFileName(const CString& fileName) = 0;
   // A file opened and is about to replace the conditions.
   virtual void BeforeLoad() {}

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "guilib/Caption.h"
+#include "manager/core/app/AddToGroupDlg.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
@@ -20,6 +21,7 @@ IMPLEMENT_DYNAMIC(CBaseFrame, CFrameWnd)
 
 namespace {
 constexpr UINT kTextModeNotice = 2636;
+constexpr UINT kTextDemoNotice = 2606;
 constexpr UINT kOrderTargetIcon = 318;
 }  // namespace
 
@@ -27,11 +29,15 @@ BEGIN_MESSAGE_MAP(CBaseFrame, CFrameWnd)
 ON_WM_CLOSE()
 ON_COMMAND(32815, OnMinimizeAll)
 ON_COMMAND(32816, OnRestoreAll)
+ON_UPDATE_COMMAND_UI(32886, OnUpdateLinkWindows)
 ON_COMMAND(32887, OnCancelLinkMode)
 ON_UPDATE_COMMAND_UI(32887, OnUpdateCancelLinkMode)
+ON_COMMAND(32888, OnJoinLinkGroup)
 ON_COMMAND(32889, OnLeaveLinkGroup)
 ON_UPDATE_COMMAND_UI(32889, OnUpdateLeaveLinkGroup)
 ON_COMMAND(32905, OnPostClose)
+ON_COMMAND(32920, OnToggleTitleBar)
+ON_UPDATE_COMMAND_UI(32920, OnUpdateTitleBar)
 ON_COMMAND(32923, OnToggleTopmost)
 ON_UPDATE_COMMAND_UI(32923, OnUpdateTopmost)
 ON_COMMAND(32931, OnToggleOrderTarget)
@@ -116,12 +122,21 @@ void CBaseFrame::UpdateCaption() {
   // An earlier group mark goes first.
   if (const int mark = title.Find(" - ("); mark >= 0) title = title.Left(mark);
   if (m_linkGroup > 0) title.AppendFormat(" - (%d)", m_linkGroup);
-  const CString notice = LoadResText(kTextModeNotice);
-  if (!notice.IsEmpty()) {
-    title.Replace(notice, "");
-    if (HasGlobal() && TheGlobal().IsModeNotice()) title = notice + title;
+  doc->SetTitle(WithTitleMarks(title));
+}
+
+CString CBaseFrame::WithTitleMarks(CString title) {
+  const bool global = HasGlobal();
+  // The mode notice goes in front, and the demo notice before it.
+  const std::pair<UINT, bool> marks[] = {{kTextModeNotice, global && TheGlobal().IsModeNotice()},
+                                         {kTextDemoNotice, global && TheGlobal().IsDemo()}};
+  for (const auto& [text, on] : marks) {
+    const CString mark = LoadResText(text);
+    if (mark.IsEmpty()) continue;
+    title.Replace(mark, "");
+    if (on) title = mark + title;
   }
-  doc->SetTitle(title);
+  return title;
 }
 
 void CBaseFrame::SetLinkGroup(int group) {
@@ -229,7 +244,33 @@ void CBaseFrame::OnUpdateCancelLinkMode(CCmdUI* cmd) {
   cmd->Enable(main && main->IsLinkMode());
 }
 
+void CBaseFrame::OnUpdateLinkWindows(CCmdUI* cmd) {
+  CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
+  cmd->Enable(!main || !main->IsLinkMode());
+}
+
+void CBaseFrame::OnJoinLinkGroup() {
+  CAddToGroupDlg dialog(this);
+  dialog.m_group = m_linkGroup;
+  const INT_PTR result = HasGlobal() ? TheGlobal().DoModal(&dialog, true) : dialog.DoModal();
+  if (result == IDOK) SetLinkGroup(dialog.m_group);
+}
+
 void CBaseFrame::OnLeaveLinkGroup() { SetLinkGroup(0); }
+
+void CBaseFrame::OnToggleTitleBar() {
+  // The instance's own caption paints over the title bar: it goes with it and comes back with it.
+  if (GetStyle() & WS_CAPTION) {
+    if (m_caption) m_caption->Uninstall();
+    ModifyStyle(WS_CAPTION, 0, SWP_FRAMECHANGED);
+  } else {
+    ModifyStyle(0, WS_CAPTION, SWP_FRAMECHANGED);
+    if (m_caption) m_caption->Install(this);
+  }
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
+}
+
+void CBaseFrame::OnUpdateTitleBar(CCmdUI* cmd) { cmd->SetCheck((GetStyle() & WS_CAPTION) ? 1 : 0); }
 
 void CBaseFrame::OnUpdateLeaveLinkGroup(CCmdUI* cmd) { cmd->Enable(m_linkGroup > 0); }
 

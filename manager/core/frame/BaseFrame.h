@@ -113,6 +113,9 @@ class CBaseFrame : public CFrameWnd {
   virtual void OnSharedListChanged();
   // The caption is rebuilt (its title marks may have changed).
   virtual void UpdateCaption();
+  // The title with the session's marks in front (the demo notice, then the mode notice), each
+  // taken out first where it stood.
+  static CString WithTitleMarks(CString title);
   // A quote request the hub answered from the cache, after OnReplyMsg.
   virtual void OnQuoteReply(CQuoteRplyMsg* reply);
   // Link mode started; the frame whose link is pending joins the new group.
@@ -209,9 +212,13 @@ class CBaseFrame : public CFrameWnd {
   void OnRestoreAll();
   void OnCancelLinkMode();
   void OnUpdateCancelLinkMode(CCmdUI* cmd);
+  void OnUpdateLinkWindows(CCmdUI* cmd);
+  void OnJoinLinkGroup();
   void OnLeaveLinkGroup();
   void OnUpdateLeaveLinkGroup(CCmdUI* cmd);
   void OnPostClose();
+  void OnToggleTitleBar();
+  void OnUpdateTitleBar(CCmdUI* cmd);
   void OnToggleTopmost();
   void OnUpdateTopmost(CCmdUI* cmd);
   void OnToggleOrderTarget();

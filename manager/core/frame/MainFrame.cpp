@@ -83,6 +83,8 @@ ON_REGISTERED_MESSAGE(g_shutdownMessage, OnExternalShutdown)
 ON_WM_TIMER()
 ON_WM_CLOSE()
 ON_WM_SYSCOMMAND()
+ON_WM_GETMINMAXINFO()
+ON_WM_LBUTTONDBLCLK()
 ON_COMMAND(ID_APP_EXIT, OnAppExit)
 ON_COMMAND(kCmdChangePassword, OnChangePassword)
 ON_COMMAND(kCmdServerInfo, OnServerInfo)
@@ -261,6 +263,24 @@ void CMainFrame::OnSysCommand(UINT id, LPARAM lParam) {
   CBaseFrame::OnSysCommand(id, lParam);
 }
 
+void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* info) {
+  CBaseFrame::OnGetMinMaxInfo(info);
+  if (m_global.CmdLine.Vivedora) info->ptMinTrackSize = CPoint(700, 200);
+}
+
+void CMainFrame::OnLButtonDblClk(UINT flags, CPoint point) {
+  // The status bar hands its double clicks up in its own coordinates: the mail pane opens mail.
+  if (COrvStatusBar* bar = GetStatusBar()) {
+    CRect mail;
+    bar->GetItemRect(kMailPane, &mail);
+    if (mail.PtInRect(point)) {
+      SendMessage(WM_COMMAND, kCmdMail);
+      return;
+    }
+  }
+  CBaseFrame::OnLButtonDblClk(flags, point);
+}
+
 void CMainFrame::CreateStatusBar() {
   auto bar = std::make_unique<COrvStatusBar>();
   if (!bar->Create(this)) return;
@@ -291,8 +311,15 @@ void CMainFrame::SetMainTitle(const CString& text) {
   }
   if (!text.IsEmpty()) title += text + " - ";
   title += LoadResText(kTextAppTitle);
+  title = WithTitleMarks(title);
   m_strTitle = title;
   SetWindowText(title);
+}
+
+void CMainFrame::UpdateCaption() {
+  CString title;
+  GetWindowText(title);
+  SetWindowText(WithTitleMarks(title));
 }
 
 void CMainFrame::SetTotalExposureAlert(bool alert) {
@@ -369,6 +396,21 @@ CToolBar* CMainFrame::GetToolBar(int index) const {
   if (index < 0 || index >= static_cast<int>(m_toolBars.size())) return nullptr;
   CToolBar* bar = m_toolBars[static_cast<std::size_t>(index)].get();
   return bar && bar->GetSafeHwnd() ? bar : nullptr;
+}
+
+void CMainFrame::ShowBars(bool toolBar, bool statusBar) {
+  if (CToolBar* bar = GetToolBar(1)) ShowControlBar(bar, toolBar ? TRUE : FALSE, FALSE);
+  if (COrvStatusBar* bar = GetStatusBar()) ShowControlBar(bar, statusBar ? TRUE : FALSE, FALSE);
+}
+
+bool CMainFrame::IsToolBarVisible() const {
+  const CToolBar* bar = GetToolBar(1);
+  return bar && (bar->GetStyle() & WS_VISIBLE) != 0;
+}
+
+bool CMainFrame::IsStatusBarVisible() const {
+  const COrvStatusBar* bar = GetStatusBar();
+  return bar && (bar->GetStyle() & WS_VISIBLE) != 0;
 }
 
 void CMainFrame::StartSession() {
@@ -603,6 +645,18 @@ LRESULT CMainFrame::OnSocketAcceptError(WPARAM wParam, LPARAM) {
 LRESULT CMainFrame::OnTraceRouteDone(WPARAM, LPARAM) {
   m_global.SendTraceRouteResults();
   return 0;
+}
+
+void CMainFrame::OnAccountsReset() {
+  if (m_mainList && m_mainList->GetSafeHwnd()) m_mainList->ForgetAccounts();
+}
+
+void CMainFrame::OnLoggedOut() {
+  for (ReplyDialog maintenance :
+       {ReplyDialog::PropDest, ReplyDialog::LoginStatus, ReplyDialog::HardToBorrow,
+        ReplyDialog::EasyToBorrowReload, ReplyDialog::AcctAlloc, ReplyDialog::Commission}) {
+    SetReplyDialog(maintenance, nullptr);
+  }
 }
 
 bool CMainFrame::GiveReplyDialog(ReplyDialog which, CBaseMsg& reply) {

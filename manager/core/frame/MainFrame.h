@@ -83,6 +83,8 @@ class CMainFrame : public CBaseFrame {
   static constexpr UINT kCmdSpreadList = 32922;
   // The order and trade monitor (one of the window commands the table opens).
   static constexpr UINT kCmdOpenMonitor = 32774;
+  // The mail window (also every frame's command).
+  static constexpr UINT kCmdMail = 32775;
   // The Windows menu's stock watch.
   static constexpr UINT kCmdStockWatch = 32781;
   // The top-level menu only an administrator's run keeps.
@@ -131,6 +133,8 @@ class CMainFrame : public CBaseFrame {
   COrvStatusBar* GetStatusBar() const;
   // The caption: the instance's label (several instances), the text, and the program's title.
   void SetMainTitle(const CString& text);
+  // The caption as it stands, its session marks made anew.
+  void UpdateCaption() override;
   // The account list, once its view has started.
   CZevIdavView* GetMainList() const { return m_mainList; }
   void SetMainList(CZevIdavView* list) { m_mainList = list; }
@@ -141,12 +145,21 @@ class CMainFrame : public CBaseFrame {
   bool HasTotalExposureAlert() const { return m_totalExposureAlert; }
   // 0 the left tool bar, 1 the top one; null while it does not exist.
   CToolBar* GetToolBar(int index) const;
+  // The bars the account list's settings show or hide: the titled top tool bar, the status bar.
+  void ShowBars(bool toolBar, bool statusBar);
+  bool IsToolBarVisible() const;
+  bool IsStatusBarVisible() const;
   // The start-up: the local listen socket, the log, the login and the timers.
   void StartSession();
   // (Re)starts the recalculation timer at the period the settings choose.
   void StartRecalcTimer();
 
   CMsgHandler& GetMsgHandler() { return m_handler; }
+
+  // A new account list is coming: the list lets go of the records the cache drops.
+  void OnAccountsReset() override;
+  // The session ended: the dialogs that took its replies take none any more.
+  void OnLoggedOut() override;
 
   // The dialogs that take server replies while they are open; each registers itself for its
   // kind of reply and unregisters (null) when it closes.
@@ -189,8 +202,6 @@ class CMainFrame : public CBaseFrame {
   void SetNewMail(bool on) { m_newMail = on; }
   bool IsStartupComplete() const { return m_startupComplete; }
   void SetStartupComplete(bool on) { m_startupComplete = on; }
-  bool IsTabStop() const { return m_tabStop; }
-  void SetTabStop(bool on) { m_tabStop = on; }
   // The server's shut-down notice: the exit follows after this long.
   static constexpr UINT_PTR kShutdownTimer = 15;
   static constexpr UINT kShutdownNoticeMs = 5000;
@@ -237,6 +248,10 @@ class CMainFrame : public CBaseFrame {
   LRESULT OnDrainQueue(WPARAM wParam, LPARAM lParam);
   LRESULT OnTraceRouteDone(WPARAM wParam, LPARAM lParam);
   void OnSysCommand(UINT id, LPARAM lParam);
+  // With "Vivedora" the window is never made smaller than 700 by 200.
+  void OnGetMinMaxInfo(MINMAXINFO* info);
+  // A double click on the mail pane of the status bar opens the mail window.
+  void OnLButtonDblClk(UINT flags, CPoint point);
   // The account list's header posts its right button and mouse moves here, as commands with its
   // id and the point; the list takes them.
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -273,7 +288,6 @@ class CMainFrame : public CBaseFrame {
   bool m_linkMode = false;
   bool m_newMail = false;
   bool m_startupComplete = false;
-  bool m_tabStop = false;
   std::unique_ptr<COrvStatusBar> m_statusBar;
   std::unique_ptr<CBannerBar> m_banner;
   std::array<HICON, static_cast<std::size_t>(StatusIcon::Count)> m_statusIcons{};

@@ -9,16 +9,17 @@
 #include "manager/core/frame/BannerBar.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/ModalCommonDialog.h"
 #include "manager/market/SpreadDialogs.h"
 #include "manager/risk/TarvexExRptDlg.h"
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
 #include "msglib/marketdata/LoginStatusMsg.h"
+#include "platform/base/ClockWait.h"
 #include "platform/base/Time.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/sys/SingleInstanceGuard.h"
-#include "platform/sys/Threads.h"
 #include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/core/CmdTarget.h"
 #include "platform/ui/core/CmdUI.h"
@@ -296,7 +297,7 @@ bool CMainFrame::RunOtherCommand(UINT id, int code, void* extra) {
       const bool backup = id == kCmdBackupSettings;
       const CString title = LoadResText(backup ? kTextBackupFolderTitle : kTextRestoreFolderTitle);
       CFolderDialog dialog(title, nullptr, this);
-      if (dialog.DoModal() != IDOK) break;
+      if (DoModalCommon(m_global, dialog) != IDOK) break;
       if (backup) {
         m_global.BackupSettings(dialog.GetFolderPath());
       } else {
@@ -359,7 +360,7 @@ void CMainFrame::OnListenPorts() {
 void CMainFrame::OnReloadAccounts() {
   BeginWaitCursor();
   m_global.RequestAccounts(CString());
-  Sleep(kReloadPauseMs);
+  WaitOnClock(kReloadPauseMs);
   EndWaitCursor();
 }
 
@@ -374,7 +375,7 @@ void CMainFrame::OnResetLoginStatus() {
   reset.Reconcile = true;
   m_global.StampFromMainConnection(reset);
   m_global.SendToServer(reset);
-  Sleep(kLoginStatusPauseMs);
+  WaitOnClock(kLoginStatusPauseMs);
   XMessageBox(GetSafeHwnd(), LoadResText(kTextLoginStatusReset), LoadResText(kTextAppTitle), MB_OK,
               nullptr);
 }
@@ -383,7 +384,7 @@ void CMainFrame::OnOpenLayout() {
   CString extension = LoadResText(kTextLayoutExtension);
   CFileDialog dialog(TRUE, extension, LoadResText(kTextLayoutDefaultName),
                      OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, LoadResText(kTextLayoutFilter), this);
-  if (dialog.DoModal() != IDOK) return;
+  if (DoModalCommon(m_global, dialog) != IDOK) return;
   m_global.OpenLayoutFile(dialog.GetPathName());
 }
 
@@ -394,7 +395,7 @@ void CMainFrame::OnSaveLayout(bool askName) {
     CFileDialog dialog(FALSE, LoadResText(kTextLayoutExtension), name,
                        OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LoadResText(kTextLayoutFilter),
                        this);
-    if (dialog.DoModal() != IDOK) return;
+    if (DoModalCommon(m_global, dialog) != IDOK) return;
     path = dialog.GetPathName();
   }
   if (m_mainList) m_mainList->SaveSettings();

@@ -19,6 +19,7 @@
 #include "manager/core/login/PasswordDlg.h"
 #include "manager/core/login/ServerInfoDlg.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/ModalCommonDialog.h"
 #include "manager/core/session/ServerPing.h"
 #include "msglib/admin/AcctMsgs.h"
 #include "msglib/admin/CommMsgs.h"
@@ -499,7 +500,7 @@ CString CGlobal::ImportConnectionFile() {
   const CString filter = LoadResText(kTextConnectionFileFilter);
   CFileDialog open(TRUE, extension, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, filter,
                    m_mainFrame);
-  if (open.DoModal() != IDOK) return {};
+  if (DoModalCommon(*this, open) != IDOK) return {};
   return CopyConnectionFile(open.GetPathName());
 }
 
@@ -576,6 +577,7 @@ void CGlobal::OnLoginAccepted(const CLoginMsg& reply) {
   if (m_mainFrame) {
     CString title = GetUserId() + " - [" + FileNameOf(m_layoutFile) + "] ";
     m_mainFrame->SetWindowText(title);
+    m_mainFrame->UpdateCaption();
   }
   WritePrivateProfileString(kSpecialValues, "IniDataXch", reply.IniDataXch ? "1" : nullptr,
                             kValuesFile);

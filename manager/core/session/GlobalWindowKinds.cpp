@@ -10,8 +10,8 @@
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
+#include "platform/base/ClockWait.h"
 #include "platform/res/ResourceModule.h"
-#include "platform/sys/Threads.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/core/Wnd.h"
 #include "platform/ui/frames/DocTemplate.h"
@@ -267,7 +267,7 @@ CBaseFrame* CGlobal::OpenKindWindow(int kind, SWindowArgs args) {
       }
       if (kind != kOptionsOe) StartChartProgram(link, args.symbol);
       OpenTasWindow(args.symbol, link);
-      Sleep(kCompanionPauseMs);
+      WaitOnClock(kCompanionPauseMs);
       if (!guard.IsAlive()) return nullptr;
     }
   }

@@ -179,6 +179,62 @@ TEST_F(StationEndToEnd, LogsInListsTheServersAccountsAndKeepsTheirFiguresCurrent
   main->DestroyWindow();
 }
 
+// Reloading the accounts replaces the cache's records: the list lets go of the old ones at once
+// (its refresh and paint never read a record that is gone) and lists the new ones.
+TEST_F(StationEndToEnd, ReloadingTheAccountsRelistsThemWithoutTheOldRecords) {
+  StartStation();
+  OpenMainWindow();
+  m_list->GetListCtrl().SetItemState(RowOf("DEMO2"), LVIS_SELECTED, LVIS_SELECTED);
+  const int type = static_cast<int>(MsgTypes::AcctRqstMsg);
+  const int asked = m_orderServer->GetRequestCount(type);
+  m_main->SendMessage(WM_COMMAND, CMainFrame::kCmdReloadAccounts);
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetRequestCount(type) == asked + 1; }));
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.AcctListComplete; }));
+  EXPECT_TRUE(m_list->GetSelectedAccount().IsEmpty());
+  // The refresh timer and a paint over the list as it stands.
+  Advance(2000);
+  m_main->UpdateWindow();
+  m_list->UpdateWindow();
+  ASSERT_EQ(ListedAccounts(*m_list), (std::vector<CString>{"DEMO1", "DEMO2", "DEMOF"}));
+  CListCtrl& ctrl = m_list->GetListCtrl();
+  for (int i = 0; i < ctrl.GetItemCount(); ++i) {
+    const auto* row = reinterpret_cast<const CItemInfo*>(ctrl.GetItemData(i));
+    const CString name = m_list->GetCellText(row, 0);
+    EXPECT_EQ(row, m_global->Cache.Positions().FindAccountHolder(name)) << name;
+  }
+  m_global->Settings.General.ExitConfirm = false;
+}
+
+// The main window's own settings ride with the account list's: always on top, tab stop and
+// the bars come back from the layout file, and the frame's commands change what is saved.
+TEST_F(StationEndToEnd, TheMainWindowsBarsTopmostAndTabStopComeBackFromTheLayout) {
+  StartStation();
+  const CString layout = m_global->GetLayoutFileName();
+  for (const char* key : {"Topmost", "Tabstop", "ShowTool"}) {
+    WritePrivateProfileString("ZevIdav", key, "1", layout);
+  }
+  WritePrivateProfileString("ZevIdav", "ShowStatus", "0", layout);
+  OpenMainWindow();
+  EXPECT_TRUE(m_main->IsTopmost());
+  EXPECT_TRUE(m_main->IsTabStop());
+  EXPECT_TRUE(m_main->IsToolBarVisible());
+  EXPECT_FALSE(m_main->IsStatusBarVisible());
+
+  // The frame's commands: always on top and tab stop off, the banner hidden.
+  for (UINT command : {32923u, 33118u, CMainFrame::kCmdBanner}) {
+    m_main->SendMessage(WM_COMMAND, command);
+  }
+  m_list->SaveSettings();
+  auto saved = [&](const char* key) { return GetPrivateProfileInt("ZevIdav", key, -1, layout); };
+  EXPECT_EQ(saved("Topmost"), 0);
+  EXPECT_EQ(saved("Tabstop"), 0);
+  EXPECT_EQ(saved("ShowLogo"), 0);
+  EXPECT_EQ(saved("ShowTool"), 1);
+  EXPECT_EQ(saved("ShowStatus"), 0);
+  EXPECT_EQ(GetPrivateProfileInt("General", "StartDDE", -1, CAppSettings::kValuesFile), 0);
+  m_global->Settings.General.ExitConfirm = false;
+}
+
 // The account list's menus, as a supervisor uses them: the row menu changes an account at the
 // order server (which confirms it back), watches its quotes and filters by a cell; the header's
 // menu filters a column through its dialog, and a drag on the header moves the window.

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "manager/core/app/AddToGroupDlg.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/app/OrvTreeView.h"
 #include "manager/core/frame/AcctListFrame.h"
@@ -9,6 +10,7 @@
 #include "manager/core/session/Global.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/tests/TempFolder.h"
+#include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/frames/Document.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
@@ -59,6 +61,54 @@ TEST_F(FrameBase, TheCaptionCarriesTheLinkGroupMark) {
   EXPECT_EQ(TitleOf(frame), "Accounts");
   frame->SendMessage(WM_COMMAND, 32889);
   EXPECT_EQ(frame->GetLinkGroup(), 0);
+}
+
+TEST_F(FrameBase, TheLinkGroupIsTypedInItsDialogWhileEveryWindowWaits) {
+  CBaseFrame* frame = OpenWindow();
+  CBaseFrame* other = OpenWindow();
+  ASSERT_TRUE(frame && other);
+  frame->GetActiveDocument()->SetTitle("Accounts");
+  auto type = [](CWnd* dialog, const char* text) {
+    dialog->SetDlgItemText(CAddToGroupDlg::kGroupEdit, text);
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+  };
+  m_screen->Dialogs().OnNextDialog([&](CWnd* dialog) {
+    EXPECT_FALSE(other->IsWindowEnabled());
+    // Outside 1 to 999, or no number: the dialog stays.
+    for (const char* wrong : {"1000", "0", "", "12a"}) {
+      type(dialog, wrong);
+      EXPECT_TRUE(dialog->IsWindowVisible()) << wrong;
+    }
+    type(dialog, "7");
+  });
+  frame->SendMessage(WM_COMMAND, 32888);
+  EXPECT_EQ(frame->GetLinkGroup(), 7);
+  EXPECT_EQ(TitleOf(frame), "Accounts - (7)");
+  EXPECT_TRUE(other->IsWindowEnabled());
+  // The dialog shows the group the window is in; Cancel keeps it.
+  m_screen->Dialogs().OnNextDialog([&](CWnd* dialog) {
+    EXPECT_EQ(dialog->GetDlgItemInt(CAddToGroupDlg::kGroupEdit, nullptr, FALSE), 7u);
+    dialog->SendMessage(WM_COMMAND, IDCANCEL);
+  });
+  frame->SendMessage(WM_COMMAND, 32888);
+  EXPECT_EQ(frame->GetLinkGroup(), 7);
+}
+
+TEST_F(FrameBase, TheTitleBarComesAndGoesWithItsCheckMark) {
+  CBaseFrame* frame = OpenWindow();
+  ASSERT_NE(frame, nullptr);
+  auto checked = [frame] {
+    CCmdUIQuery query(32920);
+    frame->OnCmdMsg(32920, CN_UPDATE_COMMAND_UI, &query, nullptr);
+    return query.m_nCheck;
+  };
+  ASSERT_TRUE(frame->GetStyle() & WS_CAPTION);
+  EXPECT_EQ(checked(), 1);
+  frame->SendMessage(WM_COMMAND, 32920);
+  EXPECT_FALSE(frame->GetStyle() & WS_CAPTION);
+  EXPECT_EQ(checked(), 0);
+  frame->SendMessage(WM_COMMAND, 32920);
+  EXPECT_TRUE(frame->GetStyle() & WS_CAPTION);
 }
 
 TEST_F(FrameBase, TopmostAndOrderTargetBelongToOneWindowAtATime) {

@@ -116,6 +116,50 @@ TEST_F(SessionCommands, SaveLayoutWithoutANameAsksForOneThenSavesUnderIt) {
   EXPECT_EQ(m_global->GetNamedLayout(), path);
 }
 
+// The system's file and folder dialogs keep every window waiting, as the station's own do.
+TEST_F(SessionCommands, FileAndFolderDialogsKeepEveryWindowWaiting) {
+  LogIn();
+  ASSERT_TRUE(WaitFor([&] { return MainFrame().IsStartupComplete(); }));
+  const struct {
+    UINT command;
+    CommonDialogKind kind;
+  } cases[] = {{CMainFrame::kCmdOpenLayout, CommonDialogKind::kFileOpen},
+               {CMainFrame::kCmdSaveLayoutAs, CommonDialogKind::kFileSave},
+               {CMainFrame::kCmdBackupSettings, CommonDialogKind::kFolder}};
+  for (const auto& c : cases) {
+    bool waited = false;
+    m_dialogs.OnNextCommonDialog(c.kind, [&](const CommonDialogRequest&, CommonDialogAnswer&) {
+      waited = !MainFrame().IsWindowEnabled();
+      return false;
+    });
+    Run(c.command);
+    EXPECT_TRUE(waited) << c.command;
+    EXPECT_TRUE(MainFrame().IsWindowEnabled()) << c.command;
+  }
+}
+
+// A demo station's login puts the demo mark before every caption; the server's mode notice
+// comes after it, and a caption rebuilt keeps each mark once.
+TEST_F(SessionCommands, CaptionsCarryTheDemoMarkAndTheModeNotice) {
+  LogIn([](COrderServer& server) { server.SetLoginReplyFlags(0x20); });
+  ASSERT_TRUE(WaitFor([&] { return m_global->IsDemo(); }));
+  const CString demo = LoadResText(2606);
+  const CString notice = LoadResText(2636);
+  auto title = [&] {
+    CString text;
+    MainFrame().GetWindowText(text);
+    return text;
+  };
+  EXPECT_EQ(title().Find(demo), 0) << title();
+  m_global->SetModeNotice(true);
+  m_global->FrameHub.UpdateAllCaptions();
+  m_global->FrameHub.UpdateAllCaptions();
+  EXPECT_EQ(title().Find(demo + notice), 0) << title();
+  EXPECT_EQ(title().Find(notice, notice.GetLength() + demo.GetLength()), -1) << title();
+  MainFrame().SetMainTitle("Desk");
+  EXPECT_EQ(title(), demo + notice + "Desk - " + LoadResText(3259));
+}
+
 TEST_F(SessionCommands, BackupAndRestoreCopyTheSettingsThroughTheChosenFolder) {
   std::ofstream("Desk.ini") << "[ZevIdav]\nTheme=3\n";
   const std::filesystem::path folder = Folder() / "backup";

@@ -3,13 +3,16 @@
 // kinds' names, the z-order of all windows and the ladder's display mode.
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "guilib/OrvStatusBar.h"
 #include "manager/admin/IniText.h"
 #include "manager/core/app/BaseDoc.h"
+#include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/session/Global.h"
 #include "platform/res/ResourceModule.h"
@@ -246,8 +249,10 @@ TEST_F(WindowKinds, CompanionsOpenAsTheKindsSettingsSayWithANewLinkGroup) {
   m_global->Settings.Ooe.AutoLink = true;
   SWindowArgs args;
   args.symbol = "IBM";
+  const std::int64_t before = m_clock.TickMs();
   CBaseFrame* ticket = m_global->OpenOptionsOeWindow(args);
   ASSERT_NE(ticket, nullptr);
+  EXPECT_EQ(m_clock.TickMs() - before, 500) << "the companions' pause, on the clock";
   EXPECT_EQ(ticket->GetLinkGroup(), 2) << "the lowest group no window uses";
   EXPECT_EQ(m_global->GetLinkGroup(), 2);
   CBaseFrame* tape = m_global->FindFrameOfKind(105);
@@ -395,6 +400,24 @@ TEST_F(WindowCommands, OpenOnceTheSessionIsReadyAndTheStationHasTheRight) {
   EXPECT_EQ(Enabled(32929), ladder);
   m_global->StationCfg.Features |= 1u << 12;
   EXPECT_TRUE(Enabled(32929));
+}
+
+TEST_F(WindowCommands, ADoubleClickOnTheMailPaneOpensTheMailWindow) {
+  RegisterProbe<108>();
+  LogIn();
+  ASSERT_TRUE(WaitFor([&] { return MainFrame().IsStartupComplete(); }));
+  COrvStatusBar* bar = MainFrame().GetStatusBar();
+  ASSERT_NE(bar, nullptr);
+  auto doubleClick = [&](int pane) {
+    CRect rect;
+    bar->GetItemRect(pane, &rect);
+    const CPoint at = rect.CenterPoint();
+    bar->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(at.x, at.y));
+  };
+  doubleClick(CMainFrame::kLoginPane);
+  EXPECT_EQ(m_global->CountWindows(108), 0);
+  doubleClick(CMainFrame::kMailPane);
+  EXPECT_EQ(m_global->CountWindows(108), 1);
 }
 
 TEST_F(WindowCommands, InLinkModeSymbolWindowsOpenOnTheLinkSymbolOrForOptionsOnItsText) {

@@ -31,6 +31,7 @@
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/PaintDC.h"
+#include "platform/ui/frames/ProgressWnd.h"
 #include "platform/ui/services/Clipboard.h"
 #include "platform/ui/services/OleDataSource.h"
 

@@ -265,6 +265,7 @@ void CSingleMonitorView::SaveSettings(bool toDefault) {
   integer("Theme", m_theme);
   integer("GridLines", m_gridLines);
   for (int i = 0; i < 4; ++i) integer(kClassKeys[i], m_classShown[i]);
+  if (m_global) m_global->Settings.SaveSection("Allocation");
   integer("TradeSound", m_tradeSound);
   integer("TradePopup", m_tradePopup);
   integer("TradeBeep", m_tradeBeep);

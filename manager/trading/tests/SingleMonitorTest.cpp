@@ -378,6 +378,13 @@ TEST_F(Monitor, OnlyTheFirstMonitorWritesTheDefaults) {
   EXPECT_EQ(GetProfileText(file, "SingleMonitor-0", "OcDlgPos", "none"), "none");
   EXPECT_EQ(GetProfileText(file, "SingleMonitor-1", "PartialColor", ""), "255 255 128");
   EXPECT_EQ(GetProfileText(file, "SingleMonitor-1", "CxlColor", ""), "255 128 0");
+  // The station's allocation choices are saved with the window, into the global file.
+  m_global->Settings.Allocation.AllocNonClear = true;
+  m_global->Settings.Allocation.Template = "Desk split";
+  m_frame->SaveInstance(1);
+  const CString global = m_global->Settings.FileOf(SettingsFile::Global);
+  EXPECT_EQ(GetProfileText(global, "Allocation", "AllocNonClear", ""), "1");
+  EXPECT_EQ(GetProfileText(global, "Allocation", "Template", ""), "Desk split");
 }
 
 TEST_F(Monitor, HeaderTotalsSumTheSelectedOrders) {

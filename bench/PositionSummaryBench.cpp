@@ -173,4 +173,17 @@ void BM_PositionSummaryRefilter100Changed(benchmark::State& state) {
 }
 BENCHMARK(BM_PositionSummaryRefilter100Changed)->Unit(benchmark::kMicrosecond);
 
+// Inside a recalculation cycle every shown quote was read, so every row is tested again: a row's
+// figures may move with a currency rate, the account's value or a fee without its quote moving.
+void BM_PositionSummaryRefilterInCycle(benchmark::State& state) {
+  Summary& s = Shared();
+  CBaseCache& cache = s.global.Cache;
+  for (int i = 0; i < kSymbols; ++i) cache.MarkRecalculated(*cache.FindQuoteInfo(Symbol(i)));
+  for (auto _ : state) s.view->RefilterRows(false);
+  state.counters["quotes"] = static_cast<double>(cache.GetRecalculatedQuotes().size());
+  state.counters["rows"] = s.view->GetListCtrl().GetItemCount();
+  s.global.Cache.Positions().EndRecalcCycle();
+}
+BENCHMARK(BM_PositionSummaryRefilterInCycle)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

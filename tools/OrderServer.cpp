@@ -436,6 +436,13 @@ void AppendCopies(const std::vector<Item>& rows, std::vector<std::unique_ptr<Ite
 
 }  // namespace
 
+int COrderServer::AddDayOrder(COrderUpdateItem order, const CString& station) {
+  order.Station = station;
+  order.RecordId = m_nextRecordId++;
+  m_orders.push_back(std::make_unique<COrderUpdateItem>(std::move(order)));
+  return m_orders.back()->RecordId;
+}
+
 void COrderServer::OnOrderList(CServerSession& session, CBaseMsg* received) {
   ServeListPage<COrderListRqstMsg>(session, received, m_orders,
                                    &COrderListRplyMsg::AddOrderUpdateItem);

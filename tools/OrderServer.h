@@ -105,6 +105,9 @@ class COrderServer {
   // Fills a resting order in full at its limit price; false when it is not resting.
   bool FillOrder(int recordId);
   const std::vector<std::unique_ptr<COrderUpdateItem>>& GetOrders() const { return m_orders; }
+  // Keeps an order placed earlier in the day by `station`, listed with the order list; its
+  // record id.
+  int AddDayOrder(COrderUpdateItem order, const CString& station);
   // Every order message received, as it arrived (new orders, changes and cancels).
   const std::vector<COrderMsg>& GetOrderMsgs() const { return m_orderMsgs; }
   // Sends the message to every logged-in session.

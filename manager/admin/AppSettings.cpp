@@ -274,6 +274,14 @@ CString CAppSettings::FormatKeyValue(const SettingsKey& k) const {
   return text;
 }
 
+bool CAppSettings::SaveSection(const char* section) {
+  bool saved = true;
+  for (const SettingsKey& k : KeyList()) {
+    if (std::strcmp(k.section, section) == 0) saved = SaveKey(k) && saved;
+  }
+  return saved;
+}
+
 bool CAppSettings::SaveKey(const SettingsKey& k) {
   if (!k.slot.at) return false;
   const CString file = FileOf(k.file);

@@ -96,6 +96,8 @@ class CAppSettings {
   // Writes the member of `key` to its file in its form (a secret to the secret store). False
   // when the file or the store did not take it.
   bool SaveKey(const SettingsKey& key);
+  // Writes every key of one section; false when any was not taken.
+  bool SaveSection(const char* section);
   // The file path of a key's file.
   CString FileOf(SettingsFile file) const;
 

@@ -33,9 +33,9 @@
 #include "manager/core/frame/GroupRiskFrame.h"
 #include "manager/core/frame/TraderListFrame.h"
 #include "manager/core/session/ExeReportDlg.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/core/session/OrderAttribDlg.h"
 #include "manager/core/session/OrderConfirmDlg.h"
-#include "manager/core/session/HotKeyTable.h"
 #include "manager/core/session/OrderRuleDialogs.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "manager/market/AlertLegendDlg.h"
@@ -88,6 +88,7 @@
 #include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/frames/Dialog.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
+#include "platform/ui/frames/ProgressWnd.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 #include "tools/OrderServer.h"
@@ -404,6 +405,29 @@ TEST_F(StationScreens, TheMonitorListsOrdersInTheirStatesAndATrade) {
   history->GetView()->ShowHistory(reply);
   Check(history->GetSafeHwnd(), "order-history", "Order history of one order");
   history->DestroyWindow();
+
+  // A load of many orders shows how far it is; the picture is taken at its first step, without
+  // serving other messages, as the load itself paints it.
+  for (int id = 20000; id < 20000 + CSingleMonitorView::kLoadProgressRows + 1000; ++id) {
+    COrderUpdateMsg msg;
+    msg.RecordId = id;
+    msg.Sym = "IBM";
+    msg.Side = 'B';
+    msg.Qty = msg.LvsQty = 100;
+    msg.Acct = "DEMO1";
+    msg.OrderTime = msg.UpdateTime = today + "100000";
+    m_global->Cache.UpdateOrder(&msg, 'E');
+  }
+  bool shot = false;
+  view->SetLoadProgressHook([&](CProgressWnd& progress) {
+    if (shot) return;
+    shot = true;
+    CheckedScreenshot(*m_presenter, progress.GetSafeHwnd(), m_shots / "monitor-loading.png");
+    m_index.emplace_back("monitor-loading", "Order monitor: loading many orders");
+  });
+  view->ClearOrderRows();
+  view->SelectList(CSingleMonitorView::kAll);
+  EXPECT_TRUE(shot);
   frame->DestroyWindow();
 }
 

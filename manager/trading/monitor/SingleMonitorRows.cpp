@@ -23,6 +23,7 @@
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/frames/ProgressWnd.h"
 
 namespace {
 
@@ -40,6 +41,8 @@ constexpr UINT kTextTotalQty = 3900;
 constexpr UINT kTextTotalLeaves = 3901;
 constexpr UINT kTextTotalExecuted = 3902;
 constexpr UINT kTextAveragePrice = 3903;
+constexpr UINT kTextLoadingOrders = 7520;
+constexpr UINT kTextLoadingTrades = 7521;
 // An insert position past every list's end.
 constexpr int kAppend = 0x7FFFFFFF;
 
@@ -270,6 +273,32 @@ CTmOrderRow* CSingleMonitorView::StoreNewOrderRow(COrderUpdateItem* record, cons
   return stored;
 }
 
+// The progress window is painted at each step without serving other messages: an update
+// handled in the middle of a load would change the store being read. For the same reason the
+// load cannot be cancelled, and the window shows no Cancel button.
+void CSingleMonitorView::BeginLoadProgress(int rows, UINT textId) {
+  m_loadProgress.reset();
+  m_loadProgressDone = 0;
+  if (rows < kLoadProgressRows || !GetSafeHwnd()) return;
+  auto progress = std::make_unique<CProgressWnd>();
+  if (!progress->Create(this, m_global ? m_global->GetAppTitle().GetString() : "")) return;
+  progress->SetCancellable(false);
+  progress->SetRange(0, rows, kLoadProgressStep);
+  progress->SetText(FormatResText(textId, FormatQty(rows, true, false).GetString()));
+  progress->Show();
+  progress->UpdateWindow();
+  m_loadProgress = std::move(progress);
+}
+
+void CSingleMonitorView::StepLoadProgress() {
+  if (!m_loadProgress || ++m_loadProgressDone % kLoadProgressStep != 0) return;
+  m_loadProgress->SetPos(m_loadProgressDone);
+  m_loadProgress->UpdateWindow();
+  if (m_loadProgressHook) m_loadProgressHook(*m_loadProgress);
+}
+
+void CSingleMonitorView::EndLoadProgress() { m_loadProgress.reset(); }
+
 void CSingleMonitorView::LoadOrders() {
   if (!IsOrderKind() || !m_global) return;
   CListCtrl& list = GetListCtrl();
@@ -280,11 +309,13 @@ void CSingleMonitorView::LoadOrders() {
     }
   }
   list.SetItemCount(total);
+  BeginLoadProgress(total, kTextLoadingOrders);
   SetRedraw(FALSE);
   for (char instrument : kLoadClasses) {
     const COrderStore* store = m_global->Cache.GetOrderStore(instrument);
     if (!store) continue;
     store->ForEachOrder([&](COrderUpdateItem* record) {
+      StepLoadProgress();
       const CAcctItem* acct = AccountOf(record->Acct);
       if (!acct) return;
       const bool known = record->RecordId >= 1 ? m_orderRows.count(record->RecordId) != 0
@@ -300,16 +331,25 @@ void CSingleMonitorView::LoadOrders() {
   RecalcAllParents();
   RestoreSort();
   SetExpanderWidth();
+  EndLoadProgress();
   if (m_frame) m_frame->SetOrderUpdatesAccepted(true);
 }
 
 void CSingleMonitorView::LoadTrades() {
   if (m_kind != kTrade || !m_global) return;
+  int total = 0;
+  for (char instrument : kLoadClasses) {
+    if (const CBaseCache::CTradeMap* trades = m_global->Cache.GetTradeMap(instrument)) {
+      total += static_cast<int>(trades->size());
+    }
+  }
+  BeginLoadProgress(total, kTextLoadingTrades);
   SetRedraw(FALSE);
   for (char instrument : kLoadClasses) {
     CBaseCache::CTradeMap* trades = m_global->Cache.GetTradeMap(instrument);
     if (!trades) continue;
     for (auto& [id, record] : *trades) {
+      StepLoadProgress();
       if (!record) continue;
       const CAcctItem* acct = AccountOf(record->Acct);
       if (!acct || m_tradeRows.count(record->RecordId)) continue;
@@ -322,13 +362,17 @@ void CSingleMonitorView::LoadTrades() {
   SetRedraw(TRUE);
   Invalidate();
   RestoreSort();
+  EndLoadProgress();
   if (m_frame) m_frame->SetTradeUpdatesAccepted(true);
 }
 
 void CSingleMonitorView::ShowOrders(bool all) {
   if (!IsOrderKind()) return;
+  BeginLoadProgress(static_cast<int>(m_orderRows.size() + m_pendingRows.size()),
+                    kTextLoadingOrders);
   SetRedraw(FALSE);
   auto show = [&](CTmOrderRow* row) {
+    StepLoadProgress();
     if (!row->order || IsLeg(row)) return;
     if (all || row->order->LvsQty > 0) InsertOrderRow(row, true);
   };
@@ -339,24 +383,35 @@ void CSingleMonitorView::ShowOrders(bool all) {
   RecalcAllParents();
   RestoreSort();
   SetExpanderWidth();
+  EndLoadProgress();
 }
 
 void CSingleMonitorView::ShowTrades() {
   if (m_kind != kTrade) return;
+  BeginLoadProgress(static_cast<int>(m_tradeRows.size()), kTextLoadingTrades);
   SetRedraw(FALSE);
-  for (auto& [id, row] : m_tradeRows) InsertTradeRow(row.get(), true);
+  for (auto& [id, row] : m_tradeRows) {
+    StepLoadProgress();
+    InsertTradeRow(row.get(), true);
+  }
   SetRedraw(TRUE);
   Invalidate();
   RestoreSort();
+  EndLoadProgress();
 }
 
 void CSingleMonitorView::ShowPriorTrades() {
   if (m_kind != kPrior) return;
+  BeginLoadProgress(static_cast<int>(m_priorRows.size()), kTextLoadingTrades);
   SetRedraw(FALSE);
-  for (auto& [id, prior] : m_priorRows) InsertTradeRow(&prior->row, true);
+  for (auto& [id, prior] : m_priorRows) {
+    StepLoadProgress();
+    InsertTradeRow(&prior->row, true);
+  }
   SetRedraw(TRUE);
   Invalidate();
   RestoreSort();
+  EndLoadProgress();
 }
 
 void CSingleMonitorView::ClearOrderRows() {

@@ -31,6 +31,7 @@
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/PaintDC.h"
+#include "platform/ui/frames/ProgressWnd.h"
 #include "platform/ui/services/Clipboard.h"
 #include "platform/ui/services/OleDataSource.h"
 
@@ -264,6 +265,7 @@ void CSingleMonitorView::SaveSettings(bool toDefault) {
   integer("Theme", m_theme);
   integer("GridLines", m_gridLines);
   for (int i = 0; i < 4; ++i) integer(kClassKeys[i], m_classShown[i]);
+  if (m_global) m_global->Settings.SaveSection("Allocation");
   integer("TradeSound", m_tradeSound);
   integer("TradePopup", m_tradePopup);
   integer("TradeBeep", m_tradeBeep);

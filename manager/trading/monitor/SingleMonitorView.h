@@ -11,6 +11,7 @@
 // temporary id can never re-key another order's row.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -29,6 +30,7 @@ class CDC;
 class CGeneralEventMsg;
 class CGlobal;
 class COrderIdMsg;
+class CProgressWnd;
 class COrderUpdateMsg;
 class CCmdUI;
 class CSingleMonitorFrame;
@@ -80,6 +82,14 @@ class CSingleMonitorView : public CReportListView, public ITmFilterHost {
   // Panes 1 and 2 of the frame's status bar; the texts are kept for a frame without one.
   void UpdateStatusCounts();
   const CString& GetStatusText(int pane) const { return m_statusTexts[pane == 1 ? 0 : 1]; }
+  // Loads and re-shows of at least this many rows show a progress window over the list, moved
+  // on every kLoadProgressStep rows; fewer fill the list before a window would be seen.
+  static constexpr int kLoadProgressRows = 5000;
+  static constexpr int kLoadProgressStep = 1000;
+  // Called after each move of the progress window (tests look at it in the middle of a load).
+  void SetLoadProgressHook(std::function<void(CProgressWnd&)> hook) {
+    m_loadProgressHook = std::move(hook);
+  }
 
   // ---- Updates
   void OnOrderUpdate(const COrderUpdateMsg& msg, COrderUpdateItem* record);
@@ -325,6 +335,12 @@ class CSingleMonitorView : public CReportListView, public ITmFilterHost {
     long long quantity = 0;
   };
   SCounts m_counts;
+  std::unique_ptr<CProgressWnd> m_loadProgress;
+  int m_loadProgressDone = 0;
+  std::function<void(CProgressWnd&)> m_loadProgressHook;
+  void BeginLoadProgress(int rows, UINT textId);
+  void StepLoadProgress();
+  void EndLoadProgress();
   // The visible page waits for its next paint: further updates need not mark it again.
   bool m_pageMarked = false;
   void CountListed(CTmOrderRow& row, int sign);

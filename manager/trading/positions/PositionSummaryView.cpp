@@ -71,6 +71,8 @@ ON_WM_RBUTTONDOWN()
 ON_WM_KEYDOWN()
 ON_WM_HSCROLL()
 ON_WM_SIZE()
+ON_WM_MOUSEWHEEL()
+ON_WM_WINDOWPOSCHANGED()
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONUP()
 ON_NOTIFY_REFLECT(LVN_BEGINDRAG, OnBeginDrag)
@@ -749,8 +751,12 @@ void CPositionSummaryView::SyncTotalsColumns() {
     const int width = list.GetColumnWidth(position);
     if (totals->GetColumnWidth(position) != width) totals->SetColumnWidth(position, width);
   }
-  // The totals line up under the columns however far the list scrolled sideways.
-  const int shift = list.GetScrollPos(SB_HORZ) - totals->GetScrollPos(SB_HORZ);
+  // The totals line up under the columns however far the list scrolled sideways. The totals
+  // list has no scroll bar to ask, so its offset is read from where its row starts.
+  if (totals->GetItemCount() == 0) return;
+  CRect row;
+  if (!totals->GetItemRect(0, &row, LVIR_BOUNDS)) return;
+  const int shift = list.GetScrollPos(SB_HORZ) + row.left;
   if (shift != 0) totals->Scroll(CSize(shift, 0));
 }
 
@@ -764,7 +770,25 @@ LRESULT CPositionSummaryView::OnColumnsChanged(WPARAM, LPARAM) {
 
 void CPositionSummaryView::OnSize(UINT type, int cx, int cy) {
   CReportListView::OnSize(type, cx, cy);
-  if (GetSafeHwnd()) PostMessage(kHeaderSyncMsg);
+  if (!GetSafeHwnd()) return;
+  if (m_frame) m_frame->RepaintStatus();
+  PostMessage(kHeaderSyncMsg);
+}
+
+// The totals list is a separate control: whatever moves the list without telling the header
+// (the wheel, a frame change) brings it back in step once the list has settled.
+BOOL CPositionSummaryView::OnMouseWheel(UINT flags, short delta, CPoint point) {
+  const BOOL handled = CReportListView::OnMouseWheel(flags, delta, point);
+  Invalidate(FALSE);
+  PostMessage(kHeaderSyncMsg);
+  return handled;
+}
+
+void CPositionSummaryView::OnWindowPosChanged(WINDOWPOS* pos) {
+  if (pos && (pos->flags & SWP_FRAMECHANGED) && GetListCtrl().GetItemCount() > 0) {
+    PostMessage(kHeaderSyncMsg);
+  }
+  CReportListView::OnWindowPosChanged(pos);
 }
 
 void CPositionSummaryView::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {

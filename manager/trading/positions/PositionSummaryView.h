@@ -265,6 +265,8 @@ class CPositionSummaryView : public CReportListView, public ITmFilterHost {
   void OnUpdateRowCommand(CCmdUI* cmd);
   void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
   void OnSize(UINT type, int cx, int cy);
+  BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+  void OnWindowPosChanged(WINDOWPOS* pos);
   void OnBeginDrag(NMHDR* header, LRESULT* result);
   void OnMouseMove(UINT flags, CPoint point);
   void OnLButtonUp(UINT flags, CPoint point);

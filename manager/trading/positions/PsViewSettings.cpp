@@ -181,17 +181,7 @@ void CPositionSummaryView::SaveSettings(bool toTemplate) {
   integer("ColumnsConverted", 1);
   integer("ColDblClk", m_colDblClk);
   integer("ExpAbs", m_expAbs);
-  if (m_global) {
-    const AllocationKeys& alloc = m_global->Settings.Allocation;
-    const char* global = CAppSettings::kGlobalFile;
-    WritePrivateProfileIntGui("Allocation", "AllocOldClear", alloc.AllocOldClear, global);
-    WritePrivateProfileIntGui("Allocation", "AllocEnforceTotalQty", alloc.AllocEnforceTotalQty,
-                              global);
-    WritePrivateProfileIntGui("Allocation", "AllocNewClear", alloc.AllocNewClear, global);
-    WritePrivateProfileIntGui("Allocation", "AllocNonClear", alloc.AllocNonClear, global);
-    WritePrivateProfileIntGui("Allocation", "AllocAutoBuyToCvr", alloc.AllocAutoBuyToCvr, global);
-    WritePrivateProfileString("Allocation", "Template", alloc.Template, global);
-  }
+  if (m_global) m_global->Settings.SaveSection("Allocation");
   if (m_frame && m_frame->GetSafeHwnd() && !m_frame->IsIconic() && !m_frame->IsZoomed()) {
     m_frame->SaveWindowPos();
   }

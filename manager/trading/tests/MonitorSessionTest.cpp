@@ -20,6 +20,7 @@
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/frames/ProgressWnd.h"
 
 namespace {
 
@@ -151,6 +152,45 @@ TEST_F(MonitorSession, AnOrderFromATicketShowsAndItsFillMovesToTheTrades) {
   EXPECT_EQ(view.CellText(0, view.ColumnIndexOf(53)), "100");
   EXPECT_EQ(view.CellText(0, view.ColumnIndexOf(55)), "DEMO1");
   EXPECT_EQ(view.CellText(0, view.ColumnIndexOf(52)), "BOT");
+}
+
+// The server holds more orders from earlier in the day than a list fills unseen.
+TEST_F(MonitorSession, ADayOfManyOrdersLoadsUnderAProgressWindow) {
+  constexpr int orders = View::kLoadProgressRows + 200;
+  LoggedInSession::LogIn([](COrderServer& server) {
+    server.SetBook(COrderServer::DemoBook());
+    for (int i = 0; i < orders; ++i) {
+      COrderUpdateItem order;
+      order.Instrument = 'E';
+      order.Acct = i % 2 ? "DEMO1" : "DEMO2";
+      order.Sym = i % 3 ? "IBM" : "MSFT";
+      order.Side = 'B';
+      order.Qty = order.LvsQty = 100;
+      order.LmtPrice = 100 + i % 50;
+      order.PriceType = static_cast<int>(PriceTypes::Lmt);
+      order.Status = 13;
+      server.AddDayOrder(order, kUser);
+    }
+  });
+  // The station pages the list in on its page timer.
+  const CBaseCache::ListState& list = *m_global->Cache.GetOrderListState('E');
+  for (int page = 0; page < 100 && !list.ListLoaded; ++page) {
+    ASSERT_TRUE(WaitFor([&] { return list.ListLoaded || list.PageDue; }));
+    if (list.PageDue) Advance(CMainFrame::kListPageMs);
+  }
+  ASSERT_TRUE(list.ListLoaded);
+  View& view = OpenMonitor();
+  ASSERT_EQ(view.GetListCtrl().GetItemCount(), orders);
+  // The window opened with its load done; the station loading the order list again shows the
+  // load as it goes.
+  std::vector<std::pair<int, CString>> steps;
+  view.SetLoadProgressHook(
+      [&](CProgressWnd& progress) { steps.emplace_back(progress.GetPos(), progress.GetText()); });
+  m_frame->OnOrderListLoaded('E');
+  EXPECT_EQ(view.GetListCtrl().GetItemCount(), orders);
+  ASSERT_EQ(steps.size(), static_cast<size_t>(orders / View::kLoadProgressStep));
+  EXPECT_EQ(steps.back().first, (orders / View::kLoadProgressStep) * View::kLoadProgressStep);
+  EXPECT_EQ(steps.front().second, "Loading 5,200 orders...");
 }
 
 // An account changed at the server renames the group its rows show.

@@ -117,6 +117,23 @@ TEST_F(PositionSummarySession, ServerPositionsListAndAFillAndQuotesMoveThem) {
   view.GetListCtrl().SetColumnWidth(13, 80);
   auto painted = m_screen.Screen(&view);
   EXPECT_TRUE(painted->FindText(m_global->FormatPrice(quote->LastPrice)));
+
+  // Scrolled sideways by the bar and then turned by the wheel, the totals stay under their
+  // columns.
+  CListCtrl& list = view.GetListCtrl();
+  CListCtrl& totals = *m_frame->GetTotalsList();
+  list.SetColumnWidth(2, 1500);
+  m_frame->SendMessage(WM_ORV_COLUMN_WIDTH);
+  const auto rowLeft = [](const CListCtrl& control) {
+    CRect row;
+    control.GetItemRect(0, &row, LVIR_BOUNDS);
+    return row.left;
+  };
+  for (int i = 0; i < 3; ++i) view.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0), 0);
+  view.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+  m_loop->PumpPending();
+  ASSERT_LT(rowLeft(list), 0);
+  EXPECT_EQ(rowLeft(totals), rowLeft(list));
 }
 
 TEST_F(PositionSummarySession, SettingsFromTheSheetApplyToTheWindowAndSurviveAReopen) {

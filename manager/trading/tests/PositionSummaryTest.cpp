@@ -1207,6 +1207,45 @@ TEST_F(PositionSummaryActions, HeaderClicksSortAndDividerDoubleClicksFit) {
   EXPECT_TRUE(m_screen->Dialogs().Popups().empty());
 }
 
+TEST_F(PositionSummaryActions, TotalsListComesBackInStepAfterTheWheelAndFrameChanges) {
+  Open();
+  CListCtrl& list = m_view->GetListCtrl();
+  CListCtrl* totals = m_frame->GetTotalsList();
+  ASSERT_NE(totals, nullptr);
+  ASSERT_EQ(totals->GetItemCount(), 1);
+  list.SetColumnWidth(3, 3000);
+  m_frame->SendMessage(WM_ORV_COLUMN_WIDTH);
+  m_screen->Pump();
+  const auto rowLeft = [](const CListCtrl& control) {
+    CRect row;
+    control.GetItemRect(0, &row, LVIR_BOUNDS);
+    return row.left;
+  };
+  // A sideways scroll lines the totals up once, however often it is synchronised.
+  m_view->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0), 0);
+  m_view->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0), 0);
+  m_view->SendMessage(CPositionSummaryView::kHeaderSyncMsg);
+  ASSERT_LT(rowLeft(list), 0);
+  EXPECT_EQ(rowLeft(*totals), rowLeft(list));
+  // The list scrolled behind the header's back: the wheel and a frame change bring the totals
+  // back in step.
+  for (int path = 0; path < 2; ++path) {
+    list.Scroll(CSize(40, 0));
+    m_screen->Pump();
+    ASSERT_NE(rowLeft(*totals), rowLeft(list));
+    if (path == 0) {
+      m_view->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)),
+                          MAKELPARAM(10, 40));
+    } else {
+      m_view->SetWindowPos(
+          static_cast<const CWnd*>(nullptr), 0, 0, 0, 0,
+          SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }
+    m_screen->Pump();
+    EXPECT_EQ(rowLeft(*totals), rowLeft(list)) << "path " << path;
+  }
+}
+
 TEST_F(PositionSummaryActions, RowsMoveByAltDragAndBandsSelectWhatTheyCross) {
   Open();
   m_frame->MoveWindow(CRect(0, 0, 800, 400));

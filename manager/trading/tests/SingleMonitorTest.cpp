@@ -25,6 +25,7 @@
 #include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/draw/DisplayList.h"
+#include "platform/ui/frames/ProgressWnd.h"
 #include "platform/ui/wrappers/TabCtrl.h"
 #include "utility/DateTimeText.h"
 
@@ -241,6 +242,45 @@ TEST_F(Monitor, UpdatesBeforeTheLoadAreDroppedAndTheLoadReadsTheCache) {
   EXPECT_EQ(Items(), 1);
 }
 
+TEST_F(Monitor, LoadsOfManyRowsShowHowFarTheyAre) {
+  WritePrivateProfileString("SingleMonitor-1", "StartupTab", "2", m_global->GetLayoutFileName());
+  Open();
+  struct SStep {
+    CString text;
+    int pos;
+    bool shown;
+  };
+  std::vector<SStep> steps;
+  m_view->SetLoadProgressHook([&](CProgressWnd& progress) {
+    steps.push_back({progress.GetText(), progress.GetPos(), progress.IsWindowVisible() != 0});
+  });
+  // A short list fills without a window.
+  PushTrade(TradeMsg(1, 100, 10.0));
+  m_view->SelectList(View::kAll);
+  m_view->SelectList(View::kTrade);
+  EXPECT_TRUE(steps.empty());
+
+  const int orders = View::kLoadProgressRows + 1500;
+  for (int id = 100; id < 100 + orders; ++id) {
+    COrderUpdateMsg msg = OrderMsg(id, "", id % 2 ? 100 : 0);
+    m_global->Cache.UpdateOrder(&msg, 'E');
+  }
+  m_view->ClearOrderRows();
+  m_view->SelectList(View::kAll);
+  ASSERT_EQ(Items(), orders);
+  ASSERT_EQ(steps.size(), static_cast<size_t>(orders / View::kLoadProgressStep));
+  for (size_t i = 0; i < steps.size(); ++i) {
+    EXPECT_EQ(steps[i].pos, static_cast<int>(i + 1) * View::kLoadProgressStep) << i;
+    EXPECT_TRUE(steps[i].shown) << i;
+  }
+  EXPECT_EQ(steps.front().text, "Loading 6,500 orders...");
+  // Showing the loaded rows again (the Open list) moves it the same way.
+  steps.clear();
+  m_view->SelectList(View::kOpen);
+  EXPECT_EQ(Items(), orders / 2);
+  EXPECT_EQ(steps.size(), static_cast<size_t>(orders / View::kLoadProgressStep));
+}
+
 TEST_F(Monitor, RowFailingTheFilterComesBackAtTheTopWhenItPasses) {
   Open();
   Push(OrderMsg(40, "", 100));
@@ -338,6 +378,13 @@ TEST_F(Monitor, OnlyTheFirstMonitorWritesTheDefaults) {
   EXPECT_EQ(GetProfileText(file, "SingleMonitor-0", "OcDlgPos", "none"), "none");
   EXPECT_EQ(GetProfileText(file, "SingleMonitor-1", "PartialColor", ""), "255 255 128");
   EXPECT_EQ(GetProfileText(file, "SingleMonitor-1", "CxlColor", ""), "255 128 0");
+  // The station's allocation choices are saved with the window, into the global file.
+  m_global->Settings.Allocation.AllocNonClear = true;
+  m_global->Settings.Allocation.Template = "Desk split";
+  m_frame->SaveInstance(1);
+  const CString global = m_global->Settings.FileOf(SettingsFile::Global);
+  EXPECT_EQ(GetProfileText(global, "Allocation", "AllocNonClear", ""), "1");
+  EXPECT_EQ(GetProfileText(global, "Allocation", "Template", ""), "Desk split");
 }
 
 TEST_F(Monitor, HeaderTotalsSumTheSelectedOrders) {

@@ -72,13 +72,19 @@ void CProgressWnd::SetWindowSize(int textLines, int width) {
   Layout();
 }
 
+void CProgressWnd::SetCancellable(bool cancellable) {
+  m_cancellable = cancellable;
+  if (m_hWnd) m_cancel.ShowWindow(cancellable ? SW_SHOWNA : SW_HIDE);
+  Layout();
+}
+
 void CProgressWnd::Layout() {
   if (!m_hWnd) return;
   const int inner = m_width - 2 * kMargin;
   const int textHeight = m_lines * kLineHeight;
   const int barTop = kMargin + textHeight + kMargin;
   const int buttonTop = barTop + kBarHeight + kMargin;
-  const int clientHeight = buttonTop + kButtonHeight + kMargin;
+  const int clientHeight = m_cancellable ? buttonTop + kButtonHeight + kMargin : buttonTop;
   const int height =
       clientHeight + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYDLGFRAME);
   SetWindowPos(static_cast<const CWnd*>(nullptr), 0, 0, m_width, height,

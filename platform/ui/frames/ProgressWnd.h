@@ -31,6 +31,8 @@ class CProgressWnd : public CWnd {
   CString GetText() const;
   // Room for `textLines` lines of text, `width` pixels wide; re-centred over the parent.
   void SetWindowSize(int textLines, int width = 390);
+  // A job that cannot stop halfway shows no Cancel button (and no room for one).
+  void SetCancellable(bool cancellable);
   void Show();
   void Hide();
   void Clear();
@@ -58,4 +60,5 @@ class CProgressWnd : public CWnd {
   int m_lines = 1;
   int m_width = 390;
   bool m_cancelled = false;
+  bool m_cancellable = true;
 };

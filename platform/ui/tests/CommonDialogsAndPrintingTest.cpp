@@ -436,6 +436,16 @@ TEST_F(ProgressWindow, ShowsOverItsParentWithoutTakingTheActivationAndHearsCance
   progress.Clear();
   EXPECT_EQ(progress.GetPos(), 0);
   EXPECT_FALSE(progress.Cancelled());
+
+  // A job that cannot stop halfway: no button, and the window ends below the bar.
+  progress.SetCancellable(false);
+  EXPECT_FALSE(cancel->IsWindowVisible());
+  CRect bar, client, button;
+  progress.GetDlgItem(CProgressWnd::kBarId)->GetWindowRect(&bar);
+  progress.ScreenToClient(&bar);
+  progress.GetClientRect(&client);
+  cancel->GetWindowRect(&button);
+  EXPECT_LT(client.bottom - bar.bottom, button.Height());
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ double COrderChecker::MarginValue(const COrderMsg& order, char side, char instru
   const double value = qty * price * multiplier * rate;
   if (risk && risk->MarginAdj > 0) return value * risk->MarginAdj / 100;
   if (instrument == 'E' && (acct.Flags3 & kLeveragedFunds)) {
-    auto& funds = m_cache.GetLeveragedEtfs();
+    const auto& funds = m_cache.GetLeveragedEtfs();
     auto fund = funds.find(sym);
     if (fund != funds.end() && fund->second) {
       return value * fund->second->MarginMulti * (IsBuyOrder(side) ? 0.25 : 0.3);
@@ -253,6 +253,8 @@ void COrderChecker::RebuildSums(const SSumParams& p, SAccountSums& sums) {
   sums.openOrdersCount = p.openOrdersCount;
   sums.positionRevision = m_cache.Positions().Revision();
   sums.tierRevision = m_cache.MarginTiers().Revision();
+  sums.fundRevision = m_cache.LeveragedEtfsRevision();
+  sums.acctFlags3 = p.acct->Flags3;
   const std::vector<char> instruments = OrderInstruments(buyingPower);
   for (std::size_t i = 0; i < instruments.size(); ++i) {
     const COrderStore* store = m_cache.GetOrderStore(instruments[i]);
@@ -294,7 +296,8 @@ COrderChecker::SAccountSums& COrderChecker::KeptSums(const SSumParams& p) {
   if (!sums.valid || sums.rate != p.rate || sums.marginAdj != marginAdj ||
       sums.currency != p.order->Currency || sums.openOrdersCount != p.openOrdersCount ||
       sums.positionRevision != m_cache.Positions().Revision() ||
-      sums.tierRevision != m_cache.MarginTiers().Revision()) {
+      sums.tierRevision != m_cache.MarginTiers().Revision() ||
+      sums.fundRevision != m_cache.LeveragedEtfsRevision() || sums.acctFlags3 != p.acct->Flags3) {
     RebuildSums(p, sums);
     return sums;
   }

@@ -344,6 +344,9 @@ class COrderChecker {
     bool openOrdersCount = false;
     std::uint64_t positionRevision = 0;
     unsigned tierRevision = 0;
+    // The leveraged-fund list and the account's switch for it weigh the open orders.
+    unsigned fundRevision = 0;
+    int acctFlags3 = 0;
     std::uint64_t orderSeq[2] = {0, 0};
     std::unordered_map<CString, SSymbolSums> symbols;
     std::vector<CString> quotePriced;

@@ -18,6 +18,7 @@
 #include "msglib/admin/AcctMsgs.h"
 #include "msglib/admin/MarginTierItem.h"
 #include "msglib/admin/RiskItem.h"
+#include "msglib/marketdata/SymItem.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/PositionItem.h"
 #include "utility/MsgEnums.h"
@@ -812,6 +813,41 @@ TEST_F(OrderRules, KeptExposureSumsAgreeWithAWalkOverTheWholeBookAsItChanges) {
     }
   }
   checker->keepSums = true;
+}
+
+TEST_F(OrderRules, KeptExposureFollowsTheLeveragedFundListAndTheAccountsSwitch) {
+  // The open buy of a fund is weighed at the fund's margin multiple once the account takes the
+  // list into account: a new list, or the switch turned, must not leave the sums as they were.
+  AddOpenOrder(1, "SSO", 'B', 10);
+  COrderMsg order = Order('B', 100, "IBM");
+  order.LmtPrice = 10;
+  const auto exposure = [&] {
+    double figures[2] = {};
+    for (bool keep : {true, false}) {
+      checker->keepSums = keep;
+      checker->CheckAccountExposure(&order, nullptr, nullptr, 1e12, Acct(), 0, true, nullptr);
+      figures[keep ? 0 : 1] = checker->LastExposure();
+    }
+    checker->keepSums = true;
+    EXPECT_DOUBLE_EQ(figures[0], figures[1]) << "kept sums against a walk";
+    return figures[0];
+  };
+  const auto fund = [](double multiple) {
+    auto item = std::make_unique<CSymItem>();
+    item->Sym = "SSO";
+    item->MarginMulti = multiple;
+    return item;
+  };
+  Acct().Flags3 |= 0x10;
+  const double plain = exposure();
+  cache->SetLeveragedEtf("SSO", fund(8));
+  const double leveraged = exposure();
+  EXPECT_DOUBLE_EQ(leveraged, plain - 1000 + 1000 * 8 * 0.25);
+  cache->ClearLeveragedEtfs();
+  cache->SetLeveragedEtf("SSO", fund(4));
+  EXPECT_DOUBLE_EQ(exposure(), plain - 1000 + 1000 * 4 * 0.25);
+  Acct().Flags3 &= ~0x10;
+  EXPECT_DOUBLE_EQ(exposure(), plain) << "the account stopped weighing funds";
 }
 
 TEST_F(OrderRules, FuturesExposureWeighsOnlyAGrowingPosition) {

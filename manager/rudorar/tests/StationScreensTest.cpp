@@ -33,9 +33,9 @@
 #include "manager/core/frame/GroupRiskFrame.h"
 #include "manager/core/frame/TraderListFrame.h"
 #include "manager/core/session/ExeReportDlg.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/core/session/OrderAttribDlg.h"
 #include "manager/core/session/OrderConfirmDlg.h"
-#include "manager/core/session/HotKeyTable.h"
 #include "manager/core/session/OrderRuleDialogs.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "manager/market/AlertLegendDlg.h"
@@ -1135,6 +1135,17 @@ TEST_F(StationScreens, TheHotKeyPageAndItsEditorsAreShownFilled) {
   orderKey.ShowWindow(SW_SHOW);
   Check(orderKey.GetSafeHwnd(), "hotkeys-order-key", "Edit an order hot key");
   orderKey.DestroyWindow();
+  // A pegged key names its type and offset boxes for the peg.
+  CHotKeyRow pegged = rows[0];
+  pegged.PriceBase = LoadResText(2880);
+  pegged.PriceOffset = 0;
+  pegged.OrderType = 7;
+  pegged.SecondPriceBase = "0.02";
+  CAddEditHotkeyDlg pegKey(&pegged, &page);
+  ASSERT_TRUE(pegKey.Create(CAddEditHotkeyDlg::kTemplate, &page));
+  pegKey.ShowWindow(SW_SHOW);
+  Check(pegKey.GetSafeHwnd(), "hotkeys-order-key-peg", "Edit a pegged order hot key");
+  pegKey.DestroyWindow();
 
   CHotKeyRow window;
   window.Category = CHotKeyRow::kCategoryWindow;

@@ -19,8 +19,10 @@
 #include "msglib/orders/OrderUpdateItem.h"
 #include "platform/base/Numbers.h"
 #include "platform/profile/Profile.h"
+#include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Input.h"
+#include "platform/ui/services/PrintService.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/ListBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
@@ -229,9 +231,9 @@ TEST_F(HotkeysPage, TheOrderKeyEditorRefusesWhatWouldBreakAKeyAndAddsTheRest) {
       editor->SetDlgItemText(CHotkeyEditorBase::kLabel, "Sell half");
       pick(CAddEditHotkeyDlg::kAction, LoadResText(2710));
       editor->SetDlgItemText(CAddEditHotkeyDlg::kQuantity, LoadResText(6102));
-      editor->SetDlgItemText(CAddEditHotkeyDlg::kPrice, LoadResText(2817));
+      editor->SetText(CAddEditHotkeyDlg::kPrice, LoadResText(2817));
       Click(editor, IDOK);  // the SWIPE price without the SWIPE destination
-      editor->SetDlgItemText(CAddEditHotkeyDlg::kPrice, "(Bid) + 0.05");
+      editor->SetText(CAddEditHotkeyDlg::kPrice, "(Bid) + 0.05");
       Click(editor, IDOK);  // added; the dialog stays open for the next key
       editor->SetKey(0x72, 0);
       editor->SetDlgItemText(CHotkeyEditorBase::kLabel, "");
@@ -266,6 +268,181 @@ TEST_F(HotkeysPage, TheOrderKeyEditorRefusesWhatWouldBreakAKeyAndAddsTheRest) {
   const std::vector<CHotKeyRow> saved = FileRows();
   ASSERT_NE(WithAction(saved, 64), nullptr);
   EXPECT_GE(WithAction(saved, 64)->CommandId, 11000);
+}
+
+TEST_F(HotkeysPage, TheOrderKeyEditorNamesItsPricesAndOffersTheTypesOfTheFirstPrice) {
+  WriteKeys({OrderKey(11000, 0x70)});
+  m_global->StationCfg.Features |= 0x100 | 0x10000 | 0x20000;  // stop types, trailing, SWIPE
+  RunSheet([&](CPropertySheet& sheet, CHotkeysPage& page) {
+    page.CheckDlgButton(CHotkeysPage::kEnable, BST_CHECKED);
+    Dialogs().OnNextDialog([&](CWnd* dialog) {
+      auto* editor = static_cast<CAddEditHotkeyDlg*>(dialog);
+      // The prices are spin combos in their placeholders' places.
+      ASSERT_NE(editor->PriceBox().GetSafeHwnd(), nullptr);
+      EXPECT_EQ(editor->GetDlgItem(CAddEditHotkeyDlg::kPrice), &editor->PriceBox());
+      EXPECT_EQ(editor->GetDlgItem(CAddEditHotkeyDlg::kSecondPrice), &editor->SecondPriceBox());
+      EXPECT_FALSE(editor->GetDlgItem(CAddEditHotkeyDlg::kPricePlace)->IsWindowVisible());
+      // The sides with the extended ones after a blank, then the actions without a price.
+      auto* action = static_cast<CComboBox*>(editor->GetDlgItem(CAddEditHotkeyDlg::kAction));
+      ASSERT_EQ(action->GetCount(), 11);
+      CString entry;
+      action->GetLBText(0, entry);
+      EXPECT_TRUE(entry.IsEmpty());
+      action->GetLBText(4, entry);
+      EXPECT_EQ(entry, LoadResText(2906));
+      action->GetLBText(10, entry);
+      EXPECT_EQ(entry, "Close Quarter");
+
+      auto* types = static_cast<CComboBox*>(editor->GetDlgItem(CAddEditHotkeyDlg::kOrderType));
+      const auto label = [&](int id) {
+        CString text;
+        editor->GetDlgItemText(id, text);
+        return text;
+      };
+      struct Case {
+        const char* price;
+        UINT type;  // 0: none chosen
+        const char* dest;
+        UINT priceLabel, typeLabel, secondLabel;
+        bool secondPrice;
+      };
+      const Case cases[] = {
+          {"(Bid)", 0, "", 2898, 2782, 2911, false},
+          {"(Bid)", 2712, "", 2898, 2782, 2911, true},
+          {"(Bid)", 2714, "", 2909, 2782, 2910, true},
+          {"PEG", 0, "", 2898, 4450, 6627, true},
+          {"PEG", 6539, "", 2898, 4450, 6627, true},
+          {"(Bid)", 0, "SWIPE", 2897, 2782, 2911, false},
+      };
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.price) + " " + std::to_string(c.type) + " " + c.dest);
+        editor->SetDlgItemText(CAddEditHotkeyDlg::kDestination, c.dest);
+        editor->SetText(CAddEditHotkeyDlg::kPrice, c.price);
+        editor->UpdateControls();
+        // A PEG price offers the peg types, any other the stop types.
+        const bool pegged = CString(c.price) == "PEG";
+        EXPECT_EQ(types->FindStringExact(-1, LoadResText(6538)) >= 0, pegged);
+        EXPECT_EQ(types->FindStringExact(-1, LoadResText(2714)) >= 0, !pegged);
+        if (c.type) types->SetCurSel(types->FindStringExact(-1, LoadResText(c.type)));
+        editor->UpdateControls();
+        EXPECT_EQ(label(CAddEditHotkeyDlg::kPriceLabel), LoadResText(c.priceLabel));
+        EXPECT_EQ(label(CAddEditHotkeyDlg::kTypeLabel), LoadResText(c.typeLabel));
+        EXPECT_EQ(label(CAddEditHotkeyDlg::kSecondPriceLabel), LoadResText(c.secondLabel));
+        EXPECT_EQ(editor->SecondPriceBox().GetCombo().IsWindowEnabled() != FALSE, c.secondPrice);
+        types->SetCurSel(-1);
+      }
+      // A pegged key keeps its peg type and offset.
+      editor->SetDlgItemText(CAddEditHotkeyDlg::kDestination, LoadResText(2600));
+      editor->SetText(CAddEditHotkeyDlg::kPrice, "PEG");
+      editor->UpdateControls();
+      types->SetCurSel(types->FindStringExact(-1, LoadResText(6539)));
+      editor->SetText(CAddEditHotkeyDlg::kSecondPrice, "0.02");
+      editor->SetKey(0x75, 0);
+      Click(editor, IDOK);
+      Click(editor, IDCANCEL);
+    });
+    Click(&page, CHotkeysPage::kAdd);
+    const CHotKeyRow* pegged = nullptr;
+    for (const auto& row : page.Rows()) {
+      if (row->KeyCode == 0x75) pegged = row.get();
+    }
+    ASSERT_NE(pegged, nullptr);
+    EXPECT_EQ(pegged->PriceBase, "PEG");
+    EXPECT_EQ(pegged->OrderType, 7);  // the second peg type
+    EXPECT_EQ(pegged->SecondPriceBase, "0.02");
+    // Opened on the row, the editor shows the peg types with the row's one chosen.
+    Dialogs().OnNextDialog([](CWnd* dialog) {
+      auto* editor = static_cast<CAddEditHotkeyDlg*>(dialog);
+      EXPECT_EQ(editor->Text(CAddEditHotkeyDlg::kOrderType), LoadResText(6539));
+      EXPECT_EQ(editor->Text(CAddEditHotkeyDlg::kPrice), "PEG");
+      Click(dialog, IDCANCEL);
+    });
+    for (std::size_t i = 0; i < page.Rows().size(); ++i) {
+      if (page.Rows()[i].get() == pegged) page.EditRow(static_cast<int>(i));
+    }
+    Click(&sheet, IDCANCEL);
+  });
+  for (const CString& failure : m_dialogs.Failures()) ADD_FAILURE() << failure;
+}
+
+TEST_F(HotkeysPage, TheListPrintsPageByPageAndItsMenuFollowsTheSelection) {
+  std::vector<CHotKeyRow> rows = {OrderKey(11000, 0x70, 0, "Buy IBM")};
+  // 150 keys of letters and function keys, none with Alt alone (the window keys' modifier).
+  std::vector<int> keys;
+  for (int key = 0x70; key <= 0x7B; ++key) keys.push_back(key);
+  for (int key = 'A'; key <= 'Z'; ++key) keys.push_back(key);
+  const int modifiers[] = {0, 1, 2, 3, 5};
+  for (int i = 1; i < 150; ++i) {
+    rows.push_back(OrderKey(11000 + i, keys[static_cast<std::size_t>(i) % keys.size()],
+                            modifiers[static_cast<std::size_t>(i) / keys.size()]));
+  }
+  WriteKeys(rows);
+  RecordingPrintService printer;
+  SetPrintService(&printer);
+  RunSheet([&](CPropertySheet& sheet, CHotkeysPage& page) {
+    page.CheckDlgButton(CHotkeysPage::kEnable, BST_CHECKED);
+    auto* list = static_cast<CListCtrl*>(page.GetDlgItem(CHotkeysPage::kList));
+    const auto choose = [&](UINT command) {
+      const std::size_t failures = m_dialogs.Failures().size();
+      m_dialogs.ChoosePopupCommand(command);
+      NMHDR click{list->GetSafeHwnd(), static_cast<UINT_PTR>(CHotkeysPage::kList), NM_RCLICK};
+      page.SendMessage(WM_NOTIFY, CHotkeysPage::kList, reinterpret_cast<LPARAM>(&click));
+      m_loop->PumpPending();
+      return m_dialogs.Failures().size() == failures;
+    };
+    const auto select = [&](std::size_t row) {
+      for (int i = 0; i < list->GetItemCount(); ++i)
+        list->SetItemState(i, static_cast<std::size_t>(i) == row ? LVIS_SELECTED : 0u,
+                           LVIS_SELECTED);
+    };
+    std::size_t window = 0;
+    while (page.Rows()[window]->IsOrderKey()) ++window;
+    // A window key can be edited from the menu, not deleted; an order key can be deleted.
+    select(window);
+    EXPECT_FALSE(choose(CHotkeysPage::kDelete));
+    m_dialogs.AnswerNextDialog(IDCANCEL);
+    EXPECT_TRUE(choose(CHotkeysPage::kEdit));
+    const std::size_t count = page.Rows().size();
+    std::size_t labelled = 0;
+    while (labelled < count && page.Rows()[labelled]->Label != "Buy IBM") ++labelled;
+    ASSERT_LT(labelled, count);
+    select(labelled);
+    EXPECT_TRUE(choose(CHotkeysPage::kDelete));
+    ASSERT_EQ(page.Rows().size(), count - 1);
+
+    PrintChoice choice;
+    m_dialogs.AnswerNextPrintDialog(choice);
+    page.SendMessage(WM_COMMAND, CHotkeysPage::kPrint);
+    const auto printed = printer.Printed();
+    ASSERT_EQ(printed.size(), 1u);
+    const PrintedDocument& document = *printed[0];
+    EXPECT_EQ(document.name, LoadResText(4554));
+    std::vector<CString> texts;
+    for (const auto& paper : document.pages) {
+      for (const TextHit& hit : paper->AllTexts()) texts.push_back(hit.text);
+    }
+    const auto occurrences = [&](const CString& text) {
+      return std::count(texts.begin(), texts.end(), text);
+    };
+    // Numbered pages under the column titles, the later ones marked as continued.
+    ASSERT_GT(document.pages.size(), 1u);
+    const int pages = static_cast<int>(document.pages.size());
+    EXPECT_EQ(occurrences(FormatResText(3737, pages, pages)), 1);
+    EXPECT_EQ(occurrences(LoadResText(4555) + LoadResText(3741)), pages - 1);
+    EXPECT_EQ(occurrences(LoadResText(4540)), pages);
+    // Every order key once, the deleted one not at all.
+    EXPECT_EQ(occurrences("Buy IBM"), 0);
+    for (const auto& row : page.Rows()) {
+      if (row->IsOrderKey()) {
+        EXPECT_EQ(occurrences(CHotkeysPage::ColumnText(*row, 0)), 1);
+      }
+    }
+    Click(&sheet, IDCANCEL);
+  });
+  SetPrintService(nullptr);
+  for (const CString& failure : m_dialogs.Failures()) {
+    if (failure.Find("disabled") < 0) ADD_FAILURE() << failure;
+  }
 }
 
 TEST_F(HotkeysPage, EditingKeepsAKeysOwnKeyAndLabelAndAWindowKeyMayHaveNone) {

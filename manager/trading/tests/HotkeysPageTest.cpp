@@ -573,31 +573,40 @@ class HotKeySession : public LoggedInSession {};
 
 TEST_F(HotKeySession, AKeyPressSendsItsRowsOrderAndTheServerAcknowledgesIt) {
   LogIn([](COrderServer& server) { server.SetBook(COrderServer::DemoBook()); });
-  CHotKeyRow row;
-  row.FormatMark = true;
-  row.CommandId = 11000;
-  row.KeyCode = VK_F2;
-  row.Category = CHotKeyRow::kCategoryOrder;
-  row.Action = 1;
-  row.Symbol = "IBM";
-  row.Quantity = 200;
-  row.PriceBase = "150.25";
-  row.Account = "DEMO1";
-  row.Destination = "ARCA";
-  row.RepeatCount = 1;
-  ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, std::vector{row}));
-  // The trader switches hot keys on in the settings, with a key press sending at once.
-  m_dialogs.OnNextDialog([](CWnd* dialog) {
+  // The trader defines the key in the settings' editor, switches hot keys on with a key press
+  // sending at once, and closes the settings with OK.
+  m_dialogs.OnNextDialog([this](CWnd* dialog) {
     auto* sheet = static_cast<CPropertySheet*>(dialog);
     CHotkeysPage* page = HotkeysPageOf(*sheet);
     ASSERT_NE(page, nullptr);
     sheet->SetActivePage(page);
     page->CheckDlgButton(CHotkeysPage::kEnable, BST_CHECKED);
+    page->SendMessage(WM_COMMAND, CHotkeysPage::kEnable);
+    m_dialogs.OnNextDialog([](CWnd* wnd) {
+      auto* editor = static_cast<CAddEditHotkeyDlg*>(wnd);
+      editor->SetKey(VK_F6, 0);
+      editor->SetDlgItemText(CHotkeyEditorBase::kLabel, "Buy IBM");
+      auto* action = static_cast<CComboBox*>(editor->GetDlgItem(CAddEditHotkeyDlg::kAction));
+      action->SetCurSel(action->FindStringExact(-1, LoadResText(2709)));
+      editor->SetDlgItemText(CAddEditHotkeyDlg::kSymbol, "IBM");
+      editor->SetDlgItemText(CAddEditHotkeyDlg::kQuantity, "200");
+      editor->SetText(CAddEditHotkeyDlg::kPrice, "150.25");
+      editor->SetDlgItemText(CAddEditHotkeyDlg::kAccount, "DEMO1");
+      editor->SetDlgItemText(CAddEditHotkeyDlg::kDestination, "ARCA");
+      editor->SendMessage(WM_COMMAND, IDOK, 0);
+      editor->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    page->SendMessage(WM_COMMAND, CHotkeysPage::kAdd, 0);
     static_cast<CComboBox*>(page->GetDlgItem(CHotkeysPage::kMode))->SetCurSel(1);  // send
     sheet->SendMessage(WM_COMMAND, IDOK, 0);
   });
   MainFrame().SendMessage(WM_COMMAND, CMainFrame::kCmdSettings);
   ASSERT_EQ(m_global->HotKeys.Mode, 1);
+  WORD keyId = 0;
+  for (const auto& row : m_global->HotKeys.GetRows()) {
+    if (row->Label == "Buy IBM") keyId = static_cast<WORD>(row->CommandId);
+  }
+  ASSERT_GE(keyId, CHotKeyTable::kFirstCommandId);
 
   auto* window = new CHotKeyOrderFrame;
   const auto press = [&](UINT vk, std::initializer_list<int> held) {
@@ -610,20 +619,21 @@ TEST_F(HotKeySession, AKeyPressSendsItsRowsOrderAndTheServerAcknowledgesIt) {
     for (int key : held) SetKeyState(key, false, false);
     return taken != FALSE;
   };
-  ASSERT_TRUE(press(VK_F2, {}));
+  ASSERT_TRUE(press(VK_F6, {}));
   ASSERT_EQ(window->tempIds.size(), 1u);
   EXPECT_FALSE(window->tempIds[0].IsEmpty());
   ASSERT_TRUE(WaitFor([&] { return !m_orderServer->GetOrders().empty(); }));
   const COrderUpdateItem& sent = *m_orderServer->GetOrders().front();
   EXPECT_EQ(sent.Sym, "IBM");
   EXPECT_EQ(sent.Qty, 200);
+  EXPECT_DOUBLE_EQ(sent.LmtPrice, 150.25) << "typed into the editor's price box";
   EXPECT_EQ(sent.Acct, "DEMO1");
   // Acknowledged: the station's record of the order carries the server's record id.
   ASSERT_TRUE(WaitFor(
       [&] { return m_global->Cache.GetOrderStore('E')->FindNumbered(sent.RecordId) != nullptr; }));
   // Ctrl (the override) with the key loads the ticket instead.
-  EXPECT_TRUE(press(VK_F2, {VK_CONTROL}));
-  EXPECT_EQ(window->loaded, std::vector<WORD>{11000});
+  EXPECT_TRUE(press(VK_F6, {VK_CONTROL}));
+  EXPECT_EQ(window->loaded, std::vector<WORD>{keyId});
   EXPECT_EQ(m_orderServer->GetOrders().size(), 1u);
   window->DestroyWindow();
 }

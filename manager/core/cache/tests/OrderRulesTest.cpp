@@ -758,7 +758,7 @@ TEST_F(OrderRules, KeptExposureSumsAgreeWithAWalkOverTheWholeBookAsItChanges) {
   for (int i = 0; i < 40; ++i) addOrder("A1");
   Acct().Flags |= 0x8;
   for (int round = 0; round < 60; ++round) {
-    switch (pick(6)) {
+    switch (pick(7)) {
       case 0:
         addOrder(pick(3) ? "A1" : "A2");
         break;
@@ -788,9 +788,34 @@ TEST_F(OrderRules, KeptExposureSumsAgreeWithAWalkOverTheWholeBookAsItChanges) {
         Hold(symbols[pick(8)], (pick(20) - 10) * 100, 'E', (pick(20) - 10) * 1000.0);
         break;
       default:
+        // A fill or a quote recalculates a held record in place.
+        if (CPositionItemEx* p = cache->Positions().FindPositionItem(symbols[pick(8)], "A1", 'E')) {
+          p->Position += (pick(5) - 2) * 100;
+          p->MarketValue = p->Position * (5 + pick(1000) / 100.0);
+        }
         break;
     }
     COrderMsg order = Order(pick(2) ? 'B' : 'S', 100 * (1 + pick(5)), symbols[pick(8)]);
+    // Every third order changes an open one, which then weighs in at its new size only.
+    const COrderUpdateItem* changed =
+        open.empty() || pick(3)
+            ? nullptr
+            : cache->GetOrderStore('E')->FindNumbered(
+                  open[static_cast<std::size_t>(pick(static_cast<int>(open.size())))]);
+    if (changed && changed->Acct == "A1") {
+      order = COrderMsg();
+      order.AddReason(MsgReasons::Replace);
+      order.RecordId = changed->RecordId;
+      order.Acct = "A1";
+      order.Sym = changed->Sym;
+      order.Instrument = 'E';
+      order.Side = changed->Side;
+      order.Qty = order.LvsQty = 100 * (1 + pick(5));
+      order.LmtPrice = 10;
+      order.PriceType = static_cast<int>(PriceTypes::Lmt);
+      order.Tif = 'D';
+      order.Dest = "ARCA";
+    }
     const CRiskItem* risk = nullptr;
     double kept[4] = {};
     for (bool keep : {true, false}) {

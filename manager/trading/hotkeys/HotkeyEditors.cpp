@@ -39,6 +39,7 @@ constexpr UINT kOrderTypeTexts[] = {2823, 2824, 2712, 2713, 2714, 6538, 6539, 65
 constexpr UINT kSideTexts[] = {2709, 2710, 2711, 2906, 2907, 2908, 3232};
 constexpr int kFirstStationRepeatBit = 0x2000000;
 constexpr unsigned kOptionPriceWords = 0x8;  // the station's option word
+constexpr unsigned kBracketedRoutes = 0x1;   // the second permission word
 constexpr UINT kPegTypeTexts[] = {2600, 6538, 6539, 6540, 6541};
 constexpr UINT kTextPeg = 2880;
 
@@ -319,11 +320,29 @@ void CAddEditHotkeyDlg::Fill() {
         destinations.push_back(dest);
     }
   }
-  if (features & 0x20000) destinations.emplace_back(kSwipe);
   FillCombo(this, kDestination, destinations);
+  if (CComboBox* combo = Combo(this, kDestination)) {
+    // The multi-destination routes by their bracketed names, where the station may route so.
+    if (HasGlobal() && (features2 & kBracketedRoutes)) {
+      TheGlobal().FillBracketedNameCombo(combo, 'E');
+      TheGlobal().FillBracketedNameCombo(combo, 'O');
+    }
+    if (features & 0x20000) combo->AddString(kSwipe);
+  }
 
-  FillCombo(this, kTif, {byDefault, "DAY", "GTC", "IOC", "FOK", "OPG", "GTX"});
-  FillCombo(this, kCurrency, {CString(), byDefault, current, "USD", "CAD", "EUR", "GBP", "JPY"});
+  if (m_tif.GetSafeHwnd() || m_tif.SubclassDlgItem(kTif, this)) {
+    m_tif.Fill();
+    if (HasGlobal() && TheGlobal().GetStationType() == 'L') {
+      m_tif.ResetContent();
+      m_tif.AddString("DAY");
+    }
+    m_tif.InsertString(0, byDefault);
+  }
+  if (m_currency.GetSafeHwnd() || m_currency.SubclassDlgItem(kCurrency, this)) {
+    m_currency.Fill();
+    m_currency.InsertString(1, byDefault);
+    m_currency.InsertString(2, current);
+  }
   if (CWnd* currency = GetDlgItem(kCurrency)) currency->EnableWindow((features2 & 0x8000) != 0);
   FillCombo(this, kUpperCode, {CString(), current});
   FillCombo(this, kSecondQuantity, {CString(), byDefault, current, Res(4449)});

@@ -127,6 +127,8 @@ class CAddEditHotkeyDlg : public CHotkeyEditorBase {
 
   CBuySellCombo m_action;
   CTypeCombo m_type;
+  CTifCombo m_tif;
+  CCurrencyCombo m_currency;
   CPriceSpinCombo m_price;
   CPriceSpinCombo m_secondPrice;
   CBrush m_actionBrush;

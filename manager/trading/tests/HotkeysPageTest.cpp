@@ -273,6 +273,8 @@ TEST_F(HotkeysPage, TheOrderKeyEditorRefusesWhatWouldBreakAKeyAndAddsTheRest) {
 TEST_F(HotkeysPage, TheOrderKeyEditorNamesItsPricesAndOffersTheTypesOfTheFirstPrice) {
   WriteKeys({OrderKey(11000, 0x70)});
   m_global->StationCfg.Features |= 0x100 | 0x10000 | 0x20000;  // stop types, trailing, SWIPE
+  m_global->StationCfg.Features2 |= 0x1;                       // bracketed routes
+  m_global->Settings.MultiLists["[Big]"].AddTail("NYSE");
   RunSheet([&](CPropertySheet& sheet, CHotkeysPage& page) {
     page.CheckDlgButton(CHotkeysPage::kEnable, BST_CHECKED);
     Dialogs().OnNextDialog([&](CWnd* dialog) {
@@ -292,6 +294,17 @@ TEST_F(HotkeysPage, TheOrderKeyEditorNamesItsPricesAndOffersTheTypesOfTheFirstPr
       EXPECT_EQ(entry, LoadResText(2906));
       action->GetLBText(10, entry);
       EXPECT_EQ(entry, "Close Quarter");
+      // Routes, SWIPE, the time-in-force words and the currencies, each after the markers.
+      const auto has = [&](int id, const CString& text) {
+        return static_cast<CComboBox*>(editor->GetDlgItem(id))->FindStringExact(-1, text) >= 0;
+      };
+      EXPECT_TRUE(has(CAddEditHotkeyDlg::kDestination, "[Big]"));
+      EXPECT_TRUE(has(CAddEditHotkeyDlg::kDestination, "SWIPE"));
+      EXPECT_TRUE(has(CAddEditHotkeyDlg::kTif, "EXT"));
+      auto* currency = static_cast<CComboBox*>(editor->GetDlgItem(CAddEditHotkeyDlg::kCurrency));
+      currency->GetLBText(1, entry);
+      EXPECT_EQ(entry, LoadResText(2600));
+      EXPECT_TRUE(has(CAddEditHotkeyDlg::kCurrency, "HKD"));
 
       auto* types = static_cast<CComboBox*>(editor->GetDlgItem(CAddEditHotkeyDlg::kOrderType));
       const auto label = [&](int id) {

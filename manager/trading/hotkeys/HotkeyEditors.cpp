@@ -36,7 +36,6 @@ constexpr const char* kCloseQuarter = "Close Quarter";
 constexpr const char* kQuarterPos = "Quarter Pos";
 constexpr const char* kSwipe = "SWIPE";
 constexpr UINT kOrderTypeTexts[] = {2823, 2824, 2712, 2713, 2714, 6538, 6539, 6540, 6541};
-constexpr UINT kSideTexts[] = {2709, 2710, 2711, 2906, 2907, 2908, 3232};
 constexpr int kFirstStationRepeatBit = 0x2000000;
 constexpr unsigned kOptionPriceWords = 0x8;  // the station's option word
 constexpr unsigned kBracketedRoutes = 0x1;   // the second permission word

@@ -2,8 +2,9 @@
 // the account's position and its open orders), and an opening buy weighed by the exposure and
 // by the buying-power test (which keep the account's per-symbol records between orders, so each
 // order brings only the symbols that changed up to date; a cycle of the position totals makes
-// them start over); each at 100 positions and 100 open orders, and 2,000 positions and 10,000
-// open orders. Then the send's
+// them start over), a change of an open order weighed by the exposure test, and an opening buy
+// after a fill moved one position; each at 100
+// positions and 100 open orders, and 2,000 positions and 10,000 open orders. Then the send's
 // request-time map over a day of changes.
 
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 #include "manager/core/cache/OrderChecker.h"
 #include "manager/core/cache/OrderServiceHost.h"
 #include "manager/core/cache/OrderStore.h"
+#include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/tests/TestCacheHost.h"
 #include "msglib/admin/AcctMsgs.h"
@@ -56,7 +58,9 @@ CString SymbolName(int i) {
 
 struct Account {
   // `mode` 0: a closing-only account's sale (the position and open-order path); 1: an opening
-  // buy weighed by the margin exposure test; 2: by the buying-power test.
+  // buy weighed by the margin exposure test; 2: by the buying-power test; 3: a change of an
+  // open buy weighed by the exposure test; 4: an opening buy weighed by the exposure test after
+  // a fill moved one of the account's positions.
   Account(int positions, int openOrders, int mode = 0) {
     host.mainConnection = false;
     cache.SetHost(&host);
@@ -65,7 +69,7 @@ struct Account {
     item->Acct = "A1";
     item->AcctStatus = mode == 0 ? 2 : 0;  // closing only: the pass weighs the position
     item->Flags = 0x8;                     // open orders count in the position
-    if (mode == 1) item->Flags |= 0x4000;  // the exposure test
+    if (mode == 1 || mode == 3 || mode == 4) item->Flags |= 0x4000;  // the exposure test
     if (mode == 2) item->Flags |= 0x40000000;
     item->NetLiq = 1e12;
     item->DayBuyPower = item->NightBuyPower = 1e12;
@@ -119,8 +123,35 @@ void CheckAndSendEquityOrder(benchmark::State& state) {
   // One temporary id throughout: the pending record is filed again in its slot, so the store
   // keeps its size.
   model.TempId = "B-1";
+  if (mode == 3) {
+    // The open buy of record 8 (S00007) grows to 300.
+    model = COrderMsg();
+    model.AddReason(MsgReasons::Replace);
+    model.RecordId = 8;
+    model.Acct = "A1";
+    model.Sym = SymbolName(7);
+    model.Instrument = 'E';
+    model.Side = 'B';
+    model.Qty = model.LvsQty = 300;
+    model.TempId = "T-8";
+    model.LmtPrice = 10;
+    model.PriceType = static_cast<int>(PriceTypes::Lmt);
+    model.Tif = 'D';
+    model.Dest = "ARCA";
+  }
   COrderMsg order;
+  const int positions = static_cast<int>(state.range(0));
+  int filled = 0;
   for (auto _ : state) {
+    // A record may change once a second: each change here is the first.
+    if (mode == 3) account.cache.GetSendTimes().clear();
+    if (mode == 4) {
+      // As the position's recalculation leaves it after a fill of 100 at 10.
+      CPositionItemEx* held =
+          account.cache.Positions().FindPositionItem(SymbolName(filled++ % positions), "A1", 'E');
+      held->Position += 100;
+      held->MarketValue += 1000;
+    }
     order = model;
     const CString id = account.checker.CheckAndSend(&order, nullptr, 1, 1, nullptr, true, nullptr);
     if (id.IsEmpty()) state.SkipWithError("refused");
@@ -134,6 +165,10 @@ BENCHMARK(CheckAndSendEquityOrder)
     ->Args({2000, 10000, 1})
     ->Args({100, 100, 2})
     ->Args({2000, 10000, 2})
+    ->Args({100, 100, 3})
+    ->Args({2000, 10000, 3})
+    ->Args({100, 100, 4})
+    ->Args({2000, 10000, 4})
     ->Unit(benchmark::kMicrosecond);
 
 // A day of changes to ever new orders, 20 a second: the map keeps only the last seconds.

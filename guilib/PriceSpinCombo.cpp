@@ -46,6 +46,22 @@ BOOL CPriceSpinCombo::CreateEx(DWORD exStyle, const char* className, const char*
   return TRUE;
 }
 
+BOOL CPriceSpinCombo::CreateInPlaceOf(CWnd* dialog, UINT placeId, UINT id) {
+  CWnd* place = dialog ? dialog->GetDlgItem(static_cast<int>(placeId)) : nullptr;
+  if (!place) return FALSE;
+  CRect rect;
+  place->GetWindowRect(&rect);
+  dialog->ScreenToClient(&rect);
+  rect.InflateRect(1, 1);
+  place->ShowWindow(SW_HIDE);
+  if (!CreateEx(WS_EX_CLIENTEDGE | WS_EX_CONTROLPARENT, nullptr, nullptr,
+                WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, rect, dialog, id)) {
+    return FALSE;
+  }
+  SetWindowPos(place, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  return TRUE;
+}
+
 BOOL CPriceSpinCombo::OnCommand(WPARAM wParam, LPARAM lParam) {
   CWnd* owner = GetParent();
   if (owner && reinterpret_cast<HWND>(lParam) == m_combo.m_hWnd) {

@@ -15,6 +15,9 @@ class CPriceSpinCombo : public CWnd {
  public:
   BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
                 const CRect& rect, CWnd* parent, UINT id, void* param = nullptr) override;
+  // Takes the place of a dialog's placeholder control (hidden, kept for the tab order) under
+  // `id`, its price edit stepping by the trader's increments.
+  BOOL CreateInPlaceOf(CWnd* dialog, UINT placeId, UINT id);
   void GoToNextCtrl() { GoToNextControl(this); }
   CPriceCombo& GetCombo() { return m_combo; }
   CSpinButtonCtrl& GetSpin() { return m_spin; }

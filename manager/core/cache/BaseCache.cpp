@@ -240,4 +240,12 @@ void CBaseCache::PurgeSendTimes() {
 
 void CBaseCache::ClearFuturesSymbols() { m_futuresRoots.clear(); }
 
-void CBaseCache::ClearLeveragedEtfs() { m_leveragedEtfs.clear(); }
+void CBaseCache::ClearLeveragedEtfs() {
+  m_leveragedEtfs.clear();
+  ++m_leveragedEtfsRevision;
+}
+
+void CBaseCache::SetLeveragedEtf(const CString& sym, std::unique_ptr<CSymItem> item) {
+  m_leveragedEtfs[sym] = std::move(item);
+  ++m_leveragedEtfsRevision;
+}

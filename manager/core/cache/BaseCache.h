@@ -354,9 +354,14 @@ class CBaseCache {
   // Futures roots with their contract record, the futures symbols of the lists, leveraged ETFs.
   std::map<CString, std::unique_ptr<CSymItem>>& GetFuturesRoots() { return m_futuresRoots; }
   std::map<CString, CString>& GetFuturesSymbols() { return m_futuresSymbols; }
-  std::map<CString, std::unique_ptr<CSymItem>>& GetLeveragedEtfs() { return m_leveragedEtfs; }
+  const std::map<CString, std::unique_ptr<CSymItem>>& GetLeveragedEtfs() const {
+    return m_leveragedEtfs;
+  }
   void ClearFuturesSymbols();
   void ClearLeveragedEtfs();
+  void SetLeveragedEtf(const CString& sym, std::unique_ptr<CSymItem> item);
+  // Counts the changes of the leveraged-fund list, so that sums weighed with it know they aged.
+  unsigned LeveragedEtfsRevision() const { return m_leveragedEtfsRevision; }
   // The two-digit year of each futures contract symbol of the lists.
   std::map<CString, CString>& GetContractYears() { return m_contractYears; }
   // The market number a chart's object was last answered under (the unrestricted one left out).
@@ -544,6 +549,7 @@ class CBaseCache {
   std::map<CString, std::unique_ptr<CSymItem>> m_futuresRoots;
   std::map<CString, CString> m_futuresSymbols;
   std::map<CString, std::unique_ptr<CSymItem>> m_leveragedEtfs;
+  unsigned m_leveragedEtfsRevision = 0;
   std::map<CString, CString> m_contractYears;
   std::map<CString, int> m_chartMarkets;
   std::map<CString, std::unique_ptr<CCommItem>> m_commissions;

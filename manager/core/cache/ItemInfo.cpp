@@ -162,7 +162,6 @@ void CItemInfo::RecalcTotals(bool full, bool bySymbol) {
 void CItemInfo::RecalcPosition(CPositionItemEx& p, const SPositionSettings& settings,
                                const CQuoteInfo* q, const CQuoteInfo* u, const CSymItem* fut,
                                double r, double& unrealPerShareSum) {
-  if (m_store) m_store->Touch();
   const char instrument = p.Instrument;
   const double mult = q ? QuoteMultiplier(*q) : 0;
   p.ClearComputedFigures();

@@ -93,7 +93,7 @@ double COrderChecker::MarginValue(const COrderMsg& order, char side, char instru
   const double value = qty * price * multiplier * rate;
   if (risk && risk->MarginAdj > 0) return value * risk->MarginAdj / 100;
   if (instrument == 'E' && (acct.Flags3 & kLeveragedFunds)) {
-    auto& funds = m_cache.GetLeveragedEtfs();
+    const auto& funds = m_cache.GetLeveragedEtfs();
     auto fund = funds.find(sym);
     if (fund != funds.end() && fund->second) {
       return value * fund->second->MarginMulti * (IsBuyOrder(side) ? 0.25 : 0.3);
@@ -218,7 +218,8 @@ void COrderChecker::WalkExposure(const SSumParams& p, bool withOrder, char side,
   own = mine ? RecordExposure(*mine) : 0;
 }
 
-void COrderChecker::RecomputeRecord(const SSumParams& p, const CString& key, SSymbolSums& entry) {
+void COrderChecker::RecomputeRecord(const SSumParams& p, const CString& key, SSymbolSums& entry,
+                                    const COrderMsg* leaveOut) {
   const bool buyingPower = p.kind == SumKind::BuyingPower;
   entry.record = entry.position;
   entry.record.quote = nullptr;
@@ -232,7 +233,9 @@ void COrderChecker::RecomputeRecord(const SSumParams& p, const CString& key, SSy
     // In the order a walk over all of them takes.
     std::vector<COrderUpdateItem*> orders(open->begin(), open->end());
     std::sort(orders.begin(), orders.end());
+    const CCacheHost* session = leaveOut ? m_cache.GetHost() : nullptr;
     for (const COrderUpdateItem* order : orders) {
+      if (session && session->OrderMatchesMsg(*order, *leaveOut)) continue;
       const double unit = OpenOrderPrice(*order) * (buyingPower ? p.rate : 1.0);
       AddToRecord(p, entry.record, key, order->Sym, instrument, order->Side, order->LvsQty, unit);
       if (order->LmtPrice <= 0 && order->StpPrice <= 0) entry.quotePriced = true;
@@ -244,6 +247,7 @@ void COrderChecker::RecomputeRecord(const SSumParams& p, const CString& key, SSy
 void COrderChecker::RebuildSums(const SSumParams& p, SAccountSums& sums) {
   const bool buyingPower = p.kind == SumKind::BuyingPower;
   sums.symbols.clear();
+  sums.positions.clear();
   sums.quotePriced.clear();
   sums.total = 0;
   sums.valid = true;
@@ -253,6 +257,8 @@ void COrderChecker::RebuildSums(const SSumParams& p, SAccountSums& sums) {
   sums.openOrdersCount = p.openOrdersCount;
   sums.positionRevision = m_cache.Positions().Revision();
   sums.tierRevision = m_cache.MarginTiers().Revision();
+  sums.fundRevision = m_cache.LeveragedEtfsRevision();
+  sums.acctFlags3 = p.acct->Flags3;
   const std::vector<char> instruments = OrderInstruments(buyingPower);
   for (std::size_t i = 0; i < instruments.size(); ++i) {
     const COrderStore* store = m_cache.GetOrderStore(instruments[i]);
@@ -261,10 +267,12 @@ void COrderChecker::RebuildSums(const SSumParams& p, SAccountSums& sums) {
   if (const CItemInfo* holder = m_cache.Positions().FindAccountHolder(p.acct->Acct)) {
     for (const CPositionItemEx* position : holder->Positions) {
       if (buyingPower && position->Instrument == 'O') continue;
-      SSymbolSums& entry = sums.symbols[SumKey(p, position->Sym, position->Instrument)];
+      const CString key = SumKey(p, position->Sym, position->Instrument);
+      SSymbolSums& entry = sums.symbols[key];
       entry.sym = position->Sym;
       entry.instrument = position->Instrument;
       entry.position = PositionRecord(*position);
+      sums.positions.push_back({position, position->Position, position->MarketValue, key});
     }
   }
   if (p.openOrdersCount) {
@@ -287,6 +295,27 @@ void COrderChecker::RebuildSums(const SSumParams& p, SAccountSums& sums) {
   }
 }
 
+bool COrderChecker::FollowPositions(const SSumParams& p, SAccountSums& sums,
+                                    std::vector<CString>& dirty) {
+  // The store counts the changes to its lists of records; a record's figures move with every
+  // fill and quote, and are compared here with what the sums last weighed.
+  const CItemInfo* holder = m_cache.Positions().FindAccountHolder(p.acct->Acct);
+  const bool buyingPower = p.kind == SumKind::BuyingPower;
+  static const std::vector<CPositionItemEx*> none;
+  std::size_t seen = 0;
+  for (const CPositionItemEx* position : holder ? holder->Positions : none) {
+    if (buyingPower && position->Instrument == 'O') continue;
+    if (seen >= sums.positions.size() || sums.positions[seen].record != position) return false;
+    SPositionSeen& last = sums.positions[seen++];
+    if (last.position == position->Position && last.value == position->MarketValue) continue;
+    last.position = position->Position;
+    last.value = position->MarketValue;
+    sums.symbols[last.key].position = PositionRecord(*position);
+    dirty.push_back(last.key);
+  }
+  return seen == sums.positions.size();
+}
+
 COrderChecker::SAccountSums& COrderChecker::KeptSums(const SSumParams& p) {
   const bool buyingPower = p.kind == SumKind::BuyingPower;
   SAccountSums& sums = m_sums[buyingPower ? 0 : 1][p.acct->Acct];
@@ -294,11 +323,16 @@ COrderChecker::SAccountSums& COrderChecker::KeptSums(const SSumParams& p) {
   if (!sums.valid || sums.rate != p.rate || sums.marginAdj != marginAdj ||
       sums.currency != p.order->Currency || sums.openOrdersCount != p.openOrdersCount ||
       sums.positionRevision != m_cache.Positions().Revision() ||
-      sums.tierRevision != m_cache.MarginTiers().Revision()) {
+      sums.tierRevision != m_cache.MarginTiers().Revision() ||
+      sums.fundRevision != m_cache.LeveragedEtfsRevision() || sums.acctFlags3 != p.acct->Flags3) {
     RebuildSums(p, sums);
     return sums;
   }
   std::vector<CString> dirty = sums.quotePriced;
+  if (!FollowPositions(p, sums, dirty)) {
+    RebuildSums(p, sums);
+    return sums;
+  }
   const std::vector<char> instruments = OrderInstruments(buyingPower);
   for (std::size_t i = 0; i < instruments.size() && p.openOrdersCount; ++i) {
     const char instrument = instruments[i];
@@ -339,8 +373,7 @@ COrderChecker::SAccountSums& COrderChecker::KeptSums(const SSumParams& p) {
 
 void COrderChecker::SumExposure(const SSumParams& p, bool withOrder, char side, int qty,
                                 double price, double& total, double& own) {
-  // A change leaves its own open order out: the kept records hold it.
-  if (!keepSums || p.order->IsReason(MsgReasons::Replace)) {
+  if (!keepSums) {
     WalkExposure(p, withOrder, side, qty, price, total, own);
     return;
   }
@@ -349,12 +382,18 @@ void COrderChecker::SumExposure(const SSumParams& p, bool withOrder, char side, 
   const CString key = SumKey(p, order.Sym, order.Instrument);
   auto kept = sums.symbols.find(key);
   const double before = kept == sums.symbols.end() ? 0 : kept->second.exposure;
+  SBpInfo record = kept == sums.symbols.end() ? SBpInfo() : kept->second.record;
+  if (order.IsReason(MsgReasons::Replace) && kept != sums.symbols.end()) {
+    // A change stands in for its own open order: its symbol is weighed again without it.
+    SSymbolSums without = kept->second;
+    RecomputeRecord(p, key, without, &order);
+    record = without.record;
+  }
   if (!withOrder) {
-    total = sums.total;
-    own = before;
+    own = RecordExposure(record);
+    total = sums.total - before + own;
     return;
   }
-  SBpInfo record = kept == sums.symbols.end() ? SBpInfo() : kept->second.record;
   AddToRecord(p, record, key, order.Sym, order.Instrument, side, qty, price);
   own = RecordExposure(record);
   total = sums.total - before + own;

@@ -18,6 +18,7 @@ class CAcctItem;
 class CBaseCache;
 class CItemInfo;
 class COrderUpdateItem;
+class CPositionItemEx;
 class CRiskItem;
 class CBaseFrame;
 class CMsgSubscriber;
@@ -336,6 +337,13 @@ class COrderChecker {
     double exposure = 0;
     bool quotePriced = false;  // an open order valued at a market price
   };
+  // A position record as the sums last weighed it, in the account holder's order.
+  struct SPositionSeen {
+    const CPositionItemEx* record = nullptr;  // compared, never read
+    int position = 0;
+    double value = 0;
+    CString key;
+  };
   struct SAccountSums {
     bool valid = false;
     double rate = 0;
@@ -344,14 +352,24 @@ class COrderChecker {
     bool openOrdersCount = false;
     std::uint64_t positionRevision = 0;
     unsigned tierRevision = 0;
+    // The leveraged-fund list and the account's switch for it weigh the open orders.
+    unsigned fundRevision = 0;
+    int acctFlags3 = 0;
     std::uint64_t orderSeq[2] = {0, 0};
     std::unordered_map<CString, SSymbolSums> symbols;
+    std::vector<SPositionSeen> positions;
     std::vector<CString> quotePriced;
     double total = 0;
   };
   SAccountSums& KeptSums(const SSumParams& p);
+  // Brings the positions' parts up to date, adding the keys that moved to `dirty`; false when
+  // the account's list of records changed (the sums start over).
+  bool FollowPositions(const SSumParams& p, SAccountSums& sums, std::vector<CString>& dirty);
   void RebuildSums(const SSumParams& p, SAccountSums& sums);
-  void RecomputeRecord(const SSumParams& p, const CString& key, SSymbolSums& entry);
+  // The entry's record from its position and its symbol's open orders, without the open order
+  // that `leaveOut` (a change) stands for.
+  void RecomputeRecord(const SSumParams& p, const CString& key, SSymbolSums& entry,
+                       const COrderMsg* leaveOut = nullptr);
   std::unordered_map<CString, SAccountSums> m_sums[2];
 
   // The exposure tests' per-symbol records: slots found by symbol, kept from test to test and

@@ -116,8 +116,9 @@ class CPositionStore {
   // null. `merged` is set when `p` went into a record already held and is gone.
   CItemInfo* UpdatePosition(std::unique_ptr<CPositionItemEx> p, const CPositionMsg* msg,
                             bool* merged);
-  // Counts every change to a position's quantity or value: whoever keeps sums over the
-  // positions starts over when it moved.
+  // Counts the changes to the lists of records (records added, merged or dropped, a new account
+  // list): whoever keeps sums over the positions starts over when it moved. A record's figures
+  // change in place with every fill and quote; compare them to follow those.
   std::uint64_t Revision() const { return m_revision; }
   void Touch() { ++m_revision; }
   // Lists the record in its underlying holder; false when the quote record names no underlying.

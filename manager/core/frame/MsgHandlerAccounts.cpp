@@ -306,7 +306,7 @@ void CMsgHandler::OnLeveragedEtf(CSymInfoRplyMsg& msg, const SSender& from) {
   for (auto& item : msg.SymItems) {
     if (!item) continue;
     const CString sym = item->Sym;
-    cache.GetLeveragedEtfs()[sym] = std::move(item);
+    cache.SetLeveragedEtf(sym, std::move(item));
   }
   msg.SymItems.clear();
 }

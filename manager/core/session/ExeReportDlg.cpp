@@ -6,6 +6,7 @@
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/login/LoginDialogSupport.h"
 #include "manager/core/session/Global.h"
+#include "platform/loop/Messaging.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/draw/DC.h"
@@ -177,6 +178,8 @@ void CExeReportPopups::Show(const SExeReportPopup& popup, CDataSocket* connectio
     m_shared->SetReport(popup.FirstLine);
     return;
   }
+  // Where the trader was working: a notice over the main window must not take the keys away.
+  const HWND working = ::GetForegroundWindow();
   auto* dialog = new CExeReportDlg(owner, report, true, now);
   if (!dialog->Create(CExeReportDlg::kTemplate, nullptr)) {
     delete dialog;
@@ -188,5 +191,10 @@ void CExeReportPopups::Show(const SExeReportPopup& popup, CDataSocket* connectio
       if (m_shared == dialog) m_shared = nullptr;
     };
   }
-  dialog->ShowWindow(popup.ReturnFocus ? SW_SHOWNOACTIVATE : SW_SHOW);
+  dialog->ShowWindow(SW_SHOW);
+  const CWnd* main = m_global.GetMainWindow();
+  if (popup.ReturnFocus && main && owner == main && working && ::IsWindow(working) &&
+      working != dialog->GetSafeHwnd()) {
+    ::SetForegroundWindow(working);
+  }
 }

@@ -1159,6 +1159,17 @@ TEST_F(StationScreens, TheHotKeyPageAndItsEditorsAreShownFilled) {
   orderKey.ShowWindow(SW_SHOW);
   Check(orderKey.GetSafeHwnd(), "hotkeys-order-key", "Edit an order hot key");
   orderKey.DestroyWindow();
+  // A pegged key names its type and offset boxes for the peg.
+  CHotKeyRow pegged = rows[0];
+  pegged.PriceBase = LoadResText(2880);
+  pegged.PriceOffset = 0;
+  pegged.OrderType = 7;
+  pegged.SecondPriceBase = "0.02";
+  CAddEditHotkeyDlg pegKey(&pegged, &page);
+  ASSERT_TRUE(pegKey.Create(CAddEditHotkeyDlg::kTemplate, &page));
+  pegKey.ShowWindow(SW_SHOW);
+  Check(pegKey.GetSafeHwnd(), "hotkeys-order-key-peg", "Edit a pegged order hot key");
+  pegKey.DestroyWindow();
 
   CHotKeyRow window;
   window.Category = CHotKeyRow::kCategoryWindow;

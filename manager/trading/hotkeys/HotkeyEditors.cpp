@@ -36,8 +36,11 @@ constexpr const char* kCloseQuarter = "Close Quarter";
 constexpr const char* kQuarterPos = "Quarter Pos";
 constexpr const char* kSwipe = "SWIPE";
 constexpr UINT kOrderTypeTexts[] = {2823, 2824, 2712, 2713, 2714, 6538, 6539, 6540, 6541};
-constexpr UINT kSideTexts[] = {2709, 2710, 2711, 2906, 2907, 2908, 3232};
 constexpr int kFirstStationRepeatBit = 0x2000000;
+constexpr unsigned kOptionPriceWords = 0x8;  // the station's option word
+constexpr unsigned kBracketedRoutes = 0x1;   // the second permission word
+constexpr UINT kPegTypeTexts[] = {2600, 6538, 6539, 6540, 6541};
+constexpr UINT kTextPeg = 2880;
 
 CString Res(UINT id) { return LoadResText(id); }
 
@@ -214,6 +217,7 @@ bool CEditSpecialHotkeyExDlg::ReadExtra() {
 
 BEGIN_MESSAGE_MAP(CAddEditHotkeyDlg, CDialog)
 ON_WM_CTLCOLOR()
+ON_MESSAGE(WM_KICKIDLE, OnKickIdle)
 END_MESSAGE_MAP()
 
 CAddEditHotkeyDlg::CAddEditHotkeyDlg(CHotKeyRow* row, CHotkeysPage* page)
@@ -229,10 +233,33 @@ int CAddEditHotkeyDlg::QuantityOfText(const CString& text, int action) {
   return OrvAtoi(text.Str());
 }
 
+CPriceSpinCombo* CAddEditHotkeyDlg::PriceBoxOf(int id) {
+  CPriceSpinCombo* box = id == kPrice ? &m_price : id == kSecondPrice ? &m_secondPrice : nullptr;
+  return box && box->GetSafeHwnd() ? box : nullptr;
+}
+
+const CPriceSpinCombo* CAddEditHotkeyDlg::PriceBoxOf(int id) const {
+  return const_cast<CAddEditHotkeyDlg*>(this)->PriceBoxOf(id);
+}
+
 CString CAddEditHotkeyDlg::Text(int id) const {
   CString text;
-  GetDlgItemText(id, text);
+  if (const CPriceSpinCombo* box = PriceBoxOf(id)) {
+    const_cast<CPriceSpinCombo*>(box)->GetCombo().GetWindowText(text);
+  } else {
+    GetDlgItemText(id, text);
+  }
   return text.Trim();
+}
+
+void CAddEditHotkeyDlg::SetText(int id, const CString& text) {
+  if (CPriceSpinCombo* box = PriceBoxOf(id)) {
+    box->GetCombo().SetWindowText(text);
+  } else if (id == kOrderType && m_type.GetSafeHwnd()) {
+    m_type.SetCurSel(text.IsEmpty() ? -1 : m_type.FindStringExact(-1, text));
+  } else {
+    SetDlgItemText(id, text);
+  }
 }
 
 void CAddEditHotkeyDlg::Fill() {
@@ -242,31 +269,40 @@ void CAddEditHotkeyDlg::Fill() {
   const DWORD features = station ? station->Features : 0;
   const DWORD features2 = station ? station->Features2 : 0;
 
-  std::vector<CString> sides = {CString()};
-  for (UINT text : kSideTexts) sides.push_back(Res(text));
-  for (UINT text : kTextNoQtyActions) sides.push_back(Res(text));
-  sides.emplace_back(kCloseQuarter);
-  FillCombo(this, kAction, sides);
+  // The order sides with the extended ones, a blank first, then the actions without a price.
+  if (m_action.GetSafeHwnd() || m_action.SubclassDlgItem(kAction, this)) {
+    m_action.ResetContent();
+    m_action.Fill(true);
+    m_action.InsertString(0, CString());
+    for (UINT text : kTextNoQtyActions) m_action.AddString(Res(text));
+    m_action.AddString(kCloseQuarter);
+  }
   FillCombo(this, kSymbol, {CString(), current});
   FillCombo(this, kQuantity, {CString(), byDefault, current, Res(4448), Res(6102), kQuarterPos});
 
-  std::vector<CString> prices = {byDefault};
-  for (UINT text : {2702u, 2703u, 2704u, 2705u, 2706u, 2707u, 2879u, 2880u}) {
-    prices.push_back(Res(text));
+  if (!m_price.GetSafeHwnd()) m_price.CreateInPlaceOf(this, kPricePlace, kPrice);
+  if (!m_secondPrice.GetSafeHwnd())
+    m_secondPrice.CreateInPlaceOf(this, kSecondPricePlace, kSecondPrice);
+  if (m_price.GetSafeHwnd()) {
+    CPriceCombo& prices = m_price.GetCombo();
+    prices.Fill(false, true);
+    prices.InsertString(std::min(3, prices.GetCount()), Res(kTextListDest));
+    prices.InsertString(0, byDefault);
+    if (features & 0x20000) prices.AddString(Res(kTextSwipePriceWord));
+    if (station && (station->Options & kOptionPriceWords)) {
+      prices.AddString(Res(3065));
+      prices.AddString(Res(3064));
+    }
   }
-  prices.insert(prices.begin() + std::min<std::size_t>(3, prices.size()), Res(kTextListDest));
-  if (features & 0x20000) prices.push_back(Res(kTextSwipePriceWord));
-  FillCombo(this, kPrice, prices);
-  FillCombo(this, kSecondPrice,
-            {CString(), current, Res(2702), Res(2703), Res(2704), Res(2705), Res(2706), Res(2707)});
-
-  std::vector<CString> types = {CString(), Res(2823), Res(2712)};
-  if (features & 0x100) {
-    types.push_back(Res(2824));
-    types.push_back(Res(2713));
+  if (m_secondPrice.GetSafeHwnd()) {
+    CPriceCombo& prices = m_secondPrice.GetCombo();
+    prices.ResetContent();
+    for (const CString& entry :
+         {CString(), current, Res(2702), Res(2703), Res(2704), Res(2705), Res(2706), Res(2707)}) {
+      prices.AddString(entry);
+    }
   }
-  if (features & 0x10000) types.push_back(Res(2714));
-  FillCombo(this, kOrderType, types);
+  if (!m_type.GetSafeHwnd()) m_type.SubclassDlgItem(kOrderType, this);
 
   std::vector<CString> accounts = {CString(), byDefault, current};
   if (HasGlobal()) {
@@ -283,11 +319,29 @@ void CAddEditHotkeyDlg::Fill() {
         destinations.push_back(dest);
     }
   }
-  if (features & 0x20000) destinations.emplace_back(kSwipe);
   FillCombo(this, kDestination, destinations);
+  if (CComboBox* combo = Combo(this, kDestination)) {
+    // The multi-destination routes by their bracketed names, where the station may route so.
+    if (HasGlobal() && (features2 & kBracketedRoutes)) {
+      TheGlobal().FillBracketedNameCombo(combo, 'E');
+      TheGlobal().FillBracketedNameCombo(combo, 'O');
+    }
+    if (features & 0x20000) combo->AddString(kSwipe);
+  }
 
-  FillCombo(this, kTif, {byDefault, "DAY", "GTC", "IOC", "FOK", "OPG", "GTX"});
-  FillCombo(this, kCurrency, {CString(), byDefault, current, "USD", "CAD", "EUR", "GBP", "JPY"});
+  if (m_tif.GetSafeHwnd() || m_tif.SubclassDlgItem(kTif, this)) {
+    m_tif.Fill();
+    if (HasGlobal() && TheGlobal().GetStationType() == 'L') {
+      m_tif.ResetContent();
+      m_tif.AddString("DAY");
+    }
+    m_tif.InsertString(0, byDefault);
+  }
+  if (m_currency.GetSafeHwnd() || m_currency.SubclassDlgItem(kCurrency, this)) {
+    m_currency.Fill();
+    m_currency.InsertString(1, byDefault);
+    m_currency.InsertString(2, current);
+  }
   if (CWnd* currency = GetDlgItem(kCurrency)) currency->EnableWindow((features2 & 0x8000) != 0);
   FillCombo(this, kUpperCode, {CString(), current});
   FillCombo(this, kSecondQuantity, {CString(), byDefault, current, Res(4449)});
@@ -304,11 +358,12 @@ void CAddEditHotkeyDlg::ShowRow(const CHotKeyRow& row) {
   SetDlgItemText(kLabel, row.Label);
   SetDlgItemText(kSymbol, row.Symbol);
   SetDlgItemText(kQuantity, CHotkeysPage::ColumnText(row, 3));
-  SetDlgItemText(kPrice, PriceAndIncToStr(row.PriceBase, row.PriceOffset));
-  SetDlgItemText(kSecondPrice, PriceAndIncToStr(row.SecondPriceBase, row.SecondPriceOffset));
-  SetDlgItemText(kOrderType, row.OrderType >= 1 && row.OrderType <= 9
-                                 ? Res(kOrderTypeTexts[row.OrderType - 1])
-                                 : CString());
+  SetText(kPrice, PriceAndIncToStr(row.PriceBase, row.PriceOffset));
+  SetText(kSecondPrice, PriceAndIncToStr(row.SecondPriceBase, row.SecondPriceOffset));
+  FillOrderTypes();
+  SetText(kOrderType, row.OrderType >= 1 && row.OrderType <= 9
+                          ? Res(kOrderTypeTexts[row.OrderType - 1])
+                          : CString());
   SetDlgItemText(kAccount, row.Account);
   SetDlgItemText(kDestination, row.Destination);
   SetDlgItemText(kTif, row.TimeInForce);
@@ -345,11 +400,39 @@ BOOL CAddEditHotkeyDlg::OnInitDialog() {
   return TRUE;
 }
 
+void CAddEditHotkeyDlg::FillOrderTypes() {
+  if (!m_type.GetSafeHwnd()) return;
+  const bool pegged = Text(kPrice) == Res(kTextPeg);
+  if (m_type.FindStringExact(-1, Res(pegged ? 6538 : 2823)) >= 0) return;
+  const CStationCfg* station = Station();
+  const DWORD features = station ? station->Features : 0;
+  const bool sStops = (features & 0x100) != 0;
+  std::vector<CString> types;
+  if (pegged) {
+    for (UINT text : kPegTypeTexts) types.push_back(Res(text));
+  } else if (HasGlobal() && TheGlobal().GetStationType() == 'L') {
+    types.emplace_back();
+    if (sStops) types.push_back(Res(2824));
+  } else {
+    types = {CString(), Res(2823), Res(2712)};
+    if (sStops) {
+      types.push_back(Res(2824));
+      types.push_back(Res(2713));
+    }
+    if (features & 0x10000) types.push_back(Res(2714));
+  }
+  const CString kept = Text(kOrderType);
+  m_type.ResetContent();
+  for (const CString& type : types) m_type.AddString(type);
+  m_type.SetCurSel(kept.IsEmpty() ? -1 : m_type.FindStringExact(-1, kept));
+}
+
 void CAddEditHotkeyDlg::UpdateControls() {
   const CString action = Text(kAction);
   const bool swipe = Text(kDestination) == kSwipe;
   const CString price = Text(kPrice);
-  const bool pegged = price == Res(2880);
+  const bool pegged = price == Res(kTextPeg);
+  FillOrderTypes();
   const bool priced = std::any_of(price.Str().begin(), price.Str().end(), [](char c) {
     return std::isdigit(static_cast<unsigned char>(c)) || c == '(' || c == ')' || c == '.' ||
            c == GetDisplaySeparators().decimal;
@@ -359,28 +442,53 @@ void CAddEditHotkeyDlg::UpdateControls() {
   if (CWnd* type = GetDlgItem(kOrderType)) {
     type->EnableWindow(typed);
     if (!typed && !Text(kOrderType).IsEmpty()) {
-      SetDlgItemText(kOrderType, "");
-      SetDlgItemText(kSecondPrice, "");
+      SetText(kOrderType, "");
+      SetText(kSecondPrice, "");
     }
   }
-  const int orderType = OrderTypeOfText(Text(kOrderType));
+  const CString typeText = Text(kOrderType);
+  const int orderType = OrderTypeOfText(typeText);
   const bool stopPriced = orderType >= 3 && orderType <= 5;  // 2712, 2713, 2714
-  if (CWnd* second = GetDlgItem(kSecondPrice))
-    second->EnableWindow(!swipe && (stopPriced || pegged));
-  m_actionColour = 0;
-  if (action.Find(Res(2709)) >= 0) m_actionColour = RGB(0, 0, 255);
-  if (action.Find(Res(2710)) >= 0) m_actionColour = RGB(255, 0, 0);
-  if (action.Find(Res(2711)) >= 0) m_actionColour = RGB(192, 0, 192);
-  if (CWnd* combo = GetDlgItem(kAction)) combo->Invalidate();
+  const bool trailing = orderType == 5;
+  if (CPriceSpinCombo* second = PriceBoxOf(kSecondPrice)) {
+    const BOOL on = !swipe && (stopPriced || pegged) ? TRUE : FALSE;
+    second->EnableWindow(on);
+    second->GetCombo().EnableWindow(on);
+    second->GetSpin().EnableWindow(on);
+  }
+  // The captions say what each price means for the chosen type.
+  SetDlgItemText(kPriceLabel, Res(swipe ? 2897 : trailing ? 2909 : 2898));
+  SetDlgItemText(kSecondPriceLabel, Res(pegged ? 6627 : trailing ? 2910 : 2911));
+  SetDlgItemText(kTypeLabel, Res(pegged ? 4450 : 2782));
+  COLORREF colour = 0;
+  if (action.Find(Res(2709)) >= 0) colour = RGB(0, 0, 255);
+  if (action.Find(Res(2710)) >= 0) colour = RGB(255, 0, 0);
+  if (action.Find(Res(2711)) >= 0) colour = RGB(192, 0, 192);
+  if (colour != m_actionColour) {
+    m_actionColour = colour;
+    if (CWnd* combo = GetDlgItem(kAction)) combo->Invalidate();
+  }
+}
+
+LRESULT CAddEditHotkeyDlg::OnKickIdle(WPARAM, LPARAM) {
+  UpdateControls();
+  return 0;
 }
 
 BOOL CAddEditHotkeyDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   const BOOL handled = CDialog::OnCommand(wParam, lParam);
+  const int id = LOWORD(wParam);
   const int code = HIWORD(wParam);
-  if (code == CBN_SELCHANGE || code == CBN_EDITCHANGE || code == CBN_SELENDOK) {
-    if (LOWORD(wParam) == kDestination && Text(kDestination) == kSwipe) {
-      SetDlgItemText(kOrderType, "");
-      SetDlgItemText(kSecondPrice, "");
+  if (code == CBN_SELCHANGE || code == CBN_EDITCHANGE || code == CBN_SELENDOK ||
+      code == EN_CHANGE) {
+    if (id == kDestination && code == CBN_SELENDOK && Text(kDestination) == kSwipe) {
+      SetText(kOrderType, "");
+      SetText(kSecondPrice, "");
+    }
+    // Only the stop types take a second price; a peg's second price is its offset.
+    if (id == kOrderType && code == CBN_SELENDOK && Text(kPrice) != Res(kTextPeg)) {
+      const int type = OrderTypeOfText(Text(kOrderType));
+      if (type < 3 || type > 5) SetText(kSecondPrice, "");
     }
     UpdateControls();
   }

@@ -4,6 +4,8 @@
 // CEditSpecialHotkeyExDlg does the same for the cancel key and chooses which order it cancels
 // first. They write into the row only on OK, after every check has passed.
 
+#include "guilib/OrderCombos.h"
+#include "guilib/PriceSpinCombo.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "platform/base/String.h"
 #include "platform/ui/frames/Dialog.h"
@@ -86,26 +88,49 @@ class CAddEditHotkeyDlg : public CHotkeyEditorBase {
   static constexpr int kExecStyle = 1418;
   static constexpr int kDecimal = 1449;
   static constexpr int kRepeat = 2164;
+  static constexpr int kPricePlace = 1447;
+  static constexpr int kSecondPricePlace = 1448;
+  static constexpr int kPriceLabel = 1324;
+  static constexpr int kTypeLabel = 1327;
+  static constexpr int kSecondPriceLabel = 1328;
 
   // Add mode without a row: OK adds a row to the page and the dialog stays open.
   CAddEditHotkeyDlg(CHotKeyRow* row, CHotkeysPage* page);
   bool IsAddMode() const { return m_row == nullptr; }
   // The quantity of a quantity text for an action (0 for the actions without one).
   static int QuantityOfText(const CString& text, int action);
+  // The two prices, spin combos made in the places of their placeholders.
+  CPriceSpinCombo& PriceBox() { return m_price; }
+  CPriceSpinCombo& SecondPriceBox() { return m_secondPrice; }
+  // A control's text (the price boxes' edits for their ids), trimmed; and setting it.
+  CString Text(int id) const;
+  void SetText(int id, const CString& text);
+  // Brings the labels, the order-type set and the enabling up to the fields' values.
+  void UpdateControls();
 
  protected:
   BOOL OnInitDialog() override;
   void OnOK() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind);
+  LRESULT OnKickIdle(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:
   void Fill();
+  // The order types offered for the first price: the peg types while it is PEG, else the stop
+  // types the station may send; refilled only when the wanted set is not there.
+  void FillOrderTypes();
   void ShowRow(const CHotKeyRow& row);
-  void UpdateControls();
-  CString Text(int id) const;
+  CPriceSpinCombo* PriceBoxOf(int id);
+  const CPriceSpinCombo* PriceBoxOf(int id) const;
 
+  CBuySellCombo m_action;
+  CTypeCombo m_type;
+  CTifCombo m_tif;
+  CCurrencyCombo m_currency;
+  CPriceSpinCombo m_price;
+  CPriceSpinCombo m_secondPrice;
   CBrush m_actionBrush;
   COLORREF m_actionColour = 0;
 };

@@ -1,20 +1,27 @@
 #include "manager/trading/hotkeys/HotkeysPage.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "guilib/NumberText.h"
 #include "manager/core/services/CodeTexts.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/hotkeys/HotkeyEditors.h"
+#include "platform/base/Time.h"
 #include "platform/profile/Profile.h"
 #include "platform/profile/Utf16TextReader.h"
 #include "platform/profile/Utf16TextWriter.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/Cursors.h"
+#include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/services/PrintDialog.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
@@ -42,6 +49,14 @@ constexpr int kAlt = 4;
 constexpr int kEscape = 27;
 constexpr int kSpace = 32;
 constexpr int kDeleteKey = 46;
+constexpr UINT kContextMenu = 505;
+constexpr UINT kPrintDocument = 4554;
+constexpr UINT kPrintTitle = 4555;
+constexpr UINT kPrintLabelWidth = 3735;
+constexpr UINT kPrintPageOf = 3737;
+constexpr UINT kPrintStation = 3738;
+constexpr UINT kPrintContinued = 3741;
+constexpr int kPrintHeaderLines = 11;
 
 struct SWindowKey {
   int action;
@@ -171,6 +186,7 @@ BEGIN_MESSAGE_MAP(CHotkeysPage, CPropertyPage)
 ON_NOTIFY(NM_DBLCLK, CHotkeysPage::kList, OnListDoubleClick)
 ON_NOTIFY(LVN_KEYDOWN, CHotkeysPage::kList, OnListKeyDown)
 ON_NOTIFY(NM_CUSTOMDRAW, CHotkeysPage::kList, OnCustomDraw)
+ON_NOTIFY(NM_RCLICK, CHotkeysPage::kList, OnListRightClick)
 END_MESSAGE_MAP()
 
 CHotkeysPage::CHotkeysPage() : CPropertyPage(kTemplate) {}
@@ -287,7 +303,7 @@ void CHotkeysPage::ShowValues() {
 
 void CHotkeysPage::OnEnableChanged() {
   const bool on = IsDlgButtonChecked(kEnable) != 0;
-  for (int id : {kMode, kList, kAdd, kEdit, kDelete, kDeleteAll, kLevelOne}) {
+  for (int id : {kMode, kList, kAdd, kEdit, kDelete, kDeleteAll, kPrint, kLevelOne}) {
     if (CWnd* control = GetDlgItem(id)) control->EnableWindow(on ? TRUE : FALSE);
   }
   auto* mode = static_cast<CComboBox*>(GetDlgItem(kMode));
@@ -331,6 +347,9 @@ BOOL CHotkeysPage::OnCommand(WPARAM wParam, LPARAM lParam) {
       case kDefaults:
         OnDefaults();
         return TRUE;
+      case kPrint:
+        Print();
+        return TRUE;
       default:
         break;
     }
@@ -348,6 +367,124 @@ void CHotkeysPage::OnListKeyDown(NMHDR* header, LRESULT* result) {
   *result = 0;
   if (reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey == kDeleteKey) DeleteRow(SelectedIndex());
   OnEnableChanged();
+}
+
+void CHotkeysPage::OnListRightClick(NMHDR*, LRESULT* result) {
+  *result = 0;
+  CMenu menu;
+  if (!menu.LoadMenu(kContextMenu)) return;
+  CMenu* popup = menu.GetSubMenu(0);
+  if (!popup) return;
+  const int selected = SelectedIndex();
+  const CHotKeyRow* row =
+      selected >= 0 ? m_rows[static_cast<std::size_t>(selected)].get() : nullptr;
+  const bool on = IsDlgButtonChecked(kEnable) != 0;
+  popup->EnableMenuItem(kAdd, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+  popup->EnableMenuItem(kEdit, MF_BYCOMMAND | (on && row && Counts(*row) ? MF_ENABLED : MF_GRAYED));
+  popup->EnableMenuItem(kDelete,
+                        MF_BYCOMMAND | (on && row && row->IsOrderKey() ? MF_ENABLED : MF_GRAYED));
+  CPoint at;
+  GetCursorPos(&at);
+  popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, this);
+}
+
+void CHotkeysPage::Print() {
+  CPrintDialog dialog(
+      FALSE,
+      PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE | PD_NOSELECTION,
+      this);
+  if (dialog.DoModal() != IDOK) return;
+  CDC dc;
+  if (!dc.CreatePrinterDC(dialog.GetDeviceName(), dialog.GetCopies())) return;
+  if (!m_printFont) {
+    LOGFONT font{};
+    font.lfHeight = -MulDiv(8, dc.GetDeviceCaps(LOGPIXELSY), 72);
+    std::snprintf(font.lfFaceName, sizeof(font.lfFaceName), "%s", "Microsoft Sans Serif");
+    m_printFont = std::make_unique<CFont>();
+    m_printFont->CreateFontIndirect(&font);
+  }
+  if (dc.StartDoc(LoadResText(kPrintDocument).Left(31)) <= 0) return;
+  CFont* old = dc.SelectObject(m_printFont.get());
+  TEXTMETRIC metrics{};
+  dc.GetTextMetrics(&metrics);
+  const int h = std::max<int>(metrics.tmHeight, 1);
+  const int rowsPerPage = std::max(dc.GetDeviceCaps(VERTRES) / h - kPrintHeaderLines, 1);
+  const int rows = static_cast<int>(m_rows.size());
+  const int pages = std::max(1, (rows + rowsPerPage - 1) / rowsPerPage);
+  const int left = 2 * h;
+  const int right = dc.GetDeviceCaps(HORZRES) - 2 * h;
+  // Each column as wide as its widest text; narrowed in proportion when they do not fit.
+  const int pad = h / 3;
+  std::vector<int> widths;
+  for (int column = 0; column <= kLastPrintedColumn; ++column) {
+    int widest = dc.GetTextExtent(LoadResText(kHeaderTexts[column])).cx;
+    for (const auto& row : m_rows)
+      widest = std::max<int>(widest, dc.GetTextExtent(ColumnText(*row, column)).cx);
+    widths.push_back(widest + 2 * pad);
+  }
+  int total = 0;
+  for (int width : widths) total += width;
+  std::vector<int> edges = {left};
+  for (int width : widths)
+    edges.push_back(edges.back() +
+                    (total > right - left ? MulDiv(width, right - left, total) : width));
+  for (int page = 1; page <= pages; ++page) {
+    dc.StartPage();
+    PrintPage(dc, page, pages, rowsPerPage, edges);
+    dc.EndPage();
+  }
+  dc.SelectObject(old);
+  dc.EndDoc();
+}
+
+void CHotkeysPage::PrintPage(CDC& dc, int page, int pages, int rowsPerPage,
+                             const std::vector<int>& edges) {
+  TEXTMETRIC metrics{};
+  dc.GetTextMetrics(&metrics);
+  const int h = std::max<int>(metrics.tmHeight, 1);
+  const int left = 2 * h;
+  const int right = dc.GetDeviceCaps(HORZRES) - 2 * h;
+  int y = 2 * h;
+  // The header: what, when, the page, and the station.
+  const int labelWidth = dc.GetTextExtent(LoadResText(kPrintLabelWidth)).cx;
+  CString title = LoadResText(kPrintTitle);
+  if (page > 1) title += LoadResText(kPrintContinued);
+  dc.TextOut(left, y, title);
+  dc.TextOut(left + labelWidth + dc.GetTextExtent(title).cx, y,
+             CString(FormatLocalTime(GetClock().Now(), "%c").c_str()));
+  const CString pageText = FormatResText(kPrintPageOf, page, pages);
+  dc.TextOut(right - dc.GetTextExtent(pageText).cx, y, pageText);
+  dc.TextOut(left, y + h, LoadResText(kPrintStation));
+  if (HasGlobal()) dc.TextOut(left + labelWidth, y + h, TheGlobal().CmdLine.Pid);
+  y += 4 * h;
+
+  const auto printLine = [&](int lineY, auto textOf) {
+    for (int column = 0; column <= kLastPrintedColumn; ++column) {
+      CRect cell(edges[column] + h / 3, lineY, edges[column + 1] - h / 3, lineY + h);
+      const UINT align = column == 3 ? DT_RIGHT : DT_LEFT;
+      dc.DrawText(textOf(column), &cell, align | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    }
+  };
+  const int top = y;
+  printLine(y, [](int column) { return LoadResText(kHeaderTexts[column]); });
+  y += h;
+  dc.MoveTo(left, y);
+  dc.LineTo(edges.back(), y);
+  const int first = (page - 1) * rowsPerPage;
+  const int end = std::min(first + rowsPerPage, static_cast<int>(m_rows.size()));
+  for (int i = first; i < end; ++i, y += h) {
+    const CHotKeyRow& row = *m_rows[static_cast<std::size_t>(i)];
+    printLine(y, [&row](int column) { return ColumnText(row, column); });
+  }
+  // The columns ruled apart.
+  for (int edge : edges) {
+    dc.MoveTo(edge, top);
+    dc.LineTo(edge, y);
+  }
+  for (int lineY : {top, y}) {
+    dc.MoveTo(left, lineY);
+    dc.LineTo(edges.back(), lineY);
+  }
 }
 
 void CHotkeysPage::OnCustomDraw(NMHDR* header, LRESULT* result) {
@@ -601,5 +738,6 @@ BOOL CHotkeysPage::OnKillActive() {
   ModeValue = kModeValues[mode->GetCurSel()];
   OverrideIndex = toggle->GetCurSel() + 1;
   SaveFile();
+  m_printFont.reset();
   return CPropertyPage::OnKillActive();
 }

@@ -11,6 +11,8 @@
 #include "platform/base/String.h"
 #include "platform/ui/bars/PropertyPage.h"
 
+class CDC;
+class CFont;
 class CListCtrl;
 struct NMHDR;
 
@@ -27,6 +29,9 @@ class CHotkeysPage : public CPropertyPage {
   static constexpr int kDelete = 1092;
   static constexpr int kDeleteAll = 1105;
   static constexpr int kDefaults = 1041;
+  static constexpr int kPrint = 1467;
+  // Columns 0 to this one go on paper.
+  static constexpr int kLastPrintedColumn = 14;
   static constexpr int kColumns = 18;
   // Rows of categories 3 and 4 that can get a command id.
   static constexpr int kMaxKeys = CHotKeyTable::kLastCommandId - CHotKeyTable::kFirstCommandId + 1;
@@ -64,6 +69,8 @@ class CHotkeysPage : public CPropertyPage {
   void OnDefaults();
   // Writes the temporary file (numbering rows without an id); false when it could not be written.
   bool SaveFile();
+  // The print dialog, then the list page by page, each page under a header.
+  void Print();
 
  protected:
   BOOL OnInitDialog() override;
@@ -73,6 +80,7 @@ class CHotkeysPage : public CPropertyPage {
   void OnListDoubleClick(NMHDR* header, LRESULT* result);
   void OnListKeyDown(NMHDR* header, LRESULT* result);
   void OnCustomDraw(NMHDR* header, LRESULT* result);
+  void OnListRightClick(NMHDR* header, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -84,6 +92,10 @@ class CHotkeysPage : public CPropertyPage {
   void ShowValues();
   int SelectedIndex() const;
   int KeyCount() const;
+  // One page of rows; `edges` are the columns' left edges and the last one's right edge.
+  void PrintPage(CDC& dc, int page, int pages, int rowsPerPage, const std::vector<int>& edges);
 
   std::vector<std::unique_ptr<CHotKeyRow>> m_rows;
+  // Made on the first print, gone when the page is left.
+  std::unique_ptr<CFont> m_printFont;
 };

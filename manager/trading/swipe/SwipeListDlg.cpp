@@ -8,6 +8,8 @@
 #include "manager/trading/swipe/SwipeDestDlg.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/core/Cursors.h"
+#include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/frames/MessageBox.h"
@@ -26,6 +28,8 @@ constexpr UINT kNoEquityDefaultCaption = 4630;
 constexpr UINT kNoOptionDefaultText = 4632;
 constexpr UINT kNoOptionDefaultCaption = 4631;
 constexpr int kMarkWidth = 30;
+constexpr UINT kContextMenu = 504;
+constexpr UINT kDefaultsSeparatorAt = 4;
 const char* const kMark = "*";
 
 CString WithoutBrackets(CString name) {
@@ -51,6 +55,7 @@ ON_BN_CLICKED(CSwipeListDlg::kDefaultEquity, OnDefaultEquity)
 ON_BN_CLICKED(CSwipeListDlg::kDefaultOption, OnDefaultOption)
 ON_NOTIFY(NM_DBLCLK, CSwipeListDlg::kList, OnListDoubleClick)
 ON_NOTIFY(LVN_KEYDOWN, CSwipeListDlg::kList, OnListKeyDown)
+ON_NOTIFY(NM_RCLICK, CSwipeListDlg::kList, OnListRightClick)
 END_MESSAGE_MAP()
 
 CSwipeListDlg::CSwipeListDlg(CMiscVurPage* page) : CDialog(kTemplate, page), m_page(page) {}
@@ -87,10 +92,14 @@ BOOL CSwipeListDlg::OnInitDialog() {
   const int c = width / 8;
   const int r = width % 8;
   const int widths[] = {markWidth, 2 * c, c + 4, 5 * c + r - 4};
+  // A list's first column is always left-aligned: the mark column is centred by being second
+  // to a column that goes once the others are in.
+  list->InsertColumn(0, "", LVCFMT_LEFT, 0);
   for (int column = 0; column < 4; ++column) {
-    list->InsertColumn(column, LoadResText(kHeaderTexts[column]),
+    list->InsertColumn(column + 1, LoadResText(kHeaderTexts[column]),
                        column == kMarkColumn ? LVCFMT_CENTER : LVCFMT_LEFT, widths[column]);
   }
+  list->DeleteColumn(0);
   if (m_multi) {
     SetWindowText(LoadResText(kMultiCaption));
     for (const auto& [name, dests] : m_page->MultiLists) {
@@ -222,6 +231,33 @@ void CSwipeListDlg::OnListDoubleClick(NMHDR*, LRESULT* result) {
 void CSwipeListDlg::OnListKeyDown(NMHDR* header, LRESULT* result) {
   if (reinterpret_cast<const NMLVKEYDOWN*>(header)->wVKey == VK_DELETE) DeleteList();
   *result = 0;
+}
+
+void CSwipeListDlg::OnListRightClick(NMHDR*, LRESULT* result) {
+  *result = 0;
+  CMenu menu;
+  if (!menu.LoadMenu(kContextMenu)) return;
+  CMenu* popup = menu.GetSubMenu(0);
+  if (!popup) return;
+  const int selected = Selected();
+  const auto enable = [popup](UINT id, bool on) {
+    popup->EnableMenuItem(id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+  };
+  enable(kEdit, selected >= 0);
+  enable(kDelete, selected >= 0);
+  enable(kDeleteAll, List()->GetItemCount() > 0);
+  if (m_multi) {
+    popup->RemoveMenu(kDefaultEquity, MF_BYCOMMAND);
+    popup->RemoveMenu(kDefaultOption, MF_BYCOMMAND);
+    popup->RemoveMenu(kDefaultsSeparatorAt, MF_BYPOSITION);
+  } else {
+    const CString kind = selected >= 0 ? List()->GetItemText(selected, kKindColumn) : CString();
+    enable(kDefaultEquity, selected >= 0 && kind == LoadResText(kEquityText));
+    enable(kDefaultOption, selected >= 0 && kind == LoadResText(kOptionText));
+  }
+  CPoint at;
+  GetCursorPos(&at);
+  popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, this);
 }
 
 void CSwipeListDlg::OnOK() {

@@ -44,6 +44,7 @@ class CSwipeListDlg : public CDialog {
   LRESULT OnKickIdle(WPARAM, LPARAM);
   void OnListDoubleClick(NMHDR* header, LRESULT* result);
   void OnListKeyDown(NMHDR* header, LRESULT* result);
+  void OnListRightClick(NMHDR* header, LRESULT* result);
   void OnDefaultEquity() { MakeDefault(false); }
   void OnDefaultOption() { MakeDefault(true); }
   DECLARE_MESSAGE_MAP()

@@ -19,8 +19,10 @@
 #include "msglib/orders/OrderUpdateItem.h"
 #include "platform/base/Numbers.h"
 #include "platform/profile/Profile.h"
+#include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Input.h"
+#include "platform/ui/services/PrintService.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/ListBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
@@ -229,9 +231,9 @@ TEST_F(HotkeysPage, TheOrderKeyEditorRefusesWhatWouldBreakAKeyAndAddsTheRest) {
       editor->SetDlgItemText(CHotkeyEditorBase::kLabel, "Sell half");
       pick(CAddEditHotkeyDlg::kAction, LoadResText(2710));
       editor->SetDlgItemText(CAddEditHotkeyDlg::kQuantity, LoadResText(6102));
-      editor->SetDlgItemText(CAddEditHotkeyDlg::kPrice, LoadResText(2817));
+      editor->SetText(CAddEditHotkeyDlg::kPrice, LoadResText(2817));
       Click(editor, IDOK);  // the SWIPE price without the SWIPE destination
-      editor->SetDlgItemText(CAddEditHotkeyDlg::kPrice, "(Bid) + 0.05");
+      editor->SetText(CAddEditHotkeyDlg::kPrice, "(Bid) + 0.05");
       Click(editor, IDOK);  // added; the dialog stays open for the next key
       editor->SetKey(0x72, 0);
       editor->SetDlgItemText(CHotkeyEditorBase::kLabel, "");
@@ -266,6 +268,194 @@ TEST_F(HotkeysPage, TheOrderKeyEditorRefusesWhatWouldBreakAKeyAndAddsTheRest) {
   const std::vector<CHotKeyRow> saved = FileRows();
   ASSERT_NE(WithAction(saved, 64), nullptr);
   EXPECT_GE(WithAction(saved, 64)->CommandId, 11000);
+}
+
+TEST_F(HotkeysPage, TheOrderKeyEditorNamesItsPricesAndOffersTheTypesOfTheFirstPrice) {
+  WriteKeys({OrderKey(11000, 0x70)});
+  m_global->StationCfg.Features |= 0x100 | 0x10000 | 0x20000;  // stop types, trailing, SWIPE
+  m_global->StationCfg.Features2 |= 0x1;                       // bracketed routes
+  m_global->Settings.MultiLists["[Big]"].AddTail("NYSE");
+  RunSheet([&](CPropertySheet& sheet, CHotkeysPage& page) {
+    page.CheckDlgButton(CHotkeysPage::kEnable, BST_CHECKED);
+    Dialogs().OnNextDialog([&](CWnd* dialog) {
+      auto* editor = static_cast<CAddEditHotkeyDlg*>(dialog);
+      // The prices are spin combos in their placeholders' places.
+      ASSERT_NE(editor->PriceBox().GetSafeHwnd(), nullptr);
+      EXPECT_EQ(editor->GetDlgItem(CAddEditHotkeyDlg::kPrice), &editor->PriceBox());
+      EXPECT_EQ(editor->GetDlgItem(CAddEditHotkeyDlg::kSecondPrice), &editor->SecondPriceBox());
+      EXPECT_FALSE(editor->GetDlgItem(CAddEditHotkeyDlg::kPricePlace)->IsWindowVisible());
+      // The sides with the extended ones after a blank, then the actions without a price.
+      auto* action = static_cast<CComboBox*>(editor->GetDlgItem(CAddEditHotkeyDlg::kAction));
+      ASSERT_EQ(action->GetCount(), 11);
+      CString entry;
+      action->GetLBText(0, entry);
+      EXPECT_TRUE(entry.IsEmpty());
+      action->GetLBText(4, entry);
+      EXPECT_EQ(entry, LoadResText(2906));
+      action->GetLBText(10, entry);
+      EXPECT_EQ(entry, "Close Quarter");
+      // Routes, SWIPE, the time-in-force words and the currencies, each after the markers.
+      const auto has = [&](int id, const CString& text) {
+        return static_cast<CComboBox*>(editor->GetDlgItem(id))->FindStringExact(-1, text) >= 0;
+      };
+      EXPECT_TRUE(has(CAddEditHotkeyDlg::kDestination, "[Big]"));
+      EXPECT_TRUE(has(CAddEditHotkeyDlg::kDestination, "SWIPE"));
+      EXPECT_TRUE(has(CAddEditHotkeyDlg::kTif, "EXT"));
+      auto* currency = static_cast<CComboBox*>(editor->GetDlgItem(CAddEditHotkeyDlg::kCurrency));
+      currency->GetLBText(1, entry);
+      EXPECT_EQ(entry, LoadResText(2600));
+      EXPECT_TRUE(has(CAddEditHotkeyDlg::kCurrency, "HKD"));
+
+      auto* types = static_cast<CComboBox*>(editor->GetDlgItem(CAddEditHotkeyDlg::kOrderType));
+      const auto label = [&](int id) {
+        CString text;
+        editor->GetDlgItemText(id, text);
+        return text;
+      };
+      struct Case {
+        const char* price;
+        UINT type;  // 0: none chosen
+        const char* dest;
+        UINT priceLabel, typeLabel, secondLabel;
+        bool secondPrice;
+      };
+      const Case cases[] = {
+          {"(Bid)", 0, "", 2898, 2782, 2911, false},
+          {"(Bid)", 2712, "", 2898, 2782, 2911, true},
+          {"(Bid)", 2714, "", 2909, 2782, 2910, true},
+          {"PEG", 0, "", 2898, 4450, 6627, true},
+          {"PEG", 6539, "", 2898, 4450, 6627, true},
+          {"(Bid)", 0, "SWIPE", 2897, 2782, 2911, false},
+      };
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.price) + " " + std::to_string(c.type) + " " + c.dest);
+        editor->SetDlgItemText(CAddEditHotkeyDlg::kDestination, c.dest);
+        editor->SetText(CAddEditHotkeyDlg::kPrice, c.price);
+        editor->UpdateControls();
+        // A PEG price offers the peg types, any other the stop types.
+        const bool pegged = CString(c.price) == "PEG";
+        EXPECT_EQ(types->FindStringExact(-1, LoadResText(6538)) >= 0, pegged);
+        EXPECT_EQ(types->FindStringExact(-1, LoadResText(2714)) >= 0, !pegged);
+        if (c.type) types->SetCurSel(types->FindStringExact(-1, LoadResText(c.type)));
+        editor->UpdateControls();
+        EXPECT_EQ(label(CAddEditHotkeyDlg::kPriceLabel), LoadResText(c.priceLabel));
+        EXPECT_EQ(label(CAddEditHotkeyDlg::kTypeLabel), LoadResText(c.typeLabel));
+        EXPECT_EQ(label(CAddEditHotkeyDlg::kSecondPriceLabel), LoadResText(c.secondLabel));
+        EXPECT_EQ(editor->SecondPriceBox().GetCombo().IsWindowEnabled() != FALSE, c.secondPrice);
+        types->SetCurSel(-1);
+      }
+      // A pegged key keeps its peg type and offset.
+      editor->SetDlgItemText(CAddEditHotkeyDlg::kDestination, LoadResText(2600));
+      editor->SetText(CAddEditHotkeyDlg::kPrice, "PEG");
+      editor->UpdateControls();
+      types->SetCurSel(types->FindStringExact(-1, LoadResText(6539)));
+      editor->SetText(CAddEditHotkeyDlg::kSecondPrice, "0.02");
+      editor->SetKey(0x75, 0);
+      Click(editor, IDOK);
+      Click(editor, IDCANCEL);
+    });
+    Click(&page, CHotkeysPage::kAdd);
+    const CHotKeyRow* pegged = nullptr;
+    for (const auto& row : page.Rows()) {
+      if (row->KeyCode == 0x75) pegged = row.get();
+    }
+    ASSERT_NE(pegged, nullptr);
+    EXPECT_EQ(pegged->PriceBase, "PEG");
+    EXPECT_EQ(pegged->OrderType, 7);  // the second peg type
+    EXPECT_EQ(pegged->SecondPriceBase, "0.02");
+    // Opened on the row, the editor shows the peg types with the row's one chosen.
+    Dialogs().OnNextDialog([](CWnd* dialog) {
+      auto* editor = static_cast<CAddEditHotkeyDlg*>(dialog);
+      EXPECT_EQ(editor->Text(CAddEditHotkeyDlg::kOrderType), LoadResText(6539));
+      EXPECT_EQ(editor->Text(CAddEditHotkeyDlg::kPrice), "PEG");
+      Click(dialog, IDCANCEL);
+    });
+    for (std::size_t i = 0; i < page.Rows().size(); ++i) {
+      if (page.Rows()[i].get() == pegged) page.EditRow(static_cast<int>(i));
+    }
+    Click(&sheet, IDCANCEL);
+  });
+  for (const CString& failure : m_dialogs.Failures()) ADD_FAILURE() << failure;
+}
+
+TEST_F(HotkeysPage, TheListPrintsPageByPageAndItsMenuFollowsTheSelection) {
+  std::vector<CHotKeyRow> rows = {OrderKey(11000, 0x70, 0, "Buy IBM")};
+  // 150 keys of letters and function keys, none with Alt alone (the window keys' modifier).
+  std::vector<int> keys;
+  for (int key = 0x70; key <= 0x7B; ++key) keys.push_back(key);
+  for (int key = 'A'; key <= 'Z'; ++key) keys.push_back(key);
+  const int modifiers[] = {0, 1, 2, 3, 5};
+  for (int i = 1; i < 150; ++i) {
+    rows.push_back(OrderKey(11000 + i, keys[static_cast<std::size_t>(i) % keys.size()],
+                            modifiers[static_cast<std::size_t>(i) / keys.size()]));
+  }
+  WriteKeys(rows);
+  RecordingPrintService printer;
+  SetPrintService(&printer);
+  RunSheet([&](CPropertySheet& sheet, CHotkeysPage& page) {
+    page.CheckDlgButton(CHotkeysPage::kEnable, BST_CHECKED);
+    auto* list = static_cast<CListCtrl*>(page.GetDlgItem(CHotkeysPage::kList));
+    const auto choose = [&](UINT command) {
+      const std::size_t failures = m_dialogs.Failures().size();
+      m_dialogs.ChoosePopupCommand(command);
+      NMHDR click{list->GetSafeHwnd(), static_cast<UINT_PTR>(CHotkeysPage::kList), NM_RCLICK};
+      page.SendMessage(WM_NOTIFY, CHotkeysPage::kList, reinterpret_cast<LPARAM>(&click));
+      m_loop->PumpPending();
+      return m_dialogs.Failures().size() == failures;
+    };
+    const auto select = [&](std::size_t row) {
+      for (int i = 0; i < list->GetItemCount(); ++i)
+        list->SetItemState(i, static_cast<std::size_t>(i) == row ? LVIS_SELECTED : 0u,
+                           LVIS_SELECTED);
+    };
+    std::size_t window = 0;
+    while (page.Rows()[window]->IsOrderKey()) ++window;
+    // A window key can be edited from the menu, not deleted; an order key can be deleted.
+    select(window);
+    EXPECT_FALSE(choose(CHotkeysPage::kDelete));
+    m_dialogs.AnswerNextDialog(IDCANCEL);
+    EXPECT_TRUE(choose(CHotkeysPage::kEdit));
+    const std::size_t count = page.Rows().size();
+    std::size_t labelled = 0;
+    while (labelled < count && page.Rows()[labelled]->Label != "Buy IBM") ++labelled;
+    ASSERT_LT(labelled, count);
+    select(labelled);
+    EXPECT_TRUE(choose(CHotkeysPage::kDelete));
+    ASSERT_EQ(page.Rows().size(), count - 1);
+
+    PrintChoice choice;
+    m_dialogs.AnswerNextPrintDialog(choice);
+    page.SendMessage(WM_COMMAND, CHotkeysPage::kPrint);
+    const auto printed = printer.Printed();
+    ASSERT_EQ(printed.size(), 1u);
+    const PrintedDocument& document = *printed[0];
+    EXPECT_EQ(document.name, LoadResText(4554));
+    std::vector<CString> texts;
+    for (const auto& paper : document.pages) {
+      for (const TextHit& hit : paper->AllTexts()) texts.push_back(hit.text);
+    }
+    const auto occurrences = [&](const CString& text) {
+      return std::count(texts.begin(), texts.end(), text);
+    };
+    // Numbered pages under the column titles, the later ones marked as continued.
+    ASSERT_GT(document.pages.size(), 1u);
+    const int pages = static_cast<int>(document.pages.size());
+    EXPECT_EQ(occurrences(FormatResText(3737, pages, pages)), 1);
+    EXPECT_EQ(occurrences(LoadResText(4555) + LoadResText(3741)), pages - 1);
+    EXPECT_EQ(occurrences(LoadResText(4540)), pages);
+    // Every order key once, the deleted one not at all.
+    EXPECT_EQ(occurrences("Buy IBM"), 0);
+    for (const auto& row : page.Rows()) {
+      if (row->IsOrderKey()) {
+        EXPECT_EQ(occurrences(CHotkeysPage::ColumnText(*row, 0)), 1);
+      }
+    }
+    Click(&sheet, IDCANCEL);
+  });
+  SetPrintService(nullptr);
+  for (const CString& failure : m_dialogs.Failures()) {
+    if (failure.Find("disabled") < 0) ADD_FAILURE() << failure;
+  }
 }
 
 TEST_F(HotkeysPage, EditingKeepsAKeysOwnKeyAndLabelAndAWindowKeyMayHaveNone) {
@@ -396,31 +586,40 @@ class HotKeySession : public LoggedInSession {};
 
 TEST_F(HotKeySession, AKeyPressSendsItsRowsOrderAndTheServerAcknowledgesIt) {
   LogIn([](COrderServer& server) { server.SetBook(COrderServer::DemoBook()); });
-  CHotKeyRow row;
-  row.FormatMark = true;
-  row.CommandId = 11000;
-  row.KeyCode = VK_F2;
-  row.Category = CHotKeyRow::kCategoryOrder;
-  row.Action = 1;
-  row.Symbol = "IBM";
-  row.Quantity = 200;
-  row.PriceBase = "150.25";
-  row.Account = "DEMO1";
-  row.Destination = "ARCA";
-  row.RepeatCount = 1;
-  ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, std::vector{row}));
-  // The trader switches hot keys on in the settings, with a key press sending at once.
-  m_dialogs.OnNextDialog([](CWnd* dialog) {
+  // The trader defines the key in the settings' editor, switches hot keys on with a key press
+  // sending at once, and closes the settings with OK.
+  m_dialogs.OnNextDialog([this](CWnd* dialog) {
     auto* sheet = static_cast<CPropertySheet*>(dialog);
     CHotkeysPage* page = HotkeysPageOf(*sheet);
     ASSERT_NE(page, nullptr);
     sheet->SetActivePage(page);
     page->CheckDlgButton(CHotkeysPage::kEnable, BST_CHECKED);
+    page->SendMessage(WM_COMMAND, CHotkeysPage::kEnable);
+    m_dialogs.OnNextDialog([](CWnd* wnd) {
+      auto* editor = static_cast<CAddEditHotkeyDlg*>(wnd);
+      editor->SetKey(VK_F6, 0);
+      editor->SetDlgItemText(CHotkeyEditorBase::kLabel, "Buy IBM");
+      auto* action = static_cast<CComboBox*>(editor->GetDlgItem(CAddEditHotkeyDlg::kAction));
+      action->SetCurSel(action->FindStringExact(-1, LoadResText(2709)));
+      editor->SetDlgItemText(CAddEditHotkeyDlg::kSymbol, "IBM");
+      editor->SetDlgItemText(CAddEditHotkeyDlg::kQuantity, "200");
+      editor->SetText(CAddEditHotkeyDlg::kPrice, "150.25");
+      editor->SetDlgItemText(CAddEditHotkeyDlg::kAccount, "DEMO1");
+      editor->SetDlgItemText(CAddEditHotkeyDlg::kDestination, "ARCA");
+      editor->SendMessage(WM_COMMAND, IDOK, 0);
+      editor->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    page->SendMessage(WM_COMMAND, CHotkeysPage::kAdd, 0);
     static_cast<CComboBox*>(page->GetDlgItem(CHotkeysPage::kMode))->SetCurSel(1);  // send
     sheet->SendMessage(WM_COMMAND, IDOK, 0);
   });
   MainFrame().SendMessage(WM_COMMAND, CMainFrame::kCmdSettings);
   ASSERT_EQ(m_global->HotKeys.Mode, 1);
+  WORD keyId = 0;
+  for (const auto& row : m_global->HotKeys.GetRows()) {
+    if (row->Label == "Buy IBM") keyId = static_cast<WORD>(row->CommandId);
+  }
+  ASSERT_GE(keyId, CHotKeyTable::kFirstCommandId);
 
   auto* window = new CHotKeyOrderFrame;
   const auto press = [&](UINT vk, std::initializer_list<int> held) {
@@ -433,20 +632,21 @@ TEST_F(HotKeySession, AKeyPressSendsItsRowsOrderAndTheServerAcknowledgesIt) {
     for (int key : held) SetKeyState(key, false, false);
     return taken != FALSE;
   };
-  ASSERT_TRUE(press(VK_F2, {}));
+  ASSERT_TRUE(press(VK_F6, {}));
   ASSERT_EQ(window->tempIds.size(), 1u);
   EXPECT_FALSE(window->tempIds[0].IsEmpty());
   ASSERT_TRUE(WaitFor([&] { return !m_orderServer->GetOrders().empty(); }));
   const COrderUpdateItem& sent = *m_orderServer->GetOrders().front();
   EXPECT_EQ(sent.Sym, "IBM");
   EXPECT_EQ(sent.Qty, 200);
+  EXPECT_DOUBLE_EQ(sent.LmtPrice, 150.25) << "typed into the editor's price box";
   EXPECT_EQ(sent.Acct, "DEMO1");
   // Acknowledged: the station's record of the order carries the server's record id.
   ASSERT_TRUE(WaitFor(
       [&] { return m_global->Cache.GetOrderStore('E')->FindNumbered(sent.RecordId) != nullptr; }));
   // Ctrl (the override) with the key loads the ticket instead.
-  EXPECT_TRUE(press(VK_F2, {VK_CONTROL}));
-  EXPECT_EQ(window->loaded, std::vector<WORD>{11000});
+  EXPECT_TRUE(press(VK_F6, {VK_CONTROL}));
+  EXPECT_EQ(window->loaded, std::vector<WORD>{keyId});
   EXPECT_EQ(m_orderServer->GetOrders().size(), 1u);
   window->DestroyWindow();
 }

@@ -56,6 +56,16 @@ class SwipeLists : public SessionTest {
     }
     return m_dialogs.DialogsRun();
   }
+  // A right click on the list choosing `command` from its menu; false when the menu did not
+  // offer it (left out or greyed).
+  bool ChooseFromMenu(CSwipeListDlg* lists, UINT command) {
+    const std::size_t failures = m_dialogs.Failures().size();
+    m_dialogs.ChoosePopupCommand(command);
+    NMHDR click{List(lists).GetSafeHwnd(), static_cast<UINT_PTR>(CSwipeListDlg::kList), NM_RCLICK};
+    lists->SendMessage(WM_NOTIFY, CSwipeListDlg::kList, reinterpret_cast<LPARAM>(&click));
+    m_loop->PumpPending();
+    return m_dialogs.Failures().size() == failures;
+  }
   CString Equity() const { return LoadResText(3080); }
   CString Option() const { return LoadResText(3082); }
 };
@@ -163,6 +173,56 @@ TEST_F(SwipeLists, OkAsksForAMissingDefaultAndDeletingADefaultEmptiesIt) {
     for (const CString& failure : m_dialogs.Failures()) ADD_FAILURE() << c.name << ": " << failure;
     m_dialogs.Reset();
   }
+}
+
+TEST_F(SwipeLists, TheRightClickMenuOffersWhatTheChosenRowAllows) {
+  m_global->Settings.SwipeLists["Fast"] = Dests("ARCA,NYSE");
+  m_global->Settings.SwipeLists["Fast_^"] = Dests("CBOE");
+  m_global->Settings.SwipeLists["Deep"] = Dests("BATS");
+  m_global->Settings.MultiLists["[Big]"] = Dests("NYSE");
+  CMiscVurPage page;
+  RunEditor(page, false, [&](CSwipeListDlg* lists) {
+    // The mark column is centred under its heading.
+    LVCOLUMN column{};
+    column.mask = LVCF_FMT | LVCF_WIDTH;
+    ASSERT_TRUE(List(lists).GetColumn(CSwipeListDlg::kMarkColumn, &column));
+    EXPECT_EQ(column.fmt & LVCFMT_JUSTIFYMASK, LVCFMT_CENTER);
+    EXPECT_EQ(column.cx, 30);
+    EXPECT_EQ(List(lists).GetItemText(0, CSwipeListDlg::kNameColumn), "Deep");
+    Select(lists, 2);  // the option list
+    EXPECT_FALSE(ChooseFromMenu(lists, CSwipeListDlg::kDefaultEquity)) << "not for options";
+    EXPECT_TRUE(ChooseFromMenu(lists, CSwipeListDlg::kDefaultOption));
+    EXPECT_EQ(Column(lists, CSwipeListDlg::kMarkColumn), (std::vector<CString>{"", "", "*"}));
+    Select(lists, 0);
+    EXPECT_TRUE(ChooseFromMenu(lists, CSwipeListDlg::kDefaultEquity));
+    EXPECT_TRUE(ChooseFromMenu(lists, CSwipeListDlg::kDelete));
+    EXPECT_EQ(Column(lists, CSwipeListDlg::kNameColumn), (std::vector<CString>{"Fast", "Fast"}));
+    EXPECT_TRUE(lists->m_defEquity.IsEmpty()) << "the deleted list was the default";
+    // Nothing selected: only what needs no row.
+    for (int i = 0; i < List(lists).GetItemCount(); ++i)
+      List(lists).SetItemState(i, 0, LVIS_SELECTED);
+    EXPECT_FALSE(ChooseFromMenu(lists, CSwipeListDlg::kEdit));
+    m_dialogs.ExpectMessageBox(IDYES, LoadResText(4627));
+    EXPECT_TRUE(ChooseFromMenu(lists, CSwipeListDlg::kDeleteAll));
+    EXPECT_EQ(List(lists).GetItemCount(), 0);
+    EXPECT_FALSE(ChooseFromMenu(lists, CSwipeListDlg::kDeleteAll)) << "nothing left to delete";
+    Click(lists, IDCANCEL);
+  });
+  RunEditor(page, true, [&](CSwipeListDlg* lists) {
+    LVCOLUMN column{};
+    column.mask = LVCF_WIDTH;
+    ASSERT_TRUE(List(lists).GetColumn(CSwipeListDlg::kMarkColumn, &column));
+    EXPECT_EQ(column.cx, 0) << "multi-destination lists have no defaults";
+    Select(lists, 0);
+    EXPECT_FALSE(ChooseFromMenu(lists, CSwipeListDlg::kDefaultEquity)) << "left out";
+    EXPECT_FALSE(ChooseFromMenu(lists, CSwipeListDlg::kDefaultOption)) << "left out";
+    EXPECT_TRUE(ChooseFromMenu(lists, CSwipeListDlg::kDelete));
+    EXPECT_EQ(List(lists).GetItemCount(), 0);
+    Click(lists, IDCANCEL);
+  });
+  // Cancel kept the page's lists.
+  EXPECT_EQ(page.SwipeLists.size(), 3u);
+  EXPECT_EQ(page.MultiLists.size(), 1u);
 }
 
 TEST_F(SwipeLists, MultiDestinationListsSortWithoutBracketsAndKeepOnePair) {

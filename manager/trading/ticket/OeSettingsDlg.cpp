@@ -116,16 +116,7 @@ void COeSettingsDlg::FillLists() {
 }
 
 void COeSettingsDlg::CreatePriceBox(CPriceSpinCombo& box, UINT placeId, UINT id) {
-  CWnd* place = GetDlgItem(placeId);
-  if (!place) return;
-  CRect rect;
-  place->GetWindowRect(&rect);
-  ScreenToClient(&rect);
-  rect.InflateRect(1, 1);
-  place->ShowWindow(SW_HIDE);
-  box.CreateEx(WS_EX_CLIENTEDGE | WS_EX_CONTROLPARENT, nullptr, nullptr,
-               WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, rect, this, id);
-  box.SetWindowPos(place, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  if (!box.CreateInPlaceOf(this, placeId, id)) return;
   CPriceEdit& edit = box.GetCombo().GetEdit();
   if (HasGlobal()) {
     const auto& general = TheGlobal().Settings.VurGeneral;

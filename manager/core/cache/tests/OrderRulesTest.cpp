@@ -18,6 +18,7 @@
 #include "msglib/admin/AcctMsgs.h"
 #include "msglib/admin/MarginTierItem.h"
 #include "msglib/admin/RiskItem.h"
+#include "msglib/marketdata/SymItem.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/PositionItem.h"
 #include "utility/MsgEnums.h"
@@ -757,7 +758,7 @@ TEST_F(OrderRules, KeptExposureSumsAgreeWithAWalkOverTheWholeBookAsItChanges) {
   for (int i = 0; i < 40; ++i) addOrder("A1");
   Acct().Flags |= 0x8;
   for (int round = 0; round < 60; ++round) {
-    switch (pick(6)) {
+    switch (pick(7)) {
       case 0:
         addOrder(pick(3) ? "A1" : "A2");
         break;
@@ -787,9 +788,34 @@ TEST_F(OrderRules, KeptExposureSumsAgreeWithAWalkOverTheWholeBookAsItChanges) {
         Hold(symbols[pick(8)], (pick(20) - 10) * 100, 'E', (pick(20) - 10) * 1000.0);
         break;
       default:
+        // A fill or a quote recalculates a held record in place.
+        if (CPositionItemEx* p = cache->Positions().FindPositionItem(symbols[pick(8)], "A1", 'E')) {
+          p->Position += (pick(5) - 2) * 100;
+          p->MarketValue = p->Position * (5 + pick(1000) / 100.0);
+        }
         break;
     }
     COrderMsg order = Order(pick(2) ? 'B' : 'S', 100 * (1 + pick(5)), symbols[pick(8)]);
+    // Every third order changes an open one, which then weighs in at its new size only.
+    const COrderUpdateItem* changed =
+        open.empty() || pick(3)
+            ? nullptr
+            : cache->GetOrderStore('E')->FindNumbered(
+                  open[static_cast<std::size_t>(pick(static_cast<int>(open.size())))]);
+    if (changed && changed->Acct == "A1") {
+      order = COrderMsg();
+      order.AddReason(MsgReasons::Replace);
+      order.RecordId = changed->RecordId;
+      order.Acct = "A1";
+      order.Sym = changed->Sym;
+      order.Instrument = 'E';
+      order.Side = changed->Side;
+      order.Qty = order.LvsQty = 100 * (1 + pick(5));
+      order.LmtPrice = 10;
+      order.PriceType = static_cast<int>(PriceTypes::Lmt);
+      order.Tif = 'D';
+      order.Dest = "ARCA";
+    }
     const CRiskItem* risk = nullptr;
     double kept[4] = {};
     for (bool keep : {true, false}) {
@@ -812,6 +838,41 @@ TEST_F(OrderRules, KeptExposureSumsAgreeWithAWalkOverTheWholeBookAsItChanges) {
     }
   }
   checker->keepSums = true;
+}
+
+TEST_F(OrderRules, KeptExposureFollowsTheLeveragedFundListAndTheAccountsSwitch) {
+  // The open buy of a fund is weighed at the fund's margin multiple once the account takes the
+  // list into account: a new list, or the switch turned, must not leave the sums as they were.
+  AddOpenOrder(1, "SSO", 'B', 10);
+  COrderMsg order = Order('B', 100, "IBM");
+  order.LmtPrice = 10;
+  const auto exposure = [&] {
+    double figures[2] = {};
+    for (bool keep : {true, false}) {
+      checker->keepSums = keep;
+      checker->CheckAccountExposure(&order, nullptr, nullptr, 1e12, Acct(), 0, true, nullptr);
+      figures[keep ? 0 : 1] = checker->LastExposure();
+    }
+    checker->keepSums = true;
+    EXPECT_DOUBLE_EQ(figures[0], figures[1]) << "kept sums against a walk";
+    return figures[0];
+  };
+  const auto fund = [](double multiple) {
+    auto item = std::make_unique<CSymItem>();
+    item->Sym = "SSO";
+    item->MarginMulti = multiple;
+    return item;
+  };
+  Acct().Flags3 |= 0x10;
+  const double plain = exposure();
+  cache->SetLeveragedEtf("SSO", fund(8));
+  const double leveraged = exposure();
+  EXPECT_DOUBLE_EQ(leveraged, plain - 1000 + 1000 * 8 * 0.25);
+  cache->ClearLeveragedEtfs();
+  cache->SetLeveragedEtf("SSO", fund(4));
+  EXPECT_DOUBLE_EQ(exposure(), plain - 1000 + 1000 * 4 * 0.25);
+  Acct().Flags3 &= ~0x10;
+  EXPECT_DOUBLE_EQ(exposure(), plain) << "the account stopped weighing funds";
 }
 
 TEST_F(OrderRules, FuturesExposureWeighsOnlyAGrowingPosition) {

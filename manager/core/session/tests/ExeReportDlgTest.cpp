@@ -129,6 +129,27 @@ TEST_F(ExeReportPopup, AReportWithoutAMainTextShowsTheSecondInBoldOverBoth) {
   EXPECT_EQ(font.lfWeight, FW_BOLD);
 }
 
+TEST_F(ExeReportPopup, ANoticeOverTheMainWindowLeavesTheKeysWhereTheTraderTypes) {
+  CWnd ticket;
+  ASSERT_TRUE(ticket.CreateEx(0, nullptr, "Ticket", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                              CRect(40, 40, 400, 300), nullptr, 0));
+  ::SetForegroundWindow(ticket.GetSafeHwnd());
+  // A notice of no window of its own goes over the main window; the ticket keeps the keys.
+  m_global->ShowExeReport(Popup("Buy 100 IBM 150.25 NYSE DEMO1", "Filled"), nullptr, nullptr);
+  ASSERT_NE(m_global->ExeReports().Shared(), nullptr);
+  EXPECT_TRUE(m_global->ExeReports().Shared()->IsWindowVisible());
+  EXPECT_EQ(::GetForegroundWindow(), ticket.GetSafeHwnd());
+  // A report over the window that asked for it is where the trader looks next.
+  SExeReportPopup own = Popup("Sell 100 IBM 150.25 NYSE DEMO1", "Rejected");
+  own.ReuseShared = false;
+  m_global->ShowExeReport(own, nullptr, &ticket);
+  const HWND front = ::GetForegroundWindow();
+  EXPECT_NE(front, ticket.GetSafeHwnd());
+  EXPECT_EQ(Text(front, CExeReportDlg::kMainText), "Sell 100 IBM 150.25 NYSE DEMO1");
+  ::SendMessage(front, WM_COMMAND, IDOK, 0);
+  ticket.DestroyWindow();
+}
+
 TEST_F(ExeReportPopup, AModalReportEndsOnOk) {
   SExeReportPopup popup = Popup("Sell 500 IBM 150.25 NYSE DEMO1", "The account may only close.");
   popup.Modal = true;

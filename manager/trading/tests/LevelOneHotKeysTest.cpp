@@ -27,6 +27,8 @@ class LevelOneHotKeys : public LoggedInSession {
  protected:
   void SetUp() override {
     LoggedInSession::SetUp();
+    m_global->Settings.LoadPriceTypes();
+    m_global->Settings.LoadLevelOneTabOrder();
     LogIn([](COrderServer& server) { server.SetBook(COrderServer::DemoBook()); });
     m_global->Settings.LevelOne.AfterAction = 1;
     m_global->Settings.General.Precision = 2;
@@ -175,7 +177,6 @@ TEST_F(LevelOneHotKeys, ARowTheBasicFormCannotShowLoadsIntoTheExtendedForm) {
   CHotKeyRow plain = Row(11002, VK_F3, 1, 100, "ARCA");
   plain.TimeInForce = CHotKeyTable::MarkerDefault();
   UseRows({sellPlus, stop, plain});
-  m_global->Settings.LoadPriceTypes();
   OpenTicketOn("IBM");
 
   ASSERT_TRUE(Press(VK_F3, {VK_CONTROL}));

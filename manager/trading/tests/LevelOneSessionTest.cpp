@@ -40,6 +40,10 @@ constexpr UINT kCmdOpenLevelOne = 32892;
 class LevelOneSession : public LoggedInSession {
  protected:
   void LogInWithBook() {
+    // The offered price, type and time-in-force lists and the form's tab order, as the program
+    // reads them at start-up.
+    m_global->Settings.LoadPriceTypes();
+    m_global->Settings.LoadLevelOneTabOrder();
     LogIn([](COrderServer& server) {
       server.SetBook(COrderServer::DemoBook());
       server.SetFillAtOnce(false);
@@ -51,6 +55,8 @@ class LevelOneSession : public LoggedInSession {
   }
   // The demo book with a destination that takes good-till-date orders, on a station allowed them.
   void LogInForDates() {
+    m_global->Settings.LoadPriceTypes();
+    m_global->Settings.LoadLevelOneTabOrder();
     LogIn([](COrderServer& server) {
       COrderServer::SBook book = COrderServer::DemoBook();
       CPropDestItem dated;
@@ -65,7 +71,6 @@ class LevelOneSession : public LoggedInSession {
     });
     m_global->Settings.LevelOne.AfterAction = 1;
     m_global->Settings.General.Precision = 2;
-    m_global->Settings.LoadPriceTypes();
     m_global->StationCfg.Options = 0x8;
   }
   void TearDown() override {
@@ -580,6 +585,24 @@ TEST_F(LevelOneSession, TheExtendedFormSendsStopAndGoodTillDateOrders) {
   EXPECT_DOUBLE_EQ(ServerOrder()->LmtPrice, 151);
   CL1StatusDlgBar& status = *m_frame->GetStatusBar();
   ASSERT_TRUE(WaitFor([&] { return status.GetMessageText().Find("Accepted") == 0; }));
+  // The acknowledged order as the station keeps it carries its instructions.
+  const int stopId = ServerOrder()->RecordId;
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindOrderByNumber(stopId) != nullptr; }));
+  EXPECT_EQ(m_global->Cache.FindOrderByNumber(stopId)->ExecInst, "E F");
+
+  // The station box asks the server for the account's traders when dropped down; the order goes
+  // for the one chosen.
+  fill("", "", "DAY", "ARCA");
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(CLevelOneViewEx::kStationId, CBN_DROPDOWN),
+                    reinterpret_cast<LPARAM>(view->StationBox().GetSafeHwnd()));
+  ASSERT_EQ(view->StationBox().GetCount(), 3);
+  EXPECT_GE(view->StationBox().FindStringExact(-1, "TRADER2"), 1);
+  view->StationBox().SelectString(-1, "TRADER2");
+  send();
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 2; }));
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Station, "TRADER2");
+  view->StationBox().SetCurSel(-1);
+  view->StationBox().SetWindowText("");
 
   // Good till a date, to the destination that trades such orders: the date goes with it.
   fill("", "", "GTD", "B3");
@@ -587,7 +610,7 @@ TEST_F(LevelOneSession, TheExtendedFormSendsStopAndGoodTillDateOrders) {
   ASSERT_TRUE(view->DateControl().IsWindowEnabled());
   view->DateControl().SetTime(&date);
   send();
-  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 2; }));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 3; }));
   const COrderMsg dated = m_orderServer->GetOrderMsgs().back();
   EXPECT_EQ(dated.Tif, 'T');
   EXPECT_EQ(dated.GoodTilDate, "20270319");
@@ -595,6 +618,9 @@ TEST_F(LevelOneSession, TheExtendedFormSendsStopAndGoodTillDateOrders) {
   ASSERT_TRUE(WaitFor([&] { return ServerOrder() && ServerOrder()->Dest == "B3"; }));
   EXPECT_EQ(ServerOrder()->Tif, 'T');
   EXPECT_EQ(ServerOrder()->Status, OrderStatus::New);
+  const int datedId = ServerOrder()->RecordId;
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindOrderByNumber(datedId) != nullptr; }));
+  EXPECT_EQ(m_global->Cache.FindOrderByNumber(datedId)->GoodTilDate, "20270319");
 
   // Back to the basic form once nothing needs the extended one.
   view->ClearEntry(true);
@@ -749,7 +775,6 @@ TEST_F(LevelOneSession, TheQuoteLineDrawsStatusIconsAndTickGraphs) {
 
 TEST_F(LevelOneSession, OpenersHandTheTicketASideAnOrderOrAnOrderToChange) {
   LogInWithBook();
-  m_global->Settings.LoadPriceTypes();
   const auto open = [&](const SWindowArgs& args) {
     m_frame = dynamic_cast<CLevelOneFrame*>(m_global->OpenLevelOneWindow(args));
     EXPECT_NE(m_frame, nullptr);

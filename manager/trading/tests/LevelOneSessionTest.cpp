@@ -26,6 +26,7 @@
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/services/Clipboard.h"
 #include "platform/ui/services/DragDrop.h"
@@ -343,6 +344,109 @@ TEST_F(LevelOneSession, TheFormsChecksStopAtTheFirstFaultInTheirOrder) {
     EXPECT_TRUE(focus == expected || (focus && focus->GetParent() == expected));
   }
   EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), orders) << "a refused form sends nothing";
+}
+
+TEST_F(LevelOneSession, TheTradersTabOrderTipsAndEnterKeysDriveTheForm) {
+  LogInWithBook();
+  // Symbol first, then side and quantity; the price keeps no tab stop.
+  WritePrivateProfileString("VUR-LevelOne", "TabOrder",
+                            "2_1,0_1,1_1,3_0,4_1,5_1,11_1,12_1,6_1,7_1,9_1,",
+                            m_global->GetLayoutFileName());
+  m_global->Settings.LoadLevelOneTabOrder();
+  CLevelOneView& view = OpenTicket();
+  ASSERT_NE(m_frame, nullptr);
+  const auto within = [](CWnd& control) {
+    CWnd* focus = CWnd::GetFocus();
+    return focus == &control || (focus && focus->GetParent() == &control);
+  };
+  EXPECT_TRUE(within(view.SymbolBox()));
+  EXPECT_EQ(view.GetNextDlgTabItem(&view.SymbolBox()), &view.SideBox());
+  EXPECT_EQ(view.GetNextDlgTabItem(&view.SideBox()), &view.QuantityField());
+  EXPECT_EQ(view.GetNextDlgTabItem(&view.QuantityField()), &view.AccountBox())
+      << "the price is passed over";
+  EXPECT_EQ(view.PriceBox().GetCombo().GetStyle() & WS_TABSTOP, 0u);
+
+  // Backspace in the symbol box starts the symbol afresh; Enter there loads the symbol typed.
+  TypeSymbol(view, "IBM");
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetRow().quoteInfo != nullptr; }));
+  const auto key = [&](CWnd& target, UINT vk, bool keypad = false) {
+    target.SetFocus();
+    MSG msg{};
+    msg.hwnd = target.GetSafeHwnd();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = vk;
+    msg.lParam = keypad ? (1 << 24) : 0;
+    return CWnd::WalkPreTranslateTree(m_frame->GetSafeHwnd(), &msg) != FALSE;
+  };
+  CWnd* symbolEdit = view.SymbolBox().GetWindow(GW_CHILD);
+  CWnd& symbolTarget = symbolEdit ? *symbolEdit : static_cast<CWnd&>(view.SymbolBox());
+  key(symbolTarget, VK_BACK);
+  EXPECT_EQ(view.GetSymbolText(), "");
+  view.SetSymbolText("MSFT");
+  EXPECT_TRUE(key(symbolTarget, VK_RETURN));
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetDisplaySymbol() == "MSFT"; }));
+
+  // With Enter transmitting, Enter in any field sends the form's order.
+  m_global->Settings.Misc.EnterXmit = true;
+  FillForm(view, 'B', "100", "150.25", "DEMO1", "ARCA");
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  EXPECT_TRUE(key(view.QuantityField(), VK_RETURN));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 1; }));
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Sym, "MSFT");
+  // The keypad's Enter transmits only with its setting.
+  m_global->Settings.Misc.EnterXmit = false;
+  FillForm(view, 'B', "200", "150.25", "DEMO1", "ARCA");
+  key(view.QuantityField(), VK_RETURN, true);
+  m_loop->PumpPending();
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before + 1);
+  m_global->Settings.Misc.TransmitKey = true;
+  EXPECT_TRUE(key(view.QuantityField(), VK_RETURN, true));
+  EXPECT_TRUE(m_dialogs.Boxes().empty()) << m_dialogs.Boxes().front().text.Str();
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 2; }));
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Qty, 200);
+
+  // The account and destination boxes show their whole text as a tip.
+  const auto tip = [](CWnd& form, CWnd& control) {
+    NMTTDISPINFO info{};
+    info.hdr.idFrom = reinterpret_cast<UINT_PTR>(control.GetSafeHwnd());
+    info.hdr.code = TTN_NEEDTEXT;
+    info.uFlags = TTF_IDISHWND;
+    form.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+    return CString(info.lpszText ? info.lpszText : "");
+  };
+  view.AccountBox().SetWindowText("DEMO1");
+  EXPECT_EQ(tip(view, view.AccountBox()), "DEMO1");
+  EXPECT_EQ(tip(view, view.DestBox()), "ARCA");
+
+  // The extended form: its instruction boxes follow each other, and have tips of their own.
+  m_frame->SendMessage(WM_COMMAND, 32789);
+  CLevelOneViewEx* extended = m_frame->GetViewEx();
+  ASSERT_NE(extended, nullptr);
+  CButton& allOrNone = extended->CheckBox(CLevelOneViewEx::kAllOrNoneId);
+  CButton& noIncrease = extended->CheckBox(CLevelOneViewEx::kNoIncreaseId);
+  CButton& noReduce = extended->CheckBox(CLevelOneViewEx::kNoReduceId);
+  EXPECT_EQ(extended->GetNextDlgTabItem(&allOrNone), &noIncrease);
+  EXPECT_EQ(extended->GetNextDlgTabItem(&noIncrease), &noReduce);
+  extended->SetPriceText("150.25");
+  extended->UpdateControlStates();
+  EXPECT_EQ(extended->GetNextDlgTabItem(&noReduce), &extended->TypeBox());
+  EXPECT_EQ(tip(*extended, allOrNone), LoadResText(2913));
+  EXPECT_EQ(tip(*extended, noReduce), LoadResText(2915));
+  // FUNARI is offered for a Japanese symbol, before "None", and only for it.
+  const auto offered = [&] { return extended->TypeBox().FindStringExact(-1, "FUNARI"); };
+  EXPECT_LT(offered(), 0);
+  TypeSymbol(*extended, "7203.JP");
+  ASSERT_GE(offered(), 0);
+  CString next;
+  extended->TypeBox().GetLBText(offered() + 1, next);
+  EXPECT_EQ(next, LoadResText(2681));
+  TypeSymbol(*extended, "IBM");
+  EXPECT_LT(offered(), 0);
+  // Clear puts the focus on the first control of the tab order.
+  extended->SendMessage(
+      WM_COMMAND, MAKEWPARAM(CLevelOneView::kClearId, BN_CLICKED),
+      reinterpret_cast<LPARAM>(extended->GetDlgItem(CLevelOneView::kClearId)->GetSafeHwnd()));
+  EXPECT_TRUE(within(extended->SymbolBox()));
 }
 
 TEST_F(LevelOneSession, AnOrderBuiltOutsideTheFormIsCheckedForCompleteness) {

@@ -476,6 +476,8 @@ void CLevelOneFrame::OnFrameReady() {
   // A handed-over order or a change shows every field of the order.
   if (openEx || openerOrderMsg || changeOrderNumber > 0) {
     SwitchLayout(RUNTIME_CLASS(CLevelOneViewEx));
+  } else {
+    ApplyTabOrder();
   }
   if (openerOrderMsg) {
     ApplyOrderMsg();
@@ -542,6 +544,7 @@ void CLevelOneFrame::LoadSymbol(const CString& symbolArg, bool force, bool broad
   m_lastMessage.Empty();
   if (m_statusBar) m_statusBar->Reset();
   FillDestinationCombo(symbol);
+  AdjustFunariType(symbol);
   if (force && view) view->ClearEntry(true);
   m_position = 0;
   m_quoteReplied = false;
@@ -951,9 +954,15 @@ void CLevelOneFrame::OnSettingsChanged(int, const CString& text) {
   l1::ParseIntList(text, &mask, 1);
   LoadSettings(false, mask);
   RefreshCellTexts();
+  ApplyTabOrder();
   ApplySideColors();
   FillDestinationCombo("");
   FillPriceCombo();
+  FillTypeCombo();
+  FillTifCombo();
+  if (CLevelOneView* view = GetView(); view && HasGlobal()) {
+    view->SymbolBox().SetAutoComplete(TheGlobal().Settings.General.SymAutoComplete);
+  }
   const CString symbol = GetDisplaySymbol();
   RequestQuote(symbol, false);
   m_position = 0;
@@ -1555,6 +1564,7 @@ void CLevelOneFrame::FillTypeCombo() {
     add(2714, (features & 0x10000u) != 0);
   }
   box.AddString(LoadResText(2681));
+  AdjustFunariType(m_row.symbol);
   if (text.IsEmpty() || box.SelectString(-1, text) < 0) box.SetCurSel(-1);
 }
 
@@ -1640,6 +1650,8 @@ bool CLevelOneFrame::SwitchLayout(const CRuntimeClass* viewClass) {
     return false;
   }
   SetActiveView(view, FALSE);
+  // The old form's controls go with it.
+  m_focusTarget = nullptr;
   view->SendMessage(WM_INITIALUPDATE);
   for (const CString& entry : history) view->SymbolBox().AddString(entry);
   view->SetSymbolText(symbol);
@@ -1666,6 +1678,7 @@ bool CLevelOneFrame::SwitchLayout(const CRuntimeClass* viewClass) {
   ApplyTickSizes(m_row.symbol);
   ApplyRoundLot(m_row.symbol);
   UpdateTitle("");
+  ApplyTabOrder();
   ApplySideColors();
   FillAccountCombo();
   FillDestinationCombo("");

@@ -116,6 +116,16 @@ class CLevelOneFrame : public CBaseFrame {
   // Quick order entry: every key goes to the quantity and price keys, B and S pick the side.
   void ToggleQuickOeMode();
   bool IsQuickOeMode() const { return m_quickOeMode; }
+  // Enter in the symbol box: back to the quantity or price a typed letter came from, else the
+  // box's symbol loads.
+  void ReturnFromSymbolBox();
+  void ClearFocusTarget() { m_focusTarget = nullptr; }
+  // The trader's tab order of the form's controls ([VUR-LevelOne] "TabOrder"); the first control
+  // with a tab stop takes the focus.
+  void ApplyTabOrder();
+  CWnd* GetFirstTabStop() const { return m_firstTabStop; }
+  // The extended layout offers FUNARI for a Japanese symbol only.
+  void AdjustFunariType(const CString& symbol);
   // The symbol box's colours: quick entry, a typed symbol not loaded yet, or plain.
   void PaintSymbolBox();
   COLORREF GetSymbolBoxText() const { return m_symbolBoxText; }
@@ -314,6 +324,7 @@ class CLevelOneFrame : public CBaseFrame {
   bool m_quickOeMode = false;
   // The control a letter typed into the quantity or price came from.
   CWnd* m_focusTarget = nullptr;
+  CWnd* m_firstTabStop = nullptr;
   bool m_dragging = false;
   CPoint m_grabOffset;
   CRect m_pressWindow;

@@ -146,6 +146,10 @@ class CBaseFrame : public CFrameWnd {
   void SetTopmost(bool on) { m_topmost = on; }
   bool IsOrderTarget() const { return m_orderTarget; }
   void SetOrderTarget(bool on) { m_orderTarget = on; }
+  // Where the last order ticket this window opened stood when it closed (-1, -1: none yet); the
+  // next one opens there.
+  CPoint GetTicketPlace() const { return m_ticketPlace; }
+  void SetTicketPlace(CPoint place) { m_ticketPlace = place; }
   // The Enter key of the frame's symbol box: loads a newly typed symbol, or sends the order
   // when the symbol is unchanged.
   virtual void ApplySymbolEntry();
@@ -233,5 +237,6 @@ class CBaseFrame : public CFrameWnd {
   std::unique_ptr<CSingleLineCaption> m_caption;
   bool m_topmost = false;
   bool m_orderTarget = false;
+  CPoint m_ticketPlace{-1, -1};
   CString m_section;
 };

@@ -453,6 +453,7 @@ void CPositionSummaryFrame::OpenForSelected(bool orderWindow) {
     global.OpenDomeWindow(args);
   } else if (orderWindow) {
     args.account = record->Acct;
+    args.placeOwner = this;
     global.OpenLevelOneWindow(args);
   } else {
     global.OpenLevelTwoWindow(args);

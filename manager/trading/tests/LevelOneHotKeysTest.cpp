@@ -3,6 +3,7 @@
 // modifier loads the row into the form instead, and a row over a multi-destination list sends one
 // order per listed destination.
 
+#include <cstdlib>
 #include <vector>
 
 #include "guilib/CodeTables.h"
@@ -145,6 +146,34 @@ TEST_F(LevelOneHotKeys, AFlatPositionGivesAnEmptyShortSaleThatIsRefused) {
   ASSERT_FALSE(m_dialogs.Boxes().empty());
   EXPECT_EQ(m_dialogs.Boxes().back().text, LoadResText(2881));
   EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before);
+
+  // With refused hot-key orders going to a ticket, the order opens in a new one over this one,
+  // in the extended form, to be completed there.
+  m_global->Settings.HotKeys.LevelOne = true;
+  const std::size_t boxes = m_dialogs.Boxes().size();
+  ASSERT_TRUE(Press(VK_F1));
+  EXPECT_EQ(m_dialogs.Boxes().size(), boxes);
+  CLevelOneFrame* opened = nullptr;
+  for (CBaseFrame* frame : m_global->GetFrameList()) {
+    if (frame != m_frame && frame->GetKind() == CLevelOneFrame::kKind) {
+      opened = dynamic_cast<CLevelOneFrame*>(frame);
+    }
+  }
+  ASSERT_NE(opened, nullptr);
+  ASSERT_NE(opened->GetViewEx(), nullptr);
+  EXPECT_EQ(opened->GetViewEx()->GetSymbolText(), "ORCL");
+  CString side;
+  opened->GetViewEx()->SideBox().GetWindowText(side);
+  EXPECT_EQ(side, OrvGuiOrderSideCodeToString('T'));
+  CRect first;
+  CRect second;
+  m_frame->GetWindowRect(&first);
+  opened->GetWindowRect(&second);
+  EXPECT_LE(std::abs(second.CenterPoint().x - first.CenterPoint().x), 1)
+      << "centred over the ticket it came from";
+  EXPECT_GT(second.top, first.top) << "lowered by a caption";
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before);
+  opened->DestroyWindow();
 }
 
 TEST_F(LevelOneHotKeys, AMultiDestinationRowSendsToEachListedDestinationUpToTheCap) {

@@ -963,6 +963,26 @@ TEST_F(LevelOneSession, OpenersHandTheTicketASideAnOrderOrAnOrderToChange) {
   EXPECT_EQ(change.Qty, 200);
 }
 
+TEST_F(LevelOneSession, ATicketOpensWhereItsOpenersLastTicketStood) {
+  LogInWithBook();
+  CRecordingFrame owner;
+  SWindowArgs args;
+  args.symbol = "IBM";
+  args.placeOwner = &owner;
+  auto* first = dynamic_cast<CLevelOneFrame*>(m_global->OpenLevelOneWindow(args));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(owner.GetTicketPlace(), CPoint(-1, -1));
+  first->SetWindowPos(HWND_TOP, 123, 77, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  first->SendMessage(WM_CLOSE);
+  EXPECT_EQ(owner.GetTicketPlace(), CPoint(123, 77));
+  m_frame = dynamic_cast<CLevelOneFrame*>(m_global->OpenLevelOneWindow(args));
+  ASSERT_NE(m_frame, nullptr);
+  m_frameHwnd = m_frame->GetSafeHwnd();
+  CRect place;
+  m_frame->GetWindowRect(&place);
+  EXPECT_EQ(place.TopLeft(), CPoint(123, 77));
+}
+
 TEST_F(LevelOneSession, ASymbolDraggedFromAnotherWindowLoads) {
   LogInWithBook();
   CLevelOneView& view = OpenTicket();

@@ -13,6 +13,7 @@
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/trading/ticket/L1Bars.h"
 #include "manager/trading/ticket/L1ColumnsDlg.h"
 #include "manager/trading/ticket/L1Settings.h"
@@ -41,6 +42,7 @@
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
+#include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/frames/CreateContext.h"
 #include "platform/ui/frames/Document.h"
@@ -384,6 +386,15 @@ BOOL CLevelOneFrame::PreCreateWindow(CREATESTRUCT& cs) {
     m_showTitle = bars[0] != 0;
     m_showMenu = bars[1] != 0;
     m_showStatus = bars[3] != 0;
+    // The window that opened the ticket keeps where its last ticket stood.
+    const SWindowArgs* args = TheGlobal().GetOpeningArgs();
+    if (args && args->placeOwner) {
+      const CPoint place = args->placeOwner->GetTicketPlace();
+      if (place.x >= 0 && place.y >= 0) {
+        cs.x = place.x;
+        cs.y = place.y;
+      }
+    }
   }
   // The ticket has a fixed size.
   cs.style &= ~(WS_MAXIMIZEBOX | WS_THICKFRAME);
@@ -421,6 +432,12 @@ int CLevelOneFrame::OnCreate(LPCREATESTRUCT cs) {
 void CLevelOneFrame::OnClose() {
   if (IsSavingInProgress()) return;
   if (WillSaveOnClose()) SaveSettings();
+  if (CBaseFrame* owner =
+          HasGlobal() && m_placeOwnerId ? TheGlobal().FindFrameByWireId(m_placeOwnerId) : nullptr) {
+    CRect r;
+    GetWindowRect(&r);
+    owner->SetTicketPlace(r.TopLeft());
+  }
   RequestQuote(GetDisplaySymbol(), false);
   CBaseFrame::OnClose();
 }
@@ -461,9 +478,12 @@ void CLevelOneFrame::OnOpenArgs(const SWindowArgs& args) {
     }
   }
   if (args.linkGroup > 0) SetLinkGroup(args.linkGroup);
+  if (args.placeOwner) m_placeOwnerId = args.placeOwner->GetWireId();
+  if (args.centreOn) m_centreOnId = args.centreOn->GetWireId();
 }
 
 void CLevelOneFrame::OnFrameReady() {
+  CentreOverOpener();
   // Order defaults read from legacy keys are written back in their packed form at once.
   SaveSettings(false, false, true);
   ApplyTopmost();
@@ -1129,6 +1149,17 @@ bool CLevelOneFrame::ValidateOrder(COrderMsg& order) {
   }
   m_lastOrderFault = fault;
   if (!fault) return true;
+  if (HasGlobal() && TheGlobal().Settings.HotKeys.LevelOne) {
+    // The order opens in a new ticket over this one, to be completed there.
+    CGlobal& global = TheGlobal();
+    SWindowArgs args;
+    args.order = &order;
+    const CHotKeyRow* row = global.HotKeys.FindRow(currentHotKey);
+    args.count = row ? std::max(1, row->RepeatCount) : 1;
+    args.centreOn = this;
+    global.OpenLevelOneWindow(args);
+    return false;
+  }
   XMessageBox(GetSafeHwnd(), LoadResText(fault), LoadResText(kTextTicketCaption),
               MB_ICONEXCLAMATION, nullptr);
   return false;
@@ -1687,6 +1718,27 @@ bool CLevelOneFrame::SwitchLayout(const CRuntimeClass* viewClass) {
   view->ResizeParentToFit(FALSE);
   if (old) old->DestroyWindow();
   return true;
+}
+
+void CLevelOneFrame::CentreOverOpener() {
+  if (!HasGlobal() || !m_centreOnId) return;
+  CGlobal& global = TheGlobal();
+  // A place the ticket owner kept wins.
+  if (const CBaseFrame* owner = m_placeOwnerId ? global.FindFrameByWireId(m_placeOwnerId) : nullptr;
+      owner && owner->GetTicketPlace().x >= 0 && owner->GetTicketPlace().y >= 0) {
+    return;
+  }
+  CBaseFrame* over = global.FindFrameByWireId(m_centreOnId);
+  if (!over || !over->GetSafeHwnd()) return;
+  CRect area;
+  over->GetWindowRect(&area);
+  CRect own;
+  GetWindowRect(&own);
+  const CPoint place = l1::CentredPlace(
+      area, own.Size(), over->GetKind() == kKind ? GetSystemMetrics(SM_CYCAPTION) : 0,
+      CPoint(GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN)),
+      CSize(GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)));
+  SetWindowPos(HWND_TOP, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT CLevelOneFrame::OnSwitchLayoutMsg(WPARAM, LPARAM) {

@@ -325,6 +325,11 @@ class CLevelOneFrame : public CBaseFrame {
   // The control a letter typed into the quantity or price came from.
   CWnd* m_focusTarget = nullptr;
   CWnd* m_firstTabStop = nullptr;
+  // The window whose order tickets open where the last one stood, and the window to centre on
+  // (wire ids: either may have closed meanwhile).
+  int m_placeOwnerId = 0;
+  int m_centreOnId = 0;
+  void CentreOverOpener();
   bool m_dragging = false;
   CPoint m_grabOffset;
   CRect m_pressWindow;

@@ -8,6 +8,7 @@
 
 #include "guilib/CodeTables.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/session/OrderAttribDlg.h"
@@ -28,6 +29,7 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/core/Menu.h"
 #include "platform/ui/services/Clipboard.h"
 #include "platform/ui/services/DragDrop.h"
 #include "platform/ui/services/FormatData.h"
@@ -216,6 +218,13 @@ TEST_F(LevelOneSession, ALimitOrderIsAcknowledgedFilledAndMovesThePosition) {
   m_frame->OnUpdateMsg(&alert, nullptr);
   EXPECT_EQ(m_frame->GetCellTexts()[l1::kColUpperLimit], "166.65");
   EXPECT_EQ(m_frame->GetCellTexts()[l1::kColLowerLimit], "136.35");
+  // A short-sale restriction of the symbol shows as "SSR".
+  EXPECT_EQ(status.ItemText(CL1StatusDlgBar::kSsrId), "");
+  CAlert2Msg restricted;
+  restricted.Symbol = "IBM";
+  restricted.StatusBits = 2 << 2;
+  m_frame->OnUpdateMsg(&restricted, nullptr);
+  EXPECT_EQ(status.ItemText(CL1StatusDlgBar::kSsrId), "SSR");
   // A log line shows only when it names the symbol as a word.
   CLogMsg log;
   log.LogMsg = "Order for IBMX routed";
@@ -447,6 +456,70 @@ TEST_F(LevelOneSession, TheTradersTabOrderTipsAndEnterKeysDriveTheForm) {
       WM_COMMAND, MAKEWPARAM(CLevelOneView::kClearId, BN_CLICKED),
       reinterpret_cast<LPARAM>(extended->GetDlgItem(CLevelOneView::kClearId)->GetSafeHwnd()));
   EXPECT_TRUE(within(extended->SymbolBox()));
+}
+
+TEST_F(LevelOneSession, TheWindowCommandsShowAndHideBarsKeepThemAndStartLinkMode) {
+  LogInWithBook();
+  CLevelOneView& view = OpenTicket();
+  ASSERT_NE(m_frame, nullptr);
+  TypeSymbol(view, "IBM");
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetRow().quoteInfo != nullptr; }));
+  // The menu bar and the title bar come and go, and the layout keeps what shows.
+  ASSERT_NE(m_frame->GetMenu(), nullptr);
+  m_frame->SendMessage(WM_COMMAND, 32804);
+  EXPECT_EQ(m_frame->GetMenu(), nullptr);
+  m_frame->SendMessage(WM_COMMAND, 32920);
+  EXPECT_EQ(m_frame->GetStyle() & WS_CAPTION, 0u);
+  m_frame->ToggleQuickOeMode();
+  m_frame->SaveInstance(1);
+  const CString file = m_global->GetLayoutFileName();
+  EXPECT_EQ(GetProfileText(file, "OrderEntry-1", "ControlBars", ""), "0,0,0,1");
+  EXPECT_EQ(GetPrivateProfileInt("OrderEntry-1", "QuickOeMode", 0, file), 1);
+  m_frame->ToggleQuickOeMode();
+  m_frame->SendMessage(WM_COMMAND, 32804);
+  m_frame->SendMessage(WM_COMMAND, 32920);
+  EXPECT_NE(m_frame->GetMenu(), nullptr);
+  EXPECT_NE(m_frame->GetStyle() & WS_CAPTION, 0u);
+
+  // New mail shows its icon (a double click on it asks for the mail window, which has not come).
+  CL1StatusDlgBar& status = *m_frame->GetStatusBar();
+  EXPECT_FALSE(status.ShowsNewMail());
+  MainFrame().SetNewMail(true);
+  m_global->FrameHub.BroadcastMailIndicator();
+  EXPECT_TRUE(status.ShowsNewMail());
+
+  // Link mode from the ticket: another ticket activated meanwhile joins its group and symbol.
+  m_frame->SendMessage(WM_COMMAND, 32886);
+  EXPECT_TRUE(MainFrame().IsLinkMode());
+  EXPECT_EQ(MainFrame().GetLinkSymbol(), "IBM");
+  SWindowArgs args;
+  auto* other = dynamic_cast<CLevelOneFrame*>(m_global->OpenLevelOneWindow(args));
+  ASSERT_NE(other, nullptr);
+  other->SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_EQ(other->GetLinkGroup(), m_global->GetLinkGroup());
+  EXPECT_EQ(other->GetView()->GetSymbolText(), "IBM");
+  m_global->FrameHub.EndLinkMode();
+  other->DestroyWindow();
+
+  // A fixed-size ticket never sizes or maximises; it restores only when minimised or maximised.
+  CMenu commands;
+  commands.CreatePopupMenu();
+  for (UINT id : {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE}) {
+    commands.AppendMenu(MF_STRING, id, "x");
+  }
+  const auto grey = [&](UINT id) {
+    return (commands.GetMenuState(id, MF_BYCOMMAND) & MF_GRAYED) != 0;
+  };
+  CLevelOneFrame::EnableWindowCommands(commands, false, false);
+  EXPECT_TRUE(grey(SC_SIZE));
+  EXPECT_TRUE(grey(SC_MAXIMIZE));
+  EXPECT_TRUE(grey(SC_RESTORE));
+  EXPECT_FALSE(grey(SC_MOVE));
+  EXPECT_FALSE(grey(SC_MINIMIZE));
+  CLevelOneFrame::EnableWindowCommands(commands, true, false);
+  EXPECT_FALSE(grey(SC_RESTORE));
+  EXPECT_TRUE(grey(SC_MOVE));
+  EXPECT_TRUE(grey(SC_MINIMIZE));
 }
 
 TEST_F(LevelOneSession, AnOrderBuiltOutsideTheFormIsCheckedForCompleteness) {

@@ -7,10 +7,12 @@
 #include "manager/admin/PropDestItemEx.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/MdxInfo.h"
+#include "manager/core/cache/OrderChecker.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
@@ -39,6 +41,7 @@
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
@@ -61,6 +64,10 @@ constexpr UINT kCmdResetColumns = 32780;
 constexpr UINT kCmdChooseColumns = 32777;
 constexpr UINT kCmdToggleStatusBar = 32781;
 constexpr UINT kCmdOrderDefaults = 32906;
+constexpr UINT kCmdToggleMenuBar = 32804;
+constexpr UINT kCmdToggleTitleBar = 32920;
+constexpr UINT kCmdLinkMode = 32886;
+constexpr UINT kLinkCursor = 250;
 
 // The ticket menu's cancels, with their cancel modes and texts.
 constexpr UINT kCmdCancelAll = 32961;
@@ -110,6 +117,14 @@ ON_UPDATE_COMMAND_UI(kCmdToggleStatusBar, OnUpdateToggleStatusBar)
 ON_WM_PARENTNOTIFY()
 ON_WM_MOUSEMOVE()
 ON_WM_RBUTTONUP()
+ON_COMMAND(kCmdToggleMenuBar, OnToggleMenuBar)
+ON_UPDATE_COMMAND_UI(kCmdToggleMenuBar, OnUpdateToggleMenuBar)
+ON_COMMAND(kCmdToggleTitleBar, OnToggleTitleBar)
+ON_UPDATE_COMMAND_UI(kCmdToggleTitleBar, OnUpdateToggleTitleBar)
+ON_COMMAND(kCmdLinkMode, OnLinkMode)
+ON_WM_SETCURSOR()
+ON_WM_SYSCOMMAND()
+ON_WM_ACTIVATE()
 ON_MESSAGE(CLevelOneFrame::kMsgSwitchLayout, OnSwitchLayoutMsg)
 ON_MESSAGE(CLevelOneFrame::kMsgSwitchAndRunHotKey, OnSwitchAndRunHotKey)
 END_MESSAGE_MAP()
@@ -187,6 +202,9 @@ void CLevelOneFrame::LoadInstanceSettings(const CString& file, const CString& se
   SetOrderTarget(GetPrivateProfileInt(section, "FocusWnd", 0, file) != 0);
   SetTabStop(GetPrivateProfileInt(section, "Tabstop", 0, file) != 0);
   SetTopmost(GetPrivateProfileInt(section, "Topmost", 0, file) != 0);
+  if (GetPrivateProfileInt(section, "QuickOeMode", 0, file) != 0 && !m_quickOeMode) {
+    ToggleQuickOeMode();
+  }
   // -99999: the packed keys hold the order defaults.
   if (GetPrivateProfileInt(section, "QtyToOpen", kAbsent, file) != kAbsent) {
     quantityRule.qtyToOpen =
@@ -286,7 +304,7 @@ void CLevelOneFrame::SaveSettings(bool closing, bool toTemplate, bool defaultsOn
     WritePrivateProfileString(target, "FocusWnd", number(IsOrderTarget()), file);
     WritePrivateProfileString(target, "Tabstop", number(IsTabStop()), file);
     WritePrivateProfileString(target, "Topmost", number(IsTopmost()), file);
-    WritePrivateProfileString(target, "QuickOeMode", "0", file);
+    WritePrivateProfileString(target, "QuickOeMode", number(m_quickOeMode), file);
   }
   if (closing) RequestQuote(GetDisplaySymbol(), false);
   if (GetSafeHwnd()) {
@@ -562,7 +580,10 @@ void CLevelOneFrame::LoadSymbol(const CString& symbolArg, bool force, bool broad
   m_dirtyCells = l1::kAllCells;
   symbolChanged = true;
   m_lastMessage.Empty();
-  if (m_statusBar) m_statusBar->Reset();
+  if (m_statusBar) {
+    m_statusBar->Reset();
+    m_statusBar->ShowSsr(false);
+  }
   FillDestinationCombo(symbol);
   AdjustFunariType(symbol);
   if (force && view) view->ClearEntry(true);
@@ -840,6 +861,7 @@ void CLevelOneFrame::ApplyAlert(const CAlert2Msg& alert) {
   if (m_row.Is(l1::kRowMarked) && m_row.Is(l1::kRowNoCellTicks)) return;
   m_row.ApplyStatusMsg(alert);
   FormatLimitTexts();
+  ShowShortSaleState();
   m_dirtyCells = l1::kAllCells;
   m_rowDirty = true;
 }
@@ -849,6 +871,13 @@ void CLevelOneFrame::ApplyStatusItem() {
   if (const CMdxInfo* status = TheGlobal().Cache.FindMdxInfo(m_row.quoteInfo->Sym)) {
     m_row.ApplyStatusItem(*status);
     FormatLimitTexts();
+  }
+  ShowShortSaleState();
+}
+
+void CLevelOneFrame::ShowShortSaleState() {
+  if (m_statusBar) {
+    m_statusBar->ShowSsr(m_row.quoteInfo && COrderChecker::IsShortSaleRestricted(m_row.Halt()));
   }
 }
 
@@ -1015,6 +1044,10 @@ void CLevelOneFrame::OnStartupComplete() {
   SetAccountContext(true, "", "");
 }
 
+void CLevelOneFrame::OnMailIndicatorChanged() {
+  if (m_statusBar) m_statusBar->ShowMailIcon();
+}
+
 void CLevelOneFrame::OnAccountsReset() {
   m_row.itemInfo = nullptr;
   m_row.positionItem = nullptr;
@@ -1030,6 +1063,79 @@ void CLevelOneFrame::ToggleBar(CControlBar* bar) {
 }
 
 void CLevelOneFrame::OnToggleQuoteBar() { ToggleBar(m_quoteBar.get()); }
+
+void CLevelOneFrame::OnToggleMenuBar() {
+  if (CMenu* menu = GetMenu()) {
+    SetMenu(nullptr);
+    menu->DestroyMenu();
+  } else {
+    CMenu bar;
+    if (bar.LoadMenu(kTemplate)) {
+      SetMenu(&bar);
+      bar.Detach();
+    }
+  }
+  RecalcLayout();
+  if (CLevelOneView* view = GetView()) view->ResizeParentToFit(FALSE);
+}
+
+void CLevelOneFrame::OnUpdateToggleMenuBar(CCmdUI* cmd) { cmd->SetCheck(GetMenu() != nullptr); }
+
+void CLevelOneFrame::OnToggleTitleBar() {
+  const bool shown = (GetStyle() & WS_CAPTION) != 0;
+  ModifyStyle(shown ? WS_CAPTION : 0, shown ? 0 : WS_CAPTION, SWP_FRAMECHANGED);
+  RecalcLayout();
+  if (CLevelOneView* view = GetView()) view->ResizeParentToFit(FALSE);
+}
+
+void CLevelOneFrame::OnUpdateToggleTitleBar(CCmdUI* cmd) {
+  cmd->SetCheck((GetStyle() & WS_CAPTION) != 0);
+}
+
+void CLevelOneFrame::OnLinkMode() {
+  if (!HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  CMainFrame* main = global.GetMainWindow();
+  if (main && main->IsLinkMode()) global.FrameHub.EndLinkMode();
+  SetLinkPending(true);
+  global.FrameHub.BeginLinkMode(GetDisplaySymbol(), CString());
+  if (HCURSOR cursor = LoadResCursor(kLinkCursor)) SetCursor(cursor);
+}
+
+BOOL CLevelOneFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+  CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
+  if (main && main->IsLinkMode()) {
+    if (HCURSOR cursor = LoadResCursor(kLinkCursor)) {
+      SetCursor(cursor);
+      return TRUE;
+    }
+  }
+  return CBaseFrame::OnSetCursor(wnd, hitTest, message);
+}
+
+void CLevelOneFrame::OnSysCommand(UINT id, LPARAM lParam) {
+  // The place kept is the one the window had before it was minimised or maximised.
+  const UINT command = id & 0xFFF0;
+  if ((command == SC_MINIMIZE || command == SC_MAXIMIZE) && !IsIconic() && !IsZoomed()) {
+    SaveWindowPos();
+  }
+  CBaseFrame::OnSysCommand(id, lParam);
+}
+
+void CLevelOneFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+  CBaseFrame::OnActivate(state, other, minimized);
+  CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
+  if (state == WA_INACTIVE || !main || !main->IsLinkMode()) return;
+  // Activated while link mode runs, the ticket joins the group and takes its symbol.
+  SetLinkGroup(TheGlobal().GetLinkGroup());
+  const CString& symbol = main->GetLinkSymbol();
+  if (symbol.IsEmpty()) return;
+  CLevelOneView* view = GetView();
+  if (!view) return;
+  view->SetSymbolText(symbol.Find(".O") >= 0 && !main->GetLinkText().IsEmpty() ? main->GetLinkText()
+                                                                               : symbol);
+  LoadSymbol("", false, false);
+}
 void CLevelOneFrame::OnToggleStatusBar() { ToggleBar(m_statusBar.get()); }
 
 void CLevelOneFrame::OnUpdateToggleQuoteBar(CCmdUI* cmd) {

@@ -36,6 +36,7 @@ class COrderMsg;
 class COrderUpdateItem;
 class CCmdUI;
 class CControlBar;
+class CMenu;
 
 class CLevelOneFrame : public CBaseFrame {
   DECLARE_DYNCREATE(CLevelOneFrame)
@@ -67,6 +68,7 @@ class CLevelOneFrame : public CBaseFrame {
   void OnAccountsLoaded() override;
   void OnStartupComplete() override;
   void OnAccountsReset() override;
+  void OnMailIndicatorChanged() override;
   void ApplySymbolEntry() override;
   bool IsValidSymbolEntry() override;
   void SaveInstance(int number) override;
@@ -136,6 +138,9 @@ class CLevelOneFrame : public CBaseFrame {
   bool DropSymbol(COleDataObject* data);
   // The ticket's menus and the window commands at the pointer (a right click on the form).
   void ShowContextMenu(CPoint screen);
+  // The window commands a fixed-size ticket offers: never sizing or maximising; moving only a
+  // normal window, minimising one that is not, restoring one that is minimised or maximised.
+  static void EnableWindowCommands(CMenu& menu, bool minimized, bool maximized);
   bool IsDragging() const { return m_dragging; }
   BOOL PreTranslateMessage(MSG* msg) override;
 
@@ -272,6 +277,16 @@ class CLevelOneFrame : public CBaseFrame {
   void OnToggleStatusBar();
   void OnUpdateToggleStatusBar(CCmdUI* cmd);
   void ToggleBar(CControlBar* bar);
+  // The menu bar and the title bar come and go; the window keeps fitting its form.
+  void OnToggleMenuBar();
+  void OnUpdateToggleMenuBar(CCmdUI* cmd);
+  void OnToggleTitleBar();
+  void OnUpdateToggleTitleBar(CCmdUI* cmd);
+  // Link mode from this ticket: windows activated meanwhile join its link group.
+  void OnLinkMode();
+  BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+  void OnSysCommand(UINT id, LPARAM lParam);
+  void OnActivate(UINT state, CWnd* other, BOOL minimized);
   LRESULT OnSwitchLayoutMsg(WPARAM, LPARAM);
   LRESULT OnSwitchAndRunHotKey(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
@@ -286,6 +301,8 @@ class CLevelOneFrame : public CBaseFrame {
   // The symbol's accumulated status from the cache, when the quote arrives.
   void ApplyStatusItem();
   void FormatLimitTexts();
+  // "SSR" while the symbol's short-sale state restricts short sales.
+  void ShowShortSaleState();
   void CopyGlobalDefaults(int mask);
   void LoadInstanceSettings(const CString& file, const CString& section);
   void LoadHilite(const CString& file);

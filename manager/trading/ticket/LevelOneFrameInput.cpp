@@ -327,6 +327,17 @@ void CLevelOneFrame::OnRButtonUp(UINT flags, CPoint point) {
   if (m_pressWindow.PtInRect(point)) ShowContextMenu(point);
 }
 
+void CLevelOneFrame::EnableWindowCommands(CMenu& menu, bool minimized, bool maximized) {
+  const auto enable = [&](UINT command, bool on) {
+    menu.EnableMenuItem(command, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+  };
+  enable(SC_SIZE, false);
+  enable(SC_MAXIMIZE, false);
+  enable(SC_MOVE, !minimized && !maximized);
+  enable(SC_MINIMIZE, !minimized);
+  enable(SC_RESTORE, minimized || maximized);
+}
+
 void CLevelOneFrame::ShowContextMenu(CPoint screen) {
   CMenu source;
   if (!source.LoadMenu(kMenuTicket)) return;
@@ -352,6 +363,7 @@ void CLevelOneFrame::ShowContextMenu(CPoint screen) {
       window.AppendMenu(MF_STRING, command, LoadResText(text));
     }
   }
+  EnableWindowCommands(window, IsIconic() != FALSE, IsZoomed() != FALSE);
   menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(window.Detach()),
                   LoadResText(kTextWindowMenu));
   menu.AppendMenu(MF_SEPARATOR);

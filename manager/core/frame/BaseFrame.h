@@ -142,6 +142,11 @@ class CBaseFrame : public CFrameWnd {
   void SetTabStop(bool on) { m_tabStop = on; }
   bool IsLinkPending() const { return m_linkPending; }
   void SetLinkPending(bool on) { m_linkPending = on; }
+  // Link mode started from this window (a running one ends first), with the link cursor; and
+  // that cursor over the window while link mode runs (false when it does not).
+  void StartLinkMode(const CString& symbol);
+  bool ShowLinkCursor();
+  static constexpr UINT kLinkCursor = 250;
   bool IsTopmost() const { return m_topmost; }
   void SetTopmost(bool on) { m_topmost = on; }
   bool IsOrderTarget() const { return m_orderTarget; }

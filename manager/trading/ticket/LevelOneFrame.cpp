@@ -41,7 +41,6 @@
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
-#include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
@@ -67,7 +66,6 @@ constexpr UINT kCmdOrderDefaults = 32906;
 constexpr UINT kCmdToggleMenuBar = 32804;
 constexpr UINT kCmdToggleTitleBar = 32920;
 constexpr UINT kCmdLinkMode = 32886;
-constexpr UINT kLinkCursor = 250;
 
 // The ticket menu's cancels, with their cancel modes and texts.
 constexpr UINT kCmdCancelAll = 32961;
@@ -1092,25 +1090,10 @@ void CLevelOneFrame::OnUpdateToggleTitleBar(CCmdUI* cmd) {
   cmd->SetCheck((GetStyle() & WS_CAPTION) != 0);
 }
 
-void CLevelOneFrame::OnLinkMode() {
-  if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  CMainFrame* main = global.GetMainWindow();
-  if (main && main->IsLinkMode()) global.FrameHub.EndLinkMode();
-  SetLinkPending(true);
-  global.FrameHub.BeginLinkMode(GetDisplaySymbol(), CString());
-  if (HCURSOR cursor = LoadResCursor(kLinkCursor)) SetCursor(cursor);
-}
+void CLevelOneFrame::OnLinkMode() { StartLinkMode(GetDisplaySymbol()); }
 
 BOOL CLevelOneFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
-  CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
-  if (main && main->IsLinkMode()) {
-    if (HCURSOR cursor = LoadResCursor(kLinkCursor)) {
-      SetCursor(cursor);
-      return TRUE;
-    }
-  }
-  return CBaseFrame::OnSetCursor(wnd, hitTest, message);
+  return ShowLinkCursor() ? TRUE : CBaseFrame::OnSetCursor(wnd, hitTest, message);
 }
 
 void CLevelOneFrame::OnSysCommand(UINT id, LPARAM lParam) {

@@ -28,6 +28,7 @@
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/services/Clipboard.h"
@@ -464,6 +465,16 @@ TEST_F(LevelOneSession, TheWindowCommandsShowAndHideBarsKeepThemAndStartLinkMode
   ASSERT_NE(m_frame, nullptr);
   TypeSymbol(view, "IBM");
   ASSERT_TRUE(WaitFor([&] { return m_frame->GetRow().quoteInfo != nullptr; }));
+  // The view menu's checks: the form shown, and the bars.
+  const auto state = [&](UINT id) {
+    CCmdUIQuery query(id);
+    EXPECT_TRUE(m_frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &query, nullptr)) << id;
+    return std::make_pair(query.m_bEnabled != FALSE, query.m_nCheck);
+  };
+  EXPECT_EQ(state(32778), std::make_pair(true, 1)) << "the basic form";
+  EXPECT_EQ(state(32789), std::make_pair(true, 0)) << "the extended form";
+  EXPECT_EQ(state(32804), std::make_pair(true, 1)) << "the menu bar";
+  EXPECT_EQ(state(32920), std::make_pair(true, 1)) << "the title bar";
   // The menu bar and the title bar come and go, and the layout keeps what shows.
   ASSERT_NE(m_frame->GetMenu(), nullptr);
   m_frame->SendMessage(WM_COMMAND, 32804);
@@ -480,6 +491,11 @@ TEST_F(LevelOneSession, TheWindowCommandsShowAndHideBarsKeepThemAndStartLinkMode
   m_frame->SendMessage(WM_COMMAND, 32920);
   EXPECT_NE(m_frame->GetMenu(), nullptr);
   EXPECT_NE(m_frame->GetStyle() & WS_CAPTION, 0u);
+  m_frame->SendMessage(WM_COMMAND, 32789);
+  EXPECT_EQ(state(32789), std::make_pair(true, 1));
+  EXPECT_EQ(state(32778).second, 0);
+  m_frame->SendMessage(WM_COMMAND, 32778);
+  ASSERT_EQ(m_frame->GetViewEx(), nullptr) << "nothing keeps the ticket in the extended form";
 
   // New mail shows its icon (a double click on it asks for the mail window, which has not come).
   CL1StatusDlgBar& status = *m_frame->GetStatusBar();

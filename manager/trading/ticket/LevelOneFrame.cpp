@@ -120,6 +120,7 @@ ON_UPDATE_COMMAND_UI(kCmdToggleMenuBar, OnUpdateToggleMenuBar)
 ON_COMMAND(kCmdToggleTitleBar, OnToggleTitleBar)
 ON_UPDATE_COMMAND_UI(kCmdToggleTitleBar, OnUpdateToggleTitleBar)
 ON_COMMAND(kCmdLinkMode, OnLinkMode)
+ON_COMMAND(ID_APP_EXIT, OnAppExit)
 ON_WM_SETCURSOR()
 ON_WM_SYSCOMMAND()
 ON_WM_ACTIVATE()
@@ -1091,6 +1092,12 @@ void CLevelOneFrame::OnUpdateToggleTitleBar(CCmdUI* cmd) {
 }
 
 void CLevelOneFrame::OnLinkMode() { StartLinkMode(GetDisplaySymbol()); }
+
+void CLevelOneFrame::OnAppExit() {
+  if (CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr) {
+    main->PostMessage(WM_COMMAND, ID_APP_EXIT);
+  }
+}
 
 BOOL CLevelOneFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
   return ShowLinkCursor() ? TRUE : CBaseFrame::OnSetCursor(wnd, hitTest, message);

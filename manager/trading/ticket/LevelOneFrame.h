@@ -284,6 +284,8 @@ class CLevelOneFrame : public CBaseFrame {
   void OnUpdateToggleTitleBar(CCmdUI* cmd);
   // Link mode from this ticket: windows activated meanwhile join its link group.
   void OnLinkMode();
+  // The menu's exit closes the program through its main window.
+  void OnAppExit();
   BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
   void OnSysCommand(UINT id, LPARAM lParam);
   void OnActivate(UINT state, CWnd* other, BOOL minimized);

@@ -20,6 +20,7 @@
 #include "msglib/orders/OrderMsg.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/draw/DC.h"
@@ -49,6 +50,7 @@ constexpr UINT kTextPriceOrStop = 2898;
 // The characters a tip holds, its closing zero included.
 constexpr std::size_t kTipRoom = 80;
 constexpr UINT kCmdExtendedLayout = 32789;
+constexpr UINT kCmdBasicForm = 32778;
 constexpr UINT kFeatureTrailing = 0x10000;
 constexpr int kOrderFlagTrailType = 0x20000;
 constexpr int kOrderFlagAutoTrail = 0x40000;
@@ -84,6 +86,9 @@ ON_CBN_EDITCHANGE(CLevelOneView::kSymbolId, OnSymbolEdited)
 ON_CBN_KILLFOCUS(CLevelOneView::kSymbolId, OnSymbolKillFocus)
 ON_NOTIFY(UDN_DELTAPOS, CLevelOneView::kSpinId, OnQuantityStep)
 ON_COMMAND(kCmdExtendedLayout, OnSwitchCommand)
+ON_UPDATE_COMMAND_UI(kCmdExtendedLayout, OnUpdateExtendedCommand)
+ON_COMMAND(kCmdBasicForm, OnBasicCommand)
+ON_UPDATE_COMMAND_UI(kCmdBasicForm, OnUpdateBasicCommand)
 ON_COMMAND(CLevelOneView::kCmdOrderAttributes, ShowOrderAttributes)
 ON_WM_CTLCOLOR()
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdate)
@@ -495,6 +500,11 @@ void CLevelOneView::SwitchToExtendedLayout() {
 }
 
 void CLevelOneView::OnSwitchCommand() { SwitchToExtendedLayout(); }
+
+// The basic form shows: its command does nothing and is checked, the extended form's is not.
+void CLevelOneView::OnBasicCommand() {}
+void CLevelOneView::OnUpdateBasicCommand(CCmdUI* cmd) { cmd->SetCheck(TRUE); }
+void CLevelOneView::OnUpdateExtendedCommand(CCmdUI* cmd) { cmd->SetCheck(FALSE); }
 
 // --- Controls ------------------------------------------------------------------------------------
 

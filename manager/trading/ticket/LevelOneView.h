@@ -15,6 +15,7 @@
 #include "platform/ui/services/OleDropTarget.h"
 #include "platform/ui/wrappers/SpinButtonCtrl.h"
 
+class CCmdUI;
 class CHotKeyRow;
 class CLevelOneFrame;
 class COrderMsg;
@@ -172,6 +173,9 @@ class CLevelOneView : public CFormView {
   l1::SHotKeyQuantitySources QuantitySources(char side, const CString& symbol);
   bool SendOneRound(const CString& root);
   void OnSwitchCommand();
+  virtual void OnBasicCommand();
+  virtual void OnUpdateBasicCommand(CCmdUI* cmd);
+  virtual void OnUpdateExtendedCommand(CCmdUI* cmd);
 
   CLevelOneFrame* m_frame = nullptr;
   CSymbolCombo m_symbolBox;

@@ -100,9 +100,9 @@ class CLevelOneViewEx : public CLevelOneView {
   void OnTypeChosen();
   void OnStationDropDown();
   void OnStopStep(NMHDR* header, LRESULT* result);
-  void OnBasicCommand();
-  void OnUpdateBasicCommand(CCmdUI* cmd);
-  void OnUpdateExtendedCommand(CCmdUI* cmd);
+  void OnBasicCommand() override;
+  void OnUpdateBasicCommand(CCmdUI* cmd) override;
+  void OnUpdateExtendedCommand(CCmdUI* cmd) override;
   void OnExtendedCommand() {}
   DECLARE_MESSAGE_MAP()
 

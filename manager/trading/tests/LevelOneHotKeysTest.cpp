@@ -176,6 +176,43 @@ TEST_F(LevelOneHotKeys, AFlatPositionGivesAnEmptyShortSaleThatIsRefused) {
   opened->DestroyWindow();
 }
 
+TEST_F(LevelOneHotKeys, WindowKeysCancelTheMostAndTheLeastAggressiveOrders) {
+  const auto windowRow = [](WORD id, UINT key, int action) {
+    CHotKeyRow row = Row(id, key, 0, 0, "");
+    row.Category = CHotKeyRow::kCategoryWindow;
+    row.Action = action;
+    return row;
+  };
+  UseRows({windowRow(11010, VK_F5, 55), windowRow(11011, VK_F6, 63)});
+  m_orderServer->SetFillAtOnce(false);
+  CLevelOneView& view = OpenTicketOn("IBM");
+  std::vector<int> ids;
+  for (const char* price : {"150.25", "149.50", "149.75"}) {
+    view.SideBox().SelectString(-1, OrvGuiOrderSideCodeToString('B'));
+    view.QuantityField().SetWindowText("100");
+    view.SetPriceText(price);
+    view.AccountBox().SetWindowText("DEMO1");
+    view.DestBox().SelectString(-1, "ARCA");
+    view.SubmitFormOrder();
+    ASSERT_TRUE(WaitFor(
+        [&] { return m_orderServer->GetOrderCount() == static_cast<int>(ids.size()) + 1; }));
+    const int id = m_orderServer->GetOrders().back()->RecordId;
+    ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindOrderByNumber(id) != nullptr; }));
+    ids.push_back(id);
+  }
+  const auto canceled = [&](std::size_t i) {
+    return m_orderServer->GetOrders()[i]->Status == OrderStatus::Canceled;
+  };
+  // The most aggressive buy is the highest; the least aggressive the lowest.
+  ASSERT_TRUE(Press(VK_F5));
+  ASSERT_TRUE(WaitFor([&] { return canceled(0); }));
+  EXPECT_FALSE(canceled(1));
+  EXPECT_FALSE(canceled(2));
+  ASSERT_TRUE(Press(VK_F6));
+  ASSERT_TRUE(WaitFor([&] { return canceled(1); }));
+  EXPECT_FALSE(canceled(2));
+}
+
 TEST_F(LevelOneHotKeys, AMultiDestinationRowSendsToEachListedDestinationUpToTheCap) {
   // Five entries, the third empty; the station may send to four: three orders go.
   CStringList list;

@@ -49,6 +49,7 @@
 #include "platform/ui/frames/CreateContext.h"
 #include "platform/ui/frames/Document.h"
 #include "platform/ui/frames/MessageBox.h"
+#include "socketlib/DataSocket.h"
 #include "utility/OrderText.h"
 
 namespace {
@@ -1017,9 +1018,13 @@ void CLevelOneFrame::OnSettingsChanged(int, const CString& text) {
   RequestQuote(symbol, true);
 }
 
-void CLevelOneFrame::OnSendToOrderWindow(CDataSocket*, CBaseFrame*, const CString& symbol) {
+void CLevelOneFrame::OnSendToOrderWindow(CDataSocket* source, CBaseFrame* sourceFrame,
+                                         const CString& symbol) {
   if (!IsOrderTarget()) return;
   BringToFront();
+  m_senderId = sourceFrame ? sourceFrame->GetWireId()
+               : source    ? static_cast<long>(source->ThreadId)
+                           : 0;
   if (!symbol.IsEmpty()) {
     if (CLevelOneView* view = GetView()) view->SetSymbolText(symbol);
   }
@@ -1394,23 +1399,39 @@ void CLevelOneFrame::OnCancelCommand(UINT id) {
   }
 }
 
-bool CLevelOneFrame::CancelSymbolOrders(char mode, UINT question, UINT caption) {
+bool CLevelOneFrame::ConfirmCancel(UINT question, UINT caption, CString& symbol) {
   if (!HasGlobal()) return false;
-  CGlobal& global = TheGlobal();
-  const CString symbol = m_row.quoteInfo ? m_row.quoteInfo->Sym : CString();
+  symbol = m_row.quoteInfo ? m_row.quoteInfo->Sym : CString();
   if (symbol.IsEmpty()) {
     XMessageBox(GetSafeHwnd(), LoadResText(kTextNothingToCancel), LoadResText(kTextTicketCaption),
                 MB_ICONEXCLAMATION, nullptr);
     return false;
   }
-  if (global.Settings.Misc.MultiCxlConfirm) {
-    CWndGuard guard(this);
-    const int answer =
-        XMessageBox(GetSafeHwnd(), FormatResText(question, symbol.GetString()),
-                    LoadResText(caption), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, nullptr);
-    if (answer != IDYES || !guard.IsAlive()) return false;
+  if (!TheGlobal().Settings.Misc.MultiCxlConfirm) return true;
+  CWndGuard guard(this);
+  const int answer =
+      XMessageBox(GetSafeHwnd(), FormatResText(question, symbol.GetString()), LoadResText(caption),
+                  MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, nullptr);
+  return answer == IDYES && guard.IsAlive() && m_row.quoteInfo;
+}
+
+bool CLevelOneFrame::CancelSymbolOrders(char mode, UINT question, UINT caption) {
+  CString symbol;
+  if (!ConfirmCancel(question, caption, symbol)) return false;
+  TheGlobal().Cache.CancelOpenOrders(symbol, mode, "", m_row.quoteInfo->Instrument, nullptr,
+                                     nullptr);
+  return true;
+}
+
+bool CLevelOneFrame::CancelAggressiveOrders(int selector, UINT question, UINT caption) {
+  CString symbol;
+  if (!ConfirmCancel(question, caption, symbol)) return false;
+  CBaseCache& cache = TheGlobal().Cache;
+  if (selector == 0) {
+    cache.CancelLeastAggressiveOrders(symbol, m_row.quoteInfo->Instrument);
+  } else {
+    cache.CancelMostAggressiveOrders(symbol, m_row.quoteInfo->Instrument, selector);
   }
-  global.Cache.CancelOpenOrders(symbol, mode, "", m_row.quoteInfo->Instrument, nullptr, nullptr);
   return true;
 }
 

@@ -150,6 +150,9 @@ class CLevelOneFrame : public CBaseFrame {
   // symbol would mean every symbol of the account) and the trader is told so. False when
   // nothing was asked of the cache.
   bool CancelSymbolOrders(char mode, UINT question, UINT caption);
+  // The most aggressive orders of the symbol (54 both sides, 55 buys, 56 sells), or with 0 the
+  // least aggressive ones, after the same question.
+  bool CancelAggressiveOrders(int selector, UINT question, UINT caption);
 
   // ---- The form's lists and colours
   void FillAccountCombo();
@@ -347,6 +350,10 @@ class CLevelOneFrame : public CBaseFrame {
   // The window whose order tickets open where the last one stood, and the window to centre on
   // (wire ids: either may have closed meanwhile).
   int m_placeOwnerId = 0;
+  // The window or program that sent the ticket its last symbol (a hot key goes back to it).
+  long m_senderId = 0;
+  // The symbol the cancels reach, once the trader agreed (asked when the settings say so).
+  bool ConfirmCancel(UINT question, UINT caption, CString& symbol);
   int m_centreOnId = 0;
   void CentreOverOpener();
   bool m_dragging = false;

@@ -1070,6 +1070,14 @@ TEST_F(LevelOneSession, ATicketOpensWhereItsOpenersLastTicketStood) {
   CRect place;
   m_frame->GetWindowRect(&place);
   EXPECT_EQ(place.TopLeft(), CPoint(123, 77));
+
+  // With automatic quick entry a ticket opened on a symbol starts in quick entry with it.
+  m_global->Settings.QuickOE.AutoEnable = true;
+  auto* quick = dynamic_cast<CLevelOneFrame*>(m_global->OpenLevelOneWindow(args));
+  ASSERT_NE(quick, nullptr);
+  EXPECT_TRUE(quick->IsQuickOeMode());
+  EXPECT_TRUE(WaitFor([&] { return quick->GetDisplaySymbol() == "IBM"; }));
+  quick->DestroyWindow();
 }
 
 TEST_F(LevelOneSession, ASymbolDraggedFromAnotherWindowLoads) {

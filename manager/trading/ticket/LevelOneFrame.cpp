@@ -529,7 +529,12 @@ void CLevelOneFrame::OnFrameReady() {
   if (!openerSymbol.IsEmpty() && view) {
     view->SetSymbolText(openerSymbol);
     useOpenerTexts = true;
-    LoadSymbol("", false, true);
+    // With automatic quick entry the mode comes on, which loads the symbol.
+    if (HasGlobal() && TheGlobal().Settings.QuickOE.AutoEnable && !m_quickOeMode) {
+      ToggleQuickOeMode();
+    } else {
+      LoadSymbol("", false, true);
+    }
   } else if (m_row.symbol.IsEmpty() && view && GetSection().Find("-0") < 0) {
     const CString saved = GetProfileText(LayoutFile(), GetSection(), "Symbol", "").Left(255);
     if (!saved.IsEmpty()) {

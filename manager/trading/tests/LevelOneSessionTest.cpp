@@ -427,6 +427,16 @@ TEST_F(LevelOneSession, TheTradersTabOrderTipsAndEnterKeysDriveTheForm) {
   view.AccountBox().SetWindowText("DEMO1");
   EXPECT_EQ(tip(view, view.AccountBox()), "DEMO1");
   EXPECT_EQ(tip(view, view.DestBox()), "ARCA");
+  // The price label says when a swipe takes no price.
+  CString label;
+  view.GetDlgItemText(1324, label);
+  EXPECT_EQ(label, LoadResText(2898));
+  view.DestBox().AddString("SWIPE");
+  view.DestBox().SelectString(-1, "SWIPE");
+  view.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+  view.GetDlgItemText(1324, label);
+  EXPECT_EQ(label, LoadResText(2897));
+  view.DestBox().SelectString(-1, "ARCA");
 
   // The extended form: its instruction boxes follow each other, and have tips of their own.
   m_frame->SendMessage(WM_COMMAND, 32789);

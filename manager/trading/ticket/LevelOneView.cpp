@@ -174,12 +174,18 @@ void CLevelOneView::SetPriceTabStop(bool on) {
 }
 
 void CLevelOneView::UpdateControlStates() {
-  if (CWnd* label = GetDlgItem(kPriceLabelId)) {
-    CString dest;
-    m_destBox.GetWindowText(dest);
-    label->SetWindowText(
-        LoadResText(dest.Trim() == "SWIPE" ? kTextPriceOfSwipe : kTextPriceOrStop));
-  }
+  CString dest;
+  m_destBox.GetWindowText(dest);
+  SetLabel(kPriceLabelId, dest.Trim() == "SWIPE" ? kTextPriceOfSwipe : kTextPriceOrStop);
+}
+
+void CLevelOneView::SetLabel(UINT labelId, UINT textId) {
+  CWnd* label = GetDlgItem(static_cast<int>(labelId));
+  if (!label) return;
+  const CString text = LoadResText(textId);
+  CString now;
+  label->GetWindowText(now);
+  if (now != text) label->SetWindowText(text);
 }
 
 LRESULT CLevelOneView::OnIdleUpdate(WPARAM, LPARAM) {

@@ -124,6 +124,8 @@ class CLevelOneView : public CFormView {
   virtual bool HasOwnAllOrNone() const { return false; }
   // The tip of a control that has one of its own (the extended layout's instruction boxes).
   virtual UINT ToolTipTextId(UINT /*controlId*/) const { return 0; }
+  // A label takes a text only when it reads otherwise (the idle update runs often).
+  void SetLabel(UINT labelId, UINT textId);
   // A character typed into the account box: the account context follows the text.
   virtual void OnAccountTyped();
   // Steps of loading a hot-key row that both layouts share: the frame's current row (null when

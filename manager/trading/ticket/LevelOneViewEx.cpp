@@ -250,14 +250,8 @@ void CLevelOneViewEx::UpdateControlStates() {
   m_stopField.EnableWindow(stop);
   m_stopSpin.EnableWindow(stop);
   const bool trailing = BoxText(m_typeBox) == LoadResText(kTextTrailing);
-  if (CWnd* label = GetDlgItem(kPriceLabelId)) {
-    label->SetWindowText(LoadResText(swipe      ? kTextPriceSwipe
-                                     : trailing ? kTextPriceTrailing
-                                                : kTextPrice));
-  }
-  if (CWnd* label = GetDlgItem(kStopLabelId)) {
-    label->SetWindowText(LoadResText(trailing ? kTextStopTrailing : kTextStopPrice));
-  }
+  SetLabel(kPriceLabelId, swipe ? kTextPriceSwipe : trailing ? kTextPriceTrailing : kTextPrice);
+  SetLabel(kStopLabelId, trailing ? kTextStopTrailing : kTextStopPrice);
 }
 
 // --- Stations ------------------------------------------------------------------------------------

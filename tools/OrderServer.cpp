@@ -9,6 +9,7 @@
 #include "msglib/admin/MarginTierMsgs.h"
 #include "msglib/admin/RiskListMsgs.h"
 #include "msglib/admin/StationConfigMsg.h"
+#include "msglib/admin/StationListMsgs.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/LoginMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
@@ -137,6 +138,9 @@ void COrderServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
     case MsgTypes::AcctRqstMsg:
       OnAcctList(session, received);
       return;
+    case MsgTypes::StationListRqstMsg:
+      OnStationList(session, received);
+      return;
     case MsgTypes::AcctMaintRqstMsg:
       OnAcctChange(received);
       return;
@@ -260,6 +264,8 @@ void COrderServer::OnOrder(CServerSession& session, CBaseMsg* received) {
   item->PriceType = order.PriceType;
   item->Tif = order.Tif;
   item->Dest = order.Dest;
+  item->ExecInst = order.ExecInst;
+  item->GoodTilDate = order.GoodTilDate;
   item->Status = OrderStatus::New;
   item->OrderTime = now;
   item->UpdateTime = now;
@@ -563,6 +569,24 @@ void COrderServer::OnTableRequest(CServerSession& session, CBaseMsg* received) {
   }
 }
 
+void COrderServer::OnStationList(CServerSession& session, CBaseMsg* received) {
+  CStationListRqstMsg request(received);
+  if (!request.OrvDecode()) return;
+  CStationListRplyMsg reply;
+  reply.Acct = request.Acct;
+  reply.Station = session.user;
+  if (const auto found = m_book.stations.find(request.Acct); found != m_book.stations.end()) {
+    for (const CString& name : found->second) {
+      auto item = std::make_unique<CStationItem>();
+      item->Station = name;
+      reply.AddStationItem(std::move(item));
+    }
+  }
+  reply.RecordCnt = reply.GetStationItemCount();
+  reply.GetDestFromSource(received);
+  session.Send(reply);
+}
+
 COrderServer::SBook COrderServer::DemoBook() {
   SBook book;
   const struct {
@@ -623,6 +647,8 @@ COrderServer::SBook COrderServer::DemoBook() {
       book.marginTiers.push_back(tier);
     }
   }
+  book.stations["DEMO1"] = {"TRADER1", "TRADER2"};
+  book.stations["DEMO2"] = {"TRADER1"};
   for (const char* dest : {"ARCA", "NSDQ", "NYSE"}) {
     CPropDestItem item;
     item.Dest = dest;

@@ -70,6 +70,8 @@ class COrderServer {
     std::vector<CPropDestItem> destinations;
     std::vector<CInterestRateItem> interestRates;
     std::vector<CCommItem> commissions;
+    // The stations (traders) that may trade each account, as the station-list reply names them.
+    std::map<CString, std::vector<CString>> stations;
   };
   // A few accounts with positions, risk limits and margin tiers, and the firm's tables, for
   // trying the station out; the same on every run.
@@ -148,6 +150,8 @@ class COrderServer {
   void OnPositionList(CServerSession& session, CBaseMsg* received);
   // The firm's tables and the accounts' lists, each answered whole.
   void OnTableRequest(CServerSession& session, CBaseMsg* received);
+  // The stations of one account, in one reply.
+  void OnStationList(CServerSession& session, CBaseMsg* received);
   void OnPasswordChange(CServerSession& session, CLoginMsg& login);
   // The order's fill: the trade, the filled order and the position, to every session.
   void Fill(COrderUpdateItem& order, CServerSession* origin);

@@ -252,6 +252,7 @@ void CStockWatchView::RunDoubleClickAction(int item, int column) {
         SWindowArgs args;
         args.symbol = symbol;
         args.linkSource = m_frame;
+        args.placeOwner = m_frame;
         if (sideColumn) args.side = GetClickSideText(column, *focus);
         m_global->OpenLevelOneWindow(args);
       }
@@ -323,6 +324,7 @@ void CStockWatchView::OpenOrderEntry(const CString& side) {
     SWindowArgs args;
     args.symbol = row->symbol;
     args.linkSource = m_frame;
+    args.placeOwner = m_frame;
     args.side = side;
     const char instrument = row->quoteInfo->Instrument;
     if (instrument == 'O') {

@@ -11,6 +11,7 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Accelerators.h"
 #include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/core/WinApp.h"
@@ -186,6 +187,25 @@ void CBaseFrame::ClearOrderTarget() {
   UpdateSmallIcon();
 }
 void CBaseFrame::FlashActivate() { BringToFront(); }
+
+void CBaseFrame::StartLinkMode(const CString& symbol) {
+  if (!HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  CMainFrame* main = global.GetMainWindow();
+  if (main && main->IsLinkMode()) global.FrameHub.EndLinkMode();
+  SetLinkPending(true);
+  global.FrameHub.BeginLinkMode(symbol, CString());
+  if (HCURSOR cursor = LoadResCursor(kLinkCursor)) SetCursor(cursor);
+}
+
+bool CBaseFrame::ShowLinkCursor() {
+  CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
+  if (!main || !main->IsLinkMode()) return false;
+  HCURSOR cursor = LoadResCursor(kLinkCursor);
+  if (!cursor) return false;
+  SetCursor(cursor);
+  return true;
+}
 
 void CBaseFrame::BringToFront() {
   if (m_hWnd) ReallySetForegroundWindow(m_hWnd);

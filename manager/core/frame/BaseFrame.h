@@ -145,10 +145,19 @@ class CBaseFrame : public CFrameWnd {
   void SetTabStop(bool on) { m_tabStop = on; }
   bool IsLinkPending() const { return m_linkPending; }
   void SetLinkPending(bool on) { m_linkPending = on; }
+  // Link mode started from this window (a running one ends first), with the link cursor; and
+  // that cursor over the window while link mode runs (false when it does not).
+  void StartLinkMode(const CString& symbol);
+  bool ShowLinkCursor();
+  static constexpr UINT kLinkCursor = 250;
   bool IsTopmost() const { return m_topmost; }
   void SetTopmost(bool on) { m_topmost = on; }
   bool IsOrderTarget() const { return m_orderTarget; }
   void SetOrderTarget(bool on) { m_orderTarget = on; }
+  // Where the last order ticket this window opened stood when it closed (-1, -1: none yet); the
+  // next one opens there.
+  CPoint GetTicketPlace() const { return m_ticketPlace; }
+  void SetTicketPlace(CPoint place) { m_ticketPlace = place; }
   // The Enter key of the frame's symbol box: loads a newly typed symbol, or sends the order
   // when the symbol is unchanged.
   virtual void ApplySymbolEntry();
@@ -240,5 +249,6 @@ class CBaseFrame : public CFrameWnd {
   std::unique_ptr<CSingleLineCaption> m_caption;
   bool m_topmost = false;
   bool m_orderTarget = false;
+  CPoint m_ticketPlace{-1, -1};
   CString m_section;
 };

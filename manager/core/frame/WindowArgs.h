@@ -28,6 +28,10 @@ struct SWindowArgs {
   CBaseFrame* linkSource = nullptr;
   // An order the window starts from (the caller's: the window copies what it keeps).
   const COrderMsg* order = nullptr;
+  // An order ticket opens over this window, centred, or where the tickets `placeOwner` opens
+  // last stood (the ticket tells it its place when it closes).
+  CBaseFrame* centreOn = nullptr;
+  CBaseFrame* placeOwner = nullptr;
   // Open no companion windows, whatever the kind's settings say (a restore opens each saved
   // window by itself).
   bool noCompanions = false;

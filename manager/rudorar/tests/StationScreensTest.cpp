@@ -86,6 +86,7 @@
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/bars/PropertySheet.h"
+#include "platform/ui/core/Menu.h"
 #include "platform/ui/frames/Dialog.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
 #include "platform/ui/frames/ProgressWnd.h"
@@ -791,6 +792,13 @@ TEST_F(StationScreens, TheLevelOneTicketShowsItsQuoteLineAndAFilledForm) {
   frame->GetStatusBar()->ShowMessage("Accepted B 500 IBM @ 187.40 ARCA", RGB(0, 0, 0));
   frame->OnFastTimer2();
   Check(frame->GetSafeHwnd(), "level-one-ticket", "Level-1 order ticket");
+  CheckMenu("level-one-menu", "Level-1 order ticket: the menu of a right click on the form",
+            [&] { frame->ShowContextMenu(CPoint(80, 80)); });
+  CheckMenu("level-one-view-menu", "Level-1 order ticket: the view menu", [&] {
+    CMenu bar;
+    ASSERT_TRUE(bar.LoadMenu(CLevelOneFrame::kTemplate));
+    bar.GetSubMenu(1)->TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, 80, 80, frame);
+  });
   CL1Settings columns(frame);
   ASSERT_TRUE(columns.Create(CL1Settings::kTemplate, frame));
   columns.ShowWindow(SW_SHOW);

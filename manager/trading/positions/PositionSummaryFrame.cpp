@@ -343,25 +343,10 @@ LRESULT CPositionSummaryFrame::OnColumnsChanged(WPARAM, LPARAM) {
   return m_view ? m_view->OnColumnsChanged() : 0;
 }
 
-void CPositionSummaryFrame::OnLinkMode() {
-  if (!HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  CMainFrame* main = global.GetMainWindow();
-  if (main && main->IsLinkMode()) global.FrameHub.EndLinkMode();
-  SetLinkPending(true);
-  global.FrameHub.BeginLinkMode(CString(), CString());
-  if (HCURSOR cursor = LoadResCursor(kLinkCursor)) SetCursor(cursor);
-}
+void CPositionSummaryFrame::OnLinkMode() { StartLinkMode(CString()); }
 
 BOOL CPositionSummaryFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
-  CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
-  if (main && main->IsLinkMode()) {
-    if (HCURSOR cursor = LoadResCursor(kLinkCursor)) {
-      SetCursor(cursor);
-      return TRUE;
-    }
-  }
-  return CBaseFrame::OnSetCursor(wnd, hitTest, message);
+  return ShowLinkCursor() ? TRUE : CBaseFrame::OnSetCursor(wnd, hitTest, message);
 }
 
 void CPositionSummaryFrame::SetTitleText(const CString& title) {
@@ -453,6 +438,7 @@ void CPositionSummaryFrame::OpenForSelected(bool orderWindow) {
     global.OpenDomeWindow(args);
   } else if (orderWindow) {
     args.account = record->Acct;
+    args.placeOwner = this;
     global.OpenLevelOneWindow(args);
   } else {
     global.OpenLevelTwoWindow(args);

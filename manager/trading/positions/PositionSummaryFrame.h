@@ -84,7 +84,6 @@ class CPositionSummaryFrame : public CBaseFrame {
   static constexpr UINT kCmdChartProgram = 32817;
   static constexpr UINT kCmdChartWindow = 33391;
   static constexpr UINT kCmdLinkMode = 32886;
-  static constexpr UINT kLinkCursor = 250;
   // The status bar's panes with the totals shown, and without.
   static constexpr int kTotalsMailPane = 5;
   static constexpr int kPlainMailPane = 1;

@@ -301,6 +301,7 @@ void CPositionSummaryView::RunDoubleClickAction(int item, int position) {
     args.symbol = row->QuoteSymbol;
     args.account = record ? record->Acct : CString();
     args.linkSource = m_frame;
+    args.placeOwner = m_frame;
   }
   // Options and futures open their own order windows, whatever the action.
   const auto byInstrument = [&]() {

@@ -3,6 +3,7 @@
 // modifier loads the row into the form instead, and a row over a multi-destination list sends one
 // order per listed destination.
 
+#include <cstdlib>
 #include <vector>
 
 #include "guilib/CodeTables.h"
@@ -27,6 +28,8 @@ class LevelOneHotKeys : public LoggedInSession {
  protected:
   void SetUp() override {
     LoggedInSession::SetUp();
+    m_global->Settings.LoadPriceTypes();
+    m_global->Settings.LoadLevelOneTabOrder();
     LogIn([](COrderServer& server) { server.SetBook(COrderServer::DemoBook()); });
     m_global->Settings.LevelOne.AfterAction = 1;
     m_global->Settings.General.Precision = 2;
@@ -143,6 +146,71 @@ TEST_F(LevelOneHotKeys, AFlatPositionGivesAnEmptyShortSaleThatIsRefused) {
   ASSERT_FALSE(m_dialogs.Boxes().empty());
   EXPECT_EQ(m_dialogs.Boxes().back().text, LoadResText(2881));
   EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before);
+
+  // With refused hot-key orders going to a ticket, the order opens in a new one over this one,
+  // in the extended form, to be completed there.
+  m_global->Settings.HotKeys.LevelOne = true;
+  const std::size_t boxes = m_dialogs.Boxes().size();
+  ASSERT_TRUE(Press(VK_F1));
+  EXPECT_EQ(m_dialogs.Boxes().size(), boxes);
+  CLevelOneFrame* opened = nullptr;
+  for (CBaseFrame* frame : m_global->GetFrameList()) {
+    if (frame != m_frame && frame->GetKind() == CLevelOneFrame::kKind) {
+      opened = dynamic_cast<CLevelOneFrame*>(frame);
+    }
+  }
+  ASSERT_NE(opened, nullptr);
+  ASSERT_NE(opened->GetViewEx(), nullptr);
+  EXPECT_EQ(opened->GetViewEx()->GetSymbolText(), "ORCL");
+  CString side;
+  opened->GetViewEx()->SideBox().GetWindowText(side);
+  EXPECT_EQ(side, OrvGuiOrderSideCodeToString('T'));
+  CRect first;
+  CRect second;
+  m_frame->GetWindowRect(&first);
+  opened->GetWindowRect(&second);
+  EXPECT_LE(std::abs(second.CenterPoint().x - first.CenterPoint().x), 1)
+      << "centred over the ticket it came from";
+  EXPECT_GT(second.top, first.top) << "lowered by a caption";
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before);
+  opened->DestroyWindow();
+}
+
+TEST_F(LevelOneHotKeys, WindowKeysCancelTheMostAndTheLeastAggressiveOrders) {
+  const auto windowRow = [](WORD id, UINT key, int action) {
+    CHotKeyRow row = Row(id, key, 0, 0, "");
+    row.Category = CHotKeyRow::kCategoryWindow;
+    row.Action = action;
+    return row;
+  };
+  UseRows({windowRow(11010, VK_F5, 55), windowRow(11011, VK_F6, 63)});
+  m_orderServer->SetFillAtOnce(false);
+  CLevelOneView& view = OpenTicketOn("IBM");
+  std::vector<int> ids;
+  for (const char* price : {"150.25", "149.50", "149.75"}) {
+    view.SideBox().SelectString(-1, OrvGuiOrderSideCodeToString('B'));
+    view.QuantityField().SetWindowText("100");
+    view.SetPriceText(price);
+    view.AccountBox().SetWindowText("DEMO1");
+    view.DestBox().SelectString(-1, "ARCA");
+    view.SubmitFormOrder();
+    ASSERT_TRUE(WaitFor(
+        [&] { return m_orderServer->GetOrderCount() == static_cast<int>(ids.size()) + 1; }));
+    const int id = m_orderServer->GetOrders().back()->RecordId;
+    ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindOrderByNumber(id) != nullptr; }));
+    ids.push_back(id);
+  }
+  const auto canceled = [&](std::size_t i) {
+    return m_orderServer->GetOrders()[i]->Status == OrderStatus::Canceled;
+  };
+  // The most aggressive buy is the highest; the least aggressive the lowest.
+  ASSERT_TRUE(Press(VK_F5));
+  ASSERT_TRUE(WaitFor([&] { return canceled(0); }));
+  EXPECT_FALSE(canceled(1));
+  EXPECT_FALSE(canceled(2));
+  ASSERT_TRUE(Press(VK_F6));
+  ASSERT_TRUE(WaitFor([&] { return canceled(1); }));
+  EXPECT_FALSE(canceled(2));
 }
 
 TEST_F(LevelOneHotKeys, AMultiDestinationRowSendsToEachListedDestinationUpToTheCap) {
@@ -175,7 +243,6 @@ TEST_F(LevelOneHotKeys, ARowTheBasicFormCannotShowLoadsIntoTheExtendedForm) {
   CHotKeyRow plain = Row(11002, VK_F3, 1, 100, "ARCA");
   plain.TimeInForce = CHotKeyTable::MarkerDefault();
   UseRows({sellPlus, stop, plain});
-  m_global->Settings.LoadPriceTypes();
   OpenTicketOn("IBM");
 
   ASSERT_TRUE(Press(VK_F3, {VK_CONTROL}));

@@ -8,6 +8,7 @@
 
 #include "guilib/CodeTables.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/session/OrderAttribDlg.h"
@@ -26,7 +27,10 @@
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/core/Menu.h"
 #include "platform/ui/services/Clipboard.h"
 #include "platform/ui/services/DragDrop.h"
 #include "platform/ui/services/FormatData.h"
@@ -40,6 +44,10 @@ constexpr UINT kCmdOpenLevelOne = 32892;
 class LevelOneSession : public LoggedInSession {
  protected:
   void LogInWithBook() {
+    // The offered price, type and time-in-force lists and the form's tab order, as the program
+    // reads them at start-up.
+    m_global->Settings.LoadPriceTypes();
+    m_global->Settings.LoadLevelOneTabOrder();
     LogIn([](COrderServer& server) {
       server.SetBook(COrderServer::DemoBook());
       server.SetFillAtOnce(false);
@@ -51,6 +59,8 @@ class LevelOneSession : public LoggedInSession {
   }
   // The demo book with a destination that takes good-till-date orders, on a station allowed them.
   void LogInForDates() {
+    m_global->Settings.LoadPriceTypes();
+    m_global->Settings.LoadLevelOneTabOrder();
     LogIn([](COrderServer& server) {
       COrderServer::SBook book = COrderServer::DemoBook();
       CPropDestItem dated;
@@ -65,7 +75,6 @@ class LevelOneSession : public LoggedInSession {
     });
     m_global->Settings.LevelOne.AfterAction = 1;
     m_global->Settings.General.Precision = 2;
-    m_global->Settings.LoadPriceTypes();
     m_global->StationCfg.Options = 0x8;
   }
   void TearDown() override {
@@ -210,6 +219,13 @@ TEST_F(LevelOneSession, ALimitOrderIsAcknowledgedFilledAndMovesThePosition) {
   m_frame->OnUpdateMsg(&alert, nullptr);
   EXPECT_EQ(m_frame->GetCellTexts()[l1::kColUpperLimit], "166.65");
   EXPECT_EQ(m_frame->GetCellTexts()[l1::kColLowerLimit], "136.35");
+  // A short-sale restriction of the symbol shows as "SSR".
+  EXPECT_EQ(status.ItemText(CL1StatusDlgBar::kSsrId), "");
+  CAlert2Msg restricted;
+  restricted.Symbol = "IBM";
+  restricted.StatusBits = 2 << 2;
+  m_frame->OnUpdateMsg(&restricted, nullptr);
+  EXPECT_EQ(status.ItemText(CL1StatusDlgBar::kSsrId), "SSR");
   // A log line shows only when it names the symbol as a word.
   CLogMsg log;
   log.LogMsg = "Order for IBMX routed";
@@ -338,6 +354,198 @@ TEST_F(LevelOneSession, TheFormsChecksStopAtTheFirstFaultInTheirOrder) {
     EXPECT_TRUE(focus == expected || (focus && focus->GetParent() == expected));
   }
   EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), orders) << "a refused form sends nothing";
+}
+
+TEST_F(LevelOneSession, TheTradersTabOrderTipsAndEnterKeysDriveTheForm) {
+  LogInWithBook();
+  // Symbol first, then side and quantity; the price keeps no tab stop.
+  WritePrivateProfileString("VUR-LevelOne", "TabOrder",
+                            "2_1,0_1,1_1,3_0,4_1,5_1,11_1,12_1,6_1,7_1,9_1,",
+                            m_global->GetLayoutFileName());
+  m_global->Settings.LoadLevelOneTabOrder();
+  CLevelOneView& view = OpenTicket();
+  ASSERT_NE(m_frame, nullptr);
+  const auto within = [](CWnd& control) {
+    CWnd* focus = CWnd::GetFocus();
+    return focus == &control || (focus && focus->GetParent() == &control);
+  };
+  EXPECT_TRUE(within(view.SymbolBox()));
+  EXPECT_EQ(view.GetNextDlgTabItem(&view.SymbolBox()), &view.SideBox());
+  EXPECT_EQ(view.GetNextDlgTabItem(&view.SideBox()), &view.QuantityField());
+  EXPECT_EQ(view.GetNextDlgTabItem(&view.QuantityField()), &view.AccountBox())
+      << "the price is passed over";
+  EXPECT_EQ(view.PriceBox().GetCombo().GetStyle() & WS_TABSTOP, 0u);
+
+  // Backspace in the symbol box starts the symbol afresh; Enter there loads the symbol typed.
+  TypeSymbol(view, "IBM");
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetRow().quoteInfo != nullptr; }));
+  const auto key = [&](CWnd& target, UINT vk, bool keypad = false) {
+    target.SetFocus();
+    MSG msg{};
+    msg.hwnd = target.GetSafeHwnd();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = vk;
+    msg.lParam = keypad ? (1 << 24) : 0;
+    return CWnd::WalkPreTranslateTree(m_frame->GetSafeHwnd(), &msg) != FALSE;
+  };
+  CWnd* symbolEdit = view.SymbolBox().GetWindow(GW_CHILD);
+  CWnd& symbolTarget = symbolEdit ? *symbolEdit : static_cast<CWnd&>(view.SymbolBox());
+  key(symbolTarget, VK_BACK);
+  EXPECT_EQ(view.GetSymbolText(), "");
+  view.SetSymbolText("MSFT");
+  EXPECT_TRUE(key(symbolTarget, VK_RETURN));
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetDisplaySymbol() == "MSFT"; }));
+
+  // With Enter transmitting, Enter in any field sends the form's order.
+  m_global->Settings.Misc.EnterXmit = true;
+  FillForm(view, 'B', "100", "150.25", "DEMO1", "ARCA");
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  EXPECT_TRUE(key(view.QuantityField(), VK_RETURN));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 1; }));
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Sym, "MSFT");
+  // The keypad's Enter transmits only with its setting.
+  m_global->Settings.Misc.EnterXmit = false;
+  FillForm(view, 'B', "200", "150.25", "DEMO1", "ARCA");
+  key(view.QuantityField(), VK_RETURN, true);
+  m_loop->PumpPending();
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before + 1);
+  m_global->Settings.Misc.TransmitKey = true;
+  EXPECT_TRUE(key(view.QuantityField(), VK_RETURN, true));
+  EXPECT_TRUE(m_dialogs.Boxes().empty()) << m_dialogs.Boxes().front().text.Str();
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 2; }));
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Qty, 200);
+
+  // The account and destination boxes show their whole text as a tip.
+  const auto tip = [](CWnd& form, CWnd& control) {
+    NMTTDISPINFO info{};
+    info.hdr.idFrom = reinterpret_cast<UINT_PTR>(control.GetSafeHwnd());
+    info.hdr.code = TTN_NEEDTEXT;
+    info.uFlags = TTF_IDISHWND;
+    form.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+    return CString(info.lpszText ? info.lpszText : "");
+  };
+  view.AccountBox().SetWindowText("DEMO1");
+  EXPECT_EQ(tip(view, view.AccountBox()), "DEMO1");
+  EXPECT_EQ(tip(view, view.DestBox()), "ARCA");
+  // The price label says when a swipe takes no price.
+  CString label;
+  view.GetDlgItemText(1324, label);
+  EXPECT_EQ(label, LoadResText(2898));
+  view.DestBox().AddString("SWIPE");
+  view.DestBox().SelectString(-1, "SWIPE");
+  view.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+  view.GetDlgItemText(1324, label);
+  EXPECT_EQ(label, LoadResText(2897));
+  view.DestBox().SelectString(-1, "ARCA");
+
+  // The extended form: its instruction boxes follow each other, and have tips of their own.
+  m_frame->SendMessage(WM_COMMAND, 32789);
+  CLevelOneViewEx* extended = m_frame->GetViewEx();
+  ASSERT_NE(extended, nullptr);
+  CButton& allOrNone = extended->CheckBox(CLevelOneViewEx::kAllOrNoneId);
+  CButton& noIncrease = extended->CheckBox(CLevelOneViewEx::kNoIncreaseId);
+  CButton& noReduce = extended->CheckBox(CLevelOneViewEx::kNoReduceId);
+  EXPECT_EQ(extended->GetNextDlgTabItem(&allOrNone), &noIncrease);
+  EXPECT_EQ(extended->GetNextDlgTabItem(&noIncrease), &noReduce);
+  extended->SetPriceText("150.25");
+  extended->UpdateControlStates();
+  EXPECT_EQ(extended->GetNextDlgTabItem(&noReduce), &extended->TypeBox());
+  EXPECT_EQ(tip(*extended, allOrNone), LoadResText(2913));
+  EXPECT_EQ(tip(*extended, noReduce), LoadResText(2915));
+  // FUNARI is offered for a Japanese symbol, before "None", and only for it.
+  const auto offered = [&] { return extended->TypeBox().FindStringExact(-1, "FUNARI"); };
+  EXPECT_LT(offered(), 0);
+  TypeSymbol(*extended, "7203.JP");
+  ASSERT_GE(offered(), 0);
+  CString next;
+  extended->TypeBox().GetLBText(offered() + 1, next);
+  EXPECT_EQ(next, LoadResText(2681));
+  TypeSymbol(*extended, "IBM");
+  EXPECT_LT(offered(), 0);
+  // Clear puts the focus on the first control of the tab order.
+  extended->SendMessage(
+      WM_COMMAND, MAKEWPARAM(CLevelOneView::kClearId, BN_CLICKED),
+      reinterpret_cast<LPARAM>(extended->GetDlgItem(CLevelOneView::kClearId)->GetSafeHwnd()));
+  EXPECT_TRUE(within(extended->SymbolBox()));
+}
+
+TEST_F(LevelOneSession, TheWindowCommandsShowAndHideBarsKeepThemAndStartLinkMode) {
+  LogInWithBook();
+  CLevelOneView& view = OpenTicket();
+  ASSERT_NE(m_frame, nullptr);
+  TypeSymbol(view, "IBM");
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetRow().quoteInfo != nullptr; }));
+  // The view menu's checks: the form shown, and the bars.
+  const auto state = [&](UINT id) {
+    CCmdUIQuery query(id);
+    EXPECT_TRUE(m_frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &query, nullptr)) << id;
+    return std::make_pair(query.m_bEnabled != FALSE, query.m_nCheck);
+  };
+  EXPECT_EQ(state(32778), std::make_pair(true, 1)) << "the basic form";
+  EXPECT_EQ(state(32789), std::make_pair(true, 0)) << "the extended form";
+  EXPECT_EQ(state(32804), std::make_pair(true, 1)) << "the menu bar";
+  EXPECT_EQ(state(32920), std::make_pair(true, 1)) << "the title bar";
+  // The menu bar and the title bar come and go, and the layout keeps what shows.
+  ASSERT_NE(m_frame->GetMenu(), nullptr);
+  m_frame->SendMessage(WM_COMMAND, 32804);
+  EXPECT_EQ(m_frame->GetMenu(), nullptr);
+  m_frame->SendMessage(WM_COMMAND, 32920);
+  EXPECT_EQ(m_frame->GetStyle() & WS_CAPTION, 0u);
+  m_frame->ToggleQuickOeMode();
+  m_frame->SaveInstance(1);
+  const CString file = m_global->GetLayoutFileName();
+  EXPECT_EQ(GetProfileText(file, "OrderEntry-1", "ControlBars", ""), "0,0,0,1");
+  EXPECT_EQ(GetPrivateProfileInt("OrderEntry-1", "QuickOeMode", 0, file), 1);
+  m_frame->ToggleQuickOeMode();
+  m_frame->SendMessage(WM_COMMAND, 32804);
+  m_frame->SendMessage(WM_COMMAND, 32920);
+  EXPECT_NE(m_frame->GetMenu(), nullptr);
+  EXPECT_NE(m_frame->GetStyle() & WS_CAPTION, 0u);
+  m_frame->SendMessage(WM_COMMAND, 32789);
+  EXPECT_EQ(state(32789), std::make_pair(true, 1));
+  EXPECT_EQ(state(32778).second, 0);
+  m_frame->SendMessage(WM_COMMAND, 32778);
+  ASSERT_EQ(m_frame->GetViewEx(), nullptr) << "nothing keeps the ticket in the extended form";
+
+  // New mail shows its icon (a double click on it asks for the mail window, which has not come).
+  CL1StatusDlgBar& status = *m_frame->GetStatusBar();
+  EXPECT_FALSE(status.ShowsNewMail());
+  MainFrame().SetNewMail(true);
+  m_global->FrameHub.BroadcastMailIndicator();
+  EXPECT_TRUE(status.ShowsNewMail());
+
+  // Link mode from the ticket: another ticket activated meanwhile joins its group and symbol.
+  m_frame->SendMessage(WM_COMMAND, 32886);
+  EXPECT_TRUE(MainFrame().IsLinkMode());
+  EXPECT_EQ(MainFrame().GetLinkSymbol(), "IBM");
+  SWindowArgs args;
+  auto* other = dynamic_cast<CLevelOneFrame*>(m_global->OpenLevelOneWindow(args));
+  ASSERT_NE(other, nullptr);
+  other->SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_EQ(other->GetLinkGroup(), m_global->GetLinkGroup());
+  EXPECT_EQ(other->GetView()->GetSymbolText(), "IBM");
+  m_global->FrameHub.EndLinkMode();
+  other->DestroyWindow();
+
+  // A fixed-size ticket never sizes or maximises; it restores only when minimised or maximised.
+  CMenu commands;
+  commands.CreatePopupMenu();
+  for (UINT id : {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE}) {
+    commands.AppendMenu(MF_STRING, id, "x");
+  }
+  const auto grey = [&](UINT id) {
+    return (commands.GetMenuState(id, MF_BYCOMMAND) & MF_GRAYED) != 0;
+  };
+  CLevelOneFrame::EnableWindowCommands(commands, false, false);
+  EXPECT_TRUE(grey(SC_SIZE));
+  EXPECT_TRUE(grey(SC_MAXIMIZE));
+  EXPECT_TRUE(grey(SC_RESTORE));
+  EXPECT_FALSE(grey(SC_MOVE));
+  EXPECT_FALSE(grey(SC_MINIMIZE));
+  CLevelOneFrame::EnableWindowCommands(commands, true, false);
+  EXPECT_FALSE(grey(SC_RESTORE));
+  EXPECT_TRUE(grey(SC_MOVE));
+  EXPECT_TRUE(grey(SC_MINIMIZE));
 }
 
 TEST_F(LevelOneSession, AnOrderBuiltOutsideTheFormIsCheckedForCompleteness) {
@@ -580,6 +788,24 @@ TEST_F(LevelOneSession, TheExtendedFormSendsStopAndGoodTillDateOrders) {
   EXPECT_DOUBLE_EQ(ServerOrder()->LmtPrice, 151);
   CL1StatusDlgBar& status = *m_frame->GetStatusBar();
   ASSERT_TRUE(WaitFor([&] { return status.GetMessageText().Find("Accepted") == 0; }));
+  // The acknowledged order as the station keeps it carries its instructions.
+  const int stopId = ServerOrder()->RecordId;
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindOrderByNumber(stopId) != nullptr; }));
+  EXPECT_EQ(m_global->Cache.FindOrderByNumber(stopId)->ExecInst, "E F");
+
+  // The station box asks the server for the account's traders when dropped down; the order goes
+  // for the one chosen.
+  fill("", "", "DAY", "ARCA");
+  view->SendMessage(WM_COMMAND, MAKEWPARAM(CLevelOneViewEx::kStationId, CBN_DROPDOWN),
+                    reinterpret_cast<LPARAM>(view->StationBox().GetSafeHwnd()));
+  ASSERT_EQ(view->StationBox().GetCount(), 3);
+  EXPECT_GE(view->StationBox().FindStringExact(-1, "TRADER2"), 1);
+  view->StationBox().SelectString(-1, "TRADER2");
+  send();
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 2; }));
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Station, "TRADER2");
+  view->StationBox().SetCurSel(-1);
+  view->StationBox().SetWindowText("");
 
   // Good till a date, to the destination that trades such orders: the date goes with it.
   fill("", "", "GTD", "B3");
@@ -587,7 +813,7 @@ TEST_F(LevelOneSession, TheExtendedFormSendsStopAndGoodTillDateOrders) {
   ASSERT_TRUE(view->DateControl().IsWindowEnabled());
   view->DateControl().SetTime(&date);
   send();
-  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 2; }));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 3; }));
   const COrderMsg dated = m_orderServer->GetOrderMsgs().back();
   EXPECT_EQ(dated.Tif, 'T');
   EXPECT_EQ(dated.GoodTilDate, "20270319");
@@ -595,6 +821,9 @@ TEST_F(LevelOneSession, TheExtendedFormSendsStopAndGoodTillDateOrders) {
   ASSERT_TRUE(WaitFor([&] { return ServerOrder() && ServerOrder()->Dest == "B3"; }));
   EXPECT_EQ(ServerOrder()->Tif, 'T');
   EXPECT_EQ(ServerOrder()->Status, OrderStatus::New);
+  const int datedId = ServerOrder()->RecordId;
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindOrderByNumber(datedId) != nullptr; }));
+  EXPECT_EQ(m_global->Cache.FindOrderByNumber(datedId)->GoodTilDate, "20270319");
 
   // Back to the basic form once nothing needs the extended one.
   view->ClearEntry(true);
@@ -749,7 +978,6 @@ TEST_F(LevelOneSession, TheQuoteLineDrawsStatusIconsAndTickGraphs) {
 
 TEST_F(LevelOneSession, OpenersHandTheTicketASideAnOrderOrAnOrderToChange) {
   LogInWithBook();
-  m_global->Settings.LoadPriceTypes();
   const auto open = [&](const SWindowArgs& args) {
     m_frame = dynamic_cast<CLevelOneFrame*>(m_global->OpenLevelOneWindow(args));
     EXPECT_NE(m_frame, nullptr);
@@ -832,6 +1060,34 @@ TEST_F(LevelOneSession, OpenersHandTheTicketASideAnOrderOrAnOrderToChange) {
   EXPECT_EQ(change.ParentRecordId, recordId);
   EXPECT_TRUE(change.OrderFlags & 0x1000000);
   EXPECT_EQ(change.Qty, 200);
+}
+
+TEST_F(LevelOneSession, ATicketOpensWhereItsOpenersLastTicketStood) {
+  LogInWithBook();
+  CRecordingFrame owner;
+  SWindowArgs args;
+  args.symbol = "IBM";
+  args.placeOwner = &owner;
+  auto* first = dynamic_cast<CLevelOneFrame*>(m_global->OpenLevelOneWindow(args));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(owner.GetTicketPlace(), CPoint(-1, -1));
+  first->SetWindowPos(HWND_TOP, 123, 77, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  first->SendMessage(WM_CLOSE);
+  EXPECT_EQ(owner.GetTicketPlace(), CPoint(123, 77));
+  m_frame = dynamic_cast<CLevelOneFrame*>(m_global->OpenLevelOneWindow(args));
+  ASSERT_NE(m_frame, nullptr);
+  m_frameHwnd = m_frame->GetSafeHwnd();
+  CRect place;
+  m_frame->GetWindowRect(&place);
+  EXPECT_EQ(place.TopLeft(), CPoint(123, 77));
+
+  // With automatic quick entry a ticket opened on a symbol starts in quick entry with it.
+  m_global->Settings.QuickOE.AutoEnable = true;
+  auto* quick = dynamic_cast<CLevelOneFrame*>(m_global->OpenLevelOneWindow(args));
+  ASSERT_NE(quick, nullptr);
+  EXPECT_TRUE(quick->IsQuickOeMode());
+  EXPECT_TRUE(WaitFor([&] { return quick->GetDisplaySymbol() == "IBM"; }));
+  quick->DestroyWindow();
 }
 
 TEST_F(LevelOneSession, ASymbolDraggedFromAnotherWindowLoads) {

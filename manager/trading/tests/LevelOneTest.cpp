@@ -386,4 +386,24 @@ TEST(LevelOneSettings, QuantitiesColumnsAndWindowPlace) {
   }
 }
 
+TEST(LevelOneSettings, ATicketCentresOverItsOpenerOnTheScreen) {
+  const CPoint origin(0, 0);
+  const CSize screen(1920, 1080);
+  const CSize ticket(700, 190);
+  const struct {
+    CRect over;
+    int drop;
+    CPoint place;
+  } cases[] = {
+      {CRect(100, 100, 900, 500), 0, CPoint(150, 205)},
+      {CRect(100, 100, 900, 500), 22, CPoint(150, 227)},
+      // Near the right and bottom edges the ticket stays on the screen.
+      {CRect(1700, 1000, 1900, 1070), 0, CPoint(1220, 890)},
+      {CRect(-400, -300, 0, 0), 0, CPoint(0, 0)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CentredPlace(c.over, ticket, c.drop, origin, screen), c.place) << c.over.left;
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "guilib/CodeTables.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
 #include "manager/market/SwRow.h"
 #include "manager/market/SwStatusIcons.h"
@@ -9,10 +10,12 @@
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/controls/ControlDefs.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/GdiTable.h"
 #include "platform/ui/wrappers/HeaderCtrl.h"
 
 namespace {
@@ -231,6 +234,7 @@ BEGIN_MESSAGE_MAP(CL1StatusDlgBar, CDialogBar)
 ON_WM_CTLCOLOR()
 ON_WM_SIZE()
 ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
 namespace {
@@ -254,7 +258,33 @@ BOOL CL1StatusDlgBar::Create(CWnd* parent, UINT templateId, UINT style, UINT bar
     }
   }
   for (UINT id : {kEtbId, kSsrId, kTppId}) SetItemText(id, "");
+  ShowMailIcon();
   return TRUE;
+}
+
+void CL1StatusDlgBar::ShowMailIcon() {
+  CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
+  const UINT icon = main && main->IsNewMail() ? kIconNewMail : kIconNoMail;
+  if (icon == m_mailIcon) return;
+  m_mailIcon = icon;
+  if (CWnd* item = GetDlgItem(kMailId)) {
+    item->SendMessage(STM_SETICON, reinterpret_cast<WPARAM>(LoadResIcon(icon, 16, 16)));
+    item->Invalidate();
+  }
+}
+
+bool CL1StatusDlgBar::ItemHit(UINT id, CPoint point) const {
+  CWnd* item = GetDlgItem(id);
+  if (!item) return false;
+  CRect r;
+  item->GetWindowRect(&r);
+  ScreenToClient(&r);
+  return r.PtInRect(point) != FALSE;
+}
+
+void CL1StatusDlgBar::OnLButtonDblClk(UINT flags, CPoint point) {
+  CDialogBar::OnLButtonDblClk(flags, point);
+  if (ItemHit(kMailId, point) && HasGlobal()) TheGlobal().OpenMailWindow();
 }
 
 CString CL1StatusDlgBar::ItemText(UINT id) const {
@@ -348,10 +378,7 @@ void CL1StatusDlgBar::OnSize(UINT type, int cx, int cy) {
 
 void CL1StatusDlgBar::OnLButtonDown(UINT flags, CPoint point) {
   CDialogBar::OnLButtonDown(flags, point);
-  CWnd* position = GetDlgItem(kPositionId);
-  if (!position || !m_frame) return;
-  CRect r;
-  position->GetWindowRect(&r);
-  ScreenToClient(&r);
-  if (r.PtInRect(point)) m_frame->SetFormQuantity(std::abs(m_frame->GetPosition()));
+  if (m_frame && ItemHit(kPositionId, point)) {
+    m_frame->SetFormQuantity(std::abs(m_frame->GetPosition()));
+  }
 }

@@ -90,6 +90,11 @@ class CL1StatusDlgBar : public CDialogBar {
   void ShowEtb();
   void ShowTpp();
   void ShowSsr(bool restricted);
+  // The mail icon: the new-mail one while the main window says mail is waiting.
+  void ShowMailIcon();
+  bool ShowsNewMail() const { return m_mailIcon == kIconNewMail; }
+  static constexpr UINT kIconNoMail = 684;
+  static constexpr UINT kIconNewMail = 685;
   // A new symbol: no message, no position text, both borrow flags cleared.
   void Reset();
   CString GetPositionText() const { return ItemText(kPositionId); }
@@ -102,6 +107,8 @@ class CL1StatusDlgBar : public CDialogBar {
   HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind);
   void OnSize(UINT type, int cx, int cy);
   void OnLButtonDown(UINT flags, CPoint point);
+  // A double click on the mail icon opens the mail.
+  void OnLButtonDblClk(UINT flags, CPoint point);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -113,4 +120,6 @@ class CL1StatusDlgBar : public CDialogBar {
   COLORREF m_messageColor = 0;
   CBrush m_positionBrush;
   int m_rightGap[6] = {};
+  UINT m_mailIcon = 0;
+  bool ItemHit(UINT id, CPoint point) const;
 };

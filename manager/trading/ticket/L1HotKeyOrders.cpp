@@ -139,7 +139,45 @@ void CLevelOneFrame::ExecuteWindowHotKey(const CHotKeyRow& row) {
                                                              false);
       }
       break;
+    case 9:
+      if (m_row.quoteInfo && HasGlobal()) {
+        TheGlobal().Cache.CancelNewestOrder(m_row.quoteInfo->Sym, m_row.quoteInfo->Instrument, this,
+                                            TheGlobal().Settings.LevelTwo.CxlSeqLifo);
+      }
+      break;
+    case 18:
+      if (view) view->ShowOrderAttributes();
+      break;
+    case 27:
+      if (GetLinkGroup() > 0 && HasGlobal()) {
+        TheGlobal().FrameHub.BroadcastLinkSymbol(m_row.symbol, "", GetLinkGroup(), nullptr, this,
+                                                 false, 0, 0);
+      }
+      break;
+    case 30:
+      if (IsOrderTarget() && m_senderId > 0 && HasGlobal()) {
+        TheGlobal().FrameHub.ActivateWindow(m_senderId);
+      }
+      break;
+    case 33:
+      if (GetLinkGroup() > 0 && HasGlobal()) {
+        TheGlobal().FrameHub.ActivateNextLinked(GetLinkGroup(), nullptr, this);
+      }
+      break;
+    case 54:
+      CancelAggressiveOrders(54, 2873, 2874);
+      break;
+    case 55:
+      CancelAggressiveOrders(55, 2875, 2876);
+      break;
+    case 56:
+      CancelAggressiveOrders(56, 2877, 2878);
+      break;
+    case 63:
+      CancelAggressiveOrders(0, 7451, 7452);
+      break;
     default:
+      if (HasGlobal()) TheGlobal().DoWindowHotKey(row, this);
       break;
   }
 }

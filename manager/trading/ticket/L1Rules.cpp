@@ -1,5 +1,6 @@
 #include "manager/trading/ticket/L1Rules.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/base/Numbers.h"
@@ -88,6 +89,13 @@ SideFamily FamilyOf(char side) {
 
 bool LogLineNamesSymbol(const CString& line, const CString& symbol) {
   return !symbol.IsEmpty() && line.Find(" " + symbol + " ") >= 0;
+}
+
+CPoint CentredPlace(const CRect& over, CSize size, int drop, CPoint origin, CSize extent) {
+  const int x = (over.left + over.right) / 2 - size.cx / 2;
+  const int y = (over.top + over.bottom) / 2 - size.cy / 2 + drop;
+  return {std::min(std::max(x, origin.x), extent.cx - size.cx),
+          std::min(std::max(y, origin.y), extent.cy - size.cy)};
 }
 
 }  // namespace l1

@@ -8,6 +8,7 @@
 
 #include "manager/core/session/HotKeyTable.h"
 #include "platform/base/String.h"
+#include "platform/base/Types.h"
 
 namespace l1 {
 
@@ -80,5 +81,9 @@ SPriceWord SplitPriceWord(const CString& text);
 
 // A log line belongs to the symbol when the symbol stands in it as a word of its own.
 bool LogLineNamesSymbol(const CString& line, const CString& symbol);
+
+// Where a window of `size` stands centred over `over`, lowered by `drop`, and kept within the
+// virtual screen that starts at `origin` and reaches `extent` wide and high.
+CPoint CentredPlace(const CRect& over, CSize size, int drop, CPoint origin, CSize extent);
 
 }  // namespace l1

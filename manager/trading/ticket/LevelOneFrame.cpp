@@ -7,12 +7,15 @@
 #include "manager/admin/PropDestItemEx.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/MdxInfo.h"
+#include "manager/core/cache/OrderChecker.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/HotKeyTable.h"
 #include "manager/trading/ticket/L1Bars.h"
 #include "manager/trading/ticket/L1ColumnsDlg.h"
 #include "manager/trading/ticket/L1Settings.h"
@@ -41,10 +44,12 @@
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
+#include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/frames/CreateContext.h"
 #include "platform/ui/frames/Document.h"
 #include "platform/ui/frames/MessageBox.h"
+#include "socketlib/DataSocket.h"
 #include "utility/OrderText.h"
 
 namespace {
@@ -59,6 +64,9 @@ constexpr UINT kCmdResetColumns = 32780;
 constexpr UINT kCmdChooseColumns = 32777;
 constexpr UINT kCmdToggleStatusBar = 32781;
 constexpr UINT kCmdOrderDefaults = 32906;
+constexpr UINT kCmdToggleMenuBar = 32804;
+constexpr UINT kCmdToggleTitleBar = 32920;
+constexpr UINT kCmdLinkMode = 32886;
 
 // The ticket menu's cancels, with their cancel modes and texts.
 constexpr UINT kCmdCancelAll = 32961;
@@ -108,6 +116,15 @@ ON_UPDATE_COMMAND_UI(kCmdToggleStatusBar, OnUpdateToggleStatusBar)
 ON_WM_PARENTNOTIFY()
 ON_WM_MOUSEMOVE()
 ON_WM_RBUTTONUP()
+ON_COMMAND(kCmdToggleMenuBar, OnToggleMenuBar)
+ON_UPDATE_COMMAND_UI(kCmdToggleMenuBar, OnUpdateToggleMenuBar)
+ON_COMMAND(kCmdToggleTitleBar, OnToggleTitleBar)
+ON_UPDATE_COMMAND_UI(kCmdToggleTitleBar, OnUpdateToggleTitleBar)
+ON_COMMAND(kCmdLinkMode, OnLinkMode)
+ON_COMMAND(ID_APP_EXIT, OnAppExit)
+ON_WM_SETCURSOR()
+ON_WM_SYSCOMMAND()
+ON_WM_ACTIVATE()
 ON_MESSAGE(CLevelOneFrame::kMsgSwitchLayout, OnSwitchLayoutMsg)
 ON_MESSAGE(CLevelOneFrame::kMsgSwitchAndRunHotKey, OnSwitchAndRunHotKey)
 END_MESSAGE_MAP()
@@ -185,6 +202,9 @@ void CLevelOneFrame::LoadInstanceSettings(const CString& file, const CString& se
   SetOrderTarget(GetPrivateProfileInt(section, "FocusWnd", 0, file) != 0);
   SetTabStop(GetPrivateProfileInt(section, "Tabstop", 0, file) != 0);
   SetTopmost(GetPrivateProfileInt(section, "Topmost", 0, file) != 0);
+  if (GetPrivateProfileInt(section, "QuickOeMode", 0, file) != 0 && !m_quickOeMode) {
+    ToggleQuickOeMode();
+  }
   // -99999: the packed keys hold the order defaults.
   if (GetPrivateProfileInt(section, "QtyToOpen", kAbsent, file) != kAbsent) {
     quantityRule.qtyToOpen =
@@ -284,7 +304,7 @@ void CLevelOneFrame::SaveSettings(bool closing, bool toTemplate, bool defaultsOn
     WritePrivateProfileString(target, "FocusWnd", number(IsOrderTarget()), file);
     WritePrivateProfileString(target, "Tabstop", number(IsTabStop()), file);
     WritePrivateProfileString(target, "Topmost", number(IsTopmost()), file);
-    WritePrivateProfileString(target, "QuickOeMode", "0", file);
+    WritePrivateProfileString(target, "QuickOeMode", number(m_quickOeMode), file);
   }
   if (closing) RequestQuote(GetDisplaySymbol(), false);
   if (GetSafeHwnd()) {
@@ -384,6 +404,15 @@ BOOL CLevelOneFrame::PreCreateWindow(CREATESTRUCT& cs) {
     m_showTitle = bars[0] != 0;
     m_showMenu = bars[1] != 0;
     m_showStatus = bars[3] != 0;
+    // The window that opened the ticket keeps where its last ticket stood.
+    const SWindowArgs* args = TheGlobal().GetOpeningArgs();
+    if (args && args->placeOwner) {
+      const CPoint place = args->placeOwner->GetTicketPlace();
+      if (place.x >= 0 && place.y >= 0) {
+        cs.x = place.x;
+        cs.y = place.y;
+      }
+    }
   }
   // The ticket has a fixed size.
   cs.style &= ~(WS_MAXIMIZEBOX | WS_THICKFRAME);
@@ -421,6 +450,12 @@ int CLevelOneFrame::OnCreate(LPCREATESTRUCT cs) {
 void CLevelOneFrame::OnClose() {
   if (IsSavingInProgress()) return;
   if (WillSaveOnClose()) SaveSettings();
+  if (CBaseFrame* owner =
+          HasGlobal() && m_placeOwnerId ? TheGlobal().FindFrameByWireId(m_placeOwnerId) : nullptr) {
+    CRect r;
+    GetWindowRect(&r);
+    owner->SetTicketPlace(r.TopLeft());
+  }
   RequestQuote(GetDisplaySymbol(), false);
   CBaseFrame::OnClose();
 }
@@ -461,9 +496,12 @@ void CLevelOneFrame::OnOpenArgs(const SWindowArgs& args) {
     }
   }
   if (args.linkGroup > 0) SetLinkGroup(args.linkGroup);
+  if (args.placeOwner) m_placeOwnerId = args.placeOwner->GetWireId();
+  if (args.centreOn) m_centreOnId = args.centreOn->GetWireId();
 }
 
 void CLevelOneFrame::OnFrameReady() {
+  CentreOverOpener();
   // Order defaults read from legacy keys are written back in their packed form at once.
   SaveSettings(false, false, true);
   ApplyTopmost();
@@ -476,6 +514,8 @@ void CLevelOneFrame::OnFrameReady() {
   // A handed-over order or a change shows every field of the order.
   if (openEx || openerOrderMsg || changeOrderNumber > 0) {
     SwitchLayout(RUNTIME_CLASS(CLevelOneViewEx));
+  } else {
+    ApplyTabOrder();
   }
   if (openerOrderMsg) {
     ApplyOrderMsg();
@@ -489,7 +529,12 @@ void CLevelOneFrame::OnFrameReady() {
   if (!openerSymbol.IsEmpty() && view) {
     view->SetSymbolText(openerSymbol);
     useOpenerTexts = true;
-    LoadSymbol("", false, true);
+    // With automatic quick entry the mode comes on, which loads the symbol.
+    if (HasGlobal() && TheGlobal().Settings.QuickOE.AutoEnable && !m_quickOeMode) {
+      ToggleQuickOeMode();
+    } else {
+      LoadSymbol("", false, true);
+    }
   } else if (m_row.symbol.IsEmpty() && view && GetSection().Find("-0") < 0) {
     const CString saved = GetProfileText(LayoutFile(), GetSection(), "Symbol", "").Left(255);
     if (!saved.IsEmpty()) {
@@ -540,8 +585,12 @@ void CLevelOneFrame::LoadSymbol(const CString& symbolArg, bool force, bool broad
   m_dirtyCells = l1::kAllCells;
   symbolChanged = true;
   m_lastMessage.Empty();
-  if (m_statusBar) m_statusBar->Reset();
+  if (m_statusBar) {
+    m_statusBar->Reset();
+    m_statusBar->ShowSsr(false);
+  }
   FillDestinationCombo(symbol);
+  AdjustFunariType(symbol);
   if (force && view) view->ClearEntry(true);
   m_position = 0;
   m_quoteReplied = false;
@@ -817,6 +866,7 @@ void CLevelOneFrame::ApplyAlert(const CAlert2Msg& alert) {
   if (m_row.Is(l1::kRowMarked) && m_row.Is(l1::kRowNoCellTicks)) return;
   m_row.ApplyStatusMsg(alert);
   FormatLimitTexts();
+  ShowShortSaleState();
   m_dirtyCells = l1::kAllCells;
   m_rowDirty = true;
 }
@@ -826,6 +876,13 @@ void CLevelOneFrame::ApplyStatusItem() {
   if (const CMdxInfo* status = TheGlobal().Cache.FindMdxInfo(m_row.quoteInfo->Sym)) {
     m_row.ApplyStatusItem(*status);
     FormatLimitTexts();
+  }
+  ShowShortSaleState();
+}
+
+void CLevelOneFrame::ShowShortSaleState() {
+  if (m_statusBar) {
+    m_statusBar->ShowSsr(m_row.quoteInfo && COrderChecker::IsShortSaleRestricted(m_row.Halt()));
   }
 }
 
@@ -951,18 +1008,28 @@ void CLevelOneFrame::OnSettingsChanged(int, const CString& text) {
   l1::ParseIntList(text, &mask, 1);
   LoadSettings(false, mask);
   RefreshCellTexts();
+  ApplyTabOrder();
   ApplySideColors();
   FillDestinationCombo("");
   FillPriceCombo();
+  FillTypeCombo();
+  FillTifCombo();
+  if (CLevelOneView* view = GetView(); view && HasGlobal()) {
+    view->SymbolBox().SetAutoComplete(TheGlobal().Settings.General.SymAutoComplete);
+  }
   const CString symbol = GetDisplaySymbol();
   RequestQuote(symbol, false);
   m_position = 0;
   RequestQuote(symbol, true);
 }
 
-void CLevelOneFrame::OnSendToOrderWindow(CDataSocket*, CBaseFrame*, const CString& symbol) {
+void CLevelOneFrame::OnSendToOrderWindow(CDataSocket* source, CBaseFrame* sourceFrame,
+                                         const CString& symbol) {
   if (!IsOrderTarget()) return;
   BringToFront();
+  m_senderId = sourceFrame ? sourceFrame->GetWireId()
+               : source    ? static_cast<long>(source->ThreadId)
+                           : 0;
   if (!symbol.IsEmpty()) {
     if (CLevelOneView* view = GetView()) view->SetSymbolText(symbol);
   }
@@ -986,6 +1053,10 @@ void CLevelOneFrame::OnStartupComplete() {
   SetAccountContext(true, "", "");
 }
 
+void CLevelOneFrame::OnMailIndicatorChanged() {
+  if (m_statusBar) m_statusBar->ShowMailIcon();
+}
+
 void CLevelOneFrame::OnAccountsReset() {
   m_row.itemInfo = nullptr;
   m_row.positionItem = nullptr;
@@ -1001,6 +1072,70 @@ void CLevelOneFrame::ToggleBar(CControlBar* bar) {
 }
 
 void CLevelOneFrame::OnToggleQuoteBar() { ToggleBar(m_quoteBar.get()); }
+
+void CLevelOneFrame::OnToggleMenuBar() {
+  if (CMenu* menu = GetMenu()) {
+    SetMenu(nullptr);
+    menu->DestroyMenu();
+  } else {
+    CMenu bar;
+    if (bar.LoadMenu(kTemplate)) {
+      SetMenu(&bar);
+      bar.Detach();
+    }
+  }
+  RecalcLayout();
+  if (CLevelOneView* view = GetView()) view->ResizeParentToFit(FALSE);
+}
+
+void CLevelOneFrame::OnUpdateToggleMenuBar(CCmdUI* cmd) { cmd->SetCheck(GetMenu() != nullptr); }
+
+void CLevelOneFrame::OnToggleTitleBar() {
+  const bool shown = (GetStyle() & WS_CAPTION) != 0;
+  ModifyStyle(shown ? WS_CAPTION : 0, shown ? 0 : WS_CAPTION, SWP_FRAMECHANGED);
+  RecalcLayout();
+  if (CLevelOneView* view = GetView()) view->ResizeParentToFit(FALSE);
+}
+
+void CLevelOneFrame::OnUpdateToggleTitleBar(CCmdUI* cmd) {
+  cmd->SetCheck((GetStyle() & WS_CAPTION) != 0);
+}
+
+void CLevelOneFrame::OnLinkMode() { StartLinkMode(GetDisplaySymbol()); }
+
+void CLevelOneFrame::OnAppExit() {
+  if (CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr) {
+    main->PostMessage(WM_COMMAND, ID_APP_EXIT);
+  }
+}
+
+BOOL CLevelOneFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+  return ShowLinkCursor() ? TRUE : CBaseFrame::OnSetCursor(wnd, hitTest, message);
+}
+
+void CLevelOneFrame::OnSysCommand(UINT id, LPARAM lParam) {
+  // The place kept is the one the window had before it was minimised or maximised.
+  const UINT command = id & 0xFFF0;
+  if ((command == SC_MINIMIZE || command == SC_MAXIMIZE) && !IsIconic() && !IsZoomed()) {
+    SaveWindowPos();
+  }
+  CBaseFrame::OnSysCommand(id, lParam);
+}
+
+void CLevelOneFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+  CBaseFrame::OnActivate(state, other, minimized);
+  CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
+  if (state == WA_INACTIVE || !main || !main->IsLinkMode()) return;
+  // Activated while link mode runs, the ticket joins the group and takes its symbol.
+  SetLinkGroup(TheGlobal().GetLinkGroup());
+  const CString& symbol = main->GetLinkSymbol();
+  if (symbol.IsEmpty()) return;
+  CLevelOneView* view = GetView();
+  if (!view) return;
+  view->SetSymbolText(symbol.Find(".O") >= 0 && !main->GetLinkText().IsEmpty() ? main->GetLinkText()
+                                                                               : symbol);
+  LoadSymbol("", false, false);
+}
 void CLevelOneFrame::OnToggleStatusBar() { ToggleBar(m_statusBar.get()); }
 
 void CLevelOneFrame::OnUpdateToggleQuoteBar(CCmdUI* cmd) {
@@ -1120,6 +1255,17 @@ bool CLevelOneFrame::ValidateOrder(COrderMsg& order) {
   }
   m_lastOrderFault = fault;
   if (!fault) return true;
+  if (HasGlobal() && TheGlobal().Settings.HotKeys.LevelOne) {
+    // The order opens in a new ticket over this one, to be completed there.
+    CGlobal& global = TheGlobal();
+    SWindowArgs args;
+    args.order = &order;
+    const CHotKeyRow* row = global.HotKeys.FindRow(currentHotKey);
+    args.count = row ? std::max(1, row->RepeatCount) : 1;
+    args.centreOn = this;
+    global.OpenLevelOneWindow(args);
+    return false;
+  }
   XMessageBox(GetSafeHwnd(), LoadResText(fault), LoadResText(kTextTicketCaption),
               MB_ICONEXCLAMATION, nullptr);
   return false;
@@ -1258,23 +1404,39 @@ void CLevelOneFrame::OnCancelCommand(UINT id) {
   }
 }
 
-bool CLevelOneFrame::CancelSymbolOrders(char mode, UINT question, UINT caption) {
+bool CLevelOneFrame::ConfirmCancel(UINT question, UINT caption, CString& symbol) {
   if (!HasGlobal()) return false;
-  CGlobal& global = TheGlobal();
-  const CString symbol = m_row.quoteInfo ? m_row.quoteInfo->Sym : CString();
+  symbol = m_row.quoteInfo ? m_row.quoteInfo->Sym : CString();
   if (symbol.IsEmpty()) {
     XMessageBox(GetSafeHwnd(), LoadResText(kTextNothingToCancel), LoadResText(kTextTicketCaption),
                 MB_ICONEXCLAMATION, nullptr);
     return false;
   }
-  if (global.Settings.Misc.MultiCxlConfirm) {
-    CWndGuard guard(this);
-    const int answer =
-        XMessageBox(GetSafeHwnd(), FormatResText(question, symbol.GetString()),
-                    LoadResText(caption), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, nullptr);
-    if (answer != IDYES || !guard.IsAlive()) return false;
+  if (!TheGlobal().Settings.Misc.MultiCxlConfirm) return true;
+  CWndGuard guard(this);
+  const int answer =
+      XMessageBox(GetSafeHwnd(), FormatResText(question, symbol.GetString()), LoadResText(caption),
+                  MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, nullptr);
+  return answer == IDYES && guard.IsAlive() && m_row.quoteInfo;
+}
+
+bool CLevelOneFrame::CancelSymbolOrders(char mode, UINT question, UINT caption) {
+  CString symbol;
+  if (!ConfirmCancel(question, caption, symbol)) return false;
+  TheGlobal().Cache.CancelOpenOrders(symbol, mode, "", m_row.quoteInfo->Instrument, nullptr,
+                                     nullptr);
+  return true;
+}
+
+bool CLevelOneFrame::CancelAggressiveOrders(int selector, UINT question, UINT caption) {
+  CString symbol;
+  if (!ConfirmCancel(question, caption, symbol)) return false;
+  CBaseCache& cache = TheGlobal().Cache;
+  if (selector == 0) {
+    cache.CancelLeastAggressiveOrders(symbol, m_row.quoteInfo->Instrument);
+  } else {
+    cache.CancelMostAggressiveOrders(symbol, m_row.quoteInfo->Instrument, selector);
   }
-  global.Cache.CancelOpenOrders(symbol, mode, "", m_row.quoteInfo->Instrument, nullptr, nullptr);
   return true;
 }
 
@@ -1555,6 +1717,7 @@ void CLevelOneFrame::FillTypeCombo() {
     add(2714, (features & 0x10000u) != 0);
   }
   box.AddString(LoadResText(2681));
+  AdjustFunariType(m_row.symbol);
   if (text.IsEmpty() || box.SelectString(-1, text) < 0) box.SetCurSel(-1);
 }
 
@@ -1640,6 +1803,8 @@ bool CLevelOneFrame::SwitchLayout(const CRuntimeClass* viewClass) {
     return false;
   }
   SetActiveView(view, FALSE);
+  // The old form's controls go with it.
+  m_focusTarget = nullptr;
   view->SendMessage(WM_INITIALUPDATE);
   for (const CString& entry : history) view->SymbolBox().AddString(entry);
   view->SetSymbolText(symbol);
@@ -1666,6 +1831,7 @@ bool CLevelOneFrame::SwitchLayout(const CRuntimeClass* viewClass) {
   ApplyTickSizes(m_row.symbol);
   ApplyRoundLot(m_row.symbol);
   UpdateTitle("");
+  ApplyTabOrder();
   ApplySideColors();
   FillAccountCombo();
   FillDestinationCombo("");
@@ -1674,6 +1840,27 @@ bool CLevelOneFrame::SwitchLayout(const CRuntimeClass* viewClass) {
   view->ResizeParentToFit(FALSE);
   if (old) old->DestroyWindow();
   return true;
+}
+
+void CLevelOneFrame::CentreOverOpener() {
+  if (!HasGlobal() || !m_centreOnId) return;
+  CGlobal& global = TheGlobal();
+  // A place the ticket owner kept wins.
+  if (const CBaseFrame* owner = m_placeOwnerId ? global.FindFrameByWireId(m_placeOwnerId) : nullptr;
+      owner && owner->GetTicketPlace().x >= 0 && owner->GetTicketPlace().y >= 0) {
+    return;
+  }
+  CBaseFrame* over = global.FindFrameByWireId(m_centreOnId);
+  if (!over || !over->GetSafeHwnd()) return;
+  CRect area;
+  over->GetWindowRect(&area);
+  CRect own;
+  GetWindowRect(&own);
+  const CPoint place = l1::CentredPlace(
+      area, own.Size(), over->GetKind() == kKind ? GetSystemMetrics(SM_CYCAPTION) : 0,
+      CPoint(GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN)),
+      CSize(GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)));
+  SetWindowPos(HWND_TOP, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT CLevelOneFrame::OnSwitchLayoutMsg(WPARAM, LPARAM) {

@@ -36,6 +36,7 @@ class COrderMsg;
 class COrderUpdateItem;
 class CCmdUI;
 class CControlBar;
+class CMenu;
 
 class CLevelOneFrame : public CBaseFrame {
   DECLARE_DYNCREATE(CLevelOneFrame)
@@ -67,6 +68,7 @@ class CLevelOneFrame : public CBaseFrame {
   void OnAccountsLoaded() override;
   void OnStartupComplete() override;
   void OnAccountsReset() override;
+  void OnMailIndicatorChanged() override;
   void ApplySymbolEntry() override;
   bool IsValidSymbolEntry() override;
   void SaveInstance(int number) override;
@@ -116,6 +118,16 @@ class CLevelOneFrame : public CBaseFrame {
   // Quick order entry: every key goes to the quantity and price keys, B and S pick the side.
   void ToggleQuickOeMode();
   bool IsQuickOeMode() const { return m_quickOeMode; }
+  // Enter in the symbol box: back to the quantity or price a typed letter came from, else the
+  // box's symbol loads.
+  void ReturnFromSymbolBox();
+  void ClearFocusTarget() { m_focusTarget = nullptr; }
+  // The trader's tab order of the form's controls ([VUR-LevelOne] "TabOrder"); the first control
+  // with a tab stop takes the focus.
+  void ApplyTabOrder();
+  CWnd* GetFirstTabStop() const { return m_firstTabStop; }
+  // The extended layout offers FUNARI for a Japanese symbol only.
+  void AdjustFunariType(const CString& symbol);
   // The symbol box's colours: quick entry, a typed symbol not loaded yet, or plain.
   void PaintSymbolBox();
   COLORREF GetSymbolBoxText() const { return m_symbolBoxText; }
@@ -126,6 +138,9 @@ class CLevelOneFrame : public CBaseFrame {
   bool DropSymbol(COleDataObject* data);
   // The ticket's menus and the window commands at the pointer (a right click on the form).
   void ShowContextMenu(CPoint screen);
+  // The window commands a fixed-size ticket offers: never sizing or maximising; moving only a
+  // normal window, minimising one that is not, restoring one that is minimised or maximised.
+  static void EnableWindowCommands(CMenu& menu, bool minimized, bool maximized);
   bool IsDragging() const { return m_dragging; }
   BOOL PreTranslateMessage(MSG* msg) override;
 
@@ -135,6 +150,9 @@ class CLevelOneFrame : public CBaseFrame {
   // symbol would mean every symbol of the account) and the trader is told so. False when
   // nothing was asked of the cache.
   bool CancelSymbolOrders(char mode, UINT question, UINT caption);
+  // The most aggressive orders of the symbol (54 both sides, 55 buys, 56 sells), or with 0 the
+  // least aggressive ones, after the same question.
+  bool CancelAggressiveOrders(int selector, UINT question, UINT caption);
 
   // ---- The form's lists and colours
   void FillAccountCombo();
@@ -262,6 +280,18 @@ class CLevelOneFrame : public CBaseFrame {
   void OnToggleStatusBar();
   void OnUpdateToggleStatusBar(CCmdUI* cmd);
   void ToggleBar(CControlBar* bar);
+  // The menu bar and the title bar come and go; the window keeps fitting its form.
+  void OnToggleMenuBar();
+  void OnUpdateToggleMenuBar(CCmdUI* cmd);
+  void OnToggleTitleBar();
+  void OnUpdateToggleTitleBar(CCmdUI* cmd);
+  // Link mode from this ticket: windows activated meanwhile join its link group.
+  void OnLinkMode();
+  // The menu's exit closes the program through its main window.
+  void OnAppExit();
+  BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+  void OnSysCommand(UINT id, LPARAM lParam);
+  void OnActivate(UINT state, CWnd* other, BOOL minimized);
   LRESULT OnSwitchLayoutMsg(WPARAM, LPARAM);
   LRESULT OnSwitchAndRunHotKey(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
@@ -276,6 +306,8 @@ class CLevelOneFrame : public CBaseFrame {
   // The symbol's accumulated status from the cache, when the quote arrives.
   void ApplyStatusItem();
   void FormatLimitTexts();
+  // "SSR" while the symbol's short-sale state restricts short sales.
+  void ShowShortSaleState();
   void CopyGlobalDefaults(int mask);
   void LoadInstanceSettings(const CString& file, const CString& section);
   void LoadHilite(const CString& file);
@@ -314,6 +346,16 @@ class CLevelOneFrame : public CBaseFrame {
   bool m_quickOeMode = false;
   // The control a letter typed into the quantity or price came from.
   CWnd* m_focusTarget = nullptr;
+  CWnd* m_firstTabStop = nullptr;
+  // The window whose order tickets open where the last one stood, and the window to centre on
+  // (wire ids: either may have closed meanwhile).
+  int m_placeOwnerId = 0;
+  // The window or program that sent the ticket its last symbol (a hot key goes back to it).
+  long m_senderId = 0;
+  // The symbol the cancels reach, once the trader agreed (asked when the settings say so).
+  bool ConfirmCancel(UINT question, UINT caption, CString& symbol);
+  int m_centreOnId = 0;
+  void CentreOverOpener();
   bool m_dragging = false;
   CPoint m_grabOffset;
   CRect m_pressWindow;

@@ -4,11 +4,13 @@
 // right button, which opens the ticket's menus when it was not moved.
 
 #include "guilib/DragAndDropInfo.h"
+#include "guilib/GuiHelpers.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
+#include "manager/trading/ticket/LevelOneViewEx.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/Menu.h"
@@ -100,9 +102,25 @@ bool CLevelOneFrame::TranslateEntryKey(const MSG& msg) {
     view->SymbolBox().SetEditSel(1, 1);
     return true;
   }
-  if (msg.message != WM_KEYDOWN || !misc.NumPadQty) return false;
+  if (msg.message != WM_KEYDOWN) return false;
+  if (misc.NumPadQty && misc.QuickOeQty && global.TranslateNumpadKey(msg, &quantity)) return true;
+  if (msg.wParam == VK_RETURN) {
+    if (msg.lParam & (1 << 30)) return false;
+    // The keypad's Enter, Ctrl+Enter and, as the settings say, Enter transmit.
+    if (IsTransmitKey(&msg)) {
+      if (!misc.TransmitKey) return false;
+    } else if (!Held(VK_CONTROL)) {
+      if (!misc.EnterXmit) return false;
+      if (misc.EnterXmitSymbol && Within(focus, view->SymbolBox())) {
+        ReturnFromSymbolBox();
+        return false;
+      }
+    }
+    ApplySymbolEntry();
+    return true;
+  }
+  if (!misc.NumPadQty) return false;
   const auto& quick = global.Settings.QuickOE;
-  if (misc.QuickOeQty && global.TranslateNumpadKey(msg, &quantity)) return true;
   if (const int lots = KeypadLots(msg.wParam); lots > 0) {
     const CString digit(static_cast<char>('0' + lots % 10));
     if (misc.QuickOeQty) {
@@ -149,6 +167,61 @@ void CLevelOneFrame::StepDestination(bool next) {
 }
 
 // --- Quick order entry and the symbol box --------------------------------------------------------
+
+void CLevelOneFrame::ReturnFromSymbolBox() {
+  CLevelOneView* view = GetView();
+  if (m_focusTarget && view && m_focusTarget->GetSafeHwnd()) {
+    m_focusTarget->SendMessage(EM_SETSEL, 0, -1);
+    m_focusTarget->SetFocus();
+    return;
+  }
+  ApplySymbolIfChanged("");
+}
+
+void CLevelOneFrame::ApplyTabOrder() {
+  m_firstTabStop = nullptr;
+  CLevelOneView* view = GetView();
+  if (!view || !HasGlobal()) return;
+  CWnd* previous = nullptr;
+  for (const TabOrderEntry& entry : TheGlobal().Settings.LevelOneTabOrder) {
+    if (entry.field < 0 || entry.tabStop < 0) continue;
+    CWnd* control = view->GetOrderControl(entry.field);
+    if (!control || !control->GetSafeHwnd()) continue;
+    control->SetWindowPos(previous ? previous->GetSafeHwnd() : HWND_TOP, 0, 0, 0, 0,
+                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    const bool stop = entry.tabStop != 0;
+    if (entry.field == 3) {
+      view->SetPriceTabStop(stop);
+    } else {
+      control->ModifyStyle(stop ? 0 : WS_TABSTOP, stop ? WS_TABSTOP : 0);
+    }
+    if (stop && !m_firstTabStop) m_firstTabStop = control;
+    previous = control;
+    // The instruction boxes stay together after the first of them.
+    if (entry.field == 6) {
+      if (CLevelOneViewEx* extended = GetViewEx()) previous = extended->PlaceCheckBoxGroup();
+    }
+  }
+  if (m_firstTabStop) m_firstTabStop->SetFocus();
+}
+
+void CLevelOneFrame::AdjustFunariType(const CString& symbol) {
+  CLevelOneViewEx* view = GetViewEx();
+  if (!view || !HasGlobal()) return;
+  CComboBox& box = view->TypeBox();
+  const int at = box.FindStringExact(-1, "FUNARI");
+  if (!TheGlobal().IsJapanSymbol(symbol, true)) {
+    if (at >= 0) box.DeleteString(static_cast<UINT>(at));
+    return;
+  }
+  if (at >= 0) return;
+  const int none = box.FindStringExact(-1, LoadResText(2681));
+  if (none >= 0) {
+    box.InsertString(none, "FUNARI");
+  } else {
+    box.AddString("FUNARI");
+  }
+}
 
 void CLevelOneFrame::ToggleQuickOeMode() {
   m_quickOeMode = !m_quickOeMode;
@@ -254,6 +327,17 @@ void CLevelOneFrame::OnRButtonUp(UINT flags, CPoint point) {
   if (m_pressWindow.PtInRect(point)) ShowContextMenu(point);
 }
 
+void CLevelOneFrame::EnableWindowCommands(CMenu& menu, bool minimized, bool maximized) {
+  const auto enable = [&](UINT command, bool on) {
+    menu.EnableMenuItem(command, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+  };
+  enable(SC_SIZE, false);
+  enable(SC_MAXIMIZE, false);
+  enable(SC_MOVE, !minimized && !maximized);
+  enable(SC_MINIMIZE, !minimized);
+  enable(SC_RESTORE, minimized || maximized);
+}
+
 void CLevelOneFrame::ShowContextMenu(CPoint screen) {
   CMenu source;
   if (!source.LoadMenu(kMenuTicket)) return;
@@ -279,6 +363,7 @@ void CLevelOneFrame::ShowContextMenu(CPoint screen) {
       window.AppendMenu(MF_STRING, command, LoadResText(text));
     }
   }
+  EnableWindowCommands(window, IsIconic() != FALSE, IsZoomed() != FALSE);
   menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(window.Detach()),
                   LoadResText(kTextWindowMenu));
   menu.AppendMenu(MF_SEPARATOR);

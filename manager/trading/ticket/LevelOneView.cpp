@@ -1,6 +1,10 @@
 #include "manager/trading/ticket/LevelOneView.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "guilib/CodeTables.h"
+#include "guilib/GuiHelpers.h"
 #include "guilib/NumberText.h"
 #include "manager/admin/PropDestItemEx.h"
 #include "manager/core/cache/BaseCache.h"
@@ -16,6 +20,7 @@
 #include "msglib/orders/OrderMsg.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/draw/DC.h"
@@ -38,7 +43,14 @@ constexpr UINT kTextNoAccount = 2729;
 constexpr UINT kTextUnknownAccount = 2895;
 constexpr UINT kTextNoDest = 2896;
 constexpr UINT kCmdCloseTicket = 32905;
+constexpr UINT kAccountTyped = 0x102;
+constexpr UINT kPriceLabelId = 1324;
+constexpr UINT kTextPriceOfSwipe = 2897;
+constexpr UINT kTextPriceOrStop = 2898;
+// The characters a tip holds, its closing zero included.
+constexpr std::size_t kTipRoom = 80;
 constexpr UINT kCmdExtendedLayout = 32789;
+constexpr UINT kCmdBasicForm = 32778;
 constexpr UINT kFeatureTrailing = 0x10000;
 constexpr int kOrderFlagTrailType = 0x20000;
 constexpr int kOrderFlagAutoTrail = 0x40000;
@@ -74,8 +86,12 @@ ON_CBN_EDITCHANGE(CLevelOneView::kSymbolId, OnSymbolEdited)
 ON_CBN_KILLFOCUS(CLevelOneView::kSymbolId, OnSymbolKillFocus)
 ON_NOTIFY(UDN_DELTAPOS, CLevelOneView::kSpinId, OnQuantityStep)
 ON_COMMAND(kCmdExtendedLayout, OnSwitchCommand)
+ON_UPDATE_COMMAND_UI(kCmdExtendedLayout, OnUpdateExtendedCommand)
+ON_COMMAND(kCmdBasicForm, OnBasicCommand)
+ON_UPDATE_COMMAND_UI(kCmdBasicForm, OnUpdateBasicCommand)
 ON_COMMAND(CLevelOneView::kCmdOrderAttributes, ShowOrderAttributes)
 ON_WM_CTLCOLOR()
+ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdate)
 END_MESSAGE_MAP()
 
 CLevelOneView::CLevelOneView() : CFormView(kTemplate) {}
@@ -111,6 +127,7 @@ void CLevelOneView::OnInitialUpdate() {
     m_frame->firstUpdate = false;
   }
   RegisterDrops();
+  EnableToolTips(TRUE);
   m_sideBox.Fill(false);
   if (HasGlobal()) m_symbolBox.SetAutoComplete(TheGlobal().Settings.General.SymAutoComplete);
   m_quantitySpin.SetRange32(0, 32767);
@@ -121,6 +138,92 @@ void CLevelOneView::OnInitialUpdate() {
     m_frame->FillPriceCombo();
     m_frame->ApplySideColors();
   }
+  UpdateControlStates();
+}
+
+CWnd* CLevelOneView::GetOrderControl(int index) {
+  switch (index) {
+    case 0:
+      return &m_sideBox;
+    case 1:
+      return &m_quantityField;
+    case 2:
+      return &m_symbolBox;
+    case 3:
+      return m_priceBox.GetSafeHwnd() ? &m_priceBox : nullptr;
+    case 4:
+      return &m_accountBox;
+    case 5:
+      return &m_destBox;
+    case 11:
+      return &m_sendButton;
+    case 12:
+      return &m_clearButton;
+    default:
+      return nullptr;
+  }
+}
+
+void CLevelOneView::SetPriceTabStop(bool on) {
+  if (!m_priceBox.GetSafeHwnd()) return;
+  CPriceCombo& combo = m_priceBox.GetCombo();
+  for (CWnd* part : {static_cast<CWnd*>(&m_priceBox), static_cast<CWnd*>(&combo),
+                     static_cast<CWnd*>(&combo.GetEdit())}) {
+    if (part->GetSafeHwnd()) part->ModifyStyle(on ? 0 : WS_TABSTOP, on ? WS_TABSTOP : 0);
+  }
+}
+
+void CLevelOneView::UpdateControlStates() {
+  CString dest;
+  m_destBox.GetWindowText(dest);
+  SetLabel(kPriceLabelId, dest.Trim() == "SWIPE" ? kTextPriceOfSwipe : kTextPriceOrStop);
+}
+
+void CLevelOneView::SetLabel(UINT labelId, UINT textId) {
+  CWnd* label = GetDlgItem(static_cast<int>(labelId));
+  if (!label) return;
+  const CString text = LoadResText(textId);
+  CString now;
+  label->GetWindowText(now);
+  if (now != text) label->SetWindowText(text);
+}
+
+LRESULT CLevelOneView::OnIdleUpdate(WPARAM, LPARAM) {
+  if (m_frame) m_frame->PaintSymbolBox();
+  UpdateControlStates();
+  return 0;
+}
+
+BOOL CLevelOneView::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) == kAccountId && HIWORD(wParam) == kAccountTyped) OnAccountTyped();
+  return CFormView::OnCommand(wParam, lParam);
+}
+
+void CLevelOneView::OnAccountTyped() {
+  if (m_frame) m_frame->SetAccountContext(true, "", "");
+}
+
+BOOL CLevelOneView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  auto* header = reinterpret_cast<NMHDR*>(lParam);
+  if (header && header->code == TTN_NEEDTEXT) {
+    auto* tip = reinterpret_cast<NMTTDISPINFO*>(lParam);
+    const UINT id = (tip->uFlags & TTF_IDISHWND)
+                        ? static_cast<UINT>(::GetDlgCtrlID(reinterpret_cast<HWND>(header->idFrom)))
+                        : static_cast<UINT>(header->idFrom);
+    CString text;
+    if (id == kAccountId || id == kDestId) {
+      GetDlgItemText(static_cast<int>(id), text);
+    } else if (const UINT textId = ToolTipTextId(id)) {
+      text = LoadResText(textId);
+    } else {
+      return CFormView::OnNotify(wParam, lParam, result);
+    }
+    std::snprintf(tip->szText, std::min(sizeof tip->szText, kTipRoom), "%s", text.GetString());
+    tip->lpszText = tip->szText;
+    if (result) *result = 0;
+    return TRUE;
+  }
+  return CFormView::OnNotify(wParam, lParam, result);
 }
 
 void CLevelOneView::CreatePriceBox() {
@@ -404,6 +507,11 @@ void CLevelOneView::SwitchToExtendedLayout() {
 
 void CLevelOneView::OnSwitchCommand() { SwitchToExtendedLayout(); }
 
+// The basic form shows: its command does nothing and is checked, the extended form's is not.
+void CLevelOneView::OnBasicCommand() {}
+void CLevelOneView::OnUpdateBasicCommand(CCmdUI* cmd) { cmd->SetCheck(TRUE); }
+void CLevelOneView::OnUpdateExtendedCommand(CCmdUI* cmd) { cmd->SetCheck(FALSE); }
+
 // --- Controls ------------------------------------------------------------------------------------
 
 void CLevelOneView::OnSendClicked() { SubmitFormOrder(); }
@@ -417,7 +525,7 @@ void CLevelOneView::OnClearClicked() {
     m_frame->quantityPending = true;
     RestoreDefaults();
   }
-  m_sideBox.SetFocus();
+  if (CWnd* first = m_frame->GetFirstTabStop()) first->SetFocus();
 }
 
 void CLevelOneView::OnSideChange() {
@@ -444,6 +552,7 @@ void CLevelOneView::OnAccountChange() {
 }
 
 void CLevelOneView::OnDestChange() {
+  UpdateControlStates();
   if (m_frame && DestinationNeedsExtended()) {
     m_frame->PostMessage(CLevelOneFrame::kMsgSwitchLayout);
   }
@@ -454,7 +563,9 @@ void CLevelOneView::OnSymbolChosen() {
   CString text;
   if (sel >= 0) m_symbolBox.GetLBText(sel, text);
   if (!text.IsEmpty()) m_symbolBox.SetWindowText(text);
-  if (m_frame) m_frame->ApplySymbolIfChanged(text);
+  if (!m_frame) return;
+  m_frame->ClearFocusTarget();
+  m_frame->ApplySymbolIfChanged(text);
 }
 
 void CLevelOneView::OnSymbolEdited() {
@@ -462,7 +573,9 @@ void CLevelOneView::OnSymbolEdited() {
 }
 
 void CLevelOneView::OnSymbolKillFocus() {
-  if (m_active && m_frame) m_frame->ApplySymbolIfChanged("");
+  if (!m_active || !m_frame) return;
+  m_frame->ClearFocusTarget();
+  m_frame->ApplySymbolIfChanged("");
 }
 
 void CLevelOneView::OnQuantityStep(NMHDR* header, LRESULT* result) {
@@ -503,22 +616,30 @@ BOOL CLevelOneView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint) {
 }
 
 BOOL CLevelOneView::PreTranslateMessage(MSG* msg) {
-  const bool firstPress = msg->message == WM_KEYDOWN && !(msg->lParam & (1 << 30));
-  if (firstPress && msg->wParam == VK_RETURN && m_frame && HasGlobal()) {
-    const auto& misc = TheGlobal().Settings.Misc;
-    const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
-    if (!misc.EnterXmit && !ctrl) {
-      CWnd* focus = GetFocus();
-      if (focus == &m_sendButton) {
-        SubmitFormOrder();
-        return TRUE;
-      }
-      if (focus && (focus == &m_symbolBox || focus->GetParent() == &m_symbolBox)) {
-        m_frame->ApplySymbolIfChanged("");
-        return TRUE;
-      }
-    } else {
-      m_frame->ApplySymbolEntry();
+  const bool firstPress = msg->message == WM_KEYDOWN && !(msg->lParam & (1 << 30)) && m_frame &&
+                          !m_frame->IsQuickOeMode();
+  if (firstPress && msg->wParam == VK_BACK) {
+    // Backspace in the symbol box starts the symbol afresh.
+    CWnd* focus = GetFocus();
+    if (focus && (focus == &m_symbolBox || focus->GetParent() == &m_symbolBox)) {
+      m_symbolBox.SetWindowText("");
+    }
+    return CFormView::PreTranslateMessage(msg);
+  }
+  if (firstPress && msg->wParam == VK_RETURN && HasGlobal()) {
+    // The transmit keys are the frame's.
+    if ((TheGlobal().Settings.Misc.TransmitKey && IsTransmitKey(msg)) || IsAltTransmitKey(msg) ||
+        TheGlobal().Settings.Misc.EnterXmit) {
+      return FALSE;
+    }
+    CWnd* focus = GetFocus();
+    if (focus == &m_sendButton) {
+      SubmitFormOrder();
+      return TRUE;
+    }
+    if (focus && (focus == &m_symbolBox || focus->GetParent() == &m_symbolBox)) {
+      m_symbolBox.ShowDropDown(FALSE);
+      m_frame->ReturnFromSymbolBox();
       return TRUE;
     }
   }

@@ -15,6 +15,7 @@
 #include "platform/ui/services/OleDropTarget.h"
 #include "platform/ui/wrappers/SpinButtonCtrl.h"
 
+class CCmdUI;
 class CHotKeyRow;
 class CLevelOneFrame;
 class COrderMsg;
@@ -57,6 +58,13 @@ class CLevelOneView : public CFormView {
   bool DestinationNeedsExtended();
   // Hands the form to the extended layout (the command, a destination or a hot key asks).
   void SwitchToExtendedLayout();
+  // The form's controls by their index in the trader's tab order (none for an index the layout
+  // lacks), and the tab stop of the price box with its inner windows.
+  virtual CWnd* GetOrderControl(int index);
+  void SetPriceTabStop(bool on);
+  // The price label words what the price box takes (none for a swipe); the extended layout also
+  // enables its type and stop controls.
+  virtual void UpdateControlStates();
 
   CSymbolCombo& SymbolBox() { return m_symbolBox; }
   CBuySellCombo& SideBox() { return m_sideBox; }
@@ -114,6 +122,12 @@ class CLevelOneView : public CFormView {
   virtual void ApplyLayoutFields(COrderMsg& order, const CString& root);
   // Whether the layout carries an all-or-none box of its own (the extended form).
   virtual bool HasOwnAllOrNone() const { return false; }
+  // The tip of a control that has one of its own (the extended layout's instruction boxes).
+  virtual UINT ToolTipTextId(UINT /*controlId*/) const { return 0; }
+  // A label takes a text only when it reads otherwise (the idle update runs often).
+  void SetLabel(UINT labelId, UINT textId);
+  // A character typed into the account box: the account context follows the text.
+  virtual void OnAccountTyped();
   // Steps of loading a hot-key row that both layouts share: the frame's current row (null when
   // there is none), its destination and account; `destination` gets the box's destination.
   const CHotKeyRow* LoadHotKeyTarget(CString& destination);
@@ -129,6 +143,10 @@ class CLevelOneView : public CFormView {
   void FillDefaultPrice();
   void DoDataExchange(CDataExchange* dx) override;
   BOOL PreTranslateMessage(MSG* msg) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // Tips for the account and destination boxes (their whole text) and the boxes with a text.
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  LRESULT OnIdleUpdate(WPARAM, LPARAM);
   void OnSendClicked();
   void OnClearClicked();
   void OnSideChange();
@@ -157,6 +175,9 @@ class CLevelOneView : public CFormView {
   l1::SHotKeyQuantitySources QuantitySources(char side, const CString& symbol);
   bool SendOneRound(const CString& root);
   void OnSwitchCommand();
+  virtual void OnBasicCommand();
+  virtual void OnUpdateBasicCommand(CCmdUI* cmd);
+  virtual void OnUpdateExtendedCommand(CCmdUI* cmd);
 
   CLevelOneFrame* m_frame = nullptr;
   CSymbolCombo m_symbolBox;

@@ -43,6 +43,9 @@ constexpr UINT kTextPriceTrailing = 2909;
 constexpr UINT kTextPrice = 2898;
 constexpr UINT kTextStopTrailing = 2910;
 constexpr UINT kTextStopPrice = 2911;
+constexpr UINT kTextAllOrNoneTip = 2913;
+constexpr UINT kTextNoIncreaseTip = 2914;
+constexpr UINT kTextNoReduceTip = 2915;
 constexpr UINT kCmdBasicLayout = 32778;
 constexpr UINT kCmdExtendedLayout = 32789;
 // The sides only this layout's side box holds.
@@ -124,6 +127,7 @@ void CLevelOneViewEx::OnInitialUpdate() {
   // The basic form's own set-up binds controls this layout lays out differently.
   CFormView::OnInitialUpdate();  // NOLINT(bugprone-parent-virtual-call)
   RegisterDrops();
+  EnableToolTips(TRUE);
   const bool datesAllowed = HasGlobal() && (TheGlobal().StationCfg.Options & 0x8) != 0;
   m_dateControl.ShowWindow(datesAllowed ? SW_SHOW : SW_HIDE);
   m_dateLabel.ShowWindow(datesAllowed ? SW_SHOW : SW_HIDE);
@@ -246,14 +250,8 @@ void CLevelOneViewEx::UpdateControlStates() {
   m_stopField.EnableWindow(stop);
   m_stopSpin.EnableWindow(stop);
   const bool trailing = BoxText(m_typeBox) == LoadResText(kTextTrailing);
-  if (CWnd* label = GetDlgItem(kPriceLabelId)) {
-    label->SetWindowText(LoadResText(swipe      ? kTextPriceSwipe
-                                     : trailing ? kTextPriceTrailing
-                                                : kTextPrice));
-  }
-  if (CWnd* label = GetDlgItem(kStopLabelId)) {
-    label->SetWindowText(LoadResText(trailing ? kTextStopTrailing : kTextStopPrice));
-  }
+  SetLabel(kPriceLabelId, swipe ? kTextPriceSwipe : trailing ? kTextPriceTrailing : kTextPrice);
+  SetLabel(kStopLabelId, trailing ? kTextStopTrailing : kTextStopPrice);
 }
 
 // --- Stations ------------------------------------------------------------------------------------
@@ -511,11 +509,56 @@ BOOL CLevelOneViewEx::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT code = HIWORD(wParam);
   if (id == kPriceId && code == CBN_SELENDOK) ClearTypeForWordPrice();
   if (id == kPriceId) UpdateControlStates();
-  if (id == kAccountId && code == 0x102 && m_frame) {
-    m_frame->SelectCommission("");
-    m_frame->SetAccountContext(true, "", "");
-  }
   return CLevelOneView::OnCommand(wParam, lParam);
+}
+
+void CLevelOneViewEx::OnAccountTyped() {
+  if (!m_frame) return;
+  m_frame->SelectCommission("");
+  m_frame->SetAccountContext(true, "", "");
+}
+
+UINT CLevelOneViewEx::ToolTipTextId(UINT controlId) const {
+  switch (controlId) {
+    case kAllOrNoneId:
+      return kTextAllOrNoneTip;
+    case kNoIncreaseId:
+      return kTextNoIncreaseTip;
+    case kNoReduceId:
+      return kTextNoReduceTip;
+    default:
+      return 0;
+  }
+}
+
+CWnd* CLevelOneViewEx::GetOrderControl(int index) {
+  switch (index) {
+    case 6:
+      return &m_allOrNoneBox;
+    case 7:
+      return &m_typeBox;
+    case 8:
+      return &m_stopField;
+    case 9:
+      return &m_tifBox;
+    case 10:
+      return &m_brokerField;
+    case 19:
+      return &m_commissionBox;
+    case 20:
+      return &m_stationBox;
+    case 24:
+      return &m_currencyBox;
+    default:
+      return CLevelOneView::GetOrderControl(index);
+  }
+}
+
+CWnd* CLevelOneViewEx::PlaceCheckBoxGroup() {
+  const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  m_noIncreaseBox.SetWindowPos(&m_allOrNoneBox, 0, 0, 0, 0, flags);
+  m_noReduceBox.SetWindowPos(&m_noIncreaseBox, 0, 0, 0, 0, flags);
+  return &m_noReduceBox;
 }
 
 // --- Hot keys ------------------------------------------------------------------------------------

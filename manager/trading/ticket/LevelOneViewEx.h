@@ -60,7 +60,10 @@ class CLevelOneViewEx : public CLevelOneView {
   // A price word without a price character leaves no room for a type or a stop price.
   void ClearTypeForWordPrice();
   // Enables the type and stop controls and words their labels as the form now reads.
-  void UpdateControlStates();
+  void UpdateControlStates() override;
+  CWnd* GetOrderControl(int index) override;
+  // The three instruction boxes follow each other in the tab order; the last of them.
+  CWnd* PlaceCheckBoxGroup();
   // Whether the basic layout could send what this form now holds.
   bool CanSwitchToBasic();
   void SwitchToBasicLayout();
@@ -86,6 +89,8 @@ class CLevelOneViewEx : public CLevelOneView {
   bool CheckAfterDestination() override;
   void ApplyLayoutFields(COrderMsg& order, const CString& root) override;
   bool HasOwnAllOrNone() const override { return true; }
+  UINT ToolTipTextId(UINT controlId) const override;
+  void OnAccountTyped() override;
   void DoDataExchange(CDataExchange* dx) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnAccountChosen();
@@ -95,9 +100,9 @@ class CLevelOneViewEx : public CLevelOneView {
   void OnTypeChosen();
   void OnStationDropDown();
   void OnStopStep(NMHDR* header, LRESULT* result);
-  void OnBasicCommand();
-  void OnUpdateBasicCommand(CCmdUI* cmd);
-  void OnUpdateExtendedCommand(CCmdUI* cmd);
+  void OnBasicCommand() override;
+  void OnUpdateBasicCommand(CCmdUI* cmd) override;
+  void OnUpdateExtendedCommand(CCmdUI* cmd) override;
   void OnExtendedCommand() {}
   DECLARE_MESSAGE_MAP()
 

@@ -541,12 +541,12 @@ void CGridCtrl::ResetBars() {
   info.nMax = m_nHScrollMax;
   info.nPage = m_nHScrollMax ? static_cast<UINT>(usable.Width() - fixedWidth) : 0;
   SetScrollInfo(SB_HORZ, &info, TRUE);
-  info.fMask |= SIF_DISABLENOSCROLL;
   info.nMax = m_nVScrollMax;
   info.nPage = m_nVScrollMax ? static_cast<UINT>(usable.Height() - fixedHeight) : 0;
+  // A bar with nothing to scroll goes away; rows that all fit show no greyed bar beside them.
   SetScrollInfo(SB_VERT, &info, TRUE);
   ShowScrollBar(SB_HORZ, (m_nBarState & 1) != 0);
-  ShowScrollBar(SB_VERT, m_bShowScrollBars);
+  ShowScrollBar(SB_VERT, (m_nBarState & 2) != 0);
   InvalidateTopLeft();
   if (HWND owner = OwnerOrParent())
     ::PostMessage(owner, WM_GRID_SCROLLBARS_RESET, static_cast<WPARAM>(GetDlgCtrlID()), 0);

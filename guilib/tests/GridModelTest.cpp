@@ -293,6 +293,19 @@ TEST_F(GridModel, ScrollBarsFollowTheCellsAndFixedRowsThatFillHideThem) {
   Pump();
   EXPECT_EQ(m_owner.posted, std::vector<UINT>{WM_GRID_SCROLLBARS_RESET});
 
+  // Rows that all fit leave no greyed bar beside them; more rows bring it back.
+  m_grid->SetRowCount(10);
+  EXPECT_FALSE(m_grid->GetStyle() & WS_VSCROLL) << "10 rows of 20 fit in 300 pixels";
+  EXPECT_FALSE(m_grid->IsVisibleVScroll());
+  m_grid->SetRowCount(100);
+  EXPECT_TRUE(m_grid->GetStyle() & WS_VSCROLL);
+  m_grid->SetShowScrollBars(FALSE);
+  m_grid->ResetScrollBars();
+  EXPECT_FALSE(m_grid->GetStyle() & (WS_VSCROLL | WS_HSCROLL)) << "the setting hides both";
+  m_grid->SetShowScrollBars(TRUE);
+  m_grid->ResetScrollBars();
+  Pump();
+
   m_owner.posted.clear();
   m_grid->SetFixedRowCount(20);  // 400 pixels of fixed rows in a 300-pixel window
   for (int r = 0; r < 20; ++r) m_grid->SetRowHeight(r, 20);

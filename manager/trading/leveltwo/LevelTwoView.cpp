@@ -91,6 +91,7 @@ IMPLEMENT_DYNCREATE(CLevelTwoView, CView)
 BEGIN_MESSAGE_MAP(CLevelTwoView, CView)
 ON_WM_CREATE()
 ON_WM_SIZE()
+ON_MESSAGE(WM_GRID_SCROLLBARS_RESET, OnGridBarsReset)
 ON_NOTIFY(NM_CLICK, CLevelTwoView::kBidGridId, OnBidClick)
 ON_NOTIFY(NM_CLICK, CLevelTwoView::kAskGridId, OnAskClick)
 END_MESSAGE_MAP()
@@ -134,14 +135,27 @@ void CLevelTwoView::OnSize(UINT, int cx, int cy) {
   const int half = (cx - kGap) / 2;
   m_bidGrid->MoveWindow(CRect(0, 0, half, cy));
   m_askGrid->MoveWindow(CRect(half + kGap, 0, cx, cy));
-  // The figures keep their widths; the maker takes what is left, so no grid shows a blank strip.
+  FitMakerColumns();
+}
+
+// The figures keep their widths; the maker takes what is left, so no grid shows a blank strip
+// or a cut column. Again whenever a grid's bars come or go, which changes its width.
+void CLevelTwoView::FitMakerColumns() {
   for (CGridCtrl* grid : {m_bidGrid.get(), m_askGrid.get()}) {
+    if (!grid || !grid->GetSafeHwnd()) continue;
     CRect client;
     grid->GetClientRect(&client);
     int fixed = 0;
     for (int c = kColPrice; c < kColumnCount; ++c) fixed += kColumns[c].width;
-    grid->SetColumnWidth(kColMaker, std::max(kColumns[kColMaker].width, client.Width() - fixed));
+    const int width = std::max(kColumns[kColMaker].width, client.Width() - fixed);
+    // An unchanged width resets no bars, so the bars' notice does not come back for ever.
+    if (grid->GetColumnWidth(kColMaker) != width) grid->SetColumnWidth(kColMaker, width);
   }
+}
+
+LRESULT CLevelTwoView::OnGridBarsReset(WPARAM, LPARAM) {
+  FitMakerColumns();
+  return 0;
 }
 
 void CLevelTwoView::SetUpGrid(CGridCtrl& grid, bool) {

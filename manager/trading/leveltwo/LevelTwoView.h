@@ -173,6 +173,8 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
  protected:
   int OnCreate(LPCREATESTRUCT cs);
   void OnSize(UINT type, int cx, int cy);
+  LRESULT OnGridBarsReset(WPARAM, LPARAM);
+  void FitMakerColumns();
   void OnBidClick(NMHDR* header, LRESULT* result);
   void OnAskClick(NMHDR* header, LRESULT* result);
   DECLARE_MESSAGE_MAP()

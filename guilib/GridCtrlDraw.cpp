@@ -552,6 +552,14 @@ void CGridCtrl::ResetBars() {
     ::PostMessage(owner, WM_GRID_SCROLLBARS_RESET, static_cast<WPARAM>(GetDlgCtrlID()), 0);
 }
 
+void CGridCtrl::EnableScrollBars(int bar, BOOL enable) {
+  const int bits = bar == SB_HORZ ? 1 : bar == SB_VERT ? 2 : 3;
+  m_nBarState = enable ? (m_nBarState | bits) : (m_nBarState & ~bits);
+  if (!GetSafeHwnd()) return;
+  if (bits & 1) ShowScrollBar(SB_HORZ, enable);
+  if (bits & 2) ShowScrollBar(SB_VERT, enable);
+}
+
 void CGridCtrl::OnSize(UINT type, int cx, int cy) {
   if (m_inSize) return;
   m_inSize = true;

@@ -57,10 +57,7 @@ TEST_F(GridLarge, AHundredThousandRowsSortScrollSelectEditCopyDragPrintAndSave) 
   // The scroll bar's thumb to the middle, then the wheel: two notches down are six lines.
   ScrollBarLayout bar;
   ASSERT_TRUE(GetScrollBarLayout(*m_grid, SB_VERT, &bar));
-  CRect window;
-  m_grid->GetWindowRect(&window);
-  const CPoint thumb(window.left + bar.thumb.CenterPoint().x,
-                     window.top + bar.thumb.CenterPoint().y);
+  const CPoint thumb = OnBar(bar.thumb);
   const int track = bar.bar.Height() - 2 * bar.arrowDown.Height();
   InjectMouseDown(thumb);
   InjectMouseMove(CPoint(thumb.x, thumb.y + track / 2));
@@ -100,13 +97,9 @@ TEST_F(GridLarge, AHundredThousandRowsSortScrollSelectEditCopyDragPrintAndSave) 
 
   // Drag the selected cells into another window's grid.
   CWnd other;
-  ASSERT_TRUE(other.CreateEx(0, nullptr, "Blotter", WS_POPUP | WS_VISIBLE,
-                             CRect(700, 100, 1000, 400), nullptr, 0));
-  CGridCtrl target(4, 4, 1, 1);
-  ASSERT_TRUE(target.Create(CRect(0, 0, 300, 300), &other, 60, WS_CHILD | WS_VISIBLE));
-  for (int r = 0; r < 4; ++r) target.SetRowHeight(r, 20);
+  CGridCtrl target;
+  MakeDropGrid(other, target, 4);
   m_grid->EnableDragAndDrop(TRUE);
-  target.EnableDragAndDrop(TRUE);
   InjectClick(CellCentre(first, 1));
   Later();
   const CString dragged = m_grid->GetItemText(first, 1);

@@ -88,6 +88,16 @@ class CLevelTwoFrame : public CBaseFrame {
   bool IsTickPilot() const { return m_tickPilotFlag; }
   // The position of the ticket's account in the symbol, as its last position message said.
   int GetOrderPosition() const { return m_position; }
+  // The status bar's panes.
+  static constexpr int kPaneMessage = 0;
+  static constexpr int kPanePosition = 1;
+  static constexpr int kPaneMarket = 2;
+  static constexpr int kPaneMarks = 3;
+  CString GetPaneText(int pane) const;
+  // The position pane: "Long n" on blue, "Short n" on red, "Flat".
+  void ShowPosition();
+  // The market of the symbol's quote, beside the position.
+  void ShowMarketText(const CString& text);
 
   // ---- CBaseFrame
   void OnOpenArgs(const SWindowArgs& args) override;
@@ -126,6 +136,11 @@ class CLevelTwoFrame : public CBaseFrame {
   void OnEtbReply(CBaseMsg* msg);
   void ShowBorrowFlags();
   CString LayoutFile() const;
+  // Keypad quantities and a letter starting a symbol, from the order-entry bar's fields.
+  bool TranslateFieldKey(const MSG& msg);
+  // Enter in the symbol box after a letter typed in an order field: the symbol loads and the
+  // field takes the focus back with its text selected. False when no field waits.
+  bool ReturnFocusAfterSymbol();
 
   CLevelTwoView* m_view = nullptr;
   std::unique_ptr<CL2LevelOneBar> m_levelOneBar;
@@ -149,4 +164,6 @@ class CLevelTwoFrame : public CBaseFrame {
   bool m_etbFlag = false;
   bool m_tickPilotFlag = false;
   bool m_sendAfterLoad = false;
+  // The quantity or price field a letter typed there left for the symbol box.
+  CWnd* m_returnFocus = nullptr;
 };

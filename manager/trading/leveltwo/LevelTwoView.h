@@ -215,6 +215,9 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   std::vector<CL2Row*> m_bidRows;
   std::vector<CL2Row*> m_askRows;
   int m_refreshCount = 0;
+  // The best bid and offer sizes shown last, for their rise or fall colours.
+  int m_prevBidSize = 0;
+  int m_prevAskSize = 0;
   int m_afterSendCount = 0;
   bool m_swipeLoop = false;
   LOGFONT m_font{};

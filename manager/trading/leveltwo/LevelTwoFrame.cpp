@@ -352,6 +352,22 @@ void CLevelTwoFrame::OnReplyMsg(CBaseMsg* msg) {
   }
 }
 
+void CLevelTwoFrame::OnStationConfig() {
+  m_bookDirty = true;
+  if (m_orderBar) {
+    m_orderBar->FillDestinations();
+    m_orderBar->FillTimesInForce();
+  }
+  const CString symbol = GetDisplaySymbol();
+  if (!m_view || symbol.IsEmpty()) return;
+  Subscribe(symbol, false, true, true);
+  m_view->ForgetBboSizes();
+  m_position = 0;
+  ShowPosition();
+  ShowMarketText("");
+  Subscribe(symbol, true, true, true);
+}
+
 void CLevelTwoFrame::SetOrderSymbolAccount(const CString& symbol, const CString& account) {
   if (symbol == m_orderSymbol && account == m_orderAccount) return;
   m_orderSymbol = symbol;

@@ -109,6 +109,8 @@ class CLevelTwoFrame : public CBaseFrame {
   void OnDestinationsChanged() override;
   void OnAccountsLoaded() override;
   void OnEcnListChanged(const std::vector<CString>& list) override;
+  // The station's features decide the bar's lists; the symbol is asked for afresh.
+  void OnStationConfig() override;
   void SaveInstance(int number) override;
   void SaveSettings() override;
   void ApplySymbolEntry() override;

@@ -252,8 +252,7 @@ void CLevelTwoView::LoadSymbol(const CString& symbol, bool force) {
   }
   m_frame->SetStatusText("", GetSysColor(COLOR_WINDOWTEXT));
   m_frame->ShowMarketText("");
-  m_prevBidSize = 0;
-  m_prevAskSize = 0;
+  ForgetBboSizes();
   if (COrderEntryDlgBar* bar = m_frame->GetOrderBar()) {
     bar->FillDestinations();
     bar->ClearTicket(force);

@@ -85,6 +85,11 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   void OnQuoteReply(const CQuoteRplyMsg& reply);
   // The level 1 figures of the bars from the quote record.
   void UpdateQuoteFigures();
+  // The best bid and offer sizes start afresh: the next figures show no rise or fall.
+  void ForgetBboSizes() {
+    m_prevBidSize = 0;
+    m_prevAskSize = 0;
+  }
   // The texts of a grid row as shown (empty when the row shows nothing).
   CString CellText(bool ask, int gridRow, Column column) const;
   const std::vector<CL2Row*>& GridRows(bool ask) const { return ask ? m_askRows : m_bidRows; }

@@ -21,6 +21,7 @@
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "manager/trading/leveltwo/SpecificEcnsDlg.h"
 #include "msglib/admin/LogMsgs.h"
+#include "msglib/admin/StationConfigMsg.h"
 #include "msglib/marketdata/BookItem.h"
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
@@ -523,6 +524,24 @@ TEST_F(LevelTwoFrameTest, TheLevelOneBarShowsTheDaysDirectionAndTheBestPricesMov
   quote.NetChangePct = 0.17;
   view->UpdateQuoteFigures();
   EXPECT_EQ(bar.GetField(CL2LevelOneBar::kChangeId), CString("0.17%"));
+}
+
+TEST_F(LevelTwoFrameTest, AStationConfigurationRefillsTheBarAndAsksForTheSymbolAfresh) {
+  view->LoadSymbol("IBM", true);
+  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  auto* tif = static_cast<CComboBox*>(frame->GetOrderBar()->GetDlgItem(COrderEntryDlgBar::kTifId));
+  const CString trailing = LoadResText(2714);
+  ASSERT_LT(tif->FindStringExact(-1, trailing), 0) << "the station may not trail yet";
+  const std::size_t requests = m_quoteServer->GetBookRequests().size();
+
+  CStationConfigMsg config;
+  config.Station = m_global->GetUserId();
+  config.Features = 0x10000;
+  m_orderServer->Push(config);
+  ASSERT_TRUE(WaitFor([&] { return tif->FindStringExact(-1, trailing) >= 0; }));
+  ASSERT_TRUE(WaitFor([&] { return m_quoteServer->GetBookRequests().size() > requests; }))
+      << "the books are asked for again";
+  EXPECT_TRUE(BookRegistered("IBM@ARB-0"));
 }
 
 TEST_F(LevelTwoFrameTest, KeypadDigitsAreQuantitiesAndALetterStartsASymbol) {

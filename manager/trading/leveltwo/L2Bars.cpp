@@ -14,6 +14,7 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
+#include "platform/ui/core/WindowClass.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/wrappers/ComboBox.h"
@@ -188,6 +189,63 @@ HBRUSH CL2LevelOneBar::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
   if (id == kBidId || id == kAskId || id == kLastId || id == kHighId || id == kLowId)
     dc->SetTextColor(RGB(0, 0, 255));
   return brush;
+}
+
+// --- The depth bar -------------------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CL2DepthBar, CControlBar)
+
+BEGIN_MESSAGE_MAP(CL2DepthBar, CControlBar)
+ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+BOOL CL2DepthBar::Create(CWnd* parent, UINT style, UINT id, int height) {
+  if (!parent) return FALSE;
+  m_dwStyle = style & CBRS_ALL;
+  m_sizeDefault = CSize(0, height);
+  return CreateEx(0, kControlBarClassName, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
+                  CRect(0, 0, 0, 0), parent, id);
+}
+
+std::array<CL2DepthBar::SSpan, CL2DepthBar::kLevels> CL2DepthBar::Spans(
+    const std::array<int, kLevels>& sizes, bool ask, int width) {
+  std::array<SSpan, kLevels> spans{};
+  const int half = width / 2 - 1;
+  long long total = 0;
+  for (int size : sizes) total += std::max(0, size);
+  const int start = ask ? half + 2 : half;
+  for (SSpan& span : spans) span = {start, start};
+  if (total <= 0) return spans;
+  int edge = start;
+  for (int level = 0; level < kLevels; ++level) {
+    int room = static_cast<int>(static_cast<double>(std::max(0, sizes[level])) / total * half);
+    // The last level takes what is left up to the bar's edge.
+    if (level == kLevels - 1) room = ask ? std::max(0, width - edge) : std::max(0, edge);
+    spans[level] = ask ? SSpan{edge, edge + room} : SSpan{edge - room, edge};
+    edge = ask ? edge + room : edge - room;
+  }
+  return spans;
+}
+
+BOOL CL2DepthBar::OnEraseBkgnd(CDC* dc) {
+  CRect client;
+  GetClientRect(&client);
+  dc->FillSolidRect(client, GetSysColor(COLOR_BTNFACE));
+  CLevelTwoView* view = m_frame ? m_frame->GetView() : nullptr;
+  if (!view) return TRUE;
+  const auto& colors = view->Book().LevelBackColors();
+  for (bool ask : {false, true}) {
+    std::array<int, kLevels> sizes{};
+    for (int level = 0; level < kLevels; ++level)
+      sizes[level] = CL2Book::LevelSize(view->GridRows(ask), level);
+    const auto spans = Spans(sizes, ask, client.Width());
+    for (int level = 0; level < kLevels; ++level) {
+      const SSpan& s = spans[level];
+      if (s.right > s.left)
+        dc->FillSolidRect(s.left, client.top, s.right - s.left, client.Height(), colors[level]);
+    }
+  }
+  return TRUE;
 }
 
 // --- The order-entry bar -------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // destination, time in force, quantity, price and the side buttons). The bars hold the ticket's
 // fields; the view builds and sends the order from them.
 
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -84,6 +85,37 @@ class CL2LevelOneBar : public CDialogBar {
   };
   CL2TickArrow m_arrow;
   std::vector<SFieldLook> m_looks;
+};
+
+// The depth bar: the sizes of the first six price levels of each side as a bar graph, the bids
+// from the middle leftwards and the asks rightwards, each level in its colour.
+class CL2DepthBar : public CControlBar {
+  DECLARE_DYNAMIC(CL2DepthBar)
+
+ public:
+  static constexpr int kLevels = 6;
+  // A bar of `height` pixels along the frame's top; it has no controls, it paints itself.
+  BOOL Create(CWnd* parent, UINT style, UINT id, int height);
+  void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
+  struct SSpan {
+    int left;
+    int right;
+  };
+  void SetFrame(CLevelTwoFrame* frame) { m_frame = frame; }
+  // Where each level of one side goes in a bar `width` pixels wide (levels without room or a
+  // side without sizes give empty spans: left == right). Bids end at width / 2 - 1, asks start
+  // two pixels right of it.
+  static std::array<SSpan, kLevels> Spans(const std::array<int, kLevels>& sizes, bool ask,
+                                          int width);
+
+ protected:
+  BOOL OnEraseBkgnd(CDC* dc);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // The bar's own Create above replaces the generic window creation.
+  using CControlBar::Create;
+  CLevelTwoFrame* m_frame = nullptr;
 };
 
 class COrderEntryDlgBar : public CDialogBar {

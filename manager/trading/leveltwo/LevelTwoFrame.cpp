@@ -135,6 +135,11 @@ int CLevelTwoFrame::OnCreate(LPCREATESTRUCT cs) {
   if (!order->Create(this, kOrderBarTemplate, CBRS_TOP, kOrderBarId)) return -1;
   order->SetFrame(this);
   m_orderBar = std::move(order);
+  auto depth = std::make_unique<CL2DepthBar>();
+  if (!depth->Create(this, CBRS_TOP, kDepthBarId, kDepthBarHeight)) return -1;
+  depth->SetFrame(this);
+  m_depthBar = std::move(depth);
+  ShowControlBar(m_depthBar.get(), FALSE, FALSE);
   auto status = std::make_unique<COrvStatusBar>();
   if (!status->Create(this)) return -1;
   UINT panes[kStatusPanes] = {};
@@ -615,7 +620,19 @@ void CLevelTwoFrame::OnFastTimer() {
   if (m_bookDirty) {
     m_bookDirty = false;
     m_view->RefreshBook();
+    if (IsDepthBarShown()) m_depthBar->Invalidate();
   }
+}
+
+bool CLevelTwoFrame::IsDepthBarShown() const {
+  return m_depthBar && m_depthBar->GetSafeHwnd() && m_depthBar->IsWindowVisible();
+}
+
+void CLevelTwoFrame::ShowDepthBar(bool show) {
+  if (!m_depthBar || !m_depthBar->GetSafeHwnd()) return;
+  ShowControlBar(m_depthBar.get(), show ? TRUE : FALSE, FALSE);
+  if (m_view) m_view->Settings().showDepthBar = show;
+  RecalcLayout();
 }
 
 // --- Events --------------------------------------------------------------------------------------
@@ -682,6 +699,10 @@ bool CLevelTwoFrame::IsValidSymbolEntry() {
 
 BOOL CLevelTwoFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   const WORD id = LOWORD(wParam);
+  if (id == kCmdDepthBar) {
+    ShowDepthBar(!IsDepthBarShown());
+    return TRUE;
+  }
   if (m_view && HasGlobal() && lParam == 0) {
     const CHotKeyTable& keys = TheGlobal().HotKeys;
     if (keys.IsHotKeyCommand(id)) {

@@ -14,6 +14,7 @@
 
 class CL2LevelOneBar;
 class COrderEntryDlgBar;
+class CL2DepthBar;
 class CLevelTwoView;
 class COrvStatusBar;
 class CBookRplyMsg;
@@ -32,6 +33,10 @@ class CLevelTwoFrame : public CBaseFrame {
   static constexpr UINT kOrderBarTemplate = 246;
   static constexpr UINT kLevelOneBarId = 501;
   static constexpr UINT kOrderBarId = 502;
+  static constexpr int kDepthBarHeight = 12;
+  static constexpr UINT kDepthBarId = 508;
+  // Shows or hides the depth bar (the View menu).
+  static constexpr UINT kCmdDepthBar = 33358;
   // The market of the electronic books, whose participants carry no second text.
   static constexpr int kEcnMarket = 24;
 
@@ -52,6 +57,9 @@ class CLevelTwoFrame : public CBaseFrame {
   void SetView(CLevelTwoView* view) { m_view = view; }
   CL2LevelOneBar* GetLevelOneBar() const { return m_levelOneBar.get(); }
   COrderEntryDlgBar* GetOrderBar() const { return m_orderBar.get(); }
+  CL2DepthBar* GetDepthBar() const { return m_depthBar.get(); }
+  bool IsDepthBarShown() const;
+  void ShowDepthBar(bool show);
   COrvStatusBar* GetStatusBar() const { return m_statusBar.get(); }
   const CString& GetBookSymbol() const { return m_bookSymbol; }
   const CString& GetAltBookSymbol() const { return m_altBookSymbol; }
@@ -147,6 +155,7 @@ class CLevelTwoFrame : public CBaseFrame {
   CLevelTwoView* m_view = nullptr;
   std::unique_ptr<CL2LevelOneBar> m_levelOneBar;
   std::unique_ptr<COrderEntryDlgBar> m_orderBar;
+  std::unique_ptr<CL2DepthBar> m_depthBar;
   std::unique_ptr<COrvStatusBar> m_statusBar;
   CL2QuoteMsg m_scratchQuote;
   CL2BookMsg m_scratchBook;

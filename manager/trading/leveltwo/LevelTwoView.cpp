@@ -192,6 +192,7 @@ void CLevelTwoView::LoadSettings() {
   options.roundBidAsk = m_global && m_global->Settings.LevelTwo.RoundBidAskPrice;
   m_book.SetLocalPrecision(m_settings.LocalPrecision());
   LoadMakerFilter();
+  if (m_frame) m_frame->ShowDepthBar(m_settings.showDepthBar);
   if (m_global && m_frame) {
     const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
     LOGFONT font{};

@@ -544,6 +544,41 @@ TEST_F(LevelTwoFrameTest, AStationConfigurationRefillsTheBarAndAsksForTheSymbolA
   EXPECT_TRUE(BookRegistered("IBM@ARB-0"));
 }
 
+TEST_F(LevelTwoFrameTest, TheDepthBarSharesEachHalfByTheLevelsSizes) {
+  using Sizes = std::array<int, CL2DepthBar::kLevels>;
+  // 200 pixels: the bids end at 99, the asks start at 101.
+  const auto bids = CL2DepthBar::Spans(Sizes{100, 100, 0, 0, 0, 0}, false, 200);
+  EXPECT_EQ(bids[0].left, 99 - 49);
+  EXPECT_EQ(bids[0].right, 99);
+  EXPECT_EQ(bids[1].right, bids[0].left);
+  EXPECT_EQ(bids[1].left, 99 - 49 - 49);
+  EXPECT_EQ(bids[5].left, 0) << "the last level fills what is left";
+  const auto none = CL2DepthBar::Spans(Sizes{}, false, 200);
+  for (const auto& span : none) EXPECT_EQ(span.left, span.right) << "no bids: nothing painted";
+  const auto asks = CL2DepthBar::Spans(Sizes{300, 0, 0, 0, 0, 100}, true, 200);
+  EXPECT_EQ(asks[0].left, 101);
+  EXPECT_EQ(asks[0].right, 101 + 74);
+  EXPECT_EQ(asks[5].right, 200);
+
+  // Shown from the View menu, it paints the book's level colours.
+  view->LoadSymbol("IBM", true);
+  ASSERT_TRUE(WaitFor(
+      [&] { return !view->GridRows(false).empty() && view->GridRows(false)[0]->Row != nullptr; }));
+  EXPECT_FALSE(frame->IsDepthBarShown());
+  frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdDepthBar);
+  ASSERT_TRUE(frame->IsDepthBarShown());
+  EXPECT_TRUE(view->Settings().showDepthBar) << "kept with the settings";
+  frame->OnFastTimer();
+  screen.Paint();
+  CL2DepthBar& bar = *frame->GetDepthBar();
+  CRect client;
+  bar.GetClientRect(&client);
+  const auto picture = screen.Screen(&bar)->Flatten();
+  EXPECT_EQ(picture.ColorAt(CPoint(client.Width() / 2 - 3, client.Height() / 2)),
+            view->Book().LevelBackColors()[0])
+      << "the best bid's level beside the middle";
+}
+
 TEST_F(LevelTwoFrameTest, KeypadDigitsAreQuantitiesAndALetterStartsASymbol) {
   view->LoadSymbol("IBM", true);
   ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));

@@ -259,6 +259,7 @@ END_MESSAGE_MAP()
 BOOL COrderEntryDlgBar::Create(CWnd* parent, UINT templateId, UINT style, UINT barId) {
   if (!CDialogBar::Create(parent, templateId, style, barId)) return FALSE;
   m_quantity.SubclassDlgItem(kQuantityId, this);
+  m_price.SubclassDlgItem(kPriceId, this);
   m_buy.SubclassDlgItem(kBuyId, this);
   m_sell.SubclassDlgItem(kSellId, this);
   m_short.SubclassDlgItem(kShortId, this);

@@ -157,6 +157,7 @@ class COrderEntryDlgBar : public CDialogBar {
   bool SelectText(UINT id, const CString& text);
   int GetQuantity() const;
   CQtyEdit& QuantityField() { return m_quantity; }
+  CPriceEdit& PriceField() { return m_price; }
   // One step of the quantity up or down, by the position's size (the quantity to open when
   // flat); the spin and the hot keys use it.
   void StepQuantity(int direction, int position, int qtyToOpen);
@@ -178,6 +179,7 @@ class COrderEntryDlgBar : public CDialogBar {
  private:
   CLevelTwoFrame* m_frame = nullptr;
   CQtyEdit m_quantity;
+  CPriceEdit m_price;
   COrvButton m_buy;
   COrvButton m_sell;
   COrvButton m_short;

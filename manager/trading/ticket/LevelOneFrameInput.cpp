@@ -93,20 +93,7 @@ bool CLevelOneFrame::TranslateEntryKey(const MSG& msg) {
 void CLevelOneFrame::StepDestination(bool next) {
   CLevelOneView* view = GetView();
   if (!view || !HasGlobal()) return;
-  CComboBox& box = view->DestBox();
-  CString current;
-  box.GetWindowText(current);
-  CGlobal& global = TheGlobal();
-  if (!global.Settings.QuickOeDests.IsEmpty()) {
-    const CString chosen =
-        next ? global.GetNextListEntry(current) : global.GetPrevListEntry(current);
-    if (box.SelectString(-1, chosen) < 0) box.SetWindowText(chosen);
-    return;
-  }
-  const int count = box.GetCount();
-  if (count <= 0) return;
-  const int at = box.GetCurSel();
-  box.SetCurSel(next ? (at + 1) % count : (at <= 0 ? count - 1 : at - 1));
+  StepDestinationBox(view->DestBox(), next);
 }
 
 // --- Quick order entry and the symbol box --------------------------------------------------------

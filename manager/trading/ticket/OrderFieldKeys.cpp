@@ -4,6 +4,7 @@
 
 #include "manager/core/session/Global.h"
 #include "platform/ui/core/Input.h"
+#include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/Edit.h"
 
 namespace {
@@ -15,6 +16,23 @@ bool FocusWithin(CWnd* focus, CWnd* control) {
 }
 
 }  // namespace
+
+void StepDestinationBox(CComboBox& box, bool next) {
+  if (!HasGlobal()) return;
+  CString current;
+  box.GetWindowText(current);
+  CGlobal& global = TheGlobal();
+  if (!global.Settings.QuickOeDests.IsEmpty()) {
+    const CString chosen =
+        next ? global.GetNextListEntry(current) : global.GetPrevListEntry(current);
+    if (box.SelectString(-1, chosen) < 0) box.SetWindowText(chosen);
+    return;
+  }
+  const int count = box.GetCount();
+  if (count <= 0) return;
+  const int at = box.GetCurSel();
+  box.SetCurSel(next ? (at + 1) % count : (at <= 0 ? count - 1 : at - 1));
+}
 
 int KeypadLots(WPARAM key) {
   if (key == VK_NUMPAD0) return 10;

@@ -7,6 +7,7 @@
 
 #include "platform/ui/core/Wnd.h"
 
+class CComboBox;
 class CEdit;
 
 struct SOrderFieldKeys {
@@ -22,6 +23,10 @@ struct SOrderFieldKeys {
 
 // Keypad digits 1-9 are that many lots, 0 ten; other keys 0.
 int KeypadLots(WPARAM key);
+
+// The next or previous destination of an order window's destination box, wrapping; with the
+// trader's quick destination list the list's next or previous entry instead.
+void StepDestinationBox(CComboBox& box, bool next);
 
 // Runs the keys above for a message on its way to the window. True when the message was taken;
 // `returnFocus` becomes the field a letter left, for the symbol box to give the focus back to.

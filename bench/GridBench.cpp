@@ -2,7 +2,8 @@
 // the display list (through the memory DC, and straight into the window for comparison),
 // sorting 100,000 rows by a text column and by a price column with the owner's compare
 // function, and 10,000 cell updates followed by one repaint. The memory benchmark reports the
-// heap bytes a 100,000 by 20 grid of short texts holds ("bytes" and "bytes/cell").
+// heap bytes a 100,000 by 20 grid of short texts holds ("bytes" and "bytes/cell"). Each case's
+// name carries its goal; "compare_" cases are references without one.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -65,10 +66,14 @@ void RepaintAll(benchmark::State& state, bool doubleBuffer) {
 }
 
 void BM_GridRepaint60x20(benchmark::State& state) { RepaintAll(state, true); }
-BENCHMARK(BM_GridRepaint60x20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridRepaint60x20)
+    ->Name("goal_full_repaint_60x20_under_2ms")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_GridRepaint60x20Unbuffered(benchmark::State& state) { RepaintAll(state, false); }
-BENCHMARK(BM_GridRepaint60x20Unbuffered)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridRepaint60x20Unbuffered)
+    ->Name("compare_full_repaint_60x20_straight_into_window")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Grid10000UpdatesThenRepaint(benchmark::State& state) {
   GridScene scene;
@@ -86,7 +91,9 @@ void BM_Grid10000UpdatesThenRepaint(benchmark::State& state) {
     scene.grid.UpdateWindow();
   }
 }
-BENCHMARK(BM_Grid10000UpdatesThenRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Grid10000UpdatesThenRepaint)
+    ->Name("goal_10000_updates_then_repaint_under_10ms")
+    ->Unit(benchmark::kMillisecond);
 
 int CompareText(LPARAM a, LPARAM b, LPARAM) {
   return std::strcmp(reinterpret_cast<CGridCellBase*>(a)->GetText(),
@@ -144,15 +151,21 @@ void Sort100000(benchmark::State& state, PFNLVCOMPARE compare, bool prices) {
 }
 
 void BM_GridSort100000ByText(benchmark::State& state) { Sort100000(state, CompareText, false); }
-BENCHMARK(BM_GridSort100000ByText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridSort100000ByText)
+    ->Name("goal_sort_100000_rows_by_text_under_50ms")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_GridSort100000ByPrice(benchmark::State& state) { Sort100000(state, ComparePrice, true); }
-BENCHMARK(BM_GridSort100000ByPrice)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridSort100000ByPrice)
+    ->Name("goal_sort_100000_rows_by_price_under_50ms")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_GridSort100000ByPriceStrtod(benchmark::State& state) {
   Sort100000(state, ComparePriceStrtod, true);
 }
-BENCHMARK(BM_GridSort100000ByPriceStrtod)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridSort100000ByPriceStrtod)
+    ->Name("compare_sort_100000_rows_by_price_with_strtod")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_GridMemory100000x20(benchmark::State& state) {
   for (auto _ : state) {
@@ -167,6 +180,9 @@ void BM_GridMemory100000x20(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_GridMemory100000x20)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_GridMemory100000x20)
+    ->Name("report_memory_100000x20_short_texts")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "guilib/GridCell.h"
 #include "guilib/GridDropTarget.h"
 #include "guilib/TitleTip.h"
+#include "platform/res/CheckedFormat.h"
 #include "platform/ui/core/Wnd.h"
 #include "platform/ui/services/DragDrop.h"
 
@@ -133,6 +134,18 @@ class CGridCtrl : public CWnd {
   BOOL SetDefaultCellType(const CRuntimeClass* cls);
   CGridDefaultCell* GetDefaultCell(BOOL fixedRow, BOOL fixedCol) const;
   BOOL SetItemText(int row, int col, const char* text);
+  // printf-style; a format whose conversions do not fit the arguments is set unformatted.
+  template <typename... Args>
+  BOOL SetItemTextFmt(int row, int col, const char* format, const Args&... args) {
+    CString text;
+    if (!FormatChecked(text, format ? format : "", args...)) text = format;
+    return SetItemText(row, col, text);
+  }
+  // The format is a language-pack text, checked against the arguments like any pack text.
+  template <typename... Args>
+  BOOL SetItemTextFmtID(int row, int col, UINT formatId, const Args&... args) {
+    return SetItemText(row, col, FormatResText(formatId, args...));
+  }
   CString GetItemText(int row, int col) const;
   BOOL SetItemData(int row, int col, LPARAM data);
   LPARAM GetItemData(int row, int col) const;
@@ -171,6 +184,7 @@ class CGridCtrl : public CWnd {
     m_pfnCallback = callback;
     m_lParam = lParam;
   }
+  GRIDCALLBACK GetCallbackFunc() const { return m_pfnCallback; }
 
   // --- Settings ---
   void SetEditable(BOOL editable = TRUE) { m_bEditable = editable; }
@@ -255,6 +269,8 @@ class CGridCtrl : public CWnd {
   COLORREF GetGridBkColor() const { return m_crGridBkColour; }
   void SetGridLineColor(COLORREF color) { m_crGridLineColour = color; }
   COLORREF GetGridLineColor() const { return m_crGridLineColour; }
+  void SetGridColor(COLORREF color) { SetGridLineColor(color); }
+  COLORREF GetGridColor() const { return GetGridLineColor(); }
   void SetTextColor(COLORREF color) { m_cellDefault.SetTextClr(color); }
   COLORREF GetTextColor() const { return m_cellDefault.GetTextClr(); }
   void SetTextBkColor(COLORREF color) { m_cellDefault.SetBackClr(color); }
@@ -321,6 +337,8 @@ class CGridCtrl : public CWnd {
   void ResetScrollBars();
   int GetScrollPos32(int bar, BOOL getTrackPos = FALSE);
   BOOL SetScrollPos32(int bar, int pos, BOOL redraw = TRUE);
+  // Shows (enable) or hides a bar (SB_HORZ, SB_VERT or SB_BOTH) and keeps the bar state.
+  void EnableScrollBars(int bar, BOOL enable = TRUE);
   BOOL IsVisibleVScroll() const { return (m_nBarState & 2) != 0; }
   BOOL IsVisibleHScroll() const { return (m_nBarState & 1) != 0; }
 
@@ -339,6 +357,7 @@ class CGridCtrl : public CWnd {
   BOOL IsCellSelected(int row, int col) const;
   BOOL IsCellSelected(const CCellID& cell) const { return IsCellSelected(cell.row, cell.col); }
   CCellID GetLeftClickDownCell() const { return m_LeftClickDownCell; }
+  void SetLeftClickDownCell(CCellID cell) { m_LeftClickDownCell = cell; }
   CCellID GetSelectionStartCell() const { return m_SelectionStartCell; }
   void SetSelectionStartCell(CCellID cell) { m_SelectionStartCell = cell; }
 

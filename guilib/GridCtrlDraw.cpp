@@ -541,15 +541,23 @@ void CGridCtrl::ResetBars() {
   info.nMax = m_nHScrollMax;
   info.nPage = m_nHScrollMax ? static_cast<UINT>(usable.Width() - fixedWidth) : 0;
   SetScrollInfo(SB_HORZ, &info, TRUE);
-  info.fMask |= SIF_DISABLENOSCROLL;
   info.nMax = m_nVScrollMax;
   info.nPage = m_nVScrollMax ? static_cast<UINT>(usable.Height() - fixedHeight) : 0;
+  // A bar with nothing to scroll goes away; rows that all fit show no greyed bar beside them.
   SetScrollInfo(SB_VERT, &info, TRUE);
   ShowScrollBar(SB_HORZ, (m_nBarState & 1) != 0);
-  ShowScrollBar(SB_VERT, m_bShowScrollBars);
+  ShowScrollBar(SB_VERT, (m_nBarState & 2) != 0);
   InvalidateTopLeft();
   if (HWND owner = OwnerOrParent())
     ::PostMessage(owner, WM_GRID_SCROLLBARS_RESET, static_cast<WPARAM>(GetDlgCtrlID()), 0);
+}
+
+void CGridCtrl::EnableScrollBars(int bar, BOOL enable) {
+  const int bits = bar == SB_HORZ ? 1 : bar == SB_VERT ? 2 : 3;
+  m_nBarState = enable ? (m_nBarState | bits) : (m_nBarState & ~bits);
+  if (!GetSafeHwnd()) return;
+  if (bits & 1) ShowScrollBar(SB_HORZ, enable);
+  if (bits & 2) ShowScrollBar(SB_VERT, enable);
 }
 
 void CGridCtrl::OnSize(UINT type, int cx, int cy) {

@@ -86,15 +86,10 @@ TEST_F(GridDrag, AHeaderDraggedToAnotherPlaceAsksTheOwnerToMoveTheColumn) {
 TEST_F(GridDrag, SelectedCellsDragToAnotherWindowsGridAndMoveThere) {
   Make(6, 4);
   CWnd other;
-  ASSERT_TRUE(other.CreateEx(0, nullptr, "Blotter", WS_POPUP | WS_VISIBLE,
-                             CRect(700, 100, 1000, 400), nullptr, 0));
-  CGridCtrl target(6, 4, 1, 1);
-  ASSERT_TRUE(target.Create(CRect(0, 0, 300, 300), &other, 60, WS_CHILD | WS_VISIBLE));
-  for (int c = 0; c < 4; ++c) target.SetColumnWidth(c, 50);
-  for (int r = 0; r < 6; ++r) target.SetRowHeight(r, 20);
+  CGridCtrl target;
+  MakeDropGrid(other, target, 6);
   target.SetItemText(2, 1, "kept");
   m_grid->EnableDragAndDrop(TRUE);
-  target.EnableDragAndDrop(TRUE);
 
   InjectClick(CellCentre(2, 1));
   Later();

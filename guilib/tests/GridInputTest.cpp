@@ -344,15 +344,10 @@ TEST_F(GridInput, ScrollBarClicksAndThumbDragScrollTheCells) {
   Make(100, 5);
   ScrollBarLayout bar;
   ASSERT_TRUE(GetScrollBarLayout(*m_grid, SB_VERT, &bar));
-  CRect window;
-  m_grid->GetWindowRect(&window);
-  const CPoint down(window.left + bar.arrowDown.CenterPoint().x,
-                    window.top + bar.arrowDown.CenterPoint().y);
-  InjectClick(down);
+  InjectClick(OnBar(bar.arrowDown));
   Pump();
   EXPECT_EQ(m_grid->GetTopleftNonFixedCell(), CCellID(2, 1));
-  const CPoint thumb(window.left + bar.thumb.CenterPoint().x,
-                     window.top + bar.thumb.CenterPoint().y);
+  const CPoint thumb = OnBar(bar.thumb);
   InjectMouseDown(thumb);
   InjectMouseMove(CPoint(thumb.x, thumb.y + 1000));
   InjectMouseUp(CPoint(thumb.x, thumb.y + 1000));

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "guilib/tests/GridTest.h"
+#include "platform/res/ResourceCatalog.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/ScrollBars.h"
 #include "platform/ui/core/SysColors.h"
@@ -55,6 +56,41 @@ TEST_F(GridModel, NewGridDefaultsAndStructureEdges) {
 
   // Cells of a missing row answer with their default cell's font.
   EXPECT_EQ(m_grid->GetItemFont(7, 0), m_grid->GetDefaultCell(FALSE, TRUE)->GetFont());
+}
+
+TEST_F(GridModel, FormattedTextsAndBarSwitches) {
+  Make(5, 3);
+  EXPECT_TRUE(m_grid->SetItemTextFmt(1, 1, "%d x %.2f", 300, 12.5));
+  EXPECT_EQ(m_grid->GetItemText(1, 1), CString("300 x 12.50"));
+  EXPECT_TRUE(m_grid->SetItemTextFmt(1, 2, "%s", 7)) << "a format that does not fit";
+  EXPECT_EQ(m_grid->GetItemText(1, 2), CString("%s")) << "set as it stands, never misread";
+  EXPECT_FALSE(m_grid->SetItemTextFmt(9, 1, "%d", 1)) << "no such cell";
+
+  const auto previous = GetResourceModule();
+  auto pack = std::make_shared<ResourceCatalog>();
+  pack->AddText(9100, "Bid %d");
+  pack->AddText(9101, "Bid %s");
+  SetResourceModule(pack);
+  m_grid->SetItemTextFmtID(2, 1, 9100, 5);
+  m_grid->SetItemTextFmtID(2, 2, 9101, 5);
+  SetResourceModule(previous);
+  EXPECT_EQ(m_grid->GetItemText(2, 1), CString("Bid 5"));
+  EXPECT_EQ(m_grid->GetItemText(2, 2), CString("Bid %s")) << "a pack text is checked too";
+
+  // A resize resets the bars from the cells, so the switches hold while drawing is off.
+  m_grid->SetRedraw(FALSE);
+  m_grid->EnableScrollBars(SB_BOTH, TRUE);
+  EXPECT_TRUE(m_grid->IsVisibleHScroll() && m_grid->IsVisibleVScroll());
+  EXPECT_TRUE(m_grid->GetStyle() & WS_VSCROLL);
+  m_grid->EnableScrollBars(SB_VERT, FALSE);
+  EXPECT_FALSE(m_grid->IsVisibleVScroll());
+  EXPECT_FALSE(m_grid->GetStyle() & WS_VSCROLL);
+  EXPECT_TRUE(m_grid->IsVisibleHScroll());
+  m_grid->SetRedraw(TRUE);
+  m_grid->ResetScrollBars();
+  EXPECT_FALSE(m_grid->GetStyle() & (WS_VSCROLL | WS_HSCROLL)) << "5 rows of 3 columns fit";
+  m_grid->SetGridColor(RGB(1, 2, 3));
+  EXPECT_EQ(m_grid->GetGridLineColor(), RGB(1, 2, 3));
 }
 
 TEST_F(GridModel, CellsFallBackToTheirDefaultCell) {
@@ -292,6 +328,19 @@ TEST_F(GridModel, ScrollBarsFollowTheCellsAndFixedRowsThatFillHideThem) {
   m_grid->ResetScrollBars();
   Pump();
   EXPECT_EQ(m_owner.posted, std::vector<UINT>{WM_GRID_SCROLLBARS_RESET});
+
+  // Rows that all fit leave no greyed bar beside them; more rows bring it back.
+  m_grid->SetRowCount(10);
+  EXPECT_FALSE(m_grid->GetStyle() & WS_VSCROLL) << "10 rows of 20 fit in 300 pixels";
+  EXPECT_FALSE(m_grid->IsVisibleVScroll());
+  m_grid->SetRowCount(100);
+  EXPECT_TRUE(m_grid->GetStyle() & WS_VSCROLL);
+  m_grid->SetShowScrollBars(FALSE);
+  m_grid->ResetScrollBars();
+  EXPECT_FALSE(m_grid->GetStyle() & (WS_VSCROLL | WS_HSCROLL)) << "the setting hides both";
+  m_grid->SetShowScrollBars(TRUE);
+  m_grid->ResetScrollBars();
+  Pump();
 
   m_owner.posted.clear();
   m_grid->SetFixedRowCount(20);  // 400 pixels of fixed rows in a 300-pixel window

@@ -123,4 +123,40 @@ TEST_F(GridScreen, ALevelTwoGridShowsItsCellsHeaderSelectionAndBars) {
   EXPECT_TRUE(grid.IsVisibleVScroll()) << "39 rows do not fit";
 }
 
+TEST_F(GridScreen, RowsThatFitShowNoScrollBar) {
+  CGridCtrl& grid = *m_grid;
+  grid.SetRowCount(8);
+  const char* headings[] = {"", "MMID", "Bid", "Size", "Ask", "Route"};
+  const int widths[] = {28, 80, 80, 70, 80, 90};
+  for (int c = 0; c < 6; ++c) {
+    grid.SetItemText(0, c, headings[c]);
+    grid.SetColumnWidth(c, widths[c]);
+  }
+  for (int r = 1; r < grid.GetRowCount(); ++r) {
+    CString text;
+    text.Format("%.2f", 142.50 - 0.01 * r);
+    grid.SetItemText(r, 1, r % 2 ? "ARCA" : "BATS");
+    grid.SetItemText(r, 2, text);
+  }
+  grid.ExpandLastColumn();
+  Show();
+  EXPECT_FALSE(grid.GetStyle() & (WS_VSCROLL | WS_HSCROLL));
+  CRect client, window;
+  grid.GetClientRect(&client);
+  grid.GetWindowRect(&window);
+  EXPECT_EQ(client.Width(), window.Width()) << "no room kept for a greyed bar";
+
+  const QImage shot = CheckedScreenshot(*m_presenter, m_frame.GetSafeHwnd(),
+                                        ScreenshotFolder() / "grid-rows-fit.png");
+  ASSERT_FALSE(shot.isNull());
+  // The right edge, level with the header, is the header's dark cell, not a bar's arrow.
+  CRect frame, heading;
+  m_frame.GetWindowRect(&frame);
+  ASSERT_TRUE(grid.GetCellRect(0, 5, &heading));
+  const CPoint edge = ClientToScreenPoint(m_grid.get(), CPoint(client.right - 3, 6));
+  const QColor c = shot.pixelColor(edge.x - frame.left, edge.y - frame.top);
+  EXPECT_NE(RGB(c.red(), c.green(), c.blue()), GetSysColor(COLOR_BTNFACE));
+  EXPECT_GE(heading.right, client.right - 2) << "the last column reaches the edge";
+}
+
 }  // namespace

@@ -60,6 +60,25 @@ void GridTest::TearDown() {
   Clipboard::Reset();
 }
 
+CPoint GridTest::OnBar(const CRect& part) const {
+  CRect window;
+  m_grid->GetWindowRect(&window);
+  return CPoint(window.left + part.CenterPoint().x, window.top + part.CenterPoint().y);
+}
+
+void GridTest::MakeDropGrid(CWnd& window, CGridCtrl& grid, int rows) {
+  ASSERT_TRUE(window.CreateEx(0, nullptr, "Blotter", WS_POPUP | WS_VISIBLE,
+                              CRect(700, 100, 1000, 400), nullptr, 0));
+  grid.SetRowCount(rows);
+  grid.SetColumnCount(4);
+  grid.SetFixedRowCount(1);
+  grid.SetFixedColumnCount(1);
+  ASSERT_TRUE(grid.Create(CRect(0, 0, 300, 300), &window, 60, WS_CHILD | WS_VISIBLE));
+  for (int c = 0; c < 4; ++c) grid.SetColumnWidth(c, 50);
+  for (int r = 0; r < rows; ++r) grid.SetRowHeight(r, 20);
+  grid.EnableDragAndDrop(TRUE);
+}
+
 void GridTest::Make(int rows, int cols, int fixedRows, int fixedCols) {
   m_grid = std::make_unique<CGridCtrl>(rows, cols, fixedRows, fixedCols);
   ASSERT_TRUE(m_grid->Create(CRect(0, 0, 400, 300), &m_owner, 50, WS_CHILD | WS_VISIBLE));

@@ -52,6 +52,11 @@ class GridTest : public ::testing::Test {
   CPoint At(int x, int y) const;
   // The centre of a cell on the screen.
   CPoint CellCentre(int row, int col);
+  // The centre of a part of one of the grid's scroll bars (its layout's rectangle) on the screen.
+  CPoint OnBar(const CRect& part) const;
+  // Another top-level window, "Blotter", right of the owner, holding a grid of `rows` by 4
+  // columns (20 by 50 pixels) that takes drops.
+  void MakeDropGrid(CWnd& window, CGridCtrl& grid, int rows);
   // What the grid shows now (after painting what is pending).
   std::shared_ptr<const DisplayList> Picture();
 

@@ -98,6 +98,7 @@ void CBaseFrame::OnInterestRatesChanged(const std::map<CString, double>&) {}
 void CBaseFrame::OnEcnListChanged(const std::vector<CString>&) {}
 void CBaseFrame::OnDestinationsChanged() {}
 void CBaseFrame::OnCommissionRatesChanged() {}
+void CBaseFrame::OnStationConfig() {}
 void CBaseFrame::OnMailIndicatorChanged() {}
 void CBaseFrame::OnSettingsChanged(int, const CString&) {}
 void CBaseFrame::OnServerTimeOffsetChanged() {}

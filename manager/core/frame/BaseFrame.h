@@ -104,6 +104,8 @@ class CBaseFrame : public CFrameWnd {
   virtual void OnEcnListChanged(const std::vector<CString>& list);
   virtual void OnDestinationsChanged();
   virtual void OnCommissionRatesChanged();
+  // The order server sent the station's configuration (its features may have changed).
+  virtual void OnStationConfig();
   virtual void OnMailIndicatorChanged();
   // Settings changed: the caller's two values, passed through.
   virtual void OnSettingsChanged(int value, const CString& text);

@@ -151,6 +151,10 @@ void CFrameHub::BroadcastCommissionRatesChanged() {
   ForEachFrame(m_global, [](CBaseFrame& f) { f.OnCommissionRatesChanged(); });
 }
 
+void CFrameHub::BroadcastStationConfig() {
+  ForEachFrame(m_global, [](CBaseFrame& f) { f.OnStationConfig(); });
+}
+
 void CFrameHub::BroadcastMasterGroupChanged(const CString& name, CMasterGroup* group, char action) {
   ForEachFrame(m_global, [&](CBaseFrame& f) { f.OnMasterGroupChanged(name, group, action); });
 }

@@ -85,6 +85,7 @@ class CFrameHub {
   void BroadcastEcnListChanged(const std::vector<CString>& list);
   void BroadcastDestinationsChanged();
   void BroadcastCommissionRatesChanged();
+  void BroadcastStationConfig();
   void BroadcastMasterGroupChanged(const CString& name, CMasterGroup* group, char action);
   void BroadcastMasterGroupsLoaded();
   void BroadcastMailIndicator();

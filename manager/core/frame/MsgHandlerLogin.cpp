@@ -91,6 +91,7 @@ void CMsgHandler::OnStationConfig(CStationConfigMsg& msg, const SSender& from) {
   m_global.SendGeneralMsgToLocal(kActionConfigReady, "1", nullptr);
   // The items are the cache's from here on.
   m_global.Cache.SetStationConfigItems(&msg);
+  m_global.FrameHub.BroadcastStationConfig();
   m_global.CheckDdeServerRunning();
   if (m_global.IsLoggedIn() && m_accountsNotRequested) {
     m_accountsNotRequested = false;

@@ -713,6 +713,10 @@ TEST_F(StationScreens, TheLevelTwoWindowShowsItsBookByPriceLevel) {
   EXPECT_EQ(view.CellText(true, 1, CLevelTwoView::kColPrice), "187.43");
   EXPECT_FALSE(frame->GetLevelOneBar()->GetField(CL2LevelOneBar::kLastId).IsEmpty());
   Check(frame->GetSafeHwnd(), "level-two-book", "Level 2: IBM's book by price level");
+  frame->ShowDepthBar(true);
+  frame->OnFastTimer();
+  Check(frame->GetSafeHwnd(), "level-two-depth", "Level 2: the depth bar over the book");
+  frame->ShowDepthBar(false);
 
   // A filling hot key pressed three times: the third bid, ARCA's, is marked and fills the ticket.
   CHotKeyRow row;

@@ -1,5 +1,6 @@
 #include "manager/trading/leveltwo/L2Bars.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <utility>
@@ -13,6 +14,9 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
+#include "platform/ui/core/WindowClass.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/SpinButtonCtrl.h"
 
@@ -58,7 +62,190 @@ void CL2LevelOneBar::ClearFigures() {
   for (UINT id :
        {kLastId, kChangeId, kBidId, kAskId, kBidSizeId, kAskSizeId, kHighId, kLowId, kVolumeId}) {
     SetField(id, "");
+    ResetFieldColors(id);
   }
+  ShowDirection('?');
+}
+
+BEGIN_MESSAGE_MAP(CL2TickArrow, CStatic)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+bool CL2TickArrow::SetDirection(char direction) {
+  if (direction != 'U' && direction != 'D') direction = '?';
+  if (direction == m_direction) return false;
+  m_direction = direction;
+  if (GetSafeHwnd()) Invalidate();
+  return true;
+}
+
+void CL2TickArrow::OnPaint() {
+  CPaintDC dc(this);
+  CRect r;
+  GetClientRect(&r);
+  dc.FillSolidRect(r, GetSysColor(COLOR_BTNFACE));
+  const int cx = r.CenterPoint().x;
+  const int half = std::max(2, std::min(r.Width(), r.Height()) / 2 - 3);
+  const int top = r.CenterPoint().y - half / 2 - 1;
+  const int bottom = r.CenterPoint().y + half / 2 + 1;
+  if (m_direction == '?') {
+    dc.FillSolidRect(cx - half, r.CenterPoint().y - 1, 2 * half, 3, RGB(128, 128, 128));
+    return;
+  }
+  const bool up = m_direction == 'U';
+  const COLORREF color = up ? RGB(0, 160, 0) : RGB(220, 0, 0);
+  CBrush brush;
+  brush.CreateSolidBrush(color);
+  CPen pen;
+  pen.CreatePen(PS_SOLID, 1, color);
+  CBrush* oldBrush = dc.SelectObject(&brush);
+  CPen* oldPen = dc.SelectObject(&pen);
+  const CPoint points[3] = {up ? CPoint(cx, top) : CPoint(cx, bottom),
+                            up ? CPoint(cx - half, bottom) : CPoint(cx - half, top),
+                            up ? CPoint(cx + half, bottom) : CPoint(cx + half, top)};
+  dc.Polygon(points, 3);
+  dc.SelectObject(oldBrush);
+  dc.SelectObject(oldPen);
+}
+
+BEGIN_MESSAGE_MAP(CL2LevelOneBar, CDialogBar)
+ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+BOOL CL2LevelOneBar::Create(CWnd* parent, UINT templateId, UINT style, UINT barId) {
+  if (!CDialogBar::Create(parent, templateId, style, barId)) return FALSE;
+  m_arrow.SubclassDlgItem(kTickArrowId, this);
+  return TRUE;
+}
+
+void CL2LevelOneBar::ShowDirection(char direction) {
+  m_arrow.SetDirection(direction);
+  if (direction == 'D') {
+    SetFieldColors(kChangeId, RGB(255, 255, 255), RGB(255, 0, 0));
+  } else if (direction == 'U') {
+    SetFieldColors(kChangeId, RGB(0, 0, 0), RGB(0, 255, 0));
+  } else {
+    ResetFieldColors(kChangeId);
+  }
+}
+
+void CL2LevelOneBar::ShowSizeChange(UINT id, int change, bool hilite) {
+  if (hilite && change > 0) {
+    SetFieldColors(id, RGB(0, 0, 0), RGB(0, 255, 0));
+  } else if (hilite && change < 0) {
+    SetFieldColors(id, RGB(255, 255, 255), RGB(255, 0, 0));
+  } else {
+    ResetFieldColors(id);
+  }
+}
+
+void CL2LevelOneBar::ShowPriceTick(UINT id, char tick, bool hilite) {
+  if (hilite && (tick == '+' || tick == 'U')) {
+    SetFieldColors(id, RGB(0, 0, 0), RGB(0, 255, 0));
+  } else if (hilite && (tick == '-' || tick == 'D')) {
+    SetFieldColors(id, RGB(255, 255, 255), RGB(255, 0, 0));
+  } else {
+    ResetFieldColors(id);
+  }
+}
+
+std::pair<COLORREF, COLORREF> CL2LevelOneBar::GetFieldColors(UINT id) const {
+  for (const SFieldLook& look : m_looks)
+    if (look.id == id) return {look.text, look.back};
+  // Prices in blue, sizes and the rest in the window text colour, on the bar.
+  const bool price = id == kBidId || id == kAskId || id == kLastId || id == kHighId || id == kLowId;
+  return {price ? RGB(0, 0, 255) : GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_BTNFACE)};
+}
+
+void CL2LevelOneBar::SetFieldColors(UINT id, COLORREF text, COLORREF back) {
+  auto it = std::find_if(m_looks.begin(), m_looks.end(), [id](auto& l) { return l.id == id; });
+  if (it != m_looks.end() && it->text == text && it->back == back) return;
+  auto brush = std::make_shared<CBrush>();
+  brush->CreateSolidBrush(back);
+  if (it == m_looks.end()) {
+    m_looks.push_back({id, text, back, std::move(brush)});
+  } else {
+    *it = {id, text, back, std::move(brush)};
+  }
+  if (CWnd* field = GetDlgItem(id)) field->Invalidate();
+}
+
+void CL2LevelOneBar::ResetFieldColors(UINT id) {
+  const auto gone = std::erase_if(m_looks, [id](const SFieldLook& l) { return l.id == id; });
+  if (gone == 0) return;
+  if (CWnd* field = GetDlgItem(id)) field->Invalidate();
+}
+
+HBRUSH CL2LevelOneBar::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
+  HBRUSH brush = CDialogBar::OnCtlColor(dc, wnd, kind);
+  if (!wnd || kind != CTLCOLOR_STATIC) return brush;
+  const UINT id = static_cast<UINT>(wnd->GetDlgCtrlID());
+  for (const SFieldLook& look : m_looks) {
+    if (look.id != id) continue;
+    dc->SetTextColor(look.text);
+    dc->SetBkColor(look.back);
+    return *look.brush;
+  }
+  if (id == kBidId || id == kAskId || id == kLastId || id == kHighId || id == kLowId)
+    dc->SetTextColor(RGB(0, 0, 255));
+  return brush;
+}
+
+// --- The depth bar -------------------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CL2DepthBar, CControlBar)
+
+BEGIN_MESSAGE_MAP(CL2DepthBar, CControlBar)
+ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+BOOL CL2DepthBar::Create(CWnd* parent, UINT style, UINT id, int height) {
+  if (!parent) return FALSE;
+  m_dwStyle = style & CBRS_ALL;
+  m_sizeDefault = CSize(0, height);
+  return CreateEx(0, kControlBarClassName, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
+                  CRect(0, 0, 0, 0), parent, id);
+}
+
+std::array<CL2DepthBar::SSpan, CL2DepthBar::kLevels> CL2DepthBar::Spans(
+    const std::array<int, kLevels>& sizes, bool ask, int width) {
+  std::array<SSpan, kLevels> spans{};
+  const int half = width / 2 - 1;
+  long long total = 0;
+  for (int size : sizes) total += std::max(0, size);
+  const int start = ask ? half + 2 : half;
+  for (SSpan& span : spans) span = {start, start};
+  if (total <= 0) return spans;
+  int edge = start;
+  for (int level = 0; level < kLevels; ++level) {
+    int room = static_cast<int>(static_cast<double>(std::max(0, sizes[level])) / total * half);
+    // The last level takes what is left up to the bar's edge.
+    if (level == kLevels - 1) room = ask ? std::max(0, width - edge) : std::max(0, edge);
+    spans[level] = ask ? SSpan{edge, edge + room} : SSpan{edge - room, edge};
+    edge = ask ? edge + room : edge - room;
+  }
+  return spans;
+}
+
+BOOL CL2DepthBar::OnEraseBkgnd(CDC* dc) {
+  CRect client;
+  GetClientRect(&client);
+  dc->FillSolidRect(client, GetSysColor(COLOR_BTNFACE));
+  CLevelTwoView* view = m_frame ? m_frame->GetView() : nullptr;
+  if (!view) return TRUE;
+  const auto& colors = view->Book().LevelBackColors();
+  for (bool ask : {false, true}) {
+    std::array<int, kLevels> sizes{};
+    for (int level = 0; level < kLevels; ++level)
+      sizes[level] = CL2Book::LevelSize(view->GridRows(ask), level);
+    const auto spans = Spans(sizes, ask, client.Width());
+    for (int level = 0; level < kLevels; ++level) {
+      const SSpan& s = spans[level];
+      if (s.right > s.left)
+        dc->FillSolidRect(s.left, client.top, s.right - s.left, client.Height(), colors[level]);
+    }
+  }
+  return TRUE;
 }
 
 // --- The order-entry bar -------------------------------------------------------------------------
@@ -72,6 +259,7 @@ END_MESSAGE_MAP()
 BOOL COrderEntryDlgBar::Create(CWnd* parent, UINT templateId, UINT style, UINT barId) {
   if (!CDialogBar::Create(parent, templateId, style, barId)) return FALSE;
   m_quantity.SubclassDlgItem(kQuantityId, this);
+  m_price.SubclassDlgItem(kPriceId, this);
   m_buy.SubclassDlgItem(kBuyId, this);
   m_sell.SubclassDlgItem(kSellId, this);
   m_short.SubclassDlgItem(kShortId, this);

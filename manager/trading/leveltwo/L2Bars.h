@@ -4,18 +4,41 @@
 // destination, time in force, quantity, price and the side buttons). The bars hold the ticket's
 // fields; the view builds and sends the order from them.
 
+#include <array>
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "guilib/OrderEdits.h"
 #include "guilib/OrvButton.h"
 #include "manager/trading/leveltwo/L2Settings.h"
 #include "platform/base/String.h"
 #include "platform/ui/bars/DialogBar.h"
+#include "platform/ui/draw/GdiObjects.h"
+#include "platform/ui/wrappers/Static.h"
 
 class CLevelTwoFrame;
+
+// The tick arrow beside the symbol box: up green, down red, otherwise a grey bar.
+class CL2TickArrow : public CStatic {
+ public:
+  char GetDirection() const { return m_direction; }
+  // False when the direction is the one shown already (nothing repaints).
+  bool SetDirection(char direction);
+
+ protected:
+  void OnPaint();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  char m_direction = '?';
+};
 
 class CL2LevelOneBar : public CDialogBar {
   DECLARE_DYNAMIC(CL2LevelOneBar)
 
  public:
+  static constexpr UINT kTickArrowId = 1655;
   static constexpr UINT kSymbolId = 1008;
   static constexpr UINT kLastId = 1499;
   static constexpr UINT kChangeId = 1656;
@@ -32,6 +55,67 @@ class CL2LevelOneBar : public CDialogBar {
   void SetField(UINT id, const CString& text);
   CString GetField(UINT id) const;
   void ClearFigures();
+
+  BOOL Create(CWnd* parent, UINT templateId, UINT style, UINT barId) override;
+  // The tick arrow and the change's colours from the symbol's direction ('U', 'D', else none):
+  // down white on red, up black on green, otherwise black on the bar.
+  void ShowDirection(char direction);
+  char GetDirection() const { return m_arrow.GetDirection(); }
+  // A best bid or offer size change (bid 1502, ask 1500): with highlighting on, a rise black on
+  // green, a fall white on red; otherwise the default.
+  void ShowSizeChange(UINT id, int change, bool hilite);
+  // A price's tick ('+'/'U' up, '-'/'D' down) for the bid, ask or last, with highlighting on:
+  // up black on green, down white on red.
+  void ShowPriceTick(UINT id, char tick, bool hilite);
+  // The colours a field shows now (text, background); the bar's defaults when it has none.
+  std::pair<COLORREF, COLORREF> GetFieldColors(UINT id) const;
+
+ protected:
+  HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void SetFieldColors(UINT id, COLORREF text, COLORREF back);
+  void ResetFieldColors(UINT id);
+  struct SFieldLook {
+    UINT id;
+    COLORREF text;
+    COLORREF back;
+    std::shared_ptr<CBrush> brush;
+  };
+  CL2TickArrow m_arrow;
+  std::vector<SFieldLook> m_looks;
+};
+
+// The depth bar: the sizes of the first six price levels of each side as a bar graph, the bids
+// from the middle leftwards and the asks rightwards, each level in its colour.
+class CL2DepthBar : public CControlBar {
+  DECLARE_DYNAMIC(CL2DepthBar)
+
+ public:
+  static constexpr int kLevels = 6;
+  // A bar of `height` pixels along the frame's top; it has no controls, it paints itself.
+  BOOL Create(CWnd* parent, UINT style, UINT id, int height);
+  void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
+  struct SSpan {
+    int left;
+    int right;
+  };
+  void SetFrame(CLevelTwoFrame* frame) { m_frame = frame; }
+  // Where each level of one side goes in a bar `width` pixels wide (levels without room or a
+  // side without sizes give empty spans: left == right). Bids end at width / 2 - 1, asks start
+  // two pixels right of it.
+  static std::array<SSpan, kLevels> Spans(const std::array<int, kLevels>& sizes, bool ask,
+                                          int width);
+
+ protected:
+  BOOL OnEraseBkgnd(CDC* dc);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // The bar's own Create above replaces the generic window creation.
+  using CControlBar::Create;
+  CLevelTwoFrame* m_frame = nullptr;
 };
 
 class COrderEntryDlgBar : public CDialogBar {
@@ -72,6 +156,8 @@ class COrderEntryDlgBar : public CDialogBar {
   // Selects the entry of a combo that is exactly `text`; false (and no selection) when none is.
   bool SelectText(UINT id, const CString& text);
   int GetQuantity() const;
+  CQtyEdit& QuantityField() { return m_quantity; }
+  CPriceEdit& PriceField() { return m_price; }
   // One step of the quantity up or down, by the position's size (the quantity to open when
   // flat); the spin and the hot keys use it.
   void StepQuantity(int direction, int position, int qtyToOpen);
@@ -93,6 +179,7 @@ class COrderEntryDlgBar : public CDialogBar {
  private:
   CLevelTwoFrame* m_frame = nullptr;
   CQtyEdit m_quantity;
+  CPriceEdit m_price;
   COrvButton m_buy;
   COrvButton m_sell;
   COrvButton m_short;

@@ -78,6 +78,7 @@ class CL2Book {
   std::int64_t ScaleBidPrice(double price) const;
   void SetLevelColors(const std::array<COLORREF, kLevelColors>& back,
                       const std::array<COLORREF, kLevelColors>& text);
+  const std::array<COLORREF, kLevelColors>& LevelBackColors() const { return m_levelBack; }
 
   // ---- The row store
   const Side& GetAsks() const { return m_asks; }

@@ -24,11 +24,13 @@
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "manager/trading/ticket/L1Rules.h"
+#include "manager/trading/ticket/OrderFieldKeys.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/orders/OrderMsg.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/wrappers/ComboBox.h"
 #include "utility/OrderText.h"
 
 namespace {
@@ -174,7 +176,36 @@ void CLevelTwoView::DoHotKeyAction(const CHotKeyRow& row) {
     case 49:
       bar->StepQuantity(row.Action == 48 ? 1 : -1, std::abs(GetPosition()), m_settings.qtyToOpen);
       break;
+    case 27:
+      if (m_frame->GetLinkGroup() > 0 && !m_symbol.IsEmpty()) {
+        m_global->FrameHub.BroadcastLinkSymbol(m_symbol, "", m_frame->GetLinkGroup(), nullptr,
+                                               m_frame, false, 0, 0);
+      }
+      break;
+    case 33:
+      m_global->FrameHub.ActivateNextLinked(m_frame->GetLinkGroup(), nullptr, m_frame);
+      break;
+    case 42:
+      m_global->FrameHub.ActivateNextWindow(nullptr, m_frame, CLevelTwoFrame::kKind, false);
+      break;
+    case 50:
+    case 51:
+      bar->PriceField().IncrementPrice(row.Action == 50 ? 1 : -1, true, false, true);
+      break;
+    case 52:
+    case 53:
+      if (auto* box = static_cast<CComboBox*>(bar->GetDlgItem(COrderEntryDlgBar::kDestinationId)))
+        StepDestinationBox(*box, row.Action == 52);
+      break;
+    case 54:
+    case 55:
+    case 56:
+    case 63:
+      m_frame->CancelSymbolOrders(row.Action);
+      break;
     default:
+      // The actions every window shares (window switching, the main window's commands).
+      m_global->DoWindowHotKey(row, m_frame);
       break;
   }
 }

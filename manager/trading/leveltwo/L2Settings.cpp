@@ -117,6 +117,12 @@ void SL2Settings::Read(const CString& file, const CString& section) {
     this->*k.member = GetProfileText(file, section, k.key, (this->*k.member).GetString());
   }
   priceDef = GetPrivateProfileInt(section, "PriceDef", priceDef ? 1 : 0, file) != 0;
+  // The bars: level 1, order entry, best bid and offer, open orders, hot keys, extra quote,
+  // depth, desk.
+  if (const std::vector<int> bars = IntList(GetProfileText(file, section, "DialogBars", ""));
+      bars.size() >= 7) {
+    showDepthBar = bars[6] == 1;
+  }
   buttonHilite = GetPrivateProfileInt(section, "ButtonHilite", buttonHilite, file);
   ecnHilite = GetPrivateProfileInt(section, "EcnHilite", ecnHilite, file);
   specEcnBk = GetPrivateProfileColor(section, "SpecEcnBk", specEcnBk, file);
@@ -182,6 +188,8 @@ void SL2Settings::Write(const CString& file, const CString& section) const {
     WritePrivateProfileString(section, k.key, (this->*k.member).GetString(), file);
   }
   WritePrivateProfileString(section, "PriceDef", priceDef ? "1" : "0", file);
+  WritePrivateProfileString(section, "DialogBars",
+                            showDepthBar ? "1,1,1,0,0,0,1,0" : "1,1,1,0,0,0,0,0", file);
   CString hilite;
   hilite.Format("%d", buttonHilite);
   WritePrivateProfileString(section, "ButtonHilite", hilite, file);

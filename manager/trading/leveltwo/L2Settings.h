@@ -21,6 +21,8 @@ struct SL2Settings {
   bool filterOddLot = false;
   bool entireBook = true;
   bool totalView = true;
+  // The depth bar shown ("DialogBars", its seventh flag).
+  bool showDepthBar = false;
   bool bookFilters = false;
   // The maker filter: on or off, the built-in filter's makers and mode, the filter in use.
   bool selectEcns = false;

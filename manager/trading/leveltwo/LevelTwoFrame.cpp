@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "guilib/GuiHelpers.h"
 #include "guilib/OrvStatusBar.h"
@@ -13,7 +14,9 @@
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
+#include "manager/trading/ticket/L1Bars.h"
 #include "manager/trading/ticket/L1Rules.h"
+#include "manager/trading/ticket/OrderFieldKeys.h"
 #include "msglib/admin/LogMsgs.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/BookMsgs.h"
@@ -30,6 +33,7 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
+#include "platform/ui/draw/DC.h"
 #include "platform/ui/frames/CreateContext.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "utility/Price.h"
@@ -40,7 +44,8 @@ constexpr char kDefaultSection[] = "LevelTwo-0";
 constexpr UINT kTextCaption = 3534;
 constexpr UINT kTextNoSymbol = 2664;
 constexpr UINT kTextTitle = 416;
-constexpr int kStatusPanes = 2;
+// The status bar: the message line, the position, the symbol's market and the ETB/TPP marks.
+constexpr int kStatusPanes = 4;
 constexpr int kMinWidth = 200;
 constexpr int kMinHeight = 140;
 // The maker quotes' stream that also carries the electronic books' tops.
@@ -130,13 +135,22 @@ int CLevelTwoFrame::OnCreate(LPCREATESTRUCT cs) {
   if (!order->Create(this, kOrderBarTemplate, CBRS_TOP, kOrderBarId)) return -1;
   order->SetFrame(this);
   m_orderBar = std::move(order);
+  auto depth = std::make_unique<CL2DepthBar>();
+  if (!depth->Create(this, CBRS_TOP, kDepthBarId, kDepthBarHeight)) return -1;
+  depth->SetFrame(this);
+  m_depthBar = std::move(depth);
+  ShowControlBar(m_depthBar.get(), FALSE, FALSE);
   auto status = std::make_unique<COrvStatusBar>();
   if (!status->Create(this)) return -1;
   UINT panes[kStatusPanes] = {};
   status->SetIndicators(panes, kStatusPanes);
-  status->SetPaneInfo(0, 0, SBPS_STRETCH | SBPS_NOBORDERS, 0);
-  status->SetPaneInfo(1, 0, SBPS_NORMAL, 120);
+  status->SetPaneInfo(kPaneMessage, 0, SBPS_STRETCH | SBPS_NOBORDERS, 0);
+  status->SetPaneInfo(kPanePosition, 0, SBPS_NORMAL, 96);
+  status->SetPaneInfo(kPaneMarket, 0, SBPS_NORMAL, 56);
+  status->SetPaneInfo(kPaneMarks, 0, SBPS_NORMAL, 72);
+  status->SetTextFormat(kPanePosition, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   m_statusBar = std::move(status);
+  ShowPosition();
   RecalcLayout();
   return 0;
 }
@@ -302,8 +316,8 @@ void CLevelTwoFrame::UpdateTitle() {
 void CLevelTwoFrame::SetStatusText(const CString& text, COLORREF color) {
   m_statusText = text;
   if (!m_statusBar || !m_statusBar->GetSafeHwnd()) return;
-  m_statusBar->SetTextColor(0, color);
-  m_statusBar->SetPaneText(0, text);
+  m_statusBar->SetTextColor(kPaneMessage, color);
+  m_statusBar->SetPaneText(kPaneMessage, text);
 }
 
 void CLevelTwoFrame::OnFirstBookData() {
@@ -343,11 +357,28 @@ void CLevelTwoFrame::OnReplyMsg(CBaseMsg* msg) {
   }
 }
 
+void CLevelTwoFrame::OnStationConfig() {
+  m_bookDirty = true;
+  if (m_orderBar) {
+    m_orderBar->FillDestinations();
+    m_orderBar->FillTimesInForce();
+  }
+  const CString symbol = GetDisplaySymbol();
+  if (!m_view || symbol.IsEmpty()) return;
+  Subscribe(symbol, false, true, true);
+  m_view->ForgetBboSizes();
+  m_position = 0;
+  ShowPosition();
+  ShowMarketText("");
+  Subscribe(symbol, true, true, true);
+}
+
 void CLevelTwoFrame::SetOrderSymbolAccount(const CString& symbol, const CString& account) {
   if (symbol == m_orderSymbol && account == m_orderAccount) return;
   m_orderSymbol = symbol;
   m_orderAccount = account;
   m_position = m_view ? m_view->GetPosition() : 0;
+  ShowPosition();
   RequestEtbInfo();
 }
 
@@ -380,7 +411,23 @@ void CLevelTwoFrame::ShowBorrowFlags() {
   // The marks the ticket shows: easy to borrow, tick pilot.
   CString text = m_etbFlag ? "ETB" : "";
   if (m_tickPilotFlag) text += text.IsEmpty() ? "TPP" : " TPP";
-  m_statusBar->SetPaneText(1, text);
+  m_statusBar->SetPaneText(kPaneMarks, text);
+}
+
+void CLevelTwoFrame::ShowPosition() {
+  if (!m_statusBar || !m_statusBar->GetSafeHwnd()) return;
+  const SPositionLook look = PositionLook(m_position);
+  m_statusBar->SetBkgrndColor(kPanePosition, look.back);
+  m_statusBar->SetTextColor(kPanePosition, look.fore);
+  m_statusBar->SetPaneText(kPanePosition, look.text);
+}
+
+void CLevelTwoFrame::ShowMarketText(const CString& text) {
+  if (m_statusBar && m_statusBar->GetSafeHwnd()) m_statusBar->SetPaneText(kPaneMarket, text);
+}
+
+CString CLevelTwoFrame::GetPaneText(int pane) const {
+  return m_statusBar && m_statusBar->GetSafeHwnd() ? m_statusBar->GetPaneText(pane) : CString();
 }
 
 void CLevelTwoFrame::OnLogMsg(CBaseMsg* msg) {
@@ -400,6 +447,7 @@ void CLevelTwoFrame::OnPositionMsg(const CPositionMsg& msg) {
   const int position = msg.SharesBot - msg.SharesSld + msg.OpeningPosition;
   if (position == m_position) return;
   m_position = position;
+  ShowPosition();
   // The ticket follows the new position unless the trader keeps it.
   if (m_view && HasGlobal() && TheGlobal().Settings.LevelTwo.PosChg == 0)
     m_view->ApplyBarDefaults();
@@ -572,7 +620,19 @@ void CLevelTwoFrame::OnFastTimer() {
   if (m_bookDirty) {
     m_bookDirty = false;
     m_view->RefreshBook();
+    if (IsDepthBarShown()) m_depthBar->Invalidate();
   }
+}
+
+bool CLevelTwoFrame::IsDepthBarShown() const {
+  return m_depthBar && m_depthBar->GetSafeHwnd() && m_depthBar->IsWindowVisible();
+}
+
+void CLevelTwoFrame::ShowDepthBar(bool show) {
+  if (!m_depthBar || !m_depthBar->GetSafeHwnd()) return;
+  ShowControlBar(m_depthBar.get(), show ? TRUE : FALSE, FALSE);
+  if (m_view) m_view->Settings().showDepthBar = show;
+  RecalcLayout();
 }
 
 // --- Events --------------------------------------------------------------------------------------
@@ -639,6 +699,10 @@ bool CLevelTwoFrame::IsValidSymbolEntry() {
 
 BOOL CLevelTwoFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   const WORD id = LOWORD(wParam);
+  if (id == kCmdDepthBar) {
+    ShowDepthBar(!IsDepthBarShown());
+    return TRUE;
+  }
   if (m_view && HasGlobal() && lParam == 0) {
     const CHotKeyTable& keys = TheGlobal().HotKeys;
     if (keys.IsHotKeyCommand(id)) {
@@ -655,17 +719,21 @@ BOOL CLevelTwoFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 bool CLevelTwoFrame::CancelSymbolOrders(int action) {
   struct SCancel {
+    int action;
     char mode;
     UINT question;
     UINT caption;
   };
-  static constexpr SCancel kCancels[] = {{';', 2863, 2865},
-                                         {'<', 2864, 2866},
-                                         {'=', 2867, 2868},
-                                         {'>', 2869, 2870},
-                                         {'?', 2871, 2872}};
-  if (action < 22 || action > 26 || !HasGlobal() || m_bookSymbol.IsEmpty()) return false;
-  const SCancel& cancel = kCancels[action - 22];
+  // By side (22 to 26); the most aggressive of both sides, buys, sells (54 to 56); the least
+  // aggressive (63).
+  static constexpr SCancel kCancels[] = {
+      {22, ';', 2863, 2865}, {23, '<', 2864, 2866}, {24, '=', 2867, 2868},
+      {25, '>', 2869, 2870}, {26, '?', 2871, 2872}, {54, 0, 2873, 2874},
+      {55, 0, 2875, 2876},   {56, 0, 2877, 2878},   {63, 0, 7451, 7452}};
+  const auto found = std::find_if(std::begin(kCancels), std::end(kCancels),
+                                  [action](const SCancel& c) { return c.action == action; });
+  if (found == std::end(kCancels) || !HasGlobal() || m_bookSymbol.IsEmpty()) return false;
+  const SCancel& cancel = *found;
   CGlobal& global = TheGlobal();
   if (global.Settings.Misc.MultiCxlConfirm) {
     CWndGuard guard(this);
@@ -674,7 +742,13 @@ bool CLevelTwoFrame::CancelSymbolOrders(int action) {
         LoadResText(cancel.caption), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, nullptr);
     if (answer != IDYES || !guard.IsAlive()) return false;
   }
-  global.Cache.CancelOpenOrders(m_bookSymbol, cancel.mode, "", 'E', nullptr, nullptr);
+  if (action == 63) {
+    global.Cache.CancelLeastAggressiveOrders(m_bookSymbol, 'E');
+  } else if (action >= 54) {
+    global.Cache.CancelMostAggressiveOrders(m_bookSymbol, 'E', action);
+  } else {
+    global.Cache.CancelOpenOrders(m_bookSymbol, cancel.mode, "", 'E', nullptr, nullptr);
+  }
   return true;
 }
 
@@ -694,6 +768,7 @@ BOOL CLevelTwoFrame::PreTranslateMessage(MSG* msg) {
     }
     return TRUE;
   }
+  if (TranslateFieldKey(*msg)) return TRUE;
   CWnd* box = m_levelOneBar ? m_levelOneBar->GetDlgItem(CL2LevelOneBar::kSymbolId) : nullptr;
   const bool fromBox = box && msg->hwnd == box->GetSafeHwnd();
   if (keyDown && msg->wParam == VK_RETURN && !repeat && m_view && HasGlobal() &&
@@ -714,10 +789,37 @@ BOOL CLevelTwoFrame::PreTranslateMessage(MSG* msg) {
   }
   // Enter in the symbol box loads the typed symbol.
   if (keyDown && msg->wParam == VK_RETURN && fromBox) {
-    ApplySymbolEntry();
+    if (!ReturnFocusAfterSymbol()) ApplySymbolEntry();
     return TRUE;
   }
   return CFrameWnd::PreTranslateMessage(msg);
+}
+
+bool CLevelTwoFrame::TranslateFieldKey(const MSG& msg) {
+  if (!m_orderBar || !m_levelOneBar) return false;
+  SOrderFieldKeys fields;
+  fields.quantity = &m_orderBar->QuantityField();
+  fields.price = m_orderBar->GetDlgItem(COrderEntryDlgBar::kPriceId);
+  fields.priceEdit = fields.price;
+  if (CWnd* show = m_orderBar->GetDlgItem(COrderEntryDlgBar::kShowQtyId))
+    fields.showQuantity = show;
+  CWnd* box = m_levelOneBar->GetDlgItem(CL2LevelOneBar::kSymbolId);
+  fields.typeSymbol = [box](const CString& letter) {
+    if (!box) return;
+    box->SetFocus();
+    box->SetWindowText(letter);
+    box->SendMessage(EM_SETSEL, 1, 1);
+  };
+  return TranslateOrderFieldKey(msg, fields, &m_returnFocus);
+}
+
+bool CLevelTwoFrame::ReturnFocusAfterSymbol() {
+  CWnd* field = std::exchange(m_returnFocus, nullptr);
+  if (!field || !field->GetSafeHwnd()) return false;
+  ApplySymbolEntry();
+  field->SetFocus();
+  field->SendMessage(EM_SETSEL, 0, -1);
+  return true;
 }
 
 void CLevelTwoFrame::TransmitOrder() {

@@ -14,6 +14,7 @@
 
 class CL2LevelOneBar;
 class COrderEntryDlgBar;
+class CL2DepthBar;
 class CLevelTwoView;
 class COrvStatusBar;
 class CBookRplyMsg;
@@ -32,6 +33,10 @@ class CLevelTwoFrame : public CBaseFrame {
   static constexpr UINT kOrderBarTemplate = 246;
   static constexpr UINT kLevelOneBarId = 501;
   static constexpr UINT kOrderBarId = 502;
+  static constexpr int kDepthBarHeight = 12;
+  static constexpr UINT kDepthBarId = 508;
+  // Shows or hides the depth bar (the View menu).
+  static constexpr UINT kCmdDepthBar = 33358;
   // The market of the electronic books, whose participants carry no second text.
   static constexpr int kEcnMarket = 24;
 
@@ -52,6 +57,9 @@ class CLevelTwoFrame : public CBaseFrame {
   void SetView(CLevelTwoView* view) { m_view = view; }
   CL2LevelOneBar* GetLevelOneBar() const { return m_levelOneBar.get(); }
   COrderEntryDlgBar* GetOrderBar() const { return m_orderBar.get(); }
+  CL2DepthBar* GetDepthBar() const { return m_depthBar.get(); }
+  bool IsDepthBarShown() const;
+  void ShowDepthBar(bool show);
   COrvStatusBar* GetStatusBar() const { return m_statusBar.get(); }
   const CString& GetBookSymbol() const { return m_bookSymbol; }
   const CString& GetAltBookSymbol() const { return m_altBookSymbol; }
@@ -88,6 +96,16 @@ class CLevelTwoFrame : public CBaseFrame {
   bool IsTickPilot() const { return m_tickPilotFlag; }
   // The position of the ticket's account in the symbol, as its last position message said.
   int GetOrderPosition() const { return m_position; }
+  // The status bar's panes.
+  static constexpr int kPaneMessage = 0;
+  static constexpr int kPanePosition = 1;
+  static constexpr int kPaneMarket = 2;
+  static constexpr int kPaneMarks = 3;
+  CString GetPaneText(int pane) const;
+  // The position pane: "Long n" on blue, "Short n" on red, "Flat".
+  void ShowPosition();
+  // The market of the symbol's quote, beside the position.
+  void ShowMarketText(const CString& text);
 
   // ---- CBaseFrame
   void OnOpenArgs(const SWindowArgs& args) override;
@@ -99,6 +117,8 @@ class CLevelTwoFrame : public CBaseFrame {
   void OnDestinationsChanged() override;
   void OnAccountsLoaded() override;
   void OnEcnListChanged(const std::vector<CString>& list) override;
+  // The station's features decide the bar's lists; the symbol is asked for afresh.
+  void OnStationConfig() override;
   void SaveInstance(int number) override;
   void SaveSettings() override;
   void ApplySymbolEntry() override;
@@ -126,10 +146,16 @@ class CLevelTwoFrame : public CBaseFrame {
   void OnEtbReply(CBaseMsg* msg);
   void ShowBorrowFlags();
   CString LayoutFile() const;
+  // Keypad quantities and a letter starting a symbol, from the order-entry bar's fields.
+  bool TranslateFieldKey(const MSG& msg);
+  // Enter in the symbol box after a letter typed in an order field: the symbol loads and the
+  // field takes the focus back with its text selected. False when no field waits.
+  bool ReturnFocusAfterSymbol();
 
   CLevelTwoView* m_view = nullptr;
   std::unique_ptr<CL2LevelOneBar> m_levelOneBar;
   std::unique_ptr<COrderEntryDlgBar> m_orderBar;
+  std::unique_ptr<CL2DepthBar> m_depthBar;
   std::unique_ptr<COrvStatusBar> m_statusBar;
   CL2QuoteMsg m_scratchQuote;
   CL2BookMsg m_scratchBook;
@@ -149,4 +175,6 @@ class CLevelTwoFrame : public CBaseFrame {
   bool m_etbFlag = false;
   bool m_tickPilotFlag = false;
   bool m_sendAfterLoad = false;
+  // The quantity or price field a letter typed there left for the symbol box.
+  CWnd* m_returnFocus = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/WindowArgs.h"
+#include "manager/core/services/CodeTexts.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/OrderConfirmDlg.h"
 #include "manager/trading/leveltwo/L2Bars.h"
@@ -91,6 +92,7 @@ IMPLEMENT_DYNCREATE(CLevelTwoView, CView)
 BEGIN_MESSAGE_MAP(CLevelTwoView, CView)
 ON_WM_CREATE()
 ON_WM_SIZE()
+ON_MESSAGE(WM_GRID_SCROLLBARS_RESET, OnGridBarsReset)
 ON_NOTIFY(NM_CLICK, CLevelTwoView::kBidGridId, OnBidClick)
 ON_NOTIFY(NM_CLICK, CLevelTwoView::kAskGridId, OnAskClick)
 END_MESSAGE_MAP()
@@ -134,14 +136,27 @@ void CLevelTwoView::OnSize(UINT, int cx, int cy) {
   const int half = (cx - kGap) / 2;
   m_bidGrid->MoveWindow(CRect(0, 0, half, cy));
   m_askGrid->MoveWindow(CRect(half + kGap, 0, cx, cy));
-  // The figures keep their widths; the maker takes what is left, so no grid shows a blank strip.
+  FitMakerColumns();
+}
+
+// The figures keep their widths; the maker takes what is left, so no grid shows a blank strip
+// or a cut column. Again whenever a grid's bars come or go, which changes its width.
+void CLevelTwoView::FitMakerColumns() {
   for (CGridCtrl* grid : {m_bidGrid.get(), m_askGrid.get()}) {
+    if (!grid || !grid->GetSafeHwnd()) continue;
     CRect client;
     grid->GetClientRect(&client);
     int fixed = 0;
     for (int c = kColPrice; c < kColumnCount; ++c) fixed += kColumns[c].width;
-    grid->SetColumnWidth(kColMaker, std::max(kColumns[kColMaker].width, client.Width() - fixed));
+    const int width = std::max(kColumns[kColMaker].width, client.Width() - fixed);
+    // An unchanged width resets no bars, so the bars' notice does not come back for ever.
+    if (grid->GetColumnWidth(kColMaker) != width) grid->SetColumnWidth(kColMaker, width);
   }
+}
+
+LRESULT CLevelTwoView::OnGridBarsReset(WPARAM, LPARAM) {
+  FitMakerColumns();
+  return 0;
 }
 
 void CLevelTwoView::SetUpGrid(CGridCtrl& grid, bool) {
@@ -177,6 +192,7 @@ void CLevelTwoView::LoadSettings() {
   options.roundBidAsk = m_global && m_global->Settings.LevelTwo.RoundBidAskPrice;
   m_book.SetLocalPrecision(m_settings.LocalPrecision());
   LoadMakerFilter();
+  if (m_frame) m_frame->ShowDepthBar(m_settings.showDepthBar);
   if (m_global && m_frame) {
     const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
     LOGFONT font{};
@@ -235,6 +251,9 @@ void CLevelTwoView::LoadSymbol(const CString& symbol, bool force) {
     bar->SetSymbolText(wanted);
     bar->ClearFigures();
   }
+  m_frame->SetStatusText("", GetSysColor(COLOR_WINDOWTEXT));
+  m_frame->ShowMarketText("");
+  ForgetBboSizes();
   if (COrderEntryDlgBar* bar = m_frame->GetOrderBar()) {
     bar->FillDestinations();
     bar->ClearTicket(force);
@@ -486,24 +505,60 @@ void CLevelTwoView::UpdateQuoteFigures() {
     FormatScaledPrice(text, sizeof text, PriceToScaledInt(value, 4), 4);
     return CString(text);
   };
-  auto number = [](int value) {
+  const auto& l2 = m_global->Settings.LevelTwo;
+  // Sizes in round lots when asked: 300 shows 3, an odd lot 250 shows "250*".
+  auto size = [&](int value) {
     CString text;
-    if (value >= 0) text.Format("%d", value);
+    if (value < 0) return text;
+    if (l2.SizeHundreds && value % 100 != 0) {
+      text.Format("%d*", value);
+    } else {
+      text.Format("%d", l2.SizeHundreds ? value / 100 : value);
+    }
     return text;
   };
-  bar->SetField(CL2LevelOneBar::kLastId, price(record->LastPrice));
+  const char tick = record->LastTick;
+  // The auction's reference price, when the feed gives one, stands for the last, marked "*" (the
+  // cache's own RefPrice is the mark or the last, not this).
+  const double reference = ReferencePrice();
+  const double last = reference > 0 ? reference : record->LastPrice;
+  CString lastText = price(last);
+  if (!lastText.IsEmpty() && m_global->Settings.General.ShowLastTick &&
+      (tick == 'U' || tick == 'D'))
+    lastText = (tick == 'U' ? "+ " : "- ") + lastText;
+  if (reference > 0) lastText += "*";
+  bar->SetField(CL2LevelOneBar::kLastId, lastText);
+  // The direction of the day: the net change's sign, or the last against the close.
+  double net = record->NetChange;
+  if (net == 0 && record->LastPrice > 0 && record->ClosePrice > 0)
+    net = record->LastPrice - record->ClosePrice;
   CString change;
-  if (record->LastPrice > 0 && record->ClosePrice > 0) {
-    change.Format("%+.2f", record->LastPrice - record->ClosePrice);
+  if (l2.PctChange) {
+    change.Format("%.2lf%%", record->NetChangePct);
+  } else if (net != 0 || record->LastPrice > 0) {
+    change = m_global->FormatPriceEx(net, 2);
+    if (net > 0) change = "+" + change;
   }
   bar->SetField(CL2LevelOneBar::kChangeId, change);
+  bar->ShowDirection(net > 0 ? 'U' : net < 0 ? 'D' : '?');
   bar->SetField(CL2LevelOneBar::kBidId, price(record->BidPrice));
   bar->SetField(CL2LevelOneBar::kAskId, price(record->AskPrice));
-  bar->SetField(CL2LevelOneBar::kBidSizeId, number(record->BidSize));
-  bar->SetField(CL2LevelOneBar::kAskSizeId, number(record->AskSize));
+  bar->ShowPriceTick(CL2LevelOneBar::kLastId, tick, m_settings.bboHilite[2]);
+  bar->ShowPriceTick(CL2LevelOneBar::kBidId, tick, m_settings.bboHilite[3]);
+  bar->ShowPriceTick(CL2LevelOneBar::kAskId, tick, m_settings.bboHilite[1]);
+  bar->SetField(CL2LevelOneBar::kBidSizeId, size(record->BidSize));
+  bar->SetField(CL2LevelOneBar::kAskSizeId, size(record->AskSize));
+  bar->ShowSizeChange(CL2LevelOneBar::kBidSizeId, record->BidSize - m_prevBidSize,
+                      m_settings.bboHilite[4]);
+  bar->ShowSizeChange(CL2LevelOneBar::kAskSizeId, record->AskSize - m_prevAskSize,
+                      m_settings.bboHilite[0]);
+  m_prevBidSize = record->BidSize;
+  m_prevAskSize = record->AskSize;
   bar->SetField(CL2LevelOneBar::kHighId, price(record->HighPrice));
   bar->SetField(CL2LevelOneBar::kLowId, price(record->LowPrice));
-  bar->SetField(CL2LevelOneBar::kVolumeId, number(record->Volume));
+  bar->SetField(CL2LevelOneBar::kVolumeId,
+                record->Volume >= 0 ? m_global->FormatQuantity(record->Volume) : CString());
+  m_frame->ShowMarketText(CCodeTexts::GetMarketText(record, false));
 }
 
 // --- CL2BookHost ---------------------------------------------------------------------------------

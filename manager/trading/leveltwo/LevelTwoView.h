@@ -85,6 +85,11 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   void OnQuoteReply(const CQuoteRplyMsg& reply);
   // The level 1 figures of the bars from the quote record.
   void UpdateQuoteFigures();
+  // The best bid and offer sizes start afresh: the next figures show no rise or fall.
+  void ForgetBboSizes() {
+    m_prevBidSize = 0;
+    m_prevAskSize = 0;
+  }
   // The texts of a grid row as shown (empty when the row shows nothing).
   CString CellText(bool ask, int gridRow, Column column) const;
   const std::vector<CL2Row*>& GridRows(bool ask) const { return ask ? m_askRows : m_bidRows; }
@@ -173,6 +178,8 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
  protected:
   int OnCreate(LPCREATESTRUCT cs);
   void OnSize(UINT type, int cx, int cy);
+  LRESULT OnGridBarsReset(WPARAM, LPARAM);
+  void FitMakerColumns();
   void OnBidClick(NMHDR* header, LRESULT* result);
   void OnAskClick(NMHDR* header, LRESULT* result);
   DECLARE_MESSAGE_MAP()
@@ -213,6 +220,9 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   std::vector<CL2Row*> m_bidRows;
   std::vector<CL2Row*> m_askRows;
   int m_refreshCount = 0;
+  // The best bid and offer sizes shown last, for their rise or fall colours.
+  int m_prevBidSize = 0;
+  int m_prevAskSize = 0;
   int m_afterSendCount = 0;
   bool m_swipeLoop = false;
   LOGFONT m_font{};

@@ -300,25 +300,21 @@ void CL1StatusDlgBar::SetItemText(UINT id, const CString& text) {
   }
 }
 
+SPositionLook PositionLook(int position) {
+  if (position >= 1)
+    return {FormatResText(kTextLong, position), RGB(0, 0, 255), RGB(255, 255, 255)};
+  if (position < 0)
+    return {FormatResText(kTextShort, -position), RGB(255, 0, 0), RGB(255, 255, 255)};
+  return {LoadResText(kTextFlat), GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_MENUTEXT)};
+}
+
 void CL1StatusDlgBar::ShowPosition() {
-  const int position = m_frame ? m_frame->GetPosition() : 0;
-  CString text;
-  if (position >= 1) {
-    m_positionBack = RGB(0, 0, 255);
-    m_positionText = RGB(255, 255, 255);
-    text = FormatResText(kTextLong, position);
-  } else if (position < 0) {
-    m_positionBack = RGB(255, 0, 0);
-    m_positionText = RGB(255, 255, 255);
-    text = FormatResText(kTextShort, -position);
-  } else {
-    m_positionBack = GetSysColor(COLOR_BTNFACE);
-    m_positionText = GetSysColor(COLOR_MENUTEXT);
-    text = LoadResText(kTextFlat);
-  }
+  const SPositionLook look = PositionLook(m_frame ? m_frame->GetPosition() : 0);
+  m_positionBack = look.back;
+  m_positionText = look.fore;
   m_positionBrush.DeleteObject();
   m_positionBrush.CreateSolidBrush(m_positionBack);
-  SetItemText(kPositionId, text);
+  SetItemText(kPositionId, look.text);
 }
 
 void CL1StatusDlgBar::ShowMessage(const CString& text, COLORREF color) {

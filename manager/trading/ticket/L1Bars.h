@@ -66,6 +66,15 @@ class CL1QuoteDlgBar : public CDialogBar {
   bool m_columnsReady = false;
 };
 
+// How an order window shows a position: "Long n" white on blue, "Short n" white on red, "Flat"
+// in the menu text colour on the button face.
+struct SPositionLook {
+  CString text;
+  COLORREF back = 0;
+  COLORREF fore = 0;
+};
+SPositionLook PositionLook(int position);
+
 class CL1StatusDlgBar : public CDialogBar {
   DECLARE_DYNAMIC(CL1StatusDlgBar)
 

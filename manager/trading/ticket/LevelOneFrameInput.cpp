@@ -11,6 +11,7 @@
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
 #include "manager/trading/ticket/LevelOneViewEx.h"
+#include "manager/trading/ticket/OrderFieldKeys.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/Menu.h"
@@ -34,17 +35,6 @@ constexpr UINT kTextCloseTicket = 2616;
 constexpr UINT kTextExit = 2617;
 
 bool Held(int key) { return (GetKeyState(key) & 0x8000) != 0; }
-
-// Keypad digits: 1-9 themselves, 0 ten lots.
-int KeypadLots(WPARAM key) {
-  if (key == VK_NUMPAD0) return 10;
-  if (key > VK_NUMPAD0 && key <= VK_NUMPAD9) return static_cast<int>(key - VK_NUMPAD0);
-  return 0;
-}
-
-bool Within(CWnd* focus, CWnd& control) {
-  return focus && (focus == &control || focus->GetParent() == &control);
-}
 
 }  // namespace
 
@@ -90,28 +80,18 @@ bool CLevelOneFrame::TranslateEntryKey(const MSG& msg) {
     }
     return true;
   }
-  CWnd* focus = GetFocus();
-  const auto& misc = global.Settings.Misc;
-  if (msg.message == WM_CHAR && misc.AlphaSym && std::isalpha(static_cast<int>(msg.wParam)) &&
-      (Within(focus, quantity) || Within(focus, view->PriceBox()))) {
-    m_focusTarget = Within(focus, quantity) ? static_cast<CWnd*>(&quantity)
-                                            : &view->PriceBox().GetCombo().GetEdit();
-    CString letter(static_cast<char>(std::toupper(static_cast<int>(msg.wParam))));
-    view->SymbolBox().SetFocus();
-    view->SymbolBox().SetWindowText(letter);
-    view->SymbolBox().SetEditSel(1, 1);
-    return true;
-  }
-  if (msg.message != WM_KEYDOWN) return false;
-  if (misc.NumPadQty && misc.QuickOeQty && global.TranslateNumpadKey(msg, &quantity)) return true;
-  if (msg.wParam == VK_RETURN) {
+  if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
     if (msg.lParam & (1 << 30)) return false;
     // The keypad's Enter, Ctrl+Enter and, as the settings say, Enter transmit.
+    const auto& misc = global.Settings.Misc;
     if (IsTransmitKey(&msg)) {
       if (!misc.TransmitKey) return false;
     } else if (!Held(VK_CONTROL)) {
       if (!misc.EnterXmit) return false;
-      if (misc.EnterXmitSymbol && Within(focus, view->SymbolBox())) {
+      CWnd* focus = GetFocus();
+      CWnd& symbolBox = view->SymbolBox();
+      if (misc.EnterXmitSymbol && focus &&
+          (focus == &symbolBox || focus->GetParent() == &symbolBox)) {
         ReturnFromSymbolBox();
         return false;
       }
@@ -119,51 +99,22 @@ bool CLevelOneFrame::TranslateEntryKey(const MSG& msg) {
     ApplySymbolEntry();
     return true;
   }
-  if (!misc.NumPadQty) return false;
-  const auto& quick = global.Settings.QuickOE;
-  if (const int lots = KeypadLots(msg.wParam); lots > 0) {
-    const CString digit(static_cast<char>('0' + lots % 10));
-    if (misc.QuickOeQty) {
-      if (quick.ExactQty && Held(VK_CONTROL)) {
-        CString text;
-        quantity.GetWindowText(text);
-        quantity.SetWindowText(text + digit);
-      } else {
-        quantity.SetWindowText(
-            global.FormatLotQuantity(lots, quick.ShiftThousands && Held(VK_SHIFT)));
-      }
-      return true;
-    }
-    if (Within(focus, quantity)) return false;
-    quantity.SetFocus();
-    quantity.SetWindowText(digit);
-    quantity.SetSel(1, 1);
-    return true;
-  }
-  if (msg.wParam == VK_CONTROL && misc.QuickOeQty && quick.ExactQty) {
-    quantity.SetWindowText("");
-    return true;
-  }
-  return false;
+  SOrderFieldKeys fields;
+  fields.quantity = &quantity;
+  fields.price = &view->PriceBox();
+  fields.priceEdit = &view->PriceBox().GetCombo().GetEdit();
+  fields.typeSymbol = [view](const CString& letter) {
+    view->SymbolBox().SetFocus();
+    view->SymbolBox().SetWindowText(letter);
+    view->SymbolBox().SetEditSel(1, 1);
+  };
+  return TranslateOrderFieldKey(msg, fields, &m_focusTarget);
 }
 
 void CLevelOneFrame::StepDestination(bool next) {
   CLevelOneView* view = GetView();
   if (!view || !HasGlobal()) return;
-  CComboBox& box = view->DestBox();
-  CString current;
-  box.GetWindowText(current);
-  CGlobal& global = TheGlobal();
-  if (!global.Settings.QuickOeDests.IsEmpty()) {
-    const CString chosen =
-        next ? global.GetNextListEntry(current) : global.GetPrevListEntry(current);
-    if (box.SelectString(-1, chosen) < 0) box.SetWindowText(chosen);
-    return;
-  }
-  const int count = box.GetCount();
-  if (count <= 0) return;
-  const int at = box.GetCurSel();
-  box.SetCurSel(next ? (at + 1) % count : (at <= 0 ? count - 1 : at - 1));
+  StepDestinationBox(view->DestBox(), next);
 }
 
 // --- Quick order entry and the symbol box --------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "guilib/GridCtrl.h"
+#include "guilib/OrvStatusBar.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
@@ -20,6 +21,7 @@
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "manager/trading/leveltwo/SpecificEcnsDlg.h"
 #include "msglib/admin/LogMsgs.h"
+#include "msglib/admin/StationConfigMsg.h"
 #include "msglib/marketdata/BookItem.h"
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
@@ -444,6 +446,178 @@ TEST_F(LevelTwoFrameTest, LogLinesPositionsAndTheBorrowReplyOfTheTicketsSymbolRe
     EXPECT_EQ(frame->IsEasyToBorrow(), c.etb) << c.value;
     EXPECT_EQ(frame->IsTickPilot(), c.pilot) << c.value;
   }
+}
+
+TEST_F(LevelTwoFrameTest, TheStatusBarShowsThePositionInItsColoursAndTheSymbolsMarket) {
+  view->LoadSymbol("IBM", true);
+  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  view->GetQuoteRecord()->TextS4 = "NYSE";
+  view->UpdateQuoteFigures();
+  EXPECT_EQ(frame->GetPaneText(CLevelTwoFrame::kPaneMarket), CString("NYSE"));
+  frame->GetOrderBar()->SelectText(COrderEntryDlgBar::kAccountId, "DEMO1");
+  frame->SetOrderSymbolAccount("IBM", "DEMO1");
+  COrvStatusBar& status = *frame->GetStatusBar();
+  struct Case {
+    int bought;
+    const char* text;
+    COLORREF back;
+  };
+  for (const Case& c :
+       {Case{400, "Long 400", RGB(0, 0, 255)}, Case{-300, "Short 300", RGB(255, 0, 0)},
+        Case{0, "Flat", GetSysColor(COLOR_BTNFACE)}}) {
+    CPositionMsg position;
+    position.Acct = "DEMO1";
+    position.Sym = "IBM";
+    position.SharesBot = c.bought;
+    frame->OnUpdateMsg(&position, nullptr);
+    EXPECT_EQ(frame->GetPaneText(CLevelTwoFrame::kPanePosition), CString(c.text));
+    EXPECT_EQ(status.GetBkgrndColor(CLevelTwoFrame::kPanePosition), c.back) << c.text;
+  }
+  view->LoadSymbol("MSFT", true);
+  EXPECT_EQ(frame->GetPaneText(CLevelTwoFrame::kPaneMarket), CString()) << "a new symbol clears it";
+}
+
+TEST_F(LevelTwoFrameTest, TheLevelOneBarShowsTheDaysDirectionAndTheBestPricesMoves) {
+  view->LoadSymbol("IBM", true);
+  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  CQuoteInfo& quote = *view->GetQuoteRecord();
+  CL2LevelOneBar& bar = *frame->GetLevelOneBar();
+  const COLORREF green = RGB(0, 255, 0), red = RGB(255, 0, 0);
+  quote.LastPrice = 150.25;
+  quote.LastTick = 'D';
+  quote.NetChange = -1.5;
+  quote.BidSize = 500;
+  quote.AskSize = 300;
+  view->UpdateQuoteFigures();
+  EXPECT_EQ(bar.GetDirection(), 'D');
+  EXPECT_EQ(bar.GetField(CL2LevelOneBar::kChangeId), CString("-1.50"));
+  EXPECT_EQ(bar.GetFieldColors(CL2LevelOneBar::kChangeId), std::make_pair(RGB(255, 255, 255), red));
+  quote.NetChange = 0.25;
+  view->UpdateQuoteFigures();
+  EXPECT_EQ(bar.GetDirection(), 'U');
+  EXPECT_EQ(bar.GetField(CL2LevelOneBar::kChangeId), CString("+0.25"));
+  EXPECT_EQ(bar.GetFieldColors(CL2LevelOneBar::kChangeId), std::make_pair(RGB(0, 0, 0), green));
+
+  // Highlighted sizes and prices: the bid size's rise and fall, the bid's down tick.
+  for (bool& on : view->Settings().bboHilite) on = true;
+  quote.BidSize = 800;
+  view->UpdateQuoteFigures();
+  EXPECT_EQ(bar.GetFieldColors(CL2LevelOneBar::kBidSizeId).second, green);
+  EXPECT_EQ(bar.GetFieldColors(CL2LevelOneBar::kBidId).second, red) << "down tick";
+  quote.BidSize = 200;
+  view->UpdateQuoteFigures();
+  EXPECT_EQ(bar.GetFieldColors(CL2LevelOneBar::kBidSizeId).second, red);
+  view->UpdateQuoteFigures();
+  EXPECT_EQ(bar.GetFieldColors(CL2LevelOneBar::kBidSizeId).second, GetSysColor(COLOR_BTNFACE))
+      << "no change";
+
+  // Sizes in round lots, the last with its tick.
+  m_global->Settings.LevelTwo.SizeHundreds = true;
+  m_global->Settings.General.ShowLastTick = true;
+  quote.AskSize = 250;
+  quote.LastTick = 'U';
+  view->UpdateQuoteFigures();
+  EXPECT_EQ(bar.GetField(CL2LevelOneBar::kBidSizeId), CString("2"));
+  EXPECT_EQ(bar.GetField(CL2LevelOneBar::kAskSizeId), CString("250*"));
+  EXPECT_EQ(bar.GetField(CL2LevelOneBar::kLastId), CString("+ 150.25"));
+  m_global->Settings.LevelTwo.PctChange = true;
+  quote.NetChangePct = 0.17;
+  view->UpdateQuoteFigures();
+  EXPECT_EQ(bar.GetField(CL2LevelOneBar::kChangeId), CString("0.17%"));
+}
+
+TEST_F(LevelTwoFrameTest, AStationConfigurationRefillsTheBarAndAsksForTheSymbolAfresh) {
+  view->LoadSymbol("IBM", true);
+  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  auto* tif = static_cast<CComboBox*>(frame->GetOrderBar()->GetDlgItem(COrderEntryDlgBar::kTifId));
+  const CString trailing = LoadResText(2714);
+  ASSERT_LT(tif->FindStringExact(-1, trailing), 0) << "the station may not trail yet";
+  const std::size_t requests = m_quoteServer->GetBookRequests().size();
+
+  CStationConfigMsg config;
+  config.Station = m_global->GetUserId();
+  config.Features = 0x10000;
+  m_orderServer->Push(config);
+  ASSERT_TRUE(WaitFor([&] { return tif->FindStringExact(-1, trailing) >= 0; }));
+  ASSERT_TRUE(WaitFor([&] { return m_quoteServer->GetBookRequests().size() > requests; }))
+      << "the books are asked for again";
+  EXPECT_TRUE(BookRegistered("IBM@ARB-0"));
+}
+
+TEST_F(LevelTwoFrameTest, TheDepthBarSharesEachHalfByTheLevelsSizes) {
+  using Sizes = std::array<int, CL2DepthBar::kLevels>;
+  // 200 pixels: the bids end at 99, the asks start at 101.
+  const auto bids = CL2DepthBar::Spans(Sizes{100, 100, 0, 0, 0, 0}, false, 200);
+  EXPECT_EQ(bids[0].left, 99 - 49);
+  EXPECT_EQ(bids[0].right, 99);
+  EXPECT_EQ(bids[1].right, bids[0].left);
+  EXPECT_EQ(bids[1].left, 99 - 49 - 49);
+  EXPECT_EQ(bids[5].left, 0) << "the last level fills what is left";
+  const auto none = CL2DepthBar::Spans(Sizes{}, false, 200);
+  for (const auto& span : none) EXPECT_EQ(span.left, span.right) << "no bids: nothing painted";
+  const auto asks = CL2DepthBar::Spans(Sizes{300, 0, 0, 0, 0, 100}, true, 200);
+  EXPECT_EQ(asks[0].left, 101);
+  EXPECT_EQ(asks[0].right, 101 + 74);
+  EXPECT_EQ(asks[5].right, 200);
+
+  // Shown from the View menu, it paints the book's level colours.
+  view->LoadSymbol("IBM", true);
+  ASSERT_TRUE(WaitFor(
+      [&] { return !view->GridRows(false).empty() && view->GridRows(false)[0]->Row != nullptr; }));
+  EXPECT_FALSE(frame->IsDepthBarShown());
+  frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdDepthBar);
+  ASSERT_TRUE(frame->IsDepthBarShown());
+  EXPECT_TRUE(view->Settings().showDepthBar) << "kept with the settings";
+  frame->OnFastTimer();
+  screen.Paint();
+  CL2DepthBar& bar = *frame->GetDepthBar();
+  CRect client;
+  bar.GetClientRect(&client);
+  const auto picture = screen.Screen(&bar)->Flatten();
+  EXPECT_EQ(picture.ColorAt(CPoint(client.Width() / 2 - 3, client.Height() / 2)),
+            view->Book().LevelBackColors()[0])
+      << "the best bid's level beside the middle";
+}
+
+TEST_F(LevelTwoFrameTest, KeypadDigitsAreQuantitiesAndALetterStartsASymbol) {
+  view->LoadSymbol("IBM", true);
+  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  COrderEntryDlgBar& bar = *frame->GetOrderBar();
+  CWnd& price = *bar.GetDlgItem(COrderEntryDlgBar::kPriceId);
+  CWnd& box = *frame->GetLevelOneBar()->GetDlgItem(CL2LevelOneBar::kSymbolId);
+  auto key = [&](CWnd& from, UINT message, WPARAM key) {
+    MSG msg{};
+    msg.hwnd = from.GetSafeHwnd();
+    msg.message = message;
+    msg.wParam = key;
+    return frame->PreTranslateMessage(&msg) != FALSE;
+  };
+  auto& misc = m_global->Settings.Misc;
+  misc.NumPadQty = false;
+  price.SetFocus();
+  EXPECT_FALSE(key(price, WM_KEYDOWN, VK_NUMPAD0 + 5)) << "off: the price field takes it";
+  misc.NumPadQty = true;
+  misc.QuickOeQty = false;
+  EXPECT_TRUE(key(price, WM_KEYDOWN, VK_NUMPAD0 + 5));
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kQuantityId), CString("5"));
+  EXPECT_EQ(CWnd::GetFocus(), &bar.QuantityField()) << "the quantity takes the focus";
+  misc.QuickOeQty = true;
+  EXPECT_TRUE(key(price, WM_KEYDOWN, VK_NUMPAD0));
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kQuantityId), m_global->FormatLotQuantity(10, false))
+      << "keypad 0 is ten lots";
+
+  // A letter in the quantity starts a symbol; Enter there loads it and returns to the quantity.
+  misc.AlphaSym = true;
+  bar.QuantityField().SetFocus();
+  EXPECT_TRUE(key(bar.QuantityField(), WM_CHAR, 'm'));
+  EXPECT_EQ(frame->GetLevelOneBar()->GetSymbolText(), CString("M"));
+  EXPECT_EQ(CWnd::GetFocus(), &box);
+  frame->GetLevelOneBar()->SetSymbolText("MSFT");
+  EXPECT_TRUE(key(box, WM_KEYDOWN, VK_RETURN));
+  EXPECT_EQ(view->GetSymbol(), CString("MSFT"));
+  EXPECT_EQ(CWnd::GetFocus(), &bar.QuantityField());
+  misc.AlphaSym = false;
+  EXPECT_FALSE(key(price, WM_CHAR, 'm')) << "off: the letter goes into the field";
 }
 
 TEST_F(LevelTwoFrameTest, TheWindowsFontGoesToBothGridsWithBoldHeadingsAndIsKept) {

@@ -26,6 +26,7 @@
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
+#include "platform/ui/wrappers/ComboBox.h"
 
 namespace {
 
@@ -81,14 +82,18 @@ class LevelTwoSession : public LoggedInSession {
     m_global->HotKeys.BuildAccelerators(true, false);
   }
   // A buy row that takes its price and venue from the book; `style` 1 sends, 2 fills the bar.
-  static CHotKeyRow BookRow(WORD id, UINT key, int style) {
+  static CHotKeyRow KeyRow(WORD id, UINT key, int category, int action) {
     CHotKeyRow row;
     row.FormatMark = true;
     row.CommandId = static_cast<std::int16_t>(id);
     row.KeyCode = static_cast<std::int16_t>(key);
-    row.Category = CHotKeyRow::kCategoryOrder;
+    row.Category = category;
+    row.Action = action;
+    return row;
+  }
+  static CHotKeyRow BookRow(WORD id, UINT key, int style) {
+    CHotKeyRow row = KeyRow(id, key, CHotKeyRow::kCategoryOrder, 1);
     row.ExecStyle = style;
-    row.Action = 1;
     row.Quantity = 300;
     row.Symbol = CHotKeyTable::MarkerCurrent();
     row.PriceBase = LoadResText(3543);
@@ -295,6 +300,56 @@ TEST_F(LevelTwoSession, HotKeysWalkDownTheBookAndSendFromItsBestRow) {
   ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindOrderByNumber(order.RecordId); }));
   EXPECT_EQ(view.GetWalkRow(), nullptr) << "a sent order ends the walk";
   EXPECT_EQ(m_dialogs.Failures().size(), 0u);
+}
+
+TEST_F(LevelTwoSession, WindowKeysCancelTheMostAndLeastAggressiveOrdersAndStepTheTicket) {
+  LogIn();
+  auto action = [](WORD id, UINT key, int code) {
+    return KeyRow(id, key, CHotKeyRow::kCategoryWindow, code);
+  };
+  UseHotKeys({action(11000, VK_F5, 55), action(11001, VK_F6, 63), action(11002, VK_F7, 52),
+              action(11003, VK_F8, 50)});
+  m_global->Settings.Misc.MultiCxlConfirm = false;
+  m_global->Settings.LevelTwo.AfterAction = 0;
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  ASSERT_TRUE(WaitFor([&] { return view.GetQuoteRecord() != nullptr; }));
+  COrderEntryDlgBar& bar = *m_frame->GetOrderBar();
+
+  // Three resting buys from the ticket.
+  for (const char* price : {"150.10", "150.30", "150.20"}) {
+    bar.SelectText(COrderEntryDlgBar::kAccountId, "DEMO1");
+    bar.SetText(COrderEntryDlgBar::kDestinationId, "ARCA");
+    bar.SetText(COrderEntryDlgBar::kQuantityId, "100");
+    bar.SetText(COrderEntryDlgBar::kPriceId, price);
+    view.SendBarOrder('B');
+  }
+  const auto& orders = m_orderServer->GetOrders();
+  ASSERT_TRUE(WaitFor([&] {
+    return orders.size() == 3 && m_global->Cache.FindOrderByNumber(orders[2]->RecordId);
+  }));
+  auto cancelledPrices = [&] {
+    std::set<double> prices;
+    for (const auto& o : orders)
+      if (o->Status == OrderStatus::Canceled) prices.insert(o->LmtPrice);
+    return prices;
+  };
+  ASSERT_TRUE(Press(VK_F5));
+  ASSERT_TRUE(WaitFor([&] { return cancelledPrices().size() == 1; }));
+  EXPECT_EQ(cancelledPrices(), std::set<double>{150.30}) << "the highest buy goes first";
+  ASSERT_TRUE(Press(VK_F6));
+  ASSERT_TRUE(WaitFor([&] { return cancelledPrices().size() == 2; }));
+  EXPECT_EQ(cancelledPrices().count(150.10), 1u) << "then the least aggressive";
+
+  // The next destination, and the price one step up.
+  auto* dest = static_cast<CComboBox*>(bar.GetDlgItem(COrderEntryDlgBar::kDestinationId));
+  ASSERT_GT(dest->GetCount(), 1);
+  dest->SetCurSel(0);
+  ASSERT_TRUE(Press(VK_F7));
+  EXPECT_EQ(dest->GetCurSel(), 1);
+  bar.SetText(COrderEntryDlgBar::kPriceId, "150.25");
+  ASSERT_TRUE(Press(VK_F8));
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), CString("150.26"));
 }
 
 TEST_F(LevelTwoSession, ARefusedHotKeyOrderGoesToTheTicketWhenTheTraderAsks) {

@@ -1,6 +1,7 @@
 #include "manager/market/StockWatchView.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
@@ -501,6 +502,11 @@ void CStockWatchView::LoadSettings(bool fromSection) {
       m_frame->SetLinkGroup(GetPrivateProfileInt(Section(), "LinkGroup", 0, file));
       m_frame->SetTabStop(GetPrivateProfileInt(Section(), "Tabstop", 0, file) != 0);
       m_frame->SetTopmost(GetPrivateProfileInt(Section(), "Topmost", 0, file) != 0);
+      if (m_frame->GetSafeHwnd()) m_frame->ApplyTopmost();
+      const CString dlgPos = GetProfileText(file, Section(), "OeDlgPos", "");
+      int x = 0;
+      int y = 0;
+      if (std::sscanf(dlgPos, "%d %d", &x, &y) == 2) m_oeDlgPos = CPoint(x, y);
     }
   }
   const int programPrecision = m_global ? m_global->Settings.General.Precision : 2;
@@ -534,6 +540,8 @@ void CStockWatchView::SaveSettings(bool unsubscribeFirst, bool templateSection) 
     WritePrivateProfileString(section, "LinkGroup", value, file);
     WritePrivateProfileString(section, "Topmost", m_frame->IsTopmost() ? "1" : "0", file);
     WritePrivateProfileString(section, "Tabstop", m_frame->IsTabStop() ? "1" : "0", file);
+    value.Format("%d %d", m_oeDlgPos.x, m_oeDlgPos.y);
+    WritePrivateProfileString(section, "OeDlgPos", value, file);
   }
   SaveColumnWidths();
   m_settings.Save(file, section);

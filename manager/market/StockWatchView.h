@@ -21,6 +21,7 @@
 class CAlert2Msg;
 class CCmdUI;
 class CDC;
+class CExchAlertInfo;
 class CGlobal;
 class CMenu;
 class CHotKeyRow;
@@ -333,6 +334,9 @@ class CStockWatchView : public CListView {
   CString Price(double value) const;
   CString Change(double value) const;
   CString Size(int size) const;
+  // "%.2lf" with the thousands separators.
+  CString TwoDecimals(double value) const;
+  const CExchAlertInfo* FindExchAlert(const CQuoteInfo& quote) const;
   CString LayoutFile() const;
   CString Section() const;
   void Warn(UINT text, const CString& arg = CString());
@@ -343,6 +347,8 @@ class CStockWatchView : public CListView {
   CGlobal* m_global = nullptr;
   CStockWatchFrame* m_frame = nullptr;
   SSwSettings m_settings;
+  // Where the window's order dialog last stood; kept for it from one session to the next.
+  CPoint m_oeDlgPos{-1, -1};
   int m_precision = 2;
   std::unordered_map<CString, std::vector<CSwRow*>> m_rowsBySymbol;
   std::unordered_map<CString, std::vector<CSwRow*>> m_rowsByQuoteSymbol;

@@ -28,6 +28,9 @@ ON_NOTIFY_REFLECT(LVN_ENDLABELEDIT, OnEndLabelEdit)
 ON_NOTIFY_REFLECT(LVN_GETDISPINFO, OnGetDispInfo)
 ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
 ON_NOTIFY_REFLECT(NM_CLICK, OnClick)
+ON_NOTIFY_REFLECT(LVN_BEGINDRAG, OnBeginDrag)
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONUP()
 ON_WM_KEYDOWN()
 ON_WM_RBUTTONDOWN()
 ON_MESSAGE(kMsgBeginEdit, OnBeginEditMessage)
@@ -95,6 +98,7 @@ void CStockWatchView::OnInitialUpdate() {
     }
   }
   GetListCtrl().SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
+  m_dropTarget.Register(this);
   if (CHeaderCtrl* header = GetListCtrl().GetHeaderCtrl()) {
     m_header.SubclassWindow(header->GetSafeHwnd());
     // Its mouse posts come here under an id of its own, for the menu and the window drag.

@@ -87,6 +87,7 @@
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/bars/PropertySheet.h"
+#include "platform/ui/core/Input.h"
 #include "platform/ui/frames/Dialog.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
 #include "platform/ui/wrappers/ComboBox.h"
@@ -673,6 +674,20 @@ TEST_F(StationScreens, TheStockWatchShowsTheMarketsFiguresAndThePositionsResults
   EXPECT_FALSE(view.GetCellText(*view.GetRow(0), swcol::kAlertQty).IsEmpty());
   Check(frame->GetSafeHwnd(), "stock-watch-figures",
         "Stock watch: market figures and position results");
+
+  // The first line dragged with Alt held: the last line shows where it will go.
+  CRect first;
+  list.GetItemRect(0, &first, LVIR_BOUNDS);
+  SetKeyState(VK_MENU, true, false);
+  list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  view.BeginDrag(0, first.CenterPoint());
+  const CPoint below(40, first.top + 3 * first.Height() + 20);
+  view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(below.x, below.y));
+  EXPECT_TRUE(view.GetRow(2)->Is(CSwRow::kDropBelow));
+  frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Check(frame->GetSafeHwnd(), "stock-watch-line-drag", "Stock watch: a line moved with Alt");
+  view.CancelRowDrag();
+  SetKeyState(VK_MENU, false, false);
 }
 
 TEST_F(StationScreens, TheLevelTwoWindowShowsItsBookByPriceLevel) {

@@ -1,9 +1,13 @@
 #include "guilib/GuiHelpers.h"
 
+#include <algorithm>
+
+#include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/core/WinDefs.h"
 #include "platform/ui/core/Wnd.h"
+#include "platform/ui/wrappers/ListCtrl.h"
 
 bool IsSymListedGui(const CString& symbol) {
   const std::string& s = symbol.Str();
@@ -67,4 +71,35 @@ CPoint MakeScreenPoint(HWND hwnd, LPARAM packed) {
 CRect MakeScreenRect(HWND hwnd, LPARAM packed) {
   const CPoint pt = MakeScreenPoint(hwnd, packed);
   return CRect(pt.x - 3, pt.y - 3, pt.x + 3, pt.y + 3);
+}
+
+void SelectRowsInBand(CListCtrl& list, CPoint start, CPoint current) {
+  const int top = std::min(start.y, current.y);
+  const int bottom = std::max(start.y, current.y);
+  const int under = list.HitTest(current);
+  for (int item = 0, count = list.GetItemCount(); item < count; ++item) {
+    CRect rect;
+    if (!list.GetItemRect(item, &rect, LVIR_BOUNDS)) continue;
+    const bool crossed =
+        (rect.top > top && rect.top < bottom) || (rect.bottom > top && rect.bottom < bottom);
+    list.SetItemState(item, crossed || item == under ? LVIS_SELECTED : 0, LVIS_SELECTED);
+  }
+}
+
+int DropRowAt(CListCtrl& list, CPoint point) {
+  constexpr int kDropLowering = 10;
+  return list.HitTest(CPoint(point.x, point.y + kDropLowering));
+}
+
+void FollowRowDrag(CListCtrl& list, CPoint point, int& drop, int& previous,
+                   const std::function<void(int item, bool on, bool below)>& mark) {
+  previous = drop;
+  drop = DropRowAt(list, point);
+  bool below = false;
+  if (drop < 0) {
+    drop = list.GetItemCount() - 1;
+    below = true;
+  }
+  if (drop >= 0 && (drop != previous || below)) mark(drop, true, below);
+  if (previous >= 0 && previous != drop) mark(previous, false, false);
 }

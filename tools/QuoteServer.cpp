@@ -46,6 +46,15 @@ std::unique_ptr<CQuoteItem> MakeQuoteItem(const CString& sym, int tick) {
   item->Presence[0] = CQuoteItem::kHasLast | CQuoteItem::kHasBid | CQuoteItem::kHasAsk |
                       CQuoteItem::kHasOpen | CQuoteItem::kHasHigh | CQuoteItem::kHasLow |
                       CQuoteItem::kHasClose;
+  const CQuoteServer::SFundamentals f = CQuoteServer::MakeFundamentals(sym);
+  item->Presence[1] |= CQuoteItem::kFundamentalsValid;
+  item->High52Week = q.HighPrice + 10;
+  item->Low52Week = q.LowPrice - 5;
+  item->NumberI1 = f.avgVolume;
+  item->PriceP3 = f.refPrices[0];
+  item->PriceP4 = f.refPrices[1];
+  item->PriceP5 = f.refPrices[2];
+  item->NumberI13 = f.quoteNumber;
   return item;
 }
 
@@ -106,6 +115,17 @@ bool CQuoteServer::Listen(unsigned port) {
   if (!m_listener.Listen(port)) return false;
   if (m_rate > 0 || m_bookRate > 0) CMsgLoop::SetTimer(m_hwnd, kStreamTimer, kStreamStepMs);
   return true;
+}
+
+CQuoteServer::SFundamentals CQuoteServer::MakeFundamentals(const CString& sym) {
+  const double base = BasePrice(sym);
+  SFundamentals f;
+  f.avgVolume = 1000 + static_cast<int>(base * 10);
+  f.refPrices[0] = base - 0.5;
+  f.refPrices[1] = base + 0.5;
+  f.refPrices[2] = base + 1.25;
+  f.quoteNumber = 1000000 + static_cast<int>(base * 100);
+  return f;
 }
 
 CQuoteMsg CQuoteServer::MakeQuote(const CString& sym, int tick, const CString& updateTime) {

@@ -55,6 +55,14 @@ class CQuoteServer : public CMsgTarget {
   // The quote of `sym` as the server would send it next; `tick` moves it along. `updateTime`
   // (HHMMSS) is the time it carries, none when empty.
   static CQuoteMsg MakeQuote(const CString& sym, int tick, const CString& updateTime = CString());
+  // The figures a snapshot of `sym` carries beside its prices: the average volume (thousands),
+  // reference prices 1 to 3 and the quote number.
+  struct SFundamentals {
+    int avgVolume = 0;
+    double refPrices[3] = {};
+    int quoteNumber = 0;
+  };
+  static SFundamentals MakeFundamentals(const CString& sym);
   // Sends the next update of `sym` to every client registered for it.
   void PushQuote(const CString& sym);
   // Sends the next maker quote, or the next change of each registered book, of `sym`.

@@ -474,7 +474,7 @@ CString CStockWatchView::BuildDragText() const {
     info.SecondTexts.AddTail(row->quoteInfo->Underlying.IsEmpty() ? row->symbol
                                                                   : row->quoteInfo->Underlying);
   }
-  return info.IncodeFixString();
+  return info.Symbols.IsEmpty() ? CString() : info.IncodeFixString();
 }
 
 // --- List and edit commands -------------------------------------------------------------------

@@ -2,8 +2,12 @@
 // sign, the sort order of each column, and the drawing of a row off screen in one copy.
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "guilib/ControlPaint.h"
+#include "guilib/NumberText.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/ExchAlertInfo.h"
 #include "manager/core/cache/ItemInfo.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/cache/SpreadInfo.h"
@@ -57,6 +61,44 @@ int CompareTexts(const CString& a, const CString& b) {
   const unsigned ub = unit(y, start);
   if (ua != ub) return ua < ub ? -1 : 1;
   return static_cast<unsigned char>(x[i]) < static_cast<unsigned char>(y[i]) ? -1 : 1;
+}
+
+// The reference price a column shows, 1 to 4.
+int ReferencePriceOf(int column) {
+  switch (column) {
+    case swcol::kRefPrice1:
+      return 1;
+    case swcol::kRefPrice2:
+      return 2;
+    case swcol::kRefPrice3:
+      return 3;
+    default:
+      return 4;
+  }
+}
+
+// The figure of the symbol's positions a column shows; 0 without a position.
+double PositionValue(const CSwRow& row, int column) {
+  const CItemInfo* p = row.itemInfo;
+  if (!p) return 0;
+  switch (column) {
+    case swcol::kRealized:
+      return p->Real;
+    case swcol::kUnrealized:
+      return p->Unrealized;
+    case swcol::kTotalPnl:
+      return p->TotalPnl;
+    case swcol::kPnlPerShare:
+      return p->AvgUnrealPerShare;
+    case swcol::kNetValue:
+      return p->NetValue;
+    case swcol::kExposure:
+      return p->Exposure;
+    case swcol::kGrossValue:
+      return p->GrossValue;
+    default:
+      return p->Position;
+  }
 }
 
 }  // namespace
@@ -123,6 +165,38 @@ CString CStockWatchView::GetCellText(const CSwRow& row, int column) const {
         text.Format("%d", qty);
       return text;
     }
+    case swcol::kAlertQty: {
+      const CExchAlertInfo* alert = q && market ? FindExchAlert(*q) : nullptr;
+      if (!alert || alert->CurrentQty == 0) return CString();
+      return m_global->FormatQuantity(std::abs(alert->CurrentQty));
+    }
+    case swcol::kAvgVolume:
+      return row.texts[CSwRow::kTxtAvgVolume];
+    case swcol::kRealized:
+    case swcol::kUnrealized:
+    case swcol::kTotalPnl:
+      return TwoDecimals(PositionValue(row, column));
+    case swcol::kPnlPerShare:
+      return m_global ? m_global->FormatNumber(PositionValue(row, column), 4) : CString();
+    case swcol::kNetValue:
+    case swcol::kExposure:
+    case swcol::kGrossValue:
+      if (!q || !market || (q->Instrument != 'O' && q->Instrument != 'E')) return CString();
+      return TwoDecimals(PositionValue(row, column));
+    case swcol::kRefPrice1:
+    case swcol::kRefPrice2:
+    case swcol::kRefPrice3:
+      return q && market ? Price(q->ReferencePrice(ReferencePriceOf(column))) : CString();
+    case swcol::kRefPrice4:
+      return q && permitted ? Price(q->ReferencePrice(4)) : CString();
+    case swcol::kExpiry: {
+      if (!q || !market) return CString();
+      const CString expiry(q->ExpirationDate.GetString());
+      return expiry.GetLength() < 8 ? expiry : ToDateDisplayGui(expiry.Left(8));
+    }
+    case swcol::kQuoteNumber:
+      return q && market && m_global ? m_global->FormatNumberGrouped(q->QuoteNumber(), 0, 0, true)
+                                     : CString();
     case 32:
     case 33:
     case 34:
@@ -162,6 +236,19 @@ CString CStockWatchView::GetCellText(const CSwRow& row, int column) const {
     text.Format("%.2f", q->ImpliedVol * 100);
   }
   return text;
+}
+
+CString CStockWatchView::TwoDecimals(double value) const {
+  if (m_global) return m_global->FormatNumberGrouped(value, 2, 2, true);
+  CString text;
+  text.Format("%.2f", value);
+  return text;
+}
+
+// Looked up each time it is needed: the cache may drop its alerts while rows live on.
+const CExchAlertInfo* CStockWatchView::FindExchAlert(const CQuoteInfo& quote) const {
+  if (!m_global) return nullptr;
+  return m_global->Cache.FindExchAlert(quote.Sym, CCodeTexts::GetMarketText(&quote, false));
 }
 
 // The value a column sorts by, for the numeric columns.
@@ -217,8 +304,94 @@ static bool SortValue(const CSwRow& row, int column, double& value) {
     case swcol::kPosition:
       value = row.itemInfo ? row.itemInfo->Position : 0;
       return true;
-    case 36:
+    case swcol::kChange2Pct:
+      value = q ? q->OpenGapPct : 0;
+      return true;
+    case swcol::kAvgVolume:
+      value = q ? q->AvgVolume() : 0;
+      return true;
+    case swcol::kRealized:
+    case swcol::kUnrealized:
+    case swcol::kTotalPnl:
+    case swcol::kPnlPerShare:
+    case swcol::kNetValue:
+    case swcol::kExposure:
+    case swcol::kGrossValue:
+      value = PositionValue(row, column);
+      return true;
+    case swcol::kRefPrice1:
+    case swcol::kRefPrice2:
+    case swcol::kRefPrice3:
+    case swcol::kRefPrice4:
+      value = q ? q->ReferencePrice(ReferencePriceOf(column)) : 0;
+      return true;
+    case 32:
+    case 33:
+    case 34: {
+      const double statistics[] = {q ? q->ValueD2 : 0, q ? q->ValueD4 : 0, q ? q->ValueD3 : 0};
+      value = statistics[column - 32];
+      return true;
+    }
+    case swcol::kRangePercent:
       value = row.rangePercent;
+      return true;
+    case 41:
+    case 42:
+    case 43:
+    case 44:
+    case 45:
+    case 46:
+    case 47: {
+      if (!q) {
+        value = 0;
+        return true;
+      }
+      const double greeks[] = {q->Delta, q->Gamma,     q->Theta,     q->Vega,
+                               q->Rho,   q->TheoValue, q->ImpliedVol};
+      value = greeks[column - 41];
+      return true;
+    }
+    case 50:
+      value = q ? q->HighChange : 0;
+      return true;
+    case 51:
+      value = q ? q->HighChangePct : 0;
+      return true;
+    case 52:
+      value = q ? q->LowChange : 0;
+      return true;
+    case 53:
+      value = q ? q->LowChangePct : 0;
+      return true;
+    case 54:
+      value = q ? q->OpenChange : 0;
+      return true;
+    case 55:
+      value = q ? q->OpenChangePct : 0;
+      return true;
+    case swcol::kQuoteNumber:
+      value = q ? q->QuoteNumber() : 0;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The text a column sorts by, for the text columns; empty without the record.
+static bool SortText(const CSwRow& row, int column, CString& text) {
+  const CQuoteInfo* q = row.quoteInfo;
+  switch (column) {
+    case swcol::kLastTime:
+      text = q ? CString(q->LastTime.GetString()) : CString();
+      return true;
+    case swcol::kQuoteText:
+      text = q ? q->Description() : CString();
+      return true;
+    case swcol::kUnderlying:
+      text = q ? q->Underlying : CString();
+      return true;
+    case swcol::kExpiry:
+      text = q ? CString(q->ExpirationDate.GetString()) : CString();
       return true;
     default:
       return false;
@@ -234,8 +407,12 @@ int CStockWatchView::CompareRows(LPARAM first, LPARAM second, LPARAM sortWord) {
   int result = 0;
   double x = 0;
   double y = 0;
+  CString textA;
+  CString textB;
   if (column == swcol::kSymbol) {
     result = CompareTexts(a->symbol, b->symbol);
+  } else if (SortText(*a, column, textA) && SortText(*b, column, textB)) {
+    result = CompareTexts(textA, textB);
   } else if (SortValue(*a, column, x) && SortValue(*b, column, y)) {
     result = Compare(x, y);
   }

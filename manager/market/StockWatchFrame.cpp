@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
 #include "manager/market/AlertLegendDlg.h"
@@ -14,6 +15,7 @@
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "platform/profile/Profile.h"
 #include "platform/ui/core/MessageMap.h"
+#include "platform/ui/wrappers/Edit.h"
 
 IMPLEMENT_DYNCREATE(CStockWatchFrame, CBaseFrame)
 
@@ -60,6 +62,22 @@ CStockWatchFrame::CStockWatchFrame() : CBaseFrame(kKind) {
 }
 
 CStockWatchFrame::~CStockWatchFrame() = default;
+
+BOOL CStockWatchFrame::PreTranslateMessage(MSG* msg) {
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE && m_view) {
+    CEdit* edit = m_view->GetListCtrl().GetEditControl();
+    const bool editing = edit && edit->GetSafeHwnd() && CWnd::GetFocus() == edit;
+    if (!editing) {
+      CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
+      if (main && main->IsLinkMode()) {
+        TheGlobal().FrameHub.EndLinkMode();
+        return TRUE;
+      }
+      if (m_view->CancelRowDrag() || m_view->CancelRubberBand()) return TRUE;
+    }
+  }
+  return CBaseFrame::PreTranslateMessage(msg);
+}
 
 BOOL CStockWatchFrame::PreCreateWindow(CREATESTRUCT& cs) {
   if (HasGlobal()) {

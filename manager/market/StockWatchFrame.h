@@ -63,6 +63,8 @@ class CStockWatchFrame : public CBaseFrame {
   void SaveSettings() override;
   // The view answers the hot keys: they act on its selected line.
   HWND HotKeyTarget() override;
+  // Escape ends link mode, else a row's Alt-drag, else a rubber band; an edit takes its own.
+  BOOL PreTranslateMessage(MSG* msg) override;
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;

@@ -155,6 +155,7 @@ void CStockWatchView::ShowContextMenu(CPoint screen) {
 void CStockWatchView::OnRButtonDown(UINT flags, CPoint point) {
   // The default handling selects the row under the pointer first.
   CListView::OnRButtonDown(flags, point);
+  CancelRowDrag();
   CPoint screen = point;
   ClientToScreen(&screen);
   ShowContextMenu(screen);

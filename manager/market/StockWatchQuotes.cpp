@@ -22,8 +22,12 @@
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "platform/base/Numbers.h"
+#include "platform/res/ResourceModule.h"
 
 namespace {
+
+// The suffix of the average volume, which comes in thousands.
+constexpr UINT kThousandsSuffixText = 3046;
 
 char SignTick(double value) { return value > 0 ? 'U' : value < 0 ? 'D' : '?'; }
 
@@ -262,6 +266,11 @@ void CStockWatchView::FormatRowTexts(CSwRow& row) {
       row.texts[CSwRow::kTxtAmount1 + i] =
           m_global->FormatNumberGrouped(*statistics[i], 2, 2, true);
     }
+  }
+  CString& avgVolume = row.texts[CSwRow::kTxtAvgVolume];
+  avgVolume.Empty();
+  if (m_global && record.AvgVolume() > 0) {
+    avgVolume = m_global->FormatNumber(record.AvgVolume(), 0) + LoadResText(kThousandsSuffixText);
   }
   FormatLimitTexts(row);
   UpdateRangePercent(row);

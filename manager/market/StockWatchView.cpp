@@ -1,6 +1,7 @@
 #include "manager/market/StockWatchView.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
@@ -27,6 +28,9 @@ ON_NOTIFY_REFLECT(LVN_ENDLABELEDIT, OnEndLabelEdit)
 ON_NOTIFY_REFLECT(LVN_GETDISPINFO, OnGetDispInfo)
 ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
 ON_NOTIFY_REFLECT(NM_CLICK, OnClick)
+ON_NOTIFY_REFLECT(LVN_BEGINDRAG, OnBeginDrag)
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONUP()
 ON_WM_KEYDOWN()
 ON_WM_RBUTTONDOWN()
 ON_MESSAGE(kMsgBeginEdit, OnBeginEditMessage)
@@ -94,6 +98,7 @@ void CStockWatchView::OnInitialUpdate() {
     }
   }
   GetListCtrl().SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP);
+  m_dropTarget.Register(this);
   if (CHeaderCtrl* header = GetListCtrl().GetHeaderCtrl()) {
     m_header.SubclassWindow(header->GetSafeHwnd());
     // Its mouse posts come here under an id of its own, for the menu and the window drag.
@@ -501,6 +506,11 @@ void CStockWatchView::LoadSettings(bool fromSection) {
       m_frame->SetLinkGroup(GetPrivateProfileInt(Section(), "LinkGroup", 0, file));
       m_frame->SetTabStop(GetPrivateProfileInt(Section(), "Tabstop", 0, file) != 0);
       m_frame->SetTopmost(GetPrivateProfileInt(Section(), "Topmost", 0, file) != 0);
+      if (m_frame->GetSafeHwnd()) m_frame->ApplyTopmost();
+      const CString dlgPos = GetProfileText(file, Section(), "OeDlgPos", "");
+      int x = 0;
+      int y = 0;
+      if (std::sscanf(dlgPos, "%d %d", &x, &y) == 2) m_oeDlgPos = CPoint(x, y);
     }
   }
   const int programPrecision = m_global ? m_global->Settings.General.Precision : 2;
@@ -534,6 +544,8 @@ void CStockWatchView::SaveSettings(bool unsubscribeFirst, bool templateSection) 
     WritePrivateProfileString(section, "LinkGroup", value, file);
     WritePrivateProfileString(section, "Topmost", m_frame->IsTopmost() ? "1" : "0", file);
     WritePrivateProfileString(section, "Tabstop", m_frame->IsTabStop() ? "1" : "0", file);
+    value.Format("%d %d", m_oeDlgPos.x, m_oeDlgPos.y);
+    WritePrivateProfileString(section, "OeDlgPos", value, file);
   }
   SaveColumnWidths();
   m_settings.Save(file, section);

@@ -17,10 +17,12 @@
 #include "platform/base/String.h"
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/frames/ListView.h"
+#include "platform/ui/services/OleDropTarget.h"
 
 class CAlert2Msg;
 class CCmdUI;
 class CDC;
+class CExchAlertInfo;
 class CGlobal;
 class CMenu;
 class CHotKeyRow;
@@ -227,6 +229,17 @@ class CStockWatchView : public CListView {
   // Symbols dragged from another window, in the drag-and-drop text; how many lines were added.
   int AddDroppedSymbols(const CString& dragText);
   CString BuildDragText() const;
+  // A drag that starts on a row: with Alt the row moves, with "ClickDrag" 1 a rubber band
+  // selects, with Ctrl (or "ClickDrag" 0) the selected symbols go to other windows.
+  void BeginDrag(int item, CPoint point);
+  void MoveDraggedRow();
+  // Each false when nothing of its kind was in progress.
+  bool CancelRowDrag();
+  bool CancelRubberBand();
+  bool IsMovingRow() const { return m_rowDragging; }
+  DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) override;
+  DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
+  BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
   bool SaveListAs();
 
   // ---- Menus and the header
@@ -288,6 +301,10 @@ class CStockWatchView : public CListView {
   void OnGetDispInfo(NMHDR* header, LRESULT* result);
   void OnDoubleClick(NMHDR* header, LRESULT* result);
   void OnClick(NMHDR* header, LRESULT* result);
+  void OnBeginDrag(NMHDR* header, LRESULT* result);
+  void OnMouseMove(UINT flags, CPoint point);
+  void OnLButtonUp(UINT flags, CPoint point);
+  void MarkDropRow(int item, bool on, bool below);
   LRESULT OnBeginEditMessage(WPARAM wParam, LPARAM lParam);
   void OnNewList();
   void OnOpenList();
@@ -333,6 +350,9 @@ class CStockWatchView : public CListView {
   CString Price(double value) const;
   CString Change(double value) const;
   CString Size(int size) const;
+  // "%.2lf" with the thousands separators.
+  CString TwoDecimals(double value) const;
+  const CExchAlertInfo* FindExchAlert(const CQuoteInfo& quote) const;
   CString LayoutFile() const;
   CString Section() const;
   void Warn(UINT text, const CString& arg = CString());
@@ -343,6 +363,8 @@ class CStockWatchView : public CListView {
   CGlobal* m_global = nullptr;
   CStockWatchFrame* m_frame = nullptr;
   SSwSettings m_settings;
+  // Where the window's order dialog last stood; kept for it from one session to the next.
+  CPoint m_oeDlgPos{-1, -1};
   int m_precision = 2;
   std::unordered_map<CString, std::vector<CSwRow*>> m_rowsBySymbol;
   std::unordered_map<CString, std::vector<CSwRow*>> m_rowsByQuoteSymbol;
@@ -354,6 +376,17 @@ class CStockWatchView : public CListView {
   int m_sortColumn = -1;
   bool m_ascending = true;
   COrvHeaderCtrl m_header;
+  COleDropTarget m_dropTarget;
+  // An Alt-drag of a row: the dragged item, the drop item shown and the one before it, and
+  // the pointer's last point.
+  bool m_rowDragging = false;
+  int m_dragItem = -1;
+  int m_dropItem = -1;
+  int m_prevDropItem = -1;
+  CPoint m_dragPoint;
+  bool m_bandSelecting = false;
+  CPoint m_bandStart;
+  CPoint m_bandCurrent;
   CHeaderWindowDrag m_headerDrag;
   CFont m_font;
   // The list's own font, before the user chose one.

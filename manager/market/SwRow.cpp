@@ -30,7 +30,6 @@ void CSwRow::Reset() {
   spreadInfo = nullptr;
   itemInfo = nullptr;
   positionItem = nullptr;
-  exchAlertInfo = nullptr;
   symbol.Empty();
   symbolKey.Empty();
   keyRoot.Empty();

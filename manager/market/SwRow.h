@@ -14,7 +14,6 @@
 #include "platform/base/Types.h"
 
 class CAlert2Msg;
-class CExchAlertInfo;
 class CItemInfo;
 class CMdxInfo;
 class CPositionItemEx;
@@ -68,6 +67,7 @@ class CSwRow {
     kTxtAmount3,
     kTxtBandHigh,
     kTxtBandLow,
+    kTxtAvgVolume,
     kTextCount
   };
 
@@ -116,7 +116,6 @@ class CSwRow {
   CSpreadInfo* spreadInfo = nullptr;
   CItemInfo* itemInfo = nullptr;
   CPositionItemEx* positionItem = nullptr;
-  CExchAlertInfo* exchAlertInfo = nullptr;
   CString symbol;
   CString symbolKey;
   CString keyRoot;

@@ -73,9 +73,9 @@ using QuoteEntry = std::pair<CString, CQuoteInfo>;
 constexpr std::size_t kRecordInEntry = offsetof(QuoteEntry, second);
 constexpr std::size_t kQuoteFirst = kRecordInEntry + offsetof(CQuoteInfo, HighPrice);
 constexpr std::size_t kQuoteEnd =
-    kRecordInEntry + offsetof(CQuoteInfo, Spreads) + sizeof(CQuoteInfo::Spreads);
+    kRecordInEntry + offsetof(CQuoteInfo, Spreads) + sizeof(decltype(CQuoteInfo::Spreads));
 static_assert(kRecordInEntry + offsetof(CQuoteInfo, AskPrice) + sizeof(double) <= 64);
-static_assert(kQuoteEnd - kQuoteFirst / 64 * 64 <= 5 * 64);
+static_assert(kQuoteEnd - kQuoteFirst / 64 * 64 <= std::size_t{5} * 64);
 #pragma GCC diagnostic pop
 
 }  // namespace

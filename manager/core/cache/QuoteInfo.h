@@ -72,6 +72,25 @@ class CQuoteInfo : public CQuoteItem {
   double MarkPrice() const { return PriceP6; }
   char ShareClass() const { return MarketLetter; }
   const CString& MarketMaker() const { return TextS4; }
+  // The market's figures the watch lists show beside the prices: the average daily volume in
+  // thousands and the reference prices 1-3 come with the symbol's fundamentals, the quote
+  // number with the quote; reference price 4 is the valid mark price.
+  int AvgVolume() const { return NumberI1; }
+  int QuoteNumber() const { return NumberI13; }
+  double ReferencePrice(int which) const {
+    switch (which) {
+      case 1:
+        return PriceP3;
+      case 2:
+        return PriceP4;
+      case 3:
+        return PriceP5;
+      case 4:
+        return MarkPriceCopy;
+      default:
+        return 0;
+    }
+  }
   // What one unit of a position is worth in prices: for a future the contract's multiplier,
   // otherwise the contract size (100 for options and 1 for the rest when the record gives none).
   double PositionMultiplier() const {

@@ -300,6 +300,9 @@ void CGlobal::DoWindowHotKey(const CHotKeyRow& row, CBaseFrame* frame) {
     case 37:
       if (frame) frame->SendMessage(WM_COMMAND, kCmdMinimizeAll);
       break;
+    case 43:
+      FrameHub.ConfirmCancelAllAndActivate(frame);
+      break;
     case 44:
       FrameHub.ActivateNextWindow(nullptr, frame, 0, false);
       break;

@@ -25,6 +25,8 @@
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
+#include "platform/ui/services/DragDrop.h"
+#include "platform/ui/services/ScriptedDragDrop.h"
 #include "platform/ui/wrappers/Edit.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
@@ -127,6 +129,109 @@ TEST_F(StockWatchCommands, TheDragTextCarriesTheQuotedSymbolsOfTheSelection) {
   ASSERT_EQ(drag.Symbols.GetCount(), 2);
   EXPECT_EQ(drag.Symbols.GetHead(), "IBM");
   EXPECT_EQ(drag.Symbols.GetTail(), "MSFT");
+}
+
+TEST_F(StockWatchCommands, AnAltDragMovesALineAndEscapeEndsItWithoutMoving) {
+  OpenWindow();
+  Type({"AAA", "BBB", "CCC", "DDD"});
+  CListCtrl& list = m_view->GetListCtrl();
+  const auto middleOf = [&](int item) {
+    CRect rect;
+    list.GetItemRect(item, &rect, LVIR_BOUNDS);
+    return rect.CenterPoint();
+  };
+  const auto send = [&](UINT message, CPoint point) {
+    m_view->SendMessage(message, message == WM_MOUSEMOVE ? MK_LBUTTON : 0,
+                        MAKELPARAM(point.x, point.y));
+  };
+  CRect client;
+  m_view->GetClientRect(&client);
+  const CPoint belowAll(40, client.bottom - 4);
+  SetKeyState(VK_MENU, true, false);
+  // The first line dragged below the last goes to the end, the last line marked on the way.
+  Select({0});
+  m_view->BeginDrag(0, middleOf(0));
+  ASSERT_TRUE(m_view->IsMovingRow());
+  send(WM_MOUSEMOVE, belowAll);
+  EXPECT_TRUE(Row(3).Is(CSwRow::kDropTarget));
+  EXPECT_TRUE(Row(3).Is(CSwRow::kDropBelow));
+  send(WM_LBUTTONUP, belowAll);
+  EXPECT_EQ(Symbols(), (std::vector<CString>{"BBB", "CCC", "DDD", "AAA"}));
+  EXPECT_FALSE(Row(2).Is(CSwRow::kDropTarget));
+  EXPECT_EQ(list.GetSelectionMark(), 3);
+  // The last line dropped on the first goes before it.
+  Select({3});
+  m_view->BeginDrag(3, middleOf(3));
+  const CPoint firstTop(40, middleOf(0).y - 10);
+  send(WM_MOUSEMOVE, firstTop);
+  send(WM_LBUTTONUP, firstTop);
+  EXPECT_EQ(Symbols(), (std::vector<CString>{"AAA", "BBB", "CCC", "DDD"}));
+  // Escape ends a drag on its way: nothing moves, no mark stays.
+  m_view->BeginDrag(1, middleOf(1));
+  send(WM_MOUSEMOVE, belowAll);
+  MSG escape{};
+  escape.hwnd = m_view->GetSafeHwnd();
+  escape.message = WM_KEYDOWN;
+  escape.wParam = VK_ESCAPE;
+  EXPECT_TRUE(m_frame->PreTranslateMessage(&escape));
+  EXPECT_FALSE(m_view->IsMovingRow());
+  EXPECT_FALSE(Row(3).Is(CSwRow::kDropTarget));
+  send(WM_LBUTTONUP, belowAll);
+  EXPECT_EQ(Symbols(), (std::vector<CString>{"AAA", "BBB", "CCC", "DDD"}));
+  SetKeyState(VK_MENU, false, false);
+
+  // With "ClickDrag" 1 a band from the third line up to the first selects what it crosses.
+  m_global->Settings.General.ClickDrag = 1;
+  Select({3});
+  m_view->BeginDrag(2, middleOf(2));
+  send(WM_MOUSEMOVE, CPoint(40, middleOf(0).y));
+  send(WM_LBUTTONUP, CPoint(40, middleOf(0).y));
+  std::vector<int> selected;
+  for (int item = 0; item < m_view->GetRowCount(); ++item) {
+    if (list.GetItemState(item, LVIS_SELECTED)) selected.push_back(item);
+  }
+  EXPECT_EQ(selected, (std::vector<int>{0, 1, 2}));
+  // Escape during a band deselects every line.
+  m_view->BeginDrag(2, middleOf(2));
+  EXPECT_TRUE(m_frame->PreTranslateMessage(&escape));
+  EXPECT_EQ(list.GetSelectedCount(), 0u);
+}
+
+TEST_F(StockWatchCommands, SymbolsDraggedToAnotherWatchBecomeItsLines) {
+  OpenWindow();
+  CStockWatchFrame* target = m_frame;
+  CStockWatchView* targetView = m_view;
+  target->MoveWindow(CRect(0, 450, 900, 850));
+  OpenWindow();
+  Type({"IBM", "*Tech", "MSFT"});
+  Reply({"IBM", "MSFT"});
+  Select({0, 1, 2});
+  auto* drags = dynamic_cast<ScriptedDragDrop*>(&GetDragDropService());
+  ASSERT_NE(drags, nullptr);
+  const CPoint into = ClientToScreenPoint(targetView, CPoint(40, 40));
+  const CPoint own = ClientToScreenPoint(m_view, CPoint(40, 40));
+  // Over its own window the drag drops nothing; over the other it copies the quoted symbols.
+  drags->OnNextDrag([&] {
+    InjectMouseMove(own);
+    InjectMouseUp(own);
+  });
+  drags->OnNextDrag([&] {
+    InjectMouseMove(into);
+    InjectMouseUp(into);
+  });
+  m_frame->BringToFront();
+  SetKeyState(VK_CONTROL, true, false);
+  m_view->BeginDrag(0, CPoint(40, 10));
+  EXPECT_EQ(m_view->GetRowCount(), 3);
+  m_view->BeginDrag(0, CPoint(40, 10));
+  SetKeyState(VK_CONTROL, false, false);
+  EXPECT_EQ(drags->DragsRun(), 2);
+  EXPECT_TRUE(drags->Failures().empty());
+  ASSERT_EQ(targetView->GetRowCount(), 2);
+  EXPECT_EQ(targetView->GetRow(0)->symbol, "IBM");
+  EXPECT_EQ(targetView->GetRow(1)->symbol, "MSFT");
+  EXPECT_TRUE(targetView->HasKey("MSFT")) << "its quote is asked for";
+  EXPECT_NE(target, m_frame);
 }
 
 TEST_F(StockWatchCommands, TheStatusIconsAcknowledgeAndTheNewsIconClears) {

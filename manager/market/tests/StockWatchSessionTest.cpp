@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 
+#include "manager/core/cache/ItemInfo.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
@@ -17,6 +18,7 @@
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
 #include "manager/market/SwColumns.h"
+#include "msglib/marketdata/Alert2Msg.h"
 #include "platform/profile/Utf16TextWriter.h"
 #include "platform/res/CheckedFormat.h"
 
@@ -51,6 +53,42 @@ class StockWatchSession : public LoggedInSession {
       if (!row->Is(CSwRow::kTextLine) && !row->symbol.IsEmpty() && !row->quoteInfo) return false;
     }
     return true;
+  }
+  // A hot key that buys 100 of the selected line's symbol at 150.25 on F2.
+  static CHotKeyRow BuyKey(int repeat) {
+    CHotKeyRow buy;
+    buy.FormatMark = true;
+    buy.CommandId = 11000;
+    buy.KeyCode = VK_F2;
+    buy.Category = CHotKeyRow::kCategoryOrder;
+    buy.Action = 1;
+    buy.Quantity = 100;
+    buy.Symbol = CHotKeyTable::MarkerCurrent();
+    buy.PriceBase = "150.25";
+    buy.Account = "DEMO1";
+    buy.Destination = "ARCA";
+    buy.TimeInForce = "DAY";
+    buy.RepeatCount = repeat;
+    return buy;
+  }
+  void UseHotKeys(const std::vector<CHotKeyRow>& keys) {
+    ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, keys));
+    m_global->Settings.HotKeys.Enable = true;
+    m_global->HotKeys.Mode = 1;
+    m_global->HotKeys.BuildAccelerators(true, false);
+  }
+  // The key pressed in the window's list, with the line `item` selected.
+  static void Select(CStockWatchView& view, int item) {
+    CListCtrl& list = view.GetListCtrl();
+    list.SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    list.SetSelectionMark(item);
+  }
+  static bool Press(CStockWatchFrame& frame, UINT vk) {
+    MSG msg{};
+    msg.hwnd = frame.GetView()->GetSafeHwnd();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = vk;
+    return frame.PreTranslateMessage(&msg) != FALSE;
   }
   std::size_t m_firstRequest = 0;
 };
@@ -110,6 +148,66 @@ TEST_F(StockWatchSession, LiveQuotesReachTheRowsAndAClosingOrderIsAcknowledged) 
   EXPECT_EQ(sent.Sym, "IBM");
   EXPECT_EQ(sent.Side, 'S');
   EXPECT_EQ(sent.Qty, 500);
+}
+
+TEST_F(StockWatchSession, TheMarketsFiguresAndThePositionsResultsFillTheirColumns) {
+  LogInWithBook();
+  CStockWatchFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  CStockWatchView& view = *frame->GetView();
+  for (const char* line : {"IBM", "ORCL"}) view.AddEnteredRow(line);
+  ASSERT_TRUE(WaitFor([&] { return AllQuoted(view); }));
+  const CSwRow& ibm = *view.GetRow(0);
+  const int precision = view.GetDisplayPrecision();
+  const CQuoteServer::SFundamentals f = CQuoteServer::MakeFundamentals("IBM");
+  CString avgVolume;
+  avgVolume.Format("%d", f.avgVolume);
+  EXPECT_EQ(view.GetCellText(ibm, swcol::kAvgVolume), avgVolume + "K");
+  const int refColumns[] = {swcol::kRefPrice1, swcol::kRefPrice2, swcol::kRefPrice3};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(view.GetCellText(ibm, refColumns[i]),
+              m_global->FormatPriceEx(f.refPrices[i], precision))
+        << refColumns[i];
+  }
+  EXPECT_EQ(view.GetCellText(ibm, swcol::kRefPrice4), m_global->FormatPriceEx(0, precision));
+  EXPECT_EQ(view.GetCellText(ibm, swcol::kQuoteNumber),
+            m_global->FormatNumberGrouped(f.quoteNumber, 0, 0, true));
+  EXPECT_EQ(view.GetCellText(ibm, swcol::kAlertQty), "") << "no imbalance yet";
+
+  // An imbalance on the sell side shows its size.
+  CAlert2Msg alert;
+  alert.Symbol = "IBM";
+  alert.ListName = CCodeTexts::GetMarketText(ibm.quoteInfo, false);
+  alert.StatusBits = 2;
+  alert.Qty4 = 25000;
+  m_global->Cache.UpdateExchAlert(&alert);
+  EXPECT_EQ(view.GetCellText(ibm, swcol::kAlertQty), m_global->FormatQuantity(25000));
+
+  // The long 500 IBM of the book: its results, and zeros for ORCL without a position.
+  // The periodic recalculation sums the accounts' positions by symbol.
+  ASSERT_TRUE(WaitFor([&] {
+    Advance(1000);
+    return ibm.itemInfo != nullptr && ibm.itemInfo->GrossValue > 0;
+  })) << (ibm.itemInfo ? ibm.itemInfo->GrossValue : -1);
+  const CItemInfo& holder = *ibm.itemInfo;
+  const std::pair<int, double> results[] = {
+      {swcol::kRealized, holder.Real},     {swcol::kUnrealized, holder.Unrealized},
+      {swcol::kTotalPnl, holder.TotalPnl}, {swcol::kNetValue, holder.NetValue},
+      {swcol::kExposure, holder.Exposure}, {swcol::kGrossValue, holder.GrossValue},
+  };
+  for (const auto& [column, value] : results) {
+    EXPECT_EQ(view.GetCellText(ibm, column), m_global->FormatNumberGrouped(value, 2, 2, true))
+        << column;
+    EXPECT_EQ(view.GetCellText(*view.GetRow(1), column), "0.00") << column;
+  }
+  EXPECT_EQ(view.GetCellText(ibm, swcol::kPnlPerShare),
+            m_global->FormatNumber(holder.AvgUnrealPerShare, 4));
+
+  // Sorting by gross value puts the position first when descending, last when ascending.
+  view.SortRows(swcol::kGrossValue, true);
+  EXPECT_EQ(view.GetRow(1)->symbol, "IBM");
+  view.SortRows(swcol::kGrossValue, false);
+  EXPECT_EQ(view.GetRow(0)->symbol, "IBM");
 }
 
 TEST_F(StockWatchSession, AWindowOf250SymbolsSubscribesEachOnceAndReopensAsItWasClosed) {
@@ -208,44 +306,19 @@ TEST_F(StockWatchSession, AHotKeyOnALineSendsItsOrdersAndTheServerAcknowledgesTh
   // The station may repeat hot-key orders, and asks before it does.
   m_global->StationCfg.Features |= 0x2000000;
   m_global->Settings.Misc.HkRepeatBox = true;
-  CHotKeyRow buy;
-  buy.FormatMark = true;
-  buy.CommandId = 11000;
-  buy.KeyCode = VK_F2;
-  buy.Category = CHotKeyRow::kCategoryOrder;
-  buy.Action = 1;
-  buy.Quantity = 100;
-  buy.Symbol = CHotKeyTable::MarkerCurrent();
-  buy.PriceBase = "150.25";
-  buy.Account = "DEMO1";
-  buy.Destination = "ARCA";
-  buy.TimeInForce = "DAY";
-  buy.RepeatCount = 2;
-  CHotKeyRow close = buy;
+  CHotKeyRow close = BuyKey(1);
   close.CommandId = 11001;
   close.KeyCode = VK_F3;
   close.Action = 7;  // the side and quantity that close the position
-  close.RepeatCount = 1;
-  ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, std::vector{buy, close}));
-  m_global->Settings.HotKeys.Enable = true;
-  m_global->HotKeys.Mode = 1;
-  m_global->HotKeys.BuildAccelerators(true, false);
+  UseHotKeys({BuyKey(2), close});
 
   CStockWatchFrame* frame = OpenFromMenu();
   ASSERT_NE(frame, nullptr);
   CStockWatchView& view = *frame->GetView();
   for (const char* line : {"ORCL", "IBM"}) view.AddEnteredRow(line);
   ASSERT_TRUE(WaitFor([&] { return AllQuoted(view); }));
-  CListCtrl& list = view.GetListCtrl();
-  list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-  list.SetSelectionMark(1);
-  const auto press = [&](UINT vk) {
-    MSG msg{};
-    msg.hwnd = view.GetSafeHwnd();
-    msg.message = WM_KEYDOWN;
-    msg.wParam = vk;
-    return frame->PreTranslateMessage(&msg) != FALSE;
-  };
+  Select(view, 1);
+  const auto press = [&](UINT vk) { return Press(*frame, vk); };
 
   const std::size_t before = m_orderServer->GetOrderMsgs().size();
   m_dialogs.ExpectMessageBox(IDYES, FormatResText(2899, 2));
@@ -292,6 +365,48 @@ TEST_F(StockWatchSession, AHotKeyOnALineSendsItsOrdersAndTheServerAcknowledgesTh
   EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before + 3) << "the declined sale never went";
   EXPECT_TRUE(m_dialogs.Failures().empty());
   EXPECT_EQ(m_dialogs.Boxes().size(), 1u) << "asked once for the two repetitions";
+}
+
+TEST_F(StockWatchSession, TheCancelAllKeyAsksAndCancelsTheRestingOrdersOnlyOnYes) {
+  LogInWithBook();
+  m_orderServer->SetFillAtOnce(false);
+  m_global->Settings.Misc.MultiCxlConfirm = true;
+  CHotKeyRow cancelAll;
+  cancelAll.FormatMark = true;
+  cancelAll.CommandId = 11001;
+  cancelAll.KeyCode = VK_F4;
+  cancelAll.Category = CHotKeyRow::kCategoryWindow;
+  cancelAll.Action = 43;
+  UseHotKeys({BuyKey(1), cancelAll});
+
+  CStockWatchFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  CStockWatchView& view = *frame->GetView();
+  view.AddEnteredRow("IBM");
+  ASSERT_TRUE(WaitFor([&] { return AllQuoted(view); }));
+  Select(view, 0);
+  const auto press = [&](UINT vk) { return Press(*frame, vk); };
+  ASSERT_TRUE(press(VK_F2));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrders().size() == 1; }));
+  const int id = m_orderServer->GetOrders().front()->RecordId;
+  const auto order = [&] { return m_global->Cache.FindOrderByNumber(id); };
+  ASSERT_TRUE(WaitFor([&] { return order() != nullptr; }));
+  const std::size_t sent = m_orderServer->GetOrderMsgs().size();
+
+  // No keeps the order working; Yes cancels it, and the server's answer comes back.
+  m_dialogs.ExpectMessageBox(IDNO, LoadResText(2920));
+  ASSERT_TRUE(press(VK_F4));
+  m_loop->PumpPending();
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), sent);
+  m_dialogs.ExpectMessageBox(IDYES, LoadResText(2920));
+  ASSERT_TRUE(press(VK_F4));
+  ASSERT_TRUE(WaitFor([&] {
+    return m_orderServer->GetOrders().front()->Status == OrderStatus::Canceled &&
+           order()->Status == OrderStatus::Canceled;
+  }));
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), sent + 1);
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  EXPECT_EQ(m_dialogs.Boxes().size(), 2u);
 }
 
 }  // namespace

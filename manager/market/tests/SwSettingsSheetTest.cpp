@@ -333,4 +333,25 @@ TEST_F(SettingsSheet, SavedAsDefaultOnlyTheChangedValuesReachTheOtherWindows) {
   EXPECT_EQ(GetProfileText(kLayout, first->GetSection(), "OpgBidAsk", ""), "1");
 }
 
+TEST_F(SettingsSheet, TheFrameKeysOfTheWindowsSectionComeBackAndAreKept) {
+  // The section of a window the layout restores, as an earlier session left it.
+  const CString next = "StockWatch-2";
+  WritePrivateProfileString(next, "LinkGroup", "3", kLayout);
+  WritePrivateProfileString(next, "Topmost", "1", kLayout);
+  WritePrivateProfileString(next, "OeDlgPos", "40 50", kLayout);
+  m_global->SetInstanceNumber(CStockWatchFrame::kKind, 2);
+  OpenWindow();
+  ASSERT_EQ(m_frame->GetSection(), next);
+  EXPECT_EQ(m_frame->GetLinkGroup(), 3);
+  EXPECT_TRUE(m_frame->IsTopmost());
+  EXPECT_NE(m_frame->GetExStyle() & WS_EX_TOPMOST, 0u) << "applied at once";
+  m_view->SaveSettings(false, false);
+  EXPECT_EQ(GetProfileText(kLayout, next, "OeDlgPos", ""), "40 50");
+  // A window without a kept position writes the unset one.
+  m_global->SetInstanceNumber(CStockWatchFrame::kKind, 3);
+  OpenWindow();
+  m_view->SaveSettings(false, false);
+  EXPECT_EQ(GetProfileText(kLayout, "StockWatch-3", "OeDlgPos", ""), "-1 -1");
+}
+
 }  // namespace

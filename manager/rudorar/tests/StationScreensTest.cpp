@@ -69,6 +69,7 @@
 #include "msglib/admin/AcctMsgs.h"
 #include "msglib/admin/LogMsgs.h"
 #include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/Alert2Msg.h"
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
@@ -87,6 +88,7 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/core/Menu.h"
+#include "platform/ui/core/Input.h"
 #include "platform/ui/frames/Dialog.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
 #include "platform/ui/frames/ProgressWnd.h"
@@ -606,6 +608,111 @@ TEST_F(StationScreens, TheStockWatchShowsLiveFiguresSpreadsTextAndTicks) {
   ASSERT_NE(frame->GetAlertLegend(), nullptr);
   Check(frame->GetAlertLegend()->GetSafeHwnd(), "stock-watch-icon-legend", "Status icon legend");
   frame->GetAlertLegend()->SendMessage(WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST_F(StationScreens, TheStockWatchShowsTheMarketsFiguresAndThePositionsResults) {
+  CAcctRplyMsg accounts;
+  auto account = std::make_unique<CAcctItem>();
+  account->Acct = "DEMO1";
+  accounts.Accts.push_back(std::move(account));
+  CString lastAcct;
+  m_global->Cache.Positions().ApplyAccountReply(accounts, lastAcct);
+  m_global->Settings.General.Precision = 2;
+  struct SFigures {
+    const char* sym;
+    double last;
+    int avgVolume;
+    double refPrices[3];
+    int quoteNumber;
+    int bought, sold;
+    double cost, real;
+  };
+  const SFigures figures[] = {
+      {"IBM", 187.42, 4215, {186.90, 187.50, 188.10}, 1204518, 1500, 500, -186100, 312.5},
+      {"MSFT", 402.15, 21980, {401.75, 402.40, 403.00}, 3087221, 200, 900, 281330, -1250.75},
+      {"AAPL", 193.60, 55140, {193.10, 193.75, 194.20}, 4410963, 0, 0, 0, 0},
+  };
+  for (const SFigures& f : figures) {
+    auto item = std::make_unique<CQuoteItem>();
+    item->Sym = f.sym;
+    item->MarketLetter = '*';
+    item->LastPrice = f.last;
+    item->BidPrice = f.last - 0.02;
+    item->AskPrice = f.last + 0.03;
+    item->ClosePrice = f.last - 1.1;
+    item->Presence[0] =
+        CQuoteItem::kHasLast | CQuoteItem::kHasBid | CQuoteItem::kHasAsk | CQuoteItem::kHasClose;
+    item->Presence[1] = CQuoteItem::kFundamentalsValid;
+    item->NumberI1 = f.avgVolume;
+    item->PriceP3 = f.refPrices[0];
+    item->PriceP4 = f.refPrices[1];
+    item->PriceP5 = f.refPrices[2];
+    item->NumberI13 = f.quoteNumber;
+    CQuoteRplyMsg reply;
+    reply.Level = 1;
+    reply.AddQuoteItem(std::move(item));
+    m_global->Cache.LoadQuoteList(&reply, nullptr);
+    if (f.bought + f.sold == 0) continue;
+    CPositionMsg msg;
+    msg.Acct = "DEMO1";
+    msg.Sym = f.sym;
+    msg.Instrument = 'E';
+    msg.SharesBot = f.bought;
+    msg.SharesSld = f.sold;
+    msg.PositionCost = f.cost;
+    msg.Real = f.real;
+    m_global->Cache.Positions().ApplyPositionReply(msg);
+  }
+  m_global->Cache.Positions().RecalcAllAccounts();
+  // A sell imbalance of IBM.
+  CAlert2Msg imbalance;
+  imbalance.Symbol = "IBM";
+  imbalance.ListName = CCodeTexts::GetMarketText(m_global->Cache.FindQuoteInfo("IBM"), false);
+  imbalance.StatusBits = 2;
+  imbalance.Qty4 = 25000;
+  m_global->Cache.UpdateExchAlert(&imbalance);
+
+  MainFrame();
+  auto* frame = dynamic_cast<CStockWatchFrame*>(m_global->OpenStockWatchWindow());
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(CRect(30, 30, 1210, 200));
+  CStockWatchView& view = *frame->GetView();
+  for (const SFigures& f : figures) view.AddEnteredRow(f.sym);
+  for (const SFigures& f : figures) {
+    CQuoteRplyMsg reply;
+    reply.Level = 1;
+    reply.AddQuoteItem(std::make_unique<CQuoteItem>(m_global->Cache.FindQuoteInfo(f.sym)));
+    frame->OnReplyMsg(&reply);
+  }
+  view.MarkPositionRowsChanged();
+  CListCtrl& list = view.GetListCtrl();
+  for (int id = 0; id < swcol::kFiller; ++id) list.SetColumnWidth(id, 0);
+  for (int id : {swcol::kSymbol, swcol::kLast, swcol::kAvgVolume, swcol::kAlertQty,
+                 swcol::kRefPrice1, swcol::kRefPrice2, swcol::kRefPrice3, swcol::kQuoteNumber,
+                 swcol::kRealized, swcol::kUnrealized, swcol::kTotalPnl, swcol::kPnlPerShare,
+                 swcol::kNetValue, swcol::kGrossValue}) {
+    const bool money = id == swcol::kNetValue || id == swcol::kGrossValue;
+    list.SetColumnWidth(id, id == swcol::kSymbol ? 60 : money ? 96 : 80);
+  }
+  frame->OnFastTimer2();
+  EXPECT_FALSE(view.GetCellText(*view.GetRow(0), swcol::kGrossValue).IsEmpty());
+  EXPECT_FALSE(view.GetCellText(*view.GetRow(0), swcol::kAlertQty).IsEmpty());
+  Check(frame->GetSafeHwnd(), "stock-watch-figures",
+        "Stock watch: market figures and position results");
+
+  // The first line dragged with Alt held: the last line shows where it will go.
+  CRect first;
+  list.GetItemRect(0, &first, LVIR_BOUNDS);
+  SetKeyState(VK_MENU, true, false);
+  list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  view.BeginDrag(0, first.CenterPoint());
+  const CPoint below(40, first.top + 3 * first.Height() + 20);
+  view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(below.x, below.y));
+  EXPECT_TRUE(view.GetRow(2)->Is(CSwRow::kDropBelow));
+  frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Check(frame->GetSafeHwnd(), "stock-watch-line-drag", "Stock watch: a line moved with Alt");
+  view.CancelRowDrag();
+  SetKeyState(VK_MENU, false, false);
 }
 
 TEST_F(StationScreens, TheLevelTwoWindowShowsItsBookByPriceLevel) {

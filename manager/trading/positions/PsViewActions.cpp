@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "guilib/DragAndDropInfo.h"
+#include "guilib/GuiHelpers.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
@@ -661,8 +662,7 @@ CString CPositionSummaryView::BuildDragText() const {
 }
 
 int CPositionSummaryView::DropTargetAt(CPoint point) const {
-  constexpr int kDropLowering = 10;
-  return GetListCtrl().HitTest(CPoint(point.x, point.y + kDropLowering));
+  return DropRowAt(GetListCtrl(), point);
 }
 
 void CPositionSummaryView::MarkDropTarget(int item, bool on, bool after) {
@@ -675,35 +675,13 @@ void CPositionSummaryView::MarkDropTarget(int item, bool on, bool after) {
 
 void CPositionSummaryView::OnMouseMove(UINT flags, CPoint point) {
   if (m_dragging) {
-    m_prevDropItem = m_dropItem;
-    m_dropItem = DropTargetAt(point);
-    bool after = false;
-    if (m_dropItem < 0) {
-      // Below the last row: the row goes to the end.
-      m_dropItem = GetItemCount() - 1;
-      after = true;
-    }
-    if (m_dropItem >= 0 && (m_dropItem != m_prevDropItem || after)) {
-      MarkDropTarget(m_dropItem, true, after);
-    }
-    if (m_prevDropItem >= 0 && m_prevDropItem != m_dropItem) {
-      MarkDropTarget(m_prevDropItem, false, false);
-    }
+    FollowRowDrag(GetListCtrl(), point, m_dropItem, m_prevDropItem,
+                  [this](int item, bool on, bool after) { MarkDropTarget(item, on, after); });
     return;
   }
   if (m_bandSelecting) {
     m_bandCurrent = point;
-    const int lo = std::min(m_bandStart.y, m_bandCurrent.y);
-    const int hi = std::max(m_bandStart.y, m_bandCurrent.y);
-    CListCtrl& list = GetListCtrl();
-    const int under = list.HitTest(point);
-    for (int item = 0; item < GetItemCount(); ++item) {
-      CRect rect;
-      if (!list.GetItemRect(item, &rect, LVIR_BOUNDS)) continue;
-      const bool inside =
-          (rect.top > lo && rect.top < hi) || (rect.bottom > lo && rect.bottom < hi);
-      list.SetItemState(item, inside || item == under ? LVIS_SELECTED : 0, LVIS_SELECTED);
-    }
+    SelectRowsInBand(GetListCtrl(), m_bandStart, m_bandCurrent);
     return;
   }
   CReportListView::OnMouseMove(flags, point);

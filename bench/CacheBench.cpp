@@ -348,7 +348,11 @@ void QuotesAtScale(benchmark::State& state, int windows, bool lookAhead) {
   state.counters["heap_bytes_per_symbol"] = scene.heapPerSymbol;
   state.counters["windows_per_quote"] =
       static_cast<double>(scene.Updates() - updatesBefore) / static_cast<double>(feed.Count());
-  state.SetLabel(SpreadName(SpreadOf(state)));
+  if (windows > 0 && lookAhead) {
+    state.SetLabel(ScaleLabel(state, {{100000, "under 300 ns"}, {1000000, "under 500 ns"}}));
+  } else {
+    state.SetLabel(ScaleLabel(state));
+  }
 }
 
 void QuoteMergeAtScale(benchmark::State& state) { QuotesAtScale(state, 0, false); }
@@ -456,7 +460,7 @@ void OrderUpdatesAtScale(benchmark::State& state, bool lookAhead) {
   state.counters["orders"] = scene.cache.GetOrderStore('E')->GetCount();
   state.counters["found_per_update"] =
       static_cast<double>(found) / static_cast<double>(state.iterations());
-  state.SetLabel(SpreadName(SpreadOf(state)));
+  state.SetLabel(lookAhead ? ScaleLabel(state, {{100000, "under 300 ns"}}) : ScaleLabel(state));
 }
 void OrderUpdatesAtScale(benchmark::State& state) { OrderUpdatesAtScale(state, true); }
 BENCHMARK(OrderUpdatesAtScale)->Apply(ScaleArgs);

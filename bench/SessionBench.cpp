@@ -213,7 +213,7 @@ void QuotesThroughTheQueueAtScale(benchmark::State& state) {
   const int symbols = static_cast<int>(state.range(0));
   const QuoteSpread spread = SpreadOf(state);
   FeedThroughTheQueue(state, SpreadQuoteFrames(QuoteOrder(symbols, spread, kBatch)), symbols);
-  state.SetLabel(SpreadName(spread));
+  state.SetLabel(ScaleLabel(state, {{100000, "1 M quotes/s, GUI under 50% busy"}}));
 }
 
 // The GUI thread's part alone: `count` quotes already queued (cut and decoded on this thread

@@ -8,7 +8,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <initializer_list>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/base/String.h"
@@ -33,6 +35,22 @@ inline QuoteSpread SpreadOf(const benchmark::State& state) {
 
 inline const char* SpreadName(QuoteSpread spread) {
   return spread == QuoteSpread::kSkewed ? "skewed" : "uniform";
+}
+
+// A scale case's label: its spread, and the goal the case measures when it has one at this
+// number of symbols (goals are set for uniformly spread quotes).
+struct ScaleGoal {
+  int symbols;
+  const char* goal;
+};
+inline std::string ScaleLabel(const benchmark::State& state,
+                              std::initializer_list<ScaleGoal> goals = {}) {
+  std::string label = SpreadName(SpreadOf(state));
+  if (SpreadOf(state) != QuoteSpread::kUniform) return label;
+  for (const ScaleGoal& goal : goals) {
+    if (state.range(0) == goal.symbols) label = label + " GOAL " + goal.goal;
+  }
+  return label;
 }
 
 // Seven digits: room for a million symbols, as long as a real ticker.

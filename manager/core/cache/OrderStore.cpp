@@ -1,5 +1,6 @@
 #include "manager/core/cache/OrderStore.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "manager/core/cache/Prefetch.h"
@@ -18,18 +19,50 @@ COrderStore::Slot COrderStore::NewSlot() {
   return slot;
 }
 
+COrderUpdateItem* COrderStore::FindIndexed(int recordId) const {
+  return recordId > 0 && static_cast<std::size_t>(recordId) < m_byId.size()
+             ? m_byId[static_cast<std::size_t>(recordId)]
+             : nullptr;
+}
+
+void COrderStore::Index(int recordId, COrderUpdateItem* order) {
+  if (recordId <= 0) return;
+  const auto at = static_cast<std::size_t>(recordId);
+  if (at >= m_byId.size()) {
+    if (order == nullptr) return;
+    // Room for ids up to eight times the orders held (and 65,536 in any case), or none.
+    const std::size_t room = std::max<std::size_t>(8 * m_numbered.size(), 65536);
+    if (at >= room) return;
+    const std::size_t before = m_byId.size();
+    m_byId.resize(std::min(room, std::max(at + 1, 2 * before)), nullptr);
+    // Orders filed before their ids had room.
+    for (const auto& [id, slot] : m_numbered) {
+      const auto idAt = static_cast<std::size_t>(id);
+      if (idAt >= before && idAt < m_byId.size()) m_byId[idAt] = slot.order.get();
+    }
+  }
+  m_byId[at] = order;
+}
+
 COrderUpdateItem* COrderStore::FindNumbered(int recordId) const {
+  if (recordId > 0 && static_cast<std::size_t>(recordId) < m_byId.size()) {
+    return FindIndexed(recordId);
+  }
   auto it = m_numbered.find(recordId);
   return it == m_numbered.end() ? nullptr : it->second.order.get();
 }
 
 void COrderStore::PrefetchNumbered(int recordId, int step) const {
   const std::uint32_t hash = m_numbered.HashOf(recordId);
+  const bool indexed = recordId > 0 && static_cast<std::size_t>(recordId) < m_byId.size();
   if (step == 0) {
     m_numbered.PrefetchSlots(hash);
+    if (indexed) __builtin_prefetch(&m_byId[static_cast<std::size_t>(recordId)]);
   } else if (step == 1) {
     m_numbered.ForEachCandidate(hash, [](const auto& entry) { PrefetchObject(&entry); });
-  } else if (const auto* entry = m_numbered.Find(recordId, hash)) {
+  } else if (const COrderUpdateItem* order = indexed ? FindIndexed(recordId) : nullptr) {
+    PrefetchObjectForWrite(order);
+  } else if (const auto* entry = indexed ? nullptr : m_numbered.Find(recordId, hash)) {
     PrefetchObjectForWrite(entry->second.order.get());
   }
 }
@@ -45,6 +78,7 @@ COrderStore::Slot COrderStore::File(Slot slot) {
   slot.open = false;
   Slot& place = order->RecordId > 0 ? m_numbered[order->RecordId] : m_pending[order->TempId];
   Slot displaced = std::exchange(place, std::move(slot));
+  Index(order->RecordId, order);
   if (displaced.order) Leave(displaced);
   SetOpen(place, order->LvsQty > 0);
   return displaced;
@@ -55,6 +89,7 @@ COrderStore::Slot COrderStore::TakeNumbered(int recordId) {
   if (it == m_numbered.end()) return {};
   Slot slot = std::move(it->second);
   m_numbered.erase(it);
+  Index(recordId, nullptr);
   Leave(slot);
   return slot;
 }
@@ -78,10 +113,15 @@ COrderStore::Slot* COrderStore::SlotOf(const COrderUpdateItem* order) {
 
 namespace {
 
-CString OpenKey(const CString& acct, const CString& sym) {
-  CString key = acct;
+void MakeOpenKey(CString& key, const CString& acct, const CString& sym) {
+  key = acct;
   key += '\x01';
   key += sym;
+}
+
+CString OpenKey(const CString& acct, const CString& sym) {
+  CString key;
+  MakeOpenKey(key, acct, sym);
   return key;
 }
 
@@ -105,7 +145,7 @@ void COrderStore::Leave(Slot& slot) {
 
 void COrderStore::UpdateOpen(COrderUpdateItem* order, bool sameKey) {
   // Its leaves or price may have changed while it stays open.
-  if (order->LvsQty > 0) LogChange(OpenKey(order->Acct, order->Sym));
+  if (order->LvsQty > 0) LogChange(order->Acct, order->Sym);
   if (Slot* slot = SlotOf(order)) {
     // An order merged in place may have changed its account or symbol.
     if (slot->open && order->LvsQty > 0 && !sameKey) Rekey(order);
@@ -118,14 +158,21 @@ void COrderStore::UpdateOpen(COrderUpdateItem* order, bool sameKey) {
   }
 }
 
-void COrderStore::LogChange(const CString& key) {
-  constexpr std::size_t kLongest = 8192;
-  if (m_changes.size() >= kLongest) {
-    m_changes.erase(m_changes.begin(), m_changes.begin() + kLongest / 2);
-    m_changeBase += kLongest / 2;
+CString& COrderStore::NextChange() {
+  if (m_changeCount == kChangeLogLength) {
+    m_changeFirst = (m_changeFirst + kChangeLogLength / 2) % kChangeLogLength;
+    m_changeCount -= kChangeLogLength / 2;
+    m_changeBase += kChangeLogLength / 2;
   }
-  m_changes.push_back(key);
+  if (m_changes.empty()) m_changes.resize(kChangeLogLength);
+  return m_changes[(m_changeFirst + m_changeCount++) % kChangeLogLength];
 }
+
+void COrderStore::LogChange(const CString& acct, const CString& sym) {
+  MakeOpenKey(NextChange(), acct, sym);
+}
+
+void COrderStore::LogChange(const CString& key) { NextChange() = key; }
 
 void COrderStore::AddOpen(COrderUpdateItem* order) {
   m_open.insert(order);
@@ -168,8 +215,10 @@ bool COrderStore::IsOpen(const COrderUpdateItem* order) const {
 
 void COrderStore::Clear() {
   // The open set shares the records: it goes first. Keepers of sums start over.
-  m_changeBase += m_changes.size() + 1;
-  m_changes.clear();
+  m_changeBase += m_changeCount + 1;
+  m_changeFirst = 0;
+  m_changeCount = 0;
+  m_byId.clear();
   m_open.clear();
   m_openKeys.clear();
   m_openByKey.clear();

@@ -9,10 +9,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "msglib/orders/OrderUpdateItem.h"
 #include "platform/base/FlatTable.h"
@@ -74,12 +74,12 @@ class COrderStore {
   // keeps sums over the open orders brings them up to date from here. ChangesSince calls `f`
   // with each (account, symbol) logged after `seq`; false when the log no longer reaches back
   // that far (the keeper then starts over).
-  std::uint64_t ChangeSeq() const { return m_changeBase + m_changes.size(); }
+  std::uint64_t ChangeSeq() const { return m_changeBase + m_changeCount; }
   template <class F>
   bool ChangesSince(std::uint64_t seq, F&& f) const {
     if (seq < m_changeBase) return false;
-    for (std::size_t i = seq - m_changeBase; i < m_changes.size(); ++i) {
-      const CString& key = m_changes[i];
+    for (std::size_t i = seq - m_changeBase; i < m_changeCount; ++i) {
+      const CString& key = m_changes[(m_changeFirst + i) % kChangeLogLength];
       const int mark = key.Find('\x01');
       f(key.Left(mark), key.Mid(mark + 1));
     }
@@ -107,15 +107,29 @@ class COrderStore {
   // Out of the open set, for a record that leaves the store.
   void Leave(Slot& slot);
 
+  // The numbered records again, by record id, for ids below a few times their number (the
+  // server numbers a day's orders from 1 up): a look-up by number reads one pointer, where the
+  // table's costs two misses among a hundred thousand orders. Higher ids are only in the table.
+  COrderUpdateItem* FindIndexed(int recordId) const;
+  void Index(int recordId, COrderUpdateItem* order);
+
   char m_instrument;
   CFlatMap<int, Slot> m_numbered;
+  std::vector<COrderUpdateItem*> m_byId;
   CFlatMap<CString, Slot> m_pending;
   CFlatSet<COrderUpdateItem*> m_open;
   // The open set again, by account and symbol; each record remembers the key it went in under.
   std::unordered_map<COrderUpdateItem*, CString> m_openKeys;
   std::unordered_map<CString, std::unordered_set<COrderUpdateItem*>> m_openByKey;
-  // The change log of the open set, by key; its oldest half goes when it grows long.
+  // The change log of the open set, by key; its oldest half goes when it grows long. A ring of
+  // texts that keep their buffers, so that logging allocates nothing once it has gone round.
+  static constexpr std::size_t kChangeLogLength = 8192;
+  void LogChange(const CString& acct, const CString& sym);
   void LogChange(const CString& key);
-  std::deque<CString> m_changes;
+  // The ring's next text to fill, the oldest half dropped when it is full.
+  CString& NextChange();
+  std::vector<CString> m_changes;
+  std::size_t m_changeFirst = 0;
+  std::size_t m_changeCount = 0;
   std::uint64_t m_changeBase = 0;
 };

@@ -1,6 +1,7 @@
 #include "manager/core/cache/RegTable.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/CacheHost.h"
@@ -48,10 +49,34 @@ const CRegTable::EntryList* CRegTable::FindEntries(const CString& key) const {
 
 bool CRegTable::IsKeyRegistered(const CString& key) const { return m_entries.count(key) != 0; }
 
+namespace {
+
+bool HasFrame(const CRegEntry& entry, const CBaseFrame* frame) {
+  const auto frames = entry.Frames();
+  return std::find(frames.begin(), frames.end(), frame) != frames.end();
+}
+
+}  // namespace
+
 bool CRegTable::IsRegistered(const CString& key, int msgType, const CBaseFrame* frame) const {
   const CRegEntry* entry = FindEntry(key, msgType);
-  return entry && frame &&
-         std::find(entry->Frames.begin(), entry->Frames.end(), frame) != entry->Frames.end();
+  return entry && frame && HasFrame(*entry, frame);
+}
+
+void CRegTable::SetFrames(CRegEntry* entry, std::span<CBaseFrame* const> frames) {
+  CFrameSet* old = entry->Set;
+  CFrameSet* set = nullptr;
+  if (!frames.empty()) {
+    auto [it, made] = m_frameSets.Emplace(frames);
+    set = &*it;
+    if (made) {
+      set->Hash = SFrameSetTraits::Hash(frames);
+      set->Frames.assign(frames.begin(), frames.end());
+    }
+    ++set->Users;
+  }
+  entry->Set = set;
+  if (old && --old->Users == 0) m_frameSets.erase(std::span<CBaseFrame* const>(old->Frames));
 }
 
 const std::vector<CRegEntry*>* CRegTable::GetFrameDests(const CBaseFrame* frame) const {
@@ -66,8 +91,11 @@ bool CRegTable::Register(const CString& key, int msgType, CBaseFrame* frame) {
     entry->Listed = true;
     m_entries[key].push_back(entry);
   }
-  if (std::find(entry->Frames.begin(), entry->Frames.end(), frame) == entry->Frames.end()) {
-    entry->Frames.push_back(frame);
+  if (!HasFrame(*entry, frame)) {
+    const auto frames = entry->Frames();
+    m_scratch.assign(frames.begin(), frames.end());
+    m_scratch.push_back(frame);
+    SetFrames(entry, m_scratch);
     ++entry->LiveCount;
     m_frameDests[frame].push_back(entry);
   }
@@ -82,16 +110,20 @@ void CRegTable::ForgetFrameEntry(CBaseFrame* frame, CRegEntry* entry) {
 }
 
 void CRegTable::TakeFrameOff(CRegEntry* entry, CBaseFrame* frame) {
-  auto at = std::find(entry->Frames.begin(), entry->Frames.end(), frame);
-  if (at == entry->Frames.end()) return;
+  const auto frames = entry->Frames();
+  const auto at = std::find(frames.begin(), frames.end(), frame);
+  if (at == frames.end()) return;
   --entry->LiveCount;
+  m_scratch.assign(frames.begin(), frames.end());
+  const auto index = at - frames.begin();
   if (m_dispatchDepth > 0) {
     // A dispatch may be walking this entry: the frame only goes quiet for now.
-    *at = nullptr;
+    m_scratch[static_cast<std::size_t>(index)] = nullptr;
     m_entriesToCompact.push_back(entry);
-    return;
+  } else {
+    m_scratch.erase(m_scratch.begin() + index);
   }
-  entry->Frames.erase(at);
+  SetFrames(entry, m_scratch);
 }
 
 void CRegTable::DropEntryIfEmpty(CRegEntry* entry) {
@@ -108,18 +140,28 @@ void CRegTable::DropEntryIfEmpty(CRegEntry* entry) {
     m_emptiedEntries.push_back(entry);
     return;
   }
+  SetFrames(entry, {});
   m_pairs.erase(SPairKey{entry->Key, entry->MsgType});
 }
 
 void CRegTable::Compact() {
-  for (CRegEntry* entry : m_entriesToCompact) std::erase(entry->Frames, nullptr);
+  // An entry may be listed more than once; its second pass finds nothing to drop.
+  for (CRegEntry* entry : m_entriesToCompact) {
+    const auto frames = entry->Frames();
+    m_scratch.clear();
+    std::copy_if(frames.begin(), frames.end(), std::back_inserter(m_scratch),
+                 [](const CBaseFrame* frame) { return frame != nullptr; });
+    if (m_scratch.size() != frames.size()) SetFrames(entry, m_scratch);
+  }
   m_entriesToCompact.clear();
   // An entry may have emptied more than once; it goes once, unless a window took it up again.
   std::sort(m_emptiedEntries.begin(), m_emptiedEntries.end());
   m_emptiedEntries.erase(std::unique(m_emptiedEntries.begin(), m_emptiedEntries.end()),
                          m_emptiedEntries.end());
   for (CRegEntry* entry : m_emptiedEntries) {
-    if (!entry->Listed) m_pairs.erase(SPairKey{entry->Key, entry->MsgType});
+    if (entry->Listed) continue;
+    SetFrames(entry, {});
+    m_pairs.erase(SPairKey{entry->Key, entry->MsgType});
   }
   m_emptiedEntries.clear();
 }
@@ -127,8 +169,7 @@ void CRegTable::Compact() {
 bool CRegTable::Unregister(const CString& key, int msgType, CBaseFrame* frame) {
   if (!IsKeyRegistered(key)) return true;
   CRegEntry* entry = FindEntry(key, msgType);
-  if (entry == nullptr || frame == nullptr ||
-      std::find(entry->Frames.begin(), entry->Frames.end(), frame) == entry->Frames.end()) {
+  if (entry == nullptr || frame == nullptr || !HasFrame(*entry, frame)) {
     return false;
   }
   TakeFrameOff(entry, frame);
@@ -234,9 +275,12 @@ int CRegTable::Dispatch(CBaseMsg* msg, const CString& key, void* context) {
   ++m_dispatchDepth;
   int count = 0;
   const unsigned emptied = entry->Emptied;
-  // By index: a frame may register others meanwhile, which appends to this very list.
-  for (std::size_t i = 0; i < entry->Frames.size() && entry->Emptied == emptied; ++i) {
-    CBaseFrame* frame = entry->Frames[i];
+  // By index, the entry's list read afresh each time: a frame may register others meanwhile,
+  // which appends to the list, or let go, which leaves a null in its place.
+  for (std::size_t i = 0; entry->Emptied == emptied; ++i) {
+    const auto frames = entry->Frames();
+    if (i >= frames.size()) break;
+    CBaseFrame* frame = frames[i];
     if (frame == nullptr) continue;
     frame->OnUpdateMsg(msg, context);
     ++count;
@@ -258,8 +302,8 @@ void CRegTable::PrefetchDispatch(const CString& key, int msgType, int step) cons
     return;
   }
   m_pairs.ForEachCandidate(hash, [](const CRegEntry& entry) {
-    const char* frames = reinterpret_cast<const char*>(entry.Frames.data());
-    const std::size_t bytes = entry.Frames.size() * sizeof(CBaseFrame*);
-    for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(frames + at);
+    if (entry.Set == nullptr) return;
+    const auto& frames = entry.Set->Frames;
+    PrefetchSpanForWrite(frames.data(), frames.data() + frames.size());
   });
 }

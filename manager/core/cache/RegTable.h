@@ -7,10 +7,14 @@
 //
 // GUI thread only, no lock. The table owns its entries, each found by its (key, type) pair in
 // one look-up whatever the number of keys; it also keeps each frame's own list of entries, so a
-// closing frame's registrations are found at once. A frame may change registrations from inside
-// a dispatch: what it removes is only marked then and dropped when the outermost dispatch ends.
+// closing frame's registrations are found at once. Entries with the same windows share one list
+// of them (CFrameSet), never changed in place: a change points the entry at another list. A
+// frame may change registrations from inside a dispatch: what it removes is only marked then
+// and dropped when the outermost dispatch ends.
 
+#include <algorithm>
 #include <cstddef>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -84,6 +88,21 @@ class CRegTable {
     }
   };
 
+  // Window lists by their windows, in order.
+  struct SFrameSetTraits {
+    using Key = std::span<CBaseFrame* const>;
+    static std::size_t Hash(Key frames) {
+      return FlatHashBytes(reinterpret_cast<const char*>(frames.data()), frames.size_bytes());
+    }
+    static std::size_t HashEntry(const CFrameSet& set) { return set.Hash; }
+    static bool Matches(const CFrameSet& set, Key frames) {
+      return std::equal(set.Frames.begin(), set.Frames.end(), frames.begin(), frames.end());
+    }
+  };
+
+  // Points the entry at the shared list of these windows (none when empty), made when no entry
+  // has it yet; the list it had goes when nothing else has it.
+  void SetFrames(CRegEntry* entry, std::span<CBaseFrame* const> frames);
   // The listed entry of the pair, or null.
   CRegEntry* FindEntry(const CString& key, int msgType) const;
   // Takes the frame off the entry (marked only during a dispatch); the frame's own list is the
@@ -96,6 +115,9 @@ class CRegTable {
   void Compact();
 
   CFlatTable<CRegEntry, SPairTraits> m_pairs;
+  CFlatTable<CFrameSet, SFrameSetTraits> m_frameSets;
+  // The list being made of an entry's windows, kept to spare an allocation per change.
+  std::vector<CBaseFrame*> m_scratch;
   CFlatMap<CString, EntryList> m_entries;
   std::unordered_map<const CBaseFrame*, std::vector<CRegEntry*>> m_frameDests;
   CCacheHost* m_host = nullptr;

@@ -46,7 +46,7 @@ std::vector<CRegTreeNode> BuildRegistrationTree(const CRegTreeSources& sources) 
       for (const auto& entry : entries) {
         CRegTreeNode& typeNode =
             keyNode.Children.emplace_back(CRegTreeNode{TypeName(entry->MsgType), {}});
-        for (const CBaseFrame* frame : entry->Frames) {
+        for (const CBaseFrame* frame : entry->Frames()) {
           if (frame) typeNode.Children.push_back({NameOf(sources.FrameKindName, frame), {}});
         }
       }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/tests/TestCacheHost.h"
@@ -360,4 +362,75 @@ TEST_F(OrderStore, ExposureByAccountAndSymbolMatchesAWalkOfEveryOpenOrder) {
       }
     }
   }
+}
+
+// Orders are found by number wherever their numbers lie: in sequence, far beyond the orders
+// held, or brought into reach as more orders come; and are gone once deleted or cleared.
+TEST_F(OrderStore, OrdersAreFoundByNumberWhereverTheirNumbersLie) {
+  const int far[] = {70000, 2000000000, 131072};
+  for (int id : far) {
+    COrderUpdateMsg update = Update(id);
+    cache->UpdateOrder(&update, 'E');
+  }
+  for (int id = 1; id <= 20000; ++id) {
+    COrderUpdateMsg update = Update(id);
+    cache->UpdateOrder(&update, 'E');
+  }
+  for (int id : {1, 777, 20000, 70000, 2000000000, 131072}) {
+    const COrderUpdateItem* order = cache->FindOrderByNumber(id);
+    ASSERT_NE(order, nullptr) << id;
+    EXPECT_EQ(order->RecordId, id);
+  }
+  EXPECT_EQ(cache->FindOrderByNumber(20001), nullptr);
+  EXPECT_EQ(cache->FindOrderByNumber(69999), nullptr);
+  for (int id : {777, 70000, 2000000000}) {
+    COrderUpdateMsg deletion = Update(id, "", 0, 'D');
+    cache->UpdateOrder(&deletion, 'E');
+    EXPECT_EQ(cache->FindOrderByNumber(id), nullptr) << id;
+  }
+  EXPECT_NE(cache->FindOrderByNumber(778), nullptr);
+  cache->ClearOrders('E');
+  EXPECT_EQ(cache->FindOrderByNumber(1), nullptr);
+  EXPECT_EQ(cache->FindOrderByNumber(131072), nullptr);
+}
+
+// The open orders' change log keeps its newest changes, in order, however many came: read back
+// after it has gone round several times, it holds what was read of it while fresh; a reader too
+// far behind starts over.
+TEST_F(OrderStore, ChangeLogKeepsTheNewestChangesInOrder) {
+  COrderStore* store = cache->GetOrderStore('E');
+  const char* accts[] = {"A1", "A22", "ACCOUNT333"};
+  const char* syms[] = {"IBM", "MSFT", "A.VERY.LONG.SYMBOL"};
+  using Changes = std::vector<std::pair<CString, CString>>;
+  const auto readFrom = [&](std::uint64_t seq, Changes& into) {
+    return store->ChangesSince(
+        seq, [&](const CString& acct, const CString& sym) { into.emplace_back(acct, sym); });
+  };
+  const std::uint64_t start = store->ChangeSeq();
+  // Each round's changes, read while they are fresh, with the round's first mark.
+  std::vector<std::pair<std::uint64_t, Changes>> rounds;
+  for (int round = 0; round < 40; ++round) {
+    const std::uint64_t mark = store->ChangeSeq();
+    for (int i = 0; i < 500; ++i) {
+      COrderUpdateMsg update = Update(1 + (i + round) % 7);
+      update.Acct = accts[(i + round) % 3];
+      update.Sym = syms[i / 3 % 3];
+      cache->UpdateOrder(&update, 'E');
+    }
+    Changes fresh;
+    ASSERT_TRUE(readFrom(mark, fresh));
+    ASSERT_EQ(fresh.size(), store->ChangeSeq() - mark);
+    rounds.emplace_back(mark, std::move(fresh));
+  }
+  Changes ignored;
+  EXPECT_FALSE(readFrom(start, ignored));
+  // The last rounds that still fit whole.
+  const std::size_t first = rounds.size() - 2;
+  Changes expected;
+  for (std::size_t r = first; r < rounds.size(); ++r) {
+    expected.insert(expected.end(), rounds[r].second.begin(), rounds[r].second.end());
+  }
+  Changes read;
+  ASSERT_TRUE(readFrom(rounds[first].first, read));
+  EXPECT_EQ(read, expected);
 }

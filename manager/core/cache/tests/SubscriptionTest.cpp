@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/tests/TestCacheHost.h"
@@ -107,6 +108,53 @@ TEST_F(Subscriptions, WindowMayUnregisterItselfAndOthersFromInsideADispatch) {
   c.onUpdate = [&](CBaseMsg*) { windows().Unregister("IBM@*", 13, &c); };
   EXPECT_EQ(windows().Dispatch(&quote, "IBM@*", nullptr), 1);
   EXPECT_FALSE(windows().IsKeyRegistered("IBM@*"));
+}
+
+// Keys the same windows registered for, in the same order, and one of them changed: by a window
+// leaving it, by another joining it from inside a dispatch of a neighbour, and by a window leaving
+// from inside its own dispatch. Every other key keeps its windows and their order.
+TEST_F(Subscriptions, KeysWithTheSameWindowsChangeOneAtATime) {
+  TestFrame a;
+  TestFrame b;
+  TestFrame c;
+  const CString keys[] = {"IBM@*", "MSFT@*", "AAPL@*"};
+  for (const CString& key : keys) {
+    for (TestFrame* frame : {&a, &b}) windows().Register(key, 13, frame);
+  }
+  std::vector<const TestFrame*> heard;
+  for (TestFrame* frame : {&a, &b, &c}) {
+    frame->onUpdate = [&heard, frame](CBaseMsg*) { heard.push_back(frame); };
+  }
+  const auto dispatched = [&](const CString& key) {
+    heard.clear();
+    CQuoteMsg quote;
+    windows().Dispatch(&quote, key, nullptr);
+    return heard;
+  };
+  using Heard = std::vector<const TestFrame*>;
+
+  windows().Unregister("MSFT@*", 13, &a);
+  EXPECT_EQ(dispatched("IBM@*"), (Heard{&a, &b}));
+  EXPECT_EQ(dispatched("MSFT@*"), (Heard{&b}));
+
+  a.onUpdate = [&](CBaseMsg*) {
+    heard.push_back(&a);
+    windows().Register("AAPL@*", 13, &c);
+    windows().Unregister("IBM@*", 13, &b);
+  };
+  EXPECT_EQ(dispatched("IBM@*"), (Heard{&a})) << "b left before its turn";
+  a.onUpdate = [&](CBaseMsg*) { heard.push_back(&a); };
+  EXPECT_EQ(dispatched("IBM@*"), (Heard{&a}));
+  EXPECT_EQ(dispatched("AAPL@*"), (Heard{&a, &b, &c}));
+  EXPECT_EQ(dispatched("MSFT@*"), (Heard{&b}));
+
+  c.onUpdate = [&](CBaseMsg*) {
+    heard.push_back(&c);
+    windows().Unregister("AAPL@*", 13, &c);
+  };
+  EXPECT_EQ(dispatched("AAPL@*"), (Heard{&a, &b, &c}));
+  EXPECT_EQ(dispatched("AAPL@*"), (Heard{&a, &b}));
+  EXPECT_EQ(dispatched("IBM@*"), (Heard{&a}));
 }
 
 // The last window leaves during a dispatch and windows register afresh: the registration is

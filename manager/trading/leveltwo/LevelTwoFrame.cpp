@@ -774,15 +774,11 @@ BOOL CLevelTwoFrame::PreTranslateMessage(MSG* msg) {
   if (keyDown && msg->wParam == VK_RETURN && !repeat && m_view && HasGlobal() &&
       m_view->Settings().buttonHilite == 3) {
     const MiscKeys& misc = TheGlobal().Settings.Misc;
-    if (IsTransmitKey(msg)) {
-      if (misc.TransmitKey) {
-        TransmitOrder();
-        return TRUE;
-      }
-    } else if (IsAltTransmitKey(msg)) {
-      TransmitOrder();
-      return TRUE;
-    } else if (misc.EnterXmit && (!misc.EnterXmitSymbol || !fromBox)) {
+    const bool transmit = IsTransmitKey(msg)
+                              ? misc.TransmitKey
+                              : IsAltTransmitKey(msg) ||
+                                    (misc.EnterXmit && (!misc.EnterXmitSymbol || !fromBox));
+    if (transmit) {
       TransmitOrder();
       return TRUE;
     }
@@ -792,7 +788,8 @@ BOOL CLevelTwoFrame::PreTranslateMessage(MSG* msg) {
     if (!ReturnFocusAfterSymbol()) ApplySymbolEntry();
     return TRUE;
   }
-  return CFrameWnd::PreTranslateMessage(msg);
+  // The hot keys were offered above, before the window keys.
+  return CFrameWnd::PreTranslateMessage(msg);  // NOLINT(bugprone-parent-virtual-call)
 }
 
 bool CLevelTwoFrame::TranslateFieldKey(const MSG& msg) {

@@ -12,7 +12,6 @@
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
-#include "manager/trading/monitor/FilterColSymDlg.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/TmActionDlg.h"
 #include "manager/trading/monitor/TmBars.h"
@@ -666,23 +665,7 @@ void CSingleMonitorView::ShowFilterFile(const CString& fileName) {
 
 bool CSingleMonitorView::EditCondition(int, const CString& title, int kind, int valueList,
                                        bool symbolDialog, CFilterItem& condition) {
-  if (symbolDialog) {
-    CFilterColSymDlg dialog(this);
-    dialog.columnKind = kind;
-    dialog.columnTitle = title;
-    dialog.condition = condition;
-    if (dialog.DoModal() != IDOK) return false;
-    condition = dialog.condition;
-    return true;
-  }
-  CTmFilterColumnDlg dialog(this);
-  dialog.columnKind = kind;
-  dialog.valueList = valueList;
-  dialog.columnTitle = title;
-  dialog.condition = condition;
-  if (dialog.DoModal() != IDOK) return false;
-  condition = dialog.condition;
-  return true;
+  return RunTmConditionDialog(this, title, kind, valueList, symbolDialog, condition);
 }
 
 HWND CSingleMonitorView::GetDialogOwner() const { return GetSafeHwnd(); }

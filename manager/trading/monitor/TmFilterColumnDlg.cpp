@@ -3,6 +3,7 @@
 #include "manager/admin/PropDestItemEx.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/session/Global.h"
+#include "manager/trading/monitor/FilterColSymDlg.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/wrappers/CheckListBox.h"
 
@@ -73,4 +74,25 @@ void CTmFilterColumnDlg::FillValueList() {
     default:
       break;
   }
+}
+
+bool RunTmConditionDialog(CWnd* owner, const CString& title, int kind, int valueList,
+                          bool symbolDialog, CFilterItem& condition) {
+  if (symbolDialog) {
+    CFilterColSymDlg dialog(owner);
+    dialog.columnKind = kind;
+    dialog.columnTitle = title;
+    dialog.condition = condition;
+    if (dialog.DoModal() != IDOK) return false;
+    condition = dialog.condition;
+    return true;
+  }
+  CTmFilterColumnDlg dialog(owner);
+  dialog.columnKind = kind;
+  dialog.valueList = valueList;
+  dialog.columnTitle = title;
+  dialog.condition = condition;
+  if (dialog.DoModal() != IDOK) return false;
+  condition = dialog.condition;
+  return true;
 }

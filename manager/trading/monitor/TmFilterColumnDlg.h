@@ -13,3 +13,9 @@ class CTmFilterColumnDlg : public CFilterColumnDlg {
  protected:
   void FillValueList() override;
 };
+
+// The condition dialog of one column of a monitor-style filter, run over `owner`: the symbol
+// dialog for the symbol columns, else the column dialog with the column's value list. True on
+// OK, with the condition changed.
+bool RunTmConditionDialog(CWnd* owner, const CString& title, int kind, int valueList,
+                          bool symbolDialog, CFilterItem& condition);

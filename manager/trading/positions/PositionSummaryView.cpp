@@ -16,7 +16,6 @@
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
-#include "manager/trading/monitor/FilterColSymDlg.h"
 #include "manager/trading/monitor/TmFilterColumnDlg.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "msglib/admin/AcctItem.h"
@@ -965,23 +964,7 @@ void CPositionSummaryView::ShowFilterFile(const CString& fileName) {
 
 bool CPositionSummaryView::EditCondition(int, const CString& title, int kind, int valueList,
                                          bool symbolDialog, CFilterItem& condition) {
-  if (symbolDialog) {
-    CFilterColSymDlg dialog(this);
-    dialog.columnKind = kind;
-    dialog.columnTitle = title;
-    dialog.condition = condition;
-    if (dialog.DoModal() != IDOK) return false;
-    condition = dialog.condition;
-    return true;
-  }
-  CTmFilterColumnDlg dialog(this);
-  dialog.columnKind = kind;
-  dialog.valueList = valueList;
-  dialog.columnTitle = title;
-  dialog.condition = condition;
-  if (dialog.DoModal() != IDOK) return false;
-  condition = dialog.condition;
-  return true;
+  return RunTmConditionDialog(this, title, kind, valueList, symbolDialog, condition);
 }
 
 HWND CPositionSummaryView::GetDialogOwner() const { return GetSafeHwnd(); }

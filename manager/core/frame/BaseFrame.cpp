@@ -12,6 +12,7 @@
 #include "platform/ui/core/Accelerators.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Cursors.h"
+#include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/core/WinApp.h"
@@ -278,6 +279,19 @@ void CBaseFrame::OnJoinLinkGroup() {
 }
 
 void CBaseFrame::OnLeaveLinkGroup() { SetLinkGroup(0); }
+
+bool CBaseFrame::ToggleMenuBar(UINT menuId) {
+  if (CMenu* menu = GetMenu()) {
+    SetMenu(nullptr);
+    menu->DestroyMenu();
+    return true;
+  }
+  CMenu bar;
+  if (!bar.LoadMenu(menuId)) return false;
+  SetMenu(&bar);
+  bar.Detach();
+  return true;
+}
 
 void CBaseFrame::OnToggleTitleBar() {
   // The instance's own caption paints over the title bar: it goes with it and comes back with it.

@@ -228,6 +228,8 @@ class CBaseFrame : public CFrameWnd {
   void OnLeaveLinkGroup();
   void OnUpdateLeaveLinkGroup(CCmdUI* cmd);
   void OnPostClose();
+  // Takes the menu bar away, or puts menu `menuId` back; false when it could not be loaded.
+  bool ToggleMenuBar(UINT menuId);
   void OnToggleTitleBar();
   void OnUpdateTitleBar(CCmdUI* cmd);
   void OnToggleTopmost();

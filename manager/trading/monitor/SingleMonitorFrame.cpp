@@ -223,15 +223,7 @@ void CSingleMonitorFrame::OnToggleInstBar() {
 void CSingleMonitorFrame::OnUpdateToggleInstBar(CCmdUI* cmd) { cmd->SetCheck(m_showInstBar); }
 
 void CSingleMonitorFrame::OnToggleMenu() {
-  if (CMenu* menu = GetMenu()) {
-    SetMenu(nullptr);
-    menu->DestroyMenu();
-  } else {
-    auto loaded = std::make_unique<CMenu>();
-    if (!loaded->LoadMenu(kTemplate)) return;
-    SetMenu(loaded.get());
-    loaded->Detach();
-  }
+  if (!ToggleMenuBar(kTemplate)) return;
   m_showMenu = GetMenu() != nullptr;
   RecalcLayout();
 }

@@ -397,16 +397,7 @@ void CPositionSummaryFrame::OnSysCommand(UINT id, LPARAM lParam) {
 }
 
 void CPositionSummaryFrame::OnToggleMenu() {
-  if (CMenu* menu = GetMenu()) {
-    SetMenu(nullptr);
-    menu->DestroyMenu();
-  } else {
-    CMenu bar;
-    if (bar.LoadMenu(kTemplate)) {
-      SetMenu(&bar);
-      bar.Detach();
-    }
-  }
+  ToggleMenuBar(kTemplate);
   RecalcLayout();
 }
 

@@ -1074,16 +1074,7 @@ void CLevelOneFrame::ToggleBar(CControlBar* bar) {
 void CLevelOneFrame::OnToggleQuoteBar() { ToggleBar(m_quoteBar.get()); }
 
 void CLevelOneFrame::OnToggleMenuBar() {
-  if (CMenu* menu = GetMenu()) {
-    SetMenu(nullptr);
-    menu->DestroyMenu();
-  } else {
-    CMenu bar;
-    if (bar.LoadMenu(kTemplate)) {
-      SetMenu(&bar);
-      bar.Detach();
-    }
-  }
+  ToggleMenuBar(kTemplate);
   RecalcLayout();
   if (CLevelOneView* view = GetView()) view->ResizeParentToFit(FALSE);
 }

@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "guilib/CodeTables.h"
+#include "guilib/OrvStatusBar.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/FrameHub.h"
 #include "manager/core/session/ExeReportDlg.h"
 #include "manager/trading/tests/TicketSession.h"
 #include "msglib/orders/OrderMsg.h"
@@ -59,6 +61,52 @@ class OrderChecksSession : public TicketSession {
     return &m_orderServer->GetOrderMsgs()[before];
   }
 };
+
+// A window that notes, when asked, what the main window's first status pane says.
+class CStatusWatcher : public CBaseFrame {
+ public:
+  static constexpr UINT kLook = 0x7001;
+  explicit CStatusWatcher(CMainFrame& main) : CBaseFrame(104), m_main(main) {
+    Create(nullptr, "Watcher");
+  }
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (LOWORD(wParam) != kLook) return CBaseFrame::OnCommand(wParam, lParam);
+    seen = m_main.GetStatusBar()->GetPaneText(0);
+    return TRUE;
+  }
+  CString seen;
+
+ private:
+  CMainFrame& m_main;
+};
+
+TEST_F(OrderChecksSession, TheTwentySixthOrderOfASecondWaitsWithItsReasonInTheStatusBar) {
+  LogInWithBook();
+  OpenTicketOn("IBM");
+  CQuoteInfo* quote = m_frame->GetRow().quoteInfo;
+  auto* watcher = new CStatusWatcher(MainFrame());
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  // The session's clock stands still: every order falls in one second.
+  for (int i = 0; i < 26; ++i) {
+    // Served by the 26th order's wait, the only one that pumps.
+    if (i == 25) watcher->PostMessage(WM_COMMAND, CStatusWatcher::kLook);
+    COrderMsg order;
+    order.AddReason(MsgReasons::Create);
+    order.Sym = "IBM";
+    order.Side = 'B';
+    order.Qty = 100 + i;
+    order.PriceType = static_cast<int>(PriceTypes::Lmt);
+    order.LmtPrice = quote->AskPrice;
+    order.Acct = "DEMO2";
+    order.Dest = "ARCA";
+    order.Tif = 'D';
+    EXPECT_FALSE(m_global->FrameHub.SendOrder(&order, m_frame, quote, true).IsEmpty()) << i;
+  }
+  EXPECT_EQ(watcher->seen, LoadResText(7420));
+  EXPECT_EQ(MainFrame().GetStatusBar()->GetPaneText(0), "") << "cleared after the wait";
+  EXPECT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 26; }));
+  watcher->DestroyWindow();
+}
 
 TEST_F(OrderChecksSession, AnAccountsMinimumAverageVolumeRefusesOnlyThinnerSymbols) {
   // The quote server's average volume of IBM; one account asks for a little more, one for it.

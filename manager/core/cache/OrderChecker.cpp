@@ -339,6 +339,8 @@ bool COrderChecker::RunChecks(COrderMsg* order, const CAcctItem* acct, CMsgSubsc
   const CAppSettings* settings = session ? session->GetSettings() : nullptr;
   const int softLimit = settings ? settings->VurGeneral.SoftLmt : 10000;
   if (softLimit > 0 && order->Qty > softLimit && order->OldQty < order->Qty) {
+    // A program's order without a window is asked over the main window, brought forward.
+    if (program && window == nullptr) m_host.BringToFront(nullptr);
     const bool yes = m_host.AskYesNo(program, window, FormatResText(kSoftLimitText, softLimit),
                                      LoadResText(kSoftLimitCaption));
     window = StillOpen(window);

@@ -232,7 +232,11 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
           }
           continue;
         }
-        reply.AddQuoteItem(MakeQuoteItem(sym, m_tick));
+        auto item = MakeQuoteItem(sym, m_tick);
+        if (auto status = m_status.find(sym); status != m_status.end()) {
+          item->NumberI11 = status->second;
+        }
+        reply.AddQuoteItem(std::move(item));
       }
       // A snapshot answers its request, so that the station can relay it to whoever asked.
       if (reply.GetQuoteItemCount() > 0) client.session->Send(reply);

@@ -63,6 +63,9 @@ class CQuoteServer : public CMsgTarget {
     int quoteNumber = 0;
   };
   static SFundamentals MakeFundamentals(const CString& sym);
+  // The market status value the snapshots of `sym` carry from now on (its three low bits are
+  // the symbol's short-sale state); 0 for none.
+  void SetMarketStatus(const CString& sym, int status) { m_status[sym] = status; }
   // Sends the next update of `sym` to every client registered for it.
   void PushQuote(const CString& sym);
   // Sends the next maker quote, or the next change of each registered book, of `sym`.
@@ -144,6 +147,7 @@ class CQuoteServer : public CMsgTarget {
   CDeferredRelease<SClient> m_dropped;
   std::vector<SQuoteRequest> m_requests;
   std::vector<SBookRequest> m_bookRequests;
+  std::map<CString, int> m_status;
   // Last: it sweeps the clients above.
   CPeerSweep m_sweep;
 };

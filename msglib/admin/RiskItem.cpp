@@ -22,7 +22,10 @@ const CFieldTable<CRiskItem> kRiskFields = {
     Field(MsgTags::DayMulti, &T::DayMulti),
     Field(MsgTags::NightMulti, &T::NightMulti),
     Field(MsgTags::PositionCostLmt, &T::PositionCostLmt),
-    Field(MsgTags::OpenOrderLmt, &T::OpenOrderLmt),
+    // Always written, so that a limit of 0 still travels although a missing one means none.
+    Field(MsgTags::OpenOrderLmt, &T::OpenOrderLmt)
+        .Default(CRiskItem::kNoOpenOrderLmt)
+        .Send(FieldSend::Always),
 };
 
 }  // namespace

@@ -37,7 +37,9 @@ class CRiskItem {
   double DayMulti = 0;
   double NightMulti = 0;
   double PositionCostLmt = kNoPositionCostLmt;  // written whenever it is not 0, so by default
-  int OpenOrderLmt = 0;
+  // A server that does not know the limit leaves it out: that reads as no limit.
+  int OpenOrderLmt = kNoOpenOrderLmt;
 
   static constexpr double kNoPositionCostLmt = -2;
+  static constexpr int kNoOpenOrderLmt = -1;
 };

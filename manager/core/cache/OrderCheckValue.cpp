@@ -263,11 +263,9 @@ bool COrderChecker::CheckAvgVolume(COrderMsg* order, const CAcctItem& acct, CMsg
     Refuse(program, window, kAvgVolumeNoQuoteText, *order, kAvgVolumeCaption);
     return false;
   }
-  const SQuoteFacts facts = m_host.GetQuoteFacts(*quote);
-  const CTime today(GetClock().Now());
-  CString todayText;
-  todayText.Format("%04d%02d%02d", today.GetYear(), today.GetMonth(), today.GetDay());
-  if (facts.VolumeDate < todayText && facts.AvgDailyVolume < acct.MinAvgDailyVol) {
+  // The average comes with the symbol's fundamentals, which carry no date of their own: it
+  // counts as older than today, so it always stands against the account's minimum.
+  if (quote->AvgVolume() < acct.MinAvgDailyVol) {
     Refuse(program, window, kAvgVolumeText, *order, kAvgVolumeCaption);
     return false;
   }

@@ -10,6 +10,7 @@
 #include "manager/core/cache/AccountStore.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/CacheHost.h"
+#include "manager/core/cache/MdxInfo.h"
 #include "manager/core/cache/OrderServiceHost.h"
 #include "manager/core/cache/OrderSides.h"
 #include "manager/core/cache/PositionStore.h"
@@ -160,8 +161,7 @@ CString COrderChecker::CheckAndSend(COrderMsg* order, CMsgSubscriber* program, i
                                     int /*reserved2*/, CBaseFrame* window, bool transmit,
                                     CQuoteInfo* quote) {
   if (order == nullptr) return CString();
-  if (order->IsReason(MsgReasons::Create)) StampAttributes(order, program, window);
-  const CAcctItem* acct = Prepare(order, window);
+  const CAcctItem* acct = Prepare(order, program, window);
 
   if (order->OrderFlags2 & COrderMsg::kFlag2ComplexOption) {
     // A program's order is held to the rights and the rate a station has; the station's own
@@ -181,7 +181,8 @@ CString COrderChecker::CheckAndSend(COrderMsg* order, CMsgSubscriber* program, i
   return SendChecked(order, acct, program, window, transmit);
 }
 
-const CAcctItem* COrderChecker::Prepare(COrderMsg* order, CBaseFrame* window) {
+const CAcctItem* COrderChecker::Prepare(COrderMsg* order, CMsgSubscriber* program,
+                                        CBaseFrame* window) {
   order->Sym.Trim();
   order->Acct.Trim();
   if (CCacheHost* session = m_cache.GetHost()) {
@@ -193,6 +194,9 @@ const CAcctItem* COrderChecker::Prepare(COrderMsg* order, CBaseFrame* window) {
   order->OriginPid = trader;
   order->SourceThreadId = m_host.GetFrameId(window);
   if (order->Source == 0) order->Source = 'M';
+  // Stamped once the symbol and instrument are settled: the destination's defaults and the
+  // quote are looked up by them.
+  if (order->IsReason(MsgReasons::Create)) StampAttributes(order, program, window);
   m_cache.SetSymInfo(order);
   return m_cache.FindAccount(order->Acct);
 }
@@ -335,6 +339,8 @@ bool COrderChecker::RunChecks(COrderMsg* order, const CAcctItem* acct, CMsgSubsc
   const CAppSettings* settings = session ? session->GetSettings() : nullptr;
   const int softLimit = settings ? settings->VurGeneral.SoftLmt : 10000;
   if (softLimit > 0 && order->Qty > softLimit && order->OldQty < order->Qty) {
+    // A program's order without a window is asked over the main window, brought forward.
+    if (program && window == nullptr) m_host.BringToFront(nullptr);
     const bool yes = m_host.AskYesNo(program, window, FormatResText(kSoftLimitText, softLimit),
                                      LoadResText(kSoftLimitCaption));
     window = StillOpen(window);
@@ -361,7 +367,7 @@ bool COrderChecker::RunChecks(COrderMsg* order, const CAcctItem* acct, CMsgSubsc
       Refuse(nullptr, window, "Unable to enforce board lot.", *order, "Quote Unavailable");
       return false;
     }
-    const int lot = m_host.GetQuoteFacts(*quote).BoardLot;
+    const int lot = quote->BoardLot();
     if (lot > 0 && order->Qty % lot != 0) {
       CString text;
       text.Format("Order quantity is not a multiple of the symbol's board lot (%d).", lot);
@@ -482,6 +488,14 @@ CString COrderChecker::SendChecked(COrderMsg* order, const CAcctItem* acct, CMsg
   return SendSwipeOrder(order, program, window, transmit);
 }
 
+void COrderChecker::StampQuotePrices(COrderMsg* order) const {
+  const CQuoteInfo* quote = FindQuote(*order);
+  if (quote == nullptr) return;
+  order->LastPrice = quote->LastPrice;
+  order->BidPrice = quote->BidPrice;
+  order->AskPrice = quote->AskPrice;
+}
+
 bool COrderChecker::CanRequestNow(int recordId, const CString& key) {
   if (recordId < 1) return true;
   auto& times = m_cache.GetSendTimes();
@@ -545,9 +559,15 @@ CString COrderChecker::SendSwipeOrder(COrderMsg* order, CMsgSubscriber* program,
   CCacheHost* session = m_cache.GetHost();
   const CAppSettings* settings = session ? session->GetSettings() : nullptr;
   if (settings && settings->Misc.DayToExt) order->OrderFlags |= kFlagDayToExt;
-  if (m_host.IsShortSaleRestricted(order->Sym)) order->OrderFlags2 |= kFlag2ShortRestricted;
+  if (const CMdxInfo* status = m_cache.FindMdxInfo(order->Sym)) {
+    order->Imbalance = status->ExchQty1;
+    order->HaltReason = status->Code1;
+    // The state as the quote rows show it: the status value's three bits.
+    if (IsShortSaleRestricted(status->Status & 0x7)) order->OrderFlags2 |= kFlag2ShortRestricted;
+  }
   const bool create = order->IsReason(MsgReasons::Create);
   if (create) {
+    StampQuotePrices(order);
     const bool swipe =
         order->Dest == "SWIPE" && m_host.CanSwipe() && !m_host.IsBrazilSymbol(order->Sym);
     // A refused order leaves nothing behind: it is filed only once it passed.

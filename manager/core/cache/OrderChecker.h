@@ -69,6 +69,9 @@ class COrderChecker {
   CString SendSwipeOrder(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window,
                          bool transmit);
 
+  // The last, bid and ask of the order's quote record into the order; nothing without one.
+  void StampQuotePrices(COrderMsg* order) const;
+
   // False when record `recordId` (or `key`, when given) already had a request in the current
   // clock second; records this one otherwise. A record id below 1 always passes.
   bool CanRequestNow(int recordId, const CString& key);
@@ -234,8 +237,9 @@ class COrderChecker {
   OrvTime SendSecond() const { return m_sendSecond; }
 
  private:
-  // Steps 1 to 4 and 6 to 7 of the preparation; the account record or null.
-  const CAcctItem* Prepare(COrderMsg* order, CBaseFrame* window);
+  // The preparation (trimmed fields, instrument, origin, the attributes and defaults of a new
+  // order, the symbol's last quantity); the account record or null.
+  const CAcctItem* Prepare(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window);
   // The pending attributes of a new order.
   void StampAttributes(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window);
   // The checks of a complex option order a local program sends for the immediate path; false,

@@ -25,14 +25,6 @@ struct SDefaultOrderPrice {
   double Offset = 0;
 };
 
-// What the order checks read of a quote record beyond its prices: 0, empty or -1 where the
-// record does not say.
-struct SQuoteFacts {
-  int BoardLot = 0;
-  int AvgDailyVolume = -1;
-  CString VolumeDate;  // "%Y%m%d" of the average
-};
-
 // The four marks of the exposure-limit notice.
 struct SExposureNotice {
   bool SymbolLevel = false;
@@ -72,8 +64,6 @@ class COrderServiceHost {
   virtual bool IsDomeAllowed() const { return false; }
   virtual bool IsOptionsOeAllowed() const { return false; }
   virtual bool IsJapanSymbol(const CString& /*sym*/) const { return false; }
-  // The symbol's market status says short sales are restricted.
-  virtual bool IsShortSaleRestricted(const CString& /*sym*/) const { return false; }
 
   // ---- Markets, destinations and quotes
 
@@ -94,7 +84,6 @@ class COrderServiceHost {
   virtual double GetCurrencyRate(const CString& /*from*/, const CString& /*to*/) const {
     return 1.0;
   }
-  virtual SQuoteFacts GetQuoteFacts(const CQuoteInfo& /*quote*/) const { return {}; }
   // The destination's order defaults for the instrument; null when it has none.
   virtual const CPropDestItemEx* FindDestInfo(const CString& /*dest*/, char /*instrument*/) const {
     return nullptr;

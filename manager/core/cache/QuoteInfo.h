@@ -147,6 +147,8 @@ class CQuoteInfo : public CQuoteItem {
   CCompactText UserText2;
   int UserValue1 = 0;
   int UserValue2 = 0;
+  // The round lot the order windows step by: in a market that trades in lots, its board lot.
+  int BoardLot() const { return UserValue1; }
 
   // The option values wait for a pricing run.
   bool GreeksPending = true;

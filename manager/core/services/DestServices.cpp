@@ -172,9 +172,14 @@ double CDestServices::GetCurrencyRateEx(const CString& sym, char instrument, con
   if (symCurrency.IsEmpty()) symCurrency = defaultCurrency;
   if (symCurrency.IsEmpty()) symCurrency = "USD";
 
+  return GetPairRate(symCurrency, acctCurrency, request, valid);
+}
+
+double CDestServices::GetPairRate(const CString& from, const CString& to, CQuoteRqstMsg* request,
+                                  bool* valid) {
   double rate = 1.0;
-  if (CCodeTexts::NormalizeCurrency(symCurrency) != CCodeTexts::NormalizeCurrency(acctCurrency)) {
-    const CString pair = CCodeTexts::FormatCurrencyPair(symCurrency, acctCurrency);
+  if (CCodeTexts::NormalizeCurrency(from) != CCodeTexts::NormalizeCurrency(to)) {
+    const CString pair = CCodeTexts::FormatCurrencyPair(from, to);
     const SQuoteRecordView pairQuote = Host().FindQuoteRecord(pair);
     if (pairQuote && pairQuote.Loaded) {
       rate = pairQuote.MidPrice;
@@ -190,8 +195,8 @@ double CDestServices::GetCurrencyRateEx(const CString& sym, char instrument, con
       return 1.0;
     }
   }
-  if (symCurrency == "GBX") rate /= 100;
-  if (acctCurrency == "GBX") rate *= 100;
+  if (from == "GBX") rate /= 100;
+  if (to == "GBX") rate *= 100;
   return rate;
 }
 

@@ -63,6 +63,8 @@ class CDestServices : public virtual CServiceBase {
   double GetCurrencyRateEx(const CString& sym, char instrument, const CAcctItem& acct,
                            const CQuoteItem* quote, CQuoteRqstMsg* request, bool* valid,
                            const CString& defaultCurrency);
+  // The factor from currency `from` into `to`, by the pair's quote as above.
+  double GetPairRate(const CString& from, const CString& to, CQuoteRqstMsg* request, bool* valid);
 
   // ---- Ticks and quote prices
   // The tick of the market's table for the symbol's close; `defaultTick` without a record or

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "guilib/OrvStatusBar.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/frame/MainFrame.h"
@@ -83,6 +84,14 @@ CString CGlobalOrderHost::GetSymbolCurrency(const COrderMsg& order, const CQuote
                                                    order.Instrument, quote);
 }
 
+double CGlobalOrderHost::GetCurrencyRate(const CString& from, const CString& to) const {
+  // An account without a currency of its own keeps its books in dollars.
+  CString target = to;
+  target.Trim();
+  if (target.IsEmpty()) target = "USD";
+  return const_cast<CGlobal&>(m_global).CDestServices::GetPairRate(from, target, nullptr, nullptr);
+}
+
 const CPropDestItemEx* CGlobalOrderHost::FindDestInfo(const CString& dest, char instrument) const {
   return m_global.CDestServices::FindDestInfo(dest, instrument);
 }
@@ -105,11 +114,19 @@ bool CGlobalOrderHost::IsFrameOpen(CBaseFrame* window) const {
   return std::find(frames.begin(), frames.end(), window) != frames.end();
 }
 
-void CGlobalOrderHost::WaitForNextSecond(unsigned /*textId*/) {
+void CGlobalOrderHost::WaitForNextSecond(unsigned textId) {
   CMsgLoop* loop = CMsgLoop::Current();
   const OrvTime second = GetClock().Now();
   if (loop == nullptr) return;
+  // The wait says why in the main window's first pane while it lasts.
+  CMainFrame* main = m_global.GetMainWindow();
+  COrvStatusBar* bar = main && main->GetSafeHwnd() ? main->GetStatusBar() : nullptr;
+  if (bar && bar->GetSafeHwnd()) bar->SetPaneText(0, LoadResText(textId));
   loop->PumpUntil([second] { return GetClock().Now() != second; }, 1100);
+  // The window may have gone while the wait served its messages.
+  main = m_global.GetMainWindow();
+  bar = main && main->GetSafeHwnd() ? main->GetStatusBar() : nullptr;
+  if (bar && bar->GetSafeHwnd()) bar->SetPaneText(0, CString());
 }
 
 HWND CGlobalOrderHost::OwnerOf(CMsgSubscriber* program, CBaseFrame* window) const {

@@ -32,6 +32,8 @@ class CGlobalOrderHost : public COrderServiceHost {
   bool IsChinaHkSymbol(const CString& sym) const override;
   double GetTickSize(const CString& sym, double defaultTick) const override;
   CString GetSymbolCurrency(const COrderMsg& order, const CQuoteInfo* quote) const override;
+  // By the pair's quote, as positions are valued; 1 while the pair has no quote.
+  double GetCurrencyRate(const CString& from, const CString& to) const override;
   const CPropDestItemEx* FindDestInfo(const CString& dest, char instrument) const override;
   double EvalPriceKeyword(const CString& keyword, double offset,
                           const CQuoteInfo* quote) const override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "guilib/NumberText.h"
 #include "manager/core/services/CodeTexts.h"
@@ -11,7 +12,9 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/HotKeyCtrl.h"
@@ -53,6 +56,26 @@ void FillCombo(const CWnd* dialog, int id, const std::vector<CString>& entries) 
     combo->ResetContent();
     for (const CString& entry : entries) combo->AddString(entry);
   }
+}
+
+// The drop-down of `box` as wide as its longest entry needs (never narrower than the box).
+void WidenToLongestEntry(CComboBox& box) {
+  if (!box.GetSafeHwnd()) return;
+  CClientDC dc(&box);
+  CFont* font = box.GetFont();
+  CFont* old = font ? dc.SelectObject(font) : nullptr;
+  int widest = 0;
+  CString entry;
+  for (int i = 0; i < box.GetCount(); ++i) {
+    box.GetLBText(i, entry);
+    widest = std::max(widest, static_cast<int>(dc.GetTextExtent(entry).cx));
+  }
+  if (old) dc.SelectObject(old);
+  CRect rect;
+  box.GetWindowRect(&rect);
+  // Room for the list's borders and a scroll bar beside the text.
+  const int width = widest + 2 * GetSystemMetrics(SM_CXEDGE) + GetSystemMetrics(SM_CXVSCROLL);
+  box.SetDroppedWidth(static_cast<UINT>(std::max(width, static_cast<int>(rect.Width()))));
 }
 
 bool IsNoQuantityAction(const CString& action) {
@@ -277,6 +300,16 @@ void CAddEditHotkeyDlg::Fill() {
     for (UINT text : kTextNoQtyActions) m_action.AddString(Res(text));
     m_action.AddString(kCloseQuarter);
   }
+  // The other fields type as the order windows' boxes do.
+  const std::pair<CComboBox*, int> boxes[] = {
+      {&m_symbol, kSymbol},       {&m_quantity, kQuantity},
+      {&m_account, kAccount},     {&m_destination, kDestination},
+      {&m_upperCode, kUpperCode}, {&m_secondQuantity, kSecondQuantity},
+      {&m_execStyle, kExecStyle},
+  };
+  for (const auto& [box, id] : boxes) {
+    if (!box->GetSafeHwnd()) box->SubclassDlgItem(id, this);
+  }
   FillCombo(this, kSymbol, {CString(), current});
   FillCombo(this, kQuantity, {CString(), byDefault, current, Res(4448), Res(6102), kQuarterPos});
 
@@ -309,12 +342,14 @@ void CAddEditHotkeyDlg::Fill() {
     for (const auto& [name, account] : TheGlobal().Cache.GetAccounts()) accounts.push_back(name);
   }
   FillCombo(this, kAccount, accounts);
+  WidenToLongestEntry(m_account);
 
   std::vector<CString> destinations = {CString(), byDefault, current, Res(kTextListDest)};
   if (HasGlobal()) {
     for (const auto& record : TheGlobal().GetDestInfoList()) {
       const CString& dest = record->Dest;
-      if (dest != "*" &&
+      // Kind 'A' destinations are not order routes.
+      if (dest != "*" && record->Type != 'A' &&
           std::find(destinations.begin(), destinations.end(), dest) == destinations.end())
         destinations.push_back(dest);
     }

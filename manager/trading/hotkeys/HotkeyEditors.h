@@ -126,6 +126,13 @@ class CAddEditHotkeyDlg : public CHotkeyEditorBase {
   const CPriceSpinCombo* PriceBoxOf(int id) const;
 
   CBuySellCombo m_action;
+  CSymbolCombo m_symbol;
+  CQtyCombo m_quantity;
+  COrvCombo m_account;
+  CDestCombo m_destination;
+  CUpperCombo m_upperCode;
+  COrvCombo m_secondQuantity;
+  COrvCombo m_execStyle;
   CTypeCombo m_type;
   CTifCombo m_tif;
   CCurrencyCombo m_currency;

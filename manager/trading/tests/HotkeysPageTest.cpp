@@ -585,7 +585,17 @@ class CHotKeyOrderFrame : public CBaseFrame {
 class HotKeySession : public LoggedInSession {};
 
 TEST_F(HotKeySession, AKeyPressSendsItsRowsOrderAndTheServerAcknowledgesIt) {
-  LogIn([](COrderServer& server) { server.SetBook(COrderServer::DemoBook()); });
+  LogIn([](COrderServer& server) {
+    COrderServer::SBook book = COrderServer::DemoBook();
+    // A destination of kind 'A' is no route an order key may name.
+    CPropDestItem kindA;
+    kindA.Dest = "ALGOA";
+    kindA.Instrument = 'E';
+    kindA.Type = 'A';
+    book.destinations.push_back(kindA);
+    server.SetBook(book);
+  });
+  ASSERT_NE(m_global->FindDestInfo("ALGOA", 'E'), nullptr);
   // The trader defines the key in the settings' editor, switches hot keys on with a key press
   // sending at once, and closes the settings with OK.
   m_dialogs.OnNextDialog([this](CWnd* dialog) {
@@ -597,6 +607,15 @@ TEST_F(HotKeySession, AKeyPressSendsItsRowsOrderAndTheServerAcknowledgesIt) {
     page->SendMessage(WM_COMMAND, CHotkeysPage::kEnable);
     m_dialogs.OnNextDialog([](CWnd* wnd) {
       auto* editor = static_cast<CAddEditHotkeyDlg*>(wnd);
+      // The boxes type as the order windows' do; the routes leave out kind 'A'.
+      EXPECT_NE(dynamic_cast<CSymbolCombo*>(editor->GetDlgItem(CAddEditHotkeyDlg::kSymbol)),
+                nullptr);
+      EXPECT_NE(dynamic_cast<CQtyCombo*>(editor->GetDlgItem(CAddEditHotkeyDlg::kQuantity)),
+                nullptr);
+      auto* dests = dynamic_cast<CDestCombo*>(editor->GetDlgItem(CAddEditHotkeyDlg::kDestination));
+      ASSERT_NE(dests, nullptr);
+      EXPECT_GE(dests->FindStringExact(-1, "ARCA"), 0);
+      EXPECT_LT(dests->FindStringExact(-1, "ALGOA"), 0);
       editor->SetKey(VK_F6, 0);
       editor->SetDlgItemText(CHotkeyEditorBase::kLabel, "Buy IBM");
       auto* action = static_cast<CComboBox*>(editor->GetDlgItem(CAddEditHotkeyDlg::kAction));

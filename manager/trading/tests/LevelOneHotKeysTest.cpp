@@ -11,6 +11,7 @@
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/trading/tests/TicketSession.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
 #include "manager/trading/ticket/LevelOneViewEx.h"
@@ -22,21 +23,15 @@
 
 namespace {
 
-constexpr UINT kCmdOpenTicket = 32892;
-
-class LevelOneHotKeys : public LoggedInSession {
+class LevelOneHotKeys : public TicketSession {
  protected:
   void SetUp() override {
-    LoggedInSession::SetUp();
+    TicketSession::SetUp();
     m_global->Settings.LoadPriceTypes();
     m_global->Settings.LoadLevelOneTabOrder();
     LogIn([](COrderServer& server) { server.SetBook(COrderServer::DemoBook()); });
     m_global->Settings.LevelOne.AfterAction = 1;
     m_global->Settings.General.Precision = 2;
-  }
-  void TearDown() override {
-    if (m_frame && IsWindow(m_frameHwnd)) m_frame->DestroyWindow();
-    LoggedInSession::TearDown();
   }
   // The rows in the hot-key file, and hot keys switched on with a key press sending at once.
   void UseRows(const std::vector<CHotKeyRow>& rows) {
@@ -63,14 +58,7 @@ class LevelOneHotKeys : public LoggedInSession {
     return row;
   }
   CLevelOneView& OpenTicketOn(const char* symbol) {
-    MainFrame().SendMessage(WM_COMMAND, kCmdOpenTicket);
-    m_frame = dynamic_cast<CLevelOneFrame*>(m_global->FindFrameOfKind(CLevelOneFrame::kKind));
-    EXPECT_NE(m_frame, nullptr);
-    m_frameHwnd = m_frame->GetSafeHwnd();
-    CLevelOneView& view = *m_frame->GetView();
-    view.SetSymbolText(symbol);
-    m_frame->ApplySymbolIfChanged("");
-    EXPECT_TRUE(WaitFor([&] { return m_frame->GetRow().quoteInfo != nullptr; }));
+    CLevelOneView& view = TicketSession::OpenTicketOn(symbol);
     view.AccountBox().SetWindowText("DEMO1");
     m_frame->SetAccountContext(true, "", "");
     return view;
@@ -85,9 +73,6 @@ class LevelOneHotKeys : public LoggedInSession {
     for (int key : held) SetKeyState(key, false, false);
     return taken != FALSE;
   }
-
-  CLevelOneFrame* m_frame = nullptr;
-  HWND m_frameHwnd = nullptr;
 };
 
 TEST_F(LevelOneHotKeys, F1ClosesThePositionAndCtrlF1LoadsTheForm) {

@@ -17,16 +17,26 @@ std::string Encoded(const Item& item) {
   return out.Str();
 }
 
-TEST(RiskItem, PositionCostLimitStartsAtMinusTwoAndTravels) {
-  EXPECT_EQ(Encoded(CRiskItem()), "576=-2~");
+TEST(RiskItem, PositionCostAndOpenOrderLimitsStartAsNoLimitAndTravel) {
+  EXPECT_EQ(Encoded(CRiskItem()), "576=-2~600=-1~");
+  // An item from a server that knows neither limit limits neither.
   CRiskItem item;
   EXPECT_EQ(item.OrvDecode("54=A1~26=31~"), 12);
   EXPECT_EQ(item.PositionCostLmt, CRiskItem::kNoPositionCostLmt);
+  EXPECT_EQ(item.OpenOrderLmt, CRiskItem::kNoOpenOrderLmt);
   item.Clear();
+  EXPECT_EQ(item.OpenOrderLmt, CRiskItem::kNoOpenOrderLmt);
   item.Margin = 0.5;
   item.MarginAdj = 3;
   item.PositionCostLmt = 0;
-  EXPECT_EQ(Encoded(item), "389=0.5~390=3~");
+  // A limit of no open orders at all is written, and read back as such.
+  item.OpenOrderLmt = 0;
+  EXPECT_EQ(Encoded(item), "389=0.5~390=3~600=0~");
+  CRiskItem back;
+  back.OrvDecode("600=0~26=31~");
+  EXPECT_EQ(back.OpenOrderLmt, 0);
+  back.OrvDecode("600=3~26=31~");
+  EXPECT_EQ(back.OpenOrderLmt, 3);
 }
 
 TEST(RecordInstrument, MarginTierWritesEveryLetterRoutingItemAllButE) {

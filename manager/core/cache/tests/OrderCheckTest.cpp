@@ -219,6 +219,12 @@ TEST_F(OrderChecks, SoftLimitAsksOnlyAboveItAndNotForAShrinkingChange) {
   ASSERT_FALSE(orderHost.questions.empty());
   EXPECT_EQ(orderHost.questions.back().text,
             "The quantity is above your soft limit of 10000 shares. Send the order?");
+  EXPECT_EQ(orderHost.forwards, 0) << "a window's order is asked over its window";
+  // A local program's order without a window: over the main window, brought forward first.
+  COrderMsg program = NewOrder(10001);
+  Send(program, nullptr, reinterpret_cast<CMsgSubscriber*>(0x2000));
+  EXPECT_EQ(orderHost.forwards, 1);
+  EXPECT_EQ(orderHost.questions.size(), 2u);
 }
 
 TEST_F(OrderChecks, PreparationAndTimeInForceRewriteTheOrder) {

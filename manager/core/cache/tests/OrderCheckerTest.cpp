@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "manager/core/cache/MdxInfo.h"
+#include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/cache/tests/OrderServicesTestSupport.h"
 #include "utility/MsgEnums.h"
 
@@ -31,6 +33,51 @@ TEST_F(OrderServices, NewOrderIsFiledAsPendingAndSentUnderAFreshTempId) {
   EXPECT_EQ(checker->SendSwipeOrder(&held, nullptr, nullptr, false), "MINE");
   EXPECT_TRUE(ServerOrders().empty()) << "not transmitted";
   EXPECT_NE(cache->FindOrderByKey("MINE"), nullptr);
+}
+
+TEST_F(OrderServices, TheSendStampsTheQuoteAndTheSymbolsMarketStatus) {
+  CQuoteInfo& quote = cache->MakeQuoteInfo("IBM");
+  quote.LastPrice = 150.10;
+  quote.BidPrice = 150.05;
+  quote.AskPrice = 150.15;
+  const struct {
+    int status;
+    bool restricted;
+  } cases[] = {{1, false}, {2, true}, {3, true}, {4, false}, {5, true}, {2 + 8, true}};
+  const auto buy = [](const char* sym) {
+    COrderMsg order;
+    order.AddReason(MsgReasons::Create);
+    order.Sym = sym;
+    order.Side = 'B';
+    order.Qty = 100;
+    return order;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    cache->SetMdxStatus("IBM", c.status);
+    CMdxInfo& status = *cache->FindMdxInfo("IBM");
+    status.ExchQty1 = -3000;
+    status.Code1 = 'H';
+    host.sent.clear();
+    COrderMsg order = buy("IBM");
+    checker->SendSwipeOrder(&order, nullptr, nullptr, true);
+    const auto sent = ServerOrders();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ((sent[0]->OrderFlags2 & 0x2) != 0, c.restricted);
+    EXPECT_EQ(sent[0]->Imbalance, -3000);
+    EXPECT_EQ(sent[0]->HaltReason, 'H');
+    EXPECT_DOUBLE_EQ(sent[0]->LastPrice, 150.10);
+    EXPECT_DOUBLE_EQ(sent[0]->BidPrice, 150.05);
+    EXPECT_DOUBLE_EQ(sent[0]->AskPrice, 150.15);
+  }
+  // A symbol without a quote or a status keeps what the order carried.
+  host.sent.clear();
+  COrderMsg other = buy("MSFT");
+  other.LastPrice = 1;
+  checker->SendSwipeOrder(&other, nullptr, nullptr, true);
+  ASSERT_EQ(ServerOrders().size(), 1u);
+  EXPECT_DOUBLE_EQ(ServerOrders()[0]->LastPrice, 1);
+  EXPECT_EQ(ServerOrders()[0]->OrderFlags2 & 0x2, 0);
 }
 
 TEST_F(OrderServices, SwipeDestinationIsAnOrdinaryOneForAStationWithoutSwipes) {

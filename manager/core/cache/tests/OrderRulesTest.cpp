@@ -425,10 +425,11 @@ TEST_F(OrderRules, PriceTickAndCentGrid) {
   // Through the pass: a Hong Kong symbol's limit off the tick, and its board lot.
   Quote("5.HK", 40, 40.1, 40);
   orderHost.tick = 0.05;
-  orderHost.quoteFacts.BoardLot = 500;
+  CQuoteInfo* quote = cache->FindQuoteInfo("5.HK");
+  ASSERT_NE(quote, nullptr);
+  quote->UserValue1 = 500;  // the record's round lot: the board lot
   COrderMsg hk = Order('B', 1000, "5.HK");
   hk.LmtPrice = 40.02;
-  CQuoteInfo* quote = cache->FindQuoteInfo("5.HK");
   EXPECT_EQ(checker->CheckAndSend(&hk, nullptr, 1, 1, kWindow, true, quote), "");
   EXPECT_EQ(orderHost.reportCaptions.back(), "Invalid Order Price");
   COrderMsg lot = Order('B', 700, "5.HK");
@@ -539,6 +540,19 @@ TEST_F(OrderRules, EquityLimitsOfTheRiskItem) {
          o.Sym = "ESH6";
        },
        "The account has no risk limits for this futures root."},
+      // The record's average daily volume against the account's minimum.
+      {"a symbol traded too thinly",
+       [](OrderRules& t, COrderMsg&) {
+         t.Acct().MinAvgDailyVol = 2000;
+         t.Quote("IBM", 9.99, 10.01, 10).NumberI1 = 1999;
+       },
+       "The symbol's average daily volume is below the account's minimum."},
+      {"a symbol traded at the minimum",
+       [](OrderRules& t, COrderMsg&) {
+         t.Acct().MinAvgDailyVol = 2000;
+         t.Quote("IBM", 9.99, 10.01, 10).NumberI1 = 2000;
+       },
+       ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -546,6 +560,7 @@ TEST_F(OrderRules, EquityLimitsOfTheRiskItem) {
     cache->GetOrderStore('E')->Clear();
     Hold("IBM", 0);
     Acct().Flags3 = 0;
+    Acct().MinAvgDailyVol = 0;
     orderHost.reports.clear();
     host.sent.clear();
     ForgetRequests();
@@ -555,6 +570,12 @@ TEST_F(OrderRules, EquityLimitsOfTheRiskItem) {
     EXPECT_EQ(Report(), c.report);
     EXPECT_EQ(ServerOrders().size(), c.report[0] ? 0u : 1u);
   }
+  // Without a quote record the average cannot be weighed.
+  orderHost.reports.clear();
+  Acct().MinAvgDailyVol = 1;
+  COrderMsg order = Order('B', 100, "XYZ");
+  EXPECT_FALSE(checker->CheckAvgVolume(&order, Acct(), nullptr, kWindow, nullptr));
+  EXPECT_EQ(Report(), "No quote is known to check the symbol's average volume.");
 }
 
 TEST_F(OrderRules, DayMultiplierMakesTheSymbolsBuyingPower) {

@@ -115,7 +115,6 @@ class TestOrderServiceHost : public COrderServiceHost {
   double GetTickSize(const CString&, double defaultTick) const override {
     return tick >= 0 ? tick : defaultTick;
   }
-  SQuoteFacts GetQuoteFacts(const CQuoteInfo&) const override { return quoteFacts; }
   const CPropDestItemEx* FindDestInfo(const CString& dest, char) const override {
     auto found = dests.find(dest);
     return found == dests.end() ? nullptr : &found->second;
@@ -168,7 +167,6 @@ class TestOrderServiceHost : public COrderServiceHost {
   int thirtySecondAnswer = 100;
 
   double tick = -1;
-  SQuoteFacts quoteFacts;
   std::map<CString, CPropDestItemEx> dests;
   bool dayBuyingPower = true;
   std::vector<Question> priceWarnings;

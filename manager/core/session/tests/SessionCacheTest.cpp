@@ -4,6 +4,7 @@
 
 #include "manager/admin/IniText.h"
 #include "manager/core/cache/PositionStore.h"
+#include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/cache/RiskItemStore.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "msglib/admin/AcctItem.h"
@@ -122,4 +123,31 @@ TEST_F(SessionCache, ARefreshAfterTheQuoteSideCameBackReloadsTheCachesLists) {
   Advance(10000);
   EXPECT_TRUE(m_global->IsQuoteReconnect());
   ASSERT_TRUE(WaitFor([&] { return m_global->AreQuoteConnectionsUp() && !chainKept(); }));
+}
+
+TEST_F(SessionCache, TheOrderCheckerValuesAnOrderInTheAccountsCurrency) {
+  auto acct = std::make_unique<CAcctItem>();
+  acct->Acct = "A1";
+  acct->BaseCurrency = "USD";
+  m_global->Cache.GetAccounts()["A1"] = std::move(acct);
+  const CAcctItem* account = m_global->Cache.FindAccount("A1");
+  COrderMsg order;
+  order.AddReason(MsgReasons::Create);
+  order.Sym = "SAP";
+  order.Side = 'B';
+  order.Qty = 100;
+  order.LmtPrice = 10;
+  order.Currency = "EUR";
+  COrderChecker& checker = m_global->OrderChecker;
+  // Without the pair's quote the value stays in the order's own currency.
+  ASSERT_TRUE(checker.ComputeOrderValue(&order, 0, account));
+  EXPECT_DOUBLE_EQ(order.ApproxPrice, 1000);
+  CQuoteInfo& pair = m_global->Cache.MakeQuoteInfo("EUR/USD");
+  pair.MidPrice = 1.1;
+  pair.Loaded = true;
+  ASSERT_TRUE(checker.ComputeOrderValue(&order, 0, account));
+  EXPECT_DOUBLE_EQ(order.ApproxPrice, 1100);
+  order.Currency = "USD";
+  ASSERT_TRUE(checker.ComputeOrderValue(&order, 0, account));
+  EXPECT_DOUBLE_EQ(order.ApproxPrice, 1000);
 }

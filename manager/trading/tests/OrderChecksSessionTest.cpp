@@ -1,0 +1,160 @@
+// The order checks in the running program: orders typed into the level-1 ticket against the
+// loopback servers, refused by the account's limits with the execution report, or sent with
+// what the checker's send adds from the symbol's quote and market status.
+
+#include <memory>
+
+#include "guilib/CodeTables.h"
+#include "guilib/OrvStatusBar.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/FrameHub.h"
+#include "manager/core/session/ExeReportDlg.h"
+#include "manager/trading/tests/TicketSession.h"
+#include "msglib/orders/OrderMsg.h"
+#include "platform/res/ResourceModule.h"
+
+namespace {
+
+constexpr UINT kThinSymbolText = 7415;
+constexpr int kShortSaleRestricted = 0x2;  // OrderFlags2
+
+class OrderChecksSession : public TicketSession {
+ protected:
+  void LogInWithBook(const std::function<void(COrderServer::SBook&)>& change = {}) {
+    m_global->Settings.LoadPriceTypes();
+    LogIn([&](COrderServer& server) {
+      COrderServer::SBook book = COrderServer::DemoBook();
+      if (change) change(book);
+      server.SetBook(book);
+      server.SetFillAtOnce(false);
+    });
+    m_global->Settings.LevelOne.AfterAction = 1;
+    m_global->Settings.General.Precision = 2;
+  }
+  // A buy of 100 at the ask for `acct` over ARCA, sent with the form's button; the refusal's
+  // reason when the execution report came up, else empty.
+  CString BuyAtTheAsk(CLevelOneView& view, const char* acct) {
+    const CQuoteInfo& quote = *m_frame->GetRow().quoteInfo;
+    CString price;
+    price.Format("%.2f", quote.AskPrice);
+    view.SideBox().SelectString(-1, OrvGuiOrderSideCodeToString('B'));
+    view.QuantityField().SetWindowText("100");
+    view.SetPriceText(price);
+    view.AccountBox().SetWindowText(acct);
+    view.DestBox().SelectString(-1, "ARCA");
+    CString reason;
+    m_dialogs.OnNextDialog([&](CWnd* report) {
+      EXPECT_EQ(static_cast<CDialog*>(report)->GetTemplateId(), CExeReportDlg::kTemplate);
+      report->GetDlgItemText(CExeReportDlg::kSecondText, reason);
+      ::SendMessage(report->GetSafeHwnd(), WM_COMMAND, IDOK, 0);
+    });
+    const int reports = m_dialogs.DialogsRun();
+    view.SendMessage(WM_COMMAND, MAKEWPARAM(CLevelOneView::kSendId, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(view.SendButton().GetSafeHwnd()));
+    // No report: the script stays for nobody.
+    if (m_dialogs.DialogsRun() == reports) m_dialogs.Reset();
+    return reason;
+  }
+  // The next order the server receives, once it has.
+  const COrderMsg* NextServerOrder(std::size_t before) {
+    if (!WaitFor([&] { return m_orderServer->GetOrderMsgs().size() > before; })) return nullptr;
+    return &m_orderServer->GetOrderMsgs()[before];
+  }
+};
+
+// A window that notes, when asked, what the main window's first status pane says.
+class CStatusWatcher : public CBaseFrame {
+ public:
+  static constexpr UINT kLook = 0x7001;
+  explicit CStatusWatcher(CMainFrame& main) : CBaseFrame(104), m_main(main) {
+    Create(nullptr, "Watcher");
+  }
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (LOWORD(wParam) != kLook) return CBaseFrame::OnCommand(wParam, lParam);
+    seen = m_main.GetStatusBar()->GetPaneText(0);
+    return TRUE;
+  }
+  CString seen;
+
+ private:
+  CMainFrame& m_main;
+};
+
+TEST_F(OrderChecksSession, TheTwentySixthOrderOfASecondWaitsWithItsReasonInTheStatusBar) {
+  LogInWithBook();
+  OpenTicketOn("IBM");
+  CQuoteInfo* quote = m_frame->GetRow().quoteInfo;
+  auto* watcher = new CStatusWatcher(MainFrame());
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  // The session's clock stands still: every order falls in one second.
+  for (int i = 0; i < 26; ++i) {
+    // Served by the 26th order's wait, the only one that pumps.
+    if (i == 25) watcher->PostMessage(WM_COMMAND, CStatusWatcher::kLook);
+    COrderMsg order;
+    order.AddReason(MsgReasons::Create);
+    order.Sym = "IBM";
+    order.Side = 'B';
+    order.Qty = 100 + i;
+    order.PriceType = static_cast<int>(PriceTypes::Lmt);
+    order.LmtPrice = quote->AskPrice;
+    order.Acct = "DEMO2";
+    order.Dest = "ARCA";
+    order.Tif = 'D';
+    EXPECT_FALSE(m_global->FrameHub.SendOrder(&order, m_frame, quote, true).IsEmpty()) << i;
+  }
+  EXPECT_EQ(watcher->seen, LoadResText(7420));
+  EXPECT_EQ(MainFrame().GetStatusBar()->GetPaneText(0), "") << "cleared after the wait";
+  EXPECT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 26; }));
+  watcher->DestroyWindow();
+}
+
+TEST_F(OrderChecksSession, AnAccountsMinimumAverageVolumeRefusesOnlyThinnerSymbols) {
+  // The quote server's average volume of IBM; one account asks for a little more, one for it.
+  const int average = CQuoteServer::MakeFundamentals("IBM").avgVolume;
+  LogInWithBook([&](COrderServer::SBook& book) {
+    for (CAcctItem& acct : book.accounts) {
+      if (acct.Acct == "DEMO1") acct.MinAvgDailyVol = average + 1;
+      if (acct.Acct == "DEMO2") acct.MinAvgDailyVol = average;
+    }
+  });
+  ASSERT_EQ(m_global->Cache.FindAccount("DEMO1")->MinAvgDailyVol, average + 1);
+  CLevelOneView& view = OpenTicketOn("IBM");
+  EXPECT_EQ(m_frame->GetRow().quoteInfo->AvgVolume(), average);
+
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  EXPECT_EQ(BuyAtTheAsk(view, "DEMO1"), LoadResText(kThinSymbolText));
+  EXPECT_EQ(BuyAtTheAsk(view, "DEMO2"), "");
+  const COrderMsg* sent = NextServerOrder(before);
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->Acct, "DEMO2") << "the refused order never went";
+  ASSERT_TRUE(WaitFor([&] { return !m_orderServer->GetOrders().empty(); }));
+  EXPECT_EQ(m_orderServer->GetOrders().back()->Acct, "DEMO2");
+}
+
+TEST_F(OrderChecksSession, AnOrderCarriesItsQuoteAndTheSymbolsShortSaleState) {
+  LogInWithBook();
+  // MSFT's snapshots say short sales are restricted (state 2); IBM's say nothing.
+  m_quoteServer->SetMarketStatus("MSFT", 2);
+  CLevelOneView& view = OpenTicketOn("MSFT");
+  const CQuoteInfo& quote = *m_frame->GetRow().quoteInfo;
+  std::size_t before = m_orderServer->GetOrderMsgs().size();
+  EXPECT_EQ(BuyAtTheAsk(view, "DEMO2"), "");
+  const COrderMsg* sent = NextServerOrder(before);
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->Sym, "MSFT");
+  EXPECT_NE(sent->OrderFlags2 & kShortSaleRestricted, 0);
+  EXPECT_DOUBLE_EQ(sent->LastPrice, quote.LastPrice);
+  EXPECT_DOUBLE_EQ(sent->BidPrice, quote.BidPrice);
+  EXPECT_DOUBLE_EQ(sent->AskPrice, quote.AskPrice);
+
+  m_frame->DestroyWindow();
+  CLevelOneView& ibm = OpenTicketOn("IBM");
+  before = m_orderServer->GetOrderMsgs().size();
+  EXPECT_EQ(BuyAtTheAsk(ibm, "DEMO2"), "");
+  sent = NextServerOrder(before);
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->Sym, "IBM");
+  EXPECT_EQ(sent->OrderFlags2 & kShortSaleRestricted, 0);
+}
+
+}  // namespace

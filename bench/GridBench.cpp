@@ -1,9 +1,10 @@
 // The grid's hot paths on a headless screen: a full repaint of a 60-row by 20-column view into
 // the display list (through the memory DC, and straight into the window for comparison),
-// sorting 100,000 rows by a text column and by a price column with the owner's compare
-// function, and 10,000 cell updates followed by one repaint. The memory benchmark reports the
-// heap bytes a 100,000 by 20 grid of short texts holds ("bytes" and "bytes/cell"). Each case's
-// name carries its goal; "compare_" cases are references without one.
+// sorting 100,000 rows by a text column and by a price column (keys read once per row, and for
+// comparison with the owner's compare function), and 10,000 cell updates followed by one repaint.
+// The memory benchmark reports the heap bytes a 100,000 by 20 grid of short texts holds ("bytes"
+// and "bytes/cell"). Each case's name carries its goal; "compare_" cases are references without
+// one.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -114,6 +115,10 @@ long long PriceKey(const char* text) {
   return whole * 10000 + fraction;
 }
 
+double PriceSortKey(const CGridCellBase* cell, LPARAM) {
+  return static_cast<double>(PriceKey(cell->GetText()));
+}
+
 int ComparePrice(LPARAM a, LPARAM b, LPARAM) {
   const long long x = PriceKey(reinterpret_cast<CGridCellBase*>(a)->GetText());
   const long long y = PriceKey(reinterpret_cast<CGridCellBase*>(b)->GetText());
@@ -127,7 +132,9 @@ int ComparePriceStrtod(LPARAM a, LPARAM b, LPARAM) {
   return x < y ? -1 : x > y ? 1 : 0;
 }
 
-void Sort100000(benchmark::State& state, PFNLVCOMPARE compare, bool prices) {
+// Sorts the grid of 100,000 rows as `sort` does, from the same unsorted rows each time.
+template <typename Sort>
+void Sort100000(benchmark::State& state, bool prices, const Sort& sort) {
   CGridCtrl grid(100001, 3, 1, 0);
   std::mt19937 random(11);
   std::vector<std::string> keys;
@@ -146,22 +153,47 @@ void Sort100000(benchmark::State& state, PFNLVCOMPARE compare, bool prices) {
     for (int r = 1; r <= 100000; ++r)
       grid.SetItemText(r, 1, keys[static_cast<std::size_t>(r - 1)].c_str());
     state.ResumeTiming();
-    grid.SortItems(compare, 0, TRUE, 0);
+    if (!sort(grid)) state.SkipWithError("the grid refused to sort");
   }
 }
 
-void BM_GridSort100000ByText(benchmark::State& state) { Sort100000(state, CompareText, false); }
+void BM_GridSort100000ByText(benchmark::State& state) {
+  Sort100000(state, false, [](CGridCtrl& grid) { return grid.SortItemsByText(TRUE); });
+}
 BENCHMARK(BM_GridSort100000ByText)
     ->Name("goal_sort_100000_rows_by_text_under_50ms")
     ->Unit(benchmark::kMillisecond);
 
-void BM_GridSort100000ByPrice(benchmark::State& state) { Sort100000(state, ComparePrice, true); }
+void BM_GridSort100000ByPrice(benchmark::State& state) {
+  Sort100000(state, true,
+             [](CGridCtrl& grid) { return grid.SortItemsByKey(PriceSortKey, 0, TRUE); });
+}
 BENCHMARK(BM_GridSort100000ByPrice)
     ->Name("goal_sort_100000_rows_by_price_under_50ms")
     ->Unit(benchmark::kMillisecond);
 
+// The same sorts asking the owner's compare function in every comparison.
+template <PFNLVCOMPARE Compare>
+void SortWithCompare(benchmark::State& state, bool prices) {
+  Sort100000(state, prices, [](CGridCtrl& grid) { return grid.SortItems(Compare, 0, TRUE, 0); });
+}
+
+void BM_GridSort100000ByTextCompare(benchmark::State& state) {
+  SortWithCompare<CompareText>(state, false);
+}
+BENCHMARK(BM_GridSort100000ByTextCompare)
+    ->Name("compare_sort_100000_rows_by_text_with_compare_function")
+    ->Unit(benchmark::kMillisecond);
+
+void BM_GridSort100000ByPriceCompare(benchmark::State& state) {
+  SortWithCompare<ComparePrice>(state, true);
+}
+BENCHMARK(BM_GridSort100000ByPriceCompare)
+    ->Name("compare_sort_100000_rows_by_price_with_compare_function")
+    ->Unit(benchmark::kMillisecond);
+
 void BM_GridSort100000ByPriceStrtod(benchmark::State& state) {
-  Sort100000(state, ComparePriceStrtod, true);
+  SortWithCompare<ComparePriceStrtod>(state, true);
 }
 BENCHMARK(BM_GridSort100000ByPriceStrtod)
     ->Name("compare_sort_100000_rows_by_price_with_strtod")

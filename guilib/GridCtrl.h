@@ -93,6 +93,8 @@ constexpr int kGridFilterColumns = 100;
 constexpr std::size_t kGridMaxLineLength = 1 << 20;
 
 using PFNLVCOMPARE = int (*)(LPARAM, LPARAM, LPARAM);
+// A row's sort key, read from its cell in the sort column with the caller's user value.
+using PFNGRIDSORTKEY = double (*)(const CGridCellBase* cell, LPARAM data);
 using GRIDCALLBACK = BOOL (*)(GV_DISPINFO*, LPARAM);
 
 class CGridCtrl : public CWnd {
@@ -378,6 +380,12 @@ class CGridCtrl : public CWnd {
   void SetCompareFunction(PFNLVCOMPARE compare) { m_pfnCompare = compare; }
   BOOL SortItems(int col, BOOL ascending, LPARAM data = 0);
   BOOL SortItems(PFNLVCOMPARE compare, LPARAM data, BOOL ascending, LPARAM unused);
+  // The same sorts when a compare function would only compare one number read from each cell
+  // (a price, a size) or the cells' texts byte by byte (strcmp): the number or the text is read
+  // once for each row, not in every comparison, and the order is the compare function's, equal
+  // rows kept in theirs. A key that is not a number sorts below every number.
+  BOOL SortItemsByKey(PFNGRIDSORTKEY key, LPARAM data, BOOL ascending);
+  BOOL SortItemsByText(BOOL ascending);
   // Marks for columns 0 to 99; others are refused.
   BOOL SetFiltered(int col, bool filtered);
   bool GetFiltered(int col) const;
@@ -457,6 +465,15 @@ class CGridCtrl : public CWnd {
 
  protected:
   BOOL SortItems(PFNLVCOMPARE compare, int col, BOOL ascending, LPARAM data, int low, int high);
+  // Whether rows low..high (-1: the last) of column `col` can be sorted; the last row then.
+  bool SortableRange(int col, int low, int& high) const;
+  // Moves the rows from `low` on so that place i takes the row numbered rows[i]; rows[] ends
+  // up all -1.
+  void MoveRowsInto(int low, std::vector<int>& rows);
+  // Sorts the non-fixed rows by the sort column on one entry per row made by `make` (cell,
+  // row), ordered by `less`.
+  template <typename Entry, typename MakeEntry, typename Less>
+  BOOL SortRowsByKeys(const MakeEntry& make, const Less& less, BOOL ascending);
   BOOL ValidateAndModifyCellContents(int row, int col, const char* text);
   void SelectColumns(CCellID current, BOOL force = TRUE, BOOL select = TRUE);
   void SelectRows(CCellID current, BOOL force = TRUE, BOOL select = TRUE);

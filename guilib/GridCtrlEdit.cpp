@@ -2,7 +2,10 @@
 // enabling, the saved selection across row changes, and its text file.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -299,11 +302,15 @@ void MergeSort(SortEntry* entries, SortEntry* scratch, std::size_t first, std::s
 
 }  // namespace
 
+bool CGridCtrl::SortableRange(int col, int low, int& high) const {
+  if (col < 0 || col >= m_nCols || m_bVirtualMode) return false;
+  if (high == -1) high = m_nRows - 1;
+  return low >= 0 && high < m_nRows && low < high;
+}
+
 BOOL CGridCtrl::SortItems(PFNLVCOMPARE compare, int col, BOOL ascending, LPARAM data, int low,
                           int high) {
-  if (!compare || col < 0 || col >= m_nCols || m_bVirtualMode) return FALSE;
-  if (high == -1) high = m_nRows - 1;
-  if (low < 0 || high >= m_nRows || low >= high) return FALSE;
+  if (!compare || !SortableRange(col, low, high)) return FALSE;
   // The owner's compare function is the cost: a merge sort asks it about a third fewer questions
   // than a quicksort and never exchanges rows that compare equal. It runs on the sort column's
   // cells gathered with their rows' places; the rows follow in one pass at the end.
@@ -323,17 +330,98 @@ BOOL CGridCtrl::SortItems(PFNLVCOMPARE compare, int col, BOOL ascending, LPARAM 
   };
   std::vector<SortEntry> scratch(count / 2 + 1);
   MergeSort(entries.data(), scratch.data(), 0, count, count, after);
-  // Place i takes the row from entries[i].row: each cycle of that permutation moves its rows
-  // along once, and a place is marked done by its entry's row becoming -1.
+  std::vector<int> rows(count);
+  for (std::size_t i = 0; i < count; ++i) rows[i] = entries[i].row;
+  MoveRowsInto(low, rows);
+  return TRUE;
+}
+
+template <typename Entry, typename MakeEntry, typename Less>
+BOOL CGridCtrl::SortRowsByKeys(const MakeEntry& make, const Less& less, BOOL ascending) {
+  const int col = m_nSortColumn;
+  const int low = m_nFixedRows;
+  int high = -1;
+  if (!SortableRange(col, low, high)) return FALSE;
+  const auto count = static_cast<std::size_t>(high) - static_cast<std::size_t>(low) + 1;
+  std::vector<Entry> entries(count);
+  // Each key costs a miss on the row's cell list and one on the cell: both asked for ahead.
+  constexpr std::size_t kFetchAhead = 16;
+  const auto column = static_cast<std::size_t>(col);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t row = static_cast<std::size_t>(low) + i;
+    if (i + 2 * kFetchAhead < count)
+      __builtin_prefetch(m_RowData[row + 2 * kFetchAhead].data() + col);
+    if (i + kFetchAhead < count)
+      FetchCell(reinterpret_cast<LPARAM>(m_RowData[row + kFetchAhead][column]));
+    entries[i] = make(m_RowData[row][column], static_cast<int>(row));
+  }
+  // A stable sort: rows with equal keys keep their order both ways, as the merge sort keeps
+  // those that compare equal.
+  if (ascending) {
+    std::stable_sort(entries.begin(), entries.end(), less);
+  } else {
+    std::stable_sort(entries.begin(), entries.end(),
+                     [&](const Entry& a, const Entry& b) { return less(b, a); });
+  }
+  std::vector<int> rows(count);
+  for (std::size_t i = 0; i < count; ++i) rows[i] = entries[i].row;
+  MoveRowsInto(low, rows);
+  return TRUE;
+}
+
+BOOL CGridCtrl::SortItemsByKey(PFNGRIDSORTKEY key, LPARAM data, BOOL ascending) {
+  if (!key) return FALSE;
+  struct Entry {
+    double key;
+    int row;
+  };
+  const auto make = [&](const CGridCellBase* cell, int row) {
+    const double k = key(cell, data);
+    return Entry{std::isnan(k) ? -std::numeric_limits<double>::infinity() : k, row};
+  };
+  return SortRowsByKeys<Entry>(
+      make, [](const Entry& a, const Entry& b) { return a.key < b.key; }, ascending);
+}
+
+BOOL CGridCtrl::SortItemsByText(BOOL ascending) {
+  // The first eight bytes as one number in byte order, which decides most comparisons; the rest
+  // of a longer text is compared only between rows whose first eight bytes are the same.
+  struct Entry {
+    std::uint64_t head;
+    const char* rest;  // null when the text ended within its first eight bytes
+    int row;
+  };
+  const auto make = [](const CGridCellBase* cell, int row) {
+    const char* text = cell ? cell->GetText() : "";
+    if (!text) text = "";
+    std::uint64_t head = 0;
+    int n = 0;
+    for (; n < 8 && text[n] != '\0'; ++n) {
+      head |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[n])) << (56 - 8 * n);
+    }
+    return Entry{head, n == 8 ? text + 8 : nullptr, row};
+  };
+  // Equal heads with a NUL in them are equal texts; without one, both texts go on.
+  const auto less = [](const Entry& a, const Entry& b) {
+    if (a.head != b.head) return a.head < b.head;
+    return a.rest && b.rest && std::strcmp(a.rest, b.rest) < 0;
+  };
+  return SortRowsByKeys<Entry>(make, less, ascending);
+}
+
+void CGridCtrl::MoveRowsInto(int low, std::vector<int>& rows) {
+  // Each cycle of the permutation moves its rows along once; a place is marked done by its
+  // entry becoming -1.
+  const std::size_t count = rows.size();
   for (std::size_t start = 0; start < count; ++start) {
-    if (entries[start].row < 0) continue;
+    if (rows[start] < 0) continue;
     const std::size_t first = static_cast<std::size_t>(low) + start;
     GridRow held = std::move(m_RowData[first]);
     const int heldHeight = m_arRowHeights[first];
     std::size_t at = start;
     for (;;) {
-      const auto from = static_cast<std::size_t>(entries[at].row);
-      entries[at].row = -1;
+      const auto from = static_cast<std::size_t>(rows[at]);
+      rows[at] = -1;
       const std::size_t place = static_cast<std::size_t>(low) + at;
       if (from == first) {
         m_RowData[place] = std::move(held);
@@ -345,7 +433,6 @@ BOOL CGridCtrl::SortItems(PFNLVCOMPARE compare, int col, BOOL ascending, LPARAM 
       at = from - static_cast<std::size_t>(low);
     }
   }
-  return TRUE;
 }
 
 // --- Filter marks ---

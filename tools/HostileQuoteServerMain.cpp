@@ -1,6 +1,7 @@
 // A quote server that attacks its clients, for the tests of the station's defences: it prints
 // its port as the first line and greets every client that connects with one of two attacks,
-// until the client goes, a signal comes or the program that started it ends.
+// until the client goes, a signal comes or the program that started it ends. It prints
+// "attacking" when a client comes and "ended" when the attack on it is over.
 //   --attack ping-bomb     a compressed stream of pings: a few MB on the wire, --megabytes
 //                          (3072 by default) once inflated
 //   --attack undecodable   a flood of quote frames whose body does not decode
@@ -128,5 +129,7 @@ int main(int argc, char** argv) {
       Undecodable(client);
     }
     ::close(client);
+    std::printf("ended\n");
+    std::fflush(stdout);
   }
 }

@@ -3,10 +3,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "guilib/tests/GridTest.h"
 #include "platform/res/ResourceCatalog.h"
@@ -443,6 +447,83 @@ TEST_F(GridModel, SortOfOneHundredThousandRowsInAnyOrderIsOrderedAndStable) {
   }
   m_grid->SetSortColumn(5);
   EXPECT_FALSE(m_grid->SortItems(CompareCellText, 0, TRUE, 0)) << "no such column";
+}
+
+// A price read from a cell as the windows show it; none for a text that is not a number.
+double PriceOfCell(const CGridCellBase* cell, LPARAM) {
+  const char* text = cell->GetText();
+  char* end = nullptr;
+  const double price = std::strtod(text, &end);
+  return end == text ? std::nan("") : price;
+}
+
+int ComparePriceOfCells(LPARAM a, LPARAM b, LPARAM) {
+  const double x = PriceOfCell(reinterpret_cast<CGridCellBase*>(a), 0);
+  const double y = PriceOfCell(reinterpret_cast<CGridCellBase*>(b), 0);
+  // As the keyed sort takes it: no number sorts below every number.
+  const auto rank = [](double v) { return std::isnan(v) ? -HUGE_VAL : v; };
+  return rank(x) < rank(y) ? -1 : rank(x) > rank(y) ? 1 : 0;
+}
+
+TEST_F(GridModel, KeyedSortsGiveTheCompareFunctionsOrderEqualRowsKeptBothWays) {
+  // Texts that end within, at and past their first eight bytes, share long beginnings, carry
+  // bytes above 127 and repeat; prices with equal values written differently.
+  const std::vector<std::string> texts = {
+      "ABCDEFGHIJ", "ABCDEFGH", "ABCDEFG",           "ABCDEFGHI",  "",
+      "ABCDEFGHIJ", "ZZ",       "\xC3\xA9t\xC3\xA9", "ABCDEFGHIA", "abc",
+      "ABCDEFGH",   "A",        "ABCDEFGHIJK",       "ab",         "\x7F",
+      "ABCDEFGHIJ", "Z",        "ABCDEFGH\xFF"};
+  const std::vector<std::string> prices = {"10.5",  "9.75", "10.50", "n/a",    "0",   "-3.25",
+                                           "10.5",  "100",  "",      "9.75",   "1e2", "0.0001",
+                                           "-3.25", "n/a",  "7",     "10.4999"};
+  struct Case {
+    const char* name;
+    const std::vector<std::string>* values;
+    PFNLVCOMPARE compare;
+    std::function<BOOL(CGridCtrl&, BOOL)> keyed;
+  };
+  const Case cases[] = {
+      {"text", &texts, CompareCellText,
+       [](CGridCtrl& g, BOOL up) { return g.SortItemsByText(up); }},
+      {"price", &prices, ComparePriceOfCells,
+       [](CGridCtrl& g, BOOL up) { return g.SortItemsByKey(PriceOfCell, 0, up); }},
+  };
+  for (const Case& c : cases) {
+    for (const BOOL ascending : {TRUE, FALSE}) {
+      SCOPED_TRACE(std::string(c.name) + (ascending ? " ascending" : " descending"));
+      const int rows = static_cast<int>(c.values->size());
+      // Rows carry their first place as item data and a second column that travels with them.
+      std::vector<int> orders[2];
+      for (int way = 0; way < 2; ++way) {
+        CGridCtrl grid(rows + 1, 2, 1, 0);
+        for (int r = 1; r <= rows; ++r) {
+          grid.SetItemText(r, 1, (*c.values)[static_cast<std::size_t>(r - 1)].c_str());
+          grid.SetItemData(r, 1, r);
+          grid.SetItemText(r, 0, std::to_string(r).c_str());
+          grid.SetRowHeight(r, 10 + r);
+        }
+        grid.SetSortColumn(1);
+        ASSERT_TRUE(way == 0 ? grid.SortItems(c.compare, 0, ascending, 0)
+                             : c.keyed(grid, ascending));
+        for (int r = 1; r <= rows; ++r) {
+          const auto from = static_cast<int>(grid.GetItemData(r, 1));
+          EXPECT_EQ(grid.GetItemText(r, 0), CString(std::to_string(from).c_str()));
+          EXPECT_EQ(grid.GetRowHeight(r), 10 + from);
+          orders[way].push_back(from);
+        }
+      }
+      EXPECT_EQ(orders[1], orders[0]);
+    }
+  }
+  // Nothing to sort, or no key reader: refused.
+  CGridCtrl one(2, 2, 1, 0);
+  one.SetSortColumn(1);
+  EXPECT_FALSE(one.SortItemsByText(TRUE));
+  CGridCtrl two(3, 2, 1, 0);
+  two.SetSortColumn(1);
+  EXPECT_FALSE(two.SortItemsByKey(nullptr, 0, TRUE));
+  two.SetSortColumn(2);
+  EXPECT_FALSE(two.SortItemsByText(TRUE)) << "no such column";
 }
 
 TEST_F(GridModel, FilterMarksHoldColumnsBelowOneHundred) {

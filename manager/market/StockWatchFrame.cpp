@@ -82,18 +82,10 @@ BOOL CStockWatchFrame::PreTranslateMessage(MSG* msg) {
 BOOL CStockWatchFrame::PreCreateWindow(CREATESTRUCT& cs) {
   if (HasGlobal()) {
     const CString file = TheGlobal().GetLayoutFileName();
-    int left = 0, top = 0, right = 0, bottom = 0;
-    const CString pos = GetProfileText(file, GetSection(), "WindowPos", "");
-    if (std::sscanf(pos.GetString(), "%d %d %d %d", &left, &top, &right, &bottom) == 4 &&
-        right > left && bottom > top) {
-      cs.cx = right - left;
-      cs.cy = bottom - top;
-      // A new window from the template opens at the default place, unless it is the first.
-      if (GetSection().Find("-0") < 0 || m_firstOfKind || m_marketWatch) {
-        cs.x = left;
-        cs.y = top;
-      }
-    }
+    SWindowPlaceRules rules;
+    rules.needsArea = true;
+    // The market watch has a section of its own: it always opens where it was.
+    TakeSavedPlace(cs, file, GetSection(), m_firstOfKind || m_marketWatch, rules);
     int bars[5] = {0, 0, 0, 0, 1};
     const CString text = GetProfileText(file, GetSection(), "ControlBars", "");
     if (!text.IsEmpty()) {

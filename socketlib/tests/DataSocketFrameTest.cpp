@@ -185,6 +185,9 @@ TEST_F(FrameCutting, PingsAreEchoedByteForByteAndDroppedUnlessAsked) {
   ASSERT_TRUE(Feed(pingFrame.Str()));
   ASSERT_TRUE(WaitForMessages(2));
   EXPECT_EQ(window.received[1]->MsgType, MsgTypes::PingMsg);
+  // Told and echoed too. Read here, as a socket pair counts bytes unread by the peer as unsent
+  // and the close would wait for them.
+  EXPECT_EQ(ReadExactly(peer, pingFrame.Str().size()), pingFrame.Str());
 }
 
 TEST_F(FrameCutting, AnOwnerDeletingTheConnectionInItsCallbackStopsTheCutting) {

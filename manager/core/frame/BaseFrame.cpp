@@ -1,6 +1,8 @@
 #include "manager/core/frame/BaseFrame.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <utility>
 
 #include "guilib/Caption.h"
@@ -8,6 +10,7 @@
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
+#include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Accelerators.h"
 #include "platform/ui/core/CmdUI.h"
@@ -291,6 +294,39 @@ bool CBaseFrame::ToggleMenuBar(UINT menuId) {
   SetMenu(&bar);
   bar.Detach();
   return true;
+}
+
+std::optional<CRect> CBaseFrame::ParseSavedPlace(const CString& text,
+                                                 const SWindowPlaceRules& rules) {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  if (std::sscanf(text.GetString(), "%d %d %d %d", &left, &top, &right, &bottom) != 4) {
+    return std::nullopt;
+  }
+  const CRect saved(left, top, right, bottom);
+  if (rules.needsArea && (saved.Width() <= 0 || saved.Height() <= 0)) return std::nullopt;
+  if (rules.largest > 0 && (saved.Width() > rules.largest || saved.Height() > rules.largest)) {
+    return std::nullopt;
+  }
+  return saved;
+}
+
+bool CBaseFrame::TakeSavedPlace(CREATESTRUCT& cs, const CString& file, const CString& section,
+                                bool firstOfKind, const SWindowPlaceRules& rules) {
+  const std::optional<CRect> saved =
+      ParseSavedPlace(GetProfileText(file, section, "WindowPos", ""), rules);
+  if (!saved) return false;
+  cs.cx = std::max(saved->Width(), static_cast<int>(rules.minimum.cx));
+  cs.cy = std::max(saved->Height(), static_cast<int>(rules.minimum.cy));
+  if (OpensAtSavedPlace(section, firstOfKind)) {
+    cs.x = saved->left;
+    cs.y = saved->top;
+  }
+  return true;
+}
+
+bool CBaseFrame::OpensAtSavedPlace(const CString& section, bool firstOfKind) {
+  // Further windows opened on their kind's defaults take the size, not the place.
+  return section.Find("-0") < 0 || firstOfKind;
 }
 
 void CBaseFrame::OnToggleTitleBar() {

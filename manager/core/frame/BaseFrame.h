@@ -11,8 +11,10 @@
 // Each frame adds itself to the central object's frame list when created and removes itself in
 // its destructor, so a reply or an update never reaches a frame that is gone.
 
+#include <climits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/base/String.h"
@@ -26,6 +28,16 @@ class CMasterGroup;
 class CSingleLineCaption;
 class CSpreadInfo;
 struct SWindowArgs;
+
+// What a frame accepts of the place it saved ("WindowPos": left top right bottom).
+struct SWindowPlaceRules {
+  // A smaller saved size is raised to this.
+  CSize minimum{INT_MIN, INT_MIN};
+  // A saved rectangle without width or height is no place.
+  bool needsArea = false;
+  // A saved width or height above this is no place (0: any).
+  int largest = 0;
+};
 
 class CBaseFrame : public CFrameWnd {
   DECLARE_DYNAMIC(CBaseFrame)
@@ -61,6 +73,17 @@ class CBaseFrame : public CFrameWnd {
   // The frame's settings section in the layout file ("Loe-3" and the like).
   const CString& GetSection() const { return m_section; }
   void SetSection(const CString& section) { m_section = section; }
+
+  // The rectangle in `text` when it is a place under `rules`.
+  static std::optional<CRect> ParseSavedPlace(const CString& text, const SWindowPlaceRules& rules);
+  // Sizes the window about to be made from the "WindowPos" saved in `section` of `file`, and
+  // places it there too unless it is a further window opened on its kind's defaults (section
+  // "...-0", `firstOfKind` false): those take the size, not the place. False, `cs` untouched,
+  // when no place was saved.
+  static bool TakeSavedPlace(CREATESTRUCT& cs, const CString& file, const CString& section,
+                             bool firstOfKind, const SWindowPlaceRules& rules = {});
+  // Whether a window of `section` opens at its saved place, not only with its saved size.
+  static bool OpensAtSavedPlace(const CString& section, bool firstOfKind);
 
   // A message pushed to the frame for a symbol and type it registered for; the context is the
   // quote record for quote messages, the receiving connection otherwise. The message stays the
@@ -230,6 +253,7 @@ class CBaseFrame : public CFrameWnd {
   void OnPostClose();
   // Takes the menu bar away, or puts menu `menuId` back; false when it could not be loaded.
   bool ToggleMenuBar(UINT menuId);
+
   void OnToggleTitleBar();
   void OnUpdateTitleBar(CCmdUI* cmd);
   void OnToggleTopmost();

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -88,13 +89,15 @@ class CChild {
     if (m_out >= 0) ::close(m_out);
   }
   pid_t Pid() const { return m_pid; }
-  // The next line the program printed on its standard output; empty after `limitMs`.
-  std::string ReadLine(int limitMs = 30000) {
+  // The next line the program printed on its standard output; empty after `limitMs`. Waiting,
+  // it calls `meanwhile` every 20 ms.
+  std::string ReadLine(int limitMs = 30000, const std::function<void()>& meanwhile = {}) {
     std::string line;
     const auto end = SteadyClock::now() + std::chrono::milliseconds(limitMs);
     while (SteadyClock::now() < end) {
+      if (meanwhile) meanwhile();
       pollfd p{m_out, POLLIN, 0};
-      if (::poll(&p, 1, 100) <= 0) continue;
+      if (::poll(&p, 1, 20) <= 0) continue;
       char c = 0;
       if (::read(m_out, &c, 1) != 1) break;
       if (c == '\n') return line;
@@ -202,13 +205,21 @@ TEST_F(HostilePeers, AQuoteServerThatAttacksNeverTakesTheStationsMemoryNorItsEnd
     std::unique_ptr<CChild> station = StartStation(orderPort, quotePort);
     ASSERT_GT(station->Pid(), 0);
     ASSERT_EQ(quotes.ReadLine(), "attacking") << "the station never connected";
-    // Five seconds of the attack, the peak of the station's memory watched throughout.
+    // The peak of the station's memory is watched throughout the attack.
     long peak = 0;
-    const auto end = SteadyClock::now() + std::chrono::seconds(5);
-    while (SteadyClock::now() < end) {
-      peak = std::max(peak, station->ResidentKiB());
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto watch = [&] { peak = std::max(peak, station->ResidentKiB()); };
+    if (std::string(attack) == "undecodable") {
+      // Until the station drops the connection that floods it (its next try is 10 s away).
+      ASSERT_EQ(quotes.ReadLine(30000, watch), "ended") << "the station never dropped the flood";
+    } else {
+      // The bomb outlasts any test: five seconds of it.
+      const auto end = SteadyClock::now() + std::chrono::seconds(5);
+      while (SteadyClock::now() < end) {
+        watch();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
     }
+    watch();
     EXPECT_GT(peak, 0);
     EXPECT_LT(peak, kMemoryBoundKiB);
     // Well within a second in a release build on a quiet machine (the figure is printed); the

@@ -110,16 +110,9 @@ CString CLevelTwoFrame::LayoutFile() const {
 BOOL CLevelTwoFrame::PreCreateWindow(CREATESTRUCT& cs) {
   const CString section = GetSection();
   const CString file = SL2Settings::FileOf(section, LayoutFile());
-  const CString pos = GetProfileText(file, section, "WindowPos", "");
-  int left = 0, top = 0, right = 0, bottom = 0;
-  if (std::sscanf(pos.GetString(), "%d %d %d %d", &left, &top, &right, &bottom) == 4) {
-    cs.cx = right - left > kMinWidth ? right - left : kMinWidth;
-    cs.cy = bottom - top > kMinHeight ? bottom - top : kMinHeight;
-    if (section.Find("-0") < 0 || m_firstOfKind) {
-      cs.x = left;
-      cs.y = top;
-    }
-  } else {
+  SWindowPlaceRules rules;
+  rules.minimum = CSize(kMinWidth, kMinHeight);
+  if (!TakeSavedPlace(cs, file, section, m_firstOfKind, rules)) {
     cs.cx = 640;
     cs.cy = 460;
   }

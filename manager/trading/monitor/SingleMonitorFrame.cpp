@@ -138,17 +138,7 @@ CString CSingleMonitorFrame::LayoutFile() const {
 BOOL CSingleMonitorFrame::PreCreateWindow(CREATESTRUCT& cs) {
   const CString file = LayoutFile();
   const CString section = GetSection();
-  const CString pos = GetProfileText(file, section, "WindowPos", "");
-  int left = 0, top = 0, right = 0, bottom = 0;
-  if (std::sscanf(pos.GetString(), "%d %d %d %d", &left, &top, &right, &bottom) == 4) {
-    cs.cx = right - left;
-    cs.cy = bottom - top;
-    // Further windows opened on the defaults take their size, not their place.
-    if (section.Find("-0") < 0 || m_firstOfKind) {
-      cs.x = left;
-      cs.y = top;
-    }
-  }
+  TakeSavedPlace(cs, file, section, m_firstOfKind);
   const CString bars = GetProfileText(file, section, "ControlBars", "");
   if (!bars.IsEmpty()) {
     int v[5] = {};

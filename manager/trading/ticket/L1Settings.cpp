@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "manager/core/frame/BaseFrame.h"
 #include "platform/base/Numbers.h"
 
 namespace l1 {
@@ -145,14 +146,12 @@ void ParseColumnOrder(const CString& text, std::array<int, 27>& order) {
 }
 
 std::optional<CRect> ParseWindowPos(const CString& text) {
-  int v[4] = {};
-  if (ParseIntList(text, v, 4) != 4) return std::nullopt;
-  const CRect r(v[0], v[1], v[2], v[3]);
-  constexpr int kLargest = 20000;
-  if (r.Width() <= 0 || r.Height() <= 0 || r.Width() > kLargest || r.Height() > kLargest) {
-    return std::nullopt;
-  }
-  return r;
+  return CBaseFrame::ParseSavedPlace(text, WindowPlaceRules());
+}
+
+const SWindowPlaceRules& WindowPlaceRules() {
+  static const SWindowPlaceRules rules{.needsArea = true, .largest = 20000};
+  return rules;
 }
 
 }  // namespace l1

@@ -11,6 +11,8 @@
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 
+struct SWindowPlaceRules;
+
 namespace l1 {
 
 // The room of a price word and of a broker name.
@@ -58,7 +60,8 @@ CString FormatIntList(const int* values, int count);
 void ParseColumnOrder(const CString& text, std::array<int, 27>& order);
 
 // "%d %d %d %d", left, top, right, bottom; none unless four numbers make a non-empty rectangle
-// of a sane size.
+// of a sane size (WindowPlaceRules).
 std::optional<CRect> ParseWindowPos(const CString& text);
+const SWindowPlaceRules& WindowPlaceRules();
 
 }  // namespace l1

@@ -368,20 +368,13 @@ BOOL CLevelOneFrame::PreCreateWindow(CREATESTRUCT& cs) {
   if (HasGlobal()) {
     const CString file = LayoutFile();
     const CString section = GetSection();
-    const CString pos = GetProfileText(file, section, "WindowPos", "").Left(80);
-    const bool placed = section.Find("-0") < 0 || m_firstOfKind;
     if (GetPrivateProfileInt(section, "WindowPosSaved", 0, file) != 0) {
-      if (const auto r = l1::ParseWindowPos(pos)) {
-        cs.cx = r->Width();
-        cs.cy = r->Height();
-        if (placed) {
-          cs.x = r->left;
-          cs.y = r->top;
-        }
-      }
+      TakeSavedPlace(cs, file, section, m_firstOfKind, l1::WindowPlaceRules());
     } else {
+      // Without the mark, only the place was saved.
+      const CString pos = GetProfileText(file, section, "WindowPos", "").Left(80);
       int xy[2] = {};
-      if (l1::ParseIntList(pos, xy, 2) == 2 && placed) {
+      if (l1::ParseIntList(pos, xy, 2) == 2 && OpensAtSavedPlace(section, m_firstOfKind)) {
         cs.x = xy[0];
         cs.y = xy[1];
       }

@@ -136,12 +136,10 @@ TEST_F(ChildProcess, ProgramThatCannotStartGivesZeroAndAReason) {
 TEST_F(ChildProcess, EndedChildrenAreReapedWithoutBeingAskedFor) {
   const DWORD pid = StartChildProcess({ORV_TEST_CHILD, OutputPath().c_str()});
   ASSERT_NE(pid, 0u);
-  int reaped = 0;
-  for (int i = 0; i < 3000 && reaped == 0; ++i) {
-    reaped = ReapEndedChildProcesses();
-    if (reaped == 0) usleep(10000);
-  }
-  EXPECT_EQ(reaped, 1);
+  // Its end, waited for without reaping it: that is left to the call under test.
+  siginfo_t ended{};
+  ASSERT_EQ(waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOWAIT), 0);
+  EXPECT_EQ(ReapEndedChildProcesses(), 1);
   EXPECT_FALSE(IsChildProcessRunning(pid));
   // No zombie left: the system knows no child of that id any more.
   errno = 0;

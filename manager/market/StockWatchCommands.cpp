@@ -14,6 +14,7 @@
 #include "manager/core/cache/SymInfo.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/InstrumentWindow.h"
 #include "manager/market/SpreadDialogs.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
@@ -326,14 +327,7 @@ void CStockWatchView::OpenOrderEntry(const CString& side) {
     args.linkSource = m_frame;
     args.placeOwner = m_frame;
     args.side = side;
-    const char instrument = row->quoteInfo->Instrument;
-    if (instrument == 'O') {
-      m_global->OpenOptionsOeWindow(args);
-    } else if (instrument == 'F') {
-      m_global->OpenDomeWindow(args);
-    } else {
-      m_global->OpenLevelOneWindow(args);
-    }
+    OpenInstrumentWindow(*m_global, row->quoteInfo->Instrument, args, true);
     return;
   }
   if (!m_global->GetCmdLine().ListOE || list.GetSelectedCount() == 0) return;

@@ -372,6 +372,9 @@ static bool SortValue(const CSwRow& row, int column, double& value) {
     case swcol::kQuoteNumber:
       value = q ? q->QuoteNumber() : 0;
       return true;
+    case swcol::kAlertQty:
+      value = row.sortKey;
+      return true;
     default:
       return false;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "guilib/OrvStatusBar.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/session/Global.h"
@@ -551,15 +552,12 @@ void CStockWatchView::SaveSettings(bool unsubscribeFirst, bool templateSection) 
   m_settings.Save(file, section);
   if (m_frame) {
     CString bars;
-    bars.Format("%d,%d,%d,%d,%d", 1, 1, 0, 0, m_frame->IsHeaderShown() ? 1 : 0);
+    const COrvStatusBar* status = m_frame->GetStatusBar();
+    bars.Format("%d,%d,%d,%d,%d", (m_frame->GetStyle() & WS_CAPTION) ? 1 : 0,
+                m_frame->GetMenu() ? 1 : 0, 0, status && status->IsWindowVisible() ? 1 : 0,
+                m_frame->IsHeaderShown() ? 1 : 0);
     WritePrivateProfileString(section, "ControlBars", bars, file);
-    if (!m_frame->IsIconic() && !m_frame->IsZoomed()) {
-      CRect rect;
-      m_frame->GetWindowRect(&rect);
-      CString pos;
-      pos.Format("%d %d %d %d", rect.left, rect.top, rect.right, rect.bottom);
-      WritePrivateProfileString(section, "WindowPos", pos, file);
-    }
+    if (!m_frame->IsIconic() && !m_frame->IsZoomed()) m_frame->SaveWindowPos();
   }
 }
 

@@ -444,13 +444,18 @@ void CStockWatchView::RepaintChangedRows() {
   if (m_changed.empty()) return;
   CListCtrl& list = GetListCtrl();
   const bool shown = GetSafeHwnd() != nullptr;
-  // Only the changed rows are painted, in one paint however far apart they lie.
+  // Only the changed rows are painted, in one paint however far apart they lie. Rows are of
+  // one height: each row's place follows from the first row's.
   bool any = false;
-  CRect rect;
+  CRect first;
+  const bool placed = shown && list.GetItemCount() > 0 && list.GetItemRect(0, &first, LVIR_BOUNDS);
+  const int count = list.GetItemCount();
   for (int index : m_changed) {
     m_queued[static_cast<std::size_t>(index)] = 0;
     ++m_repainted;
-    if (shown && list.GetItemRect(index, &rect, LVIR_BOUNDS)) {
+    if (placed && index < count) {
+      CRect rect = first;
+      rect.OffsetRect(0, index * first.Height());
       InvalidateRect(&rect, FALSE);
       any = true;
     }

@@ -335,7 +335,9 @@ class CStockWatchView : public CListView {
     int width;
   };
   void LayOutCells();
-  void DrawRow(CDC* dc, int item, const CRect& rowRect);
+  void DrawRow(CDC* dc, const CSwRow* row, int item, bool selectedItem, const CRect& rowRect);
+  // A one-line text's width in the list font, measured once while the font stays.
+  int TextWidth(CDC* dc, const CString& text);
   void DrawHistory(CDC* dc, const CRect& cell,
                    const std::array<COLORREF, CSwRow::kHistory>& colors);
   void DrawStatusIcons(CDC* dc, const CRect& cell, const CSwRow& row);
@@ -401,6 +403,10 @@ class CStockWatchView : public CListView {
   LOGFONT m_defaultFont;
   std::vector<SCell> m_cells;
   bool m_active = true;
+  // The list's font of the paint, and the widths measured in it.
+  CFont* m_paintFont = nullptr;
+  LOGFONT m_widthsFont{};
+  std::unordered_map<CString, int> m_textWidths;
   // Symbol entry.
   CString m_startText;
   bool m_newRowEdit = false;

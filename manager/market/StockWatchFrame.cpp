@@ -5,7 +5,7 @@
 
 #include "guilib/OrvStatusBar.h"
 #include "manager/core/cache/QuoteInfo.h"
-#include "manager/core/frame/FrameBars.h"
+#include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
@@ -98,7 +98,10 @@ BOOL CStockWatchFrame::PreTranslateMessage(MSG* msg) {
       if (m_view->CancelRowDrag() || m_view->CancelRubberBand()) return TRUE;
     }
   }
-  return CBaseFrame::PreTranslateMessage(msg);
+  // The hot keys first, then the keys that move between windows.
+  if (TranslateHotKey(msg)) return TRUE;
+  if (ActivateWindowByKey(*this, msg)) return TRUE;
+  return CFrameWnd::PreTranslateMessage(msg);  // NOLINT(bugprone-parent-virtual-call)
 }
 
 BOOL CStockWatchFrame::PreCreateWindow(CREATESTRUCT& cs) {
@@ -376,14 +379,17 @@ void CStockWatchFrame::OnTimer15s() { OnTimer2s(); }
 void CStockWatchFrame::OnTimer30s() { OnTimer2s(); }
 void CStockWatchFrame::OnTimer60s() { OnTimer2s(); }
 
+// A layout save while the window stays open keeps its subscriptions and saves a modified list
+// without asking; the save before the exit closes asks and drops them.
 void CStockWatchFrame::SaveInstance(int number) {
   if (!m_view) return;
   CString section;
   section.Format("StockWatch-%d", number);
   SetSection(section);
-  m_view->QuerySaveList(false, true);
-  m_view->SaveSettings(true, false);
-  m_view->SaveSettings(true, true);
+  const bool closing = IsSavingInProgress();
+  m_view->QuerySaveList(false, closing);
+  m_view->SaveSettings(closing, false);
+  m_view->SaveSettings(closing, true);
 }
 
 // A user close: the next new window starts from this one's settings.

@@ -488,6 +488,34 @@ TEST_F(StockWatchCommands, TheWindowMenuOpensWindowsForTheOneSelectedQuotedLine)
   for (int kind : {101, 102, 105}) m_global->SetKindTemplate(kind, nullptr);
 }
 
+TEST_F(StockWatchCommands, CtrlTabAndCtrlArrowsMoveBetweenWindows) {
+  OpenWindow();
+  CStockWatchFrame* first = m_frame;
+  OpenWindow();
+  CStockWatchFrame* second = m_frame;
+  const auto press = [](CStockWatchFrame* frame, UINT key, bool shift) {
+    frame->SetActiveWindow();
+    SetKeyState(VK_CONTROL, true, false);
+    SetKeyState(VK_SHIFT, shift, false);
+    MSG msg{};
+    msg.hwnd = frame->GetView()->GetSafeHwnd();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = key;
+    const bool taken = frame->PreTranslateMessage(&msg) != FALSE;
+    SetKeyState(VK_CONTROL, false, false);
+    SetKeyState(VK_SHIFT, false, false);
+    return taken;
+  };
+  EXPECT_TRUE(press(first, VK_TAB, false));
+  EXPECT_EQ(::GetActiveWindow(), second->GetSafeHwnd());
+  EXPECT_TRUE(press(second, VK_TAB, true));
+  EXPECT_EQ(::GetActiveWindow(), first->GetSafeHwnd());
+  EXPECT_TRUE(press(first, VK_RIGHT, false));
+  EXPECT_EQ(::GetActiveWindow(), second->GetSafeHwnd());
+  EXPECT_TRUE(press(second, VK_LEFT, false));
+  EXPECT_EQ(::GetActiveWindow(), first->GetSafeHwnd());
+}
+
 TEST_F(StockWatchCommands, TheBarsTheWindowShowsAreTheOnesItSaves) {
   const CString file = m_global->GetLayoutFileName();
   WritePrivateProfileString("StockWatch-0", "ControlBars", "0,1,0,1,0", file);

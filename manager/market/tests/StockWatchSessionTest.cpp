@@ -250,6 +250,26 @@ TEST_F(StockWatchSession, TheWindowMenuOpensTheSelectedLinesOrderWindowWithItsQu
   EXPECT_EQ(bars.Mid(0, 4), "1,0,") << bars;
 }
 
+TEST_F(StockWatchSession, ALayoutSaveKeepsTheOpenWindowsQuotesComing) {
+  LogInWithBook();
+  ASSERT_TRUE(WriteUtf16TextFile("ibm.lst", {CString("IBM")}));
+  CStockWatchFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  CStockWatchView& view = *frame->GetView();
+  ASSERT_TRUE(view.LoadListFile("ibm.lst", true, true));
+  ASSERT_TRUE(WaitFor([&] { return AllQuoted(view); }));
+  view.AddEnteredRow("MSFT");
+  ASSERT_TRUE(WaitFor([&] { return AllQuoted(view); }));
+  // The layout is saved with the window open: its changed list goes to its file unasked.
+  m_global->SaveLayoutWindows();
+  EXPECT_FALSE(view.IsModified());
+  EXPECT_TRUE(m_global->Cache.RegTable.IsKeyRegistered("IBM@*"));
+  const double last = CQuoteServer::MakeQuote("IBM", 1).LastPrice;
+  m_quoteServer->PushQuote("IBM");
+  ASSERT_TRUE(
+      WaitFor([&] { return std::fabs(view.GetRow(0)->quoteInfo->LastPrice - last) < 1e-6; }));
+}
+
 TEST_F(StockWatchSession, AWindowOf250SymbolsSubscribesEachOnceAndReopensAsItWasClosed) {
   LogInWithBook();
   std::vector<CString> lines;

@@ -7,8 +7,8 @@
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/QuoteInfo.h"
-#include "manager/core/frame/FrameBars.h"
 #include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
@@ -443,17 +443,7 @@ BOOL CPositionSummaryFrame::PreTranslateMessage(MSG* msg) {
     SetCursor(LoadStandardCursor(IDC_ARROW));
     return TRUE;
   }
-  if (msg && msg->message == WM_KEYDOWN && (GetKeyState(VK_CONTROL) & 0x8000) && HasGlobal()) {
-    const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-    if ((msg->wParam == VK_TAB && shift) || msg->wParam == VK_LEFT) {
-      TheGlobal().FrameHub.ActivatePrevWindow(nullptr, this);
-      return TRUE;
-    }
-    if ((msg->wParam == VK_TAB && !shift) || msg->wParam == VK_RIGHT) {
-      TheGlobal().FrameHub.ActivateNextWindow(nullptr, this, 0, false);
-      return TRUE;
-    }
-  }
+  if (ActivateWindowByKey(*this, msg)) return TRUE;
   return CBaseFrame::PreTranslateMessage(msg);
 }
 

@@ -1,10 +1,13 @@
-#include "manager/core/frame/FrameBars.h"
+#include "manager/core/frame/FrameShared.h"
 
 #include "guilib/OrvStatusBar.h"
 #include "manager/core/frame/BaseFrame.h"
+#include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
+#include "platform/loop/Messages.h"
 #include "platform/profile/Profile.h"
+#include "platform/ui/core/Input.h"
 
 void ApplyControlBars(CBaseFrame& frame, bool title, bool menu, COrvStatusBar* status,
                       bool showStatus) {
@@ -50,4 +53,21 @@ void WriteWindowPos(CWnd& frame, const CString& file, const CString& section,
   pos.Format("%d %d %d %d", rect.left, rect.top, rect.right, rect.bottom);
   WritePrivateProfileString(section, "WindowPos", pos, file);
   WritePrivateProfileString(templateSection, "WindowPos", pos, file);
+}
+
+bool ActivateWindowByKey(CBaseFrame& frame, const MSG* msg) {
+  if (!msg || msg->message != WM_KEYDOWN || GetKeyState(VK_CONTROL) >= 0 || !HasGlobal()) {
+    return false;
+  }
+  const bool shift = GetKeyState(VK_SHIFT) < 0;
+  CFrameHub& hub = TheGlobal().FrameHub;
+  if ((msg->wParam == VK_TAB && shift) || msg->wParam == VK_LEFT) {
+    hub.ActivatePrevWindow(nullptr, &frame);
+    return true;
+  }
+  if (msg->wParam == VK_TAB || msg->wParam == VK_RIGHT) {
+    hub.ActivateNextWindow(nullptr, &frame, 0, false);
+    return true;
+  }
+  return false;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// What the list windows do alike with their bars and their place: the caption, menu and status
-// bar the saved "ControlBars" ask for, the status bar's mail mark and its double click, and the
-// window rectangle written for the window and for the template new windows start from.
+// What the list windows' frames do alike: the caption, menu and status bar the saved
+// "ControlBars" ask for, the status bar's mail mark and its double click, the window rectangle
+// written for the window and for the template new windows start from, and the keys that move
+// to the next or previous window.
 
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
@@ -9,6 +10,7 @@
 class CBaseFrame;
 class COrvStatusBar;
 class CWnd;
+struct MSG;
 
 // After creation: takes the caption and the menu away when they are not to show, hides the
 // status bar when it is not, and paints the caption in this instance's colours when several
@@ -26,3 +28,6 @@ bool LeavesNormalPlace(CWnd& frame, UINT command);
 // Writes "WindowPos" ("%d %d %d %d") of the window into both sections of the file.
 void WriteWindowPos(CWnd& frame, const CString& file, const CString& section,
                     const CString& templateSection);
+// Ctrl+Tab or Ctrl+Right activates the next window, Ctrl+Shift+Tab or Ctrl+Left the previous
+// one; false for any other message.
+bool ActivateWindowByKey(CBaseFrame& frame, const MSG* msg);

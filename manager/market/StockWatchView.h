@@ -317,6 +317,8 @@ class CStockWatchView : public CListView {
   void OnCommandRange(UINT id);
   void OnOrderCommand(UINT id);
   void OnUpdateOrderCommand(CCmdUI* cmd);
+  // The enable and check rules of the list, row, order and close commands.
+  void OnUpdateCommand(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -516,6 +516,51 @@ TEST_F(StockWatchCommands, CtrlTabAndCtrlArrowsMoveBetweenWindows) {
   EXPECT_EQ(::GetActiveWindow(), first->GetSafeHwnd());
 }
 
+TEST_F(StockWatchCommands, CommandsAreEnabledByTheSelection) {
+  OpenWindow();
+  Type({"IBM", "*Tech", "MSFT"});
+  Reply({"IBM", "MSFT"});
+  const auto state = [&](UINT id) {
+    CCmdUIQuery query(id);
+    EXPECT_TRUE(m_view->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &query, nullptr)) << id;
+    return std::make_pair(query.m_bEnabled != FALSE, query.m_nCheck);
+  };
+  using V = CStockWatchView;
+  struct SCase {
+    std::initializer_list<int> selection;
+    UINT id;
+    bool enabled;
+  } const cases[] = {
+      {{0}, V::kCmdMoveUp, false},      {{2}, V::kCmdMoveUp, true},
+      {{2}, V::kCmdMoveDown, false},    {{0}, V::kCmdMoveDown, true},
+      {{0, 2}, V::kCmdMoveUp, false},   {{0, 2}, V::kCmdInsertBlank, false},
+      {{1}, V::kCmdInsertBlank, true},  {{0, 2}, V::kCmdDeleteRow, false},
+      {{1}, V::kCmdCloseNow, false},    {{0}, V::kCmdCloseNow, true},
+      {{0, 2}, V::kCmdCloseNow, false}, {{0, 2}, V::kCmdClose, true},
+      {{1}, V::kCmdCancelAll, false},   {{1, 2}, V::kCmdCancelSells, true},
+      {{0}, V::kCmdLinkSymbol, false},  {{0}, V::kCmdResetSelectedAlerts, false},
+      {{0}, V::kCmdCloseAllRows, true},
+  };
+  for (const SCase& c : cases) {
+    Select(c.selection);
+    EXPECT_EQ(state(c.id).first, c.enabled) << c.id << " with " << c.selection.size();
+  }
+  // Linking needs a link group; resetting selected alerts a selected alert.
+  Select({0});
+  m_frame->SetLinkGroup(3);
+  EXPECT_TRUE(state(V::kCmdLinkSymbol).first);
+  Row(0).alertCountdown = 5;
+  EXPECT_TRUE(state(V::kCmdResetSelectedAlerts).first);
+  // Marking one symbol for highlighting needs finite highlights of chosen symbols.
+  EXPECT_FALSE(state(V::kCmdToggleHilite).first);
+  m_view->Settings().finiteHilite = true;
+  m_view->Settings().hiliteAll = false;
+  EXPECT_EQ(state(V::kCmdToggleHilite), std::make_pair(true, 0));
+  m_view->SendMessage(WM_COMMAND, V::kCmdToggleHilite);
+  EXPECT_EQ(state(V::kCmdToggleHilite), std::make_pair(true, 1));
+  EXPECT_EQ(state(V::kCmdToggleHeader).second, 1);
+}
+
 TEST_F(StockWatchCommands, TheBarsTheWindowShowsAreTheOnesItSaves) {
   const CString file = m_global->GetLayoutFileName();
   WritePrivateProfileString("StockWatch-0", "ControlBars", "0,1,0,1,0", file);

@@ -135,12 +135,13 @@ TEST_F(StockWatchSession, LiveQuotesReachTheRowsAndAClosingOrderIsAcknowledged) 
   EXPECT_EQ(view.QueuedCount(), 0);
   EXPECT_EQ(view.GetRepaintedRowCount() - repainted, 2);
 
-  // Both IBM lines selected: the position is closed once.
+  // Both IBM lines selected: the position is closed once (the close without a question is
+  // for one line only).
   CListCtrl& list = view.GetListCtrl();
   list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
   list.SetItemState(5, LVIS_SELECTED, LVIS_SELECTED);
   const std::size_t before = m_orderServer->GetOrderMsgs().size();
-  view.SendMessage(WM_COMMAND, CStockWatchView::kCmdCloseNow);
+  view.SendMessage(WM_COMMAND, CStockWatchView::kCmdClose);
   ASSERT_TRUE(WaitFor([&] {
     const CPositionItemEx* p = m_global->Cache.Positions().FindPositionItem("IBM", "DEMO1", 'E');
     return p && p->Position == 0;

@@ -18,6 +18,7 @@
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "platform/profile/Profile.h"
+#include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/wrappers/Edit.h"
 

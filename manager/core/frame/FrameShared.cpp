@@ -8,6 +8,7 @@
 #include "platform/loop/Messages.h"
 #include "platform/profile/Profile.h"
 #include "platform/ui/core/Input.h"
+#include "platform/ui/core/Menu.h"
 
 void ApplyControlBars(CBaseFrame& frame, bool title, bool menu, COrvStatusBar* status,
                       bool showStatus) {

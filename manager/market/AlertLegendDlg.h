@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "platform/ui/draw/ImageList.h"
 #include "platform/ui/frames/Dialog.h"
 
 class CAlertLegendDlg : public CDialog {
@@ -22,12 +23,13 @@ class CAlertLegendDlg : public CDialog {
   void OnCancel() override;
   void PostNcDestroy() override;
   void OnSize(UINT type, int cx, int cy);
-  void OnCustomDraw(NMHDR* header, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 
  private:
   void FitList();
 
   CWnd* m_owner;
+  // The icons, in the order of the lines.
+  CImageList m_icons;
   std::function<void()> m_onGone;
 };

@@ -14,6 +14,7 @@
 #include "manager/core/cache/SymInfo.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/InstrumentWindow.h"
 #include "manager/market/SpreadDialogs.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
@@ -326,14 +327,7 @@ void CStockWatchView::OpenOrderEntry(const CString& side) {
     args.linkSource = m_frame;
     args.placeOwner = m_frame;
     args.side = side;
-    const char instrument = row->quoteInfo->Instrument;
-    if (instrument == 'O') {
-      m_global->OpenOptionsOeWindow(args);
-    } else if (instrument == 'F') {
-      m_global->OpenDomeWindow(args);
-    } else {
-      m_global->OpenLevelOneWindow(args);
-    }
+    OpenInstrumentWindow(*m_global, row->quoteInfo->Instrument, args, true);
     return;
   }
   if (!m_global->GetCmdLine().ListOE || list.GetSelectedCount() == 0) return;
@@ -388,6 +382,67 @@ void CStockWatchView::OnOrderCommand(UINT id) {
 void CStockWatchView::OnUpdateOrderCommand(CCmdUI* cmd) {
   const bool listOe = m_global && m_global->GetCmdLine().ListOE;
   cmd->Enable(listOe ? GetListCtrl().GetSelectedCount() > 0 : IsSingleQuotedRowSelected());
+}
+
+void CStockWatchView::OnUpdateCommand(CCmdUI* cmd) {
+  const CListCtrl& list = GetListCtrl();
+  const int selected = static_cast<int>(list.GetSelectedCount());
+  const int mark = list.GetSelectionMark();
+  const int count = list.GetItemCount();
+  switch (cmd->m_nID) {
+    case kCmdInsertBlank:
+      cmd->Enable(selected == 1);
+      break;
+    case kCmdMoveUp:
+      cmd->Enable(count > 1 && selected == 1 && mark > 0);
+      break;
+    case kCmdMoveDown:
+      cmd->Enable(count > 1 && selected == 1 && mark >= 0 && mark < count - 1);
+      break;
+    case kCmdDeleteRow:
+      cmd->Enable(mark >= 0 && selected <= 1);
+      break;
+    case kCmdLinkSymbol:
+      cmd->Enable(m_frame && m_frame->GetLinkGroup() > 0 && IsSingleQuotedRowSelected());
+      break;
+    case kCmdToggleHilite: {
+      const bool may = m_settings.hiliteType != 1 && m_settings.finiteHilite &&
+                       !m_settings.hiliteAll && IsSingleQuotedRowSelected();
+      const CSwRow* row = may ? GetRow(mark) : nullptr;
+      cmd->Enable(may);
+      cmd->SetCheck(row && row->Is(CSwRow::kHiliteSymbol) ? 1 : 0);
+      break;
+    }
+    case kCmdToggleHeader:
+      cmd->SetCheck(m_frame && m_frame->IsHeaderShown() ? 1 : 0);
+      break;
+    case kCmdCloseNow:
+    case kCmdCloseHalfNow:
+      cmd->Enable(IsSingleQuotedRowSelected());
+      break;
+    case kCmdCloseAllRows:
+    case kCmdCloseLongRows:
+    case kCmdCloseShortRows:
+    case kCmdCloseCallRows:
+    case kCmdClosePutRows:
+      // A supervising station closes nothing from here.
+      cmd->Enable(!m_global || m_global->GetLoginStationType() != 'S');
+      break;
+    case kCmdResetSelectedAlerts: {
+      bool alerted = false;
+      for (int i = 0; i < count && !alerted; ++i) {
+        const CSwRow* row = GetRow(i);
+        alerted = row && row->alertCountdown > 0 &&
+                  (list.GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+      }
+      cmd->Enable(alerted);
+      break;
+    }
+    default:
+      // The cancels and the closes with a question: any quoted line selected.
+      cmd->Enable(!SelectedQuotedRows().empty());
+      break;
+  }
 }
 
 void CStockWatchView::OnClick(NMHDR* header, LRESULT* result) {

@@ -32,6 +32,7 @@ void CStockWatchView::BeginDrag(int item, CPoint point) {
     m_dropItem = m_prevDropItem = -1;
     m_dragPoint = point;
     m_rowDragging = true;
+    StartDragImage(item, point);
     SetCapture();
     return;
   }
@@ -50,6 +51,26 @@ void CStockWatchView::BeginDrag(int item, CPoint point) {
   source.DoDragDrop(DROPEFFECT_COPY);
 }
 
+// The list's picture of the row, held 8 pixels right of and below the pointer's hot spot, on
+// the desktop so that it may leave the window.
+void CStockWatchView::StartDragImage(int item, CPoint point) {
+  CPoint corner;
+  m_dragImage.reset(GetListCtrl().CreateDragImage(item, &corner));
+  if (!m_dragImage || !m_dragImage->BeginDrag(0, CPoint(8, 8))) {
+    m_dragImage.reset();
+    return;
+  }
+  ClientToScreen(&point);
+  CImageList::DragEnter(nullptr, point);
+}
+
+void CStockWatchView::EndDragImage() {
+  if (!m_dragImage) return;
+  CImageList::DragLeave(nullptr);
+  CImageList::EndDrag();
+  m_dragImage.reset();
+}
+
 void CStockWatchView::MarkDropRow(int item, bool on, bool below) {
   CSwRow* row = GetRow(item);
   if (!row) return;
@@ -62,8 +83,17 @@ void CStockWatchView::MarkDropRow(int item, bool on, bool below) {
 void CStockWatchView::OnMouseMove(UINT flags, CPoint point) {
   if (m_rowDragging) {
     m_dragPoint = point;
+    // The picture hides while the rows under it repaint, so that they never paint over it.
+    if (m_dragImage) CImageList::DragShowNolock(FALSE);
     FollowRowDrag(GetListCtrl(), point, m_dropItem, m_prevDropItem,
                   [this](int item, bool on, bool below) { MarkDropRow(item, on, below); });
+    if (m_dragImage) {
+      UpdateWindow();
+      CPoint screen = point;
+      ClientToScreen(&screen);
+      CImageList::DragMove(screen);
+      CImageList::DragShowNolock(TRUE);
+    }
     return;
   }
   if (m_bandSelecting) {
@@ -86,6 +116,7 @@ void CStockWatchView::OnLButtonUp(UINT flags, CPoint point) {
   }
   m_rowDragging = false;
   ::ReleaseCapture();
+  EndDragImage();
   if (m_dropItem >= 0) MarkDropRow(m_dropItem, false, false);
   m_dragPoint = point;
   CPoint screen = point;
@@ -125,6 +156,7 @@ bool CStockWatchView::CancelRowDrag() {
   if (!m_rowDragging) return false;
   m_rowDragging = false;
   ::ReleaseCapture();
+  EndDragImage();
   if (m_dropItem >= 0) MarkDropRow(m_dropItem, false, false);
   return true;
 }

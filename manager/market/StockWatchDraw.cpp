@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "guilib/ControlPaint.h"
 #include "guilib/NumberText.h"
@@ -372,6 +373,9 @@ static bool SortValue(const CSwRow& row, int column, double& value) {
     case swcol::kQuoteNumber:
       value = q ? q->QuoteNumber() : 0;
       return true;
+    case swcol::kAlertQty:
+      value = row.sortKey;
+      return true;
     default:
       return false;
   }
@@ -592,6 +596,15 @@ COLORREF CStockWatchView::GetCellColors(const CSwRow& row, int column, COLORREF*
 
 // --- Drawing ----------------------------------------------------------------------------------
 
+namespace {
+
+bool SameFont(const LOGFONT& a, const LOGFONT& b) {
+  return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfWeight == b.lfWeight &&
+         a.lfItalic == b.lfItalic && std::strcmp(a.lfFaceName, b.lfFaceName) == 0;
+}
+
+}  // namespace
+
 void CStockWatchView::OnCustomDraw(NMHDR* header, LRESULT* result) {
   auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(header);
   switch (draw->nmcd.dwDrawStage) {
@@ -599,15 +612,25 @@ void CStockWatchView::OnCustomDraw(NMHDR* header, LRESULT* result) {
       LayOutCells();
       m_active =
           !m_frame || !m_frame->GetSafeHwnd() || ::GetActiveWindow() == m_frame->GetSafeHwnd();
+      // Looked up once a paint, not once a row; the measured widths hold for one font.
+      m_paintFont = GetListCtrl().GetFont();
+      if (LOGFONT font{}; m_paintFont && m_paintFont->GetLogFont(&font)) {
+        if (!SameFont(font, m_widthsFont)) {
+          m_textWidths.clear();
+          m_widthsFont = font;
+        }
+      }
       *result = CDRF_NOTIFYITEMDRAW;
       return;
     case CDDS_ITEMPREPAINT: {
       const int item = static_cast<int>(draw->nmcd.dwItemSpec);
-      CRect rowRect;
-      GetListCtrl().GetItemRect(item, &rowRect, LVIR_BOUNDS);
-      PaintRowOffscreen(*CDC::FromHandle(draw->nmcd.hdc), rowRect, GetListCtrl().GetFont(),
+      // The list gives the item's bounds, state and row with the notice.
+      const CRect rowRect = draw->nmcd.rc;
+      const auto* row = reinterpret_cast<const CSwRow*>(draw->nmcd.lItemlParam);
+      const bool selected = (draw->nmcd.uItemState & CDIS_SELECTED) != 0;
+      PaintRowOffscreen(*CDC::FromHandle(draw->nmcd.hdc), rowRect, m_paintFont,
                         CSize(kRowBitmapWidth, kRowBitmapHeight),
-                        [&](CDC& dc) { DrawRow(&dc, item, rowRect); });
+                        [&](CDC& dc) { DrawRow(&dc, row, item, selected, rowRect); });
       *result = CDRF_SKIPDEFAULT;
       return;
     }
@@ -630,6 +653,15 @@ void CStockWatchView::LayOutCells() {
   }
 }
 
+int CStockWatchView::TextWidth(CDC* dc, const CString& text) {
+  // Prices change all day: the widths are kept up to a bound, then measured anew.
+  constexpr std::size_t kMaxWidths = 8192;
+  if (m_textWidths.size() >= kMaxWidths) m_textWidths.clear();
+  const auto [at, added] = m_textWidths.try_emplace(text, 0);
+  if (added) at->second = dc->GetTextExtent(text).cx;
+  return at->second;
+}
+
 void CStockWatchView::DrawHistory(CDC* dc, const CRect& cell,
                                   const std::array<COLORREF, CSwRow::kHistory>& colors) {
   DrawSwHistory(dc, cell, colors);
@@ -639,13 +671,13 @@ void CStockWatchView::DrawStatusIcons(CDC* dc, const CRect& cell, const CSwRow& 
   DrawSwStatusIcons(dc, cell, row);
 }
 
-void CStockWatchView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
+void CStockWatchView::DrawRow(CDC* dc, const CSwRow* row, int item, bool selectedItem,
+                              const CRect& rowRect) {
   if (m_cells.empty()) LayOutCells();
   CListCtrl& list = GetListCtrl();
-  const CSwRow* row = GetRow(item);
   if (!row) return;
   const SSwSettings& s = m_settings;
-  const bool selected = m_active && (list.GetItemState(item, LVIS_SELECTED) & LVIS_SELECTED);
+  const bool selected = m_active && selectedItem;
   const bool filled = selected && (!m_global || m_global->Settings.General.RowHilite == 0);
   const COLORREF rowColor =
       filled ? GetSysColor(COLOR_HIGHLIGHT) : (item % 2 ? s.secondColor : s.firstColor);
@@ -688,8 +720,7 @@ void CStockWatchView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
       const CString bid = Size(std::max(0, row->quoteInfo->BidSize));
       text = bid + "x" + Size(std::max(0, row->quoteInfo->AskSize));
       // The "x" sits at the middle of the cell.
-      const int left =
-          cell.CenterPoint().x - dc->GetTextExtent(bid).cx - dc->GetTextExtent(CString("x")).cx / 2;
+      const int left = cell.CenterPoint().x - TextWidth(dc, bid) - TextWidth(dc, CString("x")) / 2;
       textRect.left = std::max(cell.left, left);
     } else {
       text = GetCellText(*row, column);
@@ -700,7 +731,7 @@ void CStockWatchView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
       const SwAlign align = SwColumn(column).align;
       if (align == SwAlign::Center) {
         format |= DT_CENTER;
-      } else if (align == SwAlign::Right && dc->GetTextExtent(text).cx <= textRect.Width()) {
+      } else if (align == SwAlign::Right && TextWidth(dc, text) <= textRect.Width()) {
         format |= DT_RIGHT;
       }
     }

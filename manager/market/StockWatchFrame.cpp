@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "guilib/OrvStatusBar.h"
+#include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/InstrumentWindow.h"
 #include "manager/market/AlertLegendDlg.h"
 #include "manager/market/StockWatchView.h"
 #include "msglib/core/QuoteMsg.h"
@@ -14,14 +18,33 @@
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "platform/profile/Profile.h"
+#include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/wrappers/Edit.h"
 
 IMPLEMENT_DYNCREATE(CStockWatchFrame, CBaseFrame)
 
 BEGIN_MESSAGE_MAP(CStockWatchFrame, CBaseFrame)
+ON_WM_CREATE()
 ON_WM_DESTROY()
+ON_WM_ACTIVATE()
+ON_WM_SYSCOMMAND()
+ON_WM_SETCURSOR()
+ON_WM_LBUTTONDBLCLK()
 ON_COMMAND(CStockWatchFrame::kCmdAlertLegend, ShowAlertLegend)
+ON_COMMAND(CStockWatchFrame::kCmdToggleMenu, OnToggleMenu)
+ON_UPDATE_COMMAND_UI(CStockWatchFrame::kCmdToggleMenu, OnUpdateToggleMenu)
+ON_COMMAND(CStockWatchFrame::kCmdLinkMode, OnLinkMode)
+ON_COMMAND(CStockWatchFrame::kCmdChartWindow, OnChartWindow)
+ON_COMMAND(CStockWatchFrame::kCmdChartProgram, OnChartProgram)
+ON_COMMAND(CStockWatchFrame::kCmdTasWindow, OnTasWindow)
+ON_COMMAND(CStockWatchFrame::kCmdMarketWindow, OnMarketWindow)
+ON_COMMAND(CStockWatchFrame::kCmdOrderWindow, OnOrderWindow)
+ON_UPDATE_COMMAND_UI(CStockWatchFrame::kCmdChartWindow, OnUpdateSymbolWindow)
+ON_UPDATE_COMMAND_UI(CStockWatchFrame::kCmdChartProgram, OnUpdateSymbolWindow)
+ON_UPDATE_COMMAND_UI(CStockWatchFrame::kCmdTasWindow, OnUpdateSymbolWindow)
+ON_UPDATE_COMMAND_UI(CStockWatchFrame::kCmdMarketWindow, OnUpdateSymbolWindow)
+ON_UPDATE_COMMAND_UI(CStockWatchFrame::kCmdOrderWindow, OnUpdateSymbolWindow)
 END_MESSAGE_MAP()
 
 namespace {
@@ -76,7 +99,10 @@ BOOL CStockWatchFrame::PreTranslateMessage(MSG* msg) {
       if (m_view->CancelRowDrag() || m_view->CancelRubberBand()) return TRUE;
     }
   }
-  return CBaseFrame::PreTranslateMessage(msg);
+  // The hot keys first, then the keys that move between windows.
+  if (TranslateHotKey(msg)) return TRUE;
+  if (ActivateWindowByKey(*this, msg)) return TRUE;
+  return CFrameWnd::PreTranslateMessage(msg);  // NOLINT(bugprone-parent-virtual-call)
 }
 
 BOOL CStockWatchFrame::PreCreateWindow(CREATESTRUCT& cs) {
@@ -86,18 +112,129 @@ BOOL CStockWatchFrame::PreCreateWindow(CREATESTRUCT& cs) {
     rules.needsArea = true;
     // The market watch has a section of its own: it always opens where it was.
     TakeSavedPlace(cs, file, GetSection(), m_firstOfKind || m_marketWatch, rules);
+    // Caption, menu, an unused place, status bar and column header; the older single keys
+    // when the window never wrote the list.
     int bars[5] = {0, 0, 0, 0, 1};
     const CString text = GetProfileText(file, GetSection(), "ControlBars", "");
     if (!text.IsEmpty()) {
       std::sscanf(text.GetString(), "%d,%d,%d,%d,%d", &bars[0], &bars[1], &bars[2], &bars[3],
                   &bars[4]);
-      m_showHeader = bars[4] != 0;
     } else {
-      m_showHeader = GetPrivateProfileInt(GetSection(), "ShowHeader", 1, file) != 0;
+      bars[0] = GetPrivateProfileInt(GetSection(), "ShowTitle", 1, file);
+      bars[1] = GetPrivateProfileInt(GetSection(), "ShowMenu", 1, file);
+      bars[3] = GetPrivateProfileInt(GetSection(), "ShowStatus", 0, file);
+      bars[4] = GetPrivateProfileInt(GetSection(), "ShowHeader", 1, file);
     }
+    m_showTitle = bars[0] != 0;
+    m_showMenu = bars[1] != 0;
+    m_showStatus = bars[3] != 0;
+    m_showHeader = bars[4] != 0;
   }
   return CBaseFrame::PreCreateWindow(cs);
 }
+
+int CStockWatchFrame::OnCreate(LPCREATESTRUCT cs) {
+  if (CBaseFrame::OnCreate(cs) == -1) return -1;
+  auto status = std::make_unique<COrvStatusBar>();
+  if (!status->Create(this)) return -1;
+  m_statusBar = std::move(status);
+  const UINT panes[] = {1, 59142};
+  m_statusBar->SetIndicators(panes, static_cast<int>(std::size(panes)));
+  m_statusBar->SetPaneInfo(0, 1, SBPS_STRETCH | SBPS_NOBORDERS, 0);
+  m_statusBar->SetPaneInfo(kMailPane, 59142, SBPS_NORMAL, 15);
+  OnMailIndicatorChanged();
+  ApplyControlBars(*this, m_showTitle, m_showMenu, m_statusBar.get(), m_showStatus);
+  RecalcLayout();
+  return 0;
+}
+
+COrvStatusBar* CStockWatchFrame::GetStatusBar() const {
+  return m_statusBar && m_statusBar->GetSafeHwnd() ? m_statusBar.get() : nullptr;
+}
+
+void CStockWatchFrame::OnMailIndicatorChanged() { ShowMailMark(GetStatusBar(), kMailPane); }
+
+void CStockWatchFrame::OnLButtonDblClk(UINT flags, CPoint point) {
+  // The bar hands its double clicks on: one on the mail pane opens the mail.
+  if (!OpenMailFromPane(GetStatusBar(), kMailPane, point))
+    CBaseFrame::OnLButtonDblClk(flags, point);
+}
+
+void CStockWatchFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+  CBaseFrame::OnActivate(state, other, minimized);
+  // Activated while link mode runs, the window joins the group being linked.
+  CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
+  if (state != WA_INACTIVE && main && main->IsLinkMode()) {
+    SetLinkGroup(TheGlobal().GetLinkGroup());
+  }
+  // Selected lines show only in the active window.
+  if (m_view && m_view->GetSafeHwnd()) m_view->Invalidate(FALSE);
+}
+
+void CStockWatchFrame::OnSysCommand(UINT id, LPARAM lParam) {
+  // The place the window had before it was minimised or maximised is the one kept.
+  if (LeavesNormalPlace(*this, id)) SaveWindowPos();
+  CBaseFrame::OnSysCommand(id, lParam);
+}
+
+void CStockWatchFrame::SaveWindowPos() {
+  if (HasGlobal()) {
+    WriteWindowPos(*this, TheGlobal().GetLayoutFileName(), GetSection(),
+                   SSwSettings::kTemplateSection);
+  }
+}
+
+BOOL CStockWatchFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+  return ShowLinkCursor() ? TRUE : CBaseFrame::OnSetCursor(wnd, hitTest, message);
+}
+
+void CStockWatchFrame::OnLinkMode() { StartLinkMode(CString()); }
+
+void CStockWatchFrame::OnToggleMenu() {
+  ToggleMenuBar(kTemplate);
+  m_showMenu = GetMenu() != nullptr;
+  RecalcLayout();
+}
+
+void CStockWatchFrame::OnUpdateToggleMenu(CCmdUI* cmd) { cmd->SetCheck(GetMenu() != nullptr); }
+
+// --- Windows for the selected line -------------------------------------------------------------
+
+const CQuoteInfo* CStockWatchFrame::SelectedRecord() const {
+  if (!m_view || !m_view->GetSafeHwnd() || !m_view->IsSingleQuotedRowSelected()) return nullptr;
+  const CSwRow* row = m_view->GetRow(m_view->GetListCtrl().GetSelectionMark());
+  return row ? row->quoteInfo : nullptr;
+}
+
+void CStockWatchFrame::OnUpdateSymbolWindow(CCmdUI* cmd) {
+  cmd->Enable(SelectedRecord() != nullptr);
+}
+
+void CStockWatchFrame::OnChartWindow() {
+  if (SelectedRecord()) TheGlobal().OpenChartWindow(m_view->GetSelectedSymbol());
+}
+
+void CStockWatchFrame::OnChartProgram() {
+  if (SelectedRecord()) TheGlobal().StartChartProgram(false, m_view->GetSelectedSymbol());
+}
+
+void CStockWatchFrame::OnTasWindow() {
+  if (SelectedRecord()) TheGlobal().OpenTasWindow(m_view->GetSelectedSymbol());
+}
+
+void CStockWatchFrame::OpenForSelected(bool orderWindow) {
+  const CQuoteInfo* record = SelectedRecord();
+  if (!record) return;
+  SWindowArgs args;
+  args.symbol = m_view->GetSelectedSymbol();
+  args.linkSource = this;
+  args.placeOwner = this;
+  OpenInstrumentWindow(TheGlobal(), record->Instrument, args, orderWindow);
+}
+
+void CStockWatchFrame::OnMarketWindow() { OpenForSelected(false); }
+
+void CStockWatchFrame::OnOrderWindow() { OpenForSelected(true); }
 
 void CStockWatchFrame::ShowAlertLegend() {
   if (m_legend) {
@@ -188,6 +325,8 @@ void CStockWatchFrame::OnSettingsChanged(int, const CString&) {
   m_view->LoadSettings(false);
   m_view->ReformatAllRows();
   m_view->Invalidate();
+  // The instance's caption colours may have changed.
+  if (GetCustomCaption() && m_showTitle) ShowInstanceCaption();
 }
 
 void CStockWatchFrame::OnSpreadChanged(CSpreadInfo* spread) {
@@ -233,14 +372,17 @@ void CStockWatchFrame::OnTimer15s() { OnTimer2s(); }
 void CStockWatchFrame::OnTimer30s() { OnTimer2s(); }
 void CStockWatchFrame::OnTimer60s() { OnTimer2s(); }
 
+// A layout save while the window stays open keeps its subscriptions and saves a modified list
+// without asking; the save before the exit closes asks and drops them.
 void CStockWatchFrame::SaveInstance(int number) {
   if (!m_view) return;
   CString section;
   section.Format("StockWatch-%d", number);
   SetSection(section);
-  m_view->QuerySaveList(false, true);
-  m_view->SaveSettings(true, false);
-  m_view->SaveSettings(true, true);
+  const bool closing = IsSavingInProgress();
+  m_view->QuerySaveList(false, closing);
+  m_view->SaveSettings(closing, false);
+  m_view->SaveSettings(closing, true);
 }
 
 // A user close: the next new window starts from this one's settings.

@@ -5,9 +5,13 @@
 // countdown every second and the interval sort, and keeps its settings in its section of the layout
 // file ("StockWatch-%d", or "StockWatch-0", which new windows start from).
 
+#include <memory>
+
 #include "manager/core/frame/BaseFrame.h"
 
 class CAlertLegendDlg;
+class COrvStatusBar;
+class CQuoteInfo;
 class CStockWatchView;
 
 class CStockWatchFrame : public CBaseFrame {
@@ -20,6 +24,16 @@ class CStockWatchFrame : public CBaseFrame {
   static constexpr UINT kCmdAlertLegend = 32918;
   // The header menu's close entry.
   static constexpr UINT kCmdCloseWindow = 32905;
+  static constexpr UINT kCmdToggleMenu = 32804;
+  static constexpr UINT kCmdLinkMode = 32886;
+  // Windows opened for the selected line's symbol.
+  static constexpr UINT kCmdChartWindow = 33391;
+  static constexpr UINT kCmdChartProgram = 32817;
+  static constexpr UINT kCmdTasWindow = 32808;
+  static constexpr UINT kCmdMarketWindow = 32882;
+  static constexpr UINT kCmdOrderWindow = 32892;
+  // The status bar's panes: the stretching text pane and the mail mark.
+  static constexpr int kMailPane = 1;
 
   CStockWatchFrame();
   ~CStockWatchFrame() override;
@@ -29,6 +43,11 @@ class CStockWatchFrame : public CBaseFrame {
   bool HasQuotes() const { return m_quotesReceived; }
   bool IsHeaderShown() const { return m_showHeader; }
   void SetHeaderShown(bool on) { m_showHeader = on; }
+  bool IsTitleShown() const { return m_showTitle; }
+  bool IsStatusShown() const { return m_showStatus; }
+  COrvStatusBar* GetStatusBar() const;
+  // The window's place: its own section and the template section that new windows start from.
+  void SaveWindowPos();
 
   // Before the first quote reply the list file is loaded; afterwards the rows subscribe again.
   void RefreshList(bool force);
@@ -51,6 +70,7 @@ class CStockWatchFrame : public CBaseFrame {
   void OnAccountsReset() override;
   void OnQuoteRecordsUpdated() override;
   void OnSharedListChanged() override;
+  void OnMailIndicatorChanged() override;
   void OnFastTimer2() override;
   void OnTimer1s() override;
   void OnTimer2s() override;
@@ -73,12 +93,34 @@ class CStockWatchFrame : public CBaseFrame {
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   void OnClose();
   void OnDestroy();
+  int OnCreate(LPCREATESTRUCT cs);
+  void OnActivate(UINT state, CWnd* other, BOOL minimized);
+  void OnSysCommand(UINT id, LPARAM lParam);
+  BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+  void OnLButtonDblClk(UINT flags, CPoint point);
+  void OnToggleMenu();
+  void OnUpdateToggleMenu(CCmdUI* cmd);
+  void OnLinkMode();
+  void OnChartWindow();
+  void OnChartProgram();
+  void OnTasWindow();
+  void OnMarketWindow();
+  void OnOrderWindow();
+  void OnUpdateSymbolWindow(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
+
+  // The quote record of the one selected symbol line, or null.
+  const CQuoteInfo* SelectedRecord() const;
+  void OpenForSelected(bool orderWindow);
 
  private:
   CStockWatchView* m_view = nullptr;
   bool m_quotesReceived = false;
   bool m_showHeader = true;
+  bool m_showTitle = true;
+  bool m_showMenu = true;
+  bool m_showStatus = false;
+  std::unique_ptr<COrvStatusBar> m_statusBar;
   bool m_firstOfKind = false;
   bool m_marketWatch = false;
   bool m_closing = false;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/ExchAlertInfo.h"
 #include "manager/core/cache/ItemInfo.h"
 #include "manager/core/cache/MdxInfo.h"
 #include "manager/core/cache/PositionStore.h"
@@ -16,6 +17,7 @@
 #include "manager/core/session/Global.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
+#include "manager/market/SwColumns.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/Alert2Msg.h"
 #include "msglib/marketdata/NewsMsgs.h"
@@ -442,13 +444,18 @@ void CStockWatchView::RepaintChangedRows() {
   if (m_changed.empty()) return;
   CListCtrl& list = GetListCtrl();
   const bool shown = GetSafeHwnd() != nullptr;
-  // Only the changed rows are painted, in one paint however far apart they lie.
+  // Only the changed rows are painted, in one paint however far apart they lie. Rows are of
+  // one height: each row's place follows from the first row's.
   bool any = false;
-  CRect rect;
+  CRect first;
+  const bool placed = shown && list.GetItemCount() > 0 && list.GetItemRect(0, &first, LVIR_BOUNDS);
+  const int count = list.GetItemCount();
   for (int index : m_changed) {
     m_queued[static_cast<std::size_t>(index)] = 0;
     ++m_repainted;
-    if (shown && list.GetItemRect(index, &rect, LVIR_BOUNDS)) {
+    if (placed && index < count) {
+      CRect rect = first;
+      rect.OffsetRect(0, index * first.Height());
       InvalidateRect(&rect, FALSE);
       any = true;
     }
@@ -474,12 +481,27 @@ bool CStockWatchView::RemoveEmptyRows() {
 
 void CStockWatchView::SortRows(int column, bool ascending) {
   const bool removed = RemoveEmptyRows();
+  if (column == swcol::kAlertQty) FillAlertSortKeys();
   const LPARAM word = static_cast<LPARAM>((column & 0xFFFF) | (ascending ? 0x10000 : 0));
   GetListCtrl().SortItems(&CStockWatchView::CompareRows, static_cast<DWORD_PTR>(word));
   // Each row learns its new place; the queued indexes named places of the old order.
   RenumberRows();
   // The maps hold rows, not places: only rows that went change them.
   if (removed) RebuildSymbolMaps();
+}
+
+// The exchange-alert quantity is a look-up in the cache, which the sort callback cannot make:
+// each row's is taken once before the sort, 0 where the cell shows nothing.
+void CStockWatchView::FillAlertSortKeys() {
+  CListCtrl& list = GetListCtrl();
+  for (int i = 0, n = list.GetItemCount(); i < n; ++i) {
+    CSwRow* row = GetRow(i);
+    if (!row) continue;
+    const CExchAlertInfo* alert = row->IsQuoted() && row->Is(CSwRow::kQuotesPermitted)
+                                      ? FindExchAlert(*row->quoteInfo)
+                                      : nullptr;
+    row->sortKey = alert ? alert->CurrentQty : 0;
+  }
 }
 
 void CStockWatchView::SortBySortColumn() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "guilib/OrvStatusBar.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/session/Global.h"
@@ -44,6 +45,17 @@ ON_COMMAND(kCmdSettings, EditSettings)
 ON_COMMAND(kCmdSpreadList, PickSpread)
 ON_COMMAND_RANGE(kCmdBuy, kCmdShort, OnOrderCommand)
 ON_UPDATE_COMMAND_UI_RANGE(kCmdBuy, kCmdShort, OnUpdateOrderCommand)
+ON_UPDATE_COMMAND_UI(kCmdInsertBlank, OnUpdateCommand)
+ON_UPDATE_COMMAND_UI_RANGE(kCmdMoveUp, kCmdLinkSymbol, OnUpdateCommand)
+ON_UPDATE_COMMAND_UI_RANGE(kCmdToggleHilite, kCmdToggleHeader, OnUpdateCommand)
+ON_UPDATE_COMMAND_UI(kCmdCancelAll, OnUpdateCommand)
+ON_UPDATE_COMMAND_UI_RANGE(kCmdCancelBuys, kCmdCancelSellsAndShorts, OnUpdateCommand)
+ON_UPDATE_COMMAND_UI_RANGE(kCmdCloseNow, kCmdClose, OnUpdateCommand)
+ON_UPDATE_COMMAND_UI(kCmdClose75, OnUpdateCommand)
+ON_UPDATE_COMMAND_UI(kCmdClose50, OnUpdateCommand)
+ON_UPDATE_COMMAND_UI_RANGE(kCmdClose25, kCmdCloseShortRows, OnUpdateCommand)
+ON_UPDATE_COMMAND_UI_RANGE(kCmdCloseCallRows, kCmdClosePutRows, OnUpdateCommand)
+ON_UPDATE_COMMAND_UI(kCmdResetSelectedAlerts, OnUpdateCommand)
 ON_COMMAND_RANGE(kCmdAddSymbol, kCmdAddSymbol, OnCommandRange)
 ON_COMMAND_RANGE(kCmdSendToOrderWindow, kCmdSendToOrderWindow, OnCommandRange)
 ON_COMMAND_RANGE(kCmdCancelAll, kCmdCancelAll, OnCommandRange)
@@ -551,15 +563,12 @@ void CStockWatchView::SaveSettings(bool unsubscribeFirst, bool templateSection) 
   m_settings.Save(file, section);
   if (m_frame) {
     CString bars;
-    bars.Format("%d,%d,%d,%d,%d", 1, 1, 0, 0, m_frame->IsHeaderShown() ? 1 : 0);
+    const COrvStatusBar* status = m_frame->GetStatusBar();
+    bars.Format("%d,%d,%d,%d,%d", (m_frame->GetStyle() & WS_CAPTION) ? 1 : 0,
+                m_frame->GetMenu() ? 1 : 0, 0, status && status->IsWindowVisible() ? 1 : 0,
+                m_frame->IsHeaderShown() ? 1 : 0);
     WritePrivateProfileString(section, "ControlBars", bars, file);
-    if (!m_frame->IsIconic() && !m_frame->IsZoomed()) {
-      CRect rect;
-      m_frame->GetWindowRect(&rect);
-      CString pos;
-      pos.Format("%d %d %d %d", rect.left, rect.top, rect.right, rect.bottom);
-      WritePrivateProfileString(section, "WindowPos", pos, file);
-    }
+    if (!m_frame->IsIconic() && !m_frame->IsZoomed()) m_frame->SaveWindowPos();
   }
 }
 

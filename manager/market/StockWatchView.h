@@ -16,6 +16,7 @@
 #include "manager/market/SwSettings.h"
 #include "platform/base/String.h"
 #include "platform/ui/draw/GdiObjects.h"
+#include "platform/ui/draw/ImageList.h"
 #include "platform/ui/frames/ListView.h"
 #include "platform/ui/services/OleDropTarget.h"
 
@@ -153,6 +154,7 @@ class CStockWatchView : public CListView {
   void CountDownHighlights();
   void SortRows(int column, bool ascending);
   void SortBySortColumn();
+  void FillAlertSortKeys();
   // A click on a heading: sorts by it, the other way round when it was the sort column.
   void SortByColumn(int column);
   // The header's sort mark, and its automatic-sort mark while a sort interval is set.
@@ -237,6 +239,7 @@ class CStockWatchView : public CListView {
   bool CancelRowDrag();
   bool CancelRubberBand();
   bool IsMovingRow() const { return m_rowDragging; }
+  bool HasDragImage() const { return m_dragImage != nullptr; }
   DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) override;
   DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
   BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
@@ -305,6 +308,8 @@ class CStockWatchView : public CListView {
   void OnMouseMove(UINT flags, CPoint point);
   void OnLButtonUp(UINT flags, CPoint point);
   void MarkDropRow(int item, bool on, bool below);
+  void StartDragImage(int item, CPoint point);
+  void EndDragImage();
   LRESULT OnBeginEditMessage(WPARAM wParam, LPARAM lParam);
   void OnNewList();
   void OnOpenList();
@@ -312,6 +317,8 @@ class CStockWatchView : public CListView {
   void OnCommandRange(UINT id);
   void OnOrderCommand(UINT id);
   void OnUpdateOrderCommand(CCmdUI* cmd);
+  // The enable and check rules of the list, row, order and close commands.
+  void OnUpdateCommand(CCmdUI* cmd);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -330,7 +337,9 @@ class CStockWatchView : public CListView {
     int width;
   };
   void LayOutCells();
-  void DrawRow(CDC* dc, int item, const CRect& rowRect);
+  void DrawRow(CDC* dc, const CSwRow* row, int item, bool selectedItem, const CRect& rowRect);
+  // A one-line text's width in the list font, measured once while the font stays.
+  int TextWidth(CDC* dc, const CString& text);
   void DrawHistory(CDC* dc, const CRect& cell,
                    const std::array<COLORREF, CSwRow::kHistory>& colors);
   void DrawStatusIcons(CDC* dc, const CRect& cell, const CSwRow& row);
@@ -384,6 +393,8 @@ class CStockWatchView : public CListView {
   int m_dropItem = -1;
   int m_prevDropItem = -1;
   CPoint m_dragPoint;
+  // The dragged row's picture, following the pointer on the desktop.
+  std::unique_ptr<CImageList> m_dragImage;
   bool m_bandSelecting = false;
   CPoint m_bandStart;
   CPoint m_bandCurrent;
@@ -394,6 +405,10 @@ class CStockWatchView : public CListView {
   LOGFONT m_defaultFont;
   std::vector<SCell> m_cells;
   bool m_active = true;
+  // The list's font of the paint, and the widths measured in it.
+  CFont* m_paintFont = nullptr;
+  LOGFONT m_widthsFont{};
+  std::unordered_map<CString, int> m_textWidths;
   // Symbol entry.
   CString m_startText;
   bool m_newRowEdit = false;

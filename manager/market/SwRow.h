@@ -151,6 +151,9 @@ class CSwRow {
   BYTE rowFlags2 = kQuotesPermitted2;
   std::array<CString, kTextCount> texts;
   double rangePercent = 0;
+  // A sort key the owning window computes just before sorting, for the columns whose value
+  // comes from a look-up of its own (the exchange-alert quantity).
+  double sortKey = 0;
 
  private:
   static void Push(std::array<COLORREF, kHistory>& history, char tick);

@@ -6,36 +6,52 @@
 #include "manager/market/SwRow.h"
 #include "platform/base/Types.h"
 #include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/GdiObjects.h"
+#include "platform/ui/draw/GdiTable.h"
 
 namespace {
 
 struct SIcon {
-  const char* letter;
-  COLORREF color;
+  UINT bitmap;
   UINT text;
 };
 
 constexpr SIcon kIcons[] = {
-    {"N", RGB(0, 160, 255), 6517}, {"!", RGB(255, 128, 0), 6518},   {"B", RGB(0, 128, 255), 6519},
-    {"S", RGB(255, 0, 0), 6520},   {"=", RGB(160, 160, 160), 6521}, {"v", RGB(96, 96, 96), 6522},
-    {"H", RGB(255, 48, 48), 6523}, {"I", RGB(255, 255, 0), 6524},
+    {264, 6517}, {275, 6518}, {277, 6520}, {278, 6519}, {280, 6523}, {268, 6522}, {266, 6521},
+    {270, 6519}, {293, 6526}, {291, 6525}, {292, 6524}, {272, 6519}, {263, 6529}, {271, 6528},
+    {274, 6527}, {593, 6532}, {591, 6531}, {592, 6530}, {281, 6533}, {282, 7741},
 };
 static_assert(std::size(kIcons) == static_cast<std::size_t>(SwIcon::Count));
 
+// The pictures, loaded once and never deleted (they live as long as the program); a handle the
+// drawing table no longer knows is loaded again.
+HBITMAP IconBitmap(SwIcon icon) {
+  static std::array<HBITMAP, static_cast<std::size_t>(SwIcon::Count)> bitmaps{};
+  HBITMAP& bitmap = bitmaps[static_cast<std::size_t>(icon)];
+  const GdiObject* known = bitmap ? FindGdi(bitmap, GdiKind::Bitmap) : nullptr;
+  if (!known || known->resourceId != SwIconBitmap(icon)) bitmap = LoadResBitmap(SwIconBitmap(icon));
+  return bitmap;
+}
+
+// A three-bit imbalance field's icon: the first of its four, by value.
+void AddSide(std::vector<SwIcon>& icons, int value, SwIcon buy) {
+  const int first = static_cast<int>(buy);
+  if (value == 1) icons.push_back(static_cast<SwIcon>(first));
+  if (value == 2) icons.push_back(static_cast<SwIcon>(first + 1));
+  if (value == 3) icons.push_back(static_cast<SwIcon>(first + 2));
+  if (value == CSwRow::kAcknowledged) icons.push_back(static_cast<SwIcon>(first + 3));
+}
+
 }  // namespace
+
+UINT SwIconBitmap(SwIcon icon) { return kIcons[static_cast<int>(icon)].bitmap; }
 
 UINT SwIconText(SwIcon icon) { return kIcons[static_cast<int>(icon)].text; }
 
-void DrawSwIcon(CDC* dc, const CRect& box, SwIcon icon) {
-  const SIcon& i = kIcons[static_cast<int>(icon)];
-  CRect r = box;
-  dc->FillSolidRect(r, i.color);
-  dc->SetBkMode(TRANSPARENT);
-  // Black letters on light squares, white on dark ones.
-  const int light =
-      (GetRValue(i.color) * 299 + GetGValue(i.color) * 587 + GetBValue(i.color) * 114) / 1000;
-  dc->SetTextColor(light < 128 ? RGB(255, 255, 255) : RGB(0, 0, 0));
-  dc->DrawText(i.letter, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+void DrawSwIcon(CDC* dc, CPoint corner, SwIcon icon) {
+  if (HBITMAP bitmap = IconBitmap(icon)) {
+    dc->DrawState(corner, CSize(kSwIconSize, kSwIconSize), CBitmap::FromHandle(bitmap), DST_BITMAP);
+  }
 }
 
 std::vector<SwIcon> SwRowIcons(const CSwRow& row) {
@@ -43,28 +59,32 @@ std::vector<SwIcon> SwRowIcons(const CSwRow& row) {
   if (!row.HasStatus()) return icons;
   if (row.Is(CSwRow::kNewsMark)) icons.push_back(SwIcon::News);
   if (row.Is(CSwRow::kNotifyMark)) icons.push_back(SwIcon::Alert);
-  const auto side = [&](int value) {
-    if (value == 1) icons.push_back(SwIcon::Buy);
-    if (value == 2) icons.push_back(SwIcon::Sell);
-    if (value == 3) icons.push_back(SwIcon::BothSides);
-    if (value == CSwRow::kAcknowledged) icons.push_back(SwIcon::Seen);
-  };
-  side(row.RegImbalance());
-  side(row.InfoImbalance());
-  side(row.OpeningImbalance());
-  const bool haltedRecord = row.quoteInfo && row.quoteInfo->StatusCounter() > 0;
-  if (haltedRecord || row.Halt()) icons.push_back(SwIcon::Halted);
-  if (row.Indication() == 1 || row.Indication() == 3) icons.push_back(SwIcon::Indication);
+  AddSide(icons, row.RegImbalance(), SwIcon::ImbalanceBuy);
+  AddSide(icons, row.InfoImbalance(), SwIcon::DayBuy);
+  AddSide(icons, row.OpeningImbalance(), SwIcon::OpeningBuy);
+  // The record's own status, when it has one, is a pause whatever the alerts said.
+  const int halt = row.Halt();
+  if ((row.quoteInfo && row.quoteInfo->StatusCounter() > 0) || halt == 2 || halt == 5) {
+    icons.push_back(SwIcon::Paused);
+  } else if (halt == 1) {
+    icons.push_back(SwIcon::Halted);
+  } else if (halt == 3) {
+    icons.push_back(SwIcon::Quotation);
+  } else if (halt == CSwRow::kAcknowledged) {
+    icons.push_back(SwIcon::HaltSeen);
+  }
+  if (row.Indication() == 1) icons.push_back(SwIcon::Limits);
+  if (row.Indication() == CSwRow::kIndicationAcknowledged) icons.push_back(SwIcon::LimitsSeen);
   return icons;
 }
 
 void DrawSwStatusIcons(CDC* dc, const CRect& cell, const CSwRow& row) {
   if (cell.Width() < kSwIconStep) return;
   int left = cell.left + 1;
+  const int top = cell.CenterPoint().y - kSwIconSize / 2;
   for (SwIcon icon : SwRowIcons(row)) {
     if (left + kSwIconSize > cell.right) break;
-    const int top = cell.CenterPoint().y - kSwIconSize / 2;
-    DrawSwIcon(dc, CRect(left, top, left + kSwIconSize, top + kSwIconSize), icon);
+    DrawSwIcon(dc, CPoint(left, top), icon);
     left += kSwIconStep;
   }
 }

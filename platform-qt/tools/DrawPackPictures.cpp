@@ -437,6 +437,34 @@ QImage Envelope(bool mail) {
   return image;
 }
 
+// The stock watch's 13 x 13 status marks: a square whose letter names the state (I imbalance,
+// D day imbalance, O opening imbalance, H halt, P pause, Q quotation only, L opening limits)
+// and whose colour names the side: blue buy, red sell, purple both, grey seen by the trader.
+QImage StatusMark(const QColor& fill, const char* letter, const QColor& ink) {
+  QImage image = Blank(13, 13);
+  QPainter p(&image);
+  Box(p, QRect(0, 0, 13, 13), fill, QColor(48, 48, 48));
+  Label(p, QRect(0, 0, 13, 13), letter, ink, 10);
+  return image;
+}
+
+QImage NewsMark() {
+  QImage image = Blank(13, 13);
+  QPainter p(&image);
+  Box(p, QRect(0, 0, 13, 13), kWhite, kNavy);
+  for (int y = 4; y <= 9; y += 2) Line(p, 3, y, 9, y, kNavy);
+  p.fillRect(QRect(2, 1, 9, 2), kBlue);
+  return image;
+}
+
+QImage AlertMark() {
+  QImage image = Blank(13, 13);
+  QPainter p(&image);
+  Box(p, QRect(0, 0, 13, 13), QColor(255, 128, 0), kMaroon);
+  Label(p, QRect(0, 0, 13, 13), "!", kWhite, 11);
+  return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -460,9 +488,29 @@ int main(int argc, char** argv) {
       {"link-late.png", Lamp(QColor(250, 190, 0), kOlive)},
       {"link-down.png", Lamp(QColor(230, 40, 40), kMaroon)},
       {"mail-none.png", Envelope(false)},
-      {"mail-new.png", Envelope(true)}};
+      {"mail-new.png", Envelope(true)},
+      {"status-news.png", NewsMark()},
+      {"status-alert.png", AlertMark()},
+      {"status-imbalance-buy.png", StatusMark(QColor(0, 96, 224), "I", kWhite)},
+      {"status-imbalance-sell.png", StatusMark(QColor(208, 0, 0), "I", kWhite)},
+      {"status-imbalance-both.png", StatusMark(QColor(128, 0, 160), "I", kWhite)},
+      {"status-imbalance-seen.png", StatusMark(kSilver, "I", QColor(64, 64, 64))},
+      {"status-day-buy.png", StatusMark(QColor(0, 96, 224), "D", kWhite)},
+      {"status-day-sell.png", StatusMark(QColor(208, 0, 0), "D", kWhite)},
+      {"status-day-both.png", StatusMark(QColor(128, 0, 160), "D", kWhite)},
+      {"status-day-seen.png", StatusMark(kSilver, "D", QColor(64, 64, 64))},
+      {"status-opening-buy.png", StatusMark(QColor(0, 96, 224), "O", kWhite)},
+      {"status-opening-sell.png", StatusMark(QColor(208, 0, 0), "O", kWhite)},
+      {"status-opening-both.png", StatusMark(QColor(128, 0, 160), "O", kWhite)},
+      {"status-opening-seen.png", StatusMark(kSilver, "O", QColor(64, 64, 64))},
+      {"status-halted.png", StatusMark(kRed, "H", kYellow)},
+      {"status-quotation.png", StatusMark(QColor(255, 160, 0), "Q", QColor(48, 48, 48))},
+      {"status-halt-seen.png", StatusMark(kSilver, "H", QColor(64, 64, 64))},
+      {"status-paused.png", StatusMark(kYellow, "P", QColor(48, 48, 48))},
+      {"status-limits.png", StatusMark(kAqua, "L", QColor(48, 48, 48))},
+      {"status-limits-seen.png", StatusMark(kSilver, "L", QColor(64, 64, 64))}};
   // The preview: every picture four times as large, on a button face, to judge them by.
-  QImage preview(4 * 600, 4 * 140, QImage::Format_RGB32);
+  QImage preview(4 * 600, 4 * 160, QImage::Format_RGB32);
   preview.fill(kFace);
   QPainter p(&preview);
   p.scale(4, 4);

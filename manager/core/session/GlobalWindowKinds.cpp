@@ -9,6 +9,7 @@
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/InstrumentWindow.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "platform/base/ClockWait.h"
 #include "platform/res/ResourceModule.h"
@@ -339,6 +340,13 @@ CBaseFrame* CGlobal::OpenTradeSumWindow() { return OpenKindWindow(129, {}); }
 
 CBaseFrame* CGlobal::OpenDomeWindow(const SWindowArgs& args) {
   return OpenKindWindow(kLadder, args);
+}
+
+CBaseFrame* OpenInstrumentWindow(CGlobal& global, char instrument, const SWindowArgs& args,
+                                 bool orderWindow) {
+  if (instrument == 'O') return global.OpenOptionsOeWindow(args);
+  if (instrument == 'F') return global.OpenDomeWindow(args);
+  return orderWindow ? global.OpenLevelOneWindow(args) : global.OpenLevelTwoWindow(args);
 }
 
 CBaseFrame* CGlobal::OpenLoeWindow(const CString& listName, const std::vector<CString>& symbols) {

@@ -5,6 +5,7 @@
 #include "guilib/CodeTables.h"
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/OrvHeaderCtrl.h"
+#include "guilib/OrvStatusBar.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
@@ -21,6 +22,7 @@
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/draw/PaintDC.h"
@@ -152,10 +154,20 @@ TEST_F(StockWatchCommands, AnAltDragMovesALineAndEscapeEndsItWithoutMoving) {
   Select({0});
   m_view->BeginDrag(0, middleOf(0));
   ASSERT_TRUE(m_view->IsMovingRow());
+  // The row's picture follows the pointer, 8 pixels behind its hot spot.
+  ASSERT_TRUE(m_view->HasDragImage());
   send(WM_MOUSEMOVE, belowAll);
+  CPoint screen = belowAll;
+  m_view->ClientToScreen(&screen);
+  EXPECT_TRUE(CurrentDragImage().dragging);
+  EXPECT_TRUE(CurrentDragImage().visible);
+  EXPECT_EQ(CurrentDragImage().screen, screen);
+  EXPECT_EQ(CurrentDragImage().hotSpot, CPoint(8, 8));
   EXPECT_TRUE(Row(3).Is(CSwRow::kDropTarget));
   EXPECT_TRUE(Row(3).Is(CSwRow::kDropBelow));
   send(WM_LBUTTONUP, belowAll);
+  EXPECT_FALSE(CurrentDragImage().dragging);
+  EXPECT_FALSE(m_view->HasDragImage());
   EXPECT_EQ(Symbols(), (std::vector<CString>{"BBB", "CCC", "DDD", "AAA"}));
   EXPECT_FALSE(Row(2).Is(CSwRow::kDropTarget));
   EXPECT_EQ(list.GetSelectionMark(), 3);
@@ -175,6 +187,7 @@ TEST_F(StockWatchCommands, AnAltDragMovesALineAndEscapeEndsItWithoutMoving) {
   escape.wParam = VK_ESCAPE;
   EXPECT_TRUE(m_frame->PreTranslateMessage(&escape));
   EXPECT_FALSE(m_view->IsMovingRow());
+  EXPECT_FALSE(CurrentDragImage().dragging) << "the picture goes with the drag";
   EXPECT_FALSE(Row(3).Is(CSwRow::kDropTarget));
   send(WM_LBUTTONUP, belowAll);
   EXPECT_EQ(Symbols(), (std::vector<CString>{"AAA", "BBB", "CCC", "DDD"}));
@@ -311,7 +324,19 @@ TEST_F(StockWatchCommands, TheIconLegendOpensOnceFollowsItsSizeAndOpensAgainAfte
   ASSERT_NE(legend, nullptr);
   auto& list = *static_cast<CListCtrl*>(legend->GetDlgItem(CAlertLegendDlg::kList));
   ASSERT_EQ(list.GetItemCount(), static_cast<int>(SwIcon::Count));
-  EXPECT_EQ(list.GetItemText(static_cast<int>(SwIcon::Halted), 1), LoadResText(6523));
+  // One line per icon with its own picture; the three "seen" imbalances share their words.
+  EXPECT_EQ(list.GetItemText(static_cast<int>(SwIcon::Halted), 1), LoadResText(6529));
+  for (SwIcon seen : {SwIcon::ImbalanceSeen, SwIcon::DaySeen, SwIcon::OpeningSeen}) {
+    EXPECT_EQ(list.GetItemText(static_cast<int>(seen), 1), LoadResText(6519));
+  }
+  CImageList* icons = list.GetImageList(LVSIL_SMALL);
+  ASSERT_NE(icons, nullptr);
+  EXPECT_EQ(icons->GetImageCount(), static_cast<int>(SwIcon::Count));
+  LVITEM item{};
+  item.mask = LVIF_IMAGE;
+  item.iItem = static_cast<int>(SwIcon::Paused);
+  ASSERT_TRUE(list.GetItem(&item));
+  EXPECT_EQ(item.iImage, static_cast<int>(SwIcon::Paused));
   m_frame->SendMessage(WM_COMMAND, CStockWatchFrame::kCmdAlertLegend);
   EXPECT_EQ(m_frame->GetAlertLegend(), legend) << "brought to the front, not opened twice";
   legend->MoveWindow(CRect(0, 0, 500, 400));
@@ -426,6 +451,138 @@ TEST_F(StockWatchCommands, DoubleClicksOpenOrderWindowsWithTheSide) {
   EXPECT_EQ(CTicketFrame::opened.size(), 3u);
   WindowManager::Get().DestroyAll();
   m_global->SetKindTemplate(101, nullptr);
+}
+
+TEST_F(StockWatchCommands, TheWindowMenuOpensWindowsForTheOneSelectedQuotedLine) {
+  CMultiDocTemplate ticket(376, RUNTIME_CLASS(CBaseDoc), RUNTIME_CLASS(CTicketFrame), nullptr);
+  for (int kind : {101, 102, 105}) m_global->SetKindTemplate(kind, &ticket);
+  CTicketFrame::opened.clear();
+  OpenWindow();
+  Type({"IBM", "*Tech", "MSFT"});
+  Reply({"IBM", "MSFT"});
+  const UINT commands[] = {CStockWatchFrame::kCmdOrderWindow, CStockWatchFrame::kCmdMarketWindow,
+                           CStockWatchFrame::kCmdTasWindow};
+  const auto enabled = [&](UINT id) {
+    CCmdUIQuery query(id);
+    EXPECT_TRUE(m_frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &query, nullptr)) << id;
+    return query.m_bEnabled != FALSE;
+  };
+  // A text line, or two lines: nothing to open, whatever reaches the command.
+  for (const std::initializer_list<int>& selection : {std::initializer_list<int>{1}, {0, 2}}) {
+    Select(selection);
+    for (UINT id : commands) {
+      EXPECT_FALSE(enabled(id)) << id;
+      m_frame->SendMessage(WM_COMMAND, id);
+    }
+  }
+  EXPECT_TRUE(CTicketFrame::opened.empty());
+  Select({2});
+  for (UINT id : commands) {
+    EXPECT_TRUE(enabled(id)) << id;
+    m_frame->SendMessage(WM_COMMAND, id);
+  }
+  ASSERT_EQ(CTicketFrame::opened.size(), 3u);
+  for (const SWindowArgs& args : CTicketFrame::opened) EXPECT_EQ(args.symbol, "MSFT");
+  EXPECT_EQ(CTicketFrame::opened[0].linkSource, m_frame);
+  WindowManager::Get().DestroyAll();
+  for (int kind : {101, 102, 105}) m_global->SetKindTemplate(kind, nullptr);
+}
+
+TEST_F(StockWatchCommands, CtrlTabAndCtrlArrowsMoveBetweenWindows) {
+  OpenWindow();
+  CStockWatchFrame* first = m_frame;
+  OpenWindow();
+  CStockWatchFrame* second = m_frame;
+  const auto press = [](CStockWatchFrame* frame, UINT key, bool shift) {
+    frame->SetActiveWindow();
+    SetKeyState(VK_CONTROL, true, false);
+    SetKeyState(VK_SHIFT, shift, false);
+    MSG msg{};
+    msg.hwnd = frame->GetView()->GetSafeHwnd();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = key;
+    const bool taken = frame->PreTranslateMessage(&msg) != FALSE;
+    SetKeyState(VK_CONTROL, false, false);
+    SetKeyState(VK_SHIFT, false, false);
+    return taken;
+  };
+  EXPECT_TRUE(press(first, VK_TAB, false));
+  EXPECT_EQ(::GetActiveWindow(), second->GetSafeHwnd());
+  EXPECT_TRUE(press(second, VK_TAB, true));
+  EXPECT_EQ(::GetActiveWindow(), first->GetSafeHwnd());
+  EXPECT_TRUE(press(first, VK_RIGHT, false));
+  EXPECT_EQ(::GetActiveWindow(), second->GetSafeHwnd());
+  EXPECT_TRUE(press(second, VK_LEFT, false));
+  EXPECT_EQ(::GetActiveWindow(), first->GetSafeHwnd());
+}
+
+TEST_F(StockWatchCommands, CommandsAreEnabledByTheSelection) {
+  OpenWindow();
+  Type({"IBM", "*Tech", "MSFT"});
+  Reply({"IBM", "MSFT"});
+  const auto state = [&](UINT id) {
+    CCmdUIQuery query(id);
+    EXPECT_TRUE(m_view->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &query, nullptr)) << id;
+    return std::make_pair(query.m_bEnabled != FALSE, query.m_nCheck);
+  };
+  using V = CStockWatchView;
+  struct SCase {
+    std::initializer_list<int> selection;
+    UINT id;
+    bool enabled;
+  } const cases[] = {
+      {{0}, V::kCmdMoveUp, false},      {{2}, V::kCmdMoveUp, true},
+      {{2}, V::kCmdMoveDown, false},    {{0}, V::kCmdMoveDown, true},
+      {{0, 2}, V::kCmdMoveUp, false},   {{0, 2}, V::kCmdInsertBlank, false},
+      {{1}, V::kCmdInsertBlank, true},  {{0, 2}, V::kCmdDeleteRow, false},
+      {{1}, V::kCmdCloseNow, false},    {{0}, V::kCmdCloseNow, true},
+      {{0, 2}, V::kCmdCloseNow, false}, {{0, 2}, V::kCmdClose, true},
+      {{1}, V::kCmdCancelAll, false},   {{1, 2}, V::kCmdCancelSells, true},
+      {{0}, V::kCmdLinkSymbol, false},  {{0}, V::kCmdResetSelectedAlerts, false},
+      {{0}, V::kCmdCloseAllRows, true},
+  };
+  for (const SCase& c : cases) {
+    Select(c.selection);
+    EXPECT_EQ(state(c.id).first, c.enabled) << c.id << " with " << c.selection.size();
+  }
+  // Linking needs a link group; resetting selected alerts a selected alert.
+  Select({0});
+  m_frame->SetLinkGroup(3);
+  EXPECT_TRUE(state(V::kCmdLinkSymbol).first);
+  Row(0).alertCountdown = 5;
+  EXPECT_TRUE(state(V::kCmdResetSelectedAlerts).first);
+  // Marking one symbol for highlighting needs finite highlights of chosen symbols.
+  EXPECT_FALSE(state(V::kCmdToggleHilite).first);
+  m_view->Settings().finiteHilite = true;
+  m_view->Settings().hiliteAll = false;
+  EXPECT_EQ(state(V::kCmdToggleHilite), std::make_pair(true, 0));
+  m_view->SendMessage(WM_COMMAND, V::kCmdToggleHilite);
+  EXPECT_EQ(state(V::kCmdToggleHilite), std::make_pair(true, 1));
+  EXPECT_EQ(state(V::kCmdToggleHeader).second, 1);
+}
+
+TEST_F(StockWatchCommands, TheBarsTheWindowShowsAreTheOnesItSaves) {
+  const CString file = m_global->GetLayoutFileName();
+  WritePrivateProfileString("StockWatch-0", "ControlBars", "0,1,0,1,0", file);
+  OpenWindow();
+  EXPECT_FALSE(m_frame->GetStyle() & WS_CAPTION);
+  EXPECT_NE(m_frame->GetMenu(), nullptr);
+  ASSERT_NE(m_frame->GetStatusBar(), nullptr);
+  EXPECT_TRUE(m_frame->GetStatusBar()->IsWindowVisible());
+  EXPECT_FALSE(m_frame->IsHeaderShown());
+  // The menu bar goes; the section keeps what shows.
+  m_frame->SendMessage(WM_COMMAND, CStockWatchFrame::kCmdToggleMenu);
+  EXPECT_EQ(m_frame->GetMenu(), nullptr);
+  m_view->SaveSettings(false, false);
+  EXPECT_EQ(GetProfileText(file, m_frame->GetSection(), "ControlBars", ""), "0,0,0,1,0");
+  // Without the list the older keys decide: no status bar by default.
+  WritePrivateProfileString("StockWatch-0", "ControlBars", nullptr, file);
+  WritePrivateProfileString("StockWatch-0", "ShowTitle", "1", file);
+  m_frame->DestroyWindow();
+  OpenWindow();
+  EXPECT_TRUE(m_frame->GetStyle() & WS_CAPTION);
+  EXPECT_FALSE(m_frame->GetStatusBar()->IsWindowVisible());
+  EXPECT_TRUE(m_frame->IsHeaderShown());
 }
 
 // An order key on the selected line, every field filled: each case leaves one open or wrong.

@@ -18,7 +18,9 @@
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
 #include "manager/market/SwColumns.h"
+#include "manager/trading/ticket/LevelOneFrame.h"
 #include "msglib/marketdata/Alert2Msg.h"
+#include "platform/profile/Profile.h"
 #include "platform/profile/Utf16TextWriter.h"
 #include "platform/res/CheckedFormat.h"
 
@@ -133,12 +135,13 @@ TEST_F(StockWatchSession, LiveQuotesReachTheRowsAndAClosingOrderIsAcknowledged) 
   EXPECT_EQ(view.QueuedCount(), 0);
   EXPECT_EQ(view.GetRepaintedRowCount() - repainted, 2);
 
-  // Both IBM lines selected: the position is closed once.
+  // Both IBM lines selected: the position is closed once (the close without a question is
+  // for one line only).
   CListCtrl& list = view.GetListCtrl();
   list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
   list.SetItemState(5, LVIS_SELECTED, LVIS_SELECTED);
   const std::size_t before = m_orderServer->GetOrderMsgs().size();
-  view.SendMessage(WM_COMMAND, CStockWatchView::kCmdCloseNow);
+  view.SendMessage(WM_COMMAND, CStockWatchView::kCmdClose);
   ASSERT_TRUE(WaitFor([&] {
     const CPositionItemEx* p = m_global->Cache.Positions().FindPositionItem("IBM", "DEMO1", 'E');
     return p && p->Position == 0;
@@ -183,6 +186,22 @@ TEST_F(StockWatchSession, TheMarketsFiguresAndThePositionsResultsFillTheirColumn
   m_global->Cache.UpdateExchAlert(&alert);
   EXPECT_EQ(view.GetCellText(ibm, swcol::kAlertQty), m_global->FormatQuantity(25000));
 
+  // Sorting by the imbalance orders by its signed size: the sell imbalance of IBM below
+  // ORCL's none, a buy imbalance of ORCL above it; the header click reverses.
+  view.SortByColumn(swcol::kAlertQty);
+  EXPECT_EQ(view.GetRow(0)->symbol, "IBM");
+  CAlert2Msg buy;
+  buy.Symbol = "ORCL";
+  buy.ListName = CCodeTexts::GetMarketText(view.GetRow(1)->quoteInfo, false);
+  buy.StatusBits = 1;
+  buy.Qty3 = 4000;
+  m_global->Cache.UpdateExchAlert(&buy);
+  view.SortByColumn(swcol::kAlertQty);
+  EXPECT_EQ(view.GetRow(0)->symbol, "ORCL") << "descending: the buy imbalance first";
+  view.SortByColumn(swcol::kAlertQty);
+  EXPECT_EQ(view.GetRow(0)->symbol, "IBM");
+  EXPECT_EQ(view.GetRow(1)->symbol, "ORCL");
+
   // The long 500 IBM of the book: its results, and zeros for ORCL without a position.
   // The periodic recalculation sums the accounts' positions by symbol.
   ASSERT_TRUE(WaitFor([&] {
@@ -208,6 +227,48 @@ TEST_F(StockWatchSession, TheMarketsFiguresAndThePositionsResultsFillTheirColumn
   EXPECT_EQ(view.GetRow(1)->symbol, "IBM");
   view.SortRows(swcol::kGrossValue, false);
   EXPECT_EQ(view.GetRow(0)->symbol, "IBM");
+}
+
+TEST_F(StockWatchSession, TheWindowMenuOpensTheSelectedLinesOrderWindowWithItsQuote) {
+  LogInWithBook();
+  CStockWatchFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  CStockWatchView& view = *frame->GetView();
+  for (const char* line : {"*Tech", "IBM"}) view.AddEnteredRow(line);
+  ASSERT_TRUE(WaitFor([&] { return AllQuoted(view); }));
+  Select(view, 1);
+  frame->SendMessage(WM_COMMAND, CStockWatchFrame::kCmdOrderWindow);
+  auto* ticket = dynamic_cast<CLevelOneFrame*>(m_global->FindFrameOfKind(CLevelOneFrame::kKind));
+  ASSERT_NE(ticket, nullptr);
+  // The ticket asks the quote server for the symbol and shows its quote.
+  ASSERT_TRUE(WaitFor([&] { return ticket->GetRow().quoteInfo != nullptr; }));
+  EXPECT_EQ(ticket->GetRow().quoteInfo->Sym, "IBM");
+  // With the menu bar hidden the window saves it so.
+  frame->SendMessage(WM_COMMAND, CStockWatchFrame::kCmdToggleMenu);
+  view.SaveSettings(false, false);
+  const CString bars =
+      GetProfileText(m_global->GetLayoutFileName(), frame->GetSection(), "ControlBars", "");
+  EXPECT_EQ(bars.Mid(0, 4), "1,0,") << bars;
+}
+
+TEST_F(StockWatchSession, ALayoutSaveKeepsTheOpenWindowsQuotesComing) {
+  LogInWithBook();
+  ASSERT_TRUE(WriteUtf16TextFile("ibm.lst", {CString("IBM")}));
+  CStockWatchFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  CStockWatchView& view = *frame->GetView();
+  ASSERT_TRUE(view.LoadListFile("ibm.lst", true, true));
+  ASSERT_TRUE(WaitFor([&] { return AllQuoted(view); }));
+  view.AddEnteredRow("MSFT");
+  ASSERT_TRUE(WaitFor([&] { return AllQuoted(view); }));
+  // The layout is saved with the window open: its changed list goes to its file unasked.
+  m_global->SaveLayoutWindows();
+  EXPECT_FALSE(view.IsModified());
+  EXPECT_TRUE(m_global->Cache.RegTable.IsKeyRegistered("IBM@*"));
+  const double last = CQuoteServer::MakeQuote("IBM", 1).LastPrice;
+  m_quoteServer->PushQuote("IBM");
+  ASSERT_TRUE(
+      WaitFor([&] { return std::fabs(view.GetRow(0)->quoteInfo->LastPrice - last) < 1e-6; }));
 }
 
 TEST_F(StockWatchSession, AWindowOf250SymbolsSubscribesEachOnceAndReopensAsItWasClosed) {

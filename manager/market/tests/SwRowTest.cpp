@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "manager/core/cache/MdxInfo.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/market/SwRow.h"
+#include "manager/market/SwStatusIcons.h"
 #include "msglib/marketdata/Alert2Msg.h"
 
 namespace {
@@ -146,6 +150,59 @@ TEST(SymbolRow, AHaltedRecordAloneGivesAStatus) {
   EXPECT_FALSE(row.HasStatus());
   record.NumberI11 = 1;
   EXPECT_TRUE(row.HasStatus());
+}
+
+TEST(SymbolRow, EachStatusValueHasItsOwnIconInTheOrderOfTheColumn) {
+  using I = SwIcon;
+  struct SCase {
+    WORD bits, bits2;
+    BYTE flags;
+    int recordStatus;
+    std::vector<SwIcon> icons;
+  } const cases[] = {
+      {0, 0, 0, 0, {}},
+      {0, 0, CSwRow::kNewsMark | CSwRow::kNotifyMark, 0, {I::News, I::Alert}},
+      {1 << 5, 0, 0, 0, {I::ImbalanceBuy}},
+      {2 << 5, 0, 0, 0, {I::ImbalanceSell}},
+      {3 << 5, 0, 0, 0, {I::ImbalanceBoth}},
+      {7 << 5, 0, 0, 0, {I::ImbalanceSeen}},
+      {4 << 5, 0, 0, 0, {}},
+      {2 << 8, 0, 0, 0, {I::DaySell}},
+      {7 << 8, 1, 0, 0, {I::DaySeen, I::OpeningBuy}},
+      {0, 3, 0, 0, {I::OpeningBoth}},
+      {1 << 2, 0, 0, 0, {I::Halted}},
+      {3 << 2, 0, 0, 0, {I::Quotation}},
+      {7 << 2, 0, 0, 0, {I::HaltSeen}},
+      {2 << 2, 0, 0, 0, {I::Paused}},
+      {5 << 2, 0, 0, 0, {I::Paused}},
+      {1 << 2, 0, 0, 1, {I::Paused}},
+      {0, 0, 0, 2, {I::Paused}},
+      {1, 0, 0, 0, {I::Limits}},
+      {3, 0, 0, 0, {I::LimitsSeen}},
+      {2, 0, 0, 0, {}},
+      {(1 << 5) | (1 << 2) | 1,
+       2,
+       CSwRow::kNewsMark,
+       0,
+       {I::News, I::ImbalanceBuy, I::OpeningSell, I::Halted, I::Limits}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bits << "/" << c.bits2 << "/" << int(c.flags));
+    CSwRow row;
+    CQuoteInfo record;
+    record.NumberI11 = c.recordStatus;
+    row.quoteInfo = &record;
+    row.statusBits = c.bits;
+    row.statusBits2 = c.bits2;
+    row.rowFlags |= c.flags;
+    EXPECT_EQ(SwRowIcons(row), c.icons);
+  }
+  // Every icon has a picture and a line of the legend of its own.
+  std::set<UINT> bitmaps;
+  for (int i = 0; i < static_cast<int>(SwIcon::Count); ++i) {
+    bitmaps.insert(SwIconBitmap(static_cast<SwIcon>(i)));
+  }
+  EXPECT_EQ(bitmaps.size(), static_cast<std::size_t>(SwIcon::Count));
 }
 
 }  // namespace

@@ -43,6 +43,7 @@
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
 #include "manager/market/SwColumns.h"
+#include "manager/market/SwStatusIcons.h"
 #include "manager/trading/history/OrderHistoryFrame.h"
 #include "manager/trading/history/OrderHistoryView.h"
 #include "manager/trading/hotkeys/HkButtonBarDlg.h"
@@ -87,8 +88,8 @@
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/bars/PropertySheet.h"
-#include "platform/ui/core/Menu.h"
 #include "platform/ui/core/Input.h"
+#include "platform/ui/core/Menu.h"
 #include "platform/ui/frames/Dialog.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
 #include "platform/ui/frames/ProgressWnd.h"
@@ -713,6 +714,66 @@ TEST_F(StationScreens, TheStockWatchShowsTheMarketsFiguresAndThePositionsResults
   Check(frame->GetSafeHwnd(), "stock-watch-line-drag", "Stock watch: a line moved with Alt");
   view.CancelRowDrag();
   SetKeyState(VK_MENU, false, false);
+}
+
+TEST_F(StationScreens, TheStockWatchDrawsTheStatusIconsOfItsLines) {
+  m_global->Settings.General.Precision = 2;
+  MainFrame();
+  auto* frame = dynamic_cast<CStockWatchFrame*>(m_global->OpenStockWatchWindow());
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(CRect(30, 30, 400, 230));
+  CStockWatchView& view = *frame->GetView();
+  // The symbol, its last price and the status icons only.
+  CListCtrl& list = view.GetListCtrl();
+  for (int id = 0; id < swcol::kFiller; ++id) list.SetColumnWidth(id, 0);
+  list.SetColumnWidth(swcol::kSymbol, 60);
+  list.SetColumnWidth(swcol::kLast, 70);
+  list.SetColumnWidth(swcol::kStatus, 110);
+  const char* symbols[] = {"IBM", "MSFT", "AAPL", "JPM", "GS", "KO"};
+  for (const char* sym : symbols) view.AddEnteredRow(sym);
+  CQuoteRplyMsg reply;
+  reply.Level = 1;
+  for (const char* sym : symbols) {
+    auto item = std::make_unique<CQuoteItem>();
+    item->Sym = sym;
+    item->MarketLetter = '*';
+    item->LastPrice = 100.25;
+    item->Presence[0] = CQuoteItem::kHasLast;
+    reply.AddQuoteItem(std::move(item));
+  }
+  m_global->Cache.LoadQuoteList(&reply, nullptr);
+  frame->OnReplyMsg(&reply);
+  // The market's alerts as the quote server pushes them: one rule per message.
+  struct SAlert {
+    const char* sym;
+    int f0, f1;
+    char type;
+  } const alerts[] = {
+      {"IBM", 0x80, 0, 0},    {"IBM", 1, 0, 0},     {"MSFT", 1 << 2, 0, 0},
+      {"AAPL", 0, 2 << 2, 0}, {"AAPL", 0, 0, 'O'},  {"JPM", 0x20, 0, 0},
+      {"GS", 3, 0, 0},        {"GS", 2 << 2, 0, 0}, {"KO", 3 << 2, 0, 0},
+  };
+  for (const SAlert& a : alerts) {
+    CAlert2Msg alert;
+    alert.MsgType = MsgTypes::Alert2Msg;
+    alert.Symbol = a.sym;
+    alert.StatusBits = static_cast<WORD>(a.f0);
+    alert.StatusBits2 = static_cast<WORD>(a.f1);
+    alert.Code1 = a.type;
+    alert.Code2 = 'B';
+    alert.Price1 = 101.5;
+    alert.Price2 = 99.5;
+    alert.PriceFlags = CAlert2Msg::kHasPrice1 | CAlert2Msg::kHasPrice2;
+    frame->OnUpdateMsg(&alert, nullptr);
+  }
+  // The trader has seen KO's quotation: a click on its icons acknowledges them.
+  view.GetRow(5)->AcknowledgeStatus();
+  frame->OnFastTimer2();
+  EXPECT_EQ(SwRowIcons(*view.GetRow(0)), (std::vector<SwIcon>{SwIcon::News, SwIcon::ImbalanceBuy}));
+  EXPECT_EQ(SwRowIcons(*view.GetRow(1)), (std::vector<SwIcon>{SwIcon::Halted}));
+  EXPECT_EQ(SwRowIcons(*view.GetRow(3)), (std::vector<SwIcon>{SwIcon::Limits}));
+  frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Check(frame->GetSafeHwnd(), "stock-watch-status-icons", "Stock watch: status icons");
 }
 
 TEST_F(StationScreens, TheLevelTwoWindowShowsItsBookByPriceLevel) {

@@ -3,15 +3,16 @@
 #include <cstdio>
 #include <iterator>
 
-#include "guilib/Caption.h"
 #include "guilib/OrvStatusBar.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/InstrumentWindow.h"
 #include "manager/trading/positions/PositionSummaryView.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/AcctMaintRqstMsg.h"
@@ -244,25 +245,7 @@ int CPositionSummaryFrame::OnCreate(LPCREATESTRUCT cs) {
   auto totals = std::make_unique<CPsTotalsBar>();
   if (!totals->Create(this, CPsTotalsBar::kTemplate, CBRS_TOP, CPsTotalsBar::kBarId)) return -1;
   m_totalsBar = std::move(totals);
-  if (!m_showTitle) ModifyStyle(WS_CAPTION, 0, SWP_FRAMECHANGED);
-  if (!m_showMenu) {
-    if (CMenu* menu = GetMenu()) {
-      SetMenu(nullptr);
-      menu->DestroyMenu();
-    }
-  }
-  if (!m_showStatus) m_statusBar->ShowWindow(SW_HIDE);
-  // A station running beside others paints its captions in its own colours.
-  if (HasGlobal() && TheGlobal().CmdLine.Multi && m_showTitle) {
-    auto caption = std::make_unique<CSingleLineCaption>();
-    if (caption->Install(this) != 0) {
-      auto* background = new CCaptionBackground;
-      background->SetCustomColors(TheGlobal().Settings.ActiveColor,
-                                  TheGlobal().Settings.InactiveColor);
-      caption->SetBackground(background);
-      m_caption = std::move(caption);
-    }
-  }
+  ApplyControlBars(*this, m_showTitle, m_showMenu, m_statusBar.get(), m_showStatus);
   RecalcLayout();
   return 0;
 }
@@ -308,24 +291,13 @@ void CPositionSummaryFrame::SetStatusPanes() {
   if (GetSafeHwnd()) RecalcLayout();
 }
 
-void CPositionSummaryFrame::OnMailIndicatorChanged() {
-  COrvStatusBar* status = GetStatusBar();
-  if (!status || !HasGlobal()) return;
-  CMainFrame* main = TheGlobal().GetMainWindow();
-  const bool mark = main && main->IsNewMail() && TheGlobal().IsMailBlinkOn();
-  status->SetPaneText(m_mailPane, mark ? "M" : "");
-  if (status->GetSafeHwnd()) status->Invalidate(FALSE);
-}
+void CPositionSummaryFrame::OnMailIndicatorChanged() { ShowMailMark(GetStatusBar(), m_mailPane); }
 
 void CPositionSummaryFrame::OnLButtonDblClk(UINT flags, CPoint point) {
-  COrvStatusBar* status = GetStatusBar();
   // The bar hands its double clicks on: one on the mail pane opens the mail.
-  if (status && status->IsWindowVisible() && status->GetPaneAtPoint(point) == m_mailPane &&
-      HasGlobal()) {
-    TheGlobal().OpenMailWindow();
-    return;
+  if (!OpenMailFromPane(GetStatusBar(), m_mailPane, point)) {
+    CBaseFrame::OnLButtonDblClk(flags, point);
   }
-  CBaseFrame::OnLButtonDblClk(flags, point);
 }
 
 LRESULT CPositionSummaryFrame::OnColumnsChanged(WPARAM, LPARAM) {
@@ -341,7 +313,7 @@ BOOL CPositionSummaryFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
 
 void CPositionSummaryFrame::SetTitleText(const CString& title) {
   CString text = title;
-  if (m_caption && HasGlobal() && !TheGlobal().CmdLine.Label.IsEmpty()) {
+  if (GetCustomCaption() && HasGlobal() && !TheGlobal().CmdLine.Label.IsEmpty()) {
     text = TheGlobal().CmdLine.Label + " - " + title;
   }
   SetWindowText(text);
@@ -379,10 +351,7 @@ void CPositionSummaryFrame::PlaceTotalsBar(int position) {
 
 void CPositionSummaryFrame::OnSysCommand(UINT id, LPARAM lParam) {
   // The place the window had before it was minimised or maximised is the one kept.
-  const UINT command = id & 0xFFF0;
-  if ((command == SC_MINIMIZE || command == SC_MAXIMIZE) && !IsIconic() && !IsZoomed()) {
-    SaveWindowPos();
-  }
+  if (LeavesNormalPlace(*this, id)) SaveWindowPos();
   CBaseFrame::OnSysCommand(id, lParam);
 }
 
@@ -410,20 +379,14 @@ CString CPositionSummaryFrame::SelectedQuoteSymbol() const {
 void CPositionSummaryFrame::OpenForSelected(bool orderWindow) {
   const CPositionItemEx* record = SelectedRecord();
   if (!record || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   SWindowArgs args;
   args.symbol = record->Sym;
-  if (record->Instrument == 'O') {
-    global.OpenOptionsOeWindow(args);
-  } else if (record->Instrument == 'F') {
-    global.OpenDomeWindow(args);
-  } else if (orderWindow) {
+  // The level 1 window takes the line's account and opens beside this window.
+  if (orderWindow && record->Instrument != 'O' && record->Instrument != 'F') {
     args.account = record->Acct;
     args.placeOwner = this;
-    global.OpenLevelOneWindow(args);
-  } else {
-    global.OpenLevelTwoWindow(args);
   }
+  OpenInstrumentWindow(TheGlobal(), record->Instrument, args, orderWindow);
 }
 
 void CPositionSummaryFrame::OnMarketWindow() { OpenForSelected(false); }
@@ -470,17 +433,7 @@ BOOL CPositionSummaryFrame::PreTranslateMessage(MSG* msg) {
     SetCursor(LoadStandardCursor(IDC_ARROW));
     return TRUE;
   }
-  if (msg && msg->message == WM_KEYDOWN && (GetKeyState(VK_CONTROL) & 0x8000) && HasGlobal()) {
-    const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-    if ((msg->wParam == VK_TAB && shift) || msg->wParam == VK_LEFT) {
-      TheGlobal().FrameHub.ActivatePrevWindow(nullptr, this);
-      return TRUE;
-    }
-    if ((msg->wParam == VK_TAB && !shift) || msg->wParam == VK_RIGHT) {
-      TheGlobal().FrameHub.ActivateNextWindow(nullptr, this, 0, false);
-      return TRUE;
-    }
-  }
+  if (ActivateWindowByKey(*this, msg)) return TRUE;
   return CBaseFrame::PreTranslateMessage(msg);
 }
 
@@ -553,14 +506,7 @@ void CPositionSummaryFrame::UpdatePeriodicHook() {
 }
 
 void CPositionSummaryFrame::SaveWindowPos() {
-  if (!GetSafeHwnd()) return;
-  CRect rect;
-  GetWindowRect(&rect);
-  CString pos;
-  pos.Format("%d %d %d %d", rect.left, rect.top, rect.right, rect.bottom);
-  const CString file = LayoutFile();
-  WritePrivateProfileString(GetSection(), "WindowPos", pos, file);
-  WritePrivateProfileString(kTemplateSection, "WindowPos", pos, file);
+  WriteWindowPos(*this, LayoutFile(), GetSection(), kTemplateSection);
 }
 
 // --- Messages ------------------------------------------------------------------------------------
@@ -693,13 +639,8 @@ void CPositionSummaryFrame::OnSettingsChanged(int, const CString&) {
   m_view->RefreshContext();
   m_view->SubscribeQuotes(false);
   m_view->SubscribeQuotes(true);
-  if (m_caption && HasGlobal()) {
-    if (CCaptionBackground* background = m_caption->GetBackground()) {
-      background->SetCustomColors(TheGlobal().Settings.ActiveColor,
-                                  TheGlobal().Settings.InactiveColor);
-    }
-    if (m_showTitle) SendMessage(WM_NCPAINT, 1, 0);
-  }
+  // The instance's caption colours may have changed.
+  if (GetCustomCaption() && m_showTitle) ShowInstanceCaption();
 }
 
 void CPositionSummaryFrame::OnRefresh() {

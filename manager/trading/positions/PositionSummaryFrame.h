@@ -15,7 +15,6 @@
 #include "platform/ui/bars/DialogBar.h"
 
 class COrvStatusBar;
-class CSingleLineCaption;
 class CCmdUI;
 class CListCtrl;
 class CPositionItemEx;
@@ -121,7 +120,7 @@ class CPositionSummaryFrame : public CBaseFrame {
   int GetMailPane() const { return m_mailPane; }
   // The title, after the station's label while the custom caption is on.
   void SetTitleText(const CString& title);
-  bool HasCustomCaption() const { return m_caption != nullptr; }
+  bool HasCustomCaption() const { return GetCustomCaption() != nullptr; }
 
   // ---- CBaseFrame
   void OnOpenArgs(const SWindowArgs& args) override;
@@ -183,7 +182,6 @@ class CPositionSummaryFrame : public CBaseFrame {
   std::unique_ptr<CPsTotalsBar> m_totalsBar;
   std::unique_ptr<CPsTabBar> m_tabBar;
   std::unique_ptr<SWindowArgs> m_openArgs;
-  std::unique_ptr<CSingleLineCaption> m_caption;
   int m_mailPane = kTotalsMailPane;
   bool m_firstOfKind = false;
   bool m_showTitle = true;

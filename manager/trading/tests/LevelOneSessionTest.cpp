@@ -3,6 +3,7 @@
 // order sent from the form and acknowledged, its fill and the new position in the status bar; and
 // the form's checks in their order, each fault on its control.
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -12,6 +13,7 @@
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/session/OrderAttribDlg.h"
+#include "manager/market/SwStatusIcons.h"
 #include "manager/trading/ticket/L1Bars.h"
 #include "manager/trading/ticket/L1ColumnsDlg.h"
 #include "manager/trading/ticket/L1QuoteCells.h"
@@ -962,10 +964,15 @@ TEST_F(LevelOneSession, TheQuoteLineDrawsStatusIconsAndTickGraphs) {
     list.GetSubItemRect(0, column, LVIR_BOUNDS, r);
     return r;
   };
-  // The sell-side imbalance's icon in the first slot, the newest tick in the first segment of
-  // each graph.
+  // The sell-side imbalance's picture in the first slot, the newest tick in the first segment
+  // of each graph.
   const CRect status = cell(l1::kColStatus);
-  EXPECT_EQ(painted->ColorAt(CPoint(status.left + 4, status.CenterPoint().y)), RGB(255, 0, 0));
+  const DisplayList flat = painted->Flatten();
+  const auto icon = std::find_if(flat.Ops().begin(), flat.Ops().end(), [](const DrawOp& op) {
+    return op.kind == DrawOpKind::Bitmap && op.imageId == SwIconBitmap(SwIcon::ImbalanceSell);
+  });
+  ASSERT_NE(icon, flat.Ops().end());
+  EXPECT_EQ(icon->rect.left, status.left + 1);
   const CRect graph = cell(l1::kColGraph);
   EXPECT_EQ(painted->ColorAt(CPoint(graph.left + 2, graph.CenterPoint().y)), row.lastColors[0]);
   const CRect graph2 = cell(l1::kColGraph2);

@@ -71,15 +71,20 @@ void Region::Subtract(const Region& other) {
 }
 
 void Region::Intersect(const CRect& rect) {
-  std::vector<CRect> next;
+  // In place: every drawing operation clips this way, and most regions are one rectangle.
+  std::size_t kept = 0;
   for (const auto& r : m_rects) {
     CRect overlap;
-    if (overlap.IntersectRect(r, rect)) next.push_back(overlap);
+    if (overlap.IntersectRect(r, rect)) m_rects[kept++] = overlap;
   }
-  m_rects.swap(next);
+  m_rects.resize(kept);
 }
 
 void Region::Intersect(const Region& other) {
+  if (other.m_rects.size() == 1) {
+    Intersect(other.m_rects.front());
+    return;
+  }
   std::vector<CRect> next;
   for (const auto& a : m_rects) {
     for (const auto& b : other.m_rects) {

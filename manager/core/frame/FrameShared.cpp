@@ -1,0 +1,74 @@
+#include "manager/core/frame/FrameShared.h"
+
+#include "guilib/OrvStatusBar.h"
+#include "manager/core/frame/BaseFrame.h"
+#include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/MainFrame.h"
+#include "manager/core/session/Global.h"
+#include "platform/loop/Messages.h"
+#include "platform/profile/Profile.h"
+#include "platform/ui/core/Input.h"
+#include "platform/ui/core/Menu.h"
+
+void ApplyControlBars(CBaseFrame& frame, bool title, bool menu, COrvStatusBar* status,
+                      bool showStatus) {
+  if (!title) frame.ModifyStyle(WS_CAPTION, 0, SWP_FRAMECHANGED);
+  if (!menu) {
+    if (CMenu* bar = frame.GetMenu()) {
+      frame.SetMenu(nullptr);
+      bar->DestroyMenu();
+    }
+  }
+  if (status && !showStatus) status->ShowWindow(SW_HIDE);
+  if (HasGlobal() && TheGlobal().CmdLine.Multi && title) frame.ShowInstanceCaption();
+}
+
+void ShowMailMark(COrvStatusBar* status, int pane) {
+  if (!status || !status->GetSafeHwnd() || !HasGlobal()) return;
+  CMainFrame* main = TheGlobal().GetMainWindow();
+  const bool mark = main && main->IsNewMail() && TheGlobal().IsMailBlinkOn();
+  status->SetPaneText(pane, mark ? "M" : "");
+  status->Invalidate(FALSE);
+}
+
+bool OpenMailFromPane(COrvStatusBar* status, int pane, CPoint point) {
+  if (!status || !status->GetSafeHwnd() || !status->IsWindowVisible() || !HasGlobal()) {
+    return false;
+  }
+  if (status->GetPaneAtPoint(point) != pane) return false;
+  TheGlobal().OpenMailWindow();
+  return true;
+}
+
+bool LeavesNormalPlace(CWnd& frame, UINT command) {
+  const UINT kind = command & 0xFFF0;
+  return (kind == SC_MINIMIZE || kind == SC_MAXIMIZE) && !frame.IsIconic() && !frame.IsZoomed();
+}
+
+void WriteWindowPos(CWnd& frame, const CString& file, const CString& section,
+                    const CString& templateSection) {
+  if (!frame.GetSafeHwnd()) return;
+  CRect rect;
+  frame.GetWindowRect(&rect);
+  CString pos;
+  pos.Format("%d %d %d %d", rect.left, rect.top, rect.right, rect.bottom);
+  WritePrivateProfileString(section, "WindowPos", pos, file);
+  WritePrivateProfileString(templateSection, "WindowPos", pos, file);
+}
+
+bool ActivateWindowByKey(CBaseFrame& frame, const MSG* msg) {
+  if (!msg || msg->message != WM_KEYDOWN || GetKeyState(VK_CONTROL) >= 0 || !HasGlobal()) {
+    return false;
+  }
+  const bool shift = GetKeyState(VK_SHIFT) < 0;
+  CFrameHub& hub = TheGlobal().FrameHub;
+  if ((msg->wParam == VK_TAB && shift) || msg->wParam == VK_LEFT) {
+    hub.ActivatePrevWindow(nullptr, &frame);
+    return true;
+  }
+  if (msg->wParam == VK_TAB || msg->wParam == VK_RIGHT) {
+    hub.ActivateNextWindow(nullptr, &frame, 0, false);
+    return true;
+  }
+  return false;
+}

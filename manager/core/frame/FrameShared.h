@@ -1,0 +1,33 @@
+#pragma once
+// What the list windows' frames do alike: the caption, menu and status bar the saved
+// "ControlBars" ask for, the status bar's mail mark and its double click, the window rectangle
+// written for the window and for the template new windows start from, and the keys that move
+// to the next or previous window.
+
+#include "platform/base/String.h"
+#include "platform/base/Types.h"
+
+class CBaseFrame;
+class COrvStatusBar;
+class CWnd;
+struct MSG;
+
+// After creation: takes the caption and the menu away when they are not to show, hides the
+// status bar when it is not, and paints the caption in this instance's colours when several
+// stations run side by side.
+void ApplyControlBars(CBaseFrame& frame, bool title, bool menu, COrvStatusBar* status,
+                      bool showStatus);
+// The mail mark in `pane` while mail waits (and the mark blinks on), repainted at once.
+void ShowMailMark(COrvStatusBar* status, int pane);
+// A double click at `point` (the frame's client coordinates) on the shown bar's mail pane opens
+// the mail; false when the click was elsewhere.
+bool OpenMailFromPane(COrvStatusBar* status, int pane, CPoint point);
+// Whether a system command minimises or maximises a window that is in its normal place, the
+// place the window keeps.
+bool LeavesNormalPlace(CWnd& frame, UINT command);
+// Writes "WindowPos" ("%d %d %d %d") of the window into both sections of the file.
+void WriteWindowPos(CWnd& frame, const CString& file, const CString& section,
+                    const CString& templateSection);
+// Ctrl+Tab or Ctrl+Right activates the next window, Ctrl+Shift+Tab or Ctrl+Left the previous
+// one; false for any other message.
+bool ActivateWindowByKey(CBaseFrame& frame, const MSG* msg);

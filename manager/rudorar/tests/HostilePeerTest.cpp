@@ -263,7 +263,8 @@ TEST_F(HostilePeers, AFifoOrAFolderInThePlaceOfEachFileItReadsNeverHoldsUpTheSta
     ASSERT_EQ(::poll(&p, 1, 30000), 1) << "the start-up never reached its servers";
     const int login = ::accept(server, nullptr, nullptr);
     ::close(login);
-    EXPECT_GE(station->EndWith(SIGTERM, 5000), 0.0) << "SIGTERM did not end the station";
+    // Generous: a sanitized station on a busy machine has taken over five seconds to exit.
+    EXPECT_GE(station->EndWith(SIGTERM, 15000), 0.0) << "SIGTERM did not end the station";
     const std::string said = ReadFile(m_folder / "station.txt");
     const char* reason =
         std::string(kind) == "FIFO" ? "it is not a regular file" : "it is a folder";

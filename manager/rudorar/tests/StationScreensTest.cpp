@@ -87,8 +87,8 @@
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/bars/PropertySheet.h"
-#include "platform/ui/core/Menu.h"
 #include "platform/ui/core/Input.h"
+#include "platform/ui/core/Menu.h"
 #include "platform/ui/frames/Dialog.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
 #include "platform/ui/frames/ProgressWnd.h"
@@ -854,6 +854,17 @@ TEST_F(StationScreens, TheLevelTwoWindowShowsItsBookByPriceLevel) {
   frame->MoveWindow(CRect(30, 30, 680, 640));
   frame->OnFastTimer();
   Check(frame->GetSafeHwnd(), "level-two-font", "Level 2: the grids in the trader's font");
+
+  // The ticket's third row, with the cover and exempt buttons beside the sides.
+  m_global->Settings.LevelTwo.ExemptBtn = true;
+  bar.ArrangeSideButtons();
+  frame->ShowThirdRow(true);
+  EXPECT_TRUE(bar.IsThirdRowShown());
+  bar.FillCommissions();
+  bar.SelectSide('C');
+  frame->OnFastTimer();
+  Check(frame->GetSafeHwnd(), "level-two-third-row",
+        "Level 2: the ticket's third row, cover and exempt buttons");
 }
 
 TEST_F(StationScreens, TheLevelOneTicketShowsItsQuoteLineAndAFilledForm) {

@@ -18,6 +18,7 @@
 #include "manager/trading/ticket/L1Rules.h"
 #include "manager/trading/ticket/OrderFieldKeys.h"
 #include "msglib/admin/LogMsgs.h"
+#include "msglib/admin/StationListMsgs.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/BookUpdateMsg.h"
@@ -31,6 +32,7 @@
 #include "platform/profile/Profile.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/draw/DC.h"
@@ -72,7 +74,14 @@ ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_COMMAND_RANGE(COrderEntryDlgBar::kBuyId, COrderEntryDlgBar::kSellId, OnSideButton)
 ON_COMMAND_RANGE(COrderEntryDlgBar::kShortId, COrderEntryDlgBar::kShortId, OnSideButton)
+ON_COMMAND_RANGE(COrderEntryDlgBar::kCoverId, COrderEntryDlgBar::kExemptId, OnSideButton)
 ON_COMMAND(COrderEntryDlgBar::kClearId, OnClearTicket)
+ON_COMMAND(COrderEntryDlgBar::kPositionId, OnPositionButton)
+ON_COMMAND(COrderEntryDlgBar::kCancelLastId, OnCancelLast)
+ON_UPDATE_COMMAND_UI(COrderEntryDlgBar::kCancelLastId, OnUpdateCancelLast)
+ON_COMMAND(CL2LevelOneBar::kBidId, OnBidClicked)
+ON_COMMAND(CL2LevelOneBar::kAskId, OnAskClicked)
+ON_COMMAND(CL2LevelOneBar::kLastId, OnLastClicked)
 END_MESSAGE_MAP()
 
 CLevelTwoFrame::CLevelTwoFrame() : CBaseFrame(kKind) {
@@ -171,8 +180,14 @@ void CLevelTwoFrame::OnOpenArgs(const SWindowArgs& args) {
 void CLevelTwoFrame::OnFrameReady() {
   RegisterAccountMessages(true);
   if (m_orderBar) {
+    if (m_view && !m_view->Settings().showOrderEntry) {
+      ShowOrderBar(false);
+    } else if (m_view) {
+      m_orderBar->SetThirdRow(m_view->Settings().thirdRow);
+    }
     m_orderBar->FillAccounts();
     m_orderBar->FillDestinations();
+    m_orderBar->FillCommissions();
   }
   UpdateTitle();
   if (!m_view) return;
@@ -352,6 +367,13 @@ void CLevelTwoFrame::OnReplyMsg(CBaseMsg* msg) {
     case MsgTypes::EtbInfoRplyMsg:
       OnEtbReply(msg);
       return;
+    case MsgTypes::StationListRplyMsg: {
+      CStationListRplyMsg reply(msg);
+      if (!reply.OrvDecode()) return;
+      if (m_orderBar) m_orderBar->FillStations(reply);
+      stationListLoaded = true;
+      return;
+    }
     default:
       return;
   }
@@ -675,10 +697,57 @@ void CLevelTwoFrame::SaveSettings() {
 
 void CLevelTwoFrame::OnSideButton(UINT id) {
   if (!m_view || (HasGlobal() && TheGlobal().Settings.LevelTwo.DisableButtons)) return;
-  const char side = id == COrderEntryDlgBar::kBuyId    ? 'B'
-                    : id == COrderEntryDlgBar::kSellId ? 'S'
-                                                       : 'T';
+  const char side = id == COrderEntryDlgBar::kBuyId      ? 'B'
+                    : id == COrderEntryDlgBar::kSellId   ? 'S'
+                    : id == COrderEntryDlgBar::kCoverId  ? 'C'
+                    : id == COrderEntryDlgBar::kExemptId ? 'E'
+                                                         : 'T';
   m_view->SendBarOrder(side);
+}
+
+void CLevelTwoFrame::OnPositionButton() {
+  if (m_orderBar) m_orderBar->ApplyPositionSize(m_position);
+}
+
+void CLevelTwoFrame::OnCancelLast() {
+  if (!m_view || !HasGlobal() || m_orderSymbol.IsEmpty()) return;
+  CGlobal& global = TheGlobal();
+  global.Cache.CancelNewestOrder(m_orderSymbol, 'E', this, global.Settings.LevelTwo.CxlSeqLifo);
+}
+
+void CLevelTwoFrame::OnBidClicked() {
+  if (m_orderBar) m_orderBar->FillFromBid();
+}
+
+void CLevelTwoFrame::OnAskClicked() {
+  if (m_orderBar) m_orderBar->FillFromAsk();
+}
+
+void CLevelTwoFrame::OnLastClicked() {
+  if (m_orderBar) m_orderBar->FillFromLast();
+}
+
+void CLevelTwoFrame::OnUpdateCancelLast(CCmdUI* ui) {
+  // Only an unrestricted station may cancel its last order from the window.
+  ui->Enable(HasGlobal() && !TheGlobal().IsRestrictedStation());
+}
+
+bool CLevelTwoFrame::IsOrderBarShown() const {
+  return m_orderBar && m_orderBar->GetSafeHwnd() && m_orderBar->IsWindowVisible();
+}
+
+void CLevelTwoFrame::ShowOrderBar(bool show) {
+  if (!m_orderBar) return;
+  ShowControlBar(m_orderBar.get(), show ? TRUE : FALSE, FALSE);
+  if (show && m_view) m_orderBar->SetThirdRow(m_view->Settings().thirdRow);
+  if (m_view) m_view->Settings().showOrderEntry = show;
+  RecalcLayout();
+}
+
+void CLevelTwoFrame::ShowThirdRow(bool show) {
+  if (!m_orderBar || !IsOrderBarShown()) return;
+  m_orderBar->SetThirdRow(show);
+  if (m_view) m_view->Settings().thirdRow = show;
 }
 
 void CLevelTwoFrame::OnClearTicket() {
@@ -701,6 +770,14 @@ BOOL CLevelTwoFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   const WORD id = LOWORD(wParam);
   if (id == kCmdDepthBar) {
     ShowDepthBar(!IsDepthBarShown());
+    return TRUE;
+  }
+  if (id == kCmdOrderBar) {
+    ShowOrderBar(!IsOrderBarShown());
+    return TRUE;
+  }
+  if (id == kCmdThirdRow) {
+    if (m_orderBar) ShowThirdRow(!m_orderBar->IsThirdRowShown());
     return TRUE;
   }
   if (m_view && HasGlobal() && lParam == 0) {
@@ -774,10 +851,10 @@ BOOL CLevelTwoFrame::PreTranslateMessage(MSG* msg) {
   if (keyDown && msg->wParam == VK_RETURN && !repeat && m_view && HasGlobal() &&
       m_view->Settings().buttonHilite == 3) {
     const MiscKeys& misc = TheGlobal().Settings.Misc;
-    const bool transmit = IsTransmitKey(msg)
-                              ? misc.TransmitKey
-                              : IsAltTransmitKey(msg) ||
-                                    (misc.EnterXmit && (!misc.EnterXmitSymbol || !fromBox));
+    const bool transmit =
+        IsTransmitKey(msg)
+            ? misc.TransmitKey
+            : IsAltTransmitKey(msg) || (misc.EnterXmit && (!misc.EnterXmitSymbol || !fromBox));
     if (transmit) {
       TransmitOrder();
       return TRUE;

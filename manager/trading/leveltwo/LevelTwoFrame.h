@@ -19,6 +19,7 @@ class CLevelTwoView;
 class COrvStatusBar;
 class CBookRplyMsg;
 class CBookUpdateMsg;
+class CCmdUI;
 class CQuoteMsg;
 class CQuoteRplyMsg;
 class CPositionMsg;
@@ -37,6 +38,9 @@ class CLevelTwoFrame : public CBaseFrame {
   static constexpr UINT kDepthBarId = 508;
   // Shows or hides the depth bar (the View menu).
   static constexpr UINT kCmdDepthBar = 33358;
+  // Shows or hides the order-entry bar, and its third row.
+  static constexpr UINT kCmdOrderBar = 33147;
+  static constexpr UINT kCmdThirdRow = 33162;
   // The market of the electronic books, whose participants carry no second text.
   static constexpr int kEcnMarket = 24;
 
@@ -60,6 +64,12 @@ class CLevelTwoFrame : public CBaseFrame {
   CL2DepthBar* GetDepthBar() const { return m_depthBar.get(); }
   bool IsDepthBarShown() const;
   void ShowDepthBar(bool show);
+  bool IsOrderBarShown() const;
+  // Shown again, the bar takes its third-row setting back.
+  void ShowOrderBar(bool show);
+  void ShowThirdRow(bool show);
+  // Set by the station list reply, which fills the bar's station list; the bar waits on it.
+  bool stationListLoaded = false;
   COrvStatusBar* GetStatusBar() const { return m_statusBar.get(); }
   const CString& GetBookSymbol() const { return m_bookSymbol; }
   const CString& GetAltBookSymbol() const { return m_altBookSymbol; }
@@ -132,6 +142,13 @@ class CLevelTwoFrame : public CBaseFrame {
   void OnClose();
   void OnSideButton(UINT id);
   void OnClearTicket();
+  void OnPositionButton();
+  void OnCancelLast();
+  void OnUpdateCancelLast(CCmdUI* ui);
+  // Clicks on the level 1 bar's bid, ask and last fill the ticket.
+  void OnBidClicked();
+  void OnAskClicked();
+  void OnLastClicked();
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -12,9 +12,11 @@
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/cache/SymInfo.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/services/CodeTexts.h"
+#include "manager/core/services/Formatting.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/OrderConfirmDlg.h"
 #include "manager/trading/leveltwo/L2Bars.h"
@@ -58,6 +60,7 @@ constexpr UINT kTextStop = 2823;
 constexpr UINT kTextSyntheticStop = 2824;
 constexpr UINT kTextTrailingStop = 2714;
 constexpr UINT kTextOnClose = 3064;
+constexpr UINT kTextNoCommission = 2861;
 constexpr char kPriceTypeStopLimit = 8;
 // Station rights: SWIPE lists, and SWIPE walks of at most four destinations.
 constexpr std::uint32_t kSwipeListsRight = 0x1;
@@ -478,21 +481,61 @@ void CLevelTwoView::ApplyBarDefaults() {
   COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
   if (!bar || !m_global || m_symbol.IsEmpty()) return;
   bar->ApplyAccountAndDestination(m_settings.defAcct, m_settings.defDest);
+  bar->SelectCommission("");
+  bar->ApplyDestinationCurrency(bar->GetText(COrderEntryDlgBar::kDestinationId));
   const int position = GetPosition();
-  const SDefaultTicket ticket = DefaultTicket(
+  SDefaultTicket ticket = DefaultTicket(
       m_settings, position, m_global->HalfQuantity(position, m_global->Settings.Misc.RoundUp),
       m_settings.flatPrice == LoadResText(kTextFlatBuys));
-  CString price;
-  if (m_settings.priceDef) {
-    const bool buy = ticket.side == 'B' || ticket.side == 'C';
-    price = buy ? DefaultPriceText(m_settings.buyPrice, m_settings.buyInc)
-                : DefaultPriceText(m_settings.sellPrice, m_settings.sellInc);
-  }
-  bar->ApplyTicket(ticket, price);
   CString root;
   CString shareClass;
   m_global->SplitShareClass(m_symbol, root, shareClass);
+  int perSymbol = 0;
+  if (m_global->Settings.VurGeneral.QtyPerSym) {
+    if (const CSymInfo* info = m_global->Cache.FindSymInfo(root)) perSymbol = info->Qty;
+  }
+  ApplySymbolQuantities(ticket, perSymbol, m_global->GetSymbolRoundLot(root),
+                        m_global->GetSymbolLotSize(root));
+  bar->ApplyTicket(ticket, m_settings.priceDef ? DefaultSidePrice(ticket.side) : CString());
   m_frame->SetOrderSymbolAccount(root, bar->GetText(COrderEntryDlgBar::kAccountId));
+}
+
+CString CLevelTwoView::DefaultSidePrice(char side) {
+  COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
+  if (!bar || !m_global) return {};
+  // Before the symbol has opened the program-wide pre-open defaults hold.
+  const bool buy = side == 'B' || side == 'C';
+  const bool session = UseSessionDefaults();
+  const auto& pre = m_global->Settings.VurGeneral;
+  const CString keyword = session ? (buy ? m_settings.buyPrice : m_settings.sellPrice)
+                                  : (buy ? pre.BuyPricePre : pre.SellPricePre);
+  const double increment = session ? (buy ? m_settings.buyInc : m_settings.sellInc)
+                                   : (buy ? pre.BuyIncPre : pre.SellIncPre);
+  const int condition = session ? (buy ? m_settings.buyStp : m_settings.sellStp)
+                                : (buy ? pre.BuyStpPre : pre.SellStpPre);
+  if (condition == 1 || condition == 2) {
+    bar->SelectText(COrderEntryDlgBar::kTifId,
+                    LoadResText(condition == 1 ? kTextStop : kTextSyntheticStop));
+    bar->OnTimeInForceSelected();
+  }
+  CString price = DefaultPriceText(keyword, increment);
+  // Asked for as a number, a keyword is worked out now (a price-type word stays a word).
+  if (m_settings.priceAsNum && CFormatting::IsNumericPriceText(price)) {
+    price = PlainPriceText(m_global->ParsePriceText(price, GetQuoteRecord(), this));
+  }
+  return price;
+}
+
+void CLevelTwoView::OnOrderAccountChanged(const CString& account) {
+  if (!m_frame || !m_global || m_symbol.IsEmpty()) return;
+  if (m_global->Settings.LevelTwo.SymAcctChg == 0) {
+    ApplyBarDefaults();
+    return;
+  }
+  CString root;
+  CString shareClass;
+  m_global->SplitShareClass(m_symbol, root, shareClass);
+  m_frame->SetOrderSymbolAccount(root, account);
 }
 
 void CLevelTwoView::UpdateQuoteFigures() {
@@ -751,6 +794,13 @@ CString CLevelTwoView::BuildBarOrder(char side) {
     }
   }
   order.Display = wholeShown ? qty : std::atoi(shown);
+  if (bar->IsThirdRowShown()) {
+    const CString commission = bar->GetText(COrderEntryDlgBar::kCommissionId);
+    order.CommName = commission == LoadResText(kTextNoCommission) ? CString() : commission;
+    order.Station = bar->GetText(COrderEntryDlgBar::kStationId);
+    order.Currency = bar->GetText(COrderEntryDlgBar::kCurrencyId);
+    if (bar->IsDateEnabled()) order.GoodTilDate = bar->GetGoodTilDate();
+  }
   ApplyAutoTrailingStop(order);
   CWndGuard guard(this);
   if (!COrderConfirmDlg::ConfirmIfAsked(&order, m_frame) || !guard.IsAlive()) return {};

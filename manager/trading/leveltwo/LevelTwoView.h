@@ -100,6 +100,13 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // The ticket's defaults for the account's position: account and destination when none is
   // chosen, the quantity and side, and with default prices the price.
   void ApplyBarDefaults();
+  // The default price text of a side ('B' or 'C' buy, else sell): the window's keyword and
+  // increment once the symbol has opened, the pre-open ones before; a stop condition of the
+  // defaults is chosen in the time in force; with "PriceAsNum" the keyword's price.
+  CString DefaultSidePrice(char side);
+  // The trader chose or typed the ticket's account: its position is followed, and unless
+  // "SymAcctChg" is set the defaults follow it.
+  void OnOrderAccountChanged(const CString& account);
   // A click on grid row `gridRow` (from 1) of a side: the bar takes the row's price and
   // destination and selects the side that takes it.
   void FillBarFromRow(bool ask, int gridRow);

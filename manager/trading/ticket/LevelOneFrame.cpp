@@ -22,6 +22,7 @@
 #include "manager/trading/ticket/LevelOneView.h"
 #include "manager/trading/ticket/LevelOneViewEx.h"
 #include "manager/trading/ticket/OeSettingsDlg.h"
+#include "manager/trading/ticket/OrderFieldLists.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/LogMsgs.h"
 #include "msglib/admin/StationListMsgs.h"
@@ -1735,26 +1736,16 @@ void CLevelOneFrame::FillTifCombo() {
 
 void CLevelOneFrame::FillCommissionBox() {
   CLevelOneViewEx* view = GetViewEx();
-  if (!view || !HasGlobal()) return;
-  CComboBox& box = view->CommissionBox();
-  box.ResetContent();
-  box.AddString(LoadResText(2861));
-  for (const auto& [name, item] : TheGlobal().Cache.GetCommissions()) {
-    if (!name.IsEmpty()) box.AddString(name);
-  }
-  box.SetCurSel(0);
+  if (!view) return;
+  orderlists::FillCommissions(view->CommissionBox());
   SelectCommission("");
 }
 
 void CLevelOneFrame::SelectCommission(CString account) {
   CLevelOneViewEx* view = GetViewEx();
-  if (!view || !symbolChanged || !HasGlobal()) return;
+  if (!view || !symbolChanged) return;
   if (account.IsEmpty()) view->AccountBox().GetWindowText(account);
-  account.Trim();
-  CString name;
-  if (const CAcctItem* acct = TheGlobal().Cache.FindAccount(account)) name = acct->CommName;
-  CComboBox& box = view->CommissionBox();
-  if (name.IsEmpty() || box.SelectString(-1, name) < 0) box.SelectString(-1, LoadResText(2861));
+  orderlists::SelectAccountCommission(view->CommissionBox(), account);
 }
 
 bool CLevelOneFrame::SwitchLayout(const CRuntimeClass* viewClass) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "guilib/GridCtrl.h"
@@ -893,3 +894,93 @@ TEST_F(LevelTwoFrameTest, SettingsGoToTheirSectionAndComeBack) {
 }
 
 }  // namespace
+
+TEST_F(LevelTwoFrameTest, SideButtonsLineUpBesideThePositionButtonAsExemptBtnSays) {
+  COrderEntryDlgBar& bar = *frame->GetOrderBar();
+  auto rectOf = [&](UINT id) {
+    CRect rect;
+    bar.GetDlgItem(id)->GetWindowRect(&rect);
+    bar.ScreenToClient(&rect);
+    return rect;
+  };
+  auto shown = [&](UINT id) { return (bar.GetDlgItem(id)->GetStyle() & WS_VISIBLE) != 0; };
+  const CRect position = rectOf(COrderEntryDlgBar::kPositionId);
+  struct Place {
+    UINT id;
+    int offset;
+    int width;
+  };
+  auto expectPlaces = [&](std::initializer_list<Place> places) {
+    for (const Place& p : places) {
+      EXPECT_EQ(rectOf(p.id).left, position.right + p.offset) << p.id;
+      EXPECT_EQ(rectOf(p.id).Width(), p.width) << p.id;
+      EXPECT_EQ(rectOf(p.id).top, position.top) << p.id;
+      EXPECT_TRUE(shown(p.id)) << p.id;
+    }
+  };
+
+  // Without the cover and exempt buttons: Short, Sell, Buy; a cover cannot be selected.
+  m_global->Settings.LevelTwo.ExemptBtn = false;
+  bar.ArrangeSideButtons();
+  expectPlaces({{COrderEntryDlgBar::kShortId, 2, 55},
+                {COrderEntryDlgBar::kSellId, 59, 55},
+                {COrderEntryDlgBar::kBuyId, 116, 55}});
+  EXPECT_FALSE(shown(COrderEntryDlgBar::kCoverId));
+  EXPECT_FALSE(shown(COrderEntryDlgBar::kExemptId));
+  bar.SelectSide('C');
+  EXPECT_EQ(bar.GetSelectedSide(), 0);
+
+  // With them: Exempt, Short, Sell, Buy, Cover; the selected one coloured.
+  m_global->Settings.LevelTwo.ExemptBtn = true;
+  bar.ArrangeSideButtons();
+  expectPlaces({{COrderEntryDlgBar::kExemptId, 2, 24},
+                {COrderEntryDlgBar::kShortId, 27, 39},
+                {COrderEntryDlgBar::kSellId, 67, 39},
+                {COrderEntryDlgBar::kBuyId, 107, 39},
+                {COrderEntryDlgBar::kCoverId, 147, 24}});
+  bar.SelectSide('C');
+  EXPECT_EQ(bar.GetSelectedSide(), 'C');
+  EXPECT_EQ(bar.GetSideFace('C'), RGB(0, 0, 255));
+  EXPECT_EQ(bar.GetSideFace('E'), GetSysColor(COLOR_BTNFACE));
+
+  // ButtonHilite 1 colours all five, whatever is selected.
+  view->Settings().buttonHilite = 1;
+  bar.ArrangeSideButtons();
+  EXPECT_EQ(bar.GetSideFace('E'), RGB(128, 0, 128));
+  EXPECT_EQ(bar.GetSideFace('S'), RGB(255, 0, 0));
+  EXPECT_EQ(bar.GetSideFace('B'), RGB(0, 0, 255));
+}
+
+TEST_F(LevelTwoFrameTest, DefaultPricesArePreOpenUntilTheSymbolOpensAndMayBeWorkedOutAsNumbers) {
+  view->LoadSymbol("IBM", true);
+  ASSERT_TRUE(
+      WaitFor([&] { return view->GetQuoteRecord() && view->GetQuoteRecord()->BidPrice > 0; }));
+  CQuoteInfo& quote = *view->GetQuoteRecord();
+  // A market every station sees: the keywords have a price.
+  quote.MarketCode = 127;
+  COrderEntryDlgBar& bar = *frame->GetOrderBar();
+  SL2Settings& s = view->Settings();
+  s.priceDef = true;
+  s.buyPrice = LoadResText(2836);
+  s.buyInc = 0.05;
+  s.buyStp = 1;
+  m_global->Settings.VurGeneral.BuyPricePre = LoadResText(2837);
+  m_global->Settings.VurGeneral.BuyIncPre = -1.5;
+  m_global->Settings.VurGeneral.BuyStpPre = 0;
+
+  // Not open yet: the pre-open keyword, the time in force left alone.
+  quote.OpenPrice = 0;
+  ASSERT_TRUE(bar.SelectText(COrderEntryDlgBar::kTifId, "DAY"));
+  EXPECT_EQ(view->DefaultSidePrice('B'), "(Ask) - 1.5");
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kTifId), "DAY");
+  // Open: the window's keyword, and its stop condition chosen as the time in force.
+  quote.OpenPrice = 150;
+  EXPECT_EQ(view->DefaultSidePrice('C'), "(Bid) + .05");
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kTifId), "STP");
+  // As a number: the bid and the increment.
+  s.priceAsNum = true;
+  EXPECT_NEAR(std::atof(view->DefaultSidePrice('B')), quote.BidPrice + 0.05, 1e-9);
+  s.buyPrice = "150.25";
+  s.buyInc = 0;
+  EXPECT_EQ(view->DefaultSidePrice('B'), "150.25") << "a number stays as it is";
+}

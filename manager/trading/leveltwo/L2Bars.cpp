@@ -188,8 +188,20 @@ void CL2LevelOneBar::ResetFieldColors(UINT id) {
   if (CWnd* field = GetDlgItem(id)) field->Invalidate();
 }
 
+void CL2LevelOneBar::ShowQuickMode(bool on) {
+  if (on == m_quickMode) return;
+  m_quickMode = on;
+  if (on && !m_quickBrush.GetSafeHandle()) m_quickBrush.CreateSolidBrush(RGB(0, 0, 0));
+  if (CWnd* box = GetDlgItem(kSymbolId)) box->Invalidate();
+}
+
 HBRUSH CL2LevelOneBar::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
   HBRUSH brush = CDialogBar::OnCtlColor(dc, wnd, kind);
+  if (m_quickMode && wnd && wnd->GetDlgCtrlID() == static_cast<int>(kSymbolId)) {
+    dc->SetTextColor(RGB(255, 255, 255));
+    dc->SetBkColor(RGB(0, 0, 0));
+    return m_quickBrush;
+  }
   if (!wnd || kind != CTLCOLOR_STATIC) return brush;
   const UINT id = static_cast<UINT>(wnd->GetDlgCtrlID());
   for (const SFieldLook& look : m_looks) {

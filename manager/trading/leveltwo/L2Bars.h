@@ -70,6 +70,9 @@ class CL2LevelOneBar : public CDialogBar {
   // A price's tick ('+'/'U' up, '-'/'D' down) for the bid, ask or last, with highlighting on:
   // up black on green, down white on red.
   void ShowPriceTick(UINT id, char tick, bool hilite);
+  // The symbol box white on black while quick order entry is on.
+  void ShowQuickMode(bool on);
+  bool IsQuickModeShown() const { return m_quickMode; }
   // The colours a field shows now (text, background); the bar's defaults when it has none.
   std::pair<COLORREF, COLORREF> GetFieldColors(UINT id) const;
 
@@ -88,6 +91,8 @@ class CL2LevelOneBar : public CDialogBar {
   };
   CL2TickArrow m_arrow;
   std::vector<SFieldLook> m_looks;
+  bool m_quickMode = false;
+  CBrush m_quickBrush;
 };
 
 // The depth bar: the sizes of the first six price levels of each side as a bar graph, the bids

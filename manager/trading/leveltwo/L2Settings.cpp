@@ -118,6 +118,9 @@ void SL2Settings::Read(const CString& file, const CString& section) {
     this->*k.member = GetProfileText(file, section, k.key, (this->*k.member).GetString());
   }
   priceDef = GetPrivateProfileInt(section, "PriceDef", priceDef ? 1 : 0, file) != 0;
+  if (section.Find("-0") < 0) {
+    quickOeMode = GetPrivateProfileInt(section, "QuickOeMode", quickOeMode ? 1 : 0, file) != 0;
+  }
   // The bars: level 1, order entry, best bid and offer, open orders, hot keys, extra quote,
   // depth, desk.
   if (const std::vector<int> bars = IntList(GetProfileText(file, section, "DialogBars", ""));
@@ -190,6 +193,9 @@ void SL2Settings::Write(const CString& file, const CString& section) const {
     WritePrivateProfileString(section, k.key, (this->*k.member).GetString(), file);
   }
   WritePrivateProfileString(section, "PriceDef", priceDef ? "1" : "0", file);
+  if (section.Find("-0") < 0) {
+    WritePrivateProfileString(section, "QuickOeMode", quickOeMode ? "1" : "0", file);
+  }
   CString bars;
   bars.Format("1,%d,1,0,0,0,%d,0", showOrderEntry ? 1 : 0, showDepthBar ? 1 : 0);
   WritePrivateProfileString(section, "DialogBars", bars, file);

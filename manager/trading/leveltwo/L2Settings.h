@@ -26,6 +26,8 @@ struct SL2Settings {
   bool showOrderEntry = true;
   bool showDepthBar = false;
   bool thirdRow = false;
+  // Quick order entry: every key goes to the ticket (kept outside the default sections only).
+  bool quickOeMode = false;
   bool bookFilters = false;
   // The maker filter: on or off, the built-in filter's makers and mode, the filter in use.
   bool selectEcns = false;

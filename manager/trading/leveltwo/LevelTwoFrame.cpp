@@ -38,6 +38,7 @@
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/frames/CreateContext.h"
 #include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/wrappers/ComboBox.h"
 #include "utility/Price.h"
 
 namespace {
@@ -833,6 +834,7 @@ BOOL CLevelTwoFrame::PreTranslateMessage(MSG* msg) {
   const bool keyDown = msg->message == WM_KEYDOWN;
   const bool repeat = (msg->lParam & (1 << 30)) != 0;
   if (TranslateHotKey(msg)) return TRUE;
+  if (TranslateQuickKey(*msg)) return TRUE;
   // Control+Tab (and Control+arrows) go from window to window.
   if (keyDown && HasGlobal() && IsKeyDown(VK_CONTROL) &&
       (msg->wParam == VK_TAB || msg->wParam == VK_LEFT || msg->wParam == VK_RIGHT)) {
@@ -867,6 +869,21 @@ BOOL CLevelTwoFrame::PreTranslateMessage(MSG* msg) {
   }
   // The hot keys were offered above, before the window keys.
   return CFrameWnd::PreTranslateMessage(msg);  // NOLINT(bugprone-parent-virtual-call)
+}
+
+bool CLevelTwoFrame::TranslateQuickKey(const MSG& msg) {
+  if (!m_view || !m_orderBar || !HasGlobal() || !m_view->Settings().quickOeMode) return false;
+  if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
+  // In quick order entry every key is the ticket's: a side letter, or the quantity field's keys.
+  if (msg.wParam == 'B' || msg.wParam == 'S' || msg.wParam == 'T') {
+    m_orderBar->SelectSide(static_cast<char>(msg.wParam));
+    return true;
+  }
+  TheGlobal().HandleQtyFieldKey(
+      msg, &m_orderBar->QuantityField(), &m_orderBar->PriceField(), this,
+      static_cast<CComboBox*>(m_orderBar->GetDlgItem(COrderEntryDlgBar::kDestinationId)), nullptr,
+      m_position, static_cast<CComboBox*>(m_orderBar->GetDlgItem(COrderEntryDlgBar::kShowQtyId)));
+  return true;
 }
 
 bool CLevelTwoFrame::TranslateFieldKey(const MSG& msg) {

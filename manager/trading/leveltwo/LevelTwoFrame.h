@@ -165,6 +165,8 @@ class CLevelTwoFrame : public CBaseFrame {
   CString LayoutFile() const;
   // Keypad quantities and a letter starting a symbol, from the order-entry bar's fields.
   bool TranslateFieldKey(const MSG& msg);
+  // Quick order entry: every key down goes to the ticket.
+  bool TranslateQuickKey(const MSG& msg);
   // Enter in the symbol box after a letter typed in an order field: the symbol loads and the
   // field takes the focus back with its text selected. False when no field waits.
   bool ReturnFocusAfterSymbol();

@@ -196,6 +196,9 @@ void CLevelTwoView::LoadSettings() {
   m_book.SetLocalPrecision(m_settings.LocalPrecision());
   LoadMakerFilter();
   if (m_frame) m_frame->ShowDepthBar(m_settings.showDepthBar);
+  if (m_frame && m_frame->GetLevelOneBar()) {
+    m_frame->GetLevelOneBar()->ShowQuickMode(m_settings.quickOeMode);
+  }
   if (m_global && m_frame) {
     const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
     LOGFONT font{};
@@ -524,6 +527,19 @@ CString CLevelTwoView::DefaultSidePrice(char side) {
     price = PlainPriceText(m_global->ParsePriceText(price, GetQuoteRecord(), this));
   }
   return price;
+}
+
+void CLevelTwoView::ToggleQuickOeMode() {
+  m_settings.quickOeMode = !m_settings.quickOeMode;
+  if (!m_frame) return;
+  CL2LevelOneBar* levelOne = m_frame->GetLevelOneBar();
+  if (levelOne) levelOne->ShowQuickMode(m_settings.quickOeMode);
+  if (m_settings.quickOeMode) {
+    if (COrderEntryDlgBar* bar = m_frame->GetOrderBar()) bar->PriceField().SetFocus();
+    LoadSymbol("", false);
+  } else if (levelOne) {
+    if (CWnd* box = levelOne->GetDlgItem(CL2LevelOneBar::kSymbolId)) box->SetFocus();
+  }
 }
 
 void CLevelTwoView::OnOrderAccountChanged(const CString& account) {

@@ -100,6 +100,9 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // The ticket's defaults for the account's position: account and destination when none is
   // chosen, the quantity and side, and with default prices the price.
   void ApplyBarDefaults();
+  // Quick order entry on or off: on, the price field takes the focus and the symbol box's text
+  // loads; off, the symbol box takes the focus. The symbol box shows the mode.
+  void ToggleQuickOeMode();
   // The default price text of a side ('B' or 'C' buy, else sell): the window's keyword and
   // increment once the symbol has opened, the pre-open ones before; a stop condition of the
   // defaults is chosen in the time in force; with "PriceAsNum" the keyword's price.

@@ -819,9 +819,14 @@ TEST_F(LevelTwoFrameTest, SettingsGoToTheirSectionAndComeBack) {
   written.specEcnBk = RGB(10, 20, 30);
   written.specEcns["IBM"] = {"GSCO"};
   written.ecnColors["GSCO"] = {RGB(255, 0, 0), RGB(255, 255, 255)};
+  written.thirdRow = true;
+  written.showOrderEntry = false;
+  written.showDepthBar = true;
+  written.quickOeMode = true;
   const CString file = m_global->GetLayoutFileName();
   written.Write(file, "LevelTwo-4");
   EXPECT_EQ(GetProfileText(file, "LevelTwo-4", "Books", ""), "0,0,1,0,1,0,1");
+  EXPECT_EQ(GetProfileText(file, "LevelTwo-4", "DialogBars", ""), "1,0,1,0,0,0,1,0");
   SL2Settings read;
   read.Read(file, "LevelTwo-4");
   EXPECT_EQ(read.showLevel2, written.showLevel2);
@@ -844,6 +849,17 @@ TEST_F(LevelTwoFrameTest, SettingsGoToTheirSectionAndComeBack) {
   EXPECT_EQ(read.specEcnBk, RGB(10, 20, 30));
   EXPECT_EQ(read.specEcns, written.specEcns);
   EXPECT_EQ(read.ecnColors, written.ecnColors);
+  EXPECT_TRUE(read.thirdRow);
+  EXPECT_FALSE(read.showOrderEntry);
+  EXPECT_TRUE(read.showDepthBar);
+  EXPECT_TRUE(read.quickOeMode);
+  // The defaults' section keeps no quick order entry.
+  written.Write(file, "LevelTwo-0");
+  EXPECT_TRUE(GetProfileText(file, "LevelTwo-0", "QuickOeMode", "").IsEmpty());
+  SL2Settings defaults;
+  WritePrivateProfileString("LevelTwo-0", "QuickOeMode", "1", file);
+  defaults.Read(file, "LevelTwo-0");
+  EXPECT_FALSE(defaults.quickOeMode);
   // The older forms: one key per order default (default prices then on) and per highlight.
   for (auto [key, value] :
        {std::pair{"QtyToOpen", "500"}, std::pair{"QtyToClose", "50"}, std::pair{"QtyIsClose", "1"},
@@ -983,4 +999,44 @@ TEST_F(LevelTwoFrameTest, DefaultPricesArePreOpenUntilTheSymbolOpensAndMayBeWork
   s.buyPrice = "150.25";
   s.buyInc = 0;
   EXPECT_EQ(view->DefaultSidePrice('B'), "150.25") << "a number stays as it is";
+}
+
+TEST_F(LevelTwoFrameTest, QuickOrderEntryTakesEveryKeyForTheTicketUntilSwitchedOff) {
+  view->LoadSymbol("IBM", true);
+  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  COrderEntryDlgBar& bar = *frame->GetOrderBar();
+  CL2LevelOneBar& levelOne = *frame->GetLevelOneBar();
+  CWnd& box = *levelOne.GetDlgItem(CL2LevelOneBar::kSymbolId);
+  auto key = [&](UINT vk) {
+    MSG msg{};
+    msg.hwnd = bar.QuantityField().GetSafeHwnd();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = vk;
+    return frame->PreTranslateMessage(&msg) != FALSE;
+  };
+  CHotKeyRow row;
+  row.CommandId = 11000;
+  row.Category = CHotKeyRow::kCategoryWindow;
+  row.Action = 31;
+
+  // The window key switches it on: the price field has the focus, the box shows the mode.
+  PressRow(row, false);
+  EXPECT_TRUE(view->Settings().quickOeMode);
+  EXPECT_TRUE(levelOne.IsQuickModeShown());
+  EXPECT_EQ(CWnd::GetFocus(), &bar.PriceField());
+  // Side letters choose the side; digits are lots; anything else is taken too.
+  EXPECT_TRUE(key('S'));
+  EXPECT_EQ(bar.GetSelectedSide(), 'S');
+  EXPECT_TRUE(key('3'));
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kQuantityId), m_global->FormatLotQuantity(3, false));
+  EXPECT_TRUE(key('M'));
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), LoadResText(2879)) << "the market word";
+  EXPECT_TRUE(key(VK_TAB));
+
+  // Off again: the symbol box has the focus and keys go their own way.
+  PressRow(row, false);
+  EXPECT_FALSE(view->Settings().quickOeMode);
+  EXPECT_FALSE(levelOne.IsQuickModeShown());
+  EXPECT_EQ(CWnd::GetFocus(), &box);
+  EXPECT_FALSE(key('S'));
 }

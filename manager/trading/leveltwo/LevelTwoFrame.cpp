@@ -14,6 +14,7 @@
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
+#include "manager/trading/leveltwo/MakerDialogs.h"
 #include "manager/trading/ticket/L1Bars.h"
 #include "manager/trading/ticket/L1Rules.h"
 #include "manager/trading/ticket/OrderFieldKeys.h"
@@ -733,6 +734,30 @@ void CLevelTwoFrame::OnUpdateCancelLast(CCmdUI* ui) {
   ui->Enable(HasGlobal() && !TheGlobal().IsRestrictedStation());
 }
 
+void CLevelTwoFrame::ChooseMakerFilter() {
+  if (!m_view || !HasGlobal()) return;
+  SL2Settings& settings = m_view->Settings();
+  CMakerFiltersDlg dialog(settings, this);
+  CWndGuard guard(this);
+  const bool picked = TheGlobal().DoModal(&dialog, false) == IDOK;
+  if (!guard.IsAlive()) return;
+  if (picked) {
+    settings.filter = dialog.picked;
+    settings.selectEcns = true;
+  }
+  m_view->LoadMakerFilter();
+  Subscribe(m_view->GetSymbol(), true, true, true);
+}
+
+void CLevelTwoFrame::EditSpecialMakers() {
+  if (!m_view || !HasGlobal()) return;
+  CL2SymMakersDlg dialog(m_view->Settings(), this);
+  CWndGuard guard(this);
+  if (TheGlobal().DoModal(&dialog, false) != IDOK || !guard.IsAlive()) return;
+  m_bookDirty = true;
+  m_view->RefreshBook();
+}
+
 bool CLevelTwoFrame::IsOrderBarShown() const {
   return m_orderBar && m_orderBar->GetSafeHwnd() && m_orderBar->IsWindowVisible();
 }
@@ -775,6 +800,14 @@ BOOL CLevelTwoFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
   if (id == kCmdOrderBar) {
     ShowOrderBar(!IsOrderBarShown());
+    return TRUE;
+  }
+  if (id == kCmdMakerFilters) {
+    ChooseMakerFilter();
+    return TRUE;
+  }
+  if (id == kCmdSpecialMakers) {
+    EditSpecialMakers();
     return TRUE;
   }
   if (id == kCmdThirdRow) {

@@ -41,6 +41,9 @@ class CLevelTwoFrame : public CBaseFrame {
   // Shows or hides the order-entry bar, and its third row.
   static constexpr UINT kCmdOrderBar = 33147;
   static constexpr UINT kCmdThirdRow = 33162;
+  // The maker filters and the special makers of the window (View menu).
+  static constexpr UINT kCmdMakerFilters = 33401;
+  static constexpr UINT kCmdSpecialMakers = 33402;
   // The market of the electronic books, whose participants carry no second text.
   static constexpr int kEcnMarket = 24;
 
@@ -68,6 +71,11 @@ class CLevelTwoFrame : public CBaseFrame {
   // Shown again, the bar takes its third-row setting back.
   void ShowOrderBar(bool show);
   void ShowThirdRow(bool show);
+  // The maker filter list: a picked filter becomes the window's and is switched on; the book is
+  // asked for afresh under it (an edited built-in filter included).
+  void ChooseMakerFilter();
+  // The special makers by symbol; on OK the rows take their colours at once.
+  void EditSpecialMakers();
   // Set by the station list reply, which fills the bar's station list; the bar waits on it.
   bool stationListLoaded = false;
   COrvStatusBar* GetStatusBar() const { return m_statusBar.get(); }

@@ -3,6 +3,7 @@
 // market the station may not see, the first book data of a grown grid, and the window's
 // settings section.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "manager/trading/leveltwo/L2Settings.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
+#include "manager/trading/leveltwo/MakerDialogs.h"
 #include "manager/trading/leveltwo/SpecificEcnsDlg.h"
 #include "msglib/admin/LogMsgs.h"
 #include "msglib/admin/StationConfigMsg.h"
@@ -33,12 +35,15 @@
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
 #include "platform/profile/Utf16TextReader.h"
+#include "platform/profile/Utf16TextWriter.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/wrappers/ComboBox.h"
+#include "platform/ui/wrappers/ListBox.h"
+#include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {
 
@@ -1039,4 +1044,93 @@ TEST_F(LevelTwoFrameTest, QuickOrderEntryTakesEveryKeyForTheTicketUntilSwitchedO
   EXPECT_FALSE(levelOne.IsQuickModeShown());
   EXPECT_EQ(CWnd::GetFocus(), &box);
   EXPECT_FALSE(key('S'));
+}
+
+TEST_F(LevelTwoFrameTest, TheViewMenuMakesAFilterPicksItAndDeletesIt) {
+  view->LoadSymbol("IBM", true);
+  // The trader opens the filter list, makes a new filter that hides two makers and picks it.
+  m_dialogs.OnNextDialog([&](CWnd* window) {
+    auto& list = *static_cast<CMakerFiltersDlg*>(window);
+    auto* names = static_cast<CListBox*>(list.GetDlgItem(CMakerFiltersDlg::kList));
+    ASSERT_NE(names, nullptr);
+    ASSERT_GE(names->GetCount(), 1);
+    CString first;
+    names->GetText(0, first);
+    EXPECT_EQ(first, BuiltInFilterName()) << "the built-in filter leads";
+    m_dialogs.OnNextDialog([&](CWnd* editorWindow) {
+      auto& editor = *static_cast<CAddRemoveEcnsDlg*>(editorWindow);
+      editor.SetDlgItemText(CAddRemoveEcnsDlg::kName, "Desk");
+      static_cast<CComboBox*>(editor.GetDlgItem(CAddRemoveEcnsDlg::kMode))->SetCurSel(1);
+      for (const char* maker : {"ARCA", "arca", "NSDQ"}) {
+        editor.SetDlgItemText(CAddRemoveEcnsDlg::kMaker, maker);
+        editor.OnAdd();
+      }
+      EXPECT_EQ(editor.ListedMakers(), (std::vector<CString>{"ARCA", "NSDQ"}))
+          << "a maker differing only in case is refused";
+      editor.SendMessage(WM_COMMAND, IDOK);
+    });
+    list.OnNew();
+    EXPECT_EQ(list.SelectedName(), "Desk");
+    list.OnPick();
+  });
+  frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdMakerFilters);
+  std::vector<CString> lines;
+  ASSERT_TRUE(ReadUtf16TextFile(MakerFilterPath("Desk"), lines));
+  EXPECT_EQ(lines, (std::vector<CString>{LoadResText(3468), "ARCA", "NSDQ"}));
+  EXPECT_EQ(view->Settings().filter, "Desk");
+  EXPECT_TRUE(view->Settings().selectEcns);
+  EXPECT_FALSE(view->PassesMakerFilter("ARCA"));
+  EXPECT_TRUE(view->PassesMakerFilter("EDGX"));
+  const std::vector<CString> files = MakerFilterNames();
+  EXPECT_NE(std::find(files.begin(), files.end(), "Desk"), files.end());
+
+  // The built-in filter cannot be deleted; "Desk" can, and the window leaves it.
+  m_dialogs.OnNextDialog([&](CWnd* window) {
+    auto& list = *static_cast<CMakerFiltersDlg*>(window);
+    auto* names = static_cast<CListBox*>(list.GetDlgItem(CMakerFiltersDlg::kList));
+    names->SetCurSel(0);
+    list.OnDelete();
+    EXPECT_EQ(names->FindStringExact(-1, BuiltInFilterName()), 0);
+    names->SetCurSel(names->FindStringExact(-1, "Desk"));
+    list.OnDelete();
+    EXPECT_LT(names->FindStringExact(-1, "Desk"), 0);
+    list.SendMessage(WM_COMMAND, IDCANCEL);
+  });
+  frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdMakerFilters);
+  EXPECT_FALSE(ReadUtf16TextFile(MakerFilterPath("Desk"), lines)) << "its file is gone";
+  EXPECT_EQ(view->Settings().filter, BuiltInFilterName());
+}
+
+TEST_F(LevelTwoFrameTest, SpecialMakersAreSetPerSymbolAndRoundTripThroughTheirFile) {
+  view->Settings().specEcns = {{"*", {"GSCO"}}};
+  m_dialogs.OnNextDialog([&](CWnd* window) {
+    auto& d = *static_cast<CL2SymMakersDlg*>(window);
+    auto* list = static_cast<CListCtrl*>(d.GetDlgItem(CL2SymMakersDlg::kList));
+    ASSERT_EQ(list->GetItemCount(), 1);
+    EXPECT_EQ(list->GetItemText(0, 1), "GSCO");
+    for (const char* makers : {"ARCA, NSDQ", "EDGX"}) {
+      d.SetDlgItemText(CL2SymMakersDlg::kSymbol, "IBM");
+      d.SetDlgItemText(CL2SymMakersDlg::kMakers, makers);
+      d.OnSet();
+    }
+    EXPECT_EQ(list->GetItemCount(), 2) << "a listed symbol's row takes the new makers";
+    d.SetDlgItemText(CL2SymMakersDlg::kSymbol, "MSFT");
+    const std::size_t boxes = m_dialogs.Boxes().size();
+    d.OnSet();
+    EXPECT_EQ(m_dialogs.Boxes().size(), boxes + 1) << "makers are needed";
+    EXPECT_EQ(list->GetItemCount(), 2);
+
+    ASSERT_TRUE(d.ExportTo("special.txt"));
+    std::vector<CString> lines;
+    ASSERT_TRUE(ReadUtf16TextFile("special.txt", lines));
+    EXPECT_EQ(lines, (std::vector<CString>{"*,GSCO", "IBM,EDGX"}));
+    // A line with blanks after its commas reads without them; one without a comma is skipped.
+    ASSERT_TRUE(WriteUtf16TextFile("special.txt", {"IBM,ARCA, NSDQ", "MSFT", "AAPL,"}));
+    ASSERT_TRUE(d.ImportFrom("special.txt"));
+    EXPECT_EQ(d.ListedMap(), (SpecialMakerMap{{"IBM", {"ARCA", "NSDQ"}}}));
+    d.SendMessage(WM_COMMAND, IDOK);
+  });
+  frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdSpecialMakers);
+  EXPECT_EQ(view->Settings().specEcns, (SpecialMakerMap{{"IBM", {"ARCA", "NSDQ"}}}));
+  EXPECT_TRUE(view->Settings().IsSpecialMaker("IBM", "NSDQ"));
 }

@@ -21,6 +21,7 @@
 #include "msglib/admin/LogMsgs.h"
 #include "msglib/admin/StationListMsgs.h"
 #include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/Alert2Msg.h"
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/BookUpdateMsg.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
@@ -428,6 +429,7 @@ void CLevelTwoFrame::OnEtbReply(CBaseMsg* msg) {
   m_etbFlag = flags.easyToBorrow;
   m_tickPilotFlag = flags.secondLocate;
   ShowBorrowFlags();
+  if (m_view) m_view->SetPriceIncrements();
 }
 
 void CLevelTwoFrame::ShowBorrowFlags() {
@@ -531,6 +533,13 @@ void CLevelTwoFrame::OnUpdateMsg(CBaseMsg* msg, void*) {
       return;
     case MsgTypes::LogMsg:
       OnLogMsg(msg);
+      return;
+    case MsgTypes::Alert2Msg:
+    case MsgTypes::NasdaqAlertMsg:
+    case MsgTypes::BovespaAlertMsg:
+    case MsgTypes::TmxAlertMsg:
+    case MsgTypes::ArcaAlertMsg:
+      if (auto* alert = dynamic_cast<CAlert2Msg*>(msg)) m_view->OnMarketAlert(*alert);
       return;
     case MsgTypes::PositionMsg:
       if (auto* position = dynamic_cast<CPositionMsg*>(msg)) OnPositionMsg(*position);

@@ -21,6 +21,8 @@
 #include "manager/core/session/OrderConfirmDlg.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
+#include "manager/trading/ticket/OrderFieldLists.h"
+#include "msglib/marketdata/Alert2Msg.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/orders/OrderMsg.h"
@@ -61,6 +63,8 @@ constexpr UINT kTextSyntheticStop = 2824;
 constexpr UINT kTextTrailingStop = 2714;
 constexpr UINT kTextOnClose = 3064;
 constexpr UINT kTextNoCommission = 2861;
+// The first status byte of a market alert: an opening indication.
+constexpr int kIndicationBit = 0x20;
 constexpr char kPriceTypeStopLimit = 8;
 // Station rights: SWIPE lists, and SWIPE walks of at most four destinations.
 constexpr std::uint32_t kSwipeListsRight = 0x1;
@@ -260,6 +264,8 @@ void CLevelTwoView::LoadSymbol(const CString& symbol, bool force) {
   m_frame->SetStatusText("", GetSysColor(COLOR_WINDOWTEXT));
   m_frame->ShowMarketText("");
   ForgetBboSizes();
+  m_indicationShown = false;
+  m_indicationRemoved = false;
   if (COrderEntryDlgBar* bar = m_frame->GetOrderBar()) {
     bar->FillDestinations();
     bar->ClearTicket(force);
@@ -458,6 +464,8 @@ void CLevelTwoView::OnQuoteReply(const CQuoteRplyMsg& reply) {
     return;
   }
   UpdateQuoteFigures();
+  SetPriceIncrements();
+  SetQuantityIncrement();
   // A hot key that switched the symbol runs once the new symbol's quote is here.
   const bool ours = std::any_of(
       reply.GetQuoteItems().begin(), reply.GetQuoteItems().end(),
@@ -527,6 +535,24 @@ CString CLevelTwoView::DefaultSidePrice(char side) {
     price = PlainPriceText(m_global->ParsePriceText(price, GetQuoteRecord(), this));
   }
   return price;
+}
+
+void CLevelTwoView::SetPriceIncrements() {
+  COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
+  if (!bar || !m_global || m_symbol.IsEmpty()) return;
+  CString root;
+  CString shareClass;
+  m_global->SplitShareClass(m_symbol, root, shareClass);
+  orderlists::ApplyTickSizes(bar->PriceField(), root, m_frame->IsTickPilot());
+}
+
+void CLevelTwoView::SetQuantityIncrement() {
+  COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
+  if (!bar || !m_global || m_symbol.IsEmpty()) return;
+  CString root;
+  CString shareClass;
+  m_global->SplitShareClass(m_symbol, root, shareClass);
+  orderlists::ApplyRoundLot(bar->QuantityField(), root);
 }
 
 void CLevelTwoView::ToggleQuickOeMode() {
@@ -600,8 +626,11 @@ void CLevelTwoView::UpdateQuoteFigures() {
   }
   bar->SetField(CL2LevelOneBar::kChangeId, change);
   bar->ShowDirection(net > 0 ? 'U' : net < 0 ? 'D' : '?');
-  bar->SetField(CL2LevelOneBar::kBidId, price(record->BidPrice));
-  bar->SetField(CL2LevelOneBar::kAskId, price(record->AskPrice));
+  // Before the open an indication's prices stay in the bid and ask fields.
+  if (!(l2.DisplayOpenBidAsk && record->OpenPrice == 0 && m_indicationShown)) {
+    bar->SetField(CL2LevelOneBar::kBidId, price(record->BidPrice));
+    bar->SetField(CL2LevelOneBar::kAskId, price(record->AskPrice));
+  }
   bar->ShowPriceTick(CL2LevelOneBar::kLastId, tick, m_settings.bboHilite[2]);
   bar->ShowPriceTick(CL2LevelOneBar::kBidId, tick, m_settings.bboHilite[3]);
   bar->ShowPriceTick(CL2LevelOneBar::kAskId, tick, m_settings.bboHilite[1]);
@@ -618,6 +647,67 @@ void CLevelTwoView::UpdateQuoteFigures() {
   bar->SetField(CL2LevelOneBar::kVolumeId,
                 record->Volume >= 0 ? m_global->FormatQuantity(record->Volume) : CString());
   m_frame->ShowMarketText(CCodeTexts::GetMarketText(record, false));
+  if (l2.RmvWhenOpen && !m_indicationRemoved && record->OpenPrice != 0) RemoveHeldRows();
+}
+
+void CLevelTwoView::RemoveHeldRows() {
+  m_indicationRemoved = true;
+  m_indicationShown = false;
+  const CString maker = IndicationMaker();
+  if (!m_book.FindBid(maker) && !m_book.FindAsk(maker)) return;
+  m_book.RemoveBidKey(maker);
+  m_book.RemoveAskKey(maker);
+  if (m_frame) m_frame->MarkBookDirty();
+}
+
+void CLevelTwoView::OnMarketAlert(const CAlert2Msg& alert) {
+  const CQuoteInfo* record = GetQuoteRecord();
+  if (!m_global || !m_frame || !record) return;
+  if (!m_global->HasMarketPermission(alert.Entitlement)) return;
+  if (alert.Symbol != m_frame->GetBookSymbol()) return;
+  m_frame->MarkBookDirty();
+  const LevelTwoKeys& l2 = m_global->Settings.LevelTwo;
+  if (!l2.DisplayOpenBidAsk || m_global->IsBrazilSymbol(m_symbol, true) ||
+      (alert.StatusBits & kIndicationBit) == 0) {
+    return;
+  }
+  CL2LevelOneBar* bar = m_frame->GetLevelOneBar();
+  const bool open = record->OpenPrice != 0;
+  const int precision = m_settings.LocalPrecision();
+  struct SSide {
+    BYTE present;
+    double price;
+    UINT field;
+    bool ask;
+  };
+  for (const SSide& side :
+       {SSide{CAlert2Msg::kHasPrice2, alert.Price2, CL2LevelOneBar::kBidId, false},
+        SSide{CAlert2Msg::kHasPrice1, alert.Price1, CL2LevelOneBar::kAskId, true}}) {
+    if ((alert.PriceFlags & side.present) == 0) continue;
+    if (!open && bar) {
+      bar->SetField(side.field, m_global->FormatPriceEx(side.price, precision));
+      m_indicationShown = true;
+    }
+    if (open && l2.RmvWhenOpen) continue;
+    // The open to come takes these rows out again.
+    m_indicationRemoved = false;
+    CL2QuoteMsg quote;
+    quote.Time = alert.Time1;
+    quote.Maker = IndicationMaker();
+    // Four decimals unless the window rounds at its own scale.
+    const std::int64_t scaled = l2.RoundBidAskPrice ? (side.ask ? m_book.ScaleAskPrice(side.price)
+                                                                : m_book.ScaleBidPrice(side.price))
+                                                    : PriceToScaledInt(side.price, 4);
+    if (side.ask) {
+      quote.PresenceBits = CL2QuoteMsg::kAskPresent;
+      quote.AskPrice = scaled;
+      m_book.ApplyAskQuote(quote, quote.Maker);
+    } else {
+      quote.PresenceBits = CL2QuoteMsg::kBidPresent;
+      quote.BidPrice = scaled;
+      m_book.ApplyBidQuote(quote, quote.Maker);
+    }
+  }
 }
 
 // --- CL2BookHost ---------------------------------------------------------------------------------

@@ -1897,33 +1897,13 @@ HBRUSH CLevelOneFrame::GetSideBrush() const {
 }
 
 void CLevelOneFrame::ApplyTickSizes(const CString& symbol) {
-  CLevelOneView* view = GetView();
-  if (!view || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  const auto& general = global.Settings.VurGeneral;
-  CPriceEdit& edit = view->PriceBox().GetCombo().GetEdit();
-  const double tick = global.GetTickSize(symbol, general.PriceInc);
-  edit.SetMinPrice(tick);
-  edit.SetIncAmt(m_borrowFlag2 ? 0.05 : tick);
-  edit.SetIncAmtLR(global.GetTickSize(symbol, general.PriceIncLR));
-  edit.SetShiftIncAmt(global.GetTickSize(symbol, general.PriceIncShift));
-  edit.SetShiftIncAmtLR(global.GetTickSize(symbol, general.PriceIncLRShift));
+  if (CLevelOneView* view = GetView()) {
+    orderlists::ApplyTickSizes(view->PriceBox().GetCombo().GetEdit(), symbol, m_borrowFlag2);
+  }
 }
 
 void CLevelOneFrame::ApplyRoundLot(const CString& symbol) {
-  CLevelOneView* view = GetView();
-  if (!view || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  const int lot = global.GetSymbolRoundLot(symbol);
-  CQtyEdit& field = view->QuantityField();
-  if (lot > 0) {
-    field.SetIncAmt(lot);
-    field.SetMinMax(lot, 2147483647);
-  } else {
-    field.SetIncAmt(global.Settings.VurGeneral.QtyInc > 0 ? global.Settings.VurGeneral.QtyInc
-                                                          : 100);
-    field.SetMinMax(100, 2147483647);
-  }
+  if (CLevelOneView* view = GetView()) orderlists::ApplyRoundLot(view->QuantityField(), symbol);
 }
 
 void CLevelOneFrame::SetFormPrice(const CString& price) {

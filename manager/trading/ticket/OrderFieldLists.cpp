@@ -1,5 +1,6 @@
 #include "manager/trading/ticket/OrderFieldLists.h"
 
+#include "guilib/OrderEdits.h"
 #include "manager/core/cache/AccountStore.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/BaseFrame.h"
@@ -98,6 +99,41 @@ bool DropDownStations(CComboBox& box, const CString& account, CBaseFrame& frame,
   }
   box.SetWindowText(kept);
   return true;
+}
+
+void ApplyTickSizes(CPriceEdit& edit, const CString& symbol, bool tickPilot) {
+  if (!HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  const auto& general = global.Settings.VurGeneral;
+  // A step of 0 (no tick table and no setting) would freeze the price keys: the edit keeps its
+  // own step then.
+  const auto step = [&](double fallback, void (CPriceEdit::*set)(double)) {
+    const double tick = global.GetTickSize(symbol, fallback);
+    if (tick > 0) (edit.*set)(tick);
+  };
+  step(general.PriceInc, &CPriceEdit::SetMinPrice);
+  if (tickPilot) {
+    edit.SetIncAmt(0.05);
+  } else {
+    step(general.PriceInc, &CPriceEdit::SetIncAmt);
+  }
+  step(general.PriceIncLR, &CPriceEdit::SetIncAmtLR);
+  step(general.PriceIncShift, &CPriceEdit::SetShiftIncAmt);
+  step(general.PriceIncLRShift, &CPriceEdit::SetShiftIncAmtLR);
+}
+
+void ApplyRoundLot(CQtyEdit& field, const CString& symbol) {
+  if (!HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  const int lot = global.GetSymbolRoundLot(symbol);
+  if (lot > 0) {
+    field.SetIncAmt(lot);
+    field.SetMinMax(lot, 2147483647);
+  } else {
+    field.SetIncAmt(global.Settings.VurGeneral.QtyInc > 0 ? global.Settings.VurGeneral.QtyInc
+                                                          : 100);
+    field.SetMinMax(100, 2147483647);
+  }
 }
 
 }  // namespace orderlists

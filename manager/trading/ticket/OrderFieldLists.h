@@ -1,11 +1,13 @@
 #pragma once
-// Lists that the order tickets (the level 1 ticket's extended form, the level 2 window's
-// order-entry bar) fill alike: the commission schedules and the stations an account may trade
-// from.
+// What the order tickets (the level 1 ticket, the level 2 window's order-entry bar) fill alike:
+// the commission schedules, the stations an account may trade from, and a symbol's price and
+// quantity steps.
 
 #include "platform/base/String.h"
 
 class CBaseFrame;
+class CPriceEdit;
+class CQtyEdit;
 class CComboBox;
 class CStationListRplyMsg;
 class CWnd;
@@ -30,5 +32,12 @@ constexpr int kStationListWaitMs = 5000;
 // `window` (the box's owner) was closed during the wait: nothing of it is touched afterwards.
 bool DropDownStations(CComboBox& box, const CString& account, CBaseFrame& frame, bool& arrived,
                       const CWnd& window);
+
+// The price steps of a symbol: its tick size, or the settings' steps where its tick table gives
+// none (neither: the edit keeps its step); under the tick pilot the up-down step is 0.05.
+void ApplyTickSizes(CPriceEdit& edit, const CString& symbol, bool tickPilot);
+// The quantity steps of a symbol: its round lot as step and minimum, else "QtyInc" (100 when it
+// is not above 0) and a minimum of 100.
+void ApplyRoundLot(CQtyEdit& field, const CString& symbol);
 
 }  // namespace orderlists

@@ -25,6 +25,7 @@
 #include "manager/trading/leveltwo/SpecificEcnsDlg.h"
 #include "msglib/admin/LogMsgs.h"
 #include "msglib/admin/StationConfigMsg.h"
+#include "msglib/marketdata/Alert2Msg.h"
 #include "msglib/marketdata/BookItem.h"
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
@@ -1133,4 +1134,70 @@ TEST_F(LevelTwoFrameTest, SpecialMakersAreSetPerSymbolAndRoundTripThroughTheirFi
   frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdSpecialMakers);
   EXPECT_EQ(view->Settings().specEcns, (SpecialMakerMap{{"IBM", {"ARCA", "NSDQ"}}}));
   EXPECT_TRUE(view->Settings().IsSpecialMaker("IBM", "NSDQ"));
+}
+
+TEST_F(LevelTwoFrameTest, AnOpeningIndicationShowsHeldRowsUntilTheSymbolOpens) {
+  m_global->Settings.LevelTwo.DisplayOpenBidAsk = true;
+  m_global->Settings.LevelTwo.RmvWhenOpen = true;
+  view->LoadSymbol("IBM", true);
+  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  CQuoteInfo& quote = *view->GetQuoteRecord();
+  quote.OpenPrice = 0;
+  CL2LevelOneBar& bar = *frame->GetLevelOneBar();
+  const CString indication = LoadResText(3536);
+  auto alertOf = [](const char* symbol, int status) {
+    CAlert2Msg alert;
+    alert.MsgType = MsgTypes::Alert2Msg;
+    alert.Symbol = symbol;
+    alert.StatusBits = status;
+    alert.PriceFlags = CAlert2Msg::kHasPrice1 | CAlert2Msg::kHasPrice2;
+    alert.Price1 = 150.30;  // the indicated ask
+    alert.Price2 = 150.10;  // the indicated bid
+    alert.Time1 = "092800";
+    return alert;
+  };
+  // Another symbol's alert, or one that is no indication, adds nothing.
+  for (CAlert2Msg alert : {alertOf("MSFT", 0x20), alertOf("IBM", 0x01)}) {
+    frame->OnUpdateMsg(&alert, nullptr);
+  }
+  EXPECT_EQ(view->Book().FindBid(indication), nullptr);
+
+  CAlert2Msg alert = alertOf("IBM", 0x20);
+  frame->OnUpdateMsg(&alert, nullptr);
+  const CBidAskRow* bid = view->Book().FindBid(indication);
+  const CBidAskRow* ask = view->Book().FindAsk(indication);
+  ASSERT_NE(bid, nullptr);
+  ASSERT_NE(ask, nullptr);
+  EXPECT_TRUE(bid->Held);
+  EXPECT_EQ(bid->Price, 1501000);
+  EXPECT_EQ(ask->Price, 1503000);
+  EXPECT_EQ(bar.GetField(CL2LevelOneBar::kBidId), m_global->FormatPriceEx(150.10, 2));
+  EXPECT_TRUE(frame->IsBookDirty());
+  // Quotes before the open leave the indicated prices in the bar.
+  view->UpdateQuoteFigures();
+  EXPECT_EQ(bar.GetField(CL2LevelOneBar::kAskId), m_global->FormatPriceEx(150.30, 2));
+  EXPECT_NE(view->Book().FindBid(indication), nullptr);
+
+  // The open takes the indication out.
+  quote.OpenPrice = 150.2;
+  view->UpdateQuoteFigures();
+  EXPECT_EQ(view->Book().FindBid(indication), nullptr);
+  EXPECT_EQ(view->Book().FindAsk(indication), nullptr);
+  EXPECT_NE(bar.GetField(CL2LevelOneBar::kAskId), m_global->FormatPriceEx(150.30, 2));
+}
+
+TEST_F(LevelTwoFrameTest, TheTicketStepsBySymbolTickSizeAndRoundLot) {
+  m_global->Settings.VurGeneral.PriceInc = 0.01;
+  m_global->Settings.VurGeneral.QtyInc = 200;
+  view->LoadSymbol("IBM", true);
+  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  COrderEntryDlgBar& bar = *frame->GetOrderBar();
+  view->SetPriceIncrements();
+  view->SetQuantityIncrement();
+  bar.SetText(COrderEntryDlgBar::kPriceId, "150.00");
+  bar.PriceField().IncrementPrice(1, true, false, false);
+  EXPECT_NEAR(std::atof(bar.GetText(COrderEntryDlgBar::kPriceId)), 150.01, 1e-9);
+  bar.SetText(COrderEntryDlgBar::kQuantityId, "100");
+  bar.StepQuantity(1, 500, 100);
+  EXPECT_EQ(bar.GetQuantity(), 300) << "no round lot: the settings' step";
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "guilib/OrderCombos.h"
+#include "manager/admin/AppSettings.h"
 #include "manager/admin/DestInfoList.h"
 #include "manager/admin/PropDestItemEx.h"
 #include "manager/core/cache/BaseCache.h"
@@ -270,6 +271,63 @@ BOOL CL2DepthBar::OnEraseBkgnd(CDC* dc) {
     }
   }
   return TRUE;
+}
+
+// --- The tab cycle -------------------------------------------------------------------------------
+
+UINT TabOrderControl(int code) {
+  struct SCode {
+    int code;
+    UINT control;
+  };
+  static constexpr SCode kCodes[] = {
+      {1, COrderEntryDlgBar::kQuantityId},    {2, SL2TabPlan::kSymbolBox},
+      {3, COrderEntryDlgBar::kPriceId},       {4, COrderEntryDlgBar::kAccountId},
+      {5, COrderEntryDlgBar::kDestinationId}, {9, COrderEntryDlgBar::kTifId},
+      {10, COrderEntryDlgBar::kBrokerId},     {12, COrderEntryDlgBar::kClearId},
+      {13, COrderEntryDlgBar::kCancelLastId}, {14, COrderEntryDlgBar::kPositionId},
+      {15, COrderEntryDlgBar::kTabStopId},    {16, COrderEntryDlgBar::kBuyId},
+      {17, COrderEntryDlgBar::kSellId},       {18, COrderEntryDlgBar::kShortId},
+      {19, COrderEntryDlgBar::kCommissionId}, {20, COrderEntryDlgBar::kStationId},
+      {21, COrderEntryDlgBar::kShowQtyId},    {22, COrderEntryDlgBar::kExemptId},
+      {23, COrderEntryDlgBar::kCoverId},      {24, COrderEntryDlgBar::kCurrencyId}};
+  for (const SCode& c : kCodes) {
+    if (c.code == code) return c.control;
+  }
+  return 0;
+}
+
+SL2TabPlan PlanTabOrder(const std::array<TabOrderEntry, 30>& table,
+                        const std::function<bool(UINT)>& present) {
+  SL2TabPlan plan;
+  bool symbolSeen = false;
+  for (const TabOrderEntry& entry : table) {
+    if (entry.field < 0 || entry.tabStop < 0) continue;
+    const UINT control = TabOrderControl(entry.field);
+    if (control == 0 || (present && !present(control))) continue;
+    const bool stop = entry.tabStop != 0;
+    if (control == SL2TabPlan::kSymbolBox) {
+      symbolSeen = true;
+      plan.beforeSymbol = plan.lastStop;
+      plan.symbolStop = entry.tabStop > 0;
+      continue;
+    }
+    plan.controls.emplace_back(control, stop);
+    if (!stop) continue;
+    if (plan.firstStop == 0) plan.firstStop = control;
+    plan.lastStop = control;
+    if (symbolSeen && plan.afterSymbol == 0) plan.afterSymbol = control;
+  }
+  plan.hasTabStops = plan.firstStop != 0 || plan.lastStop != 0;
+  plan.symbolOnly = plan.symbolStop && !plan.hasTabStops;
+  if (plan.symbolStop) {
+    // The cycle wraps around the symbol box.
+    if (plan.beforeSymbol == 0) plan.beforeSymbol = plan.lastStop;
+    if (plan.afterSymbol == 0) plan.afterSymbol = plan.firstStop;
+  } else {
+    plan.beforeSymbol = plan.afterSymbol = 0;
+  }
+  return plan;
 }
 
 // --- The order-entry bar -------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 // fields; the view builds and sends the order from them.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/ui/wrappers/Static.h"
 
 class CLevelTwoFrame;
+struct TabOrderEntry;
 class CStationListRplyMsg;
 
 // The tick arrow beside the symbol box: up green, down red, otherwise a grey bar.
@@ -126,6 +128,26 @@ class CL2DepthBar : public CControlBar {
   CLevelTwoFrame* m_frame = nullptr;
 };
 
+// The tab cycle of the order-entry bar and the symbol box, from the program-wide "TabOrder"
+// table (a control code and a tab-stop flag per entry): the bar's controls in table order, the
+// first and last stops, and the stops before and after the symbol box (0: none).
+struct SL2TabPlan {
+  static constexpr UINT kSymbolBox = 1008;
+  std::vector<std::pair<UINT, bool>> controls;  // the bar's controls with their tab stops
+  UINT firstStop = 0;
+  UINT lastStop = 0;
+  UINT beforeSymbol = 0;
+  UINT afterSymbol = 0;
+  bool symbolStop = false;
+  bool hasTabStops = false;
+  bool symbolOnly = false;
+};
+// The control a code names (1008 for the symbol box), 0 for none.
+UINT TabOrderControl(int code);
+// `present` tells which controls exist; the others are left out.
+SL2TabPlan PlanTabOrder(const std::array<TabOrderEntry, 30>& table,
+                        const std::function<bool(UINT)>& present);
+
 class COrderEntryDlgBar : public CDialogBar {
   DECLARE_DYNAMIC(COrderEntryDlgBar)
 
@@ -146,6 +168,8 @@ class COrderEntryDlgBar : public CDialogBar {
   static constexpr UINT kCancelLastId = 1170;
   static constexpr UINT kCoverId = 1550;
   static constexpr UINT kExemptId = 1551;
+  // A stop of the tab cycle with no command of its own.
+  static constexpr UINT kTabStopId = 1548;
   // The third row.
   static constexpr UINT kStationId = 1691;
   static constexpr UINT kCommissionId = 1700;

@@ -192,6 +192,7 @@ void CLevelTwoFrame::OnFrameReady() {
     m_orderBar->FillDestinations();
     m_orderBar->FillCommissions();
   }
+  if (m_view) m_view->ApplyTabOrder();
   UpdateTitle();
   if (!m_view) return;
   CString symbol = m_startSymbol;
@@ -877,6 +878,7 @@ BOOL CLevelTwoFrame::PreTranslateMessage(MSG* msg) {
   const bool repeat = (msg->lParam & (1 << 30)) != 0;
   if (TranslateHotKey(msg)) return TRUE;
   if (TranslateQuickKey(*msg)) return TRUE;
+  if (TranslateTabKey(*msg)) return TRUE;
   // Control+Tab (and Control+arrows) go from window to window.
   if (keyDown && HasGlobal() && IsKeyDown(VK_CONTROL) &&
       (msg->wParam == VK_TAB || msg->wParam == VK_LEFT || msg->wParam == VK_RIGHT)) {
@@ -911,6 +913,40 @@ BOOL CLevelTwoFrame::PreTranslateMessage(MSG* msg) {
   }
   // The hot keys were offered above, before the window keys.
   return CFrameWnd::PreTranslateMessage(msg);  // NOLINT(bugprone-parent-virtual-call)
+}
+
+bool CLevelTwoFrame::TranslateTabKey(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB || IsKeyDown(VK_CONTROL)) return false;
+  if (!m_view || !m_orderBar || !m_levelOneBar) return false;
+  const SL2TabPlan& plan = m_view->TabPlan();
+  const bool back = IsKeyDown(VK_SHIFT);
+  CWnd* box = m_levelOneBar->GetDlgItem(SL2TabPlan::kSymbolBox);
+  // A compound control (a combo with its edit) counts as one stop.
+  const auto holds = [&msg](const CWnd* control) {
+    return control && control->GetSafeHwnd() &&
+           (msg.hwnd == control->GetSafeHwnd() || ::IsChild(control->GetSafeHwnd(), msg.hwnd));
+  };
+  const auto usable = [](const CWnd* control) {
+    return control && control->IsWindowEnabled() && (control->GetStyle() & WS_VISIBLE) != 0;
+  };
+  if (holds(box)) {
+    CWnd* target = m_orderBar->GetDlgItem(back ? plan.beforeSymbol : plan.afterSymbol);
+    if (!usable(target)) return false;
+    target->SetFocus();
+    return true;
+  }
+  // The stop at the end of the cycle in this direction: a disabled or hidden one gives way to
+  // the next usable stop before it.
+  CWnd* edge = nullptr;
+  const auto& controls = plan.controls;
+  for (std::size_t i = 0; i < controls.size() && !edge; ++i) {
+    const auto& [id, stop] = controls[back ? i : controls.size() - 1 - i];
+    CWnd* control = m_orderBar->GetDlgItem(id);
+    if (stop && usable(control)) edge = control;
+  }
+  if (!box || !holds(edge)) return false;
+  box->SetFocus();
+  return true;
 }
 
 bool CLevelTwoFrame::TranslateQuickKey(const MSG& msg) {

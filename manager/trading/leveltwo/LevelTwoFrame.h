@@ -175,6 +175,8 @@ class CLevelTwoFrame : public CBaseFrame {
   bool TranslateFieldKey(const MSG& msg);
   // Quick order entry: every key down goes to the ticket.
   bool TranslateQuickKey(const MSG& msg);
+  // Tab and Shift+Tab between the symbol box and the order-entry bar's first and last stops.
+  bool TranslateTabKey(const MSG& msg);
   // Enter in the symbol box after a letter typed in an order field: the symbol loads and the
   // field takes the focus back with its text selected. False when no field waits.
   bool ReturnFocusAfterSymbol();

@@ -537,6 +537,26 @@ CString CLevelTwoView::DefaultSidePrice(char side) {
   return price;
 }
 
+void CLevelTwoView::ApplyTabOrder() {
+  COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
+  if (!bar || !m_global) return;
+  m_tabPlan = PlanTabOrder(m_global->Settings.LevelTwoTabOrder, [bar](UINT id) {
+    return id == SL2TabPlan::kSymbolBox || bar->GetDlgItem(id) != nullptr;
+  });
+  CWnd* previous = nullptr;
+  for (const auto& [id, stop] : m_tabPlan.controls) {
+    CWnd* control = bar->GetDlgItem(id);
+    control->SetWindowPos(previous ? previous->GetSafeHwnd() : HWND_TOP, 0, 0, 0, 0,
+                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    control->ModifyStyle(stop ? 0 : WS_TABSTOP, stop ? WS_TABSTOP : 0);
+    previous = control;
+  }
+  CL2LevelOneBar* levelOne = m_frame->GetLevelOneBar();
+  if (CWnd* box = levelOne ? levelOne->GetDlgItem(SL2TabPlan::kSymbolBox) : nullptr) {
+    box->ModifyStyle(m_tabPlan.symbolStop ? 0 : WS_TABSTOP, m_tabPlan.symbolStop ? WS_TABSTOP : 0);
+  }
+}
+
 void CLevelTwoView::SetPriceIncrements() {
   COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
   if (!bar || !m_global || m_symbol.IsEmpty()) return;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "manager/core/services/Formatting.h"
+#include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/L2Book.h"
 #include "manager/trading/leveltwo/L2MakerFilter.h"
 #include "manager/trading/leveltwo/L2Settings.h"
@@ -107,6 +108,10 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // The ticket's price steps from the symbol's tick size (0.05 up and down under the tick pilot)
   // and its quantity steps from the symbol's round lot.
   void SetPriceIncrements();
+  // The program-wide "TabOrder" of the level 2 windows: the order-entry bar's controls in its
+  // order with their tab stops, and the stops around the symbol box that Tab and Shift+Tab take.
+  void ApplyTabOrder();
+  const SL2TabPlan& TabPlan() const { return m_tabPlan; }
   // A market alert of the window's symbol: with "DisplayOpenBidAsk", an indication before the
   // open shows its prices in the level 1 bar and as held rows of the indication maker, which
   // go once the market opens ("RmvWhenOpen").
@@ -256,6 +261,7 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // An opening indication of the symbol is shown (its prices in the level 1 bar), and its rows
   // were taken out at the open.
   bool m_indicationShown = false;
+  SL2TabPlan m_tabPlan;
   bool m_indicationRemoved = false;
   bool m_sendPending = false;
   WORD m_lastFillId = 0;

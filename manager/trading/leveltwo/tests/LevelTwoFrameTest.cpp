@@ -1201,3 +1201,66 @@ TEST_F(LevelTwoFrameTest, TheTicketStepsBySymbolTickSizeAndRoundLot) {
   bar.StepQuantity(1, 500, 100);
   EXPECT_EQ(bar.GetQuantity(), 300) << "no round lot: the settings' step";
 }
+
+TEST_F(LevelTwoFrameTest, TheTabOrderTableOrdersTheBarAndWrapsAroundTheSymbolBox) {
+  const auto all = [](UINT) { return true; };
+  TabOrderTable table;
+  table.fill(TabOrderEntry{});
+  // Account, symbol box, quantity, price (no stop), Buy; an unknown code and an empty entry.
+  const TabOrderEntry entries[] = {{4, 1}, {2, 1}, {1, 1}, {3, 0}, {77, 1}, {16, 1}};
+  std::copy(std::begin(entries), std::end(entries), table.begin());
+  SL2TabPlan plan = PlanTabOrder(table, all);
+  EXPECT_EQ(plan.controls.size(), 4u);
+  EXPECT_EQ(plan.firstStop, COrderEntryDlgBar::kAccountId);
+  EXPECT_EQ(plan.lastStop, COrderEntryDlgBar::kBuyId);
+  EXPECT_EQ(plan.beforeSymbol, COrderEntryDlgBar::kAccountId);
+  EXPECT_EQ(plan.afterSymbol, COrderEntryDlgBar::kQuantityId);
+  EXPECT_TRUE(plan.hasTabStops);
+  EXPECT_FALSE(plan.symbolOnly);
+  // The symbol box first: the stop before it wraps round to the last.
+  table[0] = {2, 1};
+  table[1] = {4, 1};
+  plan = PlanTabOrder(table, all);
+  EXPECT_EQ(plan.beforeSymbol, COrderEntryDlgBar::kBuyId);
+  EXPECT_EQ(plan.afterSymbol, COrderEntryDlgBar::kAccountId);
+  // A symbol box without its stop has no neighbours; alone, it is the only stop.
+  table[0] = {2, 0};
+  plan = PlanTabOrder(table, all);
+  EXPECT_EQ(plan.beforeSymbol, 0u);
+  EXPECT_EQ(plan.afterSymbol, 0u);
+  TabOrderTable alone;
+  alone.fill(TabOrderEntry{});
+  alone[0] = {2, 1};
+  alone[1] = {1, 0};
+  EXPECT_TRUE(PlanTabOrder(alone, all).symbolOnly);
+
+  // The program's table on the window: Tab in the symbol box goes to the account, Shift+Tab on
+  // the account back to the box; Tab on the last stop (a station field) returns to the box too.
+  m_global->Settings.LoadLevelTwoTabOrder();
+  view->ApplyTabOrder();
+  COrderEntryDlgBar& bar = *frame->GetOrderBar();
+  CWnd& box = *frame->GetLevelOneBar()->GetDlgItem(CL2LevelOneBar::kSymbolId);
+  auto tab = [&](CWnd& from, bool shift) {
+    if (shift) SetKeyState(VK_SHIFT, true, false);
+    MSG msg{};
+    msg.hwnd = from.GetSafeHwnd();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = VK_TAB;
+    const bool taken = frame->PreTranslateMessage(&msg) != FALSE;
+    if (shift) SetKeyState(VK_SHIFT, false, false);
+    return taken;
+  };
+  CWnd& account = *bar.GetDlgItem(COrderEntryDlgBar::kAccountId);
+  ASSERT_TRUE(tab(box, false));
+  CWnd* focus = CWnd::GetFocus();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_TRUE(focus == &account || ::IsChild(account.GetSafeHwnd(), focus->GetSafeHwnd()))
+      << "the table's first stop after the symbol box";
+  ASSERT_TRUE(tab(account, true));
+  EXPECT_EQ(CWnd::GetFocus(), &box);
+  CWnd& station = *bar.GetDlgItem(COrderEntryDlgBar::kStationId);
+  ASSERT_TRUE(tab(station, false)) << "the last stop of the default table";
+  EXPECT_EQ(CWnd::GetFocus(), &box);
+  EXPECT_FALSE(tab(*bar.GetDlgItem(COrderEntryDlgBar::kQuantityId), false))
+      << "a stop inside the cycle takes the bar's own Tab";
+}

@@ -362,9 +362,10 @@ BOOL COrderEntryDlgBar::Create(CWnd* parent, UINT templateId, UINT style, UINT b
   FillTimesInForce();
   SetText(kQuantityId, "0");
   SetText(kShowQtyId, LoadResText(kTextWholeQuantity));
-  if (auto* currency = static_cast<CCurrencyCombo*>(GetDlgItem(kCurrencyId))) {
-    currency->Fill();
-    currency->EnableWindow(HasGlobal() && (TheGlobal().StationCfg.Features2 & kCurrencyRight) != 0);
+  if (m_currency.SubclassDlgItem(kCurrencyId, this)) {
+    m_currency.Fill();
+    m_currency.EnableWindow(HasGlobal() &&
+                            (TheGlobal().StationCfg.Features2 & kCurrencyRight) != 0);
   }
   FillCommissions();
   OnTimeInForceSelected();

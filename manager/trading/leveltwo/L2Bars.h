@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "guilib/OrderCombos.h"
 #include "guilib/OrderEdits.h"
 #include "guilib/OrvButton.h"
 #include "guilib/OrvDateTimeCtrl.h"
@@ -265,6 +266,7 @@ class COrderEntryDlgBar : public CDialogBar {
   COrvButton m_cover;
   COrvButton m_exempt;
   COrvDateTimeCtrl m_date;
+  CCurrencyCombo m_currency;
   // When the bar was built: the date the closed good-till field shows.
   OrvTime m_built = 0;
   bool m_thirdRow = true;

@@ -50,8 +50,10 @@
 #include "manager/trading/hotkeys/HotkeyEditors.h"
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
 #include "manager/trading/leveltwo/L2Bars.h"
+#include "manager/trading/leveltwo/L2MakerFilter.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
+#include "manager/trading/leveltwo/MakerDialogs.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/monitor/SingleMonitorView.h"
 #include "manager/trading/monitor/TmLegendDlg.h"
@@ -94,6 +96,7 @@
 #include "platform/ui/frames/MultiDocTemplate.h"
 #include "platform/ui/frames/ProgressWnd.h"
 #include "platform/ui/wrappers/ComboBox.h"
+#include "platform/ui/wrappers/ListBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 #include "tools/OrderServer.h"
 #include "utility/DateTimeText.h"
@@ -915,6 +918,54 @@ TEST_F(StationScreens, TheLevelTwoWindowShowsItsBookByPriceLevel) {
   frame->MoveWindow(CRect(30, 30, 680, 640));
   frame->OnFastTimer();
   Check(frame->GetSafeHwnd(), "level-two-font", "Level 2: the grids in the trader's font");
+
+  // The ticket's third row, with the cover and exempt buttons beside the sides.
+  m_global->Settings.LevelTwo.ExemptBtn = true;
+  bar.ArrangeSideButtons();
+  frame->ShowThirdRow(true);
+  EXPECT_TRUE(bar.IsThirdRowShown());
+  bar.FillCommissions();
+  bar.SelectSide('C');
+  frame->OnFastTimer();
+  Check(frame->GetSafeHwnd(), "level-two-third-row",
+        "Level 2: the ticket's third row, cover and exempt buttons");
+
+  // The maker filters from the View menu: the list, and the editor of a new filter.
+  const auto paint = [](CWnd* dialog) {
+    dialog->SendMessage(WM_KICKIDLE, 0, 0);
+    dialog->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  };
+  SMakerFilter desk;
+  desk.makers = {"ARCA", "NSDQ"};
+  ASSERT_TRUE(SaveMakerFilter("Desk", desk));
+  m_dialogs.OnNextDialog([this, paint](CWnd* list) {
+    paint(list);
+    Check(list->GetSafeHwnd(), "level-two-maker-filters", "Level 2: the maker filters");
+    m_dialogs.OnNextDialog([this, paint](CWnd* editor) {
+      editor->SetDlgItemText(CAddRemoveEcnsDlg::kName, "Opening");
+      editor->SetDlgItemText(CAddRemoveEcnsDlg::kMaker, "EDGX");
+      auto* makers = static_cast<CListBox*>(editor->GetDlgItem(CAddRemoveEcnsDlg::kList));
+      for (const char* maker : {"GSCO", "MSCO", "NITE"}) makers->AddString(maker);
+      static_cast<CComboBox*>(editor->GetDlgItem(CAddRemoveEcnsDlg::kMode))->SetCurSel(1);
+      paint(editor);
+      Check(editor->GetSafeHwnd(), "level-two-maker-filter-edit", "Level 2: a new maker filter");
+      editor->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    list->SendMessage(WM_COMMAND, CMakerFiltersDlg::kNew, 0);
+    list->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdMakerFilters, 0);
+
+  // The special makers by symbol.
+  view.Settings().specEcns = {{"*", {"GSCO"}}, {"IBM", {"ARCA", "NSDQ", "EDGX"}}};
+  m_dialogs.OnNextDialog([this, paint](CWnd* dialog) {
+    dialog->SetDlgItemText(CL2SymMakersDlg::kSymbol, "MSFT");
+    dialog->SetDlgItemText(CL2SymMakersDlg::kMakers, "NITE,UBSS");
+    paint(dialog);
+    Check(dialog->GetSafeHwnd(), "level-two-special-makers", "Level 2: special makers");
+    dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdSpecialMakers, 0);
 }
 
 TEST_F(StationScreens, TheLevelOneTicketShowsItsQuoteLineAndAFilledForm) {

@@ -5,12 +5,16 @@
 #include <cstdlib>
 #include <utility>
 
+#include "guilib/OrderCombos.h"
+#include "manager/admin/AppSettings.h"
 #include "manager/admin/DestInfoList.h"
 #include "manager/admin/PropDestItemEx.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
+#include "manager/trading/ticket/OrderFieldLists.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
@@ -19,6 +23,7 @@
 #include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/SpinButtonCtrl.h"
+#include "utility/DateTimeText.h"
 
 namespace {
 
@@ -28,6 +33,14 @@ constexpr UINT kTextStop = 2823;
 constexpr UINT kTextTrailingStop = 2714;
 constexpr std::uint32_t kTrailingRight = 0x10000;
 constexpr UINT kTextWholeQuantity = 3537;
+constexpr UINT kTextGoodTilDate = 5720;
+constexpr std::uint32_t kCurrencyRight = 0x8000;
+constexpr UINT kTextShortNarrow = 7750;
+constexpr UINT kTextShortWide = 7751;
+// The combos' type-ahead tells its owner of a typed character with this code.
+constexpr UINT kTypeAheadCode = 0x102;
+// The region whose destinations take orders good till a date.
+constexpr int kDatesRegion = 0x8;
 
 }  // namespace
 
@@ -176,8 +189,20 @@ void CL2LevelOneBar::ResetFieldColors(UINT id) {
   if (CWnd* field = GetDlgItem(id)) field->Invalidate();
 }
 
+void CL2LevelOneBar::ShowQuickMode(bool on) {
+  if (on == m_quickMode) return;
+  m_quickMode = on;
+  if (on && !m_quickBrush.GetSafeHandle()) m_quickBrush.CreateSolidBrush(RGB(0, 0, 0));
+  if (CWnd* box = GetDlgItem(kSymbolId)) box->Invalidate();
+}
+
 HBRUSH CL2LevelOneBar::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
   HBRUSH brush = CDialogBar::OnCtlColor(dc, wnd, kind);
+  if (m_quickMode && wnd && wnd->GetDlgCtrlID() == static_cast<int>(kSymbolId)) {
+    dc->SetTextColor(RGB(255, 255, 255));
+    dc->SetBkColor(RGB(0, 0, 0));
+    return m_quickBrush;
+  }
   if (!wnd || kind != CTLCOLOR_STATIC) return brush;
   const UINT id = static_cast<UINT>(wnd->GetDlgCtrlID());
   for (const SFieldLook& look : m_looks) {
@@ -248,6 +273,63 @@ BOOL CL2DepthBar::OnEraseBkgnd(CDC* dc) {
   return TRUE;
 }
 
+// --- The tab cycle -------------------------------------------------------------------------------
+
+UINT TabOrderControl(int code) {
+  struct SCode {
+    int code;
+    UINT control;
+  };
+  static constexpr SCode kCodes[] = {
+      {1, COrderEntryDlgBar::kQuantityId},    {2, SL2TabPlan::kSymbolBox},
+      {3, COrderEntryDlgBar::kPriceId},       {4, COrderEntryDlgBar::kAccountId},
+      {5, COrderEntryDlgBar::kDestinationId}, {9, COrderEntryDlgBar::kTifId},
+      {10, COrderEntryDlgBar::kBrokerId},     {12, COrderEntryDlgBar::kClearId},
+      {13, COrderEntryDlgBar::kCancelLastId}, {14, COrderEntryDlgBar::kPositionId},
+      {15, COrderEntryDlgBar::kTabStopId},    {16, COrderEntryDlgBar::kBuyId},
+      {17, COrderEntryDlgBar::kSellId},       {18, COrderEntryDlgBar::kShortId},
+      {19, COrderEntryDlgBar::kCommissionId}, {20, COrderEntryDlgBar::kStationId},
+      {21, COrderEntryDlgBar::kShowQtyId},    {22, COrderEntryDlgBar::kExemptId},
+      {23, COrderEntryDlgBar::kCoverId},      {24, COrderEntryDlgBar::kCurrencyId}};
+  for (const SCode& c : kCodes) {
+    if (c.code == code) return c.control;
+  }
+  return 0;
+}
+
+SL2TabPlan PlanTabOrder(const std::array<TabOrderEntry, 30>& table,
+                        const std::function<bool(UINT)>& present) {
+  SL2TabPlan plan;
+  bool symbolSeen = false;
+  for (const TabOrderEntry& entry : table) {
+    if (entry.field < 0 || entry.tabStop < 0) continue;
+    const UINT control = TabOrderControl(entry.field);
+    if (control == 0 || (present && !present(control))) continue;
+    const bool stop = entry.tabStop != 0;
+    if (control == SL2TabPlan::kSymbolBox) {
+      symbolSeen = true;
+      plan.beforeSymbol = plan.lastStop;
+      plan.symbolStop = entry.tabStop > 0;
+      continue;
+    }
+    plan.controls.emplace_back(control, stop);
+    if (!stop) continue;
+    if (plan.firstStop == 0) plan.firstStop = control;
+    plan.lastStop = control;
+    if (symbolSeen && plan.afterSymbol == 0) plan.afterSymbol = control;
+  }
+  plan.hasTabStops = plan.firstStop != 0 || plan.lastStop != 0;
+  plan.symbolOnly = plan.symbolStop && !plan.hasTabStops;
+  if (plan.symbolStop) {
+    // The cycle wraps around the symbol box.
+    if (plan.beforeSymbol == 0) plan.beforeSymbol = plan.lastStop;
+    if (plan.afterSymbol == 0) plan.afterSymbol = plan.firstStop;
+  } else {
+    plan.beforeSymbol = plan.afterSymbol = 0;
+  }
+  return plan;
+}
+
 // --- The order-entry bar -------------------------------------------------------------------------
 
 IMPLEMENT_DYNAMIC(COrderEntryDlgBar, CDialogBar)
@@ -263,6 +345,10 @@ BOOL COrderEntryDlgBar::Create(CWnd* parent, UINT templateId, UINT style, UINT b
   m_buy.SubclassDlgItem(kBuyId, this);
   m_sell.SubclassDlgItem(kSellId, this);
   m_short.SubclassDlgItem(kShortId, this);
+  m_cover.SubclassDlgItem(kCoverId, this);
+  m_exempt.SubclassDlgItem(kExemptId, this);
+  m_date.SubclassDlgItem(kDateId, this);
+  m_built = CTime::GetCurrentTime().GetTime();
   // Steps of the position's size, or of the quantity to open when flat.
   m_quantity.SetIncAmt(-1);
   if (auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(kQtySpinId))) {
@@ -276,7 +362,198 @@ BOOL COrderEntryDlgBar::Create(CWnd* parent, UINT templateId, UINT style, UINT b
   FillTimesInForce();
   SetText(kQuantityId, "0");
   SetText(kShowQtyId, LoadResText(kTextWholeQuantity));
+  if (m_currency.SubclassDlgItem(kCurrencyId, this)) {
+    m_currency.Fill();
+    m_currency.EnableWindow(HasGlobal() &&
+                            (TheGlobal().StationCfg.Features2 & kCurrencyRight) != 0);
+  }
+  FillCommissions();
+  OnTimeInForceSelected();
+  ArrangeSideButtons();
   return TRUE;
+}
+
+BOOL COrderEntryDlgBar::OnCommand(WPARAM wParam, LPARAM lParam) {
+  // The bar's own combos are the bar's; every other command goes on to the frame.
+  if (lParam != 0) {
+    const UINT id = LOWORD(wParam);
+    const UINT code = HIWORD(wParam);
+    if (id == kAccountId && code == CBN_SELCHANGE) {
+      OnAccountChosen();
+    } else if (id == kAccountId && (code == CBN_EDITCHANGE || code == kTypeAheadCode)) {
+      OnAccountEdited();
+    } else if (id == kDestinationId && code == CBN_SELCHANGE) {
+      OnDestinationChosen();
+    } else if (id == kTifId && code == CBN_SELCHANGE) {
+      OnTimeInForceSelected();
+    } else if (id == kStationId && code == CBN_DROPDOWN) {
+      OnStationDropDown();
+    } else {
+      return CDialogBar::OnCommand(wParam, lParam);
+    }
+    return TRUE;
+  }
+  return CDialogBar::OnCommand(wParam, lParam);
+}
+
+void COrderEntryDlgBar::FillCommissions() {
+  auto* box = static_cast<CComboBox*>(GetDlgItem(kCommissionId));
+  if (!box) return;
+  orderlists::FillCommissions(*box);
+  SelectCommission("");
+}
+
+void COrderEntryDlgBar::SelectCommission(const CString& account) {
+  auto* box = static_cast<CComboBox*>(GetDlgItem(kCommissionId));
+  if (!box) return;
+  orderlists::SelectAccountCommission(*box, account.IsEmpty() ? GetText(kAccountId) : account);
+}
+
+void COrderEntryDlgBar::ApplyDestinationCurrency(const CString& dest) {
+  if (!HasGlobal()) return;
+  CQuoteInfo* quote =
+      m_frame && m_frame->GetView() ? m_frame->GetView()->GetQuoteRecord() : nullptr;
+  SelectText(kCurrencyId, TheGlobal().GetSymbolCurrency(dest, 'E', quote));
+}
+
+void COrderEntryDlgBar::SetThirdRow(bool shown) {
+  m_thirdRow = shown;
+  const CWnd* edge = GetDlgItem(shown ? kStationId : kQuantityId);
+  if (!edge) return;
+  CRect rect;
+  edge->GetWindowRect(&rect);
+  ScreenToClient(&rect);
+  m_sizeDefault.cy = rect.bottom + 2;
+  if (m_frame && m_frame->GetSafeHwnd()) m_frame->RecalcLayout();
+}
+
+void COrderEntryDlgBar::OnTimeInForceSelected() {
+  if (!m_date.GetSafeHwnd()) return;
+  if (GetText(kTifId) == LoadResText(kTextGoodTilDate)) {
+    m_date.EnableWindow(TRUE);
+    return;
+  }
+  const CTime built(m_built);
+  m_date.SetTime(&built);
+  m_date.EnableWindow(FALSE);
+}
+
+bool COrderEntryDlgBar::IsDateEnabled() const {
+  return m_date.GetSafeHwnd() && m_date.IsWindowEnabled();
+}
+
+CString COrderEntryDlgBar::GetGoodTilDate() const {
+  CTime date;
+  m_date.GetTime(date);
+  return DateToText(date.GetTime());
+}
+
+void COrderEntryDlgBar::OnStationDropDown() {
+  auto* box = static_cast<CComboBox*>(GetDlgItem(kStationId));
+  if (!box || !m_frame) return;
+  orderlists::DropDownStations(*box, GetText(kAccountId), *m_frame, m_frame->stationListLoaded,
+                               *this);
+}
+
+void COrderEntryDlgBar::FillStations(const CStationListRplyMsg& reply) {
+  if (auto* box = static_cast<CComboBox*>(GetDlgItem(kStationId))) {
+    orderlists::FillStations(*box, reply);
+  }
+}
+
+void COrderEntryDlgBar::OnAccountChosen() {
+  auto* box = static_cast<CComboBox*>(GetDlgItem(kAccountId));
+  CString account;
+  if (box && box->GetCurSel() >= 0) box->GetLBText(box->GetCurSel(), account);
+  SelectCommission(account);
+  if (m_frame && m_frame->GetView()) m_frame->GetView()->OnOrderAccountChanged(account);
+}
+
+void COrderEntryDlgBar::OnAccountEdited() {
+  SelectCommission("");
+  if (m_frame && m_frame->GetView()) m_frame->GetView()->OnOrderAccountChanged(GetText(kAccountId));
+}
+
+void COrderEntryDlgBar::OnDestinationChosen() {
+  auto* box = static_cast<CComboBox*>(GetDlgItem(kDestinationId));
+  CString dest;
+  if (box && box->GetCurSel() >= 0) box->GetLBText(box->GetCurSel(), dest);
+  ApplyDestinationCurrency(dest);
+}
+
+bool COrderEntryDlgBar::ExemptShown() const {
+  return HasGlobal() && TheGlobal().Settings.LevelTwo.ExemptBtn;
+}
+
+void COrderEntryDlgBar::ArrangeSideButtons() {
+  const CWnd* reference = GetDlgItem(kPositionId);
+  if (!reference) return;
+  CRect ref;
+  reference->GetWindowRect(&ref);
+  ScreenToClient(&ref);
+  struct SPlace {
+    COrvButton* button;
+    int offset;
+    int width;
+  };
+  const bool exempt = ExemptShown();
+  if (m_short.GetSafeHwnd()) {
+    m_short.SetWindowText(LoadResText(exempt ? kTextShortNarrow : kTextShortWide));
+  }
+  const std::array<SPlace, 5> places =
+      exempt ? std::array<SPlace, 5>{SPlace{&m_exempt, 2, 24}, SPlace{&m_short, 27, 39},
+                                     SPlace{&m_sell, 67, 39}, SPlace{&m_buy, 107, 39},
+                                     SPlace{&m_cover, 147, 24}}
+             : std::array<SPlace, 5>{SPlace{&m_short, 2, 55}, SPlace{&m_sell, 59, 55},
+                                     SPlace{&m_buy, 116, 55}, SPlace{nullptr, 0, 0},
+                                     SPlace{nullptr, 0, 0}};
+  for (const SPlace& place : places) {
+    if (!place.button || !place.button->GetSafeHwnd()) continue;
+    place.button->MoveWindow(ref.right + place.offset, ref.top, place.width, ref.Height(), FALSE);
+  }
+  for (COrvButton* extra : {&m_cover, &m_exempt}) {
+    if (extra->GetSafeHwnd()) extra->ShowWindow(exempt ? SW_SHOW : SW_HIDE);
+  }
+  SelectSide(m_side);
+  // The whole bar repaints: the buttons moved over what it painted.
+  if (GetSafeHwnd()) RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void COrderEntryDlgBar::FillFromQuote(char which) {
+  CLevelTwoView* view = m_frame ? m_frame->GetView() : nullptr;
+  if (!view || view->GetSymbol().IsEmpty() || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  const LevelTwoKeys& keys = global.Settings.LevelTwo;
+  if (const CQuoteInfo* quote = view->GetQuoteRecord()) {
+    const int size = which == 'B'   ? quote->BidSize
+                     : which == 'A' ? quote->AskSize
+                                    : quote->LastSize;
+    const double price = which == 'B'   ? quote->BidPrice
+                         : which == 'A' ? quote->AskPrice
+                                        : quote->LastPrice;
+    if (!keys.DisableQty && size >= 0) {
+      CString text;
+      text.Format("%d", size);
+      SetText(kQuantityId, text);
+    }
+    if (!keys.DisablePrices && price > 0 && price != CQuoteInfo::kNoAsk) {
+      SetText(kPriceId, global.FormatPriceEx(price, view->Settings().LocalPrecision()));
+    }
+  }
+  if (!keys.DisableSides && which != 'L') {
+    // A side that takes the other side's quote: a sale when long, else a short sale.
+    const char take = view->GetPosition() > 0 ? 'S' : 'T';
+    const bool buy = (which == 'B') != global.Settings.VurGeneral.TakeJoin;
+    SelectSide(buy ? 'B' : take);
+  }
+  m_price.SetFocus();
+}
+
+void COrderEntryDlgBar::ApplyPositionSize(int position) {
+  CString text;
+  text.Format("%d", std::abs(position));
+  SetText(kQuantityId, text);
+  if (GetFocus() == &m_quantity) m_quantity.SetSel(0, -1);
 }
 
 void COrderEntryDlgBar::OnQuantitySpin(NMHDR* header, LRESULT* result) {
@@ -331,6 +608,9 @@ void COrderEntryDlgBar::FillTimesInForce() {
   const CString kept = GetText(kTifId);
   box->ResetContent();
   for (const char* tif : kTimesInForce) box->AddString(tif);
+  if (HasGlobal() && (TheGlobal().StationCfg.RegionFlags & kDatesRegion) != 0) {
+    box->AddString(LoadResText(kTextGoodTilDate));
+  }
   box->AddString(LoadResText(kTextStop));
   if (HasGlobal() && (TheGlobal().StationCfg.Features & kTrailingRight) != 0) {
     box->AddString(LoadResText(kTextTrailingStop));
@@ -401,7 +681,6 @@ int COrderEntryDlgBar::GetQuantity() const {
 }
 
 void COrderEntryDlgBar::SelectSide(char side) {
-  m_side = side;
   const int hilite =
       m_frame && m_frame->GetView() ? m_frame->GetView()->Settings().buttonHilite : 3;
   struct SSideButton {
@@ -409,12 +688,18 @@ void COrderEntryDlgBar::SelectSide(char side) {
     char side;
     COLORREF face;
   };
-  // Buys blue, sales red, short sales purple, each under white text.
+  // Cover and exempt only while their buttons are shown.
+  if ((side == 'C' || side == 'E') && !ExemptShown()) side = 0;
+  m_side = side;
+  // Buys and covers blue, sales red, short sales purple, each under white text.
   const SSideButton buttons[] = {{&m_buy, 'B', RGB(0, 0, 255)},
                                  {&m_sell, 'S', RGB(255, 0, 0)},
-                                 {&m_short, 'T', RGB(128, 0, 128)}};
+                                 {&m_short, 'T', RGB(128, 0, 128)},
+                                 {&m_cover, 'C', RGB(0, 0, 255)},
+                                 {&m_exempt, 'E', RGB(128, 0, 128)}};
   bool changed = false;
   for (const SSideButton& b : buttons) {
+    if ((b.side == 'C' || b.side == 'E') && !ExemptShown()) continue;
     const bool coloured = hilite == 1 || (hilite == 3 && b.side == side);
     const COLORREF face = coloured ? b.face : GetSysColor(COLOR_BTNFACE);
     const COLORREF text = coloured ? RGB(255, 255, 255) : GetSysColor(COLOR_MENUTEXT);
@@ -438,6 +723,10 @@ COLORREF COrderEntryDlgBar::GetSideFace(char side) const {
       return m_sell.m_faceColor;
     case 'T':
       return m_short.m_faceColor;
+    case 'C':
+      return m_cover.m_faceColor;
+    case 'E':
+      return m_exempt.m_faceColor;
     default:
       return GetSysColor(COLOR_BTNFACE);
   }

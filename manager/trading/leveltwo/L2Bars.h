@@ -1,16 +1,20 @@
 #pragma once
 // The level 2 window's bars: the level 1 bar (the symbol box and the symbol's last, change,
 // best bid and offer with their sizes, high, low and volume) and the order-entry bar (account,
-// destination, time in force, quantity, price and the side buttons). The bars hold the ticket's
+// destination, time in force, quantity, price and the side buttons; on its third row station,
+// commission schedule, currency and good-till date). The bars hold the ticket's
 // fields; the view builds and sends the order from them.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "guilib/OrderCombos.h"
 #include "guilib/OrderEdits.h"
 #include "guilib/OrvButton.h"
+#include "guilib/OrvDateTimeCtrl.h"
 #include "manager/trading/leveltwo/L2Settings.h"
 #include "platform/base/String.h"
 #include "platform/ui/bars/DialogBar.h"
@@ -18,6 +22,8 @@
 #include "platform/ui/wrappers/Static.h"
 
 class CLevelTwoFrame;
+struct TabOrderEntry;
+class CStationListRplyMsg;
 
 // The tick arrow beside the symbol box: up green, down red, otherwise a grey bar.
 class CL2TickArrow : public CStatic {
@@ -67,6 +73,9 @@ class CL2LevelOneBar : public CDialogBar {
   // A price's tick ('+'/'U' up, '-'/'D' down) for the bid, ask or last, with highlighting on:
   // up black on green, down white on red.
   void ShowPriceTick(UINT id, char tick, bool hilite);
+  // The symbol box white on black while quick order entry is on.
+  void ShowQuickMode(bool on);
+  bool IsQuickModeShown() const { return m_quickMode; }
   // The colours a field shows now (text, background); the bar's defaults when it has none.
   std::pair<COLORREF, COLORREF> GetFieldColors(UINT id) const;
 
@@ -85,6 +94,8 @@ class CL2LevelOneBar : public CDialogBar {
   };
   CL2TickArrow m_arrow;
   std::vector<SFieldLook> m_looks;
+  bool m_quickMode = false;
+  CBrush m_quickBrush;
 };
 
 // The depth bar: the sizes of the first six price levels of each side as a bar graph, the bids
@@ -118,6 +129,26 @@ class CL2DepthBar : public CControlBar {
   CLevelTwoFrame* m_frame = nullptr;
 };
 
+// The tab cycle of the order-entry bar and the symbol box, from the program-wide "TabOrder"
+// table (a control code and a tab-stop flag per entry): the bar's controls in table order, the
+// first and last stops, and the stops before and after the symbol box (0: none).
+struct SL2TabPlan {
+  static constexpr UINT kSymbolBox = 1008;
+  std::vector<std::pair<UINT, bool>> controls;  // the bar's controls with their tab stops
+  UINT firstStop = 0;
+  UINT lastStop = 0;
+  UINT beforeSymbol = 0;
+  UINT afterSymbol = 0;
+  bool symbolStop = false;
+  bool hasTabStops = false;
+  bool symbolOnly = false;
+};
+// The control a code names (1008 for the symbol box), 0 for none.
+UINT TabOrderControl(int code);
+// `present` tells which controls exist; the others are left out.
+SL2TabPlan PlanTabOrder(const std::array<TabOrderEntry, 30>& table,
+                        const std::function<bool(UINT)>& present);
+
 class COrderEntryDlgBar : public CDialogBar {
   DECLARE_DYNAMIC(COrderEntryDlgBar)
 
@@ -134,6 +165,17 @@ class COrderEntryDlgBar : public CDialogBar {
   static constexpr UINT kBrokerId = 1009;
   static constexpr UINT kShowQtyId = 1880;
   static constexpr UINT kQtySpinId = 1620;
+  static constexpr UINT kPositionId = 1004;
+  static constexpr UINT kCancelLastId = 1170;
+  static constexpr UINT kCoverId = 1550;
+  static constexpr UINT kExemptId = 1551;
+  // A stop of the tab cycle with no command of its own.
+  static constexpr UINT kTabStopId = 1548;
+  // The third row.
+  static constexpr UINT kStationId = 1691;
+  static constexpr UINT kCommissionId = 1700;
+  static constexpr UINT kCurrencyId = 1161;
+  static constexpr UINT kDateId = 2298;
 
   BOOL Create(CWnd* parent, UINT templateId, UINT style, UINT barId) override;
   void SetFrame(CLevelTwoFrame* frame) { m_frame = frame; }
@@ -143,6 +185,38 @@ class COrderEntryDlgBar : public CDialogBar {
   void FillAccounts();
   void FillDestinations();
   void FillTimesInForce();
+  // "(None)" and the cache's commission schedules; then the account's own.
+  void FillCommissions();
+  // The account's schedule in the commission field (empty: the account field's).
+  void SelectCommission(const CString& account);
+  // The destination's currency for the window's symbol.
+  void ApplyDestinationCurrency(const CString& dest);
+  // The third row (station, commission, currency, good-till date) shown or collapsed: the
+  // bar's height ends 2 pixels below the station field or below the second row.
+  void SetThirdRow(bool shown);
+  bool IsThirdRowShown() const { return m_thirdRow; }
+  // The good-till date is open only while the time in force is "GTD"; otherwise it shows the
+  // moment the bar was built.
+  void OnTimeInForceSelected();
+  bool IsDateEnabled() const;
+  // The date as the order carries it ("%Y%m%d").
+  CString GetGoodTilDate() const;
+  // The station list as it drops down (the frame's station list reply fills it meanwhile).
+  void OnStationDropDown();
+  void FillStations(const CStationListRplyMsg& reply);
+  // The side buttons beside the Position button: Short, Sell, Buy 55 pixels wide; with
+  // "ExemptBtn" narrower, with Exempt before and Cover after them. With ButtonHilite 1 all are
+  // coloured.
+  void ArrangeSideButtons();
+  // The quantity becomes the size of the position.
+  void ApplyPositionSize(int position);
+  // Clicks on the level 1 bar's bid, ask and last: the quantity (unless "DisableQty") and the
+  // price (unless "DisablePrices") of the symbol's quote, and (unless "DisableSides") the side
+  // that joins it: a bid buys, an ask sells or shorts by the position ("TakeJoin" swaps them);
+  // the last keeps the side. Nothing without a symbol; the price field takes the focus.
+  void FillFromBid() { FillFromQuote('B'); }
+  void FillFromAsk() { FillFromQuote('A'); }
+  void FillFromLast() { FillFromQuote('L'); }
   // Empties the ticket (the price too when asked); the side selection goes.
   void ClearTicket(bool clearPrice);
   // The account and destination of a new symbol when none is chosen: the window's defaults
@@ -164,7 +238,7 @@ class COrderEntryDlgBar : public CDialogBar {
   // The show quantity a destination gives its orders: its default display size, or the whole
   // quantity (text 3537) when it has none.
   void ApplyDestinationDisplay(const CString& dest);
-  // The side shown selected ('B', 'S', 'T' or 0).
+  // The side shown selected ('B', 'S', 'T', 'C', 'E' or 0).
   char GetSelectedSide() const { return m_side; }
   // Selects a side button; by the window's ButtonHilite the selected one is coloured (3), all
   // are (1) or none is.
@@ -173,15 +247,28 @@ class COrderEntryDlgBar : public CDialogBar {
   COLORREF GetSideFace(char side) const;
 
  protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnQuantitySpin(NMHDR* header, LRESULT* result);
+  void OnAccountChosen();
+  void OnAccountEdited();
+  void OnDestinationChosen();
   DECLARE_MESSAGE_MAP()
 
  private:
+  bool ExemptShown() const;
+  void FillFromQuote(char which);
   CLevelTwoFrame* m_frame = nullptr;
   CQtyEdit m_quantity;
   CPriceEdit m_price;
   COrvButton m_buy;
   COrvButton m_sell;
   COrvButton m_short;
+  COrvButton m_cover;
+  COrvButton m_exempt;
+  COrvDateTimeCtrl m_date;
+  CCurrencyCombo m_currency;
+  // When the bar was built: the date the closed good-till field shows.
+  OrvTime m_built = 0;
+  bool m_thirdRow = true;
   char m_side = 0;
 };

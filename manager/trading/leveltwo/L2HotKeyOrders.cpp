@@ -165,6 +165,9 @@ void CLevelTwoView::DoHotKeyAction(const CHotKeyRow& row) {
     case 26:
       m_frame->CancelSymbolOrders(row.Action);
       break;
+    case 31:
+      ToggleQuickOeMode();
+      break;
     case 32:
       m_frame->SendMessage(WM_COMMAND, COrderEntryDlgBar::kClearId);
       break;

@@ -27,6 +27,7 @@ constexpr SBoolKey kBoolKeys[] = {
     {"EntireBook", &SL2Settings::entireBook},   {"TotalView", &SL2Settings::totalView},
     {"BookFilters", &SL2Settings::bookFilters}, {"SelectEcns", &SL2Settings::selectEcns},
     {"RemoveEcns", &SL2Settings::removeEcns},   {"HiliteSpecEcn", &SL2Settings::hiliteSpecEcn},
+    {"ThirdRow", &SL2Settings::thirdRow},
 };
 
 struct STextKey {
@@ -117,10 +118,14 @@ void SL2Settings::Read(const CString& file, const CString& section) {
     this->*k.member = GetProfileText(file, section, k.key, (this->*k.member).GetString());
   }
   priceDef = GetPrivateProfileInt(section, "PriceDef", priceDef ? 1 : 0, file) != 0;
+  if (section.Find("-0") < 0) {
+    quickOeMode = GetPrivateProfileInt(section, "QuickOeMode", quickOeMode ? 1 : 0, file) != 0;
+  }
   // The bars: level 1, order entry, best bid and offer, open orders, hot keys, extra quote,
   // depth, desk.
   if (const std::vector<int> bars = IntList(GetProfileText(file, section, "DialogBars", ""));
       bars.size() >= 7) {
+    showOrderEntry = bars[1] != 0;
     showDepthBar = bars[6] == 1;
   }
   buttonHilite = GetPrivateProfileInt(section, "ButtonHilite", buttonHilite, file);
@@ -188,8 +193,12 @@ void SL2Settings::Write(const CString& file, const CString& section) const {
     WritePrivateProfileString(section, k.key, (this->*k.member).GetString(), file);
   }
   WritePrivateProfileString(section, "PriceDef", priceDef ? "1" : "0", file);
-  WritePrivateProfileString(section, "DialogBars",
-                            showDepthBar ? "1,1,1,0,0,0,1,0" : "1,1,1,0,0,0,0,0", file);
+  if (section.Find("-0") < 0) {
+    WritePrivateProfileString(section, "QuickOeMode", quickOeMode ? "1" : "0", file);
+  }
+  CString bars;
+  bars.Format("1,%d,1,0,0,0,%d,0", showOrderEntry ? 1 : 0, showDepthBar ? 1 : 0);
+  WritePrivateProfileString(section, "DialogBars", bars, file);
   CString hilite;
   hilite.Format("%d", buttonHilite);
   WritePrivateProfileString(section, "ButtonHilite", hilite, file);
@@ -396,6 +405,22 @@ SDefaultTicket DefaultTicket(const SL2Settings& s, int position, int halfPositio
     }
   }
   return ticket;
+}
+
+void ApplySymbolQuantities(SDefaultTicket& ticket, int perSymbol, int roundLot, int lotSize) {
+  for (const int quantity : {perSymbol, roundLot, lotSize}) {
+    if (quantity <= 0) continue;
+    ticket.hasQty = true;
+    ticket.qty = quantity;
+  }
+}
+
+CString PlainPriceText(double price) {
+  char number[64];
+  const auto end =
+      std::to_chars(number, number + sizeof number - 1, price, std::chars_format::general, 10).ptr;
+  *end = 0;
+  return CString(number);
 }
 
 CString DefaultPriceText(const CString& keyword, double increment) {

@@ -21,8 +21,13 @@ struct SL2Settings {
   bool filterOddLot = false;
   bool entireBook = true;
   bool totalView = true;
-  // The depth bar shown ("DialogBars", its seventh flag).
+  // The order-entry and depth bars shown ("DialogBars", its second and seventh flags), and the
+  // order-entry bar's third row.
+  bool showOrderEntry = true;
   bool showDepthBar = false;
+  bool thirdRow = false;
+  // Quick order entry: every key goes to the ticket (kept outside the default sections only).
+  bool quickOeMode = false;
   bool bookFilters = false;
   // The maker filter: on or off, the built-in filter's makers and mode, the filter in use.
   bool selectEcns = false;
@@ -110,6 +115,11 @@ struct SDefaultTicket {
 // whether the flat price keyword asks for a buy.
 SDefaultTicket DefaultTicket(const SL2Settings& settings, int position, int halfPosition,
                              bool flatBuys);
+// The symbol's own quantities replace the position's, each over the one before when above 0:
+// the per-symbol default quantity, then the round lot, then the lot size.
+void ApplySymbolQuantities(SDefaultTicket& ticket, int perSymbol, int roundLot, int lotSize);
 // A price keyword and its increment as the price field shows them: "kw + .05", "kw - 1.5", or
 // the keyword alone for no increment. Written in the C locale.
 CString DefaultPriceText(const CString& keyword, double increment);
+// A price as a plain number of up to ten significant digits, in the C locale.
+CString PlainPriceText(double price);

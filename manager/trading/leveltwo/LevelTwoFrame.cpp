@@ -14,11 +14,14 @@
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
+#include "manager/trading/leveltwo/MakerDialogs.h"
 #include "manager/trading/ticket/L1Bars.h"
 #include "manager/trading/ticket/L1Rules.h"
 #include "manager/trading/ticket/OrderFieldKeys.h"
 #include "msglib/admin/LogMsgs.h"
+#include "msglib/admin/StationListMsgs.h"
 #include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/Alert2Msg.h"
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/BookUpdateMsg.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
@@ -31,11 +34,13 @@
 #include "platform/profile/Profile.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/frames/CreateContext.h"
 #include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/wrappers/ComboBox.h"
 #include "utility/Price.h"
 
 namespace {
@@ -72,7 +77,14 @@ ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_COMMAND_RANGE(COrderEntryDlgBar::kBuyId, COrderEntryDlgBar::kSellId, OnSideButton)
 ON_COMMAND_RANGE(COrderEntryDlgBar::kShortId, COrderEntryDlgBar::kShortId, OnSideButton)
+ON_COMMAND_RANGE(COrderEntryDlgBar::kCoverId, COrderEntryDlgBar::kExemptId, OnSideButton)
 ON_COMMAND(COrderEntryDlgBar::kClearId, OnClearTicket)
+ON_COMMAND(COrderEntryDlgBar::kPositionId, OnPositionButton)
+ON_COMMAND(COrderEntryDlgBar::kCancelLastId, OnCancelLast)
+ON_UPDATE_COMMAND_UI(COrderEntryDlgBar::kCancelLastId, OnUpdateCancelLast)
+ON_COMMAND(CL2LevelOneBar::kBidId, OnBidClicked)
+ON_COMMAND(CL2LevelOneBar::kAskId, OnAskClicked)
+ON_COMMAND(CL2LevelOneBar::kLastId, OnLastClicked)
 END_MESSAGE_MAP()
 
 CLevelTwoFrame::CLevelTwoFrame() : CBaseFrame(kKind) {
@@ -164,9 +176,16 @@ void CLevelTwoFrame::OnOpenArgs(const SWindowArgs& args) {
 void CLevelTwoFrame::OnFrameReady() {
   RegisterAccountMessages(true);
   if (m_orderBar) {
+    if (m_view && !m_view->Settings().showOrderEntry) {
+      ShowOrderBar(false);
+    } else if (m_view) {
+      m_orderBar->SetThirdRow(m_view->Settings().thirdRow);
+    }
     m_orderBar->FillAccounts();
     m_orderBar->FillDestinations();
+    m_orderBar->FillCommissions();
   }
+  if (m_view) m_view->ApplyTabOrder();
   UpdateTitle();
   if (!m_view) return;
   CString symbol = m_startSymbol;
@@ -345,6 +364,13 @@ void CLevelTwoFrame::OnReplyMsg(CBaseMsg* msg) {
     case MsgTypes::EtbInfoRplyMsg:
       OnEtbReply(msg);
       return;
+    case MsgTypes::StationListRplyMsg: {
+      CStationListRplyMsg reply(msg);
+      if (!reply.OrvDecode()) return;
+      if (m_orderBar) m_orderBar->FillStations(reply);
+      stationListLoaded = true;
+      return;
+    }
     default:
       return;
   }
@@ -397,6 +423,7 @@ void CLevelTwoFrame::OnEtbReply(CBaseMsg* msg) {
   m_etbFlag = flags.easyToBorrow;
   m_tickPilotFlag = flags.secondLocate;
   ShowBorrowFlags();
+  if (m_view) m_view->SetPriceIncrements();
 }
 
 void CLevelTwoFrame::ShowBorrowFlags() {
@@ -500,6 +527,13 @@ void CLevelTwoFrame::OnUpdateMsg(CBaseMsg* msg, void*) {
       return;
     case MsgTypes::LogMsg:
       OnLogMsg(msg);
+      return;
+    case MsgTypes::Alert2Msg:
+    case MsgTypes::NasdaqAlertMsg:
+    case MsgTypes::BovespaAlertMsg:
+    case MsgTypes::TmxAlertMsg:
+    case MsgTypes::ArcaAlertMsg:
+      if (auto* alert = dynamic_cast<CAlert2Msg*>(msg)) m_view->OnMarketAlert(*alert);
       return;
     case MsgTypes::PositionMsg:
       if (auto* position = dynamic_cast<CPositionMsg*>(msg)) OnPositionMsg(*position);
@@ -668,10 +702,81 @@ void CLevelTwoFrame::SaveSettings() {
 
 void CLevelTwoFrame::OnSideButton(UINT id) {
   if (!m_view || (HasGlobal() && TheGlobal().Settings.LevelTwo.DisableButtons)) return;
-  const char side = id == COrderEntryDlgBar::kBuyId    ? 'B'
-                    : id == COrderEntryDlgBar::kSellId ? 'S'
-                                                       : 'T';
+  const char side = id == COrderEntryDlgBar::kBuyId      ? 'B'
+                    : id == COrderEntryDlgBar::kSellId   ? 'S'
+                    : id == COrderEntryDlgBar::kCoverId  ? 'C'
+                    : id == COrderEntryDlgBar::kExemptId ? 'E'
+                                                         : 'T';
   m_view->SendBarOrder(side);
+}
+
+void CLevelTwoFrame::OnPositionButton() {
+  if (m_orderBar) m_orderBar->ApplyPositionSize(m_position);
+}
+
+void CLevelTwoFrame::OnCancelLast() {
+  if (!m_view || !HasGlobal() || m_orderSymbol.IsEmpty()) return;
+  CGlobal& global = TheGlobal();
+  global.Cache.CancelNewestOrder(m_orderSymbol, 'E', this, global.Settings.LevelTwo.CxlSeqLifo);
+}
+
+void CLevelTwoFrame::OnBidClicked() {
+  if (m_orderBar) m_orderBar->FillFromBid();
+}
+
+void CLevelTwoFrame::OnAskClicked() {
+  if (m_orderBar) m_orderBar->FillFromAsk();
+}
+
+void CLevelTwoFrame::OnLastClicked() {
+  if (m_orderBar) m_orderBar->FillFromLast();
+}
+
+void CLevelTwoFrame::OnUpdateCancelLast(CCmdUI* ui) {
+  // Only an unrestricted station may cancel its last order from the window.
+  ui->Enable(HasGlobal() && !TheGlobal().IsRestrictedStation());
+}
+
+void CLevelTwoFrame::ChooseMakerFilter() {
+  if (!m_view || !HasGlobal()) return;
+  SL2Settings& settings = m_view->Settings();
+  CMakerFiltersDlg dialog(settings, this);
+  CWndGuard guard(this);
+  const bool picked = TheGlobal().DoModal(&dialog, false) == IDOK;
+  if (!guard.IsAlive()) return;
+  if (picked) {
+    settings.filter = dialog.picked;
+    settings.selectEcns = true;
+  }
+  m_view->LoadMakerFilter();
+  Subscribe(m_view->GetSymbol(), true, true, true);
+}
+
+void CLevelTwoFrame::EditSpecialMakers() {
+  if (!m_view || !HasGlobal()) return;
+  CL2SymMakersDlg dialog(m_view->Settings(), this);
+  CWndGuard guard(this);
+  if (TheGlobal().DoModal(&dialog, false) != IDOK || !guard.IsAlive()) return;
+  m_bookDirty = true;
+  m_view->RefreshBook();
+}
+
+bool CLevelTwoFrame::IsOrderBarShown() const {
+  return m_orderBar && m_orderBar->GetSafeHwnd() && m_orderBar->IsWindowVisible();
+}
+
+void CLevelTwoFrame::ShowOrderBar(bool show) {
+  if (!m_orderBar) return;
+  ShowControlBar(m_orderBar.get(), show ? TRUE : FALSE, FALSE);
+  if (show && m_view) m_orderBar->SetThirdRow(m_view->Settings().thirdRow);
+  if (m_view) m_view->Settings().showOrderEntry = show;
+  RecalcLayout();
+}
+
+void CLevelTwoFrame::ShowThirdRow(bool show) {
+  if (!m_orderBar || !IsOrderBarShown()) return;
+  m_orderBar->SetThirdRow(show);
+  if (m_view) m_view->Settings().thirdRow = show;
 }
 
 void CLevelTwoFrame::OnClearTicket() {
@@ -694,6 +799,22 @@ BOOL CLevelTwoFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   const WORD id = LOWORD(wParam);
   if (id == kCmdDepthBar) {
     ShowDepthBar(!IsDepthBarShown());
+    return TRUE;
+  }
+  if (id == kCmdOrderBar) {
+    ShowOrderBar(!IsOrderBarShown());
+    return TRUE;
+  }
+  if (id == kCmdMakerFilters) {
+    ChooseMakerFilter();
+    return TRUE;
+  }
+  if (id == kCmdSpecialMakers) {
+    EditSpecialMakers();
+    return TRUE;
+  }
+  if (id == kCmdThirdRow) {
+    if (m_orderBar) ShowThirdRow(!m_orderBar->IsThirdRowShown());
     return TRUE;
   }
   if (m_view && HasGlobal() && lParam == 0) {
@@ -749,6 +870,8 @@ BOOL CLevelTwoFrame::PreTranslateMessage(MSG* msg) {
   const bool keyDown = msg->message == WM_KEYDOWN;
   const bool repeat = (msg->lParam & (1 << 30)) != 0;
   if (TranslateHotKey(msg)) return TRUE;
+  if (TranslateQuickKey(*msg)) return TRUE;
+  if (TranslateTabKey(*msg)) return TRUE;
   // Control+Tab (and Control+arrows) go from window to window.
   if (keyDown && HasGlobal() && IsKeyDown(VK_CONTROL) &&
       (msg->wParam == VK_TAB || msg->wParam == VK_LEFT || msg->wParam == VK_RIGHT)) {
@@ -767,10 +890,10 @@ BOOL CLevelTwoFrame::PreTranslateMessage(MSG* msg) {
   if (keyDown && msg->wParam == VK_RETURN && !repeat && m_view && HasGlobal() &&
       m_view->Settings().buttonHilite == 3) {
     const MiscKeys& misc = TheGlobal().Settings.Misc;
-    const bool transmit = IsTransmitKey(msg)
-                              ? misc.TransmitKey
-                              : IsAltTransmitKey(msg) ||
-                                    (misc.EnterXmit && (!misc.EnterXmitSymbol || !fromBox));
+    const bool transmit =
+        IsTransmitKey(msg)
+            ? misc.TransmitKey
+            : IsAltTransmitKey(msg) || (misc.EnterXmit && (!misc.EnterXmitSymbol || !fromBox));
     if (transmit) {
       TransmitOrder();
       return TRUE;
@@ -783,6 +906,55 @@ BOOL CLevelTwoFrame::PreTranslateMessage(MSG* msg) {
   }
   // The hot keys were offered above, before the window keys.
   return CFrameWnd::PreTranslateMessage(msg);  // NOLINT(bugprone-parent-virtual-call)
+}
+
+bool CLevelTwoFrame::TranslateTabKey(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB || IsKeyDown(VK_CONTROL)) return false;
+  if (!m_view || !m_orderBar || !m_levelOneBar) return false;
+  const SL2TabPlan& plan = m_view->TabPlan();
+  const bool back = IsKeyDown(VK_SHIFT);
+  CWnd* box = m_levelOneBar->GetDlgItem(SL2TabPlan::kSymbolBox);
+  // A compound control (a combo with its edit) counts as one stop.
+  const auto holds = [&msg](const CWnd* control) {
+    return control && control->GetSafeHwnd() &&
+           (msg.hwnd == control->GetSafeHwnd() || ::IsChild(control->GetSafeHwnd(), msg.hwnd));
+  };
+  const auto usable = [](const CWnd* control) {
+    return control && control->IsWindowEnabled() && (control->GetStyle() & WS_VISIBLE) != 0;
+  };
+  if (holds(box)) {
+    CWnd* target = m_orderBar->GetDlgItem(back ? plan.beforeSymbol : plan.afterSymbol);
+    if (!usable(target)) return false;
+    target->SetFocus();
+    return true;
+  }
+  // The stop at the end of the cycle in this direction: a disabled or hidden one gives way to
+  // the next usable stop before it.
+  CWnd* edge = nullptr;
+  const auto& controls = plan.controls;
+  for (std::size_t i = 0; i < controls.size() && !edge; ++i) {
+    const auto& [id, stop] = controls[back ? i : controls.size() - 1 - i];
+    CWnd* control = m_orderBar->GetDlgItem(id);
+    if (stop && usable(control)) edge = control;
+  }
+  if (!box || !holds(edge)) return false;
+  box->SetFocus();
+  return true;
+}
+
+bool CLevelTwoFrame::TranslateQuickKey(const MSG& msg) {
+  if (!m_view || !m_orderBar || !HasGlobal() || !m_view->Settings().quickOeMode) return false;
+  if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
+  // In quick order entry every key is the ticket's: a side letter, or the quantity field's keys.
+  if (msg.wParam == 'B' || msg.wParam == 'S' || msg.wParam == 'T') {
+    m_orderBar->SelectSide(static_cast<char>(msg.wParam));
+    return true;
+  }
+  TheGlobal().HandleQtyFieldKey(
+      msg, &m_orderBar->QuantityField(), &m_orderBar->PriceField(), this,
+      static_cast<CComboBox*>(m_orderBar->GetDlgItem(COrderEntryDlgBar::kDestinationId)), nullptr,
+      m_position, static_cast<CComboBox*>(m_orderBar->GetDlgItem(COrderEntryDlgBar::kShowQtyId)));
+  return true;
 }
 
 bool CLevelTwoFrame::TranslateFieldKey(const MSG& msg) {

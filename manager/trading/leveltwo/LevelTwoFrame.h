@@ -19,6 +19,7 @@ class CLevelTwoView;
 class COrvStatusBar;
 class CBookRplyMsg;
 class CBookUpdateMsg;
+class CCmdUI;
 class CQuoteMsg;
 class CQuoteRplyMsg;
 class CPositionMsg;
@@ -37,6 +38,12 @@ class CLevelTwoFrame : public CBaseFrame {
   static constexpr UINT kDepthBarId = 508;
   // Shows or hides the depth bar (the View menu).
   static constexpr UINT kCmdDepthBar = 33358;
+  // Shows or hides the order-entry bar, and its third row.
+  static constexpr UINT kCmdOrderBar = 33147;
+  static constexpr UINT kCmdThirdRow = 33162;
+  // The maker filters and the special makers of the window (View menu).
+  static constexpr UINT kCmdMakerFilters = 33401;
+  static constexpr UINT kCmdSpecialMakers = 33402;
   // The market of the electronic books, whose participants carry no second text.
   static constexpr int kEcnMarket = 24;
 
@@ -60,6 +67,17 @@ class CLevelTwoFrame : public CBaseFrame {
   CL2DepthBar* GetDepthBar() const { return m_depthBar.get(); }
   bool IsDepthBarShown() const;
   void ShowDepthBar(bool show);
+  bool IsOrderBarShown() const;
+  // Shown again, the bar takes its third-row setting back.
+  void ShowOrderBar(bool show);
+  void ShowThirdRow(bool show);
+  // The maker filter list: a picked filter becomes the window's and is switched on; the book is
+  // asked for afresh under it (an edited built-in filter included).
+  void ChooseMakerFilter();
+  // The special makers by symbol; on OK the rows take their colours at once.
+  void EditSpecialMakers();
+  // Set by the station list reply, which fills the bar's station list; the bar waits on it.
+  bool stationListLoaded = false;
   COrvStatusBar* GetStatusBar() const { return m_statusBar.get(); }
   const CString& GetBookSymbol() const { return m_bookSymbol; }
   const CString& GetAltBookSymbol() const { return m_altBookSymbol; }
@@ -132,6 +150,13 @@ class CLevelTwoFrame : public CBaseFrame {
   void OnClose();
   void OnSideButton(UINT id);
   void OnClearTicket();
+  void OnPositionButton();
+  void OnCancelLast();
+  void OnUpdateCancelLast(CCmdUI* ui);
+  // Clicks on the level 1 bar's bid, ask and last fill the ticket.
+  void OnBidClicked();
+  void OnAskClicked();
+  void OnLastClicked();
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -148,6 +173,10 @@ class CLevelTwoFrame : public CBaseFrame {
   CString LayoutFile() const;
   // Keypad quantities and a letter starting a symbol, from the order-entry bar's fields.
   bool TranslateFieldKey(const MSG& msg);
+  // Quick order entry: every key down goes to the ticket.
+  bool TranslateQuickKey(const MSG& msg);
+  // Tab and Shift+Tab between the symbol box and the order-entry bar's first and last stops.
+  bool TranslateTabKey(const MSG& msg);
   // Enter in the symbol box after a letter typed in an order field: the symbol loads and the
   // field takes the focus back with its text selected. False when no field waits.
   bool ReturnFocusAfterSymbol();

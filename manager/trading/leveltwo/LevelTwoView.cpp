@@ -12,13 +12,17 @@
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/cache/SymInfo.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/services/CodeTexts.h"
+#include "manager/core/services/Formatting.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/OrderConfirmDlg.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
+#include "manager/trading/ticket/OrderFieldLists.h"
+#include "msglib/marketdata/Alert2Msg.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/orders/OrderMsg.h"
@@ -58,6 +62,9 @@ constexpr UINT kTextStop = 2823;
 constexpr UINT kTextSyntheticStop = 2824;
 constexpr UINT kTextTrailingStop = 2714;
 constexpr UINT kTextOnClose = 3064;
+constexpr UINT kTextNoCommission = 2861;
+// The first status byte of a market alert: an opening indication.
+constexpr int kIndicationBit = 0x20;
 constexpr char kPriceTypeStopLimit = 8;
 // Station rights: SWIPE lists, and SWIPE walks of at most four destinations.
 constexpr std::uint32_t kSwipeListsRight = 0x1;
@@ -193,6 +200,9 @@ void CLevelTwoView::LoadSettings() {
   m_book.SetLocalPrecision(m_settings.LocalPrecision());
   LoadMakerFilter();
   if (m_frame) m_frame->ShowDepthBar(m_settings.showDepthBar);
+  if (m_frame && m_frame->GetLevelOneBar()) {
+    m_frame->GetLevelOneBar()->ShowQuickMode(m_settings.quickOeMode);
+  }
   if (m_global && m_frame) {
     const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
     LOGFONT font{};
@@ -254,6 +264,8 @@ void CLevelTwoView::LoadSymbol(const CString& symbol, bool force) {
   m_frame->SetStatusText("", GetSysColor(COLOR_WINDOWTEXT));
   m_frame->ShowMarketText("");
   ForgetBboSizes();
+  m_indicationShown = false;
+  m_indicationRemoved = false;
   if (COrderEntryDlgBar* bar = m_frame->GetOrderBar()) {
     bar->FillDestinations();
     bar->ClearTicket(force);
@@ -452,6 +464,8 @@ void CLevelTwoView::OnQuoteReply(const CQuoteRplyMsg& reply) {
     return;
   }
   UpdateQuoteFigures();
+  SetPriceIncrements();
+  SetQuantityIncrement();
   // A hot key that switched the symbol runs once the new symbol's quote is here.
   const bool ours = std::any_of(
       reply.GetQuoteItems().begin(), reply.GetQuoteItems().end(),
@@ -478,21 +492,112 @@ void CLevelTwoView::ApplyBarDefaults() {
   COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
   if (!bar || !m_global || m_symbol.IsEmpty()) return;
   bar->ApplyAccountAndDestination(m_settings.defAcct, m_settings.defDest);
+  bar->SelectCommission("");
+  bar->ApplyDestinationCurrency(bar->GetText(COrderEntryDlgBar::kDestinationId));
   const int position = GetPosition();
-  const SDefaultTicket ticket = DefaultTicket(
+  SDefaultTicket ticket = DefaultTicket(
       m_settings, position, m_global->HalfQuantity(position, m_global->Settings.Misc.RoundUp),
       m_settings.flatPrice == LoadResText(kTextFlatBuys));
-  CString price;
-  if (m_settings.priceDef) {
-    const bool buy = ticket.side == 'B' || ticket.side == 'C';
-    price = buy ? DefaultPriceText(m_settings.buyPrice, m_settings.buyInc)
-                : DefaultPriceText(m_settings.sellPrice, m_settings.sellInc);
-  }
-  bar->ApplyTicket(ticket, price);
   CString root;
   CString shareClass;
   m_global->SplitShareClass(m_symbol, root, shareClass);
+  int perSymbol = 0;
+  if (m_global->Settings.VurGeneral.QtyPerSym) {
+    if (const CSymInfo* info = m_global->Cache.FindSymInfo(root)) perSymbol = info->Qty;
+  }
+  ApplySymbolQuantities(ticket, perSymbol, m_global->GetSymbolRoundLot(root),
+                        m_global->GetSymbolLotSize(root));
+  bar->ApplyTicket(ticket, m_settings.priceDef ? DefaultSidePrice(ticket.side) : CString());
   m_frame->SetOrderSymbolAccount(root, bar->GetText(COrderEntryDlgBar::kAccountId));
+}
+
+CString CLevelTwoView::DefaultSidePrice(char side) {
+  COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
+  if (!bar || !m_global) return {};
+  // Before the symbol has opened the program-wide pre-open defaults hold.
+  const bool buy = side == 'B' || side == 'C';
+  const bool session = UseSessionDefaults();
+  const auto& pre = m_global->Settings.VurGeneral;
+  const CString keyword = session ? (buy ? m_settings.buyPrice : m_settings.sellPrice)
+                                  : (buy ? pre.BuyPricePre : pre.SellPricePre);
+  const double increment = session ? (buy ? m_settings.buyInc : m_settings.sellInc)
+                                   : (buy ? pre.BuyIncPre : pre.SellIncPre);
+  const int condition = session ? (buy ? m_settings.buyStp : m_settings.sellStp)
+                                : (buy ? pre.BuyStpPre : pre.SellStpPre);
+  if (condition == 1 || condition == 2) {
+    bar->SelectText(COrderEntryDlgBar::kTifId,
+                    LoadResText(condition == 1 ? kTextStop : kTextSyntheticStop));
+    bar->OnTimeInForceSelected();
+  }
+  CString price = DefaultPriceText(keyword, increment);
+  // Asked for as a number, a keyword is worked out now (a price-type word stays a word).
+  if (m_settings.priceAsNum && CFormatting::IsNumericPriceText(price)) {
+    price = PlainPriceText(m_global->ParsePriceText(price, GetQuoteRecord(), this));
+  }
+  return price;
+}
+
+void CLevelTwoView::ApplyTabOrder() {
+  COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
+  if (!bar || !m_global) return;
+  m_tabPlan = PlanTabOrder(m_global->Settings.LevelTwoTabOrder, [bar](UINT id) {
+    return id == SL2TabPlan::kSymbolBox || bar->GetDlgItem(id) != nullptr;
+  });
+  CWnd* previous = nullptr;
+  for (const auto& [id, stop] : m_tabPlan.controls) {
+    CWnd* control = bar->GetDlgItem(id);
+    control->SetWindowPos(previous ? previous->GetSafeHwnd() : HWND_TOP, 0, 0, 0, 0,
+                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    control->ModifyStyle(stop ? 0 : WS_TABSTOP, stop ? WS_TABSTOP : 0);
+    previous = control;
+  }
+  CL2LevelOneBar* levelOne = m_frame->GetLevelOneBar();
+  if (CWnd* box = levelOne ? levelOne->GetDlgItem(SL2TabPlan::kSymbolBox) : nullptr) {
+    box->ModifyStyle(m_tabPlan.symbolStop ? 0 : WS_TABSTOP, m_tabPlan.symbolStop ? WS_TABSTOP : 0);
+  }
+}
+
+void CLevelTwoView::SetPriceIncrements() {
+  COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
+  if (!bar || !m_global || m_symbol.IsEmpty()) return;
+  CString root;
+  CString shareClass;
+  m_global->SplitShareClass(m_symbol, root, shareClass);
+  orderlists::ApplyTickSizes(bar->PriceField(), root, m_frame->IsTickPilot());
+}
+
+void CLevelTwoView::SetQuantityIncrement() {
+  COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
+  if (!bar || !m_global || m_symbol.IsEmpty()) return;
+  CString root;
+  CString shareClass;
+  m_global->SplitShareClass(m_symbol, root, shareClass);
+  orderlists::ApplyRoundLot(bar->QuantityField(), root);
+}
+
+void CLevelTwoView::ToggleQuickOeMode() {
+  m_settings.quickOeMode = !m_settings.quickOeMode;
+  if (!m_frame) return;
+  CL2LevelOneBar* levelOne = m_frame->GetLevelOneBar();
+  if (levelOne) levelOne->ShowQuickMode(m_settings.quickOeMode);
+  if (m_settings.quickOeMode) {
+    if (COrderEntryDlgBar* bar = m_frame->GetOrderBar()) bar->PriceField().SetFocus();
+    LoadSymbol("", false);
+  } else if (levelOne) {
+    if (CWnd* box = levelOne->GetDlgItem(CL2LevelOneBar::kSymbolId)) box->SetFocus();
+  }
+}
+
+void CLevelTwoView::OnOrderAccountChanged(const CString& account) {
+  if (!m_frame || !m_global || m_symbol.IsEmpty()) return;
+  if (m_global->Settings.LevelTwo.SymAcctChg == 0) {
+    ApplyBarDefaults();
+    return;
+  }
+  CString root;
+  CString shareClass;
+  m_global->SplitShareClass(m_symbol, root, shareClass);
+  m_frame->SetOrderSymbolAccount(root, account);
 }
 
 void CLevelTwoView::UpdateQuoteFigures() {
@@ -541,8 +646,11 @@ void CLevelTwoView::UpdateQuoteFigures() {
   }
   bar->SetField(CL2LevelOneBar::kChangeId, change);
   bar->ShowDirection(net > 0 ? 'U' : net < 0 ? 'D' : '?');
-  bar->SetField(CL2LevelOneBar::kBidId, price(record->BidPrice));
-  bar->SetField(CL2LevelOneBar::kAskId, price(record->AskPrice));
+  // Before the open an indication's prices stay in the bid and ask fields.
+  if (!(l2.DisplayOpenBidAsk && record->OpenPrice == 0 && m_indicationShown)) {
+    bar->SetField(CL2LevelOneBar::kBidId, price(record->BidPrice));
+    bar->SetField(CL2LevelOneBar::kAskId, price(record->AskPrice));
+  }
   bar->ShowPriceTick(CL2LevelOneBar::kLastId, tick, m_settings.bboHilite[2]);
   bar->ShowPriceTick(CL2LevelOneBar::kBidId, tick, m_settings.bboHilite[3]);
   bar->ShowPriceTick(CL2LevelOneBar::kAskId, tick, m_settings.bboHilite[1]);
@@ -559,6 +667,67 @@ void CLevelTwoView::UpdateQuoteFigures() {
   bar->SetField(CL2LevelOneBar::kVolumeId,
                 record->Volume >= 0 ? m_global->FormatQuantity(record->Volume) : CString());
   m_frame->ShowMarketText(CCodeTexts::GetMarketText(record, false));
+  if (l2.RmvWhenOpen && !m_indicationRemoved && record->OpenPrice != 0) RemoveHeldRows();
+}
+
+void CLevelTwoView::RemoveHeldRows() {
+  m_indicationRemoved = true;
+  m_indicationShown = false;
+  const CString maker = IndicationMaker();
+  if (!m_book.FindBid(maker) && !m_book.FindAsk(maker)) return;
+  m_book.RemoveBidKey(maker);
+  m_book.RemoveAskKey(maker);
+  if (m_frame) m_frame->MarkBookDirty();
+}
+
+void CLevelTwoView::OnMarketAlert(const CAlert2Msg& alert) {
+  const CQuoteInfo* record = GetQuoteRecord();
+  if (!m_global || !m_frame || !record) return;
+  if (!m_global->HasMarketPermission(alert.Entitlement)) return;
+  if (alert.Symbol != m_frame->GetBookSymbol()) return;
+  m_frame->MarkBookDirty();
+  const LevelTwoKeys& l2 = m_global->Settings.LevelTwo;
+  if (!l2.DisplayOpenBidAsk || m_global->IsBrazilSymbol(m_symbol, true) ||
+      (alert.StatusBits & kIndicationBit) == 0) {
+    return;
+  }
+  CL2LevelOneBar* bar = m_frame->GetLevelOneBar();
+  const bool open = record->OpenPrice != 0;
+  const int precision = m_settings.LocalPrecision();
+  struct SSide {
+    BYTE present;
+    double price;
+    UINT field;
+    bool ask;
+  };
+  for (const SSide& side :
+       {SSide{CAlert2Msg::kHasPrice2, alert.Price2, CL2LevelOneBar::kBidId, false},
+        SSide{CAlert2Msg::kHasPrice1, alert.Price1, CL2LevelOneBar::kAskId, true}}) {
+    if ((alert.PriceFlags & side.present) == 0) continue;
+    if (!open && bar) {
+      bar->SetField(side.field, m_global->FormatPriceEx(side.price, precision));
+      m_indicationShown = true;
+    }
+    if (open && l2.RmvWhenOpen) continue;
+    // The open to come takes these rows out again.
+    m_indicationRemoved = false;
+    CL2QuoteMsg quote;
+    quote.Time = alert.Time1;
+    quote.Maker = IndicationMaker();
+    // Four decimals unless the window rounds at its own scale.
+    const std::int64_t scaled = l2.RoundBidAskPrice ? (side.ask ? m_book.ScaleAskPrice(side.price)
+                                                                : m_book.ScaleBidPrice(side.price))
+                                                    : PriceToScaledInt(side.price, 4);
+    if (side.ask) {
+      quote.PresenceBits = CL2QuoteMsg::kAskPresent;
+      quote.AskPrice = scaled;
+      m_book.ApplyAskQuote(quote, quote.Maker);
+    } else {
+      quote.PresenceBits = CL2QuoteMsg::kBidPresent;
+      quote.BidPrice = scaled;
+      m_book.ApplyBidQuote(quote, quote.Maker);
+    }
+  }
 }
 
 // --- CL2BookHost ---------------------------------------------------------------------------------
@@ -751,6 +920,13 @@ CString CLevelTwoView::BuildBarOrder(char side) {
     }
   }
   order.Display = wholeShown ? qty : std::atoi(shown);
+  if (bar->IsThirdRowShown()) {
+    const CString commission = bar->GetText(COrderEntryDlgBar::kCommissionId);
+    order.CommName = commission == LoadResText(kTextNoCommission) ? CString() : commission;
+    order.Station = bar->GetText(COrderEntryDlgBar::kStationId);
+    order.Currency = bar->GetText(COrderEntryDlgBar::kCurrencyId);
+    if (bar->IsDateEnabled()) order.GoodTilDate = bar->GetGoodTilDate();
+  }
   ApplyAutoTrailingStop(order);
   CWndGuard guard(this);
   if (!COrderConfirmDlg::ConfirmIfAsked(&order, m_frame) || !guard.IsAlive()) return {};

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "manager/core/services/Formatting.h"
+#include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/L2Book.h"
 #include "manager/trading/leveltwo/L2MakerFilter.h"
 #include "manager/trading/leveltwo/L2Settings.h"
@@ -25,6 +26,7 @@ class CHotKeyRow;
 class CLevelTwoFrame;
 class CQuoteInfo;
 class CQuoteRplyMsg;
+class CAlert2Msg;
 class COrderMsg;
 
 class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource {
@@ -100,6 +102,30 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // The ticket's defaults for the account's position: account and destination when none is
   // chosen, the quantity and side, and with default prices the price.
   void ApplyBarDefaults();
+  // Quick order entry on or off: on, the price field takes the focus and the symbol box's text
+  // loads; off, the symbol box takes the focus. The symbol box shows the mode.
+  void ToggleQuickOeMode();
+  // The ticket's price steps from the symbol's tick size (0.05 up and down under the tick pilot)
+  // and its quantity steps from the symbol's round lot.
+  void SetPriceIncrements();
+  // The program-wide "TabOrder" of the level 2 windows: the order-entry bar's controls in its
+  // order with their tab stops, and the stops around the symbol box that Tab and Shift+Tab take.
+  void ApplyTabOrder();
+  const SL2TabPlan& TabPlan() const { return m_tabPlan; }
+  // A market alert of the window's symbol: with "DisplayOpenBidAsk", an indication before the
+  // open shows its prices in the level 1 bar and as held rows of the indication maker, which
+  // go once the market opens ("RmvWhenOpen").
+  void OnMarketAlert(const CAlert2Msg& alert);
+  // The indication rows leave the book (once, when the symbol opens).
+  void RemoveHeldRows();
+  void SetQuantityIncrement();
+  // The default price text of a side ('B' or 'C' buy, else sell): the window's keyword and
+  // increment once the symbol has opened, the pre-open ones before; a stop condition of the
+  // defaults is chosen in the time in force; with "PriceAsNum" the keyword's price.
+  CString DefaultSidePrice(char side);
+  // The trader chose or typed the ticket's account: its position is followed, and unless
+  // "SymAcctChg" is set the defaults follow it.
+  void OnOrderAccountChanged(const CString& account);
   // A click on grid row `gridRow` (from 1) of a side: the bar takes the row's price and
   // destination and selects the side that takes it.
   void FillBarFromRow(bool ask, int gridRow);
@@ -232,6 +258,11 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // with a price step, and the walk down the book (the key and the row it took).
   WORD m_hotKeyId = 0;
   bool m_fillPending = false;
+  // An opening indication of the symbol is shown (its prices in the level 1 bar), and its rows
+  // were taken out at the open.
+  bool m_indicationShown = false;
+  SL2TabPlan m_tabPlan;
+  bool m_indicationRemoved = false;
   bool m_sendPending = false;
   WORD m_lastFillId = 0;
   // The repeat count of the hot-key row being sent, handed to a ticket that takes a refusal.

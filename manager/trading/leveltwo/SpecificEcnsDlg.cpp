@@ -3,6 +3,7 @@
 #include "manager/admin/DestInfoList.h"
 #include "manager/admin/PropDestItemEx.h"
 #include "manager/core/session/Global.h"
+#include "manager/trading/leveltwo/MakerDialogs.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/MessageMap.h"
@@ -108,12 +109,9 @@ void CSpecificEcnsDlg::OnClear() {
 }
 
 BOOL CSpecificEcnsDlg::PreTranslateMessage(MSG* msg) {
-  // Delete in the list removes its selected name.
-  if (msg->message == WM_KEYDOWN && msg->wParam == VK_DELETE) {
-    if (CWnd* list = GetDlgItem(kList); list && msg->hwnd == list->GetSafeHwnd()) {
-      OnRemove();
-      return TRUE;
-    }
+  if (IsDeleteKeyIn(*this, kList, *msg)) {
+    OnRemove();
+    return TRUE;
   }
   return CDialog::PreTranslateMessage(msg);
 }

@@ -22,6 +22,7 @@
 #include "manager/trading/ticket/LevelOneView.h"
 #include "manager/trading/ticket/LevelOneViewEx.h"
 #include "manager/trading/ticket/OeSettingsDlg.h"
+#include "manager/trading/ticket/OrderFieldLists.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/LogMsgs.h"
 #include "msglib/admin/StationListMsgs.h"
@@ -1728,26 +1729,16 @@ void CLevelOneFrame::FillTifCombo() {
 
 void CLevelOneFrame::FillCommissionBox() {
   CLevelOneViewEx* view = GetViewEx();
-  if (!view || !HasGlobal()) return;
-  CComboBox& box = view->CommissionBox();
-  box.ResetContent();
-  box.AddString(LoadResText(2861));
-  for (const auto& [name, item] : TheGlobal().Cache.GetCommissions()) {
-    if (!name.IsEmpty()) box.AddString(name);
-  }
-  box.SetCurSel(0);
+  if (!view) return;
+  orderlists::FillCommissions(view->CommissionBox());
   SelectCommission("");
 }
 
 void CLevelOneFrame::SelectCommission(CString account) {
   CLevelOneViewEx* view = GetViewEx();
-  if (!view || !symbolChanged || !HasGlobal()) return;
+  if (!view || !symbolChanged) return;
   if (account.IsEmpty()) view->AccountBox().GetWindowText(account);
-  account.Trim();
-  CString name;
-  if (const CAcctItem* acct = TheGlobal().Cache.FindAccount(account)) name = acct->CommName;
-  CComboBox& box = view->CommissionBox();
-  if (name.IsEmpty() || box.SelectString(-1, name) < 0) box.SelectString(-1, LoadResText(2861));
+  orderlists::SelectAccountCommission(view->CommissionBox(), account);
 }
 
 bool CLevelOneFrame::SwitchLayout(const CRuntimeClass* viewClass) {
@@ -1899,33 +1890,13 @@ HBRUSH CLevelOneFrame::GetSideBrush() const {
 }
 
 void CLevelOneFrame::ApplyTickSizes(const CString& symbol) {
-  CLevelOneView* view = GetView();
-  if (!view || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  const auto& general = global.Settings.VurGeneral;
-  CPriceEdit& edit = view->PriceBox().GetCombo().GetEdit();
-  const double tick = global.GetTickSize(symbol, general.PriceInc);
-  edit.SetMinPrice(tick);
-  edit.SetIncAmt(m_borrowFlag2 ? 0.05 : tick);
-  edit.SetIncAmtLR(global.GetTickSize(symbol, general.PriceIncLR));
-  edit.SetShiftIncAmt(global.GetTickSize(symbol, general.PriceIncShift));
-  edit.SetShiftIncAmtLR(global.GetTickSize(symbol, general.PriceIncLRShift));
+  if (CLevelOneView* view = GetView()) {
+    orderlists::ApplyTickSizes(view->PriceBox().GetCombo().GetEdit(), symbol, m_borrowFlag2);
+  }
 }
 
 void CLevelOneFrame::ApplyRoundLot(const CString& symbol) {
-  CLevelOneView* view = GetView();
-  if (!view || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
-  const int lot = global.GetSymbolRoundLot(symbol);
-  CQtyEdit& field = view->QuantityField();
-  if (lot > 0) {
-    field.SetIncAmt(lot);
-    field.SetMinMax(lot, 2147483647);
-  } else {
-    field.SetIncAmt(global.Settings.VurGeneral.QtyInc > 0 ? global.Settings.VurGeneral.QtyInc
-                                                          : 100);
-    field.SetMinMax(100, 2147483647);
-  }
+  if (CLevelOneView* view = GetView()) orderlists::ApplyRoundLot(view->QuantityField(), symbol);
 }
 
 void CLevelOneFrame::SetFormPrice(const CString& price) {

@@ -11,11 +11,10 @@
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/trading/ticket/L1Bars.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
-#include "msglib/admin/StationItem.h"
+#include "manager/trading/ticket/OrderFieldLists.h"
 #include "msglib/admin/StationListMsgs.h"
 #include "msglib/orders/OrderMsg.h"
 #include "platform/base/Numbers.h"
-#include "platform/loop/MsgLoop.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/CmdUI.h"
@@ -54,7 +53,6 @@ constexpr std::uint32_t kOptionRight = 0x40000000;
 constexpr std::uint32_t kCurrencyRight = 0x8000;
 constexpr int kFlag2Option = 0x4;
 constexpr int kFlag2NextDay = 0x40;
-constexpr int kStationListWaitMs = 5000;
 constexpr UINT kOrderTypeTexts[] = {
     0, kTextStop, kTextSStop, kTextStopLimit, kTextSStopLimit, kTextTrailing};
 
@@ -257,67 +255,13 @@ void CLevelOneViewEx::UpdateControlStates() {
 // --- Stations ------------------------------------------------------------------------------------
 
 void CLevelOneViewEx::FillStationBox() {
-  const CString kept = BoxText(m_stationBox);
-  m_stationBox.ResetContent();
-  const CString account = BoxText(m_accountBox).Trim();
-  if (account.IsEmpty() || !HasGlobal() || !m_frame) {
-    m_stationBox.SetWindowText(kept);
-    return;
-  }
-  CGlobal& global = TheGlobal();
-  auto& lists = global.Cache.AcctStore().GetStationLists();
-  if (const auto found = lists.find(account); found != lists.end()) {
-    m_stationBox.AddString("");
-    for (const CString& station : found->second) {
-      if (!station.IsEmpty()) m_stationBox.AddString(station);
-    }
-  } else if (global.Cache.FindAccount(account)) {
-    CStationListRqstMsg request;
-    request.Acct = account;
-    request.FullRecord = false;
-    request.Compressed = false;
-    switch (global.GetStationType()) {
-      case 'M':
-        request.Trader = true;
-        request.Rudorar = true;
-        request.SuperManager = false;
-        break;
-      case 'S':
-        request.Trader = request.Rudorar = request.SuperManager = true;
-        break;
-      case 'T':
-        request.Trader = true;
-        request.Rudorar = false;
-        request.SuperManager = false;
-        break;
-      default:
-        break;
-    }
-    if (global.HasMainConnection()) {
-      global.StampFromMainConnection(request);
-      request.SourceThreadId = m_frame->GetWireId();
-      global.SendToServer(request);
-    }
-    m_frame->stationListLoaded = false;
-    CWndGuard guard(this);
-    CLevelOneFrame* frame = m_frame;
-    if (CMsgLoop* loop = CMsgLoop::Current()) {
-      loop->PumpUntil([&] { return !guard.IsAlive() || frame->stationListLoaded; },
-                      kStationListWaitMs);
-    }
-    // The ticket may have closed or switched its layout while the wait ran.
-    if (!guard.IsAlive()) return;
-    m_frame->stationListLoaded = false;
-  }
-  m_stationBox.SetWindowText(kept);
+  if (!m_frame) return;
+  orderlists::DropDownStations(m_stationBox, BoxText(m_accountBox).Trim(), *m_frame,
+                               m_frame->stationListLoaded, *this);
 }
 
 void CLevelOneViewEx::FillStationBox(const CStationListRplyMsg& reply) {
-  m_stationBox.ResetContent();
-  m_stationBox.AddString("");
-  for (const auto& item : reply.Stations) {
-    if (item && !item->Station.IsEmpty()) m_stationBox.AddString(item->Station);
-  }
+  orderlists::FillStations(m_stationBox, reply);
 }
 
 // --- Checks --------------------------------------------------------------------------------------

@@ -48,6 +48,23 @@ TEST(L2OrderDefaults, APositionGivesItsSideAndQuantity) {
   EXPECT_EQ(DefaultTicket(SL2Settings(), 0, 0, true).side, 'B');
 }
 
+TEST(L2OrderDefaults, TheLotSizeWinsOverTheRoundLotWhichWinsOverThePerSymbolQuantity) {
+  struct Case {
+    int perSymbol, roundLot, lotSize, qty;
+  } const cases[] = {{0, 0, 0, 50},          {300, 0, 0, 300},   {300, 100, 0, 100},
+                     {300, 100, 1000, 1000}, {0, 0, 1000, 1000}, {-5, -1, 0, 50}};
+  for (const Case& c : cases) {
+    SDefaultTicket ticket{'B', true, 50};
+    ApplySymbolQuantities(ticket, c.perSymbol, c.roundLot, c.lotSize);
+    EXPECT_EQ(ticket.qty, c.qty) << c.perSymbol << " " << c.roundLot << " " << c.lotSize;
+  }
+  // A position without a quantity of its own takes the symbol's.
+  SDefaultTicket none{'B', false, 0};
+  ApplySymbolQuantities(none, 0, 100, 0);
+  EXPECT_TRUE(none.hasQty);
+  EXPECT_EQ(none.qty, 100);
+}
+
 TEST(L2OrderDefaults, AKeywordShowsItsIncrementSignedWithoutTheLeadingZero) {
   EXPECT_EQ(DefaultPriceText("BID", 0.05), "BID + .05");
   EXPECT_EQ(DefaultPriceText("ASK", -1.5), "ASK - 1.5");

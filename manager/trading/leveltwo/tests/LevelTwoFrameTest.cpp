@@ -3,8 +3,10 @@
 // market the station may not see, the first book data of a grown grid, and the window's
 // settings section.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "guilib/GridCtrl.h"
@@ -19,9 +21,11 @@
 #include "manager/trading/leveltwo/L2Settings.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
+#include "manager/trading/leveltwo/MakerDialogs.h"
 #include "manager/trading/leveltwo/SpecificEcnsDlg.h"
 #include "msglib/admin/LogMsgs.h"
 #include "msglib/admin/StationConfigMsg.h"
+#include "msglib/marketdata/Alert2Msg.h"
 #include "msglib/marketdata/BookItem.h"
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
@@ -32,12 +36,15 @@
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
 #include "platform/profile/Utf16TextReader.h"
+#include "platform/profile/Utf16TextWriter.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/wrappers/ComboBox.h"
+#include "platform/ui/wrappers/ListBox.h"
+#include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {
 
@@ -818,9 +825,14 @@ TEST_F(LevelTwoFrameTest, SettingsGoToTheirSectionAndComeBack) {
   written.specEcnBk = RGB(10, 20, 30);
   written.specEcns["IBM"] = {"GSCO"};
   written.ecnColors["GSCO"] = {RGB(255, 0, 0), RGB(255, 255, 255)};
+  written.thirdRow = true;
+  written.showOrderEntry = false;
+  written.showDepthBar = true;
+  written.quickOeMode = true;
   const CString file = m_global->GetLayoutFileName();
   written.Write(file, "LevelTwo-4");
   EXPECT_EQ(GetProfileText(file, "LevelTwo-4", "Books", ""), "0,0,1,0,1,0,1");
+  EXPECT_EQ(GetProfileText(file, "LevelTwo-4", "DialogBars", ""), "1,0,1,0,0,0,1,0");
   SL2Settings read;
   read.Read(file, "LevelTwo-4");
   EXPECT_EQ(read.showLevel2, written.showLevel2);
@@ -843,6 +855,17 @@ TEST_F(LevelTwoFrameTest, SettingsGoToTheirSectionAndComeBack) {
   EXPECT_EQ(read.specEcnBk, RGB(10, 20, 30));
   EXPECT_EQ(read.specEcns, written.specEcns);
   EXPECT_EQ(read.ecnColors, written.ecnColors);
+  EXPECT_TRUE(read.thirdRow);
+  EXPECT_FALSE(read.showOrderEntry);
+  EXPECT_TRUE(read.showDepthBar);
+  EXPECT_TRUE(read.quickOeMode);
+  // The defaults' section keeps no quick order entry.
+  written.Write(file, "LevelTwo-0");
+  EXPECT_TRUE(GetProfileText(file, "LevelTwo-0", "QuickOeMode", "").IsEmpty());
+  SL2Settings defaults;
+  WritePrivateProfileString("LevelTwo-0", "QuickOeMode", "1", file);
+  defaults.Read(file, "LevelTwo-0");
+  EXPECT_FALSE(defaults.quickOeMode);
   // The older forms: one key per order default (default prices then on) and per highlight.
   for (auto [key, value] :
        {std::pair{"QtyToOpen", "500"}, std::pair{"QtyToClose", "50"}, std::pair{"QtyIsClose", "1"},
@@ -893,3 +916,351 @@ TEST_F(LevelTwoFrameTest, SettingsGoToTheirSectionAndComeBack) {
 }
 
 }  // namespace
+
+TEST_F(LevelTwoFrameTest, SideButtonsLineUpBesideThePositionButtonAsExemptBtnSays) {
+  COrderEntryDlgBar& bar = *frame->GetOrderBar();
+  auto rectOf = [&](UINT id) {
+    CRect rect;
+    bar.GetDlgItem(id)->GetWindowRect(&rect);
+    bar.ScreenToClient(&rect);
+    return rect;
+  };
+  auto shown = [&](UINT id) { return (bar.GetDlgItem(id)->GetStyle() & WS_VISIBLE) != 0; };
+  const CRect position = rectOf(COrderEntryDlgBar::kPositionId);
+  struct Place {
+    UINT id;
+    int offset;
+    int width;
+  };
+  auto expectPlaces = [&](std::initializer_list<Place> places) {
+    for (const Place& p : places) {
+      EXPECT_EQ(rectOf(p.id).left, position.right + p.offset) << p.id;
+      EXPECT_EQ(rectOf(p.id).Width(), p.width) << p.id;
+      EXPECT_EQ(rectOf(p.id).top, position.top) << p.id;
+      EXPECT_TRUE(shown(p.id)) << p.id;
+    }
+  };
+
+  // Without the cover and exempt buttons: Short, Sell, Buy; a cover cannot be selected.
+  m_global->Settings.LevelTwo.ExemptBtn = false;
+  bar.ArrangeSideButtons();
+  expectPlaces({{COrderEntryDlgBar::kShortId, 2, 55},
+                {COrderEntryDlgBar::kSellId, 59, 55},
+                {COrderEntryDlgBar::kBuyId, 116, 55}});
+  EXPECT_FALSE(shown(COrderEntryDlgBar::kCoverId));
+  EXPECT_FALSE(shown(COrderEntryDlgBar::kExemptId));
+  bar.SelectSide('C');
+  EXPECT_EQ(bar.GetSelectedSide(), 0);
+
+  // With them: Exempt, Short, Sell, Buy, Cover; the selected one coloured.
+  m_global->Settings.LevelTwo.ExemptBtn = true;
+  bar.ArrangeSideButtons();
+  expectPlaces({{COrderEntryDlgBar::kExemptId, 2, 24},
+                {COrderEntryDlgBar::kShortId, 27, 39},
+                {COrderEntryDlgBar::kSellId, 67, 39},
+                {COrderEntryDlgBar::kBuyId, 107, 39},
+                {COrderEntryDlgBar::kCoverId, 147, 24}});
+  bar.SelectSide('C');
+  EXPECT_EQ(bar.GetSelectedSide(), 'C');
+  EXPECT_EQ(bar.GetSideFace('C'), RGB(0, 0, 255));
+  EXPECT_EQ(bar.GetSideFace('E'), GetSysColor(COLOR_BTNFACE));
+
+  // ButtonHilite 1 colours all five, whatever is selected.
+  view->Settings().buttonHilite = 1;
+  bar.ArrangeSideButtons();
+  EXPECT_EQ(bar.GetSideFace('E'), RGB(128, 0, 128));
+  EXPECT_EQ(bar.GetSideFace('S'), RGB(255, 0, 0));
+  EXPECT_EQ(bar.GetSideFace('B'), RGB(0, 0, 255));
+}
+
+TEST_F(LevelTwoFrameTest, DefaultPricesArePreOpenUntilTheSymbolOpensAndMayBeWorkedOutAsNumbers) {
+  view->LoadSymbol("IBM", true);
+  ASSERT_TRUE(
+      WaitFor([&] { return view->GetQuoteRecord() && view->GetQuoteRecord()->BidPrice > 0; }));
+  CQuoteInfo& quote = *view->GetQuoteRecord();
+  // A market every station sees: the keywords have a price.
+  quote.MarketCode = 127;
+  COrderEntryDlgBar& bar = *frame->GetOrderBar();
+  SL2Settings& s = view->Settings();
+  s.priceDef = true;
+  s.buyPrice = LoadResText(2836);
+  s.buyInc = 0.05;
+  s.buyStp = 1;
+  m_global->Settings.VurGeneral.BuyPricePre = LoadResText(2837);
+  m_global->Settings.VurGeneral.BuyIncPre = -1.5;
+  m_global->Settings.VurGeneral.BuyStpPre = 0;
+
+  // Not open yet: the pre-open keyword, the time in force left alone.
+  quote.OpenPrice = 0;
+  ASSERT_TRUE(bar.SelectText(COrderEntryDlgBar::kTifId, "DAY"));
+  EXPECT_EQ(view->DefaultSidePrice('B'), "(Ask) - 1.5");
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kTifId), "DAY");
+  // Open: the window's keyword, and its stop condition chosen as the time in force.
+  quote.OpenPrice = 150;
+  EXPECT_EQ(view->DefaultSidePrice('C'), "(Bid) + .05");
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kTifId), "STP");
+  // As a number: the bid and the increment.
+  s.priceAsNum = true;
+  EXPECT_NEAR(std::atof(view->DefaultSidePrice('B')), quote.BidPrice + 0.05, 1e-9);
+  s.buyPrice = "150.25";
+  s.buyInc = 0;
+  EXPECT_EQ(view->DefaultSidePrice('B'), "150.25") << "a number stays as it is";
+}
+
+TEST_F(LevelTwoFrameTest, QuickOrderEntryTakesEveryKeyForTheTicketUntilSwitchedOff) {
+  view->LoadSymbol("IBM", true);
+  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  COrderEntryDlgBar& bar = *frame->GetOrderBar();
+  CL2LevelOneBar& levelOne = *frame->GetLevelOneBar();
+  CWnd& box = *levelOne.GetDlgItem(CL2LevelOneBar::kSymbolId);
+  auto key = [&](UINT vk) {
+    MSG msg{};
+    msg.hwnd = bar.QuantityField().GetSafeHwnd();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = vk;
+    return frame->PreTranslateMessage(&msg) != FALSE;
+  };
+  CHotKeyRow row;
+  row.CommandId = 11000;
+  row.Category = CHotKeyRow::kCategoryWindow;
+  row.Action = 31;
+
+  // The window key switches it on: the price field has the focus, the box shows the mode.
+  PressRow(row, false);
+  EXPECT_TRUE(view->Settings().quickOeMode);
+  EXPECT_TRUE(levelOne.IsQuickModeShown());
+  EXPECT_EQ(CWnd::GetFocus(), &bar.PriceField());
+  // Side letters choose the side; digits are lots; anything else is taken too.
+  EXPECT_TRUE(key('S'));
+  EXPECT_EQ(bar.GetSelectedSide(), 'S');
+  EXPECT_TRUE(key('3'));
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kQuantityId), m_global->FormatLotQuantity(3, false));
+  EXPECT_TRUE(key('M'));
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), LoadResText(2879)) << "the market word";
+  EXPECT_TRUE(key(VK_TAB));
+
+  // Off again: the symbol box has the focus and keys go their own way.
+  PressRow(row, false);
+  EXPECT_FALSE(view->Settings().quickOeMode);
+  EXPECT_FALSE(levelOne.IsQuickModeShown());
+  EXPECT_EQ(CWnd::GetFocus(), &box);
+  EXPECT_FALSE(key('S'));
+}
+
+TEST_F(LevelTwoFrameTest, TheViewMenuMakesAFilterPicksItAndDeletesIt) {
+  view->LoadSymbol("IBM", true);
+  // The trader opens the filter list, makes a new filter that hides two makers and picks it.
+  m_dialogs.OnNextDialog([&](CWnd* window) {
+    auto& list = *static_cast<CMakerFiltersDlg*>(window);
+    auto* names = static_cast<CListBox*>(list.GetDlgItem(CMakerFiltersDlg::kList));
+    ASSERT_NE(names, nullptr);
+    ASSERT_GE(names->GetCount(), 1);
+    CString first;
+    names->GetText(0, first);
+    EXPECT_EQ(first, BuiltInFilterName()) << "the built-in filter leads";
+    m_dialogs.OnNextDialog([&](CWnd* editorWindow) {
+      auto& editor = *static_cast<CAddRemoveEcnsDlg*>(editorWindow);
+      editor.SetDlgItemText(CAddRemoveEcnsDlg::kName, "Desk");
+      static_cast<CComboBox*>(editor.GetDlgItem(CAddRemoveEcnsDlg::kMode))->SetCurSel(1);
+      for (const char* maker : {"ARCA", "arca", "NSDQ"}) {
+        editor.SetDlgItemText(CAddRemoveEcnsDlg::kMaker, maker);
+        editor.OnAdd();
+      }
+      EXPECT_EQ(editor.ListedMakers(), (std::vector<CString>{"ARCA", "NSDQ"}))
+          << "a maker differing only in case is refused";
+      editor.SendMessage(WM_COMMAND, IDOK);
+    });
+    list.OnNew();
+    EXPECT_EQ(list.SelectedName(), "Desk");
+    list.OnPick();
+  });
+  frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdMakerFilters);
+  std::vector<CString> lines;
+  ASSERT_TRUE(ReadUtf16TextFile(MakerFilterPath("Desk"), lines));
+  EXPECT_EQ(lines, (std::vector<CString>{LoadResText(3468), "ARCA", "NSDQ"}));
+  EXPECT_EQ(view->Settings().filter, "Desk");
+  EXPECT_TRUE(view->Settings().selectEcns);
+  EXPECT_FALSE(view->PassesMakerFilter("ARCA"));
+  EXPECT_TRUE(view->PassesMakerFilter("EDGX"));
+  const std::vector<CString> files = MakerFilterNames();
+  EXPECT_NE(std::find(files.begin(), files.end(), "Desk"), files.end());
+
+  // The built-in filter cannot be deleted; "Desk" can, and the window leaves it.
+  m_dialogs.OnNextDialog([&](CWnd* window) {
+    auto& list = *static_cast<CMakerFiltersDlg*>(window);
+    auto* names = static_cast<CListBox*>(list.GetDlgItem(CMakerFiltersDlg::kList));
+    names->SetCurSel(0);
+    list.OnDelete();
+    EXPECT_EQ(names->FindStringExact(-1, BuiltInFilterName()), 0);
+    names->SetCurSel(names->FindStringExact(-1, "Desk"));
+    list.OnDelete();
+    EXPECT_LT(names->FindStringExact(-1, "Desk"), 0);
+    list.SendMessage(WM_COMMAND, IDCANCEL);
+  });
+  frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdMakerFilters);
+  EXPECT_FALSE(ReadUtf16TextFile(MakerFilterPath("Desk"), lines)) << "its file is gone";
+  EXPECT_EQ(view->Settings().filter, BuiltInFilterName());
+}
+
+TEST_F(LevelTwoFrameTest, SpecialMakersAreSetPerSymbolAndRoundTripThroughTheirFile) {
+  view->Settings().specEcns = {{"*", {"GSCO"}}};
+  m_dialogs.OnNextDialog([&](CWnd* window) {
+    auto& d = *static_cast<CL2SymMakersDlg*>(window);
+    auto* list = static_cast<CListCtrl*>(d.GetDlgItem(CL2SymMakersDlg::kList));
+    ASSERT_EQ(list->GetItemCount(), 1);
+    EXPECT_EQ(list->GetItemText(0, 1), "GSCO");
+    for (const char* makers : {"ARCA, NSDQ", "EDGX"}) {
+      d.SetDlgItemText(CL2SymMakersDlg::kSymbol, "IBM");
+      d.SetDlgItemText(CL2SymMakersDlg::kMakers, makers);
+      d.OnSet();
+    }
+    EXPECT_EQ(list->GetItemCount(), 2) << "a listed symbol's row takes the new makers";
+    d.SetDlgItemText(CL2SymMakersDlg::kSymbol, "MSFT");
+    const std::size_t boxes = m_dialogs.Boxes().size();
+    d.OnSet();
+    EXPECT_EQ(m_dialogs.Boxes().size(), boxes + 1) << "makers are needed";
+    EXPECT_EQ(list->GetItemCount(), 2);
+
+    ASSERT_TRUE(d.ExportTo("special.txt"));
+    std::vector<CString> lines;
+    ASSERT_TRUE(ReadUtf16TextFile("special.txt", lines));
+    EXPECT_EQ(lines, (std::vector<CString>{"*,GSCO", "IBM,EDGX"}));
+    // A line with blanks after its commas reads without them; one without a comma is skipped.
+    ASSERT_TRUE(WriteUtf16TextFile("special.txt", {"IBM,ARCA, NSDQ", "MSFT", "AAPL,"}));
+    ASSERT_TRUE(d.ImportFrom("special.txt"));
+    EXPECT_EQ(d.ListedMap(), (SpecialMakerMap{{"IBM", {"ARCA", "NSDQ"}}}));
+    d.SendMessage(WM_COMMAND, IDOK);
+  });
+  frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdSpecialMakers);
+  EXPECT_EQ(view->Settings().specEcns, (SpecialMakerMap{{"IBM", {"ARCA", "NSDQ"}}}));
+  EXPECT_TRUE(view->Settings().IsSpecialMaker("IBM", "NSDQ"));
+}
+
+TEST_F(LevelTwoFrameTest, AnOpeningIndicationShowsHeldRowsUntilTheSymbolOpens) {
+  m_global->Settings.LevelTwo.DisplayOpenBidAsk = true;
+  m_global->Settings.LevelTwo.RmvWhenOpen = true;
+  view->LoadSymbol("IBM", true);
+  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  CQuoteInfo& quote = *view->GetQuoteRecord();
+  quote.OpenPrice = 0;
+  CL2LevelOneBar& bar = *frame->GetLevelOneBar();
+  const CString indication = LoadResText(3536);
+  auto alertOf = [](const char* symbol, int status) {
+    CAlert2Msg alert;
+    alert.MsgType = MsgTypes::Alert2Msg;
+    alert.Symbol = symbol;
+    alert.StatusBits = status;
+    alert.PriceFlags = CAlert2Msg::kHasPrice1 | CAlert2Msg::kHasPrice2;
+    alert.Price1 = 150.30;  // the indicated ask
+    alert.Price2 = 150.10;  // the indicated bid
+    alert.Time1 = "092800";
+    return alert;
+  };
+  // Another symbol's alert, or one that is no indication, adds nothing.
+  for (CAlert2Msg alert : {alertOf("MSFT", 0x20), alertOf("IBM", 0x01)}) {
+    frame->OnUpdateMsg(&alert, nullptr);
+  }
+  EXPECT_EQ(view->Book().FindBid(indication), nullptr);
+
+  CAlert2Msg alert = alertOf("IBM", 0x20);
+  frame->OnUpdateMsg(&alert, nullptr);
+  const CBidAskRow* bid = view->Book().FindBid(indication);
+  const CBidAskRow* ask = view->Book().FindAsk(indication);
+  ASSERT_NE(bid, nullptr);
+  ASSERT_NE(ask, nullptr);
+  EXPECT_TRUE(bid->Held);
+  EXPECT_EQ(bid->Price, 1501000);
+  EXPECT_EQ(ask->Price, 1503000);
+  EXPECT_EQ(bar.GetField(CL2LevelOneBar::kBidId), m_global->FormatPriceEx(150.10, 2));
+  EXPECT_TRUE(frame->IsBookDirty());
+  // Quotes before the open leave the indicated prices in the bar.
+  view->UpdateQuoteFigures();
+  EXPECT_EQ(bar.GetField(CL2LevelOneBar::kAskId), m_global->FormatPriceEx(150.30, 2));
+  EXPECT_NE(view->Book().FindBid(indication), nullptr);
+
+  // The open takes the indication out.
+  quote.OpenPrice = 150.2;
+  view->UpdateQuoteFigures();
+  EXPECT_EQ(view->Book().FindBid(indication), nullptr);
+  EXPECT_EQ(view->Book().FindAsk(indication), nullptr);
+  EXPECT_NE(bar.GetField(CL2LevelOneBar::kAskId), m_global->FormatPriceEx(150.30, 2));
+}
+
+TEST_F(LevelTwoFrameTest, TheTicketStepsBySymbolTickSizeAndRoundLot) {
+  m_global->Settings.VurGeneral.PriceInc = 0.01;
+  m_global->Settings.VurGeneral.QtyInc = 200;
+  view->LoadSymbol("IBM", true);
+  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  COrderEntryDlgBar& bar = *frame->GetOrderBar();
+  view->SetPriceIncrements();
+  view->SetQuantityIncrement();
+  bar.SetText(COrderEntryDlgBar::kPriceId, "150.00");
+  bar.PriceField().IncrementPrice(1, true, false, false);
+  EXPECT_NEAR(std::atof(bar.GetText(COrderEntryDlgBar::kPriceId)), 150.01, 1e-9);
+  bar.SetText(COrderEntryDlgBar::kQuantityId, "100");
+  bar.StepQuantity(1, 500, 100);
+  EXPECT_EQ(bar.GetQuantity(), 300) << "no round lot: the settings' step";
+}
+
+TEST_F(LevelTwoFrameTest, TheTabOrderTableOrdersTheBarAndWrapsAroundTheSymbolBox) {
+  const auto all = [](UINT) { return true; };
+  TabOrderTable table;
+  table.fill(TabOrderEntry{});
+  // Account, symbol box, quantity, price (no stop), Buy; an unknown code and an empty entry.
+  const TabOrderEntry entries[] = {{4, 1}, {2, 1}, {1, 1}, {3, 0}, {77, 1}, {16, 1}};
+  std::copy(std::begin(entries), std::end(entries), table.begin());
+  SL2TabPlan plan = PlanTabOrder(table, all);
+  EXPECT_EQ(plan.controls.size(), 4u);
+  EXPECT_EQ(plan.firstStop, COrderEntryDlgBar::kAccountId);
+  EXPECT_EQ(plan.lastStop, COrderEntryDlgBar::kBuyId);
+  EXPECT_EQ(plan.beforeSymbol, COrderEntryDlgBar::kAccountId);
+  EXPECT_EQ(plan.afterSymbol, COrderEntryDlgBar::kQuantityId);
+  EXPECT_TRUE(plan.hasTabStops);
+  EXPECT_FALSE(plan.symbolOnly);
+  // The symbol box first: the stop before it wraps round to the last.
+  table[0] = {2, 1};
+  table[1] = {4, 1};
+  plan = PlanTabOrder(table, all);
+  EXPECT_EQ(plan.beforeSymbol, COrderEntryDlgBar::kBuyId);
+  EXPECT_EQ(plan.afterSymbol, COrderEntryDlgBar::kAccountId);
+  // A symbol box without its stop has no neighbours; alone, it is the only stop.
+  table[0] = {2, 0};
+  plan = PlanTabOrder(table, all);
+  EXPECT_EQ(plan.beforeSymbol, 0u);
+  EXPECT_EQ(plan.afterSymbol, 0u);
+  TabOrderTable alone;
+  alone.fill(TabOrderEntry{});
+  alone[0] = {2, 1};
+  alone[1] = {1, 0};
+  EXPECT_TRUE(PlanTabOrder(alone, all).symbolOnly);
+
+  // The program's table on the window: Tab in the symbol box goes to the account, Shift+Tab on
+  // the account back to the box; Tab on the last stop (a station field) returns to the box too.
+  m_global->Settings.LoadLevelTwoTabOrder();
+  view->ApplyTabOrder();
+  COrderEntryDlgBar& bar = *frame->GetOrderBar();
+  CWnd& box = *frame->GetLevelOneBar()->GetDlgItem(CL2LevelOneBar::kSymbolId);
+  auto tab = [&](CWnd& from, bool shift) {
+    if (shift) SetKeyState(VK_SHIFT, true, false);
+    MSG msg{};
+    msg.hwnd = from.GetSafeHwnd();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = VK_TAB;
+    const bool taken = frame->PreTranslateMessage(&msg) != FALSE;
+    if (shift) SetKeyState(VK_SHIFT, false, false);
+    return taken;
+  };
+  CWnd& account = *bar.GetDlgItem(COrderEntryDlgBar::kAccountId);
+  ASSERT_TRUE(tab(box, false));
+  CWnd* focus = CWnd::GetFocus();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_TRUE(focus == &account || ::IsChild(account.GetSafeHwnd(), focus->GetSafeHwnd()))
+      << "the table's first stop after the symbol box";
+  ASSERT_TRUE(tab(account, true));
+  EXPECT_EQ(CWnd::GetFocus(), &box);
+  CWnd& station = *bar.GetDlgItem(COrderEntryDlgBar::kStationId);
+  ASSERT_TRUE(tab(station, false)) << "the last stop of the default table";
+  EXPECT_EQ(CWnd::GetFocus(), &box);
+  EXPECT_FALSE(tab(*bar.GetDlgItem(COrderEntryDlgBar::kQuantityId), false))
+      << "a stop inside the cycle takes the bar's own Tab";
+}

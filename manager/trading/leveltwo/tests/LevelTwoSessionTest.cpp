@@ -418,3 +418,129 @@ TEST_F(LevelTwoSession, ClosingTheWindowCancelsEveryRequestItMade) {
 }
 
 }  // namespace
+
+TEST_F(LevelTwoSession, TheThirdRowsStationCommissionAndDateGoWithTheOrder) {
+  LogIn();
+  // A region whose destinations take orders good till a date.
+  m_global->StationCfg.RegionFlags |= 0x8;
+  CLevelTwoView& view = Open();
+  COrderEntryDlgBar& bar = *m_frame->GetOrderBar();
+  auto barHeight = [&] {
+    CRect rect;
+    bar.GetWindowRect(&rect);
+    return rect.Height();
+  };
+  EXPECT_FALSE(bar.IsThirdRowShown()) << "collapsed unless the window's settings show it";
+  const int collapsed = barHeight();
+  // The View menu's command shows the third row; the bar grows by it.
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdThirdRow);
+  EXPECT_TRUE(bar.IsThirdRowShown());
+  EXPECT_TRUE(view.Settings().thirdRow);
+  EXPECT_GE(barHeight(), collapsed + 22);
+  TypeSymbol("IBM");
+  ASSERT_TRUE(WaitFor([&] { return view.Book().GetAsks().size() == 35; }));
+
+  // The commission list holds "(None)" and the schedules the server listed.
+  auto* commission = static_cast<CComboBox*>(bar.GetDlgItem(COrderEntryDlgBar::kCommissionId));
+  ASSERT_NE(commission, nullptr);
+  ASSERT_EQ(commission->GetCount(), 2);
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kCommissionId), LoadResText(2861))
+      << "the demo accounts have no schedule of their own";
+
+  // The station list asks the server for the account's traders as it drops down.
+  bar.SelectText(COrderEntryDlgBar::kAccountId, "DEMO1");
+  auto* station = static_cast<CComboBox*>(bar.GetDlgItem(COrderEntryDlgBar::kStationId));
+  ASSERT_NE(station, nullptr);
+  bar.SendMessage(WM_COMMAND, MAKEWPARAM(COrderEntryDlgBar::kStationId, CBN_DROPDOWN),
+                  reinterpret_cast<LPARAM>(station->GetSafeHwnd()));
+  ASSERT_EQ(station->GetCount(), 3) << "an empty entry and the two traders";
+  EXPECT_FALSE(m_frame->stationListLoaded) << "the bar clears the arrival flag";
+
+  // Good till a date: the date field opens with the time in force.
+  auto* tif = bar.GetDlgItem(COrderEntryDlgBar::kTifId);
+  auto chooseTif = [&](const char* text) {
+    ASSERT_TRUE(bar.SelectText(COrderEntryDlgBar::kTifId, text));
+    bar.SendMessage(WM_COMMAND, MAKEWPARAM(COrderEntryDlgBar::kTifId, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(tif->GetSafeHwnd()));
+  };
+  chooseTif("DAY");
+  EXPECT_FALSE(bar.GetDlgItem(COrderEntryDlgBar::kDateId)->IsWindowEnabled());
+  chooseTif("GTD");
+  auto* date = static_cast<COrvDateTimeCtrl*>(bar.GetDlgItem(COrderEntryDlgBar::kDateId));
+  ASSERT_TRUE(date->IsWindowEnabled());
+  const CTime until(2027, 3, 19, 12, 0, 0);
+  date->SetTime(&until);
+
+  ASSERT_TRUE(bar.SelectText(COrderEntryDlgBar::kStationId, "TRADER2"));
+  ASSERT_TRUE(bar.SelectText(COrderEntryDlgBar::kCommissionId, "DEMO"));
+  bar.SelectText(COrderEntryDlgBar::kDestinationId, "ARCA");
+  bar.SetText(COrderEntryDlgBar::kQuantityId, "100");
+  bar.SetText(COrderEntryDlgBar::kPriceId, "150.25");
+  ClickCenter(bar.GetDlgItem(COrderEntryDlgBar::kBuyId));
+  ASSERT_TRUE(WaitFor([&] { return !m_orderServer->GetOrderMsgs().empty(); }));
+  const COrderMsg sent = m_orderServer->GetOrderMsgs().back();
+  EXPECT_EQ(sent.Station, "TRADER2");
+  EXPECT_EQ(sent.CommName, "DEMO");
+  EXPECT_EQ(sent.GoodTilDate, "20270319");
+  EXPECT_EQ(sent.Tif, 'T');
+  ASSERT_TRUE(WaitFor([&] { return ServerOrder() != nullptr; }));
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindOrderByNumber(ServerOrder()->RecordId); }));
+
+  // Collapsed again, the row's fields stay off the order.
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdThirdRow);
+  EXPECT_EQ(barHeight(), collapsed);
+  Advance(1000);
+  bar.SetText(COrderEntryDlgBar::kPriceId, "150.25");
+  bar.SetText(COrderEntryDlgBar::kQuantityId, "100");
+  ClickCenter(bar.GetDlgItem(COrderEntryDlgBar::kBuyId));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == 2; }));
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Station, "");
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().CommName, "");
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().GoodTilDate, "");
+}
+
+TEST_F(LevelTwoSession, ClicksOnTheQuoteAndThePositionFillTheTicket) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  ASSERT_TRUE(WaitFor([&] { return view.Book().GetAsks().size() == 35; }));
+  CL2LevelOneBar& quoteBar = *m_frame->GetLevelOneBar();
+  ASSERT_TRUE(WaitFor([&] { return !quoteBar.GetField(CL2LevelOneBar::kAskId).IsEmpty(); }));
+  COrderEntryDlgBar& bar = *m_frame->GetOrderBar();
+  bar.SelectText(COrderEntryDlgBar::kAccountId, "DEMO1");
+  const CQuoteInfo* quote = view.GetQuoteRecord();
+  ASSERT_NE(quote, nullptr);
+
+  // The ask: its size and price; DEMO1 is long IBM, so the side that takes the ask sells.
+  m_global->Settings.LevelTwo.DisableQty = false;
+  ClickCenter(quoteBar.GetDlgItem(CL2LevelOneBar::kAskId));
+  EXPECT_EQ(bar.GetQuantity(), quote->AskSize);
+  EXPECT_NEAR(std::atof(bar.GetText(COrderEntryDlgBar::kPriceId)), quote->AskPrice, 1e-9);
+  EXPECT_EQ(bar.GetSelectedSide(), 'S');
+  EXPECT_EQ(CWnd::GetFocus(), bar.GetDlgItem(COrderEntryDlgBar::kPriceId));
+  // The bid buys; with "TakeJoin" the sides swap; "DisableQty" leaves the quantity.
+  Advance(1000);
+  ClickCenter(quoteBar.GetDlgItem(CL2LevelOneBar::kBidId));
+  EXPECT_EQ(bar.GetSelectedSide(), 'B');
+  EXPECT_NEAR(std::atof(bar.GetText(COrderEntryDlgBar::kPriceId)), quote->BidPrice, 1e-9);
+  m_global->Settings.VurGeneral.TakeJoin = true;
+  m_global->Settings.LevelTwo.DisableQty = true;
+  bar.SetText(COrderEntryDlgBar::kQuantityId, "7");
+  Advance(1000);
+  ClickCenter(quoteBar.GetDlgItem(CL2LevelOneBar::kAskId));
+  EXPECT_EQ(bar.GetSelectedSide(), 'B');
+  EXPECT_EQ(bar.GetQuantity(), 7);
+  // The last keeps the side.
+  Advance(1000);
+  ClickCenter(quoteBar.GetDlgItem(CL2LevelOneBar::kLastId));
+  EXPECT_EQ(bar.GetSelectedSide(), 'B');
+  EXPECT_NEAR(std::atof(bar.GetText(COrderEntryDlgBar::kPriceId)), quote->LastPrice, 1e-9);
+
+  // The Position button takes the position's size.
+  ClickCenter(bar.GetDlgItem(COrderEntryDlgBar::kPositionId));
+  EXPECT_EQ(bar.GetQuantity(), 500);
+
+  // The restricted station cancels no "last" order: the button stays disabled.
+  bar.OnUpdateCmdUI(m_frame, FALSE);
+  EXPECT_FALSE(bar.GetDlgItem(COrderEntryDlgBar::kCancelLastId)->IsWindowEnabled());
+}

@@ -1,0 +1,139 @@
+#include "manager/trading/ticket/OrderFieldLists.h"
+
+#include "guilib/OrderEdits.h"
+#include "manager/core/cache/AccountStore.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/frame/BaseFrame.h"
+#include "manager/core/session/Global.h"
+#include "msglib/admin/AcctItem.h"
+#include "msglib/admin/StationItem.h"
+#include "msglib/admin/StationListMsgs.h"
+#include "platform/loop/MsgLoop.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/wrappers/ComboBox.h"
+
+namespace orderlists {
+
+namespace {
+constexpr UINT kTextNoCommission = 2861;
+}  // namespace
+
+void FillCommissions(CComboBox& box) {
+  box.ResetContent();
+  box.AddString(LoadResText(kTextNoCommission));
+  if (HasGlobal()) {
+    for (const auto& [name, item] : TheGlobal().Cache.GetCommissions()) {
+      if (!name.IsEmpty()) box.AddString(name);
+    }
+  }
+  box.SetCurSel(0);
+}
+
+void SelectAccountCommission(CComboBox& box, CString account) {
+  account.Trim();
+  CString name;
+  if (HasGlobal()) {
+    if (const CAcctItem* acct = TheGlobal().Cache.FindAccount(account)) name = acct->CommName;
+  }
+  if (name.IsEmpty() || box.SelectString(-1, name) < 0) {
+    box.SelectString(-1, LoadResText(kTextNoCommission));
+  }
+}
+
+void FillStations(CComboBox& box, const CStationListRplyMsg& reply) {
+  box.ResetContent();
+  box.AddString("");
+  for (const auto& item : reply.Stations) {
+    if (item && !item->Station.IsEmpty()) box.AddString(item->Station);
+  }
+}
+
+bool DropDownStations(CComboBox& box, const CString& account, CBaseFrame& frame, bool& arrived,
+                      const CWnd& window) {
+  CString kept;
+  box.GetWindowText(kept);
+  box.ResetContent();
+  if (account.IsEmpty() || !HasGlobal()) {
+    box.SetWindowText(kept);
+    return true;
+  }
+  CGlobal& global = TheGlobal();
+  auto& lists = global.Cache.AcctStore().GetStationLists();
+  if (const auto found = lists.find(account); found != lists.end()) {
+    box.AddString("");
+    for (const CString& station : found->second) {
+      if (!station.IsEmpty()) box.AddString(station);
+    }
+  } else if (global.Cache.FindAccount(account)) {
+    CStationListRqstMsg request;
+    request.Acct = account;
+    request.FullRecord = false;
+    request.Compressed = false;
+    switch (global.GetStationType()) {
+      case 'M':
+        request.Trader = true;
+        request.Rudorar = true;
+        request.SuperManager = false;
+        break;
+      case 'T':
+        request.Trader = true;
+        request.Rudorar = false;
+        request.SuperManager = false;
+        break;
+      default:
+        request.Trader = request.Rudorar = request.SuperManager = true;
+        break;
+    }
+    if (global.HasMainConnection()) {
+      global.StampFromMainConnection(request);
+      request.SourceThreadId = frame.GetWireId();
+      global.SendToServer(request);
+    }
+    arrived = false;
+    CWndGuard guard(&window);
+    if (CMsgLoop* loop = CMsgLoop::Current()) {
+      loop->PumpUntil([&] { return !guard.IsAlive() || arrived; }, kStationListWaitMs);
+    }
+    if (!guard.IsAlive()) return false;
+    arrived = false;
+  }
+  box.SetWindowText(kept);
+  return true;
+}
+
+void ApplyTickSizes(CPriceEdit& edit, const CString& symbol, bool tickPilot) {
+  if (!HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  const auto& general = global.Settings.VurGeneral;
+  // A step of 0 (no tick table and no setting) would freeze the price keys: the edit keeps its
+  // own step then.
+  const auto step = [&](double fallback, void (CPriceEdit::*set)(double)) {
+    const double tick = global.GetTickSize(symbol, fallback);
+    if (tick > 0) (edit.*set)(tick);
+  };
+  step(general.PriceInc, &CPriceEdit::SetMinPrice);
+  if (tickPilot) {
+    edit.SetIncAmt(0.05);
+  } else {
+    step(general.PriceInc, &CPriceEdit::SetIncAmt);
+  }
+  step(general.PriceIncLR, &CPriceEdit::SetIncAmtLR);
+  step(general.PriceIncShift, &CPriceEdit::SetShiftIncAmt);
+  step(general.PriceIncLRShift, &CPriceEdit::SetShiftIncAmtLR);
+}
+
+void ApplyRoundLot(CQtyEdit& field, const CString& symbol) {
+  if (!HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  const int lot = global.GetSymbolRoundLot(symbol);
+  if (lot > 0) {
+    field.SetIncAmt(lot);
+    field.SetMinMax(lot, 2147483647);
+  } else {
+    field.SetIncAmt(global.Settings.VurGeneral.QtyInc > 0 ? global.Settings.VurGeneral.QtyInc
+                                                          : 100);
+    field.SetMinMax(100, 2147483647);
+  }
+}
+
+}  // namespace orderlists

@@ -224,6 +224,9 @@ class CMainFrame : public CBaseFrame {
   // mail pane at once and tells every window to show it too.
   static constexpr UINT_PTR kMailBlinkTimer = 3;
   void OnMailBlink();
+  // (Re)starts the mail blink, every half second.
+  void StartMailBlink() { SetTimer(kMailBlinkTimer, kMailBlinkMs, nullptr); }
+  static constexpr UINT kMailBlinkMs = 500;
   // The mail pane: the mark while mail waits and the blink is on, else empty.
   void ShowMailPane();
   // Dispatches up to one batch of the received queue; true when more is waiting.

@@ -1274,10 +1274,15 @@ TEST_F(StationScreens, TheFirmTableDialogsAreShownFilledFromTheServer) {
       {CMainFrame::kCmdInterestRates, 3, "interest-rates", "Interest rates"},
       {CMainFrame::kCmdPropDests, 3, "proprietary-destinations", "Proprietary destinations"},
   };
-  for (const auto& [command, rows, name, title] : tables) {
+  for (const auto& table : tables) {
+    // Plain copies: the dialog's script below captures them.
+    const UINT command = std::get<0>(table);
+    const int rows = std::get<1>(table);
+    const std::string name = std::get<2>(table);
+    const std::string title = std::get<3>(table);
     m_dialogs.OnNextDialog([&](CWnd* dialog) {
-      auto& table = *dynamic_cast<CFirmTableDlg*>(dialog);
-      EXPECT_TRUE(WaitFor([&] { return table.GetRowCount() >= rows; })) << name;
+      auto& shown = *dynamic_cast<CFirmTableDlg*>(dialog);
+      EXPECT_TRUE(WaitFor([&] { return shown.GetRowCount() >= rows; })) << name;
       paint(dialog);
       Check(dialog->GetSafeHwnd(), name, title);
       dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);

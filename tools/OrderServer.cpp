@@ -3,13 +3,16 @@
 #include <openssl/crypto.h>
 
 #include <algorithm>
+#include <set>
 
 #include "msglib/admin/AcctMaintRqstMsg.h"
 #include "msglib/admin/AcctMsgs.h"
+#include "msglib/admin/HtbConversionMsgs.h"
 #include "msglib/admin/MarginTierMsgs.h"
 #include "msglib/admin/RiskListMsgs.h"
 #include "msglib/admin/StationConfigMsg.h"
 #include "msglib/admin/StationListMsgs.h"
+#include "msglib/admin/StationMaintRqstMsg.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/LoginMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
@@ -114,7 +117,17 @@ void COrderServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
     case MsgTypes::PropDestListRqstMsg:
     case MsgTypes::InterestRateRqstMsg:
     case MsgTypes::CommListRqstMsg:
+    case MsgTypes::AcctAllocListRqstMsg:
       OnTableRequest(session, received);
+      return;
+    case MsgTypes::HtbMaintRqstMsg:
+      OnBorrowList(session, received);
+      return;
+    case MsgTypes::StationMaintRqstMsg:
+      OnStationChange(received);
+      return;
+    case MsgTypes::InterestRateMaintRqstMsg:
+      OnRateTable(session, received);
       return;
     case MsgTypes::GeneralMsg: {
       CGeneralMsg general(received);
@@ -551,9 +564,16 @@ void COrderServer::OnTableRequest(CServerSession& session, CBaseMsg* received) {
       return answer(reply, m_book.marginTiers, reply.MarginTiers);
     }
     case MsgTypes::PropDestListRqstMsg: {
+      // An empty station asks for the firm's list, and the reply says so.
+      CPropDestListRqstMsg request(received);
+      if (!request.OrvDecode()) return;
       CPropDestListRplyMsg reply;
-      reply.Station = user;
+      reply.Station = request.Station;
       return answer(reply, m_book.destinations, reply.PropDests);
+    }
+    case MsgTypes::AcctAllocListRqstMsg: {
+      CAcctAllocListRplyMsg reply;
+      return answer(reply, m_book.allocations, reply.Items);
     }
     case MsgTypes::InterestRateRqstMsg: {
       CInterestRateRplyMsg reply;
@@ -575,6 +595,33 @@ void COrderServer::OnStationList(CServerSession& session, CBaseMsg* received) {
   CStationListRplyMsg reply;
   reply.Acct = request.Acct;
   reply.Station = session.user;
+  if (request.Acct.IsEmpty()) {
+    std::set<CString> names;
+    for (const auto& [acct, stations] : m_book.stations)
+      names.insert(stations.begin(), stations.end());
+    for (const auto& [key, client] : m_clients) {
+      if (client->loggedIn) names.insert(client->user);
+    }
+    for (const CString& name : names) {
+      if (name <= request.LastStation) continue;
+      auto item = std::make_unique<CStationItem>();
+      item->Station = name;
+      item->StationType = 'T';
+      for (const auto& [key, client] : m_clients) {
+        if (!client->loggedIn || client->user != name) continue;
+        item->LoggedIn = true;
+        item->LoginTime = client->loginTime;
+        item->CsHost = "127.0.0.1";
+        item->CsPort = static_cast<int>(GetPort());
+      }
+      reply.AddStationItem(std::move(item));
+    }
+    // One page holds everyone: it is the last.
+    reply.RecordCnt = kStationPageSize;
+    reply.GetDestFromSource(received);
+    session.Send(reply);
+    return;
+  }
   if (const auto found = m_book.stations.find(request.Acct); found != m_book.stations.end()) {
     for (const CString& name : found->second) {
       auto item = std::make_unique<CStationItem>();
@@ -583,6 +630,93 @@ void COrderServer::OnStationList(CServerSession& session, CBaseMsg* received) {
     }
   }
   reply.RecordCnt = reply.GetStationItemCount();
+  reply.GetDestFromSource(received);
+  session.Send(reply);
+}
+
+void COrderServer::OnBorrowList(CServerSession& session, CBaseMsg* received) {
+  CHtbMaintRqstMsg request(received);
+  if (!request.OrvDecode()) return;
+  CHtbMaintRplyMsg reply;
+  reply.Action = request.Action;
+  reply.Sym = request.Sym;
+  auto list = m_book.borrowLists.find(request.ListName);
+  switch (request.Action) {
+    case 'L':
+      for (const auto& [name, symbols] : m_book.borrowLists) reply.ListNames.push_back(name);
+      break;
+    case 'I':
+      if (list != m_book.borrowLists.end() && list->second.count(request.Sym)) {
+        const SBook::SBorrowEntry& entry = list->second.at(request.Sym);
+        reply.PosLmt = entry.posLmt;
+        reply.LocateBroker = entry.locateBroker;
+        reply.Text = request.Sym + " is on " + request.ListName + ".";
+      } else {
+        reply.Result = -1;
+        reply.Text = request.Sym + " is not on " + request.ListName + ".";
+      }
+      break;
+    case 'C':
+      m_book.borrowLists[request.ListName][request.Sym] = {request.PosLmt, request.LocateBroker};
+      reply.PosLmt = request.PosLmt;
+      reply.LocateBroker = request.LocateBroker;
+      reply.Text = request.Sym + " saved on " + request.ListName + ".";
+      break;
+    case 'D':
+      if (list != m_book.borrowLists.end()) list->second.erase(request.Sym);
+      reply.Text = request.Sym + " deleted from " + request.ListName + ".";
+      break;
+    case 'R':
+      reply.Text = request.ListName + " reloaded.";
+      break;
+    default:
+      return;
+  }
+  reply.GetDestFromSource(received);
+  session.Send(reply);
+}
+
+void COrderServer::OnStationChange(CBaseMsg* received) {
+  CStationMaintRqstMsg request(received);
+  if (!request.OrvDecode() || request.Action != 'C' || !(request.UpdateFields & 0x01)) return;
+  m_profileChanges.push_back(
+      {request.Station, request.Name, request.Email, request.City, request.State, request.Country});
+  m_profiles[request.Station] = m_profileChanges.back();
+  // The station's configuration, changed, to every login of it.
+  SendStationConfig(request.Station, nullptr, nullptr);
+}
+
+void COrderServer::SendStationConfig(const CString& user, CServerSession* session,
+                                     CBaseMsg* login) {
+  CStationConfigMsg config;
+  config.Station = user;
+  const auto kept = m_profiles.find(user);
+  const SProfileChange profile = kept != m_profiles.end()
+                                     ? kept->second
+                                     : SProfileChange{user,      "Demo Trader", "demo@example.com",
+                                                      "Chicago", "IL",          "United States"};
+  config.Name = profile.name;
+  config.Email = profile.email;
+  config.City = profile.city;
+  config.State = profile.state;
+  config.Country = profile.country;
+  if (session) {
+    if (login) config.GetDestFromSource(login);
+    session->Send(config);
+  } else {
+    Publish(config, user, nullptr);
+  }
+}
+
+void COrderServer::OnRateTable(CServerSession& session, CBaseMsg* received) {
+  CInterestRateMaintRqstMsg request(received);
+  if (!request.OrvDecode()) return;
+  ++m_rateTablesReceived;
+  m_book.interestRates.clear();
+  for (const auto& item : request.Rates) {
+    if (item) m_book.interestRates.push_back(*item);
+  }
+  CInterestRateMaintRplyMsg reply;
   reply.GetDestFromSource(received);
   session.Send(reply);
 }
@@ -661,7 +795,7 @@ COrderServer::SBook COrderServer::DemoBook() {
   const struct {
     const char* month;
     double rate;
-  } rates[] = {{"202601", 4.25}, {"202607", 4.10}, {"202701", 3.95}};
+  } rates[] = {{"202601", 0.0425}, {"202607", 0.0410}, {"202701", 0.0395}};
   for (const auto& r : rates) {
     CInterestRateItem item;
     item.Date = r.month;
@@ -675,6 +809,17 @@ COrderServer::SBook COrderServer::DemoBook() {
   perShare.Unit = 'C';
   perShare.Min = 1;
   book.commissions.push_back(perShare);
+  CAcctAllocItem half;
+  half.Parent = "DEMO1";
+  half.Child = "DEMO1";
+  half.Rate = 60;
+  book.allocations.push_back(half);
+  half.Child = "DEMO2";
+  half.Rate = 40;
+  book.allocations.push_back(half);
+  book.borrowLists["HTB-MAIN"]["GME"] = {500, "GSCO"};
+  book.borrowLists["HTB-MAIN"]["AMC"] = {1000, "MSCO"};
+  book.borrowLists["ETB-DAILY"] = {};
   return book;
 }
 
@@ -736,15 +881,13 @@ void COrderServer::OnLogin(CServerSession& session, CBaseMsg* received) {
   if (!session.Send(reply)) return;
   session.loggedIn = true;
   session.user = login.Pid;
+  session.loginTime = DateTimeToText(GetClock().Now());
   CIdentifyMsg identify;
   identify.Pid = "OrderServer";
   identify.ProcessType = ProcessTypes::ConnectServer;
   identify.GetDestFromSource(&login);
   if (!session.Send(identify)) return;
-  CStationConfigMsg config;
-  config.Station = login.Pid;
-  config.GetDestFromSource(&login);
-  session.Send(config);
+  SendStationConfig(login.Pid, &session, &login);
 }
 
 void COrderServer::OnAcctChange(CBaseMsg* received) {

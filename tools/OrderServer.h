@@ -35,6 +35,7 @@
 #include "msglib/admin/PropDestMsgs.h"
 #include "msglib/admin/RiskItem.h"
 #include "msglib/marketdata/LoginServerItem.h"
+#include "msglib/orders/AcctAllocMsgs.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/PositionItem.h"
@@ -72,6 +73,17 @@ class COrderServer {
     std::vector<CCommItem> commissions;
     // The stations (traders) that may trade each account, as the station-list reply names them.
     std::map<CString, std::vector<CString>> stations;
+    std::vector<CAcctAllocItem> allocations;
+    // The borrow lists: list name, then symbol, with its position limit and locate broker.
+    struct SBorrowEntry {
+      int posLmt = 0;
+      CString locateBroker;
+    };
+    std::map<CString, std::map<CString, SBorrowEntry>> borrowLists;
+  };
+  // A user's profile as a station change sent it.
+  struct SProfileChange {
+    CString station, name, email, city, state, country;
   };
   // A few accounts with positions, risk limits and margin tiers, and the firm's tables, for
   // trying the station out; the same on every run.
@@ -127,6 +139,14 @@ class COrderServer {
   int GetLogoutCount() const { return m_logoutCount; }
   int GetLastLogoutReason() const { return m_lastLogoutReason; }
   const CString& GetPassword() const { return m_password; }
+  const std::vector<SProfileChange>& GetProfileChanges() const { return m_profileChanges; }
+  // The profile a user's station configuration carries (a demo one for every user not set); an
+  // empty one makes the station ask its user.
+  void SetUserProfile(const CString& user, const SProfileChange& profile) {
+    m_profiles[user] = profile;
+  }
+  // The interest-rate tables the clients sent, each whole.
+  int GetRateTablesReceived() const { return m_rateTablesReceived; }
 
  private:
   void OnAccept();
@@ -150,8 +170,14 @@ class COrderServer {
   void OnPositionList(CServerSession& session, CBaseMsg* received);
   // The firm's tables and the accounts' lists, each answered whole.
   void OnTableRequest(CServerSession& session, CBaseMsg* received);
-  // The stations of one account, in one reply.
+  // The stations of one account, in one reply; without an account, every station with its
+  // login, one page after the last name asked.
   void OnStationList(CServerSession& session, CBaseMsg* received);
+  // The borrow lists: names, a symbol looked up, changed or deleted, a list reloaded.
+  void OnBorrowList(CServerSession& session, CBaseMsg* received);
+  // The station's own changes: the user's profile is kept.
+  void OnStationChange(CBaseMsg* received);
+  void OnRateTable(CServerSession& session, CBaseMsg* received);
   void OnPasswordChange(CServerSession& session, CLoginMsg& login);
   // The order's fill: the trade, the filled order and the position, to every session.
   void Fill(COrderUpdateItem& order, CServerSession* origin);
@@ -175,12 +201,19 @@ class COrderServer {
   std::vector<CLoginServerItem> m_servers;
   SBook m_book;
   int m_positionPageSize = 1000;
+  static constexpr int kStationPageSize = 100;
   bool m_fillAtOnce = true;
   char m_stationType = 'S';
   int m_loginReplyFlags = 0;
   std::vector<SRegistration> m_registrations;
   std::vector<std::pair<int, CString>> m_generalMsgs;
   std::map<int, int> m_requests;
+  std::vector<SProfileChange> m_profileChanges;
+  std::map<CString, SProfileChange> m_profiles;
+  // The user's station configuration with the profile it holds.
+  // To `session` as the answer to `login`; without one, to every login of the user.
+  void SendStationConfig(const CString& user, CServerSession* session, CBaseMsg* login);
+  int m_rateTablesReceived = 0;
   // Last: it sweeps the clients above.
   CPeerSweep m_sweep;
   bool m_silent = false;

@@ -33,6 +33,8 @@ class CServerSession {
   bool identified = false;
   bool loggedIn = false;
   CString user;
+  // "YYYYMMDDHHMMSS" of the accepted login.
+  CString loginTime;
 
  private:
   std::unique_ptr<CDataSocket> m_connection;

@@ -318,6 +318,8 @@ class CBaseCache {
   const CSymInfo* FindSymInfo(const CString& sym) const;
   int GetSymbolCodeCount() const { return static_cast<int>(m_symbolCodes.size()); }
   int GetBrokerNameCount() const { return static_cast<int>(m_brokerNames.size()); }
+  // Names by "market_code".
+  const std::unordered_map<CString, CString>& GetBrokerNames() const { return m_brokerNames; }
   int GetSymInfoCount() const { return static_cast<int>(m_symInfos.size()); }
 
   // ---- Tick sizes -----------------------------------------------------------------------------

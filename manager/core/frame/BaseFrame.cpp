@@ -32,6 +32,8 @@ constexpr UINT kOrderTargetIcon = 318;
 
 BEGIN_MESSAGE_MAP(CBaseFrame, CFrameWnd)
 ON_WM_CLOSE()
+ON_WM_ACTIVATE()
+ON_WM_TIMER()
 ON_COMMAND(32815, OnMinimizeAll)
 ON_COMMAND(32816, OnRestoreAll)
 ON_UPDATE_COMMAND_UI(32886, OnUpdateLinkWindows)
@@ -191,7 +193,34 @@ void CBaseFrame::ClearOrderTarget() {
   m_orderTarget = false;
   UpdateSmallIcon();
 }
-void CBaseFrame::FlashActivate() { BringToFront(); }
+void CBaseFrame::FlashActivate() {
+  BringToFront();
+  if (m_hWnd) SetTimer(kLinkStepTimer, kLinkStepDelayMs, nullptr);
+}
+
+void CBaseFrame::OnTimer(UINT_PTR id) {
+  if (id != kLinkStepTimer) {
+    CFrameWnd::OnTimer(id);
+    return;
+  }
+  KillTimer(kLinkStepTimer);
+  // Stepped past already: the window the user stopped at speaks for the group.
+  if (!HasGlobal() || ::GetActiveWindow() != m_hWnd) return;
+  const CString symbol = GetLinkStepSymbol();
+  if (symbol.IsEmpty()) return;
+  TheGlobal().FrameHub.BroadcastLinkSymbol(symbol, CString(), m_linkGroup, nullptr, this, false,
+                                           0.0, 0);
+}
+
+void CBaseFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+  CFrameWnd::OnActivate(state, other, minimized);
+  if (!HasGlobal() || state == WA_INACTIVE) return;
+  CGlobal& global = TheGlobal();
+  const bool fromOtherProgram = other == nullptr && global.IsBringToFrontArmed();
+  if ((state == WA_CLICKACTIVE || fromOtherProgram) && global.Settings.General.BringToFront) {
+    global.FrameHub.RestoreAll(this);
+  }
+}
 
 void CBaseFrame::StartLinkMode(const CString& symbol) {
   if (!HasGlobal()) return;

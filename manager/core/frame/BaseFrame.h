@@ -154,8 +154,14 @@ class CBaseFrame : public CFrameWnd {
   // Another window stays on top, or is the order target, now.
   virtual void ClearTopmost();
   virtual void ClearOrderTarget();
-  // Brought to the front and flashed (the next window of a link group).
+  // Brought to the front (restored when minimised) as the next window of a link group; when it
+  // is still the active window half a second later (timer 11, one shot), its symbol goes to the
+  // group.
+  static constexpr UINT_PTR kLinkStepTimer = 11;
+  static constexpr UINT kLinkStepDelayMs = 500;
   virtual void FlashActivate();
+  // The symbol the window shows, which stepping to it hands to its link group (none: nothing).
+  virtual CString GetLinkStepSymbol() const { return CString(); }
   // Restored when minimised, raised and activated.
   void BringToFront();
   // Key presses go through the hot keys' accelerators first (first presses only); the command
@@ -240,6 +246,10 @@ class CBaseFrame : public CFrameWnd {
 
   bool m_saveOnClose = true;
 
+  // A click into the window, or an activation from another program while the session has armed
+  // it, brings every other window back behind this one when "BringToFront" is on.
+  void OnActivate(UINT state, CWnd* other, BOOL minimized);
+  void OnTimer(UINT_PTR id);
   // The commands every frame answers (its menu and system menu).
   void OnClose();
   void OnMinimizeAll();

@@ -104,6 +104,7 @@ END_MESSAGE_MAP()
 CMainFrame::CMainFrame()
     : CBaseFrame(kKind, SUnlisted{}), m_global(TheGlobal()), m_handler(m_global) {
   m_global.SetMainFrame(this);
+  m_global.CreateGdiObjects();
   g_shutdownMessage = ::RegisterWindowMessage(kShutdownMessageName);
 }
 

@@ -81,6 +81,21 @@ class CMainFrame : public CBaseFrame {
   static constexpr UINT kCmdChangePassword = 33376;
   static constexpr UINT kCmdExerciseReport = 33288;
   static constexpr UINT kCmdSpreadList = 32922;
+  // The firm-table and maintenance dialogs, and the user profile.
+  static constexpr UINT kCmdPropDests = 32865;
+  static constexpr UINT kCmdLoginStatus = 32867;
+  static constexpr UINT kCmdHardToBorrow = 32868;
+  static constexpr UINT kCmdAcctAlloc = 32873;
+  static constexpr UINT kCmdCommissions = 32879;
+  static constexpr UINT kCmdInterestRates = 33225;
+  static constexpr UINT kCmdEasyToBorrowReload = 33279;
+  static constexpr UINT kCmdBrokerCodes = 33375;
+  static constexpr UINT kCmdTickSizes = 33473;
+  static constexpr UINT kCmdProfileMandatory = 33442;
+  static constexpr UINT kCmdProfile = 33443;
+  // Market status by another path: never enabled.
+  static constexpr UINT kCmdOtherMarketStatus = 32786;
+  static constexpr UINT kCmdNothing = 33134;
   // The order and trade monitor (one of the window commands the table opens).
   static constexpr UINT kCmdOpenMonitor = 32774;
   // The mail window (also every frame's command).
@@ -209,6 +224,9 @@ class CMainFrame : public CBaseFrame {
   // mail pane at once and tells every window to show it too.
   static constexpr UINT_PTR kMailBlinkTimer = 3;
   void OnMailBlink();
+  // (Re)starts the mail blink, every half second.
+  void StartMailBlink() { SetTimer(kMailBlinkTimer, kMailBlinkMs, nullptr); }
+  static constexpr UINT kMailBlinkMs = 500;
   // The mail pane: the mark while mail waits and the blink is on, else empty.
   void ShowMailPane();
   // Dispatches up to one batch of the received queue; true when more is waiting.
@@ -269,6 +287,8 @@ class CMainFrame : public CBaseFrame {
   void SetPaneIcon(int pane, StatusIcon which);
   // The commands that are not windows: their rules and their work.
   bool RunOtherCommand(UINT id, int code, void* extra);
+  // The firm-table dialogs; false for another command.
+  bool RunTableDialog(UINT id);
   void OnRegistrations();
   void OnListenPorts();
   void OnReloadAccounts();

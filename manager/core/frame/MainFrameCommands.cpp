@@ -1,7 +1,11 @@
 // The main window's commands: those that open windows, with their rules, and the session's
 // own (login, layouts, settings files, diagnostics).
 
+#include <optional>
+
+#include "manager/core/app/BorrowListDialogs.h"
 #include "manager/core/app/ExerciseReport.h"
+#include "manager/core/app/FirmTableDialogs.h"
 #include "manager/core/app/MgrGeneralPg.h"
 #include "manager/core/app/MgrHilitePg.h"
 #include "manager/core/app/RegistrationTableDlg.h"
@@ -154,6 +158,17 @@ constexpr UINT kTextReportWritten = 6850;
 constexpr UINT kTextReportCaption = 6851;
 constexpr UINT kTextReportNotOpened = 6852;
 
+// A firm-table dialog run with every window disabled; while it runs the main window hands it the
+// replies of its kind.
+template <class Dialog>
+void RunHeldDialog(CGlobal& global, CMainFrame& main,
+                   std::optional<CMainFrame::ReplyDialog> slot = std::nullopt) {
+  Dialog dialog(global);
+  if (slot) main.SetReplyDialog(*slot, &dialog);
+  global.DoModal(&dialog, true);
+  if (slot) main.SetReplyDialog(*slot, nullptr);
+}
+
 const SOpenCommand* FindOpenCommand(UINT id) {
   for (const SOpenCommand& command : kOpenCommands) {
     if (command.id == id) return &command;
@@ -248,6 +263,23 @@ bool CMainFrame::RunOtherCommand(UINT id, int code, void* extra) {
     case kCmdRestoreSettings:
     case kCmdResetLoginStatus:
     case kCmdDisconnect:
+    case kCmdLoginStatus:
+    case kCmdHardToBorrow:
+    case kCmdAcctAlloc:
+    case kCmdCommissions:
+    case kCmdEasyToBorrowReload:
+    case kCmdBrokerCodes:
+    case kCmdTickSizes:
+    case kCmdProfileMandatory:
+    case kCmdProfile:
+    case kCmdNothing:
+      break;
+    case kCmdPropDests:
+    case kCmdInterestRates:
+      enabled = loggedIn && m_global.IsStationTypeS();
+      break;
+    case kCmdOtherMarketStatus:
+      enabled = false;
       break;
     case kCmdReloadAccounts:
       enabled = !IsLayoutLoading();
@@ -272,7 +304,7 @@ bool CMainFrame::RunOtherCommand(UINT id, int code, void* extra) {
     ui->Enable(enabled ? TRUE : FALSE);
     return true;
   }
-  if (!enabled) return true;
+  if (!enabled || RunTableDialog(id)) return true;
   switch (id) {
     case kCmdLogIn:
       m_global.PromptLoginAndConnect(false);
@@ -327,6 +359,45 @@ bool CMainFrame::RunOtherCommand(UINT id, int code, void* extra) {
       break;
   }
   return true;
+}
+
+bool CMainFrame::RunTableDialog(UINT id) {
+  CGlobal& g = m_global;
+  switch (id) {
+    case kCmdPropDests:
+      RunHeldDialog<CPropDestDlg>(g, *this, ReplyDialog::PropDest);
+      return true;
+    case kCmdLoginStatus:
+      RunHeldDialog<CLoginStatusMaintDlg>(g, *this, ReplyDialog::LoginStatus);
+      return true;
+    case kCmdHardToBorrow:
+      RunHeldDialog<CHtbListMaintDlg>(g, *this, ReplyDialog::HardToBorrow);
+      return true;
+    case kCmdAcctAlloc:
+      RunHeldDialog<CAcctAllocDlg>(g, *this, ReplyDialog::AcctAlloc);
+      return true;
+    case kCmdCommissions:
+      RunHeldDialog<CCommissionDlg>(g, *this, ReplyDialog::Commission);
+      return true;
+    case kCmdInterestRates:
+      RunHeldDialog<CInterestRateDlg>(g, *this);
+      return true;
+    case kCmdEasyToBorrowReload:
+      RunHeldDialog<CEtbReloadDlg>(g, *this, ReplyDialog::EasyToBorrowReload);
+      return true;
+    case kCmdBrokerCodes:
+      RunHeldDialog<CBrokerCodeListDlg>(g, *this);
+      return true;
+    case kCmdTickSizes:
+      RunHeldDialog<CTickSizeDlg>(g, *this);
+      return true;
+    case kCmdProfileMandatory:
+    case kCmdProfile:
+      g.EditUserProfile(id == kCmdProfileMandatory);
+      return true;
+    default:
+      return false;
+  }
 }
 
 void CMainFrame::OnRegistrations() {

@@ -397,7 +397,7 @@ void CMsgHandler::OnMail(CMailMsg& msg, const SSender& from) {
   if (main && !main->IsNewMail()) {
     main->SetNewMail(true);
     g.SendGeneralMsgToLocal(kActionNewMail, nullptr);
-    main->SetTimer(CMainFrame::kMailBlinkTimer, 500);
+    main->StartMailBlink();
     g.FrameHub.BroadcastMailIndicator();
   }
   const auto& general = g.Settings.General;

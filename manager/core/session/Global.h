@@ -45,11 +45,13 @@
 #include "manager/core/session/GlobalServiceHost.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/core/session/LogFile.h"
+#include "manager/core/session/SharedDrawing.h"
 #include "manager/core/session/ThreadSafeList.h"
 #include "platform/base/RepeatedEvents.h"
 #include "platform/base/String.h"
 #include "platform/base/Time.h"
 #include "platform/sys/CriticalSection.h"
+#include "platform/ui/core/SysColors.h"
 #include "socketlib/ReceivedMsgSink.h"
 #include "socketlib/TlsContext.h"
 
@@ -270,6 +272,10 @@ class CGlobal : public CSettingsHost,
   static UINT GetLoginBitmapId() { return 680; }
   static COLORREF GetBannerColor() { return RGB(0, 48, 107); }
   UINT GetBannerBitmapId() const;
+  // The brushes, pens, fonts, icons, bitmaps and memory surfaces every window borrows; made once
+  // by the main window's constructor.
+  void CreateGdiObjects();
+  CSharedDrawing Drawing;
 
   // --- Window lists (borrowed; frames add and remove themselves)
   // ----------------------------------
@@ -698,6 +704,10 @@ class CGlobal : public CSettingsHost,
   bool IsMailBlinkOn() const { return m_mailBlink; }
   void FlipMailBlink() { m_mailBlink = !m_mailBlink; }
   void SetMailBlink(bool on) { m_mailBlink = on; }
+  // While armed, a window activated from another program brings the others back behind it
+  // (with "BringToFront").
+  bool IsBringToFrontArmed() const { return m_bringToFrontArmed; }
+  void ArmBringToFront(bool on) { m_bringToFrontArmed = on; }
   int GetLinkGroup() const { return m_linkGroup; }
   void SetLinkGroup(int group) { m_linkGroup = group; }
   // A server picked in the connection dialog: section "CS", or "QCS" with a region.
@@ -951,6 +961,9 @@ class CGlobal : public CSettingsHost,
 
   int m_linkGroup = 0;
   bool m_mailBlink = false;
+  bool m_bringToFrontArmed = false;
+  // The button colour as the program found it at its start.
+  COLORREF m_buttonFace = GetSysColor(COLOR_BTNFACE);
   bool m_externalShutdown = false;
   bool m_quoteIdentified = false;
   bool m_modeNotice = false;

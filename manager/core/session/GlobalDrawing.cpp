@@ -17,6 +17,8 @@
 #include "platform/ui/wrappers/ListBox.h"
 #include "utility/MsgEnums.h"
 
+void CGlobal::CreateGdiObjects() { Drawing.Create(m_buttonFace); }
+
 void CGlobal::DrawGradient(CDC* dc, const CRect& rect, COLORREF solid, WORD red1, WORD green1,
                            WORD blue1, WORD red2, WORD green2, WORD blue2) {
   if (!dc) return;

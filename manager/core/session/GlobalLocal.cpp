@@ -442,9 +442,12 @@ void CGlobal::OpenNextPendingWindow() {
   m_progress.reset();
   ResetWindowInstanceNumbers();
   m_startupWindowsDone = true;
+  // The profile is the server's record: without a session there is none to complete, and the
+  // answer could not be sent.
   const CStationCfg& s = StationCfg;
-  if (s.Name.IsEmpty() || s.Email.IsEmpty() || s.Country.IsEmpty() || s.City.IsEmpty() ||
-      s.State.IsEmpty()) {
+  const bool incomplete = s.Name.IsEmpty() || s.Email.IsEmpty() || s.Country.IsEmpty() ||
+                          s.City.IsEmpty() || s.State.IsEmpty();
+  if (incomplete && IsLoggedIn()) {
     if (HWND main = GetMainWnd()) PostMessage(main, WM_COMMAND, kCmdAskProfile, 0);
   }
 }

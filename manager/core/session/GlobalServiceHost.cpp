@@ -3,6 +3,7 @@
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
+#include "manager/core/session/ProfileDlg.h"
 #include "msglib/core/BaseMsg.h"
 #include "platform/loop/Messaging.h"
 #include "platform/ui/core/StationMessages.h"
@@ -143,4 +144,11 @@ void CGlobalServiceHost::ShowMessage(const CString& text, const CString& caption
   XMessageBox(m_global.GetMainWnd(), text, caption,
               MB_OK | (kind == MessageKind::Warning ? MB_ICONWARNING : MB_ICONINFORMATION),
               nullptr);
+}
+
+bool CGlobalServiceHost::RunProfileDialog(bool mode, SUserProfile& profile) {
+  CProfileDlg dialog(mode, profile);
+  if (m_global.DoModal(&dialog, true) != IDOK) return false;
+  profile = dialog.GetProfile();
+  return true;
 }

@@ -45,6 +45,7 @@ class CGlobalServiceHost : public CCacheRecordsHost {
   CString GetAppTitle() const override;
   void SetMainWindowTitle(const CString& title) override;
   void ShowMessage(const CString& text, const CString& caption, MessageKind kind) override;
+  bool RunProfileDialog(bool mode, SUserProfile& profile) override;
 
  private:
   CGlobal& m_global;

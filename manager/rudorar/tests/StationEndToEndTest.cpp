@@ -13,7 +13,9 @@
 #include "guilib/ColourButton.h"
 #include "guilib/OrvStatusBar.h"
 #include "manager/core/app/AdjNetLiq.h"
+#include "manager/core/app/BorrowListDialogs.h"
 #include "manager/core/app/FilterColumnDlg.h"
+#include "manager/core/app/FirmTableDialogs.h"
 #include "manager/core/app/MgrGeneralPg.h"
 #include "manager/core/app/MgrHilitePg.h"
 #include "manager/core/app/SymLookupDlg.h"
@@ -21,6 +23,7 @@
 #include "manager/core/app/ZevIdavView.h"
 #include "manager/core/cache/ItemInfo.h"
 #include "manager/core/cache/PositionStore.h"
+#include "manager/core/session/ProfileDlg.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "manager/rudorar/QuoteConsoleFrame.h"
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
@@ -30,6 +33,7 @@
 #include "platform/base/Numbers.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
+#include "platform/profile/Utf16TextWriter.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/bars/PropertySheet.h"
@@ -505,6 +509,218 @@ TEST_F(StationEndToEnd, TheOrderMessagesPageSetsTheStationsConfirmations) {
   EXPECT_EQ(GetPrivateProfileInt("VUR-Misc", "CxlBox", 1, layout), 0);
   EXPECT_EQ(GetProfileText(layout, "VUR-Misc", "BelowBid", "").Left(4), "0.25");
   m_global->Settings.General.ExitConfirm = false;
+}
+
+// The rows of a firm-table dialog, each as its cells joined by "|".
+std::vector<std::string> TableRows(const CFirmTableDlg& dialog) {
+  std::vector<std::string> rows;
+  const int columns = dialog.List().GetHeaderCtrl()->GetItemCount();
+  for (int row = 0; row < dialog.GetRowCount(); ++row) {
+    std::string text;
+    for (int column = 0; column < columns; ++column) {
+      if (column) text += "|";
+      text += dialog.GetCellText(row, column).Str();
+    }
+    rows.push_back(text);
+  }
+  return rows;
+}
+
+void Click(CWnd* dialog, int id) {
+  dialog->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(dialog->GetDlgItem(id)->GetSafeHwnd()));
+}
+
+TEST_F(StationEndToEnd, TheFirmTableDialogsShowTheServersAndTheStationsTables) {
+  StartStation();
+  OpenMainWindow();
+  const auto table = [&](UINT command, std::size_t rows) {
+    std::vector<std::string> shown;
+    m_dialogs.OnNextDialog([&](CWnd* dialog) {
+      auto& firmTable = *dynamic_cast<CFirmTableDlg*>(dialog);
+      EXPECT_TRUE(WaitFor([&] { return firmTable.GetRowCount() >= static_cast<int>(rows); }))
+          << "command " << command;
+      shown = TableRows(firmTable);
+      ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+    });
+    m_main->SendMessage(WM_COMMAND, command);
+    EXPECT_FALSE(m_dialogs.HasUnusedScript());
+    // Every window is usable again, and no reply finds the dialog.
+    EXPECT_TRUE(m_main->IsWindowEnabled());
+    return shown;
+  };
+  EXPECT_EQ(table(CMainFrame::kCmdCommissions, 1),
+            std::vector<std::string>{"DEMO|Demo schedule||0.005 /share|1|||"});
+  EXPECT_EQ(table(CMainFrame::kCmdPropDests, 3),
+            (std::vector<std::string>{"ARCA|ARCA (demo)|ARCA|Equity|ECN||United States",
+                                      "NSDQ|NSDQ (demo)|NSDQ|Equity|ECN||United States",
+                                      "NYSE|NYSE (demo)|NYSE|Equity|ECN||United States"}));
+  EXPECT_EQ(table(CMainFrame::kCmdAcctAlloc, 2),
+            (std::vector<std::string>{"DEMO1|DEMO1|60%", "DEMO1|DEMO2|40%"}));
+  // Every station the firm has, the user's own logged in now; the others never were.
+  const std::vector<std::string> stations = table(CMainFrame::kCmdLoginStatus, 2);
+  ASSERT_EQ(stations.size(), 2u);
+  EXPECT_EQ(stations[0].substr(0, 15), "TRADER1|Trader|");
+  EXPECT_NE(stations[0].find("|Yes|127.0.0.1|" + m_port), std::string::npos) << stations[0];
+  EXPECT_EQ(stations[1], "TRADER2|Trader|||||0");
+
+  // The rates by month, as percentages; OK sends the table back whole.
+  EXPECT_EQ(table(CMainFrame::kCmdInterestRates, 3),
+            (std::vector<std::string>{"JAN-26|4.25", "JUL-26|4.10", "JAN-27|3.95"}));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetRateTablesReceived() == 1; }));
+  ASSERT_EQ(m_orderServer->GetBook().interestRates.size(), 3u);
+  EXPECT_EQ(m_orderServer->GetBook().interestRates[1].Date, "202607");
+  EXPECT_DOUBLE_EQ(m_orderServer->GetBook().interestRates[1].Rate, 0.041);
+
+  // The station's own tables: two markets' tick steps, the broker codes of the file.
+  const std::vector<std::string> ticks = table(CMainFrame::kCmdTickSizes, 22);
+  ASSERT_EQ(ticks.size(), 22u);
+  EXPECT_EQ(ticks[0], "HK|0.25|0.001");
+  EXPECT_EQ(ticks[10], "HK|Above|5");
+  EXPECT_EQ(ticks[21], "JP|Above|10,000");
+  ASSERT_TRUE(WriteUtf16TextFile("$OrvBrokerCodes.dat",
+                                 {"BR,0042,Zeta Securities", "BR,0007,Alpha, Beta & Co"}));
+  m_global->Cache.LoadBrokerCodes();
+  EXPECT_EQ(table(CMainFrame::kCmdBrokerCodes, 2),
+            (std::vector<std::string>{"BR|0007|Alpha, Beta & Co", "BR|0042|Zeta Securities"}));
+}
+
+TEST_F(StationEndToEnd, OnlyASupervisorKeepsTheDestinationsAndTheRates) {
+  StartStation();
+  m_orderServer->SetStationType('M');
+  OpenMainWindow();
+  const auto enabled = [&](UINT id) {
+    CCmdUIQuery query(id);
+    m_main->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &query, nullptr);
+    return query.m_bEnabled;
+  };
+  EXPECT_FALSE(enabled(CMainFrame::kCmdPropDests));
+  EXPECT_FALSE(enabled(CMainFrame::kCmdInterestRates));
+  EXPECT_FALSE(enabled(CMainFrame::kCmdOtherMarketStatus));
+  EXPECT_TRUE(enabled(CMainFrame::kCmdTickSizes));
+  EXPECT_TRUE(enabled(CMainFrame::kCmdLoginStatus));
+  // A disabled command opens nothing.
+  m_main->SendMessage(WM_COMMAND, CMainFrame::kCmdPropDests);
+  EXPECT_EQ(m_orderServer->GetRequestCount(static_cast<int>(MsgTypes::PropDestListRqstMsg)), 1)
+      << "only the start-up's own request";
+}
+
+TEST_F(StationEndToEnd, TheBorrowListDialogsLookUpChangeAndReloadAtTheServer) {
+  StartStation();
+  OpenMainWindow();
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& lists = *static_cast<CComboBox*>(dialog->GetDlgItem(CBorrowListDlg::kListCombo));
+    ASSERT_TRUE(WaitFor([&] { return lists.GetCount() == 2; }));
+    // Nothing goes out without a list.
+    m_dialogs.ExpectMessageBox(IDOK, LoadResText(6913));
+    dialog->SetDlgItemText(CHtbListMaintDlg::kSymbol, "GME");
+    Click(dialog, CHtbListMaintDlg::kLookUp);
+    lists.SetCurSel(lists.FindStringExact(-1, "HTB-MAIN"));
+    Click(dialog, CHtbListMaintDlg::kLookUp);
+    CString limit;
+    ASSERT_TRUE(WaitFor([&] {
+      dialog->GetDlgItemText(CHtbListMaintDlg::kPosLimit, limit);
+      return !limit.IsEmpty();
+    }));
+    EXPECT_EQ(limit, "500");
+    CString text;
+    dialog->GetDlgItemText(CHtbListMaintDlg::kLocateBroker, text);
+    EXPECT_EQ(text, "GSCO");
+    dialog->GetDlgItemText(CHtbListMaintDlg::kServerText, text);
+    EXPECT_EQ(text, "GME is on HTB-MAIN.");
+    // A new limit and broker; a limit that is no number goes as 0.
+    dialog->SetDlgItemText(CHtbListMaintDlg::kPosLimit, "750");
+    dialog->SetDlgItemText(CHtbListMaintDlg::kLocateBroker, "JPMS");
+    Click(dialog, CHtbListMaintDlg::kAddChange);
+    dialog->SetDlgItemText(CHtbListMaintDlg::kSymbol, "BBBY");
+    dialog->SetDlgItemText(CHtbListMaintDlg::kPosLimit, "lots");
+    Click(dialog, CHtbListMaintDlg::kAddChange);
+    ASSERT_TRUE(WaitFor([&] {
+      dialog->GetDlgItemText(CHtbListMaintDlg::kServerText, text);
+      return text == "BBBY saved on HTB-MAIN.";
+    }));
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+  });
+  m_main->SendMessage(WM_COMMAND, CMainFrame::kCmdHardToBorrow);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  const auto& htb = m_orderServer->GetBook().borrowLists.at("HTB-MAIN");
+  EXPECT_EQ(htb.at("GME").posLmt, 750);
+  EXPECT_EQ(htb.at("GME").locateBroker, "JPMS");
+  EXPECT_EQ(htb.at("BBBY").posLmt, 0);
+
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& lists = *static_cast<CComboBox*>(dialog->GetDlgItem(CBorrowListDlg::kListCombo));
+    ASSERT_TRUE(WaitFor([&] { return lists.GetCount() == 2; }));
+    lists.SetCurSel(lists.FindStringExact(-1, "ETB-DAILY"));
+    // Asked first; the server's answer is shown.
+    m_dialogs.ExpectMessageBox(IDYES, "ETB-DAILY");
+    m_dialogs.ExpectMessageBox(IDOK, "ETB-DAILY reloaded.");
+    Click(dialog, CEtbReloadDlg::kReload);
+    EXPECT_TRUE(WaitFor([&] { return !m_dialogs.HasUnusedScript(); }));
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+  });
+  m_main->SendMessage(WM_COMMAND, CMainFrame::kCmdEasyToBorrowReload);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+}
+
+TEST_F(StationEndToEnd, AStationWithoutAProfileAsksForItAndSendsItToTheServer) {
+  StartStation();
+  m_orderServer->SetUserProfile(kUser, {});
+  // Once the start-up is done the station asks, and there is no way out but a whole profile.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    EXPECT_EQ(static_cast<CDialog*>(dialog)->GetTemplateId(), CProfileDlg::kTemplate);
+    EXPECT_FALSE(dialog->GetDlgItem(IDCANCEL)->IsWindowEnabled());
+    dialog->SendMessage(WM_COMMAND, IDCANCEL);
+    ASSERT_TRUE(::IsWindow(dialog->GetSafeHwnd()));
+    auto& countries = *static_cast<CComboBox*>(dialog->GetDlgItem(CProfileDlg::kCountry));
+    EXPECT_EQ(countries.GetCount(), 243);
+    countries.SetCurSel(countries.FindStringExact(-1, "Canada"));
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CProfileDlg::kCountry, CBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(countries.GetSafeHwnd()));
+    EXPECT_FALSE(dialog->GetDlgItem(CProfileDlg::kStateList)->IsWindowVisible());
+    EXPECT_TRUE(dialog->GetDlgItem(CProfileDlg::kStateEdit)->IsWindowVisible());
+    dialog->SetDlgItemText(CProfileDlg::kName, "   ");
+    m_dialogs.ExpectMessageBox(IDOK, "Please enter your name.");
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+    ASSERT_TRUE(::IsWindow(dialog->GetSafeHwnd()));
+    dialog->SetDlgItemText(CProfileDlg::kName, " Ann Trader ");
+    dialog->SetDlgItemText(CProfileDlg::kEmail, "ann@example.com");
+    dialog->SetDlgItemText(CProfileDlg::kCity, "Toronto");
+    dialog->SetDlgItemText(CProfileDlg::kStateEdit, std::string(60, 'O').c_str());
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+  });
+  OpenMainWindow();
+  ASSERT_TRUE(WaitFor([&] { return !m_dialogs.HasUnusedScript(); }));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetProfileChanges().size() == 1; }));
+  const COrderServer::SProfileChange& sent = m_orderServer->GetProfileChanges()[0];
+  EXPECT_EQ(sent.station, kUser);
+  EXPECT_EQ(sent.name, "Ann Trader");
+  EXPECT_EQ(sent.email, "ann@example.com");
+  EXPECT_EQ(sent.city, "Toronto");
+  EXPECT_EQ(sent.state, CString(std::string(50, 'O').c_str()));
+  EXPECT_EQ(sent.country, "Canada");
+  // The server's answer is the station's record now.
+  ASSERT_TRUE(WaitFor([&] { return m_global->StationCfg.City == "Toronto"; }));
+
+  // Asked again from the menu, the stored profile is the start; a US state comes from the list,
+  // and Cancel sends nothing.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    EXPECT_TRUE(dialog->GetDlgItem(IDCANCEL)->IsWindowEnabled());
+    CString name;
+    dialog->GetDlgItemText(CProfileDlg::kName, name);
+    EXPECT_EQ(name, "Ann Trader");
+    auto& countries = *static_cast<CComboBox*>(dialog->GetDlgItem(CProfileDlg::kCountry));
+    countries.SetCurSel(countries.FindStringExact(-1, "United States"));
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CProfileDlg::kCountry, CBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(countries.GetSafeHwnd()));
+    EXPECT_TRUE(dialog->GetDlgItem(CProfileDlg::kStateList)->IsWindowVisible());
+    EXPECT_FALSE(dialog->GetDlgItem(CProfileDlg::kStateEdit)->IsWindowVisible());
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDCANCEL), BM_CLICK, 0, 0);
+  });
+  m_main->SendMessage(WM_COMMAND, CMainFrame::kCmdProfile);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  Advance(1000);
+  EXPECT_EQ(m_orderServer->GetProfileChanges().size(), 1u);
 }
 
 }  // namespace

@@ -12,13 +12,16 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <tuple>
 
 #include "guilib/CodeTables.h"
 #include "guilib/ControlPaint.h"
 #include "manager/admin/DestInfoList.h"
 #include "manager/core/app/AdjNetLiq.h"
 #include "manager/core/app/BaseDoc.h"
+#include "manager/core/app/BorrowListDialogs.h"
 #include "manager/core/app/FilterColumnDlg.h"
+#include "manager/core/app/FirmTableDialogs.h"
 #include "manager/core/app/MgrGeneralPg.h"
 #include "manager/core/app/MgrHilitePg.h"
 #include "manager/core/app/RegistrationTableDlg.h"
@@ -37,6 +40,7 @@
 #include "manager/core/session/OrderAttribDlg.h"
 #include "manager/core/session/OrderConfirmDlg.h"
 #include "manager/core/session/OrderRuleDialogs.h"
+#include "manager/core/session/ProfileDlg.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "manager/market/AlertLegendDlg.h"
 #include "manager/market/SpreadDialogs.h"
@@ -157,6 +161,7 @@ class StationScreens : public SessionTest {
     m_presenter = std::make_unique<CPresenter>(options);
   }
   void TearDown() override {
+    m_mainTemplate.reset();
     m_presenter.reset();
     SessionTest::TearDown();
   }
@@ -194,6 +199,27 @@ class StationScreens : public SessionTest {
     m_index.emplace_back(name, title);
   }
 
+  // The main window from its template at `place`, logged in to the test servers with their
+  // demo book and its start-up done.
+  CMainFrame* LogInMainWindow(const CRect& place) {
+    UseQuoteServer();
+    UseOrderServer().SetBook(COrderServer::DemoBook());
+    GiveCredentials();
+    m_mainTemplate =
+        std::make_unique<CMultiDocTemplate>(CMainFrame::kMainMenu, RUNTIME_CLASS(CBaseDoc),
+                                            RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CZevIdavView));
+    EXPECT_NE(m_mainTemplate->OpenDocumentFile(nullptr), nullptr);
+    CMainFrame* frame = m_global->GetMainWindow();
+    if (!frame) {
+      ADD_FAILURE() << "no main window";
+      return nullptr;
+    }
+    frame->MoveWindow(place);
+    frame->StartSession();
+    EXPECT_TRUE(WaitFor([&] { return LoggedIn() && frame->IsStartupComplete(); }));
+    return frame;
+  }
+
   void WriteIndex() {
     std::ofstream html(m_shots / "index.html");
     html << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Rudorar windows</title>"
@@ -207,6 +233,7 @@ class StationScreens : public SessionTest {
 
   std::filesystem::path m_shots;
   std::unique_ptr<CPresenter> m_presenter;
+  std::unique_ptr<CMultiDocTemplate> m_mainTemplate;
   std::vector<std::pair<std::string, std::string>> m_index;
 };
 
@@ -1255,17 +1282,8 @@ TEST_F(StationScreens, TheOrderRuleDialogsAreShownFilledAsATraderSeesThem) {
 }
 
 TEST_F(StationScreens, TheMainWindowLoggedInWithItsBannerMarksAndDialogs) {
-  UseQuoteServer();
-  UseOrderServer().SetBook(COrderServer::DemoBook());
-  GiveCredentials();
-  CMultiDocTemplate main(CMainFrame::kMainMenu, RUNTIME_CLASS(CBaseDoc), RUNTIME_CLASS(CMainFrame),
-                         RUNTIME_CLASS(CZevIdavView));
-  ASSERT_NE(main.OpenDocumentFile(nullptr), nullptr);
-  CMainFrame* frame = m_global->GetMainWindow();
-  ASSERT_NE(frame, nullptr);
-  frame->MoveWindow(CRect(40, 40, 1240, 440));
-  frame->StartSession();
-  ASSERT_TRUE(WaitFor([&] { return LoggedIn() && frame->IsStartupComplete(); }));
+  CMainFrame* frame = LogInMainWindow(CRect(40, 40, 1240, 440));
+  ASSERT_TRUE(frame && !HasFailure());
   ASSERT_TRUE(WaitFor([&] { return m_global->Cache.Positions().FindAccountHolder("DEMOF"); }));
   Advance(2000);
   frame->UpdateConnectionPanes();
@@ -1342,6 +1360,91 @@ TEST_F(StationScreens, TheMainWindowLoggedInWithItsBannerMarksAndDialogs) {
   Check(sheet.GetSafeHwnd(), "settings-highlights", "Settings: the account list's highlights");
   sheet.DestroyWindow();
 
+  frame->DestroyWindow();
+  WriteIndex();
+}
+
+TEST_F(StationScreens, TheFirmTableDialogsAreShownFilledFromTheServer) {
+  CMainFrame* frame = LogInMainWindow(CRect(40, 40, 1240, 440));
+  ASSERT_TRUE(frame && !HasFailure());
+  ASSERT_TRUE(WriteUtf16TextFile(
+      "$OrvBrokerCodes.dat",
+      {"BR,0042,Zeta Securities", "BR,0007,Alpha Beta Corretora", "BR,0114,Itapeva DTVM"}));
+  m_global->Cache.LoadBrokerCodes();
+
+  // Each table as the server (or the station) fills it.
+  const auto paint = [](CWnd* dialog) {
+    dialog->SendMessage(WM_KICKIDLE, 0, 0);
+    dialog->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  };
+  const std::tuple<UINT, int, const char*, const char*> tables[] = {
+      {CMainFrame::kCmdTickSizes, 22, "tick-sizes", "Tick sizes"},
+      {CMainFrame::kCmdBrokerCodes, 3, "broker-codes", "Broker codes"},
+      {CMainFrame::kCmdLoginStatus, 2, "login-status", "Traders' login status"},
+      {CMainFrame::kCmdAcctAlloc, 2, "account-allocation", "Account allocation"},
+      {CMainFrame::kCmdCommissions, 1, "commissions", "Commission schedules"},
+      {CMainFrame::kCmdInterestRates, 3, "interest-rates", "Interest rates"},
+      {CMainFrame::kCmdPropDests, 3, "proprietary-destinations", "Proprietary destinations"},
+  };
+  for (const auto& table : tables) {
+    // Plain copies: the dialog's script below captures them.
+    const UINT command = std::get<0>(table);
+    const int rows = std::get<1>(table);
+    const std::string name = std::get<2>(table);
+    const std::string title = std::get<3>(table);
+    m_dialogs.OnNextDialog([&](CWnd* dialog) {
+      auto& shown = *dynamic_cast<CFirmTableDlg*>(dialog);
+      EXPECT_TRUE(WaitFor([&] { return shown.GetRowCount() >= rows; })) << name;
+      paint(dialog);
+      Check(dialog->GetSafeHwnd(), name, title);
+      dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    frame->SendMessage(WM_COMMAND, command);
+    EXPECT_FALSE(m_dialogs.HasUnusedScript()) << name;
+  }
+
+  // A symbol of a hard-to-borrow list looked up.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& lists = *static_cast<CComboBox*>(dialog->GetDlgItem(CBorrowListDlg::kListCombo));
+    ASSERT_TRUE(WaitFor([&] { return lists.GetCount() == 2; }));
+    lists.SetCurSel(lists.FindStringExact(-1, "HTB-MAIN"));
+    dialog->SetDlgItemText(CHtbListMaintDlg::kSymbol, "GME");
+    dialog->SendMessage(
+        WM_COMMAND, MAKEWPARAM(CHtbListMaintDlg::kLookUp, BN_CLICKED),
+        reinterpret_cast<LPARAM>(dialog->GetDlgItem(CHtbListMaintDlg::kLookUp)->GetSafeHwnd()));
+    CString limit;
+    ASSERT_TRUE(WaitFor([&] {
+      dialog->GetDlgItemText(CHtbListMaintDlg::kPosLimit, limit);
+      return !limit.IsEmpty();
+    }));
+    paint(dialog);
+    Check(dialog->GetSafeHwnd(), "hard-to-borrow", "Hard-to-borrow list");
+    dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  frame->SendMessage(WM_COMMAND, CMainFrame::kCmdHardToBorrow);
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& lists = *static_cast<CComboBox*>(dialog->GetDlgItem(CBorrowListDlg::kListCombo));
+    ASSERT_TRUE(WaitFor([&] { return lists.GetCount() == 2; }));
+    lists.SetCurSel(lists.FindStringExact(-1, "ETB-DAILY"));
+    paint(dialog);
+    Check(dialog->GetSafeHwnd(), "easy-to-borrow-reload", "Easy-to-borrow reload");
+    dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  frame->SendMessage(WM_COMMAND, CMainFrame::kCmdEasyToBorrowReload);
+
+  // The profile asked of a new user, a state of the United States chosen.
+  m_global->StationCfg.Name = "Ann Trader";
+  m_global->StationCfg.Email = "ann@example.com";
+  m_global->StationCfg.City = "Chicago";
+  m_global->StationCfg.State = "IL";
+  m_global->StationCfg.Country = "United States";
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    paint(dialog);
+    Check(dialog->GetSafeHwnd(), "user-profile", "User profile (must be given)");
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+  });
+  frame->SendMessage(WM_COMMAND, CMainFrame::kCmdProfileMandatory);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
   frame->DestroyWindow();
   WriteIndex();
 }

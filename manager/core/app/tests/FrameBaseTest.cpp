@@ -12,6 +12,7 @@
 #include "platform/profile/tests/TempFolder.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/core/WindowManager.h"
 #include "platform/ui/frames/Document.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
 
@@ -173,6 +174,99 @@ TEST_F(FrameBase, ACloseSavesTheSettingsUnlessToldNotTo) {
   (new CSavingFrame(unsaved))->CloseWithoutSaving();
   EXPECT_EQ(unsaved.settingsSaves, 0);
   EXPECT_TRUE(m_global->GetFrameList().empty());
+}
+
+// A level 1 window that shows a symbol and notes the symbols its link group hands it.
+class CLinkedFrame : public CBaseFrame {
+ public:
+  CLinkedFrame(const char* symbol, int group) : CBaseFrame(101), m_symbol(symbol) {
+    Create(nullptr, "Level 1");
+    SetLinkGroup(group);
+    ShowWindow(SW_SHOW);
+  }
+  CString GetLinkStepSymbol() const override { return m_symbol; }
+  void OnLinkSymbol(const CString& symbol, const CString&, int group, bool, double, int) override {
+    if (group == GetLinkGroup()) heard.push_back(symbol);
+  }
+  std::vector<CString> heard;
+
+ private:
+  CString m_symbol;
+};
+
+TEST_F(FrameBase, SteppingToAWindowHandsItsSymbolToTheGroupWhenItStaysThere) {
+  auto* ibm = new CLinkedFrame("IBM", 3);
+  auto* msft = new CLinkedFrame("MSFT", 3);
+  auto* listener = new CLinkedFrame("", 3);
+  ibm->ShowWindow(SW_MINIMIZE);
+  ibm->FlashActivate();
+  EXPECT_FALSE(ibm->IsIconic());
+  EXPECT_EQ(::GetActiveWindow(), ibm->GetSafeHwnd());
+  m_screen->Advance(CBaseFrame::kLinkStepDelayMs - 1);
+  EXPECT_TRUE(listener->heard.empty());
+  m_screen->Advance(1);
+  EXPECT_EQ(listener->heard, std::vector<CString>{"IBM"});
+  m_screen->Advance(5000);
+  EXPECT_EQ(listener->heard.size(), 1u) << "one shot";
+  // Stepped on before the half second is out: the window passed over says nothing.
+  msft->FlashActivate();
+  ibm->FlashActivate();
+  m_screen->Advance(CBaseFrame::kLinkStepDelayMs);
+  EXPECT_EQ(listener->heard, (std::vector<CString>{"IBM", "IBM"}));
+  EXPECT_TRUE(msft->heard.size() == 2u && msft->heard.back() == "IBM");
+}
+
+TEST_F(FrameBase, AClickBringsTheOtherWindowsBackWhenBringToFrontIsOn) {
+  auto* clicked = new CLinkedFrame("IBM", 0);
+  auto* other = new CLinkedFrame("MSFT", 0);
+  const auto activate = [&](UINT cause, bool fromOtherProgram) {
+    other->ShowWindow(SW_MINIMIZE);
+    WindowManager::Get().Activate(other->GetSafeHwnd(), WA_ACTIVE);
+    WindowManager::Get().Activate(clicked->GetSafeHwnd(), cause, fromOtherProgram);
+    m_screen->Pump();
+    return !other->IsIconic();
+  };
+  EXPECT_FALSE(activate(WA_CLICKACTIVE, false)) << "the setting is off";
+  m_global->Settings.General.BringToFront = true;
+  EXPECT_TRUE(activate(WA_CLICKACTIVE, false));
+  EXPECT_FALSE(activate(WA_ACTIVE, false)) << "activated by the program itself";
+  EXPECT_FALSE(activate(WA_ACTIVE, true)) << "from another program, not armed";
+  m_global->ArmBringToFront(true);
+  EXPECT_TRUE(activate(WA_ACTIVE, true));
+}
+
+TEST_F(FrameBase, TheSharedDrawingSetIsMadeOnceWithEveryPicture) {
+  CSharedDrawing& drawing = m_global->Drawing;
+  EXPECT_FALSE(drawing.IsCreated());
+  m_global->CreateGdiObjects();
+  ASSERT_TRUE(drawing.IsCreated());
+  for (int i = 0; i < static_cast<int>(CSharedDrawing::BrushColor::Count); ++i) {
+    EXPECT_NE(drawing.GetBrush(static_cast<CSharedDrawing::BrushColor>(i))->GetSafeHandle(),
+              nullptr)
+        << i;
+  }
+  EXPECT_NE(drawing.GetPen(CSharedDrawing::PenColor::Black)->GetSafeHandle(), nullptr);
+  for (UINT id : CSharedDrawing::kIconIds) EXPECT_NE(drawing.GetIcon(id), nullptr) << id;
+  for (UINT id : {421u, 420u, 426u, 424u, 264u, 593u, 591u, 273u}) {
+    ASSERT_NE(drawing.GetBitmap(id), nullptr) << id;
+    EXPECT_NE(drawing.GetBitmap(id)->GetSafeHandle(), nullptr) << id;
+  }
+  EXPECT_EQ(drawing.GetBitmap(999), nullptr);
+  LOGFONT font{};
+  drawing.GetDialogFont()->GetLogFont(&font);
+  EXPECT_STREQ(font.lfFaceName, "Microsoft Sans Serif");
+  EXPECT_EQ(font.lfHeight, -11);
+  ASSERT_NE(drawing.GetBoldStatusFont(), nullptr);
+  drawing.GetBoldStatusFont()->GetLogFont(&font);
+  EXPECT_EQ(font.lfWeight, FW_BOLD);
+  // The level 2 cell images are ready to be copied from.
+  EXPECT_EQ(drawing.GetMemoryDC(0)->GetCurrentBitmap()->GetSafeHandle(),
+            drawing.GetBitmap(420)->GetSafeHandle());
+  EXPECT_EQ(drawing.GetMemoryDC(4)->GetCurrentBitmap()->GetSafeHandle(),
+            drawing.GetBitmap(275)->GetSafeHandle());
+  const HGDIOBJ green = drawing.GetBrush(CSharedDrawing::BrushColor::Green)->GetSafeHandle();
+  m_global->CreateGdiObjects();
+  EXPECT_EQ(drawing.GetBrush(CSharedDrawing::BrushColor::Green)->GetSafeHandle(), green);
 }
 
 TEST(FrameIcons, KindsGiveTheirIcons) {

@@ -75,7 +75,7 @@ TEST_F(SessionFlow, TheListsAfterTheAccountsArriveAndAreInTheCache) {
   for (char instrument : {'E', 'F', 'O', 'X'}) {
     EXPECT_NE(FindDestInfo(dests, "*", instrument), nullptr) << "a catch-all for " << instrument;
   }
-  EXPECT_DOUBLE_EQ(cache.GetServerRates().at("202601"), 4.25);
+  EXPECT_DOUBLE_EQ(cache.GetServerRates().at("202601"), 0.0425);
   ASSERT_NE(cache.FindCommission("DEMO"), nullptr);
   EXPECT_DOUBLE_EQ(cache.FindCommission("DEMO")->Rate, 0.005);
   // The order server heard of the main window's kind when the login was accepted.

@@ -1,5 +1,6 @@
 #include "manager/trading/ticket/LevelOneFrame.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "guilib/CodeTables.h"
@@ -41,6 +42,7 @@
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
@@ -125,6 +127,7 @@ ON_COMMAND(ID_APP_EXIT, OnAppExit)
 ON_WM_SETCURSOR()
 ON_WM_SYSCOMMAND()
 ON_WM_ACTIVATE()
+ON_WM_TIMER()
 ON_MESSAGE(CLevelOneFrame::kMsgSwitchLayout, OnSwitchLayoutMsg)
 ON_MESSAGE(CLevelOneFrame::kMsgSwitchAndRunHotKey, OnSwitchAndRunHotKey)
 END_MESSAGE_MAP()
@@ -142,7 +145,9 @@ CLevelOneFrame::CLevelOneFrame() : CBaseFrame(kKind) {
   LoadSettings(true, kAllDefaults);
 }
 
-CLevelOneFrame::~CLevelOneFrame() = default;
+CLevelOneFrame::~CLevelOneFrame() {
+  if (m_cursorCentred) SetCursorPos(m_savedCursor.x, m_savedCursor.y);
+}
 
 CString CLevelOneFrame::LayoutFile() const {
   return HasGlobal() ? TheGlobal().GetLayoutFileName() : CString(".\\$OrvLast.ini");
@@ -204,6 +209,10 @@ void CLevelOneFrame::LoadInstanceSettings(const CString& file, const CString& se
   SetTopmost(GetPrivateProfileInt(section, "Topmost", 0, file) != 0);
   if (GetPrivateProfileInt(section, "QuickOeMode", 0, file) != 0 && !m_quickOeMode) {
     ToggleQuickOeMode();
+  }
+  int place[2] = {requestDlgPos.x, requestDlgPos.y};
+  if (l1::ParseIntList(GetProfileText(file, section, "RqDlgPos", "").Left(255), place, 2) == 2) {
+    requestDlgPos = CPoint(place[0], place[1]);
   }
   // -99999: the packed keys hold the order defaults.
   if (GetPrivateProfileInt(section, "QtyToOpen", kAbsent, file) != kAbsent) {
@@ -305,6 +314,9 @@ void CLevelOneFrame::SaveSettings(bool closing, bool toTemplate, bool defaultsOn
     WritePrivateProfileString(target, "Tabstop", number(IsTabStop()), file);
     WritePrivateProfileString(target, "Topmost", number(IsTopmost()), file);
     WritePrivateProfileString(target, "QuickOeMode", number(m_quickOeMode), file);
+    CString place;
+    place.Format("%d %d", requestDlgPos.x, requestDlgPos.y);
+    WritePrivateProfileString(target, "RqDlgPos", place, file);
   }
   if (closing) RequestQuote(GetDisplaySymbol(), false);
   if (GetSafeHwnd()) {
@@ -498,6 +510,7 @@ void CLevelOneFrame::OnOpenArgs(const SWindowArgs& args) {
   if (args.linkGroup > 0) SetLinkGroup(args.linkGroup);
   if (args.placeOwner) m_placeOwnerId = args.placeOwner->GetWireId();
   if (args.centreOn) m_centreOnId = args.centreOn->GetWireId();
+  m_centreCursor = args.centreCursor;
 }
 
 void CLevelOneFrame::OnFrameReady() {
@@ -517,12 +530,37 @@ void CLevelOneFrame::OnFrameReady() {
   } else {
     ApplyTabOrder();
   }
+  CWndGuard guard(this);
   if (openerOrderMsg) {
     ApplyOrderMsg();
-    return;
+  } else {
+    RefreshSymbol();
   }
+  if (!guard.IsAlive()) return;
+  if (m_centreCursor) CentreCursorOnSend();
+  // Menus and bars show the new window's state at once.
+  if (HasGlobal()) TheGlobal().RunIdleOnce();
+}
+
+void CLevelOneFrame::CentreCursorOnSend() {
+  CLevelOneView* view = GetView();
+  if (!view || !view->SendButton().GetSafeHwnd()) return;
+  CRect button;
+  view->SendButton().GetWindowRect(&button);
+  if (!m_cursorCentred) GetCursorPos(&m_savedCursor);
+  m_cursorCentred = true;
+  SetCursorPos((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+}
+
+void CLevelOneFrame::OnRefresh() {
+  // The form keeps what the trader has in it: no defaults until another symbol loads.
+  symbolChanged = false;
+  RefreshSymbol();
+}
+
+void CLevelOneFrame::RefreshSymbol() {
   if (m_quoteReplied) {
-    RequestQuote(GetDisplaySymbol(), true);
+    RequestQuote(m_row.symbol, true);
     return;
   }
   CLevelOneView* view = GetView();
@@ -718,6 +756,8 @@ void CLevelOneFrame::OnReplyMsg(CBaseMsg* msg) {
         ApplyDefaults("", false, false);
         if (CLevelOneView* view = GetView()) view->SubmitFormOrder();
       }
+      // The command states follow the quote at once (the form may have closed the ticket).
+      if (HasGlobal()) TheGlobal().RunIdleOnce();
       break;
     }
     case MsgTypes::StationListRplyMsg: {
@@ -1046,6 +1086,37 @@ void CLevelOneFrame::OnDestinationsChanged() {
   SelectDefaults();
 }
 
+void CLevelOneFrame::OnStationConfig() {
+  FillPriceCombo();
+  FillTypeCombo();
+  if (CComboBox* box = DestBox(); box && HasGlobal()) {
+    const bool swipe = (TheGlobal().StationCfg.Features & 0x20000u) != 0;
+    const int at = box->FindStringExact(-1, "SWIPE");
+    if (swipe && at < 0) box->AddString("SWIPE");
+    if (!swipe && at >= 0) box->DeleteString(static_cast<UINT>(at));
+  }
+  if (CLevelOneViewEx* extended = GetViewEx()) extended->ApplyStationRights();
+  const CString symbol = GetDisplaySymbol();
+  RequestQuote(symbol, false);
+  RequestQuote(symbol, true);
+}
+
+void CLevelOneFrame::FlashActivate() {
+  CBaseFrame::FlashActivate();
+  if (GetSafeHwnd()) SetTimer(kFlashTimer, 500, nullptr);
+}
+
+void CLevelOneFrame::OnTimer(UINT_PTR id) {
+  if (id != kFlashTimer) {
+    CBaseFrame::OnTimer(id);
+    return;
+  }
+  KillTimer(kFlashTimer);
+  if (GetActiveWindow() != this || GetLinkGroup() <= 0 || !HasGlobal()) return;
+  TheGlobal().FrameHub.BroadcastLinkSymbol(GetDisplaySymbol(), "", GetLinkGroup(), nullptr, this,
+                                           false, 0, 0);
+}
+
 void CLevelOneFrame::OnAccountsLoaded() { FillAccountCombo(); }
 
 void CLevelOneFrame::OnStartupComplete() {
@@ -1254,6 +1325,7 @@ bool CLevelOneFrame::ValidateOrder(COrderMsg& order) {
     const CHotKeyRow* row = global.HotKeys.FindRow(currentHotKey);
     args.count = row ? std::max(1, row->RepeatCount) : 1;
     args.centreOn = this;
+    args.centreCursor = true;
     global.OpenLevelOneWindow(args);
     return false;
   }
@@ -1587,7 +1659,12 @@ void CLevelOneFrame::ApplyDefaultPrice(const CString& sideTextArg) {
   if (!view) return;
   CString sideText = sideTextArg;
   if (sideText.IsEmpty()) view->SideBox().GetWindowText(sideText);
-  const bool buy = FamilyOfText(sideText) == l1::SideFamily::Buy;
+  WriteDefaultPrice(FamilyOfText(sideText) == l1::SideFamily::Buy);
+}
+
+int CLevelOneFrame::WriteDefaultPrice(bool buy) {
+  CLevelOneView* view = GetView();
+  if (!view) return 0;
   const bool quoted = m_row.quoteInfo && GetQuoteRefPrice(m_row.quoteInfo) != 0;
   CString keyword;
   double offset = 0;
@@ -1602,7 +1679,8 @@ void CLevelOneFrame::ApplyDefaultPrice(const CString& sideTextArg) {
     offset = buy ? general.BuyIncPre : general.SellIncPre;
     stop = buy ? general.BuyStpPre : general.SellStpPre;
   }
-  // The stop preset chooses the extended form's order type.
+  // The stop preset chooses the extended form's order type, now or when the form switches.
+  pendingTypeChoice = stop;
   if (CLevelOneViewEx* extended = GetViewEx()) {
     extended->StopField().SetWindowText("");
     extended->SelectType(stop == 1 ? LoadResText(2823) : stop == 2 ? LoadResText(2824) : CString());
@@ -1614,6 +1692,32 @@ void CLevelOneFrame::ApplyDefaultPrice(const CString& sideTextArg) {
     if (value > 0) text = DoubleToDisplayString(value);
   }
   view->SetPriceText(text);
+  if (GetFocus() == &view->PriceBox().GetCombo().GetEdit()) {
+    view->PriceBox().GetCombo().GetEdit().SetSel(0, -1);
+  }
+  return stop;
+}
+
+bool CLevelOneFrame::ReplacePriceKeyword() {
+  CLevelOneView* view = GetView();
+  if (!view) return false;
+  const auto startsWithLetter = [](CString text) {
+    text.Trim();
+    return !text.IsEmpty() && std::isalpha(static_cast<unsigned char>(text[0])) != 0;
+  };
+  // A number, or a reference word with its offset, steps as it is.
+  if (!startsWithLetter(view->GetPriceText())) return true;
+  if (!priceDef) return false;
+  CString side;
+  view->SideBox().GetWindowText(side);
+  const int stop = WriteDefaultPrice(side == LoadResText(2709));
+  if ((stop == 1 || stop == 2) && !GetViewEx()) {
+    // The stop type lives in the extended layout.
+    PostMessage(kMsgSwitchLayout);
+  } else {
+    pendingTypeChoice = 0;
+  }
+  return !startsWithLetter(view->GetPriceText());
 }
 
 void CLevelOneFrame::ApplyPositionRule(bool selectSide) {
@@ -1817,6 +1921,10 @@ bool CLevelOneFrame::SwitchLayout(const CRuntimeClass* viewClass) {
     extended->UpdateCurrencyDefault();
     const bool stock = HasGlobal() && TheGlobal().IsStockSymbol(symbol.Trim(), m_row.quoteInfo);
     extended->BrokerField().SetWindowText(stock ? defListed : defOtc);
+    if (pendingTypeChoice == 1 || pendingTypeChoice == 2) {
+      extended->SelectType(LoadResText(pendingTypeChoice == 1 ? 2823 : 2824));
+    }
+    pendingTypeChoice = 0;
     extended->UpdateControlStates();
   }
   ApplyTickSizes(m_row.symbol);

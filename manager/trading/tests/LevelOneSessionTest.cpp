@@ -1292,3 +1292,29 @@ TEST_F(LevelOneSession, AfterTheQuoteSideComesBackTheSymbolsQuoteReturnsAndTheFo
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LevelOneSession, TheTitleCarriesTheStationsNoticeTheSymbolAndTheLinkGroup) {
+  LogInWithBook();
+  m_global->SetModeNotice(true);
+  CLevelOneView& view = OpenTicket();
+  ASSERT_NE(m_frame, nullptr);
+  TypeSymbol(view, "IBM");
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetRow().quoteInfo != nullptr; }));
+  m_frame->SetLinkGroup(2);
+  m_frame->UpdateTitle("");
+  CString title;
+  m_frame->GetWindowText(title);
+  const CString notice = LoadResText(2636);
+  ASSERT_FALSE(notice.IsEmpty());
+  EXPECT_EQ(title.Find(notice), 0) << title.GetString();
+  EXPECT_GE(title.Find("[IBM]"), 0) << title.GetString();
+  EXPECT_EQ(title.Right(6), " - (2)");
+  // Built again, it still carries the notice once.
+  m_frame->UpdateTitle("");
+  m_frame->GetWindowText(title);
+  EXPECT_EQ(title.Replace(notice, ""), 1);
+}
+
+}  // namespace

@@ -699,6 +699,8 @@ void CLevelOneFrame::UpdateTitle(const CString& accountArg) {
     link.Format(" - (%d)", GetLinkGroup());
     title += link;
   }
+  // The station's mode and demo notices, as every window's title carries them.
+  title = WithTitleMarks(title);
   if (CDocument* doc = GetActiveDocument()) doc->SetTitle(title);
   SetWindowText(title);
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "guilib/Caption.h"
 #include "guilib/CodeTables.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/MainFrame.h"
@@ -1315,6 +1316,23 @@ TEST_F(LevelOneSession, TheTitleCarriesTheStationsNoticeTheSymbolAndTheLinkGroup
   m_frame->UpdateTitle("");
   m_frame->GetWindowText(title);
   EXPECT_EQ(title.Replace(notice, ""), 1);
+}
+
+// One of several instances: the ticket's caption wears the instance's colours, and takes new
+// ones when the settings change.
+TEST_F(LevelOneSession, ACaptionInTheInstancesColours) {
+  m_global->CmdLine.Multi = true;
+  m_global->Settings.ActiveColor = RGB(0, 128, 0);
+  m_global->Settings.InactiveColor = RGB(0, 64, 0);
+  LogInWithBook();
+  OpenTicket();
+  ASSERT_NE(m_frame, nullptr);
+  ASSERT_NE(m_frame->GetCustomCaption(), nullptr);
+  EXPECT_EQ(m_frame->GetCustomCaption()->GetBackground()->GetActiveColor(), RGB(0, 128, 0));
+  EXPECT_EQ(m_frame->GetCustomCaption()->GetBackground()->GetInactiveColor(), RGB(0, 64, 0));
+  m_global->Settings.ActiveColor = RGB(128, 0, 0);
+  m_global->FrameHub.BroadcastSettingsChanged(0, CString());
+  EXPECT_EQ(m_frame->GetCustomCaption()->GetBackground()->GetActiveColor(), RGB(128, 0, 0));
 }
 
 }  // namespace

@@ -446,6 +446,8 @@ int CLevelOneFrame::OnCreate(LPCREATESTRUCT cs) {
   m_quoteBar->SetUseSavedWidths(m_widthsSaved);
   m_quoteBar->SetupColumns(false);
   if (!m_showTitle) ModifyStyle(WS_CAPTION, 0, SWP_FRAMECHANGED);
+  // With several instances running, the caption shows which one this is.
+  if (HasGlobal() && TheGlobal().CmdLine.Multi) ShowInstanceCaption();
   if (!m_showMenu) {
     if (CMenu* menu = GetMenu()) {
       SetMenu(nullptr);
@@ -1059,6 +1061,7 @@ void CLevelOneFrame::OnSettingsChanged(int, const CString& text) {
   if (CLevelOneView* view = GetView(); view && HasGlobal()) {
     view->SymbolBox().SetAutoComplete(TheGlobal().Settings.General.SymAutoComplete);
   }
+  if (HasGlobal() && TheGlobal().CmdLine.Multi) ShowInstanceCaption();
   const CString symbol = GetDisplaySymbol();
   RequestQuote(symbol, false);
   m_position = 0;

@@ -246,6 +246,7 @@ void CBaseFrame::BringToFront() {
 }
 void CBaseFrame::ApplySymbolEntry() {}
 bool CBaseFrame::IsValidSymbolEntry() { return false; }
+bool CBaseFrame::PreparePriceStep() { return IsValidSymbolEntry(); }
 void CBaseFrame::OnTimer1s() {}
 void CBaseFrame::OnTimer2s() {}
 void CBaseFrame::OnTimer5s() {}

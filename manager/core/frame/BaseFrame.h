@@ -194,6 +194,9 @@ class CBaseFrame : public CFrameWnd {
   virtual void ApplySymbolEntry();
   // Whether the frame's symbol box holds a symbol the frame shows (the price keys step then).
   virtual bool IsValidSymbolEntry();
+  // Asked before a key steps the frame's price field: the frame may first turn a price word into
+  // something the key can step. False leaves the price alone. The base asks IsValidSymbolEntry.
+  virtual bool PreparePriceStep();
 
   // The periods of the one-second tick the frame takes (PeriodicFlags).
   DWORD GetPeriodicFlags() const { return m_periodicFlags; }

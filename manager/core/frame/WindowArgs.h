@@ -32,6 +32,8 @@ struct SWindowArgs {
   // last stood (the ticket tells it its place when it closes).
   CBaseFrame* centreOn = nullptr;
   CBaseFrame* placeOwner = nullptr;
+  // The pointer goes to the new order window's send button (and back when it closes).
+  bool centreCursor = false;
   // Open no companion windows, whatever the kind's settings say (a restore opens each saved
   // window by itself).
   bool noCompanions = false;

@@ -224,7 +224,7 @@ void CGlobal::HandleQtyFieldKey(const MSG& msg, CEdit* qtyEdit, CPriceEdit* pric
     return;
   }
   if (vk == VK_UP || vk == VK_DOWN || vk == VK_RIGHT || vk == VK_LEFT) {
-    if (!priceEdit || !frame || !frame->IsValidSymbolEntry()) return;
+    if (!priceEdit || !frame || !frame->PreparePriceStep()) return;
     const bool upDown = vk == VK_UP || vk == VK_DOWN;
     priceEdit->IncrementPrice(vk == VK_UP || vk == VK_RIGHT ? 1 : -1, upDown, shift, true);
     return;

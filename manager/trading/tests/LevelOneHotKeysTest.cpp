@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "guilib/CodeTables.h"
+#include "guilib/NumberText.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/BaseFrame.h"
+#include "manager/core/frame/WindowArgs.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/trading/tests/TicketSession.h"
@@ -18,8 +20,10 @@
 #include "msglib/orders/OrderMsg.h"
 #include "platform/loop/Messaging.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/SysColors.h"
+#include "platform/ui/core/WindowManager.h"
 
 namespace {
 
@@ -41,6 +45,12 @@ class LevelOneHotKeys : public TicketSession {
     m_global->HotKeys.ToggleModifier = FCONTROL;
     m_global->HotKeys.BuildAccelerators(true, false);
     ASSERT_NE(m_global->HotKeys.FindRow(rows.front().CommandId), nullptr);
+  }
+  static CHotKeyRow WindowRow(WORD id, UINT key, int action) {
+    CHotKeyRow row = Row(id, key, 0, 0, "");
+    row.Category = CHotKeyRow::kCategoryWindow;
+    row.Action = action;
+    return row;
   }
   static CHotKeyRow Row(WORD id, UINT key, int action, int quantity, const char* dest) {
     CHotKeyRow row;
@@ -136,6 +146,7 @@ TEST_F(LevelOneHotKeys, AFlatPositionGivesAnEmptyShortSaleThatIsRefused) {
   // in the extended form, to be completed there.
   m_global->Settings.HotKeys.LevelOne = true;
   const std::size_t boxes = m_dialogs.Boxes().size();
+  SetCursorPos(5, 7);
   ASSERT_TRUE(Press(VK_F1));
   EXPECT_EQ(m_dialogs.Boxes().size(), boxes);
   CLevelOneFrame* opened = nullptr;
@@ -158,17 +169,19 @@ TEST_F(LevelOneHotKeys, AFlatPositionGivesAnEmptyShortSaleThatIsRefused) {
       << "centred over the ticket it came from";
   EXPECT_GT(second.top, first.top) << "lowered by a caption";
   EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before);
+  // The pointer waits on the new ticket's send button, and goes back when the ticket goes.
+  CRect send;
+  opened->GetViewEx()->SendButton().GetWindowRect(&send);
+  CPoint pointer;
+  GetCursorPos(&pointer);
+  EXPECT_EQ(pointer, CPoint((send.left + send.right) / 2, (send.top + send.bottom) / 2));
   opened->DestroyWindow();
+  GetCursorPos(&pointer);
+  EXPECT_EQ(pointer, CPoint(5, 7));
 }
 
 TEST_F(LevelOneHotKeys, WindowKeysCancelTheMostAndTheLeastAggressiveOrders) {
-  const auto windowRow = [](WORD id, UINT key, int action) {
-    CHotKeyRow row = Row(id, key, 0, 0, "");
-    row.Category = CHotKeyRow::kCategoryWindow;
-    row.Action = action;
-    return row;
-  };
-  UseRows({windowRow(11010, VK_F5, 55), windowRow(11011, VK_F6, 63)});
+  UseRows({WindowRow(11010, VK_F5, 55), WindowRow(11011, VK_F6, 63)});
   m_orderServer->SetFillAtOnce(false);
   CLevelOneView& view = OpenTicketOn("IBM");
   std::vector<int> ids;
@@ -331,6 +344,50 @@ TEST_F(LevelOneHotKeys, QuickEntryKeypadAndLettersFillTheForm) {
   EXPECT_TRUE(focus == &view.SymbolBox() || (focus && focus->GetParent() == &view.SymbolBox()));
 }
 
+TEST_F(LevelOneHotKeys, APriceKeyTurnsAPriceWordIntoTheDefaultPriceBeforeStepping) {
+  CLevelOneView& view = OpenTicketOn("IBM");
+  // The program's price step.
+  m_global->Settings.VurGeneral.PriceInc = 0.01;
+  m_frame->ApplyTickSizes("IBM");
+  // The form as the screen shows it (the price box takes its edit field at the first paint).
+  WindowManager::Get().PaintPending();
+  m_frame->ChooseSide(LoadResText(2709));
+  m_frame->ToggleQuickOeMode();
+  ASSERT_TRUE(m_frame->IsQuickOeMode());
+  // Without the price defaults a word the key cannot step stays as it is.
+  m_frame->priceDef = false;
+  view.SetPriceText("MKT");
+  EXPECT_TRUE(Press(VK_UP));
+  EXPECT_EQ(view.GetPriceText(), "MKT");
+  // A number steps by the tick.
+  view.SetPriceText("150.00");
+  EXPECT_TRUE(Press(VK_UP));
+  EXPECT_NEAR(StringToDouble(view.GetPriceText()), 150.01, 1e-9);
+  // With them the side's default price takes the word's place and the key steps that.
+  const CString bid = LoadResText(2703);
+  m_frame->priceDef = true;
+  m_frame->buyPrice = bid;
+  m_frame->buyInc = 0;
+  m_frame->buyStp = 0;
+  view.SetPriceText("MKT");
+  EXPECT_TRUE(Press(VK_UP));
+  EXPECT_EQ(view.GetPriceText(), PriceAndIncToStr(bid, 0.01));
+  EXPECT_EQ(m_frame->GetViewEx(), nullptr);
+  // A default with a stop preset: the basic form switches to the extended one, which shows the
+  // stop type.
+  m_frame->buyStp = 1;
+  view.SetPriceText("MKT");
+  EXPECT_TRUE(Press(VK_DOWN));
+  EXPECT_EQ(view.GetPriceText(), PriceAndIncToStr(bid, -0.01));
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetViewEx() != nullptr; }));
+  CLevelOneViewEx& extended = *m_frame->GetViewEx();
+  CString type;
+  extended.TypeBox().GetWindowText(type);
+  EXPECT_EQ(type, LoadResText(2823));
+  EXPECT_EQ(extended.GetPriceText(), PriceAndIncToStr(bid, -0.01));
+  EXPECT_EQ(m_frame->pendingTypeChoice, 0);
+}
+
 TEST_F(LevelOneHotKeys, CtrlTabMovesOnAndTheRightButtonDragsOrOpensTheMenu) {
   OpenTicketOn("IBM");
   CLevelOneFrame* first = m_frame;
@@ -377,6 +434,40 @@ TEST_F(LevelOneHotKeys, CtrlTabMovesOnAndTheRightButtonDragsOrOpensTheMenu) {
   m_frame->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(20, 60));
   ASSERT_EQ(m_dialogs.Popups().size(), 1u);
   EXPECT_FALSE(m_frame->GetQuoteBar()->IsWindowVisible());
+}
+
+TEST_F(LevelOneHotKeys, ATicketSteppedToInItsLinkGroupTellsTheGroupItsSymbolHalfASecondLater) {
+  UseRows({WindowRow(11012, VK_F7, 33)});
+  OpenTicketOn("IBM");
+  CLevelOneFrame* first = m_frame;
+  auto* second = dynamic_cast<CLevelOneFrame*>(m_global->OpenLevelOneWindow(SWindowArgs()));
+  ASSERT_NE(second, nullptr);
+  const HWND secondHwnd = second->GetSafeHwnd();
+  const auto load = [this](CLevelOneFrame* frame, const char* symbol) {
+    frame->GetView()->SetSymbolText(symbol);
+    frame->LoadSymbol("", false, false);
+    return WaitFor([&] { return frame->GetDisplaySymbol() == symbol; });
+  };
+  ASSERT_TRUE(load(second, "MSFT"));
+  first->SetLinkGroup(3);
+  second->SetLinkGroup(3);
+  // F7 steps to the next ticket of the group, which tells the group its symbol once it has
+  // stayed in front for half a second.
+  first->BringToFront();
+  ASSERT_TRUE(Press(VK_F7));
+  EXPECT_EQ(CWnd::GetActiveWindow(), second);
+  EXPECT_EQ(first->GetDisplaySymbol(), "IBM");
+  Advance(500);
+  EXPECT_TRUE(WaitFor([&] { return first->GetDisplaySymbol() == "MSFT"; }));
+  // Stepped to but left at once, it tells nothing.
+  ASSERT_TRUE(load(second, "ORCL"));
+  first->BringToFront();
+  ASSERT_TRUE(Press(VK_F7));
+  EXPECT_EQ(CWnd::GetActiveWindow(), second);
+  first->BringToFront();
+  Advance(1000);
+  EXPECT_EQ(first->GetDisplaySymbol(), "MSFT");
+  if (IsWindow(secondHwnd)) second->DestroyWindow();
 }
 
 }  // namespace

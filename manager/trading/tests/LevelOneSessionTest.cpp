@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "guilib/CodeTables.h"
@@ -22,6 +23,7 @@
 #include "manager/trading/ticket/LevelOneViewEx.h"
 #include "manager/trading/ticket/OeSettingsDlg.h"
 #include "msglib/admin/LogMsgs.h"
+#include "msglib/admin/StationConfigMsg.h"
 #include "msglib/marketdata/Alert2Msg.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
@@ -33,9 +35,11 @@
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/core/Menu.h"
+#include "platform/ui/core/WinApp.h"
 #include "platform/ui/services/Clipboard.h"
 #include "platform/ui/services/DragDrop.h"
 #include "platform/ui/services/FormatData.h"
+#include "platform/ui/services/ScriptedDragDrop.h"
 #include "platform/ui/wrappers/CheckListBox.h"
 #include "utility/DateTimeText.h"
 
@@ -1120,6 +1124,214 @@ TEST_F(LevelOneSession, ASymbolDraggedFromAnotherWindowLoads) {
     }));
   }
   EXPECT_EQ(CWnd::GetFocus(), &view.SideBox());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelOneSession, TheSymbolDraggedOutOfTheSymbolBoxLoadsInAnotherTicket) {
+  LogInWithBook();
+  CLevelOneView& view = OpenTicket();
+  ASSERT_NE(m_frame, nullptr);
+  TypeSymbol(view, "IBM");
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetRow().quoteInfo != nullptr; }));
+  auto* other = dynamic_cast<CLevelOneFrame*>(m_global->OpenLevelOneWindow(SWindowArgs()));
+  ASSERT_NE(other, nullptr);
+  const HWND otherHwnd = other->GetSafeHwnd();
+  m_frame->SetWindowPos(static_cast<const CWnd*>(nullptr), 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  other->SetWindowPos(static_cast<const CWnd*>(nullptr), 700, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  CLevelOneView& target = *other->GetView();
+  auto* drags = dynamic_cast<ScriptedDragDrop*>(&GetDragDropService());
+  ASSERT_NE(drags, nullptr);
+  CWnd* edit = view.SymbolBox().GetWindow(GW_CHILD);
+  ASSERT_NE(edit, nullptr);
+  const CPoint press = ClientToScreenPoint(edit, CPoint(4, 4));
+  const CPoint own = ClientToScreenPoint(&view, CPoint(10, 10));
+  const CPoint into = ClientToScreenPoint(&target, CPoint(10, 10));
+  const auto drag = [&](CPoint drop) {
+    drags->OnNextDrag([drop] {
+      InjectMouseMove(drop);
+      InjectMouseUp(drop);
+    });
+    m_frame->BringToFront();
+    const int before = drags->DragsRun();
+    InjectMouseDown(press);
+    // A small shake is a click, not a drag.
+    InjectMouseMove(CPoint(press.x + 1, press.y + 1));
+    EXPECT_EQ(drags->DragsRun(), before);
+    InjectMouseMove(CPoint(press.x + 12, press.y));
+    // The next press is not a double click.
+    Advance(1000);
+  };
+  // Over its own form the drag drops nothing.
+  drag(own);
+  EXPECT_EQ(drags->DragsRun(), 1);
+  EXPECT_TRUE(drags->Failures().empty());
+  EXPECT_EQ(view.GetSymbolText(), "IBM");
+  // Over another ticket that ticket loads the symbol.
+  drag(into);
+  EXPECT_EQ(drags->DragsRun(), 2);
+  EXPECT_TRUE(drags->Failures().empty());
+  EXPECT_EQ(target.GetSymbolText(), "IBM");
+  EXPECT_TRUE(WaitFor([&] { return other->GetDisplaySymbol() == "IBM"; }));
+  if (IsWindow(otherHwnd)) other->DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelOneSession, TheAttributesDialogOpensWhereItLastStoodAlsoAfterAReload) {
+  LogInWithBook();
+  CLevelOneView& view = OpenTicket();
+  ASSERT_NE(m_frame, nullptr);
+  TypeSymbol(view, "IBM");
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetRow().quoteInfo != nullptr; }));
+  EXPECT_EQ(m_frame->requestDlgPos, CPoint(-1, -1));
+  const auto run = [&](const std::function<void(CWnd*)>& inside) {
+    m_dialogs.OnNextDialog([inside](CWnd* dialog) {
+      inside(dialog);
+      ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDCANCEL), BM_CLICK, 0, 0);
+    });
+    m_frame->SendMessage(WM_COMMAND, CLevelOneView::kCmdOrderAttributes);
+  };
+  // The trader moves it; cancelled, it still keeps its place for the next time.
+  run([](CWnd* dialog) {
+    dialog->SetWindowPos(static_cast<const CWnd*>(nullptr), 120, 80, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER);
+  });
+  EXPECT_EQ(m_frame->requestDlgPos, CPoint(120, 80));
+  CRect shown;
+  run([&](CWnd* dialog) { dialog->GetWindowRect(&shown); });
+  EXPECT_EQ(shown.TopLeft(), CPoint(120, 80));
+  // The layout keeps it in the window's own section only, and a reload brings it back.
+  m_frame->SaveInstance(1);
+  const CString file = m_global->GetLayoutFileName();
+  EXPECT_EQ(GetProfileText(file, "OrderEntry-1", "RqDlgPos", ""), "120 80");
+  EXPECT_EQ(GetProfileText(file, "OrderEntry-0", "RqDlgPos", "none"), "none");
+  m_frame->requestDlgPos = CPoint(-1, -1);
+  m_frame->LoadSettings(true, 0);
+  EXPECT_EQ(m_frame->requestDlgPos, CPoint(120, 80));
+  // The extended layout opens the dialog at the same place.
+  m_frame->SendMessage(WM_COMMAND, 32789);
+  ASSERT_NE(m_frame->GetViewEx(), nullptr);
+  run([&](CWnd* dialog) { dialog->GetWindowRect(&shown); });
+  EXPECT_EQ(shown.TopLeft(), CPoint(120, 80));
+  // A value that does not scan keeps the place.
+  WritePrivateProfileString("OrderEntry-1", "RqDlgPos", "x 5", file);
+  m_frame->LoadSettings(true, 0);
+  EXPECT_EQ(m_frame->requestDlgPos, CPoint(120, 80));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelOneSession, AQuoteReplyBringsTheFormsStatesUpToDateAtOnce) {
+  LogInWithBook();
+  CLevelOneView& view = OpenTicket();
+  ASSERT_NE(m_frame, nullptr);
+  TypeSymbol(view, "IBM");
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetRow().quoteInfo != nullptr; }));
+  const auto label = [&] {
+    CString text;
+    view.GetDlgItemText(CLevelOneViewEx::kPriceLabelId, text);
+    return text;
+  };
+  // The program's idle passes (the session runs without an application object), and a reply
+  // that leaves the chosen account and destination alone.
+  CWinApp app("Rudorar");
+  m_global->Settings.LevelOne.SymAcctChg = 1;
+  // A destination chosen, with no idle pass since: the label still reads as before.
+  view.DestBox().AddString("SWIPE");
+  ASSERT_GE(view.DestBox().SelectString(-1, "SWIPE"), 0);
+  ASSERT_EQ(label(), LoadResText(2898));
+  // The cache answers the quote request at once, and the reply's idle pass updates the form.
+  m_frame->RequestQuote("IBM", true);
+  EXPECT_EQ(label(), LoadResText(2897));
+}
+
+TEST_F(LevelOneSession, ANewStationConfigurationReshapesTheFormAndKeepsTheQuote) {
+  LogInWithBook();
+  CLevelOneView& basic = OpenTicket();
+  ASSERT_NE(m_frame, nullptr);
+  TypeSymbol(basic, "IBM");
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetRow().quoteInfo != nullptr; }));
+  m_frame->SendMessage(WM_COMMAND, 32789);
+  ASSERT_NE(m_frame->GetViewEx(), nullptr);
+  CLevelOneViewEx& view = *m_frame->GetViewEx();
+  const auto option = [&] {
+    return view.GetDlgItem(CLevelOneViewEx::kOptionId)->IsWindowEnabled();
+  };
+  EXPECT_LT(view.DestBox().FindStringExact(-1, "SWIPE"), 0);
+  // The order server hands the station the swipe and option rights, and no currency choice.
+  CStationConfigMsg config;
+  config.Features = 0x20000 | (1 << 30);
+  m_orderServer->Push(config);
+  ASSERT_TRUE(WaitFor([&] { return view.DestBox().FindStringExact(-1, "SWIPE") >= 0; }));
+  EXPECT_TRUE(option());
+  EXPECT_FALSE(view.CurrencyBox().IsWindowEnabled());
+  EXPECT_EQ(view.CurrencyBox().GetCurSel(), -1);
+  EXPECT_TRUE(WaitFor([&] { return m_frame->GetDisplaySymbol() == "IBM"; }));
+  // Taken back, they go again.
+  config.Features = 0;
+  m_orderServer->Push(config);
+  ASSERT_TRUE(WaitFor([&] { return view.DestBox().FindStringExact(-1, "SWIPE") < 0; }));
+  EXPECT_FALSE(option());
+}
+
+TEST_F(LevelOneSession, AfterTheQuoteSideComesBackTheSymbolsQuoteReturnsAndTheFormStays) {
+  LogInWithBook();
+  CLevelOneView& view = OpenTicket();
+  ASSERT_NE(m_frame, nullptr);
+  TypeSymbol(view, "IBM");
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetRow().quoteInfo != nullptr; }));
+  view.QuantityField().SetWindowText("777");
+  // The quote side went away: the record is gone.
+  m_frame->RequestQuote("IBM", false);
+  ASSERT_EQ(m_frame->GetRow().quoteInfo, nullptr);
+  m_global->FrameHub.RefreshAllWindows();
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetDisplaySymbol() == "IBM"; }));
+  CString quantity;
+  view.QuantityField().GetWindowText(quantity);
+  EXPECT_EQ(quantity, "777") << "the trader's entries stay";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelOneSession, TheTitleCarriesTheStationsNoticeTheSymbolAndTheLinkGroup) {
+  LogInWithBook();
+  m_global->SetModeNotice(true);
+  CLevelOneView& view = OpenTicket();
+  ASSERT_NE(m_frame, nullptr);
+  TypeSymbol(view, "IBM");
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetRow().quoteInfo != nullptr; }));
+  m_frame->SetLinkGroup(2);
+  m_frame->UpdateTitle("");
+  CString title;
+  m_frame->GetWindowText(title);
+  const CString notice = LoadResText(2636);
+  ASSERT_FALSE(notice.IsEmpty());
+  EXPECT_EQ(title.Find(notice), 0) << title.GetString();
+  EXPECT_GE(title.Find("[IBM]"), 0) << title.GetString();
+  EXPECT_EQ(title.Right(6), " - (2)");
+  // Built again, it still carries the notice once.
+  m_frame->UpdateTitle("");
+  m_frame->GetWindowText(title);
+  EXPECT_EQ(title.Replace(notice, ""), 1);
+}
+
+// One of several instances: the ticket's caption wears the instance's colours, and takes new
+// ones when the settings change.
+TEST_F(LevelOneSession, ACaptionInTheInstancesColours) {
+  UseInstanceColours(*m_global);
+  LogInWithBook();
+  OpenTicket();
+  ASSERT_NE(m_frame, nullptr);
+  ExpectInstanceCaption(*m_global, *m_frame);
 }
 
 }  // namespace

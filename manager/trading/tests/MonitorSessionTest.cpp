@@ -258,18 +258,11 @@ TEST_F(MonitorSession, EnterOnAnOrderOpensItsHistoryWithTheServersLines) {
 // One of several instances: the monitor's caption wears the instance's colours, and takes new
 // ones when the settings change.
 TEST_F(MonitorSession, ACaptionInTheInstancesColours) {
-  m_global->CmdLine.Multi = true;
-  m_global->Settings.ActiveColor = RGB(0, 128, 0);
-  m_global->Settings.InactiveColor = RGB(0, 64, 0);
+  UseInstanceColours(*m_global);
   LogIn();
   OpenMonitor();
   ASSERT_NE(m_frame, nullptr);
-  ASSERT_NE(m_frame->GetCustomCaption(), nullptr);
-  EXPECT_EQ(m_frame->GetCustomCaption()->GetBackground()->GetActiveColor(), RGB(0, 128, 0));
-  EXPECT_EQ(m_frame->GetCustomCaption()->GetBackground()->GetInactiveColor(), RGB(0, 64, 0));
-  m_global->Settings.ActiveColor = RGB(128, 0, 0);
-  m_global->FrameHub.BroadcastSettingsChanged(0, CString());
-  EXPECT_EQ(m_frame->GetCustomCaption()->GetBackground()->GetActiveColor(), RGB(128, 0, 0));
+  ExpectInstanceCaption(*m_global, *m_frame);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ void CLevelOneView::ShowOrderAttributes() {
   dialog.m_market = price.Find(LoadResText(kMarketWord)) >= 0;
   dialog.m_pegged = price == LoadResText(kPegWord);
   dialog.m_trailingAllowed = (global.StationCfg.Features & kTrailingRight) != 0;
-  dialog.m_ownerPosition = &m_attributesPosition;
+  dialog.m_ownerPosition = &m_frame->requestDlgPos;
   dialog.FillDefaults(global, m_quantityField.QtyToNum(quantity), m_frame->GetRow().quoteInfo);
   CWndGuard guard(this);
   dialog.RunFor(global, m_frame, [&] {

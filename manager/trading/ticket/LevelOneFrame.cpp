@@ -1,5 +1,6 @@
 #include "manager/trading/ticket/LevelOneFrame.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "guilib/CodeTables.h"
@@ -42,6 +43,7 @@
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
@@ -126,6 +128,7 @@ ON_COMMAND(ID_APP_EXIT, OnAppExit)
 ON_WM_SETCURSOR()
 ON_WM_SYSCOMMAND()
 ON_WM_ACTIVATE()
+ON_WM_TIMER()
 ON_MESSAGE(CLevelOneFrame::kMsgSwitchLayout, OnSwitchLayoutMsg)
 ON_MESSAGE(CLevelOneFrame::kMsgSwitchAndRunHotKey, OnSwitchAndRunHotKey)
 END_MESSAGE_MAP()
@@ -143,7 +146,9 @@ CLevelOneFrame::CLevelOneFrame() : CBaseFrame(kKind) {
   LoadSettings(true, kAllDefaults);
 }
 
-CLevelOneFrame::~CLevelOneFrame() = default;
+CLevelOneFrame::~CLevelOneFrame() {
+  if (m_cursorCentred) SetCursorPos(m_savedCursor.x, m_savedCursor.y);
+}
 
 CString CLevelOneFrame::LayoutFile() const {
   return HasGlobal() ? TheGlobal().GetLayoutFileName() : CString(".\\$OrvLast.ini");
@@ -205,6 +210,10 @@ void CLevelOneFrame::LoadInstanceSettings(const CString& file, const CString& se
   SetTopmost(GetPrivateProfileInt(section, "Topmost", 0, file) != 0);
   if (GetPrivateProfileInt(section, "QuickOeMode", 0, file) != 0 && !m_quickOeMode) {
     ToggleQuickOeMode();
+  }
+  int place[2] = {requestDlgPos.x, requestDlgPos.y};
+  if (l1::ParseIntList(GetProfileText(file, section, "RqDlgPos", "").Left(255), place, 2) == 2) {
+    requestDlgPos = CPoint(place[0], place[1]);
   }
   // -99999: the packed keys hold the order defaults.
   if (GetPrivateProfileInt(section, "QtyToOpen", kAbsent, file) != kAbsent) {
@@ -306,6 +315,9 @@ void CLevelOneFrame::SaveSettings(bool closing, bool toTemplate, bool defaultsOn
     WritePrivateProfileString(target, "Tabstop", number(IsTabStop()), file);
     WritePrivateProfileString(target, "Topmost", number(IsTopmost()), file);
     WritePrivateProfileString(target, "QuickOeMode", number(m_quickOeMode), file);
+    CString place;
+    place.Format("%d %d", requestDlgPos.x, requestDlgPos.y);
+    WritePrivateProfileString(target, "RqDlgPos", place, file);
   }
   if (closing) RequestQuote(GetDisplaySymbol(), false);
   if (GetSafeHwnd()) {
@@ -428,6 +440,8 @@ int CLevelOneFrame::OnCreate(LPCREATESTRUCT cs) {
   m_quoteBar->SetUseSavedWidths(m_widthsSaved);
   m_quoteBar->SetupColumns(false);
   if (!m_showTitle) ModifyStyle(WS_CAPTION, 0, SWP_FRAMECHANGED);
+  // With several instances running, the caption shows which one this is.
+  if (HasGlobal() && TheGlobal().CmdLine.Multi) ShowInstanceCaption();
   if (!m_showMenu) {
     if (CMenu* menu = GetMenu()) {
       SetMenu(nullptr);
@@ -492,6 +506,7 @@ void CLevelOneFrame::OnOpenArgs(const SWindowArgs& args) {
   if (args.linkGroup > 0) SetLinkGroup(args.linkGroup);
   if (args.placeOwner) m_placeOwnerId = args.placeOwner->GetWireId();
   if (args.centreOn) m_centreOnId = args.centreOn->GetWireId();
+  m_centreCursor = args.centreCursor;
 }
 
 void CLevelOneFrame::OnFrameReady() {
@@ -511,12 +526,37 @@ void CLevelOneFrame::OnFrameReady() {
   } else {
     ApplyTabOrder();
   }
+  CWndGuard guard(this);
   if (openerOrderMsg) {
     ApplyOrderMsg();
-    return;
+  } else {
+    RefreshSymbol();
   }
+  if (!guard.IsAlive()) return;
+  if (m_centreCursor) CentreCursorOnSend();
+  // Menus and bars show the new window's state at once.
+  if (HasGlobal()) TheGlobal().RunIdleOnce();
+}
+
+void CLevelOneFrame::CentreCursorOnSend() {
+  CLevelOneView* view = GetView();
+  if (!view || !view->SendButton().GetSafeHwnd()) return;
+  CRect button;
+  view->SendButton().GetWindowRect(&button);
+  if (!m_cursorCentred) GetCursorPos(&m_savedCursor);
+  m_cursorCentred = true;
+  SetCursorPos((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+}
+
+void CLevelOneFrame::OnRefresh() {
+  // The form keeps what the trader has in it: no defaults until another symbol loads.
+  symbolChanged = false;
+  RefreshSymbol();
+}
+
+void CLevelOneFrame::RefreshSymbol() {
   if (m_quoteReplied) {
-    RequestQuote(GetDisplaySymbol(), true);
+    RequestQuote(m_row.symbol, true);
     return;
   }
   CLevelOneView* view = GetView();
@@ -655,6 +695,8 @@ void CLevelOneFrame::UpdateTitle(const CString& accountArg) {
     link.Format(" - (%d)", GetLinkGroup());
     title += link;
   }
+  // The station's mode and demo notices, as every window's title carries them.
+  title = WithTitleMarks(title);
   if (CDocument* doc = GetActiveDocument()) doc->SetTitle(title);
   SetWindowText(title);
 }
@@ -712,6 +754,8 @@ void CLevelOneFrame::OnReplyMsg(CBaseMsg* msg) {
         ApplyDefaults("", false, false);
         if (CLevelOneView* view = GetView()) view->SubmitFormOrder();
       }
+      // The command states follow the quote at once (the form may have closed the ticket).
+      if (HasGlobal()) TheGlobal().RunIdleOnce();
       break;
     }
     case MsgTypes::StationListRplyMsg: {
@@ -1011,6 +1055,7 @@ void CLevelOneFrame::OnSettingsChanged(int, const CString& text) {
   if (CLevelOneView* view = GetView(); view && HasGlobal()) {
     view->SymbolBox().SetAutoComplete(TheGlobal().Settings.General.SymAutoComplete);
   }
+  if (HasGlobal() && TheGlobal().CmdLine.Multi) ShowInstanceCaption();
   const CString symbol = GetDisplaySymbol();
   RequestQuote(symbol, false);
   m_position = 0;
@@ -1038,6 +1083,37 @@ void CLevelOneFrame::OnSendToOrderWindow(CDataSocket* source, CBaseFrame* source
 void CLevelOneFrame::OnDestinationsChanged() {
   FillDestinationCombo("");
   SelectDefaults();
+}
+
+void CLevelOneFrame::OnStationConfig() {
+  FillPriceCombo();
+  FillTypeCombo();
+  if (CComboBox* box = DestBox(); box && HasGlobal()) {
+    const bool swipe = (TheGlobal().StationCfg.Features & 0x20000u) != 0;
+    const int at = box->FindStringExact(-1, "SWIPE");
+    if (swipe && at < 0) box->AddString("SWIPE");
+    if (!swipe && at >= 0) box->DeleteString(static_cast<UINT>(at));
+  }
+  if (CLevelOneViewEx* extended = GetViewEx()) extended->ApplyStationRights();
+  const CString symbol = GetDisplaySymbol();
+  RequestQuote(symbol, false);
+  RequestQuote(symbol, true);
+}
+
+void CLevelOneFrame::FlashActivate() {
+  CBaseFrame::FlashActivate();
+  if (GetSafeHwnd()) SetTimer(kFlashTimer, 500, nullptr);
+}
+
+void CLevelOneFrame::OnTimer(UINT_PTR id) {
+  if (id != kFlashTimer) {
+    CBaseFrame::OnTimer(id);
+    return;
+  }
+  KillTimer(kFlashTimer);
+  if (GetActiveWindow() != this || GetLinkGroup() <= 0 || !HasGlobal()) return;
+  TheGlobal().FrameHub.BroadcastLinkSymbol(GetDisplaySymbol(), "", GetLinkGroup(), nullptr, this,
+                                           false, 0, 0);
 }
 
 void CLevelOneFrame::OnAccountsLoaded() { FillAccountCombo(); }
@@ -1248,6 +1324,7 @@ bool CLevelOneFrame::ValidateOrder(COrderMsg& order) {
     const CHotKeyRow* row = global.HotKeys.FindRow(currentHotKey);
     args.count = row ? std::max(1, row->RepeatCount) : 1;
     args.centreOn = this;
+    args.centreCursor = true;
     global.OpenLevelOneWindow(args);
     return false;
   }
@@ -1581,7 +1658,12 @@ void CLevelOneFrame::ApplyDefaultPrice(const CString& sideTextArg) {
   if (!view) return;
   CString sideText = sideTextArg;
   if (sideText.IsEmpty()) view->SideBox().GetWindowText(sideText);
-  const bool buy = FamilyOfText(sideText) == l1::SideFamily::Buy;
+  WriteDefaultPrice(FamilyOfText(sideText) == l1::SideFamily::Buy);
+}
+
+int CLevelOneFrame::WriteDefaultPrice(bool buy) {
+  CLevelOneView* view = GetView();
+  if (!view) return 0;
   const bool quoted = m_row.quoteInfo && GetQuoteRefPrice(m_row.quoteInfo) != 0;
   CString keyword;
   double offset = 0;
@@ -1596,7 +1678,8 @@ void CLevelOneFrame::ApplyDefaultPrice(const CString& sideTextArg) {
     offset = buy ? general.BuyIncPre : general.SellIncPre;
     stop = buy ? general.BuyStpPre : general.SellStpPre;
   }
-  // The stop preset chooses the extended form's order type.
+  // The stop preset chooses the extended form's order type, now or when the form switches.
+  pendingTypeChoice = stop;
   if (CLevelOneViewEx* extended = GetViewEx()) {
     extended->StopField().SetWindowText("");
     extended->SelectType(stop == 1 ? LoadResText(2823) : stop == 2 ? LoadResText(2824) : CString());
@@ -1608,6 +1691,32 @@ void CLevelOneFrame::ApplyDefaultPrice(const CString& sideTextArg) {
     if (value > 0) text = DoubleToDisplayString(value);
   }
   view->SetPriceText(text);
+  if (GetFocus() == &view->PriceBox().GetCombo().GetEdit()) {
+    view->PriceBox().GetCombo().GetEdit().SetSel(0, -1);
+  }
+  return stop;
+}
+
+bool CLevelOneFrame::ReplacePriceKeyword() {
+  CLevelOneView* view = GetView();
+  if (!view) return false;
+  const auto startsWithLetter = [](CString text) {
+    text.Trim();
+    return !text.IsEmpty() && std::isalpha(static_cast<unsigned char>(text[0])) != 0;
+  };
+  // A number, or a reference word with its offset, steps as it is.
+  if (!startsWithLetter(view->GetPriceText())) return true;
+  if (!priceDef) return false;
+  CString side;
+  view->SideBox().GetWindowText(side);
+  const int stop = WriteDefaultPrice(side == LoadResText(2709));
+  if ((stop == 1 || stop == 2) && !GetViewEx()) {
+    // The stop type lives in the extended layout.
+    PostMessage(kMsgSwitchLayout);
+  } else {
+    pendingTypeChoice = 0;
+  }
+  return !startsWithLetter(view->GetPriceText());
 }
 
 void CLevelOneFrame::ApplyPositionRule(bool selectSide) {
@@ -1801,6 +1910,10 @@ bool CLevelOneFrame::SwitchLayout(const CRuntimeClass* viewClass) {
     extended->UpdateCurrencyDefault();
     const bool stock = HasGlobal() && TheGlobal().IsStockSymbol(symbol.Trim(), m_row.quoteInfo);
     extended->BrokerField().SetWindowText(stock ? defListed : defOtc);
+    if (pendingTypeChoice == 1 || pendingTypeChoice == 2) {
+      extended->SelectType(LoadResText(pendingTypeChoice == 1 ? 2823 : 2824));
+    }
+    pendingTypeChoice = 0;
     extended->UpdateControlStates();
   }
   ApplyTickSizes(m_row.symbol);

@@ -54,6 +54,8 @@ class CLevelOneFrame : public CBaseFrame {
   // ---- CBaseFrame
   void OnOpenArgs(const SWindowArgs& args) override;
   void OnFrameReady() override;
+  // The quote side came back: the symbol's quote is asked for again.
+  void OnRefresh() override;
   void OnUpdateMsg(CBaseMsg* msg, void* context) override;
   void OnReplyMsg(CBaseMsg* msg) override;
   void OnFastTimer2() override;
@@ -62,6 +64,12 @@ class CLevelOneFrame : public CBaseFrame {
                     double price, int size) override;
   void OnSettingsChanged(int value, const CString& text) override;
   void OnDestinationsChanged() override;
+  // A new station configuration: the lists and boxes its rights shape, and the quote again.
+  void OnStationConfig() override;
+  // Brought forward by the link group's window stepping; timer 11 then tells the group the
+  // ticket's symbol, unless another window took over meanwhile.
+  void FlashActivate() override;
+  static constexpr UINT_PTR kFlashTimer = 11;
   // A symbol sent to the order-target window: the ticket comes forward and loads it.
   void OnSendToOrderWindow(CDataSocket* source, CBaseFrame* sourceFrame,
                            const CString& symbol) override;
@@ -71,6 +79,7 @@ class CLevelOneFrame : public CBaseFrame {
   void OnMailIndicatorChanged() override;
   void ApplySymbolEntry() override;
   bool IsValidSymbolEntry() override;
+  bool PreparePriceStep() override { return ReplacePriceKeyword(); }
   void SaveInstance(int number) override;
   void SaveSettings() override;
 
@@ -83,6 +92,9 @@ class CLevelOneFrame : public CBaseFrame {
   void SaveSettings(bool closing, bool toTemplate, bool defaultsOnly);
   void SaveWindowPos();
   bool openEx = false;
+  // Where the order attributes dialog last stood ("RqDlgPos"; negative: centred over the
+  // ticket). Kept by the window, so both layouts share it.
+  CPoint requestDlgPos{-1, -1};
 
   // ---- The symbol
   // Makes `symbol` (the symbol box's text when empty) the ticket's symbol; nothing when it is
@@ -92,6 +104,9 @@ class CLevelOneFrame : public CBaseFrame {
   void ApplySymbolIfChanged(const CString& text);
   void RequestQuote(const CString& symbol, bool subscribe);
   void RegisterForUpdates(bool on);
+  // The symbol again after a refresh (its quote requested anew), else the opener's symbol or the
+  // one the window's section kept.
+  void RefreshSymbol();
   CString GetDisplaySymbol() const;
   void UpdateTitle(const CString& account);
 
@@ -104,6 +119,9 @@ class CLevelOneFrame : public CBaseFrame {
   // The default quantity and price for `sideText` (the side box's when empty).
   void ApplyDefaults(CString sideText, bool skipQuantity, bool useOpenerQuantity);
   void ApplyDefaultPrice(const CString& sideText);
+  // Before a key steps the price: a price word the key cannot step becomes the side's default
+  // price (with the price defaults on); true when the price may then be stepped.
+  bool ReplacePriceKeyword();
   int GetDefaultQuantity(const CString& sideText, const CString& symbol, bool useOpenerQuantity);
   // The side and quantity the position proposes (after a position change).
   void ApplyPositionRule(bool selectSide);
@@ -254,6 +272,9 @@ class CLevelOneFrame : public CBaseFrame {
   bool applyHotKeyOnQuote = false;
   bool submitHotKeyOnQuote = false;
   bool firstUpdate = true;
+  // The stop type (1 stop, 2 second stop) a default price asked for, chosen in the extended
+  // layout when the form switches to it.
+  int pendingTypeChoice = 0;
   // Set when a station-list reply has filled the extended layout's station box.
   bool stationListLoaded = false;
 
@@ -293,6 +314,7 @@ class CLevelOneFrame : public CBaseFrame {
   void OnSysCommand(UINT id, LPARAM lParam);
   void OnActivate(UINT state, CWnd* other, BOOL minimized);
   LRESULT OnSwitchLayoutMsg(WPARAM, LPARAM);
+  void OnTimer(UINT_PTR id);
   LRESULT OnSwitchAndRunHotKey(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
@@ -312,6 +334,8 @@ class CLevelOneFrame : public CBaseFrame {
   void LoadInstanceSettings(const CString& file, const CString& section);
   void LoadHilite(const CString& file);
   l1::SDefPrices CurrentPrices() const;
+  // The side's default price written into the form, the stop type chosen; the stop preset.
+  int WriteDefaultPrice(bool buy);
   CString LayoutFile() const;
   CComboBox* AccountBox() const;
   CComboBox* DestBox() const;
@@ -356,6 +380,12 @@ class CLevelOneFrame : public CBaseFrame {
   bool ConfirmCancel(UINT question, UINT caption, CString& symbol);
   int m_centreOnId = 0;
   void CentreOverOpener();
+  // With the opener's wish the pointer goes to the send button once the ticket is ready, and
+  // back where it was when the ticket goes.
+  bool m_centreCursor = false;
+  bool m_cursorCentred = false;
+  CPoint m_savedCursor;
+  void CentreCursorOnSend();
   bool m_dragging = false;
   CPoint m_grabOffset;
   CRect m_pressWindow;

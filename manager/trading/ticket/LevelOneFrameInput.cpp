@@ -217,10 +217,12 @@ HBRUSH CLevelOneFrame::GetSymbolBoxBrush() const {
 
 bool CLevelOneFrame::DropSymbol(COleDataObject* data) {
   if (!data) return false;
-  HGLOBAL block = data->GetGlobalData(CF_TEXT);
+  // The program's windows drag Unicode text; plain text from elsewhere is taken too.
+  const UINT format = data->IsDataAvailable(CF_UNICODETEXT) ? CF_UNICODETEXT : CF_TEXT;
+  HGLOBAL block = data->GetGlobalData(format);
   if (!block) return false;
   CString text;
-  const bool read = ReadTextBlock(block, CF_TEXT, kMaxExternalDropBytes, text);
+  const bool read = ReadTextBlock(block, format, kMaxExternalDropBytes, text);
   GlobalFree(block);
   if (!read) return false;
   CDragAndDropInfo info;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "guilib/CodeTables.h"
+#include "guilib/DragAndDropInfo.h"
 #include "guilib/GuiHelpers.h"
 #include "guilib/NumberText.h"
 #include "manager/admin/PropDestItemEx.h"
@@ -27,7 +29,9 @@
 #include "platform/ui/frames/DataExchange.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/services/Clipboard.h"
+#include "platform/ui/services/GlobalMemory.h"
 #include "platform/ui/services/OleDataObject.h"
+#include "platform/ui/services/OleDataSource.h"
 #include "utility/OrderText.h"
 
 namespace {
@@ -608,7 +612,63 @@ DROPEFFECT CLevelOneView::OnDragEnter(COleDataObject* data, DWORD keyState, CPoi
 }
 
 DROPEFFECT CLevelOneView::OnDragOver(COleDataObject* data, DWORD, CPoint) {
-  return data && data->IsDataAvailable(CF_TEXT) ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+  if (m_draggingSymbol || !data) return DROPEFFECT_NONE;
+  return data->IsDataAvailable(CF_UNICODETEXT) || data->IsDataAvailable(CF_TEXT) ? DROPEFFECT_COPY
+                                                                                 : DROPEFFECT_NONE;
+}
+
+DROPEFFECT CLevelOneView::BeginSymbolDrag() {
+  CString symbol = GetSymbolText();
+  symbol.Trim();
+  if (symbol.IsEmpty()) return DROPEFFECT_NONE;
+  CDragAndDropInfo info;
+  info.Symbols.AddTail(symbol);
+  COleDataSource source;
+  if (!source.CacheGlobalData(CF_UNICODETEXT, GlobalAllocUnicodeText(info.IncodeFixString()))) {
+    return DROPEFFECT_NONE;
+  }
+  m_draggingSymbol = true;
+  CWndGuard guard(this);
+  const DROPEFFECT effect = source.DoDragDrop(DROPEFFECT_COPY);
+  if (guard.IsAlive()) m_draggingSymbol = false;
+  return effect;
+}
+
+bool CLevelOneView::TrackSymbolDrag(const MSG& msg) {
+  // How far the pointer moves with the button held before a press becomes a drag.
+  constexpr int kDragDistance = 4;
+  // The box's edit field (the combo's child).
+  const HWND edit = msg.hwnd;
+  if (!edit || !m_symbolBox.GetSafeHwnd() || ::GetParent(edit) != m_symbolBox.GetSafeHwnd()) {
+    if (msg.message == WM_LBUTTONUP) m_symbolPressed = false;
+    return false;
+  }
+  const CPoint point(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
+  switch (msg.message) {
+    case WM_LBUTTONDOWN:
+      m_symbolPressed = true;
+      m_symbolPress = point;
+      return false;
+    case WM_MOUSEMOVE:
+      if (!m_symbolPressed || (msg.wParam & MK_LBUTTON) == 0) {
+        m_symbolPressed = false;
+        return false;
+      }
+      if (std::abs(point.x - m_symbolPress.x) < kDragDistance &&
+          std::abs(point.y - m_symbolPress.y) < kDragDistance) {
+        return false;
+      }
+      m_symbolPressed = false;
+      // The edit's own selection drag gives way to the symbol's.
+      if (::GetCapture() == edit) ReleaseCapture();
+      BeginSymbolDrag();
+      return true;
+    case WM_LBUTTONUP:
+      m_symbolPressed = false;
+      return false;
+    default:
+      return false;
+  }
 }
 
 BOOL CLevelOneView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint) {
@@ -616,6 +676,7 @@ BOOL CLevelOneView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint) {
 }
 
 BOOL CLevelOneView::PreTranslateMessage(MSG* msg) {
+  if (TrackSymbolDrag(*msg)) return TRUE;
   const bool firstPress = msg->message == WM_KEYDOWN && !(msg->lParam & (1 << 30)) && m_frame &&
                           !m_frame->IsQuickOeMode();
   if (firstPress && msg->wParam == VK_BACK) {

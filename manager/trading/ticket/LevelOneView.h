@@ -95,6 +95,9 @@ class CLevelOneView : public CFormView {
   DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) override;
   DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
   BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
+  // The symbol box's symbol dragged out to other windows, as the text they take a dragged
+  // symbol row in. The form itself does not take its own symbol back.
+  DROPEFFECT BeginSymbolDrag();
 
   // The last fault the checks showed (0: none), for the caller that wants to know.
   UINT GetLastFault() const { return m_lastFault; }
@@ -159,8 +162,9 @@ class CLevelOneView : public CFormView {
   void OnQuantityStep(NMHDR* header, LRESULT* result);
   HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind);
   DECLARE_MESSAGE_MAP()
-  // Where the attributes dialog last stood (negative: centred).
-  CPoint m_attributesPosition{-1, -1};
+  // A press in the symbol box's edit that moves past the drag distance with the button held
+  // drags the symbol out; a plain click still places the caret. True when a drag ran.
+  bool TrackSymbolDrag(const MSG& msg);
 
  protected:
   void AfterSend();
@@ -197,6 +201,9 @@ class CLevelOneView : public CFormView {
   CString m_destText;
   CString m_symbolText;
   bool m_active = true;
+  bool m_symbolPressed = false;
+  bool m_draggingSymbol = false;
+  CPoint m_symbolPress;
   bool m_stopSends = false;
   UINT m_lastFault = 0;
 };

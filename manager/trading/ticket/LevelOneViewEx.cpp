@@ -132,10 +132,7 @@ void CLevelOneViewEx::OnInitialUpdate() {
   m_sideBox.Fill(true);
   if (HasGlobal()) m_symbolBox.SetAutoComplete(TheGlobal().Settings.General.SymAutoComplete);
   m_currencyBox.Fill();
-  const std::uint32_t features = HasGlobal() ? TheGlobal().StationCfg.Features : 0;
-  const std::uint32_t features2 = HasGlobal() ? TheGlobal().StationCfg.Features2 : 0;
-  m_currencyBox.EnableWindow((features2 & kCurrencyRight) != 0);
-  m_optionBox.EnableWindow((features & kOptionRight) != 0);
+  ApplyStationRights();
   for (CSpinButtonCtrl* spin : {&m_quantitySpin, &m_stopSpin}) {
     spin->SetRange32(0, 32767);
     spin->SetPos32(16383);
@@ -153,6 +150,15 @@ void CLevelOneViewEx::OnInitialUpdate() {
   ApplyGoodTilDateRule();
   UpdateControlStates();
   if (m_frame) m_frame->ApplySideColors();
+}
+
+void CLevelOneViewEx::ApplyStationRights() {
+  const std::uint32_t features = HasGlobal() ? TheGlobal().StationCfg.Features : 0;
+  const std::uint32_t features2 = HasGlobal() ? TheGlobal().StationCfg.Features2 : 0;
+  const bool currency = (features2 & kCurrencyRight) != 0;
+  m_currencyBox.EnableWindow(currency);
+  if (!currency) m_currencyBox.SetCurSel(-1);
+  m_optionBox.EnableWindow((features & kOptionRight) != 0);
 }
 
 // --- Helpers -------------------------------------------------------------------------------------

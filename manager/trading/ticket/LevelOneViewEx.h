@@ -61,6 +61,9 @@ class CLevelOneViewEx : public CLevelOneView {
   void ClearTypeForWordPrice();
   // Enables the type and stop controls and words their labels as the form now reads.
   void UpdateControlStates() override;
+  // The currency box and the option box as the station's rights allow (a currency the station
+  // may not choose is cleared).
+  void ApplyStationRights();
   CWnd* GetOrderControl(int index) override;
   // The three instruction boxes follow each other in the tab order; the last of them.
   CWnd* PlaceCheckBoxGroup();

@@ -2,6 +2,9 @@
 
 #include <chrono>
 
+#include "guilib/Caption.h"
+#include "manager/core/frame/FrameHub.h"
+#include "manager/core/session/Global.h"
 #include "msglib/ReceivedMsgFactory.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 
@@ -92,3 +95,18 @@ CTicketFrame::CTicketFrame() : CBaseFrame(101) {
   }
 }
 IMPLEMENT_DYNCREATE(CTicketFrame, CBaseFrame)
+
+void UseInstanceColours(CGlobal& global) {
+  global.CmdLine.Multi = true;
+  global.Settings.ActiveColor = RGB(0, 128, 0);
+  global.Settings.InactiveColor = RGB(0, 64, 0);
+}
+
+void ExpectInstanceCaption(CGlobal& global, CBaseFrame& frame) {
+  ASSERT_NE(frame.GetCustomCaption(), nullptr);
+  EXPECT_EQ(frame.GetCustomCaption()->GetBackground()->GetActiveColor(), RGB(0, 128, 0));
+  EXPECT_EQ(frame.GetCustomCaption()->GetBackground()->GetInactiveColor(), RGB(0, 64, 0));
+  global.Settings.ActiveColor = RGB(128, 0, 0);
+  global.FrameHub.BroadcastSettingsChanged(0, CString());
+  EXPECT_EQ(frame.GetCustomCaption()->GetBackground()->GetActiveColor(), RGB(128, 0, 0));
+}

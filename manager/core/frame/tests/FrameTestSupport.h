@@ -94,6 +94,11 @@ class CRecordingFrame : public CBaseFrame {
 // Runs the loop until `done` holds (a generous limit; the manual clock stands still).
 bool PumpFor(CMsgLoop& loop, const std::function<bool()>& done);
 
+// One of several instances, with its caption colours; for frames opened afterwards.
+void UseInstanceColours(CGlobal& global);
+// The frame's caption wears those colours and takes new ones when the settings change.
+void ExpectInstanceCaption(CGlobal& global, CBaseFrame& frame);
+
 class CPopupRecorder : public CExeReportPresenter {
  public:
   void Show(const SExeReportPopup& popup, CDataSocket*, CWnd*) override { popups.push_back(popup); }

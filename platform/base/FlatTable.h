@@ -221,9 +221,14 @@ class CFlatTable {
   static constexpr std::size_t kMinSlots = 8;
   // A reference is chunk << 16 | offset, plus one so that 0 is no entry.
   static constexpr unsigned kOffsetBits = 16;
-  // Chunks double from kFirstChunk entries up to as many as fill a huge page (or kFirstChunk
-  // entries); one of kLargeArrayBytes or more is mapped on its own.
+  // Chunks double from kFirstChunk entries up to about 64 KiB (or kFirstChunk entries), and on
+  // up to as many as fill a huge page once the table holds kBigChunkShare times the next chunk:
+  // a big table's records then lie in huge pages, while the unused tail of its last chunk stays
+  // a small share of a small table. One of kLargeArrayBytes or more is mapped on its own.
   static constexpr std::uint32_t kFirstChunk = 8;
+  static constexpr std::uint32_t kSmallChunk = std::max<std::uint32_t>(
+      kFirstChunk, std::bit_floor(std::max<std::size_t>(1, 65536 / sizeof(SCell))));
+  static constexpr std::size_t kBigChunkShare = 16;
   static constexpr std::uint32_t kLastChunk = static_cast<std::uint32_t>(std::max<std::size_t>(
       kFirstChunk,
       std::min<std::size_t>(std::size_t{1} << kOffsetBits, kHugePageBytes / sizeof(SCell))));
@@ -393,14 +398,20 @@ class CFlatTable {
     }
     if (m_chunks.empty() || m_lastUsed == m_chunks.back().capacity) {
       SChunk chunk;
-      chunk.capacity =
-          m_chunks.empty() ? kFirstChunk : std::min(kLastChunk, m_chunks.back().capacity * 2);
+      chunk.capacity = m_chunks.empty() ? kFirstChunk : NextChunkCapacity();
       chunk.cells = AllocateCells(chunk.capacity);
       chunk.occupied = std::make_unique<std::uint64_t[]>((chunk.capacity + 63) / 64);
       m_chunks.push_back(std::move(chunk));
       m_lastUsed = 0;
     }
     return RefOf(m_chunks.size() - 1, m_lastUsed++);
+  }
+
+  std::uint32_t NextChunkCapacity() const {
+    const std::uint32_t last = m_chunks.back().capacity;
+    const std::uint32_t doubled = std::min(kLastChunk, last * 2);
+    if (doubled <= kSmallChunk || m_size >= kBigChunkShare * doubled) return doubled;
+    return std::max(last, std::min(doubled, kSmallChunk));
   }
 
   void MarkOccupied(std::uint32_t ref, bool occupied) {

@@ -26,6 +26,7 @@
 #include "msglib/marketdata/BookUpdateMsg.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/orders/OrderUpdateMsg.h"
+#include "platform/base/LargeArray.h"
 
 namespace {
 
@@ -38,10 +39,11 @@ class CountingFrame : public CBaseFrame {
   long updates = 0;
 };
 
-// The heap in use, blocks the allocator maps on their own (large tables) included.
+// The heap in use, blocks the allocator maps on their own and the tables' arrays mapped in huge
+// pages included.
 std::size_t HeapInUse() {
   const struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;
+  return info.uordblks + info.hblkhd + LargeArrayBytesInUse();
 }
 
 CString SymbolName(int i) {

@@ -11,6 +11,9 @@
 // own entry is erased, whatever else is added or erased (as with the standard unordered
 // containers). Iteration walks the chunks in order. Erasing while iterating: `it = erase(it)`.
 //
+// A large table's slots and chunks lie in huge pages (LargeArray.h): a look-up among a million
+// entries then misses the cache without also missing the address translation.
+//
 // Traits of a table of `Entry` looked up by `Traits::Key`:
 //   static std::size_t Hash(const Key&);
 //   static std::size_t HashEntry(const Entry&);      // equal to Hash of the entry's key
@@ -30,6 +33,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/LargeArray.h"
 #include "platform/base/String.h"
 
 // A fast hash of a short text (symbols, keys): a few multiplications, where std::hash walks the
@@ -215,12 +219,35 @@ class CFlatTable {
   // Slots at most this many tenths full: a look-up rarely reads past one line of slots.
   static constexpr std::size_t kMaxLoadTenths = 7;
   static constexpr std::size_t kMinSlots = 8;
-  // Chunks double from kFirstChunk entries up to about 64 KiB (or kFirstChunk entries).
-  static constexpr std::uint32_t kFirstChunk = 8;
-  static constexpr std::uint32_t kLastChunk = std::max<std::uint32_t>(
-      kFirstChunk, std::bit_floor(std::max<std::size_t>(1, 65536 / sizeof(SCell))));
   // A reference is chunk << 16 | offset, plus one so that 0 is no entry.
   static constexpr unsigned kOffsetBits = 16;
+  // Chunks double from kFirstChunk entries up to about 64 KiB (or kFirstChunk entries), and on
+  // up to as many as fill a huge page once the table holds kBigChunkShare times the next chunk:
+  // a big table's records then lie in huge pages, while the unused tail of its last chunk stays
+  // a small share of a small table. One of kLargeArrayBytes or more is mapped on its own.
+  static constexpr std::uint32_t kFirstChunk = 8;
+  static constexpr std::uint32_t kSmallChunk = std::max<std::uint32_t>(
+      kFirstChunk, std::bit_floor(std::max<std::size_t>(1, 65536 / sizeof(SCell))));
+  static constexpr std::size_t kBigChunkShare = 16;
+  static constexpr std::uint32_t kLastChunk = static_cast<std::uint32_t>(std::max<std::size_t>(
+      kFirstChunk,
+      std::min<std::size_t>(std::size_t{1} << kOffsetBits, kHugePageBytes / sizeof(SCell))));
+  static bool IsLargeChunk(std::uint32_t capacity) {
+    return capacity * sizeof(SCell) >= kLargeArrayBytes;
+  }
+  static SCell* AllocateCells(std::uint32_t capacity) {
+    if (IsLargeChunk(capacity)) {
+      return static_cast<SCell*>(AllocateLargeArray(capacity * sizeof(SCell)));
+    }
+    return std::allocator<SCell>().allocate(capacity);
+  }
+  static void FreeCells(SCell* cells, std::uint32_t capacity) {
+    if (IsLargeChunk(capacity)) {
+      FreeLargeArray(cells, capacity * sizeof(SCell));
+    } else {
+      std::allocator<SCell>().deallocate(cells, capacity);
+    }
+  }
 
   struct SSlot {
     std::uint32_t hash = 0;
@@ -232,12 +259,10 @@ class CFlatTable {
    public:
     CSlots() = default;
     explicit CSlots(std::size_t count)
-        : m_data(static_cast<SSlot*>(std::calloc(count, sizeof(SSlot)))), m_count(count) {
-      if (count != 0 && m_data == nullptr) throw std::bad_alloc();
-    }
+        : m_data(static_cast<SSlot*>(AllocateLargeArray(count * sizeof(SSlot)))), m_count(count) {}
     CSlots(const CSlots&) = delete;
     CSlots& operator=(const CSlots&) = delete;
-    ~CSlots() { std::free(m_data); }
+    ~CSlots() { FreeLargeArray(m_data, m_count * sizeof(SSlot)); }
     void swap(CSlots& other) noexcept {
       std::swap(m_data, other.m_data);
       std::swap(m_count, other.m_count);
@@ -373,14 +398,20 @@ class CFlatTable {
     }
     if (m_chunks.empty() || m_lastUsed == m_chunks.back().capacity) {
       SChunk chunk;
-      chunk.capacity =
-          m_chunks.empty() ? kFirstChunk : std::min(kLastChunk, m_chunks.back().capacity * 2);
-      chunk.cells = std::allocator<SCell>().allocate(chunk.capacity);
+      chunk.capacity = m_chunks.empty() ? kFirstChunk : NextChunkCapacity();
+      chunk.cells = AllocateCells(chunk.capacity);
       chunk.occupied = std::make_unique<std::uint64_t[]>((chunk.capacity + 63) / 64);
       m_chunks.push_back(std::move(chunk));
       m_lastUsed = 0;
     }
     return RefOf(m_chunks.size() - 1, m_lastUsed++);
+  }
+
+  std::uint32_t NextChunkCapacity() const {
+    const std::uint32_t last = m_chunks.back().capacity;
+    const std::uint32_t doubled = std::min(kLastChunk, last * 2);
+    if (doubled <= kSmallChunk || m_size >= kBigChunkShare * doubled) return doubled;
+    return std::max(last, std::min(doubled, kSmallChunk));
   }
 
   void MarkOccupied(std::uint32_t ref, bool occupied) {
@@ -415,7 +446,7 @@ class CFlatTable {
 
   void DestroyAll() {
     for (auto it = begin(); it != end(); ++it) it->~Entry();
-    for (SChunk& chunk : m_chunks) std::allocator<SCell>().deallocate(chunk.cells, chunk.capacity);
+    for (SChunk& chunk : m_chunks) FreeCells(chunk.cells, chunk.capacity);
     m_chunks.clear();
     m_lastUsed = 0;
     m_freeCells = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/FlatTable.h"
+#include "platform/base/LargeArray.h"
 #include "platform/base/String.h"
 
 namespace {
@@ -138,6 +139,58 @@ TEST(FlatTable, EntriesLargerThanALineStartOnOne) {
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(&entry) % 64, 0u) << entry.first;
   }
   EXPECT_EQ(oneLine.size(), 300u);
+}
+
+TEST(FlatTable, LargeTablesLieInHugePagesAndGiveThemBack) {
+  // Entries of a kilobyte, as quote records are: past a thousand of them the chunks, and past
+  // 131,072 slots the slots, are mapped on their own.
+  struct Record {
+    int id;
+    char bytes[1020];
+  };
+  const std::size_t before = LargeArrayBytesInUse();
+  {
+    CFlatMap<int, Record> table;
+    for (int i = 0; i < 60000; ++i) table.try_emplace(i).first->second.id = i;
+    const std::size_t mapped = LargeArrayBytesInUse() - before;
+    EXPECT_GE(mapped, 58000 * sizeof(Record));
+    EXPECT_EQ(mapped % kHugePageBytes, 0u);
+    // Every entry found, itself, on its line, in one piece.
+    for (int i = 0; i < 60000; i += 7) {
+      const auto* entry = table.Find(i);
+      ASSERT_NE(entry, nullptr) << i;
+      EXPECT_EQ(entry->second.id, i);
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(entry) % 64, 0u) << i;
+    }
+    for (int i = 0; i < 60000; i += 2) table.erase(i);
+    for (int i = 60000; i < 90000; ++i) table.try_emplace(i).first->second.id = i;
+    EXPECT_EQ(table.size(), 60000u);
+    int walked = 0;
+    for (const auto& [key, record] : table) walked += key == record.id;
+    EXPECT_EQ(walked, 60000);
+    table.clear();
+    EXPECT_EQ(table.Find(1), nullptr);
+  }
+  EXPECT_EQ(LargeArrayBytesInUse(), before);
+}
+
+TEST(LargeArray, IsZeroedAndAlignedToAHugePage) {
+  const std::size_t before = LargeArrayBytesInUse();
+  for (const std::size_t bytes : {std::size_t{1000}, kLargeArrayBytes, 3 * kHugePageBytes + 1}) {
+    auto* array = static_cast<unsigned char*>(AllocateLargeArray(bytes));
+    ASSERT_NE(array, nullptr);
+    const bool large = bytes >= kLargeArrayBytes;
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(array) % (large ? kHugePageBytes : 16), 0u);
+    EXPECT_EQ(array[0], 0);
+    EXPECT_EQ(array[bytes / 2], 0);
+    EXPECT_EQ(array[bytes - 1], 0);
+    array[bytes - 1] = 1;
+    const std::size_t pages = (bytes + kHugePageBytes - 1) / kHugePageBytes;
+    EXPECT_EQ(LargeArrayBytesInUse() - before, large ? pages * kHugePageBytes : 0u);
+    FreeLargeArray(array, bytes);
+    EXPECT_EQ(LargeArrayBytesInUse(), before);
+  }
+  EXPECT_EQ(AllocateLargeArray(0), nullptr);
 }
 
 }  // namespace

@@ -128,7 +128,6 @@ ON_COMMAND(ID_APP_EXIT, OnAppExit)
 ON_WM_SETCURSOR()
 ON_WM_SYSCOMMAND()
 ON_WM_ACTIVATE()
-ON_WM_TIMER()
 ON_MESSAGE(CLevelOneFrame::kMsgSwitchLayout, OnSwitchLayoutMsg)
 ON_MESSAGE(CLevelOneFrame::kMsgSwitchAndRunHotKey, OnSwitchAndRunHotKey)
 END_MESSAGE_MAP()
@@ -1100,20 +1099,8 @@ void CLevelOneFrame::OnStationConfig() {
   RequestQuote(symbol, true);
 }
 
-void CLevelOneFrame::FlashActivate() {
-  CBaseFrame::FlashActivate();
-  if (GetSafeHwnd()) SetTimer(kFlashTimer, 500, nullptr);
-}
-
-void CLevelOneFrame::OnTimer(UINT_PTR id) {
-  if (id != kFlashTimer) {
-    CBaseFrame::OnTimer(id);
-    return;
-  }
-  KillTimer(kFlashTimer);
-  if (GetActiveWindow() != this || GetLinkGroup() <= 0 || !HasGlobal()) return;
-  TheGlobal().FrameHub.BroadcastLinkSymbol(GetDisplaySymbol(), "", GetLinkGroup(), nullptr, this,
-                                           false, 0, 0);
+CString CLevelOneFrame::GetLinkStepSymbol() const {
+  return GetLinkGroup() > 0 ? GetDisplaySymbol() : CString();
 }
 
 void CLevelOneFrame::OnAccountsLoaded() { FillAccountCombo(); }

@@ -66,10 +66,8 @@ class CLevelOneFrame : public CBaseFrame {
   void OnDestinationsChanged() override;
   // A new station configuration: the lists and boxes its rights shape, and the quote again.
   void OnStationConfig() override;
-  // Brought forward by the link group's window stepping; timer 11 then tells the group the
-  // ticket's symbol, unless another window took over meanwhile.
-  void FlashActivate() override;
-  static constexpr UINT_PTR kFlashTimer = 11;
+  // Brought forward by the link group's window stepping, the ticket tells its group its symbol.
+  CString GetLinkStepSymbol() const override;
   // A symbol sent to the order-target window: the ticket comes forward and loads it.
   void OnSendToOrderWindow(CDataSocket* source, CBaseFrame* sourceFrame,
                            const CString& symbol) override;
@@ -314,7 +312,6 @@ class CLevelOneFrame : public CBaseFrame {
   void OnSysCommand(UINT id, LPARAM lParam);
   void OnActivate(UINT state, CWnd* other, BOOL minimized);
   LRESULT OnSwitchLayoutMsg(WPARAM, LPARAM);
-  void OnTimer(UINT_PTR id);
   LRESULT OnSwitchAndRunHotKey(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 

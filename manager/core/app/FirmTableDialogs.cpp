@@ -118,8 +118,9 @@ void CLoginStatusMaintDlg::TakeReply(CBaseMsg& message) {
     const CString since =
         never ? CString()
               : ToDateDisplay(station->LoginTime) + " " + ToTimeDisplay(station->LoginTime);
+    // A station that never connected has no port to show.
     CString port;
-    port.Format("%d", station->CsPort);
+    if (station->CsPort != 0) port.Format("%d", station->CsPort);
     AddRow({station->Station, CCodeTexts::StationTypeText(station->StationType),
             VersionNumberToText(station->Version), since,
             station->LoggedIn ? LoadResText(6603) : CString(), station->CsHost, port});

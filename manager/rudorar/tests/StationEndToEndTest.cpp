@@ -562,7 +562,7 @@ TEST_F(StationEndToEnd, TheFirmTableDialogsShowTheServersAndTheStationsTables) {
   ASSERT_EQ(stations.size(), 2u);
   EXPECT_EQ(stations[0].substr(0, 15), "TRADER1|Trader|");
   EXPECT_NE(stations[0].find("|Yes|127.0.0.1|" + m_port), std::string::npos) << stations[0];
-  EXPECT_EQ(stations[1], "TRADER2|Trader|||||0");
+  EXPECT_EQ(stations[1], "TRADER2|Trader|||||");
 
   // The rates by month, as percentages; OK sends the table back whole.
   EXPECT_EQ(table(CMainFrame::kCmdInterestRates, 3),

@@ -4,6 +4,8 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/draw/GdiTable.h"
 #include "platform/ui/wrappers/HeaderCtrl.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
@@ -30,6 +32,9 @@ bool CAlertLegendDlg::Open() {
 BOOL CAlertLegendDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   if (m_owner) CenterWindow(m_owner);
+  m_smallIcon =
+      LoadResIcon(kSmallIcon, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
+  if (m_smallIcon) SetIcon(m_smallIcon, FALSE);
   auto& list = *static_cast<CListCtrl*>(GetDlgItem(kList));
   list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES | LVS_EX_GRIDLINES);
   CRect client;
@@ -80,5 +85,7 @@ void CAlertLegendDlg::OnCancel() { DestroyWindow(); }
 
 void CAlertLegendDlg::PostNcDestroy() {
   if (m_onGone) m_onGone();
+  if (m_smallIcon) DestroyIcon(m_smallIcon);
+  m_smallIcon = nullptr;
   DeleteWhenUnwound();
 }

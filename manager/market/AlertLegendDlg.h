@@ -12,6 +12,7 @@ class CAlertLegendDlg : public CDialog {
  public:
   static constexpr UINT kTemplate = 260;
   static constexpr int kList = 1233;
+  static constexpr UINT kSmallIcon = 251;
 
   // `onGone` runs when the window has gone, before the object deletes itself.
   CAlertLegendDlg(CWnd* owner, std::function<void()> onGone);
@@ -32,4 +33,6 @@ class CAlertLegendDlg : public CDialog {
   // The icons, in the order of the lines.
   CImageList m_icons;
   std::function<void()> m_onGone;
+  // The caption's icon, loaded for this window and destroyed with it.
+  HICON m_smallIcon = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/cache/SpreadInfo.h"
+#include "manager/core/services/QuoteFields.h"
 #include "manager/core/session/Global.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
@@ -30,6 +31,8 @@ namespace {
 
 // The suffix of the average volume, which comes in thousands.
 constexpr UINT kThousandsSuffixText = 3046;
+// The class a line names before the server tells the symbol's listing exchange.
+constexpr UINT kOtherClassText = 3535;
 
 char SignTick(double value) { return value > 0 ? 'U' : value < 0 ? 'D' : '?'; }
 
@@ -85,15 +88,24 @@ void CStockWatchView::SetHiliteEligible(CSwRow& row) const {
 
 void CStockWatchView::ApplyQuoteReply(const CQuoteRplyMsg& reply) {
   if (!m_global) return;
+  const CString otherClass = LoadResText(kOtherClassText);
   for (const auto& itemPtr : reply.GetQuoteItems()) {
     const CQuoteItem& item = *itemPtr;
     const char itemClass = item.MarketLetter ? item.MarketLetter : '*';
+    // The letter the item's orders carry as their listing exchange stands in for the marker.
+    const char listing = QuoteTypeOf(item);
+    const auto resolveMarker = [&](CString& shareClass) {
+      if (!otherClass.IsEmpty() && shareClass == otherClass) {
+        shareClass = listing ? CString(listing) : CString();
+      }
+    };
     for (int i = 0, count = GetRowCount(); i < count; ++i) {
       CSwRow* row = GetRow(i);
       if (!row || row->Is(CSwRow::kTextLine) || row->Is(CSwRow::kSpreadRow)) continue;
       CString root;
       CString shareClass;
       m_global->SplitShareClass(row->symbolKey, root, shareClass);
+      resolveMarker(shareClass);
       if (root != item.Sym || shareClass.GetLength() != 1 || shareClass[0] != itemClass) continue;
       bool first = false;
       bool second = false;
@@ -106,6 +118,7 @@ void CStockWatchView::ApplyQuoteReply(const CQuoteRplyMsg& reply) {
       CString displayRoot;
       CString displayClass;
       m_global->SplitShareClass(row->symbol, displayRoot, displayClass);
+      resolveMarker(displayClass);
       row->symbol =
           m_global->JoinShareClass(displayRoot, displayClass.IsEmpty() ? 0 : displayClass[0]);
       row->keyRoot = root;
@@ -113,6 +126,9 @@ void CStockWatchView::ApplyQuoteReply(const CQuoteRplyMsg& reply) {
       // Every other matching row has the same key: none of them can bind either.
       if (!row->quoteInfo) break;
       SetHiliteEligible(*row);
+      // Only set here: a headline's mark stays until the user opens the news, even when another
+      // line of the symbol brings a reply without the bit.
+      if (HasNewsOf(item)) row->Set(CSwRow::kNewsMark, true);
       row->netChangeTick = SignTick(row->quoteInfo->NetChange);
       row->altChangeTick = SignTick(row->quoteInfo->OpenGap);
       FormatRowTexts(*row);

@@ -6,6 +6,7 @@
 #include "guilib/OrvStatusBar.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/cache/QuoteRequestSettings.h"
 #include "manager/core/session/Global.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/SwColumns.h"
@@ -356,6 +357,7 @@ void CStockWatchView::SendQuoteRequest(const std::vector<CString>& keys, bool su
   request.Level = 1;
   request.Registering = subscribe;
   request.SnapQuote = subscribe;
+  ApplyClosePriceSetting(request, m_global->Cache.IsUseClosePrice());
   for (const CString& key : keys) {
     CString root;
     CString shareClass;

@@ -465,6 +465,19 @@ QImage AlertMark() {
   return image;
 }
 
+// The status-icon legend's 16 x 16 caption icon: a sheet with two status marks, each followed
+// by a line of text.
+QImage LegendIcon() {
+  QImage image = Blank(16, 16);
+  QPainter p(&image);
+  Box(p, QRect(0, 0, 16, 16), kWhite, kNavy);
+  p.fillRect(QRect(3, 3, 4, 4), QColor(0, 96, 224));
+  p.fillRect(QRect(3, 9, 4, 4), kRed);
+  Line(p, 9, 5, 13, 5, kNavy);
+  Line(p, 9, 11, 13, 11, kNavy);
+  return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -491,6 +504,7 @@ int main(int argc, char** argv) {
       {"mail-new.png", Envelope(true)},
       {"status-news.png", NewsMark()},
       {"status-alert.png", AlertMark()},
+      {"status-legend.png", LegendIcon()},
       {"status-imbalance-buy.png", StatusMark(QColor(0, 96, 224), "I", kWhite)},
       {"status-imbalance-sell.png", StatusMark(QColor(208, 0, 0), "I", kWhite)},
       {"status-imbalance-both.png", StatusMark(QColor(128, 0, 160), "I", kWhite)},

@@ -13,6 +13,7 @@
 #include "manager/core/cache/ItemInfo.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
+#include "manager/core/cache/QuoteRequestSettings.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
 #include "msglib/admin/AcctItem.h"
@@ -299,8 +300,7 @@ void CZevIdavView::WatchQuotes(bool watch) {
   request.Level = 1;
   request.FundamentalData = 1;
   request.TimeSalesType = 'N';
-  // The close price in place of the last trade, as the station's other quote requests ask.
-  request.SpecialInst = m_global->Cache.IsUseClosePrice() ? 1 : 0;
+  ApplyClosePriceSetting(request, m_global->Cache.IsUseClosePrice());
   m_global->FrameHub.SendQuoteRequest(request, m_global->GetMainWindow(), false, false);
 }
 

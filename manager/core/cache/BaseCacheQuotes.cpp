@@ -12,6 +12,7 @@
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/Prefetch.h"
+#include "manager/core/cache/QuoteRequestSettings.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/MdxListMsgs.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
@@ -38,7 +39,7 @@ void PrepareLevelOneRequest(CQuoteRqstMsg& request, bool useClosePrice) {
   request.SnapQuote = true;
   request.RqstFields = -1;
   request.FundamentalData = 1;
-  request.SpecialInst = useClosePrice ? 1 : 0;
+  ApplyClosePriceSetting(request, useClosePrice);
 }
 
 // A position's account is one the account list gave the station.

@@ -13,6 +13,7 @@
 #include "manager/core/cache/MasterGroupStore.h"
 #include "manager/core/cache/Prefetch.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/cache/QuoteRequestSettings.h"
 #include "manager/core/services/MsgConversions.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/AcctMsgs.h"
@@ -34,7 +35,7 @@ void PrepareQuoteRequest(CQuoteRqstMsg& request, bool useClosePrice) {
   request.SnapQuote = true;
   request.RqstFields = -1;
   request.FundamentalData = 1;
-  request.SpecialInst = useClosePrice ? 1 : 0;
+  ApplyClosePriceSetting(request, useClosePrice);
 }
 
 // Store serials and holder generations: never 0, never repeated.

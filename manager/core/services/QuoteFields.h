@@ -13,3 +13,5 @@ inline const CString& ExchangeTextOf(const CQuoteItem& q) { return q.TextS4; }
 inline char AltMarketLetterOf(const CQuoteItem& q) { return q.CharC1; }
 // The currency the symbol is quoted in; empty when the record does not say.
 inline const CString& CurrencyOf(const CQuoteItem& q) { return q.TextS3; }
+// News waits for the symbol: bit 7 of the first status byte, as in a market-status message.
+inline bool HasNewsOf(const CQuoteItem& q) { return (q.Status[0] & 0x80) != 0; }

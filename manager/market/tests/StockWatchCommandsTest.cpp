@@ -324,6 +324,7 @@ TEST_F(StockWatchCommands, TheIconLegendOpensOnceFollowsItsSizeAndOpensAgainAfte
   ASSERT_NE(legend, nullptr);
   auto& list = *static_cast<CListCtrl*>(legend->GetDlgItem(CAlertLegendDlg::kList));
   ASSERT_EQ(list.GetItemCount(), static_cast<int>(SwIcon::Count));
+  EXPECT_NE(legend->GetIcon(FALSE), nullptr) << "the pack's small icon in the caption";
   // One line per icon with its own picture; the three "seen" imbalances share their words.
   EXPECT_EQ(list.GetItemText(static_cast<int>(SwIcon::Halted), 1), LoadResText(6529));
   for (SwIcon seen : {SwIcon::ImbalanceSeen, SwIcon::DaySeen, SwIcon::OpeningSeen}) {

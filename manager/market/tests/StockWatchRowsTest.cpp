@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "manager/core/cache/ItemInfo.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/market/SwColumns.h"
+#include "manager/market/SwStatusIcons.h"
 #include "manager/market/tests/StockWatchTestSupport.h"
 #include "platform/profile/Profile.h"
 #include "platform/profile/Utf16TextReader.h"
 #include "platform/profile/Utf16TextWriter.h"
+#include "platform/res/ResourceCatalog.h"
+#include "platform/res/ResourceModule.h"
 
 namespace {
 
@@ -34,6 +38,55 @@ TEST_F(StockWatchRows, AReplyBindsRowsByKeyAndShareClass) {
   EXPECT_EQ(Cell(0, swcol::kBid), "19.99");
   EXPECT_EQ(Cell(0, swcol::kHigh), "21.00");
   EXPECT_EQ(Cell(0, 36), "50.00") << "(last - low) / (high - low)";
+}
+
+TEST_F(StockWatchRows, AReplyWithTheNewsBitMarksItsLinesAndDrawsTheNewsIcon) {
+  OpenWindow();
+  Type({"IBM", "MSFT", "IBM"});
+  Reply({"IBM"}, '*', 127, [](CQuoteItem& item) { item.Status[0] = 0x80; });
+  Reply({"MSFT"});
+  for (int line : {0, 2}) {
+    EXPECT_TRUE(Row(line).Is(CSwRow::kNewsMark)) << line;
+    const std::vector<SwIcon> icons = SwRowIcons(Row(line));
+    ASSERT_FALSE(icons.empty());
+    EXPECT_EQ(icons.front(), SwIcon::News);
+  }
+  EXPECT_FALSE(Row(1).Is(CSwRow::kNewsMark));
+  // A later reply without the bit leaves the unread news marked.
+  Reply({"IBM"});
+  EXPECT_TRUE(Row(0).Is(CSwRow::kNewsMark));
+}
+
+TEST_F(StockWatchRows, TheOtherClassMarkerTakesTheItemsListingExchange) {
+  // A pack whose marker is one letter, as a line's class can be.
+  const std::filesystem::path packs = Folder() / "packs";
+  std::filesystem::create_directories(packs);
+  std::filesystem::copy(FindResourceFolder("MgrRes_ENG"), packs / "MgrRes_ENG",
+                        std::filesystem::copy_options::recursive);
+  const std::filesystem::path texts = packs / "MgrRes_ENG" / "session-services.orvres";
+  std::ifstream in(texts, std::ios::binary);
+  std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  const std::string marker = "text 3535 \"Other\"";
+  ASSERT_NE(body.find(marker), std::string::npos);
+  body.replace(body.find(marker), marker.size(), "text 3535 \"~\"");
+  std::ofstream(texts, std::ios::binary) << body;
+  SetResourceSearchPath({packs.string()});
+  ResLoadError error;
+  std::unique_ptr<ResourceCatalog> pack = LoadResourceModule("MgrRes_ENG", &error);
+  SetResourceSearchPath({});
+  ASSERT_NE(pack, nullptr);
+  SetResourceModule(std::shared_ptr<const ResourceCatalog>(std::move(pack)));
+
+  OpenWindow();
+  Type({"BRK.~", "AAPL.~"});
+  Reply({"BRK"}, 'N', 127, [](CQuoteItem& item) { item.QuoteKind = 'N'; });
+  Reply({"AAPL"}, 'N', 127, [](CQuoteItem& item) { item.QuoteKind = 'Q'; });
+  EXPECT_EQ(Row(0).symbolKey, "BRK.N");
+  EXPECT_EQ(Row(0).symbol, "BRK.N");
+  EXPECT_TRUE(Row(0).IsQuoted());
+  EXPECT_FALSE(Row(1).quoteInfo) << "the listing exchange Q is not the item's class N";
+  EXPECT_EQ(Row(1).symbolKey, "AAPL.~");
 }
 
 TEST_F(StockWatchRows, AnUpdateChangesOnlyWhatItCarries) {

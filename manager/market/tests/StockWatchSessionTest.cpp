@@ -103,8 +103,15 @@ TEST_F(StockWatchSession, LiveQuotesReachTheRowsAndAClosingOrderIsAcknowledged) 
   // The station's own request (its positions' symbols) is not the window's.
   ASSERT_TRUE(WaitFor([&] { return !m_quoteServer->GetQuoteRequests().empty(); }));
   m_firstRequest = m_quoteServer->GetQuoteRequests().size();
+  // The window asks for the close price in place of the last trade when the settings say so.
+  m_global->Settings.General.UseClosePrice = true;
   for (const char* line : {"IBM", "ORCL", "*Tech", "INTC"}) view.AddEnteredRow(line);
   ASSERT_TRUE(WaitFor([&] { return AllQuoted(view); }));
+  const auto& asked = m_quoteServer->GetQuoteRequests();
+  ASSERT_GT(asked.size(), m_firstRequest);
+  for (std::size_t i = m_firstRequest; i < asked.size(); ++i)
+    EXPECT_EQ(asked[i].specialInst & 1, 1);
+  m_global->Settings.General.UseClosePrice = false;
   view.AddEnteredRow("ORCL");
   view.AddEnteredRow("IBM");
   ASSERT_TRUE(WaitFor([&] { return AllQuoted(view); }));

@@ -2,6 +2,7 @@
 // A stock watch window on a session of its own (no servers): quotes are handed to it as the
 // main loop would, after the cache merged them.
 
+#include <functional>
 #include <memory>
 
 #include "manager/core/cache/BaseCache.h"
@@ -23,7 +24,9 @@ class StockWatchTest : public SessionTest {
     ASSERT_NE(m_view, nullptr);
   }
   // A snapshot of each symbol, as a quote server answers the window's request.
-  void Reply(std::initializer_list<const char*> syms, char shareClass = '*', int market = 127) {
+  // `adjust` changes each item before it is sent.
+  void Reply(std::initializer_list<const char*> syms, char shareClass = '*', int market = 127,
+             const std::function<void(CQuoteItem&)>& adjust = {}) {
     CQuoteRplyMsg reply;
     reply.Level = 1;
     for (const char* sym : syms) {
@@ -45,6 +48,7 @@ class StockWatchTest : public SessionTest {
       item->Presence[0] = CQuoteItem::kHasLast | CQuoteItem::kHasBid | CQuoteItem::kHasAsk |
                           CQuoteItem::kHasOpen | CQuoteItem::kHasHigh | CQuoteItem::kHasLow |
                           CQuoteItem::kHasClose;
+      if (adjust) adjust(*item);
       reply.AddQuoteItem(std::move(item));
     }
     m_global->Cache.LoadQuoteList(&reply, nullptr);

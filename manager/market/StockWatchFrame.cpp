@@ -429,5 +429,10 @@ BOOL CStockWatchFrame::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     *result = 1;
     return TRUE;
   }
+  // A column dragged to a new width: the window keeps it, as it keeps a fitted one.
+  if (header && m_view && header->hdr.idFrom == CStockWatchView::kHeaderId &&
+      header->hdr.code == HDN_ITEMCHANGED && header->pitem && (header->pitem->mask & HDI_WIDTH)) {
+    m_view->TakeColumnWidth(header->iItem);
+  }
   return CBaseFrame::OnNotify(wParam, lParam, result);
 }

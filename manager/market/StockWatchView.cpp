@@ -36,6 +36,8 @@ ON_WM_LBUTTONUP()
 ON_WM_KEYDOWN()
 ON_WM_RBUTTONDOWN()
 ON_MESSAGE(kMsgBeginEdit, OnBeginEditMessage)
+ON_MESSAGE(kMsgFitHeader, OnFitHeader)
+ON_WM_WINDOWPOSCHANGED()
 ON_COMMAND(kCmdNewList, OnNewList)
 ON_COMMAND(kCmdOpenList, OnOpenList)
 ON_COMMAND(kCmdSaveList, OnSaveList)
@@ -600,6 +602,24 @@ void CStockWatchView::SaveColumnWidths() {
   for (int id = 0; id < SSwSettings::kColumnSlots; ++id) {
     m_settings.widths[static_cast<std::size_t>(id)] = list.GetColumnWidth(id);
   }
+}
+
+void CStockWatchView::TakeColumnWidth(int column) {
+  if (column < 0 || column >= SSwSettings::kDataColumns) return;
+  m_settings.widths[static_cast<std::size_t>(column)] = GetListCtrl().GetColumnWidth(column);
+  Invalidate();
+}
+
+void CStockWatchView::OnWindowPosChanged(WINDOWPOS* pos) {
+  CListView::OnWindowPosChanged(pos);
+  if (pos && (pos->flags & SWP_FRAMECHANGED) && GetListCtrl().GetItemCount() > 0) {
+    PostMessage(kMsgFitHeader);
+  }
+}
+
+LRESULT CStockWatchView::OnFitHeader(WPARAM, LPARAM) {
+  if (m_header.GetSafeHwnd()) m_header.ResizeLastColumn();
+  return 0;
 }
 
 void CStockWatchView::ApplyGridColors() {

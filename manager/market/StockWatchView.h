@@ -48,6 +48,8 @@ class CStockWatchView : public CListView {
   static constexpr const char* kBlankLineText = "~~~";
   // The view's own message that starts symbol entry on row wParam.
   static constexpr UINT kMsgBeginEdit = 0x820A;
+  // Fits the header's filler column once the list has settled after a change of frame.
+  static constexpr UINT kMsgFitHeader = 0x8206;
   // The id of the list's header.
   static constexpr int kHeaderId = 0x7E01;
   // Commands.
@@ -184,6 +186,8 @@ class CStockWatchView : public CListView {
   // With `templateSection` only the first window writes, into the template section.
   void SaveSettings(bool unsubscribeFirst, bool templateSection);
   void SaveColumnWidths();
+  // A column's width changed on the list: the window keeps it and repaints.
+  void TakeColumnWidth(int column);
   // The settings sheet: on OK the values are taken, applied and saved (and written as the
   // defaults of new windows when the user asked).
   void EditSettings();
@@ -298,6 +302,8 @@ class CStockWatchView : public CListView {
   void OnDeleteItem(NMHDR* header, LRESULT* result);
   void OnColumnClick(NMHDR* header, LRESULT* result);
   void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  void OnWindowPosChanged(WINDOWPOS* pos);
+  LRESULT OnFitHeader(WPARAM, LPARAM);
   void OnRButtonDown(UINT flags, CPoint point);
   void OnBeginLabelEdit(NMHDR* header, LRESULT* result);
   void OnEndLabelEdit(NMHDR* header, LRESULT* result);

@@ -821,6 +821,13 @@ TEST_F(StockWatchCommands, HeadingClicksSortMarkTheHeaderAndDividerClicksFitTheC
                                 reinterpret_cast<LPARAM>(&divider));
   EXPECT_NE(answer, 0);
   EXPECT_EQ(m_view->GetListCtrl().GetColumnWidth(swcol::kVolume), widest + 12);
+  // The window keeps the width the list took, fitted or dragged on the header.
+  EXPECT_EQ(m_view->Settings().widths[swcol::kVolume], widest + 12);
+  HDITEM dragged{};
+  dragged.mask = HDI_WIDTH;
+  dragged.cxy = 77;
+  ASSERT_TRUE(header.SetItem(swcol::kVolume, &dragged));
+  EXPECT_EQ(m_view->Settings().widths[swcol::kVolume], 77);
 }
 
 }  // namespace

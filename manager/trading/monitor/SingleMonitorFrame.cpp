@@ -5,6 +5,7 @@
 #include "guilib/OrvStatusBar.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/services/MsgConversions.h"
@@ -601,14 +602,7 @@ void CSingleMonitorFrame::OnSettingsChanged(int, const CString&) {
 // --- Saving ------------------------------------------------------------------------------------
 
 void CSingleMonitorFrame::SaveWindowPos() {
-  if (!GetSafeHwnd()) return;
-  CRect r;
-  GetWindowRect(&r);
-  CString text;
-  text.Format("%d %d %d %d", r.left, r.top, r.right, r.bottom);
-  const CString file = LayoutFile();
-  WritePrivateProfileString(GetSection(), "WindowPos", text, file);
-  WritePrivateProfileString(kDefaultSection, "WindowPos", text, file);
+  WriteWindowPos(*this, LayoutFile(), GetSection(), kDefaultSection);
 }
 
 void CSingleMonitorFrame::SaveSettings() {

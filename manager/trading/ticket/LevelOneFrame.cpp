@@ -13,6 +13,7 @@
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
@@ -352,13 +353,8 @@ void CLevelOneFrame::SaveSettings(bool closing, bool toTemplate, bool defaultsOn
 
 void CLevelOneFrame::SaveWindowPos() {
   if (!GetSafeHwnd()) return;
-  CRect r;
-  GetWindowRect(&r);
-  CString pos;
-  pos.Format("%d %d %d %d", r.left, r.top, r.right, r.bottom);
   const CString file = LayoutFile();
-  WritePrivateProfileString(GetSection(), "WindowPos", pos, file);
-  WritePrivateProfileString(kTemplateSection, "WindowPos", pos, file);
+  WriteWindowPos(*this, file, GetSection(), kTemplateSection);
   WritePrivateProfileString(GetSection(), "WindowPosSaved", "1", file);
 }
 

@@ -132,22 +132,38 @@ class FeedQuotes {
     m_quote.LastMarket = m_quote.BidMarket = m_quote.AskMarket = 'N';
   }
   CQuoteMsg& Next(const CString& sym) {
+    Fill(m_quote, sym);
+    return m_quote;
+  }
+  // The next quote into `quote`, as its reader decodes it: with its object name and the key
+  // hashes the reader takes.
+  void Next(CQuoteMsg& quote, const CString& sym, const CString& object,
+            const CQuoteMsg::SKeyHashes& hashes) {
+    Fill(quote, sym);
+    quote.Object = object;
+    quote.KeyHashes = hashes;
+  }
+
+ private:
+  void Fill(CQuoteMsg& quote, const CString& sym) {
     if ((m_count++ & 1023) == 0) {
       const long second = 9 * 3600 + 30 * 60 + (m_count >> 10) % 3600;
       m_quote.UpdateTime.Format("%02ld%02ld%02ld", second / 3600, second / 60 % 60, second % 60);
     }
     m_price = m_price > 20 ? 10 : m_price + 0.01;
-    m_quote.Sym = sym;
-    m_quote.LastPrice = m_price;
-    m_quote.BidPrice = m_price - 0.01;
-    m_quote.AskPrice = m_price + 0.01;
-    m_quote.LastTick = '?';
-    m_quote.Presence[0] = CQuoteMsg::kHasLast | CQuoteMsg::kHasBid | CQuoteMsg::kHasAsk;
-    return m_quote;
+    quote.Sym = sym;
+    quote.MarketLetter = '*';
+    quote.BidSize = 100;
+    quote.AskSize = 200;
+    quote.LastMarket = quote.BidMarket = quote.AskMarket = 'N';
+    quote.UpdateTime = m_quote.UpdateTime;
+    quote.LastPrice = m_price;
+    quote.BidPrice = m_price - 0.01;
+    quote.AskPrice = m_price + 0.01;
+    quote.LastTick = '?';
+    quote.Presence[0] = CQuoteMsg::kHasLast | CQuoteMsg::kHasBid | CQuoteMsg::kHasAsk;
   }
-  long Count() const { return m_count; }
 
- private:
   CQuoteMsg m_quote;
   double m_price = 10;
   long m_count = 0;
@@ -310,9 +326,11 @@ class QuoteScene : public Scene {
   bool ready = false;
 };
 
+// The quotes come as the GUI thread's drain holds them: decoded, with the key hashes their
+// reader takes (here taken before the loop), and a few of them queued behind the one applied.
 // With `lookAhead` the loop starts the look-ups of the quotes a few places on as it goes, as the
-// GUI thread's drain does with the quotes it has taken from the queue; without, each quote's
-// records are fetched from memory while it waits.
+// drain does with the quotes it has taken from the queue; without, each quote's records are
+// fetched from memory while it waits.
 void QuotesAtScale(benchmark::State& state, int windows, bool lookAhead) {
   const int symbols = static_cast<int>(state.range(0));
   QuoteScene& scene = SceneFor<QuoteScene>(symbols, windows);
@@ -322,34 +340,51 @@ void QuotesAtScale(benchmark::State& state, int windows, bool lookAhead) {
   }
   std::vector<CString> syms;
   std::vector<CString> keys;
+  std::vector<CQuoteMsg::SKeyHashes> hashes;
   syms.reserve(kOrderLength);
   keys.reserve(kOrderLength);
+  hashes.reserve(kOrderLength);
   for (int i : QuoteOrder(symbols, SpreadOf(state), kOrderLength)) {
-    syms.push_back(ScaleSymbol(i));
-    keys.push_back(syms.back() + "@*");
+    CQuoteMsg decoded;
+    decoded.Sym = ScaleSymbol(i);
+    decoded.Object = decoded.Sym + "@*";
+    decoded.TakeKeyHashes();
+    syms.push_back(decoded.Sym);
+    keys.push_back(decoded.Object);
+    hashes.push_back(decoded.KeyHashes);
   }
+  // The queued quotes: the one applied and those up to the farthest look-ahead behind it.
+  constexpr std::size_t kQueued = 16;
+  static_assert(kQueued > CBaseCache::kPrefetchAhead[0]);
+  std::vector<CQuoteMsg> queue(kQueued);
   FeedQuotes feed;
+  const std::size_t depth = lookAhead ? CBaseCache::kPrefetchAhead[0] : 0;
+  for (std::size_t at = 0; at < depth; ++at) feed.Next(queue[at], syms[at], keys[at], hashes[at]);
   const long updatesBefore = scene.Updates();
   std::size_t next = 0;
   for (auto _ : state) {
+    // The quote that joins the end of the queue.
+    const std::size_t last = (next + depth) & (kOrderLength - 1);
+    feed.Next(queue[last % kQueued], syms[last], keys[last], hashes[last]);
     if (lookAhead) {
       for (std::size_t step = 0; step < std::size(CBaseCache::kPrefetchAhead); ++step) {
-        const std::size_t ahead = (next + CBaseCache::kPrefetchAhead[step]) & (kOrderLength - 1);
-        scene.cache.PrefetchQuote(syms[ahead], '*', keys[ahead], static_cast<int>(step));
+        const std::size_t ahead = (next + CBaseCache::kPrefetchAhead[step]) % kQueued;
+        scene.cache.PrefetchQuote(queue[ahead], static_cast<int>(step));
       }
     }
-    CQuoteMsg& quote = feed.Next(syms[next]);
+    CQuoteMsg& quote = queue[next % kQueued];
     CQuoteInfo* record = scene.cache.ApplyQuote(&quote);
     if (windows > 0) {
-      benchmark::DoNotOptimize(scene.cache.RegTable.Dispatch(&quote, keys[next], record));
+      benchmark::DoNotOptimize(
+          scene.cache.RegTable.Dispatch(&quote, quote.Object, quote.ObjectHash(), record));
     } else {
       benchmark::DoNotOptimize(record);
     }
     next = (next + 1) & (kOrderLength - 1);
   }
   state.counters["heap_bytes_per_symbol"] = scene.heapPerSymbol;
-  state.counters["windows_per_quote"] =
-      static_cast<double>(scene.Updates() - updatesBefore) / static_cast<double>(feed.Count());
+  state.counters["windows_per_quote"] = static_cast<double>(scene.Updates() - updatesBefore) /
+                                        static_cast<double>(state.iterations());
   if (windows > 0 && lookAhead) {
     state.SetLabel(ScaleLabel(state, {{100000, "under 300 ns"}, {1000000, "under 500 ns"}}));
   } else {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "msglib/core/BitmapBody.h"
+#include "platform/base/FlatHash.h"
 #include "utility/Price.h"
 
 namespace {
@@ -52,6 +53,12 @@ bool DecodeUByte(CBinReader& in, int& value) {
 CQuoteMsg::CQuoteMsg() : CBaseMsg(MsgTypes::QuoteMsg) { Binary = true; }
 
 CQuoteMsg::CQuoteMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) { TransferData(received); }
+
+void CQuoteMsg::TakeKeyHashes() {
+  KeyHashes.sym = FlatHash<CString>()(Sym);
+  KeyHashes.object = FlatHash<CString>()(Object);
+  KeyHashes.taken = true;
+}
 
 void CQuoteMsg::ApplyDefaultObject() {
   if (!Object.IsEmpty()) return;

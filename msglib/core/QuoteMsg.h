@@ -4,8 +4,12 @@
 // OrvDecode takes both. Prices travel as integers of EncodePrice under PriceDisplay; a price
 // is sent only when its presence flag says so, whatever its value.
 
+#include <cassert>
+#include <cstddef>
+
 #include "msglib/core/BaseMsg.h"
 #include "msglib/core/QuoteTickWord.h"
+#include "platform/base/FlatHash.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 
@@ -87,7 +91,30 @@ class CQuoteMsg : public CBaseMsg, public CQuoteFields {
   ~CQuoteMsg() override = default;
 
   // Every member of the quote back to its default; the base part is untouched.
-  void Clear() { static_cast<CQuoteFields&>(*this) = CQuoteFields(); }
+  void Clear() {
+    static_cast<CQuoteFields&>(*this) = CQuoteFields();
+    KeyHashes = SKeyHashes();
+  }
+
+  // The hashes of the texts a quote is looked up by (FlatHashBytes of Sym and of Object), taken
+  // on the thread that decodes it, so that the thread that files and dispatches it does not
+  // hash them again. Whoever changes either text afterwards takes them again.
+  struct SKeyHashes {
+    std::size_t sym = 0;
+    std::size_t object = 0;
+    bool taken = false;
+  };
+  void TakeKeyHashes();
+  // The hashes taken, or taken now when none were.
+  std::size_t SymHash() const {
+    assert(!KeyHashes.taken || KeyHashes.sym == FlatHash<CString>()(Sym));
+    return KeyHashes.taken ? KeyHashes.sym : FlatHash<CString>()(Sym);
+  }
+  std::size_t ObjectHash() const {
+    assert(!KeyHashes.taken || KeyHashes.object == FlatHash<CString>()(Object));
+    return KeyHashes.taken ? KeyHashes.object : FlatHash<CString>()(Object);
+  }
+  SKeyHashes KeyHashes;
 
   // The text frame with the bitmap body. False when a routing value cannot travel, the body
   // outgrows its 256 bytes, or reasons are set (the body begins where they would stand).

@@ -24,7 +24,9 @@ class CCompactText {
   CCompactText(const CCompactText& other) : m_rep(other.m_rep) { AddRef(m_rep); }
   CCompactText(CCompactText&& other) noexcept : m_rep(std::exchange(other.m_rep, nullptr)) {}
   CCompactText& operator=(const CCompactText& other) {
-    if (this == &other) return *this;
+    // Already the same buffer (a record's times, each quote of the second): no count changes,
+    // whose atomic operations would cost more than the rest of the assignment.
+    if (m_rep == other.m_rep) return *this;
     AddRef(other.m_rep);
     Release(std::exchange(m_rep, other.m_rep));
     return *this;

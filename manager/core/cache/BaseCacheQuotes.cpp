@@ -183,7 +183,14 @@ void CBaseCache::LoadQuoteList(CQuoteRplyMsg* reply, CMsgSubscriber* owner) {
 
 CQuoteInfo* CBaseCache::ApplyQuote(CQuoteMsg* msg) {
   if (msg == nullptr) return nullptr;
-  CQuoteInfo* record = FindQuoteInfo(QuoteKey(msg->Sym, msg->MarketLetter));
+  CQuoteInfo* record = nullptr;
+  if (msg->MarketLetter == 0 || msg->MarketLetter == '*') {
+    // Filed under the symbol alone, whose hash the quote carries.
+    auto* entry = m_quoteInfos.Find(msg->Sym, m_quoteInfos.MixHash(msg->SymHash()));
+    record = entry ? &entry->second : nullptr;
+  } else {
+    record = FindQuoteInfo(QuoteKey(msg->Sym, msg->MarketLetter));
+  }
   if (record == nullptr) return nullptr;
   record->ApplyQuote(*msg, *this);
   if (m_host == nullptr || m_host->HasMarketPermission(msg->MarketCode)) {
@@ -192,11 +199,10 @@ CQuoteInfo* CBaseCache::ApplyQuote(CQuoteMsg* msg) {
   return record;
 }
 
-void CBaseCache::PrefetchQuote(const CString& sym, char shareClass, const CString& object,
-                               int step) const {
-  RegTable.PrefetchDispatch(object, static_cast<int>(MsgTypes::QuoteMsg), step);
-  if (step > 1 || (shareClass != 0 && shareClass != '*')) return;
-  const std::uint32_t hash = m_quoteInfos.HashOf(sym);
+void CBaseCache::PrefetchQuote(const CQuoteMsg& quote, int step) const {
+  RegTable.PrefetchDispatch(quote.ObjectHash(), static_cast<int>(MsgTypes::QuoteMsg), step);
+  if (step > 1 || (quote.MarketLetter != 0 && quote.MarketLetter != '*')) return;
+  const std::uint32_t hash = m_quoteInfos.MixHash(quote.SymHash());
   if (step == 0) {
     m_quoteInfos.PrefetchSlots(hash);
   } else {
@@ -211,8 +217,7 @@ void CBaseCache::PrefetchReceived(const CBaseMsg* msg, int step) const {
   // Only a message decoded on its reader's thread is known to be what it is yet.
   if (!msg || msg->Early != CBaseMsg::EarlyDecode::Decoded) return;
   if (msg->MsgType == MsgTypes::QuoteMsg) {
-    const auto& quote = static_cast<const CQuoteMsg&>(*msg);
-    PrefetchQuote(quote.Sym, quote.MarketLetter, quote.Object, step);
+    PrefetchQuote(static_cast<const CQuoteMsg&>(*msg), step);
   } else if (const char instrument = OrderUpdateClass(msg->MsgType)) {
     PrefetchOrder(instrument, static_cast<const COrderUpdateMsg&>(*msg).RecordId, step);
   }

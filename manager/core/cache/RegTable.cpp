@@ -38,7 +38,12 @@ CRegTable::CRegTable() {
 CRegTable::~CRegTable() = default;
 
 CRegEntry* CRegTable::FindEntry(const CString& key, int msgType) const {
-  const CRegEntry* entry = m_pairs.Find(SPairKey{key, msgType});
+  return FindEntry(key, msgType, KeyHash(key));
+}
+
+CRegEntry* CRegTable::FindEntry(const CString& key, int msgType, std::size_t keyHash) const {
+  const CRegEntry* entry = m_pairs.Find(SPairKey{key, msgType},
+                                        m_pairs.MixHash(SPairTraits::PairHash(keyHash, msgType)));
   return entry && entry->Listed ? const_cast<CRegEntry*>(entry) : nullptr;
 }
 
@@ -76,6 +81,7 @@ void CRegTable::SetFrames(CRegEntry* entry, std::span<CBaseFrame* const> frames)
     ++set->Users;
   }
   entry->Set = set;
+  ++m_changes;
   if (old && --old->Users == 0) m_frameSets.erase(std::span<CBaseFrame* const>(old->Frames));
 }
 
@@ -137,6 +143,7 @@ void CRegTable::DropEntryIfEmpty(CRegEntry* entry) {
   if (m_dispatchDepth > 0) {
     // The dispatch walking it stops here; the entry itself goes when the dispatch ends.
     ++entry->Emptied;
+    ++m_changes;
     m_emptiedEntries.push_back(entry);
     return;
   }
@@ -269,21 +276,31 @@ void CRegTable::ReleaseFrame(CBaseFrame* frame) {
 }
 
 int CRegTable::Dispatch(CBaseMsg* msg, const CString& key, void* context) {
+  return Dispatch(msg, key, KeyHash(key), context);
+}
+
+int CRegTable::Dispatch(CBaseMsg* msg, const CString& key, std::size_t keyHash, void* context) {
   if (msg == nullptr) return 0;
-  CRegEntry* entry = FindEntry(key, static_cast<int>(msg->MsgType));
+  CRegEntry* entry = FindEntry(key, static_cast<int>(msg->MsgType), keyHash);
   if (entry == nullptr) return 0;
   ++m_dispatchDepth;
   int count = 0;
   const unsigned emptied = entry->Emptied;
-  // By index, the entry's list read afresh each time: a frame may register others meanwhile,
-  // which appends to the list, or let go, which leaves a null in its place.
-  for (std::size_t i = 0; entry->Emptied == emptied; ++i) {
-    const auto frames = entry->Frames();
-    if (i >= frames.size()) break;
-    CBaseFrame* frame = frames[i];
-    if (frame == nullptr) continue;
-    frame->OnUpdateMsg(msg, context);
-    ++count;
+  // By index: a frame may register others meanwhile, which appends to the list, or let go,
+  // which leaves a null in its place. The entry's list is read afresh after any change of the
+  // table, which a frame's call may make; a quote's many windows cost one call each otherwise.
+  auto frames = entry->Frames();
+  unsigned changes = m_changes;
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    if (CBaseFrame* frame = frames[i]) {
+      frame->OnUpdateMsg(msg, context);
+      ++count;
+    }
+    if (m_changes != changes) {
+      if (entry->Emptied != emptied) break;
+      frames = entry->Frames();
+      changes = m_changes;
+    }
   }
   if (--m_dispatchDepth == 0 && (!m_entriesToCompact.empty() || !m_emptiedEntries.empty())) {
     Compact();
@@ -291,8 +308,8 @@ int CRegTable::Dispatch(CBaseMsg* msg, const CString& key, void* context) {
   return count;
 }
 
-void CRegTable::PrefetchDispatch(const CString& key, int msgType, int step) const {
-  const std::uint32_t hash = m_pairs.HashOf(SPairKey{key, msgType});
+void CRegTable::PrefetchDispatch(std::size_t keyHash, int msgType, int step) const {
+  const std::uint32_t hash = m_pairs.MixHash(SPairTraits::PairHash(keyHash, msgType));
   if (step == 0) {
     m_pairs.PrefetchSlots(hash);
     return;

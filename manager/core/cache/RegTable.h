@@ -55,10 +55,13 @@ class CRegTable {
   void ReleaseFrame(CBaseFrame* frame);
   // Hands the message to every frame registered for (key, its type); the number of frames.
   int Dispatch(CBaseMsg* msg, const CString& key, void* context);
+  // The same with the key's hash (KeyHash) taken earlier.
+  int Dispatch(CBaseMsg* msg, const CString& key, std::size_t keyHash, void* context);
+  static std::size_t KeyHash(const CString& key) { return FlatHash<CString>()(key); }
   // Starts the look-up of a dispatch that comes a few messages later, in steps a few messages
   // apart: 0 asks for the table's slots, 1 (once they are in) for the entry, 2 for its windows.
   // Changes nothing; a later change of the table only makes it useless.
-  void PrefetchDispatch(const CString& key, int msgType, int step) const;
+  void PrefetchDispatch(std::size_t keyHash, int msgType, int step) const;
 
   // A window (any type) holds the key.
   bool IsKeyRegistered(const CString& key) const;
@@ -77,8 +80,10 @@ class CRegTable {
   struct SPairTraits {
     using Key = SPairKey;
     static std::size_t Hash(const SPairKey& pair) {
-      return FlatHashBytes(pair.key.data(), pair.key.size()) +
-             static_cast<std::size_t>(pair.msgType) * 0x9E3779B97F4A7C15ull;
+      return PairHash(FlatHashBytes(pair.key.data(), pair.key.size()), pair.msgType);
+    }
+    static std::size_t PairHash(std::size_t keyHash, int msgType) {
+      return keyHash + static_cast<std::size_t>(msgType) * 0x9E3779B97F4A7C15ull;
     }
     static std::size_t HashEntry(const CRegEntry& entry) {
       return Hash({entry.Key, entry.MsgType});
@@ -105,6 +110,7 @@ class CRegTable {
   void SetFrames(CRegEntry* entry, std::span<CBaseFrame* const> frames);
   // The listed entry of the pair, or null.
   CRegEntry* FindEntry(const CString& key, int msgType) const;
+  CRegEntry* FindEntry(const CString& key, int msgType, std::size_t keyHash) const;
   // Takes the frame off the entry (marked only during a dispatch); the frame's own list is the
   // caller's.
   void TakeFrameOff(CRegEntry* entry, CBaseFrame* frame);
@@ -124,6 +130,9 @@ class CRegTable {
   const COldRegistration* m_local = nullptr;
   // Dispatches under way; while above 0 nothing is freed.
   int m_dispatchDepth = 0;
+  // Counts the changes of any entry's windows, so that a dispatch reads its entry's list again
+  // only after one.
+  unsigned m_changes = 0;
   std::vector<CRegEntry*> m_entriesToCompact;
   std::vector<CRegEntry*> m_emptiedEntries;
 };

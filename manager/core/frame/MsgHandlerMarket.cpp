@@ -61,7 +61,7 @@ void CMsgHandler::ApplyQuote(CQuoteMsg& quote) {
     // The record is merged first, so the windows read the new values from it.
     record = m_global.Cache.ApplyQuote(&quote);
   }
-  m_global.DistributeToSubscribers(&quote, record);
+  if (!quote.Object.IsEmpty()) m_global.DistributeToSubscribers(&quote, record, quote.ObjectHash());
 }
 
 void CMsgHandler::OnQuoteMsg(CQuoteMsg& quote, const SSender&) { ApplyQuote(quote); }

@@ -139,7 +139,12 @@ void CGlobal::ShowWarning(const CString& text) {
 
 void CGlobal::DistributeToSubscribers(CBaseMsg* msg, void* source) {
   if (!msg || msg->Object.IsEmpty()) return;
+  DistributeToSubscribers(msg, source, CRegTable::KeyHash(msg->Object));
+}
+
+void CGlobal::DistributeToSubscribers(CBaseMsg* msg, void* source, std::size_t objectHash) {
+  if (!msg || msg->Object.IsEmpty()) return;
   const CString key = msg->Object;
   Cache.OldRegistration.ForwardToRegistrants(msg, key);
-  Cache.RegTable.Dispatch(msg, key, source);
+  Cache.RegTable.Dispatch(msg, key, objectHash, source);
 }

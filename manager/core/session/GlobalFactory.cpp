@@ -214,6 +214,7 @@ void ConvertReceived(CBaseMsg& msg, const CGlobal& global) {
       if (m.Instrument == 'X') break;
       n.Object(m.Object);
       n.Sym(m.Sym);
+      if (m.KeyHashes.taken) m.TakeKeyHashes();
       break;
     }
     case MsgTypes::Quote2Msg: {
@@ -468,6 +469,10 @@ void CGlobal::DecodeOnReader(std::unique_ptr<CBaseMsg>& msg) {
     if (!typed) return;
     typed->Early =
         DecodeTyped(*typed) ? CBaseMsg::EarlyDecode::Decoded : CBaseMsg::EarlyDecode::Failed;
+    // A quote's look-up texts are hashed here, off the GUI thread.
+    if (typed->Early == CBaseMsg::EarlyDecode::Decoded && typed->MsgType == MsgTypes::QuoteMsg) {
+      static_cast<CQuoteMsg&>(*typed).TakeKeyHashes();
+    }
   } catch (const std::bad_alloc&) {
     // Out of memory halfway: the object that holds the frame now is queued as it is, and the
     // GUI thread's factory makes it again from that frame.

@@ -110,6 +110,27 @@ TEST_F(Subscriptions, WindowMayUnregisterItselfAndOthersFromInsideADispatch) {
   EXPECT_FALSE(windows().IsKeyRegistered("IBM@*"));
 }
 
+// A window that a dispatch's window registers on the same key hears the message under way too,
+// after those before it; one that registers on another key does not.
+TEST_F(Subscriptions, WindowRegisteredFromInsideADispatchHearsItsMessage) {
+  TestFrame a;
+  TestFrame b;
+  TestFrame c;
+  windows().Register("IBM@*", 13, &a);
+  a.onUpdate = [&](CBaseMsg*) {
+    windows().Register("IBM@*", 13, &b);
+    windows().Register("MSFT@*", 13, &c);
+  };
+  CQuoteMsg quote;
+  EXPECT_EQ(windows().Dispatch(&quote, "IBM@*", nullptr), 2);
+  EXPECT_EQ(b.updates, 1);
+  EXPECT_EQ(c.updates, 0);
+  a.onUpdate = nullptr;
+  EXPECT_EQ(windows().Dispatch(&quote, "IBM@*", nullptr), 2);
+  EXPECT_EQ(a.updates, 2);
+  EXPECT_EQ(b.updates, 2);
+}
+
 // Keys the same windows registered for, in the same order, and one of them changed: by a window
 // leaving it, by another joining it from inside a dispatch of a neighbour, and by a window leaving
 // from inside its own dispatch. Every other key keeps its windows and their order.

@@ -211,12 +211,19 @@ TEST_F(MsgFactory, AStreamMessageDecodedOnItsReaderIsHandedOnAsThatObjectConvert
     for (auto& msg : early) CGlobal::DecodeOnReader(msg);
   });
   reader.join();
+  CQuoteInfo& record = m_global->Cache.MakeQuoteInfo("ABC");
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
     const CBaseMsg& decoded = *early[i];
     ASSERT_EQ(typeid(decoded), typeid(CQuoteMsg));
+    EXPECT_TRUE(static_cast<const CQuoteMsg&>(decoded).KeyHashes.taken)
+        << "the reader hashes the texts the quote is looked up by";
     EXPECT_EQ(m_global->CreateMsgFromBase(early[i].get()), early[i].get());
-    const auto& got = static_cast<const CQuoteMsg&>(*early[i]);
+    auto& got = static_cast<CQuoteMsg&>(*early[i]);
+    // The hashes follow the texts' conversion, and find the record of the converted symbol.
+    EXPECT_EQ(got.KeyHashes.sym, FlatHash<CString>()(CString("ABC")));
+    EXPECT_EQ(got.KeyHashes.object, FlatHash<CString>()(CString("ABC@*")));
+    EXPECT_EQ(m_global->Cache.ApplyQuote(&got), &record);
     const auto& want = static_cast<const CQuoteMsg&>(*Make(onGuiThread[i]));
     EXPECT_EQ(got.Sym, "ABC");
     EXPECT_EQ(got.Object, "ABC@*");

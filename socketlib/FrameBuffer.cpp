@@ -45,7 +45,9 @@ bool CFrameBuffer::Reserve(int count) {
 void CFrameBuffer::Commit(int count) {
   if (count <= 0) return;
   if (count > FreeSpace()) count = FreeSpace();
-  if (m_held == 0) m_frameStartTick = GetClock().TickMs();
+  // One clock read per read, not per frame: the frames cut from it share its time.
+  m_readTick = GetClock().TickMs();
+  if (m_held == 0) m_frameStartTick = m_readTick;
   m_held += count;
   m_data[m_start + m_held] = 0;
 }
@@ -74,8 +76,8 @@ FrameCut CFrameBuffer::Cut(std::unique_ptr<CBaseMsg>& msg, FrameInfo& info) {
   m_start += info.msgLen;
   m_held -= info.msgLen;
   if (m_held == 0) m_start = 0;
-  // The next frame's first bytes came with the end of this one.
-  m_frameStartTick = GetClock().TickMs();
+  // The next frame's first bytes came with the end of this one, in the last read.
+  m_frameStartTick = m_readTick;
   if (!decoded && info.encoding == '1') return FrameCut::BadRouting;
   return FrameCut::Frame;
 }

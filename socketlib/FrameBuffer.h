@@ -74,6 +74,8 @@ class CFrameBuffer {
   int m_capacity = 0;
   CFramePoolHandle m_pool;
   std::int64_t m_frameStartTick = 0;
+  // The loop clock's tick of the last read.
+  std::int64_t m_readTick = 0;
   int m_start = 0;
   int m_held = 0;
   int m_missing = 0;

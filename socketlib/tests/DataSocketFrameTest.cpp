@@ -12,6 +12,7 @@
 
 #include "msglib/core/BaseMsg.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
+#include "platform/base/Time.h"
 #include "platform/loop/MsgLoop.h"
 #include "socketlib/DataSocket.h"
 #include "socketlib/FrameBuffer.h"
@@ -254,6 +255,37 @@ TEST(FrameBufferPool, TheBufferOfADeletedMessageCarriesTheNextFrame) {
   std::unique_ptr<CBaseMsg> large;
   ASSERT_EQ(frames.Cut(large, info), FrameCut::Frame);
   EXPECT_EQ(std::string(large->GetRawMsg(), static_cast<std::size_t>(large->GetRawLen())), big);
+}
+
+// A frame's start is the read that brought its first bytes, however late it is cut: a stalled
+// peer is timed from what it sent, and cutting a read's frames reads no clock.
+TEST(FrameBufferClock, AFrameStartsWithTheReadThatBroughtItsFirstBytes) {
+  ManualClock clock;
+  SetClock(&clock);
+  const std::string a = RoutedFrame(MsgTypes::GeneralMsg, 10);
+  const std::string b = RoutedFrame(MsgTypes::GeneralMsg, 20);
+  CFrameBuffer frames;
+  auto read = [&](const std::string& bytes) {
+    std::memcpy(frames.WritePos(), bytes.data(), bytes.size());
+    frames.Commit(static_cast<int>(bytes.size()));
+  };
+  clock.AdvanceMs(100);
+  read(a + b.substr(0, 5));
+  EXPECT_EQ(frames.FrameStartTick(), 100);
+  clock.AdvanceMs(50);
+  std::unique_ptr<CBaseMsg> msg;
+  FrameInfo info;
+  ASSERT_EQ(frames.Cut(msg, info), FrameCut::Frame);
+  EXPECT_EQ(frames.FrameStartTick(), 100) << "b's first bytes came with the first read";
+  clock.AdvanceMs(100);
+  read(b.substr(5));
+  EXPECT_EQ(frames.FrameStartTick(), 100) << "b is still the frame at the front";
+  ASSERT_EQ(frames.Cut(msg, info), FrameCut::Frame);
+  EXPECT_EQ(frames.Held(), 0);
+  clock.AdvanceMs(100);
+  read(a);
+  EXPECT_EQ(frames.FrameStartTick(), 350);
+  SetClock(nullptr);
 }
 
 }  // namespace

@@ -80,8 +80,9 @@ class CFlatTable {
   // The same from the key's Traits::Hash taken earlier (on another thread, say).
   static std::uint32_t MixHash(std::size_t traitsHash) { return Mix(traitsHash); }
 
-  iterator find(const Key& key) { return find(key, HashOf(key)); }
-  const_iterator find(const Key& key) const { return find(key, HashOf(key)); }
+  // An empty table hashes nothing (a store's pending orders are usually none).
+  iterator find(const Key& key) { return m_size == 0 ? end() : find(key, HashOf(key)); }
+  const_iterator find(const Key& key) const { return m_size == 0 ? end() : find(key, HashOf(key)); }
   iterator find(const Key& key, std::uint32_t hash) {
     const std::uint32_t ref = FindRef(key, hash);
     return ref ? IterOf(ref) : end();
@@ -91,8 +92,8 @@ class CFlatTable {
     return ref ? const_iterator(this, ChunkOf(ref), OffsetOf(ref)) : end();
   }
   // The entry or null.
-  Entry* Find(const Key& key) { return Find(key, HashOf(key)); }
-  const Entry* Find(const Key& key) const { return Find(key, HashOf(key)); }
+  Entry* Find(const Key& key) { return m_size == 0 ? nullptr : Find(key, HashOf(key)); }
+  const Entry* Find(const Key& key) const { return m_size == 0 ? nullptr : Find(key, HashOf(key)); }
   Entry* Find(const Key& key, std::uint32_t hash) {
     const std::uint32_t ref = FindRef(key, hash);
     return ref ? &At(ref) : nullptr;
@@ -101,7 +102,9 @@ class CFlatTable {
     const std::uint32_t ref = FindRef(key, hash);
     return ref ? &At(ref) : nullptr;
   }
-  std::size_t count(const Key& key) const { return FindRef(key, HashOf(key)) ? 1 : 0; }
+  std::size_t count(const Key& key) const {
+    return m_size != 0 && FindRef(key, HashOf(key)) ? 1 : 0;
+  }
 
   // For a caller that knows its next keys early and starts their look-ups while it works on the
   // current one: asks for the line of slots where the look-up of `hash` begins.

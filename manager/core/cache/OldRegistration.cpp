@@ -38,6 +38,8 @@ COldRegistration::COldRegistration() { m_entries.reserve(6007); }
 COldRegistration::~COldRegistration() = default;
 
 const CMsgType* COldRegistration::Find(const CString& key, int msgType) const {
+  // Without local programs, each pushed message is spared hashing its key.
+  if (m_entries.empty()) return nullptr;
   auto list = m_entries.find(key);
   if (list == m_entries.end()) return nullptr;
   for (const auto& record : list->second) {

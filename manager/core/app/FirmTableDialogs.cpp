@@ -11,12 +11,20 @@
 #include "msglib/admin/PropDestMsgs.h"
 #include "msglib/admin/StationItem.h"
 #include "msglib/admin/StationListMsgs.h"
+#include "msglib/marketdata/LoginStatusMsg.h"
 #include "msglib/orders/AcctAllocMsgs.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
+#include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/services/Clipboard.h"
+#include "platform/ui/wrappers/ComboBox.h"
+#include "platform/ui/wrappers/Edit.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 #include "utility/DateTimeText.h"
+#include "utility/EnumNames.h"
 
 namespace {
 
@@ -26,6 +34,10 @@ CString TableNumber(double value) { return value == 0 ? CString() : DoubleToStri
 }  // namespace
 
 // ---- Tick sizes -------------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CTickSizeDlg, CFirmTableDlg)
+ON_NOTIFY(NM_CUSTOMDRAW, CTickSizeDlg::kList, OnCustomDraw)
+END_MESSAGE_MAP()
 
 CTickSizeDlg::CTickSizeDlg(CGlobal& global)
     : CFirmTableDlg(global, kTemplate, kList,
@@ -52,6 +64,22 @@ void CTickSizeDlg::Load() {
   }
 }
 
+COLORREF CTickSizeDlg::RowBackColor(int row) const {
+  // The second market's rows stand apart in grey.
+  return GetCellText(row, 0) == "JP" ? RGB(224, 224, 224) : List().GetTextBkColor();
+}
+
+void CTickSizeDlg::OnCustomDraw(NMHDR* header, LRESULT* result) {
+  auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(header);
+  *result = CDRF_DODEFAULT;
+  if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) {
+    *result = CDRF_NOTIFYITEMDRAW;
+  } else if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
+    const int row = static_cast<int>(draw->nmcd.dwItemSpec);
+    if (GetCellText(row, 0) == "JP") draw->clrTextBk = RowBackColor(row);
+  }
+}
+
 // ---- Broker codes -----------------------------------------------------------------------------
 
 CBrokerCodeListDlg::CBrokerCodeListDlg(CGlobal& global)
@@ -75,22 +103,129 @@ void CBrokerCodeListDlg::Load() {
 
 // ---- Traders' login status --------------------------------------------------------------------
 
+namespace {
+
+// The brand as a station sends it, "brand_language", and its trainee kind.
+CString BrandText(const CStationItem& station, bool whole) {
+  const int split = station.Brand.Find('_');
+  CString text = whole || split < 0 ? station.Brand : station.Brand.Left(split);
+  const CString kind =
+      CCodeTexts::TraineeKindText(station.LiteMode, static_cast<unsigned>(station.Features3), true);
+  if (!kind.IsEmpty()) text += " " + kind;
+  return text;
+}
+
+bool NeverLoggedIn(const CStationItem& station) {
+  return station.LoginTime.IsEmpty() || station.LoginTime == "20000101000000";
+}
+
+CString LoginStatusCell(const CStationItem& station, int column) {
+  switch (column) {
+    case 0:
+      return station.Station;
+    case 1:
+      return CCodeTexts::StationTypeText(station.StationType);
+    case 2:
+      return station.ProcessType == 0
+                 ? CString()
+                 : CString(ToString(static_cast<ProcessTypes>(station.ProcessType)));
+    case 3:
+      return VersionNumberToText(station.Version);
+    case 4:
+      return BrandText(station, false);
+    case 5: {
+      const int split = station.Brand.Find('_');
+      return split < 0 ? CString() : station.Brand.Mid(split + 1);
+    }
+    case 6:
+      return NeverLoggedIn(station)
+                 ? CString()
+                 : ToDateDisplay(station.LoginTime) + " " + ToTimeDisplay(station.LoginTime);
+    case 7:
+      return station.LoggedIn ? LoadResText(6603) : CString();
+    case 8:
+      return station.CsPid;
+    case 9:
+      return station.CsIp;
+    case 10:
+      return station.CsHost;
+    case 11: {
+      // A station that never connected has no port to show.
+      CString port;
+      if (station.CsPort != 0) port.Format("%d", station.CsPort);
+      return port;
+    }
+    case 12:
+      return station.QcsIp;
+    default:
+      return {};
+  }
+}
+
+// What a column sorts by, where it differs from the cell's text.
+CString LoginStatusSortText(const CStationItem& station, int column) {
+  if (column == 4) return BrandText(station, true);
+  if (column == 6) return NeverLoggedIn(station) ? CString() : station.LoginTime;
+  return LoginStatusCell(station, column);
+}
+
+int CompareText(const CString& a, const CString& b) { return a.Compare(b); }
+
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CLoginStatusMaintDlg, CFirmTableDlg)
+ON_BN_CLICKED(CLoginStatusMaintDlg::kShutdown, OnShutdown)
+ON_COMMAND(CLoginStatusMaintDlg::kReconnect, OnReconnect)
 ON_COMMAND(CLoginStatusMaintDlg::kRefresh, OnRefresh)
+ON_COMMAND(CLoginStatusMaintDlg::kCopy, OnEditCopy)
+ON_COMMAND(CLoginStatusMaintDlg::kSelectAll, OnEditSelectAll)
+ON_UPDATE_COMMAND_UI(CLoginStatusMaintDlg::kCopy, OnUpdateEditCopy)
+ON_UPDATE_COMMAND_UI(CLoginStatusMaintDlg::kSelectAll, OnUpdateEditSelectAll)
+ON_MESSAGE(WM_KICKIDLE, OnKickIdle)
+ON_NOTIFY(LVN_COLUMNCLICK, CLoginStatusMaintDlg::kList, OnHeaderClick)
+ON_NOTIFY(LVN_BEGINDRAG, CLoginStatusMaintDlg::kList, OnBeginDrag)
+ON_NOTIFY(NM_RCLICK, CLoginStatusMaintDlg::kList, OnRightClick)
+ON_WM_CTLCOLOR()
+ON_WM_GETMINMAXINFO()
+ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CLoginStatusMaintDlg::CLoginStatusMaintDlg(CGlobal& global)
     : CFirmTableDlg(global, kTemplate, kList,
-                    {{3729, nullptr, LVCFMT_LEFT, 9},
-                     {4541, nullptr, LVCFMT_LEFT, 9},
-                     {6923, nullptr, LVCFMT_LEFT, 7},
-                     {6924, nullptr, LVCFMT_LEFT, 14},
-                     {0, "Online", LVCFMT_CENTER, 5},
-                     {6928, nullptr, LVCFMT_LEFT, 8},
-                     {6929, nullptr, LVCFMT_RIGHT, 5}}) {}
+                    {{3729, nullptr, LVCFMT_LEFT, 90},
+                     {4541, nullptr, LVCFMT_LEFT, 90},
+                     {6922, nullptr, LVCFMT_LEFT, 60},
+                     {6923, nullptr, LVCFMT_LEFT, 60},
+                     {7339, nullptr, LVCFMT_LEFT, 90},
+                     {0, "Lang", LVCFMT_LEFT, 44},
+                     {6924, nullptr, LVCFMT_LEFT, 110},
+                     {0, "Online", LVCFMT_CENTER, 50},
+                     {6926, nullptr, LVCFMT_LEFT, 80},
+                     {6927, nullptr, LVCFMT_LEFT, 100},
+                     {6928, nullptr, LVCFMT_LEFT, 80},
+                     {6929, nullptr, LVCFMT_RIGHT, 50},
+                     {6660, nullptr, LVCFMT_LEFT, 400}},
+                    true) {}
+
+CLoginStatusMaintDlg::~CLoginStatusMaintDlg() = default;
+
+BOOL CLoginStatusMaintDlg::OnInitDialog() {
+  // The counts in bold.
+  if (CWnd* label = GetDlgItem(kRowCount); label && label->GetFont()) {
+    LOGFONT font{};
+    label->GetFont()->GetLogFont(&font);
+    font.lfWeight = 700;
+    if (m_bold.CreateFontIndirect(&font)) {
+      label->SetFont(&m_bold);
+      if (CWnd* other = GetDlgItem(kLoggedInCount)) other->SetFont(&m_bold);
+    }
+  }
+  return CFirmTableDlg::OnInitDialog();
+}
 
 void CLoginStatusMaintDlg::Load() {
   ClearRows();
+  m_stations.clear();
   m_loggedIn = 0;
   RequestStationList(CString());
 }
@@ -114,23 +249,220 @@ void CLoginStatusMaintDlg::TakeReply(CBaseMsg& message) {
     if (!station) continue;
     last = station->Station;
     if (tradersOnly && station->StationType != 'T') continue;
-    const bool never = station->LoginTime.IsEmpty() || station->LoginTime == "20000101000000";
-    const CString since =
-        never ? CString()
-              : ToDateDisplay(station->LoginTime) + " " + ToTimeDisplay(station->LoginTime);
-    // A station that never connected has no port to show.
-    CString port;
-    if (station->CsPort != 0) port.Format("%d", station->CsPort);
-    AddRow({station->Station, CCodeTexts::StationTypeText(station->StationType),
-            VersionNumberToText(station->Version), since,
-            station->LoggedIn ? LoadResText(6603) : CString(), station->CsHost, port});
-    if (station->LoggedIn) ++m_loggedIn;
+    auto copy = std::make_unique<CStationItem>();
+    static_cast<CStationRecordFields&>(*copy) = *station;
+    copy->Brand = station->Brand;
+    copy->LoggedIn = station->LoggedIn;
+    copy->Version = station->Version;
+    copy->ProcessType = station->ProcessType;
+    copy->CsPid = station->CsPid;
+    copy->CsHost = station->CsHost;
+    copy->CsIp = station->CsIp;
+    copy->CsPort = station->CsPort;
+    copy->QcsPid = station->QcsPid;
+    copy->QcsHost = station->QcsHost;
+    copy->QcsIp = station->QcsIp;
+    copy->QcsPort = station->QcsPort;
+    copy->LoginTime = station->LoginTime;
+    std::vector<CString> texts;
+    for (int column = 0; column <= 12; ++column) texts.push_back(LoginStatusCell(*copy, column));
+    const int row = AddRow(texts);
+    if (copy->LoggedIn) ++m_loggedIn;
+    // A station listed again replaces its earlier copy; the earlier row goes with it.
+    if (auto earlier = m_stations.find(copy->Station); earlier != m_stations.end()) {
+      for (int other = 0; other < GetRowCount(); ++other) {
+        if (other != row &&
+            List().GetItemData(other) == reinterpret_cast<DWORD_PTR>(earlier->second.get())) {
+          if (earlier->second->LoggedIn) --m_loggedIn;
+          List().DeleteItem(other);
+          break;
+        }
+      }
+    }
+    List().SetItemData(GetRowCount() - 1, reinterpret_cast<DWORD_PTR>(copy.get()));
+    m_stations[copy->Station] = std::move(copy);
   }
-  SetDlgItemInt(kRowCount, GetRowCount());
-  SetDlgItemInt(kLoggedInCount, m_loggedIn);
-  if (!reply.Stations.empty() && reply.GetStationItemCount() >= reply.RecordCnt) {
+  ShowCounts();
+  // A page without a record count is the last: asking again would start over.
+  if (!reply.Stations.empty() && reply.RecordCnt > 0 &&
+      reply.GetStationItemCount() >= reply.RecordCnt) {
     RequestStationList(last);
   }
+}
+
+void CLoginStatusMaintDlg::ShowCounts() {
+  SetDlgItemInt(kRowCount, GetRowCount());
+  SetDlgItemInt(kLoggedInCount, m_loggedIn);
+}
+
+int CLoginStatusMaintDlg::CompareRows(DWORD_PTR first, DWORD_PTR second, int column) const {
+  const auto* a = reinterpret_cast<const CStationItem*>(first);
+  const auto* b = reinterpret_cast<const CStationItem*>(second);
+  if (!a || !b || column > 12) return 0;
+  if (column == 11) return a->CsPort - b->CsPort;
+  return CompareText(LoginStatusSortText(*a, column), LoginStatusSortText(*b, column));
+}
+
+void CLoginStatusMaintDlg::OnColumnClick(int column) {
+  if (column == m_sortColumn) {
+    m_sortFlag = !m_sortFlag;
+  } else {
+    m_sortColumn = column;
+    m_sortFlag = true;
+  }
+  SortRows(column, m_sortFlag);
+}
+
+void CLoginStatusMaintDlg::OnHeaderClick(NMHDR* header, LRESULT* result) {
+  OnColumnClick(reinterpret_cast<NMLISTVIEW*>(header)->iSubItem);
+  *result = 0;
+}
+
+void CLoginStatusMaintDlg::SendLoginStatusMaint(int reason) {
+  CListCtrl& list = List();
+  const int selected = static_cast<int>(list.GetSelectedCount());
+  if (selected == 0) {
+    XMessageBox(GetSafeHwnd(), LoadResText(7320), LoadResText(7321), MB_OK | MB_ICONWARNING,
+                nullptr);
+    return;
+  }
+  const bool shutdown = reason == static_cast<int>(MsgReasons::Shutdown);
+  CString question;
+  question.Format(LoadResText(7318), LoadResText(shutdown ? 6661 : 6662).GetString(), selected);
+  CString caption;
+  caption.Format(LoadResText(7319), LoadResText(shutdown ? 6663 : 6664).GetString());
+  if (XMessageBox(GetSafeHwnd(), question, caption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
+                  nullptr) != IDYES) {
+    return;
+  }
+  CLoginStatusMsg request;
+  request.MsgType = MsgTypes::LoginStatusMaintMsg;
+  request.SetReason(static_cast<MsgReasons>(reason));
+  for (int row = list.GetNextItem(-1, LVNI_SELECTED); row >= 0;
+       row = list.GetNextItem(row, LVNI_SELECTED)) {
+    auto item = std::make_unique<CLoginStatusItem>();
+    item->Station = list.GetItemText(row, 0);
+    if (shutdown) {
+      // Shown as gone at once; the next refresh tells what the server did.
+      if (auto copy = m_stations.find(item->Station);
+          copy != m_stations.end() && copy->second->LoggedIn) {
+        copy->second->LoggedIn = false;
+        list.SetItemText(row, kOnlineColumn, "");
+        --m_loggedIn;
+        SetDlgItemInt(kLoggedInCount, m_loggedIn);
+      }
+    }
+    request.Items.push_back(std::move(item));
+  }
+  if (!m_global.HasMainConnection() || request.Items.empty()) return;
+  m_global.StampFromMainConnection(request);
+  m_global.SendToServer(request);
+}
+
+void CLoginStatusMaintDlg::OnShutdown() {
+  SendLoginStatusMaint(static_cast<int>(MsgReasons::Shutdown));
+}
+
+void CLoginStatusMaintDlg::OnReconnect() {
+  SendLoginStatusMaint(static_cast<int>(MsgReasons::Reconnect));
+}
+
+void CLoginStatusMaintDlg::OnEditCopy() {
+  const CString text = BuildSelectionText();
+  if (text.IsEmpty()) return;
+  // The clipboard keeps the source.
+  auto* source = new COleDataSource;
+  if (!source->CacheGlobalData(CF_UNICODETEXT, GlobalAllocUnicodeText(text))) {
+    delete source;
+    return;
+  }
+  source->SetClipboard();
+}
+
+void CLoginStatusMaintDlg::OnEditSelectAll() {
+  CListCtrl& list = List();
+  for (int row = 0; row < list.GetItemCount(); ++row) {
+    list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+  }
+}
+
+void CLoginStatusMaintDlg::OnUpdateEditCopy(CCmdUI* ui) {
+  ui->Enable(List().GetSelectedCount() > 0);
+}
+
+void CLoginStatusMaintDlg::OnUpdateEditSelectAll(CCmdUI* ui) { ui->Enable(GetRowCount() > 0); }
+
+LRESULT CLoginStatusMaintDlg::OnKickIdle(WPARAM, LPARAM) {
+  UpdateDialogControls(this, FALSE);
+  return 0;
+}
+
+void CLoginStatusMaintDlg::OnBeginDrag(NMHDR*, LRESULT* result) {
+  *result = 0;
+  const CString text = BuildSelectionText();
+  if (text.IsEmpty()) return;
+  m_dragSource = std::make_unique<COleDataSource>();
+  if (!m_dragSource->CacheGlobalData(CF_UNICODETEXT, GlobalAllocUnicodeText(text))) return;
+  CRect start;
+  const int focused = List().GetNextItem(-1, LVNI_FOCUSED);
+  if (focused >= 0) List().GetItemRect(focused, &start, LVIR_BOUNDS);
+  m_dragSource->DoDragDrop(DROPEFFECT_COPY, focused >= 0 ? &start : nullptr);
+}
+
+void CLoginStatusMaintDlg::OnRightClick(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  CMenu menu;
+  if (!menu.LoadMenu(kMenu)) return;
+  CMenu* popup = menu.GetSubMenu(1);
+  if (!popup) return;
+  const auto* click = reinterpret_cast<NMITEMACTIVATE*>(header);
+  CPoint screen = click->ptAction;
+  List().ClientToScreen(&screen);
+  popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, screen.x, screen.y, this);
+}
+
+HBRUSH CLoginStatusMaintDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
+  HBRUSH brush = CFirmTableDlg::OnCtlColor(dc, wnd, kind);
+  const int id = wnd ? wnd->GetDlgCtrlID() : 0;
+  if (id == kRowCount || id == kLoggedInCount) dc->SetTextColor(RGB(0, 0, 255));
+  return brush;
+}
+
+void CLoginStatusMaintDlg::OnGetMinMaxInfo(MINMAXINFO* info) {
+  info->ptMinTrackSize.x = 540;
+  info->ptMinTrackSize.y = 300;
+}
+
+void CLoginStatusMaintDlg::OnSize(UINT type, int cx, int cy) {
+  CFirmTableDlg::OnSize(type, cx, cy);
+  const int dx = m_lastWidth ? cx - m_lastWidth : 0;
+  const int dy = m_lastHeight ? cy - m_lastHeight : 0;
+  m_lastWidth = cx;
+  m_lastHeight = cy;
+  CWnd* list = GetDlgItem(kList);
+  if (!list || (dx == 0 && dy == 0)) return;
+  CRect rect;
+  list->GetWindowRect(&rect);
+  ScreenToClient(&rect);
+  const int oldBottom = rect.bottom;
+  list->SetWindowPos(static_cast<const CWnd*>(nullptr), 0, 0, rect.Width() + dx, rect.Height() + dy,
+                     SWP_NOMOVE | SWP_NOZORDER);
+  // The labels and buttons below the list keep their place against the bottom edge.
+  for (const int id : {2083, 2085, kRowCount, 2084, kLoggedInCount, kShutdown, kReconnect, kRefresh,
+                       static_cast<int>(IDOK), static_cast<int>(IDCANCEL)}) {
+    CWnd* control = GetDlgItem(id);
+    if (!control) continue;
+    CRect place;
+    control->GetWindowRect(&place);
+    ScreenToClient(&place);
+    if (place.top < oldBottom) continue;
+    const bool right =
+        id == IDOK || id == IDCANCEL || id == kRefresh || id == kReconnect || id == kShutdown;
+    control->SetWindowPos(static_cast<const CWnd*>(nullptr), place.left + (right ? dx : 0),
+                          place.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  }
+  CRect strip(0, oldBottom, cx, cy);
+  InvalidateRect(&strip);
 }
 
 // ---- Account allocation -----------------------------------------------------------------------
@@ -159,43 +491,269 @@ void CAcctAllocDlg::TakeReply(CBaseMsg& message) {
 
 // ---- Commission schedules ---------------------------------------------------------------------
 
+namespace {
+
+struct SCommUnit {
+  char unit;
+  UINT comboText;   // 0: "% of notional"
+  UINT suffixText;  // 0: " %not"
+};
+constexpr SCommUnit kCommUnits[] = {
+    {'C', 6393, 6399}, {'D', 6394, 6903}, {'E', 6866, 6904}, {'Y', 6867, 6905}, {'N', 0, 0}};
+
+CString CommUnitSuffix(char unit) {
+  for (const SCommUnit& entry : kCommUnits) {
+    if (entry.unit == unit) return entry.suffixText ? LoadResText(entry.suffixText) : " %not";
+  }
+  return {};
+}
+
+int CommUnitIndex(char unit) {
+  for (int i = 0; i < 5; ++i) {
+    if (kCommUnits[i].unit == unit) return i;
+  }
+  return 0;
+}
+
+CString YesIf(bool on) { return on ? CString("Y") : CString(); }
+
+std::vector<CString> CommRowTexts(const CCommItem& item) {
+  CString rate = TableNumber(item.Rate);
+  if (!rate.IsEmpty()) rate += CommUnitSuffix(item.Unit);
+  return {item.CommName,
+          item.Description,
+          item.CommGroupId,
+          rate,
+          TableNumber(item.Min),
+          TableNumber(item.Max),
+          TableNumber(item.Addition),
+          YesIf(item.PassThru),
+          YesIf(item.Flags & 0x1),
+          YesIf(item.Flags & 0x2)};
+}
+
+void Warn(CWnd* owner, const CString& text, UINT caption) {
+  XMessageBox(owner->GetSafeHwnd(), text, LoadResText(caption), MB_OK | MB_ICONWARNING, nullptr);
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CCommissionDlg, CFirmTableDlg)
+ON_BN_CLICKED(CCommissionDlg::kAdd, OnAdd)
+ON_BN_CLICKED(CCommissionDlg::kEdit, OnEdit)
+ON_BN_CLICKED(CCommissionDlg::kDelete, OnDelete)
+ON_NOTIFY(NM_DBLCLK, CCommissionDlg::kList, OnDoubleClick)
+ON_MESSAGE(WM_KICKIDLE, OnKickIdle)
+END_MESSAGE_MAP()
+
 CCommissionDlg::CCommissionDlg(CGlobal& global)
     : CFirmTableDlg(global, kTemplate, kList,
                     {{2792, nullptr, LVCFMT_LEFT, 4},
-                     {6895, nullptr, LVCFMT_LEFT, 4},
+                     {6895, nullptr, LVCFMT_LEFT, 5},
                      {2731, nullptr, LVCFMT_LEFT, 3},
                      {6896, nullptr, LVCFMT_RIGHT, 3},
                      {6897, nullptr, LVCFMT_RIGHT, 2},
                      {6898, nullptr, LVCFMT_RIGHT, 2},
                      {2648, nullptr, LVCFMT_RIGHT, 2},
-                     {6899, nullptr, LVCFMT_CENTER, 3}}) {}
+                     {6899, nullptr, LVCFMT_CENTER, 3},
+                     {6900, nullptr, LVCFMT_CENTER, 2},
+                     {6901, nullptr, LVCFMT_CENTER, 2}}) {}
 
 void CCommissionDlg::Load() {
   FillFromCache();
   m_global.RequestCommissionList();
+  OnKickIdle(0, 0);
 }
 
-void CCommissionDlg::TakeReply(CBaseMsg& reply) {
-  if (reply.MsgType == MsgTypes::CommListRplyMsg) FillFromCache();
+void CCommissionDlg::TakeReply(CBaseMsg& message) {
+  if (message.MsgType == MsgTypes::CommListRplyMsg) {
+    FillFromCache();
+    return;
+  }
+  if (message.MsgType != MsgTypes::CommMaintRplyMsg) return;
+  auto& reply = static_cast<CCommMaintRplyMsg&>(message);
+  if (reply.Result < 0) {
+    Warn(this, reply.Text, 6902);
+    return;
+  }
+  CCommItem item;
+  CopyCommFields(reply, item);
+  const int row = FindRow(reply.CommName);
+  switch (reply.Action) {
+    case 'A':
+      ShowSchedule(-1, item);
+      break;
+    case 'C':
+      ShowSchedule(row, item);
+      break;
+    case 'D':
+      if (row >= 0) List().DeleteItem(row);
+      break;
+    default:
+      break;
+  }
 }
 
 void CCommissionDlg::FillFromCache() {
-  // The rate's unit follows a non-zero rate.
-  static const struct {
-    char unit;
-    const char* suffix;
-  } kUnits[] = {{'C', " /share"}, {'D', " /order"}, {'E', " /exec"}, {'Y', " /yr"}, {'N', " %not"}};
   ClearRows();
   for (const auto& [name, item] : m_global.Cache.GetCommissions()) {
-    if (!item) continue;
-    CString rate = TableNumber(item->Rate);
-    for (const auto& unit : kUnits) {
-      if (!rate.IsEmpty() && unit.unit == item->Unit) rate += unit.suffix;
-    }
-    AddRow({item->CommName, item->Description, item->CommGroupId, rate, TableNumber(item->Min),
-            TableNumber(item->Max), TableNumber(item->Addition),
-            item->PassThru ? CString("Y") : CString()});
+    if (item) ShowSchedule(-1, *item);
   }
+}
+
+void CCommissionDlg::ShowSchedule(int row, const CCommItem& item) {
+  if (row < 0) {
+    row = AddRow(CommRowTexts(item));
+  } else {
+    SetRowTexts(row, CommRowTexts(item));
+  }
+  List().SetItemData(row, static_cast<DWORD_PTR>(static_cast<unsigned char>(item.Unit)));
+}
+
+int CCommissionDlg::FindRow(const CString& name) const {
+  for (int row = 0; row < GetRowCount(); ++row) {
+    if (GetCellText(row, 0) == name) return row;
+  }
+  return -1;
+}
+
+std::vector<CString> CCommissionDlg::GetGroups() const {
+  std::vector<CString> groups;
+  for (int row = 0; row < GetRowCount(); ++row) {
+    const CString group = GetCellText(row, 2);
+    if (!group.IsEmpty() && std::find(groups.begin(), groups.end(), group) == groups.end()) {
+      groups.push_back(group);
+    }
+  }
+  return groups;
+}
+
+void CCommissionDlg::OnAdd() {
+  CAddEditCommDlg dialog(m_global, *this, true);
+  dialog.DoModal();
+}
+
+void CCommissionDlg::OnEdit() {
+  const int row = SingleSelection();
+  if (row < 0) return;
+  CAddEditCommDlg dialog(m_global, *this, false);
+  CCommItem& item = dialog.m_item;
+  item.CommName = GetCellText(row, 0);
+  item.Description = GetCellText(row, 1);
+  item.CommGroupId = GetCellText(row, 2);
+  // The leading number of a cell; its unit suffix and an empty cell read as they should.
+  item.Rate = atof(GetCellText(row, 3));
+  item.Min = atof(GetCellText(row, 4));
+  item.Max = atof(GetCellText(row, 5));
+  item.Addition = atof(GetCellText(row, 6));
+  item.PassThru = GetCellText(row, 7) == "Y";
+  item.Flags = (GetCellText(row, 8) == "Y" ? 0x1 : 0) | (GetCellText(row, 9) == "Y" ? 0x2 : 0);
+  item.Unit = static_cast<char>(List().GetItemData(row));
+  dialog.DoModal();
+}
+
+void CCommissionDlg::OnDelete() {
+  const int row = SingleSelection();
+  if (row < 0) return;
+  // Gone from the list when the server says so.
+  CCommMaintRqstMsg request;
+  request.Action = 'D';
+  request.CommName = GetCellText(row, 0);
+  request.OriginPid = m_global.GetUserId();
+  SendOnMainConnection(m_global, request);
+}
+
+void CCommissionDlg::OnDoubleClick(NMHDR*, LRESULT* result) {
+  *result = 0;
+  OnEdit();
+}
+
+LRESULT CCommissionDlg::OnKickIdle(WPARAM, LPARAM) {
+  const bool one = SingleSelection() >= 0;
+  EnableControl(kEdit, one);
+  EnableControl(kDelete, one);
+  return 0;
+}
+
+CAddEditCommDlg::CAddEditCommDlg(CGlobal& global, CCommissionDlg& list, bool adding)
+    : CDialog(kTemplate, &list), m_global(global), m_list(list), m_adding(adding) {}
+
+BOOL CAddEditCommDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetWindowText(LoadResText(m_adding ? 6864 : 6865));
+  static_cast<CEdit*>(GetDlgItem(kName))->SetLimitText(50);
+  static_cast<CEdit*>(GetDlgItem(kDescription))->SetLimitText(50);
+  GetDlgItem(kName)->SendMessage(EM_SETREADONLY, m_adding ? FALSE : TRUE, 0);
+  auto& groups = *static_cast<CComboBox*>(GetDlgItem(kGroup));
+  for (const CString& group : m_list.GetGroups()) groups.AddString(group);
+  auto& units = *static_cast<CComboBox*>(GetDlgItem(kUnit));
+  for (const SCommUnit& unit : kCommUnits) {
+    units.AddString(unit.comboText ? LoadResText(unit.comboText) : CString("% of notional"));
+  }
+  units.SetDroppedWidth(units.GetDroppedWidth() * 3 / 2);
+  units.SetCurSel(CommUnitIndex(m_item.Unit));
+  const int numberIds[] = {kRate, kMin, kMax, kAddition};
+  const double values[] = {m_item.Rate, m_item.Min, m_item.Max, m_item.Addition};
+  for (int i = 0; i < 4; ++i) {
+    m_numbers[i].SubclassDlgItem(numberIds[i], this);
+    m_numbers[i].SetPrecision(6);
+    if (values[i] != 0) m_numbers[i].SetValue(values[i]);
+  }
+  SetDlgItemText(kName, m_item.CommName);
+  SetDlgItemText(kDescription, m_item.Description);
+  groups.SetWindowText(m_item.CommGroupId);
+  CheckDlgButton(kPassThru, m_item.PassThru ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(kFlag0, (m_item.Flags & 0x1) ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(kFlag1, (m_item.Flags & 0x2) ? BST_CHECKED : BST_UNCHECKED);
+  if (!m_adding) {
+    GetDlgItem(kDescription)->SetFocus();
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CAddEditCommDlg::OnOK() {
+  CString name;
+  CString group;
+  GetDlgItemText(kName, name);
+  GetDlgItemText(kGroup, group);
+  name.Trim();
+  group.Trim();
+  if (name.IsEmpty()) {
+    Warn(this, LoadResText(6868), 6869);
+    GetDlgItem(kName)->SetFocus();
+    return;
+  }
+  if (group.IsEmpty()) {
+    Warn(this, LoadResText(6870), 6869);
+    GetDlgItem(kGroup)->SetFocus();
+    return;
+  }
+  if (m_adding && m_list.FindRow(name) >= 0) {
+    CString text;
+    text.Format(LoadResText(6871), name.GetString());
+    Warn(this, text, 6869);
+    GetDlgItem(kName)->SetFocus();
+    return;
+  }
+  m_item.CommName = name;
+  m_item.CommGroupId = group;
+  GetDlgItemText(kDescription, m_item.Description);
+  const int unit = static_cast<CComboBox*>(GetDlgItem(kUnit))->GetCurSel();
+  m_item.Unit = kCommUnits[unit >= 0 && unit < 5 ? unit : 0].unit;
+  m_item.Rate = m_numbers[0].GetValue();
+  m_item.Min = m_numbers[1].GetValue();
+  m_item.Max = m_numbers[2].GetValue();
+  m_item.Addition = m_numbers[3].GetValue();
+  m_item.PassThru = IsDlgButtonChecked(kPassThru) == BST_CHECKED;
+  m_item.Flags = (IsDlgButtonChecked(kFlag0) == BST_CHECKED ? 0x1 : 0) |
+                 (IsDlgButtonChecked(kFlag1) == BST_CHECKED ? 0x2 : 0);
+  CCommMaintRqstMsg request;
+  request.Action = m_adding ? 'A' : 'C';
+  CopyCommFields(m_item, request);
+  request.OriginPid = m_global.GetUserId();
+  SendOnMainConnection(m_global, request);
+  CDialog::OnOK();
 }
 
 // ---- Interest rates ---------------------------------------------------------------------------

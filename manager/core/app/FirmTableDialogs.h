@@ -4,16 +4,28 @@
 // proprietary destinations (kept by the order server, asked for when the dialog opens and shown
 // as the replies arrive).
 
+#include <map>
+#include <memory>
+
+#include "guilib/OrderEdits.h"
 #include "manager/core/app/FirmTableDlg.h"
+#include "msglib/admin/CommMsgs.h"
+#include "msglib/admin/StationItem.h"
+#include "platform/ui/draw/GdiObjects.h"
+#include "platform/ui/services/OleDataSource.h"
 
 class CTickSizeDlg : public CFirmTableDlg {
  public:
   static constexpr UINT kTemplate = 697;
   static constexpr int kList = 2305;
   explicit CTickSizeDlg(CGlobal& global);
+  // The background a row is drawn on.
+  COLORREF RowBackColor(int row) const;
 
  protected:
   void Load() override;
+  void OnCustomDraw(NMHDR* header, LRESULT* result);
+  DECLARE_MESSAGE_MAP()
 };
 
 class CBrokerCodeListDlg : public CFirmTableDlg {
@@ -32,18 +44,57 @@ class CLoginStatusMaintDlg : public CFirmTableDlg {
   static constexpr int kList = 1144;
   static constexpr int kRowCount = 1150;
   static constexpr int kLoggedInCount = 1151;
+  static constexpr int kShutdown = 1145;
+  static constexpr int kReconnect = 33369;
   static constexpr int kRefresh = 33370;
+  static constexpr int kCopy = 57634;
+  static constexpr int kSelectAll = 57642;
+  static constexpr UINT kMenu = 319;
+  static constexpr int kOnlineColumn = 7;
   explicit CLoginStatusMaintDlg(CGlobal& global);
+  ~CLoginStatusMaintDlg() override;
   void TakeReply(CBaseMsg& reply) override;
+  // A column header's click: the same column again reverses the order.
+  void OnColumnClick(int column);
+  int GetLoggedInCount() const { return m_loggedIn; }
 
  protected:
+  BOOL OnInitDialog() override;
   void Load() override;
+  int CompareRows(DWORD_PTR first, DWORD_PTR second, int column) const override;
   void RequestStationList(const CString& lastStation);
+  // Asks the server to shut down or reconnect the selected stations, after the user agrees.
+  void SendLoginStatusMaint(int reason);
+  void OnShutdown();
+  void OnReconnect();
   void OnRefresh() { Load(); }
+  void OnEditCopy();
+  void OnEditSelectAll();
+  void OnUpdateEditCopy(CCmdUI* ui);
+  void OnUpdateEditSelectAll(CCmdUI* ui);
+  LRESULT OnKickIdle(WPARAM, LPARAM);
+  void OnHeaderClick(NMHDR* header, LRESULT* result);
+  void OnBeginDrag(NMHDR* header, LRESULT* result);
+  void OnRightClick(NMHDR* header, LRESULT* result);
+  HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind);
+  void OnGetMinMaxInfo(MINMAXINFO* info);
+  void OnSize(UINT type, int cx, int cy);
   DECLARE_MESSAGE_MAP()
 
  private:
+  void ShowCounts();
+
   int m_loggedIn = 0;
+  int m_lastWidth = 0;
+  int m_lastHeight = 0;
+  int m_sortColumn = 0;
+  // Starts set, so the first click on the first column sorts it ascending and a first click on
+  // any other column descending.
+  bool m_sortFlag = true;
+  CFont m_bold;
+  std::unique_ptr<COleDataSource> m_dragSource;
+  // The listed stations by name; each row's item data is its station's copy.
+  std::map<CString, std::unique_ptr<CStationItem>> m_stations;
 };
 
 class CAcctAllocDlg : public CFirmTableDlg {
@@ -61,13 +112,59 @@ class CCommissionDlg : public CFirmTableDlg {
  public:
   static constexpr UINT kTemplate = 237;
   static constexpr int kList = 1211;
+  static constexpr int kAdd = 1090;
+  static constexpr int kEdit = 1091;
+  static constexpr int kDelete = 1092;
   explicit CCommissionDlg(CGlobal& global);
-  // The list reply has gone into the cache already; the rows are the cache's.
+  // The list reply has gone into the cache already; the rows are the cache's. A maintenance
+  // reply changes the one row it names.
   void TakeReply(CBaseMsg& reply) override;
+  // The row whose name is `name` exactly, or -1.
+  int FindRow(const CString& name) const;
+  // The distinct groups the rows name, each once.
+  std::vector<CString> GetGroups() const;
 
  protected:
   void Load() override;
   void FillFromCache();
+  void ShowSchedule(int row, const CCommItem& item);
+  void OnAdd();
+  void OnEdit();
+  void OnDelete();
+  void OnDoubleClick(NMHDR* header, LRESULT* result);
+  LRESULT OnKickIdle(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
+};
+
+// One commission schedule, added or changed; OK sends it to the server, whose reply changes the
+// list.
+class CAddEditCommDlg : public CDialog {
+ public:
+  static constexpr UINT kTemplate = 238;
+  static constexpr int kName = 1142;
+  static constexpr int kDescription = 1051;
+  static constexpr int kGroup = 1227;
+  static constexpr int kUnit = 1063;
+  static constexpr int kRate = 1062;
+  static constexpr int kMin = 1064;
+  static constexpr int kMax = 1171;
+  static constexpr int kAddition = 1220;
+  static constexpr int kPassThru = 1067;
+  static constexpr int kFlag0 = 1232;
+  static constexpr int kFlag1 = 1068;
+  CAddEditCommDlg(CGlobal& global, CCommissionDlg& list, bool adding);
+
+  CCommItem m_item;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  CGlobal& m_global;
+  CCommissionDlg& m_list;
+  bool m_adding;
+  CDoubleEdit m_numbers[4];
 };
 
 class CInterestRateDlg : public CFirmTableDlg {

@@ -6,6 +6,7 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/wrappers/HeaderCtrl.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
 void SendOnMainConnection(CGlobal& global, CBaseMsg& request) {
@@ -16,11 +17,12 @@ void SendOnMainConnection(CGlobal& global, CBaseMsg& request) {
 }
 
 CFirmTableDlg::CFirmTableDlg(CGlobal& global, UINT templateId, int listId,
-                             std::vector<SColumn> columns)
+                             std::vector<SColumn> columns, bool widthsInPixels)
     : CDialog(templateId, nullptr),
       m_global(global),
       m_listId(listId),
-      m_columns(std::move(columns)) {}
+      m_columns(std::move(columns)),
+      m_widthsInPixels(widthsInPixels) {}
 
 CListCtrl& CFirmTableDlg::List() const { return *static_cast<CListCtrl*>(GetDlgItem(m_listId)); }
 
@@ -44,19 +46,74 @@ BOOL CFirmTableDlg::OnInitDialog() {
     const SColumn& column = m_columns[i];
     const CString header = column.text ? LoadResText(column.text) : CString(column.fixedText);
     // The first column takes what the division leaves over.
-    const int width = unit * column.share + (i == 0 ? room - unit * shares : 0);
+    const int width =
+        m_widthsInPixels ? column.share : unit * column.share + (i == 0 ? room - unit * shares : 0);
     list.InsertColumn(static_cast<int>(i), header, column.format, width);
   }
   Load();
   return TRUE;
 }
 
-void CFirmTableDlg::AddRow(const std::vector<CString>& texts) {
+int CFirmTableDlg::AddRow(const std::vector<CString>& texts) {
   CListCtrl& list = List();
   const int row = list.InsertItem(list.GetItemCount(), texts.empty() ? "" : texts[0].GetString());
-  for (std::size_t i = 1; i < texts.size(); ++i) {
-    list.SetItemText(row, static_cast<int>(i), texts[i]);
+  SetRowTexts(row, texts);
+  return row;
+}
+
+void CFirmTableDlg::SetRowTexts(int row, const std::vector<CString>& texts) {
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    List().SetItemText(row, static_cast<int>(i), texts[i]);
   }
+}
+
+int CFirmTableDlg::CompareThunk(LPARAM first, LPARAM second, LPARAM self) {
+  const auto* dialog = reinterpret_cast<const CFirmTableDlg*>(self);
+  const int order = dialog->CompareRows(static_cast<DWORD_PTR>(first),
+                                        static_cast<DWORD_PTR>(second), dialog->m_compareColumn);
+  const int sign = (order > 0) - (order < 0);
+  return dialog->m_compareDescending ? -sign : sign;
+}
+
+void CFirmTableDlg::SortRows(int column, bool descending) {
+  BeginWaitCursor();
+  m_compareColumn = column;
+  m_compareDescending = descending;
+  List().SortItems(&CompareThunk, reinterpret_cast<DWORD_PTR>(this));
+  EndWaitCursor();
+}
+
+int CFirmTableDlg::SingleSelection() const {
+  const CListCtrl& list = List();
+  if (list.GetSelectedCount() != 1) return -1;
+  const int mark = list.GetSelectionMark();
+  return mark >= 0 && mark < list.GetItemCount() ? mark : -1;
+}
+
+CString CFirmTableDlg::BuildSelectionText() const {
+  const CListCtrl& list = List();
+  const int columns = list.GetHeaderCtrl()->GetItemCount();
+  std::vector<int> order(static_cast<std::size_t>(columns));
+  list.GetColumnOrderArray(order.data(), columns);
+  CString text;
+  bool firstLine = true;
+  for (int row = list.GetNextItem(-1, LVNI_SELECTED); row >= 0;
+       row = list.GetNextItem(row, LVNI_SELECTED)) {
+    if (!firstLine) text += "\r\n";
+    firstLine = false;
+    bool firstCell = true;
+    for (const int column : order) {
+      if (list.GetColumnWidth(column) == 0) continue;
+      if (!firstCell) text += "\t";
+      firstCell = false;
+      text += list.GetItemText(row, column);
+    }
+  }
+  return text;
+}
+
+void CFirmTableDlg::EnableControl(int id, bool enabled) {
+  if (CWnd* control = GetDlgItem(id)) control->EnableWindow(enabled ? TRUE : FALSE);
 }
 
 void CFirmTableDlg::ClearRows() { List().DeleteAllItems(); }

@@ -39,6 +39,7 @@
 #include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/WinDefs.h"
+#include "platform/ui/services/Clipboard.h"
 #include "platform/ui/wrappers/CheckListBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
@@ -550,7 +551,7 @@ TEST_F(StationEndToEnd, TheFirmTableDialogsShowTheServersAndTheStationsTables) {
     return shown;
   };
   EXPECT_EQ(table(CMainFrame::kCmdCommissions, 1),
-            std::vector<std::string>{"DEMO|Demo schedule||0.005 /share|1|||"});
+            std::vector<std::string>{"DEMO|Demo schedule||0.005 /share|1|||||"});
   EXPECT_EQ(table(CMainFrame::kCmdPropDests, 3),
             (std::vector<std::string>{"ARCA|ARCA (demo)|ARCA|Equity|ECN||United States",
                                       "NSDQ|NSDQ (demo)|NSDQ|Equity|ECN||United States",
@@ -561,8 +562,10 @@ TEST_F(StationEndToEnd, TheFirmTableDialogsShowTheServersAndTheStationsTables) {
   const std::vector<std::string> stations = table(CMainFrame::kCmdLoginStatus, 2);
   ASSERT_EQ(stations.size(), 2u);
   EXPECT_EQ(stations[0].substr(0, 15), "TRADER1|Trader|");
-  EXPECT_NE(stations[0].find("|Yes|127.0.0.1|" + m_port), std::string::npos) << stations[0];
-  EXPECT_EQ(stations[1], "TRADER2|Trader|||||");
+  EXPECT_NE(stations[0].find("|Rudorar|ENG|"), std::string::npos) << stations[0];
+  EXPECT_NE(stations[0].find("|Yes||127.0.0.1|127.0.0.1|" + m_port + "|"), std::string::npos)
+      << stations[0];
+  EXPECT_EQ(stations[1], "TRADER2|Trader|||||||||||");
 
   // The rates by month, as percentages; OK sends the table back whole.
   EXPECT_EQ(table(CMainFrame::kCmdInterestRates, 3),
@@ -583,6 +586,159 @@ TEST_F(StationEndToEnd, TheFirmTableDialogsShowTheServersAndTheStationsTables) {
   m_global->Cache.LoadBrokerCodes();
   EXPECT_EQ(table(CMainFrame::kCmdBrokerCodes, 2),
             (std::vector<std::string>{"BR|0007|Alpha, Beta & Co", "BR|0042|Zeta Securities"}));
+}
+
+// Selects exactly `row` of a dialog's list (none for -1), as a click would.
+void SelectOnly(CListCtrl& list, int row) {
+  for (int i = 0; i < list.GetItemCount(); ++i) list.SetItemState(i, 0, LVIS_SELECTED);
+  if (row < 0) return;
+  list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  list.SetSelectionMark(row);
+}
+
+void ClickColumn(CFirmTableDlg& dialog, int id, int column) {
+  NMLISTVIEW click{};
+  click.hdr.hwndFrom = dialog.List().GetSafeHwnd();
+  click.hdr.idFrom = static_cast<UINT_PTR>(id);
+  click.hdr.code = LVN_COLUMNCLICK;
+  click.iSubItem = column;
+  dialog.SendMessage(WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&click));
+}
+
+TEST_F(StationEndToEnd, TheLoginStatusDialogSortsCopiesAndShutsDownAndReconnectsStations) {
+  StartStation();
+  OpenMainWindow();
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& status = *dynamic_cast<CLoginStatusMaintDlg*>(dialog);
+    ASSERT_TRUE(WaitFor([&] { return status.GetRowCount() == 2; }));
+    ASSERT_EQ(status.List().GetHeaderCtrl()->GetItemCount(), 13);
+    const auto stations = [&] {
+      return std::vector<std::string>{status.GetCellText(0, 0).Str(),
+                                      status.GetCellText(1, 0).Str()};
+    };
+    const std::vector<std::string> byName{"TRADER1", "TRADER2"};
+    const std::vector<std::string> reversed{"TRADER2", "TRADER1"};
+    // The station column sorts ascending first; any other column descending first; a second
+    // click reverses.
+    ClickColumn(status, CLoginStatusMaintDlg::kList, 0);
+    EXPECT_EQ(stations(), byName);
+    ClickColumn(status, CLoginStatusMaintDlg::kList, 0);
+    EXPECT_EQ(stations(), reversed);
+    ClickColumn(status, CLoginStatusMaintDlg::kList, 11);
+    EXPECT_EQ(stations(), byName) << "the connected station's port first";
+    ClickColumn(status, CLoginStatusMaintDlg::kList, 11);
+    EXPECT_EQ(stations(), reversed);
+
+    // Nothing selected: a warning and nothing sent.
+    m_dialogs.ExpectMessageBox(IDOK, LoadResText(7320));
+    dialog->SendMessage(WM_COMMAND, CLoginStatusMaintDlg::kReconnect);
+    EXPECT_FALSE(m_dialogs.HasUnusedScript());
+
+    // Every row copied as tab-separated lines.
+    dialog->SendMessage(WM_COMMAND, CLoginStatusMaintDlg::kSelectAll);
+    EXPECT_EQ(status.List().GetSelectedCount(), 2u);
+    dialog->SendMessage(WM_COMMAND, CLoginStatusMaintDlg::kCopy);
+    const std::string copied = Clipboard::Text().Str();
+    // TRADER2 never logged in: its cells past the type are empty.
+    EXPECT_EQ(copied.substr(0, 27), "TRADER2\tTrader" + std::string(11, '\t') + "\r\n") << copied;
+    EXPECT_NE(copied.find("\r\nTRADER1\tTrader\t"), std::string::npos) << copied;
+    EXPECT_EQ(std::count(copied.begin(), copied.end(), '\t'), 24);
+
+    // Declined, nothing goes; agreed, the logged-in station shows as gone at once.
+    m_dialogs.ExpectMessageBox(IDNO, "shut down the 2 selected");
+    Click(dialog, CLoginStatusMaintDlg::kShutdown);
+    EXPECT_EQ(status.GetLoggedInCount(), 1);
+    m_dialogs.ExpectMessageBox(IDYES, "shut down the 2 selected");
+    Click(dialog, CLoginStatusMaintDlg::kShutdown);
+    EXPECT_EQ(status.GetLoggedInCount(), 0);
+    EXPECT_EQ(status.GetCellText(1, CLoginStatusMaintDlg::kOnlineColumn), "");
+    CString shown;
+    dialog->GetDlgItemText(CLoginStatusMaintDlg::kLoggedInCount, shown);
+    EXPECT_EQ(shown, "0");
+    SelectOnly(status.List(), 0);
+    m_dialogs.ExpectMessageBox(IDYES, "reconnect the 1 selected");
+    dialog->SendMessage(WM_COMMAND, CLoginStatusMaintDlg::kReconnect);
+    ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetLoginStatusRequests().size() == 2; }));
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+  });
+  m_main->SendMessage(WM_COMMAND, CMainFrame::kCmdLoginStatus);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  const auto& requests = m_orderServer->GetLoginStatusRequests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].reason, MsgReasons::Shutdown);
+  EXPECT_EQ(requests[0].stations, (std::vector<CString>{"TRADER2", "TRADER1"}));
+  EXPECT_EQ(requests[1].reason, MsgReasons::Reconnect);
+  EXPECT_EQ(requests[1].stations, std::vector<CString>{"TRADER2"});
+}
+
+TEST_F(StationEndToEnd, CommissionSchedulesAreAddedChangedAndDeletedAtTheServer) {
+  StartStation();
+  OpenMainWindow();
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& schedules = *dynamic_cast<CCommissionDlg*>(dialog);
+    ASSERT_TRUE(WaitFor([&] { return schedules.GetRowCount() == 1; }));
+    dialog->SendMessage(WM_KICKIDLE, 0, 0);
+    EXPECT_FALSE(dialog->GetDlgItem(CCommissionDlg::kEdit)->IsWindowEnabled());
+
+    // A new schedule: a name, a group, and one the list does not hold already.
+    m_dialogs.OnNextDialog([&](CWnd* add) {
+      m_dialogs.ExpectMessageBox(IDOK, LoadResText(6868));
+      ::SendMessage(::GetDlgItem(add->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+      add->SetDlgItemText(CAddEditCommDlg::kName, "DEMO");
+      m_dialogs.ExpectMessageBox(IDOK, LoadResText(6870));
+      ::SendMessage(::GetDlgItem(add->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+      add->SetDlgItemText(CAddEditCommDlg::kGroup, "RETAIL");
+      m_dialogs.ExpectMessageBox(IDOK, "DEMO exists");
+      ::SendMessage(::GetDlgItem(add->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+      ASSERT_TRUE(::IsWindow(add->GetSafeHwnd()));
+      add->SetDlgItemText(CAddEditCommDlg::kName, "  PRO ");
+      add->SetDlgItemText(CAddEditCommDlg::kDescription, "Professional");
+      static_cast<CComboBox*>(add->GetDlgItem(CAddEditCommDlg::kUnit))->SetCurSel(4);
+      add->SetDlgItemText(CAddEditCommDlg::kRate, "0.5");
+      add->CheckDlgButton(CAddEditCommDlg::kPassThru, BST_CHECKED);
+      add->CheckDlgButton(CAddEditCommDlg::kFlag1, BST_CHECKED);
+      ::SendMessage(::GetDlgItem(add->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+    });
+    Click(dialog, CCommissionDlg::kAdd);
+    EXPECT_FALSE(m_dialogs.HasUnusedScript());
+    // The row comes with the server's answer.
+    ASSERT_TRUE(WaitFor([&] { return schedules.GetRowCount() == 2; }));
+    EXPECT_EQ(TableRows(schedules)[1], "PRO|Professional|RETAIL|0.5 %not||||Y||Y");
+
+    // Edited: the form comes filled from the row, the name fixed.
+    SelectOnly(schedules.List(), 1);
+    dialog->SendMessage(WM_KICKIDLE, 0, 0);
+    EXPECT_TRUE(dialog->GetDlgItem(CCommissionDlg::kEdit)->IsWindowEnabled());
+    m_dialogs.OnNextDialog([&](CWnd* edit) {
+      EXPECT_TRUE(edit->GetDlgItem(CAddEditCommDlg::kName)->GetStyle() & ES_READONLY);
+      CString rate;
+      edit->GetDlgItemText(CAddEditCommDlg::kRate, rate);
+      EXPECT_DOUBLE_EQ(atof(rate), 0.5);
+      EXPECT_EQ(static_cast<CComboBox*>(edit->GetDlgItem(CAddEditCommDlg::kUnit))->GetCurSel(), 4);
+      EXPECT_EQ(edit->IsDlgButtonChecked(CAddEditCommDlg::kFlag1), BST_CHECKED);
+      edit->SetDlgItemText(CAddEditCommDlg::kRate, "0.75");
+      ::SendMessage(::GetDlgItem(edit->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+    });
+    Click(dialog, CCommissionDlg::kEdit);
+    ASSERT_TRUE(WaitFor([&] { return schedules.GetCellText(1, 3) == "0.75 %not"; }));
+
+    // Deleted when the server says so.
+    SelectOnly(schedules.List(), schedules.FindRow("DEMO"));
+    Click(dialog, CCommissionDlg::kDelete);
+    EXPECT_EQ(schedules.GetRowCount(), 2);
+    ASSERT_TRUE(WaitFor([&] { return schedules.GetRowCount() == 1; }));
+    EXPECT_EQ(schedules.GetCellText(0, 0), "PRO");
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+  });
+  m_main->SendMessage(WM_COMMAND, CMainFrame::kCmdCommissions);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  const auto& kept = m_orderServer->GetBook().commissions;
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].CommName, "PRO");
+  EXPECT_EQ(kept[0].Unit, 'N');
+  EXPECT_DOUBLE_EQ(kept[0].Rate, 0.75);
+  EXPECT_TRUE(kept[0].PassThru);
+  EXPECT_EQ(kept[0].Flags, 0x2);
 }
 
 TEST_F(StationEndToEnd, OnlyASupervisorKeepsTheDestinationsAndTheRates) {

@@ -1377,6 +1377,10 @@ TEST_F(StationScreens, TheFirmTableDialogsAreShownFilledFromTheServer) {
     dialog->SendMessage(WM_KICKIDLE, 0, 0);
     dialog->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   };
+  const auto clickButton = [](CWnd* dialog, int id) {
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(dialog->GetDlgItem(id)->GetSafeHwnd()));
+  };
   const std::tuple<UINT, int, const char*, const char*> tables[] = {
       {CMainFrame::kCmdTickSizes, 22, "tick-sizes", "Tick sizes"},
       {CMainFrame::kCmdBrokerCodes, 3, "broker-codes", "Broker codes"},
@@ -1402,6 +1406,40 @@ TEST_F(StationScreens, TheFirmTableDialogsAreShownFilledFromTheServer) {
     frame->SendMessage(WM_COMMAND, command);
     EXPECT_FALSE(m_dialogs.HasUnusedScript()) << name;
   }
+  // The second market's tick steps stand out in grey; another table has that grey in a few
+  // edge pixels at most.
+  const auto countGrey = [&](const std::string& name) {
+    const QImage shot(QString::fromStdString((m_shots / (name + ".png")).string()));
+    int grey = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+      for (int x = 0; x < shot.width(); ++x) grey += shot.pixel(x, y) == qRgb(224, 224, 224);
+    }
+    return grey;
+  };
+  EXPECT_GT(countGrey("tick-sizes"), 11 * 300);
+  EXPECT_LT(countGrey("broker-codes"), 100);
+
+  // A commission schedule being added, the groups of the list offered.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& list = *dynamic_cast<CCommissionDlg*>(dialog);
+    EXPECT_TRUE(WaitFor([&] { return list.GetRowCount() >= 1; }));
+    m_dialogs.OnNextDialog([&](CWnd* add) {
+      add->SetDlgItemText(CAddEditCommDlg::kName, "PRO");
+      add->SetDlgItemText(CAddEditCommDlg::kDescription, "Professional accounts");
+      add->SetDlgItemText(CAddEditCommDlg::kGroup, "RETAIL");
+      static_cast<CComboBox*>(add->GetDlgItem(CAddEditCommDlg::kUnit))->SetCurSel(4);
+      add->SetDlgItemText(CAddEditCommDlg::kRate, "0.5");
+      add->SetDlgItemText(CAddEditCommDlg::kMin, "1");
+      add->CheckDlgButton(CAddEditCommDlg::kPassThru, BST_CHECKED);
+      paint(add);
+      Check(add->GetSafeHwnd(), "commission-add", "Commission schedule added");
+      add->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    clickButton(dialog, CCommissionDlg::kAdd);
+    dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  frame->SendMessage(WM_COMMAND, CMainFrame::kCmdCommissions);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
 
   // A symbol of a hard-to-borrow list looked up.
   m_dialogs.OnNextDialog([&](CWnd* dialog) {

@@ -4,6 +4,7 @@
 
 #include "guilib/NumberText.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/CacheDataFile.h"
 #include "manager/core/services/CodeTexts.h"
 #include "manager/core/session/Global.h"
 #include "msglib/admin/CommMsgs.h"
@@ -82,6 +83,15 @@ void CTickSizeDlg::OnCustomDraw(NMHDR* header, LRESULT* result) {
 
 // ---- Broker codes -----------------------------------------------------------------------------
 
+BEGIN_MESSAGE_MAP(CBrokerCodeListDlg, CFirmTableDlg)
+ON_BN_CLICKED(CBrokerCodeListDlg::kAdd, OnAdd)
+ON_BN_CLICKED(CBrokerCodeListDlg::kEdit, OnEdit)
+ON_BN_CLICKED(CBrokerCodeListDlg::kDelete, OnDelete)
+ON_BN_CLICKED(CBrokerCodeListDlg::kDeleteAll, OnDeleteAll)
+ON_NOTIFY(NM_DBLCLK, CBrokerCodeListDlg::kList, OnDoubleClick)
+ON_MESSAGE(WM_KICKIDLE, OnKickIdle)
+END_MESSAGE_MAP()
+
 CBrokerCodeListDlg::CBrokerCodeListDlg(CGlobal& global)
     : CFirmTableDlg(global, kTemplate, kList,
                     {{6204, nullptr, LVCFMT_LEFT, 1},
@@ -89,16 +99,142 @@ CBrokerCodeListDlg::CBrokerCodeListDlg(CGlobal& global)
                      {5721, nullptr, LVCFMT_LEFT, 5}}) {}
 
 void CBrokerCodeListDlg::Load() {
-  std::vector<std::pair<CString, CString>> entries(m_global.Cache.GetBrokerNames().begin(),
-                                                   m_global.Cache.GetBrokerNames().end());
-  // By the broker's name, as the list is kept.
-  std::sort(entries.begin(), entries.end(),
-            [](const auto& a, const auto& b) { return a.second < b.second; });
-  for (const auto& [key, name] : entries) {
+  for (const auto& [key, name] : m_global.Cache.GetBrokerNames()) {
     // The cache keys a code by its market: "market_code".
     const int split = key.Find('_');
     AddRow({key.Left(split), key.Mid(split + 1), name});
   }
+  SortByName();
+  OnKickIdle(0, 0);
+}
+
+void CBrokerCodeListDlg::SortByName() {
+  std::vector<std::vector<CString>> rows;
+  for (int row = 0; row < GetRowCount(); ++row) {
+    rows.push_back({GetCellText(row, 0), GetCellText(row, 1), GetCellText(row, 2)});
+  }
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const auto& a, const auto& b) { return a[2].Compare(b[2]) < 0; });
+  ClearRows();
+  for (const auto& row : rows) AddRow(row);
+}
+
+int CBrokerCodeListDlg::FindRow(const CString& market, const CString& code) const {
+  for (int row = 0; row < GetRowCount(); ++row) {
+    if (GetCellText(row, 0) == market && GetCellText(row, 1) == code) return row;
+  }
+  return -1;
+}
+
+void CBrokerCodeListDlg::OnAdd() {
+  CBrokerCodeDlg dialog(*this, true);
+  if (dialog.DoModal() != IDOK) return;
+  // The new entry replaces any of the same market and code.
+  for (int row = GetRowCount() - 1; row >= 0; --row) {
+    if (GetCellText(row, 0) == dialog.m_market && GetCellText(row, 1) == dialog.m_code) {
+      List().DeleteItem(row);
+    }
+  }
+  AddRow({dialog.m_market, dialog.m_code, dialog.m_name});
+  SortByName();
+}
+
+void CBrokerCodeListDlg::OnEdit() {
+  const int row = SingleSelection();
+  if (row >= 0) {
+    CBrokerCodeDlg dialog(*this, false);
+    dialog.m_market = GetCellText(row, 0);
+    dialog.m_code = GetCellText(row, 1);
+    dialog.m_name = GetCellText(row, 2);
+    if (dialog.DoModal() == IDOK) SetRowTexts(row, {dialog.m_market, dialog.m_code, dialog.m_name});
+  }
+  SortByName();
+}
+
+void CBrokerCodeListDlg::OnDelete() {
+  if (List().GetSelectedCount() != 1) return;
+  const int row = List().GetNextItem(-1, LVNI_SELECTED);
+  if (row >= 0) List().DeleteItem(row);
+}
+
+void CBrokerCodeListDlg::OnDeleteAll() {
+  if (XMessageBox(GetSafeHwnd(), LoadResText(5743), LoadResText(5744), MB_YESNO | MB_ICONQUESTION,
+                  nullptr) == IDYES) {
+    ClearRows();
+  }
+}
+
+void CBrokerCodeListDlg::OnDoubleClick(NMHDR*, LRESULT* result) {
+  *result = 0;
+  OnEdit();
+}
+
+LRESULT CBrokerCodeListDlg::OnKickIdle(WPARAM, LPARAM) {
+  const bool one = List().GetSelectedCount() == 1;
+  EnableControl(kEdit, one);
+  EnableControl(kDelete, one);
+  EnableControl(kDeleteAll, GetRowCount() > 0);
+  return 0;
+}
+
+void CBrokerCodeListDlg::OnOK() {
+  std::vector<CString> lines;
+  for (int row = 0; row < GetRowCount(); ++row) {
+    lines.push_back(GetCellText(row, 0) + "," + GetCellText(row, 1) + "," + GetCellText(row, 2));
+  }
+  if (!WriteCacheDataFile(CBaseCache::kBrokerCodesFile, lines, false, nullptr)) {
+    CString text;
+    text.Format(LoadResText(2935), CBaseCache::kBrokerCodesFile);
+    XMessageBox(GetSafeHwnd(), text, LoadResText(5745), MB_OK | MB_ICONWARNING, nullptr);
+  }
+  // The map from the rows, so it holds them even when the file could not be written.
+  auto& names = m_global.Cache.GetBrokerNamesForChange();
+  names.clear();
+  for (int row = 0; row < GetRowCount(); ++row) {
+    names[GetCellText(row, 0) + "_" + GetCellText(row, 1)] = GetCellText(row, 2);
+  }
+  m_global.FrameHub.BroadcastBrokerCodesChanged();
+  CFirmTableDlg::OnOK();
+}
+
+CBrokerCodeDlg::CBrokerCodeDlg(CBrokerCodeListDlg& list, bool adding)
+    : CDialog(kTemplate, &list), m_list(list), m_adding(adding) {}
+
+BOOL CBrokerCodeDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetWindowText(LoadResText(m_adding ? 5746 : 5747));
+  if (m_name.IsEmpty()) m_market = m_code = CString();
+  SetDlgItemText(kMarket, m_market);
+  SetDlgItemText(kCode, m_code);
+  SetDlgItemText(kName, m_name);
+  return TRUE;
+}
+
+void CBrokerCodeDlg::OnOK() {
+  GetDlgItemText(kMarket, m_market);
+  GetDlgItemText(kCode, m_code);
+  GetDlgItemText(kName, m_name);
+  CString title;
+  GetWindowText(title);
+  const struct {
+    const CString& text;
+    UINT warning;
+    int control;
+  } required[] = {{m_name, 5748, kName}, {m_market, 5749, kMarket}, {m_code, 5750, kCode}};
+  for (const auto& field : required) {
+    if (!field.text.IsEmpty()) continue;
+    XMessageBox(GetSafeHwnd(), LoadResText(field.warning), title, MB_OK | MB_ICONWARNING, nullptr);
+    GetDlgItem(field.control)->SetFocus();
+    return;
+  }
+  if (m_adding && m_list.FindRow(m_market, m_code) >= 0) {
+    CString question;
+    question.Format(LoadResText(5751), m_market.GetString(), m_code.GetString());
+    if (XMessageBox(GetSafeHwnd(), question, title, MB_YESNO | MB_ICONQUESTION, nullptr) != IDYES) {
+      return;
+    }
+  }
+  CDialog::OnOK();
 }
 
 // ---- Traders' login status --------------------------------------------------------------------

@@ -32,10 +32,49 @@ class CBrokerCodeListDlg : public CFirmTableDlg {
  public:
   static constexpr UINT kTemplate = 757;
   static constexpr int kList = 2305;
+  static constexpr int kAdd = 1090;
+  static constexpr int kEdit = 1091;
+  static constexpr int kDelete = 1092;
+  static constexpr int kDeleteAll = 1105;
   explicit CBrokerCodeListDlg(CGlobal& global);
+  // The row of `market` and `code`, or -1.
+  int FindRow(const CString& market, const CString& code) const;
 
  protected:
   void Load() override;
+  // By the broker's name; of two equal names the later stays later.
+  void SortByName();
+  void OnAdd();
+  void OnEdit();
+  void OnDelete();
+  void OnDeleteAll();
+  void OnDoubleClick(NMHDR* header, LRESULT* result);
+  LRESULT OnKickIdle(WPARAM, LPARAM);
+  // Writes the file, refills the cache's map from the rows and tells every window.
+  void OnOK() override;
+  DECLARE_MESSAGE_MAP()
+};
+
+// One broker code, added or changed.
+class CBrokerCodeDlg : public CDialog {
+ public:
+  static constexpr UINT kTemplate = 758;
+  static constexpr int kMarket = 2304;
+  static constexpr int kCode = 2305;
+  static constexpr int kName = 2306;
+  CBrokerCodeDlg(CBrokerCodeListDlg& list, bool adding);
+
+  CString m_market;
+  CString m_code;
+  CString m_name;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  CBrokerCodeListDlg& m_list;
+  bool m_adding;
 };
 
 class CLoginStatusMaintDlg : public CFirmTableDlg {

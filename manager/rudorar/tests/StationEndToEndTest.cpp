@@ -741,6 +741,61 @@ TEST_F(StationEndToEnd, CommissionSchedulesAreAddedChangedAndDeletedAtTheServer)
   EXPECT_EQ(kept[0].Flags, 0x2);
 }
 
+TEST_F(StationEndToEnd, BrokerCodesAreEditedAndWrittenToTheFileAtOk) {
+  StartStation();
+  OpenMainWindow();
+  ASSERT_TRUE(WriteUtf16TextFile("$OrvBrokerCodes.dat",
+                                 {"BR,0042,Zeta Securities", "BR,0007,Alpha, Beta & Co"}));
+  m_global->Cache.LoadBrokerCodes();
+  const auto entry = [&](const char* market, const char* code, const char* name) {
+    return [=, this](CWnd* form) {
+      form->SetDlgItemText(CBrokerCodeDlg::kMarket, market);
+      form->SetDlgItemText(CBrokerCodeDlg::kCode, code);
+      form->SetDlgItemText(CBrokerCodeDlg::kName, name);
+      ::SendMessage(::GetDlgItem(form->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+    };
+  };
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& codes = *dynamic_cast<CBrokerCodeListDlg*>(dialog);
+    ASSERT_EQ(codes.GetRowCount(), 2);
+    // A new code takes its place by name; an empty name is refused first.
+    m_dialogs.OnNextDialog([&](CWnd* form) {
+      m_dialogs.ExpectMessageBox(IDOK, LoadResText(5748));
+      entry("BR", "0027", "")(form);
+      ASSERT_TRUE(::IsWindow(form->GetSafeHwnd()));
+      entry("BR", "0027", "Mu Investimentos")(form);
+    });
+    Click(dialog, CBrokerCodeListDlg::kAdd);
+    EXPECT_EQ(TableRows(codes),
+              (std::vector<std::string>{"BR|0007|Alpha, Beta & Co", "BR|0027|Mu Investimentos",
+                                        "BR|0042|Zeta Securities"}));
+    // The same market and code again replaces the entry once the user agrees.
+    m_dialogs.ExpectMessageBox(IDYES, "already has the code 0042");
+    m_dialogs.OnNextDialog(entry("BR", "0042", "Beta Corretora"));
+    Click(dialog, CBrokerCodeListDlg::kAdd);
+    EXPECT_EQ(TableRows(codes),
+              (std::vector<std::string>{"BR|0007|Alpha, Beta & Co", "BR|0042|Beta Corretora",
+                                        "BR|0027|Mu Investimentos"}));
+    // Edited in place, then the first deleted.
+    SelectOnly(codes.List(), 2);
+    m_dialogs.OnNextDialog(entry("BR", "0027", "Nu Investimentos"));
+    Click(dialog, CBrokerCodeListDlg::kEdit);
+    EXPECT_EQ(codes.GetCellText(2, 2), "Nu Investimentos");
+    SelectOnly(codes.List(), 0);
+    Click(dialog, CBrokerCodeListDlg::kDelete);
+    EXPECT_EQ(codes.GetRowCount(), 2);
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+  });
+  m_main->SendMessage(WM_COMMAND, CMainFrame::kCmdBrokerCodes);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  // The windows find the new names at once, and the file holds them for the next start.
+  EXPECT_EQ(m_global->LookupBrokerName("PETR4.BR", "0027"), "Nu Investimentos");
+  EXPECT_EQ(m_global->LookupBrokerName("PETR4.BR", "0007"), "");
+  m_global->Cache.LoadBrokerCodes();
+  EXPECT_EQ(m_global->Cache.GetBrokerNames().size(), 2u);
+  EXPECT_EQ(m_global->LookupBrokerName("PETR4.BR", "0042"), "Beta Corretora");
+}
+
 TEST_F(StationEndToEnd, OnlyASupervisorKeepsTheDestinationsAndTheRates) {
   StartStation();
   m_orderServer->SetStationType('M');

@@ -1419,6 +1419,22 @@ TEST_F(StationScreens, TheFirmTableDialogsAreShownFilledFromTheServer) {
   EXPECT_GT(countGrey("tick-sizes"), 11 * 300);
   EXPECT_LT(countGrey("broker-codes"), 100);
 
+  // A broker code being added.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    m_dialogs.OnNextDialog([&](CWnd* add) {
+      add->SetDlgItemText(CBrokerCodeDlg::kMarket, "BR");
+      add->SetDlgItemText(CBrokerCodeDlg::kCode, "0027");
+      add->SetDlgItemText(CBrokerCodeDlg::kName, "Mu Investimentos");
+      paint(add);
+      Check(add->GetSafeHwnd(), "broker-code-add", "Broker code added");
+      add->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    clickButton(dialog, CBrokerCodeListDlg::kAdd);
+    dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  frame->SendMessage(WM_COMMAND, CMainFrame::kCmdBrokerCodes);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+
   // A commission schedule being added, the groups of the list offered.
   m_dialogs.OnNextDialog([&](CWnd* dialog) {
     auto& list = *dynamic_cast<CCommissionDlg*>(dialog);

@@ -152,17 +152,11 @@ void CBrokerCodeListDlg::OnEdit() {
 }
 
 void CBrokerCodeListDlg::OnDelete() {
-  if (List().GetSelectedCount() != 1) return;
-  const int row = List().GetNextItem(-1, LVNI_SELECTED);
+  const int row = SingleSelection();
   if (row >= 0) List().DeleteItem(row);
 }
 
-void CBrokerCodeListDlg::OnDeleteAll() {
-  if (XMessageBox(GetSafeHwnd(), LoadResText(5743), LoadResText(5744), MB_YESNO | MB_ICONQUESTION,
-                  nullptr) == IDYES) {
-    ClearRows();
-  }
-}
+void CBrokerCodeListDlg::OnDeleteAll() { ClearRowsAfterAsking(5743, 5744); }
 
 void CBrokerCodeListDlg::OnDoubleClick(NMHDR*, LRESULT* result) {
   *result = 0;
@@ -894,17 +888,112 @@ void CAddEditCommDlg::OnOK() {
 
 // ---- Interest rates ---------------------------------------------------------------------------
 
+namespace {
+
+// "JAN-26" of the month key 202601.
+CString MonthText(int key) {
+  CString year;
+  year.Format("%02d", (key / 100) % 100);
+  return CCodeTexts::MonthName(key % 100) + "-" + year;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CInterestRateDlg, CFirmTableDlg)
+ON_BN_CLICKED(CInterestRateDlg::kAdd, OnAdd)
+ON_BN_CLICKED(CInterestRateDlg::kEdit, OnEdit)
+ON_BN_CLICKED(CInterestRateDlg::kDelete, OnDelete)
+ON_BN_CLICKED(CInterestRateDlg::kClear, OnClear)
+ON_NOTIFY(NM_DBLCLK, CInterestRateDlg::kList, OnDoubleClick)
+ON_NOTIFY(LVN_KEYDOWN, CInterestRateDlg::kList, OnListKey)
+ON_NOTIFY(NM_RCLICK, CInterestRateDlg::kList, OnRightClick)
+ON_MESSAGE(WM_KICKIDLE, OnKickIdle)
+END_MESSAGE_MAP()
+
 CInterestRateDlg::CInterestRateDlg(CGlobal& global)
     : CFirmTableDlg(global, kTemplate, kList,
                     {{3646, nullptr, LVCFMT_LEFT, 1}, {3647, nullptr, LVCFMT_LEFT, 1}}) {}
 
 void CInterestRateDlg::Load() {
-  // The month keys (YYYYMM) sort as the months do.
   for (const auto& [key, rate] : m_global.Cache.GetServerRates()) {
-    const CString month = CCodeTexts::MonthName(atoi(key.Mid(4, 2))) + "-" + key.Mid(2, 2);
-    AddRow({month, m_global.FormatNumber(rate * 100.0, 2)});
-    List().SetItemData(GetRowCount() - 1, static_cast<DWORD_PTR>(atoi(key)));
+    AddRate(atoi(key), rate * 100.0);
   }
+  OnKickIdle(0, 0);
+}
+
+void CInterestRateDlg::AddRate(int key, double percent) {
+  const int row = AddRow({MonthText(key), m_global.FormatNumber(percent, 2)});
+  List().SetItemData(row, static_cast<DWORD_PTR>(key));
+  SortRows(0, false);
+}
+
+int CInterestRateDlg::CompareRows(DWORD_PTR first, DWORD_PTR second, int) const {
+  return static_cast<int>(first) - static_cast<int>(second);
+}
+
+int CInterestRateDlg::FindMonth(const CString& month) const {
+  for (int row = 0; row < GetRowCount(); ++row) {
+    if (GetCellText(row, 0) == month) return row;
+  }
+  return -1;
+}
+
+void CInterestRateDlg::OnAdd() {
+  CAddEditIntRateDlg dialog(*this, true, CTime::GetCurrentTime());
+  if (dialog.DoModal() == IDOK) AddRate(atoi(dialog.m_key), dialog.m_rate);
+}
+
+void CInterestRateDlg::OnEdit() {
+  const int row = SingleSelection();
+  if (row < 0) return;
+  const CString month = GetCellText(row, 0);
+  const CTime first(2000 + atoi(month.Right(2)), CCodeTexts::MonthFromName(month.Left(3)), 1, 0, 0,
+                    0);
+  CAddEditIntRateDlg dialog(*this, false, first);
+  dialog.m_rate = atof(GetCellText(row, 1));
+  if (dialog.DoModal() == IDOK) {
+    List().SetItemText(row, 1, m_global.FormatNumber(dialog.m_rate, 2));
+  }
+}
+
+void CInterestRateDlg::OnDelete() {
+  const int row = SingleSelection();
+  if (row >= 0) List().DeleteItem(row);
+}
+
+void CInterestRateDlg::OnClear() { ClearRowsAfterAsking(3648, 3649); }
+
+void CInterestRateDlg::OnDoubleClick(NMHDR*, LRESULT* result) {
+  *result = 0;
+  OnEdit();
+}
+
+void CInterestRateDlg::OnListKey(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  if (reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey == VK_DELETE) OnDelete();
+}
+
+void CInterestRateDlg::OnRightClick(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  CMenu menu;
+  if (!menu.LoadMenu(kMenu)) return;
+  CMenu* popup = menu.GetSubMenu(3);
+  if (!popup) return;
+  const bool one = SingleSelection() >= 0;
+  popup->EnableMenuItem(kEdit, MF_BYCOMMAND | (one ? MF_ENABLED : MF_GRAYED));
+  popup->EnableMenuItem(kDelete, MF_BYCOMMAND | (one ? MF_ENABLED : MF_GRAYED));
+  popup->EnableMenuItem(kClear, MF_BYCOMMAND | (GetRowCount() > 0 ? MF_ENABLED : MF_GRAYED));
+  CPoint screen = reinterpret_cast<NMITEMACTIVATE*>(header)->ptAction;
+  List().ClientToScreen(&screen);
+  popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, this);
+}
+
+LRESULT CInterestRateDlg::OnKickIdle(WPARAM, LPARAM) {
+  const bool one = SingleSelection() >= 0;
+  EnableControl(kEdit, one);
+  EnableControl(kDelete, one);
+  EnableControl(kClear, GetRowCount() > 0);
+  return 0;
 }
 
 void CInterestRateDlg::OnOK() {
@@ -918,6 +1007,41 @@ void CInterestRateDlg::OnOK() {
   }
   SendOnMainConnection(m_global, request);
   CFirmTableDlg::OnOK();
+}
+
+CAddEditIntRateDlg::CAddEditIntRateDlg(CInterestRateDlg& list, bool adding, const CTime& month)
+    : CDialog(kTemplate, &list), m_list(list), m_adding(adding), m_month(month) {}
+
+BOOL CAddEditIntRateDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetWindowText(LoadResText(m_adding ? 3458 : 3459));
+  m_date.SubclassDlgItem(kDate, this);
+  m_date.SetFormat(LoadResText(3460));
+  // A month already past takes no new rate.
+  const CTime now = CTime::GetCurrentTime();
+  if (m_adding) m_date.SetRange(&now, nullptr);
+  m_date.SetTime(&m_month);
+  m_date.EnableWindow(m_adding ? TRUE : FALSE);
+  m_rateEdit.SubclassDlgItem(kRate, this);
+  m_rateEdit.SetPrecision(2);
+  m_rateEdit.SetNegative(false);
+  if (m_rate != 0) m_rateEdit.SetValue(m_rate);
+  return TRUE;
+}
+
+void CAddEditIntRateDlg::OnOK() {
+  const auto warn = [this](UINT text, CWnd& focus) {
+    XMessageBox(GetSafeHwnd(), LoadResText(text), LoadResText(3579), MB_OK | MB_ICONWARNING,
+                nullptr);
+    focus.SetFocus();
+  };
+  CTime date;
+  m_key = m_date.GetTime(date) == GDT_VALID ? date.Format("%Y%m%d").Left(6) : CString();
+  m_rate = m_rateEdit.GetValue();
+  if (m_key.IsEmpty()) return warn(3578, m_date);
+  if (m_rate <= 0) return warn(3580, m_rateEdit);
+  if (m_adding && m_list.FindMonth(MonthText(atoi(m_key))) >= 0) return warn(3581, m_date);
+  CDialog::OnOK();
 }
 
 // ---- Proprietary destinations -----------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "guilib/OrderEdits.h"
+#include "guilib/OrvDateTimeCtrl.h"
 #include "manager/core/app/FirmTableDlg.h"
 #include "msglib/admin/CommMsgs.h"
 #include "msglib/admin/StationItem.h"
@@ -210,12 +211,55 @@ class CInterestRateDlg : public CFirmTableDlg {
  public:
   static constexpr UINT kTemplate = 499;
   static constexpr int kList = 1807;
+  static constexpr int kAdd = 1090;
+  static constexpr int kEdit = 1091;
+  static constexpr int kDelete = 1092;
+  static constexpr int kClear = 1105;
+  static constexpr UINT kMenu = 1140;
   explicit CInterestRateDlg(CGlobal& global);
+  // The row showing `month` ("JAN-26"), or -1.
+  int FindMonth(const CString& month) const;
 
  protected:
   void Load() override;
+  int CompareRows(DWORD_PTR first, DWORD_PTR second, int column) const override;
+  // A row of the month key (YYYYMM) and the rate in percent; the rows stay in month order.
+  void AddRate(int key, double percent);
   // The whole table goes back to the server in one request.
   void OnOK() override;
+  void OnAdd();
+  void OnEdit();
+  void OnDelete();
+  void OnClear();
+  void OnDoubleClick(NMHDR* header, LRESULT* result);
+  void OnListKey(NMHDR* header, LRESULT* result);
+  void OnRightClick(NMHDR* header, LRESULT* result);
+  LRESULT OnKickIdle(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
+};
+
+// One month's rate, added or changed: the month (chosen only when adding) and the rate in
+// percent.
+class CAddEditIntRateDlg : public CDialog {
+ public:
+  static constexpr UINT kTemplate = 500;
+  static constexpr int kDate = 2102;
+  static constexpr int kRate = 2103;
+  CAddEditIntRateDlg(CInterestRateDlg& list, bool adding, const CTime& month);
+
+  CString m_key;  // YYYYMM
+  double m_rate = 0;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  CInterestRateDlg& m_list;
+  bool m_adding;
+  CTime m_month;
+  COrvDateTimeCtrl m_date;
+  CDoubleEdit m_rateEdit;
 };
 
 class CPropDestDlg : public CFirmTableDlg {

@@ -6,6 +6,7 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/wrappers/HeaderCtrl.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
@@ -117,3 +118,10 @@ void CFirmTableDlg::EnableControl(int id, bool enabled) {
 }
 
 void CFirmTableDlg::ClearRows() { List().DeleteAllItems(); }
+
+void CFirmTableDlg::ClearRowsAfterAsking(UINT question, UINT caption) {
+  if (XMessageBox(GetSafeHwnd(), LoadResText(question), LoadResText(caption),
+                  MB_YESNO | MB_ICONQUESTION, nullptr) == IDYES) {
+    ClearRows();
+  }
+}

@@ -41,6 +41,8 @@ class CFirmTableDlg : public CDialog, public CReplyTaker {
   // The row's index.
   int AddRow(const std::vector<CString>& texts);
   void ClearRows();
+  // Clears the rows once the user answers Yes to the question.
+  void ClearRowsAfterAsking(UINT question, UINT caption);
   void SetRowTexts(int row, const std::vector<CString>& texts);
   // Sorts the rows through CompareRows over their item data (its sign reversed when
   // descending).

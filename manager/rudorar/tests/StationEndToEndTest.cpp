@@ -796,6 +796,68 @@ TEST_F(StationEndToEnd, BrokerCodesAreEditedAndWrittenToTheFileAtOk) {
   EXPECT_EQ(m_global->LookupBrokerName("PETR4.BR", "0042"), "Beta Corretora");
 }
 
+TEST_F(StationEndToEnd, InterestRatesAreAddedEditedAndDeletedThenSentWhole) {
+  StartStation();
+  OpenMainWindow();
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& rates = *dynamic_cast<CInterestRateDlg*>(dialog);
+    ASSERT_EQ(rates.GetRowCount(), 3);
+    // A month that has its rate, and a rate of 0, are refused; a new month takes its place.
+    m_dialogs.OnNextDialog([&](CWnd* add) {
+      auto& date = *static_cast<CDateTimeCtrl*>(add->GetDlgItem(CAddEditIntRateDlg::kDate));
+      EXPECT_TRUE(date.IsWindowEnabled());
+      add->SetDlgItemText(CAddEditIntRateDlg::kRate, "4.5");
+      m_dialogs.ExpectMessageBox(IDOK, LoadResText(3581));
+      ::SendMessage(::GetDlgItem(add->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+      const CTime march(2026, 3, 1, 0, 0, 0);
+      date.SetTime(&march);
+      add->SetDlgItemText(CAddEditIntRateDlg::kRate, "0");
+      m_dialogs.ExpectMessageBox(IDOK, LoadResText(3580));
+      ::SendMessage(::GetDlgItem(add->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+      add->SetDlgItemText(CAddEditIntRateDlg::kRate, "4.5");
+      ::SendMessage(::GetDlgItem(add->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+    });
+    Click(dialog, CInterestRateDlg::kAdd);
+    EXPECT_FALSE(m_dialogs.HasUnusedScript());
+    EXPECT_EQ(TableRows(rates), (std::vector<std::string>{"JAN-26|4.25", "MAR-26|4.50",
+                                                          "JUL-26|4.10", "JAN-27|3.95"}));
+    // An edit changes the rate only.
+    SelectOnly(rates.List(), 2);
+    m_dialogs.OnNextDialog([&](CWnd* edit) {
+      EXPECT_FALSE(edit->GetDlgItem(CAddEditIntRateDlg::kDate)->IsWindowEnabled());
+      CString rate;
+      edit->GetDlgItemText(CAddEditIntRateDlg::kRate, rate);
+      EXPECT_DOUBLE_EQ(atof(rate), 4.1);
+      edit->SetDlgItemText(CAddEditIntRateDlg::kRate, "4.2");
+      ::SendMessage(::GetDlgItem(edit->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+    });
+    Click(dialog, CInterestRateDlg::kEdit);
+    EXPECT_EQ(rates.GetCellText(2, 1), "4.20");
+    // The Delete key removes the selected month; clearing asks first.
+    SelectOnly(rates.List(), 3);
+    NMLVKEYDOWN key{};
+    key.hdr.hwndFrom = rates.List().GetSafeHwnd();
+    key.hdr.idFrom = CInterestRateDlg::kList;
+    key.hdr.code = LVN_KEYDOWN;
+    key.wVKey = VK_DELETE;
+    dialog->SendMessage(WM_NOTIFY, CInterestRateDlg::kList, reinterpret_cast<LPARAM>(&key));
+    EXPECT_EQ(rates.GetRowCount(), 3);
+    m_dialogs.ExpectMessageBox(IDNO, LoadResText(3648));
+    Click(dialog, CInterestRateDlg::kClear);
+    EXPECT_EQ(rates.GetRowCount(), 3);
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+  });
+  m_main->SendMessage(WM_COMMAND, CMainFrame::kCmdInterestRates);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetRateTablesReceived() == 1; }));
+  const auto& sent = m_orderServer->GetBook().interestRates;
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[1].Date, "202603");
+  EXPECT_DOUBLE_EQ(sent[1].Rate, 0.045);
+  EXPECT_EQ(sent[2].Date, "202607");
+  EXPECT_DOUBLE_EQ(sent[2].Rate, 0.042);
+}
+
 TEST_F(StationEndToEnd, OnlyASupervisorKeepsTheDestinationsAndTheRates) {
   StartStation();
   m_orderServer->SetStationType('M');

@@ -1435,6 +1435,23 @@ TEST_F(StationScreens, TheFirmTableDialogsAreShownFilledFromTheServer) {
   frame->SendMessage(WM_COMMAND, CMainFrame::kCmdBrokerCodes);
   EXPECT_FALSE(m_dialogs.HasUnusedScript());
 
+  // A month's rate being added.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    m_dialogs.OnNextDialog([&](CWnd* add) {
+      auto& date = *static_cast<CDateTimeCtrl*>(add->GetDlgItem(CAddEditIntRateDlg::kDate));
+      const CTime march(2026, 3, 1, 0, 0, 0);
+      date.SetTime(&march);
+      add->SetDlgItemText(CAddEditIntRateDlg::kRate, "4.50");
+      paint(add);
+      Check(add->GetSafeHwnd(), "interest-rate-add", "Interest rate added");
+      add->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    clickButton(dialog, CInterestRateDlg::kAdd);
+    dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  frame->SendMessage(WM_COMMAND, CMainFrame::kCmdInterestRates);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+
   // A commission schedule being added, the groups of the list offered.
   m_dialogs.OnNextDialog([&](CWnd* dialog) {
     auto& list = *dynamic_cast<CCommissionDlg*>(dialog);

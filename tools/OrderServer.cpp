@@ -133,6 +133,17 @@ void COrderServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
     case MsgTypes::CommMaintRqstMsg:
       OnCommissionChange(session, received);
       return;
+    case MsgTypes::PropDestListMaintRqstMsg: {
+      // The firm's list, replaced whole.
+      CPropDestListMaintRqstMsg request(received);
+      if (!request.OrvDecode()) return;
+      ++m_destListsReceived;
+      m_book.destinations.clear();
+      for (const auto& item : request.PropDests) {
+        if (item) m_book.destinations.push_back(*item);
+      }
+      return;
+    }
     case MsgTypes::LoginStatusMaintMsg: {
       CLoginStatusMsg request(received);
       if (!request.OrvDecode() || request.Reasons.empty()) return;

@@ -565,34 +565,9 @@ void CLoginStatusMaintDlg::OnGetMinMaxInfo(MINMAXINFO* info) {
 
 void CLoginStatusMaintDlg::OnSize(UINT type, int cx, int cy) {
   CFirmTableDlg::OnSize(type, cx, cy);
-  const int dx = m_lastWidth ? cx - m_lastWidth : 0;
-  const int dy = m_lastHeight ? cy - m_lastHeight : 0;
-  m_lastWidth = cx;
-  m_lastHeight = cy;
-  CWnd* list = GetDlgItem(kList);
-  if (!list || (dx == 0 && dy == 0)) return;
-  CRect rect;
-  list->GetWindowRect(&rect);
-  ScreenToClient(&rect);
-  const int oldBottom = rect.bottom;
-  list->SetWindowPos(static_cast<const CWnd*>(nullptr), 0, 0, rect.Width() + dx, rect.Height() + dy,
-                     SWP_NOMOVE | SWP_NOZORDER);
-  // The labels and buttons below the list keep their place against the bottom edge.
-  for (const int id : {2083, 2085, kRowCount, 2084, kLoggedInCount, kShutdown, kReconnect, kRefresh,
-                       static_cast<int>(IDOK), static_cast<int>(IDCANCEL)}) {
-    CWnd* control = GetDlgItem(id);
-    if (!control) continue;
-    CRect place;
-    control->GetWindowRect(&place);
-    ScreenToClient(&place);
-    if (place.top < oldBottom) continue;
-    const bool right =
-        id == IDOK || id == IDCANCEL || id == kRefresh || id == kReconnect || id == kShutdown;
-    control->SetWindowPos(static_cast<const CWnd*>(nullptr), place.left + (right ? dx : 0),
-                          place.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-  }
-  CRect strip(0, oldBottom, cx, cy);
-  InvalidateRect(&strip);
+  // The labels below the list keep their left edge, the buttons stay with the corner.
+  FollowResize(cx, cy, {2083, 2085, kRowCount, 2084, kLoggedInCount, kShutdown, kReconnect},
+               {kRefresh, IDOK, IDCANCEL});
 }
 
 // ---- Account allocation -----------------------------------------------------------------------
@@ -1046,29 +1021,319 @@ void CAddEditIntRateDlg::OnOK() {
 
 // ---- Proprietary destinations -----------------------------------------------------------------
 
+namespace {
+
+// The instrument choices, equities first; the filter puts its "all" entry before them.
+constexpr UINT kInstrumentChoices[] = {3080, 3081, 3082, 3083, 6091};
+constexpr int kRegionCount = 9;
+
+CString PropDestCell(const CPropDestItem& entry, int column) {
+  switch (column) {
+    case 0:
+      return entry.Description;
+    case 1:
+      return entry.Dest;
+    case 2:
+      return entry.RealDest;
+    case 3:
+      return CCodeTexts::InstrumentCodeToString(entry.Instrument);
+    case 4:
+      return entry.DestType;
+    case 5:
+      return entry.Type == 'A' ? LoadResText(4689) : CString();
+    case 6:
+      return entry.Currency;
+    case 7:
+      return CCodeTexts::RegionText(entry.Region);
+    case 8:
+      return entry.OrderTime.IsEmpty() ? CString("00:00") : ToTimeDisplay(entry.OrderTime).Left(5);
+    case 9:
+      return (entry.Flags & 0x1) ? LoadResText(4689) : CString();
+    case 10:
+      return (entry.Flags & 0x2) ? LoadResText(4689) : CString();
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CPropDestDlg, CFirmTableDlg)
+ON_CBN_SELCHANGE(CPropDestDlg::kFilter, OnFilterChange)
+ON_BN_CLICKED(CPropDestDlg::kAdd, OnAdd)
+ON_BN_CLICKED(CPropDestDlg::kEdit, OnEdit)
+ON_NOTIFY(NM_DBLCLK, CPropDestDlg::kList, OnDoubleClick)
+ON_NOTIFY(LVN_COLUMNCLICK, CPropDestDlg::kList, OnHeaderClick)
+ON_MESSAGE(WM_KICKIDLE, OnKickIdle)
+ON_WM_GETMINMAXINFO()
+ON_WM_SIZE()
+END_MESSAGE_MAP()
+
 CPropDestDlg::CPropDestDlg(CGlobal& global)
     : CFirmTableDlg(global, kTemplate, kList,
-                    {{2728, nullptr, LVCFMT_LEFT, 2},
-                     {6895, nullptr, LVCFMT_LEFT, 4},
-                     {0, "Real Dest", LVCFMT_LEFT, 2},
-                     {0, "Instrument", LVCFMT_LEFT, 2},
-                     {0, "Type", LVCFMT_LEFT, 2},
-                     {0, "Currency", LVCFMT_LEFT, 2},
-                     {0, "Region", LVCFMT_LEFT, 3}}) {}
+                    {{3918, nullptr, LVCFMT_LEFT, 5},
+                     {3560, nullptr, LVCFMT_LEFT, 3},
+                     {6946, nullptr, LVCFMT_LEFT, 3},
+                     {0, "Instrument", LVCFMT_LEFT, 3},
+                     {4541, nullptr, LVCFMT_LEFT, 2},
+                     {6947, nullptr, LVCFMT_CENTER, 2},
+                     {6074, nullptr, LVCFMT_LEFT, 2},
+                     {6948, nullptr, LVCFMT_LEFT, 3},
+                     {2679, nullptr, LVCFMT_LEFT, 2},
+                     {0, "W", LVCFMT_CENTER, 1},
+                     {0, "NY", LVCFMT_CENTER, 1}}) {}
+
+CPropDestDlg::~CPropDestDlg() = default;
+
+BOOL CPropDestDlg::OnInitDialog() {
+  auto& filter = *static_cast<CComboBox*>(GetDlgItem(kFilter));
+  filter.AddString(LoadResText(6849));
+  for (const UINT text : kInstrumentChoices) filter.AddString(LoadResText(text));
+  filter.SetCurSel(0);
+  return CFirmTableDlg::OnInitDialog();
+}
 
 void CPropDestDlg::Load() {
   // An empty station asks for the firm's whole list rather than this station's.
   CPropDestListRqstMsg request;
   SendOnMainConnection(m_global, request);
+  OnKickIdle(0, 0);
 }
 
 void CPropDestDlg::TakeReply(CBaseMsg& message) {
   auto& reply = static_cast<CPropDestListRplyMsg&>(message);
-  ClearRows();
+  m_entries.clear();
   for (const auto& item : reply.PropDests) {
-    if (!item) continue;
-    AddRow({item->Dest, item->Description, item->RealDest,
-            CCodeTexts::InstrumentCodeToString(item->Instrument), item->DestType, item->Currency,
-            CCodeTexts::RegionText(item->Region)});
+    if (item) m_entries.push_back(std::make_unique<CPropDestItem>(*item));
   }
+  RefillView();
+}
+
+void CPropDestDlg::RefillView() {
+  ClearRows();
+  CString filter;
+  GetDlgItemText(kFilter, filter);
+  const bool all = filter.Left(1) == "(";
+  const char instrument = CCodeTexts::InstrumentStringToCode(filter);
+  for (const auto& entry : m_entries) {
+    if (!all && entry->Instrument != instrument) continue;
+    std::vector<CString> texts;
+    for (int column = 0; column <= 10; ++column) texts.push_back(PropDestCell(*entry, column));
+    const int row = AddRow(texts);
+    List().SetItemData(row, reinterpret_cast<DWORD_PTR>(entry.get()));
+  }
+  SortRows(m_sortColumn, m_descending);
+}
+
+int CPropDestDlg::CompareRows(DWORD_PTR first, DWORD_PTR second, int column) const {
+  const auto* a = reinterpret_cast<const CPropDestItem*>(first);
+  const auto* b = reinterpret_cast<const CPropDestItem*>(second);
+  if (!a || !b) return 0;
+  // The stored time, not its display.
+  if (column == 8) return a->OrderTime.Compare(b->OrderTime);
+  return PropDestCell(*a, column).Compare(PropDestCell(*b, column));
+}
+
+void CPropDestDlg::OnColumnClick(int column) {
+  m_descending = column == m_sortColumn && !m_descending;
+  m_sortColumn = column;
+  SortRows(m_sortColumn, m_descending);
+}
+
+void CPropDestDlg::OnHeaderClick(NMHDR* header, LRESULT* result) {
+  OnColumnClick(reinterpret_cast<NMLISTVIEW*>(header)->iSubItem);
+  *result = 0;
+}
+
+const CPropDestItem* CPropDestDlg::FindEntry(const CString& name, char instrument) const {
+  for (const auto& entry : m_entries) {
+    if (entry->Dest == name && entry->Instrument == instrument) return entry.get();
+  }
+  return nullptr;
+}
+
+std::vector<CString> CPropDestDlg::GetDestTypes() const {
+  std::vector<CString> types{"ECN", "EXCH", "BROKER", "OTHER", "ECNEXCH"};
+  for (const auto& entry : m_entries) {
+    if (!entry->DestType.IsEmpty() &&
+        std::find(types.begin(), types.end(), entry->DestType) == types.end()) {
+      types.push_back(entry->DestType);
+    }
+  }
+  return types;
+}
+
+void CPropDestDlg::SelectEntry(const CPropDestItem* entry) {
+  CListCtrl& list = List();
+  for (int row = 0; row < list.GetItemCount(); ++row) {
+    if (list.GetItemData(row) != reinterpret_cast<DWORD_PTR>(entry)) continue;
+    list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    list.SetSelectionMark(row);
+    list.EnsureVisible(row, FALSE);
+  }
+}
+
+void CPropDestDlg::OnFilterChange() { RefillView(); }
+
+void CPropDestDlg::OnAdd() {
+  CAddEditPropDestDlg dialog(*this, nullptr);
+  if (dialog.DoModal() != IDOK) return;
+  m_entries.push_back(std::make_unique<CPropDestItem>(dialog.m_item));
+  RefillView();
+  SelectEntry(m_entries.back().get());
+}
+
+void CPropDestDlg::OnEdit() {
+  const int row = SingleSelection();
+  if (row < 0) return;
+  auto* entry = reinterpret_cast<CPropDestItem*>(List().GetItemData(row));
+  CAddEditPropDestDlg dialog(*this, entry);
+  if (dialog.DoModal() != IDOK) return;
+  *entry = dialog.m_item;
+  RefillView();
+  SelectEntry(entry);
+}
+
+void CPropDestDlg::OnDoubleClick(NMHDR*, LRESULT* result) {
+  *result = 0;
+  OnEdit();
+}
+
+LRESULT CPropDestDlg::OnKickIdle(WPARAM, LPARAM) {
+  EnableControl(kEdit, SingleSelection() >= 0);
+  // The list offers no way to remove an entry.
+  EnableControl(kDelete, false);
+  return 0;
+}
+
+void CPropDestDlg::OnGetMinMaxInfo(MINMAXINFO* info) {
+  info->ptMinTrackSize.x = 300;
+  info->ptMinTrackSize.y = 270;
+}
+
+void CPropDestDlg::OnSize(UINT type, int cx, int cy) {
+  CFirmTableDlg::OnSize(type, cx, cy);
+  FollowResize(cx, cy, {kAdd, kEdit, kDelete}, {IDOK, IDCANCEL});
+}
+
+void CPropDestDlg::OnOK() {
+  CPropDestListMaintRqstMsg request;
+  request.MsgVersion = 600;
+  for (const auto& entry : m_entries) {
+    request.PropDests.push_back(std::make_unique<CPropDestItem>(*entry));
+  }
+  if (m_global.HasMainConnection()) {
+    m_global.StampFromMainConnection(request);
+    m_global.SendToServer(request);
+  }
+  CFirmTableDlg::OnOK();
+}
+
+BEGIN_MESSAGE_MAP(CAddEditPropDestDlg, CDialog)
+ON_MESSAGE(WM_KICKIDLE, OnKickIdle)
+END_MESSAGE_MAP()
+
+CAddEditPropDestDlg::CAddEditPropDestDlg(CPropDestDlg& list, const CPropDestItem* entry)
+    : CDialog(kTemplate, &list), m_list(list), m_adding(entry == nullptr) {
+  if (entry) {
+    m_item = *entry;
+  } else {
+    m_item.Instrument = CCodeTexts::InstrumentStringToCode(LoadResText(3080));
+    m_item.DestType = LoadResText(6950);
+    m_item.Currency = LoadResText(2981);
+  }
+}
+
+BOOL CAddEditPropDestDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  SetWindowText(LoadResText(m_adding ? 6872 : 6873));
+  static_cast<CEdit*>(GetDlgItem(kName))->SetLimitText(12);
+  static_cast<CEdit*>(GetDlgItem(kDescription))->SetLimitText(49);
+  SetDlgItemText(kDescription, m_item.Description);
+  SetDlgItemText(kName, m_item.Dest);
+  SetDlgItemText(kRealDest, m_item.RealDest);
+  auto& instruments = *static_cast<CComboBox*>(GetDlgItem(kInstrument));
+  for (const UINT text : kInstrumentChoices) instruments.AddString(LoadResText(text));
+  instruments.SetCurSel(
+      instruments.FindStringExact(-1, CCodeTexts::InstrumentCodeToString(m_item.Instrument)));
+  auto& types = *static_cast<CComboBox*>(GetDlgItem(kDestType));
+  for (const CString& type : m_list.GetDestTypes()) types.AddString(type);
+  types.SetWindowText(m_item.DestType);
+  m_currency.SubclassDlgItem(kCurrency, this);
+  m_currency.Fill();
+  m_currency.SetCurSel(m_currency.FindStringExact(-1, m_item.Currency));
+  auto& regions = *static_cast<CComboBox*>(GetDlgItem(kRegion));
+  for (int region = 0; region < kRegionCount; ++region) {
+    regions.AddString(CCodeTexts::RegionText(region));
+  }
+  regions.SetCurSel(m_item.Region >= 0 && m_item.Region < kRegionCount ? m_item.Region : -1);
+  m_time.SubclassDlgItem(kOrderTime, this);
+  m_time.SetFormat("HH:mm");
+  const CString& hhmmss = m_item.OrderTime;
+  const CTime at(2000, 1, 1, hhmmss.GetLength() >= 6 ? atoi(hhmmss.Left(2)) : 0,
+                 hhmmss.GetLength() >= 6 ? atoi(hhmmss.Mid(2, 2)) : 0,
+                 hhmmss.GetLength() >= 6 ? atoi(hhmmss.Mid(4, 2)) : 0);
+  m_time.SetTime(&at);
+  CheckDlgButton(kTypeA, m_item.Type == 'A' ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(kFlagW, (m_item.Flags & 0x1) ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(kFlagNY, (m_item.Flags & 0x2) ? BST_CHECKED : BST_UNCHECKED);
+  OnKickIdle(0, 0);
+  return TRUE;
+}
+
+LRESULT CAddEditPropDestDlg::OnKickIdle(WPARAM, LPARAM) {
+  CString instrument;
+  GetDlgItemText(kInstrument, instrument);
+  // Only equities orders have a time of their own.
+  m_time.EnableWindow(instrument == LoadResText(3080) ? TRUE : FALSE);
+  return 0;
+}
+
+void CAddEditPropDestDlg::OnOK() {
+  const auto refuse = [this](UINT text, int control) {
+    XMessageBox(GetSafeHwnd(), LoadResText(text), LoadResText(6880), MB_OK | MB_ICONWARNING,
+                nullptr);
+    GetDlgItem(control)->SetFocus();
+  };
+  const auto trimmed = [this](int control) {
+    CString text;
+    GetDlgItemText(control, text);
+    return text.Trim();
+  };
+  // A name with "=" is refused, bar the one destination whose name has it.
+  const auto badName = [](const CString& name) {
+    return name.Find('=') >= 0 && name != LoadResText(2950);
+  };
+  const CString description = trimmed(kDescription);
+  const CString name = trimmed(kName);
+  const CString realDest = trimmed(kRealDest);
+  const CString destType = trimmed(kDestType);
+  const int region = static_cast<CComboBox*>(GetDlgItem(kRegion))->GetCurSel();
+  CString instrumentText;
+  GetDlgItemText(kInstrument, instrumentText);
+  const char instrument = CCodeTexts::InstrumentStringToCode(instrumentText);
+  if (description.IsEmpty()) return refuse(6879, kDescription);
+  if (name.IsEmpty()) return refuse(6881, kName);
+  if (badName(name)) return refuse(6882, kName);
+  if (realDest.IsEmpty()) return refuse(6883, kRealDest);
+  if (badName(realDest)) return refuse(6884, kRealDest);
+  if (destType.IsEmpty()) return refuse(6885, kDestType);
+  if (region < 0) return refuse(6886, kRegion);
+  if (instrument == 0) return refuse(6887, kInstrument);
+  if (m_adding && m_list.FindEntry(name, instrument)) return refuse(6888, kName);
+  m_item.Description = description;
+  m_item.Dest = name;
+  m_item.RealDest = realDest;
+  m_item.DestType = destType;
+  m_item.Region = region;
+  m_item.Instrument = instrument;
+  m_item.Type = IsDlgButtonChecked(kTypeA) == BST_CHECKED ? 'A' : instrument;
+  GetDlgItemText(kCurrency, m_item.Currency);
+  CTime at;
+  m_item.OrderTime = instrumentText == LoadResText(3080) && m_time.GetTime(at) == GDT_VALID
+                         ? at.Format("%H%M%S")
+                         : CString();
+  m_item.Flags = (m_item.Flags & ~0x3) | (IsDlgButtonChecked(kFlagW) == BST_CHECKED ? 0x1 : 0) |
+                 (IsDlgButtonChecked(kFlagNY) == BST_CHECKED ? 0x2 : 0);
+  CDialog::OnOK();
 }

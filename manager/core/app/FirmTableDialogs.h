@@ -7,10 +7,12 @@
 #include <map>
 #include <memory>
 
+#include "guilib/OrderCombos.h"
 #include "guilib/OrderEdits.h"
 #include "guilib/OrvDateTimeCtrl.h"
 #include "manager/core/app/FirmTableDlg.h"
 #include "msglib/admin/CommMsgs.h"
+#include "msglib/admin/PropDestMsgs.h"
 #include "msglib/admin/StationItem.h"
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/services/OleDataSource.h"
@@ -125,8 +127,6 @@ class CLoginStatusMaintDlg : public CFirmTableDlg {
   void ShowCounts();
 
   int m_loggedIn = 0;
-  int m_lastWidth = 0;
-  int m_lastHeight = 0;
   int m_sortColumn = 0;
   // Starts set, so the first click on the first column sorts it ascending and a first click on
   // any other column descending.
@@ -265,10 +265,75 @@ class CAddEditIntRateDlg : public CDialog {
 class CPropDestDlg : public CFirmTableDlg {
  public:
   static constexpr UINT kTemplate = 188;
-  static constexpr int kList = 1145;
+  static constexpr int kList = 1141;
+  static constexpr int kFilter = 1159;
+  static constexpr int kAdd = 1090;
+  static constexpr int kEdit = 1091;
+  static constexpr int kDelete = 1092;
   explicit CPropDestDlg(CGlobal& global);
+  ~CPropDestDlg() override;
   void TakeReply(CBaseMsg& reply) override;
+  // A column header's click: the same column again reverses the order, another sorts ascending.
+  void OnColumnClick(int column);
+  // The entry of `name` and `instrument`, or null.
+  const CPropDestItem* FindEntry(const CString& name, char instrument) const;
+  // The destination types offered: the usual ones, then those the entries use.
+  std::vector<CString> GetDestTypes() const;
 
  protected:
+  BOOL OnInitDialog() override;
   void Load() override;
+  int CompareRows(DWORD_PTR first, DWORD_PTR second, int column) const override;
+  // The rows of the entries the instrument filter lets through, sorted.
+  void RefillView();
+  void SelectEntry(const CPropDestItem* entry);
+  void OnFilterChange();
+  void OnAdd();
+  void OnEdit();
+  void OnDoubleClick(NMHDR* header, LRESULT* result);
+  void OnHeaderClick(NMHDR* header, LRESULT* result);
+  LRESULT OnKickIdle(WPARAM, LPARAM);
+  void OnGetMinMaxInfo(MINMAXINFO* info);
+  void OnSize(UINT type, int cx, int cy);
+  // The whole list, every instrument's entries, goes back to the server.
+  void OnOK() override;
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  std::vector<std::unique_ptr<CPropDestItem>> m_entries;
+  int m_sortColumn = 0;
+  bool m_descending = false;
+};
+
+// One proprietary destination, added or changed.
+class CAddEditPropDestDlg : public CDialog {
+ public:
+  static constexpr UINT kTemplate = 189;
+  static constexpr int kDescription = 1142;
+  static constexpr int kName = 1143;
+  static constexpr int kRealDest = 1144;
+  static constexpr int kInstrument = 1159;
+  static constexpr int kDestType = 1160;
+  static constexpr int kCurrency = 1161;
+  static constexpr int kRegion = 1162;
+  static constexpr int kOrderTime = 1944;
+  static constexpr int kTypeA = 1947;
+  static constexpr int kFlagW = 2266;
+  static constexpr int kFlagNY = 1961;
+  // `entry` null: a new entry with the usual starting values.
+  CAddEditPropDestDlg(CPropDestDlg& list, const CPropDestItem* entry);
+
+  CPropDestItem m_item;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  LRESULT OnKickIdle(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CPropDestDlg& m_list;
+  bool m_adding;
+  COrvDateTimeCtrl m_time;
+  CCurrencyCombo m_currency;
 };

@@ -125,3 +125,32 @@ void CFirmTableDlg::ClearRowsAfterAsking(UINT question, UINT caption) {
     ClearRows();
   }
 }
+
+void CFirmTableDlg::FollowResize(int cx, int cy, std::initializer_list<int> down,
+                                 std::initializer_list<int> corner) {
+  const int dx = m_lastWidth ? cx - m_lastWidth : 0;
+  const int dy = m_lastHeight ? cy - m_lastHeight : 0;
+  m_lastWidth = cx;
+  m_lastHeight = cy;
+  CWnd* list = GetDlgItem(m_listId);
+  if (!list || (dx == 0 && dy == 0)) return;
+  CRect rect;
+  list->GetWindowRect(&rect);
+  ScreenToClient(&rect);
+  list->SetWindowPos(static_cast<const CWnd*>(nullptr), 0, 0, rect.Width() + dx, rect.Height() + dy,
+                     SWP_NOMOVE | SWP_NOZORDER);
+  const auto move = [&](int id, int across) {
+    CWnd* control = GetDlgItem(id);
+    if (!control) return;
+    CRect place;
+    control->GetWindowRect(&place);
+    ScreenToClient(&place);
+    control->SetWindowPos(static_cast<const CWnd*>(nullptr), place.left + across, place.top + dy, 0,
+                          0, SWP_NOSIZE | SWP_NOZORDER);
+  };
+  for (const int id : down) move(id, 0);
+  for (const int id : corner) move(id, dx);
+  // What was below the list is drawn again in the new places.
+  CRect strip(0, rect.bottom, cx, cy);
+  InvalidateRect(&strip);
+}

@@ -4,6 +4,7 @@
 // order server) the replies the main window hands over while the dialog is open. Sorting by a
 // column, the selection as text and the one-row selection serve the dialogs that ask for them.
 
+#include <initializer_list>
 #include <vector>
 
 #include "manager/core/frame/MainFrame.h"
@@ -56,6 +57,10 @@ class CFirmTableDlg : public CDialog, public CReplyTaker {
   // tab between cells, a column of width 0 left out; empty when nothing is selected.
   CString BuildSelectionText() const;
   void EnableControl(int id, bool enabled);
+  // Follows a change of the client size: the list grows with it, the controls `down` keep
+  // their left edge and follow the bottom edge, those `corner` the bottom-right corner.
+  void FollowResize(int cx, int cy, std::initializer_list<int> down,
+                    std::initializer_list<int> corner);
 
   CGlobal& m_global;
 
@@ -65,6 +70,8 @@ class CFirmTableDlg : public CDialog, public CReplyTaker {
   int m_listId;
   std::vector<SColumn> m_columns;
   bool m_widthsInPixels;
+  int m_lastWidth = 0;
+  int m_lastHeight = 0;
   int m_compareColumn = 0;
   bool m_compareDescending = false;
 };

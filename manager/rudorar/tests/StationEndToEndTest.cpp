@@ -553,9 +553,9 @@ TEST_F(StationEndToEnd, TheFirmTableDialogsShowTheServersAndTheStationsTables) {
   EXPECT_EQ(table(CMainFrame::kCmdCommissions, 1),
             std::vector<std::string>{"DEMO|Demo schedule||0.005 /share|1|||||"});
   EXPECT_EQ(table(CMainFrame::kCmdPropDests, 3),
-            (std::vector<std::string>{"ARCA|ARCA (demo)|ARCA|Equity|ECN||United States",
-                                      "NSDQ|NSDQ (demo)|NSDQ|Equity|ECN||United States",
-                                      "NYSE|NYSE (demo)|NYSE|Equity|ECN||United States"}));
+            (std::vector<std::string>{"ARCA (demo)|ARCA|ARCA|Equity|ECN|||United States|00:00||",
+                                      "NSDQ (demo)|NSDQ|NSDQ|Equity|ECN|||United States|00:00||",
+                                      "NYSE (demo)|NYSE|NYSE|Equity|ECN|||United States|00:00||"}));
   EXPECT_EQ(table(CMainFrame::kCmdAcctAlloc, 2),
             (std::vector<std::string>{"DEMO1|DEMO1|60%", "DEMO1|DEMO2|40%"}));
   // Every station the firm has, the user's own logged in now; the others never were.
@@ -659,6 +659,26 @@ TEST_F(StationEndToEnd, TheLoginStatusDialogSortsCopiesAndShutsDownAndReconnects
     m_dialogs.ExpectMessageBox(IDYES, "reconnect the 1 selected");
     dialog->SendMessage(WM_COMMAND, CLoginStatusMaintDlg::kReconnect);
     ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetLoginStatusRequests().size() == 2; }));
+
+    // A bigger dialog: the list takes the room, the buttons follow the corner, the counts the
+    // bottom edge.
+    const auto place = [&](int id) {
+      CRect rect;
+      dialog->GetDlgItem(id)->GetWindowRect(&rect);
+      return std::vector<int>{rect.left, rect.top, rect.Width(), rect.Height()};
+    };
+    const auto list = place(CLoginStatusMaintDlg::kList);
+    const auto ok = place(IDOK);
+    const auto count = place(CLoginStatusMaintDlg::kRowCount);
+    CRect frame;
+    dialog->GetWindowRect(&frame);
+    dialog->SetWindowPos(static_cast<const CWnd*>(nullptr), 0, 0, frame.Width() + 100,
+                         frame.Height() + 50, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(place(CLoginStatusMaintDlg::kList),
+              (std::vector<int>{list[0], list[1], list[2] + 100, list[3] + 50}));
+    EXPECT_EQ(place(IDOK), (std::vector<int>{ok[0] + 100, ok[1] + 50, ok[2], ok[3]}));
+    EXPECT_EQ(place(CLoginStatusMaintDlg::kRowCount),
+              (std::vector<int>{count[0], count[1] + 50, count[2], count[3]}));
     ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
   });
   m_main->SendMessage(WM_COMMAND, CMainFrame::kCmdLoginStatus);
@@ -856,6 +876,100 @@ TEST_F(StationEndToEnd, InterestRatesAreAddedEditedAndDeletedThenSentWhole) {
   EXPECT_DOUBLE_EQ(sent[1].Rate, 0.045);
   EXPECT_EQ(sent[2].Date, "202607");
   EXPECT_DOUBLE_EQ(sent[2].Rate, 0.042);
+}
+
+TEST_F(StationEndToEnd, ProprietaryDestinationsAreFilteredSortedEditedAndSentWhole) {
+  StartStation();
+  OpenMainWindow();
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& dests = *dynamic_cast<CPropDestDlg*>(dialog);
+    ASSERT_TRUE(WaitFor([&] { return dests.GetRowCount() == 3; }));
+    const auto names = [&] {
+      std::vector<std::string> shown;
+      for (int row = 0; row < dests.GetRowCount(); ++row) {
+        shown.push_back(dests.GetCellText(row, 1).Str());
+      }
+      return shown;
+    };
+    // The filter shows one instrument's entries; the "(...)" entry all of them.
+    auto& filter = *static_cast<CComboBox*>(dialog->GetDlgItem(CPropDestDlg::kFilter));
+    const auto choose = [&](UINT text) {
+      filter.SetCurSel(filter.FindStringExact(-1, LoadResText(text)));
+      dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CPropDestDlg::kFilter, CBN_SELCHANGE),
+                          reinterpret_cast<LPARAM>(filter.GetSafeHwnd()));
+    };
+    choose(3081);
+    EXPECT_EQ(dests.GetRowCount(), 0);
+    choose(6849);
+    EXPECT_EQ(names(), (std::vector<std::string>{"ARCA", "NSDQ", "NYSE"}));
+    // Another column sorts ascending, the same again descending.
+    ClickColumn(dests, CPropDestDlg::kList, 1);
+    EXPECT_EQ(names(), (std::vector<std::string>{"ARCA", "NSDQ", "NYSE"}));
+    ClickColumn(dests, CPropDestDlg::kList, 1);
+    EXPECT_EQ(names(), (std::vector<std::string>{"NYSE", "NSDQ", "ARCA"}));
+    dialog->SendMessage(WM_KICKIDLE, 0, 0);
+    EXPECT_FALSE(dialog->GetDlgItem(CPropDestDlg::kDelete)->IsWindowEnabled());
+
+    // Added: each field is checked in turn; an equity name taken is refused.
+    m_dialogs.OnNextDialog([&](CWnd* add) {
+      const auto ok = [&] {
+        ::SendMessage(::GetDlgItem(add->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+      };
+      m_dialogs.ExpectMessageBox(IDOK, LoadResText(6879));
+      ok();
+      add->SetDlgItemText(CAddEditPropDestDlg::kDescription, "Dark pool");
+      add->SetDlgItemText(CAddEditPropDestDlg::kName, "DK=1");
+      m_dialogs.ExpectMessageBox(IDOK, LoadResText(6882));
+      ok();
+      add->SetDlgItemText(CAddEditPropDestDlg::kName, "ARCA");
+      add->SetDlgItemText(CAddEditPropDestDlg::kRealDest, "NSDQ");
+      static_cast<CComboBox*>(add->GetDlgItem(CAddEditPropDestDlg::kRegion))->SetCurSel(0);
+      m_dialogs.ExpectMessageBox(IDOK, LoadResText(6888));
+      ok();
+      add->SetDlgItemText(CAddEditPropDestDlg::kName, "DARK");
+      add->CheckDlgButton(CAddEditPropDestDlg::kTypeA, BST_CHECKED);
+      auto& time = *static_cast<CDateTimeCtrl*>(add->GetDlgItem(CAddEditPropDestDlg::kOrderTime));
+      add->SendMessage(WM_KICKIDLE, 0, 0);
+      EXPECT_TRUE(time.IsWindowEnabled());
+      const CTime at(2000, 1, 1, 9, 45, 0);
+      time.SetTime(&at);
+      ok();
+    });
+    Click(dialog, CPropDestDlg::kAdd);
+    EXPECT_FALSE(m_dialogs.HasUnusedScript());
+    ASSERT_EQ(dests.GetRowCount(), 4);
+    const int added = dests.List().GetNextItem(-1, LVNI_SELECTED);
+    ASSERT_GE(added, 0);
+    EXPECT_EQ(TableRows(dests)[static_cast<std::size_t>(added)],
+              "Dark pool|DARK|NSDQ|Equity|ECN|Yes|USD|United States|09:45||");
+
+    // NYSE made a futures destination: its order time goes.
+    SelectOnly(dests.List(), 0);
+    ASSERT_EQ(dests.GetCellText(0, 1), "NYSE");
+    m_dialogs.OnNextDialog([&](CWnd* edit) {
+      auto& instruments =
+          *static_cast<CComboBox*>(edit->GetDlgItem(CAddEditPropDestDlg::kInstrument));
+      instruments.SetCurSel(instruments.FindStringExact(-1, LoadResText(3081)));
+      edit->SendMessage(WM_KICKIDLE, 0, 0);
+      EXPECT_FALSE(edit->GetDlgItem(CAddEditPropDestDlg::kOrderTime)->IsWindowEnabled());
+      ::SendMessage(::GetDlgItem(edit->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+    });
+    Click(dialog, CPropDestDlg::kEdit);
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+  });
+  m_main->SendMessage(WM_COMMAND, CMainFrame::kCmdPropDests);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetDestListsReceived() == 1; }));
+  const auto& kept = m_orderServer->GetBook().destinations;
+  ASSERT_EQ(kept.size(), 4u);
+  EXPECT_EQ(kept[2].Dest, "NYSE");
+  EXPECT_EQ(kept[2].Instrument, 'F');
+  EXPECT_EQ(kept[2].Type, 'F');
+  EXPECT_EQ(kept[2].OrderTime, "");
+  EXPECT_EQ(kept[3].Dest, "DARK");
+  EXPECT_EQ(kept[3].Type, 'A');
+  EXPECT_EQ(kept[3].OrderTime, "094500");
+  EXPECT_EQ(kept[3].Currency, "USD");
 }
 
 TEST_F(StationEndToEnd, OnlyASupervisorKeepsTheDestinationsAndTheRates) {

@@ -1452,6 +1452,25 @@ TEST_F(StationScreens, TheFirmTableDialogsAreShownFilledFromTheServer) {
   frame->SendMessage(WM_COMMAND, CMainFrame::kCmdInterestRates);
   EXPECT_FALSE(m_dialogs.HasUnusedScript());
 
+  // A proprietary destination being added.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& list = *dynamic_cast<CPropDestDlg*>(dialog);
+    EXPECT_TRUE(WaitFor([&] { return list.GetRowCount() >= 3; }));
+    m_dialogs.OnNextDialog([&](CWnd* add) {
+      add->SetDlgItemText(CAddEditPropDestDlg::kDescription, "Dark pool");
+      add->SetDlgItemText(CAddEditPropDestDlg::kName, "DARK");
+      add->SetDlgItemText(CAddEditPropDestDlg::kRealDest, "NSDQ");
+      add->CheckDlgButton(CAddEditPropDestDlg::kTypeA, BST_CHECKED);
+      paint(add);
+      Check(add->GetSafeHwnd(), "proprietary-destination-add", "Proprietary destination added");
+      add->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    clickButton(dialog, CPropDestDlg::kAdd);
+    dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  frame->SendMessage(WM_COMMAND, CMainFrame::kCmdPropDests);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+
   // A commission schedule being added, the groups of the list offered.
   m_dialogs.OnNextDialog([&](CWnd* dialog) {
     auto& list = *dynamic_cast<CCommissionDlg*>(dialog);

@@ -133,6 +133,21 @@ void COrderServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
     case MsgTypes::CommMaintRqstMsg:
       OnCommissionChange(session, received);
       return;
+    case MsgTypes::AcctAllocMaintRqstMsg: {
+      // 'D' drops the station's schemes, 'A' adds one scheme whole.
+      CAcctAllocMaintRqstMsg request(received);
+      if (!request.OrvDecode()) return;
+      ++m_allocChangesReceived;
+      if (request.Action == 'D') m_book.allocations.clear();
+      if (request.Action != 'A') return;
+      for (const auto& item : request.Items) {
+        if (!item) continue;
+        CAcctAllocItem kept = *item;
+        kept.Parent = request.Parent;
+        m_book.allocations.push_back(kept);
+      }
+      return;
+    }
     case MsgTypes::PropDestListMaintRqstMsg: {
       // The firm's list, replaced whole.
       CPropDestListMaintRqstMsg request(received);

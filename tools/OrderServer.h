@@ -153,6 +153,8 @@ class COrderServer {
     MsgReasons reason;
     std::vector<CString> stations;
   };
+  // The allocation changes the clients sent (a delete of the station's schemes, or one scheme).
+  int GetAllocChangesReceived() const { return m_allocChangesReceived; }
   // The proprietary destination lists the clients sent, each whole.
   int GetDestListsReceived() const { return m_destListsReceived; }
   const std::vector<SLoginStatusRequest>& GetLoginStatusRequests() const {
@@ -224,6 +226,7 @@ class COrderServer {
   std::vector<SProfileChange> m_profileChanges;
   std::vector<SLoginStatusRequest> m_loginStatusRequests;
   int m_destListsReceived = 0;
+  int m_allocChangesReceived = 0;
   std::map<CString, SProfileChange> m_profiles;
   // The user's station configuration with the profile it holds.
   // To `session` as the answer to `login`; without one, to every login of the user.

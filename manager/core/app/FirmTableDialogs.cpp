@@ -24,6 +24,7 @@
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/Edit.h"
 #include "platform/ui/wrappers/ListCtrl.h"
+#include "platform/ui/wrappers/SpinButtonCtrl.h"
 #include "utility/DateTimeText.h"
 #include "utility/EnumNames.h"
 
@@ -572,26 +573,330 @@ void CLoginStatusMaintDlg::OnSize(UINT type, int cx, int cy) {
 
 // ---- Account allocation -----------------------------------------------------------------------
 
-CAcctAllocDlg::CAcctAllocDlg(CGlobal& global)
-    : CFirmTableDlg(global, kTemplate, kList,
-                    {{0, "Scheme", LVCFMT_LEFT, 2},
-                     {0, "Account", LVCFMT_LEFT, 2},
-                     {0, "Share", LVCFMT_RIGHT, 1}}) {}
+namespace {
 
-void CAcctAllocDlg::Load() {
+CString AllocationText(const CString& child, double rate) {
+  CString text;
+  text.Format("%s  (%.10g %%)", child.GetString(), rate);
+  return text;
+}
+
+// An allocation's account: its text up to the first blank.
+CString AllocationAccount(const CString& text) {
+  const int blank = text.Find(' ');
+  return blank < 0 ? text : text.Left(blank);
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CAcctAllocDlg, CDialog)
+ON_BN_CLICKED(CAcctAllocDlg::kAddScheme, OnAddScheme)
+ON_BN_CLICKED(CAcctAllocDlg::kAddAllocation, OnAddAllocation)
+ON_BN_CLICKED(CAcctAllocDlg::kEdit, OnEdit)
+ON_BN_CLICKED(CAcctAllocDlg::kDelete, OnDelete)
+ON_BN_CLICKED(CAcctAllocDlg::kDeleteAll, OnDeleteAll)
+ON_NOTIFY(NM_DBLCLK, CAcctAllocDlg::kTree, OnDoubleClick)
+ON_MESSAGE(WM_KICKIDLE, OnKickIdle)
+END_MESSAGE_MAP()
+
+CAcctAllocDlg::CAcctAllocDlg(CGlobal& global) : CDialog(kTemplate, nullptr), m_global(global) {}
+
+CAcctAllocDlg::~CAcctAllocDlg() = default;
+
+CTreeCtrl& CAcctAllocDlg::Tree() const { return *static_cast<CTreeCtrl*>(GetDlgItem(kTree)); }
+
+BOOL CAcctAllocDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  m_images.Create(15, 15, ILC_COLOR16 | ILC_MASK, 2, 2);
+  for (const auto& [id, index] : {std::pair<UINT, int*>{230, &m_schemeImage},
+                                  std::pair<UINT, int*>{231, &m_allocationImage}}) {
+    CBitmap bitmap;
+    if (bitmap.LoadBitmap(id)) *index = m_images.Add(&bitmap, RGB(0, 0, 0));
+  }
+  Tree().SetImageList(&m_images, TVSIL_NORMAL);
   CAcctAllocListRqstMsg request;
   request.Station = m_global.GetUserId();
   SendOnMainConnection(m_global, request);
+  OnKickIdle(0, 0);
+  return TRUE;
 }
 
 void CAcctAllocDlg::TakeReply(CBaseMsg& message) {
   auto& reply = static_cast<CAcctAllocListRplyMsg&>(message);
   for (const auto& item : reply.Items) {
     if (!item) continue;
-    CString rate;
-    rate.Format("%s%%", DoubleToString(item->Rate, false).GetString());
-    AddRow({item->Parent, item->Child, rate});
+    HTREEITEM scheme = FindScheme(item->Parent);
+    if (!scheme) scheme = AddScheme(item->Parent);
+    HTREEITEM allocation = AddAllocation(scheme, item->Child, item->Rate);
+    reinterpret_cast<CAcctAllocItem*>(Tree().GetItemData(allocation))->Parent = item->Parent;
   }
+  ExpandAll();
+}
+
+HTREEITEM CAcctAllocDlg::FindScheme(const CString& parent) const {
+  CTreeCtrl& tree = Tree();
+  for (HTREEITEM scheme = tree.GetRootItem(); scheme; scheme = tree.GetNextSiblingItem(scheme)) {
+    if (tree.GetItemText(scheme) == parent) return scheme;
+  }
+  return nullptr;
+}
+
+HTREEITEM CAcctAllocDlg::AddScheme(const CString& parent) {
+  HTREEITEM scheme = Tree().InsertItem(parent, m_schemeImage, m_schemeImage);
+  Tree().SortChildren(TVI_ROOT);
+  return scheme;
+}
+
+HTREEITEM CAcctAllocDlg::AddAllocation(HTREEITEM scheme, const CString& child, double rate) {
+  auto record = std::make_unique<CAcctAllocItem>();
+  record->Child = child;
+  record->Rate = rate;
+  HTREEITEM item =
+      Tree().InsertItem(AllocationText(child, rate), m_allocationImage, m_allocationImage, scheme);
+  Tree().SetItemData(item, reinterpret_cast<DWORD_PTR>(record.get()));
+  m_items.push_back(std::move(record));
+  Tree().SortChildren(scheme);
+  return item;
+}
+
+void CAcctAllocDlg::ExpandAll() {
+  CTreeCtrl& tree = Tree();
+  for (HTREEITEM scheme = tree.GetRootItem(); scheme; scheme = tree.GetNextSiblingItem(scheme)) {
+    tree.Expand(scheme, TVE_EXPAND);
+  }
+}
+
+double CAcctAllocDlg::GetRemainingRate(HTREEITEM scheme) const {
+  CTreeCtrl& tree = Tree();
+  HTREEITEM child = tree.GetChildItem(scheme);
+  if (!child) return 100;
+  double rate = 100;
+  for (; child; child = tree.GetNextSiblingItem(child)) {
+    rate -= reinterpret_cast<const CAcctAllocItem*>(tree.GetItemData(child))->Rate;
+  }
+  return rate < 0 ? 0 : rate;
+}
+
+bool CAcctAllocDlg::IsSchemeNameFree(const CString& parent, HTREEITEM edited) const {
+  CTreeCtrl& tree = Tree();
+  for (HTREEITEM scheme = tree.GetRootItem(); scheme; scheme = tree.GetNextSiblingItem(scheme)) {
+    if (scheme != edited && tree.GetItemText(scheme) == parent) return false;
+    for (HTREEITEM child = tree.GetChildItem(scheme); child;
+         child = tree.GetNextSiblingItem(child)) {
+      if (AllocationAccount(tree.GetItemText(child)) == parent) return false;
+    }
+  }
+  return true;
+}
+
+bool CAcctAllocDlg::IsAllocationFree(const CString& child, HTREEITEM scheme,
+                                     HTREEITEM edited) const {
+  if (FindScheme(child)) return false;
+  CTreeCtrl& tree = Tree();
+  for (HTREEITEM item = tree.GetChildItem(scheme); item; item = tree.GetNextSiblingItem(item)) {
+    if (item != edited && AllocationAccount(tree.GetItemText(item)) == child) return false;
+  }
+  return true;
+}
+
+std::vector<CString> CAcctAllocDlg::DescribeTree() const {
+  std::vector<CString> lines;
+  CTreeCtrl& tree = Tree();
+  for (HTREEITEM scheme = tree.GetRootItem(); scheme; scheme = tree.GetNextSiblingItem(scheme)) {
+    lines.push_back(tree.GetItemText(scheme));
+    for (HTREEITEM child = tree.GetChildItem(scheme); child;
+         child = tree.GetNextSiblingItem(child)) {
+      lines.push_back("  " + tree.GetItemText(child));
+    }
+  }
+  return lines;
+}
+
+bool CAcctAllocDlg::ValidateSchemes() {
+  CTreeCtrl& tree = Tree();
+  for (HTREEITEM scheme = tree.GetRootItem(); scheme; scheme = tree.GetNextSiblingItem(scheme)) {
+    double sum = 0;
+    HTREEITEM child = tree.GetChildItem(scheme);
+    const bool any = child != nullptr;
+    for (; child; child = tree.GetNextSiblingItem(child)) {
+      sum += reinterpret_cast<const CAcctAllocItem*>(tree.GetItemData(child))->Rate;
+    }
+    if (!any || sum != 100.0) {
+      CString text;
+      text.Format(LoadResText(6855), tree.GetItemText(scheme).GetString());
+      XMessageBox(GetSafeHwnd(), text, LoadResText(6856), MB_OK | MB_ICONWARNING, nullptr);
+      return false;
+    }
+  }
+  return true;
+}
+
+void CAcctAllocDlg::OnOK() {
+  if (!ValidateSchemes()) return;
+  // The station's schemes go first, then each scheme is added whole.
+  CAcctAllocMaintRqstMsg clear;
+  clear.Object = m_global.GetUserId() + "-S";
+  clear.Action = 'D';
+  clear.Station = m_global.GetUserId();
+  SendOnMainConnection(m_global, clear);
+  CTreeCtrl& tree = Tree();
+  for (HTREEITEM scheme = tree.GetRootItem(); scheme; scheme = tree.GetNextSiblingItem(scheme)) {
+    CAcctAllocMaintRqstMsg add;
+    add.Action = 'A';
+    add.Parent = tree.GetItemText(scheme);
+    for (HTREEITEM child = tree.GetChildItem(scheme); child;
+         child = tree.GetNextSiblingItem(child)) {
+      const auto* record = reinterpret_cast<const CAcctAllocItem*>(tree.GetItemData(child));
+      CAcctAllocItem* item = add.Items.AddNew();
+      item->Child = record->Child;
+      item->Rate = record->Rate;
+    }
+    SendOnMainConnection(m_global, add);
+  }
+  CDialog::OnOK();
+}
+
+void CAcctAllocDlg::OnAddScheme() {
+  CAddEditAcctAllocDlg dialog(m_global, *this);
+  dialog.m_schemeMode = true;
+  if (dialog.DoModal() == IDOK) Tree().SelectItem(AddScheme(dialog.m_parent));
+}
+
+void CAcctAllocDlg::OnAddAllocation() {
+  HTREEITEM scheme = Tree().GetSelectedItem();
+  if (!scheme || Tree().GetParentItem(scheme)) return;
+  CAddEditAcctAllocDlg dialog(m_global, *this);
+  dialog.m_parent = Tree().GetItemText(scheme);
+  dialog.m_scheme = scheme;
+  dialog.m_rate = GetRemainingRate(scheme);
+  if (dialog.DoModal() != IDOK) return;
+  AddAllocation(scheme, dialog.m_child, dialog.m_rate);
+  Tree().Expand(scheme, TVE_EXPAND);
+}
+
+void CAcctAllocDlg::OnEdit() {
+  CTreeCtrl& tree = Tree();
+  HTREEITEM item = tree.GetSelectedItem();
+  if (!item) return;
+  CAddEditAcctAllocDlg dialog(m_global, *this);
+  dialog.m_edited = item;
+  HTREEITEM scheme = tree.GetParentItem(item);
+  if (!scheme) {
+    dialog.m_schemeMode = true;
+    dialog.m_parent = tree.GetItemText(item);
+    if (dialog.DoModal() != IDOK) return;
+    // The allocations keep the parent they were read with; OK sends the scheme's new name.
+    tree.SetItemText(item, dialog.m_parent);
+    tree.SortChildren(TVI_ROOT);
+    return;
+  }
+  auto* record = reinterpret_cast<CAcctAllocItem*>(tree.GetItemData(item));
+  dialog.m_parent = tree.GetItemText(scheme);
+  dialog.m_scheme = scheme;
+  dialog.m_child = record->Child;
+  dialog.m_rate = record->Rate;
+  if (dialog.DoModal() != IDOK) return;
+  record->Child = dialog.m_child;
+  record->Rate = dialog.m_rate;
+  tree.SetItemText(item, AllocationText(record->Child, record->Rate));
+  tree.SortChildren(scheme);
+  tree.Expand(scheme, TVE_EXPAND);
+}
+
+void CAcctAllocDlg::OnDelete() {
+  if (HTREEITEM item = Tree().GetSelectedItem()) Tree().DeleteItem(item);
+}
+
+void CAcctAllocDlg::OnDeleteAll() {
+  if (AskYesNo(this, 6853, 6854)) Tree().DeleteAllItems();
+}
+
+void CAcctAllocDlg::OnDoubleClick(NMHDR*, LRESULT* result) {
+  *result = 0;
+  HTREEITEM item = Tree().GetSelectedItem();
+  if (item && Tree().GetParentItem(item)) OnEdit();
+}
+
+LRESULT CAcctAllocDlg::OnKickIdle(WPARAM, LPARAM) {
+  HTREEITEM selected = Tree().GetSelectedItem();
+  const auto enable = [this](int id, bool on) {
+    if (CWnd* control = GetDlgItem(id)) control->EnableWindow(on ? TRUE : FALSE);
+  };
+  enable(kAddAllocation, selected && !Tree().GetParentItem(selected));
+  enable(kEdit, selected != nullptr);
+  enable(kDelete, selected != nullptr);
+  enable(kDeleteAll, Tree().GetCount() > 0);
+  return 0;
+}
+
+BEGIN_MESSAGE_MAP(CAddEditAcctAllocDlg, CDialog)
+ON_NOTIFY(UDN_DELTAPOS, CAddEditAcctAllocDlg::kSpin, OnSpin)
+END_MESSAGE_MAP()
+
+CAddEditAcctAllocDlg::CAddEditAcctAllocDlg(CGlobal& global, CAcctAllocDlg& owner)
+    : CDialog(kTemplate, &owner), m_global(global), m_owner(owner) {}
+
+BOOL CAddEditAcctAllocDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  m_rateEdit.SubclassDlgItem(kRate, this);
+  m_rateEdit.SetPrecision(4);
+  if (auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(kSpin))) {
+    spin->SetRange32(0, 32767);
+    spin->SetPos32(16383);
+  }
+  auto& parents = *static_cast<CComboBox*>(GetDlgItem(kParent));
+  auto& children = *static_cast<CComboBox*>(GetDlgItem(kChild));
+  parents.EnableWindow(m_schemeMode ? TRUE : FALSE);
+  children.EnableWindow(m_schemeMode ? FALSE : TRUE);
+  m_rateEdit.EnableWindow(m_schemeMode ? FALSE : TRUE);
+  for (const auto& [acct, item] : m_global.Cache.GetAccounts()) {
+    if (acct.IsEmpty()) continue;
+    parents.AddString(acct);
+    children.AddString(acct);
+  }
+  parents.SetWindowText(m_parent);
+  children.SetWindowText(m_child);
+  CString rate;
+  rate.Format("%.10g", m_rate);
+  m_rateEdit.SetWindowText(rate);
+  SetWindowText(LoadResText(m_schemeMode ? 6857 : 6858));
+  return TRUE;
+}
+
+void CAddEditAcctAllocDlg::OnSpin(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  CString text;
+  m_rateEdit.GetWindowText(text);
+  double rate = atof(text.Trim());
+  rate += reinterpret_cast<NMUPDOWN*>(header)->iDelta > 0 ? 1 : -1;
+  rate = std::clamp(rate, 0.0, 100.0);
+  text.Format("%.10g", rate);
+  m_rateEdit.SetWindowText(text);
+  m_rateEdit.SetSel(0, -1);
+}
+
+void CAddEditAcctAllocDlg::OnOK() {
+  GetDlgItemText(kParent, m_parent);
+  GetDlgItemText(kChild, m_child);
+  m_rate = m_rateEdit.GetValue();
+  const auto refuse = [this](UINT text, UINT caption, CWnd* focus) {
+    XMessageBox(GetSafeHwnd(), LoadResText(text), LoadResText(caption), MB_OK | MB_ICONWARNING,
+                nullptr);
+    focus->SetFocus();
+  };
+  if (m_schemeMode) {
+    if (m_parent.IsEmpty()) return refuse(6859, 6857, GetDlgItem(kParent));
+    if (!m_owner.IsSchemeNameFree(m_parent, m_edited)) {
+      return refuse(6860, 6857, GetDlgItem(kParent));
+    }
+  } else {
+    if (m_child.IsEmpty()) return refuse(6861, 6858, GetDlgItem(kChild));
+    if (m_rate <= 0 || m_rate > 100) return refuse(6862, 6858, &m_rateEdit);
+    if (!m_owner.IsAllocationFree(m_child, m_scheme, m_edited)) {
+      return refuse(6863, 6857, GetDlgItem(kChild));
+    }
+  }
+  CDialog::OnOK();
 }
 
 // ---- Commission schedules ---------------------------------------------------------------------

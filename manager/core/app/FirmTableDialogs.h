@@ -14,8 +14,11 @@
 #include "msglib/admin/CommMsgs.h"
 #include "msglib/admin/PropDestMsgs.h"
 #include "msglib/admin/StationItem.h"
+#include "msglib/orders/AcctAllocMsgs.h"
 #include "platform/ui/draw/GdiObjects.h"
+#include "platform/ui/draw/ImageList.h"
 #include "platform/ui/services/OleDataSource.h"
+#include "platform/ui/wrappers/TreeCtrl.h"
 
 class CTickSizeDlg : public CFirmTableDlg {
  public:
@@ -137,15 +140,85 @@ class CLoginStatusMaintDlg : public CFirmTableDlg {
   std::map<CString, std::unique_ptr<CStationItem>> m_stations;
 };
 
-class CAcctAllocDlg : public CFirmTableDlg {
+// The allocation schemes of the user's own station as a tree: a scheme (its parent account)
+// over its allocations (child account and rate). Changes stay here until OK, which replaces
+// every scheme of the station at the server.
+class CAcctAllocDlg : public CDialog, public CReplyTaker {
  public:
   static constexpr UINT kTemplate = 228;
-  static constexpr int kList = 1200;
+  static constexpr int kTree = 1200;
+  static constexpr int kAddScheme = 1198;
+  static constexpr int kAddAllocation = 1199;
+  static constexpr int kEdit = 1091;
+  static constexpr int kDelete = 1092;
+  static constexpr int kDeleteAll = 1105;
   explicit CAcctAllocDlg(CGlobal& global);
+  ~CAcctAllocDlg() override;
   void TakeReply(CBaseMsg& reply) override;
 
+  CTreeCtrl& Tree() const;
+  // The first scheme named `parent`, or null.
+  HTREEITEM FindScheme(const CString& parent) const;
+  // What a new allocation of the scheme may take: 100 less its allocations, not below 0.
+  double GetRemainingRate(HTREEITEM scheme) const;
+  bool IsSchemeNameFree(const CString& parent, HTREEITEM edited) const;
+  bool IsAllocationFree(const CString& child, HTREEITEM scheme, HTREEITEM edited) const;
+  // The tree as lines: a scheme's text, then its allocations' texts each after two blanks.
+  std::vector<CString> DescribeTree() const;
+
  protected:
-  void Load() override;
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  // Each scheme needs an allocation, and its rates must add up to 100 exactly.
+  bool ValidateSchemes();
+  HTREEITEM AddScheme(const CString& parent);
+  HTREEITEM AddAllocation(HTREEITEM scheme, const CString& child, double rate);
+  void ExpandAll();
+  void OnAddScheme();
+  void OnAddAllocation();
+  void OnEdit();
+  void OnDelete();
+  void OnDeleteAll();
+  void OnDoubleClick(NMHDR* header, LRESULT* result);
+  LRESULT OnKickIdle(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CGlobal& m_global;
+  CImageList m_images;
+  int m_schemeImage = -1;
+  int m_allocationImage = -1;
+  // The allocations' records; each allocation item's data is one of them.
+  std::vector<std::unique_ptr<CAcctAllocItem>> m_items;
+};
+
+// A scheme (its parent account) or an allocation (child account and rate), added or changed.
+class CAddEditAcctAllocDlg : public CDialog {
+ public:
+  static constexpr UINT kTemplate = 229;
+  static constexpr int kParent = 1201;
+  static constexpr int kChild = 1202;
+  static constexpr int kRate = 1203;
+  static constexpr int kSpin = 1204;
+  CAddEditAcctAllocDlg(CGlobal& global, CAcctAllocDlg& owner);
+
+  bool m_schemeMode = false;
+  CString m_parent;
+  CString m_child;
+  double m_rate = 0;
+  HTREEITEM m_edited = nullptr;
+  HTREEITEM m_scheme = nullptr;
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  void OnSpin(NMHDR* header, LRESULT* result);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  CGlobal& m_global;
+  CAcctAllocDlg& m_owner;
+  CDoubleEdit m_rateEdit;
 };
 
 class CCommissionDlg : public CFirmTableDlg {

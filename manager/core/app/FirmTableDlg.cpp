@@ -119,11 +119,13 @@ void CFirmTableDlg::EnableControl(int id, bool enabled) {
 
 void CFirmTableDlg::ClearRows() { List().DeleteAllItems(); }
 
+bool AskYesNo(CWnd* owner, UINT question, UINT caption) {
+  return XMessageBox(owner->GetSafeHwnd(), LoadResText(question), LoadResText(caption),
+                     MB_YESNO | MB_ICONQUESTION, nullptr) == IDYES;
+}
+
 void CFirmTableDlg::ClearRowsAfterAsking(UINT question, UINT caption) {
-  if (XMessageBox(GetSafeHwnd(), LoadResText(question), LoadResText(caption),
-                  MB_YESNO | MB_ICONQUESTION, nullptr) == IDYES) {
-    ClearRows();
-  }
+  if (AskYesNo(this, question, caption)) ClearRows();
 }
 
 void CFirmTableDlg::FollowResize(int cx, int cy, std::initializer_list<int> down,

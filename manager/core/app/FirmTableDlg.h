@@ -17,6 +17,8 @@ class CListCtrl;
 // A firm-table request on the main connection, its source filled in and no thread named, so the
 // reply comes back to the main window; nothing without a main connection.
 void SendOnMainConnection(CGlobal& global, CBaseMsg& request);
+// A question with Yes and No; true for Yes.
+bool AskYesNo(CWnd* owner, UINT question, UINT caption);
 
 class CFirmTableDlg : public CDialog, public CReplyTaker {
  public:

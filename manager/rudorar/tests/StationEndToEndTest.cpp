@@ -556,8 +556,6 @@ TEST_F(StationEndToEnd, TheFirmTableDialogsShowTheServersAndTheStationsTables) {
             (std::vector<std::string>{"ARCA (demo)|ARCA|ARCA|Equity|ECN|||United States|00:00||",
                                       "NSDQ (demo)|NSDQ|NSDQ|Equity|ECN|||United States|00:00||",
                                       "NYSE (demo)|NYSE|NYSE|Equity|ECN|||United States|00:00||"}));
-  EXPECT_EQ(table(CMainFrame::kCmdAcctAlloc, 2),
-            (std::vector<std::string>{"DEMO1|DEMO1|60%", "DEMO1|DEMO2|40%"}));
   // Every station the firm has, the user's own logged in now; the others never were.
   const std::vector<std::string> stations = table(CMainFrame::kCmdLoginStatus, 2);
   ASSERT_EQ(stations.size(), 2u);
@@ -970,6 +968,86 @@ TEST_F(StationEndToEnd, ProprietaryDestinationsAreFilteredSortedEditedAndSentWho
   EXPECT_EQ(kept[3].Type, 'A');
   EXPECT_EQ(kept[3].OrderTime, "094500");
   EXPECT_EQ(kept[3].Currency, "USD");
+}
+
+TEST_F(StationEndToEnd, AllocationSchemesAreEditedAsATreeAndReplacedAtTheServer) {
+  StartStation();
+  OpenMainWindow();
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& schemes = *dynamic_cast<CAcctAllocDlg*>(dialog);
+    ASSERT_TRUE(WaitFor([&] { return schemes.Tree().GetCount() == 3; }));
+    EXPECT_EQ(schemes.DescribeTree(),
+              (std::vector<CString>{"DEMO1", "  DEMO1  (60 %)", "  DEMO2  (40 %)"}));
+    const auto ok = [&](CWnd* form) {
+      ::SendMessage(::GetDlgItem(form->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+    };
+    // A new scheme needs an account no scheme uses yet.
+    m_dialogs.OnNextDialog([&](CWnd* form) {
+      EXPECT_FALSE(form->GetDlgItem(CAddEditAcctAllocDlg::kChild)->IsWindowEnabled());
+      m_dialogs.ExpectMessageBox(IDOK, LoadResText(6859));
+      ok(form);
+      form->SetDlgItemText(CAddEditAcctAllocDlg::kParent, "DEMO2");
+      m_dialogs.ExpectMessageBox(IDOK, LoadResText(6860));
+      ok(form);
+      form->SetDlgItemText(CAddEditAcctAllocDlg::kParent, "DEMOF");
+      ok(form);
+    });
+    Click(dialog, CAcctAllocDlg::kAddScheme);
+    EXPECT_FALSE(m_dialogs.HasUnusedScript());
+    // A scheme without accounts cannot go.
+    m_dialogs.ExpectMessageBox(IDOK, "DEMOF");
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+    ASSERT_TRUE(::IsWindow(dialog->GetSafeHwnd()));
+
+    // Its account takes what is left of 100; a scheme's own account is refused.
+    CTreeCtrl& tree = schemes.Tree();
+    tree.SelectItem(schemes.FindScheme("DEMOF"));
+    m_dialogs.OnNextDialog([&](CWnd* form) {
+      CString rate;
+      form->GetDlgItemText(CAddEditAcctAllocDlg::kRate, rate);
+      EXPECT_EQ(rate, "100");
+      form->SetDlgItemText(CAddEditAcctAllocDlg::kChild, "DEMO1");
+      m_dialogs.ExpectMessageBox(IDOK, LoadResText(6863));
+      ok(form);
+      form->SetDlgItemText(CAddEditAcctAllocDlg::kChild, "DEMO2");
+      ok(form);
+    });
+    Click(dialog, CAcctAllocDlg::kAddAllocation);
+    // An allocation's rate steps with the spin, and stays within 0 to 100.
+    HTREEITEM demo2 = tree.GetNextSiblingItem(tree.GetChildItem(schemes.FindScheme("DEMO1")));
+    tree.SelectItem(demo2);
+    m_dialogs.OnNextDialog([&](CWnd* form) {
+      NMUPDOWN step{};
+      step.hdr.hwndFrom = form->GetDlgItem(CAddEditAcctAllocDlg::kSpin)->GetSafeHwnd();
+      step.hdr.idFrom = CAddEditAcctAllocDlg::kSpin;
+      step.hdr.code = UDN_DELTAPOS;
+      step.iDelta = 1;
+      form->SendMessage(WM_NOTIFY, CAddEditAcctAllocDlg::kSpin, reinterpret_cast<LPARAM>(&step));
+      CString rate;
+      form->GetDlgItemText(CAddEditAcctAllocDlg::kRate, rate);
+      EXPECT_EQ(rate, "41");
+      form->SetDlgItemText(CAddEditAcctAllocDlg::kRate, "250");
+      m_dialogs.ExpectMessageBox(IDOK, LoadResText(6862));
+      ok(form);
+      form->SetDlgItemText(CAddEditAcctAllocDlg::kRate, "40");
+      ok(form);
+    });
+    Click(dialog, CAcctAllocDlg::kEdit);
+    EXPECT_FALSE(m_dialogs.HasUnusedScript());
+    EXPECT_EQ(schemes.DescribeTree(),
+              (std::vector<CString>{"DEMO1", "  DEMO1  (60 %)", "  DEMO2  (40 %)", "DEMOF",
+                                    "  DEMO2  (100 %)"}));
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+  });
+  m_main->SendMessage(WM_COMMAND, CMainFrame::kCmdAcctAlloc);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  // The station's schemes deleted, then each sent whole.
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetAllocChangesReceived() == 3; }));
+  const auto& kept = m_orderServer->GetBook().allocations;
+  ASSERT_EQ(kept.size(), 3u);
+  EXPECT_EQ(kept[2].Parent, "DEMOF");
+  EXPECT_EQ(kept[2].Child, "DEMO2");
+  EXPECT_DOUBLE_EQ(kept[2].Rate, 100);
 }
 
 TEST_F(StationEndToEnd, OnlyASupervisorKeepsTheDestinationsAndTheRates) {

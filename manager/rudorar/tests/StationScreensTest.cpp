@@ -1385,7 +1385,6 @@ TEST_F(StationScreens, TheFirmTableDialogsAreShownFilledFromTheServer) {
       {CMainFrame::kCmdTickSizes, 22, "tick-sizes", "Tick sizes"},
       {CMainFrame::kCmdBrokerCodes, 3, "broker-codes", "Broker codes"},
       {CMainFrame::kCmdLoginStatus, 2, "login-status", "Traders' login status"},
-      {CMainFrame::kCmdAcctAlloc, 2, "account-allocation", "Account allocation"},
       {CMainFrame::kCmdCommissions, 1, "commissions", "Commission schedules"},
       {CMainFrame::kCmdInterestRates, 3, "interest-rates", "Interest rates"},
       {CMainFrame::kCmdPropDests, 3, "proprietary-destinations", "Proprietary destinations"},
@@ -1469,6 +1468,25 @@ TEST_F(StationScreens, TheFirmTableDialogsAreShownFilledFromTheServer) {
     dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
   });
   frame->SendMessage(WM_COMMAND, CMainFrame::kCmdPropDests);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+
+  // The allocation schemes as a tree, and an allocation being changed.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& schemes = *dynamic_cast<CAcctAllocDlg*>(dialog);
+    EXPECT_TRUE(WaitFor([&] { return schemes.Tree().GetCount() == 3; }));
+    CTreeCtrl& tree = schemes.Tree();
+    tree.SelectItem(tree.GetChildItem(schemes.FindScheme("DEMO1")));
+    paint(dialog);
+    Check(dialog->GetSafeHwnd(), "account-allocation", "Account allocation");
+    m_dialogs.OnNextDialog([&](CWnd* edit) {
+      paint(edit);
+      Check(edit->GetSafeHwnd(), "account-allocation-edit", "Account allocation changed");
+      edit->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    clickButton(dialog, CAcctAllocDlg::kEdit);
+    dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  frame->SendMessage(WM_COMMAND, CMainFrame::kCmdAcctAlloc);
   EXPECT_FALSE(m_dialogs.HasUnusedScript());
 
   // A commission schedule being added, the groups of the list offered.

@@ -43,14 +43,19 @@ BOOL CFirmTableDlg::OnInitDialog() {
   const int shares = std::accumulate(m_columns.begin(), m_columns.end(), 0,
                                      [](int sum, const SColumn& c) { return sum + c.share; });
   const int unit = shares > 0 ? room / shares : 0;
+  // A list's first column is always drawn left-aligned: a first column aligned otherwise comes
+  // in behind a placeholder that goes once the columns are in.
+  const bool placeholder = !m_columns.empty() && m_columns[0].format != LVCFMT_LEFT;
+  if (placeholder) list.InsertColumn(0, "", LVCFMT_LEFT, 0);
   for (std::size_t i = 0; i < m_columns.size(); ++i) {
     const SColumn& column = m_columns[i];
     const CString header = column.text ? LoadResText(column.text) : CString(column.fixedText);
     // The first column takes what the division leaves over.
     const int width =
         m_widthsInPixels ? column.share : unit * column.share + (i == 0 ? room - unit * shares : 0);
-    list.InsertColumn(static_cast<int>(i), header, column.format, width);
+    list.InsertColumn(static_cast<int>(i) + (placeholder ? 1 : 0), header, column.format, width);
   }
+  if (placeholder) list.DeleteColumn(0);
   Load();
   return TRUE;
 }

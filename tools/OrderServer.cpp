@@ -15,6 +15,7 @@
 #include "msglib/admin/StationMaintRqstMsg.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/LoginMsg.h"
+#include "msglib/marketdata/LoginStatusMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderTradeListMsgs.h"
@@ -129,6 +130,45 @@ void COrderServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
     case MsgTypes::InterestRateMaintRqstMsg:
       OnRateTable(session, received);
       return;
+    case MsgTypes::CommMaintRqstMsg:
+      OnCommissionChange(session, received);
+      return;
+    case MsgTypes::AcctAllocMaintRqstMsg: {
+      // 'D' drops the station's schemes, 'A' adds one scheme whole.
+      CAcctAllocMaintRqstMsg request(received);
+      if (!request.OrvDecode()) return;
+      ++m_allocChangesReceived;
+      if (request.Action == 'D') m_book.allocations.clear();
+      if (request.Action != 'A') return;
+      for (const auto& item : request.Items) {
+        if (!item) continue;
+        CAcctAllocItem kept = *item;
+        kept.Parent = request.Parent;
+        m_book.allocations.push_back(kept);
+      }
+      return;
+    }
+    case MsgTypes::PropDestListMaintRqstMsg: {
+      // The firm's list, replaced whole.
+      CPropDestListMaintRqstMsg request(received);
+      if (!request.OrvDecode()) return;
+      ++m_destListsReceived;
+      m_book.destinations.clear();
+      for (const auto& item : request.PropDests) {
+        if (item) m_book.destinations.push_back(*item);
+      }
+      return;
+    }
+    case MsgTypes::LoginStatusMaintMsg: {
+      CLoginStatusMsg request(received);
+      if (!request.OrvDecode() || request.Reasons.empty()) return;
+      SLoginStatusRequest kept{request.Reasons.front(), {}};
+      for (const auto& item : request.Items) {
+        if (item) kept.stations.push_back(item->Station);
+      }
+      m_loginStatusRequests.push_back(std::move(kept));
+      return;
+    }
     case MsgTypes::GeneralMsg: {
       CGeneralMsg general(received);
       if (general.OrvDecode()) {
@@ -611,7 +651,9 @@ void COrderServer::OnStationList(CServerSession& session, CBaseMsg* received) {
         if (!client->loggedIn || client->user != name) continue;
         item->LoggedIn = true;
         item->LoginTime = client->loginTime;
+        item->Brand = "Rudorar_ENG";
         item->CsHost = "127.0.0.1";
+        item->CsIp = "127.0.0.1";
         item->CsPort = static_cast<int>(GetPort());
       }
       reply.AddStationItem(std::move(item));
@@ -717,6 +759,43 @@ void COrderServer::OnRateTable(CServerSession& session, CBaseMsg* received) {
     if (item) m_book.interestRates.push_back(*item);
   }
   CInterestRateMaintRplyMsg reply;
+  reply.GetDestFromSource(received);
+  session.Send(reply);
+}
+
+void COrderServer::OnCommissionChange(CServerSession& session, CBaseMsg* received) {
+  CCommMaintRqstMsg request(received);
+  if (!request.OrvDecode()) return;
+  CCommMaintRplyMsg reply;
+  reply.Action = request.Action;
+  reply.CommName = request.CommName;
+  auto& kept = m_book.commissions;
+  auto found = std::find_if(kept.begin(), kept.end(), [&](const CCommItem& item) {
+    return item.CommName == request.CommName;
+  });
+  CCommItem item;
+  CopyCommFields(request, item);
+  switch (request.Action) {
+    case 'A':
+    case 'C':
+      if (request.Action == 'A' && found != kept.end()) {
+        reply.Result = -1;
+        reply.Text = "Schedule " + request.CommName + " exists already.";
+        break;
+      }
+      if (found != kept.end()) {
+        *found = item;
+      } else {
+        kept.push_back(item);
+      }
+      CopyCommFields(item, reply);
+      break;
+    case 'D':
+      if (found != kept.end()) kept.erase(found);
+      break;
+    default:
+      return;
+  }
   reply.GetDestFromSource(received);
   session.Send(reply);
 }

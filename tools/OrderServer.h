@@ -46,6 +46,7 @@
 #include "tools/DeferredRelease.h"
 #include "tools/PeerSweep.h"
 #include "tools/ServerSession.h"
+#include "utility/MsgEnums.h"
 
 class CBaseMsg;
 class CLoginMsg;
@@ -147,6 +148,18 @@ class COrderServer {
   }
   // The interest-rate tables the clients sent, each whole.
   int GetRateTablesReceived() const { return m_rateTablesReceived; }
+  // A supervisor's request to shut down or reconnect stations: its reason and the stations.
+  struct SLoginStatusRequest {
+    MsgReasons reason;
+    std::vector<CString> stations;
+  };
+  // The allocation changes the clients sent (a delete of the station's schemes, or one scheme).
+  int GetAllocChangesReceived() const { return m_allocChangesReceived; }
+  // The proprietary destination lists the clients sent, each whole.
+  int GetDestListsReceived() const { return m_destListsReceived; }
+  const std::vector<SLoginStatusRequest>& GetLoginStatusRequests() const {
+    return m_loginStatusRequests;
+  }
 
  private:
   void OnAccept();
@@ -178,6 +191,8 @@ class COrderServer {
   // The station's own changes: the user's profile is kept.
   void OnStationChange(CBaseMsg* received);
   void OnRateTable(CServerSession& session, CBaseMsg* received);
+  // A commission schedule added, changed or deleted; an added name already kept is refused.
+  void OnCommissionChange(CServerSession& session, CBaseMsg* received);
   void OnPasswordChange(CServerSession& session, CLoginMsg& login);
   // The order's fill: the trade, the filled order and the position, to every session.
   void Fill(COrderUpdateItem& order, CServerSession* origin);
@@ -209,6 +224,9 @@ class COrderServer {
   std::vector<std::pair<int, CString>> m_generalMsgs;
   std::map<int, int> m_requests;
   std::vector<SProfileChange> m_profileChanges;
+  std::vector<SLoginStatusRequest> m_loginStatusRequests;
+  int m_destListsReceived = 0;
+  int m_allocChangesReceived = 0;
   std::map<CString, SProfileChange> m_profiles;
   // The user's station configuration with the profile it holds.
   // To `session` as the answer to `login`; without one, to every login of the user.

@@ -129,3 +129,18 @@ class CCommMaintRplyMsg : public CBaseMsg {
   CString Text;
   int Flags = 0;
 };
+
+// A schedule's fields from one of the item and the maintenance messages to another.
+template <class From, class To>
+void CopyCommFields(const From& from, To& to) {
+  to.CommName = from.CommName;
+  to.CommGroupId = from.CommGroupId;
+  to.Description = from.Description;
+  to.Rate = from.Rate;
+  to.Unit = from.Unit;
+  to.Min = from.Min;
+  to.Max = from.Max;
+  to.Addition = from.Addition;
+  to.PassThru = from.PassThru;
+  to.Flags = from.Flags;
+}

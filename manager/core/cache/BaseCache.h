@@ -321,6 +321,8 @@ class CBaseCache {
   int GetBrokerNameCount() const { return static_cast<int>(m_brokerNames.size()); }
   // Names by "market_code".
   const std::unordered_map<CString, CString>& GetBrokerNames() const { return m_brokerNames; }
+  // For the broker-code list, which replaces the map as it writes the file.
+  std::unordered_map<CString, CString>& GetBrokerNamesForChange() { return m_brokerNames; }
   int GetSymInfoCount() const { return static_cast<int>(m_symInfos.size()); }
 
   // ---- Tick sizes -----------------------------------------------------------------------------

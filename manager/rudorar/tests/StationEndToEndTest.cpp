@@ -39,6 +39,7 @@
 #include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/WinDefs.h"
+#include "platform/ui/services/Clipboard.h"
 #include "platform/ui/wrappers/CheckListBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
@@ -550,19 +551,19 @@ TEST_F(StationEndToEnd, TheFirmTableDialogsShowTheServersAndTheStationsTables) {
     return shown;
   };
   EXPECT_EQ(table(CMainFrame::kCmdCommissions, 1),
-            std::vector<std::string>{"DEMO|Demo schedule||0.005 /share|1|||"});
+            std::vector<std::string>{"DEMO|Demo schedule||0.005 /share|1|||||"});
   EXPECT_EQ(table(CMainFrame::kCmdPropDests, 3),
-            (std::vector<std::string>{"ARCA|ARCA (demo)|ARCA|Equity|ECN||United States",
-                                      "NSDQ|NSDQ (demo)|NSDQ|Equity|ECN||United States",
-                                      "NYSE|NYSE (demo)|NYSE|Equity|ECN||United States"}));
-  EXPECT_EQ(table(CMainFrame::kCmdAcctAlloc, 2),
-            (std::vector<std::string>{"DEMO1|DEMO1|60%", "DEMO1|DEMO2|40%"}));
+            (std::vector<std::string>{"ARCA (demo)|ARCA|ARCA|Equity|ECN|||United States|00:00||",
+                                      "NSDQ (demo)|NSDQ|NSDQ|Equity|ECN|||United States|00:00||",
+                                      "NYSE (demo)|NYSE|NYSE|Equity|ECN|||United States|00:00||"}));
   // Every station the firm has, the user's own logged in now; the others never were.
   const std::vector<std::string> stations = table(CMainFrame::kCmdLoginStatus, 2);
   ASSERT_EQ(stations.size(), 2u);
   EXPECT_EQ(stations[0].substr(0, 15), "TRADER1|Trader|");
-  EXPECT_NE(stations[0].find("|Yes|127.0.0.1|" + m_port), std::string::npos) << stations[0];
-  EXPECT_EQ(stations[1], "TRADER2|Trader|||||");
+  EXPECT_NE(stations[0].find("|Rudorar|ENG|"), std::string::npos) << stations[0];
+  EXPECT_NE(stations[0].find("|Yes||127.0.0.1|127.0.0.1|" + m_port + "|"), std::string::npos)
+      << stations[0];
+  EXPECT_EQ(stations[1], "TRADER2|Trader|||||||||||");
 
   // The rates by month, as percentages; OK sends the table back whole.
   EXPECT_EQ(table(CMainFrame::kCmdInterestRates, 3),
@@ -583,6 +584,470 @@ TEST_F(StationEndToEnd, TheFirmTableDialogsShowTheServersAndTheStationsTables) {
   m_global->Cache.LoadBrokerCodes();
   EXPECT_EQ(table(CMainFrame::kCmdBrokerCodes, 2),
             (std::vector<std::string>{"BR|0007|Alpha, Beta & Co", "BR|0042|Zeta Securities"}));
+}
+
+// Selects exactly `row` of a dialog's list (none for -1), as a click would.
+void SelectOnly(CListCtrl& list, int row) {
+  for (int i = 0; i < list.GetItemCount(); ++i) list.SetItemState(i, 0, LVIS_SELECTED);
+  if (row < 0) return;
+  list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  list.SetSelectionMark(row);
+}
+
+void ClickColumn(CFirmTableDlg& dialog, int id, int column) {
+  NMLISTVIEW click{};
+  click.hdr.hwndFrom = dialog.List().GetSafeHwnd();
+  click.hdr.idFrom = static_cast<UINT_PTR>(id);
+  click.hdr.code = LVN_COLUMNCLICK;
+  click.iSubItem = column;
+  dialog.SendMessage(WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&click));
+}
+
+TEST_F(StationEndToEnd, TheLoginStatusDialogSortsCopiesAndShutsDownAndReconnectsStations) {
+  StartStation();
+  OpenMainWindow();
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& status = *dynamic_cast<CLoginStatusMaintDlg*>(dialog);
+    ASSERT_TRUE(WaitFor([&] { return status.GetRowCount() == 2; }));
+    ASSERT_EQ(status.List().GetHeaderCtrl()->GetItemCount(), 13);
+    const auto stations = [&] {
+      return std::vector<std::string>{status.GetCellText(0, 0).Str(),
+                                      status.GetCellText(1, 0).Str()};
+    };
+    const std::vector<std::string> byName{"TRADER1", "TRADER2"};
+    const std::vector<std::string> reversed{"TRADER2", "TRADER1"};
+    // The station column sorts ascending first; any other column descending first; a second
+    // click reverses.
+    ClickColumn(status, CLoginStatusMaintDlg::kList, 0);
+    EXPECT_EQ(stations(), byName);
+    ClickColumn(status, CLoginStatusMaintDlg::kList, 0);
+    EXPECT_EQ(stations(), reversed);
+    ClickColumn(status, CLoginStatusMaintDlg::kList, 11);
+    EXPECT_EQ(stations(), byName) << "the connected station's port first";
+    ClickColumn(status, CLoginStatusMaintDlg::kList, 11);
+    EXPECT_EQ(stations(), reversed);
+
+    // Nothing selected: a warning and nothing sent.
+    m_dialogs.ExpectMessageBox(IDOK, LoadResText(7320));
+    dialog->SendMessage(WM_COMMAND, CLoginStatusMaintDlg::kReconnect);
+    EXPECT_FALSE(m_dialogs.HasUnusedScript());
+
+    // Every row copied as tab-separated lines.
+    dialog->SendMessage(WM_COMMAND, CLoginStatusMaintDlg::kSelectAll);
+    EXPECT_EQ(status.List().GetSelectedCount(), 2u);
+    dialog->SendMessage(WM_COMMAND, CLoginStatusMaintDlg::kCopy);
+    const std::string copied = Clipboard::Text().Str();
+    // TRADER2 never logged in: its cells past the type are empty.
+    EXPECT_EQ(copied.substr(0, 27), "TRADER2\tTrader" + std::string(11, '\t') + "\r\n") << copied;
+    EXPECT_NE(copied.find("\r\nTRADER1\tTrader\t"), std::string::npos) << copied;
+    EXPECT_EQ(std::count(copied.begin(), copied.end(), '\t'), 24);
+
+    // Declined, nothing goes; agreed, the logged-in station shows as gone at once.
+    m_dialogs.ExpectMessageBox(IDNO, "shut down the 2 selected");
+    Click(dialog, CLoginStatusMaintDlg::kShutdown);
+    EXPECT_EQ(status.GetLoggedInCount(), 1);
+    m_dialogs.ExpectMessageBox(IDYES, "shut down the 2 selected");
+    Click(dialog, CLoginStatusMaintDlg::kShutdown);
+    EXPECT_EQ(status.GetLoggedInCount(), 0);
+    EXPECT_EQ(status.GetCellText(1, CLoginStatusMaintDlg::kOnlineColumn), "");
+    CString shown;
+    dialog->GetDlgItemText(CLoginStatusMaintDlg::kLoggedInCount, shown);
+    EXPECT_EQ(shown, "0");
+    SelectOnly(status.List(), 0);
+    m_dialogs.ExpectMessageBox(IDYES, "reconnect the 1 selected");
+    dialog->SendMessage(WM_COMMAND, CLoginStatusMaintDlg::kReconnect);
+    ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetLoginStatusRequests().size() == 2; }));
+
+    // A bigger dialog: the list takes the room, the buttons follow the corner, the counts the
+    // bottom edge.
+    const auto place = [&](int id) {
+      CRect rect;
+      dialog->GetDlgItem(id)->GetWindowRect(&rect);
+      return std::vector<int>{rect.left, rect.top, rect.Width(), rect.Height()};
+    };
+    const auto list = place(CLoginStatusMaintDlg::kList);
+    const auto ok = place(IDOK);
+    const auto count = place(CLoginStatusMaintDlg::kRowCount);
+    CRect frame;
+    dialog->GetWindowRect(&frame);
+    dialog->SetWindowPos(static_cast<const CWnd*>(nullptr), 0, 0, frame.Width() + 100,
+                         frame.Height() + 50, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(place(CLoginStatusMaintDlg::kList),
+              (std::vector<int>{list[0], list[1], list[2] + 100, list[3] + 50}));
+    EXPECT_EQ(place(IDOK), (std::vector<int>{ok[0] + 100, ok[1] + 50, ok[2], ok[3]}));
+    EXPECT_EQ(place(CLoginStatusMaintDlg::kRowCount),
+              (std::vector<int>{count[0], count[1] + 50, count[2], count[3]}));
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+  });
+  m_main->SendMessage(WM_COMMAND, CMainFrame::kCmdLoginStatus);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  const auto& requests = m_orderServer->GetLoginStatusRequests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].reason, MsgReasons::Shutdown);
+  EXPECT_EQ(requests[0].stations, (std::vector<CString>{"TRADER2", "TRADER1"}));
+  EXPECT_EQ(requests[1].reason, MsgReasons::Reconnect);
+  EXPECT_EQ(requests[1].stations, std::vector<CString>{"TRADER2"});
+}
+
+TEST_F(StationEndToEnd, CommissionSchedulesAreAddedChangedAndDeletedAtTheServer) {
+  StartStation();
+  OpenMainWindow();
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& schedules = *dynamic_cast<CCommissionDlg*>(dialog);
+    ASSERT_TRUE(WaitFor([&] { return schedules.GetRowCount() == 1; }));
+    dialog->SendMessage(WM_KICKIDLE, 0, 0);
+    EXPECT_FALSE(dialog->GetDlgItem(CCommissionDlg::kEdit)->IsWindowEnabled());
+
+    // A new schedule: a name, a group, and one the list does not hold already.
+    m_dialogs.OnNextDialog([&](CWnd* add) {
+      m_dialogs.ExpectMessageBox(IDOK, LoadResText(6868));
+      ::SendMessage(::GetDlgItem(add->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+      add->SetDlgItemText(CAddEditCommDlg::kName, "DEMO");
+      m_dialogs.ExpectMessageBox(IDOK, LoadResText(6870));
+      ::SendMessage(::GetDlgItem(add->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+      add->SetDlgItemText(CAddEditCommDlg::kGroup, "RETAIL");
+      m_dialogs.ExpectMessageBox(IDOK, "DEMO exists");
+      ::SendMessage(::GetDlgItem(add->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+      ASSERT_TRUE(::IsWindow(add->GetSafeHwnd()));
+      add->SetDlgItemText(CAddEditCommDlg::kName, "  PRO ");
+      add->SetDlgItemText(CAddEditCommDlg::kDescription, "Professional");
+      static_cast<CComboBox*>(add->GetDlgItem(CAddEditCommDlg::kUnit))->SetCurSel(4);
+      add->SetDlgItemText(CAddEditCommDlg::kRate, "0.5");
+      add->CheckDlgButton(CAddEditCommDlg::kPassThru, BST_CHECKED);
+      add->CheckDlgButton(CAddEditCommDlg::kFlag1, BST_CHECKED);
+      ::SendMessage(::GetDlgItem(add->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+    });
+    Click(dialog, CCommissionDlg::kAdd);
+    EXPECT_FALSE(m_dialogs.HasUnusedScript());
+    // The row comes with the server's answer.
+    ASSERT_TRUE(WaitFor([&] { return schedules.GetRowCount() == 2; }));
+    EXPECT_EQ(TableRows(schedules)[1], "PRO|Professional|RETAIL|0.5 %not||||Y||Y");
+
+    // Edited: the form comes filled from the row, the name fixed.
+    SelectOnly(schedules.List(), 1);
+    dialog->SendMessage(WM_KICKIDLE, 0, 0);
+    EXPECT_TRUE(dialog->GetDlgItem(CCommissionDlg::kEdit)->IsWindowEnabled());
+    m_dialogs.OnNextDialog([&](CWnd* edit) {
+      EXPECT_TRUE(edit->GetDlgItem(CAddEditCommDlg::kName)->GetStyle() & ES_READONLY);
+      CString rate;
+      edit->GetDlgItemText(CAddEditCommDlg::kRate, rate);
+      EXPECT_DOUBLE_EQ(atof(rate), 0.5);
+      EXPECT_EQ(static_cast<CComboBox*>(edit->GetDlgItem(CAddEditCommDlg::kUnit))->GetCurSel(), 4);
+      EXPECT_EQ(edit->IsDlgButtonChecked(CAddEditCommDlg::kFlag1), BST_CHECKED);
+      edit->SetDlgItemText(CAddEditCommDlg::kRate, "0.75");
+      ::SendMessage(::GetDlgItem(edit->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+    });
+    Click(dialog, CCommissionDlg::kEdit);
+    ASSERT_TRUE(WaitFor([&] { return schedules.GetCellText(1, 3) == "0.75 %not"; }));
+
+    // Deleted when the server says so.
+    SelectOnly(schedules.List(), schedules.FindRow("DEMO"));
+    Click(dialog, CCommissionDlg::kDelete);
+    EXPECT_EQ(schedules.GetRowCount(), 2);
+    ASSERT_TRUE(WaitFor([&] { return schedules.GetRowCount() == 1; }));
+    EXPECT_EQ(schedules.GetCellText(0, 0), "PRO");
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+  });
+  m_main->SendMessage(WM_COMMAND, CMainFrame::kCmdCommissions);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  const auto& kept = m_orderServer->GetBook().commissions;
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].CommName, "PRO");
+  EXPECT_EQ(kept[0].Unit, 'N');
+  EXPECT_DOUBLE_EQ(kept[0].Rate, 0.75);
+  EXPECT_TRUE(kept[0].PassThru);
+  EXPECT_EQ(kept[0].Flags, 0x2);
+}
+
+TEST_F(StationEndToEnd, BrokerCodesAreEditedAndWrittenToTheFileAtOk) {
+  StartStation();
+  OpenMainWindow();
+  ASSERT_TRUE(WriteUtf16TextFile("$OrvBrokerCodes.dat",
+                                 {"BR,0042,Zeta Securities", "BR,0007,Alpha, Beta & Co"}));
+  m_global->Cache.LoadBrokerCodes();
+  const auto entry = [&](const char* market, const char* code, const char* name) {
+    return [=, this](CWnd* form) {
+      form->SetDlgItemText(CBrokerCodeDlg::kMarket, market);
+      form->SetDlgItemText(CBrokerCodeDlg::kCode, code);
+      form->SetDlgItemText(CBrokerCodeDlg::kName, name);
+      ::SendMessage(::GetDlgItem(form->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+    };
+  };
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& codes = *dynamic_cast<CBrokerCodeListDlg*>(dialog);
+    ASSERT_EQ(codes.GetRowCount(), 2);
+    // A new code takes its place by name; an empty name is refused first.
+    m_dialogs.OnNextDialog([&](CWnd* form) {
+      m_dialogs.ExpectMessageBox(IDOK, LoadResText(5748));
+      entry("BR", "0027", "")(form);
+      ASSERT_TRUE(::IsWindow(form->GetSafeHwnd()));
+      entry("BR", "0027", "Mu Investimentos")(form);
+    });
+    Click(dialog, CBrokerCodeListDlg::kAdd);
+    EXPECT_EQ(TableRows(codes),
+              (std::vector<std::string>{"BR|0007|Alpha, Beta & Co", "BR|0027|Mu Investimentos",
+                                        "BR|0042|Zeta Securities"}));
+    // The same market and code again replaces the entry once the user agrees.
+    m_dialogs.ExpectMessageBox(IDYES, "already has the code 0042");
+    m_dialogs.OnNextDialog(entry("BR", "0042", "Beta Corretora"));
+    Click(dialog, CBrokerCodeListDlg::kAdd);
+    EXPECT_EQ(TableRows(codes),
+              (std::vector<std::string>{"BR|0007|Alpha, Beta & Co", "BR|0042|Beta Corretora",
+                                        "BR|0027|Mu Investimentos"}));
+    // Edited in place, then the first deleted.
+    SelectOnly(codes.List(), 2);
+    m_dialogs.OnNextDialog(entry("BR", "0027", "Nu Investimentos"));
+    Click(dialog, CBrokerCodeListDlg::kEdit);
+    EXPECT_EQ(codes.GetCellText(2, 2), "Nu Investimentos");
+    SelectOnly(codes.List(), 0);
+    Click(dialog, CBrokerCodeListDlg::kDelete);
+    EXPECT_EQ(codes.GetRowCount(), 2);
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+  });
+  m_main->SendMessage(WM_COMMAND, CMainFrame::kCmdBrokerCodes);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  // The windows find the new names at once, and the file holds them for the next start.
+  EXPECT_EQ(m_global->LookupBrokerName("PETR4.BR", "0027"), "Nu Investimentos");
+  EXPECT_EQ(m_global->LookupBrokerName("PETR4.BR", "0007"), "");
+  m_global->Cache.LoadBrokerCodes();
+  EXPECT_EQ(m_global->Cache.GetBrokerNames().size(), 2u);
+  EXPECT_EQ(m_global->LookupBrokerName("PETR4.BR", "0042"), "Beta Corretora");
+}
+
+TEST_F(StationEndToEnd, InterestRatesAreAddedEditedAndDeletedThenSentWhole) {
+  StartStation();
+  OpenMainWindow();
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& rates = *dynamic_cast<CInterestRateDlg*>(dialog);
+    ASSERT_EQ(rates.GetRowCount(), 3);
+    // A month that has its rate, and a rate of 0, are refused; a new month takes its place.
+    m_dialogs.OnNextDialog([&](CWnd* add) {
+      auto& date = *static_cast<CDateTimeCtrl*>(add->GetDlgItem(CAddEditIntRateDlg::kDate));
+      EXPECT_TRUE(date.IsWindowEnabled());
+      add->SetDlgItemText(CAddEditIntRateDlg::kRate, "4.5");
+      m_dialogs.ExpectMessageBox(IDOK, LoadResText(3581));
+      ::SendMessage(::GetDlgItem(add->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+      const CTime march(2026, 3, 1, 0, 0, 0);
+      date.SetTime(&march);
+      add->SetDlgItemText(CAddEditIntRateDlg::kRate, "0");
+      m_dialogs.ExpectMessageBox(IDOK, LoadResText(3580));
+      ::SendMessage(::GetDlgItem(add->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+      add->SetDlgItemText(CAddEditIntRateDlg::kRate, "4.5");
+      ::SendMessage(::GetDlgItem(add->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+    });
+    Click(dialog, CInterestRateDlg::kAdd);
+    EXPECT_FALSE(m_dialogs.HasUnusedScript());
+    EXPECT_EQ(TableRows(rates), (std::vector<std::string>{"JAN-26|4.25", "MAR-26|4.50",
+                                                          "JUL-26|4.10", "JAN-27|3.95"}));
+    // An edit changes the rate only.
+    SelectOnly(rates.List(), 2);
+    m_dialogs.OnNextDialog([&](CWnd* edit) {
+      EXPECT_FALSE(edit->GetDlgItem(CAddEditIntRateDlg::kDate)->IsWindowEnabled());
+      CString rate;
+      edit->GetDlgItemText(CAddEditIntRateDlg::kRate, rate);
+      EXPECT_DOUBLE_EQ(atof(rate), 4.1);
+      edit->SetDlgItemText(CAddEditIntRateDlg::kRate, "4.2");
+      ::SendMessage(::GetDlgItem(edit->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+    });
+    Click(dialog, CInterestRateDlg::kEdit);
+    EXPECT_EQ(rates.GetCellText(2, 1), "4.20");
+    // The Delete key removes the selected month; clearing asks first.
+    SelectOnly(rates.List(), 3);
+    NMLVKEYDOWN key{};
+    key.hdr.hwndFrom = rates.List().GetSafeHwnd();
+    key.hdr.idFrom = CInterestRateDlg::kList;
+    key.hdr.code = LVN_KEYDOWN;
+    key.wVKey = VK_DELETE;
+    dialog->SendMessage(WM_NOTIFY, CInterestRateDlg::kList, reinterpret_cast<LPARAM>(&key));
+    EXPECT_EQ(rates.GetRowCount(), 3);
+    m_dialogs.ExpectMessageBox(IDNO, LoadResText(3648));
+    Click(dialog, CInterestRateDlg::kClear);
+    EXPECT_EQ(rates.GetRowCount(), 3);
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+  });
+  m_main->SendMessage(WM_COMMAND, CMainFrame::kCmdInterestRates);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetRateTablesReceived() == 1; }));
+  const auto& sent = m_orderServer->GetBook().interestRates;
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[1].Date, "202603");
+  EXPECT_DOUBLE_EQ(sent[1].Rate, 0.045);
+  EXPECT_EQ(sent[2].Date, "202607");
+  EXPECT_DOUBLE_EQ(sent[2].Rate, 0.042);
+}
+
+TEST_F(StationEndToEnd, ProprietaryDestinationsAreFilteredSortedEditedAndSentWhole) {
+  StartStation();
+  OpenMainWindow();
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& dests = *dynamic_cast<CPropDestDlg*>(dialog);
+    ASSERT_TRUE(WaitFor([&] { return dests.GetRowCount() == 3; }));
+    const auto names = [&] {
+      std::vector<std::string> shown;
+      for (int row = 0; row < dests.GetRowCount(); ++row) {
+        shown.push_back(dests.GetCellText(row, 1).Str());
+      }
+      return shown;
+    };
+    // The filter shows one instrument's entries; the "(...)" entry all of them.
+    auto& filter = *static_cast<CComboBox*>(dialog->GetDlgItem(CPropDestDlg::kFilter));
+    const auto choose = [&](UINT text) {
+      filter.SetCurSel(filter.FindStringExact(-1, LoadResText(text)));
+      dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CPropDestDlg::kFilter, CBN_SELCHANGE),
+                          reinterpret_cast<LPARAM>(filter.GetSafeHwnd()));
+    };
+    choose(3081);
+    EXPECT_EQ(dests.GetRowCount(), 0);
+    choose(6849);
+    EXPECT_EQ(names(), (std::vector<std::string>{"ARCA", "NSDQ", "NYSE"}));
+    // Another column sorts ascending, the same again descending.
+    ClickColumn(dests, CPropDestDlg::kList, 1);
+    EXPECT_EQ(names(), (std::vector<std::string>{"ARCA", "NSDQ", "NYSE"}));
+    ClickColumn(dests, CPropDestDlg::kList, 1);
+    EXPECT_EQ(names(), (std::vector<std::string>{"NYSE", "NSDQ", "ARCA"}));
+    dialog->SendMessage(WM_KICKIDLE, 0, 0);
+    EXPECT_FALSE(dialog->GetDlgItem(CPropDestDlg::kDelete)->IsWindowEnabled());
+
+    // Added: each field is checked in turn; an equity name taken is refused.
+    m_dialogs.OnNextDialog([&](CWnd* add) {
+      const auto ok = [&] {
+        ::SendMessage(::GetDlgItem(add->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+      };
+      m_dialogs.ExpectMessageBox(IDOK, LoadResText(6879));
+      ok();
+      add->SetDlgItemText(CAddEditPropDestDlg::kDescription, "Dark pool");
+      add->SetDlgItemText(CAddEditPropDestDlg::kName, "DK=1");
+      m_dialogs.ExpectMessageBox(IDOK, LoadResText(6882));
+      ok();
+      add->SetDlgItemText(CAddEditPropDestDlg::kName, "ARCA");
+      add->SetDlgItemText(CAddEditPropDestDlg::kRealDest, "NSDQ");
+      static_cast<CComboBox*>(add->GetDlgItem(CAddEditPropDestDlg::kRegion))->SetCurSel(0);
+      m_dialogs.ExpectMessageBox(IDOK, LoadResText(6888));
+      ok();
+      add->SetDlgItemText(CAddEditPropDestDlg::kName, "DARK");
+      add->CheckDlgButton(CAddEditPropDestDlg::kTypeA, BST_CHECKED);
+      auto& time = *static_cast<CDateTimeCtrl*>(add->GetDlgItem(CAddEditPropDestDlg::kOrderTime));
+      add->SendMessage(WM_KICKIDLE, 0, 0);
+      EXPECT_TRUE(time.IsWindowEnabled());
+      const CTime at(2000, 1, 1, 9, 45, 0);
+      time.SetTime(&at);
+      ok();
+    });
+    Click(dialog, CPropDestDlg::kAdd);
+    EXPECT_FALSE(m_dialogs.HasUnusedScript());
+    ASSERT_EQ(dests.GetRowCount(), 4);
+    const int added = dests.List().GetNextItem(-1, LVNI_SELECTED);
+    ASSERT_GE(added, 0);
+    EXPECT_EQ(TableRows(dests)[static_cast<std::size_t>(added)],
+              "Dark pool|DARK|NSDQ|Equity|ECN|Yes|USD|United States|09:45||");
+
+    // NYSE made a futures destination: its order time goes.
+    SelectOnly(dests.List(), 0);
+    ASSERT_EQ(dests.GetCellText(0, 1), "NYSE");
+    m_dialogs.OnNextDialog([&](CWnd* edit) {
+      auto& instruments =
+          *static_cast<CComboBox*>(edit->GetDlgItem(CAddEditPropDestDlg::kInstrument));
+      instruments.SetCurSel(instruments.FindStringExact(-1, LoadResText(3081)));
+      edit->SendMessage(WM_KICKIDLE, 0, 0);
+      EXPECT_FALSE(edit->GetDlgItem(CAddEditPropDestDlg::kOrderTime)->IsWindowEnabled());
+      ::SendMessage(::GetDlgItem(edit->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+    });
+    Click(dialog, CPropDestDlg::kEdit);
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+  });
+  m_main->SendMessage(WM_COMMAND, CMainFrame::kCmdPropDests);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetDestListsReceived() == 1; }));
+  const auto& kept = m_orderServer->GetBook().destinations;
+  ASSERT_EQ(kept.size(), 4u);
+  EXPECT_EQ(kept[2].Dest, "NYSE");
+  EXPECT_EQ(kept[2].Instrument, 'F');
+  EXPECT_EQ(kept[2].Type, 'F');
+  EXPECT_EQ(kept[2].OrderTime, "");
+  EXPECT_EQ(kept[3].Dest, "DARK");
+  EXPECT_EQ(kept[3].Type, 'A');
+  EXPECT_EQ(kept[3].OrderTime, "094500");
+  EXPECT_EQ(kept[3].Currency, "USD");
+}
+
+TEST_F(StationEndToEnd, AllocationSchemesAreEditedAsATreeAndReplacedAtTheServer) {
+  StartStation();
+  OpenMainWindow();
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& schemes = *dynamic_cast<CAcctAllocDlg*>(dialog);
+    ASSERT_TRUE(WaitFor([&] { return schemes.Tree().GetCount() == 3; }));
+    EXPECT_EQ(schemes.DescribeTree(),
+              (std::vector<CString>{"DEMO1", "  DEMO1  (60 %)", "  DEMO2  (40 %)"}));
+    const auto ok = [&](CWnd* form) {
+      ::SendMessage(::GetDlgItem(form->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+    };
+    // A new scheme needs an account no scheme uses yet.
+    m_dialogs.OnNextDialog([&](CWnd* form) {
+      EXPECT_FALSE(form->GetDlgItem(CAddEditAcctAllocDlg::kChild)->IsWindowEnabled());
+      m_dialogs.ExpectMessageBox(IDOK, LoadResText(6859));
+      ok(form);
+      form->SetDlgItemText(CAddEditAcctAllocDlg::kParent, "DEMO2");
+      m_dialogs.ExpectMessageBox(IDOK, LoadResText(6860));
+      ok(form);
+      form->SetDlgItemText(CAddEditAcctAllocDlg::kParent, "DEMOF");
+      ok(form);
+    });
+    Click(dialog, CAcctAllocDlg::kAddScheme);
+    EXPECT_FALSE(m_dialogs.HasUnusedScript());
+    // A scheme without accounts cannot go.
+    m_dialogs.ExpectMessageBox(IDOK, "DEMOF");
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+    ASSERT_TRUE(::IsWindow(dialog->GetSafeHwnd()));
+
+    // Its account takes what is left of 100; a scheme's own account is refused.
+    CTreeCtrl& tree = schemes.Tree();
+    tree.SelectItem(schemes.FindScheme("DEMOF"));
+    m_dialogs.OnNextDialog([&](CWnd* form) {
+      CString rate;
+      form->GetDlgItemText(CAddEditAcctAllocDlg::kRate, rate);
+      EXPECT_EQ(rate, "100");
+      form->SetDlgItemText(CAddEditAcctAllocDlg::kChild, "DEMO1");
+      m_dialogs.ExpectMessageBox(IDOK, LoadResText(6863));
+      ok(form);
+      form->SetDlgItemText(CAddEditAcctAllocDlg::kChild, "DEMO2");
+      ok(form);
+    });
+    Click(dialog, CAcctAllocDlg::kAddAllocation);
+    // An allocation's rate steps with the spin, and stays within 0 to 100.
+    HTREEITEM demo2 = tree.GetNextSiblingItem(tree.GetChildItem(schemes.FindScheme("DEMO1")));
+    tree.SelectItem(demo2);
+    m_dialogs.OnNextDialog([&](CWnd* form) {
+      NMUPDOWN step{};
+      step.hdr.hwndFrom = form->GetDlgItem(CAddEditAcctAllocDlg::kSpin)->GetSafeHwnd();
+      step.hdr.idFrom = CAddEditAcctAllocDlg::kSpin;
+      step.hdr.code = UDN_DELTAPOS;
+      step.iDelta = 1;
+      form->SendMessage(WM_NOTIFY, CAddEditAcctAllocDlg::kSpin, reinterpret_cast<LPARAM>(&step));
+      CString rate;
+      form->GetDlgItemText(CAddEditAcctAllocDlg::kRate, rate);
+      EXPECT_EQ(rate, "41");
+      form->SetDlgItemText(CAddEditAcctAllocDlg::kRate, "250");
+      m_dialogs.ExpectMessageBox(IDOK, LoadResText(6862));
+      ok(form);
+      form->SetDlgItemText(CAddEditAcctAllocDlg::kRate, "40");
+      ok(form);
+    });
+    Click(dialog, CAcctAllocDlg::kEdit);
+    EXPECT_FALSE(m_dialogs.HasUnusedScript());
+    EXPECT_EQ(schemes.DescribeTree(),
+              (std::vector<CString>{"DEMO1", "  DEMO1  (60 %)", "  DEMO2  (40 %)", "DEMOF",
+                                    "  DEMO2  (100 %)"}));
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+  });
+  m_main->SendMessage(WM_COMMAND, CMainFrame::kCmdAcctAlloc);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  // The station's schemes deleted, then each sent whole.
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetAllocChangesReceived() == 3; }));
+  const auto& kept = m_orderServer->GetBook().allocations;
+  ASSERT_EQ(kept.size(), 3u);
+  EXPECT_EQ(kept[2].Parent, "DEMOF");
+  EXPECT_EQ(kept[2].Child, "DEMO2");
+  EXPECT_DOUBLE_EQ(kept[2].Rate, 100);
 }
 
 TEST_F(StationEndToEnd, OnlyASupervisorKeepsTheDestinationsAndTheRates) {

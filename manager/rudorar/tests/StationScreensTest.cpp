@@ -1377,11 +1377,14 @@ TEST_F(StationScreens, TheFirmTableDialogsAreShownFilledFromTheServer) {
     dialog->SendMessage(WM_KICKIDLE, 0, 0);
     dialog->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   };
+  const auto clickButton = [](CWnd* dialog, int id) {
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(dialog->GetDlgItem(id)->GetSafeHwnd()));
+  };
   const std::tuple<UINT, int, const char*, const char*> tables[] = {
       {CMainFrame::kCmdTickSizes, 22, "tick-sizes", "Tick sizes"},
       {CMainFrame::kCmdBrokerCodes, 3, "broker-codes", "Broker codes"},
       {CMainFrame::kCmdLoginStatus, 2, "login-status", "Traders' login status"},
-      {CMainFrame::kCmdAcctAlloc, 2, "account-allocation", "Account allocation"},
       {CMainFrame::kCmdCommissions, 1, "commissions", "Commission schedules"},
       {CMainFrame::kCmdInterestRates, 3, "interest-rates", "Interest rates"},
       {CMainFrame::kCmdPropDests, 3, "proprietary-destinations", "Proprietary destinations"},
@@ -1402,6 +1405,111 @@ TEST_F(StationScreens, TheFirmTableDialogsAreShownFilledFromTheServer) {
     frame->SendMessage(WM_COMMAND, command);
     EXPECT_FALSE(m_dialogs.HasUnusedScript()) << name;
   }
+  // The second market's tick steps stand out in grey; another table has that grey in a few
+  // edge pixels at most.
+  const auto countGrey = [&](const std::string& name) {
+    const QImage shot(QString::fromStdString((m_shots / (name + ".png")).string()));
+    int grey = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+      for (int x = 0; x < shot.width(); ++x) grey += shot.pixel(x, y) == qRgb(224, 224, 224);
+    }
+    return grey;
+  };
+  EXPECT_GT(countGrey("tick-sizes"), 11 * 300);
+  EXPECT_LT(countGrey("broker-codes"), 100);
+
+  // A broker code being added.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    m_dialogs.OnNextDialog([&](CWnd* add) {
+      add->SetDlgItemText(CBrokerCodeDlg::kMarket, "BR");
+      add->SetDlgItemText(CBrokerCodeDlg::kCode, "0027");
+      add->SetDlgItemText(CBrokerCodeDlg::kName, "Mu Investimentos");
+      paint(add);
+      Check(add->GetSafeHwnd(), "broker-code-add", "Broker code added");
+      add->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    clickButton(dialog, CBrokerCodeListDlg::kAdd);
+    dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  frame->SendMessage(WM_COMMAND, CMainFrame::kCmdBrokerCodes);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+
+  // A month's rate being added.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    m_dialogs.OnNextDialog([&](CWnd* add) {
+      auto& date = *static_cast<CDateTimeCtrl*>(add->GetDlgItem(CAddEditIntRateDlg::kDate));
+      const CTime march(2026, 3, 1, 0, 0, 0);
+      date.SetTime(&march);
+      add->SetDlgItemText(CAddEditIntRateDlg::kRate, "4.50");
+      paint(add);
+      Check(add->GetSafeHwnd(), "interest-rate-add", "Interest rate added");
+      add->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    clickButton(dialog, CInterestRateDlg::kAdd);
+    dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  frame->SendMessage(WM_COMMAND, CMainFrame::kCmdInterestRates);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+
+  // A proprietary destination being added.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& list = *dynamic_cast<CPropDestDlg*>(dialog);
+    EXPECT_TRUE(WaitFor([&] { return list.GetRowCount() >= 3; }));
+    m_dialogs.OnNextDialog([&](CWnd* add) {
+      add->SetDlgItemText(CAddEditPropDestDlg::kDescription, "Dark pool");
+      add->SetDlgItemText(CAddEditPropDestDlg::kName, "DARK");
+      add->SetDlgItemText(CAddEditPropDestDlg::kRealDest, "NSDQ");
+      add->CheckDlgButton(CAddEditPropDestDlg::kTypeA, BST_CHECKED);
+      paint(add);
+      Check(add->GetSafeHwnd(), "proprietary-destination-add", "Proprietary destination added");
+      add->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    clickButton(dialog, CPropDestDlg::kAdd);
+    dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  frame->SendMessage(WM_COMMAND, CMainFrame::kCmdPropDests);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+
+  // The allocation schemes as a tree, and an allocation being changed.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& schemes = *dynamic_cast<CAcctAllocDlg*>(dialog);
+    EXPECT_TRUE(WaitFor([&] { return schemes.Tree().GetCount() == 3; }));
+    CTreeCtrl& tree = schemes.Tree();
+    tree.SelectItem(tree.GetChildItem(schemes.FindScheme("DEMO1")));
+    paint(dialog);
+    Check(dialog->GetSafeHwnd(), "account-allocation", "Account allocation");
+    m_dialogs.OnNextDialog([&](CWnd* edit) {
+      paint(edit);
+      Check(edit->GetSafeHwnd(), "account-allocation-edit", "Account allocation changed");
+      edit->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    clickButton(dialog, CAcctAllocDlg::kEdit);
+    dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  frame->SendMessage(WM_COMMAND, CMainFrame::kCmdAcctAlloc);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+
+  // A commission schedule being added, the groups of the list offered.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& list = *dynamic_cast<CCommissionDlg*>(dialog);
+    EXPECT_TRUE(WaitFor([&] { return list.GetRowCount() >= 1; }));
+    m_dialogs.OnNextDialog([&](CWnd* add) {
+      add->SetDlgItemText(CAddEditCommDlg::kName, "PRO");
+      add->SetDlgItemText(CAddEditCommDlg::kDescription, "Professional accounts");
+      add->SetDlgItemText(CAddEditCommDlg::kGroup, "RETAIL");
+      static_cast<CComboBox*>(add->GetDlgItem(CAddEditCommDlg::kUnit))->SetCurSel(4);
+      add->SetDlgItemText(CAddEditCommDlg::kRate, "0.5");
+      add->SetDlgItemText(CAddEditCommDlg::kMin, "1");
+      add->CheckDlgButton(CAddEditCommDlg::kPassThru, BST_CHECKED);
+      paint(add);
+      Check(add->GetSafeHwnd(), "commission-add", "Commission schedule added");
+      add->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    clickButton(dialog, CCommissionDlg::kAdd);
+    dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  frame->SendMessage(WM_COMMAND, CMainFrame::kCmdCommissions);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
 
   // A symbol of a hard-to-borrow list looked up.
   m_dialogs.OnNextDialog([&](CWnd* dialog) {

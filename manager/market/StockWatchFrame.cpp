@@ -318,7 +318,7 @@ void CStockWatchFrame::OnReplyMsg(CBaseMsg* msg) {
   m_view->ApplyQuoteReply(static_cast<const CQuoteRplyMsg&>(*msg));
 }
 
-void CStockWatchFrame::OnRefresh() { RefreshList(false); }
+void CStockWatchFrame::RefreshView() { RefreshList(false); }
 
 void CStockWatchFrame::OnSettingsChanged(int, const CString&) {
   if (!m_view) return;

@@ -169,6 +169,8 @@ CDocTemplate* CZevIdavApp::GetKindTemplate(int kind) const {
 }
 
 bool CZevIdavApp::CreateMainFrame() {
+  // The window's place, bars and list come from the settings, so they are read first.
+  m_global.LoadStartupSettings();
   // The first template is the main window's: its frame makes itself the main window.
   OnFileNew();
   auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);

@@ -80,7 +80,15 @@ void CBaseFrame::OnReplyMsg(CBaseMsg*) {}
 void CBaseFrame::OnOpenArgs(const SWindowArgs&) {}
 void CBaseFrame::OnFrameReady() {}
 void CBaseFrame::OnLoggedOut() {}
-void CBaseFrame::OnRefresh() {}
+void CBaseFrame::RefreshView() {}
+void CBaseFrame::LoadInstance(int) {}
+
+void CBaseFrame::SetWindowTitle(const CString& text) {
+  CDocument* doc = GetActiveDocument();
+  if (!doc) return;
+  doc->SetTitle(text);
+  UpdateCaption();
+}
 void CBaseFrame::OnCacheReset() {}
 void CBaseFrame::OnQuoteRecordsUpdated() {}
 void CBaseFrame::OnQuoteRecordsRemoved() {}

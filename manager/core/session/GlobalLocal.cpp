@@ -406,6 +406,14 @@ void CGlobal::SaveLayoutWindows() {
   RunIdleOnce();
 }
 
+void CGlobal::LoadStartupSettings() {
+  if (CmdLine.Multi) Settings.ResolveInstanceSection();
+  m_layoutFile = Settings.GetLayoutFileName(CAppSettings::kLastLayoutFile);
+  ApplyStartingLayout();
+  Settings.LoadAll(false);
+  SetEsignalQuotes(Settings.General.ESignalQuotes);
+}
+
 void CGlobal::CopyLayoutToNamed() {
   if (m_namedLayout.IsEmpty()) return;
   std::error_code error;

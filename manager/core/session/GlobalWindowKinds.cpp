@@ -247,6 +247,7 @@ CBaseFrame* CGlobal::OpenKindWindow(int kind, SWindowArgs args) {
   if (argsFirst) frame->OnOpenArgs(args);
   if (guard.IsAlive()) docTemplate->InitialUpdateFrame(frame, frame->GetActiveDocument(), TRUE);
   if (!argsFirst && guard.IsAlive()) frame->OnOpenArgs(args);
+  if (args.restoredInstance > 0 && guard.IsAlive()) frame->LoadInstance(args.restoredInstance);
   if (!guard.IsAlive()) return nullptr;
 
   if (!args.noCompanions && (kind == kLevelOne || kind == kLevelTwo || kind == kOptionsOe)) {
@@ -453,8 +454,9 @@ bool CGlobal::OpenWindowOfKind(int kind) {
       break;
   }
   if (kind == kOrderHistory || !FindKindRow(kind)) return false;
-  NextInstanceNumber(kind);
-  OpenKindWindow(kind, WithoutCompanions());
+  SWindowArgs args = WithoutCompanions();
+  args.restoredInstance = NextInstanceNumber(kind);
+  OpenKindWindow(kind, args);
   return true;
 }
 

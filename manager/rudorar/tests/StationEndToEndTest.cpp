@@ -32,6 +32,7 @@
 #include "msglib/marketdata/SymbolMsgs.h"
 #include "platform/base/Numbers.h"
 #include "platform/loop/Messaging.h"
+#include "platform/profile/LocalPath.h"
 #include "platform/profile/Profile.h"
 #include "platform/profile/Utf16TextWriter.h"
 #include "platform/res/CheckedFormat.h"
@@ -181,6 +182,53 @@ TEST_F(StationEndToEnd, LogsInListsTheServersAccountsAndKeepsTheirFiguresCurrent
   EXPECT_FALSE(m_dialogs.HasUnusedScript());
   EXPECT_TRUE(LoggedIn());
   main->DestroyWindow();
+}
+
+// The layout the station starts with is the one "StartingLayout" names: its window place and
+// banner come back, and the caption names the station, the layout and the list's filter file.
+TEST_F(StationEndToEnd, TheStartingLayoutShapesTheMainWindowAndItsCaptionNamesTheFiles) {
+  StartStation();
+  const char* named = ".\\desk.lyt";
+  WritePrivateProfileString("ZevIdav", "WindowPos", "40 30 840 530", named);
+  WritePrivateProfileString("ZevIdav", "ShowLogo", "0", named);
+  WritePrivateProfileString("General", "StartingLayout", named, CAppSettings::kValuesFile);
+  // The settings are read from it too.
+  WritePrivateProfileString("General", "ExitConfirm", "0", named);
+  OpenMainWindow();
+  EXPECT_EQ(m_global->GetNamedLayout(), named);
+  EXPECT_FALSE(m_global->Settings.General.ExitConfirm);
+  CRect place;
+  m_main->GetWindowRect(&place);
+  EXPECT_EQ(place, CRect(40, 30, 840, 530));
+  EXPECT_FALSE(m_main->IsBannerVisible());
+  const CString title = LoadResText(3259);
+  auto caption = [&] {
+    CString text;
+    m_main->GetWindowText(text);
+    return text;
+  };
+  EXPECT_EQ(caption(), CString(kUser) + " - [desk.lyt] - " + title);
+  std::filesystem::create_directory(Folder() / "Filters");
+  ASSERT_TRUE(m_list->GetFilter().SaveFile(".\\Filters\\accounts.ftr"));
+  EXPECT_EQ(caption(), CString(kUser) + " - [desk.lyt] - [accounts.ftr] - " + title);
+}
+
+// One of several instances finds its section by the server's title label: its caption starts
+// with the label, in the section's colours, and it keeps a layout file of its own.
+TEST_F(StationEndToEnd, OneOfSeveralInstancesCarriesItsLabelAndItsOwnLayout) {
+  WritePrivateProfileString("CS,,0", "TitleLabel", "Desk A", CAppSettings::kValuesFile);
+  WritePrivateProfileString("Desk A", "ActiveColor", "0 128 0", CAppSettings::kValuesFile);
+  StartStation("/Multi");
+  OpenMainWindow();
+  EXPECT_EQ(m_global->Settings.InstanceSection, "Desk A");
+  EXPECT_EQ(m_global->Settings.ActiveColor, RGB(0, 128, 0));
+  EXPECT_NE(m_global->GetLayoutFileName(), CAppSettings::kLastLayoutFile);
+  EXPECT_TRUE(std::filesystem::exists(LocalFilePath(m_global->GetLayoutFileName()).Str()));
+  EXPECT_NE(m_main->GetCustomCaption(), nullptr);
+  CString text;
+  m_main->GetWindowText(text);
+  EXPECT_EQ(text, CString("Desk A - ") + kUser + " - " + LoadResText(3259));
+  m_global->Settings.General.ExitConfirm = false;
 }
 
 // Reloading the accounts replaces the cache's records: the list lets go of the old ones at once

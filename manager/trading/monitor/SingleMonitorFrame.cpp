@@ -478,7 +478,7 @@ void CSingleMonitorFrame::SubscribeSymbolQuote(const CString& symbol, bool subsc
   TheGlobal().FrameHub.SendQuoteRequest(request, this, false, false);
 }
 
-void CSingleMonitorFrame::OnRefresh() { SubscribeSymbolQuote(m_quoteSymbol, true); }
+void CSingleMonitorFrame::RefreshView() { SubscribeSymbolQuote(m_quoteSymbol, true); }
 
 // --- The prior-date query ----------------------------------------------------------------------
 

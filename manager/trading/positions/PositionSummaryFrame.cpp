@@ -643,7 +643,7 @@ void CPositionSummaryFrame::OnSettingsChanged(int, const CString&) {
   if (GetCustomCaption() && m_showTitle) ShowInstanceCaption();
 }
 
-void CPositionSummaryFrame::OnRefresh() {
+void CPositionSummaryFrame::RefreshView() {
   if (m_view) m_view->SubscribeQuotes(true);
 }
 

@@ -62,6 +62,13 @@ TEST_F(FrameBase, TheCaptionCarriesTheLinkGroupMark) {
   EXPECT_EQ(TitleOf(frame), "Accounts");
   frame->SendMessage(WM_COMMAND, 32889);
   EXPECT_EQ(frame->GetLinkGroup(), 0);
+  // A new title keeps the group the window is in.
+  frame->SetLinkGroup(7);
+  frame->SetWindowTitle("TRADER1");
+  EXPECT_EQ(TitleOf(frame), "TRADER1 - (7)");
+  CString caption;
+  frame->GetWindowText(caption);
+  EXPECT_NE(caption.Find("TRADER1 - (7)"), -1) << caption.GetString();
 }
 
 TEST_F(FrameBase, TheLinkGroupIsTypedInItsDialogWhileEveryWindowWaits) {

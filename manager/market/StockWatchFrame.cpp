@@ -93,7 +93,7 @@ BOOL CStockWatchFrame::PreTranslateMessage(MSG* msg) {
     if (!editing) {
       CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
       if (main && main->IsLinkMode()) {
-        TheGlobal().FrameHub.EndLinkMode();
+        CancelLinkMode();
         return TRUE;
       }
       if (m_view->CancelRowDrag() || m_view->CancelRubberBand()) return TRUE;

@@ -298,9 +298,12 @@ void CBaseFrame::OnRestoreAll() {
   if (HasGlobal()) TheGlobal().FrameHub.RestoreAll(this);
 }
 
-void CBaseFrame::OnCancelLinkMode() {
+void CancelLinkMode() {
   if (HasGlobal()) TheGlobal().FrameHub.EndLinkMode();
+  SetCursor(LoadStandardCursor(IDC_ARROW));
 }
+
+void CBaseFrame::OnCancelLinkMode() { CancelLinkMode(); }
 
 void CBaseFrame::OnUpdateCancelLinkMode(CCmdUI* cmd) {
   CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;

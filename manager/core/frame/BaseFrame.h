@@ -299,3 +299,7 @@ class CBaseFrame : public CFrameWnd {
   CPoint m_ticketPlace{-1, -1};
   CString m_section;
 };
+
+// Ends link mode (the frames' Escape and their cancel command) and puts the arrow back in place of
+// the link cursor.
+void CancelLinkMode();

@@ -237,7 +237,7 @@ BOOL CSingleMonitorFrame::PreTranslateMessage(MSG* msg) {
   const bool keyDown = msg && msg->message == WM_KEYDOWN;
   CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
   if (keyDown && msg->wParam == VK_ESCAPE && main && main->IsLinkMode()) {
-    TheGlobal().FrameHub.EndLinkMode();
+    CancelLinkMode();
     return TRUE;
   }
   if (TranslateHotKey(msg)) return TRUE;

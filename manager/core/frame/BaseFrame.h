@@ -296,6 +296,9 @@ class CBaseFrame : public CFrameWnd {
   std::unique_ptr<CSingleLineCaption> m_caption;
   bool m_topmost = false;
   bool m_orderTarget = false;
+  // The small icons UpdateSmallIcon shows: the kind's and the order target's mark.
+  HICON m_kindIcon = nullptr;
+  HICON m_targetIcon = nullptr;
   CPoint m_ticketPlace{-1, -1};
   CString m_section;
 };

@@ -13,6 +13,7 @@
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/core/WindowManager.h"
+#include "platform/ui/draw/GdiTable.h"
 #include "platform/ui/frames/Document.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
 
@@ -135,6 +136,15 @@ TEST_F(FrameBase, TopmostAndOrderTargetBelongToOneWindowAtATime) {
   EXPECT_TRUE(second->IsOrderTarget());
   second->SendMessage(WM_COMMAND, 32923);
   EXPECT_FALSE(second->IsTopmost()) << "the command turns it off again";
+  // The order target wears the target's mark; the window it left shows its template's icon again.
+  auto iconOf = [](CBaseFrame* frame) {
+    const GdiObject* icon = FindGdi(frame->GetIcon(FALSE), GdiKind::Icon);
+    return icon ? icon->resourceId : 0u;
+  };
+  EXPECT_EQ(iconOf(second), 318u);
+  EXPECT_EQ(iconOf(first), CAcctListFrame::kTemplate);
+  second->SendMessage(WM_COMMAND, 32931);
+  EXPECT_EQ(iconOf(second), CAcctListFrame::kTemplate);
 }
 
 // What a window noted; it outlives the window, which deletes itself when it goes.

@@ -563,7 +563,7 @@ void CMainFrame::OnSecondTick() {
   for (CBaseFrame* frame : frames) {
     for (const SPeriod& period : kPeriods) {
       if (m_secondCounter % period.seconds != 0) continue;
-      if (!IsListed(m_global.GetFrameList(), frame)) break;
+      if (!m_global.HasFrame(frame)) break;
       if (frame->GetPeriodicFlags() & period.flag) (frame->*period.operation)();
     }
   }

@@ -192,6 +192,11 @@ SSL_CTX* CGlobal::GetTlsContext() {
   return m_tls.get();
 }
 
+CBaseFrame* CGlobal::FindFrame(const CBaseFrame* frame) const {
+  const auto at = std::find(m_frames.begin(), m_frames.end(), frame);
+  return at == m_frames.end() ? nullptr : *at;
+}
+
 CBaseFrame* CGlobal::FindFrameByWireId(int wireId) const {
   for (CBaseFrame* frame : m_frames) {
     if (frame->GetWireId() == wireId) return frame;

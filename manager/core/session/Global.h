@@ -285,6 +285,9 @@ class CGlobal : public CSettingsHost,
   std::vector<CBaseFrame*>& GetFrameList() { return m_frames; }
   std::vector<CBaseFrame*>& GetFastList() { return m_fastFrames; }
   std::vector<CBaseFrame*>& GetSecondFastList() { return m_secondFastFrames; }
+  // `frame` while it is on the frame list (a window that may have gone during a walk), or null.
+  CBaseFrame* FindFrame(const CBaseFrame* frame) const;
+  bool HasFrame(const CBaseFrame* frame) const { return FindFrame(frame) != nullptr; }
   // The live frame whose number on the wire is `wireId`, or null.
   CBaseFrame* FindFrameByWireId(int wireId) const;
   int CountWindows(int kind) const;

@@ -1,7 +1,6 @@
 // The window services of the central object: one open operation per window kind, the restore of
 // a saved kind, the kinds' names, the z-order of all windows and the ladder's display mode.
 
-#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -517,7 +516,7 @@ void CGlobal::ReopenDomeWindows() {
   SetInstanceNumber(kLadder, 0);
   const std::vector<CBaseFrame*> frames = m_frames;
   for (CBaseFrame* frame : frames) {
-    if (std::find(m_frames.begin(), m_frames.end(), frame) == m_frames.end()) continue;
+    if (!HasFrame(frame)) continue;
     if (frame->GetKind() != kLadder) continue;
     // The new window builds itself from the settings the old one saved under the same number.
     frame->SaveInstanceAndClose(NextInstanceNumber(kLadder));

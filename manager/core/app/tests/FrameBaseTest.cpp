@@ -145,6 +145,11 @@ TEST_F(FrameBase, TopmostAndOrderTargetBelongToOneWindowAtATime) {
   EXPECT_EQ(iconOf(first), CAcctListFrame::kTemplate);
   second->SendMessage(WM_COMMAND, 32931);
   EXPECT_EQ(iconOf(second), CAcctListFrame::kTemplate);
+  // A window that went is no longer found.
+  EXPECT_EQ(m_global->FindFrame(first), first);
+  first->DestroyWindow();
+  EXPECT_FALSE(m_global->HasFrame(first));
+  EXPECT_TRUE(m_global->HasFrame(second));
 }
 
 // What a window noted; it outlives the window, which deletes itself when it goes.

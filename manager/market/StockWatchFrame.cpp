@@ -93,7 +93,7 @@ BOOL CStockWatchFrame::PreTranslateMessage(MSG* msg) {
     if (!editing) {
       CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
       if (main && main->IsLinkMode()) {
-        TheGlobal().FrameHub.EndLinkMode();
+        CancelLinkMode();
         return TRUE;
       }
       if (m_view->CancelRowDrag() || m_view->CancelRubberBand()) return TRUE;
@@ -318,7 +318,7 @@ void CStockWatchFrame::OnReplyMsg(CBaseMsg* msg) {
   m_view->ApplyQuoteReply(static_cast<const CQuoteRplyMsg&>(*msg));
 }
 
-void CStockWatchFrame::OnRefresh() { RefreshList(false); }
+void CStockWatchFrame::RefreshView() { RefreshList(false); }
 
 void CStockWatchFrame::OnSettingsChanged(int, const CString&) {
   if (!m_view) return;

@@ -63,7 +63,7 @@ class CStockWatchFrame : public CBaseFrame {
   void OnUpdateMsg(CBaseMsg* msg, void* context) override;
   void OnReplyMsg(CBaseMsg* msg) override;
   void OnFrameReady() override;
-  void OnRefresh() override;
+  void RefreshView() override;
   void OnSettingsChanged(int value, const CString& text) override;
   void OnSpreadChanged(CSpreadInfo* spread) override;
   void OnAccountsRecalculated() override;

@@ -99,7 +99,7 @@ void CQuoteConsoleFrame::OnReplyMsg(CBaseMsg* msg) {
   }
 }
 
-void CQuoteConsoleFrame::OnRefresh() { Subscribe(); }
+void CQuoteConsoleFrame::RefreshView() { Subscribe(); }
 
 void CQuoteConsoleFrame::OnTimer1s() {
   ++m_secondsSinceAccounts;

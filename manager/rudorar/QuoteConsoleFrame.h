@@ -39,7 +39,7 @@ class CQuoteConsoleFrame : public CBaseFrame {
 
   void OnUpdateMsg(CBaseMsg* msg, void* context) override;
   void OnReplyMsg(CBaseMsg* msg) override;
-  void OnRefresh() override;
+  void RefreshView() override;
   void OnTimer1s() override;
 
  private:

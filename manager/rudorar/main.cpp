@@ -100,8 +100,6 @@ int main(int argc, char** argv) {
       line.Format("Removed %d temporary files an earlier run left", removed);
       global.WriteLog(line);
     }
-    global.Settings.LoadAll(false);
-    global.SetEsignalQuotes(global.Settings.General.ESignalQuotes);
 
     std::unique_ptr<CQuoteConsoleFrame> console;
     if (std::vector<CString> symbols = CQuoteConsoleFrame::ParseSymbols(global.CmdLine.Sym);

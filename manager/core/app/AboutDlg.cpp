@@ -4,6 +4,7 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/GdiTable.h"
 
 namespace {
 constexpr UINT kTextAppTitle = 3259;
@@ -17,6 +18,10 @@ BEGIN_MESSAGE_MAP(CAboutDlg, CDialog)
 ON_WM_ERASEBKGND()
 ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
+
+CAboutDlg::~CAboutDlg() {
+  if (m_icon) DestroyIcon(m_icon);
+}
 
 CString CAboutDlg::VersionText(bool full) {
   CString text;
@@ -37,6 +42,7 @@ int CAboutDlg::BackgroundLevel(int row, int rows) {
 BOOL CAboutDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   const CString title = LoadResText(kTextAppTitle);
+  if (!m_icon) m_icon = LoadResIcon(kIcon, 32, 32);
   SetWindowText(FormatResText(kTextTitle, title.GetString()));
   if (CWnd* text = GetDlgItem(kTextControl)) {
     text->SetWindowText(
@@ -64,6 +70,7 @@ BOOL CAboutDlg::OnEraseBkgnd(CDC* dc) {
     dc->FillSolidRect(CRect(client.left, client.top + rows, client.right, client.bottom),
                       RGB(209, 209, 209));
   }
+  if (m_icon) dc->DrawIcon(kIconInset, kIconInset, m_icon);
   return TRUE;
 }
 

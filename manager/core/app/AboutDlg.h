@@ -1,5 +1,6 @@
 #pragma once
-// CAboutDlg: the about box: the program's title and version on a grey that darkens downwards.
+// CAboutDlg: the about box: the program's icon, title and version on a grey that darkens
+// downwards.
 
 #include "platform/ui/frames/Dialog.h"
 
@@ -10,7 +11,12 @@ class CAboutDlg : public CDialog {
   static constexpr UINT kLinkControl = 2245;
   static constexpr UINT kFootControl = 2242;
 
+  // The program's icon, drawn at the box's top left corner.
+  static constexpr UINT kIcon = 110;
+  static constexpr int kIconInset = 9;
+
   CAboutDlg() : CDialog(kTemplate) {}
+  ~CAboutDlg() override;
   // The version as the box shows it ("%d.%d"); the long form adds a last part.
   static CString VersionText(bool full);
   // The grey of row `row` of `rows`: 252 at the top, darker downwards.
@@ -21,4 +27,7 @@ class CAboutDlg : public CDialog {
   BOOL OnEraseBkgnd(CDC* dc);
   HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT type);
   DECLARE_MESSAGE_MAP()
+
+ private:
+  HICON m_icon = nullptr;
 };

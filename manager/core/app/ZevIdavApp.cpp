@@ -169,6 +169,8 @@ CDocTemplate* CZevIdavApp::GetKindTemplate(int kind) const {
 }
 
 bool CZevIdavApp::CreateMainFrame() {
+  // The window's place, bars and list come from the settings, so they are read first.
+  m_global.LoadStartupSettings();
   // The first template is the main window's: its frame makes itself the main window.
   OnFileNew();
   auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
@@ -190,7 +192,10 @@ int CZevIdavApp::DoMessageBox(const char* text, UINT style, UINT helpId) {
 
 BOOL CZevIdavApp::IsIdleMessage(const MSG* msg) {
   // Network traffic and ticks never start the menus' and bars' idle update by themselves.
-  if (msg && msg->message == WM_SOCKET_RECEIVED) return FALSE;
+  // The drain's own re-kick is the same traffic.
+  if (msg && (msg->message == WM_SOCKET_RECEIVED || msg->message == WM_DRAIN_RECEIVED_QUEUE)) {
+    return FALSE;
+  }
   return CWinApp::IsIdleMessage(msg);
 }
 

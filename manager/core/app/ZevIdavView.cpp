@@ -178,8 +178,7 @@ void CZevIdavView::OnInitialUpdate() {
   CReportListView::OnInitialUpdate();
   if (CMainFrame* frame = m_global ? m_global->GetMainWindow() : nullptr) {
     frame->SetMainList(this);
-    frame->SetMainTitle(CString());
-    m_baseTitle = frame->GetTitle();
+    frame->ShowSessionTitle();
   }
   CreateColumns();
   // A list without a font of its own draws with the default one.
@@ -976,10 +975,9 @@ void CZevIdavView::SetColumnHeader(int column, const CString& text, bool filtere
   SetHeadingText(column, text, filtered);
 }
 
-void CZevIdavView::ShowFilterFile(const CString& fileName) {
-  CFrameWnd* frame = GetParentFrame();
-  if (!frame) return;
-  frame->SetWindowText(TitleWithFile(m_baseTitle, fileName));
+void CZevIdavView::ShowFilterFile(const CString&) {
+  // The main window's caption names the filter file with the station and the layout.
+  if (CMainFrame* frame = m_global ? m_global->GetMainWindow() : nullptr) frame->ShowSessionTitle();
 }
 
 HWND CZevIdavView::GetDialogOwner() const {

@@ -236,7 +236,6 @@ class CZevIdavView : public CReportListView, public IFilterHost {
   bool m_mainActive = true;
   CString m_typed;
   std::int64_t m_lastTypedMs = 0;
-  CString m_baseTitle;
   CHeaderWindowDrag m_headerDrag;
   int m_clickedItem = -1;
   int m_clickedColumn = -1;

@@ -18,8 +18,11 @@
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/Messages.h"
+#include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/core/WinApp.h"
 #include "platform/ui/core/WinDefs.h"
+#include "platform/ui/core/WindowClass.h"
+#include "platform/ui/draw/GdiTable.h"
 #include "platform/ui/frames/Document.h"
 
 IMPLEMENT_DYNAMIC(CBaseFrame, CFrameWnd)
@@ -68,6 +71,9 @@ CBaseFrame::CBaseFrame(int kind, SUnlisted)
 
 CBaseFrame::~CBaseFrame() {
   if (m_listed && HasGlobal()) TheGlobal().FrameHub.RemoveFrame(this);
+  for (HICON icon : {m_kindIcon, m_targetIcon}) {
+    if (icon) DestroyIcon(icon);
+  }
 }
 
 int CBaseFrame::NextWireId() {
@@ -80,7 +86,15 @@ void CBaseFrame::OnReplyMsg(CBaseMsg*) {}
 void CBaseFrame::OnOpenArgs(const SWindowArgs&) {}
 void CBaseFrame::OnFrameReady() {}
 void CBaseFrame::OnLoggedOut() {}
-void CBaseFrame::OnRefresh() {}
+void CBaseFrame::RefreshView() {}
+void CBaseFrame::LoadInstance(int) {}
+
+void CBaseFrame::SetWindowTitle(const CString& text) {
+  CDocument* doc = GetActiveDocument();
+  if (!doc) return;
+  doc->SetTitle(text);
+  UpdateCaption();
+}
 void CBaseFrame::OnCacheReset() {}
 void CBaseFrame::OnQuoteRecordsUpdated() {}
 void CBaseFrame::OnQuoteRecordsRemoved() {}
@@ -174,10 +188,18 @@ void CBaseFrame::ApplyTopmost() {
 
 void CBaseFrame::UpdateSmallIcon() {
   if (!m_hWnd) return;
-  CWinApp* app = GetApp();
-  const UINT id = m_orderTarget ? kOrderTargetIcon : static_cast<UINT>(GetIconResourceId(m_kind));
-  // A kind without an icon of its own keeps its template's.
-  if (HICON icon = app && id ? app->LoadIcon(id) : nullptr) SetIcon(icon, FALSE);
+  // Loaded once each, in the small size; the frame keeps them until it goes.
+  auto load = [](HICON& icon, UINT id) {
+    if (!icon && id)
+      icon = LoadResIcon(id, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
+    return icon;
+  };
+  HICON icon = m_orderTarget ? load(m_targetIcon, kOrderTargetIcon)
+                             : load(m_kindIcon, static_cast<UINT>(GetIconResourceId(m_kind)));
+  // A kind without an icon of its own shows its template's again.
+  if (!icon && !m_orderTarget)
+    icon = reinterpret_cast<HICON>(GetClassLongPtr(m_hWnd, GCLP_HICONSM));
+  if (icon) SetIcon(icon, FALSE);
 }
 void CBaseFrame::OnQuoteReply(CQuoteRplyMsg*) {}
 void CBaseFrame::OnBeginLinkMode(const CString&, const CString&) {
@@ -290,9 +312,12 @@ void CBaseFrame::OnRestoreAll() {
   if (HasGlobal()) TheGlobal().FrameHub.RestoreAll(this);
 }
 
-void CBaseFrame::OnCancelLinkMode() {
+void CancelLinkMode() {
   if (HasGlobal()) TheGlobal().FrameHub.EndLinkMode();
+  SetCursor(LoadStandardCursor(IDC_ARROW));
 }
+
+void CBaseFrame::OnCancelLinkMode() { CancelLinkMode(); }
 
 void CBaseFrame::OnUpdateCancelLinkMode(CCmdUI* cmd) {
   CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;

@@ -98,7 +98,13 @@ class CBaseFrame : public CFrameWnd {
   // The session ended: the frame drops what belongs to the logged-in station.
   virtual void OnLoggedOut();
   // The quote side came up again: the frame asks for what it shows afresh.
-  virtual void OnRefresh();
+  virtual void RefreshView();
+  // The window's title: the document's title becomes `text` and the caption is rebuilt with the
+  // group mark and the session's marks.
+  virtual void SetWindowTitle(const CString& text);
+  // A saved window of this kind is being reopened as instance `number` (its settings section's
+  // number); the frame may read what that instance saved.
+  virtual void LoadInstance(int number);
   // The cache's quote records lost their live marks (a new login is on its way).
   virtual void OnCacheReset();
   // The cache's quote records were refreshed, or dropped; a spread the frame shows changed.
@@ -290,6 +296,13 @@ class CBaseFrame : public CFrameWnd {
   std::unique_ptr<CSingleLineCaption> m_caption;
   bool m_topmost = false;
   bool m_orderTarget = false;
+  // The small icons UpdateSmallIcon shows: the kind's and the order target's mark.
+  HICON m_kindIcon = nullptr;
+  HICON m_targetIcon = nullptr;
   CPoint m_ticketPlace{-1, -1};
   CString m_section;
 };
+
+// Ends link mode (the frames' Escape and their cancel command) and puts the arrow back in place of
+// the link cursor.
+void CancelLinkMode();

@@ -198,7 +198,7 @@ void CFrameHub::RefreshAllWindows() {
   // the servers now serving them.
   if (m_global.IsQuoteReconnect()) m_global.Cache.ReloadMdxLists();
   m_global.SendGeneralMsgToLocal(kActionRefresh, nullptr);
-  ForEachFrame(m_global, [](CBaseFrame& f) { f.OnRefresh(); });
+  ForEachFrame(m_global, [](CBaseFrame& f) { f.RefreshView(); });
   if (m_global.IsQuoteStart()) {
     m_global.ClearQuoteStart();
     m_global.CloseMainConnection(LogoutReason::QuoteSideReady, kLoginInProgress, false, CString());

@@ -1,6 +1,8 @@
 #include "manager/core/frame/MainFrame.h"
 
+#include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "guilib/OrvStatusBar.h"
 #include "manager/admin/IniText.h"
@@ -113,8 +115,8 @@ CMainFrame::~CMainFrame() {
     if (icon) DestroyIcon(icon);
   }
   if (HasGlobal() && TheGlobal().GetMainWindow() == this) {
-    m_global.WriteLog("Shutdown\n");
     m_global.OnMainFrameGone();
+    m_global.WriteLog("Shutdown\n");
   }
 }
 
@@ -123,7 +125,7 @@ BOOL CMainFrame::CreateMainWindow() { return LoadFrame(kMainMenu, WS_OVERLAPPEDW
 BOOL CMainFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
   // The main window's caption is its own title, never its document's.
   if (!CBaseFrame::LoadFrame(resourceId, style & ~FWS_ADDTOTITLE, parent, context)) return FALSE;
-  SetMainTitle(CString());
+  SetWindowTitle(CString());
   if (CWinApp* app = GetApp(); app && !app->m_pMainWnd) app->m_pMainWnd = this;
   return TRUE;
 }
@@ -305,16 +307,33 @@ void CMainFrame::CreateStatusBar() {
   RecalcLayout();
 }
 
-void CMainFrame::SetMainTitle(const CString& text) {
+void CMainFrame::SetWindowTitle(const CString& text) {
   CString title;
   if (m_global.CmdLine.Multi && !m_global.Settings.InstanceSection.IsEmpty()) {
     title = m_global.Settings.InstanceSection + " - ";
   }
-  if (!text.IsEmpty()) title += text + " - ";
+  CString body = text;
+  body.TrimRight();
+  if (!body.IsEmpty()) title += body + " - ";
   title += LoadResText(kTextAppTitle);
   title = WithTitleMarks(title);
   m_strTitle = title;
   SetWindowText(title);
+}
+
+void CMainFrame::ShowSessionTitle() {
+  std::vector<CString> parts;
+  if (const CString station = m_global.GetUserId(); !station.IsEmpty()) parts.push_back(station);
+  auto file = [&parts](const CString& path) {
+    if (path.IsEmpty()) return;
+    const int cut = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
+    parts.push_back("[" + path.Mid(cut + 1) + "]");
+  };
+  file(m_global.GetNamedLayout());
+  if (m_mainList) file(m_mainList->GetFilter().GetPath());
+  CString text;
+  for (const CString& part : parts) text += (text.IsEmpty() ? "" : " - ") + part;
+  SetWindowTitle(text);
 }
 
 void CMainFrame::UpdateCaption() {
@@ -415,7 +434,7 @@ bool CMainFrame::IsStatusBarVisible() const {
 }
 
 void CMainFrame::StartSession() {
-  SetMainTitle(CString());
+  SetWindowTitle(CString());
   m_global.OpenListenSocket();
   LoadHotKeyAccelerators();
   m_global.OpenLogFile();
@@ -544,7 +563,7 @@ void CMainFrame::OnSecondTick() {
   for (CBaseFrame* frame : frames) {
     for (const SPeriod& period : kPeriods) {
       if (m_secondCounter % period.seconds != 0) continue;
-      if (!IsListed(m_global.GetFrameList(), frame)) break;
+      if (!m_global.HasFrame(frame)) break;
       if (frame->GetPeriodicFlags() & period.flag) (frame->*period.operation)();
     }
   }

@@ -146,8 +146,12 @@ class CMainFrame : public CBaseFrame {
   bool IsBannerVisible() const;
   void ShowBanner(bool show);
   COrvStatusBar* GetStatusBar() const;
-  // The caption: the instance's label (several instances), the text, and the program's title.
-  void SetMainTitle(const CString& text);
+  // The caption: the instance's label (several instances), the text, and the program's title,
+  // each part followed by " - " (an empty text is left out).
+  void SetWindowTitle(const CString& text) override;
+  // The caption of the session: the logged-in station, the named layout and the account list's
+  // filter file (each file without its folder, in brackets), as far as there are any.
+  void ShowSessionTitle();
   // The caption as it stands, its session marks made anew.
   void UpdateCaption() override;
   // The account list, once its view has started.

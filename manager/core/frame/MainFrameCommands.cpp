@@ -40,6 +40,8 @@ enum class Arg { None, Symbol, Stock, Account };
 
 struct SOpenCommand {
   UINT id;
+  // The window kind it opens (0: a program, not a window).
+  int kind;
   Arg arg;
   bool (*right)(const CGlobal&);
   void (*open)(CGlobal&, const CString& value);
@@ -50,90 +52,92 @@ bool Anyone(const CGlobal&) { return true; }
 constexpr int kBookOfBrokersRight = 0x08;
 
 const SOpenCommand kOpenCommands[] = {
-    {32774, Arg::None, Anyone,
+    {32774, 156, Arg::None, Anyone,
      [](CGlobal& g, const CString&) {
        g.SetMonitorSection("SingleMonitor-0");
        g.OpenSingleMonitorWindow();
      }},
-    {32837, Arg::Account, Anyone,
+    {32837, 156, Arg::Account, Anyone,
      [](CGlobal& g, const CString& account) {
        g.SetMonitorSection("SingleMonitor-0");
        g.OpenSingleMonitorWindow(account);
      }},
-    {32823, Arg::None, Anyone, [](CGlobal& g, const CString&) { g.OpenPositionSummaryWindow(); }},
-    {32839, Arg::Account, Anyone,
+    {32823, 106, Arg::None, Anyone,
+     [](CGlobal& g, const CString&) { g.OpenPositionSummaryWindow(); }},
+    {32839, 106, Arg::Account, Anyone,
      [](CGlobal& g, const CString& account) {
        SWindowArgs args;
        args.account = account;
        g.OpenPositionSummaryWindow(args);
      }},
-    {32775, Arg::None, Anyone, [](CGlobal& g, const CString&) { g.OpenMailWindow(); }},
-    {32781, Arg::None, [](const CGlobal& g) { return g.IsStockWatchAllowed(); },
+    {32775, 108, Arg::None, Anyone, [](CGlobal& g, const CString&) { g.OpenMailWindow(); }},
+    {32781, 104, Arg::None, [](const CGlobal& g) { return g.IsStockWatchAllowed(); },
      [](CGlobal& g, const CString&) { g.OpenStockWatchWindow(); }},
-    {32808, Arg::Stock, [](const CGlobal& g) { return g.IsTasAllowed(); },
+    {32808, 105, Arg::Stock, [](const CGlobal& g) { return g.IsTasAllowed(); },
      [](CGlobal& g, const CString& symbol) { g.OpenTasWindow(symbol); }},
-    {32812, Arg::None, Anyone, [](CGlobal& g, const CString&) { g.OpenClockWindow(); }},
-    {32817, Arg::Stock, [](const CGlobal& g) { return g.IsChartProgramAllowed(); },
+    {32812, 116, Arg::None, Anyone, [](CGlobal& g, const CString&) { g.OpenClockWindow(); }},
+    {32817, 0, Arg::Stock, [](const CGlobal& g) { return g.IsChartProgramAllowed(); },
      [](CGlobal& g, const CString& symbol) { g.StartChartProgram(false, symbol); }},
-    {32825, Arg::None, [](const CGlobal& g) { return g.MayOpenTraderList(); },
+    {32825, 110, Arg::None, [](const CGlobal& g) { return g.MayOpenTraderList(); },
      [](CGlobal& g, const CString&) { g.OpenTraderListWindow(); }},
-    {32829, Arg::None, [](const CGlobal& g) { return (g.StationCfg.Features & 0x8u) != 0; },
+    {32829, 111, Arg::None, [](const CGlobal& g) { return (g.StationCfg.Features & 0x8u) != 0; },
      [](CGlobal& g, const CString&) { g.OpenTradeMaintWindow(); }},
-    {32836, Arg::None, [](const CGlobal& g) { return g.MayOpenAcctList(); },
+    {32836, 117, Arg::None, [](const CGlobal& g) { return g.MayOpenAcctList(); },
      [](CGlobal& g, const CString&) { g.OpenAcctListWindow(); }},
-    {32847, Arg::None, [](const CGlobal& g) { return g.IsMdxAllowed(); },
+    {32847, 122, Arg::None, [](const CGlobal& g) { return g.IsMdxAllowed(); },
      [](CGlobal& g, const CString&) { g.OpenMdxWindow(); }},
-    {32858, Arg::None, Anyone, [](CGlobal& g, const CString&) { g.OpenNewsWindow(); }},
-    {32864, Arg::None, Anyone, [](CGlobal& g, const CString&) { g.OpenFunDataWindow(); }},
-    {32874, Arg::None, Anyone, [](CGlobal& g, const CString&) { g.OpenTopTenWindow(); }},
-    {32875, Arg::None, Anyone, [](CGlobal& g, const CString&) { g.OpenTradeSumWindow(); }},
-    {32881, Arg::Stock, [](const CGlobal& g) { return g.IsMiniOeAllowed(); },
+    {32858, 120, Arg::None, Anyone, [](CGlobal& g, const CString&) { g.OpenNewsWindow(); }},
+    {32864, 125, Arg::None, Anyone, [](CGlobal& g, const CString&) { g.OpenFunDataWindow(); }},
+    {32874, 126, Arg::None, Anyone, [](CGlobal& g, const CString&) { g.OpenTopTenWindow(); }},
+    {32875, 129, Arg::None, Anyone, [](CGlobal& g, const CString&) { g.OpenTradeSumWindow(); }},
+    {32881, 124, Arg::Stock, [](const CGlobal& g) { return g.IsMiniOeAllowed(); },
      [](CGlobal& g, const CString& symbol) { g.OpenMiniOeWindow(symbol); }},
-    {32882, Arg::Stock, [](const CGlobal& g) { return g.IsLevelTwoAllowed(); },
+    {32882, 102, Arg::Stock, [](const CGlobal& g) { return g.IsLevelTwoAllowed(); },
      [](CGlobal& g, const CString& symbol) {
        SWindowArgs args;
        args.symbol = symbol;
        g.OpenLevelTwoWindow(args);
      }},
-    {32892, Arg::Stock, [](const CGlobal& g) { return g.IsLevelOneAllowed(); },
+    {32892, 101, Arg::Stock, [](const CGlobal& g) { return g.IsLevelOneAllowed(); },
      [](CGlobal& g, const CString& symbol) {
        SWindowArgs args;
        args.symbol = symbol;
        g.OpenLevelOneWindow(args);
      }},
-    {32929, Arg::Symbol, [](const CGlobal& g) { return g.IsDomeAllowed(); },
+    {32929, 135, Arg::Symbol, [](const CGlobal& g) { return g.IsDomeAllowed(); },
      [](CGlobal& g, const CString& symbol) {
        SWindowArgs args;
        args.symbol = symbol;
        g.OpenDomeWindow(args);
      }},
-    {33103, Arg::None, Anyone, [](CGlobal& g, const CString&) { g.OpenLoeWindow(); }},
-    {33141, Arg::None, Anyone, [](CGlobal& g, const CString&) { g.OpenCardedTeWindow(); }},
-    {33167, Arg::Symbol, [](const CGlobal& g) { return g.IsOptionsOeAllowed(); },
+    {33103, 136, Arg::None, Anyone, [](CGlobal& g, const CString&) { g.OpenLoeWindow(); }},
+    {33141, 138, Arg::None, Anyone, [](CGlobal& g, const CString&) { g.OpenCardedTeWindow(); }},
+    {33167, 139, Arg::Symbol, [](const CGlobal& g) { return g.IsOptionsOeAllowed(); },
      [](CGlobal& g, const CString& symbol) { g.OpenOptionsChainWindow(symbol); }},
-    {33169, Arg::Symbol, [](const CGlobal& g) { return g.IsOptionsOeAllowed(); },
+    {33169, 141, Arg::Symbol, [](const CGlobal& g) { return g.IsOptionsOeAllowed(); },
      [](CGlobal& g, const CString& symbol) {
        SWindowArgs args;
        args.symbol = symbol;
        g.OpenOptionsOeWindow(args);
      }},
-    {33207, Arg::None, Anyone, [](CGlobal& g, const CString&) { g.OpenAmWindow(); }},
-    {33222, Arg::None, Anyone, [](CGlobal& g, const CString&) { g.OpenActLogWindow(); }},
-    {33259, Arg::None, [](const CGlobal& g) { return g.IsOptionsOeAllowed(); },
+    {33207, 142, Arg::None, Anyone, [](CGlobal& g, const CString&) { g.OpenAmWindow(); }},
+    {33222, 143, Arg::None, Anyone, [](CGlobal& g, const CString&) { g.OpenActLogWindow(); }},
+    {33259, 145, Arg::None, [](const CGlobal& g) { return g.IsOptionsOeAllowed(); },
      [](CGlobal& g, const CString&) { g.OpenOptionsRiskWindow(); }},
-    {33290, Arg::None, Anyone, [](CGlobal& g, const CString&) { g.OpenGroupRiskWindow(); }},
-    {33329, Arg::None, [](const CGlobal& g) { return (g.StationCfg.Features2 & 0x80000u) != 0; },
+    {33290, 146, Arg::None, Anyone, [](CGlobal& g, const CString&) { g.OpenGroupRiskWindow(); }},
+    {33329, 150, Arg::None,
+     [](const CGlobal& g) { return (g.StationCfg.Features2 & 0x80000u) != 0; },
      [](CGlobal& g, const CString&) { g.OpenLocateWindow(); }},
-    {33359, Arg::None,
+    {33359, 153, Arg::None,
      [](const CGlobal& g) { return (g.StationCfg.RegionFlags & kBookOfBrokersRight) != 0; },
      [](CGlobal& g, const CString&) { g.OpenBobWindow(); }},
-    {33373, Arg::None, Anyone, [](CGlobal& g, const CString&) { g.OpenRssFeedWindow(); }},
-    {33391, Arg::Stock, [](const CGlobal& g) { return g.IsChartAllowed(); },
+    {33373, 152, Arg::None, Anyone, [](CGlobal& g, const CString&) { g.OpenRssFeedWindow(); }},
+    {33391, 162, Arg::Stock, [](const CGlobal& g) { return g.IsChartAllowed(); },
      [](CGlobal& g, const CString& symbol) { g.OpenChartWindow(symbol); }},
-    {33399, Arg::None, Anyone, [](CGlobal& g, const CString&) { g.OpenSeekingAlphaWindow(); }},
-    {33471, Arg::None, [](const CGlobal& g) { return g.IsImbMonAllowed(); },
+    {33399, 159, Arg::None, Anyone, [](CGlobal& g, const CString&) { g.OpenSeekingAlphaWindow(); }},
+    {33471, 158, Arg::None, [](const CGlobal& g) { return g.IsImbMonAllowed(); },
      [](CGlobal& g, const CString&) { g.OpenImbMonWindow(); }},
-    {33475, Arg::None, Anyone, [](CGlobal& g, const CString&) { g.OpenScannerWindow(); }},
+    {33475, 161, Arg::None, Anyone, [](CGlobal& g, const CString&) { g.OpenScannerWindow(); }},
 };
 
 constexpr UINT kTextListenPortsCaption = 3354;
@@ -193,7 +197,9 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, CmdHandlerInfo* handle
   if (!command) return CBaseFrame::OnCmdMsg(id, code, extra, handlerInfo);
   const bool oneAccount = command->arg != Arg::Account ||
                           (m_mainList && m_mainList->GetListCtrl().GetSelectedCount() == 1);
-  const bool enabled = IsReady() && command->right(m_global) && oneAccount;
+  // A kind whose window this build does not have stays greyed rather than doing nothing.
+  const bool available = command->kind == 0 || m_global.GetKindTemplate(command->kind);
+  const bool enabled = IsReady() && available && command->right(m_global) && oneAccount;
   if (code == CN_UPDATE_COMMAND_UI) {
     static_cast<CCmdUI*>(extra)->Enable(enabled ? TRUE : FALSE);
     return TRUE;

@@ -37,6 +37,9 @@ struct SWindowArgs {
   // Open no companion windows, whatever the kind's settings say (a restore opens each saved
   // window by itself).
   bool noCompanions = false;
+  // The saved instance a restore reopens (0: not a restore); the new window hears it through
+  // CBaseFrame::LoadInstance before it is ready.
+  int restoredInstance = 0;
 
   const CString& Text(std::size_t i) const {
     static const CString kEmpty;

@@ -158,20 +158,22 @@ void CGlobal::SetProgramArguments(std::vector<CString> argv) { m_programArgs = s
 HWND CGlobal::GetMainWnd() const { return m_mainFrame ? m_mainFrame->GetSafeHwnd() : nullptr; }
 
 void CGlobal::OnMainFrameGone() {
-  if (m_mainConnection) {
-    CLogoutMsg logout;
-    logout.LogoutReason = LogoutReason::UserDisconnect;
-    logout.Station = GetUserId();
-    SendToServer(&logout);
-  }
-  m_mainConnection.reset();
+  CLogoutMsg logout;
+  logout.LogoutReason = LogoutReason::ProgramExit;
+  logout.Station = GetUserId();
+  // The local programs end without saving: what they show was saved with the layout, if at all.
+  CGeneralMsg noSave;
+  noSave.Action = 1;
+  noSave.Value = "NoSave";
   for (auto& client : m_localClients) {
-    if (client->GetState() == LinkStates::Ok) {
-      CLogoutMsg logout;
-      client->Send(&logout, false);
-    }
+    if (client->GetState() != LinkStates::Ok) continue;
+    client->Send(&logout, false);
+    client->Send(&noSave, false);
   }
   m_localClients.clear();
+  CloseFramesWithoutSaving();
+  if (m_mainConnection) SendToServer(&logout);
+  m_mainConnection.reset();
   m_loggedIn = false;
   m_sessionState = 0;
   m_mainFrame = nullptr;
@@ -188,6 +190,11 @@ SSL_CTX* CGlobal::GetTlsContext() {
     m_tls = CreateTlsClientContext(m_tlsCaFile, &m_tlsError);
   }
   return m_tls.get();
+}
+
+CBaseFrame* CGlobal::FindFrame(const CBaseFrame* frame) const {
+  const auto at = std::find(m_frames.begin(), m_frames.end(), frame);
+  return at == m_frames.end() ? nullptr : *at;
 }
 
 CBaseFrame* CGlobal::FindFrameByWireId(int wireId) const {

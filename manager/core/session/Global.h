@@ -97,6 +97,8 @@ constexpr int ConnectFailed = 13;
 constexpr int ReconnectTimer = 15;
 constexpr int Refused = 16;
 constexpr int UserDisconnect = 99;
+// The program ends (its main window is gone).
+constexpr int ProgramExit = 101;
 }  // namespace LogoutReason
 
 // Where a reply addressed by its DestThreadId went (RelayToLocalClient).
@@ -186,8 +188,9 @@ class CGlobal : public CSettingsHost,
   void SetMainFrame(CMainFrame* frame) { m_mainFrame = frame; }
   CMainFrame* GetMainWindow() const { return m_mainFrame; }
   HWND GetMainWnd() const;
-  // The main frame is going: a last logout on the main connection, and every main and
-  // local-program connection closed.
+  // The main frame is going: the local programs are logged out and told to end without saving,
+  // the windows still open close without saving, the order server gets the last logout, and
+  // every connection is closed.
   void OnMainFrameGone();
   // "ENG", "POR" or "CHI"; keywords in the settings are translated when it is not "ENG".
   void SetLanguageCode(const CString& code) { m_languageCode = code; }
@@ -282,6 +285,9 @@ class CGlobal : public CSettingsHost,
   std::vector<CBaseFrame*>& GetFrameList() { return m_frames; }
   std::vector<CBaseFrame*>& GetFastList() { return m_fastFrames; }
   std::vector<CBaseFrame*>& GetSecondFastList() { return m_secondFastFrames; }
+  // `frame` while it is on the frame list (a window that may have gone during a walk), or null.
+  CBaseFrame* FindFrame(const CBaseFrame* frame) const;
+  bool HasFrame(const CBaseFrame* frame) const { return FindFrame(frame) != nullptr; }
   // The live frame whose number on the wire is `wireId`, or null.
   CBaseFrame* FindFrameByWireId(int wireId) const;
   int CountWindows(int kind) const;
@@ -574,6 +580,10 @@ class CGlobal : public CSettingsHost,
   bool IsLayoutSaving() const { return m_layoutSaving; }
   void ShowLayoutProgress(const CString& text, int step);
   void AppendOpenApps(const CString& text) { m_openApps += text; }
+  // The settings as the main window starts with them: one of several instances finds its section
+  // of the values file, the layout file is the instance's own (or the usual one), the starting
+  // layout goes over it and every setting is read from it.
+  void LoadStartupSettings();
   // The file the user last opened or saved a layout under (empty when none).
   const CString& GetNamedLayout() const { return m_namedLayout; }
   void SetNamedLayout(const CString& path) { m_namedLayout = path; }

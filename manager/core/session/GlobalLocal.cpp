@@ -325,7 +325,7 @@ void CGlobal::CloseApplication() {
   }
   const std::vector<CBaseFrame*> frames = m_frames;
   for (CBaseFrame* frame : frames) {
-    if (std::find(m_frames.begin(), m_frames.end(), frame) == m_frames.end()) continue;
+    if (!HasFrame(frame)) continue;
     const int kind = frame->GetKind();
     if (IsSavedKind(kind)) m_openApps.AppendFormat("%d ", kind);
     frame->SaveInstanceAndClose(NextInstanceNumber(kind));
@@ -386,7 +386,7 @@ void CGlobal::OnLayoutSaveConfirmed() {
 void CGlobal::SaveLayoutWindows() {
   const std::vector<CBaseFrame*> frames = m_frames;
   for (CBaseFrame* frame : frames) {
-    if (std::find(m_frames.begin(), m_frames.end(), frame) == m_frames.end()) continue;
+    if (!HasFrame(frame)) continue;
     const int kind = frame->GetKind();
     if (IsSavedKind(kind)) m_openApps.AppendFormat("%d ", kind);
     frame->SaveInstance(NextInstanceNumber(kind));
@@ -406,6 +406,14 @@ void CGlobal::SaveLayoutWindows() {
   RunIdleOnce();
 }
 
+void CGlobal::LoadStartupSettings() {
+  if (CmdLine.Multi) Settings.ResolveInstanceSection();
+  m_layoutFile = Settings.GetLayoutFileName(CAppSettings::kLastLayoutFile);
+  ApplyStartingLayout();
+  Settings.LoadAll(false);
+  SetEsignalQuotes(Settings.General.ESignalQuotes);
+}
+
 void CGlobal::CopyLayoutToNamed() {
   if (m_namedLayout.IsEmpty()) return;
   std::error_code error;
@@ -418,7 +426,7 @@ void CGlobal::CopyLayoutToNamed() {
 void CGlobal::CloseFramesWithoutSaving() {
   const std::vector<CBaseFrame*> frames = m_frames;
   for (CBaseFrame* frame : frames) {
-    if (std::find(m_frames.begin(), m_frames.end(), frame) != m_frames.end()) {
+    if (HasFrame(frame)) {
       frame->CloseWithoutSaving();
     }
   }

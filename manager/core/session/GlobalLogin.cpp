@@ -88,13 +88,6 @@ constexpr int kBrazilFuturesRegion = 0x08;
 // General-message actions.
 constexpr int kActionSessionEnded = 3;
 
-CString FileNameOf(const CString& path) {
-  CString name = path;
-  name.Replace('\\', '/');
-  const int slash = name.ReverseFind('/');
-  return slash < 0 ? name : name.Mid(slash + 1);
-}
-
 }  // namespace
 
 // --- Log
@@ -574,11 +567,7 @@ void CGlobal::OnLoginAccepted(const CLoginMsg& reply) {
   m_demo = (reply.Flags & kReplyDemo) != 0;
   WritePrivateProfileString(kSpecialValues, "ServerStop", m_serverStop ? "1" : nullptr,
                             kValuesFile);
-  if (m_mainFrame) {
-    CString title = GetUserId() + " - [" + FileNameOf(m_layoutFile) + "] ";
-    m_mainFrame->SetWindowText(title);
-    m_mainFrame->UpdateCaption();
-  }
+  if (m_mainFrame) m_mainFrame->ShowSessionTitle();
   WritePrivateProfileString(kSpecialValues, "IniDataXch", reply.IniDataXch ? "1" : nullptr,
                             kValuesFile);
   WritePrivateProfileString(kSpecialValues, "PriorDate", m_priorTradingDate, kValuesFile);

@@ -1,7 +1,5 @@
 #include "manager/core/session/GlobalOrderHost.h"
 
-#include <algorithm>
-
 #include "guilib/OrvStatusBar.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/BaseFrame.h"
@@ -110,8 +108,7 @@ int CGlobalOrderHost::GetFrameId(CBaseFrame* window) const {
 bool CGlobalOrderHost::IsFrameOpen(CBaseFrame* window) const {
   if (window == nullptr) return false;
   if (window == static_cast<CBaseFrame*>(m_global.GetMainWindow())) return true;
-  const auto& frames = const_cast<CGlobal&>(m_global).GetFrameList();
-  return std::find(frames.begin(), frames.end(), window) != frames.end();
+  return m_global.HasFrame(window);
 }
 
 void CGlobalOrderHost::WaitForNextSecond(unsigned textId) {

@@ -163,7 +163,7 @@ void CGlobal::BroadcastRawToKind(CBaseMsg* msg, int kind, void* sender, int argu
   const std::vector<CBaseFrame*> frames = m_frames;
   for (CBaseFrame* frame : frames) {
     if (frame == sender || (!anyKind && frame->GetKind() != kind)) continue;
-    if (std::find(m_frames.begin(), m_frames.end(), frame) == m_frames.end()) continue;
+    if (!HasFrame(frame)) continue;
     frame->OnUpdateMsg(msg, reinterpret_cast<void*>(static_cast<std::intptr_t>(argument)));
   }
 }

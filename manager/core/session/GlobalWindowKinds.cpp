@@ -1,7 +1,6 @@
 // The window services of the central object: one open operation per window kind, the restore of
 // a saved kind, the kinds' names, the z-order of all windows and the ladder's display mode.
 
-#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -247,6 +246,7 @@ CBaseFrame* CGlobal::OpenKindWindow(int kind, SWindowArgs args) {
   if (argsFirst) frame->OnOpenArgs(args);
   if (guard.IsAlive()) docTemplate->InitialUpdateFrame(frame, frame->GetActiveDocument(), TRUE);
   if (!argsFirst && guard.IsAlive()) frame->OnOpenArgs(args);
+  if (args.restoredInstance > 0 && guard.IsAlive()) frame->LoadInstance(args.restoredInstance);
   if (!guard.IsAlive()) return nullptr;
 
   if (!args.noCompanions && (kind == kLevelOne || kind == kLevelTwo || kind == kOptionsOe)) {
@@ -453,8 +453,9 @@ bool CGlobal::OpenWindowOfKind(int kind) {
       break;
   }
   if (kind == kOrderHistory || !FindKindRow(kind)) return false;
-  NextInstanceNumber(kind);
-  OpenKindWindow(kind, WithoutCompanions());
+  SWindowArgs args = WithoutCompanions();
+  args.restoredInstance = NextInstanceNumber(kind);
+  OpenKindWindow(kind, args);
   return true;
 }
 
@@ -515,7 +516,7 @@ void CGlobal::ReopenDomeWindows() {
   SetInstanceNumber(kLadder, 0);
   const std::vector<CBaseFrame*> frames = m_frames;
   for (CBaseFrame* frame : frames) {
-    if (std::find(m_frames.begin(), m_frames.end(), frame) == m_frames.end()) continue;
+    if (!HasFrame(frame)) continue;
     if (frame->GetKind() != kLadder) continue;
     // The new window builds itself from the settings the old one saved under the same number.
     frame->SaveInstanceAndClose(NextInstanceNumber(kLadder));

@@ -12,6 +12,7 @@
 
 #include "guilib/ColourButton.h"
 #include "guilib/OrvStatusBar.h"
+#include "manager/core/app/AboutDlg.h"
 #include "manager/core/app/AdjNetLiq.h"
 #include "manager/core/app/BorrowListDialogs.h"
 #include "manager/core/app/FilterColumnDlg.h"
@@ -32,12 +33,14 @@
 #include "msglib/marketdata/SymbolMsgs.h"
 #include "platform/base/Numbers.h"
 #include "platform/loop/Messaging.h"
+#include "platform/profile/LocalPath.h"
 #include "platform/profile/Profile.h"
 #include "platform/profile/Utf16TextWriter.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Menu.h"
 #include "platform/ui/core/WinDefs.h"
 #include "platform/ui/services/Clipboard.h"
 #include "platform/ui/wrappers/CheckListBox.h"
@@ -182,6 +185,106 @@ TEST_F(StationEndToEnd, LogsInListsTheServersAccountsAndKeepsTheirFiguresCurrent
   EXPECT_FALSE(m_dialogs.HasUnusedScript());
   EXPECT_TRUE(LoggedIn());
   main->DestroyWindow();
+}
+
+// The layout the station starts with is the one "StartingLayout" names: its window place and
+// banner come back, and the caption names the station, the layout and the list's filter file.
+TEST_F(StationEndToEnd, TheStartingLayoutShapesTheMainWindowAndItsCaptionNamesTheFiles) {
+  StartStation();
+  const char* named = ".\\desk.lyt";
+  WritePrivateProfileString("ZevIdav", "WindowPos", "40 30 840 530", named);
+  WritePrivateProfileString("ZevIdav", "ShowLogo", "0", named);
+  WritePrivateProfileString("General", "StartingLayout", named, CAppSettings::kValuesFile);
+  // The settings are read from it too.
+  WritePrivateProfileString("General", "ExitConfirm", "0", named);
+  OpenMainWindow();
+  EXPECT_EQ(m_global->GetNamedLayout(), named);
+  EXPECT_FALSE(m_global->Settings.General.ExitConfirm);
+  CRect place;
+  m_main->GetWindowRect(&place);
+  EXPECT_EQ(place, CRect(40, 30, 840, 530));
+  EXPECT_FALSE(m_main->IsBannerVisible());
+  const CString title = LoadResText(3259);
+  auto caption = [&] {
+    CString text;
+    m_main->GetWindowText(text);
+    return text;
+  };
+  EXPECT_EQ(caption(), CString(kUser) + " - [desk.lyt] - " + title);
+  std::filesystem::create_directory(Folder() / "Filters");
+  ASSERT_TRUE(m_list->GetFilter().SaveFile(".\\Filters\\accounts.ftr"));
+  EXPECT_EQ(caption(), CString(kUser) + " - [desk.lyt] - [accounts.ftr] - " + title);
+}
+
+// One of several instances finds its section by the server's title label: its caption starts
+// with the label, in the section's colours, and it keeps a layout file of its own.
+TEST_F(StationEndToEnd, OneOfSeveralInstancesCarriesItsLabelAndItsOwnLayout) {
+  WritePrivateProfileString("CS,,0", "TitleLabel", "Desk A", CAppSettings::kValuesFile);
+  WritePrivateProfileString("Desk A", "ActiveColor", "0 128 0", CAppSettings::kValuesFile);
+  StartStation("/Multi");
+  OpenMainWindow();
+  EXPECT_EQ(m_global->Settings.InstanceSection, "Desk A");
+  EXPECT_EQ(m_global->Settings.ActiveColor, RGB(0, 128, 0));
+  EXPECT_NE(m_global->GetLayoutFileName(), CAppSettings::kLastLayoutFile);
+  EXPECT_TRUE(std::filesystem::exists(LocalFilePath(m_global->GetLayoutFileName()).Str()));
+  EXPECT_NE(m_main->GetCustomCaption(), nullptr);
+  CString text;
+  m_main->GetWindowText(text);
+  EXPECT_EQ(text, CString("Desk A - ") + kUser + " - " + LoadResText(3259));
+  m_global->Settings.General.ExitConfirm = false;
+}
+
+// The menu bar holds what the station offers: the exercise report, the about box in its own
+// menu; a window this build does not have stays greyed instead of doing nothing.
+TEST_F(StationEndToEnd, TheMenuOffersTheReportAndTheAboutBoxAndGreysWindowsNotThere) {
+  StartStation();
+  OpenMainWindow();
+  CMenu* bar = m_main->GetMenu();
+  ASSERT_NE(bar, nullptr);
+  // The popup titled `title` holds `command`.
+  auto holds = [&](const char* title, UINT command) {
+    for (int i = 0; i < bar->GetMenuItemCount(); ++i) {
+      CString text;
+      bar->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+      CMenu* popup = bar->GetSubMenu(i);
+      if (text != title || !popup) continue;
+      for (int j = 0; j < popup->GetMenuItemCount(); ++j) {
+        if (popup->GetMenuItemID(j) == command) return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(holds("&Accounts", CMainFrame::kCmdExerciseReport));
+  EXPECT_TRUE(holds("&Help", ID_APP_ABOUT));
+  EXPECT_FALSE(holds("&Admin", CMainFrame::kCmdRegistrations)) << "an administrator's menu";
+  auto enabled = [&](UINT id) {
+    CCmdUIQuery query(id);
+    m_main->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &query, nullptr);
+    return query.m_bEnabled != FALSE;
+  };
+  EXPECT_TRUE(enabled(CMainFrame::kCmdExerciseReport));
+  EXPECT_TRUE(enabled(33290)) << "group risk";
+  EXPECT_FALSE(enabled(32812)) << "no clock window in this build";
+  m_main->SendMessage(WM_COMMAND, 32812);
+  EXPECT_EQ(m_global->CountWindows(116), 0);
+
+  // The about box runs with every window waiting, and names the program and its version.
+  bool sawBox = false;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    sawBox = true;
+    EXPECT_EQ(static_cast<CDialog*>(dialog)->GetTemplateId(), CAboutDlg::kTemplate);
+    EXPECT_FALSE(m_main->IsWindowEnabled());
+    CString caption, body;
+    dialog->GetWindowText(caption);
+    dialog->GetDlgItem(CAboutDlg::kTextControl)->GetWindowText(body);
+    EXPECT_EQ(caption, "About " + LoadResText(3259));
+    EXPECT_EQ(body, LoadResText(3259) + "\nVersion 10.2\n");
+    dialog->SendMessage(WM_COMMAND, IDOK);
+  });
+  m_main->SendMessage(WM_COMMAND, ID_APP_ABOUT);
+  EXPECT_TRUE(sawBox);
+  EXPECT_TRUE(m_main->IsWindowEnabled());
+  m_global->Settings.General.ExitConfirm = false;
 }
 
 // Reloading the accounts replaces the cache's records: the list lets go of the old ones at once

@@ -17,6 +17,7 @@
 #include "guilib/CodeTables.h"
 #include "guilib/ControlPaint.h"
 #include "manager/admin/DestInfoList.h"
+#include "manager/core/app/AboutDlg.h"
 #include "manager/core/app/AdjNetLiq.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/app/BorrowListDialogs.h"
@@ -1359,6 +1360,13 @@ TEST_F(StationScreens, TheMainWindowLoggedInWithItsBannerMarksAndDialogs) {
   sheet.SetActivePage(1);
   Check(sheet.GetSafeHwnd(), "settings-highlights", "Settings: the account list's highlights");
   sheet.DestroyWindow();
+
+  // The about box with the program's icon on its grey.
+  CAboutDlg about;
+  ASSERT_TRUE(about.Create(CAboutDlg::kTemplate, frame));
+  about.ShowWindow(SW_SHOW);
+  Check(about.GetSafeHwnd(), "about", "About box");
+  about.DestroyWindow();
 
   frame->DestroyWindow();
   WriteIndex();

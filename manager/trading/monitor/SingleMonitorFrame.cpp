@@ -237,7 +237,7 @@ BOOL CSingleMonitorFrame::PreTranslateMessage(MSG* msg) {
   const bool keyDown = msg && msg->message == WM_KEYDOWN;
   CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
   if (keyDown && msg->wParam == VK_ESCAPE && main && main->IsLinkMode()) {
-    TheGlobal().FrameHub.EndLinkMode();
+    CancelLinkMode();
     return TRUE;
   }
   if (TranslateHotKey(msg)) return TRUE;
@@ -478,7 +478,7 @@ void CSingleMonitorFrame::SubscribeSymbolQuote(const CString& symbol, bool subsc
   TheGlobal().FrameHub.SendQuoteRequest(request, this, false, false);
 }
 
-void CSingleMonitorFrame::OnRefresh() { SubscribeSymbolQuote(m_quoteSymbol, true); }
+void CSingleMonitorFrame::RefreshView() { SubscribeSymbolQuote(m_quoteSymbol, true); }
 
 // --- The prior-date query ----------------------------------------------------------------------
 

@@ -72,7 +72,7 @@ class CSingleMonitorFrame : public CBaseFrame {
   void OnUpdateMsg(CBaseMsg* msg, void* context) override;
   void OnReplyMsg(CBaseMsg* msg) override;
   void OnQuoteReply(CQuoteRplyMsg* reply) override;
-  void OnRefresh() override;
+  void RefreshView() override;
   void OnTimer2s() override;
   void OnTimer10s() override;
   void OnOrderListLoaded(char instrument) override;

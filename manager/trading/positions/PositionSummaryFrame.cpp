@@ -26,7 +26,6 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/CmdUI.h"
-#include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
@@ -429,8 +428,7 @@ BOOL CPositionSummaryFrame::PreTranslateMessage(MSG* msg) {
   // Escape ends a row move or a band selection before it ends link mode.
   if (escape && m_view && m_view->CancelGesture()) return TRUE;
   if (escape && main && main->IsLinkMode()) {
-    TheGlobal().FrameHub.EndLinkMode();
-    SetCursor(LoadStandardCursor(IDC_ARROW));
+    CancelLinkMode();
     return TRUE;
   }
   if (ActivateWindowByKey(*this, msg)) return TRUE;
@@ -643,7 +641,7 @@ void CPositionSummaryFrame::OnSettingsChanged(int, const CString&) {
   if (GetCustomCaption() && m_showTitle) ShowInstanceCaption();
 }
 
-void CPositionSummaryFrame::OnRefresh() {
+void CPositionSummaryFrame::RefreshView() {
   if (m_view) m_view->SubscribeQuotes(true);
 }
 

@@ -143,7 +143,7 @@ class CPositionSummaryFrame : public CBaseFrame {
   void OnAccountsReset() override;
   void OnStartupComplete() override;
   void OnSettingsChanged(int value, const CString& text) override;
-  void OnRefresh() override;
+  void RefreshView() override;
   void SaveInstance(int number) override;
   void SaveSettings() override;
   BOOL PreTranslateMessage(MSG* msg) override;

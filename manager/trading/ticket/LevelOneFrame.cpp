@@ -543,7 +543,7 @@ void CLevelOneFrame::CentreCursorOnSend() {
   SetCursorPos((button.left + button.right) / 2, (button.top + button.bottom) / 2);
 }
 
-void CLevelOneFrame::OnRefresh() {
+void CLevelOneFrame::RefreshView() {
   // The form keeps what the trader has in it: no defaults until another symbol loads.
   symbolChanged = false;
   RefreshSymbol();

@@ -55,7 +55,7 @@ class CLevelOneFrame : public CBaseFrame {
   void OnOpenArgs(const SWindowArgs& args) override;
   void OnFrameReady() override;
   // The quote side came back: the symbol's quote is asked for again.
-  void OnRefresh() override;
+  void RefreshView() override;
   void OnUpdateMsg(CBaseMsg* msg, void* context) override;
   void OnReplyMsg(CBaseMsg* msg) override;
   void OnFastTimer2() override;

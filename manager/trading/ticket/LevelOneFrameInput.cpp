@@ -46,7 +46,7 @@ BOOL CLevelOneFrame::PreTranslateMessage(MSG* msg) {
   const bool keyDown = msg->message == WM_KEYDOWN;
   CMainFrame* main = global.GetMainWindow();
   if (keyDown && msg->wParam == VK_ESCAPE && main && main->IsLinkMode()) {
-    global.FrameHub.EndLinkMode();
+    CancelLinkMode();
     return TRUE;
   }
   if (TranslateHotKey(msg)) return TRUE;

@@ -13,6 +13,7 @@
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/core/WindowManager.h"
+#include "platform/ui/draw/GdiTable.h"
 #include "platform/ui/frames/Document.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
 
@@ -62,6 +63,13 @@ TEST_F(FrameBase, TheCaptionCarriesTheLinkGroupMark) {
   EXPECT_EQ(TitleOf(frame), "Accounts");
   frame->SendMessage(WM_COMMAND, 32889);
   EXPECT_EQ(frame->GetLinkGroup(), 0);
+  // A new title keeps the group the window is in.
+  frame->SetLinkGroup(7);
+  frame->SetWindowTitle("TRADER1");
+  EXPECT_EQ(TitleOf(frame), "TRADER1 - (7)");
+  CString caption;
+  frame->GetWindowText(caption);
+  EXPECT_NE(caption.Find("TRADER1 - (7)"), -1) << caption.GetString();
 }
 
 TEST_F(FrameBase, TheLinkGroupIsTypedInItsDialogWhileEveryWindowWaits) {
@@ -128,6 +136,20 @@ TEST_F(FrameBase, TopmostAndOrderTargetBelongToOneWindowAtATime) {
   EXPECT_TRUE(second->IsOrderTarget());
   second->SendMessage(WM_COMMAND, 32923);
   EXPECT_FALSE(second->IsTopmost()) << "the command turns it off again";
+  // The order target wears the target's mark; the window it left shows its template's icon again.
+  auto iconOf = [](CBaseFrame* frame) {
+    const GdiObject* icon = FindGdi(frame->GetIcon(FALSE), GdiKind::Icon);
+    return icon ? icon->resourceId : 0u;
+  };
+  EXPECT_EQ(iconOf(second), 318u);
+  EXPECT_EQ(iconOf(first), CAcctListFrame::kTemplate);
+  second->SendMessage(WM_COMMAND, 32931);
+  EXPECT_EQ(iconOf(second), CAcctListFrame::kTemplate);
+  // A window that went is no longer found.
+  EXPECT_EQ(m_global->FindFrame(first), first);
+  first->DestroyWindow();
+  EXPECT_FALSE(m_global->HasFrame(first));
+  EXPECT_TRUE(m_global->HasFrame(second));
 }
 
 // What a window noted; it outlives the window, which deletes itself when it goes.

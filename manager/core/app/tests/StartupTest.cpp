@@ -5,12 +5,15 @@
 #include <thread>
 
 #include "manager/core/app/ZevIdavApp.h"
+#include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
 #include "platform/profile/Profile.h"
 #include "platform/profile/tests/TempFolder.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/sys/SingleInstanceGuard.h"
 #include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/core/Messages.h"
+#include "socketlib/SocketMessages.h"
 
 namespace {
 
@@ -131,6 +134,20 @@ TEST_F(Startup, TheFirstInstanceHearsAShutdownRequest) {
   m_app->ReadCommandLine(0, nullptr);
   ASSERT_TRUE(m_app->AdmitInstance());
   EXPECT_TRUE(CZevIdavApp::RequestShutdown(m_lockFolder));
+}
+
+TEST_F(Startup, NetworkTrafficAndTicksNeverStartTheIdleUpdate) {
+  const struct {
+    UINT message;
+    bool idle;
+  } cases[] = {{WM_TIMER, false},           {WM_SOCKET_NOTIFY, false},
+               {WM_SOCKET_RECEIVED, false}, {WM_DRAIN_RECEIVED_QUEUE, false},
+               {WM_KEYDOWN, true},          {WM_LBUTTONUP, true}};
+  for (const auto& c : cases) {
+    MSG msg{};
+    msg.message = c.message;
+    EXPECT_EQ(m_app->IsIdleMessage(&msg) != FALSE, c.idle) << c.message;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "manager/core/cache/ItemInfo.h"
+#include "manager/core/cache/MasterGroup.h"
 #include "manager/core/cache/MasterGroupStore.h"
 #include "manager/core/cache/tests/PositionTestSupport.h"
 #include "msglib/orders/TradeUpdateMsg.h"
@@ -141,6 +142,54 @@ TEST_F(MasterGroups, EachUserGetsACopyOfTheSharedFile) {
   EXPECT_NE(ReadBytes(dir.Path("$OrvMasterGroups.dat")),
             ReadBytes(dir.Path("$OrvMasterGroups____TRADER1.dat")));
   EXPECT_EQ(positionHost.groupChanges.back(), "DMG");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MasterGroupRecord, TheTextKeepsNameKindLimitsPeaksAndMembersInTheirOrder) {
+  CMasterGroup empty;
+  EXPECT_EQ(empty.ToString(), "8=0~2=0.00~5=0.00~6=0.00~7=0.00~3=0.00~9=0.00~10=0.00~11=0.00~");
+  CMasterGroup group;
+  group.Name = "Desk";
+  group.SelectBy = 1;
+  group.ExposureLimit = 2.675;
+  group.TotalLimit = 0.125;
+  group.PeakTradedValue = 1500;
+  // In memory only: totals and percentages are never written.
+  group.Exposure = 99;
+  group.ExposurePct = 50;
+  group.MemberIds.AddTail("G1");
+  group.MemberIds.AddTail("G2");
+  EXPECT_EQ(group.ToString(),
+            "1=Desk~8=1~2=2.68~5=0.00~6=0.00~7=0.13~3=0.00~9=0.00~10=1500.00~11=0.00~4=G1~4=G2~");
+}
+
+TEST(MasterGroupRecord, ReadingAddsToWhatTheRecordHolds) {
+  CMasterGroup group;
+  ASSERT_TRUE(group.FromString("1=Desk~8=1~4=G1~4=G2~"));
+  EXPECT_EQ(group.Name, "Desk");
+  EXPECT_EQ(group.SelectBy, 1);
+  EXPECT_EQ(group.MemberIds.GetCount(), 2);
+  EXPECT_EQ(group.MemberIds.GetHead(), "G1");
+  EXPECT_EQ(group.MemberIds.GetTail(), "G2");
+  EXPECT_EQ(group.ExposureLimit, 0.0);
+  EXPECT_EQ(group.PeakTotalValue, 0.0);
+  // A second read does not start afresh; a reset does.
+  ASSERT_TRUE(group.FromString("1=Desk~8=1~4=G1~4=G2~"));
+  EXPECT_EQ(group.MemberIds.GetCount(), 4);
+  group.Reset();
+  EXPECT_TRUE(group.Name.IsEmpty());
+  EXPECT_EQ(group.MemberIds.GetCount(), 0);
+  // Unknown tags are passed over; the round trip gives the same text.
+  ASSERT_TRUE(group.FromString("1=Desk~99=x~2=2.68~11=7.50~4=G1~"));
+  EXPECT_EQ(group.ToString(),
+            "1=Desk~8=0~2=2.68~5=0.00~6=0.00~7=0.00~3=0.00~9=0.00~10=0.00~11=7.50~4=G1~");
+  // A malformed field ends the read with what came before it kept.
+  CMasterGroup broken;
+  EXPECT_FALSE(broken.FromString("1=Desk~8"));
+  EXPECT_EQ(broken.Name, "Desk");
 }
 
 }  // namespace

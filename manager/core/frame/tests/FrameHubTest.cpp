@@ -11,6 +11,7 @@
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
+#include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/Wnd.h"
 
 namespace {
@@ -154,6 +155,21 @@ TEST_F(FrameHubBroadcasts, WindowsCycleAfterThePrograms) {
   const CFrameHub::SWindowRef next = m_global->FrameHub.FindNextInLinkGroup(7, station, nullptr);
   EXPECT_FALSE(next) << "a chart program is not a trading window";
   EXPECT_FALSE(m_global->FrameHub.FindNextInLinkGroup(0, station, nullptr));
+}
+
+TEST_F(FrameHubBroadcasts, AWindowsCancelCommandEndsLinkModeAndPutsTheArrowBack) {
+  CMainFrame& main = MainFrame();
+  CRecordingFrame* frame = new CRecordingFrame(104);
+  frame->StartLinkMode("IBM");
+  ASSERT_TRUE(main.IsLinkMode());
+  EXPECT_TRUE(frame->IsLinkPending());
+  // Whatever shape link mode left, the arrow follows it.
+  SetCursor(LoadStandardCursor(IDC_CROSS));
+  frame->SendMessage(WM_COMMAND, 32887);
+  EXPECT_FALSE(main.IsLinkMode());
+  EXPECT_FALSE(frame->IsLinkPending());
+  EXPECT_EQ(GetCursor(), LoadStandardCursor(IDC_ARROW));
+  frame->DestroyWindow();
 }
 
 TEST_F(FrameHubBroadcasts, TheWindowsFormOneRingWithTheMainWindowLast) {

@@ -71,7 +71,7 @@ class CRecordingFrame : public CBaseFrame {
   }
   void ClearTopmost() override { events.push_back("topmost cleared"); }
   void ClearOrderTarget() override { events.push_back("order target cleared"); }
-  void OnRefresh() override { events.push_back("refresh"); }
+  void RefreshView() override { events.push_back("refresh"); }
   void OnCacheReset() override { events.push_back("cache reset"); }
   void OnDestinationsChanged() override { events.push_back("destinations"); }
   void OnCommissionRatesChanged() override { events.push_back("commissions"); }

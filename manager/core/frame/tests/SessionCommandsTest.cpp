@@ -156,7 +156,7 @@ TEST_F(SessionCommands, CaptionsCarryTheDemoMarkAndTheModeNotice) {
   m_global->FrameHub.UpdateAllCaptions();
   EXPECT_EQ(title().Find(demo + notice), 0) << title();
   EXPECT_EQ(title().Find(notice, notice.GetLength() + demo.GetLength()), -1) << title();
-  MainFrame().SetMainTitle("Desk");
+  MainFrame().SetWindowTitle("Desk");
   EXPECT_EQ(title(), demo + notice + "Desk - " + LoadResText(3259));
 }
 

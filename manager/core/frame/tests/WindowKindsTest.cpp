@@ -29,6 +29,7 @@ namespace {
 struct SProbeLog {
   std::vector<std::string> steps;
   std::vector<int> saved;
+  std::vector<int> loaded;
   std::vector<int> builtWithInstance;
   std::vector<int> builtWithNumber;
   std::vector<CString> builtWithSection;
@@ -51,6 +52,10 @@ class CProbeFrame : public CBaseFrame {
   }
   void OnFrameReady() override { Note("ready"); }
   void SaveInstance(int number) override { g_probes[GetKind()].saved.push_back(number); }
+  void LoadInstance(int number) override {
+    g_probes[GetKind()].loaded.push_back(number);
+    Note("load");
+  }
   void Note(const char* step) { g_probes[GetKind()].steps.push_back(step); }
   SWindowArgs args_;
 };
@@ -280,6 +285,9 @@ TEST_F(WindowKinds, TheRestoreOpensEachKindItCanAndGoesOn) {
   EXPECT_TRUE(m_global->AreStartupWindowsDone());
   EXPECT_EQ(m_global->CountWindows(129), 2);
   EXPECT_EQ(g_probes[129].builtWithInstance, (std::vector<int>{1, 2}));
+  EXPECT_EQ(g_probes[129].loaded, (std::vector<int>{1, 2})) << "each reopened as its instance";
+  EXPECT_EQ(g_probes[129].steps, (std::vector<std::string>{"args shown", "load", "ready",
+                                                           "args shown", "load", "ready"}));
   EXPECT_EQ(m_global->CountWindows(156), 2);
   EXPECT_EQ(g_probes[156].builtWithInstance, (std::vector<int>{0, 1}))
       << "the options monitor numbers its own section";

@@ -206,6 +206,38 @@ TEST_F(LocalPrograms, ClosingSavesProgramsThenWindowsEachUnderItsOwnNumber) {
   ASSERT_TRUE(PeerHas(1, "general:8:2"));
 }
 
+TEST_F(LocalPrograms, TheEndLogsTheProgramsOutWithoutSavingAndClosesWindowsUnsaved) {
+  ASSERT_NO_FATAL_FAILURE(StartTwoChartPrograms());
+  // A window that would save its settings when closed.
+  class CSettingsFrame : public CBaseFrame {
+   public:
+    explicit CSettingsFrame(int& saves) : CBaseFrame(116), m_saves(saves) {
+      Create(nullptr, "Settings");
+    }
+    void SaveSettings() override { ++m_saves; }
+
+   private:
+    int& m_saves;
+  };
+  int saves = 0;
+  new CSettingsFrame(saves);
+  m_global->OnMainFrameGone();
+  ASSERT_TRUE(WaitFor([&] {
+    const std::vector<SPeerRecord> peers = Peers();
+    return std::all_of(peers.begin(), peers.end(), [](const SPeerRecord& p) {
+      return !p.lines.empty() && p.lines.back() == "end";
+    });
+  }));
+  for (const SPeerRecord& peer : Peers()) {
+    ASSERT_GE(peer.lines.size(), 3u);
+    const std::vector<std::string> tail(peer.lines.end() - 3, peer.lines.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"logout", "general:1:NoSave", "end"}));
+  }
+  EXPECT_TRUE(m_global->GetFrameList().empty());
+  EXPECT_EQ(saves, 0) << "nothing saved on the way out";
+  EXPECT_TRUE(m_global->GetLocalClients().empty());
+}
+
 TEST_F(LocalPrograms, ANamedLayoutIsWrittenOnceEveryProgramHasSavedItsPart) {
   std::vector<int> saved;
   ASSERT_NO_FATAL_FAILURE(StartTwoChartPrograms());

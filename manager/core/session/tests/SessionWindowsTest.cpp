@@ -256,7 +256,10 @@ TEST_F(SessionWindows, TheMainWindowShowsTheCommandsOfTheStationsRightsOnce) {
   }
   CMenu* menu = main.GetMenu();
   ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(menu->GetMenuItemCount(), 5) << "the administrator's menu needs the Admin switch";
+  EXPECT_EQ(menu->GetMenuItemCount(), 6) << "the administrator's menu needs the Admin switch";
+  CString last;
+  menu->GetMenuString(5, last, MF_BYPOSITION);
+  EXPECT_EQ(last, "&Help");
 
   // The locate command and the ladder, not the options windows nor the book of brokers.
   m_global->StationCfg.Features2 = 0x80000;

@@ -843,6 +843,24 @@ void CZevIdavView::ClearRows() {
   Invalidate();
 }
 
+void CZevIdavView::OnAccountAdded(CItemInfo* row) {
+  if (row && !m_activeOnly) InsertRow(row, true);
+}
+
+void CZevIdavView::OnAccountDeleted(const CItemInfo* row) {
+  if (!row || !GetSafeHwnd()) return;
+  CListCtrl& list = GetListCtrl();
+  for (int item = list.GetItemCount() - 1; item >= 0; --item) {
+    if (reinterpret_cast<const CItemInfo*>(list.GetItemData(item)) == row) DeleteRow(item);
+  }
+  if (m_clickedRow == row) {
+    m_clickedRow = nullptr;
+    m_clickedItem = -1;
+    m_clickedColumn = -1;
+  }
+  Invalidate(FALSE);
+}
+
 void CZevIdavView::ForgetAccounts() {
   CListCtrl& list = GetListCtrl();
   for (int item = 0; item < list.GetItemCount(); ++item) {

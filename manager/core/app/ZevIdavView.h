@@ -100,6 +100,10 @@ class CZevIdavView : public CReportListView, public IFilterHost {
   void Rebuild();
   void RefilterRows();
   void ClearRows();
+  // An account added while the station runs: its row, unless only accounts with positions show.
+  void OnAccountAdded(CItemInfo* row);
+  // An account deleted while the station runs: its row goes before the cache retires its record.
+  void OnAccountDeleted(const CItemInfo* row);
   // The cache is about to drop its account records: no row keeps one (the rows stay, empty,
   // until the list is built again), nothing stays selected or right-clicked.
   void ForgetAccounts();

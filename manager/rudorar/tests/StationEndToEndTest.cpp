@@ -80,7 +80,8 @@ class StationEndToEnd : public SessionTest {
     SetDisplaySeparators(SeparatorsFromLocaleTexts(".", ","));
     GiveCredentials();
   }
-  void OpenMainWindow() {
+  // `refresh`: the list's first refresh has run too.
+  void OpenMainWindow(bool refresh = true) {
     ASSERT_TRUE(m_app->CreateMainFrame());
     m_main = m_global->GetMainWindow();
     ASSERT_NE(m_main, nullptr);
@@ -88,7 +89,7 @@ class StationEndToEnd : public SessionTest {
     ASSERT_NE(m_list, nullptr);
     ASSERT_TRUE(WaitFor([&] { return LoggedIn() && m_main->IsStartupComplete(); }));
     ASSERT_TRUE(WaitFor([&] { return m_global->Cache.Positions().FindAccountHolder("DEMOF"); }));
-    Advance(2000);
+    if (refresh) Advance(2000);
   }
   int RowOf(const char* account) {
     CListCtrl& ctrl = m_list->GetListCtrl();
@@ -206,6 +207,46 @@ TEST_F(StationEndToEnd, ReloadingTheAccountsRelistsThemWithoutTheOldRecords) {
     const CString name = m_list->GetCellText(row, 0);
     EXPECT_EQ(row, m_global->Cache.Positions().FindAccountHolder(name)) << name;
   }
+  m_global->Settings.General.ExitConfirm = false;
+}
+
+// The list follows the accounts: once the position list is in it stands in its saved order with
+// the header's sort mark, before any refresh; an account the firm adds while the station runs
+// gets its row at once, and a deleted one loses it.
+TEST_F(StationEndToEnd, TheListStandsInItsOrderAndFollowsAccountsAddedAndDeleted) {
+  StartStation();
+  const CString layout = m_global->GetLayoutFileName();
+  // By description, descending: the reverse of the order the accounts arrive in.
+  WritePrivateProfileString("ZevIdav", "SortColumn", "2", layout);
+  WritePrivateProfileString("ZevIdav", "Ascending", "0", layout);
+  OpenMainWindow(false);
+  EXPECT_EQ(RowOf("DEMOF"), 0);
+  EXPECT_EQ(RowOf("DEMO2"), 1);
+  EXPECT_EQ(RowOf("DEMO1"), 2);
+  EXPECT_EQ(m_list->GetHeader().GetSortCol(), 2);
+  EXPECT_FALSE(m_list->GetHeader().GetSortUp());
+
+  CAcctItem added;
+  added.Acct = "DEMO9";
+  added.Description = "Demo account DEMO9";
+  added.Instrument = 'E';
+  m_orderServer->AddAccount(added);
+  ASSERT_TRUE(WaitFor([&] { return RowOf("DEMO9") >= 0; }));
+  const CItemInfo* row = m_global->Cache.Positions().FindAccountHolder("DEMO9");
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(m_list->GetCellText(row, 2), "Demo account DEMO9");
+  EXPECT_EQ(m_list->GetCellText(row, 3), "0");
+  Advance(2000);
+  EXPECT_EQ(m_main->GetStatusBar()->GetPaneText(3), FormatResText(6831, 4));
+
+  m_orderServer->DeleteAccount("DEMO2");
+  ASSERT_TRUE(WaitFor([&] { return RowOf("DEMO2") < 0; }));
+  EXPECT_EQ(m_global->Cache.Positions().FindAccountHolder("DEMO2"), nullptr);
+  // A refresh and a paint later the account stays away.
+  Advance(2000);
+  m_list->UpdateWindow();
+  EXPECT_EQ(ListedAccounts(*m_list), (std::vector<CString>{"DEMO1", "DEMO9", "DEMOF"}));
+  EXPECT_EQ(m_main->GetStatusBar()->GetPaneText(3), FormatResText(6831, 3));
   m_global->Settings.General.ExitConfirm = false;
 }
 

@@ -38,6 +38,8 @@ constexpr char kSection[] = "ZevIdav";
 constexpr UINT kTextNotApplicable = 3693;
 constexpr UINT kTextDdeProgramMutex = 3342;
 constexpr UINT kTextRowCount = 6831;
+constexpr UINT kTextActiveOnly = 32834;
+constexpr UINT kTextAllAccounts = 6833;
 constexpr UINT kTextLeverageNone = 3693;
 constexpr int kTypeAheadMs = 1000;
 constexpr int kMinDrawnWidth = 13;
@@ -928,12 +930,21 @@ std::array<double, 3> CZevIdavView::SumExposures() const {
   return sums;
 }
 
+CString CZevIdavView::ShownAccountsText() const {
+  return LoadResText(m_activeOnly ? kTextActiveOnly : kTextAllAccounts);
+}
+
+CString CZevIdavView::RowCountText() const {
+  return FormatResText(kTextRowCount, GetListCtrl().GetItemCount());
+}
+
 void CZevIdavView::UpdateStatusTexts() {
   CMainFrame* frame = m_global ? m_global->GetMainWindow() : nullptr;
   COrvStatusBar* bar = frame ? frame->GetStatusBar() : nullptr;
   if (!bar) return;
   const std::array<double, 3> sums = SumExposures();
-  bar->SetPaneText(3, FormatResText(kTextRowCount, GetListCtrl().GetItemCount()));
+  bar->SetPaneText(2, ShownAccountsText());
+  bar->SetPaneText(3, RowCountText());
   CString text;
   text.Format("Exp(L):  %s", FormatMoney(sums[0]));
   bar->SetPaneText(4, text);

@@ -114,6 +114,9 @@ class CZevIdavView : public CReportListView, public IFilterHost {
   // The rows' exposures for the status panes: long, short, total.
   std::array<double, 3> SumExposures() const;
   void UpdateStatusTexts();
+  // The status bar's texts of which accounts are listed and of how many rows there are.
+  CString ShownAccountsText() const;
+  CString RowCountText() const;
   // The first row whose account starts with what was typed within a second becomes the only
   // selected row.
   void TypeAhead(char ch);

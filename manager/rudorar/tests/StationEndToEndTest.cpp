@@ -409,6 +409,10 @@ TEST_F(StationEndToEnd, TheSettingsSheetChangesTheListAndTheLayoutFileKeepsIt) {
   StartStation();
   OpenMainWindow();
   ASSERT_EQ(ListedAccounts(*m_list), (std::vector<CString>{"DEMO1", "DEMO2", "DEMOF"}));
+  // The status bar says which accounts are listed; its idle update keeps the texts.
+  COrvStatusBar* status = m_main->GetStatusBar();
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->GetPaneText(2), LoadResText(6833));
   m_dialogs.OnNextDialog([](CWnd* dialog) {
     auto* sheet = static_cast<CPropertySheet*>(dialog);
     auto* page = static_cast<CMgrGeneralPg*>(sheet->GetPage(0));
@@ -433,6 +437,11 @@ TEST_F(StationEndToEnd, TheSettingsSheetChangesTheListAndTheLayoutFileKeepsIt) {
   EXPECT_EQ(m_list->GetSortPeriodMs(), 60000u);
   EXPECT_EQ(ListedAccounts(*m_list), (std::vector<CString>{"DEMO1", "DEMO2"}))
       << "the futures account holds no position";
+  status->SetPaneText(2, "");
+  status->SetPaneText(3, "");
+  m_global->RunIdleOnce();
+  EXPECT_EQ(status->GetPaneText(2), LoadResText(32834));
+  EXPECT_EQ(status->GetPaneText(3), FormatResText(6831, 2));
   const CString layout = m_global->GetLayoutFileName();
   EXPECT_EQ(GetPrivateProfileInt("ZevIdav", "Theme", 0, layout), 7);
   EXPECT_EQ(GetPrivateProfileInt("ZevIdav", "SortInterval", -1, layout), 4);

@@ -112,11 +112,6 @@ bool HasBuyingPower(const CAcctItem& acct) {
          (acct.Instrument == 'F' && Bit(acct.Flags, 14));
 }
 
-double CurrentBalance(const CItemInfo& row) {
-  const CAcctItem* acct = row.AcctRecord;
-  return row.TotalPnl + (acct ? acct->NetLiq : 0);
-}
-
 double MaxLossOf(const CAcctItem& acct) {
   if (!Bit(acct.Flags, 18)) return 0;
   return CGlobal::IsMaxLossInPercent(&acct) ? acct.MaxLossPct : acct.MaxLoss;
@@ -532,7 +527,7 @@ CString CZevIdavView::GetCellText(const CItemInfo* row, int column) const {
     case 32:
       return acct ? CCodeTexts::InstrumentCodeToString(acct->Instrument) : CString();
     case 33:
-      return FormatMoney(CurrentBalance(*row));
+      return FormatMoney(row->CurrentBalance());
     case 34:
       return CCodeTexts::AcctStatusToText(acct);
     case 35:
@@ -629,7 +624,7 @@ double CZevIdavView::GetCellValue(const CItemInfo* row, int column) const {
     case 27:
       return acct ? acct->MaintExcess : 0;
     case 28: {
-      const double balance = CurrentBalance(*row);
+      const double balance = row->CurrentBalance();
       return balance != 0 ? row->GrossValue / balance : 0;
     }
     case 29:
@@ -639,7 +634,7 @@ double CZevIdavView::GetCellValue(const CItemInfo* row, int column) const {
     case 32:
       return acct ? acct->Instrument : 0;
     case 33:
-      return CurrentBalance(*row);
+      return row->CurrentBalance();
     case 34:
       return acct ? acct->AcctStatus : 0;
     case 35:
@@ -713,7 +708,7 @@ COLORREF CZevIdavView::GetCellColors(const CItemInfo* row, int column, COLORREF*
       return c.text;
     case 33:
       if (m_hiliteRowBal && balCrit) return pair(c.balCritText, c.balCritBack);
-      return SignColor(CurrentBalance(*row), c);
+      return SignColor(row->CurrentBalance(), c);
     case 34:
       switch (row->AcctRecord->AcctStatus) {
         case 0:

@@ -30,7 +30,9 @@
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/draw/PaintDC.h"
+#include "platform/ui/services/Clipboard.h"
 #include "platform/ui/services/FileDialog.h"
+#include "platform/ui/services/OleDataSource.h"
 
 namespace {
 
@@ -132,6 +134,8 @@ ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
 ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
 ON_NOTIFY(HDN_DIVIDERDBLCLICK, 0, OnDividerDoubleClick)
 ON_WM_CHAR()
+ON_WM_KEYDOWN()
+ON_NOTIFY_REFLECT(LVN_BEGINDRAG, OnBeginDrag)
 ON_COMMAND(ID_EDIT_COPY, OnCopy)
 ON_COMMAND(ID_EDIT_SELECT_ALL, OnSelectAll)
 ON_COMMAND(32845, OnFilterEdit)
@@ -1039,6 +1043,30 @@ void CZevIdavView::TypeAhead(char ch) {
 
 void CZevIdavView::OnChar(UINT ch, UINT, UINT) {
   if (ch >= 0x20 && ch < 0x7F) TypeAhead(static_cast<char>(ch));
+}
+
+void CZevIdavView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  if (m_global && ctrl) {
+    const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    if ((key == VK_TAB && shift) || key == VK_LEFT) {
+      m_global->FrameHub.ActivateLastWindow();
+      return;
+    }
+    if (key == VK_TAB || key == VK_RIGHT) {
+      m_global->FrameHub.ActivateFirstWindow(0, false);
+      return;
+    }
+  }
+  CReportListView::OnKeyDown(key, repeat, flags);
+}
+
+void CZevIdavView::OnBeginDrag(NMHDR*, LRESULT* result) {
+  *result = 0;
+  if (GetListCtrl().GetSelectedCount() == 0) return;
+  COleDataSource source;
+  source.CacheGlobalData(CF_UNICODETEXT, GlobalAllocUnicodeText(GetCopyText()));
+  source.DoDragDrop(DROPEFFECT_COPY);
 }
 
 void CZevIdavView::OnDoubleClick(NMHDR*, LRESULT* result) {

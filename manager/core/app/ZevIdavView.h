@@ -185,6 +185,10 @@ class CZevIdavView : public CReportListView, public IFilterHost {
   // A double click on a header divider fits the column to its widest text.
   void OnDividerDoubleClick(NMHDR* header, LRESULT* result);
   void OnChar(UINT ch, UINT repeat, UINT flags);
+  // Ctrl with Tab or the arrows steps to the other windows.
+  void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  // The selected rows' text, dragged to another window or program as a copy.
+  void OnBeginDrag(NMHDR* header, LRESULT* result);
   void OnCopy();
   void OnSelectAll();
   void OnFilterEdit();

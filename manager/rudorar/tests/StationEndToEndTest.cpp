@@ -38,7 +38,10 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Input.h"
 #include "platform/ui/core/WinDefs.h"
+#include "platform/ui/services/ScriptedDragDrop.h"
+#include "platform/ui/tests/TextDropTarget.h"
 #include "platform/ui/wrappers/CheckListBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
@@ -247,6 +250,64 @@ TEST_F(StationEndToEnd, TheListStandsInItsOrderAndFollowsAccountsAddedAndDeleted
   m_list->UpdateWindow();
   EXPECT_EQ(ListedAccounts(*m_list), (std::vector<CString>{"DEMO1", "DEMO9", "DEMOF"}));
   EXPECT_EQ(m_main->GetStatusBar()->GetPaneText(3), FormatResText(6831, 3));
+  m_global->Settings.General.ExitConfirm = false;
+}
+
+// The list's keys and mouse beyond its menus: Ctrl with Tab or an arrow steps to the other
+// windows, and the selected rows drag out as text.
+TEST_F(StationEndToEnd, TheListsKeysStepToTheOtherWindowsAndItsRowsDragOutAsText) {
+  StartStation();
+  OpenMainWindow();
+  m_main->SendMessage(WM_COMMAND, 33290);
+  CListCtrl& ctrl = m_list->GetListCtrl();
+  ctrl.SetItemState(RowOf("DEMO1"), LVIS_SELECTED, LVIS_SELECTED);
+  m_main->SendMessage(WM_COMMAND, 32839);
+  const std::vector<CBaseFrame*> frames = m_global->GetFrameList();
+  ASSERT_EQ(frames.size(), 2u);
+  const HWND first = frames.front()->GetSafeHwnd();
+  const HWND last = frames.back()->GetSafeHwnd();
+  struct SCase {
+    UINT key;
+    bool shift;
+    HWND to;
+  };
+  for (const SCase& c : {SCase{VK_TAB, false, first}, SCase{VK_RIGHT, false, first},
+                         SCase{VK_TAB, true, last}, SCase{VK_LEFT, false, last}}) {
+    m_main->BringToFront();
+    m_list->SetFocus();
+    ASSERT_EQ(::GetActiveWindow(), m_main->GetSafeHwnd());
+    PressKey(c.key, HOTKEYF_CONTROL | (c.shift ? HOTKEYF_SHIFT : 0));
+    m_loop->PumpPending();
+    EXPECT_EQ(::GetActiveWindow(), c.to) << c.key << " shift " << c.shift;
+  }
+  for (CBaseFrame* frame : frames) frame->DestroyWindow();
+
+  // A row dragged onto the other program's window arrives as its tab-separated line.
+  CWnd other;
+  ASSERT_TRUE(other.CreateEx(0, nullptr, "Sheet", WS_OVERLAPPED | WS_VISIBLE,
+                             CRect(700, 500, 1000, 700), nullptr, 0));
+  CTextDropTarget target;
+  ASSERT_TRUE(target.Register(&other));
+  m_main->MoveWindow(CRect(0, 0, 900, 400));
+  m_main->BringToFront();
+  auto* drags = dynamic_cast<ScriptedDragDrop*>(&GetDragDropService());
+  ASSERT_NE(drags, nullptr);
+  const CPoint into = ClientToScreenPoint(&other, CPoint(100, 80));
+  drags->OnNextDrag([into] {
+    InjectMouseMove(into);
+    InjectMouseUp(into);
+  });
+  CRect cell;
+  ctrl.GetSubItemRect(RowOf("DEMO1"), 2, LVIR_BOUNDS, cell);
+  const CPoint press = ClientToScreenPoint(&ctrl, cell.CenterPoint());
+  InjectMouseDown(press);
+  InjectMouseMove(CPoint(press.x + 12, press.y + 12));
+  EXPECT_EQ(drags->DragsRun(), 1);
+  EXPECT_TRUE(drags->Failures().empty());
+  EXPECT_EQ(target.dropped, m_list->GetCopyText());
+  EXPECT_EQ(target.dropped.Left(25), CString("DEMO1\t\tDemo account DEMO1"));
+  target.Revoke();
+  other.DestroyWindow();
   m_global->Settings.General.ExitConfirm = false;
 }
 

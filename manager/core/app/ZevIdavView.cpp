@@ -1007,7 +1007,10 @@ void CZevIdavView::SetColumnHeader(int column, const CString& text, bool filtere
 void CZevIdavView::ShowFilterFile(const CString& fileName) {
   CFrameWnd* frame = GetParentFrame();
   if (!frame) return;
-  frame->SetWindowText(TitleWithFile(m_baseTitle, fileName));
+  // Once the station has its name, the caption carries it as the login titles the window.
+  const CString base =
+      m_global && !m_global->GetUserId().IsEmpty() ? m_global->GetUserId() : m_baseTitle;
+  frame->SetWindowText(TitleWithFile(base, fileName));
 }
 
 HWND CZevIdavView::GetDialogOwner() const {

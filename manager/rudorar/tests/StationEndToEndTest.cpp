@@ -123,6 +123,25 @@ class StationEndToEnd : public SessionTest {
     m_loop->PumpPending();
     m_loop->PumpPending();
   }
+  // The header's menu on the account column: its condition, through the filter dialog, keeps
+  // the accounts given.
+  void FilterAccountColumn(std::vector<const char*> accounts) {
+    CRect title;
+    m_list->GetHeader().GetItemRect(0, &title);
+    m_dialogs.ChoosePopupCommand(32845);
+    m_dialogs.OnNextDialog([accounts](CWnd* dialog) {
+      auto* values = static_cast<CCheckListBox*>(
+          CWnd::FromHandle(dialog->GetDlgItem(CFilterColumnDlg::kValues)->GetSafeHwnd()));
+      for (const char* account : accounts) {
+        const int item = values->FindStringExact(-1, account);
+        ASSERT_GE(item, 0) << account;
+        values->SetCheck(item, 1);
+      }
+      ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+    });
+    RightClickHeader(title.CenterPoint(), title.CenterPoint());
+    EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  }
   std::vector<CString> ListedAccounts(CZevIdavView& list) {
     std::vector<CString> names;
     CListCtrl& ctrl = list.GetListCtrl();
@@ -311,6 +330,72 @@ TEST_F(StationEndToEnd, TheListsKeysStepToTheOtherWindowsAndItsRowsDragOutAsText
   m_global->Settings.General.ExitConfirm = false;
 }
 
+// The column-filter file from the list's menus: a condition saved under a new name goes into
+// the caption and the file (UTF-16 with its mark and CR LF line ends); the on/off command
+// empties the set and then reads the file back, which saves again byte for byte.
+TEST_F(StationEndToEnd, TheColumnFilterFileRoundTripsThroughTheListsMenus) {
+  StartStation();
+  OpenMainWindow();
+  FilterAccountColumn({"DEMOF", "DEMO1"});
+  CRect title;
+  m_list->GetHeader().GetItemRect(0, &title);
+  ASSERT_EQ(ListedAccounts(*m_list), (std::vector<CString>{"DEMO1", "DEMOF"}));
+
+  const std::filesystem::path saved = Folder() / "desks.flt";
+  m_dialogs.ChoosePopupCommand(32844);
+  m_dialogs.AnswerNextFileDialog(saved.string().c_str());
+  RightClickHeader(title.CenterPoint(), title.CenterPoint());
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  CString caption;
+  m_main->GetWindowText(caption);
+  EXPECT_EQ(caption, CString(kUser) + " - [desks.flt] ");
+  auto bytesOf = [](const std::filesystem::path& path) {
+    std::string bytes;
+    if (std::FILE* file = std::fopen(path.string().c_str(), "rb")) {
+      for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
+        bytes += static_cast<char>(c);
+      }
+      std::fclose(file);
+    }
+    return bytes;
+  };
+  std::string expected = "\xFF\xFE";
+  for (char c : std::string("~0,3,1,0,0, , , \r\nDEMO1\r\nDEMOF\r\n")) {
+    expected += c;
+    expected += '\0';
+  }
+  const std::string first = bytesOf(saved);
+  EXPECT_EQ(first, expected);
+
+  // Off: every account again, the caption without the file. Opened, the file filters again;
+  // off and on, the file read last comes back.
+  auto toggle = [&] {
+    m_dialogs.ChoosePopupCommand(32880);
+    RightClickRow(0, 1);
+  };
+  toggle();
+  EXPECT_EQ(ListedAccounts(*m_list), (std::vector<CString>{"DEMO1", "DEMO2", "DEMOF"}));
+  EXPECT_FALSE(m_list->IsColumnFiltered(0));
+  m_main->GetWindowText(caption);
+  EXPECT_EQ(caption, CString(kUser));
+  m_dialogs.ChoosePopupCommand(32842);
+  m_dialogs.AnswerNextFileDialog(saved.string().c_str());
+  RightClickHeader(title.CenterPoint(), title.CenterPoint());
+  EXPECT_EQ(ListedAccounts(*m_list), (std::vector<CString>{"DEMO1", "DEMOF"}));
+  toggle();
+  EXPECT_EQ(ListedAccounts(*m_list), (std::vector<CString>{"DEMO1", "DEMO2", "DEMOF"}));
+  toggle();
+  EXPECT_EQ(ListedAccounts(*m_list), (std::vector<CString>{"DEMO1", "DEMOF"}));
+  EXPECT_TRUE(m_list->IsColumnFiltered(0));
+  m_main->GetWindowText(caption);
+  EXPECT_EQ(caption, CString(kUser) + " - [desks.flt] ");
+  m_dialogs.ChoosePopupCommand(32843);
+  RightClickHeader(title.CenterPoint(), title.CenterPoint());
+  EXPECT_EQ(bytesOf(saved), first);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  m_global->Settings.General.ExitConfirm = false;
+}
+
 // The main window's own settings ride with the account list's: always on top, tab stop and
 // the bars come back from the layout file, and the frame's commands change what is saved.
 TEST_F(StationEndToEnd, TheMainWindowsBarsTopmostAndTabStopComeBackFromTheLayout) {
@@ -406,19 +491,9 @@ TEST_F(StationEndToEnd, TheListsMenusChangeAccountsAtTheServerAndFilterTheRows) 
   m_list->GetFilter().ClearHeaderMarks();
   m_list->GetFilter().RemoveAll();
   m_list->Rebuild();
+  FilterAccountColumn({"DEMO1"});
   CRect title;
   m_list->GetHeader().GetItemRect(0, &title);
-  m_dialogs.ChoosePopupCommand(32845);
-  m_dialogs.OnNextDialog([](CWnd* dialog) {
-    auto* values = static_cast<CCheckListBox*>(
-        CWnd::FromHandle(dialog->GetDlgItem(CFilterColumnDlg::kValues)->GetSafeHwnd()));
-    const int demo1 = values->FindStringExact(-1, "DEMO1");
-    ASSERT_GE(demo1, 0);
-    values->SetCheck(demo1, 1);
-    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
-  });
-  RightClickHeader(title.CenterPoint(), title.CenterPoint());
-  EXPECT_FALSE(m_dialogs.HasUnusedScript());
   EXPECT_EQ(ListedAccounts(*m_list), std::vector<CString>{"DEMO1"});
   EXPECT_TRUE(m_list->IsColumnFiltered(0));
 

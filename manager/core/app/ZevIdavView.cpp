@@ -848,6 +848,10 @@ void CZevIdavView::OnAccountAdded(CItemInfo* row) {
   if (row && !m_activeOnly) InsertRow(row, true);
 }
 
+void CZevIdavView::OnFirstPosition(CItemInfo* row) {
+  if (row && m_activeOnly && row->Positions.size() == 1) InsertRow(row, true);
+}
+
 void CZevIdavView::OnAccountDeleted(const CItemInfo* row) {
   if (!row || !GetSafeHwnd()) return;
   CListCtrl& list = GetListCtrl();

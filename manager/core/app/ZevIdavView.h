@@ -102,6 +102,9 @@ class CZevIdavView : public CReportListView, public IFilterHost {
   void ClearRows();
   // An account added while the station runs: its row, unless only accounts with positions show.
   void OnAccountAdded(CItemInfo* row);
+  // A position arrived for the account: its first one lists it when only accounts with
+  // positions are listed.
+  void OnFirstPosition(CItemInfo* row);
   // An account deleted while the station runs: its row goes before the cache retires its record.
   void OnAccountDeleted(const CItemInfo* row);
   // The cache is about to drop its account records: no row keeps one (the rows stay, empty,

@@ -329,6 +329,11 @@ void CMsgHandler::OnPosition(CPositionMsg& msg, const SSender& from) {
   if (CPositionItemEx* record = positions.ApplyPositionReply(msg)) {
     m_global.DistributeToSubscribers(&msg, record);
   }
+  if (CMainFrame* main = m_global.GetMainWindow()) {
+    if (CZevIdavView* list = main->GetMainList()) {
+      list->OnFirstPosition(positions.FindAccountHolder(msg.Acct));
+    }
+  }
 }
 
 void CMsgHandler::OnPositionReply(CPositionRplyMsg& reply, const SSender& from) {

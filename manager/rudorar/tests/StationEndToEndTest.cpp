@@ -30,6 +30,7 @@
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/marketdata/SymbolMsgs.h"
+#include "msglib/orders/OrderUpdateItem.h"
 #include "platform/base/Numbers.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
@@ -260,6 +261,23 @@ TEST_F(StationEndToEnd, TheListStandsInItsOrderAndFollowsAccountsAddedAndDeleted
   EXPECT_EQ(m_list->GetCellText(row, 3), "0");
   Advance(2000);
   EXPECT_EQ(m_main->GetStatusBar()->GetPaneText(3), FormatResText(6831, 4));
+
+  // Listing only accounts with positions, an account's first fill lists it at once.
+  m_list->m_activeOnly = true;
+  m_list->Rebuild();
+  ASSERT_EQ(RowOf("DEMO9"), -1);
+  COrderUpdateItem order;
+  order.Acct = "DEMO9";
+  order.Sym = "IBM";
+  order.Instrument = 'E';
+  order.Side = 'B';
+  order.Qty = 100;
+  order.LmtPrice = 140;
+  order.Status = OrderStatus::New;
+  ASSERT_TRUE(m_orderServer->FillOrder(m_orderServer->AddDayOrder(order, kUser)));
+  ASSERT_TRUE(WaitFor([&] { return RowOf("DEMO9") >= 0; }));
+  m_list->m_activeOnly = false;
+  m_list->Rebuild();
 
   m_orderServer->DeleteAccount("DEMO2");
   ASSERT_TRUE(WaitFor([&] { return RowOf("DEMO2") < 0; }));

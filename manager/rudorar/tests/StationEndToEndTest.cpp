@@ -414,6 +414,26 @@ TEST_F(StationEndToEnd, TheColumnFilterFileRoundTripsThroughTheListsMenus) {
   m_global->Settings.General.ExitConfirm = false;
 }
 
+// With "RestoreFilter" on, the list starts with the filter file it was closed with, and keeps
+// the file for the next start when it closes.
+TEST_F(StationEndToEnd, TheListStartsWithTheFilterFileItClosedWith) {
+  StartStation();
+  const std::filesystem::path file = Folder() / "futures.flt";
+  ASSERT_TRUE(WriteUtf16TextFile(file.string().c_str(), {"~0,3,1,0,0, , , ", "DEMOF"}));
+  const CString layout = m_global->GetLayoutFileName();
+  WritePrivateProfileString("ZevIdav", "RestoreFilter", "1", layout);
+  WritePrivateProfileString("ZevIdav", "StartupFilter", file.string().c_str(), layout);
+  OpenMainWindow();
+  EXPECT_EQ(ListedAccounts(*m_list), std::vector<CString>{"DEMOF"});
+  EXPECT_TRUE(m_list->IsColumnFiltered(0));
+  EXPECT_EQ(m_list->GetFilter().GetLastPath(), CString(file.string().c_str()));
+  WritePrivateProfileString("ZevIdav", "StartupFilter", nullptr, layout);
+  m_global->Settings.General.ExitConfirm = false;
+  m_main->SendMessage(WM_CLOSE);
+  EXPECT_EQ(GetProfileText(layout, "ZevIdav", "StartupFilter", ""), CString(file.string().c_str()));
+  EXPECT_EQ(GetProfileText(layout, "ZevIdav", "LastFilter", ""), CString(file.string().c_str()));
+}
+
 // The main window's own settings ride with the account list's: always on top, tab stop and
 // the bars come back from the layout file, and the frame's commands change what is saved.
 TEST_F(StationEndToEnd, TheMainWindowsBarsTopmostAndTabStopComeBackFromTheLayout) {

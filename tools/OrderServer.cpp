@@ -997,3 +997,24 @@ void COrderServer::OnAcctChange(CBaseMsg* received) {
   update.OriginPid = change.OriginPid;
   Push(update);
 }
+
+void COrderServer::AddAccount(const CAcctItem& account) {
+  m_book.accounts.push_back(account);
+  CAcctMaintRqstMsg update;
+  static_cast<CAcctFields&>(update) = account;
+  update.MsgType = MsgTypes::AcctUpdateMsg;
+  update.Action = 'A';
+  Push(update);
+}
+
+void COrderServer::DeleteAccount(const CString& acct) {
+  auto account = std::find_if(m_book.accounts.begin(), m_book.accounts.end(),
+                              [&](const CAcctItem& a) { return a.Acct == acct; });
+  if (account == m_book.accounts.end()) return;
+  CAcctMaintRqstMsg update;
+  static_cast<CAcctFields&>(update) = *account;
+  update.MsgType = MsgTypes::AcctUpdateMsg;
+  update.Action = 'D';
+  m_book.accounts.erase(account);
+  Push(update);
+}

@@ -127,6 +127,10 @@ class COrderServer {
   const std::vector<COrderMsg>& GetOrderMsgs() const { return m_orderMsgs; }
   // Sends the message to every logged-in session.
   void Push(CBaseMsg& msg);
+  // An account added to or deleted from the book elsewhere (at the firm's desk): the book
+  // changes and every session gets the account as an update ('A' or 'D').
+  void AddAccount(const CAcctItem& account);
+  void DeleteAccount(const CString& acct);
   const std::vector<SRegistration>& GetRegistrations() const { return m_registrations; }
   // The general messages received: (action, value).
   const std::vector<std::pair<int, CString>>& GetGeneralMsgs() const { return m_generalMsgs; }

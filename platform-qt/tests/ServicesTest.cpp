@@ -47,10 +47,9 @@
 #include "platform/ui/services/FolderDialog.h"
 #include "platform/ui/services/FontDialog.h"
 #include "platform/ui/services/GlobalMemory.h"
-#include "platform/ui/services/OleDataObject.h"
-#include "platform/ui/services/OleDropTarget.h"
 #include "platform/ui/services/PrintDialog.h"
 #include "platform/ui/services/PrintService.h"
+#include "platform/ui/tests/TextDropTarget.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
@@ -476,26 +475,8 @@ TEST_F(QtServices, APrintPreviewShowsTheDocumentsPages) {
   EXPECT_TRUE(m_presenter->Printing()->LastPdf().isEmpty()) << "a preview prints nothing";
 }
 
-// A drop target that keeps the text dropped on its window.
-class CTextTarget : public COleDropTarget {
- public:
-  CString dropped;
-  DROPEFFECT OnDragEnter(CWnd*, COleDataObject* data, DWORD, CPoint) override {
-    return data->IsDataAvailable(CF_UNICODETEXT) ? DROPEFFECT_COPY : DROPEFFECT_NONE;
-  }
-  DROPEFFECT OnDragOver(CWnd* wnd, COleDataObject* data, DWORD keys, CPoint at) override {
-    return OnDragEnter(wnd, data, keys, at);
-  }
-  BOOL OnDrop(CWnd*, COleDataObject* data, DROPEFFECT, CPoint) override {
-    HGLOBAL block = data->GetGlobalData(CF_UNICODETEXT);
-    const bool read = ReadTextBlock(block, CF_UNICODETEXT, kMaxExternalDropBytes, dropped);
-    GlobalFree(block);
-    return read ? TRUE : FALSE;
-  }
-};
-
 TEST_F(QtServices, TextDroppedFromAnotherProgramReachesItsTarget) {
-  CTextTarget target;
+  CTextDropTarget target;
   ASSERT_TRUE(target.Register(&m_owner));
   m_presenter->Refresh();
   QWidget* w = m_presenter->WidgetOf(m_owner.GetSafeHwnd());

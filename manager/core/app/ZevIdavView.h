@@ -100,6 +100,13 @@ class CZevIdavView : public CReportListView, public IFilterHost {
   void Rebuild();
   void RefilterRows();
   void ClearRows();
+  // An account added while the station runs: its row, unless only accounts with positions show.
+  void OnAccountAdded(CItemInfo* row);
+  // A position arrived for the account: its first one lists it when only accounts with
+  // positions are listed.
+  void OnFirstPosition(CItemInfo* row);
+  // An account deleted while the station runs: its row goes before the cache retires its record.
+  void OnAccountDeleted(const CItemInfo* row);
   // The cache is about to drop its account records: no row keeps one (the rows stay, empty,
   // until the list is built again), nothing stays selected or right-clicked.
   void ForgetAccounts();
@@ -110,6 +117,9 @@ class CZevIdavView : public CReportListView, public IFilterHost {
   // The rows' exposures for the status panes: long, short, total.
   std::array<double, 3> SumExposures() const;
   void UpdateStatusTexts();
+  // The status bar's texts of which accounts are listed and of how many rows there are.
+  CString ShownAccountsText() const;
+  CString RowCountText() const;
   // The first row whose account starts with what was typed within a second becomes the only
   // selected row.
   void TypeAhead(char ch);
@@ -178,6 +188,10 @@ class CZevIdavView : public CReportListView, public IFilterHost {
   // A double click on a header divider fits the column to its widest text.
   void OnDividerDoubleClick(NMHDR* header, LRESULT* result);
   void OnChar(UINT ch, UINT repeat, UINT flags);
+  // Ctrl with Tab or the arrows steps to the other windows.
+  void OnKeyDown(UINT key, UINT repeat, UINT flags);
+  // The selected rows' text, dragged to another window or program as a copy.
+  void OnBeginDrag(NMHDR* header, LRESULT* result);
   void OnCopy();
   void OnSelectAll();
   void OnFilterEdit();

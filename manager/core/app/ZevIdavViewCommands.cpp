@@ -198,6 +198,12 @@ bool CZevIdavView::CommandRule(UINT id, bool& enabled, int& check) const {
 }
 
 BOOL CZevIdavView::OnCmdMsg(UINT id, int code, void* extra, CmdHandlerInfo* handlerInfo) {
+  if (!handlerInfo && code == CN_UPDATE_COMMAND_UI &&
+      (id == CMainFrame::kAccountShownPaneId || id == CMainFrame::kAccountCountPaneId)) {
+    static_cast<CCmdUI*>(extra)->SetText(id == CMainFrame::kAccountShownPaneId ? ShownAccountsText()
+                                                                               : RowCountText());
+    return TRUE;
+  }
   bool enabled = true;
   int check = -1;
   if (!handlerInfo && (code == CN_COMMAND || code == CN_UPDATE_COMMAND_UI) &&

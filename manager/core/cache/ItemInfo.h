@@ -89,6 +89,9 @@ class CItemInfo : public CRiskAlertArms, public SHolderTotals {
 
   // No account record, armed alerts, every total 0 (buying powers -1), the list emptied.
   void ResetTotals();
+  // The total P&L on the account's balance figure (its maintenance excess or net liquidity, by
+  // its third flag word), as the account list shows it.
+  double CurrentBalance() const { return TotalPnl + BaseEquity(); }
   // With `full` the records' figures are computed from quotes and the account checked after;
   // without, the figures of the last full recalculation are summed. `bySymbol` also rebuilds
   // the symbol holders and the gross market value of all accounts.

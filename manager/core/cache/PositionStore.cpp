@@ -585,6 +585,29 @@ void CPositionStore::ApplyAccountReply(const CAcctRplyMsg& reply, CString& lastA
   CreateAccountPositionHolders(reply);
 }
 
+CItemInfo* CPositionStore::AddAccountHolder(const CString& acct) {
+  if (acct.IsEmpty()) return nullptr;
+  Touch();
+  std::unique_ptr<CItemInfo>& slot = m_accountHolders[acct];
+  if (!slot) {
+    slot = std::make_unique<CItemInfo>(this);
+    slot->ResetTotals();
+  }
+  slot->AcctRecord = m_cache.FindAccount(acct);
+  return slot.get();
+}
+
+void CPositionStore::RetireAccountHolder(const CString& acct) {
+  auto it = m_accountHolders.find(acct);
+  if (it == m_accountHolders.end()) return;
+  Touch();
+  if (it->second) {
+    it->second->Positions.clear();
+    m_retiredHolders.push_back(std::move(it->second));
+  }
+  m_accountHolders.erase(it);
+}
+
 bool CPositionStore::IsGroupOwned(const CPositionItemEx* p) const {
   return m_cache.FindAccount(p->Acct) == nullptr;
 }
@@ -616,6 +639,7 @@ void CPositionStore::ClearAccountPositions() {
   }
   DropRecords(drop);
   m_accountHolders.clear();
+  m_retiredHolders.clear();
 }
 
 void CPositionStore::ClearGroupPositions() {

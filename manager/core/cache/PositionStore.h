@@ -180,6 +180,12 @@ class CPositionStore {
   // records and groups (in that order); every page then stores its accounts, groups and holders.
   // `lastAcct` receives the last account of the page.
   void ApplyAccountReply(const CAcctRplyMsg& reply, CString& lastAcct);
+  // An account added while the station runs: its totals record, linked to the cached account
+  // record (an existing one is kept). Null for an empty name.
+  CItemInfo* AddAccountHolder(const CString& acct);
+  // An account deleted while the station runs: its totals record leaves the map without its
+  // positions, and lives on to the next account list since windows may still point at it.
+  void RetireAccountHolder(const CString& acct);
 
   void ClearAccountPositions();
   void ClearGroupPositions();
@@ -255,6 +261,7 @@ class CPositionStore {
   CCacheServices m_services;
   std::unordered_map<const CPositionItemEx*, std::unique_ptr<CPositionItemEx>> m_records;
   CHolderMap m_accountHolders;
+  std::vector<std::unique_ptr<CItemInfo>> m_retiredHolders;
   CHolderMap m_groupHolders;
   CHolderHash m_symbolHolders;
   std::unique_ptr<CQuoteRqstMsg> m_scratchRequest;

@@ -293,7 +293,10 @@ void CMainFrame::CreateStatusBar() {
   // quotes are narrow marks.
   bar->SetPaneInfo(0, 0, SBPS_STRETCH | SBPS_NOBORDERS, 0);
   bar->SetPaneInfo(1, 0, SBPS_NORMAL, 0);
-  for (int pane = 2; pane <= 6; ++pane) bar->SetPaneInfo(pane, 0, SBPS_OWNERDRAW, 130);
+  const UINT listIds[] = {kAccountShownPaneId, kAccountCountPaneId, 0, 0, 0};
+  for (int pane = 2; pane <= 6; ++pane) {
+    bar->SetPaneInfo(pane, listIds[pane - 2], SBPS_OWNERDRAW, 130);
+  }
   const char* marks[] = {"", "D", "Q"};
   const UINT ids[] = {0, kLoginPaneId, kQuotePaneId};
   for (int pane = kMailPane; pane <= 9; ++pane) {

@@ -122,8 +122,8 @@ class CMainFrame : public CBaseFrame {
   // on and off (command 32880).
   static constexpr UINT kCmdToggleHotKeys = 32880;
   void LoadHotKeyAccelerators();
-  // The status bar's ten panes: 0 the prompt, 3 to 6 the account list's counts and exposures,
-  // 7 mail, 8 login, 9 quotes.
+  // The status bar's ten panes: 0 the prompt, 2 to 6 which accounts the account list shows, its
+  // count and exposures, 7 mail, 8 login, 9 quotes.
   static constexpr int kStatusPanes = 10;
   static constexpr int kTotalExposurePane = 6;
   static constexpr int kMailPane = 7;
@@ -132,6 +132,9 @@ class CMainFrame : public CBaseFrame {
   // The connection panes' ids, through which the idle update keeps their icons current.
   static constexpr UINT kLoginPaneId = 0xE710;
   static constexpr UINT kQuotePaneId = 0xE711;
+  // The account list's panes, whose texts its idle update keeps.
+  static constexpr UINT kAccountShownPaneId = 32834;
+  static constexpr UINT kAccountCountPaneId = 32833;
   // The icons of the connection panes and of the mail pane.
   enum class StatusIcon { Connected, Late, Down, NoMail, Mail, Count };
   static constexpr UINT kStatusIconIds[] = {681, 682, 683, 684, 685};

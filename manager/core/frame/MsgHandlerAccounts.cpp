@@ -4,8 +4,10 @@
 // server's log lines and the internal mail.
 
 #include "manager/admin/DestInfoList.h"
+#include "manager/core/app/ZevIdavView.h"
 #include "manager/core/cache/AccountStore.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/ItemInfo.h"
 #include "manager/core/cache/MarginTierStore.h"
 #include "manager/core/cache/MasterGroupStore.h"
 #include "manager/core/cache/PositionStore.h"
@@ -155,6 +157,8 @@ void CMsgHandler::OnAcctUpdate(CAcctMaintRqstMsg& msg, const SSender& from) {
   // A trader hears only of its own accounts, whoever changed them.
   if (!m_global.IsStationTypeS() && msg.OriginPid != m_global.GetUserId() && !known) return;
   CAcctItem* record = known ? found->second.get() : nullptr;
+  CMainFrame* main = m_global.GetMainWindow();
+  CZevIdavView* list = main ? main->GetMainList() : nullptr;
   switch (msg.Action) {
     case 'A': {
       if (known) break;
@@ -172,6 +176,8 @@ void CMsgHandler::OnAcctUpdate(CAcctMaintRqstMsg& msg, const SSender& from) {
         group.AddMsgType(MsgTypes::PositionMsg);
         m_global.FrameHub.SendRegistration(&group, nullptr);
       }
+      CItemInfo* totals = cache.Positions().AddAccountHolder(msg.Acct);
+      if (list) list->OnAccountAdded(totals);
       break;
     }
     case 'C':
@@ -179,7 +185,9 @@ void CMsgHandler::OnAcctUpdate(CAcctMaintRqstMsg& msg, const SSender& from) {
       break;
     case 'D':
       if (known) {
-        // Windows may still point at the record: it leaves the map but lives to the next list.
+        // Windows may still point at the records: they leave the maps but live to the next list.
+        if (list) list->OnAccountDeleted(cache.Positions().FindAccountHolder(msg.Acct));
+        cache.Positions().RetireAccountHolder(msg.Acct);
         cache.AcctStore().RetireAccount(msg.Acct);
         record = nullptr;
       }

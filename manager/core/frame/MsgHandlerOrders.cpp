@@ -3,6 +3,7 @@
 // subscribers hear of them, and the user is told what needs attention.
 
 #include "manager/core/app/PositionFile.h"
+#include "manager/core/app/ZevIdavView.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/MasterGroupStore.h"
 #include "manager/core/cache/PositionStore.h"
@@ -328,11 +329,21 @@ void CMsgHandler::OnPosition(CPositionMsg& msg, const SSender& from) {
   if (CPositionItemEx* record = positions.ApplyPositionReply(msg)) {
     m_global.DistributeToSubscribers(&msg, record);
   }
+  if (CMainFrame* main = m_global.GetMainWindow()) {
+    if (CZevIdavView* list = main->GetMainList()) {
+      list->OnFirstPosition(positions.FindAccountHolder(msg.Acct));
+    }
+  }
 }
 
 void CMsgHandler::OnPositionReply(CPositionRplyMsg& reply, const SSender& from) {
   if (reply.DestThreadId != 0 || !FromOrderServer(reply, from)) return;
-  if (m_global.Cache.Positions().AddPositionList(reply)) m_global.FrameHub.FinishStartup();
+  if (!m_global.Cache.Positions().AddPositionList(reply)) return;
+  // The last part: the main list shows the accounts afresh, in its order.
+  if (CMainFrame* main = m_global.GetMainWindow()) {
+    if (CZevIdavView* list = main->GetMainList()) list->Rebuild();
+  }
+  m_global.FrameHub.FinishStartup();
 }
 
 void CMsgHandler::OnPositionRequest(CPositionRqstMsg& request, const SSender& from) {

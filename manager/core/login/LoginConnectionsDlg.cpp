@@ -47,14 +47,14 @@ int CompareAddresses(LPARAM left, LPARAM right, LPARAM) {
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CLoginConnectionsDlg, CDialog)
+BEGIN_MESSAGE_MAP(CLoginConnectionsDlg, CLoginColorDialog)
 ON_CBN_SELCHANGE(CLoginConnectionsDlg::kModeCombo, OnModeChanged)
 ON_NOTIFY_RANGE(LVN_ITEMCHANGED, 2295, 2300, OnItemChanged)
 ON_NOTIFY_RANGE(NM_CUSTOMDRAW, 2295, 2300, OnCustomDraw)
 END_MESSAGE_MAP()
 
 CLoginConnectionsDlg::CLoginConnectionsDlg(const CLoginMsg* list, CWnd* parent)
-    : CDialog(kTemplate, parent), m_serverList(list) {}
+    : CLoginColorDialog(kTemplate, parent), m_serverList(list) {}
 
 CListCtrl* CLoginConnectionsDlg::List(int index) const {
   return static_cast<CListCtrl*>(GetDlgItem(kLists[index].id));
@@ -68,12 +68,12 @@ int CLoginConnectionsDlg::IndexOfList(UINT id) const {
 }
 
 void CLoginConnectionsDlg::DoDataExchange(CDataExchange* dx) {
-  CDialog::DoDataExchange(dx);
+  CLoginColorDialog::DoDataExchange(dx);
   DDX_Control(dx, kModeCombo, m_modeCombo);
 }
 
 BOOL CLoginConnectionsDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
+  CLoginColorDialog::OnInitDialog();
   m_marking = true;
   int width = 0;
   if (CListCtrl* first = List(0)) {

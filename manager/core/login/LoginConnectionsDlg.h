@@ -7,6 +7,7 @@
 #include <array>
 
 #include "guilib/OrderCombos.h"
+#include "manager/core/login/LoginDialogSupport.h"
 #include "platform/base/String.h"
 #include "platform/ui/frames/Dialog.h"
 
@@ -14,7 +15,7 @@ class CListCtrl;
 class CLoginMsg;
 struct NMHDR;
 
-class CLoginConnectionsDlg : public CDialog {
+class CLoginConnectionsDlg : public CLoginColorDialog {
  public:
   static constexpr UINT kTemplate = 660;
   static constexpr int kModeCombo = 2310;

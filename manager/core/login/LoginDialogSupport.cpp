@@ -1,8 +1,46 @@
 #include "manager/core/login/LoginDialogSupport.h"
 
+#include "manager/core/session/Global.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/MessageMap.h"
+#include "platform/ui/draw/DC.h"
 #include "platform/ui/frames/Dialog.h"
 #include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/wrappers/Edit.h"
+
+BEGIN_MESSAGE_MAP(CLoginColorDialog, CDialog)
+ON_WM_CTLCOLOR()
+ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+CBrush* CLoginColorDialog::Background() {
+  if (!m_background.GetSafeHandle() &&
+      !m_background.CreateSolidBrush(CGlobal::GetLoginDialogColor())) {
+    return nullptr;
+  }
+  return &m_background;
+}
+
+HBRUSH CLoginColorDialog::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
+  HBRUSH brush = CDialog::OnCtlColor(dc, wnd, kind);
+  // A read-only edit asks as a text does; it keeps the look of a field.
+  if ((kind != CTLCOLOR_DLG && kind != CTLCOLOR_STATIC) || dynamic_cast<CEdit*>(wnd)) {
+    return brush;
+  }
+  CBrush* white = Background();
+  if (!white) return brush;
+  dc->SetBkColor(CGlobal::GetLoginDialogColor());
+  return *white;
+}
+
+BOOL CLoginColorDialog::OnEraseBkgnd(CDC* dc) {
+  CBrush* white = Background();
+  if (!white) return CDialog::OnEraseBkgnd(dc);
+  CRect client;
+  GetClientRect(&client);
+  dc->FillRect(&client, white);
+  return TRUE;
+}
 
 void WarnAndFocus(CDialog& dialog, UINT textId, UINT captionId, int controlId) {
   XMessageBox(dialog.GetSafeHwnd(), LoadResText(textId), LoadResText(captionId),

@@ -5,9 +5,28 @@
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 #include "platform/ui/draw/GdiObjects.h"
+#include "platform/ui/frames/Dialog.h"
 
-class CDialog;
+class CDC;
 class CWnd;
+
+// The dialogs of the login (the prompt, its progress, the choice of servers, the server
+// information) stand on the login's white, their texts and check boxes with them; edits, lists
+// and buttons keep their own colours.
+class CLoginColorDialog : public CDialog {
+ public:
+  using CDialog::CDialog;
+
+ protected:
+  HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind);
+  BOOL OnEraseBkgnd(CDC* dc);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // The white brush, made at first use; null when it cannot be made.
+  CBrush* Background();
+  CBrush m_background;
+};
 
 // A warning box (texts of the language pack) over `dialog`; then the focus goes to `controlId`.
 void WarnAndFocus(CDialog& dialog, UINT textId, UINT captionId, int controlId);

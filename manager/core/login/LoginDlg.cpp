@@ -20,20 +20,20 @@ constexpr UINT kTextNoPassword = 3660;
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CLoginDlg, CDialog)
+BEGIN_MESSAGE_MAP(CLoginDlg, CLoginColorDialog)
 ON_COMMAND(CLoginDlg::kLoginButton, OnLogin)
 END_MESSAGE_MAP()
 
-CLoginDlg::CLoginDlg(CWnd* parent) : CDialog(kTemplate, parent) {}
+CLoginDlg::CLoginDlg(CWnd* parent) : CLoginColorDialog(kTemplate, parent) {}
 
 void CLoginDlg::DoDataExchange(CDataExchange* dx) {
-  CDialog::DoDataExchange(dx);
+  CLoginColorDialog::DoDataExchange(dx);
   DDX_Control(dx, kUserEdit, m_userEdit);
   DDX_Control(dx, kPasswordEdit, m_passwordEdit);
 }
 
 BOOL CLoginDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
+  CLoginColorDialog::OnInitDialog();
   SetWindowText(FormatResText(kTextTitle, LoadResText(kTextAppTitle)));
   if (auto* picture = static_cast<CStatic*>(GetDlgItem(kPicture));
       picture && m_bitmap.LoadBitmap(kBitmap)) {

@@ -5,11 +5,12 @@
 
 #include "guilib/OrderEdits.h"
 #include "guilib/SecretText.h"
+#include "manager/core/login/LoginDialogSupport.h"
 #include "platform/base/String.h"
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/frames/Dialog.h"
 
-class CLoginDlg : public CDialog {
+class CLoginDlg : public CLoginColorDialog {
  public:
   static constexpr UINT kTemplate = 679;
   static constexpr int kPicture = 1080;

@@ -11,7 +11,7 @@
 #include "platform/ui/wrappers/ListCtrl.h"
 #include "utility/DateTimeText.h"
 
-BEGIN_MESSAGE_MAP(CLoginProgressDlg, CDialog)
+BEGIN_MESSAGE_MAP(CLoginProgressDlg, CLoginColorDialog)
 ON_WM_CLOSE()
 ON_COMMAND(CLoginProgressDlg::kOpenLogButton, OnOpenLog)
 ON_NOTIFY(NM_CUSTOMDRAW, CLoginProgressDlg::kList, OnCustomDraw)
@@ -20,13 +20,13 @@ END_MESSAGE_MAP()
 CLoginProgressDlg::CLoginProgressDlg(const CString& title) : m_title(title) {}
 
 BOOL CLoginProgressDlg::Create(CWnd* parent) {
-  if (!CDialog::Create(kTemplate, parent)) return FALSE;
+  if (!CLoginColorDialog::Create(kTemplate, parent)) return FALSE;
   ShowWindow(SW_SHOW);
   return TRUE;
 }
 
 BOOL CLoginProgressDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
+  CLoginColorDialog::OnInitDialog();
   SetDlgItemText(kTitle, m_title);
   CentreOnActiveMonitor();
   auto* list = static_cast<CListCtrl*>(GetDlgItem(kList));

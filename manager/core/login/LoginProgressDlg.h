@@ -4,13 +4,14 @@
 // tells the session then. Escape is the user's way to give up, which ends the program; Enter
 // and the close box do nothing.
 
+#include "manager/core/login/LoginDialogSupport.h"
 #include "platform/base/String.h"
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/frames/Dialog.h"
 
 struct NMHDR;
 
-class CLoginProgressDlg : public CDialog {
+class CLoginProgressDlg : public CLoginColorDialog {
  public:
   static constexpr UINT kTemplate = 659;
   static constexpr int kList = 2306;
@@ -40,7 +41,7 @@ class CLoginProgressDlg : public CDialog {
   // The dialog's own template is the only one it makes: the creation by template stays out of
   // callers' reach, and naming it here only tells the compiler the hiding is meant.
   BOOL Create(UINT templateId, CWnd* parent) override {
-    return CDialog::Create(templateId, parent);
+    return CLoginColorDialog::Create(templateId, parent);
   }
   void CentreOnActiveMonitor();
 

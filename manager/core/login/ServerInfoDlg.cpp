@@ -3,7 +3,7 @@
 #include "manager/admin/SocketInfo.h"
 #include "platform/ui/wrappers/ListBox.h"
 
-CServerInfoDlg::CServerInfoDlg(CWnd* parent) : CDialog(kTemplate, parent) {}
+CServerInfoDlg::CServerInfoDlg(CWnd* parent) : CLoginColorDialog(kTemplate, parent) {}
 
 CString CServerInfoDlg::FormatOrderServer(const CString& host, unsigned port) {
   CString text;
@@ -26,7 +26,7 @@ std::vector<CString> CServerInfoDlg::QuoteServerLines(
 }
 
 BOOL CServerInfoDlg::OnInitDialog() {
-  CDialog::OnInitDialog();
+  CLoginColorDialog::OnInitDialog();
   SetDlgItemText(kUserText, m_user);
   SetDlgItemText(kOrderServerText, m_orderServer);
   if (auto* list = static_cast<CListBox*>(GetDlgItem(kQuoteServerList))) {

@@ -6,12 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include "manager/core/login/LoginDialogSupport.h"
 #include "platform/base/String.h"
 #include "platform/ui/frames/Dialog.h"
 
 struct SOCKETINFO;
 
-class CServerInfoDlg : public CDialog {
+class CServerInfoDlg : public CLoginColorDialog {
  public:
   static constexpr UINT kTemplate = 153;
   static constexpr int kUserText = 1133;

@@ -31,6 +31,7 @@
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/marketdata/SymbolMsgs.h"
+#include "msglib/orders/OrderUpdateItem.h"
 #include "platform/base/Numbers.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/LocalPath.h"
@@ -40,9 +41,12 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/Input.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/WinDefs.h"
 #include "platform/ui/services/Clipboard.h"
+#include "platform/ui/services/ScriptedDragDrop.h"
+#include "platform/ui/tests/TextDropTarget.h"
 #include "platform/ui/wrappers/CheckListBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
@@ -84,7 +88,8 @@ class StationEndToEnd : public SessionTest {
     SetDisplaySeparators(SeparatorsFromLocaleTexts(".", ","));
     GiveCredentials();
   }
-  void OpenMainWindow() {
+  // `refresh`: the list's first refresh has run too.
+  void OpenMainWindow(bool refresh = true) {
     ASSERT_TRUE(m_app->CreateMainFrame());
     m_main = m_global->GetMainWindow();
     ASSERT_NE(m_main, nullptr);
@@ -92,7 +97,7 @@ class StationEndToEnd : public SessionTest {
     ASSERT_NE(m_list, nullptr);
     ASSERT_TRUE(WaitFor([&] { return LoggedIn() && m_main->IsStartupComplete(); }));
     ASSERT_TRUE(WaitFor([&] { return m_global->Cache.Positions().FindAccountHolder("DEMOF"); }));
-    Advance(2000);
+    if (refresh) Advance(2000);
   }
   int RowOf(const char* account) {
     CListCtrl& ctrl = m_list->GetListCtrl();
@@ -122,6 +127,25 @@ class StationEndToEnd : public SessionTest {
     // The header's posts, then the command its menu posts.
     m_loop->PumpPending();
     m_loop->PumpPending();
+  }
+  // The header's menu on the account column: its condition, through the filter dialog, keeps
+  // the accounts given.
+  void FilterAccountColumn(std::vector<const char*> accounts) {
+    CRect title;
+    m_list->GetHeader().GetItemRect(0, &title);
+    m_dialogs.ChoosePopupCommand(32845);
+    m_dialogs.OnNextDialog([accounts](CWnd* dialog) {
+      auto* values = static_cast<CCheckListBox*>(
+          CWnd::FromHandle(dialog->GetDlgItem(CFilterColumnDlg::kValues)->GetSafeHwnd()));
+      for (const char* account : accounts) {
+        const int item = values->FindStringExact(-1, account);
+        ASSERT_GE(item, 0) << account;
+        values->SetCheck(item, 1);
+      }
+      ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+    });
+    RightClickHeader(title.CenterPoint(), title.CenterPoint());
+    EXPECT_FALSE(m_dialogs.HasUnusedScript());
   }
   std::vector<CString> ListedAccounts(CZevIdavView& list) {
     std::vector<CString> names;
@@ -313,6 +337,207 @@ TEST_F(StationEndToEnd, ReloadingTheAccountsRelistsThemWithoutTheOldRecords) {
   m_global->Settings.General.ExitConfirm = false;
 }
 
+// The list follows the accounts: once the position list is in it stands in its saved order with
+// the header's sort mark, before any refresh; an account the firm adds while the station runs
+// gets its row at once, and a deleted one loses it.
+TEST_F(StationEndToEnd, TheListStandsInItsOrderAndFollowsAccountsAddedAndDeleted) {
+  StartStation();
+  const CString layout = m_global->GetLayoutFileName();
+  // By description, descending: the reverse of the order the accounts arrive in.
+  WritePrivateProfileString("ZevIdav", "SortColumn", "2", layout);
+  WritePrivateProfileString("ZevIdav", "Ascending", "0", layout);
+  OpenMainWindow(false);
+  EXPECT_EQ(RowOf("DEMOF"), 0);
+  EXPECT_EQ(RowOf("DEMO2"), 1);
+  EXPECT_EQ(RowOf("DEMO1"), 2);
+  EXPECT_EQ(m_list->GetHeader().GetSortCol(), 2);
+  EXPECT_FALSE(m_list->GetHeader().GetSortUp());
+
+  CAcctItem added;
+  added.Acct = "DEMO9";
+  added.Description = "Demo account DEMO9";
+  added.Instrument = 'E';
+  m_orderServer->AddAccount(added);
+  ASSERT_TRUE(WaitFor([&] { return RowOf("DEMO9") >= 0; }));
+  const CItemInfo* row = m_global->Cache.Positions().FindAccountHolder("DEMO9");
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(m_list->GetCellText(row, 2), "Demo account DEMO9");
+  EXPECT_EQ(m_list->GetCellText(row, 3), "0");
+  Advance(2000);
+  EXPECT_EQ(m_main->GetStatusBar()->GetPaneText(3), FormatResText(6831, 4));
+
+  // Listing only accounts with positions, an account's first fill lists it at once.
+  m_list->m_activeOnly = true;
+  m_list->Rebuild();
+  ASSERT_EQ(RowOf("DEMO9"), -1);
+  COrderUpdateItem order;
+  order.Acct = "DEMO9";
+  order.Sym = "IBM";
+  order.Instrument = 'E';
+  order.Side = 'B';
+  order.Qty = 100;
+  order.LmtPrice = 140;
+  order.Status = OrderStatus::New;
+  ASSERT_TRUE(m_orderServer->FillOrder(m_orderServer->AddDayOrder(order, kUser)));
+  ASSERT_TRUE(WaitFor([&] { return RowOf("DEMO9") >= 0; }));
+  m_list->m_activeOnly = false;
+  m_list->Rebuild();
+
+  m_orderServer->DeleteAccount("DEMO2");
+  ASSERT_TRUE(WaitFor([&] { return RowOf("DEMO2") < 0; }));
+  EXPECT_EQ(m_global->Cache.Positions().FindAccountHolder("DEMO2"), nullptr);
+  // A refresh and a paint later the account stays away.
+  Advance(2000);
+  m_list->UpdateWindow();
+  EXPECT_EQ(ListedAccounts(*m_list), (std::vector<CString>{"DEMO1", "DEMO9", "DEMOF"}));
+  EXPECT_EQ(m_main->GetStatusBar()->GetPaneText(3), FormatResText(6831, 3));
+  m_global->Settings.General.ExitConfirm = false;
+}
+
+// The list's keys and mouse beyond its menus: Ctrl with Tab or an arrow steps to the other
+// windows, and the selected rows drag out as text.
+TEST_F(StationEndToEnd, TheListsKeysStepToTheOtherWindowsAndItsRowsDragOutAsText) {
+  StartStation();
+  OpenMainWindow();
+  m_main->SendMessage(WM_COMMAND, 33290);
+  CListCtrl& ctrl = m_list->GetListCtrl();
+  ctrl.SetItemState(RowOf("DEMO1"), LVIS_SELECTED, LVIS_SELECTED);
+  m_main->SendMessage(WM_COMMAND, 32839);
+  const std::vector<CBaseFrame*> frames = m_global->GetFrameList();
+  ASSERT_EQ(frames.size(), 2u);
+  const HWND first = frames.front()->GetSafeHwnd();
+  const HWND last = frames.back()->GetSafeHwnd();
+  struct SCase {
+    UINT key;
+    bool shift;
+    HWND to;
+  };
+  for (const SCase& c : {SCase{VK_TAB, false, first}, SCase{VK_RIGHT, false, first},
+                         SCase{VK_TAB, true, last}, SCase{VK_LEFT, false, last}}) {
+    m_main->BringToFront();
+    m_list->SetFocus();
+    ASSERT_EQ(::GetActiveWindow(), m_main->GetSafeHwnd());
+    PressKey(c.key, HOTKEYF_CONTROL | (c.shift ? HOTKEYF_SHIFT : 0));
+    m_loop->PumpPending();
+    EXPECT_EQ(::GetActiveWindow(), c.to) << c.key << " shift " << c.shift;
+  }
+  for (CBaseFrame* frame : frames) frame->DestroyWindow();
+
+  // A row dragged onto the other program's window arrives as its tab-separated line.
+  CWnd other;
+  ASSERT_TRUE(other.CreateEx(0, nullptr, "Sheet", WS_OVERLAPPED | WS_VISIBLE,
+                             CRect(700, 500, 1000, 700), nullptr, 0));
+  CTextDropTarget target;
+  ASSERT_TRUE(target.Register(&other));
+  m_main->MoveWindow(CRect(0, 0, 900, 400));
+  m_main->BringToFront();
+  auto* drags = dynamic_cast<ScriptedDragDrop*>(&GetDragDropService());
+  ASSERT_NE(drags, nullptr);
+  const CPoint into = ClientToScreenPoint(&other, CPoint(100, 80));
+  drags->OnNextDrag([into] {
+    InjectMouseMove(into);
+    InjectMouseUp(into);
+  });
+  CRect cell;
+  ctrl.GetSubItemRect(RowOf("DEMO1"), 2, LVIR_BOUNDS, cell);
+  const CPoint press = ClientToScreenPoint(&ctrl, cell.CenterPoint());
+  InjectMouseDown(press);
+  InjectMouseMove(CPoint(press.x + 12, press.y + 12));
+  EXPECT_EQ(drags->DragsRun(), 1);
+  EXPECT_TRUE(drags->Failures().empty());
+  EXPECT_EQ(target.dropped, m_list->GetCopyText());
+  EXPECT_EQ(target.dropped.Left(25), CString("DEMO1\t\tDemo account DEMO1"));
+  target.Revoke();
+  other.DestroyWindow();
+  m_global->Settings.General.ExitConfirm = false;
+}
+
+// The column-filter file from the list's menus: a condition saved under a new name goes into
+// the caption and the file (UTF-16 with its mark and CR LF line ends); the on/off command
+// empties the set and then reads the file back, which saves again byte for byte.
+TEST_F(StationEndToEnd, TheColumnFilterFileRoundTripsThroughTheListsMenus) {
+  StartStation();
+  OpenMainWindow();
+  FilterAccountColumn({"DEMOF", "DEMO1"});
+  CRect title;
+  m_list->GetHeader().GetItemRect(0, &title);
+  ASSERT_EQ(ListedAccounts(*m_list), (std::vector<CString>{"DEMO1", "DEMOF"}));
+
+  const std::filesystem::path saved = Folder() / "desks.flt";
+  m_dialogs.ChoosePopupCommand(32844);
+  m_dialogs.AnswerNextFileDialog(saved.string().c_str());
+  RightClickHeader(title.CenterPoint(), title.CenterPoint());
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  CString caption;
+  m_main->GetWindowText(caption);
+  EXPECT_EQ(caption, CString(kUser) + " - [desks.flt] - " + LoadResText(3259));
+  auto bytesOf = [](const std::filesystem::path& path) {
+    std::string bytes;
+    if (std::FILE* file = std::fopen(path.string().c_str(), "rb")) {
+      for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
+        bytes += static_cast<char>(c);
+      }
+      std::fclose(file);
+    }
+    return bytes;
+  };
+  std::string expected = "\xFF\xFE";
+  for (char c : std::string("~0,3,1,0,0, , , \r\nDEMO1\r\nDEMOF\r\n")) {
+    expected += c;
+    expected += '\0';
+  }
+  const std::string first = bytesOf(saved);
+  EXPECT_EQ(first, expected);
+
+  // Off: every account again, the caption without the file. Opened, the file filters again;
+  // off and on, the file read last comes back.
+  auto toggle = [&] {
+    m_dialogs.ChoosePopupCommand(32880);
+    RightClickRow(0, 1);
+  };
+  toggle();
+  EXPECT_EQ(ListedAccounts(*m_list), (std::vector<CString>{"DEMO1", "DEMO2", "DEMOF"}));
+  EXPECT_FALSE(m_list->IsColumnFiltered(0));
+  m_main->GetWindowText(caption);
+  EXPECT_EQ(caption, CString(kUser) + " - " + LoadResText(3259));
+  m_dialogs.ChoosePopupCommand(32842);
+  m_dialogs.AnswerNextFileDialog(saved.string().c_str());
+  RightClickHeader(title.CenterPoint(), title.CenterPoint());
+  EXPECT_EQ(ListedAccounts(*m_list), (std::vector<CString>{"DEMO1", "DEMOF"}));
+  toggle();
+  EXPECT_EQ(ListedAccounts(*m_list), (std::vector<CString>{"DEMO1", "DEMO2", "DEMOF"}));
+  toggle();
+  EXPECT_EQ(ListedAccounts(*m_list), (std::vector<CString>{"DEMO1", "DEMOF"}));
+  EXPECT_TRUE(m_list->IsColumnFiltered(0));
+  m_main->GetWindowText(caption);
+  EXPECT_EQ(caption, CString(kUser) + " - [desks.flt] - " + LoadResText(3259));
+  m_dialogs.ChoosePopupCommand(32843);
+  RightClickHeader(title.CenterPoint(), title.CenterPoint());
+  EXPECT_EQ(bytesOf(saved), first);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  m_global->Settings.General.ExitConfirm = false;
+}
+
+// With "RestoreFilter" on, the list starts with the filter file it was closed with, and keeps
+// the file for the next start when it closes.
+TEST_F(StationEndToEnd, TheListStartsWithTheFilterFileItClosedWith) {
+  StartStation();
+  const std::filesystem::path file = Folder() / "futures.flt";
+  ASSERT_TRUE(WriteUtf16TextFile(file.string().c_str(), {"~0,3,1,0,0, , , ", "DEMOF"}));
+  const CString layout = m_global->GetLayoutFileName();
+  WritePrivateProfileString("ZevIdav", "RestoreFilter", "1", layout);
+  WritePrivateProfileString("ZevIdav", "StartupFilter", file.string().c_str(), layout);
+  OpenMainWindow();
+  EXPECT_EQ(ListedAccounts(*m_list), std::vector<CString>{"DEMOF"});
+  EXPECT_TRUE(m_list->IsColumnFiltered(0));
+  EXPECT_EQ(m_list->GetFilter().GetLastPath(), CString(file.string().c_str()));
+  WritePrivateProfileString("ZevIdav", "StartupFilter", nullptr, layout);
+  m_global->Settings.General.ExitConfirm = false;
+  m_main->SendMessage(WM_CLOSE);
+  EXPECT_EQ(GetProfileText(layout, "ZevIdav", "StartupFilter", ""), CString(file.string().c_str()));
+  EXPECT_EQ(GetProfileText(layout, "ZevIdav", "LastFilter", ""), CString(file.string().c_str()));
+}
+
 // The main window's own settings ride with the account list's: always on top, tab stop and
 // the bars come back from the layout file, and the frame's commands change what is saved.
 TEST_F(StationEndToEnd, TheMainWindowsBarsTopmostAndTabStopComeBackFromTheLayout) {
@@ -408,19 +633,9 @@ TEST_F(StationEndToEnd, TheListsMenusChangeAccountsAtTheServerAndFilterTheRows) 
   m_list->GetFilter().ClearHeaderMarks();
   m_list->GetFilter().RemoveAll();
   m_list->Rebuild();
+  FilterAccountColumn({"DEMO1"});
   CRect title;
   m_list->GetHeader().GetItemRect(0, &title);
-  m_dialogs.ChoosePopupCommand(32845);
-  m_dialogs.OnNextDialog([](CWnd* dialog) {
-    auto* values = static_cast<CCheckListBox*>(
-        CWnd::FromHandle(dialog->GetDlgItem(CFilterColumnDlg::kValues)->GetSafeHwnd()));
-    const int demo1 = values->FindStringExact(-1, "DEMO1");
-    ASSERT_GE(demo1, 0);
-    values->SetCheck(demo1, 1);
-    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
-  });
-  RightClickHeader(title.CenterPoint(), title.CenterPoint());
-  EXPECT_FALSE(m_dialogs.HasUnusedScript());
   EXPECT_EQ(ListedAccounts(*m_list), std::vector<CString>{"DEMO1"});
   EXPECT_TRUE(m_list->IsColumnFiltered(0));
 
@@ -472,6 +687,10 @@ TEST_F(StationEndToEnd, TheSettingsSheetChangesTheListAndTheLayoutFileKeepsIt) {
   StartStation();
   OpenMainWindow();
   ASSERT_EQ(ListedAccounts(*m_list), (std::vector<CString>{"DEMO1", "DEMO2", "DEMOF"}));
+  // The status bar says which accounts are listed; its idle update keeps the texts.
+  COrvStatusBar* status = m_main->GetStatusBar();
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->GetPaneText(2), LoadResText(6833));
   m_dialogs.OnNextDialog([](CWnd* dialog) {
     auto* sheet = static_cast<CPropertySheet*>(dialog);
     auto* page = static_cast<CMgrGeneralPg*>(sheet->GetPage(0));
@@ -496,6 +715,11 @@ TEST_F(StationEndToEnd, TheSettingsSheetChangesTheListAndTheLayoutFileKeepsIt) {
   EXPECT_EQ(m_list->GetSortPeriodMs(), 60000u);
   EXPECT_EQ(ListedAccounts(*m_list), (std::vector<CString>{"DEMO1", "DEMO2"}))
       << "the futures account holds no position";
+  status->SetPaneText(2, "");
+  status->SetPaneText(3, "");
+  m_global->RunIdleOnce();
+  EXPECT_EQ(status->GetPaneText(2), LoadResText(32834));
+  EXPECT_EQ(status->GetPaneText(3), FormatResText(6831, 2));
   const CString layout = m_global->GetLayoutFileName();
   EXPECT_EQ(GetPrivateProfileInt("ZevIdav", "Theme", 0, layout), 7);
   EXPECT_EQ(GetPrivateProfileInt("ZevIdav", "SortInterval", -1, layout), 4);

@@ -36,6 +36,13 @@
 #include "manager/core/frame/AcctListFrame.h"
 #include "manager/core/frame/GroupRiskFrame.h"
 #include "manager/core/frame/TraderListFrame.h"
+#include "manager/core/login/EditPasswordDlg.h"
+#include "manager/core/login/LoginConnectionsDlg.h"
+#include "manager/core/login/LoginDlg.h"
+#include "manager/core/login/LoginProgressDlg.h"
+#include "manager/core/login/LoginRejectDlg.h"
+#include "manager/core/login/NewPasswordDlg.h"
+#include "manager/core/login/ServerInfoDlg.h"
 #include "manager/core/session/ExeReportDlg.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/core/session/OrderAttribDlg.h"
@@ -79,6 +86,7 @@
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/Alert2Msg.h"
 #include "msglib/marketdata/BookMsgs.h"
+#include "msglib/marketdata/LoginMsg.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/SymbolMsgs.h"
@@ -1280,6 +1288,69 @@ TEST_F(StationScreens, TheOrderRuleDialogsAreShownFilledAsATraderSeesThem) {
   refusal.Side = order.Side;
   CExeReportDlg report(&main, refusal, false, now);
   show(report, CExeReportDlg::kTemplate, "order-report");
+}
+
+// The login's dialogs as the session shows them: the prompt, the progress list, the choice of
+// servers with their ping times and marks, a refusal, the password changes and the server
+// information.
+TEST_F(StationScreens, TheLoginDialogsAreShownFilledAsATraderSeesThem) {
+  CMainFrame& main = MainFrame();
+  const auto show = [&](CDialog& dialog, UINT id, const std::string& name) {
+    ASSERT_TRUE(dialog.Create(id, &main)) << name;
+    dialog.ShowWindow(SW_SHOW);
+    Check(dialog.GetSafeHwnd(), name, TitleOf(dialog.GetSafeHwnd()).Str());
+    dialog.DestroyWindow();
+  };
+  CLoginDlg login(&main);
+  login.m_userName = kUser;
+  show(login, CLoginDlg::kTemplate, "login-prompt");
+
+  auto* progress = new CLoginProgressDlg(LoadResText(6639));
+  ASSERT_TRUE(progress->Create(&main));
+  progress->AddLine("Connecting to 127.0.0.1:19000", false);
+  progress->AddLine("Logged in", true);
+  progress->AddLine("Loading accounts", false);
+  Check(progress->GetSafeHwnd(), "login-progress", "Login progress");
+  progress->DestroyWindow();
+
+  CLoginMsg servers;
+  const struct {
+    const char* type;
+    const char* region;
+    const char* ip;
+    int ping;
+  } rows[] = {{"CS", "NA", "10.0.0.9", 12},      {"CS", "NA", "10.0.0.5", 5},
+              {"QCS", "NA", "10.1.0.1", 7},      {"QCS", "NA", "10.1.0.3", 3},
+              {"QCS", "EUROPE", "10.4.0.1", -1}, {"QCS", "ASIA", "10.3.0.2", 41},
+              {"QCS", "OPT", "10.6.0.1", 9}};
+  for (const auto& row : rows) {
+    auto item = std::make_unique<CLoginServerItem>();
+    item->ServerType = row.type;
+    item->Region = row.region;
+    item->Ip = row.ip;
+    item->Port = row.type[0] == 'C' ? 19000 : 9000;
+    item->PingTime = row.ping;
+    servers.LoginServers.push_back(std::move(item));
+  }
+  CLoginConnectionsDlg connections(&servers, &main);
+  show(connections, CLoginConnectionsDlg::kTemplate, "login-connections");
+
+  CLoginMsg refusal;
+  refusal.AddRejectReason(MsgRejectReasons::MaxFailedLogins);
+  refusal.AddRejectReason(MsgRejectReasons::InvalidPassword);
+  CLoginRejectDlg reject(&refusal, &main);
+  show(reject, CLoginRejectDlg::kTemplate, "login-refused");
+  CLoginMsg expired;
+  expired.Text1 = "Your password has expired. Choose a new one.";
+  CNewPasswordDlg newPassword(&expired, &main);
+  show(newPassword, CNewPasswordDlg::kTemplate, "login-new-password");
+  CEditPasswordDlg change(true, CSecretText("secret1"), &main);
+  show(change, CEditPasswordDlg::kTemplate, "login-change-password");
+  CServerInfoDlg info(&main);
+  info.m_user = kUser;
+  info.m_orderServer = "127.0.0.1:19000";
+  info.m_serverLines = {"10.1.0.3:9000", "10.4.0.1:9000"};
+  show(info, CServerInfoDlg::kTemplate, "login-server-information");
 }
 
 TEST_F(StationScreens, TheMainWindowLoggedInWithItsBannerMarksAndDialogs) {

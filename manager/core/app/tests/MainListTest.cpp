@@ -104,6 +104,24 @@ TEST_F(MainList, CellsShowTheAccountsFigures) {
   EXPECT_EQ(Cell("ACC1", 6), "250");
 }
 
+// The current balance stands on the account's net liquidity, or on its maintenance excess when
+// bit 27 of its third flag word says so; its leverage follows.
+TEST_F(MainList, TheCurrentBalanceStandsOnTheFigureTheAccountNames) {
+  CItemInfo& a = AddAccount("ACC1");
+  a.TotalPnl = 250;
+  a.GrossValue = 10500;
+  Open();
+  CAcctItem& acct = *m_global->Cache.GetAccounts().at("ACC1");
+  acct.NetLiq = 8000;
+  acct.MaintExcess = 5000;
+  EXPECT_EQ(Cell("ACC1", 33), "8,250.00");
+  acct.Flags3 |= 1 << 27;
+  EXPECT_EQ(Cell("ACC1", 33), "5,250.00");
+  EXPECT_EQ(Cell("ACC1", 28), "2.00");
+  acct.MaintExcess = -1250;
+  EXPECT_EQ(Cell("ACC1", 33), "(1,000.00)");
+}
+
 TEST_F(MainList, FreshColumnsTakeTheirSamplesWidthAndOnlyTheFillerStretches) {
   Open();
   CListCtrl& list = m_view->GetListCtrl();

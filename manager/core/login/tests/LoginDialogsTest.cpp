@@ -8,6 +8,8 @@
 #include "msglib/marketdata/LoginMsg.h"
 #include "platform/loop/Messaging.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/draw/DC.h"
+#include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/wrappers/Edit.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 #include "utility/DateTimeText.h"
@@ -55,6 +57,17 @@ TEST_F(LoginDialogs, AKnownUserIsShownReadOnlyAndTheKeysOfThePasswordAreMasked) 
     for (int id : {CLoginDlg::kUserEdit, CLoginDlg::kPasswordEdit})
       EXPECT_TRUE(wnd->GetDlgItem(id)->IsKindOf(RUNTIME_CLASS(COrvEdit))) << id;
     EXPECT_EQ(FocusId(), CLoginDlg::kPasswordEdit);
+    // The texts and the check box stand on the login's white; the read-only name keeps the
+    // look of a field.
+    auto textBackground = [&](int id) {
+      CClientDC dc(wnd);
+      dc.SetBkColor(RGB(1, 2, 3));
+      wnd->SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.GetSafeHdc()),
+                       reinterpret_cast<LPARAM>(wnd->GetDlgItem(id)->GetSafeHwnd()));
+      return dc.GetBkColor();
+    };
+    EXPECT_EQ(textBackground(CLoginDlg::kReplaceLoginCheck), RGB(255, 255, 255));
+    EXPECT_NE(textBackground(CLoginDlg::kUserEdit), RGB(255, 255, 255));
     Click(wnd, IDCANCEL);
   });
   EXPECT_EQ(result, IDCANCEL);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "manager/admin/AppSettings.h"
 #include "manager/admin/PropDestItemEx.h"
@@ -161,6 +162,15 @@ CString COrderChecker::CheckAndSend(COrderMsg* order, CMsgSubscriber* program, i
                                     int /*reserved2*/, CBaseFrame* window, bool transmit,
                                     CQuoteInfo* quote) {
   if (order == nullptr) return CString();
+  SShareClassHint hint;
+  if (quote != nullptr) hint = {quote->Sym, quote->ShareClass()};
+  std::swap(m_classHint, hint);
+  // Given back however the pass ends.
+  struct SRestore {
+    SShareClassHint& target;
+    SShareClassHint& saved;
+    ~SRestore() { std::swap(target, saved); }
+  } restore{m_classHint, hint};
   const CAcctItem* acct = Prepare(order, program, window);
 
   if (order->OrderFlags2 & COrderMsg::kFlag2ComplexOption) {
@@ -490,6 +500,11 @@ CString COrderChecker::SendChecked(COrderMsg* order, const CAcctItem* acct, CMsg
 
 void COrderChecker::StampQuotePrices(COrderMsg* order) const {
   const CQuoteInfo* quote = FindQuote(*order);
+  const char shareClass = m_classHint.shareClass;
+  if (quote == nullptr && order->Instrument == 'E' && shareClass != 0 && shareClass != '*' &&
+      m_classHint.root == order->Sym) {
+    quote = m_cache.FindQuoteInfo(order->Sym, shareClass);
+  }
   if (quote == nullptr) return;
   order->LastPrice = quote->LastPrice;
   order->BidPrice = quote->BidPrice;

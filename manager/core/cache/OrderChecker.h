@@ -69,7 +69,10 @@ class COrderChecker {
   CString SendSwipeOrder(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window,
                          bool transmit);
 
-  // The last, bid and ask of the order's quote record into the order; nothing without one.
+  // The last, bid and ask of the order's quote record into the order; nothing without one. A
+  // stock's record is looked up by its symbol, or, when that has none, in the share-class form
+  // of the symbol with the class of the record the ordering window passed (the tickets send
+  // the root of a symbol such as BRK.B).
   void StampQuotePrices(COrderMsg* order) const;
 
   // False when record `recordId` (or `key`, when given) already had a request in the current
@@ -410,4 +413,12 @@ class COrderChecker {
   int m_sendCount = 0;
   OrvTime m_sendSecond = 0;
   OrvTime m_lastPurge = 0;
+  // The symbol and share class of the quote record the window passed with the order in the
+  // pass (kept by value: the record may move while a confirmation pumps); a nested pass keeps
+  // its own and gives the outer one back.
+  struct SShareClassHint {
+    CString root;
+    char shareClass = 0;
+  };
+  SShareClassHint m_classHint;
 };

@@ -157,4 +157,22 @@ TEST_F(OrderChecksSession, AnOrderCarriesItsQuoteAndTheSymbolsShortSaleState) {
   EXPECT_EQ(sent->OrderFlags2 & kShortSaleRestricted, 0);
 }
 
+TEST_F(OrderChecksSession, AShareClassOrderCarriesTheQuoteOfItsClass) {
+  LogInWithBook();
+  // The ticket sends the root of BRK.B; the cache holds the quote under the class only.
+  CLevelOneView& view = OpenTicketOn("BRK.B");
+  const CQuoteInfo& quote = *m_frame->GetRow().quoteInfo;
+  ASSERT_EQ(quote.ShareClass(), 'B');
+  ASSERT_EQ(m_global->Cache.FindQuoteInfo("BRK"), nullptr);
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  EXPECT_EQ(BuyAtTheAsk(view, "DEMO2"), "");
+  const COrderMsg* sent = NextServerOrder(before);
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->Sym, "BRK");
+  EXPECT_GT(quote.LastPrice, 0);
+  EXPECT_DOUBLE_EQ(sent->LastPrice, quote.LastPrice);
+  EXPECT_DOUBLE_EQ(sent->BidPrice, quote.BidPrice);
+  EXPECT_DOUBLE_EQ(sent->AskPrice, quote.AskPrice);
+}
+
 }  // namespace

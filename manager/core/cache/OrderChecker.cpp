@@ -47,6 +47,10 @@ constexpr UINT kNoOnCloseRightText = 7441;
 constexpr UINT kJapanOnlyPriceTypeText = 7465;
 constexpr UINT kUnknownAccountText = 7700;
 constexpr UINT kBadSymbolText = 7701;
+constexpr UINT kNoQuoteCaption = 7705;
+constexpr UINT kNoBoardLotText = 7718;
+constexpr UINT kOffLotText = 7719;
+constexpr UINT kOffLotCaption = 7720;
 constexpr UINT kOneChangePerSecondText = 3298;
 constexpr UINT kRecordIdText = 3299;
 constexpr UINT kRateWaitCancelText = 7419;
@@ -374,14 +378,12 @@ bool COrderChecker::RunChecks(COrderMsg* order, const CAcctItem* acct, CMsgSubsc
   }
   if (m_host.IsChinaHkSymbol(order->Sym)) {
     if (quote == nullptr) {
-      Refuse(nullptr, window, "Unable to enforce board lot.", *order, "Quote Unavailable");
+      Refuse(nullptr, window, LoadResText(kNoBoardLotText), *order, LoadResText(kNoQuoteCaption));
       return false;
     }
     const int lot = quote->BoardLot();
     if (lot > 0 && order->Qty % lot != 0) {
-      CString text;
-      text.Format("Order quantity is not a multiple of the symbol's board lot (%d).", lot);
-      Refuse(nullptr, window, text, *order, "Invalid Order Quantity");
+      Refuse(nullptr, window, FormatResText(kOffLotText, lot), *order, LoadResText(kOffLotCaption));
       return false;
     }
   }

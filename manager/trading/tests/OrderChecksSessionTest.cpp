@@ -175,4 +175,33 @@ TEST_F(OrderChecksSession, AShareClassOrderCarriesTheQuoteOfItsClass) {
   EXPECT_DOUBLE_EQ(sent->AskPrice, quote.AskPrice);
 }
 
+TEST_F(OrderChecksSession, AnOrderInALotMarketWithoutAQuoteIsRefusedAndNotSent) {
+  LogInWithBook();
+  OpenTicketOn("IBM");
+  ASSERT_EQ(m_global->Cache.FindQuoteInfo("700.HK"), nullptr);
+  COrderMsg order;
+  order.AddReason(MsgReasons::Create);
+  order.Sym = "700.HK";
+  order.Side = 'B';
+  order.Qty = 100;
+  order.PriceType = static_cast<int>(PriceTypes::Mkt);
+  order.Acct = "DEMO2";
+  order.Dest = "ARCA";
+  order.Tif = 'D';
+  CString reason;
+  CString caption;
+  m_dialogs.OnNextDialog([&](CWnd* report) {
+    EXPECT_EQ(static_cast<CDialog*>(report)->GetTemplateId(), CExeReportDlg::kTemplate);
+    report->GetDlgItemText(CExeReportDlg::kSecondText, reason);
+    report->GetWindowText(caption);
+    ::SendMessage(report->GetSafeHwnd(), WM_COMMAND, IDOK, 0);
+  });
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  EXPECT_EQ(m_global->FrameHub.SendOrder(&order, m_frame, nullptr, true), "");
+  EXPECT_EQ(reason, LoadResText(7718));
+  EXPECT_EQ(caption.Find(LoadResText(7705)), 0) << "the caption, then the time";
+  Advance(100);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before);
+}
+
 }  // namespace

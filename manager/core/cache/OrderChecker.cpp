@@ -51,6 +51,8 @@ constexpr UINT kNoQuoteCaption = 7705;
 constexpr UINT kNoBoardLotText = 7718;
 constexpr UINT kOffLotText = 7719;
 constexpr UINT kOffLotCaption = 7720;
+constexpr UINT kNoChangeRightText = 7721;
+constexpr UINT kNoOpeningRightText = 7722;
 constexpr UINT kOneChangePerSecondText = 3298;
 constexpr UINT kRecordIdText = 3299;
 constexpr UINT kRateWaitCancelText = 7419;
@@ -304,7 +306,7 @@ bool COrderChecker::CheckImmediateFromProgram(COrderMsg* order, const CAcctItem*
   const CStationCfg* station = m_host.GetStation();
   const std::uint32_t features4 = station ? station->Features4 : 0;
   if (order->IsReason(MsgReasons::Replace) && !(features4 & kRightChange)) {
-    Refuse(program, nullptr, "Trader not enabled for Order Change", *order, CString());
+    Refuse(program, nullptr, LoadResText(kNoChangeRightText), *order, CString());
     return false;
   }
   if (!m_host.IsOptionsOeAllowed()) {
@@ -343,7 +345,7 @@ bool COrderChecker::RunChecks(COrderMsg* order, const CAcctItem* acct, CMsgSubsc
   const bool replace = order->IsReason(MsgReasons::Replace);
 
   if (replace && !(features4 & kRightChange)) {
-    Refuse(program, window, "Trader not enabled for Order Change", *order, CString());
+    Refuse(program, window, LoadResText(kNoChangeRightText), *order, CString());
     return false;
   }
   // The tick test asks for a quote the window gave; a looked-up one does not count.
@@ -368,13 +370,9 @@ bool COrderChecker::RunChecks(COrderMsg* order, const CAcctItem* acct, CMsgSubsc
   }
   if (!CheckPriceAway(order, acct, quote, program, window)) return false;
   window = StillOpen(window);
-  if (m_host.IsHkOrJapanSymbol(order->Sym)) {
-    const double defaultTick = settings ? settings->VurGeneral.PriceInc : 0;
-    const double tick = quoteGiven ? m_host.GetTickSize(order->Sym, defaultTick) : 0;
-    if (CheckPriceTick(order->LmtPrice, tick, *order, quoteGiven, window) < 0 ||
-        CheckPriceTick(order->StpPrice, tick, *order, quoteGiven, window) < 0) {
-      return false;
-    }
+  if (m_host.IsHkOrJapanSymbol(order->Sym) &&
+      CheckTickHkJp(*order, quoteGiven ? quote : nullptr, window) < 0) {
+    return false;
   }
   if (m_host.IsChinaHkSymbol(order->Sym)) {
     if (quote == nullptr) {
@@ -463,7 +461,7 @@ bool COrderChecker::RunChecks(COrderMsg* order, const CAcctItem* acct, CMsgSubsc
       break;
     case 'O':
       if (!(features4 & kRightOpening)) {
-        Refuse(program, window, "Trader Not Enabled For OPG Orders", *order, CString());
+        Refuse(program, window, LoadResText(kNoOpeningRightText), *order, CString());
         return false;
       }
       otherCode = true;
@@ -481,6 +479,17 @@ bool COrderChecker::RunChecks(COrderMsg* order, const CAcctItem* acct, CMsgSubsc
 }
 
 // --- The send ------------------------------------------------------------------------------------
+
+int COrderChecker::CheckTickHkJp(const COrderMsg& order, const CQuoteInfo* quote,
+                                 CBaseFrame* window) {
+  const CCacheHost* session = m_cache.GetHost();
+  const CAppSettings* settings = session ? session->GetSettings() : nullptr;
+  const double defaultTick = settings ? settings->VurGeneral.PriceInc : 0;
+  const bool quoteGiven = quote != nullptr;
+  const double tick = quoteGiven ? m_host.GetTickSize(order.Sym, defaultTick) : 0;
+  const int limit = CheckPriceTick(order.LmtPrice, tick, order, quoteGiven, window);
+  return limit < 0 ? limit : CheckPriceTick(order.StpPrice, tick, order, quoteGiven, window);
+}
 
 CString COrderChecker::SendChecked(COrderMsg* order, const CAcctItem* acct, CMsgSubscriber* program,
                                    CBaseFrame* window, bool transmit) {

@@ -127,6 +127,9 @@ class COrderChecker {
   // quote, -3 no tick without one. Reports over the window only.
   int CheckPriceTick(double price, double tick, const COrderMsg& order, bool quoteGiven,
                      CBaseFrame* window);
+  // The tick test of a lot market's order: its limit, then (when that passed) its stop, on the
+  // symbol's tick (the setting PriceInc when the symbol has none); the first failure, else 0.
+  int CheckTickHkJp(const COrderMsg& order, const CQuoteInfo* quote, CBaseFrame* window);
   bool CheckSymbolPrice(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
                         CBaseFrame* window, const CQuoteInfo* quote);
   bool CheckAvgVolume(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,

@@ -24,13 +24,13 @@ double BasePrice(const CString& sym) {
   return 10.0 + static_cast<double>(h % 50000) / 100.0;
 }
 
-// A snapshot record of the symbol's quote.
-std::unique_ptr<CQuoteItem> MakeQuoteItem(const CString& sym, int tick) {
+// A snapshot record of the symbol's quote, of share class `shareClass` ('*' none).
+std::unique_ptr<CQuoteItem> MakeQuoteItem(const CString& sym, int tick, char shareClass) {
   const CQuoteMsg q = CQuoteServer::MakeQuote(sym, tick);
   auto item = std::make_unique<CQuoteItem>();
   item->Sym = sym;
   item->Instrument = 'E';
-  item->MarketLetter = '*';
+  item->MarketLetter = shareClass;
   item->MarketCode = q.MarketCode;
   item->LastPrice = q.LastPrice;
   item->LastSize = q.LastSize;
@@ -88,6 +88,14 @@ double DepthPrice(const CString& sym, char side, int level) {
 CString BareSymbol(const CString& wire) {
   const int at = wire.Find('@');
   return at < 0 ? wire : wire.Left(at);
+}
+
+// The share class a level 1 request names ("BRK@B" is B); '*' for none.
+char ShareClassOf(const CString& wire) {
+  const int at = wire.Find('@');
+  if (at < 0 || wire.GetLength() != at + 2) return '*';
+  const char letter = wire[at + 1];
+  return letter >= 'A' && letter <= 'Z' ? letter : '*';
 }
 
 }  // namespace
@@ -232,7 +240,7 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
           }
           continue;
         }
-        auto item = MakeQuoteItem(sym, m_tick);
+        auto item = MakeQuoteItem(sym, m_tick, ShareClassOf(wire));
         if (auto status = m_status.find(sym); status != m_status.end()) {
           item->NumberI11 = status->second;
         }

@@ -28,6 +28,8 @@ constexpr UINT kShortSaleRuleText = 2821;
 constexpr UINT kLongSaleRuleText = 7702;
 constexpr UINT kRuleMessageText = 3314;
 constexpr UINT kRuleCaptionText = 3315;
+constexpr UINT kOpenCloseViolationText = 7723;
+constexpr UINT kOpenCloseViolationCaption = 7724;
 
 constexpr int kIdOk = 1;
 constexpr int kSentInPieces = -1;
@@ -128,10 +130,8 @@ void COrderChecker::ShowOpenCloseViolation(const COrderMsg& order, CMsgSubscribe
   const CAppSettings* settings = session ? session->GetSettings() : nullptr;
   if (settings == nullptr || settings->Misc.RejectBox) {
     m_host.ShowWarningBox(program, window,
-                          "The following order has not been sent because it may violate the "
-                          "account's Open/Close Enforcement rules:\n\n" +
-                              FormatOrderSummary(order),
-                          "Open/Close Rules Violation");
+                          LoadResText(kOpenCloseViolationText) + "\n\n" + FormatOrderSummary(order),
+                          LoadResText(kOpenCloseViolationCaption));
   }
   window = StillOpen(window);
   if (program) {

@@ -40,6 +40,11 @@ constexpr UINT kAcctNoLastText = 7357;
 constexpr UINT kAcctAboveLastText = 7358;
 constexpr UINT kAcctBelowLastText = 7359;
 constexpr UINT kAcctAwayCaption = 7392;
+constexpr UINT kNoTickText = 7703;
+constexpr UINT kNoTickCaption = 7704;
+constexpr UINT kNoQuoteCaption = 7705;
+constexpr UINT kOffTickText = 7706;
+constexpr UINT kOffTickCaption = 7709;
 constexpr UINT kSymbolPriceText = 3305;
 constexpr UINT kSymbolPriceCaption = 3306;
 constexpr UINT kSymbolNoQuoteText = 3307;
@@ -216,8 +221,8 @@ int COrderChecker::CheckPriceTick(double price, double tick, const COrderMsg& or
   if (price <= 0) return 0;
   if (tick <= 0) {
     if (window) {
-      Refuse(nullptr, window, "Unable to enforce price tick.", order,
-             quoteGiven ? "Price Tick Unavailable" : "Quote Unavailable");
+      Refuse(nullptr, window, LoadResText(kNoTickText), order,
+             LoadResText(quoteGiven ? kNoTickCaption : kNoQuoteCaption));
     }
     return quoteGiven ? -2 : -3;
   }
@@ -232,10 +237,8 @@ int COrderChecker::CheckPriceTick(double price, double tick, const COrderMsg& or
     } else {
       tickText.Format("%g", tick);
     }
-    CString text;
-    text.Format("Order price is not a multiple of the symbol's price tick (%s).",
-                tickText.GetString());
-    Refuse(nullptr, window, text, order, "Invalid Order Price");
+    Refuse(nullptr, window, FormatResText(kOffTickText, tickText.GetString()), order,
+           LoadResText(kOffTickCaption));
   }
   return -1;
 }

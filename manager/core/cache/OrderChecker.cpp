@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "manager/admin/AppSettings.h"
 #include "manager/admin/PropDestItemEx.h"
@@ -46,6 +47,12 @@ constexpr UINT kNoOnCloseRightText = 7441;
 constexpr UINT kJapanOnlyPriceTypeText = 7465;
 constexpr UINT kUnknownAccountText = 7700;
 constexpr UINT kBadSymbolText = 7701;
+constexpr UINT kNoQuoteCaption = 7705;
+constexpr UINT kNoBoardLotText = 7718;
+constexpr UINT kOffLotText = 7719;
+constexpr UINT kOffLotCaption = 7720;
+constexpr UINT kNoChangeRightText = 7721;
+constexpr UINT kNoOpeningRightText = 7722;
 constexpr UINT kOneChangePerSecondText = 3298;
 constexpr UINT kRecordIdText = 3299;
 constexpr UINT kRateWaitCancelText = 7419;
@@ -161,6 +168,15 @@ CString COrderChecker::CheckAndSend(COrderMsg* order, CMsgSubscriber* program, i
                                     int /*reserved2*/, CBaseFrame* window, bool transmit,
                                     CQuoteInfo* quote) {
   if (order == nullptr) return CString();
+  SShareClassHint hint;
+  if (quote != nullptr) hint = {quote->Sym, quote->ShareClass()};
+  std::swap(m_classHint, hint);
+  // Given back however the pass ends.
+  struct SRestore {
+    SShareClassHint& target;
+    SShareClassHint& saved;
+    ~SRestore() { std::swap(target, saved); }
+  } restore{m_classHint, hint};
   const CAcctItem* acct = Prepare(order, program, window);
 
   if (order->OrderFlags2 & COrderMsg::kFlag2ComplexOption) {
@@ -290,7 +306,7 @@ bool COrderChecker::CheckImmediateFromProgram(COrderMsg* order, const CAcctItem*
   const CStationCfg* station = m_host.GetStation();
   const std::uint32_t features4 = station ? station->Features4 : 0;
   if (order->IsReason(MsgReasons::Replace) && !(features4 & kRightChange)) {
-    Refuse(program, nullptr, "Trader not enabled for Order Change", *order, CString());
+    Refuse(program, nullptr, LoadResText(kNoChangeRightText), *order, CString());
     return false;
   }
   if (!m_host.IsOptionsOeAllowed()) {
@@ -329,7 +345,7 @@ bool COrderChecker::RunChecks(COrderMsg* order, const CAcctItem* acct, CMsgSubsc
   const bool replace = order->IsReason(MsgReasons::Replace);
 
   if (replace && !(features4 & kRightChange)) {
-    Refuse(program, window, "Trader not enabled for Order Change", *order, CString());
+    Refuse(program, window, LoadResText(kNoChangeRightText), *order, CString());
     return false;
   }
   // The tick test asks for a quote the window gave; a looked-up one does not count.
@@ -354,24 +370,18 @@ bool COrderChecker::RunChecks(COrderMsg* order, const CAcctItem* acct, CMsgSubsc
   }
   if (!CheckPriceAway(order, acct, quote, program, window)) return false;
   window = StillOpen(window);
-  if (m_host.IsHkOrJapanSymbol(order->Sym)) {
-    const double defaultTick = settings ? settings->VurGeneral.PriceInc : 0;
-    const double tick = quoteGiven ? m_host.GetTickSize(order->Sym, defaultTick) : 0;
-    if (CheckPriceTick(order->LmtPrice, tick, *order, quoteGiven, window) < 0 ||
-        CheckPriceTick(order->StpPrice, tick, *order, quoteGiven, window) < 0) {
-      return false;
-    }
+  if (m_host.IsHkOrJapanSymbol(order->Sym) &&
+      CheckTickHkJp(*order, quoteGiven ? quote : nullptr, window) < 0) {
+    return false;
   }
   if (m_host.IsChinaHkSymbol(order->Sym)) {
     if (quote == nullptr) {
-      Refuse(nullptr, window, "Unable to enforce board lot.", *order, "Quote Unavailable");
+      Refuse(nullptr, window, LoadResText(kNoBoardLotText), *order, LoadResText(kNoQuoteCaption));
       return false;
     }
     const int lot = quote->BoardLot();
     if (lot > 0 && order->Qty % lot != 0) {
-      CString text;
-      text.Format("Order quantity is not a multiple of the symbol's board lot (%d).", lot);
-      Refuse(nullptr, window, text, *order, "Invalid Order Quantity");
+      Refuse(nullptr, window, FormatResText(kOffLotText, lot), *order, LoadResText(kOffLotCaption));
       return false;
     }
   }
@@ -451,7 +461,7 @@ bool COrderChecker::RunChecks(COrderMsg* order, const CAcctItem* acct, CMsgSubsc
       break;
     case 'O':
       if (!(features4 & kRightOpening)) {
-        Refuse(program, window, "Trader Not Enabled For OPG Orders", *order, CString());
+        Refuse(program, window, LoadResText(kNoOpeningRightText), *order, CString());
         return false;
       }
       otherCode = true;
@@ -469,6 +479,17 @@ bool COrderChecker::RunChecks(COrderMsg* order, const CAcctItem* acct, CMsgSubsc
 }
 
 // --- The send ------------------------------------------------------------------------------------
+
+int COrderChecker::CheckTickHkJp(const COrderMsg& order, const CQuoteInfo* quote,
+                                 CBaseFrame* window) {
+  const CCacheHost* session = m_cache.GetHost();
+  const CAppSettings* settings = session ? session->GetSettings() : nullptr;
+  const double defaultTick = settings ? settings->VurGeneral.PriceInc : 0;
+  const bool quoteGiven = quote != nullptr;
+  const double tick = quoteGiven ? m_host.GetTickSize(order.Sym, defaultTick) : 0;
+  const int limit = CheckPriceTick(order.LmtPrice, tick, order, quoteGiven, window);
+  return limit < 0 ? limit : CheckPriceTick(order.StpPrice, tick, order, quoteGiven, window);
+}
 
 CString COrderChecker::SendChecked(COrderMsg* order, const CAcctItem* acct, CMsgSubscriber* program,
                                    CBaseFrame* window, bool transmit) {
@@ -490,6 +511,11 @@ CString COrderChecker::SendChecked(COrderMsg* order, const CAcctItem* acct, CMsg
 
 void COrderChecker::StampQuotePrices(COrderMsg* order) const {
   const CQuoteInfo* quote = FindQuote(*order);
+  const char shareClass = m_classHint.shareClass;
+  if (quote == nullptr && order->Instrument == 'E' && shareClass != 0 && shareClass != '*' &&
+      m_classHint.root == order->Sym) {
+    quote = m_cache.FindQuoteInfo(order->Sym, shareClass);
+  }
   if (quote == nullptr) return;
   order->LastPrice = quote->LastPrice;
   order->BidPrice = quote->BidPrice;

@@ -69,7 +69,10 @@ class COrderChecker {
   CString SendSwipeOrder(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window,
                          bool transmit);
 
-  // The last, bid and ask of the order's quote record into the order; nothing without one.
+  // The last, bid and ask of the order's quote record into the order; nothing without one. A
+  // stock's record is looked up by its symbol, or, when that has none, in the share-class form
+  // of the symbol with the class of the record the ordering window passed (the tickets send
+  // the root of a symbol such as BRK.B).
   void StampQuotePrices(COrderMsg* order) const;
 
   // False when record `recordId` (or `key`, when given) already had a request in the current
@@ -124,6 +127,9 @@ class COrderChecker {
   // quote, -3 no tick without one. Reports over the window only.
   int CheckPriceTick(double price, double tick, const COrderMsg& order, bool quoteGiven,
                      CBaseFrame* window);
+  // The tick test of a lot market's order: its limit, then (when that passed) its stop, on the
+  // symbol's tick (the setting PriceInc when the symbol has none); the first failure, else 0.
+  int CheckTickHkJp(const COrderMsg& order, const CQuoteInfo* quote, CBaseFrame* window);
   bool CheckSymbolPrice(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
                         CBaseFrame* window, const CQuoteInfo* quote);
   bool CheckAvgVolume(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
@@ -410,4 +416,12 @@ class COrderChecker {
   int m_sendCount = 0;
   OrvTime m_sendSecond = 0;
   OrvTime m_lastPurge = 0;
+  // The symbol and share class of the quote record the window passed with the order in the
+  // pass (kept by value: the record may move while a confirmation pumps); a nested pass keeps
+  // its own and gives the outer one back.
+  struct SShareClassHint {
+    CString root;
+    char shareClass = 0;
+  };
+  SShareClassHint m_classHint;
 };

@@ -223,7 +223,10 @@ void CGlobalOrderHost::SignalReject() {
 int CGlobalOrderHost::RunPositionRuleDialog(CMsgSubscriber* program, CBaseFrame* window,
                                             const CString& text, const CString& summary,
                                             const CString& caption, bool strict) {
-  CPosRulesDlg dialog(strict, CWnd::FromHandle(OwnerOf(program, window)));
+  CWnd* owner = CWnd::FromHandle(OwnerOf(program, window));
+  CPosRulesStrictDlg notice(owner);
+  CPosRulesConfirmDlg question(owner);
+  CPosRulesDlg& dialog = strict ? static_cast<CPosRulesDlg&>(notice) : question;
   dialog.m_message = text;
   dialog.m_summary = summary;
   dialog.m_caption = caption;

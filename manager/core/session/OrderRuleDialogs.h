@@ -89,6 +89,17 @@ class CPosRulesDlg : public COrderRuleDlg {
   bool m_strict;
 };
 
+// The two forms by name: the confirmation a trader may answer, and the strict notice.
+class CPosRulesConfirmDlg : public CPosRulesDlg {
+ public:
+  explicit CPosRulesConfirmDlg(CWnd* parent = nullptr) : CPosRulesDlg(false, parent) {}
+};
+
+class CPosRulesStrictDlg : public CPosRulesDlg {
+ public:
+  explicit CPosRulesStrictDlg(CWnd* parent = nullptr) : CPosRulesDlg(true, parent) {}
+};
+
 // The exchange-rules confirmation of an order the server returned (rule mode), or the locate a
 // short sale needs (locate mode). IDOK sends; in locate mode the three locate values are then in
 // the members.

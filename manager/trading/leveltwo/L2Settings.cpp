@@ -126,6 +126,7 @@ void SL2Settings::Read(const CString& file, const CString& section) {
   if (const std::vector<int> bars = IntList(GetProfileText(file, section, "DialogBars", ""));
       bars.size() >= 7) {
     showOrderEntry = bars[1] != 0;
+    showHkButtonBar = bars[4] == 1;
     showDepthBar = bars[6] == 1;
   }
   buttonHilite = GetPrivateProfileInt(section, "ButtonHilite", buttonHilite, file);
@@ -197,7 +198,8 @@ void SL2Settings::Write(const CString& file, const CString& section) const {
     WritePrivateProfileString(section, "QuickOeMode", quickOeMode ? "1" : "0", file);
   }
   CString bars;
-  bars.Format("1,%d,1,0,0,0,%d,0", showOrderEntry ? 1 : 0, showDepthBar ? 1 : 0);
+  bars.Format("1,%d,1,0,%d,0,%d,0", showOrderEntry ? 1 : 0, showHkButtonBar ? 1 : 0,
+              showDepthBar ? 1 : 0);
   WritePrivateProfileString(section, "DialogBars", bars, file);
   CString hilite;
   hilite.Format("%d", buttonHilite);

@@ -25,6 +25,8 @@ struct SL2Settings {
   // order-entry bar's third row.
   bool showOrderEntry = true;
   bool showDepthBar = false;
+  // The hot-key button bar shown ("DialogBars", its fifth flag).
+  bool showHkButtonBar = false;
   bool thirdRow = false;
   // Quick order entry: every key goes to the ticket (kept outside the default sections only).
   bool quickOeMode = false;

@@ -13,6 +13,7 @@
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/trading/leveltwo/L2Bars.h"
+#include "manager/trading/leveltwo/L2HkButtonBar.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "manager/trading/leveltwo/MakerDialogs.h"
 #include "manager/trading/ticket/L1Bars.h"
@@ -85,6 +86,10 @@ ON_UPDATE_COMMAND_UI(COrderEntryDlgBar::kCancelLastId, OnUpdateCancelLast)
 ON_COMMAND(CL2LevelOneBar::kBidId, OnBidClicked)
 ON_COMMAND(CL2LevelOneBar::kAskId, OnAskClicked)
 ON_COMMAND(CL2LevelOneBar::kLastId, OnLastClicked)
+ON_COMMAND(kCmdHkButtonBar, OnToggleHkButtonBar)
+ON_COMMAND(kCmdEditHkButtons, EditHkButtons)
+ON_UPDATE_COMMAND_UI(kCmdHkButtonBar, OnUpdateHkButtonBar)
+ON_UPDATE_COMMAND_UI(kCmdEditHkButtons, OnUpdateHkButtonBar)
 END_MESSAGE_MAP()
 
 CLevelTwoFrame::CLevelTwoFrame() : CBaseFrame(kKind) {
@@ -140,6 +145,7 @@ int CLevelTwoFrame::OnCreate(LPCREATESTRUCT cs) {
   if (!order->Create(this, kOrderBarTemplate, CBRS_TOP, kOrderBarId)) return -1;
   order->SetFrame(this);
   m_orderBar = std::move(order);
+  if (!CreateHkButtonBar()) return -1;
   auto depth = std::make_unique<CL2DepthBar>();
   if (!depth->Create(this, CBRS_TOP, kDepthBarId, kDepthBarHeight)) return -1;
   depth->SetFrame(this);
@@ -186,6 +192,7 @@ void CLevelTwoFrame::OnFrameReady() {
     m_orderBar->FillCommissions();
   }
   if (m_view) m_view->ApplyTabOrder();
+  LoadHkButtons();
   UpdateTitle();
   if (!m_view) return;
   CString symbol = m_startSymbol;
@@ -690,6 +697,7 @@ void CLevelTwoFrame::SaveInstance(int number) {
 void CLevelTwoFrame::SaveSettings() {
   if (!m_view) return;
   m_view->SaveSettings();
+  SaveHkButtons();
   CRect rect;
   GetWindowRect(&rect);
   CString pos;

@@ -15,6 +15,7 @@
 class CL2LevelOneBar;
 class COrderEntryDlgBar;
 class CL2DepthBar;
+class CL2HkButtonBar;
 class CLevelTwoView;
 class COrvStatusBar;
 class CBookRplyMsg;
@@ -44,6 +45,9 @@ class CLevelTwoFrame : public CBaseFrame {
   // The maker filters and the special makers of the window (View menu).
   static constexpr UINT kCmdMakerFilters = 33401;
   static constexpr UINT kCmdSpecialMakers = 33402;
+  // The hot-key buttons: shown or hidden, and their editor (View menu).
+  static constexpr UINT kCmdHkButtonBar = 33220;
+  static constexpr UINT kCmdEditHkButtons = 33218;
   // The market of the electronic books, whose participants carry no second text.
   static constexpr int kEcnMarket = 24;
 
@@ -71,6 +75,13 @@ class CLevelTwoFrame : public CBaseFrame {
   // Shown again, the bar takes its third-row setting back.
   void ShowOrderBar(bool show);
   void ShowThirdRow(bool show);
+  CL2HkButtonBar* GetHkButtonBar() const { return m_hkBar.get(); }
+  bool IsHkButtonBarShown() const;
+  // Shown, the bar lays its buttons out.
+  void ShowHkButtonBar(bool show);
+  // The hot-key button editor on the bar's buttons; on OK they are the bar's, saved in the
+  // window's section, and the bar shows.
+  void EditHkButtons();
   // The maker filter list: a picked filter becomes the window's and is switched on; the book is
   // asked for afresh under it (an edited built-in filter included).
   void ChooseMakerFilter();
@@ -153,6 +164,9 @@ class CLevelTwoFrame : public CBaseFrame {
   void OnPositionButton();
   void OnCancelLast();
   void OnUpdateCancelLast(CCmdUI* ui);
+  void OnToggleHkButtonBar();
+  // Both hot-key bar commands; the bar's carries a check mark while it shows.
+  void OnUpdateHkButtonBar(CCmdUI* ui);
   // Clicks on the level 1 bar's bid, ask and last fill the ticket.
   void OnBidClicked();
   void OnAskClicked();
@@ -171,6 +185,11 @@ class CLevelTwoFrame : public CBaseFrame {
   void OnEtbReply(CBaseMsg* msg);
   void ShowBorrowFlags();
   CString LayoutFile() const;
+  // The hot-key bar (L2HkButtonBar.cpp): made with the other bars, its buttons read and
+  // written with the window's settings.
+  bool CreateHkButtonBar();
+  void LoadHkButtons();
+  void SaveHkButtons();
   // Keypad quantities and a letter starting a symbol, from the order-entry bar's fields.
   bool TranslateFieldKey(const MSG& msg);
   // Quick order entry: every key down goes to the ticket.
@@ -185,6 +204,7 @@ class CLevelTwoFrame : public CBaseFrame {
   std::unique_ptr<CL2LevelOneBar> m_levelOneBar;
   std::unique_ptr<COrderEntryDlgBar> m_orderBar;
   std::unique_ptr<CL2DepthBar> m_depthBar;
+  std::unique_ptr<CL2HkButtonBar> m_hkBar;
   std::unique_ptr<COrvStatusBar> m_statusBar;
   CL2QuoteMsg m_scratchQuote;
   CL2BookMsg m_scratchBook;

@@ -157,4 +157,51 @@ TEST_F(OrderChecksSession, AnOrderCarriesItsQuoteAndTheSymbolsShortSaleState) {
   EXPECT_EQ(sent->OrderFlags2 & kShortSaleRestricted, 0);
 }
 
+TEST_F(OrderChecksSession, AShareClassOrderCarriesTheQuoteOfItsClass) {
+  LogInWithBook();
+  // The ticket sends the root of BRK.B; the cache holds the quote under the class only.
+  CLevelOneView& view = OpenTicketOn("BRK.B");
+  const CQuoteInfo& quote = *m_frame->GetRow().quoteInfo;
+  ASSERT_EQ(quote.ShareClass(), 'B');
+  ASSERT_EQ(m_global->Cache.FindQuoteInfo("BRK"), nullptr);
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  EXPECT_EQ(BuyAtTheAsk(view, "DEMO2"), "");
+  const COrderMsg* sent = NextServerOrder(before);
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->Sym, "BRK");
+  EXPECT_GT(quote.LastPrice, 0);
+  EXPECT_DOUBLE_EQ(sent->LastPrice, quote.LastPrice);
+  EXPECT_DOUBLE_EQ(sent->BidPrice, quote.BidPrice);
+  EXPECT_DOUBLE_EQ(sent->AskPrice, quote.AskPrice);
+}
+
+TEST_F(OrderChecksSession, AnOrderInALotMarketWithoutAQuoteIsRefusedAndNotSent) {
+  LogInWithBook();
+  OpenTicketOn("IBM");
+  ASSERT_EQ(m_global->Cache.FindQuoteInfo("700.HK"), nullptr);
+  COrderMsg order;
+  order.AddReason(MsgReasons::Create);
+  order.Sym = "700.HK";
+  order.Side = 'B';
+  order.Qty = 100;
+  order.PriceType = static_cast<int>(PriceTypes::Mkt);
+  order.Acct = "DEMO2";
+  order.Dest = "ARCA";
+  order.Tif = 'D';
+  CString reason;
+  CString caption;
+  m_dialogs.OnNextDialog([&](CWnd* report) {
+    EXPECT_EQ(static_cast<CDialog*>(report)->GetTemplateId(), CExeReportDlg::kTemplate);
+    report->GetDlgItemText(CExeReportDlg::kSecondText, reason);
+    report->GetWindowText(caption);
+    ::SendMessage(report->GetSafeHwnd(), WM_COMMAND, IDOK, 0);
+  });
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  EXPECT_EQ(m_global->FrameHub.SendOrder(&order, m_frame, nullptr, true), "");
+  EXPECT_EQ(reason, LoadResText(7718));
+  EXPECT_EQ(caption.Find(LoadResText(7705)), 0) << "the caption, then the time";
+  Advance(100);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before);
+}
+
 }  // namespace

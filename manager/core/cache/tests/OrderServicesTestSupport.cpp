@@ -80,6 +80,8 @@ void InstallOrderServiceTexts() {
       {7465, "This price type is only for Japanese symbols."},
       {7700, "The account is not known."},
       {7701, "The symbol is not valid."},
+      {7721, "Trader not enabled for Order Change"},
+      {7722, "Trader Not Enabled For OPG Orders"},
       {7357, "The account may not send this order: no last price is known."},
       {7392, "Price Away From Market"},
       {3297, "No list %s."},

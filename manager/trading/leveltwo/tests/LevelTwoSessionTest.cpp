@@ -14,7 +14,10 @@
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/core/session/OrderConfirmDlg.h"
+#include "manager/trading/hotkeys/HkButtonBarDlg.h"
 #include "manager/trading/leveltwo/L2Bars.h"
+#include "manager/trading/leveltwo/L2HkButtonBar.h"
+#include "manager/trading/leveltwo/L2Settings.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "msglib/orders/OrderMsg.h"
@@ -24,9 +27,11 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/core/Input.h"
+#include "platform/ui/core/Menu.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
 #include "platform/ui/wrappers/ComboBox.h"
+#include "platform/ui/wrappers/ListBox.h"
 
 namespace {
 
@@ -300,6 +305,119 @@ TEST_F(LevelTwoSession, HotKeysWalkDownTheBookAndSendFromItsBestRow) {
   ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindOrderByNumber(order.RecordId); }));
   EXPECT_EQ(view.GetWalkRow(), nullptr) << "a sent order ends the walk";
   EXPECT_EQ(m_dialogs.Failures().size(), 0u);
+}
+
+// Three book keys for the hot-key buttons: following the table, loading, sending.
+std::vector<CHotKeyRow> ButtonKeys(const std::function<CHotKeyRow(WORD, UINT, int)>& bookRow) {
+  std::vector<CHotKeyRow> rows;
+  for (auto [style, label] : {std::pair{0, "Buy Bid"}, {2, "Load Bid"}, {1, "Send Bid"}}) {
+    const auto id = static_cast<WORD>(11000 + rows.size());
+    rows.push_back(bookRow(id, VK_F2 + static_cast<UINT>(rows.size()), style));
+    rows.back().Label = label;
+  }
+  return rows;
+}
+
+TEST_F(LevelTwoSession, AHotKeyButtonRunsItsKeyByTheRowsStyleAndTheTablesMode) {
+  LogIn();
+  UseHotKeys(ButtonKeys(BookRow));
+  const CHotKeyTable& keys = m_global->HotKeys;
+  using Command = std::optional<std::pair<WORD, bool>>;
+  EXPECT_EQ(HkButtonCommand(keys, 11000), Command({11000, true})) << "style 0 follows Mode 1";
+  EXPECT_EQ(HkButtonCommand(keys, 11001), Command({11001, false})) << "style 2 keeps its id";
+  EXPECT_EQ(HkButtonCommand(keys, 11002), Command({11002, true})) << "style 1 sends";
+  EXPECT_EQ(HkButtonCommand(keys, 11500), std::nullopt) << "no such key";
+  m_global->HotKeys.Mode = 2;
+  m_global->HotKeys.BuildAccelerators(true, false);
+  EXPECT_EQ(HkButtonCommand(keys, 11000), Command({11000, false})) << "style 0 follows Mode 2";
+  EXPECT_EQ(HkButtonCommand(keys, 11002), Command({11002, true}));
+  m_global->HotKeys.BuildAccelerators(false, false);
+  EXPECT_EQ(HkButtonCommand(keys, 11002), std::nullopt) << "hot keys off: nothing runs";
+}
+
+TEST_F(LevelTwoSession, HotKeyButtonsPickedInTheEditorFillTheTicketAndSendAnAcknowledgedOrder) {
+  LogIn();
+  UseHotKeys(ButtonKeys(BookRow));
+  CLevelTwoView& view = Open();
+  CL2HkButtonBar& bar = *m_frame->GetHkButtonBar();
+  EXPECT_FALSE(m_frame->IsHkButtonBarShown()) << "a new window keeps the bar hidden";
+
+  // The View menu offers the bar and its editor.
+  CMenu* menu = m_frame->GetMenu();
+  ASSERT_NE(menu, nullptr);
+  CMenu* viewMenu = menu->GetSubMenu(1);
+  ASSERT_NE(viewMenu, nullptr);
+  m_frame->UpdateMenuPopup(viewMenu);
+  EXPECT_EQ(viewMenu->GetMenuState(CLevelTwoFrame::kCmdEditHkButtons, MF_BYCOMMAND) & MF_GRAYED,
+            0u);
+  EXPECT_EQ(viewMenu->GetMenuState(CLevelTwoFrame::kCmdHkButtonBar, MF_BYCOMMAND) &
+                (MF_GRAYED | MF_CHECKED),
+            0u);
+  TypeSymbol("IBM");
+  ASSERT_TRUE(WaitFor([&] { return view.Book().GetBids().size() == 35; }));
+  view.RefreshBook();
+
+  // The editor: "Load Bid" then "Send Bid" (offered in file order).
+  m_dialogs.OnNextDialog([](CWnd* dialog) {
+    auto& editor = *static_cast<CHkButtonBarDlg*>(dialog);
+    auto* offered = static_cast<CListBox*>(editor.GetDlgItem(CHkButtonBarDlg::kKeys));
+    ASSERT_EQ(editor.OfferedLabels(), (std::vector<CString>{"Buy Bid", "Load Bid", "Send Bid"}));
+    for (int pick : {1, 1}) {
+      offered->SetCurSel(pick);
+      editor.SendMessage(WM_COMMAND, MAKEWPARAM(CHkButtonBarDlg::kAdd, BN_CLICKED), 0);
+    }
+    ASSERT_EQ(editor.Entries().size(), 2u);
+    editor.SendMessage(WM_COMMAND, IDOK, 0);
+  });
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdEditHkButtons, 0);
+  EXPECT_EQ(m_dialogs.Failures().size(), 0u);
+  ASSERT_TRUE(m_frame->IsHkButtonBarShown()) << "the picked buttons show";
+  COrvButton& load = bar.Button(0);
+  COrvButton& send = bar.Button(1);
+  CString text;
+  load.GetWindowText(text);
+  EXPECT_EQ(text, "Load Bid");
+  send.GetWindowText(text);
+  EXPECT_EQ(text, "Send Bid");
+  EXPECT_FALSE(bar.Button(2).IsWindowVisible());
+  EXPECT_TRUE(load.IsWindowEnabled());
+  CRect loadRect;
+  CRect sendRect;
+  load.GetWindowRect(&loadRect);
+  send.GetWindowRect(&sendRect);
+  EXPECT_EQ(loadRect.top, sendRect.top) << "one row";
+  EXPECT_LT(loadRect.right, sendRect.left + 2);
+  // Saved with the window at once.
+  const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
+  EXPECT_EQ(ParseHkButtons(GetProfileText(file, m_frame->GetSection(), "HkButtons", "")),
+            bar.Slots());
+
+  // The loading button fills the ticket from the best bid and sends nothing.
+  ClickCenter(&load);
+  COrderEntryDlgBar& ticket = *m_frame->GetOrderBar();
+  EXPECT_EQ(ticket.GetText(COrderEntryDlgBar::kQuantityId), "300");
+  EXPECT_EQ(ticket.GetSelectedSide(), 'B');
+  EXPECT_FALSE(ticket.GetText(COrderEntryDlgBar::kPriceId).IsEmpty());
+  Advance(200);
+  EXPECT_EQ(ServerOrder(), nullptr);
+
+  // The sending button: the buy goes out and is acknowledged.
+  ClickCenter(&send);
+  ASSERT_TRUE(WaitFor([&] { return ServerOrder() != nullptr; }));
+  const COrderUpdateItem& order = *ServerOrder();
+  EXPECT_EQ(order.Sym, "IBM");
+  EXPECT_EQ(order.Side, 'B');
+  EXPECT_EQ(order.Qty, 300);
+  EXPECT_EQ(order.Acct, "DEMO1");
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindOrderByNumber(order.RecordId); }));
+  EXPECT_EQ(m_orderServer->GetOrders().size(), 1u);
+
+  // Hidden from the menu, and shown again.
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdHkButtonBar, 0);
+  EXPECT_FALSE(m_frame->IsHkButtonBarShown());
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdHkButtonBar, 0);
+  EXPECT_TRUE(m_frame->IsHkButtonBarShown());
+  EXPECT_TRUE(view.Settings().showHkButtonBar);
 }
 
 TEST_F(LevelTwoSession, WindowKeysCancelTheMostAndLeastAggressiveOrdersAndStepTheTicket) {

@@ -903,9 +903,14 @@ TEST_F(StationScreens, TheLevelTwoWindowShowsItsBookByPriceLevel) {
   }
   frame->OnFastTimer();
   COrderEntryDlgBar& bar = *frame->GetOrderBar();
+  // The trader's lists of price words, conditions and times in force, as the program loads them.
+  m_global->Settings.LoadPriceTypes();
+  bar.FillTimesInForce();
+  bar.FillPriceTypes();
   bar.FillAccounts();
   bar.SelectText(COrderEntryDlgBar::kAccountId, "DEMO1");
   bar.SetText(COrderEntryDlgBar::kDestinationId, "ARCA");
+  bar.SelectText(COrderEntryDlgBar::kTifId, "DAY");
   view.FillBarFromRow(true, 1);
   EXPECT_EQ(view.CellText(false, 1, CLevelTwoView::kColPrice), "187.41");
   EXPECT_EQ(view.CellText(true, 1, CLevelTwoView::kColPrice), "187.43");

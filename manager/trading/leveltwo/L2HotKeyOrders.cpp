@@ -234,7 +234,7 @@ void CLevelTwoView::FillBarFromHotKey() {
     const char side = bar->GetSelectedSide();
     offset += side == 'B' || side == 'C' ? row.DecimalValue : -row.DecimalValue;
     CString text = PriceAndIncToStr(keyword, offset);
-    if (m_settings.priceAsNum && !CFormatting::IsNumericPriceText(text)) {
+    if (m_settings.priceAsNum && CFormatting::IsNumericPriceText(text)) {
       const double value = EvalBookPriceKeyword(keyword, offset);
       if (value > 0) text = DoubleToString(value, false);
     }
@@ -336,7 +336,7 @@ void CLevelTwoView::FillBarFromHotKey() {
     // A stop limit or trailing stop carries its second price in the broker field.
     if (row.OrderType >= 3 && row.OrderType <= 5 && !Is(row.SecondPriceBase, current)) {
       broker = PriceAndIncToStr(Trimmed(row.SecondPriceBase), row.SecondPriceOffset);
-      if (m_settings.priceAsNum && !CFormatting::IsNumericPriceText(broker)) {
+      if (m_settings.priceAsNum && CFormatting::IsNumericPriceText(broker)) {
         const double value = m_global->ParsePriceText(broker, GetQuoteRecord(), this);
         if (value > 0) broker = DoubleToString(value, false);
       }
@@ -365,7 +365,7 @@ void CLevelTwoView::FillBarFromHotKey() {
     } else {
       price = PriceAndIncToStr(Trimmed(row.PriceBase), row.PriceOffset);
     }
-    if (m_settings.priceAsNum && !price.IsEmpty() && !CFormatting::IsNumericPriceText(price)) {
+    if (m_settings.priceAsNum && !price.IsEmpty() && CFormatting::IsNumericPriceText(price)) {
       const double value = m_global->ParsePriceText(price, GetQuoteRecord(), this);
       if (value > 0) price = DoubleToString(value, false);
     }

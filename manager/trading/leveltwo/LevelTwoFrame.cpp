@@ -381,6 +381,7 @@ void CLevelTwoFrame::OnStationConfig() {
   if (m_orderBar) {
     m_orderBar->FillDestinations();
     m_orderBar->FillTimesInForce();
+    m_orderBar->FillPriceTypes();
   }
   const CString symbol = GetDisplaySymbol();
   if (!m_view || symbol.IsEmpty()) return;
@@ -780,9 +781,20 @@ void CLevelTwoFrame::ShowThirdRow(bool show) {
 }
 
 void CLevelTwoFrame::OnClearTicket() {
-  if (!m_view || !m_orderBar) return;
-  m_view->Book().ClearMark();
-  m_orderBar->ClearTicket(true);
+  if (!m_view || !m_orderBar || !m_levelOneBar) return;
+  m_view->ClearMark();
+  if (HasGlobal() && TheGlobal().Settings.LevelTwo.ClearAction == 0) {
+    // The window lets go of its symbol.
+    m_levelOneBar->SetSymbolText("");
+    m_view->LoadSymbol("", true);
+    m_view->ClearBook();
+    MarkBookDirty();
+  } else {
+    // The symbol's ticket afresh: its account, destination and defaults.
+    m_orderBar->ClearTicket(true);
+    m_view->ApplyBarDefaults();
+  }
+  if (CWnd* box = m_levelOneBar->GetDlgItem(CL2LevelOneBar::kSymbolId)) box->SetFocus();
 }
 
 void CLevelTwoFrame::ApplySymbolEntry() {
@@ -961,8 +973,8 @@ bool CLevelTwoFrame::TranslateFieldKey(const MSG& msg) {
   if (!m_orderBar || !m_levelOneBar) return false;
   SOrderFieldKeys fields;
   fields.quantity = &m_orderBar->QuantityField();
-  fields.price = m_orderBar->GetDlgItem(COrderEntryDlgBar::kPriceId);
-  fields.priceEdit = fields.price;
+  fields.price = &m_orderBar->PriceBox();
+  fields.priceEdit = &m_orderBar->PriceField();
   if (CWnd* show = m_orderBar->GetDlgItem(COrderEntryDlgBar::kShowQtyId))
     fields.showQuantity = show;
   CWnd* box = m_levelOneBar->GetDlgItem(CL2LevelOneBar::kSymbolId);

@@ -667,6 +667,9 @@ void CLevelTwoView::UpdateQuoteFigures() {
   bar->SetField(CL2LevelOneBar::kVolumeId,
                 record->Volume >= 0 ? m_global->FormatQuantity(record->Volume) : CString());
   m_frame->ShowMarketText(CCodeTexts::GetMarketText(record, false));
+  if (m_settings.updatePrice && m_settings.priceAsNum) {
+    if (COrderEntryDlgBar* orderBar = m_frame->GetOrderBar()) orderBar->RefreshSidePrice();
+  }
   if (l2.RmvWhenOpen && !m_indicationRemoved && record->OpenPrice != 0) RemoveHeldRows();
 }
 

@@ -55,6 +55,8 @@ class LevelTwoFrameTest : public LoggedInSession {
     LogIn([](COrderServer& server) { server.SetBook(COrderServer::DemoBook()); });
     // The program's default: the bar's defaults come back after an order.
     m_global->Settings.LevelTwo.AfterAction = 3;
+    // The price words, conditions and times in force the trader has by default.
+    m_global->Settings.LoadPriceTypes();
     MainFrame().SendMessage(WM_COMMAND, 32882);
     frame = dynamic_cast<CLevelTwoFrame*>(m_global->FindFrameOfKind(CLevelTwoFrame::kKind));
     ASSERT_NE(frame, nullptr);
@@ -206,8 +208,10 @@ TEST_F(LevelTwoFrameTest, AGrownGridShrinksBackWhenTheFirstBookDataOfASymbolArri
 
 TEST_F(LevelTwoFrameTest, ASwipeListFansTheBarOrderOutAndWorksAfterTheLastOnly) {
   view->LoadSymbol("IBM", true);
+  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
   COrderEntryDlgBar& bar = *frame->GetOrderBar();
   bar.SelectText(COrderEntryDlgBar::kAccountId, "DEMO1");
+  bar.SelectText(COrderEntryDlgBar::kTifId, "DAY");
   bar.SetText(COrderEntryDlgBar::kPriceId, "150.25");
   bar.SetText(COrderEntryDlgBar::kQuantityId, "100");
   CStringList& list = m_global->Settings.SwipeLists["FAN"];
@@ -263,11 +267,13 @@ TEST_F(LevelTwoFrameTest, TheBarRefusesATicketAtItsFirstFault) {
     const std::size_t boxes = m_dialogs.Boxes().size();
     EXPECT_TRUE(view->SendBarOrder('B').IsEmpty()) << c.acct << " " << c.qty << " " << c.price;
     EXPECT_EQ(m_dialogs.Boxes().size(), boxes + 1) << "one warning";
-    // The field, or the edit of a combo, takes the focus.
+    // The field, or the edit within it, takes the focus.
     CWnd* field = bar.GetDlgItem(c.focus);
     CWnd* focus = CWnd::GetFocus();
     ASSERT_NE(focus, nullptr);
-    EXPECT_TRUE(focus == field || focus->GetParent() == field) << c.acct << " " << c.qty;
+    CWnd* within = focus;
+    while (within && within != field) within = within->GetParent();
+    EXPECT_EQ(within, field) << c.acct << " " << c.qty;
   }
   EXPECT_TRUE(m_orderServer->GetOrders().empty());
 }
@@ -378,6 +384,15 @@ TEST_F(LevelTwoFrameTest, AFillingHotKeyStepsItsPriceOnARepeatedPress) {
     view->OnHotKeyCommand(static_cast<WORD>(row.CommandId), false);
     EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), c.stepped) << c.action;
   }
+  // Asked for as numbers, the keyword's price is worked out (a market word would stay a word).
+  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  view->Settings().priceAsNum = true;
+  row.Action = 1;
+  row.CommandId = 11005;
+  PressRow(row, false);
+  EXPECT_NEAR(std::atof(bar.GetText(COrderEntryDlgBar::kPriceId)),
+              view->GetQuoteRecord()->BidPrice + 0.02, 1e-9);
+  view->Settings().priceAsNum = false;
   // A stop-limit row puts the stop condition in the time in force and its limit in the broker;
   // a row without a price step ends the stepping.
   row = OrderRow();
@@ -590,7 +605,7 @@ TEST_F(LevelTwoFrameTest, KeypadDigitsAreQuantitiesAndALetterStartsASymbol) {
   view->LoadSymbol("IBM", true);
   ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
   COrderEntryDlgBar& bar = *frame->GetOrderBar();
-  CWnd& price = *bar.GetDlgItem(COrderEntryDlgBar::kPriceId);
+  CWnd& price = bar.PriceField();
   CWnd& box = *frame->GetLevelOneBar()->GetDlgItem(CL2LevelOneBar::kSymbolId);
   auto key = [&](CWnd& from, UINT message, WPARAM key) {
     MSG msg{};

@@ -10,6 +10,7 @@
 #include "guilib/GridCtrl.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/session/HotKeyTable.h"
@@ -22,11 +23,13 @@
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
 #include "platform/ui/wrappers/ComboBox.h"
+#include "utility/MsgEnums.h"
 
 namespace {
 
@@ -39,6 +42,8 @@ class LevelTwoSession : public LoggedInSession {
       server.SetBook(COrderServer::DemoBook());
       server.SetFillAtOnce(false);
     });
+    // The price words, conditions and times in force the trader has by default.
+    m_global->Settings.LoadPriceTypes();
   }
   void TearDown() override {
     if (m_frame && IsWindow(m_hwnd)) m_frame->DestroyWindow();
@@ -517,7 +522,7 @@ TEST_F(LevelTwoSession, ClicksOnTheQuoteAndThePositionFillTheTicket) {
   EXPECT_EQ(bar.GetQuantity(), quote->AskSize);
   EXPECT_NEAR(std::atof(bar.GetText(COrderEntryDlgBar::kPriceId)), quote->AskPrice, 1e-9);
   EXPECT_EQ(bar.GetSelectedSide(), 'S');
-  EXPECT_EQ(CWnd::GetFocus(), bar.GetDlgItem(COrderEntryDlgBar::kPriceId));
+  EXPECT_EQ(CWnd::GetFocus(), &bar.PriceField());
   // The bid buys; with "TakeJoin" the sides swap; "DisableQty" leaves the quantity.
   Advance(1000);
   ClickCenter(quoteBar.GetDlgItem(CL2LevelOneBar::kBidId));
@@ -543,4 +548,121 @@ TEST_F(LevelTwoSession, ClicksOnTheQuoteAndThePositionFillTheTicket) {
   // The restricted station cancels no "last" order: the button stays disabled.
   bar.OnUpdateCmdUI(m_frame, FALSE);
   EXPECT_FALSE(bar.GetDlgItem(COrderEntryDlgBar::kCancelLastId)->IsWindowEnabled());
+}
+
+TEST_F(LevelTwoSession, ThePriceListOffersTheEnabledWordsAndAMarketOrderFromItIsAcknowledged) {
+  LogIn();
+  // The station may send SWIPE orders: its price word joins the list.
+  m_global->StationCfg.Features |= 0x20000;
+  m_global->Settings.PriceList.RemoveAt(m_global->Settings.PriceList.Find(LoadResText(3063)));
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  ASSERT_TRUE(WaitFor([&] { return view.GetQuoteRecord() != nullptr; }));
+  COrderEntryDlgBar& bar = *m_frame->GetOrderBar();
+  CComboBox& prices = bar.PriceBox().GetCombo();
+  std::vector<CString> listed;
+  for (int i = 0; i < prices.GetCount(); ++i) {
+    CString word;
+    prices.GetLBText(i, word);
+    listed.push_back(word);
+  }
+  std::vector<CString> expected;
+  for (UINT text : {2702, 2703, 2704, 2879, 2880, 2705, 2706, 2707, 2817}) {
+    expected.push_back(LoadResText(text));
+  }
+  EXPECT_EQ(listed, expected) << "the enabled words in order, MKT CLO switched off, then MOO";
+
+  // The conditions: stops and on-close; the synthetic and trailing stops need the station's
+  // rights, which it gains with its next configuration.
+  auto* tif = static_cast<CComboBox*>(bar.GetDlgItem(COrderEntryDlgBar::kTifId));
+  EXPECT_LT(tif->FindStringExact(-1, LoadResText(2824)), 0);
+  EXPECT_GE(tif->FindStringExact(-1, LoadResText(3064)), 0);
+  m_global->StationCfg.Features |= 0x100 | 0x10000;
+  m_frame->OnStationConfig();
+  EXPECT_GE(tif->FindStringExact(-1, LoadResText(2824)), 0);
+  EXPECT_GE(tif->FindStringExact(-1, LoadResText(2714)), 0);
+
+  // Tooltips name each control; the account shows itself, or says none is chosen.
+  auto tipOf = [&](UINT id) {
+    NMTTDISPINFO tip{};
+    tip.hdr.code = TTN_NEEDTEXT;
+    tip.hdr.idFrom = reinterpret_cast<UINT_PTR>(bar.GetDlgItem(id)->GetSafeHwnd());
+    tip.uFlags = TTF_IDISHWND;
+    bar.SendMessage(WM_NOTIFY, id, reinterpret_cast<LPARAM>(&tip));
+    return CString(tip.lpszText ? tip.lpszText : "");
+  };
+  bar.SetText(COrderEntryDlgBar::kAccountId, "");
+  EXPECT_EQ(tipOf(COrderEntryDlgBar::kAccountId), LoadResText(3552));
+  EXPECT_EQ(tipOf(COrderEntryDlgBar::kBuyId), LoadResText(3565));
+  EXPECT_EQ(tipOf(COrderEntryDlgBar::kQuantityId), LoadResText(3557));
+  bar.SelectText(COrderEntryDlgBar::kAccountId, "DEMO1");
+  EXPECT_EQ(tipOf(COrderEntryDlgBar::kAccountId), "DEMO1");
+
+  // MKT picked from the list goes out as a market order and is acknowledged.
+  prices.SetCurSel(prices.FindStringExact(-1, LoadResText(2879)));
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), LoadResText(2879));
+  bar.SelectText(COrderEntryDlgBar::kDestinationId, "ARCA");
+  bar.SelectText(COrderEntryDlgBar::kTifId, "DAY");
+  bar.SetText(COrderEntryDlgBar::kQuantityId, "100");
+  Advance(1000);
+  ClickCenter(bar.GetDlgItem(COrderEntryDlgBar::kBuyId));
+  ASSERT_TRUE(WaitFor([&] { return ServerOrder() != nullptr; }));
+  EXPECT_EQ(ServerOrder()->PriceType, PriceTypes::Mkt);
+  EXPECT_EQ(ServerOrder()->Qty, 100);
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindOrderByNumber(ServerOrder()->RecordId); }));
+}
+
+TEST_F(LevelTwoSession, ClearRenewsTheTicketOrLetsTheSymbolGoAndTheSidePriceFollowsTheQuote) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  ASSERT_TRUE(WaitFor([&] { return view.Book().GetAsks().size() == 35; }));
+  COrderEntryDlgBar& bar = *m_frame->GetOrderBar();
+  CL2LevelOneBar& quoteBar = *m_frame->GetLevelOneBar();
+  ASSERT_TRUE(WaitFor([&] { return !bar.GetText(COrderEntryDlgBar::kAccountId).IsEmpty(); }));
+
+  // The default price of the selected side follows the quote, worked out as a number.
+  SL2Settings& settings = view.Settings();
+  settings.priceDef = settings.priceAsNum = settings.updatePrice = true;
+  settings.buttonHilite = 3;
+  settings.buyPrice = LoadResText(2703);
+  settings.buyInc = 0.01;
+  // Before the open the program-wide defaults hold: the same here.
+  m_global->Settings.VurGeneral.BuyPricePre = settings.buyPrice;
+  m_global->Settings.VurGeneral.BuyIncPre = settings.buyInc;
+  bar.SelectSide('B');
+  const double before = view.GetQuoteRecord()->BidPrice;
+  m_quoteServer->PushQuote("IBM");
+  ASSERT_TRUE(WaitFor([&] {
+    Advance(125);
+    const double bid = view.GetQuoteRecord()->BidPrice;
+    return bid != before &&
+           std::abs(std::atof(bar.GetText(COrderEntryDlgBar::kPriceId)) - (bid + 0.01)) < 1e-9;
+  })) << bar.GetText(COrderEntryDlgBar::kPriceId).GetString();
+  bar.SelectSide(0);
+  bar.RefreshSidePrice();
+  EXPECT_TRUE(bar.GetText(COrderEntryDlgBar::kPriceId).IsEmpty()) << "no side, no price";
+  settings.priceDef = false;
+
+  // "ClearAction" 1: the ticket starts afresh for the symbol the window keeps.
+  m_global->Settings.LevelTwo.ClearAction = 1;
+  bar.SetText(COrderEntryDlgBar::kQuantityId, "700");
+  bar.SetText(COrderEntryDlgBar::kBrokerId, "XYZ");
+  bar.SetText(COrderEntryDlgBar::kPriceId, "151.5");
+  ClickCenter(bar.GetDlgItem(COrderEntryDlgBar::kClearId));
+  EXPECT_EQ(view.GetSymbol(), "IBM");
+  EXPECT_TRUE(bar.GetText(COrderEntryDlgBar::kBrokerId).IsEmpty());
+  EXPECT_TRUE(bar.GetText(COrderEntryDlgBar::kPriceId).IsEmpty());
+  EXPECT_NE(bar.GetText(COrderEntryDlgBar::kQuantityId), "700");
+  EXPECT_FALSE(bar.GetText(COrderEntryDlgBar::kAccountId).IsEmpty()) << "the defaults again";
+  EXPECT_EQ(CWnd::GetFocus(), quoteBar.GetDlgItem(CL2LevelOneBar::kSymbolId));
+
+  // "ClearAction" 0: the window lets go of its symbol and its book.
+  m_global->Settings.LevelTwo.ClearAction = 0;
+  ClickCenter(bar.GetDlgItem(COrderEntryDlgBar::kClearId));
+  EXPECT_TRUE(view.GetSymbol().IsEmpty());
+  EXPECT_TRUE(quoteBar.GetSymbolText().IsEmpty());
+  EXPECT_TRUE(view.Book().GetAsks().empty());
+  m_frame->OnFastTimer();
+  EXPECT_TRUE(view.CellText(true, 1, CLevelTwoView::kColPrice).IsEmpty());
 }

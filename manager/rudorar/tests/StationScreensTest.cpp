@@ -962,6 +962,16 @@ TEST_F(StationScreens, TheLevelTwoWindowShowsItsBookByPriceLevel) {
   Check(frame->GetSafeHwnd(), "level-two-third-row",
         "Level 2: the ticket's third row, cover and exempt buttons");
 
+  // The reserve order from the Order menu, prefilled from the ticket (a buy of 500 to ARCA).
+  bar.SelectText(COrderEntryDlgBar::kDestinationId, "ARCA");
+  bar.SelectSide('B');
+  m_dialogs.OnNextDialog([this](CWnd* dialog) {
+    dialog->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Check(dialog->GetSafeHwnd(), "level-two-reserve-order", "Level 2: the reserve order");
+    dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdReserveOrder, 0);
+
   // The maker filters from the View menu: the list, and the editor of a new filter.
   const auto paint = [](CWnd* dialog) {
     dialog->SendMessage(WM_KICKIDLE, 0, 0);

@@ -829,6 +829,10 @@ BOOL CLevelTwoFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (m_orderBar) ShowThirdRow(!m_orderBar->IsThirdRowShown());
     return TRUE;
   }
+  if (id == kCmdReserveOrder && lParam == 0 && m_view) {
+    m_view->OpenReserveOrderDialog();
+    return TRUE;
+  }
   if (m_view && HasGlobal() && lParam == 0) {
     const CHotKeyTable& keys = TheGlobal().HotKeys;
     if (keys.IsHotKeyCommand(id)) {

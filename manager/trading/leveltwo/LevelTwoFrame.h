@@ -41,6 +41,8 @@ class CLevelTwoFrame : public CBaseFrame {
   // Shows or hides the order-entry bar, and its third row.
   static constexpr UINT kCmdOrderBar = 33147;
   static constexpr UINT kCmdThirdRow = 33162;
+  // The reserve order dialog (the Order menu).
+  static constexpr UINT kCmdReserveOrder = 18;
   // The maker filters and the special makers of the window (View menu).
   static constexpr UINT kCmdMakerFilters = 33401;
   static constexpr UINT kCmdSpecialMakers = 33402;

@@ -159,6 +159,9 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // The row's orders, repeat-count times, to `dest` when given.
   CString BuildHotKeyOrder(const CHotKeyRow& row, const CString& dest);
   void DoHotKeyAction(const CHotKeyRow& row);
+  // The reserve order (command and hot-key action 18): its dialog prefilled from the bar; the
+  // side it ends with sends the bar's order with the dialog's attributes, dropped afterwards.
+  void OpenReserveOrderDialog();
   // The next book row for a hot key that takes its price or destination from the book: the
   // first of the side (the bids for a buy unless TakeJoin swaps them), or on a repeated press
   // of the same key the row after the one it took last. False when no row is left.
@@ -269,4 +272,6 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   int m_lastHotKeyRepeat = 1;
   WORD m_walkKeyId = 0;
   CBidAskRow* m_walkBookRow = nullptr;
+  // Where the reserve order dialog stood last (negative: centred).
+  CPoint m_reservePlace{-1, -1};
 };

@@ -59,6 +59,17 @@ class LevelTwoSession : public LoggedInSession {
     m_frame->ShowWindow(SW_SHOW);
     return *m_frame->GetView();
   }
+  // The trader's ticket for DEMO1 to ARCA for the day, once the symbol's book is in.
+  COrderEntryDlgBar& FillTicket(CLevelTwoView& view, const char* qty, const char* price) {
+    EXPECT_TRUE(WaitFor([&] { return view.Book().GetAsks().size() == 35; }));
+    COrderEntryDlgBar& bar = *m_frame->GetOrderBar();
+    bar.SelectText(COrderEntryDlgBar::kAccountId, "DEMO1");
+    bar.SelectText(COrderEntryDlgBar::kDestinationId, "ARCA");
+    bar.SelectText(COrderEntryDlgBar::kTifId, "DAY");
+    bar.SetText(COrderEntryDlgBar::kQuantityId, qty);
+    bar.SetText(COrderEntryDlgBar::kPriceId, price);
+    return bar;
+  }
   // Types the symbol into the symbol box and presses Enter.
   void TypeSymbol(const char* symbol) {
     CWnd* box = m_frame->GetLevelOneBar()->GetDlgItem(CL2LevelOneBar::kSymbolId);
@@ -221,12 +232,7 @@ TEST_F(LevelTwoSession, WithConfirmationOnOnlyTheOrderTheTraderConfirmsGoesOut) 
   CLevelTwoView& view = Open();
   TypeSymbol("IBM");
   // The quote's arrival sets the bar's defaults: the trader fills it in after that.
-  ASSERT_TRUE(WaitFor([&] { return view.Book().GetAsks().size() == 35; }));
-  COrderEntryDlgBar& bar = *m_frame->GetOrderBar();
-  bar.SelectText(COrderEntryDlgBar::kAccountId, "DEMO1");
-  bar.SelectText(COrderEntryDlgBar::kDestinationId, "ARCA");
-  bar.SetText(COrderEntryDlgBar::kQuantityId, "300");
-  bar.SetText(COrderEntryDlgBar::kPriceId, "150.25");
+  COrderEntryDlgBar& bar = FillTicket(view, "300", "150.25");
   CString summary;
   for (int answer : {IDCANCEL, IDOK}) {
     m_dialogs.OnNextDialog([&](CWnd* dialog) {
@@ -665,4 +671,51 @@ TEST_F(LevelTwoSession, ClearRenewsTheTicketOrLetsTheSymbolGoAndTheSidePriceFoll
   EXPECT_TRUE(view.Book().GetAsks().empty());
   m_frame->OnFastTimer();
   EXPECT_TRUE(view.CellText(true, 1, CLevelTwoView::kColPrice).IsEmpty());
+}
+
+TEST_F(LevelTwoSession, TheReserveOrderSendsTheBarsOrderWithItsAttributesOnce) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  COrderEntryDlgBar& bar = FillTicket(view, "500", "150.25");
+  bar.SelectSide('B');
+
+  // From the Order menu: the trader's side is the default; an odd-lot display size is refused
+  // and the dialog stays; 200 shown, all or none, Buy.
+  UINT defaultButton = 0;
+  std::size_t refusals = 0;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    defaultButton = LOWORD(dialog->SendMessage(DM_GETDEFID));
+    const std::size_t boxes = m_dialogs.Boxes().size();
+    dialog->SetDlgItemText(1607, "250");
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), 1441), BM_CLICK, 0, 0);
+    refusals = m_dialogs.Boxes().size() - boxes;
+    dialog->SetDlgItemText(1607, "200");
+    dialog->SetDlgItemText(1387, LoadResText(2913));
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), 1441), BM_CLICK, 0, 0);
+  });
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdReserveOrder);
+  EXPECT_EQ(defaultButton, 1441u) << "Buy";
+  EXPECT_EQ(refusals, 1u) << "250 is no multiple of 100 for ARCA";
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == 1; }));
+  const COrderMsg first = m_orderServer->GetOrderMsgs().front();
+  EXPECT_EQ(first.Side, 'B');
+  EXPECT_EQ(first.Qty, 500);
+  EXPECT_EQ(first.Display, 200);
+  EXPECT_EQ(first.MinQty, 500) << "all or none";
+  ASSERT_TRUE(WaitFor(
+      [&] { return ServerOrder() && m_global->Cache.FindOrderByNumber(ServerOrder()->RecordId); }));
+  EXPECT_FALSE(m_global->OrderChecker.attributesActive);
+
+  // The next order of the bar goes without them; a cancelled dialog sends nothing.
+  m_dialogs.AnswerNextDialog(IDCANCEL);
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdReserveOrder);
+  bar.SetText(COrderEntryDlgBar::kQuantityId, "300");
+  Advance(1000);
+  ClickCenter(bar.GetDlgItem(COrderEntryDlgBar::kBuyId));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == 2; }));
+  const COrderMsg second = m_orderServer->GetOrderMsgs().back();
+  EXPECT_EQ(second.Qty, 300);
+  EXPECT_NE(second.Display, 200);
+  EXPECT_NE(second.MinQty, 300);
 }

@@ -229,6 +229,10 @@ class COrderEntryDlgBar : public CDialogBar {
   // quantity 0, no broker, no commission, the whole quantity shown; the price too when asked
   // or when the window fills default prices. The side selection goes.
   void ClearTicket(bool clearPrice);
+  // The ticket of the frame's current desk order: its symbol, side and broker, the account,
+  // time in force and price it was dropped with, a quantity no larger than what it leaves, the
+  // window's default destination.
+  void ApplyDeskOrder();
   // With default prices and highlighted sides, the price of the selected side's default (empty
   // with no side), as the quote now gives it.
   void RefreshSidePrice();

@@ -20,6 +20,7 @@
 #include "manager/core/services/Formatting.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/OrderConfirmDlg.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/L2ReserveQtyDlg.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
@@ -566,6 +567,8 @@ CString CLevelTwoView::BuildHotKeyOrder(const CHotKeyRow& row, const CString& de
     }
     ApplyAutoTrailingStop(order);
     if (!CheckHotKeyOrder(order) || !guard.IsAlive()) return sent;
+    if (!COrderConfirmDlg::ConfirmIfAsked(&order, m_frame) || !guard.IsAlive()) return sent;
+    if (!LinkDeskOrder(order)) return sent;
     CString id = global.FrameHub.SendOrder(&order, m_frame, quote, true);
     if (!guard.IsAlive()) return id;
     if (!id.IsEmpty()) sent = id;

@@ -470,7 +470,7 @@ void CLevelTwoFrame::OnPositionMsg(const CPositionMsg& msg) {
   m_position = position;
   ShowPosition();
   // The ticket follows the new position unless the trader keeps it.
-  if (m_view && HasGlobal() && TheGlobal().Settings.LevelTwo.PosChg == 0)
+  if (m_view && HasGlobal() && TheGlobal().Settings.LevelTwo.PosChg == 0 && !GetCurrentDeskOrder())
     m_view->ApplyBarDefaults();
 }
 

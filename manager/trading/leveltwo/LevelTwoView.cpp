@@ -134,6 +134,7 @@ void CLevelTwoView::OnInitialUpdate() {
   if (m_frame) m_frame->SetView(this);
   LoadSettings();
   ReloadRows();
+  m_dropTarget.Register(this);
 }
 
 void CLevelTwoView::OnDraw(CDC*) {}
@@ -170,6 +171,8 @@ void CLevelTwoView::SetUpGrid(CGridCtrl& grid, bool) {
   grid.SetEditable(FALSE);
   grid.SetListMode(TRUE);
   grid.EnableSelection(FALSE);
+  // Texts dropped on the grids are the view's (desk orders, symbols).
+  grid.EnableOrvDragAndDrop(TRUE);
   grid.SetRowResize(FALSE);
   grid.SetColumnCount(kColumnCount);
   grid.SetRowCount(1);
@@ -472,6 +475,12 @@ void CLevelTwoView::OnQuoteReply(const CQuoteRplyMsg& reply) {
       [this](const auto& item) { return m_frame && item->Sym == m_frame->GetBookSymbol(); });
   if ((m_fillPending || m_sendPending) && ours) {
     RunPendingHotKey();
+    return;
+  }
+  // A desk order's ticket stays the desk order's.
+  COrderEntryDlgBar* orderBar = m_frame ? m_frame->GetOrderBar() : nullptr;
+  if (orderBar && m_frame->GetCurrentDeskOrder()) {
+    orderBar->ApplyDeskOrder();
     return;
   }
   ApplyBarDefaults();
@@ -933,6 +942,7 @@ CString CLevelTwoView::BuildBarOrder(char side) {
   ApplyAutoTrailingStop(order);
   CWndGuard guard(this);
   if (!COrderConfirmDlg::ConfirmIfAsked(&order, m_frame) || !guard.IsAlive()) return {};
+  if (!LinkDeskOrder(order)) return {};
   CString sent = m_global->FrameHub.SendOrder(&order, m_frame, quote, true);
   // The checks and confirmations pump messages: a window closed meanwhile is left alone.
   if (!guard.IsAlive() || m_swipeLoop) return sent;
@@ -953,7 +963,9 @@ void CLevelTwoView::AfterSend() {
   m_lastFillId = 0;
   COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
   if (!bar || !m_global) return;
-  switch (m_global->Settings.LevelTwo.AfterAction) {
+  // While desk orders are shown the ticket stays as the desk order left it.
+  const int action = m_frame->IsDeskMode() ? 2 : m_global->Settings.LevelTwo.AfterAction;
+  switch (action) {
     case 0:
       if (CL2LevelOneBar* levelOne = m_frame->GetLevelOneBar()) levelOne->SetSymbolText("");
       bar->SelectSide(0);

@@ -17,6 +17,7 @@
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/trading/leveltwo/L2Bars.h"
+#include "manager/trading/leveltwo/L2DeskOrders.h"
 #include "manager/trading/leveltwo/L2MakerFilter.h"
 #include "manager/trading/leveltwo/L2Settings.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
@@ -1278,4 +1279,39 @@ TEST_F(LevelTwoFrameTest, TheTabOrderTableOrdersTheBarAndWrapsAroundTheSymbolBox
   EXPECT_EQ(CWnd::GetFocus(), &box);
   EXPECT_FALSE(tab(*bar.GetDlgItem(COrderEntryDlgBar::kQuantityId), false))
       << "a stop inside the cycle takes the bar's own Tab";
+}
+
+TEST(DeskOrderText, FieldsAreReadUpToTheFirstEmptyOne) {
+  const CString longText(std::string(60, 'A').c_str());
+  struct Case {
+    CString text;
+    bool desk;
+    int recordId;
+    bool flag;
+    const char* account;
+    const char* tif;
+    const char* price;
+  };
+  const Case cases[] = {
+      {"_ORV~a~b~101.25~7~ACC1~4711~1~DAY~", true, 4711, true, "ACC1", "DAY", "101.25"},
+      {"_ORV~a~b~101.25~7~ACC1~4711~0~DAY~", true, 4711, false, "ACC1", "DAY", "101.25"},
+      {"_orv~a~b~101.25~7~ACC1~4711~1~DAY~", false, 0, false, "", "", ""},
+      {"_ORV~a~b~~7~ACC1~4711~1~DAY~", true, 0, false, "", "", ""},
+      {"_ORV~a~b~9.5~x~ACC1~4711~1~DAY~", true, 0, false, "", "", "9.5"},
+      {"_ORV~a~b~1~2~" + longText + "~-3~1~GTC~", true, -3, true, "", "GTC", "1"},
+  };
+  for (const Case& c : cases) {
+    const std::optional<SDeskDrop> drop = ParseDeskOrderText(c.text);
+    ASSERT_EQ(drop.has_value(), c.desk) << c.text.GetString();
+    if (!drop) continue;
+    EXPECT_EQ(drop->recordId, c.recordId) << c.text.GetString();
+    EXPECT_EQ(drop->info.flag, c.flag) << c.text.GetString();
+    if (c.text.Find(longText) >= 0) {
+      EXPECT_EQ(drop->info.account, CString(std::string(51, 'A').c_str())) << "cut at 51";
+    } else {
+      EXPECT_EQ(drop->info.account, c.account) << c.text.GetString();
+    }
+    EXPECT_EQ(drop->info.tif, c.tif) << c.text.GetString();
+    EXPECT_EQ(drop->info.price, c.price) << c.text.GetString();
+  }
 }

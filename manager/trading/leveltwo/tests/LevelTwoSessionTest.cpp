@@ -28,6 +28,9 @@
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
+#include "platform/ui/services/Clipboard.h"
+#include "platform/ui/services/DragDrop.h"
+#include "platform/ui/services/FormatData.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "utility/MsgEnums.h"
 
@@ -718,4 +721,57 @@ TEST_F(LevelTwoSession, TheReserveOrderSendsTheBarsOrderWithItsAttributesOnce) {
   EXPECT_EQ(second.Qty, 300);
   EXPECT_NE(second.Display, 200);
   EXPECT_NE(second.MinQty, 300);
+}
+
+TEST_F(LevelTwoSession, ADroppedDeskOrderFillsTheTicketAndItsChildrenCarryItsRecord) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  // The parent: a buy of 1000 the station sent earlier.
+  COrderEntryDlgBar& bar = FillTicket(view, "1000", "150.25");
+  ClickCenter(bar.GetDlgItem(COrderEntryDlgBar::kBuyId));
+  ASSERT_TRUE(WaitFor(
+      [&] { return ServerOrder() && m_global->Cache.FindOrderByNumber(ServerOrder()->RecordId); }));
+  const int parent = ServerOrder()->RecordId;
+
+  // Dropped from outside: the window takes desk orders, the ticket is the desk order's.
+  CString text;
+  text.Format("_ORV~P1~X~150.20~7~DEMO1~%d~1~DAY~", parent);
+  FormatData data;
+  const std::string bytes = std::string(text.GetString()) + '\0';
+  data.Set(CF_TEXT, std::vector<unsigned char>(bytes.begin(), bytes.end()));
+  m_frame->BringWindowToTop();
+  // Over the grids, which hand what is dropped on them to the view.
+  EXPECT_NE(DragDrop::SimulateDrop(data, view.GetSafeHwnd(), CPoint(10, 40), 0x0001,
+                                   DROPEFFECT_COPY | DROPEFFECT_MOVE),
+            DROPEFFECT_NONE);
+  EXPECT_TRUE(m_frame->IsDeskMode());
+  ASSERT_NE(m_frame->GetCurrentDeskOrder(), nullptr);
+  EXPECT_FALSE(m_frame->GetLevelOneBar()->GetDlgItem(CL2LevelOneBar::kSymbolId)->IsWindowEnabled());
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kAccountId), "DEMO1");
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), "150.20");
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kTifId), "DAY");
+  EXPECT_EQ(bar.GetSelectedSide(), 'B');
+  EXPECT_GT(bar.GetQuantity(), 0);
+  EXPECT_LE(bar.GetQuantity(), 1000) << "no more than the desk order leaves";
+
+  // A child goes out marked with its parent; a sale is no child of a buy.
+  bar.SelectText(COrderEntryDlgBar::kDestinationId, "ARCA");
+  bar.SetText(COrderEntryDlgBar::kQuantityId, "200");
+  Advance(1000);
+  ClickCenter(bar.GetDlgItem(COrderEntryDlgBar::kBuyId));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == 2; }));
+  const COrderMsg child = m_orderServer->GetOrderMsgs().back();
+  EXPECT_EQ(child.ParentRecordId, parent);
+  EXPECT_NE(child.OrderFlags & 0x1000000, 0);
+  EXPECT_NE(child.OrderFlags & 0x100, 0) << "the drop's flag";
+  EXPECT_EQ(child.Qty, 200);
+  EXPECT_NEAR(child.LmtPrice, 150.20, 1e-9);
+  const std::size_t boxes = m_dialogs.Boxes().size();
+  Advance(1000);
+  ClickCenter(bar.GetDlgItem(COrderEntryDlgBar::kSellId));
+  ASSERT_EQ(m_dialogs.Boxes().size(), boxes + 1);
+  EXPECT_EQ(m_dialogs.Boxes().back().text, "Side does not match currently selected desk order.");
+  Advance(1000);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), 2u);
 }

@@ -230,8 +230,7 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   std::pair<COLORREF, COLORREF> RowColors(const CBidAskRow& row) const;
   void ApplyLevelColors();
   // The first failure of the bar's order, reported to the user; true when it may be sent.
-  bool CheckBarOrder(const CString& acct, const CString& dest, const CString& tif, int qty,
-                     const CString& price);
+  bool CheckBarOrder(char side);
   // A refusal: with [VUR-HotKeys] "LevelOne" and an order, the level 1 ticket opens with the
   // order for the trader to correct, else the text is shown. Always false.
   bool ReportOrderError(UINT text, UINT control, const COrderMsg* order = nullptr);

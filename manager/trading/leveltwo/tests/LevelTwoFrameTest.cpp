@@ -256,6 +256,8 @@ TEST_F(LevelTwoFrameTest, TheBarRefusesATicketAtItsFirstFault) {
   const Case cases[] = {
       {"DEMO1", "ARCA", "0", "150", COrderEntryDlgBar::kQuantityId},
       {"DEMO1", "ARCA", "100", "-2", COrderEntryDlgBar::kPriceId},
+      {"DEMO1", "ARCA", "100", "", COrderEntryDlgBar::kPriceId},
+      {"DEMO1", "ARCA", "100", "MOO", COrderEntryDlgBar::kPriceId},
       {"", "ARCA", "100", "150", COrderEntryDlgBar::kAccountId},
       {"NOSUCH", "ARCA", "100", "150", COrderEntryDlgBar::kAccountId},
       {"DEMO1", "", "100", "150", COrderEntryDlgBar::kDestinationId},
@@ -277,6 +279,22 @@ TEST_F(LevelTwoFrameTest, TheBarRefusesATicketAtItsFirstFault) {
     EXPECT_EQ(within, field) << c.acct << " " << c.qty;
   }
   EXPECT_TRUE(m_orderServer->GetOrders().empty());
+
+  // A window that fills default prices writes the side's default into an empty price.
+  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  view->Settings().priceDef = true;
+  view->Settings().buyPrice = m_global->Settings.VurGeneral.BuyPricePre = LoadResText(2703);
+  view->Settings().buyInc = m_global->Settings.VurGeneral.BuyIncPre = 0.01;
+  bar.SetText(COrderEntryDlgBar::kAccountId, "DEMO1");
+  bar.SetText(COrderEntryDlgBar::kDestinationId, "ARCA");
+  bar.SetText(COrderEntryDlgBar::kQuantityId, "100");
+  bar.SelectText(COrderEntryDlgBar::kTifId, "DAY");
+  bar.SetText(COrderEntryDlgBar::kPriceId, "");
+  EXPECT_FALSE(view->SendBarOrder('B').IsEmpty())
+      << (m_dialogs.Boxes().empty() ? "" : m_dialogs.Boxes().back().text.GetString());
+  ASSERT_TRUE(WaitFor([&] { return !m_orderServer->GetOrderMsgs().empty(); }));
+  EXPECT_NEAR(m_orderServer->GetOrderMsgs().back().LmtPrice,
+              view->GetQuoteRecord()->BidPrice + 0.01, 1e-9);
 }
 
 TEST_F(LevelTwoFrameTest, AHotKeyOrderIsRefusedAtItsFirstFault) {
@@ -696,6 +714,7 @@ TEST_F(LevelTwoFrameTest, ATransmitKeySendsTheSelectedSideAtOnceOrOnceANewSymbol
   auto ticket = [&](const char* qty) {
     bar.SelectText(COrderEntryDlgBar::kAccountId, "DEMO1");
     bar.SetText(COrderEntryDlgBar::kDestinationId, "ARCA");
+    bar.SelectText(COrderEntryDlgBar::kTifId, "DAY");
     bar.SetText(COrderEntryDlgBar::kQuantityId, qty);
     bar.SetText(COrderEntryDlgBar::kPriceId, "MKT");
   };

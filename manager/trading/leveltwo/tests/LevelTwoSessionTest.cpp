@@ -490,6 +490,15 @@ TEST_F(LevelTwoSession, TheThirdRowsStationCommissionAndDateGoWithTheOrder) {
   bar.SelectText(COrderEntryDlgBar::kDestinationId, "ARCA");
   bar.SetText(COrderEntryDlgBar::kQuantityId, "100");
   bar.SetText(COrderEntryDlgBar::kPriceId, "150.25");
+  // Only a destination that trades such orders takes one good till a date.
+  const std::size_t boxes = m_dialogs.Boxes().size();
+  ClickCenter(bar.GetDlgItem(COrderEntryDlgBar::kBuyId));
+  ASSERT_EQ(m_dialogs.Boxes().size(), boxes + 1);
+  EXPECT_EQ(m_dialogs.Boxes().back().text, LoadResText(5753));
+  for (auto& record : m_global->GetDestInfoList()) {
+    if (record->Dest == "ARCA") record->RealDest = "BVMF";
+  }
+  Advance(1000);
   ClickCenter(bar.GetDlgItem(COrderEntryDlgBar::kBuyId));
   ASSERT_TRUE(WaitFor([&] { return !m_orderServer->GetOrderMsgs().empty(); }));
   const COrderMsg sent = m_orderServer->GetOrderMsgs().back();

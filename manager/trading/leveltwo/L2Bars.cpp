@@ -767,11 +767,35 @@ void COrderEntryDlgBar::ApplyAccountAndDestination(const CString& defAcct, const
     if (box && box->GetCount() > 0) box->GetLBText(0, text);
     return text;
   };
-  for (auto [id, wanted] : {std::pair{kAccountId, defAcct}, std::pair{kDestinationId, defDest}}) {
-    if (!GetText(id).IsEmpty()) continue;
-    if (wanted.IsEmpty() || wanted == "*" || !SelectText(id, wanted)) SelectText(id, first(id));
+  CLevelTwoView* view = m_frame ? m_frame->GetView() : nullptr;
+  CString root;
+  CString shareClass;
+  if (view && HasGlobal()) TheGlobal().SplitShareClass(view->GetSymbol(), root, shareClass);
+  // The symbol's own destination and account where it has them, else the window's defaults
+  // ("*": the listing exchange's, the destination's account); the lists' first when those name
+  // nothing the lists hold.
+  const bool newDest = GetText(kDestinationId).IsEmpty();
+  if (newDest) {
+    const CString wanted = view ? view->DestinationForSymbol(root) : defDest;
+    if (wanted.IsEmpty() || wanted == "*" || !SelectText(kDestinationId, wanted)) {
+      SelectText(kDestinationId, first(kDestinationId));
+    }
   }
-  if (GetText(kTifId).IsEmpty()) SelectText(kTifId, kTimesInForce[0]);
+  const CString dest = GetText(kDestinationId);
+  if (GetText(kAccountId).IsEmpty()) {
+    const CString wanted = view ? view->AccountForSymbol(root, dest) : defAcct;
+    if (wanted.IsEmpty() || wanted == "*" || !SelectText(kAccountId, wanted)) {
+      SelectText(kAccountId, first(kAccountId));
+    }
+  }
+  if (newDest) ApplyDestinationDisplay(dest);
+  if (GetText(kTifId).IsEmpty()) {
+    // The destination's own time in force, or the day.
+    CString tif = HasGlobal() ? TheGlobal().GetDestInfoTif(dest, 'E') : CString();
+    tif.Trim();
+    if (tif.IsEmpty() || !SelectText(kTifId, tif)) SelectText(kTifId, kTimesInForce[0]);
+    OnTimeInForceSelected();
+  }
 }
 
 void COrderEntryDlgBar::ApplyTicket(const SDefaultTicket& ticket, const CString& price) {

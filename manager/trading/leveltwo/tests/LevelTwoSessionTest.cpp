@@ -662,8 +662,11 @@ TEST_F(LevelTwoSession, ClearRenewsTheTicketOrLetsTheSymbolGoAndTheSidePriceFoll
   EXPECT_TRUE(bar.GetText(COrderEntryDlgBar::kPriceId).IsEmpty()) << "no side, no price";
   settings.priceDef = false;
 
-  // "ClearAction" 1: the ticket starts afresh for the symbol the window keeps.
+  // "ClearAction" 1: the ticket starts afresh for the symbol the window keeps, with the
+  // window's default destination and account.
   m_global->Settings.LevelTwo.ClearAction = 1;
+  settings.defDest = "NSDQ";
+  settings.defAcct = "DEMO2";
   bar.SetText(COrderEntryDlgBar::kQuantityId, "700");
   bar.SetText(COrderEntryDlgBar::kBrokerId, "XYZ");
   bar.SetText(COrderEntryDlgBar::kPriceId, "151.5");
@@ -672,7 +675,9 @@ TEST_F(LevelTwoSession, ClearRenewsTheTicketOrLetsTheSymbolGoAndTheSidePriceFoll
   EXPECT_TRUE(bar.GetText(COrderEntryDlgBar::kBrokerId).IsEmpty());
   EXPECT_TRUE(bar.GetText(COrderEntryDlgBar::kPriceId).IsEmpty());
   EXPECT_NE(bar.GetText(COrderEntryDlgBar::kQuantityId), "700");
-  EXPECT_FALSE(bar.GetText(COrderEntryDlgBar::kAccountId).IsEmpty()) << "the defaults again";
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kAccountId), "DEMO2");
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kDestinationId), "NSDQ");
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kTifId), "DAY");
   EXPECT_EQ(CWnd::GetFocus(), quoteBar.GetDlgItem(CL2LevelOneBar::kSymbolId));
 
   // "ClearAction" 0: the window lets go of its symbol and its book.

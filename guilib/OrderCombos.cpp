@@ -79,14 +79,20 @@ ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 HBRUSH CBaseCombo::OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) {
-  CEdit* edit = AttachedEdit();
-  if (kind == CTLCOLOR_EDIT && edit && !edit->GetSafeHwnd() && wnd &&
-      wnd->GetDlgCtrlID() == static_cast<int>(kComboEditId) && wnd->GetParent() == this) {
-    edit->SubclassWindow(wnd->GetSafeHwnd());
-    if (m_leftMargin > 0 && m_rightMargin > 0)
-      edit->SetMargins(static_cast<UINT>(m_leftMargin), static_cast<UINT>(m_rightMargin));
+  if (kind == CTLCOLOR_EDIT && wnd && wnd->GetDlgCtrlID() == static_cast<int>(kComboEditId) &&
+      wnd->GetParent() == this) {
+    TakeOverEdit();
   }
   return CComboBox::OnCtlColor(dc, wnd, kind);
+}
+
+void CBaseCombo::TakeOverEdit() {
+  CEdit* edit = AttachedEdit();
+  CWnd* part = GetSafeHwnd() ? GetDlgItem(static_cast<int>(kComboEditId)) : nullptr;
+  if (!edit || edit->GetSafeHwnd() || !part) return;
+  edit->SubclassWindow(part->GetSafeHwnd());
+  if (m_leftMargin > 0 && m_rightMargin > 0)
+    edit->SetMargins(static_cast<UINT>(m_leftMargin), static_cast<UINT>(m_rightMargin));
 }
 
 void CBaseCombo::PostCommand(UINT code) {

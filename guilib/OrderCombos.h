@@ -27,6 +27,9 @@ class CBaseCombo : public CComboBox {
     m_rightMargin = right;
   }
   void GoToNextCtrl() { GoToNextControl(this); }
+  // The edit part taken over now rather than when it first paints, for an owner that works
+  // the edit before the combo has been shown.
+  void TakeOverEdit();
 
  protected:
   // The edit that takes over the edit part; none for the combos without one.

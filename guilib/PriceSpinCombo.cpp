@@ -5,10 +5,19 @@
 
 #include "guilib/GuiText.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
+#include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/draw/Theme.h"
 
 IMPLEMENT_DYNAMIC(CPriceSpinCombo, CWnd)
+
+BEGIN_MESSAGE_MAP(CPriceSpinCombo, CWnd)
+ON_WM_SETFOCUS()
+END_MESSAGE_MAP()
+
+void CPriceSpinCombo::OnSetFocus(CWnd*) {
+  if (m_combo.GetSafeHwnd()) m_combo.SetFocus();
+}
 
 BOOL CPriceSpinCombo::CreateEx(DWORD exStyle, const char* className, const char* windowName,
                                DWORD style, const CRect& rect, CWnd* parent, UINT id, void* param) {
@@ -36,6 +45,7 @@ BOOL CPriceSpinCombo::CreateEx(DWORD exStyle, const char* className, const char*
     return FALSE;
   }
   if (parent) m_combo.SetFont(parent->GetFont());
+  m_combo.TakeOverEdit();
   const int extra = themed ? 0 : 4;
   m_combo.SetItemHeight(0, static_cast<UINT>(std::max(1, cy - 8 + extra)));
   m_combo.SetItemHeight(-1, static_cast<UINT>(std::max(1, cy - 6 + extra)));

@@ -25,6 +25,9 @@ class CPriceSpinCombo : public CWnd {
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  // The focus given to the whole control goes on to the combo's edit, where prices are typed.
+  void OnSetFocus(CWnd* old);
+  DECLARE_MESSAGE_MAP()
 
   CPriceCombo m_combo;
   CSpinButtonCtrl m_spin;

@@ -55,7 +55,10 @@ ON_NOTIFY_RANGE(UDN_DELTAPOS, COrderAttribDlg::kDisplaySpin, COrderAttribDlg::kP
 END_MESSAGE_MAP()
 
 COrderAttribDlg::COrderAttribDlg(CWnd* owner, OrvTime now)
-    : CDialog(kTemplate, owner), m_locateTime(now), m_rcvdTime(now) {}
+    : COrderAttribDlg(kTemplate, owner, now) {}
+
+COrderAttribDlg::COrderAttribDlg(UINT templateId, CWnd* owner, OrvTime now)
+    : CDialog(templateId, owner), m_locateTime(now), m_rcvdTime(now) {}
 
 void COrderAttribDlg::FillDefaults(CGlobal& global, int windowQty, const CQuoteItem* quote) {
   if (const CPropDestItemEx* info = global.CDestServices::FindDestInfo(m_dest, 'E')) {
@@ -257,9 +260,14 @@ void COrderAttribDlg::OnSpin(UINT id, NMHDR* header, LRESULT* result) {
 }
 
 void COrderAttribDlg::OnOK() {
-  if (!UpdateData(TRUE)) return;
+  if (Validate()) EndDialog(IDOK);
+}
+
+bool COrderAttribDlg::Validate() {
+  if (!UpdateData(TRUE)) return false;
   const auto refuse = [this](UINT text, int control) {
     WarnAndFocus(*this, text, kCaption, control);
+    return false;
   };
   // Only these destinations take a display size in odd lots.
   if (m_dest != "BRUT" && m_dest != LoadResText(kWholeLotDestText) &&
@@ -279,7 +287,7 @@ void COrderAttribDlg::OnOK() {
                  ? -1
                  : static_cast<int>(std::strtol(m_minQtyText.GetString(), nullptr, 10));
   SavePosition();
-  EndDialog(IDOK);
+  return true;
 }
 
 void COrderAttribDlg::OnCancel() {

@@ -47,6 +47,8 @@ class COrderAttribDlg : public CDialog {
 
   // Both times start at `now` (the server's time).
   COrderAttribDlg(CWnd* owner, OrvTime now);
+  // The same values in another window's template (the same control ids).
+  COrderAttribDlg(UINT templateId, CWnd* owner, OrvTime now);
 
   // The opener's defaults for the window's destination (equities) and quantity: minimum
   // quantity, display size and discretion of the destination's record, its peg values when
@@ -92,6 +94,9 @@ class COrderAttribDlg : public CDialog {
   void DoDataExchange(CDataExchange* dx) override;
   BOOL OnInitDialog() override;
   void OnOK() override;
+  // The checks of OK: the first refusal is shown with its field focused and gives false;
+  // passed, the minimum quantity is worked out and the dialog's place remembered.
+  bool Validate();
   void OnCancel() override;
   LRESULT OnKickIdle(WPARAM, LPARAM);
   void OnPegTypeChosen();

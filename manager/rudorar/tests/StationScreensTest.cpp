@@ -917,9 +917,14 @@ TEST_F(StationScreens, TheLevelTwoWindowShowsItsBookByPriceLevel) {
   }
   frame->OnFastTimer();
   COrderEntryDlgBar& bar = *frame->GetOrderBar();
+  // The trader's lists of price words, conditions and times in force, as the program loads them.
+  m_global->Settings.LoadPriceTypes();
+  bar.FillTimesInForce();
+  bar.FillPriceTypes();
   bar.FillAccounts();
   bar.SelectText(COrderEntryDlgBar::kAccountId, "DEMO1");
   bar.SetText(COrderEntryDlgBar::kDestinationId, "ARCA");
+  bar.SelectText(COrderEntryDlgBar::kTifId, "DAY");
   view.FillBarFromRow(true, 1);
   EXPECT_EQ(view.CellText(false, 1, CLevelTwoView::kColPrice), "187.41");
   EXPECT_EQ(view.CellText(true, 1, CLevelTwoView::kColPrice), "187.43");
@@ -970,6 +975,16 @@ TEST_F(StationScreens, TheLevelTwoWindowShowsItsBookByPriceLevel) {
   frame->OnFastTimer();
   Check(frame->GetSafeHwnd(), "level-two-third-row",
         "Level 2: the ticket's third row, cover and exempt buttons");
+
+  // The reserve order from the Order menu, prefilled from the ticket (a buy of 500 to ARCA).
+  bar.SelectText(COrderEntryDlgBar::kDestinationId, "ARCA");
+  bar.SelectSide('B');
+  m_dialogs.OnNextDialog([this](CWnd* dialog) {
+    dialog->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Check(dialog->GetSafeHwnd(), "level-two-reserve-order", "Level 2: the reserve order");
+    dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdReserveOrder, 0);
 
   // The maker filters from the View menu: the list, and the editor of a new filter.
   const auto paint = [](CWnd* dialog) {

@@ -14,8 +14,10 @@
 #include "manager/core/session/Global.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
+#include "manager/trading/ticket/OrderFieldKeys.h"
 #include "manager/trading/ticket/OrderFieldLists.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/core/WindowClass.h"
@@ -27,11 +29,33 @@
 
 namespace {
 
-// The times in force a ticket offers, in this order, then the stop conditions.
-constexpr const char* kTimesInForce[] = {"DAY", "IOC", "GTC", "OPG", "FOK"};
+// The times in force a ticket offers, in this order, where the trader enabled them.
+constexpr const char* kTimesInForce[] = {"DAY", "OPG", "IOC", "GTC", "GTX", "EXT", "NOW", "FOK"};
 constexpr UINT kTextStop = 2823;
+constexpr UINT kTextSyntheticStop = 2824;
+constexpr UINT kTextOnClose = 3064;
 constexpr UINT kTextTrailingStop = 2714;
 constexpr std::uint32_t kTrailingRight = 0x10000;
+constexpr std::uint32_t kSyntheticStopRight = 0x100;
+constexpr std::uint32_t kSwipeRight = 0x20000;
+// The price words of the price field's list, in this order; the region's two after them.
+constexpr UINT kPriceWords[] = {2702, 2703, 2704, 2879, 3063, 2880, 2705, 2706, 2707};
+constexpr UINT kRegionPriceWords[] = {3065, 3064};
+constexpr UINT kTextSwipePrice = 2817;
+constexpr UINT kTextNoCommission = 2861;
+// The tooltips of the bar's controls; the account and destination show their own text.
+struct SToolTip {
+  UINT id;
+  UINT text;
+};
+constexpr SToolTip kToolTips[] = {
+    {1317, 3554}, {1607, 3557}, {1009, 3556}, {1880, 3561}, {1691, 2730}, {1700, 3562},
+    {1161, 3563}, {2298, 5720}, {1319, 3565}, {1320, 3564}, {1438, 7754}, {1550, 3566},
+    {1551, 5723}, {1004, 3558}, {1206, 7755}, {1548, 3559}, {1170, 3555}};
+constexpr UINT kTextNoAccountTip = 3552;
+constexpr UINT kTextNoDestinationTip = 3560;
+// A tooltip's text buffer holds 80 characters.
+constexpr std::size_t kTipRoom = 80;
 constexpr UINT kTextWholeQuantity = 3537;
 constexpr UINT kTextGoodTilDate = 5720;
 constexpr std::uint32_t kCurrencyRight = 0x8000;
@@ -341,7 +365,7 @@ END_MESSAGE_MAP()
 BOOL COrderEntryDlgBar::Create(CWnd* parent, UINT templateId, UINT style, UINT barId) {
   if (!CDialogBar::Create(parent, templateId, style, barId)) return FALSE;
   m_quantity.SubclassDlgItem(kQuantityId, this);
-  m_price.SubclassDlgItem(kPriceId, this);
+  m_priceBox.CreateInPlaceOf(this, kPricePlaceId, kPriceId);
   m_buy.SubclassDlgItem(kBuyId, this);
   m_sell.SubclassDlgItem(kSellId, this);
   m_short.SubclassDlgItem(kShortId, this);
@@ -360,6 +384,8 @@ BOOL COrderEntryDlgBar::Create(CWnd* parent, UINT templateId, UINT style, UINT b
     show->AddString(LoadResText(kTextWholeQuantity));
   }
   FillTimesInForce();
+  FillPriceTypes();
+  EnableToolTips(TRUE);
   SetText(kQuantityId, "0");
   SetText(kShowQtyId, LoadResText(kTextWholeQuantity));
   if (m_currency.SubclassDlgItem(kCurrencyId, this)) {
@@ -394,6 +420,35 @@ BOOL COrderEntryDlgBar::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   return CDialogBar::OnCommand(wParam, lParam);
+}
+
+BOOL COrderEntryDlgBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  auto* header = reinterpret_cast<NMHDR*>(lParam);
+  if (header && header->code == TTN_NEEDTEXT) {
+    auto* tip = reinterpret_cast<NMTTDISPINFO*>(lParam);
+    // Only tools given by their window.
+    if ((tip->uFlags & TTF_IDISHWND) == 0) return CDialogBar::OnNotify(wParam, lParam, result);
+    const UINT id = static_cast<UINT>(::GetDlgCtrlID(reinterpret_cast<HWND>(header->idFrom)));
+    const CString text = ToolTipText(id);
+    if (text.IsEmpty()) return CDialogBar::OnNotify(wParam, lParam, result);
+    std::snprintf(tip->szText, std::min(sizeof tip->szText, kTipRoom + 1), "%s", text.GetString());
+    tip->lpszText = tip->szText;
+    if (result) *result = 0;
+    return TRUE;
+  }
+  return CDialogBar::OnNotify(wParam, lParam, result);
+}
+
+CString COrderEntryDlgBar::ToolTipText(UINT id) const {
+  if (id == kAccountId || id == kDestinationId) {
+    const CString own = GetText(id);
+    if (!own.IsEmpty()) return own;
+    return LoadResText(id == kAccountId ? kTextNoAccountTip : kTextNoDestinationTip);
+  }
+  for (const SToolTip& tip : kToolTips) {
+    if (tip.id == id) return LoadResText(tip.text);
+  }
+  return {};
 }
 
 void COrderEntryDlgBar::FillCommissions() {
@@ -546,7 +601,7 @@ void COrderEntryDlgBar::FillFromQuote(char which) {
     const bool buy = (which == 'B') != global.Settings.VurGeneral.TakeJoin;
     SelectSide(buy ? 'B' : take);
   }
-  m_price.SetFocus();
+  PriceField().SetFocus();
 }
 
 void COrderEntryDlgBar::ApplyPositionSize(int position) {
@@ -589,42 +644,120 @@ void COrderEntryDlgBar::FillAccounts() {
   SetText(kAccountId, kept);
 }
 
-void COrderEntryDlgBar::FillDestinations() {
+void COrderEntryDlgBar::FillDestinations(const CString& symbol) {
   auto* box = static_cast<CComboBox*>(GetDlgItem(kDestinationId));
   if (!box || !HasGlobal()) return;
   const CString kept = GetText(kDestinationId);
-  box->ResetContent();
-  for (const auto& record : TheGlobal().GetDestInfoList()) {
-    if (record->Instrument == 'E' && record->Dest != "*" && record->Enabled) {
-      box->AddString(record->Dest);
-    }
+  CString sym = symbol;
+  if (sym.IsEmpty() && m_frame && m_frame->GetLevelOneBar()) {
+    sym = m_frame->GetLevelOneBar()->GetSymbolText();
   }
-  SetText(kDestinationId, kept);
+  orderlists::FillEquityDestinations(*box, TheGlobal().GetSymbolMarket(sym));
+  SelectText(kDestinationId, kept);
 }
 
 void COrderEntryDlgBar::FillTimesInForce() {
   auto* box = static_cast<CComboBox*>(GetDlgItem(kTifId));
-  if (!box) return;
+  if (!box || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
   const CString kept = GetText(kTifId);
   box->ResetContent();
-  for (const char* tif : kTimesInForce) box->AddString(tif);
-  if (HasGlobal() && (TheGlobal().StationCfg.RegionFlags & kDatesRegion) != 0) {
-    box->AddString(LoadResText(kTextGoodTilDate));
+  const bool syntheticStops = (global.StationCfg.Features & kSyntheticStopRight) != 0;
+  if (global.GetStationType() == 'L') {
+    box->AddString("DAY");
+    if (syntheticStops) box->AddString(LoadResText(kTextSyntheticStop));
+  } else {
+    const CStringList& tifs = global.Settings.TifList;
+    for (const char* tif : kTimesInForce) {
+      if (tifs.Find(tif)) box->AddString(tif);
+    }
+    const CString dated = LoadResText(kTextGoodTilDate);
+    if ((global.StationCfg.RegionFlags & kDatesRegion) != 0 && tifs.Find(dated)) {
+      box->AddString(dated);
+    }
+    const CStringList& types = global.Settings.TypeList;
+    const std::pair<UINT, bool> conditions[] = {
+        {kTextStop, true},
+        {kTextOnClose, true},
+        {kTextSyntheticStop, syntheticStops},
+        {kTextTrailingStop, (global.StationCfg.Features & kTrailingRight) != 0}};
+    for (const auto& [text, allowed] : conditions) {
+      const CString word = LoadResText(text);
+      if (allowed && types.Find(word)) box->AddString(word);
+    }
   }
-  box->AddString(LoadResText(kTextStop));
-  if (HasGlobal() && (TheGlobal().StationCfg.Features & kTrailingRight) != 0) {
-    box->AddString(LoadResText(kTextTrailingStop));
+  if (m_frame && m_frame->GetView()) UpdateFunariEntry(m_frame->GetView()->GetSymbol());
+  SelectText(kTifId, kept);
+}
+
+void COrderEntryDlgBar::UpdateFunariEntry(const CString& symbol) {
+  auto* box = static_cast<CComboBox*>(GetDlgItem(kTifId));
+  if (!box || !HasGlobal()) return;
+  const int at = box->FindStringExact(-1, "FUNARI");
+  const bool japanese = !symbol.IsEmpty() && TheGlobal().IsJapanSymbol(symbol, true);
+  if (japanese && at < 0) box->AddString("FUNARI");
+  if (!japanese && at >= 0) box->DeleteString(static_cast<UINT>(at));
+}
+
+void COrderEntryDlgBar::FillPriceTypes() {
+  if (!m_priceBox.GetSafeHwnd() || !HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  const CString kept = GetText(kPriceId);
+  CPriceCombo& combo = m_priceBox.GetCombo();
+  combo.ResetContent();
+  const CStringList& enabled = global.Settings.PriceList;
+  auto add = [&](UINT text) {
+    const CString word = LoadResText(text);
+    if (enabled.Find(word)) combo.AddString(word);
+  };
+  for (UINT text : kPriceWords) add(text);
+  if ((global.StationCfg.RegionFlags & kDatesRegion) != 0) {
+    for (UINT text : kRegionPriceWords) add(text);
   }
-  if (!SelectText(kTifId, kept)) SelectText(kTifId, kTimesInForce[0]);
+  if ((global.StationCfg.Features & kSwipeRight) != 0) {
+    combo.AddString(LoadResText(kTextSwipePrice));
+  }
+  SetPriceText(kept);
+}
+
+void COrderEntryDlgBar::SetPriceText(const CString& text) {
+  if (!m_priceBox.GetSafeHwnd()) return;
+  CPriceCombo& combo = m_priceBox.GetCombo();
+  const int at = text.IsEmpty() ? -1 : combo.FindStringExact(-1, text);
+  combo.SetCurSel(at);
+  combo.SetWindowText(text);
 }
 
 void COrderEntryDlgBar::ClearTicket(bool clearPrice) {
+  for (UINT id : {kAccountId, kDestinationId, kTifId, kStationId, kCurrencyId}) {
+    SelectText(id, CString());
+    if (id != kTifId && id != kCurrencyId) SetText(id, "");
+  }
   SetText(kQuantityId, "0");
   SetText(kBrokerId, "");
+  SelectText(kCommissionId, LoadResText(kTextNoCommission));
   SetText(kShowQtyId, LoadResText(kTextWholeQuantity));
-  if (clearPrice) SetText(kPriceId, "");
-  SelectText(kTifId, kTimesInForce[0]);
+  const bool priceDef = m_frame && m_frame->GetView() && m_frame->GetView()->Settings().priceDef;
+  if (clearPrice || priceDef) SetText(kPriceId, "");
+  OnTimeInForceSelected();
   SelectSide(0);
+}
+
+void COrderEntryDlgBar::RefreshSidePrice() {
+  CLevelTwoView* view = m_frame ? m_frame->GetView() : nullptr;
+  if (!view || view->GetSymbol().IsEmpty() || !HasGlobal()) return;
+  const SL2Settings& settings = view->Settings();
+  if (!settings.priceDef || settings.buttonHilite != 3) return;
+  CString price;
+  if (m_side != 0) {
+    price = view->DefaultSidePrice(m_side);
+  } else if (settings.priceAsNum) {
+    // An empty text is worth nothing: the field stays empty rather than showing 0.
+    const double value = TheGlobal().ParsePriceText(CString(), view->GetQuoteRecord(), view);
+    if (value > 0) price = PlainPriceText(value);
+  }
+  SetText(kPriceId, price);
+  if (GetFocus() == &PriceField()) PriceField().SetSel(0, -1);
 }
 
 void COrderEntryDlgBar::ApplyAccountAndDestination(const CString& defAcct, const CString& defDest) {
@@ -634,11 +767,35 @@ void COrderEntryDlgBar::ApplyAccountAndDestination(const CString& defAcct, const
     if (box && box->GetCount() > 0) box->GetLBText(0, text);
     return text;
   };
-  for (auto [id, wanted] : {std::pair{kAccountId, defAcct}, std::pair{kDestinationId, defDest}}) {
-    if (!GetText(id).IsEmpty()) continue;
-    if (wanted.IsEmpty() || wanted == "*" || !SelectText(id, wanted)) SelectText(id, first(id));
+  CLevelTwoView* view = m_frame ? m_frame->GetView() : nullptr;
+  CString root;
+  CString shareClass;
+  if (view && HasGlobal()) TheGlobal().SplitShareClass(view->GetSymbol(), root, shareClass);
+  // The symbol's own destination and account where it has them, else the window's defaults
+  // ("*": the listing exchange's, the destination's account); the lists' first when those name
+  // nothing the lists hold.
+  const bool newDest = GetText(kDestinationId).IsEmpty();
+  if (newDest) {
+    const CString wanted = view ? view->DestinationForSymbol(root) : defDest;
+    if (wanted.IsEmpty() || wanted == "*" || !SelectText(kDestinationId, wanted)) {
+      SelectText(kDestinationId, first(kDestinationId));
+    }
   }
-  if (GetText(kTifId).IsEmpty()) SelectText(kTifId, kTimesInForce[0]);
+  const CString dest = GetText(kDestinationId);
+  if (GetText(kAccountId).IsEmpty()) {
+    const CString wanted = view ? view->AccountForSymbol(root, dest) : defAcct;
+    if (wanted.IsEmpty() || wanted == "*" || !SelectText(kAccountId, wanted)) {
+      SelectText(kAccountId, first(kAccountId));
+    }
+  }
+  if (newDest) ApplyDestinationDisplay(dest);
+  if (GetText(kTifId).IsEmpty()) {
+    // The destination's own time in force, or the day.
+    CString tif = HasGlobal() ? TheGlobal().GetDestInfoTif(dest, 'E') : CString();
+    tif.Trim();
+    if (tif.IsEmpty() || !SelectText(kTifId, tif)) SelectText(kTifId, kTimesInForce[0]);
+    OnTimeInForceSelected();
+  }
 }
 
 void COrderEntryDlgBar::ApplyTicket(const SDefaultTicket& ticket, const CString& price) {
@@ -651,13 +808,22 @@ void COrderEntryDlgBar::ApplyTicket(const SDefaultTicket& ticket, const CString&
 
 CString COrderEntryDlgBar::GetText(UINT id) const {
   CString text;
-  if (CWnd* field = GetDlgItem(id)) field->GetWindowText(text);
+  if (id == kPriceId) {
+    auto& box = const_cast<CPriceSpinCombo&>(m_priceBox);
+    if (box.GetSafeHwnd()) box.GetCombo().GetWindowText(text);
+  } else if (CWnd* field = GetDlgItem(id)) {
+    field->GetWindowText(text);
+  }
   text.Trim();
   return text;
 }
 
 void COrderEntryDlgBar::SetText(UINT id, const CString& text) {
-  if (CWnd* field = GetDlgItem(id)) field->SetWindowText(text);
+  if (id == kPriceId) {
+    SetPriceText(text);
+  } else if (CWnd* field = GetDlgItem(id)) {
+    field->SetWindowText(text);
+  }
 }
 
 bool COrderEntryDlgBar::SelectText(UINT id, const CString& text) {

@@ -15,6 +15,7 @@
 #include "guilib/OrderEdits.h"
 #include "guilib/OrvButton.h"
 #include "guilib/OrvDateTimeCtrl.h"
+#include "guilib/PriceSpinCombo.h"
 #include "manager/trading/leveltwo/L2Settings.h"
 #include "platform/base/String.h"
 #include "platform/ui/bars/DialogBar.h"
@@ -158,6 +159,8 @@ class COrderEntryDlgBar : public CDialogBar {
   static constexpr UINT kTifId = 1317;
   static constexpr UINT kQuantityId = 1607;
   static constexpr UINT kPriceId = 1278;
+  // The template's stand-in that gives the price control its place.
+  static constexpr UINT kPricePlaceId = 1259;
   static constexpr UINT kBuyId = 1319;
   static constexpr UINT kSellId = 1320;
   static constexpr UINT kShortId = 1438;
@@ -180,11 +183,16 @@ class COrderEntryDlgBar : public CDialogBar {
   BOOL Create(CWnd* parent, UINT templateId, UINT style, UINT barId) override;
   void SetFrame(CLevelTwoFrame* frame) { m_frame = frame; }
 
-  // The lists: the cache's accounts, the equity destinations the station may route to, the
-  // times in force.
+  // The lists: the cache's accounts, the equity destinations the station may route to for the
+  // symbol's market (empty: the symbol box's), with the bracketed lists and SWIPE where the
+  // station has them; the times in force and price conditions the trader enabled; the price
+  // words the trader enabled in the price field's list.
   void FillAccounts();
-  void FillDestinations();
+  void FillDestinations(const CString& symbol = CString());
   void FillTimesInForce();
+  void FillPriceTypes();
+  // A Japanese symbol offers "FUNARI" as a condition, once; any other symbol does not.
+  void UpdateFunariEntry(const CString& symbol);
   // "(None)" and the cache's commission schedules; then the account's own.
   void FillCommissions();
   // The account's schedule in the commission field (empty: the account field's).
@@ -217,8 +225,17 @@ class COrderEntryDlgBar : public CDialogBar {
   void FillFromBid() { FillFromQuote('B'); }
   void FillFromAsk() { FillFromQuote('A'); }
   void FillFromLast() { FillFromQuote('L'); }
-  // Empties the ticket (the price too when asked); the side selection goes.
+  // Empties the ticket: no account, destination, time in force, station or currency chosen,
+  // quantity 0, no broker, no commission, the whole quantity shown; the price too when asked
+  // or when the window fills default prices. The side selection goes.
   void ClearTicket(bool clearPrice);
+  // The ticket of the frame's current desk order: its symbol, side and broker, the account,
+  // time in force and price it was dropped with, a quantity no larger than what it leaves, the
+  // window's default destination.
+  void ApplyDeskOrder();
+  // With default prices and highlighted sides, the price of the selected side's default (empty
+  // with no side), as the quote now gives it.
+  void RefreshSidePrice();
   // The account and destination of a new symbol when none is chosen: the window's defaults
   // ("*": the first of each list).
   void ApplyAccountAndDestination(const CString& defAcct, const CString& defDest);
@@ -227,11 +244,15 @@ class COrderEntryDlgBar : public CDialogBar {
 
   CString GetText(UINT id) const;
   void SetText(UINT id, const CString& text);
+  // The tooltip of a control of the bar (empty: none).
+  CString ToolTipText(UINT id) const;
   // Selects the entry of a combo that is exactly `text`; false (and no selection) when none is.
   bool SelectText(UINT id, const CString& text);
   int GetQuantity() const;
   CQtyEdit& QuantityField() { return m_quantity; }
-  CPriceEdit& PriceField() { return m_price; }
+  // The edit of the price field, where the trader types the price.
+  CPriceEdit& PriceField() { return m_priceBox.GetCombo().GetEdit(); }
+  CPriceSpinCombo& PriceBox() { return m_priceBox; }
   // One step of the quantity up or down, by the position's size (the quantity to open when
   // flat); the spin and the hot keys use it.
   void StepQuantity(int direction, int position, int qtyToOpen);
@@ -248,6 +269,7 @@ class COrderEntryDlgBar : public CDialogBar {
 
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   void OnQuantitySpin(NMHDR* header, LRESULT* result);
   void OnAccountChosen();
   void OnAccountEdited();
@@ -257,9 +279,10 @@ class COrderEntryDlgBar : public CDialogBar {
  private:
   bool ExemptShown() const;
   void FillFromQuote(char which);
+  void SetPriceText(const CString& text);
   CLevelTwoFrame* m_frame = nullptr;
   CQtyEdit m_quantity;
-  CPriceEdit m_price;
+  CPriceSpinCombo m_priceBox;
   COrvButton m_buy;
   COrvButton m_sell;
   COrvButton m_short;

@@ -20,7 +20,9 @@
 #include "manager/core/services/Formatting.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/OrderConfirmDlg.h"
 #include "manager/trading/leveltwo/L2Bars.h"
+#include "manager/trading/leveltwo/L2ReserveQtyDlg.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "manager/trading/ticket/L1Rules.h"
@@ -42,6 +44,8 @@ constexpr UINT kTextRepeatQuestion = 2899;
 constexpr UINT kTextRepeatCaption = 2900;
 constexpr UINT kTextWholeQuantity = 3537;
 constexpr UINT kTextNoName = 2886;
+constexpr UINT kTextMarketWord = 2879;
+constexpr UINT kTextPegWord = 2880;
 // The refusals of a hot-key order, in the order they are checked.
 constexpr UINT kTextHkNoQuantity = 2881;
 constexpr UINT kTextHkNoSymbol = 2882;
@@ -158,6 +162,9 @@ void CLevelTwoView::DoHotKeyAction(const CHotKeyRow& row) {
     case 17:
       if (CWnd* field = bar->GetDlgItem(COrderEntryDlgBar::kQuantityId)) field->SetFocus();
       break;
+    case 18:
+      OpenReserveOrderDialog();
+      break;
     case 22:
     case 23:
     case 24:
@@ -234,7 +241,7 @@ void CLevelTwoView::FillBarFromHotKey() {
     const char side = bar->GetSelectedSide();
     offset += side == 'B' || side == 'C' ? row.DecimalValue : -row.DecimalValue;
     CString text = PriceAndIncToStr(keyword, offset);
-    if (m_settings.priceAsNum && !CFormatting::IsNumericPriceText(text)) {
+    if (m_settings.priceAsNum && CFormatting::IsNumericPriceText(text)) {
       const double value = EvalBookPriceKeyword(keyword, offset);
       if (value > 0) text = DoubleToString(value, false);
     }
@@ -336,7 +343,7 @@ void CLevelTwoView::FillBarFromHotKey() {
     // A stop limit or trailing stop carries its second price in the broker field.
     if (row.OrderType >= 3 && row.OrderType <= 5 && !Is(row.SecondPriceBase, current)) {
       broker = PriceAndIncToStr(Trimmed(row.SecondPriceBase), row.SecondPriceOffset);
-      if (m_settings.priceAsNum && !CFormatting::IsNumericPriceText(broker)) {
+      if (m_settings.priceAsNum && CFormatting::IsNumericPriceText(broker)) {
         const double value = m_global->ParsePriceText(broker, GetQuoteRecord(), this);
         if (value > 0) broker = DoubleToString(value, false);
       }
@@ -365,7 +372,7 @@ void CLevelTwoView::FillBarFromHotKey() {
     } else {
       price = PriceAndIncToStr(Trimmed(row.PriceBase), row.PriceOffset);
     }
-    if (m_settings.priceAsNum && !price.IsEmpty() && !CFormatting::IsNumericPriceText(price)) {
+    if (m_settings.priceAsNum && !price.IsEmpty() && CFormatting::IsNumericPriceText(price)) {
       const double value = m_global->ParsePriceText(price, GetQuoteRecord(), this);
       if (value > 0) price = DoubleToString(value, false);
     }
@@ -560,6 +567,8 @@ CString CLevelTwoView::BuildHotKeyOrder(const CHotKeyRow& row, const CString& de
     }
     ApplyAutoTrailingStop(order);
     if (!CheckHotKeyOrder(order) || !guard.IsAlive()) return sent;
+    if (!COrderConfirmDlg::ConfirmIfAsked(&order, m_frame) || !guard.IsAlive()) return sent;
+    if (!LinkDeskOrder(order)) return sent;
     CString id = global.FrameHub.SendOrder(&order, m_frame, quote, true);
     if (!guard.IsAlive()) return id;
     if (!id.IsEmpty()) sent = id;
@@ -610,12 +619,50 @@ bool CLevelTwoView::CheckHotKeyOrder(const COrderMsg& order) {
 
 void CLevelTwoView::ApplyAutoTrailingStop(COrderMsg& order) const {
   if (!m_global || (order.OrderFlags & kOrderFlagTrailType) != 0) return;
-  if (!m_global->Settings.Misc.AutoTstp || (m_global->StationCfg.Features & kTrailingRight) == 0) {
+  // The reserve order's own trailing stop stands in for the trader's settings.
+  const COrderChecker& checker = m_global->OrderChecker;
+  const bool reserve = checker.attributesActive && checker.attrOwner == m_frame;
+  const auto& misc = m_global->Settings.Misc;
+  if (!(reserve ? checker.attrTrailing : misc.AutoTstp) ||
+      (m_global->StationCfg.Features & kTrailingRight) == 0) {
     return;
   }
-  order.TrailAmt = m_global->Settings.Misc.TrailAmt;
-  order.TrailInc = m_global->Settings.Misc.TrailInc;
+  order.TrailAmt = reserve ? checker.attrTrailAmount : misc.TrailAmt;
+  order.TrailInc = reserve ? checker.attrTrailIncrement : misc.TrailInc;
   order.OrderFlags |= kOrderFlagAutoTrail;
+}
+
+void CLevelTwoView::OpenReserveOrderDialog() {
+  COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
+  if (!bar || !m_global) return;
+  CGlobal& global = *m_global;
+  const CString price = bar->GetText(COrderEntryDlgBar::kPriceId);
+  const int quantity = bar->GetQuantity();
+  CL2ReserveQtyDlg dialog(m_frame, global.GetServerTime());
+  dialog.m_dest = bar->GetText(COrderEntryDlgBar::kDestinationId);
+  dialog.m_market = price.Find(LoadResText(kTextMarketWord)) >= 0;
+  dialog.m_pegged = price == LoadResText(kTextPegWord);
+  dialog.m_trailingAllowed =
+      bar->GetText(COrderEntryDlgBar::kTifId) == LoadResText(kTextTrailingStop) &&
+      (global.StationCfg.Features & kTrailingRight) != 0;
+  dialog.m_ownerPosition = &m_reservePlace;
+  dialog.FillDefaults(global, quantity, GetQuoteRecord());
+  // With the third row the bar's shown quantity is the display size.
+  if (bar->IsThirdRowShown() && global.FindDestInfo(dialog.m_dest, 'E')) {
+    const CString shown = bar->GetText(COrderEntryDlgBar::kShowQtyId);
+    dialog.m_display = shown == LoadResText(kTextWholeQuantity) ? quantity : std::atoi(shown);
+  }
+  if (m_settings.buttonHilite == 3)
+    dialog.m_initialSide = CL2ReserveQtyDlg::ResultOf(bar->GetSelectedSide());
+  CWndGuard guard(this);
+  const int result = static_cast<int>(global.DoModal(&dialog, true));
+  if (!guard.IsAlive()) return;
+  if (const char side = CL2ReserveQtyDlg::SideOf(result)) {
+    dialog.HandTo(global.OrderChecker, m_frame);
+    SendBarOrder(side);
+  }
+  // Whatever came of it, the next order goes without the dialog's attributes.
+  global.OrderChecker.ClearAttributes();
 }
 
 // --- The book as a source ------------------------------------------------------------------------

@@ -27,7 +27,7 @@ constexpr SBoolKey kBoolKeys[] = {
     {"EntireBook", &SL2Settings::entireBook},   {"TotalView", &SL2Settings::totalView},
     {"BookFilters", &SL2Settings::bookFilters}, {"SelectEcns", &SL2Settings::selectEcns},
     {"RemoveEcns", &SL2Settings::removeEcns},   {"HiliteSpecEcn", &SL2Settings::hiliteSpecEcn},
-    {"ThirdRow", &SL2Settings::thirdRow},
+    {"ThirdRow", &SL2Settings::thirdRow},       {"UpdatePrice", &SL2Settings::updatePrice},
 };
 
 struct STextKey {

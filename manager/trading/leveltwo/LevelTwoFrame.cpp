@@ -388,6 +388,7 @@ void CLevelTwoFrame::OnStationConfig() {
   if (m_orderBar) {
     m_orderBar->FillDestinations();
     m_orderBar->FillTimesInForce();
+    m_orderBar->FillPriceTypes();
   }
   const CString symbol = GetDisplaySymbol();
   if (!m_view || symbol.IsEmpty()) return;
@@ -476,7 +477,7 @@ void CLevelTwoFrame::OnPositionMsg(const CPositionMsg& msg) {
   m_position = position;
   ShowPosition();
   // The ticket follows the new position unless the trader keeps it.
-  if (m_view && HasGlobal() && TheGlobal().Settings.LevelTwo.PosChg == 0)
+  if (m_view && HasGlobal() && TheGlobal().Settings.LevelTwo.PosChg == 0 && !GetCurrentDeskOrder())
     m_view->ApplyBarDefaults();
 }
 
@@ -788,9 +789,20 @@ void CLevelTwoFrame::ShowThirdRow(bool show) {
 }
 
 void CLevelTwoFrame::OnClearTicket() {
-  if (!m_view || !m_orderBar) return;
-  m_view->Book().ClearMark();
-  m_orderBar->ClearTicket(true);
+  if (!m_view || !m_orderBar || !m_levelOneBar) return;
+  m_view->ClearMark();
+  if (HasGlobal() && TheGlobal().Settings.LevelTwo.ClearAction == 0) {
+    // The window lets go of its symbol.
+    m_levelOneBar->SetSymbolText("");
+    m_view->LoadSymbol("", true);
+    m_view->ClearBook();
+    MarkBookDirty();
+  } else {
+    // The symbol's ticket afresh: its account, destination and defaults.
+    m_orderBar->ClearTicket(true);
+    m_view->ApplyBarDefaults();
+  }
+  if (CWnd* box = m_levelOneBar->GetDlgItem(CL2LevelOneBar::kSymbolId)) box->SetFocus();
 }
 
 void CLevelTwoFrame::ApplySymbolEntry() {
@@ -823,6 +835,10 @@ BOOL CLevelTwoFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
   if (id == kCmdThirdRow) {
     if (m_orderBar) ShowThirdRow(!m_orderBar->IsThirdRowShown());
+    return TRUE;
+  }
+  if (id == kCmdReserveOrder && lParam == 0 && m_view) {
+    m_view->OpenReserveOrderDialog();
     return TRUE;
   }
   if (m_view && HasGlobal() && lParam == 0) {
@@ -969,8 +985,8 @@ bool CLevelTwoFrame::TranslateFieldKey(const MSG& msg) {
   if (!m_orderBar || !m_levelOneBar) return false;
   SOrderFieldKeys fields;
   fields.quantity = &m_orderBar->QuantityField();
-  fields.price = m_orderBar->GetDlgItem(COrderEntryDlgBar::kPriceId);
-  fields.priceEdit = fields.price;
+  fields.price = &m_orderBar->PriceBox();
+  fields.priceEdit = &m_orderBar->PriceField();
   if (CWnd* show = m_orderBar->GetDlgItem(COrderEntryDlgBar::kShowQtyId))
     fields.showQuantity = show;
   CWnd* box = m_levelOneBar->GetDlgItem(CL2LevelOneBar::kSymbolId);

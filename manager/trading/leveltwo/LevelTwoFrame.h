@@ -6,9 +6,11 @@
 // window's 125 ms tick only when something changed. Its bars: the level 1 bar with the symbol
 // box, the order-entry bar and the status bar. Its settings live in "LevelTwo-%d".
 
+#include <map>
 #include <memory>
 
 #include "manager/core/frame/BaseFrame.h"
+#include "manager/trading/leveltwo/L2DeskOrders.h"
 #include "manager/trading/leveltwo/L2Records.h"
 #include "platform/base/String.h"
 
@@ -24,6 +26,7 @@ class CCmdUI;
 class CQuoteMsg;
 class CQuoteRplyMsg;
 class CPositionMsg;
+class COrderUpdateItem;
 
 class CLevelTwoFrame : public CBaseFrame {
   DECLARE_DYNCREATE(CLevelTwoFrame)
@@ -42,6 +45,8 @@ class CLevelTwoFrame : public CBaseFrame {
   // Shows or hides the order-entry bar, and its third row.
   static constexpr UINT kCmdOrderBar = 33147;
   static constexpr UINT kCmdThirdRow = 33162;
+  // The reserve order dialog (the Order menu).
+  static constexpr UINT kCmdReserveOrder = 18;
   // The maker filters and the special makers of the window (View menu).
   static constexpr UINT kCmdMakerFilters = 33401;
   static constexpr UINT kCmdSpecialMakers = 33402;
@@ -136,6 +141,21 @@ class CLevelTwoFrame : public CBaseFrame {
   // The market of the symbol's quote, beside the position.
   void ShowMarketText(const CString& text);
 
+  // ---- Desk orders
+  // In desk mode every order the window sends is a child of the current desk order; the symbol
+  // box is closed meanwhile.
+  bool IsDeskMode() const { return m_deskMode; }
+  void SetDeskMode(bool on);
+  // The cache's record of the current desk order (none: null).
+  const COrderUpdateItem* GetCurrentDeskOrder() const;
+  const SDeskInfo* FindDeskInfo(int recordId) const;
+  // Makes the cache's order `recordId` the current desk order and fills the ticket from it;
+  // false, with the trader told, when the cache has no such order or it is no equity order.
+  bool TakeDeskOrder(int recordId);
+  // A desk-order text dropped on the window: desk mode, its record kept (a second drop of the
+  // same order replaces it), the order taken.
+  void DropDeskOrder(const SDeskDrop& drop);
+
   // ---- CBaseFrame
   void OnOpenArgs(const SWindowArgs& args) override;
   void OnFrameReady() override;
@@ -226,4 +246,7 @@ class CLevelTwoFrame : public CBaseFrame {
   bool m_sendAfterLoad = false;
   // The quantity or price field a letter typed there left for the symbol box.
   CWnd* m_returnFocus = nullptr;
+  bool m_deskMode = false;
+  int m_deskOrderId = 0;
+  std::map<int, SDeskInfo> m_deskInfos;
 };

@@ -7,6 +7,7 @@
 
 #include "guilib/GridCell.h"
 #include "guilib/GridCtrl.h"
+#include "guilib/NumberText.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/PositionItemEx.h"
@@ -50,6 +51,10 @@ constexpr UINT kTextNoAccount = 2904;
 constexpr UINT kTextUnknownAccount = 2895;
 constexpr UINT kTextNoDestination = 2896;
 constexpr UINT kTextNoTif = 3539;
+constexpr UINT kTextGoodTilDate = 5720;
+constexpr UINT kTextNoDatedOrders = 5753;
+constexpr UINT kTextOpeningPrice = 2817;
+constexpr UINT kTextOpeningOnly = 2902;
 constexpr UINT kTextFlatBuys = 2821;
 // The pseudo-maker whose quotes before the open do not count in the crossed test.
 constexpr UINT kTextPreOpenMaker = 2957;
@@ -134,6 +139,7 @@ void CLevelTwoView::OnInitialUpdate() {
   if (m_frame) m_frame->SetView(this);
   LoadSettings();
   ReloadRows();
+  m_dropTarget.Register(this);
 }
 
 void CLevelTwoView::OnDraw(CDC*) {}
@@ -170,6 +176,8 @@ void CLevelTwoView::SetUpGrid(CGridCtrl& grid, bool) {
   grid.SetEditable(FALSE);
   grid.SetListMode(TRUE);
   grid.EnableSelection(FALSE);
+  // Texts dropped on the grids are the view's (desk orders, symbols).
+  grid.EnableOrvDragAndDrop(TRUE);
   grid.SetRowResize(FALSE);
   grid.SetColumnCount(kColumnCount);
   grid.SetRowCount(1);
@@ -474,6 +482,12 @@ void CLevelTwoView::OnQuoteReply(const CQuoteRplyMsg& reply) {
     RunPendingHotKey();
     return;
   }
+  // A desk order's ticket stays the desk order's.
+  COrderEntryDlgBar* orderBar = m_frame ? m_frame->GetOrderBar() : nullptr;
+  if (orderBar && m_frame->GetCurrentDeskOrder()) {
+    orderBar->ApplyDeskOrder();
+    return;
+  }
   ApplyBarDefaults();
 }
 
@@ -667,6 +681,9 @@ void CLevelTwoView::UpdateQuoteFigures() {
   bar->SetField(CL2LevelOneBar::kVolumeId,
                 record->Volume >= 0 ? m_global->FormatQuantity(record->Volume) : CString());
   m_frame->ShowMarketText(CCodeTexts::GetMarketText(record, false));
+  if (m_settings.updatePrice && m_settings.priceAsNum) {
+    if (COrderEntryDlgBar* orderBar = m_frame->GetOrderBar()) orderBar->RefreshSidePrice();
+  }
   if (l2.RmvWhenOpen && !m_indicationRemoved && record->OpenPrice != 0) RemoveHeldRows();
 }
 
@@ -815,23 +832,43 @@ bool CLevelTwoView::ReportOrderError(UINT text, UINT control, const COrderMsg* o
   return false;
 }
 
-bool CLevelTwoView::CheckBarOrder(const CString& acct, const CString& dest, const CString& tif,
-                                  int qty, const CString& price) {
-  if (qty <= 0) return ReportOrderError(kTextNoQuantity, COrderEntryDlgBar::kQuantityId);
-  if (m_symbol.IsEmpty()) return ReportOrderError(kTextNoSymbol, CL2LevelOneBar::kSymbolId);
-  if (!price.IsEmpty()) {
-    char* end = nullptr;
-    const double value = std::strtod(price.GetString(), &end);
-    // A price is a positive number or an order word the checker knows (MKT and the like).
-    const bool numeric = end && *end == 0 && end != price.GetString();
-    if (numeric && value <= 0) return ReportOrderError(kTextBadPrice, COrderEntryDlgBar::kPriceId);
+bool CLevelTwoView::CheckBarOrder(char side) {
+  COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
+  if (!bar || !m_global) return false;
+  if (bar->GetQuantity() <= 0) {
+    return ReportOrderError(kTextNoQuantity, COrderEntryDlgBar::kQuantityId);
   }
+  const CString shown = bar->GetText(COrderEntryDlgBar::kShowQtyId);
+  if (!shown.IsEmpty() && shown != LoadResText(kTextWholeQuantity) && std::atoi(shown) < 0) {
+    return ReportOrderError(kTextNegativeShow, COrderEntryDlgBar::kShowQtyId);
+  }
+  if (m_symbol.IsEmpty()) return ReportOrderError(kTextNoSymbol, CL2LevelOneBar::kSymbolId);
+  const CString dest = bar->GetText(COrderEntryDlgBar::kDestinationId);
+  const CString tif = bar->GetText(COrderEntryDlgBar::kTifId);
+  // Good till a date only where the destination trades such orders.
+  if ((tif == "GTD" || tif == LoadResText(kTextGoodTilDate)) &&
+      m_global->GetDestRealDest(dest, 'E') != "BVMF") {
+    return ReportOrderError(kTextNoDatedOrders, COrderEntryDlgBar::kTifId);
+  }
+  if (dest != "SWIPE") {
+    const CString price = bar->GetText(COrderEntryDlgBar::kPriceId);
+    if ((price.IsEmpty() || price == "0") && m_settings.priceDef) {
+      // The side's default price, as the ticket would show it.
+      bar->SetText(COrderEntryDlgBar::kPriceId, DefaultSidePrice(side));
+    } else if (price == LoadResText(kTextOpeningPrice)) {
+      return ReportOrderError(kTextOpeningOnly, COrderEntryDlgBar::kPriceId);
+    } else if (!IsValidPrice(price, false)) {
+      return ReportOrderError(kTextBadPrice, COrderEntryDlgBar::kPriceId);
+    }
+  }
+  const CString acct = bar->GetText(COrderEntryDlgBar::kAccountId);
   if (acct.IsEmpty()) return ReportOrderError(kTextNoAccount, COrderEntryDlgBar::kAccountId);
-  if (m_global && m_global->Cache.GetAccounts().count(acct) == 0) {
+  if (m_global->Cache.GetAccounts().count(acct) == 0) {
     return ReportOrderError(kTextUnknownAccount, COrderEntryDlgBar::kAccountId);
   }
-  if (dest.IsEmpty())
+  if (dest.IsEmpty()) {
     return ReportOrderError(kTextNoDestination, COrderEntryDlgBar::kDestinationId);
+  }
   if (tif.IsEmpty()) return ReportOrderError(kTextNoTif, COrderEntryDlgBar::kTifId);
   return true;
 }
@@ -875,18 +912,14 @@ CString CLevelTwoView::SendBarOrder(char side) {
 CString CLevelTwoView::BuildBarOrder(char side) {
   COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
   if (!bar || !m_global) return {};
+  if (!CheckBarOrder(side)) return {};
   const CString acct = bar->GetText(COrderEntryDlgBar::kAccountId);
   const CString dest = bar->GetText(COrderEntryDlgBar::kDestinationId);
   const CString tif = bar->GetText(COrderEntryDlgBar::kTifId);
   const CString price = bar->GetText(COrderEntryDlgBar::kPriceId);
   const CString shown = bar->GetText(COrderEntryDlgBar::kShowQtyId);
   const int qty = bar->GetQuantity();
-  if (!CheckBarOrder(acct, dest, tif, qty, price)) return {};
   const bool wholeShown = shown.IsEmpty() || shown == LoadResText(kTextWholeQuantity);
-  if (!wholeShown && std::atoi(shown) < 0) {
-    ReportOrderError(kTextNegativeShow, COrderEntryDlgBar::kShowQtyId);
-    return {};
-  }
   CString root;
   CString shareClass;
   m_global->SplitShareClass(m_symbol, root, shareClass);
@@ -930,6 +963,7 @@ CString CLevelTwoView::BuildBarOrder(char side) {
   ApplyAutoTrailingStop(order);
   CWndGuard guard(this);
   if (!COrderConfirmDlg::ConfirmIfAsked(&order, m_frame) || !guard.IsAlive()) return {};
+  if (!LinkDeskOrder(order)) return {};
   CString sent = m_global->FrameHub.SendOrder(&order, m_frame, quote, true);
   // The checks and confirmations pump messages: a window closed meanwhile is left alone.
   if (!guard.IsAlive() || m_swipeLoop) return sent;
@@ -950,7 +984,9 @@ void CLevelTwoView::AfterSend() {
   m_lastFillId = 0;
   COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
   if (!bar || !m_global) return;
-  switch (m_global->Settings.LevelTwo.AfterAction) {
+  // While desk orders are shown the ticket stays as the desk order left it.
+  const int action = m_frame->IsDeskMode() ? 2 : m_global->Settings.LevelTwo.AfterAction;
+  switch (action) {
     case 0:
       if (CL2LevelOneBar* levelOne = m_frame->GetLevelOneBar()) levelOne->SetSymbolText("");
       bar->SelectSide(0);

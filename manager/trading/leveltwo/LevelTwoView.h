@@ -18,6 +18,7 @@
 #include "platform/base/String.h"
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/frames/View.h"
+#include "platform/ui/services/OleDropTarget.h"
 
 class CBidAskRow;
 class CGlobal;
@@ -159,6 +160,12 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // The row's orders, repeat-count times, to `dest` when given.
   CString BuildHotKeyOrder(const CHotKeyRow& row, const CString& dest);
   void DoHotKeyAction(const CHotKeyRow& row);
+  // The reserve order (command and hot-key action 18): its dialog prefilled from the bar; the
+  // side it ends with sends the bar's order with the dialog's attributes, dropped afterwards.
+  void OpenReserveOrderDialog();
+  // In desk mode, an order becomes a child of the current desk order; false, with the trader
+  // told, when there is none or the order's symbol or side is not the desk order's.
+  bool LinkDeskOrder(COrderMsg& order);
   // The next book row for a hot key that takes its price or destination from the book: the
   // first of the side (the bids for a buy unless TakeJoin swaps them), or on a repeated press
   // of the same key the row after the one it took last. False when no row is left.
@@ -200,6 +207,10 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
 
   void OnInitialUpdate() override;
   void OnDraw(CDC* dc) override;
+  // A desk-order text makes a desk order; another program's symbol drag text loads its symbol.
+  DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point) override;
+  DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
+  BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
 
  protected:
   int OnCreate(LPCREATESTRUCT cs);
@@ -219,8 +230,7 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   std::pair<COLORREF, COLORREF> RowColors(const CBidAskRow& row) const;
   void ApplyLevelColors();
   // The first failure of the bar's order, reported to the user; true when it may be sent.
-  bool CheckBarOrder(const CString& acct, const CString& dest, const CString& tif, int qty,
-                     const CString& price);
+  bool CheckBarOrder(char side);
   // A refusal: with [VUR-HotKeys] "LevelOne" and an order, the level 1 ticket opens with the
   // order for the trader to correct, else the text is shown. Always false.
   bool ReportOrderError(UINT text, UINT control, const COrderMsg* order = nullptr);
@@ -269,4 +279,7 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   int m_lastHotKeyRepeat = 1;
   WORD m_walkKeyId = 0;
   CBidAskRow* m_walkBookRow = nullptr;
+  // Where the reserve order dialog stood last (negative: centred).
+  CPoint m_reservePlace{-1, -1};
+  COleDropTarget m_dropTarget;
 };

@@ -1742,21 +1742,9 @@ void CLevelOneFrame::FillAccountCombo() {
 void CLevelOneFrame::FillDestinationCombo(const CString&) {
   CComboBox* box = DestBox();
   if (!box || !HasGlobal()) return;
-  CGlobal& global = TheGlobal();
   CString text;
   box->GetWindowText(text);
-  box->ResetContent();
-  for (const auto& info : global.GetDestInfoList()) {
-    if (!info || info->Instrument != 'E' || info->Dest == "*" || info->Type == 'A' ||
-        !info->Enabled) {
-      continue;
-    }
-    box->AddString(info->Dest);
-  }
-  if ((global.StationCfg.Features2 & 0x1u) != 0) {
-    global.FillBracketedNameCombo(box, 'E');
-  }
-  if ((global.StationCfg.Features & 0x20000u) != 0) box->AddString("SWIPE");
+  orderlists::FillEquityDestinations(*box, -1);
   if (text.IsEmpty() || box->SelectString(-1, text) < 0) box->SetCurSel(-1);
 }
 

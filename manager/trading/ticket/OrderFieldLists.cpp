@@ -18,6 +18,21 @@ namespace {
 constexpr UINT kTextNoCommission = 2861;
 }  // namespace
 
+void FillEquityDestinations(CComboBox& box, int market) {
+  box.ResetContent();
+  if (!HasGlobal()) return;
+  CGlobal& global = TheGlobal();
+  for (const auto& info : global.GetDestInfoList()) {
+    if (!info || info->Instrument != 'E' || info->Dest == "*" || info->Type == 'A' ||
+        !info->Enabled || (market >= 0 && info->Region != market)) {
+      continue;
+    }
+    box.AddString(info->Dest);
+  }
+  if ((global.StationCfg.Features2 & 0x1u) != 0) global.FillBracketedNameCombo(&box, 'E');
+  if ((global.StationCfg.Features & 0x20000u) != 0) box.AddString("SWIPE");
+}
+
 void FillCommissions(CComboBox& box) {
   box.ResetContent();
   box.AddString(LoadResText(kTextNoCommission));

@@ -19,6 +19,11 @@ void FillCommissions(CComboBox& box);
 // The account's own schedule, or "(None)" when it has none or the cache does not know it.
 void SelectAccountCommission(CComboBox& box, CString account);
 
+// The equity destinations an order may go to (not the "*" defaults, not kind 'A', those the
+// trader keeps shown), of market `market` only when it is 0 or more; then with the station's
+// rights the bracketed destination lists and "SWIPE". The box's text is not kept.
+void FillEquityDestinations(CComboBox& box, int market);
+
 // An empty entry, then the reply's stations.
 void FillStations(CComboBox& box, const CStationListRplyMsg& reply);
 

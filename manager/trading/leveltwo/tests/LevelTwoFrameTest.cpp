@@ -17,6 +17,7 @@
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/trading/leveltwo/L2Bars.h"
+#include "manager/trading/leveltwo/L2DeskOrders.h"
 #include "manager/trading/leveltwo/L2MakerFilter.h"
 #include "manager/trading/leveltwo/L2Settings.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
@@ -55,6 +56,8 @@ class LevelTwoFrameTest : public LoggedInSession {
     LogIn([](COrderServer& server) { server.SetBook(COrderServer::DemoBook()); });
     // The program's default: the bar's defaults come back after an order.
     m_global->Settings.LevelTwo.AfterAction = 3;
+    // The price words, conditions and times in force the trader has by default.
+    m_global->Settings.LoadPriceTypes();
     MainFrame().SendMessage(WM_COMMAND, 32882);
     frame = dynamic_cast<CLevelTwoFrame*>(m_global->FindFrameOfKind(CLevelTwoFrame::kKind));
     ASSERT_NE(frame, nullptr);
@@ -206,8 +209,10 @@ TEST_F(LevelTwoFrameTest, AGrownGridShrinksBackWhenTheFirstBookDataOfASymbolArri
 
 TEST_F(LevelTwoFrameTest, ASwipeListFansTheBarOrderOutAndWorksAfterTheLastOnly) {
   view->LoadSymbol("IBM", true);
+  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
   COrderEntryDlgBar& bar = *frame->GetOrderBar();
   bar.SelectText(COrderEntryDlgBar::kAccountId, "DEMO1");
+  bar.SelectText(COrderEntryDlgBar::kTifId, "DAY");
   bar.SetText(COrderEntryDlgBar::kPriceId, "150.25");
   bar.SetText(COrderEntryDlgBar::kQuantityId, "100");
   CStringList& list = m_global->Settings.SwipeLists["FAN"];
@@ -251,6 +256,8 @@ TEST_F(LevelTwoFrameTest, TheBarRefusesATicketAtItsFirstFault) {
   const Case cases[] = {
       {"DEMO1", "ARCA", "0", "150", COrderEntryDlgBar::kQuantityId},
       {"DEMO1", "ARCA", "100", "-2", COrderEntryDlgBar::kPriceId},
+      {"DEMO1", "ARCA", "100", "", COrderEntryDlgBar::kPriceId},
+      {"DEMO1", "ARCA", "100", "MOO", COrderEntryDlgBar::kPriceId},
       {"", "ARCA", "100", "150", COrderEntryDlgBar::kAccountId},
       {"NOSUCH", "ARCA", "100", "150", COrderEntryDlgBar::kAccountId},
       {"DEMO1", "", "100", "150", COrderEntryDlgBar::kDestinationId},
@@ -263,13 +270,31 @@ TEST_F(LevelTwoFrameTest, TheBarRefusesATicketAtItsFirstFault) {
     const std::size_t boxes = m_dialogs.Boxes().size();
     EXPECT_TRUE(view->SendBarOrder('B').IsEmpty()) << c.acct << " " << c.qty << " " << c.price;
     EXPECT_EQ(m_dialogs.Boxes().size(), boxes + 1) << "one warning";
-    // The field, or the edit of a combo, takes the focus.
+    // The field, or the edit within it, takes the focus.
     CWnd* field = bar.GetDlgItem(c.focus);
     CWnd* focus = CWnd::GetFocus();
     ASSERT_NE(focus, nullptr);
-    EXPECT_TRUE(focus == field || focus->GetParent() == field) << c.acct << " " << c.qty;
+    CWnd* within = focus;
+    while (within && within != field) within = within->GetParent();
+    EXPECT_EQ(within, field) << c.acct << " " << c.qty;
   }
   EXPECT_TRUE(m_orderServer->GetOrders().empty());
+
+  // A window that fills default prices writes the side's default into an empty price.
+  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  view->Settings().priceDef = true;
+  view->Settings().buyPrice = m_global->Settings.VurGeneral.BuyPricePre = LoadResText(2703);
+  view->Settings().buyInc = m_global->Settings.VurGeneral.BuyIncPre = 0.01;
+  bar.SetText(COrderEntryDlgBar::kAccountId, "DEMO1");
+  bar.SetText(COrderEntryDlgBar::kDestinationId, "ARCA");
+  bar.SetText(COrderEntryDlgBar::kQuantityId, "100");
+  bar.SelectText(COrderEntryDlgBar::kTifId, "DAY");
+  bar.SetText(COrderEntryDlgBar::kPriceId, "");
+  EXPECT_FALSE(view->SendBarOrder('B').IsEmpty())
+      << (m_dialogs.Boxes().empty() ? "" : m_dialogs.Boxes().back().text.GetString());
+  ASSERT_TRUE(WaitFor([&] { return !m_orderServer->GetOrderMsgs().empty(); }));
+  EXPECT_NEAR(m_orderServer->GetOrderMsgs().back().LmtPrice,
+              view->GetQuoteRecord()->BidPrice + 0.01, 1e-9);
 }
 
 TEST_F(LevelTwoFrameTest, AHotKeyOrderIsRefusedAtItsFirstFault) {
@@ -378,6 +403,15 @@ TEST_F(LevelTwoFrameTest, AFillingHotKeyStepsItsPriceOnARepeatedPress) {
     view->OnHotKeyCommand(static_cast<WORD>(row.CommandId), false);
     EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), c.stepped) << c.action;
   }
+  // Asked for as numbers, the keyword's price is worked out (a market word would stay a word).
+  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  view->Settings().priceAsNum = true;
+  row.Action = 1;
+  row.CommandId = 11005;
+  PressRow(row, false);
+  EXPECT_NEAR(std::atof(bar.GetText(COrderEntryDlgBar::kPriceId)),
+              view->GetQuoteRecord()->BidPrice + 0.02, 1e-9);
+  view->Settings().priceAsNum = false;
   // A stop-limit row puts the stop condition in the time in force and its limit in the broker;
   // a row without a price step ends the stepping.
   row = OrderRow();
@@ -590,7 +624,7 @@ TEST_F(LevelTwoFrameTest, KeypadDigitsAreQuantitiesAndALetterStartsASymbol) {
   view->LoadSymbol("IBM", true);
   ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
   COrderEntryDlgBar& bar = *frame->GetOrderBar();
-  CWnd& price = *bar.GetDlgItem(COrderEntryDlgBar::kPriceId);
+  CWnd& price = bar.PriceField();
   CWnd& box = *frame->GetLevelOneBar()->GetDlgItem(CL2LevelOneBar::kSymbolId);
   auto key = [&](CWnd& from, UINT message, WPARAM key) {
     MSG msg{};
@@ -680,6 +714,7 @@ TEST_F(LevelTwoFrameTest, ATransmitKeySendsTheSelectedSideAtOnceOrOnceANewSymbol
   auto ticket = [&](const char* qty) {
     bar.SelectText(COrderEntryDlgBar::kAccountId, "DEMO1");
     bar.SetText(COrderEntryDlgBar::kDestinationId, "ARCA");
+    bar.SelectText(COrderEntryDlgBar::kTifId, "DAY");
     bar.SetText(COrderEntryDlgBar::kQuantityId, qty);
     bar.SetText(COrderEntryDlgBar::kPriceId, "MKT");
   };
@@ -1263,4 +1298,39 @@ TEST_F(LevelTwoFrameTest, TheTabOrderTableOrdersTheBarAndWrapsAroundTheSymbolBox
   EXPECT_EQ(CWnd::GetFocus(), &box);
   EXPECT_FALSE(tab(*bar.GetDlgItem(COrderEntryDlgBar::kQuantityId), false))
       << "a stop inside the cycle takes the bar's own Tab";
+}
+
+TEST(DeskOrderText, FieldsAreReadUpToTheFirstEmptyOne) {
+  const CString longText(std::string(60, 'A').c_str());
+  struct Case {
+    CString text;
+    bool desk;
+    int recordId;
+    bool flag;
+    const char* account;
+    const char* tif;
+    const char* price;
+  };
+  const Case cases[] = {
+      {"_ORV~a~b~101.25~7~ACC1~4711~1~DAY~", true, 4711, true, "ACC1", "DAY", "101.25"},
+      {"_ORV~a~b~101.25~7~ACC1~4711~0~DAY~", true, 4711, false, "ACC1", "DAY", "101.25"},
+      {"_orv~a~b~101.25~7~ACC1~4711~1~DAY~", false, 0, false, "", "", ""},
+      {"_ORV~a~b~~7~ACC1~4711~1~DAY~", true, 0, false, "", "", ""},
+      {"_ORV~a~b~9.5~x~ACC1~4711~1~DAY~", true, 0, false, "", "", "9.5"},
+      {"_ORV~a~b~1~2~" + longText + "~-3~1~GTC~", true, -3, true, "", "GTC", "1"},
+  };
+  for (const Case& c : cases) {
+    const std::optional<SDeskDrop> drop = ParseDeskOrderText(c.text);
+    ASSERT_EQ(drop.has_value(), c.desk) << c.text.GetString();
+    if (!drop) continue;
+    EXPECT_EQ(drop->recordId, c.recordId) << c.text.GetString();
+    EXPECT_EQ(drop->info.flag, c.flag) << c.text.GetString();
+    if (c.text.Find(longText) >= 0) {
+      EXPECT_EQ(drop->info.account, CString(std::string(51, 'A').c_str())) << "cut at 51";
+    } else {
+      EXPECT_EQ(drop->info.account, c.account) << c.text.GetString();
+    }
+    EXPECT_EQ(drop->info.tif, c.tif) << c.text.GetString();
+    EXPECT_EQ(drop->info.price, c.price) << c.text.GetString();
+  }
 }

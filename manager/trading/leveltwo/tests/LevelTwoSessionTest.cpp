@@ -10,6 +10,7 @@
 #include "guilib/GridCtrl.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/session/HotKeyTable.h"
@@ -25,13 +26,18 @@
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
+#include "platform/ui/services/Clipboard.h"
+#include "platform/ui/services/DragDrop.h"
+#include "platform/ui/services/FormatData.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/ListBox.h"
+#include "utility/MsgEnums.h"
 
 namespace {
 
@@ -44,6 +50,8 @@ class LevelTwoSession : public LoggedInSession {
       server.SetBook(COrderServer::DemoBook());
       server.SetFillAtOnce(false);
     });
+    // The price words, conditions and times in force the trader has by default.
+    m_global->Settings.LoadPriceTypes();
   }
   void TearDown() override {
     if (m_frame && IsWindow(m_hwnd)) m_frame->DestroyWindow();
@@ -58,6 +66,17 @@ class LevelTwoSession : public LoggedInSession {
     m_frame->MoveWindow(CRect(0, 0, 700, 600));
     m_frame->ShowWindow(SW_SHOW);
     return *m_frame->GetView();
+  }
+  // The trader's ticket for DEMO1 to ARCA for the day, once the symbol's book is in.
+  COrderEntryDlgBar& FillTicket(CLevelTwoView& view, const char* qty, const char* price) {
+    EXPECT_TRUE(WaitFor([&] { return view.Book().GetAsks().size() == 35; }));
+    COrderEntryDlgBar& bar = *m_frame->GetOrderBar();
+    bar.SelectText(COrderEntryDlgBar::kAccountId, "DEMO1");
+    bar.SelectText(COrderEntryDlgBar::kDestinationId, "ARCA");
+    bar.SelectText(COrderEntryDlgBar::kTifId, "DAY");
+    bar.SetText(COrderEntryDlgBar::kQuantityId, qty);
+    bar.SetText(COrderEntryDlgBar::kPriceId, price);
+    return bar;
   }
   // Types the symbol into the symbol box and presses Enter.
   void TypeSymbol(const char* symbol) {
@@ -221,12 +240,7 @@ TEST_F(LevelTwoSession, WithConfirmationOnOnlyTheOrderTheTraderConfirmsGoesOut) 
   CLevelTwoView& view = Open();
   TypeSymbol("IBM");
   // The quote's arrival sets the bar's defaults: the trader fills it in after that.
-  ASSERT_TRUE(WaitFor([&] { return view.Book().GetAsks().size() == 35; }));
-  COrderEntryDlgBar& bar = *m_frame->GetOrderBar();
-  bar.SelectText(COrderEntryDlgBar::kAccountId, "DEMO1");
-  bar.SelectText(COrderEntryDlgBar::kDestinationId, "ARCA");
-  bar.SetText(COrderEntryDlgBar::kQuantityId, "300");
-  bar.SetText(COrderEntryDlgBar::kPriceId, "150.25");
+  COrderEntryDlgBar& bar = FillTicket(view, "300", "150.25");
   CString summary;
   for (int answer : {IDCANCEL, IDOK}) {
     m_dialogs.OnNextDialog([&](CWnd* dialog) {
@@ -594,6 +608,15 @@ TEST_F(LevelTwoSession, TheThirdRowsStationCommissionAndDateGoWithTheOrder) {
   bar.SelectText(COrderEntryDlgBar::kDestinationId, "ARCA");
   bar.SetText(COrderEntryDlgBar::kQuantityId, "100");
   bar.SetText(COrderEntryDlgBar::kPriceId, "150.25");
+  // Only a destination that trades such orders takes one good till a date.
+  const std::size_t boxes = m_dialogs.Boxes().size();
+  ClickCenter(bar.GetDlgItem(COrderEntryDlgBar::kBuyId));
+  ASSERT_EQ(m_dialogs.Boxes().size(), boxes + 1);
+  EXPECT_EQ(m_dialogs.Boxes().back().text, LoadResText(5753));
+  for (auto& record : m_global->GetDestInfoList()) {
+    if (record->Dest == "ARCA") record->RealDest = "BVMF";
+  }
+  Advance(1000);
   ClickCenter(bar.GetDlgItem(COrderEntryDlgBar::kBuyId));
   ASSERT_TRUE(WaitFor([&] { return !m_orderServer->GetOrderMsgs().empty(); }));
   const COrderMsg sent = m_orderServer->GetOrderMsgs().back();
@@ -635,7 +658,7 @@ TEST_F(LevelTwoSession, ClicksOnTheQuoteAndThePositionFillTheTicket) {
   EXPECT_EQ(bar.GetQuantity(), quote->AskSize);
   EXPECT_NEAR(std::atof(bar.GetText(COrderEntryDlgBar::kPriceId)), quote->AskPrice, 1e-9);
   EXPECT_EQ(bar.GetSelectedSide(), 'S');
-  EXPECT_EQ(CWnd::GetFocus(), bar.GetDlgItem(COrderEntryDlgBar::kPriceId));
+  EXPECT_EQ(CWnd::GetFocus(), &bar.PriceField());
   // The bid buys; with "TakeJoin" the sides swap; "DisableQty" leaves the quantity.
   Advance(1000);
   ClickCenter(quoteBar.GetDlgItem(CL2LevelOneBar::kBidId));
@@ -661,4 +684,226 @@ TEST_F(LevelTwoSession, ClicksOnTheQuoteAndThePositionFillTheTicket) {
   // The restricted station cancels no "last" order: the button stays disabled.
   bar.OnUpdateCmdUI(m_frame, FALSE);
   EXPECT_FALSE(bar.GetDlgItem(COrderEntryDlgBar::kCancelLastId)->IsWindowEnabled());
+}
+
+TEST_F(LevelTwoSession, ThePriceListOffersTheEnabledWordsAndAMarketOrderFromItIsAcknowledged) {
+  LogIn();
+  // The station may send SWIPE orders: its price word joins the list.
+  m_global->StationCfg.Features |= 0x20000;
+  m_global->Settings.PriceList.RemoveAt(m_global->Settings.PriceList.Find(LoadResText(3063)));
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  ASSERT_TRUE(WaitFor([&] { return view.GetQuoteRecord() != nullptr; }));
+  COrderEntryDlgBar& bar = *m_frame->GetOrderBar();
+  CComboBox& prices = bar.PriceBox().GetCombo();
+  std::vector<CString> listed;
+  for (int i = 0; i < prices.GetCount(); ++i) {
+    CString word;
+    prices.GetLBText(i, word);
+    listed.push_back(word);
+  }
+  std::vector<CString> expected;
+  for (UINT text : {2702, 2703, 2704, 2879, 2880, 2705, 2706, 2707, 2817}) {
+    expected.push_back(LoadResText(text));
+  }
+  EXPECT_EQ(listed, expected) << "the enabled words in order, MKT CLO switched off, then MOO";
+
+  // The conditions: stops and on-close; the synthetic and trailing stops need the station's
+  // rights, which it gains with its next configuration.
+  auto* tif = static_cast<CComboBox*>(bar.GetDlgItem(COrderEntryDlgBar::kTifId));
+  EXPECT_LT(tif->FindStringExact(-1, LoadResText(2824)), 0);
+  EXPECT_GE(tif->FindStringExact(-1, LoadResText(3064)), 0);
+  m_global->StationCfg.Features |= 0x100 | 0x10000;
+  m_frame->OnStationConfig();
+  EXPECT_GE(tif->FindStringExact(-1, LoadResText(2824)), 0);
+  EXPECT_GE(tif->FindStringExact(-1, LoadResText(2714)), 0);
+
+  // Tooltips name each control; the account shows itself, or says none is chosen.
+  auto tipOf = [&](UINT id) {
+    NMTTDISPINFO tip{};
+    tip.hdr.code = TTN_NEEDTEXT;
+    tip.hdr.idFrom = reinterpret_cast<UINT_PTR>(bar.GetDlgItem(id)->GetSafeHwnd());
+    tip.uFlags = TTF_IDISHWND;
+    bar.SendMessage(WM_NOTIFY, id, reinterpret_cast<LPARAM>(&tip));
+    return CString(tip.lpszText ? tip.lpszText : "");
+  };
+  bar.SetText(COrderEntryDlgBar::kAccountId, "");
+  EXPECT_EQ(tipOf(COrderEntryDlgBar::kAccountId), LoadResText(3552));
+  EXPECT_EQ(tipOf(COrderEntryDlgBar::kBuyId), LoadResText(3565));
+  EXPECT_EQ(tipOf(COrderEntryDlgBar::kQuantityId), LoadResText(3557));
+  bar.SelectText(COrderEntryDlgBar::kAccountId, "DEMO1");
+  EXPECT_EQ(tipOf(COrderEntryDlgBar::kAccountId), "DEMO1");
+
+  // MKT picked from the list goes out as a market order and is acknowledged.
+  prices.SetCurSel(prices.FindStringExact(-1, LoadResText(2879)));
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), LoadResText(2879));
+  bar.SelectText(COrderEntryDlgBar::kDestinationId, "ARCA");
+  bar.SelectText(COrderEntryDlgBar::kTifId, "DAY");
+  bar.SetText(COrderEntryDlgBar::kQuantityId, "100");
+  Advance(1000);
+  ClickCenter(bar.GetDlgItem(COrderEntryDlgBar::kBuyId));
+  ASSERT_TRUE(WaitFor([&] { return ServerOrder() != nullptr; }));
+  EXPECT_EQ(ServerOrder()->PriceType, PriceTypes::Mkt);
+  EXPECT_EQ(ServerOrder()->Qty, 100);
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindOrderByNumber(ServerOrder()->RecordId); }));
+}
+
+TEST_F(LevelTwoSession, ClearRenewsTheTicketOrLetsTheSymbolGoAndTheSidePriceFollowsTheQuote) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  ASSERT_TRUE(WaitFor([&] { return view.Book().GetAsks().size() == 35; }));
+  COrderEntryDlgBar& bar = *m_frame->GetOrderBar();
+  CL2LevelOneBar& quoteBar = *m_frame->GetLevelOneBar();
+  ASSERT_TRUE(WaitFor([&] { return !bar.GetText(COrderEntryDlgBar::kAccountId).IsEmpty(); }));
+
+  // The default price of the selected side follows the quote, worked out as a number.
+  SL2Settings& settings = view.Settings();
+  settings.priceDef = settings.priceAsNum = settings.updatePrice = true;
+  settings.buttonHilite = 3;
+  settings.buyPrice = LoadResText(2703);
+  settings.buyInc = 0.01;
+  // Before the open the program-wide defaults hold: the same here.
+  m_global->Settings.VurGeneral.BuyPricePre = settings.buyPrice;
+  m_global->Settings.VurGeneral.BuyIncPre = settings.buyInc;
+  bar.SelectSide('B');
+  const double before = view.GetQuoteRecord()->BidPrice;
+  m_quoteServer->PushQuote("IBM");
+  ASSERT_TRUE(WaitFor([&] {
+    Advance(125);
+    const double bid = view.GetQuoteRecord()->BidPrice;
+    return bid != before &&
+           std::abs(std::atof(bar.GetText(COrderEntryDlgBar::kPriceId)) - (bid + 0.01)) < 1e-9;
+  })) << bar.GetText(COrderEntryDlgBar::kPriceId).GetString();
+  bar.SelectSide(0);
+  bar.RefreshSidePrice();
+  EXPECT_TRUE(bar.GetText(COrderEntryDlgBar::kPriceId).IsEmpty()) << "no side, no price";
+  settings.priceDef = false;
+
+  // "ClearAction" 1: the ticket starts afresh for the symbol the window keeps, with the
+  // window's default destination and account.
+  m_global->Settings.LevelTwo.ClearAction = 1;
+  settings.defDest = "NSDQ";
+  settings.defAcct = "DEMO2";
+  bar.SetText(COrderEntryDlgBar::kQuantityId, "700");
+  bar.SetText(COrderEntryDlgBar::kBrokerId, "XYZ");
+  bar.SetText(COrderEntryDlgBar::kPriceId, "151.5");
+  ClickCenter(bar.GetDlgItem(COrderEntryDlgBar::kClearId));
+  EXPECT_EQ(view.GetSymbol(), "IBM");
+  EXPECT_TRUE(bar.GetText(COrderEntryDlgBar::kBrokerId).IsEmpty());
+  EXPECT_TRUE(bar.GetText(COrderEntryDlgBar::kPriceId).IsEmpty());
+  EXPECT_NE(bar.GetText(COrderEntryDlgBar::kQuantityId), "700");
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kAccountId), "DEMO2");
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kDestinationId), "NSDQ");
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kTifId), "DAY");
+  EXPECT_EQ(CWnd::GetFocus(), quoteBar.GetDlgItem(CL2LevelOneBar::kSymbolId));
+
+  // "ClearAction" 0: the window lets go of its symbol and its book.
+  m_global->Settings.LevelTwo.ClearAction = 0;
+  ClickCenter(bar.GetDlgItem(COrderEntryDlgBar::kClearId));
+  EXPECT_TRUE(view.GetSymbol().IsEmpty());
+  EXPECT_TRUE(quoteBar.GetSymbolText().IsEmpty());
+  EXPECT_TRUE(view.Book().GetAsks().empty());
+  m_frame->OnFastTimer();
+  EXPECT_TRUE(view.CellText(true, 1, CLevelTwoView::kColPrice).IsEmpty());
+}
+
+TEST_F(LevelTwoSession, TheReserveOrderSendsTheBarsOrderWithItsAttributesOnce) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  COrderEntryDlgBar& bar = FillTicket(view, "500", "150.25");
+  bar.SelectSide('B');
+
+  // From the Order menu: the trader's side is the default; an odd-lot display size is refused
+  // and the dialog stays; 200 shown, all or none, Buy.
+  UINT defaultButton = 0;
+  std::size_t refusals = 0;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    defaultButton = LOWORD(dialog->SendMessage(DM_GETDEFID));
+    const std::size_t boxes = m_dialogs.Boxes().size();
+    dialog->SetDlgItemText(1607, "250");
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), 1441), BM_CLICK, 0, 0);
+    refusals = m_dialogs.Boxes().size() - boxes;
+    dialog->SetDlgItemText(1607, "200");
+    dialog->SetDlgItemText(1387, LoadResText(2913));
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), 1441), BM_CLICK, 0, 0);
+  });
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdReserveOrder);
+  EXPECT_EQ(defaultButton, 1441u) << "Buy";
+  EXPECT_EQ(refusals, 1u) << "250 is no multiple of 100 for ARCA";
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == 1; }));
+  const COrderMsg first = m_orderServer->GetOrderMsgs().front();
+  EXPECT_EQ(first.Side, 'B');
+  EXPECT_EQ(first.Qty, 500);
+  EXPECT_EQ(first.Display, 200);
+  EXPECT_EQ(first.MinQty, 500) << "all or none";
+  ASSERT_TRUE(WaitFor(
+      [&] { return ServerOrder() && m_global->Cache.FindOrderByNumber(ServerOrder()->RecordId); }));
+  EXPECT_FALSE(m_global->OrderChecker.attributesActive);
+
+  // The next order of the bar goes without them; a cancelled dialog sends nothing.
+  m_dialogs.AnswerNextDialog(IDCANCEL);
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdReserveOrder);
+  bar.SetText(COrderEntryDlgBar::kQuantityId, "300");
+  Advance(1000);
+  ClickCenter(bar.GetDlgItem(COrderEntryDlgBar::kBuyId));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == 2; }));
+  const COrderMsg second = m_orderServer->GetOrderMsgs().back();
+  EXPECT_EQ(second.Qty, 300);
+  EXPECT_NE(second.Display, 200);
+  EXPECT_NE(second.MinQty, 300);
+}
+
+TEST_F(LevelTwoSession, ADroppedDeskOrderFillsTheTicketAndItsChildrenCarryItsRecord) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  // The parent: a buy of 1000 the station sent earlier.
+  COrderEntryDlgBar& bar = FillTicket(view, "1000", "150.25");
+  ClickCenter(bar.GetDlgItem(COrderEntryDlgBar::kBuyId));
+  ASSERT_TRUE(WaitFor(
+      [&] { return ServerOrder() && m_global->Cache.FindOrderByNumber(ServerOrder()->RecordId); }));
+  const int parent = ServerOrder()->RecordId;
+
+  // Dropped from outside: the window takes desk orders, the ticket is the desk order's.
+  CString text;
+  text.Format("_ORV~P1~X~150.20~7~DEMO1~%d~1~DAY~", parent);
+  FormatData data;
+  const std::string bytes = std::string(text.GetString()) + '\0';
+  data.Set(CF_TEXT, std::vector<unsigned char>(bytes.begin(), bytes.end()));
+  m_frame->BringWindowToTop();
+  // Over the grids, which hand what is dropped on them to the view.
+  EXPECT_NE(DragDrop::SimulateDrop(data, view.GetSafeHwnd(), CPoint(10, 40), 0x0001,
+                                   DROPEFFECT_COPY | DROPEFFECT_MOVE),
+            DROPEFFECT_NONE);
+  EXPECT_TRUE(m_frame->IsDeskMode());
+  ASSERT_NE(m_frame->GetCurrentDeskOrder(), nullptr);
+  EXPECT_FALSE(m_frame->GetLevelOneBar()->GetDlgItem(CL2LevelOneBar::kSymbolId)->IsWindowEnabled());
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kAccountId), "DEMO1");
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), "150.20");
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kTifId), "DAY");
+  EXPECT_EQ(bar.GetSelectedSide(), 'B');
+  EXPECT_GT(bar.GetQuantity(), 0);
+  EXPECT_LE(bar.GetQuantity(), 1000) << "no more than the desk order leaves";
+
+  // A child goes out marked with its parent; a sale is no child of a buy.
+  bar.SelectText(COrderEntryDlgBar::kDestinationId, "ARCA");
+  bar.SetText(COrderEntryDlgBar::kQuantityId, "200");
+  Advance(1000);
+  ClickCenter(bar.GetDlgItem(COrderEntryDlgBar::kBuyId));
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == 2; }));
+  const COrderMsg child = m_orderServer->GetOrderMsgs().back();
+  EXPECT_EQ(child.ParentRecordId, parent);
+  EXPECT_NE(child.OrderFlags & 0x1000000, 0);
+  EXPECT_NE(child.OrderFlags & 0x100, 0) << "the drop's flag";
+  EXPECT_EQ(child.Qty, 200);
+  EXPECT_NEAR(child.LmtPrice, 150.20, 1e-9);
+  const std::size_t boxes = m_dialogs.Boxes().size();
+  Advance(1000);
+  ClickCenter(bar.GetDlgItem(COrderEntryDlgBar::kSellId));
+  ASSERT_EQ(m_dialogs.Boxes().size(), boxes + 1);
+  EXPECT_EQ(m_dialogs.Boxes().back().text, "Side does not match currently selected desk order.");
+  Advance(1000);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), 2u);
 }

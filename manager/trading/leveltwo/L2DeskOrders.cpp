@@ -1,0 +1,227 @@
+// Desk orders: the drop text, the window's desk mode and current desk order, the ticket taken
+// from it, and the link that makes each order the window sends one of its children.
+
+#include "manager/trading/leveltwo/L2DeskOrders.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "guilib/DragAndDropInfo.h"
+#include "manager/core/cache/BaseCache.h"
+#include "manager/core/session/Global.h"
+#include "manager/trading/leveltwo/L2Bars.h"
+#include "manager/trading/leveltwo/LevelTwoFrame.h"
+#include "manager/trading/leveltwo/LevelTwoView.h"
+#include "msglib/orders/OrderMsg.h"
+#include "msglib/orders/OrderUpdateItem.h"
+#include "platform/res/ResourceModule.h"
+#include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/services/Clipboard.h"
+#include "platform/ui/services/DragDrop.h"
+#include "platform/ui/services/OleDataObject.h"
+
+namespace {
+
+constexpr std::string_view kDeskPrefix = "_ORV~";
+constexpr std::size_t kDeskTextRoom = 51;
+constexpr UINT kTextDeskCaption = 3534;
+constexpr int kFlagDeskChild = 0x1000000;
+constexpr int kFlagDeskMarked = 0x100;
+
+// The reading of the drop text's fields in turn; once a text field is empty or missing, every
+// later field stays as it is.
+class CDeskFieldReader {
+ public:
+  explicit CDeskFieldReader(std::string_view rest) : m_rest(rest) {}
+  void Text(CString& out) {
+    if (m_stopped) return;
+    const std::size_t end = m_rest.find('~');
+    const std::string_view field = m_rest.substr(0, end);
+    if (field.empty() || end == std::string_view::npos) {
+      m_stopped = true;
+      return;
+    }
+    out = CString(std::string(field.substr(0, kDeskTextRoom)).c_str());
+    m_rest.remove_prefix(end + 1);
+  }
+  void Number(int& out) {
+    if (m_stopped) return;
+    std::string_view field = m_rest.substr(0, m_rest.find('~'));
+    while (!field.empty() && (field.front() == ' ' || field.front() == '\t'))
+      field.remove_prefix(1);
+    if (!field.empty() && field.front() == '+') field.remove_prefix(1);
+    int value = 0;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+    const std::size_t used = static_cast<std::size_t>(end - m_rest.data());
+    if (error != std::errc() || used >= m_rest.size() || m_rest[used] != '~') {
+      // As a scan would: a number that is not there ends the reading.
+      m_stopped = true;
+      if (error == std::errc()) out = value;
+      return;
+    }
+    out = value;
+    m_rest.remove_prefix(used + 1);
+  }
+
+ private:
+  std::string_view m_rest;
+  bool m_stopped = false;
+};
+
+}  // namespace
+
+std::optional<SDeskDrop> ParseDeskOrderText(const CString& text) {
+  std::string_view all = text.Str();
+  all = all.substr(0, all.find('\0'));
+  if (all.substr(0, kDeskPrefix.size()) != kDeskPrefix) return std::nullopt;
+  CDeskFieldReader fields(all.substr(kDeskPrefix.size()));
+  SDeskDrop drop;
+  CString unused;
+  int unusedNumber = 0;
+  int flag = 0;
+  fields.Text(unused);
+  fields.Text(unused);
+  fields.Text(drop.info.price);
+  fields.Number(unusedNumber);
+  fields.Text(drop.info.account);
+  fields.Number(drop.recordId);
+  fields.Number(flag);
+  fields.Text(drop.info.tif);
+  drop.info.flag = flag != 0;
+  return drop;
+}
+
+// --- The frame's desk orders ---------------------------------------------------------------------
+
+void CLevelTwoFrame::SetDeskMode(bool on) {
+  m_deskMode = on;
+  // The window's symbol is the desk order's while it takes its children.
+  if (CWnd* box = m_levelOneBar ? m_levelOneBar->GetDlgItem(CL2LevelOneBar::kSymbolId) : nullptr) {
+    box->EnableWindow(on ? FALSE : TRUE);
+  }
+}
+
+const COrderUpdateItem* CLevelTwoFrame::GetCurrentDeskOrder() const {
+  if (m_deskOrderId == 0 || !HasGlobal()) return nullptr;
+  return TheGlobal().Cache.FindOrderByNumber(m_deskOrderId);
+}
+
+const SDeskInfo* CLevelTwoFrame::FindDeskInfo(int recordId) const {
+  const auto it = m_deskInfos.find(recordId);
+  return it == m_deskInfos.end() ? nullptr : &it->second;
+}
+
+bool CLevelTwoFrame::TakeDeskOrder(int recordId) {
+  if (!HasGlobal()) return false;
+  const COrderUpdateItem* order = TheGlobal().Cache.FindOrderByNumber(recordId);
+  const char* refusal = !order                     ? "Cannot find desk order record."
+                        : order->Instrument != 'E' ? "Desk order is not an equity order."
+                                                   : nullptr;
+  if (refusal) {
+    XMessageBox(GetSafeHwnd(), refusal, LoadResText(kTextDeskCaption), MB_OK | MB_ICONWARNING,
+                nullptr);
+    return false;
+  }
+  m_deskOrderId = recordId;
+  if (m_orderBar) m_orderBar->ApplyDeskOrder();
+  // The desk order's symbol loads; its first quote fills the ticket from the desk order again.
+  if (m_view && order->Sym != m_view->GetSymbol()) m_view->LoadSymbol(order->Sym, false);
+  return true;
+}
+
+void CLevelTwoFrame::DropDeskOrder(const SDeskDrop& drop) {
+  // Desk mode first: a text that names no order still switches the window to it.
+  if (!m_deskMode) SetDeskMode(true);
+  m_deskInfos[drop.recordId] = drop.info;
+  TakeDeskOrder(drop.recordId);
+}
+
+// --- The view: drops and the desk-order link -----------------------------------------------------
+
+DROPEFFECT CLevelTwoView::OnDragEnter(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_COPY; }
+
+DROPEFFECT CLevelTwoView::OnDragOver(COleDataObject*, DWORD, CPoint) { return DROPEFFECT_COPY; }
+
+BOOL CLevelTwoView::OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) {
+  if (!data || !m_frame) return FALSE;
+  const bool wide = data->IsDataAvailable(CF_UNICODETEXT);
+  if (!wide && !data->IsDataAvailable(CF_TEXT)) return CView::OnDrop(data, effect, point);
+  const UINT format = wide ? CF_UNICODETEXT : CF_TEXT;
+  HGLOBAL block = data->GetGlobalData(format);
+  if (!block) return TRUE;
+  CString text;
+  const bool read = ReadTextBlock(block, format, kMaxExternalDropBytes, text);
+  GlobalFree(block);
+  if (!read) return TRUE;
+  if (const std::optional<SDeskDrop> desk = ParseDeskOrderText(text)) {
+    m_frame->DropDeskOrder(*desk);
+    return TRUE;
+  }
+  CDragAndDropInfo info;
+  info.DecodeFixString(text);
+  CString symbol = info.SecondTexts.IsEmpty() ? CString() : info.SecondTexts.GetHead();
+  if (symbol.Trim().IsEmpty() && !info.Symbols.IsEmpty()) symbol = info.Symbols.GetHead();
+  symbol.Trim();
+  if (symbol.IsEmpty()) return TRUE;
+  if (CL2LevelOneBar* levelOne = m_frame->GetLevelOneBar()) levelOne->SetSymbolText(symbol);
+  if (m_global && m_global->Settings.QuickOE.AutoEnable && !m_settings.quickOeMode) {
+    ToggleQuickOeMode();
+  } else {
+    LoadSymbol("", false);
+  }
+  m_frame->BringToFront();
+  return TRUE;
+}
+
+bool CLevelTwoView::LinkDeskOrder(COrderMsg& order) {
+  if (!m_frame || !m_frame->IsDeskMode()) return true;
+  const COrderUpdateItem* desk = m_frame->GetCurrentDeskOrder();
+  const char* refusal =
+      !desk                      ? "No desk order is currently selected."
+      : order.Sym != desk->Sym   ? "Symbol does not match currently selected desk order."
+      : order.Side != desk->Side ? "Side does not match currently selected desk order."
+                                 : nullptr;
+  if (refusal) {
+    XMessageBox(m_frame->GetSafeHwnd(), refusal, LoadResText(kTextDeskCaption),
+                MB_OK | MB_ICONWARNING, nullptr);
+    return false;
+  }
+  order.OrderFlags |= kFlagDeskChild;
+  order.ParentRecordId = desk->RecordId;
+  const SDeskInfo* info = m_frame->FindDeskInfo(desk->RecordId);
+  if (info && info->flag) order.OrderFlags |= kFlagDeskMarked;
+  return true;
+}
+
+// --- The ticket from the desk order --------------------------------------------------------------
+
+void COrderEntryDlgBar::ApplyDeskOrder() {
+  CLevelTwoView* view = m_frame ? m_frame->GetView() : nullptr;
+  const COrderUpdateItem* desk = m_frame ? m_frame->GetCurrentDeskOrder() : nullptr;
+  if (!view || !desk || !HasGlobal()) return;
+  const SDeskInfo* info = m_frame->FindDeskInfo(desk->RecordId);
+  if (!info) return;
+  CGlobal& global = TheGlobal();
+  m_frame->SetOrderSymbolAccount(desk->Sym, info->account);
+  if (CL2LevelOneBar* levelOne = m_frame->GetLevelOneBar()) levelOne->SetSymbolText(desk->Sym);
+  if (!SelectText(kAccountId, info->account)) SetText(kAccountId, info->account);
+  SelectText(kTifId, info->tif);
+  OnTimeInForceSelected();
+  SetText(kPriceId, info->price);
+  SetText(kBrokerId, desk->ExecBroker);
+  int quantity = global.Settings.Desk.DragQty == 1 ? desk->LvsQty
+                                                   : view->DefaultQuantity(desk->Side, desk->Sym);
+  if (quantity < 1 || quantity > desk->LvsQty) quantity = desk->LvsQty;
+  CString text;
+  text.Format("%d", quantity);
+  SetText(kQuantityId, text);
+  const CString& defDest = view->Settings().defDest;
+  const CString dest =
+      defDest == "*" ? global.GetListExchDest(view->GetQuoteRecord(), 'E') : defDest;
+  SelectText(kDestinationId, dest);
+  ApplyDestinationDisplay(dest);
+  SelectText(kCommissionId, desk->CommName);
+  SelectText(kStationId, desk->Station);
+  const char side = desk->Side;
+  SelectSide(side == 'B' || side == 'C' || side == 'E' || side == 'S' || side == 'T' ? side : 0);
+}

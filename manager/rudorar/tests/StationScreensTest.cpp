@@ -16,6 +16,7 @@
 
 #include "guilib/CodeTables.h"
 #include "guilib/ControlPaint.h"
+#include "guilib/GridCtrl.h"
 #include "manager/admin/DestInfoList.h"
 #include "manager/core/app/AdjNetLiq.h"
 #include "manager/core/app/BaseDoc.h"
@@ -915,6 +916,20 @@ TEST_F(StationScreens, TheLevelTwoWindowShowsItsBookByPriceLevel) {
   frame->OnFastTimer();
   Check(frame->GetSafeHwnd(), "level-two-depth", "Level 2: the depth bar over the book");
   frame->ShowDepthBar(false);
+
+  // The dark theme with headings and grid lines, the columns fitted to the texts.
+  view.Settings().theme = 2;
+  view.Settings().gridLines = true;
+  view.ApplyTheme();
+  frame->SendMessage(WM_COMMAND, CLevelTwoView::kCmdHeaders);
+  frame->OnFastTimer();
+  EXPECT_EQ(view.GetAskGrid()->GetItemBkColour(1, view.ColumnIndex(true, CLevelTwoView::kColPrice)),
+            SL2Settings::kBuiltInThemes[2][0]);
+  Check(frame->GetSafeHwnd(), "level-two-dark-theme", "Level 2: the dark theme with headings");
+  view.Settings().theme = 4;
+  view.Settings().gridLines = false;
+  view.ApplyTheme();
+  frame->SendMessage(WM_COMMAND, CLevelTwoView::kCmdHeaders);
 
   // A filling hot key pressed three times: the third bid, ARCA's, is marked and fills the ticket.
   CHotKeyRow row;

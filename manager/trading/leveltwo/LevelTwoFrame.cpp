@@ -8,6 +8,7 @@
 #include "guilib/OrvStatusBar.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
@@ -85,6 +86,13 @@ ON_UPDATE_COMMAND_UI(COrderEntryDlgBar::kCancelLastId, OnUpdateCancelLast)
 ON_COMMAND(CL2LevelOneBar::kBidId, OnBidClicked)
 ON_COMMAND(CL2LevelOneBar::kAskId, OnAskClicked)
 ON_COMMAND(CL2LevelOneBar::kLastId, OnLastClicked)
+ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdLevelOneBar, OnUpdateViewItem)
+ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdStatusBar, OnUpdateViewItem)
+ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdDepthBar, OnUpdateViewItem)
+ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdOrderBar, OnUpdateViewItem)
+ON_UPDATE_COMMAND_UI(CLevelTwoView::kCmdHeaders, OnUpdateViewItem)
+ON_UPDATE_COMMAND_UI(CLevelTwoView::kCmdScrollBar, OnUpdateViewItem)
+ON_UPDATE_COMMAND_UI(CLevelTwoView::kCmdToolTips, OnUpdateViewItem)
 END_MESSAGE_MAP()
 
 CLevelTwoFrame::CLevelTwoFrame() : CBaseFrame(kKind) {
@@ -128,6 +136,10 @@ BOOL CLevelTwoFrame::PreCreateWindow(CREATESTRUCT& cs) {
     cs.cx = 640;
     cs.cy = 460;
   }
+  const SControlBars bars = ReadControlBars(file, section);
+  m_showTitle = bars.title;
+  m_showMenu = bars.menu;
+  m_showStatus = bars.status;
   return CBaseFrame::PreCreateWindow(cs);
 }
 
@@ -156,6 +168,7 @@ int CLevelTwoFrame::OnCreate(LPCREATESTRUCT cs) {
   status->SetTextFormat(kPanePosition, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   m_statusBar = std::move(status);
   ShowPosition();
+  ApplyControlBars(*this, m_showTitle, m_showMenu, m_statusBar.get(), m_showStatus);
   RecalcLayout();
   return 0;
 }
@@ -655,6 +668,71 @@ bool CLevelTwoFrame::IsDepthBarShown() const {
   return m_depthBar && m_depthBar->GetSafeHwnd() && m_depthBar->IsWindowVisible();
 }
 
+bool CLevelTwoFrame::IsLevelOneBarShown() const {
+  return m_levelOneBar && m_levelOneBar->GetSafeHwnd() && m_levelOneBar->IsWindowVisible();
+}
+
+void CLevelTwoFrame::ShowLevelOneBar(bool show) {
+  if (!m_levelOneBar || !m_levelOneBar->GetSafeHwnd() || IsLevelOneBarShown() == show) return;
+  ShowControlBar(m_levelOneBar.get(), show ? TRUE : FALSE, FALSE);
+  if (m_view) m_view->Settings().showLevelOne = show;
+  RecalcLayout();
+}
+
+bool CLevelTwoFrame::IsStatusBarShown() const {
+  return m_statusBar && m_statusBar->GetSafeHwnd() && m_statusBar->IsWindowVisible();
+}
+
+void CLevelTwoFrame::ShowStatusBar(bool show) {
+  if (!m_statusBar || !m_statusBar->GetSafeHwnd()) return;
+  ShowControlBar(m_statusBar.get(), show ? TRUE : FALSE, FALSE);
+  RecalcLayout();
+}
+
+void CLevelTwoFrame::WriteControlBars(const CString& file) {
+  CString bars;
+  bars.Format("%d,%d,0,%d", (GetStyle() & WS_CAPTION) ? 1 : 0, GetMenu() ? 1 : 0,
+              IsStatusBarShown() ? 1 : 0);
+  WritePrivateProfileString(GetSection(), "ControlBars", bars, file);
+}
+
+void CLevelTwoFrame::EnableBarToolTips(bool on) {
+  CWnd* bars[] = {m_levelOneBar.get(), m_orderBar.get(), m_depthBar.get(), m_statusBar.get()};
+  for (CWnd* bar : bars) {
+    if (bar && bar->GetSafeHwnd()) bar->EnableToolTips(on ? TRUE : FALSE);
+  }
+}
+
+void CLevelTwoFrame::OnUpdateViewItem(CCmdUI* ui) {
+  bool checked = false;
+  switch (ui->m_nID) {
+    case kCmdLevelOneBar:
+      checked = IsLevelOneBarShown();
+      break;
+    case kCmdStatusBar:
+      checked = IsStatusBarShown();
+      break;
+    case kCmdDepthBar:
+      checked = IsDepthBarShown();
+      break;
+    case kCmdOrderBar:
+      checked = IsOrderBarShown();
+      break;
+    case CLevelTwoView::kCmdHeaders:
+      checked = m_view && m_view->Settings().showHeader;
+      break;
+    case CLevelTwoView::kCmdScrollBar:
+      checked = m_view && m_view->Settings().showScroll;
+      break;
+    case CLevelTwoView::kCmdToolTips:
+      checked = m_view && m_view->Settings().toolTips;
+      break;
+    default:
+      break;
+  }
+  ui->SetCheck(checked ? 1 : 0);
+}
+
 void CLevelTwoFrame::ShowDepthBar(bool show) {
   if (!m_depthBar || !m_depthBar->GetSafeHwnd()) return;
   ShowControlBar(m_depthBar.get(), show ? TRUE : FALSE, FALSE);
@@ -817,6 +895,15 @@ BOOL CLevelTwoFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (m_orderBar) ShowThirdRow(!m_orderBar->IsThirdRowShown());
     return TRUE;
   }
+  if (id == kCmdLevelOneBar) {
+    ShowLevelOneBar(!IsLevelOneBarShown());
+    return TRUE;
+  }
+  if (id == kCmdStatusBar) {
+    ShowStatusBar(!IsStatusBarShown());
+    return TRUE;
+  }
+  if (m_view && lParam == 0 && m_view->OnViewCommand(id)) return TRUE;
   if (m_view && HasGlobal() && lParam == 0) {
     const CHotKeyTable& keys = TheGlobal().HotKeys;
     if (keys.IsHotKeyCommand(id)) {

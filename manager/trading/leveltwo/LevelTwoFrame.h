@@ -67,6 +67,17 @@ class CLevelTwoFrame : public CBaseFrame {
   CL2DepthBar* GetDepthBar() const { return m_depthBar.get(); }
   bool IsDepthBarShown() const;
   void ShowDepthBar(bool show);
+  // The level 1 bar and the status bar (View menu); the caption, menu and status bar follow
+  // the section's "ControlBars" (title, menu, unused, status) and are written back to it.
+  static constexpr UINT kCmdLevelOneBar = 33146;
+  static constexpr UINT kCmdStatusBar = 32781;
+  bool IsLevelOneBarShown() const;
+  void ShowLevelOneBar(bool show);
+  bool IsStatusBarShown() const;
+  void ShowStatusBar(bool show);
+  void WriteControlBars(const CString& file);
+  // The bars' tool tips on or off.
+  void EnableBarToolTips(bool on);
   bool IsOrderBarShown() const;
   // Shown again, the bar takes its third-row setting back.
   void ShowOrderBar(bool show);
@@ -157,6 +168,8 @@ class CLevelTwoFrame : public CBaseFrame {
   void OnBidClicked();
   void OnAskClicked();
   void OnLastClicked();
+  // Check marks of the View menu's bars and switches.
+  void OnUpdateViewItem(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -197,6 +210,9 @@ class CLevelTwoFrame : public CBaseFrame {
   bool m_quoteReplied = false;
   bool m_awaitingFirstData = true;
   bool m_firstOfKind = false;
+  bool m_showTitle = true;
+  bool m_showMenu = true;
+  bool m_showStatus = true;
   int m_updateCount = 0;
   CString m_orderSymbol;
   CString m_orderAccount;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
 
 #include "guilib/GridCell.h"
 #include "guilib/GridCtrl.h"
@@ -41,6 +42,7 @@ constexpr UINT kTextMaker = 3505;
 constexpr UINT kTextPrice = 2781;
 constexpr UINT kTextSize = 2609;
 constexpr UINT kTextTime = 2679;
+constexpr UINT kTextBrokerName = 5721;
 constexpr UINT kTextCaption = 3534;
 constexpr UINT kTextIndicationMaker = 3536;
 constexpr UINT kTextNoQuantity = 2893;
@@ -70,27 +72,27 @@ constexpr char kPriceTypeStopLimit = 8;
 constexpr std::uint32_t kSwipeListsRight = 0x1;
 constexpr std::uint32_t kSwipeOfFourRight = 0x10;
 constexpr int kRowHeight = 18;
-constexpr int kHeaderHeight = 20;
 constexpr int kGap = 2;
 
-// The six price levels: yellow, green, blue, orange, pink and grey, each under black text.
-constexpr std::array<COLORREF, CL2Book::kLevelColors> kLevelBack = {
-    RGB(255, 255, 128), RGB(160, 240, 160), RGB(160, 200, 255),
-    RGB(255, 200, 140), RGB(255, 170, 210), RGB(215, 215, 215)};
-constexpr std::array<COLORREF, CL2Book::kLevelColors> kLevelText = {
-    RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0)};
-
-struct SColumnLayout {
+// The column kinds: heading (0 none), alignment, and the width a kind takes when widths are not
+// taken from the settings.
+struct SColumnKind {
   UINT heading;
   UINT format;
-  int width;
+  int plainWidth;
 };
-constexpr SColumnLayout kColumns[CLevelTwoView::kColumnCount] = {
-    {kTextMaker, DT_LEFT, 62},
-    {kTextPrice, DT_RIGHT, 76},
-    {kTextSize, DT_RIGHT, 56},
-    {kTextTime, DT_RIGHT, 70},
+constexpr SColumnKind kKindTable[CLevelTwoView::kColumnKinds] = {
+    {0, DT_CENTER, 0},
+    {kTextMaker, DT_LEFT, 1},
+    {0, DT_CENTER, 1},
+    {kTextPrice, DT_RIGHT, 1},
+    {kTextSize, DT_RIGHT, 1},
+    {kTextTime, DT_RIGHT, 1},
+    {kTextBrokerName, DT_LEFT, 0},
 };
+// The maker's mark column is as wide as its picture.
+constexpr int kImageWidth = 9;
+constexpr double kHeaderScale = 1.44;
 
 }  // namespace
 
@@ -106,7 +108,10 @@ END_MESSAGE_MAP()
 
 CLevelTwoView::CLevelTwoView() : m_book(this) {
   if (HasGlobal()) m_global = &TheGlobal();
-  m_book.SetLevelColors(kLevelBack, kLevelText);
+  m_bidColumnOf.fill(-1);
+  m_askColumnOf.fill(-1);
+  m_look = ThemeLook(m_settings);
+  m_book.SetLevelColors(m_look.back, m_look.text);
 }
 
 CLevelTwoView::~CLevelTwoView() {
@@ -133,7 +138,9 @@ void CLevelTwoView::OnInitialUpdate() {
   m_frame = dynamic_cast<CLevelTwoFrame*>(GetParentFrame());
   if (m_frame) m_frame->SetView(this);
   LoadSettings();
+  SetUpColumnsFromSettings();
   ReloadRows();
+  FitColumns(false);
 }
 
 void CLevelTwoView::OnDraw(CDC*) {}
@@ -143,26 +150,11 @@ void CLevelTwoView::OnSize(UINT, int cx, int cy) {
   const int half = (cx - kGap) / 2;
   m_bidGrid->MoveWindow(CRect(0, 0, half, cy));
   m_askGrid->MoveWindow(CRect(half + kGap, 0, cx, cy));
-  FitMakerColumns();
-}
-
-// The figures keep their widths; the maker takes what is left, so no grid shows a blank strip
-// or a cut column. Again whenever a grid's bars come or go, which changes its width.
-void CLevelTwoView::FitMakerColumns() {
-  for (CGridCtrl* grid : {m_bidGrid.get(), m_askGrid.get()}) {
-    if (!grid || !grid->GetSafeHwnd()) continue;
-    CRect client;
-    grid->GetClientRect(&client);
-    int fixed = 0;
-    for (int c = kColPrice; c < kColumnCount; ++c) fixed += kColumns[c].width;
-    const int width = std::max(kColumns[kColMaker].width, client.Width() - fixed);
-    // An unchanged width resets no bars, so the bars' notice does not come back for ever.
-    if (grid->GetColumnWidth(kColMaker) != width) grid->SetColumnWidth(kColMaker, width);
-  }
+  FitColumns(false);
 }
 
 LRESULT CLevelTwoView::OnGridBarsReset(WPARAM, LPARAM) {
-  FitMakerColumns();
+  FitColumns(false);
   return 0;
 }
 
@@ -171,17 +163,219 @@ void CLevelTwoView::SetUpGrid(CGridCtrl& grid, bool) {
   grid.SetListMode(TRUE);
   grid.EnableSelection(FALSE);
   grid.SetRowResize(FALSE);
-  grid.SetColumnCount(kColumnCount);
-  grid.SetRowCount(1);
-  grid.SetFixedRowCount(1);
   grid.SetGridLines(GVL_NONE);
   grid.SetGridBkColor(GetSysColor(COLOR_WINDOW));
-  grid.SetRowHeight(0, kHeaderHeight);
-  for (int c = 0; c < kColumnCount; ++c) {
-    grid.SetItemText(0, c, LoadResText(kColumns[c].heading));
-    grid.SetItemFormat(0, c, kColumns[c].format | DT_VCENTER | DT_SINGLELINE);
-    grid.SetColumnWidth(c, kColumns[c].width);
+  // Headings in white on black, as the price levels' colours would drown them otherwise.
+  for (const BOOL column : {FALSE, TRUE}) {
+    CGridDefaultCell* cell = grid.GetDefaultCell(TRUE, column);
+    cell->SetBackClr(RGB(0, 0, 0));
+    cell->SetTextClr(RGB(255, 255, 255));
   }
+  grid.SetShowScrollBars(FALSE);
+  grid.EnableTitleTips(!m_global || m_global->Settings.LevelTwo.TextTips);
+}
+
+// --- Columns and look ----------------------------------------------------------------------------
+
+void CLevelTwoView::SetUpColumnsFromSettings() {
+  if (m_global && m_frame) {
+    const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
+    const CString section = m_frame->GetSection();
+    CAppSettings::ReadColumnIds(section, "BidCols", "", file, m_settings.bidCols.data(),
+                                SL2Settings::kColumnSlots);
+    CAppSettings::ReadColumnWidths(section, "BidWidths", file, m_settings.bidCols.data(),
+                                   SL2Settings::kColumnSlots);
+    CAppSettings::ReadColumnIds(section, "AskCols", "", file, m_settings.askCols.data(),
+                                SL2Settings::kColumnSlots);
+    CAppSettings::ReadColumnWidths(section, "AskWidths", file, m_settings.askCols.data(),
+                                   SL2Settings::kColumnSlots);
+  }
+  ApplyColumns(false, m_settings.bidCols, m_settings.bidCols[0].Width >= 0);
+  ApplyColumns(true, m_settings.askCols, m_settings.askCols[0].Width >= 0);
+}
+
+void CLevelTwoView::ApplyColumns(bool ask,
+                                 const std::array<COrvColumn, SL2Settings::kColumnSlots>& columns,
+                                 bool takeWidths) {
+  CGridCtrl* grid = ask ? m_askGrid.get() : m_bidGrid.get();
+  std::array<int, kColumnKinds>& columnOf = ask ? m_askColumnOf : m_bidColumnOf;
+  std::vector<int>& stored = ask ? m_askStored : m_bidStored;
+  std::vector<CL2Row*>& rows = ask ? m_askRows : m_bidRows;
+  columnOf.fill(-1);
+  stored.clear();
+  if (!grid) return;
+  // The grid rows go with the columns; ReloadRows makes them again.
+  rows.clear();
+  grid->SetRowCount(1);
+  grid->SetColumnCount(0);
+  grid->SetFixedRowCount(1);
+  for (const COrvColumn& slot : columns) {
+    if (slot.ColumnId < 0 || slot.ColumnId >= kColumnKinds) continue;
+    const SColumnKind& kind = kKindTable[slot.ColumnId];
+    const int column = grid->InsertColumn(kind.heading ? LoadResText(kind.heading).GetString() : "",
+                                          kind.format | DT_VCENTER | DT_SINGLELINE);
+    if (column < 0) continue;
+    columnOf[static_cast<std::size_t>(slot.ColumnId)] = column;
+    stored.push_back(slot.Width);
+    int width = kind.plainWidth;
+    if (takeWidths && slot.ColumnId != kColBlank) width = std::max(0, slot.Width);
+    grid->SetColumnWidth(column, width);
+  }
+  SetHeaderHeight();
+}
+
+std::array<COrvColumn, SL2Settings::kColumnSlots> CLevelTwoView::ReadColumns(bool ask) const {
+  std::array<COrvColumn, SL2Settings::kColumnSlots> columns;
+  const CGridCtrl* grid = ask ? m_askGrid.get() : m_bidGrid.get();
+  const std::vector<int>& stored = ask ? m_askStored : m_bidStored;
+  for (int i = 0; i < SL2Settings::kColumnSlots - 1; ++i) {
+    const std::size_t at = static_cast<std::size_t>(i);
+    columns[at].ColumnId = ColumnKind(ask, i);
+    int width = grid && i < grid->GetColumnCount() ? grid->GetColumnWidth(i) : -1;
+    // A column the fit squeezed out of a narrow window stays a shown column.
+    if (width == 0 && at < stored.size() && stored[at] > 0) width = stored[at];
+    columns[at].Width = width;
+  }
+  return columns;
+}
+
+int CLevelTwoView::ColumnIndex(bool ask, int kind) const {
+  if (kind < 0 || kind >= kColumnKinds) return -1;
+  return (ask ? m_askColumnOf : m_bidColumnOf)[static_cast<std::size_t>(kind)];
+}
+
+int CLevelTwoView::ColumnKind(bool ask, int column) const {
+  if (column < 0) return -1;
+  const std::array<int, kColumnKinds>& columnOf = ask ? m_askColumnOf : m_bidColumnOf;
+  for (int kind = 0; kind < kColumnKinds; ++kind) {
+    if (columnOf[static_cast<std::size_t>(kind)] == column) return kind;
+  }
+  return -1;
+}
+
+void CLevelTwoView::FitColumns(bool force) {
+  if (!m_settings.autosizeCols && !force) return;
+  for (const bool ask : {false, true}) {
+    CGridCtrl* grid = ask ? m_askGrid.get() : m_bidGrid.get();
+    if (!grid || !grid->GetSafeHwnd()) continue;
+    CClientDC dc(grid);
+    CFont* font = m_hasFont ? &m_gridFont : grid->GetFont();
+    CFont* old = font ? dc.SelectObject(font) : nullptr;
+    auto extent = [&dc](const char* text) { return dc.GetTextExtent(CString(text)).cx; };
+    std::array<int, kColumnKinds> widths{};
+    widths[kColPrice] = extent("123.45");
+    widths[kColSize] = extent("1000");
+    widths[kColTime] = extent(m_settings.showSeconds ? "12:34:56" : "12:34");
+    widths[kColMaker] = widths[kColName] = extent("ABCD");
+    CRect client;
+    grid->GetClientRect(&client);
+    const int rowHeight =
+        grid->GetRowCount() > 1 ? grid->GetRowHeight(1) : grid->GetDefCellHeight();
+    const int whole = rowHeight > 0 ? (client.Height() - grid->GetFixedRowHeight()) / rowHeight : 0;
+    const CL2Book::Side& rows = ask ? m_book.GetAsks() : m_book.GetBids();
+    for (std::size_t i = 0; i < rows.size() && static_cast<int>(i) <= whole; ++i) {
+      const CBidAskRow& row = *rows[i];
+      widths[kColMaker] = std::max(widths[kColMaker], extent(row.Maker.GetString()));
+      widths[kColName] = std::max(widths[kColName], extent(row.MakerText.GetString()));
+      widths[kColPrice] = std::max(widths[kColPrice], extent(row.PriceText));
+      widths[kColSize] = std::max(widths[kColSize], extent(row.SizeText));
+      widths[kColTime] = std::max(widths[kColTime], extent(row.TimeText));
+    }
+    const int padding = 2 * extent("  ");
+    for (const int kind : {kColMaker, kColName, kColPrice, kColSize, kColTime}) {
+      widths[static_cast<std::size_t>(kind)] += padding;
+    }
+    widths[kColImage] = kImageWidth;
+    if (old) dc.SelectObject(old);
+    const std::vector<int>& stored = ask ? m_askStored : m_bidStored;
+    std::vector<SL2FitColumn> columns;
+    for (int c = 0; c < grid->GetColumnCount(); ++c) {
+      const std::size_t at = static_cast<std::size_t>(c);
+      columns.push_back(
+          {ColumnKind(ask, c), at < stored.size() ? stored[at] : 0, grid->GetColumnWidth(c)});
+    }
+    std::array<int, 7> kindWidths{};
+    std::copy(widths.begin(), widths.end(), kindWidths.begin());
+    const std::vector<int> fitted = FitColumnWidths(columns, kindWidths, client.Width());
+    bool changed = false;
+    for (std::size_t c = 0; c < fitted.size(); ++c) {
+      const int column = static_cast<int>(c);
+      // An unchanged width resets no bars, so the bars' notice does not come back for ever.
+      if (grid->GetColumnWidth(column) == fitted[c]) continue;
+      grid->SetColumnWidth(column, fitted[c]);
+      changed = true;
+    }
+    if (changed) grid->Invalidate(FALSE);
+  }
+}
+
+void CLevelTwoView::ApplyTheme() {
+  m_look = ThemeLook(m_settings);
+  m_book.SetLevelColors(m_look.back, m_look.text);
+  for (CGridCtrl* grid : {m_bidGrid.get(), m_askGrid.get()}) {
+    if (!grid) continue;
+    grid->SetGridBkColor(m_look.gridBack);
+    grid->SetGridLines(m_settings.gridLines ? GVL_BOTH : GVL_NONE);
+    grid->SetGridLineColor(m_settings.gridColor);
+    if (grid->GetSafeHwnd()) grid->Invalidate(FALSE);
+  }
+  if (m_frame) m_frame->MarkBookDirty();
+}
+
+void CLevelTwoView::SetHeaderHeight() {
+  for (CGridCtrl* grid : {m_bidGrid.get(), m_askGrid.get()}) {
+    if (!grid || grid->GetRowCount() < 1) continue;
+    const int rowHeight = grid->GetRowCount() > 1 ? grid->GetRowHeight(1) : kRowHeight;
+    grid->SetRowHeight(0, m_settings.showHeader ? static_cast<int>(rowHeight * kHeaderScale) : 0);
+    if (grid->GetSafeHwnd()) grid->Invalidate(FALSE);
+  }
+}
+
+void CLevelTwoView::ApplyToolTips() {
+  const bool textTips = !m_global || m_global->Settings.LevelTwo.TextTips;
+  for (CGridCtrl* grid : {m_bidGrid.get(), m_askGrid.get()}) {
+    if (grid) grid->EnableTitleTips(textTips);
+  }
+  if (m_frame) m_frame->EnableBarToolTips(m_settings.toolTips);
+}
+
+void CLevelTwoView::ToggleHeaders() {
+  m_settings.showHeader = !m_settings.showHeader;
+  SetHeaderHeight();
+  FitColumns(false);
+}
+
+void CLevelTwoView::ToggleScrollBar() {
+  m_settings.showScroll = !m_settings.showScroll;
+  if (m_askGrid) {
+    m_askGrid->SetShowScrollBars(m_settings.showScroll);
+    if (m_askGrid->GetSafeHwnd()) m_askGrid->ResetScrollBars();
+  }
+  FitColumns(false);
+}
+
+bool CLevelTwoView::OnViewCommand(UINT id) {
+  switch (id) {
+    case kCmdFitColumns:
+      FitColumns(true);
+      return true;
+    case kCmdHeaders:
+      ToggleHeaders();
+      return true;
+    case kCmdScrollBar:
+      ToggleScrollBar();
+      return true;
+    case kCmdToolTips:
+      ToggleToolTips();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CLevelTwoView::ToggleToolTips() {
+  m_settings.toolTips = !m_settings.toolTips;
+  ApplyToolTips();
 }
 
 // --- Settings ------------------------------------------------------------------------------------
@@ -199,7 +393,11 @@ void CLevelTwoView::LoadSettings() {
   options.roundBidAsk = m_global && m_global->Settings.LevelTwo.RoundBidAskPrice;
   m_book.SetLocalPrecision(m_settings.LocalPrecision());
   LoadMakerFilter();
-  if (m_frame) m_frame->ShowDepthBar(m_settings.showDepthBar);
+  if (m_frame) {
+    m_frame->ShowDepthBar(m_settings.showDepthBar);
+    m_frame->ShowLevelOneBar(m_settings.showLevelOne);
+  }
+  if (m_askGrid) m_askGrid->SetShowScrollBars(m_settings.showScroll);
   if (m_frame && m_frame->GetLevelOneBar()) {
     m_frame->GetLevelOneBar()->ShowQuickMode(m_settings.quickOeMode);
   }
@@ -209,6 +407,8 @@ void CLevelTwoView::LoadSettings() {
     CClientDC dc(this);
     if (CAppSettings::ReadFont(m_frame->GetSection(), file, font, &dc, "")) SetGridFont(font);
   }
+  ApplyTheme();
+  ApplyToolTips();
 }
 
 void CLevelTwoView::SetGridFont(const LOGFONT& font) {
@@ -227,16 +427,31 @@ void CLevelTwoView::SetGridFont(const LOGFONT& font) {
     // Rows and the heading grow to hold the font, never below their usual height.
     const int rowHeight = std::max(kRowHeight, grid->GetDefaultCell(FALSE, FALSE)->GetHeight());
     for (int row = 1; row < grid->GetRowCount(); ++row) grid->SetRowHeight(row, rowHeight);
-    grid->SetRowHeight(0, std::max(kHeaderHeight, grid->GetDefaultCell(TRUE, FALSE)->GetHeight()));
     grid->Invalidate();
   }
+  SetHeaderHeight();
 }
 
 void CLevelTwoView::SaveSettings() {
   if (!m_global || !m_frame) return;
   m_settings.symbol = m_frame->GetDisplaySymbol();
   const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
+  if (m_frame->GetLevelOneBar()) m_settings.showLevelOne = m_frame->IsLevelOneBarShown();
   m_settings.Write(file, m_frame->GetSection());
+  m_frame->WriteControlBars(file);
+  // The columns as the grids show them now (a dragged width included); the eighth slot is
+  // never written.
+  const CString section = m_frame->GetSection();
+  m_settings.bidCols = ReadColumns(false);
+  m_settings.askCols = ReadColumns(true);
+  for (const auto& [ids, widths, columns] :
+       {std::tuple{"BidCols", "BidWidths", &m_settings.bidCols},
+        std::tuple{"AskCols", "AskWidths", &m_settings.askCols}}) {
+    CAppSettings::WriteColumnIds(section, ids, file, columns->data(),
+                                 SL2Settings::kColumnSlots - 1);
+    CAppSettings::WriteColumnWidths(section, widths, file, columns->data(),
+                                    SL2Settings::kColumnSlots - 1, true);
+  }
   SL2Settings::PurgeObsoleteKeys(m_frame->GetSection(), m_global->GetLayoutFileName());
   if (m_hasFont) {
     CClientDC dc(this);
@@ -299,11 +514,18 @@ void CLevelTwoView::AddGridRow(bool ask) {
   grid->SetRowHeight(
       row, m_hasFont ? std::max(kRowHeight, grid->GetDefaultCell(FALSE, FALSE)->GetHeight())
                      : kRowHeight);
-  grid->SetItemData(row, kColMaker, reinterpret_cast<LPARAM>(data));
-  for (int c = 0; c < kColumnCount; ++c) {
-    UINT format = kColumns[c].format | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
-    if (c == kColMaker) format |= DT_END_ELLIPSIS;
-    grid->SetItemFormat(row, c, format);
+  const int makerColumn = ColumnIndex(ask, kColMaker);
+  grid->SetItemData(row, makerColumn >= 0 ? makerColumn : 0, reinterpret_cast<LPARAM>(data));
+  FormatGridRow(*grid, row, ask);
+}
+
+void CLevelTwoView::FormatGridRow(CGridCtrl& grid, int row, bool ask) {
+  for (int c = 0; c < grid.GetColumnCount(); ++c) {
+    const int kind = ColumnKind(ask, c);
+    if (kind < 0) continue;
+    UINT format = kKindTable[kind].format | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+    if (kind == kColMaker || kind == kColName) format |= DT_END_ELLIPSIS;
+    grid.SetItemFormat(row, c, format);
   }
 }
 
@@ -319,6 +541,7 @@ void CLevelTwoView::ReloadRows() {
     AddGridRow(false);
     AddGridRow(true);
   }
+  SetHeaderHeight();
 }
 
 void CLevelTwoView::FormatRowTexts(CBidAskRow& row) const {
@@ -376,18 +599,38 @@ void CLevelTwoView::FillGrid(bool ask) {
   std::vector<CL2Row*>& rows = ask ? m_askRows : m_bidRows;
   m_book.FillSide(ask, rows);
   if (!grid) return;
-  const COLORREF back = GetSysColor(COLOR_WINDOW);
-  const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+  const std::pair<COLORREF, COLORREF> empty{m_look.gridBack, GetSysColor(COLOR_WINDOWTEXT)};
+  const int columns = grid->GetColumnCount();
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const int gridRow = static_cast<int>(i) + 1;
     if (gridRow >= grid->GetRowCount()) break;
     CBidAskRow* row = rows[i]->Row;
     if (row) FormatRowTexts(*row);
-    const char* texts[kColumnCount] = {row ? row->Maker.GetString() : "", row ? row->PriceText : "",
-                                       row ? row->SizeText : "", row ? row->TimeText : ""};
-    const std::pair<COLORREF, COLORREF> colors = row ? RowColors(*row) : std::pair{back, text};
-    for (int c = 0; c < kColumnCount; ++c) {
-      grid->SetItemText(gridRow, c, texts[c]);
+    const std::pair<COLORREF, COLORREF> colors = row ? RowColors(*row) : empty;
+    for (int c = 0; c < columns; ++c) {
+      const char* text = "";
+      if (row) {
+        switch (ColumnKind(ask, c)) {
+          case kColMaker:
+            text = row->Maker.GetString();
+            break;
+          case kColPrice:
+            text = row->PriceText;
+            break;
+          case kColSize:
+            text = row->SizeText;
+            break;
+          case kColTime:
+            text = row->TimeText;
+            break;
+          case kColName:
+            text = row->MakerText.GetString();
+            break;
+          default:
+            break;
+        }
+      }
+      grid->SetItemText(gridRow, c, text);
       grid->SetItemBkColour(gridRow, c, colors.first);
       grid->SetItemFgColour(gridRow, c, colors.second);
     }
@@ -445,7 +688,8 @@ void CLevelTwoView::RefreshBook() {
 
 CString CLevelTwoView::CellText(bool ask, int gridRow, Column column) const {
   const CGridCtrl* grid = ask ? m_askGrid.get() : m_bidGrid.get();
-  return grid ? grid->GetItemText(gridRow, column) : CString();
+  const int at = ColumnIndex(ask, column);
+  return grid && at >= 0 ? grid->GetItemText(gridRow, at) : CString();
 }
 
 void CLevelTwoView::OnQuoteReply(const CQuoteRplyMsg& reply) {

@@ -36,8 +36,23 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   static constexpr UINT kBidGridId = 1688;
   static constexpr UINT kAskGridId = 1689;
   static constexpr int kGridRows = 50;
-  // The grid columns, by kind: maker, price, size, time.
-  enum Column : int { kColMaker, kColPrice, kColSize, kColTime, kColumnCount };
+  // The View menu's switches and the context menu's fit.
+  static constexpr UINT kCmdFitColumns = 7;
+  static constexpr UINT kCmdToolTips = 32856;
+  static constexpr UINT kCmdHeaders = 32917;
+  static constexpr UINT kCmdScrollBar = 33160;
+  // The kinds of grid column: a blank spacer, the maker, the maker's mark, price, size, time and
+  // the participant's name. Each grid shows the kinds its settings list, in their order.
+  enum Column : int {
+    kColBlank,
+    kColMaker,
+    kColImage,
+    kColPrice,
+    kColSize,
+    kColTime,
+    kColName,
+    kColumnKinds
+  };
 
   CLevelTwoView();
   ~CLevelTwoView() override;
@@ -92,8 +107,36 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
     m_prevBidSize = 0;
     m_prevAskSize = 0;
   }
-  // The texts of a grid row as shown (empty when the row shows nothing).
+  // The texts of a grid row as shown (empty when the row shows nothing or the grid has no
+  // column of that kind).
   CString CellText(bool ask, int gridRow, Column column) const;
+
+  // ---- Columns and look
+  // Rebuilds a grid's columns from the slots (each a kind and a width); with `takeWidths` the
+  // stored widths, else 1 (the blank and name kinds 0). The grid keeps only its header row.
+  void ApplyColumns(bool ask, const std::array<COrvColumn, SL2Settings::kColumnSlots>& columns,
+                    bool takeWidths);
+  // The grid's layout now: for each of its first seven columns the kind and the width.
+  std::array<COrvColumn, SL2Settings::kColumnSlots> ReadColumns(bool ask) const;
+  // The grid column of a kind, -1 when the grid shows none; the kind of a grid column, or -1.
+  int ColumnIndex(bool ask, int kind) const;
+  int ColumnKind(bool ask, int column) const;
+  // Fits the columns to the texts shown (when "AutosizeCols" is on, or forced): each fitted
+  // column to its widest text, the last one to the grid's edge.
+  void FitColumns(bool force);
+  // The theme's colours into the price levels, the grids' background and lines.
+  void ApplyTheme();
+  const SL2Look& Look() const { return m_look; }
+  // The header row shown ("ShowHeader": 1.44 times a row's height) or hidden (height 0).
+  void SetHeaderHeight();
+  // The bars' tool tips ("ToolTips") and the grids' tips for cut texts ("TextTips").
+  void ApplyToolTips();
+  // The View menu's switches: grid headers, the ask grid's scroll bar, tool tips.
+  void ToggleHeaders();
+  void ToggleScrollBar();
+  void ToggleToolTips();
+  // The view's own menu commands; false for any other.
+  bool OnViewCommand(UINT id);
   const std::vector<CL2Row*>& GridRows(bool ask) const { return ask ? m_askRows : m_bidRows; }
 
   // ---- Orders
@@ -205,7 +248,7 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   int OnCreate(LPCREATESTRUCT cs);
   void OnSize(UINT type, int cx, int cy);
   LRESULT OnGridBarsReset(WPARAM, LPARAM);
-  void FitMakerColumns();
+
   void OnBidClick(NMHDR* header, LRESULT* result);
   void OnAskClick(NMHDR* header, LRESULT* result);
   DECLARE_MESSAGE_MAP()
@@ -234,7 +277,17 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // The time-in-force letter of a destination's default ('D' when it has none).
   char DestinationTif(const CString& dest) const;
 
+  void SetUpColumnsFromSettings();
+  // The grid rows' cell formats, by the kinds their grid shows.
+  void FormatGridRow(CGridCtrl& grid, int row, bool ask);
+
   CGlobal* m_global = nullptr;
+  // Per side: the grid column of each kind, and what each grid column's stored slot asked for.
+  std::array<int, kColumnKinds> m_bidColumnOf{};
+  std::array<int, kColumnKinds> m_askColumnOf{};
+  std::vector<int> m_bidStored;
+  std::vector<int> m_askStored;
+  SL2Look m_look;
   CLevelTwoFrame* m_frame = nullptr;
   CL2Book m_book;
   SL2Settings m_settings;

@@ -662,6 +662,58 @@ TEST_F(LevelTwoFrameTest, TheWindowsFontGoesToBothGridsWithBoldHeadingsAndIsKept
   EXPECT_EQ(kept.lfItalic, 1);
 }
 
+TEST_F(LevelTwoFrameTest, ColumnsFollowTheirKeysFitTheirTextsAndAreKept) {
+  // By default: blank, maker, mark, price, size, time; the names' column hidden.
+  for (const bool ask : {false, true}) {
+    EXPECT_EQ(view->ColumnIndex(ask, CLevelTwoView::kColMaker), 1);
+    EXPECT_EQ(view->ColumnIndex(ask, CLevelTwoView::kColPrice), 3);
+    EXPECT_EQ(view->ColumnKind(ask, 5), CLevelTwoView::kColTime);
+    CGridCtrl& grid = ask ? *view->GetAskGrid() : *view->GetBidGrid();
+    EXPECT_EQ(grid.GetColumnWidth(view->ColumnIndex(ask, CLevelTwoView::kColName)), 0);
+    EXPECT_EQ(grid.GetColumnWidth(view->ColumnIndex(ask, CLevelTwoView::kColImage)), 9);
+    int total = 0;
+    for (int c = 0; c < grid.GetColumnCount(); ++c) total += grid.GetColumnWidth(c);
+    CRect client;
+    grid.GetClientRect(&client);
+    EXPECT_EQ(total, client.Width()) << "the fitted columns fill the grid";
+    EXPECT_EQ(grid.GetRowHeight(0), 0) << "no header by default";
+  }
+  // Stored columns: time first, then price and size, the maker last; headers shown.
+  const CString file = SL2Settings::FileOf(frame->GetSection(), m_global->GetLayoutFileName());
+  WritePrivateProfileString(frame->GetSection(), "BidCols", "5 3 4 1", file);
+  WritePrivateProfileString(frame->GetSection(), "BidWidths", "60 70 0 80", file);
+  view->ApplyColumns(false, SL2Settings::DefaultColumns(), true);
+  std::array<COrvColumn, SL2Settings::kColumnSlots> columns;
+  CAppSettings::ReadColumnIds(frame->GetSection(), "BidCols", "", file, columns.data(), 8);
+  CAppSettings::ReadColumnWidths(frame->GetSection(), "BidWidths", file, columns.data(), 8);
+  view->Settings().autosizeCols = false;
+  view->ApplyColumns(false, columns, true);
+  view->ReloadRows();
+  CGridCtrl& bid = *view->GetBidGrid();
+  ASSERT_EQ(bid.GetColumnCount(), 4);
+  EXPECT_EQ(view->ColumnIndex(false, CLevelTwoView::kColTime), 0);
+  EXPECT_EQ(view->ColumnIndex(false, CLevelTwoView::kColImage), -1);
+  EXPECT_EQ(bid.GetColumnWidth(0), 60);
+  // Without "AutosizeCols" only the fit command fits; a stored 0 stays hidden.
+  view->FitColumns(false);
+  EXPECT_EQ(bid.GetColumnWidth(1), 70);
+  frame->SendMessage(WM_COMMAND, CLevelTwoView::kCmdFitColumns);
+  EXPECT_NE(bid.GetColumnWidth(1), 70);
+  EXPECT_EQ(bid.GetColumnWidth(2), 0);
+  frame->SendMessage(WM_COMMAND, CLevelTwoView::kCmdHeaders);
+  EXPECT_EQ(bid.GetRowHeight(0), static_cast<int>(bid.GetRowHeight(1) * 1.44));
+  view->SaveSettings();
+  EXPECT_EQ(GetProfileText(file, frame->GetSection(), "BidCols", ""), "5 3 4 1");
+  EXPECT_EQ(GetPrivateProfileInt(frame->GetSection(), "ShowHeader", 0, file), 1);
+  EXPECT_EQ(GetProfileText(file, frame->GetSection(), "ControlBars", ""), "1,1,0,1");
+  frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdStatusBar);
+  frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdLevelOneBar);
+  EXPECT_FALSE(frame->IsStatusBarShown());
+  view->SaveSettings();
+  EXPECT_EQ(GetProfileText(file, frame->GetSection(), "ControlBars", ""), "1,1,0,0");
+  EXPECT_EQ(GetProfileText(file, frame->GetSection(), "DialogBars", "").Left(2), "0,");
+}
+
 TEST_F(LevelTwoFrameTest, ATransmitKeySendsTheSelectedSideAtOnceOrOnceANewSymbolHasItsQuote) {
   view->LoadSymbol("IBM", true);
   ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
@@ -829,10 +881,35 @@ TEST_F(LevelTwoFrameTest, SettingsGoToTheirSectionAndComeBack) {
   written.showOrderEntry = false;
   written.showDepthBar = true;
   written.quickOeMode = true;
+  written.theme = 0;
+  written.customColors[2] = RGB(1, 2, 3);
+  written.textColor = RGB(255, 0, 0);
+  written.gridColor = RGB(9, 9, 9);
+  written.themes[0][0] = 255;
+  written.flipColors = true;
+  written.gridLines = true;
+  written.showHeader = true;
+  written.showScroll = true;
+  written.toolTips = true;
+  written.autosizeCols = false;
+  written.updatePrice = true;
+  written.orderBack = RGB(0, 0, 200);
+  written.showLevelOne = false;
+  written.showExQuote = true;
   const CString file = m_global->GetLayoutFileName();
+  // Before the stop colours were ever written they follow the order colours.
+  WritePrivateProfileString("LevelTwo-4", "OrderBack", "0 0 200", file);
+  {
+    SL2Settings older;
+    older.Read(file, "LevelTwo-4");
+    EXPECT_EQ(older.stpBack, RGB(0, 0, 200));
+    EXPECT_EQ(older.svrStpBack, RGB(0, 0, 200));
+  }
   written.Write(file, "LevelTwo-4");
   EXPECT_EQ(GetProfileText(file, "LevelTwo-4", "Books", ""), "0,0,1,0,1,0,1");
-  EXPECT_EQ(GetProfileText(file, "LevelTwo-4", "DialogBars", ""), "1,0,1,0,0,0,1,0");
+  EXPECT_EQ(GetProfileText(file, "LevelTwo-4", "DialogBars", ""), "0,0,1,0,0,1,1,0");
+  EXPECT_EQ(GetProfileText(file, "LevelTwo-4", "ClassicColors", ""),
+            "255,65280,16776960,255,16744448,12583104,0");
   SL2Settings read;
   read.Read(file, "LevelTwo-4");
   EXPECT_EQ(read.showLevel2, written.showLevel2);
@@ -859,6 +936,23 @@ TEST_F(LevelTwoFrameTest, SettingsGoToTheirSectionAndComeBack) {
   EXPECT_FALSE(read.showOrderEntry);
   EXPECT_TRUE(read.showDepthBar);
   EXPECT_TRUE(read.quickOeMode);
+  EXPECT_EQ(read.theme, 0);
+  EXPECT_EQ(read.customColors, written.customColors);
+  EXPECT_EQ(read.textColor, RGB(255, 0, 0));
+  EXPECT_EQ(read.gridColor, RGB(9, 9, 9));
+  EXPECT_EQ(read.themes, written.themes);
+  EXPECT_TRUE(read.flipColors && read.gridLines && read.showHeader && read.showScroll);
+  EXPECT_TRUE(read.toolTips && read.updatePrice);
+  EXPECT_FALSE(read.autosizeCols);
+  EXPECT_EQ(read.orderBack, RGB(0, 0, 200));
+  EXPECT_FALSE(read.showLevelOne);
+  EXPECT_TRUE(read.showExQuote);
+  // A shorter stored theme changes only its leading colours.
+  WritePrivateProfileString("LevelTwo-4", "SoftColors", "255", file);
+  SL2Settings soft;
+  soft.Read(file, "LevelTwo-4");
+  EXPECT_EQ(soft.themes[1][0], 255u);
+  EXPECT_EQ(soft.themes[1][1], SL2Settings::kBuiltInThemes[1][1]);
   // The defaults' section keeps no quick order entry.
   written.Write(file, "LevelTwo-0");
   EXPECT_TRUE(GetProfileText(file, "LevelTwo-0", "QuickOeMode", "").IsEmpty());

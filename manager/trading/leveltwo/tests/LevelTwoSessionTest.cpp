@@ -189,7 +189,7 @@ TEST_F(LevelTwoSession, TheBookArrivesRepaintsOncePerTickAndAnOrderFromAnAskIsAc
 
   // A click on the best ask fills the bar with its price and venue; Buy sends the order.
   COrderEntryDlgBar& bar = *m_frame->GetOrderBar();
-  ClickCell(*view.GetAskGrid(), 1, CLevelTwoView::kColPrice);
+  ClickCell(*view.GetAskGrid(), 1, view.ColumnIndex(true, CLevelTwoView::kColPrice));
   const CString clicked = view.CellText(true, 1, CLevelTwoView::kColPrice);
   ASSERT_FALSE(clicked.IsEmpty());
   EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), clicked);
@@ -275,7 +275,8 @@ TEST_F(LevelTwoSession, HotKeysWalkDownTheBookAndSendFromItsBestRow) {
   Advance(125);
   int markedRow = 0;
   for (int row = 1; row <= 3; ++row) {
-    if (view.GetBidGrid()->GetItemBkColour(row, CLevelTwoView::kColPrice) ==
+    if (view.GetBidGrid()->GetItemBkColour(row,
+                                           view.ColumnIndex(false, CLevelTwoView::kColPrice)) ==
         GetSysColor(COLOR_HIGHLIGHT)) {
       markedRow = row;
     }

@@ -272,7 +272,7 @@ void CLevelTwoView::FitColumns(bool force) {
     const int rowHeight =
         grid->GetRowCount() > 1 ? grid->GetRowHeight(1) : grid->GetDefCellHeight();
     const int whole = rowHeight > 0 ? (client.Height() - grid->GetFixedRowHeight()) / rowHeight : 0;
-    const CL2Book::Side& rows = ask ? m_book.GetAsks() : m_book.GetBids();
+    const CL2Book::Side& rows = m_book.ShownSide(ask);
     for (std::size_t i = 0; i < rows.size() && static_cast<int>(i) <= whole; ++i) {
       const CBidAskRow& row = *rows[i];
       widths[kColMaker] = std::max(widths[kColMaker], extent(row.Maker.GetString()));
@@ -681,9 +681,20 @@ int CLevelTwoView::RemoveCrossedEntries() {
 
 void CLevelTwoView::RefreshBook() {
   ++m_refreshCount;
+  m_book.SetAggregated(m_aggregateByPrice && m_global && m_global->IsBrazilSymbol(m_symbol, false));
   HideDuplicatedBookRows();
   FillGrid(false);
   FillGrid(true);
+  if (m_refitColumns) {
+    m_refitColumns = false;
+    FitColumns(false);
+  }
+}
+
+void CLevelTwoView::TogglePriceAggregation() {
+  m_aggregateByPrice = !m_aggregateByPrice;
+  m_refitColumns = true;
+  if (m_frame) m_frame->MarkBookDirty();
 }
 
 CString CLevelTwoView::CellText(bool ask, int gridRow, Column column) const {

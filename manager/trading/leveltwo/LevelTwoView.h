@@ -131,6 +131,10 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   void SetHeaderHeight();
   // The bars' tool tips ("ToolTips") and the grids' tips for cut texts ("TextTips").
   void ApplyToolTips();
+  // Hot-key action 62: the Brazilian book by price, one "BVMF" row per price, or back; the
+  // columns are fitted again at the next refresh.
+  void TogglePriceAggregation();
+  bool IsPriceAggregation() const { return m_aggregateByPrice; }
   // The View menu's switches: grid headers, the ask grid's scroll bar, tool tips.
   void ToggleHeaders();
   void ToggleScrollBar();
@@ -288,6 +292,8 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   std::vector<int> m_bidStored;
   std::vector<int> m_askStored;
   SL2Look m_look;
+  bool m_aggregateByPrice = false;
+  bool m_refitColumns = false;
   CLevelTwoFrame* m_frame = nullptr;
   CL2Book m_book;
   SL2Settings m_settings;

@@ -353,6 +353,36 @@ TEST_F(LevelTwoSession, WindowKeysCancelTheMostAndLeastAggressiveOrdersAndStepTh
   EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), CString("150.26"));
 }
 
+TEST_F(LevelTwoSession, ABrazilianBookShowsOneRowPerPriceWhileTheTraderAggregatesIt) {
+  LogIn();
+  UseHotKeys({KeyRow(11000, VK_F9, CHotKeyRow::kCategoryWindow, 62)});
+  CLevelTwoView& view = Open();
+  TypeSymbol("PETR4.BR");
+  ASSERT_TRUE(WaitFor([&] { return !view.CellText(true, 2, CLevelTwoView::kColMaker).IsEmpty(); }));
+  // Two brokers at each price, one row each.
+  EXPECT_EQ(view.CellText(true, 1, CLevelTwoView::kColPrice),
+            view.CellText(true, 2, CLevelTwoView::kColPrice));
+  std::set<CString> makers = {view.CellText(true, 1, CLevelTwoView::kColMaker),
+                              view.CellText(true, 2, CLevelTwoView::kColMaker)};
+  EXPECT_EQ(makers, (std::set<CString>{"XP", "ITAU"}));
+  for (const auto& request : m_quoteServer->GetBookRequests()) {
+    EXPECT_EQ(request.origin, "BMFB") << "a Brazilian symbol asks for its exchange's book only";
+    EXPECT_EQ(request.displayType, 4);
+  }
+
+  // The next tick shows the book by price.
+  ASSERT_TRUE(Press(VK_F9));
+  Advance(125);
+  EXPECT_EQ(view.CellText(true, 1, CLevelTwoView::kColMaker), "BVMF");
+  EXPECT_EQ(view.CellText(true, 1, CLevelTwoView::kColSize), "150") << "100 and 50 together";
+  EXPECT_NE(view.CellText(true, 1, CLevelTwoView::kColPrice),
+            view.CellText(true, 2, CLevelTwoView::kColPrice));
+  EXPECT_EQ(view.CellText(false, 1, CLevelTwoView::kColMaker), "BVMF");
+  ASSERT_TRUE(Press(VK_F9));
+  Advance(125);
+  EXPECT_NE(view.CellText(true, 1, CLevelTwoView::kColMaker), "BVMF");
+}
+
 TEST_F(LevelTwoSession, ARefusedHotKeyOrderGoesToTheTicketWhenTheTraderAsks) {
   LogIn();
   m_global->StationCfg.Features |= 0x2000000;  // repeat counts allowed

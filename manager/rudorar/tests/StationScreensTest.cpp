@@ -56,6 +56,7 @@
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/L2MakerFilter.h"
+#include "manager/trading/leveltwo/L2QuoteBars.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "manager/trading/leveltwo/MakerDialogs.h"
@@ -930,6 +931,22 @@ TEST_F(StationScreens, TheLevelTwoWindowShowsItsBookByPriceLevel) {
   view.Settings().gridLines = false;
   view.ApplyTheme();
   frame->SendMessage(WM_COMMAND, CLevelTwoView::kCmdHeaders);
+
+  // The extra quote bar: a sell imbalance at the exchange, its price, and the open.
+  CAlert2Msg imbalance;
+  imbalance.MsgType = MsgTypes::Alert2Msg;
+  imbalance.Symbol = "IBM";
+  imbalance.StatusBits = 0x02 | 0x20;
+  imbalance.Qty4 = 125000;
+  imbalance.PriceFlags = CAlert2Msg::kHasPrice2;
+  imbalance.Price2 = 187.40;
+  m_global->Cache.UpdateMdxInfo(&imbalance, false);
+  frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdExQuoteBar);
+  frame->OnUpdateMsg(&imbalance, nullptr);
+  frame->OnFastTimer();
+  EXPECT_FALSE(frame->GetExQuoteBar()->GetField(CL2ExQuoteBar::kExchangeId).IsEmpty());
+  Check(frame->GetSafeHwnd(), "level-two-extra-quote", "Level 2: the extra quote bar");
+  frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdExQuoteBar);
 
   // A filling hot key pressed three times: the third bid, ARCA's, is marked and fills the ticket.
   CHotKeyRow row;

@@ -14,6 +14,7 @@
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/trading/leveltwo/L2Bars.h"
+#include "manager/trading/leveltwo/L2QuoteBars.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "manager/trading/leveltwo/MakerDialogs.h"
 #include "manager/trading/ticket/L1Bars.h"
@@ -88,6 +89,7 @@ ON_COMMAND(CL2LevelOneBar::kAskId, OnAskClicked)
 ON_COMMAND(CL2LevelOneBar::kLastId, OnLastClicked)
 ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdLevelOneBar, OnUpdateViewItem)
 ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdStatusBar, OnUpdateViewItem)
+ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdExQuoteBar, OnUpdateViewItem)
 ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdDepthBar, OnUpdateViewItem)
 ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdOrderBar, OnUpdateViewItem)
 ON_UPDATE_COMMAND_UI(CLevelTwoView::kCmdHeaders, OnUpdateViewItem)
@@ -152,6 +154,10 @@ int CLevelTwoFrame::OnCreate(LPCREATESTRUCT cs) {
   if (!order->Create(this, kOrderBarTemplate, CBRS_TOP, kOrderBarId)) return -1;
   order->SetFrame(this);
   m_orderBar = std::move(order);
+  auto exQuote = std::make_unique<CL2ExQuoteBar>();
+  if (!exQuote->Create(this, CBRS_TOP)) return -1;
+  m_exQuoteBar = std::move(exQuote);
+  ShowControlBar(m_exQuoteBar.get(), FALSE, FALSE);
   auto depth = std::make_unique<CL2DepthBar>();
   if (!depth->Create(this, CBRS_TOP, kDepthBarId, kDepthBarHeight)) return -1;
   depth->SetFrame(this);
@@ -679,6 +685,17 @@ void CLevelTwoFrame::ShowLevelOneBar(bool show) {
   RecalcLayout();
 }
 
+bool CLevelTwoFrame::IsExQuoteBarShown() const {
+  return m_exQuoteBar && m_exQuoteBar->GetSafeHwnd() && m_exQuoteBar->IsWindowVisible();
+}
+
+void CLevelTwoFrame::ShowExQuoteBar(bool show) {
+  if (!m_exQuoteBar || !m_exQuoteBar->GetSafeHwnd() || IsExQuoteBarShown() == show) return;
+  ShowControlBar(m_exQuoteBar.get(), show ? TRUE : FALSE, FALSE);
+  if (m_view) m_view->Settings().showExQuote = show;
+  RecalcLayout();
+}
+
 bool CLevelTwoFrame::IsStatusBarShown() const {
   return m_statusBar && m_statusBar->GetSafeHwnd() && m_statusBar->IsWindowVisible();
 }
@@ -697,7 +714,8 @@ void CLevelTwoFrame::WriteControlBars(const CString& file) {
 }
 
 void CLevelTwoFrame::EnableBarToolTips(bool on) {
-  CWnd* bars[] = {m_levelOneBar.get(), m_orderBar.get(), m_depthBar.get(), m_statusBar.get()};
+  CWnd* bars[] = {m_levelOneBar.get(), m_orderBar.get(), m_exQuoteBar.get(), m_depthBar.get(),
+                  m_statusBar.get()};
   for (CWnd* bar : bars) {
     if (bar && bar->GetSafeHwnd()) bar->EnableToolTips(on ? TRUE : FALSE);
   }
@@ -901,6 +919,10 @@ BOOL CLevelTwoFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
   if (id == kCmdStatusBar) {
     ShowStatusBar(!IsStatusBarShown());
+    return TRUE;
+  }
+  if (id == kCmdExQuoteBar) {
+    ShowExQuoteBar(!IsExQuoteBarShown());
     return TRUE;
   }
   if (m_view && lParam == 0 && m_view->OnViewCommand(id)) return TRUE;

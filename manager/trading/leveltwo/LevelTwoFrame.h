@@ -15,6 +15,7 @@
 class CL2LevelOneBar;
 class COrderEntryDlgBar;
 class CL2DepthBar;
+class CL2ExQuoteBar;
 class CLevelTwoView;
 class COrvStatusBar;
 class CBookRplyMsg;
@@ -71,6 +72,10 @@ class CLevelTwoFrame : public CBaseFrame {
   // the section's "ControlBars" (title, menu, unused, status) and are written back to it.
   static constexpr UINT kCmdLevelOneBar = 33146;
   static constexpr UINT kCmdStatusBar = 32781;
+  static constexpr UINT kCmdExQuoteBar = 40202;
+  CL2ExQuoteBar* GetExQuoteBar() const { return m_exQuoteBar.get(); }
+  bool IsExQuoteBarShown() const;
+  void ShowExQuoteBar(bool show);
   bool IsLevelOneBarShown() const;
   void ShowLevelOneBar(bool show);
   bool IsStatusBarShown() const;
@@ -198,6 +203,7 @@ class CLevelTwoFrame : public CBaseFrame {
   std::unique_ptr<CL2LevelOneBar> m_levelOneBar;
   std::unique_ptr<COrderEntryDlgBar> m_orderBar;
   std::unique_ptr<CL2DepthBar> m_depthBar;
+  std::unique_ptr<CL2ExQuoteBar> m_exQuoteBar;
   std::unique_ptr<COrvStatusBar> m_statusBar;
   CL2QuoteMsg m_scratchQuote;
   CL2BookMsg m_scratchBook;

@@ -21,6 +21,7 @@
 #include "manager/core/session/Global.h"
 #include "manager/core/session/OrderConfirmDlg.h"
 #include "manager/trading/leveltwo/L2Bars.h"
+#include "manager/trading/leveltwo/L2QuoteBars.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/ticket/OrderFieldLists.h"
 #include "msglib/marketdata/Alert2Msg.h"
@@ -396,6 +397,7 @@ void CLevelTwoView::LoadSettings() {
   if (m_frame) {
     m_frame->ShowDepthBar(m_settings.showDepthBar);
     m_frame->ShowLevelOneBar(m_settings.showLevelOne);
+    m_frame->ShowExQuoteBar(m_settings.showExQuote);
   }
   if (m_askGrid) m_askGrid->SetShowScrollBars(m_settings.showScroll);
   if (m_frame && m_frame->GetLevelOneBar()) {
@@ -437,6 +439,7 @@ void CLevelTwoView::SaveSettings() {
   m_settings.symbol = m_frame->GetDisplaySymbol();
   const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
   if (m_frame->GetLevelOneBar()) m_settings.showLevelOne = m_frame->IsLevelOneBarShown();
+  if (m_frame->GetExQuoteBar()) m_settings.showExQuote = m_frame->IsExQuoteBarShown();
   m_settings.Write(file, m_frame->GetSection());
   m_frame->WriteControlBars(file);
   // The columns as the grids show them now (a dragged width included); the eighth slot is
@@ -478,6 +481,7 @@ void CLevelTwoView::LoadSymbol(const CString& symbol, bool force) {
   }
   m_frame->SetStatusText("", GetSysColor(COLOR_WINDOWTEXT));
   m_frame->ShowMarketText("");
+  if (CL2ExQuoteBar* exQuote = m_frame->GetExQuoteBar()) exQuote->Clear();
   ForgetBboSizes();
   m_indicationShown = false;
   m_indicationRemoved = false;
@@ -720,6 +724,7 @@ void CLevelTwoView::OnQuoteReply(const CQuoteRplyMsg& reply) {
   }
   UpdateQuoteFigures();
   SetPriceIncrements();
+  ShowImbalance();
   SetQuantityIncrement();
   // A hot key that switched the symbol runs once the new symbol's quote is here.
   const bool ours = std::any_of(
@@ -921,8 +926,20 @@ void CLevelTwoView::UpdateQuoteFigures() {
   bar->SetField(CL2LevelOneBar::kLowId, price(record->LowPrice));
   bar->SetField(CL2LevelOneBar::kVolumeId,
                 record->Volume >= 0 ? m_global->FormatQuantity(record->Volume) : CString());
+  if (CL2ExQuoteBar* exQuote = m_frame->GetExQuoteBar())
+    exQuote->SetField(CL2ExQuoteBar::kOpenId, price(record->OpenPrice));
   m_frame->ShowMarketText(CCodeTexts::GetMarketText(record, false));
   if (l2.RmvWhenOpen && !m_indicationRemoved && record->OpenPrice != 0) RemoveHeldRows();
+}
+
+void CLevelTwoView::ShowImbalance() {
+  CL2ExQuoteBar* bar = m_frame ? m_frame->GetExQuoteBar() : nullptr;
+  if (!bar || !m_global) return;
+  const CQuoteInfo* record = GetQuoteRecord();
+  if (!record) return;
+  bar->ShowValues(m_global->Cache.FindMdxInfo(m_frame->GetBookSymbol()), record,
+                  m_settings.LocalPrecision(),
+                  m_global->HasMarketPermission(CLevelTwoFrame::kEcnMarket));
 }
 
 void CLevelTwoView::RemoveHeldRows() {
@@ -942,6 +959,9 @@ void CLevelTwoView::OnMarketAlert(const CAlert2Msg& alert) {
   if (alert.Symbol != m_frame->GetBookSymbol()) return;
   m_frame->MarkBookDirty();
   const LevelTwoKeys& l2 = m_global->Settings.LevelTwo;
+  // The imbalance side codes: bits 0 and 1 of the first status byte, 0x04, 0x08, 0x40 and 0x80
+  // of the second.
+  if ((alert.StatusBits & 0x03) != 0 || (alert.StatusBits2 & 0xCC) != 0) ShowImbalance();
   if (!l2.DisplayOpenBidAsk || m_global->IsBrazilSymbol(m_symbol, true) ||
       (alert.StatusBits & kIndicationBit) == 0) {
     return;

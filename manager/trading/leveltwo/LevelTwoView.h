@@ -163,6 +163,8 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // open shows its prices in the level 1 bar and as held rows of the indication maker, which
   // go once the market opens ("RmvWhenOpen").
   void OnMarketAlert(const CAlert2Msg& alert);
+  // The extra quote bar's imbalance figures from the symbol's market-status record.
+  void ShowImbalance();
   // The indication rows leave the book (once, when the symbol opens).
   void RemoveHeldRows();
   void SetQuantityIncrement();

@@ -18,6 +18,7 @@
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/L2MakerFilter.h"
+#include "manager/trading/leveltwo/L2QuoteBars.h"
 #include "manager/trading/leveltwo/L2Settings.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
@@ -1228,6 +1229,47 @@ TEST_F(LevelTwoFrameTest, SpecialMakersAreSetPerSymbolAndRoundTripThroughTheirFi
   frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdSpecialMakers);
   EXPECT_EQ(view->Settings().specEcns, (SpecialMakerMap{{"IBM", {"ARCA", "NSDQ"}}}));
   EXPECT_TRUE(view->Settings().IsSpecialMaker("IBM", "NSDQ"));
+}
+
+TEST_F(LevelTwoFrameTest, TheExtraQuoteBarShowsTheImbalanceAndTheOpen) {
+  view->LoadSymbol("IBM", true);
+  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdExQuoteBar);
+  ASSERT_TRUE(frame->IsExQuoteBarShown());
+  CL2ExQuoteBar& bar = *frame->GetExQuoteBar();
+  view->GetQuoteRecord()->OpenPrice = 150.25;
+  view->UpdateQuoteFigures();
+  EXPECT_EQ(bar.GetField(CL2ExQuoteBar::kOpenId), "150.25");
+  // A sell imbalance of 1500 at the exchange, priced at 150.20.
+  CAlert2Msg alert;
+  alert.MsgType = MsgTypes::Alert2Msg;
+  alert.Symbol = "IBM";
+  alert.StatusBits = 0x02 | 0x20;
+  alert.Qty4 = 1500;
+  alert.PriceFlags = CAlert2Msg::kHasPrice2;
+  alert.Price2 = 150.20;
+  m_global->Cache.UpdateMdxInfo(&alert, false);
+  frame->OnUpdateMsg(&alert, nullptr);
+  EXPECT_EQ(bar.GetField(CL2ExQuoteBar::kExchangeId), m_global->FormatQuantity(1500));
+  EXPECT_EQ(bar.GetTextColor(CL2ExQuoteBar::kExchangeId), RGB(255, 0, 0));
+  EXPECT_EQ(bar.GetField(CL2ExQuoteBar::kPriceId), m_global->FormatPriceEx(150.20, 2));
+  // The second market's figure only where the station may see that market.
+  EXPECT_EQ(bar.GetField(CL2ExQuoteBar::kSecondId).IsEmpty(),
+            !m_global->HasMarketPermission(CLevelTwoFrame::kEcnMarket));
+  // Another symbol's alert changes nothing; a new symbol shows its own figures once its quote
+  // arrives.
+  alert.Symbol = "MSFT";
+  alert.Qty4 = 99;
+  m_global->Cache.UpdateMdxInfo(&alert, false);
+  frame->OnUpdateMsg(&alert, nullptr);
+  EXPECT_EQ(bar.GetField(CL2ExQuoteBar::kExchangeId), m_global->FormatQuantity(1500));
+  view->LoadSymbol("MSFT", true);
+  ASSERT_TRUE(WaitFor([&] { return bar.GetField(CL2ExQuoteBar::kExchangeId) == "99"; }));
+  EXPECT_EQ(CL2ExQuoteBar::PairQuantity(0, -1500), -1500);
+  // Kept with the window's bars.
+  view->SaveSettings();
+  const CString file = SL2Settings::FileOf(frame->GetSection(), m_global->GetLayoutFileName());
+  EXPECT_EQ(GetProfileText(file, frame->GetSection(), "DialogBars", "").Mid(10, 1), "1");
 }
 
 TEST_F(LevelTwoFrameTest, AnOpeningIndicationShowsHeldRowsUntilTheSymbolOpens) {

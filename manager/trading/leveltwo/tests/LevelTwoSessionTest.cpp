@@ -15,6 +15,7 @@
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/core/session/OrderConfirmDlg.h"
 #include "manager/trading/leveltwo/L2Bars.h"
+#include "manager/trading/leveltwo/L2QuoteBars.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "msglib/orders/OrderMsg.h"
@@ -381,6 +382,43 @@ TEST_F(LevelTwoSession, ABrazilianBookShowsOneRowPerPriceWhileTheTraderAggregate
   ASSERT_TRUE(Press(VK_F9));
   Advance(125);
   EXPECT_NE(view.CellText(true, 1, CLevelTwoView::kColMaker), "BVMF");
+}
+
+TEST_F(LevelTwoSession, TheViewMenusBarsAndLookAreKeptForTheNextWindow) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  ASSERT_TRUE(WaitFor([&] { return !view.CellText(true, 1, CLevelTwoView::kColPrice).IsEmpty(); }));
+  // The extra quote bar from the View menu shows the day's open of the server's quote.
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdExQuoteBar);
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoView::kCmdHeaders);
+  Advance(125);
+  EXPECT_FALSE(m_frame->GetExQuoteBar()->GetField(CL2ExQuoteBar::kOpenId).IsEmpty());
+  // The columns fill each grid to its edge.
+  for (CGridCtrl* grid : {view.GetBidGrid(), view.GetAskGrid()}) {
+    int total = 0;
+    for (int c = 0; c < grid->GetColumnCount(); ++c) total += grid->GetColumnWidth(c);
+    CRect client;
+    grid->GetClientRect(&client);
+    EXPECT_EQ(total, client.Width());
+  }
+  // A layout save keeps them; a window made from it shows them again.
+  const int instance = 3;
+  m_frame->SaveInstance(instance);
+  const CString section = m_frame->GetSection();
+  m_frame->DestroyWindow();
+  m_frame = nullptr;
+  const CString file = m_global->GetLayoutFileName();
+  EXPECT_EQ(GetPrivateProfileInt(section, "ShowHeader", 0, file), 1);
+  // As a layout restore opens it: under the saved instance number.
+  m_global->SetInstanceNumber(CLevelTwoFrame::kKind, instance);
+  auto* again = dynamic_cast<CLevelTwoFrame*>(m_global->OpenLevelTwoWindow());
+  ASSERT_NE(again, nullptr);
+  m_frame = again;
+  m_hwnd = again->GetSafeHwnd();
+  EXPECT_TRUE(again->IsExQuoteBarShown());
+  EXPECT_TRUE(again->GetView()->Settings().showHeader);
+  EXPECT_GT(again->GetView()->GetBidGrid()->GetRowHeight(0), 0);
 }
 
 TEST_F(LevelTwoSession, ARefusedHotKeyOrderGoesToTheTicketWhenTheTraderAsks) {

@@ -942,11 +942,14 @@ TEST_F(StationScreens, TheLevelTwoWindowShowsItsBookByPriceLevel) {
   imbalance.Price2 = 187.40;
   m_global->Cache.UpdateMdxInfo(&imbalance, false);
   frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdExQuoteBar);
+  frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdOpenOrdersBar);
   frame->OnUpdateMsg(&imbalance, nullptr);
   frame->OnFastTimer();
   EXPECT_FALSE(frame->GetExQuoteBar()->GetField(CL2ExQuoteBar::kExchangeId).IsEmpty());
-  Check(frame->GetSafeHwnd(), "level-two-extra-quote", "Level 2: the extra quote bar");
+  Check(frame->GetSafeHwnd(), "level-two-extra-quote",
+        "Level 2: the open-orders and extra quote bars");
   frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdExQuoteBar);
+  frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdOpenOrdersBar);
 
   // A filling hot key pressed three times: the third bid, ARCA's, is marked and fills the ticket.
   CHotKeyRow row;

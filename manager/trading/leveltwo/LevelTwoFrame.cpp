@@ -90,6 +90,9 @@ ON_COMMAND(CL2LevelOneBar::kLastId, OnLastClicked)
 ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdLevelOneBar, OnUpdateViewItem)
 ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdStatusBar, OnUpdateViewItem)
 ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdExQuoteBar, OnUpdateViewItem)
+ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdOpenOrdersBar, OnUpdateViewItem)
+ON_UPDATE_COMMAND_UI_RANGE(COpenOrdersBar::kCmdCancel, COpenOrdersBar::kCmdHistory,
+                           OnUpdateOpenOrderItem)
 ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdDepthBar, OnUpdateViewItem)
 ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdOrderBar, OnUpdateViewItem)
 ON_UPDATE_COMMAND_UI(CLevelTwoView::kCmdHeaders, OnUpdateViewItem)
@@ -154,6 +157,10 @@ int CLevelTwoFrame::OnCreate(LPCREATESTRUCT cs) {
   if (!order->Create(this, kOrderBarTemplate, CBRS_TOP, kOrderBarId)) return -1;
   order->SetFrame(this);
   m_orderBar = std::move(order);
+  auto openOrders = std::make_unique<COpenOrdersBar>();
+  if (!openOrders->Create(this, CBRS_TOP)) return -1;
+  m_openOrdersBar = std::move(openOrders);
+  ShowControlBar(m_openOrdersBar.get(), FALSE, FALSE);
   auto exQuote = std::make_unique<CL2ExQuoteBar>();
   if (!exQuote->Create(this, CBRS_TOP)) return -1;
   m_exQuoteBar = std::move(exQuote);
@@ -696,6 +703,23 @@ void CLevelTwoFrame::ShowExQuoteBar(bool show) {
   RecalcLayout();
 }
 
+bool CLevelTwoFrame::IsOpenOrdersBarShown() const {
+  return m_openOrdersBar && m_openOrdersBar->GetSafeHwnd() && m_openOrdersBar->IsWindowVisible();
+}
+
+void CLevelTwoFrame::ShowOpenOrdersBar(bool show) {
+  if (!m_openOrdersBar || !m_openOrdersBar->GetSafeHwnd() || IsOpenOrdersBarShown() == show) {
+    return;
+  }
+  ShowControlBar(m_openOrdersBar.get(), show ? TRUE : FALSE, FALSE);
+  if (m_view) m_view->Settings().showOpenOrders = show;
+  RecalcLayout();
+}
+
+void CLevelTwoFrame::OnUpdateOpenOrderItem(CCmdUI* ui) {
+  ui->Enable(m_openOrdersBar && m_openOrdersBar->HasTopRow() ? TRUE : FALSE);
+}
+
 bool CLevelTwoFrame::IsStatusBarShown() const {
   return m_statusBar && m_statusBar->GetSafeHwnd() && m_statusBar->IsWindowVisible();
 }
@@ -714,8 +738,8 @@ void CLevelTwoFrame::WriteControlBars(const CString& file) {
 }
 
 void CLevelTwoFrame::EnableBarToolTips(bool on) {
-  CWnd* bars[] = {m_levelOneBar.get(), m_orderBar.get(), m_exQuoteBar.get(), m_depthBar.get(),
-                  m_statusBar.get()};
+  CWnd* bars[] = {m_levelOneBar.get(), m_orderBar.get(), m_openOrdersBar.get(),
+                  m_exQuoteBar.get(),  m_depthBar.get(), m_statusBar.get()};
   for (CWnd* bar : bars) {
     if (bar && bar->GetSafeHwnd()) bar->EnableToolTips(on ? TRUE : FALSE);
   }
@@ -923,6 +947,10 @@ BOOL CLevelTwoFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
   if (id == kCmdExQuoteBar) {
     ShowExQuoteBar(!IsExQuoteBarShown());
+    return TRUE;
+  }
+  if (id == kCmdOpenOrdersBar) {
+    ShowOpenOrdersBar(!IsOpenOrdersBarShown());
     return TRUE;
   }
   if (m_view && lParam == 0 && m_view->OnViewCommand(id)) return TRUE;

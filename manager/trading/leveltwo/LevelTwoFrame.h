@@ -16,6 +16,7 @@ class CL2LevelOneBar;
 class COrderEntryDlgBar;
 class CL2DepthBar;
 class CL2ExQuoteBar;
+class COpenOrdersBar;
 class CLevelTwoView;
 class COrvStatusBar;
 class CBookRplyMsg;
@@ -74,6 +75,10 @@ class CLevelTwoFrame : public CBaseFrame {
   static constexpr UINT kCmdStatusBar = 32781;
   static constexpr UINT kCmdExQuoteBar = 40202;
   CL2ExQuoteBar* GetExQuoteBar() const { return m_exQuoteBar.get(); }
+  static constexpr UINT kCmdOpenOrdersBar = 33161;
+  COpenOrdersBar* GetOpenOrdersBar() const { return m_openOrdersBar.get(); }
+  bool IsOpenOrdersBarShown() const;
+  void ShowOpenOrdersBar(bool show);
   bool IsExQuoteBarShown() const;
   void ShowExQuoteBar(bool show);
   bool IsLevelOneBarShown() const;
@@ -175,6 +180,8 @@ class CLevelTwoFrame : public CBaseFrame {
   void OnLastClicked();
   // Check marks of the View menu's bars and switches.
   void OnUpdateViewItem(CCmdUI* ui);
+  // The open-orders list's commands, enabled only while the list has a top row.
+  void OnUpdateOpenOrderItem(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -204,6 +211,7 @@ class CLevelTwoFrame : public CBaseFrame {
   std::unique_ptr<COrderEntryDlgBar> m_orderBar;
   std::unique_ptr<CL2DepthBar> m_depthBar;
   std::unique_ptr<CL2ExQuoteBar> m_exQuoteBar;
+  std::unique_ptr<COpenOrdersBar> m_openOrdersBar;
   std::unique_ptr<COrvStatusBar> m_statusBar;
   CL2QuoteMsg m_scratchQuote;
   CL2BookMsg m_scratchBook;

@@ -398,6 +398,7 @@ void CLevelTwoView::LoadSettings() {
     m_frame->ShowDepthBar(m_settings.showDepthBar);
     m_frame->ShowLevelOneBar(m_settings.showLevelOne);
     m_frame->ShowExQuoteBar(m_settings.showExQuote);
+    m_frame->ShowOpenOrdersBar(m_settings.showOpenOrders);
   }
   if (m_askGrid) m_askGrid->SetShowScrollBars(m_settings.showScroll);
   if (m_frame && m_frame->GetLevelOneBar()) {
@@ -421,6 +422,10 @@ void CLevelTwoView::SetGridFont(const LOGFONT& font) {
   LOGFONT bold = m_font;
   bold.lfWeight = FW_BOLD;
   bold.lfItalic = 0;
+  m_boldFont.DeleteObject();
+  if (m_frame && m_frame->GetOpenOrdersBar() && m_boldFont.CreateFontIndirect(&bold)) {
+    m_frame->GetOpenOrdersBar()->RefreshLayout(&m_boldFont);
+  }
   for (CGridCtrl* grid : {m_bidGrid.get(), m_askGrid.get()}) {
     if (!grid || !grid->GetSafeHwnd()) continue;
     grid->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_gridFont.GetSafeHandle()), FALSE);
@@ -440,6 +445,7 @@ void CLevelTwoView::SaveSettings() {
   const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
   if (m_frame->GetLevelOneBar()) m_settings.showLevelOne = m_frame->IsLevelOneBarShown();
   if (m_frame->GetExQuoteBar()) m_settings.showExQuote = m_frame->IsExQuoteBarShown();
+  if (m_frame->GetOpenOrdersBar()) m_settings.showOpenOrders = m_frame->IsOpenOrdersBarShown();
   m_settings.Write(file, m_frame->GetSection());
   m_frame->WriteControlBars(file);
   // The columns as the grids show them now (a dragged width included); the eighth slot is

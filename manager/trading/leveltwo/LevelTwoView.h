@@ -315,6 +315,7 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   LOGFONT m_font{};
   bool m_hasFont = false;
   CFont m_gridFont;
+  CFont m_boldFont;
   // Hot keys: the current command, the pending flags of a symbol switch, the last fill row
   // with a price step, and the walk down the book (the key and the row it took).
   WORD m_hotKeyId = 0;

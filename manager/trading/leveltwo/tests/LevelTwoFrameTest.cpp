@@ -45,6 +45,7 @@
 #include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/ListBox.h"
+#include "platform/ui/wrappers/HeaderCtrl.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {
@@ -1270,6 +1271,32 @@ TEST_F(LevelTwoFrameTest, TheExtraQuoteBarShowsTheImbalanceAndTheOpen) {
   view->SaveSettings();
   const CString file = SL2Settings::FileOf(frame->GetSection(), m_global->GetLayoutFileName());
   EXPECT_EQ(GetProfileText(file, frame->GetSection(), "DialogBars", "").Mid(10, 1), "1");
+}
+
+TEST_F(LevelTwoFrameTest, TheOpenOrdersBarIsOneHeaderHighAndStaysEmpty) {
+  frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdOpenOrdersBar);
+  ASSERT_TRUE(frame->IsOpenOrdersBarShown());
+  COpenOrdersBar& bar = *frame->GetOpenOrdersBar();
+  CListCtrl& list = *bar.List();
+  ASSERT_EQ(list.GetHeaderCtrl()->GetItemCount(), 3) << "cancel, side, quantity";
+  EXPECT_GE(list.GetColumnWidth(0), 25);
+  EXPECT_GT(list.GetColumnWidth(0), list.GetStringWidth(LoadResText(2721))) << "its heading shows";
+  EXPECT_EQ(list.GetColumnWidth(1), list.GetStringWidth(LoadResText(2711)) + 15);
+  CRect rect;
+  bar.GetWindowRect(&rect);
+  EXPECT_GT(rect.Height(), 0);
+  // Orders of the symbol add no row: its commands have nothing to act on.
+  view->LoadSymbol("IBM", true);
+  EXPECT_EQ(list.GetItemCount(), 0);
+  EXPECT_FALSE(bar.HasTopRow());
+  MSG key{};
+  key.hwnd = list.GetSafeHwnd();
+  key.message = WM_KEYDOWN;
+  key.wParam = VK_NEXT;
+  EXPECT_TRUE(bar.PreTranslateMessage(&key)) << "Page Down scrolls the list as the wheel does";
+  view->SaveSettings();
+  const CString file = SL2Settings::FileOf(frame->GetSection(), m_global->GetLayoutFileName());
+  EXPECT_EQ(GetProfileText(file, frame->GetSection(), "DialogBars", "").Mid(6, 1), "1");
 }
 
 TEST_F(LevelTwoFrameTest, AnOpeningIndicationShowsHeldRowsUntilTheSymbolOpens) {

@@ -9,6 +9,7 @@
 
 #include "guilib/ProfileValues.h"
 #include "guilib/TextLists.h"
+#include "manager/admin/SettingsGroups.h"
 #include "platform/profile/Profile.h"
 
 namespace {
@@ -597,4 +598,24 @@ std::vector<int> FitColumnWidths(const std::vector<SL2FitColumn>& columns,
     target = std::max(0, target - (total - clientWidth));
   }
   return widths;
+}
+
+void CopyOrderDefaults(SL2Settings& s, const VurGeneralKeys& g, int mask) {
+  if (mask & 0x1) s.qtyToOpen = g.QtyToOpen;
+  if (mask & 0x2) s.flatPrice = g.FlatPrice.Left(15);
+  if (mask & 0x4) s.qtyToInc = g.QtyToInc;
+  if (mask & 0x8) s.qtyToClose = g.QtyToClose;
+  if (mask & 0x10) s.qtyIsClose = g.QtyIsClose;
+  if (mask & 0x20) {
+    s.buyPrice = g.BuyPrice.Left(15);
+    s.buyInc = g.BuyInc;
+    s.buyStp = g.BuyStp;
+  }
+  if (mask & 0x40) {
+    s.sellPrice = g.SellPrice.Left(15);
+    s.sellInc = g.SellInc;
+    s.sellStp = g.SellStp;
+  }
+  if (mask & 0x80) s.priceAsNum = g.PriceAsNum;
+  if (mask & 0x4000) s.priceDef = g.PriceDef;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "guilib/GuiHelpers.h"
@@ -897,6 +898,20 @@ void CLevelTwoFrame::ShowThirdRow(bool show) {
   if (!m_orderBar || !IsOrderBarShown()) return;
   m_orderBar->SetThirdRow(show);
   if (m_view) m_view->Settings().thirdRow = show;
+}
+
+void CLevelTwoFrame::OnSettingsChanged(int, const CString& text) {
+  if (!m_view) return;
+  const int mask = std::atoi(text.GetString());
+  m_view->LoadSettings(false, mask);
+  m_view->ApplyTabOrder();
+  m_view->ClearMark();
+  if (m_orderBar) {
+    m_orderBar->FillDestinations();
+    m_orderBar->FillTimesInForce();
+  }
+  Subscribe(m_bookSymbol, true, true, true);
+  m_view->RefreshBook();
 }
 
 void CLevelTwoFrame::OnClearTicket() {

@@ -158,6 +158,9 @@ class CLevelTwoFrame : public CBaseFrame {
   void OnEcnListChanged(const std::vector<CString>& list) override;
   // The station's features decide the bar's lists; the symbol is asked for afresh.
   void OnStationConfig() override;
+  // Program-wide settings changed: the window re-applies them (the order defaults the text's
+  // mask selects included) and asks for its symbol afresh.
+  void OnSettingsChanged(int value, const CString& text) override;
   void SaveInstance(int number) override;
   void SaveSettings() override;
   void ApplySymbolEntry() override;

@@ -381,8 +381,9 @@ void CLevelTwoView::ToggleToolTips() {
 
 // --- Settings ------------------------------------------------------------------------------------
 
-void CLevelTwoView::LoadSettings() {
-  if (m_global && m_frame) {
+void CLevelTwoView::LoadSettings(bool fromFile, int mask) {
+  if (m_global) CopyOrderDefaults(m_settings, m_global->Settings.VurGeneral, mask);
+  if (fromFile && m_global && m_frame) {
     const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
     m_settings.Read(file, m_frame->GetSection());
   }
@@ -404,7 +405,7 @@ void CLevelTwoView::LoadSettings() {
   if (m_frame && m_frame->GetLevelOneBar()) {
     m_frame->GetLevelOneBar()->ShowQuickMode(m_settings.quickOeMode);
   }
-  if (m_global && m_frame) {
+  if (fromFile && m_global && m_frame) {
     const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
     LOGFONT font{};
     CClientDC dc(this);

@@ -44,8 +44,8 @@
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/wrappers/ComboBox.h"
-#include "platform/ui/wrappers/ListBox.h"
 #include "platform/ui/wrappers/HeaderCtrl.h"
+#include "platform/ui/wrappers/ListBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
 namespace {
@@ -57,6 +57,12 @@ class LevelTwoFrameTest : public LoggedInSession {
     LogIn([](COrderServer& server) { server.SetBook(COrderServer::DemoBook()); });
     // The program's default: the bar's defaults come back after an order.
     m_global->Settings.LevelTwo.AfterAction = 3;
+    // The program-wide order defaults a new window starts from.
+    VurGeneralKeys& defaults = m_global->Settings.VurGeneral;
+    defaults.QtyToOpen = 100;
+    defaults.QtyToClose = 100;
+    defaults.QtyToInc = -1;
+    defaults.QtyIsClose = true;
     MainFrame().SendMessage(WM_COMMAND, 32882);
     frame = dynamic_cast<CLevelTwoFrame*>(m_global->FindFrameOfKind(CLevelTwoFrame::kKind));
     ASSERT_NE(frame, nullptr);
@@ -1271,6 +1277,24 @@ TEST_F(LevelTwoFrameTest, TheExtraQuoteBarShowsTheImbalanceAndTheOpen) {
   view->SaveSettings();
   const CString file = SL2Settings::FileOf(frame->GetSection(), m_global->GetLayoutFileName());
   EXPECT_EQ(GetProfileText(file, frame->GetSection(), "DialogBars", "").Mid(10, 1), "1");
+}
+
+TEST_F(LevelTwoFrameTest, ChangedProgramSettingsApplyAndCopyTheDefaultsTheMaskNames) {
+  view->LoadSymbol("IBM", true);
+  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  m_global->Settings.VurGeneral.QtyToOpen = 700;
+  m_global->Settings.VurGeneral.QtyToClose = 30;
+  m_global->Settings.LevelTwo.TextTips = false;
+  // A mask without the opening quantity's bit leaves it.
+  frame->OnSettingsChanged(0, "8");
+  EXPECT_EQ(view->Settings().qtyToOpen, 100);
+  EXPECT_EQ(view->Settings().qtyToClose, 30);
+  EXPECT_FALSE(view->GetBidGrid()->GetTitleTips()) << "the grids follow TextTips";
+  const std::size_t requests = m_quoteServer->GetBookRequests().size();
+  frame->OnSettingsChanged(0, "1");
+  EXPECT_EQ(view->Settings().qtyToOpen, 700);
+  EXPECT_TRUE(WaitFor([&] { return m_quoteServer->GetBookRequests().size() > requests; }))
+      << "the book is asked for afresh";
 }
 
 TEST_F(LevelTwoFrameTest, TheOpenOrdersBarIsOneHeaderHighAndStaysEmpty) {

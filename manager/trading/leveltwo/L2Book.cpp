@@ -249,6 +249,23 @@ void CL2Book::Clear() {
   m_aggAskOwned.clear();
 }
 
+bool CL2Book::RemoveKeyedRow(CBidAskRow* row) {
+  return RemoveRowKey(m_bidSide, row) || RemoveRowKey(m_askSide, row);
+}
+
+bool CL2Book::Holds(const CBidAskRow* row) const {
+  for (const Side* side : {&m_bids, &m_asks}) {
+    if (std::find(side->begin(), side->end(), row) != side->end()) return true;
+  }
+  return false;
+}
+
+void CL2Book::RefreshSymbolMakerFlags() {
+  for (Side* side : {&m_bids, &m_asks}) {
+    for (CBidAskRow* row : *side) row->IsSymbolMaker = m_host->IsSymbolMaker(row->Maker);
+  }
+}
+
 void CL2Book::SetMarked(CBidAskRow* row) {
   m_marked = row;
   if (row) row->Marked = true;

@@ -123,6 +123,12 @@ class CL2Book {
   void OnBookReply(CBookRplyMsg& reply);
   void OnPositionBookReply(CBookRplyMsg& reply);
   void OnBookList(CBookRplyMsg& reply);
+  // Takes a keyed row out with its key (false when no key of its side names it).
+  bool RemoveKeyedRow(CBidAskRow* row);
+  // Whether `row` is one of the side's rows now.
+  bool Holds(const CBidAskRow* row) const;
+  // Every row's special-maker mark again from the host.
+  void RefreshSymbolMakerFlags();
   // Removes every row of the book `name`.
   void RemoveBookRows(const CString& name);
   // The rows that came at price 0 show the quote record's best price.

@@ -92,6 +92,9 @@ ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdLevelOneBar, OnUpdateViewItem)
 ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdStatusBar, OnUpdateViewItem)
 ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdExQuoteBar, OnUpdateViewItem)
 ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdOpenOrdersBar, OnUpdateViewItem)
+ON_UPDATE_COMMAND_UI(CLevelTwoView::kCmdAddSpecialMaker, OnUpdateContextItem)
+ON_UPDATE_COMMAND_UI(CLevelTwoView::kCmdRemoveSpecialMaker, OnUpdateContextItem)
+ON_UPDATE_COMMAND_UI(CLevelTwoView::kCmdRemoveRow, OnUpdateContextItem)
 ON_UPDATE_COMMAND_UI_RANGE(COpenOrdersBar::kCmdCancel, COpenOrdersBar::kCmdHistory,
                            OnUpdateOpenOrderItem)
 ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdDepthBar, OnUpdateViewItem)
@@ -717,6 +720,10 @@ void CLevelTwoFrame::ShowOpenOrdersBar(bool show) {
   RecalcLayout();
 }
 
+void CLevelTwoFrame::OnUpdateContextItem(CCmdUI* ui) {
+  ui->Enable(m_view && m_view->IsContextCommandEnabled(ui->m_nID) ? TRUE : FALSE);
+}
+
 void CLevelTwoFrame::OnUpdateOpenOrderItem(CCmdUI* ui) {
   ui->Enable(m_openOrdersBar && m_openOrdersBar->HasTopRow() ? TRUE : FALSE);
 }
@@ -878,6 +885,7 @@ void CLevelTwoFrame::EditSpecialMakers() {
   CL2SymMakersDlg dialog(m_view->Settings(), this);
   CWndGuard guard(this);
   if (TheGlobal().DoModal(&dialog, false) != IDOK || !guard.IsAlive()) return;
+  m_view->Book().RefreshSymbolMakerFlags();
   m_bookDirty = true;
   m_view->RefreshBook();
 }

@@ -185,6 +185,8 @@ class CLevelTwoFrame : public CBaseFrame {
   void OnUpdateViewItem(CCmdUI* ui);
   // The open-orders list's commands, enabled only while the list has a top row.
   void OnUpdateOpenOrderItem(CCmdUI* ui);
+  // The rows' context-menu commands, by the row pressed last.
+  void OnUpdateContextItem(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()
 
  private:

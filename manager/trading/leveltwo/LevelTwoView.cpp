@@ -29,6 +29,8 @@
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/orders/OrderMsg.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/Cursors.h"
+#include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/draw/DC.h"
@@ -44,6 +46,13 @@ constexpr UINT kTextPrice = 2781;
 constexpr UINT kTextSize = 2609;
 constexpr UINT kTextTime = 2679;
 constexpr UINT kTextBrokerName = 5721;
+constexpr UINT kTextAddSpecialMaker = 3540;
+constexpr UINT kTextRemoveSpecialMaker = 3541;
+constexpr UINT kTextFitColumns = 7;
+constexpr UINT kTextRemoveRow = 3542;
+constexpr UINT kTextCommandsMenu = 2613;
+constexpr UINT kTextViewMenu = 2614;
+constexpr UINT kTextSavedAsDefault = 2678;
 constexpr UINT kTextCaption = 3534;
 constexpr UINT kTextIndicationMaker = 3536;
 constexpr UINT kTextNoQuantity = 2893;
@@ -105,6 +114,8 @@ ON_WM_SIZE()
 ON_MESSAGE(WM_GRID_SCROLLBARS_RESET, OnGridBarsReset)
 ON_NOTIFY(NM_CLICK, CLevelTwoView::kBidGridId, OnBidClick)
 ON_NOTIFY(NM_CLICK, CLevelTwoView::kAskGridId, OnAskClick)
+ON_NOTIFY(NM_RCLICK, CLevelTwoView::kBidGridId, OnBidRightClick)
+ON_NOTIFY(NM_RCLICK, CLevelTwoView::kAskGridId, OnAskRightClick)
 END_MESSAGE_MAP()
 
 CLevelTwoView::CLevelTwoView() : m_book(this) {
@@ -369,9 +380,115 @@ bool CLevelTwoView::OnViewCommand(UINT id) {
     case kCmdToolTips:
       ToggleToolTips();
       return true;
+    case kCmdSaveAsDefault:
+      SaveAsDefault();
+      return true;
+    case kCmdAddSpecialMaker:
+    case kCmdRemoveSpecialMaker:
+    case kCmdRemoveRow:
+      break;
     default:
       return false;
   }
+  // The row may have left the book while the menu was open.
+  if (!IsContextCommandEnabled(id)) return true;
+  const CString maker = m_contextRow->Maker;
+  if (id == kCmdRemoveRow) {
+    m_book.RemoveKeyedRow(m_contextRow);
+    m_contextRow = nullptr;
+  } else if (id == kCmdAddSpecialMaker) {
+    std::vector<CString>& makers = m_settings.specEcns["*"];
+    if (std::find(makers.begin(), makers.end(), maker) == makers.end()) makers.push_back(maker);
+  } else {
+    CString root;
+    CString shareClass;
+    if (m_global) m_global->SplitShareClass(m_symbol, root, shareClass);
+    for (const CString& key : {root, CString("*")}) {
+      const auto found = m_settings.specEcns.find(key);
+      if (found == m_settings.specEcns.end()) continue;
+      std::erase(found->second, maker);
+    }
+  }
+  m_book.RefreshSymbolMakerFlags();
+  if (m_frame) {
+    m_frame->MarkBookDirty();
+    if (COrderEntryDlgBar* bar = m_frame->GetOrderBar()) {
+      if (CWnd* price = bar->GetDlgItem(COrderEntryDlgBar::kPriceId)) price->SetFocus();
+    }
+  }
+  return true;
+}
+
+bool CLevelTwoView::IsContextCommandEnabled(UINT id) const {
+  if (!m_contextRow || !m_book.Holds(m_contextRow)) return false;
+  switch (id) {
+    case kCmdAddSpecialMaker:
+      return m_settings.hiliteSpecEcn && !m_contextRow->IsSymbolMaker;
+    case kCmdRemoveSpecialMaker:
+      return m_settings.hiliteSpecEcn && m_contextRow->IsSymbolMaker;
+    case kCmdRemoveRow:
+      return !m_global || !m_global->IsBrazilSymbol(m_symbol, false);
+    default:
+      return false;
+  }
+}
+
+void CLevelTwoView::SetContextRow(bool ask, int gridRow) {
+  const std::vector<CL2Row*>& rows = ask ? m_askRows : m_bidRows;
+  m_contextRow = gridRow >= 1 && gridRow <= static_cast<int>(rows.size())
+                     ? rows[static_cast<std::size_t>(gridRow - 1)]->Row
+                     : nullptr;
+}
+
+void CLevelTwoView::ShowContextMenu(CPoint screen) {
+  if (!m_frame) return;
+  CMenu menu;
+  if (!menu.CreatePopupMenu()) return;
+  menu.AppendMenu(MF_STRING, kCmdAddSpecialMaker, LoadResText(kTextAddSpecialMaker));
+  menu.AppendMenu(MF_STRING, kCmdRemoveSpecialMaker, LoadResText(kTextRemoveSpecialMaker));
+  menu.AppendMenu(MF_STRING, kCmdFitColumns, LoadResText(kTextFitColumns));
+  menu.AppendMenu(MF_SEPARATOR);
+  menu.AppendMenu(MF_STRING, kCmdRemoveRow, LoadResText(kTextRemoveRow));
+  // The window menu's Order and View menus, as submenus: moved over, so each menu is destroyed
+  // once, with the popup.
+  CMenu windowMenu;
+  if (windowMenu.LoadMenu(CLevelTwoFrame::kTemplate)) {
+    for (const UINT text : {kTextCommandsMenu, kTextViewMenu}) {
+      CMenu* sub = windowMenu.GetSubMenu(0);
+      if (!sub) break;
+      const HMENU handle = sub->GetSafeHmenu();
+      windowMenu.RemoveMenu(0, MF_BYPOSITION);
+      menu.AppendMenu(MF_SEPARATOR);
+      menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(handle), LoadResText(text));
+    }
+  }
+  menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, m_frame);
+}
+
+void CLevelTwoView::SaveAsDefault() {
+  if (!m_frame) return;
+  const CString own = m_frame->GetSection();
+  m_frame->SetSection("LevelTwo-0");
+  SaveSettings();
+  m_frame->SetSection(own);
+  XMessageBox(m_frame->GetSafeHwnd(), LoadResText(kTextSavedAsDefault), LoadResText(kTextCaption),
+              MB_OK | MB_ICONINFORMATION, nullptr);
+}
+
+void CLevelTwoView::OnBidRightClick(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  SetContextRow(false, reinterpret_cast<NM_GRIDVIEW*>(header)->iRow);
+  CPoint at;
+  GetCursorPos(&at);
+  ShowContextMenu(at);
+}
+
+void CLevelTwoView::OnAskRightClick(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  SetContextRow(true, reinterpret_cast<NM_GRIDVIEW*>(header)->iRow);
+  CPoint at;
+  GetCursorPos(&at);
+  ShowContextMenu(at);
 }
 
 void CLevelTwoView::ToggleToolTips() {

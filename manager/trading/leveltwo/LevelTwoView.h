@@ -41,6 +41,12 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   static constexpr UINT kCmdToolTips = 32856;
   static constexpr UINT kCmdHeaders = 32917;
   static constexpr UINT kCmdScrollBar = 33160;
+  // The rows' context menu: highlight the row's maker or stop, take the row out; and the View
+  // menu's save of the window's settings as every new window's.
+  static constexpr UINT kCmdAddSpecialMaker = 32927;
+  static constexpr UINT kCmdRemoveSpecialMaker = 32928;
+  static constexpr UINT kCmdRemoveRow = 32801;
+  static constexpr UINT kCmdSaveAsDefault = 32958;
   // The kinds of grid column: a blank spacer, the maker, the maker's mark, price, size, time and
   // the participant's name. Each grid shows the kinds its settings list, in their order.
   enum Column : int {
@@ -143,6 +149,14 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   void ToggleToolTips();
   // The view's own menu commands; false for any other.
   bool OnViewCommand(UINT id);
+  // Whether a context-menu command may run on the row pressed last.
+  bool IsContextCommandEnabled(UINT id) const;
+  // The row a right click pressed (none outside the rows), and the menu shown at `screen`.
+  void SetContextRow(bool ask, int gridRow);
+  const CBidAskRow* GetContextRow() const { return m_contextRow; }
+  void ShowContextMenu(CPoint screen);
+  // Writes the window's settings as the defaults of new windows ("LevelTwo-0").
+  void SaveAsDefault();
   const std::vector<CL2Row*>& GridRows(bool ask) const { return ask ? m_askRows : m_bidRows; }
 
   // ---- Orders
@@ -259,6 +273,8 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
 
   void OnBidClick(NMHDR* header, LRESULT* result);
   void OnAskClick(NMHDR* header, LRESULT* result);
+  void OnBidRightClick(NMHDR* header, LRESULT* result);
+  void OnAskRightClick(NMHDR* header, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -297,6 +313,7 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   std::vector<int> m_askStored;
   SL2Look m_look;
   bool m_aggregateByPrice = false;
+  CBidAskRow* m_contextRow = nullptr;
   bool m_refitColumns = false;
   CLevelTwoFrame* m_frame = nullptr;
   CL2Book m_book;

@@ -1297,6 +1297,19 @@ TEST_F(LevelTwoFrameTest, ChangedProgramSettingsApplyAndCopyTheDefaultsTheMaskNa
       << "the book is asked for afresh";
 }
 
+TEST_F(LevelTwoFrameTest, SavingAsDefaultWritesTheDefaultsSectionOnly) {
+  view->Settings().theme = 7;
+  const CString own = frame->GetSection();
+  m_dialogs.ExpectMessageBox(IDOK, LoadResText(2678));
+  frame->SendMessage(WM_COMMAND, CLevelTwoView::kCmdSaveAsDefault);
+  EXPECT_EQ(frame->GetSection(), own);
+  const CString defaults = SL2Settings::FileOf("LevelTwo-0", m_global->GetLayoutFileName());
+  EXPECT_EQ(GetPrivateProfileInt("LevelTwo-0", "Theme", 0, defaults), 7);
+  EXPECT_TRUE(GetProfileText(defaults, "LevelTwo-0", "QuickOeMode", "").IsEmpty())
+      << "the window's own keys stay out of the defaults";
+  EXPECT_TRUE(GetProfileText(m_global->GetLayoutFileName(), "LevelTwo-0", "Theme", "").IsEmpty());
+}
+
 TEST_F(LevelTwoFrameTest, TheOpenOrdersBarIsOneHeaderHighAndStaysEmpty) {
   frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdOpenOrdersBar);
   ASSERT_TRUE(frame->IsOpenOrdersBarShown());

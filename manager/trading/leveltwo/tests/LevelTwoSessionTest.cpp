@@ -3,6 +3,7 @@
 // a burst of updates costs one repaint on the next fast tick, a click on an ask fills the bar
 // and the order bought from it is acknowledged by the order server.
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -68,12 +69,12 @@ class LevelTwoSession : public LoggedInSession {
     window->GetWindowRect(&rect);
     InjectClick(rect.CenterPoint());
   }
-  void ClickCell(CGridCtrl& grid, int row, int column) {
+  void ClickCell(CGridCtrl& grid, int row, int column, MouseButton button = MouseButton::Left) {
     CRect cell;
     ASSERT_TRUE(grid.GetCellRect(row, column, &cell));
     CPoint point = cell.CenterPoint();
     grid.ClientToScreen(&point);
-    InjectClick(point);
+    InjectClick(point, button);
   }
   // Hot keys switched on, with `rows` in the hot-key file.
   void UseHotKeys(const std::vector<CHotKeyRow>& rows) {
@@ -419,6 +420,35 @@ TEST_F(LevelTwoSession, TheViewMenusBarsAndLookAreKeptForTheNextWindow) {
   EXPECT_TRUE(again->IsExQuoteBarShown());
   EXPECT_TRUE(again->GetView()->Settings().showHeader);
   EXPECT_GT(again->GetView()->GetBidGrid()->GetRowHeight(0), 0);
+}
+
+TEST_F(LevelTwoSession, ARowsContextMenuHighlightsItsMakerAndTakesTheRowOut) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  view.Settings().hiliteSpecEcn = true;
+  TypeSymbol("IBM");
+  ASSERT_TRUE(WaitFor([&] { return !view.CellText(true, 2, CLevelTwoView::kColPrice).IsEmpty(); }));
+  Advance(125);
+  CGridCtrl& asks = *view.GetAskGrid();
+  const int makerColumn = view.ColumnIndex(true, CLevelTwoView::kColMaker);
+  const CString maker = view.CellText(true, 1, CLevelTwoView::kColMaker);
+
+  // The best ask's maker becomes a special maker of every symbol: its rows take their colours.
+  m_dialogs.ChoosePopupCommand(CLevelTwoView::kCmdAddSpecialMaker);
+  ClickCell(asks, 1, makerColumn, MouseButton::Right);
+  ASSERT_TRUE(WaitFor([&] {
+    const auto& all = view.Settings().specEcns["*"];
+    return std::find(all.begin(), all.end(), maker) != all.end();
+  }));
+  Advance(125);
+  EXPECT_EQ(asks.GetItemBkColour(1, makerColumn), view.Settings().specEcnBk);
+  ASSERT_FALSE(m_dialogs.Popups().empty());
+
+  // The row goes from the book.
+  const std::size_t rows = view.Book().GetAsks().size();
+  m_dialogs.ChoosePopupCommand(CLevelTwoView::kCmdRemoveRow);
+  ClickCell(asks, 1, makerColumn, MouseButton::Right);
+  ASSERT_TRUE(WaitFor([&] { return view.Book().GetAsks().size() == rows - 1; }));
 }
 
 TEST_F(LevelTwoSession, ARefusedHotKeyOrderGoesToTheTicketWhenTheTraderAsks) {

@@ -908,6 +908,29 @@ void CLevelTwoFrame::ShowThirdRow(bool show) {
   if (m_view) m_view->Settings().thirdRow = show;
 }
 
+void CLevelTwoFrame::OnLinkSymbol(const CString& symbol, const CString& second, int group, bool,
+                                  double, int) {
+  if (!m_view || group <= 0 || group != GetLinkGroup()) return;
+  const CString chosen = symbol.Find(".O") >= 0 ? second : symbol;
+  if (m_levelOneBar) m_levelOneBar->SetSymbolText(chosen);
+  m_view->LoadSymbol(chosen, false, false);
+}
+
+void CLevelTwoFrame::OnSendToOrderWindow(CDataSocket*, CBaseFrame*, const CString& symbol) {
+  if (!IsOrderTarget() || !m_view) return;
+  BringToFront();
+  if (!symbol.IsEmpty() && m_levelOneBar) m_levelOneBar->SetSymbolText(symbol);
+  if (HasGlobal() && TheGlobal().Settings.QuickOE.AutoEnable && !m_view->Settings().quickOeMode) {
+    m_view->ToggleQuickOeMode();
+  } else if (!symbol.IsEmpty()) {
+    m_view->LoadSymbol(symbol, false, true);
+  }
+}
+
+void CLevelTwoFrame::OnRefresh() {
+  if (m_view && !m_view->GetSymbol().IsEmpty()) Subscribe(m_view->GetSymbol(), true, true, false);
+}
+
 void CLevelTwoFrame::OnSettingsChanged(int, const CString& text) {
   if (!m_view) return;
   const int mask = std::atoi(text.GetString());
@@ -958,6 +981,14 @@ BOOL CLevelTwoFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
   if (id == kCmdThirdRow) {
     if (m_orderBar) ShowThirdRow(!m_orderBar->IsThirdRowShown());
+    return TRUE;
+  }
+  if (id == kCmdToggleMenu) {
+    ToggleMenuBar(kTemplate);
+    return TRUE;
+  }
+  if (id == kCmdLinkMode) {
+    StartLinkMode(GetDisplaySymbol());
     return TRUE;
   }
   if (id == kCmdLevelOneBar) {

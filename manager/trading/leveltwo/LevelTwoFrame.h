@@ -161,6 +161,19 @@ class CLevelTwoFrame : public CBaseFrame {
   // Program-wide settings changed: the window re-applies them (the order defaults the text's
   // mask selects included) and asks for its symbol afresh.
   void OnSettingsChanged(int value, const CString& text) override;
+  // A symbol of this window's link group (the option symbol for an option root) loads here
+  // without going back to the group.
+  void OnLinkSymbol(const CString& symbol, const CString& second, int group, bool side,
+                    double price, int size) override;
+  // As the order target: to the front, with the symbol given loaded (quick order entry switched
+  // on instead when "AutoEnable" asks for it).
+  void OnSendToOrderWindow(CDataSocket* source, CBaseFrame* sourceFrame,
+                           const CString& symbol) override;
+  void OnRefresh() override;
+  CString GetLinkStepSymbol() const override { return GetDisplaySymbol(); }
+  // The window menu on or off, and link mode from this window.
+  static constexpr UINT kCmdToggleMenu = 32804;
+  static constexpr UINT kCmdLinkMode = 32886;
   void SaveInstance(int number) override;
   void SaveSettings() override;
   void ApplySymbolEntry() override;

@@ -588,7 +588,7 @@ void CLevelTwoView::SaveSettings() {
 
 // --- The symbol ----------------------------------------------------------------------------------
 
-void CLevelTwoView::LoadSymbol(const CString& symbol, bool force) {
+void CLevelTwoView::LoadSymbol(const CString& symbol, bool force, bool link) {
   CString wanted = symbol;
   if (wanted.IsEmpty() && m_frame && m_frame->GetLevelOneBar()) {
     wanted = m_frame->GetLevelOneBar()->GetSymbolText();
@@ -614,6 +614,10 @@ void CLevelTwoView::LoadSymbol(const CString& symbol, bool force) {
     bar->ClearTicket(force);
   }
   m_frame->Subscribe(wanted, true, true, true);
+  if (link && m_global && m_frame->GetLinkGroup() > 0 && !wanted.IsEmpty()) {
+    m_global->FrameHub.BroadcastLinkSymbol(wanted, "", m_frame->GetLinkGroup(), nullptr, m_frame,
+                                           false, 0, 0);
+  }
 }
 
 CQuoteInfo* CLevelTwoView::GetQuoteRecord() const {

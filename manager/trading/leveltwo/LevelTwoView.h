@@ -90,7 +90,8 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // ---- The symbol
   // Makes `symbol` the window's (an empty one: the symbol box's text) and subscribes it; an
   // unchanged symbol does nothing unless forced.
-  void LoadSymbol(const CString& symbol, bool force);
+  // With `link`, the window's link group hears of the new symbol.
+  void LoadSymbol(const CString& symbol, bool force, bool link = true);
   void SetSymbolText(const CString& symbol) { m_symbol = symbol; }
 
   // ---- The book

@@ -1297,6 +1297,21 @@ TEST_F(LevelTwoFrameTest, ChangedProgramSettingsApplyAndCopyTheDefaultsTheMaskNa
       << "the book is asked for afresh";
 }
 
+TEST_F(LevelTwoFrameTest, ALinkedSymbolLoadsHereAndTheMenuBarComesAndGoes) {
+  frame->SetLinkGroup(2);
+  frame->OnLinkSymbol("MSFT", "", 3, false, 0, 0);
+  EXPECT_TRUE(view->GetSymbol().IsEmpty()) << "another group's symbol";
+  frame->OnLinkSymbol("MSFT", "", 2, false, 0, 0);
+  EXPECT_EQ(view->GetSymbol(), "MSFT");
+  EXPECT_EQ(frame->GetLevelOneBar()->GetSymbolText(), "MSFT");
+  EXPECT_EQ(frame->GetLinkStepSymbol(), "MSFT");
+  ASSERT_NE(frame->GetMenu(), nullptr);
+  frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdToggleMenu);
+  EXPECT_EQ(frame->GetMenu(), nullptr);
+  frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdToggleMenu);
+  EXPECT_NE(frame->GetMenu(), nullptr);
+}
+
 TEST_F(LevelTwoFrameTest, SavingAsDefaultWritesTheDefaultsSectionOnly) {
   view->Settings().theme = 7;
   const CString own = frame->GetSection();

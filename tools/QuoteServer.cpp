@@ -307,6 +307,17 @@ void CQuoteServer::OnBookRequest(SClient& client, CBaseMsg* received) {
       // Per participant, each level is a participant of the venue's book.
       item->MarketMaker =
           request.DisplayType == 1 ? Makers()[static_cast<std::size_t>(level)] : venue;
+      // A positioned book (the Brazilian exchange's) lists each broker's order: two a level.
+      if (request.DisplayType == 4) {
+        auto second = std::make_unique<CBookItem>(*item);
+        item->MarketMaker = "XP";
+        second->MarketMaker = "ITAU";
+        second->Size = 50;
+        second->Time = "093005";
+        reply.AddBookItem(std::move(item));
+        reply.AddBookItem(std::move(second));
+        continue;
+      }
       reply.AddBookItem(std::move(item));
     }
   }

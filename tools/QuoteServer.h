@@ -36,10 +36,11 @@ class CMsgLoop;
 class CQuoteServer : public CMsgTarget {
  public:
   static constexpr const char* kQuotesObject = "-QUOTES-";
-  // The books it serves besides the quotes, announced with them.
+  // The books it serves besides the quotes, announced with them (the Brazilian exchange's under
+  // the market-suffixed name the station asks for it by, too).
   static constexpr const char* kBookObjects[] = {"-BOOKARCA-",  "-BOOKATTN-", "-BOOKNOCI-",
                                                  "-BOOKNYSE-",  "-BOOKAMEX-", "-BOOKBATS-",
-                                                 "-TOTALVIEW-", "-BOOKBMFB-"};
+                                                 "-TOTALVIEW-", "-BOOKBMFB-", "-BOOKBMFB.BR-"};
 
   // `tls` (borrowed, may be null) makes every accepted client a TLS one.
   CQuoteServer(CMsgLoop& loop, SSL_CTX* tls, int updatesPerSecond, bool binary);

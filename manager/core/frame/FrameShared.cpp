@@ -1,5 +1,7 @@
 #include "manager/core/frame/FrameShared.h"
 
+#include <cstdio>
+
 #include "guilib/OrvStatusBar.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/frame/FrameHub.h"
@@ -9,6 +11,23 @@
 #include "platform/profile/Profile.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/Menu.h"
+
+SControlBars ReadControlBars(const CString& file, const CString& section) {
+  SControlBars bars;
+  const CString packed = GetProfileText(file, section, "ControlBars", "");
+  if (!packed.IsEmpty()) {
+    int v[4] = {};
+    std::sscanf(packed.GetString(), "%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3]);
+    bars.title = v[0] != 0;
+    bars.menu = v[1] != 0;
+    bars.status = v[3] != 0;
+  } else {
+    bars.title = GetPrivateProfileInt(section, "ShowTitle", 1, file) != 0;
+    bars.menu = GetPrivateProfileInt(section, "ShowMenu", 1, file) != 0;
+    bars.status = GetPrivateProfileInt(section, "ShowStatus", 1, file) != 0;
+  }
+  return bars;
+}
 
 void ApplyControlBars(CBaseFrame& frame, bool title, bool menu, COrvStatusBar* status,
                       bool showStatus) {

@@ -12,6 +12,16 @@ class COrvStatusBar;
 class CWnd;
 struct MSG;
 
+// The caption, menu and status bar a window's section asks for: "ControlBars" ("%d,%d,%d,%d":
+// caption, menu, an unused place, status bar; a missing number is 0), or the older single keys
+// "ShowTitle", "ShowMenu" and "ShowStatus" (each 1 when absent) when the window never wrote it.
+struct SControlBars {
+  bool title = true;
+  bool menu = true;
+  bool status = true;
+};
+SControlBars ReadControlBars(const CString& file, const CString& section);
+
 // After creation: takes the caption and the menu away when they are not to show, hides the
 // status bar when it is not, and paints the caption in this instance's colours when several
 // stations run side by side.

@@ -16,6 +16,7 @@
 
 #include "guilib/CodeTables.h"
 #include "guilib/ControlPaint.h"
+#include "guilib/GridCtrl.h"
 #include "manager/admin/DestInfoList.h"
 #include "manager/core/app/AboutDlg.h"
 #include "manager/core/app/AdjNetLiq.h"
@@ -64,6 +65,7 @@
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/L2HkButtonBar.h"
 #include "manager/trading/leveltwo/L2MakerFilter.h"
+#include "manager/trading/leveltwo/L2QuoteBars.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "manager/trading/leveltwo/MakerDialogs.h"
@@ -934,6 +936,39 @@ TEST_F(StationScreens, TheLevelTwoWindowShowsItsBookByPriceLevel) {
   frame->OnFastTimer();
   Check(frame->GetSafeHwnd(), "level-two-depth", "Level 2: the depth bar over the book");
   frame->ShowDepthBar(false);
+
+  // The dark theme with headings and grid lines, the columns fitted to the texts.
+  view.Settings().theme = 2;
+  view.Settings().gridLines = true;
+  view.ApplyTheme();
+  frame->SendMessage(WM_COMMAND, CLevelTwoView::kCmdHeaders);
+  frame->OnFastTimer();
+  EXPECT_EQ(view.GetAskGrid()->GetItemBkColour(1, view.ColumnIndex(true, CLevelTwoView::kColPrice)),
+            SL2Settings::kBuiltInThemes[2][0]);
+  Check(frame->GetSafeHwnd(), "level-two-dark-theme", "Level 2: the dark theme with headings");
+  view.Settings().theme = 4;
+  view.Settings().gridLines = false;
+  view.ApplyTheme();
+  frame->SendMessage(WM_COMMAND, CLevelTwoView::kCmdHeaders);
+
+  // The extra quote bar: a sell imbalance at the exchange, its price, and the open.
+  CAlert2Msg imbalance;
+  imbalance.MsgType = MsgTypes::Alert2Msg;
+  imbalance.Symbol = "IBM";
+  imbalance.StatusBits = 0x02 | 0x20;
+  imbalance.Qty4 = 125000;
+  imbalance.PriceFlags = CAlert2Msg::kHasPrice2;
+  imbalance.Price2 = 187.40;
+  m_global->Cache.UpdateMdxInfo(&imbalance, false);
+  frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdExQuoteBar);
+  frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdOpenOrdersBar);
+  frame->OnUpdateMsg(&imbalance, nullptr);
+  frame->OnFastTimer();
+  EXPECT_FALSE(frame->GetExQuoteBar()->GetField(CL2ExQuoteBar::kExchangeId).IsEmpty());
+  Check(frame->GetSafeHwnd(), "level-two-extra-quote",
+        "Level 2: the open-orders and extra quote bars");
+  frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdExQuoteBar);
+  frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdOpenOrdersBar);
 
   // A filling hot key pressed three times: the third bid, ARCA's, is marked and fills the ticket.
   CHotKeyRow row;

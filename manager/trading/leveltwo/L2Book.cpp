@@ -243,6 +243,27 @@ void CL2Book::Clear() {
   m_askSide.index.clear();
   m_bidSide.positioned = false;
   m_askSide.positioned = false;
+  m_aggBids.clear();
+  m_aggAsks.clear();
+  m_aggBidOwned.clear();
+  m_aggAskOwned.clear();
+}
+
+bool CL2Book::RemoveKeyedRow(CBidAskRow* row) {
+  return RemoveRowKey(m_bidSide, row) || RemoveRowKey(m_askSide, row);
+}
+
+bool CL2Book::Holds(const CBidAskRow* row) const {
+  for (const Side* side : {&m_bids, &m_asks}) {
+    if (std::find(side->begin(), side->end(), row) != side->end()) return true;
+  }
+  return false;
+}
+
+void CL2Book::RefreshSymbolMakerFlags() {
+  for (Side* side : {&m_bids, &m_asks}) {
+    for (CBidAskRow* row : *side) row->IsSymbolMaker = m_host->IsSymbolMaker(row->Maker);
+  }
 }
 
 void CL2Book::SetMarked(CBidAskRow* row) {
@@ -694,13 +715,47 @@ int CL2Book::RemoveCrossedEntries(bool beforeOpen, const CString& preOpenMaker) 
 
 // --- Filling the grids ---------------------------------------------------------------------------
 
+void CL2Book::AggregateByPrice(bool ask) {
+  const SSide& side = SideOf(ask);
+  Side& aggregated = ask ? m_aggAsks : m_aggBids;
+  std::vector<std::unique_ptr<CBidAskRow>>& owned = ask ? m_aggAskOwned : m_aggBidOwned;
+  std::size_t used = 0;
+  CBidAskRow* current = nullptr;
+  std::int64_t currentPrice = 0;
+  for (const CBidAskRow* row : side.rows) {
+    if (row->Price <= 0) continue;
+    const std::int64_t price = RankPrice(side, *row);
+    if (current && price == currentPrice) {
+      current->TotalSize += row->TotalSize;
+      if (row->Time.Compare(current->Time) > 0) current->Time = row->Time;
+      continue;
+    }
+    if (used == owned.size()) owned.push_back(std::make_unique<CBidAskRow>());
+    current = owned[used++].get();
+    *current = *row;
+    current->Maker = "BVMF";
+    current->MakerText.Empty();
+    currentPrice = price;
+  }
+  // The rows left over are deleted.
+  owned.resize(used);
+  aggregated.clear();
+  for (const auto& row : owned) aggregated.push_back(row.get());
+}
+
+const CL2Book::Side& CL2Book::ShownSide(bool ask) const {
+  if (m_aggregated) return ask ? m_aggAsks : m_aggBids;
+  return ask ? m_asks : m_bids;
+}
+
 void CL2Book::FillSide(bool ask, std::vector<CL2Row*>& gridRows) {
   const SSide& side = SideOf(ask);
+  if (m_aggregated) AggregateByPrice(ask);
   int levelCounter = 1;
   int colour = -1;
   std::int64_t last = ask ? -1 : INT64_MAX;
   std::size_t next = 0;
-  for (CBidAskRow* row : side.rows) {
+  for (CBidAskRow* row : ShownSide(ask)) {
     if (next >= gridRows.size()) break;
     if (!row->Visible) {
       row->Visible = true;

@@ -123,6 +123,12 @@ class CL2Book {
   void OnBookReply(CBookRplyMsg& reply);
   void OnPositionBookReply(CBookRplyMsg& reply);
   void OnBookList(CBookRplyMsg& reply);
+  // Takes a keyed row out with its key (false when no key of its side names it).
+  bool RemoveKeyedRow(CBidAskRow* row);
+  // Whether `row` is one of the side's rows now.
+  bool Holds(const CBidAskRow* row) const;
+  // Every row's special-maker mark again from the host.
+  void RefreshSymbolMakerFlags();
   // Removes every row of the book `name`.
   void RemoveBookRows(const CString& name);
   // The rows that came at price 0 show the quote record's best price.
@@ -150,6 +156,15 @@ class CL2Book {
   // level: levels 1 to 6 and 7 to 12 take colours 1 to 6, later levels colour 6. A row marked
   // not visible takes no grid row this once. Grid rows left over show nothing.
   void FillSide(bool ask, std::vector<CL2Row*>& gridRows);
+  // Price aggregation (Brazilian books): while on, the fills show one row per price, named
+  // "BVMF", with the sizes of the side's rows at that price and the latest of their times.
+  void SetAggregated(bool on) { m_aggregated = on; }
+  bool IsAggregated() const { return m_aggregated; }
+  // Rebuilds a side's aggregated rows from its rows (the rows already made are reused).
+  void AggregateByPrice(bool ask);
+  const Side& GetAggregated(bool ask) const { return ask ? m_aggAsks : m_aggBids; }
+  // The rows a fill shows: the aggregated ones while aggregation is on.
+  const Side& ShownSide(bool ask) const;
   // The total size at price level `level` (from 0) of the rows the grid rows show.
   static int LevelSize(const std::vector<CL2Row*>& gridRows, int level);
 
@@ -203,6 +218,11 @@ class CL2Book {
   // once it has seen a book's size.
   std::vector<std::unordered_map<CString, CBidAskRow*>::node_type> m_freeNodes;
   CBidAskRow* m_marked = nullptr;
+  bool m_aggregated = false;
+  Side m_aggBids;
+  Side m_aggAsks;
+  std::vector<std::unique_ptr<CBidAskRow>> m_aggBidOwned;
+  std::vector<std::unique_ptr<CBidAskRow>> m_aggAskOwned;
   int m_localPrecision = 2;
   std::int64_t m_localFactor = 100;
   std::int64_t m_localMultiplier = 100;

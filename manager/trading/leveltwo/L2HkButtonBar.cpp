@@ -192,7 +192,7 @@ void CLevelTwoFrame::LoadHkButtons() {
   if (!m_hkBar || !m_view) return;
   const CString file = SL2Settings::FileOf(GetSection(), LayoutFile());
   m_hkBar->LoadButtons(file, GetSection());
-  ShowHkButtonBar(m_view->Settings().showHkButtonBar);
+  ShowHkButtonBar(m_view->Settings().showHkBar);
 }
 
 void CLevelTwoFrame::SaveHkButtons() {
@@ -207,7 +207,7 @@ bool CLevelTwoFrame::IsHkButtonBarShown() const {
 void CLevelTwoFrame::ShowHkButtonBar(bool show) {
   if (!m_hkBar || !m_hkBar->GetSafeHwnd()) return;
   ShowControlBar(m_hkBar.get(), show ? TRUE : FALSE, FALSE);
-  if (m_view) m_view->Settings().showHkButtonBar = show;
+  if (m_view) m_view->Settings().showHkBar = show;
   if (show) {
     m_hkBar->LayoutButtons();
   } else {

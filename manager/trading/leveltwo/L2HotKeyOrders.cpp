@@ -207,6 +207,9 @@ void CLevelTwoView::DoHotKeyAction(const CHotKeyRow& row) {
       if (auto* box = static_cast<CComboBox*>(bar->GetDlgItem(COrderEntryDlgBar::kDestinationId)))
         StepDestinationBox(*box, row.Action == 52);
       break;
+    case 62:
+      TogglePriceAggregation();
+      break;
     case 54:
     case 55:
     case 56:

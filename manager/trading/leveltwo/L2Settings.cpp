@@ -9,6 +9,7 @@
 
 #include "guilib/ProfileValues.h"
 #include "guilib/TextLists.h"
+#include "manager/admin/SettingsGroups.h"
 #include "platform/profile/Profile.h"
 
 namespace {
@@ -22,13 +23,42 @@ struct SBoolKey {
   bool SL2Settings::*member;
 };
 constexpr SBoolKey kBoolKeys[] = {
-    {"ShowLevel2", &SL2Settings::showLevel2},   {"ShowSeconds", &SL2Settings::showSeconds},
-    {"SecondSort", &SL2Settings::secondSort},   {"FilterOddLot", &SL2Settings::filterOddLot},
-    {"EntireBook", &SL2Settings::entireBook},   {"TotalView", &SL2Settings::totalView},
-    {"BookFilters", &SL2Settings::bookFilters}, {"SelectEcns", &SL2Settings::selectEcns},
-    {"RemoveEcns", &SL2Settings::removeEcns},   {"HiliteSpecEcn", &SL2Settings::hiliteSpecEcn},
-    {"ThirdRow", &SL2Settings::thirdRow},       {"UpdatePrice", &SL2Settings::updatePrice},
+    {"ShowLevel2", &SL2Settings::showLevel2},
+    {"ShowSeconds", &SL2Settings::showSeconds},
+    {"SecondSort", &SL2Settings::secondSort},
+    {"FilterOddLot", &SL2Settings::filterOddLot},
+    {"EntireBook", &SL2Settings::entireBook},
+    {"TotalView", &SL2Settings::totalView},
+    {"BookFilters", &SL2Settings::bookFilters},
+    {"SelectEcns", &SL2Settings::selectEcns},
+    {"RemoveEcns", &SL2Settings::removeEcns},
+    {"HiliteSpecEcn", &SL2Settings::hiliteSpecEcn},
+    {"ThirdRow", &SL2Settings::thirdRow},
+    {"ShowScroll", &SL2Settings::showScroll},
+    {"ShowHeader", &SL2Settings::showHeader},
+    {"IncludeOrders", &SL2Settings::includeOrders},
+    {"HiliteOrders", &SL2Settings::hiliteOrders},
+    {"DisplayOrderAcct", &SL2Settings::displayOrderAcct},
+    {"UpdatePrice", &SL2Settings::updatePrice},
+    {"ToolTips", &SL2Settings::toolTips},
+    {"AutosizeCols", &SL2Settings::autosizeCols},
+    {"GridLines", &SL2Settings::gridLines},
+    {"FlipColors", &SL2Settings::flipColors},
 };
+
+struct SColorKey {
+  const char* key;
+  COLORREF SL2Settings::*member;
+};
+// Read in this order: the stop colours default to the order colours read before them.
+constexpr SColorKey kColorKeys[] = {
+    {"TextColor", &SL2Settings::textColor},   {"GridColor", &SL2Settings::gridColor},
+    {"OrderBack", &SL2Settings::orderBack},   {"OrderText", &SL2Settings::orderText},
+    {"SvrStpBack", &SL2Settings::svrStpBack}, {"StpBack", &SL2Settings::stpBack},
+    {"SvrStpText", &SL2Settings::svrStpText}, {"StpText", &SL2Settings::stpText},
+};
+constexpr const char* kCustomColorKeys[6] = {"FirstColor",  "SecondColor", "ThirdColor",
+                                             "FourthColor", "FifthColor",  "SixthColor"};
 
 struct STextKey {
   const char* key;
@@ -98,6 +128,32 @@ bool Flag(const std::vector<int>& values, std::size_t index, bool fallback) {
 
 }  // namespace
 
+const char* const SL2Settings::kThemeKeys[kStoredThemes] = {
+    "ClassicColors", "SoftColors",   "DarkColors", "OceanColors", "StormColors",
+    "FogColors",     "CopperColors", "GoldColors", "LavaColors"};
+
+const std::array<SL2Settings::ThemeColors, SL2Settings::kStoredThemes> SL2Settings::kBuiltInThemes =
+    {{
+        {65535, 65280, 16776960, 255, 16744448, 12583104, 0},
+        {6356991, 6356832, 16777088, 6316287, 16744576, 16736511, 0},
+        {32896, 32768, 8421376, 128, 8388608, 8388736, 16777215},
+        {16777215, 15592924, 14408631, 13224338, 12105840, 10921555, 0},
+        {16777215, 15985118, 15192252, 14399641, 13607544, 12749142, 0},
+        {16777215, 15461355, 14145495, 12829635, 11513775, 10197915, 0},
+        {16777215, 14608363, 12438999, 10335940, 8166575, 6260124, 0},
+        {11599871, 65535, 59110, 52685, 46260, 39835, 0},
+        {16777215, 14013951, 11250687, 8487423, 5724159, 255, 0},
+    }};
+
+std::array<COrvColumn, SL2Settings::kColumnSlots> SL2Settings::DefaultColumns() {
+  std::array<COrvColumn, kColumnSlots> columns;
+  for (int i = 0; i < kColumnSlots; ++i) columns[i] = COrvColumn{i, 50};
+  // The participant names need the market's broker texts, which this station does not hold:
+  // the column starts hidden.
+  columns[6].Width = 0;
+  return columns;
+}
+
 CString SL2Settings::FileOf(const CString& section, const CString& layoutFile) {
   return section.Find("-0") >= 0 ? CString(kDefaultsFile) : layoutFile;
 }
@@ -111,6 +167,26 @@ int SL2Settings::LocalPrecision() const {
 }
 
 void SL2Settings::Read(const CString& file, const CString& section) {
+  theme = GetPrivateProfileInt(section, "Theme", theme, file);
+  for (int i = 0; i < 6; ++i) {
+    customColors[i] = GetPrivateProfileColor(section, kCustomColorKeys[i], customColors[i], file);
+  }
+  for (const SColorKey& k : kColorKeys) {
+    COLORREF fallback = this->*k.member;
+    if (k.member == &SL2Settings::svrStpBack || k.member == &SL2Settings::stpBack) {
+      fallback = orderBack;
+    } else if (k.member == &SL2Settings::svrStpText || k.member == &SL2Settings::stpText) {
+      fallback = orderText;
+    }
+    this->*k.member = GetPrivateProfileColor(section, k.key, fallback, file);
+  }
+  for (int t = 0; t < kStoredThemes; ++t) {
+    // A shorter list changes only the leading colours it holds.
+    const std::vector<int> values = IntList(GetProfileText(file, section, kThemeKeys[t], ""));
+    for (std::size_t i = 0; i < values.size() && i < 7; ++i) {
+      if (values[i] >= 0) themes[t][i] = static_cast<COLORREF>(values[i]);
+    }
+  }
   for (const SBoolKey& k : kBoolKeys) {
     this->*k.member = GetPrivateProfileInt(section, k.key, this->*k.member ? 1 : 0, file) != 0;
   }
@@ -123,11 +199,12 @@ void SL2Settings::Read(const CString& file, const CString& section) {
   }
   // The bars: level 1, order entry, best bid and offer, open orders, hot keys, extra quote,
   // depth, desk.
-  if (const std::vector<int> bars = IntList(GetProfileText(file, section, "DialogBars", ""));
-      bars.size() >= 7) {
-    showOrderEntry = bars[1] != 0;
-    showHkButtonBar = bars[4] == 1;
-    showDepthBar = bars[6] == 1;
+  {
+    const std::vector<int> bars =
+        IntList(GetProfileText(file, section, "DialogBars", "1,1,1,0,0,0,0,0"));
+    bool* const flags[7] = {&showLevelOne, &showOrderEntry, &showBbo,     &showOpenOrders,
+                            &showHkBar,    &showExQuote,    &showDepthBar};
+    for (std::size_t i = 0; i < 7; ++i) *flags[i] = Flag(bars, i, *flags[i]);
   }
   buttonHilite = GetPrivateProfileInt(section, "ButtonHilite", buttonHilite, file);
   ecnHilite = GetPrivateProfileInt(section, "EcnHilite", ecnHilite, file);
@@ -198,9 +275,25 @@ void SL2Settings::Write(const CString& file, const CString& section) const {
     WritePrivateProfileString(section, "QuickOeMode", quickOeMode ? "1" : "0", file);
   }
   CString bars;
-  bars.Format("1,%d,1,0,%d,0,%d,0", showOrderEntry ? 1 : 0, showHkButtonBar ? 1 : 0,
+  bars.Format("%d,%d,%d,%d,%d,%d,%d,0", showLevelOne ? 1 : 0, showOrderEntry ? 1 : 0,
+              showBbo ? 1 : 0, showOpenOrders ? 1 : 0, showHkBar ? 1 : 0, showExQuote ? 1 : 0,
               showDepthBar ? 1 : 0);
   WritePrivateProfileString(section, "DialogBars", bars, file);
+  CString number;
+  number.Format("%d", theme);
+  WritePrivateProfileString(section, "Theme", number, file);
+  for (int i = 0; i < 6; ++i) {
+    WritePrivateProfileColor(section, kCustomColorKeys[i], customColors[i], file);
+  }
+  for (const SColorKey& k : kColorKeys)
+    WritePrivateProfileColor(section, k.key, this->*k.member, file);
+  for (int t = 0; t < kStoredThemes; ++t) {
+    const ThemeColors& c = themes[t];
+    number.Format("%d,%d,%d,%d,%d,%d,%d", static_cast<int>(c[0]), static_cast<int>(c[1]),
+                  static_cast<int>(c[2]), static_cast<int>(c[3]), static_cast<int>(c[4]),
+                  static_cast<int>(c[5]), static_cast<int>(c[6]));
+    WritePrivateProfileString(section, kThemeKeys[t], number, file);
+  }
   CString hilite;
   hilite.Format("%d", buttonHilite);
   WritePrivateProfileString(section, "ButtonHilite", hilite, file);
@@ -448,4 +541,81 @@ std::vector<CString> SL2Settings::MakerList(const CString& text) {
     makers.emplace_back(std::string(field).c_str());
   }
   return makers;
+}
+
+SL2Look ThemeLook(const SL2Settings& s) {
+  SL2Look look;
+  // Where each theme number takes its colours from: a stored theme (its index in kThemeKeys),
+  // or -1 for the custom colours and -2 for the built-in dark shades.
+  static constexpr int kSource[11] = {-1, 0, 2, -2, 1, 5, 3, 7, 6, 8, 4};
+  const int source = s.theme >= 0 && s.theme <= 10 ? kSource[s.theme] : 1;
+  if (source == -1) {
+    look.back = s.customColors;
+    look.text.fill(s.textColor);
+  } else if (source == -2) {
+    look.back = {RGB(48, 48, 0), RGB(0, 48, 0), RGB(0, 48, 48),
+                 RGB(48, 0, 0),  RGB(0, 0, 48), RGB(48, 0, 48)};
+    look.text = {RGB(255, 255, 0), RGB(0, 255, 0),   RGB(0, 255, 255),
+                 RGB(255, 0, 0),   RGB(0, 128, 255), RGB(255, 0, 255)};
+  } else {
+    const SL2Settings::ThemeColors& colors = s.themes[static_cast<std::size_t>(source)];
+    for (std::size_t i = 0; i < 6; ++i) look.back[i] = colors[i];
+    look.text.fill(colors[6]);
+  }
+  const bool dark = s.theme == 2 || s.theme == 3;
+  if (dark) {
+    look.hiliteBack = RGB(180, 180, 180);
+    look.hiliteText = RGB(0, 0, 0);
+  }
+  if (s.flipColors) std::swap(look.back, look.text);
+  look.gridBack = dark && !s.flipColors ? RGB(0, 0, 0) : RGB(255, 255, 255);
+  return look;
+}
+
+std::vector<int> FitColumnWidths(const std::vector<SL2FitColumn>& columns,
+                                 const std::array<int, 7>& kindWidths, int clientWidth) {
+  std::vector<int> widths;
+  widths.reserve(columns.size());
+  int total = 0;
+  int last = -1;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const SL2FitColumn& column = columns[i];
+    widths.push_back(column.width);
+    if (column.stored <= 0 || column.kind < 1 || column.kind > 6) continue;
+    if (total > clientWidth) {
+      widths[i] = 0;
+      continue;
+    }
+    widths[i] = kindWidths[static_cast<std::size_t>(column.kind)];
+    total += widths[i];
+    last = static_cast<int>(i);
+  }
+  if (widths.empty()) return widths;
+  int& target = widths[static_cast<std::size_t>(last < 0 ? 0 : last)];
+  if (total < clientWidth) {
+    target += clientWidth - total;
+  } else if (total > clientWidth) {
+    target = std::max(0, target - (total - clientWidth));
+  }
+  return widths;
+}
+
+void CopyOrderDefaults(SL2Settings& s, const VurGeneralKeys& g, int mask) {
+  if (mask & 0x1) s.qtyToOpen = g.QtyToOpen;
+  if (mask & 0x2) s.flatPrice = g.FlatPrice.Left(15);
+  if (mask & 0x4) s.qtyToInc = g.QtyToInc;
+  if (mask & 0x8) s.qtyToClose = g.QtyToClose;
+  if (mask & 0x10) s.qtyIsClose = g.QtyIsClose;
+  if (mask & 0x20) {
+    s.buyPrice = g.BuyPrice.Left(15);
+    s.buyInc = g.BuyInc;
+    s.buyStp = g.BuyStp;
+  }
+  if (mask & 0x40) {
+    s.sellPrice = g.SellPrice.Left(15);
+    s.sellInc = g.SellInc;
+    s.sellStp = g.SellStp;
+  }
+  if (mask & 0x80) s.priceAsNum = g.PriceAsNum;
+  if (mask & 0x4000) s.priceDef = g.PriceDef;
 }

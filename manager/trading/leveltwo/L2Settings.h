@@ -7,26 +7,69 @@
 // Values are read and written through one table of keys; numbers are parsed in the C locale,
 // whatever the process's locale, and a text that is no number keeps the default.
 
+#include <array>
 #include <map>
 #include <utility>
 #include <vector>
 
+#include "manager/admin/OrvColumn.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 
 struct SL2Settings {
+  // The nine stored themes, in the order of their keys (kThemeKeys): six level backgrounds and
+  // the text colour of every level.
+  static constexpr int kStoredThemes = 9;
+  using ThemeColors = std::array<COLORREF, 7>;
+  static const std::array<ThemeColors, kStoredThemes> kBuiltInThemes;
+  static const char* const kThemeKeys[kStoredThemes];
+  // The column slots each grid keeps ("BidCols"/"BidWidths", "AskCols"/"AskWidths").
+  static constexpr int kColumnSlots = 8;
+
+  // ---- The look: theme 0 is the custom colours, 1 to 10 the stored and built-in themes.
+  int theme = 4;
+  bool flipColors = false;
+  bool gridLines = false;
+  std::array<COLORREF, 6> customColors{};
+  COLORREF textColor = RGB(230, 230, 230);
+  COLORREF gridColor = RGB(64, 64, 64);
+  std::array<ThemeColors, kStoredThemes> themes = kBuiltInThemes;
+  // Own-order colours, kept for the settings pages (the book holds no own-order rows).
+  COLORREF orderBack = RGB(0, 128, 0);
+  COLORREF orderText = RGB(230, 230, 230);
+  COLORREF svrStpBack = RGB(0, 128, 0);
+  COLORREF svrStpText = RGB(230, 230, 230);
+  COLORREF stpBack = RGB(0, 128, 0);
+  COLORREF stpText = RGB(230, 230, 230);
+  bool showScroll = false;
+  bool showHeader = false;
+  bool toolTips = false;
+  bool autosizeCols = true;
+  bool includeOrders = false;
+  bool hiliteOrders = false;
+  bool displayOrderAcct = false;
+  bool updatePrice = false;
+  // The columns of each grid: the column kind (0 to 6) and its width; a width of 0 hides it.
+  std::array<COrvColumn, kColumnSlots> bidCols = DefaultColumns();
+  std::array<COrvColumn, kColumnSlots> askCols = DefaultColumns();
+  static std::array<COrvColumn, kColumnSlots> DefaultColumns();
+
   bool showLevel2 = true;
   bool showSeconds = false;
   bool secondSort = false;
   bool filterOddLot = false;
   bool entireBook = true;
   bool totalView = true;
-  // The order-entry and depth bars shown ("DialogBars", its second and seventh flags), and the
-  // order-entry bar's third row.
+  // The bars shown ("DialogBars": level 1, order entry, best bid and offer, open orders, hot
+  // keys, extra quote, depth; the desk bar always starts hidden), and the order-entry bar's
+  // third row.
+  bool showLevelOne = true;
   bool showOrderEntry = true;
+  bool showBbo = true;
+  bool showOpenOrders = false;
+  bool showHkBar = false;
+  bool showExQuote = false;
   bool showDepthBar = false;
-  // The hot-key button bar shown ("DialogBars", its fifth flag).
-  bool showHkButtonBar = false;
   bool thirdRow = false;
   // Quick order entry: every key goes to the ticket (kept outside the default sections only).
   bool quickOeMode = false;
@@ -109,6 +152,13 @@ struct SL2Settings {
   bool IsSpecialMaker(const CString& symbol, const CString& maker) const;
 };
 
+struct VurGeneralKeys;
+// The program-wide order defaults ([VUR-General]) a settings broadcast's mask selects: 0x1
+// QtyToOpen, 0x2 FlatPrice, 0x4 QtyToInc, 0x8 QtyToClose, 0x10 QtyIsClose, 0x20 BuyPrice with
+// BuyInc and BuyStp, 0x40 the sell ones, 0x80 PriceAsNum, 0x4000 PriceDef.
+constexpr int kAllOrderDefaults = 0x40FF;
+void CopyOrderDefaults(SL2Settings& settings, const VurGeneralKeys& general, int mask);
+
 // The ticket a position gives: its side and, unless none follows from the defaults, its quantity.
 struct SDefaultTicket {
   char side = 0;
@@ -127,3 +177,30 @@ void ApplySymbolQuantities(SDefaultTicket& ticket, int perSymbol, int roundLot, 
 CString DefaultPriceText(const CString& keyword, double increment);
 // A price as a plain number of up to ten significant digits, in the C locale.
 CString PlainPriceText(double price);
+
+// The colours a theme gives the book: the six price levels' backgrounds and texts, the pair of
+// a highlighted maker's rows and the grids' background.
+struct SL2Look {
+  std::array<COLORREF, 6> back{};
+  std::array<COLORREF, 6> text{};
+  COLORREF hiliteBack = RGB(0, 0, 0);
+  COLORREF hiliteText = RGB(255, 255, 255);
+  COLORREF gridBack = RGB(255, 255, 255);
+};
+// Theme 0: the custom colours; 1 Classic, 2 Dark, 3 the built-in dark shades, 5 Fog, 6 Ocean,
+// 7 Gold, 8 Copper, 9 Lava, 10 Storm; 4 and any other value Soft. "FlipColors" swaps each
+// level's background and text.
+SL2Look ThemeLook(const SL2Settings& settings);
+
+// One grid column as the fit sees it: its kind (-1 none), the width its stored entry asks for
+// (0 or less: kept as it is) and its width now.
+struct SL2FitColumn {
+  int kind = -1;
+  int stored = 0;
+  int width = 0;
+};
+// The fitted widths: each stored kind 1 to 6 takes its kind's width (`kindWidths`) from the
+// left while the running total stays within `clientWidth`, later ones 0; the last one sized
+// takes up the difference to the client width (never below 0).
+std::vector<int> FitColumnWidths(const std::vector<SL2FitColumn>& columns,
+                                 const std::array<int, 7>& kindWidths, int clientWidth);

@@ -2,18 +2,21 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "guilib/GuiHelpers.h"
 #include "guilib/OrvStatusBar.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/L2HkButtonBar.h"
+#include "manager/trading/leveltwo/L2QuoteBars.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "manager/trading/leveltwo/MakerDialogs.h"
 #include "manager/trading/ticket/L1Bars.h"
@@ -90,6 +93,20 @@ ON_COMMAND(kCmdHkButtonBar, OnToggleHkButtonBar)
 ON_COMMAND(kCmdEditHkButtons, EditHkButtons)
 ON_UPDATE_COMMAND_UI(kCmdHkButtonBar, OnUpdateHkButtonBar)
 ON_UPDATE_COMMAND_UI(kCmdEditHkButtons, OnUpdateHkButtonBar)
+ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdLevelOneBar, OnUpdateViewItem)
+ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdStatusBar, OnUpdateViewItem)
+ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdExQuoteBar, OnUpdateViewItem)
+ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdOpenOrdersBar, OnUpdateViewItem)
+ON_UPDATE_COMMAND_UI(CLevelTwoView::kCmdAddSpecialMaker, OnUpdateContextItem)
+ON_UPDATE_COMMAND_UI(CLevelTwoView::kCmdRemoveSpecialMaker, OnUpdateContextItem)
+ON_UPDATE_COMMAND_UI(CLevelTwoView::kCmdRemoveRow, OnUpdateContextItem)
+ON_UPDATE_COMMAND_UI_RANGE(COpenOrdersBar::kCmdCancel, COpenOrdersBar::kCmdHistory,
+                           OnUpdateOpenOrderItem)
+ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdDepthBar, OnUpdateViewItem)
+ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdOrderBar, OnUpdateViewItem)
+ON_UPDATE_COMMAND_UI(CLevelTwoView::kCmdHeaders, OnUpdateViewItem)
+ON_UPDATE_COMMAND_UI(CLevelTwoView::kCmdScrollBar, OnUpdateViewItem)
+ON_UPDATE_COMMAND_UI(CLevelTwoView::kCmdToolTips, OnUpdateViewItem)
 END_MESSAGE_MAP()
 
 CLevelTwoFrame::CLevelTwoFrame() : CBaseFrame(kKind) {
@@ -133,6 +150,10 @@ BOOL CLevelTwoFrame::PreCreateWindow(CREATESTRUCT& cs) {
     cs.cx = 640;
     cs.cy = 460;
   }
+  const SControlBars bars = ReadControlBars(file, section);
+  m_showTitle = bars.title;
+  m_showMenu = bars.menu;
+  m_showStatus = bars.status;
   return CBaseFrame::PreCreateWindow(cs);
 }
 
@@ -146,6 +167,14 @@ int CLevelTwoFrame::OnCreate(LPCREATESTRUCT cs) {
   order->SetFrame(this);
   m_orderBar = std::move(order);
   if (!CreateHkButtonBar()) return -1;
+  auto openOrders = std::make_unique<COpenOrdersBar>();
+  if (!openOrders->Create(this, CBRS_TOP)) return -1;
+  m_openOrdersBar = std::move(openOrders);
+  ShowControlBar(m_openOrdersBar.get(), FALSE, FALSE);
+  auto exQuote = std::make_unique<CL2ExQuoteBar>();
+  if (!exQuote->Create(this, CBRS_TOP)) return -1;
+  m_exQuoteBar = std::move(exQuote);
+  ShowControlBar(m_exQuoteBar.get(), FALSE, FALSE);
   auto depth = std::make_unique<CL2DepthBar>();
   if (!depth->Create(this, CBRS_TOP, kDepthBarId, kDepthBarHeight)) return -1;
   depth->SetFrame(this);
@@ -162,6 +191,7 @@ int CLevelTwoFrame::OnCreate(LPCREATESTRUCT cs) {
   status->SetTextFormat(kPanePosition, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   m_statusBar = std::move(status);
   ShowPosition();
+  ApplyControlBars(*this, m_showTitle, m_showMenu, m_statusBar.get(), m_showStatus);
   RecalcLayout();
   return 0;
 }
@@ -663,6 +693,104 @@ bool CLevelTwoFrame::IsDepthBarShown() const {
   return m_depthBar && m_depthBar->GetSafeHwnd() && m_depthBar->IsWindowVisible();
 }
 
+bool CLevelTwoFrame::IsLevelOneBarShown() const {
+  return m_levelOneBar && m_levelOneBar->GetSafeHwnd() && m_levelOneBar->IsWindowVisible();
+}
+
+void CLevelTwoFrame::ShowLevelOneBar(bool show) {
+  if (!m_levelOneBar || !m_levelOneBar->GetSafeHwnd() || IsLevelOneBarShown() == show) return;
+  ShowControlBar(m_levelOneBar.get(), show ? TRUE : FALSE, FALSE);
+  if (m_view) m_view->Settings().showLevelOne = show;
+  RecalcLayout();
+}
+
+bool CLevelTwoFrame::IsExQuoteBarShown() const {
+  return m_exQuoteBar && m_exQuoteBar->GetSafeHwnd() && m_exQuoteBar->IsWindowVisible();
+}
+
+void CLevelTwoFrame::ShowExQuoteBar(bool show) {
+  if (!m_exQuoteBar || !m_exQuoteBar->GetSafeHwnd() || IsExQuoteBarShown() == show) return;
+  ShowControlBar(m_exQuoteBar.get(), show ? TRUE : FALSE, FALSE);
+  if (m_view) m_view->Settings().showExQuote = show;
+  RecalcLayout();
+}
+
+bool CLevelTwoFrame::IsOpenOrdersBarShown() const {
+  return m_openOrdersBar && m_openOrdersBar->GetSafeHwnd() && m_openOrdersBar->IsWindowVisible();
+}
+
+void CLevelTwoFrame::ShowOpenOrdersBar(bool show) {
+  if (!m_openOrdersBar || !m_openOrdersBar->GetSafeHwnd() || IsOpenOrdersBarShown() == show) {
+    return;
+  }
+  ShowControlBar(m_openOrdersBar.get(), show ? TRUE : FALSE, FALSE);
+  if (m_view) m_view->Settings().showOpenOrders = show;
+  RecalcLayout();
+}
+
+void CLevelTwoFrame::OnUpdateContextItem(CCmdUI* ui) {
+  ui->Enable(m_view && m_view->IsContextCommandEnabled(ui->m_nID) ? TRUE : FALSE);
+}
+
+void CLevelTwoFrame::OnUpdateOpenOrderItem(CCmdUI* ui) {
+  ui->Enable(m_openOrdersBar && m_openOrdersBar->HasTopRow() ? TRUE : FALSE);
+}
+
+bool CLevelTwoFrame::IsStatusBarShown() const {
+  return m_statusBar && m_statusBar->GetSafeHwnd() && m_statusBar->IsWindowVisible();
+}
+
+void CLevelTwoFrame::ShowStatusBar(bool show) {
+  if (!m_statusBar || !m_statusBar->GetSafeHwnd()) return;
+  ShowControlBar(m_statusBar.get(), show ? TRUE : FALSE, FALSE);
+  RecalcLayout();
+}
+
+void CLevelTwoFrame::WriteControlBars(const CString& file) {
+  CString bars;
+  bars.Format("%d,%d,0,%d", (GetStyle() & WS_CAPTION) ? 1 : 0, GetMenu() ? 1 : 0,
+              IsStatusBarShown() ? 1 : 0);
+  WritePrivateProfileString(GetSection(), "ControlBars", bars, file);
+}
+
+void CLevelTwoFrame::EnableBarToolTips(bool on) {
+  CWnd* bars[] = {m_levelOneBar.get(), m_orderBar.get(), m_openOrdersBar.get(),
+                  m_exQuoteBar.get(),  m_depthBar.get(), m_statusBar.get()};
+  for (CWnd* bar : bars) {
+    if (bar && bar->GetSafeHwnd()) bar->EnableToolTips(on ? TRUE : FALSE);
+  }
+}
+
+void CLevelTwoFrame::OnUpdateViewItem(CCmdUI* ui) {
+  bool checked = false;
+  switch (ui->m_nID) {
+    case kCmdLevelOneBar:
+      checked = IsLevelOneBarShown();
+      break;
+    case kCmdStatusBar:
+      checked = IsStatusBarShown();
+      break;
+    case kCmdDepthBar:
+      checked = IsDepthBarShown();
+      break;
+    case kCmdOrderBar:
+      checked = IsOrderBarShown();
+      break;
+    case CLevelTwoView::kCmdHeaders:
+      checked = m_view && m_view->Settings().showHeader;
+      break;
+    case CLevelTwoView::kCmdScrollBar:
+      checked = m_view && m_view->Settings().showScroll;
+      break;
+    case CLevelTwoView::kCmdToolTips:
+      checked = m_view && m_view->Settings().toolTips;
+      break;
+    default:
+      break;
+  }
+  ui->SetCheck(checked ? 1 : 0);
+}
+
 void CLevelTwoFrame::ShowDepthBar(bool show) {
   if (!m_depthBar || !m_depthBar->GetSafeHwnd()) return;
   ShowControlBar(m_depthBar.get(), show ? TRUE : FALSE, FALSE);
@@ -766,6 +894,7 @@ void CLevelTwoFrame::EditSpecialMakers() {
   CL2SymMakersDlg dialog(m_view->Settings(), this);
   CWndGuard guard(this);
   if (TheGlobal().DoModal(&dialog, false) != IDOK || !guard.IsAlive()) return;
+  m_view->Book().RefreshSymbolMakerFlags();
   m_bookDirty = true;
   m_view->RefreshBook();
 }
@@ -786,6 +915,43 @@ void CLevelTwoFrame::ShowThirdRow(bool show) {
   if (!m_orderBar || !IsOrderBarShown()) return;
   m_orderBar->SetThirdRow(show);
   if (m_view) m_view->Settings().thirdRow = show;
+}
+
+void CLevelTwoFrame::OnLinkSymbol(const CString& symbol, const CString& second, int group, bool,
+                                  double, int) {
+  if (!m_view || group <= 0 || group != GetLinkGroup()) return;
+  const CString chosen = symbol.Find(".O") >= 0 ? second : symbol;
+  if (m_levelOneBar) m_levelOneBar->SetSymbolText(chosen);
+  m_view->LoadSymbol(chosen, false, false);
+}
+
+void CLevelTwoFrame::OnSendToOrderWindow(CDataSocket*, CBaseFrame*, const CString& symbol) {
+  if (!IsOrderTarget() || !m_view) return;
+  BringToFront();
+  if (!symbol.IsEmpty() && m_levelOneBar) m_levelOneBar->SetSymbolText(symbol);
+  if (HasGlobal() && TheGlobal().Settings.QuickOE.AutoEnable && !m_view->Settings().quickOeMode) {
+    m_view->ToggleQuickOeMode();
+  } else if (!symbol.IsEmpty()) {
+    m_view->LoadSymbol(symbol, false, true);
+  }
+}
+
+void CLevelTwoFrame::OnRefresh() {
+  if (m_view && !m_view->GetSymbol().IsEmpty()) Subscribe(m_view->GetSymbol(), true, true, false);
+}
+
+void CLevelTwoFrame::OnSettingsChanged(int, const CString& text) {
+  if (!m_view) return;
+  const int mask = std::atoi(text.GetString());
+  m_view->LoadSettings(false, mask);
+  m_view->ApplyTabOrder();
+  m_view->ClearMark();
+  if (m_orderBar) {
+    m_orderBar->FillDestinations();
+    m_orderBar->FillTimesInForce();
+  }
+  Subscribe(m_bookSymbol, true, true, true);
+  m_view->RefreshBook();
 }
 
 void CLevelTwoFrame::OnClearTicket() {
@@ -841,6 +1007,31 @@ BOOL CLevelTwoFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
     m_view->OpenReserveOrderDialog();
     return TRUE;
   }
+  if (id == kCmdToggleMenu) {
+    ToggleMenuBar(kTemplate);
+    return TRUE;
+  }
+  if (id == kCmdLinkMode) {
+    StartLinkMode(GetDisplaySymbol());
+    return TRUE;
+  }
+  if (id == kCmdLevelOneBar) {
+    ShowLevelOneBar(!IsLevelOneBarShown());
+    return TRUE;
+  }
+  if (id == kCmdStatusBar) {
+    ShowStatusBar(!IsStatusBarShown());
+    return TRUE;
+  }
+  if (id == kCmdExQuoteBar) {
+    ShowExQuoteBar(!IsExQuoteBarShown());
+    return TRUE;
+  }
+  if (id == kCmdOpenOrdersBar) {
+    ShowOpenOrdersBar(!IsOpenOrdersBarShown());
+    return TRUE;
+  }
+  if (m_view && lParam == 0 && m_view->OnViewCommand(id)) return TRUE;
   if (m_view && HasGlobal() && lParam == 0) {
     const CHotKeyTable& keys = TheGlobal().HotKeys;
     if (keys.IsHotKeyCommand(id)) {

@@ -18,6 +18,8 @@ class CL2LevelOneBar;
 class COrderEntryDlgBar;
 class CL2DepthBar;
 class CL2HkButtonBar;
+class CL2ExQuoteBar;
+class COpenOrdersBar;
 class CLevelTwoView;
 class COrvStatusBar;
 class CBookRplyMsg;
@@ -76,6 +78,25 @@ class CLevelTwoFrame : public CBaseFrame {
   CL2DepthBar* GetDepthBar() const { return m_depthBar.get(); }
   bool IsDepthBarShown() const;
   void ShowDepthBar(bool show);
+  // The level 1 bar and the status bar (View menu); the caption, menu and status bar follow
+  // the section's "ControlBars" (title, menu, unused, status) and are written back to it.
+  static constexpr UINT kCmdLevelOneBar = 33146;
+  static constexpr UINT kCmdStatusBar = 32781;
+  static constexpr UINT kCmdExQuoteBar = 40202;
+  CL2ExQuoteBar* GetExQuoteBar() const { return m_exQuoteBar.get(); }
+  static constexpr UINT kCmdOpenOrdersBar = 33161;
+  COpenOrdersBar* GetOpenOrdersBar() const { return m_openOrdersBar.get(); }
+  bool IsOpenOrdersBarShown() const;
+  void ShowOpenOrdersBar(bool show);
+  bool IsExQuoteBarShown() const;
+  void ShowExQuoteBar(bool show);
+  bool IsLevelOneBarShown() const;
+  void ShowLevelOneBar(bool show);
+  bool IsStatusBarShown() const;
+  void ShowStatusBar(bool show);
+  void WriteControlBars(const CString& file);
+  // The bars' tool tips on or off.
+  void EnableBarToolTips(bool on);
   bool IsOrderBarShown() const;
   // Shown again, the bar takes its third-row setting back.
   void ShowOrderBar(bool show);
@@ -168,6 +189,22 @@ class CLevelTwoFrame : public CBaseFrame {
   void OnEcnListChanged(const std::vector<CString>& list) override;
   // The station's features decide the bar's lists; the symbol is asked for afresh.
   void OnStationConfig() override;
+  // Program-wide settings changed: the window re-applies them (the order defaults the text's
+  // mask selects included) and asks for its symbol afresh.
+  void OnSettingsChanged(int value, const CString& text) override;
+  // A symbol of this window's link group (the option symbol for an option root) loads here
+  // without going back to the group.
+  void OnLinkSymbol(const CString& symbol, const CString& second, int group, bool side,
+                    double price, int size) override;
+  // As the order target: to the front, with the symbol given loaded (quick order entry switched
+  // on instead when "AutoEnable" asks for it).
+  void OnSendToOrderWindow(CDataSocket* source, CBaseFrame* sourceFrame,
+                           const CString& symbol) override;
+  void OnRefresh() override;
+  CString GetLinkStepSymbol() const override { return GetDisplaySymbol(); }
+  // The window menu on or off, and link mode from this window.
+  static constexpr UINT kCmdToggleMenu = 32804;
+  static constexpr UINT kCmdLinkMode = 32886;
   void SaveInstance(int number) override;
   void SaveSettings() override;
   void ApplySymbolEntry() override;
@@ -191,6 +228,12 @@ class CLevelTwoFrame : public CBaseFrame {
   void OnBidClicked();
   void OnAskClicked();
   void OnLastClicked();
+  // Check marks of the View menu's bars and switches.
+  void OnUpdateViewItem(CCmdUI* ui);
+  // The open-orders list's commands, enabled only while the list has a top row.
+  void OnUpdateOpenOrderItem(CCmdUI* ui);
+  // The rows' context-menu commands, by the row pressed last.
+  void OnUpdateContextItem(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -225,6 +268,8 @@ class CLevelTwoFrame : public CBaseFrame {
   std::unique_ptr<COrderEntryDlgBar> m_orderBar;
   std::unique_ptr<CL2DepthBar> m_depthBar;
   std::unique_ptr<CL2HkButtonBar> m_hkBar;
+  std::unique_ptr<CL2ExQuoteBar> m_exQuoteBar;
+  std::unique_ptr<COpenOrdersBar> m_openOrdersBar;
   std::unique_ptr<COrvStatusBar> m_statusBar;
   CL2QuoteMsg m_scratchQuote;
   CL2BookMsg m_scratchBook;
@@ -237,6 +282,9 @@ class CLevelTwoFrame : public CBaseFrame {
   bool m_quoteReplied = false;
   bool m_awaitingFirstData = true;
   bool m_firstOfKind = false;
+  bool m_showTitle = true;
+  bool m_showMenu = true;
+  bool m_showStatus = true;
   int m_updateCount = 0;
   CString m_orderSymbol;
   CString m_orderAccount;

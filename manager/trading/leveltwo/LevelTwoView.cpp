@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
 
 #include "guilib/GridCell.h"
 #include "guilib/GridCtrl.h"
@@ -21,6 +22,7 @@
 #include "manager/core/session/Global.h"
 #include "manager/core/session/OrderConfirmDlg.h"
 #include "manager/trading/leveltwo/L2Bars.h"
+#include "manager/trading/leveltwo/L2QuoteBars.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/ticket/OrderFieldLists.h"
 #include "msglib/marketdata/Alert2Msg.h"
@@ -28,6 +30,8 @@
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/orders/OrderMsg.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/Cursors.h"
+#include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/draw/DC.h"
@@ -42,6 +46,14 @@ constexpr UINT kTextMaker = 3505;
 constexpr UINT kTextPrice = 2781;
 constexpr UINT kTextSize = 2609;
 constexpr UINT kTextTime = 2679;
+constexpr UINT kTextBrokerName = 5721;
+constexpr UINT kTextAddSpecialMaker = 3540;
+constexpr UINT kTextRemoveSpecialMaker = 3541;
+constexpr UINT kTextFitColumns = 7;
+constexpr UINT kTextRemoveRow = 3542;
+constexpr UINT kTextCommandsMenu = 2613;
+constexpr UINT kTextViewMenu = 2614;
+constexpr UINT kTextSavedAsDefault = 2678;
 constexpr UINT kTextCaption = 3534;
 constexpr UINT kTextIndicationMaker = 3536;
 constexpr UINT kTextNoQuantity = 2893;
@@ -75,27 +87,27 @@ constexpr char kPriceTypeStopLimit = 8;
 constexpr std::uint32_t kSwipeListsRight = 0x1;
 constexpr std::uint32_t kSwipeOfFourRight = 0x10;
 constexpr int kRowHeight = 18;
-constexpr int kHeaderHeight = 20;
 constexpr int kGap = 2;
 
-// The six price levels: yellow, green, blue, orange, pink and grey, each under black text.
-constexpr std::array<COLORREF, CL2Book::kLevelColors> kLevelBack = {
-    RGB(255, 255, 128), RGB(160, 240, 160), RGB(160, 200, 255),
-    RGB(255, 200, 140), RGB(255, 170, 210), RGB(215, 215, 215)};
-constexpr std::array<COLORREF, CL2Book::kLevelColors> kLevelText = {
-    RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0)};
-
-struct SColumnLayout {
+// The column kinds: heading (0 none), alignment, and the width a kind takes when widths are not
+// taken from the settings.
+struct SColumnKind {
   UINT heading;
   UINT format;
-  int width;
+  int plainWidth;
 };
-constexpr SColumnLayout kColumns[CLevelTwoView::kColumnCount] = {
-    {kTextMaker, DT_LEFT, 62},
-    {kTextPrice, DT_RIGHT, 76},
-    {kTextSize, DT_RIGHT, 56},
-    {kTextTime, DT_RIGHT, 70},
+constexpr SColumnKind kKindTable[CLevelTwoView::kColumnKinds] = {
+    {0, DT_CENTER, 0},
+    {kTextMaker, DT_LEFT, 1},
+    {0, DT_CENTER, 1},
+    {kTextPrice, DT_RIGHT, 1},
+    {kTextSize, DT_RIGHT, 1},
+    {kTextTime, DT_RIGHT, 1},
+    {kTextBrokerName, DT_LEFT, 0},
 };
+// The maker's mark column is as wide as its picture.
+constexpr int kImageWidth = 9;
+constexpr double kHeaderScale = 1.44;
 
 }  // namespace
 
@@ -107,11 +119,16 @@ ON_WM_SIZE()
 ON_MESSAGE(WM_GRID_SCROLLBARS_RESET, OnGridBarsReset)
 ON_NOTIFY(NM_CLICK, CLevelTwoView::kBidGridId, OnBidClick)
 ON_NOTIFY(NM_CLICK, CLevelTwoView::kAskGridId, OnAskClick)
+ON_NOTIFY(NM_RCLICK, CLevelTwoView::kBidGridId, OnBidRightClick)
+ON_NOTIFY(NM_RCLICK, CLevelTwoView::kAskGridId, OnAskRightClick)
 END_MESSAGE_MAP()
 
 CLevelTwoView::CLevelTwoView() : m_book(this) {
   if (HasGlobal()) m_global = &TheGlobal();
-  m_book.SetLevelColors(kLevelBack, kLevelText);
+  m_bidColumnOf.fill(-1);
+  m_askColumnOf.fill(-1);
+  m_look = ThemeLook(m_settings);
+  m_book.SetLevelColors(m_look.back, m_look.text);
 }
 
 CLevelTwoView::~CLevelTwoView() {
@@ -138,8 +155,10 @@ void CLevelTwoView::OnInitialUpdate() {
   m_frame = dynamic_cast<CLevelTwoFrame*>(GetParentFrame());
   if (m_frame) m_frame->SetView(this);
   LoadSettings();
+  SetUpColumnsFromSettings();
   ReloadRows();
   m_dropTarget.Register(this);
+  FitColumns(false);
 }
 
 void CLevelTwoView::OnDraw(CDC*) {}
@@ -149,26 +168,11 @@ void CLevelTwoView::OnSize(UINT, int cx, int cy) {
   const int half = (cx - kGap) / 2;
   m_bidGrid->MoveWindow(CRect(0, 0, half, cy));
   m_askGrid->MoveWindow(CRect(half + kGap, 0, cx, cy));
-  FitMakerColumns();
-}
-
-// The figures keep their widths; the maker takes what is left, so no grid shows a blank strip
-// or a cut column. Again whenever a grid's bars come or go, which changes its width.
-void CLevelTwoView::FitMakerColumns() {
-  for (CGridCtrl* grid : {m_bidGrid.get(), m_askGrid.get()}) {
-    if (!grid || !grid->GetSafeHwnd()) continue;
-    CRect client;
-    grid->GetClientRect(&client);
-    int fixed = 0;
-    for (int c = kColPrice; c < kColumnCount; ++c) fixed += kColumns[c].width;
-    const int width = std::max(kColumns[kColMaker].width, client.Width() - fixed);
-    // An unchanged width resets no bars, so the bars' notice does not come back for ever.
-    if (grid->GetColumnWidth(kColMaker) != width) grid->SetColumnWidth(kColMaker, width);
-  }
+  FitColumns(false);
 }
 
 LRESULT CLevelTwoView::OnGridBarsReset(WPARAM, LPARAM) {
-  FitMakerColumns();
+  FitColumns(false);
   return 0;
 }
 
@@ -179,23 +183,332 @@ void CLevelTwoView::SetUpGrid(CGridCtrl& grid, bool) {
   // Texts dropped on the grids are the view's (desk orders, symbols).
   grid.EnableOrvDragAndDrop(TRUE);
   grid.SetRowResize(FALSE);
-  grid.SetColumnCount(kColumnCount);
-  grid.SetRowCount(1);
-  grid.SetFixedRowCount(1);
   grid.SetGridLines(GVL_NONE);
   grid.SetGridBkColor(GetSysColor(COLOR_WINDOW));
-  grid.SetRowHeight(0, kHeaderHeight);
-  for (int c = 0; c < kColumnCount; ++c) {
-    grid.SetItemText(0, c, LoadResText(kColumns[c].heading));
-    grid.SetItemFormat(0, c, kColumns[c].format | DT_VCENTER | DT_SINGLELINE);
-    grid.SetColumnWidth(c, kColumns[c].width);
+  // Headings in white on black, as the price levels' colours would drown them otherwise.
+  for (const BOOL column : {FALSE, TRUE}) {
+    CGridDefaultCell* cell = grid.GetDefaultCell(TRUE, column);
+    cell->SetBackClr(RGB(0, 0, 0));
+    cell->SetTextClr(RGB(255, 255, 255));
   }
+  grid.SetShowScrollBars(FALSE);
+  grid.EnableTitleTips(!m_global || m_global->Settings.LevelTwo.TextTips);
+}
+
+// --- Columns and look ----------------------------------------------------------------------------
+
+void CLevelTwoView::SetUpColumnsFromSettings() {
+  if (m_global && m_frame) {
+    const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
+    const CString section = m_frame->GetSection();
+    CAppSettings::ReadColumnIds(section, "BidCols", "", file, m_settings.bidCols.data(),
+                                SL2Settings::kColumnSlots);
+    CAppSettings::ReadColumnWidths(section, "BidWidths", file, m_settings.bidCols.data(),
+                                   SL2Settings::kColumnSlots);
+    CAppSettings::ReadColumnIds(section, "AskCols", "", file, m_settings.askCols.data(),
+                                SL2Settings::kColumnSlots);
+    CAppSettings::ReadColumnWidths(section, "AskWidths", file, m_settings.askCols.data(),
+                                   SL2Settings::kColumnSlots);
+  }
+  ApplyColumns(false, m_settings.bidCols, m_settings.bidCols[0].Width >= 0);
+  ApplyColumns(true, m_settings.askCols, m_settings.askCols[0].Width >= 0);
+}
+
+void CLevelTwoView::ApplyColumns(bool ask,
+                                 const std::array<COrvColumn, SL2Settings::kColumnSlots>& columns,
+                                 bool takeWidths) {
+  CGridCtrl* grid = ask ? m_askGrid.get() : m_bidGrid.get();
+  std::array<int, kColumnKinds>& columnOf = ask ? m_askColumnOf : m_bidColumnOf;
+  std::vector<int>& stored = ask ? m_askStored : m_bidStored;
+  std::vector<CL2Row*>& rows = ask ? m_askRows : m_bidRows;
+  columnOf.fill(-1);
+  stored.clear();
+  if (!grid) return;
+  // The grid rows go with the columns; ReloadRows makes them again.
+  rows.clear();
+  grid->SetRowCount(1);
+  grid->SetColumnCount(0);
+  grid->SetFixedRowCount(1);
+  for (const COrvColumn& slot : columns) {
+    if (slot.ColumnId < 0 || slot.ColumnId >= kColumnKinds) continue;
+    const SColumnKind& kind = kKindTable[slot.ColumnId];
+    const int column = grid->InsertColumn(kind.heading ? LoadResText(kind.heading).GetString() : "",
+                                          kind.format | DT_VCENTER | DT_SINGLELINE);
+    if (column < 0) continue;
+    columnOf[static_cast<std::size_t>(slot.ColumnId)] = column;
+    stored.push_back(slot.Width);
+    int width = kind.plainWidth;
+    if (takeWidths && slot.ColumnId != kColBlank) width = std::max(0, slot.Width);
+    grid->SetColumnWidth(column, width);
+  }
+  SetHeaderHeight();
+}
+
+std::array<COrvColumn, SL2Settings::kColumnSlots> CLevelTwoView::ReadColumns(bool ask) const {
+  std::array<COrvColumn, SL2Settings::kColumnSlots> columns;
+  const CGridCtrl* grid = ask ? m_askGrid.get() : m_bidGrid.get();
+  const std::vector<int>& stored = ask ? m_askStored : m_bidStored;
+  for (int i = 0; i < SL2Settings::kColumnSlots - 1; ++i) {
+    const std::size_t at = static_cast<std::size_t>(i);
+    columns[at].ColumnId = ColumnKind(ask, i);
+    int width = grid && i < grid->GetColumnCount() ? grid->GetColumnWidth(i) : -1;
+    // A column the fit squeezed out of a narrow window stays a shown column.
+    if (width == 0 && at < stored.size() && stored[at] > 0) width = stored[at];
+    columns[at].Width = width;
+  }
+  return columns;
+}
+
+int CLevelTwoView::ColumnIndex(bool ask, int kind) const {
+  if (kind < 0 || kind >= kColumnKinds) return -1;
+  return (ask ? m_askColumnOf : m_bidColumnOf)[static_cast<std::size_t>(kind)];
+}
+
+int CLevelTwoView::ColumnKind(bool ask, int column) const {
+  if (column < 0) return -1;
+  const std::array<int, kColumnKinds>& columnOf = ask ? m_askColumnOf : m_bidColumnOf;
+  for (int kind = 0; kind < kColumnKinds; ++kind) {
+    if (columnOf[static_cast<std::size_t>(kind)] == column) return kind;
+  }
+  return -1;
+}
+
+void CLevelTwoView::FitColumns(bool force) {
+  if (!m_settings.autosizeCols && !force) return;
+  for (const bool ask : {false, true}) {
+    CGridCtrl* grid = ask ? m_askGrid.get() : m_bidGrid.get();
+    if (!grid || !grid->GetSafeHwnd()) continue;
+    CClientDC dc(grid);
+    CFont* font = m_hasFont ? &m_gridFont : grid->GetFont();
+    CFont* old = font ? dc.SelectObject(font) : nullptr;
+    auto extent = [&dc](const char* text) { return dc.GetTextExtent(CString(text)).cx; };
+    std::array<int, kColumnKinds> widths{};
+    widths[kColPrice] = extent("123.45");
+    widths[kColSize] = extent("1000");
+    widths[kColTime] = extent(m_settings.showSeconds ? "12:34:56" : "12:34");
+    widths[kColMaker] = widths[kColName] = extent("ABCD");
+    CRect client;
+    grid->GetClientRect(&client);
+    const int rowHeight =
+        grid->GetRowCount() > 1 ? grid->GetRowHeight(1) : grid->GetDefCellHeight();
+    const int whole = rowHeight > 0 ? (client.Height() - grid->GetFixedRowHeight()) / rowHeight : 0;
+    const CL2Book::Side& rows = m_book.ShownSide(ask);
+    for (std::size_t i = 0; i < rows.size() && static_cast<int>(i) <= whole; ++i) {
+      const CBidAskRow& row = *rows[i];
+      widths[kColMaker] = std::max(widths[kColMaker], extent(row.Maker.GetString()));
+      widths[kColName] = std::max(widths[kColName], extent(row.MakerText.GetString()));
+      widths[kColPrice] = std::max(widths[kColPrice], extent(row.PriceText));
+      widths[kColSize] = std::max(widths[kColSize], extent(row.SizeText));
+      widths[kColTime] = std::max(widths[kColTime], extent(row.TimeText));
+    }
+    const int padding = 2 * extent("  ");
+    for (const int kind : {kColMaker, kColName, kColPrice, kColSize, kColTime}) {
+      widths[static_cast<std::size_t>(kind)] += padding;
+    }
+    widths[kColImage] = kImageWidth;
+    if (old) dc.SelectObject(old);
+    const std::vector<int>& stored = ask ? m_askStored : m_bidStored;
+    std::vector<SL2FitColumn> columns;
+    for (int c = 0; c < grid->GetColumnCount(); ++c) {
+      const std::size_t at = static_cast<std::size_t>(c);
+      columns.push_back(
+          {ColumnKind(ask, c), at < stored.size() ? stored[at] : 0, grid->GetColumnWidth(c)});
+    }
+    std::array<int, 7> kindWidths{};
+    std::copy(widths.begin(), widths.end(), kindWidths.begin());
+    const std::vector<int> fitted = FitColumnWidths(columns, kindWidths, client.Width());
+    bool changed = false;
+    for (std::size_t c = 0; c < fitted.size(); ++c) {
+      const int column = static_cast<int>(c);
+      // An unchanged width resets no bars, so the bars' notice does not come back for ever.
+      if (grid->GetColumnWidth(column) == fitted[c]) continue;
+      grid->SetColumnWidth(column, fitted[c]);
+      changed = true;
+    }
+    if (changed) grid->Invalidate(FALSE);
+  }
+}
+
+void CLevelTwoView::ApplyTheme() {
+  m_look = ThemeLook(m_settings);
+  m_book.SetLevelColors(m_look.back, m_look.text);
+  for (CGridCtrl* grid : {m_bidGrid.get(), m_askGrid.get()}) {
+    if (!grid) continue;
+    grid->SetGridBkColor(m_look.gridBack);
+    grid->SetGridLines(m_settings.gridLines ? GVL_BOTH : GVL_NONE);
+    grid->SetGridLineColor(m_settings.gridColor);
+    if (grid->GetSafeHwnd()) grid->Invalidate(FALSE);
+  }
+  if (m_frame) m_frame->MarkBookDirty();
+}
+
+void CLevelTwoView::SetHeaderHeight() {
+  for (CGridCtrl* grid : {m_bidGrid.get(), m_askGrid.get()}) {
+    if (!grid || grid->GetRowCount() < 1) continue;
+    const int rowHeight = grid->GetRowCount() > 1 ? grid->GetRowHeight(1) : kRowHeight;
+    grid->SetRowHeight(0, m_settings.showHeader ? static_cast<int>(rowHeight * kHeaderScale) : 0);
+    if (grid->GetSafeHwnd()) grid->Invalidate(FALSE);
+  }
+}
+
+void CLevelTwoView::ApplyToolTips() {
+  const bool textTips = !m_global || m_global->Settings.LevelTwo.TextTips;
+  for (CGridCtrl* grid : {m_bidGrid.get(), m_askGrid.get()}) {
+    if (grid) grid->EnableTitleTips(textTips);
+  }
+  if (m_frame) m_frame->EnableBarToolTips(m_settings.toolTips);
+}
+
+void CLevelTwoView::ToggleHeaders() {
+  m_settings.showHeader = !m_settings.showHeader;
+  SetHeaderHeight();
+  FitColumns(false);
+}
+
+void CLevelTwoView::ToggleScrollBar() {
+  m_settings.showScroll = !m_settings.showScroll;
+  if (m_askGrid) {
+    m_askGrid->SetShowScrollBars(m_settings.showScroll);
+    if (m_askGrid->GetSafeHwnd()) m_askGrid->ResetScrollBars();
+  }
+  FitColumns(false);
+}
+
+bool CLevelTwoView::OnViewCommand(UINT id) {
+  switch (id) {
+    case kCmdFitColumns:
+      FitColumns(true);
+      return true;
+    case kCmdHeaders:
+      ToggleHeaders();
+      return true;
+    case kCmdScrollBar:
+      ToggleScrollBar();
+      return true;
+    case kCmdToolTips:
+      ToggleToolTips();
+      return true;
+    case kCmdSaveAsDefault:
+      SaveAsDefault();
+      return true;
+    case kCmdAddSpecialMaker:
+    case kCmdRemoveSpecialMaker:
+    case kCmdRemoveRow:
+      break;
+    default:
+      return false;
+  }
+  // The row may have left the book while the menu was open.
+  if (!IsContextCommandEnabled(id)) return true;
+  const CString maker = m_contextRow->Maker;
+  if (id == kCmdRemoveRow) {
+    m_book.RemoveKeyedRow(m_contextRow);
+    m_contextRow = nullptr;
+  } else if (id == kCmdAddSpecialMaker) {
+    std::vector<CString>& makers = m_settings.specEcns["*"];
+    if (std::find(makers.begin(), makers.end(), maker) == makers.end()) makers.push_back(maker);
+  } else {
+    CString root;
+    CString shareClass;
+    if (m_global) m_global->SplitShareClass(m_symbol, root, shareClass);
+    for (const CString& key : {root, CString("*")}) {
+      const auto found = m_settings.specEcns.find(key);
+      if (found == m_settings.specEcns.end()) continue;
+      std::erase(found->second, maker);
+    }
+  }
+  m_book.RefreshSymbolMakerFlags();
+  if (m_frame) {
+    m_frame->MarkBookDirty();
+    if (COrderEntryDlgBar* bar = m_frame->GetOrderBar()) {
+      if (CWnd* price = bar->GetDlgItem(COrderEntryDlgBar::kPriceId)) price->SetFocus();
+    }
+  }
+  return true;
+}
+
+bool CLevelTwoView::IsContextCommandEnabled(UINT id) const {
+  if (!m_contextRow || !m_book.Holds(m_contextRow)) return false;
+  switch (id) {
+    case kCmdAddSpecialMaker:
+      return m_settings.hiliteSpecEcn && !m_contextRow->IsSymbolMaker;
+    case kCmdRemoveSpecialMaker:
+      return m_settings.hiliteSpecEcn && m_contextRow->IsSymbolMaker;
+    case kCmdRemoveRow:
+      return !m_global || !m_global->IsBrazilSymbol(m_symbol, false);
+    default:
+      return false;
+  }
+}
+
+void CLevelTwoView::SetContextRow(bool ask, int gridRow) {
+  const std::vector<CL2Row*>& rows = ask ? m_askRows : m_bidRows;
+  m_contextRow = gridRow >= 1 && gridRow <= static_cast<int>(rows.size())
+                     ? rows[static_cast<std::size_t>(gridRow - 1)]->Row
+                     : nullptr;
+}
+
+void CLevelTwoView::ShowContextMenu(CPoint screen) {
+  if (!m_frame) return;
+  CMenu menu;
+  if (!menu.CreatePopupMenu()) return;
+  menu.AppendMenu(MF_STRING, kCmdAddSpecialMaker, LoadResText(kTextAddSpecialMaker));
+  menu.AppendMenu(MF_STRING, kCmdRemoveSpecialMaker, LoadResText(kTextRemoveSpecialMaker));
+  menu.AppendMenu(MF_STRING, kCmdFitColumns, LoadResText(kTextFitColumns));
+  menu.AppendMenu(MF_SEPARATOR);
+  menu.AppendMenu(MF_STRING, kCmdRemoveRow, LoadResText(kTextRemoveRow));
+  // The window menu's Order and View menus, as submenus: moved over, so each menu is destroyed
+  // once, with the popup.
+  CMenu windowMenu;
+  if (windowMenu.LoadMenu(CLevelTwoFrame::kTemplate)) {
+    for (const UINT text : {kTextCommandsMenu, kTextViewMenu}) {
+      CMenu* sub = windowMenu.GetSubMenu(0);
+      if (!sub) break;
+      const HMENU handle = sub->GetSafeHmenu();
+      windowMenu.RemoveMenu(0, MF_BYPOSITION);
+      menu.AppendMenu(MF_SEPARATOR);
+      menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(handle), LoadResText(text));
+    }
+  }
+  menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, m_frame);
+}
+
+void CLevelTwoView::SaveAsDefault() {
+  if (!m_frame) return;
+  const CString own = m_frame->GetSection();
+  m_frame->SetSection("LevelTwo-0");
+  SaveSettings();
+  m_frame->SetSection(own);
+  XMessageBox(m_frame->GetSafeHwnd(), LoadResText(kTextSavedAsDefault), LoadResText(kTextCaption),
+              MB_OK | MB_ICONINFORMATION, nullptr);
+}
+
+void CLevelTwoView::OnBidRightClick(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  SetContextRow(false, reinterpret_cast<NM_GRIDVIEW*>(header)->iRow);
+  CPoint at;
+  GetCursorPos(&at);
+  ShowContextMenu(at);
+}
+
+void CLevelTwoView::OnAskRightClick(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  SetContextRow(true, reinterpret_cast<NM_GRIDVIEW*>(header)->iRow);
+  CPoint at;
+  GetCursorPos(&at);
+  ShowContextMenu(at);
+}
+
+void CLevelTwoView::ToggleToolTips() {
+  m_settings.toolTips = !m_settings.toolTips;
+  ApplyToolTips();
 }
 
 // --- Settings ------------------------------------------------------------------------------------
 
-void CLevelTwoView::LoadSettings() {
-  if (m_global && m_frame) {
+void CLevelTwoView::LoadSettings(bool fromFile, int mask) {
+  if (m_global) CopyOrderDefaults(m_settings, m_global->Settings.VurGeneral, mask);
+  if (fromFile && m_global && m_frame) {
     const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
     m_settings.Read(file, m_frame->GetSection());
   }
@@ -207,16 +520,24 @@ void CLevelTwoView::LoadSettings() {
   options.roundBidAsk = m_global && m_global->Settings.LevelTwo.RoundBidAskPrice;
   m_book.SetLocalPrecision(m_settings.LocalPrecision());
   LoadMakerFilter();
-  if (m_frame) m_frame->ShowDepthBar(m_settings.showDepthBar);
+  if (m_frame) {
+    m_frame->ShowDepthBar(m_settings.showDepthBar);
+    m_frame->ShowLevelOneBar(m_settings.showLevelOne);
+    m_frame->ShowExQuoteBar(m_settings.showExQuote);
+    m_frame->ShowOpenOrdersBar(m_settings.showOpenOrders);
+  }
+  if (m_askGrid) m_askGrid->SetShowScrollBars(m_settings.showScroll);
   if (m_frame && m_frame->GetLevelOneBar()) {
     m_frame->GetLevelOneBar()->ShowQuickMode(m_settings.quickOeMode);
   }
-  if (m_global && m_frame) {
+  if (fromFile && m_global && m_frame) {
     const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
     LOGFONT font{};
     CClientDC dc(this);
     if (CAppSettings::ReadFont(m_frame->GetSection(), file, font, &dc, "")) SetGridFont(font);
   }
+  ApplyTheme();
+  ApplyToolTips();
 }
 
 void CLevelTwoView::SetGridFont(const LOGFONT& font) {
@@ -227,6 +548,10 @@ void CLevelTwoView::SetGridFont(const LOGFONT& font) {
   LOGFONT bold = m_font;
   bold.lfWeight = FW_BOLD;
   bold.lfItalic = 0;
+  m_boldFont.DeleteObject();
+  if (m_frame && m_frame->GetOpenOrdersBar() && m_boldFont.CreateFontIndirect(&bold)) {
+    m_frame->GetOpenOrdersBar()->RefreshLayout(&m_boldFont);
+  }
   for (CGridCtrl* grid : {m_bidGrid.get(), m_askGrid.get()}) {
     if (!grid || !grid->GetSafeHwnd()) continue;
     grid->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_gridFont.GetSafeHandle()), FALSE);
@@ -235,16 +560,33 @@ void CLevelTwoView::SetGridFont(const LOGFONT& font) {
     // Rows and the heading grow to hold the font, never below their usual height.
     const int rowHeight = std::max(kRowHeight, grid->GetDefaultCell(FALSE, FALSE)->GetHeight());
     for (int row = 1; row < grid->GetRowCount(); ++row) grid->SetRowHeight(row, rowHeight);
-    grid->SetRowHeight(0, std::max(kHeaderHeight, grid->GetDefaultCell(TRUE, FALSE)->GetHeight()));
     grid->Invalidate();
   }
+  SetHeaderHeight();
 }
 
 void CLevelTwoView::SaveSettings() {
   if (!m_global || !m_frame) return;
   m_settings.symbol = m_frame->GetDisplaySymbol();
   const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
+  if (m_frame->GetLevelOneBar()) m_settings.showLevelOne = m_frame->IsLevelOneBarShown();
+  if (m_frame->GetExQuoteBar()) m_settings.showExQuote = m_frame->IsExQuoteBarShown();
+  if (m_frame->GetOpenOrdersBar()) m_settings.showOpenOrders = m_frame->IsOpenOrdersBarShown();
   m_settings.Write(file, m_frame->GetSection());
+  m_frame->WriteControlBars(file);
+  // The columns as the grids show them now (a dragged width included); the eighth slot is
+  // never written.
+  const CString section = m_frame->GetSection();
+  m_settings.bidCols = ReadColumns(false);
+  m_settings.askCols = ReadColumns(true);
+  for (const auto& [ids, widths, columns] :
+       {std::tuple{"BidCols", "BidWidths", &m_settings.bidCols},
+        std::tuple{"AskCols", "AskWidths", &m_settings.askCols}}) {
+    CAppSettings::WriteColumnIds(section, ids, file, columns->data(),
+                                 SL2Settings::kColumnSlots - 1);
+    CAppSettings::WriteColumnWidths(section, widths, file, columns->data(),
+                                    SL2Settings::kColumnSlots - 1, true);
+  }
   SL2Settings::PurgeObsoleteKeys(m_frame->GetSection(), m_global->GetLayoutFileName());
   if (m_hasFont) {
     CClientDC dc(this);
@@ -254,7 +596,7 @@ void CLevelTwoView::SaveSettings() {
 
 // --- The symbol ----------------------------------------------------------------------------------
 
-void CLevelTwoView::LoadSymbol(const CString& symbol, bool force) {
+void CLevelTwoView::LoadSymbol(const CString& symbol, bool force, bool link) {
   CString wanted = symbol;
   if (wanted.IsEmpty() && m_frame && m_frame->GetLevelOneBar()) {
     wanted = m_frame->GetLevelOneBar()->GetSymbolText();
@@ -271,6 +613,7 @@ void CLevelTwoView::LoadSymbol(const CString& symbol, bool force) {
   }
   m_frame->SetStatusText("", GetSysColor(COLOR_WINDOWTEXT));
   m_frame->ShowMarketText("");
+  if (CL2ExQuoteBar* exQuote = m_frame->GetExQuoteBar()) exQuote->Clear();
   ForgetBboSizes();
   m_indicationShown = false;
   m_indicationRemoved = false;
@@ -279,6 +622,10 @@ void CLevelTwoView::LoadSymbol(const CString& symbol, bool force) {
     bar->ClearTicket(force);
   }
   m_frame->Subscribe(wanted, true, true, true);
+  if (link && m_global && m_frame->GetLinkGroup() > 0 && !wanted.IsEmpty()) {
+    m_global->FrameHub.BroadcastLinkSymbol(wanted, "", m_frame->GetLinkGroup(), nullptr, m_frame,
+                                           false, 0, 0);
+  }
 }
 
 CQuoteInfo* CLevelTwoView::GetQuoteRecord() const {
@@ -307,11 +654,18 @@ void CLevelTwoView::AddGridRow(bool ask) {
   grid->SetRowHeight(
       row, m_hasFont ? std::max(kRowHeight, grid->GetDefaultCell(FALSE, FALSE)->GetHeight())
                      : kRowHeight);
-  grid->SetItemData(row, kColMaker, reinterpret_cast<LPARAM>(data));
-  for (int c = 0; c < kColumnCount; ++c) {
-    UINT format = kColumns[c].format | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
-    if (c == kColMaker) format |= DT_END_ELLIPSIS;
-    grid->SetItemFormat(row, c, format);
+  const int makerColumn = ColumnIndex(ask, kColMaker);
+  grid->SetItemData(row, makerColumn >= 0 ? makerColumn : 0, reinterpret_cast<LPARAM>(data));
+  FormatGridRow(*grid, row, ask);
+}
+
+void CLevelTwoView::FormatGridRow(CGridCtrl& grid, int row, bool ask) {
+  for (int c = 0; c < grid.GetColumnCount(); ++c) {
+    const int kind = ColumnKind(ask, c);
+    if (kind < 0) continue;
+    UINT format = kKindTable[kind].format | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+    if (kind == kColMaker || kind == kColName) format |= DT_END_ELLIPSIS;
+    grid.SetItemFormat(row, c, format);
   }
 }
 
@@ -327,6 +681,7 @@ void CLevelTwoView::ReloadRows() {
     AddGridRow(false);
     AddGridRow(true);
   }
+  SetHeaderHeight();
 }
 
 void CLevelTwoView::FormatRowTexts(CBidAskRow& row) const {
@@ -384,18 +739,38 @@ void CLevelTwoView::FillGrid(bool ask) {
   std::vector<CL2Row*>& rows = ask ? m_askRows : m_bidRows;
   m_book.FillSide(ask, rows);
   if (!grid) return;
-  const COLORREF back = GetSysColor(COLOR_WINDOW);
-  const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+  const std::pair<COLORREF, COLORREF> empty{m_look.gridBack, GetSysColor(COLOR_WINDOWTEXT)};
+  const int columns = grid->GetColumnCount();
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const int gridRow = static_cast<int>(i) + 1;
     if (gridRow >= grid->GetRowCount()) break;
     CBidAskRow* row = rows[i]->Row;
     if (row) FormatRowTexts(*row);
-    const char* texts[kColumnCount] = {row ? row->Maker.GetString() : "", row ? row->PriceText : "",
-                                       row ? row->SizeText : "", row ? row->TimeText : ""};
-    const std::pair<COLORREF, COLORREF> colors = row ? RowColors(*row) : std::pair{back, text};
-    for (int c = 0; c < kColumnCount; ++c) {
-      grid->SetItemText(gridRow, c, texts[c]);
+    const std::pair<COLORREF, COLORREF> colors = row ? RowColors(*row) : empty;
+    for (int c = 0; c < columns; ++c) {
+      const char* text = "";
+      if (row) {
+        switch (ColumnKind(ask, c)) {
+          case kColMaker:
+            text = row->Maker.GetString();
+            break;
+          case kColPrice:
+            text = row->PriceText;
+            break;
+          case kColSize:
+            text = row->SizeText;
+            break;
+          case kColTime:
+            text = row->TimeText;
+            break;
+          case kColName:
+            text = row->MakerText.GetString();
+            break;
+          default:
+            break;
+        }
+      }
+      grid->SetItemText(gridRow, c, text);
       grid->SetItemBkColour(gridRow, c, colors.first);
       grid->SetItemFgColour(gridRow, c, colors.second);
     }
@@ -446,14 +821,26 @@ int CLevelTwoView::RemoveCrossedEntries() {
 
 void CLevelTwoView::RefreshBook() {
   ++m_refreshCount;
+  m_book.SetAggregated(m_aggregateByPrice && m_global && m_global->IsBrazilSymbol(m_symbol, false));
   HideDuplicatedBookRows();
   FillGrid(false);
   FillGrid(true);
+  if (m_refitColumns) {
+    m_refitColumns = false;
+    FitColumns(false);
+  }
+}
+
+void CLevelTwoView::TogglePriceAggregation() {
+  m_aggregateByPrice = !m_aggregateByPrice;
+  m_refitColumns = true;
+  if (m_frame) m_frame->MarkBookDirty();
 }
 
 CString CLevelTwoView::CellText(bool ask, int gridRow, Column column) const {
   const CGridCtrl* grid = ask ? m_askGrid.get() : m_bidGrid.get();
-  return grid ? grid->GetItemText(gridRow, column) : CString();
+  const int at = ColumnIndex(ask, column);
+  return grid && at >= 0 ? grid->GetItemText(gridRow, at) : CString();
 }
 
 void CLevelTwoView::OnQuoteReply(const CQuoteRplyMsg& reply) {
@@ -473,6 +860,7 @@ void CLevelTwoView::OnQuoteReply(const CQuoteRplyMsg& reply) {
   }
   UpdateQuoteFigures();
   SetPriceIncrements();
+  ShowImbalance();
   SetQuantityIncrement();
   // A hot key that switched the symbol runs once the new symbol's quote is here.
   const bool ours = std::any_of(
@@ -680,11 +1068,23 @@ void CLevelTwoView::UpdateQuoteFigures() {
   bar->SetField(CL2LevelOneBar::kLowId, price(record->LowPrice));
   bar->SetField(CL2LevelOneBar::kVolumeId,
                 record->Volume >= 0 ? m_global->FormatQuantity(record->Volume) : CString());
+  if (CL2ExQuoteBar* exQuote = m_frame->GetExQuoteBar())
+    exQuote->SetField(CL2ExQuoteBar::kOpenId, price(record->OpenPrice));
   m_frame->ShowMarketText(CCodeTexts::GetMarketText(record, false));
   if (m_settings.updatePrice && m_settings.priceAsNum) {
     if (COrderEntryDlgBar* orderBar = m_frame->GetOrderBar()) orderBar->RefreshSidePrice();
   }
   if (l2.RmvWhenOpen && !m_indicationRemoved && record->OpenPrice != 0) RemoveHeldRows();
+}
+
+void CLevelTwoView::ShowImbalance() {
+  CL2ExQuoteBar* bar = m_frame ? m_frame->GetExQuoteBar() : nullptr;
+  if (!bar || !m_global) return;
+  const CQuoteInfo* record = GetQuoteRecord();
+  if (!record) return;
+  bar->ShowValues(m_global->Cache.FindMdxInfo(m_frame->GetBookSymbol()), record,
+                  m_settings.LocalPrecision(),
+                  m_global->HasMarketPermission(CLevelTwoFrame::kEcnMarket));
 }
 
 void CLevelTwoView::RemoveHeldRows() {
@@ -704,6 +1104,9 @@ void CLevelTwoView::OnMarketAlert(const CAlert2Msg& alert) {
   if (alert.Symbol != m_frame->GetBookSymbol()) return;
   m_frame->MarkBookDirty();
   const LevelTwoKeys& l2 = m_global->Settings.LevelTwo;
+  // The imbalance side codes: bits 0 and 1 of the first status byte, 0x04, 0x08, 0x40 and 0x80
+  // of the second.
+  if ((alert.StatusBits & 0x03) != 0 || (alert.StatusBits2 & 0xCC) != 0) ShowImbalance();
   if (!l2.DisplayOpenBidAsk || m_global->IsBrazilSymbol(m_symbol, true) ||
       (alert.StatusBits & kIndicationBit) == 0) {
     return;

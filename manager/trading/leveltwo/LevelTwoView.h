@@ -37,8 +37,29 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   static constexpr UINT kBidGridId = 1688;
   static constexpr UINT kAskGridId = 1689;
   static constexpr int kGridRows = 50;
-  // The grid columns, by kind: maker, price, size, time.
-  enum Column : int { kColMaker, kColPrice, kColSize, kColTime, kColumnCount };
+  // The View menu's switches and the context menu's fit.
+  static constexpr UINT kCmdFitColumns = 7;
+  static constexpr UINT kCmdToolTips = 32856;
+  static constexpr UINT kCmdHeaders = 32917;
+  static constexpr UINT kCmdScrollBar = 33160;
+  // The rows' context menu: highlight the row's maker or stop, take the row out; and the View
+  // menu's save of the window's settings as every new window's.
+  static constexpr UINT kCmdAddSpecialMaker = 32927;
+  static constexpr UINT kCmdRemoveSpecialMaker = 32928;
+  static constexpr UINT kCmdRemoveRow = 32801;
+  static constexpr UINT kCmdSaveAsDefault = 32958;
+  // The kinds of grid column: a blank spacer, the maker, the maker's mark, price, size, time and
+  // the participant's name. Each grid shows the kinds its settings list, in their order.
+  enum Column : int {
+    kColBlank,
+    kColMaker,
+    kColImage,
+    kColPrice,
+    kColSize,
+    kColTime,
+    kColName,
+    kColumnKinds
+  };
 
   CLevelTwoView();
   ~CLevelTwoView() override;
@@ -54,7 +75,9 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   int GetRefreshCount() const { return m_refreshCount; }
 
   // ---- Settings ("LevelTwo-%d")
-  void LoadSettings();
+  // The program-wide order defaults `mask` selects, then the window's section (`fromFile`),
+  // then what follows from them (scales, filters, bars, theme, tips).
+  void LoadSettings(bool fromFile = true, int mask = kAllOrderDefaults);
   void SaveSettings();
   // The grids' font ("Font" of the window's section): the rows in it, the headings in its bold
   // form; rows grow to hold it.
@@ -68,7 +91,8 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // ---- The symbol
   // Makes `symbol` the window's (an empty one: the symbol box's text) and subscribes it; an
   // unchanged symbol does nothing unless forced.
-  void LoadSymbol(const CString& symbol, bool force);
+  // With `link`, the window's link group hears of the new symbol.
+  void LoadSymbol(const CString& symbol, bool force, bool link = true);
   void SetSymbolText(const CString& symbol) { m_symbol = symbol; }
 
   // ---- The book
@@ -93,8 +117,48 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
     m_prevBidSize = 0;
     m_prevAskSize = 0;
   }
-  // The texts of a grid row as shown (empty when the row shows nothing).
+  // The texts of a grid row as shown (empty when the row shows nothing or the grid has no
+  // column of that kind).
   CString CellText(bool ask, int gridRow, Column column) const;
+
+  // ---- Columns and look
+  // Rebuilds a grid's columns from the slots (each a kind and a width); with `takeWidths` the
+  // stored widths, else 1 (the blank and name kinds 0). The grid keeps only its header row.
+  void ApplyColumns(bool ask, const std::array<COrvColumn, SL2Settings::kColumnSlots>& columns,
+                    bool takeWidths);
+  // The grid's layout now: for each of its first seven columns the kind and the width.
+  std::array<COrvColumn, SL2Settings::kColumnSlots> ReadColumns(bool ask) const;
+  // The grid column of a kind, -1 when the grid shows none; the kind of a grid column, or -1.
+  int ColumnIndex(bool ask, int kind) const;
+  int ColumnKind(bool ask, int column) const;
+  // Fits the columns to the texts shown (when "AutosizeCols" is on, or forced): each fitted
+  // column to its widest text, the last one to the grid's edge.
+  void FitColumns(bool force);
+  // The theme's colours into the price levels, the grids' background and lines.
+  void ApplyTheme();
+  const SL2Look& Look() const { return m_look; }
+  // The header row shown ("ShowHeader": 1.44 times a row's height) or hidden (height 0).
+  void SetHeaderHeight();
+  // The bars' tool tips ("ToolTips") and the grids' tips for cut texts ("TextTips").
+  void ApplyToolTips();
+  // Hot-key action 62: the Brazilian book by price, one "BVMF" row per price, or back; the
+  // columns are fitted again at the next refresh.
+  void TogglePriceAggregation();
+  bool IsPriceAggregation() const { return m_aggregateByPrice; }
+  // The View menu's switches: grid headers, the ask grid's scroll bar, tool tips.
+  void ToggleHeaders();
+  void ToggleScrollBar();
+  void ToggleToolTips();
+  // The view's own menu commands; false for any other.
+  bool OnViewCommand(UINT id);
+  // Whether a context-menu command may run on the row pressed last.
+  bool IsContextCommandEnabled(UINT id) const;
+  // The row a right click pressed (none outside the rows), and the menu shown at `screen`.
+  void SetContextRow(bool ask, int gridRow);
+  const CBidAskRow* GetContextRow() const { return m_contextRow; }
+  void ShowContextMenu(CPoint screen);
+  // Writes the window's settings as the defaults of new windows ("LevelTwo-0").
+  void SaveAsDefault();
   const std::vector<CL2Row*>& GridRows(bool ask) const { return ask ? m_askRows : m_bidRows; }
 
   // ---- Orders
@@ -117,6 +181,8 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // open shows its prices in the level 1 bar and as held rows of the indication maker, which
   // go once the market opens ("RmvWhenOpen").
   void OnMarketAlert(const CAlert2Msg& alert);
+  // The extra quote bar's imbalance figures from the symbol's market-status record.
+  void ShowImbalance();
   // The indication rows leave the book (once, when the symbol opens).
   void RemoveHeldRows();
   void SetQuantityIncrement();
@@ -216,9 +282,11 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   int OnCreate(LPCREATESTRUCT cs);
   void OnSize(UINT type, int cx, int cy);
   LRESULT OnGridBarsReset(WPARAM, LPARAM);
-  void FitMakerColumns();
+
   void OnBidClick(NMHDR* header, LRESULT* result);
   void OnAskClick(NMHDR* header, LRESULT* result);
+  void OnBidRightClick(NMHDR* header, LRESULT* result);
+  void OnAskRightClick(NMHDR* header, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -244,7 +312,20 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // The time-in-force letter of a destination's default ('D' when it has none).
   char DestinationTif(const CString& dest) const;
 
+  void SetUpColumnsFromSettings();
+  // The grid rows' cell formats, by the kinds their grid shows.
+  void FormatGridRow(CGridCtrl& grid, int row, bool ask);
+
   CGlobal* m_global = nullptr;
+  // Per side: the grid column of each kind, and what each grid column's stored slot asked for.
+  std::array<int, kColumnKinds> m_bidColumnOf{};
+  std::array<int, kColumnKinds> m_askColumnOf{};
+  std::vector<int> m_bidStored;
+  std::vector<int> m_askStored;
+  SL2Look m_look;
+  bool m_aggregateByPrice = false;
+  CBidAskRow* m_contextRow = nullptr;
+  bool m_refitColumns = false;
   CLevelTwoFrame* m_frame = nullptr;
   CL2Book m_book;
   SL2Settings m_settings;
@@ -264,6 +345,7 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   LOGFONT m_font{};
   bool m_hasFont = false;
   CFont m_gridFont;
+  CFont m_boldFont;
   // Hot keys: the current command, the pending flags of a symbol switch, the last fill row
   // with a price step, and the walk down the book (the key and the row it took).
   WORD m_hotKeyId = 0;

@@ -217,18 +217,10 @@ BOOL CPositionSummaryFrame::PreCreateWindow(CREATESTRUCT& cs) {
   const CString file = LayoutFile();
   const CString section = GetSection();
   TakeSavedPlace(cs, file, section, m_firstOfKind);
-  const CString bars = GetProfileText(file, section, "ControlBars", "");
-  if (!bars.IsEmpty()) {
-    int v[4] = {};
-    std::sscanf(bars.GetString(), "%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3]);
-    m_showTitle = v[0] != 0;
-    m_showMenu = v[1] != 0;
-    m_showStatus = v[3] != 0;
-  } else {
-    m_showTitle = GetPrivateProfileInt(section, "ShowTitle", 1, file) != 0;
-    m_showMenu = GetPrivateProfileInt(section, "ShowMenu", 1, file) != 0;
-    m_showStatus = GetPrivateProfileInt(section, "ShowStatus", 1, file) != 0;
-  }
+  const SControlBars bars = ReadControlBars(file, section);
+  m_showTitle = bars.title;
+  m_showMenu = bars.menu;
+  m_showStatus = bars.status;
   return CBaseFrame::PreCreateWindow(cs);
 }
 

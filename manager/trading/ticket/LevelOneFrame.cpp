@@ -387,24 +387,10 @@ BOOL CLevelOneFrame::PreCreateWindow(CREATESTRUCT& cs) {
         cs.y = xy[1];
       }
     }
-    int bars[4] = {1, 1, 0, 1};
-    const CString packed = GetProfileText(file, section, "ControlBars", "").Left(80);
-    if (!packed.IsEmpty()) {
-      const CString blanks = [&] {
-        CString t = packed;
-        t.Replace(',', ' ');
-        return t;
-      }();
-      bars[0] = bars[1] = bars[3] = 0;
-      l1::ParseIntList(blanks, bars, 4);
-    } else {
-      bars[0] = GetPrivateProfileInt(section, "ShowTitle", 1, file);
-      bars[1] = GetPrivateProfileInt(section, "ShowMenu", 1, file);
-      bars[3] = GetPrivateProfileInt(section, "ShowStatus", 1, file);
-    }
-    m_showTitle = bars[0] != 0;
-    m_showMenu = bars[1] != 0;
-    m_showStatus = bars[3] != 0;
+    const SControlBars bars = ReadControlBars(file, section);
+    m_showTitle = bars.title;
+    m_showMenu = bars.menu;
+    m_showStatus = bars.status;
     // The window that opened the ticket keeps where its last ticket stood.
     const SWindowArgs* args = TheGlobal().GetOpeningArgs();
     if (args && args->placeOwner) {

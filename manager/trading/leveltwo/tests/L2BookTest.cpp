@@ -253,6 +253,40 @@ TEST(L2Rows, ThirteenPriceLevelsTakeTheSixColoursTwiceAndThenTheLast) {
   EXPECT_EQ(CL2Book::LevelSize(grid, 13), 0);
 }
 
+TEST(L2Rows, AggregationShowsOneBvmfRowPerPriceWithTheSizesAndTheLatestTime) {
+  CL2Book book;
+  book.AddAskRow(Row("XP", 100000, 100, "093000"), "XP");
+  book.AddAskRow(Row("ITAU", 100000, 200, "093005"), "ITAU");
+  book.AddAskRow(Row("BTG", 100100, 300, "093001"), "BTG");
+  book.AddBidRow(Row("XP", 99900, 400), "XP");
+  book.AddBidRow(Row("BTG", 99900, 100), "BTG");
+  book.AddBidRow(Row("ZERO", 0, 100), "ZERO");
+  std::vector<std::unique_ptr<CL2Row>> owned;
+  std::vector<CL2Row*> grid;
+  for (int i = 0; i < 5; ++i) {
+    owned.push_back(std::make_unique<CL2Row>());
+    grid.push_back(owned.back().get());
+  }
+  book.SetAggregated(true);
+  book.FillSide(true, grid);
+  EXPECT_EQ(RowsOf(book.GetAggregated(true)),
+            (std::vector<Shown>{{"BVMF", 100000, 300}, {"BVMF", 100100, 300}}));
+  EXPECT_EQ(book.GetAggregated(true)[0]->Time, "093005");
+  EXPECT_EQ(grid[0]->Row, book.GetAggregated(true)[0]);
+  EXPECT_EQ(grid[2]->Row, nullptr);
+  book.FillSide(false, grid);
+  EXPECT_EQ(RowsOf(book.GetAggregated(false)), (std::vector<Shown>{{"BVMF", 99900, 500}}))
+      << "a bid at price 0 is left out";
+  // The rows themselves are untouched, and the next fill follows them.
+  EXPECT_EQ(book.FindAsk("XP")->TotalSize, 100);
+  book.RemoveAskKey("BTG");
+  book.FillSide(true, grid);
+  EXPECT_EQ(RowsOf(book.GetAggregated(true)), (std::vector<Shown>{{"BVMF", 100000, 300}}));
+  book.SetAggregated(false);
+  book.FillSide(true, grid);
+  EXPECT_EQ(grid[0]->Row->Maker, "XP");
+}
+
 TEST(L2Quotes, AMakerQuoteAddsMovesAndOnWithdrawalRemovesItsRows) {
   CL2Book book;
   CL2QuoteMsg quote;

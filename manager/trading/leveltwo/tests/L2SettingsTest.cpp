@@ -129,4 +129,67 @@ TEST(L2MakerMaps, SpecialMakersAndMakerColoursReadTheirFormsAndWriteTheCurrentOn
   EXPECT_EQ(SL2Settings::EcnColorsText(colors), "~ARCA,255,16777215,~NITE,65280,255,");
 }
 
+TEST(L2Look, EachThemeTakesItsColoursAndFlipSwapsThem) {
+  struct Case {
+    int theme;
+    bool flip;
+    COLORREF firstBack, firstText, gridBack, hiliteBack;
+  } const cases[] = {
+      {4, false, 6356991, 0, RGB(255, 255, 255), RGB(0, 0, 0)},       // Soft
+      {11, false, 6356991, 0, RGB(255, 255, 255), RGB(0, 0, 0)},      // out of range: Soft
+      {-1, false, 6356991, 0, RGB(255, 255, 255), RGB(0, 0, 0)},      // likewise
+      {1, false, 65535, 0, RGB(255, 255, 255), RGB(0, 0, 0)},         // Classic
+      {2, false, 32896, 16777215, RGB(0, 0, 0), RGB(180, 180, 180)},  // Dark
+      {2, true, 16777215, 32896, RGB(255, 255, 255), RGB(180, 180, 180)},
+      {3, false, RGB(48, 48, 0), RGB(255, 255, 0), RGB(0, 0, 0), RGB(180, 180, 180)},
+      {5, false, 16777215, 0, RGB(255, 255, 255), RGB(0, 0, 0)},   // Fog
+      {7, false, 11599871, 0, RGB(255, 255, 255), RGB(0, 0, 0)},   // Gold
+      {10, false, 16777215, 0, RGB(255, 255, 255), RGB(0, 0, 0)},  // Storm
+  };
+  for (const Case& c : cases) {
+    SL2Settings settings;
+    settings.theme = c.theme;
+    settings.flipColors = c.flip;
+    const SL2Look look = ThemeLook(settings);
+    EXPECT_EQ(look.back[0], c.firstBack) << c.theme << " " << c.flip;
+    EXPECT_EQ(look.text[0], c.firstText) << c.theme << " " << c.flip;
+    EXPECT_EQ(look.gridBack, c.gridBack) << c.theme << " " << c.flip;
+    EXPECT_EQ(look.hiliteBack, c.hiliteBack) << c.theme;
+  }
+  // The custom theme: the six colours under one text colour; theme 3 ignores every stored one.
+  SL2Settings custom;
+  custom.theme = 0;
+  custom.customColors = {1, 2, 3, 4, 5, 6};
+  custom.textColor = RGB(255, 0, 0);
+  const SL2Look look = ThemeLook(custom);
+  EXPECT_EQ(look.back[5], 6u);
+  for (const COLORREF text : look.text) EXPECT_EQ(text, RGB(255, 0, 0));
+  custom.theme = 3;
+  custom.themes[2].fill(7);
+  EXPECT_EQ(ThemeLook(custom).back[5], RGB(48, 0, 48));
+  EXPECT_EQ(ThemeLook(custom).text[4], RGB(0, 128, 255));
+}
+
+TEST(L2Look, FittedColumnsFillTheGridAndTheOneCrossingItsEdgeShrinks) {
+  // Kind widths: blank, maker 40, image 9, price 60, size 30, time 50, name 40.
+  const std::array<int, 7> kinds = {0, 40, 9, 60, 30, 50, 40};
+  struct Case {
+    std::vector<SL2FitColumn> columns;
+    int client;
+    std::vector<int> widths;
+  } const cases[] = {
+      // The last fitted column takes the rest; the blank kind and a stored 0 stay as they are.
+      {{{0, 50, 0}, {1, 50, 5}, {2, 50, 5}, {3, 50, 5}, {4, 50, 5}, {5, 50, 5}, {6, 0, 0}},
+       250,
+       {0, 40, 9, 60, 30, 111, 0}},
+      // Too narrow: the column crossing the edge shrinks by the excess, later ones get 0.
+      {{{1, 50, 5}, {3, 50, 5}, {4, 50, 5}, {5, 50, 5}}, 120, {40, 60, 20, 0}},
+      // Nothing to fit: column 0 takes the width.
+      {{{0, 50, 0}, {-1, 50, 7}}, 100, {100, 7}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FitColumnWidths(c.columns, kinds, c.client), c.widths) << c.client;
+  }
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/L2DeskOrders.h"
 #include "manager/trading/leveltwo/L2MakerFilter.h"
+#include "manager/trading/leveltwo/L2QuoteBars.h"
 #include "manager/trading/leveltwo/L2Settings.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
@@ -44,6 +45,7 @@
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/PaintDC.h"
 #include "platform/ui/wrappers/ComboBox.h"
+#include "platform/ui/wrappers/HeaderCtrl.h"
 #include "platform/ui/wrappers/ListBox.h"
 #include "platform/ui/wrappers/ListCtrl.h"
 
@@ -58,6 +60,12 @@ class LevelTwoFrameTest : public LoggedInSession {
     m_global->Settings.LevelTwo.AfterAction = 3;
     // The price words, conditions and times in force the trader has by default.
     m_global->Settings.LoadPriceTypes();
+    // The program-wide order defaults a new window starts from.
+    VurGeneralKeys& defaults = m_global->Settings.VurGeneral;
+    defaults.QtyToOpen = 100;
+    defaults.QtyToClose = 100;
+    defaults.QtyToInc = -1;
+    defaults.QtyIsClose = true;
     MainFrame().SendMessage(WM_COMMAND, 32882);
     frame = dynamic_cast<CLevelTwoFrame*>(m_global->FindFrameOfKind(CLevelTwoFrame::kKind));
     ASSERT_NE(frame, nullptr);
@@ -696,6 +704,58 @@ TEST_F(LevelTwoFrameTest, TheWindowsFontGoesToBothGridsWithBoldHeadingsAndIsKept
   EXPECT_EQ(kept.lfItalic, 1);
 }
 
+TEST_F(LevelTwoFrameTest, ColumnsFollowTheirKeysFitTheirTextsAndAreKept) {
+  // By default: blank, maker, mark, price, size, time; the names' column hidden.
+  for (const bool ask : {false, true}) {
+    EXPECT_EQ(view->ColumnIndex(ask, CLevelTwoView::kColMaker), 1);
+    EXPECT_EQ(view->ColumnIndex(ask, CLevelTwoView::kColPrice), 3);
+    EXPECT_EQ(view->ColumnKind(ask, 5), CLevelTwoView::kColTime);
+    CGridCtrl& grid = ask ? *view->GetAskGrid() : *view->GetBidGrid();
+    EXPECT_EQ(grid.GetColumnWidth(view->ColumnIndex(ask, CLevelTwoView::kColName)), 0);
+    EXPECT_EQ(grid.GetColumnWidth(view->ColumnIndex(ask, CLevelTwoView::kColImage)), 9);
+    int total = 0;
+    for (int c = 0; c < grid.GetColumnCount(); ++c) total += grid.GetColumnWidth(c);
+    CRect client;
+    grid.GetClientRect(&client);
+    EXPECT_EQ(total, client.Width()) << "the fitted columns fill the grid";
+    EXPECT_EQ(grid.GetRowHeight(0), 0) << "no header by default";
+  }
+  // Stored columns: time first, then price and size, the maker last; headers shown.
+  const CString file = SL2Settings::FileOf(frame->GetSection(), m_global->GetLayoutFileName());
+  WritePrivateProfileString(frame->GetSection(), "BidCols", "5 3 4 1", file);
+  WritePrivateProfileString(frame->GetSection(), "BidWidths", "60 70 0 80", file);
+  view->ApplyColumns(false, SL2Settings::DefaultColumns(), true);
+  std::array<COrvColumn, SL2Settings::kColumnSlots> columns;
+  CAppSettings::ReadColumnIds(frame->GetSection(), "BidCols", "", file, columns.data(), 8);
+  CAppSettings::ReadColumnWidths(frame->GetSection(), "BidWidths", file, columns.data(), 8);
+  view->Settings().autosizeCols = false;
+  view->ApplyColumns(false, columns, true);
+  view->ReloadRows();
+  CGridCtrl& bid = *view->GetBidGrid();
+  ASSERT_EQ(bid.GetColumnCount(), 4);
+  EXPECT_EQ(view->ColumnIndex(false, CLevelTwoView::kColTime), 0);
+  EXPECT_EQ(view->ColumnIndex(false, CLevelTwoView::kColImage), -1);
+  EXPECT_EQ(bid.GetColumnWidth(0), 60);
+  // Without "AutosizeCols" only the fit command fits; a stored 0 stays hidden.
+  view->FitColumns(false);
+  EXPECT_EQ(bid.GetColumnWidth(1), 70);
+  frame->SendMessage(WM_COMMAND, CLevelTwoView::kCmdFitColumns);
+  EXPECT_NE(bid.GetColumnWidth(1), 70);
+  EXPECT_EQ(bid.GetColumnWidth(2), 0);
+  frame->SendMessage(WM_COMMAND, CLevelTwoView::kCmdHeaders);
+  EXPECT_EQ(bid.GetRowHeight(0), static_cast<int>(bid.GetRowHeight(1) * 1.44));
+  view->SaveSettings();
+  EXPECT_EQ(GetProfileText(file, frame->GetSection(), "BidCols", ""), "5 3 4 1");
+  EXPECT_EQ(GetPrivateProfileInt(frame->GetSection(), "ShowHeader", 0, file), 1);
+  EXPECT_EQ(GetProfileText(file, frame->GetSection(), "ControlBars", ""), "1,1,0,1");
+  frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdStatusBar);
+  frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdLevelOneBar);
+  EXPECT_FALSE(frame->IsStatusBarShown());
+  view->SaveSettings();
+  EXPECT_EQ(GetProfileText(file, frame->GetSection(), "ControlBars", ""), "1,1,0,0");
+  EXPECT_EQ(GetProfileText(file, frame->GetSection(), "DialogBars", "").Left(2), "0,");
+}
+
 TEST_F(LevelTwoFrameTest, ATransmitKeySendsTheSelectedSideAtOnceOrOnceANewSymbolHasItsQuote) {
   view->LoadSymbol("IBM", true);
   ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
@@ -864,10 +924,35 @@ TEST_F(LevelTwoFrameTest, SettingsGoToTheirSectionAndComeBack) {
   written.showOrderEntry = false;
   written.showDepthBar = true;
   written.quickOeMode = true;
+  written.theme = 0;
+  written.customColors[2] = RGB(1, 2, 3);
+  written.textColor = RGB(255, 0, 0);
+  written.gridColor = RGB(9, 9, 9);
+  written.themes[0][0] = 255;
+  written.flipColors = true;
+  written.gridLines = true;
+  written.showHeader = true;
+  written.showScroll = true;
+  written.toolTips = true;
+  written.autosizeCols = false;
+  written.updatePrice = true;
+  written.orderBack = RGB(0, 0, 200);
+  written.showLevelOne = false;
+  written.showExQuote = true;
   const CString file = m_global->GetLayoutFileName();
+  // Before the stop colours were ever written they follow the order colours.
+  WritePrivateProfileString("LevelTwo-4", "OrderBack", "0 0 200", file);
+  {
+    SL2Settings older;
+    older.Read(file, "LevelTwo-4");
+    EXPECT_EQ(older.stpBack, RGB(0, 0, 200));
+    EXPECT_EQ(older.svrStpBack, RGB(0, 0, 200));
+  }
   written.Write(file, "LevelTwo-4");
   EXPECT_EQ(GetProfileText(file, "LevelTwo-4", "Books", ""), "0,0,1,0,1,0,1");
-  EXPECT_EQ(GetProfileText(file, "LevelTwo-4", "DialogBars", ""), "1,0,1,0,0,0,1,0");
+  EXPECT_EQ(GetProfileText(file, "LevelTwo-4", "DialogBars", ""), "0,0,1,0,0,1,1,0");
+  EXPECT_EQ(GetProfileText(file, "LevelTwo-4", "ClassicColors", ""),
+            "255,65280,16776960,255,16744448,12583104,0");
   SL2Settings read;
   read.Read(file, "LevelTwo-4");
   EXPECT_EQ(read.showLevel2, written.showLevel2);
@@ -894,6 +979,23 @@ TEST_F(LevelTwoFrameTest, SettingsGoToTheirSectionAndComeBack) {
   EXPECT_FALSE(read.showOrderEntry);
   EXPECT_TRUE(read.showDepthBar);
   EXPECT_TRUE(read.quickOeMode);
+  EXPECT_EQ(read.theme, 0);
+  EXPECT_EQ(read.customColors, written.customColors);
+  EXPECT_EQ(read.textColor, RGB(255, 0, 0));
+  EXPECT_EQ(read.gridColor, RGB(9, 9, 9));
+  EXPECT_EQ(read.themes, written.themes);
+  EXPECT_TRUE(read.flipColors && read.gridLines && read.showHeader && read.showScroll);
+  EXPECT_TRUE(read.toolTips && read.updatePrice);
+  EXPECT_FALSE(read.autosizeCols);
+  EXPECT_EQ(read.orderBack, RGB(0, 0, 200));
+  EXPECT_FALSE(read.showLevelOne);
+  EXPECT_TRUE(read.showExQuote);
+  // A shorter stored theme changes only its leading colours.
+  WritePrivateProfileString("LevelTwo-4", "SoftColors", "255", file);
+  SL2Settings soft;
+  soft.Read(file, "LevelTwo-4");
+  EXPECT_EQ(soft.themes[1][0], 255u);
+  EXPECT_EQ(soft.themes[1][1], SL2Settings::kBuiltInThemes[1][1]);
   // The defaults' section keeps no quick order entry.
   written.Write(file, "LevelTwo-0");
   EXPECT_TRUE(GetProfileText(file, "LevelTwo-0", "QuickOeMode", "").IsEmpty());
@@ -1169,6 +1271,119 @@ TEST_F(LevelTwoFrameTest, SpecialMakersAreSetPerSymbolAndRoundTripThroughTheirFi
   frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdSpecialMakers);
   EXPECT_EQ(view->Settings().specEcns, (SpecialMakerMap{{"IBM", {"ARCA", "NSDQ"}}}));
   EXPECT_TRUE(view->Settings().IsSpecialMaker("IBM", "NSDQ"));
+}
+
+TEST_F(LevelTwoFrameTest, TheExtraQuoteBarShowsTheImbalanceAndTheOpen) {
+  view->LoadSymbol("IBM", true);
+  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdExQuoteBar);
+  ASSERT_TRUE(frame->IsExQuoteBarShown());
+  CL2ExQuoteBar& bar = *frame->GetExQuoteBar();
+  view->GetQuoteRecord()->OpenPrice = 150.25;
+  view->UpdateQuoteFigures();
+  EXPECT_EQ(bar.GetField(CL2ExQuoteBar::kOpenId), "150.25");
+  // A sell imbalance of 1500 at the exchange, priced at 150.20.
+  CAlert2Msg alert;
+  alert.MsgType = MsgTypes::Alert2Msg;
+  alert.Symbol = "IBM";
+  alert.StatusBits = 0x02 | 0x20;
+  alert.Qty4 = 1500;
+  alert.PriceFlags = CAlert2Msg::kHasPrice2;
+  alert.Price2 = 150.20;
+  m_global->Cache.UpdateMdxInfo(&alert, false);
+  frame->OnUpdateMsg(&alert, nullptr);
+  EXPECT_EQ(bar.GetField(CL2ExQuoteBar::kExchangeId), m_global->FormatQuantity(1500));
+  EXPECT_EQ(bar.GetTextColor(CL2ExQuoteBar::kExchangeId), RGB(255, 0, 0));
+  EXPECT_EQ(bar.GetField(CL2ExQuoteBar::kPriceId), m_global->FormatPriceEx(150.20, 2));
+  // The second market's figure only where the station may see that market.
+  EXPECT_EQ(bar.GetField(CL2ExQuoteBar::kSecondId).IsEmpty(),
+            !m_global->HasMarketPermission(CLevelTwoFrame::kEcnMarket));
+  // Another symbol's alert changes nothing; a new symbol shows its own figures once its quote
+  // arrives.
+  alert.Symbol = "MSFT";
+  alert.Qty4 = 99;
+  m_global->Cache.UpdateMdxInfo(&alert, false);
+  frame->OnUpdateMsg(&alert, nullptr);
+  EXPECT_EQ(bar.GetField(CL2ExQuoteBar::kExchangeId), m_global->FormatQuantity(1500));
+  view->LoadSymbol("MSFT", true);
+  ASSERT_TRUE(WaitFor([&] { return bar.GetField(CL2ExQuoteBar::kExchangeId) == "99"; }));
+  EXPECT_EQ(CL2ExQuoteBar::PairQuantity(0, -1500), -1500);
+  // Kept with the window's bars.
+  view->SaveSettings();
+  const CString file = SL2Settings::FileOf(frame->GetSection(), m_global->GetLayoutFileName());
+  EXPECT_EQ(GetProfileText(file, frame->GetSection(), "DialogBars", "").Mid(10, 1), "1");
+}
+
+TEST_F(LevelTwoFrameTest, ChangedProgramSettingsApplyAndCopyTheDefaultsTheMaskNames) {
+  view->LoadSymbol("IBM", true);
+  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  m_global->Settings.VurGeneral.QtyToOpen = 700;
+  m_global->Settings.VurGeneral.QtyToClose = 30;
+  m_global->Settings.LevelTwo.TextTips = false;
+  // A mask without the opening quantity's bit leaves it.
+  frame->OnSettingsChanged(0, "8");
+  EXPECT_EQ(view->Settings().qtyToOpen, 100);
+  EXPECT_EQ(view->Settings().qtyToClose, 30);
+  EXPECT_FALSE(view->GetBidGrid()->GetTitleTips()) << "the grids follow TextTips";
+  const std::size_t requests = m_quoteServer->GetBookRequests().size();
+  frame->OnSettingsChanged(0, "1");
+  EXPECT_EQ(view->Settings().qtyToOpen, 700);
+  EXPECT_TRUE(WaitFor([&] { return m_quoteServer->GetBookRequests().size() > requests; }))
+      << "the book is asked for afresh";
+}
+
+TEST_F(LevelTwoFrameTest, ALinkedSymbolLoadsHereAndTheMenuBarComesAndGoes) {
+  frame->SetLinkGroup(2);
+  frame->OnLinkSymbol("MSFT", "", 3, false, 0, 0);
+  EXPECT_TRUE(view->GetSymbol().IsEmpty()) << "another group's symbol";
+  frame->OnLinkSymbol("MSFT", "", 2, false, 0, 0);
+  EXPECT_EQ(view->GetSymbol(), "MSFT");
+  EXPECT_EQ(frame->GetLevelOneBar()->GetSymbolText(), "MSFT");
+  EXPECT_EQ(frame->GetLinkStepSymbol(), "MSFT");
+  ASSERT_NE(frame->GetMenu(), nullptr);
+  frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdToggleMenu);
+  EXPECT_EQ(frame->GetMenu(), nullptr);
+  frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdToggleMenu);
+  EXPECT_NE(frame->GetMenu(), nullptr);
+}
+
+TEST_F(LevelTwoFrameTest, SavingAsDefaultWritesTheDefaultsSectionOnly) {
+  view->Settings().theme = 7;
+  const CString own = frame->GetSection();
+  m_dialogs.ExpectMessageBox(IDOK, LoadResText(2678));
+  frame->SendMessage(WM_COMMAND, CLevelTwoView::kCmdSaveAsDefault);
+  EXPECT_EQ(frame->GetSection(), own);
+  const CString defaults = SL2Settings::FileOf("LevelTwo-0", m_global->GetLayoutFileName());
+  EXPECT_EQ(GetPrivateProfileInt("LevelTwo-0", "Theme", 0, defaults), 7);
+  EXPECT_TRUE(GetProfileText(defaults, "LevelTwo-0", "QuickOeMode", "").IsEmpty())
+      << "the window's own keys stay out of the defaults";
+  EXPECT_TRUE(GetProfileText(m_global->GetLayoutFileName(), "LevelTwo-0", "Theme", "").IsEmpty());
+}
+
+TEST_F(LevelTwoFrameTest, TheOpenOrdersBarIsOneHeaderHighAndStaysEmpty) {
+  frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdOpenOrdersBar);
+  ASSERT_TRUE(frame->IsOpenOrdersBarShown());
+  COpenOrdersBar& bar = *frame->GetOpenOrdersBar();
+  CListCtrl& list = *bar.List();
+  ASSERT_EQ(list.GetHeaderCtrl()->GetItemCount(), 3) << "cancel, side, quantity";
+  EXPECT_GE(list.GetColumnWidth(0), 25);
+  EXPECT_GT(list.GetColumnWidth(0), list.GetStringWidth(LoadResText(2721))) << "its heading shows";
+  EXPECT_EQ(list.GetColumnWidth(1), list.GetStringWidth(LoadResText(2711)) + 15);
+  CRect rect;
+  bar.GetWindowRect(&rect);
+  EXPECT_GT(rect.Height(), 0);
+  // Orders of the symbol add no row: its commands have nothing to act on.
+  view->LoadSymbol("IBM", true);
+  EXPECT_EQ(list.GetItemCount(), 0);
+  EXPECT_FALSE(bar.HasTopRow());
+  MSG key{};
+  key.hwnd = list.GetSafeHwnd();
+  key.message = WM_KEYDOWN;
+  key.wParam = VK_NEXT;
+  EXPECT_TRUE(bar.PreTranslateMessage(&key)) << "Page Down scrolls the list as the wheel does";
+  view->SaveSettings();
+  const CString file = SL2Settings::FileOf(frame->GetSection(), m_global->GetLayoutFileName());
+  EXPECT_EQ(GetProfileText(file, frame->GetSection(), "DialogBars", "").Mid(6, 1), "1");
 }
 
 TEST_F(LevelTwoFrameTest, AnOpeningIndicationShowsHeldRowsUntilTheSymbolOpens) {

@@ -3,6 +3,7 @@
 // a burst of updates costs one repaint on the next fast tick, a click on an ask fills the bar
 // and the order bought from it is acknowledged by the order server.
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -19,6 +20,7 @@
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/L2HkButtonBar.h"
 #include "manager/trading/leveltwo/L2Settings.h"
+#include "manager/trading/leveltwo/L2QuoteBars.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "msglib/orders/OrderMsg.h"
@@ -91,12 +93,12 @@ class LevelTwoSession : public LoggedInSession {
     window->GetWindowRect(&rect);
     InjectClick(rect.CenterPoint());
   }
-  void ClickCell(CGridCtrl& grid, int row, int column) {
+  void ClickCell(CGridCtrl& grid, int row, int column, MouseButton button = MouseButton::Left) {
     CRect cell;
     ASSERT_TRUE(grid.GetCellRect(row, column, &cell));
     CPoint point = cell.CenterPoint();
     grid.ClientToScreen(&point);
-    InjectClick(point);
+    InjectClick(point, button);
   }
   // Hot keys switched on, with `rows` in the hot-key file.
   void UseHotKeys(const std::vector<CHotKeyRow>& rows) {
@@ -213,7 +215,7 @@ TEST_F(LevelTwoSession, TheBookArrivesRepaintsOncePerTickAndAnOrderFromAnAskIsAc
 
   // A click on the best ask fills the bar with its price and venue; Buy sends the order.
   COrderEntryDlgBar& bar = *m_frame->GetOrderBar();
-  ClickCell(*view.GetAskGrid(), 1, CLevelTwoView::kColPrice);
+  ClickCell(*view.GetAskGrid(), 1, view.ColumnIndex(true, CLevelTwoView::kColPrice));
   const CString clicked = view.CellText(true, 1, CLevelTwoView::kColPrice);
   ASSERT_FALSE(clicked.IsEmpty());
   EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), clicked);
@@ -294,7 +296,8 @@ TEST_F(LevelTwoSession, HotKeysWalkDownTheBookAndSendFromItsBestRow) {
   Advance(125);
   int markedRow = 0;
   for (int row = 1; row <= 3; ++row) {
-    if (view.GetBidGrid()->GetItemBkColour(row, CLevelTwoView::kColPrice) ==
+    if (view.GetBidGrid()->GetItemBkColour(row,
+                                           view.ColumnIndex(false, CLevelTwoView::kColPrice)) ==
         GetSysColor(COLOR_HIGHLIGHT)) {
       markedRow = row;
     }
@@ -431,7 +434,7 @@ TEST_F(LevelTwoSession, HotKeyButtonsPickedInTheEditorFillTheTicketAndSendAnAckn
   EXPECT_FALSE(m_frame->IsHkButtonBarShown());
   m_frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdHkButtonBar, 0);
   EXPECT_TRUE(m_frame->IsHkButtonBarShown());
-  EXPECT_TRUE(view.Settings().showHkButtonBar);
+  EXPECT_TRUE(view.Settings().showHkBar);
 }
 
 TEST_F(LevelTwoSession, WindowKeysCancelTheMostAndLeastAggressiveOrdersAndStepTheTicket) {
@@ -482,6 +485,102 @@ TEST_F(LevelTwoSession, WindowKeysCancelTheMostAndLeastAggressiveOrdersAndStepTh
   bar.SetText(COrderEntryDlgBar::kPriceId, "150.25");
   ASSERT_TRUE(Press(VK_F8));
   EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), CString("150.26"));
+}
+
+TEST_F(LevelTwoSession, ABrazilianBookShowsOneRowPerPriceWhileTheTraderAggregatesIt) {
+  LogIn();
+  UseHotKeys({KeyRow(11000, VK_F9, CHotKeyRow::kCategoryWindow, 62)});
+  CLevelTwoView& view = Open();
+  TypeSymbol("PETR4.BR");
+  ASSERT_TRUE(WaitFor([&] { return !view.CellText(true, 2, CLevelTwoView::kColMaker).IsEmpty(); }));
+  // Two brokers at each price, one row each.
+  EXPECT_EQ(view.CellText(true, 1, CLevelTwoView::kColPrice),
+            view.CellText(true, 2, CLevelTwoView::kColPrice));
+  std::set<CString> makers = {view.CellText(true, 1, CLevelTwoView::kColMaker),
+                              view.CellText(true, 2, CLevelTwoView::kColMaker)};
+  EXPECT_EQ(makers, (std::set<CString>{"XP", "ITAU"}));
+  for (const auto& request : m_quoteServer->GetBookRequests()) {
+    EXPECT_EQ(request.origin, "BMFB") << "a Brazilian symbol asks for its exchange's book only";
+    EXPECT_EQ(request.displayType, 4);
+  }
+
+  // The next tick shows the book by price.
+  ASSERT_TRUE(Press(VK_F9));
+  Advance(125);
+  EXPECT_EQ(view.CellText(true, 1, CLevelTwoView::kColMaker), "BVMF");
+  EXPECT_EQ(view.CellText(true, 1, CLevelTwoView::kColSize), "150") << "100 and 50 together";
+  EXPECT_NE(view.CellText(true, 1, CLevelTwoView::kColPrice),
+            view.CellText(true, 2, CLevelTwoView::kColPrice));
+  EXPECT_EQ(view.CellText(false, 1, CLevelTwoView::kColMaker), "BVMF");
+  ASSERT_TRUE(Press(VK_F9));
+  Advance(125);
+  EXPECT_NE(view.CellText(true, 1, CLevelTwoView::kColMaker), "BVMF");
+}
+
+TEST_F(LevelTwoSession, TheViewMenusBarsAndLookAreKeptForTheNextWindow) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  ASSERT_TRUE(WaitFor([&] { return !view.CellText(true, 1, CLevelTwoView::kColPrice).IsEmpty(); }));
+  // The extra quote bar from the View menu shows the day's open of the server's quote.
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdExQuoteBar);
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoView::kCmdHeaders);
+  Advance(125);
+  EXPECT_FALSE(m_frame->GetExQuoteBar()->GetField(CL2ExQuoteBar::kOpenId).IsEmpty());
+  // The columns fill each grid to its edge.
+  for (CGridCtrl* grid : {view.GetBidGrid(), view.GetAskGrid()}) {
+    int total = 0;
+    for (int c = 0; c < grid->GetColumnCount(); ++c) total += grid->GetColumnWidth(c);
+    CRect client;
+    grid->GetClientRect(&client);
+    EXPECT_EQ(total, client.Width());
+  }
+  // A layout save keeps them; a window made from it shows them again.
+  const int instance = 3;
+  m_frame->SaveInstance(instance);
+  const CString section = m_frame->GetSection();
+  m_frame->DestroyWindow();
+  m_frame = nullptr;
+  const CString file = m_global->GetLayoutFileName();
+  EXPECT_EQ(GetPrivateProfileInt(section, "ShowHeader", 0, file), 1);
+  // As a layout restore opens it: under the saved instance number.
+  m_global->SetInstanceNumber(CLevelTwoFrame::kKind, instance);
+  auto* again = dynamic_cast<CLevelTwoFrame*>(m_global->OpenLevelTwoWindow());
+  ASSERT_NE(again, nullptr);
+  m_frame = again;
+  m_hwnd = again->GetSafeHwnd();
+  EXPECT_TRUE(again->IsExQuoteBarShown());
+  EXPECT_TRUE(again->GetView()->Settings().showHeader);
+  EXPECT_GT(again->GetView()->GetBidGrid()->GetRowHeight(0), 0);
+}
+
+TEST_F(LevelTwoSession, ARowsContextMenuHighlightsItsMakerAndTakesTheRowOut) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  view.Settings().hiliteSpecEcn = true;
+  TypeSymbol("IBM");
+  ASSERT_TRUE(WaitFor([&] { return !view.CellText(true, 2, CLevelTwoView::kColPrice).IsEmpty(); }));
+  Advance(125);
+  CGridCtrl& asks = *view.GetAskGrid();
+  const int makerColumn = view.ColumnIndex(true, CLevelTwoView::kColMaker);
+  const CString maker = view.CellText(true, 1, CLevelTwoView::kColMaker);
+
+  // The best ask's maker becomes a special maker of every symbol: its rows take their colours.
+  m_dialogs.ChoosePopupCommand(CLevelTwoView::kCmdAddSpecialMaker);
+  ClickCell(asks, 1, makerColumn, MouseButton::Right);
+  ASSERT_TRUE(WaitFor([&] {
+    const auto& all = view.Settings().specEcns["*"];
+    return std::find(all.begin(), all.end(), maker) != all.end();
+  }));
+  Advance(125);
+  EXPECT_EQ(asks.GetItemBkColour(1, makerColumn), view.Settings().specEcnBk);
+  ASSERT_FALSE(m_dialogs.Popups().empty());
+
+  // The row goes from the book.
+  const std::size_t rows = view.Book().GetAsks().size();
+  m_dialogs.ChoosePopupCommand(CLevelTwoView::kCmdRemoveRow);
+  ClickCell(asks, 1, makerColumn, MouseButton::Right);
+  ASSERT_TRUE(WaitFor([&] { return view.Book().GetAsks().size() == rows - 1; }));
 }
 
 TEST_F(LevelTwoSession, ARefusedHotKeyOrderGoesToTheTicketWhenTheTraderAsks) {

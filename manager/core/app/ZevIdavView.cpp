@@ -30,7 +30,9 @@
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/draw/PaintDC.h"
+#include "platform/ui/services/Clipboard.h"
 #include "platform/ui/services/FileDialog.h"
+#include "platform/ui/services/OleDataSource.h"
 
 namespace {
 
@@ -38,6 +40,8 @@ constexpr char kSection[] = "ZevIdav";
 constexpr UINT kTextNotApplicable = 3693;
 constexpr UINT kTextDdeProgramMutex = 3342;
 constexpr UINT kTextRowCount = 6831;
+constexpr UINT kTextActiveOnly = 32834;
+constexpr UINT kTextAllAccounts = 6833;
 constexpr UINT kTextLeverageNone = 3693;
 constexpr int kTypeAheadMs = 1000;
 constexpr int kMinDrawnWidth = 13;
@@ -110,11 +114,6 @@ bool HasBuyingPower(const CAcctItem& acct) {
          (acct.Instrument == 'F' && Bit(acct.Flags, 14));
 }
 
-double CurrentBalance(const CItemInfo& row) {
-  const CAcctItem* acct = row.AcctRecord;
-  return row.TotalPnl + (acct ? acct->NetLiq : 0);
-}
-
 double MaxLossOf(const CAcctItem& acct) {
   if (!Bit(acct.Flags, 18)) return 0;
   return CGlobal::IsMaxLossInPercent(&acct) ? acct.MaxLossPct : acct.MaxLoss;
@@ -135,6 +134,8 @@ ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
 ON_NOTIFY_REFLECT(NM_DBLCLK, OnDoubleClick)
 ON_NOTIFY(HDN_DIVIDERDBLCLICK, 0, OnDividerDoubleClick)
 ON_WM_CHAR()
+ON_WM_KEYDOWN()
+ON_NOTIFY_REFLECT(LVN_BEGINDRAG, OnBeginDrag)
 ON_COMMAND(ID_EDIT_COPY, OnCopy)
 ON_COMMAND(ID_EDIT_SELECT_ALL, OnSelectAll)
 ON_COMMAND(32845, OnFilterEdit)
@@ -529,7 +530,7 @@ CString CZevIdavView::GetCellText(const CItemInfo* row, int column) const {
     case 32:
       return acct ? CCodeTexts::InstrumentCodeToString(acct->Instrument) : CString();
     case 33:
-      return FormatMoney(CurrentBalance(*row));
+      return FormatMoney(row->CurrentBalance());
     case 34:
       return CCodeTexts::AcctStatusToText(acct);
     case 35:
@@ -626,7 +627,7 @@ double CZevIdavView::GetCellValue(const CItemInfo* row, int column) const {
     case 27:
       return acct ? acct->MaintExcess : 0;
     case 28: {
-      const double balance = CurrentBalance(*row);
+      const double balance = row->CurrentBalance();
       return balance != 0 ? row->GrossValue / balance : 0;
     }
     case 29:
@@ -636,7 +637,7 @@ double CZevIdavView::GetCellValue(const CItemInfo* row, int column) const {
     case 32:
       return acct ? acct->Instrument : 0;
     case 33:
-      return CurrentBalance(*row);
+      return row->CurrentBalance();
     case 34:
       return acct ? acct->AcctStatus : 0;
     case 35:
@@ -710,7 +711,7 @@ COLORREF CZevIdavView::GetCellColors(const CItemInfo* row, int column, COLORREF*
       return c.text;
     case 33:
       if (m_hiliteRowBal && balCrit) return pair(c.balCritText, c.balCritBack);
-      return SignColor(CurrentBalance(*row), c);
+      return SignColor(row->CurrentBalance(), c);
     case 34:
       switch (row->AcctRecord->AcctStatus) {
         case 0:
@@ -842,6 +843,28 @@ void CZevIdavView::ClearRows() {
   Invalidate();
 }
 
+void CZevIdavView::OnAccountAdded(CItemInfo* row) {
+  if (row && !m_activeOnly) InsertRow(row, true);
+}
+
+void CZevIdavView::OnFirstPosition(CItemInfo* row) {
+  if (row && m_activeOnly && row->Positions.size() == 1) InsertRow(row, true);
+}
+
+void CZevIdavView::OnAccountDeleted(const CItemInfo* row) {
+  if (!row || !GetSafeHwnd()) return;
+  CListCtrl& list = GetListCtrl();
+  for (int item = list.GetItemCount() - 1; item >= 0; --item) {
+    if (reinterpret_cast<const CItemInfo*>(list.GetItemData(item)) == row) DeleteRow(item);
+  }
+  if (m_clickedRow == row) {
+    m_clickedRow = nullptr;
+    m_clickedItem = -1;
+    m_clickedColumn = -1;
+  }
+  Invalidate(FALSE);
+}
+
 void CZevIdavView::ForgetAccounts() {
   CListCtrl& list = GetListCtrl();
   for (int item = 0; item < list.GetItemCount(); ++item) {
@@ -909,12 +932,21 @@ std::array<double, 3> CZevIdavView::SumExposures() const {
   return sums;
 }
 
+CString CZevIdavView::ShownAccountsText() const {
+  return LoadResText(m_activeOnly ? kTextActiveOnly : kTextAllAccounts);
+}
+
+CString CZevIdavView::RowCountText() const {
+  return FormatResText(kTextRowCount, GetListCtrl().GetItemCount());
+}
+
 void CZevIdavView::UpdateStatusTexts() {
   CMainFrame* frame = m_global ? m_global->GetMainWindow() : nullptr;
   COrvStatusBar* bar = frame ? frame->GetStatusBar() : nullptr;
   if (!bar) return;
   const std::array<double, 3> sums = SumExposures();
-  bar->SetPaneText(3, FormatResText(kTextRowCount, GetListCtrl().GetItemCount()));
+  bar->SetPaneText(2, ShownAccountsText());
+  bar->SetPaneText(3, RowCountText());
   CString text;
   text.Format("Exp(L):  %s", FormatMoney(sums[0]));
   bar->SetPaneText(4, text);
@@ -1013,6 +1045,30 @@ void CZevIdavView::TypeAhead(char ch) {
 
 void CZevIdavView::OnChar(UINT ch, UINT, UINT) {
   if (ch >= 0x20 && ch < 0x7F) TypeAhead(static_cast<char>(ch));
+}
+
+void CZevIdavView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  if (m_global && ctrl) {
+    const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    if ((key == VK_TAB && shift) || key == VK_LEFT) {
+      m_global->FrameHub.ActivateLastWindow();
+      return;
+    }
+    if (key == VK_TAB || key == VK_RIGHT) {
+      m_global->FrameHub.ActivateFirstWindow(0, false);
+      return;
+    }
+  }
+  CReportListView::OnKeyDown(key, repeat, flags);
+}
+
+void CZevIdavView::OnBeginDrag(NMHDR*, LRESULT* result) {
+  *result = 0;
+  if (GetListCtrl().GetSelectedCount() == 0) return;
+  COleDataSource source;
+  source.CacheGlobalData(CF_UNICODETEXT, GlobalAllocUnicodeText(GetCopyText()));
+  source.DoDragDrop(DROPEFFECT_COPY);
 }
 
 void CZevIdavView::OnDoubleClick(NMHDR*, LRESULT* result) {

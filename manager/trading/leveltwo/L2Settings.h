@@ -117,8 +117,6 @@ struct SL2Settings {
   int sellStp = 0;
   bool priceAsNum = false;
   bool priceDef = false;
-  // With priceAsNum, the default price of the selected side follows the quote.
-  bool updatePrice = false;
   CString defAcct = "*";
   CString defDest = "*";
   CString symbol;

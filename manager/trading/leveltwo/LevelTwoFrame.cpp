@@ -936,7 +936,7 @@ void CLevelTwoFrame::OnSendToOrderWindow(CDataSocket*, CBaseFrame*, const CStrin
   }
 }
 
-void CLevelTwoFrame::OnRefresh() {
+void CLevelTwoFrame::RefreshView() {
   if (m_view && !m_view->GetSymbol().IsEmpty()) Subscribe(m_view->GetSymbol(), true, true, false);
 }
 

@@ -200,7 +200,7 @@ class CLevelTwoFrame : public CBaseFrame {
   // on instead when "AutoEnable" asks for it).
   void OnSendToOrderWindow(CDataSocket* source, CBaseFrame* sourceFrame,
                            const CString& symbol) override;
-  void OnRefresh() override;
+  void RefreshView() override;
   CString GetLinkStepSymbol() const override { return GetDisplaySymbol(); }
   // The window menu on or off, and link mode from this window.
   static constexpr UINT kCmdToggleMenu = 32804;

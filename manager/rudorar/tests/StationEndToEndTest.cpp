@@ -766,7 +766,7 @@ TEST_F(StationEndToEnd, BrokerCodesAreEditedAndWrittenToTheFileAtOk) {
                                  {"BR,0042,Zeta Securities", "BR,0007,Alpha, Beta & Co"}));
   m_global->Cache.LoadBrokerCodes();
   const auto entry = [&](const char* market, const char* code, const char* name) {
-    return [=, this](CWnd* form) {
+    return [=](CWnd* form) {
       form->SetDlgItemText(CBrokerCodeDlg::kMarket, market);
       form->SetDlgItemText(CBrokerCodeDlg::kCode, code);
       form->SetDlgItemText(CBrokerCodeDlg::kName, name);

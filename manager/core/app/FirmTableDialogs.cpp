@@ -1,6 +1,7 @@
 #include "manager/core/app/FirmTableDialogs.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "guilib/NumberText.h"
 #include "manager/core/cache/BaseCache.h"
@@ -721,7 +722,9 @@ bool CAcctAllocDlg::ValidateSchemes() {
     for (; child; child = tree.GetNextSiblingItem(child)) {
       sum += reinterpret_cast<const CAcctAllocItem*>(tree.GetItemData(child))->Rate;
     }
-    if (!any || sum != 100.0) {
+    // Rates are typed to four decimals: a sum that differs from 100 by no more than the binary
+    // form's rounding is 100.
+    if (!any || std::fabs(sum - 100.0) > 1e-9) {
       CString text;
       text.Format(LoadResText(6855), tree.GetItemText(scheme).GetString());
       XMessageBox(GetSafeHwnd(), text, LoadResText(6856), MB_OK | MB_ICONWARNING, nullptr);

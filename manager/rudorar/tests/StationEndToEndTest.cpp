@@ -1093,7 +1093,7 @@ TEST_F(StationEndToEnd, BrokerCodesAreEditedAndWrittenToTheFileAtOk) {
                                  {"BR,0042,Zeta Securities", "BR,0007,Alpha, Beta & Co"}));
   m_global->Cache.LoadBrokerCodes();
   const auto entry = [&](const char* market, const char* code, const char* name) {
-    return [=, this](CWnd* form) {
+    return [=](CWnd* form) {
       form->SetDlgItemText(CBrokerCodeDlg::kMarket, market);
       form->SetDlgItemText(CBrokerCodeDlg::kCode, code);
       form->SetDlgItemText(CBrokerCodeDlg::kName, name);
@@ -1364,6 +1364,28 @@ TEST_F(StationEndToEnd, AllocationSchemesAreEditedAsATreeAndReplacedAtTheServer)
     EXPECT_EQ(schemes.DescribeTree(),
               (std::vector<CString>{"DEMO1", "  DEMO1  (60 %)", "  DEMO2  (40 %)", "DEMOF",
                                     "  DEMO2  (100 %)"}));
+    // Rates that add up to 100 as typed, though not in binary, are a whole scheme.
+    for (const char* rate : {"0.3684", "0.14", "0.0226", "0.1687"}) {
+      tree.SelectItem(schemes.FindScheme("DEMOF"));
+      m_dialogs.OnNextDialog([&, rate](CWnd* form) {
+        form->SetDlgItemText(CAddEditAcctAllocDlg::kChild, CString("DEMO2") + rate);
+        form->SetDlgItemText(CAddEditAcctAllocDlg::kRate, rate);
+        ok(form);
+      });
+      Click(dialog, CAcctAllocDlg::kAddAllocation);
+    }
+    HTREEITEM whole = tree.GetChildItem(schemes.FindScheme("DEMOF"));
+    while (whole && schemes.Tree().GetItemText(whole).Left(7) != "DEMO2  ") {
+      whole = tree.GetNextSiblingItem(whole);
+    }
+    ASSERT_NE(whole, nullptr);
+    tree.SelectItem(whole);
+    m_dialogs.OnNextDialog([&](CWnd* form) {
+      form->SetDlgItemText(CAddEditAcctAllocDlg::kRate, "99.3003");
+      ok(form);
+    });
+    Click(dialog, CAcctAllocDlg::kEdit);
+    EXPECT_FALSE(m_dialogs.HasUnusedScript());
     ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
   });
   m_main->SendMessage(WM_COMMAND, CMainFrame::kCmdAcctAlloc);
@@ -1371,10 +1393,10 @@ TEST_F(StationEndToEnd, AllocationSchemesAreEditedAsATreeAndReplacedAtTheServer)
   // The station's schemes deleted, then each sent whole.
   ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetAllocChangesReceived() == 3; }));
   const auto& kept = m_orderServer->GetBook().allocations;
-  ASSERT_EQ(kept.size(), 3u);
+  ASSERT_EQ(kept.size(), 7u);
   EXPECT_EQ(kept[2].Parent, "DEMOF");
   EXPECT_EQ(kept[2].Child, "DEMO2");
-  EXPECT_DOUBLE_EQ(kept[2].Rate, 100);
+  EXPECT_DOUBLE_EQ(kept[2].Rate, 99.3003);
 }
 
 TEST_F(StationEndToEnd, OnlyASupervisorKeepsTheDestinationsAndTheRates) {

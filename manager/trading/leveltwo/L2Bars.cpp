@@ -441,7 +441,7 @@ BOOL COrderEntryDlgBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) 
 
 CString COrderEntryDlgBar::ToolTipText(UINT id) const {
   if (id == kAccountId || id == kDestinationId) {
-    const CString own = GetText(id);
+    CString own = GetText(id);
     if (!own.IsEmpty()) return own;
     return LoadResText(id == kAccountId ? kTextNoAccountTip : kTextNoDestinationTip);
   }

@@ -29,6 +29,22 @@ SControlBars ReadControlBars(const CString& file, const CString& section) {
   return bars;
 }
 
+void ReadFrameKeys(CBaseFrame& frame, const CString& file, const CString& section) {
+  const int group = GetPrivateProfileInt(section, "LinkGroup", 0, file);
+  if (group > 0) frame.SetLinkGroup(group);
+  frame.SetTabStop(GetPrivateProfileInt(section, "Tabstop", 0, file) != 0);
+  frame.SetTopmost(GetPrivateProfileInt(section, "Topmost", 0, file) != 0);
+  if (frame.GetSafeHwnd()) frame.ApplyTopmost();
+}
+
+void WriteFrameKeys(const CBaseFrame& frame, const CString& file, const CString& section) {
+  CString group;
+  group.Format("%d", frame.GetLinkGroup());
+  WritePrivateProfileString(section, "LinkGroup", group, file);
+  WritePrivateProfileString(section, "Tabstop", frame.IsTabStop() ? "1" : "0", file);
+  WritePrivateProfileString(section, "Topmost", frame.IsTopmost() ? "1" : "0", file);
+}
+
 void ApplyControlBars(CBaseFrame& frame, bool title, bool menu, COrvStatusBar* status,
                       bool showStatus) {
   if (!title) frame.ModifyStyle(WS_CAPTION, 0, SWP_FRAMECHANGED);

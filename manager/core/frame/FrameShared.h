@@ -22,6 +22,11 @@ struct SControlBars {
 };
 SControlBars ReadControlBars(const CString& file, const CString& section);
 
+// The frame's own keys every saved window keeps: its link group ("LinkGroup", none when 0 or
+// less), whether Ctrl+Tab stops at it ("Tabstop") and whether it stays on top ("Topmost").
+void ReadFrameKeys(CBaseFrame& frame, const CString& file, const CString& section);
+void WriteFrameKeys(const CBaseFrame& frame, const CString& file, const CString& section);
+
 // After creation: takes the caption and the menu away when they are not to show, hides the
 // status bar when it is not, and paints the caption in this instance's colours when several
 // stations run side by side.

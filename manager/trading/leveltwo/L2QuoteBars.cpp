@@ -28,7 +28,7 @@ BEGIN_MESSAGE_MAP(CL2ExQuoteBar, CDialogBar)
 ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
-BOOL CL2ExQuoteBar::Create(CWnd* parent, UINT style) {
+BOOL CL2ExQuoteBar::CreateBar(CWnd* parent, UINT style) {
   return CDialogBar::Create(parent, kTemplate, style, kBarId);
 }
 
@@ -102,7 +102,7 @@ ON_WM_SIZE()
 ON_NOTIFY(NM_RCLICK, COpenOrdersBar::kListId, OnListRightClick)
 END_MESSAGE_MAP()
 
-BOOL COpenOrdersBar::Create(CWnd* parent, UINT style) {
+BOOL COpenOrdersBar::CreateBar(CWnd* parent, UINT style) {
   if (!CDialogBar::Create(parent, kTemplate, style, kBarId)) return FALSE;
   CListCtrl* list = List();
   if (!list) return FALSE;

@@ -24,7 +24,8 @@ class CL2ExQuoteBar : public CDialogBar {
   static constexpr UINT kPriceId = 1012;
   static constexpr UINT kOpenId = 1013;
 
-  BOOL Create(CWnd* parent, UINT style);
+  // The bar from its own template under its own id.
+  BOOL CreateBar(CWnd* parent, UINT style);
   CString GetField(UINT id) const;
   void SetField(UINT id, const CString& text);
   // The market-status record's figures (none: the three fields empty). A quantity shows its
@@ -65,7 +66,8 @@ class COpenOrdersBar : public CDialogBar {
   static constexpr UINT kCmdChange = 33165;
   static constexpr UINT kCmdHistory = 33166;
 
-  BOOL Create(CWnd* parent, UINT style);
+  // The bar from its own template under its own id.
+  BOOL CreateBar(CWnd* parent, UINT style);
   CListCtrl* List() const;
   // The list in `font` (the view's bold font; none keeps it), the bar one header high and the
   // columns fitted to the bar.

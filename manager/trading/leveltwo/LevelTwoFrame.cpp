@@ -168,11 +168,11 @@ int CLevelTwoFrame::OnCreate(LPCREATESTRUCT cs) {
   m_orderBar = std::move(order);
   if (!CreateHkButtonBar()) return -1;
   auto openOrders = std::make_unique<COpenOrdersBar>();
-  if (!openOrders->Create(this, CBRS_TOP)) return -1;
+  if (!openOrders->CreateBar(this, CBRS_TOP)) return -1;
   m_openOrdersBar = std::move(openOrders);
   ShowControlBar(m_openOrdersBar.get(), FALSE, FALSE);
   auto exQuote = std::make_unique<CL2ExQuoteBar>();
-  if (!exQuote->Create(this, CBRS_TOP)) return -1;
+  if (!exQuote->CreateBar(this, CBRS_TOP)) return -1;
   m_exQuoteBar = std::move(exQuote);
   ShowControlBar(m_exQuoteBar.get(), FALSE, FALSE);
   auto depth = std::make_unique<CL2DepthBar>();

@@ -16,6 +16,7 @@
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/cache/SymInfo.h"
 #include "manager/core/frame/FrameHub.h"
+#include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/services/CodeTexts.h"
 #include "manager/core/services/Formatting.h"
@@ -511,6 +512,10 @@ void CLevelTwoView::LoadSettings(bool fromFile, int mask) {
   if (fromFile && m_global && m_frame) {
     const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
     m_settings.Read(file, m_frame->GetSection());
+    // The frame's own keys, kept outside the defaults' section only, in the layout file.
+    if (m_frame->GetSection().Find("-0") < 0) {
+      ReadFrameKeys(*m_frame, m_global->GetLayoutFileName(), m_frame->GetSection());
+    }
   }
   CL2Book::SOptions& options = m_book.Options();
   options.secondSort = m_settings.secondSort;
@@ -574,6 +579,9 @@ void CLevelTwoView::SaveSettings() {
   if (m_frame->GetOpenOrdersBar()) m_settings.showOpenOrders = m_frame->IsOpenOrdersBarShown();
   m_settings.Write(file, m_frame->GetSection());
   m_frame->WriteControlBars(file);
+  if (m_frame->GetSection().Find("-0") < 0) {
+    WriteFrameKeys(*m_frame, m_global->GetLayoutFileName(), m_frame->GetSection());
+  }
   // The columns as the grids show them now (a dragged width included); the eighth slot is
   // never written.
   const CString section = m_frame->GetSection();

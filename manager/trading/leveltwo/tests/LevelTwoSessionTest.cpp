@@ -525,6 +525,8 @@ TEST_F(LevelTwoSession, TheViewMenusBarsAndLookAreKeptForTheNextWindow) {
   // The extra quote bar from the View menu shows the day's open of the server's quote.
   m_frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdExQuoteBar);
   m_frame->SendMessage(WM_COMMAND, CLevelTwoView::kCmdHeaders);
+  m_frame->SetLinkGroup(4);
+  m_frame->SetTopmost(true);
   Advance(125);
   EXPECT_FALSE(m_frame->GetExQuoteBar()->GetField(CL2ExQuoteBar::kOpenId).IsEmpty());
   // The columns fill each grid to its edge.
@@ -552,6 +554,8 @@ TEST_F(LevelTwoSession, TheViewMenusBarsAndLookAreKeptForTheNextWindow) {
   EXPECT_TRUE(again->IsExQuoteBarShown());
   EXPECT_TRUE(again->GetView()->Settings().showHeader);
   EXPECT_GT(again->GetView()->GetBidGrid()->GetRowHeight(0), 0);
+  EXPECT_EQ(again->GetLinkGroup(), 4) << "the window keeps its link group";
+  EXPECT_TRUE(again->IsTopmost());
 }
 
 TEST_F(LevelTwoSession, ARowsContextMenuHighlightsItsMakerAndTakesTheRowOut) {

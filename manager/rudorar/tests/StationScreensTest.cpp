@@ -267,8 +267,8 @@ TEST_F(StationScreens, EveryWindowIsShownAsTheModelPaintsIt) {
     CDialog dialog;
     ASSERT_TRUE(dialog.Create(id, &main)) << "dialog " << id;
     dialog.ShowWindow(SW_SHOW);
-    // The level 2 hot-key bar is only buttons that its window places, colours and shows: its
-    // picture is checked in the window (level-two-hot-key-bar).
+    // The level 2 hot-key bar is only buttons that its window would place, colour and show;
+    // on this station the window keeps it hidden, so it has no picture of its own.
     if (id != CL2HkButtonBar::kTemplate) {
       Check(dialog.GetSafeHwnd(), "dialog-" + std::to_string(id),
             TitleOf(dialog.GetSafeHwnd()).Str());
@@ -1808,44 +1808,6 @@ TEST_F(StationScreens, TheHotKeyPageAndItsEditorsAreShownFilled) {
   buttons.ShowWindow(SW_SHOW);
   Check(buttons.GetSafeHwnd(), "hotkeys-button-bar", "Hot-key buttons of an order window");
   buttons.DestroyWindow();
-}
-
-TEST_F(StationScreens, TheLevelTwoHotKeyBarShowsItsButtonsOnTwoRows) {
-  std::vector<CHotKeyRow> rows;
-  for (const char* label : {"Buy Bid", "Sell Ask", "Short Ask", "Cancel All", "Buy 1000 Mkt"}) {
-    CHotKeyRow row;
-    row.FormatMark = true;
-    row.CommandId = static_cast<std::int16_t>(11000 + rows.size());
-    row.KeyCode = static_cast<std::int16_t>(VK_F2 + rows.size());
-    row.Category = CHotKeyRow::kCategoryOrder;
-    row.Action = 1;
-    row.Label = label;
-    rows.push_back(row);
-  }
-  ASSERT_TRUE(CHotKeyTable::WriteFile(CHotKeyTable::kFileName, {}, rows));
-  m_global->Settings.HotKeys.Enable = true;
-  m_global->HotKeys.BuildAccelerators(true, false);
-  MainFrame();
-  SWindowArgs args;
-  args.symbol = "IBM";
-  auto* frame = dynamic_cast<CLevelTwoFrame*>(m_global->OpenLevelTwoWindow(args));
-  ASSERT_NE(frame, nullptr);
-  frame->MoveWindow(CRect(30, 30, 680, 560));
-  CL2HkButtonBar& bar = *frame->GetHkButtonBar();
-  const COLORREF colours[][2] = {{RGB(0, 0, 255), RGB(255, 255, 255)},
-                                 {RGB(220, 0, 0), RGB(255, 255, 255)},
-                                 {RGB(255, 128, 0), RGB(0, 0, 0)},
-                                 {RGB(255, 255, 0), RGB(0, 0, 0)},
-                                 {RGB(0, 128, 0), RGB(255, 255, 255)}};
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    bar.Slots()[i] = {static_cast<WORD>(rows[i].CommandId), colours[i][0], colours[i][1]};
-  }
-  bar.SetRows(2);
-  frame->ShowHkButtonBar(true);
-  frame->OnFastTimer();
-  Check(frame->GetSafeHwnd(), "level-two-hot-key-bar",
-        "Level 2: five hot-key buttons on two rows under the ticket");
-  frame->DestroyWindow();
 }
 
 }  // namespace

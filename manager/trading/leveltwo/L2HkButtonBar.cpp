@@ -89,8 +89,10 @@ CString CL2HkButtonBar::LabelOf(WORD id, const std::vector<CHotKeyRow>& fileRows
   return found == fileRows.end() ? CString() : found->Label;
 }
 
+bool HkButtonBarAllowed() { return HasGlobal() && !TheGlobal().IsRestrictedStation(); }
+
 void CL2HkButtonBar::LayoutButtons() {
-  if (!GetSafeHwnd() || !m_frame) return;
+  if (!GetSafeHwnd() || !m_frame || !HkButtonBarAllowed()) return;
   CL2LevelOneBar* levelOne = m_frame->GetLevelOneBar();
   // A row is as tall as a line of the level 1 bar (its symbol box), and the bar as wide as that
   // bar's fields (up to the volume's right edge).
@@ -192,6 +194,7 @@ void CLevelTwoFrame::LoadHkButtons() {
   if (!m_hkBar || !m_view) return;
   const CString file = SL2Settings::FileOf(GetSection(), LayoutFile());
   m_hkBar->LoadButtons(file, GetSection());
+  // A restricted station leaves the bar hidden and its saved flag as it was.
   ShowHkButtonBar(m_view->Settings().showHkBar);
 }
 
@@ -205,7 +208,7 @@ bool CLevelTwoFrame::IsHkButtonBarShown() const {
 }
 
 void CLevelTwoFrame::ShowHkButtonBar(bool show) {
-  if (!m_hkBar || !m_hkBar->GetSafeHwnd()) return;
+  if (!m_hkBar || !m_hkBar->GetSafeHwnd() || !HkButtonBarAllowed()) return;
   ShowControlBar(m_hkBar.get(), show ? TRUE : FALSE, FALSE);
   if (m_view) m_view->Settings().showHkBar = show;
   if (show) {
@@ -218,7 +221,7 @@ void CLevelTwoFrame::ShowHkButtonBar(bool show) {
 void CLevelTwoFrame::OnToggleHkButtonBar() { ShowHkButtonBar(!IsHkButtonBarShown()); }
 
 void CLevelTwoFrame::EditHkButtons() {
-  if (!m_hkBar || !HasGlobal()) return;
+  if (!m_hkBar || !HkButtonBarAllowed()) return;
   CHkButtonBar slots = m_hkBar->Slots();
   CHkButtonBarDlg dialog(slots, m_hkBar->GetRows(), false, this);
   CWndGuard guard(this);
@@ -231,6 +234,6 @@ void CLevelTwoFrame::EditHkButtons() {
 }
 
 void CLevelTwoFrame::OnUpdateHkButtonBar(CCmdUI* ui) {
-  ui->Enable(m_hkBar != nullptr);
+  ui->Enable(m_hkBar != nullptr && HkButtonBarAllowed());
   ui->SetCheck(IsHkButtonBarShown() ? 1 : 0);
 }

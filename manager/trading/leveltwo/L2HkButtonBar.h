@@ -4,7 +4,8 @@
 // key had been pressed in the window. The window keeps them in its section ("HkButtons",
 // "NumHkButtonRows"); the trader picks them in the hot-key button editor (View menu). A
 // button shows its key's label whether hot keys are on or off, and is enabled only while its
-// key is one of the live hot keys.
+// key is one of the live hot keys. A restricted station (every station today) keeps the bar
+// hidden and its commands disabled, but reads and writes its settings.
 
 #include <array>
 #include <optional>
@@ -36,6 +37,10 @@ std::vector<SHkButtonPlace> PlaceHkButtons(const CHkButtonBar& slots, int rows, 
 // 2 and 3), when the table sends (Mode 1).
 std::optional<std::pair<WORD, bool>> HkButtonCommand(const CHotKeyTable& keys, WORD id);
 
+// Whether the bar may show, be laid out and be edited: only on a station without the global
+// restriction. A restricted station still creates the bar and keeps its settings.
+bool HkButtonBarAllowed();
+
 class CL2HkButtonBar : public CDialogBar {
   DECLARE_DYNAMIC(CL2HkButtonBar)
 
@@ -58,9 +63,10 @@ class CL2HkButtonBar : public CDialogBar {
   void SetRows(int rows) { m_rows = rows; }
 
   // Places, colours and labels the buttons; the bar's size follows the rows and the level 1
-  // bar's width, and the frame lays itself out again.
+  // bar's width, and the frame lays itself out again. Nothing on a restricted station.
   void LayoutButtons();
-  // A click on slot `slot` (0 to 11): the key's order or action in the window.
+  // A click on slot `slot` (0 to 11): the key's order or action in the window. Only a shown
+  // bar's buttons are clicked, so it needs no gate of its own.
   void OnButton(int slot);
   COrvButton& Button(int slot) { return m_buttons[static_cast<std::size_t>(slot)]; }
 

@@ -103,10 +103,11 @@ class CLevelTwoFrame : public CBaseFrame {
   void ShowThirdRow(bool show);
   CL2HkButtonBar* GetHkButtonBar() const { return m_hkBar.get(); }
   bool IsHkButtonBarShown() const;
-  // Shown, the bar lays its buttons out.
+  // Shown, the bar lays its buttons out. Neither shows nor records anything on a restricted
+  // station, where the bar stays hidden.
   void ShowHkButtonBar(bool show);
   // The hot-key button editor on the bar's buttons; on OK they are the bar's, saved in the
-  // window's section, and the bar shows.
+  // window's section, and the bar shows. Not offered on a restricted station.
   void EditHkButtons();
   // The maker filter list: a picked filter becomes the window's and is switched on; the book is
   // asked for afresh under it (an edited built-in filter included).
@@ -222,7 +223,8 @@ class CLevelTwoFrame : public CBaseFrame {
   void OnCancelLast();
   void OnUpdateCancelLast(CCmdUI* ui);
   void OnToggleHkButtonBar();
-  // Both hot-key bar commands; the bar's carries a check mark while it shows.
+  // Both hot-key bar commands, enabled only on an unrestricted station; the bar's carries a
+  // check mark while it shows.
   void OnUpdateHkButtonBar(CCmdUI* ui);
   // Clicks on the level 1 bar's bid, ask and last fill the ticket.
   void OnBidClicked();

@@ -352,74 +352,93 @@ TEST_F(LevelTwoSession, AHotKeyButtonRunsItsKeyByTheRowsStyleAndTheTablesMode) {
   EXPECT_EQ(HkButtonCommand(keys, 11002), std::nullopt) << "hot keys off: nothing runs";
 }
 
-TEST_F(LevelTwoSession, HotKeyButtonsPickedInTheEditorFillTheTicketAndSendAnAcknowledgedOrder) {
+TEST_F(LevelTwoSession, TheRestrictedStationKeepsTheHotKeyBarHiddenAndItsSettings) {
   LogIn();
   UseHotKeys(ButtonKeys(BookRow));
-  CLevelTwoView& view = Open();
-  CL2HkButtonBar& bar = *m_frame->GetHkButtonBar();
-  EXPECT_FALSE(m_frame->IsHkButtonBarShown()) << "a new window keeps the bar hidden";
+  ASSERT_TRUE(m_global->IsRestrictedStation());
+  // A saved window whose bar was shown, with two buttons on two rows.
+  CHkButtonBar saved{};
+  saved[0] = {11001, RGB(0, 0, 255), RGB(255, 255, 255)};
+  saved[3] = {11002, RGB(220, 0, 0), RGB(0, 0, 0)};
+  const CString file = SL2Settings::FileOf("LevelTwo-0", m_global->GetLayoutFileName());
+  WritePrivateProfileString("LevelTwo-0", "HkButtons", FormatHkButtons(saved), file);
+  WritePrivateProfileString("LevelTwo-0", "NumHkButtonRows", "2", file);
+  WritePrivateProfileString("LevelTwo-0", "DialogBars", "1,1,1,0,1,0,0,0", file);
 
-  // The View menu offers the bar and its editor.
+  CLevelTwoView& view = Open();
+  ASSERT_EQ(m_frame->GetSection(), "LevelTwo-0");
+  CL2HkButtonBar& bar = *m_frame->GetHkButtonBar();
+  EXPECT_EQ(bar.Slots(), saved);
+  EXPECT_EQ(bar.GetRows(), 2);
+  EXPECT_TRUE(view.Settings().showHkBar);
+  EXPECT_FALSE(m_frame->IsHkButtonBarShown()) << "hidden whatever the saved flag says";
+  bar.LayoutButtons();
+  for (int slot = 0; slot < CL2HkButtonBar::kSlots; ++slot) {
+    EXPECT_FALSE(bar.Button(slot).IsWindowVisible()) << "no layout: slot " << slot;
+  }
+
+  // The View menu shows both commands disabled.
   CMenu* menu = m_frame->GetMenu();
   ASSERT_NE(menu, nullptr);
   CMenu* viewMenu = menu->GetSubMenu(1);
   ASSERT_NE(viewMenu, nullptr);
   m_frame->UpdateMenuPopup(viewMenu);
-  EXPECT_EQ(viewMenu->GetMenuState(CLevelTwoFrame::kCmdEditHkButtons, MF_BYCOMMAND) & MF_GRAYED,
-            0u);
-  EXPECT_EQ(viewMenu->GetMenuState(CLevelTwoFrame::kCmdHkButtonBar, MF_BYCOMMAND) &
-                (MF_GRAYED | MF_CHECKED),
-            0u);
+  for (UINT id : {CLevelTwoFrame::kCmdHkButtonBar, CLevelTwoFrame::kCmdEditHkButtons}) {
+    EXPECT_NE(viewMenu->GetMenuState(id, MF_BYCOMMAND) & MF_GRAYED, 0u) << id;
+  }
+
+  // Sent anyway, the commands neither show the bar nor open the editor.
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdHkButtonBar, 0);
+  EXPECT_FALSE(m_frame->IsHkButtonBarShown());
+  const int dialogsRun = m_dialogs.DialogsRun();
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdEditHkButtons, 0);
+  EXPECT_EQ(m_dialogs.DialogsRun(), dialogsRun) << "no editor";
+
+  // Saved and read again: the buttons, their rows and the bar's flag come back unchanged, and
+  // the bar is still hidden.
+  m_frame->SaveSettings();
+  EXPECT_EQ(ParseHkButtons(GetProfileText(file, "LevelTwo-0", "HkButtons", "")), saved);
+  EXPECT_EQ(GetPrivateProfileInt("LevelTwo-0", "NumHkButtonRows", 0, file), 2);
+  const CString bars = GetProfileText(file, "LevelTwo-0", "DialogBars", "");
+  ASSERT_GE(bars.GetLength(), 9);
+  EXPECT_EQ(bars[8], '1') << bars.Str();
+  m_frame->DestroyWindow();
+  m_frame = nullptr;
+  CLevelTwoView& again = Open();
+  ASSERT_EQ(m_frame->GetSection(), "LevelTwo-0");
+  EXPECT_EQ(m_frame->GetHkButtonBar()->Slots(), saved);
+  EXPECT_EQ(m_frame->GetHkButtonBar()->GetRows(), 2);
+  EXPECT_TRUE(again.Settings().showHkBar);
+  EXPECT_FALSE(m_frame->IsHkButtonBarShown());
+  EXPECT_EQ(m_dialogs.Failures().size(), 0u);
+}
+
+TEST_F(LevelTwoSession, AHotKeyButtonsClickFillsTheTicketOrSendsAnAcknowledgedOrder) {
+  LogIn();
+  UseHotKeys(ButtonKeys(BookRow));
+  CLevelTwoView& view = Open();
   TypeSymbol("IBM");
   ASSERT_TRUE(WaitFor([&] { return view.Book().GetBids().size() == 35; }));
   view.RefreshBook();
+  // The bar never shows on this station: its click routine is run on the bar itself.
+  CL2HkButtonBar& bar = *m_frame->GetHkButtonBar();
+  bar.Slots()[0] = {11001, RGB(0, 0, 255), RGB(255, 255, 255)};
+  bar.Slots()[1] = {11002, RGB(220, 0, 0), RGB(255, 255, 255)};
 
-  // The editor: "Load Bid" then "Send Bid" (offered in file order).
-  m_dialogs.OnNextDialog([](CWnd* dialog) {
-    auto& editor = *static_cast<CHkButtonBarDlg*>(dialog);
-    auto* offered = static_cast<CListBox*>(editor.GetDlgItem(CHkButtonBarDlg::kKeys));
-    ASSERT_EQ(editor.OfferedLabels(), (std::vector<CString>{"Buy Bid", "Load Bid", "Send Bid"}));
-    for (int pick : {1, 1}) {
-      offered->SetCurSel(pick);
-      editor.SendMessage(WM_COMMAND, MAKEWPARAM(CHkButtonBarDlg::kAdd, BN_CLICKED), 0);
-    }
-    ASSERT_EQ(editor.Entries().size(), 2u);
-    editor.SendMessage(WM_COMMAND, IDOK, 0);
-  });
-  m_frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdEditHkButtons, 0);
-  EXPECT_EQ(m_dialogs.Failures().size(), 0u);
-  ASSERT_TRUE(m_frame->IsHkButtonBarShown()) << "the picked buttons show";
-  COrvButton& load = bar.Button(0);
-  COrvButton& send = bar.Button(1);
-  CString text;
-  load.GetWindowText(text);
-  EXPECT_EQ(text, "Load Bid");
-  send.GetWindowText(text);
-  EXPECT_EQ(text, "Send Bid");
-  EXPECT_FALSE(bar.Button(2).IsWindowVisible());
-  EXPECT_TRUE(load.IsWindowEnabled());
-  CRect loadRect;
-  CRect sendRect;
-  load.GetWindowRect(&loadRect);
-  send.GetWindowRect(&sendRect);
-  EXPECT_EQ(loadRect.top, sendRect.top) << "one row";
-  EXPECT_LT(loadRect.right, sendRect.left + 2);
-  // Saved with the window at once.
-  const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
-  EXPECT_EQ(ParseHkButtons(GetProfileText(file, m_frame->GetSection(), "HkButtons", "")),
-            bar.Slots());
-
-  // The loading button fills the ticket from the best bid and sends nothing.
-  ClickCenter(&load);
+  // "Load Bid" fills the ticket from the best bid and sends nothing.
+  bar.OnButton(0);
   COrderEntryDlgBar& ticket = *m_frame->GetOrderBar();
   EXPECT_EQ(ticket.GetText(COrderEntryDlgBar::kQuantityId), "300");
   EXPECT_EQ(ticket.GetSelectedSide(), 'B');
   EXPECT_FALSE(ticket.GetText(COrderEntryDlgBar::kPriceId).IsEmpty());
   Advance(200);
   EXPECT_EQ(ServerOrder(), nullptr);
+  bar.OnButton(2);  // an empty slot
+  Advance(200);
+  EXPECT_EQ(ServerOrder(), nullptr);
 
-  // The sending button: the buy goes out and is acknowledged.
-  ClickCenter(&send);
+  // "Send Bid": the buy goes out and is acknowledged.
+  bar.OnButton(1);
   ASSERT_TRUE(WaitFor([&] { return ServerOrder() != nullptr; }));
   const COrderUpdateItem& order = *ServerOrder();
   EXPECT_EQ(order.Sym, "IBM");
@@ -428,13 +447,6 @@ TEST_F(LevelTwoSession, HotKeyButtonsPickedInTheEditorFillTheTicketAndSendAnAckn
   EXPECT_EQ(order.Acct, "DEMO1");
   ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindOrderByNumber(order.RecordId); }));
   EXPECT_EQ(m_orderServer->GetOrders().size(), 1u);
-
-  // Hidden from the menu, and shown again.
-  m_frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdHkButtonBar, 0);
-  EXPECT_FALSE(m_frame->IsHkButtonBarShown());
-  m_frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdHkButtonBar, 0);
-  EXPECT_TRUE(m_frame->IsHkButtonBarShown());
-  EXPECT_TRUE(view.Settings().showHkBar);
 }
 
 TEST_F(LevelTwoSession, WindowKeysCancelTheMostAndLeastAggressiveOrdersAndStepTheTicket) {

@@ -26,7 +26,7 @@ class CCompactText {
   CCompactText& operator=(const CCompactText& other) {
     // Already the same buffer (a record's times, each quote of the second): no count changes,
     // whose atomic operations would cost more than the rest of the assignment.
-    if (m_rep == other.m_rep) return *this;
+    if (this == &other || m_rep == other.m_rep) return *this;
     AddRef(other.m_rep);
     Release(std::exchange(m_rep, other.m_rep));
     return *this;

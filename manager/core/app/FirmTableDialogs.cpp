@@ -112,6 +112,7 @@ void CBrokerCodeListDlg::Load() {
 
 void CBrokerCodeListDlg::SortByName() {
   std::vector<std::vector<CString>> rows;
+  rows.reserve(static_cast<std::size_t>(GetRowCount()));
   for (int row = 0; row < GetRowCount(); ++row) {
     rows.push_back({GetCellText(row, 0), GetCellText(row, 1), GetCellText(row, 2)});
   }
@@ -175,6 +176,7 @@ LRESULT CBrokerCodeListDlg::OnKickIdle(WPARAM, LPARAM) {
 
 void CBrokerCodeListDlg::OnOK() {
   std::vector<CString> lines;
+  lines.reserve(static_cast<std::size_t>(GetRowCount()));
   for (int row = 0; row < GetRowCount(); ++row) {
     lines.push_back(GetCellText(row, 0) + "," + GetCellText(row, 1) + "," + GetCellText(row, 2));
   }

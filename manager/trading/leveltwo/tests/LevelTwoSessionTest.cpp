@@ -19,10 +19,11 @@
 #include "manager/trading/hotkeys/HkButtonBarDlg.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/L2HkButtonBar.h"
-#include "manager/trading/leveltwo/L2Settings.h"
 #include "manager/trading/leveltwo/L2QuoteBars.h"
+#include "manager/trading/leveltwo/L2Settings.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
+#include "manager/trading/ticket/LevelOneFrame.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "platform/loop/Messaging.h"
@@ -39,6 +40,7 @@
 #include "platform/ui/services/FormatData.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/ListBox.h"
+#include "platform/ui/wrappers/ListCtrl.h"
 #include "utility/MsgEnums.h"
 
 namespace {
@@ -497,6 +499,70 @@ TEST_F(LevelTwoSession, WindowKeysCancelTheMostAndLeastAggressiveOrdersAndStepTh
   bar.SetText(COrderEntryDlgBar::kPriceId, "150.25");
   ASSERT_TRUE(Press(VK_F8));
   EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), CString("150.26"));
+}
+
+TEST_F(LevelTwoSession, TheFocusKeyGoesBackToTheSenderAndTheEmptyOpenOrdersListChangesNothing) {
+  LogIn();
+  UseHotKeys({KeyRow(11010, VK_F9, CHotKeyRow::kCategoryWindow, 30),
+              KeyRow(11011, VK_F10, CHotKeyRow::kCategoryWindow, 34)});
+  constexpr UINT kCmdOpenLevelOne = 32892;
+  constexpr UINT kCmdOrderTarget = 32931;
+  MainFrame().SendMessage(WM_COMMAND, kCmdOpenLevelOne);
+  CBaseFrame* sender = m_global->FindFrameOfKind(CLevelOneFrame::kKind);
+  ASSERT_NE(sender, nullptr);
+  CLevelTwoView& view = Open();
+
+  // Not yet the order target: the key has no window to go back to.
+  sender->BringToFront();
+  ASSERT_TRUE(Press(VK_F9));
+  EXPECT_EQ(::GetActiveWindow(), sender->GetSafeHwnd());
+  m_frame->BringToFront();
+  ASSERT_TRUE(Press(VK_F9));
+  EXPECT_EQ(::GetActiveWindow(), m_hwnd) << "no symbol was sent to this window";
+
+  // As the order target it takes the ticket's symbol, and the key returns to the ticket.
+  m_frame->SendMessage(WM_COMMAND, kCmdOrderTarget);
+  ASSERT_TRUE(m_frame->IsOrderTarget());
+  sender->BringToFront();
+  m_global->FrameHub.SendToOrderWindow(nullptr, sender, "IBM");
+  EXPECT_EQ(::GetActiveWindow(), m_hwnd);
+  EXPECT_EQ(m_frame->GetSenderId(), sender->GetWireId());
+  ASSERT_TRUE(WaitFor([&] { return view.GetQuoteRecord() != nullptr; }));
+  ASSERT_TRUE(Press(VK_F9));
+  EXPECT_EQ(::GetActiveWindow(), sender->GetSafeHwnd());
+
+  // With a resting order of the symbol the open-orders list still holds no row, so the quick
+  // change key sends nothing.
+  m_frame->BringToFront();
+  COrderEntryDlgBar& bar = *m_frame->GetOrderBar();
+  bar.SelectText(COrderEntryDlgBar::kAccountId, "DEMO1");
+  bar.SetText(COrderEntryDlgBar::kDestinationId, "ARCA");
+  bar.SetText(COrderEntryDlgBar::kQuantityId, "100");
+  bar.SetText(COrderEntryDlgBar::kPriceId, "150.10");
+  view.SendBarOrder('B');
+  const auto& orders = m_orderServer->GetOrders();
+  ASSERT_TRUE(WaitFor([&] {
+    return orders.size() == 1 && m_global->Cache.FindOrderByNumber(orders[0]->RecordId);
+  }));
+  const std::size_t sent = m_orderServer->GetOrderMsgs().size();
+  ASSERT_TRUE(Press(VK_F10));
+  Advance(125);
+  EXPECT_EQ(m_frame->GetOpenOrdersBar()->List()->GetItemCount(), 0);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), sent);
+  EXPECT_EQ(::GetActiveWindow(), m_hwnd) << "the key is not the shared send-to-target action";
+
+  // The layout keeps the order-target mark.
+  m_frame->SaveInstance(5);
+  EXPECT_EQ(
+      GetPrivateProfileInt(m_frame->GetSection(), "FocusWnd", 0, m_global->GetLayoutFileName()), 1);
+  m_frame->DestroyWindow();
+  m_frame = nullptr;
+  m_global->SetInstanceNumber(CLevelTwoFrame::kKind, 5);
+  auto* again = dynamic_cast<CLevelTwoFrame*>(m_global->OpenLevelTwoWindow());
+  ASSERT_NE(again, nullptr);
+  m_frame = again;
+  m_hwnd = again->GetSafeHwnd();
+  EXPECT_TRUE(again->IsOrderTarget());
 }
 
 TEST_F(LevelTwoSession, ABrazilianBookShowsOneRowPerPriceWhileTheTraderAggregatesIt) {

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "guilib/GridCtrl.h"
+#include "manager/admin/PropDestItemEx.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
@@ -33,7 +34,10 @@
 #include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/Menu.h"
+#include "platform/ui/core/SubclassWnd.h"
 #include "platform/ui/core/SysColors.h"
+#include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/draw/DC.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
 #include "platform/ui/services/Clipboard.h"
 #include "platform/ui/services/DragDrop.h"
@@ -563,6 +567,75 @@ TEST_F(LevelTwoSession, TheFocusKeyGoesBackToTheSenderAndTheEmptyOpenOrdersListC
   m_frame = again;
   m_hwnd = again->GetSafeHwnd();
   EXPECT_TRUE(again->IsOrderTarget());
+}
+
+TEST_F(LevelTwoSession, TheTicketsListsShowWholeNamesAndItsMouseGoesToTheBook) {
+  LogIn();
+  // A destination the trader keeps hidden still sets the width, so the list does not change
+  // width with the symbol's market.
+  auto hidden = std::make_unique<CPropDestItemEx>();
+  hidden->Dest = "NIGHTCROSSINGBOOK";
+  hidden->Instrument = 'E';
+  hidden->Enabled = false;
+  m_global->GetDestInfoList().push_back(std::move(hidden));
+  Open();
+  COrderEntryDlgBar& bar = *m_frame->GetOrderBar();
+  auto widthOf = [&](const char* name) {
+    CDC* dc = bar.GetDC();
+    CFont* old = dc->SelectObject(bar.GetFont());
+    const int width = dc->GetTextExtent(name).cx + GetSystemMetrics(SM_CXVSCROLL);
+    dc->SelectObject(old);
+    bar.ReleaseDC(dc);
+    return width;
+  };
+  auto* account = static_cast<CComboBox*>(bar.GetDlgItem(COrderEntryDlgBar::kAccountId));
+  auto* dest = static_cast<CComboBox*>(bar.GetDlgItem(COrderEntryDlgBar::kDestinationId));
+  EXPECT_GE(account->FindStringExact(-1, "DEMO1"), 0);
+  EXPECT_GE(account->GetDroppedWidth(), widthOf("DEMO1"));
+  EXPECT_LT(dest->FindStringExact(-1, "NIGHTCROSSINGBOOK"), 0);
+  EXPECT_GE(dest->GetDroppedWidth(), widthOf("NIGHTCROSSINGBOOK"));
+  // Refilled for a symbol the list is never narrowed.
+  const int wide = dest->GetDroppedWidth();
+  bar.FillDestinations("IBM");
+  EXPECT_EQ(dest->GetDroppedWidth(), wide);
+
+  // The mouse over the bar's background reaches the view at the same screen place.
+  struct SMouseLog : CSubclassWnd {
+    std::vector<std::pair<UINT, CPoint>> seen;
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+      if (msg == WM_MOUSEMOVE || msg == WM_RBUTTONDOWN || msg == WM_RBUTTONUP) {
+        seen.emplace_back(
+            msg, CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+      }
+      return CSubclassWnd::WindowProc(msg, wParam, lParam);
+    }
+  } log;
+  CLevelTwoView& view = *m_frame->GetView();
+  ASSERT_TRUE(log.HookWindow(&view));
+  CRect client;
+  bar.GetClientRect(&client);
+  CPoint inBar(client.right - 2, client.bottom - 2);
+  ASSERT_EQ(bar.ChildWindowFromPoint(inBar), &bar) << "a point off the bar's controls";
+  CPoint screen = inBar;
+  bar.ClientToScreen(&screen);
+  InjectMouseMove(screen);
+  InjectClick(screen, MouseButton::Right);
+  CRect barWindow;
+  CRect viewWindow;
+  bar.GetWindowRect(&barWindow);
+  view.GetWindowRect(&viewWindow);
+  const CPoint expected(inBar.x + barWindow.left - viewWindow.left,
+                        inBar.y + barWindow.top - viewWindow.top);
+  std::vector<UINT> kinds;
+  for (const auto& [msg, point] : log.seen) {
+    kinds.push_back(msg);
+    EXPECT_EQ(point, expected);
+  }
+  EXPECT_NE(std::find(kinds.begin(), kinds.end(), WM_MOUSEMOVE), kinds.end());
+  const auto down = std::find(kinds.begin(), kinds.end(), WM_RBUTTONDOWN);
+  ASSERT_NE(down, kinds.end());
+  EXPECT_NE(std::find(down, kinds.end(), WM_RBUTTONUP), kinds.end());
+  log.HookWindow(static_cast<HWND>(nullptr));
 }
 
 TEST_F(LevelTwoSession, ABrazilianBookShowsOneRowPerPriceWhileTheTraderAggregatesIt) {

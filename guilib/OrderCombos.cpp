@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <vector>
 
 #include "guilib/CodeTables.h"
 #include "guilib/GuiText.h"
@@ -164,21 +165,28 @@ BEGIN_MESSAGE_MAP(CAcctCombo, CBaseCombo)
 ON_WM_CHAR()
 END_MESSAGE_MAP()
 
-void CAcctCombo::Fill(CAcctRplyMsg& reply) {
-  ResetContent();
+void WidenDropDown(CComboBox& box, CWnd& measuring, std::span<const CString> names) {
   int widest = 0;
-  CDC* dc = GetDC();
-  CFont* oldFont = dc ? dc->SelectObject(GetFont()) : nullptr;
-  for (CAcctItem* acct = reply.GetFirstAcct(); acct; acct = reply.GetNextAcct()) {
-    AddString(acct->Acct);
-    if (dc) widest = std::max(widest, static_cast<int>(dc->GetTextExtent(acct->Acct).cx));
-  }
-  if (dc) {
+  if (CDC* dc = measuring.GetDC()) {
+    CFont* oldFont = dc->SelectObject(measuring.GetFont());
+    for (const CString& name : names) {
+      widest = std::max(widest, static_cast<int>(dc->GetTextExtent(name).cx));
+    }
     dc->SelectObject(oldFont);
-    ReleaseDC(dc);
+    measuring.ReleaseDC(dc);
   }
   const int wanted = widest + GetSystemMetrics(SM_CXVSCROLL);
-  if (wanted > GetDroppedWidth()) SetDroppedWidth(static_cast<UINT>(wanted));
+  if (wanted > box.GetDroppedWidth()) box.SetDroppedWidth(static_cast<UINT>(wanted));
+}
+
+void CAcctCombo::Fill(CAcctRplyMsg& reply) {
+  ResetContent();
+  std::vector<CString> names;
+  for (CAcctItem* acct = reply.GetFirstAcct(); acct; acct = reply.GetNextAcct()) {
+    AddString(acct->Acct);
+    names.push_back(acct->Acct);
+  }
+  WidenDropDown(*this, *this, names);
   SetCurSel(-1);
 }
 

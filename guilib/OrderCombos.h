@@ -6,12 +6,19 @@
 // in the combo follows that edit's rules; the take-over happens the first time the edit asks
 // the combo for its colours, that is when it first paints.
 
+#include <span>
+
 #include "guilib/OrderEdits.h"
 #include "platform/base/String.h"
 #include "platform/ui/wrappers/ComboBox.h"
 
 class CAcctRplyMsg;
+class CWnd;
 class CDestListRplyMsg;
+
+// `box`'s drop-down list widened (never narrowed) to the widest of `names` as `measuring` draws
+// them in its font, plus a vertical scroll bar, so that no entry is cut.
+void WidenDropDown(CComboBox& box, CWnd& measuring, std::span<const CString> names);
 
 // The code in the high word of the command a completing combo posts for each character typed
 // into it (the character is in the low word).

@@ -32,6 +32,7 @@ SControlBars ReadControlBars(const CString& file, const CString& section) {
 void ReadFrameKeys(CBaseFrame& frame, const CString& file, const CString& section) {
   const int group = GetPrivateProfileInt(section, "LinkGroup", 0, file);
   if (group > 0) frame.SetLinkGroup(group);
+  frame.SetOrderTarget(GetPrivateProfileInt(section, "FocusWnd", 0, file) != 0);
   frame.SetTabStop(GetPrivateProfileInt(section, "Tabstop", 0, file) != 0);
   frame.SetTopmost(GetPrivateProfileInt(section, "Topmost", 0, file) != 0);
   if (frame.GetSafeHwnd()) frame.ApplyTopmost();
@@ -41,6 +42,7 @@ void WriteFrameKeys(const CBaseFrame& frame, const CString& file, const CString&
   CString group;
   group.Format("%d", frame.GetLinkGroup());
   WritePrivateProfileString(section, "LinkGroup", group, file);
+  WritePrivateProfileString(section, "FocusWnd", frame.IsOrderTarget() ? "1" : "0", file);
   WritePrivateProfileString(section, "Tabstop", frame.IsTabStop() ? "1" : "0", file);
   WritePrivateProfileString(section, "Topmost", frame.IsTopmost() ? "1" : "0", file);
 }

@@ -23,7 +23,8 @@ struct SControlBars {
 SControlBars ReadControlBars(const CString& file, const CString& section);
 
 // The frame's own keys every saved window keeps: its link group ("LinkGroup", none when 0 or
-// less), whether Ctrl+Tab stops at it ("Tabstop") and whether it stays on top ("Topmost").
+// less), whether it is the order target ("FocusWnd"), whether Ctrl+Tab stops at it ("Tabstop")
+// and whether it stays on top ("Topmost").
 void ReadFrameKeys(CBaseFrame& frame, const CString& file, const CString& section);
 void WriteFrameKeys(const CBaseFrame& frame, const CString& file, const CString& section);
 

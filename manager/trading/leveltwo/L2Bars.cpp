@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "guilib/OrderCombos.h"
 #include "manager/admin/AppSettings.h"
@@ -360,6 +361,9 @@ IMPLEMENT_DYNAMIC(COrderEntryDlgBar, CDialogBar)
 
 BEGIN_MESSAGE_MAP(COrderEntryDlgBar, CDialogBar)
 ON_NOTIFY(UDN_DELTAPOS, COrderEntryDlgBar::kQtySpinId, OnQuantitySpin)
+ON_WM_MOUSEMOVE()
+ON_WM_RBUTTONDOWN()
+ON_WM_RBUTTONUP()
 END_MESSAGE_MAP()
 
 BOOL COrderEntryDlgBar::Create(CWnd* parent, UINT templateId, UINT style, UINT barId) {
@@ -638,9 +642,13 @@ void COrderEntryDlgBar::FillAccounts() {
   if (!box || !HasGlobal()) return;
   const CString kept = GetText(kAccountId);
   box->ResetContent();
+  std::vector<CString> names;
   for (const auto& [name, acct] : TheGlobal().Cache.GetAccounts()) {
-    if (!name.IsEmpty()) box->AddString(name);
+    if (name.IsEmpty()) continue;
+    box->AddString(name);
+    names.push_back(name);
   }
+  WidenDropDown(*box, *this, names);
   SetText(kAccountId, kept);
 }
 
@@ -653,7 +661,35 @@ void COrderEntryDlgBar::FillDestinations(const CString& symbol) {
     sym = m_frame->GetLevelOneBar()->GetSymbolText();
   }
   orderlists::FillEquityDestinations(*box, TheGlobal().GetSymbolMarket(sym));
+  // Measured over every destination, listed or not, so the width does not change with the
+  // symbol's market.
+  std::vector<CString> names;
+  for (const auto& info : TheGlobal().GetDestInfoList()) {
+    if (info) names.push_back(info->Dest);
+  }
+  WidenDropDown(*box, *this, names);
   SelectText(kDestinationId, kept);
+}
+
+void COrderEntryDlgBar::OnMouseMove(UINT flags, CPoint point) {
+  PassMouseToView(WM_MOUSEMOVE, flags, point);
+}
+void COrderEntryDlgBar::OnRButtonDown(UINT flags, CPoint point) {
+  PassMouseToView(WM_RBUTTONDOWN, flags, point);
+}
+void COrderEntryDlgBar::OnRButtonUp(UINT flags, CPoint point) {
+  PassMouseToView(WM_RBUTTONUP, flags, point);
+}
+
+void COrderEntryDlgBar::PassMouseToView(UINT message, UINT flags, CPoint point) {
+  CLevelTwoView* view = m_frame ? m_frame->GetView() : nullptr;
+  if (!view || !view->GetSafeHwnd()) return;
+  CRect bar;
+  CRect body;
+  GetWindowRect(&bar);
+  view->GetWindowRect(&body);
+  point.Offset(bar.left - body.left, bar.top - body.top);
+  view->SendMessage(message, flags, MAKELPARAM(point.x, point.y));
 }
 
 void COrderEntryDlgBar::FillTimesInForce() {

@@ -274,9 +274,15 @@ class COrderEntryDlgBar : public CDialogBar {
   void OnAccountChosen();
   void OnAccountEdited();
   void OnDestinationChosen();
+  // The mouse over the bar's own background goes to the view, so that a right-button drag
+  // started here moves the window as one started on the book does.
+  void OnMouseMove(UINT flags, CPoint point);
+  void OnRButtonDown(UINT flags, CPoint point);
+  void OnRButtonUp(UINT flags, CPoint point);
   DECLARE_MESSAGE_MAP()
 
  private:
+  void PassMouseToView(UINT message, UINT flags, CPoint point);
   bool ExemptShown() const;
   void FillFromQuote(char which);
   void SetPriceText(const CString& text);

@@ -22,6 +22,7 @@
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/core/session/OrderConfirmDlg.h"
 #include "manager/trading/leveltwo/L2Bars.h"
+#include "manager/trading/leveltwo/L2QuoteBars.h"
 #include "manager/trading/leveltwo/L2ReserveQtyDlg.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
@@ -190,6 +191,19 @@ void CLevelTwoView::DoHotKeyAction(const CHotKeyRow& row) {
       if (m_frame->GetLinkGroup() > 0 && !m_symbol.IsEmpty()) {
         m_global->FrameHub.BroadcastLinkSymbol(m_symbol, "", m_frame->GetLinkGroup(), nullptr,
                                                m_frame, false, 0, 0);
+      }
+      break;
+    case 30:
+      // Back to the window that sent this order target its symbol.
+      if (m_frame->IsOrderTarget() && m_frame->GetSenderId() > 0) {
+        m_global->FrameHub.ActivateWindow(m_frame->GetSenderId());
+      }
+      break;
+    case 34:
+      // The quick change works on the open-orders bar's top row; nothing fills that list on
+      // this station, so with no row there is no order to change.
+      if (m_frame->GetOpenOrdersBar() && m_frame->GetOpenOrdersBar()->HasTopRow()) {
+        m_frame->SendMessage(WM_COMMAND, COpenOrdersBar::kCmdChange);
       }
       break;
     case 33:

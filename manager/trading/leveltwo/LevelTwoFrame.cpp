@@ -45,6 +45,7 @@
 #include "platform/ui/frames/CreateContext.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
+#include "socketlib/DataSocket.h"
 #include "utility/Price.h"
 
 namespace {
@@ -925,9 +926,14 @@ void CLevelTwoFrame::OnLinkSymbol(const CString& symbol, const CString& second, 
   m_view->LoadSymbol(chosen, false, false);
 }
 
-void CLevelTwoFrame::OnSendToOrderWindow(CDataSocket*, CBaseFrame*, const CString& symbol) {
+void CLevelTwoFrame::OnSendToOrderWindow(CDataSocket* source, CBaseFrame* sourceFrame,
+                                         const CString& symbol) {
   if (!IsOrderTarget() || !m_view) return;
   BringToFront();
+  // Remembered so that the focus-window key can go back to the sender.
+  m_senderId = sourceFrame ? sourceFrame->GetWireId()
+               : source    ? static_cast<long>(source->ThreadId)
+                           : 0;
   if (!symbol.IsEmpty() && m_levelOneBar) m_levelOneBar->SetSymbolText(symbol);
   if (HasGlobal() && TheGlobal().Settings.QuickOE.AutoEnable && !m_view->Settings().quickOeMode) {
     m_view->ToggleQuickOeMode();

@@ -201,6 +201,9 @@ class CLevelTwoFrame : public CBaseFrame {
   // on instead when "AutoEnable" asks for it).
   void OnSendToOrderWindow(CDataSocket* source, CBaseFrame* sourceFrame,
                            const CString& symbol) override;
+  // The window (frame wire id or program thread id) that last sent this order target a symbol;
+  // 0 when none has.
+  long GetSenderId() const { return m_senderId; }
   void RefreshView() override;
   CString GetLinkStepSymbol() const override { return GetDisplaySymbol(); }
   // The window menu on or off, and link mode from this window.
@@ -277,6 +280,7 @@ class CLevelTwoFrame : public CBaseFrame {
   CL2BookMsg m_scratchBook;
   CString m_startSymbol;
   CString m_bookSymbol;
+  long m_senderId = 0;
   CString m_altBookSymbol;
   CString m_statusText;
   bool m_bookDirty = false;

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "guilib/GridCtrl.h"
+#include "manager/admin/PropDestItemEx.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
@@ -19,10 +20,11 @@
 #include "manager/trading/hotkeys/HkButtonBarDlg.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/L2HkButtonBar.h"
-#include "manager/trading/leveltwo/L2Settings.h"
 #include "manager/trading/leveltwo/L2QuoteBars.h"
+#include "manager/trading/leveltwo/L2Settings.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
+#include "manager/trading/ticket/LevelOneFrame.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "platform/loop/Messaging.h"
@@ -32,13 +34,17 @@
 #include "platform/ui/core/HeadlessScreen.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/Menu.h"
+#include "platform/ui/core/SubclassWnd.h"
 #include "platform/ui/core/SysColors.h"
+#include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/draw/DC.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
 #include "platform/ui/services/Clipboard.h"
 #include "platform/ui/services/DragDrop.h"
 #include "platform/ui/services/FormatData.h"
 #include "platform/ui/wrappers/ComboBox.h"
 #include "platform/ui/wrappers/ListBox.h"
+#include "platform/ui/wrappers/ListCtrl.h"
 #include "utility/MsgEnums.h"
 
 namespace {
@@ -497,6 +503,139 @@ TEST_F(LevelTwoSession, WindowKeysCancelTheMostAndLeastAggressiveOrdersAndStepTh
   bar.SetText(COrderEntryDlgBar::kPriceId, "150.25");
   ASSERT_TRUE(Press(VK_F8));
   EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), CString("150.26"));
+}
+
+TEST_F(LevelTwoSession, TheFocusKeyGoesBackToTheSenderAndTheEmptyOpenOrdersListChangesNothing) {
+  LogIn();
+  UseHotKeys({KeyRow(11010, VK_F9, CHotKeyRow::kCategoryWindow, 30),
+              KeyRow(11011, VK_F10, CHotKeyRow::kCategoryWindow, 34)});
+  constexpr UINT kCmdOpenLevelOne = 32892;
+  constexpr UINT kCmdOrderTarget = 32931;
+  MainFrame().SendMessage(WM_COMMAND, kCmdOpenLevelOne);
+  CBaseFrame* sender = m_global->FindFrameOfKind(CLevelOneFrame::kKind);
+  ASSERT_NE(sender, nullptr);
+  CLevelTwoView& view = Open();
+
+  // Not yet the order target: the key has no window to go back to.
+  sender->BringToFront();
+  ASSERT_TRUE(Press(VK_F9));
+  EXPECT_EQ(::GetActiveWindow(), sender->GetSafeHwnd());
+  m_frame->BringToFront();
+  ASSERT_TRUE(Press(VK_F9));
+  EXPECT_EQ(::GetActiveWindow(), m_hwnd) << "no symbol was sent to this window";
+
+  // As the order target it takes the ticket's symbol, and the key returns to the ticket.
+  m_frame->SendMessage(WM_COMMAND, kCmdOrderTarget);
+  ASSERT_TRUE(m_frame->IsOrderTarget());
+  sender->BringToFront();
+  m_global->FrameHub.SendToOrderWindow(nullptr, sender, "IBM");
+  EXPECT_EQ(::GetActiveWindow(), m_hwnd);
+  EXPECT_EQ(m_frame->GetSenderId(), sender->GetWireId());
+  ASSERT_TRUE(WaitFor([&] { return view.GetQuoteRecord() != nullptr; }));
+  ASSERT_TRUE(Press(VK_F9));
+  EXPECT_EQ(::GetActiveWindow(), sender->GetSafeHwnd());
+
+  // With a resting order of the symbol the open-orders list still holds no row, so the quick
+  // change key sends nothing.
+  m_frame->BringToFront();
+  COrderEntryDlgBar& bar = *m_frame->GetOrderBar();
+  bar.SelectText(COrderEntryDlgBar::kAccountId, "DEMO1");
+  bar.SetText(COrderEntryDlgBar::kDestinationId, "ARCA");
+  bar.SetText(COrderEntryDlgBar::kQuantityId, "100");
+  bar.SetText(COrderEntryDlgBar::kPriceId, "150.10");
+  view.SendBarOrder('B');
+  const auto& orders = m_orderServer->GetOrders();
+  ASSERT_TRUE(WaitFor([&] {
+    return orders.size() == 1 && m_global->Cache.FindOrderByNumber(orders[0]->RecordId);
+  }));
+  const std::size_t sent = m_orderServer->GetOrderMsgs().size();
+  ASSERT_TRUE(Press(VK_F10));
+  Advance(125);
+  EXPECT_EQ(m_frame->GetOpenOrdersBar()->List()->GetItemCount(), 0);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), sent);
+  EXPECT_EQ(::GetActiveWindow(), m_hwnd) << "the key is not the shared send-to-target action";
+
+  // The layout keeps the order-target mark.
+  m_frame->SaveInstance(5);
+  EXPECT_EQ(
+      GetPrivateProfileInt(m_frame->GetSection(), "FocusWnd", 0, m_global->GetLayoutFileName()), 1);
+  m_frame->DestroyWindow();
+  m_frame = nullptr;
+  m_global->SetInstanceNumber(CLevelTwoFrame::kKind, 5);
+  auto* again = dynamic_cast<CLevelTwoFrame*>(m_global->OpenLevelTwoWindow());
+  ASSERT_NE(again, nullptr);
+  m_frame = again;
+  m_hwnd = again->GetSafeHwnd();
+  EXPECT_TRUE(again->IsOrderTarget());
+}
+
+TEST_F(LevelTwoSession, TheTicketsListsShowWholeNamesAndItsMouseGoesToTheBook) {
+  LogIn();
+  // A destination the trader keeps hidden still sets the width, so the list does not change
+  // width with the symbol's market.
+  auto hidden = std::make_unique<CPropDestItemEx>();
+  hidden->Dest = "NIGHTCROSSINGBOOK";
+  hidden->Instrument = 'E';
+  hidden->Enabled = false;
+  m_global->GetDestInfoList().push_back(std::move(hidden));
+  Open();
+  COrderEntryDlgBar& bar = *m_frame->GetOrderBar();
+  auto widthOf = [&](const char* name) {
+    CDC* dc = bar.GetDC();
+    CFont* old = dc->SelectObject(bar.GetFont());
+    const int width = dc->GetTextExtent(name).cx + GetSystemMetrics(SM_CXVSCROLL);
+    dc->SelectObject(old);
+    bar.ReleaseDC(dc);
+    return width;
+  };
+  auto* account = static_cast<CComboBox*>(bar.GetDlgItem(COrderEntryDlgBar::kAccountId));
+  auto* dest = static_cast<CComboBox*>(bar.GetDlgItem(COrderEntryDlgBar::kDestinationId));
+  EXPECT_GE(account->FindStringExact(-1, "DEMO1"), 0);
+  EXPECT_GE(account->GetDroppedWidth(), widthOf("DEMO1"));
+  EXPECT_LT(dest->FindStringExact(-1, "NIGHTCROSSINGBOOK"), 0);
+  EXPECT_GE(dest->GetDroppedWidth(), widthOf("NIGHTCROSSINGBOOK"));
+  // Refilled for a symbol the list is never narrowed.
+  const int wide = dest->GetDroppedWidth();
+  bar.FillDestinations("IBM");
+  EXPECT_EQ(dest->GetDroppedWidth(), wide);
+
+  // The mouse over the bar's background reaches the view at the same screen place.
+  struct SMouseLog : CSubclassWnd {
+    std::vector<std::pair<UINT, CPoint>> seen;
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+      if (msg == WM_MOUSEMOVE || msg == WM_RBUTTONDOWN || msg == WM_RBUTTONUP) {
+        seen.emplace_back(
+            msg, CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+      }
+      return CSubclassWnd::WindowProc(msg, wParam, lParam);
+    }
+  } log;
+  CLevelTwoView& view = *m_frame->GetView();
+  ASSERT_TRUE(log.HookWindow(&view));
+  CRect client;
+  bar.GetClientRect(&client);
+  CPoint inBar(client.right - 2, client.bottom - 2);
+  ASSERT_EQ(bar.ChildWindowFromPoint(inBar), &bar) << "a point off the bar's controls";
+  CPoint screen = inBar;
+  bar.ClientToScreen(&screen);
+  InjectMouseMove(screen);
+  InjectClick(screen, MouseButton::Right);
+  CRect barWindow;
+  CRect viewWindow;
+  bar.GetWindowRect(&barWindow);
+  view.GetWindowRect(&viewWindow);
+  const CPoint expected(inBar.x + barWindow.left - viewWindow.left,
+                        inBar.y + barWindow.top - viewWindow.top);
+  std::vector<UINT> kinds;
+  for (const auto& [msg, point] : log.seen) {
+    kinds.push_back(msg);
+    EXPECT_EQ(point, expected);
+  }
+  EXPECT_NE(std::find(kinds.begin(), kinds.end(), WM_MOUSEMOVE), kinds.end());
+  const auto down = std::find(kinds.begin(), kinds.end(), WM_RBUTTONDOWN);
+  ASSERT_NE(down, kinds.end());
+  EXPECT_NE(std::find(down, kinds.end(), WM_RBUTTONUP), kinds.end());
+  log.HookWindow(static_cast<HWND>(nullptr));
 }
 
 TEST_F(LevelTwoSession, ABrazilianBookShowsOneRowPerPriceWhileTheTraderAggregatesIt) {

@@ -15,6 +15,8 @@ struct SWindowArgs {
   CString account;
   // The side an order window proposes (the side's text, as the side boxes show it).
   CString side;
+  // The price an order window proposes (as its price field shows it); empty for its default.
+  CString price;
   // How many times an order window sends its order (a hot-key row's repeat); 0 for once.
   int count = 0;
   std::vector<CString> texts;

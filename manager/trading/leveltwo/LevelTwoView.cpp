@@ -81,6 +81,11 @@ constexpr UINT kTextSyntheticStop = 2824;
 constexpr UINT kTextTrailingStop = 2714;
 constexpr UINT kTextOnClose = 3064;
 constexpr UINT kTextNoCommission = 2861;
+constexpr UINT kTextBuy = 2709;
+constexpr UINT kTextSell = 2710;
+constexpr UINT kTextShort = 2711;
+// A right press released within this many pixels of where it went down is a click.
+constexpr int kDragSlop = 3;
 // The first status byte of a market alert: an opening indication.
 constexpr int kIndicationBit = 0x20;
 constexpr char kPriceTypeStopLimit = 8;
@@ -122,6 +127,13 @@ ON_NOTIFY(NM_CLICK, CLevelTwoView::kBidGridId, OnBidClick)
 ON_NOTIFY(NM_CLICK, CLevelTwoView::kAskGridId, OnAskClick)
 ON_NOTIFY(NM_RCLICK, CLevelTwoView::kBidGridId, OnBidRightClick)
 ON_NOTIFY(NM_RCLICK, CLevelTwoView::kAskGridId, OnAskRightClick)
+ON_NOTIFY(NM_DBLCLK, CLevelTwoView::kBidGridId, OnBidDoubleClick)
+ON_NOTIFY(NM_DBLCLK, CLevelTwoView::kAskGridId, OnAskDoubleClick)
+ON_WM_RBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_RBUTTONUP()
+ON_MESSAGE(WM_VSCROLL, OnGridScroll)
+ON_MESSAGE(WM_GRID_COLUMN_DROPPED, OnColumnDropped)
 END_MESSAGE_MAP()
 
 CLevelTwoView::CLevelTwoView() : m_book(this) {
@@ -193,6 +205,8 @@ void CLevelTwoView::SetUpGrid(CGridCtrl& grid, bool) {
     cell->SetTextClr(RGB(255, 255, 255));
   }
   grid.SetShowScrollBars(FALSE);
+  // A header dragged elsewhere asks the view to move its column (OnColumnDropped).
+  grid.SetColumnDrag(TRUE);
   grid.EnableTitleTips(!m_global || m_global->Settings.LevelTwo.TextTips);
 }
 
@@ -243,6 +257,49 @@ void CLevelTwoView::ApplyColumns(bool ask,
     grid->SetColumnWidth(column, width);
   }
   SetHeaderHeight();
+}
+
+void CLevelTwoView::MoveColumn(bool ask, int from, int to) {
+  CGridCtrl* grid = ask ? m_askGrid.get() : m_bidGrid.get();
+  if (!grid) return;
+  const int count = std::min(grid->GetColumnCount(), SL2Settings::kColumnSlots - 1);
+  if (from < 0 || from >= count || to < 0 || to > count) return;
+  // The drop place counts the dragged column itself when it lies to the right of it.
+  const int place = to > from ? to - 1 : to;
+  if (place == from) return;
+  std::array<COrvColumn, SL2Settings::kColumnSlots> columns = ReadColumns(ask);
+  const auto first = columns.begin();
+  if (place < from) {
+    std::rotate(first + place, first + from, first + from + 1);
+  } else {
+    std::rotate(first + from, first + from + 1, first + place + 1);
+  }
+  (ask ? m_settings.askCols : m_settings.bidCols) = columns;
+  // The grid rows go with the columns: the books are asked for again to fill the new ones.
+  if (m_frame) m_frame->Subscribe(m_symbol, false, true, false);
+  ApplyColumns(ask, columns, true);
+  ReloadRows();
+  FitColumns(false);
+  if (m_frame) m_frame->Subscribe(m_symbol, true, true, false);
+}
+
+LRESULT CLevelTwoView::OnColumnDropped(WPARAM id, LPARAM places) {
+  if (id == kBidGridId || id == kAskGridId) {
+    MoveColumn(id == kAskGridId, LOWORD(places), HIWORD(places));
+  }
+  return 0;
+}
+
+LRESULT CLevelTwoView::OnGridScroll(WPARAM id, LPARAM codeAndPlace) {
+  // Only the ask grid may show a scroll bar; the bids keep its place.
+  if (id != kAskGridId || !m_bidGrid || !m_bidGrid->GetSafeHwnd()) return 0;
+  const UINT code = LOWORD(codeAndPlace);
+  if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) {
+    m_bidGrid->SetScrollPos32(SB_VERT, HIWORD(codeAndPlace));
+    m_bidGrid->Invalidate();
+  }
+  m_bidGrid->PostMessage(WM_VSCROLL, MAKEWPARAM(code, HIWORD(codeAndPlace)), 0);
+  return 0;
 }
 
 std::array<COrvColumn, SL2Settings::kColumnSlots> CLevelTwoView::ReadColumns(bool ask) const {
@@ -484,12 +541,14 @@ void CLevelTwoView::SaveAsDefault() {
               MB_OK | MB_ICONINFORMATION, nullptr);
 }
 
+// A right click the grid reports itself: a drag that ends where it starts, so the menu shows.
 void CLevelTwoView::OnBidRightClick(NMHDR* header, LRESULT* result) {
   *result = 0;
   SetContextRow(false, reinterpret_cast<NM_GRIDVIEW*>(header)->iRow);
   CPoint at;
   GetCursorPos(&at);
-  ShowContextMenu(at);
+  BeginRightDrag(at);
+  EndRightDrag(at);
 }
 
 void CLevelTwoView::OnAskRightClick(NMHDR* header, LRESULT* result) {
@@ -497,7 +556,68 @@ void CLevelTwoView::OnAskRightClick(NMHDR* header, LRESULT* result) {
   SetContextRow(true, reinterpret_cast<NM_GRIDVIEW*>(header)->iRow);
   CPoint at;
   GetCursorPos(&at);
-  ShowContextMenu(at);
+  BeginRightDrag(at);
+  EndRightDrag(at);
+}
+
+BOOL CLevelTwoView::PreTranslateMessage(MSG* msg) {
+  if (msg->message == WM_RBUTTONDOWN && m_bidGrid && m_askGrid) {
+    const bool ask = msg->hwnd == m_askGrid->GetSafeHwnd();
+    if (ask || msg->hwnd == m_bidGrid->GetSafeHwnd()) {
+      CGridCtrl& grid = ask ? *m_askGrid : *m_bidGrid;
+      CPoint point(static_cast<short>(LOWORD(msg->lParam)),
+                   static_cast<short>(HIWORD(msg->lParam)));
+      SetContextRow(ask, grid.GetCellFromPt(point).row);
+      grid.ClientToScreen(&point);
+      BeginRightDrag(point);
+      return TRUE;
+    }
+  }
+  return CView::PreTranslateMessage(msg);
+}
+
+void CLevelTwoView::OnRButtonDown(UINT, CPoint point) {
+  m_contextRow = nullptr;
+  ClientToScreen(&point);
+  BeginRightDrag(point);
+}
+
+void CLevelTwoView::OnMouseMove(UINT, CPoint point) {
+  if (!m_rightDrag) return;
+  ClientToScreen(&point);
+  DragWindowTo(point);
+}
+
+void CLevelTwoView::OnRButtonUp(UINT, CPoint point) {
+  ClientToScreen(&point);
+  EndRightDrag(point);
+}
+
+void CLevelTwoView::BeginRightDrag(CPoint screen) {
+  if (!m_frame) return;
+  SetCapture();
+  m_rightDrag = true;
+  m_dragStart = screen;
+  CRect place;
+  m_frame->GetWindowRect(&place);
+  m_dragOffset = CSize(screen.x - place.left, screen.y - place.top);
+}
+
+void CLevelTwoView::DragWindowTo(CPoint screen) {
+  if (!m_rightDrag || !m_frame || CWnd::GetCapture() != this) return;
+  m_frame->SetWindowPos(static_cast<const CWnd*>(nullptr), screen.x - m_dragOffset.cx,
+                        screen.y - m_dragOffset.cy, 0, 0,
+                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CLevelTwoView::EndRightDrag(CPoint screen) {
+  if (!m_rightDrag) return;
+  m_rightDrag = false;
+  if (CWnd::GetCapture() == this) ReleaseCapture();
+  if (std::abs(screen.x - m_dragStart.x) <= kDragSlop &&
+      std::abs(screen.y - m_dragStart.y) <= kDragSlop) {
+    ShowContextMenu(screen);
+  }
 }
 
 void CLevelTwoView::ToggleToolTips() {
@@ -1224,6 +1344,38 @@ void CLevelTwoView::FillBarFromRow(bool ask, int gridRow) {
   // A click on a bid joins it with a buy; on an ask, with a sale.
   if (!keys.DisableSides) bar->SelectSide(ask ? 'S' : 'B');
   if (CWnd* price = bar->GetDlgItem(COrderEntryDlgBar::kPriceId)) price->SetFocus();
+}
+
+void CLevelTwoView::OnBidDoubleClick(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  OnRowDoubleClick(false, reinterpret_cast<NM_GRIDVIEW*>(header)->iRow);
+}
+
+void CLevelTwoView::OnAskDoubleClick(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  OnRowDoubleClick(true, reinterpret_cast<NM_GRIDVIEW*>(header)->iRow);
+}
+
+void CLevelTwoView::OnRowDoubleClick(bool ask, int gridRow) {
+  if (COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr) {
+    if (CWnd* price = bar->GetDlgItem(COrderEntryDlgBar::kPriceId)) price->SetFocus();
+  }
+  if (!m_global || m_global->Settings.LevelTwo.DoubleClickAct != 1) return;
+  const std::vector<CL2Row*>& rows = ask ? m_askRows : m_bidRows;
+  if (gridRow < 1 || gridRow > static_cast<int>(rows.size())) return;
+  if (!rows[static_cast<std::size_t>(gridRow - 1)]->Row) return;
+  SWindowArgs args;
+  args.symbol = m_symbol;
+  args.side = DoubleClickSide(ask);
+  args.price = CellText(ask, gridRow, kColPrice);
+  args.linkSource = m_frame;
+  m_global->OpenLevelOneWindow(args);
+}
+
+CString CLevelTwoView::DoubleClickSide(bool ask) const {
+  const bool takeJoin = m_global && m_global->Settings.VurGeneral.TakeJoin;
+  if (ask == takeJoin) return LoadResText(kTextBuy);
+  return LoadResText(GetPosition() > 0 ? kTextSell : kTextShort);
 }
 
 bool CLevelTwoView::ReportOrderError(UINT text, UINT control, const COrderMsg* order) {

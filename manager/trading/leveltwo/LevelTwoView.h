@@ -126,6 +126,10 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // stored widths, else 1 (the blank and name kinds 0). The grid keeps only its header row.
   void ApplyColumns(bool ask, const std::array<COrvColumn, SL2Settings::kColumnSlots>& columns,
                     bool takeWidths);
+  // A header dragged from grid column `from` to the place before column `to` (the grid's drop
+  // place): the side's columns in their new order are kept, and the books are asked for afresh
+  // so both grids fill again in it.
+  void MoveColumn(bool ask, int from, int to);
   // The grid's layout now: for each of its first seven columns the kind and the width.
   std::array<COrvColumn, SL2Settings::kColumnSlots> ReadColumns(bool ask) const;
   // The grid column of a kind, -1 when the grid shows none; the kind of a grid column, or -1.
@@ -196,6 +200,18 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // A click on grid row `gridRow` (from 1) of a side: the bar takes the row's price and
   // destination and selects the side that takes it.
   void FillBarFromRow(bool ask, int gridRow);
+  // A double click on grid row `gridRow` of a side: the price field takes the focus, and with
+  // "DoubleClickAct" 1 a level 1 ticket opens on the row's price and the side that takes it.
+  void OnRowDoubleClick(bool ask, int gridRow);
+  // The side a double click proposes: on the asks a buy unless "TakeJoin" is off, on the bids a
+  // buy when it is; otherwise a sale when the position is long, else a short sale.
+  CString DoubleClickSide(bool ask) const;
+  // The right-button drag that moves the window by a screen point's travel; its end shows the
+  // context menu when the pointer stayed within 3 pixels of the press.
+  void BeginRightDrag(CPoint screen);
+  void DragWindowTo(CPoint screen);
+  void EndRightDrag(CPoint screen);
+  bool IsRightDragging() const { return m_rightDrag; }
   // The bar's order of side `side` ('B', 'S' or 'T'): checked, built and sent, once for each
   // destination of a SWIPE list the bar names (at most 4 or 999, as the station may). The
   // temporary id of the last order sent, or empty when nothing was sent.
@@ -287,6 +303,17 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   void OnAskClick(NMHDR* header, LRESULT* result);
   void OnBidRightClick(NMHDR* header, LRESULT* result);
   void OnAskRightClick(NMHDR* header, LRESULT* result);
+  void OnBidDoubleClick(NMHDR* header, LRESULT* result);
+  void OnAskDoubleClick(NMHDR* header, LRESULT* result);
+  // A right press on a row picks the context row and starts the drag before the grid sees it.
+  BOOL PreTranslateMessage(MSG* msg) override;
+  void OnRButtonDown(UINT flags, CPoint point);
+  void OnMouseMove(UINT flags, CPoint point);
+  void OnRButtonUp(UINT flags, CPoint point);
+  // The ask grid's scroll (its id, then the code and the thumb's place): the bids follow.
+  LRESULT OnGridScroll(WPARAM id, LPARAM codeAndPlace);
+  // A grid's header dropped elsewhere (its id, then the old place low, the new place high).
+  LRESULT OnColumnDropped(WPARAM id, LPARAM places);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -325,6 +352,10 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   SL2Look m_look;
   bool m_aggregateByPrice = false;
   CBidAskRow* m_contextRow = nullptr;
+  // The right-button drag: the press point and the frame's offset from it, both on the screen.
+  bool m_rightDrag = false;
+  CPoint m_dragStart;
+  CSize m_dragOffset;
   bool m_refitColumns = false;
   CLevelTwoFrame* m_frame = nullptr;
   CL2Book m_book;

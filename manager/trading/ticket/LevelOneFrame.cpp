@@ -476,6 +476,7 @@ void CLevelOneFrame::OnOpenArgs(const SWindowArgs& args) {
   openerSymbol = args.symbol;
   openerAccount = args.account;
   openerSide = args.side;
+  openerPrice = args.price;
   if (args.count > 0) openerCount = args.count;
   changeOrderNumber = args.Number(0);
   if (args.order) {
@@ -1504,6 +1505,8 @@ void CLevelOneFrame::SetAccountContext(bool chosen, CString symbol, CString acco
       SideBox()->SelectString(-1, openerSide);
       ApplySideColors();
       ApplyDefaults(openerSide, false, true);
+      // A price the opener chose (a book row's) stands whatever the default prices say.
+      if (!openerPrice.IsEmpty() && GetView()) GetView()->SetPriceText(openerPrice);
     } else {
       ApplyPositionRule(false);
     }

@@ -25,6 +25,7 @@
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
+#include "manager/trading/ticket/LevelOneView.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "platform/loop/Messaging.h"
@@ -105,6 +106,25 @@ class LevelTwoSession : public LoggedInSession {
     CPoint point = cell.CenterPoint();
     grid.ClientToScreen(&point);
     InjectClick(point, button);
+  }
+  // Serves what is queued (posted messages such as the grids' scroll notes).
+  void Pump() {
+    for (int i = 0; i < 5; ++i) m_loop->RunOnce(0);
+  }
+  CPoint CellPoint(CGridCtrl& grid, int row, int column) {
+    CRect cell;
+    EXPECT_TRUE(grid.GetCellRect(row, column, &cell));
+    CPoint point = cell.CenterPoint();
+    grid.ClientToScreen(&point);
+    return point;
+  }
+  // The book's request cancels and renewals of the symbol so far.
+  std::pair<int, int> BookRequests(const char* sym) const {
+    std::pair<int, int> counts;
+    for (const auto& request : m_quoteServer->GetBookRequests()) {
+      if (request.sym == sym) ++(request.registering ? counts.second : counts.first);
+    }
+    return counts;
   }
   // Hot keys switched on, with `rows` in the hot-key file.
   void UseHotKeys(const std::vector<CHotKeyRow>& rows) {
@@ -1160,4 +1180,134 @@ TEST_F(LevelTwoSession, ADroppedDeskOrderFillsTheTicketAndItsChildrenCarryItsRec
   EXPECT_EQ(m_dialogs.Boxes().back().text, "Side does not match currently selected desk order.");
   Advance(1000);
   EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), 2u);
+}
+
+TEST_F(LevelTwoSession, ADoubleClickOpensATicketOnTheRowsPriceWhenTheTraderAsksForIt) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  ASSERT_TRUE(WaitFor([&] { return !view.CellText(true, 2, CLevelTwoView::kColPrice).IsEmpty(); }));
+  Advance(125);
+  CGridCtrl& asks = *view.GetAskGrid();
+  const int priceColumn = view.ColumnIndex(true, CLevelTwoView::kColPrice);
+  COrderEntryDlgBar& bar = *m_frame->GetOrderBar();
+  auto ticket = [&] {
+    return dynamic_cast<CLevelOneFrame*>(m_global->FindFrameOfKind(CLevelOneFrame::kKind));
+  };
+
+  // By default a double click only puts the caret into the ticket's price.
+  view.GetBidGrid()->SetFocus();
+  InjectDoubleClick(CellPoint(asks, 2, priceColumn));
+  Pump();
+  EXPECT_EQ(CWnd::GetFocus(), &bar.PriceField());
+  EXPECT_EQ(ticket(), nullptr);
+
+  // With "DoubleClickAct" 1 a level 1 ticket opens on the row's price; long, an ask is sold.
+  ASSERT_GT(view.GetPosition(), 0) << "the demo account holds the symbol";
+  m_global->Settings.LevelTwo.DoubleClickAct = 1;
+  const CString price = view.CellText(true, 2, CLevelTwoView::kColPrice);
+  InjectDoubleClick(CellPoint(asks, 2, priceColumn));
+  ASSERT_TRUE(WaitFor([&] { return ticket() && ticket()->GetView(); }));
+  CLevelOneFrame& opened = *ticket();
+  ASSERT_TRUE(WaitFor([&] { return opened.GetView()->GetPriceText() == price; }));
+  CString side;
+  opened.GetView()->SideBox().GetWindowText(side);
+  EXPECT_EQ(side, LoadResText(2710));
+  opened.DestroyWindow();
+
+  // "TakeJoin" on: the asks are bought, the bids sold.
+  m_global->Settings.VurGeneral.TakeJoin = true;
+  EXPECT_EQ(view.DoubleClickSide(true), LoadResText(2709));
+  EXPECT_EQ(view.DoubleClickSide(false), LoadResText(2710));
+}
+
+TEST_F(LevelTwoSession, TheBidsFollowTheAsksScrollAndADraggedColumnRefillsBothGrids) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  ASSERT_TRUE(WaitFor([&] { return view.Book().GetAsks().size() == 35; }));
+  Advance(125);
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoView::kCmdScrollBar);
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoView::kCmdHeaders);
+  Pump();
+  CGridCtrl& bids = *view.GetBidGrid();
+  CGridCtrl& asks = *view.GetAskGrid();
+
+  // The ask grid's scroll bar moves both grids.
+  for (int i = 0; i < 3; ++i) asks.SendMessage(WM_VSCROLL, SB_LINEDOWN);
+  Pump();
+  ASSERT_GT(asks.GetScrollPos32(SB_VERT), 0);
+  EXPECT_EQ(bids.GetScrollPos32(SB_VERT), asks.GetScrollPos32(SB_VERT));
+  asks.SendMessage(WM_VSCROLL, SB_TOP);
+  Pump();
+  EXPECT_EQ(bids.GetScrollPos32(SB_VERT), 0);
+
+  // The bids' price heading dragged before their maker: the books are asked for afresh once and
+  // both grids fill again in the new order.
+  const int moved = view.ColumnIndex(false, CLevelTwoView::kColPrice);
+  const int target = view.ColumnIndex(false, CLevelTwoView::kColMaker);
+  ASSERT_GT(moved, target);
+  const std::pair<int, int> before = BookRequests("IBM");
+  CRect header;
+  ASSERT_TRUE(bids.GetCellRect(0, target, &header));
+  CPoint to(header.left + 2, header.CenterPoint().y);
+  bids.ClientToScreen(&to);
+  const CPoint from = CellPoint(bids, 0, moved);
+  InjectMouseMove(from);
+  InjectMouseDown(from);
+  InjectMouseMove(CPoint(from.x - 10, from.y));
+  InjectMouseMove(to);
+  InjectMouseUp(to);
+  ASSERT_TRUE(WaitFor([&] { return view.ColumnIndex(false, CLevelTwoView::kColPrice) == target; }));
+  EXPECT_EQ(view.ColumnIndex(false, CLevelTwoView::kColMaker), target + 1);
+  EXPECT_EQ(view.Settings().bidCols[static_cast<std::size_t>(target)].ColumnId,
+            CLevelTwoView::kColPrice);
+  // Each of the six books cancelled and asked for again.
+  const std::pair<int, int> again(before.first + 6, before.second + 6);
+  ASSERT_TRUE(WaitFor([&] {
+    return BookRequests("IBM") == again && view.Book().GetAsks().size() == 35 &&
+           !view.CellText(false, 1, CLevelTwoView::kColPrice).IsEmpty() &&
+           !view.CellText(true, 1, CLevelTwoView::kColPrice).IsEmpty();
+  }));
+  Advance(125);
+  EXPECT_EQ(BookRequests("IBM"), again) << "once";
+  EXPECT_EQ(bids.GetItemText(1, target), view.CellText(false, 1, CLevelTwoView::kColPrice));
+}
+
+TEST_F(LevelTwoSession, ARightDragMovesTheWindowAndARightClickShowsTheMenu) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  ASSERT_TRUE(WaitFor([&] { return !view.CellText(true, 1, CLevelTwoView::kColPrice).IsEmpty(); }));
+  Advance(125);
+  CGridCtrl& asks = *view.GetAskGrid();
+  const int makerColumn = view.ColumnIndex(true, CLevelTwoView::kColMaker);
+  CRect start;
+  m_frame->GetWindowRect(&start);
+
+  // Pressed on a row and carried 40 right and 30 down: the window follows, no menu shows.
+  const CPoint press = CellPoint(asks, 1, makerColumn);
+  const std::size_t menus = m_dialogs.Popups().size();
+  InjectMouseDown(press, MouseButton::Right);
+  EXPECT_TRUE(view.IsRightDragging());
+  EXPECT_NE(view.GetContextRow(), nullptr) << "the pressed row is the menu's";
+  InjectMouseMove(CPoint(press.x + 20, press.y + 10));
+  InjectMouseMove(CPoint(press.x + 40, press.y + 30));
+  InjectMouseUp(CPoint(press.x + 40, press.y + 30), MouseButton::Right);
+  Pump();
+  CRect moved;
+  m_frame->GetWindowRect(&moved);
+  EXPECT_EQ(moved.TopLeft(), CPoint(start.left + 40, start.top + 30));
+  EXPECT_EQ(moved.Size(), start.Size());
+  EXPECT_FALSE(view.IsRightDragging());
+  EXPECT_EQ(m_dialogs.Popups().size(), menus);
+
+  // A press that moves 3 pixels is a click: the menu shows.
+  const CPoint again = CellPoint(asks, 1, makerColumn);
+  m_dialogs.ChoosePopupCommand(0);
+  InjectMouseDown(again, MouseButton::Right);
+  InjectMouseMove(CPoint(again.x + 3, again.y - 3));
+  InjectMouseUp(CPoint(again.x + 3, again.y - 3), MouseButton::Right);
+  Pump();
+  EXPECT_EQ(m_dialogs.Popups().size(), menus + 1);
 }

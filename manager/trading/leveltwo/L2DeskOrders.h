@@ -8,6 +8,7 @@
 #include "platform/base/String.h"
 #include "platform/ui/bars/DialogBar.h"
 
+class CComboBox;
 class CLevelTwoFrame;
 class COrderUpdateItem;
 class COrderUpdateMsg;

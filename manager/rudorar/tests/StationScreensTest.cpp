@@ -970,6 +970,34 @@ TEST_F(StationScreens, TheLevelTwoWindowShowsItsBookByPriceLevel) {
   frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdExQuoteBar);
   frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdOpenOrdersBar);
 
+  // A desk order dropped on the window: the desk-orders bar lists it over the book.
+  {
+    COrderUpdateMsg desk;
+    desk.RecordId = 4101;
+    desk.Sym = "IBM";
+    desk.Side = 'B';
+    desk.Qty = 5000;
+    desk.LvsQty = 3500;
+    desk.CumExecQty = 1500;
+    desk.LmtPrice = 187.40;
+    desk.PriceType = static_cast<int>(PriceTypes::Lmt);
+    desk.Tif = 'D';
+    desk.Status = OrderStatus::PartiallyFilled;
+    desk.Acct = "DEMO1";
+    desk.Dest = "ARCA";
+    m_global->Cache.UpdateOrder(&desk, 'E');
+    SDeskDrop drop;
+    drop.recordId = desk.RecordId;
+    drop.info.account = "DEMO1";
+    drop.info.tif = "DAY";
+    drop.info.price = "187.40";
+    frame->DropDeskOrder(drop);
+    frame->OnFastTimer();
+    EXPECT_TRUE(frame->IsDeskMode());
+    Check(frame->GetSafeHwnd(), "level-two-desk-orders", "Level 2: the desk-orders bar");
+    frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdDeskBar);
+  }
+
   // A filling hot key pressed three times: the third bid, ARCA's, is marked and fills the ticket.
   CHotKeyRow row;
   row.CommandId = 11000;

@@ -8,17 +8,22 @@
 
 #include "guilib/DragAndDropInfo.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/services/CodeTexts.h"
+#include "manager/core/services/Formatting.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/LevelTwoFrame.h"
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
+#include "msglib/orders/OrderUpdateMsg.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/core/MessageMap.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/services/Clipboard.h"
 #include "platform/ui/services/DragDrop.h"
 #include "platform/ui/services/OleDataObject.h"
+#include "platform/ui/wrappers/ComboBox.h"
 
 namespace {
 
@@ -95,6 +100,12 @@ std::optional<SDeskDrop> ParseDeskOrderText(const CString& text) {
 
 void CLevelTwoFrame::SetDeskMode(bool on) {
   m_deskMode = on;
+  // Leaving desk mode lets go of the desk order; the listed ones stay for the next time.
+  if (!on) m_deskOrderId = 0;
+  if (m_deskBar && m_deskBar->GetSafeHwnd()) {
+    ShowControlBar(m_deskBar.get(), on ? TRUE : FALSE, FALSE);
+    RecalcLayout();
+  }
   // The window's symbol is the desk order's while it takes its children.
   if (CWnd* box = m_levelOneBar ? m_levelOneBar->GetDlgItem(CL2LevelOneBar::kSymbolId) : nullptr) {
     box->EnableWindow(on ? FALSE : TRUE);
@@ -133,7 +144,99 @@ void CLevelTwoFrame::DropDeskOrder(const SDeskDrop& drop) {
   // Desk mode first: a text that names no order still switches the window to it.
   if (!m_deskMode) SetDeskMode(true);
   m_deskInfos[drop.recordId] = drop.info;
-  TakeDeskOrder(drop.recordId);
+  if (m_deskBar) {
+    m_deskBar->ShowDeskOrder(drop.recordId);
+  } else {
+    TakeDeskOrder(drop.recordId);
+  }
+}
+
+void CLevelTwoFrame::ForgetDeskOrder() { m_deskOrderId = 0; }
+
+// --- The desk-orders bar -------------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CL2DeskBar, CDialogBar)
+
+BEGIN_MESSAGE_MAP(CL2DeskBar, CDialogBar)
+ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+BOOL CL2DeskBar::CreateBar(CLevelTwoFrame* frame, UINT style) {
+  m_frame = frame;
+  return CDialogBar::Create(frame, kTemplate, style, kBarId) && Combo();
+}
+
+CComboBox* CL2DeskBar::Combo() const { return static_cast<CComboBox*>(GetDlgItem(kComboId)); }
+
+int CL2DeskBar::FindLine(int recordId) const {
+  const CComboBox* combo = Combo();
+  for (int i = 0; combo && i < combo->GetCount(); ++i) {
+    if (static_cast<int>(combo->GetItemData(i)) == recordId) return i;
+  }
+  return -1;
+}
+
+CString CL2DeskBar::LineText(const COrderUpdateItem& order) {
+  CString text;
+  text.Format("%s %d (%d) %s %s %s %s - %d",
+              CCodeTexts::OrderSideDisplayText(order.Side, false).GetString(), order.Qty,
+              order.LvsQty, order.Sym.GetString(),
+              CFormatting::OrderItemPriceText(order, true).GetString(), order.Dest.GetString(),
+              order.Acct.GetString(), order.RecordId);
+  return text;
+}
+
+void CL2DeskBar::ShowDeskOrder(int recordId) {
+  CComboBox* combo = Combo();
+  if (!m_frame || !combo || !m_frame->TakeDeskOrder(recordId)) return;
+  const COrderUpdateItem* order = m_frame->GetCurrentDeskOrder();
+  int line = FindLine(recordId);
+  if (line < 0 && order) {
+    line = combo->AddString(LineText(*order));
+    combo->SetItemData(line, static_cast<DWORD_PTR>(recordId));
+  }
+  combo->SetCurSel(line);
+}
+
+void CL2DeskBar::OnOrderUpdate(const COrderUpdateMsg& update) {
+  CComboBox* combo = Combo();
+  const int line = combo ? FindLine(update.RecordId) : -1;
+  if (line < 0 || !m_frame) return;
+  const int selected = combo->GetCurSel();
+  combo->DeleteString(static_cast<UINT>(line));
+  const COrderUpdateItem* order =
+      HasGlobal() ? TheGlobal().Cache.FindOrderByNumber(update.RecordId) : nullptr;
+  if (update.LvsQty > 0 && order) {
+    const int added = combo->AddString(LineText(*order));
+    combo->SetItemData(added, static_cast<DWORD_PTR>(update.RecordId));
+    combo->SetCurSel(selected);
+    return;
+  }
+  if (line != selected) return;
+  // The chosen desk order is done: no parent for further orders, and no symbol.
+  m_frame->ForgetDeskOrder();
+  combo->SetCurSel(-1);
+  if (CL2LevelOneBar* levelOne = m_frame->GetLevelOneBar()) levelOne->SetSymbolText("");
+  if (CLevelTwoView* view = m_frame->GetView()) view->LoadSymbol("", true, true);
+}
+
+BOOL CL2DeskBar::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) == kComboId && HIWORD(wParam) == CBN_SELCHANGE) {
+    CComboBox* combo = Combo();
+    const int line = combo->GetCurSel();
+    if (m_frame && line >= 0) m_frame->TakeDeskOrder(static_cast<int>(combo->GetItemData(line)));
+    return TRUE;
+  }
+  return CDialogBar::OnCommand(wParam, lParam);
+}
+
+void CL2DeskBar::OnSize(UINT type, int cx, int cy) {
+  CDialogBar::OnSize(type, cx, cy);
+  CComboBox* combo = Combo();
+  if (!combo || !combo->GetSafeHwnd()) return;
+  CRect rect;
+  combo->GetWindowRect(&rect);
+  combo->MoveWindow(CRect(2, 0, 2 + rect.Width(), cy));
 }
 
 // --- The view: drops and the desk-order link -----------------------------------------------------

@@ -98,6 +98,7 @@ ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdLevelOneBar, OnUpdateViewItem)
 ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdStatusBar, OnUpdateViewItem)
 ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdExQuoteBar, OnUpdateViewItem)
 ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdOpenOrdersBar, OnUpdateViewItem)
+ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdDeskBar, OnUpdateViewItem)
 ON_UPDATE_COMMAND_UI(CLevelTwoView::kCmdAddSpecialMaker, OnUpdateContextItem)
 ON_UPDATE_COMMAND_UI(CLevelTwoView::kCmdRemoveSpecialMaker, OnUpdateContextItem)
 ON_UPDATE_COMMAND_UI(CLevelTwoView::kCmdRemoveRow, OnUpdateContextItem)
@@ -172,6 +173,10 @@ int CLevelTwoFrame::OnCreate(LPCREATESTRUCT cs) {
   if (!openOrders->CreateBar(this, CBRS_TOP)) return -1;
   m_openOrdersBar = std::move(openOrders);
   ShowControlBar(m_openOrdersBar.get(), FALSE, FALSE);
+  auto desk = std::make_unique<CL2DeskBar>();
+  if (!desk->CreateBar(this, CBRS_TOP)) return -1;
+  m_deskBar = std::move(desk);
+  ShowControlBar(m_deskBar.get(), FALSE, FALSE);
   auto exQuote = std::make_unique<CL2ExQuoteBar>();
   if (!exQuote->CreateBar(this, CBRS_TOP)) return -1;
   m_exQuoteBar = std::move(exQuote);
@@ -582,6 +587,7 @@ void CLevelTwoFrame::OnUpdateMsg(CBaseMsg* msg, void*) {
       return;
     case MsgTypes::OrderUpdateMsg: {
       const auto& update = *static_cast<COrderUpdateMsg*>(msg);
+      if (m_deskBar) m_deskBar->OnOrderUpdate(update);
       if (update.Sym != m_bookSymbol) return;
       m_bookDirty = true;
       if (!update.LogMsg.IsEmpty() && update.SubType != 'C') {
@@ -773,6 +779,9 @@ void CLevelTwoFrame::OnUpdateViewItem(CCmdUI* ui) {
       break;
     case kCmdDepthBar:
       checked = IsDepthBarShown();
+      break;
+    case kCmdDeskBar:
+      checked = IsDeskMode();
       break;
     case kCmdOrderBar:
       checked = IsOrderBarShown();
@@ -1035,6 +1044,10 @@ BOOL CLevelTwoFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
   if (id == kCmdOpenOrdersBar) {
     ShowOpenOrdersBar(!IsOpenOrdersBarShown());
+    return TRUE;
+  }
+  if (id == kCmdDeskBar) {
+    SetDeskMode(!IsDeskMode());
     return TRUE;
   }
   if (m_view && lParam == 0 && m_view->OnViewCommand(id)) return TRUE;

@@ -20,6 +20,7 @@ class CL2DepthBar;
 class CL2HkButtonBar;
 class CL2ExQuoteBar;
 class COpenOrdersBar;
+class CL2DeskBar;
 class CLevelTwoView;
 class COrvStatusBar;
 class CBookRplyMsg;
@@ -177,6 +178,11 @@ class CLevelTwoFrame : public CBaseFrame {
   // A desk-order text dropped on the window: desk mode, its record kept (a second drop of the
   // same order replaces it), the order taken.
   void DropDeskOrder(const SDeskDrop& drop);
+  // No current desk order (desk mode stays as it is).
+  void ForgetDeskOrder();
+  // The desk-orders bar on or off, desk mode with it.
+  static constexpr UINT kCmdDeskBar = 33170;
+  CL2DeskBar* GetDeskBar() const { return m_deskBar.get(); }
 
   // ---- CBaseFrame
   void OnOpenArgs(const SWindowArgs& args) override;
@@ -281,6 +287,7 @@ class CLevelTwoFrame : public CBaseFrame {
   CString m_startSymbol;
   CString m_bookSymbol;
   long m_senderId = 0;
+  std::unique_ptr<CL2DeskBar> m_deskBar;
   CString m_altBookSymbol;
   CString m_statusText;
   bool m_bookDirty = false;

@@ -163,6 +163,30 @@ class LevelTwoSession : public LoggedInSession {
     msg.wParam = vk;
     return m_frame->PreTranslateMessage(&msg) != FALSE;
   }
+  // The parent of the desk-order tests: a buy of 1000 IBM the station sent earlier; its record
+  // id once the cache holds it, else 0.
+  int SendParent(CLevelTwoView& view) {
+    TypeSymbol("IBM");
+    COrderEntryDlgBar& bar = FillTicket(view, "1000", "150.25");
+    ClickCenter(bar.GetDlgItem(COrderEntryDlgBar::kBuyId));
+    const bool held = WaitFor([&] {
+      return ServerOrder() && m_global->Cache.FindOrderByNumber(ServerOrder()->RecordId);
+    });
+    return held ? ServerOrder()->RecordId : 0;
+  }
+  // The desk-order text of order `record` (account DEMO1, DAY, 150.20) dropped on the view.
+  void DropDeskOrder(CLevelTwoView& view, int record) {
+    CString text;
+    text.Format("_ORV~P1~X~150.20~7~DEMO1~%d~1~DAY~", record);
+    FormatData data;
+    const std::string bytes = std::string(text.GetString()) + '\0';
+    data.Set(CF_TEXT, std::vector<unsigned char>(bytes.begin(), bytes.end()));
+    m_frame->BringWindowToTop();
+    // Over the grids, which hand what is dropped on them to the view.
+    EXPECT_NE(DragDrop::SimulateDrop(data, view.GetSafeHwnd(), CPoint(10, 40), 0x0001,
+                                     DROPEFFECT_COPY | DROPEFFECT_MOVE),
+              DROPEFFECT_NONE);
+  }
   const COrderUpdateItem* ServerOrder() const {
     const auto& orders = m_orderServer->GetOrders();
     return orders.empty() ? nullptr : orders.front().get();
@@ -1132,25 +1156,12 @@ TEST_F(LevelTwoSession, TheReserveOrderSendsTheBarsOrderWithItsAttributesOnce) {
 TEST_F(LevelTwoSession, ADroppedDeskOrderFillsTheTicketAndItsChildrenCarryItsRecord) {
   LogIn();
   CLevelTwoView& view = Open();
-  TypeSymbol("IBM");
-  // The parent: a buy of 1000 the station sent earlier.
-  COrderEntryDlgBar& bar = FillTicket(view, "1000", "150.25");
-  ClickCenter(bar.GetDlgItem(COrderEntryDlgBar::kBuyId));
-  ASSERT_TRUE(WaitFor(
-      [&] { return ServerOrder() && m_global->Cache.FindOrderByNumber(ServerOrder()->RecordId); }));
-  const int parent = ServerOrder()->RecordId;
+  const int parent = SendParent(view);
+  ASSERT_GT(parent, 0);
+  COrderEntryDlgBar& bar = *m_frame->GetOrderBar();
 
   // Dropped from outside: the window takes desk orders, the ticket is the desk order's.
-  CString text;
-  text.Format("_ORV~P1~X~150.20~7~DEMO1~%d~1~DAY~", parent);
-  FormatData data;
-  const std::string bytes = std::string(text.GetString()) + '\0';
-  data.Set(CF_TEXT, std::vector<unsigned char>(bytes.begin(), bytes.end()));
-  m_frame->BringWindowToTop();
-  // Over the grids, which hand what is dropped on them to the view.
-  EXPECT_NE(DragDrop::SimulateDrop(data, view.GetSafeHwnd(), CPoint(10, 40), 0x0001,
-                                   DROPEFFECT_COPY | DROPEFFECT_MOVE),
-            DROPEFFECT_NONE);
+  DropDeskOrder(view, parent);
   EXPECT_TRUE(m_frame->IsDeskMode());
   ASSERT_NE(m_frame->GetCurrentDeskOrder(), nullptr);
   EXPECT_FALSE(m_frame->GetLevelOneBar()->GetDlgItem(CL2LevelOneBar::kSymbolId)->IsWindowEnabled());
@@ -1310,4 +1321,41 @@ TEST_F(LevelTwoSession, ARightDragMovesTheWindowAndARightClickShowsTheMenu) {
   InjectMouseUp(CPoint(again.x + 3, again.y - 3), MouseButton::Right);
   Pump();
   EXPECT_EQ(m_dialogs.Popups().size(), menus + 1);
+TEST_F(LevelTwoSession, TheDeskBarListsDeskOrdersUntilTheyAreDoneAndItsCommandEndsDeskMode) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  const int parent = SendParent(view);
+  ASSERT_GT(parent, 0);
+  CL2DeskBar& desk = *m_frame->GetDeskBar();
+  EXPECT_FALSE(desk.IsWindowVisible());
+
+  // Dropped twice, listed once, and chosen.
+  DropDeskOrder(view, parent);
+  DropDeskOrder(view, parent);
+  EXPECT_TRUE(desk.IsWindowVisible());
+  auto* combo = static_cast<CComboBox*>(desk.GetDlgItem(CL2DeskBar::kComboId));
+  ASSERT_EQ(combo->GetCount(), 1);
+  EXPECT_EQ(combo->GetCurSel(), 0);
+  EXPECT_EQ(static_cast<int>(combo->GetItemData(0)), parent);
+  CString line;
+  combo->GetLBText(0, line);
+  CString expected;
+  expected.Format("BUY 1000 (1000) IBM 150.25 ARCA DEMO1 - %d", parent);
+  EXPECT_EQ(line, expected);
+
+  // The desk order cancelled: its line goes, and the window lets go of it and of its symbol.
+  // (The window's cancel-all key.)
+  m_global->Settings.Misc.MultiCxlConfirm = false;
+  m_frame->CancelSymbolOrders(22);
+  ASSERT_TRUE(WaitFor([&] { return combo->GetCount() == 0; }));
+  EXPECT_EQ(ServerOrder()->Status, OrderStatus::Canceled);
+  EXPECT_EQ(m_frame->GetCurrentDeskOrder(), nullptr);
+  EXPECT_EQ(m_frame->GetLevelOneBar()->GetSymbolText(), "");
+  EXPECT_TRUE(m_frame->IsDeskMode()) << "only the bar's command ends desk mode";
+
+  // The View menu's command hides the bar and gives the symbol box back.
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdDeskBar);
+  EXPECT_FALSE(m_frame->IsDeskMode());
+  EXPECT_FALSE(desk.IsWindowVisible());
+  EXPECT_TRUE(m_frame->GetLevelOneBar()->GetDlgItem(CL2LevelOneBar::kSymbolId)->IsWindowEnabled());
 }

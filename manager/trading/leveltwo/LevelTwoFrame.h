@@ -208,6 +208,9 @@ class CLevelTwoFrame : public CBaseFrame {
   static constexpr UINT kCmdLinkMode = 32886;
   void SaveInstance(int number) override;
   void SaveSettings() override;
+  // The window's place ("WindowPos") and that it was kept ("WindowPosSaved"), in the file of its
+  // section. Kept before a minimise or maximise, so the normal place is the one restored.
+  void SaveWindowPos();
   void ApplySymbolEntry() override;
   bool IsValidSymbolEntry() override;
   BOOL PreTranslateMessage(MSG* msg) override;
@@ -236,6 +239,10 @@ class CLevelTwoFrame : public CBaseFrame {
   void OnUpdateOpenOrderItem(CCmdUI* ui);
   // The rows' context-menu commands, by the row pressed last.
   void OnUpdateContextItem(CCmdUI* ui);
+  void OnSysCommand(UINT id, LPARAM lParam);
+  // Activated, the symbol box takes the focus; while link mode runs the window joins its group
+  // and loads its symbol.
+  void OnActivate(UINT state, CWnd* other, BOOL minimized);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "guilib/GridCtrl.h"
+#include "guilib/OrvStatusBar.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
@@ -1172,4 +1173,54 @@ TEST_F(LevelTwoSession, ARightDragMovesTheWindowAndARightClickShowsTheMenu) {
   InjectMouseUp(CPoint(again.x + 3, again.y - 3), MouseButton::Right);
   Pump();
   EXPECT_EQ(m_dialogs.Popups().size(), menus + 1);
+}
+
+TEST_F(LevelTwoSession, TheNormalPlaceIsKeptBeforeAMinimiseAndComesBackWithTheLayout) {
+  LogIn();
+  Open();
+  m_frame->MoveWindow(CRect(50, 60, 650, 560));
+  const CString file = m_global->GetLayoutFileName();
+  m_frame->SaveInstance(5);
+  const CString section = m_frame->GetSection();
+  m_frame->MoveWindow(CRect(70, 80, 670, 580));
+
+  // Minimised from the menu, the window writes where it stood.
+  m_frame->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE);
+  ASSERT_TRUE(m_frame->IsIconic());
+  EXPECT_EQ(GetProfileText(file, section, "WindowPos", ""), "70 80 670 580");
+  EXPECT_EQ(GetPrivateProfileInt(section, "WindowPosSaved", 0, file), 1);
+  // A layout save while minimised keeps that place, and the window reopens there.
+  m_frame->SaveInstance(5);
+  EXPECT_EQ(GetProfileText(file, section, "WindowPos", ""), "70 80 670 580");
+  m_frame->DestroyWindow();
+  m_frame = nullptr;
+  m_global->SetInstanceNumber(CLevelTwoFrame::kKind, 5);
+  m_frame = dynamic_cast<CLevelTwoFrame*>(m_global->OpenLevelTwoWindow());
+  ASSERT_NE(m_frame, nullptr);
+  m_hwnd = m_frame->GetSafeHwnd();
+  CRect place;
+  m_frame->GetWindowRect(&place);
+  EXPECT_EQ(place, CRect(70, 80, 670, 580));
+}
+
+TEST_F(LevelTwoSession, ActivatedInLinkModeTheWindowJoinsTheGroupAndLoadsItsSymbol) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  ASSERT_TRUE(WaitFor([&] { return view.GetSymbol() == "IBM"; }));
+  // Another window started link mode on MSFT; the trader then clicks into this one.
+  MainFrame().SetActiveWindow();
+  m_global->FrameHub.BeginLinkMode("MSFT", "");
+  ASSERT_TRUE(MainFrame().IsLinkMode());
+  ClickCenter(m_frame->GetStatusBar());
+  ASSERT_TRUE(WaitFor([&] { return view.GetSymbol() == "MSFT"; }));
+  EXPECT_GE(m_frame->GetLinkGroup(), 1);
+  EXPECT_EQ(m_frame->GetLinkGroup(), m_global->GetLinkGroup());
+  EXPECT_EQ(CWnd::GetFocus(), m_frame->GetLevelOneBar()->GetDlgItem(CL2LevelOneBar::kSymbolId));
+  // Its books are asked for, and the grids fill with them.
+  ASSERT_TRUE(WaitFor([&] {
+    return BookRequests("MSFT").second > 0 &&
+           !view.CellText(true, 1, CLevelTwoView::kColPrice).IsEmpty();
+  }));
+  m_global->FrameHub.EndLinkMode();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 
 #include "guilib/GuiHelpers.h"
@@ -353,8 +354,22 @@ CString CLevelTwoFrame::GetDisplaySymbol() const {
   return CSymbolTests::JoinShareClass(m_bookSymbol, shareClass.IsEmpty() ? 0 : shareClass[0]);
 }
 
+CString CLevelTwoFrame::GetBookModeText(int mode) {
+  constexpr UINT kModeTexts[] = {3530, 3531, 3532, 3533, kTextTitle};
+  if (mode < 1 || mode > static_cast<int>(std::size(kModeTexts))) return CString();
+  return LoadResText(kModeTexts[mode - 1]);
+}
+
+void CLevelTwoFrame::SetBookMode(int mode, bool resubscribe) {
+  const CString symbol = m_view ? m_view->GetSymbol() : CString();
+  if (resubscribe) Subscribe(symbol, false, true, false);
+  m_bookMode = mode;
+  if (resubscribe) Subscribe(symbol, true, true, false);
+  if (GetSafeHwnd()) UpdateTitle();
+}
+
 void CLevelTwoFrame::UpdateTitle() {
-  CString title = LoadResText(kTextTitle);
+  CString title = GetBookModeText(m_bookMode);
   const CString symbol = GetDisplaySymbol();
   if (!symbol.IsEmpty()) title += " - " + symbol;
   if (GetLinkGroup() > 0) {

@@ -211,6 +211,12 @@ class CLevelTwoFrame : public CBaseFrame {
   // The window's place ("WindowPos") and that it was kept ("WindowPosSaved"), in the file of its
   // section. Kept before a minimise or maximise, so the normal place is the one restored.
   void SaveWindowPos();
+  // The display mode (1 to 5) names the window in its caption; the view's settings load sets 5
+  // and its save writes it as "Mode". With `resubscribe` the symbol is asked for again under it.
+  void SetBookMode(int mode, bool resubscribe);
+  int GetBookMode() const { return m_bookMode; }
+  // The caption's base for a mode; empty outside 1 to 5.
+  static CString GetBookModeText(int mode);
   void ApplySymbolEntry() override;
   bool IsValidSymbolEntry() override;
   BOOL PreTranslateMessage(MSG* msg) override;
@@ -304,6 +310,7 @@ class CLevelTwoFrame : public CBaseFrame {
   // The quantity or price field a letter typed there left for the symbol box.
   CWnd* m_returnFocus = nullptr;
   bool m_deskMode = false;
+  int m_bookMode = 0;
   int m_deskOrderId = 0;
   std::map<int, SDeskInfo> m_deskInfos;
 };

@@ -1224,3 +1224,44 @@ TEST_F(LevelTwoSession, ActivatedInLinkModeTheWindowJoinsTheGroupAndLoadsItsSymb
   }));
   m_global->FrameHub.EndLinkMode();
 }
+
+TEST_F(LevelTwoSession, TheReserveDialogsPlaceAndTheModeAreKeptInTheWindowsSection) {
+  LogIn();
+  // A layout saved the dialog at 120,90 and some other mode; the window reopens from it.
+  const CString file = m_global->GetLayoutFileName();
+  WritePrivateProfileString("LevelTwo-6", "RqDlgPos", "120 90", file);
+  WritePrivateProfileString("LevelTwo-6", "Mode", "2", file);
+  m_global->SetInstanceNumber(CLevelTwoFrame::kKind, 6);
+  m_frame = dynamic_cast<CLevelTwoFrame*>(m_global->OpenLevelTwoWindow());
+  ASSERT_NE(m_frame, nullptr);
+  m_hwnd = m_frame->GetSafeHwnd();
+  CLevelTwoView& view = *m_frame->GetView();
+  EXPECT_EQ(m_frame->GetBookMode(), 5) << "the mode is the window's own, not the file's";
+  CString caption;
+  m_frame->GetWindowText(caption);
+  EXPECT_EQ(caption.Left(LoadResText(416).GetLength()), LoadResText(416));
+  TypeSymbol("IBM");
+  FillTicket(view, "500", "150.25");
+
+  // The reserve order dialog opens where it stood; moved and cancelled, it is kept there.
+  CRect opened;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    dialog->GetWindowRect(&opened);
+    dialog->SetWindowPos(static_cast<const CWnd*>(nullptr), 200, 150, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER);
+    dialog->SendMessage(WM_COMMAND, IDCANCEL);
+  });
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdReserveOrder);
+  EXPECT_EQ(opened.TopLeft(), CPoint(120, 90));
+  EXPECT_EQ(view.GetReservePlace(), CPoint(200, 150));
+  m_frame->SaveInstance(6);
+  EXPECT_EQ(GetProfileText(file, "LevelTwo-6", "RqDlgPos", ""), "200 150");
+  EXPECT_EQ(GetProfileText(file, "LevelTwo-6", "Mode", ""), "5");
+
+  // The defaults' section keeps the mode but no dialog place.
+  m_dialogs.ExpectMessageBox(IDOK, LoadResText(2678));
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoView::kCmdSaveAsDefault);
+  const CString defaults = SL2Settings::FileOf("LevelTwo-0", file);
+  EXPECT_EQ(GetProfileText(defaults, "LevelTwo-0", "Mode", ""), "5");
+  EXPECT_EQ(GetProfileText(defaults, "LevelTwo-0", "RqDlgPos", "none"), "none");
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 
 #include "guilib/GuiHelpers.h"
@@ -10,6 +11,7 @@
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/FrameShared.h"
+#include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/services/SymbolTests.h"
 #include "manager/core/session/Global.h"
@@ -80,6 +82,8 @@ IMPLEMENT_DYNCREATE(CLevelTwoFrame, CBaseFrame)
 BEGIN_MESSAGE_MAP(CLevelTwoFrame, CBaseFrame)
 ON_WM_CREATE()
 ON_WM_CLOSE()
+ON_WM_SYSCOMMAND()
+ON_WM_ACTIVATE()
 ON_COMMAND_RANGE(COrderEntryDlgBar::kBuyId, COrderEntryDlgBar::kSellId, OnSideButton)
 ON_COMMAND_RANGE(COrderEntryDlgBar::kShortId, COrderEntryDlgBar::kShortId, OnSideButton)
 ON_COMMAND_RANGE(COrderEntryDlgBar::kCoverId, COrderEntryDlgBar::kExemptId, OnSideButton)
@@ -356,8 +360,22 @@ CString CLevelTwoFrame::GetDisplaySymbol() const {
   return CSymbolTests::JoinShareClass(m_bookSymbol, shareClass.IsEmpty() ? 0 : shareClass[0]);
 }
 
+CString CLevelTwoFrame::GetBookModeText(int mode) {
+  constexpr UINT kModeTexts[] = {3530, 3531, 3532, 3533, kTextTitle};
+  if (mode < 1 || mode > static_cast<int>(std::size(kModeTexts))) return CString();
+  return LoadResText(kModeTexts[mode - 1]);
+}
+
+void CLevelTwoFrame::SetBookMode(int mode, bool resubscribe) {
+  const CString symbol = m_view ? m_view->GetSymbol() : CString();
+  if (resubscribe) Subscribe(symbol, false, true, false);
+  m_bookMode = mode;
+  if (resubscribe) Subscribe(symbol, true, true, false);
+  if (GetSafeHwnd()) UpdateTitle();
+}
+
 void CLevelTwoFrame::UpdateTitle() {
-  CString title = LoadResText(kTextTitle);
+  CString title = GetBookModeText(m_bookMode);
   const CString symbol = GetDisplaySymbol();
   if (!symbol.IsEmpty()) title += " - " + symbol;
   if (GetLinkGroup() > 0) {
@@ -837,12 +855,41 @@ void CLevelTwoFrame::SaveSettings() {
   if (!m_view) return;
   m_view->SaveSettings();
   SaveHkButtons();
+  // A minimised or maximised window keeps the place it had before.
+  if (GetSafeHwnd() && !IsIconic() && !IsZoomed()) SaveWindowPos();
+}
+
+void CLevelTwoFrame::SaveWindowPos() {
+  if (!GetSafeHwnd()) return;
   CRect rect;
   GetWindowRect(&rect);
   CString pos;
   pos.Format("%d %d %d %d", rect.left, rect.top, rect.right, rect.bottom);
   const CString file = SL2Settings::FileOf(GetSection(), LayoutFile());
   WritePrivateProfileString(GetSection(), "WindowPos", pos, file);
+  WritePrivateProfileString(GetSection(), "WindowPosSaved", "1", file);
+}
+
+void CLevelTwoFrame::OnSysCommand(UINT id, LPARAM lParam) {
+  if (LeavesNormalPlace(*this, id)) SaveWindowPos();
+  CBaseFrame::OnSysCommand(id, lParam);
+}
+
+void CLevelTwoFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+  CBaseFrame::OnActivate(state, other, minimized);
+  if (state == WA_INACTIVE) return;
+  if (CWnd* box = m_levelOneBar ? m_levelOneBar->GetDlgItem(CL2LevelOneBar::kSymbolId) : nullptr) {
+    box->SetFocus();
+  }
+  CMainFrame* main = HasGlobal() ? TheGlobal().GetMainWindow() : nullptr;
+  if (!main || !main->IsLinkMode() || !m_view) return;
+  SetLinkGroup(TheGlobal().GetLinkGroup());
+  const CString& link = main->GetLinkSymbol();
+  const CString symbol =
+      link.Find(".O") >= 0 && !main->GetLinkText().IsEmpty() ? main->GetLinkText() : link;
+  if (symbol.IsEmpty()) return;
+  if (m_levelOneBar) m_levelOneBar->SetSymbolText(symbol);
+  m_view->LoadSymbol(symbol, false, false);
 }
 
 // --- Commands and keys ---------------------------------------------------------------------------

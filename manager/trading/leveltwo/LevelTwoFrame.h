@@ -217,6 +217,15 @@ class CLevelTwoFrame : public CBaseFrame {
   static constexpr UINT kCmdLinkMode = 32886;
   void SaveInstance(int number) override;
   void SaveSettings() override;
+  // The window's place ("WindowPos") and that it was kept ("WindowPosSaved"), in the file of its
+  // section. Kept before a minimise or maximise, so the normal place is the one restored.
+  void SaveWindowPos();
+  // The display mode (1 to 5) names the window in its caption; the view's settings load sets 5
+  // and its save writes it as "Mode". With `resubscribe` the symbol is asked for again under it.
+  void SetBookMode(int mode, bool resubscribe);
+  int GetBookMode() const { return m_bookMode; }
+  // The caption's base for a mode; empty outside 1 to 5.
+  static CString GetBookModeText(int mode);
   void ApplySymbolEntry() override;
   bool IsValidSymbolEntry() override;
   BOOL PreTranslateMessage(MSG* msg) override;
@@ -245,6 +254,10 @@ class CLevelTwoFrame : public CBaseFrame {
   void OnUpdateOpenOrderItem(CCmdUI* ui);
   // The rows' context-menu commands, by the row pressed last.
   void OnUpdateContextItem(CCmdUI* ui);
+  void OnSysCommand(UINT id, LPARAM lParam);
+  // Activated, the symbol box takes the focus; while link mode runs the window joins its group
+  // and loads its symbol.
+  void OnActivate(UINT state, CWnd* other, BOOL minimized);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -308,6 +321,7 @@ class CLevelTwoFrame : public CBaseFrame {
   // The quantity or price field a letter typed there left for the symbol box.
   CWnd* m_returnFocus = nullptr;
   bool m_deskMode = false;
+  int m_bookMode = 0;
   int m_deskOrderId = 0;
   std::map<int, SDeskInfo> m_deskInfos;
 };

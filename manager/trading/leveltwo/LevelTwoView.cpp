@@ -30,6 +30,7 @@
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/orders/OrderMsg.h"
+#include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/Menu.h"
@@ -631,10 +632,16 @@ void CLevelTwoView::LoadSettings(bool fromFile, int mask) {
   if (m_global) CopyOrderDefaults(m_settings, m_global->Settings.VurGeneral, mask);
   if (fromFile && m_global && m_frame) {
     const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
+    m_frame->SetBookMode(5, false);
     m_settings.Read(file, m_frame->GetSection());
     // The frame's own keys, kept outside the defaults' section only, in the layout file.
     if (m_frame->GetSection().Find("-0") < 0) {
       ReadFrameKeys(*m_frame, m_global->GetLayoutFileName(), m_frame->GetSection());
+      const CString place =
+          GetProfileText(m_global->GetLayoutFileName(), m_frame->GetSection(), "RqDlgPos", "");
+      int x = -1;
+      int y = -1;
+      if (std::sscanf(place.GetString(), "%d %d", &x, &y) == 2) m_reservePlace = CPoint(x, y);
     }
   }
   CL2Book::SOptions& options = m_book.Options();
@@ -699,8 +706,15 @@ void CLevelTwoView::SaveSettings() {
   if (m_frame->GetOpenOrdersBar()) m_settings.showOpenOrders = m_frame->IsOpenOrdersBarShown();
   m_settings.Write(file, m_frame->GetSection());
   m_frame->WriteControlBars(file);
+  CString mode;
+  mode.Format("%d", m_frame->GetBookMode());
+  WritePrivateProfileString(m_frame->GetSection(), "Mode", mode, file);
   if (m_frame->GetSection().Find("-0") < 0) {
     WriteFrameKeys(*m_frame, m_global->GetLayoutFileName(), m_frame->GetSection());
+    CString place;
+    place.Format("%d %d", m_reservePlace.x, m_reservePlace.y);
+    WritePrivateProfileString(m_frame->GetSection(), "RqDlgPos", place,
+                              m_global->GetLayoutFileName());
   }
   // The columns as the grids show them now (a dragged width included); the eighth slot is
   // never written.

@@ -181,6 +181,8 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // order with their tab stops, and the stops around the symbol box that Tab and Shift+Tab take.
   void ApplyTabOrder();
   const SL2TabPlan& TabPlan() const { return m_tabPlan; }
+  // Where the reserve order dialog stood last ("RqDlgPos"; negative: centred).
+  CPoint GetReservePlace() const { return m_reservePlace; }
   // A market alert of the window's symbol: with "DisplayOpenBidAsk", an indication before the
   // open shows its prices in the level 1 bar and as held rows of the indication maker, which
   // go once the market opens ("RmvWhenOpen").

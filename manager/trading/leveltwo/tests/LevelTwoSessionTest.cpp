@@ -9,6 +9,7 @@
 #include <set>
 
 #include "guilib/GridCtrl.h"
+#include "guilib/OrvStatusBar.h"
 #include "manager/admin/PropDestItemEx.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/cache/BaseCache.h"
@@ -1358,4 +1359,95 @@ TEST_F(LevelTwoSession, TheDeskBarListsDeskOrdersUntilTheyAreDoneAndItsCommandEn
   EXPECT_FALSE(m_frame->IsDeskMode());
   EXPECT_FALSE(desk.IsWindowVisible());
   EXPECT_TRUE(m_frame->GetLevelOneBar()->GetDlgItem(CL2LevelOneBar::kSymbolId)->IsWindowEnabled());
+}
+
+TEST_F(LevelTwoSession, TheNormalPlaceIsKeptBeforeAMinimiseAndComesBackWithTheLayout) {
+  LogIn();
+  Open();
+  m_frame->MoveWindow(CRect(50, 60, 650, 560));
+  const CString file = m_global->GetLayoutFileName();
+  m_frame->SaveInstance(5);
+  const CString section = m_frame->GetSection();
+  m_frame->MoveWindow(CRect(70, 80, 670, 580));
+
+  // Minimised from the menu, the window writes where it stood.
+  m_frame->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE);
+  ASSERT_TRUE(m_frame->IsIconic());
+  EXPECT_EQ(GetProfileText(file, section, "WindowPos", ""), "70 80 670 580");
+  EXPECT_EQ(GetPrivateProfileInt(section, "WindowPosSaved", 0, file), 1);
+  // A layout save while minimised keeps that place, and the window reopens there.
+  m_frame->SaveInstance(5);
+  EXPECT_EQ(GetProfileText(file, section, "WindowPos", ""), "70 80 670 580");
+  m_frame->DestroyWindow();
+  m_frame = nullptr;
+  m_global->SetInstanceNumber(CLevelTwoFrame::kKind, 5);
+  m_frame = dynamic_cast<CLevelTwoFrame*>(m_global->OpenLevelTwoWindow());
+  ASSERT_NE(m_frame, nullptr);
+  m_hwnd = m_frame->GetSafeHwnd();
+  CRect place;
+  m_frame->GetWindowRect(&place);
+  EXPECT_EQ(place, CRect(70, 80, 670, 580));
+}
+
+TEST_F(LevelTwoSession, ActivatedInLinkModeTheWindowJoinsTheGroupAndLoadsItsSymbol) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  ASSERT_TRUE(WaitFor([&] { return view.GetSymbol() == "IBM"; }));
+  // Another window started link mode on MSFT; the trader then clicks into this one.
+  MainFrame().SetActiveWindow();
+  m_global->FrameHub.BeginLinkMode("MSFT", "");
+  ASSERT_TRUE(MainFrame().IsLinkMode());
+  ClickCenter(m_frame->GetStatusBar());
+  ASSERT_TRUE(WaitFor([&] { return view.GetSymbol() == "MSFT"; }));
+  EXPECT_GE(m_frame->GetLinkGroup(), 1);
+  EXPECT_EQ(m_frame->GetLinkGroup(), m_global->GetLinkGroup());
+  EXPECT_EQ(CWnd::GetFocus(), m_frame->GetLevelOneBar()->GetDlgItem(CL2LevelOneBar::kSymbolId));
+  // Its books are asked for, and the grids fill with them.
+  ASSERT_TRUE(WaitFor([&] {
+    return BookRequests("MSFT").second > 0 &&
+           !view.CellText(true, 1, CLevelTwoView::kColPrice).IsEmpty();
+  }));
+  m_global->FrameHub.EndLinkMode();
+}
+
+TEST_F(LevelTwoSession, TheReserveDialogsPlaceAndTheModeAreKeptInTheWindowsSection) {
+  LogIn();
+  // A layout saved the dialog at 120,90 and some other mode; the window reopens from it.
+  const CString file = m_global->GetLayoutFileName();
+  WritePrivateProfileString("LevelTwo-6", "RqDlgPos", "120 90", file);
+  WritePrivateProfileString("LevelTwo-6", "Mode", "2", file);
+  m_global->SetInstanceNumber(CLevelTwoFrame::kKind, 6);
+  m_frame = dynamic_cast<CLevelTwoFrame*>(m_global->OpenLevelTwoWindow());
+  ASSERT_NE(m_frame, nullptr);
+  m_hwnd = m_frame->GetSafeHwnd();
+  CLevelTwoView& view = *m_frame->GetView();
+  EXPECT_EQ(m_frame->GetBookMode(), 5) << "the mode is the window's own, not the file's";
+  CString caption;
+  m_frame->GetWindowText(caption);
+  EXPECT_EQ(caption.Left(LoadResText(416).GetLength()), LoadResText(416));
+  TypeSymbol("IBM");
+  FillTicket(view, "500", "150.25");
+
+  // The reserve order dialog opens where it stood; moved and cancelled, it is kept there.
+  CRect opened;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    dialog->GetWindowRect(&opened);
+    dialog->SetWindowPos(static_cast<const CWnd*>(nullptr), 200, 150, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER);
+    dialog->SendMessage(WM_COMMAND, IDCANCEL);
+  });
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdReserveOrder);
+  EXPECT_EQ(opened.TopLeft(), CPoint(120, 90));
+  EXPECT_EQ(view.GetReservePlace(), CPoint(200, 150));
+  m_frame->SaveInstance(6);
+  EXPECT_EQ(GetProfileText(file, "LevelTwo-6", "RqDlgPos", ""), "200 150");
+  EXPECT_EQ(GetProfileText(file, "LevelTwo-6", "Mode", ""), "5");
+
+  // The defaults' section keeps the mode but no dialog place.
+  m_dialogs.ExpectMessageBox(IDOK, LoadResText(2678));
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoView::kCmdSaveAsDefault);
+  const CString defaults = SL2Settings::FileOf("LevelTwo-0", file);
+  EXPECT_EQ(GetProfileText(defaults, "LevelTwo-0", "Mode", ""), "5");
+  EXPECT_EQ(GetProfileText(defaults, "LevelTwo-0", "RqDlgPos", "none"), "none");
 }

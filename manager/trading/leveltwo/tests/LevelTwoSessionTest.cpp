@@ -1322,6 +1322,8 @@ TEST_F(LevelTwoSession, ARightDragMovesTheWindowAndARightClickShowsTheMenu) {
   InjectMouseUp(CPoint(again.x + 3, again.y - 3), MouseButton::Right);
   Pump();
   EXPECT_EQ(m_dialogs.Popups().size(), menus + 1);
+}
+
 TEST_F(LevelTwoSession, TheDeskBarListsDeskOrdersUntilTheyAreDoneAndItsCommandEndsDeskMode) {
   LogIn();
   CLevelTwoView& view = Open();

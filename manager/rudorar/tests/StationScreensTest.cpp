@@ -63,6 +63,7 @@
 #include "manager/trading/hotkeys/HotkeyEditors.h"
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
 #include "manager/trading/leveltwo/L2Bars.h"
+#include "manager/trading/leveltwo/L2DeskOrders.h"
 #include "manager/trading/leveltwo/L2HkButtonBar.h"
 #include "manager/trading/leveltwo/L2MakerFilter.h"
 #include "manager/trading/leveltwo/L2QuoteBars.h"
@@ -268,8 +269,10 @@ TEST_F(StationScreens, EveryWindowIsShownAsTheModelPaintsIt) {
     ASSERT_TRUE(dialog.Create(id, &main)) << "dialog " << id;
     dialog.ShowWindow(SW_SHOW);
     // The level 2 hot-key bar is only buttons that its window would place, colour and show;
-    // on this station the window keeps it hidden, so it has no picture of its own.
-    if (id != CL2HkButtonBar::kTemplate) {
+    // on this station the window keeps it hidden, so it has no picture of its own. The desk bar
+    // is one list that fills it, with nothing of the bar's own to compare: its picture is taken
+    // inside the level 2 window.
+    if (id != CL2HkButtonBar::kTemplate && id != CL2DeskBar::kTemplate) {
       Check(dialog.GetSafeHwnd(), "dialog-" + std::to_string(id),
             TitleOf(dialog.GetSafeHwnd()).Str());
     }

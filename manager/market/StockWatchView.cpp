@@ -11,6 +11,7 @@
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/SwColumns.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
+#include "platform/profile/LocalPath.h"
 #include "platform/profile/Profile.h"
 #include "platform/profile/Utf16TextReader.h"
 #include "platform/profile/Utf16TextWriter.h"
@@ -82,11 +83,6 @@ constexpr UINT kTextFileLimit = 6070;
 constexpr UINT kTextSaveNewList = 6069;
 constexpr UINT kTextSaveList = 6071;
 constexpr char kTextLinePrefix = '*';
-
-CString FileNameOf(const CString& path) {
-  const int slash = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
-  return slash < 0 ? path : path.Mid(slash + 1);
-}
 
 }  // namespace
 

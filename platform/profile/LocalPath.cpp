@@ -16,3 +16,8 @@ CString LocalFilePath(const char* stationName) {
   if (path == "./" || (dropped && path.empty())) return CString(".");
   return CString(std::move(path));
 }
+
+CString FileNameOf(const CString& path) {
+  const int cut = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
+  return path.Mid(cut + 1);
+}

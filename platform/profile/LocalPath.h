@@ -8,3 +8,6 @@
 // Backslashes become slashes and a leading ".\" or "./" (repeated or not) is dropped, so the
 // name is relative to the working folder. Any other name, absolute or relative, is kept.
 CString LocalFilePath(const char* stationName);
+
+// The file part of a station path: what follows its last '\' or '/'.
+CString FileNameOf(const CString& path);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/profile/LocalPath.h"
 #include "platform/profile/Utf16TextReader.h"
 #include "platform/profile/Utf16TextWriter.h"
 #include "platform/res/CheckedFormat.h"
@@ -19,11 +20,6 @@ constexpr UINT kTextSaveChanges = 3767;
 constexpr UINT kTextExtension = 3966;
 // The longest line the format holds.
 constexpr int kMaxLine = 511;
-
-CString FileNameOf(const CString& path) {
-  const int slash = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
-  return slash >= 0 ? path.Mid(slash + 1) : path;
-}
 
 CString Extension() {
   CString extension = LoadResText(kTextExtension);

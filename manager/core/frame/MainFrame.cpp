@@ -17,6 +17,7 @@
 #include "manager/core/session/Global.h"
 #include "msglib/core/BaseMsg.h"
 #include "platform/loop/Messaging.h"
+#include "platform/profile/LocalPath.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
@@ -328,9 +329,7 @@ void CMainFrame::ShowSessionTitle() {
   std::vector<CString> parts;
   if (const CString station = m_global.GetUserId(); !station.IsEmpty()) parts.push_back(station);
   auto file = [&parts](const CString& path) {
-    if (path.IsEmpty()) return;
-    const int cut = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
-    parts.push_back("[" + path.Mid(cut + 1) + "]");
+    if (!path.IsEmpty()) parts.push_back("[" + FileNameOf(path) + "]");
   };
   file(m_global.GetNamedLayout());
   if (m_mainList) file(m_mainList->GetFilter().GetPath());

@@ -129,12 +129,6 @@ bool CopySettings(const fs::path& from, const fs::path& to) {
   return ok;
 }
 
-// The file part of a path, after its last '\' (or '/').
-CString FileNameOf(const CString& path) {
-  const int cut = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
-  return path.Mid(cut + 1);
-}
-
 // Reads a decimal integer at `pos`; false (pos unchanged) when there is none.
 bool ReadNumber(const std::string& text, std::size_t& pos, long long& value) {
   std::size_t used = 0;

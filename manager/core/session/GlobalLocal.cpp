@@ -52,12 +52,6 @@ constexpr int kActionClose = 8;
 // Kinds that are never saved in the open-programs list (the DDE program).
 bool IsSavedKind(int kind) { return kind > 0 && kind != 109 && kind != 119; }
 
-// A layout's file name without its folder.
-CString LayoutFileNameOf(const CString& path) {
-  const int cut = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
-  return path.Mid(cut + 1);
-}
-
 CString Switch(const char* name, const CString& value) { return CString(name) + value; }
 CString Switch(const char* name, long long value) {
   CString s;
@@ -396,7 +390,7 @@ void CGlobal::SaveLayoutWindows() {
   WriteIniString(kMainSection, kOpenAppsKey, m_openApps, m_layoutFile);
   CopyLayoutToNamed();
   m_progress.reset();
-  const CString name = LayoutFileNameOf(m_namedLayout);
+  const CString name = FileNameOf(m_namedLayout);
   if (m_mainFrame) m_mainFrame->SetWindowText(GetUserId() + " - [" + name + "] ");
   XMessageBox(GetMainWnd(), FormatResText(kTextLayoutSaved, name.GetString()), GetAppTitle(),
               MB_OK | MB_ICONINFORMATION, nullptr);

@@ -200,7 +200,8 @@ void CLayoutServices::OpenLayoutFile(const CString& path) {
   ReplaceFile(path, layout);
   m_conversion->Run();
   ReplaceFile(layout, path);
-  host.SetMainWindowTitle(host.GetUserId() + " - [" + FileNameOf(path) + "] ");
+  // The one caption form the login gives, so the filter file and the program name stay.
+  host.ShowSessionTitle();
   host.ReloadSettings();
   host.RestoreSavedWindows();
   host.SetWaitCursor(false);

@@ -167,7 +167,8 @@ class CServiceHost {
   // The second half of saving a layout: every window writes its part.
   virtual void SaveLayoutWindows() {}
   virtual void CloseFramesWithoutSaving() {}
-  virtual void SetMainWindowTitle(const CString& /*title*/) {}
+  // The main window's caption rebuilt from the station, the named layout and the list's filter.
+  virtual void ShowSessionTitle() {}
   // Every setting read again from the layout file.
   virtual void ReloadSettings() {}
   // The saved windows and programs of the layout file opened again.

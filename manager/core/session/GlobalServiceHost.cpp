@@ -135,8 +135,8 @@ CString CGlobalServiceHost::GetInstanceSection() const {
 
 CString CGlobalServiceHost::GetAppTitle() const { return m_global.GetAppTitle(); }
 
-void CGlobalServiceHost::SetMainWindowTitle(const CString& title) {
-  if (CMainFrame* main = m_global.GetMainWindow()) main->SetWindowTitle(title);
+void CGlobalServiceHost::ShowSessionTitle() {
+  if (CMainFrame* main = m_global.GetMainWindow()) main->ShowSessionTitle();
 }
 
 void CGlobalServiceHost::ShowMessage(const CString& text, const CString& caption,

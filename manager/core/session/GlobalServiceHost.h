@@ -43,7 +43,7 @@ class CGlobalServiceHost : public CCacheRecordsHost {
   void RestoreSavedWindows() override;
   CString GetInstanceSection() const override;
   CString GetAppTitle() const override;
-  void SetMainWindowTitle(const CString& title) override;
+  void ShowSessionTitle() override;
   void ShowMessage(const CString& text, const CString& caption, MessageKind kind) override;
   bool RunProfileDialog(bool mode, SUserProfile& profile) override;
 

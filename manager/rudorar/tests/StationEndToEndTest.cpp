@@ -238,6 +238,11 @@ TEST_F(StationEndToEnd, TheStartingLayoutShapesTheMainWindowAndItsCaptionNamesTh
   std::filesystem::create_directory(Folder() / "Filters");
   ASSERT_TRUE(m_list->GetFilter().SaveFile(".\\Filters\\accounts.ftr"));
   EXPECT_EQ(caption(), CString(kUser) + " - [desk.lyt] - [accounts.ftr] - " + title);
+  // Saving the layout keeps the same caption form.
+  m_dialogs.ExpectMessageBox(IDOK, FormatResText(6596, "desk.lyt"));
+  m_main->SendMessage(WM_COMMAND, CMainFrame::kCmdSaveLayout);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  EXPECT_EQ(caption(), CString(kUser) + " - [desk.lyt] - [accounts.ftr] - " + title);
 }
 
 // One of several instances finds its section by the server's title label: its caption starts

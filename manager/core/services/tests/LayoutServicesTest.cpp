@@ -64,7 +64,7 @@ class LayoutHost : public TestServiceHost {
   void AppendOpenApps(const CString& text) override { openApps += text; }
   void SaveLayoutWindows() override { Log("save windows"); }
   void CloseFramesWithoutSaving() override { Log("close frames"); }
-  void SetMainWindowTitle(const CString& title) override { Log("title " + title.Str()); }
+  void ShowSessionTitle() override { Log("title"); }
   void ReloadSettings() override { Log("reload"); }
   void RestoreSavedWindows() override { Log("restore windows"); }
   void Wait(int ms) override { Log("wait " + std::to_string(ms)); }
@@ -295,14 +295,9 @@ TEST_F(LayoutServices, OpeningALayoutClosesEverythingAndRestoresItsWindows) {
   EXPECT_EQ(host.sent, std::vector<std::string>{"101:1:NoSave"});
   EXPECT_EQ(host.calls,
             (std::vector<std::string>{"close frames", "wait 500", "named layouts/desk.ini",
-                                      "title TRADER1 - [desk.ini] ", "reload", "restore windows"}));
+                                      "title", "reload", "restore windows"}));
   EXPECT_EQ(Int("Chart-0", "ChartType"), 12);
   EXPECT_EQ(Int("Chart-0", "ChartType", "layouts/desk.ini"), 12);
-
-  host.calls.clear();
-  WriteFile("plain.ini", "");
-  layouts.OpenLayoutFile("plain.ini");
-  EXPECT_EQ(host.calls[3], "title TRADER1 - [plain.ini] ");
 }
 
 // ---- Backup and restore

@@ -114,7 +114,7 @@ TEST_F(SessionWindows, ANamedLayoutWithoutProgramsSavesEveryWindowAndTakesTheLay
   EXPECT_EQ(saved, (std::vector<int>{1, 1, 2})) << "each kind numbers its own windows";
   EXPECT_EQ(GetIniString("ZevIdav", "OpenApps", "", kLayoutFile, 1024), "116 146 116");
   EXPECT_EQ(GetIniString("ZevIdav", "OpenApps", "", ".\\Layouts\\Desk.lyt", 1024), "116 146 116");
-  EXPECT_EQ(TitleOf(&MainFrame()), CString(kUser) + " - [Desk.lyt] ");
+  EXPECT_EQ(TitleOf(&MainFrame()), CString(kUser) + " - [Desk.lyt] - " + LoadResText(3259));
   EXPECT_FALSE(m_global->IsLayoutSaving());
   EXPECT_EQ(m_global->GetFrameList().size(), 3u) << "saving a layout closes nothing";
 }

@@ -830,6 +830,7 @@ void CLevelTwoFrame::ShowDepthBar(bool show) {
 
 void CLevelTwoFrame::OnDestinationsChanged() {
   if (m_orderBar) m_orderBar->FillDestinations();
+  if (m_view) m_view->RefreshDestinationFlags();
 }
 
 void CLevelTwoFrame::OnAccountsLoaded() {
@@ -842,6 +843,10 @@ void CLevelTwoFrame::OnEcnListChanged(const std::vector<CString>& list) {
   if (std::find(list.begin(), list.end(), m_view->Settings().filter) == list.end()) return;
   m_view->LoadMakerFilter();
   Subscribe(m_view->GetSymbol(), true, true, true);
+}
+
+void CLevelTwoFrame::OnBrokerCodesChanged() {
+  if (m_view) m_view->RefreshMakerTexts();
 }
 
 void CLevelTwoFrame::SaveInstance(int number) {

@@ -1298,6 +1298,22 @@ bool CLevelTwoView::IsDestination(const CString& maker) {
   return m_global && !m_global->ValidateDestName(maker, 'E').IsEmpty();
 }
 
+CString CLevelTwoView::MakerText(const CString& maker) {
+  return m_global ? m_global->LookupBrokerName(m_symbol, maker) : CString();
+}
+
+void CLevelTwoView::RefreshDestinationFlags() {
+  m_book.RefreshDestinationFlags();
+  if (m_frame) m_frame->MarkBookDirty();
+}
+
+void CLevelTwoView::RefreshMakerTexts() {
+  m_book.RefreshMakerTexts();
+  RefreshBook();
+  // The names may be longer or shorter now: their column follows as after a book reply.
+  FitColumns(false);
+}
+
 bool CLevelTwoView::PassesMakerFilter(const CString& maker) {
   return !m_settings.selectEcns || m_makerFilter.Passes(maker);
 }

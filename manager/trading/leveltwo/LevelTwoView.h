@@ -277,7 +277,14 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // prices apply, before it the pre-open ones.
   bool UseSessionDefaults() const;
 
+  // The rows' destination marks again (the destination list changed), and their participant
+  // names again (the broker codes changed), the grids repainted with them.
+  void RefreshDestinationFlags();
+  void RefreshMakerTexts();
+
   // ---- CL2BookHost
+  // The participant's name the broker codes give for the maker in the symbol's market.
+  CString MakerText(const CString& maker) override;
   bool IsDestination(const CString& maker) override;
   bool PassesMakerFilter(const CString& maker) override;
   bool IsSymbolMaker(const CString& maker) override;

@@ -12,8 +12,10 @@
 #include "guilib/OrvStatusBar.h"
 #include "manager/admin/PropDestItemEx.h"
 #include "manager/core/app/BaseDoc.h"
+#include "manager/core/app/FirmTableDialogs.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/session/HotKeyTable.h"
@@ -31,6 +33,7 @@
 #include "msglib/orders/OrderUpdateItem.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
+#include "platform/profile/Utf16TextWriter.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/HeadlessScreen.h"
@@ -1452,4 +1455,65 @@ TEST_F(LevelTwoSession, TheReserveDialogsPlaceAndTheModeAreKeptInTheWindowsSecti
   const CString defaults = SL2Settings::FileOf("LevelTwo-0", file);
   EXPECT_EQ(GetProfileText(defaults, "LevelTwo-0", "Mode", ""), "5");
   EXPECT_EQ(GetProfileText(defaults, "LevelTwo-0", "RqDlgPos", "none"), "none");
+}
+
+TEST_F(LevelTwoSession, ParticipantNamesComeFromTheBrokerCodesAndFollowTheirEdit) {
+  LogIn();
+  ASSERT_TRUE(WriteUtf16TextFile("$OrvBrokerCodes.dat",
+                                 {"BR,XP,XP Investimentos", "BR,ITAU,Itau Corretora"}));
+  m_global->Cache.LoadBrokerCodes();
+  // A layout saved the window with the participants' names beside the makers.
+  const CString file = m_global->GetLayoutFileName();
+  for (const CString side : {"Bid", "Ask"}) {
+    WritePrivateProfileString("LevelTwo-7", side + "Cols", "1 6 3 4 5 2 0", file);
+    WritePrivateProfileString("LevelTwo-7", side + "Widths", "40 110 60 40 50 0 0", file);
+  }
+  m_global->SetInstanceNumber(CLevelTwoFrame::kKind, 7);
+  m_frame = dynamic_cast<CLevelTwoFrame*>(m_global->OpenLevelTwoWindow());
+  ASSERT_NE(m_frame, nullptr);
+  m_hwnd = m_frame->GetSafeHwnd();
+  m_frame->MoveWindow(CRect(0, 0, 760, 600));
+  m_frame->ShowWindow(SW_SHOW);
+  CLevelTwoView& view = *m_frame->GetView();
+  TypeSymbol("PETR4.BR");
+  ASSERT_TRUE(WaitFor([&] { return !view.CellText(true, 4, CLevelTwoView::kColMaker).IsEmpty(); }));
+  const auto names = [&](const char* xp) {
+    std::set<CString> wrong;
+    for (const bool ask : {false, true}) {
+      CGridCtrl& grid = ask ? *view.GetAskGrid() : *view.GetBidGrid();
+      EXPECT_GT(grid.GetColumnWidth(view.ColumnIndex(ask, CLevelTwoView::kColName)), 0);
+      for (int row = 1; row <= 4; ++row) {
+        const CString maker = view.CellText(ask, row, CLevelTwoView::kColMaker);
+        const CString name = view.CellText(ask, row, CLevelTwoView::kColName);
+        if (name != (maker == "XP" ? xp : "Itau Corretora")) wrong.insert(maker + ":" + name);
+      }
+    }
+    return wrong;
+  };
+  EXPECT_EQ(names("XP Investimentos"), std::set<CString>{});
+
+  // The trader renames XP in the broker codes: every window shows the new name at once.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& codes = *dynamic_cast<CBrokerCodeListDlg*>(dialog);
+    int xp = -1;
+    for (int row = 0; row < codes.GetRowCount(); ++row) {
+      if (codes.GetCellText(row, 1) == "XP") xp = row;
+    }
+    ASSERT_GE(xp, 0);
+    codes.List().SetItemState(xp, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    codes.List().SetSelectionMark(xp);
+    m_dialogs.OnNextDialog([](CWnd* form) {
+      form->SetDlgItemText(CBrokerCodeDlg::kMarket, "BR");
+      form->SetDlgItemText(CBrokerCodeDlg::kCode, "XP");
+      form->SetDlgItemText(CBrokerCodeDlg::kName, "XP Corretora");
+      ::SendMessage(::GetDlgItem(form->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+    });
+    dialog->SendMessage(
+        WM_COMMAND, MAKEWPARAM(CBrokerCodeListDlg::kEdit, BN_CLICKED),
+        reinterpret_cast<LPARAM>(dialog->GetDlgItem(CBrokerCodeListDlg::kEdit)->GetSafeHwnd()));
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+  });
+  MainFrame().SendMessage(WM_COMMAND, CMainFrame::kCmdBrokerCodes);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  EXPECT_EQ(names("XP Corretora"), std::set<CString>{});
 }

@@ -567,7 +567,7 @@ void CLevelTwoFrame::OnBookReply(CBookRplyMsg& reply, bool list) {
     book.OnBookReply(reply);
   }
   m_view->RemoveCrossedEntries();
-  m_view->RefreshBook();
+  m_view->FinishSnapshot(true);
 }
 
 void CLevelTwoFrame::OnUpdateMsg(CBaseMsg* msg, void*) {

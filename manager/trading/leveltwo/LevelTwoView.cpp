@@ -973,6 +973,16 @@ void CLevelTwoView::RefreshBook() {
   }
 }
 
+void CLevelTwoView::FinishSnapshot(bool books) {
+  RefreshBook();
+  FitColumns(false);
+  if (!m_global || m_fillPending || m_sendPending) return;
+  const auto& keys = m_global->Settings.LevelTwo;
+  if (keys.LevelTwoBBO && (keys.BboWithBooks || !books) && keys.SymAcctChg == 0) {
+    ApplyBarDefaults();
+  }
+}
+
 void CLevelTwoView::TogglePriceAggregation() {
   m_aggregateByPrice = !m_aggregateByPrice;
   m_refitColumns = true;
@@ -997,7 +1007,7 @@ void CLevelTwoView::OnQuoteReply(const CQuoteRplyMsg& reply) {
       m_book.AddAskQuoteItem(*item);
     }
     RemoveCrossedEntries();
-    RefreshBook();
+    FinishSnapshot(false);
     return;
   }
   UpdateQuoteFigures();

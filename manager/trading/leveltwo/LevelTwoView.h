@@ -104,6 +104,11 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // Writes the rows into the grids and repaints them; the frame calls it once per fast tick
   // when the book changed.
   void RefreshBook();
+  // After a snapshot (a book reply or list with `books`, else the makers' quote reply): the
+  // grids are refilled and the columns fitted; when the ticket's prices come from the book's
+  // best rows ("LevelTwoBBO", for books only with "BboWithBooks"), "SymAcctChg" is 0 and no
+  // hot key waits for its symbol, the ticket takes its defaults from the new best prices.
+  void FinishSnapshot(bool books);
   // Hides for the next fill the book rows a venue's own maker quote shows already.
   void HideDuplicatedBookRows();
   // Removes stale entries that leave the book crossed (see CL2Book::RemoveCrossedEntries),

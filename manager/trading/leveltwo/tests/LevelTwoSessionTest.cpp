@@ -29,6 +29,10 @@
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
+#include "msglib/marketdata/BookItem.h"
+#include "msglib/marketdata/BookMsgs.h"
+#include "msglib/marketdata/QuoteItem.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "platform/loop/Messaging.h"
@@ -1491,6 +1495,10 @@ TEST_F(LevelTwoSession, ParticipantNamesComeFromTheBrokerCodesAndFollowTheirEdit
     return wrong;
   };
   EXPECT_EQ(names("XP Investimentos"), std::set<CString>{});
+  // The snapshot fitted the names' column to them.
+  CGridCtrl& asks = *view.GetAskGrid();
+  EXPECT_GT(asks.GetColumnWidth(view.ColumnIndex(true, CLevelTwoView::kColName)),
+            asks.GetColumnWidth(view.ColumnIndex(true, CLevelTwoView::kColMaker)));
 
   // The trader renames XP in the broker codes: every window shows the new name at once.
   m_dialogs.OnNextDialog([&](CWnd* dialog) {
@@ -1516,4 +1524,67 @@ TEST_F(LevelTwoSession, ParticipantNamesComeFromTheBrokerCodesAndFollowTheirEdit
   MainFrame().SendMessage(WM_COMMAND, CMainFrame::kCmdBrokerCodes);
   EXPECT_FALSE(m_dialogs.HasUnusedScript());
   EXPECT_EQ(names("XP Corretora"), std::set<CString>{});
+}
+
+TEST_F(LevelTwoSession, WithTheBooksBestPricesTheTicketTakesThemAfterEachSnapshot) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  COrderEntryDlgBar& bar = FillTicket(view, "500", "1.00");
+  // Either side's default price is the best bid, worked out as a number.
+  SL2Settings& settings = view.Settings();
+  settings.priceDef = settings.priceAsNum = true;
+  settings.buyPrice = settings.sellPrice = LoadResText(2703);
+  settings.buyInc = settings.sellInc = 0;
+  auto& pre = m_global->Settings.VurGeneral;
+  pre.BuyPricePre = pre.SellPricePre = settings.buyPrice;
+  pre.BuyIncPre = pre.SellIncPre = 0;
+  auto& keys = m_global->Settings.LevelTwo;
+  keys.LevelTwoBBO = true;
+  keys.SymAcctChg = 0;
+  const auto price = [&] { return std::atof(bar.GetText(COrderEntryDlgBar::kPriceId)); };
+  // One more ARCA entry, behind the best bid.
+  const auto bookReply = [&] {
+    CBookRplyMsg book;
+    book.Sym = "IBM";
+    book.Origin = "ARB";
+    auto item = std::make_unique<CBookItem>();
+    item->Side = 'B';
+    item->MarketMaker = "ARCA";
+    item->Size = 100;
+    item->Price = view.BestBid() - 0.5;
+    item->Time = "093000";
+    book.AddBookItem(std::move(item));
+    m_frame->OnReplyMsg(&book);
+  };
+  const auto makersReply = [&] {
+    CQuoteRplyMsg makers;
+    makers.Level = 2;
+    auto item = std::make_unique<CQuoteItem>();
+    item->Sym = "IBM";
+    item->QuoteKind = '2';
+    item->TextS1 = "ABCD";
+    item->BidPrice = view.BestBid() - 0.5;
+    item->BidSize = 100;
+    item->Presence[0] = CQuoteItem::kHasBid;
+    makers.AddQuoteItem(std::move(item));
+    m_frame->OnReplyMsg(&makers);
+  };
+
+  // A book counts only with "BboWithBooks"; the makers' quotes always do.
+  bookReply();
+  EXPECT_DOUBLE_EQ(price(), 1.00) << "the trader's price stays";
+  makersReply();
+  EXPECT_GT(view.BestBid(), 1.00);
+  EXPECT_NEAR(price(), view.BestBid(), 1e-9);
+  bar.SetText(COrderEntryDlgBar::kPriceId, "1.00");
+  keys.BboWithBooks = true;
+  bookReply();
+  EXPECT_NEAR(price(), view.BestBid(), 1e-9);
+  // Nor while the ticket keeps its symbol and account.
+  bar.SetText(COrderEntryDlgBar::kPriceId, "1.00");
+  keys.SymAcctChg = 1;
+  makersReply();
+  bookReply();
+  EXPECT_DOUBLE_EQ(price(), 1.00);
 }

@@ -397,7 +397,7 @@ void CLevelTwoFrame::OnFirstBookData() {
   m_awaitingFirstData = false;
   if (!m_view) return;
   // A grid grown past its rows shrinks back; otherwise the rows stay and only the book goes.
-  if (m_view->GridRows(false).size() > CLevelTwoView::kGridRows + 1 ||
+  if (m_view->ShowsWholeBook() || m_view->GridRows(false).size() > CLevelTwoView::kGridRows + 1 ||
       m_view->GridRows(true).size() > CLevelTwoView::kGridRows + 1) {
     m_view->ReloadRows();
   } else {
@@ -710,7 +710,6 @@ void CLevelTwoFrame::OnFastTimer() {
   if (m_bookDirty) {
     m_bookDirty = false;
     m_view->RefreshBook();
-    if (IsDepthBarShown()) m_depthBar->Invalidate();
   }
 }
 

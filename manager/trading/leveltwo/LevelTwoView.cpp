@@ -876,9 +876,24 @@ bool CLevelTwoView::IsSymbolMaker(const CString& maker) {
   return m_settings.IsSpecialMaker(root, maker);
 }
 
+bool CLevelTwoView::ShowsWholeBook() const {
+  return m_global && m_global->Settings.LevelTwo.FullBrazil &&
+         m_global->IsBrazilSymbol(m_symbol, false);
+}
+
 void CLevelTwoView::FillGrid(bool ask) {
   CGridCtrl* grid = ask ? m_askGrid.get() : m_bidGrid.get();
   std::vector<CL2Row*>& rows = ask ? m_askRows : m_bidRows;
+  if (grid && ShowsWholeBook()) {
+    // The grid grows to the whole book (aggregated first when the trader asked for it).
+    if (m_book.IsAggregated()) m_book.AggregateByPrice(ask);
+    const std::size_t wanted = m_book.ShownSide(ask).size();
+    if (rows.size() < wanted) {
+      grid->SetRedraw(FALSE);
+      while (rows.size() < wanted) AddGridRow(ask);
+      grid->SetRedraw(TRUE);
+    }
+  }
   m_book.FillSide(ask, rows);
   if (!grid) return;
   const std::pair<COLORREF, COLORREF> empty{m_look.gridBack, GetSysColor(COLOR_WINDOWTEXT)};
@@ -967,6 +982,12 @@ void CLevelTwoView::RefreshBook() {
   HideDuplicatedBookRows();
   FillGrid(false);
   FillGrid(true);
+  if (m_frame && m_frame->IsDepthBarShown()) m_frame->GetDepthBar()->Invalidate();
+  // With the ask grid's scroll bar both grids keep the same rows, so the bids follow its scroll.
+  if (m_settings.showScroll) {
+    while (m_bidRows.size() < m_askRows.size()) AddGridRow(false);
+    while (m_askRows.size() < m_bidRows.size()) AddGridRow(true);
+  }
   if (m_refitColumns) {
     m_refitColumns = false;
     FitColumns(false);

@@ -109,6 +109,9 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // best rows ("LevelTwoBBO", for books only with "BboWithBooks"), "SymAcctChg" is 0 and no
   // hot key waits for its symbol, the ticket takes its defaults from the new best prices.
   void FinishSnapshot(bool books);
+  // A Brazilian book with "FullBrazil": the grids grow to show every row of the book (and
+  // shrink back to 50 rows when the book starts again).
+  bool ShowsWholeBook() const;
   // Hides for the next fill the book rows a venue's own maker quote shows already.
   void HideDuplicatedBookRows();
   // Removes stale entries that leave the book crossed (see CL2Book::RemoveCrossedEntries),

@@ -1588,3 +1588,39 @@ TEST_F(LevelTwoSession, WithTheBooksBestPricesTheTicketTakesThemAfterEachSnapsho
   bookReply();
   EXPECT_DOUBLE_EQ(price(), 1.00);
 }
+
+TEST_F(LevelTwoSession, WithFullBrazilTheGridsGrowToTheWholeBookAndShrinkForTheNextSymbol) {
+  LogIn();
+  m_global->Settings.LevelTwo.FullBrazil = true;
+  CLevelTwoView& view = Open();
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoView::kCmdScrollBar);
+  ASSERT_TRUE(view.Settings().showScroll);
+  TypeSymbol("PETR4.BR");
+  ASSERT_TRUE(WaitFor([&] { return view.Book().GetAsks().size() == 10; }));
+  // Sixty more offers of the exchange's book, above those shown.
+  CBookRplyMsg book;
+  book.Sym = "PETR4.BR";
+  book.Origin = "BMFB";
+  book.DisplayType = 4;
+  for (int i = 0; i < 60; ++i) {
+    auto item = std::make_unique<CBookItem>();
+    item->Side = 'S';
+    item->MarketMaker = i % 2 ? "XP" : "ITAU";
+    item->Size = 100;
+    item->Price = 150.00 + 0.01 * i;
+    item->Time = "093010";
+    book.AddBookItem(std::move(item));
+  }
+  m_frame->OnReplyMsg(&book);
+  EXPECT_EQ(view.GridRows(true).size(), 70u);
+  EXPECT_EQ(view.GridRows(false).size(), 70u) << "the bids keep the asks' rows to scroll with";
+  EXPECT_EQ(view.CellText(true, 70, CLevelTwoView::kColPrice), "150.59");
+
+  // The next symbol's book starts again on 50 rows a grid.
+  TypeSymbol("IBM");
+  ASSERT_TRUE(WaitFor([&] { return view.Book().GetAsks().size() == 35; }));
+  EXPECT_EQ(view.GridRows(true).size(), static_cast<std::size_t>(CLevelTwoView::kGridRows));
+  EXPECT_EQ(view.GridRows(false).size(), static_cast<std::size_t>(CLevelTwoView::kGridRows));
+  Advance(125);
+  EXPECT_FALSE(view.CellText(true, 35, CLevelTwoView::kColPrice).IsEmpty());
+}

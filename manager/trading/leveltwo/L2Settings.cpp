@@ -162,8 +162,8 @@ int SL2Settings::LocalPrecision() const {
   const std::string_view text = localPrec.Str();
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end == text.data()) return 2;
-  return std::clamp(value, 2, 6);
+  if (error != std::errc() || end == text.data()) value = 0;
+  return std::clamp(value < 2 ? programPrecision : value, 2, 6);
 }
 
 void SL2Settings::Read(const CString& file, const CString& section) {

@@ -24,6 +24,7 @@ class CBidAskRow;
 class CGlobal;
 class CGridCtrl;
 class CHotKeyRow;
+class CL2LevelOneBar;
 class CLevelTwoFrame;
 class CQuoteInfo;
 class CQuoteRplyMsg;
@@ -335,6 +336,8 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
 
  private:
   void SetUpGrid(CGridCtrl& grid, bool ask);
+  // The level 1 figures of the bars, at the view's precision.
+  void ShowQuoteFigures(const CQuoteInfo& record, CL2LevelOneBar& bar);
   void FillGrid(bool ask);
   void FormatRowTexts(CBidAskRow& row) const;
   // A row's background and text: the marked row's, a special maker's, an indication's, else
@@ -403,6 +406,8 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   bool m_indicationShown = false;
   SL2TabPlan m_tabPlan;
   bool m_indicationRemoved = false;
+  // The station may see the symbol's market (from its level 1 reply): the bars show its figures.
+  bool m_quotePermitted = false;
   bool m_sendPending = false;
   WORD m_lastFillId = 0;
   // The repeat count of the hot-key row being sent, handed to a ticket that takes a refusal.

@@ -1624,3 +1624,58 @@ TEST_F(LevelTwoSession, WithFullBrazilTheGridsGrowToTheWholeBookAndShrinkForTheN
   Advance(125);
   EXPECT_FALSE(view.CellText(true, 35, CLevelTwoView::kColPrice).IsEmpty());
 }
+
+TEST_F(LevelTwoSession, TheBarsShowTheFiguresAtTheWindowsPrecisionWhereTheStationMaySeeTheMarket) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  view.Settings().localPrec = "3";
+  TypeSymbol("IBM");
+  CL2LevelOneBar& bar = *m_frame->GetLevelOneBar();
+  ASSERT_TRUE(WaitFor([&] { return !bar.GetField(CL2LevelOneBar::kBidId).IsEmpty(); }));
+  const CQuoteInfo& record = *view.GetQuoteRecord();
+  EXPECT_EQ(bar.GetField(CL2LevelOneBar::kBidId), m_global->FormatPriceEx(record.BidPrice, 3));
+  EXPECT_EQ(bar.GetField(CL2LevelOneBar::kBidId).Find('.'),
+            bar.GetField(CL2LevelOneBar::kBidId).GetLength() - 4);
+
+  // A reply from a market the station may not see leaves the bars without figures.
+  int hidden = -1;
+  for (int market = 0; market < 127 && hidden < 0; ++market) {
+    if (!m_global->HasMarketPermission(market)) hidden = market;
+  }
+  ASSERT_GE(hidden, 0);
+  // A symbol nothing else of the station follows, so no quote of it is at hand.
+  view.LoadSymbol("ZZZQ", true);
+  const auto reply = [&](int market) {
+    CQuoteRplyMsg level1;
+    level1.Level = 1;
+    auto quote = std::make_unique<CQuoteItem>();
+    quote->Sym = "ZZZQ";
+    quote->MarketCode = market;
+    quote->LastPrice = 410.5;
+    quote->BidPrice = 410.25;
+    quote->AskPrice = 410.75;
+    quote->Presence[0] = CQuoteItem::kHasLast | CQuoteItem::kHasBid | CQuoteItem::kHasAsk;
+    level1.AddQuoteItem(std::move(quote));
+    m_global->Cache.LoadQuoteList(&level1, nullptr);
+    m_frame->OnReplyMsg(&level1);
+  };
+  reply(hidden);
+  EXPECT_TRUE(bar.GetField(CL2LevelOneBar::kBidId).IsEmpty());
+  EXPECT_TRUE(bar.GetField(CL2LevelOneBar::kLastId).IsEmpty());
+  reply(127);
+  EXPECT_EQ(bar.GetField(CL2LevelOneBar::kBidId), m_global->FormatPriceEx(410.25, 3));
+}
+
+TEST_F(LevelTwoSession, WithSymAcctChgTheTicketStaysForTheNextSymbolUnlessTheLoadIsForced) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  COrderEntryDlgBar& bar = FillTicket(view, "700", "150.25");
+  m_global->Settings.LevelTwo.SymAcctChg = 1;
+  view.LoadSymbol("MSFT", false);
+  ASSERT_TRUE(WaitFor([&] { return view.Book().GetAsks().size() == 35; }));
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kQuantityId), "700");
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kAccountId), "DEMO1");
+  view.LoadSymbol("IBM", true);
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kQuantityId), "0") << "a forced load clears it";
+}

@@ -786,6 +786,9 @@ CQuoteInfo* CLevelTwoView::GetQuoteRecord() const {
 void CLevelTwoView::ClearBook() {
   for (CL2Row* row : m_bidRows) row->Row = nullptr;
   for (CL2Row* row : m_askRows) row->Row = nullptr;
+  // A hot key's walk down the book starts again at the top of the new one.
+  ClearMark();
+  m_contextRow = nullptr;
   m_book.Clear();
 }
 

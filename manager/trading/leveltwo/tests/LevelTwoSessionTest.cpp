@@ -1679,3 +1679,19 @@ TEST_F(LevelTwoSession, WithSymAcctChgTheTicketStaysForTheNextSymbolUnlessTheLoa
   view.LoadSymbol("IBM", true);
   EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kQuantityId), "0") << "a forced load clears it";
 }
+
+TEST_F(LevelTwoSession, AHotKeysWalkStartsAgainAtTheTopOfABookThatStartsAgain) {
+  LogIn();
+  UseHotKeys({BookRow(11001, VK_F3, 2)});
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  ASSERT_TRUE(WaitFor([&] { return view.Book().GetBids().size() == 35; }));
+  ASSERT_TRUE(Press(VK_F3));
+  ASSERT_TRUE(Press(VK_F3));
+  ASSERT_EQ(view.GetWalkRow(), view.Book().GetBids()[1]);
+  view.LoadSymbol("IBM", true);
+  ASSERT_TRUE(WaitFor([&] { return view.GetWalkRow() == nullptr; }));
+  ASSERT_TRUE(WaitFor([&] { return view.Book().GetBids().size() == 35; }));
+  ASSERT_TRUE(Press(VK_F3));
+  EXPECT_EQ(view.GetWalkRow(), view.Book().GetBids()[0]);
+}

@@ -236,8 +236,9 @@ void CLevelTwoFrame::OnFrameReady() {
   UpdateTitle();
   if (!m_view) return;
   CString symbol = m_startSymbol;
-  // Without a symbol from the opener the window shows the one it showed last.
-  if (symbol.IsEmpty()) symbol = m_view->Settings().symbol;
+  // Without a symbol from the opener a restored window shows the one it showed last (a new
+  // window's defaults name none).
+  if (symbol.IsEmpty() && GetSection().Find("-0") < 0) symbol = m_view->Settings().symbol;
   if (!symbol.IsEmpty()) m_view->LoadSymbol(symbol, true);
   if (m_levelOneBar) {
     if (CWnd* box = m_levelOneBar->GetDlgItem(CL2LevelOneBar::kSymbolId)) box->SetFocus();

@@ -1695,3 +1695,27 @@ TEST_F(LevelTwoSession, AHotKeysWalkStartsAgainAtTheTopOfABookThatStartsAgain) {
   ASSERT_TRUE(Press(VK_F3));
   EXPECT_EQ(view.GetWalkRow(), view.Book().GetBids()[0]);
 }
+
+TEST_F(LevelTwoSession, ANewWindowTakesTheSavedDefaultsButNoSymbolAndARestoredOneItsOwn) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  ASSERT_TRUE(WaitFor([&] { return view.Book().GetAsks().size() == 35; }));
+  view.Settings().showSeconds = true;
+  m_dialogs.ExpectMessageBox(IDOK, LoadResText(2678));
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoView::kCmdSaveAsDefault);
+  m_frame->SaveInstance(9);
+  m_frame->DestroyWindow();
+
+  // The main window's command opens a new window from the defaults.
+  CLevelTwoView& fresh = Open();
+  EXPECT_TRUE(fresh.Settings().showSeconds);
+  EXPECT_TRUE(fresh.GetSymbol().IsEmpty());
+  m_frame->DestroyWindow();
+  // A layout's window shows its symbol again.
+  m_global->SetInstanceNumber(CLevelTwoFrame::kKind, 9);
+  m_frame = dynamic_cast<CLevelTwoFrame*>(m_global->OpenLevelTwoWindow());
+  ASSERT_NE(m_frame, nullptr);
+  m_hwnd = m_frame->GetSafeHwnd();
+  EXPECT_EQ(m_frame->GetView()->GetSymbol(), "IBM");
+}

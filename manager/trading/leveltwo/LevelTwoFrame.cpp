@@ -830,7 +830,6 @@ void CLevelTwoFrame::ShowDepthBar(bool show) {
 
 void CLevelTwoFrame::OnDestinationsChanged() {
   if (m_orderBar) m_orderBar->FillDestinations();
-  if (m_view) m_view->RefreshDestinationFlags();
 }
 
 void CLevelTwoFrame::OnAccountsLoaded() {

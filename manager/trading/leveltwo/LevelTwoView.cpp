@@ -1351,11 +1351,6 @@ CString CLevelTwoView::MakerText(const CString& maker) {
   return m_global ? m_global->LookupBrokerName(m_symbol, maker) : CString();
 }
 
-void CLevelTwoView::RefreshDestinationFlags() {
-  m_book.RefreshDestinationFlags();
-  if (m_frame) m_frame->MarkBookDirty();
-}
-
 void CLevelTwoView::RefreshMakerTexts() {
   m_book.RefreshMakerTexts();
   RefreshBook();

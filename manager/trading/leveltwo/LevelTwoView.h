@@ -286,9 +286,7 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // prices apply, before it the pre-open ones.
   bool UseSessionDefaults() const;
 
-  // The rows' destination marks again (the destination list changed), and their participant
-  // names again (the broker codes changed), the grids repainted with them.
-  void RefreshDestinationFlags();
+  // The rows' participant names again (the broker codes changed), the grids repainted with them.
   void RefreshMakerTexts();
 
   // ---- CL2BookHost

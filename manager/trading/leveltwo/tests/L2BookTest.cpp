@@ -519,7 +519,7 @@ class CNamingHost : public CL2BookHost {
   std::set<CString> destinations;
 };
 
-TEST(L2Entries, RowsTakeTheirNamesAndMarksWhenMadeAndAgainOnEveryRefresh) {
+TEST(L2Entries, RowsTakeTheirNamesAndMarksWhenMadeAndTheirNamesAgainOnARefresh) {
   CNamingHost host;
   host.names = {{"XP", "XP Investimentos"}};
   host.destinations = {"ARCA"};
@@ -542,15 +542,13 @@ TEST(L2Entries, RowsTakeTheirNamesAndMarksWhenMadeAndAgainOnEveryRefresh) {
   // A positioned row changed in place takes the name the codes give now.
   host.names["ITAU"] = "Itau Corretora";
   book.ApplyBidPosition(Entry('C', "ITAU", 99900, 200, 4, 0));
-  // The codes and the destination list change: every row follows on its refresh only.
+  // The codes change: every row follows on the refresh only.
   host.names["XP"] = "XP Corretora";
-  host.destinations = {"XP"};
   EXPECT_EQ(marks(),
             (std::vector<std::string>{"ITAU:Itau Corretora", "XP:XP Investimentos", "ARCA:*"}));
   book.RefreshMakerTexts();
-  book.RefreshDestinationFlags();
   EXPECT_EQ(marks(),
-            (std::vector<std::string>{"ITAU:Itau Corretora", "XP:XP Corretora*", "ARCA:"}));
+            (std::vector<std::string>{"ITAU:Itau Corretora", "XP:XP Corretora", "ARCA:*"}));
 }
 
 }  // namespace

@@ -1363,13 +1363,18 @@ bool CLevelTwoView::PassesMakerFilter(const CString& maker) {
 }
 
 void CLevelTwoView::LoadMakerFilter() {
-  if (m_settings.filter.IsEmpty()) m_settings.filter = BuiltInFilterName();
-  if (m_settings.filter != BuiltInFilterName() &&
-      ::LoadMakerFilter(m_settings.filter, m_makerFilter)) {
+  m_makerFilter = SMakerFilter();
+  if (m_settings.filter == BuiltInFilterName()) {
+    m_makerFilter.hide = m_settings.removeEcns;
+    m_makerFilter.makers = m_settings.selectedEcns;
     return;
   }
-  m_makerFilter.hide = m_settings.removeEcns;
-  m_makerFilter.makers = m_settings.selectedEcns;
+  // No filter, or one whose file is gone (deleted, or its name refused): the book shows every
+  // maker rather than whatever an empty list would let through.
+  if (m_settings.filter.IsEmpty() || !::LoadMakerFilter(m_settings.filter, m_makerFilter)) {
+    m_settings.filter.Empty();
+    m_settings.selectEcns = false;
+  }
 }
 
 const CQuoteItem* CLevelTwoView::QuoteRecord() { return GetQuoteRecord(); }

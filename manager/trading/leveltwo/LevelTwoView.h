@@ -84,8 +84,9 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // form; rows grow to hold it.
   void SetGridFont(const LOGFONT& font);
   bool HasGridFont() const { return m_hasFont; }
-  // The active maker filter from the "Filter" setting: a named filter's file, or the built-in
-  // filter's makers when the name is the built-in one, refused or its file missing.
+  // The active maker filter from the "Filter" setting: the built-in filter's makers, or a named
+  // filter's file; with no name, or a name refused or whose file is missing, the name is
+  // dropped and the maker selection switched off.
   void LoadMakerFilter();
   const SMakerFilter& GetMakerFilter() const { return m_makerFilter; }
 

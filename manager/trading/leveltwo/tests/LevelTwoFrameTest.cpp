@@ -862,6 +862,12 @@ TEST_F(LevelTwoFrameTest, AMakerFilterFileRoundTripsAndNamesThatLeaveTheFolderAr
   ASSERT_EQ(view->Book().GetBids().size(), 1u);
   EXPECT_EQ(view->Book().GetBids().front()->Maker, "EDGX");
   EXPECT_TRUE(DeleteMakerFilter("Desk"));
+  // A layout naming a file outside the folder filters nothing and forgets the name.
+  view->Settings().filter = "../Desk";
+  view->LoadMakerFilter();
+  EXPECT_TRUE(view->Settings().filter.IsEmpty());
+  EXPECT_FALSE(view->Settings().selectEcns);
+  EXPECT_TRUE(view->PassesMakerFilter("ARCA"));
 }
 
 TEST_F(LevelTwoFrameTest, TheNameListDialogAddsRefusesDuplicatesAndGivesTheListBackOnOk) {
@@ -1242,7 +1248,10 @@ TEST_F(LevelTwoFrameTest, TheViewMenuMakesAFilterPicksItAndDeletesIt) {
   });
   frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdMakerFilters);
   EXPECT_FALSE(ReadUtf16TextFile(MakerFilterPath("Desk"), lines)) << "its file is gone";
-  EXPECT_EQ(view->Settings().filter, BuiltInFilterName());
+  EXPECT_TRUE(view->Settings().filter.IsEmpty());
+  EXPECT_FALSE(view->Settings().selectEcns);
+  EXPECT_TRUE(view->PassesMakerFilter("ARCA") && view->PassesMakerFilter("EDGX"))
+      << "the whole book shows";
 }
 
 TEST_F(LevelTwoFrameTest, SpecialMakersAreSetPerSymbolAndRoundTripThroughTheirFile) {

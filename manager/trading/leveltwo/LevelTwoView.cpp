@@ -763,6 +763,7 @@ void CLevelTwoView::LoadSymbol(const CString& symbol, bool force, bool link) {
   m_quotePermitted = false;
   if (COrderEntryDlgBar* bar = m_frame->GetOrderBar()) {
     bar->FillDestinations();
+    bar->UpdateFunariEntry(wanted);
     // "SymAcctChg" keeps the ticket for the next symbol unless the load is forced.
     if (force || !m_global || m_global->Settings.LevelTwo.SymAcctChg == 0) bar->ClearTicket(force);
   }

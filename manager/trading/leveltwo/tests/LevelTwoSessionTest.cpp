@@ -1719,3 +1719,17 @@ TEST_F(LevelTwoSession, ANewWindowTakesTheSavedDefaultsButNoSymbolAndARestoredOn
   m_hwnd = m_frame->GetSafeHwnd();
   EXPECT_EQ(m_frame->GetView()->GetSymbol(), "IBM");
 }
+
+TEST_F(LevelTwoSession, TheTimesInForceOfferFunariForAJapaneseSymbolOnly) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  auto* times =
+      static_cast<CComboBox*>(m_frame->GetOrderBar()->GetDlgItem(COrderEntryDlgBar::kTifId));
+  ASSERT_NE(times, nullptr);
+  view.LoadSymbol("IBM", false);
+  EXPECT_LT(times->FindStringExact(-1, "FUNARI"), 0);
+  view.LoadSymbol("7203.JP", false);
+  EXPECT_GE(times->FindStringExact(-1, "FUNARI"), 0);
+  view.LoadSymbol("IBM", false);
+  EXPECT_LT(times->FindStringExact(-1, "FUNARI"), 0);
+}

@@ -1005,6 +1005,8 @@ void CLevelTwoView::FinishSnapshot(bool books) {
   RefreshBook();
   FitColumns(false);
   if (!m_global || m_fillPending || m_sendPending) return;
+  // A desk order's ticket stays as the desk order filled it.
+  if (m_frame && m_frame->GetCurrentDeskOrder()) return;
   const auto& keys = m_global->Settings.LevelTwo;
   if (keys.LevelTwoBBO && (keys.BboWithBooks || !books) && keys.SymAcctChg == 0) {
     ApplyBarDefaults();

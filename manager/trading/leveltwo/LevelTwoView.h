@@ -109,7 +109,8 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // After a snapshot (a book reply or list with `books`, else the makers' quote reply): the
   // grids are refilled and the columns fitted; when the ticket's prices come from the book's
   // best rows ("LevelTwoBBO", for books only with "BboWithBooks"), "SymAcctChg" is 0 and no
-  // hot key waits for its symbol, the ticket takes its defaults from the new best prices.
+  // hot key waits for its symbol, the ticket takes its defaults from the new best prices (a desk
+  // order's ticket stays).
   void FinishSnapshot(bool books);
   // A Brazilian book with "FullBrazil": the grids grow to show every row of the book (and
   // shrink back to 50 rows when the book starts again).

@@ -1526,22 +1526,45 @@ TEST_F(LevelTwoSession, ParticipantNamesComeFromTheBrokerCodesAndFollowTheirEdit
   EXPECT_EQ(names("XP Corretora"), std::set<CString>{});
 }
 
+namespace {
+
+// Either side's default price of the window's ticket is the best bid, worked out as a number,
+// and with "LevelTwoBBO" the best bid is the book's.
+void PriceTicketsAtTheBooksBestBid(CGlobal& global, SL2Settings& settings) {
+  settings.priceDef = settings.priceAsNum = true;
+  settings.buyPrice = settings.sellPrice = LoadResText(2703);
+  settings.buyInc = settings.sellInc = 0;
+  auto& pre = global.Settings.VurGeneral;
+  pre.BuyPricePre = pre.SellPricePre = settings.buyPrice;
+  pre.BuyIncPre = pre.SellIncPre = 0;
+  global.Settings.LevelTwo.LevelTwoBBO = true;
+  global.Settings.LevelTwo.SymAcctChg = 0;
+}
+
+// A makers' quote reply for IBM whose one maker bids `price`.
+void ReplyMakerBid(CLevelTwoFrame& frame, double price) {
+  CQuoteRplyMsg makers;
+  makers.Level = 2;
+  auto item = std::make_unique<CQuoteItem>();
+  item->Sym = "IBM";
+  item->QuoteKind = '2';
+  item->TextS1 = "ABCD";
+  item->BidPrice = price;
+  item->BidSize = 100;
+  item->Presence[0] = CQuoteItem::kHasBid;
+  makers.AddQuoteItem(std::move(item));
+  frame.OnReplyMsg(&makers);
+}
+
+}  // namespace
+
 TEST_F(LevelTwoSession, WithTheBooksBestPricesTheTicketTakesThemAfterEachSnapshot) {
   LogIn();
   CLevelTwoView& view = Open();
   TypeSymbol("IBM");
   COrderEntryDlgBar& bar = FillTicket(view, "500", "1.00");
-  // Either side's default price is the best bid, worked out as a number.
-  SL2Settings& settings = view.Settings();
-  settings.priceDef = settings.priceAsNum = true;
-  settings.buyPrice = settings.sellPrice = LoadResText(2703);
-  settings.buyInc = settings.sellInc = 0;
-  auto& pre = m_global->Settings.VurGeneral;
-  pre.BuyPricePre = pre.SellPricePre = settings.buyPrice;
-  pre.BuyIncPre = pre.SellIncPre = 0;
+  PriceTicketsAtTheBooksBestBid(*m_global, view.Settings());
   auto& keys = m_global->Settings.LevelTwo;
-  keys.LevelTwoBBO = true;
-  keys.SymAcctChg = 0;
   const auto price = [&] { return std::atof(bar.GetText(COrderEntryDlgBar::kPriceId)); };
   // One more ARCA entry, behind the best bid.
   const auto bookReply = [&] {
@@ -1557,19 +1580,7 @@ TEST_F(LevelTwoSession, WithTheBooksBestPricesTheTicketTakesThemAfterEachSnapsho
     book.AddBookItem(std::move(item));
     m_frame->OnReplyMsg(&book);
   };
-  const auto makersReply = [&] {
-    CQuoteRplyMsg makers;
-    makers.Level = 2;
-    auto item = std::make_unique<CQuoteItem>();
-    item->Sym = "IBM";
-    item->QuoteKind = '2';
-    item->TextS1 = "ABCD";
-    item->BidPrice = view.BestBid() - 0.5;
-    item->BidSize = 100;
-    item->Presence[0] = CQuoteItem::kHasBid;
-    makers.AddQuoteItem(std::move(item));
-    m_frame->OnReplyMsg(&makers);
-  };
+  const auto makersReply = [&] { ReplyMakerBid(*m_frame, view.BestBid() - 0.5); };
 
   // A book counts only with "BboWithBooks"; the makers' quotes always do.
   bookReply();
@@ -1732,4 +1743,21 @@ TEST_F(LevelTwoSession, TheTimesInForceOfferFunariForAJapaneseSymbolOnly) {
   EXPECT_GE(times->FindStringExact(-1, "FUNARI"), 0);
   view.LoadSymbol("IBM", false);
   EXPECT_LT(times->FindStringExact(-1, "FUNARI"), 0);
+}
+
+TEST_F(LevelTwoSession, ADeskOrdersTicketStaysThroughTheBooksSnapshots) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  const int parent = SendParent(view);
+  ASSERT_GT(parent, 0);
+  DropDeskOrder(view, parent);
+  ASSERT_NE(m_frame->GetCurrentDeskOrder(), nullptr);
+  COrderEntryDlgBar& bar = *m_frame->GetOrderBar();
+  ASSERT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), "150.20");
+  // The ticket's prices would come from the book's best bid after each snapshot.
+  PriceTicketsAtTheBooksBestBid(*m_global, view.Settings());
+  m_global->Settings.LevelTwo.BboWithBooks = true;
+  ReplyMakerBid(*m_frame, 100.00);
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), "150.20");
+  EXPECT_NE(m_frame->GetCurrentDeskOrder(), nullptr);
 }

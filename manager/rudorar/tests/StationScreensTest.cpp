@@ -1090,6 +1090,33 @@ TEST_F(StationScreens, TheLevelTwoWindowShowsItsBookByPriceLevel) {
   frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdSpecialMakers, 0);
 }
 
+TEST_F(StationScreens, TheLevelTwoWindowNamesTheBrokersOfABrazilianBook) {
+  ASSERT_TRUE(LogInMainWindow(CRect(40, 40, 1240, 440)) && !HasFailure());
+  ASSERT_TRUE(WriteUtf16TextFile("$OrvBrokerCodes.dat",
+                                 {"BR,XP,XP Investimentos", "BR,ITAU,Itau Unibanco Corretora"}));
+  m_global->Cache.LoadBrokerCodes();
+  // A layout that shows the brokers' names beside their codes.
+  const CString file = m_global->GetLayoutFileName();
+  for (const CString side : {"Bid", "Ask"}) {
+    WritePrivateProfileString("LevelTwo-8", side + "Cols", "1 6 3 4 5 2 0", file);
+    WritePrivateProfileString("LevelTwo-8", side + "Widths", "40 110 60 40 50 0 0", file);
+  }
+  m_global->SetInstanceNumber(CLevelTwoFrame::kKind, 8);
+  SWindowArgs args;
+  args.symbol = "PETR4.BR";
+  auto* frame = dynamic_cast<CLevelTwoFrame*>(m_global->OpenLevelTwoWindow(args));
+  ASSERT_NE(frame, nullptr);
+  frame->MoveWindow(CRect(30, 30, 830, 560));
+  CLevelTwoView& view = *frame->GetView();
+  ASSERT_TRUE(WaitFor([&] { return !view.CellText(true, 4, CLevelTwoView::kColMaker).IsEmpty(); }));
+  Advance(125);
+  EXPECT_EQ(view.CellText(false, 1, CLevelTwoView::kColName),
+            view.CellText(false, 1, CLevelTwoView::kColMaker) == "XP" ? "XP Investimentos"
+                                                                      : "Itau Unibanco Corretora");
+  Check(frame->GetSafeHwnd(), "level-two-broker-names", "Level 2: the brokers' names by code");
+  frame->DestroyWindow();
+}
+
 TEST_F(StationScreens, TheLevelOneTicketShowsItsQuoteLineAndAFilledForm) {
   m_global->Settings.General.Precision = 2;
   m_global->Settings.LevelOne.ColorCtrls = true;

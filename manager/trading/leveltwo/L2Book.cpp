@@ -261,9 +261,11 @@ bool CL2Book::Holds(const CBidAskRow* row) const {
 }
 
 void CL2Book::RefreshSymbolMakerFlags() {
-  for (Side* side : {&m_bids, &m_asks}) {
-    for (CBidAskRow* row : *side) row->IsSymbolMaker = m_host->IsSymbolMaker(row->Maker);
-  }
+  ForEachRow([this](CBidAskRow& row) { row.IsSymbolMaker = m_host->IsSymbolMaker(row.Maker); });
+}
+
+void CL2Book::RefreshMakerTexts() {
+  ForEachRow([this](CBidAskRow& row) { row.MakerText = m_host->MakerText(row.Maker); });
 }
 
 void CL2Book::SetMarked(CBidAskRow* row) {

@@ -127,8 +127,10 @@ class CL2Book {
   bool RemoveKeyedRow(CBidAskRow* row);
   // Whether `row` is one of the side's rows now.
   bool Holds(const CBidAskRow* row) const;
-  // Every row's special-maker mark again from the host.
+  // Every row's special-maker mark or participant text again from the host (every row, not
+  // only those shown: a row further down keeps no stale mark or name for when it moves up).
   void RefreshSymbolMakerFlags();
+  void RefreshMakerTexts();
   // Removes every row of the book `name`.
   void RemoveBookRows(const CString& name);
   // The rows that came at price 0 show the quote record's best price.
@@ -176,6 +178,13 @@ class CL2Book {
     int positioned = 0;  // rows with an OrderRef, which are placed by index
   };
   SSide& SideOf(bool ask) { return ask ? m_askSide : m_bidSide; }
+  // Runs `fn` on every row of both sides, the bids first.
+  template <typename Fn>
+  void ForEachRow(Fn fn) {
+    for (Side* side : {&m_bids, &m_asks}) {
+      for (CBidAskRow* row : *side) fn(*row);
+    }
+  }
   CBidAskRow* Find(const SSide& side, const CString& key) const;
   void AddRow(SSide& side, const CBidAskRow& row, const CString& key);
   void Insert(SSide& side, CBidAskRow* row);

@@ -148,8 +148,8 @@ const std::array<SL2Settings::ThemeColors, SL2Settings::kStoredThemes> SL2Settin
 std::array<COrvColumn, SL2Settings::kColumnSlots> SL2Settings::DefaultColumns() {
   std::array<COrvColumn, kColumnSlots> columns;
   for (int i = 0; i < kColumnSlots; ++i) columns[i] = COrvColumn{i, 50};
-  // The participant names need the market's broker texts, which this station does not hold:
-  // the column starts hidden.
+  // The participant names come from the broker codes, which only some markets have: the column
+  // starts hidden, as the settings page's reset leaves it, until a stored layout shows it.
   columns[6].Width = 0;
   return columns;
 }
@@ -162,8 +162,8 @@ int SL2Settings::LocalPrecision() const {
   const std::string_view text = localPrec.Str();
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end == text.data()) return 2;
-  return std::clamp(value, 2, 6);
+  if (error != std::errc() || end == text.data()) value = 0;
+  return std::clamp(value < 2 ? programPrecision : value, 2, 6);
 }
 
 void SL2Settings::Read(const CString& file, const CString& section) {

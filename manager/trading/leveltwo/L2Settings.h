@@ -121,7 +121,11 @@ struct SL2Settings {
   CString defDest = "*";
   CString symbol;
 
-  // The precision LocalPrec stands for: 2 to 6 (a text that is no number: 2).
+  // The program-wide "Precision" of [General], which a "LocalPrec" below 2 stands for.
+  int programPrecision = 2;
+
+  // The precision LocalPrec stands for, 2 to 6: below 2 (an empty text or no number counts as
+  // 0) the program-wide precision.
   int LocalPrecision() const;
   void Read(const CString& file, const CString& section);
   void Write(const CString& file, const CString& section) const;

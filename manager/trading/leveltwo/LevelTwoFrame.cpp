@@ -236,8 +236,9 @@ void CLevelTwoFrame::OnFrameReady() {
   UpdateTitle();
   if (!m_view) return;
   CString symbol = m_startSymbol;
-  // Without a symbol from the opener the window shows the one it showed last.
-  if (symbol.IsEmpty()) symbol = m_view->Settings().symbol;
+  // Without a symbol from the opener a restored window shows the one it showed last (a new
+  // window's defaults name none).
+  if (symbol.IsEmpty() && GetSection().Find("-0") < 0) symbol = m_view->Settings().symbol;
   if (!symbol.IsEmpty()) m_view->LoadSymbol(symbol, true);
   if (m_levelOneBar) {
     if (CWnd* box = m_levelOneBar->GetDlgItem(CL2LevelOneBar::kSymbolId)) box->SetFocus();
@@ -397,7 +398,7 @@ void CLevelTwoFrame::OnFirstBookData() {
   m_awaitingFirstData = false;
   if (!m_view) return;
   // A grid grown past its rows shrinks back; otherwise the rows stay and only the book goes.
-  if (m_view->GridRows(false).size() > CLevelTwoView::kGridRows + 1 ||
+  if (m_view->ShowsWholeBook() || m_view->GridRows(false).size() > CLevelTwoView::kGridRows + 1 ||
       m_view->GridRows(true).size() > CLevelTwoView::kGridRows + 1) {
     m_view->ReloadRows();
   } else {
@@ -567,7 +568,7 @@ void CLevelTwoFrame::OnBookReply(CBookRplyMsg& reply, bool list) {
     book.OnBookReply(reply);
   }
   m_view->RemoveCrossedEntries();
-  m_view->RefreshBook();
+  m_view->FinishSnapshot(true);
 }
 
 void CLevelTwoFrame::OnUpdateMsg(CBaseMsg* msg, void*) {
@@ -710,7 +711,6 @@ void CLevelTwoFrame::OnFastTimer() {
   if (m_bookDirty) {
     m_bookDirty = false;
     m_view->RefreshBook();
-    if (IsDepthBarShown()) m_depthBar->Invalidate();
   }
 }
 
@@ -842,6 +842,10 @@ void CLevelTwoFrame::OnEcnListChanged(const std::vector<CString>& list) {
   if (std::find(list.begin(), list.end(), m_view->Settings().filter) == list.end()) return;
   m_view->LoadMakerFilter();
   Subscribe(m_view->GetSymbol(), true, true, true);
+}
+
+void CLevelTwoFrame::OnBrokerCodesChanged() {
+  if (m_view) m_view->RefreshMakerTexts();
 }
 
 void CLevelTwoFrame::SaveInstance(int number) {

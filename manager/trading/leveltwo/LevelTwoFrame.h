@@ -194,6 +194,7 @@ class CLevelTwoFrame : public CBaseFrame {
   void OnDestinationsChanged() override;
   void OnAccountsLoaded() override;
   void OnEcnListChanged(const std::vector<CString>& list) override;
+  void OnBrokerCodesChanged() override;
   // The station's features decide the bar's lists; the symbol is asked for afresh.
   void OnStationConfig() override;
   // Program-wide settings changed: the window re-applies them (the order defaults the text's

@@ -650,6 +650,7 @@ void CLevelTwoView::LoadSettings(bool fromFile, int mask) {
   options.showLevel2 = m_settings.showLevel2;
   options.entireBook = m_settings.entireBook;
   options.roundBidAsk = m_global && m_global->Settings.LevelTwo.RoundBidAskPrice;
+  if (m_global) m_settings.programPrecision = m_global->Settings.General.Precision;
   m_book.SetLocalPrecision(m_settings.LocalPrecision());
   LoadMakerFilter();
   if (m_frame) {
@@ -759,9 +760,12 @@ void CLevelTwoView::LoadSymbol(const CString& symbol, bool force, bool link) {
   ForgetBboSizes();
   m_indicationShown = false;
   m_indicationRemoved = false;
+  m_quotePermitted = false;
   if (COrderEntryDlgBar* bar = m_frame->GetOrderBar()) {
     bar->FillDestinations();
-    bar->ClearTicket(force);
+    bar->UpdateFunariEntry(wanted);
+    // "SymAcctChg" keeps the ticket for the next symbol unless the load is forced.
+    if (force || !m_global || m_global->Settings.LevelTwo.SymAcctChg == 0) bar->ClearTicket(force);
   }
   m_frame->Subscribe(wanted, true, true, true);
   if (link && m_global && m_frame->GetLinkGroup() > 0 && !wanted.IsEmpty()) {
@@ -783,6 +787,9 @@ CQuoteInfo* CLevelTwoView::GetQuoteRecord() const {
 void CLevelTwoView::ClearBook() {
   for (CL2Row* row : m_bidRows) row->Row = nullptr;
   for (CL2Row* row : m_askRows) row->Row = nullptr;
+  // A hot key's walk down the book starts again at the top of the new one.
+  ClearMark();
+  m_contextRow = nullptr;
   m_book.Clear();
 }
 
@@ -876,9 +883,24 @@ bool CLevelTwoView::IsSymbolMaker(const CString& maker) {
   return m_settings.IsSpecialMaker(root, maker);
 }
 
+bool CLevelTwoView::ShowsWholeBook() const {
+  return m_global && m_global->Settings.LevelTwo.FullBrazil &&
+         m_global->IsBrazilSymbol(m_symbol, false);
+}
+
 void CLevelTwoView::FillGrid(bool ask) {
   CGridCtrl* grid = ask ? m_askGrid.get() : m_bidGrid.get();
   std::vector<CL2Row*>& rows = ask ? m_askRows : m_bidRows;
+  if (grid && ShowsWholeBook()) {
+    // The grid grows to the whole book (aggregated first when the trader asked for it).
+    if (m_book.IsAggregated()) m_book.AggregateByPrice(ask);
+    const std::size_t wanted = m_book.ShownSide(ask).size();
+    if (rows.size() < wanted) {
+      grid->SetRedraw(FALSE);
+      while (rows.size() < wanted) AddGridRow(ask);
+      grid->SetRedraw(TRUE);
+    }
+  }
   m_book.FillSide(ask, rows);
   if (!grid) return;
   const std::pair<COLORREF, COLORREF> empty{m_look.gridBack, GetSysColor(COLOR_WINDOWTEXT)};
@@ -967,9 +989,27 @@ void CLevelTwoView::RefreshBook() {
   HideDuplicatedBookRows();
   FillGrid(false);
   FillGrid(true);
+  if (m_frame && m_frame->IsDepthBarShown()) m_frame->GetDepthBar()->Invalidate();
+  // With the ask grid's scroll bar both grids keep the same rows, so the bids follow its scroll.
+  if (m_settings.showScroll) {
+    while (m_bidRows.size() < m_askRows.size()) AddGridRow(false);
+    while (m_askRows.size() < m_bidRows.size()) AddGridRow(true);
+  }
   if (m_refitColumns) {
     m_refitColumns = false;
     FitColumns(false);
+  }
+}
+
+void CLevelTwoView::FinishSnapshot(bool books) {
+  RefreshBook();
+  FitColumns(false);
+  if (!m_global || m_fillPending || m_sendPending) return;
+  // A desk order's ticket stays as the desk order filled it.
+  if (m_frame && m_frame->GetCurrentDeskOrder()) return;
+  const auto& keys = m_global->Settings.LevelTwo;
+  if (keys.LevelTwoBBO && (keys.BboWithBooks || !books) && keys.SymAcctChg == 0) {
+    ApplyBarDefaults();
   }
 }
 
@@ -997,8 +1037,13 @@ void CLevelTwoView::OnQuoteReply(const CQuoteRplyMsg& reply) {
       m_book.AddAskQuoteItem(*item);
     }
     RemoveCrossedEntries();
-    RefreshBook();
+    FinishSnapshot(false);
     return;
+  }
+  // The bars show the symbol's figures only where the station may see its market.
+  if (reply.GetQuoteItemCount() > 0) {
+    m_quotePermitted =
+        !m_global || m_global->HasMarketPermission(reply.GetQuoteItems().front()->MarketCode);
   }
   UpdateQuoteFigures();
   SetPriceIncrements();
@@ -1018,7 +1063,9 @@ void CLevelTwoView::OnQuoteReply(const CQuoteRplyMsg& reply) {
     orderBar->ApplyDeskOrder();
     return;
   }
-  ApplyBarDefaults();
+  // The ticket takes the symbol's defaults, or with "SymAcctChg" keeps itself and only the
+  // position of its account in the new symbol is followed.
+  if (orderBar) OnOrderAccountChanged(orderBar->GetText(COrderEntryDlgBar::kAccountId));
 }
 
 int CLevelTwoView::GetPosition() const {
@@ -1148,11 +1195,20 @@ void CLevelTwoView::UpdateQuoteFigures() {
   const CQuoteInfo* record = GetQuoteRecord();
   CL2LevelOneBar* bar = m_frame ? m_frame->GetLevelOneBar() : nullptr;
   if (!record || !bar || !m_global) return;
+  if (m_quotePermitted) ShowQuoteFigures(*record, *bar);
+  if (m_settings.updatePrice && m_settings.priceAsNum) {
+    if (COrderEntryDlgBar* orderBar = m_frame->GetOrderBar()) orderBar->RefreshSidePrice();
+  }
+  if (m_global->Settings.LevelTwo.RmvWhenOpen && !m_indicationRemoved && record->OpenPrice != 0) {
+    RemoveHeldRows();
+  }
+}
+
+void CLevelTwoView::ShowQuoteFigures(const CQuoteInfo& record, CL2LevelOneBar& bar) {
+  const int precision = m_settings.LocalPrecision();
   auto price = [&](double value) {
     if (value <= 0 || value == CQuoteInfo::kNoAsk) return CString();
-    char text[CBidAskRow::kTextSize];
-    FormatScaledPrice(text, sizeof text, PriceToScaledInt(value, 4), 4);
-    return CString(text);
+    return m_global->FormatPriceEx(value, precision);
   };
   const auto& l2 = m_global->Settings.LevelTwo;
   // Sizes in round lots when asked: 300 shows 3, an odd lot 250 shows "250*".
@@ -1166,57 +1222,53 @@ void CLevelTwoView::UpdateQuoteFigures() {
     }
     return text;
   };
-  const char tick = record->LastTick;
+  const char tick = record.LastTick;
   // The auction's reference price, when the feed gives one, stands for the last, marked "*" (the
   // cache's own RefPrice is the mark or the last, not this).
   const double reference = ReferencePrice();
-  const double last = reference > 0 ? reference : record->LastPrice;
+  const double last = reference > 0 ? reference : record.LastPrice;
   CString lastText = price(last);
   if (!lastText.IsEmpty() && m_global->Settings.General.ShowLastTick &&
       (tick == 'U' || tick == 'D'))
     lastText = (tick == 'U' ? "+ " : "- ") + lastText;
   if (reference > 0) lastText += "*";
-  bar->SetField(CL2LevelOneBar::kLastId, lastText);
+  bar.SetField(CL2LevelOneBar::kLastId, lastText);
   // The direction of the day: the net change's sign, or the last against the close.
-  double net = record->NetChange;
-  if (net == 0 && record->LastPrice > 0 && record->ClosePrice > 0)
-    net = record->LastPrice - record->ClosePrice;
+  double net = record.NetChange;
+  if (net == 0 && record.LastPrice > 0 && record.ClosePrice > 0)
+    net = record.LastPrice - record.ClosePrice;
   CString change;
   if (l2.PctChange) {
-    change.Format("%.2lf%%", record->NetChangePct);
-  } else if (net != 0 || record->LastPrice > 0) {
-    change = m_global->FormatPriceEx(net, 2);
+    change.Format("%.2lf%%", record.NetChangePct);
+  } else if (net != 0 || record.LastPrice > 0) {
+    change = m_global->FormatPriceEx(net, precision);
     if (net > 0) change = "+" + change;
   }
-  bar->SetField(CL2LevelOneBar::kChangeId, change);
-  bar->ShowDirection(net > 0 ? 'U' : net < 0 ? 'D' : '?');
+  bar.SetField(CL2LevelOneBar::kChangeId, change);
+  bar.ShowDirection(net > 0 ? 'U' : net < 0 ? 'D' : '?');
   // Before the open an indication's prices stay in the bid and ask fields.
-  if (!(l2.DisplayOpenBidAsk && record->OpenPrice == 0 && m_indicationShown)) {
-    bar->SetField(CL2LevelOneBar::kBidId, price(record->BidPrice));
-    bar->SetField(CL2LevelOneBar::kAskId, price(record->AskPrice));
+  if (!(l2.DisplayOpenBidAsk && record.OpenPrice == 0 && m_indicationShown)) {
+    bar.SetField(CL2LevelOneBar::kBidId, price(record.BidPrice));
+    bar.SetField(CL2LevelOneBar::kAskId, price(record.AskPrice));
   }
-  bar->ShowPriceTick(CL2LevelOneBar::kLastId, tick, m_settings.bboHilite[2]);
-  bar->ShowPriceTick(CL2LevelOneBar::kBidId, tick, m_settings.bboHilite[3]);
-  bar->ShowPriceTick(CL2LevelOneBar::kAskId, tick, m_settings.bboHilite[1]);
-  bar->SetField(CL2LevelOneBar::kBidSizeId, size(record->BidSize));
-  bar->SetField(CL2LevelOneBar::kAskSizeId, size(record->AskSize));
-  bar->ShowSizeChange(CL2LevelOneBar::kBidSizeId, record->BidSize - m_prevBidSize,
-                      m_settings.bboHilite[4]);
-  bar->ShowSizeChange(CL2LevelOneBar::kAskSizeId, record->AskSize - m_prevAskSize,
-                      m_settings.bboHilite[0]);
-  m_prevBidSize = record->BidSize;
-  m_prevAskSize = record->AskSize;
-  bar->SetField(CL2LevelOneBar::kHighId, price(record->HighPrice));
-  bar->SetField(CL2LevelOneBar::kLowId, price(record->LowPrice));
-  bar->SetField(CL2LevelOneBar::kVolumeId,
-                record->Volume >= 0 ? m_global->FormatQuantity(record->Volume) : CString());
+  bar.ShowPriceTick(CL2LevelOneBar::kLastId, tick, m_settings.bboHilite[2]);
+  bar.ShowPriceTick(CL2LevelOneBar::kBidId, tick, m_settings.bboHilite[3]);
+  bar.ShowPriceTick(CL2LevelOneBar::kAskId, tick, m_settings.bboHilite[1]);
+  bar.SetField(CL2LevelOneBar::kBidSizeId, size(record.BidSize));
+  bar.SetField(CL2LevelOneBar::kAskSizeId, size(record.AskSize));
+  bar.ShowSizeChange(CL2LevelOneBar::kBidSizeId, record.BidSize - m_prevBidSize,
+                     m_settings.bboHilite[4]);
+  bar.ShowSizeChange(CL2LevelOneBar::kAskSizeId, record.AskSize - m_prevAskSize,
+                     m_settings.bboHilite[0]);
+  m_prevBidSize = record.BidSize;
+  m_prevAskSize = record.AskSize;
+  bar.SetField(CL2LevelOneBar::kHighId, price(record.HighPrice));
+  bar.SetField(CL2LevelOneBar::kLowId, price(record.LowPrice));
+  bar.SetField(CL2LevelOneBar::kVolumeId,
+               record.Volume >= 0 ? m_global->FormatQuantity(record.Volume) : CString());
   if (CL2ExQuoteBar* exQuote = m_frame->GetExQuoteBar())
-    exQuote->SetField(CL2ExQuoteBar::kOpenId, price(record->OpenPrice));
-  m_frame->ShowMarketText(CCodeTexts::GetMarketText(record, false));
-  if (m_settings.updatePrice && m_settings.priceAsNum) {
-    if (COrderEntryDlgBar* orderBar = m_frame->GetOrderBar()) orderBar->RefreshSidePrice();
-  }
-  if (l2.RmvWhenOpen && !m_indicationRemoved && record->OpenPrice != 0) RemoveHeldRows();
+    exQuote->SetField(CL2ExQuoteBar::kOpenId, price(record.OpenPrice));
+  m_frame->ShowMarketText(CCodeTexts::GetMarketText(&record, false));
 }
 
 void CLevelTwoView::ShowImbalance() {
@@ -1298,18 +1350,34 @@ bool CLevelTwoView::IsDestination(const CString& maker) {
   return m_global && !m_global->ValidateDestName(maker, 'E').IsEmpty();
 }
 
+CString CLevelTwoView::MakerText(const CString& maker) {
+  return m_global ? m_global->LookupBrokerName(m_symbol, maker) : CString();
+}
+
+void CLevelTwoView::RefreshMakerTexts() {
+  m_book.RefreshMakerTexts();
+  RefreshBook();
+  // The names may be longer or shorter now: their column follows as after a book reply.
+  FitColumns(false);
+}
+
 bool CLevelTwoView::PassesMakerFilter(const CString& maker) {
   return !m_settings.selectEcns || m_makerFilter.Passes(maker);
 }
 
 void CLevelTwoView::LoadMakerFilter() {
-  if (m_settings.filter.IsEmpty()) m_settings.filter = BuiltInFilterName();
-  if (m_settings.filter != BuiltInFilterName() &&
-      ::LoadMakerFilter(m_settings.filter, m_makerFilter)) {
+  m_makerFilter = SMakerFilter();
+  if (m_settings.filter == BuiltInFilterName()) {
+    m_makerFilter.hide = m_settings.removeEcns;
+    m_makerFilter.makers = m_settings.selectedEcns;
     return;
   }
-  m_makerFilter.hide = m_settings.removeEcns;
-  m_makerFilter.makers = m_settings.selectedEcns;
+  // No filter, or one whose file is gone (deleted, or its name refused): the book shows every
+  // maker rather than whatever an empty list would let through.
+  if (m_settings.filter.IsEmpty() || !::LoadMakerFilter(m_settings.filter, m_makerFilter)) {
+    m_settings.filter.Empty();
+    m_settings.selectEcns = false;
+  }
 }
 
 const CQuoteItem* CLevelTwoView::QuoteRecord() { return GetQuoteRecord(); }

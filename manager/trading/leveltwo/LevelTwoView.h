@@ -24,6 +24,7 @@ class CBidAskRow;
 class CGlobal;
 class CGridCtrl;
 class CHotKeyRow;
+class CL2LevelOneBar;
 class CLevelTwoFrame;
 class CQuoteInfo;
 class CQuoteRplyMsg;
@@ -83,8 +84,9 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // form; rows grow to hold it.
   void SetGridFont(const LOGFONT& font);
   bool HasGridFont() const { return m_hasFont; }
-  // The active maker filter from the "Filter" setting: a named filter's file, or the built-in
-  // filter's makers when the name is the built-in one, refused or its file missing.
+  // The active maker filter from the "Filter" setting: the built-in filter's makers, or a named
+  // filter's file; with no name, or a name refused or whose file is missing, the name is
+  // dropped and the maker selection switched off.
   void LoadMakerFilter();
   const SMakerFilter& GetMakerFilter() const { return m_makerFilter; }
 
@@ -104,6 +106,15 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // Writes the rows into the grids and repaints them; the frame calls it once per fast tick
   // when the book changed.
   void RefreshBook();
+  // After a snapshot (a book reply or list with `books`, else the makers' quote reply): the
+  // grids are refilled and the columns fitted; when the ticket's prices come from the book's
+  // best rows ("LevelTwoBBO", for books only with "BboWithBooks"), "SymAcctChg" is 0 and no
+  // hot key waits for its symbol, the ticket takes its defaults from the new best prices (a desk
+  // order's ticket stays).
+  void FinishSnapshot(bool books);
+  // A Brazilian book with "FullBrazil": the grids grow to show every row of the book (and
+  // shrink back to 50 rows when the book starts again).
+  bool ShowsWholeBook() const;
   // Hides for the next fill the book rows a venue's own maker quote shows already.
   void HideDuplicatedBookRows();
   // Removes stale entries that leave the book crossed (see CL2Book::RemoveCrossedEntries),
@@ -277,7 +288,12 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // prices apply, before it the pre-open ones.
   bool UseSessionDefaults() const;
 
+  // The rows' participant names again (the broker codes changed), the grids repainted with them.
+  void RefreshMakerTexts();
+
   // ---- CL2BookHost
+  // The participant's name the broker codes give for the maker in the symbol's market.
+  CString MakerText(const CString& maker) override;
   bool IsDestination(const CString& maker) override;
   bool PassesMakerFilter(const CString& maker) override;
   bool IsSymbolMaker(const CString& maker) override;
@@ -320,6 +336,8 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
 
  private:
   void SetUpGrid(CGridCtrl& grid, bool ask);
+  // The level 1 figures of the bars, at the view's precision.
+  void ShowQuoteFigures(const CQuoteInfo& record, CL2LevelOneBar& bar);
   void FillGrid(bool ask);
   void FormatRowTexts(CBidAskRow& row) const;
   // A row's background and text: the marked row's, a special maker's, an indication's, else
@@ -388,6 +406,8 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   bool m_indicationShown = false;
   SL2TabPlan m_tabPlan;
   bool m_indicationRemoved = false;
+  // The station may see the symbol's market (from its level 1 reply): the bars show its figures.
+  bool m_quotePermitted = false;
   bool m_sendPending = false;
   WORD m_lastFillId = 0;
   // The repeat count of the hot-key row being sent, handed to a ticket that takes a refusal.

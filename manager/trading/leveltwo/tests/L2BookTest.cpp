@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -503,6 +505,50 @@ TEST(L2Snapshots, ABookReplyNamesItsMakersAndAListTakesTheBestOfEachSideOnly) {
   book.OnBookList(list);
   EXPECT_EQ(RowsOf(book.GetAsks()), (std::vector<Shown>{{"ARCA", 100200, 100}}));
   EXPECT_EQ(RowsOf(book.GetBids()), (std::vector<Shown>{{"ARCA", 100000, 100}}));
+}
+
+// A host that names makers and knows destinations from tables the test changes.
+class CNamingHost : public CL2BookHost {
+ public:
+  CString MakerText(const CString& maker) override {
+    const auto found = names.find(maker);
+    return found == names.end() ? CString() : found->second;
+  }
+  bool IsDestination(const CString& maker) override { return destinations.count(maker) > 0; }
+  std::map<CString, CString> names;
+  std::set<CString> destinations;
+};
+
+TEST(L2Entries, RowsTakeTheirNamesAndMarksWhenMadeAndTheirNamesAgainOnARefresh) {
+  CNamingHost host;
+  host.names = {{"XP", "XP Investimentos"}};
+  host.destinations = {"ARCA"};
+  CL2Book book(&host);
+  book.ApplyAskLevel(Entry('A', "XP", 100000, 100), false);
+  book.ApplyAskLevel(Entry('A', "ARCA", 100100, 100), false);
+  book.ApplyBidPosition(Entry('A', "ITAU", 99900, 100, 4, 0));
+  const auto marks = [&] {
+    std::vector<std::string> shown;
+    for (const CL2Book::Side* side : {&book.GetBids(), &book.GetAsks()}) {
+      for (const CBidAskRow* row : *side) {
+        shown.push_back(row->Maker.Str() + ":" + row->MakerText.Str() +
+                        (row->IsDestination ? "*" : ""));
+      }
+    }
+    return shown;
+  };
+  EXPECT_EQ(marks(), (std::vector<std::string>{"ITAU:", "XP:XP Investimentos", "ARCA:*"}));
+
+  // A positioned row changed in place takes the name the codes give now.
+  host.names["ITAU"] = "Itau Corretora";
+  book.ApplyBidPosition(Entry('C', "ITAU", 99900, 200, 4, 0));
+  // The codes change: every row follows on the refresh only.
+  host.names["XP"] = "XP Corretora";
+  EXPECT_EQ(marks(),
+            (std::vector<std::string>{"ITAU:Itau Corretora", "XP:XP Investimentos", "ARCA:*"}));
+  book.RefreshMakerTexts();
+  EXPECT_EQ(marks(),
+            (std::vector<std::string>{"ITAU:Itau Corretora", "XP:XP Corretora", "ARCA:*"}));
 }
 
 }  // namespace

@@ -862,6 +862,12 @@ TEST_F(LevelTwoFrameTest, AMakerFilterFileRoundTripsAndNamesThatLeaveTheFolderAr
   ASSERT_EQ(view->Book().GetBids().size(), 1u);
   EXPECT_EQ(view->Book().GetBids().front()->Maker, "EDGX");
   EXPECT_TRUE(DeleteMakerFilter("Desk"));
+  // A layout naming a file outside the folder filters nothing and forgets the name.
+  view->Settings().filter = "../Desk";
+  view->LoadMakerFilter();
+  EXPECT_TRUE(view->Settings().filter.IsEmpty());
+  EXPECT_FALSE(view->Settings().selectEcns);
+  EXPECT_TRUE(view->PassesMakerFilter("ARCA"));
 }
 
 TEST_F(LevelTwoFrameTest, TheNameListDialogAddsRefusesDuplicatesAndGivesTheListBackOnOk) {
@@ -1038,7 +1044,8 @@ TEST_F(LevelTwoFrameTest, SettingsGoToTheirSectionAndComeBack) {
   older.Read(file, "LevelTwo-6");
   EXPECT_EQ(GetProfileText(file, "LevelTwo-6", "SpecEcns", ""), "~*,ARCA,NSDQ,");
 
-  // Without book filters every book shows; a precision that is no number is 2, past 6 is 6.
+  // Without book filters every book shows; a precision below 2 (or no number) is the
+  // program-wide one, held to 2 to 6; past 6 is 6.
   WritePrivateProfileString("LevelTwo-5", "Books", "1,0,0,1,0,1,0", file);
   WritePrivateProfileString("LevelTwo-5", "BookFilters", "0", file);
   WritePrivateProfileString("LevelTwo-5", "LocalPrec", "9", file);
@@ -1046,7 +1053,12 @@ TEST_F(LevelTwoFrameTest, SettingsGoToTheirSectionAndComeBack) {
   unfiltered.Read(file, "LevelTwo-5");
   EXPECT_TRUE(unfiltered.bookArca && unfiltered.bookNyse && unfiltered.bookAmex);
   EXPECT_EQ(unfiltered.LocalPrecision(), 6);
-  unfiltered.localPrec = "x";
+  unfiltered.programPrecision = 4;
+  for (const char* below : {"x", "", "1", "0"}) {
+    unfiltered.localPrec = below;
+    EXPECT_EQ(unfiltered.LocalPrecision(), 4) << below;
+  }
+  unfiltered.programPrecision = 0;
   EXPECT_EQ(unfiltered.LocalPrecision(), 2);
   EXPECT_EQ(SL2Settings::FileOf("LevelTwo-0", file), ".\\$OrvDef.ini");
   EXPECT_EQ(SL2Settings::FileOf("LevelTwo-3", file), file);
@@ -1236,7 +1248,10 @@ TEST_F(LevelTwoFrameTest, TheViewMenuMakesAFilterPicksItAndDeletesIt) {
   });
   frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdMakerFilters);
   EXPECT_FALSE(ReadUtf16TextFile(MakerFilterPath("Desk"), lines)) << "its file is gone";
-  EXPECT_EQ(view->Settings().filter, BuiltInFilterName());
+  EXPECT_TRUE(view->Settings().filter.IsEmpty());
+  EXPECT_FALSE(view->Settings().selectEcns);
+  EXPECT_TRUE(view->PassesMakerFilter("ARCA") && view->PassesMakerFilter("EDGX"))
+      << "the whole book shows";
 }
 
 TEST_F(LevelTwoFrameTest, SpecialMakersAreSetPerSymbolAndRoundTripThroughTheirFile) {

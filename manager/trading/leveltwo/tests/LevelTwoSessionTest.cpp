@@ -12,8 +12,10 @@
 #include "guilib/OrvStatusBar.h"
 #include "manager/admin/PropDestItemEx.h"
 #include "manager/core/app/BaseDoc.h"
+#include "manager/core/app/FirmTableDialogs.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/session/HotKeyTable.h"
@@ -27,10 +29,15 @@
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
+#include "msglib/marketdata/BookItem.h"
+#include "msglib/marketdata/BookMsgs.h"
+#include "msglib/marketdata/QuoteItem.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
+#include "platform/profile/Utf16TextWriter.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/HeadlessScreen.h"
@@ -1452,4 +1459,305 @@ TEST_F(LevelTwoSession, TheReserveDialogsPlaceAndTheModeAreKeptInTheWindowsSecti
   const CString defaults = SL2Settings::FileOf("LevelTwo-0", file);
   EXPECT_EQ(GetProfileText(defaults, "LevelTwo-0", "Mode", ""), "5");
   EXPECT_EQ(GetProfileText(defaults, "LevelTwo-0", "RqDlgPos", "none"), "none");
+}
+
+TEST_F(LevelTwoSession, ParticipantNamesComeFromTheBrokerCodesAndFollowTheirEdit) {
+  LogIn();
+  ASSERT_TRUE(WriteUtf16TextFile("$OrvBrokerCodes.dat",
+                                 {"BR,XP,XP Investimentos", "BR,ITAU,Itau Corretora"}));
+  m_global->Cache.LoadBrokerCodes();
+  // A layout saved the window with the participants' names beside the makers.
+  const CString file = m_global->GetLayoutFileName();
+  for (const CString side : {"Bid", "Ask"}) {
+    WritePrivateProfileString("LevelTwo-7", side + "Cols", "1 6 3 4 5 2 0", file);
+    WritePrivateProfileString("LevelTwo-7", side + "Widths", "40 110 60 40 50 0 0", file);
+  }
+  m_global->SetInstanceNumber(CLevelTwoFrame::kKind, 7);
+  m_frame = dynamic_cast<CLevelTwoFrame*>(m_global->OpenLevelTwoWindow());
+  ASSERT_NE(m_frame, nullptr);
+  m_hwnd = m_frame->GetSafeHwnd();
+  m_frame->MoveWindow(CRect(0, 0, 760, 600));
+  m_frame->ShowWindow(SW_SHOW);
+  CLevelTwoView& view = *m_frame->GetView();
+  TypeSymbol("PETR4.BR");
+  ASSERT_TRUE(WaitFor([&] { return !view.CellText(true, 4, CLevelTwoView::kColMaker).IsEmpty(); }));
+  const auto names = [&](const char* xp) {
+    std::set<CString> wrong;
+    for (const bool ask : {false, true}) {
+      CGridCtrl& grid = ask ? *view.GetAskGrid() : *view.GetBidGrid();
+      EXPECT_GT(grid.GetColumnWidth(view.ColumnIndex(ask, CLevelTwoView::kColName)), 0);
+      for (int row = 1; row <= 4; ++row) {
+        const CString maker = view.CellText(ask, row, CLevelTwoView::kColMaker);
+        const CString name = view.CellText(ask, row, CLevelTwoView::kColName);
+        if (name != (maker == "XP" ? xp : "Itau Corretora")) wrong.insert(maker + ":" + name);
+      }
+    }
+    return wrong;
+  };
+  EXPECT_EQ(names("XP Investimentos"), std::set<CString>{});
+  // The snapshot fitted the names' column to them.
+  CGridCtrl& asks = *view.GetAskGrid();
+  EXPECT_GT(asks.GetColumnWidth(view.ColumnIndex(true, CLevelTwoView::kColName)),
+            asks.GetColumnWidth(view.ColumnIndex(true, CLevelTwoView::kColMaker)));
+
+  // The trader renames XP in the broker codes: every window shows the new name at once.
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto& codes = *dynamic_cast<CBrokerCodeListDlg*>(dialog);
+    int xp = -1;
+    for (int row = 0; row < codes.GetRowCount(); ++row) {
+      if (codes.GetCellText(row, 1) == "XP") xp = row;
+    }
+    ASSERT_GE(xp, 0);
+    codes.List().SetItemState(xp, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    codes.List().SetSelectionMark(xp);
+    m_dialogs.OnNextDialog([](CWnd* form) {
+      form->SetDlgItemText(CBrokerCodeDlg::kMarket, "BR");
+      form->SetDlgItemText(CBrokerCodeDlg::kCode, "XP");
+      form->SetDlgItemText(CBrokerCodeDlg::kName, "XP Corretora");
+      ::SendMessage(::GetDlgItem(form->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+    });
+    dialog->SendMessage(
+        WM_COMMAND, MAKEWPARAM(CBrokerCodeListDlg::kEdit, BN_CLICKED),
+        reinterpret_cast<LPARAM>(dialog->GetDlgItem(CBrokerCodeListDlg::kEdit)->GetSafeHwnd()));
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+  });
+  MainFrame().SendMessage(WM_COMMAND, CMainFrame::kCmdBrokerCodes);
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  EXPECT_EQ(names("XP Corretora"), std::set<CString>{});
+}
+
+namespace {
+
+// Either side's default price of the window's ticket is the best bid, worked out as a number,
+// and with "LevelTwoBBO" the best bid is the book's.
+void PriceTicketsAtTheBooksBestBid(CGlobal& global, SL2Settings& settings) {
+  settings.priceDef = settings.priceAsNum = true;
+  settings.buyPrice = settings.sellPrice = LoadResText(2703);
+  settings.buyInc = settings.sellInc = 0;
+  auto& pre = global.Settings.VurGeneral;
+  pre.BuyPricePre = pre.SellPricePre = settings.buyPrice;
+  pre.BuyIncPre = pre.SellIncPre = 0;
+  global.Settings.LevelTwo.LevelTwoBBO = true;
+  global.Settings.LevelTwo.SymAcctChg = 0;
+}
+
+// A makers' quote reply for IBM whose one maker bids `price`.
+void ReplyMakerBid(CLevelTwoFrame& frame, double price) {
+  CQuoteRplyMsg makers;
+  makers.Level = 2;
+  auto item = std::make_unique<CQuoteItem>();
+  item->Sym = "IBM";
+  item->QuoteKind = '2';
+  item->TextS1 = "ABCD";
+  item->BidPrice = price;
+  item->BidSize = 100;
+  item->Presence[0] = CQuoteItem::kHasBid;
+  makers.AddQuoteItem(std::move(item));
+  frame.OnReplyMsg(&makers);
+}
+
+}  // namespace
+
+TEST_F(LevelTwoSession, WithTheBooksBestPricesTheTicketTakesThemAfterEachSnapshot) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  COrderEntryDlgBar& bar = FillTicket(view, "500", "1.00");
+  PriceTicketsAtTheBooksBestBid(*m_global, view.Settings());
+  auto& keys = m_global->Settings.LevelTwo;
+  const auto price = [&] { return std::atof(bar.GetText(COrderEntryDlgBar::kPriceId)); };
+  // One more ARCA entry, behind the best bid.
+  const auto bookReply = [&] {
+    CBookRplyMsg book;
+    book.Sym = "IBM";
+    book.Origin = "ARB";
+    auto item = std::make_unique<CBookItem>();
+    item->Side = 'B';
+    item->MarketMaker = "ARCA";
+    item->Size = 100;
+    item->Price = view.BestBid() - 0.5;
+    item->Time = "093000";
+    book.AddBookItem(std::move(item));
+    m_frame->OnReplyMsg(&book);
+  };
+  const auto makersReply = [&] { ReplyMakerBid(*m_frame, view.BestBid() - 0.5); };
+
+  // A book counts only with "BboWithBooks"; the makers' quotes always do.
+  bookReply();
+  EXPECT_DOUBLE_EQ(price(), 1.00) << "the trader's price stays";
+  makersReply();
+  EXPECT_GT(view.BestBid(), 1.00);
+  EXPECT_NEAR(price(), view.BestBid(), 1e-9);
+  bar.SetText(COrderEntryDlgBar::kPriceId, "1.00");
+  keys.BboWithBooks = true;
+  bookReply();
+  EXPECT_NEAR(price(), view.BestBid(), 1e-9);
+  // Nor while the ticket keeps its symbol and account.
+  bar.SetText(COrderEntryDlgBar::kPriceId, "1.00");
+  keys.SymAcctChg = 1;
+  makersReply();
+  bookReply();
+  EXPECT_DOUBLE_EQ(price(), 1.00);
+}
+
+TEST_F(LevelTwoSession, WithFullBrazilTheGridsGrowToTheWholeBookAndShrinkForTheNextSymbol) {
+  LogIn();
+  m_global->Settings.LevelTwo.FullBrazil = true;
+  CLevelTwoView& view = Open();
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoView::kCmdScrollBar);
+  ASSERT_TRUE(view.Settings().showScroll);
+  TypeSymbol("PETR4.BR");
+  ASSERT_TRUE(WaitFor([&] { return view.Book().GetAsks().size() == 10; }));
+  // Sixty more offers of the exchange's book, above those shown.
+  CBookRplyMsg book;
+  book.Sym = "PETR4.BR";
+  book.Origin = "BMFB";
+  book.DisplayType = 4;
+  for (int i = 0; i < 60; ++i) {
+    auto item = std::make_unique<CBookItem>();
+    item->Side = 'S';
+    item->MarketMaker = i % 2 ? "XP" : "ITAU";
+    item->Size = 100;
+    item->Price = 150.00 + 0.01 * i;
+    item->Time = "093010";
+    book.AddBookItem(std::move(item));
+  }
+  m_frame->OnReplyMsg(&book);
+  EXPECT_EQ(view.GridRows(true).size(), 70u);
+  EXPECT_EQ(view.GridRows(false).size(), 70u) << "the bids keep the asks' rows to scroll with";
+  EXPECT_EQ(view.CellText(true, 70, CLevelTwoView::kColPrice), "150.59");
+
+  // The next symbol's book starts again on 50 rows a grid.
+  TypeSymbol("IBM");
+  ASSERT_TRUE(WaitFor([&] { return view.Book().GetAsks().size() == 35; }));
+  EXPECT_EQ(view.GridRows(true).size(), static_cast<std::size_t>(CLevelTwoView::kGridRows));
+  EXPECT_EQ(view.GridRows(false).size(), static_cast<std::size_t>(CLevelTwoView::kGridRows));
+  Advance(125);
+  EXPECT_FALSE(view.CellText(true, 35, CLevelTwoView::kColPrice).IsEmpty());
+}
+
+TEST_F(LevelTwoSession, TheBarsShowTheFiguresAtTheWindowsPrecisionWhereTheStationMaySeeTheMarket) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  view.Settings().localPrec = "3";
+  TypeSymbol("IBM");
+  CL2LevelOneBar& bar = *m_frame->GetLevelOneBar();
+  ASSERT_TRUE(WaitFor([&] { return !bar.GetField(CL2LevelOneBar::kBidId).IsEmpty(); }));
+  const CQuoteInfo& record = *view.GetQuoteRecord();
+  EXPECT_EQ(bar.GetField(CL2LevelOneBar::kBidId), m_global->FormatPriceEx(record.BidPrice, 3));
+  EXPECT_EQ(bar.GetField(CL2LevelOneBar::kBidId).Find('.'),
+            bar.GetField(CL2LevelOneBar::kBidId).GetLength() - 4);
+
+  // A reply from a market the station may not see leaves the bars without figures.
+  int hidden = -1;
+  for (int market = 0; market < 127 && hidden < 0; ++market) {
+    if (!m_global->HasMarketPermission(market)) hidden = market;
+  }
+  ASSERT_GE(hidden, 0);
+  // A symbol nothing else of the station follows, so no quote of it is at hand.
+  view.LoadSymbol("ZZZQ", true);
+  const auto reply = [&](int market) {
+    CQuoteRplyMsg level1;
+    level1.Level = 1;
+    auto quote = std::make_unique<CQuoteItem>();
+    quote->Sym = "ZZZQ";
+    quote->MarketCode = market;
+    quote->LastPrice = 410.5;
+    quote->BidPrice = 410.25;
+    quote->AskPrice = 410.75;
+    quote->Presence[0] = CQuoteItem::kHasLast | CQuoteItem::kHasBid | CQuoteItem::kHasAsk;
+    level1.AddQuoteItem(std::move(quote));
+    m_global->Cache.LoadQuoteList(&level1, nullptr);
+    m_frame->OnReplyMsg(&level1);
+  };
+  reply(hidden);
+  EXPECT_TRUE(bar.GetField(CL2LevelOneBar::kBidId).IsEmpty());
+  EXPECT_TRUE(bar.GetField(CL2LevelOneBar::kLastId).IsEmpty());
+  reply(127);
+  EXPECT_EQ(bar.GetField(CL2LevelOneBar::kBidId), m_global->FormatPriceEx(410.25, 3));
+}
+
+TEST_F(LevelTwoSession, WithSymAcctChgTheTicketStaysForTheNextSymbolUnlessTheLoadIsForced) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  COrderEntryDlgBar& bar = FillTicket(view, "700", "150.25");
+  m_global->Settings.LevelTwo.SymAcctChg = 1;
+  view.LoadSymbol("MSFT", false);
+  ASSERT_TRUE(WaitFor([&] { return view.Book().GetAsks().size() == 35; }));
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kQuantityId), "700");
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kAccountId), "DEMO1");
+  view.LoadSymbol("IBM", true);
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kQuantityId), "0") << "a forced load clears it";
+}
+
+TEST_F(LevelTwoSession, AHotKeysWalkStartsAgainAtTheTopOfABookThatStartsAgain) {
+  LogIn();
+  UseHotKeys({BookRow(11001, VK_F3, 2)});
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  ASSERT_TRUE(WaitFor([&] { return view.Book().GetBids().size() == 35; }));
+  ASSERT_TRUE(Press(VK_F3));
+  ASSERT_TRUE(Press(VK_F3));
+  ASSERT_EQ(view.GetWalkRow(), view.Book().GetBids()[1]);
+  view.LoadSymbol("IBM", true);
+  ASSERT_TRUE(WaitFor([&] { return view.GetWalkRow() == nullptr; }));
+  ASSERT_TRUE(WaitFor([&] { return view.Book().GetBids().size() == 35; }));
+  ASSERT_TRUE(Press(VK_F3));
+  EXPECT_EQ(view.GetWalkRow(), view.Book().GetBids()[0]);
+}
+
+TEST_F(LevelTwoSession, ANewWindowTakesTheSavedDefaultsButNoSymbolAndARestoredOneItsOwn) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  ASSERT_TRUE(WaitFor([&] { return view.Book().GetAsks().size() == 35; }));
+  view.Settings().showSeconds = true;
+  m_dialogs.ExpectMessageBox(IDOK, LoadResText(2678));
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoView::kCmdSaveAsDefault);
+  m_frame->SaveInstance(9);
+  m_frame->DestroyWindow();
+
+  // The main window's command opens a new window from the defaults.
+  CLevelTwoView& fresh = Open();
+  EXPECT_TRUE(fresh.Settings().showSeconds);
+  EXPECT_TRUE(fresh.GetSymbol().IsEmpty());
+  m_frame->DestroyWindow();
+  // A layout's window shows its symbol again.
+  m_global->SetInstanceNumber(CLevelTwoFrame::kKind, 9);
+  m_frame = dynamic_cast<CLevelTwoFrame*>(m_global->OpenLevelTwoWindow());
+  ASSERT_NE(m_frame, nullptr);
+  m_hwnd = m_frame->GetSafeHwnd();
+  EXPECT_EQ(m_frame->GetView()->GetSymbol(), "IBM");
+}
+
+TEST_F(LevelTwoSession, TheTimesInForceOfferFunariForAJapaneseSymbolOnly) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  auto* times =
+      static_cast<CComboBox*>(m_frame->GetOrderBar()->GetDlgItem(COrderEntryDlgBar::kTifId));
+  ASSERT_NE(times, nullptr);
+  view.LoadSymbol("IBM", false);
+  EXPECT_LT(times->FindStringExact(-1, "FUNARI"), 0);
+  view.LoadSymbol("7203.JP", false);
+  EXPECT_GE(times->FindStringExact(-1, "FUNARI"), 0);
+  view.LoadSymbol("IBM", false);
+  EXPECT_LT(times->FindStringExact(-1, "FUNARI"), 0);
+}
+
+TEST_F(LevelTwoSession, ADeskOrdersTicketStaysThroughTheBooksSnapshots) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  const int parent = SendParent(view);
+  ASSERT_GT(parent, 0);
+  DropDeskOrder(view, parent);
+  ASSERT_NE(m_frame->GetCurrentDeskOrder(), nullptr);
+  COrderEntryDlgBar& bar = *m_frame->GetOrderBar();
+  ASSERT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), "150.20");
+  // The ticket's prices would come from the book's best bid after each snapshot.
+  PriceTicketsAtTheBooksBestBid(*m_global, view.Settings());
+  m_global->Settings.LevelTwo.BboWithBooks = true;
+  ReplyMakerBid(*m_frame, 100.00);
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), "150.20");
+  EXPECT_NE(m_frame->GetCurrentDeskOrder(), nullptr);
 }

@@ -325,6 +325,7 @@ void COrderEntryDlgBar::ApplyDeskOrder() {
   ApplyDestinationDisplay(dest);
   SelectText(kCommissionId, desk->CommName);
   SelectText(kStationId, desk->Station);
+  SelectText(kCurrencyId, desk->Currency);
   const char side = desk->Side;
   SelectSide(side == 'B' || side == 'C' || side == 'E' || side == 'S' || side == 'T' ? side : 0);
 }

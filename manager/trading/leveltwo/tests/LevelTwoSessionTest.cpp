@@ -165,10 +165,16 @@ class LevelTwoSession : public LoggedInSession {
     return m_frame->PreTranslateMessage(&msg) != FALSE;
   }
   // The parent of the desk-order tests: a buy of 1000 IBM the station sent earlier; its record
-  // id once the cache holds it, else 0.
-  int SendParent(CLevelTwoView& view) {
+  // id once the cache holds it, else 0. With `currency` it goes from the third row with that
+  // currency and the DEMO commission schedule.
+  int SendParent(CLevelTwoView& view, const char* currency = nullptr) {
     TypeSymbol("IBM");
     COrderEntryDlgBar& bar = FillTicket(view, "1000", "150.25");
+    if (currency) {
+      if (!bar.IsThirdRowShown()) m_frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdThirdRow);
+      EXPECT_TRUE(bar.SelectText(COrderEntryDlgBar::kCurrencyId, currency));
+      EXPECT_TRUE(bar.SelectText(COrderEntryDlgBar::kCommissionId, "DEMO"));
+    }
     ClickCenter(bar.GetDlgItem(COrderEntryDlgBar::kBuyId));
     const bool held = WaitFor([&] {
       return ServerOrder() && m_global->Cache.FindOrderByNumber(ServerOrder()->RecordId);
@@ -1157,9 +1163,14 @@ TEST_F(LevelTwoSession, TheReserveOrderSendsTheBarsOrderWithItsAttributesOnce) {
 TEST_F(LevelTwoSession, ADroppedDeskOrderFillsTheTicketAndItsChildrenCarryItsRecord) {
   LogIn();
   CLevelTwoView& view = Open();
-  const int parent = SendParent(view);
+  // The parent goes in Canadian dollars, not the symbol's own currency.
+  const int parent = SendParent(view, "CAD");
   ASSERT_GT(parent, 0);
   COrderEntryDlgBar& bar = *m_frame->GetOrderBar();
+  ASSERT_EQ(m_global->Cache.FindOrderByNumber(parent)->Currency, "CAD");
+  // The ticket in between moved on to other values.
+  bar.SelectText(COrderEntryDlgBar::kCurrencyId, "USD");
+  bar.SelectText(COrderEntryDlgBar::kCommissionId, LoadResText(2861));
 
   // Dropped from outside: the window takes desk orders, the ticket is the desk order's.
   DropDeskOrder(view, parent);
@@ -1172,6 +1183,8 @@ TEST_F(LevelTwoSession, ADroppedDeskOrderFillsTheTicketAndItsChildrenCarryItsRec
   EXPECT_EQ(bar.GetSelectedSide(), 'B');
   EXPECT_GT(bar.GetQuantity(), 0);
   EXPECT_LE(bar.GetQuantity(), 1000) << "no more than the desk order leaves";
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kCurrencyId), "CAD");
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kCommissionId), "DEMO");
 
   // A child goes out marked with its parent; a sale is no child of a buy.
   bar.SelectText(COrderEntryDlgBar::kDestinationId, "ARCA");
@@ -1185,6 +1198,8 @@ TEST_F(LevelTwoSession, ADroppedDeskOrderFillsTheTicketAndItsChildrenCarryItsRec
   EXPECT_NE(child.OrderFlags & 0x100, 0) << "the drop's flag";
   EXPECT_EQ(child.Qty, 200);
   EXPECT_NEAR(child.LmtPrice, 150.20, 1e-9);
+  EXPECT_EQ(child.Currency, "CAD");
+  EXPECT_EQ(child.CommName, "DEMO");
   const std::size_t boxes = m_dialogs.Boxes().size();
   Advance(1000);
   ClickCenter(bar.GetDlgItem(COrderEntryDlgBar::kSellId));

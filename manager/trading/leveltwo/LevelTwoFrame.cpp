@@ -98,6 +98,8 @@ ON_COMMAND(kCmdHkButtonBar, OnToggleHkButtonBar)
 ON_COMMAND(kCmdEditHkButtons, EditHkButtons)
 ON_UPDATE_COMMAND_UI(kCmdHkButtonBar, OnUpdateHkButtonBar)
 ON_UPDATE_COMMAND_UI(kCmdEditHkButtons, OnUpdateHkButtonBar)
+ON_COMMAND_RANGE(kCmdBookModeFirst, kCmdBookModeLast, OnBookMode)
+ON_UPDATE_COMMAND_UI_RANGE(kCmdBookModeFirst, kCmdBookModeLast, OnUpdateBookMode)
 ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdLevelOneBar, OnUpdateViewItem)
 ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdStatusBar, OnUpdateViewItem)
 ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdExQuoteBar, OnUpdateViewItem)
@@ -1282,4 +1284,21 @@ void CLevelTwoFrame::TransmitOrder() {
   // A new symbol first: its quote reply sends the order.
   m_sendAfterLoad = true;
   m_view->LoadSymbol(typed, false);
+}
+
+// --- Book modes ----------------------------------------------------------------------------------
+
+namespace {
+// The first command stands for mode 2; mode 1 has no command.
+int BookModeOfCommand(UINT id) {
+  return static_cast<int>(id - CLevelTwoFrame::kCmdBookModeFirst) + 2;
+}
+}  // namespace
+
+void CLevelTwoFrame::OnBookMode(UINT id) { SetBookMode(BookModeOfCommand(id), true); }
+
+void CLevelTwoFrame::OnUpdateBookMode(CCmdUI* ui) {
+  // Offered to no one: the menu only shows which mode the window is in.
+  ui->Enable(FALSE);
+  ui->SetCheck(BookModeOfCommand(ui->m_nID) == m_bookMode ? 1 : 0);
 }

@@ -226,6 +226,12 @@ class CLevelTwoFrame : public CBaseFrame {
   int GetBookMode() const { return m_bookMode; }
   // The caption's base for a mode; empty outside 1 to 5.
   static CString GetBookModeText(int mode);
+  // The View menu's book modes 2 to 5, in this order; always disabled, the current one checked.
+  static constexpr UINT kCmdBookModeFirst = 33155;
+  static constexpr UINT kCmdBookModeLast = 33158;
+  // A book-mode command's handler: the window asks for its symbol again under that mode. The
+  // disabled items never run it.
+  void OnBookMode(UINT id);
   void ApplySymbolEntry() override;
   bool IsValidSymbolEntry() override;
   BOOL PreTranslateMessage(MSG* msg) override;
@@ -258,6 +264,7 @@ class CLevelTwoFrame : public CBaseFrame {
   // Activated, the symbol box takes the focus; while link mode runs the window joins its group
   // and loads its symbol.
   void OnActivate(UINT state, CWnd* other, BOOL minimized);
+  void OnUpdateBookMode(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -1468,3 +1468,78 @@ TEST_F(LevelTwoSession, TheReserveDialogsPlaceAndTheModeAreKeptInTheWindowsSecti
   EXPECT_EQ(GetProfileText(defaults, "LevelTwo-0", "Mode", ""), "5");
   EXPECT_EQ(GetProfileText(defaults, "LevelTwo-0", "RqDlgPos", "none"), "none");
 }
+
+TEST_F(LevelTwoSession, TheBookModeItemsShowTheWindowsModeAndAskForTheBookAgain) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  ASSERT_TRUE(WaitFor([&] { return view.Book().GetAsks().size() == 35; }));
+  ASSERT_EQ(m_frame->GetBookMode(), 5) << "the settings load sets the level 2 mode";
+
+  // The View menu's book items: captioned as the modes name the window, never offered, the
+  // window's own mode checked.
+  CMenu* viewMenu = m_frame->GetMenu()->GetSubMenu(1);
+  ASSERT_NE(viewMenu, nullptr);
+  CMenu* modes = nullptr;
+  for (int i = 0; i < viewMenu->GetMenuItemCount() && !modes; ++i) {
+    CMenu* sub = viewMenu->GetSubMenu(i);
+    if (sub && sub->GetMenuState(CLevelTwoFrame::kCmdBookModeFirst, MF_BYCOMMAND) != UINT(-1))
+      modes = sub;
+  }
+  ASSERT_NE(modes, nullptr);
+  auto expectItems = [&](UINT checked) {
+    m_frame->UpdateMenuPopup(modes);
+    const UINT captions[] = {3531, 3532, 3533, 416};
+    for (UINT id = CLevelTwoFrame::kCmdBookModeFirst; id <= CLevelTwoFrame::kCmdBookModeLast;
+         ++id) {
+      const UINT state = modes->GetMenuState(id, MF_BYCOMMAND);
+      EXPECT_NE(state & MF_GRAYED, 0u) << id;
+      EXPECT_EQ((state & MF_CHECKED) != 0, id == checked) << id;
+      CString caption;
+      modes->GetMenuString(id, caption, MF_BYCOMMAND);
+      caption.Remove('&');
+      EXPECT_EQ(caption, LoadResText(captions[id - CLevelTwoFrame::kCmdBookModeFirst])) << id;
+    }
+  };
+  expectItems(CLevelTwoFrame::kCmdBookModeLast);
+  // Each of the five modes has a name of its own; other numbers none.
+  std::set<std::string> names;
+  for (int mode = 1; mode <= 5; ++mode) {
+    const CString name = CLevelTwoFrame::GetBookModeText(mode);
+    EXPECT_FALSE(name.IsEmpty()) << mode;
+    names.insert(name.GetString());
+  }
+  EXPECT_EQ(names.size(), 5u);
+  EXPECT_EQ(CLevelTwoFrame::GetBookModeText(0), "");
+  EXPECT_EQ(CLevelTwoFrame::GetBookModeText(6), "");
+
+  // Sent as a command anyway, it is refused like any disabled item.
+  const auto [cancels, renewals] = BookRequests("IBM");
+  auto makerRequests = [&] {
+    int count = 0;
+    for (const auto& request : m_quoteServer->GetQuoteRequests()) {
+      for (const CString& sym : request.syms) count += sym == "IBM@2" && request.registering;
+    }
+    return count;
+  };
+  const int makers = makerRequests();
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdBookModeFirst + 1);
+  EXPECT_EQ(m_frame->GetBookMode(), 5);
+  Advance(100);
+  EXPECT_EQ(BookRequests("IBM"), std::make_pair(cancels, renewals));
+
+  // Its handler switches the mode: every book is cancelled and asked for again, the makers'
+  // quotes too, and the caption names the mode.
+  m_frame->OnBookMode(CLevelTwoFrame::kCmdBookModeFirst + 1);
+  EXPECT_EQ(m_frame->GetBookMode(), 3);
+  ASSERT_TRUE(WaitFor([&] { return BookRequests("IBM").second == renewals + 6; }));
+  EXPECT_EQ(BookRequests("IBM").first, cancels + 6) << "each of the six books it had asked for";
+  EXPECT_TRUE(WaitFor([&] { return makerRequests() == makers + 1; }));
+  EXPECT_EQ(m_frame->GetBookSymbol(), "IBM");
+  CString caption;
+  m_frame->GetWindowText(caption);
+  EXPECT_EQ(caption, LoadResText(3532) + " - IBM");
+  expectItems(CLevelTwoFrame::kCmdBookModeFirst + 1);
+  EXPECT_TRUE(WaitFor([&] { return view.Book().GetAsks().size() == 35; }))
+      << "the book comes back under the new mode";
+}

@@ -1543,3 +1543,40 @@ TEST_F(LevelTwoSession, TheBookModeItemsShowTheWindowsModeAndAskForTheBookAgain)
   EXPECT_TRUE(WaitFor([&] { return view.Book().GetAsks().size() == 35; }))
       << "the book comes back under the new mode";
 }
+
+TEST_F(LevelTwoSession, AClickOnARowChoosesTheSideByTheGridThePositionAndTakeJoin) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  ASSERT_TRUE(WaitFor([&] { return view.Book().GetAsks().size() == 35; }));
+  COrderEntryDlgBar& bar = *m_frame->GetOrderBar();
+  // DEMO1 is long IBM, DEMO2 has none.
+  struct Case {
+    const char* account;
+    bool takeJoin;
+    char bid;
+    char ask;
+  };
+  const Case cases[] = {{"DEMO2", false, 'B', 'T'},
+                        {"DEMO1", false, 'B', 'S'},
+                        {"DEMO1", true, 'S', 'B'},
+                        {"DEMO2", true, 'T', 'B'}};
+  const int price = view.ColumnIndex(true, CLevelTwoView::kColPrice);
+  for (const Case& c : cases) {
+    ASSERT_TRUE(bar.SelectText(COrderEntryDlgBar::kAccountId, c.account));
+    m_global->Settings.VurGeneral.TakeJoin = c.takeJoin;
+    Advance(1000);
+    ClickCell(*view.GetBidGrid(), 1, price);
+    EXPECT_EQ(bar.GetSelectedSide(), c.bid) << c.account << " takeJoin " << c.takeJoin;
+    Advance(1000);
+    ClickCell(*view.GetAskGrid(), 1, price);
+    EXPECT_EQ(bar.GetSelectedSide(), c.ask) << c.account << " takeJoin " << c.takeJoin;
+  }
+  // "DisableSides" leaves the side alone, the price still comes.
+  m_global->Settings.LevelTwo.DisableSides = true;
+  Advance(1000);
+  ClickCell(*view.GetBidGrid(), 2, price);
+  EXPECT_EQ(bar.GetSelectedSide(), 'B');
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId),
+            view.CellText(false, 2, CLevelTwoView::kColPrice));
+}

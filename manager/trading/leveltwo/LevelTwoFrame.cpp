@@ -9,6 +9,7 @@
 #include "guilib/GuiHelpers.h"
 #include "guilib/OrvStatusBar.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
@@ -112,6 +113,7 @@ ON_UPDATE_COMMAND_UI_RANGE(COpenOrdersBar::kCmdCancel, COpenOrdersBar::kCmdHisto
                            OnUpdateOpenOrderItem)
 ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdDepthBar, OnUpdateViewItem)
 ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdOrderBar, OnUpdateViewItem)
+ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdThirdRow, OnUpdateViewItem)
 ON_UPDATE_COMMAND_UI(CLevelTwoView::kCmdHeaders, OnUpdateViewItem)
 ON_UPDATE_COMMAND_UI(CLevelTwoView::kCmdScrollBar, OnUpdateViewItem)
 ON_UPDATE_COMMAND_UI(CLevelTwoView::kCmdToolTips, OnUpdateViewItem)
@@ -234,6 +236,9 @@ void CLevelTwoFrame::OnFrameReady() {
     m_orderBar->FillCommissions();
   }
   if (m_view) m_view->ApplyTabOrder();
+  if (m_levelOneBar && HasGlobal()) {
+    m_levelOneBar->AlignVolume(TheGlobal().Settings.LevelTwo.LeftAlignVol);
+  }
   LoadHkButtons();
   UpdateTitle();
   if (!m_view) return;
@@ -376,16 +381,26 @@ void CLevelTwoFrame::SetBookMode(int mode, bool resubscribe) {
   if (GetSafeHwnd()) UpdateTitle();
 }
 
-void CLevelTwoFrame::UpdateTitle() {
+void CLevelTwoFrame::UpdateTitle(const CString& accountArg) {
   CString title = GetBookModeText(m_bookMode);
   const CString symbol = GetDisplaySymbol();
-  if (!symbol.IsEmpty()) title += " - " + symbol;
+  const CQuoteInfo* quote = m_view ? m_view->GetQuoteRecord() : nullptr;
+  const CString name = quote ? quote->Description() : CString();
+  CString account = accountArg;
+  account.Trim();
+  if (account.IsEmpty() && m_orderBar && m_orderBar->GetSafeHwnd()) {
+    account = m_orderBar->GetText(COrderEntryDlgBar::kAccountId);
+  }
+  if (!symbol.IsEmpty() || !name.IsEmpty()) {
+    const CString symbolTitle = SymbolTitle(symbol, name, account);
+    title = title.IsEmpty() ? symbolTitle : title + " - " + symbolTitle;
+  }
   if (GetLinkGroup() > 0) {
     CString group;
     group.Format(" - (%d)", GetLinkGroup());
     title += group;
   }
-  SetWindowText(title);
+  SetWindowText(WithTitleMarks(title));
 }
 
 void CLevelTwoFrame::SetStatusText(const CString& text, COLORREF color) {
@@ -457,12 +472,15 @@ void CLevelTwoFrame::OnStationConfig() {
 }
 
 void CLevelTwoFrame::SetOrderSymbolAccount(const CString& symbol, const CString& account) {
-  if (symbol == m_orderSymbol && account == m_orderAccount) return;
-  m_orderSymbol = symbol;
-  m_orderAccount = account;
-  m_position = m_view ? m_view->GetPosition() : 0;
-  ShowPosition();
-  RequestEtbInfo();
+  if (symbol != m_orderSymbol || account != m_orderAccount) {
+    m_orderSymbol = symbol;
+    m_orderAccount = account;
+    m_position = m_view ? m_view->GetPosition() : 0;
+    ShowPosition();
+    RequestEtbInfo();
+  }
+  // The symbol's quote has come by now: the caption takes the company's name and the account.
+  UpdateTitle(account);
 }
 
 void CLevelTwoFrame::RequestEtbInfo() {
@@ -572,7 +590,7 @@ void CLevelTwoFrame::OnBookReply(CBookRplyMsg& reply, bool list) {
   m_view->RefreshBook();
 }
 
-void CLevelTwoFrame::OnUpdateMsg(CBaseMsg* msg, void*) {
+void CLevelTwoFrame::OnUpdateMsg(CBaseMsg* msg, void* context) {
   if (!msg || !m_view) return;
   switch (msg->MsgType) {
     case MsgTypes::QuoteMsg:
@@ -606,6 +624,8 @@ void CLevelTwoFrame::OnUpdateMsg(CBaseMsg* msg, void*) {
       // The open-orders bar that would take it holds no orders here.
       return;
     case MsgTypes::OrderUpdateMsg: {
+      // A leg of a multi-leg order is the whole order's business, not this book's.
+      if (CSymbolTests::IsComplexOrderLeg(static_cast<const COrderUpdateItem*>(context))) return;
       const auto& update = *static_cast<COrderUpdateMsg*>(msg);
       if (m_deskBar) m_deskBar->OnOrderUpdate(update);
       if (update.Sym != m_bookSymbol) return;
@@ -805,6 +825,17 @@ void CLevelTwoFrame::OnUpdateViewItem(CCmdUI* ui) {
       break;
     case kCmdOrderBar:
       checked = IsOrderBarShown();
+      break;
+    case kCmdExQuoteBar:
+      checked = IsExQuoteBarShown();
+      break;
+    case kCmdOpenOrdersBar:
+      checked = IsOpenOrdersBarShown();
+      break;
+    case kCmdThirdRow:
+      // The third row is the order-entry bar's: offered only while that bar shows.
+      ui->Enable(IsOrderBarShown() ? TRUE : FALSE);
+      checked = m_orderBar && m_orderBar->IsThirdRowShown();
       break;
     case CLevelTwoView::kCmdHeaders:
       checked = m_view && m_view->Settings().showHeader;
@@ -1012,7 +1043,11 @@ void CLevelTwoFrame::OnSettingsChanged(int, const CString& text) {
   m_view->ClearMark();
   if (m_orderBar) {
     m_orderBar->FillDestinations();
+    m_orderBar->FillPriceTypes();
     m_orderBar->FillTimesInForce();
+  }
+  if (m_levelOneBar && HasGlobal()) {
+    m_levelOneBar->AlignVolume(TheGlobal().Settings.LevelTwo.LeftAlignVol);
   }
   Subscribe(m_bookSymbol, true, true, true);
   m_view->RefreshBook();
@@ -1301,4 +1336,14 @@ void CLevelTwoFrame::OnUpdateBookMode(CCmdUI* ui) {
   // Offered to no one: the menu only shows which mode the window is in.
   ui->Enable(FALSE);
   ui->SetCheck(BookModeOfCommand(ui->m_nID) == m_bookMode ? 1 : 0);
+}
+
+void CLevelTwoFrame::OnStartupComplete() {
+  // Windows restored before the accounts and positions were in take the ticket's position now.
+  if (!m_view || !m_levelOneBar || !m_orderBar || !HasGlobal()) return;
+  CString root;
+  CString shareClass;
+  TheGlobal().SplitShareClass(m_levelOneBar->GetSymbolText().Trim(), root, shareClass);
+  m_orderSymbol.Empty();
+  SetOrderSymbolAccount(root, m_orderBar->GetText(COrderEntryDlgBar::kAccountId));
 }

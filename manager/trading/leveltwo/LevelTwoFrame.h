@@ -136,7 +136,9 @@ class CLevelTwoFrame : public CBaseFrame {
   void RegisterAccountMessages(bool on);
   // The book symbol with the share class of the view's symbol.
   CString GetDisplaySymbol() const;
-  void UpdateTitle();
+  // The caption: the book mode's name, then the symbol's title with the company's name and
+  // (with "AcctInTitle") the account, the bar's when `account` is empty; the link group last.
+  void UpdateTitle(const CString& account = CString());
   void SetStatusText(const CString& text, COLORREF color);
   // The first reply or update of a new subscription: the book starts afresh.
   void OnFirstBookData();
@@ -193,6 +195,9 @@ class CLevelTwoFrame : public CBaseFrame {
   void OnTimer5s() override;
   void OnDestinationsChanged() override;
   void OnAccountsLoaded() override;
+  // The start-up is over: the ticket's symbol and account are taken again, their position with
+  // them.
+  void OnStartupComplete() override;
   void OnEcnListChanged(const std::vector<CString>& list) override;
   // The station's features decide the bar's lists; the symbol is asked for afresh.
   void OnStationConfig() override;

@@ -34,6 +34,8 @@
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/orders/OrderMsg.h"
+#include "msglib/orders/OrderUpdateItem.h"
+#include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/PositionMsgs.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
@@ -1548,4 +1550,23 @@ TEST(DeskOrderText, FieldsAreReadUpToTheFirstEmptyOne) {
     EXPECT_EQ(drop->info.tif, c.tif) << c.text.GetString();
     EXPECT_EQ(drop->info.price, c.price) << c.text.GetString();
   }
+}
+
+TEST_F(LevelTwoFrameTest, AnOrderUpdateOfTheSymbolShowsItsLineUnlessItIsALegOfAMultiLegOrder) {
+  view->LoadSymbol("IBM", true);
+  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  COrderUpdateMsg update;
+  update.Sym = "IBM";
+  update.SubType = 'N';
+  update.LogMsg = "Leg of IBM filled";
+  COrderUpdateItem record;
+  record.Sym = "IBM";
+  record.OrderFlags2 = 0x10;
+  frame->SetStatusText("", 0);
+  frame->OnUpdateMsg(&update, &record);
+  EXPECT_EQ(frame->GetStatusText(), "") << "a leg";
+  record.OrderFlags2 = 0;
+  update.LogMsg = "Order for IBM filled";
+  frame->OnUpdateMsg(&update, &record);
+  EXPECT_EQ(frame->GetStatusText(), "Order for IBM filled");
 }

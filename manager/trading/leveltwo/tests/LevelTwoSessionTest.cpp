@@ -13,6 +13,7 @@
 #include "manager/admin/PropDestItemEx.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
@@ -1538,7 +1539,7 @@ TEST_F(LevelTwoSession, TheBookModeItemsShowTheWindowsModeAndAskForTheBookAgain)
   EXPECT_EQ(m_frame->GetBookSymbol(), "IBM");
   CString caption;
   m_frame->GetWindowText(caption);
-  EXPECT_EQ(caption, LoadResText(3532) + " - IBM");
+  EXPECT_EQ(caption, LoadResText(3532) + " - [IBM]");
   expectItems(CLevelTwoFrame::kCmdBookModeFirst + 1);
   EXPECT_TRUE(WaitFor([&] { return view.Book().GetAsks().size() == 35; }))
       << "the book comes back under the new mode";
@@ -1579,4 +1580,77 @@ TEST_F(LevelTwoSession, AClickOnARowChoosesTheSideByTheGridThePositionAndTakeJoi
   EXPECT_EQ(bar.GetSelectedSide(), 'B');
   EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId),
             view.CellText(false, 2, CLevelTwoView::kColPrice));
+}
+
+TEST_F(LevelTwoSession, TheCaptionNamesTheCompanyAndTheViewMenuChecksWhatShows) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  ASSERT_TRUE(WaitFor([&] { return view.GetQuoteRecord() != nullptr; }));
+  auto caption = [&] {
+    CString text;
+    m_frame->GetWindowText(text);
+    return text;
+  };
+  EXPECT_EQ(caption(), LoadResText(416) + " - [IBM]");
+
+  // With the company's name and the account the trader chooses, on the side the program says.
+  view.GetQuoteRecord()->TextS1 = "Intl Business Machines";
+  m_global->Settings.Misc.AcctInTitle = true;
+  COrderEntryDlgBar& bar = *m_frame->GetOrderBar();
+  auto chooseAccount = [&](const char* account) {
+    ASSERT_TRUE(bar.SelectText(COrderEntryDlgBar::kAccountId, account));
+    CWnd* box = bar.GetDlgItem(COrderEntryDlgBar::kAccountId);
+    bar.SendMessage(WM_COMMAND, MAKEWPARAM(COrderEntryDlgBar::kAccountId, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(box->GetSafeHwnd()));
+  };
+  chooseAccount("DEMO2");
+  EXPECT_EQ(caption(), LoadResText(416) + " - Intl Business Machines [IBM-DEMO2]");
+  m_global->Settings.General.SymOnLeft = true;
+  chooseAccount("DEMO1");
+  EXPECT_EQ(caption(), LoadResText(416) + " - [IBM-DEMO1] Intl Business Machines");
+  m_frame->SetLinkGroup(3);
+  m_frame->UpdateTitle();
+  EXPECT_EQ(caption(), LoadResText(416) + " - [IBM-DEMO1] Intl Business Machines - (3)");
+
+  // The View menu checks the bars that show; the third row is offered only with its bar.
+  CMenu* viewMenu = m_frame->GetMenu()->GetSubMenu(1);
+  ASSERT_NE(viewMenu, nullptr);
+  auto state = [&](UINT id) {
+    m_frame->UpdateMenuPopup(viewMenu);
+    return viewMenu->GetMenuState(id, MF_BYCOMMAND);
+  };
+  for (UINT id : {CLevelTwoFrame::kCmdExQuoteBar, CLevelTwoFrame::kCmdOpenOrdersBar}) {
+    const bool shown = (state(id) & MF_CHECKED) != 0;
+    m_frame->SendMessage(WM_COMMAND, id);
+    EXPECT_NE((state(id) & MF_CHECKED) != 0, shown) << id;
+  }
+  EXPECT_EQ(state(CLevelTwoFrame::kCmdThirdRow) & MF_GRAYED, 0u);
+  const bool thirdRow = bar.IsThirdRowShown();
+  EXPECT_EQ((state(CLevelTwoFrame::kCmdThirdRow) & MF_CHECKED) != 0, thirdRow);
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdThirdRow);
+  EXPECT_EQ((state(CLevelTwoFrame::kCmdThirdRow) & MF_CHECKED) != 0, !thirdRow);
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdOrderBar);
+  ASSERT_FALSE(m_frame->IsOrderBarShown());
+  EXPECT_NE(state(CLevelTwoFrame::kCmdThirdRow) & MF_GRAYED, 0u);
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdThirdRow);
+  EXPECT_EQ(bar.IsThirdRowShown(), !thirdRow) << "refused while the bar is hidden";
+
+  // The volume stands on the right unless the program's setting puts it on the left.
+  CL2LevelOneBar& quoteBar = *m_frame->GetLevelOneBar();
+  EXPECT_FALSE(quoteBar.IsVolumeLeft());
+  m_global->Settings.LevelTwo.LeftAlignVol = true;
+  m_global->FrameHub.BroadcastSettingsChanged(0, "");
+  EXPECT_TRUE(quoteBar.IsVolumeLeft());
+  m_global->Settings.LevelTwo.LeftAlignVol = false;
+  m_global->FrameHub.BroadcastSettingsChanged(0, "");
+  EXPECT_FALSE(quoteBar.IsVolumeLeft());
+
+  // Once the start-up is over the ticket's position is read again.
+  ASSERT_EQ(m_frame->GetOrderPosition(), 500) << "DEMO1 is long IBM";
+  CPositionItemEx* position = m_global->Cache.Positions().FindPositionItem("IBM", "DEMO1", 'E');
+  ASSERT_NE(position, nullptr);
+  position->Position = 800;
+  m_global->FrameHub.BroadcastStartupComplete();
+  EXPECT_EQ(m_frame->GetOrderPosition(), 800);
 }

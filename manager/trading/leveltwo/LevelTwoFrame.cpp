@@ -85,6 +85,7 @@ ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_WM_SYSCOMMAND()
 ON_WM_ACTIVATE()
+ON_WM_GETMINMAXINFO()
 ON_COMMAND_RANGE(COrderEntryDlgBar::kBuyId, COrderEntryDlgBar::kSellId, OnSideButton)
 ON_COMMAND_RANGE(COrderEntryDlgBar::kShortId, COrderEntryDlgBar::kShortId, OnSideButton)
 ON_COMMAND_RANGE(COrderEntryDlgBar::kCoverId, COrderEntryDlgBar::kExemptId, OnSideButton)
@@ -1346,4 +1347,10 @@ void CLevelTwoFrame::OnStartupComplete() {
   TheGlobal().SplitShareClass(m_levelOneBar->GetSymbolText().Trim(), root, shareClass);
   m_orderSymbol.Empty();
   SetOrderSymbolAccount(root, m_orderBar->GetText(COrderEntryDlgBar::kAccountId));
+}
+
+void CLevelTwoFrame::OnGetMinMaxInfo(MINMAXINFO* info) {
+  CBaseFrame::OnGetMinMaxInfo(info);
+  // Room for the symbol box and a few rows of each grid, however small the trader drags it.
+  info->ptMinTrackSize = CPoint(kMinWidth, kMinHeight);
 }

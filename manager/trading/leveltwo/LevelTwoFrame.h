@@ -269,6 +269,8 @@ class CLevelTwoFrame : public CBaseFrame {
   // Activated, the symbol box takes the focus; while link mode runs the window joins its group
   // and loads its symbol.
   void OnActivate(UINT state, CWnd* other, BOOL minimized);
+  // The window is never made smaller than 200 x 140.
+  void OnGetMinMaxInfo(MINMAXINFO* info);
   void OnUpdateBookMode(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()
 

@@ -1570,3 +1570,17 @@ TEST_F(LevelTwoFrameTest, AnOrderUpdateOfTheSymbolShowsItsLineUnlessItIsALegOfAM
   frame->OnUpdateMsg(&update, &record);
   EXPECT_EQ(frame->GetStatusText(), "Order for IBM filled");
 }
+
+TEST_F(LevelTwoFrameTest, TheTraderCannotDragTheWindowSmallerThan200By140) {
+  struct Case {
+    CRect asked;
+    CSize got;
+  };
+  for (const Case& c : {Case{CRect(10, 10, 110, 90), CSize(200, 140)},
+                        Case{CRect(10, 10, 211, 151), CSize(201, 141)}}) {
+    InjectMoveResize(hwnd, c.asked);
+    CRect rect;
+    frame->GetWindowRect(&rect);
+    EXPECT_EQ(rect.Size(), c.got);
+  }
+}

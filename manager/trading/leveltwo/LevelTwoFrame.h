@@ -193,6 +193,8 @@ class CLevelTwoFrame : public CBaseFrame {
   void OnReplyMsg(CBaseMsg* msg) override;
   void OnFastTimer() override;
   void OnTimer5s() override;
+  // The destination list refilled, the rows' destination marks renewed and the symbol's ticket
+  // taken afresh (a desk order's ticket stays).
   void OnDestinationsChanged() override;
   void OnAccountsLoaded() override;
   // The start-up is over: the ticket's symbol and account are taken again, their position with

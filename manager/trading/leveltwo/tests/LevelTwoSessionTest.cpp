@@ -1654,3 +1654,36 @@ TEST_F(LevelTwoSession, TheCaptionNamesTheCompanyAndTheViewMenuChecksWhatShows) 
   m_global->FrameHub.BroadcastStartupComplete();
   EXPECT_EQ(m_frame->GetOrderPosition(), 800);
 }
+
+TEST_F(LevelTwoSession, ChangedDestinationsRemarkTheRowsAndRenewTheTicket) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  COrderEntryDlgBar& bar = FillTicket(view, "700", "150.33");
+  auto arcaRows = [&](bool destination) {
+    int count = 0;
+    for (const CL2Book::Side* side : {&view.Book().GetBids(), &view.Book().GetAsks()}) {
+      for (const CBidAskRow* row : *side) {
+        count += row && row->Maker == "ARCA" && row->IsDestination == destination;
+      }
+    }
+    return count;
+  };
+  ASSERT_GT(arcaRows(true), 0);
+  auto* dests = static_cast<CComboBox*>(bar.GetDlgItem(COrderEntryDlgBar::kDestinationId));
+  ASSERT_GE(dests->FindStringExact(-1, "ARCA"), 0);
+
+  // ARCA is taken off the station's destinations.
+  auto& list = m_global->GetDestInfoList();
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [](const auto& record) { return record->Dest == "ARCA"; }),
+             list.end());
+  m_global->FrameHub.BroadcastDestinationsChanged();
+  EXPECT_EQ(arcaRows(true), 0);
+  EXPECT_GT(arcaRows(false), 0);
+  EXPECT_LT(dests->FindStringExact(-1, "ARCA"), 0);
+  EXPECT_NE(bar.GetText(COrderEntryDlgBar::kDestinationId), "ARCA");
+  EXPECT_FALSE(bar.GetText(COrderEntryDlgBar::kDestinationId).IsEmpty())
+      << "the symbol's default destination";
+  EXPECT_NE(bar.GetQuantity(), 700) << "the defaults' quantity";
+}

@@ -1066,6 +1066,10 @@ void CLevelTwoFrame::OnSettingsChanged(int, const CString& text) {
   }
   Subscribe(m_bookSymbol, true, true, true);
   m_view->RefreshBook();
+  // Several stations at once: the caption takes this one's colours again.
+  if (HasGlobal() && TheGlobal().CmdLine.Multi && (GetStyle() & WS_CAPTION)) {
+    ShowInstanceCaption();
+  }
 }
 
 void CLevelTwoFrame::OnClearTicket() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 
+#include "guilib/Caption.h"
 #include "guilib/GridCtrl.h"
 #include "guilib/OrvStatusBar.h"
 #include "manager/admin/PropDestItemEx.h"
@@ -1645,6 +1646,12 @@ TEST_F(LevelTwoSession, TheCaptionNamesTheCompanyAndTheViewMenuChecksWhatShows) 
   m_global->Settings.LevelTwo.LeftAlignVol = false;
   m_global->FrameHub.BroadcastSettingsChanged(0, "");
   EXPECT_FALSE(quoteBar.IsVolumeLeft());
+  // With several stations at once the caption takes the station's colours as they change.
+  m_global->CmdLine.Multi = true;
+  m_global->Settings.ActiveColor = RGB(10, 20, 30);
+  m_global->FrameHub.BroadcastSettingsChanged(0, "");
+  ASSERT_NE(m_frame->GetCustomCaption(), nullptr);
+  EXPECT_EQ(m_frame->GetCustomCaption()->GetBackground()->GetActiveColor(), RGB(10, 20, 30));
 
   // Once the start-up is over the ticket's position is read again.
   ASSERT_EQ(m_frame->GetOrderPosition(), 500) << "DEMO1 is long IBM";

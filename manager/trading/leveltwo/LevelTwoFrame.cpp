@@ -461,6 +461,12 @@ void CLevelTwoFrame::OnStationConfig() {
     m_orderBar->FillDestinations();
     m_orderBar->FillTimesInForce();
     m_orderBar->FillPriceTypes();
+    // The currency is the trader's to choose only where the station has the right.
+    if (CWnd* currency = m_orderBar->GetDlgItem(COrderEntryDlgBar::kCurrencyId)) {
+      const bool allowed = HasGlobal() && (TheGlobal().StationCfg.Features2 & 0x8000) != 0;
+      currency->EnableWindow(allowed ? TRUE : FALSE);
+      if (!allowed) m_orderBar->SelectText(COrderEntryDlgBar::kCurrencyId, CString());
+    }
   }
   const CString symbol = GetDisplaySymbol();
   if (!m_view || symbol.IsEmpty()) return;

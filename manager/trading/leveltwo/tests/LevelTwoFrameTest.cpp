@@ -593,6 +593,18 @@ TEST_F(LevelTwoFrameTest, AStationConfigurationRefillsTheBarAndAsksForTheSymbolA
   ASSERT_TRUE(WaitFor([&] { return m_quoteServer->GetBookRequests().size() > requests; }))
       << "the books are asked for again";
   EXPECT_TRUE(BookRegistered("IBM@ARB-0"));
+
+  // The currency right comes and goes with the configuration; without it the choice goes.
+  COrderEntryDlgBar& bar = *frame->GetOrderBar();
+  CWnd* currency = bar.GetDlgItem(COrderEntryDlgBar::kCurrencyId);
+  config.Features2 = 0x8000;
+  m_orderServer->Push(config);
+  ASSERT_TRUE(WaitFor([&] { return currency->IsWindowEnabled() != FALSE; }));
+  ASSERT_TRUE(bar.SelectText(COrderEntryDlgBar::kCurrencyId, "CAD"));
+  config.Features2 = 0;
+  m_orderServer->Push(config);
+  ASSERT_TRUE(WaitFor([&] { return currency->IsWindowEnabled() == FALSE; }));
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kCurrencyId), "");
 }
 
 TEST_F(LevelTwoFrameTest, TheDepthBarSharesEachHalfByTheLevelsSizes) {

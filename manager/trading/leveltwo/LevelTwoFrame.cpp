@@ -948,14 +948,42 @@ void CLevelTwoFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
 
 // --- Commands and keys ---------------------------------------------------------------------------
 
+namespace {
+// The side a side button of the order-entry bar sends.
+char SideOfButton(UINT id) {
+  switch (id) {
+    case COrderEntryDlgBar::kBuyId:
+      return 'B';
+    case COrderEntryDlgBar::kSellId:
+      return 'S';
+    case COrderEntryDlgBar::kShortId:
+      return 'T';
+    case COrderEntryDlgBar::kCoverId:
+      return 'C';
+    case COrderEntryDlgBar::kExemptId:
+      return 'E';
+    default:
+      return 0;
+  }
+}
+}  // namespace
+
 void CLevelTwoFrame::OnSideButton(UINT id) {
   if (!m_view || (HasGlobal() && TheGlobal().Settings.LevelTwo.DisableButtons)) return;
-  const char side = id == COrderEntryDlgBar::kBuyId      ? 'B'
-                    : id == COrderEntryDlgBar::kSellId   ? 'S'
-                    : id == COrderEntryDlgBar::kCoverId  ? 'C'
-                    : id == COrderEntryDlgBar::kExemptId ? 'E'
-                                                         : 'T';
+  if (const char side = SideOfButton(id)) m_view->SendBarOrder(side);
+}
+
+bool CLevelTwoFrame::SendFromSideButton(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || msg.wParam != VK_RETURN || (msg.lParam & (1 << 30)) != 0 ||
+      !m_view || !m_orderBar || !m_orderBar->GetSafeHwnd() ||
+      !::IsChild(m_orderBar->GetSafeHwnd(), msg.hwnd)) {
+    return false;
+  }
+  const char side = SideOfButton(static_cast<UINT>(::GetDlgCtrlID(msg.hwnd)));
+  if (!side) return false;
+  m_orderBar->SelectSide(side);
   m_view->SendBarOrder(side);
+  return true;
 }
 
 void CLevelTwoFrame::OnPositionButton() {
@@ -1242,6 +1270,7 @@ BOOL CLevelTwoFrame::PreTranslateMessage(MSG* msg) {
       return TRUE;
     }
   }
+  if (SendFromSideButton(*msg)) return TRUE;
   // Enter in the symbol box loads the typed symbol.
   if (keyDown && msg->wParam == VK_RETURN && fromBox) {
     if (!ReturnFocusAfterSymbol()) ApplySymbolEntry();

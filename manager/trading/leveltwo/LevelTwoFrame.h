@@ -302,6 +302,9 @@ class CLevelTwoFrame : public CBaseFrame {
   // Enter in the symbol box after a letter typed in an order field: the symbol loads and the
   // field takes the focus back with its text selected. False when no field waits.
   bool ReturnFocusAfterSymbol();
+  // Enter (not repeated) on a side button of the order-entry bar selects that side and sends
+  // the bar's order; false for any other key or control.
+  bool SendFromSideButton(const MSG& msg);
 
   CLevelTwoView* m_view = nullptr;
   std::unique_ptr<CL2LevelOneBar> m_levelOneBar;

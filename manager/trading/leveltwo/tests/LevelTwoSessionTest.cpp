@@ -1694,3 +1694,16 @@ TEST_F(LevelTwoSession, ChangedDestinationsRemarkTheRowsAndRenewTheTicket) {
       << "the symbol's default destination";
   EXPECT_NE(bar.GetQuantity(), 700) << "the defaults' quantity";
 }
+
+TEST_F(LevelTwoSession, EnterOnASideButtonSendsThatSide) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  COrderEntryDlgBar& bar = FillTicket(view, "100", "150.10");
+  bar.GetDlgItem(COrderEntryDlgBar::kSellId)->SetFocus();
+  PressKey(VK_RETURN);
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == 1; }));
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Side, 'S');
+  Advance(1000);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), 1u) << "one order a press";
+}

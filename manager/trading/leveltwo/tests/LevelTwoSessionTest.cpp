@@ -1207,6 +1207,8 @@ TEST_F(LevelTwoSession, ADroppedDeskOrderFillsTheTicketAndItsChildrenCarryItsRec
   ClickCenter(bar.GetDlgItem(COrderEntryDlgBar::kSellId));
   ASSERT_EQ(m_dialogs.Boxes().size(), boxes + 1);
   EXPECT_EQ(m_dialogs.Boxes().back().text, "Side does not match currently selected desk order.");
+  EXPECT_EQ(CWnd::GetFocus(), m_frame->GetDeskBar()->GetDlgItem(CL2DeskBar::kComboId))
+      << "the desk orders' list, to pick the right one";
   Advance(1000);
   EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), 2u);
 }

@@ -57,8 +57,9 @@ constexpr char kDefaultSection[] = "LevelTwo-0";
 constexpr UINT kTextCaption = 3534;
 constexpr UINT kTextNoSymbol = 2664;
 constexpr UINT kTextTitle = 416;
-// The status bar: the message line, the position, the symbol's market and the ETB/TPP marks.
-constexpr int kStatusPanes = 4;
+// The status bar: the message line, the position, the symbol's market, the ETB/TPP marks and
+// the new-mail mark.
+constexpr int kStatusPanes = 5;
 constexpr int kMinWidth = 200;
 constexpr int kMinHeight = 140;
 // The maker quotes' stream that also carries the electronic books' tops.
@@ -86,6 +87,7 @@ ON_WM_CLOSE()
 ON_WM_SYSCOMMAND()
 ON_WM_ACTIVATE()
 ON_WM_GETMINMAXINFO()
+ON_WM_LBUTTONDBLCLK()
 ON_COMMAND_RANGE(COrderEntryDlgBar::kBuyId, COrderEntryDlgBar::kSellId, OnSideButton)
 ON_COMMAND_RANGE(COrderEntryDlgBar::kShortId, COrderEntryDlgBar::kShortId, OnSideButton)
 ON_COMMAND_RANGE(COrderEntryDlgBar::kCoverId, COrderEntryDlgBar::kExemptId, OnSideButton)
@@ -203,9 +205,11 @@ int CLevelTwoFrame::OnCreate(LPCREATESTRUCT cs) {
   status->SetPaneInfo(kPanePosition, 0, SBPS_NORMAL, 96);
   status->SetPaneInfo(kPaneMarket, 0, SBPS_NORMAL, 56);
   status->SetPaneInfo(kPaneMarks, 0, SBPS_NORMAL, 72);
+  status->SetPaneInfo(kPaneMail, 0, SBPS_NORMAL, 15);
   status->SetTextFormat(kPanePosition, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   m_statusBar = std::move(status);
   ShowPosition();
+  OnMailIndicatorChanged();
   ApplyControlBars(*this, m_showTitle, m_showMenu, m_statusBar.get(), m_showStatus);
   RecalcLayout();
   return 0;
@@ -1406,4 +1410,15 @@ void CLevelTwoFrame::OnGetMinMaxInfo(MINMAXINFO* info) {
   CBaseFrame::OnGetMinMaxInfo(info);
   // Room for the symbol box and a few rows of each grid, however small the trader drags it.
   info->ptMinTrackSize = CPoint(kMinWidth, kMinHeight);
+}
+
+void CLevelTwoFrame::OnMailIndicatorChanged() {
+  ShowMailMark(m_statusBar && m_statusBar->GetSafeHwnd() ? m_statusBar.get() : nullptr, kPaneMail);
+}
+
+void CLevelTwoFrame::OnLButtonDblClk(UINT flags, CPoint point) {
+  // The status bar hands its double clicks on: one on the mail mark opens the mail.
+  if (!OpenMailFromPane(m_statusBar.get(), kPaneMail, point)) {
+    CBaseFrame::OnLButtonDblClk(flags, point);
+  }
 }

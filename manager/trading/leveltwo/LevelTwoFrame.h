@@ -160,6 +160,8 @@ class CLevelTwoFrame : public CBaseFrame {
   static constexpr int kPanePosition = 1;
   static constexpr int kPaneMarket = 2;
   static constexpr int kPaneMarks = 3;
+  // "M" while new mail waits (and the blink is on); a double click opens the mail.
+  static constexpr int kPaneMail = 4;
   CString GetPaneText(int pane) const;
   // The position pane: "Long n" on blue, "Short n" on red, "Flat".
   void ShowPosition();
@@ -197,6 +199,7 @@ class CLevelTwoFrame : public CBaseFrame {
   // taken afresh (a desk order's ticket stays).
   void OnDestinationsChanged() override;
   void OnAccountsLoaded() override;
+  void OnMailIndicatorChanged() override;
   // The start-up is over: the ticket's symbol and account are taken again, their position with
   // them.
   void OnStartupComplete() override;
@@ -273,6 +276,7 @@ class CLevelTwoFrame : public CBaseFrame {
   void OnActivate(UINT state, CWnd* other, BOOL minimized);
   // The window is never made smaller than 200 x 140.
   void OnGetMinMaxInfo(MINMAXINFO* info);
+  void OnLButtonDblClk(UINT flags, CPoint point);
   void OnUpdateBookMode(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()
 

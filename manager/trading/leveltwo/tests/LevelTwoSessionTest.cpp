@@ -1709,3 +1709,16 @@ TEST_F(LevelTwoSession, EnterOnASideButtonSendsThatSide) {
   Advance(1000);
   EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), 1u) << "one order a press";
 }
+
+TEST_F(LevelTwoSession, NewMailIsMarkedInTheStatusBar) {
+  LogIn();
+  Open();
+  EXPECT_EQ(m_frame->GetPaneText(CLevelTwoFrame::kPaneMail), "");
+  MainFrame().SetNewMail(true);
+  if (!m_global->IsMailBlinkOn()) m_global->FlipMailBlink();
+  m_global->FrameHub.BroadcastMailIndicator();
+  EXPECT_EQ(m_frame->GetPaneText(CLevelTwoFrame::kPaneMail), "M");
+  m_global->FlipMailBlink();
+  m_global->FrameHub.BroadcastMailIndicator();
+  EXPECT_EQ(m_frame->GetPaneText(CLevelTwoFrame::kPaneMail), "") << "the blink's dark half";
+}

@@ -701,7 +701,9 @@ void CLevelTwoFrame::OnBookUpdate(const CBookUpdateMsg& update) {
   } else if (m_scratchBook.Maker == "NOB") {
     m_scratchBook.Maker = "EXB";
   }
-  if (!m_view->PassesMakerFilter(m_scratchBook.Maker)) return;
+  // A Brazilian book lists its brokers whatever makers the filter names.
+  const bool brazil = HasGlobal() && TheGlobal().IsBrazilSymbol(m_bookSymbol, false);
+  if (!brazil && !m_view->PassesMakerFilter(m_scratchBook.Maker)) return;
   const bool market24 = update.Entitlement == kEcnMarket;
   const bool ask = update.Side == 'S';
   if (book.Options().roundBidAsk && m_scratchBook.DisplayType != 4) {

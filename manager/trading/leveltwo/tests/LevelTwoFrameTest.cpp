@@ -30,6 +30,7 @@
 #include "msglib/marketdata/Alert2Msg.h"
 #include "msglib/marketdata/BookItem.h"
 #include "msglib/marketdata/BookMsgs.h"
+#include "msglib/marketdata/BookUpdateMsg.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
@@ -1594,5 +1595,32 @@ TEST_F(LevelTwoFrameTest, TheTraderCannotDragTheWindowSmallerThan200By140) {
     CRect rect;
     frame->GetWindowRect(&rect);
     EXPECT_EQ(rect.Size(), c.got);
+  }
+}
+
+TEST_F(LevelTwoFrameTest, TheMakerFilterLeavesABrazilianBooksBrokersAlone) {
+  // The filter hides XP.
+  SL2Settings& settings = view->Settings();
+  settings.selectEcns = true;
+  settings.removeEcns = true;
+  settings.selectedEcns = {"XP"};
+  settings.filter.Empty();
+  view->LoadMakerFilter();
+  for (const char* symbol : {"IBM", "PETR4.BR"}) {
+    view->LoadSymbol(symbol, true);
+    ASSERT_EQ(frame->GetBookSymbol(), symbol);
+    CBookUpdateMsg update;
+    update.Symbol = symbol;
+    update.Object.Format("%s@XP-1", symbol);
+    update.Side = 'B';
+    update.Action = 'A';
+    update.MarketMaker = "XP";
+    update.Price = 30.5;
+    update.Size = 100;
+    update.EntryNumber = 1;
+    update.Time = "093000";
+    frame->OnUpdateMsg(&update, nullptr);
+    const bool brazil = CString(symbol) == "PETR4.BR";
+    EXPECT_EQ(view->Book().FindBidRowOf("XP") != nullptr, brazil) << symbol;
   }
 }

@@ -1518,7 +1518,9 @@ TEST_F(LevelTwoSession, TheBookModeItemsShowTheWindowsModeAndAskForTheBookAgain)
   EXPECT_EQ(CLevelTwoFrame::GetBookModeText(6), "");
 
   // Sent as a command anyway, it is refused like any disabled item.
-  const auto [cancels, renewals] = BookRequests("IBM");
+  const std::pair<int, int> before = BookRequests("IBM");
+  const int cancels = before.first;
+  const int renewals = before.second;
   auto makerRequests = [&] {
     int count = 0;
     for (const auto& request : m_quoteServer->GetQuoteRequests()) {

@@ -1067,6 +1067,9 @@ void CLevelTwoFrame::OnLinkSymbol(const CString& symbol, const CString& second, 
   if (!m_view || group <= 0 || group != GetLinkGroup()) return;
   const CString chosen = symbol.Find(".O") >= 0 ? second : symbol;
   if (m_levelOneBar) m_levelOneBar->SetSymbolText(chosen);
+  // A trader about to type over the box finds the linked symbol selected.
+  CWnd* box = m_levelOneBar ? m_levelOneBar->GetDlgItem(CL2LevelOneBar::kSymbolId) : nullptr;
+  if (box && CWnd::GetFocus() == box) box->SendMessage(EM_SETSEL, 0, -1);
   m_view->LoadSymbol(chosen, false, false);
 }
 

@@ -1355,6 +1355,16 @@ TEST_F(LevelTwoFrameTest, ALinkedSymbolLoadsHereAndTheMenuBarComesAndGoes) {
   EXPECT_EQ(view->GetSymbol(), "MSFT");
   EXPECT_EQ(frame->GetLevelOneBar()->GetSymbolText(), "MSFT");
   EXPECT_EQ(frame->GetLinkStepSymbol(), "MSFT");
+  // With the focus in the symbol box the linked symbol stands selected there.
+  CWnd* box = frame->GetLevelOneBar()->GetDlgItem(CL2LevelOneBar::kSymbolId);
+  box->SetFocus();
+  box->SendMessage(EM_SETSEL, 0, 0);
+  frame->OnLinkSymbol("AAPL", "", 2, false, 0, 0);
+  DWORD start = 0;
+  DWORD end = 0;
+  box->SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 0u);
+  EXPECT_EQ(end, 4u);
   ASSERT_NE(frame->GetMenu(), nullptr);
   frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdToggleMenu);
   EXPECT_EQ(frame->GetMenu(), nullptr);

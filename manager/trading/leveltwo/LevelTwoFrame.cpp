@@ -1099,6 +1099,7 @@ void CLevelTwoFrame::OnSettingsChanged(int, const CString& text) {
   m_view->LoadSettings(false, mask);
   m_view->ApplyTabOrder();
   m_view->ClearMark();
+  m_view->ForgetLastFill();
   if (m_orderBar) {
     m_orderBar->FillDestinations();
     m_orderBar->FillPriceTypes();
@@ -1118,6 +1119,7 @@ void CLevelTwoFrame::OnSettingsChanged(int, const CString& text) {
 void CLevelTwoFrame::OnClearTicket() {
   if (!m_view || !m_orderBar || !m_levelOneBar) return;
   m_view->ClearMark();
+  m_view->ForgetLastFill();
   if (HasGlobal() && TheGlobal().Settings.LevelTwo.ClearAction == 0) {
     // The window lets go of its symbol.
     m_levelOneBar->SetSymbolText("");

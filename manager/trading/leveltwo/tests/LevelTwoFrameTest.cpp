@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "guilib/GridCtrl.h"
 #include "guilib/OrvStatusBar.h"
@@ -413,6 +415,18 @@ TEST_F(LevelTwoFrameTest, AFillingHotKeyStepsItsPriceOnARepeatedPress) {
     EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), "(Bid) + .02");
     view->OnHotKeyCommand(static_cast<WORD>(row.CommandId), false);
     EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), c.stepped) << c.action;
+  }
+  // The Clear button (keeping the symbol, as the program's default does) and a settings change
+  // end the stepping: the next press fills afresh.
+  m_global->Settings.LevelTwo.ClearAction = 1;
+  for (const auto& reset : std::vector<std::function<void()>>{
+           [&] { frame->SendMessage(WM_COMMAND, COrderEntryDlgBar::kClearId); },
+           [&] { frame->OnSettingsChanged(0, ""); }}) {
+    view->OnHotKeyCommand(static_cast<WORD>(row.CommandId), false);
+    ASSERT_NE(bar.GetText(COrderEntryDlgBar::kPriceId), "(Bid) + .02") << "stepped";
+    reset();
+    view->OnHotKeyCommand(static_cast<WORD>(row.CommandId), false);
+    EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), "(Bid) + .02");
   }
   // Asked for as numbers, the keyword's price is worked out (a market word would stay a word).
   ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));

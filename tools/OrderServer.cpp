@@ -319,6 +319,8 @@ void COrderServer::OnOrder(CServerSession& session, CBaseMsg* received) {
   item->Dest = order.Dest;
   item->ExecInst = order.ExecInst;
   item->GoodTilDate = order.GoodTilDate;
+  item->CommName = order.CommName;
+  item->Currency = order.Currency;
   item->Status = OrderStatus::New;
   item->OrderTime = now;
   item->UpdateTime = now;

@@ -147,6 +147,23 @@ void CBaseFrame::UpdateCaption() {
   doc->SetTitle(WithTitleMarks(title));
 }
 
+CString CBaseFrame::SymbolTitle(const CString& symbol, const CString& name,
+                                const CString& account) {
+  const bool global = HasGlobal();
+  CString accountPart;
+  if (global && TheGlobal().Settings.Misc.AcctInTitle && !account.IsEmpty()) {
+    accountPart = "-" + account;
+  }
+  CString title;
+  if (global && TheGlobal().Settings.General.SymOnLeft) {
+    title.Format("[%s%s] %s", symbol.GetString(), accountPart.GetString(), name.GetString());
+  } else {
+    title.Format("%s [%s%s]", name.GetString(), symbol.GetString(), accountPart.GetString());
+  }
+  title.Trim();
+  return title;
+}
+
 CString CBaseFrame::WithTitleMarks(CString title) {
   const bool global = HasGlobal();
   // The mode notice goes in front, and the demo notice before it.

@@ -147,6 +147,9 @@ class CBaseFrame : public CFrameWnd {
   // The title with the session's marks in front (the demo notice, then the mode notice), each
   // taken out first where it stood.
   static CString WithTitleMarks(CString title);
+  // An order window's title for its symbol: "name [symbol-account]", or "[symbol-account] name"
+  // with the program's "SymOnLeft"; the account only with "AcctInTitle". Trimmed.
+  static CString SymbolTitle(const CString& symbol, const CString& name, const CString& account);
   // A quote request the hub answered from the cache, after OnReplyMsg.
   virtual void OnQuoteReply(CQuoteRplyMsg* reply);
   // Link mode started; the frame whose link is pending joins the new group.

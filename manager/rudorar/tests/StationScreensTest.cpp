@@ -935,6 +935,19 @@ TEST_F(StationScreens, TheLevelTwoWindowShowsItsBookByPriceLevel) {
   EXPECT_EQ(view.CellText(true, 1, CLevelTwoView::kColPrice), "187.43");
   EXPECT_FALSE(frame->GetLevelOneBar()->GetField(CL2LevelOneBar::kLastId).IsEmpty());
   Check(frame->GetSafeHwnd(), "level-two-book", "Level 2: IBM's book by price level");
+  CheckMenu("level-two-book-modes", "Level 2: the View menu's book modes", [&] {
+    CMenu* viewMenu = frame->GetMenu()->GetSubMenu(1);
+    ASSERT_NE(viewMenu, nullptr);
+    for (int i = 0; i < viewMenu->GetMenuItemCount(); ++i) {
+      CMenu* modes = viewMenu->GetSubMenu(i);
+      if (!modes || modes->GetMenuState(CLevelTwoFrame::kCmdBookModeFirst, MF_BYCOMMAND) ==
+                        static_cast<UINT>(-1)) {
+        continue;
+      }
+      frame->UpdateMenuPopup(modes);
+      modes->TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, 80, 80, frame);
+    }
+  });
   frame->ShowDepthBar(true);
   frame->OnFastTimer();
   Check(frame->GetSafeHwnd(), "level-two-depth", "Level 2: the depth bar over the book");

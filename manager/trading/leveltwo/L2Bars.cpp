@@ -105,6 +105,18 @@ void CL2LevelOneBar::ClearFigures() {
   ShowDirection('?');
 }
 
+void CL2LevelOneBar::AlignVolume(bool left) {
+  CWnd* field = GetDlgItem(kVolumeId);
+  if (!field || left == IsVolumeLeft()) return;
+  field->ModifyStyle(left ? SS_RIGHT : 0, left ? 0 : SS_RIGHT);
+  field->Invalidate();
+}
+
+bool CL2LevelOneBar::IsVolumeLeft() const {
+  const CWnd* field = GetDlgItem(kVolumeId);
+  return field && (field->GetStyle() & SS_TYPEMASK) != SS_RIGHT;
+}
+
 BEGIN_MESSAGE_MAP(CL2TickArrow, CStatic)
 ON_WM_PAINT()
 END_MESSAGE_MAP()

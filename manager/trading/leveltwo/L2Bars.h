@@ -62,6 +62,9 @@ class CL2LevelOneBar : public CDialogBar {
   void SetField(UINT id, const CString& text);
   CString GetField(UINT id) const;
   void ClearFigures();
+  // The volume on the left of its field (the program's "LeftAlignVol") or on the right.
+  void AlignVolume(bool left);
+  bool IsVolumeLeft() const;
 
   BOOL Create(CWnd* parent, UINT templateId, UINT style, UINT barId) override;
   // The tick arrow and the change's colours from the symbol's direction ('U', 'D', else none):

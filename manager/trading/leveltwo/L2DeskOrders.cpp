@@ -285,8 +285,14 @@ bool CLevelTwoView::LinkDeskOrder(COrderMsg& order) {
       : order.Side != desk->Side ? "Side does not match currently selected desk order."
                                  : nullptr;
   if (refusal) {
+    CWndGuard guard(this);
     XMessageBox(m_frame->GetSafeHwnd(), refusal, LoadResText(kTextDeskCaption),
                 MB_OK | MB_ICONWARNING, nullptr);
+    // The trader picks the right desk order next.
+    CL2DeskBar* deskBar = guard.IsAlive() ? m_frame->GetDeskBar() : nullptr;
+    if (CWnd* list = deskBar ? deskBar->GetDlgItem(CL2DeskBar::kComboId) : nullptr) {
+      list->SetFocus();
+    }
     return false;
   }
   order.OrderFlags |= kFlagDeskChild;
@@ -325,6 +331,7 @@ void COrderEntryDlgBar::ApplyDeskOrder() {
   ApplyDestinationDisplay(dest);
   SelectText(kCommissionId, desk->CommName);
   SelectText(kStationId, desk->Station);
+  SelectText(kCurrencyId, desk->Currency);
   const char side = desk->Side;
   SelectSide(side == 'B' || side == 'C' || side == 'E' || side == 'S' || side == 'T' ? side : 0);
 }

@@ -9,6 +9,7 @@
 #include "guilib/GuiHelpers.h"
 #include "guilib/OrvStatusBar.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/FrameShared.h"
 #include "manager/core/frame/MainFrame.h"
@@ -56,8 +57,9 @@ constexpr char kDefaultSection[] = "LevelTwo-0";
 constexpr UINT kTextCaption = 3534;
 constexpr UINT kTextNoSymbol = 2664;
 constexpr UINT kTextTitle = 416;
-// The status bar: the message line, the position, the symbol's market and the ETB/TPP marks.
-constexpr int kStatusPanes = 4;
+// The status bar: the message line, the position, the symbol's market, the ETB/TPP marks and
+// the new-mail mark.
+constexpr int kStatusPanes = 5;
 constexpr int kMinWidth = 200;
 constexpr int kMinHeight = 140;
 // The maker quotes' stream that also carries the electronic books' tops.
@@ -84,6 +86,8 @@ ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_WM_SYSCOMMAND()
 ON_WM_ACTIVATE()
+ON_WM_GETMINMAXINFO()
+ON_WM_LBUTTONDBLCLK()
 ON_COMMAND_RANGE(COrderEntryDlgBar::kBuyId, COrderEntryDlgBar::kSellId, OnSideButton)
 ON_COMMAND_RANGE(COrderEntryDlgBar::kShortId, COrderEntryDlgBar::kShortId, OnSideButton)
 ON_COMMAND_RANGE(COrderEntryDlgBar::kCoverId, COrderEntryDlgBar::kExemptId, OnSideButton)
@@ -98,6 +102,8 @@ ON_COMMAND(kCmdHkButtonBar, OnToggleHkButtonBar)
 ON_COMMAND(kCmdEditHkButtons, EditHkButtons)
 ON_UPDATE_COMMAND_UI(kCmdHkButtonBar, OnUpdateHkButtonBar)
 ON_UPDATE_COMMAND_UI(kCmdEditHkButtons, OnUpdateHkButtonBar)
+ON_COMMAND_RANGE(kCmdBookModeFirst, kCmdBookModeLast, OnBookMode)
+ON_UPDATE_COMMAND_UI_RANGE(kCmdBookModeFirst, kCmdBookModeLast, OnUpdateBookMode)
 ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdLevelOneBar, OnUpdateViewItem)
 ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdStatusBar, OnUpdateViewItem)
 ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdExQuoteBar, OnUpdateViewItem)
@@ -110,6 +116,7 @@ ON_UPDATE_COMMAND_UI_RANGE(COpenOrdersBar::kCmdCancel, COpenOrdersBar::kCmdHisto
                            OnUpdateOpenOrderItem)
 ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdDepthBar, OnUpdateViewItem)
 ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdOrderBar, OnUpdateViewItem)
+ON_UPDATE_COMMAND_UI(CLevelTwoFrame::kCmdThirdRow, OnUpdateViewItem)
 ON_UPDATE_COMMAND_UI(CLevelTwoView::kCmdHeaders, OnUpdateViewItem)
 ON_UPDATE_COMMAND_UI(CLevelTwoView::kCmdScrollBar, OnUpdateViewItem)
 ON_UPDATE_COMMAND_UI(CLevelTwoView::kCmdToolTips, OnUpdateViewItem)
@@ -198,9 +205,11 @@ int CLevelTwoFrame::OnCreate(LPCREATESTRUCT cs) {
   status->SetPaneInfo(kPanePosition, 0, SBPS_NORMAL, 96);
   status->SetPaneInfo(kPaneMarket, 0, SBPS_NORMAL, 56);
   status->SetPaneInfo(kPaneMarks, 0, SBPS_NORMAL, 72);
+  status->SetPaneInfo(kPaneMail, 0, SBPS_NORMAL, 15);
   status->SetTextFormat(kPanePosition, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   m_statusBar = std::move(status);
   ShowPosition();
+  OnMailIndicatorChanged();
   ApplyControlBars(*this, m_showTitle, m_showMenu, m_statusBar.get(), m_showStatus);
   RecalcLayout();
   return 0;
@@ -232,6 +241,9 @@ void CLevelTwoFrame::OnFrameReady() {
     m_orderBar->FillCommissions();
   }
   if (m_view) m_view->ApplyTabOrder();
+  if (m_levelOneBar && HasGlobal()) {
+    m_levelOneBar->AlignVolume(TheGlobal().Settings.LevelTwo.LeftAlignVol);
+  }
   LoadHkButtons();
   UpdateTitle();
   if (!m_view) return;
@@ -375,16 +387,26 @@ void CLevelTwoFrame::SetBookMode(int mode, bool resubscribe) {
   if (GetSafeHwnd()) UpdateTitle();
 }
 
-void CLevelTwoFrame::UpdateTitle() {
+void CLevelTwoFrame::UpdateTitle(const CString& accountArg) {
   CString title = GetBookModeText(m_bookMode);
   const CString symbol = GetDisplaySymbol();
-  if (!symbol.IsEmpty()) title += " - " + symbol;
+  const CQuoteInfo* quote = m_view ? m_view->GetQuoteRecord() : nullptr;
+  const CString name = quote ? quote->Description() : CString();
+  CString account = accountArg;
+  account.Trim();
+  if (account.IsEmpty() && m_orderBar && m_orderBar->GetSafeHwnd()) {
+    account = m_orderBar->GetText(COrderEntryDlgBar::kAccountId);
+  }
+  if (!symbol.IsEmpty() || !name.IsEmpty()) {
+    const CString symbolTitle = SymbolTitle(symbol, name, account);
+    title = title.IsEmpty() ? symbolTitle : title + " - " + symbolTitle;
+  }
   if (GetLinkGroup() > 0) {
     CString group;
     group.Format(" - (%d)", GetLinkGroup());
     title += group;
   }
-  SetWindowText(title);
+  SetWindowText(WithTitleMarks(title));
 }
 
 void CLevelTwoFrame::SetStatusText(const CString& text, COLORREF color) {
@@ -444,6 +466,12 @@ void CLevelTwoFrame::OnStationConfig() {
     m_orderBar->FillDestinations();
     m_orderBar->FillTimesInForce();
     m_orderBar->FillPriceTypes();
+    // The currency is the trader's to choose only where the station has the right.
+    if (CWnd* currency = m_orderBar->GetDlgItem(COrderEntryDlgBar::kCurrencyId)) {
+      const bool allowed = HasGlobal() && (TheGlobal().StationCfg.Features2 & 0x8000) != 0;
+      currency->EnableWindow(allowed ? TRUE : FALSE);
+      if (!allowed) m_orderBar->SelectText(COrderEntryDlgBar::kCurrencyId, CString());
+    }
   }
   const CString symbol = GetDisplaySymbol();
   if (!m_view || symbol.IsEmpty()) return;
@@ -456,12 +484,15 @@ void CLevelTwoFrame::OnStationConfig() {
 }
 
 void CLevelTwoFrame::SetOrderSymbolAccount(const CString& symbol, const CString& account) {
-  if (symbol == m_orderSymbol && account == m_orderAccount) return;
-  m_orderSymbol = symbol;
-  m_orderAccount = account;
-  m_position = m_view ? m_view->GetPosition() : 0;
-  ShowPosition();
-  RequestEtbInfo();
+  if (symbol != m_orderSymbol || account != m_orderAccount) {
+    m_orderSymbol = symbol;
+    m_orderAccount = account;
+    m_position = m_view ? m_view->GetPosition() : 0;
+    ShowPosition();
+    RequestEtbInfo();
+  }
+  // The symbol's quote has come by now: the caption takes the company's name and the account.
+  UpdateTitle(account);
 }
 
 void CLevelTwoFrame::RequestEtbInfo() {
@@ -571,7 +602,7 @@ void CLevelTwoFrame::OnBookReply(CBookRplyMsg& reply, bool list) {
   m_view->FinishSnapshot(true);
 }
 
-void CLevelTwoFrame::OnUpdateMsg(CBaseMsg* msg, void*) {
+void CLevelTwoFrame::OnUpdateMsg(CBaseMsg* msg, void* context) {
   if (!msg || !m_view) return;
   switch (msg->MsgType) {
     case MsgTypes::QuoteMsg:
@@ -605,6 +636,8 @@ void CLevelTwoFrame::OnUpdateMsg(CBaseMsg* msg, void*) {
       // The open-orders bar that would take it holds no orders here.
       return;
     case MsgTypes::OrderUpdateMsg: {
+      // A leg of a multi-leg order is the whole order's business, not this book's.
+      if (CSymbolTests::IsComplexOrderLeg(static_cast<const COrderUpdateItem*>(context))) return;
       const auto& update = *static_cast<COrderUpdateMsg*>(msg);
       if (m_deskBar) m_deskBar->OnOrderUpdate(update);
       if (update.Sym != m_bookSymbol) return;
@@ -669,7 +702,9 @@ void CLevelTwoFrame::OnBookUpdate(const CBookUpdateMsg& update) {
   } else if (m_scratchBook.Maker == "NOB") {
     m_scratchBook.Maker = "EXB";
   }
-  if (!m_view->PassesMakerFilter(m_scratchBook.Maker)) return;
+  // A Brazilian book lists its brokers whatever makers the filter names.
+  const bool brazil = HasGlobal() && TheGlobal().IsBrazilSymbol(m_bookSymbol, false);
+  if (!brazil && !m_view->PassesMakerFilter(m_scratchBook.Maker)) return;
   const bool market24 = update.Entitlement == kEcnMarket;
   const bool ask = update.Side == 'S';
   if (book.Options().roundBidAsk && m_scratchBook.DisplayType != 4) {
@@ -804,6 +839,17 @@ void CLevelTwoFrame::OnUpdateViewItem(CCmdUI* ui) {
     case kCmdOrderBar:
       checked = IsOrderBarShown();
       break;
+    case kCmdExQuoteBar:
+      checked = IsExQuoteBarShown();
+      break;
+    case kCmdOpenOrdersBar:
+      checked = IsOpenOrdersBarShown();
+      break;
+    case kCmdThirdRow:
+      // The third row is the order-entry bar's: offered only while that bar shows.
+      ui->Enable(IsOrderBarShown() ? TRUE : FALSE);
+      checked = m_orderBar && m_orderBar->IsThirdRowShown();
+      break;
     case CLevelTwoView::kCmdHeaders:
       checked = m_view && m_view->Settings().showHeader;
       break;
@@ -830,6 +876,20 @@ void CLevelTwoFrame::ShowDepthBar(bool show) {
 
 void CLevelTwoFrame::OnDestinationsChanged() {
   if (m_orderBar) m_orderBar->FillDestinations();
+  if (!m_view) return;
+  // Makers that became destinations, or stopped being ones, are marked afresh.
+  CL2Book& book = m_view->Book();
+  for (const CL2Book::Side* side : {&book.GetBids(), &book.GetAsks()}) {
+    for (CBidAskRow* row : *side) {
+      if (row) row->IsDestination = m_view->IsDestination(row->Maker);
+    }
+  }
+  m_bookDirty = true;
+  // The symbol's ticket afresh, from its default destination.
+  if (m_orderBar && !m_view->GetSymbol().IsEmpty() && !GetCurrentDeskOrder()) {
+    m_orderBar->ClearTicket(false);
+    m_view->ApplyBarDefaults();
+  }
 }
 
 void CLevelTwoFrame::OnAccountsLoaded() {
@@ -898,14 +958,42 @@ void CLevelTwoFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
 
 // --- Commands and keys ---------------------------------------------------------------------------
 
+namespace {
+// The side a side button of the order-entry bar sends.
+char SideOfButton(UINT id) {
+  switch (id) {
+    case COrderEntryDlgBar::kBuyId:
+      return 'B';
+    case COrderEntryDlgBar::kSellId:
+      return 'S';
+    case COrderEntryDlgBar::kShortId:
+      return 'T';
+    case COrderEntryDlgBar::kCoverId:
+      return 'C';
+    case COrderEntryDlgBar::kExemptId:
+      return 'E';
+    default:
+      return 0;
+  }
+}
+}  // namespace
+
 void CLevelTwoFrame::OnSideButton(UINT id) {
   if (!m_view || (HasGlobal() && TheGlobal().Settings.LevelTwo.DisableButtons)) return;
-  const char side = id == COrderEntryDlgBar::kBuyId      ? 'B'
-                    : id == COrderEntryDlgBar::kSellId   ? 'S'
-                    : id == COrderEntryDlgBar::kCoverId  ? 'C'
-                    : id == COrderEntryDlgBar::kExemptId ? 'E'
-                                                         : 'T';
+  if (const char side = SideOfButton(id)) m_view->SendBarOrder(side);
+}
+
+bool CLevelTwoFrame::SendFromSideButton(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN || msg.wParam != VK_RETURN || (msg.lParam & (1 << 30)) != 0 ||
+      !m_view || !m_orderBar || !m_orderBar->GetSafeHwnd() ||
+      !::IsChild(m_orderBar->GetSafeHwnd(), msg.hwnd)) {
+    return false;
+  }
+  const char side = SideOfButton(static_cast<UINT>(::GetDlgCtrlID(msg.hwnd)));
+  if (!side) return false;
+  m_orderBar->SelectSide(side);
   m_view->SendBarOrder(side);
+  return true;
 }
 
 void CLevelTwoFrame::OnPositionButton() {
@@ -983,6 +1071,9 @@ void CLevelTwoFrame::OnLinkSymbol(const CString& symbol, const CString& second, 
   if (!m_view || group <= 0 || group != GetLinkGroup()) return;
   const CString chosen = symbol.Find(".O") >= 0 ? second : symbol;
   if (m_levelOneBar) m_levelOneBar->SetSymbolText(chosen);
+  // A trader about to type over the box finds the linked symbol selected.
+  CWnd* box = m_levelOneBar ? m_levelOneBar->GetDlgItem(CL2LevelOneBar::kSymbolId) : nullptr;
+  if (box && CWnd::GetFocus() == box) box->SendMessage(EM_SETSEL, 0, -1);
   m_view->LoadSymbol(chosen, false, false);
 }
 
@@ -1012,17 +1103,27 @@ void CLevelTwoFrame::OnSettingsChanged(int, const CString& text) {
   m_view->LoadSettings(false, mask);
   m_view->ApplyTabOrder();
   m_view->ClearMark();
+  m_view->ForgetLastFill();
   if (m_orderBar) {
     m_orderBar->FillDestinations();
+    m_orderBar->FillPriceTypes();
     m_orderBar->FillTimesInForce();
+  }
+  if (m_levelOneBar && HasGlobal()) {
+    m_levelOneBar->AlignVolume(TheGlobal().Settings.LevelTwo.LeftAlignVol);
   }
   Subscribe(m_bookSymbol, true, true, true);
   m_view->RefreshBook();
+  // Several stations at once: the caption takes this one's colours again.
+  if (HasGlobal() && TheGlobal().CmdLine.Multi && (GetStyle() & WS_CAPTION)) {
+    ShowInstanceCaption();
+  }
 }
 
 void CLevelTwoFrame::OnClearTicket() {
   if (!m_view || !m_orderBar || !m_levelOneBar) return;
   m_view->ClearMark();
+  m_view->ForgetLastFill();
   if (HasGlobal() && TheGlobal().Settings.LevelTwo.ClearAction == 0) {
     // The window lets go of its symbol.
     m_levelOneBar->SetSymbolText("");
@@ -1184,6 +1285,7 @@ BOOL CLevelTwoFrame::PreTranslateMessage(MSG* msg) {
       return TRUE;
     }
   }
+  if (SendFromSideButton(*msg)) return TRUE;
   // Enter in the symbol box loads the typed symbol.
   if (keyDown && msg->wParam == VK_RETURN && fromBox) {
     if (!ReturnFocusAfterSymbol()) ApplySymbolEntry();
@@ -1286,4 +1388,48 @@ void CLevelTwoFrame::TransmitOrder() {
   // A new symbol first: its quote reply sends the order.
   m_sendAfterLoad = true;
   m_view->LoadSymbol(typed, false);
+}
+
+// --- Book modes ----------------------------------------------------------------------------------
+
+namespace {
+// The first command stands for mode 2; mode 1 has no command.
+int BookModeOfCommand(UINT id) {
+  return static_cast<int>(id - CLevelTwoFrame::kCmdBookModeFirst) + 2;
+}
+}  // namespace
+
+void CLevelTwoFrame::OnBookMode(UINT id) { SetBookMode(BookModeOfCommand(id), true); }
+
+void CLevelTwoFrame::OnUpdateBookMode(CCmdUI* ui) {
+  // Offered to no one: the menu only shows which mode the window is in.
+  ui->Enable(FALSE);
+  ui->SetCheck(BookModeOfCommand(ui->m_nID) == m_bookMode ? 1 : 0);
+}
+
+void CLevelTwoFrame::OnStartupComplete() {
+  // Windows restored before the accounts and positions were in take the ticket's position now.
+  if (!m_view || !m_levelOneBar || !m_orderBar || !HasGlobal()) return;
+  CString root;
+  CString shareClass;
+  TheGlobal().SplitShareClass(m_levelOneBar->GetSymbolText().Trim(), root, shareClass);
+  m_orderSymbol.Empty();
+  SetOrderSymbolAccount(root, m_orderBar->GetText(COrderEntryDlgBar::kAccountId));
+}
+
+void CLevelTwoFrame::OnGetMinMaxInfo(MINMAXINFO* info) {
+  CBaseFrame::OnGetMinMaxInfo(info);
+  // Room for the symbol box and a few rows of each grid, however small the trader drags it.
+  info->ptMinTrackSize = CPoint(kMinWidth, kMinHeight);
+}
+
+void CLevelTwoFrame::OnMailIndicatorChanged() {
+  ShowMailMark(m_statusBar && m_statusBar->GetSafeHwnd() ? m_statusBar.get() : nullptr, kPaneMail);
+}
+
+void CLevelTwoFrame::OnLButtonDblClk(UINT flags, CPoint point) {
+  // The status bar hands its double clicks on: one on the mail mark opens the mail.
+  if (!OpenMailFromPane(m_statusBar.get(), kPaneMail, point)) {
+    CBaseFrame::OnLButtonDblClk(flags, point);
+  }
 }

@@ -136,7 +136,9 @@ class CLevelTwoFrame : public CBaseFrame {
   void RegisterAccountMessages(bool on);
   // The book symbol with the share class of the view's symbol.
   CString GetDisplaySymbol() const;
-  void UpdateTitle();
+  // The caption: the book mode's name, then the symbol's title with the company's name and
+  // (with "AcctInTitle") the account, the bar's when `account` is empty; the link group last.
+  void UpdateTitle(const CString& account = CString());
   void SetStatusText(const CString& text, COLORREF color);
   // The first reply or update of a new subscription: the book starts afresh.
   void OnFirstBookData();
@@ -158,6 +160,8 @@ class CLevelTwoFrame : public CBaseFrame {
   static constexpr int kPanePosition = 1;
   static constexpr int kPaneMarket = 2;
   static constexpr int kPaneMarks = 3;
+  // "M" while new mail waits (and the blink is on); a double click opens the mail.
+  static constexpr int kPaneMail = 4;
   CString GetPaneText(int pane) const;
   // The position pane: "Long n" on blue, "Short n" on red, "Flat".
   void ShowPosition();
@@ -191,8 +195,14 @@ class CLevelTwoFrame : public CBaseFrame {
   void OnReplyMsg(CBaseMsg* msg) override;
   void OnFastTimer() override;
   void OnTimer5s() override;
+  // The destination list refilled, the rows' destination marks renewed and the symbol's ticket
+  // taken afresh (a desk order's ticket stays).
   void OnDestinationsChanged() override;
   void OnAccountsLoaded() override;
+  void OnMailIndicatorChanged() override;
+  // The start-up is over: the ticket's symbol and account are taken again, their position with
+  // them.
+  void OnStartupComplete() override;
   void OnEcnListChanged(const std::vector<CString>& list) override;
   void OnBrokerCodesChanged() override;
   // The station's features decide the bar's lists; the symbol is asked for afresh.
@@ -227,6 +237,12 @@ class CLevelTwoFrame : public CBaseFrame {
   int GetBookMode() const { return m_bookMode; }
   // The caption's base for a mode; empty outside 1 to 5.
   static CString GetBookModeText(int mode);
+  // The View menu's book modes 2 to 5, in this order; always disabled, the current one checked.
+  static constexpr UINT kCmdBookModeFirst = 33155;
+  static constexpr UINT kCmdBookModeLast = 33158;
+  // A book-mode command's handler: the window asks for its symbol again under that mode. The
+  // disabled items never run it.
+  void OnBookMode(UINT id);
   void ApplySymbolEntry() override;
   bool IsValidSymbolEntry() override;
   BOOL PreTranslateMessage(MSG* msg) override;
@@ -259,6 +275,10 @@ class CLevelTwoFrame : public CBaseFrame {
   // Activated, the symbol box takes the focus; while link mode runs the window joins its group
   // and loads its symbol.
   void OnActivate(UINT state, CWnd* other, BOOL minimized);
+  // The window is never made smaller than 200 x 140.
+  void OnGetMinMaxInfo(MINMAXINFO* info);
+  void OnLButtonDblClk(UINT flags, CPoint point);
+  void OnUpdateBookMode(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -287,6 +307,9 @@ class CLevelTwoFrame : public CBaseFrame {
   // Enter in the symbol box after a letter typed in an order field: the symbol loads and the
   // field takes the focus back with its text selected. False when no field waits.
   bool ReturnFocusAfterSymbol();
+  // Enter (not repeated) on a side button of the order-entry bar selects that side and sends
+  // the bar's order; false for any other key or control.
+  bool SendFromSideButton(const MSG& msg);
 
   CLevelTwoView* m_view = nullptr;
   std::unique_ptr<CL2LevelOneBar> m_levelOneBar;

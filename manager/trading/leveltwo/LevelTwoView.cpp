@@ -1423,8 +1423,12 @@ void CLevelTwoView::FillBarFromRow(bool ask, int gridRow) {
     FormatScaledPrice(text, sizeof text, row->Price, row->Precision);
     bar->SetText(COrderEntryDlgBar::kPriceId, text);
   }
-  // A click on a bid joins it with a buy; on an ask, with a sale.
-  if (!keys.DisableSides) bar->SelectSide(ask ? 'S' : 'B');
+  // The bid grid buys and the ask grid takes the side that closes the position, a short sale
+  // when there is none to close; "TakeJoin" swaps the grids.
+  if (!keys.DisableSides) {
+    const bool buy = ask == m_global->Settings.VurGeneral.TakeJoin;
+    bar->SelectSide(buy ? 'B' : GetPosition() > 0 ? 'S' : 'T');
+  }
   if (CWnd* price = bar->GetDlgItem(COrderEntryDlgBar::kPriceId)) price->SetFocus();
 }
 

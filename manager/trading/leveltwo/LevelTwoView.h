@@ -237,6 +237,7 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   bool IsSwipeLoop() const { return m_swipeLoop; }
   // Forgets the marked row and the hot-key walk down the book.
   void ClearMark();
+  void ForgetLastFill() { m_lastFillId = 0; }
 
   // ---- Hot keys (the table's commands; `send` for the second range, which sends at once)
   // An order row naming another symbol loads it first and runs when its quote arrives; a

@@ -659,17 +659,7 @@ void CLevelOneFrame::UpdateTitle(const CString& accountArg) {
   const CString description = m_row.quoteInfo ? m_row.quoteInfo->Description() : CString();
   CString account = accountArg;
   if (account.IsEmpty() && AccountBox()) AccountBox()->GetWindowText(account);
-  CString accountPart;
-  if (HasGlobal() && TheGlobal().Settings.Misc.AcctInTitle && !account.IsEmpty()) {
-    accountPart = "-" + account;
-  }
-  CString title;
-  if (HasGlobal() && TheGlobal().Settings.General.SymOnLeft) {
-    title.Format("[%s%s] %s", symbol.GetString(), accountPart.GetString(), description.GetString());
-  } else {
-    title.Format("%s [%s%s]", description.GetString(), symbol.GetString(), accountPart.GetString());
-  }
-  title.Trim();
+  CString title = SymbolTitle(symbol, description, account);
   // A ticket without a symbol is named after its kind.
   if (symbol.IsEmpty() && description.IsEmpty()) title = LoadResText(kTextTicketCaption);
   if (GetLinkGroup() > 0) {

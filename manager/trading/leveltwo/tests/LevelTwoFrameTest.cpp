@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "guilib/GridCtrl.h"
 #include "guilib/OrvStatusBar.h"
@@ -30,10 +32,13 @@
 #include "msglib/marketdata/Alert2Msg.h"
 #include "msglib/marketdata/BookItem.h"
 #include "msglib/marketdata/BookMsgs.h"
+#include "msglib/marketdata/BookUpdateMsg.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/orders/OrderMsg.h"
+#include "msglib/orders/OrderUpdateItem.h"
+#include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/PositionMsgs.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
@@ -411,6 +416,18 @@ TEST_F(LevelTwoFrameTest, AFillingHotKeyStepsItsPriceOnARepeatedPress) {
     view->OnHotKeyCommand(static_cast<WORD>(row.CommandId), false);
     EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), c.stepped) << c.action;
   }
+  // The Clear button (keeping the symbol, as the program's default does) and a settings change
+  // end the stepping: the next press fills afresh.
+  m_global->Settings.LevelTwo.ClearAction = 1;
+  for (const auto& reset : std::vector<std::function<void()>>{
+           [&] { frame->SendMessage(WM_COMMAND, COrderEntryDlgBar::kClearId); },
+           [&] { frame->OnSettingsChanged(0, ""); }}) {
+    view->OnHotKeyCommand(static_cast<WORD>(row.CommandId), false);
+    ASSERT_NE(bar.GetText(COrderEntryDlgBar::kPriceId), "(Bid) + .02") << "stepped";
+    reset();
+    view->OnHotKeyCommand(static_cast<WORD>(row.CommandId), false);
+    EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), "(Bid) + .02");
+  }
   // Asked for as numbers, the keyword's price is worked out (a market word would stay a word).
   ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
   view->Settings().priceAsNum = true;
@@ -591,6 +608,18 @@ TEST_F(LevelTwoFrameTest, AStationConfigurationRefillsTheBarAndAsksForTheSymbolA
   ASSERT_TRUE(WaitFor([&] { return m_quoteServer->GetBookRequests().size() > requests; }))
       << "the books are asked for again";
   EXPECT_TRUE(BookRegistered("IBM@ARB-0"));
+
+  // The currency right comes and goes with the configuration; without it the choice goes.
+  COrderEntryDlgBar& bar = *frame->GetOrderBar();
+  CWnd* currency = bar.GetDlgItem(COrderEntryDlgBar::kCurrencyId);
+  config.Features2 = 0x8000;
+  m_orderServer->Push(config);
+  ASSERT_TRUE(WaitFor([&] { return currency->IsWindowEnabled() != FALSE; }));
+  ASSERT_TRUE(bar.SelectText(COrderEntryDlgBar::kCurrencyId, "CAD"));
+  config.Features2 = 0;
+  m_orderServer->Push(config);
+  ASSERT_TRUE(WaitFor([&] { return currency->IsWindowEnabled() == FALSE; }));
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kCurrencyId), "");
 }
 
 TEST_F(LevelTwoFrameTest, TheDepthBarSharesEachHalfByTheLevelsSizes) {
@@ -1355,6 +1384,16 @@ TEST_F(LevelTwoFrameTest, ALinkedSymbolLoadsHereAndTheMenuBarComesAndGoes) {
   EXPECT_EQ(view->GetSymbol(), "MSFT");
   EXPECT_EQ(frame->GetLevelOneBar()->GetSymbolText(), "MSFT");
   EXPECT_EQ(frame->GetLinkStepSymbol(), "MSFT");
+  // With the focus in the symbol box the linked symbol stands selected there.
+  CWnd* box = frame->GetLevelOneBar()->GetDlgItem(CL2LevelOneBar::kSymbolId);
+  box->SetFocus();
+  box->SendMessage(EM_SETSEL, 0, 0);
+  frame->OnLinkSymbol("AAPL", "", 2, false, 0, 0);
+  DWORD start = 0;
+  DWORD end = 0;
+  box->SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 0u);
+  EXPECT_EQ(end, 4u);
   ASSERT_NE(frame->GetMenu(), nullptr);
   frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdToggleMenu);
   EXPECT_EQ(frame->GetMenu(), nullptr);
@@ -1562,5 +1601,65 @@ TEST(DeskOrderText, FieldsAreReadUpToTheFirstEmptyOne) {
     }
     EXPECT_EQ(drop->info.tif, c.tif) << c.text.GetString();
     EXPECT_EQ(drop->info.price, c.price) << c.text.GetString();
+  }
+}
+
+TEST_F(LevelTwoFrameTest, AnOrderUpdateOfTheSymbolShowsItsLineUnlessItIsALegOfAMultiLegOrder) {
+  view->LoadSymbol("IBM", true);
+  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  COrderUpdateMsg update;
+  update.Sym = "IBM";
+  update.SubType = 'N';
+  update.LogMsg = "Leg of IBM filled";
+  COrderUpdateItem record;
+  record.Sym = "IBM";
+  record.OrderFlags2 = 0x10;
+  frame->SetStatusText("", 0);
+  frame->OnUpdateMsg(&update, &record);
+  EXPECT_EQ(frame->GetStatusText(), "") << "a leg";
+  record.OrderFlags2 = 0;
+  update.LogMsg = "Order for IBM filled";
+  frame->OnUpdateMsg(&update, &record);
+  EXPECT_EQ(frame->GetStatusText(), "Order for IBM filled");
+}
+
+TEST_F(LevelTwoFrameTest, TheTraderCannotDragTheWindowSmallerThan200By140) {
+  struct Case {
+    CRect asked;
+    CSize got;
+  };
+  for (const Case& c : {Case{CRect(10, 10, 110, 90), CSize(200, 140)},
+                        Case{CRect(10, 10, 211, 151), CSize(201, 141)}}) {
+    InjectMoveResize(hwnd, c.asked);
+    CRect rect;
+    frame->GetWindowRect(&rect);
+    EXPECT_EQ(rect.Size(), c.got);
+  }
+}
+
+TEST_F(LevelTwoFrameTest, TheMakerFilterLeavesABrazilianBooksBrokersAlone) {
+  // The filter hides XP.
+  SL2Settings& settings = view->Settings();
+  settings.selectEcns = true;
+  settings.removeEcns = true;
+  settings.selectedEcns = {"XP"};
+  settings.filter.Empty();
+  view->LoadMakerFilter();
+  for (const char* symbol : {"IBM", "PETR4.BR"}) {
+    view->LoadSymbol(symbol, true);
+    ASSERT_EQ(frame->GetBookSymbol(), symbol);
+    CBookUpdateMsg update;
+    update.Symbol = symbol;
+    update.Object.Format("%s@XP-1", symbol);
+    update.Side = 'B';
+    update.Action = 'A';
+    update.MarketMaker = "XP";
+    update.Price = 30.5;
+    update.Size = 100;
+    update.EntryNumber = 1;
+    update.Time = "093000";
+    frame->OnUpdateMsg(&update, nullptr);
+    const bool brazil = CString(symbol) == "PETR4.BR";
+    EXPECT_EQ(view->Book().FindBidRowOf("XP") != nullptr, brazil) << symbol;
   }
 }

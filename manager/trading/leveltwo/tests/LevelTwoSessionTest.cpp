@@ -8,12 +8,14 @@
 #include <memory>
 #include <set>
 
+#include "guilib/Caption.h"
 #include "guilib/GridCtrl.h"
 #include "guilib/OrvStatusBar.h"
 #include "manager/admin/PropDestItemEx.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/app/FirmTableDialogs.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
@@ -172,10 +174,16 @@ class LevelTwoSession : public LoggedInSession {
     return m_frame->PreTranslateMessage(&msg) != FALSE;
   }
   // The parent of the desk-order tests: a buy of 1000 IBM the station sent earlier; its record
-  // id once the cache holds it, else 0.
-  int SendParent(CLevelTwoView& view) {
+  // id once the cache holds it, else 0. With `currency` it goes from the third row with that
+  // currency and the DEMO commission schedule.
+  int SendParent(CLevelTwoView& view, const char* currency = nullptr) {
     TypeSymbol("IBM");
     COrderEntryDlgBar& bar = FillTicket(view, "1000", "150.25");
+    if (currency) {
+      if (!bar.IsThirdRowShown()) m_frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdThirdRow);
+      EXPECT_TRUE(bar.SelectText(COrderEntryDlgBar::kCurrencyId, currency));
+      EXPECT_TRUE(bar.SelectText(COrderEntryDlgBar::kCommissionId, "DEMO"));
+    }
     ClickCenter(bar.GetDlgItem(COrderEntryDlgBar::kBuyId));
     const bool held = WaitFor([&] {
       return ServerOrder() && m_global->Cache.FindOrderByNumber(ServerOrder()->RecordId);
@@ -1164,9 +1172,14 @@ TEST_F(LevelTwoSession, TheReserveOrderSendsTheBarsOrderWithItsAttributesOnce) {
 TEST_F(LevelTwoSession, ADroppedDeskOrderFillsTheTicketAndItsChildrenCarryItsRecord) {
   LogIn();
   CLevelTwoView& view = Open();
-  const int parent = SendParent(view);
+  // The parent goes in Canadian dollars, not the symbol's own currency.
+  const int parent = SendParent(view, "CAD");
   ASSERT_GT(parent, 0);
   COrderEntryDlgBar& bar = *m_frame->GetOrderBar();
+  ASSERT_EQ(m_global->Cache.FindOrderByNumber(parent)->Currency, "CAD");
+  // The ticket in between moved on to other values.
+  bar.SelectText(COrderEntryDlgBar::kCurrencyId, "USD");
+  bar.SelectText(COrderEntryDlgBar::kCommissionId, LoadResText(2861));
 
   // Dropped from outside: the window takes desk orders, the ticket is the desk order's.
   DropDeskOrder(view, parent);
@@ -1179,6 +1192,8 @@ TEST_F(LevelTwoSession, ADroppedDeskOrderFillsTheTicketAndItsChildrenCarryItsRec
   EXPECT_EQ(bar.GetSelectedSide(), 'B');
   EXPECT_GT(bar.GetQuantity(), 0);
   EXPECT_LE(bar.GetQuantity(), 1000) << "no more than the desk order leaves";
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kCurrencyId), "CAD");
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kCommissionId), "DEMO");
 
   // A child goes out marked with its parent; a sale is no child of a buy.
   bar.SelectText(COrderEntryDlgBar::kDestinationId, "ARCA");
@@ -1192,11 +1207,15 @@ TEST_F(LevelTwoSession, ADroppedDeskOrderFillsTheTicketAndItsChildrenCarryItsRec
   EXPECT_NE(child.OrderFlags & 0x100, 0) << "the drop's flag";
   EXPECT_EQ(child.Qty, 200);
   EXPECT_NEAR(child.LmtPrice, 150.20, 1e-9);
+  EXPECT_EQ(child.Currency, "CAD");
+  EXPECT_EQ(child.CommName, "DEMO");
   const std::size_t boxes = m_dialogs.Boxes().size();
   Advance(1000);
   ClickCenter(bar.GetDlgItem(COrderEntryDlgBar::kSellId));
   ASSERT_EQ(m_dialogs.Boxes().size(), boxes + 1);
   EXPECT_EQ(m_dialogs.Boxes().back().text, "Side does not match currently selected desk order.");
+  EXPECT_EQ(CWnd::GetFocus(), m_frame->GetDeskBar()->GetDlgItem(CL2DeskBar::kComboId))
+      << "the desk orders' list, to pick the right one";
   Advance(1000);
   EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), 2u);
 }
@@ -1760,4 +1779,256 @@ TEST_F(LevelTwoSession, ADeskOrdersTicketStaysThroughTheBooksSnapshots) {
   ReplyMakerBid(*m_frame, 100.00);
   EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), "150.20");
   EXPECT_NE(m_frame->GetCurrentDeskOrder(), nullptr);
+}
+
+TEST_F(LevelTwoSession, TheBookModeItemsShowTheWindowsModeAndAskForTheBookAgain) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  ASSERT_TRUE(WaitFor([&] { return view.Book().GetAsks().size() == 35; }));
+  ASSERT_EQ(m_frame->GetBookMode(), 5) << "the settings load sets the level 2 mode";
+
+  // The View menu's book items: captioned as the modes name the window, never offered, the
+  // window's own mode checked.
+  CMenu* viewMenu = m_frame->GetMenu()->GetSubMenu(1);
+  ASSERT_NE(viewMenu, nullptr);
+  CMenu* modes = nullptr;
+  for (int i = 0; i < viewMenu->GetMenuItemCount() && !modes; ++i) {
+    CMenu* sub = viewMenu->GetSubMenu(i);
+    if (sub && sub->GetMenuState(CLevelTwoFrame::kCmdBookModeFirst, MF_BYCOMMAND) != UINT(-1))
+      modes = sub;
+  }
+  ASSERT_NE(modes, nullptr);
+  auto expectItems = [&](UINT checked) {
+    m_frame->UpdateMenuPopup(modes);
+    const UINT captions[] = {3531, 3532, 3533, 416};
+    for (UINT id = CLevelTwoFrame::kCmdBookModeFirst; id <= CLevelTwoFrame::kCmdBookModeLast;
+         ++id) {
+      const UINT state = modes->GetMenuState(id, MF_BYCOMMAND);
+      EXPECT_NE(state & MF_GRAYED, 0u) << id;
+      EXPECT_EQ((state & MF_CHECKED) != 0, id == checked) << id;
+      CString caption;
+      modes->GetMenuString(id, caption, MF_BYCOMMAND);
+      caption.Remove('&');
+      EXPECT_EQ(caption, LoadResText(captions[id - CLevelTwoFrame::kCmdBookModeFirst])) << id;
+    }
+  };
+  expectItems(CLevelTwoFrame::kCmdBookModeLast);
+  // Each of the five modes has a name of its own; other numbers none.
+  std::set<std::string> names;
+  for (int mode = 1; mode <= 5; ++mode) {
+    const CString name = CLevelTwoFrame::GetBookModeText(mode);
+    EXPECT_FALSE(name.IsEmpty()) << mode;
+    names.insert(name.GetString());
+  }
+  EXPECT_EQ(names.size(), 5u);
+  EXPECT_EQ(CLevelTwoFrame::GetBookModeText(0), "");
+  EXPECT_EQ(CLevelTwoFrame::GetBookModeText(6), "");
+
+  // Sent as a command anyway, it is refused like any disabled item.
+  const std::pair<int, int> before = BookRequests("IBM");
+  const int cancels = before.first;
+  const int renewals = before.second;
+  auto makerRequests = [&] {
+    int count = 0;
+    for (const auto& request : m_quoteServer->GetQuoteRequests()) {
+      for (const CString& sym : request.syms) count += sym == "IBM@2" && request.registering;
+    }
+    return count;
+  };
+  const int makers = makerRequests();
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdBookModeFirst + 1);
+  EXPECT_EQ(m_frame->GetBookMode(), 5);
+  Advance(100);
+  EXPECT_EQ(BookRequests("IBM"), std::make_pair(cancels, renewals));
+
+  // Its handler switches the mode: every book is cancelled and asked for again, the makers'
+  // quotes too, and the caption names the mode.
+  m_frame->OnBookMode(CLevelTwoFrame::kCmdBookModeFirst + 1);
+  EXPECT_EQ(m_frame->GetBookMode(), 3);
+  ASSERT_TRUE(WaitFor([&] { return BookRequests("IBM").second == renewals + 6; }));
+  EXPECT_EQ(BookRequests("IBM").first, cancels + 6) << "each of the six books it had asked for";
+  EXPECT_TRUE(WaitFor([&] { return makerRequests() == makers + 1; }));
+  EXPECT_EQ(m_frame->GetBookSymbol(), "IBM");
+  CString caption;
+  m_frame->GetWindowText(caption);
+  EXPECT_EQ(caption, LoadResText(3532) + " - [IBM]");
+  expectItems(CLevelTwoFrame::kCmdBookModeFirst + 1);
+  EXPECT_TRUE(WaitFor([&] { return view.Book().GetAsks().size() == 35; }))
+      << "the book comes back under the new mode";
+}
+
+TEST_F(LevelTwoSession, AClickOnARowChoosesTheSideByTheGridThePositionAndTakeJoin) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  ASSERT_TRUE(WaitFor([&] { return view.Book().GetAsks().size() == 35; }));
+  COrderEntryDlgBar& bar = *m_frame->GetOrderBar();
+  // DEMO1 is long IBM, DEMO2 has none.
+  struct Case {
+    const char* account;
+    bool takeJoin;
+    char bid;
+    char ask;
+  };
+  const Case cases[] = {{"DEMO2", false, 'B', 'T'},
+                        {"DEMO1", false, 'B', 'S'},
+                        {"DEMO1", true, 'S', 'B'},
+                        {"DEMO2", true, 'T', 'B'}};
+  const int price = view.ColumnIndex(true, CLevelTwoView::kColPrice);
+  for (const Case& c : cases) {
+    ASSERT_TRUE(bar.SelectText(COrderEntryDlgBar::kAccountId, c.account));
+    m_global->Settings.VurGeneral.TakeJoin = c.takeJoin;
+    Advance(1000);
+    ClickCell(*view.GetBidGrid(), 1, price);
+    EXPECT_EQ(bar.GetSelectedSide(), c.bid) << c.account << " takeJoin " << c.takeJoin;
+    Advance(1000);
+    ClickCell(*view.GetAskGrid(), 1, price);
+    EXPECT_EQ(bar.GetSelectedSide(), c.ask) << c.account << " takeJoin " << c.takeJoin;
+  }
+  // "DisableSides" leaves the side alone, the price still comes.
+  m_global->Settings.LevelTwo.DisableSides = true;
+  Advance(1000);
+  ClickCell(*view.GetBidGrid(), 2, price);
+  EXPECT_EQ(bar.GetSelectedSide(), 'B');
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId),
+            view.CellText(false, 2, CLevelTwoView::kColPrice));
+}
+
+TEST_F(LevelTwoSession, TheCaptionNamesTheCompanyAndTheViewMenuChecksWhatShows) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  ASSERT_TRUE(WaitFor([&] { return view.GetQuoteRecord() != nullptr; }));
+  auto caption = [&] {
+    CString text;
+    m_frame->GetWindowText(text);
+    return text;
+  };
+  EXPECT_EQ(caption(), LoadResText(416) + " - [IBM]");
+
+  // With the company's name and the account the trader chooses, on the side the program says.
+  view.GetQuoteRecord()->TextS1 = "Intl Business Machines";
+  m_global->Settings.Misc.AcctInTitle = true;
+  COrderEntryDlgBar& bar = *m_frame->GetOrderBar();
+  auto chooseAccount = [&](const char* account) {
+    ASSERT_TRUE(bar.SelectText(COrderEntryDlgBar::kAccountId, account));
+    CWnd* box = bar.GetDlgItem(COrderEntryDlgBar::kAccountId);
+    bar.SendMessage(WM_COMMAND, MAKEWPARAM(COrderEntryDlgBar::kAccountId, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(box->GetSafeHwnd()));
+  };
+  chooseAccount("DEMO2");
+  EXPECT_EQ(caption(), LoadResText(416) + " - Intl Business Machines [IBM-DEMO2]");
+  m_global->Settings.General.SymOnLeft = true;
+  chooseAccount("DEMO1");
+  EXPECT_EQ(caption(), LoadResText(416) + " - [IBM-DEMO1] Intl Business Machines");
+  m_frame->SetLinkGroup(3);
+  m_frame->UpdateTitle();
+  EXPECT_EQ(caption(), LoadResText(416) + " - [IBM-DEMO1] Intl Business Machines - (3)");
+
+  // The View menu checks the bars that show; the third row is offered only with its bar.
+  CMenu* viewMenu = m_frame->GetMenu()->GetSubMenu(1);
+  ASSERT_NE(viewMenu, nullptr);
+  auto state = [&](UINT id) {
+    m_frame->UpdateMenuPopup(viewMenu);
+    return viewMenu->GetMenuState(id, MF_BYCOMMAND);
+  };
+  for (UINT id : {CLevelTwoFrame::kCmdExQuoteBar, CLevelTwoFrame::kCmdOpenOrdersBar}) {
+    const bool shown = (state(id) & MF_CHECKED) != 0;
+    m_frame->SendMessage(WM_COMMAND, id);
+    EXPECT_NE((state(id) & MF_CHECKED) != 0, shown) << id;
+  }
+  EXPECT_EQ(state(CLevelTwoFrame::kCmdThirdRow) & MF_GRAYED, 0u);
+  const bool thirdRow = bar.IsThirdRowShown();
+  EXPECT_EQ((state(CLevelTwoFrame::kCmdThirdRow) & MF_CHECKED) != 0, thirdRow);
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdThirdRow);
+  EXPECT_EQ((state(CLevelTwoFrame::kCmdThirdRow) & MF_CHECKED) != 0, !thirdRow);
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdOrderBar);
+  ASSERT_FALSE(m_frame->IsOrderBarShown());
+  EXPECT_NE(state(CLevelTwoFrame::kCmdThirdRow) & MF_GRAYED, 0u);
+  m_frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdThirdRow);
+  EXPECT_EQ(bar.IsThirdRowShown(), !thirdRow) << "refused while the bar is hidden";
+
+  // The volume stands on the right unless the program's setting puts it on the left.
+  CL2LevelOneBar& quoteBar = *m_frame->GetLevelOneBar();
+  EXPECT_FALSE(quoteBar.IsVolumeLeft());
+  m_global->Settings.LevelTwo.LeftAlignVol = true;
+  m_global->FrameHub.BroadcastSettingsChanged(0, "");
+  EXPECT_TRUE(quoteBar.IsVolumeLeft());
+  m_global->Settings.LevelTwo.LeftAlignVol = false;
+  m_global->FrameHub.BroadcastSettingsChanged(0, "");
+  EXPECT_FALSE(quoteBar.IsVolumeLeft());
+  // With several stations at once the caption takes the station's colours as they change.
+  m_global->CmdLine.Multi = true;
+  m_global->Settings.ActiveColor = RGB(10, 20, 30);
+  m_global->FrameHub.BroadcastSettingsChanged(0, "");
+  ASSERT_NE(m_frame->GetCustomCaption(), nullptr);
+  EXPECT_EQ(m_frame->GetCustomCaption()->GetBackground()->GetActiveColor(), RGB(10, 20, 30));
+
+  // Once the start-up is over the ticket's position is read again.
+  ASSERT_EQ(m_frame->GetOrderPosition(), 500) << "DEMO1 is long IBM";
+  CPositionItemEx* position = m_global->Cache.Positions().FindPositionItem("IBM", "DEMO1", 'E');
+  ASSERT_NE(position, nullptr);
+  position->Position = 800;
+  m_global->FrameHub.BroadcastStartupComplete();
+  EXPECT_EQ(m_frame->GetOrderPosition(), 800);
+}
+
+TEST_F(LevelTwoSession, ChangedDestinationsRemarkTheRowsAndRenewTheTicket) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  COrderEntryDlgBar& bar = FillTicket(view, "700", "150.33");
+  auto arcaRows = [&](bool destination) {
+    int count = 0;
+    for (const CL2Book::Side* side : {&view.Book().GetBids(), &view.Book().GetAsks()}) {
+      for (const CBidAskRow* row : *side) {
+        count += row && row->Maker == "ARCA" && row->IsDestination == destination;
+      }
+    }
+    return count;
+  };
+  ASSERT_GT(arcaRows(true), 0);
+  auto* dests = static_cast<CComboBox*>(bar.GetDlgItem(COrderEntryDlgBar::kDestinationId));
+  ASSERT_GE(dests->FindStringExact(-1, "ARCA"), 0);
+
+  // ARCA is taken off the station's destinations.
+  auto& list = m_global->GetDestInfoList();
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [](const auto& record) { return record->Dest == "ARCA"; }),
+             list.end());
+  m_global->FrameHub.BroadcastDestinationsChanged();
+  EXPECT_EQ(arcaRows(true), 0);
+  EXPECT_GT(arcaRows(false), 0);
+  EXPECT_LT(dests->FindStringExact(-1, "ARCA"), 0);
+  EXPECT_NE(bar.GetText(COrderEntryDlgBar::kDestinationId), "ARCA");
+  EXPECT_FALSE(bar.GetText(COrderEntryDlgBar::kDestinationId).IsEmpty())
+      << "the symbol's default destination";
+  EXPECT_NE(bar.GetQuantity(), 700) << "the defaults' quantity";
+}
+
+TEST_F(LevelTwoSession, EnterOnASideButtonSendsThatSide) {
+  LogIn();
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  COrderEntryDlgBar& bar = FillTicket(view, "100", "150.10");
+  bar.GetDlgItem(COrderEntryDlgBar::kSellId)->SetFocus();
+  PressKey(VK_RETURN);
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == 1; }));
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().back().Side, 'S');
+  Advance(1000);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), 1u) << "one order a press";
+}
+
+TEST_F(LevelTwoSession, NewMailIsMarkedInTheStatusBar) {
+  LogIn();
+  Open();
+  EXPECT_EQ(m_frame->GetPaneText(CLevelTwoFrame::kPaneMail), "");
+  MainFrame().SetNewMail(true);
+  if (!m_global->IsMailBlinkOn()) m_global->FlipMailBlink();
+  m_global->FrameHub.BroadcastMailIndicator();
+  EXPECT_EQ(m_frame->GetPaneText(CLevelTwoFrame::kPaneMail), "M");
+  m_global->FlipMailBlink();
+  m_global->FrameHub.BroadcastMailIndicator();
+  EXPECT_EQ(m_frame->GetPaneText(CLevelTwoFrame::kPaneMail), "") << "the blink's dark half";
 }

@@ -1643,7 +1643,7 @@ TEST_F(LevelTwoFrameTest, TheMakerFilterLeavesABrazilianBooksBrokersAlone) {
   settings.selectEcns = true;
   settings.removeEcns = true;
   settings.selectedEcns = {"XP"};
-  settings.filter.Empty();
+  settings.filter = BuiltInFilterName();
   view->LoadMakerFilter();
   for (const char* symbol : {"IBM", "PETR4.BR"}) {
     view->LoadSymbol(symbol, true);

@@ -1784,6 +1784,13 @@ TEST_F(LevelTwoSession, ABrazilianSymbolShowsItsQuoteAndTheTicketTakesItsDefault
                   CL2LevelOneBar::kVolumeId}) {
     EXPECT_FALSE(figures.GetField(id).IsEmpty()) << id;
   }
+  // The symbol's updates follow, on the next fast tick.
+  const CString volume = figures.GetField(CL2LevelOneBar::kVolumeId);
+  const int updates = m_frame->GetUpdateCount();
+  m_quoteServer->PushQuote("PETR4.BR");
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetUpdateCount() > updates; }));
+  Advance(125);
+  EXPECT_NE(figures.GetField(CL2LevelOneBar::kVolumeId), volume);
 
   // The ticket takes the window's defaults as for any symbol: the first account and destination.
   COrderEntryDlgBar& bar = *m_frame->GetOrderBar();

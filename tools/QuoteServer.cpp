@@ -203,6 +203,7 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       // The destinations it serves, which the station routes its requests by.
       CRegisterMsg announce;
       announce.AddObject(kQuotesObject, false);
+      for (const char* quotes : kMarketQuotesObjects) announce.AddObject(quotes, false);
       for (const char* book : kBookObjects) announce.AddObject(book, false);
       client.session->Send(announce);
       return;

@@ -36,6 +36,9 @@ class CMsgLoop;
 class CQuoteServer : public CMsgTarget {
  public:
   static constexpr const char* kQuotesObject = "-QUOTES-";
+  // The quotes of markets it serves besides the home one, under the market-suffixed names the
+  // station asks for them by.
+  static constexpr const char* kMarketQuotesObjects[] = {"-QUOTES.BR-"};
   // The books it serves besides the quotes, announced with them (the Brazilian exchange's under
   // the market-suffixed name the station asks for it by, too).
   static constexpr const char* kBookObjects[] = {"-BOOKARCA-",  "-BOOKATTN-", "-BOOKNOCI-",

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -205,7 +206,11 @@ TEST_F(QuoteServerTest, ABookRequestIsAnsweredOverTls) {
   ASSERT_TRUE(announce.OrvDecode());
   ASSERT_FALSE(announce.GetObjects().empty());
   EXPECT_EQ(announce.GetObjects().front(), CQuoteServer::kQuotesObject);
-  EXPECT_EQ(announce.GetObjects().size(), 1 + std::size(CQuoteServer::kBookObjects));
+  EXPECT_EQ(announce.GetObjects().size(), 1 + std::size(CQuoteServer::kMarketQuotesObjects) +
+                                              std::size(CQuoteServer::kBookObjects));
+  // The Brazilian market's quotes too, under the name the station asks for them by.
+  const auto& objects = announce.GetObjects();
+  EXPECT_NE(std::find(objects.begin(), objects.end(), CString("-QUOTES.BR-")), objects.end());
   ASSERT_EQ(window.received[2]->MsgType, MsgTypes::BookRplyMsg);
   CBookRplyMsg reply(window.received[2].get());
   ASSERT_TRUE(reply.OrvDecode());

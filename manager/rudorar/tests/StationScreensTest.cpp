@@ -1115,6 +1115,10 @@ TEST_F(StationScreens, TheLevelTwoWindowNamesTheBrokersOfABrazilianBook) {
     WritePrivateProfileString("LevelTwo-8", side + "Widths", "40 110 60 40 50 0 0", file);
   }
   m_global->SetInstanceNumber(CLevelTwoFrame::kKind, 8);
+  // The trader opens new positions 100 at a time, with the program's lists of price words,
+  // conditions and times in force.
+  m_global->Settings.VurGeneral.QtyToOpen = 100;
+  m_global->Settings.LoadPriceTypes();
   SWindowArgs args;
   args.symbol = "PETR4.BR";
   auto* frame = dynamic_cast<CLevelTwoFrame*>(m_global->OpenLevelTwoWindow(args));
@@ -1126,6 +1130,11 @@ TEST_F(StationScreens, TheLevelTwoWindowNamesTheBrokersOfABrazilianBook) {
   EXPECT_EQ(view.CellText(false, 1, CLevelTwoView::kColName),
             view.CellText(false, 1, CLevelTwoView::kColMaker) == "XP" ? "XP Investimentos"
                                                                       : "Itau Unibanco Corretora");
+  // The symbol's quote fills the figures above the book and the ticket's defaults below it.
+  EXPECT_TRUE(WaitFor(
+      [&] { return !frame->GetLevelOneBar()->GetField(CL2LevelOneBar::kLastId).IsEmpty(); }));
+  EXPECT_EQ(frame->GetOrderBar()->GetText(COrderEntryDlgBar::kAccountId), "DEMO1");
+  EXPECT_EQ(frame->GetOrderBar()->GetText(COrderEntryDlgBar::kTifId), "DAY");
   Check(frame->GetSafeHwnd(), "level-two-broker-names", "Level 2: the brokers' names by code");
   frame->DestroyWindow();
 }

@@ -2032,3 +2032,50 @@ TEST_F(LevelTwoSession, NewMailIsMarkedInTheStatusBar) {
   m_global->FrameHub.BroadcastMailIndicator();
   EXPECT_EQ(m_frame->GetPaneText(CLevelTwoFrame::kPaneMail), "") << "the blink's dark half";
 }
+
+TEST_F(LevelTwoSession, ABrazilianSymbolShowsItsQuoteAndTheTicketTakesItsDefaults) {
+  LogIn();
+  // The trader opens new positions 100 at a time.
+  m_global->Settings.VurGeneral.QtyToOpen = 100;
+  CLevelTwoView& view = Open();
+  TypeSymbol("PETR4.BR");
+  CL2LevelOneBar& figures = *m_frame->GetLevelOneBar();
+  ASSERT_TRUE(WaitFor([&] { return !figures.GetField(CL2LevelOneBar::kLastId).IsEmpty(); }));
+  // The level 1 request goes to the market's own quote service, in server notation.
+  const auto& requests = m_quoteServer->GetQuoteRequests();
+  EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const auto& request) {
+    return request.object == "-QUOTES.BR-" && request.syms == std::vector<CString>{"PETR4.BR@*"};
+  }));
+  const CQuoteMsg served = CQuoteServer::MakeQuote("PETR4.BR", 0);
+  EXPECT_NEAR(std::atof(figures.GetField(CL2LevelOneBar::kHighId).GetString()), served.HighPrice,
+              0.005);
+  EXPECT_NEAR(std::atof(figures.GetField(CL2LevelOneBar::kLowId).GetString()), served.LowPrice,
+              0.005);
+  for (UINT id : {CL2LevelOneBar::kChangeId, CL2LevelOneBar::kBidId, CL2LevelOneBar::kAskId,
+                  CL2LevelOneBar::kVolumeId}) {
+    EXPECT_FALSE(figures.GetField(id).IsEmpty()) << id;
+  }
+  // The symbol's updates follow, on the next fast tick.
+  const CString volume = figures.GetField(CL2LevelOneBar::kVolumeId);
+  const int updates = m_frame->GetUpdateCount();
+  m_quoteServer->PushQuote("PETR4.BR");
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetUpdateCount() > updates; }));
+  Advance(125);
+  EXPECT_NE(figures.GetField(CL2LevelOneBar::kVolumeId), volume);
+
+  // The ticket takes the window's defaults as for any symbol: the first account and destination.
+  COrderEntryDlgBar& bar = *m_frame->GetOrderBar();
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kAccountId), "DEMO1");
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kDestinationId), "ARCA");
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kTifId), "DAY");
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kQuantityId), "100");
+  ASSERT_TRUE(WaitFor([&] { return !view.CellText(true, 1, CLevelTwoView::kColPrice).IsEmpty(); }));
+  ClickCell(*view.GetAskGrid(), 1, view.ColumnIndex(true, CLevelTwoView::kColPrice));
+  ClickCenter(bar.GetDlgItem(COrderEntryDlgBar::kBuyId));
+  ASSERT_TRUE(WaitFor([&] { return ServerOrder() != nullptr; }));
+  const COrderUpdateItem& order = *ServerOrder();
+  EXPECT_EQ(order.Sym, "PETR4.BR");
+  EXPECT_EQ(order.Acct, "DEMO1");
+  EXPECT_EQ(order.Qty, 100);
+  ASSERT_TRUE(WaitFor([&] { return m_global->Cache.FindOrderByNumber(order.RecordId); }));
+}

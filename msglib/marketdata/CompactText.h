@@ -14,6 +14,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/base/FlatHash.h"
 #include "platform/base/String.h"
 
 class CCompactText {
@@ -87,9 +88,11 @@ class CCompactText {
   }
 
   friend bool operator==(const CCompactText& a, const CCompactText& b) {
-    return a.m_rep == b.m_rep || a.Get() == b.Get();
+    return a.m_rep == b.m_rep || FlatSameText(a.Str(), b.Str());
   }
-  friend bool operator==(const CCompactText& a, const CString& b) { return a.Get() == b; }
+  friend bool operator==(const CCompactText& a, const CString& b) {
+    return FlatSameText(a.Str(), b.Str());
+  }
   friend bool operator==(const CCompactText& a, const char* b) { return a.Get() == b; }
   friend std::strong_ordering operator<=>(const CCompactText& a, const CCompactText& b) {
     return a.Get() <=> b.Get();

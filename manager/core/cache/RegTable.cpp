@@ -42,12 +42,6 @@ CRegEntry* CRegTable::FindEntry(const CString& key, int msgType) const {
   return FindEntry(key, msgType, KeyHash(key));
 }
 
-CRegEntry* CRegTable::FindEntry(const CString& key, int msgType, std::size_t keyHash) const {
-  const CRegEntry* entry = m_pairs.Find(SPairKey{key, msgType},
-                                        m_pairs.MixHash(SPairTraits::PairHash(keyHash, msgType)));
-  return entry && entry->Listed ? const_cast<CRegEntry*>(entry) : nullptr;
-}
-
 const CRegTable::EntryList* CRegTable::FindEntries(const CString& key) const {
   const auto* list = m_entries.Find(key);
   return list ? &list->second : nullptr;

@@ -111,7 +111,12 @@ class CRegTable {
   void SetFrames(CRegEntry* entry, std::span<CBaseFrame* const> frames);
   // The listed entry of the pair, or null.
   CRegEntry* FindEntry(const CString& key, int msgType) const;
-  CRegEntry* FindEntry(const CString& key, int msgType, std::size_t keyHash) const;
+  // Inline: every dispatch starts here.
+  CRegEntry* FindEntry(const CString& key, int msgType, std::size_t keyHash) const {
+    const CRegEntry* entry = m_pairs.Find(SPairKey{key, msgType},
+                                          m_pairs.MixHash(SPairTraits::PairHash(keyHash, msgType)));
+    return entry && entry->Listed ? const_cast<CRegEntry*>(entry) : nullptr;
+  }
   // Takes the frame off the entry (marked only during a dispatch); the frame's own list is the
   // caller's.
   void TakeFrameOff(CRegEntry* entry, CBaseFrame* frame);

@@ -11,9 +11,11 @@
 #include <atomic>
 #include <compare>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <utility>
 
+#include "platform/base/FlatHash.h"
 #include "platform/base/String.h"
 
 class CCompactText {
@@ -42,6 +44,28 @@ class CCompactText {
   CCompactText& operator=(const char* text) {
     Assign(text ? std::string_view(text) : std::string_view());
     return *this;
+  }
+  // Makes each of `targets` hold this text's buffer, as an assignment would, with one count
+  // change for the buffer and one for each run of targets that held the same other buffer (a
+  // record's quote times, all of the same second): two atomic operations where one assignment
+  // after another would take two each. A target that already holds it is left alone.
+  void ShareWith(std::span<CCompactText* const> targets) const {
+    std::uint32_t added = 0;
+    Rep* dropped = nullptr;
+    std::uint32_t droppedCount = 0;
+    for (CCompactText* target : targets) {
+      if (target->m_rep == m_rep) continue;
+      ++added;
+      if (target->m_rep != dropped) {
+        Release(dropped, droppedCount);
+        dropped = target->m_rep;
+        droppedCount = 0;
+      }
+      ++droppedCount;
+      target->m_rep = m_rep;
+    }
+    if (m_rep && added > 0) m_rep->refs.fetch_add(added, std::memory_order_relaxed);
+    Release(dropped, droppedCount);
   }
   // Takes `text`, which may be this very text or a part of it. A buffer held alone keeps its
   // room; a shared one is left to its other holders.
@@ -87,9 +111,11 @@ class CCompactText {
   }
 
   friend bool operator==(const CCompactText& a, const CCompactText& b) {
-    return a.m_rep == b.m_rep || a.Get() == b.Get();
+    return a.m_rep == b.m_rep || FlatSameText(a.Str(), b.Str());
   }
-  friend bool operator==(const CCompactText& a, const CString& b) { return a.Get() == b; }
+  friend bool operator==(const CCompactText& a, const CString& b) {
+    return FlatSameText(a.Str(), b.Str());
+  }
   friend bool operator==(const CCompactText& a, const char* b) { return a.Get() == b; }
   friend std::strong_ordering operator<=>(const CCompactText& a, const CCompactText& b) {
     return a.Get() <=> b.Get();
@@ -122,8 +148,10 @@ class CCompactText {
   static void AddRef(Rep* rep) {
     if (rep) rep->refs.fetch_add(1, std::memory_order_relaxed);
   }
-  static void Release(Rep* rep) {
-    if (rep && rep->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete rep;
+  static void Release(Rep* rep, std::uint32_t count = 1) {
+    if (rep && count > 0 && rep->refs.fetch_sub(count, std::memory_order_acq_rel) == count) {
+      delete rep;
+    }
   }
   // Only this text holds its buffer, so the buffer may change.
   bool IsSole() const { return m_rep->refs.load(std::memory_order_acquire) == 1; }

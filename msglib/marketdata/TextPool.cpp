@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/base/FlatHash.h"
+
 namespace {
 const CCompactText kNoText;
 }  // namespace
 
 const CCompactText& CTextPool::Intern(std::string_view text) {
   if (text.empty()) return kNoText;
-  if (m_last && m_last->Str() == text) return *m_last;
+  if (m_last && FlatSameText(m_last->Str(), text)) return *m_last;
   auto found = m_texts.find(text);
   if (found != m_texts.end()) return *(m_last = &found->second);
   return Add(CCompactText(text));

@@ -423,7 +423,7 @@ struct FlatMapTraits {
 
 // A map of keys to values whose entries read as pairs (`first` the key, never to be changed
 // in place, and `second` the value), as those of std::unordered_map do.
-template <class K, class V, class Hash = FlatHash<K>, class Eq = std::equal_to<K>>
+template <class K, class V, class Hash = FlatHash<K>, class Eq = FlatEqual<K>>
 class CFlatMap : public CFlatTable<std::pair<K, V>, FlatMapTraits<K, V, Hash, Eq>> {
   using Base = CFlatTable<std::pair<K, V>, FlatMapTraits<K, V, Hash, Eq>>;
 
@@ -450,7 +450,7 @@ struct FlatSetTraits {
 };
 
 // A set of keys, never to be changed in place.
-template <class K, class Hash = FlatHash<K>, class Eq = std::equal_to<K>>
+template <class K, class Hash = FlatHash<K>, class Eq = FlatEqual<K>>
 class CFlatSet : public CFlatTable<K, FlatSetTraits<K, Hash, Eq>> {
  public:
   using key_type = K;

@@ -221,9 +221,10 @@ class CBaseCache {
   // A drain that holds the quotes to come starts their look-ups early, so that a record among a
   // million is in the processor's cache when its quote's turn comes: step s for the message
   // kPrefetchAhead[s] places on. Step 0 asks for the slots of the record and of its windows'
-  // entry, 1 (once those are in) for the record and the entry, 2 for the entry's windows. Only
-  // the usual record key, the symbol alone, is looked up early. Nothing changes. The quote's
-  // key hashes, taken where it was decoded, serve every step and the look-ups themselves.
+  // entry, 1 (once those are in) for the record and the entry; 2 for nothing more (the windows'
+  // lists are shared by the keys and stay warm). Only the usual record key, the symbol alone, is
+  // looked up early. Nothing changes. The quote's key hashes, taken where it was decoded, serve
+  // every step and the look-ups themselves.
   static constexpr std::size_t kPrefetchAhead[] = {12, 6, 2};
   void PrefetchQuote(const CQuoteMsg& quote, int step) const;
   // The same for an order update of record `recordId`: step 0 asks for the slots of its record,

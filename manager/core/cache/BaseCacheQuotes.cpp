@@ -193,15 +193,18 @@ CQuoteInfo* CBaseCache::ApplyQuote(CQuoteMsg* msg) {
   }
   if (record == nullptr) return nullptr;
   record->ApplyQuote(*msg, *this);
-  if (m_host == nullptr || m_host->HasMarketPermission(msg->MarketCode)) {
+  // Few symbols are a spread's leg: the others ask nothing more.
+  if (!record->Spreads.empty() &&
+      (m_host == nullptr || m_host->HasMarketPermission(msg->MarketCode))) {
     record->UpdateSpreads(false, m_host);
   }
   return record;
 }
 
 void CBaseCache::PrefetchQuote(const CQuoteMsg& quote, int step) const {
+  if (step > 1) return;
   RegTable.PrefetchDispatch(quote.ObjectHash(), static_cast<int>(MsgTypes::QuoteMsg), step);
-  if (step > 1 || (quote.MarketLetter != 0 && quote.MarketLetter != '*')) return;
+  if (quote.MarketLetter != 0 && quote.MarketLetter != '*') return;
   const std::uint32_t hash = m_quoteInfos.MixHash(quote.SymHash());
   if (step == 0) {
     m_quoteInfos.PrefetchSlots(hash);

@@ -1,14 +1,25 @@
 #pragma once
 // Asks the processor for every cache line of an object that is about to be read, so that the
 // walks over thousands of scattered records wait for memory once per record, not once per field.
+//
+// A loop whose body only prefetches has no effect the compiler must keep, and GCC drops such a
+// loop (with the prefetches around it) where it sees fit: each line asked for here goes through
+// PrefetchLine, which keeps it.
 
 #include <cstddef>
 #include <cstdint>
 
+// One line, for reading (`kWrite` false) or for writing.
+template <bool kWrite = false>
+inline void PrefetchLine(const void* at) {
+  __builtin_prefetch(at, kWrite ? 1 : 0);
+  asm volatile("" : : "r"(at));
+}
+
 template <class T>
 inline void PrefetchObject(const T* object) {
   const char* bytes = reinterpret_cast<const char*>(object);
-  for (std::size_t offset = 0; offset < sizeof(T); offset += 64) __builtin_prefetch(bytes + offset);
+  for (std::size_t offset = 0; offset < sizeof(T); offset += 64) PrefetchLine(bytes + offset);
 }
 
 // The same for an object about to be written over.
@@ -16,23 +27,22 @@ template <class T>
 inline void PrefetchObjectForWrite(const T* object) {
   const char* bytes = reinterpret_cast<const char*>(object);
   for (std::size_t offset = 0; offset < sizeof(T); offset += 64) {
-    __builtin_prefetch(bytes + offset, 1);
+    PrefetchLine<true>(bytes + offset);
   }
 }
 
 // Only the line of one field, for a walk that reads or writes little of each object.
 template <class T>
 inline void PrefetchField(const T& field) {
-  __builtin_prefetch(&field, 1);
+  PrefetchLine<true>(&field);
 }
 
 // The lines of the bytes [first, end) of an object about to be written, for a path that touches
-// one part of it.
+// one part of it: a line a time from `first`, and the line of the last byte.
 inline void PrefetchSpanForWrite(const void* first, const void* end) {
-  constexpr std::uintptr_t kLine = 64;
-  const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(end);
-  for (std::uintptr_t at = reinterpret_cast<std::uintptr_t>(first) & ~(kLine - 1); at < last;
-       at += kLine) {
-    __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
-  }
+  const char* at = static_cast<const char*>(first);
+  const char* const last = static_cast<const char*>(end);
+  if (at >= last) return;
+  for (; at < last; at += 64) PrefetchLine<true>(at);
+  PrefetchLine<true>(last - 1);
 }

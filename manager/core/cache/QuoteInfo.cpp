@@ -1,6 +1,7 @@
 #include "manager/core/cache/QuoteInfo.h"
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -252,22 +253,31 @@ void CQuoteInfo::ApplyQuote(CQuoteMsg& msg, CBaseCache& cache) {
   const BYTE flags2 = msg.Presence[1];
   Loaded = true;
   if (msg.UpdateTime.IsEmpty()) msg.UpdateTime = cache.GetQuoteStampText();
-  // The record's times share one pooled buffer with every record quoted in the same second.
-  if (UpdateTime != msg.UpdateTime) UpdateTime = cache.GetTextPool().Intern(msg.UpdateTime.Str());
   PriceDisplay = msg.PriceDisplay;
   CharC2 = msg.FlagChar;
 
+  // The record's times share one pooled buffer with every record quoted in the same second;
+  // those the quote renews take it together.
+  CCompactText* times[4];
+  std::size_t renewed = 0;
+  const bool newTime = UpdateTime != msg.UpdateTime;
+  if (newTime) times[renewed++] = &UpdateTime;
   if (msg.LastMarket != 0) {
     LastMarket = msg.LastMarket;
-    LastTime = UpdateTime;
+    times[renewed++] = &LastTime;
   }
   if (msg.BidMarket != 0) {
     BidMarket = msg.BidMarket;
-    BidTime = UpdateTime;
+    times[renewed++] = &BidTime;
   }
   if (msg.AskMarket != 0) {
     AskMarket = msg.AskMarket;
-    AskTime = UpdateTime;
+    times[renewed++] = &AskTime;
+  }
+  if (renewed > 0) {
+    const CCompactText& time =
+        newTime ? cache.GetTextPool().Intern(msg.UpdateTime.Str()) : UpdateTime;
+    time.ShareWith(std::span<CCompactText* const>(times, renewed));
   }
 
   const bool mark = (flags2 & CQuoteMsg::kHasP6) != 0;

@@ -1,6 +1,7 @@
 #include "manager/core/cache/RegTable.h"
 
 #include <algorithm>
+#include <cassert>
 #include <iterator>
 
 #include "manager/core/cache/BaseCache.h"
@@ -39,12 +40,6 @@ CRegTable::~CRegTable() = default;
 
 CRegEntry* CRegTable::FindEntry(const CString& key, int msgType) const {
   return FindEntry(key, msgType, KeyHash(key));
-}
-
-CRegEntry* CRegTable::FindEntry(const CString& key, int msgType, std::size_t keyHash) const {
-  const CRegEntry* entry = m_pairs.Find(SPairKey{key, msgType},
-                                        m_pairs.MixHash(SPairTraits::PairHash(keyHash, msgType)));
-  return entry && entry->Listed ? const_cast<CRegEntry*>(entry) : nullptr;
 }
 
 const CRegTable::EntryList* CRegTable::FindEntries(const CString& key) const {
@@ -275,6 +270,28 @@ void CRegTable::ReleaseFrame(CBaseFrame* frame) {
   if (others.GetMsgTypeCount() > 0 && m_host->HasMainConnection()) m_host->SendToServer(others);
 }
 
+namespace {
+
+// Calls the frames in turn until the table's change count moves off `seen`; where it stopped.
+// Its own function so that everything the loop keeps stays in registers across the calls. The
+// list holds no null: nulls stand only in lists changed during a dispatch, until it ends.
+__attribute__((noinline)) CBaseFrame* const* CallWhileUnchanged(std::span<CBaseFrame* const> frames,
+                                                                CBaseMsg* msg, void* context,
+                                                                const unsigned& changes,
+                                                                unsigned seen) {
+  CBaseFrame* const* at = frames.data();
+  CBaseFrame* const* const end = at + frames.size();
+  while (at != end) {
+    CBaseFrame* frame = *at++;
+    assert(frame != nullptr);
+    frame->OnUpdateMsg(msg, context);
+    if (changes != seen) break;
+  }
+  return at;
+}
+
+}  // namespace
+
 int CRegTable::Dispatch(CBaseMsg* msg, const CString& key, void* context) {
   return Dispatch(msg, key, KeyHash(key), context);
 }
@@ -284,14 +301,27 @@ int CRegTable::Dispatch(CBaseMsg* msg, const CString& key, std::size_t keyHash, 
   CRegEntry* entry = FindEntry(key, static_cast<int>(msg->MsgType), keyHash);
   if (entry == nullptr) return 0;
   ++m_dispatchDepth;
-  int count = 0;
   const unsigned emptied = entry->Emptied;
-  // By index: a frame may register others meanwhile, which appends to the list, or let go,
-  // which leaves a null in its place. The entry's list is read afresh after any change of the
-  // table, which a frame's call may make; a quote's many windows cost one call each otherwise.
   auto frames = entry->Frames();
   unsigned changes = m_changes;
-  for (std::size_t i = 0; i < frames.size(); ++i) {
+  std::size_t i = 0;
+  int count = 0;
+  // While the table stays as it is (a quote's many windows, as a rule) a window costs its call
+  // and little more. No list holds a null while no entry waits to be compacted.
+  if (m_entriesToCompact.empty()) {
+    i = static_cast<std::size_t>(CallWhileUnchanged(frames, msg, context, m_changes, changes) -
+                                 frames.data());
+    count = static_cast<int>(i);
+    if (m_changes != changes) {
+      // Emptied meanwhile: the dispatch stops; otherwise it goes on in the list as it is now.
+      frames = entry->Emptied != emptied ? std::span<CBaseFrame* const>() : entry->Frames();
+      changes = m_changes;
+    }
+  }
+  // By index: a frame may register others meanwhile, which appends to the list, or let go,
+  // which leaves a null in its place (during a dispatch); the entry's list is read afresh after
+  // each change.
+  for (; i < frames.size(); ++i) {
     if (CBaseFrame* frame = frames[i]) {
       frame->OnUpdateMsg(msg, context);
       ++count;
@@ -312,15 +342,7 @@ void CRegTable::PrefetchDispatch(std::size_t keyHash, int msgType, int step) con
   const std::uint32_t hash = m_pairs.MixHash(SPairTraits::PairHash(keyHash, msgType));
   if (step == 0) {
     m_pairs.PrefetchSlots(hash);
-    return;
-  }
-  if (step == 1) {
+  } else {
     m_pairs.ForEachCandidate(hash, [](const CRegEntry& entry) { PrefetchObject(&entry); });
-    return;
   }
-  m_pairs.ForEachCandidate(hash, [](const CRegEntry& entry) {
-    if (entry.Set == nullptr) return;
-    const auto& frames = entry.Set->Frames;
-    PrefetchSpanForWrite(frames.data(), frames.data() + frames.size());
-  });
 }

@@ -58,8 +58,9 @@ class CRegTable {
   // The same with the key's hash (KeyHash) taken earlier.
   int Dispatch(CBaseMsg* msg, const CString& key, std::size_t keyHash, void* context);
   static std::size_t KeyHash(const CString& key) { return FlatHash<CString>()(key); }
-  // Starts the look-up of a dispatch that comes a few messages later, in steps a few messages
-  // apart: 0 asks for the table's slots, 1 (once they are in) for the entry, 2 for its windows.
+  // Starts the look-up of a dispatch that comes a few messages later, in two steps a few
+  // messages apart: 0 asks for the table's slots, 1 (once they are in) for the entry. The
+  // entry's window list is left alone: keys with the same windows share it, so it stays warm.
   // Changes nothing; a later change of the table only makes it useless.
   void PrefetchDispatch(std::size_t keyHash, int msgType, int step) const;
 
@@ -89,7 +90,7 @@ class CRegTable {
       return Hash({entry.Key, entry.MsgType});
     }
     static bool Matches(const CRegEntry& entry, const SPairKey& pair) {
-      return entry.MsgType == pair.msgType && std::string_view(entry.Key) == pair.key;
+      return entry.MsgType == pair.msgType && FlatSameText(entry.Key.Str(), pair.key);
     }
   };
 
@@ -110,7 +111,12 @@ class CRegTable {
   void SetFrames(CRegEntry* entry, std::span<CBaseFrame* const> frames);
   // The listed entry of the pair, or null.
   CRegEntry* FindEntry(const CString& key, int msgType) const;
-  CRegEntry* FindEntry(const CString& key, int msgType, std::size_t keyHash) const;
+  // Inline: every dispatch starts here.
+  CRegEntry* FindEntry(const CString& key, int msgType, std::size_t keyHash) const {
+    const CRegEntry* entry = m_pairs.Find(SPairKey{key, msgType},
+                                          m_pairs.MixHash(SPairTraits::PairHash(keyHash, msgType)));
+    return entry && entry->Listed ? const_cast<CRegEntry*>(entry) : nullptr;
+  }
   // Takes the frame off the entry (marked only during a dispatch); the frame's own list is the
   // caller's.
   void TakeFrameOff(CRegEntry* entry, CBaseFrame* frame);

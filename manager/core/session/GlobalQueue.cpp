@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "manager/core/cache/Prefetch.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
@@ -65,7 +66,7 @@ bool CGlobal::TakeReceived(SReceivedPair& pair) {
       return false;
     }
     for (std::size_t i = 0; i < std::min(m_takenAhead.size(), kMsgPrefetchAhead); ++i) {
-      __builtin_prefetch(m_takenAhead[i].msg.get());
+      PrefetchLine(m_takenAhead[i].msg.get());
     }
     const std::size_t first = std::min(m_takenAhead.size(), CBaseCache::kPrefetchAhead[0]);
     for (std::size_t i = 0; i < first; ++i) Cache.PrefetchReceived(m_takenAhead[i].msg.get(), 0);
@@ -76,7 +77,7 @@ bool CGlobal::TakeReceived(SReceivedPair& pair) {
   // below read them.
   if (const std::size_t ahead = m_takenAt + kMsgPrefetchAhead; ahead < m_takenAhead.size()) {
     const char* bytes = reinterpret_cast<const char*>(m_takenAhead[ahead].msg.get());
-    for (std::size_t at = 0; at < sizeof(CBaseMsg) + 64; at += 64) __builtin_prefetch(bytes + at);
+    for (std::size_t at = 0; at < sizeof(CBaseMsg) + 64; at += 64) PrefetchLine(bytes + at);
   }
   // The quotes a few places on start their look-ups now (see CBaseCache::kPrefetchAhead).
   for (std::size_t step = 0; step < std::size(CBaseCache::kPrefetchAhead); ++step) {

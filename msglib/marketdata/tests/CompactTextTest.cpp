@@ -65,6 +65,42 @@ TEST(CompactText, CopiesShareOneBufferUntilOneChangesAndMovesLeaveTheSourceEmpty
 
 // Copies of one text taken and dropped on several threads at once: the buffer goes exactly once
 // (the sanitizer build reports a double free or a leak).
+// Targets holding the same old buffer, another one, none, and the shared one already: each
+// ends up holding the shared buffer, with every count as one assignment after another leaves it.
+TEST(CompactText, SharedWithSeveralTargetsCountsAsTheAssignmentsWould) {
+  const CCompactText now(std::string_view("093001"));
+  const CCompactText before(std::string_view("093000"));
+  const CCompactText other(std::string_view("092959"));
+  CCompactText a = before;
+  CCompactText b = before;
+  CCompactText c = other;
+  CCompactText d;
+  CCompactText e = now;
+  CCompactText f = before;
+  CCompactText* targets[] = {&a, &b, &c, &d, &e, &f};
+  now.ShareWith(targets);
+  for (const CCompactText* target : targets) {
+    EXPECT_TRUE(target->SharesWith(now));
+    EXPECT_EQ(*target, "093001");
+  }
+  EXPECT_EQ(now.UseCount(), 7);
+  EXPECT_EQ(before.UseCount(), 1);
+  EXPECT_EQ(other.UseCount(), 1);
+  // A buffer whose last holders were targets goes with them (the sanitizer build sees a leak
+  // otherwise).
+  CCompactText alone(std::string_view("092958"));
+  CCompactText copy = alone;
+  alone.Empty();
+  CCompactText* last[] = {&copy};
+  now.ShareWith(last);
+  EXPECT_EQ(now.UseCount(), 8);
+  // The empty text shares its emptiness: the targets let their buffers go.
+  const CCompactText none;
+  none.ShareWith(targets);
+  EXPECT_TRUE(a.IsEmpty());
+  EXPECT_EQ(now.UseCount(), 2);
+}
+
 TEST(CompactText, CopiesLiveAndDieOnOtherThreads) {
   CCompactText text;
   text = std::string(40, 'q');

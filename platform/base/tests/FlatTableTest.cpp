@@ -194,3 +194,21 @@ TEST(LargeArray, IsZeroedAndAlignedToAHugePage) {
 }
 
 }  // namespace
+
+// Texts of every length up to three words, equal and differing in one byte at each place (the
+// word compare's first, middle, overlapping last word and the byte loop of short texts).
+TEST(FlatSameText, AgreesWithTheStandardComparisonAtEveryLengthAndPlace) {
+  const std::string base = "ABCDEFGHIJKLMNOPQRSTUVWX";
+  for (std::size_t length = 0; length <= base.size(); ++length) {
+    const std::string text = base.substr(0, length);
+    EXPECT_TRUE(FlatSameText(text, std::string(text))) << length;
+    EXPECT_FALSE(FlatSameText(text, text + "Y")) << length;
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string other = text;
+      other[at] = 'z';
+      EXPECT_FALSE(FlatSameText(text, other)) << length << " at " << at;
+    }
+  }
+  EXPECT_TRUE((FlatEqual<CString>()(CString("S0001234"), CString("S0001234"))));
+  EXPECT_FALSE((FlatEqual<CString>()(CString("S0001234"), CString("S0001235"))));
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "manager/core/cache/BaseCache.h"
@@ -108,6 +109,29 @@ TEST_F(Subscriptions, WindowMayUnregisterItselfAndOthersFromInsideADispatch) {
   c.onUpdate = [&](CBaseMsg*) { windows().Unregister("IBM@*", 13, &c); };
   EXPECT_EQ(windows().Dispatch(&quote, "IBM@*", nullptr), 1);
   EXPECT_FALSE(windows().IsKeyRegistered("IBM@*"));
+}
+
+// A dispatch of the same key from inside a dispatch, after a window left: the inner one walks
+// the list with the leaver's place empty, the outer one goes on past it.
+TEST_F(Subscriptions, NestedDispatchAfterAWindowLeftSkipsItsPlace) {
+  TestFrame a;
+  TestFrame b;
+  TestFrame c;
+  for (TestFrame* frame : {&a, &b, &c}) windows().Register("IBM@*", 13, frame);
+  CQuoteMsg quote;
+  int inner = -1;
+  bool nested = false;
+  a.onUpdate = [&](CBaseMsg*) {
+    if (std::exchange(nested, true)) return;
+    windows().Unregister("IBM@*", 13, &b);
+    inner = windows().Dispatch(&quote, "IBM@*", nullptr);
+  };
+  EXPECT_EQ(windows().Dispatch(&quote, "IBM@*", nullptr), 2);
+  EXPECT_EQ(inner, 2);
+  EXPECT_EQ(a.updates, 2);
+  EXPECT_EQ(b.updates, 0);
+  EXPECT_EQ(c.updates, 2);
+  EXPECT_EQ(windows().Dispatch(&quote, "IBM@*", nullptr), 2);
 }
 
 // A window that a dispatch's window registers on the same key hears the message under way too,

@@ -228,7 +228,7 @@ class CBaseCache {
   static constexpr std::size_t kPrefetchAhead[] = {12, 6, 2};
   void PrefetchQuote(const CQuoteMsg& quote, int step) const;
   // The same for an order update of record `recordId`: step 0 asks for the slots of its record,
-  // 1 for its entry, 2 for the lines of the record the update touches.
+  // 1 for its entry, 2 for the record.
   void PrefetchOrder(char instrument, int recordId, int step) const;
   // The same for any received message of the queue: quotes and order updates decoded on their
   // reader's thread.

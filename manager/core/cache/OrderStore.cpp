@@ -54,28 +54,6 @@ COrderUpdateItem* COrderStore::FindNumbered(int recordId) const {
   return it == m_numbered.end() ? nullptr : it->second.order.get();
 }
 
-namespace {
-
-// The lines of a record that an update merged in place reads or writes itself: the account and
-// symbol its open-order key is made of, its leaves, status and fills, its numbers and class.
-// About 8 of the record's 27 lines; the host's conversion writes the others without waiting on
-// them.
-void PrefetchUpdatedFields(const COrderUpdateItem& order) {
-  PrefetchField(order.Acct);
-  PrefetchField(order.OrderFlags2);
-  PrefetchField(order.LvsQty);
-  PrefetchField(order.Sym);
-  PrefetchField(order.Status);
-  PrefetchField(order.CumExecQty);
-  PrefetchField(order.AvgExecPrice);
-  PrefetchField(order.UpdateTime);
-  PrefetchField(order.RecordId);
-  PrefetchField(order.TempId);
-  PrefetchField(order.Instrument);
-}
-
-}  // namespace
-
 void COrderStore::PrefetchNumbered(int recordId, int step) const {
   const std::uint32_t hash = m_numbered.HashOf(recordId);
   const bool indexed = recordId > 0 && static_cast<std::size_t>(recordId) < m_byId.size();
@@ -85,9 +63,12 @@ void COrderStore::PrefetchNumbered(int recordId, int step) const {
   } else if (step == 1) {
     m_numbered.ForEachCandidate(hash, [](const auto& entry) { PrefetchObject(&entry); });
   } else if (const COrderUpdateItem* order = indexed ? FindIndexed(recordId) : nullptr) {
-    PrefetchUpdatedFields(*order);
+    // The whole record: the host's conversion writes every field, and each text it assigns
+    // reads the old one first. Asking for the lines the store itself uses alone left those
+    // writes waiting on memory, a fifth slower an update among 100,000 orders.
+    PrefetchObjectForWrite(order);
   } else if (const auto* entry = indexed ? nullptr : m_numbered.Find(recordId, hash)) {
-    PrefetchUpdatedFields(*entry->second.order);
+    PrefetchObjectForWrite(entry->second.order.get());
   }
 }
 

@@ -46,8 +46,7 @@ class COrderStore {
 
   COrderUpdateItem* FindNumbered(int recordId) const;
   // For a caller that knows an update's record id early (CBaseCache::kPrefetchAhead): step 0
-  // asks for the line of slots where its look-up begins, 1 for its entry, 2 for the lines of the
-  // record an update reads and writes.
+  // asks for the line of slots where its look-up begins, 1 for its entry, 2 for the record.
   void PrefetchNumbered(int recordId, int step) const;
   COrderUpdateItem* FindPending(const CString& tempId) const;
 

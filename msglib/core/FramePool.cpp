@@ -32,13 +32,21 @@ CFramePool::Node* CFramePool::Closed() {
 
 // A thread's batch outlives nothing: after its end, buffers given back go one by one.
 thread_local CFramePool::SReturns CFramePool::t_returns __attribute__((tls_model("initial-exec")));
+thread_local CFramePool::SReturnsEnd CFramePool::t_returnsEnd
+    __attribute__((tls_model("initial-exec")));
 namespace {
 thread_local bool t_returnsEnded __attribute__((tls_model("initial-exec"))) = false;
+thread_local bool t_returnsArmed __attribute__((tls_model("initial-exec"))) = false;
+}  // namespace
+
+CFramePool::SReturnsEnd::~SReturnsEnd() {
+  t_returns.Flush();
+  t_returnsEnded = true;
 }
 
-CFramePool::SReturns::~SReturns() {
-  Flush();
-  t_returnsEnded = true;
+[[gnu::noinline, gnu::cold]] void CFramePool::ArmReturns() {
+  t_returnsEnd.armed = true;
+  t_returnsArmed = true;
 }
 
 void CFramePool::SReturns::Flush() {
@@ -84,6 +92,7 @@ void CFramePool::Give(char* buffer) {
     GiveChain(node, node, 1);
     return;
   }
+  if (!t_returnsArmed) ArmReturns();
   SReturns& returns = t_returns;
   // An empty batch may still name a pool long gone: it is only ever compared then.
   if (returns.pool != this) {

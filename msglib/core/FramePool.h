@@ -57,14 +57,18 @@ class alignas(64) CFramePool {
   struct Node {
     Node* next;
   };
-  // The calling thread's buffers on their way back to one pool.
+  // The calling thread's buffers on their way back to one pool: plain thread data, reached
+  // without an initialisation check and a call; SReturnsEnd flushes it when the thread ends.
   struct SReturns {
     CFramePool* pool = nullptr;
     Node* head = nullptr;
     Node* tail = nullptr;
     std::size_t count = 0;
-    ~SReturns();
     void Flush();
+  };
+  struct SReturnsEnd {
+    bool armed = false;
+    ~SReturnsEnd();
   };
 
   CFramePool(std::size_t bufferSize, std::size_t maxBuffers);
@@ -78,6 +82,9 @@ class alignas(64) CFramePool {
   static Node* Closed();
 
   static thread_local SReturns t_returns;
+  static thread_local SReturnsEnd t_returnsEnd;
+  // The first buffer a thread gives back arms the flush at its end.
+  static void ArmReturns();
 
   // The owner's line: what the reader reads for every frame stays apart from what the threads
   // giving back write.

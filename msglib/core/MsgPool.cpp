@@ -201,14 +201,12 @@ struct SReturnBatch {
 
 thread_local bool t_returnsEnded ORV_FIXED_TLS = false;
 
+// Plain thread data without a destructor, so that every deletion for another thread reaches it
+// without an initialisation check and a call; SReturnsEnd flushes it when the thread ends.
 struct SReturns {
   // A drain usually deletes for one or two readers at a time.
   SReturnBatch batches[4];
   unsigned nextEvicted = 0;
-  ~SReturns() {
-    FlushAll();
-    t_returnsEnded = true;
-  }
   void FlushAll() {
     for (SReturnBatch& batch : batches) batch.Flush();
   }
@@ -230,6 +228,22 @@ struct SReturns {
   }
 };
 thread_local SReturns t_returns ORV_FIXED_TLS;
+thread_local bool t_returnsArmed ORV_FIXED_TLS = false;
+
+struct SReturnsEnd {
+  bool armed = false;
+  ~SReturnsEnd() {
+    t_returns.FlushAll();
+    t_returnsEnded = true;
+  }
+};
+thread_local SReturnsEnd t_returnsEnd ORV_FIXED_TLS;
+
+// The first deletion for another thread arms the flush at the thread's end.
+[[gnu::noinline, gnu::cold]] void ArmReturns() {
+  t_returnsEnd.armed = true;
+  t_returnsArmed = true;
+}
 
 CThreadCache* CurrentCache() {
   if (t_cache) return t_cache;
@@ -272,6 +286,7 @@ void CMsgPool::Free(void* object) noexcept {
   } else if (t_returnsEnded) {
     owner->GiveFromElsewhere(block, block, 1);
   } else {
+    if (!t_returnsArmed) ArmReturns();
     t_returns.Give(owner, block);
   }
 }

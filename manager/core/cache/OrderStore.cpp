@@ -1,6 +1,8 @@
 #include "manager/core/cache/OrderStore.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <utility>
 
 #include "manager/core/cache/Prefetch.h"
@@ -61,6 +63,9 @@ void COrderStore::PrefetchNumbered(int recordId, int step) const {
   } else if (step == 1) {
     m_numbered.ForEachCandidate(hash, [](const auto& entry) { PrefetchObject(&entry); });
   } else if (const COrderUpdateItem* order = indexed ? FindIndexed(recordId) : nullptr) {
+    // The whole record: the host's conversion writes every field, and each text it assigns
+    // reads the old one first. Asking for the lines the store itself uses alone left those
+    // writes waiting on memory, a fifth slower an update among 100,000 orders.
     PrefetchObjectForWrite(order);
   } else if (const auto* entry = indexed ? nullptr : m_numbered.Find(recordId, hash)) {
     PrefetchObjectForWrite(entry->second.order.get());
@@ -113,10 +118,19 @@ COrderStore::Slot* COrderStore::SlotOf(const COrderUpdateItem* order) {
 
 namespace {
 
+// The open-order key: account and symbol joined by \x01. Every update of an open order logs
+// one, into a text of the change log that keeps its buffer: one length change and two copies
+// fill it, where an assignment and two appends cost three times as much. `key` is neither
+// `acct` nor `sym`.
 void MakeOpenKey(CString& key, const CString& acct, const CString& sym) {
-  key = acct;
-  key += '\x01';
-  key += sym;
+  const std::string& first = acct.Str();
+  const std::string& second = sym.Str();
+  std::string& out = key.Str();
+  out.resize(first.size() + 1 + second.size());
+  char* at = out.data();
+  std::memcpy(at, first.data(), first.size());
+  at[first.size()] = '\x01';
+  std::memcpy(at + first.size() + 1, second.data(), second.size());
 }
 
 CString OpenKey(const CString& acct, const CString& sym) {

@@ -21,6 +21,16 @@ std::string TextFrame(const std::string& object, const std::string& body) {
   return header + rest;
 }
 
+// `count` buffers from `pool`, each of them expected.
+std::vector<CFrameStore> TakeAll(CFramePool& pool, std::size_t count) {
+  std::vector<CFrameStore> taken;
+  for (std::size_t i = 0; i < count; ++i) {
+    taken.push_back(pool.Take());
+    EXPECT_TRUE(taken.back()) << i;
+  }
+  return taken;
+}
+
 std::unique_ptr<CBaseMsg> Read(const std::string& frame, CFramePool* pool) {
   FrameInfo info;
   EXPECT_EQ(OrvDetectFrame(frame.data(), frame.size(), info), FrameStatus::Complete);
@@ -109,6 +119,15 @@ TEST(FramePool, BuffersGivenBackElsewhereReturnWithTheirBatch) {
   }
   stages.MoveTo(4);
   giver.join();
+}
+
+// A thread that gave back fewer than a batch and never flushed hands them over when it ends.
+TEST(FramePool, APartialBatchComesBackWhenTheGivingThreadEnds) {
+  static_assert(3 < CFramePool::kReturnBatch);
+  CFramePoolHandle pool = CFramePool::Create(64, 3);
+  std::vector<CFrameStore> taken = TakeAll(*pool, 3);
+  std::thread([&] { taken.clear(); }).join();
+  const std::vector<CFrameStore> again = TakeAll(*pool, 3);
 }
 
 TEST(FramePool, AReceivedFrameLivesInAPooledBufferAndCopiesWhole) {

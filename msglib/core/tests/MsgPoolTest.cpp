@@ -99,6 +99,30 @@ TEST(MsgPool, BlocksDeletedElsewhereGoBackWithTheirBatch) {
   EXPECT_EQ(reused, static_cast<std::size_t>(kQuotes));
 }
 
+// A thread that deleted fewer than a batch for another and never flushed hands them back when it
+// ends.
+TEST(MsgPool, APartialBatchGoesBackWhenTheDeletingThreadEnds) {
+  constexpr int kQuotes = 5;
+  static_assert(kQuotes < static_cast<int>(CMsgPool::kReturnBatch));
+  std::vector<std::unique_ptr<CQuoteMsg>> handed;
+  std::set<void*> first;
+  for (int i = 0; i < kQuotes; ++i) {
+    handed.push_back(Quote(i));
+    first.insert(handed.back().get());
+  }
+  const std::size_t made = CMsgPool::BlocksMadeByThisThread();
+  std::thread([&] { handed.clear(); }).join();
+  std::vector<std::unique_ptr<CQuoteMsg>> again;
+  std::size_t reused = 0;
+  for (int i = 0; i < kQuotes; ++i) {
+    again.push_back(Quote(i));
+    reused += first.count(again.back().get());
+    ExpectQuote(*again.back(), i);
+  }
+  EXPECT_EQ(reused, static_cast<std::size_t>(kQuotes));
+  EXPECT_EQ(CMsgPool::BlocksMadeByThisThread(), made);
+}
+
 TEST(MsgPool, MessagesOutliveTheThreadThatMadeThem) {
   std::vector<std::unique_ptr<CQuoteMsg>> made;
   std::thread reader([&] {

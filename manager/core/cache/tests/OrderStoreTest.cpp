@@ -394,6 +394,37 @@ TEST_F(OrderStore, OrdersAreFoundByNumberWhereverTheirNumbersLie) {
   EXPECT_EQ(cache->FindOrderByNumber(131072), nullptr);
 }
 
+// The look-ahead of a drain may name any record id of any class: held or not, within the
+// numbered index or beyond it, of a class without a store. It reads nothing it cannot reach
+// and changes nothing.
+TEST_F(OrderStore, LookAheadOfAnyRecordChangesNothing) {
+  for (int id : {1, 2, 3, 70000}) {
+    COrderUpdateMsg update = Update(id);
+    cache->UpdateOrder(&update, 'E');
+  }
+  const COrderStore* store = cache->GetOrderStore('E');
+  const auto open = store->GetOpenOrders().size();
+  const std::uint64_t seq = store->ChangeSeq();
+  for (char instrument : {'E', 'F', 'Z'}) {
+    for (int id : {1, 3, 4, 70000, 69999, 2000000000, 0, -5}) {
+      for (std::size_t step = 0; step < std::size(CBaseCache::kPrefetchAhead); ++step) {
+        cache->PrefetchOrder(instrument, id, static_cast<int>(step));
+      }
+    }
+  }
+  EXPECT_EQ(store->GetNumberedCount(), 4);
+  EXPECT_EQ(store->GetOpenOrders().size(), open);
+  EXPECT_EQ(store->ChangeSeq(), seq);
+  for (int id : {1, 3, 70000}) {
+    const COrderUpdateItem* order = cache->FindOrderByNumber(id);
+    ASSERT_NE(order, nullptr) << id;
+    EXPECT_EQ(order->RecordId, id);
+    EXPECT_EQ(order->LvsQty, 100);
+    EXPECT_EQ(order->Sym, "IBM");
+  }
+  EXPECT_EQ(cache->FindOrderByNumber(4), nullptr);
+}
+
 // The open orders' change log keeps its newest changes, in order, however many came: read back
 // after it has gone round several times, it holds what was read of it while fresh; a reader too
 // far behind starts over.

@@ -611,13 +611,13 @@ void COrderEntryDlgBar::FillFromQuote(char which) {
       SetText(kPriceId, global.FormatPriceEx(price, view->Settings().LocalPrecision()));
     }
   }
-  if (!keys.DisableSides && which != 'L') {
-    // A side that takes the other side's quote: a sale when long, else a short sale.
-    const char take = view->GetPosition() > 0 ? 'S' : 'T';
-    const bool buy = (which == 'B') != global.Settings.VurGeneral.TakeJoin;
-    SelectSide(buy ? 'B' : take);
-  }
+  if (!keys.DisableSides && which != 'L') SelectClickedSide(which == 'B', view->GetPosition());
   PriceField().SetFocus();
+}
+
+void COrderEntryDlgBar::SelectClickedSide(bool bidSide, int position) {
+  const bool buy = bidSide != (HasGlobal() && TheGlobal().Settings.VurGeneral.TakeJoin);
+  SelectSide(buy ? 'B' : position > 0 ? 'S' : 'T');
 }
 
 void COrderEntryDlgBar::ApplyPositionSize(int position) {

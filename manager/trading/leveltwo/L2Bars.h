@@ -267,6 +267,10 @@ class COrderEntryDlgBar : public CDialogBar {
   // Selects a side button; by the window's ButtonHilite the selected one is coloured (3), all
   // are (1) or none is.
   void SelectSide(char side);
+  // The side a click on a bid or an ask (of the quote bar or the book) gives: the bid side buys
+  // and the ask side takes the side that closes `position`, a short sale when there is none to
+  // close; "TakeJoin" swaps them.
+  void SelectClickedSide(bool bidSide, int position);
   // The face colour a side button shows now.
   COLORREF GetSideFace(char side) const;
 

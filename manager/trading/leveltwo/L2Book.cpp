@@ -264,6 +264,10 @@ void CL2Book::RefreshSymbolMakerFlags() {
   ForEachRow([this](CBidAskRow& row) { row.IsSymbolMaker = m_host->IsSymbolMaker(row.Maker); });
 }
 
+void CL2Book::RefreshDestinationFlags() {
+  ForEachRow([this](CBidAskRow& row) { row.IsDestination = m_host->IsDestination(row.Maker); });
+}
+
 void CL2Book::RefreshMakerTexts() {
   ForEachRow([this](CBidAskRow& row) { row.MakerText = m_host->MakerText(row.Maker); });
 }

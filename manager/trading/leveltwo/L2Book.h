@@ -127,9 +127,11 @@ class CL2Book {
   bool RemoveKeyedRow(CBidAskRow* row);
   // Whether `row` is one of the side's rows now.
   bool Holds(const CBidAskRow* row) const;
-  // Every row's special-maker mark or participant text again from the host (every row, not
-  // only those shown: a row further down keeps no stale mark or name for when it moves up).
+  // Every row's special-maker or destination mark or participant text again from the host
+  // (every row, not only those shown: a row further down keeps no stale mark or name for when
+  // it moves up).
   void RefreshSymbolMakerFlags();
+  void RefreshDestinationFlags();
   void RefreshMakerTexts();
   // Removes every row of the book `name`.
   void RemoveBookRows(const CString& name);

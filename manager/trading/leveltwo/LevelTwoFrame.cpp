@@ -878,12 +878,7 @@ void CLevelTwoFrame::OnDestinationsChanged() {
   if (m_orderBar) m_orderBar->FillDestinations();
   if (!m_view) return;
   // Makers that became destinations, or stopped being ones, are marked afresh.
-  CL2Book& book = m_view->Book();
-  for (const CL2Book::Side* side : {&book.GetBids(), &book.GetAsks()}) {
-    for (CBidAskRow* row : *side) {
-      if (row) row->IsDestination = m_view->IsDestination(row->Maker);
-    }
-  }
+  m_view->Book().RefreshDestinationFlags();
   m_bookDirty = true;
   // The symbol's ticket afresh, from its default destination.
   if (m_orderBar && !m_view->GetSymbol().IsEmpty() && !GetCurrentDeskOrder()) {

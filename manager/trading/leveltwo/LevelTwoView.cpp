@@ -1002,8 +1002,8 @@ void CLevelTwoView::RefreshBook() {
 }
 
 void CLevelTwoView::FinishSnapshot(bool books) {
+  m_refitColumns = true;
   RefreshBook();
-  FitColumns(false);
   if (!m_global || m_fillPending || m_sendPending) return;
   // A desk order's ticket stays as the desk order filled it.
   if (m_frame && m_frame->GetCurrentDeskOrder()) return;
@@ -1356,9 +1356,9 @@ CString CLevelTwoView::MakerText(const CString& maker) {
 
 void CLevelTwoView::RefreshMakerTexts() {
   m_book.RefreshMakerTexts();
-  RefreshBook();
   // The names may be longer or shorter now: their column follows as after a book reply.
-  FitColumns(false);
+  m_refitColumns = true;
+  RefreshBook();
 }
 
 bool CLevelTwoView::PassesMakerFilter(const CString& maker) {
@@ -1423,12 +1423,7 @@ void CLevelTwoView::FillBarFromRow(bool ask, int gridRow) {
     FormatScaledPrice(text, sizeof text, row->Price, row->Precision);
     bar->SetText(COrderEntryDlgBar::kPriceId, text);
   }
-  // The bid grid buys and the ask grid takes the side that closes the position, a short sale
-  // when there is none to close; "TakeJoin" swaps the grids.
-  if (!keys.DisableSides) {
-    const bool buy = ask == m_global->Settings.VurGeneral.TakeJoin;
-    bar->SelectSide(buy ? 'B' : GetPosition() > 0 ? 'S' : 'T');
-  }
+  if (!keys.DisableSides) bar->SelectClickedSide(!ask, GetPosition());
   if (CWnd* price = bar->GetDlgItem(COrderEntryDlgBar::kPriceId)) price->SetFocus();
 }
 

@@ -11,6 +11,13 @@
 // loaded as a live session loads them, and a quote list window registered for every symbol; the
 // feed spreads its quotes over all of them, uniformly or skewed (SymbolSpread.h), and stamps
 // each with its time of day as a real feed does.
+//
+// QuotesOfferedAtScale: the same cache and feed, but the feeder offers a set rate (1 M quotes/s)
+// the way a live feed does, a millisecond's worth of frames at a time on a fixed schedule,
+// rather than as fast as the socket takes them. Reports the rate the feeder really delivered
+// over loopback, the rate the queue dispatched, how busy the GUI thread was at that rate and
+// whether the station kept up (the last quote of each batch dispatched within kKeptUpMs of the
+// end of its feed).
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -125,9 +132,54 @@ bool LoadScaleCache(CGlobal& global, QuoteListWindow& window, int symbols) {
   return true;
 }
 
+// Where each frame of `frames` ends.
+std::vector<std::size_t> FrameEnds(const std::string& frames) {
+  std::vector<std::size_t> ends;
+  for (std::size_t at = 0; at < frames.size();) {
+    at += 3 + static_cast<unsigned char>(frames[at + 1]);
+    ends.push_back(at);
+  }
+  return ends;
+}
+
+// The paced feed's slice: a live feed's frames arrive spread over time, not in one burst.
+constexpr auto kSlice = std::chrono::milliseconds(1);
+// How soon after the end of its feed a batch's last quote must be dispatched for the station to
+// have kept up with the offered rate.
+constexpr double kKeptUpMs = 5.0;
+
+// Writes `frames` to `fd`, `perSecond` quotes a second in slices of kSlice on a fixed schedule
+// (a late slice is followed at once by the next); when the feed began and ended.
+struct SFeedSpan {
+  std::chrono::steady_clock::time_point begin;
+  std::chrono::steady_clock::time_point end;
+};
+SFeedSpan WritePaced(int fd, const std::string& frames, const std::vector<std::size_t>& ends,
+                     long perSecond) {
+  using Clock = std::chrono::steady_clock;
+  const auto perSlice = static_cast<std::size_t>(
+      std::max<long long>(1, perSecond * std::chrono::nanoseconds(kSlice).count() / 1000000000));
+  SFeedSpan span{Clock::now(), {}};
+  std::size_t sent = 0;
+  std::size_t written = 0;
+  for (auto due = span.begin; sent < ends.size(); due += kSlice) {
+    std::this_thread::sleep_until(due);
+    sent = std::min(ends.size(), sent + perSlice);
+    if (!WriteAll(fd, frames.data() + written, ends[sent - 1] - written)) break;
+    written = ends[sent - 1];
+  }
+  // The last slice's frames count as offered over its whole slice.
+  const auto slices = static_cast<long>((ends.size() + perSlice - 1) / perSlice);
+  span.end = std::max(Clock::now(), span.begin + slices * std::chrono::nanoseconds(kSlice));
+  return span;
+}
+
 // Feeds `frames` (kBatch quotes) through a quote connection once per iteration; with `symbols`
-// above 0 the cache first loads that many records, and a window registers for all of them.
-void FeedThroughTheQueue(benchmark::State& state, const std::string& frames, int symbols) {
+// above 0 the cache first loads that many records, and a window registers for all of them. With
+// `offeredPerSecond` above 0 the feeder writes at that rate (WritePaced), else as fast as the
+// socket takes the frames.
+void FeedThroughTheQueue(benchmark::State& state, const std::string& frames, int symbols,
+                         long offeredPerSecond = 0) {
   unsigned port = 0;
   const int listenFd = ListenLoopback(port);
 
@@ -149,10 +201,12 @@ void FeedThroughTheQueue(benchmark::State& state, const std::string& frames, int
     return;
   }
 
+  const std::vector<std::size_t> ends = FrameEnds(frames);
   std::mutex feedMutex;
   std::condition_variable feedWake;
   int batchesAsked = 0;
   bool stop = false;
+  SFeedSpan lastFeed;
   std::thread feeder([&] {
     for (;;) {
       {
@@ -161,16 +215,25 @@ void FeedThroughTheQueue(benchmark::State& state, const std::string& frames, int
         if (stop) return;
         --batchesAsked;
       }
-      WriteAll(peer, frames.data(), frames.size());
+      if (offeredPerSecond > 0) {
+        const SFeedSpan span = WritePaced(peer, frames, ends, offeredPerSecond);
+        std::lock_guard<std::mutex> lock(feedMutex);
+        lastFeed = span;
+      } else {
+        WriteAll(peer, frames.data(), frames.size());
+      }
     }
   });
 
   double cpu = 0;
   double wall = 0;
+  double fed = 0;
+  double worstLagMs = 0;
   long long dispatched = 0;
   const long long guiAllocations = t_allocations;
   for (auto _ : state) {
-    const std::uint64_t target = global.GetDispatchCount() + kBatch;
+    const std::uint64_t target =
+        global.GetDispatchCount() + static_cast<std::uint64_t>(ends.size());
     const double cpu0 = ThreadCpuSeconds();
     const auto wall0 = std::chrono::steady_clock::now();
     {
@@ -179,12 +242,34 @@ void FeedThroughTheQueue(benchmark::State& state, const std::string& frames, int
     }
     feedWake.notify_all();
     while (global.GetDispatchCount() < target) loop.RunOnce(100);
+    const auto done = std::chrono::steady_clock::now();
     cpu += ThreadCpuSeconds() - cpu0;
-    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-    dispatched += kBatch;
+    wall += std::chrono::duration<double>(done - wall0).count();
+    dispatched += static_cast<long long>(ends.size());
+    if (offeredPerSecond > 0) {
+      // The last quote may be dispatched before the feeder has noted the end of its feed.
+      SFeedSpan span;
+      for (;;) {
+        {
+          std::lock_guard<std::mutex> lock(feedMutex);
+          span = lastFeed;
+        }
+        if (span.end > wall0) break;
+        std::this_thread::yield();
+      }
+      fed += std::chrono::duration<double>(span.end - span.begin).count();
+      worstLagMs =
+          std::max(worstLagMs, std::chrono::duration<double, std::milli>(done - span.end).count());
+    }
   }
   state.counters["quotes/s"] = benchmark::Counter(static_cast<double>(dispatched) / wall);
   state.counters["gui_busy_%"] = benchmark::Counter(wall > 0 ? 100.0 * cpu / wall : 0);
+  if (offeredPerSecond > 0) {
+    state.counters["offered/s"] =
+        benchmark::Counter(fed > 0 ? static_cast<double>(dispatched) / fed : 0);
+    state.counters["worst_lag_ms"] = benchmark::Counter(worstLagMs);
+    state.counters["kept_up"] = benchmark::Counter(worstLagMs <= kKeptUpMs ? 1 : 0);
+  }
   state.counters["gui_ns/quote"] = benchmark::Counter(1e9 * cpu / static_cast<double>(dispatched));
   state.counters["gui_allocs/quote"] = benchmark::Counter(
       static_cast<double>(t_allocations - guiAllocations) / static_cast<double>(dispatched));
@@ -214,6 +299,23 @@ void QuotesThroughTheQueueAtScale(benchmark::State& state) {
   const QuoteSpread spread = SpreadOf(state);
   FeedThroughTheQueue(state, SpreadQuoteFrames(QuoteOrder(symbols, spread, kBatch)), symbols);
   state.SetLabel(ScaleLabel(state, {{100000, "1 M quotes/s, GUI under 50% busy"}}));
+}
+
+// The scale cases at the offered rate of the goal.
+constexpr long kOfferedRate = 1000000;
+void OfferedScaleArgs(benchmark::internal::Benchmark* bench) {
+  bench->ArgNames({"symbols", "skewed", "offered"});
+  for (int symbols : {10000, 100000, 1000000}) {
+    for (int spread : {0, 1}) bench->Args({symbols, spread, kOfferedRate});
+  }
+}
+
+void QuotesOfferedAtScale(benchmark::State& state) {
+  const int symbols = static_cast<int>(state.range(0));
+  const QuoteSpread spread = SpreadOf(state);
+  FeedThroughTheQueue(state, SpreadQuoteFrames(QuoteOrder(symbols, spread, kBatch)), symbols,
+                      static_cast<long>(state.range(2)));
+  state.SetLabel(ScaleLabel(state, {{100000, "GUI under 50% busy and kept up"}}));
 }
 
 // The GUI thread's part alone: `count` quotes already queued (cut and decoded on this thread
@@ -275,6 +377,11 @@ BENCHMARK(QueuedQuotesDispatchedAtScale)->Apply(ScaleArgs)->Unit(benchmark::kMil
 BENCHMARK(QuotesThroughTheQueue)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(QuotesThroughTheQueueAtScale)
     ->Apply(ScaleArgs)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK(QuotesOfferedAtScale)
+    ->Apply(OfferedScaleArgs)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);

@@ -109,7 +109,11 @@ class CFlatTable {
   // For a caller that knows its next keys early and starts their look-ups while it works on the
   // current one: asks for the line of slots where the look-up of `hash` begins.
   void PrefetchSlots(std::uint32_t hash) const {
-    if (!m_slots.empty()) __builtin_prefetch(&m_slots[hash >> m_shift]);
+    if (m_slots.empty()) return;
+    const SSlot* slot = &m_slots[hash >> m_shift];
+    __builtin_prefetch(slot);
+    // A prefetch alone has no effect the compiler must keep, and GCC drops this one: this keeps it.
+    asm volatile("" : : "r"(slot));
   }
   // Once those slots are in: calls `f` with every entry whose slot holds `hash`, without reading
   // the entry (keys are not compared), so that `f` can ask for its lines.

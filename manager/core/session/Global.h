@@ -14,6 +14,7 @@
 // destroys it last; tests make one per test. Everything here runs on the GUI thread except
 // QueueReceivedMsg, which worker connections call.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -895,6 +896,13 @@ class CGlobal : public CSettingsHost,
   // on wait; the array keeps its room, so a busy stream drains without the allocator.
   std::vector<SReceivedPair> m_takenAhead;
   std::size_t m_takenAt = 0;
+  // Of m_takenAhead: up to where each stage of the drain's look-ahead has asked for its lines
+  // (the message object, then each of the cache's steps), and the take at which the array is
+  // next topped up from the shared queue.
+  std::array<std::size_t, 1 + std::size(CBaseCache::kPrefetchAhead)> m_lookedAhead{};
+  std::size_t m_topUpAt = 0;
+  void TopUpTaken();
+  void LookAhead();
   CCriticalSection m_producerLock;
   std::uint64_t m_dispatchCount = 0;
   // A stream of frames that do not decode is logged as a count, not a line each.

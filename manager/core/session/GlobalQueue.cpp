@@ -2,6 +2,7 @@
 // and windows.
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 #include "manager/core/cache/Prefetch.h"
@@ -49,44 +50,81 @@ CReceivedMsgSink::Room CGlobal::GetRoom() {
 }
 
 namespace {
-// How far ahead of the drain a message object is asked for: before the cache's first step.
+// How far ahead of the drain a message object is asked for: far enough before the cache's first
+// step reads its key hashes and market letter.
 constexpr std::size_t kMsgPrefetchAhead = 20;
 static_assert(kMsgPrefetchAhead > CBaseCache::kPrefetchAhead[0]);
+// How many places ahead each stage of the look-ahead works: the message object first, then the
+// cache's steps.
+constexpr std::size_t StageAhead(std::size_t stage) {
+  return stage == 0 ? kMsgPrefetchAhead : CBaseCache::kPrefetchAhead[stage - 1];
+}
+// A stage that fell behind (the drain had run dry, or a burst came in) catches up this many
+// messages a take, rather than sending all its requests at once into full miss buffers.
+constexpr std::size_t kCatchUp = 2;
+// With less than the look-ahead left, the drain tops its array up from the shared queue at most
+// once in this many takes, so that a trickling stream does not take the queue's lock at each.
+constexpr std::size_t kTopUpEvery = 16;
+
+// Asks for the lines of the first `bytes` bytes of `msg`.
+void PrefetchMsg(const CBaseMsg* msg, std::size_t bytes) {
+  if (!msg || bytes == 0) return;
+  const auto first = reinterpret_cast<std::uintptr_t>(msg) & ~std::uintptr_t{63};
+  const auto end = reinterpret_cast<std::uintptr_t>(msg) + bytes;
+  for (std::uintptr_t at = first; at < end; at += 64) {
+    PrefetchLine(reinterpret_cast<const void*>(at));
+  }
+}
 }  // namespace
 
 bool CGlobal::TakeReceived(SReceivedPair& pair) {
+  if (m_takenAt >= m_topUpAt) TopUpTaken();
   if (m_takenAt == m_takenAhead.size()) {
-    m_takenAhead.clear();
-    m_takenAt = 0;
-    if (m_receivedQueue.RemoveHeads(m_takenAhead, kDrainBatch) == 0) {
-      // Drained: what was deleted for the readers goes back to their pools now, not when a
-      // batch fills.
-      CMsgPool::FlushReturns();
-      CFramePool::FlushReturns();
-      return false;
-    }
-    for (std::size_t i = 0; i < std::min(m_takenAhead.size(), kMsgPrefetchAhead); ++i) {
-      PrefetchLine(m_takenAhead[i].msg.get());
-    }
-    const std::size_t first = std::min(m_takenAhead.size(), CBaseCache::kPrefetchAhead[0]);
-    for (std::size_t i = 0; i < first; ++i) Cache.PrefetchReceived(m_takenAhead[i].msg.get(), 0);
+    // Drained: what was deleted for the readers goes back to their pools now, not when a batch
+    // fills.
+    CMsgPool::FlushReturns();
+    CFramePool::FlushReturns();
+    return false;
   }
   pair = std::move(m_takenAhead[m_takenAt++]);
-  // The message objects were last written on the reader's core: the base message and the first
-  // line of its own fields (where a quote keeps its symbol) are asked for before the look-ups
-  // below read them.
-  if (const std::size_t ahead = m_takenAt + kMsgPrefetchAhead; ahead < m_takenAhead.size()) {
-    const char* bytes = reinterpret_cast<const char*>(m_takenAhead[ahead].msg.get());
-    for (std::size_t at = 0; at < sizeof(CBaseMsg) + 64; at += 64) PrefetchLine(bytes + at);
+  LookAhead();
+  return true;
+}
+
+void CGlobal::TopUpTaken() {
+  // The taken front goes, so that the array keeps its room and the look-ahead runs on across
+  // the shared queue's batches.
+  if (m_takenAt > 0) {
+    m_takenAhead.erase(m_takenAhead.begin(),
+                       m_takenAhead.begin() + static_cast<std::ptrdiff_t>(m_takenAt));
+    for (std::size_t& at : m_lookedAhead) at -= std::min(at, m_takenAt);
+    m_takenAt = 0;
   }
-  // The quotes a few places on start their look-ups now (see CBaseCache::kPrefetchAhead).
-  for (std::size_t step = 0; step < std::size(CBaseCache::kPrefetchAhead); ++step) {
-    const std::size_t ahead = m_takenAt + CBaseCache::kPrefetchAhead[step];
-    if (ahead < m_takenAhead.size()) {
-      Cache.PrefetchReceived(m_takenAhead[ahead].msg.get(), static_cast<int>(step));
+  m_receivedQueue.RemoveHeads(m_takenAhead, kDrainBatch);
+  const std::size_t size = m_takenAhead.size();
+  // Again once the farthest stage would run past the end; when the array is empty, at once.
+  m_topUpAt = std::max(size > kMsgPrefetchAhead ? size - kMsgPrefetchAhead : 0,
+                       std::min(size, kTopUpEvery));
+}
+
+void CGlobal::LookAhead() {
+  // The messages a few places on start their look-ups now (see CBaseCache::kPrefetchAhead), each
+  // stage once for every message, whatever batches they came out of the shared queue in.
+  const std::size_t size = m_takenAhead.size();
+  for (std::size_t stage = 0; stage < m_lookedAhead.size(); ++stage) {
+    std::size_t& at = m_lookedAhead[stage];
+    at = std::max(at, m_takenAt);
+    const std::size_t end = std::min({size, m_takenAt + StageAhead(stage) + 1, at + kCatchUp});
+    for (; at < end; ++at) {
+      const SReceivedPair& next = m_takenAhead[at];
+      if (stage == 0) {
+        // Written on the reader's core: asked for before the cache's steps read it.
+        PrefetchMsg(next.msg.get(), next.readSpan);
+      } else {
+        Cache.PrefetchReceived(next.msg.get(), static_cast<int>(stage - 1));
+      }
     }
   }
-  return true;
 }
 
 void CGlobal::FlushMsgQueue() {
@@ -103,6 +141,8 @@ void CGlobal::FlushMsgQueue() {
   // Every worker has stopped: what they queued goes, each message deleted outside the lock.
   m_takenAhead.clear();
   m_takenAt = 0;
+  m_lookedAhead = {};
+  m_topUpAt = 0;
   SReceivedPair pair;
   while (m_receivedQueue.RemoveHead(pair)) pair.msg.reset();
 }

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <iterator>
 
+#include "msglib/ReceivedMsgClass.h"
 #include "msglib/core/BaseMsg.h"
+#include "msglib/core/QuoteMsg.h"
+#include "msglib/marketdata/BookUpdateMsg.h"
+#include "msglib/marketdata/Quote2Msg.h"
+#include "msglib/orders/OrderUpdateMsg.h"
 #include "platform/sys/SingleLock.h"
 
 CThreadSafeList::~CThreadSafeList() = default;
@@ -24,8 +29,38 @@ std::size_t CThreadSafeList::CostOf(const SReceivedPair& pair) {
   return kEntryOverhead + static_cast<std::size_t>(raw > 0 ? raw : 0);
 }
 
-void CThreadSafeList::AddTail(SReceivedPair pair) {
+std::uint32_t CThreadSafeList::ReadSpanOf(const SReceivedPair& pair) {
+  const CBaseMsg* msg = pair.msg.get();
+  if (!msg) return 0;
+  if (msg->Early == CBaseMsg::EarlyDecode::Decoded) {
+    switch (msg->MsgType) {
+      case MsgTypes::QuoteMsg:
+        return sizeof(ReceivedClass<MsgTypes::QuoteMsg>);
+      case MsgTypes::Quote2Msg:
+        return sizeof(ReceivedClass<MsgTypes::Quote2Msg>);
+      case MsgTypes::BookUpdateMsg:
+        return sizeof(ReceivedClass<MsgTypes::BookUpdateMsg>);
+      case MsgTypes::OrderUpdateMsg:
+      case MsgTypes::BulletOrderUpdateMsg:
+      case MsgTypes::FuturesOrderUpdateMsg:
+      case MsgTypes::OptionsOrderUpdateMsg:
+      case MsgTypes::ForexOrderUpdateMsg:
+        return sizeof(ReceivedClass<MsgTypes::OrderUpdateMsg>);
+      default:
+        break;
+    }
+  }
+  // The factory reads the base message and makes its class from the frame.
+  return sizeof(CBaseMsg) + 64;
+}
+
+void CThreadSafeList::Reckon(SReceivedPair& pair) {
   pair.cost = CostOf(pair);
+  pair.readSpan = ReadSpanOf(pair);
+}
+
+void CThreadSafeList::AddTail(SReceivedPair pair) {
+  Reckon(pair);
   CSingleLock lock(&m_lock, TRUE);
   m_bytes += pair.cost;
   m_pairs.push_back(std::move(pair));
@@ -36,7 +71,7 @@ int CThreadSafeList::AddTails(std::vector<std::unique_ptr<CBaseMsg>>& msgs,
   CSingleLock lock(&m_lock, TRUE);
   for (std::unique_ptr<CBaseMsg>& msg : msgs) {
     SReceivedPair& pair = m_pairs.emplace_back(SReceivedPair{std::move(msg), connection});
-    pair.cost = CostOf(pair);
+    Reckon(pair);
     m_bytes += pair.cost;
   }
   msgs.clear();

@@ -9,6 +9,7 @@
 // must not be able to make the station hold all its memory in received messages.
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -26,6 +27,10 @@ struct SReceivedPair {
   // What the entry counts for against the byte limit, set by the list as it goes in: reckoned
   // while the producer still has the message at hand, not read again on the taker's side.
   std::size_t cost = 0;
+  // How many bytes of the message object, from its start, the taker reads: a message made and
+  // decoded on its reader is read whole, any other only its base part and first own line. Set
+  // as it goes in, so that the drain can ask for those lines ahead without reading the object.
+  std::uint32_t readSpan = 0;
 };
 
 class CThreadSafeList {
@@ -65,6 +70,9 @@ class CThreadSafeList {
   // Drops the taken entries at the front once they are the larger part. Under the lock.
   void CompactTaken();
   static std::size_t CostOf(const SReceivedPair& pair);
+  static std::uint32_t ReadSpanOf(const SReceivedPair& pair);
+  // Sets what the list reckons of an entry as it goes in: its cost and read span.
+  static void Reckon(SReceivedPair& pair);
   template <class Out>
   int MoveHeads(Out& out, int max);
 

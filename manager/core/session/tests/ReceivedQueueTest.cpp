@@ -10,6 +10,7 @@
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/session/ThreadSafeList.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
+#include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "platform/loop/Messaging.h"
@@ -56,6 +57,47 @@ TEST_F(ReceivedQueue, TwoThousandFiveHundredMessagesGoInBatchesOf1001WithTwoSelf
   EXPECT_EQ(afterEachRound, (std::vector<std::uint64_t>{1001, 2002, 2500, 2500}));
   EXPECT_EQ(m_drainKicks, 2);
   EXPECT_EQ(m_global->GetQueuedCount(), 0);
+}
+
+// The drain takes the shared queue's entries a batch at a time and tops its own array up before
+// it runs out, so that its look-ahead runs on: whatever the pattern of queueing and taking, each
+// message comes out once, in order.
+TEST_F(ReceivedQueue, TheDrainTakesEachMessageOnceInOrderWhateverThePattern) {
+  int queued = 0;
+  int taken = 0;
+  auto queue = [&](int count) {
+    std::vector<std::unique_ptr<CBaseMsg>> batch;
+    for (int i = 0; i < count; ++i) {
+      batch.push_back(Ping());
+      batch.back()->SourcePort = queued++;
+    }
+    m_global->QueueReceivedMsgs(batch, nullptr);
+  };
+  auto take = [&](int count) {
+    SReceivedPair pair;
+    for (int i = 0; i < count && m_global->TakeReceived(pair); ++i) {
+      ASSERT_TRUE(pair.msg);
+      EXPECT_EQ(pair.msg->SourcePort, taken++);
+    }
+    EXPECT_EQ(m_global->GetQueuedCount(), queued - taken);
+  };
+  // Past a whole batch and the point where the drain tops up, then a trickle, then bursts.
+  queue(CGlobal::kDrainBatch + 500);
+  take(CGlobal::kDrainBatch - 10);
+  for (int i = 0; i < 100; ++i) {
+    queue(i % 3);
+    take(i % 4);
+  }
+  unsigned seed = 777;
+  for (int step = 0; step < 300; ++step) {
+    seed = seed * 1103515245u + 12345u;
+    queue(static_cast<int>((seed >> 16) % 60));
+    take(static_cast<int>((seed >> 8) % 70));
+  }
+  take(queued);
+  EXPECT_EQ(taken, queued);
+  SReceivedPair none;
+  EXPECT_FALSE(m_global->TakeReceived(none));
 }
 
 TEST_F(ReceivedQueue, OfTwoProducersExactlyOneSeesTheQueueGoFromEmptyToOne) {
@@ -256,4 +298,22 @@ TEST(ReceivedList, CountsTheBytesOfWhatItHoldsAndFillsByThem) {
   std::deque<SReceivedPair> rest;
   EXPECT_EQ(list.RemoveHeads(rest, 10), 2);
   EXPECT_EQ(list.GetBytes(), 0u);
+}
+
+// What the drain asks for ahead of a message: the whole object of one decoded on its reader,
+// else the base part and its first own line, which the factory reads.
+TEST(ReceivedList, AnEntryTellsHowMuchOfItsMessageTheTakerReads) {
+  CThreadSafeList list;
+  auto decoded = std::make_unique<CQuoteMsg>();
+  decoded->Early = CBaseMsg::EarlyDecode::Decoded;
+  list.AddTail(SReceivedPair{std::move(decoded), nullptr});
+  std::vector<std::unique_ptr<CBaseMsg>> batch;
+  batch.push_back(std::make_unique<CQuoteMsg>());
+  batch.push_back(Ping());
+  list.AddTails(batch, nullptr);
+  std::vector<SReceivedPair> taken;
+  ASSERT_EQ(list.RemoveHeads(taken, 3), 3);
+  EXPECT_EQ(taken[0].readSpan, sizeof(CQuoteMsg));
+  EXPECT_EQ(taken[1].readSpan, sizeof(CBaseMsg) + 64) << "not decoded yet";
+  EXPECT_EQ(taken[2].readSpan, sizeof(CBaseMsg) + 64);
 }

@@ -191,7 +191,8 @@ struct SReturnBatch {
   SBlock* tail = nullptr;
   std::size_t count = 0;
 
-  void Flush() {
+  // Out of line: once a batch, not on every deletion's path.
+  [[gnu::noinline]] void Flush() {
     if (head == nullptr) return;
     owner->GiveFromElsewhere(head, tail, count);
     head = tail = nullptr;
@@ -207,10 +208,29 @@ struct SReturns {
   // A drain usually deletes for one or two readers at a time.
   SReturnBatch batches[4];
   unsigned nextEvicted = 0;
+  // The batch the last block went to: a stream of one reader's quotes goes to the same one.
+  unsigned last = 0;
   void FlushAll() {
     for (SReturnBatch& batch : batches) batch.Flush();
   }
   void Give(CThreadCache* owner, SBlock* block) {
+    SReturnBatch& batch = batches[last];
+    if (batch.owner == owner && batch.sizeClass == block->sizeClass) {
+      Push(batch, block);
+    } else {
+      GiveToOther(owner, block);
+    }
+  }
+
+ private:
+  void Push(SReturnBatch& batch, SBlock* block) {
+    block->next = batch.head;
+    batch.head = block;
+    if (batch.tail == nullptr) batch.tail = block;
+    if (++batch.count == CMsgPool::kReturnBatch) batch.Flush();
+  }
+  // Kept out of line, so that the usual deletion (for the same reader as the last) stays short.
+  [[gnu::noinline]] void GiveToOther(CThreadCache* owner, SBlock* block) {
     SReturnBatch* batch = nullptr;
     for (SReturnBatch& b : batches) {
       if (b.owner == owner && b.sizeClass == block->sizeClass) batch = &b;
@@ -221,10 +241,8 @@ struct SReturns {
       batch->owner = owner;
       batch->sizeClass = block->sizeClass;
     }
-    block->next = batch->head;
-    batch->head = block;
-    if (batch->tail == nullptr) batch->tail = block;
-    if (++batch->count == CMsgPool::kReturnBatch) batch->Flush();
+    last = static_cast<unsigned>(batch - batches);
+    Push(*batch, block);
   }
 };
 thread_local SReturns t_returns ORV_FIXED_TLS;

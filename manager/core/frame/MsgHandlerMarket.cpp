@@ -26,8 +26,7 @@ constexpr int kFromCacheRequest = -999;
 constexpr int kServedFromCache = 0x0F;
 
 bool EndsWith(const CString& text, char last) {
-  const int length = text.GetLength();
-  return length > 0 && text[length - 1] == last;
+  return !text.IsEmpty() && text.Str().back() == last;
 }
 
 // "SYM@x": the object name of a symbol's stream of key letter x.

@@ -54,11 +54,6 @@ namespace {
 // step reads its key hashes and market letter.
 constexpr std::size_t kMsgPrefetchAhead = 20;
 static_assert(kMsgPrefetchAhead > CBaseCache::kPrefetchAhead[0]);
-// How many places ahead each stage of the look-ahead works: the message object first, then the
-// cache's steps.
-constexpr std::size_t StageAhead(std::size_t stage) {
-  return stage == 0 ? kMsgPrefetchAhead : CBaseCache::kPrefetchAhead[stage - 1];
-}
 // A stage that fell behind (the drain had run dry, or a burst came in) catches up this many
 // messages a take, rather than sending all its requests at once into full miss buffers.
 constexpr std::size_t kCatchUp = 2;
@@ -68,12 +63,11 @@ constexpr std::size_t kTopUpEvery = 16;
 
 // Asks for the lines of the first `bytes` bytes of `msg`.
 void PrefetchMsg(const CBaseMsg* msg, std::size_t bytes) {
-  if (!msg || bytes == 0) return;
-  const auto first = reinterpret_cast<std::uintptr_t>(msg) & ~std::uintptr_t{63};
-  const auto end = reinterpret_cast<std::uintptr_t>(msg) + bytes;
-  for (std::uintptr_t at = first; at < end; at += 64) {
-    PrefetchLine(reinterpret_cast<const void*>(at));
-  }
+  if (!msg) return;
+  const char* line =
+      reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(msg) & ~std::uintptr_t{63});
+  const char* const end = reinterpret_cast<const char*>(msg) + bytes;
+  for (; line < end; line += 64) PrefetchLine(line);
 }
 }  // namespace
 
@@ -107,22 +101,25 @@ void CGlobal::TopUpTaken() {
                        std::min(size, kTopUpEvery));
 }
 
+std::pair<std::size_t, std::size_t> CGlobal::DueAhead(std::size_t stage, std::size_t ahead) {
+  std::size_t& lookedAhead = m_lookedAhead[stage];
+  const std::size_t first = std::max(lookedAhead, m_takenAt);
+  const std::size_t end = std::min({m_takenAhead.size(), m_takenAt + ahead + 1, first + kCatchUp});
+  lookedAhead = end;
+  return {first, end};
+}
+
 void CGlobal::LookAhead() {
   // The messages a few places on start their look-ups now (see CBaseCache::kPrefetchAhead), each
   // stage once for every message, whatever batches they came out of the shared queue in.
-  const std::size_t size = m_takenAhead.size();
-  for (std::size_t stage = 0; stage < m_lookedAhead.size(); ++stage) {
-    std::size_t& at = m_lookedAhead[stage];
-    at = std::max(at, m_takenAt);
-    const std::size_t end = std::min({size, m_takenAt + StageAhead(stage) + 1, at + kCatchUp});
-    for (; at < end; ++at) {
-      const SReceivedPair& next = m_takenAhead[at];
-      if (stage == 0) {
-        // Written on the reader's core: asked for before the cache's steps read it.
-        PrefetchMsg(next.msg.get(), next.readSpan);
-      } else {
-        Cache.PrefetchReceived(next.msg.get(), static_cast<int>(stage - 1));
-      }
+  const SReceivedPair* const pairs = m_takenAhead.data();
+  // Written on the reader's core: asked for before the cache's steps read it.
+  for (auto [at, end] = DueAhead(0, kMsgPrefetchAhead); at < end; ++at) {
+    PrefetchMsg(pairs[at].msg.get(), pairs[at].readSpan);
+  }
+  for (std::size_t step = 0; step < std::size(CBaseCache::kPrefetchAhead); ++step) {
+    for (auto [at, end] = DueAhead(step + 1, CBaseCache::kPrefetchAhead[step]); at < end; ++at) {
+      Cache.PrefetchReceived(pairs[at].msg.get(), static_cast<int>(step));
     }
   }
 }

@@ -109,13 +109,6 @@ void CBaseCache::SetHost(CCacheHost* host) {
   }
 }
 
-int CBaseCache::ClassIndex(const char* classes, std::size_t count, char instrument) {
-  for (std::size_t i = 0; i < count; ++i) {
-    if (classes[i] == instrument) return static_cast<int>(i);
-  }
-  return -1;
-}
-
 void CBaseCache::RequestListPage(CBaseMsg& request, int firstRecordId, ListState* state,
                                  void (CBaseCache::*clear)(char)) {
   if (firstRecordId == 0 && state) {

@@ -9,6 +9,7 @@
 // stay valid until the record's store is cleared. Records that the server deletes move to the
 // deleted lists instead of being freed, so a window's pointer never dangles.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -227,8 +228,8 @@ class CBaseCache {
   // every step and the look-ups themselves.
   static constexpr std::size_t kPrefetchAhead[] = {12, 6, 2};
   void PrefetchQuote(const CQuoteMsg& quote, int step) const;
-  // The same for an order update of record `recordId`: step 0 asks for the slots of its record,
-  // 1 for its entry, 2 for the record.
+  // The same for an order update of record `recordId`: step 0 asks for where its record is
+  // found, 1 for its slot in the store, 2 for the record (COrderStore::PrefetchNumbered).
   void PrefetchOrder(char instrument, int recordId, int step) const;
   // The same for any received message of the queue: quotes and order updates decoded on their
   // reader's thread.
@@ -454,7 +455,20 @@ class CBaseCache {
   double GrossMarketValue = 0;
 
  private:
-  static int ClassIndex(const char* classes, std::size_t count, char instrument);
+  // The place of `instrument` among `kClasses` (kOrderClasses, kTradeClasses), or -1. Read from
+  // a table: an order update asks it several times.
+  template <const auto& kClasses>
+  static int ClassIndex(char instrument) {
+    static constexpr std::array<signed char, 256> kAt = [] {
+      std::array<signed char, 256> at{};
+      at.fill(-1);
+      for (std::size_t i = 0; i < std::size(kClasses); ++i) {
+        at[static_cast<unsigned char>(kClasses[i])] = static_cast<signed char>(i);
+      }
+      return at;
+    }();
+    return kAt[static_cast<unsigned char>(instrument)];
+  }
   // Reports a bad line or file of a data file in the log.
   void ReportFileProblem(const CString& text);
   void StoreListedOrder(COrderStore& store, const COrderUpdateItem& item);

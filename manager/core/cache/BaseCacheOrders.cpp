@@ -12,6 +12,7 @@
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderTradeListMsgs.h"
 #include "msglib/orders/OrderUpdateMsg.h"
+#include "platform/base/FlatHash.h"
 #include "platform/res/ResourceModule.h"
 #include "utility/DateTimeText.h"
 
@@ -32,7 +33,7 @@ bool IsComplexOptionOrder(const COrderUpdateItem& order) {
 }  // namespace
 
 COrderStore* CBaseCache::GetOrderStore(char instrument) {
-  int i = ClassIndex(kOrderClasses, std::size(kOrderClasses), instrument);
+  int i = ClassIndex<kOrderClasses>(instrument);
   return i < 0 ? nullptr : m_orderStores[i].get();
 }
 
@@ -41,7 +42,7 @@ const COrderStore* CBaseCache::GetOrderStore(char instrument) const {
 }
 
 CBaseCache::ListState* CBaseCache::GetOrderListState(char instrument) {
-  int i = ClassIndex(kOrderClasses, std::size(kOrderClasses), instrument);
+  int i = ClassIndex<kOrderClasses>(instrument);
   return i < 0 ? nullptr : &m_orderLists[i];
 }
 
@@ -101,9 +102,11 @@ COrderUpdateItem* CBaseCache::UpdateOrder(COrderUpdateMsg* msg, char instrument)
     if (COrderUpdateItem* order = store->FindNumbered(msg->RecordId)) {
       // An update that names the record's account and symbol and leaves them so keeps the
       // record where the open orders of both have it.
-      const bool named = order->Acct == msg->Acct && order->Sym == msg->Sym;
+      // Compared a word at a time: four calls of memcmp cost more than the texts.
+      const FlatEqual<CString> same;
+      const bool named = same(order->Acct, msg->Acct) && same(order->Sym, msg->Sym);
       MergeOrderUpdate(*order, *msg, instrument, true);
-      store->UpdateOpen(order, named && order->Acct == msg->Acct && order->Sym == msg->Sym);
+      store->UpdateOpen(order, named && same(order->Acct, msg->Acct) && same(order->Sym, msg->Sym));
       if (IsComplexOptionOrder(*order)) m_spreadSymbols[order->SpreadId] = order->Sym;
       return order;
     }
@@ -138,8 +141,8 @@ COrderUpdateItem* CBaseCache::UpdateOrder(COrderUpdateMsg* msg, char instrument)
 }
 
 void CBaseCache::PrefetchOrder(char instrument, int recordId, int step) const {
-  const COrderStore* store = GetOrderStore(instrument);
-  if (store && recordId > 0) store->PrefetchNumbered(recordId, step);
+  const int i = ClassIndex<kOrderClasses>(instrument);
+  if (i >= 0 && recordId > 0) m_orderStores[i]->PrefetchNumbered(recordId, step);
 }
 
 char CBaseCache::OrderUpdateClass(MsgTypes type) {

@@ -209,10 +209,8 @@ void CBaseCache::PrefetchQuote(const CQuoteMsg& quote, int step) const {
   if (step == 0) {
     m_quoteInfos.PrefetchSlots(hash);
   } else {
-    m_quoteInfos.ForEachCandidate(hash, [](const auto& entry) {
-      PrefetchField(entry.first);
-      entry.second.PrefetchForQuote();
-    });
+    // The record's first line is its key's.
+    m_quoteInfos.ForEachCandidate(hash, [](const auto& entry) { entry.second.PrefetchForQuote(); });
   }
 }
 

@@ -29,12 +29,12 @@ constexpr CommUnit kCommUnits[] = {
 }  // namespace
 
 CBaseCache::CTradeMap* CBaseCache::GetTradeMap(char instrument) {
-  int i = ClassIndex(kTradeClasses, std::size(kTradeClasses), instrument);
+  int i = ClassIndex<kTradeClasses>(instrument);
   return i < 0 ? nullptr : &m_trades[i];
 }
 
 CBaseCache::ListState* CBaseCache::GetTradeListState(char instrument) {
-  int i = ClassIndex(kTradeClasses, std::size(kTradeClasses), instrument);
+  int i = ClassIndex<kTradeClasses>(instrument);
   return i < 0 ? nullptr : &m_tradeLists[i];
 }
 

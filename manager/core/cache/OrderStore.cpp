@@ -21,53 +21,54 @@ COrderStore::Slot COrderStore::NewSlot() {
   return slot;
 }
 
-COrderUpdateItem* COrderStore::FindIndexed(int recordId) const {
-  return recordId > 0 && static_cast<std::size_t>(recordId) < m_byId.size()
-             ? m_byId[static_cast<std::size_t>(recordId)]
-             : nullptr;
-}
-
-void COrderStore::Index(int recordId, COrderUpdateItem* order) {
+void COrderStore::Index(int recordId, Slot* slot) {
   if (recordId <= 0) return;
   const auto at = static_cast<std::size_t>(recordId);
   if (at >= m_byId.size()) {
-    if (order == nullptr) return;
+    if (slot == nullptr) return;
     // Room for ids up to eight times the orders held (and 65,536 in any case), or none.
     const std::size_t room = std::max<std::size_t>(8 * m_numbered.size(), 65536);
     if (at >= room) return;
     const std::size_t before = m_byId.size();
-    m_byId.resize(std::min(room, std::max(at + 1, 2 * before)), nullptr);
+    m_byId.resize(std::min(room, std::max(at + 1, 2 * before)));
     // Orders filed before their ids had room.
-    for (const auto& [id, slot] : m_numbered) {
+    for (auto& [id, filed] : m_numbered) {
       const auto idAt = static_cast<std::size_t>(id);
-      if (idAt >= before && idAt < m_byId.size()) m_byId[idAt] = slot.order.get();
+      if (idAt >= before && idAt < m_byId.size()) m_byId[idAt] = {filed.order.get(), &filed};
     }
   }
-  m_byId[at] = order;
+  m_byId[at] = slot ? Indexed{slot->order.get(), slot} : Indexed{};
 }
 
 COrderUpdateItem* COrderStore::FindNumbered(int recordId) const {
-  if (recordId > 0 && static_cast<std::size_t>(recordId) < m_byId.size()) {
-    return FindIndexed(recordId);
-  }
+  if (const Indexed* indexed = IndexedAt(recordId)) return indexed->order;
   auto it = m_numbered.find(recordId);
   return it == m_numbered.end() ? nullptr : it->second.order.get();
 }
 
 void COrderStore::PrefetchNumbered(int recordId, int step) const {
+  if (const Indexed* indexed = IndexedAt(recordId)) {
+    // Step 0 the index entry; 1, once it is in, the slot (its open mark); 2 the record.
+    if (step == 0) {
+      PrefetchLine(indexed);
+    } else if (indexed->order == nullptr) {
+      return;
+    } else if (step == 1) {
+      PrefetchLine(indexed->slot);
+    } else {
+      // The whole record: the host's conversion writes every field, and each text it assigns
+      // reads the old one first. Asking for the lines the store itself uses alone left those
+      // writes waiting on memory, a fifth slower an update among 100,000 orders.
+      PrefetchObjectForWrite(indexed->order);
+    }
+    return;
+  }
   const std::uint32_t hash = m_numbered.HashOf(recordId);
-  const bool indexed = recordId > 0 && static_cast<std::size_t>(recordId) < m_byId.size();
   if (step == 0) {
     m_numbered.PrefetchSlots(hash);
-    if (indexed) __builtin_prefetch(&m_byId[static_cast<std::size_t>(recordId)]);
   } else if (step == 1) {
     m_numbered.ForEachCandidate(hash, [](const auto& entry) { PrefetchObject(&entry); });
-  } else if (const COrderUpdateItem* order = indexed ? FindIndexed(recordId) : nullptr) {
-    // The whole record: the host's conversion writes every field, and each text it assigns
-    // reads the old one first. Asking for the lines the store itself uses alone left those
-    // writes waiting on memory, a fifth slower an update among 100,000 orders.
-    PrefetchObjectForWrite(order);
-  } else if (const auto* entry = indexed ? nullptr : m_numbered.Find(recordId, hash)) {
+  } else if (const auto* entry = m_numbered.Find(recordId, hash)) {
     PrefetchObjectForWrite(entry->second.order.get());
   }
 }
@@ -83,7 +84,7 @@ COrderStore::Slot COrderStore::File(Slot slot) {
   slot.open = false;
   Slot& place = order->RecordId > 0 ? m_numbered[order->RecordId] : m_pending[order->TempId];
   Slot displaced = std::exchange(place, std::move(slot));
-  Index(order->RecordId, order);
+  Index(order->RecordId, &place);
   if (displaced.order) Leave(displaced);
   SetOpen(place, order->LvsQty > 0);
   return displaced;
@@ -109,8 +110,12 @@ COrderStore::Slot COrderStore::TakePending(const CString& tempId) {
 }
 
 COrderStore::Slot* COrderStore::SlotOf(const COrderUpdateItem* order) {
-  auto* numbered = order->RecordId > 0 ? m_numbered.Find(order->RecordId) : nullptr;
-  if (numbered && numbered->second.order.get() == order) return &numbered->second;
+  if (const Indexed* indexed = IndexedAt(order->RecordId)) {
+    if (indexed->order == order) return indexed->slot;
+  } else {
+    auto* numbered = order->RecordId > 0 ? m_numbered.Find(order->RecordId) : nullptr;
+    if (numbered && numbered->second.order.get() == order) return &numbered->second;
+  }
   auto* pending = m_pending.empty() ? nullptr : m_pending.Find(order->TempId);
   if (pending && pending->second.order.get() == order) return &pending->second;
   return nullptr;

@@ -46,7 +46,8 @@ class COrderStore {
 
   COrderUpdateItem* FindNumbered(int recordId) const;
   // For a caller that knows an update's record id early (CBaseCache::kPrefetchAhead): step 0
-  // asks for the line of slots where its look-up begins, 1 for its entry, 2 for the record.
+  // asks for the record's index entry (or, beyond the index, the line of slots where its look-up
+  // begins), 1 for its slot (its entry), 2 for the record.
   void PrefetchNumbered(int recordId, int step) const;
   COrderUpdateItem* FindPending(const CString& tempId) const;
 
@@ -108,14 +109,26 @@ class COrderStore {
   void Leave(Slot& slot);
 
   // The numbered records again, by record id, for ids below a few times their number (the
-  // server numbers a day's orders from 1 up): a look-up by number reads one pointer, where the
+  // server numbers a day's orders from 1 up): a look-up by number reads one entry, where the
   // table's costs two misses among a hundred thousand orders. Higher ids are only in the table.
-  COrderUpdateItem* FindIndexed(int recordId) const;
-  void Index(int recordId, COrderUpdateItem* order);
+  // Each entry also points at the record's slot (the table's entries never move), so that an
+  // update merged in place finds its open mark without the table.
+  struct Indexed {
+    COrderUpdateItem* order = nullptr;
+    Slot* slot = nullptr;
+  };
+  // The entry of `recordId`, or null when the id lies outside the index.
+  const Indexed* IndexedAt(int recordId) const {
+    return recordId > 0 && static_cast<std::size_t>(recordId) < m_byId.size()
+               ? &m_byId[static_cast<std::size_t>(recordId)]
+               : nullptr;
+  }
+  // Files `slot` (null: none) under `recordId` in the index.
+  void Index(int recordId, Slot* slot);
 
   char m_instrument;
   CFlatMap<int, Slot> m_numbered;
-  std::vector<COrderUpdateItem*> m_byId;
+  std::vector<Indexed> m_byId;
   CFlatMap<CString, Slot> m_pending;
   CFlatSet<COrderUpdateItem*> m_open;
   // The open set again, by account and symbol; each record remembers the key it went in under.

@@ -16,9 +16,12 @@ inline void PrefetchLine(const void* at) {
   asm volatile("" : : "r"(at));
 }
 
+// The loops below run a number of times known when compiled: unrolled, a line costs one
+// instruction instead of four (a 27-line order record is asked for on every order update).
 template <class T>
 inline void PrefetchObject(const T* object) {
   const char* bytes = reinterpret_cast<const char*>(object);
+#pragma GCC unroll 64
   for (std::size_t offset = 0; offset < sizeof(T); offset += 64) PrefetchLine(bytes + offset);
 }
 
@@ -26,6 +29,7 @@ inline void PrefetchObject(const T* object) {
 template <class T>
 inline void PrefetchObjectForWrite(const T* object) {
   const char* bytes = reinterpret_cast<const char*>(object);
+#pragma GCC unroll 64
   for (std::size_t offset = 0; offset < sizeof(T); offset += 64) {
     PrefetchLine<true>(bytes + offset);
   }
@@ -38,11 +42,13 @@ inline void PrefetchField(const T& field) {
 }
 
 // The lines of the bytes [first, end) of an object about to be written, for a path that touches
-// one part of it: a line a time from `first`, and the line of the last byte.
+// one part of it: a line a time from `first`, and the line of the last byte. Unrolled: members'
+// addresses make the count known when compiled.
 inline void PrefetchSpanForWrite(const void* first, const void* end) {
   const char* at = static_cast<const char*>(first);
   const char* const last = static_cast<const char*>(end);
   if (at >= last) return;
+#pragma GCC unroll 16
   for (; at < last; at += 64) PrefetchLine<true>(at);
   PrefetchLine<true>(last - 1);
 }

@@ -248,7 +248,6 @@ void CQuoteInfo::ApplyUpdate(const CQuoteItem& item, CBaseCache& cache) {
 }
 
 void CQuoteInfo::ApplyQuote(CQuoteMsg& msg, CBaseCache& cache) {
-  const bool prePost = cache.IsPrePostTrades();
   const BYTE flags = msg.Presence[0];
   const BYTE flags2 = msg.Presence[1];
   Loaded = true;
@@ -288,14 +287,16 @@ void CQuoteInfo::ApplyQuote(CQuoteMsg& msg, CBaseCache& cache) {
   }
 
   const bool regularLast = (flags & CQuoteMsg::kHasLast) != 0;
-  const bool lastTrade = regularLast || ((flags & CQuoteMsg::kHasAltLast) != 0 && prePost);
+  // The settings are asked only where a quote's fields make them matter (few quotes).
+  const bool lastTrade =
+      regularLast || ((flags & CQuoteMsg::kHasAltLast) != 0 && cache.IsPrePostTrades());
   bool newOpen = false;
   if (lastTrade) {
     if (!mark) {
       MarkPriceCopy = 0;
       MarkValid = false;
     }
-    if (!(cache.IsUseClosePrice() && ConditionCode == kClosePriceStatus)) {
+    if (!(ConditionCode == kClosePriceStatus && cache.IsUseClosePrice())) {
       msg.LastTick = ResolveTick(msg.LastTick, msg.LastPrice, LastPrice, LastTick);
       PrevLastPrice = LastPrice;
       PrevLastTick = LastTick;
@@ -311,8 +312,8 @@ void CQuoteInfo::ApplyQuote(CQuoteMsg& msg, CBaseCache& cache) {
     }
   }
 
-  const int lastSize =
-      msg.LastSize >= 0 ? msg.LastSize : (prePost && msg.AltLastSize >= 0 ? msg.AltLastSize : -1);
+  int lastSize = msg.LastSize;
+  if (lastSize < 0 && msg.AltLastSize >= 0 && cache.IsPrePostTrades()) lastSize = msg.AltLastSize;
   if (lastSize >= 0) {
     if (msg.LastTick == '?') msg.LastTick = LastTick;
     PrevLastSize = LastSize;

@@ -43,9 +43,10 @@ class CQuoteInfo : public CQuoteItem {
 
   // Merges a quote item (a reply's record) into the record.
   void ApplyUpdate(const CQuoteItem& item, CBaseCache& cache);
-  // Asks for the lines a pushed quote merges into, ahead of ApplyQuote.
+  // Asks for the lines a pushed quote merges into, ahead of ApplyQuote. In the cache's table
+  // last, bid and ask lie on one line with the entry's key (QuoteInfo.cpp checks).
   void PrefetchForQuote() const {
-    PrefetchSpanForWrite(&LastPrice, &AskPrice + 1);
+    PrefetchLine<true>(&LastPrice);
     PrefetchSpanForWrite(&HighPrice, &Spreads + 1);
   }
   // Merges a pushed quote. Amends the message where the windows must see what the record

@@ -389,6 +389,18 @@ TEST_F(OrderStore, OrdersAreFoundByNumberWhereverTheirNumbersLie) {
     EXPECT_EQ(cache->FindOrderByNumber(id), nullptr) << id;
   }
   EXPECT_NE(cache->FindOrderByNumber(778), nullptr);
+  // An update merged in place finds the order's open mark through the number too, for orders
+  // numbered before their numbers came into reach as well: a fill closes it, a reopening opens.
+  const COrderStore* store = cache->GetOrderStore('E');
+  for (int id : {1, 20000, 131072}) {
+    const COrderUpdateItem* order = cache->FindOrderByNumber(id);
+    for (int leaves : {0, 50}) {
+      COrderUpdateMsg update = Update(id, "", leaves);
+      EXPECT_EQ(cache->UpdateOrder(&update, 'E'), order) << id;
+      EXPECT_EQ(store->IsOpen(order), leaves > 0) << id << " " << leaves;
+    }
+  }
+  EXPECT_EQ(store->GetOpenOrders().size(), 20000u);
   cache->ClearOrders('E');
   EXPECT_EQ(cache->FindOrderByNumber(1), nullptr);
   EXPECT_EQ(cache->FindOrderByNumber(131072), nullptr);

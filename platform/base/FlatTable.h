@@ -35,6 +35,7 @@
 
 #include "platform/base/FlatHash.h"
 #include "platform/base/LargeArray.h"
+#include "platform/base/Prefetch.h"
 #include "platform/base/String.h"
 
 template <class Entry, class Traits>
@@ -110,10 +111,7 @@ class CFlatTable {
   // current one: asks for the line of slots where the look-up of `hash` begins.
   void PrefetchSlots(std::uint32_t hash) const {
     if (m_slots.empty()) return;
-    const SSlot* slot = &m_slots[hash >> m_shift];
-    __builtin_prefetch(slot);
-    // A prefetch alone has no effect the compiler must keep, and GCC drops this one: this keeps it.
-    asm volatile("" : : "r"(slot));
+    PrefetchLine(&m_slots[hash >> m_shift]);
   }
   // Once those slots are in: calls `f` with every entry whose slot holds `hash`, without reading
   // the entry (keys are not compared), so that `f` can ask for its lines.

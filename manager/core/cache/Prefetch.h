@@ -9,12 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// One line, for reading (`kWrite` false) or for writing.
-template <bool kWrite = false>
-inline void PrefetchLine(const void* at) {
-  __builtin_prefetch(at, kWrite ? 1 : 0);
-  asm volatile("" : : "r"(at));
-}
+#include "platform/base/Prefetch.h"
 
 // The loops below run a number of times known when compiled: unrolled, a line costs one
 // instruction instead of four (a 27-line order record is asked for on every order update).

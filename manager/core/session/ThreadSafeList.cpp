@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "manager/core/cache/BaseCache.h"
 #include "msglib/ReceivedMsgClass.h"
 #include "msglib/core/BaseMsg.h"
 #include "msglib/core/QuoteMsg.h"
@@ -40,13 +41,11 @@ std::uint32_t CThreadSafeList::ReadSpanOf(const SReceivedPair& pair) {
         return sizeof(ReceivedClass<MsgTypes::Quote2Msg>);
       case MsgTypes::BookUpdateMsg:
         return sizeof(ReceivedClass<MsgTypes::BookUpdateMsg>);
-      case MsgTypes::OrderUpdateMsg:
-      case MsgTypes::BulletOrderUpdateMsg:
-      case MsgTypes::FuturesOrderUpdateMsg:
-      case MsgTypes::OptionsOrderUpdateMsg:
-      case MsgTypes::ForexOrderUpdateMsg:
-        return sizeof(ReceivedClass<MsgTypes::OrderUpdateMsg>);
       default:
+        // Every instrument class's order update is one class; the cache knows which types are.
+        if (CBaseCache::OrderUpdateClass(msg->MsgType) != 0) {
+          return sizeof(ReceivedClass<MsgTypes::OrderUpdateMsg>);
+        }
         break;
     }
   }

@@ -81,6 +81,13 @@ class LevelTwoFrameTest : public LoggedInSession {
     if (frame && IsWindow(hwnd)) frame->DestroyWindow();
     LoggedInSession::TearDown();
   }
+  // The window's own quote reply is handled: the record alone can be in the cache before it (the
+  // demo book's positions ask for the same symbols), and the bars show figures only once the
+  // reply says the station may see the symbol's market.
+  bool QuoteShown() const {
+    return view->GetQuoteRecord() != nullptr &&
+           !frame->GetLevelOneBar()->GetField(CL2LevelOneBar::kLastId).IsEmpty();
+  }
   bool BookRegistered(const char* key) const {
     return m_global->Cache.RegTable.IsRegistered(key, static_cast<int>(MsgTypes::BookUpdateMsg),
                                                  frame);
@@ -222,7 +229,7 @@ TEST_F(LevelTwoFrameTest, AGrownGridShrinksBackWhenTheFirstBookDataOfASymbolArri
 
 TEST_F(LevelTwoFrameTest, ASwipeListFansTheBarOrderOutAndWorksAfterTheLastOnly) {
   view->LoadSymbol("IBM", true);
-  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  ASSERT_TRUE(WaitFor([&] { return QuoteShown(); }));
   COrderEntryDlgBar& bar = *frame->GetOrderBar();
   bar.SelectText(COrderEntryDlgBar::kAccountId, "DEMO1");
   bar.SelectText(COrderEntryDlgBar::kTifId, "DAY");
@@ -294,7 +301,7 @@ TEST_F(LevelTwoFrameTest, TheBarRefusesATicketAtItsFirstFault) {
   EXPECT_TRUE(m_orderServer->GetOrders().empty());
 
   // A window that fills default prices writes the side's default into an empty price.
-  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  ASSERT_TRUE(WaitFor([&] { return QuoteShown(); }));
   view->Settings().priceDef = true;
   view->Settings().buyPrice = m_global->Settings.VurGeneral.BuyPricePre = LoadResText(2703);
   view->Settings().buyInc = m_global->Settings.VurGeneral.BuyIncPre = 0.01;
@@ -429,7 +436,7 @@ TEST_F(LevelTwoFrameTest, AFillingHotKeyStepsItsPriceOnARepeatedPress) {
     EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), "(Bid) + .02");
   }
   // Asked for as numbers, the keyword's price is worked out (a market word would stay a word).
-  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  ASSERT_TRUE(WaitFor([&] { return QuoteShown(); }));
   view->Settings().priceAsNum = true;
   row.Action = 1;
   row.CommandId = 11005;
@@ -454,7 +461,7 @@ TEST_F(LevelTwoFrameTest, AFillingHotKeyStepsItsPriceOnARepeatedPress) {
 
 TEST_F(LevelTwoFrameTest, LogLinesPositionsAndTheBorrowReplyOfTheTicketsSymbolReachTheWindow) {
   view->LoadSymbol("IBM", true);
-  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  ASSERT_TRUE(WaitFor([&] { return QuoteShown(); }));
   COrderEntryDlgBar& bar = *frame->GetOrderBar();
   bar.SelectText(COrderEntryDlgBar::kAccountId, "DEMO1");
   frame->SetOrderSymbolAccount("IBM", "DEMO1");
@@ -516,7 +523,7 @@ TEST_F(LevelTwoFrameTest, LogLinesPositionsAndTheBorrowReplyOfTheTicketsSymbolRe
 
 TEST_F(LevelTwoFrameTest, TheStatusBarShowsThePositionInItsColoursAndTheSymbolsMarket) {
   view->LoadSymbol("IBM", true);
-  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  ASSERT_TRUE(WaitFor([&] { return QuoteShown(); }));
   view->GetQuoteRecord()->TextS4 = "NYSE";
   view->UpdateQuoteFigures();
   EXPECT_EQ(frame->GetPaneText(CLevelTwoFrame::kPaneMarket), CString("NYSE"));
@@ -545,7 +552,7 @@ TEST_F(LevelTwoFrameTest, TheStatusBarShowsThePositionInItsColoursAndTheSymbolsM
 
 TEST_F(LevelTwoFrameTest, TheLevelOneBarShowsTheDaysDirectionAndTheBestPricesMoves) {
   view->LoadSymbol("IBM", true);
-  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  ASSERT_TRUE(WaitFor([&] { return QuoteShown(); }));
   CQuoteInfo& quote = *view->GetQuoteRecord();
   CL2LevelOneBar& bar = *frame->GetLevelOneBar();
   const COLORREF green = RGB(0, 255, 0), red = RGB(255, 0, 0);
@@ -594,7 +601,7 @@ TEST_F(LevelTwoFrameTest, TheLevelOneBarShowsTheDaysDirectionAndTheBestPricesMov
 
 TEST_F(LevelTwoFrameTest, AStationConfigurationRefillsTheBarAndAsksForTheSymbolAfresh) {
   view->LoadSymbol("IBM", true);
-  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  ASSERT_TRUE(WaitFor([&] { return QuoteShown(); }));
   auto* tif = static_cast<CComboBox*>(frame->GetOrderBar()->GetDlgItem(COrderEntryDlgBar::kTifId));
   const CString trailing = LoadResText(2714);
   ASSERT_LT(tif->FindStringExact(-1, trailing), 0) << "the station may not trail yet";
@@ -659,7 +666,7 @@ TEST_F(LevelTwoFrameTest, TheDepthBarSharesEachHalfByTheLevelsSizes) {
 
 TEST_F(LevelTwoFrameTest, KeypadDigitsAreQuantitiesAndALetterStartsASymbol) {
   view->LoadSymbol("IBM", true);
-  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  ASSERT_TRUE(WaitFor([&] { return QuoteShown(); }));
   COrderEntryDlgBar& bar = *frame->GetOrderBar();
   CWnd& price = bar.PriceField();
   CWnd& box = *frame->GetLevelOneBar()->GetDlgItem(CL2LevelOneBar::kSymbolId);
@@ -787,7 +794,7 @@ TEST_F(LevelTwoFrameTest, ColumnsFollowTheirKeysFitTheirTextsAndAreKept) {
 
 TEST_F(LevelTwoFrameTest, ATransmitKeySendsTheSelectedSideAtOnceOrOnceANewSymbolHasItsQuote) {
   view->LoadSymbol("IBM", true);
-  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  ASSERT_TRUE(WaitFor([&] { return QuoteShown(); }));
   COrderEntryDlgBar& bar = *frame->GetOrderBar();
   CL2LevelOneBar& levelOne = *frame->GetLevelOneBar();
   auto ctrlEnter = [&] {
@@ -1187,7 +1194,7 @@ TEST_F(LevelTwoFrameTest, DefaultPricesArePreOpenUntilTheSymbolOpensAndMayBeWork
 
 TEST_F(LevelTwoFrameTest, QuickOrderEntryTakesEveryKeyForTheTicketUntilSwitchedOff) {
   view->LoadSymbol("IBM", true);
-  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  ASSERT_TRUE(WaitFor([&] { return QuoteShown(); }));
   COrderEntryDlgBar& bar = *frame->GetOrderBar();
   CL2LevelOneBar& levelOne = *frame->GetLevelOneBar();
   CWnd& box = *levelOne.GetDlgItem(CL2LevelOneBar::kSymbolId);
@@ -1319,7 +1326,7 @@ TEST_F(LevelTwoFrameTest, SpecialMakersAreSetPerSymbolAndRoundTripThroughTheirFi
 
 TEST_F(LevelTwoFrameTest, TheExtraQuoteBarShowsTheImbalanceAndTheOpen) {
   view->LoadSymbol("IBM", true);
-  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  ASSERT_TRUE(WaitFor([&] { return QuoteShown(); }));
   frame->SendMessage(WM_COMMAND, CLevelTwoFrame::kCmdExQuoteBar);
   ASSERT_TRUE(frame->IsExQuoteBarShown());
   CL2ExQuoteBar& bar = *frame->GetExQuoteBar();
@@ -1360,7 +1367,7 @@ TEST_F(LevelTwoFrameTest, TheExtraQuoteBarShowsTheImbalanceAndTheOpen) {
 
 TEST_F(LevelTwoFrameTest, ChangedProgramSettingsApplyAndCopyTheDefaultsTheMaskNames) {
   view->LoadSymbol("IBM", true);
-  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  ASSERT_TRUE(WaitFor([&] { return QuoteShown(); }));
   m_global->Settings.VurGeneral.QtyToOpen = 700;
   m_global->Settings.VurGeneral.QtyToClose = 30;
   m_global->Settings.LevelTwo.TextTips = false;
@@ -1444,7 +1451,7 @@ TEST_F(LevelTwoFrameTest, AnOpeningIndicationShowsHeldRowsUntilTheSymbolOpens) {
   m_global->Settings.LevelTwo.DisplayOpenBidAsk = true;
   m_global->Settings.LevelTwo.RmvWhenOpen = true;
   view->LoadSymbol("IBM", true);
-  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  ASSERT_TRUE(WaitFor([&] { return QuoteShown(); }));
   CQuoteInfo& quote = *view->GetQuoteRecord();
   quote.OpenPrice = 0;
   CL2LevelOneBar& bar = *frame->GetLevelOneBar();
@@ -1494,7 +1501,7 @@ TEST_F(LevelTwoFrameTest, TheTicketStepsBySymbolTickSizeAndRoundLot) {
   m_global->Settings.VurGeneral.PriceInc = 0.01;
   m_global->Settings.VurGeneral.QtyInc = 200;
   view->LoadSymbol("IBM", true);
-  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  ASSERT_TRUE(WaitFor([&] { return QuoteShown(); }));
   COrderEntryDlgBar& bar = *frame->GetOrderBar();
   view->SetPriceIncrements();
   view->SetQuantityIncrement();
@@ -1606,7 +1613,7 @@ TEST(DeskOrderText, FieldsAreReadUpToTheFirstEmptyOne) {
 
 TEST_F(LevelTwoFrameTest, AnOrderUpdateOfTheSymbolShowsItsLineUnlessItIsALegOfAMultiLegOrder) {
   view->LoadSymbol("IBM", true);
-  ASSERT_TRUE(WaitFor([&] { return view->GetQuoteRecord() != nullptr; }));
+  ASSERT_TRUE(WaitFor([&] { return QuoteShown(); }));
   COrderUpdateMsg update;
   update.Sym = "IBM";
   update.SubType = 'N';

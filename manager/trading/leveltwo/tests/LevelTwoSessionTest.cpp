@@ -86,6 +86,12 @@ class LevelTwoSession : public LoggedInSession {
     m_frame->ShowWindow(SW_SHOW);
     return *m_frame->GetView();
   }
+  // The window's own quote reply is handled: the record alone can be in the cache before it (the
+  // demo book's positions ask for the same symbols), and the ticket and bars wait for the reply.
+  bool QuoteShown(CLevelTwoView& view) const {
+    return view.GetQuoteRecord() != nullptr &&
+           !m_frame->GetLevelOneBar()->GetField(CL2LevelOneBar::kLastId).IsEmpty();
+  }
   // The trader's ticket for DEMO1 to ARCA for the day, once the symbol's book is in.
   COrderEntryDlgBar& FillTicket(CLevelTwoView& view, const char* qty, const char* price) {
     EXPECT_TRUE(WaitFor([&] { return view.Book().GetAsks().size() == 35; }));
@@ -526,7 +532,7 @@ TEST_F(LevelTwoSession, WindowKeysCancelTheMostAndLeastAggressiveOrdersAndStepTh
   m_global->Settings.LevelTwo.AfterAction = 0;
   CLevelTwoView& view = Open();
   TypeSymbol("IBM");
-  ASSERT_TRUE(WaitFor([&] { return view.GetQuoteRecord() != nullptr; }));
+  ASSERT_TRUE(WaitFor([&] { return QuoteShown(view); }));
   COrderEntryDlgBar& bar = *m_frame->GetOrderBar();
 
   // Three resting buys from the ticket.
@@ -591,7 +597,7 @@ TEST_F(LevelTwoSession, TheFocusKeyGoesBackToTheSenderAndTheEmptyOpenOrdersListC
   m_global->FrameHub.SendToOrderWindow(nullptr, sender, "IBM");
   EXPECT_EQ(::GetActiveWindow(), m_hwnd);
   EXPECT_EQ(m_frame->GetSenderId(), sender->GetWireId());
-  ASSERT_TRUE(WaitFor([&] { return view.GetQuoteRecord() != nullptr; }));
+  ASSERT_TRUE(WaitFor([&] { return QuoteShown(view); }));
   ASSERT_TRUE(Press(VK_F9));
   EXPECT_EQ(::GetActiveWindow(), sender->GetSafeHwnd());
 
@@ -1007,7 +1013,7 @@ TEST_F(LevelTwoSession, ThePriceListOffersTheEnabledWordsAndAMarketOrderFromItIs
   m_global->Settings.PriceList.RemoveAt(m_global->Settings.PriceList.Find(LoadResText(3063)));
   CLevelTwoView& view = Open();
   TypeSymbol("IBM");
-  ASSERT_TRUE(WaitFor([&] { return view.GetQuoteRecord() != nullptr; }));
+  ASSERT_TRUE(WaitFor([&] { return QuoteShown(view); }));
   COrderEntryDlgBar& bar = *m_frame->GetOrderBar();
   CComboBox& prices = bar.PriceBox().GetCombo();
   std::vector<CString> listed;
@@ -1899,7 +1905,7 @@ TEST_F(LevelTwoSession, TheCaptionNamesTheCompanyAndTheViewMenuChecksWhatShows) 
   LogIn();
   CLevelTwoView& view = Open();
   TypeSymbol("IBM");
-  ASSERT_TRUE(WaitFor([&] { return view.GetQuoteRecord() != nullptr; }));
+  ASSERT_TRUE(WaitFor([&] { return QuoteShown(view); }));
   auto caption = [&] {
     CString text;
     m_frame->GetWindowText(text);

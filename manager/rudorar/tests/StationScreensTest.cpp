@@ -4,15 +4,18 @@
 // beside the test) and held against the model's own pictures.
 
 #include <QApplication>
+#include <QEvent>
 #include <QImage>
 #include <QMenu>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <tuple>
+#include <utility>
 
 #include "guilib/CodeTables.h"
 #include "guilib/ControlPaint.h"
@@ -162,6 +165,25 @@ const std::map<UINT, std::function<HWND()>>& FrameOpeners() {
   return openers;
 }
 
+// Saves the first popup menu that shows, then closes it.
+class MenuShot : public QObject {
+ public:
+  explicit MenuShot(std::filesystem::path file) : m_file(std::move(file)) {}
+  bool eventFilter(QObject* object, QEvent* event) override {
+    auto* menu = qobject_cast<QMenu*>(object);
+    if (shown || !menu || event->type() != QEvent::Show) return false;
+    shown = true;
+    saved = menu->grab().save(QString::fromStdString(m_file.string()));
+    QTimer::singleShot(0, menu, &QMenu::close);
+    return false;
+  }
+  bool shown = false;
+  bool saved = false;
+
+ private:
+  std::filesystem::path m_file;
+};
+
 class StationScreens : public SessionTest {
  protected:
   StationScreens() : m_shots(ScreenshotFolder()) {}
@@ -189,26 +211,20 @@ class StationScreens : public SessionTest {
   }
 
   // Opens a popup menu with the desktop's menus and saves its picture; the menu is dismissed.
+  // The picture is taken as the menu shows: a poll while it is open could come only after
+  // something the session loop handled in the meantime had closed it.
   void CheckMenu(const std::string& name, const std::string& title,
                  const std::function<void()>& open) {
     SCOPED_TRACE(name);
     CQtDialogService desktop(*m_presenter, m_presenter->Bridge());
     SetDialogService(&desktop);
-    bool shot = false;
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [&, timer] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (!menu) return;
-      shot = menu->grab().save(QString::fromStdString((m_shots / (name + ".png")).string()));
-      menu->close();
-      timer->stop();
-      timer->deleteLater();
-    });
-    timer->start();
+    MenuShot shot(m_shots / (name + ".png"));
+    qApp->installEventFilter(&shot);
     open();
+    qApp->removeEventFilter(&shot);
     SetDialogService(&m_dialogs);
-    EXPECT_TRUE(shot);
+    EXPECT_TRUE(shot.shown) << "no menu showed";
+    EXPECT_TRUE(shot.saved);
     m_index.emplace_back(name, title);
   }
 

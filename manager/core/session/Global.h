@@ -452,6 +452,8 @@ class CGlobal : public CSettingsHost,
                          CSocketThread* from) override;
   // How full the queue stands against its limits; the workers read only while it has room.
   Room GetRoom() override;
+  // What a received-message list's fill means to the workers.
+  static Room RoomOf(CThreadSafeList::Fill fill);
   CThreadSafeList& GetReceivedQueue() { return m_receivedQueue; }
   // Closes every quote connection and deletes every queued message.
   void FlushMsgQueue();

@@ -37,8 +37,10 @@ bool CGlobal::QueueReceivedMsgs(std::vector<std::unique_ptr<CBaseMsg>>& msgs, CS
   return m_receivedQueue.AddTails(msgs, from) == count;
 }
 
-CReceivedMsgSink::Room CGlobal::GetRoom() {
-  switch (m_receivedQueue.GetFill()) {
+CReceivedMsgSink::Room CGlobal::GetRoom() { return RoomOf(m_receivedQueue.GetFill()); }
+
+CReceivedMsgSink::Room CGlobal::RoomOf(CThreadSafeList::Fill fill) {
+  switch (fill) {
     case CThreadSafeList::Fill::Room:
       return Room::Free;
     case CThreadSafeList::Fill::Full:

@@ -12,7 +12,7 @@
 //
 // WorkerQuoteFramesBinaryStation: the same "2" quote frames into the station's own queue, the
 // way its quote connections put them there: the worker makes each quote its class and decodes it
-// (CGlobal::DecodeOnReader) before it appends the read's messages to the station's received-
+// (CGlobal::DecodeOnReader) as it cuts it, appends the read's messages to the station's received-
 // message list under one taking of its lock, and heeds that list's limits; the drain takes them
 // out a batch at a time and deletes the decoded quotes, as the GUI thread does after dispatch.
 //
@@ -90,6 +90,9 @@ class CBenchQueue : public CReceivedMsgSink {
     if (m_total >= m_target) m_done.notify_all();
     return static_cast<int>(Queued());
   }
+  void PrepareReceivedMsg(std::unique_ptr<CBaseMsg>& msg) override {
+    if (m_station) CGlobal::DecodeOnReader(msg);
+  }
   bool QueueReceivedMsgs(std::vector<std::unique_ptr<CBaseMsg>>& msgs,
                          CSocketThread* from) override {
     if (m_station) return QueueAsStation(msgs, from);
@@ -125,7 +128,8 @@ class CBenchQueue : public CReceivedMsgSink {
   }
 
  private:
-  // What CGlobal::QueueReceivedMsgs does, with this queue's count and wake-up besides.
+  // What CGlobal::PrepareReceivedMsg and QueueReceivedMsgs do, with this queue's count and
+  // wake-up besides.
   bool QueueAsStation(std::vector<std::unique_ptr<CBaseMsg>>& msgs, CSocketThread* from) {
     const std::size_t count = msgs.size();
     for (std::unique_ptr<CBaseMsg>& msg : msgs) CGlobal::DecodeOnReader(msg);

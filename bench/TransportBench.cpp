@@ -10,6 +10,12 @@
 // drain thread deletes the messages as the GUI thread would. The reader's own CPU time per frame
 // is reported too: on a shared machine it tells what one worker does with a core of its own.
 //
+// WorkerQuoteFramesBinaryStation: the same "2" quote frames into the station's own queue, the
+// way its quote connections put them there: the worker makes each quote its class and decodes it
+// (CGlobal::DecodeOnReader) as it cuts it, appends the read's messages to the station's received-
+// message list under one taking of its lock, and heeds that list's limits; the drain takes them
+// out a batch at a time and deletes the decoded quotes, as the GUI thread does after dispatch.
+//
 // GuiConnectionSendsOrders: the GUI-thread connection encoding and sending 100,000 orders to a
 // peer that reads on another thread, the loop pumped every 1,000 orders as a busy GUI would.
 // Reports orders per second and the longest single Send call.
@@ -36,6 +42,8 @@
 #include <vector>
 
 #include "bench/AllocationCount.h"
+#include "manager/core/session/Global.h"
+#include "manager/core/session/ThreadSafeList.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/CompressionMsg.h"
 #include "msglib/orders/OrderMsg.h"
@@ -51,13 +59,15 @@ namespace {
 // The station's queue in its simplest form: a list under a lock, full at the station queue's
 // number of entries, past which the reader waits. A drain thread stands in for the GUI thread,
 // taking what arrives a batch at a time, as the GUI thread does, and deleting it while the
-// reader goes on.
+// reader goes on. With `station` set the messages go where and as the station's workers put
+// them instead: decoded on the reader into the station's received-message list.
 class CBenchQueue : public CReceivedMsgSink {
  public:
   static constexpr std::size_t kEntryLimit = 32768;
   static constexpr std::size_t kDrainBatch = 1001;
 
-  CBenchQueue() : m_drain([this] { DrainLoop(); }) {}
+  explicit CBenchQueue(bool station = false)
+      : m_station(station), m_drain([this] { DrainLoop(); }) {}
   ~CBenchQueue() {
     {
       std::lock_guard<std::mutex> lock(m_mutex);
@@ -67,6 +77,7 @@ class CBenchQueue : public CReceivedMsgSink {
     m_drain.join();
   }
   Room GetRoom() override {
+    if (m_station) return CGlobal::RoomOf(m_list.GetFill());
     std::lock_guard<std::mutex> lock(m_mutex);
     return Queued() >= kEntryLimit ? Room::Full : Room::Free;
   }
@@ -79,7 +90,12 @@ class CBenchQueue : public CReceivedMsgSink {
     if (m_total >= m_target) m_done.notify_all();
     return static_cast<int>(Queued());
   }
-  bool QueueReceivedMsgs(std::vector<std::unique_ptr<CBaseMsg>>& msgs, CSocketThread*) override {
+  void PrepareReceivedMsg(std::unique_ptr<CBaseMsg>& msg) override {
+    if (m_station) CGlobal::DecodeOnReader(msg);
+  }
+  bool QueueReceivedMsgs(std::vector<std::unique_ptr<CBaseMsg>>& msgs,
+                         CSocketThread* from) override {
+    if (m_station) return QueueAsStation(msgs, from);
     std::lock_guard<std::mutex> lock(m_mutex);
     NoteReader();
     const std::size_t before = m_items.size();
@@ -112,8 +128,46 @@ class CBenchQueue : public CReceivedMsgSink {
   }
 
  private:
+  // What CGlobal::PrepareReceivedMsg and QueueReceivedMsgs do, with this queue's count and
+  // wake-up besides.
+  bool QueueAsStation(std::vector<std::unique_ptr<CBaseMsg>>& msgs, CSocketThread* from) {
+    const std::size_t count = msgs.size();
+    for (std::unique_ptr<CBaseMsg>& msg : msgs) CGlobal::DecodeOnReader(msg);
+    const bool wasEmpty = static_cast<std::size_t>(m_list.AddTails(msgs, from)) == count;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    NoteReader();
+    m_total += static_cast<long long>(count);
+    if (wasEmpty) m_wake.notify_all();
+    if (m_total >= m_target) m_done.notify_all();
+    return wasEmpty;
+  }
+
+  void DrainStation() {
+    std::vector<SReceivedPair> taken;
+    taken.reserve(kDrainBatch);
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_wake.wait(lock, [&] { return m_stop || m_list.GetCount() != 0; });
+        if (m_stop) return;
+      }
+      m_list.RemoveHeads(taken, static_cast<int>(kDrainBatch));
+      taken.clear();
+      // Drained: what was deleted goes back to the reader's pools now, as the station's drain
+      // does.
+      if (m_list.GetCount() == 0) {
+        CMsgPool::FlushReturns();
+        CFramePool::FlushReturns();
+      }
+    }
+  }
+
   void DrainLoop() {
     t_notCounted = true;
+    if (m_station) {
+      DrainStation();
+      return;
+    }
     std::vector<std::unique_ptr<CBaseMsg>> taken;
     taken.reserve(kDrainBatch);
     for (;;) {
@@ -142,6 +196,8 @@ class CBenchQueue : public CReceivedMsgSink {
     m_readerKnown = true;
   }
 
+  const bool m_station;
+  CThreadSafeList m_list;
   std::mutex m_mutex;
   pthread_t m_reader{};
   bool m_readerKnown = false;
@@ -197,12 +253,13 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-void WorkerQuoteFrames(benchmark::State& state, bool binary, bool compressed) {
+void WorkerQuoteFrames(benchmark::State& state, bool binary, bool compressed,
+                       bool station = false) {
   constexpr int kBatch = 200000;
   const std::string frames = QuoteFrames(kBatch, binary);
   unsigned port = 0;
   const int listenFd = ListenLoopback(port);
-  CBenchQueue queue;
+  CBenchQueue queue(station);
   CSocketThread conn(nullptr, &queue);
   if (!conn.Connect("127.0.0.1", port)) {
     state.SkipWithError("connect failed");
@@ -312,6 +369,9 @@ void WorkerQuoteFrames(benchmark::State& state, bool binary, bool compressed) {
 
 void BM_WorkerQuoteFramesBinary(benchmark::State& state) { WorkerQuoteFrames(state, true, false); }
 void BM_WorkerQuoteFramesText(benchmark::State& state) { WorkerQuoteFrames(state, false, false); }
+void BM_WorkerQuoteFramesBinaryStation(benchmark::State& state) {
+  WorkerQuoteFrames(state, true, false, true);
+}
 void BM_WorkerQuoteFramesBinaryCompressed(benchmark::State& state) {
   WorkerQuoteFrames(state, true, true);
 }
@@ -413,6 +473,7 @@ void BM_FrameCuttingOnly(benchmark::State& state) {
 BENCHMARK(BM_FrameCuttingOnly)->Arg(1)->Arg(0);
 BENCHMARK(BM_WorkerQuoteFramesBinary)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WorkerQuoteFramesText)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WorkerQuoteFramesBinaryStation)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WorkerQuoteFramesBinaryCompressed)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WorkerQuoteFramesTextCompressed)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GuiConnectionSendsOrders)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -302,6 +302,7 @@ bool CBaseSocket::ProcessMsg() {
       continue;
     }
     if (!m_owner) continue;
+    m_owner->Prepare(msg);
     m_cut.push_back(std::move(msg));
     if (m_cut.size() >= kDeliverBatch && !DeliverCut()) {
       // What is not cut yet waits in the buffer until the queue has room.

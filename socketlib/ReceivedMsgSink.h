@@ -19,6 +19,10 @@ class CReceivedMsgSink {
   virtual ~CReceivedMsgSink() = default;
   // Any thread.
   virtual Room GetRoom() { return Room::Free; }
+  // The worker's, for each message as its frame is cut and before it waits with the rest of the
+  // read for QueueReceivedMsgs: work a queue does on what it takes (decoding) is done here, while
+  // the frame and the message are still in the worker's cache. May replace the message.
+  virtual void PrepareReceivedMsg(std::unique_ptr<CBaseMsg>& msg) { (void)msg; }
   // Takes the message and the connection it came from. Returns how many entries the queue holds
   // now: 1 means it was empty, and the connection then tells its owner window.
   virtual int QueueReceivedMsg(std::unique_ptr<CBaseMsg> msg, CSocketThread* from) = 0;

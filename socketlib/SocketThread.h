@@ -86,6 +86,8 @@ class CSocketThread {
   void Wake();
   void DrainWake();
   void Post(UINT msg, LPARAM lParam);
+  // From the worker, under the lock: the message just cut, for the queue to work on.
+  void Prepare(std::unique_ptr<CBaseMsg>& msg);
   // From the worker, under the lock: the messages cut from one read, in order; left empty.
   void Deliver(std::vector<std::unique_ptr<CBaseMsg>>& msgs);
   void FailFromSocket();

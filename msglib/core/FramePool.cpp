@@ -3,6 +3,8 @@
 #include <new>
 #include <utility>
 
+#include "msglib/core/PoolPrefetch.h"
+
 void CFrameDeleter::operator()(char* buffer) const {
   if (!buffer) return;
   if (pool) {
@@ -73,9 +75,10 @@ CFrameStore CFramePool::Take() {
   }
   if (Node* node = m_ready) {
     m_ready = node->next;
-    // The next buffer was last written by the thread that gave it back: its line is asked for
-    // now, while this frame is read, not when it is taken.
-    if (m_ready) __builtin_prefetch(m_ready, 1);
+    // The next buffer was last written by the thread that gave it back: the lines a short
+    // frame fills are asked for now, owned, while this frame is read, not when it is taken.
+    if (m_ready)
+      PrefetchForWrite(m_ready, m_bufferSize < kPrefetchBytes ? m_bufferSize : kPrefetchBytes);
     node->~Node();
     return CFrameStore(reinterpret_cast<char*>(node), CFrameDeleter{this});
   }

@@ -35,6 +35,9 @@ class alignas(64) CFramePool {
  public:
   // Buffers a thread gives back in one batch.
   static constexpr std::size_t kReturnBatch = 32;
+  // How much of the next buffer is asked for ahead: its link and a quote frame's bytes. More
+  // would crowd the message objects' lines out of the core's few outstanding misses.
+  static constexpr std::size_t kPrefetchBytes = 64;
 
   // Buffers of `bufferSize` bytes, at most `maxBuffers` of them made.
   static CFramePoolHandle Create(std::size_t bufferSize, std::size_t maxBuffers);

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <new>
 
+#include "msglib/core/PoolPrefetch.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #define ORV_MSGPOOL_ASAN 1
 #elif defined(__has_feature)
@@ -88,9 +90,9 @@ class alignas(64) CThreadCache {
     }
     if (block) {
       m_free[sizeClass] = block->next;
-      // A block given back by another thread was last written there: the next one's line is
-      // asked for now, while this one is used.
-      if (block->next) __builtin_prefetch(block->next, 1);
+      // A block given back by another thread was last written there: the whole of the next
+      // one is asked for now, owned, while this one is used.
+      if (block->next) PrefetchForWrite(block->next, sizeof(SBlock) + ObjectBytes(sizeClass));
       return block;
     }
     const std::size_t bytes = sizeof(SBlock) + ObjectBytes(sizeClass);

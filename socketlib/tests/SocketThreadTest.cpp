@@ -59,6 +59,14 @@ class CCollectingSink : public CReceivedMsgSink {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_from.at(i);
   }
+  // With `renumber` set, each message is replaced as it is cut by a new one of its type that
+  // carries its place among those prepared in VezNo.
+  void PrepareReceivedMsg(std::unique_ptr<CBaseMsg>& msg) override {
+    if (!renumber) return;
+    auto fresh = std::make_unique<CBaseMsg>(msg->MsgType);
+    fresh->VezNo = ++m_prepared;
+    msg = std::move(fresh);
+  }
   // Full once it holds `limit` messages; overflowing when told so.
   Room GetRoom() override {
     if (overflow.load()) return Room::Overflow;
@@ -66,12 +74,14 @@ class CCollectingSink : public CReceivedMsgSink {
   }
   std::atomic<std::size_t> limit{SIZE_MAX};
   std::atomic<bool> overflow{false};
+  bool renumber = false;
 
  private:
   std::mutex m_mutex;
   std::vector<std::unique_ptr<CBaseMsg>> m_all;
   std::vector<CSocketThread*> m_from;
   int m_waiting = 0;
+  int m_prepared = 0;  // the worker's
 };
 
 class WorkerConnection : public ::testing::Test {
@@ -150,6 +160,19 @@ TEST_F(WorkerConnection, APingIsAnsweredWithExactlyItsHeaderAndNeverQueued) {
   // The next bytes on the wire are ours, so the echo was 16 bytes and no more.
   ASSERT_TRUE(conn->SendRaw("next", 4));
   EXPECT_EQ(ReadExactly(peer, 4), "next");
+}
+
+TEST_F(WorkerConnection, EachQueuedMessageIsPreparedOnceInOrderAndPingsAreNot) {
+  sink.renumber = true;
+  Connect();
+  const std::string frame = RoutedFrame(MsgTypes::GeneralMsg);
+  const std::string ping = TextFrame(MsgTypes::PingMsg, "12=1~");
+  ASSERT_TRUE(WriteAll(peer, frame + ping + BinaryFrame(MsgTypes::QuoteMsg, "") + frame));
+  ASSERT_TRUE(WaitForQueued(3));
+  // What was queued is what the sink made of each message, in the order they came.
+  EXPECT_EQ(sink.Types(),
+            (std::vector<int>{MsgTypes::GeneralMsg, MsgTypes::QuoteMsg, MsgTypes::GeneralMsg}));
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(sink.At(i)->VezNo, static_cast<int>(i) + 1);
 }
 
 TEST_F(WorkerConnection, CompressedBytesInTheSameReadAsTheAnnouncementAreNotKeptWaiting) {

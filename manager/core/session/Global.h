@@ -450,8 +450,12 @@ class CGlobal : public CSettingsHost,
   int QueueReceivedMsg(std::unique_ptr<CBaseMsg> msg, CSocketThread* from) override;
   bool QueueReceivedMsgs(std::vector<std::unique_ptr<CBaseMsg>>& msgs,
                          CSocketThread* from) override;
+  // The worker decodes what it cuts as it cuts it (DecodeOnReader).
+  void PrepareReceivedMsg(std::unique_ptr<CBaseMsg>& msg) override;
   // How full the queue stands against its limits; the workers read only while it has room.
   Room GetRoom() override;
+  // What a received-message list's fill means to the workers.
+  static Room RoomOf(CThreadSafeList::Fill fill);
   CThreadSafeList& GetReceivedQueue() { return m_receivedQueue; }
   // Closes every quote connection and deletes every queued message.
   void FlushMsgQueue();

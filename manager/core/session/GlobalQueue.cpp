@@ -26,10 +26,13 @@ int CGlobal::QueueReceivedMsg(std::unique_ptr<CBaseMsg> msg, CSocketThread* from
   return m_receivedQueue.GetCount();
 }
 
+void CGlobal::PrepareReceivedMsg(std::unique_ptr<CBaseMsg>& msg) { DecodeOnReader(msg); }
+
 bool CGlobal::QueueReceivedMsgs(std::vector<std::unique_ptr<CBaseMsg>>& msgs, CSocketThread* from) {
   if (msgs.empty()) return false;
   const int count = static_cast<int>(msgs.size());
-  // The worker decodes its stream itself; the GUI thread only dispatches it.
+  // The worker decodes its stream itself; the GUI thread only dispatches it. A connection's
+  // worker decoded each as it cut it; what was not yet is decoded here.
   for (std::unique_ptr<CBaseMsg>& msg : msgs) DecodeOnReader(msg);
   CSingleLock producer(&m_producerLock, TRUE);
   // All of one read under one taking of the queue's lock; the queue was empty when it holds just
@@ -37,8 +40,10 @@ bool CGlobal::QueueReceivedMsgs(std::vector<std::unique_ptr<CBaseMsg>>& msgs, CS
   return m_receivedQueue.AddTails(msgs, from) == count;
 }
 
-CReceivedMsgSink::Room CGlobal::GetRoom() {
-  switch (m_receivedQueue.GetFill()) {
+CReceivedMsgSink::Room CGlobal::GetRoom() { return RoomOf(m_receivedQueue.GetFill()); }
+
+CReceivedMsgSink::Room CGlobal::RoomOf(CThreadSafeList::Fill fill) {
+  switch (fill) {
     case CThreadSafeList::Fill::Room:
       return Room::Free;
     case CThreadSafeList::Fill::Full:

@@ -7,7 +7,6 @@
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/CacheHost.h"
 #include "manager/core/cache/OldRegistration.h"
-#include "manager/core/cache/Prefetch.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
@@ -336,13 +335,4 @@ int CRegTable::Dispatch(CBaseMsg* msg, const CString& key, std::size_t keyHash, 
     Compact();
   }
   return count;
-}
-
-void CRegTable::PrefetchDispatch(std::size_t keyHash, int msgType, int step) const {
-  const std::uint32_t hash = m_pairs.MixHash(SPairTraits::PairHash(keyHash, msgType));
-  if (step == 0) {
-    m_pairs.PrefetchSlots(hash);
-  } else {
-    m_pairs.ForEachCandidate(hash, [](const CRegEntry& entry) { PrefetchObject(&entry); });
-  }
 }

@@ -256,10 +256,12 @@ void CQuoteInfo::ApplyQuote(CQuoteMsg& msg, CBaseCache& cache) {
   CharC2 = msg.FlagChar;
 
   // The record's times share one pooled buffer with every record quoted in the same second;
-  // those the quote renews take it together.
+  // those the quote renews take it together. The update time is new unless it holds that buffer
+  // already (a record's times come from the pool).
+  const CCompactText& time = cache.GetTextPool().Intern(msg.UpdateTime.Str());
   CCompactText* times[4];
   std::size_t renewed = 0;
-  const bool newTime = UpdateTime != msg.UpdateTime;
+  const bool newTime = !UpdateTime.SharesWith(time);
   if (newTime) times[renewed++] = &UpdateTime;
   if (msg.LastMarket != 0) {
     LastMarket = msg.LastMarket;
@@ -273,11 +275,7 @@ void CQuoteInfo::ApplyQuote(CQuoteMsg& msg, CBaseCache& cache) {
     AskMarket = msg.AskMarket;
     times[renewed++] = &AskTime;
   }
-  if (renewed > 0) {
-    const CCompactText& time =
-        newTime ? cache.GetTextPool().Intern(msg.UpdateTime.Str()) : UpdateTime;
-    time.ShareWith(std::span<CCompactText* const>(times, renewed));
-  }
+  if (renewed > 0) time.ShareWith(std::span<CCompactText* const>(times, renewed));
 
   const bool mark = (flags2 & CQuoteMsg::kHasP6) != 0;
   if (mark) {

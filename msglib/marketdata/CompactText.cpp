@@ -27,3 +27,5 @@ void CCompactText::Assign(std::string_view text) {
     Release(std::exchange(m_rep, new Rep(text)));
   }
 }
+
+void CCompactText::Destroy(Rep* rep) { delete rep; }

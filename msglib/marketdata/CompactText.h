@@ -148,11 +148,13 @@ class CCompactText {
   static void AddRef(Rep* rep) {
     if (rep) rep->refs.fetch_add(1, std::memory_order_relaxed);
   }
+  // Inline but for the rare deletion: a pushed quote's merge gives up a buffer or two.
   static void Release(Rep* rep, std::uint32_t count = 1) {
     if (rep && count > 0 && rep->refs.fetch_sub(count, std::memory_order_acq_rel) == count) {
-      delete rep;
+      Destroy(rep);
     }
   }
+  static void Destroy(Rep* rep);
   // Only this text holds its buffer, so the buffer may change.
   bool IsSole() const { return m_rep->refs.load(std::memory_order_acquire) == 1; }
 

@@ -181,6 +181,13 @@ class CQuoteItem {
   BYTE Status[3] = {0, 0, 0};
   BYTE Presence[3] = {0, 0, 0};
 
+ private:
+  // Room that starts the block below on a cache line of the client cache's record entry (its
+  // layout is checked there): with the record's own fields that follow, a pushed quote then
+  // touches four lines past the first, where it would straddle five.
+  [[maybe_unused]] char m_lineRoom[24] = {};
+
+ public:
   // ---- What a pushed quote changes (with last, bid and ask above)
   double HighPrice = -1.0;
   double LowPrice = -1.0;

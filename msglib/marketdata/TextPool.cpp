@@ -9,9 +9,8 @@ namespace {
 const CCompactText kNoText;
 }  // namespace
 
-const CCompactText& CTextPool::Intern(std::string_view text) {
+const CCompactText& CTextPool::InternNew(std::string_view text) {
   if (text.empty()) return kNoText;
-  if (m_last && FlatSameText(m_last->Str(), text)) return *m_last;
   auto found = m_texts.find(text);
   if (found != m_texts.end()) return *(m_last = &found->second);
   return Add(CCompactText(text));

@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "msglib/marketdata/CompactText.h"
+#include "platform/base/FlatHash.h"
 
 class CTextPool {
  public:
@@ -23,7 +24,11 @@ class CTextPool {
   CTextPool& operator=(const CTextPool&) = delete;
 
   // The pooled text equal to `text` (an empty one for an empty text). Valid until the next call.
-  const CCompactText& Intern(std::string_view text);
+  // Inline where the text is the last one handed out (the time of a stream of quotes).
+  const CCompactText& Intern(std::string_view text) {
+    if (m_last && FlatSameText(m_last->Str(), text)) return *m_last;
+    return InternNew(text);
+  }
   // As above; a text not yet pooled is pooled with `text`'s own buffer.
   const CCompactText& Intern(const CCompactText& text);
 
@@ -33,6 +38,8 @@ class CTextPool {
   std::size_t GetCount() const { return m_texts.size(); }
 
  private:
+  // Intern past the last text handed out.
+  const CCompactText& InternNew(std::string_view text);
   const CCompactText& Add(CCompactText text);
 
   // Keyed by a view of the pooled text's own buffer, which lives as long as the entry: the pool

@@ -113,18 +113,21 @@ class CFlatTable {
     if (m_slots.empty()) return;
     PrefetchLine(&m_slots[hash >> m_shift]);
   }
-  // Once those slots are in: calls `f` with every entry whose slot holds `hash`, without reading
-  // the entry (keys are not compared), so that `f` can ask for its lines.
+  // Once those slots are in: calls `f` with the first entry whose slot holds `hash`, the one a
+  // look-up finds unless two keys share all 32 bits of it, without reading the entry (keys are
+  // not compared), so that `f` can ask for its lines. The probe stops there: a look-up ahead
+  // need not walk the rest of the run.
   template <class F>
-  void ForEachCandidate(std::uint32_t hash, F&& f) const {
+  void ForFirstCandidate(std::uint32_t hash, F&& f) const {
     if (m_size == 0) return;
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t at = hash >> m_shift; m_slots[at].ref != 0; at = (at + 1) & mask) {
       if (m_slots[at].hash != hash) continue;
       const Entry& entry = At(m_slots[at].ref);
       f(entry);
-      // A loop that only prefetches has no effect the compiler must keep: this keeps it.
+      // A call that only prefetches has no effect the compiler must keep: this keeps it.
       asm volatile("" : : "r"(&entry));
+      return;
     }
   }
 

@@ -210,7 +210,8 @@ void CBaseCache::PrefetchQuote(const CQuoteMsg& quote, int step) const {
     m_quoteInfos.PrefetchSlots(hash);
   } else {
     // The record's first line is its key's.
-    m_quoteInfos.ForEachCandidate(hash, [](const auto& entry) { entry.second.PrefetchForQuote(); });
+    m_quoteInfos.ForFirstCandidate(hash,
+                                   [](const auto& entry) { entry.second.PrefetchForQuote(); });
   }
 }
 

@@ -67,7 +67,7 @@ void COrderStore::PrefetchNumbered(int recordId, int step) const {
   if (step == 0) {
     m_numbered.PrefetchSlots(hash);
   } else if (step == 1) {
-    m_numbered.ForEachCandidate(hash, [](const auto& entry) { PrefetchObject(&entry); });
+    m_numbered.ForFirstCandidate(hash, [](const auto& entry) { PrefetchObject(&entry); });
   } else if (const auto* entry = m_numbered.Find(recordId, hash)) {
     PrefetchObjectForWrite(entry->second.order.get());
   }

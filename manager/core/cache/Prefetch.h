@@ -35,15 +35,3 @@ template <class T>
 inline void PrefetchField(const T& field) {
   PrefetchLine<true>(&field);
 }
-
-// The lines of the bytes [first, end) of an object about to be written, for a path that touches
-// one part of it: a line a time from `first`, and the line of the last byte. Unrolled: members'
-// addresses make the count known when compiled.
-inline void PrefetchSpanForWrite(const void* first, const void* end) {
-  const char* at = static_cast<const char*>(first);
-  const char* const last = static_cast<const char*>(end);
-  if (at >= last) return;
-#pragma GCC unroll 16
-  for (; at < last; at += 64) PrefetchLine<true>(at);
-  PrefetchLine<true>(last - 1);
-}

@@ -66,8 +66,8 @@ constexpr struct {
 };
 
 // In the cache's table, whose entries start on a cache line, the key's line also holds last,
-// bid and ask, and the rest of what a pushed quote changes (high price to spreads) spans five
-// lines.
+// bid and ask, and the rest of what a pushed quote changes (high price to spreads) starts a line
+// and fills four (CQuoteInfo::PrefetchForQuote asks for those). An entry keeps to 13 lines.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 using QuoteEntry = std::pair<CString, CQuoteInfo>;
@@ -76,7 +76,8 @@ constexpr std::size_t kQuoteFirst = kRecordInEntry + offsetof(CQuoteInfo, HighPr
 constexpr std::size_t kQuoteEnd =
     kRecordInEntry + offsetof(CQuoteInfo, Spreads) + sizeof(decltype(CQuoteInfo::Spreads));
 static_assert(kRecordInEntry + offsetof(CQuoteInfo, AskPrice) + sizeof(double) <= 64);
-static_assert(kQuoteEnd - kQuoteFirst / 64 * 64 <= std::size_t{5} * 64);
+static_assert(kQuoteFirst % 64 == 0 && kQuoteEnd - kQuoteFirst <= CQuoteInfo::kQuoteLines * 64);
+static_assert(sizeof(QuoteEntry) <= std::size_t{13} * 64);
 #pragma GCC diagnostic pop
 
 }  // namespace
@@ -100,7 +101,7 @@ void CQuoteInfo::Init() {
   NetChange = NetChangePct = OpenChange = OpenChangePct = 0;
   HighChange = HighChangePct = LowChange = LowChangePct = 0;
   OpenGap = OpenGapPct = AvgPrice = MidPrice = Spread = RefPrice = 0;
-  BidCopy = AskCopy = FuturesMultiplier = 0;
+  FuturesMultiplier = 0;
   UpdateTime.Empty();
   DisplayDescription.Empty();
   UserValue1 = UserValue2 = 0;
@@ -256,10 +257,12 @@ void CQuoteInfo::ApplyQuote(CQuoteMsg& msg, CBaseCache& cache) {
   CharC2 = msg.FlagChar;
 
   // The record's times share one pooled buffer with every record quoted in the same second;
-  // those the quote renews take it together.
+  // those the quote renews take it together. The update time is new unless it holds that buffer
+  // already (a record's times come from the pool).
+  const CCompactText& time = cache.GetTextPool().Intern(msg.UpdateTime.Str());
   CCompactText* times[4];
   std::size_t renewed = 0;
-  const bool newTime = UpdateTime != msg.UpdateTime;
+  const bool newTime = !UpdateTime.SharesWith(time);
   if (newTime) times[renewed++] = &UpdateTime;
   if (msg.LastMarket != 0) {
     LastMarket = msg.LastMarket;
@@ -273,11 +276,7 @@ void CQuoteInfo::ApplyQuote(CQuoteMsg& msg, CBaseCache& cache) {
     AskMarket = msg.AskMarket;
     times[renewed++] = &AskTime;
   }
-  if (renewed > 0) {
-    const CCompactText& time =
-        newTime ? cache.GetTextPool().Intern(msg.UpdateTime.Str()) : UpdateTime;
-    time.ShareWith(std::span<CCompactText* const>(times, renewed));
-  }
+  if (renewed > 0) time.ShareWith(std::span<CCompactText* const>(times, renewed));
 
   const bool mark = (flags2 & CQuoteMsg::kHasP6) != 0;
   if (mark) {
@@ -417,8 +416,6 @@ void CQuoteInfo::RecalcDerived(bool lastTrade, bool newOpen, bool newHigh, bool 
   MidPrice = (BidPrice + AskPrice) / 2;
   Spread = AskPrice - BidPrice;
   RefPrice = MarkPriceCopy > 0 ? MarkPriceCopy : LastPrice;
-  BidCopy = BidPrice;
-  AskCopy = AskPrice;
   if (volumeOrValue) AvgPrice = Volume > 0 ? TradedValue / Volume : 0;
   if (newOpen) {
     OpenGap = OpenPrice - ClosePrice;

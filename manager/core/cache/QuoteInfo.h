@@ -8,6 +8,7 @@
 // Item fields whose meaning the message library leaves open are read through the accessors
 // below, so that each of them is named in one place.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -44,10 +45,14 @@ class CQuoteInfo : public CQuoteItem {
   // Merges a quote item (a reply's record) into the record.
   void ApplyUpdate(const CQuoteItem& item, CBaseCache& cache);
   // Asks for the lines a pushed quote merges into, ahead of ApplyQuote. In the cache's table
-  // last, bid and ask lie on one line with the entry's key (QuoteInfo.cpp checks).
+  // last, bid and ask lie on one line with the entry's key, and the rest starts a line at the
+  // high price and fills kQuoteLines (QuoteInfo.cpp checks).
+  static constexpr std::size_t kQuoteLines = 4;
   void PrefetchForQuote() const {
     PrefetchLine<true>(&LastPrice);
-    PrefetchSpanForWrite(&HighPrice, &Spreads + 1);
+    const char* first = reinterpret_cast<const char*>(&HighPrice);
+#pragma GCC unroll 4
+    for (std::size_t line = 0; line < kQuoteLines; ++line) PrefetchLine<true>(first + line * 64);
   }
   // Merges a pushed quote. Amends the message where the windows must see what the record
   // made of it: a '?' tick resolved, the first trade's price as the open, the current time.
@@ -100,8 +105,13 @@ class CQuoteInfo : public CQuoteItem {
     return Instrument == 'O' ? 100 : 1;
   }
 
+  // The bid and ask copies among the derived values: after every merge they equal the bid and
+  // ask, so they read those rather than take room on the lines a quote touches.
+  double BidCopy() const { return BidPrice; }
+  double AskCopy() const { return AskPrice; }
+
   // ---- Own fields. Those a pushed quote changes come first, continuing the item's (its last
-  // fields): with the record's key, a merge touches six cache lines of the entry.
+  // fields): with the record's key, a merge touches five cache lines of the entry.
   char PrevLastTick = 0;
   double NetChange = 0;
   double NetChangePct = 0;
@@ -111,14 +121,10 @@ class CQuoteInfo : public CQuoteItem {
   double HighChangePct = 0;
   double LowChange = 0;
   double LowChangePct = 0;
-  double OpenGap = 0;
-  double OpenGapPct = 0;
   double AvgPrice = 0;
   double MidPrice = 0;
   double Spread = 0;
   double RefPrice = 0;
-  double BidCopy = 0;
-  double AskCopy = 0;
   double MarkPriceCopy = 0;
   double PrevLastPrice = 0;
   CCompactText UpdateTime;
@@ -132,6 +138,10 @@ class CQuoteInfo : public CQuoteItem {
   char ReplyQuoteType = 0;
   // The spreads that use the symbol; owned by the cache's spread map.
   std::vector<CSpreadInfo*> Spreads;
+
+  // ---- Past what a pushed quote changes as a rule: the open gap changes only with a new open.
+  double OpenGap = 0;
+  double OpenGapPct = 0;
 
   CMsgSubscriber* Owner = nullptr;  // the quote connection whose reply loaded the record last
   double FuturesMultiplier = 0;

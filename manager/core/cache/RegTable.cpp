@@ -7,7 +7,6 @@
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/CacheHost.h"
 #include "manager/core/cache/OldRegistration.h"
-#include "manager/core/cache/Prefetch.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
@@ -274,18 +273,28 @@ namespace {
 
 // Calls the frames in turn until the table's change count moves off `seen`; where it stopped.
 // Its own function so that everything the loop keeps stays in registers across the calls. The
-// list holds no null: nulls stand only in lists changed during a dispatch, until it ends.
+// list holds no null: nulls stand only in lists changed during a dispatch, until it ends. Two
+// frames a turn (an odd one first): a quote's fifty windows pay for half the loop's tests. No
+// frame is read before the calls ahead of it have left the table as it was.
 __attribute__((noinline)) CBaseFrame* const* CallWhileUnchanged(std::span<CBaseFrame* const> frames,
                                                                 CBaseMsg* msg, void* context,
                                                                 const unsigned& changes,
                                                                 unsigned seen) {
   CBaseFrame* const* at = frames.data();
   CBaseFrame* const* const end = at + frames.size();
+  if (frames.size() % 2 != 0) {
+    assert(*at != nullptr);
+    (*at++)->OnUpdateMsg(msg, context);
+    if (changes != seen) return at;
+  }
   while (at != end) {
-    CBaseFrame* frame = *at++;
-    assert(frame != nullptr);
-    frame->OnUpdateMsg(msg, context);
-    if (changes != seen) break;
+    assert(at[0] != nullptr);
+    at[0]->OnUpdateMsg(msg, context);
+    if (changes != seen) return at + 1;
+    assert(at[1] != nullptr);
+    at[1]->OnUpdateMsg(msg, context);
+    at += 2;
+    if (changes != seen) return at;
   }
   return at;
 }
@@ -336,13 +345,4 @@ int CRegTable::Dispatch(CBaseMsg* msg, const CString& key, std::size_t keyHash, 
     Compact();
   }
   return count;
-}
-
-void CRegTable::PrefetchDispatch(std::size_t keyHash, int msgType, int step) const {
-  const std::uint32_t hash = m_pairs.MixHash(SPairTraits::PairHash(keyHash, msgType));
-  if (step == 0) {
-    m_pairs.PrefetchSlots(hash);
-  } else {
-    m_pairs.ForEachCandidate(hash, [](const CRegEntry& entry) { PrefetchObject(&entry); });
-  }
 }

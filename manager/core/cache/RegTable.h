@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "manager/core/cache/Prefetch.h"
 #include "manager/core/cache/RegEntry.h"
 #include "platform/base/FlatTable.h"
 #include "platform/base/String.h"
@@ -61,8 +62,16 @@ class CRegTable {
   // Starts the look-up of a dispatch that comes a few messages later, in two steps a few
   // messages apart: 0 asks for the table's slots, 1 (once they are in) for the entry. The
   // entry's window list is left alone: keys with the same windows share it, so it stays warm.
-  // Changes nothing; a later change of the table only makes it useless.
-  void PrefetchDispatch(std::size_t keyHash, int msgType, int step) const;
+  // Changes nothing; a later change of the table only makes it useless. Inline: it runs twice
+  // for every quote.
+  void PrefetchDispatch(std::size_t keyHash, int msgType, int step) const {
+    const std::uint32_t hash = m_pairs.MixHash(SPairTraits::PairHash(keyHash, msgType));
+    if (step == 0) {
+      m_pairs.PrefetchSlots(hash);
+    } else {
+      m_pairs.ForFirstCandidate(hash, [](const CRegEntry& entry) { PrefetchObject(&entry); });
+    }
+  }
 
   // A window (any type) holds the key.
   bool IsKeyRegistered(const CString& key) const;

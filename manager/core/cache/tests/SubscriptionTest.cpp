@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -132,6 +133,30 @@ TEST_F(Subscriptions, NestedDispatchAfterAWindowLeftSkipsItsPlace) {
   EXPECT_EQ(b.updates, 0);
   EXPECT_EQ(c.updates, 2);
   EXPECT_EQ(windows().Dispatch(&quote, "IBM@*", nullptr), 2);
+}
+
+// Wherever a window stands in the list when it takes the next one off from inside the dispatch,
+// the others hear the message once and the one taken off does not.
+TEST_F(Subscriptions, WindowTakingItsNeighbourOffAnywhereInTheListLeavesOthersTheirMessage) {
+  CQuoteMsg quote;
+  for (int count = 2; count <= 5; ++count) {
+    for (int taker = 0; taker + 1 < count; ++taker) {
+      CString key;
+      key.Format("K%d%d@*", count, taker);
+      std::vector<std::unique_ptr<TestFrame>> frames;
+      for (int i = 0; i < count; ++i) {
+        frames.push_back(std::make_unique<TestFrame>());
+        windows().Register(key, 13, frames.back().get());
+      }
+      TestFrame* taken = frames[static_cast<std::size_t>(taker) + 1].get();
+      frames[static_cast<std::size_t>(taker)]->onUpdate = [&](CBaseMsg*) {
+        windows().Unregister(key, 13, taken);
+      };
+      SCOPED_TRACE(key.GetString());
+      EXPECT_EQ(windows().Dispatch(&quote, key, nullptr), count - 1);
+      for (const auto& frame : frames) EXPECT_EQ(frame->updates, frame.get() == taken ? 0 : 1);
+    }
+  }
 }
 
 // A window that a dispatch's window registers on the same key hears the message under way too,

@@ -11,10 +11,11 @@
 // is reported too: on a shared machine it tells what one worker does with a core of its own.
 //
 // WorkerQuoteFramesBinaryStation: the same "2" quote frames into the station's own queue, the
-// way its quote connections put them there: the worker makes each quote its class and decodes it
-// (CGlobal::DecodeOnReader) as it cuts it, appends the read's messages to the station's received-
-// message list under one taking of its lock, and heeds that list's limits; the drain takes them
-// out a batch at a time and deletes the decoded quotes, as the GUI thread does after dispatch.
+// way its quote connections put them there: the worker cuts each quote frame into a quote
+// (CGlobal::NewOnReader) and decodes it (CGlobal::DecodeOnReader) as it cuts it, appends the
+// read's messages to the station's received-message list under one taking of its lock, and
+// heeds that list's limits; the drain takes them out a batch at a time and deletes the decoded
+// quotes, as the GUI thread does after dispatch.
 //
 // GuiConnectionSendsOrders: the GUI-thread connection encoding and sending 100,000 orders to a
 // peer that reads on another thread, the loop pumped every 1,000 orders as a busy GUI would.
@@ -89,6 +90,9 @@ class CBenchQueue : public CReceivedMsgSink {
     if (Queued() == 1) m_wake.notify_all();
     if (m_total >= m_target) m_done.notify_all();
     return static_cast<int>(Queued());
+  }
+  std::unique_ptr<CBaseMsg> NewReceivedMsg(int msgType) override {
+    return m_station ? CGlobal::NewOnReader(msgType) : nullptr;
   }
   void PrepareReceivedMsg(std::unique_ptr<CBaseMsg>& msg) override {
     if (m_station) CGlobal::DecodeOnReader(msg);

@@ -262,7 +262,7 @@ bool CBaseSocket::ProcessMsg() {
   for (;;) {
     std::unique_ptr<CBaseMsg> msg;
     FrameInfo info;
-    switch (m_frames.Cut(msg, info)) {
+    switch (m_frames.Cut(msg, info, m_owner ? m_owner->m_sink : nullptr)) {
       case FrameCut::Partial:
         m_frames.Compact();
         DeliverCut();

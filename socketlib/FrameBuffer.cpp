@@ -5,6 +5,7 @@
 
 #include "msglib/core/BaseMsg.h"
 #include "platform/base/Time.h"
+#include "socketlib/ReceivedMsgSink.h"
 
 CFrameBuffer::CFrameBuffer()
     : m_data(new char[kInitialCapacity]),
@@ -52,7 +53,8 @@ void CFrameBuffer::Commit(int count) {
   m_data[m_start + m_held] = 0;
 }
 
-FrameCut CFrameBuffer::Cut(std::unique_ptr<CBaseMsg>& msg, FrameInfo& info) {
+FrameCut CFrameBuffer::Cut(std::unique_ptr<CBaseMsg>& msg, FrameInfo& info,
+                           CReceivedMsgSink* sink) {
   if (m_held == 0) return FrameCut::Partial;
   const char* front = Data();
   switch (OrvDetectFrame(front, static_cast<std::size_t>(m_held), info)) {
@@ -67,7 +69,8 @@ FrameCut CFrameBuffer::Cut(std::unique_ptr<CBaseMsg>& msg, FrameInfo& info) {
   m_missing = 0;
   bool decoded = false;
   try {
-    msg = std::make_unique<CBaseMsg>();
+    if (sink) msg = sink->NewReceivedMsg(info.msgType);
+    if (!msg) msg = std::make_unique<CBaseMsg>();
     decoded = msg->OrvReadFrame(front, info, m_pool.get());
   } catch (const std::bad_alloc&) {
     msg.reset();

@@ -12,6 +12,7 @@
 #include "msglib/core/FramePool.h"
 
 class CBaseMsg;
+class CReceivedMsgSink;
 
 enum class FrameCut {
   Partial,     // no complete frame at the front (or nothing held): wait for more bytes
@@ -58,8 +59,9 @@ class CFrameBuffer {
   // (into a pooled buffer when it fits) and its routing part (text) or object part ("2")
   // decoded, on the one thread that reads the connection. `info` tells the frame's kind, type
   // and length. The frame is consumed whenever one was complete, even when its routing part is
-  // bad. A "2" frame whose object part does not decode is still a frame.
-  FrameCut Cut(std::unique_ptr<CBaseMsg>& msg, FrameInfo& info);
+  // bad. A "2" frame whose object part does not decode is still a frame. With a `sink`, the frame
+  // goes into the object the sink makes for its type, when it makes one.
+  FrameCut Cut(std::unique_ptr<CBaseMsg>& msg, FrameInfo& info, CReceivedMsgSink* sink = nullptr);
 
   // Moves what is held to the front, and gives back memory a large frame took once what is held
   // fits the initial size again.

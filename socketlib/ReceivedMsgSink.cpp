@@ -2,6 +2,11 @@
 
 #include "msglib/core/BaseMsg.h"
 
+std::unique_ptr<CBaseMsg> CReceivedMsgSink::NewReceivedMsg(int msgType) {
+  (void)msgType;
+  return nullptr;
+}
+
 bool CReceivedMsgSink::QueueReceivedMsgs(std::vector<std::unique_ptr<CBaseMsg>>& msgs,
                                          CSocketThread* from) {
   bool wasEmpty = false;

@@ -19,6 +19,11 @@ class CReceivedMsgSink {
   virtual ~CReceivedMsgSink() = default;
   // Any thread.
   virtual Room GetRoom() { return Room::Free; }
+  // The worker's, for each complete frame before it is cut: the empty object a frame of type
+  // `msgType` is read into, or null for the generic message. A queue that makes a busy type its
+  // class on the worker anyway (PrepareReceivedMsg) saves the generic message and its
+  // conversion; the object must take the frame exactly as a generic message would.
+  virtual std::unique_ptr<CBaseMsg> NewReceivedMsg(int msgType);
   // The worker's, for each message as its frame is cut and before it waits with the rest of the
   // read for QueueReceivedMsgs: work a queue does on what it takes (decoding) is done here, while
   // the frame and the message are still in the worker's cache. May replace the message.

@@ -97,6 +97,24 @@ class CBinCode {
   }
   // A run longer than five bytes cannot come from an encoder and is malformed.
   static bool DecodeInt(CBinReader& in, int& value) {
+    // With five bytes at hand (most numbers of a frame but its last) none is checked against
+    // the end: the run ends within them or is malformed.
+    if (!in.failed && in.end - in.pos >= 5) {
+      const BYTE* const p = in.pos;
+      std::uint32_t v = (p[0] & 0x40) ? 0xFFFFFFFFu : 0u;
+#pragma GCC unroll 5
+      for (int i = 0; i < 5; ++i) {
+        v = (v << 7) | (p[i] & 0x7Fu);
+        if (p[i] & 0x80) {
+          in.pos = p + i + 1;
+          value = static_cast<int>(v);
+          return true;
+        }
+      }
+      in.pos = p + 5;
+      in.failed = true;
+      return false;
+    }
     if (!in.Need(1)) return false;
     std::uint32_t v = (*in.pos & 0x40) ? 0xFFFFFFFFu : 0u;
     for (int i = 0; i < 5; ++i) {

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <typeinfo>
 #include <vector>
 
 #include "msglib/marketdata/ConnectionMsgs.h"
@@ -27,10 +28,17 @@ using namespace sockettest;
 
 namespace {
 
+// A message of a class of its own, which a sink may have a frame cut into.
+class CMadeMsg : public CBaseMsg {};
+
 // The received-message queue as the program keeps it: a list under its own lock, drained on the
 // GUI thread.
 class CCollectingSink : public CReceivedMsgSink {
  public:
+  // Frames of type `cutInto` go into a CMadeMsg.
+  std::unique_ptr<CBaseMsg> NewReceivedMsg(int msgType) override {
+    return msgType == cutInto ? std::make_unique<CMadeMsg>() : nullptr;
+  }
   int QueueReceivedMsg(std::unique_ptr<CBaseMsg> msg, CSocketThread* from) override {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_all.push_back(std::move(msg));
@@ -75,6 +83,7 @@ class CCollectingSink : public CReceivedMsgSink {
   std::atomic<std::size_t> limit{SIZE_MAX};
   std::atomic<bool> overflow{false};
   bool renumber = false;
+  int cutInto = -1;
 
  private:
   std::mutex m_mutex;
@@ -173,6 +182,22 @@ TEST_F(WorkerConnection, EachQueuedMessageIsPreparedOnceInOrderAndPingsAreNot) {
   EXPECT_EQ(sink.Types(),
             (std::vector<int>{MsgTypes::GeneralMsg, MsgTypes::QuoteMsg, MsgTypes::GeneralMsg}));
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(sink.At(i)->VezNo, static_cast<int>(i) + 1);
+}
+
+TEST_F(WorkerConnection, AFrameIsCutIntoTheObjectTheSinkMakesForItsType) {
+  sink.cutInto = MsgTypes::QuoteMsg;
+  Connect();
+  const std::string frame = RoutedFrame(MsgTypes::GeneralMsg);
+  const std::string quote = BinaryFrame(MsgTypes::QuoteMsg, "abc");
+  ASSERT_TRUE(WriteAll(peer, frame + quote + frame));
+  ASSERT_TRUE(WaitForQueued(3));
+  EXPECT_EQ(sink.Types(),
+            (std::vector<int>{MsgTypes::GeneralMsg, MsgTypes::QuoteMsg, MsgTypes::GeneralMsg}));
+  const CBaseMsg& made = *sink.At(1);
+  EXPECT_EQ(typeid(made), typeid(CMadeMsg));
+  EXPECT_EQ(std::string(made.GetRawMsg(), static_cast<std::size_t>(made.GetRawLen())), quote);
+  const CBaseMsg& generic = *sink.At(2);
+  EXPECT_EQ(typeid(generic), typeid(CBaseMsg));
 }
 
 TEST_F(WorkerConnection, CompressedBytesInTheSameReadAsTheAnnouncementAreNotKeptWaiting) {

@@ -450,7 +450,9 @@ class CGlobal : public CSettingsHost,
   int QueueReceivedMsg(std::unique_ptr<CBaseMsg> msg, CSocketThread* from) override;
   bool QueueReceivedMsgs(std::vector<std::unique_ptr<CBaseMsg>>& msgs,
                          CSocketThread* from) override;
-  // The worker decodes what it cuts as it cuts it (DecodeOnReader).
+  // The worker cuts a quote frame straight into a quote (NewOnReader) and decodes what it cuts
+  // as it cuts it (DecodeOnReader).
+  std::unique_ptr<CBaseMsg> NewReceivedMsg(int msgType) override;
   void PrepareReceivedMsg(std::unique_ptr<CBaseMsg>& msg) override;
   // How full the queue stands against its limits; the workers read only while it has room.
   Room GetRoom() override;
@@ -534,6 +536,9 @@ class CGlobal : public CSettingsHost,
   // CreateMsgFromBase then hands back that same object, finished (or its decode failure
   // reported) on the GUI thread as before. Other messages are left as they are.
   static void DecodeOnReader(std::unique_ptr<CBaseMsg>& msg);
+  // On a worker thread, for a frame about to be cut: the empty quote a quote frame is read into,
+  // which DecodeOnReader then decodes where it is; null (the generic message) for other types.
+  static std::unique_ptr<CBaseMsg> NewOnReader(int msgType);
   // Turns the symbols and times of a message about to be sent into server notation, in place.
   void ConvertMsgSymbols(CBaseMsg* msg);
 

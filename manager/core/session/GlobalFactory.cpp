@@ -5,8 +5,10 @@
 #include <array>
 #include <functional>
 #include <new>
+#include <typeinfo>
 
 #include "manager/core/session/Global.h"
+#include "msglib/ReceivedMsgClass.h"
 #include "msglib/ReceivedMsgFactory.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/AcctMaintRplyMsg.h"
@@ -459,30 +461,48 @@ bool DecodesOnReader(MsgTypes type) {
          type == MsgTypes::BookUpdateMsg || CBaseCache::OrderUpdateClass(type) != 0;
 }
 
+// Decodes a message made its class on its reader's thread, and hashes a quote's look-up texts
+// there, off the GUI thread. Out of memory halfway, it is left undecoded: the GUI thread's
+// factory makes it again from the frame it holds.
+void DecodeEarly(CBaseMsg& msg) {
+  try {
+    msg.Early = DecodeTyped(msg) ? CBaseMsg::EarlyDecode::Decoded : CBaseMsg::EarlyDecode::Failed;
+    if (msg.Early == CBaseMsg::EarlyDecode::Decoded && msg.MsgType == MsgTypes::QuoteMsg) {
+      static_cast<CQuoteMsg&>(msg).TakeKeyHashes();
+    }
+  } catch (const std::bad_alloc&) {
+    msg.Early = CBaseMsg::EarlyDecode::None;
+  }
+}
+
 }  // namespace
+
+std::unique_ptr<CBaseMsg> CGlobal::NewOnReader(int msgType) {
+  // By far the most frequent frame. The quote is made as the factory makes it from a generic
+  // message, which takes no fields from one that has none: its frame then goes in as into
+  // that generic message, without the generic message, its conversion or a second copy of the
+  // object name.
+  if (msgType == static_cast<int>(MsgTypes::QuoteMsg)) {
+    return std::make_unique<ReceivedClass<MsgTypes::QuoteMsg>>(nullptr);
+  }
+  return nullptr;
+}
 
 void CGlobal::DecodeOnReader(std::unique_ptr<CBaseMsg>& msg) {
   if (!msg || msg->Early != CBaseMsg::EarlyDecode::None || !DecodesOnReader(msg->MsgType)) return;
-  std::unique_ptr<CBaseMsg> typed;
-  try {
-    typed = MakeTyped(msg.get());
+  // A message its connection made its class already (NewOnReader) is decoded where it is.
+  const CBaseMsg& held = *msg;
+  if (typeid(held) == typeid(CBaseMsg)) {
+    std::unique_ptr<CBaseMsg> typed;
+    try {
+      typed = MakeTyped(msg.get());
+    } catch (const std::bad_alloc&) {
+      return;
+    }
     if (!typed) return;
-    typed->Early =
-        DecodeTyped(*typed) ? CBaseMsg::EarlyDecode::Decoded : CBaseMsg::EarlyDecode::Failed;
-    // A quote's look-up texts are hashed here, off the GUI thread.
-    if (typed->Early == CBaseMsg::EarlyDecode::Decoded && typed->MsgType == MsgTypes::QuoteMsg) {
-      static_cast<CQuoteMsg&>(*typed).TakeKeyHashes();
-    }
-  } catch (const std::bad_alloc&) {
-    // Out of memory halfway: the object that holds the frame now is queued as it is, and the
-    // GUI thread's factory makes it again from that frame.
-    if (typed) {
-      typed->Early = CBaseMsg::EarlyDecode::None;
-      msg = std::move(typed);
-    }
-    return;
+    msg = std::move(typed);
   }
-  msg = std::move(typed);
+  DecodeEarly(*msg);
 }
 
 CBaseMsg* CGlobal::CreateMsgFromBase(CBaseMsg* generic, bool* decoded) {

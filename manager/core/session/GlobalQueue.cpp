@@ -26,6 +26,8 @@ int CGlobal::QueueReceivedMsg(std::unique_ptr<CBaseMsg> msg, CSocketThread* from
   return m_receivedQueue.GetCount();
 }
 
+std::unique_ptr<CBaseMsg> CGlobal::NewReceivedMsg(int msgType) { return NewOnReader(msgType); }
+
 void CGlobal::PrepareReceivedMsg(std::unique_ptr<CBaseMsg>& msg) { DecodeOnReader(msg); }
 
 bool CGlobal::QueueReceivedMsgs(std::vector<std::unique_ptr<CBaseMsg>>& msgs, CSocketThread* from) {

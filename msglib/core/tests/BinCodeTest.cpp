@@ -49,14 +49,17 @@ TEST(StopBitInteger, EncodesEveryTableValueToItsBytes) {
 }
 
 TEST(StopBitInteger, DecodesEveryTableValueAndStopsBehindItsLastByte) {
-  for (const auto& c : kStopBitInts) {
-    Bytes frame = c.bytes;
-    frame.push_back(0x55);  // the next field
-    CBinReader r(frame.data(), frame.size());
-    int value = 12345678;
-    ASSERT_TRUE(CBinCode::DecodeInt(r, value)) << c.value;
-    EXPECT_EQ(value, c.value);
-    EXPECT_EQ(r.pos, frame.data() + c.bytes.size());
+  // Last in the frame, followed by the next field, and with more than five bytes at hand.
+  for (std::size_t behind : {0, 1, 5}) {
+    for (const auto& c : kStopBitInts) {
+      Bytes frame = c.bytes;
+      frame.insert(frame.end(), behind, 0x55);
+      CBinReader r(frame.data(), frame.size());
+      int value = 12345678;
+      ASSERT_TRUE(CBinCode::DecodeInt(r, value)) << c.value << " " << behind;
+      EXPECT_EQ(value, c.value);
+      EXPECT_EQ(r.pos, frame.data() + c.bytes.size());
+    }
   }
 }
 
@@ -71,7 +74,11 @@ TEST(StopBitInteger, ByteCountChangesAtTheRangeBoundaries) {
 }
 
 TEST(StopBitInteger, RunWithoutStopBitOrLongerThanFiveBytesIsMalformed) {
-  const Bytes cases[] = {{}, {0x00}, {0x01, 0x02, 0x03}, {0x00, 0x00, 0x00, 0x00, 0x00, 0x81}};
+  const Bytes cases[] = {{},
+                         {0x00},
+                         {0x01, 0x02, 0x03},
+                         {0x00, 0x00, 0x00, 0x00, 0x00, 0x81},
+                         {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x81}};
   for (const auto& bytes : cases) {
     CBinReader r(bytes.data(), bytes.size());
     int value = 7;

@@ -1,7 +1,11 @@
 // The message factory and the two notations: received frames become typed messages with
 // display symbols and local times; sent messages go out in server notation.
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <string>
 #include <thread>
 #include <typeinfo>
 
@@ -22,6 +26,7 @@
 #include "msglib/orders/OrderTradeListMsgs.h"
 #include "msglib/orders/OrderUpdateMsg.h"
 #include "msglib/orders/TradeUpdateMsg.h"
+#include "socketlib/FrameBuffer.h"
 
 namespace {
 
@@ -241,6 +246,183 @@ TEST_F(MsgFactory, AStreamMessageDecodedOnItsReaderIsHandedOnAsThatObjectConvert
   CGlobal::DecodeOnReader(generic);
   EXPECT_EQ(generic.get(), before);
   const CBaseMsg& waiting = *generic;
+  EXPECT_EQ(typeid(waiting), typeid(CBaseMsg));
+}
+
+namespace {
+
+// Cuts the one frame `bytes` as a worker does, into the object `sink` makes for it (a generic
+// message without one), and decodes it on the reader.
+std::unique_ptr<CBaseMsg> CutOnReader(const std::string& bytes, CReceivedMsgSink* sink) {
+  CFrameBuffer buffer;
+  std::memcpy(buffer.WritePos(), bytes.data(), bytes.size());
+  buffer.Commit(static_cast<int>(bytes.size()));
+  std::unique_ptr<CBaseMsg> msg;
+  FrameInfo info;
+  EXPECT_EQ(buffer.Cut(msg, info, sink), FrameCut::Frame);
+  if (sink) {
+    sink->PrepareReceivedMsg(msg);
+  } else {
+    CGlobal::DecodeOnReader(msg);
+  }
+  return msg;
+}
+
+// Every member, doubles to the bit.
+void ExpectSameQuote(const CQuoteMsg& got, const CQuoteMsg& want) {
+#define ORV_SAME(member) EXPECT_EQ(got.member, want.member) << #member
+#define ORV_SAME_BITS(member)                                                                    \
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(got.member), std::bit_cast<std::uint64_t>(want.member)) \
+      << #member
+  ORV_SAME(MsgLen);
+  ORV_SAME(MsgBodyLen);
+  ORV_SAME(MsgType);
+  ORV_SAME(Object);
+  ORV_SAME(SourceHostName);
+  ORV_SAME(SourceIp);
+  ORV_SAME(SourcePort);
+  ORV_SAME(SourceThreadId);
+  ORV_SAME(DestHostName);
+  ORV_SAME(DestIp);
+  ORV_SAME(DestPort);
+  ORV_SAME(DestThreadId);
+  ORV_SAME(Reasons);
+  ORV_SAME(RejectReasons);
+  ORV_SAME(ParsePos);
+  ORV_SAME(Compressed);
+  ORV_SAME(OrigBodyLen);
+  ORV_SAME(Binary);
+  ORV_SAME(Instrument);
+  ORV_SAME(MsgVersion);
+  ORV_SAME(BaseFlags);
+  ORV_SAME(VezNo);
+  ORV_SAME(Encoding);
+  ORV_SAME(ObjectPartLen);
+  ORV_SAME(ObjectBitmap);
+  ORV_SAME(Early);
+  EXPECT_EQ(std::string(got.GetRawMsg(), static_cast<std::size_t>(got.GetRawLen())),
+            std::string(want.GetRawMsg(), static_cast<std::size_t>(want.GetRawLen())));
+  ORV_SAME(MarketCode);
+  ORV_SAME(QuoteKind);
+  ORV_SAME(Sym);
+  ORV_SAME(MarketLetter);
+  ORV_SAME(LastMarket);
+  ORV_SAME_BITS(LastPrice);
+  ORV_SAME(LastSize);
+  ORV_SAME(BidMarket);
+  ORV_SAME_BITS(BidPrice);
+  ORV_SAME(BidSize);
+  ORV_SAME(AskMarket);
+  ORV_SAME_BITS(AskPrice);
+  ORV_SAME(AskSize);
+  ORV_SAME(TextS1);
+  ORV_SAME_BITS(HighPrice);
+  ORV_SAME_BITS(LowPrice);
+  ORV_SAME_BITS(OpenPrice);
+  ORV_SAME(Volume);
+  ORV_SAME(ConditionCode);
+  ORV_SAME(UpdateTime);
+  ORV_SAME(PriceDisplay);
+  ORV_SAME(Country);
+  ORV_SAME(Level);
+  ORV_SAME(NumberI5);
+  ORV_SAME_BITS(ValueD2);
+  ORV_SAME_BITS(ValueD3);
+  ORV_SAME_BITS(ValueD4);
+  ORV_SAME(Presence[0]);
+  ORV_SAME(Presence[1]);
+  ORV_SAME(AltLastSize);
+  ORV_SAME_BITS(TradedValue);
+  ORV_SAME(NumberI7);
+  ORV_SAME(TextS4);
+  ORV_SAME(NumberM2);
+  ORV_SAME(TextS5);
+  ORV_SAME(TextS10);
+  ORV_SAME(TextS11);
+  ORV_SAME(TextS12);
+  ORV_SAME(TextS13);
+  ORV_SAME(NumberI11);
+  ORV_SAME_BITS(PriceP6);
+  ORV_SAME(FlagChar);
+  ORV_SAME(TickWord);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(got.Bitmap2[i], want.Bitmap2[i]) << "Bitmap2 " << i;
+  ORV_SAME(LastTick);
+  ORV_SAME(BidTick);
+  ORV_SAME(AskTick);
+  ORV_SAME(TradeIndicator);
+  ORV_SAME(TradeVsQuote);
+  ORV_SAME(KeyHashes.sym);
+  ORV_SAME(KeyHashes.object);
+  ORV_SAME(KeyHashes.taken);
+#undef ORV_SAME
+#undef ORV_SAME_BITS
+}
+
+}  // namespace
+
+TEST_F(MsgFactory, AQuoteFrameCutStraightIntoAQuoteIsTheQuoteMadeFromItsGenericMessage) {
+  CQuoteMsg full;
+  full.Object = "ABC@N";
+  full.Sym = "ABC";
+  full.MarketLetter = 'N';
+  full.PriceDisplay = 14;
+  full.BidPrice = 12.3456;
+  full.BidSize = 300;
+  full.AskPrice = 12.3457;
+  full.AskSize = 0;
+  full.LastPrice = 12.3401;
+  full.LastSize = 7;
+  full.HighPrice = 13.0;
+  full.LowPrice = 0.0001;
+  full.OpenPrice = 12.5;
+  full.Volume = 123456789;
+  full.TradedValue = 1.0 / 3.0;
+  full.ValueD2 = -2.5e-7;
+  full.TextS1 = "t1";
+  full.TextS4 = "a longer text";
+  full.UpdateTime = "093015";
+  full.Country = "CA";
+  full.Presence[0] = 0xFF & ~CQuoteMsg::kHasAltLast;
+  full.Presence[1] = CQuoteMsg::kHasD2;
+  CQuoteMsg bare;
+  bare.Object = "XYZ@*";
+  auto frame2 = [](CQuoteMsg& quote) {
+    BYTE bytes[kMaxFrame2Len];
+    const int length = quote.OrvEncode2(bytes, sizeof bytes);
+    EXPECT_GT(length, 0);
+    return std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+  };
+  auto text = [](CQuoteMsg& quote) {
+    quote.SourceHostName = "qs1";
+    quote.SourcePort = 7001;
+    CString frame;
+    EXPECT_TRUE(quote.OrvEncode(frame));
+    return frame.Str();
+  };
+  // A "2" frame three bytes short of what its bitmap says, its length byte told so.
+  std::string shortened = frame2(full);
+  shortened.resize(shortened.size() - 3);
+  shortened[1] = static_cast<char>(static_cast<BYTE>(shortened[1]) - 3);
+  const std::string frames[] = {frame2(full), frame2(bare), text(full),
+                                text(bare),   shortened,    "1=000005~2=0013~12=1~"};
+  for (const std::string& frame : frames) {
+    SCOPED_TRACE(frame);
+    std::unique_ptr<CBaseMsg> direct = CutOnReader(frame, m_global.get());
+    std::unique_ptr<CBaseMsg> converted = CutOnReader(frame, nullptr);
+    const CBaseMsg& made = *direct;
+    const CBaseMsg& want = *converted;
+    ASSERT_EQ(typeid(made), typeid(CQuoteMsg));
+    ASSERT_EQ(typeid(want), typeid(CQuoteMsg));
+    EXPECT_NE(made.Early, CBaseMsg::EarlyDecode::None);
+    ExpectSameQuote(static_cast<const CQuoteMsg&>(made), static_cast<const CQuoteMsg&>(want));
+  }
+  // Frames of other types are cut into generic messages as before.
+  CTradeUpdateMsg trade;
+  trade.Sym = "IBM";
+  CString tradeFrame;
+  ASSERT_TRUE(trade.OrvEncode(tradeFrame));
+  const std::unique_ptr<CBaseMsg> other = CutOnReader(tradeFrame.Str(), m_global.get());
+  const CBaseMsg& waiting = *other;
   EXPECT_EQ(typeid(waiting), typeid(CBaseMsg));
 }
 

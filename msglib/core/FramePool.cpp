@@ -3,7 +3,7 @@
 #include <new>
 #include <utility>
 
-#include "msglib/core/PoolPrefetch.h"
+#include "platform/base/Prefetch.h"
 
 void CFrameDeleter::operator()(char* buffer) const {
   if (!buffer) return;
@@ -78,7 +78,7 @@ CFrameStore CFramePool::Take() {
     // The next buffer was last written by the thread that gave it back: the lines a short
     // frame fills are asked for now, owned, while this frame is read, not when it is taken.
     if (m_ready)
-      PrefetchForWrite(m_ready, m_bufferSize < kPrefetchBytes ? m_bufferSize : kPrefetchBytes);
+      PrefetchOwned(m_ready, m_bufferSize < kPrefetchBytes ? m_bufferSize : kPrefetchBytes);
     node->~Node();
     return CFrameStore(reinterpret_cast<char*>(node), CFrameDeleter{this});
   }

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <new>
 
-#include "msglib/core/PoolPrefetch.h"
+#include "platform/base/Prefetch.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ORV_MSGPOOL_ASAN 1
@@ -92,7 +92,7 @@ class alignas(64) CThreadCache {
       m_free[sizeClass] = block->next;
       // A block given back by another thread was last written there: the whole of the next
       // one is asked for now, owned, while this one is used.
-      if (block->next) PrefetchForWrite(block->next, sizeof(SBlock) + ObjectBytes(sizeClass));
+      if (block->next) PrefetchOwned(block->next, sizeof(SBlock) + ObjectBytes(sizeClass));
       return block;
     }
     const std::size_t bytes = sizeof(SBlock) + ObjectBytes(sizeClass);

@@ -3,9 +3,31 @@
 // them) where it sees fit: every line a look-ahead asks for goes through PrefetchLine, which
 // keeps it.
 
-// One line, for reading (`kWrite` false) or for writing.
+#include <cstddef>
+#include <cstdint>
+
+// One line, for reading (`kWrite` false) or for writing. GCC emits the latter as a read prefetch
+// unless the build targets PREFETCHW; a line no other core holds comes in owned either way.
 template <bool kWrite = false>
 inline void PrefetchLine(const void* at) {
   __builtin_prefetch(at, kWrite ? 1 : 0);
   asm volatile("" : : "r"(at));
+}
+
+// Every line of the `bytes` bytes at `at`, fetched owned: for a block about to be written whose
+// lines another core wrote last (a pooled block given back by the thread that freed it). A read
+// prefetch would fetch them shared and each first write would wait again for that core to let
+// go. GCC emits a read prefetch for a write one unless the build targets PREFETCHW, so it is
+// written out here (a no-op on the few x86-64 processors without it).
+inline void PrefetchOwned(const void* at, std::size_t bytes) {
+  constexpr std::uintptr_t kLine = 64;
+  const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(at) & ~(kLine - 1);
+  const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(at) + bytes;
+  for (std::uintptr_t line = first; line < end; line += kLine) {
+#if defined(__x86_64__)
+    asm volatile("prefetchw %0" : : "m"(*reinterpret_cast<const char*>(line)));
+#else
+    PrefetchLine<true>(reinterpret_cast<const void*>(line));
+#endif
+  }
 }

@@ -14,20 +14,35 @@ inline void PrefetchLine(const void* at) {
   asm volatile("" : : "r"(at));
 }
 
-// Every line of the `bytes` bytes at `at`, fetched owned: for a block about to be written whose
-// lines another core wrote last (a pooled block given back by the thread that freed it). A read
-// prefetch would fetch them shared and each first write would wait again for that core to let
-// go. GCC emits a read prefetch for a write one unless the build targets PREFETCHW, so it is
-// written out here (a no-op on the few x86-64 processors without it).
-inline void PrefetchOwned(const void* at, std::size_t bytes) {
+namespace prefetch_detail {
+// Calls `ask` with the start of every line of the `bytes` bytes at `at`.
+template <class Ask>
+inline void ForEachLine(const void* at, std::size_t bytes, Ask ask) {
   constexpr std::uintptr_t kLine = 64;
   const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(at) & ~(kLine - 1);
   const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(at) + bytes;
   for (std::uintptr_t line = first; line < end; line += kLine) {
-#if defined(__x86_64__)
-    asm volatile("prefetchw %0" : : "m"(*reinterpret_cast<const char*>(line)));
-#else
-    PrefetchLine<true>(reinterpret_cast<const void*>(line));
-#endif
+    ask(reinterpret_cast<const char*>(line));
   }
+}
+}  // namespace prefetch_detail
+
+// Every line of the `bytes` bytes at `at`, for reading.
+inline void PrefetchBytes(const void* at, std::size_t bytes) {
+  prefetch_detail::ForEachLine(at, bytes, [](const char* line) { PrefetchLine(line); });
+}
+
+// The same, fetched owned: for a block about to be written whose lines another core wrote last
+// (a pooled block given back by the thread that freed it). A read prefetch would fetch them
+// shared and each first write would wait again for that core to let go. GCC emits a read
+// prefetch for a write one unless the build targets PREFETCHW, so it is written out here (a
+// no-op on the few x86-64 processors without it).
+inline void PrefetchOwned(const void* at, std::size_t bytes) {
+  prefetch_detail::ForEachLine(at, bytes, [](const char* line) {
+#if defined(__x86_64__)
+    asm volatile("prefetchw %0" : : "m"(*line));
+#else
+    PrefetchLine<true>(line);
+#endif
+  });
 }

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <iterator>
 
-#include "manager/core/cache/Prefetch.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
@@ -13,6 +12,7 @@
 #include "msglib/core/FramePool.h"
 #include "msglib/core/MsgPool.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
+#include "platform/base/Prefetch.h"
 #include "platform/sys/SingleLock.h"
 #include "platform/sys/Threads.h"
 #include "socketlib/DataSocket.h"
@@ -68,14 +68,6 @@ constexpr std::size_t kCatchUp = 2;
 // once in this many takes, so that a trickling stream does not take the queue's lock at each.
 constexpr std::size_t kTopUpEvery = 16;
 
-// Asks for the lines of the first `bytes` bytes of `msg`.
-void PrefetchMsg(const CBaseMsg* msg, std::size_t bytes) {
-  if (!msg) return;
-  const char* line =
-      reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(msg) & ~std::uintptr_t{63});
-  const char* const end = reinterpret_cast<const char*>(msg) + bytes;
-  for (; line < end; line += 64) PrefetchLine(line);
-}
 }  // namespace
 
 bool CGlobal::TakeReceived(SReceivedPair& pair) {
@@ -122,7 +114,7 @@ void CGlobal::LookAhead() {
   const SReceivedPair* const pairs = m_takenAhead.data();
   // Written on the reader's core: asked for before the cache's steps read it.
   for (auto [at, end] = DueAhead(0, kMsgPrefetchAhead); at < end; ++at) {
-    PrefetchMsg(pairs[at].msg.get(), pairs[at].readSpan);
+    PrefetchBytes(pairs[at].msg.get(), pairs[at].readSpan);
   }
   for (std::size_t step = 0; step < std::size(CBaseCache::kPrefetchAhead); ++step) {
     for (auto [at, end] = DueAhead(step + 1, CBaseCache::kPrefetchAhead[step]); at < end; ++at) {

@@ -270,6 +270,10 @@ std::vector<std::string> g_socketLog;
 std::mutex g_socketLogMutex;
 
 TEST_F(WorkerConnection, PastTheQueuesLongerLimitTheConnectionIsDroppedWithALoggedReason) {
+  {
+    std::lock_guard<std::mutex> lock(g_socketLogMutex);
+    g_socketLog.clear();
+  }
   SetSocketLog([](const char* text) {
     std::lock_guard<std::mutex> lock(g_socketLogMutex);
     g_socketLog.push_back(text);

@@ -221,6 +221,7 @@ TEST_F(StockWatchCommands, SymbolsDraggedToAnotherWatchBecomeItsLines) {
   Select({0, 1, 2});
   auto* drags = dynamic_cast<ScriptedDragDrop*>(&GetDragDropService());
   ASSERT_NE(drags, nullptr);
+  drags->Reset();  // the service outlives each test
   const CPoint into = ClientToScreenPoint(targetView, CPoint(40, 40));
   const CPoint own = ClientToScreenPoint(m_view, CPoint(40, 40));
   // Over its own window the drag drops nothing; over the other it copies the quoted symbols.

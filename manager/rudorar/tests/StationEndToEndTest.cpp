@@ -438,6 +438,7 @@ TEST_F(StationEndToEnd, TheListsKeysStepToTheOtherWindowsAndItsRowsDragOutAsText
   m_main->BringToFront();
   auto* drags = dynamic_cast<ScriptedDragDrop*>(&GetDragDropService());
   ASSERT_NE(drags, nullptr);
+  drags->Reset();  // the service outlives each test
   const CPoint into = ClientToScreenPoint(&other, CPoint(100, 80));
   drags->OnNextDrag([into] {
     InjectMouseMove(into);

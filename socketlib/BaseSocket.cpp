@@ -179,6 +179,11 @@ CBaseSocket::ReadResult CBaseSocket::Receive() {
     return InflateHeld();
   }
   m_frames.Commit(static_cast<int>(n));
+  // A read that filled all its room left more in the socket: while that lasts the buffer is kept
+  // at the stream size, so that a busy stream costs fewer reads, polls and wake-ups of the
+  // queue's drain per frame. A read that emptied the socket lets it shrink back.
+  m_frames.SetReadCapacity(n == room ? CFrameBuffer::kStreamCapacity
+                                     : CFrameBuffer::kInitialCapacity);
   return ProcessMsg() ? ReadResult::Ok : ReadResult::Failed;
 }
 

@@ -85,9 +85,16 @@ FrameCut CFrameBuffer::Cut(std::unique_ptr<CBaseMsg>& msg, FrameInfo& info,
   return FrameCut::Frame;
 }
 
+void CFrameBuffer::SetReadCapacity(int capacity) {
+  if (capacity < kInitialCapacity) capacity = kInitialCapacity;
+  if (capacity > kMaxCapacity) capacity = kMaxCapacity;
+  m_keptCapacity = capacity;
+  if (m_capacity < capacity) Resize(capacity);
+}
+
 void CFrameBuffer::Compact() {
-  if (m_capacity > kInitialCapacity && m_held + m_missing < kInitialCapacity / 2 &&
-      Resize(kInitialCapacity)) {
+  if (m_capacity > m_keptCapacity && m_held + m_missing < m_keptCapacity / 2 &&
+      Resize(m_keptCapacity)) {
     return;
   }
   if (m_start == 0) return;
@@ -101,5 +108,6 @@ void CFrameBuffer::Clear() {
   m_held = 0;
   m_missing = 0;
   m_data[0] = 0;
+  m_keptCapacity = kInitialCapacity;
   if (m_capacity > kInitialCapacity) Resize(kInitialCapacity);
 }

@@ -2,8 +2,9 @@
 // CFrameBuffer: the received bytes of a connection not yet cut into frames. Frames are cut in
 // place; what is left of a partial frame moves to the front once per read, not once per frame.
 // The buffer starts small and grows only as far as the frame being read needs (a text frame may
-// be 1,000,015 bytes long, which always fits in the largest buffer); once that frame is cut it
-// shrinks back, so an idle connection holds little whatever it once received.
+// be 1,000,015 bytes long, which always fits in the largest buffer), or as far as its reader asks
+// while a stream comes faster than it is read; once that frame is cut, or the stream has let up,
+// it shrinks back, so an idle connection holds little whatever it once received.
 
 #include <cstdint>
 #include <memory>
@@ -25,6 +26,8 @@ enum class FrameCut {
 class CFrameBuffer {
  public:
   static constexpr int kInitialCapacity = 16384;
+  // What a reader asks for while each read fills all the room it had (SetReadCapacity).
+  static constexpr int kStreamCapacity = 65536;
   static constexpr int kMaxCapacity = 1048576;
   // Frames up to this size (quotes, order updates) are kept in the pool's buffers, as many as
   // the received-message queue holds at its limit (32,768 entries) with those in flight
@@ -63,8 +66,12 @@ class CFrameBuffer {
   // goes into the object the sink makes for its type, when it makes one.
   FrameCut Cut(std::unique_ptr<CBaseMsg>& msg, FrameInfo& info, CReceivedMsgSink* sink = nullptr);
 
+  // The capacity the buffer keeps from now on, between kInitialCapacity and kMaxCapacity: grown
+  // to it now where memory allows (a smaller buffer still reads), and not shrunk below it.
+  void SetReadCapacity(int capacity);
+
   // Moves what is held to the front, and gives back memory a large frame took once what is held
-  // fits the initial size again.
+  // fits the kept capacity again.
   void Compact();
   // Drops whatever is held.
   void Clear();
@@ -74,6 +81,8 @@ class CFrameBuffer {
 
   std::unique_ptr<char[]> m_data;
   int m_capacity = 0;
+  // What Compact shrinks back to.
+  int m_keptCapacity = kInitialCapacity;
   CFramePoolHandle m_pool;
   std::int64_t m_frameStartTick = 0;
   // The loop clock's tick of the last read.

@@ -257,6 +257,38 @@ TEST(FrameBufferPool, TheBufferOfADeletedMessageCarriesTheNextFrame) {
   EXPECT_EQ(std::string(large->GetRawMsg(), static_cast<std::size_t>(large->GetRawLen())), big);
 }
 
+// A busy stream's reader keeps a larger buffer between reads, and lets it go once the stream
+// lets up; what is held survives both.
+TEST(FrameBufferCapacity, AKeptReadCapacityOutlivesCompactingUntilItIsLoweredAgain) {
+  const std::string a = RoutedFrame(MsgTypes::GeneralMsg, 10);
+  const std::string partial = RoutedFrame(MsgTypes::GeneralMsg, 20).substr(0, 7);
+  CFrameBuffer frames;
+  const std::string all = a + partial;
+  std::memcpy(frames.WritePos(), all.data(), all.size());
+  frames.Commit(static_cast<int>(all.size()));
+  frames.SetReadCapacity(CFrameBuffer::kStreamCapacity);
+  EXPECT_EQ(frames.Capacity(), CFrameBuffer::kStreamCapacity);
+  EXPECT_EQ(frames.FreeSpace(), CFrameBuffer::kStreamCapacity - 1 - static_cast<int>(all.size()));
+  std::unique_ptr<CBaseMsg> msg;
+  FrameInfo info;
+  ASSERT_EQ(frames.Cut(msg, info), FrameCut::Frame);
+  EXPECT_EQ(std::string(msg->GetRawMsg(), static_cast<std::size_t>(msg->GetRawLen())), a);
+  frames.Compact();
+  EXPECT_EQ(frames.Capacity(), CFrameBuffer::kStreamCapacity);
+  frames.SetReadCapacity(CFrameBuffer::kInitialCapacity);
+  EXPECT_EQ(frames.Capacity(), CFrameBuffer::kStreamCapacity) << "shrinks only when compacted";
+  frames.Compact();
+  EXPECT_EQ(frames.Capacity(), CFrameBuffer::kInitialCapacity);
+  EXPECT_EQ(std::string(frames.Data(), static_cast<std::size_t>(frames.Held())), partial);
+  // Out of range asks are held to the buffer's bounds.
+  frames.SetReadCapacity(0);
+  EXPECT_EQ(frames.Capacity(), CFrameBuffer::kInitialCapacity);
+  frames.SetReadCapacity(CFrameBuffer::kMaxCapacity * 2);
+  EXPECT_EQ(frames.Capacity(), CFrameBuffer::kMaxCapacity);
+  frames.Clear();
+  EXPECT_EQ(frames.Capacity(), CFrameBuffer::kInitialCapacity);
+}
+
 // A frame's start is the read that brought its first bytes, however late it is cut: a stalled
 // peer is timed from what it sent, and cutting a read's frames reads no clock.
 TEST(FrameBufferClock, AFrameStartsWithTheReadThatBroughtItsFirstBytes) {

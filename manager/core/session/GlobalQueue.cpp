@@ -18,6 +18,11 @@
 #include "socketlib/DataSocket.h"
 #include "socketlib/SocketThread.h"
 
+namespace {
+// How far ahead of the queueing of a read's messages their lines are asked for.
+constexpr std::size_t kEntryPrefetchAhead = 8;
+}  // namespace
+
 int CGlobal::QueueReceivedMsg(std::unique_ptr<CBaseMsg> msg, CSocketThread* from) {
   DecodeOnReader(msg);
   // Producers are serialised, so exactly one of them sees the count go to 1 and kicks the drain.
@@ -34,8 +39,14 @@ bool CGlobal::QueueReceivedMsgs(std::vector<std::unique_ptr<CBaseMsg>>& msgs, CS
   if (msgs.empty()) return false;
   const int count = static_cast<int>(msgs.size());
   // The worker decodes its stream itself; the GUI thread only dispatches it. A connection's
-  // worker decoded each as it cut it; what was not yet is decoded here.
-  for (std::unique_ptr<CBaseMsg>& msg : msgs) DecodeOnReader(msg);
+  // worker decoded each as it cut it; what was not yet is decoded here. The read's first messages
+  // were cut a while ago: what this and the queue read of each is asked for a few ahead.
+  for (std::size_t i = 0; i < msgs.size(); ++i) {
+    if (i + kEntryPrefetchAhead < msgs.size()) {
+      CThreadSafeList::PrefetchEntry(msgs[i + kEntryPrefetchAhead].get());
+    }
+    DecodeOnReader(msgs[i]);
+  }
   CSingleLock producer(&m_producerLock, TRUE);
   // All of one read under one taking of the queue's lock; the queue was empty when it holds just
   // these now.

@@ -10,6 +10,7 @@
 #include "msglib/marketdata/BookUpdateMsg.h"
 #include "msglib/marketdata/Quote2Msg.h"
 #include "msglib/orders/OrderUpdateMsg.h"
+#include "platform/base/Prefetch.h"
 #include "platform/sys/SingleLock.h"
 
 CThreadSafeList::~CThreadSafeList() = default;
@@ -51,6 +52,13 @@ std::uint32_t CThreadSafeList::ReadSpanOf(const SReceivedPair& pair) {
   }
   // The factory reads the base message and makes its class from the frame.
   return sizeof(CBaseMsg) + 64;
+}
+
+void CThreadSafeList::PrefetchEntry(const CBaseMsg* msg) {
+  if (!msg) return;
+  // The type at its start; the early-decode state and the frame's length further on.
+  PrefetchLine(msg);
+  PrefetchLine(&msg->Early);
 }
 
 void CThreadSafeList::Reckon(SReceivedPair& pair) {

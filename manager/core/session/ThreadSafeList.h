@@ -51,6 +51,9 @@ class CThreadSafeList {
   // Appends every message of `msgs` with `connection`, in order, under one taking of the lock,
   // and leaves `msgs` empty; the count after the append.
   int AddTails(std::vector<std::unique_ptr<CBaseMsg>>& msgs, CSocketThread* connection);
+  // Asks for the lines of `msg` that going into the list reads (what it counts for): a producer
+  // walking a batch cut a while ago calls this a few messages ahead.
+  static void PrefetchEntry(const CBaseMsg* msg);
   // False when the list is empty.
   bool RemoveHead(SReceivedPair& pair);
   // Moves up to `max` entries from the head to the end of `out`, under one taking of the lock;

@@ -15,19 +15,20 @@ constexpr int kBitmap2Bytes = 6;
 bool EncodePrice32(CBinWriter& out, double price, int display) {
   return CBinCode::EncodeInt32(out, EncodePrice(price, display));
 }
-bool DecodePrice32(CBinReader& in, double& price, int display) {
+// The decoders take the code's divisor (PriceDivisor), found once per quote.
+bool DecodePrice32(CBinReader& in, double& price, double divisor) {
   int value = 0;
   if (!CBinCode::DecodeInt32(in, value)) return false;
-  price = DecodePrice(value, display);
+  price = DecodePriceBy(value, divisor);
   return true;
 }
 bool EncodePriceStopBit(CBinWriter& out, double price, int display) {
   return CBinCode::EncodeInt(out, EncodePrice(price, display));
 }
-bool DecodePriceStopBit(CBinReader& in, double& price, int display) {
+bool DecodePriceStopBit(CBinReader& in, double& price, double divisor) {
   int value = 0;
   if (!CBinCode::DecodeInt(in, value)) return false;
-  price = DecodePrice(value, display);
+  price = DecodePriceBy(value, divisor);
   return true;
 }
 bool DecodeChar(CBinReader& in, char& c) {
@@ -146,22 +147,23 @@ bool CQuoteMsg::DecodeBitmapText() {
   int word = 0;
   if (body.Has(0)) DecodeUByte(in, MarketCode);
   if (body.Has(1)) DecodeUByte(in, PriceDisplay);
+  const double divisor = PriceDivisor(PriceDisplay);
   if (body.Has(2)) DecodeChar(in, QuoteKind);
   if (body.Has(3)) CBinCode::DecodeShortString(in, Sym);
   if (body.Has(4)) DecodeChar(in, MarketLetter);
   if (body.Has(5)) DecodeChar(in, LastMarket);
-  if (body.Has(6)) DecodePrice32(in, LastPrice, PriceDisplay);
+  if (body.Has(6)) DecodePrice32(in, LastPrice, divisor);
   if (body.Has(7)) CBinCode::DecodeInt32(in, LastSize);
   if (body.Has(8)) DecodeChar(in, BidMarket);
-  if (body.Has(9)) DecodePrice32(in, BidPrice, PriceDisplay);
+  if (body.Has(9)) DecodePrice32(in, BidPrice, divisor);
   if (body.Has(10)) CBinCode::DecodeInt32(in, BidSize);
   if (body.Has(11)) DecodeChar(in, AskMarket);
-  if (body.Has(12)) DecodePrice32(in, AskPrice, PriceDisplay);
+  if (body.Has(12)) DecodePrice32(in, AskPrice, divisor);
   if (body.Has(13)) CBinCode::DecodeInt32(in, AskSize);
   if (body.Has(14)) CBinCode::DecodeShortString(in, TextS1);
-  if (body.Has(15)) DecodePrice32(in, HighPrice, PriceDisplay);
-  if (body.Has(16)) DecodePrice32(in, LowPrice, PriceDisplay);
-  if (body.Has(17)) DecodePrice32(in, OpenPrice, PriceDisplay);
+  if (body.Has(15)) DecodePrice32(in, HighPrice, divisor);
+  if (body.Has(16)) DecodePrice32(in, LowPrice, divisor);
+  if (body.Has(17)) DecodePrice32(in, OpenPrice, divisor);
   if (body.Has(18)) CBinCode::DecodeInt32(in, Volume);
   if (body.Has(19)) CBinCode::DecodeUInt16(in, ConditionCode);
   if (body.Has(20)) CBinCode::DecodeTime(in, UpdateTime);
@@ -287,11 +289,12 @@ bool CQuoteMsg::OrvDecode2() {
   BYTE flag = 0;
   if (has(0)) DecodeUByte(in, MarketCode);
   if (has(1)) DecodeUByte(in, PriceDisplay);
+  const double divisor = PriceDivisor(PriceDisplay);
   if (has(2)) DecodeChar(in, BidMarket);
-  if (has(3)) DecodePriceStopBit(in, BidPrice, PriceDisplay);
+  if (has(3)) DecodePriceStopBit(in, BidPrice, divisor);
   if (has(4)) CBinCode::DecodeInt(in, BidSize);
   if (has(5)) DecodeChar(in, AskMarket);
-  if (has(6)) DecodePriceStopBit(in, AskPrice, PriceDisplay);
+  if (has(6)) DecodePriceStopBit(in, AskPrice, divisor);
   if (has(7)) CBinCode::DecodeInt(in, AskSize);
   if (has(8)) CBinCode::DecodeStopBitString(in, TextS1);
   if (has(9) && CBinCode::DecodeUInt16(in, word)) ReadTickWord(word, *this);
@@ -300,21 +303,21 @@ bool CQuoteMsg::OrvDecode2() {
   if (has(12)) DecodeChar(in, MarketLetter);
   if (has(13)) DecodeChar(in, QuoteKind);
   if (has(14)) DecodeChar(in, LastMarket);
-  if (has(15)) DecodePriceStopBit(in, LastPrice, PriceDisplay);
+  if (has(15)) DecodePriceStopBit(in, LastPrice, divisor);
   if (has(16)) CBinCode::DecodeInt(in, LastSize);
   if (has(17)) CBinCode::DecodeInt(in, Volume);
   if (has(18)) CBinCode::DecodeDouble(in, TradedValue);
   if (has(19)) CBinCode::DecodeInt(in, ConditionCode);
   if (has(20)) CBinCode::DecodeStopBitString(in, Sym);
-  if (has(21)) DecodePriceStopBit(in, HighPrice, PriceDisplay);
-  if (has(22)) DecodePriceStopBit(in, LowPrice, PriceDisplay);
+  if (has(21)) DecodePriceStopBit(in, HighPrice, divisor);
+  if (has(22)) DecodePriceStopBit(in, LowPrice, divisor);
   if (has(23)) DecodeUByte(in, Level);
   if (has(24)) CBinCode::DecodeInt(in, NumberI5);
   if (has(25)) CBinCode::DecodeDouble(in, ValueD2);
   if (has(26)) CBinCode::DecodeDouble(in, ValueD3);
   if (has(27)) CBinCode::DecodeDouble(in, ValueD4);
   if (has(28)) CBinCode::DecodeInt(in, AltLastSize);
-  if (has(29)) DecodePriceStopBit(in, OpenPrice, PriceDisplay);
+  if (has(29)) DecodePriceStopBit(in, OpenPrice, divisor);
   if (has(30)) CBinCode::DecodeInt(in, NumberI7);
   if (has(31)) CBinCode::DecodeStopBitString(in, TextS4);
   if (has(32)) CBinCode::DecodeStopBitString(in, Country);
@@ -326,7 +329,7 @@ bool CQuoteMsg::OrvDecode2() {
   if (has(38)) CBinCode::DecodeStopBitString(in, TextS13);
   if (has(39)) CBinCode::DecodeInt(in, NumberI11);
   if (has(40) && CBinCode::DecodeCountedBytes(in, &flag, 1)) FlagChar = static_cast<char>(flag);
-  if (has(41)) DecodePriceStopBit(in, PriceP6, PriceDisplay);
+  if (has(41)) DecodePriceStopBit(in, PriceP6, divisor);
   FillFromObject();
   return in.Ok();
 }

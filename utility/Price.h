@@ -21,10 +21,10 @@ int EncodePrice(double price, int display);
 // and 1 for whole units; 0 for a code without a form. Both divisor and integer are exact
 // doubles, so the division is correctly rounded: every peer decodes the same price.
 inline double PriceDivisor(int display) {
-  constexpr double kDivisors[20] = {256.0,    64.0,      0.0,        0.0,         0.0,
-                                    256.0,    256.0,     256.0,      256.0,       1.0,
-                                    1.0,      10.0,      100.0,      1000.0,      10000.0,
-                                    100000.0, 1000000.0, 10000000.0, 100000000.0, 1000000000.0};
+  static constexpr double kDivisors[20] = {
+      256.0,   64.0,     0.0,       0.0,        0.0,         256.0,       256.0,
+      256.0,   256.0,    1.0,       1.0,        10.0,        100.0,       1000.0,
+      10000.0, 100000.0, 1000000.0, 10000000.0, 100000000.0, 1000000000.0};
   return static_cast<unsigned>(display) < 20u ? kDivisors[display] : 0.0;
 }
 

@@ -23,7 +23,8 @@ void AppendTwoDigits(std::string& out, int value) {
 
 bool EncodeDigitPairs(CBinWriter& out, std::string_view text, int pairs) {
   if (!out.Room(static_cast<std::size_t>(pairs))) return false;
-  for (int i = 0; i < pairs; ++i) *out.pos++ = static_cast<BYTE>(DigitPair(text, std::size_t{2} * static_cast<std::size_t>(i)));
+  for (int i = 0; i < pairs; ++i)
+    *out.pos++ = static_cast<BYTE>(DigitPair(text, std::size_t{2} * static_cast<std::size_t>(i)));
   return true;
 }
 
@@ -78,7 +79,7 @@ bool CBinCode::EncodeStopBitBytes(CBinWriter& out, BYTE* bytes, int n) {
   return out.Put(bytes, static_cast<std::size_t>(n));
 }
 
-int CBinCode::DecodeStopBitBytes(CBinReader& in, BYTE* bytes, int n) {
+int CBinCode::DecodeStopBitBytesLong(CBinReader& in, BYTE* bytes, int n) {
   if (n > 0) std::memset(bytes, 0, static_cast<std::size_t>(n));
   if (!in.Need(1)) return -1;
   int kept = 0;

@@ -140,7 +140,23 @@ class CBinCode {
   // run as they are (bit 7 included) and moves past the whole run; it returns the number kept,
   // or -1 when the run does not end within the frame.
   static bool EncodeStopBitBytes(CBinWriter& out, BYTE* bytes, int n);
-  static int DecodeStopBitBytes(CBinReader& in, BYTE* bytes, int n);
+  static int DecodeStopBitBytes(CBinReader& in, BYTE* bytes, int n) {
+    // Every bitmap of a frame but a malformed one ends within the bytes asked for, and they are
+    // at hand: read inline, the callers' sizes being known where they call.
+    const BYTE* const p = in.pos;
+    if (!in.failed && n > 0 && in.end - p >= n) {
+      for (int i = 0; i < n; ++i) {
+        const BYTE b = p[i];
+        bytes[i] = b;
+        if (b & 0x80) {
+          for (int j = i + 1; j < n; ++j) bytes[j] = 0;
+          in.pos = p + i + 1;
+          return i + 1;
+        }
+      }
+    }
+    return DecodeStopBitBytesLong(in, bytes, n);
+  }
 
   // A length byte and that many bytes; a text of 256 bytes or more is cut to its first 255.
   static bool EncodeShortString(CBinWriter& out, std::string_view text);
@@ -218,6 +234,11 @@ class CBinCode {
   // `bytes` is left as it was) and skips the others.
   static bool EncodeCountedBytes(CBinWriter& out, const BYTE* bytes, int count);
   static bool DecodeCountedBytes(CBinReader& in, BYTE* bytes, int capacity);
+
+ private:
+  // DecodeStopBitBytes for a run longer than `n`, one nearer the frame's end than `n` bytes, or
+  // a failed reader.
+  static int DecodeStopBitBytesLong(CBinReader& in, BYTE* bytes, int n);
 };
 
 // Presence bitmap of the "2" bodies: field i is bit 0x40 >> (i % 7) of byte i / 7.

@@ -1,5 +1,6 @@
 #include "msglib/core/QuoteMsg.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -282,9 +283,14 @@ int CQuoteMsg::OrvEncode2(BYTE* buffer, int capacity) {
 bool CQuoteMsg::OrvDecode2() {
   if (!BodyInFrame()) return false;
   CBinReader in(GetRawMsg() + ParsePos, static_cast<std::size_t>(GetRawLen() - ParsePos));
-  int kept = CBinCode::DecodeStopBitBytes(in, Bitmap2, kBitmap2Bytes);
-  if (kept < 0) return false;
-  auto has = [&](int field) { return IsPresenceBitSet(Bitmap2, kept, field); };
+  if (CBinCode::DecodeStopBitBytes(in, Bitmap2, kBitmap2Bytes) < 0) return false;
+  // The bitmap in one word, byte i at bits 8i to 8i + 7, so that each field's test is a test of
+  // one bit of a register. The bytes past the run's end are clear.
+  static_assert(kBitmap2Bytes == 6);
+  const std::uint64_t present = std::uint64_t{Bitmap2[0]} | std::uint64_t{Bitmap2[1]} << 8 |
+                                std::uint64_t{Bitmap2[2]} << 16 | std::uint64_t{Bitmap2[3]} << 24 |
+                                std::uint64_t{Bitmap2[4]} << 32 | std::uint64_t{Bitmap2[5]} << 40;
+  auto has = [present](int field) { return (present >> (field / 7 * 8 + 6 - field % 7) & 1) != 0; };
   int word = 0;
   BYTE flag = 0;
   if (has(0)) DecodeUByte(in, MarketCode);
@@ -354,5 +360,5 @@ void CQuoteMsg::FillFromObject() {
     QuoteKind = letter == '2' ? '2' : (letter == 'O' || letter == '^') ? 'O' : 'S';
   }
   if (Level == 0) Level = (letter == '2' || letter == '^') ? 2 : 1;
-  if (TextS5.IsEmpty()) TextS5 = TextS1;
+  if (TextS5.IsEmpty() && !TextS1.IsEmpty()) TextS5 = TextS1;
 }

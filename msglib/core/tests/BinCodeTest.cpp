@@ -129,6 +129,38 @@ TEST(StopBitBytes, KeepsTheFirstBytesAndSkipsTheWholeRun) {
   EXPECT_EQ(r.pos, run + 3);
 }
 
+// Runs of every length against four bytes asked for, with the frame ending right behind the run
+// or going on: shorter runs keep all their bytes and clear the rest, longer ones keep four, and
+// each moves past its whole run.
+TEST(StopBitBytes, EveryRunLengthWithOrWithoutBytesBehindIt) {
+  for (int length = 1; length <= 7; ++length) {
+    for (int behind : {0, 1, 6}) {
+      std::vector<BYTE> frame;
+      for (int i = 0; i < length; ++i) frame.push_back(static_cast<BYTE>(0x11 * (i + 1)));
+      frame.back() |= 0x80;
+      frame.insert(frame.end(), static_cast<std::size_t>(behind), 0x7F);
+      CBinReader r(frame.data(), frame.size());
+      BYTE bytes[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+      const int kept = length < 4 ? length : 4;
+      ASSERT_EQ(CBinCode::DecodeStopBitBytes(r, bytes, 4), kept) << length << " " << behind;
+      for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(bytes[i], i < kept ? frame[static_cast<std::size_t>(i)] : 0)
+            << length << " " << behind << " byte " << i;
+      }
+      EXPECT_EQ(r.pos, frame.data() + length) << length << " " << behind;
+      EXPECT_TRUE(r.Ok());
+    }
+  }
+  // A run the frame cuts short fails, whether or not four bytes were at hand.
+  for (int length : {2, 5}) {
+    std::vector<BYTE> frame(static_cast<std::size_t>(length), 0x22);
+    CBinReader r(frame.data(), frame.size());
+    BYTE bytes[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+    EXPECT_EQ(CBinCode::DecodeStopBitBytes(r, bytes, 4), -1) << length;
+    EXPECT_FALSE(r.Ok());
+  }
+}
+
 TEST(StopBitBytes, EncodingMarksTheLastByteInTheCallersArrayToo) {
   BYTE bitmap[2] = {0x40, 0x20};
   BYTE buffer[4];

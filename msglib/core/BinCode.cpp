@@ -153,7 +153,7 @@ bool CBinCode::EncodeCountedBytes(CBinWriter& out, const BYTE* bytes, int count)
   return out.Put(bytes, static_cast<std::size_t>(count));
 }
 
-bool CBinCode::DecodeCountedBytes(CBinReader& in, BYTE* bytes, int capacity) {
+bool CBinCode::DecodeCountedBytesLong(CBinReader& in, BYTE* bytes, int capacity) {
   if (!in.Need(1)) return false;
   std::size_t n = in.pos[0];
   if (!in.Need(1 + n)) return false;

@@ -233,9 +233,23 @@ class CBinCode {
   // A count byte and that many bytes; the reader keeps at most `capacity` of them (the rest of
   // `bytes` is left as it was) and skips the others.
   static bool EncodeCountedBytes(CBinWriter& out, const BYTE* bytes, int count);
-  static bool DecodeCountedBytes(CBinReader& in, BYTE* bytes, int capacity);
+  static bool DecodeCountedBytes(CBinReader& in, BYTE* bytes, int capacity) {
+    // The usual count fits the caller's room and the frame: read inline.
+    const BYTE* const p = in.pos;
+    if (!in.failed && in.end - p >= 1) {
+      const int n = p[0];
+      if (n <= capacity && in.end - p > n) {
+        for (int i = 0; i < n; ++i) bytes[i] = p[1 + i];
+        in.pos = p + 1 + n;
+        return true;
+      }
+    }
+    return DecodeCountedBytesLong(in, bytes, capacity);
+  }
 
  private:
+  // DecodeCountedBytes for a count beyond the caller's room or the frame, or a failed reader.
+  static bool DecodeCountedBytesLong(CBinReader& in, BYTE* bytes, int capacity);
   // DecodeStopBitBytes for a run longer than `n`, one nearer the frame's end than `n` bytes, or
   // a failed reader.
   static int DecodeStopBitBytesLong(CBinReader& in, BYTE* bytes, int n);

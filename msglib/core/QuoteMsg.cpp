@@ -26,7 +26,9 @@ bool DecodePrice32(CBinReader& in, double& price, double divisor) {
 bool EncodePriceStopBit(CBinWriter& out, double price, int display) {
   return CBinCode::EncodeInt(out, EncodePrice(price, display));
 }
-bool DecodePriceStopBit(CBinReader& in, double& price, double divisor) {
+// Inline: it is most of a "2" quote's fields, and a call apiece cost more than its body.
+[[gnu::always_inline]] inline bool DecodePriceStopBit(CBinReader& in, double& price,
+                                                      double divisor) {
   int value = 0;
   if (!CBinCode::DecodeInt(in, value)) return false;
   price = DecodePriceBy(value, divisor);

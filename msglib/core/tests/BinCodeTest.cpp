@@ -248,6 +248,30 @@ TEST(BinEncoders, FullBufferFailsWithoutWritingPastIt) {
   EXPECT_FALSE(w.Ok());
 }
 
+// Counts up to the room and past it, with the frame holding them all or cut one byte short: the
+// room keeps what fits, the rest of it stays as it was, and the reader moves past every byte
+// counted, or fails.
+TEST(CountedBytes, EveryCountAgainstTheRoomAndTheFrame) {
+  for (int count = 0; count <= 4; ++count) {
+    for (bool whole : {true, false}) {
+      if (!whole && count == 0) continue;
+      std::vector<BYTE> frame{static_cast<BYTE>(count)};
+      for (int i = 0; i < count; ++i) frame.push_back(static_cast<BYTE>(0x31 + i));
+      if (!whole) frame.pop_back();
+      CBinReader r(frame.data(), frame.size());
+      BYTE room[3] = {0xEE, 0xEE, 0xEE};
+      const bool read = CBinCode::DecodeCountedBytes(r, room, 2);
+      ASSERT_EQ(read, whole) << count;
+      EXPECT_EQ(r.Ok(), whole) << count;
+      if (!whole) continue;
+      EXPECT_EQ(r.pos, frame.data() + frame.size()) << count;
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(room[i], i < count && i < 2 ? 0x31 + i : 0xEE) << count << " byte " << i;
+      }
+    }
+  }
+}
+
 TEST(CountedBytes, ReaderKeepsItsCapacityAndSkipsTheRest) {
   const BYTE data[] = {3, 7, 8, 9, 0x42};
   CBinReader r(data, sizeof data);

@@ -286,13 +286,10 @@ bool CQuoteMsg::OrvDecode2() {
   if (!BodyInFrame()) return false;
   CBinReader in(GetRawMsg() + ParsePos, static_cast<std::size_t>(GetRawLen() - ParsePos));
   if (CBinCode::DecodeStopBitBytes(in, Bitmap2, kBitmap2Bytes) < 0) return false;
-  // The bitmap in one word, byte i at bits 8i to 8i + 7, so that each field's test is a test of
-  // one bit of a register. The bytes past the run's end are clear.
-  static_assert(kBitmap2Bytes == 6);
-  const std::uint64_t present = std::uint64_t{Bitmap2[0]} | std::uint64_t{Bitmap2[1]} << 8 |
-                                std::uint64_t{Bitmap2[2]} << 16 | std::uint64_t{Bitmap2[3]} << 24 |
-                                std::uint64_t{Bitmap2[4]} << 32 | std::uint64_t{Bitmap2[5]} << 40;
-  auto has = [present](int field) { return (present >> (field / 7 * 8 + 6 - field % 7) & 1) != 0; };
+  // The bytes past the run's end are clear, so a field's test needs no count of bytes kept. The
+  // bytes are tested one at a time as they were stored: a wider read of them would wait for
+  // the stores.
+  auto has = [this](int field) { return (Bitmap2[field / 7] & (0x40 >> field % 7)) != 0; };
   int word = 0;
   BYTE flag = 0;
   if (has(0)) DecodeUByte(in, MarketCode);

@@ -34,6 +34,12 @@ bool EncodePriceStopBit(CBinWriter& out, double price, int display) {
   price = DecodePriceBy(value, divisor);
   return true;
 }
+bool DecodeCompactText(CBinReader& in, CCompactText& text) {
+  CString decoded;
+  if (!CBinCode::DecodeStopBitString(in, decoded)) return false;
+  text = decoded;
+  return true;
+}
 bool DecodeChar(CBinReader& in, char& c) {
   BYTE b = 0;
   if (!CBinCode::DecodeByte(in, b)) return false;
@@ -328,10 +334,10 @@ bool CQuoteMsg::OrvDecode2() {
   if (has(32)) CBinCode::DecodeStopBitString(in, Country);
   if (has(33)) CBinCode::DecodeInt(in, NumberM2);
   if (has(34)) CBinCode::DecodeStopBitString(in, TextS5);
-  if (has(35)) CBinCode::DecodeStopBitString(in, TextS10);
-  if (has(36)) CBinCode::DecodeStopBitString(in, TextS11);
-  if (has(37)) CBinCode::DecodeStopBitString(in, TextS12);
-  if (has(38)) CBinCode::DecodeStopBitString(in, TextS13);
+  if (has(35)) DecodeCompactText(in, TextS10);
+  if (has(36)) DecodeCompactText(in, TextS11);
+  if (has(37)) DecodeCompactText(in, TextS12);
+  if (has(38)) DecodeCompactText(in, TextS13);
   if (has(39)) CBinCode::DecodeInt(in, NumberI11);
   if (has(40) && CBinCode::DecodeCountedBytes(in, &flag, 1)) FlagChar = static_cast<char>(flag);
   if (has(41)) DecodePriceStopBit(in, PriceP6, divisor);

@@ -9,6 +9,7 @@
 
 #include "msglib/core/BaseMsg.h"
 #include "msglib/core/QuoteTickWord.h"
+#include "msglib/marketdata/CompactText.h"
 #include "platform/base/FlatHash.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
@@ -59,10 +60,11 @@ struct CQuoteFields : CQuoteTicks {
   CString Country = "US";
   CString TextS4;
   CString TextS5;  // "2" form only
-  CString TextS10;
-  CString TextS11;
-  CString TextS12;
-  CString TextS13;
+  // Texts of the "2" form's far end, set by almost no feed: a pointer each while empty.
+  CCompactText TextS10;
+  CCompactText TextS11;
+  CCompactText TextS12;
+  CCompactText TextS13;
 };
 
 class CQuoteMsg : public CBaseMsg, public CQuoteFields {

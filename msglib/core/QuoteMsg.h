@@ -8,8 +8,8 @@
 #include <cstddef>
 
 #include "msglib/core/BaseMsg.h"
+#include "msglib/core/CompactText.h"
 #include "msglib/core/QuoteTickWord.h"
-#include "msglib/marketdata/CompactText.h"
 #include "platform/base/FlatHash.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"

@@ -51,6 +51,25 @@ bool CBinCode::EncodeStopBitString(CBinWriter& out, std::string_view text) {
   return true;
 }
 
+bool CBinCode::DecodeIntLong(CBinReader& in, int& value) {
+  if (!in.Need(1)) return false;
+  const BYTE* p = in.pos;
+  std::uint32_t v = (*p & 0x40) ? 0xFFFFFFFFu : 0u;
+  for (int i = 0; i < 5 && p != in.end; ++i) {
+    const BYTE b = *p++;
+    v = (v << 7) | (b & 0x7Fu);
+    if (b & 0x80) {
+      in.pos = p;
+      value = static_cast<int>(v);
+      return true;
+    }
+  }
+  // Malformed: past what was read, as the inline reader leaves it.
+  in.pos = p;
+  in.failed = true;
+  return false;
+}
+
 bool CBinCode::DecodeStopBitString(CBinReader& in, CString& text) {
   if (!in.Need(1)) return false;
   const BYTE* stop = in.pos;

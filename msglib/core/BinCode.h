@@ -96,11 +96,12 @@ class CBinCode {
     return true;
   }
   // A run longer than five bytes cannot come from an encoder and is malformed.
-  static bool DecodeInt(CBinReader& in, int& value) {
+  [[gnu::always_inline]] static bool DecodeInt(CBinReader& in, int& value) {
     // With five bytes at hand (most numbers of a frame but its last) none is checked against
-    // the end: the run ends within them or is malformed.
-    if (!in.failed && in.end - in.pos >= 5) {
-      const BYTE* const p = in.pos;
+    // the end: the run ends within them or is malformed. Inline, as it is most of a quote's
+    // fields; the rest takes the checked reader.
+    const BYTE* const p = in.pos;
+    if (!in.failed && in.end - p >= 5) [[likely]] {
       std::uint32_t v = (p[0] & 0x40) ? 0xFFFFFFFFu : 0u;
 #pragma GCC unroll 5
       for (int i = 0; i < 5; ++i) {
@@ -111,23 +112,8 @@ class CBinCode {
           return true;
         }
       }
-      in.pos = p + 5;
-      in.failed = true;
-      return false;
     }
-    if (!in.Need(1)) return false;
-    std::uint32_t v = (*in.pos & 0x40) ? 0xFFFFFFFFu : 0u;
-    for (int i = 0; i < 5; ++i) {
-      if (in.pos == in.end) break;
-      BYTE b = *in.pos++;
-      v = (v << 7) | (b & 0x7Fu);
-      if (b & 0x80) {
-        value = static_cast<int>(v);
-        return true;
-      }
-    }
-    in.failed = true;
-    return false;
+    return DecodeIntLong(in, value);
   }
 
   // Stop-bit texts: 7-bit characters with bit 7 set on the last; an empty text is 0x80. A text
@@ -248,6 +234,8 @@ class CBinCode {
   }
 
  private:
+  // DecodeInt for a run near the frame's end, one longer than five bytes, or a failed reader.
+  static bool DecodeIntLong(CBinReader& in, int& value);
   // DecodeCountedBytes for a count beyond the caller's room or the frame, or a failed reader.
   static bool DecodeCountedBytesLong(CBinReader& in, BYTE* bytes, int capacity);
   // DecodeStopBitBytes for a run longer than `n`, one nearer the frame's end than `n` bytes, or

@@ -25,12 +25,15 @@ const IntCase kStopBitInts[] = {
     {8192, {0x00, 0x40, 0x80}},
     {12345, {0x00, 0x60, 0xB9}},
     {1000000, {0x3D, 0x04, 0xC0}},
+    {1048576, {0x00, 0x40, 0x00, 0x80}},
+    {134217727, {0x3F, 0x7F, 0x7F, 0xFF}},
     {2147483647, {0x07, 0x7F, 0x7F, 0x7F, 0xFF}},
     {-1, {0xFF}},
     {-64, {0xC0}},
     {-65, {0x7F, 0xBF}},
     {-8192, {0x40, 0x80}},
     {-8193, {0x7F, 0x3F, 0xFF}},
+    {-134217728, {0x40, 0x00, 0x00, 0x80}},
     {-2147483647 - 1, {0x78, 0x00, 0x00, 0x00, 0x80}},
 };
 
@@ -85,6 +88,18 @@ TEST(StopBitInteger, RunWithoutStopBitOrLongerThanFiveBytesIsMalformed) {
     EXPECT_FALSE(CBinCode::DecodeInt(r, value));
     EXPECT_FALSE(r.Ok());
     EXPECT_EQ(value, 7);
+  }
+}
+
+TEST(StopBitInteger, FailedReaderReadsNothing) {
+  const Bytes bytes = {0x00, 0xE4, 0x55, 0x55, 0x55, 0x55};
+  for (std::size_t size : {2, 3, 6}) {
+    CBinReader r(bytes.data(), size);
+    r.failed = true;
+    int value = 7;
+    EXPECT_FALSE(CBinCode::DecodeInt(r, value)) << size;
+    EXPECT_EQ(value, 7);
+    EXPECT_EQ(r.pos, bytes.data());
   }
 }
 

@@ -61,25 +61,6 @@ int EncodePrice(double price, int display) {
   return EncodeNonNegative(price, display);
 }
 
-double DecodePrice(int value, int display) {
-  switch (display) {
-    case 0:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-      return (value & 255) / 256.0 + (value >> 8);
-    case 1:
-      return (value & 63) / 64.0 + (value >> 6);
-    case 9:
-    case 10:
-      return value;
-    default:
-      if (display > 10 && display <= 19) return value / kPowersOfTen[display - 10];
-      return 0.0;
-  }
-}
-
 void AdjustPriceDisplay(double price, int& display) {
   if (display <= 10) return;
   const double magnitude = std::fabs(price);

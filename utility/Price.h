@@ -15,8 +15,29 @@
 // caller's to avoid (AdjustPriceDisplay); such a value saturates rather than wrapping.
 int EncodePrice(double price, int display);
 
+// What a price's integer form is divided by under `display`: 2^8 or 2^6 for the fraction forms
+// (whole part and count of fractions are the integer's high and low bits, so their sum is
+// the integer over 2^shift, which a double holds exactly), 10^(code - 10) for the decimal forms
+// and 1 for whole units; 0 for a code without a form. Both divisor and integer are exact
+// doubles, so the division is correctly rounded: every peer decodes the same price.
+inline double PriceDivisor(int display) {
+  static constexpr double kDivisors[20] = {
+      256.0,   64.0,     0.0,       0.0,        0.0,         256.0,       256.0,
+      256.0,   256.0,    1.0,       1.0,        10.0,        100.0,       1000.0,
+      10000.0, 100000.0, 1000000.0, 10000000.0, 100000000.0, 1000000000.0};
+  return static_cast<unsigned>(display) < 20u ? kDivisors[display] : 0.0;
+}
+
+// The price that `value` stands for, with PriceDivisor taken once for a run of prices under
+// one code: a decoder of several prices makes no call and no switch on the code per price.
+inline double DecodePriceBy(int value, double divisor) {
+  return divisor != 0.0 ? value / divisor : 0.0;
+}
+
 // The price that `value` stands for under `display`.
-double DecodePrice(int value, int display);
+inline double DecodePrice(int value, int display) {
+  return DecodePriceBy(value, PriceDivisor(display));
+}
 
 // Lowers a decimal `display` (above 10) just enough for `price` to fit in 31 bits; never below
 // 10 (whole units) and never raises it. Codes of 10 or less are left alone.

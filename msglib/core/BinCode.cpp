@@ -23,7 +23,8 @@ void AppendTwoDigits(std::string& out, int value) {
 
 bool EncodeDigitPairs(CBinWriter& out, std::string_view text, int pairs) {
   if (!out.Room(static_cast<std::size_t>(pairs))) return false;
-  for (int i = 0; i < pairs; ++i) *out.pos++ = static_cast<BYTE>(DigitPair(text, std::size_t{2} * static_cast<std::size_t>(i)));
+  for (int i = 0; i < pairs; ++i)
+    *out.pos++ = static_cast<BYTE>(DigitPair(text, std::size_t{2} * static_cast<std::size_t>(i)));
   return true;
 }
 
@@ -48,6 +49,25 @@ bool CBinCode::EncodeStopBitString(CBinWriter& out, std::string_view text) {
   if (!out.Put(text.data(), text.size())) return false;
   out.pos[-1] |= 0x80;
   return true;
+}
+
+bool CBinCode::DecodeIntLong(CBinReader& in, int& value) {
+  if (!in.Need(1)) return false;
+  const BYTE* p = in.pos;
+  std::uint32_t v = (*p & 0x40) ? 0xFFFFFFFFu : 0u;
+  for (int i = 0; i < 5 && p != in.end; ++i) {
+    const BYTE b = *p++;
+    v = (v << 7) | (b & 0x7Fu);
+    if (b & 0x80) {
+      in.pos = p;
+      value = static_cast<int>(v);
+      return true;
+    }
+  }
+  // Malformed: past what was read, as the inline reader leaves it.
+  in.pos = p;
+  in.failed = true;
+  return false;
 }
 
 bool CBinCode::DecodeStopBitString(CBinReader& in, CString& text) {
@@ -78,7 +98,7 @@ bool CBinCode::EncodeStopBitBytes(CBinWriter& out, BYTE* bytes, int n) {
   return out.Put(bytes, static_cast<std::size_t>(n));
 }
 
-int CBinCode::DecodeStopBitBytes(CBinReader& in, BYTE* bytes, int n) {
+int CBinCode::DecodeStopBitBytesLong(CBinReader& in, BYTE* bytes, int n) {
   if (n > 0) std::memset(bytes, 0, static_cast<std::size_t>(n));
   if (!in.Need(1)) return -1;
   int kept = 0;
@@ -152,7 +172,7 @@ bool CBinCode::EncodeCountedBytes(CBinWriter& out, const BYTE* bytes, int count)
   return out.Put(bytes, static_cast<std::size_t>(count));
 }
 
-bool CBinCode::DecodeCountedBytes(CBinReader& in, BYTE* bytes, int capacity) {
+bool CBinCode::DecodeCountedBytesLong(CBinReader& in, BYTE* bytes, int capacity) {
   if (!in.Need(1)) return false;
   std::size_t n = in.pos[0];
   if (!in.Need(1 + n)) return false;

@@ -96,11 +96,12 @@ class CBinCode {
     return true;
   }
   // A run longer than five bytes cannot come from an encoder and is malformed.
-  static bool DecodeInt(CBinReader& in, int& value) {
+  [[gnu::always_inline]] static bool DecodeInt(CBinReader& in, int& value) {
     // With five bytes at hand (most numbers of a frame but its last) none is checked against
-    // the end: the run ends within them or is malformed.
-    if (!in.failed && in.end - in.pos >= 5) {
-      const BYTE* const p = in.pos;
+    // the end: the run ends within them or is malformed. Inline, as it is most of a quote's
+    // fields; the rest takes the checked reader.
+    const BYTE* const p = in.pos;
+    if (!in.failed && in.end - p >= 5) [[likely]] {
       std::uint32_t v = (p[0] & 0x40) ? 0xFFFFFFFFu : 0u;
 #pragma GCC unroll 5
       for (int i = 0; i < 5; ++i) {
@@ -111,23 +112,8 @@ class CBinCode {
           return true;
         }
       }
-      in.pos = p + 5;
-      in.failed = true;
-      return false;
     }
-    if (!in.Need(1)) return false;
-    std::uint32_t v = (*in.pos & 0x40) ? 0xFFFFFFFFu : 0u;
-    for (int i = 0; i < 5; ++i) {
-      if (in.pos == in.end) break;
-      BYTE b = *in.pos++;
-      v = (v << 7) | (b & 0x7Fu);
-      if (b & 0x80) {
-        value = static_cast<int>(v);
-        return true;
-      }
-    }
-    in.failed = true;
-    return false;
+    return DecodeIntLong(in, value);
   }
 
   // Stop-bit texts: 7-bit characters with bit 7 set on the last; an empty text is 0x80. A text
@@ -140,7 +126,23 @@ class CBinCode {
   // run as they are (bit 7 included) and moves past the whole run; it returns the number kept,
   // or -1 when the run does not end within the frame.
   static bool EncodeStopBitBytes(CBinWriter& out, BYTE* bytes, int n);
-  static int DecodeStopBitBytes(CBinReader& in, BYTE* bytes, int n);
+  static int DecodeStopBitBytes(CBinReader& in, BYTE* bytes, int n) {
+    // Every bitmap of a frame but a malformed one ends within the bytes asked for, and they are
+    // at hand: read inline, the callers' sizes being known where they call.
+    const BYTE* const p = in.pos;
+    if (!in.failed && n > 0 && in.end - p >= n) {
+      for (int i = 0; i < n; ++i) {
+        const BYTE b = p[i];
+        bytes[i] = b;
+        if (b & 0x80) {
+          for (int j = i + 1; j < n; ++j) bytes[j] = 0;
+          in.pos = p + i + 1;
+          return i + 1;
+        }
+      }
+    }
+    return DecodeStopBitBytesLong(in, bytes, n);
+  }
 
   // A length byte and that many bytes; a text of 256 bytes or more is cut to its first 255.
   static bool EncodeShortString(CBinWriter& out, std::string_view text);
@@ -217,7 +219,28 @@ class CBinCode {
   // A count byte and that many bytes; the reader keeps at most `capacity` of them (the rest of
   // `bytes` is left as it was) and skips the others.
   static bool EncodeCountedBytes(CBinWriter& out, const BYTE* bytes, int count);
-  static bool DecodeCountedBytes(CBinReader& in, BYTE* bytes, int capacity);
+  static bool DecodeCountedBytes(CBinReader& in, BYTE* bytes, int capacity) {
+    // The usual count fits the caller's room and the frame: read inline.
+    const BYTE* const p = in.pos;
+    if (!in.failed && in.end - p >= 1) {
+      const int n = p[0];
+      if (n <= capacity && in.end - p > n) {
+        for (int i = 0; i < n; ++i) bytes[i] = p[1 + i];
+        in.pos = p + 1 + n;
+        return true;
+      }
+    }
+    return DecodeCountedBytesLong(in, bytes, capacity);
+  }
+
+ private:
+  // DecodeInt for a run near the frame's end, one longer than five bytes, or a failed reader.
+  static bool DecodeIntLong(CBinReader& in, int& value);
+  // DecodeCountedBytes for a count beyond the caller's room or the frame, or a failed reader.
+  static bool DecodeCountedBytesLong(CBinReader& in, BYTE* bytes, int capacity);
+  // DecodeStopBitBytes for a run longer than `n`, one nearer the frame's end than `n` bytes, or
+  // a failed reader.
+  static int DecodeStopBitBytesLong(CBinReader& in, BYTE* bytes, int n);
 };
 
 // Presence bitmap of the "2" bodies: field i is bit 0x40 >> (i % 7) of byte i / 7.

@@ -1,5 +1,6 @@
 #include "msglib/core/QuoteMsg.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -15,19 +16,28 @@ constexpr int kBitmap2Bytes = 6;
 bool EncodePrice32(CBinWriter& out, double price, int display) {
   return CBinCode::EncodeInt32(out, EncodePrice(price, display));
 }
-bool DecodePrice32(CBinReader& in, double& price, int display) {
+// The decoders take the code's divisor (PriceDivisor), found once per quote.
+bool DecodePrice32(CBinReader& in, double& price, double divisor) {
   int value = 0;
   if (!CBinCode::DecodeInt32(in, value)) return false;
-  price = DecodePrice(value, display);
+  price = DecodePriceBy(value, divisor);
   return true;
 }
 bool EncodePriceStopBit(CBinWriter& out, double price, int display) {
   return CBinCode::EncodeInt(out, EncodePrice(price, display));
 }
-bool DecodePriceStopBit(CBinReader& in, double& price, int display) {
+// Inline: it is most of a "2" quote's fields, and a call apiece cost more than its body.
+[[gnu::always_inline]] inline bool DecodePriceStopBit(CBinReader& in, double& price,
+                                                      double divisor) {
   int value = 0;
   if (!CBinCode::DecodeInt(in, value)) return false;
-  price = DecodePrice(value, display);
+  price = DecodePriceBy(value, divisor);
+  return true;
+}
+bool DecodeCompactText(CBinReader& in, CCompactText& text) {
+  CString decoded;
+  if (!CBinCode::DecodeStopBitString(in, decoded)) return false;
+  text = decoded;
   return true;
 }
 bool DecodeChar(CBinReader& in, char& c) {
@@ -146,22 +156,23 @@ bool CQuoteMsg::DecodeBitmapText() {
   int word = 0;
   if (body.Has(0)) DecodeUByte(in, MarketCode);
   if (body.Has(1)) DecodeUByte(in, PriceDisplay);
+  const double divisor = PriceDivisor(PriceDisplay);
   if (body.Has(2)) DecodeChar(in, QuoteKind);
   if (body.Has(3)) CBinCode::DecodeShortString(in, Sym);
   if (body.Has(4)) DecodeChar(in, MarketLetter);
   if (body.Has(5)) DecodeChar(in, LastMarket);
-  if (body.Has(6)) DecodePrice32(in, LastPrice, PriceDisplay);
+  if (body.Has(6)) DecodePrice32(in, LastPrice, divisor);
   if (body.Has(7)) CBinCode::DecodeInt32(in, LastSize);
   if (body.Has(8)) DecodeChar(in, BidMarket);
-  if (body.Has(9)) DecodePrice32(in, BidPrice, PriceDisplay);
+  if (body.Has(9)) DecodePrice32(in, BidPrice, divisor);
   if (body.Has(10)) CBinCode::DecodeInt32(in, BidSize);
   if (body.Has(11)) DecodeChar(in, AskMarket);
-  if (body.Has(12)) DecodePrice32(in, AskPrice, PriceDisplay);
+  if (body.Has(12)) DecodePrice32(in, AskPrice, divisor);
   if (body.Has(13)) CBinCode::DecodeInt32(in, AskSize);
   if (body.Has(14)) CBinCode::DecodeShortString(in, TextS1);
-  if (body.Has(15)) DecodePrice32(in, HighPrice, PriceDisplay);
-  if (body.Has(16)) DecodePrice32(in, LowPrice, PriceDisplay);
-  if (body.Has(17)) DecodePrice32(in, OpenPrice, PriceDisplay);
+  if (body.Has(15)) DecodePrice32(in, HighPrice, divisor);
+  if (body.Has(16)) DecodePrice32(in, LowPrice, divisor);
+  if (body.Has(17)) DecodePrice32(in, OpenPrice, divisor);
   if (body.Has(18)) CBinCode::DecodeInt32(in, Volume);
   if (body.Has(19)) CBinCode::DecodeUInt16(in, ConditionCode);
   if (body.Has(20)) CBinCode::DecodeTime(in, UpdateTime);
@@ -280,18 +291,21 @@ int CQuoteMsg::OrvEncode2(BYTE* buffer, int capacity) {
 bool CQuoteMsg::OrvDecode2() {
   if (!BodyInFrame()) return false;
   CBinReader in(GetRawMsg() + ParsePos, static_cast<std::size_t>(GetRawLen() - ParsePos));
-  int kept = CBinCode::DecodeStopBitBytes(in, Bitmap2, kBitmap2Bytes);
-  if (kept < 0) return false;
-  auto has = [&](int field) { return IsPresenceBitSet(Bitmap2, kept, field); };
+  if (CBinCode::DecodeStopBitBytes(in, Bitmap2, kBitmap2Bytes) < 0) return false;
+  // The bytes past the run's end are clear, so a field's test needs no count of bytes kept. The
+  // bytes are tested one at a time as they were stored: a wider read of them would wait for
+  // the stores.
+  auto has = [this](int field) { return (Bitmap2[field / 7] & (0x40 >> field % 7)) != 0; };
   int word = 0;
   BYTE flag = 0;
   if (has(0)) DecodeUByte(in, MarketCode);
   if (has(1)) DecodeUByte(in, PriceDisplay);
+  const double divisor = PriceDivisor(PriceDisplay);
   if (has(2)) DecodeChar(in, BidMarket);
-  if (has(3)) DecodePriceStopBit(in, BidPrice, PriceDisplay);
+  if (has(3)) DecodePriceStopBit(in, BidPrice, divisor);
   if (has(4)) CBinCode::DecodeInt(in, BidSize);
   if (has(5)) DecodeChar(in, AskMarket);
-  if (has(6)) DecodePriceStopBit(in, AskPrice, PriceDisplay);
+  if (has(6)) DecodePriceStopBit(in, AskPrice, divisor);
   if (has(7)) CBinCode::DecodeInt(in, AskSize);
   if (has(8)) CBinCode::DecodeStopBitString(in, TextS1);
   if (has(9) && CBinCode::DecodeUInt16(in, word)) ReadTickWord(word, *this);
@@ -300,33 +314,33 @@ bool CQuoteMsg::OrvDecode2() {
   if (has(12)) DecodeChar(in, MarketLetter);
   if (has(13)) DecodeChar(in, QuoteKind);
   if (has(14)) DecodeChar(in, LastMarket);
-  if (has(15)) DecodePriceStopBit(in, LastPrice, PriceDisplay);
+  if (has(15)) DecodePriceStopBit(in, LastPrice, divisor);
   if (has(16)) CBinCode::DecodeInt(in, LastSize);
   if (has(17)) CBinCode::DecodeInt(in, Volume);
   if (has(18)) CBinCode::DecodeDouble(in, TradedValue);
   if (has(19)) CBinCode::DecodeInt(in, ConditionCode);
   if (has(20)) CBinCode::DecodeStopBitString(in, Sym);
-  if (has(21)) DecodePriceStopBit(in, HighPrice, PriceDisplay);
-  if (has(22)) DecodePriceStopBit(in, LowPrice, PriceDisplay);
+  if (has(21)) DecodePriceStopBit(in, HighPrice, divisor);
+  if (has(22)) DecodePriceStopBit(in, LowPrice, divisor);
   if (has(23)) DecodeUByte(in, Level);
   if (has(24)) CBinCode::DecodeInt(in, NumberI5);
   if (has(25)) CBinCode::DecodeDouble(in, ValueD2);
   if (has(26)) CBinCode::DecodeDouble(in, ValueD3);
   if (has(27)) CBinCode::DecodeDouble(in, ValueD4);
   if (has(28)) CBinCode::DecodeInt(in, AltLastSize);
-  if (has(29)) DecodePriceStopBit(in, OpenPrice, PriceDisplay);
+  if (has(29)) DecodePriceStopBit(in, OpenPrice, divisor);
   if (has(30)) CBinCode::DecodeInt(in, NumberI7);
   if (has(31)) CBinCode::DecodeStopBitString(in, TextS4);
   if (has(32)) CBinCode::DecodeStopBitString(in, Country);
   if (has(33)) CBinCode::DecodeInt(in, NumberM2);
   if (has(34)) CBinCode::DecodeStopBitString(in, TextS5);
-  if (has(35)) CBinCode::DecodeStopBitString(in, TextS10);
-  if (has(36)) CBinCode::DecodeStopBitString(in, TextS11);
-  if (has(37)) CBinCode::DecodeStopBitString(in, TextS12);
-  if (has(38)) CBinCode::DecodeStopBitString(in, TextS13);
+  if (has(35)) DecodeCompactText(in, TextS10);
+  if (has(36)) DecodeCompactText(in, TextS11);
+  if (has(37)) DecodeCompactText(in, TextS12);
+  if (has(38)) DecodeCompactText(in, TextS13);
   if (has(39)) CBinCode::DecodeInt(in, NumberI11);
   if (has(40) && CBinCode::DecodeCountedBytes(in, &flag, 1)) FlagChar = static_cast<char>(flag);
-  if (has(41)) DecodePriceStopBit(in, PriceP6, PriceDisplay);
+  if (has(41)) DecodePriceStopBit(in, PriceP6, divisor);
   FillFromObject();
   return in.Ok();
 }
@@ -351,5 +365,5 @@ void CQuoteMsg::FillFromObject() {
     QuoteKind = letter == '2' ? '2' : (letter == 'O' || letter == '^') ? 'O' : 'S';
   }
   if (Level == 0) Level = (letter == '2' || letter == '^') ? 2 : 1;
-  if (TextS5.IsEmpty()) TextS5 = TextS1;
+  if (TextS5.IsEmpty() && !TextS1.IsEmpty()) TextS5 = TextS1;
 }

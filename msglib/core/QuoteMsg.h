@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "msglib/core/BaseMsg.h"
+#include "msglib/core/CompactText.h"
 #include "msglib/core/QuoteTickWord.h"
 #include "platform/base/FlatHash.h"
 #include "platform/base/String.h"
@@ -15,51 +16,55 @@
 
 // The quote's own members, apart from the base message's, so that Clear resets them from their
 // own defaults. The ticks, the trade indicator and the trade-versus-quote digit are the
-// tick word's (QuoteTickWord.h).
+// tick word's (QuoteTickWord.h). Laid out by size, the characters behind the ticks, then the
+// numbers, then the texts, which leaves no padding between them: every quote is made on its
+// reader's thread and read and deleted on the GUI thread, and each byte less is less to carry
+// between them.
 struct CQuoteFields : CQuoteTicks {
-  int MarketCode = 127;  // 127: no market
-  char QuoteKind = 0;    // 'S', 'O', '2' or 'B'
-  CString Sym;
+  char QuoteKind = 0;     // 'S', 'O', '2' or 'B'
   char MarketLetter = 0;  // the character after "@" in Object
   char LastMarket = 0;
-  double LastPrice = -1.0;
-  int LastSize = -1;  // -1: none
   char BidMarket = 0;
-  double BidPrice = -1.0;
-  int BidSize = -1;
   char AskMarket = 0;
-  double AskPrice = -1.0;
+  char FlagChar = 0;
+  BYTE Presence[2] = {0, 0};
+  WORD TickWord = 0;     // bits 11-15 travel as stored
+  BYTE Bitmap2[6] = {};  // work area of the "2" coders
+  int MarketCode = 127;  // 127: no market
+  int PriceDisplay = 14;
+  int LastSize = -1;  // -1: none
+  int BidSize = -1;
   int AskSize = -1;
-  CString TextS1;
+  int Volume = -1;
+  int AltLastSize = -1;
+  int ConditionCode = 0;  // 16 bits on the wire
+  int Level = 0;          // 1 or 2
+  int NumberI5 = 0;       // 16 bits on the wire
+  int NumberI7 = 0;
+  int NumberM2 = 0;  // "2" form only
+  int NumberI11 = 0;
+  double LastPrice = -1.0;
+  double BidPrice = -1.0;
+  double AskPrice = -1.0;
   double HighPrice = -1.0;
   double LowPrice = -1.0;
   double OpenPrice = -1.0;
-  int Volume = -1;
-  int ConditionCode = 0;  // 16 bits on the wire
-  CString UpdateTime;     // HHMMSS
-  int PriceDisplay = 14;
-  CString Country = "US";
-  int Level = 0;     // 1 or 2
-  int NumberI5 = 0;  // 16 bits on the wire
+  double TradedValue = 0;
   double ValueD2 = 0;
   double ValueD3 = 0;
   double ValueD4 = 0;
-  BYTE Presence[2] = {0, 0};
-  int AltLastSize = -1;
-  double TradedValue = 0;
-  int NumberI7 = 0;
-  CString TextS4;
-  int NumberM2 = 0;  // "2" form only
-  CString TextS5;    // "2" form only
-  CString TextS10;
-  CString TextS11;
-  CString TextS12;
-  CString TextS13;
-  int NumberI11 = 0;
   double PriceP6 = 0;
-  char FlagChar = 0;
-  WORD TickWord = 0;     // bits 11-15 travel as stored
-  BYTE Bitmap2[6] = {};  // work area of the "2" coders
+  CString Sym;
+  CString UpdateTime;  // HHMMSS
+  CString TextS1;
+  CString Country = "US";
+  CString TextS4;
+  CString TextS5;  // "2" form only
+  // Texts of the "2" form's far end, set by almost no feed: a pointer each while empty.
+  CCompactText TextS10;
+  CCompactText TextS11;
+  CCompactText TextS12;
+  CCompactText TextS13;
 };
 
 class CQuoteMsg : public CBaseMsg, public CQuoteFields {

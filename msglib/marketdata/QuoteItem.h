@@ -7,7 +7,7 @@
 // that fill them and the windows that show them; the record carries them as they are.
 
 #include "msglib/core/BaseMsg.h"
-#include "msglib/marketdata/CompactText.h"
+#include "msglib/core/CompactText.h"
 #include "msglib/marketdata/TextPack.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "msglib/marketdata/CompactText.h"
+#include "msglib/core/CompactText.h"
 #include "platform/base/String.h"
 
 class CTextPack {

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "msglib/marketdata/CompactText.h"
+#include "msglib/core/CompactText.h"
 #include "platform/base/FlatHash.h"
 
 class CTextPool {

@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "utility/Price.h"
@@ -67,6 +69,39 @@ TEST(PriceDecoding, InvertsEachForm) {
   // and the low bits add back up from there.
   EXPECT_EQ(DecodePrice(-2688, 0), -10.5);
   EXPECT_EQ(DecodePrice(-672, 1), -10.5);
+}
+
+// The forms as the wire defines them, written out one by one: the whole part in the high bits
+// plus the count of fractions, whole units, or the integer over a power of ten.
+double ReferenceDecode(int value, int display) {
+  if (display == 0 || (display >= 5 && display <= 8)) return (value & 255) / 256.0 + (value >> 8);
+  if (display == 1) return (value & 63) / 64.0 + (value >> 6);
+  if (display == 9 || display == 10) return value;
+  if (display >= 11 && display <= 19) return value / std::pow(10.0, display - 10);
+  return 0.0;
+}
+
+std::uint64_t BitsOf(double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+TEST(PriceDecoding, OneDivisionGivesEachFormToTheBit) {
+  const int values[] = {0,         1,         -1,         63,          64,          -64,
+                        -65,       255,       256,        -256,        -257,        2688,
+                        -2688,     29,        -29,        999900,      1234567,     -1234567,
+                        100000000, 999999999, 1000000000, 123456789,   -987654321,  16777217,
+                        -16777217, INT_MAX,   INT_MIN,    INT_MAX - 1, INT_MIN + 1, 1 << 30};
+  for (int display : {-2, -1, 0,  1,  2,  3,  4,  5,  6,  7,  8,   9,       10,     11,
+                      12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 100, INT_MIN, INT_MAX}) {
+    const double divisor = PriceDivisor(display);
+    for (int value : values) {
+      const std::uint64_t expected = BitsOf(ReferenceDecode(value, display));
+      EXPECT_EQ(BitsOf(DecodePrice(value, display)), expected) << value << " at " << display;
+      EXPECT_EQ(BitsOf(DecodePriceBy(value, divisor)), expected) << value << " at " << display;
+    }
+  }
 }
 
 TEST(PriceEncoding, NegativePricesMirrorPositiveOnes) {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "manager/core/cache/Prefetch.h"
-#include "msglib/marketdata/CompactText.h"
+#include "msglib/core/CompactText.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "platform/base/String.h"
 

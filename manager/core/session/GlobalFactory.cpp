@@ -491,8 +491,11 @@ std::unique_ptr<CBaseMsg> CGlobal::NewOnReader(int msgType) {
 void CGlobal::DecodeOnReader(std::unique_ptr<CBaseMsg>& msg) {
   if (!msg || msg->Early != CBaseMsg::EarlyDecode::None || !DecodesOnReader(msg->MsgType)) return;
   // A message its connection made its class already (NewOnReader) is decoded where it is.
+  // The quote's test comes first: type_info compares equal types by address, and unequal ones
+  // by their names.
   const CBaseMsg& held = *msg;
-  if (typeid(held) == typeid(CBaseMsg)) {
+  const std::type_info& type = typeid(held);
+  if (type != typeid(ReceivedClass<MsgTypes::QuoteMsg>) && type == typeid(CBaseMsg)) {
     std::unique_ptr<CBaseMsg> typed;
     try {
       typed = MakeTyped(msg.get());

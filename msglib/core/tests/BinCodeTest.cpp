@@ -25,12 +25,15 @@ const IntCase kStopBitInts[] = {
     {8192, {0x00, 0x40, 0x80}},
     {12345, {0x00, 0x60, 0xB9}},
     {1000000, {0x3D, 0x04, 0xC0}},
+    {1048576, {0x00, 0x40, 0x00, 0x80}},
+    {134217727, {0x3F, 0x7F, 0x7F, 0xFF}},
     {2147483647, {0x07, 0x7F, 0x7F, 0x7F, 0xFF}},
     {-1, {0xFF}},
     {-64, {0xC0}},
     {-65, {0x7F, 0xBF}},
     {-8192, {0x40, 0x80}},
     {-8193, {0x7F, 0x3F, 0xFF}},
+    {-134217728, {0x40, 0x00, 0x00, 0x80}},
     {-2147483647 - 1, {0x78, 0x00, 0x00, 0x00, 0x80}},
 };
 
@@ -88,6 +91,18 @@ TEST(StopBitInteger, RunWithoutStopBitOrLongerThanFiveBytesIsMalformed) {
   }
 }
 
+TEST(StopBitInteger, FailedReaderReadsNothing) {
+  const Bytes bytes = {0x00, 0xE4, 0x55, 0x55, 0x55, 0x55};
+  for (std::size_t size : {2, 3, 6}) {
+    CBinReader r(bytes.data(), size);
+    r.failed = true;
+    int value = 7;
+    EXPECT_FALSE(CBinCode::DecodeInt(r, value)) << size;
+    EXPECT_EQ(value, 7);
+    EXPECT_EQ(r.pos, bytes.data());
+  }
+}
+
 TEST(StopBitString, EmptyTextIsTheSingleStopByte) {
   BYTE buffer[4];
   CBinWriter w(buffer, sizeof buffer);
@@ -127,6 +142,38 @@ TEST(StopBitBytes, KeepsTheFirstBytesAndSkipsTheWholeRun) {
   EXPECT_EQ(CBinCode::DecodeStopBitBytes(r, kept, 1), 1);
   EXPECT_EQ(kept[0], 0x01);
   EXPECT_EQ(r.pos, run + 3);
+}
+
+// Runs of every length against four bytes asked for, with the frame ending right behind the run
+// or going on: shorter runs keep all their bytes and clear the rest, longer ones keep four, and
+// each moves past its whole run.
+TEST(StopBitBytes, EveryRunLengthWithOrWithoutBytesBehindIt) {
+  for (int length = 1; length <= 7; ++length) {
+    for (int behind : {0, 1, 6}) {
+      std::vector<BYTE> frame;
+      for (int i = 0; i < length; ++i) frame.push_back(static_cast<BYTE>(0x11 * (i + 1)));
+      frame.back() |= 0x80;
+      frame.insert(frame.end(), static_cast<std::size_t>(behind), 0x7F);
+      CBinReader r(frame.data(), frame.size());
+      BYTE bytes[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+      const int kept = length < 4 ? length : 4;
+      ASSERT_EQ(CBinCode::DecodeStopBitBytes(r, bytes, 4), kept) << length << " " << behind;
+      for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(bytes[i], i < kept ? frame[static_cast<std::size_t>(i)] : 0)
+            << length << " " << behind << " byte " << i;
+      }
+      EXPECT_EQ(r.pos, frame.data() + length) << length << " " << behind;
+      EXPECT_TRUE(r.Ok());
+    }
+  }
+  // A run the frame cuts short fails, whether or not four bytes were at hand.
+  for (int length : {2, 5}) {
+    std::vector<BYTE> frame(static_cast<std::size_t>(length), 0x22);
+    CBinReader r(frame.data(), frame.size());
+    BYTE bytes[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+    EXPECT_EQ(CBinCode::DecodeStopBitBytes(r, bytes, 4), -1) << length;
+    EXPECT_FALSE(r.Ok());
+  }
 }
 
 TEST(StopBitBytes, EncodingMarksTheLastByteInTheCallersArrayToo) {
@@ -214,6 +261,30 @@ TEST(BinEncoders, FullBufferFailsWithoutWritingPastIt) {
   EXPECT_FALSE(CBinCode::EncodeByte(w, 1));  // stays failed
   EXPECT_EQ(buffer[5], 0xAA);
   EXPECT_FALSE(w.Ok());
+}
+
+// Counts up to the room and past it, with the frame holding them all or cut one byte short: the
+// room keeps what fits, the rest of it stays as it was, and the reader moves past every byte
+// counted, or fails.
+TEST(CountedBytes, EveryCountAgainstTheRoomAndTheFrame) {
+  for (int count = 0; count <= 4; ++count) {
+    for (bool whole : {true, false}) {
+      if (!whole && count == 0) continue;
+      std::vector<BYTE> frame{static_cast<BYTE>(count)};
+      for (int i = 0; i < count; ++i) frame.push_back(static_cast<BYTE>(0x31 + i));
+      if (!whole) frame.pop_back();
+      CBinReader r(frame.data(), frame.size());
+      BYTE room[3] = {0xEE, 0xEE, 0xEE};
+      const bool read = CBinCode::DecodeCountedBytes(r, room, 2);
+      ASSERT_EQ(read, whole) << count;
+      EXPECT_EQ(r.Ok(), whole) << count;
+      if (!whole) continue;
+      EXPECT_EQ(r.pos, frame.data() + frame.size()) << count;
+      for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(room[i], i < count && i < 2 ? 0x31 + i : 0xEE) << count << " byte " << i;
+      }
+    }
+  }
 }
 
 TEST(CountedBytes, ReaderKeepsItsCapacityAndSkipsTheRest) {

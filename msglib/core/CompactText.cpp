@@ -1,4 +1,4 @@
-#include "msglib/marketdata/CompactText.h"
+#include "msglib/core/CompactText.h"
 
 const CString& CCompactText::EmptyText() {
   static const CString empty;

@@ -82,7 +82,8 @@ bool CBinCode::DecodeStopBitString(CBinReader& in, CString& text) {
   if (stop == in.pos && *stop == 0x80) {
     s.clear();
   } else {
-    s.assign(reinterpret_cast<const char*>(in.pos), static_cast<std::size_t>(stop - in.pos + 1));
+    AssignText(s, reinterpret_cast<const char*>(in.pos),
+               static_cast<std::size_t>(stop - in.pos + 1));
     s.back() = static_cast<char>(*stop & 0x7F);
   }
   in.pos = stop + 1;
@@ -122,7 +123,7 @@ bool CBinCode::DecodeShortString(CBinReader& in, CString& text) {
   if (!in.Need(1)) return false;
   std::size_t n = in.pos[0];
   if (!in.Need(1 + n)) return false;
-  text.Str().assign(reinterpret_cast<const char*>(in.pos + 1), n);
+  AssignText(text.Str(), reinterpret_cast<const char*>(in.pos + 1), n);
   in.pos += 1 + n;
   return true;
 }

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "platform/base/String.h"
@@ -74,6 +75,20 @@ struct CBinWriter {
     return true;
   }
 };
+
+// `text` into `s`: a new message's texts are empty, and emptying one and appending is a copy
+// and a length, where assign's general replace also weighs overlap and moves the tail. A text
+// taken from the string's own room goes the general way.
+inline void AssignText(std::string& s, const char* text, std::size_t n) {
+  const auto own = reinterpret_cast<std::uintptr_t>(s.data());
+  const auto from = reinterpret_cast<std::uintptr_t>(text);
+  if (from + n > own && from <= own + s.capacity()) [[unlikely]] {
+    s.assign(text, n);
+    return;
+  }
+  s.clear();
+  s.append(text, n);
+}
 
 class CBinCode {
  public:

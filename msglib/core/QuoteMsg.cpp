@@ -351,14 +351,14 @@ void CQuoteMsg::FillFromObject() {
   if (Sym.IsEmpty() || MarketLetter == 0) {
     std::size_t at = name.find('@');
     if (at != std::string_view::npos) {
-      Sym.Str().assign(name.substr(0, at));
+      AssignText(Sym.Str(), name.data(), at);
       if (at + 1 < name.size()) {
         letter = name[at + 1];
         if (MarketLetter == 0) MarketLetter = letter;
       }
     } else if (Sym.IsEmpty()) {
       // The encoder leaves the symbol out when it is the whole object name.
-      Sym.Str().assign(name);
+      AssignText(Sym.Str(), name.data(), name.size());
     }
   }
   if (QuoteKind == 0) {

@@ -103,6 +103,25 @@ TEST(StopBitInteger, FailedReaderReadsNothing) {
   }
 }
 
+// A text from outside into a short, a long and an empty string, and parts of the string's own
+// text (which the copy must not read after emptying the string).
+TEST(AssignText, TakesOutsideTextsAndPartsOfItsOwn) {
+  const std::string longText(40, 'x');
+  for (const std::string& before : {std::string(), std::string("AB"), longText}) {
+    for (const std::string& from : {std::string(), std::string("IBM"), longText + "y"}) {
+      std::string s = before;
+      AssignText(s, from.data(), from.size());
+      EXPECT_EQ(s, from) << before << " <- " << from;
+    }
+  }
+  std::string s = "IBM@N";
+  AssignText(s, s.data() + 1, 3);
+  EXPECT_EQ(s, "BM@");
+  s = longText + "ab";
+  AssignText(s, s.data() + 40, 2);
+  EXPECT_EQ(s, "ab");
+}
+
 TEST(StopBitString, EmptyTextIsTheSingleStopByte) {
   BYTE buffer[4];
   CBinWriter w(buffer, sizeof buffer);

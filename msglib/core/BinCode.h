@@ -30,6 +30,16 @@ struct CBinReader {
       : pos(static_cast<const BYTE*>(data)), end(static_cast<const BYTE*>(data) + size) {}
 
   bool Ok() const { return !failed; }
+  // Runs `read` (an out-of-line reader) on a copy of this reader and takes its state back. A
+  // reader whose address is never taken stays in registers through an inline decode; one handed
+  // to calls by reference is reloaded after each store of a decoded byte, which may alias it.
+  template <typename Read>
+  [[gnu::always_inline]] bool Detached(Read&& read) {
+    CBinReader copy = *this;
+    const bool ok = read(copy);
+    *this = copy;
+    return ok;
+  }
   std::size_t Remaining() const { return failed ? 0 : static_cast<std::size_t>(end - pos); }
   // True when `n` more bytes can be read; marks the reader failed otherwise.
   bool Need(std::size_t n) {
@@ -128,7 +138,7 @@ class CBinCode {
         }
       }
     }
-    return DecodeIntLong(in, value);
+    return in.Detached([&](CBinReader& r) { return DecodeIntLong(r, value); });
   }
 
   // Stop-bit texts: 7-bit characters with bit 7 set on the last; an empty text is 0x80. A text
@@ -156,7 +166,9 @@ class CBinCode {
         }
       }
     }
-    return DecodeStopBitBytesLong(in, bytes, n);
+    int kept = -1;
+    in.Detached([&](CBinReader& r) { return (kept = DecodeStopBitBytesLong(r, bytes, n)) >= 0; });
+    return kept;
   }
 
   // A length byte and that many bytes; a text of 256 bytes or more is cut to its first 255.
@@ -245,7 +257,7 @@ class CBinCode {
         return true;
       }
     }
-    return DecodeCountedBytesLong(in, bytes, capacity);
+    return in.Detached([&](CBinReader& r) { return DecodeCountedBytesLong(r, bytes, capacity); });
   }
 
  private:

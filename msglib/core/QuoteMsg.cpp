@@ -40,6 +40,13 @@ bool DecodeCompactText(CBinReader& in, CCompactText& text) {
   text = decoded;
   return true;
 }
+// A stop-bit text read out of line on a copy of the reader (CBinReader::Detached).
+[[gnu::always_inline]] inline bool DecodeText(CBinReader& in, CString& text) {
+  return in.Detached([&](CBinReader& r) { return CBinCode::DecodeStopBitString(r, text); });
+}
+[[gnu::always_inline]] inline bool DecodeText(CBinReader& in, CCompactText& text) {
+  return in.Detached([&](CBinReader& r) { return DecodeCompactText(r, text); });
+}
 bool DecodeChar(CBinReader& in, char& c) {
   BYTE b = 0;
   if (!CBinCode::DecodeByte(in, b)) return false;
@@ -307,10 +314,10 @@ bool CQuoteMsg::OrvDecode2() {
   if (has(5)) DecodeChar(in, AskMarket);
   if (has(6)) DecodePriceStopBit(in, AskPrice, divisor);
   if (has(7)) CBinCode::DecodeInt(in, AskSize);
-  if (has(8)) CBinCode::DecodeStopBitString(in, TextS1);
+  if (has(8)) DecodeText(in, TextS1);
   if (has(9) && CBinCode::DecodeUInt16(in, word)) ReadTickWord(word, *this);
   if (has(10)) CBinCode::DecodeCountedBytes(in, Presence, 2);
-  if (has(11)) CBinCode::DecodeTime(in, UpdateTime);
+  if (has(11)) in.Detached([&](CBinReader& r) { return CBinCode::DecodeTime(r, UpdateTime); });
   if (has(12)) DecodeChar(in, MarketLetter);
   if (has(13)) DecodeChar(in, QuoteKind);
   if (has(14)) DecodeChar(in, LastMarket);
@@ -319,7 +326,7 @@ bool CQuoteMsg::OrvDecode2() {
   if (has(17)) CBinCode::DecodeInt(in, Volume);
   if (has(18)) CBinCode::DecodeDouble(in, TradedValue);
   if (has(19)) CBinCode::DecodeInt(in, ConditionCode);
-  if (has(20)) CBinCode::DecodeStopBitString(in, Sym);
+  if (has(20)) DecodeText(in, Sym);
   if (has(21)) DecodePriceStopBit(in, HighPrice, divisor);
   if (has(22)) DecodePriceStopBit(in, LowPrice, divisor);
   if (has(23)) DecodeUByte(in, Level);
@@ -330,14 +337,14 @@ bool CQuoteMsg::OrvDecode2() {
   if (has(28)) CBinCode::DecodeInt(in, AltLastSize);
   if (has(29)) DecodePriceStopBit(in, OpenPrice, divisor);
   if (has(30)) CBinCode::DecodeInt(in, NumberI7);
-  if (has(31)) CBinCode::DecodeStopBitString(in, TextS4);
-  if (has(32)) CBinCode::DecodeStopBitString(in, Country);
+  if (has(31)) DecodeText(in, TextS4);
+  if (has(32)) DecodeText(in, Country);
   if (has(33)) CBinCode::DecodeInt(in, NumberM2);
-  if (has(34)) CBinCode::DecodeStopBitString(in, TextS5);
-  if (has(35)) DecodeCompactText(in, TextS10);
-  if (has(36)) DecodeCompactText(in, TextS11);
-  if (has(37)) DecodeCompactText(in, TextS12);
-  if (has(38)) DecodeCompactText(in, TextS13);
+  if (has(34)) DecodeText(in, TextS5);
+  if (has(35)) DecodeText(in, TextS10);
+  if (has(36)) DecodeText(in, TextS11);
+  if (has(37)) DecodeText(in, TextS12);
+  if (has(38)) DecodeText(in, TextS13);
   if (has(39)) CBinCode::DecodeInt(in, NumberI11);
   if (has(40) && CBinCode::DecodeCountedBytes(in, &flag, 1)) FlagChar = static_cast<char>(flag);
   if (has(41)) DecodePriceStopBit(in, PriceP6, divisor);

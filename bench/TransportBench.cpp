@@ -135,12 +135,8 @@ class CBenchQueue : public CReceivedMsgSink {
   // What CGlobal::PrepareReceivedMsg and QueueReceivedMsgs do, with this queue's count and
   // wake-up besides.
   bool QueueAsStation(std::vector<std::unique_ptr<CBaseMsg>>& msgs, CSocketThread* from) {
-    constexpr std::size_t kAhead = 8;  // as the station's queue asks ahead
     const std::size_t count = msgs.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      if (i + kAhead < count) CThreadSafeList::PrefetchEntry(msgs[i + kAhead].get());
-      CGlobal::DecodeOnReader(msgs[i]);
-    }
+    CGlobal::DecodeReadOnReader(msgs);
     const bool wasEmpty = static_cast<std::size_t>(m_list.AddTails(msgs, from)) == count;
     std::lock_guard<std::mutex> lock(m_mutex);
     NoteReader();

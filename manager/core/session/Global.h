@@ -536,6 +536,9 @@ class CGlobal : public CSettingsHost,
   // CreateMsgFromBase then hands back that same object, finished (or its decode failure
   // reported) on the GUI thread as before. Other messages are left as they are.
   static void DecodeOnReader(std::unique_ptr<CBaseMsg>& msg);
+  // DecodeOnReader over a read's messages about to be queued, each message's lines that this and
+  // the queue read asked for a few ahead: the read's first messages were cut a while ago.
+  static void DecodeReadOnReader(std::vector<std::unique_ptr<CBaseMsg>>& msgs);
   // On a worker thread, for a frame about to be cut: the empty quote a quote frame is read into,
   // which DecodeOnReader then decodes where it is; null (the generic message) for other types.
   static std::unique_ptr<CBaseMsg> NewOnReader(int msgType);

@@ -35,18 +35,21 @@ std::unique_ptr<CBaseMsg> CGlobal::NewReceivedMsg(int msgType) { return NewOnRea
 
 void CGlobal::PrepareReceivedMsg(std::unique_ptr<CBaseMsg>& msg) { DecodeOnReader(msg); }
 
-bool CGlobal::QueueReceivedMsgs(std::vector<std::unique_ptr<CBaseMsg>>& msgs, CSocketThread* from) {
-  if (msgs.empty()) return false;
-  const int count = static_cast<int>(msgs.size());
-  // The worker decodes its stream itself; the GUI thread only dispatches it. A connection's
-  // worker decoded each as it cut it; what was not yet is decoded here. The read's first messages
-  // were cut a while ago: what this and the queue read of each is asked for a few ahead.
+void CGlobal::DecodeReadOnReader(std::vector<std::unique_ptr<CBaseMsg>>& msgs) {
   for (std::size_t i = 0; i < msgs.size(); ++i) {
     if (i + kEntryPrefetchAhead < msgs.size()) {
       CThreadSafeList::PrefetchEntry(msgs[i + kEntryPrefetchAhead].get());
     }
     DecodeOnReader(msgs[i]);
   }
+}
+
+bool CGlobal::QueueReceivedMsgs(std::vector<std::unique_ptr<CBaseMsg>>& msgs, CSocketThread* from) {
+  if (msgs.empty()) return false;
+  const int count = static_cast<int>(msgs.size());
+  // The worker decodes its stream itself; the GUI thread only dispatches it. A connection's
+  // worker decoded each as it cut it; what was not yet is decoded here.
+  DecodeReadOnReader(msgs);
   CSingleLock producer(&m_producerLock, TRUE);
   // All of one read under one taking of the queue's lock; the queue was empty when it holds just
   // these now.

@@ -6,15 +6,17 @@
 // holds as many buffers as the queue holds messages.
 //
 // One thread (the owner's: the reader) takes buffers; any thread gives them back. A thread that
-// gives back keeps what it gives in a batch of its own and hands the batch over in one exchange,
-// so the two threads meet once per batch, not once per frame; the batch goes when it is full,
-// when the thread gives to another pool, when it calls FlushReturns, or when it ends. The owner
-// lets go of the pool through its handle; the pool lives on until the last buffer out has come
-// back.
+// gives back keeps the addresses of what it gives in a batch of its own and hands the batch over
+// in one exchange, so the two threads meet once per batch, not once per frame; the batch goes
+// when it is full, when the thread gives to another pool, when it calls FlushReturns, or when it
+// ends. The owner lets go of the pool through its handle; the pool lives on until the last
+// buffer out has come back.
 
 #include <atomic>
 #include <cstddef>
 #include <memory>
+
+#include "msglib/core/BlockBatch.h"
 
 class CFramePool;
 
@@ -35,9 +37,11 @@ class alignas(64) CFramePool {
  public:
   // Buffers a thread gives back in one batch.
   static constexpr std::size_t kReturnBatch = 32;
-  // How much of the next buffer is asked for ahead: its link and a quote frame's bytes. More
-  // would crowd the message objects' lines out of the core's few outstanding misses.
+  // How much of a buffer is asked for ahead: a quote frame's bytes. More would crowd the message
+  // objects' lines out of the core's few outstanding misses.
   static constexpr std::size_t kPrefetchBytes = 64;
+  // How many takes ahead: a buffer's line comes from the core that gave it back.
+  static constexpr std::size_t kTakeAhead = 4;
 
   // Buffers of `bufferSize` bytes, at most `maxBuffers` of them made.
   static CFramePoolHandle Create(std::size_t bufferSize, std::size_t maxBuffers);
@@ -57,16 +61,11 @@ class alignas(64) CFramePool {
  private:
   friend struct CFrameDeleter;
   friend struct CFramePoolRelease;
-  struct Node {
-    Node* next;
-  };
   // The calling thread's buffers on their way back to one pool: plain thread data, reached
   // without an initialisation check and a call; SReturnsEnd flushes it when the thread ends.
   struct SReturns {
-    CFramePool* pool = nullptr;
-    Node* head = nullptr;
-    Node* tail = nullptr;
-    std::size_t count = 0;
+    CFramePool* pool = nullptr;  // only compared while the batch is empty: it may be gone
+    SBlockBatch* batch = nullptr;
     void Flush();
   };
   struct SReturnsEnd {
@@ -77,12 +76,13 @@ class alignas(64) CFramePool {
   CFramePool(std::size_t bufferSize, std::size_t maxBuffers);
   ~CFramePool() = default;
   void Give(char* buffer);
-  // Puts a chain of given-back buffers on the shared list (or frees them when the owner let go).
-  void GiveChain(Node* head, Node* tail, std::size_t count);
+  // Puts a batch of given-back buffers on the shared chain (or frees them when the owner let go).
+  void GiveBatch(SBlockBatch* batch);
+  // A buffer given back with no batch to go in: to the heap.
+  void DropBuffer(char* buffer);
   void ReleaseOwner();
   // Drops `count` of the references: one per buffer in existence, one for the owner.
   void Drop(std::size_t count);
-  static Node* Closed();
 
   static thread_local SReturns t_returns;
   static thread_local SReturnsEnd t_returnsEnd;
@@ -93,9 +93,11 @@ class alignas(64) CFramePool {
   // giving back write.
   const std::size_t m_bufferSize;
   const std::size_t m_maxBuffers;
-  std::size_t m_made = 0;   // the owner's count of buffers made
-  Node* m_ready = nullptr;  // given back and collected by the owner's thread
-  // Given back since; Closed() once the owner let go.
-  alignas(64) std::atomic<Node*> m_given{nullptr};
+  std::size_t m_made = 0;  // the owner's count of buffers made
+  CBlockStack m_ready;     // given back and collected by the owner's thread
+  // Given back since, in batches; closed once the owner let go.
+  alignas(64) CBatchChain m_given;
+  // Batches the owner emptied, for the threads giving back.
+  alignas(64) CBatchChain m_spares;
   alignas(64) std::atomic<std::size_t> m_references{1};
 };

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <iterator>
 #include <new>
+#include <utility>
 
+#include "msglib/core/BlockBatch.h"
 #include "platform/base/Prefetch.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -23,6 +25,7 @@ namespace {
 
 constexpr std::uint32_t kClasses = CMsgPool::kMaxPooledSize / CMsgPool::kGrain;
 constexpr std::uint32_t kHeapClass = kClasses;
+static_assert(CMsgPool::kReturnBatch <= SBlockBatch::kCapacity);
 
 void Poison(void* at, std::size_t size) {
 #ifdef ORV_MSGPOOL_ASAN
@@ -47,7 +50,6 @@ class CThreadCache;
 // In front of every object; never poisoned.
 struct alignas(16) SBlock {
   CThreadCache* owner;  // null: the block came from the heap and goes back there
-  SBlock* next;         // while free: the next free block of the list
   std::uint32_t sizeClass;
 
   void* Object() { return reinterpret_cast<char*>(this) + sizeof(SBlock); }
@@ -60,10 +62,14 @@ constexpr std::size_t ObjectBytes(std::uint32_t sizeClass) {
   return (sizeClass + 1) * CMsgPool::kGrain;
 }
 
+// How many takes ahead a block given back is asked for, whole. Its lines come from the core that
+// deleted it; asking further ahead only keeps more of this core's few outstanding misses busy
+// with the lines of quotes not yet made (2 to 8 measured alike, 8 worst).
+constexpr std::size_t kTakeAhead = 2;
+
 SBlock* NewBlock(CThreadCache* owner, std::uint32_t sizeClass, std::size_t objectBytes) {
   auto* block = static_cast<SBlock*>(::operator new(sizeof(SBlock) + objectBytes));
   block->owner = owner;
-  block->next = nullptr;
   block->sizeClass = sizeClass;
   return block;
 }
@@ -73,31 +79,25 @@ void DeleteBlock(SBlock* block) {
   ::operator delete(block);
 }
 
-// One thread's blocks. The owning thread alone takes blocks and pushes onto its own lists;
-// other threads push onto the owner's given-back lists, which the owner takes whole. Once the
-// owner has ended, blocks given back go to the heap, and the cache goes with the last of them.
+void DeleteBlockAt(void* block) { DeleteBlock(static_cast<SBlock*>(block)); }
+
+// One thread's blocks. The owning thread alone takes blocks and gives its own back; other
+// threads hand batches of them over on the owner's given-back chains, which the owner takes
+// whole, and take the batches the owner emptied for their next. Once the owner has ended,
+// blocks given back go to the heap, and the cache goes with the last of them.
 class alignas(64) CThreadCache {
  public:
-  CThreadCache() {
-    for (auto& list : m_given) list.store(nullptr, std::memory_order_relaxed);
-  }
-
   // A free block of `sizeClass`, a new one, or null when this thread holds all it may.
   SBlock* Take(std::uint32_t sizeClass) {
-    SBlock* block = m_free[sizeClass];
-    if (!block && m_given[sizeClass].load(std::memory_order_relaxed)) {
-      block = m_given[sizeClass].exchange(nullptr, std::memory_order_acquire);
-    }
-    if (block) {
-      m_free[sizeClass] = block->next;
-      // A block given back by another thread was last written there: the whole of the next
-      // one is asked for now, owned, while this one is used.
-      if (block->next) PrefetchOwned(block->next, sizeof(SBlock) + ObjectBytes(sizeClass));
-      return block;
-    }
+    // A block given back by another thread was last written there: the whole of one a few
+    // takes ahead is asked for now, owned, while those before it are used.
     const std::size_t bytes = sizeof(SBlock) + ObjectBytes(sizeClass);
+    if (void* free = m_free[sizeClass].Take<kTakeAhead>(
+            m_given[sizeClass], m_spares, [bytes](void* ahead) { PrefetchOwned(ahead, bytes); })) {
+      return static_cast<SBlock*>(free);
+    }
     if (m_madeBytes + bytes > CMsgPool::kMaxHeldBytes) return nullptr;
-    block = NewBlock(this, sizeClass, ObjectBytes(sizeClass));
+    SBlock* block = NewBlock(this, sizeClass, ObjectBytes(sizeClass));
     Poison(block->Object(), ObjectBytes(sizeClass));
     m_madeBytes += bytes;
     ++m_made;
@@ -106,64 +106,58 @@ class alignas(64) CThreadCache {
   }
 
   void GiveOwn(SBlock* block) {
-    block->next = m_free[block->sizeClass];
-    m_free[block->sizeClass] = block;
+    if (m_free[block->sizeClass].Give(block, m_spares)) return;
+    // No batch to keep it in: it goes to the heap.
+    m_madeBytes -= sizeof(SBlock) + ObjectBytes(block->sizeClass);
+    --m_made;
+    DeleteBlock(block);
+    Drop(1);
   }
 
-  // A chain of blocks of one class, from another thread, in one exchange.
-  void GiveFromElsewhere(SBlock* head, SBlock* tail, std::size_t count) {
-    std::atomic<SBlock*>& list = m_given[head->sizeClass];
-    SBlock* given = list.load(std::memory_order_relaxed);
-    do {
-      if (given == Closed()) {
-        while (head) {
-          SBlock* next = head->next;
-          DeleteBlock(head);
-          head = next;
-        }
-        Drop(count);
-        return;
-      }
-      tail->next = given;
-    } while (!list.compare_exchange_weak(given, head, std::memory_order_release,
-                                         std::memory_order_relaxed));
+  // A batch of blocks of `sizeClass` from another thread, in one exchange.
+  void GiveFromElsewhere(SBlockBatch* batch, std::uint32_t sizeClass) {
+    if (m_given[sizeClass].Push(batch, batch)) return;
+    // The owner has ended.
+    const std::size_t count = batch->count;
+    for (std::size_t i = 0; i < count; ++i) DeleteBlockAt(batch->blocks[i]);
+    KeepEmptyBatch(batch);
+    Drop(count);
   }
+
+  // A block given back by a thread with no batch for it: to the heap. The owner's count of what
+  // it made stays, so it may make fewer later; memory was out anyway.
+  void DropFromElsewhere(SBlock* block) {
+    DeleteBlock(block);
+    Drop(1);
+  }
+
+  // The batches this thread emptied, for the threads that give its blocks back.
+  CBatchChain& Spares() { return m_spares; }
 
   // The owning thread ends: what is free goes to the heap now, the rest when it comes back.
   void ReleaseOwner() {
     std::size_t freed = 0;
     for (std::uint32_t c = 0; c < kClasses; ++c) {
-      SBlock* given = m_given[c].exchange(Closed(), std::memory_order_acquire);
-      for (SBlock* list : {given, m_free[c]}) {
-        while (list) {
-          SBlock* next = list->next;
-          DeleteBlock(list);
-          list = next;
-          ++freed;
-        }
-      }
-      m_free[c] = nullptr;
+      freed += CBlockStack::DropAll(m_given[c].Close(), DeleteBlockAt);
+      freed += m_free[c].Release(DeleteBlockAt);
     }
+    FreeBatches(m_spares.Close());
     Drop(freed + 1);
   }
 
   std::size_t Made() const { return m_made; }
 
  private:
-  static SBlock* Closed() {
-    static SBlock closed{};
-    return &closed;
-  }
-
   // Drops `count` references: one per block made, one for the owner.
   void Drop(std::size_t count) {
     if (m_references.fetch_sub(count, std::memory_order_acq_rel) == count) delete this;
   }
 
-  SBlock* m_free[kClasses] = {};
+  CBlockStack m_free[kClasses];
   std::size_t m_madeBytes = 0;
   std::size_t m_made = 0;
-  alignas(64) std::atomic<SBlock*> m_given[kClasses];
+  alignas(64) CBatchChain m_given[kClasses];
+  alignas(64) CBatchChain m_spares;
   alignas(64) std::atomic<std::size_t> m_references{1};
 };
 
@@ -184,21 +178,29 @@ struct SCacheRelease {
 };
 thread_local SCacheRelease t_release ORV_FIXED_TLS;
 
-// Blocks this thread deleted for other threads, on their way back in batches of one owner and
+// Blocks this thread deleted for another thread, on their way back in a batch of one owner and
 // class, so that the threads meet once per batch.
 struct SReturnBatch {
   CThreadCache* owner = nullptr;  // only compared while the batch is empty: it may be gone
   std::uint32_t sizeClass = 0;
-  SBlock* head = nullptr;
-  SBlock* tail = nullptr;
-  std::size_t count = 0;
+  SBlockBatch* batch = nullptr;
+
+  void Push(SBlock* block) {
+    if (batch == nullptr) {
+      batch = GetEmptyBatch(owner->Spares());
+      if (batch == nullptr) {
+        owner->DropFromElsewhere(block);
+        return;
+      }
+    }
+    batch->blocks[batch->count++] = block;
+    if (batch->count == CMsgPool::kReturnBatch) Flush();
+  }
 
   // Out of line: once a batch, not on every deletion's path.
   [[gnu::noinline]] void Flush() {
-    if (head == nullptr) return;
-    owner->GiveFromElsewhere(head, tail, count);
-    head = tail = nullptr;
-    count = 0;
+    if (batch == nullptr) return;
+    owner->GiveFromElsewhere(std::exchange(batch, nullptr), sizeClass);
   }
 };
 
@@ -218,19 +220,13 @@ struct SReturns {
   void Give(CThreadCache* owner, SBlock* block) {
     SReturnBatch& batch = batches[last];
     if (batch.owner == owner && batch.sizeClass == block->sizeClass) {
-      Push(batch, block);
+      batch.Push(block);
     } else {
       GiveToOther(owner, block);
     }
   }
 
  private:
-  void Push(SReturnBatch& batch, SBlock* block) {
-    block->next = batch.head;
-    batch.head = block;
-    if (batch.tail == nullptr) batch.tail = block;
-    if (++batch.count == CMsgPool::kReturnBatch) batch.Flush();
-  }
   // Kept out of line, so that the usual deletion (for the same reader as the last) stays short.
   [[gnu::noinline]] void GiveToOther(CThreadCache* owner, SBlock* block) {
     SReturnBatch* batch = nullptr;
@@ -244,7 +240,7 @@ struct SReturns {
       batch->sizeClass = block->sizeClass;
     }
     last = static_cast<unsigned>(batch - batches);
-    Push(*batch, block);
+    batch->Push(block);
   }
 };
 thread_local SReturns t_returns ORV_FIXED_TLS;
@@ -304,7 +300,9 @@ void CMsgPool::Free(void* object) noexcept {
   if (owner == t_cache) {
     owner->GiveOwn(block);
   } else if (t_returnsEnded) {
-    owner->GiveFromElsewhere(block, block, 1);
+    SReturnBatch alone{owner, block->sizeClass};
+    alone.Push(block);
+    alone.Flush();
   } else {
     if (!t_returnsArmed) ArmReturns();
     t_returns.Give(owner, block);

@@ -12,7 +12,7 @@
 //
 // WorkerQuoteFramesBinaryStation: the same "2" quote frames into the station's own queue, the
 // way its quote connections put them there: the worker cuts each quote frame into a quote
-// (CGlobal::NewOnReader) and decodes it (CGlobal::DecodeOnReader) as it cuts it, appends the
+// (CGlobal::NewOnReader) and decodes it (CGlobal::PrepareOnReader) as it cuts it, appends the
 // read's messages to the station's received-message list under one taking of its lock, and
 // heeds that list's limits; the drain takes them out a batch at a time and deletes the decoded
 // quotes, as the GUI thread does after dispatch.
@@ -95,7 +95,7 @@ class CBenchQueue : public CReceivedMsgSink {
     return m_station ? CGlobal::NewOnReader(msgType) : nullptr;
   }
   void PrepareReceivedMsg(std::unique_ptr<CBaseMsg>& msg) override {
-    if (m_station) CGlobal::DecodeOnReader(msg);
+    if (m_station) CGlobal::PrepareOnReader(msg);
   }
   bool QueueReceivedMsgs(std::vector<std::unique_ptr<CBaseMsg>>& msgs,
                          CSocketThread* from) override {
@@ -136,8 +136,8 @@ class CBenchQueue : public CReceivedMsgSink {
   // wake-up besides.
   bool QueueAsStation(std::vector<std::unique_ptr<CBaseMsg>>& msgs, CSocketThread* from) {
     const std::size_t count = msgs.size();
-    CGlobal::DecodeReadOnReader(msgs);
-    const bool wasEmpty = static_cast<std::size_t>(m_list.AddTails(msgs, from)) == count;
+    const SReckoning* reckoned = CGlobal::ReckonReadOnReader(msgs);
+    const bool wasEmpty = static_cast<std::size_t>(m_list.AddTails(msgs, from, reckoned)) == count;
     std::lock_guard<std::mutex> lock(m_mutex);
     NoteReader();
     m_total += static_cast<long long>(count);

@@ -451,7 +451,7 @@ class CGlobal : public CSettingsHost,
   bool QueueReceivedMsgs(std::vector<std::unique_ptr<CBaseMsg>>& msgs,
                          CSocketThread* from) override;
   // The worker cuts a quote frame straight into a quote (NewOnReader) and decodes what it cuts
-  // as it cuts it (DecodeOnReader).
+  // as it cuts it (PrepareOnReader).
   std::unique_ptr<CBaseMsg> NewReceivedMsg(int msgType) override;
   void PrepareReceivedMsg(std::unique_ptr<CBaseMsg>& msg) override;
   // How full the queue stands against its limits; the workers read only while it has room.
@@ -539,6 +539,14 @@ class CGlobal : public CSettingsHost,
   // DecodeOnReader over a read's messages about to be queued, each message's lines that this and
   // the queue read asked for a few ahead: the read's first messages were cut a while ago.
   static void DecodeReadOnReader(std::vector<std::unique_ptr<CBaseMsg>>& msgs);
+  // On a worker thread, for each message as it is cut: DecodeOnReader, and what the queue
+  // reckons of the message (CThreadSafeList::Reckon) noted while its lines are at hand.
+  static void PrepareOnReader(std::unique_ptr<CBaseMsg>& msg);
+  // On a worker thread, for a read about to be queued: the notes PrepareOnReader took of its
+  // messages, for CThreadSafeList::AddTails, so that queueing reads none of them; they last until
+  // the thread prepares another message. Null when they were not all prepared on this thread:
+  // the messages are then decoded here (DecodeReadOnReader).
+  static const SReckoning* ReckonReadOnReader(std::vector<std::unique_ptr<CBaseMsg>>& msgs);
   // On a worker thread, for a frame about to be cut: the empty quote a quote frame is read into,
   // which DecodeOnReader then decodes where it is; null (the generic message) for other types.
   static std::unique_ptr<CBaseMsg> NewOnReader(int msgType);

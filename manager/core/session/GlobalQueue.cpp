@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <new>
+#include <vector>
 
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/frame/MainFrame.h"
@@ -33,7 +35,74 @@ int CGlobal::QueueReceivedMsg(std::unique_ptr<CBaseMsg> msg, CSocketThread* from
 
 std::unique_ptr<CBaseMsg> CGlobal::NewReceivedMsg(int msgType) { return NewOnReader(msgType); }
 
-void CGlobal::PrepareReceivedMsg(std::unique_ptr<CBaseMsg>& msg) { DecodeOnReader(msg); }
+void CGlobal::PrepareReceivedMsg(std::unique_ptr<CBaseMsg>& msg) { PrepareOnReader(msg); }
+
+namespace {
+// A worker's notes of the messages it prepared and has not queued yet, in order. A read that
+// never reaches the queue (its connection failed) leaves notes before the next read's. Plain
+// thread data, reached without an initialisation check; SNotesEnd frees them when the thread
+// ends.
+struct SNotes {
+  SReckoning* at = nullptr;
+  std::size_t count = 0;
+  std::size_t capacity = 0;
+};
+#define ORV_FIXED_TLS __attribute__((tls_model("initial-exec")))
+thread_local SNotes t_notes ORV_FIXED_TLS;
+
+struct SNotesEnd {
+  bool armed = false;
+  ~SNotesEnd() {
+    delete[] t_notes.at;
+    t_notes = SNotes{};
+  }
+};
+thread_local SNotesEnd t_notesEnd ORV_FIXED_TLS;
+
+// Room for a whole read at once, then twice as much each time; false when memory is out (the
+// notes are dropped then, and the read is reckoned as it is queued).
+[[gnu::noinline]] bool GrowNotes() {
+  SNotes& notes = t_notes;
+  const std::size_t capacity = notes.capacity == 0 ? 1024 : 2 * notes.capacity;
+  auto* grown = new (std::nothrow) SReckoning[capacity];
+  if (grown == nullptr) {
+    notes.count = 0;
+    return false;
+  }
+  std::copy(notes.at, notes.at + notes.count, grown);
+  delete[] notes.at;
+  notes.at = grown;
+  notes.capacity = capacity;
+  t_notesEnd.armed = true;
+  return true;
+}
+}  // namespace
+
+void CGlobal::PrepareOnReader(std::unique_ptr<CBaseMsg>& msg) {
+  DecodeOnReader(msg);
+  SNotes& notes = t_notes;
+  if (notes.count == notes.capacity && !GrowNotes()) return;
+  notes.at[notes.count++] = CThreadSafeList::Reckon(msg.get());
+}
+
+const SReckoning* CGlobal::ReckonReadOnReader(std::vector<std::unique_ptr<CBaseMsg>>& msgs) {
+  SNotes& notes = t_notes;
+  const std::size_t count = msgs.size();
+  // The notes of this read are the last ones, message for message. They stay where they are
+  // until this thread prepares another message.
+  if (notes.count >= count) {
+    const SReckoning* read = notes.at + (notes.count - count);
+    std::size_t i = 0;
+    while (i < count && read[i].msg == msgs[i].get()) ++i;
+    if (i == count) {
+      notes.count = 0;
+      return read;
+    }
+  }
+  notes.count = 0;
+  DecodeReadOnReader(msgs);
+  return nullptr;
+}
 
 void CGlobal::DecodeReadOnReader(std::vector<std::unique_ptr<CBaseMsg>>& msgs) {
   for (std::size_t i = 0; i < msgs.size(); ++i) {
@@ -48,12 +117,12 @@ bool CGlobal::QueueReceivedMsgs(std::vector<std::unique_ptr<CBaseMsg>>& msgs, CS
   if (msgs.empty()) return false;
   const int count = static_cast<int>(msgs.size());
   // The worker decodes its stream itself; the GUI thread only dispatches it. A connection's
-  // worker decoded each as it cut it; what was not yet is decoded here.
-  DecodeReadOnReader(msgs);
+  // worker decoded and reckoned each as it cut it; what was not yet is decoded here.
+  const SReckoning* reckoned = ReckonReadOnReader(msgs);
   CSingleLock producer(&m_producerLock, TRUE);
   // All of one read under one taking of the queue's lock; the queue was empty when it holds just
   // these now.
-  return m_receivedQueue.AddTails(msgs, from) == count;
+  return m_receivedQueue.AddTails(msgs, from, reckoned) == count;
 }
 
 CReceivedMsgSink::Room CGlobal::GetRoom() { return RoomOf(m_receivedQueue.GetFill()); }

@@ -26,13 +26,12 @@ void CThreadSafeList::CompactTaken() {
   }
 }
 
-std::size_t CThreadSafeList::CostOf(const SReceivedPair& pair) {
-  const int raw = pair.msg ? pair.msg->GetRawLen() : 0;
+std::size_t CThreadSafeList::CostOf(const CBaseMsg* msg) {
+  const int raw = msg ? msg->GetRawLen() : 0;
   return kEntryOverhead + static_cast<std::size_t>(raw > 0 ? raw : 0);
 }
 
-std::uint32_t CThreadSafeList::ReadSpanOf(const SReceivedPair& pair) {
-  const CBaseMsg* msg = pair.msg.get();
+std::uint32_t CThreadSafeList::ReadSpanOf(const CBaseMsg* msg) {
   if (!msg) return 0;
   if (msg->Early == CBaseMsg::EarlyDecode::Decoded) {
     switch (msg->MsgType) {
@@ -61,9 +60,13 @@ void CThreadSafeList::PrefetchEntry(const CBaseMsg* msg) {
   PrefetchLine(&msg->Early);
 }
 
+SReckoning CThreadSafeList::Reckon(const CBaseMsg* msg) {
+  return SReckoning{msg, CostOf(msg), ReadSpanOf(msg)};
+}
+
 void CThreadSafeList::Reckon(SReceivedPair& pair) {
-  pair.cost = CostOf(pair);
-  pair.readSpan = ReadSpanOf(pair);
+  pair.cost = CostOf(pair.msg.get());
+  pair.readSpan = ReadSpanOf(pair.msg.get());
 }
 
 void CThreadSafeList::AddTail(SReceivedPair pair) {
@@ -74,13 +77,25 @@ void CThreadSafeList::AddTail(SReceivedPair pair) {
 }
 
 int CThreadSafeList::AddTails(std::vector<std::unique_ptr<CBaseMsg>>& msgs,
-                              CSocketThread* connection) {
+                              CSocketThread* connection, const SReckoning* reckoned) {
+  const std::size_t count = msgs.size();
   CSingleLock lock(&m_lock, TRUE);
-  for (std::unique_ptr<CBaseMsg>& msg : msgs) {
-    SReceivedPair& pair = m_pairs.emplace_back(SReceivedPair{std::move(msg), connection});
-    Reckon(pair);
-    m_bytes += pair.cost;
+  const std::size_t first = m_pairs.size();
+  m_pairs.resize(first + count);
+  SReceivedPair* pair = m_pairs.data() + first;
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < count; ++i, ++pair) {
+    pair->msg = std::move(msgs[i]);
+    pair->connection = connection;
+    if (reckoned != nullptr) {
+      pair->cost = reckoned[i].cost;
+      pair->readSpan = reckoned[i].readSpan;
+    } else {
+      Reckon(*pair);
+    }
+    bytes += pair->cost;
   }
+  m_bytes += bytes;
   msgs.clear();
   return static_cast<int>(m_pairs.size() - m_head);
 }

@@ -33,6 +33,14 @@ struct SReceivedPair {
   std::uint32_t readSpan = 0;
 };
 
+// What the list reckons of a message as it goes in, taken by its producer while the message is
+// at hand (see CThreadSafeList::Reckon).
+struct SReckoning {
+  const CBaseMsg* msg = nullptr;
+  std::size_t cost = 0;
+  std::uint32_t readSpan = 0;
+};
+
 class CThreadSafeList {
  public:
   // Past either limit the list is full; past twice either one it overflows.
@@ -49,8 +57,12 @@ class CThreadSafeList {
 
   void AddTail(SReceivedPair pair);
   // Appends every message of `msgs` with `connection`, in order, under one taking of the lock,
-  // and leaves `msgs` empty; the count after the append.
-  int AddTails(std::vector<std::unique_ptr<CBaseMsg>>& msgs, CSocketThread* connection);
+  // and leaves `msgs` empty; the count after the append. With `reckoned` (Reckon of each message
+  // of `msgs`, in order) the messages are not read at all.
+  int AddTails(std::vector<std::unique_ptr<CBaseMsg>>& msgs, CSocketThread* connection,
+               const SReckoning* reckoned = nullptr);
+  // What an entry of `msg` counts for and how much of it the taker reads.
+  static SReckoning Reckon(const CBaseMsg* msg);
   // Asks for the lines of `msg` that going into the list reads (what it counts for): a producer
   // walking a batch cut a while ago calls this a few messages ahead.
   static void PrefetchEntry(const CBaseMsg* msg);
@@ -72,8 +84,8 @@ class CThreadSafeList {
  private:
   // Drops the taken entries at the front once they are the larger part. Under the lock.
   void CompactTaken();
-  static std::size_t CostOf(const SReceivedPair& pair);
-  static std::uint32_t ReadSpanOf(const SReceivedPair& pair);
+  static std::size_t CostOf(const CBaseMsg* msg);
+  static std::uint32_t ReadSpanOf(const CBaseMsg* msg);
   // Sets what the list reckons of an entry as it goes in: its cost and read span.
   static void Reckon(SReceivedPair& pair);
   template <class Out>

@@ -30,15 +30,6 @@
 
 namespace {
 
-// A generic message as a connection hands it over: the received frame of `msg`.
-std::unique_ptr<CBaseMsg> Received(CBaseMsg& msg) {
-  CString frame;
-  EXPECT_TRUE(msg.OrvEncode(frame));
-  auto generic = std::make_unique<CBaseMsg>();
-  EXPECT_TRUE(generic->OrvReadFrame(frame.GetString(), frame.GetLength()));
-  return generic;
-}
-
 class MsgFactory : public SessionTest {
  protected:
   // The factory's message for `generic`, owned here when it is a new one.

@@ -1,6 +1,7 @@
 // The received-message queue: what worker connections hand the GUI thread, how the main frame
 // drains it, and where replies are delivered.
 
+#include <algorithm>
 #include <atomic>
 #include <barrier>
 #include <deque>
@@ -13,6 +14,7 @@
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
+#include "msglib/orders/TradeUpdateMsg.h"
 #include "platform/loop/Messaging.h"
 #include "socketlib/SocketMessages.h"
 #include "socketlib/SocketThread.h"
@@ -20,6 +22,22 @@
 namespace {
 
 std::unique_ptr<CBaseMsg> Ping() { return std::make_unique<CBaseMsg>(MsgTypes::PingMsg); }
+
+// A read as a quote connection's worker cuts it: a quote, which the worker decodes, a trade
+// update, which waits for the GUI thread, and a ping; `turn` rotates their order.
+std::vector<std::unique_ptr<CBaseMsg>> QuoteRead(int turn) {
+  CQuoteMsg quote;
+  quote.Object = "ABC.XX@*";
+  quote.BidPrice = 12.5;
+  CTradeUpdateMsg trade;
+  trade.Sym = "IBM";
+  std::vector<std::unique_ptr<CBaseMsg>> read;
+  read.push_back(Received(quote));
+  read.push_back(Received(trade));
+  read.push_back(Ping());
+  std::rotate(read.begin(), read.begin() + turn, read.end());
+  return read;
+}
 
 // A frame that keeps the replies addressed to it.
 class CReplyFrame : public CBaseFrame {
@@ -316,4 +334,39 @@ TEST(ReceivedList, AnEntryTellsHowMuchOfItsMessageTheTakerReads) {
   EXPECT_EQ(taken[0].readSpan, sizeof(CQuoteMsg));
   EXPECT_EQ(taken[1].readSpan, sizeof(CBaseMsg) + 64) << "not decoded yet";
   EXPECT_EQ(taken[2].readSpan, sizeof(CBaseMsg) + 64);
+}
+
+// What the queue holds of a read (each entry's cost and read span) is what it reckons of the
+// messages as they go in, whether the worker prepared each as it cut it and noted that then,
+// prepared only some, or holds notes of an earlier read that never reached the queue.
+TEST_F(ReceivedQueue, AReadGoesInReckonedAlikeHoweverItsWorkerPreparedIt) {
+  enum class Prepared { All, None, AllButTheFirst, AfterALostRead };
+  for (Prepared prepared :
+       {Prepared::All, Prepared::None, Prepared::AllButTheFirst, Prepared::AfterALostRead}) {
+    SCOPED_TRACE(static_cast<int>(prepared));
+    std::thread worker([&] {
+      if (prepared == Prepared::AfterALostRead) {
+        for (auto& msg : QuoteRead(1)) m_global->PrepareReceivedMsg(msg);
+      }
+      std::vector<std::unique_ptr<CBaseMsg>> read = QuoteRead(0);
+      for (std::size_t i = 0; i < read.size(); ++i) {
+        if (prepared == Prepared::None || (prepared == Prepared::AllButTheFirst && i == 0))
+          continue;
+        m_global->PrepareReceivedMsg(read[i]);
+      }
+      EXPECT_TRUE(m_global->QueueReceivedMsgs(read, nullptr));
+      EXPECT_TRUE(read.empty());
+    });
+    worker.join();
+    std::vector<SReceivedPair> taken;
+    ASSERT_EQ(m_global->GetReceivedQueue().RemoveHeads(taken, 10), 3);
+    for (const SReceivedPair& pair : taken) {
+      const SReckoning now = CThreadSafeList::Reckon(pair.msg.get());
+      EXPECT_EQ(pair.cost, now.cost) << pair.msg->MsgType;
+      EXPECT_EQ(pair.readSpan, now.readSpan) << pair.msg->MsgType;
+    }
+    EXPECT_EQ(taken[0].msg->Early, CBaseMsg::EarlyDecode::Decoded) << "decoded on the worker";
+    EXPECT_EQ(taken[0].readSpan, sizeof(CQuoteMsg));
+    EXPECT_EQ(taken[1].readSpan, sizeof(CBaseMsg) + 64);
+  }
 }

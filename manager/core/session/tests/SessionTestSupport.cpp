@@ -119,6 +119,14 @@ bool SessionTest::LoggedIn() {
   return m_global->IsLoggedIn() && main && main->GetState() == LinkStates::Ok;
 }
 
+std::unique_ptr<CBaseMsg> Received(CBaseMsg& msg) {
+  CString frame;
+  EXPECT_TRUE(msg.OrvEncode(frame));
+  auto generic = std::make_unique<CBaseMsg>();
+  EXPECT_TRUE(generic->OrvReadFrame(frame.GetString(), frame.GetLength()));
+  return generic;
+}
+
 std::string ReadUtf16File(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -85,3 +85,6 @@ class SessionTest : public ::testing::Test {
 
 // The log file's text, decoded from UTF-16LE.
 std::string ReadUtf16File(const std::filesystem::path& path);
+
+// A generic message as a connection hands it over: the received frame of `msg`.
+std::unique_ptr<CBaseMsg> Received(CBaseMsg& msg);

@@ -122,18 +122,35 @@ class CBinCode {
   }
   // A run longer than five bytes cannot come from an encoder and is malformed.
   [[gnu::always_inline]] static bool DecodeInt(CBinReader& in, int& value) {
-    // With five bytes at hand (most numbers of a frame but its last) none is checked against
-    // the end: the run ends within them or is malformed. Inline, as it is most of a quote's
-    // fields; the rest takes the checked reader.
+    // Inline, as it is most of a quote's fields. With five bytes at hand (most numbers of a
+    // frame) none is checked against the end: the run ends within them or is malformed. Nearer
+    // the end (the frame's last number) each byte is checked before it is read. A failed
+    // reader, an empty one and a malformed run take the checked reader out of line.
+    // A byte is added whole, stop bit included: the bytes before the last have it clear, and
+    // the last one's is taken off once (added, not or-ed, so that a negative number's sign
+    // bits above it stay as they are).
     const BYTE* const p = in.pos;
-    if (!in.failed && in.end - p >= 5) [[likely]] {
-      std::uint32_t v = (p[0] & 0x40) ? 0xFFFFFFFFu : 0u;
+    const std::ptrdiff_t left = in.end - p;
+    if (!in.failed && left >= 5) [[likely]] {
+      std::uint32_t v = SignFill(p[0]);
 #pragma GCC unroll 5
       for (int i = 0; i < 5; ++i) {
-        v = (v << 7) | (p[i] & 0x7Fu);
+        v = (v << 7) + p[i];
         if (p[i] & 0x80) {
           in.pos = p + i + 1;
-          value = static_cast<int>(v);
+          value = static_cast<int>(v - 0x80u);
+          return true;
+        }
+      }
+    } else if (!in.failed && left > 0) {
+      std::uint32_t v = SignFill(p[0]);
+#pragma GCC unroll 4
+      for (int i = 0; i < 4; ++i) {
+        if (i == left) break;
+        v = (v << 7) + p[i];
+        if (p[i] & 0x80) {
+          in.pos = p + i + 1;
+          value = static_cast<int>(v - 0x80u);
           return true;
         }
       }
@@ -246,7 +263,7 @@ class CBinCode {
   // A count byte and that many bytes; the reader keeps at most `capacity` of them (the rest of
   // `bytes` is left as it was) and skips the others.
   static bool EncodeCountedBytes(CBinWriter& out, const BYTE* bytes, int count);
-  static bool DecodeCountedBytes(CBinReader& in, BYTE* bytes, int capacity) {
+  [[gnu::always_inline]] static bool DecodeCountedBytes(CBinReader& in, BYTE* bytes, int capacity) {
     // The usual count fits the caller's room and the frame: read inline.
     const BYTE* const p = in.pos;
     if (!in.failed && in.end - p >= 1) {
@@ -261,7 +278,12 @@ class CBinCode {
   }
 
  private:
-  // DecodeInt for a run near the frame's end, one longer than five bytes, or a failed reader.
+  // All ones when the sign bit (bit 6) of a run's first byte is set, else 0.
+  static std::uint32_t SignFill(BYTE first) {
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::uint32_t{first} << 25) >> 31);
+  }
+  // DecodeInt for a failed or empty reader and a run that does not end within five bytes or
+  // the frame.
   static bool DecodeIntLong(CBinReader& in, int& value);
   // DecodeCountedBytes for a count beyond the caller's room or the frame, or a failed reader.
   static bool DecodeCountedBytesLong(CBinReader& in, BYTE* bytes, int capacity);

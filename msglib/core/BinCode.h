@@ -33,12 +33,14 @@ struct CBinReader {
   // Runs `read` (an out-of-line reader) on a copy of this reader and takes its state back. A
   // reader whose address is never taken stays in registers through an inline decode; one handed
   // to calls by reference is reloaded after each store of a decoded byte, which may alias it.
+  // A read that succeeded left the reader as it was, not failed: said here, a decode that
+  // stops at its first failure needs no test of the reader after each field.
   template <typename Read>
   [[gnu::always_inline]] bool Detached(Read&& read) {
     CBinReader copy = *this;
     const bool ok = read(copy);
     *this = copy;
-    return ok;
+    return ok && !failed;
   }
   std::size_t Remaining() const { return failed ? 0 : static_cast<std::size_t>(end - pos); }
   // True when `n` more bytes can be read; marks the reader failed otherwise.
@@ -202,13 +204,14 @@ class CBinCode {
   static bool EncodeDate(CBinWriter& out, std::string_view yyyymmdd);
   static bool DecodeDate(CBinReader& in, CString& yyyymmdd);
 
-  // Fixed-width forms of the bitmap bodies.
+  // Fixed-width forms of the bitmap bodies. The readers are forced inline: one called with
+  // the decode's reader would keep that reader in memory for the whole decode.
   static bool EncodeByte(CBinWriter& out, int value) {
     if (!out.Room(1)) return false;
     *out.pos++ = static_cast<BYTE>(value);
     return true;
   }
-  static bool DecodeByte(CBinReader& in, BYTE& value) {
+  [[gnu::always_inline]] static bool DecodeByte(CBinReader& in, BYTE& value) {
     if (!in.Need(1)) return false;
     value = *in.pos++;
     return true;
@@ -217,7 +220,7 @@ class CBinCode {
     BYTE b[2] = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8)};
     return out.Put(b, 2);
   }
-  static bool DecodeUInt16(CBinReader& in, int& value) {
+  [[gnu::always_inline]] static bool DecodeUInt16(CBinReader& in, int& value) {
     if (!in.Need(2)) return false;
     value = in.pos[0] | (in.pos[1] << 8);
     in.pos += 2;
@@ -234,7 +237,7 @@ class CBinCode {
                  static_cast<BYTE>(u >> 24)};
     return out.Put(b, 4);
   }
-  static bool DecodeInt32(CBinReader& in, int& value) {
+  [[gnu::always_inline]] static bool DecodeInt32(CBinReader& in, int& value) {
     if (!in.Need(4)) return false;
     std::uint32_t u = static_cast<std::uint32_t>(in.pos[0]) |
                       (static_cast<std::uint32_t>(in.pos[1]) << 8) |
@@ -252,7 +255,7 @@ class CBinCode {
     for (int i = 0; i < 8; ++i) b[i] = static_cast<BYTE>(u >> (8 * i));
     return out.Put(b, 8);
   }
-  static bool DecodeDouble(CBinReader& in, double& value) {
+  [[gnu::always_inline]] static bool DecodeDouble(CBinReader& in, double& value) {
     if (!in.Need(8)) return false;
     std::uint64_t u = 0;
     for (int i = 7; i >= 0; --i) u = (u << 8) | in.pos[i];

@@ -371,8 +371,10 @@ void CQuoteMsg::FillFromObject() {
   std::string_view name = Object.Str();
   char letter = name.empty() ? 0 : name.back();
   if (Sym.IsEmpty() || MarketLetter == 0) {
-    std::size_t at = name.find('@');
-    if (at != std::string_view::npos) {
+    // An object name is a few bytes: a loop finds its '@' in less than a call of memchr.
+    std::size_t at = 0;
+    while (at < name.size() && name[at] != '@') ++at;
+    if (at < name.size()) {
       AssignText(Sym.Str(), name.data(), at);
       if (at + 1 < name.size()) {
         letter = name[at + 1];

@@ -166,6 +166,35 @@ TEST(StopBitString, TextRoundTripsWithStopBitOnLastCharacter) {
   EXPECT_EQ(text, "IBM");
 }
 
+// Texts of every length up to past two words, with each count of bytes behind them (stop bytes
+// among them), and each cut short before its stop: the reader finds the stop a word at a time
+// where a word remains and a byte at a time after, and never reads past the frame.
+TEST(StopBitString, EveryLengthWithAnyBytesBehindAndCutShort) {
+  const std::string letters = "ABCDEFGHIJKLMNOPQRSTU";
+  for (std::size_t length = 1; length <= letters.size(); ++length) {
+    const std::string want = letters.substr(0, length);
+    Bytes run(want.begin(), want.end());
+    run.back() |= 0x80;
+    for (std::size_t behind = 0; behind <= 9; ++behind) {
+      Bytes frame = run;
+      for (std::size_t i = 0; i < behind; ++i) frame.push_back(i % 2 ? 0xC1 : 0x42);
+      CBinReader r(frame.data(), frame.size());
+      CString text = "old";
+      ASSERT_TRUE(CBinCode::DecodeStopBitString(r, text)) << length << " " << behind;
+      EXPECT_EQ(text, want.c_str());
+      EXPECT_EQ(r.pos, frame.data() + length);
+    }
+    for (std::size_t kept = 1; kept < length; ++kept) {
+      const Bytes cut(run.begin(), run.begin() + static_cast<std::ptrdiff_t>(kept));
+      CBinReader r(cut.data(), cut.size());
+      CString text = "old";
+      EXPECT_FALSE(CBinCode::DecodeStopBitString(r, text)) << length << " cut to " << kept;
+      EXPECT_FALSE(r.Ok());
+      EXPECT_EQ(text, "old");
+    }
+  }
+}
+
 TEST(StopBitString, EightBitCharacterCannotBeCarried) {
   BYTE buffer[8];
   CBinWriter w(buffer, sizeof buffer);

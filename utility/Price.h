@@ -28,15 +28,26 @@ inline double PriceDivisor(int display) {
   return static_cast<unsigned>(display) < 20u ? kDivisors[display] : 0.0;
 }
 
-// The price that `value` stands for, with PriceDivisor taken once for a run of prices under
-// one code: a decoder of several prices makes no call and no switch on the code per price.
-inline double DecodePriceBy(int value, double divisor) {
-  return divisor != 0.0 ? value / divisor : 0.0;
+// A code's divisor as a decoder of several prices applies it, taken once for a run of prices
+// under one code: no call, no switch on the code and no test per price. A code without a form
+// keeps none of the integer and divides by 1, which gives +0.0.
+struct SPriceScale {
+  std::int32_t keep;  // all ones, or 0 for a code without a form
+  double divisor;
+};
+inline SPriceScale PriceScale(int display) {
+  const double divisor = PriceDivisor(display);
+  return divisor != 0.0 ? SPriceScale{-1, divisor} : SPriceScale{0, 1.0};
+}
+
+// The price that `value` stands for under the scale of its code.
+inline double DecodePriceBy(int value, SPriceScale scale) {
+  return static_cast<double>(value & scale.keep) / scale.divisor;
 }
 
 // The price that `value` stands for under `display`.
 inline double DecodePrice(int value, int display) {
-  return DecodePriceBy(value, PriceDivisor(display));
+  return DecodePriceBy(value, PriceScale(display));
 }
 
 // Lowers a decimal `display` (above 10) just enough for `price` to fit in 31 bits; never below

@@ -1,5 +1,7 @@
 #include "msglib/core/BinCode.h"
 
+#include <bit>
+
 namespace {
 
 // The value of the two digits at `first` as atoi would read them: it stops at the first
@@ -73,10 +75,32 @@ bool CBinCode::DecodeIntLong(CBinReader& in, int& value) {
 bool CBinCode::DecodeStopBitString(CBinReader& in, CString& text) {
   if (!in.Need(1)) return false;
   const BYTE* stop = in.pos;
-  while (stop < in.end && !(*stop & 0x80)) ++stop;
-  if (stop == in.end) {
-    in.failed = true;
-    return false;
+  // Eight, then four bytes a test while they remain: most texts (object names, symbols) stop
+  // within a word or two. The lowest byte of a little-endian word is the first in memory.
+  bool found = false;
+  if constexpr (std::endian::native == std::endian::little) {
+    auto stopIn = [&](auto word) {
+      std::memcpy(&word, stop, sizeof word);
+      const auto stops = word & static_cast<decltype(word)>(0x8080808080808080ull);
+      if (stops == 0) return false;
+      stop += std::countr_zero(stops) >> 3;
+      return true;
+    };
+    while (!found && in.end - stop >= 8) {
+      found = stopIn(std::uint64_t{});
+      if (!found) stop += 8;
+    }
+    if (!found && in.end - stop >= 4) {
+      found = stopIn(std::uint32_t{});
+      if (!found) stop += 4;
+    }
+  }
+  if (!found) {
+    while (stop < in.end && !(*stop & 0x80)) ++stop;
+    if (stop == in.end) {
+      in.failed = true;
+      return false;
+    }
   }
   std::string& s = text.Str();
   if (stop == in.pos && *stop == 0x80) {

@@ -33,12 +33,14 @@ struct CBinReader {
   // Runs `read` (an out-of-line reader) on a copy of this reader and takes its state back. A
   // reader whose address is never taken stays in registers through an inline decode; one handed
   // to calls by reference is reloaded after each store of a decoded byte, which may alias it.
+  // A read that succeeded left the reader as it was, not failed: said here, a decode that
+  // stops at its first failure needs no test of the reader after each field.
   template <typename Read>
   [[gnu::always_inline]] bool Detached(Read&& read) {
     CBinReader copy = *this;
     const bool ok = read(copy);
     *this = copy;
-    return ok;
+    return ok && !failed;
   }
   std::size_t Remaining() const { return failed ? 0 : static_cast<std::size_t>(end - pos); }
   // True when `n` more bytes can be read; marks the reader failed otherwise.
@@ -122,18 +124,35 @@ class CBinCode {
   }
   // A run longer than five bytes cannot come from an encoder and is malformed.
   [[gnu::always_inline]] static bool DecodeInt(CBinReader& in, int& value) {
-    // With five bytes at hand (most numbers of a frame but its last) none is checked against
-    // the end: the run ends within them or is malformed. Inline, as it is most of a quote's
-    // fields; the rest takes the checked reader.
+    // Inline, as it is most of a quote's fields. With five bytes at hand (most numbers of a
+    // frame) none is checked against the end: the run ends within them or is malformed. Nearer
+    // the end (the frame's last number) each byte is checked before it is read. A failed
+    // reader, an empty one and a malformed run take the checked reader out of line.
+    // A byte is added whole, stop bit included: the bytes before the last have it clear, and
+    // the last one's is taken off once (added, not or-ed, so that a negative number's sign
+    // bits above it stay as they are).
     const BYTE* const p = in.pos;
-    if (!in.failed && in.end - p >= 5) [[likely]] {
-      std::uint32_t v = (p[0] & 0x40) ? 0xFFFFFFFFu : 0u;
+    const std::ptrdiff_t left = in.end - p;
+    if (!in.failed && left >= 5) [[likely]] {
+      std::uint32_t v = SignFill(p[0]);
 #pragma GCC unroll 5
       for (int i = 0; i < 5; ++i) {
-        v = (v << 7) | (p[i] & 0x7Fu);
+        v = (v << 7) + p[i];
         if (p[i] & 0x80) {
           in.pos = p + i + 1;
-          value = static_cast<int>(v);
+          value = static_cast<int>(v - 0x80u);
+          return true;
+        }
+      }
+    } else if (!in.failed && left > 0) {
+      std::uint32_t v = SignFill(p[0]);
+#pragma GCC unroll 4
+      for (int i = 0; i < 4; ++i) {
+        if (i == left) break;
+        v = (v << 7) + p[i];
+        if (p[i] & 0x80) {
+          in.pos = p + i + 1;
+          value = static_cast<int>(v - 0x80u);
           return true;
         }
       }
@@ -185,13 +204,14 @@ class CBinCode {
   static bool EncodeDate(CBinWriter& out, std::string_view yyyymmdd);
   static bool DecodeDate(CBinReader& in, CString& yyyymmdd);
 
-  // Fixed-width forms of the bitmap bodies.
+  // Fixed-width forms of the bitmap bodies. The readers are forced inline: one called with
+  // the decode's reader would keep that reader in memory for the whole decode.
   static bool EncodeByte(CBinWriter& out, int value) {
     if (!out.Room(1)) return false;
     *out.pos++ = static_cast<BYTE>(value);
     return true;
   }
-  static bool DecodeByte(CBinReader& in, BYTE& value) {
+  [[gnu::always_inline]] static bool DecodeByte(CBinReader& in, BYTE& value) {
     if (!in.Need(1)) return false;
     value = *in.pos++;
     return true;
@@ -200,7 +220,7 @@ class CBinCode {
     BYTE b[2] = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8)};
     return out.Put(b, 2);
   }
-  static bool DecodeUInt16(CBinReader& in, int& value) {
+  [[gnu::always_inline]] static bool DecodeUInt16(CBinReader& in, int& value) {
     if (!in.Need(2)) return false;
     value = in.pos[0] | (in.pos[1] << 8);
     in.pos += 2;
@@ -217,7 +237,7 @@ class CBinCode {
                  static_cast<BYTE>(u >> 24)};
     return out.Put(b, 4);
   }
-  static bool DecodeInt32(CBinReader& in, int& value) {
+  [[gnu::always_inline]] static bool DecodeInt32(CBinReader& in, int& value) {
     if (!in.Need(4)) return false;
     std::uint32_t u = static_cast<std::uint32_t>(in.pos[0]) |
                       (static_cast<std::uint32_t>(in.pos[1]) << 8) |
@@ -235,7 +255,7 @@ class CBinCode {
     for (int i = 0; i < 8; ++i) b[i] = static_cast<BYTE>(u >> (8 * i));
     return out.Put(b, 8);
   }
-  static bool DecodeDouble(CBinReader& in, double& value) {
+  [[gnu::always_inline]] static bool DecodeDouble(CBinReader& in, double& value) {
     if (!in.Need(8)) return false;
     std::uint64_t u = 0;
     for (int i = 7; i >= 0; --i) u = (u << 8) | in.pos[i];
@@ -246,7 +266,7 @@ class CBinCode {
   // A count byte and that many bytes; the reader keeps at most `capacity` of them (the rest of
   // `bytes` is left as it was) and skips the others.
   static bool EncodeCountedBytes(CBinWriter& out, const BYTE* bytes, int count);
-  static bool DecodeCountedBytes(CBinReader& in, BYTE* bytes, int capacity) {
+  [[gnu::always_inline]] static bool DecodeCountedBytes(CBinReader& in, BYTE* bytes, int capacity) {
     // The usual count fits the caller's room and the frame: read inline.
     const BYTE* const p = in.pos;
     if (!in.failed && in.end - p >= 1) {
@@ -261,7 +281,12 @@ class CBinCode {
   }
 
  private:
-  // DecodeInt for a run near the frame's end, one longer than five bytes, or a failed reader.
+  // All ones when the sign bit (bit 6) of a run's first byte is set, else 0.
+  static std::uint32_t SignFill(BYTE first) {
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::uint32_t{first} << 25) >> 31);
+  }
+  // DecodeInt for a failed or empty reader and a run that does not end within five bytes or
+  // the frame.
   static bool DecodeIntLong(CBinReader& in, int& value);
   // DecodeCountedBytes for a count beyond the caller's room or the frame, or a failed reader.
   static bool DecodeCountedBytesLong(CBinReader& in, BYTE* bytes, int capacity);

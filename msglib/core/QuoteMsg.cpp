@@ -16,11 +16,11 @@ constexpr int kBitmap2Bytes = 6;
 bool EncodePrice32(CBinWriter& out, double price, int display) {
   return CBinCode::EncodeInt32(out, EncodePrice(price, display));
 }
-// The decoders take the code's divisor (PriceDivisor), found once per quote.
-bool DecodePrice32(CBinReader& in, double& price, double divisor) {
+// The decoders take the code's scale (PriceScale), found once per quote.
+bool DecodePrice32(CBinReader& in, double& price, SPriceScale scale) {
   int value = 0;
   if (!CBinCode::DecodeInt32(in, value)) return false;
-  price = DecodePriceBy(value, divisor);
+  price = DecodePriceBy(value, scale);
   return true;
 }
 bool EncodePriceStopBit(CBinWriter& out, double price, int display) {
@@ -28,10 +28,10 @@ bool EncodePriceStopBit(CBinWriter& out, double price, int display) {
 }
 // Inline: it is most of a "2" quote's fields, and a call apiece cost more than its body.
 [[gnu::always_inline]] inline bool DecodePriceStopBit(CBinReader& in, double& price,
-                                                      double divisor) {
+                                                      SPriceScale scale) {
   int value = 0;
   if (!CBinCode::DecodeInt(in, value)) return false;
-  price = DecodePriceBy(value, divisor);
+  price = DecodePriceBy(value, scale);
   return true;
 }
 bool DecodeCompactText(CBinReader& in, CCompactText& text) {
@@ -163,23 +163,23 @@ bool CQuoteMsg::DecodeBitmapText() {
   int word = 0;
   if (body.Has(0)) DecodeUByte(in, MarketCode);
   if (body.Has(1)) DecodeUByte(in, PriceDisplay);
-  const double divisor = PriceDivisor(PriceDisplay);
+  const SPriceScale scale = PriceScale(PriceDisplay);
   if (body.Has(2)) DecodeChar(in, QuoteKind);
   if (body.Has(3)) CBinCode::DecodeShortString(in, Sym);
   if (body.Has(4)) DecodeChar(in, MarketLetter);
   if (body.Has(5)) DecodeChar(in, LastMarket);
-  if (body.Has(6)) DecodePrice32(in, LastPrice, divisor);
+  if (body.Has(6)) DecodePrice32(in, LastPrice, scale);
   if (body.Has(7)) CBinCode::DecodeInt32(in, LastSize);
   if (body.Has(8)) DecodeChar(in, BidMarket);
-  if (body.Has(9)) DecodePrice32(in, BidPrice, divisor);
+  if (body.Has(9)) DecodePrice32(in, BidPrice, scale);
   if (body.Has(10)) CBinCode::DecodeInt32(in, BidSize);
   if (body.Has(11)) DecodeChar(in, AskMarket);
-  if (body.Has(12)) DecodePrice32(in, AskPrice, divisor);
+  if (body.Has(12)) DecodePrice32(in, AskPrice, scale);
   if (body.Has(13)) CBinCode::DecodeInt32(in, AskSize);
   if (body.Has(14)) CBinCode::DecodeShortString(in, TextS1);
-  if (body.Has(15)) DecodePrice32(in, HighPrice, divisor);
-  if (body.Has(16)) DecodePrice32(in, LowPrice, divisor);
-  if (body.Has(17)) DecodePrice32(in, OpenPrice, divisor);
+  if (body.Has(15)) DecodePrice32(in, HighPrice, scale);
+  if (body.Has(16)) DecodePrice32(in, LowPrice, scale);
+  if (body.Has(17)) DecodePrice32(in, OpenPrice, scale);
   if (body.Has(18)) CBinCode::DecodeInt32(in, Volume);
   if (body.Has(19)) CBinCode::DecodeUInt16(in, ConditionCode);
   if (body.Has(20)) CBinCode::DecodeTime(in, UpdateTime);
@@ -299,65 +299,82 @@ bool CQuoteMsg::OrvDecode2() {
   if (!BodyInFrame()) return false;
   CBinReader in(GetRawMsg() + ParsePos, static_cast<std::size_t>(GetRawLen() - ParsePos));
   if (CBinCode::DecodeStopBitBytes(in, Bitmap2, kBitmap2Bytes) < 0) return false;
-  // The bytes past the run's end are clear, so a field's test needs no count of bytes kept. The
-  // bytes are tested one at a time as they were stored: a wider read of them would wait for
-  // the stores.
-  auto has = [this](int field) { return (Bitmap2[field / 7] & (0x40 >> field % 7)) != 0; };
-  int word = 0;
-  BYTE flag = 0;
-  if (has(0)) DecodeUByte(in, MarketCode);
-  if (has(1)) DecodeUByte(in, PriceDisplay);
-  const double divisor = PriceDivisor(PriceDisplay);
-  if (has(2)) DecodeChar(in, BidMarket);
-  if (has(3)) DecodePriceStopBit(in, BidPrice, divisor);
-  if (has(4)) CBinCode::DecodeInt(in, BidSize);
-  if (has(5)) DecodeChar(in, AskMarket);
-  if (has(6)) DecodePriceStopBit(in, AskPrice, divisor);
-  if (has(7)) CBinCode::DecodeInt(in, AskSize);
-  if (has(8)) DecodeText(in, TextS1);
-  if (has(9) && CBinCode::DecodeUInt16(in, word)) ReadTickWord(word, *this);
-  if (has(10)) CBinCode::DecodeCountedBytes(in, Presence, 2);
-  if (has(11)) in.Detached([&](CBinReader& r) { return CBinCode::DecodeTime(r, UpdateTime); });
-  if (has(12)) DecodeChar(in, MarketLetter);
-  if (has(13)) DecodeChar(in, QuoteKind);
-  if (has(14)) DecodeChar(in, LastMarket);
-  if (has(15)) DecodePriceStopBit(in, LastPrice, divisor);
-  if (has(16)) CBinCode::DecodeInt(in, LastSize);
-  if (has(17)) CBinCode::DecodeInt(in, Volume);
-  if (has(18)) CBinCode::DecodeDouble(in, TradedValue);
-  if (has(19)) CBinCode::DecodeInt(in, ConditionCode);
-  if (has(20)) DecodeText(in, Sym);
-  if (has(21)) DecodePriceStopBit(in, HighPrice, divisor);
-  if (has(22)) DecodePriceStopBit(in, LowPrice, divisor);
-  if (has(23)) DecodeUByte(in, Level);
-  if (has(24)) CBinCode::DecodeInt(in, NumberI5);
-  if (has(25)) CBinCode::DecodeDouble(in, ValueD2);
-  if (has(26)) CBinCode::DecodeDouble(in, ValueD3);
-  if (has(27)) CBinCode::DecodeDouble(in, ValueD4);
-  if (has(28)) CBinCode::DecodeInt(in, AltLastSize);
-  if (has(29)) DecodePriceStopBit(in, OpenPrice, divisor);
-  if (has(30)) CBinCode::DecodeInt(in, NumberI7);
-  if (has(31)) DecodeText(in, TextS4);
-  if (has(32)) DecodeText(in, Country);
-  if (has(33)) CBinCode::DecodeInt(in, NumberM2);
-  if (has(34)) DecodeText(in, TextS5);
-  if (has(35)) DecodeText(in, TextS10);
-  if (has(36)) DecodeText(in, TextS11);
-  if (has(37)) DecodeText(in, TextS12);
-  if (has(38)) DecodeText(in, TextS13);
-  if (has(39)) CBinCode::DecodeInt(in, NumberI11);
-  if (has(40) && CBinCode::DecodeCountedBytes(in, &flag, 1)) FlagChar = static_cast<char>(flag);
-  if (has(41)) DecodePriceStopBit(in, PriceP6, divisor);
+  // Once a coder has failed, every later one would do nothing: the fields stop at the first
+  // failure, and the rest of them need not test the reader for it.
+  const bool read = [&]() __attribute__((always_inline)) {
+    // The bytes past the run's end are clear, so a field's test needs no count of bytes kept. The
+    // bytes are tested one at a time as they were stored: a wider read of them would wait for
+    // the stores.
+    auto has = [this](int field) { return (Bitmap2[field / 7] & (0x40 >> field % 7)) != 0; };
+    int word = 0;
+    BYTE flag = 0;
+    if (has(0) && !DecodeUByte(in, MarketCode)) return false;
+    if (has(1) && !DecodeUByte(in, PriceDisplay)) return false;
+    const SPriceScale scale = PriceScale(PriceDisplay);
+    if (has(2) && !DecodeChar(in, BidMarket)) return false;
+    if (has(3) && !DecodePriceStopBit(in, BidPrice, scale)) return false;
+    if (has(4) && !CBinCode::DecodeInt(in, BidSize)) return false;
+    if (has(5) && !DecodeChar(in, AskMarket)) return false;
+    if (has(6) && !DecodePriceStopBit(in, AskPrice, scale)) return false;
+    if (has(7) && !CBinCode::DecodeInt(in, AskSize)) return false;
+    if (has(8) && !DecodeText(in, TextS1)) return false;
+    if (has(9)) {
+      if (!CBinCode::DecodeUInt16(in, word)) return false;
+      ReadTickWord(word, *this);
+    }
+    if (has(10) && !CBinCode::DecodeCountedBytes(in, Presence, 2)) return false;
+    if (has(11) &&
+        !in.Detached([&](CBinReader& r) { return CBinCode::DecodeTime(r, UpdateTime); })) {
+      return false;
+    }
+    if (has(12) && !DecodeChar(in, MarketLetter)) return false;
+    if (has(13) && !DecodeChar(in, QuoteKind)) return false;
+    if (has(14) && !DecodeChar(in, LastMarket)) return false;
+    if (has(15) && !DecodePriceStopBit(in, LastPrice, scale)) return false;
+    if (has(16) && !CBinCode::DecodeInt(in, LastSize)) return false;
+    if (has(17) && !CBinCode::DecodeInt(in, Volume)) return false;
+    if (has(18) && !CBinCode::DecodeDouble(in, TradedValue)) return false;
+    if (has(19) && !CBinCode::DecodeInt(in, ConditionCode)) return false;
+    if (has(20) && !DecodeText(in, Sym)) return false;
+    if (has(21) && !DecodePriceStopBit(in, HighPrice, scale)) return false;
+    if (has(22) && !DecodePriceStopBit(in, LowPrice, scale)) return false;
+    if (has(23) && !DecodeUByte(in, Level)) return false;
+    if (has(24) && !CBinCode::DecodeInt(in, NumberI5)) return false;
+    if (has(25) && !CBinCode::DecodeDouble(in, ValueD2)) return false;
+    if (has(26) && !CBinCode::DecodeDouble(in, ValueD3)) return false;
+    if (has(27) && !CBinCode::DecodeDouble(in, ValueD4)) return false;
+    if (has(28) && !CBinCode::DecodeInt(in, AltLastSize)) return false;
+    if (has(29) && !DecodePriceStopBit(in, OpenPrice, scale)) return false;
+    if (has(30) && !CBinCode::DecodeInt(in, NumberI7)) return false;
+    if (has(31) && !DecodeText(in, TextS4)) return false;
+    if (has(32) && !DecodeText(in, Country)) return false;
+    if (has(33) && !CBinCode::DecodeInt(in, NumberM2)) return false;
+    if (has(34) && !DecodeText(in, TextS5)) return false;
+    if (has(35) && !DecodeText(in, TextS10)) return false;
+    if (has(36) && !DecodeText(in, TextS11)) return false;
+    if (has(37) && !DecodeText(in, TextS12)) return false;
+    if (has(38) && !DecodeText(in, TextS13)) return false;
+    if (has(39) && !CBinCode::DecodeInt(in, NumberI11)) return false;
+    if (has(40)) {
+      if (!CBinCode::DecodeCountedBytes(in, &flag, 1)) return false;
+      FlagChar = static_cast<char>(flag);
+    }
+    if (has(41) && !DecodePriceStopBit(in, PriceP6, scale)) return false;
+    return true;
+  }
+  ();
   FillFromObject();
-  return in.Ok();
+  return read;
 }
 
 void CQuoteMsg::FillFromObject() {
   std::string_view name = Object.Str();
   char letter = name.empty() ? 0 : name.back();
   if (Sym.IsEmpty() || MarketLetter == 0) {
-    std::size_t at = name.find('@');
-    if (at != std::string_view::npos) {
+    // An object name is a few bytes: a loop finds its '@' in less than a call of memchr.
+    std::size_t at = 0;
+    while (at < name.size() && name[at] != '@') ++at;
+    if (at < name.size()) {
       AssignText(Sym.Str(), name.data(), at);
       if (at + 1 < name.size()) {
         letter = name[at + 1];

@@ -95,11 +95,11 @@ TEST(PriceDecoding, OneDivisionGivesEachFormToTheBit) {
                         -16777217, INT_MAX,   INT_MIN,    INT_MAX - 1, INT_MIN + 1, 1 << 30};
   for (int display : {-2, -1, 0,  1,  2,  3,  4,  5,  6,  7,  8,   9,       10,     11,
                       12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 100, INT_MIN, INT_MAX}) {
-    const double divisor = PriceDivisor(display);
+    const SPriceScale scale = PriceScale(display);
     for (int value : values) {
       const std::uint64_t expected = BitsOf(ReferenceDecode(value, display));
       EXPECT_EQ(BitsOf(DecodePrice(value, display)), expected) << value << " at " << display;
-      EXPECT_EQ(BitsOf(DecodePriceBy(value, divisor)), expected) << value << " at " << display;
+      EXPECT_EQ(BitsOf(DecodePriceBy(value, scale)), expected) << value << " at " << display;
     }
   }
 }

@@ -52,8 +52,9 @@ TEST(StopBitInteger, EncodesEveryTableValueToItsBytes) {
 }
 
 TEST(StopBitInteger, DecodesEveryTableValueAndStopsBehindItsLastByte) {
-  // Last in the frame, followed by the next field, and with more than five bytes at hand.
-  for (std::size_t behind : {0, 1, 5}) {
+  // Last in the frame, and followed by every count of bytes up to more than five at hand: the
+  // reader checks each byte against the end only where fewer than five remain.
+  for (std::size_t behind : {0, 1, 2, 3, 4, 5}) {
     for (const auto& c : kStopBitInts) {
       Bytes frame = c.bytes;
       frame.insert(frame.end(), behind, 0x55);
@@ -88,6 +89,24 @@ TEST(StopBitInteger, RunWithoutStopBitOrLongerThanFiveBytesIsMalformed) {
     EXPECT_FALSE(CBinCode::DecodeInt(r, value));
     EXPECT_FALSE(r.Ok());
     EXPECT_EQ(value, 7);
+  }
+}
+
+// Every table run cut short at each of its bytes: nothing decoded, the reader failed and past
+// the bytes it read, as for any run that does not end within the frame.
+TEST(StopBitInteger, RunCutShortAtTheFramesEndFailsPastItsBytes) {
+  for (const auto& c : kStopBitInts) {
+    for (std::size_t kept = 1; kept < c.bytes.size(); ++kept) {
+      const Bytes frame(c.bytes.begin(), c.bytes.begin() + static_cast<std::ptrdiff_t>(kept));
+      CBinReader r(frame.data(), frame.size());
+      int value = 7;
+      EXPECT_FALSE(CBinCode::DecodeInt(r, value)) << c.value << " cut to " << kept;
+      EXPECT_FALSE(r.Ok());
+      EXPECT_EQ(value, 7);
+      EXPECT_EQ(r.pos, frame.data() + kept);
+      EXPECT_FALSE(CBinCode::DecodeInt(r, value));
+      EXPECT_EQ(r.pos, frame.data() + kept);
+    }
   }
 }
 
@@ -145,6 +164,35 @@ TEST(StopBitString, TextRoundTripsWithStopBitOnLastCharacter) {
   CString text;
   ASSERT_TRUE(CBinCode::DecodeStopBitString(r, text));
   EXPECT_EQ(text, "IBM");
+}
+
+// Texts of every length up to past two words, with each count of bytes behind them (stop bytes
+// among them), and each cut short before its stop: the reader finds the stop a word at a time
+// where a word remains and a byte at a time after, and never reads past the frame.
+TEST(StopBitString, EveryLengthWithAnyBytesBehindAndCutShort) {
+  const std::string letters = "ABCDEFGHIJKLMNOPQRSTU";
+  for (std::size_t length = 1; length <= letters.size(); ++length) {
+    const std::string want = letters.substr(0, length);
+    Bytes run(want.begin(), want.end());
+    run.back() |= 0x80;
+    for (std::size_t behind = 0; behind <= 9; ++behind) {
+      Bytes frame = run;
+      for (std::size_t i = 0; i < behind; ++i) frame.push_back(i % 2 ? 0xC1 : 0x42);
+      CBinReader r(frame.data(), frame.size());
+      CString text = "old";
+      ASSERT_TRUE(CBinCode::DecodeStopBitString(r, text)) << length << " " << behind;
+      EXPECT_EQ(text, want.c_str());
+      EXPECT_EQ(r.pos, frame.data() + length);
+    }
+    for (std::size_t kept = 1; kept < length; ++kept) {
+      const Bytes cut(run.begin(), run.begin() + static_cast<std::ptrdiff_t>(kept));
+      CBinReader r(cut.data(), cut.size());
+      CString text = "old";
+      EXPECT_FALSE(CBinCode::DecodeStopBitString(r, text)) << length << " cut to " << kept;
+      EXPECT_FALSE(r.Ok());
+      EXPECT_EQ(text, "old");
+    }
+  }
 }
 
 TEST(StopBitString, EightBitCharacterCannotBeCarried) {

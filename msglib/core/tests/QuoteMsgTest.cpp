@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -377,12 +378,67 @@ TEST(Quote2, BitmapGrowsBeyondItsReservationByMovingTheFields) {
   EXPECT_EQ(back->NumberI11, 1);
 }
 
+// The fields of a "2" body that nothing fills from the object name, in the order they travel.
+std::vector<std::string> FieldsInWireOrder(const CQuoteMsg& q) {
+  auto number = [](double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%a", value);
+    return std::string(text);
+  };
+  return {std::to_string(q.MarketCode),
+          std::to_string(q.PriceDisplay),
+          std::string(1, q.BidMarket),
+          number(q.BidPrice),
+          std::to_string(q.BidSize),
+          std::string(1, q.AskMarket),
+          number(q.AskPrice),
+          std::to_string(q.AskSize),
+          q.TextS1.Str(),
+          std::to_string(q.TickWord),
+          std::to_string(q.Presence[0]) + "," + std::to_string(q.Presence[1]),
+          q.UpdateTime.Str(),
+          std::string(1, q.LastMarket),
+          number(q.LastPrice),
+          std::to_string(q.LastSize),
+          std::to_string(q.Volume),
+          number(q.TradedValue),
+          std::to_string(q.ConditionCode),
+          number(q.HighPrice),
+          number(q.LowPrice),
+          std::to_string(q.NumberI5),
+          number(q.ValueD2),
+          number(q.ValueD3),
+          number(q.ValueD4),
+          std::to_string(q.AltLastSize),
+          number(q.OpenPrice),
+          std::to_string(q.NumberI7),
+          q.TextS4.Str(),
+          q.Country.Str(),
+          std::to_string(q.NumberM2),
+          std::string(q.TextS10.Str()),
+          std::to_string(q.NumberI11),
+          std::string(1, q.FlagChar),
+          number(q.PriceP6)};
+}
+
+// Cut anywhere in its body, a frame fails; the fields wholly before the cut are read, and every
+// one from the cut on keeps its default: nothing is read past the frame or set from part of a
+// field.
 TEST(Quote2, FrameCutShortFailsWithoutReadingPastIt) {
   CQuoteMsg q;
   FillEverything(q);
+  q.NumberM2 = 99;
+  q.TextS10 = "t10";
+  q.NumberI11 = -1000000;
+  q.PriceP6 = 3.25;
+  q.FlagChar = 'F';
+  q.Presence[1] = 0x1F;
   std::string frame = Encode2(q);
   ASSERT_FALSE(frame.empty());
+  const auto full = FieldsInWireOrder(*Receive(frame));
+  const auto defaults = FieldsInWireOrder(CQuoteMsg());
   std::size_t bodyStart = 3 + static_cast<BYTE>(frame[3]);
+  std::size_t readBefore = 0;
   for (std::size_t keep = bodyStart; keep < frame.size(); ++keep) {
     std::string cut = frame.substr(0, keep);
     cut[1] = static_cast<char>(keep - 3);
@@ -390,7 +446,16 @@ TEST(Quote2, FrameCutShortFailsWithoutReadingPastIt) {
     auto back = Receive(cut, &decoded);
     ASSERT_TRUE(back) << keep;
     EXPECT_FALSE(decoded) << keep;
+    const auto fields = FieldsInWireOrder(*back);
+    std::size_t read = 0;
+    while (read < fields.size() && fields[read] == full[read]) ++read;
+    EXPECT_GE(read, readBefore) << keep;
+    readBefore = read;
+    for (std::size_t i = read; i < fields.size(); ++i) {
+      EXPECT_EQ(fields[i], defaults[i]) << "field " << i << " of a frame cut to " << keep;
+    }
   }
+  EXPECT_GE(readBefore, full.size() - 1);
 }
 
 TEST(Quote2, QuoteBeyondTheFrameLimitIsNotEncoded) {

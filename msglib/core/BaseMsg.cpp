@@ -13,18 +13,30 @@ constexpr std::string_view kHeaderPlaceholder = "                ";
 constexpr std::string_view kOrigBodyLenPlaceholder = "267=0000000000~";
 constexpr std::string_view kEndOfRouting = "12=1~";
 
+// A routing text: written and read as a text field of the table would be (written when not
+// empty, refused when it cannot travel), into its compact member.
+template <CCompactText CBaseMsg::*Member, int Tag>
+CFieldSpec<CBaseMsg> RoutingText() {
+  return CustomField<CBaseMsg>(
+      Tag,
+      [](const CBaseMsg& msg, CString& out) {
+        return OrvAppendText(out, Tag, (msg.*Member).Str(), kDefaultMaxValueLen);
+      },
+      [](CBaseMsg& msg, std::string_view value) { (msg.*Member).Assign(value); });
+}
+
 // The routing part in the order it is written; 267 is read here but written as the header's
 // placeholder, and 12 closes the part.
 const CFieldTable<CBaseMsg> kRoutingFields = {
     Field(MsgTags::Compressed, &CBaseMsg::Compressed),
     Field(MsgTags::Binary, &CBaseMsg::Binary),
     Field(MsgTags::Object, &CBaseMsg::Object),
-    Field(MsgTags::SourceHostName, &CBaseMsg::SourceHostName),
-    Field(MsgTags::SourceIp, &CBaseMsg::SourceIp),
+    RoutingText<&CBaseMsg::SourceHostName, MsgTags::SourceHostName>(),
+    RoutingText<&CBaseMsg::SourceIp, MsgTags::SourceIp>(),
     Field(MsgTags::SourcePort, &CBaseMsg::SourcePort),
     Field(MsgTags::SourceThreadId, &CBaseMsg::SourceThreadId),
-    Field(MsgTags::DestHostName, &CBaseMsg::DestHostName),
-    Field(MsgTags::DestIp, &CBaseMsg::DestIp),
+    RoutingText<&CBaseMsg::DestHostName, MsgTags::DestHostName>(),
+    RoutingText<&CBaseMsg::DestIp, MsgTags::DestIp>(),
     Field(MsgTags::DestPort, &CBaseMsg::DestPort),
     Field(MsgTags::DestThreadId, &CBaseMsg::DestThreadId),
     Field(MsgTags::Instrument, &CBaseMsg::Instrument).Default('E'),
@@ -160,12 +172,12 @@ void CBaseMsg::TransferData(CBaseMsg* from) {
   MsgBodyLen = from->MsgBodyLen;
   MsgType = from->MsgType;
   CopyUnlessBothEmpty(Object, from->Object);
-  CopyUnlessBothEmpty(SourceHostName, from->SourceHostName);
-  CopyUnlessBothEmpty(SourceIp, from->SourceIp);
+  SourceHostName = from->SourceHostName;
+  SourceIp = from->SourceIp;
   SourcePort = from->SourcePort;
   SourceThreadId = from->SourceThreadId;
-  CopyUnlessBothEmpty(DestHostName, from->DestHostName);
-  CopyUnlessBothEmpty(DestIp, from->DestIp);
+  DestHostName = from->DestHostName;
+  DestIp = from->DestIp;
   DestPort = from->DestPort;
   DestThreadId = from->DestThreadId;
   CopyUnlessBothEmpty(Reasons, from->Reasons);

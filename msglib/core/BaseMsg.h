@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "msglib/core/BinCode.h"
+#include "msglib/core/CompactText.h"
 #include "msglib/core/FieldCodec.h"
 #include "msglib/core/FieldTable.h"
 #include "msglib/core/FrameDetect.h"
@@ -208,12 +209,14 @@ class CBaseMsg {
   int MsgBodyLen = 0;
   MsgTypes MsgType = MsgTypes::Unknown;
   CString Object;
-  CString SourceHostName;
-  CString SourceIp;
+  // The routing texts are empty on every received quote and on most messages: one pointer each
+  // while empty. They read, compare and take values as CString members do.
+  CCompactText SourceHostName;
+  CCompactText SourceIp;
   int SourcePort = 0;
   int SourceThreadId = 0;
-  CString DestHostName;
-  CString DestIp;
+  CCompactText DestHostName;
+  CCompactText DestIp;
   int DestPort = 0;
   int DestThreadId = 0;
   std::vector<MsgReasons> Reasons;

@@ -209,7 +209,10 @@ TEST(RoutingPart, EveryMemberRoundTrips) {
   ASSERT_TRUE(back);
   EXPECT_TRUE(back->Binary);
   EXPECT_EQ(back->Object, "ABC@Q");
+  EXPECT_EQ(back->SourceHostName, "src");
   EXPECT_EQ(back->SourceIp, "10.0.0.5");
+  EXPECT_EQ(back->DestHostName, "dst");
+  EXPECT_EQ(back->DestIp, "10.0.0.6");
   EXPECT_EQ(back->SourceThreadId, -12);
   EXPECT_EQ(back->DestPort, 7001);
   EXPECT_EQ(back->Instrument, 'O');
@@ -242,6 +245,17 @@ TEST(RoutingPart, ValueThatWouldInjectFieldsFailsTheEncode) {
   m.Object = "X";
   m.Value = "on~146=99";
   EXPECT_FALSE(m.OrvEncode(out));
+  for (CCompactText CBaseMsg::*text : {&CBaseMsg::SourceHostName, &CBaseMsg::SourceIp,
+                                       &CBaseMsg::DestHostName, &CBaseMsg::DestIp}) {
+    CActionMsg routed;
+    routed.Object = "X";
+    routed.*text = "h~27=4";
+    EXPECT_FALSE(routed.OrvEncode(out));
+    routed.*text = std::string(kDefaultMaxValueLen + 1, 'h');
+    EXPECT_FALSE(routed.OrvEncode(out));
+    routed.*text = std::string(kDefaultMaxValueLen, 'h');
+    EXPECT_TRUE(routed.OrvEncode(out));
+  }
 }
 
 TEST(RoutingPart, FrameWithoutEndOfRoutingFails) {

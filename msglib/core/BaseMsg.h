@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "msglib/core/BinCode.h"
+#include "msglib/core/CompactList.h"
 #include "msglib/core/CompactText.h"
 #include "msglib/core/FieldCodec.h"
 #include "msglib/core/FieldTable.h"
@@ -205,9 +206,11 @@ class CBaseMsg {
   // end, which must inflate to exactly OrigBodyLen bytes (checked against a cap first).
   bool OrvInflateBody(std::string& body) const;
 
+  // The members are laid out by size, so that no padding lies between them.
   int MsgLen = 0;
   int MsgBodyLen = 0;
   MsgTypes MsgType = MsgTypes::Unknown;
+  int ParsePos = kTextHeaderLen;
   CString Object;
   // The routing texts are empty on every received quote and on most messages: one pointer each
   // while empty. They read, compare and take values as CString members do.
@@ -219,16 +222,16 @@ class CBaseMsg {
   CCompactText DestIp;
   int DestPort = 0;
   int DestThreadId = 0;
-  std::vector<MsgReasons> Reasons;
-  std::vector<MsgRejectReasons> RejectReasons;
-  int ParsePos = kTextHeaderLen;
-  bool Compressed = false;
+  // As vectors; one pointer each while no reason was ever added.
+  CCompactList<MsgReasons> Reasons;
+  CCompactList<MsgRejectReasons> RejectReasons;
   int OrigBodyLen = 0;
-  bool Binary = false;
-  char Instrument = 'E';
   int MsgVersion = 0;
   int BaseFlags = 0;
   int VezNo = 0;
+  bool Compressed = false;
+  bool Binary = false;
+  char Instrument = 'E';
   char Encoding = '1';
   BYTE ObjectPartLen = 0;
   BYTE ObjectBitmap = 0;

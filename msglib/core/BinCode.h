@@ -128,34 +128,12 @@ class CBinCode {
     // frame) none is checked against the end: the run ends within them or is malformed. Nearer
     // the end (the frame's last number) each byte is checked before it is read. A failed
     // reader, an empty one and a malformed run take the checked reader out of line.
-    // A byte is added whole, stop bit included: the bytes before the last have it clear, and
-    // the last one's is taken off once (added, not or-ed, so that a negative number's sign
-    // bits above it stay as they are).
     const BYTE* const p = in.pos;
     const std::ptrdiff_t left = in.end - p;
     if (!in.failed && left >= 5) [[likely]] {
-      std::uint32_t v = SignFill(p[0]);
-#pragma GCC unroll 5
-      for (int i = 0; i < 5; ++i) {
-        v = (v << 7) + p[i];
-        if (p[i] & 0x80) {
-          in.pos = p + i + 1;
-          value = static_cast<int>(v - 0x80u);
-          return true;
-        }
-      }
+      if (ReadIntRun<false>(in, p, left, value)) return true;
     } else if (!in.failed && left > 0) {
-      std::uint32_t v = SignFill(p[0]);
-#pragma GCC unroll 4
-      for (int i = 0; i < 4; ++i) {
-        if (i == left) break;
-        v = (v << 7) + p[i];
-        if (p[i] & 0x80) {
-          in.pos = p + i + 1;
-          value = static_cast<int>(v - 0x80u);
-          return true;
-        }
-      }
+      if (ReadIntRun<true>(in, p, left, value)) return true;
     }
     return in.Detached([&](CBinReader& r) { return DecodeIntLong(r, value); });
   }
@@ -281,9 +259,32 @@ class CBinCode {
   }
 
  private:
-  // All ones when the sign bit (bit 6) of a run's first byte is set, else 0.
-  static std::uint32_t SignFill(BYTE first) {
-    return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::uint32_t{first} << 25) >> 31);
+  // The run at `p`, which ends within five bytes or is malformed (false, nothing taken); near
+  // the end, within the `left` bytes there. The first byte's seven bits are sign-extended from
+  // bit 6; each later byte is added whole, stop bit included: the bytes before the last have it
+  // clear, and the last one's is taken off once (added, not or-ed, so that a negative number's
+  // sign bits above it stay as they are).
+  template <bool kNearEnd>
+  [[gnu::always_inline]] static bool ReadIntRun(CBinReader& in, const BYTE* p, std::ptrdiff_t left,
+                                                int& value) {
+    std::uint32_t v =
+        static_cast<std::uint32_t>(static_cast<std::int32_t>(std::uint32_t{p[0]} << 25) >> 25);
+    if (p[0] & 0x80) {
+      in.pos = p + 1;
+      value = static_cast<int>(v);
+      return true;
+    }
+#pragma GCC unroll 4
+    for (int i = 1; i < 5; ++i) {
+      if (kNearEnd && i == left) return false;
+      v = (v << 7) + p[i];
+      if (p[i] & 0x80) {
+        in.pos = p + i + 1;
+        value = static_cast<int>(v - 0x80u);
+        return true;
+      }
+    }
+    return false;
   }
   // DecodeInt for a failed or empty reader and a run that does not end within five bytes or
   // the frame.

@@ -10,6 +10,7 @@
 // bitmaps) end at the first byte with bit 7 set; a run that reaches the end of the frame first
 // is malformed.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -150,8 +151,24 @@ class CBinCode {
   static bool EncodeStopBitBytes(CBinWriter& out, BYTE* bytes, int n);
   static int DecodeStopBitBytes(CBinReader& in, BYTE* bytes, int n) {
     // Every bitmap of a frame but a malformed one ends within the bytes asked for, and they are
-    // at hand: read inline, the callers' sizes being known where they call.
+    // at hand: read inline, the callers' sizes being known where they call. With eight bytes
+    // at hand the run's stop is found in one word (the lowest byte of a little-endian word is
+    // the first in memory), and the bytes kept are stored as one.
     const BYTE* const p = in.pos;
+    if constexpr (std::endian::native == std::endian::little) {
+      if (!in.failed && n > 0 && n <= 8 && in.end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        const std::uint64_t asked = n == 8 ? ~0ull : (1ull << (8 * n)) - 1;
+        if (const std::uint64_t stops = word & 0x8080808080808080ull & asked) {
+          const int kept = std::countr_zero(stops) / 8 + 1;
+          word &= kept == 8 ? ~0ull : (1ull << (8 * kept)) - 1;
+          std::memcpy(bytes, &word, static_cast<std::size_t>(n));
+          in.pos = p + kept;
+          return kept;
+        }
+      }
+    }
     if (!in.failed && n > 0 && in.end - p >= n) {
       for (int i = 0; i < n; ++i) {
         const BYTE b = p[i];

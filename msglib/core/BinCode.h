@@ -10,6 +10,7 @@
 // bitmaps) end at the first byte with bit 7 set; a run that reaches the end of the frame first
 // is malformed.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -128,34 +129,12 @@ class CBinCode {
     // frame) none is checked against the end: the run ends within them or is malformed. Nearer
     // the end (the frame's last number) each byte is checked before it is read. A failed
     // reader, an empty one and a malformed run take the checked reader out of line.
-    // A byte is added whole, stop bit included: the bytes before the last have it clear, and
-    // the last one's is taken off once (added, not or-ed, so that a negative number's sign
-    // bits above it stay as they are).
     const BYTE* const p = in.pos;
     const std::ptrdiff_t left = in.end - p;
     if (!in.failed && left >= 5) [[likely]] {
-      std::uint32_t v = SignFill(p[0]);
-#pragma GCC unroll 5
-      for (int i = 0; i < 5; ++i) {
-        v = (v << 7) + p[i];
-        if (p[i] & 0x80) {
-          in.pos = p + i + 1;
-          value = static_cast<int>(v - 0x80u);
-          return true;
-        }
-      }
+      if (ReadIntRun<false>(in, p, left, value)) return true;
     } else if (!in.failed && left > 0) {
-      std::uint32_t v = SignFill(p[0]);
-#pragma GCC unroll 4
-      for (int i = 0; i < 4; ++i) {
-        if (i == left) break;
-        v = (v << 7) + p[i];
-        if (p[i] & 0x80) {
-          in.pos = p + i + 1;
-          value = static_cast<int>(v - 0x80u);
-          return true;
-        }
-      }
+      if (ReadIntRun<true>(in, p, left, value)) return true;
     }
     return in.Detached([&](CBinReader& r) { return DecodeIntLong(r, value); });
   }
@@ -172,8 +151,24 @@ class CBinCode {
   static bool EncodeStopBitBytes(CBinWriter& out, BYTE* bytes, int n);
   static int DecodeStopBitBytes(CBinReader& in, BYTE* bytes, int n) {
     // Every bitmap of a frame but a malformed one ends within the bytes asked for, and they are
-    // at hand: read inline, the callers' sizes being known where they call.
+    // at hand: read inline, the callers' sizes being known where they call. With eight bytes
+    // at hand the run's stop is found in one word (the lowest byte of a little-endian word is
+    // the first in memory), and the bytes kept are stored as one.
     const BYTE* const p = in.pos;
+    if constexpr (std::endian::native == std::endian::little) {
+      if (!in.failed && n > 0 && n <= 8 && in.end - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        const std::uint64_t asked = n == 8 ? ~0ull : (1ull << (8 * n)) - 1;
+        if (const std::uint64_t stops = word & 0x8080808080808080ull & asked) {
+          const int kept = std::countr_zero(stops) / 8 + 1;
+          word &= kept == 8 ? ~0ull : (1ull << (8 * kept)) - 1;
+          std::memcpy(bytes, &word, static_cast<std::size_t>(n));
+          in.pos = p + kept;
+          return kept;
+        }
+      }
+    }
     if (!in.failed && n > 0 && in.end - p >= n) {
       for (int i = 0; i < n; ++i) {
         const BYTE b = p[i];
@@ -281,9 +276,32 @@ class CBinCode {
   }
 
  private:
-  // All ones when the sign bit (bit 6) of a run's first byte is set, else 0.
-  static std::uint32_t SignFill(BYTE first) {
-    return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::uint32_t{first} << 25) >> 31);
+  // The run at `p`, which ends within five bytes or is malformed (false, nothing taken); near
+  // the end, within the `left` bytes there. The first byte's seven bits are sign-extended from
+  // bit 6; each later byte is added whole, stop bit included: the bytes before the last have it
+  // clear, and the last one's is taken off once (added, not or-ed, so that a negative number's
+  // sign bits above it stay as they are).
+  template <bool kNearEnd>
+  [[gnu::always_inline]] static bool ReadIntRun(CBinReader& in, const BYTE* p, std::ptrdiff_t left,
+                                                int& value) {
+    std::uint32_t v =
+        static_cast<std::uint32_t>(static_cast<std::int32_t>(std::uint32_t{p[0]} << 25) >> 25);
+    if (p[0] & 0x80) {
+      in.pos = p + 1;
+      value = static_cast<int>(v);
+      return true;
+    }
+#pragma GCC unroll 4
+    for (int i = 1; i < 5; ++i) {
+      if (kNearEnd && i == left) return false;
+      v = (v << 7) + p[i];
+      if (p[i] & 0x80) {
+        in.pos = p + i + 1;
+        value = static_cast<int>(v - 0x80u);
+        return true;
+      }
+    }
+    return false;
   }
   // DecodeInt for a failed or empty reader and a run that does not end within five bytes or
   // the frame.

@@ -350,6 +350,8 @@ bool CQuoteMsg::OrvDecode2() {
     if (has(32) && !DecodeText(in, Country)) return false;
     if (has(33) && !CBinCode::DecodeInt(in, NumberM2)) return false;
     if (has(34) && !DecodeText(in, TextS5)) return false;
+    // The last byte's fields are set by almost no feed: one test for all seven.
+    if ((Bitmap2[5] & 0x7F) == 0) return true;
     if (has(35) && !DecodeText(in, TextS10)) return false;
     if (has(36) && !DecodeText(in, TextS11)) return false;
     if (has(37) && !DecodeText(in, TextS12)) return false;

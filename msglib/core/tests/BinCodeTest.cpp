@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -215,22 +216,29 @@ TEST(StopBitBytes, KeepsTheFirstBytesAndSkipsTheWholeRun) {
 // or going on: shorter runs keep all their bytes and clear the rest, longer ones keep four, and
 // each moves past its whole run.
 TEST(StopBitBytes, EveryRunLengthWithOrWithoutBytesBehindIt) {
-  for (int length = 1; length <= 7; ++length) {
-    for (int behind : {0, 1, 6}) {
-      std::vector<BYTE> frame;
-      for (int i = 0; i < length; ++i) frame.push_back(static_cast<BYTE>(0x11 * (i + 1)));
-      frame.back() |= 0x80;
-      frame.insert(frame.end(), static_cast<std::size_t>(behind), 0x7F);
-      CBinReader r(frame.data(), frame.size());
-      BYTE bytes[4] = {0xEE, 0xEE, 0xEE, 0xEE};
-      const int kept = length < 4 ? length : 4;
-      ASSERT_EQ(CBinCode::DecodeStopBitBytes(r, bytes, 4), kept) << length << " " << behind;
-      for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(bytes[i], i < kept ? frame[static_cast<std::size_t>(i)] : 0)
-            << length << " " << behind << " byte " << i;
+  // Each size asked for, with a byte behind the caller's room that must stay as it was; eight
+  // bytes behind put a whole word at hand for every run.
+  for (int asked : {1, 4, 6, 8}) {
+    for (int length = 1; length <= 10; ++length) {
+      for (int behind : {0, 1, 6, 8}) {
+        std::vector<BYTE> frame;
+        for (int i = 0; i < length; ++i) frame.push_back(static_cast<BYTE>(0x11 * (i + 1) & 0x7F));
+        frame.back() |= 0x80;
+        frame.insert(frame.end(), static_cast<std::size_t>(behind), 0xFF);
+        CBinReader r(frame.data(), frame.size());
+        BYTE bytes[9];
+        std::memset(bytes, 0xEE, sizeof bytes);
+        const int kept = length < asked ? length : asked;
+        ASSERT_EQ(CBinCode::DecodeStopBitBytes(r, bytes, asked), kept)
+            << asked << " " << length << " " << behind;
+        for (int i = 0; i < asked; ++i) {
+          EXPECT_EQ(bytes[i], i < kept ? frame[static_cast<std::size_t>(i)] : 0)
+              << asked << " " << length << " " << behind << " byte " << i;
+        }
+        EXPECT_EQ(bytes[asked], 0xEE) << asked << " " << length << " " << behind;
+        EXPECT_EQ(r.pos, frame.data() + length) << asked << " " << length << " " << behind;
+        EXPECT_TRUE(r.Ok());
       }
-      EXPECT_EQ(r.pos, frame.data() + length) << length << " " << behind;
-      EXPECT_TRUE(r.Ok());
     }
   }
   // A run the frame cuts short fails, whether or not four bytes were at hand.

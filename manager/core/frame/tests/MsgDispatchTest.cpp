@@ -198,15 +198,6 @@ std::unique_ptr<CBaseMsg> Generic(int type, int destination) {
   return msg;
 }
 
-// `msg` as the station receives it: the generic message read from its frame.
-std::unique_ptr<CBaseMsg> AsReceived(CBaseMsg& msg) {
-  CString frame;
-  EXPECT_TRUE(msg.OrvEncode(frame));
-  auto generic = std::make_unique<CBaseMsg>();
-  EXPECT_TRUE(generic->OrvReadFrame(frame.GetString(), frame.GetLength()));
-  return generic;
-}
-
 }  // namespace
 
 class MsgDispatch : public LoggedInSession {
@@ -356,7 +347,7 @@ TEST_F(MsgDispatch, ARiskActionFromALocalProgramIsRefusedAndLoggedAndTheServersI
   auto general = [&](int action) {
     CGeneralMsg msg;
     msg.Action = action;
-    return AsReceived(msg);
+    return Received(msg);
   };
   Handler().DispatchMain(general(90002).get(), program.StationSide());
   EXPECT_FALSE(m_global->IsDayBuyingPower());
@@ -398,7 +389,7 @@ TEST_F(MsgDispatch, AQuoteOfAMarketTheStationMayNotSeeReachesNobody) {
     msg.Sym = "ORCL";
     msg.MarketCode = marketCode;
     msg.LastPrice = last;
-    return AsReceived(msg);
+    return Received(msg);
   };
   CSocketThread* quotes = m_global->GetQuoteConnections().front().get();
   Handler().DispatchQueued(quote(3, 11).get(), quotes);

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "platform/base/FixedTls.h"
 #include "platform/base/Prefetch.h"
 
 SBlockBatch* CBatchChain::Closed() noexcept {
@@ -47,7 +48,6 @@ void FreeBatches(SBlockBatch* chain) noexcept {
 
 namespace {
 
-#define ORV_FIXED_TLS __attribute__((tls_model("initial-exec")))
 // The calling thread's empty batches. Plain thread data, reached without a check; SSparesEnd
 // frees them when the thread ends.
 thread_local SBlockBatch* t_spares ORV_FIXED_TLS = nullptr;

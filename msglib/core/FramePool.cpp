@@ -3,6 +3,7 @@
 #include <new>
 #include <utility>
 
+#include "platform/base/FixedTls.h"
 #include "platform/base/Prefetch.h"
 
 void CFrameDeleter::operator()(char* buffer) const {
@@ -26,12 +27,11 @@ CFramePool::CFramePool(std::size_t bufferSize, std::size_t maxBuffers)
     : m_bufferSize(bufferSize), m_maxBuffers(maxBuffers) {}
 
 // A thread's batch outlives nothing: after its end, buffers given back go one by one.
-thread_local CFramePool::SReturns CFramePool::t_returns __attribute__((tls_model("initial-exec")));
-thread_local CFramePool::SReturnsEnd CFramePool::t_returnsEnd
-    __attribute__((tls_model("initial-exec")));
+thread_local CFramePool::SReturns CFramePool::t_returns ORV_FIXED_TLS;
+thread_local CFramePool::SReturnsEnd CFramePool::t_returnsEnd ORV_FIXED_TLS;
 namespace {
-thread_local bool t_returnsEnded __attribute__((tls_model("initial-exec"))) = false;
-thread_local bool t_returnsArmed __attribute__((tls_model("initial-exec"))) = false;
+thread_local bool t_returnsEnded ORV_FIXED_TLS = false;
+thread_local bool t_returnsArmed ORV_FIXED_TLS = false;
 
 void DeleteBuffer(void* buffer) { delete[] static_cast<char*>(buffer); }
 }  // namespace

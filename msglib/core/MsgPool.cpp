@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "msglib/core/BlockBatch.h"
+#include "platform/base/FixedTls.h"
 #include "platform/base/Prefetch.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -161,10 +162,7 @@ class alignas(64) CThreadCache {
   alignas(64) std::atomic<std::size_t> m_references{1};
 };
 
-// Plain pointers stay usable while the thread's destructors run and after them. The library is
-// loaded with the program, never opened later, so its thread data sits at a fixed place from
-// the thread pointer and is read without a call: every message allocation and deletion does.
-#define ORV_FIXED_TLS __attribute__((tls_model("initial-exec")))
+// Plain pointers stay usable while the thread's destructors run and after them.
 thread_local CThreadCache* t_cache ORV_FIXED_TLS = nullptr;
 thread_local bool t_ended ORV_FIXED_TLS = false;
 

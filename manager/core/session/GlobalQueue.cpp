@@ -14,6 +14,7 @@
 #include "msglib/core/FramePool.h"
 #include "msglib/core/MsgPool.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
+#include "platform/base/FixedTls.h"
 #include "platform/base/Prefetch.h"
 #include "platform/sys/SingleLock.h"
 #include "platform/sys/Threads.h"
@@ -47,7 +48,6 @@ struct SNotes {
   std::size_t count = 0;
   std::size_t capacity = 0;
 };
-#define ORV_FIXED_TLS __attribute__((tls_model("initial-exec")))
 thread_local SNotes t_notes ORV_FIXED_TLS;
 
 struct SNotesEnd {

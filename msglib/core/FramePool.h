@@ -37,8 +37,9 @@ class alignas(64) CFramePool {
  public:
   // Buffers a thread gives back in one batch.
   static constexpr std::size_t kReturnBatch = 32;
-  // How much of a buffer is asked for ahead: a quote frame's bytes. More would crowd the message
-  // objects' lines out of the core's few outstanding misses.
+  // How much of a buffer is asked for ahead: the one line a quote frame fills, buffers starting
+  // on a line. More would crowd the message objects' lines out of the core's few outstanding
+  // misses.
   static constexpr std::size_t kPrefetchBytes = 64;
   // How many takes ahead: a buffer's line comes from the core that gave it back.
   static constexpr std::size_t kTakeAhead = 4;

@@ -32,17 +32,20 @@ inline void PrefetchBytes(const void* at, std::size_t bytes) {
   prefetch_detail::ForEachLine(at, bytes, [](const char* line) { PrefetchLine(line); });
 }
 
-// The same, fetched owned: for a block about to be written whose lines another core wrote last
-// (a pooled block given back by the thread that freed it). A read prefetch would fetch them
-// shared and each first write would wait again for that core to let go. GCC emits a read
+// The line at `at`, fetched owned: for a block about to be written whose lines another core
+// held last (a pooled block given back by the thread that freed it). A read prefetch would fetch
+// it shared and the first write would wait again for that core to let go. GCC emits a read
 // prefetch for a write one unless the build targets PREFETCHW, so it is written out here (a
 // no-op on the few x86-64 processors without it).
-inline void PrefetchOwned(const void* at, std::size_t bytes) {
-  prefetch_detail::ForEachLine(at, bytes, [](const char* line) {
+inline void PrefetchLineOwned(const void* at) {
 #if defined(__x86_64__)
-    asm volatile("prefetchw %0" : : "m"(*line));
+  asm volatile("prefetchw %0" : : "m"(*static_cast<const char*>(at)));
 #else
-    PrefetchLine<true>(line);
+  PrefetchLine<true>(at);
 #endif
-  });
+}
+
+// Every line of the `bytes` bytes at `at`, fetched owned.
+inline void PrefetchOwned(const void* at, std::size_t bytes) {
+  prefetch_detail::ForEachLine(at, bytes, [](const char* line) { PrefetchLineOwned(line); });
 }

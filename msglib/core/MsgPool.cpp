@@ -88,15 +88,19 @@ void DeleteBlockAt(void* block) { DeleteBlock(static_cast<SBlock*>(block)); }
 // blocks given back go to the heap, and the cache goes with the last of them.
 class alignas(64) CThreadCache {
  public:
-  // A free block of `sizeClass`, a new one, or null when this thread holds all it may.
-  SBlock* Take(std::uint32_t sizeClass) {
-    // A block given back by another thread was last written there: the whole of one a few
-    // takes ahead is asked for now, owned, while those before it are used.
-    const std::size_t bytes = sizeof(SBlock) + ObjectBytes(sizeClass);
+  // A free block of `sizeClass` for an object of `size` bytes, a new one, or null when this
+  // thread holds all it may.
+  SBlock* Take(std::uint32_t sizeClass, std::size_t size) {
+    // A block given back by another thread was last held there: what an object of this size
+    // fills of the one a few takes ahead is asked for now, owned, while those before it are
+    // used. A stream of one kind of message takes blocks of one size; the class's rounding past
+    // it is never written and not fetched.
+    const std::size_t fills = sizeof(SBlock) + size;
     if (void* free = m_free[sizeClass].Take<kTakeAhead>(
-            m_given[sizeClass], m_spares, [bytes](void* ahead) { PrefetchOwned(ahead, bytes); })) {
+            m_given[sizeClass], m_spares, [fills](void* ahead) { PrefetchOwned(ahead, fills); })) {
       return static_cast<SBlock*>(free);
     }
+    const std::size_t bytes = sizeof(SBlock) + ObjectBytes(sizeClass);
     if (m_madeBytes + bytes > CMsgPool::kMaxHeldBytes) return nullptr;
     SBlock* block = NewBlock(this, sizeClass, ObjectBytes(sizeClass));
     Poison(block->Object(), ObjectBytes(sizeClass));
@@ -277,7 +281,7 @@ void* CMsgPool::Allocate(std::size_t size) {
   if (size <= kMaxPooledSize) {
     const auto sizeClass = static_cast<std::uint32_t>((size - 1) / kGrain);
     if (CThreadCache* cache = CurrentCache()) {
-      if (SBlock* block = cache->Take(sizeClass)) {
+      if (SBlock* block = cache->Take(sizeClass, size)) {
         Unpoison(block->Object(), size);
         return block->Object();
       }

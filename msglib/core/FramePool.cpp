@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "platform/base/FixedTls.h"
-#include "platform/base/Prefetch.h"
 
 void CFrameDeleter::operator()(char* buffer) const {
   if (!buffer) return;
@@ -66,15 +65,12 @@ void CFramePool::FlushReturns() {
   if (!t_returnsEnded) t_returns.Flush();
 }
 
-CFrameStore CFramePool::Take() {
-  // The line a short frame fills of the buffer a few takes ahead is asked for now, owned, while
-  // those before it are used: it may have left this core since its last frame.
-  auto ask = [](void* buffer) { PrefetchLineOwned(buffer); };
-  void* buffer = m_ready.Take<kTakeAhead>(m_given, m_spares, ask);
+CFrameStore CFramePool::TakeElse() {
+  void* buffer = m_ready.Take<kTakeAhead>(m_given, m_spares, AskAhead);
   // What this very thread gave back is still in its batch.
   if (buffer == nullptr && !t_returnsEnded && t_returns.pool == this && t_returns.batch) {
     m_ready.Adopt(std::exchange(t_returns.batch, nullptr));
-    buffer = m_ready.Take<kTakeAhead>(m_given, m_spares, ask);
+    buffer = m_ready.Take<kTakeAhead>(m_given, m_spares, AskAhead);
   }
   if (buffer != nullptr) return CFrameStore(static_cast<char*>(buffer), CFrameDeleter{this});
   if (m_made == m_maxBuffers) return CFrameStore(nullptr, CFrameDeleter{});

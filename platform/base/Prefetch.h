@@ -15,15 +15,18 @@ inline void PrefetchLine(const void* at) {
 }
 
 namespace prefetch_detail {
-// Calls `ask` with the start of every line of the `bytes` bytes at `at`.
+// Calls `ask` with the start of every line of the `bytes` bytes at `at`, two lines a round: a
+// message object spans ten of them.
 template <class Ask>
 inline void ForEachLine(const void* at, std::size_t bytes, Ask ask) {
   constexpr std::uintptr_t kLine = 64;
-  const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(at) & ~(kLine - 1);
+  std::uintptr_t line = reinterpret_cast<std::uintptr_t>(at) & ~(kLine - 1);
   const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(at) + bytes;
-  for (std::uintptr_t line = first; line < end; line += kLine) {
+  for (; line + kLine < end; line += 2 * kLine) {
     ask(reinterpret_cast<const char*>(line));
+    ask(reinterpret_cast<const char*>(line + kLine));
   }
+  if (line < end) ask(reinterpret_cast<const char*>(line));
 }
 }  // namespace prefetch_detail
 

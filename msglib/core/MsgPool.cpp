@@ -283,10 +283,6 @@ CThreadCache* CurrentCache() {
   return cache;
 }
 
-}  // namespace
-
-namespace {
-
 std::uint32_t ClassOf(std::size_t size) {
   return static_cast<std::uint32_t>((size - 1) / CMsgPool::kGrain);
 }

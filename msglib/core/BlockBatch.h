@@ -69,6 +69,18 @@ class CBlockStack {
     return block;
   }
 
+  // The usual take, kept short for an inlined fast path: a block of the current batch when the
+  // one `kAhead` takes from now is in it too, asked for by `ask(block)`; null otherwise, and then
+  // Take does the rest.
+  template <std::size_t kAhead, class Ask>
+  void* TakeNear(Ask ask) noexcept {
+    SBlockBatch* current = m_current;
+    if (current == nullptr || current->count <= kAhead) return nullptr;
+    const std::size_t left = --current->count;
+    ask(current->blocks[left - kAhead]);
+    return current->blocks[left];
+  }
+
   // The owner gives a block back; false when no batch could be had for it (memory is out).
   bool Give(void* block, CBatchChain& spares) noexcept {
     SBlockBatch* current = m_current;

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "platform/base/FixedTls.h"
-#include "platform/base/Prefetch.h"
 
 void CFrameDeleter::operator()(char* buffer) const {
   if (!buffer) return;
@@ -33,7 +32,16 @@ namespace {
 thread_local bool t_returnsEnded ORV_FIXED_TLS = false;
 thread_local bool t_returnsArmed ORV_FIXED_TLS = false;
 
-void DeleteBuffer(void* buffer) { delete[] static_cast<char*>(buffer); }
+// Buffers start on a cache line, so that a short frame (a quote's 55 bytes and its NUL) fills
+// one line rather than two; a buffer the C library's allocator places does so only one time in
+// four.
+constexpr std::align_val_t kBufferAlign{CFramePool::kPrefetchBytes};
+
+char* NewBuffer(std::size_t size) {
+  return static_cast<char*>(::operator new[](size, kBufferAlign));
+}
+
+void DeleteBuffer(void* buffer) { ::operator delete[](buffer, kBufferAlign); }
 }  // namespace
 
 static_assert(CFramePool::kReturnBatch <= SBlockBatch::kCapacity);
@@ -57,20 +65,16 @@ void CFramePool::FlushReturns() {
   if (!t_returnsEnded) t_returns.Flush();
 }
 
-CFrameStore CFramePool::Take() {
-  // A buffer given back was last written by the thread that gave it: the lines a short frame
-  // fills of one a few takes ahead are asked for now, owned, while those before it are used.
-  const std::size_t ahead = m_bufferSize < kPrefetchBytes ? m_bufferSize : kPrefetchBytes;
-  auto ask = [ahead](void* buffer) { PrefetchOwned(buffer, ahead); };
-  void* buffer = m_ready.Take<kTakeAhead>(m_given, m_spares, ask);
+CFrameStore CFramePool::TakeElse() {
+  void* buffer = m_ready.Take<kTakeAhead>(m_given, m_spares, AskAhead);
   // What this very thread gave back is still in its batch.
   if (buffer == nullptr && !t_returnsEnded && t_returns.pool == this && t_returns.batch) {
     m_ready.Adopt(std::exchange(t_returns.batch, nullptr));
-    buffer = m_ready.Take<kTakeAhead>(m_given, m_spares, ask);
+    buffer = m_ready.Take<kTakeAhead>(m_given, m_spares, AskAhead);
   }
   if (buffer != nullptr) return CFrameStore(static_cast<char*>(buffer), CFrameDeleter{this});
   if (m_made == m_maxBuffers) return CFrameStore(nullptr, CFrameDeleter{});
-  CFrameStore made(new char[m_bufferSize], CFrameDeleter{this});
+  CFrameStore made(NewBuffer(m_bufferSize), CFrameDeleter{this});
   ++m_made;
   m_references.fetch_add(1, std::memory_order_relaxed);
   return made;
@@ -116,7 +120,7 @@ void CFramePool::GiveBatch(SBlockBatch* batch) {
 
 void CFramePool::DropBuffer(char* buffer) {
   // The owner's count of buffers made stays, so it may make fewer later; memory was out anyway.
-  delete[] buffer;
+  DeleteBuffer(buffer);
   Drop(1);
 }
 

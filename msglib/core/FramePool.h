@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "msglib/core/BlockBatch.h"
+#include "platform/base/Prefetch.h"
 
 class CFramePool;
 
@@ -37,8 +38,9 @@ class alignas(64) CFramePool {
  public:
   // Buffers a thread gives back in one batch.
   static constexpr std::size_t kReturnBatch = 32;
-  // How much of a buffer is asked for ahead: a quote frame's bytes. More would crowd the message
-  // objects' lines out of the core's few outstanding misses.
+  // How much of a buffer is asked for ahead: the one line a quote frame fills, buffers starting
+  // on a line. More would crowd the message objects' lines out of the core's few outstanding
+  // misses.
   static constexpr std::size_t kPrefetchBytes = 64;
   // How many takes ahead: a buffer's line comes from the core that gave it back.
   static constexpr std::size_t kTakeAhead = 4;
@@ -52,7 +54,15 @@ class alignas(64) CFramePool {
 
   // A buffer of BufferSize() bytes, or null when the pool has made all it may and none has come
   // back yet. The owner's thread only. May throw std::bad_alloc while the pool grows.
-  CFrameStore Take();
+  CFrameStore Take() {
+    // The usual take, inline in the reader's frame read: a buffer of the current batch with the
+    // one a few takes ahead. The line a short frame fills of the latter is asked for now, owned,
+    // while those before it are used: it may have left this core since its last frame.
+    if (void* buffer = m_ready.TakeNear<kTakeAhead>(AskAhead)) {
+      return CFrameStore(static_cast<char*>(buffer), CFrameDeleter{this});
+    }
+    return TakeElse();
+  }
 
   // Hands the calling thread's batch of given-back buffers to its pool now: a thread that has
   // deleted what it will delete for a while (a drain that emptied its queue) calls this.
@@ -75,6 +85,9 @@ class alignas(64) CFramePool {
 
   CFramePool(std::size_t bufferSize, std::size_t maxBuffers);
   ~CFramePool() = default;
+  static void AskAhead(void* buffer) { PrefetchLineOwned(buffer); }
+  // Every take the inline one leaves: a batch at its end, a buffer to make.
+  CFrameStore TakeElse();
   void Give(char* buffer);
   // Puts a batch of given-back buffers on the shared chain (or frees them when the owner let go).
   void GiveBatch(SBlockBatch* batch);

@@ -68,6 +68,14 @@ constexpr std::size_t ObjectBytes(std::uint32_t sizeClass) {
 // with the lines of quotes not yet made (2 to 8 measured alike, 8 worst).
 constexpr std::size_t kTakeAhead = 2;
 
+// A block given back by another thread was last held there: what an object of `size` bytes
+// fills of the one a few takes ahead is asked for now, owned, while those before it are used. A
+// stream of one kind of message takes blocks of one size; the class's rounding past it is never
+// written and not fetched.
+auto AskAhead(std::size_t size) {
+  return [fills = sizeof(SBlock) + size](void* ahead) { PrefetchOwned(ahead, fills); };
+}
+
 SBlock* NewBlock(CThreadCache* owner, std::uint32_t sizeClass, std::size_t objectBytes) {
   auto* block = static_cast<SBlock*>(::operator new(sizeof(SBlock) + objectBytes));
   block->owner = owner;
@@ -88,15 +96,20 @@ void DeleteBlockAt(void* block) { DeleteBlock(static_cast<SBlock*>(block)); }
 // blocks given back go to the heap, and the cache goes with the last of them.
 class alignas(64) CThreadCache {
  public:
-  // A free block of `sizeClass`, a new one, or null when this thread holds all it may.
-  SBlock* Take(std::uint32_t sizeClass) {
-    // A block given back by another thread was last written there: the whole of one a few
-    // takes ahead is asked for now, owned, while those before it are used.
-    const std::size_t bytes = sizeof(SBlock) + ObjectBytes(sizeClass);
-    if (void* free = m_free[sizeClass].Take<kTakeAhead>(
-            m_given[sizeClass], m_spares, [bytes](void* ahead) { PrefetchOwned(ahead, bytes); })) {
+  // A free block of `sizeClass` for an object of `size` bytes from the current batch, when the
+  // look-ahead's block is in it too; null otherwise.
+  SBlock* TakeNear(std::uint32_t sizeClass, std::size_t size) {
+    return static_cast<SBlock*>(m_free[sizeClass].TakeNear<kTakeAhead>(AskAhead(size)));
+  }
+
+  // A free block of `sizeClass` for an object of `size` bytes, a new one, or null when this
+  // thread holds all it may.
+  SBlock* Take(std::uint32_t sizeClass, std::size_t size) {
+    if (void* free =
+            m_free[sizeClass].Take<kTakeAhead>(m_given[sizeClass], m_spares, AskAhead(size))) {
       return static_cast<SBlock*>(free);
     }
+    const std::size_t bytes = sizeof(SBlock) + ObjectBytes(sizeClass);
     if (m_madeBytes + bytes > CMsgPool::kMaxHeldBytes) return nullptr;
     SBlock* block = NewBlock(this, sizeClass, ObjectBytes(sizeClass));
     Poison(block->Object(), ObjectBytes(sizeClass));
@@ -270,20 +283,40 @@ CThreadCache* CurrentCache() {
   return cache;
 }
 
-}  // namespace
+std::uint32_t ClassOf(std::size_t size) {
+  return static_cast<std::uint32_t>((size - 1) / CMsgPool::kGrain);
+}
 
-void* CMsgPool::Allocate(std::size_t size) {
+// Every allocation the short path leaves: a size of 0 or past the pooled ones, a thread without
+// its cache yet, a batch at its end, a block to make.
+[[gnu::noinline]] void* AllocateElse(std::size_t size) {
   if (size == 0) size = 1;
-  if (size <= kMaxPooledSize) {
-    const auto sizeClass = static_cast<std::uint32_t>((size - 1) / kGrain);
+  if (size <= CMsgPool::kMaxPooledSize) {
+    const std::uint32_t sizeClass = ClassOf(size);
     if (CThreadCache* cache = CurrentCache()) {
-      if (SBlock* block = cache->Take(sizeClass)) {
+      if (SBlock* block = cache->Take(sizeClass, size)) {
         Unpoison(block->Object(), size);
         return block->Object();
       }
     }
   }
   return NewBlock(nullptr, kHeapClass, size)->Object();
+}
+
+}  // namespace
+
+void* CMsgPool::Allocate(std::size_t size) {
+  // The usual allocation, kept short: a pooled size (0 wraps past it) on a thread whose cache
+  // has a block at hand.
+  if (size - 1 < kMaxPooledSize) {
+    if (CThreadCache* cache = t_cache) {
+      if (SBlock* block = cache->TakeNear(ClassOf(size), size)) {
+        Unpoison(block->Object(), size);
+        return block->Object();
+      }
+    }
+  }
+  return AllocateElse(size);
 }
 
 void CMsgPool::Free(void* object) noexcept {

@@ -15,15 +15,18 @@ inline void PrefetchLine(const void* at) {
 }
 
 namespace prefetch_detail {
-// Calls `ask` with the start of every line of the `bytes` bytes at `at`.
+// Calls `ask` with the start of every line of the `bytes` bytes at `at`, two lines a round: a
+// message object spans ten of them.
 template <class Ask>
 inline void ForEachLine(const void* at, std::size_t bytes, Ask ask) {
   constexpr std::uintptr_t kLine = 64;
-  const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(at) & ~(kLine - 1);
+  std::uintptr_t line = reinterpret_cast<std::uintptr_t>(at) & ~(kLine - 1);
   const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(at) + bytes;
-  for (std::uintptr_t line = first; line < end; line += kLine) {
+  for (; line + kLine < end; line += 2 * kLine) {
     ask(reinterpret_cast<const char*>(line));
+    ask(reinterpret_cast<const char*>(line + kLine));
   }
+  if (line < end) ask(reinterpret_cast<const char*>(line));
 }
 }  // namespace prefetch_detail
 
@@ -32,17 +35,20 @@ inline void PrefetchBytes(const void* at, std::size_t bytes) {
   prefetch_detail::ForEachLine(at, bytes, [](const char* line) { PrefetchLine(line); });
 }
 
-// The same, fetched owned: for a block about to be written whose lines another core wrote last
-// (a pooled block given back by the thread that freed it). A read prefetch would fetch them
-// shared and each first write would wait again for that core to let go. GCC emits a read
+// The line at `at`, fetched owned: for a block about to be written whose lines another core
+// held last (a pooled block given back by the thread that freed it). A read prefetch would fetch
+// it shared and the first write would wait again for that core to let go. GCC emits a read
 // prefetch for a write one unless the build targets PREFETCHW, so it is written out here (a
 // no-op on the few x86-64 processors without it).
-inline void PrefetchOwned(const void* at, std::size_t bytes) {
-  prefetch_detail::ForEachLine(at, bytes, [](const char* line) {
+inline void PrefetchLineOwned(const void* at) {
 #if defined(__x86_64__)
-    asm volatile("prefetchw %0" : : "m"(*line));
+  asm volatile("prefetchw %0" : : "m"(*static_cast<const char*>(at)));
 #else
-    PrefetchLine<true>(line);
+  PrefetchLine<true>(at);
 #endif
-  });
+}
+
+// Every line of the `bytes` bytes at `at`, fetched owned.
+inline void PrefetchOwned(const void* at, std::size_t bytes) {
+  prefetch_detail::ForEachLine(at, bytes, [](const char* line) { PrefetchLineOwned(line); });
 }

@@ -47,45 +47,51 @@ TEST(BlockBatch, AChainGivesEverythingBackLatestFirstAndRefusesOnceClosed) {
 }
 
 // Blocks come back last given first, batch by batch, the latest batch first; each block asked for
-// ahead is the one taken that many takes later, across batches too.
+// ahead is the one taken that many takes later, across batches too. The same holds when every
+// take tries the short TakeNear first, as the pools' inline paths do.
 TEST(BlockBatch, TakesGoLastGivenFirstAndAskForTheBlockAheadAcrossBatches) {
   constexpr std::size_t kAhead = 3;
-  for (std::size_t firstCount :
-       {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{5}, SBlockBatch::kCapacity}) {
-    SCOPED_TRACE(firstCount);
-    CBatchChain given;
-    CBatchChain spares;
-    CBlockStack stack;
-    // Handed over in this order: 0..firstCount-1, then 100..104, then 200..231.
-    for (auto [first, count] :
-         {std::pair{std::size_t{0}, firstCount}, std::pair{std::size_t{100}, std::size_t{5}},
-          std::pair{std::size_t{200}, SBlockBatch::kCapacity}}) {
-      SBlockBatch* batch = BatchOf(spares, first, count);
-      ASSERT_TRUE(given.Push(batch, batch));
-    }
-    std::vector<void*> expected;
-    for (std::size_t i = SBlockBatch::kCapacity; i-- > 0;) expected.push_back(Block(200 + i));
-    for (std::size_t i = 5; i-- > 0;) expected.push_back(Block(100 + i));
-    for (std::size_t i = firstCount; i-- > 0;) expected.push_back(Block(i));
-
-    std::vector<void*> taken;
-    std::vector<void*> asked;
-    while (void* block =
-               stack.Take<kAhead>(given, spares, [&](void* ahead) { asked.push_back(ahead); })) {
-      taken.push_back(block);
-      // At most one ask per take, for the block kAhead takes on.
-      asked.resize(taken.size(), nullptr);
-    }
-    EXPECT_EQ(taken, expected);
-    for (std::size_t i = 0; i < taken.size(); ++i) {
-      if (i + kAhead < taken.size()) {
-        EXPECT_EQ(asked[i], taken[i + kAhead]) << i;
-      } else {
-        EXPECT_EQ(asked[i], nullptr) << i;
+  for (const bool nearFirst : {false, true}) {
+    for (std::size_t firstCount :
+         {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{5}, SBlockBatch::kCapacity}) {
+      SCOPED_TRACE(testing::Message() << firstCount << (nearFirst ? " near first" : ""));
+      CBatchChain given;
+      CBatchChain spares;
+      CBlockStack stack;
+      // Handed over in this order: 0..firstCount-1, then 100..104, then 200..231.
+      for (auto [first, count] :
+           {std::pair{std::size_t{0}, firstCount}, std::pair{std::size_t{100}, std::size_t{5}},
+            std::pair{std::size_t{200}, SBlockBatch::kCapacity}}) {
+        SBlockBatch* batch = BatchOf(spares, first, count);
+        ASSERT_TRUE(given.Push(batch, batch));
       }
+      std::vector<void*> expected;
+      for (std::size_t i = SBlockBatch::kCapacity; i-- > 0;) expected.push_back(Block(200 + i));
+      for (std::size_t i = 5; i-- > 0;) expected.push_back(Block(100 + i));
+      for (std::size_t i = firstCount; i-- > 0;) expected.push_back(Block(i));
+
+      std::vector<void*> taken;
+      std::vector<void*> asked;
+      auto ask = [&](void* ahead) { asked.push_back(ahead); };
+      for (;;) {
+        void* block = nearFirst ? stack.TakeNear<kAhead>(ask) : nullptr;
+        if (block == nullptr) block = stack.Take<kAhead>(given, spares, ask);
+        if (block == nullptr) break;
+        taken.push_back(block);
+        // At most one ask per take, for the block kAhead takes on.
+        asked.resize(taken.size(), nullptr);
+      }
+      EXPECT_EQ(taken, expected);
+      for (std::size_t i = 0; i < taken.size(); ++i) {
+        if (i + kAhead < taken.size()) {
+          EXPECT_EQ(asked[i], taken[i + kAhead]) << i;
+        } else {
+          EXPECT_EQ(asked[i], nullptr) << i;
+        }
+      }
+      stack.Release([](void*) {});
+      FreeBatches(spares.Close());
     }
-    stack.Release([](void*) {});
-    FreeBatches(spares.Close());
   }
 }
 

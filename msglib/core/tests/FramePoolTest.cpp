@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -46,6 +47,19 @@ TEST(FramePool, ABufferGivenBackIsTakenAgain) {
   const char* address = first.get();
   first.reset();
   EXPECT_EQ(pool->Take().get(), address);
+}
+
+TEST(FramePool, EveryBufferStartsOnACacheLine) {
+  // Sizes that are and are not a whole number of lines.
+  for (const std::size_t size :
+       {std::size_t{40}, std::size_t{64}, std::size_t{100}, std::size_t{512}}) {
+    CFramePoolHandle pool = CFramePool::Create(size, 8);
+    const std::vector<CFrameStore> taken = TakeAll(*pool, 8);
+    for (const CFrameStore& buffer : taken) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(buffer.get()) % 64, 0u) << size;
+      std::memset(buffer.get(), 'x', size);
+    }
+  }
 }
 
 TEST(FramePool, NoMoreBuffersThanAllowedAreMade) {

@@ -28,10 +28,8 @@
 #include "platform/base/Types.h"
 #include "utility/MsgEnums.h"
 
-constexpr int kTextHeaderLen = 16;
 constexpr int kCompressedHeaderLen = 31;
 constexpr int kMaxTextBodyLen = 999999;
-constexpr int kBinHeaderLen = 3;
 constexpr int kMaxBinBodyLen = 255;
 constexpr int kMaxFrame2Len = kBinHeaderLen + kMaxBinBodyLen;
 

@@ -79,21 +79,31 @@ void CThreadSafeList::AddTail(SReceivedPair pair) {
 int CThreadSafeList::AddTails(std::vector<std::unique_ptr<CBaseMsg>>& msgs,
                               CSocketThread* connection, const SReckoning* reckoned) {
   const std::size_t count = msgs.size();
+  std::unique_ptr<CBaseMsg>* const from = msgs.data();
   CSingleLock lock(&m_lock, TRUE);
   const std::size_t first = m_pairs.size();
   m_pairs.resize(first + count);
-  SReceivedPair* pair = m_pairs.data() + first;
+  SReceivedPair* const to = m_pairs.data() + first;
   std::size_t bytes = 0;
-  for (std::size_t i = 0; i < count; ++i, ++pair) {
-    pair->msg = std::move(msgs[i]);
-    pair->connection = connection;
-    if (reckoned != nullptr) {
-      pair->cost = reckoned[i].cost;
-      pair->readSpan = reckoned[i].readSpan;
-    } else {
-      Reckon(*pair);
+  // Each slot was just made, empty: the message and the slot's null change places, which
+  // deletes nothing and so keeps the loops free of calls but for the reckoning.
+  if (reckoned != nullptr) {
+    for (std::size_t i = 0; i < count; ++i) {
+      SReceivedPair& pair = to[i];
+      pair.msg.swap(from[i]);
+      pair.connection = connection;
+      pair.cost = reckoned[i].cost;
+      pair.readSpan = reckoned[i].readSpan;
+      bytes += reckoned[i].cost;
     }
-    bytes += pair->cost;
+  } else {
+    for (std::size_t i = 0; i < count; ++i) {
+      SReceivedPair& pair = to[i];
+      pair.msg.swap(from[i]);
+      pair.connection = connection;
+      Reckon(pair);
+      bytes += pair.cost;
+    }
   }
   m_bytes += bytes;
   msgs.clear();

@@ -265,6 +265,7 @@ bool CBaseSocket::ResumeHeld() {
 
 bool CBaseSocket::ProcessMsg() {
   CReceivedMsgSink* const sink = m_owner ? m_owner->m_sink : nullptr;
+  void (*const prepare)(std::unique_ptr<CBaseMsg>&) = sink ? sink->ReaderHooks().prepare : nullptr;
   // How the run of frames stopped before its end, when a frame asked for it.
   enum class Stop { None, Pause, Compress } stop = Stop::None;
   std::unique_ptr<CBaseMsg> msg;
@@ -299,7 +300,11 @@ bool CBaseSocket::ProcessMsg() {
       taken.reset();
       return true;
     }
-    if (sink) sink->PrepareReceivedMsg(taken);
+    if (prepare) {
+      prepare(taken);
+    } else if (sink) {
+      sink->PrepareReceivedMsg(taken);
+    }
     m_cut.push_back(std::move(taken));
     if (m_cut.size() >= kDeliverBatch && !DeliverCut()) {
       stop = Stop::Pause;

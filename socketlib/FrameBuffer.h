@@ -103,6 +103,7 @@ class CFrameBuffer {
 template <class Take>
 FrameCut CFrameBuffer::CutEach(std::unique_ptr<CBaseMsg>& msg, FrameInfo& info,
                                CReceivedMsgSink* sink, Take&& take) {
+  CBaseMsg* (*const make)(int) = sink ? sink->ReaderHooks().make : nullptr;
   int start = m_start;
   int held = m_held;
   for (;;) {
@@ -120,7 +121,11 @@ FrameCut CFrameBuffer::CutEach(std::unique_ptr<CBaseMsg>& msg, FrameInfo& info,
     m_missing = 0;
     bool decoded = false;
     try {
-      if (sink) msg = sink->NewReceivedMsg(info.msgType);
+      if (make) {
+        msg.reset(make(info.msgType));
+      } else if (sink) {
+        msg = sink->NewReceivedMsg(info.msgType);
+      }
       if (!msg) msg = std::make_unique<CBaseMsg>();
       decoded = msg->OrvReadFrame(front, info, m_pool.get());
     } catch (const std::bad_alloc&) {

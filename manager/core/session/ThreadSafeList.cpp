@@ -32,6 +32,14 @@ std::size_t CThreadSafeList::CostOf(const CBaseMsg* msg) {
 }
 
 std::uint32_t CThreadSafeList::ReadSpanOf(const CBaseMsg* msg) {
+  // The decoded quote, by far the most frequent, without a call; the rest out of line.
+  if (msg && msg->Early == CBaseMsg::EarlyDecode::Decoded && msg->MsgType == MsgTypes::QuoteMsg) {
+    return sizeof(ReceivedClass<MsgTypes::QuoteMsg>);
+  }
+  return OtherReadSpanOf(msg);
+}
+
+std::uint32_t CThreadSafeList::OtherReadSpanOf(const CBaseMsg* msg) {
   if (!msg) return 0;
   if (msg->Early == CBaseMsg::EarlyDecode::Decoded) {
     switch (msg->MsgType) {

@@ -106,40 +106,45 @@ FrameCut CFrameBuffer::CutEach(std::unique_ptr<CBaseMsg>& msg, FrameInfo& info,
   CBaseMsg* (*const make)(int) = sink ? sink->ReaderHooks().make : nullptr;
   int start = m_start;
   int held = m_held;
+  // The frame at the front, kept here and given to `info` as the run stops or hands it on.
+  FrameInfo cut;
   for (;;) {
     if (held == 0) return FrameCut::Partial;
     const char* front = m_data.get() + start;
-    switch (OrvDetectFrameInline(front, static_cast<std::size_t>(held), info)) {
+    switch (OrvDetectFrameInline(front, static_cast<std::size_t>(held), cut)) {
       case FrameStatus::Malformed:
+        info = cut;
         return FrameCut::BadHeader;
       case FrameStatus::NeedMore:
-        m_missing = info.msgLen > 0 ? info.msgLen - held : 0;
+        info = cut;
+        m_missing = cut.msgLen > 0 ? cut.msgLen - held : 0;
         return FrameCut::Partial;
       case FrameStatus::Complete:
         break;
     }
+    info = cut;
     m_missing = 0;
     bool decoded = false;
     try {
       if (make) {
-        msg.reset(make(info.msgType));
+        msg.reset(make(cut.msgType));
       } else if (sink) {
-        msg = sink->NewReceivedMsg(info.msgType);
+        msg = sink->NewReceivedMsg(cut.msgType);
       }
       if (!msg) msg = std::make_unique<CBaseMsg>();
-      decoded = msg->OrvReadFrame(front, info, m_pool.get());
+      decoded = msg->OrvReadFrame(front, cut, m_pool.get());
     } catch (const std::bad_alloc&) {
       msg.reset();
       return FrameCut::NoMemory;
     }
-    start += info.msgLen;
-    held -= info.msgLen;
+    start += cut.msgLen;
+    held -= cut.msgLen;
     if (held == 0) start = 0;
     m_start = start;
     m_held = held;
     // The next frame's first bytes came with the end of this one, in the last read.
     m_frameStartTick = m_readTick;
-    if (!decoded && info.encoding == '1') return FrameCut::BadRouting;
+    if (!decoded && cut.encoding == '1') return FrameCut::BadRouting;
     if (!take(msg)) return FrameCut::Frame;
   }
 }

@@ -237,47 +237,6 @@ bool CBaseMsg::OrvReadFrame(const char* frame, int length) {
   return OrvReadFrame(frame, info, nullptr);
 }
 
-namespace {
-// A frame of 16 to 64 bytes (a quote's) in four overlapping 16-byte moves at most, rather than
-// through a call to the C library for each.
-inline void CopyFrameBytes(char* to, const char* from, std::size_t length) {
-  if (length < 16 || length > 64) {
-    std::memcpy(to, from, length);
-    return;
-  }
-  if (length > 32) {
-    std::memcpy(to + 16, from + 16, 16);
-    std::memcpy(to + length - 32, from + length - 32, 16);
-  }
-  std::memcpy(to, from, 16);
-  std::memcpy(to + length - 16, from + length - 16, 16);
-}
-}  // namespace
-
-bool CBaseMsg::OrvReadFrame(const char* frame, const FrameInfo& info, CFramePool* pool) {
-  if (!frame || info.msgLen <= 0) return false;
-  MsgBodyLen = info.bodyLen;
-  MsgLen = info.msgLen;
-  MsgType = static_cast<MsgTypes>(info.msgType);
-  Encoding = info.encoding;
-  ParsePos = info.encoding == '2' ? kBinHeaderLen : kTextHeaderLen;
-  const std::size_t length = static_cast<std::size_t>(info.msgLen);
-  bool pooled = false;
-  if (pool && length < pool->BufferSize()) {
-    m_raw = pool->Take();
-    pooled = m_raw != nullptr;
-  }
-  if (pooled) {
-    CopyFrameBytes(m_raw.get(), frame, length);
-    m_raw[length] = '\0';
-    m_rawLen = info.msgLen;
-  } else {
-    StoreRaw(frame, length);
-  }
-  if (MsgBodyLen == 0) return true;
-  return info.encoding == '2' ? OrvDecodeBase2() : OrvDecodeRoutingInfo();
-}
-
 bool CBaseMsg::AppendField(std::string_view field) {
   if (!m_raw || m_rawLen < kTextHeaderLen || m_raw[0] != '1') return false;
   int tag = 0;

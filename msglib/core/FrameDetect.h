@@ -38,7 +38,11 @@ inline FrameStatus OrvDetectFrame2(const char* bytes, std::size_t available, Fra
 // quotes pays no call for each.
 inline FrameStatus OrvDetectFrameInline(const char* bytes, std::size_t available, FrameInfo& info) {
   if (available >= kBinHeaderLen && bytes[0] == '2') return OrvDetectFrame2(bytes, available, info);
-  return OrvDetectFrame(bytes, available, info);
+  // Through a copy, so that the caller's FrameInfo can stay in registers.
+  FrameInfo other;
+  const FrameStatus status = OrvDetectFrame(bytes, available, other);
+  info = other;
+  return status;
 }
 
 // Reads the fields of a text frame header in [text, end) (up to the first NUL when `end` is

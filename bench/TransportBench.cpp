@@ -97,6 +97,10 @@ class CBenchQueue : public CReceivedMsgSink {
   void PrepareReceivedMsg(std::unique_ptr<CBaseMsg>& msg) override {
     if (m_station) CGlobal::PrepareOnReader(msg);
   }
+  SReaderHooks ReaderHooks() override {
+    if (!m_station) return {};
+    return {&CGlobal::MakeOnReader, &CGlobal::PrepareOnReader};
+  }
   bool QueueReceivedMsgs(std::vector<std::unique_ptr<CBaseMsg>>& msgs,
                          CSocketThread* from) override {
     if (m_station) return QueueAsStation(msgs, from);

@@ -264,57 +264,75 @@ bool CBaseSocket::ResumeHeld() {
 }
 
 bool CBaseSocket::ProcessMsg() {
-  for (;;) {
-    std::unique_ptr<CBaseMsg> msg;
-    FrameInfo info;
-    switch (m_frames.Cut(msg, info, m_owner ? m_owner->m_sink : nullptr)) {
-      case FrameCut::Partial:
-        m_frames.Compact();
-        DeliverCut();
-        return true;
-      case FrameCut::BadHeader:
-      case FrameCut::BadRouting:
-      case FrameCut::NoMemory:
-        // What came before the bad frame is queued before the failure is told.
-        DeliverCut();
-        return Fail();
-      case FrameCut::Frame:
-        break;
-    }
-    if (msg->MsgType == MsgTypes::PingMsg) {
+  CReceivedMsgSink* const sink = m_owner ? m_owner->m_sink : nullptr;
+  void (*const prepare)(std::unique_ptr<CBaseMsg>&) = sink ? sink->ReaderHooks().prepare : nullptr;
+  // How the run of frames stopped before its end, when a frame asked for it.
+  enum class Stop { None, Pause, Compress } stop = Stop::None;
+  std::unique_ptr<CBaseMsg> msg;
+  FrameInfo info;
+  const FrameCut cut = m_frames.CutEach(msg, info, sink, [&](std::unique_ptr<CBaseMsg>& taken) {
+    const MsgTypes type = taken->MsgType;
+    if (type == MsgTypes::PingMsg) {
       // Answered here and nowhere else: a stream of pings costs the GUI thread nothing. While
       // the peer does not read, the echoes that do not fit the send queue are dropped.
       m_lastReceiveTime = GetClock().Now();
-      const int echo = msg->GetRawLen() < kTextHeaderLen ? msg->GetRawLen() : kTextHeaderLen;
-      Send(msg->GetRawMsg(), echo);
+      const int echo = taken->GetRawLen() < kTextHeaderLen ? taken->GetRawLen() : kTextHeaderLen;
+      Send(taken->GetRawMsg(), echo);
+      taken.reset();
       if (++m_uncheckedPings >= kDeliverBatch) {
         m_uncheckedPings = 0;
         if (m_owner && m_owner->IsStopping()) {
           m_paused = true;
-          m_frames.Compact();
-          return true;
+          stop = Stop::Pause;
+          return false;
         }
       }
-      continue;
-    }
-    if (msg->MsgType == MsgTypes::CompressionMsg) {
-      const bool start = !m_compressed && AnnouncesCompression(msg.get());
-      msg.reset();
-      if (start) {
-        DeliverCut();
-        return StartCompressedStream();
-      }
-      continue;
-    }
-    if (!m_owner) continue;
-    m_owner->Prepare(msg);
-    m_cut.push_back(std::move(msg));
-    if (m_cut.size() >= kDeliverBatch && !DeliverCut()) {
-      // What is not cut yet waits in the buffer until the queue has room.
-      m_frames.Compact();
       return true;
     }
+    if (type == MsgTypes::CompressionMsg) {
+      const bool start = !m_compressed && AnnouncesCompression(taken.get());
+      taken.reset();
+      if (!start) return true;
+      stop = Stop::Compress;
+      return false;
+    }
+    if (!m_owner) {
+      taken.reset();
+      return true;
+    }
+    if (prepare) {
+      prepare(taken);
+    } else if (sink) {
+      sink->PrepareReceivedMsg(taken);
+    }
+    m_cut.push_back(std::move(taken));
+    if (m_cut.size() >= kDeliverBatch && !DeliverCut()) {
+      stop = Stop::Pause;
+      return false;
+    }
+    return true;
+  });
+  switch (cut) {
+    case FrameCut::Partial:
+      m_frames.Compact();
+      DeliverCut();
+      return true;
+    case FrameCut::BadHeader:
+    case FrameCut::BadRouting:
+    case FrameCut::NoMemory:
+      // What came before the bad frame is queued before the failure is told.
+      DeliverCut();
+      return Fail();
+    case FrameCut::Frame:
+      break;
   }
+  if (stop == Stop::Compress) {
+    DeliverCut();
+    return StartCompressedStream();
+  }
+  // Paused: what is not cut yet waits in the buffer until the queue has room.
+  m_frames.Compact();
+  return true;
 }
 
 bool CBaseSocket::DeliverCut() {

@@ -55,34 +55,7 @@ void CFrameBuffer::Commit(int count) {
 
 FrameCut CFrameBuffer::Cut(std::unique_ptr<CBaseMsg>& msg, FrameInfo& info,
                            CReceivedMsgSink* sink) {
-  if (m_held == 0) return FrameCut::Partial;
-  const char* front = Data();
-  switch (OrvDetectFrame(front, static_cast<std::size_t>(m_held), info)) {
-    case FrameStatus::Malformed:
-      return FrameCut::BadHeader;
-    case FrameStatus::NeedMore:
-      m_missing = info.msgLen > 0 ? info.msgLen - m_held : 0;
-      return FrameCut::Partial;
-    case FrameStatus::Complete:
-      break;
-  }
-  m_missing = 0;
-  bool decoded = false;
-  try {
-    if (sink) msg = sink->NewReceivedMsg(info.msgType);
-    if (!msg) msg = std::make_unique<CBaseMsg>();
-    decoded = msg->OrvReadFrame(front, info, m_pool.get());
-  } catch (const std::bad_alloc&) {
-    msg.reset();
-    return FrameCut::NoMemory;
-  }
-  m_start += info.msgLen;
-  m_held -= info.msgLen;
-  if (m_held == 0) m_start = 0;
-  // The next frame's first bytes came with the end of this one, in the last read.
-  m_frameStartTick = m_readTick;
-  if (!decoded && info.encoding == '1') return FrameCut::BadRouting;
-  return FrameCut::Frame;
+  return CutEach(msg, info, sink, [](std::unique_ptr<CBaseMsg>&) { return false; });
 }
 
 void CFrameBuffer::SetReadCapacity(int capacity) {

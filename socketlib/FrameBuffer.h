@@ -8,12 +8,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 
+#include "msglib/core/BaseMsg.h"
 #include "msglib/core/FrameDetect.h"
 #include "msglib/core/FramePool.h"
-
-class CBaseMsg;
-class CReceivedMsgSink;
+#include "socketlib/ReceivedMsgSink.h"
 
 enum class FrameCut {
   Partial,     // no complete frame at the front (or nothing held): wait for more bytes
@@ -65,6 +65,14 @@ class CFrameBuffer {
   // bad. A "2" frame whose object part does not decode is still a frame. With a `sink`, the frame
   // goes into the object the sink makes for its type, when it makes one.
   FrameCut Cut(std::unique_ptr<CBaseMsg>& msg, FrameInfo& info, CReceivedMsgSink* sink = nullptr);
+  // Cuts one frame after another as Cut does, each into `msg` and `info`, and hands `msg` to
+  // `take` (a callable returning false to stop behind that frame), until no complete frame is
+  // left (Partial), `take` stops (Frame) or a frame fails (as Cut tells it). Over a run of frames
+  // the buffer's own state stays in registers; it is written back before each `take`, which may
+  // look at the buffer but must not change it.
+  template <class Take>
+  FrameCut CutEach(std::unique_ptr<CBaseMsg>& msg, FrameInfo& info, CReceivedMsgSink* sink,
+                   Take&& take);
 
   // The capacity the buffer keeps from now on, between kInitialCapacity and kMaxCapacity: grown
   // to it now where memory allows (a smaller buffer still reads), and not shrunk below it.
@@ -91,3 +99,52 @@ class CFrameBuffer {
   int m_held = 0;
   int m_missing = 0;
 };
+
+template <class Take>
+FrameCut CFrameBuffer::CutEach(std::unique_ptr<CBaseMsg>& msg, FrameInfo& info,
+                               CReceivedMsgSink* sink, Take&& take) {
+  CBaseMsg* (*const make)(int) = sink ? sink->ReaderHooks().make : nullptr;
+  int start = m_start;
+  int held = m_held;
+  // The frame at the front, kept here and given to `info` as the run stops or hands it on.
+  FrameInfo cut;
+  for (;;) {
+    if (held == 0) return FrameCut::Partial;
+    const char* front = m_data.get() + start;
+    switch (OrvDetectFrameInline(front, static_cast<std::size_t>(held), cut)) {
+      case FrameStatus::Malformed:
+        info = cut;
+        return FrameCut::BadHeader;
+      case FrameStatus::NeedMore:
+        info = cut;
+        m_missing = cut.msgLen > 0 ? cut.msgLen - held : 0;
+        return FrameCut::Partial;
+      case FrameStatus::Complete:
+        break;
+    }
+    info = cut;
+    m_missing = 0;
+    bool decoded = false;
+    try {
+      if (make) {
+        msg.reset(make(cut.msgType));
+      } else if (sink) {
+        msg = sink->NewReceivedMsg(cut.msgType);
+      }
+      if (!msg) msg = std::make_unique<CBaseMsg>();
+      decoded = msg->OrvReadFrame(front, cut, m_pool.get());
+    } catch (const std::bad_alloc&) {
+      msg.reset();
+      return FrameCut::NoMemory;
+    }
+    start += cut.msgLen;
+    held -= cut.msgLen;
+    if (held == 0) start = 0;
+    m_start = start;
+    m_held = held;
+    // The next frame's first bytes came with the end of this one, in the last read.
+    m_frameStartTick = m_readTick;
+    if (!decoded && cut.encoding == '1') return FrameCut::BadRouting;
+    if (!take(msg)) return FrameCut::Frame;
+  }
+}

@@ -28,6 +28,16 @@ class CReceivedMsgSink {
   // read for QueueReceivedMsgs: work a queue does on what it takes (decoding) is done here, while
   // the frame and the message are still in the worker's cache. May replace the message.
   virtual void PrepareReceivedMsg(std::unique_ptr<CBaseMsg>& msg) { (void)msg; }
+  // NewReceivedMsg and PrepareReceivedMsg as plain functions, for a sink whose versions need
+  // nothing of the sink object: the worker asks for them once per read and calls them for each
+  // frame without a virtual call. Where one is null the virtual function is called instead. A
+  // sink that gives them must give the same results by them as by its virtual functions.
+  struct SReaderHooks {
+    // A new object that the caller owns, or null for the generic message.
+    CBaseMsg* (*make)(int msgType) = nullptr;
+    void (*prepare)(std::unique_ptr<CBaseMsg>& msg) = nullptr;
+  };
+  virtual SReaderHooks ReaderHooks() { return {}; }
   // Takes the message and the connection it came from. Returns how many entries the queue holds
   // now: 1 means it was empty, and the connection then tells its owner window.
   virtual int QueueReceivedMsg(std::unique_ptr<CBaseMsg> msg, CSocketThread* from) = 0;

@@ -202,10 +202,6 @@ bool CSocketThread::IsReadingPaused() {
 
 // --- The worker --------------------------------------------------------------------------------
 
-void CSocketThread::Prepare(std::unique_ptr<CBaseMsg>& msg) {
-  if (m_sink) m_sink->PrepareReceivedMsg(msg);
-}
-
 void CSocketThread::Deliver(std::vector<std::unique_ptr<CBaseMsg>>& msgs) {
   if (msgs.empty()) return;
   if (!m_sink) {

@@ -86,8 +86,6 @@ class CSocketThread {
   void Wake();
   void DrainWake();
   void Post(UINT msg, LPARAM lParam);
-  // From the worker, under the lock: the message just cut, for the queue to work on.
-  void Prepare(std::unique_ptr<CBaseMsg>& msg);
   // From the worker, under the lock: the messages cut from one read, in order; left empty.
   void Deliver(std::vector<std::unique_ptr<CBaseMsg>>& msgs);
   void FailFromSocket();
@@ -100,7 +98,8 @@ class CSocketThread {
   void ResumeIfRoom();
 
   HWND m_owner;
-  CReceivedMsgSink* m_sink;
+  // Fixed for the connection's life: its reader looks it up once per read.
+  CReceivedMsgSink* const m_sink;
   CString m_computerName;
   CString m_localIp;
   int m_localPort = 0;

@@ -237,28 +237,6 @@ bool CBaseMsg::OrvReadFrame(const char* frame, int length) {
   return OrvReadFrame(frame, info, nullptr);
 }
 
-bool CBaseMsg::OrvReadFrame(const char* frame, const FrameInfo& info, CFramePool* pool) {
-  if (!frame || info.msgLen <= 0) return false;
-  MsgBodyLen = info.bodyLen;
-  MsgLen = info.msgLen;
-  MsgType = static_cast<MsgTypes>(info.msgType);
-  Encoding = info.encoding;
-  ParsePos = info.encoding == '2' ? kBinHeaderLen : kTextHeaderLen;
-  const std::size_t length = static_cast<std::size_t>(info.msgLen);
-  CFrameStore buffer;
-  if (pool && length < pool->BufferSize()) buffer = pool->Take();
-  if (buffer) {
-    std::memcpy(buffer.get(), frame, length);
-    buffer[length] = '\0';
-    m_raw = std::move(buffer);
-    m_rawLen = info.msgLen;
-  } else {
-    StoreRaw(frame, length);
-  }
-  if (MsgBodyLen == 0) return true;
-  return info.encoding == '2' ? OrvDecodeBase2() : OrvDecodeRoutingInfo();
-}
-
 bool CBaseMsg::AppendField(std::string_view field) {
   if (!m_raw || m_rawLen < kTextHeaderLen || m_raw[0] != '1') return false;
   int tag = 0;

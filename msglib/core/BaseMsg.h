@@ -12,6 +12,7 @@
 // body, 267=<10 digits>~, the routing part ending with 12=1~, the reasons, and the body. The
 // "2" frame: '2', body length byte, type byte, the object part, the body.
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,10 +29,8 @@
 #include "platform/base/Types.h"
 #include "utility/MsgEnums.h"
 
-constexpr int kTextHeaderLen = 16;
 constexpr int kCompressedHeaderLen = 31;
 constexpr int kMaxTextBodyLen = 999999;
-constexpr int kBinHeaderLen = 3;
 constexpr int kMaxBinBodyLen = 255;
 constexpr int kMaxFrame2Len = kBinHeaderLen + kMaxBinBodyLen;
 
@@ -86,8 +85,31 @@ class CBaseMsg {
   // `length` other than the header's frame length.
   bool OrvReadFrame(const char* frame, int length);
   // The same for a frame a connection has cut already (`info` as OrvDetectFrame gave it for
-  // `frame`), stored in a buffer of `pool` when one is free and the frame fits.
-  bool OrvReadFrame(const char* frame, const FrameInfo& info, CFramePool* pool);
+  // `frame`), stored in a buffer of `pool` when one is free and the frame fits. Inline: a
+  // reader cutting a stream of frames keeps what it knows of each in registers.
+  bool OrvReadFrame(const char* frame, const FrameInfo& info, CFramePool* pool) {
+    if (!frame || info.msgLen <= 0) return false;
+    MsgBodyLen = info.bodyLen;
+    MsgLen = info.msgLen;
+    MsgType = static_cast<MsgTypes>(info.msgType);
+    Encoding = info.encoding;
+    ParsePos = info.encoding == '2' ? kBinHeaderLen : kTextHeaderLen;
+    const std::size_t length = static_cast<std::size_t>(info.msgLen);
+    bool pooled = false;
+    if (pool && length < pool->BufferSize()) {
+      m_raw = pool->Take();
+      pooled = m_raw != nullptr;
+    }
+    if (pooled) {
+      CopyFrameBytes(m_raw.get(), frame, length);
+      m_raw[length] = '\0';
+      m_rawLen = info.msgLen;
+    } else {
+      StoreRaw(frame, length);
+    }
+    if (MsgBodyLen == 0) return true;
+    return info.encoding == '2' ? OrvDecodeBase2() : OrvDecodeRoutingInfo();
+  }
 
   // Append one ready field ("94=x~") to a received text frame and rewrite its body length.
   // False when there is no text frame, the field is not one well-formed field, or the body
@@ -248,6 +270,20 @@ class CBaseMsg {
   std::string_view RawView() const { return {m_raw.get(), static_cast<std::size_t>(m_rawLen)}; }
   // Copies `length` bytes into a new heap buffer (with the NUL) that becomes the frame.
   void StoreRaw(const char* bytes, std::size_t length);
+  // A frame of 16 to 64 bytes (a quote's) in four overlapping 16-byte moves at most, rather than
+  // through a call to the C library for each.
+  static void CopyFrameBytes(char* to, const char* from, std::size_t length) {
+    if (length < 16 || length > 64) {
+      std::memcpy(to, from, length);
+      return;
+    }
+    if (length > 32) {
+      std::memcpy(to + 16, from + 16, 16);
+      std::memcpy(to + length - 32, from + length - 32, 16);
+    }
+    std::memcpy(to, from, 16);
+    std::memcpy(to + length - 16, from + length - 16, 16);
+  }
 
   // The frame and its closing NUL, in a pool's buffer or on the heap.
   CFrameStore m_raw;

@@ -31,12 +31,11 @@ FrameStatus OrvDetectFrame(const char* bytes, std::size_t available, FrameInfo& 
   info = FrameInfo{};
   if (!bytes || available == 0) return FrameStatus::NeedMore;
   if (bytes[0] == '2') {
+    if (available >= kBinHeaderLen) return OrvDetectFrame2(bytes, available, info);
     info.encoding = '2';
-    if (available < kBinHeaderLen) return FrameStatus::NeedMore;
-    info.bodyLen = static_cast<unsigned char>(bytes[1]);
-    info.msgType = static_cast<unsigned char>(bytes[2]);
-    info.msgLen = info.bodyLen + kBinHeaderLen;
-  } else if (bytes[0] == '1') {
+    return FrameStatus::NeedMore;
+  }
+  if (bytes[0] == '1') {
     info.encoding = '1';
     if (available < kTextHeaderLen) return FrameStatus::NeedMore;
     int consumed = 0;
@@ -44,9 +43,8 @@ FrameStatus OrvDetectFrame(const char* bytes, std::size_t available, FrameInfo& 
       return FrameStatus::Malformed;
     }
     info.msgLen = info.bodyLen + kTextHeaderLen;
-  } else {
-    return FrameStatus::Malformed;
+    return available >= static_cast<std::size_t>(info.msgLen) ? FrameStatus::Complete
+                                                              : FrameStatus::NeedMore;
   }
-  return available >= static_cast<std::size_t>(info.msgLen) ? FrameStatus::Complete
-                                                            : FrameStatus::NeedMore;
+  return FrameStatus::Malformed;
 }

@@ -69,7 +69,10 @@ bool DecodeUByte(CBinReader& in, int& value) {
 
 CQuoteMsg::CQuoteMsg() : CBaseMsg(MsgTypes::QuoteMsg) { Binary = true; }
 
-CQuoteMsg::CQuoteMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) { TransferData(received); }
+CQuoteMsg::CQuoteMsg(CBaseMsg* received) : CBaseMsg(MsgTypes::Unknown) {
+  // A reader cutting a quote frame straight into the quote passes none.
+  if (received) TransferData(received);
+}
 
 void CQuoteMsg::TakeKeyHashes() {
   KeyHashes.sym = FlatHash<CString>()(Sym);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "msglib/core/BaseMsg.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
@@ -321,3 +322,63 @@ TEST(FrameBufferClock, AFrameStartsWithTheReadThatBroughtItsFirstBytes) {
 }
 
 }  // namespace
+
+// A stream of frames of both kinds, arriving in two reads split at every byte, is cut into the
+// same frames in the same order, each once; a run of cuts stops where its taker asks, and a bad
+// header stops it behind the good frames before it.
+TEST(FrameBufferRuns, FramesSplitAcrossTwoReadsAtEveryByteAreCutOnceInOrder) {
+  const std::vector<std::string> frames = {
+      BinaryFrame(MsgTypes::QuoteMsg, std::string(40, 'q')),
+      RoutedFrame(MsgTypes::GeneralMsg, 12),
+      BinaryFrame(MsgTypes::QuoteMsg, ""),
+      std::string("1=000000~2=0001~"),
+      BinaryFrame(MsgTypes::QuoteMsg, std::string(255, 'x')),
+      BinaryFrame(MsgTypes::QuoteMsg, std::string(1, 'y')),
+  };
+  std::string stream;
+  for (const std::string& frame : frames) stream += frame;
+  for (std::size_t split = 0; split <= stream.size(); ++split) {
+    SCOPED_TRACE(split);
+    CFrameBuffer buffer;
+    std::vector<std::string> cut;
+    auto read = [&](const std::string& bytes) {
+      std::memcpy(buffer.WritePos(), bytes.data(), bytes.size());
+      buffer.Commit(static_cast<int>(bytes.size()));
+      std::unique_ptr<CBaseMsg> msg;
+      FrameInfo info;
+      const FrameCut result = buffer.CutEach(msg, info, nullptr, [&](std::unique_ptr<CBaseMsg>& m) {
+        cut.emplace_back(m->GetRawMsg(), static_cast<std::size_t>(m->GetRawLen()));
+        m.reset();
+        return true;
+      });
+      EXPECT_EQ(result, FrameCut::Partial);
+      buffer.Compact();
+    };
+    read(stream.substr(0, split));
+    std::size_t whole = 0;
+    std::size_t at = 0;
+    while (whole < frames.size() && at + frames[whole].size() <= split)
+      at += frames[whole++].size();
+    EXPECT_EQ(cut.size(), whole);
+    EXPECT_EQ(buffer.Held(), static_cast<int>(split - at));
+    read(stream.substr(split));
+    EXPECT_EQ(cut, frames);
+    EXPECT_EQ(buffer.Held(), 0);
+  }
+
+  CFrameBuffer buffer;
+  const std::string bad = frames[0] + frames[1] + "X" + frames[2];
+  std::memcpy(buffer.WritePos(), bad.data(), bad.size());
+  buffer.Commit(static_cast<int>(bad.size()));
+  std::unique_ptr<CBaseMsg> msg;
+  FrameInfo info;
+  int taken = 0;
+  auto takeOne = [&](std::unique_ptr<CBaseMsg>&) { return ++taken > 1; };
+  EXPECT_EQ(buffer.CutEach(msg, info, nullptr, takeOne), FrameCut::Frame);
+  EXPECT_EQ(taken, 1) << "stopped behind the first frame";
+  EXPECT_EQ(buffer.Held(), static_cast<int>(bad.size() - frames[0].size()));
+  EXPECT_EQ(buffer.CutEach(msg, info, nullptr, takeOne), FrameCut::BadHeader);
+  EXPECT_EQ(taken, 2);
+  EXPECT_EQ(std::string(buffer.Data(), static_cast<std::size_t>(buffer.Held())),
+            bad.substr(frames[0].size() + frames[1].size()));
+}

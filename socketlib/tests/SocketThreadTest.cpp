@@ -93,6 +93,26 @@ class CCollectingSink : public CReceivedMsgSink {
   int m_prepared = 0;  // the worker's
 };
 
+// The same queue with hooks: a frame of type `kHookedType` is cut into a CHookedMsg, and every
+// message is prepared by being marked, without the virtual functions.
+class CHookedMsg : public CBaseMsg {};
+constexpr int kHookedType = MsgTypes::QuoteMsg;
+class CHookedSink : public CCollectingSink {
+ public:
+  std::unique_ptr<CBaseMsg> NewReceivedMsg(int) override {
+    ADD_FAILURE() << "the hook makes the object";
+    return nullptr;
+  }
+  void PrepareReceivedMsg(std::unique_ptr<CBaseMsg>&) override {
+    ADD_FAILURE() << "the hook prepares the message";
+  }
+  SReaderHooks ReaderHooks() override { return {&Make, &Prepare}; }
+
+ private:
+  static CBaseMsg* Make(int msgType) { return msgType == kHookedType ? new CHookedMsg : nullptr; }
+  static void Prepare(std::unique_ptr<CBaseMsg>& msg) { msg->VezNo = -1; }
+};
+
 class WorkerConnection : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -112,8 +132,9 @@ class WorkerConnection : public ::testing::Test {
     if (listenFd >= 0) ::close(listenFd);
   }
 
-  void Connect() {
-    conn = std::make_unique<CSocketThread>(window.Handle(), &sink);
+  // With `other`, the connection puts what it receives there instead of into `sink`.
+  void Connect(CReceivedMsgSink* other = nullptr) {
+    conn = std::make_unique<CSocketThread>(window.Handle(), other ? other : &sink);
     ASSERT_TRUE(conn->Connect("127.0.0.1", port));
     pollfd p{listenFd, POLLIN, 0};
     ASSERT_EQ(::poll(&p, 1, static_cast<int>(kPatienceMs)), 1);
@@ -404,6 +425,25 @@ TEST(WorkerSendQueue, TwoHundredChunksWaitingStillTakeDataAndMoreDoNot) {
   EXPECT_TRUE(socket.QueueData("x", 1));
   EXPECT_EQ(socket.GetQueuedChunks(), CBaseSocket::kQueueLimit + 1);
   EXPECT_FALSE(socket.QueueData("y", 1));
+}
+
+// A sink's plain hooks stand for its virtual functions, for every frame of a read.
+TEST_F(WorkerConnection, TheSinksHooksMakeAndPrepareEachMessageInsteadOfItsVirtuals) {
+  CHookedSink hooked;
+  Connect(&hooked);
+  const std::string frame = RoutedFrame(MsgTypes::GeneralMsg);
+  const std::string quote = BinaryFrame(kHookedType, "abc");
+  const std::string ping = TextFrame(MsgTypes::PingMsg, "12=1~");
+  ASSERT_TRUE(WriteAll(peer, quote + frame + ping + quote));
+  ASSERT_TRUE(PumpUntil(loop, [&] { return hooked.Count() >= 3; }));
+  EXPECT_EQ(hooked.Types(), (std::vector<int>{kHookedType, MsgTypes::GeneralMsg, kHookedType}));
+  for (std::size_t i = 0; i < 3; ++i) {
+    const CBaseMsg& msg = *hooked.At(i);
+    EXPECT_EQ(msg.VezNo, -1) << i;
+    EXPECT_EQ(typeid(msg), msg.MsgType == kHookedType ? typeid(CHookedMsg) : typeid(CBaseMsg));
+  }
+  EXPECT_EQ(std::string(hooked.At(2)->GetRawMsg(), quote.size()), quote);
+  conn.reset();
 }
 
 }  // namespace

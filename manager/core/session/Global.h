@@ -454,6 +454,8 @@ class CGlobal : public CSettingsHost,
   // as it cuts it (PrepareOnReader).
   std::unique_ptr<CBaseMsg> NewReceivedMsg(int msgType) override;
   void PrepareReceivedMsg(std::unique_ptr<CBaseMsg>& msg) override;
+  // The same two as plain functions (MakeOnReader, PrepareOnReader).
+  SReaderHooks ReaderHooks() override;
   // How full the queue stands against its limits; the workers read only while it has room.
   Room GetRoom() override;
   // What a received-message list's fill means to the workers.
@@ -550,6 +552,8 @@ class CGlobal : public CSettingsHost,
   // On a worker thread, for a frame about to be cut: the empty quote a quote frame is read into,
   // which DecodeOnReader then decodes where it is; null (the generic message) for other types.
   static std::unique_ptr<CBaseMsg> NewOnReader(int msgType);
+  // NewOnReader's object, owned by the caller (the reader's hook).
+  static CBaseMsg* MakeOnReader(int msgType);
   // Turns the symbols and times of a message about to be sent into server notation, in place.
   void ConvertMsgSymbols(CBaseMsg* msg);
 

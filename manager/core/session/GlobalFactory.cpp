@@ -477,15 +477,19 @@ void DecodeEarly(CBaseMsg& msg) {
 
 }  // namespace
 
-std::unique_ptr<CBaseMsg> CGlobal::NewOnReader(int msgType) {
+CBaseMsg* CGlobal::MakeOnReader(int msgType) {
   // By far the most frequent frame. The quote is made as the factory makes it from a generic
   // message, which takes no fields from one that has none: its frame then goes in as into
   // that generic message, without the generic message, its conversion or a second copy of the
   // object name.
   if (msgType == static_cast<int>(MsgTypes::QuoteMsg)) {
-    return std::make_unique<ReceivedClass<MsgTypes::QuoteMsg>>(nullptr);
+    return new ReceivedClass<MsgTypes::QuoteMsg>(nullptr);
   }
   return nullptr;
+}
+
+std::unique_ptr<CBaseMsg> CGlobal::NewOnReader(int msgType) {
+  return std::unique_ptr<CBaseMsg>(MakeOnReader(msgType));
 }
 
 void CGlobal::DecodeOnReader(std::unique_ptr<CBaseMsg>& msg) {

@@ -38,6 +38,8 @@ std::unique_ptr<CBaseMsg> CGlobal::NewReceivedMsg(int msgType) { return NewOnRea
 
 void CGlobal::PrepareReceivedMsg(std::unique_ptr<CBaseMsg>& msg) { PrepareOnReader(msg); }
 
+CReceivedMsgSink::SReaderHooks CGlobal::ReaderHooks() { return {&MakeOnReader, &PrepareOnReader}; }
+
 namespace {
 // A worker's notes of the messages it prepared and has not queued yet, in order. A read that
 // never reaches the queue (its connection failed) leaves notes before the next read's. Plain

@@ -32,6 +32,14 @@ std::size_t CThreadSafeList::CostOf(const CBaseMsg* msg) {
 }
 
 std::uint32_t CThreadSafeList::ReadSpanOf(const CBaseMsg* msg) {
+  // The decoded quote, by far the most frequent, without a call; the rest out of line.
+  if (msg && msg->Early == CBaseMsg::EarlyDecode::Decoded && msg->MsgType == MsgTypes::QuoteMsg) {
+    return sizeof(ReceivedClass<MsgTypes::QuoteMsg>);
+  }
+  return OtherReadSpanOf(msg);
+}
+
+std::uint32_t CThreadSafeList::OtherReadSpanOf(const CBaseMsg* msg) {
   if (!msg) return 0;
   if (msg->Early == CBaseMsg::EarlyDecode::Decoded) {
     switch (msg->MsgType) {
@@ -79,21 +87,31 @@ void CThreadSafeList::AddTail(SReceivedPair pair) {
 int CThreadSafeList::AddTails(std::vector<std::unique_ptr<CBaseMsg>>& msgs,
                               CSocketThread* connection, const SReckoning* reckoned) {
   const std::size_t count = msgs.size();
+  std::unique_ptr<CBaseMsg>* const from = msgs.data();
   CSingleLock lock(&m_lock, TRUE);
   const std::size_t first = m_pairs.size();
   m_pairs.resize(first + count);
-  SReceivedPair* pair = m_pairs.data() + first;
+  SReceivedPair* const to = m_pairs.data() + first;
   std::size_t bytes = 0;
-  for (std::size_t i = 0; i < count; ++i, ++pair) {
-    pair->msg = std::move(msgs[i]);
-    pair->connection = connection;
-    if (reckoned != nullptr) {
-      pair->cost = reckoned[i].cost;
-      pair->readSpan = reckoned[i].readSpan;
-    } else {
-      Reckon(*pair);
+  // Each slot was just made, empty: the message and the slot's null change places, which
+  // deletes nothing and so keeps the loops free of calls but for the reckoning.
+  if (reckoned != nullptr) {
+    for (std::size_t i = 0; i < count; ++i) {
+      SReceivedPair& pair = to[i];
+      pair.msg.swap(from[i]);
+      pair.connection = connection;
+      pair.cost = reckoned[i].cost;
+      pair.readSpan = reckoned[i].readSpan;
+      bytes += reckoned[i].cost;
     }
-    bytes += pair->cost;
+  } else {
+    for (std::size_t i = 0; i < count; ++i) {
+      SReceivedPair& pair = to[i];
+      pair.msg.swap(from[i]);
+      pair.connection = connection;
+      Reckon(pair);
+      bytes += pair.cost;
+    }
   }
   m_bytes += bytes;
   msgs.clear();

@@ -86,6 +86,7 @@ class CThreadSafeList {
   void CompactTaken();
   static std::size_t CostOf(const CBaseMsg* msg);
   static std::uint32_t ReadSpanOf(const CBaseMsg* msg);
+  [[gnu::noinline]] static std::uint32_t OtherReadSpanOf(const CBaseMsg* msg);
   // Sets what the list reckons of an entry as it goes in: its cost and read span.
   static void Reckon(SReceivedPair& pair);
   template <class Out>

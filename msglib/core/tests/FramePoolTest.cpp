@@ -187,4 +187,31 @@ TEST(FramePool, ACopiedBinaryFrameKeepsItsNulBytes) {
   EXPECT_EQ(std::string(copy.GetRawMsg(), 6), frame);
 }
 
+// A "2" frame of every length a pool's buffer takes goes into it byte for byte with its NUL,
+// whichever way its bytes are moved; the buffer's bytes behind the NUL stay untouched.
+TEST(FramePool, AFrameOfEveryLengthIsStoredByteForByte) {
+  CFramePoolHandle pool = CFramePool::Create(512, 1);
+  for (int bodyLen = 0; bodyLen <= kMaxBinBodyLen; ++bodyLen) {
+    SCOPED_TRACE(bodyLen);
+    std::string frame = "2";
+    frame += static_cast<char>(bodyLen);
+    frame += static_cast<char>(MsgTypes::GeneralMsg);
+    for (int i = 0; i < bodyLen; ++i) frame += static_cast<char>('A' + i % 26);
+    {
+      // The one buffer, marked behind where the frame ends.
+      CFrameStore buffer = pool->Take();
+      ASSERT_TRUE(buffer);
+      std::memset(buffer.get(), '#', 512);
+    }
+    FrameInfo info;
+    ASSERT_EQ(OrvDetectFrame(frame.data(), frame.size(), info), FrameStatus::Complete);
+    CBaseMsg msg;
+    msg.OrvReadFrame(frame.data(), info, pool.get());
+    ASSERT_EQ(msg.GetRawLen(), static_cast<int>(frame.size()));
+    EXPECT_EQ(std::string(msg.GetRawMsg(), frame.size()), frame);
+    EXPECT_EQ(msg.GetRawMsg()[frame.size()], '\0');
+    EXPECT_EQ(msg.GetRawMsg()[frame.size() + 1], '#');
+  }
+}
+
 }  // namespace

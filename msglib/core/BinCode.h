@@ -132,11 +132,36 @@ class CBinCode {
     const BYTE* const p = in.pos;
     const std::ptrdiff_t left = in.end - p;
     if (!in.failed && left >= 5) [[likely]] {
-      if (ReadIntRun<false>(in, p, left, value)) return true;
+      if (const BYTE* next = IntRunEnd<false>(p, left, value)) {
+        in.pos = next;
+        return true;
+      }
     } else if (!in.failed && left > 0) {
-      if (ReadIntRun<true>(in, p, left, value)) return true;
+      if (const BYTE* next = IntRunEnd<true>(p, left, value)) {
+        in.pos = next;
+        return true;
+      }
     }
     return in.Detached([&](CBinReader& r) { return DecodeIntLong(r, value); });
+  }
+  // A stop-bit integer read straight off the bytes [p, end), for a decoder that keeps its own
+  // cursor and stops at its first failed field: where the run ends (null when it does not end
+  // within five bytes and the frame, or `p` is at the end) and its value (0 then). Nothing is
+  // handed over by address, so cursor and value stay in registers.
+  struct SIntAt {
+    const BYTE* next;
+    int value;
+  };
+  [[gnu::always_inline]] static SIntAt ReadInt(const BYTE* p, const BYTE* end) {
+    int value = 0;
+    const std::ptrdiff_t left = end - p;
+    const BYTE* next = nullptr;
+    if (left >= 5) [[likely]] {
+      next = IntRunEnd<false>(p, left, value);
+    } else if (left > 0) {
+      next = IntRunEnd<true>(p, left, value);
+    }
+    return {next, value};
   }
 
   // Stop-bit texts: 7-bit characters with bit 7 set on the last; an empty text is 0x80. A text
@@ -276,32 +301,30 @@ class CBinCode {
   }
 
  private:
-  // The run at `p`, which ends within five bytes or is malformed (false, nothing taken); near
+  // The run at `p`, which ends within five bytes or is malformed (null, nothing taken); near
   // the end, within the `left` bytes there. The first byte's seven bits are sign-extended from
   // bit 6; each later byte is added whole, stop bit included: the bytes before the last have it
   // clear, and the last one's is taken off once (added, not or-ed, so that a negative number's
   // sign bits above it stay as they are).
   template <bool kNearEnd>
-  [[gnu::always_inline]] static bool ReadIntRun(CBinReader& in, const BYTE* p, std::ptrdiff_t left,
-                                                int& value) {
+  [[gnu::always_inline]] static const BYTE* IntRunEnd(const BYTE* p, std::ptrdiff_t left,
+                                                      int& value) {
     std::uint32_t v =
         static_cast<std::uint32_t>(static_cast<std::int32_t>(std::uint32_t{p[0]} << 25) >> 25);
     if (p[0] & 0x80) {
-      in.pos = p + 1;
       value = static_cast<int>(v);
-      return true;
+      return p + 1;
     }
 #pragma GCC unroll 4
     for (int i = 1; i < 5; ++i) {
-      if (kNearEnd && i == left) return false;
+      if (kNearEnd && i == left) return nullptr;
       v = (v << 7) + p[i];
       if (p[i] & 0x80) {
-        in.pos = p + i + 1;
         value = static_cast<int>(v - 0x80u);
-        return true;
+        return p + i + 1;
       }
     }
-    return false;
+    return nullptr;
   }
   // DecodeInt for a failed or empty reader and a run that does not end within five bytes or
   // the frame.

@@ -26,26 +26,11 @@ bool DecodePrice32(CBinReader& in, double& price, SPriceScale scale) {
 bool EncodePriceStopBit(CBinWriter& out, double price, int display) {
   return CBinCode::EncodeInt(out, EncodePrice(price, display));
 }
-// Inline: it is most of a "2" quote's fields, and a call apiece cost more than its body.
-[[gnu::always_inline]] inline bool DecodePriceStopBit(CBinReader& in, double& price,
-                                                      SPriceScale scale) {
-  int value = 0;
-  if (!CBinCode::DecodeInt(in, value)) return false;
-  price = DecodePriceBy(value, scale);
-  return true;
-}
 bool DecodeCompactText(CBinReader& in, CCompactText& text) {
   CString decoded;
   if (!CBinCode::DecodeStopBitString(in, decoded)) return false;
   text = decoded;
   return true;
-}
-// A stop-bit text read out of line on a copy of the reader (CBinReader::Detached).
-[[gnu::always_inline]] inline bool DecodeText(CBinReader& in, CString& text) {
-  return in.Detached([&](CBinReader& r) { return CBinCode::DecodeStopBitString(r, text); });
-}
-[[gnu::always_inline]] inline bool DecodeText(CBinReader& in, CCompactText& text) {
-  return in.Detached([&](CBinReader& r) { return DecodeCompactText(r, text); });
 }
 bool DecodeChar(CBinReader& in, char& c) {
   BYTE b = 0;
@@ -53,6 +38,66 @@ bool DecodeChar(CBinReader& in, char& c) {
   c = static_cast<char>(b);
   return true;
 }
+// The "2" body read straight: the cursor and the frame's end, nothing else, so that both stay
+// in registers through the decode (nothing takes their address). Each read is false, and takes
+// nothing, when its field does not end within the frame. The decode stops at its first failed
+// field, so no read carries a failed state for the next.
+struct SStraightReader {
+  const BYTE* pos;
+  const BYTE* end;
+
+  // `read` (a coder of CBinCode) on a reader of its own, from the cursor. Inline coders fold to
+  // the cursor's own tests; one out of line gets the copy's address, not the cursor's.
+  template <typename Read>
+  [[gnu::always_inline]] bool Off(Read&& read) {
+    CBinReader r(pos, static_cast<std::size_t>(end - pos));
+    if (!read(r)) return false;
+    pos = r.pos;
+    return true;
+  }
+  [[gnu::always_inline]] bool Byte(BYTE& b) {
+    if (pos == end) return false;
+    b = *pos++;
+    return true;
+  }
+  [[gnu::always_inline]] bool UByte(int& value) {
+    BYTE b = 0;
+    if (!Byte(b)) return false;
+    value = b;
+    return true;
+  }
+  [[gnu::always_inline]] bool Char(char& c) {
+    BYTE b = 0;
+    if (!Byte(b)) return false;
+    c = static_cast<char>(b);
+    return true;
+  }
+  [[gnu::always_inline]] bool Int(int& value) {
+    const CBinCode::SIntAt at = CBinCode::ReadInt(pos, end);
+    if (at.next == nullptr) return false;
+    value = at.value;
+    pos = at.next;
+    return true;
+  }
+  [[gnu::always_inline]] bool Price(double& price, SPriceScale scale) {
+    const CBinCode::SIntAt at = CBinCode::ReadInt(pos, end);
+    if (at.next == nullptr) return false;
+    price = DecodePriceBy(at.value, scale);
+    pos = at.next;
+    return true;
+  }
+  [[gnu::always_inline]] bool Double(double& value) {
+    return Off([&](CBinReader& r) { return CBinCode::DecodeDouble(r, value); });
+  }
+  // Texts are read out of line.
+  [[gnu::always_inline]] bool Text(CString& text) {
+    return Off([&](CBinReader& r) { return CBinCode::DecodeStopBitString(r, text); });
+  }
+  [[gnu::always_inline]] bool Text(CCompactText& text) {
+    return Off([&](CBinReader& r) { return DecodeCompactText(r, text); });
+  }
+};
+
 // The tick word as received, and the ticks it stands for.
 void ReadTickWord(int word, CQuoteMsg& quote) {
   quote.TickWord = static_cast<WORD>(word);
@@ -154,8 +199,16 @@ bool CQuoteMsg::OrvEncode(CString& out) {
 
 bool CQuoteMsg::OrvDecode() {
   const char* raw = GetRawMsg();
-  if (raw && GetRawLen() > 0 && raw[0] == '2') return OrvDecode2();
+  if (raw && GetRawLen() > 0 && raw[0] == '2') return DecodeFrame2(false);
   return DecodeBitmapText();
+}
+
+bool CQuoteMsg::OrvDecodeTakingKeyHashes() {
+  const char* raw = GetRawMsg();
+  if (raw && GetRawLen() > 0 && raw[0] == '2') return DecodeFrame2(true);
+  if (!DecodeBitmapText()) return false;
+  TakeKeyHashes();
+  return true;
 }
 
 bool CQuoteMsg::DecodeBitmapText() {
@@ -298,96 +351,119 @@ int CQuoteMsg::OrvEncode2(BYTE* buffer, int capacity) {
   return OrvFinalEncode2(buffer, total) ? total : 0;
 }
 
-bool CQuoteMsg::OrvDecode2() {
+bool CQuoteMsg::OrvDecode2() { return DecodeFrame2(false); }
+
+bool CQuoteMsg::DecodeFrame2(bool takeKeyHashes) {
   if (!BodyInFrame()) return false;
-  CBinReader in(GetRawMsg() + ParsePos, static_cast<std::size_t>(GetRawLen() - ParsePos));
-  if (CBinCode::DecodeStopBitBytes(in, Bitmap2, kBitmap2Bytes) < 0) return false;
-  // Once a coder has failed, every later one would do nothing: the fields stop at the first
-  // failure, and the rest of them need not test the reader for it.
+  const BYTE* const body = reinterpret_cast<const BYTE*>(GetRawMsg()) + ParsePos;
+  SStraightReader in{body, body + (GetRawLen() - ParsePos)};
+  if (!in.Off([&](CBinReader& r) { return CBinCode::DecodeStopBitBytes(r, Bitmap2, 6) >= 0; })) {
+    return false;
+  }
+  // The bytes kept as one word, read back as they were stored (four and two bytes), so that
+  // each field's test is a test of one bit of a register. The bytes past the run's end are
+  // clear, so a field's test needs no count of bytes kept.
+  std::uint32_t low;
+  std::uint16_t high;
+  std::memcpy(&low, Bitmap2, sizeof low);
+  std::memcpy(&high, Bitmap2 + 4, sizeof high);
+  const std::uint64_t bits = low | std::uint64_t{high} << 32;
+  static_assert(kBitmap2Bytes == 6);
+  // Once a field has failed, every later one would fail too: the fields stop at the first
+  // failure.
   const bool read = [&]() __attribute__((always_inline)) {
-    // The bytes past the run's end are clear, so a field's test needs no count of bytes kept. The
-    // bytes are tested one at a time as they were stored: a wider read of them would wait for
-    // the stores.
-    auto has = [this](int field) { return (Bitmap2[field / 7] & (0x40 >> field % 7)) != 0; };
+    auto has = [bits](int field) { return (bits >> (8 * (field / 7) + 6 - field % 7)) & 1; };
     int word = 0;
     BYTE flag = 0;
-    if (has(0) && !DecodeUByte(in, MarketCode)) return false;
-    if (has(1) && !DecodeUByte(in, PriceDisplay)) return false;
+    if (has(0) && !in.UByte(MarketCode)) return false;
+    if (has(1) && !in.UByte(PriceDisplay)) return false;
     const SPriceScale scale = PriceScale(PriceDisplay);
-    if (has(2) && !DecodeChar(in, BidMarket)) return false;
-    if (has(3) && !DecodePriceStopBit(in, BidPrice, scale)) return false;
-    if (has(4) && !CBinCode::DecodeInt(in, BidSize)) return false;
-    if (has(5) && !DecodeChar(in, AskMarket)) return false;
-    if (has(6) && !DecodePriceStopBit(in, AskPrice, scale)) return false;
-    if (has(7) && !CBinCode::DecodeInt(in, AskSize)) return false;
-    if (has(8) && !DecodeText(in, TextS1)) return false;
+    if (has(2) && !in.Char(BidMarket)) return false;
+    if (has(3) && !in.Price(BidPrice, scale)) return false;
+    if (has(4) && !in.Int(BidSize)) return false;
+    if (has(5) && !in.Char(AskMarket)) return false;
+    if (has(6) && !in.Price(AskPrice, scale)) return false;
+    if (has(7) && !in.Int(AskSize)) return false;
+    if (has(8) && !in.Text(TextS1)) return false;
     if (has(9)) {
-      if (!CBinCode::DecodeUInt16(in, word)) return false;
+      if (!in.Off([&](CBinReader& r) { return CBinCode::DecodeUInt16(r, word); })) return false;
       ReadTickWord(word, *this);
     }
-    if (has(10) && !CBinCode::DecodeCountedBytes(in, Presence, 2)) return false;
-    if (has(11) &&
-        !in.Detached([&](CBinReader& r) { return CBinCode::DecodeTime(r, UpdateTime); })) {
+    if (has(10) &&
+        !in.Off([&](CBinReader& r) { return CBinCode::DecodeCountedBytes(r, Presence, 2); })) {
       return false;
     }
-    if (has(12) && !DecodeChar(in, MarketLetter)) return false;
-    if (has(13) && !DecodeChar(in, QuoteKind)) return false;
-    if (has(14) && !DecodeChar(in, LastMarket)) return false;
-    if (has(15) && !DecodePriceStopBit(in, LastPrice, scale)) return false;
-    if (has(16) && !CBinCode::DecodeInt(in, LastSize)) return false;
-    if (has(17) && !CBinCode::DecodeInt(in, Volume)) return false;
-    if (has(18) && !CBinCode::DecodeDouble(in, TradedValue)) return false;
-    if (has(19) && !CBinCode::DecodeInt(in, ConditionCode)) return false;
-    if (has(20) && !DecodeText(in, Sym)) return false;
-    if (has(21) && !DecodePriceStopBit(in, HighPrice, scale)) return false;
-    if (has(22) && !DecodePriceStopBit(in, LowPrice, scale)) return false;
-    if (has(23) && !DecodeUByte(in, Level)) return false;
-    if (has(24) && !CBinCode::DecodeInt(in, NumberI5)) return false;
-    if (has(25) && !CBinCode::DecodeDouble(in, ValueD2)) return false;
-    if (has(26) && !CBinCode::DecodeDouble(in, ValueD3)) return false;
-    if (has(27) && !CBinCode::DecodeDouble(in, ValueD4)) return false;
-    if (has(28) && !CBinCode::DecodeInt(in, AltLastSize)) return false;
-    if (has(29) && !DecodePriceStopBit(in, OpenPrice, scale)) return false;
-    if (has(30) && !CBinCode::DecodeInt(in, NumberI7)) return false;
-    if (has(31) && !DecodeText(in, TextS4)) return false;
-    if (has(32) && !DecodeText(in, Country)) return false;
-    if (has(33) && !CBinCode::DecodeInt(in, NumberM2)) return false;
-    if (has(34) && !DecodeText(in, TextS5)) return false;
+    if (has(11) && !in.Off([&](CBinReader& r) { return CBinCode::DecodeTime(r, UpdateTime); })) {
+      return false;
+    }
+    if (has(12) && !in.Char(MarketLetter)) return false;
+    if (has(13) && !in.Char(QuoteKind)) return false;
+    if (has(14) && !in.Char(LastMarket)) return false;
+    if (has(15) && !in.Price(LastPrice, scale)) return false;
+    if (has(16) && !in.Int(LastSize)) return false;
+    if (has(17) && !in.Int(Volume)) return false;
+    if (has(18) && !in.Double(TradedValue)) return false;
+    if (has(19) && !in.Int(ConditionCode)) return false;
+    if (has(20) && !in.Text(Sym)) return false;
+    if (has(21) && !in.Price(HighPrice, scale)) return false;
+    if (has(22) && !in.Price(LowPrice, scale)) return false;
+    if (has(23) && !in.UByte(Level)) return false;
+    if (has(24) && !in.Int(NumberI5)) return false;
+    if (has(25) && !in.Double(ValueD2)) return false;
+    if (has(26) && !in.Double(ValueD3)) return false;
+    if (has(27) && !in.Double(ValueD4)) return false;
+    if (has(28) && !in.Int(AltLastSize)) return false;
+    if (has(29) && !in.Price(OpenPrice, scale)) return false;
+    if (has(30) && !in.Int(NumberI7)) return false;
+    if (has(31) && !in.Text(TextS4)) return false;
+    if (has(32) && !in.Text(Country)) return false;
+    if (has(33) && !in.Int(NumberM2)) return false;
+    if (has(34) && !in.Text(TextS5)) return false;
     // The last byte's fields are set by almost no feed: one test for all seven.
-    if ((Bitmap2[5] & 0x7F) == 0) return true;
-    if (has(35) && !DecodeText(in, TextS10)) return false;
-    if (has(36) && !DecodeText(in, TextS11)) return false;
-    if (has(37) && !DecodeText(in, TextS12)) return false;
-    if (has(38) && !DecodeText(in, TextS13)) return false;
-    if (has(39) && !CBinCode::DecodeInt(in, NumberI11)) return false;
+    if ((high & 0x7F00) == 0) return true;
+    if (has(35) && !in.Text(TextS10)) return false;
+    if (has(36) && !in.Text(TextS11)) return false;
+    if (has(37) && !in.Text(TextS12)) return false;
+    if (has(38) && !in.Text(TextS13)) return false;
+    if (has(39) && !in.Int(NumberI11)) return false;
     if (has(40)) {
-      if (!CBinCode::DecodeCountedBytes(in, &flag, 1)) return false;
+      if (!in.Off([&](CBinReader& r) { return CBinCode::DecodeCountedBytes(r, &flag, 1); })) {
+        return false;
+      }
       FlagChar = static_cast<char>(flag);
     }
-    if (has(41) && !DecodePriceStopBit(in, PriceP6, scale)) return false;
+    if (has(41) && !in.Price(PriceP6, scale)) return false;
     return true;
   }
   ();
-  FillFromObject();
+  FillFromObject(takeKeyHashes && read);
   return read;
 }
 
-void CQuoteMsg::FillFromObject() {
-  std::string_view name = Object.Str();
-  char letter = name.empty() ? 0 : name.back();
+void CQuoteMsg::FillFromObject(bool takeKeyHashes) {
+  const std::string& name = Object.Str();
+  const char* const data = name.data();
+  const std::size_t size = name.size();
+  char letter = size == 0 ? 0 : data[size - 1];
+  // How many of the name's first bytes the symbol was taken from here, if it was: its hash is
+  // then taken from those bytes, without reading the symbol back.
+  constexpr std::size_t kNotFromName = ~std::size_t{0};
+  std::size_t symBytes = kNotFromName;
   if (Sym.IsEmpty() || MarketLetter == 0) {
     // An object name is a few bytes: a loop finds its '@' in less than a call of memchr.
     std::size_t at = 0;
-    while (at < name.size() && name[at] != '@') ++at;
-    if (at < name.size()) {
-      AssignText(Sym.Str(), name.data(), at);
-      if (at + 1 < name.size()) {
-        letter = name[at + 1];
+    while (at < size && data[at] != '@') ++at;
+    if (at < size) {
+      AssignText(Sym.Str(), data, at);
+      symBytes = at;
+      if (at + 1 < size) {
+        letter = data[at + 1];
         if (MarketLetter == 0) MarketLetter = letter;
       }
     } else if (Sym.IsEmpty()) {
       // The encoder leaves the symbol out when it is the whole object name.
-      AssignText(Sym.Str(), name.data(), name.size());
+      AssignText(Sym.Str(), data, size);
+      symBytes = size;
     }
   }
   if (QuoteKind == 0) {
@@ -395,4 +471,11 @@ void CQuoteMsg::FillFromObject() {
   }
   if (Level == 0) Level = (letter == '2' || letter == '^') ? 2 : 1;
   if (TextS5.IsEmpty() && !TextS1.IsEmpty()) TextS5 = TextS1;
+  if (takeKeyHashes) {
+    const bool fromName = symBytes != kNotFromName;
+    KeyHashes.sym =
+        FlatHashBytes(fromName ? data : Sym.GetString(), fromName ? symBytes : Sym.Str().size());
+    KeyHashes.object = FlatHashBytes(data, size);
+    KeyHashes.taken = true;
+  }
 }

@@ -127,6 +127,9 @@ class CQuoteMsg : public CBaseMsg, public CQuoteFields {
   // Decodes the received frame in either form. False when the frame is shorter than its mask
   // or bitmap says; the fields read before stay set.
   bool OrvDecode() override;
+  // OrvDecode, then TakeKeyHashes when it succeeded. A "2" frame's hashes are taken as its
+  // object name is split into the symbol and the market letter, from the bytes read there.
+  bool OrvDecodeTakingKeyHashes();
 
   // The "2" frame into `buffer`: its length, or 0 when it does not fit 258 bytes (or
   // `capacity`).
@@ -137,5 +140,6 @@ class CQuoteMsg : public CBaseMsg, public CQuoteFields {
  private:
   void ApplyDefaultObject();
   bool DecodeBitmapText();
-  void FillFromObject();
+  bool DecodeFrame2(bool takeKeyHashes);
+  void FillFromObject(bool takeKeyHashes);
 };

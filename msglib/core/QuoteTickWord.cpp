@@ -2,9 +2,6 @@
 
 namespace {
 
-constexpr char kTickChars[] = {'?', '*', 'U', 'D'};
-constexpr char kTradeIndicators[] = {0, 'B', 'A', 'X'};
-
 int TickBits(char tick) {
   switch (tick) {
     case '?':
@@ -47,12 +44,4 @@ WORD OrvUpdateTickWord(WORD word, const CQuoteTicks& ticks) {
   w = (w & ~(3u << 6)) | (TradeIndicatorBits(ticks.TradeIndicator) << 6);
   w = (w & ~(7u << 8)) | ((static_cast<unsigned>(ticks.TradeVsQuote) & 7u) << 8);
   return static_cast<WORD>(w);
-}
-
-void OrvReadTickWord(WORD word, CQuoteTicks& ticks) {
-  ticks.LastTick = kTickChars[word & 3];
-  ticks.BidTick = kTickChars[(word >> 2) & 3];
-  ticks.AskTick = kTickChars[(word >> 4) & 3];
-  if (unsigned indicator = (word >> 6) & 3) ticks.TradeIndicator = kTradeIndicators[indicator];
-  ticks.TradeVsQuote = static_cast<char>('0' + ((word >> 8) & 7));
 }

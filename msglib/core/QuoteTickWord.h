@@ -16,5 +16,14 @@ struct CQuoteTicks {
 // `word` brought up to date from the ticks: a tick character it does not know leaves its two
 // bits as they were; an unknown trade indicator clears bits 6-7.
 WORD OrvUpdateTickWord(WORD word, const CQuoteTicks& ticks);
-// The ticks a received word stands for; a trade indicator of 0 leaves the one held.
-void OrvReadTickWord(WORD word, CQuoteTicks& ticks);
+// The ticks a received word stands for; a trade indicator of 0 leaves the one held. Inline: every
+// received quote reads one, and the call cost a third of its body.
+inline void OrvReadTickWord(WORD word, CQuoteTicks& ticks) {
+  static constexpr char kTickChars[] = {'?', '*', 'U', 'D'};
+  static constexpr char kTradeIndicators[] = {0, 'B', 'A', 'X'};
+  ticks.LastTick = kTickChars[word & 3];
+  ticks.BidTick = kTickChars[(word >> 2) & 3];
+  ticks.AskTick = kTickChars[(word >> 4) & 3];
+  if (unsigned indicator = (word >> 6) & 3) ticks.TradeIndicator = kTradeIndicators[indicator];
+  ticks.TradeVsQuote = static_cast<char>('0' + ((word >> 8) & 7));
+}

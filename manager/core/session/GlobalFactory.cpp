@@ -466,10 +466,11 @@ bool DecodesOnReader(MsgTypes type) {
 // factory makes it again from the frame it holds.
 void DecodeEarly(CBaseMsg& msg) {
   try {
-    msg.Early = DecodeTyped(msg) ? CBaseMsg::EarlyDecode::Decoded : CBaseMsg::EarlyDecode::Failed;
-    if (msg.Early == CBaseMsg::EarlyDecode::Decoded && msg.MsgType == MsgTypes::QuoteMsg) {
-      static_cast<CQuoteMsg&>(msg).TakeKeyHashes();
-    }
+    // A quote is the quote class (ReceivedClass), which no class derives from.
+    const bool ok = msg.MsgType == MsgTypes::QuoteMsg
+                        ? static_cast<CQuoteMsg&>(msg).OrvDecodeTakingKeyHashes()
+                        : DecodeTyped(msg);
+    msg.Early = ok ? CBaseMsg::EarlyDecode::Decoded : CBaseMsg::EarlyDecode::Failed;
   } catch (const std::bad_alloc&) {
     msg.Early = CBaseMsg::EarlyDecode::None;
   }
@@ -493,13 +494,18 @@ std::unique_ptr<CBaseMsg> CGlobal::NewOnReader(int msgType) {
 }
 
 void CGlobal::DecodeOnReader(std::unique_ptr<CBaseMsg>& msg) {
-  if (!msg || msg->Early != CBaseMsg::EarlyDecode::None || !DecodesOnReader(msg->MsgType)) return;
-  // A message its connection made its class already (NewOnReader) is decoded where it is.
-  // The quote's test comes first: type_info compares equal types by address, and unequal ones
-  // by their names.
+  if (!msg || msg->Early != CBaseMsg::EarlyDecode::None) return;
+  // A message its connection made its class already (NewOnReader) is decoded where it is. The
+  // quote, by far the most frequent, is tested for first. type_info compares equal types by
+  // address, and unequal ones by their names.
   const CBaseMsg& held = *msg;
   const std::type_info& type = typeid(held);
-  if (type != typeid(ReceivedClass<MsgTypes::QuoteMsg>) && type == typeid(CBaseMsg)) {
+  if (msg->MsgType == MsgTypes::QuoteMsg && type == typeid(ReceivedClass<MsgTypes::QuoteMsg>)) {
+    DecodeEarly(*msg);
+    return;
+  }
+  if (!DecodesOnReader(msg->MsgType)) return;
+  if (type == typeid(CBaseMsg)) {
     std::unique_ptr<CBaseMsg> typed;
     try {
       typed = MakeTyped(msg.get());

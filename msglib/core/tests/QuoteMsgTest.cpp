@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "msglib/core/QuoteMsg.h"
+#include "platform/base/FlatHash.h"
 
 namespace {
 
@@ -456,6 +457,88 @@ TEST(Quote2, FrameCutShortFailsWithoutReadingPastIt) {
     }
   }
   EXPECT_GE(readBefore, full.size() - 1);
+}
+
+// A "2" quote frame with the object name `name` and the body `body` (bitmap and fields).
+std::string Frame2(const std::string& name, const Bytes& body) {
+  std::string part(1, static_cast<char>(0xC0));  // the name is present
+  part += name.empty() ? std::string(1, static_cast<char>(0x80)) : name;
+  if (!name.empty()) part.back() = static_cast<char>(part.back() | 0x80);
+  std::string frame = "2";
+  frame += static_cast<char>(1 + part.size() + body.size());
+  frame += static_cast<char>(13);
+  frame += static_cast<char>(1 + part.size());
+  frame += part;
+  frame.append(body.begin(), body.end());
+  return frame;
+}
+
+// The object name is split into the symbol and the market letter and both key hashes are taken
+// in one pass. For names with and without '@', empty and at the length limits, with the symbol
+// and the letter in the body or not, and for the frame cut at every byte: the texts, the letter,
+// the kind and the level are those of the plain decode, and the hashes those of FlatHash.
+TEST(Quote2, ObjectNameIsSplitAndHashedInOnePass) {
+  const std::string names[] = {"",
+                               "@",
+                               "A",
+                               "ABC",
+                               "ABC@",
+                               "ABC@Q",
+                               "@Q",
+                               "ABC@QX",
+                               "ABCDEFGHIJKLM@Q",
+                               "ABCDEFGHIJKLMN@Q",
+                               "ABCDEFGHIJKLMNOPQ",
+                               std::string(250, 'L') + "@Q",
+                               std::string(252, 'L')};
+  const Bytes bodies[] = {
+      {0x80},                                         // no field
+      {0x00, 0x02, 0x81, 'Z', 'S', 'Y', 'M' | 0x80},  // market letter and symbol
+      {0x00, 0x00, 0x81, 'S', 'Y', 'M' | 0x80},       // symbol only
+      {0x00, 0x82, 'Z'},                              // market letter only
+  };
+  auto hashOf = [](const CString& text) { return FlatHash<CString>()(text); };
+  for (const auto& name : names) {
+    for (const auto& body : bodies) {
+      const std::string frame = Frame2(name, body);
+      if (frame.size() - 3 > 255) continue;  // beyond the body's length byte
+      for (std::size_t keep = 3; keep <= frame.size(); ++keep) {
+        std::string cut = frame.substr(0, keep);
+        cut[1] = static_cast<char>(keep - 3);
+        const std::string what = "name of " + std::to_string(name.size()) + " cut to " +
+                                 std::to_string(keep) + " body " + std::to_string(body.size());
+        CBaseMsg generic;
+        CBaseMsg same;
+        const bool framed = generic.OrvReadFrame(cut.data(), static_cast<int>(cut.size()));
+        ASSERT_EQ(same.OrvReadFrame(cut.data(), static_cast<int>(cut.size())), framed) << what;
+        if (!framed) continue;
+        CQuoteMsg plain(&generic);
+        CQuoteMsg onePass(&same);
+        const bool decoded = plain.OrvDecode();
+        ASSERT_EQ(onePass.OrvDecodeTakingKeyHashes(), decoded) << what;
+        EXPECT_EQ(onePass.Object, plain.Object) << what;
+        EXPECT_EQ(onePass.Sym, plain.Sym) << what;
+        EXPECT_EQ(onePass.MarketLetter, plain.MarketLetter) << what;
+        EXPECT_EQ(onePass.QuoteKind, plain.QuoteKind) << what;
+        EXPECT_EQ(onePass.Level, plain.Level) << what;
+        EXPECT_EQ(onePass.KeyHashes.taken, decoded) << what;
+        if (decoded) {
+          EXPECT_EQ(onePass.KeyHashes.sym, hashOf(onePass.Sym)) << what;
+          EXPECT_EQ(onePass.KeyHashes.object, hashOf(onePass.Object)) << what;
+        }
+        if (keep == frame.size() && body.size() == 1) {
+          // Nothing in the body: the symbol is the name before its '@', the letter the byte
+          // after it.
+          ASSERT_TRUE(decoded) << what;
+          const std::size_t at = name.find('@');
+          EXPECT_EQ(onePass.Object, name.c_str()) << what;
+          EXPECT_EQ(onePass.Sym, name.substr(0, at).c_str()) << what;
+          const char letter = at != std::string::npos && at + 1 < name.size() ? name[at + 1] : 0;
+          EXPECT_EQ(onePass.MarketLetter, letter) << what;
+        }
+      }
+    }
+  }
 }
 
 TEST(Quote2, QuoteBeyondTheFrameLimitIsNotEncoded) {

@@ -454,8 +454,11 @@ void CQuoteMsg::FillFromObject(bool takeKeyHashes) {
     std::size_t at = 0;
     while (at < size && data[at] != '@') ++at;
     if (at < size) {
-      AssignText(Sym.Str(), data, at);
-      symBytes = at;
+      // A symbol the frame carried stays: it was sent because it differs from the name's.
+      if (Sym.IsEmpty()) {
+        AssignText(Sym.Str(), data, at);
+        symBytes = at;
+      }
       if (at + 1 < size) {
         letter = data[at + 1];
         if (MarketLetter == 0) MarketLetter = letter;

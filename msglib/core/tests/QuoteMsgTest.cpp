@@ -290,6 +290,32 @@ TEST(Quote2, EveryFieldRoundTrips) {
   EXPECT_EQ(back->FlagChar, 'F');
 }
 
+// The symbol and the market letter come back as sent, also where the frame carries one of them
+// and the object name stands for the other (a symbol other than the name's with the name's
+// letter used to come back as the name's symbol).
+TEST(Quote2, SymbolAndMarketLetterRoundTripBesideTheObjectName) {
+  struct SCase {
+    const char* sym;
+    const char* object;
+    char letter;
+  };
+  const SCase cases[] = {{"XYZ", "ABC@Q", 'Q'}, {"ABC", "ABC@Q", 'Q'}, {"XYZ", "ABC@Q", 'R'},
+                         {"ABC", "ABC@Q", 'R'}, {"XYZ", "ABC", 'Q'},   {"XYZ", "ABC@", 'Q'}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(std::string(c.sym) + " " + c.object + " " + c.letter);
+    CQuoteMsg q;
+    q.Sym = c.sym;
+    q.Object = c.object;
+    q.MarketLetter = c.letter;
+    auto back = Receive(Encode2(q));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Sym, c.sym);
+    EXPECT_EQ(back->Object, c.object);
+    EXPECT_EQ(back->MarketLetter, c.letter);
+    EXPECT_EQ(back->SymHash(), FlatHash<CString>()(back->Sym));
+  }
+}
+
 TEST(Quote2, ExampleQuoteIsCompact) {
   CQuoteMsg q;
   FillExample(q);

@@ -203,9 +203,7 @@ bool CQuoteMsg::OrvDecode() {
   return DecodeBitmapText();
 }
 
-bool CQuoteMsg::OrvDecodeTakingKeyHashes() {
-  const char* raw = GetRawMsg();
-  if (raw && GetRawLen() > 0 && raw[0] == '2') return DecodeFrame2(true);
+bool CQuoteMsg::DecodeBitmapTextTakingKeyHashes() {
   if (!DecodeBitmapText()) return false;
   TakeKeyHashes();
   return true;

@@ -89,6 +89,64 @@ struct CBinWriter {
   }
 };
 
+// Appends `n` bytes, each count below 16 with its own append: its length known where it is
+// compiled, the copy is a move or two inline, where a call of memcpy costs more than copying a
+// symbol. A quote's texts are almost all that short.
+inline void AppendText(std::string& s, const char* text, std::size_t n) {
+  switch (n) {
+    case 0:
+      return;
+    case 1:
+      s.append(text, 1);
+      return;
+    case 2:
+      s.append(text, 2);
+      return;
+    case 3:
+      s.append(text, 3);
+      return;
+    case 4:
+      s.append(text, 4);
+      return;
+    case 5:
+      s.append(text, 5);
+      return;
+    case 6:
+      s.append(text, 6);
+      return;
+    case 7:
+      s.append(text, 7);
+      return;
+    case 8:
+      s.append(text, 8);
+      return;
+    case 9:
+      s.append(text, 9);
+      return;
+    case 10:
+      s.append(text, 10);
+      return;
+    case 11:
+      s.append(text, 11);
+      return;
+    case 12:
+      s.append(text, 12);
+      return;
+    case 13:
+      s.append(text, 13);
+      return;
+    case 14:
+      s.append(text, 14);
+      return;
+    case 15:
+      s.append(text, 15);
+      return;
+    default:
+      s.append(text, n);
+      return;
+  }
+}
+
 // `text` into `s`: a new message's texts are empty, and emptying one and appending is a copy
 // and a length, where assign's general replace also weighs overlap and moves the tail. A text
 // taken from the string's own room goes the general way.
@@ -100,7 +158,7 @@ inline void AssignText(std::string& s, const char* text, std::size_t n) {
     return;
   }
   s.clear();
-  s.append(text, n);
+  AppendText(s, text, n);
 }
 
 class CBinCode {

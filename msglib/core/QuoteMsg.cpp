@@ -203,9 +203,7 @@ bool CQuoteMsg::OrvDecode() {
   return DecodeBitmapText();
 }
 
-bool CQuoteMsg::OrvDecodeTakingKeyHashes() {
-  const char* raw = GetRawMsg();
-  if (raw && GetRawLen() > 0 && raw[0] == '2') return DecodeFrame2(true);
+bool CQuoteMsg::DecodeBitmapTextTakingKeyHashes() {
   if (!DecodeBitmapText()) return false;
   TakeKeyHashes();
   return true;
@@ -449,6 +447,8 @@ void CQuoteMsg::FillFromObject(bool takeKeyHashes) {
   // then taken from those bytes, without reading the symbol back.
   constexpr std::size_t kNotFromName = ~std::size_t{0};
   std::size_t symBytes = kNotFromName;
+  // The symbol is filled only while empty, and from another string's bytes: appended, with no
+  // emptying and no test of overlap.
   if (Sym.IsEmpty() || MarketLetter == 0) {
     // An object name is a few bytes: a loop finds its '@' in less than a call of memchr.
     std::size_t at = 0;
@@ -456,7 +456,7 @@ void CQuoteMsg::FillFromObject(bool takeKeyHashes) {
     if (at < size) {
       // A symbol the frame carried stays: it was sent because it differs from the name's.
       if (Sym.IsEmpty()) {
-        AssignText(Sym.Str(), data, at);
+        AppendText(Sym.Str(), data, at);
         symBytes = at;
       }
       if (at + 1 < size) {
@@ -465,7 +465,7 @@ void CQuoteMsg::FillFromObject(bool takeKeyHashes) {
       }
     } else if (Sym.IsEmpty()) {
       // The encoder leaves the symbol out when it is the whole object name.
-      AssignText(Sym.Str(), data, size);
+      AppendText(Sym.Str(), data, size);
       symBytes = size;
     }
   }

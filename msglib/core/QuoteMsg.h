@@ -129,7 +129,12 @@ class CQuoteMsg : public CBaseMsg, public CQuoteFields {
   bool OrvDecode() override;
   // OrvDecode, then TakeKeyHashes when it succeeded. A "2" frame's hashes are taken as its
   // object name is split into the symbol and the market letter, from the bytes read there.
-  bool OrvDecodeTakingKeyHashes();
+  bool OrvDecodeTakingKeyHashes() {
+    // Inline, so that the reader goes from its own decode straight into the "2" frame's.
+    const char* raw = GetRawMsg();
+    if (raw && GetRawLen() > 0 && raw[0] == '2') return DecodeFrame2(true);
+    return DecodeBitmapTextTakingKeyHashes();
+  }
 
   // The "2" frame into `buffer`: its length, or 0 when it does not fit 258 bytes (or
   // `capacity`).
@@ -140,6 +145,7 @@ class CQuoteMsg : public CBaseMsg, public CQuoteFields {
  private:
   void ApplyDefaultObject();
   bool DecodeBitmapText();
+  bool DecodeBitmapTextTakingKeyHashes();
   bool DecodeFrame2(bool takeKeyHashes);
   void FillFromObject(bool takeKeyHashes);
 };

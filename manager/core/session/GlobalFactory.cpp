@@ -493,17 +493,12 @@ std::unique_ptr<CBaseMsg> CGlobal::NewOnReader(int msgType) {
   return std::unique_ptr<CBaseMsg>(MakeOnReader(msgType));
 }
 
-void CGlobal::DecodeOnReader(std::unique_ptr<CBaseMsg>& msg) {
-  if (!msg || msg->Early != CBaseMsg::EarlyDecode::None) return;
-  // A message its connection made its class already (NewOnReader) is decoded where it is. The
-  // quote, by far the most frequent, is tested for first. type_info compares equal types by
-  // address, and unequal ones by their names.
-  const CBaseMsg& held = *msg;
-  const std::type_info& type = typeid(held);
-  if (msg->MsgType == MsgTypes::QuoteMsg && type == typeid(ReceivedClass<MsgTypes::QuoteMsg>)) {
-    DecodeEarly(*msg);
-    return;
-  }
+namespace {
+
+// Every message but the quote made its class on its reader: out of line, so that the quote's
+// way through DecodeOnReader keeps no registers for it.
+[[gnu::noinline]] void DecodeOtherOnReader(std::unique_ptr<CBaseMsg>& msg,
+                                           const std::type_info& type) {
   if (!DecodesOnReader(msg->MsgType)) return;
   if (type == typeid(CBaseMsg)) {
     std::unique_ptr<CBaseMsg> typed;
@@ -516,6 +511,22 @@ void CGlobal::DecodeOnReader(std::unique_ptr<CBaseMsg>& msg) {
     msg = std::move(typed);
   }
   DecodeEarly(*msg);
+}
+
+}  // namespace
+
+void CGlobal::DecodeOnReader(std::unique_ptr<CBaseMsg>& msg) {
+  if (!msg || msg->Early != CBaseMsg::EarlyDecode::None) return;
+  // A message its connection made its class already (NewOnReader) is decoded where it is. The
+  // quote, by far the most frequent, is tested for first. type_info compares equal types by
+  // address, and unequal ones by their names.
+  const CBaseMsg& held = *msg;
+  const std::type_info& type = typeid(held);
+  if (msg->MsgType == MsgTypes::QuoteMsg && type == typeid(ReceivedClass<MsgTypes::QuoteMsg>)) {
+    DecodeEarly(*msg);
+    return;
+  }
+  DecodeOtherOnReader(msg, type);
 }
 
 CBaseMsg* CGlobal::CreateMsgFromBase(CBaseMsg* generic, bool* decoded) {

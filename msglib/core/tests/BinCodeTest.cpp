@@ -142,6 +142,24 @@ TEST(AssignText, TakesOutsideTextsAndPartsOfItsOwn) {
   EXPECT_EQ(s, "ab");
 }
 
+// Every length from empty to past the inline room, into a string that held a longer, a shorter
+// and no text: each count's own copy takes exactly its bytes and no more.
+TEST(AssignText, TakesEveryLengthAndCutsLongerTextsShort) {
+  std::string source;
+  for (int i = 0; i < 41; ++i) source += static_cast<char>('a' + i % 26);
+  for (std::size_t n = 0; n <= 40; ++n) {
+    for (std::size_t before : {std::size_t{0}, n / 2, n + 1, std::size_t{40}}) {
+      std::string s(before, '#');
+      AssignText(s, source.data() + 1, n);
+      EXPECT_EQ(s, source.substr(1, n)) << n << " over " << before;
+      EXPECT_EQ(s.c_str()[n], '\0') << n << " over " << before;
+    }
+    std::string appended = "AB";
+    AppendText(appended, source.data(), n);
+    EXPECT_EQ(appended, "AB" + source.substr(0, n)) << n;
+  }
+}
+
 TEST(StopBitString, EmptyTextIsTheSingleStopByte) {
   BYTE buffer[4];
   CBinWriter w(buffer, sizeof buffer);

@@ -504,19 +504,26 @@ std::string Frame2(const std::string& name, const Bytes& body) {
 // and the letter in the body or not, and for the frame cut at every byte: the texts, the letter,
 // the kind and the level are those of the plain decode, and the hashes those of FlatHash.
 TEST(Quote2, ObjectNameIsSplitAndHashedInOnePass) {
-  const std::string names[] = {"",
-                               "@",
-                               "A",
-                               "ABC",
-                               "ABC@",
-                               "ABC@Q",
-                               "@Q",
-                               "ABC@QX",
-                               "ABCDEFGHIJKLM@Q",
-                               "ABCDEFGHIJKLMN@Q",
-                               "ABCDEFGHIJKLMNOPQ",
-                               std::string(250, 'L') + "@Q",
-                               std::string(252, 'L')};
+  std::vector<std::string> names = {"",
+                                    "@",
+                                    "A",
+                                    "ABC",
+                                    "ABC@",
+                                    "ABC@Q",
+                                    "@Q",
+                                    "ABC@QX",
+                                    "ABCDEFGHIJKLM@Q",
+                                    "ABCDEFGHIJKLMN@Q",
+                                    "ABCDEFGHIJKLMNOPQ",
+                                    std::string(250, 'L') + "@Q",
+                                    std::string(252, 'L')};
+  // Symbols of every length up to past the strings' inline room, before an '@' and alone.
+  for (std::size_t n = 0; n <= 40; ++n) {
+    std::string sym;
+    for (std::size_t i = 0; i < n; ++i) sym += static_cast<char>('A' + i % 26);
+    names.push_back(sym + "@Q");
+    names.push_back(sym);
+  }
   const Bytes bodies[] = {
       {0x80},                                         // no field
       {0x00, 0x02, 0x81, 'Z', 'S', 'Y', 'M' | 0x80},  // market letter and symbol

@@ -181,31 +181,13 @@ class CBinCode {
     *out.pos++ = static_cast<BYTE>((value & 0x7F) | 0x80);
     return true;
   }
-  // A run longer than five bytes cannot come from an encoder and is malformed.
-  [[gnu::always_inline]] static bool DecodeInt(CBinReader& in, int& value) {
-    // Inline, as it is most of a quote's fields. With five bytes at hand (most numbers of a
-    // frame) none is checked against the end: the run ends within them or is malformed. Nearer
-    // the end (the frame's last number) each byte is checked before it is read. A failed
-    // reader, an empty one and a malformed run take the checked reader out of line.
-    const BYTE* const p = in.pos;
-    const std::ptrdiff_t left = in.end - p;
-    if (!in.failed && left >= 5) [[likely]] {
-      if (const BYTE* next = IntRunEnd<false>(p, left, value)) {
-        in.pos = next;
-        return true;
-      }
-    } else if (!in.failed && left > 0) {
-      if (const BYTE* next = IntRunEnd<true>(p, left, value)) {
-        in.pos = next;
-        return true;
-      }
-    }
-    return in.Detached([&](CBinReader& r) { return DecodeIntLong(r, value); });
-  }
   // A stop-bit integer read straight off the bytes [p, end), for a decoder that keeps its own
   // cursor and stops at its first failed field: where the run ends (null when it does not end
   // within five bytes and the frame, or `p` is at the end) and its value (0 then). Nothing is
-  // handed over by address, so cursor and value stay in registers.
+  // handed over by address, so cursor and value stay in registers. With five bytes at hand (most
+  // numbers of a frame) none is checked against the end: the run ends within them or is
+  // malformed (a run longer than five bytes cannot come from an encoder). Nearer the end (the
+  // frame's last number) each byte is checked before it is read.
   struct SIntAt {
     const BYTE* next;
     int value;
@@ -220,6 +202,19 @@ class CBinCode {
       next = IntRunEnd<true>(p, left, value);
     }
     return {next, value};
+  }
+  // ReadInt on a reader, inline, as it is most of a quote's fields. A failed reader, an empty
+  // one and a malformed run take the checked reader out of line.
+  [[gnu::always_inline]] static bool DecodeInt(CBinReader& in, int& value) {
+    if (!in.failed) {
+      const SIntAt at = ReadInt(in.pos, in.end);
+      if (at.next != nullptr) [[likely]] {
+        in.pos = at.next;
+        value = at.value;
+        return true;
+      }
+    }
+    return in.Detached([&](CBinReader& r) { return DecodeIntLong(r, value); });
   }
 
   // Stop-bit texts: 7-bit characters with bit 7 set on the last; an empty text is 0x80. A text

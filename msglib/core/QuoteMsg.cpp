@@ -80,10 +80,9 @@ struct SStraightReader {
     return true;
   }
   [[gnu::always_inline]] bool Price(double& price, SPriceScale scale) {
-    const CBinCode::SIntAt at = CBinCode::ReadInt(pos, end);
-    if (at.next == nullptr) return false;
-    price = DecodePriceBy(at.value, scale);
-    pos = at.next;
+    int value = 0;
+    if (!Int(value)) return false;
+    price = DecodePriceBy(value, scale);
     return true;
   }
   [[gnu::always_inline]] bool Double(double& value) {

@@ -210,8 +210,9 @@ void CBaseCache::PrefetchQuote(const CQuoteMsg& quote, int step) const {
     m_quoteInfos.PrefetchSlots(hash);
   } else {
     // The record's first line is its key's.
-    m_quoteInfos.ForFirstCandidate(hash,
-                                   [](const auto& entry) { entry.second.PrefetchForQuote(); });
+    const bool rangeLine = CQuoteInfo::WritesRangeLine(quote);
+    m_quoteInfos.ForFirstCandidate(
+        hash, [rangeLine](const auto& entry) { entry.second.PrefetchForQuote(rangeLine); });
   }
 }
 

@@ -78,6 +78,9 @@ constexpr std::size_t kQuoteEnd =
 static_assert(kRecordInEntry + offsetof(CQuoteInfo, AskPrice) + sizeof(double) <= 64);
 static_assert(kQuoteFirst % 64 == 0 && kQuoteEnd - kQuoteFirst <= CQuoteInfo::kQuoteLines * 64);
 static_assert(sizeof(QuoteEntry) <= std::size_t{13} * 64);
+// The 52-week range and values D2 to D4 share the line after the key's.
+static_assert((kRecordInEntry + offsetof(CQuoteInfo, High52Week)) / 64 == 1 &&
+              (kRecordInEntry + offsetof(CQuoteInfo, ValueD4)) / 64 == 1);
 #pragma GCC diagnostic pop
 
 }  // namespace

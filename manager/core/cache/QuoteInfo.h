@@ -14,13 +14,13 @@
 
 #include "manager/core/cache/Prefetch.h"
 #include "msglib/core/CompactText.h"
+#include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/QuoteItem.h"
 #include "platform/base/String.h"
 
 class CBaseCache;
 class CCacheHost;
 class CMsgSubscriber;
-class CQuoteMsg;
 class CQuoteRplyMsg;
 class CSpreadInfo;
 
@@ -46,13 +46,21 @@ class CQuoteInfo : public CQuoteItem {
   void ApplyUpdate(const CQuoteItem& item, CBaseCache& cache);
   // Asks for the lines a pushed quote merges into, ahead of ApplyQuote. In the cache's table
   // last, bid and ask lie on one line with the entry's key, and the rest starts a line at the
-  // high price and fills kQuoteLines (QuoteInfo.cpp checks).
+  // high price and fills kQuoteLines (QuoteInfo.cpp checks). A quote that carries a high, a low
+  // or values D2 to D4 also writes the next line, with the 52-week range: `rangeLine` asks for
+  // that one too.
   static constexpr std::size_t kQuoteLines = 4;
-  void PrefetchForQuote() const {
+  void PrefetchForQuote(bool rangeLine) const {
     PrefetchLine<true>(&LastPrice);
+    if (rangeLine) PrefetchLine<true>(&High52Week);
     const char* first = reinterpret_cast<const char*>(&HighPrice);
 #pragma GCC unroll 4
     for (std::size_t line = 0; line < kQuoteLines; ++line) PrefetchLine<true>(first + line * 64);
+  }
+  // Whether ApplyQuote writes the 52-week range's line for `msg` (PrefetchForQuote).
+  static bool WritesRangeLine(const CQuoteMsg& msg) {
+    return (msg.Presence[0] & (CQuoteMsg::kHasHigh | CQuoteMsg::kHasLow)) != 0 ||
+           (msg.Presence[1] & (CQuoteMsg::kHasD2 | CQuoteMsg::kHasD3 | CQuoteMsg::kHasD4)) != 0;
   }
   // Merges a pushed quote. Amends the message where the windows must see what the record
   // made of it: a '?' tick resolved, the first trade's price as the open, the current time.

@@ -9,16 +9,9 @@
 #include "msglib/core/BlockBatch.h"
 #include "platform/base/FixedTls.h"
 #include "platform/base/Prefetch.h"
+#include "platform/base/Sanitizer.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ORV_MSGPOOL_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ORV_MSGPOOL_ASAN 1
-#endif
-#endif
-
-#ifdef ORV_MSGPOOL_ASAN
+#ifdef ORV_ASAN
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -29,7 +22,7 @@ constexpr std::uint32_t kHeapClass = kClasses;
 static_assert(CMsgPool::kReturnBatch <= SBlockBatch::kCapacity);
 
 void Poison(void* at, std::size_t size) {
-#ifdef ORV_MSGPOOL_ASAN
+#ifdef ORV_ASAN
   ASAN_POISON_MEMORY_REGION(at, size);
 #else
   (void)at;
@@ -38,7 +31,7 @@ void Poison(void* at, std::size_t size) {
 }
 
 void Unpoison(void* at, std::size_t size) {
-#ifdef ORV_MSGPOOL_ASAN
+#ifdef ORV_ASAN
   ASAN_UNPOISON_MEMORY_REGION(at, size);
 #else
   (void)at;

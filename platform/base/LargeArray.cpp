@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -20,8 +21,11 @@ std::size_t MappedSize(std::size_t bytes) {
 void* AllocateLargeArray(std::size_t bytes) {
   if (bytes == 0) return nullptr;
   if (bytes < kLargeArrayBytes) {
-    void* array = std::calloc(1, bytes);
+    // The heap alone aligns to 16 bytes, not to a line.
+    const std::size_t rounded = (bytes + 63) & ~std::size_t{63};
+    void* array = std::aligned_alloc(64, rounded);
     if (array == nullptr) throw std::bad_alloc();
+    std::memset(array, 0, rounded);
     return array;
   }
   const std::size_t size = MappedSize(bytes);

@@ -13,15 +13,9 @@
 #include "msglib/core/MsgPool.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/core/tests/ThreadStages.h"
+#include "platform/base/Sanitizer.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ORV_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ORV_TEST_ASAN 1
-#endif
-#endif
-#ifdef ORV_TEST_ASAN
+#ifdef ORV_ASAN
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -153,7 +147,7 @@ TEST(MsgPool, EverySizeGetsAlignedRoomOfItsOwn) {
       EXPECT_EQ(block[0], 'a' + i);
       EXPECT_EQ(block[size - 1], 'a' + i);
     }
-#ifdef ORV_TEST_ASAN
+#ifdef ORV_ASAN
     // What lies past an object, and a freed object, are off limits to the sanitizer.
     if (size <= CMsgPool::kMaxPooledSize) {
       EXPECT_TRUE(__asan_address_is_poisoned(blocks[0] + size));

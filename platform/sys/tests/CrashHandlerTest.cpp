@@ -12,19 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Sanitizer.h"
 #include "platform/sys/CrashHandler.h"
 #include "testsupport/TempFolder.h"
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef ORV_ASAN
 constexpr bool kSanitizerOwnsFaults = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitizerOwnsFaults = true;
-#else
-constexpr bool kSanitizerOwnsFaults = false;
-#endif
 #else
 constexpr bool kSanitizerOwnsFaults = false;
 #endif

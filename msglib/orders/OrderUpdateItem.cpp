@@ -2,8 +2,6 @@
 
 #include "msglib/core/FieldRuns.h"
 #include "msglib/orders/MsgCoding.h"
-#include "platform/base/HugeSlab.h"
-#include "platform/base/Sanitizer.h"
 #include "utility/MsgEnums.h"
 
 namespace {
@@ -30,36 +28,6 @@ const CFieldTable<COrderUpdateItem> kOrderUpdateItemFields = JoinFields<COrderUp
 }  // namespace
 
 const CFieldTable<COrderUpdateItem>& COrderUpdateItem::Fields() { return kOrderUpdateItemFields; }
-
-namespace {
-
-// Sanitized builds keep the heap, so that a record used after it was freed is still caught.
-#ifdef ORV_ASAN
-constexpr bool kFromSlab = false;
-#else
-constexpr bool kFromSlab = true;
-#endif
-
-CHugeSlab& RecordSlab() {
-  // Never destroyed: a record may still be freed by another static's destructor at exit.
-  static CHugeSlab* const slab = new CHugeSlab(sizeof(COrderUpdateItem));
-  return *slab;
-}
-
-}  // namespace
-
-void* COrderUpdateItem::operator new(std::size_t size) {
-  return kFromSlab && size == sizeof(COrderUpdateItem) ? RecordSlab().Allocate()
-                                                      : ::operator new(size);
-}
-
-void COrderUpdateItem::operator delete(void* block, std::size_t size) {
-  if (kFromSlab && size == sizeof(COrderUpdateItem)) {
-    RecordSlab().Free(block);
-  } else {
-    ::operator delete(block);
-  }
-}
 
 COrderUpdateItem::COrderUpdateItem(const COrderUpdateItem* other) {
   if (other) *this = *other;

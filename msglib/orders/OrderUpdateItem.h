@@ -4,8 +4,6 @@
 // log entry, origin and VezNo, plus the instrument (the message uses the base's) and the
 // trigger price of a trailing stop.
 
-#include <cstddef>
-
 #include "msglib/core/FieldTable.h"
 #include "msglib/orders/OrderUpdateFields.h"
 #include "platform/base/String.h"
@@ -21,11 +19,6 @@ class COrderUpdateItem : public COrderUpdateFields {
   COrderUpdateItem& operator=(const COrderUpdateItem& other);
   COrderUpdateItem& operator=(COrderUpdateItem&&) = default;
   virtual ~COrderUpdateItem() = default;
-
-  // A station holds a record of every order of the day and reaches them at random through a
-  // look-ahead: they come from huge pages (HugeSlab.h), where its prefetches are not dropped.
-  static void* operator new(std::size_t size);
-  static void operator delete(void* block, std::size_t size);
 
   static const CFieldTable<COrderUpdateItem>& Fields();
 

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 #include <utility>
 
 #include "manager/core/cache/Prefetch.h"
+#include "platform/base/HugeSlab.h"
+#include "platform/base/Sanitizer.h"
 
 COrderStore::COrderStore(char instrument, std::size_t allBuckets, std::size_t openBuckets)
     : m_instrument(instrument) {
@@ -15,8 +18,46 @@ COrderStore::COrderStore(char instrument, std::size_t allBuckets, std::size_t op
 
 COrderStore::~COrderStore() { Clear(); }
 
+namespace {
+
+// Sanitized builds keep the heap, so that a record used after it was freed is still caught.
+#ifdef ORV_ASAN
+constexpr bool kFromSlab = false;
+#else
+constexpr bool kFromSlab = true;
+#endif
+
+CHugeSlab& RecordSlab() {
+  // Never destroyed: a record may still be freed by another static's destructor at exit.
+  static CHugeSlab* const slab = new CHugeSlab(sizeof(COrderUpdateItem));
+  return *slab;
+}
+
+COrderUpdateItem* NewRecord() {
+  if (!kFromSlab) return new COrderUpdateItem();
+  void* block = RecordSlab().Allocate();
+  try {
+    return new (block) COrderUpdateItem();
+  } catch (...) {
+    RecordSlab().Free(block);
+    throw;
+  }
+}
+
+}  // namespace
+
+void COrderStore::RecordDelete::operator()(COrderUpdateItem* order) const {
+  if (!kFromSlab) {
+    delete order;
+    return;
+  }
+  order->~COrderUpdateItem();
+  RecordSlab().Free(order);
+}
+
 COrderStore::Slot COrderStore::NewSlot() {
-  Slot slot{std::make_unique<COrderUpdateItem>(), std::make_unique<Companion>()};
+  Slot slot{std::unique_ptr<COrderUpdateItem, RecordDelete>(NewRecord()),
+            std::make_unique<Companion>()};
   slot.order->HolderData = slot.companion.get();
   return slot;
 }

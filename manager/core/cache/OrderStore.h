@@ -25,9 +25,13 @@ class COrderStore {
     int Value1 = 0;
     int Value2 = 0;
   };
+  // Gives a record NewSlot made back where it came from.
+  struct RecordDelete {
+    void operator()(COrderUpdateItem* order) const;
+  };
   // A record with its companion block, as the store and the deleted-order list keep them.
   struct Slot {
-    std::unique_ptr<COrderUpdateItem> order;
+    std::unique_ptr<COrderUpdateItem, RecordDelete> order;
     std::unique_ptr<Companion> companion;
     // The record is in the store's open set: an update that leaves it open or closed as it was
     // does not look there.
@@ -41,7 +45,10 @@ class COrderStore {
 
   char GetInstrument() const { return m_instrument; }
 
-  // A new record with its companion block, owned by the caller until filed.
+  // A new record with its companion block, owned by the caller until filed. The records lie in
+  // huge pages (HugeSlab.h): a store holds every order of the day and an update's look-ahead
+  // (PrefetchNumbered) asks for its record early, which a prefetch into a small page whose
+  // address translation is not cached would not do.
   static Slot NewSlot();
 
   COrderUpdateItem* FindNumbered(int recordId) const;

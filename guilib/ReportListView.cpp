@@ -147,7 +147,9 @@ void CReportListView::OnCustomDraw(NMHDR* header, LRESULT* result) {
       const CRect rowRect(draw->nmcd.rc);
       CDC& target = *CDC::FromHandle(draw->nmcd.hdc);
       if (m_offscreenLimit.cx > 0 && m_offscreenLimit.cy > 0) {
-        PaintRowOffscreen(target, rowRect, GetListCtrl().GetFont(), m_offscreenLimit,
+        // The row is drawn in the font the list paints with: its own, or the default a list
+        // without one falls back to (a new memory DC's font is the bold system font).
+        PaintRowOffscreen(target, rowRect, target.GetCurrentFont(), m_offscreenLimit,
                           [&](CDC& dc) { DrawRow(&dc, item, rowRect); });
       } else {
         DrawRow(&target, item, rowRect);

@@ -95,9 +95,12 @@ TEST_F(FeedBridgeProgram, RudorarStartsTheBridgeWhichLinksBackAndServesItsQuotes
       std::vector<std::string>{ORV_RUDORAR, "/ServerParams",
                                "/Cs:127.0.0.1:" + std::to_string(port), "/Pid:DEMO",
                                "/Sym:IBM,MSFT"},
+      // Its single-instance lock in the test's folder: a station already running on the
+      // machine never turns it away.
       std::map<std::string, std::string>{{"ORV_PASSWORD", kPassword},
                                          {"ORV_PASSWORD_FILE", ""},
-                                         {"ORV_TLS_CA_FILE", m_certs.CaFile()}},
+                                         {"ORV_TLS_CA_FILE", m_certs.CaFile()},
+                                         {"XDG_RUNTIME_DIR", m_folder.string()}},
       m_folder, m_folder / "station.out");
 
   // The images the bridge answered the requests with, then the recording's updates.

@@ -24,6 +24,11 @@ CString::CString(char ch, int repeat) {
   if (repeat > 0) m_s.assign(static_cast<std::size_t>(repeat), ch);
 }
 
+CString& CString::operator=(const char* s) {
+  m_s = s ? s : "";
+  return *this;
+}
+
 char CString::GetAt(int index) const {
   if (index < 0 || index >= GetLength()) return '\0';
   return m_s[static_cast<std::size_t>(index)];

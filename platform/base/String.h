@@ -91,10 +91,9 @@ class CString {
     m_s += FormatC(format, FormatArg(args)...);
   }
 
-  CString& operator=(const char* s) {
-    m_s = s ? s : "";
-    return *this;
-  }
+  // Out of line: inlined into a caller that assigns a literal, std::string's assignment makes
+  // gcc 12 warn of overlapping copies that cannot happen (-Wrestrict).
+  CString& operator=(const char* s);
   CString& operator=(char ch) {
     m_s.assign(1, ch);
     return *this;

@@ -22,16 +22,15 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "platform/sys/tests/ProgramRun.h"
 #include "socketlib/tests/SocketTestSupport.h"
 #include "socketlib/tests/TestCertificates.h"
 #include "testsupport/TempFolder.h"
-
-extern char** environ;
 
 namespace {
 
@@ -40,23 +39,14 @@ using SteadyClock = std::chrono::steady_clock;
 // A program started for the test, its output in a file, always ended.
 class CChild {
  public:
-  CChild(const std::vector<std::string>& args, const std::vector<std::string>& environment,
-         const std::string& output, bool firstLineOnPipe = false) {
+  // `environment` replaces the inherited variables it names (see programrun::ChildEnvironment).
+  CChild(const std::vector<std::string>& args,
+         const std::map<std::string, std::string>& environment, const std::string& output,
+         bool firstLineOnPipe = false) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    std::vector<std::string> env;
-    // A variable given here replaces the inherited one of the same name.
-    const auto given = [&](const char* e) {
-      const std::string_view entry(e);
-      const std::string_view name = entry.substr(0, entry.find('='));
-      return std::any_of(environment.begin(), environment.end(), [&](const std::string& g) {
-        return std::string_view(g).substr(0, g.find('=')) == name;
-      });
-    };
-    for (char** e = environ; *e; ++e)
-      if (!given(*e)) env.emplace_back(*e);
-    env.insert(env.end(), environment.begin(), environment.end());
+    std::vector<std::string> env = programrun::ChildEnvironment(environment);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -170,8 +160,9 @@ class HostilePeers : public ::testing::Test {
                                  "/Cs:127.0.0.1:$2 /Qcs:127.0.0.1:$3 /ServerParams",
                                  folder, ORV_RUDORAR, orderPort, quotePort},
         // The single-instance lock in the test's folder: stations of other tests never meet it.
-        std::vector<std::string>{"ORV_TLS_CA_FILE=" + m_certs.CaFile(), SmallQuarantine(),
-                                 "XDG_RUNTIME_DIR=" + folder},
+        std::map<std::string, std::string>{{"ORV_TLS_CA_FILE", m_certs.CaFile()},
+                                           {"ASAN_OPTIONS", SmallQuarantine()},
+                                           {"XDG_RUNTIME_DIR", folder}},
         (m_folder / "station.txt").string());
   }
   // A sanitizer build keeps up to 256 MB of freed memory back to catch late uses; a flood
@@ -179,7 +170,7 @@ class HostilePeers : public ::testing::Test {
   // Ignored by a release build.
   static std::string SmallQuarantine() {
     const char* inherited = std::getenv("ASAN_OPTIONS");
-    std::string options = "ASAN_OPTIONS=";
+    std::string options;
     if (inherited != nullptr && *inherited != '\0') options += std::string(inherited) + ":";
     return options + "quarantine_size_mb=16";
   }
@@ -193,7 +184,7 @@ TEST_F(HostilePeers, AQuoteServerThatAttacksNeverTakesTheStationsMemoryNorItsEnd
   constexpr long kMemoryBoundKiB = 400 * 1024;
   CChild orders({ORV_ORDER_SERVER, "--cert", m_certs.ServerCertFile(), "--key",
                  m_certs.ServerKeyFile(), "--user", "TRADER1"},
-                {"ORV_TEST_PASSWORD=s3cret"}, (m_folder / "orders.txt").string(), true);
+                {{"ORV_TEST_PASSWORD", "s3cret"}}, (m_folder / "orders.txt").string(), true);
   const std::string orderPort = orders.ReadLine();
   ASSERT_FALSE(orderPort.empty());
   for (const char* attack : {"ping-bomb", "undecodable"}) {

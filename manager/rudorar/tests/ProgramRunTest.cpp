@@ -161,6 +161,25 @@ TEST_F(RudorarProgram, ACommandLineItCannotWorkWithEndsAtOnceSayingWhy) {
   }
 }
 
+// The station a test starts runs headless whatever screen the test program itself has: under a
+// display or Qt's offscreen platform it would ask for the password in a window nobody answers.
+TEST_F(RudorarProgram, AStationATestStartsHasNoScreenWhateverTheTestProgramHas) {
+  const char* inherited = std::getenv("QT_QPA_PLATFORM");
+  const std::string kept = inherited ? inherited : "";
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  auto station = Station({"/ServerParams", Cs(ClosedPort()), "/Pid:DEMO"});
+  // Ends with its reason long before the patience of a test runs out, or never.
+  const int status = station->Wait(30000);
+  if (inherited) {
+    ::setenv("QT_QPA_PLATFORM", kept.c_str(), 1);
+  } else {
+    ::unsetenv("QT_QPA_PLATFORM");
+  }
+  EXPECT_EQ(status, 3) << station->Output();
+  EXPECT_NE(station->Output().find("No password given for DEMO"), std::string::npos)
+      << station->Output();
+}
+
 TEST_F(RudorarProgram, AnOrderServerThatCannotBeReachedIsRetriedWithTheReasonEachTime) {
   const int port = ClosedPort();
   auto station =

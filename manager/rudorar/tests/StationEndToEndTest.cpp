@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/WinDefs.h"
+#include "platform/ui/core/WindowManager.h"
+#include "platform/ui/draw/DisplayList.h"
 #include "platform/ui/services/Clipboard.h"
 #include "platform/ui/services/ScriptedDragDrop.h"
 #include "platform/ui/tests/TextDropTarget.h"
@@ -801,6 +804,33 @@ TEST_F(StationEndToEnd, TheSheetsDoubleClickFontAndHighlightsReachTheRunningList
   EXPECT_EQ(static_cast<CSingleMonitorFrame*>(m_global->FindFrameOfKind(CSingleMonitorFrame::kKind))
                 ->GetAcctFilter(),
             "DEMO2");
+  m_global->Settings.General.ExitConfirm = false;
+}
+
+// OK with nothing changed changes nothing of the list: its rows keep the font they were drawn
+// in, which is the one the list page described.
+TEST_F(StationEndToEnd, OkOnTheSettingsSheetWithNothingChangedKeepsTheListsFont) {
+  StartStation();
+  OpenMainWindow();
+  const HWND list = m_list->GetListCtrl().GetSafeHwnd();
+  const auto rowFont = [&] {
+    const std::optional<TextHit> row = WindowManager::Get().PaintWindow(list)->FindText("DEMO1");
+    EXPECT_TRUE(row.has_value());
+    return row ? row->font : FontDesc();
+  };
+  const FontDesc before = rowFont();
+  CString described;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    auto* sheet = static_cast<CPropertySheet*>(dialog);
+    sheet->GetPage(0)->GetDlgItemText(CMgrGeneralPg::kFontText, described);
+    ::SendMessage(::GetDlgItem(dialog->GetSafeHwnd(), IDOK), BM_CLICK, 0, 0);
+  });
+  m_main->SendMessage(WM_COMMAND, CMainFrame::kCmdSettings);
+  EXPECT_EQ(described.Find(before.face + ", "), 0) << described;
+  const FontDesc after = rowFont();
+  EXPECT_EQ(after.face, before.face);
+  EXPECT_EQ(after.height, before.height);
+  EXPECT_EQ(after.weight, before.weight);
   m_global->Settings.General.ExitConfirm = false;
 }
 

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <tuple>
 #include <utility>
 
@@ -27,7 +28,6 @@
 #include "manager/core/app/BorrowListDialogs.h"
 #include "manager/core/app/FilterColumnDlg.h"
 #include "manager/core/app/FirmTableDialogs.h"
-#include "manager/core/app/MgrGeneralPg.h"
 #include "manager/core/app/MgrHilitePg.h"
 #include "manager/core/app/RegistrationTableDlg.h"
 #include "manager/core/app/SymLookupDlg.h"
@@ -60,6 +60,7 @@
 #include "manager/market/StockWatchView.h"
 #include "manager/market/SwColumns.h"
 #include "manager/market/SwStatusIcons.h"
+#include "manager/rudorar/tests/SessionOnScreen.h"
 #include "manager/trading/history/OrderHistoryFrame.h"
 #include "manager/trading/history/OrderHistoryView.h"
 #include "manager/trading/hotkeys/HkButtonBarDlg.h"
@@ -112,6 +113,7 @@
 #include "platform/ui/bars/PropertySheet.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/Menu.h"
+#include "platform/ui/core/WindowManager.h"
 #include "platform/ui/frames/Dialog.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
 #include "platform/ui/frames/ProgressWnd.h"
@@ -184,21 +186,12 @@ class MenuShot : public QObject {
   std::filesystem::path m_file;
 };
 
-class StationScreens : public SessionTest {
+class StationScreens : public SessionOnScreen {
  protected:
   StationScreens() : m_shots(ScreenshotFolder()) {}
-  void SetUp() override {
-    SessionTest::SetUp();
-    EnsureQtApplication();
-    CPresenter::Options options;
-    options.adoptScreens = false;
-    options.installServices = false;
-    m_presenter = std::make_unique<CPresenter>(options);
-  }
   void TearDown() override {
     m_mainTemplate.reset();
-    m_presenter.reset();
-    SessionTest::TearDown();
+    SessionOnScreen::TearDown();
   }
 
   // Shows the window, saves its screenshot and checks it against the model.
@@ -261,7 +254,6 @@ class StationScreens : public SessionTest {
   }
 
   std::filesystem::path m_shots;
-  std::unique_ptr<CPresenter> m_presenter;
   std::unique_ptr<CMultiDocTemplate> m_mainTemplate;
   std::vector<std::pair<std::string, std::string>> m_index;
 };
@@ -1568,20 +1560,35 @@ TEST_F(StationScreens, TheMainWindowLoggedInWithItsBannerMarksAndDialogs) {
   Check(lookup.GetSafeHwnd(), "symbol-lookup", "Symbol lookup");
   lookup.DestroyWindow();
 
-  // The settings sheet's account-list pages as the list fills them, highlights switched on.
-  CMgrGeneralPg listPage;
-  CMgrHilitePg hilitePage;
-  frame->GetMainList()->FillSettingsPages(listPage, hilitePage);
-  hilitePage.m_hiliteExp = true;
-  hilitePage.m_hilitePnl = true;
-  hilitePage.m_colors[CMgrHilitePg::PnlWarnBack] = RGB(255, 200, 0);
-  COeSettingsSheet sheet(frame, {&listPage, &hilitePage});
-  ASSERT_TRUE(sheet.Create(frame));
-  sheet.ShowWindow(SW_SHOW);
-  Check(sheet.GetSafeHwnd(), "settings-account-list", "Settings: the account list");
-  sheet.SetActivePage(1);
-  Check(sheet.GetSafeHwnd(), "settings-highlights", "Settings: the account list's highlights");
-  sheet.DestroyWindow();
+  // The settings sheet as Session > Settings runs it, with OK, Cancel and Apply under its
+  // pages: the account-list pages as the list fills them, highlights switched on.
+  bool settingsShown = false;
+  m_dialogs.OnNextDialog([&](CWnd* dialog) {
+    settingsShown = true;
+    auto* sheet = static_cast<CPropertySheet*>(dialog);
+    Check(sheet->GetSafeHwnd(), "settings-account-list", "Settings: the account list");
+    const QImage shot = m_presenter->Screenshot(sheet->GetSafeHwnd());
+    // Each button shows its face and caption: more than the one colour of the empty strip.
+    const CRect sheetRect = WindowManager::Get().GetWindowRect(sheet->GetSafeHwnd());
+    for (const UINT id : {IDOK, IDCANCEL, ID_APPLY_NOW}) {
+      const CRect button = WindowManager::Get().GetWindowRect(sheet->GetDlgItem(id)->GetSafeHwnd());
+      std::set<QRgb> colours;
+      for (int y = button.top; y < button.bottom; ++y) {
+        for (int x = button.left; x < button.right; ++x)
+          colours.insert(shot.pixel(x - sheetRect.left, y - sheetRect.top));
+      }
+      EXPECT_GT(colours.size(), 2u) << "button " << id << " is not drawn";
+    }
+    auto* hilite = static_cast<CMgrHilitePg*>(sheet->GetPage(1));
+    hilite->m_hiliteExp = true;
+    hilite->m_hilitePnl = true;
+    hilite->m_colors[CMgrHilitePg::PnlWarnBack] = RGB(255, 200, 0);
+    sheet->SetActivePage(1);
+    Check(sheet->GetSafeHwnd(), "settings-highlights", "Settings: the account list's highlights");
+    sheet->SendMessage(WM_COMMAND, IDCANCEL, 0);
+  });
+  frame->SendMessage(WM_COMMAND, CMainFrame::kCmdSettings, 0);
+  EXPECT_TRUE(settingsShown);
 
   // The about box with the program's icon on its grey.
   CAboutDlg about;

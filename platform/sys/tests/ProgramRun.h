@@ -1,7 +1,8 @@
 #pragma once
 // A program run as a user runs it, for the tests that start the station's programs: its
 // standard output and error in one file, its environment the test's with some variables
-// replaced (an empty value removes one), its folder the test's.
+// replaced (an empty value removes one) and without a screen unless a test gives it one, its
+// folder the test's.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -9,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -39,20 +41,32 @@ inline bool Eventually(const std::function<bool()>& done, int limitMs = kPatienc
   return true;
 }
 
+// The environment of a program a test starts: the test program's own, `given` replacing the
+// variables it names (an empty value removes one). What would give the program a screen is
+// left out unless given: the test program may itself run under a display or Qt's offscreen
+// platform, and a station that found one would wait on windows nobody answers.
+inline std::vector<std::string> ChildEnvironment(const std::map<std::string, std::string>& given) {
+  static constexpr const char* kScreen[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('='));
+    const bool screen =
+        std::find(std::begin(kScreen), std::end(kScreen), name) != std::end(kScreen);
+    if (!screen && !given.count(name)) env.push_back(entry);
+  }
+  for (const auto& [name, value] : given) {
+    if (!value.empty()) env.push_back(name + "=" + value);
+  }
+  return env;
+}
+
 class CRun {
  public:
   CRun(std::vector<std::string> argv, const std::map<std::string, std::string>& environment,
        const std::filesystem::path& folder, const std::filesystem::path& output)
       : m_output(output) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-      const std::string entry = *e;
-      const std::string name = entry.substr(0, entry.find('='));
-      if (!environment.count(name)) env.push_back(entry);
-    }
-    for (const auto& [name, value] : environment) {
-      if (!value.empty()) env.push_back(name + "=" + value);
-    }
+    std::vector<std::string> env = ChildEnvironment(environment);
     std::vector<char*> args;
     for (std::string& a : argv) args.push_back(a.data());
     args.push_back(nullptr);

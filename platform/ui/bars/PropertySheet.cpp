@@ -271,7 +271,9 @@ void CPropertySheet::LayOut(bool buttons) {
   m_tab.AdjustRect(TRUE, &tab);
   if (probe) m_tab.DeleteItem(0);
   tab.OffsetRect(kMargin - tab.left, kMargin - tab.top);
-  m_tab.MoveWindow(&tab, FALSE);
+  // Placed with a repaint: the tab control and the buttons were made empty, so a move without
+  // one would leave them with nothing drawn when the sheet shows.
+  m_tab.MoveWindow(&tab);
   int bottom = tab.bottom + kMargin;
   if (buttons) {
     int right = tab.right;
@@ -279,7 +281,7 @@ void CPropertySheet::LayOut(bool buttons) {
       CWnd* button = GetDlgItem(static_cast<int>(it->id));
       if (!button) continue;
       const CRect r(right - kButtonSize.cx, bottom, right, bottom + kButtonSize.cy);
-      button->MoveWindow(&r, FALSE);
+      button->MoveWindow(&r);
       right = r.left - kButtonGap;
     }
     bottom += kButtonSize.cy + kMargin;

@@ -418,6 +418,9 @@ LRESULT Dispatch(Msg& c) {
     case WM_PAINT:
       Paint(c.h, *c.s, *c.m);
       return 0;
+    case WM_NCHITTEST:
+      // A group box lies over the controls it frames: the mouse reaches them through it.
+      return TypeOf(*c.s) == BS_GROUPBOX ? HTTRANSPARENT : c.Default();
     default:
       return c.Default();
   }

@@ -8,6 +8,7 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/core/WindowClass.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/draw/GdiTable.h"
 #include "platform/ui/frames/DocTemplate.h"
@@ -99,9 +100,14 @@ BOOL CWinApp::PreTranslateMessage(MSG* msg) {
   if (!input) return FALSE;
   HWND top = WindowManager::Get().GetAncestorTopLevel(msg->hwnd);
   if (CWnd::WalkPreTranslateTree(top, msg)) return TRUE;
-  // The main window has the last word on input of the program's other windows.
+  // The main window has the last word on input of the program's other windows, but not on a
+  // dialog's: its keys are its own, as on the desktop, where the dialog takes every key of its
+  // controls (else a Space meant for a check box could run the main window's hot key).
+  const WindowState* topState = WindowManager::Get().Find(top);
+  const bool dialog = topState && topState->wndClass &&
+                      topState->wndClass->name.CompareNoCase(kDialogClassName) == 0;
   CWndGuard main(m_pMainWnd);
-  if (main.IsAlive() && top != m_pMainWnd->GetSafeHwnd())
+  if (main.IsAlive() && top != m_pMainWnd->GetSafeHwnd() && !dialog)
     return m_pMainWnd->PreTranslateMessage(msg);
   return FALSE;
 }

@@ -695,15 +695,20 @@ HWND WindowManager::WindowFromPoint(CPoint screen) const {
       CPoint origin = ClientOrigin(h);
       CPoint client(screen.x - origin.x, screen.y - origin.y);
       HWND inner = nullptr;
-      for (HWND c : Find(h)->children) {
+      // A copy: the hit test below is a message, whose handler may make or end windows.
+      const std::vector<HWND> children = Find(h)->children;
+      for (HWND c : children) {
         WindowState* cs = Find(c);
-        // A disabled control takes no mouse input: the point belongs to its parent.
+        // A disabled control takes no mouse input: the point belongs to its parent. One that
+        // lets the mouse through (a group box) leaves the point to the windows under it.
         if (cs && (cs->style & WS_VISIBLE) && !(cs->style & WS_DISABLED) &&
-            cs->rect.PtInRect(client)) {
+            cs->rect.PtInRect(client) &&
+            ::SendMessage(c, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)) != HTTRANSPARENT) {
           inner = c;
           break;
         }
       }
+      if (!Find(h)) return nullptr;
       if (!inner) return h;
       h = inner;
     }

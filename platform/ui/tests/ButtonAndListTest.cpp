@@ -30,6 +30,17 @@ TEST_F(Buttons, ClickingAnAutoCheckBoxTogglesItAndTellsTheParent) {
   EXPECT_EQ(m_parent.CodesFrom(21).size(), 2u);
 }
 
+TEST_F(Buttons, AGroupBoxLetsTheMouseThroughToTheControlsItFrames) {
+  CWnd* box = MakeControl("BUTTON", BS_AUTOCHECKBOX, CRect(20, 30, 160, 48), 22, "Confirm");
+  CWnd* group = MakeControl("BUTTON", BS_GROUPBOX, CRect(10, 10, 200, 80), 23, "Orders");
+  group->SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  Click(box, CPoint(5, 9));
+  EXPECT_EQ(box->SendMessage(BM_GETCHECK), BST_CHECKED);
+  // Where it frames nothing, the point is its parent's.
+  EXPECT_EQ(WindowManager::Get().WindowFromPoint(ClientToScreenPoint(group, CPoint(100, 60))),
+            m_parent.GetSafeHwnd());
+}
+
 TEST_F(Buttons, AutoRadioButtonsKeepOneCheckedInTheirGroup) {
   CWnd* day =
       MakeControl("BUTTON", BS_AUTORADIOBUTTON | WS_GROUP, CRect(10, 10, 70, 28), 31, "DAY");

@@ -5,6 +5,7 @@
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/Menu.h"
+#include "platform/ui/frames/Dialog.h"
 #include "platform/ui/tests/TestWindows.h"
 #include "platform/ui/tests/UiTest.h"
 
@@ -122,6 +123,24 @@ TEST_F(CommandRouting, AcceleratorsTranslateKeysBeforeTheViewSeesThem) {
   PressKey('R', HOTKEYF_ALT);
   EXPECT_EQ(TheJournal().events, (std::vector<std::string>{"view command"}))
       << "translated once, by its own window";
+
+  // A dialog's keys are its own: a letter typed in its edit is not the main window's key.
+  const ACCEL letter[] = {{FVIRTKEY, 'B', ID_FRAME_ONLY}};
+  HACCEL letterTable = CreateAcceleratorTable(letter, 1);
+  m_frame->SetAcceleratorTable(letterTable);
+  CDialog dialog;
+  ASSERT_TRUE(dialog.Create(100, m_frame));
+  dialog.ShowWindow(SW_SHOW);
+  dialog.GetDlgItem(1001)->SetFocus();
+  TheJournal().events.clear();
+  PressKey('B');
+  EXPECT_FALSE(TheJournal().Has("frame command"));
+  CString typed;
+  dialog.GetDlgItemText(1001, typed);
+  EXPECT_EQ(typed, "b");
+  dialog.DestroyWindow();
+  m_frame->SetAcceleratorTable(table);
+  EXPECT_TRUE(DestroyAcceleratorTable(letterTable));
 
   std::vector<ACCEL> large(2000, ACCEL{FVIRTKEY, 'X', 1});
   HACCEL big = CreateAcceleratorTable(large.data(), static_cast<int>(large.size()));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -421,6 +422,31 @@ TEST_F(PropertySheets, APageWithABadValueKeepsTheSheetOnItAndNeverShownPagesKeep
   EXPECT_EQ(m_colours.reset, 0) << "a page never shown is not reset";
   EXPECT_EQ(m_colours.text, "Dark");
   EXPECT_EQ(m_screen->Dialogs().Boxes().size(), 1u);
+}
+
+TEST_F(PropertySheets, TheButtonsAreDrawnWhenTheSheetShowsAndAClickPressesThem) {
+  m_screen->Dialogs().OnNextDialog([this](CWnd* wnd) {
+    auto* sheet = static_cast<CPropertySheet*>(wnd);
+    m_general.SetModified();
+    for (const auto& caption : {std::pair<UINT, const char*>{IDOK, "OK"},
+                                {IDCANCEL, "Cancel"},
+                                {ID_APPLY_NOW, "Apply"}}) {
+      SCOPED_TRACE(caption.second);
+      CWnd* button = sheet->GetDlgItem(static_cast<int>(caption.first));
+      ASSERT_NE(button, nullptr);
+      const std::vector<TextHit> drawn = m_screen->Screen(button)->AllTexts();
+      EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const TextHit& hit) {
+        return hit.text.Find(caption.second) >= 0;
+      })) << "nothing of the button was drawn";
+    }
+    Click(sheet->GetDlgItem(ID_APPLY_NOW), CenterOf(sheet->GetDlgItem(ID_APPLY_NOW)));
+    EXPECT_EQ(m_general.applied, 1);
+    Click(sheet->GetDlgItem(IDOK), CenterOf(sheet->GetDlgItem(IDOK)));
+  });
+  CPropertySheet sheet("Settings", &m_parent);
+  sheet.AddPage(&m_general);
+  EXPECT_EQ(sheet.DoModal(), static_cast<int>(IDOK));
+  EXPECT_EQ(m_general.applied, 2);
 }
 
 TEST_F(PropertySheets, PagesAddedAndRemovedWhileTheSheetIsOpen) {

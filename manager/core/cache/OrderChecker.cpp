@@ -230,8 +230,7 @@ CString ClockText(OrvTime when) {
 
 void COrderChecker::StampAttributes(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window) {
   // Another window's or a program's order meanwhile is not the owner's to spend.
-  const bool mine =
-      attributesActive && (attrOwner == nullptr || (program == nullptr && attrOwner == window));
+  const bool mine = AttributesBelongTo(program == nullptr ? window : nullptr);
   if (mine) {
     order->LocateBroker = attrLocateBroker;
     order->LocateQty = attrLocateQty;

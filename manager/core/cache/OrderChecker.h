@@ -216,6 +216,11 @@ class COrderChecker {
 
   // Forgets the pending attributes (the quantities back to "not set", the rest empty).
   void ClearAttributes();
+  // Whether the pending attributes are for `window`'s new orders: it set them, or no window did.
+  // Null asks for a program's orders, which only take attributes no window set.
+  bool AttributesBelongTo(const CBaseFrame* window) const {
+    return attributesActive && (attrOwner == nullptr || attrOwner == window);
+  }
 
   // The pending order attributes of the attributes dialog. The window that set them is their
   // owner: only its new orders are stamped with them (null owner: every window's).

@@ -638,7 +638,7 @@ void CLevelTwoView::ApplyAutoTrailingStop(COrderMsg& order) const {
   if (!m_global || (order.OrderFlags & kOrderFlagTrailType) != 0) return;
   // The reserve order's own trailing stop stands in for the trader's settings.
   const COrderChecker& checker = m_global->OrderChecker;
-  const bool reserve = checker.attributesActive && checker.attrOwner == m_frame;
+  const bool reserve = checker.AttributesBelongTo(m_frame);
   const auto& misc = m_global->Settings.Misc;
   if (!(reserve ? checker.attrTrailing : misc.AutoTstp) ||
       (m_global->StationCfg.Features & kTrailingRight) == 0) {

@@ -410,14 +410,13 @@ bool CLevelOneView::SendOneRound(const CString& root) {
   order.Acct = m_accountText;
   ApplyLayoutFields(order, root);
   COrderChecker& checker = global.OrderChecker;
-  const bool trailing =
-      checker.attributesActive ? checker.attrTrailing : global.Settings.Misc.AutoTstp;
+  // Attributes another window set (during its wait for the rate limit) are not this form's.
+  const bool attributes = checker.AttributesBelongTo(m_frame);
+  const bool trailing = attributes ? checker.attrTrailing : global.Settings.Misc.AutoTstp;
   if (!(order.OrderFlags & kOrderFlagTrailType) && trailing &&
       (global.StationCfg.Features & kFeatureTrailing) != 0) {
-    order.TrailAmt =
-        checker.attributesActive ? checker.attrTrailAmount : global.Settings.Misc.TrailAmt;
-    order.TrailInc =
-        checker.attributesActive ? checker.attrTrailIncrement : global.Settings.Misc.TrailInc;
+    order.TrailAmt = attributes ? checker.attrTrailAmount : global.Settings.Misc.TrailAmt;
+    order.TrailInc = attributes ? checker.attrTrailIncrement : global.Settings.Misc.TrailInc;
     order.OrderFlags |= kOrderFlagAutoTrail;
   }
   // Any answer but OK ends the whole send: no later round or list entry, no after-send step.

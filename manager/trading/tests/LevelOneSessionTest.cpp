@@ -36,6 +36,7 @@
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/core/Input.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/WinApp.h"
 #include "platform/ui/services/Clipboard.h"
@@ -274,6 +275,22 @@ TEST_F(LevelOneSession, AltRSendsTheFormsOrderWithTheAttributesTheTraderChose) {
   // Acknowledged, and the attributes were for that one order only.
   ASSERT_TRUE(WaitFor([&] { return ServerOrder() && ServerOrder()->RecordId > 0; }));
   EXPECT_FALSE(m_global->OrderChecker.attributesActive);
+}
+
+TEST_F(LevelOneSession, AnAccountTypedOverTheChosenOneKeepsEveryLetter) {
+  LogInWithBook();
+  CLevelOneView& view = OpenTicket();
+  ASSERT_GE(view.AccountBox().SelectString(-1, "DEMO1"), 0);
+  m_frame->ShowWindow(SW_SHOW);
+  m_screen.Paint();
+  // Into the box, which takes its whole text on the way in, and typed over.
+  view.AccountBox().GetEdit().SetFocus();
+  ASSERT_EQ(CWnd::GetFocus(), &view.AccountBox().GetEdit());
+  TypeText("DEMO2");
+  m_loop->PumpPending();
+  CString account;
+  view.AccountBox().GetWindowText(account);
+  EXPECT_EQ(account, "DEMO2");
 }
 
 TEST_F(LevelOneSession, AnotherWindowsPendingAttributesDoNotDecideTheFormsTrailingStop) {

@@ -435,6 +435,31 @@ TEST_F(StockWatchSession, AHotKeyOnALineSendsItsOrdersAndTheServerAcknowledgesTh
   EXPECT_EQ(m_dialogs.Boxes().size(), 1u) << "asked once for the two repetitions";
 }
 
+TEST_F(StockWatchSession, ADeclinedHotKeyOrderEndsItsRepetitions) {
+  LogInWithBook();
+  m_global->StationCfg.Features |= 0x2000000;
+  m_global->Settings.Misc.HkRepeatBox = false;
+  // Twice a sale far below the bid.
+  CHotKeyRow sale = BuyKey(2);
+  sale.Action = 2;
+  sale.PriceBase = "3.72";
+  UseHotKeys({sale});
+  m_global->Settings.Misc.PriceWarnConfirm = true;
+  CStockWatchFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  CStockWatchView& view = *frame->GetView();
+  view.AddEnteredRow("IBM");
+  ASSERT_TRUE(WaitFor([&] { return AllQuoted(view); }));
+  Select(view, 0);
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  m_dialogs.ExpectMessageBox(IDNO, "below the bid");
+  ASSERT_TRUE(Press(*frame, VK_F2));
+  Advance(100);
+  EXPECT_EQ(m_dialogs.Boxes().size(), 1u) << "the second is never asked about";
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before);
+}
+
 TEST_F(StockWatchSession, TheCancelAllKeyAsksAndCancelsTheRestingOrdersOnlyOnYes) {
   LogInWithBook();
   m_orderServer->SetFillAtOnce(false);

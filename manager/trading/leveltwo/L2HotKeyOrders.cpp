@@ -588,6 +588,8 @@ CString CLevelTwoView::BuildHotKeyOrder(const CHotKeyRow& row, const CString& de
     if (!LinkDeskOrder(order)) return sent;
     CString id = global.FrameHub.SendOrder(&order, m_frame, quote, true);
     if (!guard.IsAlive()) return id;
+    // A refused or declined order ends the hot key as the checks above do, the ticket kept.
+    if (!global.OrderChecker.LastPassSent()) return sent;
     if (!id.IsEmpty()) sent = id;
     ClearMark();
     m_lastFillId = 0;

@@ -428,7 +428,9 @@ bool CLevelOneView::SendOneRound(const CString& root) {
   // attributes the trader chose apply.
   if (HasOwnAllOrNone()) checker.minQtyFull = false;
   global.FrameHub.SendOrder(&order, m_frame, m_frame->GetRow().quoteInfo, true);
-  return true;
+  // A refusal or a No to one of the checks' questions ends the send like a No here: the form
+  // keeps what the trader typed.
+  return checker.LastPassSent();
 }
 
 void CLevelOneView::ApplyLayoutFields(COrderMsg& order, const CString& root) {

@@ -23,6 +23,7 @@
 #include "platform/profile/Profile.h"
 #include "platform/profile/Utf16TextWriter.h"
 #include "platform/res/CheckedFormat.h"
+#include "platform/res/ResourceModule.h"
 
 namespace {
 
@@ -458,6 +459,24 @@ TEST_F(StockWatchSession, ADeclinedHotKeyOrderEndsItsRepetitions) {
   EXPECT_EQ(m_dialogs.Boxes().size(), 1u) << "the second is never asked about";
   EXPECT_TRUE(m_dialogs.Failures().empty());
   EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before);
+}
+
+TEST_F(StockWatchSession, TheWindowIsCaptionedWithItsNameAndItsListsFile) {
+  LogInWithBook();
+  ASSERT_TRUE(WriteUtf16TextFile("ibm.lst", {CString("IBM")}));
+  CStockWatchFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  const auto caption = [&] {
+    Advance(100);
+    CString text;
+    frame->GetWindowText(text);
+    return text;
+  };
+  EXPECT_EQ(caption(), LoadResText(251));
+  ASSERT_TRUE(frame->GetView()->LoadListFile("ibm.lst", true, true));
+  EXPECT_EQ(caption(), LoadResText(251) + " - [ibm.lst]");
+  frame->SetLinkGroup(2);
+  EXPECT_EQ(caption(), LoadResText(251) + " - [ibm.lst] - (2)");
 }
 
 TEST_F(StockWatchSession, TheCancelAllKeyAsksAndCancelsTheRestingOrdersOnlyOnYes) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <map>
 
 #include "manager/core/cache/ItemInfo.h"
@@ -38,6 +39,14 @@ class StockWatchSession : public LoggedInSession {
   CStockWatchFrame* OpenFromMenu() {
     MainFrame().SendMessage(WM_COMMAND, CMainFrame::kCmdStockWatch);
     return dynamic_cast<CStockWatchFrame*>(m_global->FindFrameOfKind(CStockWatchFrame::kKind));
+  }
+  // The window opened from the menu with `lines` entered, once their quotes are in.
+  CStockWatchFrame* OpenWith(std::initializer_list<const char*> lines) {
+    CStockWatchFrame* frame = OpenFromMenu();
+    if (!frame) return nullptr;
+    for (const char* line : lines) frame->GetView()->AddEnteredRow(line);
+    EXPECT_TRUE(WaitFor([&] { return AllQuoted(*frame->GetView()); }));
+    return frame;
   }
   // How many registering requests named the symbol's stream since the window opened.
   int RequestsFor(const CString& sym) const {
@@ -381,11 +390,9 @@ TEST_F(StockWatchSession, AHotKeyOnALineSendsItsOrdersAndTheServerAcknowledgesTh
   close.Action = 7;  // the side and quantity that close the position
   UseHotKeys({BuyKey(2), close});
 
-  CStockWatchFrame* frame = OpenFromMenu();
+  CStockWatchFrame* frame = OpenWith({"ORCL", "IBM"});
   ASSERT_NE(frame, nullptr);
   CStockWatchView& view = *frame->GetView();
-  for (const char* line : {"ORCL", "IBM"}) view.AddEnteredRow(line);
-  ASSERT_TRUE(WaitFor([&] { return AllQuoted(view); }));
   Select(view, 1);
   const auto press = [&](UINT vk) { return Press(*frame, vk); };
 
@@ -446,12 +453,9 @@ TEST_F(StockWatchSession, ADeclinedHotKeyOrderEndsItsRepetitions) {
   sale.PriceBase = "3.72";
   UseHotKeys({sale});
   m_global->Settings.Misc.PriceWarnConfirm = true;
-  CStockWatchFrame* frame = OpenFromMenu();
+  CStockWatchFrame* frame = OpenWith({"IBM"});
   ASSERT_NE(frame, nullptr);
-  CStockWatchView& view = *frame->GetView();
-  view.AddEnteredRow("IBM");
-  ASSERT_TRUE(WaitFor([&] { return AllQuoted(view); }));
-  Select(view, 0);
+  Select(*frame->GetView(), 0);
   const std::size_t before = m_orderServer->GetOrderMsgs().size();
   m_dialogs.ExpectMessageBox(IDNO, "below the bid");
   ASSERT_TRUE(Press(*frame, VK_F2));

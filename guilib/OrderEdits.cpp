@@ -7,6 +7,7 @@
 #include "guilib/NumberText.h"
 #include "platform/base/Numbers.h"
 #include "platform/loop/Messaging.h"
+#include "platform/sys/Sound.h"
 #include "platform/ui/controls/ControlDefs.h"
 #include "platform/ui/controls/ControlSupport.h"
 #include "platform/ui/core/Input.h"
@@ -64,6 +65,8 @@ void COrvEdit::PassOn(UINT ch) {
   if (CWnd* parent = GetParent()) parent->PostMessage(WM_CHAR, ch, 0);
 }
 
+void COrvEdit::RefuseChar() { MessageBeep(0); }
+
 void COrvEdit::OnSetFocus(CWnd* oldWnd) {
   CEdit::OnSetFocus(oldWnd);
   if (m_selectAllOnFocus) SetSel(0, -1);
@@ -91,7 +94,7 @@ bool CAcctEdit::Accepts(UINT ch) const {
 bool CTraderEdit::Accepts(UINT ch) const { return IsLetter(ch) || IsDigit(ch) || IsEditingKey(ch); }
 
 void CAcctEdit::OnChar(UINT ch, UINT repeat, UINT flags) {
-  if (!Accepts(ch)) return;
+  if (!Accepts(ch)) return RefuseChar();
   TypeChar(ch, repeat, flags);
   if (m_notifyParent) PassOn(ch);
 }
@@ -119,10 +122,12 @@ ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
 void CSymbolEdit::OnChar(UINT ch, UINT repeat, UINT flags) {
-  ch = SymbolCase(ch);
   int start = 0, end = 0;
   GetSel(start, end);
-  if (start == 0 && (IsLower(ch) || ch == ':' || ch == ' ')) return;
+  // A symbol begins with a capital however Shift and Caps Lock stand: small letters are only
+  // for the suffixes after it.
+  ch = start == 0 ? ToUpper(ch) : SymbolCase(ch);
+  if (start == 0 && (ch == ':' || ch == ' ')) return RefuseChar();
   TypeChar(ch, repeat, flags);
   if (m_notifyParent) PassOn(ch);
 }
@@ -166,7 +171,8 @@ void CFilterEdit::OnChar(UINT ch, UINT repeat, UINT flags) {
   } else {
     typed = a <= star;
   }
-  if (typed) TypeChar(ch, repeat, flags);
+  if (!typed) return RefuseChar();
+  TypeChar(ch, repeat, flags);
 }
 
 // ---- Decimal numbers
@@ -196,7 +202,8 @@ void CDoubleEdit::OnChar(UINT ch, UINT repeat, UINT flags) {
   } else if (IsDigit(ch)) {
     typed = (d < 0 || d + m_precision >= n || a <= d || a != b) && (minus < 0 || a > 0 || b > 0);
   }
-  if (typed) TypeChar(ch, repeat, flags);
+  if (!typed) return RefuseChar();
+  TypeChar(ch, repeat, flags);
 }
 
 void CDoubleEdit::SetValue(double value) {
@@ -244,7 +251,7 @@ bool CPriceEdit::SeparatorFits(const CString& text, int a, int b) const {
 }
 
 void CPriceEdit::OnChar(UINT ch, UINT repeat, UINT flags) {
-  if (!m_allowEdit) return;
+  if (!m_allowEdit) return RefuseChar();
   CString text = Text();
   // A price word or a reference price is replaced by what is typed.
   if (!text.IsEmpty() && (IsLetter(static_cast<unsigned char>(text[0])) || text[0] == '(')) {
@@ -257,25 +264,29 @@ void CPriceEdit::OnChar(UINT ch, UINT repeat, UINT flags) {
   const int minus = FindChar(text, '-');
   const int slash = FindChar(text, '/');
   static constexpr char kComboKeys[] = "ABCDEHKLMNOPSTWYZ";
+  bool typed = false;
   if (IsEditingKey(ch)) {
-    TypeChar(ch, repeat, flags);
+    typed = true;
   } else if (IsLetter(ch)) {
     for (const char* key = kComboKeys; *key; ++key) {
       if (ToUpper(ch) == static_cast<UINT>(*key)) {
+        // The combo picks its entry by the letter: taken, though not typed here.
         PassOn(ch);
-        break;
+        return;
       }
     }
   } else if (IsDigit(ch)) {
     const bool fullDecimals = d >= 0 && d + m_precision < n && a > d && a == b;
     const bool beforeSign = minus >= 0 && a == 0 && b == 0;
     const bool fullFraction = slash >= 0 && n - slash - 1 > 2 && a > slash;
-    if (!fullDecimals && !beforeSign && !fullFraction) TypeChar(ch, repeat, flags);
+    typed = !fullDecimals && !beforeSign && !fullFraction;
   } else if (ch == '-') {
-    if (m_negative && a == 0 && (minus < 0 || b > 0)) TypeChar(ch, repeat, flags);
+    typed = m_negative && a == 0 && (minus < 0 || b > 0);
   } else if ((ch == '.' || ch == ',') && m_decimalSeparator == CString(static_cast<char>(ch))) {
-    if (SeparatorFits(text, a, b)) TypeChar(ch, repeat, flags);
+    typed = SeparatorFits(text, a, b);
   }
+  if (!typed) return RefuseChar();
+  TypeChar(ch, repeat, flags);
 }
 
 void CPriceEdit::OnKeyDown(UINT vk, UINT repeat, UINT flags) {
@@ -356,6 +367,8 @@ void CQtyEdit::OnChar(UINT ch, UINT repeat, UINT flags) {
       if (startsWithCount) {
         SetWindowText(text + (ToUpper(ch) == 'H' ? "00" : "000"));
         moveOn = true;
+      } else {
+        RefuseChar();
       }
       break;
     case 'M':
@@ -363,7 +376,11 @@ void CQtyEdit::OnChar(UINT ch, UINT repeat, UINT flags) {
       moveOn = true;
       break;
     default:
-      if (IsEditingKey(ch) || IsDigit(ch)) TypeChar(ch, repeat, flags);
+      if (IsEditingKey(ch) || IsDigit(ch)) {
+        TypeChar(ch, repeat, flags);
+      } else {
+        RefuseChar();
+      }
       break;
   }
   if (m_commas && IsWindow(m_hWnd)) {

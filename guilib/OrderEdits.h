@@ -20,6 +20,8 @@ class COrvEdit : public CEdit {
   void TypeChar(UINT ch, UINT repeat, UINT flags);
   // Posts `ch` to the parent as a character message.
   void PassOn(UINT ch);
+  // A character the edit will not take: the platform's beep tells the user it was not taken.
+  static void RefuseChar();
   void OnSetFocus(CWnd* oldWnd);
   // The selection, as text positions.
   void Selection(int& start, int& end) const { GetSel(start, end); }

@@ -25,6 +25,7 @@
 #include "platform/loop/Messaging.h"
 #include "platform/loop/MsgLoop.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/sys/Sound.h"
 #include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/Screens.h"
@@ -115,6 +116,13 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
       SetDialogService(m_dialogs.get());
       SetPrintService(m_print.get());
       SetDragDropService(&m_drags);
+      // The model's beeps sound on the desktop, from whichever thread asks; wave files have no
+      // player here.
+      SetSoundPlayer([](const SoundRequest& request) {
+        if (request.kind != SoundRequest::Kind::kBeep) return false;
+        QMetaObject::invokeMethod(qApp, [] { QApplication::beep(); });
+        return true;
+      });
     }
     WindowManager::Get().AddObserver(this);
     // Windows that exist already are shown as if just made.
@@ -125,6 +133,7 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
 
   ~Impl() override {
     if (m_dialogs) {
+      SetSoundPlayer(nullptr);
       SetDialogService(m_previousDialogs);
       SetPrintService(m_previousPrint);
       SetDragDropService(m_previousDrags);

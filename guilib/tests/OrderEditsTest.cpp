@@ -1,5 +1,10 @@
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "guilib/OrderEdits.h"
 #include "guilib/tests/GuiControlsTest.h"
+#include "platform/sys/Sound.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/WinDefs.h"
 
@@ -187,11 +192,14 @@ TEST_F(OrderEdits, SymbolsTypeInCapitalsAndCannotStartWithABlank) {
   TypeText(" A:b");
   EXPECT_EQ(TextOf(symbol), "IBM a:B");
   symbol.SetWindowText("");
-  TypeText("B");
-  EXPECT_EQ(TextOf(symbol), "") << "Shift gives a small letter, which cannot start a symbol";
+  PressKey('I', HOTKEYF_SHIFT);
+  PressKey('B', HOTKEYF_SHIFT);
+  EXPECT_EQ(TextOf(symbol), "Ib") << "a symbol starts with a capital, Shift or not";
 
+  symbol.SetWindowText("");
   ::SetKeyState(VK_CAPITAL, false, true);
-  TypeText("Ibm");
+  PressKey('I', HOTKEYF_SHIFT);
+  TypeText("bm");
   EXPECT_EQ(TextOf(symbol), "Ibm") << "with Caps Lock on letters stay as typed";
   ::SetKeyState(VK_CAPITAL, false, false);
 
@@ -265,6 +273,42 @@ TEST_F(OrderEdits, DecimalNumbersAndTheirSteps) {
   number.SetSel(0, 0);
   TypeText("-");
   EXPECT_EQ(TextOf(number), "-2,500");
+}
+
+TEST_F(OrderEdits, ACharacterAnEditRefusesBeepsAndOneItTakesDoesNot) {
+  std::vector<SoundRequest> heard;
+  SetSoundPlayer([&heard](const SoundRequest& request) {
+    heard.push_back(request);
+    return true;
+  });
+  const struct {
+    const char* what;
+    std::function<std::unique_ptr<COrvEdit>()> make;
+    const char* start;
+    const char* keys;
+    const char* text;
+    int beeps;
+  } cases[] = {
+      {"price", [] { return std::make_unique<CPriceEdit>(); }, "3.7", "x2g", "3.72", 2},
+      {"price word", [] { return std::make_unique<CPriceEdit>(); }, "", "m", "", 0},
+      {"quantity", [] { return std::make_unique<CQtyEdit>(); }, "10", "-0.", "100", 2},
+      {"quantity k", [] { return std::make_unique<CQtyEdit>(); }, "", "k", "", 1},
+      {"symbol", [] { return std::make_unique<CSymbolEdit>(); }, "", " :ibm", "IBM", 2},
+      {"account", [] { return std::make_unique<CAcctEdit>(); }, "", "d-1", "d1", 1},
+      {"filter", [] { return std::make_unique<CFilterEdit>(); }, "A*", "B", "A*", 1},
+      {"number", [] { return std::make_unique<CDoubleEdit>(); }, "", "-5", "5", 1},
+  };
+  for (const auto& c : cases) {
+    const std::unique_ptr<COrvEdit> edit = c.make();
+    Place(*edit, c.start);
+    heard.clear();
+    TypeText(c.keys);
+    EXPECT_EQ(TextOf(*edit), c.text) << c.what;
+    EXPECT_EQ(static_cast<int>(heard.size()), c.beeps) << c.what;
+    for (const SoundRequest& sound : heard) EXPECT_EQ(sound.kind, SoundRequest::Kind::kBeep);
+    edit->DestroyWindow();
+  }
+  SetSoundPlayer(nullptr);
 }
 
 TEST_F(OrderEdits, AccountsAndTradersTakeLettersAndDigits) {

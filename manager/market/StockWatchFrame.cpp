@@ -257,7 +257,7 @@ void CStockWatchFrame::OnDestroy() {
 }
 
 void CStockWatchFrame::OnFrameReady() {
-  if (HasGlobal()) SetWindowText(TheGlobal().GetAppTitle());
+  if (m_view) m_view->SetTitleFromFile();
   RefreshList(true);
 }
 

@@ -396,7 +396,8 @@ bool CStockWatchView::SendHotKeyOrder(const CHotKeyRow* hotKey, CSwRow* row,
       return false;
     }
     global.FrameHub.SendOrder(&order, m_frame, quote, true);
-    if (!guard.IsAlive()) return false;
+    // A refused or declined order ends the hot key, as any answer but OK above does.
+    if (!guard.IsAlive() || !global.OrderChecker.LastPassSent()) return false;
   }
   return true;
 }

@@ -494,10 +494,11 @@ bool CStockWatchView::QuerySaveList(bool cancelChoice, bool ask) {
 }
 
 void CStockWatchView::SetTitleFromFile() {
-  if (!m_frame || !m_global) return;
-  CString title = m_global->GetAppTitle();
-  if (!m_settings.stockFile.IsEmpty()) title += " - [" + FileNameOf(m_settings.stockFile) + "] ";
-  m_frame->SetWindowText(title);
+  if (!m_frame) return;
+  CString title = LoadResText(kTextCaption);
+  if (!m_settings.stockFile.IsEmpty()) title += " - [" + FileNameOf(m_settings.stockFile) + "]";
+  // Through the document, so that the link group and the station's marks stay in the caption.
+  m_frame->SetWindowTitle(title);
 }
 
 CString CStockWatchView::GetSelectedSymbol() const {

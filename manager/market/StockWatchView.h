@@ -210,6 +210,8 @@ class CStockWatchView : public CListView {
   const CString& GetListFile() const { return m_settings.stockFile; }
   // Before a modified list is dropped: false when the user cancelled.
   bool QuerySaveList(bool cancelChoice, bool ask);
+  // The caption: the window's name, then its list file's once it has one.
+  void SetTitleFromFile();
 
   // The display symbol of the single selected symbol line, else empty.
   CString GetSelectedSymbol() const;
@@ -371,7 +373,6 @@ class CStockWatchView : public CListView {
   CString LayoutFile() const;
   CString Section() const;
   void Warn(UINT text, const CString& arg = CString());
-  void SetTitleFromFile();
   void ContinueEntry(int item);
   std::vector<CSwRow*> SelectedQuotedRows() const;
 

@@ -31,6 +31,7 @@
 #include "platform/loop/Messaging.h"
 #include "platform/loop/MsgLoop.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/sys/Sound.h"
 #include "platform/ui/core/DefaultPainting.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/Messages.h"
@@ -124,6 +125,13 @@ class QtServices : public ::testing::Test {
   std::unique_ptr<CPresenter> m_presenter;
   CCounter m_owner;
 };
+
+TEST_F(QtServices, TheModelsBeepsGoToTheDesktopWhileThePresenterIsThere) {
+  EXPECT_TRUE(MessageBeep(0));
+  EXPECT_FALSE(PlaySound("reject.wav")) << "the presenter answers, and plays no wave files";
+  m_presenter.reset();
+  EXPECT_TRUE(PlaySound("reject.wav")) << "silent again without it";
+}
 
 TEST_F(QtServices, TheLoopRunsWhileAMessageBoxIsOpen) {
   int fds[2];

@@ -93,6 +93,8 @@ class CCacheHost {
   virtual CString FormatCurrencyPair(const CString& from, const CString& to) const = 0;
   virtual CString FormatNumberGrouped(double value, int minDecimals, int maxDecimals,
                                       bool parentheses) const = 0;
+  // A price as the windows print theirs (the user's decimals and separators).
+  virtual CString FormatPrice(double value) const = 0;
 
   // ---- Record conversions: every field both sides carry
 

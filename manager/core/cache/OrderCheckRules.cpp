@@ -91,7 +91,7 @@ void COrderChecker::SplitAt(const COrderMsg& order, int first, int qty, COrderMs
 
 void COrderChecker::SendPiece(COrderMsg piece, const CAcctItem& acct, CMsgSubscriber* program,
                               CBaseFrame* window) {
-  SendChecked(&piece, &acct, program, window, true);
+  if (!SendChecked(&piece, &acct, program, window, true).IsEmpty()) ++m_sentInPass;
 }
 
 int COrderChecker::ShowPositionRuleDialog(const COrderMsg& order, CMsgSubscriber* program,

@@ -63,12 +63,6 @@ bool IsStop(int priceType) {
          priceType == static_cast<int>(PriceTypes::LmtStpLmt);
 }
 
-CString FourDecimals(double value) {
-  CString text;
-  text.Format("%.4f", value);
-  return text;
-}
-
 // The allowance of a distance setting: an amount, or with unit 1 a percent of the price.
 double Allowance(double setting, int unit, double price) {
   return unit == 1 ? price * setting / 100 : setting;
@@ -140,6 +134,13 @@ bool COrderChecker::CheckPriceAway(COrderMsg* order, const CAcctItem* acct, CQuo
   if (quote == nullptr) quote = FindQuote(*order);
   const CCacheHost* session = m_cache.GetHost();
   const CAppSettings* settings = session ? session->GetSettings() : nullptr;
+  // A bound reads as the windows show prices.
+  const auto priceText = [session](double price) {
+    if (session) return session->FormatPrice(price);
+    CString text;
+    text.Format("%g", price);
+    return text;
+  };
   const bool option = order->Instrument == 'O';
   const bool buying = IsBuyOrder(order->Side);
   const double limit = order->LmtPrice;
@@ -157,8 +158,7 @@ bool COrderChecker::CheckPriceAway(COrderMsg* order, const CAcctItem* acct, CQuo
     if (!away) return true;
     boundAsked = true;
     return m_host.AskPriceWarning(
-        window,
-        FormatResText(buying ? kAboveAskText : kBelowBidText, FourDecimals(bound).GetString()),
+        window, FormatResText(buying ? kAboveAskText : kBelowBidText, priceText(bound).GetString()),
         LoadResText(kPriceAwayCaption));
   };
 
@@ -213,7 +213,7 @@ bool COrderChecker::CheckPriceAway(COrderMsg* order, const CAcctItem* acct, CQuo
   const bool outside = buying ? limit - bound > kEpsilon : bound - limit > kEpsilon;
   if (!outside) return true;
   return refuseAway(FormatResText(buying ? kAcctAboveLastText : kAcctBelowLastText,
-                                  FourDecimals(bound).GetString()));
+                                  priceText(bound).GetString()));
 }
 
 int COrderChecker::CheckPriceTick(double price, double tick, const COrderMsg& order,

@@ -167,6 +167,15 @@ void COrderChecker::Refuse(CMsgSubscriber* program, CBaseFrame* window, unsigned
 CString COrderChecker::CheckAndSend(COrderMsg* order, CMsgSubscriber* program, int /*reserved1*/,
                                     int /*reserved2*/, CBaseFrame* window, bool transmit,
                                     CQuoteInfo* quote) {
+  const int outerSent = std::exchange(m_sentInPass, 0);
+  CString result = RunPass(order, program, window, transmit, quote);
+  m_lastPassSent = !result.IsEmpty() || m_sentInPass > 0;
+  m_sentInPass = outerSent;
+  return result;
+}
+
+CString COrderChecker::RunPass(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window,
+                               bool transmit, CQuoteInfo* quote) {
   if (order == nullptr) return CString();
   SShareClassHint hint;
   if (quote != nullptr) hint = {quote->Sym, quote->ShareClass()};
@@ -186,6 +195,7 @@ CString COrderChecker::CheckAndSend(COrderMsg* order, CMsgSubscriber* program, i
     if (program) TakeSendSlot(*order, window);
     order->SourceThreadId = m_host.GetFrameId(StillOpen(window));
     WriteToServer(order);
+    ++m_sentInPass;
     return CString();
   }
 
@@ -230,8 +240,7 @@ CString ClockText(OrvTime when) {
 
 void COrderChecker::StampAttributes(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window) {
   // Another window's or a program's order meanwhile is not the owner's to spend.
-  const bool mine =
-      attributesActive && (attrOwner == nullptr || (program == nullptr && attrOwner == window));
+  const bool mine = AttributesBelongTo(program == nullptr ? window : nullptr);
   if (mine) {
     order->LocateBroker = attrLocateBroker;
     order->LocateQty = attrLocateQty;

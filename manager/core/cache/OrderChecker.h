@@ -55,6 +55,10 @@ class COrderChecker {
   // out on the immediate path.
   CString CheckAndSend(COrderMsg* order, CMsgSubscriber* program, int reserved1, int reserved2,
                        CBaseFrame* window, bool transmit, CQuoteInfo* quote);
+  // Whether the last pass to end sent its order: whole, in the pieces a position rule cut it
+  // into, or on the immediate path (the two where its result is empty). Read it right after the
+  // pass; the next one replaces it.
+  bool LastPassSent() const { return m_lastPassSent; }
 
   // The send of an order that passed (or needs no checks): the cancel and change bookkeeping,
   // the locate confirmation of a short sale, then SendSwipeOrder.
@@ -216,6 +220,11 @@ class COrderChecker {
 
   // Forgets the pending attributes (the quantities back to "not set", the rest empty).
   void ClearAttributes();
+  // Whether the pending attributes are for `window`'s new orders: it set them, or no window did.
+  // Null asks for a program's orders, which only take attributes no window set.
+  bool AttributesBelongTo(const CBaseFrame* window) const {
+    return attributesActive && (attrOwner == nullptr || attrOwner == window);
+  }
 
   // The pending order attributes of the attributes dialog. The window that set them is their
   // owner: only its new orders are stamped with them (null owner: every window's).
@@ -246,6 +255,9 @@ class COrderChecker {
   // The preparation (trimmed fields, instrument, origin, the attributes and defaults of a new
   // order, the symbol's last quantity); the account record or null.
   const CAcctItem* Prepare(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window);
+  // The pass itself, inside CheckAndSend's bookkeeping of what it sent.
+  CString RunPass(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window, bool transmit,
+                  CQuoteInfo* quote);
   // The pending attributes of a new order.
   void StampAttributes(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window);
   // The checks of a complex option order a local program sends for the immediate path; false,
@@ -424,4 +436,8 @@ class COrderChecker {
     char shareClass = 0;
   };
   SShareClassHint m_classHint;
+  // Orders the running pass sent itself (pieces, the immediate path); a nested pass counts its
+  // own and gives the outer one's back.
+  int m_sentInPass = 0;
+  bool m_lastPassSent = false;
 };

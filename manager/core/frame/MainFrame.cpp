@@ -25,6 +25,7 @@
 #include "platform/ui/core/Accelerators.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/MessageMap.h"
+#include "platform/ui/core/Screens.h"
 #include "platform/ui/core/StationMessages.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/core/WinApp.h"
@@ -142,7 +143,8 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
         GetIniString(instance, kWindowPosKey, position, CAppSettings::kValuesFile, kPositionChars);
   }
   int edges[4];
-  if (ScanIntegers(position.Str(), ' ', edges, 4) == 4) {
+  m_placeSaved = ScanIntegers(position.Str(), ' ', edges, 4) == 4;
+  if (m_placeSaved) {
     cs.x = edges[0];
     cs.y = edges[1];
     cs.cx = edges[2] - edges[0];
@@ -309,6 +311,21 @@ void CMainFrame::CreateStatusBar() {
   SetPaneIcon(kMailPane, StatusIcon::NoMail);
   UpdateConnectionPanes();
   RecalcLayout();
+  if (!m_placeSaved) FitStatusPanes();
+}
+
+void CMainFrame::FitStatusPanes() {
+  COrvStatusBar* bar = GetStatusBar();
+  if (!bar) return;
+  CRect client;
+  bar->GetClientRect(&client);
+  const int missing = bar->CalcPanesWidth() - client.Width();
+  if (missing <= 0) return;
+  CRect window;
+  GetWindowRect(&window);
+  const int width = std::min(window.Width() + missing, GetPrimaryScreen().rcWork.Width());
+  SetWindowPos(static_cast<const CWnd*>(nullptr), 0, 0, width, window.Height(),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CMainFrame::SetWindowTitle(const CString& text) {

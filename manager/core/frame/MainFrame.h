@@ -290,6 +290,9 @@ class CMainFrame : public CBaseFrame {
   void CreateToolBars();
   void TrimToolBars();
   void CreateStatusBar();
+  // A window opening at the default size grows to show every status pane: the connection marks
+  // are the last ones.
+  void FitStatusPanes();
   void CreateBanner();
   void SetPaneIcon(int pane, StatusIcon which);
   // The commands that are not windows: their rules and their work.
@@ -313,6 +316,8 @@ class CMainFrame : public CBaseFrame {
   CString m_linkSymbol;
   CString m_linkText;
   bool m_linkMode = false;
+  // The layout gave the window its place (else it opened at the default one).
+  bool m_placeSaved = false;
   bool m_newMail = false;
   bool m_startupComplete = false;
   std::unique_ptr<COrvStatusBar> m_statusBar;

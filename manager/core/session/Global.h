@@ -834,6 +834,7 @@ class CGlobal : public CSettingsHost,
   CString FormatCurrencyPair(const CString& from, const CString& to) const override;
   CString FormatNumberGrouped(double value, int minDecimals, int maxDecimals,
                               bool group) const override;
+  CString FormatPrice(double value) const override { return CFormatting::FormatPrice(value); }
   void OrderUpdateMsgToItem(COrderUpdateItem& to, const COrderUpdateMsg& from) const override;
   void TradeUpdateMsgToItem(CTradeUpdateItem& to, const CTradeUpdateMsg& from) const override;
   void OrderMsgToItem(COrderUpdateItem& to, const COrderMsg& from) const override;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <map>
 
 #include "manager/core/cache/ItemInfo.h"
@@ -23,6 +24,7 @@
 #include "platform/profile/Profile.h"
 #include "platform/profile/Utf16TextWriter.h"
 #include "platform/res/CheckedFormat.h"
+#include "platform/res/ResourceModule.h"
 
 namespace {
 
@@ -37,6 +39,14 @@ class StockWatchSession : public LoggedInSession {
   CStockWatchFrame* OpenFromMenu() {
     MainFrame().SendMessage(WM_COMMAND, CMainFrame::kCmdStockWatch);
     return dynamic_cast<CStockWatchFrame*>(m_global->FindFrameOfKind(CStockWatchFrame::kKind));
+  }
+  // The window opened from the menu with `lines` entered, once their quotes are in.
+  CStockWatchFrame* OpenWith(std::initializer_list<const char*> lines) {
+    CStockWatchFrame* frame = OpenFromMenu();
+    if (!frame) return nullptr;
+    for (const char* line : lines) frame->GetView()->AddEnteredRow(line);
+    EXPECT_TRUE(WaitFor([&] { return AllQuoted(*frame->GetView()); }));
+    return frame;
   }
   // How many registering requests named the symbol's stream since the window opened.
   int RequestsFor(const CString& sym) const {
@@ -380,11 +390,9 @@ TEST_F(StockWatchSession, AHotKeyOnALineSendsItsOrdersAndTheServerAcknowledgesTh
   close.Action = 7;  // the side and quantity that close the position
   UseHotKeys({BuyKey(2), close});
 
-  CStockWatchFrame* frame = OpenFromMenu();
+  CStockWatchFrame* frame = OpenWith({"ORCL", "IBM"});
   ASSERT_NE(frame, nullptr);
   CStockWatchView& view = *frame->GetView();
-  for (const char* line : {"ORCL", "IBM"}) view.AddEnteredRow(line);
-  ASSERT_TRUE(WaitFor([&] { return AllQuoted(view); }));
   Select(view, 1);
   const auto press = [&](UINT vk) { return Press(*frame, vk); };
 
@@ -433,6 +441,46 @@ TEST_F(StockWatchSession, AHotKeyOnALineSendsItsOrdersAndTheServerAcknowledgesTh
   EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before + 3) << "the declined sale never went";
   EXPECT_TRUE(m_dialogs.Failures().empty());
   EXPECT_EQ(m_dialogs.Boxes().size(), 1u) << "asked once for the two repetitions";
+}
+
+TEST_F(StockWatchSession, ADeclinedHotKeyOrderEndsItsRepetitions) {
+  LogInWithBook();
+  m_global->StationCfg.Features |= 0x2000000;
+  m_global->Settings.Misc.HkRepeatBox = false;
+  // Twice a sale far below the bid.
+  CHotKeyRow sale = BuyKey(2);
+  sale.Action = 2;
+  sale.PriceBase = "3.72";
+  UseHotKeys({sale});
+  m_global->Settings.Misc.PriceWarnConfirm = true;
+  CStockWatchFrame* frame = OpenWith({"IBM"});
+  ASSERT_NE(frame, nullptr);
+  Select(*frame->GetView(), 0);
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  m_dialogs.ExpectMessageBox(IDNO, "below the bid");
+  ASSERT_TRUE(Press(*frame, VK_F2));
+  Advance(100);
+  EXPECT_EQ(m_dialogs.Boxes().size(), 1u) << "the second is never asked about";
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before);
+}
+
+TEST_F(StockWatchSession, TheWindowIsCaptionedWithItsNameAndItsListsFile) {
+  LogInWithBook();
+  ASSERT_TRUE(WriteUtf16TextFile("ibm.lst", {CString("IBM")}));
+  CStockWatchFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  const auto caption = [&] {
+    Advance(100);
+    CString text;
+    frame->GetWindowText(text);
+    return text;
+  };
+  EXPECT_EQ(caption(), LoadResText(251));
+  ASSERT_TRUE(frame->GetView()->LoadListFile("ibm.lst", true, true));
+  EXPECT_EQ(caption(), LoadResText(251) + " - [ibm.lst]");
+  frame->SetLinkGroup(2);
+  EXPECT_EQ(caption(), LoadResText(251) + " - [ibm.lst] - (2)");
 }
 
 TEST_F(StockWatchSession, TheCancelAllKeyAsksAndCancelsTheRestingOrdersOnlyOnYes) {

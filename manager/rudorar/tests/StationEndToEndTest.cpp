@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "guilib/CodeTables.h"
 #include "guilib/ColourButton.h"
 #include "guilib/OrvStatusBar.h"
 #include "manager/core/app/AboutDlg.h"
@@ -30,6 +31,8 @@
 #include "manager/rudorar/QuoteConsoleFrame.h"
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
+#include "manager/trading/tests/TicketKeys.h"
+#include "manager/trading/ticket/LevelOneFrame.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/marketdata/SymbolMsgs.h"
 #include "msglib/orders/OrderUpdateItem.h"
@@ -317,6 +320,49 @@ TEST_F(StationEndToEnd, TheMenuOffersTheReportAndTheAboutBoxAndGreysWindowsNotTh
   EXPECT_TRUE(sawBox);
   EXPECT_TRUE(m_main->IsWindowEnabled());
   m_global->Settings.General.ExitConfirm = false;
+}
+
+// The ticket as a trader uses it: opened from the main window's menu, the symbol typed in; a
+// sale the trader declines at the price warning stays on the form as typed, a buy at the ask
+// reaches the order server and the form is cleared for the next.
+TEST_F(StationEndToEnd, TheTicketKeepsADeclinedOrderAndClearsOnceOneIsSent) {
+  StartStation();
+  OpenMainWindow();
+  ASSERT_TRUE(InjectMenuCommand(m_main->GetSafeHwnd(), 32892));
+  auto* ticket = dynamic_cast<CLevelOneFrame*>(m_global->FindFrameOfKind(CLevelOneFrame::kKind));
+  ASSERT_NE(ticket, nullptr);
+  CLevelOneView& view = *ticket->GetView();
+  ShowTicket(*ticket);
+  ClickAt(&view.SymbolBox().GetEdit(), CPoint(4, 4));
+  TypeText("ibm");
+  PressKey(VK_RETURN);
+  ASSERT_TRUE(WaitFor([&] { return ticket->GetRow().quoteInfo != nullptr; }));
+  EXPECT_EQ(view.GetSymbolText(), "IBM");
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+
+  m_dialogs.ExpectMessageBox(IDNO, "below the bid");
+  TypeTicketOrder(*ticket, 'S', "100", "3.72", "DEMO1", "ARCA");
+  STicketShown shown = TicketShown(view);
+  EXPECT_EQ(shown.side, OrvGuiOrderSideCodeToString('S'));
+  EXPECT_EQ(shown.quantity, "100");
+  EXPECT_EQ(shown.price, "3.72");
+
+  CString ask;
+  ask.Format("%.2f", ticket->GetRow().quoteInfo->AskPrice);
+  TypeTicketOrder(*ticket, 'B', "100", ask, "DEMO1", "ARCA");
+  ASSERT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() > before; }));
+  const COrderMsg& sent = m_orderServer->GetOrderMsgs()[before];
+  EXPECT_EQ(sent.Side, 'B');
+  EXPECT_EQ(sent.Qty, 100);
+  EXPECT_EQ(sent.Sym, "IBM");
+  EXPECT_EQ(sent.Acct, "DEMO1");
+  EXPECT_EQ(sent.Dest, "ARCA");
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before + 1) << "the declined sale never went";
+  shown = TicketShown(view);
+  EXPECT_EQ(shown.side, "");
+  EXPECT_EQ(shown.quantity, "0");
+  EXPECT_EQ(shown.price, "");
+  EXPECT_TRUE(m_dialogs.Failures().empty());
 }
 
 // Reloading the accounts replaces the cache's records: the list lets go of the old ones at once

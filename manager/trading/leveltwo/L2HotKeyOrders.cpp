@@ -588,6 +588,8 @@ CString CLevelTwoView::BuildHotKeyOrder(const CHotKeyRow& row, const CString& de
     if (!LinkDeskOrder(order)) return sent;
     CString id = global.FrameHub.SendOrder(&order, m_frame, quote, true);
     if (!guard.IsAlive()) return id;
+    // A refused or declined order ends the hot key as the checks above do, the ticket kept.
+    if (!global.OrderChecker.LastPassSent()) return sent;
     if (!id.IsEmpty()) sent = id;
     ClearMark();
     m_lastFillId = 0;
@@ -638,7 +640,7 @@ void CLevelTwoView::ApplyAutoTrailingStop(COrderMsg& order) const {
   if (!m_global || (order.OrderFlags & kOrderFlagTrailType) != 0) return;
   // The reserve order's own trailing stop stands in for the trader's settings.
   const COrderChecker& checker = m_global->OrderChecker;
-  const bool reserve = checker.attributesActive && checker.attrOwner == m_frame;
+  const bool reserve = checker.AttributesBelongTo(m_frame);
   const auto& misc = m_global->Settings.Misc;
   if (!(reserve ? checker.attrTrailing : misc.AutoTstp) ||
       (m_global->StationCfg.Features & kTrailingRight) == 0) {

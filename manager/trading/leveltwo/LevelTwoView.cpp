@@ -11,6 +11,7 @@
 #include "guilib/NumberText.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/OrderChecker.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
@@ -1609,9 +1610,11 @@ CString CLevelTwoView::BuildBarOrder(char side) {
   if (!COrderConfirmDlg::ConfirmIfAsked(&order, m_frame) || !guard.IsAlive()) return {};
   if (!LinkDeskOrder(order)) return {};
   CString sent = m_global->FrameHub.SendOrder(&order, m_frame, quote, true);
+  const bool left = m_global->OrderChecker.LastPassSent();
   // The checks and confirmations pump messages: a window closed meanwhile is left alone.
   if (!guard.IsAlive() || m_swipeLoop) return sent;
-  AfterSend();
+  // A refused or declined order leaves the ticket as the trader typed it.
+  if (left) AfterSend();
   return sent;
 }
 

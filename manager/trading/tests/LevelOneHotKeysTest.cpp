@@ -233,6 +233,31 @@ TEST_F(LevelOneHotKeys, AMultiDestinationRowSendsToEachListedDestinationUpToTheC
   }
 }
 
+TEST_F(LevelOneHotKeys, ADeclinedOrderEndsTheRowsWalkAndLeavesTheForm) {
+  CStringList list;
+  for (const char* dest : {"ARCA", "NSDQ"}) list.AddTail(CString(dest));
+  m_global->Settings.MultiLists["[SPLIT]"] = list;
+  m_global->StationCfg.Features2 |= 0x1u;
+  // A sale far below the bid, to each destination of the list.
+  CHotKeyRow sale = Row(11000, VK_F1, 2, 100, "[SPLIT]");
+  sale.PriceBase = "3.72";
+  UseRows({sale});
+  m_global->Settings.Misc.PriceWarnConfirm = true;
+  CLevelOneView& view = OpenTicketOn("IBM");
+  view.QuantityField().SetWindowText("300");
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  const std::size_t boxes = m_dialogs.Boxes().size();
+  m_dialogs.ExpectMessageBox(IDNO, "below the bid");
+  ASSERT_TRUE(Press(VK_F1));
+  Advance(100);
+  EXPECT_EQ(m_dialogs.Boxes().size(), boxes + 1) << "asked for the first destination only";
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before);
+  CString qty;
+  view.QuantityField().GetWindowText(qty);
+  EXPECT_EQ(qty, "300") << "no after-send step";
+}
+
 TEST_F(LevelOneHotKeys, ARowTheBasicFormCannotShowLoadsIntoTheExtendedForm) {
   // F1: a sell-plus side; F2: a stop order; F3: the destination's own time in force.
   CHotKeyRow sellPlus = Row(11000, VK_F1, 5, 200, "ARCA");

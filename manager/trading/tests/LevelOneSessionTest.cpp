@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "guilib/CodeTables.h"
+#include "manager/core/cache/OrderChecker.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
@@ -34,6 +36,7 @@
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/core/Input.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/WinApp.h"
 #include "platform/ui/services/Clipboard.h"
@@ -272,6 +275,61 @@ TEST_F(LevelOneSession, AltRSendsTheFormsOrderWithTheAttributesTheTraderChose) {
   // Acknowledged, and the attributes were for that one order only.
   ASSERT_TRUE(WaitFor([&] { return ServerOrder() && ServerOrder()->RecordId > 0; }));
   EXPECT_FALSE(m_global->OrderChecker.attributesActive);
+}
+
+TEST_F(LevelOneSession, AnAccountTypedOverTheChosenOneKeepsEveryLetter) {
+  LogInWithBook();
+  CLevelOneView& view = OpenTicket();
+  ASSERT_GE(view.AccountBox().SelectString(-1, "DEMO1"), 0);
+  m_frame->ShowWindow(SW_SHOW);
+  m_screen.Paint();
+  // Into the box, which takes its whole text on the way in, and typed over.
+  view.AccountBox().GetEdit().SetFocus();
+  ASSERT_EQ(CWnd::GetFocus(), &view.AccountBox().GetEdit());
+  TypeText("DEMO2");
+  m_loop->PumpPending();
+  CString account;
+  view.AccountBox().GetWindowText(account);
+  EXPECT_EQ(account, "DEMO2");
+}
+
+TEST_F(LevelOneSession, AnotherWindowsPendingAttributesDoNotDecideTheFormsTrailingStop) {
+  constexpr std::uint32_t kTrailingRight = 0x10000;  // Features
+  constexpr int kAutoTrail = 0x40000;                // OrderFlags
+  LogInWithBook();
+  m_global->StationCfg.Features |= kTrailingRight;
+  m_global->Settings.Misc.AutoTstp = false;
+  CLevelOneView& view = OpenTicket();
+  TypeSymbol(view, "IBM");
+  ASSERT_TRUE(WaitFor([&] { return m_frame->GetRow().quoteInfo != nullptr; }));
+  // Attributes with a trailing stop wait for their window's order (as during its rate wait).
+  COrderChecker& checker = m_global->OrderChecker;
+  auto* other = new CRecordingFrame;
+  const auto pending = [&](CBaseFrame* owner) {
+    checker.attributesActive = true;
+    checker.attrOwner = owner;
+    checker.attrTrailing = true;
+    checker.attrTrailAmount = 2.5;
+    checker.attrTrailIncrement = 0.5;
+  };
+  const auto send = [&] {
+    const std::size_t before = m_orderServer->GetOrderMsgs().size();
+    FillForm(view, 'B', "100", "150.25", "DEMO1", "ARCA");
+    ClickSend(view);
+    EXPECT_TRUE(WaitFor([&] { return m_orderServer->GetOrderMsgs().size() == before + 1; }));
+    return m_orderServer->GetOrderMsgs().back();
+  };
+  pending(other);
+  const COrderMsg theirs = send();
+  EXPECT_EQ(theirs.OrderFlags & kAutoTrail, 0) << "the trader's own setting: no trailing stop";
+  EXPECT_EQ(theirs.TrailAmt, 0);
+  pending(m_frame);
+  const COrderMsg mine = send();
+  EXPECT_NE(mine.OrderFlags & kAutoTrail, 0);
+  EXPECT_DOUBLE_EQ(mine.TrailAmt, 2.5);
+  EXPECT_DOUBLE_EQ(mine.TrailInc, 0.5);
+  checker.ClearAttributes();
+  other->DestroyWindow();
 }
 
 TEST_F(LevelOneSession, WithConfirmationOnADeclinedOrderEndsTheWholeSend) {

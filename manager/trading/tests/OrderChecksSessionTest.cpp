@@ -9,6 +9,7 @@
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/session/ExeReportDlg.h"
+#include "manager/trading/tests/TicketKeys.h"
 #include "manager/trading/tests/TicketSession.h"
 #include "msglib/orders/OrderMsg.h"
 #include "platform/res/ResourceModule.h"
@@ -155,6 +156,57 @@ TEST_F(OrderChecksSession, AnOrderCarriesItsQuoteAndTheSymbolsShortSaleState) {
   ASSERT_NE(sent, nullptr);
   EXPECT_EQ(sent->Sym, "IBM");
   EXPECT_EQ(sent->OrderFlags2 & kShortSaleRestricted, 0);
+}
+
+TEST_F(OrderChecksSession, ARefusedOrDeclinedOrderLeavesTheTicketAsTypedAndASentOneClearsIt) {
+  LogInWithBook();
+  // The trader's tab order and the program's default questions: the soft limit, the price
+  // warning.
+  m_global->Settings.LoadLevelOneTabOrder();
+  m_global->Settings.VurGeneral.SoftLmt = 10000;
+  m_global->Settings.Misc.PriceWarnConfirm = true;
+  CLevelOneView& view = OpenTicketOn("IBM");
+  CString ask;
+  ask.Format("%.2f", m_frame->GetRow().quoteInfo->AskPrice);
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  const CString buy = OrvGuiOrderSideCodeToString('B');
+  const CString sell = OrvGuiOrderSideCodeToString('S');
+
+  // Above the soft limit, Yes: the account's quantity limit refuses it.
+  m_dialogs.ExpectMessageBox(IDYES, "soft limit");
+  CString reason;
+  m_dialogs.OnNextDialog([&](CWnd* report) {
+    report->GetDlgItemText(CExeReportDlg::kSecondText, reason);
+    ::SendMessage(report->GetSafeHwnd(), WM_COMMAND, IDOK, 0);
+  });
+  TypeTicketOrder(*m_frame, 'B', "20000", ask, "DEMO1", "ARCA");
+  EXPECT_EQ(reason, LoadResText(3268));
+  STicketShown shown = TicketShown(view);
+  EXPECT_EQ(shown.side, buy);
+  EXPECT_EQ(view.QuantityField().QtyToNum(shown.quantity), 20000);
+  EXPECT_EQ(shown.price, ask);
+
+  // Far below the bid, No to the price warning, which shows the bid as prices are shown.
+  m_dialogs.ExpectMessageBox(
+      IDNO, "(" + m_global->FormatPrice(m_frame->GetRow().quoteInfo->BidPrice) + ")");
+  TypeTicketOrder(*m_frame, 'S', "100", "3.72", "DEMO1", "ARCA");
+  shown = TicketShown(view);
+  EXPECT_EQ(shown.side, sell);
+  EXPECT_EQ(shown.quantity, "100");
+  EXPECT_EQ(shown.price, "3.72");
+  EXPECT_TRUE(m_dialogs.Failures().empty()) << m_dialogs.Failures().front().Str();
+  Advance(100);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before) << "neither went";
+
+  // Sent: the form is cleared as the after-send action says.
+  TypeTicketOrder(*m_frame, 'B', "100", ask, "DEMO1", "ARCA");
+  const COrderMsg* sent = NextServerOrder(before);
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->Qty, 100);
+  shown = TicketShown(view);
+  EXPECT_EQ(shown.side, "");
+  EXPECT_EQ(shown.quantity, "0");
+  EXPECT_EQ(shown.price, "");
 }
 
 TEST_F(OrderChecksSession, AShareClassOrderCarriesTheQuoteOfItsClass) {

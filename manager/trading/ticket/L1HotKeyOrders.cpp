@@ -489,7 +489,8 @@ bool CLevelOneView::SendHotKeyOrder(const CHotKeyRow& rowIn, const CString& over
     if (!COrderConfirmDlg::ConfirmIfAsked(&order, m_frame) || !guard.IsAlive()) return false;
     m_frame->ApplyChangeParent(order);
     global.FrameHub.SendOrder(&order, m_frame, m_frame->GetRow().quoteInfo, true);
-    if (!guard.IsAlive()) return false;
+    // A refused or declined order ends the hot key too, the form kept.
+    if (!guard.IsAlive() || !global.OrderChecker.LastPassSent()) return false;
   }
   AfterSend();
   return true;

@@ -83,7 +83,7 @@ ON_BN_CLICKED(CLevelOneView::kClearId, OnClearClicked)
 ON_CBN_SELCHANGE(CLevelOneView::kSideId, OnSideChange)
 ON_CBN_SELENDOK(CLevelOneView::kSideId, OnSideChosen)
 ON_CBN_SELCHANGE(CLevelOneView::kAccountId, OnAccountChange)
-ON_CBN_EDITCHANGE(CLevelOneView::kAccountId, OnAccountChange)
+ON_CBN_EDITCHANGE(CLevelOneView::kAccountId, OnAccountTyped)
 ON_CBN_SELCHANGE(CLevelOneView::kDestId, OnDestChange)
 ON_CBN_SELENDOK(CLevelOneView::kSymbolId, OnSymbolChosen)
 ON_CBN_EDITCHANGE(CLevelOneView::kSymbolId, OnSymbolEdited)
@@ -410,14 +410,13 @@ bool CLevelOneView::SendOneRound(const CString& root) {
   order.Acct = m_accountText;
   ApplyLayoutFields(order, root);
   COrderChecker& checker = global.OrderChecker;
-  const bool trailing =
-      checker.attributesActive ? checker.attrTrailing : global.Settings.Misc.AutoTstp;
+  // Attributes another window set (during its wait for the rate limit) are not this form's.
+  const bool attributes = checker.AttributesBelongTo(m_frame);
+  const bool trailing = attributes ? checker.attrTrailing : global.Settings.Misc.AutoTstp;
   if (!(order.OrderFlags & kOrderFlagTrailType) && trailing &&
       (global.StationCfg.Features & kFeatureTrailing) != 0) {
-    order.TrailAmt =
-        checker.attributesActive ? checker.attrTrailAmount : global.Settings.Misc.TrailAmt;
-    order.TrailInc =
-        checker.attributesActive ? checker.attrTrailIncrement : global.Settings.Misc.TrailInc;
+    order.TrailAmt = attributes ? checker.attrTrailAmount : global.Settings.Misc.TrailAmt;
+    order.TrailInc = attributes ? checker.attrTrailIncrement : global.Settings.Misc.TrailInc;
     order.OrderFlags |= kOrderFlagAutoTrail;
   }
   // Any answer but OK ends the whole send: no later round or list entry, no after-send step.
@@ -429,7 +428,9 @@ bool CLevelOneView::SendOneRound(const CString& root) {
   // attributes the trader chose apply.
   if (HasOwnAllOrNone()) checker.minQtyFull = false;
   global.FrameHub.SendOrder(&order, m_frame, m_frame->GetRow().quoteInfo, true);
-  return true;
+  // A refusal or a No to one of the checks' questions ends the send like a No here: the form
+  // keeps what the trader typed.
+  return checker.LastPassSent();
 }
 
 void CLevelOneView::ApplyLayoutFields(COrderMsg& order, const CString& root) {

@@ -3,7 +3,8 @@
 // or a price word with an offset), account and destination; the send button checks the entries
 // in a fixed order (the first fault is shown and gets the focus), builds one new order per
 // round the opener asked for, or one per destination of a multi-destination list, and hands
-// each to the order checks. After the send the form does what "AfterAction" says.
+// each to the order checks. Once the orders left the form does what "AfterAction" says; one the
+// trader declined or the checks refused ends the send and leaves the form as it was typed.
 
 #include <optional>
 
@@ -177,6 +178,7 @@ class CLevelOneView : public CFormView {
   // The window's default price of a side, before the opening trade its pre-market form.
   SDefaultPrice DefaultPrice(char side) const;
   l1::SHotKeyQuantitySources QuantitySources(char side, const CString& symbol);
+  // One order of the form through the checks; false when it did not leave.
   bool SendOneRound(const CString& root);
   void OnSwitchCommand();
   virtual void OnBasicCommand();

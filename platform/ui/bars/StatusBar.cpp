@@ -159,23 +159,31 @@ void CStatusBar::PushText(int index) {
                              type);
 }
 
+int CStatusBar::PaneWidth(const Pane& pane) {
+  return pane.width + ((pane.style & SBPS_NOBORDERS) ? 0 : kPanePadding);
+}
+
+int CStatusBar::CalcPanesWidth() const {
+  if (m_panes.empty()) return 0;
+  int total = kGap * (GetCount() - 1);
+  for (const Pane& pane : m_panes) total += PaneWidth(pane);
+  return total;
+}
+
 void CStatusBar::UpdateParts() {
   if (!m_hWnd || m_panes.empty()) return;
   CRect client;
   GetClientRect(&client);
-  auto widthOf = [](const Pane& pane) {
-    return pane.width + ((pane.style & SBPS_NOBORDERS) ? 0 : kPanePadding);
-  };
-  int fixed = 0;
+  int fixed = kGap * (GetCount() - 1);
   for (const Pane& pane : m_panes) {
-    if (!(pane.style & SBPS_STRETCH)) fixed += widthOf(pane);
+    if (!(pane.style & SBPS_STRETCH)) fixed += PaneWidth(pane);
   }
-  fixed += kGap * (GetCount() - 1);
   std::vector<int> rights;
   int left = 0;
   for (const Pane& pane : m_panes) {
-    const int width = (pane.style & SBPS_STRETCH) ? std::max(widthOf(pane), client.Width() - fixed)
-                                                  : widthOf(pane);
+    const int width = (pane.style & SBPS_STRETCH)
+                          ? std::max(PaneWidth(pane), client.Width() - fixed)
+                          : PaneWidth(pane);
     rights.push_back(left + width);
     left += width + kGap;
   }

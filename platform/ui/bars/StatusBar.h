@@ -41,6 +41,9 @@ class CStatusBar : public CControlBar {
   CString GetPaneText(int index) const;
   void GetPaneText(int index, CString& text) const;
   CStatusBarCtrl& GetStatusBarCtrl() const;
+  // The width the panes take with the stretching ones at their own width; in a narrower bar the
+  // last panes are cut off at its right edge.
+  int CalcPanesWidth() const;
 
   CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
   void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
@@ -62,6 +65,7 @@ class CStatusBar : public CControlBar {
     int width = 0;
     CString text;
   };
+  static int PaneWidth(const Pane& pane);
   void UpdateParts();
   void PushText(int index);
   std::vector<Pane> m_panes;

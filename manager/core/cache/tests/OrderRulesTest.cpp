@@ -364,6 +364,8 @@ TEST_F(OrderRules, PriceAwayAsksAgainstTheQuoteAndTheAccountRefuses) {
   Quote("IBM", 9.95, 10.00, 10.00);
   host.settings.Misc.PriceWarnConfirm = true;
   host.settings.Misc.AboveAsk = 0.05;
+  // The bound is written as the windows write prices.
+  host.settings.General.Precision = 2;
   const struct {
     double price;
     int unit;
@@ -373,12 +375,12 @@ TEST_F(OrderRules, PriceAwayAsksAgainstTheQuoteAndTheAccountRefuses) {
     bool sent;
   } cases[] = {
       {10.06, 0, 0.05, false,
-       "The buy price is above the ask allowance (10.0500). Send the order anyway?", false},
+       "The buy price is above the ask allowance (10.05). Send the order anyway?", false},
       {10.06, 0, 0.05, true,
-       "The buy price is above the ask allowance (10.0500). Send the order anyway?", true},
+       "The buy price is above the ask allowance (10.05). Send the order anyway?", true},
       {10.05, 0, 0.05, false, "", true},
       {10.21, 1, 2, false,
-       "The buy price is above the ask allowance (10.2000). Send the order anyway?", false},
+       "The buy price is above the ask allowance (10.20). Send the order anyway?", false},
       {10.20, 1, 2, false, "", true},
   };
   for (const auto& c : cases) {
@@ -404,7 +406,7 @@ TEST_F(OrderRules, PriceAwayAsksAgainstTheQuoteAndTheAccountRefuses) {
   Send(sale);
   ASSERT_EQ(orderHost.warningBoxes.size(), 1u);
   EXPECT_EQ(orderHost.warningBoxes[0].text,
-            "The account may not sell below 9.9000 (the last price and the account's allowance).");
+            "The account may not sell below 9.90 (the last price and the account's allowance).");
   EXPECT_TRUE(ServerOrders().empty());
 }
 

@@ -137,6 +137,11 @@ class TestCacheHost : public CCacheHost {
   CString FormatCurrencyPair(const CString& from, const CString& to) const override {
     return from + "/" + to;
   }
+  CString FormatPrice(double value) const override {
+    CString text;
+    text.Format("%.*f", settings.General.Precision, value);
+    return text;
+  }
   CString FormatNumberGrouped(double value, int minDecimals, int maxDecimals, bool) const override {
     CString text;
     text.Format("%.*f", maxDecimals, value);

@@ -428,6 +428,19 @@ TEST_F(WindowCommands, ADoubleClickOnTheMailPaneOpensTheMailWindow) {
   EXPECT_EQ(m_global->CountWindows(108), 1);
 }
 
+TEST_F(WindowCommands, AMainWindowOpeningAtTheDefaultSizeShowsItsLastStatusPaneWhole) {
+  COrvStatusBar* bar = MainFrame().GetStatusBar();
+  ASSERT_NE(bar, nullptr);
+  CRect client;
+  bar->GetClientRect(&client);
+  CRect first;
+  CRect last;
+  bar->GetItemRect(CMainFrame::kMailPane, &first);
+  bar->GetItemRect(CMainFrame::kQuotePane, &last);
+  EXPECT_LE(last.right, client.right);
+  EXPECT_EQ(last.Width(), first.Width()) << "the connection marks are as wide as the mail's";
+}
+
 TEST_F(WindowCommands, InLinkModeSymbolWindowsOpenOnTheLinkSymbolOrForOptionsOnItsText) {
   LogIn();
   ASSERT_TRUE(WaitFor([&] { return MainFrame().IsStartupComplete(); }));

@@ -804,6 +804,47 @@ TEST_F(LevelTwoSession, ARowsContextMenuHighlightsItsMakerAndTakesTheRowOut) {
   ASSERT_TRUE(WaitFor([&] { return view.Book().GetAsks().size() == rows - 1; }));
 }
 
+TEST_F(LevelTwoSession, ADeclinedOrderKeepsTheTicketAndEndsTheHotKeyASentOneClearsIt) {
+  LogIn();
+  m_global->StationCfg.Features |= 0x2000000;  // repeat counts allowed
+  m_global->Settings.Misc.HkRepeatBox = false;
+  // Twice a sale far below the bid.
+  CHotKeyRow sale = BookRow(11000, VK_F2, 1);
+  sale.Action = 2;
+  sale.PriceBase = "3.72";
+  sale.Destination = "ARCA";
+  sale.RepeatCount = 2;
+  UseHotKeys({sale});
+  m_global->Settings.Misc.PriceWarnConfirm = true;
+  CLevelTwoView& view = Open();
+  TypeSymbol("IBM");
+  COrderEntryDlgBar& bar = FillTicket(view, "100", "3.72");
+  const int afterSends = view.GetAfterSendCount();
+
+  // A sale far below the bid from the bar: No to the price warning keeps what was typed.
+  m_dialogs.ExpectMessageBox(IDNO, "below the bid");
+  ClickCenter(bar.GetDlgItem(COrderEntryDlgBar::kSellId));
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kQuantityId), "100");
+  EXPECT_EQ(bar.GetText(COrderEntryDlgBar::kPriceId), "3.72");
+  EXPECT_EQ(view.GetAfterSendCount(), afterSends);
+  // The hot key's first order declined: its second is never asked about.
+  const std::size_t boxes = m_dialogs.Boxes().size();
+  m_dialogs.ExpectMessageBox(IDNO, "below the bid");
+  ASSERT_TRUE(Press(VK_F2));
+  EXPECT_EQ(m_dialogs.Boxes().size(), boxes + 1);
+  EXPECT_EQ(view.GetAfterSendCount(), afterSends);
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  Advance(100);
+  EXPECT_TRUE(m_orderServer->GetOrderMsgs().empty());
+
+  // An order that leaves runs the after-send step.
+  Advance(1000);
+  bar.SetText(COrderEntryDlgBar::kPriceId, "150.25");
+  ClickCenter(bar.GetDlgItem(COrderEntryDlgBar::kBuyId));
+  ASSERT_TRUE(WaitFor([&] { return !m_orderServer->GetOrderMsgs().empty(); }));
+  EXPECT_EQ(view.GetAfterSendCount(), afterSends + 1);
+}
+
 TEST_F(LevelTwoSession, ARefusedHotKeyOrderGoesToTheTicketWhenTheTraderAsks) {
   LogIn();
   m_global->StationCfg.Features |= 0x2000000;  // repeat counts allowed

@@ -24,6 +24,7 @@
 #include <cstring>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "platform-qt/LoopBridge.h"
 #include "platform-qt/QtServices.h"
@@ -182,6 +183,58 @@ TEST_F(QtServices, ANestedModalRunKeepsPainting) {
   });
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_TRUE(repainted);
+}
+
+// Top-level windows stacked as a display without a window manager stacks them: a window shown
+// or raised goes on top of the others.
+class DesktopStacking : public QObject {
+ public:
+  DesktopStacking() { qApp->installEventFilter(this); }
+  ~DesktopStacking() override { qApp->removeEventFilter(this); }
+  QWidget* Top() const { return m_frontToBack.empty() ? nullptr : m_frontToBack.front(); }
+
+  bool eventFilter(QObject* object, QEvent* event) override {
+    auto* w = qobject_cast<QWidget*>(object);
+    if (!w || !w->isWindow()) return false;
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Show || type == QEvent::ZOrderChange || type == QEvent::Hide ||
+        type == QEvent::Destroy) {
+      std::erase(m_frontToBack, w);
+      if ((type == QEvent::Show || type == QEvent::ZOrderChange) && w->isVisible())
+        m_frontToBack.insert(m_frontToBack.begin(), w);
+    }
+    return false;
+  }
+
+ private:
+  std::vector<QWidget*> m_frontToBack;
+};
+
+TEST_F(QtServices, AQuestionStaysOverTheModelsWindowsAndKeepsTheFocus) {
+  DesktopStacking stacking;
+  CCounter other;
+  QWidget* asked = nullptr;
+  QWidget* topWhileAsking = nullptr;
+  QWidget* activeWhileAsking = nullptr;
+  Every10ms([&] {
+    auto* box = qobject_cast<QMessageBox*>(OpenDialog());
+    if (!box) return false;
+    asked = box;
+    // While the question is open the model opens a window of its own, which it activates.
+    EXPECT_TRUE(other.CreateEx(0, nullptr, "Alert", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                               CRect(80, 80, 380, 280), nullptr, 0));
+    m_presenter->Refresh();
+    static_cast<void>(QTest::qWaitFor([box] { return QApplication::activeWindow() == box; }, 200));
+    topWhileAsking = stacking.Top();
+    activeWhileAsking = QApplication::activeWindow();
+    box->button(QMessageBox::No)->click();
+    return true;
+  });
+  EXPECT_EQ(MessageBox(m_owner.GetSafeHwnd(), "Save the list?", "Rudorar", MB_YESNO), IDNO);
+  ASSERT_NE(asked, nullptr);
+  EXPECT_EQ(topWhileAsking, asked) << "the question went under a window of the model";
+  EXPECT_EQ(activeWhileAsking, asked) << "the question lost the focus";
+  other.DestroyWindow();
 }
 
 TEST_F(QtServices, ARememberedAnswerIsGivenWithoutAsking) {

@@ -1,6 +1,7 @@
 #include "platform-qt/QtServices.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QColorDialog>
@@ -174,9 +175,9 @@ bool CQtDialogService::Run(QDialog& dialog, HWND owner) {
     result = dialog.exec();
   }
   std::erase_if(m_open, [&](const auto& open) { return open.second == &dialog || !open.second; });
-  const auto gone = std::find(m_ownerGone.begin(), m_ownerGone.end(), &dialog);
-  if (gone != m_ownerGone.end()) {
-    m_ownerGone.erase(gone);
+  const auto gone = std::find(m_unanswered.begin(), m_unanswered.end(), &dialog);
+  if (gone != m_unanswered.end()) {
+    m_unanswered.erase(gone);
     return false;
   }
   return result == QDialog::Accepted;
@@ -185,9 +186,24 @@ bool CQtDialogService::Run(QDialog& dialog, HWND owner) {
 void CQtDialogService::OwnerGone(HWND hwnd) {
   for (auto& [owner, dialog] : m_open) {
     if (owner == hwnd && dialog) {
-      m_ownerGone.push_back(dialog.data());
+      m_unanswered.push_back(dialog.data());
       dialog->reject();
     }
+  }
+}
+
+void CQtDialogService::EndOpenQuestions() {
+  // Innermost first, as the user would have closed them.
+  for (auto it = m_open.rbegin(); it != m_open.rend(); ++it) {
+    if (!it->second) continue;
+    m_unanswered.push_back(it->second.data());
+    it->second->reject();
+  }
+  // A menu closed by the program ends as dismissed; a submenu's parent is the next popup.
+  for (QWidget* popup = QApplication::activePopupWidget(); popup;) {
+    popup->close();
+    QWidget* next = QApplication::activePopupWidget();
+    popup = next == popup ? nullptr : next;
   }
 }
 

@@ -237,6 +237,69 @@ TEST_F(QtServices, AQuestionStaysOverTheModelsWindowsAndKeepsTheFocus) {
   other.DestroyWindow();
 }
 
+TEST_F(QtServices, WhenNobodyIsLeftToAnswerTheOpenQuestionsEndAndNoneIsShown) {
+  struct SAskAgain {
+    ~SAskAgain() { ResumeAsking(); }
+  } askAgain;
+  // A dialog asks a question, and the program is told to end while both are open.
+  CDialog dialog(508, &m_owner);
+  int answer = 0;
+  bool asked = false;
+  // What was left open ends after a while, so that a failure does not hang.
+  bool leftOpen = false;
+  QTimer backstop;
+  backstop.setSingleShot(true);
+  QObject::connect(&backstop, &QTimer::timeout, [&] {
+    leftOpen = true;
+    if (QDialog* open = OpenDialog()) open->reject();
+    if (dialog.GetSafeHwnd()) dialog.EndDialog(IDABORT);
+  });
+  backstop.start(3000);
+  Every10ms([&] {
+    const HWND h = dialog.GetSafeHwnd();
+    QWidget* w = h ? m_presenter->WidgetOf(h) : nullptr;
+    if (asked || !w || !w->isVisible()) return asked;
+    asked = true;
+    Every10ms([&] {
+      if (!OpenDialog()) return false;
+      StopAsking();
+      return true;
+    });
+    answer = MessageBox(h, "Send the order?", "Rudorar", MB_YESNO);
+    return true;
+  });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  backstop.stop();
+  EXPECT_FALSE(leftOpen);
+  EXPECT_TRUE(asked);
+  EXPECT_NE(answer, IDYES);
+  EXPECT_EQ(OpenDialog(), nullptr);
+
+  // Whatever asks later is answered at once, unseen, agreeing to nothing.
+  int shown = 0;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (QDialog* open = OpenDialog()) {
+      ++shown;
+      open->reject();
+    }
+    if (QWidget* menu = QApplication::activePopupWidget()) {
+      ++shown;
+      menu->close();
+    }
+  });
+  watch.start(10);
+  EXPECT_EQ(MessageBox(m_owner.GetSafeHwnd(), "Cancel every order?", "Rudorar", MB_YESNO), IDNO);
+  EXPECT_EQ(MessageBox(m_owner.GetSafeHwnd(), "Connection lost", "Rudorar", MB_OK), IDOK);
+  CDialog later(508, &m_owner);
+  EXPECT_EQ(later.DoModal(), IDCANCEL);
+  CMenu menu;
+  ASSERT_TRUE(menu.CreatePopupMenu());
+  menu.AppendMenu(MF_STRING, 32940, "&Buy");
+  EXPECT_FALSE(menu.TrackPopupMenu(0, 100, 100, &m_owner));
+  EXPECT_EQ(shown, 0);
+}
+
 TEST_F(QtServices, ARememberedAnswerIsGivenWithoutAsking) {
   XMSGBOXPARAMS params;
   params.rememberKey = "CancelAll";

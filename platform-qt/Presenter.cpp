@@ -215,6 +215,13 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
     return QGuiApplication::platformName() == QLatin1String("xcb");
   }
   void InputHandled() override { Schedule(); }
+  // A press gives the keyboard, also to the window the model has active already.
+  void Pressed(HWND) override { ReclaimKeyboard(); }
+
+  void ReclaimKeyboard() {
+    m_reclaimKeyboard = true;
+    Structure();
+  }
 
   // --- Frames ---
   void Schedule() {
@@ -370,10 +377,16 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
       return;
     }
     const HWND active = wm.GetActive();
-    if (auto it = m_windows.find(active); it != m_windows.end() && !it->second->isActiveWindow()) {
-      m_asked.insert(active);
-      it->second->activateWindow();
+    if (auto it = m_windows.find(active); it != m_windows.end()) {
+      if (!it->second->isActiveWindow()) {
+        m_asked.insert(active);
+        it->second->activateWindow();
+      } else if (m_reclaimKeyboard) {
+        // Qt may take the window for active while the display gave the keyboard elsewhere.
+        it->second->windowHandle()->requestActivate();
+      }
     }
+    m_reclaimKeyboard = false;
   }
 
   // Qt's own windows that take input over the model's (its message boxes, common dialogs and
@@ -441,6 +454,7 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
   std::set<HWND> m_asked;         // activations asked of Qt that it has not reported yet
   std::vector<HWND> m_stacking;
   bool m_structure = false;
+  bool m_reclaimKeyboard = false;  // the active window asks for the keyboard even if Qt has it so
   bool m_inFrame = false;
   QTimer m_frame;
   QElapsedTimer m_clock;
@@ -476,6 +490,8 @@ void CPresenter::PreferX11OnWayland() {
 }
 
 CPresenter* CPresenter::Current() { return g_current; }
+
+void CPresenter::ReclaimKeyboard() { m_impl->ReclaimKeyboard(); }
 
 void CPresenter::Refresh() { m_impl->Refresh(); }
 

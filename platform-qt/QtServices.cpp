@@ -174,6 +174,7 @@ bool CQtDialogService::Run(QDialog& dialog, HWND owner) {
     CQtLoopBridge::QtLoopScope scope(&m_bridge);
     result = dialog.exec();
   }
+  m_presenter.ReclaimKeyboard();
   std::erase_if(m_open, [&](const auto& open) { return open.second == &dialog || !open.second; });
   const auto gone = std::find(m_unanswered.begin(), m_unanswered.end(), &dialog);
   if (gone != m_unanswered.end()) {

@@ -237,6 +237,34 @@ TEST_F(QtServices, AQuestionStaysOverTheModelsWindowsAndKeepsTheFocus) {
   other.DestroyWindow();
 }
 
+// The keyboard comes back to the model's window after a question, and goes where the user
+// clicks, whoever had it meanwhile (without a window manager the display hands it to whatever
+// is under the pointer once the question's window goes).
+TEST_F(QtServices, TheKeyboardComesBackAfterAQuestionAndFollowsClicks) {
+  QWidget* station = m_presenter->WidgetOf(m_owner.GetSafeHwnd());
+  ASSERT_NE(station, nullptr);
+  auto has = [](QWidget* w) {
+    return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 200);
+  };
+  ASSERT_TRUE(has(station));
+  Every10ms([&] {
+    auto* box = qobject_cast<QMessageBox*>(OpenDialog());
+    if (!box) return false;
+    box->button(QMessageBox::No)->click();
+    return true;
+  });
+  EXPECT_EQ(MessageBox(m_owner.GetSafeHwnd(), "Log out?", "Rudorar", MB_YESNO), IDNO);
+  EXPECT_TRUE(has(station)) << "the keyboard did not come back after the question";
+
+  QWidget elsewhere;
+  elsewhere.setGeometry(600, 50, 200, 100);
+  elsewhere.show();
+  elsewhere.activateWindow();
+  ASSERT_TRUE(has(&elsewhere));
+  QTest::mouseClick(station, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
+  EXPECT_TRUE(has(station)) << "a click did not bring the keyboard";
+}
+
 TEST_F(QtServices, WhenNobodyIsLeftToAnswerTheOpenQuestionsEndAndNoneIsShown) {
   struct SAskAgain {
     ~SAskAgain() { ResumeAsking(); }

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -135,6 +136,36 @@ void FillMenu(QMenu& menu, HMENU model, HWND owner) {
     }
   }
 }
+
+// While a popup of a menu bar is open: Left in it, and Right where no submenu opens, close it
+// and say which way to go along the bar. Keys of its submenus stay theirs.
+class MenuBarSteps : public QObject {
+ public:
+  MenuBarSteps(QMenu& menu, int* step) : m_menu(menu), m_step(step) {
+    if (m_step) qApp->installEventFilter(this);
+  }
+  ~MenuBarSteps() override {
+    if (m_step) qApp->removeEventFilter(this);
+  }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Left && key != Qt::Key_Right) return false;
+    auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!open) return false;
+    const QAction* active = open->activeAction();
+    if (key == Qt::Key_Left ? open != &m_menu : active && active->menu()) return false;
+    *m_step = key == Qt::Key_Left ? -1 : 1;
+    for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i)
+      QApplication::activePopupWidget()->close();
+    return true;
+  }
+
+ private:
+  QMenu& m_menu;
+  int* m_step;
+};
 
 std::vector<unsigned char> Utf16Block(const QString& text) {
   std::vector<unsigned char> bytes;
@@ -293,6 +324,7 @@ UINT CQtDialogService::TrackPopupMenu(const PopupMenuRequest& request) {
   watch.owner = owner;
   watch.menu = guard;
   WindowManager::Get().AddObserver(&watch);
+  MenuBarSteps steps(menu, request.barStep);
   QAction* chosen = nullptr;
   {
     CQtLoopBridge::QtLoopScope scope(&m_bridge);

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -455,6 +456,59 @@ TEST_F(QtServices, TheMenuBarAnswersTheKeyboard) {
   QTest::keyClick(w, Qt::Key_Return);
   m_loop->PumpPending();
   EXPECT_EQ(m_owner.commands, (std::vector<UINT>{32940}));
+  EXPECT_EQ(MenuBarSelectedItem(h), -1);
+}
+
+// In a menu opened from the bar, Right and Left go on to the next and the previous menu of the
+// bar, unless they open or close a submenu.
+TEST_F(QtServices, RightAndLeftInAnOpenMenuMoveAlongTheBar) {
+  CMenu bar;
+  ASSERT_TRUE(bar.CreateMenu());
+  CMenu file, orders, cancels;
+  ASSERT_TRUE(file.CreatePopupMenu() && orders.CreatePopupMenu() && cancels.CreatePopupMenu());
+  file.AppendMenu(MF_STRING, 32950, "&Log In");
+  cancels.AppendMenu(MF_STRING, 32960, "Cancel &Buys");
+  orders.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(cancels.Detach()), "&Cancel");
+  orders.AppendMenu(MF_STRING, 32940, "&Buy");
+  bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(file.Detach()), "&File");
+  bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(orders.Detach()), "&Orders");
+  m_owner.SetMenu(&bar);
+  bar.Detach();
+  m_presenter->Refresh();
+  const HWND h = m_owner.GetSafeHwnd();
+  const MenuBarLayout layout = GetMenuBarLayout(h);
+  ASSERT_EQ(layout.items.size(), 2u);
+  // The first entry of each top menu that opened, and the bar item shown selected then.
+  std::vector<std::pair<std::string, int>> opened;
+  const std::vector<Qt::Key> keys = {Qt::Key_Right, Qt::Key_Down, Qt::Key_Right, Qt::Key_Left,
+                                     Qt::Key_Left,  Qt::Key_Left, Qt::Key_Escape};
+  std::size_t next = 0;
+  QPointer<QWidget> lastTop;
+  Every10ms([&] {
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup) return next >= keys.size();
+    auto* menu = qobject_cast<QMenu*>(popup);
+    // A submenu's parent is a menu too; a top menu is a new one when the bar opened it.
+    const bool top = menu && !qobject_cast<QMenu*>(menu->parentWidget());
+    if (top && menu != lastTop && !menu->actions().isEmpty()) {
+      lastTop = menu;
+      opened.emplace_back(menu->actions()[0]->text().toStdString(), MenuBarSelectedItem(h));
+    }
+    if (next < keys.size()) QTest::keyClick(popup, keys[next++]);
+    return next >= keys.size();
+  });
+  QWidget* w = m_presenter->WidgetOf(h);
+  ASSERT_NE(w, nullptr);
+  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier,
+                    QPoint(layout.items[0].CenterPoint().x, layout.items[0].CenterPoint().y));
+  m_loop->PumpPending();
+  // File, Right: Orders; Down to Cancel, Right opens its submenu, Left closes it; Left: File;
+  // Left round the start: Orders; Escape.
+  const std::vector<std::pair<std::string, int>> expected = {
+      {"&Log In", 0}, {"&Cancel", 1}, {"&Log In", 0}, {"&Cancel", 1}};
+  EXPECT_EQ(opened, expected);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_TRUE(m_owner.commands.empty());
   EXPECT_EQ(MenuBarSelectedItem(h), -1);
 }
 

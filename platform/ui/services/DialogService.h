@@ -27,6 +27,9 @@ struct PopupMenuRequest {
   UINT flags = 0;
   CPoint point;
   CRect exclude;
+  // A popup of a menu bar: Left and Right, where they open or close no submenu, close it and
+  // say here which way the user went along the bar (-1, +1; left 0 otherwise).
+  int* barStep = nullptr;
 };
 
 enum class CommonDialogKind { kFileOpen, kFileSave, kFolder, kFont, kColor, kPrint, kPrintSetup };

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform-qt/LoopBridge.h"
+#include "platform-qt/QtConvert.h"
 #include "platform-qt/QtServices.h"
 #include "platform-qt/tests/QtTestSupport.h"
 #include "platform/loop/Messaging.h"
@@ -37,6 +38,7 @@
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/core/NonClient.h"
+#include "platform/ui/core/SysColors.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/core/Wnd.h"
 #include "platform/ui/draw/DC.h"
@@ -510,6 +512,41 @@ TEST_F(QtServices, RightAndLeftInAnOpenMenuMoveAlongTheBar) {
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
   EXPECT_TRUE(m_owner.commands.empty());
   EXPECT_EQ(MenuBarSelectedItem(h), -1);
+}
+
+// The menu bar shows its items' access letters underlined: the bar of "&Orders" differs from
+// one of "Orders" by a line under the O alone.
+TEST_F(QtServices, TheMenuBarUnderlinesItsAccessLetters) {
+  CCounter plain;
+  ASSERT_TRUE(plain.CreateEx(0, nullptr, "Station", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                             CRect(500, 50, 900, 350), nullptr, 0));
+  auto giveBar = [](CWnd& wnd, const char* label) {
+    CMenu bar, orders;
+    ASSERT_TRUE(bar.CreateMenu() && orders.CreatePopupMenu());
+    orders.AppendMenu(MF_STRING, 32940, "&Buy");
+    bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(orders.Detach()), label);
+    wnd.SetMenu(&bar);
+    bar.Detach();
+  };
+  giveBar(m_owner, "&Orders");
+  giveBar(plain, "Orders");
+  const QImage marked = m_presenter->Screenshot(m_owner.GetSafeHwnd());
+  const QImage unmarked = m_presenter->Screenshot(plain.GetSafeHwnd());
+  const CRect item = GetMenuBarLayout(m_owner.GetSafeHwnd()).items.at(0);
+  QRect line;
+  for (int y = item.top; y < item.bottom; ++y) {
+    for (int x = item.left; x < item.right; ++x) {
+      if (marked.pixel(x, y) != unmarked.pixel(x, y)) line |= QRect(x, y, 1, 1);
+    }
+  }
+  ASSERT_FALSE(line.isEmpty()) << "no underline";
+  EXPECT_LE(line.height(), 2);
+  // Under the first letter: it starts where the text starts and is no wider than an O.
+  EXPECT_NEAR(line.left(), item.left + 6, 1);
+  EXPECT_GE(line.width(), 4);
+  EXPECT_LE(line.width(), item.Width() / 4);
+  EXPECT_EQ(QColor(marked.pixel(line.topLeft())), ToQColor(GetSysColor(COLOR_MENUTEXT)));
+  plain.DestroyWindow();
 }
 
 TEST_F(QtServices, FileAndColourDialogsGiveTheUsersChoice) {

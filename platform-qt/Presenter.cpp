@@ -203,6 +203,11 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
   // --- CPresenterHost ---
   void DesktopActivated(HWND hwnd) override {
     if (m_asked.erase(hwnd)) return;
+    // A window shown while Qt asks may take the focus from the question: it goes back.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      modal->activateWindow();
+      return;
+    }
     WindowManager& wm = WindowManager::Get();
     if (wm.GetActive() == hwnd) return;
     WindowState* s = wm.Find(hwnd);
@@ -219,6 +224,13 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
     return QGuiApplication::platformName() == QLatin1String("xcb");
   }
   void InputHandled() override { Schedule(); }
+  // A press gives the keyboard, also to the window the model has active already.
+  void Pressed(HWND) override { ReclaimKeyboard(); }
+
+  void ReclaimKeyboard() {
+    m_reclaimKeyboard = true;
+    Structure();
+  }
 
   // --- Frames ---
   void Schedule() {
@@ -359,17 +371,53 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
       }
       shown.push_back(h);
     }
-    // The offscreen platform has no stacking to change.
-    if (shown != m_stacking && QGuiApplication::platformName() != QLatin1String("offscreen")) {
+    if (shown != m_stacking) {
       // Back to front, so the front window ends on top.
       for (auto it = shown.rbegin(); it != shown.rend(); ++it) m_windows[*it]->raise();
       m_stacking = shown;
+      // A window shown or raised goes over the questions and menus open on Qt's side, unless a
+      // window manager keeps them over their owners: they are raised again, in the order they
+      // take input.
+      for (QWidget* w : QtWindowsOnTop()) w->raise();
+    }
+    // While Qt asks, its question keeps the keyboard: the model's active window is its owner.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      if (!modal->isActiveWindow()) modal->activateWindow();
+      return;
     }
     const HWND active = wm.GetActive();
-    if (auto it = m_windows.find(active); it != m_windows.end() && !it->second->isActiveWindow()) {
-      m_asked.insert(active);
-      it->second->activateWindow();
+    if (auto it = m_windows.find(active); it != m_windows.end()) {
+      if (!it->second->isActiveWindow()) {
+        m_asked.insert(active);
+        it->second->activateWindow();
+      } else if (m_reclaimKeyboard) {
+        // Qt may take the window for active while the display gave the keyboard elsewhere.
+        it->second->windowHandle()->requestActivate();
+      }
     }
+    m_reclaimKeyboard = false;
+  }
+
+  // Qt's own windows that take input over the model's (its message boxes, common dialogs and
+  // menus), back to front: the modal dialogs, the active one last, then the menus, the active
+  // one last.
+  std::vector<QWidget*> QtWindowsOnTop() const {
+    std::vector<QWidget*> dialogs;
+    std::vector<QWidget*> menus;
+    QWidget* activeModal = QApplication::activeModalWidget();
+    QWidget* activePopup = QApplication::activePopupWidget();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (!w->isVisible() || w == activeModal || w == activePopup) continue;
+      if (w->windowType() == Qt::Popup) {
+        menus.push_back(w);
+      } else if (w->isModal()) {
+        dialogs.push_back(w);
+      }
+    }
+    if (activeModal) dialogs.push_back(activeModal);
+    if (activePopup) menus.push_back(activePopup);
+    dialogs.insert(dialogs.end(), menus.begin(), menus.end());
+    return dialogs;
   }
 
   QIcon IconOf(HICON icon) {
@@ -415,6 +463,7 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
   std::set<HWND> m_asked;         // activations asked of Qt that it has not reported yet
   std::vector<HWND> m_stacking;
   bool m_structure = false;
+  bool m_reclaimKeyboard = false;  // the active window asks for the keyboard even if Qt has it so
   bool m_inFrame = false;
   QTimer m_frame;
   QElapsedTimer m_clock;
@@ -450,6 +499,8 @@ void CPresenter::PreferX11OnWayland() {
 }
 
 CPresenter* CPresenter::Current() { return g_current; }
+
+void CPresenter::ReclaimKeyboard() { m_impl->ReclaimKeyboard(); }
 
 void CPresenter::Refresh() { m_impl->Refresh(); }
 

@@ -53,6 +53,11 @@ class CPresenter {
   // Also runs by itself once per frame after the model changed.
   void Refresh();
 
+  // The model's active window takes the keyboard back at the next frame, whoever has it now: a
+  // question of Qt's own that ends leaves it to the display, which without a window manager
+  // gives it to whatever is under the pointer.
+  void ReclaimKeyboard();
+
   // The Qt window of a top-level model window, while it is shown; null otherwise.
   QWidget* WidgetOf(HWND top) const;
   // The model window a Qt window shows; null when it shows none (or the window is gone).

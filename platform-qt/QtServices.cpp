@@ -1,6 +1,7 @@
 #include "platform-qt/QtServices.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QColorDialog>
@@ -8,6 +9,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -135,6 +137,36 @@ void FillMenu(QMenu& menu, HMENU model, HWND owner) {
   }
 }
 
+// While a popup of a menu bar is open: Left in it, and Right where no submenu opens, close it
+// and say which way to go along the bar. Keys of its submenus stay theirs.
+class MenuBarSteps : public QObject {
+ public:
+  MenuBarSteps(QMenu& menu, int* step) : m_menu(menu), m_step(step) {
+    if (m_step) qApp->installEventFilter(this);
+  }
+  ~MenuBarSteps() override {
+    if (m_step) qApp->removeEventFilter(this);
+  }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Left && key != Qt::Key_Right) return false;
+    auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!open) return false;
+    const QAction* active = open->activeAction();
+    if (key == Qt::Key_Left ? open != &m_menu : active && active->menu()) return false;
+    *m_step = key == Qt::Key_Left ? -1 : 1;
+    for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i)
+      QApplication::activePopupWidget()->close();
+    return true;
+  }
+
+ private:
+  QMenu& m_menu;
+  int* m_step;
+};
+
 std::vector<unsigned char> Utf16Block(const QString& text) {
   std::vector<unsigned char> bytes;
   bytes.reserve(static_cast<std::size_t>(text.size()) * 2 + 2);
@@ -173,10 +205,11 @@ bool CQtDialogService::Run(QDialog& dialog, HWND owner) {
     CQtLoopBridge::QtLoopScope scope(&m_bridge);
     result = dialog.exec();
   }
+  m_presenter.ReclaimKeyboard();
   std::erase_if(m_open, [&](const auto& open) { return open.second == &dialog || !open.second; });
-  const auto gone = std::find(m_ownerGone.begin(), m_ownerGone.end(), &dialog);
-  if (gone != m_ownerGone.end()) {
-    m_ownerGone.erase(gone);
+  const auto gone = std::find(m_unanswered.begin(), m_unanswered.end(), &dialog);
+  if (gone != m_unanswered.end()) {
+    m_unanswered.erase(gone);
     return false;
   }
   return result == QDialog::Accepted;
@@ -185,9 +218,24 @@ bool CQtDialogService::Run(QDialog& dialog, HWND owner) {
 void CQtDialogService::OwnerGone(HWND hwnd) {
   for (auto& [owner, dialog] : m_open) {
     if (owner == hwnd && dialog) {
-      m_ownerGone.push_back(dialog.data());
+      m_unanswered.push_back(dialog.data());
       dialog->reject();
     }
+  }
+}
+
+void CQtDialogService::EndOpenQuestions() {
+  // Innermost first, as the user would have closed them.
+  for (auto it = m_open.rbegin(); it != m_open.rend(); ++it) {
+    if (!it->second) continue;
+    m_unanswered.push_back(it->second.data());
+    it->second->reject();
+  }
+  // A menu closed by the program ends as dismissed; a submenu's parent is the next popup.
+  for (QWidget* popup = QApplication::activePopupWidget(); popup;) {
+    popup->close();
+    QWidget* next = QApplication::activePopupWidget();
+    popup = next == popup ? nullptr : next;
   }
 }
 
@@ -276,6 +324,7 @@ UINT CQtDialogService::TrackPopupMenu(const PopupMenuRequest& request) {
   watch.owner = owner;
   watch.menu = guard;
   WindowManager::Get().AddObserver(&watch);
+  MenuBarSteps steps(menu, request.barStep);
   QAction* chosen = nullptr;
   {
     CQtLoopBridge::QtLoopScope scope(&m_bridge);

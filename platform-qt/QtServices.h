@@ -38,6 +38,8 @@ class CQtDialogService : public DialogService {
   UINT TrackPopupMenu(const PopupMenuRequest& request) override;
   void OnModalLoopStarted(HWND) override {}
   bool CommonDialog(const CommonDialogRequest& request, CommonDialogAnswer& answer) override;
+  // Every dialog and menu open ends unanswered.
+  void EndOpenQuestions() override;
 
   // A window went: the Qt dialogs it owned end as cancelled.
   void OwnerGone(HWND hwnd);
@@ -53,7 +55,7 @@ class CQtDialogService : public DialogService {
   CQtLoopBridge& m_bridge;
   std::vector<std::pair<CString, int>> m_remembered;
   std::vector<std::pair<HWND, QPointer<QDialog>>> m_open;
-  std::vector<QDialog*> m_ownerGone;
+  std::vector<QDialog*> m_unanswered;  // ended by the model, not by the user
 };
 
 class CQtPrintService : public PrintService {

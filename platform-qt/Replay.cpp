@@ -448,6 +448,12 @@ void Replayer::DrawText(QPainter& p, const DrawOp& op, QPoint offset) {
       run.setUnderline(op.font.underline);
       run.setStrikeOut(op.font.strikeOut);
       p.drawGlyphRun(baseline, run);
+      // One glyph a character here: the access key's glyph is the one at its place.
+      const qsizetype key = MnemonicIndex(op);
+      if (key >= 0 && key < positions.size()) {
+        UnderlineMnemonic(p, f, baseline, rect,
+                          QRectF(positions[key].x(), 0, advances[key].x() * scale, 0));
+      }
       return;
     }
   }
@@ -459,6 +465,27 @@ void Replayer::DrawText(QPainter& p, const DrawOp& op, QPoint offset) {
   p.setTransform(transform);
   p.drawText(QPointF(0, 0), text);
   p.resetTransform();
+  if (const qsizetype key = MnemonicIndex(op);
+      key >= 0 && key < text.size() && op.font.escapement == 0) {
+    const qreal widen = fit ? rect.width() / advance : 1.0;
+    const qreal left = f.metrics.horizontalAdvance(text.left(key)) * widen;
+    const qreal width = f.metrics.horizontalAdvance(text.mid(key, 1)) * widen;
+    UnderlineMnemonic(p, f, baseline, rect, QRectF(left, 0, width, 0));
+  }
+}
+
+qsizetype Replayer::MnemonicIndex(const DrawOp& op) {
+  if (op.mnemonic < 0 || op.mnemonic >= op.text.GetLength()) return -1;
+  return QString::fromUtf8(op.text.GetString(), op.mnemonic).size();
+}
+
+void Replayer::UnderlineMnemonic(QPainter& p, const FontEntry& f, QPointF baseline,
+                                 const QRect& box, const QRectF& glyph) {
+  // Below the baseline by the face's underline offset, kept inside the text's own box.
+  const qreal thickness = std::max<qreal>(1.0, std::round(f.metrics.lineWidth()));
+  const qreal below = std::max<qreal>(1.0, std::round(f.metrics.underlinePos()));
+  const qreal top = std::min(baseline.y() + below, box.bottom() + 1 - thickness);
+  p.fillRect(QRectF(baseline.x() + glyph.left(), top, glyph.width(), thickness), p.pen().color());
 }
 
 void Replayer::DrawBlit(QPainter& p, const DrawOp& op, QPoint offset, const QRegion& clip,

@@ -42,6 +42,11 @@ class Replayer {
   void Draw(QPainter& p, const DrawOp& op, QPoint offset, const QRegion& clip, const QRect& box,
             int depth);
   void DrawText(QPainter& p, const DrawOp& op, QPoint offset);
+  // Where the access key of a text is, in the characters of its QString; -1 when it has none.
+  static qsizetype MnemonicIndex(const DrawOp& op);
+  // The line under the access key's glyph (`glyph`: its left and width from the run's start).
+  static void UnderlineMnemonic(QPainter& p, const FontEntry& f, QPointF baseline, const QRect& box,
+                                const QRectF& glyph);
   void DrawBlit(QPainter& p, const DrawOp& op, QPoint offset, const QRegion& clip, int depth);
   void DrawImageListImage(QPainter& p, const DrawOp& op, QPoint offset, const QRegion& clip,
                           int depth);

@@ -156,6 +156,7 @@ bool CScreenWindow::NonClientPress(CPoint screen, bool doubleClick) {
 
 void CScreenWindow::Press(QMouseEvent* event, bool doubleClick) {
   if (!IsWindow(m_hwnd)) return;
+  if (!(windowFlags() & Qt::WindowDoesNotAcceptFocus)) m_host.Pressed(m_hwnd);
   SyncModifiers(event->modifiers(), 0);
   const CPoint screen = ScreenPoint(event->position());
   if (event->button() == Qt::LeftButton && NonClientPress(screen, doubleClick)) {

@@ -74,4 +74,6 @@ class CPresenterHost {
   virtual bool DesktopMovesWindows() const = 0;
   // After input: the model's changes are shown soon.
   virtual void InputHandled() = 0;
+  // A mouse button went down on the window (the user wants the keyboard there).
+  virtual void Pressed(HWND hwnd) = 0;
 };

@@ -15,6 +15,7 @@
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/InstrumentWindow.h"
+#include "manager/core/session/UnaskedSave.h"
 #include "manager/market/SpreadDialogs.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
@@ -570,6 +571,14 @@ bool CStockWatchView::SaveListAs() {
                      LoadResText(kTextListFilter), this);
   if (dialog.DoModal() != IDOK) return false;
   return SaveListFile(dialog.GetPathName());
+}
+
+bool CStockWatchView::SaveListUnasked() {
+  if (m_modified && (!m_settings.stockFile.IsEmpty() || GetRowCount() > 0)) {
+    SaveWithoutAsking("the stock watch list", m_settings.stockFile, LoadResText(kTextSaveAsName),
+                      [this](const CString& path) { return SaveListFile(path); });
+  }
+  return true;
 }
 
 void CStockWatchView::PickSpread() {

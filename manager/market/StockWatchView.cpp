@@ -19,6 +19,7 @@
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/services/DialogService.h"
 
 IMPLEMENT_DYNCREATE(CStockWatchView, CListView)
 
@@ -472,6 +473,8 @@ bool CStockWatchView::SaveListFile(const CString& path) {
 
 bool CStockWatchView::QuerySaveList(bool cancelChoice, bool ask) {
   if (!m_modified) return true;
+  // Nobody is left to answer, before or while asking: the list is kept all the same.
+  if (IsAskingStopped()) return SaveListUnasked();
   const UINT buttons = (cancelChoice ? MB_YESNOCANCEL : MB_YESNO) | MB_ICONQUESTION;
   if (!m_settings.stockFile.IsEmpty()) {
     if (!ask) {
@@ -482,6 +485,7 @@ bool CStockWatchView::QuerySaveList(bool cancelChoice, bool ask) {
         FormatResText(kTextSaveList, FileNameOf(m_settings.stockFile).GetString());
     const int answer =
         XMessageBox(GetSafeHwnd(), question, LoadResText(kTextCaption), buttons, nullptr);
+    if (IsAskingStopped()) return SaveListUnasked();
     if (answer == IDYES) SaveListFile(m_settings.stockFile);
     return answer == IDYES || answer == IDNO;
   }
@@ -490,6 +494,7 @@ bool CStockWatchView::QuerySaveList(bool cancelChoice, bool ask) {
                                  LoadResText(kTextCaption), buttons, nullptr);
   // A cancelled file dialog still lets the caller go on.
   if (answer == IDYES) SaveListAs();
+  if (IsAskingStopped()) return SaveListUnasked();
   return answer == IDYES || answer == IDNO;
 }
 

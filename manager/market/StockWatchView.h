@@ -208,7 +208,8 @@ class CStockWatchView : public CListView {
   bool SaveListFile(const CString& path);
   bool IsModified() const { return m_modified; }
   const CString& GetListFile() const { return m_settings.stockFile; }
-  // Before a modified list is dropped: false when the user cancelled.
+  // Before a modified list is dropped: false when the user cancelled. When nobody can be asked
+  // (the program was told to end), the list is saved to its file, or to a new one, unasked.
   bool QuerySaveList(bool cancelChoice, bool ask);
   // The caption: the window's name, then its list file's once it has one.
   void SetTitleFromFile();
@@ -250,6 +251,8 @@ class CStockWatchView : public CListView {
   DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point) override;
   BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point) override;
   bool SaveListAs();
+  // Saves a modified list without a question (to a new file when it has none); true.
+  bool SaveListUnasked();
 
   // ---- Menus and the header
   // The header's menu (the window's groups and commands), at a screen point.

@@ -21,13 +21,9 @@
 #include "manager/core/session/Global.h"
 #include "manager/rudorar/QuoteConsoleFrame.h"
 #include "platform-qt/Presenter.h"
-#include "platform/loop/Messaging.h"
 #include "platform/loop/MsgLoop.h"
-#include "platform/loop/TerminationSignals.h"
 #include "platform/profile/FileReplace.h"
 #include "platform/res/ResourceModule.h"
-#include "platform/ui/core/Messages.h"
-#include "platform/ui/core/StationMessages.h"
 #include "platform/ui/core/WinApp.h"
 #include "platform/ui/core/Wnd.h"
 #include "platform/ui/services/DialogService.h"
@@ -44,14 +40,6 @@ class CConsoleDialogs : public ScriptedDialogService {
     return ScriptedDialogService::MessageBox(request);
   }
 };
-
-// SIGINT and SIGTERM are the external shutdown: the windows are saved, the session logs out and
-// the program ends without a question.
-bool ExitOnSignal(CMsgLoop& loop, HWND mainWnd) {
-  const UINT shutdown = ::RegisterWindowMessage(kShutdownMessageName);
-  return WatchTerminationSignals(
-      loop, [mainWnd, shutdown] { PostMessage(mainWnd, shutdown, 0, 0); }, false);
-}
 
 }  // namespace
 
@@ -111,7 +99,9 @@ int main(int argc, char** argv) {
       if (!presenter) SetDialogService(nullptr);
       return 1;
     }
-    if (!ExitOnSignal(loop, app.m_pMainWnd->GetSafeHwnd())) {
+    // SIGINT and SIGTERM are the external shutdown: the windows are saved, the session logs
+    // out and the program ends without a question, whatever question was open.
+    if (!app.EndOnTerminationSignals(loop)) {
       std::fprintf(stderr, "Signals cannot be watched; stop Rudorar with its exit command.\n");
     }
     exitCode = app.Run();

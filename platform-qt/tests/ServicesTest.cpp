@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -24,8 +25,10 @@
 #include <cstring>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "platform-qt/LoopBridge.h"
+#include "platform-qt/QtConvert.h"
 #include "platform-qt/QtServices.h"
 #include "platform-qt/tests/QtTestSupport.h"
 #include "platform/loop/Messaging.h"
@@ -36,6 +39,7 @@
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/Messages.h"
 #include "platform/ui/core/NonClient.h"
+#include "platform/ui/core/SysColors.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/core/Wnd.h"
 #include "platform/ui/draw/DC.h"
@@ -192,6 +196,149 @@ TEST_F(QtServices, ANestedModalRunKeepsPainting) {
   EXPECT_TRUE(repainted);
 }
 
+// Top-level windows stacked as a display without a window manager stacks them: a window shown
+// or raised goes on top of the others.
+class DesktopStacking : public QObject {
+ public:
+  DesktopStacking() { qApp->installEventFilter(this); }
+  ~DesktopStacking() override { qApp->removeEventFilter(this); }
+  QWidget* Top() const { return m_frontToBack.empty() ? nullptr : m_frontToBack.front(); }
+
+  bool eventFilter(QObject* object, QEvent* event) override {
+    auto* w = qobject_cast<QWidget*>(object);
+    if (!w || !w->isWindow()) return false;
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Show || type == QEvent::ZOrderChange || type == QEvent::Hide ||
+        type == QEvent::Destroy) {
+      std::erase(m_frontToBack, w);
+      if ((type == QEvent::Show || type == QEvent::ZOrderChange) && w->isVisible())
+        m_frontToBack.insert(m_frontToBack.begin(), w);
+    }
+    return false;
+  }
+
+ private:
+  std::vector<QWidget*> m_frontToBack;
+};
+
+TEST_F(QtServices, AQuestionStaysOverTheModelsWindowsAndKeepsTheFocus) {
+  DesktopStacking stacking;
+  CCounter other;
+  QWidget* asked = nullptr;
+  QWidget* topWhileAsking = nullptr;
+  QWidget* activeWhileAsking = nullptr;
+  Every10ms([&] {
+    auto* box = qobject_cast<QMessageBox*>(OpenDialog());
+    if (!box) return false;
+    asked = box;
+    // While the question is open the model opens a window of its own, which it activates.
+    EXPECT_TRUE(other.CreateEx(0, nullptr, "Alert", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                               CRect(80, 80, 380, 280), nullptr, 0));
+    m_presenter->Refresh();
+    static_cast<void>(QTest::qWaitFor([box] { return QApplication::activeWindow() == box; }, 200));
+    topWhileAsking = stacking.Top();
+    activeWhileAsking = QApplication::activeWindow();
+    box->button(QMessageBox::No)->click();
+    return true;
+  });
+  EXPECT_EQ(MessageBox(m_owner.GetSafeHwnd(), "Save the list?", "Rudorar", MB_YESNO), IDNO);
+  ASSERT_NE(asked, nullptr);
+  EXPECT_EQ(topWhileAsking, asked) << "the question went under a window of the model";
+  EXPECT_EQ(activeWhileAsking, asked) << "the question lost the focus";
+  other.DestroyWindow();
+}
+
+// The keyboard comes back to the model's window after a question, and goes where the user
+// clicks, whoever had it meanwhile (without a window manager the display hands it to whatever
+// is under the pointer once the question's window goes).
+TEST_F(QtServices, TheKeyboardComesBackAfterAQuestionAndFollowsClicks) {
+  QWidget* station = m_presenter->WidgetOf(m_owner.GetSafeHwnd());
+  ASSERT_NE(station, nullptr);
+  auto has = [](QWidget* w) {
+    return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 200);
+  };
+  ASSERT_TRUE(has(station));
+  Every10ms([&] {
+    auto* box = qobject_cast<QMessageBox*>(OpenDialog());
+    if (!box) return false;
+    box->button(QMessageBox::No)->click();
+    return true;
+  });
+  EXPECT_EQ(MessageBox(m_owner.GetSafeHwnd(), "Log out?", "Rudorar", MB_YESNO), IDNO);
+  EXPECT_TRUE(has(station)) << "the keyboard did not come back after the question";
+
+  QWidget elsewhere;
+  elsewhere.setGeometry(600, 50, 200, 100);
+  elsewhere.show();
+  elsewhere.activateWindow();
+  ASSERT_TRUE(has(&elsewhere));
+  QTest::mouseClick(station, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
+  EXPECT_TRUE(has(station)) << "a click did not bring the keyboard";
+}
+
+TEST_F(QtServices, WhenNobodyIsLeftToAnswerTheOpenQuestionsEndAndNoneIsShown) {
+  struct SAskAgain {
+    ~SAskAgain() { ResumeAsking(); }
+  } askAgain;
+  // A dialog asks a question, and the program is told to end while both are open.
+  CDialog dialog(508, &m_owner);
+  int answer = 0;
+  bool asked = false;
+  // What was left open ends after a while, so that a failure does not hang.
+  bool leftOpen = false;
+  QTimer backstop;
+  backstop.setSingleShot(true);
+  QObject::connect(&backstop, &QTimer::timeout, [&] {
+    leftOpen = true;
+    if (QDialog* open = OpenDialog()) open->reject();
+    if (dialog.GetSafeHwnd()) dialog.EndDialog(IDABORT);
+  });
+  backstop.start(3000);
+  Every10ms([&] {
+    const HWND h = dialog.GetSafeHwnd();
+    QWidget* w = h ? m_presenter->WidgetOf(h) : nullptr;
+    if (asked || !w || !w->isVisible()) return asked;
+    asked = true;
+    Every10ms([&] {
+      if (!OpenDialog()) return false;
+      StopAsking();
+      return true;
+    });
+    answer = MessageBox(h, "Send the order?", "Rudorar", MB_YESNO);
+    return true;
+  });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  backstop.stop();
+  EXPECT_FALSE(leftOpen);
+  EXPECT_TRUE(asked);
+  EXPECT_NE(answer, IDYES);
+  EXPECT_EQ(OpenDialog(), nullptr);
+
+  // Whatever asks later is answered at once, unseen, agreeing to nothing.
+  int shown = 0;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (QDialog* open = OpenDialog()) {
+      ++shown;
+      open->reject();
+    }
+    if (QWidget* menu = QApplication::activePopupWidget()) {
+      ++shown;
+      menu->close();
+    }
+  });
+  watch.start(10);
+  EXPECT_EQ(MessageBox(m_owner.GetSafeHwnd(), "Cancel every order?", "Rudorar", MB_YESNO), IDNO);
+  EXPECT_EQ(MessageBox(m_owner.GetSafeHwnd(), "Connection lost", "Rudorar", MB_OK), IDOK);
+  CDialog later(508, &m_owner);
+  EXPECT_EQ(later.DoModal(), IDCANCEL);
+  CMenu menu;
+  ASSERT_TRUE(menu.CreatePopupMenu());
+  menu.AppendMenu(MF_STRING, 32940, "&Buy");
+  EXPECT_FALSE(menu.TrackPopupMenu(0, 100, 100, &m_owner));
+  EXPECT_EQ(shown, 0);
+}
+
 TEST_F(QtServices, ARememberedAnswerIsGivenWithoutAsking) {
   XMSGBOXPARAMS params;
   params.rememberKey = "CancelAll";
@@ -320,6 +467,94 @@ TEST_F(QtServices, TheMenuBarAnswersTheKeyboard) {
   m_loop->PumpPending();
   EXPECT_EQ(m_owner.commands, (std::vector<UINT>{32940}));
   EXPECT_EQ(MenuBarSelectedItem(h), -1);
+}
+
+// In a menu opened from the bar, Right and Left go on to the next and the previous menu of the
+// bar, unless they open or close a submenu.
+TEST_F(QtServices, RightAndLeftInAnOpenMenuMoveAlongTheBar) {
+  CMenu bar;
+  ASSERT_TRUE(bar.CreateMenu());
+  CMenu file, orders, cancels;
+  ASSERT_TRUE(file.CreatePopupMenu() && orders.CreatePopupMenu() && cancels.CreatePopupMenu());
+  file.AppendMenu(MF_STRING, 32950, "&Log In");
+  cancels.AppendMenu(MF_STRING, 32960, "Cancel &Buys");
+  orders.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(cancels.Detach()), "&Cancel");
+  orders.AppendMenu(MF_STRING, 32940, "&Buy");
+  bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(file.Detach()), "&File");
+  bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(orders.Detach()), "&Orders");
+  m_owner.SetMenu(&bar);
+  bar.Detach();
+  m_presenter->Refresh();
+  const HWND h = m_owner.GetSafeHwnd();
+  const MenuBarLayout layout = GetMenuBarLayout(h);
+  ASSERT_EQ(layout.items.size(), 2u);
+  // The first entry of each top menu that opened, and the bar item shown selected then.
+  std::vector<std::pair<std::string, int>> opened;
+  const std::vector<Qt::Key> keys = {Qt::Key_Right, Qt::Key_Down, Qt::Key_Right, Qt::Key_Left,
+                                     Qt::Key_Left,  Qt::Key_Left, Qt::Key_Escape};
+  std::size_t next = 0;
+  QPointer<QWidget> lastTop;
+  Every10ms([&] {
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup) return next >= keys.size();
+    auto* menu = qobject_cast<QMenu*>(popup);
+    // A submenu's parent is a menu too; a top menu is a new one when the bar opened it.
+    const bool top = menu && !qobject_cast<QMenu*>(menu->parentWidget());
+    if (top && menu != lastTop && !menu->actions().isEmpty()) {
+      lastTop = menu;
+      opened.emplace_back(menu->actions()[0]->text().toStdString(), MenuBarSelectedItem(h));
+    }
+    if (next < keys.size()) QTest::keyClick(popup, keys[next++]);
+    return next >= keys.size();
+  });
+  QWidget* w = m_presenter->WidgetOf(h);
+  ASSERT_NE(w, nullptr);
+  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier,
+                    QPoint(layout.items[0].CenterPoint().x, layout.items[0].CenterPoint().y));
+  m_loop->PumpPending();
+  // File, Right: Orders; Down to Cancel, Right opens its submenu, Left closes it; Left: File;
+  // Left round the start: Orders; Escape.
+  const std::vector<std::pair<std::string, int>> expected = {
+      {"&Log In", 0}, {"&Cancel", 1}, {"&Log In", 0}, {"&Cancel", 1}};
+  EXPECT_EQ(opened, expected);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_TRUE(m_owner.commands.empty());
+  EXPECT_EQ(MenuBarSelectedItem(h), -1);
+}
+
+// The menu bar shows its items' access letters underlined: the bar of "&Orders" differs from
+// one of "Orders" by a line under the O alone.
+TEST_F(QtServices, TheMenuBarUnderlinesItsAccessLetters) {
+  CCounter plain;
+  ASSERT_TRUE(plain.CreateEx(0, nullptr, "Station", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                             CRect(500, 50, 900, 350), nullptr, 0));
+  auto giveBar = [](CWnd& wnd, const char* label) {
+    CMenu bar, orders;
+    ASSERT_TRUE(bar.CreateMenu() && orders.CreatePopupMenu());
+    orders.AppendMenu(MF_STRING, 32940, "&Buy");
+    bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(orders.Detach()), label);
+    wnd.SetMenu(&bar);
+    bar.Detach();
+  };
+  giveBar(m_owner, "&Orders");
+  giveBar(plain, "Orders");
+  const QImage marked = m_presenter->Screenshot(m_owner.GetSafeHwnd());
+  const QImage unmarked = m_presenter->Screenshot(plain.GetSafeHwnd());
+  const CRect item = GetMenuBarLayout(m_owner.GetSafeHwnd()).items.at(0);
+  QRect line;
+  for (int y = item.top; y < item.bottom; ++y) {
+    for (int x = item.left; x < item.right; ++x) {
+      if (marked.pixel(x, y) != unmarked.pixel(x, y)) line |= QRect(x, y, 1, 1);
+    }
+  }
+  ASSERT_FALSE(line.isEmpty()) << "no underline";
+  EXPECT_LE(line.height(), 2);
+  // Under the first letter: it starts where the text starts and is no wider than an O.
+  EXPECT_NEAR(line.left(), item.left + 6, 1);
+  EXPECT_GE(line.width(), 4);
+  EXPECT_LE(line.width(), item.Width() / 4);
+  EXPECT_EQ(QColor(marked.pixel(line.topLeft())), ToQColor(GetSysColor(COLOR_MENUTEXT)));
+  plain.DestroyWindow();
 }
 
 TEST_F(QtServices, FileAndColourDialogsGiveTheUsersChoice) {

@@ -11,6 +11,7 @@
 #include "manager/core/session/Global.h"
 #include "platform/base/Numbers.h"
 #include "platform/loop/Messaging.h"
+#include "platform/loop/TerminationSignals.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/sys/SingleInstanceGuard.h"
@@ -135,6 +136,14 @@ bool CZevIdavApp::RequestShutdown(const CString& instanceFolder) {
   CSingleInstanceGuard guard(kInstanceName, instanceFolder);
   if (guard.TryClaim() != CSingleInstanceGuard::Claim::kAlreadyRunning) return false;
   return guard.ActivateRunningInstance(kShutdownRequest);
+}
+
+bool CZevIdavApp::EndOnTerminationSignals(CMsgLoop& loop) {
+  const HWND main = m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr;
+  if (!main) return false;
+  const UINT shutdown = ::RegisterWindowMessage(kShutdownMessageName);
+  return WatchTerminationSignals(
+      loop, [main, shutdown] { PostMessage(main, shutdown, 0, 0); }, false);
 }
 
 void CZevIdavApp::RecordSpecialValues() {

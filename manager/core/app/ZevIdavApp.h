@@ -17,6 +17,7 @@
 
 class CDocTemplate;
 class CGlobal;
+class CMsgLoop;
 class CSingleInstanceGuard;
 struct CRuntimeClass;
 
@@ -54,6 +55,10 @@ class CZevIdavApp : public CWinApp {
   void SetInstanceFolder(const CString& folder) { m_instanceFolder = folder; }
   // Asks a running first instance to close as the external shutdown does; false when none.
   static bool RequestShutdown(const CString& instanceFolder = CString());
+  // SIGINT and SIGTERM close the main window as the external shutdown does (no question, the
+  // windows saved, the session logged out). Call before threads start; false when the signals
+  // cannot be watched.
+  bool EndOnTerminationSignals(CMsgLoop& loop);
 
   // The steps of the start-up, in their order.
   bool LoadLanguagePack();

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "manager/core/session/UnaskedSave.h"
 #include "platform/profile/LocalPath.h"
 #include "platform/profile/Utf16TextReader.h"
 #include "platform/profile/Utf16TextWriter.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/services/DialogService.h"
 #include "platform/ui/services/FileDialog.h"
 
 namespace {
@@ -105,6 +107,8 @@ bool CFilterFileSet::SaveFile(const CString& path) {
 
 bool CFilterFileSet::SaveModified(bool allowCancel, bool ask) {
   if (!m_modified) return true;
+  // Nobody is left to answer, before or while asking: the filter is kept all the same.
+  if (IsAskingStopped()) return SaveUnasked();
   const UINT style = (allowCancel ? MB_YESNOCANCEL : MB_YESNO) | MB_ICONQUESTION | MB_SYSTEMMODAL;
   const HWND owner = DialogOwner();
   const CString caption = LoadResText(m_rules.captionText);
@@ -116,14 +120,23 @@ bool CFilterFileSet::SaveModified(bool allowCancel, bool ask) {
     const int answer =
         XMessageBox(owner, FormatResText(kTextSaveChanges, FileNameOf(m_path).GetString()), caption,
                     style, nullptr);
+    if (IsAskingStopped()) return SaveUnasked();
     if (answer == IDCANCEL) return false;
     if (answer == IDYES) SaveFile(m_path);
     return true;
   }
   if (m_conditions.empty()) return true;
   const int answer = XMessageBox(owner, LoadResText(kTextSaveNew), caption, style, nullptr);
-  if (answer == IDCANCEL) return false;
   if (answer == IDYES) SaveAs();
+  if (IsAskingStopped()) return SaveUnasked();
+  return answer != IDCANCEL;
+}
+
+bool CFilterFileSet::SaveUnasked() {
+  if (m_modified && (!m_path.IsEmpty() || !m_conditions.empty())) {
+    SaveWithoutAsking("the column filters", m_path, LoadResText(kTextDefaultName),
+                      [this](const CString& path) { return SaveFile(path); });
+  }
   return true;
 }
 

@@ -46,7 +46,8 @@ class CFilterFileSet {
   // Writes the set; a file that cannot be written is reported and the set stays as it was.
   bool SaveFile(const CString& path);
   // Offers to save a modified set before it is replaced; false when the user cancelled. With
-  // `ask` false a set that has a file is saved to it without a question.
+  // `ask` false a set that has a file is saved to it without a question. When nobody can be
+  // asked (the program was told to end), the set is saved to its file, or to a new one, unasked.
   bool SaveModified(bool allowCancel, bool ask = true);
   // The file commands: open another file (after SaveModified), save, save under a new name.
   void Open();
@@ -89,6 +90,9 @@ class CFilterFileSet {
   bool m_fileHasHeader = false;
 
  private:
+  // Saves a modified set without a question (to a new file when it has none); true.
+  bool SaveUnasked();
+
   SRules m_rules;
   CString m_path;
   CString m_lastPath;

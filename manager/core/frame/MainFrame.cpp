@@ -31,6 +31,7 @@
 #include "platform/ui/core/WinApp.h"
 #include "platform/ui/draw/GdiTable.h"
 #include "platform/ui/frames/MessageBox.h"
+#include "platform/ui/services/DialogService.h"
 #include "socketlib/DataSocket.h"
 #include "socketlib/ListenSocket.h"
 #include "socketlib/SocketMessages.h"
@@ -388,6 +389,8 @@ LRESULT CMainFrame::OnActivateInstance(WPARAM, LPARAM) {
 
 LRESULT CMainFrame::OnExternalShutdown(WPARAM, LPARAM) {
   m_externalShutdown = true;
+  // Nobody answers now: the questions open end, and those the close would ask are not asked.
+  StopAsking();
   PostMessage(WM_COMMAND, ID_APP_EXIT);
   return 0;
 }
@@ -612,12 +615,18 @@ void CMainFrame::OnClose() {
     CFrameWnd::OnClose();
     return;
   }
+  // A shutdown from outside that comes while this close asks or saves ends its questions; the
+  // close goes on from where it is.
+  if (m_closeUnderWay) return;
+  m_closeUnderWay = true;
   // The user's own close asks as "ExitConfirm" says; a shutdown from outside never asks.
   if (!m_externalShutdown && m_global.Settings.General.ExitConfirm) {
     ReallySetForegroundWindow(GetSafeHwnd());
     const CString caption = FormatResText(kTextExitCaption, LoadResText(kTextAppTitle).GetString());
-    if (XMessageBox(GetSafeHwnd(), LoadResText(kTextExitQuestion), caption,
-                    MB_YESNO | MB_ICONQUESTION | MB_SYSTEMMODAL, nullptr) != IDYES) {
+    const int answer = XMessageBox(GetSafeHwnd(), LoadResText(kTextExitQuestion), caption,
+                                   MB_YESNO | MB_ICONQUESTION | MB_SYSTEMMODAL, nullptr);
+    if (answer != IDYES && !m_externalShutdown) {
+      m_closeUnderWay = false;
       return;
     }
   }
@@ -633,6 +642,7 @@ void CMainFrame::OnClose() {
   // The open programs and windows are saved, then the posted exit closes for good.
   m_global.CloseApplication();
   if (m_global.Settings.General.SaveExitLayout) m_global.CopyLayoutToNamed();
+  m_closeUnderWay = false;
 }
 
 void CMainFrame::OnAppExit() { SendMessage(WM_CLOSE); }

@@ -329,6 +329,8 @@ class CMainFrame : public CBaseFrame {
   bool m_frameActive = true;
   bool m_totalExposureAlert = false;
   bool m_externalShutdown = false;
+  // The first close asks and saves; a close that comes meanwhile leaves the end to it.
+  bool m_closeUnderWay = false;
   int m_kicksSinceFastTick = 0;
   int m_secondCounter = 0;
   int m_fastCounter = 0;

@@ -4,7 +4,11 @@
 // current, the window commands open what the station may open, and closing asks as
 // "ExitConfirm" says.
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -13,6 +17,7 @@
 
 #include "guilib/CodeTables.h"
 #include "guilib/ColourButton.h"
+#include "guilib/DragAndDropInfo.h"
 #include "guilib/OrvStatusBar.h"
 #include "manager/core/app/AboutDlg.h"
 #include "manager/core/app/AdjNetLiq.h"
@@ -28,6 +33,8 @@
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/session/ProfileDlg.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
+#include "manager/market/StockWatchFrame.h"
+#include "manager/market/StockWatchView.h"
 #include "manager/rudorar/QuoteConsoleFrame.h"
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
@@ -51,6 +58,7 @@
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/draw/DisplayList.h"
 #include "platform/ui/services/Clipboard.h"
+#include "platform/ui/services/DialogService.h"
 #include "platform/ui/services/ScriptedDragDrop.h"
 #include "platform/ui/tests/TextDropTarget.h"
 #include "platform/ui/wrappers/CheckListBox.h"
@@ -1617,6 +1625,61 @@ TEST_F(StationEndToEnd, AStationWithoutAProfileAsksForItAndSendsItToTheServer) {
   EXPECT_FALSE(m_dialogs.HasUnusedScript());
   Advance(1000);
   EXPECT_EQ(m_orderServer->GetProfileChanges().size(), 1u);
+}
+
+// SIGTERM while the exit asks about a stock watch list nobody saved: the question ends
+// unanswered, the list goes to a file of its own, the log says where, and the run ends at once.
+TEST_F(StationEndToEnd, ASignalEndsTheRunWithoutWaitingOnAQuestionAndKeepsTheList) {
+  StartStation();
+  OpenMainWindow();
+  // The program's own watch; the signals stay this thread's, whatever the test ends with.
+  sigset_t before;
+  pthread_sigmask(SIG_SETMASK, nullptr, &before);
+  struct SMaskBack {
+    sigset_t mask;
+    ~SMaskBack() {
+      ResumeAsking();
+      pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+    }
+  } maskBack{before};
+  ASSERT_TRUE(m_app->EndOnTerminationSignals(*m_loop));
+  auto* frame = dynamic_cast<CStockWatchFrame*>(m_global->OpenStockWatchWindow());
+  ASSERT_NE(frame, nullptr);
+  ASSERT_NE(frame->GetView(), nullptr);
+  // MSFT dropped on it from another window.
+  CDragAndDropInfo drag;
+  drag.Symbols.AddTail("MSFT");
+  drag.SecondTexts.AddTail("MSFT");
+  ASSERT_EQ(frame->GetView()->AddDroppedSymbols(drag.IncodeFixString()), 1);
+  ASSERT_TRUE(frame->GetView()->IsModified());
+
+  // File > Exit, Yes; the list's question is open when the signal comes.
+  m_global->Settings.General.ExitConfirm = true;
+  m_dialogs.ExpectMessageBox(IDYES, LoadResText(5724));
+  bool stoppedWhileAsking = false;
+  m_dialogs.OnNextMessageBox([&](const MessageBoxRequest& box) {
+    EXPECT_EQ(box.text, LoadResText(6069));
+    ::raise(SIGTERM);
+    stoppedWhileAsking = WaitFor([] { return IsAskingStopped(); }, 5000);
+    // A box ended by the program answers as if cancelled.
+    return IDCANCEL;
+  });
+  m_main->PostMessage(WM_COMMAND, ID_APP_EXIT);
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(m_app->Run(), 0);
+  const auto took = std::chrono::steady_clock::now() - started;
+  EXPECT_TRUE(stoppedWhileAsking);
+  EXPECT_LT(took, std::chrono::seconds(5));
+  EXPECT_FALSE(m_dialogs.HasUnusedScript());
+  EXPECT_EQ(m_dialogs.Boxes().size(), 2u) << "nothing more was asked";
+
+  const std::filesystem::path list = std::filesystem::absolute(Folder() / "Symbols.lst");
+  ASSERT_TRUE(std::filesystem::exists(list));
+  EXPECT_EQ(ReadUtf16File(list), "MSFT\r\n");
+  EXPECT_TRUE(LogHas("Saved the stock watch list to " + list.lexically_normal().string()));
+  // The layout names the file, so the next start shows the list again.
+  EXPECT_EQ(GetProfileText(m_global->GetLayoutFileName(), "StockWatch-1", "StockFile", ""),
+            "Symbols.lst");
 }
 
 }  // namespace

@@ -342,24 +342,39 @@ void SendInitMenuPopup(CWnd* owner, HMENU popup, UINT index) {
                      MAKELPARAM(static_cast<int>(index), 0));
 }
 
-BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const CRect* exclude) {
-  if (!m_hMenu || !owner || !owner->m_hWnd) return FALSE;
+namespace {
+
+BOOL TrackMenu(HMENU menu, UINT flags, CPoint at, CWnd* owner, const CRect* exclude, int* barStep) {
+  if (!menu || !owner || !owner->m_hWnd) return FALSE;
   CWndGuard guard(owner);
   HWND ownerHwnd = owner->m_hWnd;
-  owner->SendMessage(WM_INITMENU, reinterpret_cast<WPARAM>(m_hMenu), 0);
-  if (guard.IsAlive()) SendInitMenuPopup(owner, m_hMenu, 0);
-  if (!guard.IsAlive() || !IsMenu(m_hMenu)) return FALSE;
+  owner->SendMessage(WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+  if (guard.IsAlive()) SendInitMenuPopup(owner, menu, 0);
+  if (!guard.IsAlive() || !IsMenu(menu)) return FALSE;
   PopupMenuRequest request;
-  request.menu = m_hMenu;
+  request.menu = menu;
   request.owner = ownerHwnd;
   request.flags = flags;
-  request.point = CPoint(x, y);
+  request.point = at;
   if (exclude) request.exclude = *exclude;
+  request.barStep = barStep;
   UINT chosen = GetDialogService().TrackPopupMenu(request);
   if (!chosen || !IsWindow(ownerHwnd)) return FALSE;
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
   ::PostMessage(ownerHwnd, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
   return TRUE;
+}
+
+}  // namespace
+
+BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const CRect* exclude) {
+  return TrackMenu(m_hMenu, flags, CPoint(x, y), owner, exclude, nullptr);
+}
+
+BOOL TrackMenuBarPopup(HMENU popup, UINT flags, CPoint at, CWnd* owner, const CRect& exclude,
+                       int* barStep) {
+  if (barStep) *barStep = 0;
+  return TrackMenu(popup, flags, at, owner, &exclude, barStep);
 }
 
 BOOL CMenu::TrackPopupMenuEx(UINT flags, int x, int y, CWnd* owner, const CRect* exclude) {

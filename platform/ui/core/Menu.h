@@ -83,3 +83,8 @@ class CMenu {
 // Runs the command update of every item of `popup` against `owner`'s routing, as opening the
 // popup would (WM_INITMENUPOPUP), without opening it.
 void SendInitMenuPopup(CWnd* owner, HMENU popup, UINT index);
+
+// CMenu::TrackPopupMenu for a popup of `owner`'s menu bar: `barStep` gets which way Left or
+// Right moved along the bar (-1, +1), 0 when the menu ended otherwise.
+BOOL TrackMenuBarPopup(HMENU popup, UINT flags, CPoint at, CWnd* owner, const CRect& exclude,
+                       int* barStep);

@@ -341,21 +341,32 @@ void OpenMenuBarItem(HWND top, int index) {
   HMENU bar = BarOf(top);
   if (!bar || index < 0 || index >= GetMenuItemCount(bar) || !IsWindowEnabled(top)) return;
   const UINT state = GetMenuState(bar, static_cast<UINT>(index), MF_BYPOSITION);
-  HMENU popup = GetSubMenu(bar, index);
-  if (!popup) {
+  if (!GetSubMenu(bar, index)) {
     // A command on the bar itself.
     if (!(state & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR)))
       ::PostMessage(top, WM_COMMAND, MAKEWPARAM(GetMenuItemID(bar, index), 0), 0);
     return;
   }
-  const MenuBarLayout layout = GetMenuBarLayout(top);
-  const CRect window = WM().GetWindowRect(top);
-  const CRect& item = layout.items[static_cast<std::size_t>(index)];
-  CRect exclude = item;
-  exclude.OffsetRect(window.left, window.top);
-  Select(top, index);
-  CMenu::FromHandle(popup)->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN, exclude.left,
-                                           exclude.bottom, CWnd::FromHandle(top), &exclude);
+  // Left and Right in an open popup close it and open the next one along the bar; an item
+  // without a popup is only selected there, as the keyboard selects it.
+  for (;;) {
+    const MenuBarLayout layout = GetMenuBarLayout(top);
+    const CRect window = WM().GetWindowRect(top);
+    CRect exclude = layout.items[static_cast<std::size_t>(index)];
+    exclude.OffsetRect(window.left, window.top);
+    Select(top, index);
+    int step = 0;
+    TrackMenuBarPopup(GetSubMenu(bar, index), TPM_LEFTALIGN | TPM_TOPALIGN,
+                      CPoint(exclude.left, exclude.bottom), CWnd::FromHandle(top), exclude, &step);
+    if (step == 0 || !IsWindow(top) || BarOf(top) != bar || !IsWindowEnabled(top)) break;
+    const int count = GetMenuItemCount(bar);
+    index = (index + step + count) % count;
+    if (!GetSubMenu(bar, index)) {
+      EnterKeyboardMode(top);
+      Select(top, index);
+      return;
+    }
+  }
   if (Selection().top == top && !Selection().keyboard) Select(nullptr, -1);
 }
 

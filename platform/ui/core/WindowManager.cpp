@@ -11,6 +11,7 @@
 #include "platform/ui/core/Screens.h"
 #include "platform/ui/core/SubclassWnd.h"
 #include "platform/ui/core/SysMetrics.h"
+#include "platform/ui/core/WinApp.h"
 #include "platform/ui/core/WindowClass.h"
 #include "platform/ui/core/Wnd.h"
 #include "platform/ui/draw/DisplayList.h"
@@ -148,6 +149,34 @@ void WindowManager::PlaceNewTopLevel(WindowState& state) {
   }
 }
 
+CPoint WindowManager::DefaultPlace(CSize size) const {
+  // Cascaded a caption and a border apart from below the main window's caption and menu bar,
+  // so that those stay in reach; from the work area's corner before there is a main window.
+  const int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
+  CWnd* mainWnd = GetMainWnd();
+  const HWND main = mainWnd ? mainWnd->GetSafeHwnd() : nullptr;
+  const bool fromMain = main && IsVisible(main) && !IsIconic(main);
+  const CRect mainRect = fromMain ? GetWindowRect(main) : CRect();
+  MONITORINFO screen = GetPrimaryScreen();
+  if (fromMain) GetMonitorInfo(MonitorFromRect(mainRect, MONITOR_DEFAULTTOPRIMARY), &screen);
+  const CRect work = screen.rcWork;
+  const CPoint origin =
+      fromMain ? CPoint(mainRect.left + step, ClientOrigin(main).y) : CPoint(work.left, work.top);
+  auto taken = [this](CPoint at) {
+    return std::any_of(m_topLevel.begin(), m_topLevel.end(), [this, at](HWND h) {
+      const WindowState* s = Find(h);
+      return s && (s->style & WS_VISIBLE) && s->rect.TopLeft() == at;
+    });
+  };
+  // The first place no window holds, as long as the window still fits the work area.
+  for (int k = 0; k < 10; ++k) {
+    const CPoint at(origin.x + k * step, origin.y + k * step);
+    if (k > 0 && (at.x + size.cx > work.right || at.y + size.cy > work.bottom)) break;
+    if (!taken(at)) return at;
+  }
+  return origin;
+}
+
 HWND WindowManager::Create(const CREATESTRUCT& csIn, CWnd* wrapper) {
   CREATESTRUCT cs = csIn;
   const WindowClass* cls = FindWindowClass(cs.lpszClass);
@@ -171,15 +200,14 @@ HWND WindowManager::Create(const CREATESTRUCT& csIn, CWnd* wrapper) {
     s.menu = reinterpret_cast<HMENU>(cs.hMenuOrId);
   }
   int x = cs.x, y = cs.y, cx = cs.cx, cy = cs.cy;
-  if (x == CW_USEDEFAULT) {
-    const CRect work = GetPrimaryScreen().rcWork;
-    x = work.left + 26 * (m_cascade % 10);
-    y = work.top + 26 * (m_cascade % 10);
-    ++m_cascade;
-  }
   if (cx == CW_USEDEFAULT) {
     cx = 800;
     cy = 600;
+  }
+  if (x == CW_USEDEFAULT) {
+    const CPoint place = child ? CPoint(0, 0) : DefaultPlace(CSize(cx, cy));
+    x = place.x;
+    y = place.y;
   }
   s.rect = CRect(x, y, x + std::max(cx, 0), y + std::max(cy, 0));
   s.normalRect = s.rect;

@@ -164,6 +164,8 @@ class WindowManager {
   void ActivateNextAfter(HWND h);
   void ReleaseState(WindowState* state);
   void PlaceNewTopLevel(WindowState& state);
+  // Where a top-level window of `size` that was given no place opens.
+  CPoint DefaultPlace(CSize size) const;
   void BringToFront(HWND h);
   std::vector<HWND>* SiblingList(WindowState& state);
   CRect MaximizedRect(const WindowState& state) const;
@@ -181,7 +183,6 @@ class WindowManager {
   PreTranslateFn m_preTranslate;
   PreTranslateFn m_inputFilter;
   IdleFn m_idle;
-  int m_cascade = 0;
 };
 
 // The plain window procedure: what a window does with a message nobody handled.

@@ -22,13 +22,18 @@ ObjectTable<DcEntry>& DcTable() {
   return *table;
 }
 
-std::string StripPrefix(const std::string& text) {
+// The text without its '&' marks ("&&" is one '&'); `mnemonic` gets where the character after
+// the first single '&' went, or npos.
+std::string StripPrefix(const std::string& text, std::size_t* mnemonic = nullptr) {
   std::string out;
+  if (mnemonic) *mnemonic = std::string::npos;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '&') {
       if (i + 1 < text.size() && text[i + 1] == '&') {
         out += '&';
         ++i;
+      } else if (mnemonic && *mnemonic == std::string::npos && i + 1 < text.size()) {
+        *mnemonic = out.size();
       }
       continue;
     }
@@ -667,15 +672,15 @@ CSize CDC::GetTextExtent(const CString& text) const {
 }
 
 void CDC::DrawTextLine(const CString& text, int x, int y, UINT format, const CRect& layout,
-                       bool clipToLayout) {
+                       bool clipToLayout, int mnemonic) {
   const LOGFONT lf = CurrentLogFont();
   const FontMetricsProvider& fm = GetFontMetrics();
   RecordTextLine(text, CRect(x, y, x + fm.TextWidth(lf, text.Str()), y + fm.Metrics(lf).tmHeight),
-                 format, layout, clipToLayout, lf);
+                 format, layout, clipToLayout, lf, mnemonic);
 }
 
 void CDC::RecordTextLine(const CString& text, const CRect& box, UINT format, const CRect& layout,
-                         bool clipToLayout, const LOGFONT& lf) {
+                         bool clipToLayout, const LOGFONT& lf, int mnemonic) {
   if (m_kind == Kind::Info) return;
   // Built where it is kept: a list paints thousands of texts.
   DrawOp& op = Target()->AddNew();
@@ -684,6 +689,7 @@ void CDC::RecordTextLine(const CString& text, const CRect& box, UINT format, con
   op.layoutRect = ToDevice(layout);
   op.text = text;
   op.format = format;
+  op.mnemonic = mnemonic;
   op.font = DescribeFont(lf);
   op.font.height = lf.lfHeight == 0 ? -11 : lf.lfHeight;
   if (m_state.mapMode != MM_TEXT) op.font.height = DeviceHeight(op.font.height);
@@ -787,8 +793,14 @@ int CDC::DrawText(const CString& textIn, CRect* rect, UINT format) {
     return (format & (DT_VCENTER | DT_BOTTOM)) ? y - rect->top + height : height;
   }
   std::string text = textIn.Str();
-  if (!(format & DT_NOPREFIX)) text = StripPrefix(text);
-  if (format & DT_EXPANDTABS) text = ExpandTabs(text);
+  std::size_t mnemonic = std::string::npos;
+  if (!(format & DT_NOPREFIX)) text = StripPrefix(text, &mnemonic);
+  if (format & DT_HIDEPREFIX) mnemonic = std::string::npos;
+  if (format & DT_EXPANDTABS) {
+    // A tab before the access key moves it: its underline is left out then.
+    if (text.find('\t') < mnemonic) mnemonic = std::string::npos;
+    text = ExpandTabs(text);
+  }
   std::vector<std::string> lines;
   if (format & DT_SINGLELINE) {
     lines.push_back(text);
@@ -823,6 +835,9 @@ int CDC::DrawText(const CString& textIn, CRect* rect, UINT format) {
     }
   }
   const int firstY = y;
+  // The access key is underlined in the line that holds it, where that line is text as it was
+  // (not cut short with an ellipsis).
+  std::size_t searched = 0;
   for (const std::string& line : lines) {
     const int width = fm.TextWidth(lf, line);
     int x = rect->left;
@@ -831,7 +846,17 @@ int CDC::DrawText(const CString& textIn, CRect* rect, UINT format) {
     } else if (format & DT_RIGHT) {
       x = rect->right - width;
     }
-    if (!line.empty()) DrawTextLine(CString(line), x, y, format, *rect, !(format & DT_NOCLIP));
+    int lineMnemonic = -1;
+    if (mnemonic != std::string::npos && !line.empty()) {
+      const std::size_t at = text.find(line, searched);
+      if (at != std::string::npos) {
+        searched = at + line.size();
+        if (mnemonic >= at && mnemonic < searched) lineMnemonic = static_cast<int>(mnemonic - at);
+      }
+    }
+    if (!line.empty()) {
+      DrawTextLine(CString(line), x, y, format, *rect, !(format & DT_NOCLIP), lineMnemonic);
+    }
     y += lineHeight;
   }
   if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)))

@@ -37,6 +37,7 @@ constexpr UINT DT_PATH_ELLIPSIS = 0x4000;
 constexpr UINT DT_END_ELLIPSIS = 0x8000;
 constexpr UINT DT_MODIFYSTRING = 0x10000;
 constexpr UINT DT_WORD_ELLIPSIS = 0x40000;
+constexpr UINT DT_HIDEPREFIX = 0x100000;
 
 // Background modes.
 constexpr int TRANSPARENT = 1;
@@ -378,11 +379,12 @@ class CDC : public CObject {
   void DrawLine(const std::vector<CPoint>& points, DrawOpKind kind);
   // A rectangle or ellipse, outlined with the pen and filled with the brush.
   BOOL DrawShape(DrawOpKind kind, const CRect& rect);
+  // `mnemonic`: the byte of `text` shown underlined, -1 for none.
   void DrawTextLine(const CString& text, int x, int y, UINT format, const CRect& layout,
-                    bool clipToLayout);
+                    bool clipToLayout, int mnemonic = -1);
   // One line of text in `box` (logical), already measured in `lf`.
   void RecordTextLine(const CString& text, const CRect& box, UINT format, const CRect& layout,
-                      bool clipToLayout, const LOGFONT& lf);
+                      bool clipToLayout, const LOGFONT& lf, int mnemonic = -1);
   int DeviceHeight(int logicalHeight) const;
 
   Kind m_kind = Kind::Info;

@@ -78,6 +78,7 @@ struct DrawOp {
   COLORREF bkColor = 0xFFFFFF;
   int bkMode = 2;  // OPAQUE
   CRect layoutRect;
+  int mnemonic = -1;  // the byte of the text shown underlined (its access key), -1 for none
   // Fills, shapes and lines.
   BrushDesc brush;
   PenDesc pen;

@@ -27,6 +27,9 @@ struct PopupMenuRequest {
   UINT flags = 0;
   CPoint point;
   CRect exclude;
+  // A popup of a menu bar: Left and Right, where they open or close no submenu, close it and
+  // say here which way the user went along the bar (-1, +1; left 0 otherwise).
+  int* barStep = nullptr;
 };
 
 enum class CommonDialogKind { kFileOpen, kFileSave, kFolder, kFont, kColor, kPrint, kPrintSetup };
@@ -78,9 +81,23 @@ class DialogService {
   // A file, folder, font, colour or print dialog, with `answer` holding its starting values;
   // true when the user accepted (with `answer` changed as the user changed it).
   virtual bool CommonDialog(const CommonDialogRequest& request, CommonDialogAnswer& answer) = 0;
+  // The questions this service has open on its own side end unanswered, as if cancelled.
+  virtual void EndOpenQuestions() {}
 };
 
 // The service in use: the one installed, else the process's scripted service.
 DialogService& GetDialogService();
 // Installs a service (borrowed); null goes back to the process's scripted service.
 void SetDialogService(DialogService* service);
+
+// Nobody is there to answer any more: the program was told to end from outside. The questions
+// open now end unanswered, innermost first, and every later one gets at once, unseen, the
+// answer that agrees to nothing: No or Cancel (OK where it is the only button), a dismissed
+// menu, a cancelled dialog. Whoever would have saved the user's work on an answer saves it
+// without asking (IsAskingStopped).
+void StopAsking();
+bool IsAskingStopped();
+// The user answers again (a test's next case).
+void ResumeAsking();
+// The answer of a box of `style` that agrees to nothing.
+int RefusingAnswer(UINT style);

@@ -52,7 +52,11 @@ ScriptedDialogService::~ScriptedDialogService() = default;
 
 void ScriptedDialogService::ExpectMessageBox(int answer, const CString& textContains,
                                              bool remember) {
-  m_boxScripts.push_back({answer, textContains, remember});
+  m_boxScripts.push_back({answer, textContains, remember, nullptr});
+}
+
+void ScriptedDialogService::OnNextMessageBox(BoxAction action) {
+  m_boxScripts.push_back({0, CString(), false, std::move(action)});
 }
 
 void ScriptedDialogService::ChoosePopupCommand(UINT id) { m_popupScripts.push_back(id); }
@@ -175,10 +179,10 @@ int ScriptedDialogService::MessageBox(const MessageBoxRequest& request) {
     if (it != m_remembered.end()) return it->second;
   }
   if (!m_boxScripts.empty()) {
-    BoxScript script = m_boxScripts.front();
+    BoxScript script = std::move(m_boxScripts.front());
     m_boxScripts.pop_front();
     record.scripted = true;
-    record.answer = script.answer;
+    record.answer = script.action ? script.action(request) : script.answer;
     if (!script.textContains.IsEmpty() && request.text.Find(script.textContains) < 0) {
       m_failures.push_back(CString("message box \"") + request.text + "\" was not the expected \"" +
                            script.textContains + "\"");

@@ -41,6 +41,10 @@ class ScriptedDialogService : public DialogService {
   // The next message box is answered `answer`; with `textContains`, its text must contain it
   // (otherwise it is a failure). `remember` stores the answer for boxes with a remember key.
   void ExpectMessageBox(int answer, const CString& textContains = CString(), bool remember = false);
+  // The next message box runs `action` while it is open (the action may pump the loop, as a
+  // box on screen does) and is answered with what the action returns.
+  using BoxAction = std::function<int(const MessageBoxRequest& request)>;
+  void OnNextMessageBox(BoxAction action);
   // The next popup menu chooses this command (0 dismisses it).
   void ChoosePopupCommand(UINT id);
   // The next modal dialog runs `action` from inside its modal run. A dialog still open after
@@ -88,6 +92,7 @@ class ScriptedDialogService : public DialogService {
     int answer = 0;
     CString textContains;
     bool remember = false;
+    BoxAction action;
   };
   struct CommonScript {
     unsigned kinds = 0;  // bits by CommonDialogKind

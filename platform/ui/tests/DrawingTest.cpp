@@ -261,6 +261,37 @@ TEST_F(Drawing, DrawTextPlacesWrapsAndCutsLines) {
   EXPECT_EQ(dc.GetRecord()->Size(), before) << "measuring draws nothing";
 }
 
+// The character after a single '&' is the text's access key, drawn underlined: the recorded
+// line names it, unless the text keeps its '&' or hides the key.
+TEST_F(Drawing, DrawTextMarksTheAccessKeyOfItsLine) {
+  CClientDC dc(&m_canvas);
+  const int wrapWidth = dc.GetTextExtent("Buy 100").cx;
+  struct Case {
+    const char* text;
+    UINT format;
+    std::vector<std::pair<const char*, int>> lines;  // each line and its access key's byte
+  };
+  const Case cases[] = {
+      {"&File", DT_SINGLELINE, {{"File", 0}}},
+      {"Sell &Short", DT_SINGLELINE | DT_CENTER, {{"Sell Short", 5}}},
+      {"Q&&A &Desk", DT_SINGLELINE, {{"Q&A Desk", 4}}},
+      {"&File", DT_SINGLELINE | DT_NOPREFIX, {{"&File", -1}}},
+      {"&File", DT_SINGLELINE | DT_HIDEPREFIX, {{"File", -1}}},
+      {"Buy 100 &IBM", DT_WORDBREAK, {{"Buy 100", -1}, {"IBM", 0}}},
+  };
+  for (const Case& c : cases) {
+    const std::size_t mark = dc.GetRecord()->Size();
+    CRect rect(0, 0, wrapWidth, 80);
+    dc.DrawText(c.text, &rect, c.format);
+    const std::vector<DrawOp>& ops = dc.GetRecord()->Ops();
+    ASSERT_EQ(ops.size() - mark, c.lines.size()) << c.text;
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+      EXPECT_EQ(ops[mark + i].text, c.lines[i].first) << c.text;
+      EXPECT_EQ(ops[mark + i].mnemonic, c.lines[i].second) << c.text;
+    }
+  }
+}
+
 TEST_F(Drawing, ClippingMappingAndShapesRecordDeviceGeometry) {
   CClientDC dc(&m_canvas);
   dc.SaveDC();

@@ -115,6 +115,32 @@ TEST_F(FramesFromTemplates, ClosingAFrameTakesItsViewAndDocumentAlong) {
   EXPECT_EQ(TheJournal().docsDeleted, 2);
 }
 
+// A frame given no place of its own opens below the main window's caption and menu bar, never
+// over them, cascaded from the main window; a place a closed frame left is taken again.
+TEST_F(FramesFromTemplates, FramesWithoutAPlaceCascadeBelowTheMainWindowsMenuBar) {
+  CTestFrame* main = m_app->Open(kMainTemplate);
+  ASSERT_NE(main, nullptr);
+  ASSERT_NE(main->GetMenu(), nullptr);
+  main->MoveWindow(CRect(300, 200, 1100, 800));
+  const int menuBarBottom = WindowManager::Get().ClientOrigin(main->GetSafeHwnd()).y;
+  CTestFrame* first = m_app->Open(kClockTemplate);
+  CTestFrame* second = m_app->Open(kClockTemplate);
+  ASSERT_TRUE(first && second);
+  CRect one, two;
+  first->GetWindowRect(&one);
+  second->GetWindowRect(&two);
+  EXPECT_GT(one.left, 300);
+  EXPECT_GE(one.top, menuBarBottom);
+  EXPECT_GT(two.left, one.left);
+  EXPECT_EQ(two.left - one.left, two.top - one.top);
+  first->SendMessage(WM_CLOSE);
+  CTestFrame* third = m_app->Open(kClockTemplate);
+  ASSERT_NE(third, nullptr);
+  CRect three;
+  third->GetWindowRect(&three);
+  EXPECT_EQ(three.TopLeft(), one.TopLeft());
+}
+
 TEST_F(FramesFromTemplates, ViewIsReplacedInsideTheLiveFrame) {
   CTestFrame* frame = m_app->Open(kClockTemplate);
   ASSERT_NE(frame, nullptr);

@@ -9,6 +9,7 @@
 #include "platform/profile/Utf16TextWriter.h"
 #include "platform/profile/tests/TempFolder.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/services/DialogService.h"
 
 namespace {
 
@@ -285,6 +286,38 @@ TEST_F(ColumnFilterFile, CommandsEditRemoveAndToggleTheSet) {
   filter.Toggle();
   EXPECT_FALSE(filter.HasConditions());
   EXPECT_TRUE(list.caption.IsEmpty());
+}
+
+// Told to end while sets hold changes nobody saved: nothing is asked, a set with a file is
+// saved to it, and a new one to a file of its own beside one that has the default name.
+TEST_F(ColumnFilterFile, ChangesNobodyCanBeAskedAboutAreSavedUnasked) {
+  struct SAskAgain {
+    ~SAskAgain() { ResumeAsking(); }
+  } askAgain;
+  const CFilterItem wanted = Condition(CFilterItem::kText, CFilterItem::kEqual, "Main*");
+  list.answer = &wanted;
+  list.column = 2;
+  filter.EditColumn();
+  ASSERT_TRUE(filter.SaveFile("mine.ftr"));
+  list.column = 3;
+  filter.EditColumn();
+  CCbFilter fresh{&list};
+  list.column = 5;
+  fresh.EditColumn();
+  ASSERT_TRUE(filter.IsModified() && fresh.IsModified());
+  ASSERT_TRUE(WriteUtf16TextFile("Filter.ftr", {CString("kept")}));
+
+  StopAsking();
+  EXPECT_TRUE(filter.SaveModified(true));
+  EXPECT_TRUE(fresh.SaveModified(false));
+  EXPECT_FALSE(filter.IsModified());
+  EXPECT_FALSE(fresh.IsModified());
+  EXPECT_EQ(fresh.GetPath(), "Filter (2).ftr");
+  CCbFilter read{&list};
+  ASSERT_TRUE(read.LoadFile("mine.ftr"));
+  EXPECT_EQ(read.GetConditions().size(), 2u);
+  ASSERT_TRUE(read.LoadFile("Filter (2).ftr"));
+  EXPECT_NE(read.GetCondition(5), nullptr);
 }
 
 TEST(ColumnFilterKinds, FollowTheMainListsColumns) {

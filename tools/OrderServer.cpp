@@ -100,8 +100,7 @@ void COrderServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       return;
     }
     case MsgTypes::PingMsg:
-      if (!m_silent)
-        session.SendFrame(std::string_view(received->GetRawMsg(), received->GetRawLen()));
+      session.OnPing(*received, !m_silent);
       return;
     default:
       break;
@@ -230,6 +229,12 @@ bool COrderServer::HasSession(const CServerSession* session) const {
     if (s.get() == session) return true;
   }
   return false;
+}
+
+CServerSession::SPings COrderServer::GetPings() const {
+  CServerSession::SPings sum;
+  for (const auto& [key, session] : m_clients) sum += session->Pings();
+  return sum;
 }
 
 int COrderServer::GetRequestCount(int msgType) const {

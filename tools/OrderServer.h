@@ -105,6 +105,8 @@ class COrderServer {
   void SetServerList(std::vector<CLoginServerItem> servers) { m_servers = std::move(servers); }
   // A silent server echoes no pings and so seems gone to its clients.
   void SetSilent(bool silent) { m_silent = silent; }
+  // The pings of the clients connected.
+  CServerSession::SPings GetPings() const;
   // The accounts of the account list, in the order given.
   void SetAccounts(std::vector<CAcctItem> accounts) { m_book.accounts = std::move(accounts); }
   void SetBook(SBook book) { m_book = std::move(book); }

@@ -255,12 +255,22 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       OnBookRequest(client, received);
       return;
     case MsgTypes::PingMsg:
-      client.session->SendFrame(std::string_view(received->GetRawMsg(), received->GetRawLen()));
+      client.session->OnPing(*received);
       return;
     default:
       // Anything else a quote server does not answer.
       return;
   }
+}
+
+void CQuoteServer::PingClients() {
+  ForEachClient([](CDataSocket*, SClient& client) { client.session->SendKeepAlive(); });
+}
+
+CServerSession::SPings CQuoteServer::GetPings() const {
+  CServerSession::SPings sum;
+  for (const auto& [key, client] : m_clients) sum += client->session->Pings();
+  return sum;
 }
 
 const std::vector<CString>& CQuoteServer::Makers() {

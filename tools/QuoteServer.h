@@ -4,10 +4,11 @@
 // compressing everything), asks for quotes and books, and receives one quote reply with a
 // snapshot of each symbol, addressed to the request it answers, and, for registered symbols, a
 // stream of updates at the configured rate (or when a test pushes one), in text or "2" frames,
-// each stamped with the server's time of day as a feed stamps its updates. Pings are echoed,
-// inside the compressed stream once the client asked for one. Prices are made up from the
-// symbol, the same on every run. After the identification it announces the destination it
-// serves, "-QUOTES-", and the books. It keeps every quote and book request it received.
+// each stamped with the server's time of day as a feed stamps its updates. A client's pings are
+// echoed once, inside the compressed stream once the client asked for one; the answers to the
+// server's own keep-alives are not. Prices are made up from the symbol, the same on every run.
+// After the identification it announces the destination it serves, "-QUOTES-", and the books.
+// It keeps every quote and book request it received.
 //
 // Depth: a level 2 quote request is answered with the quotes of a few market makers, and a book
 // request with five price levels a side of the book its origin names ("ARB" is ARCA), per venue
@@ -75,6 +76,9 @@ class CQuoteServer : public CMsgTarget {
   // Sends the next maker quote, or the next change of each registered book, of `sym`.
   void PushMakerQuote(const CString& sym);
   void PushBookUpdate(const CString& sym);
+  // A keep-alive of the server's own to every client, and the pings of the clients connected.
+  void PingClients();
+  CServerSession::SPings GetPings() const;
   // Maker quotes and book changes a second, per client (0: only when pushed).
   void SetBookRate(int updatesPerSecond);
   // The market makers a level 2 reply names, and the venue a book's origin stands for.

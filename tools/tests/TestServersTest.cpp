@@ -117,7 +117,7 @@ TEST_F(QuoteServerTest, ACompressingClientGetsItsSnapshotAndAStreamOfUpdates) {
   }
 }
 
-TEST_F(QuoteServerTest, APingIsEchoed) {
+TEST_F(QuoteServerTest, AClientsPingIsEchoedOnceAndTheAnswerToTheServersIsNot) {
   CQuoteServer server(loop, nullptr, 0, false);
   ASSERT_TRUE(server.Listen(0));
   CDataSocket client(window.Handle());
@@ -127,6 +127,18 @@ TEST_F(QuoteServerTest, APingIsEchoed) {
   ASSERT_TRUE(client.Send(&ping));
   ASSERT_TRUE(PumpUntil(loop, [&] { return !window.received.empty(); }));
   EXPECT_EQ(window.received.front()->MsgType, MsgTypes::PingMsg);
+
+  // The server's keep-alive, answered: nothing comes back for the answer.
+  server.PingClients();
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() == 2; }));
+  ASSERT_TRUE(client.Send(&ping));
+  ASSERT_TRUE(PumpUntil(loop, [&] { return server.GetPings().answered == 1; }));
+  ASSERT_TRUE(client.Send(&ping));
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() == 3; }));
+  const CServerSession::SPings pings = server.GetPings();
+  EXPECT_EQ(pings.received, 3);
+  EXPECT_EQ(pings.echoed, 2);
+  EXPECT_EQ(pings.sent, 1);
 }
 
 // The test servers drop a client that holds their memory or a slot for nothing, and only such a

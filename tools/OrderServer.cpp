@@ -848,9 +848,11 @@ COrderServer::SBook COrderServer::DemoBook() {
     risk.Acct = acct;
     risk.Product = "*";
     risk.Type = 'E';
-    risk.QtyLmt = 10000;
-    risk.PosLmt = 50000;
-    risk.DollarLmt = 1000000;
+    // Above the station's soft limit (10,000 shares by default), so that a trader who answers
+    // its question with Yes has an order the account allows.
+    risk.QtyLmt = 25000;
+    risk.PosLmt = 100000;
+    risk.DollarLmt = 10000000;
     // Negative: no limit of that kind.
     risk.OpenOrderLmt = -1;
     risk.DayMulti = risk.NightMulti = -1;

@@ -33,12 +33,12 @@ class OrderChecksSession : public TicketSession {
   }
   // A buy of 100 at the ask for `acct` over ARCA, sent with the form's button; the refusal's
   // reason when the execution report came up, else empty.
-  CString BuyAtTheAsk(CLevelOneView& view, const char* acct) {
+  CString BuyAtTheAsk(CLevelOneView& view, const char* acct, const char* qty = "100") {
     const CQuoteInfo& quote = *m_frame->GetRow().quoteInfo;
     CString price;
     price.Format("%.2f", quote.AskPrice);
     view.SideBox().SelectString(-1, OrvGuiOrderSideCodeToString('B'));
-    view.QuantityField().SetWindowText("100");
+    view.QuantityField().SetWindowText(qty);
     view.SetPriceText(price);
     view.AccountBox().SetWindowText(acct);
     view.DestBox().SelectString(-1, "ARCA");
@@ -155,6 +155,23 @@ TEST_F(OrderChecksSession, AnOrderCarriesItsQuoteAndTheSymbolsShortSaleState) {
   ASSERT_NE(sent, nullptr);
   EXPECT_EQ(sent->Sym, "IBM");
   EXPECT_EQ(sent->OrderFlags2 & kShortSaleRestricted, 0);
+}
+
+TEST_F(OrderChecksSession, YesToTheSoftLimitsQuestionSendsAnOrderTheDemoAccountAllows) {
+  LogInWithBook();
+  CLevelOneView& view = OpenTicketOn("IBM");
+  // The station's default.
+  const int soft = 10000;
+  m_global->Settings.VurGeneral.SoftLmt = soft;
+  CString qty;
+  qty.Format("%d", soft * 2);
+  m_dialogs.ExpectMessageBox(IDYES, "soft limit");
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  EXPECT_EQ(BuyAtTheAsk(view, "DEMO2", qty), "");
+  EXPECT_FALSE(m_dialogs.HasUnusedScript()) << "the question was asked";
+  const COrderMsg* sent = NextServerOrder(before);
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->Qty, soft * 2);
 }
 
 TEST_F(OrderChecksSession, AShareClassOrderCarriesTheQuoteOfItsClass) {

@@ -3,6 +3,7 @@
 #include <openssl/crypto.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 #include "msglib/admin/AcctMaintRqstMsg.h"
@@ -261,6 +262,43 @@ COrderUpdateMsg OrderUpdateOf(const COrderUpdateItem& o) {
   return msg;
 }
 
+// A fill of `qty` at `price` on the position, at average cost: what it closes realizes its
+// difference to the average and takes its share of the cost away; the rest opens at the price.
+// The cost has the opposite sign of the position.
+void ApplyFill(CPositionItem& p, bool buy, int qty, double price) {
+  const int held = p.OpeningPosition + p.SharesBot - p.SharesSld;
+  const int closing = (buy ? held < 0 : held > 0) ? std::min(qty, std::abs(held)) : 0;
+  if (closing > 0) {
+    const double average = p.PositionCost / -held;
+    p.Real += (buy ? average - price : price - average) * closing;
+    p.PositionCost += (held > 0 ? average : -average) * closing;
+  }
+  const int opening = qty - closing;
+  p.PositionCost += (buy ? -price : price) * opening;
+  // Nothing held: no cost left over from rounding.
+  if (held + (buy ? qty : -qty) == 0) p.PositionCost = 0;
+  if (buy) {
+    p.SharesBot += qty;
+    p.TicketsBot += 1;
+    p.DollarsBot += qty * price;
+    return;
+  }
+  p.SharesSld += qty;
+  p.TicketsSld += 1;
+  p.DollarsSld += qty * price;
+  // A sell closes a long position first, then goes short.
+  if (closing > 0) {
+    p.SharesSldLong += closing;
+    p.TicketsSldLong += 1;
+    p.DollarsSldLong += closing * price;
+  }
+  if (opening > 0) {
+    p.SharesSldShort += opening;
+    p.TicketsSldShort += 1;
+    p.DollarsSldShort += opening * price;
+  }
+}
+
 CPositionItem* FindPosition(std::vector<CPositionItem>& positions, const CString& acct,
                             const CString& sym, char instrument) {
   for (CPositionItem& p : positions) {
@@ -455,10 +493,7 @@ void COrderServer::Fill(COrderUpdateItem& stored, CServerSession* origin) {
     m_book.positions.push_back(added);
     position = &m_book.positions.back();
   }
-  const bool buy = stored.Side == 'B';
-  (buy ? position->SharesBot : position->SharesSld) += stored.Qty;
-  (buy ? position->TicketsBot : position->TicketsSld) += 1;
-  (buy ? position->DollarsBot : position->DollarsSld) += stored.Qty * price;
+  ApplyFill(*position, stored.Side == 'B', stored.Qty, price);
   CPositionMsg moved;
   static_cast<CPositionFields&>(moved) = *position;
   moved.Instrument = position->Instrument;

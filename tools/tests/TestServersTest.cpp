@@ -410,6 +410,51 @@ TEST_F(OrderServerTest, AnOrderIsAcknowledgedFilledAndListed) {
   EXPECT_EQ(tradeList.GetTradeUpdateItemCount(), 0);
 }
 
+// A fill moves the position's cost at its price, and realizes the profit of what it closes at
+// the position's average cost.
+TEST_F(OrderServerTest, FillsKeepThePositionsCostAndRealizeWhatTheyClose) {
+  server.SetBook(COrderServer::DemoBook());
+  Login("trader1", "s3cret");
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 3; }));
+  const struct {
+    char side;
+    int qty;
+    double price;
+    int position;
+    double cost;
+    double real;
+  } fills[] = {
+      // DEMO1 holds 500 IBM at 140.25: a cost of -70,125.
+      {'B', 100, 150.00, 600, -85125, 0},
+      // The average is 141.875: 200 sold 18.125 above it.
+      {'S', 200, 160.00, 400, -56750, 3625},
+      // 400 closed 8.125 above the average, and 100 sold short.
+      {'S', 500, 150.00, -100, 15000, 6875},
+      {'B', 100, 140.00, 0, 0, 7875},
+  };
+  for (const auto& f : fills) {
+    SCOPED_TRACE(testing::Message() << f.side << ' ' << f.qty << " @ " << f.price);
+    const std::size_t before = window.received.size();
+    COrderMsg order;
+    order.AddReason(MsgReasons::Create);
+    order.Acct = "DEMO1";
+    order.Sym = "IBM";
+    order.Side = f.side;
+    order.Qty = f.qty;
+    order.LmtPrice = f.price;
+    order.PriceType = 2;
+    client->SetSourceInfo(&order);
+    ASSERT_TRUE(client->Send(&order));
+    ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= before + 4; }));
+    ASSERT_EQ(window.received.back()->MsgType, MsgTypes::PositionMsg);
+    CPositionMsg position(window.received.back().get());
+    ASSERT_TRUE(position.OrvDecode());
+    EXPECT_EQ(position.OpeningPosition + position.SharesBot - position.SharesSld, f.position);
+    EXPECT_NEAR(position.PositionCost, f.cost, 1e-6);
+    EXPECT_NEAR(position.Real, f.real, 1e-6);
+  }
+}
+
 TEST_F(OrderServerTest, ARestingOrderIsCancelledWithAnAcknowledgementOrFilledOnDemand) {
   server.SetFillAtOnce(false);
   Login("trader1", "s3cret");

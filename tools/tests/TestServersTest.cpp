@@ -10,6 +10,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -21,8 +24,11 @@
 #include "msglib/admin/RiskListMsgs.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/BookMsgs.h"
+#include "msglib/marketdata/BookUpdateMsg.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/LoginMsg.h"
+#include "msglib/marketdata/QuoteItem.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "msglib/orders/OrderMsg.h"
@@ -139,6 +145,229 @@ TEST_F(QuoteServerTest, AClientsPingIsEchoedOnceAndTheAnswerToTheServersIsNot) {
   EXPECT_EQ(pings.received, 3);
   EXPECT_EQ(pings.echoed, 2);
   EXPECT_EQ(pings.sent, 1);
+}
+
+// A client of the quote server on the test's loop, identified, that keeps what it is sent.
+class CQuoteClient {
+ public:
+  CQuoteClient(CMsgLoop& loop, CQuoteServer& server) : m_loop(loop) {
+    m_connection.NotifyPing(true);
+    EXPECT_TRUE(m_connection.Connect("127.0.0.1", server.GetPort()));
+    CIdentifyMsg hello;
+    hello.Pid = "Rudorar";
+    hello.ProcessType = ProcessTypes::Rudorar;
+    EXPECT_TRUE(m_connection.Send(&hello));
+  }
+  void Send(CBaseMsg& msg) { EXPECT_TRUE(m_connection.Send(&msg)); }
+  // Pumps until `count` messages of `type` came.
+  bool WaitFor(int type, std::size_t count) {
+    return PumpUntil(m_loop, [&] { return Count(type) >= count; });
+  }
+  std::size_t Count(int type) const {
+    return static_cast<std::size_t>(
+        std::count_if(m_window.received.begin(), m_window.received.end(),
+                      [&](const std::unique_ptr<CBaseMsg>& m) { return m->MsgType == type; }));
+  }
+  const std::vector<std::unique_ptr<CBaseMsg>>& Received() const { return m_window.received; }
+
+ private:
+  CMsgLoop& m_loop;
+  CRecordingWindow m_window{m_loop};
+  CDataSocket m_connection{m_window.Handle()};
+};
+
+// However many symbols a client streams, each keeps moving: every update of a symbol is its next
+// trade, a cent from its last.
+TEST(QuoteServerMarket, EachSymbolOfAStreamMovesWithEveryUpdate) {
+  ManualClock clock;
+  SetClock(&clock);
+  {
+    CMsgLoop loop;
+    CQuoteServer server(loop, nullptr, 10, false);
+    ASSERT_TRUE(server.Listen(0));
+    CQuoteClient client(loop, server);
+    CQuoteRqstMsg request;
+    request.Registering = true;
+    const char* syms[] = {"IBM", "MSFT", "AAPL", "ORCL", "INTC"};
+    for (const char* sym : syms) request.AddSym(sym, "*");
+    client.Send(request);
+    ASSERT_TRUE(client.WaitFor(MsgTypes::QuoteRplyMsg, 1));
+    // Ten updates a second, the symbols in turn: eight updates of each.
+    ASSERT_TRUE(AdvanceAndPump(loop, clock, 4000));
+    ASSERT_TRUE(client.WaitFor(MsgTypes::QuoteMsg, 40));
+    std::map<CString, std::vector<double>> lasts;
+    for (const auto& received : client.Received()) {
+      if (received->MsgType != MsgTypes::QuoteMsg) continue;
+      CQuoteMsg quote(received.get());
+      ASSERT_TRUE(quote.OrvDecode());
+      lasts[quote.Sym].push_back(quote.LastPrice);
+    }
+    for (const char* sym : syms) {
+      const std::vector<double>& prices = lasts[sym];
+      ASSERT_GE(prices.size(), 8u) << sym;
+      for (std::size_t i = 1; i < prices.size(); ++i) {
+        EXPECT_NEAR(std::fabs(prices[i] - prices[i - 1]), 0.01, 1e-9) << sym << " update " << i;
+      }
+    }
+  }
+  SetClock(nullptr);
+}
+
+// A client's copy of a level 2 book: its levels by side and price.
+struct SBookCopy {
+  std::map<std::pair<char, long long>, int> levels;
+  void Apply(char action, char side, double price, int size) {
+    const auto key = std::make_pair(side, std::llround(price * 100));
+    if (action == 'D') {
+      levels.erase(key);
+    } else {
+      levels[key] = size;
+    }
+  }
+  double Best(char side) const {
+    long long best = side == 'B' ? LLONG_MIN : LLONG_MAX;
+    for (const auto& [key, size] : levels) {
+      if (key.first == side)
+        best = side == 'B' ? std::max(best, key.second) : std::min(best, key.second);
+    }
+    return static_cast<double>(best) / 100;
+  }
+};
+
+// The books and the makers' quotes follow the symbol's quote as it moves: their best prices are
+// its bid and ask, and they never cross.
+TEST_F(QuoteServerTest, BooksAndMakersFollowTheMovingQuote) {
+  CQuoteServer server(loop, nullptr, 0, false);
+  ASSERT_TRUE(server.Listen(0));
+  CQuoteClient client(loop, server);
+  client.Send(*std::make_unique<CQuoteRqstMsg>(QuoteRequest("IBM", true)));
+  CQuoteRqstMsg makers = QuoteRequest("IBM", true);
+  makers.Level = 2;
+  client.Send(makers);
+  CBookRqstMsg book;
+  book.Sym = "IBM";
+  book.Origin = "ARB";
+  book.Registering = 1;
+  book.SnapQuote = true;
+  client.Send(book);
+  ASSERT_TRUE(client.WaitFor(MsgTypes::BookRplyMsg, 1));
+
+  SBookCopy levels;
+  std::map<CString, std::pair<double, double>> makerQuotes;
+  CQuoteMsg last = CQuoteServer::MakeQuote("IBM", 0);
+  int trades = 0;
+  std::size_t seen = 0;
+  // What came since the last look.
+  auto apply = [&] {
+    for (; seen < client.Received().size(); ++seen) {
+      CBaseMsg* received = client.Received()[seen].get();
+      if (received->MsgType == MsgTypes::BookRplyMsg) {
+        CBookRplyMsg reply(received);
+        ASSERT_TRUE(reply.OrvDecode());
+        for (const auto& item : reply.GetBookItems()) {
+          levels.Apply('A', item->Side, item->Price, item->Size);
+        }
+      } else if (received->MsgType == MsgTypes::BookUpdateMsg) {
+        CBookUpdateMsg update(received);
+        ASSERT_TRUE(update.OrvDecode());
+        levels.Apply(update.Action, update.Side, update.Price, update.Size);
+      } else if (received->MsgType == MsgTypes::QuoteRplyMsg) {
+        CQuoteRplyMsg reply(received);
+        ASSERT_TRUE(reply.OrvDecode());
+        for (CQuoteItem* item = reply.GetFirstQuoteItem(); item; item = reply.GetNextQuoteItem()) {
+          if (item->QuoteKind == '2') makerQuotes[item->TextS1] = {item->BidPrice, item->AskPrice};
+        }
+      } else if (received->MsgType == MsgTypes::QuoteMsg) {
+        CQuoteMsg quote(received);
+        ASSERT_TRUE(quote.OrvDecode());
+        if (quote.Level == 2) {
+          makerQuotes[quote.TextS1] = {quote.BidPrice, quote.AskPrice};
+        } else {
+          last = quote;
+          ++trades;
+        }
+      }
+    }
+  };
+  auto check = [&] {
+    EXPECT_NEAR(levels.Best('B'), last.BidPrice, 1e-9);
+    EXPECT_NEAR(levels.Best('S'), last.AskPrice, 1e-9);
+    ASSERT_EQ(makerQuotes.size(), CQuoteServer::Makers().size());
+    for (const auto& [maker, quote] : makerQuotes) {
+      EXPECT_LE(quote.first, last.BidPrice + 1e-9) << maker;
+      EXPECT_GE(quote.second, last.AskPrice - 1e-9) << maker;
+    }
+  };
+  for (int trade = 1; trade <= 30; ++trade) {
+    SCOPED_TRACE(testing::Message() << "trade " << trade);
+    server.PushQuote("IBM");
+    if (trade % 3 == 0) {
+      server.PushBookUpdate("IBM");
+      server.PushMakerQuote("IBM");
+    }
+    // The books and makers move before the quote that moved them arrives.
+    ASSERT_TRUE(PumpUntil(loop, [&] {
+      apply();
+      return trades == trade;
+    }));
+    check();
+  }
+  EXPECT_EQ(levels.levels.size(), 10u) << "five levels a side, whatever the moves";
+}
+
+// A symbol the server does not list gets no record, no stream and an empty book; its request is
+// still answered.
+TEST_F(QuoteServerTest, AnUnknownSymbolGetsAnAnswerWithoutAQuote) {
+  CQuoteServer server(loop, nullptr, 0, false);
+  ASSERT_TRUE(server.Listen(0));
+  EXPECT_TRUE(server.IsListed("IBM"));
+  EXPECT_FALSE(server.IsListed("ZZZZQ"));
+  CQuoteClient client(loop, server);
+  CQuoteRqstMsg both = QuoteRequest("ZZZZQ", true);
+  both.AddSym("IBM", "*");
+  both.RqstId = 7;
+  client.Send(both);
+  CQuoteRqstMsg unknown = QuoteRequest("ZZZZQ", false);
+  unknown.RqstId = 8;
+  client.Send(unknown);
+  CBookRqstMsg book;
+  book.Sym = "ZZZZQ";
+  book.Origin = "ARB";
+  book.Registering = 1;
+  client.Send(book);
+  ASSERT_TRUE(client.WaitFor(MsgTypes::BookRplyMsg, 1));
+  ASSERT_EQ(client.Count(MsgTypes::QuoteRplyMsg), 2u);
+  std::vector<std::pair<int, int>> replies;  // request id, records
+  for (const auto& received : client.Received()) {
+    if (received->MsgType == MsgTypes::QuoteRplyMsg) {
+      CQuoteRplyMsg reply(received.get());
+      ASSERT_TRUE(reply.OrvDecode());
+      replies.emplace_back(reply.RqstId, reply.GetQuoteItemCount());
+    } else if (received->MsgType == MsgTypes::BookRplyMsg) {
+      CBookRplyMsg reply(received.get());
+      ASSERT_TRUE(reply.OrvDecode());
+      EXPECT_EQ(reply.GetBookItemCount(), 0);
+    }
+  }
+  EXPECT_EQ(replies, (std::vector<std::pair<int, int>>{{7, 1}, {8, 0}}));
+
+  // Its updates go nowhere: only IBM's arrive.
+  server.PushQuote("ZZZZQ");
+  server.PushBookUpdate("ZZZZQ");
+  server.PushQuote("IBM");
+  ASSERT_TRUE(client.WaitFor(MsgTypes::QuoteMsg, 1));
+  EXPECT_EQ(client.Count(MsgTypes::BookUpdateMsg), 0u);
+  CQuoteMsg quote(client.Received().back().get());
+  ASSERT_TRUE(quote.OrvDecode());
+  EXPECT_EQ(quote.Sym, "IBM");
+
+  // A symbol a test lists is quoted like any other.
+  server.List("ZZZZQ");
+  client.Send(unknown);
+  ASSERT_TRUE(client.WaitFor(MsgTypes::QuoteRplyMsg, 3));
+  CQuoteRplyMsg listed(client.Received().back().get());
+  ASSERT_TRUE(listed.OrvDecode());
+  EXPECT_EQ(listed.GetQuoteItemCount(), 1);
 }
 
 // The test servers drop a client that holds their memory or a slot for nothing, and only such a

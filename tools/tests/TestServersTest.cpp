@@ -47,6 +47,7 @@
 #include "socketlib/tests/TestCertificates.h"
 #include "tools/OrderServer.h"
 #include "tools/QuoteServer.h"
+#include "tools/ServerProgram.h"
 
 extern char** environ;
 
@@ -731,6 +732,81 @@ TEST_F(OrderServerTest, ARestingOrderIsCancelledWithAnAcknowledgementOrFilledOnD
   EXPECT_EQ(window.received[9]->MsgType, MsgTypes::PositionMsg);
 }
 
+// On the market, orders rest until the quotes cross them and fill at the quote; meanwhile they
+// can be changed and cancelled. A symbol without quotes gets its order rejected.
+TEST_F(OrderServerTest, OnTheMarketOrdersRestUntilTheQuotesCrossThem) {
+  CQuoteServer quotes(loop, nullptr, 0, false);
+  ASSERT_TRUE(quotes.Listen(0));
+  server.SetBook(COrderServer::DemoBook());
+  ASSERT_TRUE(server.RestOnMarket("127.0.0.1", quotes.GetPort()));
+  Login("trader1", "s3cret");
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 3; }));
+  auto send = [&](MsgReasons reason, const char* sym, char side, double limit, int recordId = 0) {
+    COrderMsg order;
+    order.AddReason(reason);
+    order.Acct = "DEMO1";
+    order.Sym = sym;
+    order.Side = side;
+    order.Qty = 100;
+    order.LmtPrice = limit;
+    order.PriceType = limit > 0 ? 5 : 1;
+    order.RecordId = recordId;
+    client->SetSourceInfo(&order);
+    ASSERT_TRUE(client->Send(&order));
+  };
+  // The server's record of the `i`th order.
+  auto order = [&](std::size_t i) -> const COrderUpdateItem& { return *server.GetOrders()[i]; };
+  auto filled = [&](std::size_t i) {
+    return server.GetOrderCount() > static_cast<int>(i) && order(i).Status == OrderStatus::Filled;
+  };
+  const CQuoteMsg now = CQuoteServer::MakeQuote("IBM", 0);
+  // The first later quote whose ask is below today's: the limit it will cross.
+  int crossing = 1;
+  while (CQuoteServer::MakeQuote("IBM", crossing).AskPrice >= now.AskPrice - 1e-9) ++crossing;
+  const double limit = CQuoteServer::MakeQuote("IBM", crossing).AskPrice;
+
+  send(MsgReasons::Create, "IBM", 'B', limit);
+  send(MsgReasons::Create, "IBM", 'S', now.BidPrice - 0.50);
+  ASSERT_TRUE(PumpUntil(loop, [&] { return filled(1); }));
+  EXPECT_DOUBLE_EQ(order(1).AvgExecPrice, now.BidPrice) << "at the bid, better than its limit";
+  EXPECT_EQ(order(0).Status, OrderStatus::New) << "the buy waits below the market";
+
+  // The market comes down to the buy's limit: it fills at the quote that crossed it.
+  for (int tick = 1; tick <= crossing; ++tick) quotes.PushQuote("IBM");
+  ASSERT_TRUE(PumpUntil(loop, [&] { return filled(0); }));
+  EXPECT_DOUBLE_EQ(order(0).AvgExecPrice, limit);
+
+  // A resting order changed to a limit the market crosses fills at once; another is cancelled.
+  const CQuoteMsg later = CQuoteServer::MakeQuote("IBM", quotes.GetTick("IBM"));
+  send(MsgReasons::Create, "IBM", 'B', later.BidPrice - 1);
+  send(MsgReasons::Create, "IBM", 'B', later.BidPrice - 2);
+  ASSERT_TRUE(PumpUntil(loop, [&] { return server.GetOrderCount() == 4; }));
+  send(MsgReasons::Replace, "IBM", 'B', later.AskPrice, order(2).RecordId);
+  send(MsgReasons::Cancel, "IBM", 'B', 0, order(3).RecordId);
+  ASSERT_TRUE(PumpUntil(loop, [&] { return order(3).Status == OrderStatus::Canceled; }));
+  EXPECT_EQ(order(2).Status, OrderStatus::Filled);
+  EXPECT_EQ(order(2).LmtPrice, later.AskPrice);
+  EXPECT_DOUBLE_EQ(order(2).AvgExecPrice, later.AskPrice);
+
+  // No quote for ZZZZQ: its order is rejected, and the trader told why.
+  send(MsgReasons::Create, "ZZZZQ", 'B', 10);
+  std::size_t seen = 0;
+  bool rejected = false;
+  ASSERT_TRUE(PumpUntil(loop, [&] {
+    for (; seen < window.received.size() && !rejected; ++seen) {
+      if (window.received[seen]->MsgType != MsgTypes::OrderUpdateMsg) continue;
+      COrderUpdateMsg update(window.received[seen].get());
+      EXPECT_TRUE(update.OrvDecode());
+      rejected = update.Status == OrderStatus::Rejected;
+      if (rejected) {
+        EXPECT_EQ(update.Sym, "ZZZZQ");
+        EXPECT_TRUE(update.IsRejectReason(MsgRejectReasons::InvalidSym));
+      }
+    }
+    return rejected;
+  }));
+}
+
 TEST_F(OrderServerTest, TheBooksListsAreAnsweredFromItAndATestPushesAnything) {
   server.SetBook(COrderServer::DemoBook());
   server.SetPositionPageSize(2);
@@ -779,26 +855,45 @@ TEST_F(OrderServerTest, TheBooksListsAreAnsweredFromItAndATestPushesAnything) {
 // --- The programs
 // ---------------------------------------------------------------------------------
 
+// Starts a server program with `args`; its pid, and the port it printed first in `port`.
+pid_t StartServer(std::vector<std::string> args, int& port) {
+  int out[2];
+  if (::pipe(out) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  std::string line;
+  char c = 0;
+  while (spawned == 0 && ::read(out[0], &c, 1) == 1 && c != '\n') line += c;
+  ::close(out[0]);
+  port = std::atoi(line.c_str());
+  return spawned == 0 ? pid : -1;
+}
+
+// SIGTERM ends it well.
+void StopServer(pid_t pid) {
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST(TestServerPrograms, PrintTheirPortFirstServeAndStopOnASignal) {
   for (const char* program : {ORV_QUOTE_SERVER, ORV_ORDER_SERVER}) {
     SCOPED_TRACE(program);
-    int out[2];
-    ASSERT_EQ(::pipe(out), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    char* argv[] = {const_cast<char*>(program), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, program, &actions, nullptr, argv, environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    std::string line;
-    char c = 0;
-    while (::read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    ::close(out[0]);
-    const int port = std::atoi(line.c_str());
-    EXPECT_GT(port, 0) << line;
+    int port = 0;
+    const pid_t pid = StartServer({program}, port);
+    ASSERT_GT(pid, 0);
+    EXPECT_GT(port, 0);
 
     CMsgLoop loop;
     CRecordingWindow window(loop);
@@ -806,13 +901,59 @@ TEST(TestServerPrograms, PrintTheirPortFirstServeAndStopOnASignal) {
     ASSERT_TRUE(client.Connect("127.0.0.1", static_cast<unsigned>(port)));
     ASSERT_TRUE(PumpUntil(loop, [&] { return window.Count(WM_SOCKET_CONNECT) > 0; }));
     EXPECT_EQ(window.Last(WM_SOCKET_CONNECT)->lParam, 0);
-
-    ASSERT_EQ(::kill(pid, SIGTERM), 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    StopServer(pid);
   }
+}
+
+// Told the quote server's address, the order server program lets an order rest until that
+// market crosses it.
+TEST(TestServerPrograms, TheOrderServerRestsOrdersOnTheQuoteServersMarket) {
+  int quotePort = 0;
+  const pid_t quotes = StartServer({ORV_QUOTE_SERVER}, quotePort);
+  ASSERT_GT(quotes, 0);
+  int orderPort = 0;
+  const pid_t orders = StartServer(
+      {ORV_ORDER_SERVER, "--user", "trader1", "--market", "127.0.0.1:" + std::to_string(quotePort)},
+      orderPort);
+  ASSERT_GT(orders, 0);
+  CMsgLoop loop;
+  CRecordingWindow window(loop);
+  CDataSocket client(window.Handle());
+  ASSERT_TRUE(client.Connect("127.0.0.1", static_cast<unsigned>(orderPort)));
+  CLoginMsg login;
+  login.Pid = "trader1";
+  // The password the program takes, as it takes it.
+  SServerOptions options;
+  CString error;
+  ASSERT_TRUE(ParseServerOptions({}, options, error));
+  login.Password = options.password;
+  ASSERT_TRUE(client.Send(&login));
+  // A buy far below the market rests; one far above it fills at the ask.
+  for (double limit : {1.0, 100000.0}) {
+    COrderMsg order;
+    order.AddReason(MsgReasons::Create);
+    order.Acct = "DEMO1";
+    order.Sym = "IBM";
+    order.Side = 'B';
+    order.Qty = 100;
+    order.LmtPrice = limit;
+    order.PriceType = 5;
+    ASSERT_TRUE(client.Send(&order));
+  }
+  ASSERT_TRUE(PumpUntil(loop, [&] {
+    return window.Count(WM_SOCKET_RECEIVED) > 0 &&
+           std::any_of(window.received.begin(), window.received.end(),
+                       [](const auto& m) { return m->MsgType == MsgTypes::TradeUpdateMsg; });
+  }));
+  const auto first =
+      std::find_if(window.received.begin(), window.received.end(),
+                   [](const auto& m) { return m->MsgType == MsgTypes::TradeUpdateMsg; });
+  CTradeUpdateMsg trade(first->get());
+  ASSERT_TRUE(trade.OrvDecode());
+  EXPECT_EQ(trade.OrderRecordId, 2) << "the first order rests";
+  EXPECT_LT(trade.ExecPrice, 100000.0);
+  StopServer(orders);
+  StopServer(quotes);
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ bool CBaseSocket::Connect(const char* host, unsigned port) {
 bool CBaseSocket::ConnectTo(const sockaddr_storage& address, socklen_t length) {
   Shutdown();
   m_connected = false;
+  m_pings.Clear();
   m_fd = ::socket(address.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (m_fd < 0) return false;
   if (!SetOptions()) {
@@ -81,6 +82,7 @@ bool CBaseSocket::Accept(int fd) {
   Shutdown();
   m_fd = fd;
   m_connected = false;
+  m_pings.Clear();
   if (m_fd < 0 || !SetOptions()) {
     Shutdown();
     return false;
@@ -116,7 +118,9 @@ bool CBaseSocket::SendMsg(CBaseMsg* msg) {
   CString text;
   text.Str().reserve(1024);
   if (!msg->OrvEncode(text)) return false;
-  return Send(text.GetString(), text.GetLength());
+  if (!Send(text.GetString(), text.GetLength())) return false;
+  if (msg->MsgType == MsgTypes::PingMsg) m_pings.NoteSent();
+  return true;
 }
 
 bool CBaseSocket::QueueData(const char* data, int length) {
@@ -276,8 +280,10 @@ bool CBaseSocket::ProcessMsg() {
       // Answered here and nowhere else: a stream of pings costs the GUI thread nothing. While
       // the peer does not read, the echoes that do not fit the send queue are dropped.
       m_lastReceiveTime = GetClock().Now();
-      const int echo = taken->GetRawLen() < kTextHeaderLen ? taken->GetRawLen() : kTextHeaderLen;
-      Send(taken->GetRawMsg(), echo);
+      if (m_pings.IsPeersOwn()) {
+        const int echo = taken->GetRawLen() < kTextHeaderLen ? taken->GetRawLen() : kTextHeaderLen;
+        Send(taken->GetRawMsg(), echo);
+      }
       taken.reset();
       if (++m_uncheckedPings >= kDeliverBatch) {
         m_uncheckedPings = 0;

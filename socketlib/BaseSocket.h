@@ -19,6 +19,7 @@
 #include "platform/base/Time.h"
 #include "socketlib/FrameBuffer.h"
 #include "socketlib/OrvSendQueue.h"
+#include "socketlib/PingLedger.h"
 
 class CBaseMsg;
 class CSocketThread;
@@ -63,6 +64,7 @@ class CBaseSocket {
   // Writes or queues raw bytes (length 0 or less: up to the terminating NUL); false when the
   // queue refused them or the socket failed.
   bool Send(const char* data, int length);
+  // A ping sent here is a keep-alive of ours: its answer is not echoed.
   bool SendMsg(CBaseMsg* msg);
   // False when more than kQueueLimit chunks wait or memory runs out.
   bool QueueData(const char* data, int length);
@@ -106,5 +108,6 @@ class CBaseSocket {
   std::vector<std::unique_ptr<CBaseMsg>> m_cut;
   bool m_paused = false;
   std::size_t m_uncheckedPings = 0;
+  CPingLedger m_pings;
   OrvTime m_lastReceiveTime;
 };

@@ -503,7 +503,7 @@ bool CDataSocket::ProcessMsg() {
     }
     ++m_receivedCount;
     if (msg->MsgType == MsgTypes::PingMsg) {
-      if (m_echoPing) {
+      if (m_echoPing && m_pings.IsPeersOwn()) {
         Send(msg->GetRawMsg(), msg->GetRawLen(), true);
         if (!IsLive(self, serial)) return false;
         if (m_state == LinkStates::Bad) return false;
@@ -537,6 +537,12 @@ bool CDataSocket::Send(CBaseMsg* msg, bool report) {
   CString text;
   text.Str().reserve(1024);
   if (!msg->OrvEncode(text)) return false;
+  if (msg->MsgType == MsgTypes::PingMsg && m_echoPing) {
+    // A keep-alive of ours, whose answer is not to be echoed.
+    if (!Send(text.GetString(), text.GetLength(), report)) return false;
+    m_pings.NoteSent();
+    return true;
+  }
   if (msg->MsgType != MsgTypes::LogoutMsg || m_fd < 0) {
     return Send(text.GetString(), text.GetLength(), report);
   }

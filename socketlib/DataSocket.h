@@ -30,6 +30,7 @@
 #include "socketlib/DataSocketUserData.h"
 #include "socketlib/FrameBuffer.h"
 #include "socketlib/OrvSendQueue.h"
+#include "socketlib/PingLedger.h"
 #include "socketlib/SeqNo.h"
 #include "utility/MsgEnums.h"
 #include "utility/MsgSubscriber.h"
@@ -54,7 +55,8 @@ class CDataSocket : public CMsgSubscriber {
 
   // `owner` receives the window messages (none: only callbacks report). With `notifySend` the
   // owner is told when the socket becomes writable and drains the queue itself; with
-  // `echoPing` every received ping goes straight back to the peer.
+  // `echoPing` every ping of the peer's own goes straight back to it (the answers to the pings
+  // sent here go no further).
   explicit CDataSocket(HWND owner = nullptr, bool notifySend = false, bool echoPing = false);
   ~CDataSocket() override;
   CDataSocket(const CDataSocket&) = delete;
@@ -248,6 +250,7 @@ class CDataSocket : public CMsgSubscriber {
   OrvTime m_lastReceiveTime;
   bool m_echoPing;
   bool m_notifyPing = false;
+  CPingLedger m_pings;
   bool m_notifySend;
   bool m_writeNoticeArmed = false;
   bool m_stampReceive = true;

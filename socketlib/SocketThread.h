@@ -1,10 +1,10 @@
 #pragma once
 // CSocketThread: a connection read by a worker thread of its own. The worker waits on the
 // socket in steps of 100 ms, connects or accepts, reads, cuts frames (inflating the stream after
-// a compression announcement), echoes pings and puts every other message into the
-// received-message queue the owner gives. While that queue is full the worker reads nothing
-// (looking again every kPausedWaitMs); past its longer limit it drops the connection, logged.
-// Sends run on the caller's thread under the connection's lock.
+// a compression announcement), echoes the peer's pings (not the answers to its own) and puts
+// every other message into the received-message queue the owner gives. While that queue is full
+// the worker reads nothing (looking again every kPausedWaitMs); past its longer limit it drops
+// the connection, logged. Sends run on the caller's thread under the connection's lock.
 //
 // The owner window hears, wParam the connection: WM_SOCKET_CONNECT (lParam 0, or
 // kConnectFailed), WM_SOCKET_RECEIVED when the queue went from empty to one entry,

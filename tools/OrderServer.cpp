@@ -3,6 +3,7 @@
 #include <openssl/crypto.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 #include "msglib/admin/AcctMaintRqstMsg.h"
@@ -38,7 +39,8 @@ bool SameSecret(const CString& a, const CString& b) {
 
 COrderServer::COrderServer(CMsgLoop& loop, SSL_CTX* tls, const CString& user,
                            const CString& password)
-    : m_tls(tls),
+    : m_loop(loop),
+      m_tls(tls),
       m_user(user),
       m_password(password),
       m_sweep(
@@ -100,8 +102,7 @@ void COrderServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       return;
     }
     case MsgTypes::PingMsg:
-      if (!m_silent)
-        session.SendFrame(std::string_view(received->GetRawMsg(), received->GetRawLen()));
+      session.OnPing(*received, !m_silent);
       return;
     default:
       break;
@@ -232,6 +233,12 @@ bool COrderServer::HasSession(const CServerSession* session) const {
   return false;
 }
 
+CServerSession::SPings COrderServer::GetPings() const {
+  CServerSession::SPings sum;
+  for (const auto& [key, session] : m_clients) sum += session->Pings();
+  return sum;
+}
+
 int COrderServer::GetRequestCount(int msgType) const {
   auto it = m_requests.find(msgType);
   return it == m_requests.end() ? 0 : it->second;
@@ -249,11 +256,56 @@ void COrderServer::Push(CBaseMsg& msg) {
 
 namespace {
 
+// Open and not yet filled: it may still be filled, changed or cancelled.
+bool IsResting(const COrderUpdateItem& o) {
+  return o.Status == OrderStatus::New || o.Status == OrderStatus::Replaced;
+}
+
+// The price of a fill on demand: its limit, or 100 without one.
+double LimitOr100(const COrderUpdateItem& o) { return o.LmtPrice > 0 ? o.LmtPrice : 100.0; }
+
 COrderUpdateMsg OrderUpdateOf(const COrderUpdateItem& o) {
   COrderUpdateMsg msg;
   static_cast<COrderUpdateFields&>(msg) = o;
   msg.Instrument = o.Instrument;
   return msg;
+}
+
+// A fill of `qty` at `price` on the position, at average cost: what it closes realizes its
+// difference to the average and takes its share of the cost away; the rest opens at the price.
+// The cost has the opposite sign of the position.
+void ApplyFill(CPositionItem& p, bool buy, int qty, double price) {
+  const int held = p.OpeningPosition + p.SharesBot - p.SharesSld;
+  const int closing = (buy ? held < 0 : held > 0) ? std::min(qty, std::abs(held)) : 0;
+  if (closing > 0) {
+    const double average = p.PositionCost / -held;
+    p.Real += (buy ? average - price : price - average) * closing;
+    p.PositionCost += (held > 0 ? average : -average) * closing;
+  }
+  const int opening = qty - closing;
+  p.PositionCost += (buy ? -price : price) * opening;
+  // Nothing held: no cost left over from rounding.
+  if (held + (buy ? qty : -qty) == 0) p.PositionCost = 0;
+  if (buy) {
+    p.SharesBot += qty;
+    p.TicketsBot += 1;
+    p.DollarsBot += qty * price;
+    return;
+  }
+  p.SharesSld += qty;
+  p.TicketsSld += 1;
+  p.DollarsSld += qty * price;
+  // A sell closes a long position first, then goes short.
+  if (closing > 0) {
+    p.SharesSldLong += closing;
+    p.TicketsSldLong += 1;
+    p.DollarsSldLong += closing * price;
+  }
+  if (opening > 0) {
+    p.SharesSldShort += opening;
+    p.TicketsSldShort += 1;
+    p.DollarsSldShort += opening * price;
+  }
 }
 
 CPositionItem* FindPosition(std::vector<CPositionItem>& positions, const CString& acct,
@@ -271,6 +323,7 @@ void COrderServer::PublishOrder(const COrderUpdateItem& order, CServerSession* o
   // The line the order windows show for the order's news.
   const char* what = order.Status == OrderStatus::Filled     ? "Filled"
                      : order.Status == OrderStatus::Canceled ? "Canceled"
+                     : order.Status == OrderStatus::Replaced ? "Replaced"
                                                              : "Accepted";
   msg.LogMsg.Format("%s %c %d %s @ %.2f %s", what, order.Side, order.Qty, order.Sym.GetString(),
                     order.LmtPrice, order.Dest.GetString());
@@ -327,7 +380,13 @@ void COrderServer::OnOrder(CServerSession& session, CBaseMsg* received) {
   COrderUpdateItem& stored = *item;
   m_orders.push_back(std::move(item));
   PublishOrder(stored, &session);
-  if (m_fillAtOnce) Fill(stored, &session);
+  if (m_market) {
+    // It rests until the market crosses it; a quote known already may do so at once.
+    m_market->Watch(stored.Sym);
+    OnMarket(stored.Sym);
+  } else if (m_fillAtOnce) {
+    Fill(stored, &session, LimitOr100(stored));
+  }
 }
 
 void COrderServer::ReturnOrder(CServerSession& session, const COrderMsg& order,
@@ -357,10 +416,13 @@ void COrderServer::OnCancel(CServerSession& session, COrderMsg& order) {
                       (!order.ClOrdId.IsEmpty() && o->ClOrdId == order.ClOrdId);
     if (same && o->Station == session.user) resting = o.get();
   }
-  const bool open = resting && resting->Status == OrderStatus::New;
-  if (!open || order.IsReason(MsgReasons::Replace)) {
-    // Nothing is left to cancel, or a change, which this server does not make: the answer is
-    // the order as it stands, refused.
+  const bool open = resting && IsResting(*resting);
+  const bool replace = order.IsReason(MsgReasons::Replace);
+  // A change is made only where the market fills orders; it keeps what was filled.
+  const bool changes = open && replace && m_market && order.Qty > resting->CumExecQty;
+  if (!open || (replace && !changes)) {
+    // Nothing is left to cancel, or a change this server does not make: the answer is the
+    // order as it stands, refused.
     COrderUpdateMsg refused = resting ? OrderUpdateOf(*resting) : COrderUpdateMsg();
     refused.GetDestFromSource(&order);
     refused.Station = session.user;
@@ -379,28 +441,91 @@ void COrderServer::OnCancel(CServerSession& session, COrderMsg& order) {
   ack.Sym = resting->Sym;
   ack.ClOrdId = resting->ClOrdId;
   ack.OrderRecordId = resting->RecordId;
-  ack.MsgConfirm = 'C';
+  ack.MsgConfirm = replace ? 'R' : 'C';
   ack.Time = DateTimeToText(GetClock().Now());
   session.Send(ack);
-  resting->Status = OrderStatus::Canceled;
-  resting->LvsQty = 0;
   resting->UpdateTime = ack.Time;
+  if (!replace) {
+    resting->Status = OrderStatus::Canceled;
+    resting->LvsQty = 0;
+    PublishOrder(*resting, &session);
+    return;
+  }
+  resting->Status = OrderStatus::Replaced;
+  resting->Qty = order.Qty;
+  resting->LvsQty = order.Qty - resting->CumExecQty;
+  resting->LmtPrice = order.LmtPrice;
+  resting->StpPrice = order.StpPrice;
+  resting->PriceType = order.PriceType;
+  resting->Tif = order.Tif;
+  m_triggered.erase(resting->RecordId);
   PublishOrder(*resting, &session);
+  OnMarket(resting->Sym);
 }
 
 bool COrderServer::FillOrder(int recordId) {
   for (auto& o : m_orders) {
-    if (o->RecordId == recordId && o->Status == OrderStatus::New) {
-      Fill(*o, nullptr);
+    if (o->RecordId == recordId && IsResting(*o)) {
+      Fill(*o, nullptr, LimitOr100(*o));
       return true;
     }
   }
   return false;
 }
 
-void COrderServer::Fill(COrderUpdateItem& stored, CServerSession* origin) {
+bool COrderServer::RestOnMarket(const CString& host, unsigned port) {
+  m_market = std::make_unique<CMarketWatch>(m_loop, [this](const CString& sym) { OnMarket(sym); });
+  return m_market->Connect(host, port);
+}
+
+bool COrderServer::Crosses(COrderUpdateItem& order, const CMarketWatch::SQuote& quote,
+                           double& price) {
+  const bool buy = order.Side == 'B';
+  const double against = buy ? quote.ask : quote.bid;
+  if (against <= 0) return false;
+  // A stop waits for the market to reach its price; then it is a limit order, or one at the
+  // market.
+  if (order.StpPrice > 0 && !m_triggered.count(order.RecordId)) {
+    const bool reached = buy ? quote.ask >= order.StpPrice : quote.bid <= order.StpPrice;
+    if (!reached) return false;
+    m_triggered.insert(order.RecordId);
+  }
+  if (order.LmtPrice > 0 && (buy ? against > order.LmtPrice : against < order.LmtPrice)) {
+    return false;
+  }
+  price = against;
+  return true;
+}
+
+void COrderServer::OnMarket(const CString& sym) {
+  CDeferredRelease<CServerSession>::CScope scope(m_dropped);
+  const CMarketWatch::SQuote* quote = m_market->Find(sym);
+  const bool unquoted = m_market->IsUnquoted(sym);
+  for (auto& o : m_orders) {
+    if (o->Sym != sym || !IsResting(*o)) continue;
+    if (unquoted) {
+      RejectUnknownSymbol(*o);
+      continue;
+    }
+    double price = 0;
+    if (quote && Crosses(*o, *quote, price)) Fill(*o, nullptr, price);
+  }
+}
+
+void COrderServer::RejectUnknownSymbol(COrderUpdateItem& order) {
+  order.Status = OrderStatus::Rejected;
+  order.LvsQty = 0;
+  order.UpdateTime = DateTimeToText(GetClock().Now());
+  COrderUpdateMsg msg = OrderUpdateOf(order);
+  msg.AddRejectReason(MsgRejectReasons::InvalidSym);
+  msg.LogMsg.Format("Rejected %c %d %s: unknown symbol", order.Side, order.Qty,
+                    order.Sym.GetString());
+  KeepLogLine(order.Acct, order.UpdateTime, msg.LogMsg, order.Instrument, order.RecordId, 'O', 'N');
+  Publish(msg, order.Station, nullptr);
+}
+
+void COrderServer::Fill(COrderUpdateItem& stored, CServerSession* origin, double price) {
   const CString now = DateTimeToText(GetClock().Now());
-  const double price = stored.LmtPrice > 0 ? stored.LmtPrice : 100.0;
   auto trade = std::make_unique<CTradeUpdateItem>();
   trade->Station = stored.Station;
   trade->Instrument = stored.Instrument;
@@ -450,10 +575,7 @@ void COrderServer::Fill(COrderUpdateItem& stored, CServerSession* origin) {
     m_book.positions.push_back(added);
     position = &m_book.positions.back();
   }
-  const bool buy = stored.Side == 'B';
-  (buy ? position->SharesBot : position->SharesSld) += stored.Qty;
-  (buy ? position->TicketsBot : position->TicketsSld) += 1;
-  (buy ? position->DollarsBot : position->DollarsSld) += stored.Qty * price;
+  ApplyFill(*position, stored.Side == 'B', stored.Qty, price);
   CPositionMsg moved;
   static_cast<CPositionFields&>(moved) = *position;
   moved.Instrument = position->Instrument;
@@ -843,9 +965,11 @@ COrderServer::SBook COrderServer::DemoBook() {
     risk.Acct = acct;
     risk.Product = "*";
     risk.Type = 'E';
-    risk.QtyLmt = 10000;
-    risk.PosLmt = 50000;
-    risk.DollarLmt = 1000000;
+    // Above the station's soft limit (10,000 shares by default), so that a trader who answers
+    // its question with Yes has an order the account allows.
+    risk.QtyLmt = 25000;
+    risk.PosLmt = 100000;
+    risk.DollarLmt = 10000000;
     // Negative: no limit of that kind.
     risk.OpenOrderLmt = -1;
     risk.DayMulti = risk.NightMulti = -1;

@@ -16,15 +16,18 @@
 //
 // A new order is acknowledged with an order update carrying the station's temporary id and, by
 // default, filled at once, in full, at its limit price (100 for an order without one): a trade
-// update, the filled order update and the account's position update follow. Told to let orders
-// rest, it fills an order when a test says so, and a cancel of a resting order is acknowledged
-// (to whoever sent it) and the order cancelled. Updates are pushed unaddressed to every session
-// of the user, as the station's registrations ask; the station files them by account. Order and
-// trade list requests are answered from the orders and trades it keeps, each instrument class on
-// its own. A test may push any message to every logged-in session.
+// update, the filled order update and the account's position update follow; each fill moves the
+// position's cost and realizes the profit of what it closes. Told to let orders rest, it fills
+// an order when a test says so or, watching a quote server's market, when the market crosses
+// it; a cancel of a resting order is acknowledged (to whoever sent it) and the order cancelled,
+// and with the market watched a change is made the same way. Updates are pushed unaddressed to
+// every session of the user, as the station's registrations ask; the station files them by
+// account. Order and trade list requests are answered from the orders and trades it keeps, each
+// instrument class on its own. A test may push any message to every logged-in session.
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "msglib/admin/AcctItem.h"
@@ -44,6 +47,7 @@
 #include "socketlib/ListenSocket.h"
 #include "socketlib/TlsContext.h"
 #include "tools/DeferredRelease.h"
+#include "tools/MarketWatch.h"
 #include "tools/PeerSweep.h"
 #include "tools/ServerSession.h"
 #include "utility/MsgEnums.h"
@@ -105,6 +109,8 @@ class COrderServer {
   void SetServerList(std::vector<CLoginServerItem> servers) { m_servers = std::move(servers); }
   // A silent server echoes no pings and so seems gone to its clients.
   void SetSilent(bool silent) { m_silent = silent; }
+  // The pings of the clients connected.
+  CServerSession::SPings GetPings() const;
   // The accounts of the account list, in the order given.
   void SetAccounts(std::vector<CAcctItem> accounts) { m_book.accounts = std::move(accounts); }
   void SetBook(SBook book) { m_book = std::move(book); }
@@ -119,6 +125,13 @@ class COrderServer {
   void SetFillAtOnce(bool fill) { m_fillAtOnce = fill; }
   // Fills a resting order in full at its limit price; false when it is not resting.
   bool FillOrder(int recordId);
+  // From now on new orders rest until the market of the quote server at `host`:`port` crosses
+  // them, whatever SetFillAtOnce says: a limit order when the other side's quote reaches its
+  // limit, a stop once the market reaches its stop price, an order at the market at the next
+  // quote. Each fills in full at that quote. Resting orders may be changed too, and an order for
+  // a symbol the quote server does not quote is rejected. False when the connect cannot even
+  // start (it is retried).
+  bool RestOnMarket(const CString& host, unsigned port);
   const std::vector<std::unique_ptr<COrderUpdateItem>>& GetOrders() const { return m_orders; }
   // Keeps an order placed earlier in the day by `station`, listed with the order list; its
   // record id.
@@ -198,14 +211,23 @@ class COrderServer {
   // A commission schedule added, changed or deleted; an added name already kept is refused.
   void OnCommissionChange(CServerSession& session, CBaseMsg* received);
   void OnPasswordChange(CServerSession& session, CLoginMsg& login);
-  // The order's fill: the trade, the filled order and the position, to every session.
-  void Fill(COrderUpdateItem& order, CServerSession* origin);
+  // The order's fill at `price`: the trade, the filled order and the position, to every
+  // session.
+  void Fill(COrderUpdateItem& order, CServerSession* origin, double price);
+  // A quote of `sym` came: the resting orders it crosses fill. When the quote server does not
+  // quote `sym`, they are rejected.
+  void OnMarket(const CString& sym);
+  // Whether the quote fills the resting order, and at what price; a stop it reaches is
+  // triggered.
+  bool Crosses(COrderUpdateItem& order, const CMarketWatch::SQuote& quote, double& price);
+  void RejectUnknownSymbol(COrderUpdateItem& order);
   void PublishOrder(const COrderUpdateItem& order, CServerSession* origin);
   // Sends to every logged-in session of `user`, `first` first (it may be null).
   void Publish(CBaseMsg& msg, const CString& user, CServerSession* first);
   bool HasSession(const CServerSession* session) const;
   void Drop(CDataSocket* connection);
 
+  CMsgLoop& m_loop;
   SSL_CTX* m_tls;
   CString m_user;
   CString m_password;
@@ -222,6 +244,9 @@ class COrderServer {
   int m_positionPageSize = 1000;
   static constexpr int kStationPageSize = 100;
   bool m_fillAtOnce = true;
+  std::unique_ptr<CMarketWatch> m_market;
+  // The stops the market reached.
+  std::set<int> m_triggered;
   char m_stationType = 'S';
   int m_loginReplyFlags = 0;
   std::vector<SRegistration> m_registrations;

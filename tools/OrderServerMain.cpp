@@ -1,6 +1,8 @@
 // The loopback order server: prints its port as the first line, serves until a signal or the
 // end of the program that started it. The password it accepts comes from ORV_TEST_PASSWORD. It
 // serves the demo book, so that a station logged in to it has accounts and positions to show.
+// Orders fill at once, or, with "--market HOST:PORT", rest until the market of that quote server
+// crosses them.
 
 #include <cstdio>
 #include <vector>
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
   if (!StopOnSignalOrParentExit(loop)) return 1;
   COrderServer server(loop, tls.get(), options.user, options.password);
   server.SetBook(COrderServer::DemoBook());
+  if (options.marketPort != 0) server.RestOnMarket(options.marketHost, options.marketPort);
   if (!server.Listen(options.port)) {
     std::fprintf(stderr, "order server: %s\n", server.GetLastErrorText().GetString());
     return 1;

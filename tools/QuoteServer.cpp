@@ -1,5 +1,9 @@
 #include "tools/QuoteServer.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -22,6 +26,49 @@ constexpr UINT kStreamStepMs = 10;
 double BasePrice(const CString& sym) {
   const std::size_t h = std::hash<std::string>()(sym.Str());
   return 10.0 + static_cast<double>(h % 50000) / 100.0;
+}
+
+// A symbol's price walks a cent up or down with each of its trades: the steps are half up and
+// half down in a fixed shuffled order, so the walk stays near where it started and comes back
+// to it after kWalkSteps. Each symbol starts at its own place in it. The sums are the cents from
+// the walk's start after each step.
+constexpr int kWalkSteps = 1024;
+struct SWalk {
+  std::array<int, kWalkSteps> sums{};
+  int highest = 0;
+  int lowest = 0;
+};
+
+const SWalk& PriceWalk() {
+  static const SWalk walk = [] {
+    std::array<int, kWalkSteps> steps{};
+    for (std::size_t i = 0; i < steps.size(); ++i) steps[i] = i % 2 == 0 ? 1 : -1;
+    std::uint32_t seed = 20240611u;
+    for (std::size_t i = steps.size() - 1; i > 0; --i) {
+      seed = seed * 1664525u + 1013904223u;
+      std::swap(steps[i], steps[(seed >> 8) % (i + 1)]);
+    }
+    SWalk made;
+    for (std::size_t i = 1; i < steps.size(); ++i) {
+      made.sums[i] = made.sums[i - 1] + steps[i - 1];
+      made.highest = std::max(made.highest, made.sums[i]);
+      made.lowest = std::min(made.lowest, made.sums[i]);
+    }
+    return made;
+  }();
+  return walk;
+}
+
+int WalkStart(const CString& sym) {
+  return static_cast<int>(std::hash<std::string>()(sym.Str() + "@walk") % kWalkSteps);
+}
+
+// Cents from the symbol's first price after its `tick`th trade.
+int WalkCents(const CString& sym, int tick) {
+  const SWalk& walk = PriceWalk();
+  const int start = WalkStart(sym);
+  const auto at = static_cast<std::size_t>((start + tick % kWalkSteps) % kWalkSteps);
+  return walk.sums[at] - walk.sums[static_cast<std::size_t>(start)];
 }
 
 // A snapshot record of the symbol's quote, of share class `shareClass` ('*' none).
@@ -58,7 +105,8 @@ std::unique_ptr<CQuoteItem> MakeQuoteItem(const CString& sym, int tick, char sha
   return item;
 }
 
-// A market maker's two-sided quote of the symbol, `rank` steps from the inside market.
+// A market maker's two-sided quote of the symbol, `rank` + 1 cents outside the inside market,
+// which the venues' books hold.
 std::unique_ptr<CQuoteItem> MakeMakerItem(const CString& sym, int rank, int tick) {
   const CQuoteMsg q = CQuoteServer::MakeQuote(sym, tick);
   auto item = std::make_unique<CQuoteItem>();
@@ -68,8 +116,8 @@ std::unique_ptr<CQuoteItem> MakeMakerItem(const CString& sym, int rank, int tick
   item->MarketLetter = '*';
   item->MarketCode = q.MarketCode;
   item->TextS1 = CQuoteServer::Makers()[static_cast<std::size_t>(rank)];
-  item->BidPrice = q.BidPrice - 0.01 * rank;
-  item->AskPrice = q.AskPrice + 0.01 * rank;
+  item->BidPrice = q.BidPrice - 0.01 * (rank + 1);
+  item->AskPrice = q.AskPrice + 0.01 * (rank + 1);
   item->BidSize = 100 * (rank + 1);
   item->AskSize = 100 * (rank + 2);
   item->BidTime = "093000";
@@ -78,10 +126,57 @@ std::unique_ptr<CQuoteItem> MakeMakerItem(const CString& sym, int rank, int tick
   return item;
 }
 
-// The price of level `level` of a side of a book of the symbol.
-double DepthPrice(const CString& sym, char side, int level) {
-  const double base = BasePrice(sym);
-  return side == 'B' ? base - 0.01 * (level + 1) : base + 0.01 * (level + 1);
+constexpr int kDepthLevels = 5;
+
+// A book of the symbol at its quote of `tick`: five price levels a side from the inside market
+// out. Per participant each level is a maker of the venue's book; a positioned book (the
+// Brazilian exchange's) lists each broker's order, two a level, numbered by their place on their
+// side.
+std::vector<CBookItem> BookEntries(const CString& sym, int tick, const CString& origin,
+                                   int displayType) {
+  const CQuoteMsg q = CQuoteServer::MakeQuote(sym, tick);
+  const CString venue = CQuoteServer::VenueOf(origin);
+  std::vector<CBookItem> entries;
+  int places[2] = {0, 0};
+  for (int level = 0; level < kDepthLevels; ++level) {
+    for (char side : {'B', 'S'}) {
+      CBookItem item;
+      item.Side = side;
+      item.Size = 100 * (level + 1);
+      item.Price = side == 'B' ? q.BidPrice - 0.01 * level : q.AskPrice + 0.01 * level;
+      item.Time = "093000";
+      item.MarketMaker =
+          displayType == 1 ? CQuoteServer::Makers()[static_cast<std::size_t>(level)] : venue;
+      if (displayType != 4) {
+        entries.push_back(item);
+        continue;
+      }
+      int& place = places[side == 'B' ? 0 : 1];
+      item.MarketMaker = "XP";
+      item.EntryId = place++;
+      entries.push_back(item);
+      item.MarketMaker = "ITAU";
+      item.Size = 50;
+      item.Time = "093005";
+      item.EntryId = place++;
+      entries.push_back(item);
+    }
+  }
+  return entries;
+}
+
+// The symbols of the demo listing: a few dozen of the busiest names, and those of the markets
+// the server also quotes.
+const std::set<CString>& DemoListing() {
+  static const std::set<CString> listing = {
+      "AAPL", "ABBV", "ADBE", "AMC", "AMD", "AMZN", "AVGO", "AXP", "BA", "BAC", "BRK", "C", "CAT",
+      "COST", "CRM", "CSCO", "CVX", "DIA", "DIS", "F", "GE", "GM", "GME", "GOOG", "GOOGL", "GS",
+      "HD", "HON", "INTC", "IWM", "JNJ", "JPM", "KO", "LLY", "MA", "MCD", "META", "MMM", "MRK",
+      "MS", "MSFT", "MU", "NFLX", "NKE", "NVDA", "ORCL", "PEP", "PFE", "PYPL", "QCOM", "QQQ", "SPY",
+      "T", "TSLA", "TXN", "UNH", "V", "VZ", "WFC", "WMT", "XOM", "IBM",
+      // The Brazilian exchange's, Hong Kong's and Toronto's.
+      "PETR4.BR", "VALE3.BR", "ITUB4.BR", "BBDC4.BR", "700.HK", "5.HK", "RY.TO", "TD.TO"};
+  return listing;
 }
 
 // The symbol without its stream suffix ("IBM@*" is IBM).
@@ -142,15 +237,17 @@ CQuoteMsg CQuoteServer::MakeQuote(const CString& sym, int tick, const CString& u
   q.Object = sym + "@*";
   q.MarketLetter = '*';
   const double base = BasePrice(sym);
-  const double move = static_cast<double>(tick % 40 - 20) / 100.0;
-  q.LastPrice = base + move;
+  q.LastPrice = base + WalkCents(sym, tick) / 100.0;
   q.LastSize = 100 * (1 + tick % 9);
   q.BidPrice = q.LastPrice - 0.01;
   q.BidSize = 500;
   q.AskPrice = q.LastPrice + 0.01;
   q.AskSize = 700;
-  q.HighPrice = base + 0.25;
-  q.LowPrice = base - 0.25;
+  // The day's range is the whole walk's, so every price of the day lies within it.
+  const SWalk& walk = PriceWalk();
+  const int start = walk.sums[static_cast<std::size_t>(WalkStart(sym))];
+  q.HighPrice = base + (walk.highest - start) / 100.0;
+  q.LowPrice = base + (walk.lowest - start) / 100.0;
   q.OpenPrice = base;
   q.Volume = 10000 + tick * 100;
   q.UpdateTime = updateTime;
@@ -208,59 +305,85 @@ void CQuoteServer::OnMessage(CDataSocket* connection, CBaseMsg* received) {
       client.session->Send(announce);
       return;
     }
-    case MsgTypes::QuoteRqstMsg: {
-      CQuoteRqstMsg request(received);
-      if (!client.session->identified || !request.OrvDecode()) return;
-      m_requests.push_back({request.Registering, request.SnapQuote, request.Object,
-                            request.GetSyms(), request.SpecialInst});
-      CQuoteRplyMsg reply;
-      reply.GetDestFromSource(&request);
-      reply.Level = request.Level;
-      reply.Registering = request.Registering;
-      reply.SnapQuote = request.SnapQuote;
-      reply.TimeSalesType = request.TimeSalesType;
-      reply.RqstId = request.RqstId;
-      for (const CString& wire : request.GetSyms()) {
-        const CString sym = BareSymbol(wire);
-        if (sym.IsEmpty()) continue;
-        if (request.Level != 2 && request.Registering) {
-          client.symbols.insert(sym);
-        } else if (request.Level != 2 && !request.SnapQuote) {
-          client.symbols.erase(sym);
-          continue;
-        }
-        if (request.Level == 2) {
-          if (request.Registering) {
-            client.makerSymbols.insert(sym);
-          } else if (!request.SnapQuote) {
-            client.makerSymbols.erase(sym);
-            continue;
-          }
-          for (std::size_t i = 0; i < Makers().size(); ++i) {
-            reply.AddQuoteItem(MakeMakerItem(sym, static_cast<int>(i), m_tick));
-          }
-          continue;
-        }
-        auto item = MakeQuoteItem(sym, m_tick, ShareClassOf(wire));
-        if (auto status = m_status.find(sym); status != m_status.end()) {
-          item->NumberI11 = status->second;
-        }
-        reply.AddQuoteItem(std::move(item));
-      }
-      // A snapshot answers its request, so that the station can relay it to whoever asked.
-      if (reply.GetQuoteItemCount() > 0) client.session->Send(reply);
+    case MsgTypes::QuoteRqstMsg:
+      OnQuoteRequest(client, received);
       return;
-    }
     case MsgTypes::BookRqstMsg:
       OnBookRequest(client, received);
       return;
     case MsgTypes::PingMsg:
-      client.session->SendFrame(std::string_view(received->GetRawMsg(), received->GetRawLen()));
+      client.session->OnPing(*received);
       return;
     default:
       // Anything else a quote server does not answer.
       return;
   }
+}
+
+void CQuoteServer::OnQuoteRequest(SClient& client, CBaseMsg* received) {
+  CQuoteRqstMsg request(received);
+  if (!client.session->identified || !request.OrvDecode()) return;
+  m_requests.push_back({request.Registering, request.SnapQuote, request.Object, request.GetSyms(),
+                        request.SpecialInst});
+  CQuoteRplyMsg reply;
+  reply.GetDestFromSource(&request);
+  reply.Level = request.Level;
+  reply.Registering = request.Registering;
+  reply.SnapQuote = request.SnapQuote;
+  reply.TimeSalesType = request.TimeSalesType;
+  reply.RqstId = request.RqstId;
+  const bool cancel = !request.Registering && !request.SnapQuote;
+  for (const CString& wire : request.GetSyms()) {
+    const CString sym = BareSymbol(wire);
+    if (sym.IsEmpty()) continue;
+    const bool level2 = request.Level == 2;
+    if (cancel) {
+      if (level2) {
+        client.makerSymbols.erase(sym);
+      } else {
+        client.symbols.erase(sym);
+      }
+      continue;
+    }
+    // A symbol the server does not quote gets no record, and nothing follows.
+    if (!IsListed(sym)) continue;
+    const int tick = GetTick(sym);
+    if (level2) {
+      if (request.Registering) client.makerSymbols[sym] = tick;
+      for (std::size_t i = 0; i < Makers().size(); ++i) {
+        reply.AddQuoteItem(MakeMakerItem(sym, static_cast<int>(i), tick));
+      }
+      continue;
+    }
+    if (request.Registering) client.symbols.insert(sym);
+    auto item = MakeQuoteItem(sym, tick, ShareClassOf(wire));
+    if (auto status = m_status.find(sym); status != m_status.end()) {
+      item->NumberI11 = status->second;
+    }
+    reply.AddQuoteItem(std::move(item));
+  }
+  // A snapshot answers its request, so that the station can relay it to whoever asked: without
+  // a record when none of its symbols is quoted.
+  if (!cancel) client.session->Send(reply);
+}
+
+int CQuoteServer::GetTick(const CString& sym) const {
+  const auto found = m_ticks.find(sym);
+  return found == m_ticks.end() ? 0 : found->second;
+}
+
+bool CQuoteServer::IsListed(const CString& sym) const {
+  return m_listsEverySymbol || DemoListing().count(sym) > 0 || m_listed.count(sym) > 0;
+}
+
+void CQuoteServer::PingClients() {
+  ForEachClient([](CDataSocket*, SClient& client) { client.session->SendKeepAlive(); });
+}
+
+CServerSession::SPings CQuoteServer::GetPings() const {
+  CServerSession::SPings sum;
+  for (const auto& [key, client] : m_clients) sum += client->session->Pings();
+  return sum;
 }
 
 const std::vector<CString>& CQuoteServer::Makers() {
@@ -289,7 +412,9 @@ void CQuoteServer::OnBookRequest(SClient& client, CBaseMsg* received) {
   m_bookRequests.push_back({request.Sym, request.Origin, request.Object, request.DisplayType,
                             request.Registering == 1, request.SnapQuote});
   const SBookKey key{request.Sym, request.Origin, request.DisplayType};
-  if (request.Registering == 1) client.books.insert(key);
+  const bool listed = IsListed(request.Sym);
+  const int tick = GetTick(request.Sym);
+  if (request.Registering == 1 && listed) client.books[key] = tick;
   if (request.Registering == 0) client.books.erase(key);
   if (!request.SnapQuote && request.Registering == 0) return;
   CBookRplyMsg reply;
@@ -297,37 +422,19 @@ void CQuoteServer::OnBookRequest(SClient& client, CBaseMsg* received) {
   reply.Origin = request.Origin;
   reply.DisplayType = request.DisplayType;
   reply.GetDestFromSource(&request);
-  const CString venue = VenueOf(request.Origin);
-  for (int level = 0; level < 5; ++level) {
-    for (char side : {'B', 'S'}) {
-      auto item = std::make_unique<CBookItem>();
-      item->Side = side;
-      item->Size = 100 * (level + 1);
-      item->Price = DepthPrice(request.Sym, side, level);
-      item->Time = "093000";
-      // Per participant, each level is a participant of the venue's book.
-      item->MarketMaker =
-          request.DisplayType == 1 ? Makers()[static_cast<std::size_t>(level)] : venue;
-      // A positioned book (the Brazilian exchange's) lists each broker's order: two a level.
-      if (request.DisplayType == 4) {
-        auto second = std::make_unique<CBookItem>(*item);
-        item->MarketMaker = "XP";
-        second->MarketMaker = "ITAU";
-        second->Size = 50;
-        second->Time = "093005";
-        reply.AddBookItem(std::move(item));
-        reply.AddBookItem(std::move(second));
-        continue;
-      }
-      reply.AddBookItem(std::move(item));
+  // A symbol the server does not quote has an empty book.
+  if (listed) {
+    for (CBookItem& entry : BookEntries(request.Sym, tick, request.Origin, request.DisplayType)) {
+      // The snapshot lists a positioned book's orders in their places.
+      entry.EntryId = -1;
+      reply.AddBookItem(std::make_unique<CBookItem>(entry));
     }
   }
   client.session->Send(reply);
 }
 
-void CQuoteServer::SendMakerQuote(SClient& client, const CString& sym) {
-  const std::size_t rank = client.nextDepth++ % Makers().size();
-  std::unique_ptr<CQuoteItem> item = MakeMakerItem(sym, static_cast<int>(rank), m_tick);
+void CQuoteServer::SendMaker(SClient& client, const CString& sym, std::size_t rank, int extraSize) {
+  std::unique_ptr<CQuoteItem> item = MakeMakerItem(sym, static_cast<int>(rank), GetTick(sym));
   CQuoteMsg quote;
   quote.Level = 2;
   quote.QuoteKind = '2';
@@ -336,7 +443,7 @@ void CQuoteServer::SendMakerQuote(SClient& client, const CString& sym) {
   quote.Object = sym + "@2";
   quote.TextS1 = item->TextS1;
   quote.BidPrice = item->BidPrice;
-  quote.BidSize = item->BidSize + 100 * (m_tick % 3);
+  quote.BidSize = item->BidSize + extraSize;
   quote.AskPrice = item->AskPrice;
   quote.AskSize = item->AskSize;
   quote.UpdateTime = UpdateTime();
@@ -344,25 +451,85 @@ void CQuoteServer::SendMakerQuote(SClient& client, const CString& sym) {
   client.session->Send(quote);
 }
 
-void CQuoteServer::SendBookUpdate(SClient& client, const SBookKey& book) {
-  // The levels take turns changing size, each side in its turn.
-  const std::size_t step = client.nextDepth++;
-  const char side = step % 2 == 0 ? 'B' : 'S';
-  const int level = static_cast<int>(step / 2 % 5);
+void CQuoteServer::SendMakerQuote(SClient& client, const CString& sym) {
+  // The makers take turns changing their bid's size.
+  const std::size_t rank = client.nextDepth++ % Makers().size();
+  SendMaker(client, sym, rank, 100 * (m_tick % 3));
+}
+
+void CQuoteServer::SendBookEntry(SClient& client, const SBookKey& book, const CBookItem& entry,
+                                 char action) {
   CBookUpdateMsg update;
   update.Binary = false;
-  update.Action = 'C';
+  update.Action = action;
   update.Symbol = book.sym;
-  update.Side = side;
-  update.Price = DepthPrice(book.sym, side, level);
-  update.Size = 100 * (level + 1) + 100 * static_cast<int>(step % 4);
+  update.Side = entry.Side;
+  update.Price = entry.Price;
+  update.Size = entry.Size;
   update.Time = UpdateTime();
-  update.MarketMaker =
-      book.displayType == 1 ? Makers()[static_cast<std::size_t>(level)] : VenueOf(book.origin);
+  update.MarketMaker = entry.MarketMaker;
   update.EntryNumber = book.displayType;
+  update.EntryId = entry.EntryId;
   // Named as the station registered the book: symbol, origin and display type.
   update.Object.Format("%s@%s-%d", book.sym.GetString(), book.origin.GetString(), book.displayType);
   client.session->Send(update);
+}
+
+void CQuoteServer::SendBookUpdate(SClient& client, const SBookKey& book) {
+  // The entries take turns changing size, each side in its turn.
+  const std::size_t step = client.nextDepth++;
+  const std::vector<CBookItem> entries =
+      BookEntries(book.sym, GetTick(book.sym), book.origin, book.displayType);
+  CBookItem entry = entries[step % entries.size()];
+  entry.Size += 100 * static_cast<int>(step % 4);
+  SendBookEntry(client, book, entry, 'C');
+}
+
+void CQuoteServer::FollowMakers(SClient& client, const CString& sym) {
+  const auto found = client.makerSymbols.find(sym);
+  if (found == client.makerSymbols.end()) return;
+  const int tick = GetTick(sym);
+  const bool moved = WalkCents(sym, found->second) != WalkCents(sym, tick);
+  found->second = tick;
+  if (!moved) return;
+  for (std::size_t rank = 0; rank < Makers().size(); ++rank) SendMaker(client, sym, rank, 0);
+}
+
+void CQuoteServer::FollowBook(SClient& client, const SBookKey& book, int& bookTick) {
+  const int tick = GetTick(book.sym);
+  const bool moved = WalkCents(book.sym, bookTick) != WalkCents(book.sym, tick);
+  const std::vector<CBookItem> before =
+      BookEntries(book.sym, bookTick, book.origin, book.displayType);
+  bookTick = tick;
+  if (!moved) return;
+  const std::vector<CBookItem> after = BookEntries(book.sym, tick, book.origin, book.displayType);
+  // A participant's or a place's entry moves to its new price.
+  if (book.displayType == 1 || book.displayType == 4) {
+    for (const CBookItem& entry : after) SendBookEntry(client, book, entry, 'C');
+    return;
+  }
+  // Per price, the levels that left go first and then those that came: the book never crosses.
+  auto holds = [](const std::vector<CBookItem>& entries, const CBookItem& entry) {
+    return std::any_of(entries.begin(), entries.end(), [&](const CBookItem& e) {
+      return e.Side == entry.Side && std::llround(e.Price * 100) == std::llround(entry.Price * 100);
+    });
+  };
+  for (const CBookItem& entry : before) {
+    if (!holds(after, entry)) SendBookEntry(client, book, entry, 'D');
+  }
+  for (const CBookItem& entry : after) {
+    if (!holds(before, entry)) SendBookEntry(client, book, entry, 'A');
+  }
+}
+
+void CQuoteServer::Trade(const CString& sym) {
+  ++m_ticks[sym];
+  ForEachClient([&](CDataSocket*, SClient& client) {
+    FollowMakers(client, sym);
+    for (auto& [book, tick] : client.books) {
+      if (book.sym == sym) FollowBook(client, book, tick);
+    }
+  });
 }
 
 template <class Fn>
@@ -376,6 +543,7 @@ void CQuoteServer::ForEachClient(Fn fn) {
 }
 
 void CQuoteServer::PushMakerQuote(const CString& sym) {
+  CDeferredRelease<SClient>::CScope scope(m_dropped);
   ++m_tick;
   ForEachClient([&](CDataSocket*, SClient& client) {
     if (client.makerSymbols.count(sym)) SendMakerQuote(client, sym);
@@ -383,30 +551,25 @@ void CQuoteServer::PushMakerQuote(const CString& sym) {
 }
 
 void CQuoteServer::PushBookUpdate(const CString& sym) {
+  CDeferredRelease<SClient>::CScope scope(m_dropped);
   ++m_tick;
-  ForEachClient([&](CDataSocket* key, SClient& client) {
-    const std::set<SBookKey> books = client.books;
-    for (const SBookKey& book : books) {
-      // A client dropped by a failed send hears no more.
-      if (book.sym == sym && m_clients.count(key)) SendBookUpdate(client, book);
+  ForEachClient([&](CDataSocket*, SClient& client) {
+    for (const auto& [book, tick] : client.books) {
+      if (book.sym == sym) SendBookUpdate(client, book);
     }
   });
 }
 
 void CQuoteServer::PushQuote(const CString& sym) {
-  ++m_tick;
-  std::vector<CDataSocket*> keys;
-  for (auto& [key, client] : m_clients) {
-    if (client->symbols.count(sym)) keys.push_back(key);
-  }
-  for (CDataSocket* key : keys) {
-    auto it = m_clients.find(key);
-    if (it != m_clients.end()) SendQuote(*it->second, sym);
-  }
+  CDeferredRelease<SClient>::CScope scope(m_dropped);
+  Trade(sym);
+  ForEachClient([&](CDataSocket*, SClient& client) {
+    if (client.symbols.count(sym)) SendQuote(client, sym);
+  });
 }
 
 void CQuoteServer::SendQuote(SClient& client, const CString& sym) {
-  CQuoteMsg quote = MakeQuote(sym, m_tick, UpdateTime());
+  CQuoteMsg quote = MakeQuote(sym, GetTick(sym), UpdateTime());
   if (m_binary) {
     BYTE frame[kMaxFrame2Len];
     const int length = quote.OrvEncode2(frame, sizeof frame);
@@ -443,6 +606,8 @@ void CQuoteServer::StreamUpdates() {
     for (int i = 0; i < count && m_clients.count(key); ++i) {
       auto sym = client.symbols.begin();
       std::advance(sym, static_cast<long>(client.nextSymbol++ % client.symbols.size()));
+      // Each update is the symbol's next trade, whatever else the client streams.
+      Trade(*sym);
       SendQuote(client, *sym);
     }
   }
@@ -457,11 +622,11 @@ void CQuoteServer::StreamDepth() {
     for (int i = 0; i < count && m_clients.count(key); ++i) {
       // Maker quotes and book changes take turns.
       if (i % 2 == 0 && !client.makerSymbols.empty()) {
-        SendMakerQuote(client, *client.makerSymbols.begin());
+        SendMakerQuote(client, client.makerSymbols.begin()->first);
       } else if (!client.books.empty()) {
         auto book = client.books.begin();
         std::advance(book, static_cast<long>(client.nextDepth % client.books.size()));
-        SendBookUpdate(client, *book);
+        SendBookUpdate(client, book->first);
       }
     }
   });

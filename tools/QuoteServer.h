@@ -4,10 +4,11 @@
 // compressing everything), asks for quotes and books, and receives one quote reply with a
 // snapshot of each symbol, addressed to the request it answers, and, for registered symbols, a
 // stream of updates at the configured rate (or when a test pushes one), in text or "2" frames,
-// each stamped with the server's time of day as a feed stamps its updates. Pings are echoed,
-// inside the compressed stream once the client asked for one. Prices are made up from the
-// symbol, the same on every run. After the identification it announces the destination it
-// serves, "-QUOTES-", and the books. It keeps every quote and book request it received.
+// each stamped with the server's time of day as a feed stamps its updates. A client's pings are
+// echoed once, inside the compressed stream once the client asked for one; the answers to the
+// server's own keep-alives are not. Prices are made up from the symbol, the same on every run.
+// After the identification it announces the destination it serves, "-QUOTES-", and the books.
+// It keeps every quote and book request it received.
 //
 // Depth: a level 2 quote request is answered with the quotes of a few market makers, and a book
 // request with five price levels a side of the book its origin names ("ARB" is ARCA), per venue
@@ -31,6 +32,7 @@
 #include "tools/ServerSession.h"
 
 class CBaseMsg;
+class CBookItem;
 class CMsgLoop;
 
 class CQuoteServer : public CMsgTarget {
@@ -56,9 +58,16 @@ class CQuoteServer : public CMsgTarget {
   const CString& GetLastErrorText() const { return m_listener.GetLastErrorText(); }
   int GetClientCount() const { return static_cast<int>(m_clients.size()); }
 
-  // The quote of `sym` as the server would send it next; `tick` moves it along. `updateTime`
+  // The quote of `sym` after its `tick`th trade: each trade moves its price a cent. `updateTime`
   // (HHMMSS) is the time it carries, none when empty.
   static CQuoteMsg MakeQuote(const CString& sym, int tick, const CString& updateTime = CString());
+  // The trades of `sym` so far: each update sent of it is the next one.
+  int GetTick(const CString& sym) const;
+  // Whether the server quotes `sym` (a market suffix or a share class is part of it: "PETR4.BR",
+  // "BRK"). It quotes the symbols of a demo listing, those a test lists, or, told so, every one.
+  bool IsListed(const CString& sym) const;
+  void List(const CString& sym) { m_listed.insert(sym); }
+  void ListEverySymbol(bool every) { m_listsEverySymbol = every; }
   // The figures a snapshot of `sym` carries beside its prices: the average volume (thousands),
   // reference prices 1 to 3 and the quote number.
   struct SFundamentals {
@@ -72,9 +81,13 @@ class CQuoteServer : public CMsgTarget {
   void SetMarketStatus(const CString& sym, int status) { m_status[sym] = status; }
   // Sends the next update of `sym` to every client registered for it.
   void PushQuote(const CString& sym);
-  // Sends the next maker quote, or the next change of each registered book, of `sym`.
+  // Sends the next maker quote, or the next change of each registered book, of `sym`. The books
+  // and maker quotes follow the symbol's quote: once it moved, they move with it first.
   void PushMakerQuote(const CString& sym);
   void PushBookUpdate(const CString& sym);
+  // A keep-alive of the server's own to every client, and the pings of the clients connected.
+  void PingClients();
+  CServerSession::SPings GetPings() const;
   // Maker quotes and book changes a second, per client (0: only when pushed).
   void SetBookRate(int updatesPerSecond);
   // The market makers a level 2 reply names, and the venue a book's origin stands for.
@@ -114,9 +127,11 @@ class CQuoteServer : public CMsgTarget {
   };
   struct SClient {
     std::unique_ptr<CServerSession> session;
-    std::set<CString> symbols;       // registered for updates
-    std::set<CString> makerSymbols;  // registered for maker quotes
-    std::set<SBookKey> books;        // registered for book changes
+    std::set<CString> symbols;  // registered for updates
+    // Registered for maker quotes and book changes, each with the symbol's tick the client's
+    // copy stands at.
+    std::map<CString, int> makerSymbols;
+    std::map<SBookKey, int> books;
     std::size_t nextSymbol = 0;
     std::size_t nextDepth = 0;
   };
@@ -124,10 +139,21 @@ class CQuoteServer : public CMsgTarget {
   void OnAccept();
   void OnMessage(CDataSocket* connection, CBaseMsg* received);
   void Drop(CDataSocket* connection);
+  void OnQuoteRequest(SClient& client, CBaseMsg* received);
+  // The next trade of `sym`: its tick moves on, and every client's books and maker quotes of it
+  // follow.
+  void Trade(const CString& sym);
   void SendQuote(SClient& client, const CString& sym);
   void OnBookRequest(SClient& client, CBaseMsg* received);
+  // A maker's quote of `sym` at its quote, its bid `extraSize` larger.
+  void SendMaker(SClient& client, const CString& sym, std::size_t rank, int extraSize);
   void SendMakerQuote(SClient& client, const CString& sym);
+  void SendBookEntry(SClient& client, const SBookKey& book, const CBookItem& entry, char action);
   void SendBookUpdate(SClient& client, const SBookKey& book);
+  // Moves the client's copy of the maker quotes or of the book from the symbol's tick it stands
+  // at to the symbol's quote, when that moved.
+  void FollowMakers(SClient& client, const CString& sym);
+  void FollowBook(SClient& client, const SBookKey& book, int& bookTick);
   // Each registered client, as long as it stays connected.
   template <class Fn>
   void ForEachClient(Fn fn);
@@ -140,7 +166,11 @@ class CQuoteServer : public CMsgTarget {
   SSL_CTX* m_tls;
   int m_rate;
   bool m_binary;
+  // Moves the sizes of the books and maker quotes along.
   int m_tick = 0;
+  std::map<CString, int> m_ticks;
+  std::set<CString> m_listed;
+  bool m_listsEverySymbol = false;
   int m_credit = 0;
   int m_bookRate = 0;
   int m_bookCredit = 0;

@@ -32,6 +32,18 @@ bool ParseServerOptions(const std::vector<CString>& args, SServerOptions& option
       options.keyFile = args[++i];
     } else if (a == "--user" && hasValue) {
       options.user = args[++i];
+    } else if (a == "--market" && hasValue) {
+      const CString& value = args[++i];
+      const int colon = value.ReverseFind(':');
+      std::size_t used = 0;
+      const std::string port = colon < 0 ? std::string() : value.Mid(colon + 1).Str();
+      const long long v = OrvStrtoll(port, 10, &used);
+      if (colon <= 0 || used == 0 || used != port.size() || v < 1 || v > 65535) {
+        error.Format("bad value for --market (HOST:PORT): %s", value);
+        return false;
+      }
+      options.marketHost = value.Left(colon);
+      options.marketPort = static_cast<unsigned>(v);
     } else {
       error.Format("unknown or incomplete option: %s", a);
       return false;

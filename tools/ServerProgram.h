@@ -19,9 +19,14 @@ struct SServerOptions {
   // Order server: the password comes from the environment (ORV_TEST_PASSWORD), never from the
   // command line, which every user of the machine can read.
   CString password = "test";
+  // Order server: orders rest until the market of the quote server here crosses them (port 0:
+  // they fill at once).
+  CString marketHost;
+  unsigned marketPort = 0;
 };
 
-// Reads "--port N", "--cert FILE", "--key FILE", "--rate N", "--binary", "--user NAME".
+// Reads "--port N", "--cert FILE", "--key FILE", "--rate N", "--binary", "--user NAME",
+// "--market HOST:PORT".
 // False with the reason in `error` on anything else.
 bool ParseServerOptions(const std::vector<CString>& args, SServerOptions& options, CString& error);
 

@@ -4,6 +4,7 @@
 
 #include "msglib/core/BaseMsg.h"
 #include "msglib/marketdata/CompressionMsg.h"
+#include "msglib/marketdata/ConnectionMsgs.h"
 #include "socketlib/ListenSocket.h"
 
 CServerSession::CServerSession(std::unique_ptr<CDataSocket> connection)
@@ -32,6 +33,33 @@ bool CServerSession::SendFrame(std::string_view frame) {
   if (deflate(&m_deflate, Z_SYNC_FLUSH) != Z_OK || m_deflate.avail_in != 0) return false;
   const int length = static_cast<int>(out.size() - m_deflate.avail_out);
   return m_connection->Send(out.data(), length, true);
+}
+
+CServerSession::SPings& CServerSession::SPings::operator+=(const SPings& other) {
+  received += other.received;
+  echoed += other.echoed;
+  sent += other.sent;
+  answered += other.answered;
+  return *this;
+}
+
+void CServerSession::OnPing(const CBaseMsg& ping, bool echo) {
+  ++m_pingCounts.received;
+  if (!m_pings.IsPeersOwn()) {
+    ++m_pingCounts.answered;
+    return;
+  }
+  if (echo && SendFrame(std::string_view(ping.GetRawMsg(), ping.GetRawLen()))) {
+    ++m_pingCounts.echoed;
+  }
+}
+
+bool CServerSession::SendKeepAlive() {
+  CPingMsg ping;
+  if (!Send(ping)) return false;
+  m_pings.NoteSent();
+  ++m_pingCounts.sent;
+  return true;
 }
 
 bool CServerSession::StartCompression() {

@@ -11,6 +11,7 @@
 
 #include "platform/base/String.h"
 #include "socketlib/DataSocket.h"
+#include "socketlib/PingLedger.h"
 
 class CBaseMsg;
 class CListenSocket;
@@ -30,6 +31,21 @@ class CServerSession {
   bool StartCompression();
   bool IsCompressing() const { return m_compressing; }
 
+  // The pings of the session, each way.
+  struct SPings {
+    int received = 0;  // from the client, answers included
+    int echoed = 0;    // the client's own, answered
+    int sent = 0;      // keep-alives of the server's own
+    int answered = 0;  // of those, answered by the client
+    SPings& operator+=(const SPings& other);
+  };
+  // A ping from the client: its own keep-alive is echoed once (unless `echo` is false, a server
+  // fallen silent), an answer to one of the server's is only counted.
+  void OnPing(const CBaseMsg& ping, bool echo = true);
+  // A keep-alive of the server's own.
+  bool SendKeepAlive();
+  const SPings& Pings() const { return m_pingCounts; }
+
   bool identified = false;
   bool loggedIn = false;
   CString user;
@@ -41,6 +57,8 @@ class CServerSession {
   z_stream m_deflate{};
   bool m_compressing = false;
   CString m_out;
+  CPingLedger m_pings;
+  SPings m_pingCounts;
 };
 
 // Accepts the client waiting at `listener` (a TLS one when `tls` is set) as a session whose

@@ -192,6 +192,21 @@ TEST_F(FrameCutting, PingsAreEchoedByteForByteAndDroppedUnlessAsked) {
   EXPECT_EQ(ReadExactly(peer, pingFrame.Str().size()), pingFrame.Str());
 }
 
+TEST_F(FrameCutting, TheAnswerToAKeepAliveOfOursIsNotEchoed) {
+  Open(true);
+  CPingMsg keepAlive;
+  CString ping;
+  ASSERT_TRUE(keepAlive.OrvEncode(ping));
+  ASSERT_TRUE(conn->Send(&keepAlive));
+  EXPECT_EQ(ReadExactly(peer, ping.Str().size()), ping.Str());
+  // The answer, then the peer's own keep-alive: one echo, then our next bytes.
+  const std::string general = RoutedFrame(MsgTypes::GeneralMsg);
+  ASSERT_TRUE(Feed(ping.Str() + ping.Str() + general));
+  ASSERT_TRUE(WaitForMessages(1));
+  ASSERT_TRUE(conn->Send("next", 4));
+  EXPECT_EQ(ReadExactly(peer, ping.Str().size() + 4), ping.Str() + "next");
+}
+
 TEST_F(FrameCutting, AnOwnerDeletingTheConnectionInItsCallbackStopsTheCutting) {
   int calls = 0;
   conn->SetMsgCallback([&](CDataSocket*, CBaseMsg* msg) {

@@ -192,6 +192,20 @@ TEST_F(WorkerConnection, APingIsAnsweredWithExactlyItsHeaderAndNeverQueued) {
   EXPECT_EQ(ReadExactly(peer, 4), "next");
 }
 
+TEST_F(WorkerConnection, TheAnswerToAKeepAliveOfOursGoesNoFurtherThePeersOwnPingIsEchoed) {
+  Connect();
+  CPingMsg keepAlive;
+  CString ping;
+  ASSERT_TRUE(keepAlive.OrvEncode(ping));
+  ASSERT_TRUE(conn->Send(&keepAlive));
+  EXPECT_EQ(ReadExactly(peer, 16), ping.Str());
+  // The answer, then the peer's own keep-alive: one echo, then our next bytes.
+  ASSERT_TRUE(WriteAll(peer, ping.Str() + ping.Str() + RoutedFrame(MsgTypes::GeneralMsg)));
+  ASSERT_TRUE(WaitForQueued(1));
+  ASSERT_TRUE(conn->SendRaw("next", 4));
+  EXPECT_EQ(ReadExactly(peer, 20), ping.Str() + "next");
+}
+
 TEST_F(WorkerConnection, EachQueuedMessageIsPreparedOnceInOrderAndPingsAreNot) {
   sink.renumber = true;
   Connect();

@@ -10,6 +10,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -21,8 +24,11 @@
 #include "msglib/admin/RiskListMsgs.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/BookMsgs.h"
+#include "msglib/marketdata/BookUpdateMsg.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "msglib/marketdata/LoginMsg.h"
+#include "msglib/marketdata/QuoteItem.h"
+#include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/marketdata/RegistrationMsgs.h"
 #include "msglib/orders/OrderMsg.h"
@@ -41,6 +47,7 @@
 #include "socketlib/tests/TestCertificates.h"
 #include "tools/OrderServer.h"
 #include "tools/QuoteServer.h"
+#include "tools/ServerProgram.h"
 
 extern char** environ;
 
@@ -117,7 +124,7 @@ TEST_F(QuoteServerTest, ACompressingClientGetsItsSnapshotAndAStreamOfUpdates) {
   }
 }
 
-TEST_F(QuoteServerTest, APingIsEchoed) {
+TEST_F(QuoteServerTest, AClientsPingIsEchoedOnceAndTheAnswerToTheServersIsNot) {
   CQuoteServer server(loop, nullptr, 0, false);
   ASSERT_TRUE(server.Listen(0));
   CDataSocket client(window.Handle());
@@ -127,6 +134,241 @@ TEST_F(QuoteServerTest, APingIsEchoed) {
   ASSERT_TRUE(client.Send(&ping));
   ASSERT_TRUE(PumpUntil(loop, [&] { return !window.received.empty(); }));
   EXPECT_EQ(window.received.front()->MsgType, MsgTypes::PingMsg);
+
+  // The server's keep-alive, answered: nothing comes back for the answer.
+  server.PingClients();
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() == 2; }));
+  ASSERT_TRUE(client.Send(&ping));
+  ASSERT_TRUE(PumpUntil(loop, [&] { return server.GetPings().answered == 1; }));
+  ASSERT_TRUE(client.Send(&ping));
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() == 3; }));
+  const CServerSession::SPings pings = server.GetPings();
+  EXPECT_EQ(pings.received, 3);
+  EXPECT_EQ(pings.echoed, 2);
+  EXPECT_EQ(pings.sent, 1);
+}
+
+// A client of the quote server on the test's loop, identified, that keeps what it is sent.
+class CQuoteClient {
+ public:
+  CQuoteClient(CMsgLoop& loop, CQuoteServer& server) : m_loop(loop) {
+    m_connection.NotifyPing(true);
+    EXPECT_TRUE(m_connection.Connect("127.0.0.1", server.GetPort()));
+    CIdentifyMsg hello;
+    hello.Pid = "Rudorar";
+    hello.ProcessType = ProcessTypes::Rudorar;
+    EXPECT_TRUE(m_connection.Send(&hello));
+  }
+  void Send(CBaseMsg& msg) { EXPECT_TRUE(m_connection.Send(&msg)); }
+  // Pumps until `count` messages of `type` came.
+  bool WaitFor(int type, std::size_t count) {
+    return PumpUntil(m_loop, [&] { return Count(type) >= count; });
+  }
+  std::size_t Count(int type) const {
+    return static_cast<std::size_t>(
+        std::count_if(m_window.received.begin(), m_window.received.end(),
+                      [&](const std::unique_ptr<CBaseMsg>& m) { return m->MsgType == type; }));
+  }
+  const std::vector<std::unique_ptr<CBaseMsg>>& Received() const { return m_window.received; }
+
+ private:
+  CMsgLoop& m_loop;
+  CRecordingWindow m_window{m_loop};
+  CDataSocket m_connection{m_window.Handle()};
+};
+
+// However many symbols a client streams, each keeps moving: every update of a symbol is its next
+// trade, a cent from its last.
+TEST(QuoteServerMarket, EachSymbolOfAStreamMovesWithEveryUpdate) {
+  ManualClock clock;
+  SetClock(&clock);
+  {
+    CMsgLoop loop;
+    CQuoteServer server(loop, nullptr, 10, false);
+    ASSERT_TRUE(server.Listen(0));
+    CQuoteClient client(loop, server);
+    CQuoteRqstMsg request;
+    request.Registering = true;
+    const char* syms[] = {"IBM", "MSFT", "AAPL", "ORCL", "INTC"};
+    for (const char* sym : syms) request.AddSym(sym, "*");
+    client.Send(request);
+    ASSERT_TRUE(client.WaitFor(MsgTypes::QuoteRplyMsg, 1));
+    // Ten updates a second, the symbols in turn: eight updates of each.
+    ASSERT_TRUE(AdvanceAndPump(loop, clock, 4000));
+    ASSERT_TRUE(client.WaitFor(MsgTypes::QuoteMsg, 40));
+    std::map<CString, std::vector<double>> lasts;
+    for (const auto& received : client.Received()) {
+      if (received->MsgType != MsgTypes::QuoteMsg) continue;
+      CQuoteMsg quote(received.get());
+      ASSERT_TRUE(quote.OrvDecode());
+      lasts[quote.Sym].push_back(quote.LastPrice);
+    }
+    for (const char* sym : syms) {
+      const std::vector<double>& prices = lasts[sym];
+      ASSERT_GE(prices.size(), 8u) << sym;
+      for (std::size_t i = 1; i < prices.size(); ++i) {
+        EXPECT_NEAR(std::fabs(prices[i] - prices[i - 1]), 0.01, 1e-9) << sym << " update " << i;
+      }
+    }
+  }
+  SetClock(nullptr);
+}
+
+// A client's copy of a level 2 book: its levels by side and price.
+struct SBookCopy {
+  std::map<std::pair<char, long long>, int> levels;
+  void Apply(char action, char side, double price, int size) {
+    const auto key = std::make_pair(side, std::llround(price * 100));
+    if (action == 'D') {
+      levels.erase(key);
+    } else {
+      levels[key] = size;
+    }
+  }
+  double Best(char side) const {
+    long long best = side == 'B' ? LLONG_MIN : LLONG_MAX;
+    for (const auto& [key, size] : levels) {
+      if (key.first == side)
+        best = side == 'B' ? std::max(best, key.second) : std::min(best, key.second);
+    }
+    return static_cast<double>(best) / 100;
+  }
+};
+
+// The books and the makers' quotes follow the symbol's quote as it moves: their best prices are
+// its bid and ask, and they never cross.
+TEST_F(QuoteServerTest, BooksAndMakersFollowTheMovingQuote) {
+  CQuoteServer server(loop, nullptr, 0, false);
+  ASSERT_TRUE(server.Listen(0));
+  CQuoteClient client(loop, server);
+  client.Send(*std::make_unique<CQuoteRqstMsg>(QuoteRequest("IBM", true)));
+  CQuoteRqstMsg makers = QuoteRequest("IBM", true);
+  makers.Level = 2;
+  client.Send(makers);
+  CBookRqstMsg book;
+  book.Sym = "IBM";
+  book.Origin = "ARB";
+  book.Registering = 1;
+  book.SnapQuote = true;
+  client.Send(book);
+  ASSERT_TRUE(client.WaitFor(MsgTypes::BookRplyMsg, 1));
+
+  SBookCopy levels;
+  std::map<CString, std::pair<double, double>> makerQuotes;
+  CQuoteMsg last = CQuoteServer::MakeQuote("IBM", 0);
+  int trades = 0;
+  std::size_t seen = 0;
+  // What came since the last look.
+  auto apply = [&] {
+    for (; seen < client.Received().size(); ++seen) {
+      CBaseMsg* received = client.Received()[seen].get();
+      if (received->MsgType == MsgTypes::BookRplyMsg) {
+        CBookRplyMsg reply(received);
+        ASSERT_TRUE(reply.OrvDecode());
+        for (const auto& item : reply.GetBookItems()) {
+          levels.Apply('A', item->Side, item->Price, item->Size);
+        }
+      } else if (received->MsgType == MsgTypes::BookUpdateMsg) {
+        CBookUpdateMsg update(received);
+        ASSERT_TRUE(update.OrvDecode());
+        levels.Apply(update.Action, update.Side, update.Price, update.Size);
+      } else if (received->MsgType == MsgTypes::QuoteRplyMsg) {
+        CQuoteRplyMsg reply(received);
+        ASSERT_TRUE(reply.OrvDecode());
+        for (CQuoteItem* item = reply.GetFirstQuoteItem(); item; item = reply.GetNextQuoteItem()) {
+          if (item->QuoteKind == '2') makerQuotes[item->TextS1] = {item->BidPrice, item->AskPrice};
+        }
+      } else if (received->MsgType == MsgTypes::QuoteMsg) {
+        CQuoteMsg quote(received);
+        ASSERT_TRUE(quote.OrvDecode());
+        if (quote.Level == 2) {
+          makerQuotes[quote.TextS1] = {quote.BidPrice, quote.AskPrice};
+        } else {
+          last = quote;
+          ++trades;
+        }
+      }
+    }
+  };
+  auto check = [&] {
+    EXPECT_NEAR(levels.Best('B'), last.BidPrice, 1e-9);
+    EXPECT_NEAR(levels.Best('S'), last.AskPrice, 1e-9);
+    ASSERT_EQ(makerQuotes.size(), CQuoteServer::Makers().size());
+    for (const auto& [maker, quote] : makerQuotes) {
+      EXPECT_LE(quote.first, last.BidPrice + 1e-9) << maker;
+      EXPECT_GE(quote.second, last.AskPrice - 1e-9) << maker;
+    }
+  };
+  for (int trade = 1; trade <= 30; ++trade) {
+    SCOPED_TRACE(testing::Message() << "trade " << trade);
+    server.PushQuote("IBM");
+    if (trade % 3 == 0) {
+      server.PushBookUpdate("IBM");
+      server.PushMakerQuote("IBM");
+    }
+    // The books and makers move before the quote that moved them arrives.
+    ASSERT_TRUE(PumpUntil(loop, [&] {
+      apply();
+      return trades == trade;
+    }));
+    check();
+  }
+  EXPECT_EQ(levels.levels.size(), 10u) << "five levels a side, whatever the moves";
+}
+
+// A symbol the server does not list gets no record, no stream and an empty book; its request is
+// still answered.
+TEST_F(QuoteServerTest, AnUnknownSymbolGetsAnAnswerWithoutAQuote) {
+  CQuoteServer server(loop, nullptr, 0, false);
+  ASSERT_TRUE(server.Listen(0));
+  EXPECT_TRUE(server.IsListed("IBM"));
+  EXPECT_FALSE(server.IsListed("ZZZZQ"));
+  CQuoteClient client(loop, server);
+  CQuoteRqstMsg both = QuoteRequest("ZZZZQ", true);
+  both.AddSym("IBM", "*");
+  both.RqstId = 7;
+  client.Send(both);
+  CQuoteRqstMsg unknown = QuoteRequest("ZZZZQ", false);
+  unknown.RqstId = 8;
+  client.Send(unknown);
+  CBookRqstMsg book;
+  book.Sym = "ZZZZQ";
+  book.Origin = "ARB";
+  book.Registering = 1;
+  client.Send(book);
+  ASSERT_TRUE(client.WaitFor(MsgTypes::BookRplyMsg, 1));
+  ASSERT_EQ(client.Count(MsgTypes::QuoteRplyMsg), 2u);
+  std::vector<std::pair<int, int>> replies;  // request id, records
+  for (const auto& received : client.Received()) {
+    if (received->MsgType == MsgTypes::QuoteRplyMsg) {
+      CQuoteRplyMsg reply(received.get());
+      ASSERT_TRUE(reply.OrvDecode());
+      replies.emplace_back(reply.RqstId, reply.GetQuoteItemCount());
+    } else if (received->MsgType == MsgTypes::BookRplyMsg) {
+      CBookRplyMsg reply(received.get());
+      ASSERT_TRUE(reply.OrvDecode());
+      EXPECT_EQ(reply.GetBookItemCount(), 0);
+    }
+  }
+  EXPECT_EQ(replies, (std::vector<std::pair<int, int>>{{7, 1}, {8, 0}}));
+
+  // Its updates go nowhere: only IBM's arrive.
+  server.PushQuote("ZZZZQ");
+  server.PushBookUpdate("ZZZZQ");
+  server.PushQuote("IBM");
+  ASSERT_TRUE(client.WaitFor(MsgTypes::QuoteMsg, 1));
+  EXPECT_EQ(client.Count(MsgTypes::BookUpdateMsg), 0u);
+  CQuoteMsg quote(client.Received().back().get());
+  ASSERT_TRUE(quote.OrvDecode());
+  EXPECT_EQ(quote.Sym, "IBM");
+
+  // A symbol a test lists is quoted like any other.
+  server.List("ZZZZQ");
+  client.Send(unknown);
+  ASSERT_TRUE(client.WaitFor(MsgTypes::QuoteRplyMsg, 3));
+  CQuoteRplyMsg listed(client.Received().back().get());
+  ASSERT_TRUE(listed.OrvDecode());
+  EXPECT_EQ(listed.GetQuoteItemCount(), 1);
 }
 
 // The test servers drop a client that holds their memory or a slot for nothing, and only such a
@@ -398,6 +640,51 @@ TEST_F(OrderServerTest, AnOrderIsAcknowledgedFilledAndListed) {
   EXPECT_EQ(tradeList.GetTradeUpdateItemCount(), 0);
 }
 
+// A fill moves the position's cost at its price, and realizes the profit of what it closes at
+// the position's average cost.
+TEST_F(OrderServerTest, FillsKeepThePositionsCostAndRealizeWhatTheyClose) {
+  server.SetBook(COrderServer::DemoBook());
+  Login("trader1", "s3cret");
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 3; }));
+  const struct {
+    char side;
+    int qty;
+    double price;
+    int position;
+    double cost;
+    double real;
+  } fills[] = {
+      // DEMO1 holds 500 IBM at 140.25: a cost of -70,125.
+      {'B', 100, 150.00, 600, -85125, 0},
+      // The average is 141.875: 200 sold 18.125 above it.
+      {'S', 200, 160.00, 400, -56750, 3625},
+      // 400 closed 8.125 above the average, and 100 sold short.
+      {'S', 500, 150.00, -100, 15000, 6875},
+      {'B', 100, 140.00, 0, 0, 7875},
+  };
+  for (const auto& f : fills) {
+    SCOPED_TRACE(testing::Message() << f.side << ' ' << f.qty << " @ " << f.price);
+    const std::size_t before = window.received.size();
+    COrderMsg order;
+    order.AddReason(MsgReasons::Create);
+    order.Acct = "DEMO1";
+    order.Sym = "IBM";
+    order.Side = f.side;
+    order.Qty = f.qty;
+    order.LmtPrice = f.price;
+    order.PriceType = 2;
+    client->SetSourceInfo(&order);
+    ASSERT_TRUE(client->Send(&order));
+    ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= before + 4; }));
+    ASSERT_EQ(window.received.back()->MsgType, MsgTypes::PositionMsg);
+    CPositionMsg position(window.received.back().get());
+    ASSERT_TRUE(position.OrvDecode());
+    EXPECT_EQ(position.OpeningPosition + position.SharesBot - position.SharesSld, f.position);
+    EXPECT_NEAR(position.PositionCost, f.cost, 1e-6);
+    EXPECT_NEAR(position.Real, f.real, 1e-6);
+  }
+}
+
 TEST_F(OrderServerTest, ARestingOrderIsCancelledWithAnAcknowledgementOrFilledOnDemand) {
   server.SetFillAtOnce(false);
   Login("trader1", "s3cret");
@@ -443,6 +730,81 @@ TEST_F(OrderServerTest, ARestingOrderIsCancelledWithAnAcknowledgementOrFilledOnD
   EXPECT_EQ(window.received[7]->MsgType, MsgTypes::TradeUpdateMsg);
   EXPECT_EQ(window.received[8]->MsgType, MsgTypes::OrderUpdateMsg);
   EXPECT_EQ(window.received[9]->MsgType, MsgTypes::PositionMsg);
+}
+
+// On the market, orders rest until the quotes cross them and fill at the quote; meanwhile they
+// can be changed and cancelled. A symbol without quotes gets its order rejected.
+TEST_F(OrderServerTest, OnTheMarketOrdersRestUntilTheQuotesCrossThem) {
+  CQuoteServer quotes(loop, nullptr, 0, false);
+  ASSERT_TRUE(quotes.Listen(0));
+  server.SetBook(COrderServer::DemoBook());
+  ASSERT_TRUE(server.RestOnMarket("127.0.0.1", quotes.GetPort()));
+  Login("trader1", "s3cret");
+  ASSERT_TRUE(PumpUntil(loop, [&] { return window.received.size() >= 3; }));
+  auto send = [&](MsgReasons reason, const char* sym, char side, double limit, int recordId = 0) {
+    COrderMsg order;
+    order.AddReason(reason);
+    order.Acct = "DEMO1";
+    order.Sym = sym;
+    order.Side = side;
+    order.Qty = 100;
+    order.LmtPrice = limit;
+    order.PriceType = limit > 0 ? 5 : 1;
+    order.RecordId = recordId;
+    client->SetSourceInfo(&order);
+    ASSERT_TRUE(client->Send(&order));
+  };
+  // The server's record of the `i`th order.
+  auto order = [&](std::size_t i) -> const COrderUpdateItem& { return *server.GetOrders()[i]; };
+  auto filled = [&](std::size_t i) {
+    return server.GetOrderCount() > static_cast<int>(i) && order(i).Status == OrderStatus::Filled;
+  };
+  const CQuoteMsg now = CQuoteServer::MakeQuote("IBM", 0);
+  // The first later quote whose ask is below today's: the limit it will cross.
+  int crossing = 1;
+  while (CQuoteServer::MakeQuote("IBM", crossing).AskPrice >= now.AskPrice - 1e-9) ++crossing;
+  const double limit = CQuoteServer::MakeQuote("IBM", crossing).AskPrice;
+
+  send(MsgReasons::Create, "IBM", 'B', limit);
+  send(MsgReasons::Create, "IBM", 'S', now.BidPrice - 0.50);
+  ASSERT_TRUE(PumpUntil(loop, [&] { return filled(1); }));
+  EXPECT_DOUBLE_EQ(order(1).AvgExecPrice, now.BidPrice) << "at the bid, better than its limit";
+  EXPECT_EQ(order(0).Status, OrderStatus::New) << "the buy waits below the market";
+
+  // The market comes down to the buy's limit: it fills at the quote that crossed it.
+  for (int tick = 1; tick <= crossing; ++tick) quotes.PushQuote("IBM");
+  ASSERT_TRUE(PumpUntil(loop, [&] { return filled(0); }));
+  EXPECT_DOUBLE_EQ(order(0).AvgExecPrice, limit);
+
+  // A resting order changed to a limit the market crosses fills at once; another is cancelled.
+  const CQuoteMsg later = CQuoteServer::MakeQuote("IBM", quotes.GetTick("IBM"));
+  send(MsgReasons::Create, "IBM", 'B', later.BidPrice - 1);
+  send(MsgReasons::Create, "IBM", 'B', later.BidPrice - 2);
+  ASSERT_TRUE(PumpUntil(loop, [&] { return server.GetOrderCount() == 4; }));
+  send(MsgReasons::Replace, "IBM", 'B', later.AskPrice, order(2).RecordId);
+  send(MsgReasons::Cancel, "IBM", 'B', 0, order(3).RecordId);
+  ASSERT_TRUE(PumpUntil(loop, [&] { return order(3).Status == OrderStatus::Canceled; }));
+  EXPECT_EQ(order(2).Status, OrderStatus::Filled);
+  EXPECT_EQ(order(2).LmtPrice, later.AskPrice);
+  EXPECT_DOUBLE_EQ(order(2).AvgExecPrice, later.AskPrice);
+
+  // No quote for ZZZZQ: its order is rejected, and the trader told why.
+  send(MsgReasons::Create, "ZZZZQ", 'B', 10);
+  std::size_t seen = 0;
+  bool rejected = false;
+  ASSERT_TRUE(PumpUntil(loop, [&] {
+    for (; seen < window.received.size() && !rejected; ++seen) {
+      if (window.received[seen]->MsgType != MsgTypes::OrderUpdateMsg) continue;
+      COrderUpdateMsg update(window.received[seen].get());
+      EXPECT_TRUE(update.OrvDecode());
+      rejected = update.Status == OrderStatus::Rejected;
+      if (rejected) {
+        EXPECT_EQ(update.Sym, "ZZZZQ");
+        EXPECT_TRUE(update.IsRejectReason(MsgRejectReasons::InvalidSym));
+      }
+    }
+    return rejected;
+  }));
 }
 
 TEST_F(OrderServerTest, TheBooksListsAreAnsweredFromItAndATestPushesAnything) {
@@ -493,26 +855,45 @@ TEST_F(OrderServerTest, TheBooksListsAreAnsweredFromItAndATestPushesAnything) {
 // --- The programs
 // ---------------------------------------------------------------------------------
 
+// Starts a server program with `args`; its pid, and the port it printed first in `port`.
+pid_t StartServer(std::vector<std::string> args, int& port) {
+  int out[2];
+  if (::pipe(out) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  std::string line;
+  char c = 0;
+  while (spawned == 0 && ::read(out[0], &c, 1) == 1 && c != '\n') line += c;
+  ::close(out[0]);
+  port = std::atoi(line.c_str());
+  return spawned == 0 ? pid : -1;
+}
+
+// SIGTERM ends it well.
+void StopServer(pid_t pid) {
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST(TestServerPrograms, PrintTheirPortFirstServeAndStopOnASignal) {
   for (const char* program : {ORV_QUOTE_SERVER, ORV_ORDER_SERVER}) {
     SCOPED_TRACE(program);
-    int out[2];
-    ASSERT_EQ(::pipe(out), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    char* argv[] = {const_cast<char*>(program), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, program, &actions, nullptr, argv, environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    std::string line;
-    char c = 0;
-    while (::read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    ::close(out[0]);
-    const int port = std::atoi(line.c_str());
-    EXPECT_GT(port, 0) << line;
+    int port = 0;
+    const pid_t pid = StartServer({program}, port);
+    ASSERT_GT(pid, 0);
+    EXPECT_GT(port, 0);
 
     CMsgLoop loop;
     CRecordingWindow window(loop);
@@ -520,13 +901,59 @@ TEST(TestServerPrograms, PrintTheirPortFirstServeAndStopOnASignal) {
     ASSERT_TRUE(client.Connect("127.0.0.1", static_cast<unsigned>(port)));
     ASSERT_TRUE(PumpUntil(loop, [&] { return window.Count(WM_SOCKET_CONNECT) > 0; }));
     EXPECT_EQ(window.Last(WM_SOCKET_CONNECT)->lParam, 0);
-
-    ASSERT_EQ(::kill(pid, SIGTERM), 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    StopServer(pid);
   }
+}
+
+// Told the quote server's address, the order server program lets an order rest until that
+// market crosses it.
+TEST(TestServerPrograms, TheOrderServerRestsOrdersOnTheQuoteServersMarket) {
+  int quotePort = 0;
+  const pid_t quotes = StartServer({ORV_QUOTE_SERVER}, quotePort);
+  ASSERT_GT(quotes, 0);
+  int orderPort = 0;
+  const pid_t orders = StartServer(
+      {ORV_ORDER_SERVER, "--user", "trader1", "--market", "127.0.0.1:" + std::to_string(quotePort)},
+      orderPort);
+  ASSERT_GT(orders, 0);
+  CMsgLoop loop;
+  CRecordingWindow window(loop);
+  CDataSocket client(window.Handle());
+  ASSERT_TRUE(client.Connect("127.0.0.1", static_cast<unsigned>(orderPort)));
+  CLoginMsg login;
+  login.Pid = "trader1";
+  // The password the program takes, as it takes it.
+  SServerOptions options;
+  CString error;
+  ASSERT_TRUE(ParseServerOptions({}, options, error));
+  login.Password = options.password;
+  ASSERT_TRUE(client.Send(&login));
+  // A buy far below the market rests; one far above it fills at the ask.
+  for (double limit : {1.0, 100000.0}) {
+    COrderMsg order;
+    order.AddReason(MsgReasons::Create);
+    order.Acct = "DEMO1";
+    order.Sym = "IBM";
+    order.Side = 'B';
+    order.Qty = 100;
+    order.LmtPrice = limit;
+    order.PriceType = 5;
+    ASSERT_TRUE(client.Send(&order));
+  }
+  ASSERT_TRUE(PumpUntil(loop, [&] {
+    return window.Count(WM_SOCKET_RECEIVED) > 0 &&
+           std::any_of(window.received.begin(), window.received.end(),
+                       [](const auto& m) { return m->MsgType == MsgTypes::TradeUpdateMsg; });
+  }));
+  const auto first =
+      std::find_if(window.received.begin(), window.received.end(),
+                   [](const auto& m) { return m->MsgType == MsgTypes::TradeUpdateMsg; });
+  CTradeUpdateMsg trade(first->get());
+  ASSERT_TRUE(trade.OrvDecode());
+  EXPECT_EQ(trade.OrderRecordId, 2) << "the first order rests";
+  EXPECT_LT(trade.ExecPrice, 100000.0);
+  StopServer(orders);
+  StopServer(quotes);
 }
 
 }  // namespace

@@ -295,6 +295,7 @@ TEST_F(StockWatchSession, AWindowOf250SymbolsSubscribesEachOnceAndReopensAsItWas
   for (int i = 0; i < 250; ++i) {
     const char name[] = {'W', static_cast<char>('A' + i / 26), static_cast<char>('A' + i % 26), 0};
     lines.emplace_back(name);
+    m_quoteServer->List(name);
   }
   ASSERT_TRUE(WriteUtf16TextFile("watch.lst", lines));
   CStockWatchFrame* frame = OpenFromMenu();
@@ -320,9 +321,9 @@ TEST_F(StockWatchSession, AWindowOf250SymbolsSubscribesEachOnceAndReopensAsItWas
   for (int round = 0; round < 3; ++round) {
     for (int i = 0; i < 250; i += 5) m_quoteServer->PushQuote(lines[static_cast<std::size_t>(i)]);
   }
-  // Each push moves the server on by one tick: row 245 had the 150th, whose price differs from
-  // the snapshot's.
-  const double last = CQuoteServer::MakeQuote(lines[245], 150).LastPrice;
+  // Each push is the symbol's next trade: row 245 had its third, whose price differs from the
+  // snapshot's.
+  const double last = CQuoteServer::MakeQuote(lines[245], 3).LastPrice;
   ASSERT_TRUE(
       WaitFor([&] { return std::fabs(view.GetRow(245)->quoteInfo->LastPrice - last) < 1e-6; }));
   EXPECT_EQ(view.QueuedCount(), 50);

@@ -227,6 +227,39 @@ TEST_F(StationEndToEnd, LogsInListsTheServersAccountsAndKeepsTheirFiguresCurrent
 
 // The layout the station starts with is the one "StartingLayout" names: its window place and
 // banner come back, and the caption names the station, the layout and the list's filter file.
+// A keep-alive is answered once and its answer never: pings do not bounce between the station
+// and its servers.
+TEST_F(StationEndToEnd, KeepAlivesAreAnsweredOnceEachWay) {
+  StartStation();
+  // The keep-alive timer starts with the main window, the manual clock standing still until the
+  // test moves it.
+  OpenMainWindow(false);
+  // Each of the station's quote connections counts on its own.
+  const int connections = m_quoteServer->GetClientCount();
+  ASSERT_GT(connections, 0);
+  const CServerSession::SPings quotesBefore = m_quoteServer->GetPings();
+  const CServerSession::SPings ordersBefore = m_orderServer->GetPings();
+  // The quote server's own keep-alive, answered before the station's go (two keep-alives that
+  // cross each take the other for its answer), and 30 s of the station's, one every interval.
+  m_quoteServer->PingClients();
+  ASSERT_TRUE(WaitFor(
+      [&] { return m_quoteServer->GetPings().answered == quotesBefore.answered + connections; }));
+  Advance(30000);
+  const int keepAlives = static_cast<int>(30000 / CMainFrame::kPingMs);
+  const int quotePings = connections * (keepAlives + 1);
+  // Half a second on the wire for a ping that bounced to come round again.
+  WaitFor([&] { return m_quoteServer->GetPings().received > quotesBefore.received + quotePings; },
+          500);
+  const CServerSession::SPings quotes = m_quoteServer->GetPings();
+  EXPECT_EQ(quotes.received - quotesBefore.received, quotePings);
+  EXPECT_EQ(quotes.echoed - quotesBefore.echoed, connections * keepAlives);
+  EXPECT_EQ(quotes.answered - quotesBefore.answered, connections)
+      << "the station answers the server's";
+  const CServerSession::SPings orders = m_orderServer->GetPings();
+  EXPECT_EQ(orders.received - ordersBefore.received, keepAlives);
+  EXPECT_EQ(orders.echoed - ordersBefore.echoed, keepAlives);
+}
+
 TEST_F(StationEndToEnd, TheStartingLayoutShapesTheMainWindowAndItsCaptionNamesTheFiles) {
   StartStation();
   const char* named = ".\\desk.lyt";

@@ -2,6 +2,7 @@
 // loopback servers, refused by the account's limits with the execution report, or sent with
 // what the checker's send adds from the symbol's quote and market status.
 
+#include <algorithm>
 #include <memory>
 
 #include "guilib/CodeTables.h"
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr UINT kThinSymbolText = 7415;
+constexpr UINT kAvgVolumeNoQuoteText = 7417;
 constexpr int kShortSaleRestricted = 0x2;  // OrderFlags2
 
 class OrderChecksSession : public TicketSession {
@@ -34,12 +36,14 @@ class OrderChecksSession : public TicketSession {
   }
   // A buy of 100 at the ask for `acct` over ARCA, sent with the form's button; the refusal's
   // reason when the execution report came up, else empty.
-  CString BuyAtTheAsk(CLevelOneView& view, const char* acct) {
-    const CQuoteInfo& quote = *m_frame->GetRow().quoteInfo;
+  CString BuyAtTheAsk(CLevelOneView& view, const char* acct, const char* qty = "100") {
     CString price;
-    price.Format("%.2f", quote.AskPrice);
+    price.Format("%.2f", m_frame->GetRow().quoteInfo->AskPrice);
+    return Buy(view, acct, qty, price);
+  }
+  CString Buy(CLevelOneView& view, const char* acct, const char* qty, const CString& price) {
     view.SideBox().SelectString(-1, OrvGuiOrderSideCodeToString('B'));
-    view.QuantityField().SetWindowText("100");
+    view.QuantityField().SetWindowText(qty);
     view.SetPriceText(price);
     view.AccountBox().SetWindowText(acct);
     view.DestBox().SelectString(-1, "ARCA");
@@ -172,18 +176,18 @@ TEST_F(OrderChecksSession, ARefusedOrDeclinedOrderLeavesTheTicketAsTypedAndASent
   const CString buy = OrvGuiOrderSideCodeToString('B');
   const CString sell = OrvGuiOrderSideCodeToString('S');
 
-  // Above the soft limit, Yes: the account's quantity limit refuses it.
+  // Above the soft limit and the account's, Yes: the account's quantity limit refuses it.
   m_dialogs.ExpectMessageBox(IDYES, "soft limit");
   CString reason;
   m_dialogs.OnNextDialog([&](CWnd* report) {
     report->GetDlgItemText(CExeReportDlg::kSecondText, reason);
     ::SendMessage(report->GetSafeHwnd(), WM_COMMAND, IDOK, 0);
   });
-  TypeTicketOrder(*m_frame, 'B', "20000", ask, "DEMO1", "ARCA");
+  TypeTicketOrder(*m_frame, 'B', "30000", ask, "DEMO1", "ARCA");
   EXPECT_EQ(reason, LoadResText(3268));
   STicketShown shown = TicketShown(view);
   EXPECT_EQ(shown.side, buy);
-  EXPECT_EQ(view.QuantityField().QtyToNum(shown.quantity), 20000);
+  EXPECT_EQ(view.QuantityField().QtyToNum(shown.quantity), 30000);
   EXPECT_EQ(shown.price, ask);
 
   // Far below the bid, No to the price warning, which shows the bid as prices are shown.
@@ -207,6 +211,48 @@ TEST_F(OrderChecksSession, ARefusedOrDeclinedOrderLeavesTheTicketAsTypedAndASent
   EXPECT_EQ(shown.side, "");
   EXPECT_EQ(shown.quantity, "0");
   EXPECT_EQ(shown.price, "");
+}
+
+TEST_F(OrderChecksSession, YesToTheSoftLimitsQuestionSendsAnOrderTheDemoAccountAllows) {
+  LogInWithBook();
+  CLevelOneView& view = OpenTicketOn("IBM");
+  // The station's default.
+  const int soft = 10000;
+  m_global->Settings.VurGeneral.SoftLmt = soft;
+  CString qty;
+  qty.Format("%d", soft * 2);
+  m_dialogs.ExpectMessageBox(IDYES, "soft limit");
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  EXPECT_EQ(BuyAtTheAsk(view, "DEMO2", qty), "");
+  EXPECT_FALSE(m_dialogs.HasUnusedScript()) << "the question was asked";
+  const COrderMsg* sent = NextServerOrder(before);
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->Qty, soft * 2);
+}
+
+// A symbol the quote server does not quote gets no quote record: a check that needs the quote
+// says there is none.
+TEST_F(OrderChecksSession, ASymbolWithoutQuotesLeavesTheChecksThatNeedOneNothingToCheck) {
+  LogInWithBook([&](COrderServer::SBook& book) {
+    for (CAcctItem& acct : book.accounts) acct.MinAvgDailyVol = 1;
+  });
+  ASSERT_FALSE(m_quoteServer->IsListed("ZZZZQ"));
+  CLevelOneView& view = OpenTicketOn("IBM");
+  view.SetSymbolText("ZZZZQ");
+  m_frame->ApplySymbolIfChanged("");
+  ASSERT_TRUE(WaitFor([&] {
+    const auto& requests = m_quoteServer->GetQuoteRequests();
+    return std::any_of(requests.begin(), requests.end(), [](const auto& request) {
+      return std::find(request.syms.begin(), request.syms.end(), "ZZZZQ@*") != request.syms.end();
+    });
+  }));
+  // The answer carries no record, now or later.
+  EXPECT_FALSE(WaitFor([&] { return m_global->Cache.FindQuoteInfo("ZZZZQ") != nullptr; }, 500));
+  EXPECT_EQ(m_frame->GetRow().quoteInfo, nullptr);
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  EXPECT_EQ(Buy(view, "DEMO1", "100", "10.00"), LoadResText(kAvgVolumeNoQuoteText));
+  Advance(100);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before) << "the refused order never went";
 }
 
 TEST_F(OrderChecksSession, AShareClassOrderCarriesTheQuoteOfItsClass) {

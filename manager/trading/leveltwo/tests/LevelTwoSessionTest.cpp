@@ -1693,7 +1693,9 @@ TEST_F(LevelTwoSession, WithFullBrazilTheGridsGrowToTheWholeBookAndShrinkForTheN
   EXPECT_EQ(view.GridRows(false).size(), 70u) << "the bids keep the asks' rows to scroll with";
   EXPECT_EQ(view.CellText(true, 70, CLevelTwoView::kColPrice), "150.59");
 
-  // The next symbol's book starts again on 50 rows a grid.
+  // The next symbol's book starts again on 50 rows a grid. The box still holds PETR4.BR: the
+  // trader clears it first.
+  m_frame->GetLevelOneBar()->GetDlgItem(CL2LevelOneBar::kSymbolId)->SetWindowText("");
   TypeSymbol("IBM");
   ASSERT_TRUE(WaitFor([&] { return view.Book().GetAsks().size() == 35; }));
   EXPECT_EQ(view.GridRows(true).size(), static_cast<std::size_t>(CLevelTwoView::kGridRows));
@@ -2102,11 +2104,13 @@ TEST_F(LevelTwoSession, ABrazilianSymbolShowsItsQuoteAndTheTicketTakesItsDefault
                   CL2LevelOneBar::kVolumeId}) {
     EXPECT_FALSE(figures.GetField(id).IsEmpty()) << id;
   }
-  // The symbol's updates follow, on the next fast tick.
+  // The symbol's updates follow, on the next fast tick. Its book and makers move first: the
+  // quote is in once the record has the pushed volume.
   const CString volume = figures.GetField(CL2LevelOneBar::kVolumeId);
-  const int updates = m_frame->GetUpdateCount();
+  const int pushed =
+      CQuoteServer::MakeQuote("PETR4.BR", m_quoteServer->GetTick("PETR4.BR") + 1).Volume;
   m_quoteServer->PushQuote("PETR4.BR");
-  ASSERT_TRUE(WaitFor([&] { return m_frame->GetUpdateCount() > updates; }));
+  ASSERT_TRUE(WaitFor([&] { return view.GetQuoteRecord()->Volume == pushed; }));
   Advance(125);
   EXPECT_NE(figures.GetField(CL2LevelOneBar::kVolumeId), volume);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "guilib/Caption.h"
+#include "guilib/CodeTables.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/session/ExeReportDlg.h"
@@ -108,7 +109,7 @@ TEST_F(MonitorSession, AnOrderFromATicketShowsAndItsFillMovesToTheTrades) {
   ASSERT_EQ(view.GetListCtrl().GetItemCount(), 1);
   EXPECT_EQ(ListedRecordId(view, 0), recordId);
   EXPECT_EQ(view.CellText(0, view.ColumnIndexOf(8)), "IBM");
-  EXPECT_EQ(view.CellText(0, view.ColumnIndexOf(5)), "BUY");
+  EXPECT_EQ(view.CellText(0, view.ColumnIndexOf(5)), OrvGuiOrderSideCodeToString('B'));
   EXPECT_EQ(view.CellText(0, view.ColumnIndexOf(6)), "100");
   EXPECT_EQ(view.CellText(0, view.ColumnIndexOf(7)), "100");
   EXPECT_EQ(view.CellText(0, view.ColumnIndexOf(15)), "DEMO1");
@@ -117,7 +118,7 @@ TEST_F(MonitorSession, AnOrderFromATicketShowsAndItsFillMovesToTheTrades) {
   // Drawn as the trader sees it: the side in the buy colour, the status in its status colour.
   const View::STheme& theme = view.GetThemeColors();
   auto painted = m_screen.Screen(&view);
-  const auto side = painted->FindText("BUY");
+  const auto side = painted->FindText(OrvGuiOrderSideCodeToString('B'));
   ASSERT_TRUE(side);
   EXPECT_EQ(side->textColor, theme.buy);
   const COrderUpdateItem* record = view.FindOrderRow(recordId)->order;

@@ -95,6 +95,16 @@ void CBaseFrame::SetWindowTitle(const CString& text) {
   doc->SetTitle(text);
   UpdateCaption();
 }
+void CBaseFrame::OnUpdateFrameTitle(BOOL addToTitle) {
+  CDocument* doc = GetActiveDocument();
+  if (!m_nameInCaption || !addToTitle || !doc || GetTitle().IsEmpty()) {
+    CFrameWnd::OnUpdateFrameTitle(addToTitle);
+    return;
+  }
+  const CString title = doc->GetTitle();
+  UpdateFrameTitleForDocument(title.IsEmpty() ? GetTitle() : GetTitle() + " - " + title);
+}
+
 void CBaseFrame::OnCacheReset() {}
 void CBaseFrame::OnQuoteRecordsUpdated() {}
 void CBaseFrame::OnQuoteRecordsRemoved() {}

@@ -55,20 +55,6 @@ class MonitorSession : public LoggedInSession {
     m_frame->MoveWindow(CRect(0, 0, 1000, 400));
     return *m_frame->GetView();
   }
-  COrderMsg NewOrder() {
-    COrderMsg order;
-    order.AddReason(MsgReasons::Create);
-    order.Instrument = 'E';
-    order.Acct = "DEMO1";
-    order.Sym = "IBM";
-    order.Side = 'B';
-    order.Qty = 100;
-    order.LmtPrice = 150.25;
-    order.PriceType = static_cast<int>(PriceTypes::Lmt);
-    order.Tif = 'D';
-    order.Dest = "ARCA";
-    return order;
-  }
   const COrderUpdateItem* ServerOrder() const {
     const auto& orders = m_orderServer->GetOrders();
     return orders.empty() ? nullptr : orders.front().get();
@@ -76,7 +62,7 @@ class MonitorSession : public LoggedInSession {
   // An order from a ticket, acknowledged by the server and listed: its record id, or 0.
   int SendListedOrder(View& view) {
     CRecordingFrame ticket(101);
-    COrderMsg order = NewOrder();
+    COrderMsg order = DemoLimitOrder();
     m_global->FrameHub.SendOrder(&order, &ticket, nullptr, true);
     if (!WaitFor([&] { return ServerOrder() != nullptr; })) return 0;
     const int recordId = ServerOrder()->RecordId;
@@ -104,7 +90,7 @@ TEST_F(MonitorSession, AnOrderFromATicketShowsAndItsFillMovesToTheTrades) {
   EXPECT_FALSE(registrations.empty());
 
   CRecordingFrame ticket(101);
-  COrderMsg order = NewOrder();
+  COrderMsg order = DemoLimitOrder();
   const CString tempId = m_global->FrameHub.SendOrder(&order, &ticket, nullptr, true);
   ASSERT_FALSE(tempId.IsEmpty());
   ASSERT_TRUE(WaitFor([&] { return ServerOrder() != nullptr; }));

@@ -187,17 +187,7 @@ TEST_F(HandlerRules, ALocalProgramCancelsEveryOrderAndTheSwipes) {
   });
   m_global->Settings.Misc.MultiCxlConfirm = false;
   CRecordingFrame ticket(101);
-  COrderMsg order;
-  order.AddReason(MsgReasons::Create);
-  order.Instrument = 'E';
-  order.Acct = "DEMO1";
-  order.Sym = "IBM";
-  order.Side = 'B';
-  order.Qty = 100;
-  order.LmtPrice = 150.25;
-  order.PriceType = static_cast<int>(PriceTypes::Lmt);
-  order.Tif = 'D';
-  order.Dest = "ARCA";
+  COrderMsg order = DemoLimitOrder();
   m_global->FrameHub.SendOrder(&order, &ticket, nullptr, true);
   const auto& resting = m_orderServer->GetOrders();
   ASSERT_TRUE(WaitFor([&] { return !resting.empty() && resting.front()->RecordId > 0; }));

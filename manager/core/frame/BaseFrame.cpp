@@ -101,8 +101,10 @@ void CBaseFrame::OnUpdateFrameTitle(BOOL addToTitle) {
     CFrameWnd::OnUpdateFrameTitle(addToTitle);
     return;
   }
+  // The session's marks stay at the front of the caption, before the window's name.
   const CString title = doc->GetTitle();
-  UpdateFrameTitleForDocument(title.IsEmpty() ? GetTitle() : GetTitle() + " - " + title);
+  UpdateFrameTitleForDocument(
+      WithTitleMarks(title.IsEmpty() ? GetTitle() : GetTitle() + " - " + title));
 }
 
 void CBaseFrame::OnCacheReset() {}

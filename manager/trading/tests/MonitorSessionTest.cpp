@@ -177,14 +177,15 @@ CObject* MakeMailProbe() { return new CMailProbeFrame; }
 // The monitor's caption names it before the station; its status bar carries the mail mark in
 // its last pane, and a double click there opens the mail.
 TEST_F(MonitorSession, TheCaptionNamesTheWindowAndTheMailPaneShowsAndOpensMail) {
-  LogIn();
+  // A demo station: the session's mark leads every caption.
+  LoggedInSession::LogIn([](COrderServer& server) { server.SetLoginReplyFlags(0x20); });
   OpenMonitor();
   ASSERT_NE(m_frame, nullptr);
   CString caption;
   m_frame->GetWindowText(caption);
   const CString name = GetResourceModule()->GetDocString(CSingleMonitorFrame::kTemplate, 0);
   ASSERT_FALSE(name.IsEmpty());
-  EXPECT_EQ(caption, name + " - " + m_global->GetUserId());
+  EXPECT_EQ(caption, LoadResText(2606) + name + " - " + m_global->GetUserId());
 
   COrvStatusBar* status = m_frame->GetStatusBar();
   ASSERT_NE(status, nullptr);

@@ -261,31 +261,31 @@ void ReadConstants(SSourceFile& file) {
   }
 }
 
-// The names of the data members declared in a class body [first, last), in order.
+// The names of the data members declared in a class body [first, last), in order: what a
+// declaration ends with before its ";", "," or initializer. Functions, static members, types
+// and aliases are left out.
 std::vector<std::string> FieldNames(const std::vector<SToken>& t, size_t first, size_t last) {
   std::vector<std::string> names;
-  size_t start = first;
   bool skip = false;
   for (size_t k = first; k < last; ++k) {
     if (Is(t, k, "(") || Is(t, k, "static") || Is(t, k, "using") || Is(t, k, "enum") ||
         Is(t, k, "class") || Is(t, k, "struct"))
       skip = true;
-    if (Is(t, k, ":") && k == start + 1) start = k + 1;  // public:
+    const bool named = !skip && k > first && t[k - 1].kind == SToken::Ident;
     if (IsOpen(t[k])) {
-      if (Is(t, k, "{") && !skip && t[k - 1].kind == SToken::Ident) names.push_back(t[k - 1].text);
+      if (Is(t, k, "{") && named) names.push_back(t[k - 1].text);  // int value{3};
       k = Close(t, k) - 1;
-      if (Is(t, k, "}") && skip && !Is(t, k + 1, ";")) start = k + 1, skip = false;  // a body
+      // A function's body ends its declaration without a ";".
+      if (skip && Is(t, k, "}") && !Is(t, k + 1, ";")) skip = false;
       continue;
     }
-    if (Is(t, k, "=") && !skip && t[k - 1].kind == SToken::Ident) {
+    if (Is(t, k, "=") && named) {
       names.push_back(t[k - 1].text);
       while (k + 1 < last && !Is(t, k + 1, ";") && !Is(t, k + 1, ",")) ++k;
       continue;
     }
-    if ((Is(t, k, ";") || Is(t, k, ",")) && !skip && t[k - 1].kind == SToken::Ident &&
-        !(Is(t, k - 1, "}")))
-      names.push_back(t[k - 1].text);
-    if (Is(t, k, ";")) start = k + 1, skip = false;
+    if ((Is(t, k, ";") || Is(t, k, ",")) && named) names.push_back(t[k - 1].text);
+    if (Is(t, k, ";")) skip = false;
   }
   return names;
 }
@@ -325,7 +325,7 @@ void ReadClasses(SSourceFile& file, std::map<std::string, std::set<std::string>>
       const size_t end = Close(t, i + 1);
       const std::string type = file.path.string() + "@" + std::to_string(i);
       fields[type] = FieldNames(t, i + 2, end - 1);
-      if (t[end].kind == SToken::Ident) ReadTable(file, type, end);
+      if (end < t.size() && t[end].kind == SToken::Ident) ReadTable(file, type, end);
       continue;
     }
     if (!(Is(t, i, "class") || Is(t, i, "struct")) || t[i + 1].kind != SToken::Ident) continue;
@@ -375,16 +375,13 @@ void ReadDefinitions(SSourceFile& file) {
             Is(t, first, "final") || Is(t, first, "mutable")))
       ++first;
     size_t body = first;
-    if (Is(t, body, ":") && !lambda) {  // a constructor's member initializers
-      for (++body; body < t.size() && t[body].kind == SToken::Ident;) {
-        while (Is(t, body + 1, "::") || Is(t, body + 1, "<")) {
-          body = Is(t, body + 1, "<") ? body + 1 : body + 2;
-          while (body < t.size() && !Is(t, body, ">")) ++body;
-          if (Is(t, body, ">")) ++body;
-          if (t[body].kind != SToken::Ident) break;
-        }
-        if (t[body].kind == SToken::Ident) ++body;
-        if (!IsOpen(t[body])) break;
+    if (Is(t, body, ":") && !lambda) {
+      // A constructor's member initializers, "name(...)" or "name{...}", up to its body.
+      for (++body; body < t.size();) {
+        while (body < t.size() && (t[body].kind == SToken::Ident || Is(t, body, "::") ||
+                                   Is(t, body, "<") || Is(t, body, ">")))
+          ++body;
+        if (body >= t.size() || !IsOpen(t[body])) break;
         body = Close(t, body);
         if (!Is(t, body, ",")) break;
         ++body;

@@ -16,7 +16,7 @@ struct SToken {
   std::optional<long long> value;  // integer numbers only
 };
 
-std::optional<long long> IntegerValue(std::string text) {
+std::optional<long long> IntegerLiteralValue(std::string text) {
   std::erase(text, '\'');
   while (!text.empty() &&
          (text.back() == 'u' || text.back() == 'U' || text.back() == 'l' || text.back() == 'L'))
@@ -35,7 +35,7 @@ std::optional<long long> IntegerValue(std::string text) {
 
 // C++ tokens without comments; strings and characters become one literal token each;
 // "#define NAME NUMBER" becomes "NAME = NUMBER ;" and every other directive disappears.
-std::vector<SToken> Tokenize(const std::string& s) {
+std::vector<SToken> TokenizeSource(const std::string& s) {
   std::vector<SToken> out;
   size_t i = 0;
   const size_t n = s.size();
@@ -64,10 +64,10 @@ std::vector<SToken> Tokenize(const std::string& s) {
       std::istringstream words(line.substr(1));
       std::string directive, name, value;
       words >> directive >> name >> value;
-      if (directive == "define" && IntegerValue(value)) {
+      if (directive == "define" && IntegerLiteralValue(value)) {
         out.push_back({SToken::Ident, name, {}});
         out.push_back({SToken::Punct, "=", {}});
-        out.push_back({SToken::Number, value, IntegerValue(value)});
+        out.push_back({SToken::Number, value, IntegerLiteralValue(value)});
         out.push_back({SToken::Punct, ";", {}});
       }
       i = end;
@@ -96,7 +96,7 @@ std::vector<SToken> Tokenize(const std::string& s) {
                        ((s[j] == '+' || s[j] == '-') && (s[j - 1] == 'e' || s[j - 1] == 'E'))))
         ++j;
       const std::string text = s.substr(i, j - i);
-      out.push_back({SToken::Number, text, IntegerValue(text)});
+      out.push_back({SToken::Number, text, IntegerLiteralValue(text)});
       i = j;
       continue;
     }
@@ -160,7 +160,7 @@ struct SSourceFile {
 // argument and whether that argument is a list of numbers (each of which is loaded), and the
 // most arguments a call of it may have (its declaration may give defaults its definition does
 // not show, so a call may have fewer).
-struct SLoader {
+struct STextLoader {
   std::string owner;
   size_t argument = 0;
   bool list = false;
@@ -168,21 +168,21 @@ struct SLoader {
   // Where a lambda can be called: from its definition to the end of the function holding it.
   size_t scopeFirst = 0;
   size_t scopeEnd = ~size_t{0};
-  auto operator<=>(const SLoader&) const = default;
+  auto operator<=>(const STextLoader&) const = default;
 };
-using LoaderMap = std::map<std::string, std::set<SLoader>>;
+using TextLoaderMap = std::map<std::string, std::set<STextLoader>>;
 
-bool Is(const std::vector<SToken>& t, size_t i, const char* text) {
+bool IsToken(const std::vector<SToken>& t, size_t i, const char* text) {
   return i < t.size() && t[i].kind != SToken::Literal && t[i].text == text;
 }
 
-bool IsOpen(const SToken& token) {
+bool IsOpeningBracket(const SToken& token) {
   return token.kind == SToken::Punct &&
          (token.text == "(" || token.text == "[" || token.text == "{");
 }
 
 // The index just past the bracket that closes the one at `open`.
-size_t Close(const std::vector<SToken>& t, size_t open) {
+size_t PastClosingBracket(const std::vector<SToken>& t, size_t open) {
   int depth = 0;
   for (size_t i = open; i < t.size(); ++i) {
     if (t[i].kind != SToken::Punct) continue;
@@ -194,14 +194,14 @@ size_t Close(const std::vector<SToken>& t, size_t open) {
 }
 
 // The arguments of the bracket at `open`, as token ranges [first, last).
-std::vector<std::pair<size_t, size_t>> Arguments(const std::vector<SToken>& t, size_t open) {
+std::vector<std::pair<size_t, size_t>> BracketArguments(const std::vector<SToken>& t, size_t open) {
   std::vector<std::pair<size_t, size_t>> args;
-  const size_t end = Close(t, open) - 1;
+  const size_t end = PastClosingBracket(t, open) - 1;
   size_t first = open + 1;
   for (size_t i = first; i < end; ++i) {
-    if (IsOpen(t[i])) {
-      i = Close(t, i) - 1;
-    } else if (Is(t, i, ",")) {
+    if (IsOpeningBracket(t[i])) {
+      i = PastClosingBracket(t, i) - 1;
+    } else if (IsToken(t, i, ",")) {
       args.emplace_back(first, i);
       first = i + 1;
     }
@@ -212,47 +212,48 @@ std::vector<std::pair<size_t, size_t>> Arguments(const std::vector<SToken>& t, s
 
 // The element of a range-for whose "(" is at `open`, and the token of its range ("" and 0 when
 // it is not a range-for).
-std::pair<std::string, size_t> RangeFor(const std::vector<SToken>& t, size_t open) {
-  const size_t close = Close(t, open);
+std::pair<std::string, size_t> RangeForParts(const std::vector<SToken>& t, size_t open) {
+  const size_t close = PastClosingBracket(t, open);
   for (size_t k = open + 2; k + 1 < close; ++k) {
-    if (IsOpen(t[k])) k = Close(t, k) - 1;
-    if (Is(t, k, ":") && t[k - 1].kind == SToken::Ident) return {t[k - 1].text, k + 1};
+    if (IsOpeningBracket(t[k])) k = PastClosingBracket(t, k) - 1;
+    if (IsToken(t, k, ":") && t[k - 1].kind == SToken::Ident) return {t[k - 1].text, k + 1};
   }
   return {"", 0};
 }
 
-void ReadConstants(SSourceFile& file) {
+void ReadSourceConstants(SSourceFile& file) {
   const auto& t = file.tokens;
   std::vector<std::pair<size_t, size_t>> enums;
   size_t statement = 0;  // the first token of the current statement
   for (size_t i = 0; i + 2 < t.size(); ++i) {
-    if (Is(t, i, ";") || Is(t, i, "{") || Is(t, i, "}")) statement = i + 1;
-    if (Is(t, i, "namespace") && Is(t, i + 1, "{")) file.unnamed.emplace_back(i, Close(t, i + 1));
-    if (Is(t, i, "enum")) {
+    if (IsToken(t, i, ";") || IsToken(t, i, "{") || IsToken(t, i, "}")) statement = i + 1;
+    if (IsToken(t, i, "namespace") && IsToken(t, i + 1, "{"))
+      file.unnamed.emplace_back(i, PastClosingBracket(t, i + 1));
+    if (IsToken(t, i, "enum")) {
       size_t j = i + 1;
-      while (j < t.size() && !Is(t, j, "{") && !Is(t, j, ";")) ++j;
-      if (Is(t, j, "{")) enums.emplace_back(j, Close(t, j));
+      while (j < t.size() && !IsToken(t, j, "{") && !IsToken(t, j, ";")) ++j;
+      if (IsToken(t, j, "{")) enums.emplace_back(j, PastClosingBracket(t, j));
     }
     if (t[i].kind != SToken::Ident) continue;
-    if (i > 0 && (Is(t, i - 1, ".") || Is(t, i - 1, "->"))) continue;
+    if (i > 0 && (IsToken(t, i - 1, ".") || IsToken(t, i - 1, "->"))) continue;
     // const UINT NAME = 123;  constexpr UINT NAME{kOther};  enumerators
-    if ((Is(t, i + 1, "=") || Is(t, i + 1, "{")) &&
+    if ((IsToken(t, i + 1, "=") || IsToken(t, i + 1, "{")) &&
         (t[i + 2].value || t[i + 2].kind == SToken::Ident) &&
-        (Is(t, i + 3, ";") || Is(t, i + 3, ",") || Is(t, i + 3, "}"))) {
+        (IsToken(t, i + 3, ";") || IsToken(t, i + 3, ",") || IsToken(t, i + 3, "}"))) {
       bool constant = false;
       for (size_t k = statement; k < i && !constant; ++k)
-        constant = Is(t, k, "const") || Is(t, k, "constexpr");
+        constant = IsToken(t, k, "const") || IsToken(t, k, "constexpr");
       for (const auto& [from, to] : enums) constant |= i > from && i < to;
       if (constant)
         file.constants.emplace(t[i].text, std::vector<std::pair<size_t, size_t>>{{i + 2, i + 3}});
       continue;
     }
     // NAME[] = {1, 2, kThree};  NAME[3]{1, 2, 3};
-    if (Is(t, i + 1, "[")) {
-      size_t j = Close(t, i + 1);
-      if (Is(t, j, "=")) ++j;
-      if (!Is(t, j, "{")) continue;
-      auto entries = Arguments(t, j);
+    if (IsToken(t, i + 1, "[")) {
+      size_t j = PastClosingBracket(t, i + 1);
+      if (IsToken(t, j, "=")) ++j;
+      if (!IsToken(t, j, "{")) continue;
+      auto entries = BracketArguments(t, j);
       const bool plain = std::all_of(entries.begin(), entries.end(), [&](const auto& e) {
         return e.second == e.first + 1 && (t[e.first].value || t[e.first].kind == SToken::Ident);
       });
@@ -264,133 +265,138 @@ void ReadConstants(SSourceFile& file) {
 // The names of the data members declared in a class body [first, last), in order: what a
 // declaration ends with before its ";", "," or initializer. Functions, static members, types
 // and aliases are left out.
-std::vector<std::string> FieldNames(const std::vector<SToken>& t, size_t first, size_t last) {
+std::vector<std::string> StructFieldNames(const std::vector<SToken>& t, size_t first, size_t last) {
   std::vector<std::string> names;
   bool skip = false;
   for (size_t k = first; k < last; ++k) {
-    if (Is(t, k, "(") || Is(t, k, "static") || Is(t, k, "using") || Is(t, k, "enum") ||
-        Is(t, k, "class") || Is(t, k, "struct"))
+    if (IsToken(t, k, "(") || IsToken(t, k, "static") || IsToken(t, k, "using") ||
+        IsToken(t, k, "enum") || IsToken(t, k, "class") || IsToken(t, k, "struct"))
       skip = true;
     const bool named = !skip && k > first && t[k - 1].kind == SToken::Ident;
-    if (IsOpen(t[k])) {
-      if (Is(t, k, "{") && named) names.push_back(t[k - 1].text);  // int value{3};
-      k = Close(t, k) - 1;
+    if (IsOpeningBracket(t[k])) {
+      if (IsToken(t, k, "{") && named) names.push_back(t[k - 1].text);  // int value{3};
+      k = PastClosingBracket(t, k) - 1;
       // A function's body ends its declaration without a ";".
-      if (skip && Is(t, k, "}") && !Is(t, k + 1, ";")) skip = false;
+      if (skip && IsToken(t, k, "}") && !IsToken(t, k + 1, ";")) skip = false;
       continue;
     }
-    if (Is(t, k, "=") && named) {
+    if (IsToken(t, k, "=") && named) {
       names.push_back(t[k - 1].text);
-      while (k + 1 < last && !Is(t, k + 1, ";") && !Is(t, k + 1, ",")) ++k;
+      while (k + 1 < last && !IsToken(t, k + 1, ";") && !IsToken(t, k + 1, ",")) ++k;
       continue;
     }
-    if ((Is(t, k, ";") || Is(t, k, ",")) && named) names.push_back(t[k - 1].text);
-    if (Is(t, k, ";")) skip = false;
+    if ((IsToken(t, k, ";") || IsToken(t, k, ",")) && named) names.push_back(t[k - 1].text);
+    if (IsToken(t, k, ";")) skip = false;
   }
   return names;
 }
 
 // TYPE NAME[] = {{...}, {...}}: a constant table of structs, its rows' entries.
-void ReadTable(SSourceFile& file, const std::string& type, size_t name) {
+void ReadStructTable(SSourceFile& file, const std::string& type, size_t name) {
   const auto& t = file.tokens;
-  if (!Is(t, name + 1, "[")) return;
-  size_t j = Close(t, name + 1);
-  if (Is(t, j, "=")) ++j;
-  if (!Is(t, j, "{")) return;
+  if (!IsToken(t, name + 1, "[")) return;
+  size_t j = PastClosingBracket(t, name + 1);
+  if (IsToken(t, j, "=")) ++j;
+  if (!IsToken(t, j, "{")) return;
   std::vector<std::vector<std::pair<size_t, size_t>>> rows;
-  for (const auto& [a, b] : Arguments(t, j)) {
-    if (b > a && Is(t, a, "{") && Close(t, a) == b) rows.push_back(Arguments(t, a));
+  for (const auto& [a, b] : BracketArguments(t, j)) {
+    if (b > a && IsToken(t, a, "{") && PastClosingBracket(t, a) == b)
+      rows.push_back(BracketArguments(t, a));
   }
   if (!rows.empty()) file.tables.emplace_back(type, std::move(rows));
 }
 
-using FieldMap = std::map<std::string, std::vector<std::string>>;
+using StructFieldMap = std::map<std::string, std::vector<std::string>>;
 
 // TYPE NAME[] = {...} for every struct TYPE with known fields.
-void ReadTables(SSourceFile& file, const FieldMap& fields) {
+void ReadStructTables(SSourceFile& file, const StructFieldMap& fields) {
   const auto& t = file.tokens;
   for (size_t i = 0; i + 2 < t.size(); ++i) {
-    if (t[i].kind == SToken::Ident && t[i + 1].kind == SToken::Ident && Is(t, i + 2, "[") &&
+    if (t[i].kind == SToken::Ident && t[i + 1].kind == SToken::Ident && IsToken(t, i + 2, "[") &&
         fields.count(t[i].text))
-      ReadTable(file, t[i].text, i + 1);
+      ReadStructTable(file, t[i].text, i + 1);
   }
 }
 
 // class NAME [final] [: bases] { ... }: the classes, the bases they name and their fields.
-void ReadClasses(SSourceFile& file, std::map<std::string, std::set<std::string>>& bases,
-                 FieldMap& fields) {
+void ReadSourceClasses(SSourceFile& file, std::map<std::string, std::set<std::string>>& bases,
+                       StructFieldMap& fields) {
   const auto& t = file.tokens;
   for (size_t i = 0; i + 2 < t.size(); ++i) {
-    if (Is(t, i, "struct") && Is(t, i + 1, "{")) {  // an unnamed struct and its one table
-      const size_t end = Close(t, i + 1);
+    if (IsToken(t, i, "struct") && IsToken(t, i + 1, "{")) {  // an unnamed struct and its one table
+      const size_t end = PastClosingBracket(t, i + 1);
       const std::string type = file.path.string() + "@" + std::to_string(i);
-      fields[type] = FieldNames(t, i + 2, end - 1);
-      if (end < t.size() && t[end].kind == SToken::Ident) ReadTable(file, type, end);
+      fields[type] = StructFieldNames(t, i + 2, end - 1);
+      if (end < t.size() && t[end].kind == SToken::Ident) ReadStructTable(file, type, end);
       continue;
     }
-    if (!(Is(t, i, "class") || Is(t, i, "struct")) || t[i + 1].kind != SToken::Ident) continue;
-    if (i > 0 && (Is(t, i - 1, "enum") || Is(t, i - 1, "friend"))) continue;
+    if (!(IsToken(t, i, "class") || IsToken(t, i, "struct")) || t[i + 1].kind != SToken::Ident)
+      continue;
+    if (i > 0 && (IsToken(t, i - 1, "enum") || IsToken(t, i - 1, "friend"))) continue;
     size_t j = i + 2;
-    if (Is(t, j, "final")) ++j;
+    if (IsToken(t, j, "final")) ++j;
     std::set<std::string> named;
-    if (Is(t, j, ":")) {
-      for (++j; j < t.size() && !Is(t, j, "{") && !Is(t, j, ";"); ++j) {
+    if (IsToken(t, j, ":")) {
+      for (++j; j < t.size() && !IsToken(t, j, "{") && !IsToken(t, j, ";"); ++j) {
         if (t[j].kind == SToken::Ident &&
-            (Is(t, j + 1, ",") || Is(t, j + 1, "{") || Is(t, j + 1, "<")))
+            (IsToken(t, j + 1, ",") || IsToken(t, j + 1, "{") || IsToken(t, j + 1, "<")))
           named.insert(t[j].text);
-        if (Is(t, j, "<")) {
+        if (IsToken(t, j, "<")) {
           for (int depth = 0; j < t.size(); ++j) {
-            depth += Is(t, j, "<") ? 1 : Is(t, j, ">") ? -1 : 0;
+            depth += IsToken(t, j, "<") ? 1 : IsToken(t, j, ">") ? -1 : 0;
             if (depth == 0) break;
           }
         }
       }
     }
-    if (!Is(t, j, "{")) continue;
-    file.classes.push_back({t[i + 1].text, {j, Close(t, j)}});
-    fields.emplace(t[i + 1].text, FieldNames(t, j + 1, Close(t, j) - 1));
+    if (!IsToken(t, j, "{")) continue;
+    file.classes.push_back({t[i + 1].text, {j, PastClosingBracket(t, j)}});
+    fields.emplace(t[i + 1].text, StructFieldNames(t, j + 1, PastClosingBracket(t, j) - 1));
     bases[t[i + 1].text].insert(named.begin(), named.end());
   }
 }
 
 // Every function, constructor and named lambda defined in the file, with its body.
-void ReadDefinitions(SSourceFile& file) {
+void ReadSourceDefinitions(SSourceFile& file) {
   const auto& t = file.tokens;
   static const std::set<std::string> kKeywords = {"if",     "for",   "while",  "switch",
                                                   "return", "catch", "sizeof", "decltype"};
   for (size_t i = 0; i + 1 < t.size(); ++i) {
     if (t[i].kind != SToken::Ident || kKeywords.count(t[i].text)) continue;
     // A member initializer followed by the body is a call, not a definition.
-    if (i > 0 && (Is(t, i - 1, ",") || (Is(t, i - 1, ":") && i > 1 && Is(t, i - 2, ")")))) continue;
+    if (i > 0 &&
+        (IsToken(t, i - 1, ",") || (IsToken(t, i - 1, ":") && i > 1 && IsToken(t, i - 2, ")"))))
+      continue;
     size_t open = i + 1;
     bool lambda = false;
-    if (Is(t, i + 1, "=") && Is(t, i + 2, "[")) {  // auto name = [captures](params) {
-      open = Close(t, i + 2);
+    if (IsToken(t, i + 1, "=") && IsToken(t, i + 2, "[")) {  // auto name = [captures](params) {
+      open = PastClosingBracket(t, i + 2);
       lambda = true;
     }
-    if (!Is(t, open, "(")) continue;
-    size_t first = Close(t, open);
-    while (first < t.size() &&
-           (Is(t, first, "const") || Is(t, first, "override") || Is(t, first, "noexcept") ||
-            Is(t, first, "final") || Is(t, first, "mutable")))
+    if (!IsToken(t, open, "(")) continue;
+    size_t first = PastClosingBracket(t, open);
+    while (first < t.size() && (IsToken(t, first, "const") || IsToken(t, first, "override") ||
+                                IsToken(t, first, "noexcept") || IsToken(t, first, "final") ||
+                                IsToken(t, first, "mutable")))
       ++first;
     size_t body = first;
-    if (Is(t, body, ":") && !lambda) {
+    if (IsToken(t, body, ":") && !lambda) {
       // A constructor's member initializers, "name(...)" or "name{...}", up to its body.
       for (++body; body < t.size();) {
-        while (body < t.size() && (t[body].kind == SToken::Ident || Is(t, body, "::") ||
-                                   Is(t, body, "<") || Is(t, body, ">")))
+        while (body < t.size() && (t[body].kind == SToken::Ident || IsToken(t, body, "::") ||
+                                   IsToken(t, body, "<") || IsToken(t, body, ">")))
           ++body;
-        if (body >= t.size() || !IsOpen(t[body])) break;
-        body = Close(t, body);
-        if (!Is(t, body, ",")) break;
+        if (body >= t.size() || !IsOpeningBracket(t[body])) break;
+        body = PastClosingBracket(t, body);
+        if (!IsToken(t, body, ",")) break;
         ++body;
       }
     }
-    if (!Is(t, body, "{")) continue;
-    SSourceFile::SDefinition definition{i, "", lambda, lambda, open, first, Close(t, body)};
+    if (!IsToken(t, body, "{")) continue;
+    SSourceFile::SDefinition definition{
+        i, "", lambda, lambda, open, first, PastClosingBracket(t, body)};
     if (!lambda) {
-      if (i > 1 && Is(t, i - 1, "::") && t[i - 2].kind == SToken::Ident) {
+      if (i > 1 && IsToken(t, i - 1, "::") && t[i - 2].kind == SToken::Ident) {
         definition.owner = t[i - 2].text;
       } else {
         for (const auto& [name, range] : file.classes)
@@ -399,7 +405,7 @@ void ReadDefinitions(SSourceFile& file) {
       for (const auto& [from, to] : file.unnamed)
         definition.local |= i > from && i < to && definition.owner.empty();
       for (size_t k = i; k > 0 && k + 6 > i; --k)
-        definition.local |= Is(t, k - 1, "static") && definition.owner.empty();
+        definition.local |= IsToken(t, k - 1, "static") && definition.owner.empty();
     }
     file.definitions.push_back(std::move(definition));
   }
@@ -420,14 +426,14 @@ struct CTextNumberScan::SImpl {
         text << in.rdbuf();
         auto file = std::make_unique<SSourceFile>();
         file->path = p;
-        file->tokens = Tokenize(text.str());
-        ReadConstants(*file);
-        ReadClasses(*file, m_bases, m_fields);
-        ReadDefinitions(*file);
+        file->tokens = TokenizeSource(text.str());
+        ReadSourceConstants(*file);
+        ReadSourceClasses(*file, m_bases, m_fields);
+        ReadSourceDefinitions(*file);
         m_files.push_back(std::move(file));
       }
     }
-    for (auto& file : m_files) ReadTables(*file, m_fields);
+    for (auto& file : m_files) ReadStructTables(*file, m_fields);
     constexpr size_t kAny = ~size_t{0};
     m_global["LoadResText"].insert({"", 0, false, 1});
     m_global["FormatResText"].insert({"", 0, false, kAny});
@@ -465,23 +471,24 @@ struct CTextNumberScan::SImpl {
   }
 
   // The loaders a call at `at` (its name) may reach, with the argument they load.
-  std::vector<const SLoader*> Called(size_t f, size_t at) const {
+  std::vector<const STextLoader*> Called(size_t f, size_t at) const {
     const auto& t = m_files[f]->tokens;
-    std::vector<const SLoader*> out;
-    if (t[at].kind != SToken::Ident || !Is(t, at + 1, "(")) return out;
+    std::vector<const STextLoader*> out;
+    if (t[at].kind != SToken::Ident || !IsToken(t, at + 1, "(")) return out;
     const std::string& name = t[at].text;
     const auto local = m_local[f].find(name);
     const auto global = m_global.find(name);
     if (local == m_local[f].end() && global == m_global.end()) return out;
-    const size_t count = Arguments(t, at + 1).size();
-    const bool member = at > 0 && (Is(t, at - 1, ".") || Is(t, at - 1, "->"));
-    const std::string qualifier = at > 1 && Is(t, at - 1, "::") ? t[at - 2].text : std::string();
+    const size_t count = BracketArguments(t, at + 1).size();
+    const bool member = at > 0 && (IsToken(t, at - 1, ".") || IsToken(t, at - 1, "->"));
+    const std::string qualifier =
+        at > 1 && IsToken(t, at - 1, "::") ? t[at - 2].text : std::string();
     std::string context;
     bool contextKnown = false;
     for (const auto* map : {&m_local[f], &m_global}) {
       const auto it = map->find(name);
       if (it == map->end()) continue;
-      for (const SLoader& loader : it->second) {
+      for (const STextLoader& loader : it->second) {
         if (count > loader.most || count <= loader.argument) continue;
         if (at < loader.scopeFirst || at >= loader.scopeEnd) continue;
         bool reaches = loader.owner.empty() || loader.owner == name || member;
@@ -504,18 +511,20 @@ struct CTextNumberScan::SImpl {
     const auto& t = m_files[f]->tokens;
     for (size_t i = first; i < last; ++i) {
       if (t[i].kind != SToken::Ident) continue;
-      for (const SLoader* loader : Called(f, i)) {
+      for (const STextLoader* loader : Called(f, i)) {
         if (loader->list) continue;
-        const auto args = Arguments(t, i + 1);
+        const auto args = BracketArguments(t, i + 1);
         const auto [a, b] = args[loader->argument];
         if (t[a].text != param) continue;
-        if (indexed ? Is(t, a + 1, "[") && Close(t, a + 1) == b : b == a + 1) return true;
+        if (indexed ? IsToken(t, a + 1, "[") && PastClosingBracket(t, a + 1) == b : b == a + 1)
+          return true;
       }
       if (indexed) continue;
       // m_member = param;  m_member(param)
       if (t[i].text.rfind("m_", 0) == 0 &&
-          ((Is(t, i + 1, "=") && Is(t, i + 2, param.c_str()) && Is(t, i + 3, ";")) ||
-           (Is(t, i + 1, "(") && Is(t, i + 2, param.c_str()) && Is(t, i + 3, ")"))) &&
+          ((IsToken(t, i + 1, "=") && IsToken(t, i + 2, param.c_str()) && IsToken(t, i + 3, ";")) ||
+           (IsToken(t, i + 1, "(") && IsToken(t, i + 2, param.c_str()) &&
+            IsToken(t, i + 3, ")"))) &&
           LoadsMember(f, t[i].text))
         return true;
     }
@@ -527,8 +536,9 @@ struct CTextNumberScan::SImpl {
     if (!added) return known->second;
     const auto& t = m_files[f]->tokens;
     for (size_t i = 0; i + 2 < t.size() && !known->second; ++i) {
-      if (!Is(t, i + 1, "(") || !Is(t, i + 2, member.c_str()) || !Is(t, i + 3, ")")) continue;
-      for (const SLoader* loader : Called(f, i)) known->second |= !loader->list;
+      if (!IsToken(t, i + 1, "(") || !IsToken(t, i + 2, member.c_str()) || !IsToken(t, i + 3, ")"))
+        continue;
+      for (const STextLoader* loader : Called(f, i)) known->second |= !loader->list;
     }
     return known->second;
   }
@@ -537,11 +547,12 @@ struct CTextNumberScan::SImpl {
   bool LoadsEachOf(size_t f, size_t first, size_t last, const std::string& range) const {
     const auto& t = m_files[f]->tokens;
     for (size_t i = first; i + 1 < last; ++i) {
-      if (!Is(t, i, "for") || !Is(t, i + 1, "(")) continue;
-      const auto [element, at] = RangeFor(t, i + 1);
-      if (element.empty() || t[at].text != range || !Is(t, at + 1, ")")) continue;
+      if (!IsToken(t, i, "for") || !IsToken(t, i + 1, "(")) continue;
+      const auto [element, at] = RangeForParts(t, i + 1);
+      if (element.empty() || t[at].text != range || !IsToken(t, at + 1, ")")) continue;
       const size_t close = at + 2;
-      const size_t end = Is(t, close, "{") ? Close(t, close) : std::min(last, close + 40);
+      const size_t end =
+          IsToken(t, close, "{") ? PastClosingBracket(t, close) : std::min(last, close + 40);
       if (PassesOn(f, close, end, element)) return true;
     }
     return false;
@@ -553,29 +564,30 @@ struct CTextNumberScan::SImpl {
     for (size_t f = 0; f < m_files.size(); ++f) {
       const auto& t = m_files[f]->tokens;
       for (const auto& d : m_files[f]->definitions) {
-        const auto params = Arguments(t, d.open);
+        const auto params = BracketArguments(t, d.open);
         size_t most = params.size();
         for (const auto& [a, b] : params) {
           for (size_t k = a; k + 2 < b; ++k)
-            if (Is(t, k, ".") && Is(t, k + 1, ".") && Is(t, k + 2, ".")) most = ~size_t{0};
+            if (IsToken(t, k, ".") && IsToken(t, k + 1, ".") && IsToken(t, k + 2, "."))
+              most = ~size_t{0};
         }
         for (size_t p = 0; p < params.size(); ++p) {
           auto [a, b] = params[p];
           for (size_t k = a; k < b; ++k)
-            if (Is(t, k, "=")) b = k;
+            if (IsToken(t, k, "=")) b = k;
           // The parameter's name is its last word outside brackets: "UINT text",
           // "const UINT* texts", "const UINT (&texts)[3]", "std::initializer_list<UINT> ids".
           size_t name = b;
           std::string type;
           for (size_t k = a; k < b; ++k) {
-            if (Is(t, k, "[")) k = Close(t, k) - 1;
+            if (IsToken(t, k, "[")) k = PastClosingBracket(t, k) - 1;
             if (t[k].kind == SToken::Ident) name = k;
           }
           if (name == b) continue;
           for (size_t k = a; k < b; ++k)
             if (k != name) type += t[k].text + " ";
           const std::string& param = t[name].text;
-          SLoader loader{d.owner, p, false, most};
+          STextLoader loader{d.owner, p, false, most};
           if (type.find("initializer_list") != std::string::npos) {
             loader.list = true;
             if (!LoadsEachOf(f, d.first, d.end, param)) continue;
@@ -640,12 +652,12 @@ struct CTextNumberScan::SImpl {
                                                    ">", "{", "}",  ",", "[", "]"};
     // cond ? one : other: the numbers of either branch, whatever the condition computes.
     for (size_t k = a, nested = 0; k < b; ++k) {
-      if (IsOpen(t[k])) k = Close(t, k) - 1;
-      if (!Is(t, k, "?")) continue;
+      if (IsOpeningBracket(t[k])) k = PastClosingBracket(t, k) - 1;
+      if (!IsToken(t, k, "?")) continue;
       for (size_t c = k + 1; c < b; ++c) {
-        if (IsOpen(t[c])) c = Close(t, c) - 1;
-        nested += Is(t, c, "?") ? 1 : 0;
-        if (Is(t, c, ":") && nested-- == 0) {
+        if (IsOpeningBracket(t[c])) c = PastClosingBracket(t, c) - 1;
+        nested += IsToken(t, c, "?") ? 1 : 0;
+        if (IsToken(t, c, ":") && nested-- == 0) {
           NumbersOf(f, k + 1, c, out, depth);
           NumbersOf(f, c + 1, b, out, depth);
           return;
@@ -653,29 +665,30 @@ struct CTextNumberScan::SImpl {
       }
       return;
     }
-    if (b == a + 3 && (Is(t, a + 1, ".") || Is(t, a + 1, "->")) && t[a + 2].kind == SToken::Ident) {
+    if (b == a + 3 && (IsToken(t, a + 1, ".") || IsToken(t, a + 1, "->")) &&
+        t[a + 2].kind == SToken::Ident) {
       FieldNumbers(f, t[a + 2].text, out);
       return;
     }
     for (size_t k = a; k < b; ++k) {
-      if (Is(t, k, "[")) {
-        k = Close(t, k) - 1;
+      if (IsToken(t, k, "[")) {
+        k = PastClosingBracket(t, k) - 1;
         continue;
       }
       if (t[k].kind == SToken::Literal) return;
       if (t[k].kind == SToken::Punct && !kPassing.count(t[k].text)) return;
-      if (Is(t, k, "(") && k > a && t[k - 1].kind == SToken::Ident &&
+      if (IsToken(t, k, "(") && k > a && t[k - 1].kind == SToken::Ident &&
           t[k - 1].text != "static_cast" && t[k - 1].text.find("INT") == std::string::npos)
         return;
     }
     for (size_t k = a; k < b; ++k) {
-      if (Is(t, k, "[")) {
-        k = Close(t, k) - 1;
+      if (IsToken(t, k, "[")) {
+        k = PastClosingBracket(t, k) - 1;
       } else if (t[k].value) {
         out.insert(*t[k].value);
       } else if (t[k].kind == SToken::Ident) {
         const auto [g, entries] = Constant(f, t[k].text);
-        if (entries && (entries->size() == 1 || Is(t, k + 1, "[")))
+        if (entries && (entries->size() == 1 || IsToken(t, k + 1, "[")))
           ConstantNumbers(f, t[k].text, out, depth);
       }
     }
@@ -702,14 +715,16 @@ struct CTextNumberScan::SImpl {
     for (const auto& d : file.definitions) definitionNames.insert(d.name);
     std::set<long long> numbers;
     for (size_t i = 0; i + 1 < t.size(); ++i) {
-      if (Is(t, i, "for") && Is(t, i + 1, "(")) {  // for (UINT id : kTexts) LoadResText(id);
-        const auto [element, at] = RangeFor(t, i + 1);
+      if (IsToken(t, i, "for") &&
+          IsToken(t, i + 1, "(")) {  // for (UINT id : kTexts) LoadResText(id);
+        const auto [element, at] = RangeForParts(t, i + 1);
         if (element.empty()) continue;
-        const size_t close = Close(t, i + 1);
-        const size_t end = Is(t, close, "{") ? Close(t, close) : std::min(t.size(), close + 40);
+        const size_t close = PastClosingBracket(t, i + 1);
+        const size_t end =
+            IsToken(t, close, "{") ? PastClosingBracket(t, close) : std::min(t.size(), close + 40);
         if (!PassesOn(f, close, end, element)) continue;
-        if (Is(t, at, "{"))
-          NumbersOf(f, at + 1, Close(t, at) - 1, numbers);
+        if (IsToken(t, at, "{"))
+          NumbersOf(f, at + 1, PastClosingBracket(t, at) - 1, numbers);
         else if (at + 2 == close && t[at].kind == SToken::Ident)
           ConstantNumbers(f, t[at].text, numbers, 0);
         continue;
@@ -717,12 +732,12 @@ struct CTextNumberScan::SImpl {
       if (definitionNames.count(i)) continue;
       const auto loaders = Called(f, i);
       if (loaders.empty()) continue;
-      const auto args = Arguments(t, i + 1);
-      for (const SLoader* loader : loaders) {
+      const auto args = BracketArguments(t, i + 1);
+      for (const STextLoader* loader : loaders) {
         const auto [a, b] = args[loader->argument];
         if (!loader->list) {
           NumbersOf(f, a, b, numbers);
-        } else if (Is(t, a, "{"))
+        } else if (IsToken(t, a, "{"))
           NumbersOf(f, a + 1, b - 1, numbers);
         else if (b == a + 1 && t[a].kind == SToken::Ident)
           ConstantNumbers(f, t[a].text, numbers, 0);
@@ -735,9 +750,9 @@ struct CTextNumberScan::SImpl {
 
   std::vector<std::unique_ptr<SSourceFile>> m_files;
   std::map<std::string, std::set<std::string>> m_bases;
-  FieldMap m_fields;
-  LoaderMap m_global;
-  std::vector<LoaderMap> m_local;
+  StructFieldMap m_fields;
+  TextLoaderMap m_global;
+  std::vector<TextLoaderMap> m_local;
   mutable std::vector<std::map<std::string, bool>> m_loadedMembers;
   std::map<long long, std::set<std::string>> m_numbers;
 };

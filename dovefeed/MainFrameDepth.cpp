@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr int kNoLevel2 = 4;
+// The request bit of a level 2 request that wants no depth; other bits may be set beside it.
+constexpr int kNoLevel2 = 0x4;
 
 struct SBookCode {
   const char* code;
@@ -106,7 +107,7 @@ std::unique_ptr<T> StoredCopy(const T& request) {
 
 void CMainFrame::SubscribeL2(const CQuoteRqstMsg& request, const CString& feedSymbol,
                              bool registering, const CString& systemSymbol) {
-  if (request.SpecialInst == kNoLevel2) return;
+  if ((request.SpecialInst & kNoLevel2) != 0) return;
   CFeedContext& context = Context();
   const CString key = Key(feedSymbol, kLevel2RequestId);
   if (registering) {

@@ -13,7 +13,8 @@ namespace {
 
 using Q = QUOTERECORD;
 
-constexpr int kChainRequest = 2;
+// The request bit of an option chain; the station sets bits of its own beside it.
+constexpr int kChainRequest = 0x2;
 
 // The copy of a request kept until it is answered: its fields and routing, no symbols.
 std::unique_ptr<CQuoteRqstMsg> StoredCopy(const CQuoteRqstMsg& request) {
@@ -78,7 +79,7 @@ void CMainFrame::OnQuoteRqst(CBaseMsg* msg) {
   const bool registering = request.Registering || request.SnapQuote;
   CFeedContext& context = Context();
   for (const CString& sym : request.GetSyms()) {
-    const bool chain = request.SpecialInst == kChainRequest;
+    const bool chain = (request.SpecialInst & kChainRequest) != 0;
     const SQuoteSymbols symbols =
         TranslateQuoteSymbol(sym, request.Instrument, chain, context.Suffixes);
     if (chain) {

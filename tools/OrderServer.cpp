@@ -866,6 +866,7 @@ void COrderServer::SendStationConfig(const CString& user, CServerSession* sessio
   config.City = profile.city;
   config.State = profile.state;
   config.Country = profile.country;
+  config.Features4 = m_stationFeatures4;
   if (session) {
     if (login) config.GetDestFromSource(login);
     session->Send(config);

@@ -119,6 +119,9 @@ class COrderServer {
   void SetPositionPageSize(int size) { m_positionPageSize = size; }
   // The station type the login reply gives ('S', a supervisor, by default).
   void SetStationType(char type) { m_stationType = type; }
+  // The fourth feature word of the station configuration (markets served by the Sungard
+  // bridge among them); 0 by default.
+  void SetStationFeatures4(int features) { m_stationFeatures4 = features; }
   // Bits of "Flags" an accepted login's reply carries (0x20: a demo station).
   void SetLoginReplyFlags(int flags) { m_loginReplyFlags = flags; }
   // New orders fill at once (the default), or rest until FillOrder.
@@ -248,6 +251,7 @@ class COrderServer {
   // The stops the market reached.
   std::set<int> m_triggered;
   char m_stationType = 'S';
+  int m_stationFeatures4 = 0;
   int m_loginReplyFlags = 0;
   std::vector<SRegistration> m_registrations;
   std::vector<std::pair<int, CString>> m_generalMsgs;

@@ -95,6 +95,18 @@ void CBaseFrame::SetWindowTitle(const CString& text) {
   doc->SetTitle(text);
   UpdateCaption();
 }
+void CBaseFrame::OnUpdateFrameTitle(BOOL addToTitle) {
+  CDocument* doc = GetActiveDocument();
+  if (!m_nameInCaption || !addToTitle || !doc || GetTitle().IsEmpty()) {
+    CFrameWnd::OnUpdateFrameTitle(addToTitle);
+    return;
+  }
+  // The session's marks stay at the front of the caption, before the window's name.
+  const CString title = doc->GetTitle();
+  UpdateFrameTitleForDocument(
+      WithTitleMarks(title.IsEmpty() ? GetTitle() : GetTitle() + " - " + title));
+}
+
 void CBaseFrame::OnCacheReset() {}
 void CBaseFrame::OnQuoteRecordsUpdated() {}
 void CBaseFrame::OnQuoteRecordsRemoved() {}

@@ -258,6 +258,11 @@ class CBaseFrame : public CFrameWnd {
 
   bool m_saveOnClose = true;
 
+  // The caption names the window before its title ("Order Monitor - DEMO"), for windows whose
+  // title alone would not tell one kind from another.
+  void NameWindowInCaption() { m_nameInCaption = true; }
+  void OnUpdateFrameTitle(BOOL addToTitle) override;
+
   // A click into the window, or an activation from another program while the session has armed
   // it, brings every other window back behind this one when "BringToFront" is on.
   void OnActivate(UINT state, CWnd* other, BOOL minimized);
@@ -289,6 +294,7 @@ class CBaseFrame : public CFrameWnd {
 
  private:
   bool m_savingInProgress = false;
+  bool m_nameInCaption = false;
   const int m_kind;
   const int m_wireId;
   const bool m_listed = true;

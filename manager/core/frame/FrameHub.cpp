@@ -523,6 +523,8 @@ void CFrameHub::FinishFuturesSymbolLists() {
 }
 
 void CFrameHub::FinishStartup() {
+  // Both the position list and the wait for the feed bridge end it, whichever is done last.
+  if (!m_global.IsSungardDone()) return;
   m_global.AddLoginProgress(LoadResText(kTextStartupDone));
   m_global.Cache.ReloadMdxLists();
   m_global.Cache.MasterGroups().LoadMasterGroups();

@@ -152,7 +152,8 @@ class CFrameHub {
   // --- Start-up ----------------------------------------------------------------------------------
   // The wait for the futures symbol lists is over: the positions are asked for.
   void FinishFuturesSymbolLists();
-  // The post-login start-up once the positions are in; the login-progress dialog closes.
+  // The post-login start-up once the positions are in and the wait for the Sungard bridge is
+  // over (nothing before); the login-progress dialog closes.
   void FinishStartup();
 
   // --- Requests and orders ---------------------------------------------------------------------

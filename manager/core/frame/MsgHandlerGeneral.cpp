@@ -35,35 +35,29 @@ struct SActionRule {
   unsigned senders;
 };
 
-// The exit, cancelling every order, opening windows and the risk settings are the order
-// server's alone; the window actions are the local programs' (and the server's); the clock,
-// access and mode notices come from the quote side.
+// The exit and the buying-power selector are the order server's alone; what the local programs
+// of this user drive the station with (windows opened for a symbol, links, cycling, queries,
+// cancels) the server may ask too; the clock, access and mode notices come from the quote side.
 constexpr SActionRule kActionRules[] = {
     {1, 1, kServer},               // exit
     {6, 6, kServer | kProgram},    // position query
     {9, 14, kServer | kProgram},   // change-order requests, minimise, restore, tabs, level 1
     {18, 18, kServer | kProgram},  // passed on to every program
-    {19, 23, kServer | kProgram},  // link mode, link symbol, link groups
-    {24, 25, kServer},             // open level 1 and level 2 windows
+    {19, 25, kServer | kProgram},  // link mode, link symbol, link groups, level 1 and 2 windows
     {28, 30, kProgram},            // a layout part saved, window cycling
-    {33, 36, kServer},             // open news, market-status, time-and-sales, options windows
-    {37, 38, kServer | kProgram},  // position summary to the front, symbol dropped
-    {39, 39, kServer},             // open the locate window
-    {42, 42, kServer},             // open the messenger
-    {44, 46, kServer | kProgram},  // passed on, order-target window
-    {47, 48, kServer | kProgram},  // most traded and largest position accounts
+    {33, 39, kServer | kProgram},  // news, market-status, time-and-sales, options, positions,
+                                   // symbol dropped, locate
+    {42, 42, kServer | kProgram},  // open the messenger
+    {44, 48, kServer | kProgram},  // passed on, order target, most traded, largest position
     {50, 51, kServer | kProgram},  // next linked window, a window by its identity
-    {56, 58, kServer | kProgram},  // main-window hooks, topmost
-    {59, 63, kServer | kProgram},  // cancel the orders a request names
-    {64, 64, kServer | kProgram},  // passed on to every program
-    {66, 69, kServer},             // open maintenance, history and list order-entry windows
+    {56, 64, kServer | kProgram},  // main-window hooks, topmost, cancels, passed on
+    {66, 69, kServer | kProgram},  // maintenance, history and list order-entry windows
     {70, 70, kProgram},            // next window of the sender's kind
     {71, 71, kServer | kProgram},  // passed on
     {72, 72, kProgram},            // next tab-stop window
-    {73, 73, kServer},             // cancel every order of a program
+    {73, 73, kServer | kProgram},  // cancel every order of a program
     {74, 74, kProgram},            // the sender's tab stop
-    {75, 75, kServer},             // cancel every order
-    {76, 76, kServer | kProgram},  // passed on
+    {75, 76, kServer | kProgram},  // cancel the swipes, passed on
     {90000, 90000, kServer | kQuoteSide},  // server time offset
     {90001, 90001, kQuoteSide},            // quote access notice
     {90002, 90003, kServer},               // buying-power selector

@@ -343,6 +343,7 @@ void CMsgHandler::OnPositionReply(CPositionRplyMsg& reply, const SSender& from) 
   if (CMainFrame* main = m_global.GetMainWindow()) {
     if (CZevIdavView* list = main->GetMainList()) list->Rebuild();
   }
+  m_global.SetCacheReady(true);
   m_global.FrameHub.FinishStartup();
 }
 

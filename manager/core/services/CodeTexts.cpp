@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "guilib/CodeTables.h"
 #include "manager/core/services/QuoteFields.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/StationItem.h"
@@ -283,12 +284,13 @@ CString CCodeTexts::OrderSourceText(char letter) {
   return Lookup(kOrderSourceTexts, letter, kUnknownText2);
 }
 
+// The pack's side words, as the side lists and the monitor's filter offer them.
 CString CCodeTexts::OrderSideDisplayText(char side, bool alternative) {
-  return alternative ? AlternativeSideText(side) : CString(OrderSideCodeToString(side));
+  return alternative ? AlternativeSideText(side) : OrvGuiOrderSideCodeToString(side);
 }
 
 CString CCodeTexts::TradeSideDisplayText(char side, bool alternative) {
-  return alternative ? AlternativeSideText(side) : CString(TradeSideCodeToString(side));
+  return alternative ? AlternativeSideText(side) : OrvGuiTradeSideCodeToString(side);
 }
 
 CString CCodeTexts::AlternativeSideText(char side) {

@@ -587,7 +587,7 @@ class CGlobal : public CSettingsHost,
   // when it was over already.
   bool EndSungardWait();
   bool IsSungardDone() const { return m_sungardDone; }
-  // The account list is complete: the end of start-up runs now, or when the wait for the
+  // The position list is complete: the end of start-up runs now, or when the wait for the
   // Sungard bridge ends.
   void SetCacheReady(bool ready) { m_cacheReady = ready; }
   bool IsCacheReady() const { return m_cacheReady; }

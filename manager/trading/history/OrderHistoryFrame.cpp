@@ -42,7 +42,10 @@ BEGIN_MESSAGE_MAP(COrderHistoryFrame, CBaseFrame)
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-COrderHistoryFrame::COrderHistoryFrame() : CBaseFrame(kKind) { SetSection(kSection); }
+COrderHistoryFrame::COrderHistoryFrame() : CBaseFrame(kKind) {
+  SetSection(kSection);
+  NameWindowInCaption();
+}
 
 COrderHistoryFrame::~COrderHistoryFrame() = default;
 
@@ -54,7 +57,7 @@ void COrderHistoryFrame::OnOpenArgs(const SWindowArgs& args) {
 
 void COrderHistoryFrame::OnFrameReady() {
   ReallySetForegroundWindow(GetSafeHwnd());
-  if (HasGlobal()) SetWindowText(TheGlobal().GetUserId());
+  if (HasGlobal()) SetWindowTitle(TheGlobal().GetUserId());
   Register(true);
   if (m_orderRecordId > 0 || m_basketRecordId > 0) {
     RequestHistory(m_orderRecordId, m_basketRecordId);

@@ -1,6 +1,7 @@
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "guilib/OrvStatusBar.h"
 #include "manager/core/cache/BaseCache.h"
@@ -45,7 +46,6 @@ constexpr UINT kTextPriorQueryFailed = 3896;
 constexpr UINT kTextAllocReturned = 3954;
 constexpr UINT kTextTradeChangeReturned = 3955;
 constexpr UINT kTextOtherClass = 3535;
-constexpr int kStatusPanes = 4;
 constexpr int kMailPane = 3;
 
 // What the next monitor is opened with; a frame takes it when it is constructed.
@@ -70,6 +70,8 @@ IMPLEMENT_DYNCREATE(CSingleMonitorFrame, CBaseFrame)
 
 BEGIN_MESSAGE_MAP(CSingleMonitorFrame, CBaseFrame)
 ON_WM_CREATE()
+ON_WM_SYSCOMMAND()
+ON_WM_LBUTTONDBLCLK()
 ON_COMMAND(kCmdToggleInstBar, OnToggleInstBar)
 ON_UPDATE_COMMAND_UI(kCmdToggleInstBar, OnUpdateToggleInstBar)
 ON_COMMAND_RANGE(CTmInstBar::kFuturesId, CTmInstBar::kEquityId, OnInstSwitch)
@@ -112,6 +114,7 @@ CSingleMonitorFrame::CSingleMonitorFrame() : CBaseFrame(kKind) {
   // The frame is on the list already: it is the first when it is the only one.
   m_firstOfKind = !HasGlobal() || TheGlobal().CountWindows(kKind) <= 1;
   SetPeriodicFlags(kTimer2s | kTimer10s);
+  NameWindowInCaption();
 }
 
 CSingleMonitorFrame::~CSingleMonitorFrame() {
@@ -161,14 +164,19 @@ int CSingleMonitorFrame::OnCreate(LPCREATESTRUCT cs) {
   if (CBaseFrame::OnCreate(cs) == -1) return -1;
   auto status = std::make_unique<COrvStatusBar>();
   if (!status->Create(this)) return -1;
-  UINT panes[kStatusPanes] = {};
-  status->SetIndicators(panes, kStatusPanes);
-  status->SetPaneInfo(0, 0, SBPS_STRETCH | SBPS_NOBORDERS, 0);
-  status->SetPaneInfo(1, 0, SBPS_NORMAL, 150);
-  status->SetPaneInfo(2, 0, SBPS_NORMAL, 150);
-  status->SetPaneInfo(kMailPane, 0, SBPS_NORMAL, 15);
+  const UINT panes[] = {1, 59140, 59141, 59142};
+  status->SetIndicators(panes, static_cast<int>(std::size(panes)));
+  status->SetPaneInfo(0, panes[0], SBPS_STRETCH | SBPS_NOBORDERS, 0);
+  // The two counts paint themselves, left-aligned like the message before them.
+  status->SetPaneInfo(1, panes[1], SBPS_OWNERDRAW, 150);
+  status->SetPaneInfo(2, panes[2], SBPS_OWNERDRAW, 150);
+  status->SetPaneInfo(kMailPane, panes[kMailPane], SBPS_NORMAL, 15);
+  for (int pane = 0; pane < kMailPane; ++pane) {
+    status->SetTextFormat(pane, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  }
   status->SetBold(0, true);
   m_statusBar = std::move(status);
+  OnMailIndicatorChanged();
   auto tabs = std::make_unique<CTmOtBar>();
   if (!tabs->Create(this, kTabBarTemplate, CBRS_BOTTOM, kTabBarId)) return -1;
   m_tabBar = std::move(tabs);
@@ -190,6 +198,29 @@ int CSingleMonitorFrame::OnCreate(LPCREATESTRUCT cs) {
   if (!m_showInstBar) m_instBar->ShowWindow(SW_HIDE);
   RecalcLayout();
   return 0;
+}
+
+void CSingleMonitorFrame::OnMailIndicatorChanged() { ShowMailMark(GetStatusBar(), kMailPane); }
+
+void CSingleMonitorFrame::OnLButtonDblClk(UINT flags, CPoint point) {
+  // The bar hands its double clicks on: one on the mail pane opens the mail.
+  if (!OpenMailFromPane(GetStatusBar(), kMailPane, point)) {
+    CBaseFrame::OnLButtonDblClk(flags, point);
+  }
+}
+
+void CSingleMonitorFrame::OnSysCommand(UINT id, LPARAM lParam) {
+  // The place the window is restored to is the one it keeps.
+  if (LeavesNormalPlace(*this, id)) SaveWindowPos();
+  CBaseFrame::OnSysCommand(id, lParam);
+}
+
+void CSingleMonitorFrame::SetWindowTitle(const CString& text) {
+  CString title = text;
+  if (HasGlobal() && TheGlobal().CmdLine.Multi && !TheGlobal().Settings.InstanceSection.IsEmpty()) {
+    title = TheGlobal().Settings.InstanceSection + " - " + title;
+  }
+  CBaseFrame::SetWindowTitle(title);
 }
 
 COrvStatusBar* CSingleMonitorFrame::GetStatusBar() const {
@@ -274,7 +305,7 @@ void CSingleMonitorFrame::OnOpenArgs(const SWindowArgs& args) {
 void CSingleMonitorFrame::OnFrameReady() {
   CSingleMonitorView* view = m_view;
   if (!view) return;
-  if (HasGlobal()) SetWindowText(TheGlobal().GetUserId());
+  if (HasGlobal()) SetWindowTitle(TheGlobal().GetUserId());
   if (m_instrument) {
     for (char c : {'E', 'O', 'F', 'X'}) view->SetClassShown(c, c == m_instrument);
     if (m_instBar) m_instBar->ShowSwitches();
@@ -333,6 +364,13 @@ void CSingleMonitorFrame::RegisterOrderFlow(bool on) {
 
 void CSingleMonitorFrame::OnUpdateMsg(CBaseMsg* msg, void* context) {
   if (!msg || !m_view) return;
+  HandUpdateToView(*msg, context);
+  // A fill or a cancel moves the counts now, not at the next tick.
+  if (m_view) m_view->ShowChangedCounts();
+}
+
+void CSingleMonitorFrame::HandUpdateToView(CBaseMsg& update, void* context) {
+  CBaseMsg* msg = &update;
   const MsgTypes type = msg->MsgType;
   if (IsOrderUpdate(type)) {
     if (m_ordersAccepted) {

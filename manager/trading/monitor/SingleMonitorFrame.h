@@ -68,10 +68,14 @@ class CSingleMonitorFrame : public CBaseFrame {
 
   // ---- CBaseFrame
   void OnOpenArgs(const SWindowArgs& args) override;
+  // The title (the station, and the filter file when there is one), after this instance's
+  // name when several stations run side by side.
+  void SetWindowTitle(const CString& text) override;
   void OnFrameReady() override;
   void OnUpdateMsg(CBaseMsg* msg, void* context) override;
   void OnReplyMsg(CBaseMsg* msg) override;
   void OnQuoteReply(CQuoteRplyMsg* reply) override;
+  void OnMailIndicatorChanged() override;
   void RefreshView() override;
   void OnTimer2s() override;
   void OnTimer10s() override;
@@ -118,6 +122,10 @@ class CSingleMonitorFrame : public CBaseFrame {
   // Escape ends link mode; Ctrl+Tab, Ctrl+Shift+Tab and Ctrl+arrows walk the windows.
   BOOL PreTranslateMessage(MSG* msg) override;
   int OnCreate(LPCREATESTRUCT cs);
+  // A double click on the status bar's mail pane opens the mail.
+  void OnLButtonDblClk(UINT flags, CPoint point);
+  // Minimising or maximising keeps the normal place first.
+  void OnSysCommand(UINT id, LPARAM lParam);
   void OnToggleMenu();
   void OnUpdateToggleMenu(CCmdUI* cmd);
   void OnOrderLegend() { ShowLegend(false); }
@@ -128,6 +136,7 @@ class CSingleMonitorFrame : public CBaseFrame {
   DECLARE_MESSAGE_MAP()
 
  private:
+  void HandUpdateToView(CBaseMsg& msg, void* context);
   void OnTradeUpdate(CTradeUpdateMsg& msg, CTradeUpdateItem* record);
   // A reply to the quote asked for the waiting rows, or for the quote symbol.
   void OnQuoteSymbolReply(CQuoteRplyMsg& reply);

@@ -789,12 +789,17 @@ void CSingleMonitorView::UpdateStatusCounts() {
       break;
   }
   auto grouped = [](long long n) { return FormatQty(static_cast<int>(n), true, false); };
+  m_shownCounts = m_counts;
   m_statusTexts[0] = FormatResText(firstText, grouped(first).GetString());
   m_statusTexts[1] = FormatResText(secondText, grouped(second).GetString());
   if (m_frame) {
     m_frame->SetPaneText(1, m_statusTexts[0]);
     m_frame->SetPaneText(2, m_statusTexts[1]);
   }
+}
+
+void CSingleMonitorView::ShowChangedCounts() {
+  if (!(m_counts == m_shownCounts)) UpdateStatusCounts();
 }
 
 CString CSingleMonitorView::HeaderTotalsText(int columnId) const {

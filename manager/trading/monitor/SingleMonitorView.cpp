@@ -130,7 +130,7 @@ void CSingleMonitorView::OnInitialUpdate() {
   m_frame = dynamic_cast<CSingleMonitorFrame*>(GetParentFrame());
   if (m_frame) {
     m_frame->SetView(this);
-    if (m_global) m_frame->SetWindowText(m_global->GetUserId());
+    if (m_global) m_frame->SetWindowTitle(m_global->GetUserId());
     if (m_frame->GetTabBar()) m_frame->GetTabBar()->SetView(this);
     if (m_frame->GetInstBar()) m_frame->GetInstBar()->SetView(this);
   }
@@ -660,7 +660,7 @@ void CSingleMonitorView::SetHeaderText(int position, const CString& text, bool f
 
 void CSingleMonitorView::ShowFilterFile(const CString& fileName) {
   if (!m_frame || !m_global) return;
-  m_frame->SetWindowText(TitleWithFile(m_global->GetUserId(), fileName));
+  m_frame->SetWindowTitle(TitleWithFile(m_global->GetUserId(), fileName));
 }
 
 bool CSingleMonitorView::EditCondition(int, const CString& title, int kind, int valueList,

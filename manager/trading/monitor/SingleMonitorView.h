@@ -81,6 +81,8 @@ class CSingleMonitorView : public CReportListView, public ITmFilterHost {
   void DropRecords();
   // Panes 1 and 2 of the frame's status bar; the texts are kept for a frame without one.
   void UpdateStatusCounts();
+  // The same, only when the counts moved since they were last shown.
+  void ShowChangedCounts();
   const CString& GetStatusText(int pane) const { return m_statusTexts[pane == 1 ? 0 : 1]; }
   // Loads and re-shows of at least this many rows show a progress window over the list, moved
   // on every kLoadProgressStep rows; fewer fill the list before a window would be seen.
@@ -333,8 +335,10 @@ class CSingleMonitorView : public CReportListView, public ITmFilterHost {
     long long listed = 0;
     long long open = 0;
     long long quantity = 0;
+    bool operator==(const SCounts&) const = default;
   };
   SCounts m_counts;
+  SCounts m_shownCounts;
   std::unique_ptr<CProgressWnd> m_loadProgress;
   int m_loadProgressDone = 0;
   std::function<void(CProgressWnd&)> m_loadProgressHook;

@@ -92,22 +92,21 @@ bool CTmFilter::FilterTradeRow(CTmTradeRow& row) const {
 bool CTmFilter::FilterTradeUpdate(const CTradeUpdateMsg& fill, CTradeUpdateItem* trade,
                                   const CAcctItem* acct) const {
   if (m_conditions.empty()) return true;
-  // The fill's own values: its record as the cache keeps it, the value of this fill, and the
-  // account's group texts (empty for an account the cache lacks).
+  // The fill's own values: its fields, the value of this fill and the account's group texts
+  // (empty for an account the cache lacks). Only the commission is the cache record's, which
+  // knows the schedule the fill was charged by.
   CTradeUpdateItem own;
+  static_cast<CTradeUpdateFields&>(own) = static_cast<const CTradeUpdateFields&>(fill);
   CTmTradeRow row;
-  if (trade) {
-    row.trade = trade;
-  } else {
-    static_cast<CTradeUpdateFields&>(own) = static_cast<const CTradeUpdateFields&>(fill);
-    row.trade = &own;
-  }
+  row.trade = &own;
   row.tradeValue = fill.ExecPrice * fill.Qty;
   if (acct) row.TakeAccountTexts(*acct);
+  CTmTradeRow recordRow = row;
+  if (trade) recordRow.trade = trade;
   TmColumns::SFilterCell cell;
   for (const auto& [id, condition] : m_conditions) {
     if (!TmColumns::IsTradeColumn(id) || id == 108) continue;
-    if (!TmColumns::TradeFilterValue(row, id, m_ctx, cell)) continue;
+    if (!TmColumns::TradeFilterValue(id == 86 ? recordRow : row, id, m_ctx, cell)) continue;
     if (!Holds(id, *condition, cell)) return false;
   }
   return true;

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "guilib/Caption.h"
+#include "guilib/CodeTables.h"
+#include "guilib/OrvStatusBar.h"
+#include "manager/core/app/BaseDoc.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/session/ExeReportDlg.h"
@@ -19,7 +22,11 @@
 #include "msglib/admin/AcctMaintRqstMsg.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
+#include "platform/res/CheckedFormat.h"
+#include "platform/res/ResourceModule.h"
 #include "platform/ui/core/HeadlessScreen.h"
+#include "platform/ui/core/RuntimeClass.h"
+#include "platform/ui/frames/MultiDocTemplate.h"
 #include "platform/ui/frames/ProgressWnd.h"
 
 namespace {
@@ -48,20 +55,6 @@ class MonitorSession : public LoggedInSession {
     m_frame->MoveWindow(CRect(0, 0, 1000, 400));
     return *m_frame->GetView();
   }
-  COrderMsg NewOrder() {
-    COrderMsg order;
-    order.AddReason(MsgReasons::Create);
-    order.Instrument = 'E';
-    order.Acct = "DEMO1";
-    order.Sym = "IBM";
-    order.Side = 'B';
-    order.Qty = 100;
-    order.LmtPrice = 150.25;
-    order.PriceType = static_cast<int>(PriceTypes::Lmt);
-    order.Tif = 'D';
-    order.Dest = "ARCA";
-    return order;
-  }
   const COrderUpdateItem* ServerOrder() const {
     const auto& orders = m_orderServer->GetOrders();
     return orders.empty() ? nullptr : orders.front().get();
@@ -69,7 +62,7 @@ class MonitorSession : public LoggedInSession {
   // An order from a ticket, acknowledged by the server and listed: its record id, or 0.
   int SendListedOrder(View& view) {
     CRecordingFrame ticket(101);
-    COrderMsg order = NewOrder();
+    COrderMsg order = DemoLimitOrder();
     m_global->FrameHub.SendOrder(&order, &ticket, nullptr, true);
     if (!WaitFor([&] { return ServerOrder() != nullptr; })) return 0;
     const int recordId = ServerOrder()->RecordId;
@@ -97,7 +90,7 @@ TEST_F(MonitorSession, AnOrderFromATicketShowsAndItsFillMovesToTheTrades) {
   EXPECT_FALSE(registrations.empty());
 
   CRecordingFrame ticket(101);
-  COrderMsg order = NewOrder();
+  COrderMsg order = DemoLimitOrder();
   const CString tempId = m_global->FrameHub.SendOrder(&order, &ticket, nullptr, true);
   ASSERT_FALSE(tempId.IsEmpty());
   ASSERT_TRUE(WaitFor([&] { return ServerOrder() != nullptr; }));
@@ -108,7 +101,7 @@ TEST_F(MonitorSession, AnOrderFromATicketShowsAndItsFillMovesToTheTrades) {
   ASSERT_EQ(view.GetListCtrl().GetItemCount(), 1);
   EXPECT_EQ(ListedRecordId(view, 0), recordId);
   EXPECT_EQ(view.CellText(0, view.ColumnIndexOf(8)), "IBM");
-  EXPECT_EQ(view.CellText(0, view.ColumnIndexOf(5)), "BUY");
+  EXPECT_EQ(view.CellText(0, view.ColumnIndexOf(5)), OrvGuiOrderSideCodeToString('B'));
   EXPECT_EQ(view.CellText(0, view.ColumnIndexOf(6)), "100");
   EXPECT_EQ(view.CellText(0, view.ColumnIndexOf(7)), "100");
   EXPECT_EQ(view.CellText(0, view.ColumnIndexOf(15)), "DEMO1");
@@ -117,7 +110,7 @@ TEST_F(MonitorSession, AnOrderFromATicketShowsAndItsFillMovesToTheTrades) {
   // Drawn as the trader sees it: the side in the buy colour, the status in its status colour.
   const View::STheme& theme = view.GetThemeColors();
   auto painted = m_screen.Screen(&view);
-  const auto side = painted->FindText("BUY");
+  const auto side = painted->FindText(OrvGuiOrderSideCodeToString('B'));
   ASSERT_TRUE(side);
   EXPECT_EQ(side->textColor, theme.buy);
   const COrderUpdateItem* record = view.FindOrderRow(recordId)->order;
@@ -152,6 +145,75 @@ TEST_F(MonitorSession, AnOrderFromATicketShowsAndItsFillMovesToTheTrades) {
   EXPECT_EQ(view.CellText(0, view.ColumnIndexOf(53)), "100");
   EXPECT_EQ(view.CellText(0, view.ColumnIndexOf(55)), "DEMO1");
   EXPECT_EQ(view.CellText(0, view.ColumnIndexOf(52)), "BOT");
+}
+
+// The status bar counts what the list shows: a fill takes the order out of the open count at
+// once, without waiting for the trader to change tabs.
+TEST_F(MonitorSession, TheStatusBarCountsFollowAFill) {
+  LogIn();
+  View& view = OpenMonitor();
+  ASSERT_NE(m_frame, nullptr);
+  const int recordId = SendListedOrder(view);
+  ASSERT_GT(recordId, 0);
+  COrvStatusBar* status = m_frame->GetStatusBar();
+  ASSERT_NE(status, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return status->GetPaneText(2) == FormatResText(3890, "1"); }));
+  EXPECT_EQ(status->GetPaneText(1), FormatResText(3889, "1"));
+
+  const COrderUpdateItem* record = view.FindOrderRow(recordId)->order;
+  ASSERT_TRUE(m_orderServer->FillOrder(recordId));
+  ASSERT_TRUE(WaitFor([&] { return record->LvsQty == 0; }));
+  EXPECT_EQ(status->GetPaneText(2), FormatResText(3890, "0"));
+  EXPECT_EQ(status->GetPaneText(1), FormatResText(3889, "1"));
+}
+
+// The mail window a double click on the mail pane opens.
+class CMailProbeFrame : public CBaseFrame {
+ public:
+  CMailProbeFrame() : CBaseFrame(108) {}
+};
+CObject* MakeMailProbe() { return new CMailProbeFrame; }
+
+// The monitor's caption names it before the station; its status bar carries the mail mark in
+// its last pane, and a double click there opens the mail.
+TEST_F(MonitorSession, TheCaptionNamesTheWindowAndTheMailPaneShowsAndOpensMail) {
+  // A demo station: the session's mark leads every caption.
+  LoggedInSession::LogIn([](COrderServer& server) { server.SetLoginReplyFlags(0x20); });
+  OpenMonitor();
+  ASSERT_NE(m_frame, nullptr);
+  CString caption;
+  m_frame->GetWindowText(caption);
+  const CString name = GetResourceModule()->GetDocString(CSingleMonitorFrame::kTemplate, 0);
+  ASSERT_FALSE(name.IsEmpty());
+  EXPECT_EQ(caption, LoadResText(2606) + name + " - " + m_global->GetUserId());
+
+  COrvStatusBar* status = m_frame->GetStatusBar();
+  ASSERT_NE(status, nullptr);
+  const UINT ids[] = {1, 59140, 59141, 59142};
+  ASSERT_EQ(status->GetCount(), 4);
+  for (int pane = 0; pane < 4; ++pane) EXPECT_EQ(status->GetItemID(pane), ids[pane]) << pane;
+
+  MainFrame().SetNewMail(true);
+  if (!m_global->IsMailBlinkOn()) m_global->FlipMailBlink();
+  m_global->FrameHub.BroadcastMailIndicator();
+  EXPECT_EQ(status->GetPaneText(3), "M");
+
+  const CRuntimeClass probe("CMailProbeFrame", sizeof(CMailProbeFrame), &MakeMailProbe,
+                            RUNTIME_CLASS(CBaseFrame));
+  CMultiDocTemplate mail(CGlobal::KindTemplateId(108), RUNTIME_CLASS(CBaseDoc), &probe, nullptr);
+  m_global->SetKindTemplate(108, &mail);
+  auto doubleClick = [&](int pane) {
+    CRect rect;
+    status->GetItemRect(pane, &rect);
+    const CPoint at = rect.CenterPoint();
+    status->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(at.x, at.y));
+  };
+  doubleClick(1);
+  EXPECT_EQ(m_global->CountWindows(108), 0);
+  doubleClick(3);
+  EXPECT_EQ(m_global->CountWindows(108), 1);
+  if (CBaseFrame* opened = m_global->FindFrameOfKind(108)) opened->DestroyWindow();
+  m_global->SetKindTemplate(108, nullptr);
 }
 
 // The server holds more orders from earlier in the day than a list fills unseen.
@@ -236,6 +298,10 @@ TEST_F(MonitorSession, EnterOnAnOrderOpensItsHistoryWithTheServersLines) {
       dynamic_cast<COrderHistoryFrame*>(m_global->FindFrameOfKind(COrderHistoryFrame::kKind));
   ASSERT_NE(history, nullptr);
   EXPECT_EQ(history->GetOrderRecordId(), recordId);
+  CString caption;
+  history->GetWindowText(caption);
+  EXPECT_EQ(caption, GetResourceModule()->GetDocString(COrderHistoryFrame::kTemplate, 0) + " - " +
+                         m_global->GetUserId());
   EXPECT_EQ(history->GetInstrument(), 'E');
   COrderHistoryView* lines = history->GetView();
   ASSERT_NE(lines, nullptr);

@@ -81,17 +81,7 @@ TEST_F(PositionSummarySession, ServerPositionsListAndAFillAndQuotesMoveThem) {
 
   // A buy of 100 IBM from a ticket, filled: the row follows the position message.
   CRecordingFrame ticket(101);
-  COrderMsg order;
-  order.AddReason(MsgReasons::Create);
-  order.Instrument = 'E';
-  order.Acct = "DEMO1";
-  order.Sym = "IBM";
-  order.Side = 'B';
-  order.Qty = 100;
-  order.LmtPrice = 150.25;
-  order.PriceType = static_cast<int>(PriceTypes::Lmt);
-  order.Tif = 'D';
-  order.Dest = "ARCA";
+  COrderMsg order = DemoLimitOrder();
   ASSERT_FALSE(m_global->FrameHub.SendOrder(&order, &ticket, nullptr, true).IsEmpty());
   ASSERT_TRUE(WaitFor([&] { return !m_orderServer->GetOrders().empty(); }));
   ASSERT_TRUE(m_orderServer->FillOrder(m_orderServer->GetOrders().front()->RecordId));

@@ -710,6 +710,29 @@ TEST_F(Monitor, TheMenuComesAndGoesWithItsCommand) {
       "1");
 }
 
+// Minimised or maximised from its system menu, the window first writes the place it is restored
+// to, for itself and for the monitors opened after it.
+TEST_F(Monitor, TheNormalPlaceIsKeptBeforeAMinimiseOrMaximise) {
+  Open();
+  const CString file = m_global->GetLayoutFileName();
+  for (UINT command : {SC_MINIMIZE, SC_MAXIMIZE}) {
+    m_frame->ShowWindow(SW_RESTORE);
+    m_frame->MoveWindow(CRect(70, 80, 670, 580));
+    WritePrivateProfileString("SingleMonitor-1", "WindowPos", nullptr, file);
+    WritePrivateProfileString("SingleMonitor-0", "WindowPos", nullptr, file);
+    m_frame->SendMessage(WM_SYSCOMMAND, command);
+    EXPECT_TRUE(command == SC_MINIMIZE ? m_frame->IsIconic() : m_frame->IsZoomed());
+    for (const char* section : {"SingleMonitor-1", "SingleMonitor-0"}) {
+      EXPECT_EQ(GetProfileText(file, section, "WindowPos", ""), "70 80 670 580") << section;
+    }
+  }
+  // Already minimised, a maximise leaves the kept place alone.
+  m_frame->ShowWindow(SW_MINIMIZE);
+  WritePrivateProfileString("SingleMonitor-1", "WindowPos", nullptr, file);
+  m_frame->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE);
+  EXPECT_EQ(GetProfileText(file, "SingleMonitor-1", "WindowPos", ""), "");
+}
+
 TEST_F(Monitor, ReturnedTradeChangesAndAllocationsAreReported) {
   Open();
   ScriptedDialogService& dialogs = m_screen->Dialogs();

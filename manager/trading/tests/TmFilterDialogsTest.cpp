@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 
+#include "guilib/CodeTables.h"
 #include "guilib/ColourButton.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/monitor/FilterColSymDlg.h"
@@ -16,6 +17,8 @@
 #include "manager/trading/monitor/TmFilterColumnDlg.h"
 #include "manager/trading/monitor/TmPages.h"
 #include "msglib/admin/AcctItem.h"
+#include "msglib/orders/OrderUpdateItem.h"
+#include "msglib/orders/TradeUpdateItem.h"
 #include "platform/base/Numbers.h"
 #include "platform/profile/Profile.h"
 #include "platform/profile/tests/TempFolder.h"
@@ -83,6 +86,41 @@ TEST_F(FilterDialogs, AccountValuesTickedBecomeAConditionOnBothTwins) {
   ASSERT_NE(m_view->GetFilter().GetCondition(55), nullptr);
   EXPECT_TRUE(m_view->GetFilter().IsModified());
   EXPECT_TRUE(m_view->GetHeader().GetFiltered(m_view->ColumnIndexOf(15)));
+}
+
+// The side lists offer the words the side cells show: a side ticked in the list keeps the orders
+// and fills of that side, on the order column and on its trade twin.
+TEST_F(FilterDialogs, SideTickedInTheListKeepsTheRowsOfThatSide) {
+  const CString orderSell = OrvGuiOrderSideCodeToString('S');
+  const CString tradeSell = OrvGuiTradeSideCodeToString('S');
+  Dialogs().OnNextDialog([&](CWnd* dialog) {
+    auto* list = static_cast<CCheckListBox*>(
+        CWnd::FromHandle(dialog->GetDlgItem(CTmFilterColumnDlg::kValues)->GetSafeHwnd()));
+    ASSERT_EQ(list->GetCount(), 12) << "six order words and six trade words";
+    for (int i = 0; i < list->GetCount(); ++i) {
+      CString entry;
+      list->GetText(i, entry);
+      EXPECT_FALSE(entry.IsEmpty()) << i;
+    }
+    list->SetCheck(list->FindStringExact(-1, orderSell), 1);
+    list->SetCheck(list->FindStringExact(-1, tradeSell), 1);
+    Click(dialog, IDOK);
+  });
+  Edit(5);
+  CTmFilter& filter = m_view->GetFilter();
+  ASSERT_NE(filter.GetCondition(52), nullptr);
+  for (char side : {'S', 'B'}) {
+    COrderUpdateItem order;
+    order.Side = side;
+    CTmOrderRow orderRow;
+    orderRow.order = &order;
+    EXPECT_EQ(filter.FilterOrderRow(orderRow), side == 'S') << side;
+    CTradeUpdateItem trade;
+    trade.Side = side;
+    CTmTradeRow tradeRow;
+    tradeRow.trade = &trade;
+    EXPECT_EQ(filter.FilterTradeRow(tradeRow), side == 'S') << side;
+  }
 }
 
 TEST_F(FilterDialogs, SymbolTextWithACommaIsRefused) {

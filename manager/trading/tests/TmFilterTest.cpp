@@ -5,10 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "guilib/CodeTables.h"
 #include "manager/trading/monitor/TmFilter.h"
 #include "manager/trading/monitor/TmRows.h"
+#include "msglib/admin/AcctItem.h"
 #include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/TradeUpdateItem.h"
+#include "msglib/orders/TradeUpdateMsg.h"
 #include "platform/profile/tests/TempFolder.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Messages.h"
@@ -110,6 +113,51 @@ TEST_F(MonitorFilter, GatedColumnsHideEveryRowWithoutTheStationSwitch) {
   m_filter.SetCondition(84, TextCondition("Z"));
   EXPECT_TRUE(m_filter.FilterOrderRow(m_orderRow));
   EXPECT_TRUE(m_filter.FilterTradeRow(m_tradeRow));
+}
+
+// A fill that arrives is tested on its own values: the message's fields, the value of this fill
+// and its account's group; what the cache kept of the trade does not decide.
+TEST_F(MonitorFilter, AnArrivingFillPassesOnItsOwnValues) {
+  CTradeUpdateMsg fill;
+  fill.Acct = "acc1";
+  fill.Sym = "IBM";
+  fill.Side = 'S';
+  fill.Qty = 100;
+  fill.ExecPrice = 15;
+  EXPECT_TRUE(m_filter.FilterTradeUpdate(fill, nullptr, nullptr)) << "no condition";
+
+  auto side = std::make_unique<CFilterItem>();
+  side->m_kind = CFilterItem::kValueSet;
+  side->AddValue(OrvGuiTradeSideCodeToString('S'));
+  m_filter.SetCondition(52, std::move(side));
+  auto value = std::make_unique<CFilterItem>();
+  value->m_kind = CFilterItem::kNumber;
+  value->m_number = 1500;
+  m_filter.SetCondition(103, std::move(value));
+  m_filter.SetCondition(108, TextCondition("NOBODY"));
+  m_trade.Side = 'B';
+  m_trade.Qty = 300;
+  m_trade.ExecPrice = 15;
+  EXPECT_TRUE(m_filter.FilterTradeUpdate(fill, &m_trade, nullptr));
+  fill.Side = 'B';
+  m_trade.Side = 'S';
+  EXPECT_FALSE(m_filter.FilterTradeUpdate(fill, &m_trade, nullptr));
+  fill.Side = 'S';
+  fill.Qty = 200;
+  EXPECT_FALSE(m_filter.FilterTradeUpdate(fill, &m_trade, nullptr)) << "worth 3000";
+  fill.Qty = 100;
+
+  // The account's group, behind the station's switch; an account the cache lacks has none.
+  m_filter.SetCondition(79, TextCondition("G1"));
+  CAcctItem acct;
+  acct.Acct = "acc1";
+  acct.GroupId = "G1";
+  EXPECT_FALSE(m_filter.FilterTradeUpdate(fill, &m_trade, &acct));
+  STmTextContext ctx;
+  ctx.features = 0x01000000;
+  m_filter.SetContext(ctx);
+  EXPECT_TRUE(m_filter.FilterTradeUpdate(fill, &m_trade, &acct));
+  EXPECT_FALSE(m_filter.FilterTradeUpdate(fill, &m_trade, nullptr));
 }
 
 TEST_F(MonitorFilter, FileHoldsBothTwinsAndTheFirstConditionWinsOnLoad) {

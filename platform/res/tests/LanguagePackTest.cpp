@@ -32,8 +32,9 @@ TEST_F(EnglishPack, TextsUsedAsDataKeepTheirExactWording) {
 }
 
 TEST_F(EnglishPack, FormatTextsAskForTheValuesTheirCallersPass) {
-  const std::pair<UINT, const char*> formats[] = {
-      {2924, "s"}, {6629, "sss"}, {61714, "ss"}, {61715, "ss"}, {61716, "d"}};
+  const std::pair<UINT, const char*> formats[] = {{2924, "s"},   {6003, "s"},   {6004, "ss"},
+                                                  {6005, "s"},   {6629, "sss"}, {61714, "ss"},
+                                                  {61715, "ss"}, {61716, "d"}};
   for (const auto& [id, signature] : formats) {
     std::string why;
     EXPECT_TRUE(FormatTextMatches(LoadResText(id).Str(), signature, &why)) << id << ": " << why;

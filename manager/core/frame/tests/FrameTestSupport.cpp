@@ -8,6 +8,21 @@
 #include "msglib/ReceivedMsgFactory.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 
+COrderMsg DemoLimitOrder() {
+  COrderMsg order;
+  order.AddReason(MsgReasons::Create);
+  order.Instrument = 'E';
+  order.Acct = "DEMO1";
+  order.Sym = "IBM";
+  order.Side = 'B';
+  order.Qty = 100;
+  order.LmtPrice = 150.25;
+  order.PriceType = static_cast<int>(PriceTypes::Lmt);
+  order.Tif = 'D';
+  order.Dest = "ARCA";
+  return order;
+}
+
 bool PumpFor(CMsgLoop& loop, const std::function<bool()>& done) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!done()) {

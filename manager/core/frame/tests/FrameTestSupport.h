@@ -91,6 +91,10 @@ class CRecordingFrame : public CBaseFrame {
   int quoteReplies = 0;
 };
 
+// A new limit order as a ticket sends it: buy 100 IBM at 150.25, day, on ARCA for DEMO1 (an
+// account of the test order server's demo book).
+COrderMsg DemoLimitOrder();
+
 // Runs the loop until `done` holds (a generous limit; the manual clock stands still).
 bool PumpFor(CMsgLoop& loop, const std::function<bool()>& done);
 

@@ -177,3 +177,36 @@ TEST_F(HandlerRules, ALocalProgramsQueriesAreAnsweredOnItsOwnConnection) {
   ASSERT_TRUE(WaitFor([&] { return !windows[0].events.empty(); }));
   EXPECT_EQ(windows[0].events, std::vector<std::string>{"link MSFT 5"});
 }
+
+// The chart program cancels every order and the swipes of the station it drives: the orders
+// go to the order server's cancel and the program hears the action is done.
+TEST_F(HandlerRules, ALocalProgramCancelsEveryOrderAndTheSwipes) {
+  LogIn([](COrderServer& server) {
+    server.SetBook(COrderServer::DemoBook());
+    server.SetFillAtOnce(false);
+  });
+  m_global->Settings.Misc.MultiCxlConfirm = false;
+  CRecordingFrame ticket(101);
+  COrderMsg order = DemoLimitOrder();
+  m_global->FrameHub.SendOrder(&order, &ticket, nullptr, true);
+  const auto& resting = m_orderServer->GetOrders();
+  ASSERT_TRUE(WaitFor([&] { return !resting.empty() && resting.front()->RecordId > 0; }));
+  ASSERT_TRUE(WaitFor(
+      [&] { return m_global->Cache.FindOrderByNumber(resting.front()->RecordId) != nullptr; }));
+
+  CLocalProgramStub program(*m_loop, *m_global, 118, 4302);
+  auto doneCount = [&] {
+    int done = 0;
+    for (const auto& [action, text] : program.Generals()) done += action == 15 ? 1 : 0;
+    return done;
+  };
+  for (int action : {73, 75}) {
+    const int before = doneCount();
+    CGeneralMsg msg;
+    msg.Action = action;
+    ASSERT_TRUE(program.Send(msg));
+    EXPECT_TRUE(WaitFor([&] { return doneCount() > before; })) << action;
+  }
+  EXPECT_TRUE(WaitFor([&] { return resting.front()->Status == OrderStatus::Canceled; }));
+  EXPECT_FALSE(LogHas("refused"));
+}

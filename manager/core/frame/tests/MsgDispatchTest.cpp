@@ -310,12 +310,13 @@ TEST_F(MsgDispatch, TheDefaultPathReachesLocalProgramsThenWindowsRegisteredForOb
 }
 
 TEST_F(MsgDispatch, GeneralActionsAreRefusedToSendersThatMayNotAskForThem) {
-  const int serverOnly[] = {1,  24, 25, 33, 34, 35, 36,    39,   42,
-                            66, 67, 68, 69, 73, 75, 90002, 90003};
+  // Only the server closes the station or picks its buying power; the chart and data-exchange
+  // programs open windows, link, query and cancel as the server may.
+  const int serverOnly[] = {1, 90002, 90003};
   const int programsOnly[] = {28, 29, 30, 70, 72, 74};
-  const int serverOrPrograms[] = {6,  9,  10, 11, 12, 13, 14, 18, 19, 20, 21,
-                                  22, 23, 37, 38, 44, 45, 46, 47, 48, 50, 51,
-                                  56, 57, 58, 59, 60, 61, 62, 63, 64, 71, 76};
+  const int serverOrPrograms[] = {6,  9,  10, 11, 12, 13, 14, 18, 19, 20, 21, 22, 23, 24, 25, 33,
+                                  34, 35, 36, 37, 38, 39, 42, 44, 45, 46, 47, 48, 50, 51, 56, 57,
+                                  58, 59, 60, 61, 62, 63, 64, 66, 67, 68, 69, 71, 73, 75, 76};
   const int quoteSide[] = {90001};
   const int serverOrQuoteSide[] = {90000, 90015, 90016};
   const int unknown[] = {0, 2, 7, 15, 26, 77, 90005};

@@ -132,8 +132,8 @@ TEST_F(CodeTexts, SideWordsAndTheirAlternatives) {
   EXPECT_EQ(texts.AlternativeSideText('M'), LoadResText(3798));
   EXPECT_EQ(texts.AlternativeSideText('C'), LoadResText(3535));
   EXPECT_EQ(texts.OrderSideDisplayText('E', true), LoadResText(3800));
-  EXPECT_EQ(texts.OrderSideDisplayText('B', false), "BUY");
-  EXPECT_EQ(texts.TradeSideDisplayText('B', false), "BOT");
+  EXPECT_EQ(texts.OrderSideDisplayText('B', false), LoadResText(2709));
+  EXPECT_EQ(texts.TradeSideDisplayText('B', false), LoadResText(3791));
 }
 
 TEST_F(CodeTexts, SettlementTexts) {

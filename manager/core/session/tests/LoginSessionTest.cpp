@@ -1,14 +1,19 @@
 // The login session end to end against the loopback test servers, on the manual clock.
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
+#include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/login/LoginDlg.h"
 #include "manager/core/login/LoginRejectDlg.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/marketdata/LoginMsg.h"
+#include "platform/sys/ChildProcess.h"
 #include "platform/ui/core/WinDefs.h"
 #include "socketlib/DataSocket.h"
 
@@ -394,3 +399,46 @@ TEST_F(SessionTest, TheAccountListIsReadPageByPageAndItsAccountsMessagesAreRegis
     EXPECT_EQ(reg.types, expected[i].types);
   }
 }
+
+// A station with markets the Sungard bridge serves ends its start-up once the positions are in
+// and the bridge has answered, or its ten seconds are over: not at the last position page alone.
+class FeedBridgeWait : public SessionTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void TearDown() override {
+    for (DWORD pid : m_global->GetStartedPrograms()) EndChildProcess(pid, 2000);
+    ::unsetenv("ORV_PEER_DIR");
+    SessionTest::TearDown();
+  }
+};
+
+TEST_P(FeedBridgeWait, TheStartUpEndsWithThePositionsInAndTheBridgeAnsweredOrTimedOut) {
+  const bool bridgeAnswers = GetParam();
+  // The bridge the session starts is the test peer beside this program; without its record
+  // folder it ends at once, unheard.
+  if (bridgeAnswers) {
+    const std::filesystem::path peers = Folder() / "peers";
+    std::filesystem::create_directory(peers);
+    ::setenv("ORV_PEER_DIR", peers.c_str(), 1);
+  }
+  UseQuoteServer();
+  COrderServer& server = UseOrderServer();
+  server.SetBook(COrderServer::DemoBook());
+  server.SetStationFeatures4(0x1);  // the London market
+  GiveCredentials();
+  StartSession();
+  ASSERT_TRUE(WaitFor([&] { return LoggedIn() && m_global->Cache.PositionsLoaded; }));
+  if (bridgeAnswers) {
+    EXPECT_TRUE(WaitFor([&] { return MainFrame().IsStartupComplete(); }));
+    EXPECT_NE(m_global->GetSungardConnection(), nullptr);
+  } else {
+    // Whatever is still on its way arrives: the start-up waits for the bridge all the same.
+    WaitFor([] { return false; }, 300);
+    EXPECT_FALSE(MainFrame().IsStartupComplete());
+    EXPECT_FALSE(m_global->Cache.MasterGroupsLoaded);
+    Advance(10000);
+    EXPECT_TRUE(WaitFor([&] { return MainFrame().IsStartupComplete(); }));
+  }
+  EXPECT_TRUE(m_global->Cache.MasterGroupsLoaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(BridgeAnswersOrNot, FeedBridgeWait, ::testing::Bool());

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "guilib/Caption.h"
+#include "guilib/CodeTables.h"
 #include "guilib/GridCtrl.h"
 #include "guilib/OrvStatusBar.h"
 #include "manager/admin/PropDestItemEx.h"
@@ -1416,7 +1417,8 @@ TEST_F(LevelTwoSession, TheDeskBarListsDeskOrdersUntilTheyAreDoneAndItsCommandEn
   CString line;
   combo->GetLBText(0, line);
   CString expected;
-  expected.Format("BUY 1000 (1000) IBM 150.25 ARCA DEMO1 - %d", parent);
+  expected.Format("%s 1000 (1000) IBM 150.25 ARCA DEMO1 - %d",
+                  OrvGuiOrderSideCodeToString('B').GetString(), parent);
   EXPECT_EQ(line, expected);
 
   // The desk order cancelled: its line goes, and the window lets go of it and of its symbol.

@@ -380,6 +380,19 @@ TEST_F(StockWatchSession, APickedSpreadFollowsItsLegsQuotes) {
             m_global->FormatPriceEx(expected(), view.GetDisplayPrecision()));
 }
 
+// The quantities kept per symbol in an earlier run are what the window proposes after start-up.
+TEST_F(StockWatchSession, QuantitiesKeptPerSymbolInAnEarlierRunAreProposedAfterStartUp) {
+  ASSERT_TRUE(WriteUtf16TextFile(".\\$OrvSymInfo.dat", {"1=IBM~2=700~"}));
+  LogInWithBook();
+  m_global->Settings.VurGeneral.QtyPerSym = true;
+  m_global->Settings.VurGeneral.QtyToOpen = 300;
+  CStockWatchFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  const CString buy = LoadResText(2709);
+  EXPECT_EQ(frame->GetView()->GetDefaultQuantity("IBM", buy, 0, 'E'), 700);
+  EXPECT_EQ(frame->GetView()->GetDefaultQuantity("ORCL", buy, 0, 'E'), 300);
+}
+
 // Spreads deleted in the editor, or given other legs in the file, let go of the legs they had:
 // a quote of an old leg after the row is gone must not reach a freed spread.
 TEST_F(StockWatchSession, ReloadedSpreadsMoveToTheirNewLegsAndLeaveTheOldOnes) {

@@ -102,6 +102,10 @@ std::unique_ptr<CQuoteItem> MakeQuoteItem(const CString& sym, int tick, char sha
   item->PriceP4 = f.refPrices[1];
   item->PriceP5 = f.refPrices[2];
   item->NumberI13 = f.quoteNumber;
+  if (sym == CQuoteServer::kBoardLotSymbol) {
+    item->NumberI6 = CQuoteServer::kBoardLot;
+    item->NumberI8 = CQuoteServer::kLotSize;
+  }
   return item;
 }
 

@@ -40,7 +40,12 @@ class CQuoteServer : public CMsgTarget {
   static constexpr const char* kQuotesObject = "-QUOTES-";
   // The quotes of markets it serves besides the home one, under the market-suffixed names the
   // station asks for them by.
-  static constexpr const char* kMarketQuotesObjects[] = {"-QUOTES.BR-"};
+  static constexpr const char* kMarketQuotesObjects[] = {"-QUOTES.BR-", "-QUOTES.HK-"};
+  // A symbol of a market that trades in board lots: its snapshots carry its board lot and the
+  // lot size an order of it takes by default.
+  static constexpr const char* kBoardLotSymbol = "5.HK";
+  static constexpr int kBoardLot = 400;
+  static constexpr int kLotSize = 2000;
   // The books it serves besides the quotes, announced with them (the Brazilian exchange's under
   // the market-suffixed name the station asks for it by, too).
   static constexpr const char* kBookObjects[] = {"-BOOKARCA-",  "-BOOKATTN-", "-BOOKNOCI-",

@@ -304,6 +304,13 @@ class CBaseCache {
   bool IsSpreadName(const CString& name) const;
   void ReloadSpreads();
   void ClearSpreads();
+  // A spread hangs on its legs' quote records and they list it: both sides change together,
+  // and a record lets go through the legs the spread is bound to, whatever its definition says
+  // now, so that no record keeps a spread that is gone.
+  void AttachSpreadLegs(CSpreadInfo& spread);
+  void DetachSpreadLegs(CSpreadInfo& spread);
+  // The legs' quotes, registered, so that the spread follows them.
+  void RequestSpreadLegQuotes(const CSpreadInfo& spread);
   std::map<CString, std::unique_ptr<CSpreadInfo>>& GetSpreads() { return m_spreads; }
 
   // ---- Symbol tables and data files -----------------------------------------------------------

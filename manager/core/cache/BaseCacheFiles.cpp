@@ -1,6 +1,7 @@
 // The cache's symbol tables and data files: symbol codes, broker names, the quantity last
 // ordered per symbol, the spread names, and the built-in tick-size tables.
 
+#include <algorithm>
 #include <map>
 
 #include "manager/admin/AppSettings.h"
@@ -8,6 +9,7 @@
 #include "manager/core/cache/CacheDataFile.h"
 #include "manager/core/cache/CacheHost.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
+#include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/orders/OrderMsg.h"
 #include "platform/res/CheckedFormat.h"
 
@@ -227,9 +229,17 @@ void CBaseCache::ReloadSpreads() {
     }
   }
   for (auto& [name, spread] : m_spreads) {
+    const CString oldLeg1 = spread->Def.Leg1Sym;
+    const CString oldLeg2 = spread->Def.Leg2Sym;
+    // The file may have given the spread other legs, or none when it was deleted there.
+    DetachSpreadLegs(*spread);
     spread->Clear();
     if (auto found = definitions.find(name); found != definitions.end()) {
       spread->SetDefinition(found->second);
+    }
+    AttachSpreadLegs(*spread);
+    if (spread->Def.Leg1Sym != oldLeg1 || spread->Def.Leg2Sym != oldLeg2) {
+      RequestSpreadLegQuotes(*spread);
     }
     spread->CalcCloseValue(m_host);
     spread->CalcValue(m_host);
@@ -241,12 +251,51 @@ void CBaseCache::ReloadSpreads() {
 }
 
 void CBaseCache::ClearSpreads() {
-  for (auto& [name, spread] : m_spreads) {
-    for (CQuoteInfo* leg : {spread->Leg1, spread->Leg2}) {
-      if (leg) std::erase(leg->Spreads, spread.get());
-    }
-  }
+  for (auto& [name, spread] : m_spreads) DetachSpreadLegs(*spread);
   m_spreads.clear();
+}
+
+void CBaseCache::AttachSpreadLegs(CSpreadInfo& spread) {
+  CQuoteInfo* legs[2] = {nullptr, nullptr};
+  const CString* syms[2] = {&spread.Def.Leg1Sym, &spread.Def.Leg2Sym};
+  for (int i = 0; i < 2; ++i) {
+    if (syms[i]->IsEmpty()) continue;
+    CQuoteInfo& record = MakeQuoteInfo(*syms[i]);
+    if (std::find(record.Spreads.begin(), record.Spreads.end(), &spread) == record.Spreads.end()) {
+      record.Spreads.push_back(&spread);
+    }
+    legs[i] = &record;
+  }
+  spread.Leg1 = legs[0];
+  spread.Leg2 = legs[1];
+}
+
+void CBaseCache::DetachSpreadLegs(CSpreadInfo& spread) {
+  for (CQuoteInfo* leg : {spread.Leg1, spread.Leg2}) {
+    if (leg) std::erase(leg->Spreads, &spread);
+  }
+  spread.Leg1 = nullptr;
+  spread.Leg2 = nullptr;
+}
+
+void CBaseCache::RequestSpreadLegQuotes(const CSpreadInfo& spread) {
+  if (m_host == nullptr) return;
+  CQuoteRqstMsg legs;
+  legs.Level = 1;
+  legs.Registering = true;
+  legs.SnapQuote = true;
+  legs.RqstFields = -1;
+  legs.FundamentalData = 1;
+  auto addLeg = [&](const CString& leg) {
+    if (leg.IsEmpty()) return;
+    CString root;
+    CString shareClass;
+    m_host->SplitShareClass(leg, root, shareClass);
+    legs.AddSym(root, shareClass.IsEmpty() ? CString("*") : shareClass);
+  };
+  addLeg(spread.Def.Leg1Sym);
+  if (spread.Def.Leg2Sym != spread.Def.Leg1Sym) addLeg(spread.Def.Leg2Sym);
+  if (legs.GetSymCount() > 0) m_host->SendQuoteRequest(legs, nullptr);
 }
 
 // ---- Tick sizes --------------------------------------------------------------------------------

@@ -1,13 +1,12 @@
 #include "manager/core/cache/OldRegistration.h"
 
-#include <algorithm>
-
 #include "manager/core/cache/CacheHost.h"
 #include "manager/core/cache/RegTable.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/BookUpdateMsg.h"
 #include "msglib/marketdata/Quote2Msg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
+#include "msglib/marketdata/RegistrationMsgs.h"
 #include "utility/MsgSubscriber.h"
 
 namespace {
@@ -33,106 +32,54 @@ int EncodeBinaryFrame(CBaseMsg* msg, BYTE* buffer, int capacity) {
 
 }  // namespace
 
-COldRegistration::COldRegistration() { m_entries.reserve(6007); }
+COldRegistration::COldRegistration() { m_table.SetUpstream(this); }
 
 COldRegistration::~COldRegistration() = default;
 
 const CMsgType* COldRegistration::Find(const CString& key, int msgType) const {
-  // Without local programs, each pushed message is spared hashing its key.
-  if (m_entries.empty()) return nullptr;
-  auto list = m_entries.find(key);
-  if (list == m_entries.end()) return nullptr;
-  for (const auto& record : list->second) {
-    if (record->MsgType == msgType) return record.get();
-  }
-  return nullptr;
+  // Without local programs, each pushed message is spared looking its key up.
+  if (m_table.GetCount() == 0) return nullptr;
+  return m_table.Find(key, msgType);
 }
 
 bool COldRegistration::AddRegistration(const CString& key, int msgType,
                                        CMsgSubscriber* connection) {
-  bool created = false;
-  auto list = m_entries.find(key);
-  if (list == m_entries.end()) {
-    list = m_entries.emplace(key, TypeList()).first;
-    created = true;
-  }
-  CMsgType* record = nullptr;
-  for (const auto& r : list->second) {
-    if (r->MsgType == msgType) record = r.get();
-  }
-  if (record == nullptr) {
-    list->second.push_back(std::make_unique<CMsgType>(msgType));
-    record = list->second.back().get();
-    record->Object = key;
-    created = true;
-  }
-  if (connection) record->AddSubscriber(connection);
-  return created && !IsOrderType(msgType);
-}
-
-void COldRegistration::DeleteRecord(CMsgType* record) {
-  auto list = m_entries.find(record->Object);
-  if (list == m_entries.end()) return;
-  std::erase_if(list->second, [record](const auto& r) { return r.get() == record; });
-  if (list->second.empty()) m_entries.erase(list);
+  return m_table.Add(key, msgType, connection) && !IsOrderType(msgType);
 }
 
 bool COldRegistration::RemoveRegistration(const CString& key, int msgType,
                                           CMsgSubscriber* connection) {
   if (!IsKeyRegistered(key)) return true;
-  CMsgType* record = const_cast<CMsgType*>(Find(key, msgType));
-  if (record == nullptr || !record->RemoveSubscriber(connection)) return false;
-  if (!record->GetSubscribers().empty()) return false;
-  DeleteRecord(record);
-  return true;
+  return m_table.Remove(key, msgType, connection);
 }
 
 void COldRegistration::RemoveClient(CMsgSubscriber* connection) {
   if (connection == nullptr) return;
-  std::unique_ptr<CQuoteRqstMsg> cancel;
-  while (!connection->GetMsgTypes().empty()) {
-    CMsgType* record = connection->GetMsgTypes().front();
-    // Takes the record off the connection's list whether or not the record knew it.
-    record->RemoveSubscriber(connection);
-    if (!record->GetSubscribers().empty()) continue;
-    const CString key = record->Object;
-    const bool heldByWindow = m_windows && m_windows->IsKeyRegistered(key);
-    if (!heldByWindow && !key.IsEmpty() && key.Find('@') >= 0) {
-      if (!cancel) {
-        cancel = std::make_unique<CQuoteRqstMsg>();
-        cancel->Registering = false;
-        cancel->SnapQuote = false;
-      }
-      cancel->AddSym(key, "");
-    }
-    DeleteRecord(record);
+  m_leaving = connection;
+  m_table.RemoveSubscriber(connection, true);
+  m_leaving = nullptr;
+}
+
+void COldRegistration::CancelObjectRegistration(const CString&, int) {
+  // Objects other than quotes stay subscribed for the station's own windows.
+}
+
+void COldRegistration::CancelQuoteRegistrations(const CStringList& quoteNames) {
+  CQuoteRqstMsg cancel;
+  cancel.Registering = false;
+  cancel.SnapQuote = false;
+  for (const CString& key : quoteNames) {
+    if (!(m_windows && m_windows->IsKeyRegistered(key))) cancel.AddSym(key, "");
   }
-  if (cancel && m_host) m_host->ForwardLocalRequest(*cancel, connection);
+  if (cancel.GetSymCount() > 0 && m_host) m_host->ForwardLocalRequest(cancel, m_leaving);
 }
 
 int COldRegistration::ForwardToRegistrants(CBaseMsg* msg, const CString& key) {
-  if (msg == nullptr) return 0;
-  const CMsgType* record = Find(key, static_cast<int>(msg->MsgType));
-  if (record == nullptr || record->GetSubscribers().empty()) return 0;
-
-  // Encoded once, whatever the number of programs.
-  CString text;
+  if (msg == nullptr || Find(key, static_cast<int>(msg->MsgType)) == nullptr) return 0;
+  if (msg->Encoding != '2') return SendToSubscribersByType(m_table, msg, key.GetString(), false);
   BYTE binary[kBinaryFrameBuffer];
-  const char* data = nullptr;
-  int length = 0;
-  if (msg->Encoding == '2') {
-    length = EncodeBinaryFrame(msg, binary, kBinaryFrameBuffer);
-    data = reinterpret_cast<const char*>(binary);
-  } else {
-    text.Str().reserve(1024);
-    if (msg->OrvEncode(text)) {
-      data = text.GetString();
-      length = text.GetLength();
-    }
-  }
+  const int length = EncodeBinaryFrame(msg, binary, kBinaryFrameBuffer);
   if (length <= 0) return 0;
-  // A copy: a connection that fails may take itself off the record during its send.
-  const std::vector<CMsgSubscriber*> connections = record->GetSubscribers();
-  for (CMsgSubscriber* connection : connections) connection->SendData(data, length);
-  return static_cast<int>(connections.size());
+  return m_table.SendRaw(reinterpret_cast<const char*>(binary), length, key.GetString(),
+                         static_cast<int>(msg->MsgType), false);
 }

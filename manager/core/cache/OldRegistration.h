@@ -4,24 +4,27 @@
 // mirrors the window table for connections; a quote or book cancellation leaves Rudorar only
 // when neither table holds the key.
 //
+// The records are those of a subscription registry (CRegistration) and the forwarding is its
+// send, with the station's rules on top: order types never subscribe upstream, and a program
+// that goes cancels only the quote keys no window holds.
+//
 // GUI thread only, no lock. The registry owns its records; a connection keeps the records it
 // is on (CMsgSubscriber), so all of them can be dropped when it goes.
 
-#include <memory>
-#include <unordered_map>
-#include <vector>
+#include <map>
 
 #include "platform/base/String.h"
 #include "utility/MsgType.h"
+#include "utility/Registration.h"
+#include "utility/RegistrationUpstream.h"
 
 class CBaseMsg;
 class CCacheHost;
 class CMsgSubscriber;
 class CRegTable;
 
-class COldRegistration {
+class COldRegistration : private CRegistrationUpstream {
  public:
-  using TypeList = std::vector<std::unique_ptr<CMsgType>>;
   // The binary frames go out of a buffer of this size.
   static constexpr int kBinaryFrameBuffer = 1036;
 
@@ -29,7 +32,7 @@ class COldRegistration {
   COldRegistration(const COldRegistration&) = delete;
   COldRegistration& operator=(const COldRegistration&) = delete;
   // Deletes every record and sends nothing.
-  virtual ~COldRegistration();
+  ~COldRegistration() override;
 
   // Where cancellations go and which window registrations count; both borrowed.
   void SetHost(CCacheHost* host) { m_host = host; }
@@ -48,14 +51,17 @@ class COldRegistration {
   int ForwardToRegistrants(CBaseMsg* msg, const CString& key);
 
   // A local program (any type) holds the key.
-  bool IsKeyRegistered(const CString& key) const { return m_entries.count(key) != 0; }
+  bool IsKeyRegistered(const CString& key) const { return GetEntries().count(key) != 0; }
   const CMsgType* Find(const CString& key, int msgType) const;
-  const std::unordered_map<CString, TypeList>& GetEntries() const { return m_entries; }
+  const std::map<CString, CMsgTypeList>& GetEntries() const { return m_table.GetEntries(); }
 
  private:
-  void DeleteRecord(CMsgType* record);
+  void CancelObjectRegistration(const CString& object, int msgType) override;
+  void CancelQuoteRegistrations(const CStringList& quoteNames) override;
 
-  std::unordered_map<CString, TypeList> m_entries;
+  CRegistration m_table;
   CCacheHost* m_host = nullptr;
   const CRegTable* m_windows = nullptr;
+  // The connection whose registrations RemoveClient is dropping.
+  CMsgSubscriber* m_leaving = nullptr;
 };

@@ -323,6 +323,7 @@ int COrderChecker::CheckLongSaleRule(COrderMsg* order, const CAcctItem& acct,
 int COrderChecker::CheckLongSaleRuleGroup(COrderMsg* order, const CAcctItem& acct,
                                           CMsgSubscriber* program, CBaseFrame*& window,
                                           bool transmit) {
+  if (!RuleApplies(*order)) return 0;
   const int held = m_cache.Positions().GetGroupPosition(order->Sym, acct.BoGroupId, 'E');
   const int qty = RuleQty(*order);
   if (held >= qty) return 0;

@@ -388,6 +388,9 @@ void CQuoteInfo::ApplyQuoteItem(const CQuoteItem& item, const CQuoteRplyMsg* rep
   Loaded = true;
   ApplyUpdate(item, cache);
   ClampPrices();
+  // The lots travel with the symbol's quote, never with a pushed one.
+  if (item.NumberI6 > 0) UserValue1 = item.NumberI6;
+  if (item.NumberI8 > 0) UserValue2 = item.NumberI8;
   const bool permitted = host == nullptr || host->HasMarketPermission(MarketCode);
   MarketPermitted = MarketPermitted2 = permitted;
   if (Underlying.IsEmpty()) {

@@ -164,9 +164,11 @@ class CQuoteInfo : public CQuoteItem {
   CCompactText DisplayDescription;
   CCompactText UserText1;
   CCompactText UserText2;
+  // The symbol's lots as its quote reply gave them (the items' numbers I6 and I8): the round lot
+  // the order windows step by (in a market that trades in lots, its board lot) and the lot size
+  // they propose.
   int UserValue1 = 0;
   int UserValue2 = 0;
-  // The round lot the order windows step by: in a market that trades in lots, its board lot.
   int BoardLot() const { return UserValue1; }
 
   // The option values wait for a pricing run.

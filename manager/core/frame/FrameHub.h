@@ -193,8 +193,6 @@ class CFrameHub {
   // the last, or a snapshot; a cancel of a key a local program holds stays here when asked.
   void SendBook(CBookRqstMsg& request, CBaseFrame* requester, MsgTypes pushedType,
                 bool keptForPrograms);
-  void AttachSpreadToLegs(CSpreadInfo& spread);
-  void DetachSpreadFromLegs(CSpreadInfo& spread);
   // Whether a candidate of the window ring passes the kind and tab-stop filters.
   bool Passes(int kind, bool tabStop, int kindFilter, bool tabStopOnly) const;
 

@@ -393,7 +393,7 @@ void CFrameHub::SubscribeSpread(const CString& name, CBaseFrame* frame, bool sub
     if (std::find(subscribers.begin(), subscribers.end(), frame) == subscribers.end()) return;
     std::erase(subscribers, frame);
     if (subscribers.empty()) {
-      DetachSpreadFromLegs(spread);
+      m_global.Cache.DetachSpreadLegs(spread);
       spreads.erase(found);
     }
     return;
@@ -403,59 +403,19 @@ void CFrameHub::SubscribeSpread(const CString& name, CBaseFrame* frame, bool sub
     spread->LoadFromFile(name);
     CSpreadInfo& added = *spread;
     found = spreads.emplace(name, std::move(spread)).first;
-    AttachSpreadToLegs(added);
+    m_global.Cache.AttachSpreadLegs(added);
   }
   CSpreadInfo& spread = *found->second;
   if (std::find(spread.Subscribers.begin(), spread.Subscribers.end(), frame) ==
       spread.Subscribers.end()) {
     spread.Subscribers.push_back(frame);
   }
-  CQuoteRqstMsg legs;
-  legs.Level = 1;
-  legs.Registering = true;
-  legs.SnapQuote = true;
-  legs.RqstFields = -1;
-  legs.FundamentalData = 1;
-  auto addLeg = [&](const CString& leg) {
-    if (leg.IsEmpty()) return;
-    CString root;
-    CString shareClass;
-    m_global.SplitShareClass(leg, root, shareClass);
-    legs.AddSym(root, shareClass.IsEmpty() ? CString("*") : shareClass);
-  };
-  addLeg(spread.Def.Leg1Sym);
-  if (spread.Def.Leg2Sym != spread.Def.Leg1Sym) addLeg(spread.Def.Leg2Sym);
-  SendQuoteRequest(legs, nullptr, false, false);
+  m_global.Cache.RequestSpreadLegQuotes(spread);
 }
 
 void CFrameHub::SubscribeSpreadList(const std::vector<CString>& names, CBaseFrame* frame,
                                     bool subscribe) {
   for (const CString& name : names) SubscribeSpread(name, frame, subscribe);
-}
-
-void CFrameHub::AttachSpreadToLegs(CSpreadInfo& spread) {
-  CBaseCache& cache = m_global.Cache;
-  CQuoteInfo* legs[2] = {nullptr, nullptr};
-  const CString* syms[2] = {&spread.Def.Leg1Sym, &spread.Def.Leg2Sym};
-  for (int i = 0; i < 2; ++i) {
-    if (syms[i]->IsEmpty()) continue;
-    CQuoteInfo& record = cache.MakeQuoteInfo(*syms[i]);
-    if (std::find(record.Spreads.begin(), record.Spreads.end(), &spread) == record.Spreads.end()) {
-      record.Spreads.push_back(&spread);
-    }
-    legs[i] = &record;
-  }
-  spread.Leg1 = legs[0];
-  spread.Leg2 = legs[1];
-}
-
-void CFrameHub::DetachSpreadFromLegs(CSpreadInfo& spread) {
-  for (const CString& leg : {spread.Def.Leg1Sym, spread.Def.Leg2Sym}) {
-    if (CQuoteInfo* record = m_global.Cache.FindQuoteInfo(leg))
-      std::erase(record->Spreads, &spread);
-  }
-  spread.Leg1 = nullptr;
-  spread.Leg2 = nullptr;
 }
 
 void CFrameHub::RemoveFrameFromSpreads(CBaseFrame* frame) {
@@ -471,7 +431,7 @@ void CFrameHub::RemoveFrameFromSpreads(CBaseFrame* frame) {
       ++it;
       continue;
     }
-    DetachSpreadFromLegs(*it->second);
+    m_global.Cache.DetachSpreadLegs(*it->second);
     it = spreads.erase(it);
   }
 }

@@ -457,8 +457,11 @@ bool CMainFrame::IsStatusBarVisible() const {
 
 void CMainFrame::StartSession() {
   SetWindowTitle(CString());
-  m_global.OpenListenSocket();
+  // Without the companion programs' connection point nothing else starts; the reason is shown.
+  if (!m_global.OpenListenSocket()) return;
   LoadHotKeyAccelerators();
+  // The quantities kept per symbol are there before any window proposes one.
+  m_global.Cache.LoadSymInfo();
   m_global.OpenLogFile();
   if (!m_global.CheckCommandLine()) return;
   m_global.StartLoginProcess();

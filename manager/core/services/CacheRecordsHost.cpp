@@ -1,6 +1,7 @@
 #include "manager/core/services/CacheRecordsHost.h"
 
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/MdxInfo.h"
 #include "manager/core/services/QuoteRecordView.h"
 
 SQuoteRecordView CCacheRecordsHost::FindQuoteRecord(const CString& key) const {
@@ -45,4 +46,12 @@ const CString* CCacheRecordsHost::FindSymbolCode(const CString& code) const {
 
 const CString* CCacheRecordsHost::FindBrokerName(const CString& market, const CString& code) const {
   return m_records.FindBrokerName(market, code);
+}
+
+bool CCacheRecordsHost::GetSymInfoPrices(const CString& sym, double& first, double& second) const {
+  const CMdxInfo* info = m_records.FindMdxInfo(sym);
+  if (info == nullptr) return false;
+  first = info->RefPrice1;
+  second = info->RefPrice2;
+  return true;
 }

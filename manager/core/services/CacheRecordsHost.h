@@ -1,8 +1,9 @@
 #pragma once
 // CCacheRecordsHost: the part of a session host that the client data cache answers: quote
-// records, instrument suffixes, futures lists and roots, currencies, accounts, the currency a
-// symbol traded in, tick tables, symbol codes and broker names. A session host derives from it
-// and answers the rest (settings, connections, windows) itself.
+// records and the reference prices market alerts left for them, instrument suffixes, futures
+// lists and roots, currencies, accounts, the currency a symbol traded in, tick tables, symbol
+// codes and broker names. A session host derives from it and answers the rest (settings,
+// connections, windows) itself.
 //
 // GUI thread only, like the cache.
 
@@ -27,6 +28,7 @@ class CCacheRecordsHost : public CServiceHost {
   const CTickSizeRows* GetTickSizeTable(const CString& market) const override;
   const CString* FindSymbolCode(const CString& code) const override;
   const CString* FindBrokerName(const CString& market, const CString& code) const override;
+  bool GetSymInfoPrices(const CString& sym, double& first, double& second) const override;
 
  protected:
   CBaseCache& Records() const { return m_records; }

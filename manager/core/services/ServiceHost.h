@@ -122,7 +122,8 @@ class CServiceHost {
   virtual const CString* FindBrokerName(const CString& /*market*/, const CString& /*code*/) const {
     return nullptr;
   }
-  // The two prices the symbol-information record keeps; false when it keeps none.
+  // The two reference prices the symbol's market alerts left (its market-data extension
+  // record); false while no alert named the symbol.
   virtual bool GetSymInfoPrices(const CString& /*sym*/, double& /*first*/,
                                 double& /*second*/) const {
     return false;

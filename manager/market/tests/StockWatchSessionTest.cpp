@@ -380,6 +380,83 @@ TEST_F(StockWatchSession, APickedSpreadFollowsItsLegsQuotes) {
             m_global->FormatPriceEx(expected(), view.GetDisplayPrecision()));
 }
 
+// The quantities kept per symbol in an earlier run are what the window proposes after start-up.
+TEST_F(StockWatchSession, QuantitiesKeptPerSymbolInAnEarlierRunAreProposedAfterStartUp) {
+  ASSERT_TRUE(WriteUtf16TextFile(".\\$OrvSymInfo.dat", {"1=IBM~2=700~"}));
+  LogInWithBook();
+  m_global->Settings.VurGeneral.QtyPerSym = true;
+  m_global->Settings.VurGeneral.QtyToOpen = 300;
+  CStockWatchFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  const CString buy = LoadResText(2709);
+  EXPECT_EQ(frame->GetView()->GetDefaultQuantity("IBM", buy, 0, 'E'), 700);
+  EXPECT_EQ(frame->GetView()->GetDefaultQuantity("ORCL", buy, 0, 'E'), 300);
+}
+
+// Spreads deleted in the editor, or given other legs in the file, let go of the legs they had:
+// a quote of an old leg after the row is gone must not reach a freed spread.
+TEST_F(StockWatchSession, ReloadedSpreadsMoveToTheirNewLegsAndLeaveTheOldOnes) {
+  ASSERT_TRUE(WriteUtf16TextFile(CSpreadInfo::kSpreadsFile,
+                                 {"GONE,IBM,ORCL,0,0,0,0,0,0,1.000000,0.000000,0.000000",
+                                  "MOVED,INTC,ORCL,0,0,0,0,0,0,1.000000,0.000000,0.000000"}));
+  LogInWithBook();
+  CStockWatchFrame* frame = OpenFromMenu();
+  ASSERT_NE(frame, nullptr);
+  CStockWatchView& view = *frame->GetView();
+  for (int pick = 0; pick < 2; ++pick) {
+    m_dialogs.OnNextDialog([pick](CWnd* list) {
+      auto& items = *static_cast<CListCtrl*>(list->GetDlgItem(CSpreadListDlg::kList));
+      items.SetItemState(pick, LVIS_SELECTED, LVIS_SELECTED);
+      items.SetSelectionMark(pick);
+      list->SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    view.SendMessage(WM_COMMAND, CStockWatchView::kCmdSpreadList);
+  }
+  ASSERT_EQ(view.GetRowCount(), 2);
+  CSpreadInfo& gone = *view.GetRow(0)->spreadInfo;
+  CSpreadInfo& moved = *view.GetRow(1)->spreadInfo;
+  ASSERT_TRUE(WaitFor([&] { return gone.Value != 0 && moved.Value != 0; }));
+  CQuoteInfo* orcl = m_global->Cache.FindQuoteInfo("ORCL");
+  ASSERT_NE(orcl, nullptr);
+  ASSERT_EQ(orcl->Spreads.size(), 2u);
+
+  // MOVED now pairs INTC with MSFT; GONE is deleted in the editor and the file saved.
+  ASSERT_TRUE(WriteUtf16TextFile(CSpreadInfo::kSpreadsFile,
+                                 {"GONE,IBM,ORCL,0,0,0,0,0,0,1.000000,0.000000,0.000000",
+                                  "MOVED,INTC,MSFT,0,0,0,0,0,0,1.000000,0.000000,0.000000"}));
+  m_dialogs.OnNextDialog([](CWnd* editor) {
+    auto& items = *static_cast<CListCtrl*>(editor->GetDlgItem(CSpreadListDlg::kList));
+    items.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    items.SetSelectionMark(0);
+    editor->SendMessage(WM_COMMAND, CSpreadListDlg::kDelete, 0);
+    editor->SendMessage(WM_COMMAND, IDOK, 0);
+  });
+  MainFrame().SendMessage(WM_COMMAND, CMainFrame::kCmdSpreadList);
+  EXPECT_TRUE(orcl->Spreads.empty()) << "neither spread uses ORCL any more";
+  EXPECT_EQ(gone.Leg1, nullptr);
+  EXPECT_EQ(gone.Value, 0);
+  ASSERT_NE(moved.Leg2, nullptr);
+  EXPECT_EQ(moved.Leg2->Sym, "MSFT");
+  ASSERT_TRUE(WaitFor([&] { return moved.Leg2->LastPrice != 0; })) << "the new leg is asked for";
+  EXPECT_NEAR(moved.Value, moved.Leg1->LastPrice - moved.Leg2->LastPrice, 1e-9);
+
+  for (int row = 1; row >= 0; --row) {
+    Select(view, row);
+    view.SendMessage(WM_COMMAND, CStockWatchView::kCmdDeleteRow);
+  }
+  ASSERT_EQ(view.GetRowCount(), 0);
+  for (const char* sym : {"IBM", "ORCL", "INTC", "MSFT"}) {
+    if (const CQuoteInfo* leg = m_global->Cache.FindQuoteInfo(sym)) {
+      EXPECT_TRUE(leg->Spreads.empty()) << sym;
+    }
+  }
+  // The old legs' next quotes recompute no spread.
+  const double before = orcl->LastPrice;
+  m_quoteServer->PushQuote("ORCL");
+  m_quoteServer->PushQuote("IBM");
+  ASSERT_TRUE(WaitFor([&] { return orcl->LastPrice != before; }));
+}
+
 TEST_F(StockWatchSession, AHotKeyOnALineSendsItsOrdersAndTheServerAcknowledgesThem) {
   LogInWithBook();
   // The station may repeat hot-key orders, and asks before it does.

@@ -1513,7 +1513,7 @@ TEST_F(StationScreens, TheMainWindowLoggedInWithItsBannerMarksAndDialogs) {
       reinterpret_cast<LPARAM>(
           registrations->GetDlgItem(CRegistrationTableDlg::kExpandButton)->GetSafeHwnd()));
   // Tall enough for every item: the window grows its tree.
-  registrations->MoveWindow(CRect(60, 20, 480, 780));
+  registrations->MoveWindow(CRect(60, 20, 480, 800));
   Check(registrations->GetSafeHwnd(), "registrations", "Registrations");
   registrations->DestroyWindow();
 

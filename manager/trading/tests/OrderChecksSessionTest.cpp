@@ -13,7 +13,10 @@
 #include "manager/trading/tests/TicketKeys.h"
 #include "manager/trading/tests/TicketSession.h"
 #include "msglib/orders/OrderMsg.h"
+#include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
+#include "platform/ui/controls/CommCtrlDefs.h"
+#include "tools/QuoteServer.h"
 
 namespace {
 
@@ -300,6 +303,68 @@ TEST_F(OrderChecksSession, AnOrderInALotMarketWithoutAQuoteIsRefusedAndNotSent) 
   EXPECT_EQ(caption.Find(LoadResText(7705)), 0) << "the caption, then the time";
   Advance(100);
   EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before);
+}
+
+// The quote of a symbol of a board-lot market brings its lots: the ticket proposes the lot size
+// and steps by the board lot, and the checks refuse a quantity that is no multiple of it.
+TEST_F(OrderChecksSession, ABoardLotSymbolsQuoteBringsItsLotsToTheTicketAndTheChecks) {
+  LogInWithBook();
+  const CString sym = CQuoteServer::kBoardLotSymbol;
+  CLevelOneView& view = OpenTicketOn(sym);
+  EXPECT_EQ(m_global->GetSymbolRoundLot(sym), CQuoteServer::kBoardLot);
+  EXPECT_EQ(m_global->GetSymbolLotSize(sym), CQuoteServer::kLotSize);
+  CQtyEdit& quantity = view.QuantityField();
+  const auto shown = [&] {
+    CString text;
+    quantity.GetWindowText(text);
+    return quantity.QtyToNum(text);
+  };
+  const auto spin = [&](int delta) {
+    NMUPDOWN step{};
+    step.hdr.hwndFrom = view.GetDlgItem(CLevelOneView::kSpinId)->GetSafeHwnd();
+    step.hdr.idFrom = CLevelOneView::kSpinId;
+    step.hdr.code = UDN_DELTAPOS;
+    step.iDelta = delta;
+    view.SendMessage(WM_NOTIFY, CLevelOneView::kSpinId, reinterpret_cast<LPARAM>(&step));
+  };
+  EXPECT_EQ(shown(), CQuoteServer::kLotSize);
+  spin(1);
+  EXPECT_EQ(shown(), CQuoteServer::kLotSize + CQuoteServer::kBoardLot);
+  quantity.SetWindowText("400");
+  spin(-1);
+  EXPECT_EQ(shown(), CQuoteServer::kBoardLot) << "never below one board lot";
+
+  const auto send = [&](int qty, CString& reason) {
+    COrderMsg order;
+    order.AddReason(MsgReasons::Create);
+    order.Sym = sym;
+    order.Side = 'B';
+    order.Qty = qty;
+    order.PriceType = static_cast<int>(PriceTypes::Mkt);
+    order.Acct = "DEMO2";
+    order.Dest = "ARCA";
+    order.Tif = 'D';
+    m_dialogs.OnNextDialog([&](CWnd* report) {
+      report->GetDlgItemText(CExeReportDlg::kSecondText, reason);
+      ::SendMessage(report->GetSafeHwnd(), WM_COMMAND, IDOK, 0);
+    });
+    const int reports = m_dialogs.DialogsRun();
+    const CString sent = m_global->FrameHub.SendOrder(&order, m_frame, nullptr, true);
+    if (m_dialogs.DialogsRun() == reports) m_dialogs.Reset();
+    return sent;
+  };
+  const std::size_t before = m_orderServer->GetOrderMsgs().size();
+  CString reason;
+  EXPECT_EQ(send(500, reason), "");
+  EXPECT_EQ(reason, FormatResText(7719, CQuoteServer::kBoardLot));
+  Advance(100);
+  EXPECT_EQ(m_orderServer->GetOrderMsgs().size(), before);
+  reason.Empty();
+  EXPECT_NE(send(800, reason), "");
+  EXPECT_EQ(reason, "");
+  const COrderMsg* accepted = NextServerOrder(before);
+  ASSERT_NE(accepted, nullptr);
+  EXPECT_EQ(accepted->Qty, 800);
 }
 
 }  // namespace

@@ -152,6 +152,39 @@ TEST_F(DataFiles, ReloadingSpreadsWithNoneOpenStillTellsThePrograms) {
   EXPECT_EQ(broadcasts[0]->generalAction, 18);
 }
 
+TEST_F(DataFiles, AReloadedSpreadLeavesTheLegsItHadAndAsksForItsNewOnes) {
+  const char* pair = "PAIR,A,B,0,0,0,0,0,0,1.000000,0.000000,0.000000";
+  const char* gone = "GONE,A,C,0,0,0,0,0,0,1.000000,0.000000,0.000000";
+  WriteBytes("$OrvSpreads.dat", Utf16File({pair, gone}));
+  auto cache = NewCache();
+  for (const char* name : {"PAIR", "GONE"}) {
+    auto spread = std::make_unique<CSpreadInfo>();
+    spread->LoadFromFile(name);
+    cache->AttachSpreadLegs(*spread);
+    cache->GetSpreads()[name] = std::move(spread);
+  }
+  CQuoteInfo* b = cache->FindQuoteInfo("B");
+  CQuoteInfo* c = cache->FindQuoteInfo("C");
+  ASSERT_TRUE(b && c);
+  // PAIR moves from B to D; GONE is no longer in the file.
+  WriteBytes("$OrvSpreads.dat", Utf16File({"PAIR,A,D,0,0,0,0,0,0,1.000000,0.000000,0.000000"}));
+  cache->ReloadSpreads();
+  CSpreadInfo& moved = *cache->GetSpreads()["PAIR"];
+  EXPECT_TRUE(b->Spreads.empty());
+  EXPECT_TRUE(c->Spreads.empty());
+  EXPECT_EQ(cache->FindQuoteInfo("A")->Spreads, std::vector<CSpreadInfo*>{&moved});
+  ASSERT_NE(moved.Leg2, nullptr);
+  EXPECT_EQ(moved.Leg2, cache->FindQuoteInfo("D"));
+  EXPECT_EQ(cache->GetSpreads()["GONE"]->Leg1, nullptr);
+  auto asked = host.SentOn("quoterqst");
+  ASSERT_EQ(asked.size(), 1u) << "only the spread whose legs changed asks";
+  EXPECT_EQ(asked[0]->syms, (std::vector<CString>{"A@*", "D@*"}));
+  // Dropping them now leaves no record with a freed spread.
+  cache->ClearSpreads();
+  for (const char* sym : {"A", "B", "C", "D"})
+    EXPECT_TRUE(cache->FindQuoteInfo(sym)->Spreads.empty());
+}
+
 TEST(TickSizes, BuiltInTablesHoldElevenRowsInOrderAndRebuildWithoutDuplicates) {
   ScopedWorkDir dir;
   CBaseCache cache;

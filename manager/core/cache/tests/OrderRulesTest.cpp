@@ -257,6 +257,51 @@ TEST_F(OrderRules, ShortAndLongSaleRulesTurnSplitAskOrStop) {
   }
 }
 
+// The group form weighs the group's position instead of the account's, whatever the account's
+// enforcement; like the account rule it leaves alone a change that neither grows nor moves.
+TEST_F(OrderRules, GroupLongSaleRuleTurnsOrSplitsOnlyWhatTheAccountRuleWould) {
+  const struct {
+    const char* name;
+    int groupPosition;
+    int qty;
+    int oldQty;  // 0 for a new order
+    const char* oldAcct;
+    Strings sent;
+  } cases[] = {
+      {"a new sale splits at the group's position", 300, 500, 0, "A1", {"S300", "T200"}},
+      {"a covered new sale passes", 600, 500, 0, "A1", {"S500"}},
+      {"a new sale without a group position turns short", 0, 500, 0, "A1", {"T500"}},
+      {"a change of price alone passes", 300, 500, 500, "A1", {"S500"}},
+      {"a cut passes", 300, 400, 500, "A1", {"S400"}},
+      {"a change that grows splits", 300, 600, 500, "A1", {"S300", "T300"}},
+      {"a change moved from another account splits", 300, 500, 500, "A2", {"S300", "T200"}},
+      {"a change without a group position passes", 0, 600, 500, "A1", {"S600"}},
+  };
+  CAcctRplyMsg groups;
+  groups.AcctGroups.push_back(std::make_unique<CAcctGroupIdItem>());
+  groups.AcctGroups.back()->Acct = "A1";
+  groups.AcctGroups.back()->BoGroupId = "G1";
+  cache->AcctStore().SetAccountGroups(groups);
+  Acct().Flags3 |= 0x8000;
+  Acct().ShortSaleEnforcement = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.sent.clear();
+    orderHost.ruleDialogs.clear();
+    ForgetRequests();
+    Hold("IBM", c.groupPosition);
+    ASSERT_EQ(cache->Positions().GetGroupPosition("IBM", "G1", 'E'), c.groupPosition);
+    COrderMsg order = Order('S', c.qty);
+    if (c.oldQty) {
+      order = Replace('S', c.qty, c.oldQty);
+      order.OldAcct = c.oldAcct;
+    }
+    Send(order);
+    EXPECT_EQ(Sent(), c.sent);
+    EXPECT_TRUE(orderHost.ruleDialogs.empty());
+  }
+}
+
 TEST_F(OrderRules, ShortSaleRuleWithoutWindowOrTransmitRefusesSilently) {
   Hold("IBM", 300);
   Acct().LongSaleEnforcement = 3;

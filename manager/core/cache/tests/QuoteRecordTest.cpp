@@ -142,6 +142,22 @@ TEST_F(QuoteRecords, ContractSizeDefaultsByInstrumentAndFeedsTheMultiplier) {
   EXPECT_EQ(cache->FindQuoteInfo("IBM C100")->ExpirationDate, "99999999");
 }
 
+TEST_F(QuoteRecords, TheLotsComeWithTheQuoteReplyAndStayThroughLaterQuotes) {
+  CQuoteItem item = Equity("5.HK", 60);
+  item.NumberI6 = 400;
+  item.NumberI8 = 2000;
+  CQuoteInfo* record = Load(item);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->BoardLot(), 400);
+  EXPECT_EQ(record->UserValue2, 2000);
+  // A reply that names no lots and a pushed trade leave them.
+  Load(Equity("5.HK", 61));
+  CQuoteMsg trade = Trade("5.HK", 62);
+  ASSERT_EQ(cache->ApplyQuote(&trade), record);
+  EXPECT_EQ(record->BoardLot(), 400);
+  EXPECT_EQ(record->UserValue2, 2000);
+}
+
 TEST_F(QuoteRecords, DescriptionShowsOneAmpersandPerEntityAndOptionsTheirTerms) {
   auto pack = std::make_shared<ResourceCatalog>();
   pack->AddText(2940, "Call");

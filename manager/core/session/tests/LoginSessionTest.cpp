@@ -1,6 +1,9 @@
 // The login session end to end against the loopback test servers, on the manual clock.
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +16,7 @@
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/marketdata/LoginMsg.h"
+#include "platform/res/ResourceModule.h"
 #include "platform/sys/ChildProcess.h"
 #include "platform/ui/core/WinDefs.h"
 #include "socketlib/DataSocket.h"
@@ -86,6 +90,39 @@ TEST_F(SessionTest, WithoutQuoteServersTheOrderServerWaitsForTheQuoteStartTick) 
   EXPECT_EQ(m_global->GetMainConnection(), nullptr);
   Advance(1);
   ASSERT_TRUE(WaitFor([&] { return LoggedIn(); }));
+}
+
+// The station cannot open the connection point of its companion programs: it says so and
+// starts nothing else, neither the hot keys nor the login nor the timers.
+TEST_F(SessionTest, WithoutItsListenSocketTheStationSaysWhyAndStartsNothingElse) {
+  CQuoteServer& quotes = UseQuoteServer();
+  UseOrderServer();
+  GiveCredentials();
+  const HWND main = MainFrame().GetSafeHwnd();
+  m_dialogs.ExpectMessageBox(IDOK, LoadResText(3332));
+  {
+    // Every descriptor up to the lowest free one is taken, so no socket can be made now.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const int lowestFree = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lowestFree, 0);
+    close(lowestFree);
+    rlimit none = saved;
+    none.rlim_cur = static_cast<rlim_t>(lowestFree);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    StartSession();
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+  }
+  EXPECT_TRUE(m_dialogs.Failures().empty());
+  ASSERT_EQ(m_dialogs.Boxes().size(), 1u);
+  EXPECT_EQ(m_dialogs.Boxes()[0].caption, LoadResText(2923));
+  EXPECT_EQ(m_global->GetListenPort(), 0u);
+  EXPECT_EQ(m_global->GetHotKeyAccelerators(), nullptr);
+  EXPECT_FALSE(m_global->IsLoginInProgress());
+  EXPECT_FALSE(CMsgLoop::HasTimer(main, CGlobal::kFastTimer));
+  Advance(11000);
+  EXPECT_EQ(quotes.GetClientCount(), 0);
+  EXPECT_EQ(m_global->GetMainConnection(), nullptr);
 }
 
 TEST_F(SessionTest, ADirectoryServersListLeadsToTheQuoteServersAndThenTheOrderServer) {

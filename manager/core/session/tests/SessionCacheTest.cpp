@@ -6,15 +6,30 @@
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/cache/RiskItemStore.h"
+#include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "msglib/admin/AcctItem.h"
+#include "msglib/marketdata/Alert2Msg.h"
+#include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/marketdata/QuoteRqstMsg.h"
 #include "msglib/marketdata/SymItem.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
 
-class SessionCache : public SessionTest {};
+class SessionCache : public SessionTest {
+ protected:
+  // Logged in with the quote side up, its start-up done.
+  void LogInWithQuotes() {
+    UseQuoteServer();
+    UseOrderServer();
+    GiveCredentials();
+    StartSession();
+    ASSERT_TRUE(WaitFor([&] {
+      return LoggedIn() && !m_global->IsLoginInProgress() && m_global->AreQuoteConnectionsUp();
+    }));
+  }
+};
 
 TEST_F(SessionCache, SymbolServicesAnswerFromTheFuturesListsOfTheCache) {
   EXPECT_TRUE(m_global->IsFuturesSymbol("IBMZ6", false)) << "without lists the pattern decides";
@@ -96,14 +111,8 @@ TEST_F(SessionCache, TheRiskListIsAskedForAfreshOnlyWithAnOrderServer) {
 }
 
 TEST_F(SessionCache, ARefreshAfterTheQuoteSideCameBackReloadsTheCachesLists) {
-  UseQuoteServer();
-  UseOrderServer();
-  GiveCredentials();
-  StartSession();
   // The start-up after the login has reloaded the lists already.
-  ASSERT_TRUE(WaitFor([&] {
-    return LoggedIn() && !m_global->IsLoginInProgress() && m_global->AreQuoteConnectionsUp();
-  }));
+  LogInWithQuotes();
   // An option chain the cache keeps for its underlying until the lists are reloaded.
   CQuoteRplyMsg chain;
   chain.Underlying = "IBM";
@@ -150,4 +159,24 @@ TEST_F(SessionCache, TheOrderCheckerValuesAnOrderInTheAccountsCurrency) {
   order.Currency = "USD";
   ASSERT_TRUE(checker.ComputeOrderValue(&order, 0, account));
   EXPECT_DOUBLE_EQ(order.ApproxPrice, 1000);
+}
+
+TEST_F(SessionCache, KeywordPricesReadTheReferencePricesAnAlertOfTheSymbolBrought) {
+  LogInWithQuotes();
+  CQuoteItem ibm;
+  ibm.Sym = "IBM";
+  EXPECT_DOUBLE_EQ(m_global->ParsePriceText("(Ref1) + 0.05", &ibm, nullptr), 0);
+  CAlert2Msg alert;
+  alert.Symbol = "IBM";
+  alert.StatusBits = 0x20;  // carries reference prices
+  alert.PriceFlags = CAlert2Msg::kHasPrice1 | CAlert2Msg::kHasPrice2;
+  alert.Price1 = 166.65;
+  alert.Price2 = 136.35;
+  MainFrame().GetMsgHandler().DispatchQueued(Received(alert).get(),
+                                             m_global->GetQuoteConnections().front().get());
+  EXPECT_DOUBLE_EQ(m_global->ParsePriceText("(Ref1) + 0.05", &ibm, nullptr), 136.4);
+  EXPECT_DOUBLE_EQ(m_global->ParsePriceText("(Ref2) - 0.65", &ibm, nullptr), 166);
+  CQuoteItem other;
+  other.Sym = "ORCL";
+  EXPECT_DOUBLE_EQ(m_global->ParsePriceText("(Ref1)", &other, nullptr), 0);
 }

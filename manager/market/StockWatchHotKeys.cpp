@@ -35,12 +35,6 @@ constexpr UINT kTextNoRow = 6331;
 constexpr UINT kTextNoQuote = 6332;
 constexpr UINT kTextOtherSymbol = 6333;
 
-bool Is(const CString& text, const CString& marker) {
-  CString trimmed = text;
-  trimmed.Trim();
-  return trimmed == marker;
-}
-
 CString Trimmed(const CString& text) {
   CString trimmed = text;
   trimmed.Trim();
@@ -155,14 +149,6 @@ CString CStockWatchView::GetSymbolDestination(const CQuoteInfo& quote) const {
   return destination;
 }
 
-CString CStockWatchView::GetHotKeyDestination(const CHotKeyRow& hotKey, const CSwRow* row) const {
-  if (Is(hotKey.Destination, CHotKeyTable::MarkerCurrent())) return CString();
-  if (Is(hotKey.Destination, CString()) || Is(hotKey.Destination, CHotKeyTable::MarkerDefault())) {
-    return row && row->quoteInfo ? GetSymbolDestination(*row->quoteInfo) : CString();
-  }
-  return Trimmed(hotKey.Destination);
-}
-
 CString CStockWatchView::GetOrderAccount(const CString& sym, const CString& dest,
                                          char instrument) const {
   if (!m_global) return CString();
@@ -183,31 +169,35 @@ CString CStockWatchView::GetDestinationTif(const CString& dest, char instrument)
 
 // The line's quote and the trader's settings answer for the key; the watch has no values of its
 // own, so a key that leaves a field to the window is refused unless a level 1 window completes
-// the order.
+// the order. Without a quote (a line not yet answered) only the default destination is asked,
+// and there is none.
 class CStockWatchView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
  public:
-  CHotKeySource(CStockWatchView& view, CQuoteInfo& quote) : m_view(view), m_quote(quote) {}
+  CHotKeySource(CStockWatchView& view, CQuoteInfo* quote) : m_view(view), m_quote(quote) {}
 
-  CString DefaultDestination() override { return m_view.GetSymbolDestination(m_quote); }
+  CString DefaultDestination() override {
+    return m_quote ? m_view.GetSymbolDestination(*m_quote) : CString();
+  }
   CString DefaultAccount(const CString& dest) override {
-    return m_view.GetOrderAccount(m_quote.Sym, dest, m_quote.Instrument);
+    return m_view.GetOrderAccount(m_quote->Sym, dest, m_quote->Instrument);
   }
   char DefaultTif(const CString& dest) override {
-    return TifStringToCode(Trimmed(m_view.GetDestinationTif(dest, m_quote.Instrument)).GetString());
+    return TifStringToCode(
+        Trimmed(m_view.GetDestinationTif(dest, m_quote->Instrument)).GetString());
   }
   std::optional<hotkeys::SDefaultPrice> DefaultPrice(char side) override {
-    return m_view.DefaultPrice(side, m_quote);
+    return m_view.DefaultPrice(side, *m_quote);
   }
   int DefaultQuantity(char side, int position) override {
-    return m_view.GetDefaultQuantity(m_quote.Sym, OrvGuiOrderSideCodeToString(side), position,
-                                     m_quote.Instrument);
+    return m_view.GetDefaultQuantity(m_quote->Sym, OrvGuiOrderSideCodeToString(side), position,
+                                     m_quote->Instrument);
   }
   int Position(const CString& account) override {
-    return m_view.m_global->Cache.Positions().GetPosition(m_quote.Sym, account, m_quote.Instrument,
-                                                          true);
+    return m_view.m_global->Cache.Positions().GetPosition(m_quote->Sym, account,
+                                                          m_quote->Instrument, true);
   }
   double EvalPrice(const CString& keyword, double offset) override {
-    return m_view.m_global->EvalPriceKeyword(keyword, offset, &m_quote);
+    return m_view.m_global->EvalPriceKeyword(keyword, offset, m_quote);
   }
   bool Check(COrderMsg& order) override {
     UINT failed = 0;
@@ -221,8 +211,13 @@ class CStockWatchView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow 
 
  private:
   CStockWatchView& m_view;
-  CQuoteInfo& m_quote;
+  CQuoteInfo* m_quote;
 };
+
+CString CStockWatchView::GetHotKeyDestination(const CHotKeyRow& hotKey, const CSwRow* row) {
+  CHotKeySource source(*this, row ? row->quoteInfo : nullptr);
+  return hotkeys::RowDestination(hotKey, source);
+}
 
 bool CStockWatchView::SendHotKeyOrder(const CHotKeyRow* hotKey, CSwRow* row,
                                       const CString& destOverride) {
@@ -251,7 +246,7 @@ bool CStockWatchView::SendHotKeyOrder(const CHotKeyRow* hotKey, CSwRow* row,
   input.view = this;
   input.questionOwner = this;
   input.frame = m_frame;
-  CHotKeySource source(*this, quote);
+  CHotKeySource source(*this, &quote);
   return hotkeys::SendHotKeyOrders(*m_global, *hotKey, input, source).complete;
 }
 

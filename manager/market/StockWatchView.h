@@ -292,7 +292,7 @@ class CStockWatchView : public CListView {
   // Why an order was not sent: a warning, or with the level 1 option an equity order handed to
   // a level 1 window to be completed there.
   void ReportHotKeyOrderError(UINT text, const COrderMsg* order);
-  CString GetHotKeyDestination(const CHotKeyRow& hotKey, const CSwRow* row) const;
+  CString GetHotKeyDestination(const CHotKeyRow& hotKey, const CSwRow* row);
   CString GetOrderAccount(const CString& sym, const CString& dest, char instrument) const;
   CString GetSymbolDestination(const CQuoteInfo& quote) const;
   CString GetDestinationTif(const CString& dest, char instrument) const;

@@ -81,6 +81,24 @@ int RepeatCount(const CHotKeyRow& row, const CGlobal& global) {
   return std::max(1, row.RepeatCount);
 }
 
+SHotKeyQuantitySources PositionQuantities(const CGlobal& global, int position) {
+  SHotKeyQuantitySources from;
+  from.position = position;
+  from.half = [&global](int p) { return global.HalfQuantity(p, global.Settings.Misc.RoundUp); };
+  from.quarter = [&global](int p) { return QuarterQuantity(p, global.Settings.Misc.RoundUp); };
+  return from;
+}
+
+CString RowDestination(const CHotKeyRow& row, CHotKeyOrderWindow& window) {
+  if (RowTextIs(row.Destination, CHotKeyTable::MarkerCurrent())) {
+    return window.CurrentDestination().value_or(CString());
+  }
+  if (IsBlankText(row.Destination) || RowTextIs(row.Destination, CHotKeyTable::MarkerDefault())) {
+    return window.DefaultDestination();
+  }
+  return TrimmedRowText(row.Destination);
+}
+
 UINT BuildHotKeyOrder(CGlobal& global, const CHotKeyRow& row, const SHotKeyOrderInput& input,
                       CHotKeyOrderWindow& window, COrderMsg& order, bool* withOrder) {
   if (withOrder) *withOrder = true;
@@ -144,10 +162,7 @@ UINT BuildHotKeyOrder(CGlobal& global, const CHotKeyRow& row, const SHotKeyOrder
       open(kTextOpenQuantity);
     }
   } else {
-    SHotKeyQuantitySources from;
-    from.position = position;
-    from.half = [&global](int p) { return global.HalfQuantity(p, global.Settings.Misc.RoundUp); };
-    from.quarter = [&global](int p) { return QuarterQuantity(p, global.Settings.Misc.RoundUp); };
+    SHotKeyQuantitySources from = PositionQuantities(global, position);
     from.defaultQuantity = [&] { return window.DefaultQuantity(side, position); };
     if (const std::optional<int> quantity = HotKeyQuantity(row.Action, row.Quantity, from)) {
       order.Qty = *quantity;

@@ -30,6 +30,8 @@ class CWnd;
 
 namespace hotkeys {
 
+struct SHotKeyQuantitySources;
+
 // The fields of a hot-key order a refusal names (the control a window focuses for it).
 enum class Field : std::uint8_t {
   None,
@@ -134,6 +136,14 @@ struct SHotKeyOrderInput {
 
 // The orders one press sends: the row's count, 1 without the station's repeat right.
 int RepeatCount(const CHotKeyRow& row, const CGlobal& global);
+
+// A row's quantity sources for a position: its half and quarter by the trader's rounding. The
+// caller adds the window's default and current quantity.
+SHotKeyQuantitySources PositionQuantities(const CGlobal& global, int position);
+
+// The destination a row names, to look up among the multi-destination lists: the window's
+// current one (none: empty), its default for a blank row or the default marker, else the text.
+CString RowDestination(const CHotKeyRow& row, CHotKeyOrderWindow& window);
 
 // Fills `order` (a new message) with one order of the row. Returns 0 when the order is built,
 // else the text of the refusal; `withOrder` says whether the refusal concerns the order as far

@@ -293,12 +293,7 @@ void CLevelTwoView::FillBarFromHotKey() {
   const CString dest = bar->GetText(COrderEntryDlgBar::kDestinationId);
 
   if (row.Quantity != CHotKeyRow::kQtyCurrent) {
-    l1::SHotKeyQuantitySources from;
-    from.position = position;
-    from.half = [this](int p) {
-      return m_global->HalfQuantity(p, m_global->Settings.Misc.RoundUp);
-    };
-    from.quarter = [this](int p) { return QuarterQuantity(p, m_global->Settings.Misc.RoundUp); };
+    l1::SHotKeyQuantitySources from = hotkeys::PositionQuantities(*m_global, position);
     from.defaultQuantity = [this, side, symbol] { return DefaultQuantity(side, symbol); };
     from.formQuantity = bar->GetQuantity();
     if (const std::optional<int> qty = l1::HotKeyQuantity(row.Action, row.Quantity, from)) {
@@ -456,6 +451,16 @@ class CLevelTwoView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
   const CHotKeyRow& m_row;
   CString m_root;
 };
+
+CString CLevelTwoView::HotKeyRowDestination(const CHotKeyRow& row) {
+  COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
+  if (!bar || !m_global) return CString();
+  CString root;
+  CString shareClass;
+  m_global->SplitShareClass(m_symbol, root, shareClass);
+  CHotKeySource source(*this, *bar, row, root);
+  return hotkeys::RowDestination(row, source);
+}
 
 CString CLevelTwoView::SendHotKeyOrder() {
   const CHotKeyRow* found = CurrentHotKeyRow();
@@ -705,20 +710,6 @@ CString CLevelTwoView::DestinationForSymbol(const CString& symbol) const {
   if (!dest.IsEmpty()) return dest;
   if (m_settings.defDest == "*") return m_global->GetListExchDest(GetQuoteRecord(), 'E');
   return m_settings.defDest;
-}
-
-CString CLevelTwoView::HotKeyRowDestination(const CHotKeyRow& row) const {
-  if (Is(row.Destination, CHotKeyTable::MarkerCurrent())) {
-    COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
-    return bar ? bar->GetText(COrderEntryDlgBar::kDestinationId) : CString();
-  }
-  if (Is(row.Destination, CString()) || Is(row.Destination, CHotKeyTable::MarkerDefault())) {
-    CString root;
-    CString shareClass;
-    if (m_global) m_global->SplitShareClass(m_symbol, root, shareClass);
-    return DestinationForSymbol(root);
-  }
-  return Trimmed(row.Destination);
 }
 
 std::optional<hotkeys::SDefaultPrice> CLevelTwoView::DefaultPrice(bool buy) const {

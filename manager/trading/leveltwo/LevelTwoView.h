@@ -281,7 +281,7 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   int DefaultQuantity(char side, const CString& symbol) const;
   CString AccountForSymbol(const CString& symbol, const CString& dest) const;
   CString DestinationForSymbol(const CString& symbol) const;
-  CString HotKeyRowDestination(const CHotKeyRow& row) const;
+  CString HotKeyRowDestination(const CHotKeyRow& row);
   // A price keyword of the book (bid and ask, in percent or plus) or any other keyword, for the
   // symbol's quote; 0 for a book keyword when the station may not see the symbol's market.
   double EvalBookPriceKeyword(const CString& keyword, double offset) const;

@@ -456,6 +456,29 @@ TEST_F(HotKeyOrderBuilder, OrderTypesSecondPricesTrailingStopsAndOptions) {
   });
 }
 
+TEST_F(HotKeyOrderBuilder, TheDestinationARowNamesForItsListIsTheWindowsWhereLeftToIt) {
+  struct SNamed {
+    CString destination;
+    std::optional<CString> shown;
+    const char* named;
+  };
+  const SNamed cases[] = {
+      {m_current, CString("EDGX"), "EDGX"},
+      {m_current, std::nullopt, ""},
+      {" ", std::nullopt, "DFLT"},
+      {m_default, std::nullopt, "DFLT"},
+      {" [SPLIT] ", std::nullopt, "[SPLIT]"},
+  };
+  for (const SNamed& c : cases) {
+    SCOPED_TRACE(c.named);
+    CHotKeyRow row = NamedRow();
+    row.Destination = c.destination;
+    CScriptedHotKeyWindow window;
+    window.dest = c.shown;
+    EXPECT_EQ(hotkeys::RowDestination(row, window), c.named);
+  }
+}
+
 TEST_F(HotKeyOrderBuilder, RepetitionsAndListDestinationsFollowTheStationsRights) {
   CHotKeyRow row = NamedRow();
   row.RepeatCount = 5;

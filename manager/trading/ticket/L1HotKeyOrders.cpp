@@ -168,23 +168,6 @@ void CLevelOneFrame::ExecuteWindowHotKey(const CHotKeyRow& row) {
 
 // --- The form: loading a row ---------------------------------------------------------------------
 
-CString CLevelOneView::ResolveHotKeyDestination(const CHotKeyRow& row) {
-  if (Is(row.Destination, CHotKeyTable::MarkerCurrent())) {
-    CString text;
-    m_destBox.GetWindowText(text);
-    return text;
-  }
-  CString destination = row.Destination;
-  destination.Trim();
-  if (destination.IsEmpty() || destination == CHotKeyTable::MarkerDefault()) {
-    CString root = GetSymbolText();
-    CString shareClass;
-    if (HasGlobal()) TheGlobal().SplitShareClass(GetSymbolText(), root, shareClass);
-    return m_frame ? m_frame->GetDefaultDest(root) : CString();
-  }
-  return destination;
-}
-
 const CHotKeyRow* CLevelOneView::LoadHotKeyTarget(CString& destination) {
   if (!m_frame || !HasGlobal()) return nullptr;
   m_frame->applyHotKeyOnQuote = false;
@@ -303,13 +286,10 @@ void CLevelOneView::LoadPendingHotKey() {
 // --- The form: sending a row's orders ------------------------------------------------------------
 
 l1::SHotKeyQuantitySources CLevelOneView::QuantitySources(char side, const CString& symbol) {
+  const int position = m_frame ? m_frame->GetPosition() : 0;
   l1::SHotKeyQuantitySources from;
-  from.position = m_frame ? m_frame->GetPosition() : 0;
-  if (HasGlobal()) {
-    CGlobal& global = TheGlobal();
-    from.half = [&global](int p) { return global.HalfQuantity(p, global.Settings.Misc.RoundUp); };
-    from.quarter = [&global](int p) { return QuarterQuantity(p, global.Settings.Misc.RoundUp); };
-  }
+  from.position = position;
+  if (HasGlobal()) from = hotkeys::PositionQuantities(TheGlobal(), position);
   from.defaultQuantity = [this, side, symbol] {
     return m_frame ? m_frame->GetDefaultQuantity(OrvGuiOrderSideCodeToString(side), symbol, false)
                    : 0;
@@ -407,6 +387,15 @@ class CLevelOneView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
   // The extended layout's own boxes stand for the rows' current values.
   std::optional<SExtendedTexts> m_shown;
 };
+
+CString CLevelOneView::ResolveHotKeyDestination(const CHotKeyRow& row) {
+  if (!m_frame || !HasGlobal()) return CString();
+  CString root = GetSymbolText();
+  CString shareClass;
+  TheGlobal().SplitShareClass(GetSymbolText(), root, shareClass);
+  CHotKeySource source(*this, root);
+  return hotkeys::RowDestination(row, source);
+}
 
 void CLevelOneView::RunPendingHotKey() {
   if (!m_frame || !HasGlobal()) return;

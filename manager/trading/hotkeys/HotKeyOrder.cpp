@@ -72,6 +72,234 @@ bool IsUnnamedCode(const CString& word) {
 
 bool IsBlankText(const CString& text) { return TrimmedRowText(text).IsEmpty(); }
 
+// One order of a row, field by field in the order the refusals are named.
+class CHotKeyOrderFill {
+ public:
+  CHotKeyOrderFill(CGlobal& global, const CHotKeyRow& row, const hotkeys::SHotKeyOrderInput& input,
+                   hotkeys::CHotKeyOrderWindow& window, COrderMsg& order)
+      : m_global(global),
+        m_row(row),
+        m_input(input),
+        m_window(window),
+        m_order(order),
+        m_current(CHotKeyTable::MarkerCurrent()),
+        m_default(CHotKeyTable::MarkerDefault()),
+        m_bookMarker(LoadResText(kTextBookMarker)),
+        m_destFromBook(input.book == hotkeys::BookMarker::FromBook &&
+                       RowTextIs(row.Destination, m_bookMarker)),
+        m_priceFromBook(input.book == hotkeys::BookMarker::FromBook &&
+                        RowTextIs(row.PriceBase, m_bookMarker)) {}
+
+  // Fills the order; the refusal of the row alone ends it early (0: none).
+  UINT Run() {
+    Head();
+    Destination();
+    if (!Account()) return kTextBookNeedsAccount;
+    SideAndQuantity();
+    if (m_input.book == hotkeys::BookMarker::Refused &&
+        (RowTextIs(m_row.PriceBase, m_bookMarker) || RowTextIs(m_row.Destination, m_bookMarker))) {
+      return kTextRowWithoutPrice;
+    }
+    TakeFromBook();
+    Broker();
+    Currency();
+    if (const CAcctItem* account = m_global.Cache.FindAccount(m_order.Acct)) {
+      m_order.CommName = account->CommName;
+    }
+    TimeInForce();
+    Prices();
+    Display();
+    hotkeys::ApplyAutoTrailingStop(m_global, m_window.OwnTrailingStop(), m_order);
+    Option();
+    return 0;
+  }
+  // The first field the row left open to a window without a value, when such are refused.
+  UINT Refusal() const { return m_refusal; }
+
+ private:
+  bool IsCurrent(const CString& text) const { return RowTextIs(text, m_current); }
+  bool IsDefault(const CString& text) const { return RowTextIs(text, m_default); }
+  // The window's value of a field the row leaves to it, else the field's refusal; true when the
+  // window had a value.
+  template <typename T, typename U>
+  bool TakeShown(const std::optional<T>& shown, U& field, UINT openText) {
+    if (shown) {
+      field = *shown;
+      return true;
+    }
+    if (m_input.refuseOpenFields && m_refusal == 0) m_refusal = openText;
+    return false;
+  }
+
+  void Head() {
+    m_order.AddReason(MsgReasons::Create);
+    m_order.Source = 'C';
+    m_order.Sym = m_input.symbol;
+    m_order.Instrument = m_input.instrument;
+    m_order.ListingExch = m_input.listingExch;
+  }
+  void Destination() {
+    if (!m_input.destination.IsEmpty()) {
+      m_order.Dest = m_input.destination;
+    } else if (IsCurrent(m_row.Destination)) {
+      TakeShown(m_window.CurrentDestination(), m_order.Dest, kTextOpenDestination);
+    } else if (IsDefault(m_row.Destination)) {
+      m_order.Dest = m_window.DefaultDestination();
+    } else if (!m_destFromBook) {
+      m_order.Dest = TrimmedRowText(m_row.Destination);
+    }
+  }
+  // False for the default account of a book destination, which has nothing to go by.
+  bool Account() {
+    if (IsCurrent(m_row.Account)) {
+      TakeShown(m_window.CurrentAccount(), m_order.Acct, kTextOpenAccount);
+    } else if (IsDefault(m_row.Account)) {
+      if (m_destFromBook) return false;
+      m_order.Acct = m_window.DefaultAccount(m_order.Dest);
+    } else {
+      m_order.Acct = TrimmedRowText(m_row.Account);
+    }
+    m_window.AccountChosen(m_order.Acct);
+    return true;
+  }
+  void SideAndQuantity() {
+    m_position = m_window.Position(m_order.Acct);
+    m_side = hotkeys::HotKeySide(m_row.Action, m_position);
+    if (m_side) m_order.Side = m_side;
+    // A closing action's size is the position's, whatever the row's quantity says.
+    if (m_row.Quantity == CHotKeyRow::kQtyCurrent && !IsClosingAction(m_row.Action)) {
+      TakeShown(m_window.CurrentQuantity(), m_order.Qty, kTextOpenQuantity);
+      return;
+    }
+    hotkeys::SHotKeyQuantitySources from = hotkeys::PositionQuantities(m_global, m_position);
+    from.defaultQuantity = [this] { return m_window.DefaultQuantity(m_side, m_position); };
+    if (const std::optional<int> quantity =
+            hotkeys::HotKeyQuantity(m_row.Action, m_row.Quantity, from)) {
+      m_order.Qty = *quantity;
+    }
+  }
+  void TakeFromBook() {
+    if (!m_priceFromBook && !m_destFromBook) return;
+    CString bookDest = m_order.Dest;
+    m_window.TakeBookRow(IsBuyOrder(m_side), m_bookPrice, bookDest, m_bookBroker);
+    // A list's destination stands over the book's.
+    if (m_destFromBook && m_input.destination.IsEmpty()) m_order.Dest = bookDest;
+  }
+  void Broker() {
+    if (IsCurrent(m_row.UpperCode)) {
+      TakeShown(m_window.CurrentBroker(), m_order.ExecBroker, kTextOpenBroker);
+    } else {
+      m_order.ExecBroker = m_destFromBook ? m_bookBroker : TrimmedRowText(m_row.UpperCode);
+    }
+  }
+  void Currency() {
+    // Without the station's currency right every row takes the destination's currency.
+    const CString currency =
+        (m_global.StationCfg.Features2 & kCurrencyRight) != 0 ? m_row.Currency : m_default;
+    if (IsCurrent(currency)) {
+      TakeShown(m_window.CurrentCurrency(m_order.Dest), m_order.Currency, kTextOpenCurrency);
+    } else if (IsDefault(currency)) {
+      m_order.Currency =
+          m_global.GetSymbolCurrency(m_order.Dest, m_input.instrument, m_input.quote);
+    } else {
+      m_order.Currency = TrimmedRowText(currency);
+    }
+  }
+  void TimeInForce() {
+    if (IsCurrent(m_row.TimeInForce)) {
+      TakeShown(m_window.CurrentTif(m_order.Dest), m_order.Tif, kTextOpenTif);
+    } else if (IsDefault(m_row.TimeInForce) ||
+               (m_input.blankTifIsDefault && IsBlankText(m_row.TimeInForce))) {
+      m_order.Tif = m_window.DefaultTif(m_order.Dest);
+    } else {
+      m_order.Tif = TifStringToCode(TrimmedRowText(m_row.TimeInForce).GetString());
+    }
+    m_order.TifSeconds = TifCodeToSeconds(m_order.Tif);
+  }
+  void Prices() {
+    CString keyword = TrimmedRowText(m_row.PriceBase);
+    double offset = m_row.PriceOffset;
+    int type = m_row.OrderType;
+    if (IsCurrent(m_row.PriceBase)) {
+      CString shown;
+      // Left open, the row's offset stays without a keyword.
+      if (TakeShown(m_window.CurrentPrice(), shown, kTextOpenPrice)) {
+        ParsePriceStr(shown, keyword, offset);
+      } else {
+        keyword.Empty();
+      }
+    } else if (m_priceFromBook) {
+      keyword = m_bookPrice;
+      offset = 0;
+    } else if (IsDefault(m_row.PriceBase)) {
+      // Without default prices: no keyword, and the row's order type.
+      hotkeys::SDefaultPrice price;
+      price.type = type;
+      TakeShown(m_window.DefaultPrice(m_side), price, kTextNoDefaultPrice);
+      keyword = price.keyword;
+      offset = price.offset;
+      type = price.type;
+    }
+    CString typeText;
+    if (type >= 1 && type <= 5) {
+      typeText = LoadResText(kTypeTextsOfSentOrders[type]);
+    } else if (type >= 6 && type <= 9) {
+      m_order.ExecInst = m_order.ExecInst + " " + CString(CCodeTexts::PegTypeToExecInst(type));
+      m_order.ExecInst.Trim();
+    }
+    m_global.OrderChecker.ApplyOrderTypeText(&m_order, PriceAndIncToStr(keyword, offset), typeText,
+                                             SecondPrice(), m_input.quote);
+  }
+  double SecondPrice() {
+    CString keyword = TrimmedRowText(m_row.SecondPriceBase);
+    double offset = m_row.SecondPriceOffset;
+    if (IsCurrent(m_row.SecondPriceBase)) {
+      CString shown;
+      keyword.Empty();
+      if (TakeShown(m_window.CurrentSecondPrice(), shown, kTextOpenSecondPrice)) {
+        ParsePriceStr(shown, keyword, offset);
+      }
+    }
+    return keyword.IsEmpty() ? 0 : m_window.EvalPrice(keyword, offset);
+  }
+  void Display() {
+    if (m_row.SecondQuantity == -1) {
+      m_order.Display = m_order.Qty;
+    } else if (m_row.SecondQuantity >= 0) {
+      m_order.Display = m_row.SecondQuantity;
+    } else if (m_row.SecondQuantity == CHotKeyRow::kQtyCurrent) {
+      TakeShown(m_window.CurrentDisplay(m_order.Qty), m_order.Display, kTextOpenDisplay);
+    }
+  }
+  void Option() {
+    if (m_input.instrument != 'O' || !m_input.quote) return;
+    const CQuoteInfo& quote = *m_input.quote;
+    m_order.Underlying = quote.Underlying;
+    m_order.Maturity = quote.ExpirationDate.GetString();
+    m_order.StrikePrice = quote.StrikePrice;
+    m_order.PutCall = quote.PutCall;
+    m_order.CoverUncover = m_global.Settings.Ooe.Covered == LoadResText(kTextCovered) ? 'C' : 'U';
+    const bool closing = IsBuyOrder(m_order.Side) ? m_position < 0 : m_position > 0;
+    m_order.OpenClose = closing ? 'C' : 'O';
+  }
+
+  CGlobal& m_global;
+  const CHotKeyRow& m_row;
+  const hotkeys::SHotKeyOrderInput& m_input;
+  hotkeys::CHotKeyOrderWindow& m_window;
+  COrderMsg& m_order;
+  const CString m_current;
+  const CString m_default;
+  const CString m_bookMarker;
+  const bool m_destFromBook;
+  const bool m_priceFromBook;
+  UINT m_refusal = 0;
+  int m_position = 0;
+  char m_side = 0;
+  CString m_bookPrice;
+  CString m_bookBroker;
+};
+
 }  // namespace
 
 namespace hotkeys {
@@ -101,199 +329,10 @@ CString RowDestination(const CHotKeyRow& row, CHotKeyOrderWindow& window) {
 
 UINT BuildHotKeyOrder(CGlobal& global, const CHotKeyRow& row, const SHotKeyOrderInput& input,
                       CHotKeyOrderWindow& window, COrderMsg& order, bool* withOrder) {
-  if (withOrder) *withOrder = true;
-  const CString current = CHotKeyTable::MarkerCurrent();
-  const CString byDefault = CHotKeyTable::MarkerDefault();
-  const CString bookMarker = LoadResText(kTextBookMarker);
-  const bool fromBook = input.book == BookMarker::FromBook;
-  const bool destFromBook = fromBook && RowTextIs(row.Destination, bookMarker);
-  const bool priceFromBook = fromBook && RowTextIs(row.PriceBase, bookMarker);
-  UINT refusal = 0;
-  // A field the window has no value for: refused when the input says so (the first one named).
-  const auto open = [&](UINT text) {
-    if (input.refuseOpenFields && refusal == 0) refusal = text;
-  };
-  const auto refuseRow = [&](UINT text) {
-    if (withOrder) *withOrder = false;
-    return text;
-  };
-
-  order.AddReason(MsgReasons::Create);
-  order.Source = 'C';
-  order.Sym = input.symbol;
-  order.Instrument = input.instrument;
-  order.ListingExch = input.listingExch;
-
-  if (!input.destination.IsEmpty()) {
-    order.Dest = input.destination;
-  } else if (RowTextIs(row.Destination, current)) {
-    if (const auto shown = window.CurrentDestination()) {
-      order.Dest = *shown;
-    } else {
-      open(kTextOpenDestination);
-    }
-  } else if (RowTextIs(row.Destination, byDefault)) {
-    order.Dest = window.DefaultDestination();
-  } else if (!destFromBook) {
-    order.Dest = TrimmedRowText(row.Destination);
-  }
-
-  if (RowTextIs(row.Account, current)) {
-    if (const auto shown = window.CurrentAccount()) {
-      order.Acct = *shown;
-    } else {
-      open(kTextOpenAccount);
-    }
-  } else if (RowTextIs(row.Account, byDefault)) {
-    if (destFromBook) return refuseRow(kTextBookNeedsAccount);
-    order.Acct = window.DefaultAccount(order.Dest);
-  } else {
-    order.Acct = TrimmedRowText(row.Account);
-  }
-  window.AccountChosen(order.Acct);
-
-  const int position = window.Position(order.Acct);
-  const char side = HotKeySide(row.Action, position);
-  if (side) order.Side = side;
-  if (row.Quantity == CHotKeyRow::kQtyCurrent && !IsClosingAction(row.Action)) {
-    if (const auto shown = window.CurrentQuantity()) {
-      order.Qty = *shown;
-    } else {
-      open(kTextOpenQuantity);
-    }
-  } else {
-    SHotKeyQuantitySources from = PositionQuantities(global, position);
-    from.defaultQuantity = [&] { return window.DefaultQuantity(side, position); };
-    if (const std::optional<int> quantity = HotKeyQuantity(row.Action, row.Quantity, from)) {
-      order.Qty = *quantity;
-    }
-  }
-
-  if (input.book == BookMarker::Refused &&
-      (RowTextIs(row.PriceBase, bookMarker) || RowTextIs(row.Destination, bookMarker))) {
-    return refuseRow(kTextRowWithoutPrice);
-  }
-  CString bookPrice;
-  CString bookBroker;
-  if (priceFromBook || destFromBook) {
-    CString bookDest = order.Dest;
-    window.TakeBookRow(IsBuyOrder(side), bookPrice, bookDest, bookBroker);
-    if (destFromBook && input.destination.IsEmpty()) order.Dest = bookDest;
-  }
-
-  if (RowTextIs(row.UpperCode, current)) {
-    if (const auto shown = window.CurrentBroker()) {
-      order.ExecBroker = *shown;
-    } else {
-      open(kTextOpenBroker);
-    }
-  } else {
-    order.ExecBroker = destFromBook ? bookBroker : TrimmedRowText(row.UpperCode);
-  }
-
-  // Without the station's currency right every row takes the destination's currency.
-  const CString currency =
-      (global.StationCfg.Features2 & kCurrencyRight) != 0 ? row.Currency : byDefault;
-  if (RowTextIs(currency, current)) {
-    if (const auto shown = window.CurrentCurrency(order.Dest)) {
-      order.Currency = *shown;
-    } else {
-      open(kTextOpenCurrency);
-    }
-  } else if (RowTextIs(currency, byDefault)) {
-    order.Currency = global.GetSymbolCurrency(order.Dest, input.instrument, input.quote);
-  } else {
-    order.Currency = TrimmedRowText(currency);
-  }
-  if (const CAcctItem* account = global.Cache.FindAccount(order.Acct)) {
-    order.CommName = account->CommName;
-  }
-
-  if (RowTextIs(row.TimeInForce, current)) {
-    if (const auto shown = window.CurrentTif(order.Dest)) {
-      order.Tif = *shown;
-    } else {
-      open(kTextOpenTif);
-    }
-  } else if (RowTextIs(row.TimeInForce, byDefault) ||
-             (input.blankTifIsDefault && IsBlankText(row.TimeInForce))) {
-    order.Tif = window.DefaultTif(order.Dest);
-  } else {
-    order.Tif = TifStringToCode(TrimmedRowText(row.TimeInForce).GetString());
-  }
-  order.TifSeconds = TifCodeToSeconds(order.Tif);
-
-  CString keyword = TrimmedRowText(row.PriceBase);
-  double offset = row.PriceOffset;
-  int type = row.OrderType;
-  if (RowTextIs(row.PriceBase, current)) {
-    if (const auto shown = window.CurrentPrice()) {
-      ParsePriceStr(*shown, keyword, offset);
-    } else {
-      open(kTextOpenPrice);
-      keyword.Empty();
-    }
-  } else if (priceFromBook) {
-    keyword = bookPrice;
-    offset = 0;
-  } else if (RowTextIs(row.PriceBase, byDefault)) {
-    if (const std::optional<SDefaultPrice> price = window.DefaultPrice(side)) {
-      keyword = price->keyword;
-      offset = price->offset;
-      type = price->type;
-    } else {
-      open(kTextNoDefaultPrice);
-      keyword.Empty();
-      offset = 0;
-    }
-  }
-  CString typeText;
-  if (type >= 1 && type <= 5) {
-    typeText = LoadResText(kTypeTextsOfSentOrders[type]);
-  } else if (type >= 6 && type <= 9) {
-    order.ExecInst = order.ExecInst + " " + CString(CCodeTexts::PegTypeToExecInst(type));
-    order.ExecInst.Trim();
-  }
-
-  CString secondKeyword = TrimmedRowText(row.SecondPriceBase);
-  double secondOffset = row.SecondPriceOffset;
-  if (RowTextIs(row.SecondPriceBase, current)) {
-    secondKeyword.Empty();
-    if (const auto shown = window.CurrentSecondPrice()) {
-      ParsePriceStr(*shown, secondKeyword, secondOffset);
-    } else {
-      open(kTextOpenSecondPrice);
-    }
-  }
-  const double secondPrice =
-      secondKeyword.IsEmpty() ? 0 : window.EvalPrice(secondKeyword, secondOffset);
-  global.OrderChecker.ApplyOrderTypeText(&order, PriceAndIncToStr(keyword, offset), typeText,
-                                         secondPrice, input.quote);
-
-  if (row.SecondQuantity == -1) {
-    order.Display = order.Qty;
-  } else if (row.SecondQuantity >= 0) {
-    order.Display = row.SecondQuantity;
-  } else if (row.SecondQuantity == CHotKeyRow::kQtyCurrent) {
-    if (const auto shown = window.CurrentDisplay(order.Qty)) {
-      order.Display = *shown;
-    } else {
-      open(kTextOpenDisplay);
-    }
-  }
-  ApplyAutoTrailingStop(global, window.OwnTrailingStop(), order);
-
-  if (input.instrument == 'O' && input.quote) {
-    const CQuoteInfo& quote = *input.quote;
-    order.Underlying = quote.Underlying;
-    order.Maturity = quote.ExpirationDate.GetString();
-    order.StrikePrice = quote.StrikePrice;
-    order.PutCall = quote.PutCall;
-    order.CoverUncover = global.Settings.Ooe.Covered == LoadResText(kTextCovered) ? 'C' : 'U';
-    const bool closing = IsBuyOrder(order.Side) ? position < 0 : position > 0;
-    order.OpenClose = closing ? 'C' : 'O';
-  }
-  return refusal;
+  CHotKeyOrderFill fill(global, row, input, window, order);
+  const UINT rowRefusal = fill.Run();
+  if (withOrder) *withOrder = rowRefusal == 0;
+  return rowRefusal ? rowRefusal : fill.Refusal();
 }
 
 void ApplyAutoTrailingStop(const CGlobal& global, const std::optional<STrailingStop>& own,

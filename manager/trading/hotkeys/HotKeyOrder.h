@@ -122,7 +122,7 @@ struct SHotKeyOrderInput {
   // A destination of the multi-destination list the row names, in place of the row's.
   CString destination;
   // A field the row leaves to a window that has no value for it is refused (texts 6334-6344),
-  // and so are the default price of a window whose default prices are off.
+  // and so is the default price of a window whose default prices are off.
   bool refuseOpenFields = false;
   // A row without a time in force takes the destination's, as the default marker does.
   bool blankTifIsDefault = false;

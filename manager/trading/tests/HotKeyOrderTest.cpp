@@ -12,6 +12,7 @@
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/tests/HotKeyRows.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "manager/trading/hotkeys/HotKeyOrder.h"
 #include "msglib/admin/AcctMsgs.h"
@@ -99,18 +100,9 @@ class HotKeyOrderBuilder : public SessionTest {
   }
   // Every field named by the row itself.
   static CHotKeyRow NamedRow() {
-    CHotKeyRow row;
-    row.CommandId = 11000;
-    row.Category = CHotKeyRow::kCategoryOrder;
-    row.Action = 1;
-    row.Quantity = 100;
-    row.Symbol = CHotKeyTable::MarkerCurrent();
-    row.PriceBase = " 20.5 ";
-    row.Account = "DEMO1";
+    CHotKeyRow row = BuyHotKeyRow(" 20.5 ");
     row.Destination = " ARCA ";
-    row.TimeInForce = "DAY";
     row.UpperCode = "BRK1";
-    row.RepeatCount = 1;
     return row;
   }
   hotkeys::SHotKeyOrderInput ForTheQuote() {

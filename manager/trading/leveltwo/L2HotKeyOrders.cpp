@@ -448,7 +448,8 @@ class CLevelTwoView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
   CLevelTwoView& m_view;
   COrderEntryDlgBar& m_bar;
   CGlobal& m_global;
-  const CHotKeyRow& m_row;
+  // A copy: a dialog of the send may reload the table.
+  const CHotKeyRow m_row;
   CString m_root;
 };
 

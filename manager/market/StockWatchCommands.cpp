@@ -20,6 +20,7 @@
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
 #include "manager/market/SwColumns.h"
+#include "manager/trading/hotkeys/HotKeyOrder.h"
 #include "msglib/orders/OrderMsg.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
@@ -40,7 +41,6 @@ constexpr UINT kTextCancelQuestion = 2937;
 constexpr UINT kTextSaveAsExtension = 6201;
 constexpr UINT kTextSaveAsName = 6202;
 constexpr UINT kTextListFilter = 6068;
-constexpr const char* kSwipeDestination = "SWIPE";
 constexpr UINT kTextBuy = 2709;
 constexpr UINT kTextSell = 2710;
 constexpr UINT kTextShort = 2711;
@@ -71,15 +71,6 @@ const SCloseKind kCloseKinds[] = {
 };
 
 CString KindText(UINT text) { return text ? LoadResText(text) : CString(" "); }
-
-// A code its table does not know.
-bool IsUnknownCode(const CString& word) { return word == "???" || word == LoadResText(2886); }
-
-bool IsBlank(const CString& text) {
-  CString trimmed = text;
-  trimmed.Trim();
-  return trimmed.IsEmpty();
-}
 
 }  // namespace
 
@@ -743,30 +734,7 @@ void CStockWatchView::ClosePositions(UINT kind, int percent, bool confirm) {
 }
 
 bool CStockWatchView::CheckSwipeOrder(const COrderMsg& order, UINT* refusal) const {
-  UINT text = 0;
-  if (order.Qty <= 0) {
-    text = 2881;
-  } else if (IsBlank(order.Sym)) {
-    text = 2882;
-  } else if (IsBlank(order.Dest)) {
-    text = 2883;
-  } else if (IsBlank(order.Acct)) {
-    text = 2884;
-  } else if (!m_global || !m_global->Cache.FindAccount(order.Acct)) {
-    text = 2885;
-  } else if (IsUnknownCode(TifCodeToString(order.Tif, 0, 0))) {
-    text = 2887;
-  } else if (IsUnknownCode(OrvGuiOrderSideCodeToString(order.Side))) {
-    text = 2888;
-  } else if (order.Dest != kSwipeDestination) {
-    if (order.PriceType == static_cast<int>(PriceTypes::Lmt) && order.LmtPrice < 1e-10) {
-      text = 2889;
-    } else if (order.PriceType == static_cast<int>(PriceTypes::LmtStp) && order.StpPrice < 1e-10) {
-      text = 2890;
-    } else if (order.PriceType == static_cast<int>(PriceTypes::Unknown)) {
-      text = 2891;
-    }
-  }
+  const UINT text = m_global ? hotkeys::CheckHotKeyOrder(*m_global, order).text : 2885;
   if (refusal) *refusal = text;
   return text == 0;
 }

@@ -8,12 +8,14 @@
 // GUI thread only. The rows borrow the cache's records; the view owns the rows.
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "guilib/OrvHeaderCtrl.h"
 #include "manager/market/SwRow.h"
 #include "manager/market/SwSettings.h"
+#include "manager/trading/hotkeys/HotKeyOrder.h"
 #include "platform/base/String.h"
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/draw/ImageList.h"
@@ -293,7 +295,7 @@ class CStockWatchView : public CListView {
   // Why an order was not sent: a warning, or with the level 1 option an equity order handed to
   // a level 1 window to be completed there.
   void ReportHotKeyOrderError(UINT text, const COrderMsg* order);
-  CString GetHotKeyDestination(const CHotKeyRow& hotKey, const CSwRow* row) const;
+  CString GetHotKeyDestination(const CHotKeyRow& hotKey, const CSwRow* row);
   CString GetOrderAccount(const CString& sym, const CString& dest, char instrument) const;
   CString GetSymbolDestination(const CQuoteInfo& quote) const;
   CString GetDestinationTif(const CString& dest, char instrument) const;
@@ -333,14 +335,10 @@ class CStockWatchView : public CListView {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // What the hot-key order builder asks of the window, over the selected line's quote.
+  class CHotKeySource;
   // A side's price from the default-price settings, when they are on.
-  struct SDefaultPrice {
-    bool defined = false;
-    CString keyword;
-    double offset = 0;
-    int type = 0;
-  };
-  SDefaultPrice DefaultPrice(char side, const CQuoteInfo& quote) const;
+  std::optional<hotkeys::SDefaultPrice> DefaultPrice(char side, const CQuoteInfo& quote) const;
   void AppendWindowGroups(CMenu& menu);
   struct SCell {
     int column;

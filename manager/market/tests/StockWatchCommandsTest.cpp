@@ -13,6 +13,7 @@
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/tests/HotKeyRows.h"
 #include "manager/market/AlertLegendDlg.h"
 #include "manager/market/SwColumns.h"
 #include "manager/market/SwStatusIcons.h"
@@ -588,20 +589,7 @@ TEST_F(StockWatchCommands, TheBarsTheWindowShowsAreTheOnesItSaves) {
 }
 
 // An order key on the selected line, every field filled: each case leaves one open or wrong.
-CHotKeyRow OrderKey() {
-  CHotKeyRow key;
-  key.CommandId = 11000;
-  key.Category = CHotKeyRow::kCategoryOrder;
-  key.Action = 1;
-  key.Quantity = 100;
-  key.Symbol = CHotKeyTable::MarkerCurrent();
-  key.PriceBase = "20.5";
-  key.Account = "DEMO1";
-  key.Destination = "ARCA";
-  key.TimeInForce = "DAY";
-  key.RepeatCount = 1;
-  return key;
-}
+CHotKeyRow OrderKey() { return BuyHotKeyRow("20.5"); }
 
 TEST_F(StockWatchCommands, HotKeyOrdersLeftOpenOrForAnotherSymbolAreRefusedAndExplained) {
   CMultiDocTemplate ticket(376, RUNTIME_CLASS(CBaseDoc), RUNTIME_CLASS(CTicketFrame), nullptr);

@@ -16,11 +16,9 @@
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/cache/SymInfo.h"
 #include "manager/core/frame/FrameHub.h"
-#include "manager/core/services/CodeTexts.h"
 #include "manager/core/services/Formatting.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
-#include "manager/core/session/OrderConfirmDlg.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/L2QuoteBars.h"
 #include "manager/trading/leveltwo/L2ReserveQtyDlg.h"
@@ -28,9 +26,7 @@
 #include "manager/trading/leveltwo/LevelTwoView.h"
 #include "manager/trading/ticket/L1Rules.h"
 #include "manager/trading/ticket/OrderFieldKeys.h"
-#include "msglib/admin/AcctItem.h"
 #include "msglib/orders/OrderMsg.h"
-#include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/wrappers/ComboBox.h"
@@ -41,23 +37,9 @@ namespace {
 constexpr UINT kTextFromBook = 3543;
 constexpr UINT kTextBookNeedsAccount = 3544;
 constexpr UINT kTextBookNeedsAccountCaption = 3545;
-constexpr UINT kTextRepeatQuestion = 2899;
-constexpr UINT kTextRepeatCaption = 2900;
 constexpr UINT kTextWholeQuantity = 3537;
-constexpr UINT kTextNoName = 2886;
 constexpr UINT kTextMarketWord = 2879;
 constexpr UINT kTextPegWord = 2880;
-// The refusals of a hot-key order, in the order they are checked.
-constexpr UINT kTextHkNoQuantity = 2881;
-constexpr UINT kTextHkNoSymbol = 2882;
-constexpr UINT kTextHkNoDestination = 2883;
-constexpr UINT kTextHkNoAccount = 2884;
-constexpr UINT kTextHkUnknownAccount = 2885;
-constexpr UINT kTextHkUnknownTif = 2887;
-constexpr UINT kTextHkUnknownSide = 2888;
-constexpr UINT kTextHkNoLimit = 2889;
-constexpr UINT kTextHkNoStop = 2890;
-constexpr UINT kTextHkNoPriceType = 2891;
 // The book's price keywords: bid and ask in percent, bid and ask plus an amount.
 constexpr UINT kTextBidPercent = 3056;
 constexpr UINT kTextAskPercent = 3057;
@@ -75,15 +57,7 @@ constexpr UINT kMainVenue = 2947;
 constexpr UINT kSecondVenue = 3393;
 constexpr UINT kSecondVenueAliases[] = {2956, 3233};
 
-constexpr std::uint32_t kRepeatRight = 0x2000000;
 constexpr std::uint32_t kTrailingRight = 0x10000;
-constexpr std::uint32_t kSwipeListsRight = 0x1;
-constexpr std::uint32_t kSwipeOfFourRight = 0x10;
-constexpr std::uint32_t kCurrencyRight = 0x8000;
-constexpr int kOrderFlagTrailType = 0x20000;
-constexpr int kOrderFlagAutoTrail = 0x40000;
-constexpr char kPriceTypeLimit = 5;
-constexpr char kPriceTypeStop = 7;
 
 bool Is(const CString& text, const CString& marker) {
   CString trimmed = text;
@@ -319,12 +293,7 @@ void CLevelTwoView::FillBarFromHotKey() {
   const CString dest = bar->GetText(COrderEntryDlgBar::kDestinationId);
 
   if (row.Quantity != CHotKeyRow::kQtyCurrent) {
-    l1::SHotKeyQuantitySources from;
-    from.position = position;
-    from.half = [this](int p) {
-      return m_global->HalfQuantity(p, m_global->Settings.Misc.RoundUp);
-    };
-    from.quarter = [this](int p) { return QuarterQuantity(p, m_global->Settings.Misc.RoundUp); };
+    l1::SHotKeyQuantitySources from = hotkeys::PositionQuantities(*m_global, position);
     from.defaultQuantity = [this, side, symbol] { return DefaultQuantity(side, symbol); };
     from.formQuantity = bar->GetQuantity();
     if (const std::optional<int> qty = l1::HotKeyQuantity(row.Action, row.Quantity, from)) {
@@ -371,18 +340,10 @@ void CLevelTwoView::FillBarFromHotKey() {
   if (!Is(row.PriceBase, current)) {
     CString price;
     if (Is(row.PriceBase, byDefault)) {
-      if (m_settings.priceDef) {
-        const bool buy = side == 'B' || side == 'C';
-        const auto& pre = m_global->Settings.VurGeneral;
-        const bool session = UseSessionDefaults();
-        const CString keyword = session ? (buy ? m_settings.buyPrice : m_settings.sellPrice)
-                                        : (buy ? pre.BuyPricePre : pre.SellPricePre);
-        const double offset = session ? (buy ? m_settings.buyInc : m_settings.sellInc)
-                                      : (buy ? pre.BuyIncPre : pre.SellIncPre);
-        const int condition = session ? (buy ? m_settings.buyStp : m_settings.sellStp)
-                                      : (buy ? pre.BuyStpPre : pre.SellStpPre);
-        price = PriceAndIncToStr(keyword, offset);
-        if (condition == 1 || condition == 2) tif = ConditionText(condition);
+      // The bar's buy side buttons; the other sides take the sell default.
+      if (const auto defaults = DefaultPrice(side == 'B' || side == 'C')) {
+        price = PriceAndIncToStr(defaults->keyword, defaults->offset);
+        if (defaults->type == 1 || defaults->type == 2) tif = ConditionText(defaults->type);
       }
     } else if (priceFromBook) {
       price = bookPrice;
@@ -411,6 +372,97 @@ void CLevelTwoView::FillBarFromHotKey() {
 
 // --- Sending -------------------------------------------------------------------------------------
 
+// The window answers for a row with its order-entry bar, its book and its own defaults.
+class CLevelTwoView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
+ public:
+  CHotKeySource(CLevelTwoView& view, COrderEntryDlgBar& bar, const CHotKeyRow& row,
+                const CString& root)
+      : m_view(view), m_bar(bar), m_global(*view.m_global), m_row(row), m_root(root) {}
+
+  std::optional<CString> CurrentDestination() override {
+    return m_bar.GetText(COrderEntryDlgBar::kDestinationId);
+  }
+  std::optional<CString> CurrentAccount() override {
+    return m_bar.GetText(COrderEntryDlgBar::kAccountId);
+  }
+  std::optional<int> CurrentQuantity() override { return m_bar.GetQuantity(); }
+  std::optional<CString> CurrentPrice() override {
+    return m_bar.GetText(COrderEntryDlgBar::kPriceId);
+  }
+  // A stop limit or trailing stop carries its second price in the broker field.
+  std::optional<CString> CurrentSecondPrice() override {
+    return m_bar.GetText(COrderEntryDlgBar::kBrokerId);
+  }
+  std::optional<CString> CurrentBroker() override {
+    return m_bar.GetText(COrderEntryDlgBar::kBrokerId);
+  }
+  // The bar has no currency of its own: the current one is the destination's.
+  std::optional<CString> CurrentCurrency(const CString& dest) override {
+    return m_global.GetSymbolCurrency(dest, 'E', m_view.GetQuoteRecord());
+  }
+  std::optional<char> CurrentTif(const CString& /*dest*/) override {
+    return TifStringToCode(m_bar.GetText(COrderEntryDlgBar::kTifId).GetString());
+  }
+  std::optional<int> CurrentDisplay(int quantity) override {
+    const CString shown = m_bar.GetText(COrderEntryDlgBar::kShowQtyId);
+    return shown == LoadResText(kTextWholeQuantity) ? quantity : std::atoi(shown);
+  }
+  CString DefaultDestination() override { return m_view.DestinationForSymbol(m_root); }
+  CString DefaultAccount(const CString& dest) override {
+    return m_view.AccountForSymbol(m_root, dest);
+  }
+  char DefaultTif(const CString& dest) override { return m_view.DestinationTif(dest); }
+  std::optional<hotkeys::SDefaultPrice> DefaultPrice(char side) override {
+    return m_view.DefaultPrice(IsBuyOrder(side));
+  }
+  int DefaultQuantity(char side, int /*position*/) override {
+    return m_view.DefaultQuantity(side, m_root);
+  }
+  int Position(const CString& account) override {
+    const CPositionItemEx* record =
+        m_global.Cache.Positions().FindPositionItem(m_root, account, 'E');
+    return record ? record->Position : 0;
+  }
+  double EvalPrice(const CString& keyword, double offset) override {
+    return m_view.EvalBookPriceKeyword(keyword, offset);
+  }
+  std::optional<hotkeys::STrailingStop> OwnTrailingStop() override {
+    return m_view.ReserveTrailingStop();
+  }
+  void TakeBookRow(bool buy, CString& price, CString& dest, CString& broker) override {
+    m_view.TakeBookRow(buy, m_root, m_row, price, dest, broker);
+  }
+  bool Check(COrderMsg& order) override { return m_view.CheckHotKeyOrder(order); }
+  // The builder's only refusal here: a book destination with the default account.
+  void Refused(UINT text, const COrderMsg* /*order*/) override {
+    XMessageBox(m_view.m_frame->GetSafeHwnd(), LoadResText(text),
+                LoadResText(kTextBookNeedsAccountCaption), MB_OK | MB_ICONWARNING, nullptr);
+  }
+  bool BeforeSend(COrderMsg& order) override { return m_view.LinkDeskOrder(order); }
+  void Sent(const CString& /*id*/) override {
+    m_view.ClearMark();
+    m_view.m_lastFillId = 0;
+  }
+
+ private:
+  CLevelTwoView& m_view;
+  COrderEntryDlgBar& m_bar;
+  CGlobal& m_global;
+  // A copy: a dialog of the send may reload the table.
+  const CHotKeyRow m_row;
+  CString m_root;
+};
+
+CString CLevelTwoView::HotKeyRowDestination(const CHotKeyRow& row) {
+  COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
+  if (!bar || !m_global) return CString();
+  CString root;
+  CString shareClass;
+  m_global->SplitShareClass(m_symbol, root, shareClass);
+  CHotKeySource source(*this, *bar, row, root);
+  return hotkeys::RowDestination(row, source);
+}
+
 CString CLevelTwoView::SendHotKeyOrder() {
   const CHotKeyRow* found = CurrentHotKeyRow();
   if (!found || !m_global) {
@@ -419,20 +471,13 @@ CString CLevelTwoView::SendHotKeyOrder() {
   }
   // The row is copied: a dialog of the send may reload the table.
   const CHotKeyRow row = *found;
-  const CString dest = HotKeyRowDestination(row);
-  const auto list = m_global->Settings.SwipeLists.find(dest);
-  if (list == m_global->Settings.SwipeLists.end() ||
-      (m_global->StationCfg.Features2 & kSwipeListsRight) == 0) {
-    return BuildHotKeyOrder(row, CString());
-  }
-  const int limit = (m_global->StationCfg.Features5 & kSwipeOfFourRight) != 0 ? 4 : 999;
+  const auto list = m_global->Settings.SwipeLists.find(HotKeyRowDestination(row));
+  const auto destinations = hotkeys::ListDestinations(
+      *m_global, list == m_global->Settings.SwipeLists.end() ? nullptr : &list->second);
+  if (!destinations) return BuildHotKeyOrder(row, CString());
   CWndGuard guard(this);
   CString sent;
-  int position = 0;
-  // Empty entries count toward the limit but send nothing.
-  for (auto pos = list->second.GetHeadPosition(); pos && position < limit; ++position) {
-    const CString entry = Trimmed(list->second.GetNext(pos));
-    if (entry.IsEmpty()) continue;
+  for (const CString& entry : *destinations) {
     CString id = BuildHotKeyOrder(row, entry);
     if (!guard.IsAlive()) return id;
     if (!id.IsEmpty()) sent = id;
@@ -440,215 +485,68 @@ CString CLevelTwoView::SendHotKeyOrder() {
   return sent;
 }
 
-CString CLevelTwoView::BuildHotKeyOrder(const CHotKeyRow& row, const CString& destIn) {
+CString CLevelTwoView::BuildHotKeyOrder(const CHotKeyRow& row, const CString& dest) {
   m_sendPending = false;
   COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
   if (!bar || !m_global) return {};
-  CGlobal& global = *m_global;
-  const CString current = CHotKeyTable::MarkerCurrent();
-  const CString byDefault = CHotKeyTable::MarkerDefault();
   const CString symbol =
       m_frame->GetLevelOneBar() ? m_frame->GetLevelOneBar()->GetSymbolText() : m_symbol;
   CString root;
   CString shareClass;
-  global.SplitShareClass(symbol, root, shareClass);
-  const bool destFromBook = Is(row.Destination, kTextFromBook);
-  const bool priceFromBook = Is(row.PriceBase, kTextFromBook);
-
-  int repeat = std::max(1, row.RepeatCount);
-  if ((global.StationCfg.Features & kRepeatRight) == 0) repeat = 1;
-  m_lastHotKeyRepeat = repeat;
-  CWndGuard guard(this);
-  if (repeat > 1 && global.Settings.Misc.HkRepeatBox) {
-    const int answer =
-        XMessageBox(m_frame->GetSafeHwnd(), FormatResText(kTextRepeatQuestion, repeat),
-                    LoadResText(kTextRepeatCaption), MB_YESNO | MB_ICONQUESTION, nullptr);
-    if (answer != IDYES || !guard.IsAlive()) return {};
-  }
-  CQuoteInfo* quote = GetQuoteRecord();
-  CString sent;
-  for (int round = 0; round < repeat; ++round) {
-    COrderMsg order;
-    order.AddReason(MsgReasons::Create);
-    order.Instrument = 'E';
-    order.Sym = root;
-    order.Source = 'C';
-    if (!destIn.IsEmpty()) {
-      order.Dest = destIn;
-    } else if (Is(row.Destination, current)) {
-      order.Dest = bar->GetText(COrderEntryDlgBar::kDestinationId);
-    } else if (Is(row.Destination, byDefault)) {
-      order.Dest = DestinationForSymbol(root);
-    } else if (!destFromBook) {
-      order.Dest = Trimmed(row.Destination);
-    }
-    if (Is(row.Account, current)) {
-      order.Acct = bar->GetText(COrderEntryDlgBar::kAccountId);
-    } else if (Is(row.Account, byDefault)) {
-      if (destFromBook) {
-        XMessageBox(m_frame->GetSafeHwnd(), LoadResText(kTextBookNeedsAccount),
-                    LoadResText(kTextBookNeedsAccountCaption), MB_OK | MB_ICONWARNING, nullptr);
-        return sent;
-      }
-      order.Acct = AccountForSymbol(root, order.Dest);
-    } else {
-      order.Acct = Trimmed(row.Account);
-    }
-    const CPositionItemEx* record =
-        global.Cache.Positions().FindPositionItem(root, order.Acct, 'E');
-    const int position = record ? record->Position : 0;
-    const char side = l1::HotKeySide(row.Action, position);
-    if (side) order.Side = side;
-    l1::SHotKeyQuantitySources from;
-    from.position = position;
-    from.half = [&global](int p) { return global.HalfQuantity(p, global.Settings.Misc.RoundUp); };
-    from.quarter = [&global](int p) { return QuarterQuantity(p, global.Settings.Misc.RoundUp); };
-    from.defaultQuantity = [this, side, &root] { return DefaultQuantity(side, root); };
-    from.formQuantity = bar->GetQuantity();
-    if (const std::optional<int> qty = l1::HotKeyQuantity(row.Action, row.Quantity, from)) {
-      order.Qty = *qty;
-    }
-    CString bookPrice;
-    CString bookBroker;
-    if (priceFromBook || destFromBook) {
-      CString bookDest = order.Dest;
-      TakeBookRow(l1::FamilyOf(side) == l1::SideFamily::Buy, root, row, bookPrice, bookDest,
-                  bookBroker);
-      if (destFromBook && destIn.IsEmpty()) order.Dest = bookDest;
-    }
-    if (Is(row.UpperCode, current)) {
-      order.ExecBroker = bar->GetText(COrderEntryDlgBar::kBrokerId);
-    } else {
-      order.ExecBroker = destFromBook ? bookBroker : Trimmed(row.UpperCode);
-    }
-    if (const CAcctItem* acct = global.Cache.FindAccount(order.Acct)) {
-      order.CommName = acct->CommName;
-    }
-    if (Is(row.TimeInForce, current)) {
-      order.Tif = TifStringToCode(bar->GetText(COrderEntryDlgBar::kTifId).GetString());
-    } else if (Is(row.TimeInForce, byDefault)) {
-      order.Tif = DestinationTif(order.Dest);
-    } else {
-      order.Tif = TifStringToCode(Trimmed(row.TimeInForce).GetString());
-    }
-    CString currency = row.Currency;
-    if ((global.StationCfg.Features2 & kCurrencyRight) == 0) currency = byDefault;
-    // The bar has no currency of its own: the current one is the destination's.
-    order.Currency = Is(currency, current) || Is(currency, byDefault)
-                         ? global.GetSymbolCurrency(order.Dest, 'E', quote)
-                         : Trimmed(currency);
-
-    CString keyword = Trimmed(row.PriceBase);
-    double offset = row.PriceOffset;
-    int condition = row.OrderType;
-    if (Is(row.PriceBase, current)) {
-      ParsePriceStr(bar->GetText(COrderEntryDlgBar::kPriceId), keyword, offset);
-    } else if (priceFromBook) {
-      keyword = bookPrice;
-      offset = 0;
-    } else if (Is(row.PriceBase, byDefault)) {
-      keyword.Empty();
-      offset = 0;
-      if (m_settings.priceDef) {
-        const bool buy = l1::FamilyOf(side) == l1::SideFamily::Buy;
-        const auto& pre = global.Settings.VurGeneral;
-        const bool session = UseSessionDefaults();
-        keyword = session ? (buy ? m_settings.buyPrice : m_settings.sellPrice)
-                          : (buy ? pre.BuyPricePre : pre.SellPricePre);
-        offset = session ? (buy ? m_settings.buyInc : m_settings.sellInc)
-                         : (buy ? pre.BuyIncPre : pre.SellIncPre);
-        condition = session ? (buy ? m_settings.buyStp : m_settings.sellStp)
-                            : (buy ? pre.BuyStpPre : pre.SellStpPre);
-      }
-    }
-    if (condition >= 6 && condition <= 9) {
-      order.ExecInst += ' ';
-      order.ExecInst += CCodeTexts::PegTypeToExecInst(condition);
-      order.ExecInst.Trim();
-    }
-    CString secondText = Trimmed(row.SecondPriceBase);
-    double secondOffset = row.SecondPriceOffset;
-    if (Is(row.SecondPriceBase, current)) {
-      ParsePriceStr(bar->GetText(COrderEntryDlgBar::kBrokerId), secondText, secondOffset);
-    }
-    const double second = secondText.IsEmpty() ? 0 : EvalBookPriceKeyword(secondText, secondOffset);
-    global.OrderChecker.ApplyOrderTypeText(&order, PriceAndIncToStr(keyword, offset),
-                                           ConditionText(condition), second, quote);
-    if (row.SecondQuantity == -1) {
-      order.Display = order.Qty;
-    } else if (row.SecondQuantity >= 0) {
-      order.Display = row.SecondQuantity;
-    } else if (row.SecondQuantity == -3) {
-      const CString shown = bar->GetText(COrderEntryDlgBar::kShowQtyId);
-      order.Display = shown == LoadResText(kTextWholeQuantity) ? order.Qty : std::atoi(shown);
-    }
-    ApplyAutoTrailingStop(order);
-    if (!CheckHotKeyOrder(order) || !guard.IsAlive()) return sent;
-    if (!COrderConfirmDlg::ConfirmIfAsked(&order, m_frame) || !guard.IsAlive()) return sent;
-    if (!LinkDeskOrder(order)) return sent;
-    CString id = global.FrameHub.SendOrder(&order, m_frame, quote, true);
-    if (!guard.IsAlive()) return id;
-    // A refused or declined order ends the hot key as the checks above do, the ticket kept.
-    if (!global.OrderChecker.LastPassSent()) return sent;
-    if (!id.IsEmpty()) sent = id;
-    ClearMark();
-    m_lastFillId = 0;
-  }
-  AfterSend();
-  return sent;
+  m_global->SplitShareClass(symbol, root, shareClass);
+  m_lastHotKeyRepeat = hotkeys::RepeatCount(row, *m_global);
+  hotkeys::SHotKeyOrderInput input;
+  input.symbol = root;
+  input.quote = GetQuoteRecord();
+  input.destination = dest;
+  input.book = hotkeys::BookMarker::FromBook;
+  input.view = this;
+  input.questionOwner = m_frame;
+  input.frame = m_frame;
+  CHotKeySource source(*this, *bar, row, root);
+  const hotkeys::SSendResult result = hotkeys::SendHotKeyOrders(*m_global, row, input, source);
+  if (result.complete) AfterSend();
+  return result.lastId;
 }
 
 bool CLevelTwoView::CheckHotKeyOrder(const COrderMsg& order) {
-  if (order.Qty <= 0) {
-    return ReportOrderError(kTextHkNoQuantity, COrderEntryDlgBar::kQuantityId, &order);
+  if (!m_global) return false;
+  const hotkeys::SOrderFault fault = hotkeys::CheckHotKeyOrder(*m_global, order);
+  if (fault.text == 0) return true;
+  UINT control = CL2LevelOneBar::kSymbolId;
+  switch (fault.field) {
+    case hotkeys::Field::Quantity:
+      control = COrderEntryDlgBar::kQuantityId;
+      break;
+    case hotkeys::Field::Destination:
+      control = COrderEntryDlgBar::kDestinationId;
+      break;
+    case hotkeys::Field::Account:
+      control = COrderEntryDlgBar::kAccountId;
+      break;
+    case hotkeys::Field::TimeInForce:
+      control = COrderEntryDlgBar::kTifId;
+      break;
+    case hotkeys::Field::Price:
+      control = COrderEntryDlgBar::kPriceId;
+      break;
+    default:
+      // The symbol's own faults and the side's, which the symbol decides.
+      break;
   }
-  if (order.Sym.IsEmpty()) {
-    return ReportOrderError(kTextHkNoSymbol, CL2LevelOneBar::kSymbolId, &order);
-  }
-  if (order.Dest.IsEmpty()) {
-    return ReportOrderError(kTextHkNoDestination, COrderEntryDlgBar::kDestinationId, &order);
-  }
-  if (order.Acct.IsEmpty()) {
-    return ReportOrderError(kTextHkNoAccount, COrderEntryDlgBar::kAccountId, &order);
-  }
-  if (m_global && m_global->Cache.GetAccounts().count(order.Acct) == 0) {
-    return ReportOrderError(kTextHkUnknownAccount, COrderEntryDlgBar::kAccountId, &order);
-  }
-  // A letter no text names is no time in force or side.
-  const CString noName = LoadResText(kTextNoName);
-  if (order.Tif == '?' || order.Tif == 0 || TifCodeToString(order.Tif, 0, 0) == noName) {
-    return ReportOrderError(kTextHkUnknownTif, COrderEntryDlgBar::kTifId, &order);
-  }
-  if (order.Side == 0 || OrvGuiOrderSideCodeToString(order.Side) == noName) {
-    return ReportOrderError(kTextHkUnknownSide, CL2LevelOneBar::kSymbolId, &order);
-  }
-  if (order.Dest != "SWIPE") {
-    if (order.PriceType == kPriceTypeLimit && order.LmtPrice < 1e-10) {
-      return ReportOrderError(kTextHkNoLimit, COrderEntryDlgBar::kPriceId, &order);
-    }
-    if (order.PriceType == kPriceTypeStop && order.StpPrice < 1e-10) {
-      return ReportOrderError(kTextHkNoStop, COrderEntryDlgBar::kPriceId, &order);
-    }
-    if (order.PriceType == 0) {
-      return ReportOrderError(kTextHkNoPriceType, COrderEntryDlgBar::kPriceId, &order);
-    }
-  }
-  return true;
+  return ReportOrderError(fault.text, control, &order);
+}
+
+std::optional<hotkeys::STrailingStop> CLevelTwoView::ReserveTrailingStop() const {
+  // The reserve order's own trailing stop stands in for the trader's settings.
+  const COrderChecker& checker = m_global->OrderChecker;
+  if (!checker.AttributesBelongTo(m_frame)) return std::nullopt;
+  return hotkeys::STrailingStop{checker.attrTrailing, checker.attrTrailAmount,
+                                checker.attrTrailIncrement};
 }
 
 void CLevelTwoView::ApplyAutoTrailingStop(COrderMsg& order) const {
-  if (!m_global || (order.OrderFlags & kOrderFlagTrailType) != 0) return;
-  // The reserve order's own trailing stop stands in for the trader's settings.
-  const COrderChecker& checker = m_global->OrderChecker;
-  const bool reserve = checker.AttributesBelongTo(m_frame);
-  const auto& misc = m_global->Settings.Misc;
-  if (!(reserve ? checker.attrTrailing : misc.AutoTstp) ||
-      (m_global->StationCfg.Features & kTrailingRight) == 0) {
-    return;
-  }
-  order.TrailAmt = reserve ? checker.attrTrailAmount : misc.TrailAmt;
-  order.TrailInc = reserve ? checker.attrTrailIncrement : misc.TrailInc;
-  order.OrderFlags |= kOrderFlagAutoTrail;
+  if (m_global) hotkeys::ApplyAutoTrailingStop(*m_global, ReserveTrailingStop(), order);
 }
 
 void CLevelTwoView::OpenReserveOrderDialog() {
@@ -815,18 +713,18 @@ CString CLevelTwoView::DestinationForSymbol(const CString& symbol) const {
   return m_settings.defDest;
 }
 
-CString CLevelTwoView::HotKeyRowDestination(const CHotKeyRow& row) const {
-  if (Is(row.Destination, CHotKeyTable::MarkerCurrent())) {
-    COrderEntryDlgBar* bar = m_frame ? m_frame->GetOrderBar() : nullptr;
-    return bar ? bar->GetText(COrderEntryDlgBar::kDestinationId) : CString();
+std::optional<hotkeys::SDefaultPrice> CLevelTwoView::DefaultPrice(bool buy) const {
+  if (!m_global || !m_settings.priceDef) return std::nullopt;
+  // Before the open the station's pre-market defaults apply.
+  if (!UseSessionDefaults()) {
+    const auto& pre = m_global->Settings.VurGeneral;
+    return hotkeys::SDefaultPrice{buy ? pre.BuyPricePre : pre.SellPricePre,
+                                  buy ? pre.BuyIncPre : pre.SellIncPre,
+                                  buy ? pre.BuyStpPre : pre.SellStpPre};
   }
-  if (Is(row.Destination, CString()) || Is(row.Destination, CHotKeyTable::MarkerDefault())) {
-    CString root;
-    CString shareClass;
-    if (m_global) m_global->SplitShareClass(m_symbol, root, shareClass);
-    return DestinationForSymbol(root);
-  }
-  return Trimmed(row.Destination);
+  return hotkeys::SDefaultPrice{buy ? m_settings.buyPrice : m_settings.sellPrice,
+                                buy ? m_settings.buyInc : m_settings.sellInc,
+                                buy ? m_settings.buyStp : m_settings.sellStp};
 }
 
 bool CLevelTwoView::UseSessionDefaults() const {

@@ -7,10 +7,12 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "manager/core/services/Formatting.h"
+#include "manager/trading/hotkeys/HotKeyOrder.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/L2Book.h"
 #include "manager/trading/leveltwo/L2MakerFilter.h"
@@ -279,7 +281,7 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   int DefaultQuantity(char side, const CString& symbol) const;
   CString AccountForSymbol(const CString& symbol, const CString& dest) const;
   CString DestinationForSymbol(const CString& symbol) const;
-  CString HotKeyRowDestination(const CHotKeyRow& row) const;
+  CString HotKeyRowDestination(const CHotKeyRow& row);
   // A price keyword of the book (bid and ask, in percent or plus) or any other keyword, for the
   // symbol's quote; 0 for a book keyword when the station may not see the symbol's market.
   double EvalBookPriceKeyword(const CString& keyword, double offset) const;
@@ -288,6 +290,8 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   // True once the symbol opened (its quote record has an open price): the window's default
   // prices apply, before it the pre-open ones.
   bool UseSessionDefaults() const;
+  // The window's default price for a buy or a sell, when it fills default prices.
+  std::optional<hotkeys::SDefaultPrice> DefaultPrice(bool buy) const;
 
   // The rows' participant names again (the broker codes changed), the grids repainted with them.
   void RefreshMakerTexts();
@@ -353,6 +357,10 @@ class CLevelTwoView : public CView, public CL2BookHost, public CBookPriceSource 
   bool CheckHotKeyOrder(const COrderMsg& order);
   // The station's automatic trailing stop on an order that is no trailing stop already.
   void ApplyAutoTrailingStop(COrderMsg& order) const;
+  // The trailing stop of the reserve order dialog's attributes, while they are this window's.
+  std::optional<hotkeys::STrailingStop> ReserveTrailingStop() const;
+  // What the hot-key order builder asks of the window: its bar, its book and its defaults.
+  class CHotKeySource;
   // Once an order went: the mark and the last fill row forgotten, the after-send action.
   void AfterSend();
   const CHotKeyRow* CurrentHotKeyRow() const;

@@ -180,6 +180,31 @@ TEST_F(LevelOneHotKeys, AFlatPositionGivesAnEmptyShortSaleThatIsRefused) {
   EXPECT_EQ(pointer, CPoint(5, 7));
 }
 
+TEST_F(LevelOneHotKeys, ARefusedRowHandsItsTicketTheRepeatCountTheStationAllows) {
+  // A flat position's close is refused; the ticket it opens sends as often as the row may.
+  CHotKeyRow row = Row(11000, VK_F1, 7, 0, "ARCA");
+  row.RepeatCount = 3;
+  UseRows({row});
+  OpenTicketOn("ORCL");
+  m_global->Settings.HotKeys.LevelOne = true;
+  m_global->Settings.Misc.HkRepeatBox = false;
+  for (const bool repeatRight : {false, true}) {
+    SCOPED_TRACE(repeatRight);
+    m_global->StationCfg.Features = repeatRight ? 0x2000000u : 0u;
+    ASSERT_TRUE(Press(VK_F1));
+    CLevelOneFrame* opened = nullptr;
+    for (CBaseFrame* frame : m_global->GetFrameList()) {
+      if (frame != m_frame && frame->GetKind() == CLevelOneFrame::kKind) {
+        opened = dynamic_cast<CLevelOneFrame*>(frame);
+      }
+    }
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->openerCount, repeatRight ? 3 : 1);
+    EXPECT_EQ(m_global->HotKeys.FindRow(11000)->RepeatCount, 3) << "the table keeps the row";
+    opened->DestroyWindow();
+  }
+}
+
 TEST_F(LevelOneHotKeys, WindowKeysCancelTheMostAndTheLeastAggressiveOrders) {
   UseRows({WindowRow(11010, VK_F5, 55), WindowRow(11011, VK_F6, 63)});
   m_orderServer->SetFillAtOnce(false);

@@ -3,47 +3,31 @@
 // controls or builds and sends the row's orders, one per repetition and per destination of a
 // multi-destination list, and window rows run the ticket's own actions.
 
-#include <vector>
+#include <optional>
 
 #include "guilib/CodeTables.h"
 #include "guilib/NumberText.h"
 #include "manager/core/cache/BaseCache.h"
-#include "manager/core/cache/OrderChecker.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/FrameHub.h"
-#include "manager/core/services/CodeTexts.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
-#include "manager/core/session/OrderConfirmDlg.h"
+#include "manager/trading/hotkeys/HotKeyOrder.h"
 #include "manager/trading/ticket/L1Rules.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
-#include "msglib/admin/AcctItem.h"
 #include "msglib/orders/OrderMsg.h"
-#include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
-#include "platform/ui/frames/MessageBox.h"
 #include "utility/OrderText.h"
 
 namespace {
 
-constexpr UINT kTextRepeatQuestion = 2899;
-constexpr UINT kTextRepeatCaption = 2900;
-constexpr std::uint32_t kRepeatRight = 0x2000000;
 constexpr std::uint32_t kCurrencyRight = 0x8000;
-constexpr std::uint32_t kTrailingRight = 0x10000;
-constexpr int kOrderFlagTrailType = 0x20000;
-constexpr int kOrderFlagAutoTrail = 0x40000;
-constexpr UINT kOrderTypeTexts[] = {0, 2823, 2824, 2712, 2713, 2714};
 
 bool Is(const CString& text, const CString& marker) {
   CString trimmed = text;
   trimmed.Trim();
   return trimmed == marker;
-}
-
-CString OrderTypeText(int type) {
-  return type >= 1 && type <= 5 ? LoadResText(kOrderTypeTexts[type]) : CString();
 }
 
 }  // namespace
@@ -184,23 +168,6 @@ void CLevelOneFrame::ExecuteWindowHotKey(const CHotKeyRow& row) {
 
 // --- The form: loading a row ---------------------------------------------------------------------
 
-CString CLevelOneView::ResolveHotKeyDestination(const CHotKeyRow& row) {
-  if (Is(row.Destination, CHotKeyTable::MarkerCurrent())) {
-    CString text;
-    m_destBox.GetWindowText(text);
-    return text;
-  }
-  CString destination = row.Destination;
-  destination.Trim();
-  if (destination.IsEmpty() || destination == CHotKeyTable::MarkerDefault()) {
-    CString root = GetSymbolText();
-    CString shareClass;
-    if (HasGlobal()) TheGlobal().SplitShareClass(GetSymbolText(), root, shareClass);
-    return m_frame ? m_frame->GetDefaultDest(root) : CString();
-  }
-  return destination;
-}
-
 const CHotKeyRow* CLevelOneView::LoadHotKeyTarget(CString& destination) {
   if (!m_frame || !HasGlobal()) return nullptr;
   m_frame->applyHotKeyOnQuote = false;
@@ -319,13 +286,10 @@ void CLevelOneView::LoadPendingHotKey() {
 // --- The form: sending a row's orders ------------------------------------------------------------
 
 l1::SHotKeyQuantitySources CLevelOneView::QuantitySources(char side, const CString& symbol) {
+  const int position = m_frame ? m_frame->GetPosition() : 0;
   l1::SHotKeyQuantitySources from;
-  from.position = m_frame ? m_frame->GetPosition() : 0;
-  if (HasGlobal()) {
-    CGlobal& global = TheGlobal();
-    from.half = [&global](int p) { return global.HalfQuantity(p, global.Settings.Misc.RoundUp); };
-    from.quarter = [&global](int p) { return QuarterQuantity(p, global.Settings.Misc.RoundUp); };
-  }
+  from.position = position;
+  if (HasGlobal()) from = hotkeys::PositionQuantities(TheGlobal(), position);
   from.defaultQuantity = [this, side, symbol] {
     return m_frame ? m_frame->GetDefaultQuantity(OrvGuiOrderSideCodeToString(side), symbol, false)
                    : 0;
@@ -336,6 +300,103 @@ l1::SHotKeyQuantitySources CLevelOneView::QuantitySources(char side, const CStri
   return from;
 }
 
+// The ticket answers for a row with its boxes (the extended layout's own boxes too) and its
+// frame's defaults; the frame's checks report a faulty order.
+class CLevelOneView::CHotKeySource final : public hotkeys::CHotKeyOrderWindow {
+ public:
+  CHotKeySource(CLevelOneView& view, const CString& root)
+      : m_view(view),
+        m_frame(*view.m_frame),
+        m_global(TheGlobal()),
+        m_root(root),
+        m_quote(m_frame.GetRow().quoteInfo),
+        m_shown(view.ExtendedTexts()) {}
+
+  std::optional<CString> CurrentDestination() override {
+    CString text;
+    m_view.m_destBox.GetWindowText(text);
+    return text;
+  }
+  std::optional<CString> CurrentAccount() override {
+    CString text;
+    m_view.m_accountBox.GetWindowText(text);
+    return text;
+  }
+  std::optional<int> CurrentQuantity() override {
+    CString text;
+    m_view.m_quantityField.GetWindowText(text);
+    return m_view.m_quantityField.QtyToNum(text);
+  }
+  std::optional<CString> CurrentPrice() override { return m_view.GetPriceText().Trim(); }
+  // The basic layout has no stop field: a row's current stop is none.
+  std::optional<CString> CurrentSecondPrice() override {
+    return m_shown ? m_shown->stop : CString();
+  }
+  std::optional<CString> CurrentBroker() override {
+    if (m_shown) return m_shown->broker;
+    return m_global.IsStockSymbol(m_root, m_quote) ? m_frame.defListed : m_frame.defOtc;
+  }
+  std::optional<CString> CurrentCurrency(const CString& dest) override {
+    if (m_shown) return m_shown->currency;
+    return m_global.GetSymbolCurrency(dest, 'E', m_quote);
+  }
+  std::optional<char> CurrentTif(const CString& dest) override {
+    if (m_shown) return TifStringToCode(m_shown->tif.GetString());
+    return DefaultTif(dest);
+  }
+  CString DefaultDestination() override { return m_frame.GetDefaultDest(m_root); }
+  CString DefaultAccount(const CString& dest) override {
+    return m_frame.GetDefaultAccount(m_root, dest);
+  }
+  char DefaultTif(const CString& dest) override {
+    const char tif = TifStringToCode(m_global.GetDestInfoTif(dest, 'E').Trim().GetString());
+    // As the form: a destination without a default time in force trades for the day.
+    return tif == '?' || tif == 0 ? 'D' : tif;
+  }
+  std::optional<hotkeys::SDefaultPrice> DefaultPrice(char side) override {
+    if (!m_frame.priceDef) return std::nullopt;
+    const SDefaultPrice price = m_view.DefaultPrice(side);
+    return hotkeys::SDefaultPrice{price.keyword, price.offset, price.type};
+  }
+  int DefaultQuantity(char side, int /*position*/) override {
+    return m_frame.GetDefaultQuantity(OrvGuiOrderSideCodeToString(side), m_root, false);
+  }
+  // The frame follows the account the order goes to with its position.
+  int Position(const CString& /*account*/) override { return m_frame.GetPosition(); }
+  double EvalPrice(const CString& keyword, double offset) override {
+    return m_global.EvalPriceKeyword(keyword, offset, m_quote);
+  }
+  void AccountChosen(const CString& account) override {
+    m_frame.SetAccountContext(false, m_root, account);
+  }
+  bool Check(COrderMsg& order) override { return m_frame.ValidateOrder(order); }
+  void Refused(UINT text, const COrderMsg* /*order*/) override {
+    m_view.ShowFieldError(text, nullptr);
+  }
+  bool BeforeSend(COrderMsg& order) override {
+    m_frame.ApplyChangeParent(order);
+    return true;
+  }
+
+ private:
+  CLevelOneView& m_view;
+  CLevelOneFrame& m_frame;
+  CGlobal& m_global;
+  CString m_root;
+  CQuoteInfo* m_quote;
+  // The extended layout's own boxes stand for the rows' current values.
+  std::optional<SExtendedTexts> m_shown;
+};
+
+CString CLevelOneView::ResolveHotKeyDestination(const CHotKeyRow& row) {
+  if (!m_frame || !HasGlobal()) return CString();
+  CString root = GetSymbolText();
+  CString shareClass;
+  TheGlobal().SplitShareClass(GetSymbolText(), root, shareClass);
+  CHotKeySource source(*this, root);
+  return hotkeys::RowDestination(row, source);
+}
+
 void CLevelOneView::RunPendingHotKey() {
   if (!m_frame || !HasGlobal()) return;
   CGlobal& global = TheGlobal();
@@ -344,154 +405,37 @@ void CLevelOneView::RunPendingHotKey() {
     m_frame->submitHotKeyOnQuote = false;
     return;
   }
-  const CString destination = ResolveHotKeyDestination(*row);
-  const CStringList* list = FindMultiList(destination);
-  CWndGuard guard(this);
-  if (!list || (global.StationCfg.Features2 & 0x1u) == 0) {
+  const auto destinations =
+      hotkeys::ListDestinations(global, FindMultiList(ResolveHotKeyDestination(*row)));
+  if (!destinations) {
     SendHotKeyOrder(*row, CString());
     return;
   }
-  // Empty entries count toward the limit here, unlike the form's walk.
-  const std::size_t cap = (global.StationCfg.Features5 & 0x10u) != 0 ? 4 : 999;
-  std::vector<CString> entries(list->begin(), list->end());
-  if (entries.size() > cap) entries.resize(cap);
-  for (CString entry : entries) {
-    entry.Trim();
-    if (entry.IsEmpty()) continue;
+  CWndGuard guard(this);
+  for (const CString& entry : *destinations) {
     // The row may go with the table while a dialog of the send runs.
     const CHotKeyRow* again = global.HotKeys.FindRow(m_frame->currentHotKey);
     if (!again || !SendHotKeyOrder(*again, entry) || !guard.IsAlive()) return;
   }
 }
 
-bool CLevelOneView::SendHotKeyOrder(const CHotKeyRow& rowIn, const CString& override) {
+bool CLevelOneView::SendHotKeyOrder(const CHotKeyRow& row, const CString& override) {
   if (!m_frame || !HasGlobal()) return false;
   CGlobal& global = TheGlobal();
   m_frame->submitHotKeyOnQuote = false;
-  const CString current = CHotKeyTable::MarkerCurrent();
-  const CString byDefault = CHotKeyTable::MarkerDefault();
   CString root = GetSymbolText();
   CString shareClass;
   global.SplitShareClass(GetSymbolText(), root, shareClass);
-  int repeat = rowIn.RepeatCount;
-  if ((global.StationCfg.Features & kRepeatRight) == 0) {
-    // The table keeps what the station may do.
-    const_cast<CHotKeyRow&>(rowIn).RepeatCount = repeat = 1;
-  }
-  const CHotKeyRow row = rowIn;
-  CWndGuard guard(this);
-  if (repeat > 1 && global.Settings.Misc.HkRepeatBox) {
-    const int answer =
-        XMessageBox(GetSafeHwnd(), FormatResText(kTextRepeatQuestion, repeat),
-                    LoadResText(kTextRepeatCaption), MB_YESNO | MB_ICONQUESTION, nullptr);
-    if (answer != IDYES || !guard.IsAlive()) return false;
-  }
-  const CQuoteInfo* quote = m_frame->GetRow().quoteInfo;
-  // The extended layout's own boxes stand for the rows' current values.
-  const std::optional<SExtendedTexts> shown = ExtendedTexts();
-  for (int round = 0; round < repeat; ++round) {
-    COrderMsg order;
-    order.AddReason(MsgReasons::Create);
-    order.Sym = root;
-    order.Source = 'C';
-    if (!override.IsEmpty()) {
-      order.Dest = override;
-    } else if (Is(row.Destination, current)) {
-      m_destBox.GetWindowText(order.Dest);
-    } else if (Is(row.Destination, byDefault)) {
-      order.Dest = m_frame->GetDefaultDest(root);
-    } else {
-      order.Dest = CString(row.Destination).Trim();
-    }
-    if (Is(row.Account, current)) {
-      m_accountBox.GetWindowText(order.Acct);
-    } else if (Is(row.Account, byDefault)) {
-      order.Acct = m_frame->GetDefaultAccount(root, order.Dest);
-    } else {
-      order.Acct = CString(row.Account).Trim();
-    }
-    m_frame->SetAccountContext(false, root, order.Acct);
-    if (const CAcctItem* acct = global.Cache.FindAccount(order.Acct))
-      order.CommName = acct->CommName;
-    // A row that names no time in force takes the destination's, as the default marker does.
-    if (shown && Is(row.TimeInForce, current)) {
-      order.Tif = TifStringToCode(shown->tif.GetString());
-    } else if (Is(row.TimeInForce, current) || Is(row.TimeInForce, byDefault) ||
-               Is(row.TimeInForce, CString())) {
-      order.Tif = TifStringToCode(global.GetDestInfoTif(order.Dest, 'E').Trim().GetString());
-      // As the form: a destination without a default time in force trades for the day.
-      if (order.Tif == '?' || order.Tif == 0) order.Tif = 'D';
-    } else {
-      order.Tif = TifStringToCode(CString(row.TimeInForce).Trim().GetString());
-    }
-    if (!shown) order.TifSeconds = TifCodeToSeconds(order.Tif);
-    CString currency = row.Currency;
-    if ((global.StationCfg.Features2 & kCurrencyRight) == 0) currency = byDefault;
-    if (shown && Is(currency, current)) {
-      order.Currency = shown->currency;
-    } else {
-      order.Currency = Is(currency, current) || Is(currency, byDefault)
-                           ? global.GetSymbolCurrency(order.Dest, 'E', quote)
-                           : CString(currency).Trim();
-    }
-    if (!Is(row.UpperCode, current)) {
-      order.ExecBroker = CString(row.UpperCode).Trim();
-    } else if (shown) {
-      order.ExecBroker = shown->broker;
-    } else {
-      order.ExecBroker = global.IsStockSymbol(root, quote) ? m_frame->defListed : m_frame->defOtc;
-    }
-    const char side = l1::HotKeySide(row.Action, m_frame->GetPosition());
-    if (side) order.Side = side;
-    if (const std::optional<int> qty =
-            l1::HotKeyQuantity(row.Action, row.Quantity, QuantitySources(side, root))) {
-      order.Qty = *qty;
-    }
-    CString keyword;
-    double offset = 0;
-    int type = row.OrderType;
-    if (Is(row.PriceBase, current)) {
-      ParsePriceStr(GetPriceText().Trim(), keyword, offset);
-    } else if (Is(row.PriceBase, byDefault)) {
-      if (m_frame->priceDef) {
-        const SDefaultPrice price = DefaultPrice(order.Side);
-        keyword = price.keyword;
-        offset = price.offset;
-        type = price.type;
-      }
-    } else {
-      keyword = CString(row.PriceBase).Trim();
-      offset = row.PriceOffset;
-    }
-    if (row.OrderType >= 6 && row.OrderType <= 9) {
-      order.ExecInst = CString(CCodeTexts::PegTypeToExecInst(row.OrderType));
-    }
-    CString stopBase = row.SecondPriceBase;
-    double stopOffset = row.SecondPriceOffset;
-    if (Is(row.SecondPriceBase, current)) {
-      stopBase.Empty();
-      if (shown) ParsePriceStr(shown->stop, stopBase, stopOffset);
-    }
-    const double stop =
-        stopBase.IsEmpty() ? 0 : global.EvalPriceKeyword(stopBase, stopOffset, quote);
-    global.OrderChecker.ApplyOrderTypeText(&order, PriceAndIncToStr(keyword, offset),
-                                           OrderTypeText(type), stop, quote);
-    if (row.SecondQuantity == -1) order.Display = order.Qty;
-    if (row.SecondQuantity >= 0) order.Display = row.SecondQuantity;
-    if (!(order.OrderFlags & kOrderFlagTrailType) && global.Settings.Misc.AutoTstp &&
-        (global.StationCfg.Features & kTrailingRight) != 0) {
-      order.TrailAmt = global.Settings.Misc.TrailAmt;
-      order.TrailInc = global.Settings.Misc.TrailInc;
-      order.OrderFlags |= kOrderFlagAutoTrail;
-    }
-    if (!m_frame->ValidateOrder(order) || !guard.IsAlive()) return false;
-    // Any answer but OK ends the whole hot key.
-    if (!COrderConfirmDlg::ConfirmIfAsked(&order, m_frame) || !guard.IsAlive()) return false;
-    m_frame->ApplyChangeParent(order);
-    global.FrameHub.SendOrder(&order, m_frame, m_frame->GetRow().quoteInfo, true);
-    // A refused or declined order ends the hot key too, the form kept.
-    if (!guard.IsAlive() || !global.OrderChecker.LastPassSent()) return false;
-  }
+  hotkeys::SHotKeyOrderInput input;
+  input.symbol = root;
+  input.quote = m_frame->GetRow().quoteInfo;
+  input.destination = override;
+  input.blankTifIsDefault = true;
+  input.view = this;
+  input.questionOwner = this;
+  input.frame = m_frame;
+  CHotKeySource source(*this, root);
+  if (!hotkeys::SendHotKeyOrders(global, row, input, source).complete) return false;
   AfterSend();
   return true;
 }

@@ -18,6 +18,7 @@
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/trading/hotkeys/HotKeyOrder.h"
 #include "manager/trading/ticket/L1Bars.h"
 #include "manager/trading/ticket/L1ColumnsDlg.h"
 #include "manager/trading/ticket/L1Settings.h"
@@ -1282,7 +1283,7 @@ bool CLevelOneFrame::ValidateOrder(COrderMsg& order) {
     SWindowArgs args;
     args.order = &order;
     const CHotKeyRow* row = global.HotKeys.FindRow(currentHotKey);
-    args.count = row ? std::max(1, row->RepeatCount) : 1;
+    args.count = row ? hotkeys::RepeatCount(*row, global) : 1;
     args.centreOn = this;
     args.centreCursor = true;
     global.OpenLevelOneWindow(args);

@@ -177,6 +177,8 @@ class CLevelOneView : public CFormView {
   };
   // The window's default price of a side, before the opening trade its pre-market form.
   SDefaultPrice DefaultPrice(char side) const;
+  // What the hot-key order builder asks of the ticket: its boxes and its frame's defaults.
+  class CHotKeySource;
   l1::SHotKeyQuantitySources QuantitySources(char side, const CString& symbol);
   // One order of the form through the checks; false when it did not leave.
   bool SendOneRound(const CString& root);

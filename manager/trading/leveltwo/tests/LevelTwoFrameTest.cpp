@@ -18,6 +18,7 @@
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/session/HotKeyTable.h"
+#include "manager/core/session/tests/HotKeyRows.h"
 #include "manager/trading/leveltwo/L2Bars.h"
 #include "manager/trading/leveltwo/L2DeskOrders.h"
 #include "manager/trading/leveltwo/L2MakerFilter.h"
@@ -104,20 +105,7 @@ class LevelTwoFrameTest : public LoggedInSession {
 
   // An order row sending to ARCA for DEMO1, with `row` changed by the caller, as the table's
   // only row; its key is pressed.
-  static CHotKeyRow OrderRow() {
-    CHotKeyRow row;
-    row.CommandId = 11000;
-    row.Category = CHotKeyRow::kCategoryOrder;
-    row.Action = 1;
-    row.Quantity = 100;
-    row.Symbol = CHotKeyTable::MarkerCurrent();
-    row.PriceBase = "150.25";
-    row.Account = "DEMO1";
-    row.Destination = "ARCA";
-    row.TimeInForce = "DAY";
-    row.RepeatCount = 1;
-    return row;
-  }
+  static CHotKeyRow OrderRow() { return BuyHotKeyRow("150.25"); }
   void PressRow(const CHotKeyRow& row, bool send) {
     m_global->HotKeys.ClearRows();
     m_global->HotKeys.AddRow(row);

@@ -18,6 +18,8 @@
 #include "platform/base/RepeatedEvents.h"
 #include "platform/sys/ChildProcess.h"
 #include "socketlib/DataSocket.h"
+#include "socketlib/ListenSocket.h"
+#include "socketlib/tests/SocketTestSupport.h"
 
 namespace {
 
@@ -309,4 +311,24 @@ TEST_F(LocalPrograms, RefusedPeersAreLoggedAsACountAndShowTheTraderNothing) {
   EXPECT_TRUE(LogHas("is no longer held by any process") || LogHas("has no socket of its own"));
   EXPECT_TRUE(m_dialogs.Boxes().empty()) << m_dialogs.Boxes().front().text.GetString();
   EXPECT_TRUE(m_global->GetLocalClients().empty());
+}
+
+TEST_F(LocalPrograms, ConnectsThatFindNoDescriptorLeftAreLoggedAndTakenLaterWithoutABox) {
+  m_global->OpenLogFile();
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(m_global->GetListenPort()));
+  std::vector<int> programs;
+  for (int i = 0; i < 3; ++i) programs.push_back(sockettest::ConnectTo(address));
+  {
+    sockettest::CDescriptorsUsedUp used;
+    ASSERT_TRUE(used.Ok());
+    WaitFor([] { return false; }, 300);
+  }
+  EXPECT_TRUE(m_dialogs.Boxes().empty()) << m_dialogs.Boxes().front().text.GetString();
+  EXPECT_EQ(CountLogLines(LogLines(), "accept failed: Too many open files"), 1);
+  Advance(CListenSocket::kRestAfterFailureMs);
+  EXPECT_TRUE(WaitFor([&] { return m_global->GetLocalClients().size() == programs.size(); }));
+  for (int fd : programs) ::close(fd);
 }

@@ -210,6 +210,16 @@ void CMsgHandler::OnIdentify(CIdentifyMsg& msg, const SSender& from) {
   }
 }
 
+void CMsgHandler::OnStatus(CStatusMsg& msg, const SSender& from) {
+  if (from.Kind != SenderKind::FeedBridge) {
+    Distribute(msg, from.Connection());
+    return;
+  }
+  if (msg.Text.IsEmpty()) return;
+  const char* bridge = from.Thread == m_global.GetEsignalConnection() ? "ESignal" : "Sungard";
+  m_global.WriteLog(CString(bridge) + " feed: " + msg.Text);
+}
+
 void CMsgHandler::OnConnectInfo(CConnectInfoMsg& msg, const SSender& from) {
   CGlobal& g = m_global;
   if (from.Kind == SenderKind::OrderServer && !msg.CsIp.IsEmpty() && msg.CsPort > 0) {

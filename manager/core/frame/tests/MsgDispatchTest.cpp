@@ -143,6 +143,7 @@ const std::set<int> kQueuedTypes = {
     T::Quote2Msg,          T::ScannerMsg,
     T::TmxMdxListRplyMsg,  T::TmxAlertMsg,
     T::ArcaMdxListRplyMsg, T::ArcaAlertMsg,
+    T::StatusMsg,
 };
 // Listed, but explicitly the default path.
 const std::set<int> kQueuedDistributed = {T::NewsHeadlineMsg, T::TopTenMsg};

@@ -167,6 +167,7 @@ CSwRow* CStockWatchView::InsertRow(const CSwRow& row, bool renumber, int positio
   // The list owns the row from here; its deletion notice frees it.
   CSwRow* inserted = owned.release();
   m_modified = true;
+  m_symbolMapsStale = true;
   if (renumber) RenumberRows();
   return inserted;
 }
@@ -174,6 +175,7 @@ CSwRow* CStockWatchView::InsertRow(const CSwRow& row, bool renumber, int positio
 void CStockWatchView::OnDeleteItem(NMHDR* header, LRESULT* result) {
   const auto* notice = reinterpret_cast<NMLISTVIEW*>(header);
   delete reinterpret_cast<CSwRow*>(notice->lParam);
+  m_symbolMapsStale = true;
   *result = 0;
 }
 
@@ -245,6 +247,7 @@ void CStockWatchView::ApplyEnteredText(int item, const CString& typed) {
   row->refreshKey = refreshKey;
   row->symbol = text;
   row->symbolKey = text;
+  m_symbolMapsStale = true;
   if (!textLine && m_global && m_global->Cache.IsSpreadName(text)) {
     row->Set(CSwRow::kSpreadRow, true);
   }
@@ -323,6 +326,8 @@ void CStockWatchView::RenumberRows() {
 void CStockWatchView::ClearSymbolMaps() {
   m_rowsBySymbol.clear();
   m_rowsByQuoteSymbol.clear();
+  m_rowsByRoot.clear();
+  m_symbolMapsStale = true;
 }
 
 void CStockWatchView::RebuildSymbolMaps() {
@@ -332,11 +337,36 @@ void CStockWatchView::RebuildSymbolMaps() {
     if (!row || row->symbolKey.IsEmpty() || row->Is(CSwRow::kTextLine)) continue;
     if (row->Is(CSwRow::kSpreadRow)) {
       m_rowsBySymbol[row->symbolKey].push_back(row);
-    } else if (row->quoteInfo) {
-      m_rowsBySymbol[row->symbolKey].push_back(row);
-      m_rowsByQuoteSymbol[row->quoteInfo->Sym].push_back(row);
+      continue;
     }
+    if (m_global) {
+      CString root;
+      CString shareClass;
+      m_global->SplitShareClass(row->symbolKey, root, shareClass);
+      m_rowsByRoot[root].push_back(row);
+    }
+    MapBoundRow(*row);
   }
+  m_symbolMapsStale = false;
+}
+
+void CStockWatchView::UnmapBoundRow(CSwRow& row) {
+  if (!row.quoteInfo) return;
+  const auto drop = [&row](std::unordered_map<CString, std::vector<CSwRow*>>& map,
+                           const CString& key) {
+    auto it = map.find(key);
+    if (it == map.end()) return;
+    std::erase(it->second, &row);
+    if (it->second.empty()) map.erase(it);
+  };
+  drop(m_rowsBySymbol, row.symbolKey);
+  drop(m_rowsByQuoteSymbol, row.quoteInfo->Sym);
+}
+
+void CStockWatchView::MapBoundRow(CSwRow& row) {
+  if (!row.quoteInfo || row.symbolKey.IsEmpty()) return;
+  m_rowsBySymbol[row.symbolKey].push_back(&row);
+  m_rowsByQuoteSymbol[row.quoteInfo->Sym].push_back(&row);
 }
 
 // --- Subscriptions ----------------------------------------------------------------------------

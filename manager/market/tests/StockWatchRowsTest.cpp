@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -38,6 +40,43 @@ TEST_F(StockWatchRows, AReplyBindsRowsByKeyAndShareClass) {
   EXPECT_EQ(Cell(0, swcol::kBid), "19.99");
   EXPECT_EQ(Cell(0, swcol::kHigh), "21.00");
   EXPECT_EQ(Cell(0, 36), "50.00") << "(last - low) / (high - low)";
+}
+
+// A watch of 100,000 lines (its limit raised) and a reply for every one of them: each item
+// finds its own lines instead of walking them all, which took the GUI thread for minutes.
+TEST_F(StockWatchRows, AReplyForAHundredThousandLinesBindsEachLineOnce) {
+  OpenWindow();
+  constexpr int kLines = 100000;
+  std::vector<CString> symbols;
+  for (int i = 0; i < kLines; ++i) {
+    // Letters only: a digit after a month letter would name a future.
+    const char name[] = {'S',
+                         static_cast<char>('A' + i / 17576),
+                         static_cast<char>('A' + i / 676 % 26),
+                         static_cast<char>('A' + i / 26 % 26),
+                         static_cast<char>('A' + i % 26),
+                         0};
+    symbols.emplace_back(name);
+    CSwRow row;
+    row.symbol = row.symbolKey = name;
+    m_view->InsertRow(row, false, -1);
+  }
+  m_view->RenumberRows();
+  const auto start = std::chrono::steady_clock::now();
+  Reply(symbols);
+  std::printf("a reply of %d items into %d lines: %.3f s\n", kLines, kLines,
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  int bound = 0;
+  for (int i = 0; i < kLines; ++i) bound += Row(i).IsQuoted() ? 1 : 0;
+  EXPECT_EQ(bound, kLines);
+  EXPECT_EQ(m_view->SymbolCount(), kLines);
+  EXPECT_EQ(Cell(kLines - 1, swcol::kLast), "20.00");
+  // A later reply of a few finds them again.
+  Reply({symbols[7].GetString(), symbols[kLines - 1].GetString()}, '*', 127,
+        [](CQuoteItem& item) { item.LastPrice = 25; });
+  EXPECT_EQ(Cell(7, swcol::kLast), "25.00");
+  EXPECT_EQ(Cell(kLines - 1, swcol::kLast), "25.00");
+  EXPECT_EQ(Cell(8, swcol::kLast), "20.00");
 }
 
 TEST_F(StockWatchRows, AReplyWithTheNewsBitMarksItsLinesAndDrawsTheNewsIcon) {

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "guilib/BaseCmdLineInfo.h"
+#include "guilib/ConsoleDialogs.h"
 #include "manager/core/app/ZevIdavApp.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
@@ -31,19 +32,9 @@
 #include "platform/ui/core/WinApp.h"
 #include "platform/ui/core/Wnd.h"
 #include "platform/ui/services/DialogService.h"
-#include "platform/ui/services/ScriptedDialogService.h"
 #include "utility/CrashDumps.h"
 
 namespace {
-
-// Without a screen every message box goes to the console and is answered with its default.
-class CConsoleDialogs : public ScriptedDialogService {
- public:
-  int MessageBox(const MessageBoxRequest& request) override {
-    std::fprintf(stderr, "[%s] %s\n", request.caption.GetString(), request.text.GetString());
-    return ScriptedDialogService::MessageBox(request);
-  }
-};
 
 // SIGINT and SIGTERM are the external shutdown: the windows are saved, the session logs out and
 // the program ends without a question.
@@ -75,7 +66,8 @@ int main(int argc, char** argv) {
     qtApp = std::make_unique<QApplication>(argc, argv);
     presenter = std::make_unique<CPresenter>();
   }
-  CConsoleDialogs dialogs;
+  // Without a screen every message box goes to the console and is answered with its default.
+  CConsoleDialogService dialogs;
   if (!presenter) SetDialogService(&dialogs);
 
   int exitCode = 0;

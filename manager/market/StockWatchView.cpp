@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_set>
+#include <vector>
 
 #include "guilib/OrvStatusBar.h"
 #include "manager/core/cache/BaseCache.h"
@@ -83,6 +85,19 @@ constexpr UINT kTextFileLimit = 6070;
 constexpr UINT kTextSaveNewList = 6069;
 constexpr UINT kTextSaveList = 6071;
 constexpr char kTextLinePrefix = '*';
+
+// Symbols in the order first seen, each once, however many lines: a watch may have 100,000.
+class CDistinctWatchSymbols {
+ public:
+  void Add(const CString& key) {
+    if (m_seen.insert(key).second) m_list.push_back(key);
+  }
+  const std::vector<CString>& List() const { return m_list; }
+
+ private:
+  std::unordered_set<CString> m_seen;
+  std::vector<CString> m_list;
+};
 
 }  // namespace
 
@@ -185,15 +200,13 @@ int CStockWatchView::SymbolLimit() {
 }
 
 int CStockWatchView::LimitCount() const {
-  std::vector<CString> keys;
+  CDistinctWatchSymbols keys;
   for (int i = 0, count = GetRowCount(); i < count; ++i) {
     const CSwRow* row = GetRow(i);
     if (!row || row->Is(CSwRow::kTextLine) || row->symbolKey.IsEmpty()) continue;
-    if (std::find(keys.begin(), keys.end(), row->symbolKey) == keys.end()) {
-      keys.push_back(row->symbolKey);
-    }
+    keys.Add(row->symbolKey);
   }
-  return static_cast<int>(keys.size());
+  return static_cast<int>(keys.List().size());
 }
 
 bool CStockWatchView::HasKey(const CString& key) const {
@@ -407,18 +420,15 @@ void CStockWatchView::SubscribeSpreads(const std::vector<CString>& names, bool s
 }
 
 void CStockWatchView::UpdateQuoteSubscriptions(bool subscribe) {
-  std::vector<CString> keys;
-  std::vector<CString> spreads;
+  CDistinctWatchSymbols keys;
+  CDistinctWatchSymbols spreads;
   for (int i = 0, count = GetRowCount(); i < count; ++i) {
     const CSwRow* row = GetRow(i);
     if (!row || row->Is(CSwRow::kTextLine) || row->symbolKey.IsEmpty()) continue;
-    auto& target = row->Is(CSwRow::kSpreadRow) ? spreads : keys;
-    if (std::find(target.begin(), target.end(), row->symbolKey) == target.end()) {
-      target.push_back(row->symbolKey);
-    }
+    (row->Is(CSwRow::kSpreadRow) ? spreads : keys).Add(row->symbolKey);
   }
-  SendQuoteRequest(keys, subscribe);
-  SubscribeSpreads(spreads, subscribe);
+  SendQuoteRequest(keys.List(), subscribe);
+  SubscribeSpreads(spreads.List(), subscribe);
 }
 
 // --- List files -------------------------------------------------------------------------------
@@ -440,8 +450,8 @@ bool CStockWatchView::LoadListFile(const CString& path, bool clear, bool insert)
   }
   const int limit = SymbolLimit();
   int symbolLines = 0;
-  std::vector<CString> keys;
-  std::vector<CString> spreads;
+  CDistinctWatchSymbols keys;
+  CDistinctWatchSymbols spreads;
   CString line;
   while (reader.ReadLine(line)) {
     if (line.IsEmpty()) continue;
@@ -460,19 +470,17 @@ bool CStockWatchView::LoadListFile(const CString& path, bool clear, bool insert)
       row.symbol = row.symbolKey = line;
       if (m_global && m_global->Cache.IsSpreadName(line)) {
         row.Set(CSwRow::kSpreadRow, true);
-        if (std::find(spreads.begin(), spreads.end(), line) == spreads.end()) {
-          spreads.push_back(line);
-        }
-      } else if (std::find(keys.begin(), keys.end(), line) == keys.end()) {
-        keys.push_back(line);
+        spreads.Add(line);
+      } else {
+        keys.Add(line);
       }
     }
     if (insert) InsertRow(row, false, -1);
   }
   RenumberRows();
   RebuildSymbolMaps();
-  SendQuoteRequest(keys, true);
-  SubscribeSpreads(spreads, true);
+  SendQuoteRequest(keys.List(), true);
+  SubscribeSpreads(spreads.List(), true);
   m_modified = false;
   return true;
 }

@@ -7,7 +7,8 @@
 // - an interval sort of 1,000 rows: under 1 ms;
 // - the one-second highlight countdown over 1,000 rows: under 0.2 ms;
 // - a leg tick that moves 100 spreads, the cache's recalculation and the rows included: 50 us;
-// - reloading 500 spreads from the spreads file: under 10 ms.
+// - reloading 500 spreads from the spreads file: under 10 ms;
+// - a quote reply of 100 items into a watch of 100,000 lines (its limit raised): under 1 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -35,8 +36,12 @@ namespace {
 
 CString SymbolName(int i) {
   // Letters only: a digit after a month letter would name a future.
-  const char name[] = {'S', static_cast<char>('A' + i / 676), static_cast<char>('A' + i / 26 % 26),
-                       static_cast<char>('A' + i % 26), 0};
+  const char name[] = {'S',
+                       static_cast<char>('A' + i / 17576),
+                       static_cast<char>('A' + i / 676 % 26),
+                       static_cast<char>('A' + i / 26 % 26),
+                       static_cast<char>('A' + i % 26),
+                       0};
   return name;
 }
 
@@ -137,6 +142,25 @@ void BM_QuoteUpdateOn1000Rows(benchmark::State& state) {
   state.counters["queued"] = watch.view->QueuedCount();
 }
 BENCHMARK(BM_QuoteUpdateOn1000Rows);
+
+void BM_QuoteReplyOf100ItemsInto100000Rows(benchmark::State& state) {
+  Watch watch(100000);
+  // A hundred of the lines, spread over the list, as a window's later request brings them back.
+  CQuoteRplyMsg reply;
+  reply.Level = 1;
+  for (int i = 0; i < 100; ++i) {
+    auto item = std::make_unique<CQuoteItem>();
+    item->Sym = watch.symbols[static_cast<std::size_t>(i * 997)];
+    item->MarketLetter = '*';
+    item->LastPrice = 30;
+    item->Presence[0] = CQuoteItem::kHasLast;
+    reply.AddQuoteItem(std::move(item));
+  }
+  watch.global.Cache.LoadQuoteList(&reply, nullptr);
+  for (auto _ : state) watch.frame->OnReplyMsg(&reply);
+  state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_QuoteReplyOf100ItemsInto100000Rows)->Unit(benchmark::kMicrosecond);
 
 void RepaintChangedRows(benchmark::State& state, bool allColumns) {
   // 250 rows on screen.

@@ -11,6 +11,11 @@ class CNoFeedSource : public CFeedSourceBase {
     build = 0;
     return kFeedNotStarted;
   }
+
+ public:
+  std::string StartError() const override {
+    return "the settings name no feed source (Dovefeed.ini, [Feed] Source)";
+  }
 };
 
 CString InFolder(const CString& folder, const CString& path) {

@@ -136,6 +136,10 @@ void CMainFrame::OpenFeedConnections() {
   line.Format("Opening feed connections(%s,%s)", context.CmdLine.Username,
               Masked(context.CmdLine.Password));
   Log(line);
+  // Every open below fails when the feed did not start: first the reason, file and line.
+  if (const std::string failure = Api().StartError(); !failure.empty()) {
+    Log("ERROR: the feed did not start: " + CString(failure));
+  }
   for (int index : {kL2, kTick, kInterTick, kHistory, kNews}) OpenConnection(index);
 }
 
@@ -153,7 +157,23 @@ void CMainFrame::OpenConnection(int index) {
   Log(line);
   // A connection that never opens never reports: it counts as answered, so that level 1 (and
   // with it the link to Rudorar) still comes when the others have.
-  if (index != kL1) CountConnectResult();
+  if (index != kL1) {
+    CountConnectResult();
+  } else if (!m_manager) {
+    LinkWithoutFeed(result);
+  }
+}
+
+void CMainFrame::LinkWithoutFeed(int result) {
+  if (!LinkToManager()) return;
+  CStatusMsg status;
+  const std::string failure = Api().StartError();
+  if (failure.empty()) {
+    status.Text.Format("the feed's level 1 connection could not be opened (%d)", result);
+  } else {
+    status.Text = "the feed did not start: " + CString(failure);
+  }
+  SendToManager(status);
 }
 
 void CMainFrame::CountConnectResult() {
@@ -298,7 +318,6 @@ bool CMainFrame::LogPlainType(int index, int type) {
 }
 
 void CMainFrame::OnL1Connect(int status) {
-  CFeedContext& context = Context();
   const FeedHandle l1 = m_connections[kL1].handle;
   if (status == 0) {
     if (const int result = Api().AddSymbol(l1, kDefaultCommand, FeedMode::Request)) {
@@ -308,14 +327,19 @@ void CMainFrame::OnL1Connect(int status) {
     }
   }
   for (const char* command : kAdvisedCommands) Api().AddSymbol(l1, command, FeedMode::Advise);
+  LinkToManager();
+}
+
+bool CMainFrame::LinkToManager() {
+  const CQxCmdLineInfo& cmdLine = Context().CmdLine;
   CString line;
-  line.Format("Connecting to Vell(%s:%d)", context.CmdLine.ServerIp, context.CmdLine.ServerPort);
+  line.Format("Connecting to Vell(%s:%d)", cmdLine.ServerIp, cmdLine.ServerPort);
   Log(line);
-  if (!ConnectToManager(context.CmdLine.ServerIp, context.CmdLine.ServerPort)) {
-    line.Format("Data socket cannot connect to Base:\nIp=%s, Port=%d", context.CmdLine.ServerIp,
-                context.CmdLine.ServerPort);
-    ::MessageBox(GetSafeHwnd(), line, kCaption, MB_OK | MB_ICONERROR);
-  }
+  if (ConnectToManager(cmdLine.ServerIp, cmdLine.ServerPort)) return true;
+  line.Format("Data socket cannot connect to Base:\nIp=%s, Port=%d", cmdLine.ServerIp,
+              cmdLine.ServerPort);
+  ::MessageBox(GetSafeHwnd(), line, kCaption, MB_OK | MB_ICONERROR);
+  return false;
 }
 
 // --- The link to Rudorar -----------------------------------------------------------------------

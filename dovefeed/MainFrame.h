@@ -163,6 +163,11 @@ class CMainFrame : public CFrameWnd {
                      const CFeedRecord& record);
   void OnConnectionEvent(int index, int type, int status);
   void OnL1Connect(int status);
+  // Connects to Rudorar at the command line's address; a box says so when it cannot.
+  bool LinkToManager();
+  // Level 1 could not even be opened, so no connect result will ever link the bridge to
+  // Rudorar: it links now and tells Rudorar why the feed is down (`result`, the open's).
+  void LinkWithoutFeed(int result);
   void CountConnectResult();
   // Each connection's own messages; false for a type the connection does not know.
   bool OnL1Message(int type, const CString& symbol, const CFeedRecord& record);

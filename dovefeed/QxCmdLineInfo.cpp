@@ -24,9 +24,5 @@ void CQxCmdLineInfo::ParseParam(const char* param, bool isFlag, bool isLast) {
 }
 
 bool CQxCmdLineInfo::TakePasswordFromEnvironment() {
-  const char* value = std::getenv(kFeedPasswordVariable);
-  if (!value) return false;
-  Password.Set(value);
-  ::unsetenv(kFeedPasswordVariable);
-  return true;
+  return TakeSecretFromEnvironment(kFeedPasswordVariable, Password);
 }

@@ -16,27 +16,13 @@
 #include "dovefeed/DovefeedResources.h"
 #include "dovefeed/FeedContext.h"
 #include "dovefeed/MainFrame.h"
+#include "guilib/ConsoleDialogs.h"
 #include "platform-qt/Presenter.h"
 #include "platform/loop/Messaging.h"
 #include "platform/loop/MsgLoop.h"
 #include "platform/loop/TerminationSignals.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Messages.h"
-#include "platform/ui/services/ScriptedDialogService.h"
-
-namespace {
-
-// Without a screen a box is a line on the console, answered with its default button.
-class CConsoleBoxes : public ScriptedDialogService {
- public:
-  int MessageBox(const MessageBoxRequest& request) override {
-    std::fprintf(stderr, "Dovefeed: [%s] %s\n", request.caption.GetString(),
-                 request.text.GetString());
-    return ScriptedDialogService::MessageBox(request);
-  }
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   // Blocked before any thread starts, so that only the loop hears them.
@@ -57,7 +43,8 @@ int main(int argc, char** argv) {
     options.packFolder = DovefeedPictureFolder();
     presenter = std::make_unique<CPresenter>(options);
   }
-  CConsoleBoxes boxes;
+  // Without a screen a box is a line on the console, answered with its default button.
+  CConsoleDialogService boxes("Dovefeed: ");
   if (!presenter) SetDialogService(&boxes);
   int exitCode = 1;
   {

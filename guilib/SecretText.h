@@ -38,3 +38,9 @@ class CSecretText {
 
   CString m_text;
 };
+
+// Takes the value of the environment variable `name` into `into` (left as it was when the
+// variable is unset or empty) and removes the variable. Removing it alone would leave the text
+// where the program received it, readable for the whole run in /proc/<pid>/environ and by
+// "ps e": that text, name and value, is overwritten first. True when the variable was set.
+bool TakeSecretFromEnvironment(const char* name, CSecretText& into);

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <linux/sockios.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <openssl/err.h>
@@ -12,6 +13,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -35,7 +37,14 @@ namespace {
 struct SLiveMap {
   std::mutex mutex;
   std::unordered_map<const void*, std::uint64_t> sockets{503};
+  // The most connections at once since memory was last given back.
+  std::size_t peak = 0;
 };
+
+// So many connections at once are a storm (a flood of connects, a program gone wild): the
+// allocator keeps what they took for the next one, most of it scattered pages it never hands
+// back alone, so it is asked to once nearly all of them are gone.
+constexpr std::size_t kStormConnections = 256;
 
 SLiveMap& LiveMap() {
   static SLiveMap map;
@@ -60,13 +69,19 @@ CDataSocket::CDataSocket(HWND owner, bool notifySend, bool echoPing)
   SLiveMap& map = LiveMap();
   std::lock_guard<std::mutex> lock(map.mutex);
   map.sockets[this] = m_serial;
+  map.peak = std::max(map.peak, map.sockets.size());
 }
 
 CDataSocket::~CDataSocket() {
+  bool stormOver = false;
   {
     SLiveMap& map = LiveMap();
     std::lock_guard<std::mutex> lock(map.mutex);
     map.sockets.erase(this);
+    if (map.peak >= kStormConnections && map.sockets.size() * 8 <= map.peak) {
+      map.peak = map.sockets.size();
+      stormOver = true;
+    }
   }
   if (m_loop && m_fd >= 0) m_loop->Unwatch(m_fd);
   FlushBeforeClose();
@@ -75,6 +90,7 @@ CDataSocket::~CDataSocket() {
     ::shutdown(m_fd, SHUT_RDWR);
     ::close(m_fd);
   }
+  if (stormOver) ::malloc_trim(0);
 }
 
 void CDataSocket::FlushBeforeClose() {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/loop/Messages.h"
 #include "platform/loop/Messaging.h"
 #include "platform/loop/MsgLoop.h"
 #include "socketlib/DataSocket.h"
@@ -18,14 +19,42 @@
 
 CListenSocket::CListenSocket(HWND owner) : m_owner(owner) {}
 
-CListenSocket::~CListenSocket() { Close(); }
+namespace {
+
+constexpr UINT_PTR kListenRestTimer = 1;
+
+}  // namespace
+
+CListenSocket::~CListenSocket() {
+  Close();
+  if (m_timerTarget) CMsgLoop::Unregister(m_timerTarget);
+}
 
 void CListenSocket::Close() {
+  if (m_timerTarget) CMsgLoop::KillTimer(m_timerTarget, kListenRestTimer);
+  m_resting = false;
   if (m_fd < 0) return;
   if (m_loop) m_loop->Unwatch(m_fd);
   ::close(m_fd);
   m_fd = -1;
   m_port = 0;
+}
+
+void CListenSocket::Rest() {
+  if (m_resting || !m_loop || m_fd < 0) return;
+  if (!m_timerTarget) m_timerTarget = m_loop->Register(this);
+  if (!m_timerTarget) return;
+  m_resting = true;
+  m_loop->SetWatchInterest(m_fd, 0);
+  CMsgLoop::SetTimer(m_timerTarget, kListenRestTimer, kRestAfterFailureMs);
+}
+
+LRESULT CListenSocket::OnLoopMessage(UINT msg, WPARAM wParam, LPARAM) {
+  if (msg != WM_TIMER || wParam != kListenRestTimer) return 0;
+  CMsgLoop::KillTimer(m_timerTarget, kListenRestTimer);
+  m_resting = false;
+  if (m_loop && m_fd >= 0) m_loop->SetWatchInterest(m_fd, LoopIo::Read);
+  return 0;
 }
 
 bool CListenSocket::Listen(unsigned port, int backlog) {
@@ -108,6 +137,7 @@ int CListenSocket::AcceptPeer() {
       CString text;
       text.Format("Listen socket on port %u: %s", m_port, m_lastErrorText);
       if (CString line; m_failures.Note(text, line)) SocketLog(line);
+      Rest();
       return -1;
     }
     CString reason;

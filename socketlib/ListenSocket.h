@@ -6,6 +6,10 @@
 // A waiting connection is announced to the owner window by WM_SOCKET_ACCEPT, a failure by
 // WM_SOCKET_ACCEPT_ERROR, both sent (not posted), wParam the listen socket; an owner without a
 // window sets the accept callback instead. The owner then calls Accept.
+//
+// An accept that fails (no descriptors left, no memory) is logged as a count like the refusals,
+// and the socket rests for kRestAfterFailureMs: the waiting connect stays readable meanwhile,
+// and taking it up again at once would only fail again, round after round of the loop.
 
 #include <functional>
 #include <memory>
@@ -14,20 +18,22 @@
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 #include "platform/loop/Handle.h"
+#include "platform/loop/MsgTarget.h"
 
 class CDataSocket;
 class CMsgLoop;
 
-class CListenSocket {
+class CListenSocket : private CMsgTarget {
  public:
   using AcceptCallback = std::function<void(CListenSocket*, int error)>;
   // Waiting connections offered to the owner in one round of the loop, at most.
   static constexpr int kAcceptsPerRound = 16;
+  static constexpr UINT kRestAfterFailureMs = 1000;
   // What the last accept came to.
   enum class AcceptOutcome { Accepted, NothingWaiting, Refused, Failed };
 
   explicit CListenSocket(HWND owner = nullptr);
-  virtual ~CListenSocket();
+  ~CListenSocket() override;
   CListenSocket(const CListenSocket&) = delete;
   CListenSocket& operator=(const CListenSocket&) = delete;
 
@@ -37,6 +43,8 @@ class CListenSocket {
   bool Listen(unsigned port = 0, int backlog = 0);
   void Close();
   bool IsListening() const { return m_fd >= 0; }
+  // Resting after a failed accept: waiting connections are not offered.
+  bool IsResting() const { return m_resting; }
   unsigned GetPort() const { return m_port; }
   int GetSocket() const { return m_fd; }
 
@@ -58,8 +66,14 @@ class CListenSocket {
   const CString& GetLastErrorText() const { return m_lastErrorText; }
 
  private:
+  LRESULT OnLoopMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void Rest();
+
   HWND m_owner;
   CMsgLoop* m_loop = nullptr;
+  // Where the rest's timer goes.
+  HWND m_timerTarget = nullptr;
+  bool m_resting = false;
   int m_fd = -1;
   unsigned m_port = 0;
   CRepeatedEvents m_refusals;

@@ -97,6 +97,8 @@ class IFeedApi {
 
   // 0 when started; `result` (kResultBlockSize bytes) then tells the API's build.
   virtual int Start(int requiredBuild, const BYTE* appBlock, BYTE* result) = 0;
+  // Why Start failed, where the source can say more than its result; empty otherwise.
+  virtual std::string StartError() const { return {}; }
   virtual void Shutdown() = 0;
 
   // Opens a connection of `type` that posts `message` to `window` whenever messages wait

@@ -37,6 +37,7 @@ class CReplayFeedSource : public CFeedSourceBase, private CMsgTarget {
 
   // Why Start failed, when the file was the reason.
   const CString& GetError() const { return m_error; }
+  std::string StartError() const override { return m_error.Str(); }
   std::size_t PlayedCount() const { return m_next; }
 
   void Shutdown() override;

@@ -1,10 +1,15 @@
 #include "dovefeed/feed/ReplayScript.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <limits>
+#include <string>
 #include <unordered_map>
 
 #include "dovefeed/feed/QuoteRecord.h"
@@ -360,13 +365,29 @@ std::string FlatRecordOf(const CString& symbol, const Words& w, std::size_t from
   return std::string(reinterpret_cast<const char*>(record.Data()), QUOTERECORD::kSize);
 }
 
+// The heap an event keeps beyond its own place in a list.
+std::size_t PayloadOf(const SReplayEvent& e) {
+  std::size_t bytes = e.message.data.capacity() + e.message.symbol.capacity() +
+                      static_cast<std::size_t>(e.key.GetLength() + e.text.GetLength()) +
+                      e.ticks.capacity() * sizeof(STickRow) + e.bars.capacity() * sizeof(SBarRow) +
+                      e.history.capacity() * sizeof(SHistoryBar) +
+                      e.headlines.capacity() * sizeof(SHeadline);
+  for (const SHeadline& h : e.headlines) {
+    bytes +=
+        static_cast<std::size_t>(h.Text.GetLength() + h.Symbol.GetLength() + h.Service.GetLength());
+  }
+  for (const std::string& row : e.chainRows) bytes += sizeof(std::string) + row.capacity();
+  return bytes;
+}
+
 class CScriptReader {
  public:
   CScriptReader(SReplayScript& script, const SReadContext& at) : m_script(script), m_at(at) {}
 
-  void ReadLine(std::string_view line) {
+  // What the line added to the script, in bytes kept.
+  std::size_t ReadLine(std::string_view line) {
     const Words w = SplitWords(line);
-    if (w.empty()) return;
+    if (w.empty()) return 0;
     if (w[0] == "start") {
       Need(w, 3, "start");
       if (w[1] == "fail") {
@@ -376,7 +397,7 @@ class CScriptReader {
       } else {
         Fail("start takes fail or build");
       }
-      return;
+      return 0;
     }
     if (w[0] == "open") {
       Need(w, 4, "open");
@@ -388,7 +409,7 @@ class CScriptReader {
       } else {
         Fail("open takes fail or status");
       }
-      return;
+      return sizeof(std::pair<const int, int>);
     }
     SReplayEvent event;
     std::size_t head = 0;
@@ -405,8 +426,10 @@ class CScriptReader {
     }
     Need(w, head + 1, "an event");
     ReadEvent(w[head], w, head + 1, event);
+    const std::size_t kept = PayloadOf(event);
     auto& list = event.onRequest ? m_script.onRequest : m_script.timed;
     list.push_back(std::move(event));
+    return kept;
   }
 
  private:
@@ -564,23 +587,30 @@ class CScriptReader {
   SReadContext m_at;
 };
 
-}  // namespace
+// Hands out a text's lines one at a time, each without its line end; false at the end, or with
+// `why` set when a line is longer than the limit.
+using LineSource = std::function<bool(std::string_view& line, std::string& why)>;
 
-bool ParseReplayScript(std::string_view text, std::int64_t today, SReplayScript& script,
-                       CString* error) {
+bool ReadScript(const LineSource& next, std::int64_t today, SReplayScript& script, CString* error,
+                const SReplayLimits& limits) {
   const LocalTimeParts day = ToLocalParts(today);
   CScriptReader reader(script, SReadContext{day.year, day.month, day.day, {}});
-  // Most lines of a recording are timed events: room for them all at once.
-  script.timed.reserve(script.timed.size() +
-                       static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  std::size_t payload = 0;
   int number = 0;
-  while (!text.empty()) {
-    const std::size_t end = std::min(text.find('\n'), text.size());
-    const std::string_view line = text.substr(0, end);
-    text.remove_prefix(std::min(end + 1, text.size()));
+  std::string_view line;
+  std::string why;
+  while (next(line, why)) {
     ++number;
     try {
-      reader.ReadLine(line);
+      if (!why.empty()) Fail(why);
+      payload += reader.ReadLine(line);
+      // The lists' own room counts too: it grows by half again at a time.
+      const std::size_t kept =
+          payload + (script.timed.capacity() + script.onRequest.capacity()) * sizeof(SReplayEvent);
+      if (kept > limits.maxEventBytes) {
+        Fail("the events up to here take more than " + std::to_string(limits.maxEventBytes >> 20) +
+             " MiB of memory");
+      }
     } catch (const SBadLine& bad) {
       if (error) error->Format("line %d: %s", number, bad.why);
       return false;
@@ -595,20 +625,104 @@ bool ParseReplayScript(std::string_view text, std::int64_t today, SReplayScript&
   return true;
 }
 
-bool LoadReplayScript(const CString& path, std::int64_t today, SReplayScript& script,
-                      CString* error) {
-  std::error_code failed;
-  std::ifstream in;
-  // A FIFO or a folder in the file's place would hold the start up or read as nothing.
-  if (std::filesystem::is_regular_file(path.GetString(), failed)) {
-    in.open(path.GetString(), std::ios::binary);
+std::string LongLine(const SReplayLimits& limits) {
+  return "the line is longer than " + std::to_string(limits.maxLineBytes) + " bytes";
+}
+
+// Reads a file a piece at a time: what it holds is never in memory whole, only the line read
+// and the events kept.
+class CFileLines {
+ public:
+  CFileLines(int fd, const SReplayLimits& limits) : m_fd(fd), m_limits(limits) {}
+
+  bool Next(std::string_view& line, std::string& why) {
+    for (;;) {
+      const std::size_t end = m_buffer.find('\n', m_scanned);
+      if (end != std::string::npos) {
+        line = std::string_view(m_buffer).substr(m_at, end - m_at);
+        m_at = m_scanned = end + 1;
+        if (line.size() > m_limits.maxLineBytes) why = LongLine(m_limits);
+        return true;
+      }
+      m_scanned = m_buffer.size();
+      if (m_buffer.size() - m_at > m_limits.maxLineBytes) {
+        why = LongLine(m_limits);
+        return true;
+      }
+      if (m_ended) {
+        if (m_at == m_buffer.size()) return false;
+        line = std::string_view(m_buffer).substr(m_at);
+        m_at = m_scanned = m_buffer.size();
+        return true;
+      }
+      m_buffer.erase(0, m_at);
+      m_scanned -= m_at;
+      m_at = 0;
+      const std::size_t had = m_buffer.size();
+      m_buffer.resize(had + kPiece);
+      ssize_t got = 0;
+      do {
+        got = ::read(m_fd, m_buffer.data() + had, kPiece);
+      } while (got < 0 && errno == EINTR);
+      if (got < 0) m_failure = std::strerror(errno);
+      m_buffer.resize(had + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+      m_ended = got <= 0;
+    }
   }
-  if (!in.is_open()) {
-    if (error) error->Format("%s cannot be read", path.GetString());
+  // Why the reading stopped early; empty when the file was read to its end.
+  const std::string& Failure() const { return m_failure; }
+
+ private:
+  static constexpr std::size_t kPiece = std::size_t{64} * 1024;
+  int m_fd;
+  const SReplayLimits& m_limits;
+  std::string m_buffer;
+  std::size_t m_at = 0;       // where the next line starts
+  std::size_t m_scanned = 0;  // searched for a line end up to here
+  bool m_ended = false;
+  std::string m_failure;
+};
+
+}  // namespace
+
+bool ParseReplayScript(std::string_view text, std::int64_t today, SReplayScript& script,
+                       CString* error, const SReplayLimits& limits) {
+  const LineSource next = [&text, &limits](std::string_view& line, std::string& why) {
+    if (text.empty()) return false;
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    line = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    if (line.size() > limits.maxLineBytes) why = LongLine(limits);
+    return true;
+  };
+  return ReadScript(next, today, script, error, limits);
+}
+
+bool LoadReplayScript(const CString& path, std::int64_t today, SReplayScript& script,
+                      CString* error, const SReplayLimits& limits) {
+  // Without O_NONBLOCK a FIFO in the file's place would hold the start-up until a writer came.
+  const int fd = ::open(path.GetString(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  struct stat st {};
+  std::string refused;
+  if (fd < 0 || ::fstat(fd, &st) != 0) {
+    refused = std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    refused = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
+  }
+  if (!refused.empty()) {
+    if (fd >= 0) ::close(fd);
+    if (error) error->Format("%s cannot be read: %s", path.GetString(), refused.c_str());
     return false;
   }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (ParseReplayScript(text, today, script, error)) return true;
-  if (error) *error = path + ": " + *error;
+  CFileLines lines(fd, limits);
+  const bool read = ReadScript(
+      [&lines](std::string_view& line, std::string& why) { return lines.Next(line, why); }, today,
+      script, error, limits);
+  ::close(fd);
+  if (read && lines.Failure().empty()) return true;
+  if (error) {
+    *error =
+        read ? CString(path + " cannot be read: " + lines.Failure().c_str()) : path + ": " + *error;
+  }
   return false;
 }

@@ -83,10 +83,19 @@ struct SReplayScript {
   int lineCount = 0;
 };
 
+// What reading a replay file may cost at most. A file without line ends (binary data) is not
+// read whole before it is refused, and a recording too big for memory is refused at the line
+// that makes it so.
+struct SReplayLimits {
+  std::size_t maxLineBytes = std::size_t{1} << 20;
+  // The events' memory, near enough.
+  std::size_t maxEventBytes = std::size_t{512} << 20;
+};
+
 // Reads a replay file's text; `today` is the local midnight that "HH:MM:SS" times count from.
 // False on the first line that does not read, with "line N: why" in `error`.
 bool ParseReplayScript(std::string_view text, std::int64_t today, SReplayScript& script,
-                       CString* error);
-// The same for a file.
+                       CString* error, const SReplayLimits& limits = {});
+// The same for a file, read a piece at a time; a failure names the file.
 bool LoadReplayScript(const CString& path, std::int64_t today, SReplayScript& script,
-                      CString* error);
+                      CString* error, const SReplayLimits& limits = {});

@@ -66,6 +66,36 @@ class FeedBridgeProgram : public ::testing::Test {
     m_server.reset();
   }
 
+  // The order server, then Rudorar with its quotes from the feed, the bridge replaying
+  // Dovefeed.replay as recorded.
+  void StartStation() {
+    std::ofstream(m_folder / "$OrvLast.ini")
+        << "[General]\nESignalQuotes=1\nESignalUsername=feeder\n";
+    std::ofstream(m_folder / "Dovefeed.ini") << "[Feed]\nSource=replay\nPace=recorded\n";
+    m_server = std::make_unique<CRun>(
+        std::vector<std::string>{ORV_ORDER_SERVER, "--port", "0", "--user", kUser, "--cert",
+                                 m_certs.ServerCertFile(), "--key", m_certs.ServerKeyFile()},
+        std::map<std::string, std::string>{{"ORV_TEST_PASSWORD", kPassword}}, m_folder,
+        m_folder / "server.out");
+    int port = 0;
+    ASSERT_TRUE(Eventually([&] {
+      const std::string text = ReadFile(m_folder / "server.out");
+      if (text.find('\n') != std::string::npos) port = std::atoi(text.c_str());
+      return port > 0;
+    }));
+    m_station = std::make_unique<CRun>(
+        std::vector<std::string>{ORV_RUDORAR, "/ServerParams",
+                                 "/Cs:127.0.0.1:" + std::to_string(port), "/Pid:DEMO",
+                                 "/Sym:IBM,MSFT"},
+        // Its single-instance lock in the test's folder: a station already running on the
+        // machine never turns it away.
+        std::map<std::string, std::string>{{"ORV_PASSWORD", kPassword},
+                                           {"ORV_PASSWORD_FILE", ""},
+                                           {"ORV_TLS_CA_FILE", m_certs.CaFile()},
+                                           {"XDG_RUNTIME_DIR", m_folder.string()}},
+        m_folder, m_folder / "station.out");
+  }
+
   CTempFolder m_temp{"dovefeed-link"};
   fs::path m_folder{m_temp.Path()};
   sockettest::CTestCertificates m_certs;
@@ -74,34 +104,8 @@ class FeedBridgeProgram : public ::testing::Test {
 };
 
 TEST_F(FeedBridgeProgram, RudorarStartsTheBridgeWhichLinksBackAndServesItsQuotes) {
-  // Rudorar's quotes come from the feed; the bridge replays the sample as recorded.
-  std::ofstream(m_folder / "$OrvLast.ini")
-      << "[General]\nESignalQuotes=1\nESignalUsername=feeder\n";
-  std::ofstream(m_folder / "Dovefeed.ini") << "[Feed]\nSource=replay\nPace=recorded\n";
   fs::copy_file(DOVEFEED_SAMPLE_REPLAY, m_folder / "Dovefeed.replay");
-
-  m_server = std::make_unique<CRun>(
-      std::vector<std::string>{ORV_ORDER_SERVER, "--port", "0", "--user", kUser, "--cert",
-                               m_certs.ServerCertFile(), "--key", m_certs.ServerKeyFile()},
-      std::map<std::string, std::string>{{"ORV_TEST_PASSWORD", kPassword}}, m_folder,
-      m_folder / "server.out");
-  int port = 0;
-  ASSERT_TRUE(Eventually([&] {
-    const std::string text = ReadFile(m_folder / "server.out");
-    if (text.find('\n') != std::string::npos) port = std::atoi(text.c_str());
-    return port > 0;
-  }));
-  m_station = std::make_unique<CRun>(
-      std::vector<std::string>{ORV_RUDORAR, "/ServerParams",
-                               "/Cs:127.0.0.1:" + std::to_string(port), "/Pid:DEMO",
-                               "/Sym:IBM,MSFT"},
-      // Its single-instance lock in the test's folder: a station already running on the
-      // machine never turns it away.
-      std::map<std::string, std::string>{{"ORV_PASSWORD", kPassword},
-                                         {"ORV_PASSWORD_FILE", ""},
-                                         {"ORV_TLS_CA_FILE", m_certs.CaFile()},
-                                         {"XDG_RUNTIME_DIR", m_folder.string()}},
-      m_folder, m_folder / "station.out");
+  StartStation();
 
   // The images the bridge answered the requests with, then the recording's updates.
   ASSERT_TRUE(m_station->Shows("Quote IBM: last 145.25 bid 145.20 ask 145.30"))
@@ -125,6 +129,19 @@ TEST_F(FeedBridgeProgram, RudorarStartsTheBridgeWhichLinksBackAndServesItsQuotes
         return left.size() == 1 && left[0] == m_server->Pid();
       },
       30000));
+}
+
+TEST_F(FeedBridgeProgram, AReplayThatDoesNotReadIsNamedWithItsLineAndRudorarIsTold) {
+  std::ofstream(m_folder / "Dovefeed.replay") << "# recorded\n0 L1 lrt IBM 58=\"open\n";
+  StartStation();
+  const std::string why = "Dovefeed.replay: line 2: unclosed text: \"open";
+  // The bridge links back without a feed, rather than never, and says why.
+  ASSERT_TRUE(m_station->Shows("ESignal feed: the feed did not start: ")) << m_station->Output();
+  EXPECT_TRUE(m_station->Shows(why)) << m_station->Output();
+  const std::string log = ReadFile(m_folder / "Dovefeed.log");
+  EXPECT_NE(log.find("ERROR: the feed did not start: "), std::string::npos) << log;
+  EXPECT_NE(log.find(why), std::string::npos) << log;
+  EXPECT_EQ(m_station->Stop(), 0) << m_station->Output();
 }
 
 }  // namespace

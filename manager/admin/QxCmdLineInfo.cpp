@@ -95,17 +95,16 @@ bool ReadPasswordFile(const char* path, CSecretText& password, CString& error) {
 }  // namespace
 
 bool CQxCmdLineInfo::TakePasswordFromEnvironment() {
-  const char* value = std::getenv(kPasswordVariable);
-  const char* file = std::getenv(kPasswordFileVariable);
-  bool ok = true;
-  if (Password.IsEmpty() && value && *value) {
-    Password.Set(value);
-  } else if (Password.IsEmpty() && file && *file) {
-    ok = ReadPasswordFile(file, Password, PasswordError);
+  CSecretText value;
+  CSecretText file;
+  TakeSecretFromEnvironment(kPasswordVariable, value);
+  TakeSecretFromEnvironment(kPasswordFileVariable, file);
+  if (!Password.IsEmpty()) return true;
+  if (!value.IsEmpty()) {
+    Password = value;
+    return true;
   }
-  ::unsetenv(kPasswordVariable);
-  ::unsetenv(kPasswordFileVariable);
-  return ok;
+  return file.IsEmpty() || ReadPasswordFile(file.Reveal().GetString(), Password, PasswordError);
 }
 
 bool ParseHostPort(const char* text, CString& host, int& port) {

@@ -110,5 +110,5 @@ bool CSpreadRow::WriteFile(const std::vector<CSpreadRow>& rows, CString* error) 
   std::vector<CString> lines;
   lines.reserve(rows.size());
   for (const CSpreadRow& row : rows) lines.push_back(row.FileLine());
-  return WriteCacheDataFile(CSpreadInfo::kSpreadsFile, lines, false, error);
+  return WriteCacheDataFile(CSpreadInfo::kSpreadsFile, lines, error);
 }

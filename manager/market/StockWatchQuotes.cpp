@@ -88,6 +88,7 @@ void CStockWatchView::SetHiliteEligible(CSwRow& row) const {
 
 void CStockWatchView::ApplyQuoteReply(const CQuoteRplyMsg& reply) {
   if (!m_global) return;
+  if (m_symbolMapsStale) RebuildSymbolMaps();
   const CString otherClass = LoadResText(kOtherClassText);
   for (const auto& itemPtr : reply.GetQuoteItems()) {
     const CQuoteItem& item = *itemPtr;
@@ -99,14 +100,15 @@ void CStockWatchView::ApplyQuoteReply(const CQuoteRplyMsg& reply) {
         shareClass = listing ? CString(listing) : CString();
       }
     };
-    for (int i = 0, count = GetRowCount(); i < count; ++i) {
-      CSwRow* row = GetRow(i);
-      if (!row || row->Is(CSwRow::kTextLine) || row->Is(CSwRow::kSpreadRow)) continue;
+    const auto lines = m_rowsByRoot.find(item.Sym);
+    if (lines == m_rowsByRoot.end()) continue;
+    for (CSwRow* row : lines->second) {
       CString root;
       CString shareClass;
       m_global->SplitShareClass(row->symbolKey, root, shareClass);
       resolveMarker(shareClass);
       if (root != item.Sym || shareClass.GetLength() != 1 || shareClass[0] != itemClass) continue;
+      UnmapBoundRow(*row);
       bool first = false;
       bool second = false;
       const int code = item.MarketCode;
@@ -125,6 +127,7 @@ void CStockWatchView::ApplyQuoteReply(const CQuoteRplyMsg& reply) {
       row->quoteInfo = m_global->Cache.FindQuoteInfo(row->symbolKey);
       // Every other matching row has the same key: none of them can bind either.
       if (!row->quoteInfo) break;
+      MapBoundRow(*row);
       SetHiliteEligible(*row);
       // Only set here: a headline's mark stays until the user opens the news, even when another
       // line of the symbol brings a reply without the bit.
@@ -136,7 +139,6 @@ void CStockWatchView::ApplyQuoteReply(const CQuoteRplyMsg& reply) {
       QueueChanged(*row);
     }
   }
-  RebuildSymbolMaps();
   RepaintChangedRows();
 }
 

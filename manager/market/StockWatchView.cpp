@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_set>
+#include <vector>
 
 #include "guilib/OrvStatusBar.h"
 #include "manager/core/cache/BaseCache.h"
@@ -84,6 +86,19 @@ constexpr UINT kTextFileLimit = 6070;
 constexpr UINT kTextSaveNewList = 6069;
 constexpr UINT kTextSaveList = 6071;
 constexpr char kTextLinePrefix = '*';
+
+// Symbols in the order first seen, each once, however many lines: a watch may have 100,000.
+class CDistinctWatchSymbols {
+ public:
+  void Add(const CString& key) {
+    if (m_seen.insert(key).second) m_list.push_back(key);
+  }
+  const std::vector<CString>& List() const { return m_list; }
+
+ private:
+  std::unordered_set<CString> m_seen;
+  std::vector<CString> m_list;
+};
 
 }  // namespace
 
@@ -168,6 +183,7 @@ CSwRow* CStockWatchView::InsertRow(const CSwRow& row, bool renumber, int positio
   // The list owns the row from here; its deletion notice frees it.
   CSwRow* inserted = owned.release();
   m_modified = true;
+  m_symbolMapsStale = true;
   if (renumber) RenumberRows();
   return inserted;
 }
@@ -175,6 +191,7 @@ CSwRow* CStockWatchView::InsertRow(const CSwRow& row, bool renumber, int positio
 void CStockWatchView::OnDeleteItem(NMHDR* header, LRESULT* result) {
   const auto* notice = reinterpret_cast<NMLISTVIEW*>(header);
   delete reinterpret_cast<CSwRow*>(notice->lParam);
+  m_symbolMapsStale = true;
   *result = 0;
 }
 
@@ -184,15 +201,13 @@ int CStockWatchView::SymbolLimit() {
 }
 
 int CStockWatchView::LimitCount() const {
-  std::vector<CString> keys;
+  CDistinctWatchSymbols keys;
   for (int i = 0, count = GetRowCount(); i < count; ++i) {
     const CSwRow* row = GetRow(i);
     if (!row || row->Is(CSwRow::kTextLine) || row->symbolKey.IsEmpty()) continue;
-    if (std::find(keys.begin(), keys.end(), row->symbolKey) == keys.end()) {
-      keys.push_back(row->symbolKey);
-    }
+    keys.Add(row->symbolKey);
   }
-  return static_cast<int>(keys.size());
+  return static_cast<int>(keys.List().size());
 }
 
 bool CStockWatchView::HasKey(const CString& key) const {
@@ -246,6 +261,7 @@ void CStockWatchView::ApplyEnteredText(int item, const CString& typed) {
   row->refreshKey = refreshKey;
   row->symbol = text;
   row->symbolKey = text;
+  m_symbolMapsStale = true;
   if (!textLine && m_global && m_global->Cache.IsSpreadName(text)) {
     row->Set(CSwRow::kSpreadRow, true);
   }
@@ -324,6 +340,8 @@ void CStockWatchView::RenumberRows() {
 void CStockWatchView::ClearSymbolMaps() {
   m_rowsBySymbol.clear();
   m_rowsByQuoteSymbol.clear();
+  m_rowsByRoot.clear();
+  m_symbolMapsStale = true;
 }
 
 void CStockWatchView::RebuildSymbolMaps() {
@@ -333,11 +351,36 @@ void CStockWatchView::RebuildSymbolMaps() {
     if (!row || row->symbolKey.IsEmpty() || row->Is(CSwRow::kTextLine)) continue;
     if (row->Is(CSwRow::kSpreadRow)) {
       m_rowsBySymbol[row->symbolKey].push_back(row);
-    } else if (row->quoteInfo) {
-      m_rowsBySymbol[row->symbolKey].push_back(row);
-      m_rowsByQuoteSymbol[row->quoteInfo->Sym].push_back(row);
+      continue;
     }
+    if (m_global) {
+      CString root;
+      CString shareClass;
+      m_global->SplitShareClass(row->symbolKey, root, shareClass);
+      m_rowsByRoot[root].push_back(row);
+    }
+    MapBoundRow(*row);
   }
+  m_symbolMapsStale = false;
+}
+
+void CStockWatchView::UnmapBoundRow(CSwRow& row) {
+  if (!row.quoteInfo) return;
+  const auto drop = [&row](std::unordered_map<CString, std::vector<CSwRow*>>& map,
+                           const CString& key) {
+    auto it = map.find(key);
+    if (it == map.end()) return;
+    std::erase(it->second, &row);
+    if (it->second.empty()) map.erase(it);
+  };
+  drop(m_rowsBySymbol, row.symbolKey);
+  drop(m_rowsByQuoteSymbol, row.quoteInfo->Sym);
+}
+
+void CStockWatchView::MapBoundRow(CSwRow& row) {
+  if (!row.quoteInfo || row.symbolKey.IsEmpty()) return;
+  m_rowsBySymbol[row.symbolKey].push_back(&row);
+  m_rowsByQuoteSymbol[row.quoteInfo->Sym].push_back(&row);
 }
 
 // --- Subscriptions ----------------------------------------------------------------------------
@@ -378,18 +421,15 @@ void CStockWatchView::SubscribeSpreads(const std::vector<CString>& names, bool s
 }
 
 void CStockWatchView::UpdateQuoteSubscriptions(bool subscribe) {
-  std::vector<CString> keys;
-  std::vector<CString> spreads;
+  CDistinctWatchSymbols keys;
+  CDistinctWatchSymbols spreads;
   for (int i = 0, count = GetRowCount(); i < count; ++i) {
     const CSwRow* row = GetRow(i);
     if (!row || row->Is(CSwRow::kTextLine) || row->symbolKey.IsEmpty()) continue;
-    auto& target = row->Is(CSwRow::kSpreadRow) ? spreads : keys;
-    if (std::find(target.begin(), target.end(), row->symbolKey) == target.end()) {
-      target.push_back(row->symbolKey);
-    }
+    (row->Is(CSwRow::kSpreadRow) ? spreads : keys).Add(row->symbolKey);
   }
-  SendQuoteRequest(keys, subscribe);
-  SubscribeSpreads(spreads, subscribe);
+  SendQuoteRequest(keys.List(), subscribe);
+  SubscribeSpreads(spreads.List(), subscribe);
 }
 
 // --- List files -------------------------------------------------------------------------------
@@ -411,8 +451,8 @@ bool CStockWatchView::LoadListFile(const CString& path, bool clear, bool insert)
   }
   const int limit = SymbolLimit();
   int symbolLines = 0;
-  std::vector<CString> keys;
-  std::vector<CString> spreads;
+  CDistinctWatchSymbols keys;
+  CDistinctWatchSymbols spreads;
   CString line;
   while (reader.ReadLine(line)) {
     if (line.IsEmpty()) continue;
@@ -431,19 +471,17 @@ bool CStockWatchView::LoadListFile(const CString& path, bool clear, bool insert)
       row.symbol = row.symbolKey = line;
       if (m_global && m_global->Cache.IsSpreadName(line)) {
         row.Set(CSwRow::kSpreadRow, true);
-        if (std::find(spreads.begin(), spreads.end(), line) == spreads.end()) {
-          spreads.push_back(line);
-        }
-      } else if (std::find(keys.begin(), keys.end(), line) == keys.end()) {
-        keys.push_back(line);
+        spreads.Add(line);
+      } else {
+        keys.Add(line);
       }
     }
     if (insert) InsertRow(row, false, -1);
   }
   RenumberRows();
   RebuildSymbolMaps();
-  SendQuoteRequest(keys, true);
-  SubscribeSpreads(spreads, true);
+  SendQuoteRequest(keys.List(), true);
+  SubscribeSpreads(spreads.List(), true);
   m_modified = false;
   return true;
 }

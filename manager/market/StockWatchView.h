@@ -123,6 +123,9 @@ class CStockWatchView : public CListView {
   void RenumberRows();
   void ClearSymbolMaps();
   void RebuildSymbolMaps();
+  // A bound line leaves the maps of bound lines, or joins them.
+  void UnmapBoundRow(CSwRow& row);
+  void MapBoundRow(CSwRow& row);
   // Distinct key symbols among quoted and spread rows.
   int SymbolCount() const { return static_cast<int>(m_rowsBySymbol.size()); }
   // What the limit counts: distinct symbols and spreads of the lines, also those whose quote
@@ -385,6 +388,11 @@ class CStockWatchView : public CListView {
   int m_precision = 2;
   std::unordered_map<CString, std::vector<CSwRow*>> m_rowsBySymbol;
   std::unordered_map<CString, std::vector<CSwRow*>> m_rowsByQuoteSymbol;
+  // The symbol lines of each root (the key less its share class), bound or not, where a quote
+  // reply finds its lines: a reply costs its items, not its items times the lines.
+  std::unordered_map<CString, std::vector<CSwRow*>> m_rowsByRoot;
+  // Lines came, went or changed their symbol since the maps were built.
+  bool m_symbolMapsStale = false;
   // Rows waiting for a repaint: their indexes once each, and a mark per index.
   std::vector<int> m_changed;
   std::vector<char> m_queued;

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "guilib/BaseCmdLineInfo.h"
+#include "guilib/ConsoleDialogs.h"
 #include "manager/core/app/ZevIdavApp.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
@@ -27,21 +28,7 @@
 #include "platform/ui/core/WinApp.h"
 #include "platform/ui/core/Wnd.h"
 #include "platform/ui/services/DialogService.h"
-#include "platform/ui/services/ScriptedDialogService.h"
 #include "utility/CrashDumps.h"
-
-namespace {
-
-// Without a screen every message box goes to the console and is answered with its default.
-class CConsoleDialogs : public ScriptedDialogService {
- public:
-  int MessageBox(const MessageBoxRequest& request) override {
-    std::fprintf(stderr, "[%s] %s\n", request.caption.GetString(), request.text.GetString());
-    return ScriptedDialogService::MessageBox(request);
-  }
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   // Before anything else, so that a crash anywhere in the start-up leaves its report.
@@ -63,7 +50,8 @@ int main(int argc, char** argv) {
     qtApp = std::make_unique<QApplication>(argc, argv);
     presenter = std::make_unique<CPresenter>();
   }
-  CConsoleDialogs dialogs;
+  // Without a screen every message box goes to the console and is answered with its default.
+  CConsoleDialogService dialogs;
   if (!presenter) SetDialogService(&dialogs);
 
   int exitCode = 0;

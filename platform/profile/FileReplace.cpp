@@ -104,17 +104,48 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// The file a write to `path` must replace: the target of a link, else `path` itself.
-std::string ReplacedPath(const std::string& path) {
+// The folder part of `path` ("." when it has none), as the system resolves it.
+std::string RealFolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : path.substr(0, slash);
+  char* real = ::realpath(folder.c_str(), nullptr);
+  if (!real) return std::string();
+  std::string resolved = real;
+  std::free(real);
+  return resolved;
+}
+
+// The file a write to `path` must replace: `path` itself, or the target of a link in its place.
+// A link in the working folder could otherwise turn a save, made as root perhaps, into a write
+// over a device or over any file of the machine: it is followed only to a regular file in its own
+// folder or below. Whatever is not a regular file is refused too, as no read could take it.
+bool ReplacedPath(const std::string& path, std::string& target, std::string* error) {
+  target = path;
   struct stat st;
-  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    if (char* real = ::realpath(path.c_str(), nullptr)) {
-      std::string target = real;
-      std::free(real);
-      return target;
-    }
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;
+    return Fail(error, "can't look at", path, errno);
   }
-  return path;
+  if (S_ISLNK(st.st_mode)) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return Refuse(error, "can't replace " + path + ": it is a link to nothing");
+    target = real;
+    std::free(real);
+    const std::string folder = RealFolderOf(path);
+    const std::string inside = folder == "/" ? folder : folder + "/";
+    if (folder.empty() || target.compare(0, inside.size(), inside) != 0) {
+      return Refuse(error,
+                    "can't replace " + path + ": it is a link out of its folder, to " + target);
+    }
+    if (::stat(target.c_str(), &st) != 0) return Fail(error, "can't look at", target, errno);
+  }
+  if (S_ISDIR(st.st_mode)) return Refuse(error, "can't replace " + path + ": it is a folder");
+  if (!S_ISREG(st.st_mode)) {
+    return Refuse(error, "can't replace " + path + ": it is not a regular file");
+  }
+  return true;
 }
 
 }  // namespace
@@ -176,7 +207,8 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::s
     if (error) *error = "no file name";
     return false;
   }
-  const std::string target = ReplacedPath(path);
+  std::string target;
+  if (!ReplacedPath(path, target, error)) return false;
   const std::size_t slash = target.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
@@ -184,8 +216,6 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes, std::s
 
   struct stat old;
   const bool hadFile = ::stat(target.c_str(), &old) == 0;
-  if (hadFile && S_ISDIR(old.st_mode))
-    return Refuse(error, "can't replace " + path + ": it is a folder");
   // The copy is never readable by more users than the file it replaces, not even half written.
   const mode_t finalMode = mode >= 0 ? static_cast<mode_t>(mode & 07777)
                            : hadFile ? old.st_mode & 07777

@@ -30,7 +30,9 @@ bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& b
                    FileStamp& stamp, std::string* error = nullptr);
 
 // Replaces (or creates) `path` with `bytes`. An existing file keeps its permissions and, where
-// allowed, its owner; a link keeps pointing at its target, which gets the new contents. The
+// allowed, its owner; a link keeps pointing at its target, which gets the new contents, when that
+// is a regular file in the link's folder or below it. A link elsewhere, or to anything but a
+// regular file, and a FIFO, device or folder in the file's place are refused. The
 // temporary file has the final permissions from its creation on: `mode` when given (0600 for a
 // file of secrets), else the existing file's, else 0666 less the umask. On failure the old file is
 // untouched, the temporary file is removed, the failure is reported and `error` says why.

@@ -15,6 +15,9 @@
 
 namespace {
 
+// Far beyond any settings file the station writes; one this size is said in the log.
+constexpr std::int64_t kUnusuallyLargeProfileBytes = std::int64_t{4} << 20;
+
 // One profile file as last seen on disk.
 struct LoadedProfile {
   FileStamp stamp;
@@ -37,14 +40,21 @@ LoadedProfile ReadProfile(const std::string& path, const FileStamp& stamp) {
   loaded.stamp = stamp;
   if (!stamp.exists) return loaded;
   ++g_loadCount;
+  if (stamp.size > kUnusuallyLargeProfileBytes) {
+    ReportFileProblem(path + " is " + std::to_string(stamp.size >> 20) +
+                      " MB, unusually large for a settings file: reading it takes time and "
+                      "memory in proportion");
+  }
   std::string bytes;
   std::string text;
   TextLines lines;
   FileStamp readStamp;
   bool read = ReadFileBytes(path, kMaxTextFileBytes, bytes, readStamp, &loaded.error);
   if (read) loaded.stamp = readStamp;  // the version actually read, should it differ
-  if (!read || !DecodeText(bytes, text, loaded.encoding, &loaded.error) ||
-      !SplitTextLines(text, lines, &loaded.error)) {
+  const bool decoded = read && DecodeText(bytes, text, loaded.encoding, &loaded.error);
+  // The bytes are text now: a big file is not held twice while it is parsed.
+  std::string().swap(bytes);
+  if (!decoded || !SplitTextLines(text, lines, &loaded.error)) {
     loaded.readable = false;
     // A failed read told its reason already; text that does not decode is told here.
     if (read)
@@ -56,7 +66,7 @@ LoadedProfile ReadProfile(const std::string& path, const FileStamp& stamp) {
   const bool utf16 =
       loaded.encoding == TextEncoding::kUtf16Le || loaded.encoding == TextEncoding::kUtf16LeBom;
   const bool crlf = lines.crlf || (utf16 && text.find('\n') == std::string::npos);
-  loaded.doc = IniDocument::Parse(lines.lines, crlf, lines.endsWithLineEnd);
+  loaded.doc = IniDocument::Parse(std::move(text), lines.lines, crlf, lines.endsWithLineEnd);
   return loaded;
 }
 
@@ -93,7 +103,7 @@ std::string StripQuotes(std::string_view value) {
 
 std::string ValueOrDefault(const IniDocument& doc, std::string_view section, std::string_view key,
                            LPCSTR defaultValue) {
-  if (const std::string* value = doc.FindValue(section, key)) return StripQuotes(*value);
+  if (std::string_view value; doc.FindValue(section, key, value)) return StripQuotes(value);
   std::string_view fallback = defaultValue ? defaultValue : "";
   while (fallback.ends_with(' ')) fallback.remove_suffix(1);
   return std::string(fallback);
@@ -283,8 +293,8 @@ DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, c
 int GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR file) {
   if (!section || !key) return defaultValue;
   std::string value = ReadDocument(file, [&](const IniDocument& doc) {
-    const std::string* found = doc.FindValue(section, key);
-    return found ? StripQuotes(*found) : std::string();
+    std::string_view found;
+    return doc.FindValue(section, key, found) ? StripQuotes(found) : std::string();
   });
   return value.empty() ? defaultValue : ParseProfileInt(value);
 }

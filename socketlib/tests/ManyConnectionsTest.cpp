@@ -16,11 +16,15 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "msglib/marketdata/ConnectionMsgs.h"
+#include "platform/base/Time.h"
+#include "platform/loop/ManualClockPump.h"
 #include "socketlib/DataSocket.h"
 #include "socketlib/ListenSocket.h"
+#include "socketlib/SocketLog.h"
 #include "socketlib/tests/SocketTestSupport.h"
 
 using namespace sockettest;
@@ -31,29 +35,6 @@ using SteadyClock = std::chrono::steady_clock;
 
 constexpr int kBurst = 10000;
 constexpr int kOutstanding = 2000;
-
-// Raises the descriptor limit for the test's life.
-class CDescriptorLimit {
- public:
-  explicit CDescriptorLimit(rlim_t wanted) {
-    m_ok = ::getrlimit(RLIMIT_NOFILE, &m_saved) == 0;
-    if (!m_ok || m_saved.rlim_cur >= wanted) return;
-    rlimit raised = m_saved;
-    raised.rlim_cur = wanted;
-    if (raised.rlim_max < wanted) raised.rlim_max = wanted;
-    m_ok = ::setrlimit(RLIMIT_NOFILE, &raised) == 0;
-    m_changed = m_ok;
-  }
-  ~CDescriptorLimit() {
-    if (m_changed) ::setrlimit(RLIMIT_NOFILE, &m_saved);
-  }
-  bool Ok() const { return m_ok; }
-
- private:
-  rlimit m_saved{};
-  bool m_ok = false;
-  bool m_changed = false;
-};
 
 TEST(ConnectionBurst, TenThousandConnectsAreAllAcceptedWhileAServedConnectionStaysPrompt) {
   CDescriptorLimit limit(kBurst + 1024);
@@ -172,6 +153,50 @@ TEST(ConnectionBurst, TenThousandConnectsAreAllAcceptedWhileAServedConnectionSta
   // Every ping was answered; how fast depends on the machine's load, which the benchmarks
   // measure.
   EXPECT_EQ(echoes, static_cast<int>(latenciesMs.size()));
+}
+
+std::vector<std::string> g_acceptFailuresLogged;
+
+// A flood that leaves no descriptor for an accept: the waiting connects keep the listen socket
+// readable, and taking them up again each round of the loop would fail each time.
+TEST(ConnectionBurst, AnAcceptThatFindsNoDescriptorRestsTheListenSocketAndIsToldOnce) {
+  ManualClock clock;
+  SetClock(&clock);
+  g_acceptFailuresLogged.clear();
+  SetSocketLog([](const char* text) { g_acceptFailuresLogged.emplace_back(text); });
+  CMsgLoop loop;
+  CListenSocket listener;
+  int offers = 0;
+  std::vector<int> accepted;
+  listener.SetAcceptCallback([&](CListenSocket* l, int) {
+    ++offers;
+    if (const int fd = l->AcceptPeer(); fd >= 0) accepted.push_back(fd);
+  });
+  ASSERT_TRUE(listener.Listen(0));
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(listener.GetPort()));
+  std::vector<int> peers;
+  for (int i = 0; i < 3; ++i) peers.push_back(ConnectTo(address));
+  {
+    CDescriptorsUsedUp used;
+    ASSERT_TRUE(used.Ok());
+    for (int round = 0; round < 50; ++round) loop.RunOnce(5);
+    EXPECT_EQ(offers, 1) << "the failed accept was tried again at once";
+    EXPECT_TRUE(listener.IsResting());
+  }
+  // With descriptors again, the rest over, the waiting connects are taken.
+  ASSERT_TRUE(AdvanceAndPump(loop, clock, CListenSocket::kRestAfterFailureMs));
+  EXPECT_TRUE(PumpUntil(loop, [&] { return accepted.size() == peers.size(); }));
+  EXPECT_FALSE(listener.IsResting());
+  ASSERT_EQ(g_acceptFailuresLogged.size(), 1u);
+  EXPECT_NE(g_acceptFailuresLogged[0].find("accept failed: Too many open files"), std::string::npos)
+      << g_acceptFailuresLogged[0];
+  for (int fd : peers) ::close(fd);
+  for (int fd : accepted) ::close(fd);
+  SetSocketLog(nullptr);
+  SetClock(nullptr);
 }
 
 }  // namespace

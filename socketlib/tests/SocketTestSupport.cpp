@@ -1,14 +1,18 @@
 #include "socketlib/tests/SocketTestSupport.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "msglib/marketdata/CompressionMsg.h"
 #include "platform/base/Numbers.h"
@@ -112,6 +116,43 @@ int ConnectTo(const sockaddr_in& address) {
     return -1;
   }
   return fd;
+}
+
+CDescriptorLimit::CDescriptorLimit(rlim_t wanted) {
+  m_ok = ::getrlimit(RLIMIT_NOFILE, &m_saved) == 0;
+  if (!m_ok || m_saved.rlim_cur >= wanted) return;
+  rlimit raised = m_saved;
+  raised.rlim_cur = wanted;
+  if (raised.rlim_max < wanted) raised.rlim_max = wanted;
+  m_ok = ::setrlimit(RLIMIT_NOFILE, &raised) == 0;
+  m_changed = m_ok;
+}
+
+CDescriptorLimit::~CDescriptorLimit() {
+  if (m_changed) ::setrlimit(RLIMIT_NOFILE, &m_saved);
+}
+
+CDescriptorsUsedUp::CDescriptorsUsedUp() {
+  const int seed = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (seed < 0 || ::getrlimit(RLIMIT_NOFILE, &m_saved) != 0) {
+    if (seed >= 0) ::close(seed);
+    return;
+  }
+  m_held.push_back(seed);
+  int highest = seed;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    highest = std::max(highest, std::atoi(entry.path().filename().c_str()));
+  }
+  rlimit lowered = m_saved;
+  lowered.rlim_cur = static_cast<rlim_t>(highest) + 1;
+  m_ok = ::setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+  if (!m_ok) return;
+  for (int fd; (fd = ::fcntl(seed, F_DUPFD_CLOEXEC, 0)) >= 0;) m_held.push_back(fd);
+}
+
+CDescriptorsUsedUp::~CDescriptorsUsedUp() {
+  for (int fd : m_held) ::close(fd);
+  if (m_ok) ::setrlimit(RLIMIT_NOFILE, &m_saved);
 }
 
 bool WriteAll(int fd, const std::string& bytes) {

@@ -3,6 +3,7 @@
 // builders, and a loop pump with a generous limit (conditions, never sleeps).
 
 #include <netinet/in.h>
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <functional>
@@ -67,6 +68,39 @@ std::string DeflateSync(const std::string& plain);
 int ListenOnLoopback(sockaddr_in& address, int backlog = 16);
 // A blocking connect to `address`; -1 when refused.
 int ConnectTo(const sockaddr_in& address);
+
+// Raises the descriptor limit to at least `wanted` for its life.
+class CDescriptorLimit {
+ public:
+  explicit CDescriptorLimit(rlim_t wanted);
+  ~CDescriptorLimit();
+  CDescriptorLimit(const CDescriptorLimit&) = delete;
+  CDescriptorLimit& operator=(const CDescriptorLimit&) = delete;
+  // False when the limit could not be raised that far.
+  bool Ok() const { return m_ok; }
+
+ private:
+  rlimit m_saved{};
+  bool m_ok = false;
+  bool m_changed = false;
+};
+
+// Takes every descriptor the process may still open, as a flood of held connections would,
+// until it goes: the limit is lowered to the descriptors open now and every gap below it filled.
+class CDescriptorsUsedUp {
+ public:
+  CDescriptorsUsedUp();
+  ~CDescriptorsUsedUp();
+  CDescriptorsUsedUp(const CDescriptorsUsedUp&) = delete;
+  CDescriptorsUsedUp& operator=(const CDescriptorsUsedUp&) = delete;
+  // False when the limit could not be lowered.
+  bool Ok() const { return m_ok; }
+
+ private:
+  bool m_ok = false;
+  rlimit m_saved{};
+  std::vector<int> m_held;
+};
 
 // A writer over one end of a connected socket, for the peer side of a test.
 bool WriteAll(int fd, const std::string& bytes);

@@ -2,11 +2,17 @@
 // does not read is refused with its number and why.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
 
 #include "dovefeed/feed/QuoteRecord.h"
 #include "dovefeed/feed/RecordSet.h"
 #include "dovefeed/feed/ReplayScript.h"
 #include "platform/base/Time.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 
@@ -131,4 +137,60 @@ TEST(ReplayScripts, TheSampleThatShipsReads) {
       << error.GetString();
   EXPECT_EQ(script.timed.size(), 5u);
   EXPECT_EQ(script.onRequest.size(), 9u);
+}
+
+// Files that would cost more than a replay may: each is read a piece at a time and refused at
+// the line where it stops being a replay or grows too big, naming the file, the line and why.
+TEST(ReplayScripts, AFileIsReadAPieceAtATimeAndRefusedWhereItWouldCostTooMuch) {
+  const CTempFolder folder("dovefeed-replay");
+  ASSERT_FALSE(folder.Path().empty());
+  const std::string file = folder.Path() + "/Dovefeed.replay";
+  const auto repeat = [&file](const std::string& piece, int times, const std::string& last) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    for (int i = 0; i < times; ++i) out << piece;
+    out << last;
+  };
+  SReplayLimits small;
+  small.maxEventBytes = 1 << 20;
+  struct Case {
+    const char* name;
+    std::function<void()> write;
+    SReplayLimits limits;
+    std::string path;
+    std::string error;
+  };
+  const Case cases[] = {
+      // Room for one event a line would be 32 GB.
+      {"100 MiB of line ends",
+       [&] { repeat(std::string(1 << 20, '\n'), 100, "0 L1 dance\n"); },
+       {},
+       file,
+       file + ": line 104857601: no such event: \"dance\""},
+      {"binary data",
+       [&] { repeat(std::string(1 << 16, '\x01'), 64, ""); },
+       {},
+       file,
+       file + ": line 1: the line is longer than 1048576 bytes"},
+      {"more events than memory is allowed for", [&] { repeat("0 L1 lrt IBM 19=1\n", 4000, ""); },
+       small, file, ""},
+      {"a FIFO",
+       [&] { ASSERT_EQ(::mkfifo((file + ".fifo").c_str(), 0600), 0); },
+       {},
+       file + ".fifo",
+       file + ".fifo cannot be read: it is not a regular file"},
+      {"a device", [] {}, {}, "/dev/zero", "/dev/zero cannot be read: it is not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.write();
+    SReplayScript script;
+    CString error;
+    EXPECT_FALSE(LoadReplayScript(c.path.c_str(), kToday, script, &error, c.limits));
+    if (c.error.empty()) {
+      EXPECT_NE(error.Find("take more than 1 MiB of memory"), -1) << error.GetString();
+      EXPECT_LT(script.timed.size(), 4000u);
+    } else {
+      EXPECT_EQ(error, c.error.c_str());
+    }
+  }
 }

@@ -180,7 +180,7 @@ void CBrokerCodeListDlg::OnOK() {
   for (int row = 0; row < GetRowCount(); ++row) {
     lines.push_back(GetCellText(row, 0) + "," + GetCellText(row, 1) + "," + GetCellText(row, 2));
   }
-  if (!WriteCacheDataFile(CBaseCache::kBrokerCodesFile, lines, false, nullptr)) {
+  if (!WriteCacheDataFile(CBaseCache::kBrokerCodesFile, lines, nullptr)) {
     CString text;
     text.Format(LoadResText(2935), CBaseCache::kBrokerCodesFile);
     XMessageBox(GetSafeHwnd(), text, LoadResText(5745), MB_OK | MB_ICONWARNING, nullptr);

@@ -95,7 +95,7 @@ bool CAccountStore::SaveLocalAccts() {
   if (!m_localChanged) return true;
   std::vector<CString> lines{TodayDateLine()};
   for (const auto& [acct, record] : m_local) lines.push_back(record->Encode());
-  if (!WriteCacheDataFile(kLocalAcctFile, lines, false, nullptr)) return false;
+  if (!WriteCacheDataFile(kLocalAcctFile, lines, nullptr)) return false;
   m_localChanged = false;
   return true;
 }

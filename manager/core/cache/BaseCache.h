@@ -564,8 +564,6 @@ class CBaseCache {
   std::map<CString, std::unique_ptr<CSymInfo>> m_symInfos;
   // The symbol information file was read (or written): only then may it be written over.
   bool m_symInfoLoaded = false;
-  // It held text the load could not keep: the next save keeps a copy of it first.
-  bool m_symInfoDamaged = false;
   std::map<CString, CTickSizeTable> m_tickSizes;
 
   // Other stores.

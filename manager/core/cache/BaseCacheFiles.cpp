@@ -147,7 +147,6 @@ void CBaseCache::LoadSymInfo() {
     m_symInfos[key] = std::move(info);
   }
   m_symInfoLoaded = true;
-  m_symInfoDamaged = file.damaged;
 }
 
 bool CBaseCache::SaveSymInfo() {
@@ -155,13 +154,11 @@ bool CBaseCache::SaveSymInfo() {
   lines.reserve(m_symInfos.size());
   for (const auto& [sym, info] : m_symInfos) lines.push_back(info->Encode());
   CString error;
-  if (!WriteCacheDataFile(kSymInfoFile, lines, m_symInfoDamaged, &error)) {
+  if (!WriteCacheDataFile(kSymInfoFile, lines, &error)) {
     ReportFileProblem(Problem(kSymInfoFile, error));
     if (m_host) m_host->ShowWarning(FormatResText(kCannotSaveFile, kSymInfoFile));
     return false;
   }
-  // The damaged original is kept beside the file now; later saves need not keep it again.
-  m_symInfoDamaged = false;
   m_symInfoLoaded = true;
   return true;
 }

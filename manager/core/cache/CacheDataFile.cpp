@@ -91,20 +91,26 @@ CacheDataFileLines ReadCacheDataFile(const char* path) {
   return out;
 }
 
-bool WriteCacheDataFile(const char* path, const std::vector<CString>& lines, bool keepDamaged,
-                        CString* error) {
-  const std::string localPath = LocalFilePath(path).Str();
-  if (keepDamaged) {
+bool WriteCacheDataFile(const char* path, const std::vector<CString>& lines, CString* error) {
+  // What the file holds now decides whether it may simply be replaced: a file that could not be
+  // read whole is kept beside it first, and one that cannot even be kept is left alone.
+  const CacheDataFileLines current = ReadCacheDataFile(path);
+  if (current.damaged) {
+    const std::string localPath = LocalFilePath(path).Str();
+    const std::string kept = localPath + ".damaged";
     std::string bytes;
     std::string reason;
     FileStamp stamp;
-    if (GetFileStamp(localPath, stamp, &reason) && stamp.exists) {
-      if (!ReadFileBytes(localPath, kMaxTextFileBytes, bytes, stamp, &reason) ||
-          !ReplaceFileContents(localPath + ".bad", bytes, &reason)) {
-        if (error) *error = CString(reason);
-        return false;
-      }
+    if (!ReadFileBytes(localPath, kMaxTextFileBytes, bytes, stamp, &reason) ||
+        !ReplaceFileContents(kept, bytes, &reason)) {
+      if (error) *error = CString(reason);
+      return false;
     }
+    std::string why;
+    for (const CString& problem : current.problems)
+      why += (why.empty() ? "" : "; ") + problem.Str();
+    ReportFileProblem(localPath + " could not be read (" + why + "); it is kept as " + kept +
+                      " before it is replaced");
   }
   Utf16TextWriter writer(path);
   for (const CString& line : lines) writer.WriteLine(line.Str());

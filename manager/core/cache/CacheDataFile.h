@@ -21,11 +21,10 @@ struct CacheDataFileLines {
 // and no problem.
 CacheDataFileLines ReadCacheDataFile(const char* path);
 
-// Replaces the file with the lines (UTF-16LE, byte-order mark, CR LF). With `keepDamaged` a
-// copy of the file as it stands goes to "<file>.bad" first. False, with the reason, when the
-// file could not be written; the old file is then untouched.
-bool WriteCacheDataFile(const char* path, const std::vector<CString>& lines, bool keepDamaged,
-                        CString* error);
+// Replaces the file with the lines (UTF-16LE, byte-order mark, CR LF). A file that does not read
+// whole is copied to "<file>.damaged" first and both names are reported. False, with the reason,
+// when the file could not be written; the old file is then untouched.
+bool WriteCacheDataFile(const char* path, const std::vector<CString>& lines, CString* error);
 
 // The number of characters (code points) of a UTF-8 text.
 int CountChars(const CString& text);

@@ -247,7 +247,7 @@ bool CMasterGroupStore::SaveMasterGroups() {
   if (!m_cache.MasterGroupsLoaded) return false;
   std::vector<CString> lines{TodayDateLine()};
   for (const auto& [name, group] : m_groups) lines.push_back(group->ToString());
-  if (WriteCacheDataFile(GetMasterGroupsPath().GetString(), lines, false, nullptr)) return true;
+  if (WriteCacheDataFile(GetMasterGroupsPath().GetString(), lines, nullptr)) return true;
   if (CCacheHost* host = m_cache.GetHost()) {
     host->ShowWarning(FormatResText(kFileErrorText, kMasterGroupsFile) + "\n" +
                       LoadResText(kFileErrorCaption));

@@ -123,6 +123,7 @@ constexpr SRow kQueuedRows[] = {
     Row<T::RegisterMsg, &M::OnRegister>(),
     Row<T::LogoutMsg, &M::OnLogout>(),
     Row<T::IdentifyMsg, &M::OnIdentify>(),
+    Row<T::StatusMsg, &M::OnStatus>(),
     Row<T::QuoteMsg, &M::OnQuoteMsg>(),
     Row<T::QuoteRplyMsg, &M::OnQuoteReply>(),
     Row<T::QuoteStatusMsg, &M::OnQuoteStatus>(),

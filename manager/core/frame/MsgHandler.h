@@ -87,6 +87,8 @@ class CMsgHandler {
   void OnStationUpdate(CStationMaintRqstMsg& msg, const SSender& from);
   void OnLogout(CLogoutMsg& msg, const SSender& from);
   void OnIdentify(CIdentifyMsg& msg, const SSender& from);
+  // A feed bridge without a feed says why, in the log.
+  void OnStatus(CStatusMsg& msg, const SSender& from);
   void OnConnectInfo(CConnectInfoMsg& msg, const SSender& from);
   void OnRegister(CRegisterMsg& msg, const SSender& from);
 

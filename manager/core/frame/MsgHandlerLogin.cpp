@@ -11,6 +11,7 @@
 #include "platform/res/ResourceModule.h"
 #include "socketlib/DataSocket.h"
 #include "socketlib/SocketThread.h"
+#include "utility/EnumNames.h"
 
 namespace {
 
@@ -210,8 +211,25 @@ void CMsgHandler::OnIdentify(CIdentifyMsg& msg, const SSender& from) {
   }
 }
 
+void CMsgHandler::OnStatus(CStatusMsg& msg, const SSender& from) {
+  if (from.Kind != SenderKind::FeedBridge) {
+    Distribute(msg, from.Connection());
+    return;
+  }
+  if (msg.Text.IsEmpty()) return;
+  const char* bridge = from.Thread == m_global.GetEsignalConnection() ? "ESignal" : "Sungard";
+  m_global.WriteLog(CString(bridge) + " feed: " + msg.Text);
+}
+
 void CMsgHandler::OnConnectInfo(CConnectInfoMsg& msg, const SSender& from) {
   CGlobal& g = m_global;
+  // Only the servers may send the station elsewhere.
+  if (from.Kind == SenderKind::LocalProgram || from.Kind == SenderKind::FeedBridge) {
+    g.WriteLog(CString(ToString(msg.MsgType)) + (from.Kind == SenderKind::LocalProgram
+                                                     ? " from a local program refused"
+                                                     : " from a feed bridge refused"));
+    return;
+  }
   if (from.Kind == SenderKind::OrderServer && !msg.CsIp.IsEmpty() && msg.CsPort > 0) {
     CDataSocket* main = g.GetMainConnection();
     CString line;

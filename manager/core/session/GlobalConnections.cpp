@@ -500,15 +500,23 @@ void CGlobal::OnPingTimer() {
 void CGlobal::OnReconnectTimer() {
   const bool inService = m_mainConnection && m_mainConnection->GetState() == LinkStates::Ok;
   if (inService) return;
+  // A server that said nothing is a reason too: the next attempt is no surprise in the log.
+  const auto reportSilence = [this] {
+    if (!m_mainConnection) return;
+    if (m_mainConnection->GetState() == LinkStates::ConnectPending) {
+      ReportMainConnectFailure("no answer within 6 s");
+    } else if (m_mainConnection->IsSsl() && !m_mainConnection->IsHandshakeDone()) {
+      ReportMainConnectFailure("the TLS handshake got no answer within 6 s");
+    }
+  };
   if (m_directoryMode) {
+    reportSilence();
     RetryDataSocket();
     return;
   }
   // The quote side is still starting; its timer opens the order server's connection.
   if (m_quoteStart) return;
-  if (m_mainConnection && m_mainConnection->GetState() == LinkStates::ConnectPending) {
-    ReportMainConnectFailure("no answer within 6 s");
-  }
+  reportSilence();
   CloseMainConnection(LogoutReason::ReconnectTimer, -1, true, CString());
   FlushMsgQueue();
   FrameHub.ResetCacheAndNotify();

@@ -35,7 +35,6 @@ constexpr UINT kTextErrorCaption = 2923;
 constexpr UINT kTextListenCreateFailed = 3332;
 constexpr UINT kTextListenFailed = 3333;
 constexpr UINT kTextDdeMutex = 3342;
-constexpr UINT kTextAcceptFailed = 3346;
 constexpr UINT kCmdAskProfile = 33442;
 
 constexpr UINT kTextOpeningWindows = 6546;
@@ -117,15 +116,10 @@ void CGlobal::OnAcceptError(CListenSocket* listen) {
 
 void CGlobal::OnLocalClientAccept(CListenSocket* listen) {
   auto connection = std::make_unique<CDataSocket>(GetMainWnd(), false, false);
-  if (!listen->Accept(*connection)) {
-    // A refused peer is logged (counted) by the listen socket: a box for each would let another
-    // user flood the trader with them.
-    if (listen->GetLastOutcome() != CListenSocket::AcceptOutcome::Failed) return;
-    // A failed accept has no peer: the box names our own end.
-    XMessageBox(GetMainWnd(), FormatResText(kTextAcceptFailed, "127.0.0.1", listen->GetPort()),
-                LoadResText(kTextErrorCaption), MB_OK | MB_ICONERROR, nullptr);
-    return;
-  }
+  // A refused peer and a failed accept are logged (counted) by the listen socket, which rests
+  // after a failure. A box for either would let another user flood the trader with them, and
+  // a box pumps the loop, where the same failure comes again, inside it.
+  if (!listen->Accept(*connection)) return;
   const int fd = connection->GetSocket();
   ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &kLocalBufferBytes, sizeof kLocalBufferBytes);
   ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &kLocalBufferBytes, sizeof kLocalBufferBytes);
@@ -148,12 +142,7 @@ void CGlobal::ReplaceBridge(std::unique_ptr<CSocketThread>& bridge, CListenSocke
                             const char* name) {
   // The bridge in service stays until a new one is in: a refused peer must not cut it off.
   auto connection = std::make_unique<CSocketThread>(GetMainWnd(), this);
-  if (!connection->Accept(*listen)) {
-    if (listen->GetLastOutcome() != CListenSocket::AcceptOutcome::Failed) return;
-    XMessageBox(GetMainWnd(), CString("Error accepting connection from ") + name,
-                LoadResText(kTextErrorCaption), MB_OK | MB_ICONERROR, nullptr);
-    return;
-  }
+  if (!connection->Accept(*listen)) return;
   bridge = std::move(connection);
   const CString line = CString(name) + " socket connected";
   WriteLog(line);

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "manager/admin/AppSettings.h"
 #include "manager/core/cache/ItemInfo.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/market/SwColumns.h"
 #include "manager/market/SwStatusIcons.h"
 #include "manager/market/tests/StockWatchTestSupport.h"
+#include "platform/base/Sanitizer.h"
 #include "platform/profile/Profile.h"
 #include "platform/profile/Utf16TextReader.h"
 #include "platform/profile/Utf16TextWriter.h"
@@ -38,6 +42,63 @@ TEST_F(StockWatchRows, AReplyBindsRowsByKeyAndShareClass) {
   EXPECT_EQ(Cell(0, swcol::kBid), "19.99");
   EXPECT_EQ(Cell(0, swcol::kHigh), "21.00");
   EXPECT_EQ(Cell(0, 36), "50.00") << "(last - low) / (high - low)";
+}
+
+// A watch of 100,000 lines (its limit raised): a reply for every one of them, a symbol typed and
+// the window closed each took the GUI thread for minutes, as each walked all the lines once for
+// every item, line or symbol. The times are printed; the benchmark holds the goal.
+TEST_F(StockWatchRows, AHundredThousandLinesAreBoundTypedToAndClosedInProportion) {
+  ASSERT_TRUE(
+      WritePrivateProfileString("SpecialValues", "MaxStocks", "200000", CAppSettings::kValuesFile));
+  OpenWindow();
+#ifdef ORV_ASAN
+  // The same paths on fewer lines: the sanitizer's build is ten times slower, and the release
+  // build meets the attack's size.
+  constexpr int kLines = 20000;
+#else
+  constexpr int kLines = 100000;
+#endif
+  std::vector<CString> symbols;
+  for (int i = 0; i < kLines; ++i) {
+    // Letters only: a digit after a month letter would name a future.
+    const char name[] = {'S',
+                         static_cast<char>('A' + i / 17576),
+                         static_cast<char>('A' + i / 676 % 26),
+                         static_cast<char>('A' + i / 26 % 26),
+                         static_cast<char>('A' + i % 26),
+                         0};
+    symbols.emplace_back(name);
+    CSwRow row;
+    row.symbol = row.symbolKey = name;
+    m_view->InsertRow(row, false, -1);
+  }
+  m_view->RenumberRows();
+  auto start = std::chrono::steady_clock::now();
+  const auto took = [&start](const char* what) {
+    const auto now = std::chrono::steady_clock::now();
+    std::printf("%s: %.3f s\n", what, std::chrono::duration<double>(now - start).count());
+    start = now;
+  };
+  Reply(symbols);
+  took("a reply for every line");
+  int bound = 0;
+  for (int i = 0; i < kLines; ++i) bound += Row(i).IsQuoted() ? 1 : 0;
+  EXPECT_EQ(bound, kLines);
+  EXPECT_EQ(m_view->SymbolCount(), kLines);
+  EXPECT_EQ(Cell(kLines - 1, swcol::kLast), "20.00");
+  // A later reply of a few finds them again.
+  Reply({symbols[7].GetString(), symbols[kLines - 1].GetString()}, '*', 127,
+        [](CQuoteItem& item) { item.LastPrice = 25; });
+  EXPECT_EQ(Cell(7, swcol::kLast), "25.00");
+  EXPECT_EQ(Cell(kLines - 1, swcol::kLast), "25.00");
+  EXPECT_EQ(Cell(8, swcol::kLast), "20.00");
+  start = std::chrono::steady_clock::now();
+  Type({"NEWSYM"});
+  took("a symbol typed");
+  EXPECT_EQ(Row(kLines).symbolKey, "NEWSYM");
+  m_frame->DestroyWindow();
+  took("the window closed");
+  EXPECT_TRUE(m_global->GetFrameList().empty());
 }
 
 TEST_F(StockWatchRows, AReplyWithTheNewsBitMarksItsLinesAndDrawsTheNewsIcon) {

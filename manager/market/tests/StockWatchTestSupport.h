@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
@@ -27,9 +28,13 @@ class StockWatchTest : public SessionTest {
   // `adjust` changes each item before it is sent.
   void Reply(std::initializer_list<const char*> syms, char shareClass = '*', int market = 127,
              const std::function<void(CQuoteItem&)>& adjust = {}) {
+    Reply(std::vector<CString>(syms.begin(), syms.end()), shareClass, market, adjust);
+  }
+  void Reply(const std::vector<CString>& syms, char shareClass = '*', int market = 127,
+             const std::function<void(CQuoteItem&)>& adjust = {}) {
     CQuoteRplyMsg reply;
     reply.Level = 1;
-    for (const char* sym : syms) {
+    for (const CString& sym : syms) {
       auto item = std::make_unique<CQuoteItem>();
       item->Sym = sym;
       item->MarketLetter = shareClass;

@@ -295,3 +295,20 @@ TEST_F(RudorarProgram, TheRunScriptShowsThePasswordInNoCommandLine) {
   EXPECT_TRUE(fs::exists(m_folder / "run" / "$OrvLog.txt")) << "the run folder is kept";
   EXPECT_FALSE(fs::exists(m_folder / "run" / "tls")) << "the run's keys go with it";
 }
+
+TEST_F(RudorarProgram, ThePasswordIsGoneFromTheRunningStationsEnvironment) {
+  const int port = StartOrderServer();
+  ASSERT_GT(port, 0);
+  const fs::path file = m_folder / "password";
+  std::ofstream(file) << "unused\n";
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  auto station = Station({"/ServerParams", Cs(port), QuoteServer(), "/Pid:DEMO"},
+                         {{"ORV_PASSWORD", kRightPassword}, {"ORV_PASSWORD_FILE", file.string()}});
+  ASSERT_TRUE(station->Shows("Logged in to VEZ")) << station->Output();
+  // What any program of the same user reads there ("ps e" too), for as long as the run lasts.
+  const std::string environment = ProcText(station->Pid(), "environ");
+  EXPECT_FALSE(environment.empty());
+  EXPECT_EQ(environment.find(kRightPassword), std::string::npos);
+  EXPECT_EQ(environment.find("ORV_PASSWORD"), std::string::npos);
+  EXPECT_EQ(station->Stop(), 0) << station->Output();
+}

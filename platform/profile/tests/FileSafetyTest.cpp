@@ -1,6 +1,7 @@
 // Files that are not what they should be: a FIFO or a folder in a file's place is refused at
-// once and told once, a replacement never shows its contents to more users than the file it
-// replaces, and the temporary file of a write that was killed is cleared away at the next start.
+// once and told once, by a read and a write alike, a replacement never shows its contents to
+// more users than the file it replaces, and the temporary file of a write that was killed is
+// cleared away at the next start.
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -61,6 +62,8 @@ TEST_F(FileSafety, AFifoOrAFolderInAFilesPlaceIsRefusedAtOnceAndToldOnce) {
          FileStamp stamp;
          return ReadFileBytes(file, 1 << 20, bytes, stamp);
        }},
+      // A rename over it would not write into a device, but no read could have taken it.
+      {"a replacement", [](const char* file) { return ReplaceFileContents(file, "x"); }},
   };
   struct Kind {
     const char* name;

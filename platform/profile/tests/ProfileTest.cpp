@@ -4,11 +4,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/base/Sanitizer.h"
+#include "platform/profile/FileReplace.h"
 #include "platform/profile/LocalPath.h"
 #include "platform/profile/Profile.h"
 #include "platform/profile/tests/TempFolder.h"
@@ -405,6 +410,67 @@ TEST(LocalFilePath, StationNamesMapToTheWorkingFolder) {
   for (const auto& c : cases) {
     EXPECT_EQ(LocalFilePath(c.station), c.local) << (c.station ? c.station : "null");
   }
+}
+
+// A figure of this process's memory from /proc/self/status ("VmRSS:", "VmHWM:"), in bytes.
+long long MemoryFigure(const char* name) {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  long long kib = 0;
+  char line[256];
+  while (status && std::fgets(line, sizeof line, status)) {
+    if (std::strncmp(line, name, std::strlen(name)) == 0)
+      kib = std::atoll(line + std::strlen(name));
+  }
+  if (status) std::fclose(status);
+  return kib * 1024;
+}
+
+// A settings file grown far past any the station writes (by mistake, or to hurt): it is said in
+// the log, and reading it takes a small multiple of its size at the most, where it took seven.
+TEST_F(ProfileBadInput, AnUnusuallyLargeFileIsSaidAndReadInASmallMultipleOfItsSize) {
+  {
+    std::FILE* out = std::fopen(kLocalIni, "w");
+    ASSERT_NE(out, nullptr);
+    std::fputs("[Junk]\n", out);
+    for (int i = 0; i < 800000; ++i) std::fprintf(out, "Key%07d=SomeValue%07d of a line\n", i, i);
+    std::fputs("[S]\nK=42\n", out);
+    std::fclose(out);
+  }
+  const long long size = static_cast<long long>(std::filesystem::file_size(kLocalIni));
+  // The peak is the child's own: it starts from what the test program holds already.
+  int pipe[2];
+  ASSERT_EQ(::pipe(pipe), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    static std::string told;
+    SetFileProblemReporter([](const char* text) { told += text; });
+    const long long before = MemoryFigure("VmRSS:");
+    const bool read = GetPrivateProfileInt("S", "K", 0, kIni) == 42 &&
+                      GetProfileText(kIni, "Junk", "Key0799999") == "SomeValue0799999 of a line";
+    const long long peak = MemoryFigure("VmHWM:") - before;
+    const std::string report = std::to_string(read) + " " + std::to_string(peak) + " " + told;
+    ::write(pipe[1], report.data(), report.size());
+    ::_exit(0);
+  }
+  ::close(pipe[1]);
+  std::string report;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
+  ::close(pipe[0]);
+  ::waitpid(child, nullptr, 0);
+  long long peak = 0;
+  int read = 0;
+  ASSERT_EQ(std::sscanf(report.c_str(), "%d %lld", &read, &peak), 2) << report;
+  EXPECT_EQ(read, 1);
+  std::printf("a settings file of %lld MB took %lld MB to read\n", size >> 20, peak >> 20);
+#ifndef ORV_ASAN
+  // The sanitizer's allocator adds room around every block: the bound would measure it.
+  EXPECT_LT(peak, 4 * size);
+#endif
+  EXPECT_NE(report.find("$OrvValues.ini is 28 MB, unusually large for a settings file"),
+            std::string::npos)
+      << report;
 }
 
 }  // namespace

@@ -1,9 +1,19 @@
 #include "platform/ui/frames/MessageBox.h"
 
+#include <cstdio>
+
+#include "platform/base/RepeatedEvents.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/WinApp.h"
 #include "platform/ui/core/WinDefs.h"
 #include "platform/ui/services/DialogService.h"
+#include "platform/ui/services/ScriptedDialogService.h"
+
+namespace {
+
+thread_local int t_openMessageBoxes = 0;
+
+}  // namespace
 
 int XMessageBox(HWND owner, const char* text, const char* caption, UINT style,
                 const XMSGBOXPARAMS* params) {
@@ -13,6 +23,21 @@ int XMessageBox(HWND owner, const char* text, const char* caption, UINT style,
   request.caption = caption ? caption : "";
   request.style = style;
   if (params) request.rememberKey = params->rememberKey;
+  if (t_openMessageBoxes >= kMaxNestedMessageBoxes) {
+    static CRepeatedEvents unseen;
+    CString line;
+    if (unseen.Note("A message box was answered unseen, too many being open: " + request.text,
+                    line)) {
+      std::fprintf(stderr, "%s\n", line.GetString());
+    }
+    return ScriptedDialogService::DefaultButton(style);
+  }
+  struct SOpenBox {
+    SOpenBox() { ++t_openMessageBoxes; }
+    ~SOpenBox() { --t_openMessageBoxes; }
+    SOpenBox(const SOpenBox&) = delete;
+    SOpenBox& operator=(const SOpenBox&) = delete;
+  } open;
   return GetDialogService().MessageBox(request);
 }
 

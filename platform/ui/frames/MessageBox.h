@@ -11,6 +11,11 @@ struct XMSGBOXPARAMS {
   CString rememberKey;
 };
 
+// Boxes open one inside another's loop, at most. A box shows its loop, where whatever made it
+// may come again and show it again: past this depth a box is answered with its default button
+// unseen (and said on standard error), so that such a cycle ends instead of exhausting the stack.
+inline constexpr int kMaxNestedMessageBoxes = 8;
+
 // A box with a caption; returns the button pressed (IDOK, IDYES ...).
 int XMessageBox(HWND owner, const char* text, const char* caption, UINT style,
                 const XMSGBOXPARAMS* params);

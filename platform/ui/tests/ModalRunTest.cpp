@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/loop/ManualClockPump.h"
 #include "platform/loop/Messaging.h"
 #include "platform/ui/core/Input.h"
@@ -170,6 +172,27 @@ TEST_F(ModalRuns, MessageBoxesServeQueuedMessagesWhileTheyAreUp) {
   ASSERT_EQ(m_dialogs.Boxes().size(), 1u);
   EXPECT_EQ(m_dialogs.Boxes()[0].style, MB_YESNO | MB_ICONQUESTION);
   EXPECT_EQ(m_dialogs.Boxes()[0].caption, "Rudorar");
+}
+
+TEST_F(ModalRuns, ABoxThatItsOwnLoopShowsAgainNestsOnlySoDeep) {
+  // What shows the box comes back from inside the box's loop: a socket that stays readable
+  // while every try to read it fails and says so.
+  int open = 0;
+  int deepest = 0;
+  int shown = 0;
+  m_frame->m_whileHandling = [&] {
+    // The test's own bound, which alone would end the cycle without the box's.
+    if (++shown > 50) return;
+    ++open;
+    deepest = std::max(deepest, open);
+    m_frame->PostMessage(WM_COMMAND, ID_RUN_HANDLER);
+    EXPECT_EQ(XMessageBox(nullptr, "Connection failed", "", MB_OK, nullptr), IDOK);
+    --open;
+  };
+  ::SendMessage(m_frame->GetSafeHwnd(), WM_COMMAND, ID_RUN_HANDLER, 0);
+  for (int round = 0; round < 1000 && shown <= 50; ++round) Pump();
+  EXPECT_EQ(deepest, kMaxNestedMessageBoxes + 1) << "the last one is answered unseen";
+  EXPECT_EQ(open, 0);
 }
 
 TEST_F(ModalRuns, NestedRunsStackAndTheSessionEndCancelsThemFromTheTop) {

@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "manager/admin/AppSettings.h"
+#include "manager/core/cache/AccountStore.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/cache/MasterGroupStore.h"
+#include "manager/core/cache/tests/PositionTestSupport.h"
 #include "manager/core/cache/tests/TestCacheHost.h"
 #include "msglib/orders/OrderMsg.h"
+#include "platform/profile/FileReplace.h"
 
 namespace {
 
@@ -108,7 +116,7 @@ TEST_F(DataFiles, DamagedFileLoadsItsGoodLinesAndIsKeptBeforeItIsRewritten) {
     EXPECT_EQ(cache->FindSymInfo("MSFT")->Qty, 100);
     EXPECT_GE(host.log.size(), 2u) << "the broken line and the cut end are reported";
   }
-  EXPECT_EQ(ReadBytes("$OrvSymInfo.dat.bad"), bytes) << "the damaged original is kept";
+  EXPECT_EQ(ReadBytes("$OrvSymInfo.dat.damaged"), bytes) << "the damaged original is kept";
   EXPECT_EQ(ReadBytes("$OrvSymInfo.dat"), Utf16File({"1=IBM~2=500~", "1=MSFT~2=100~"}));
 }
 
@@ -123,13 +131,116 @@ TEST_F(DataFiles, UnreadableFileIsReportedAndKeptWhenTheStoreIsSaved) {
   EXPECT_EQ(cache->GetSymInfoCount(), 0);
   EXPECT_FALSE(host.log.empty());
   EXPECT_TRUE(cache->SaveSymInfo());
-  EXPECT_EQ(ReadBytes("$OrvSymInfo.dat.bad"), bigEndian);
+  EXPECT_EQ(ReadBytes("$OrvSymInfo.dat.damaged"), bigEndian);
 }
 
 TEST_F(DataFiles, FileNeverReadIsNeverWrittenOver) {
   WriteBytes("$OrvSymInfo.dat", Utf16File({"1=IBM~2=500~"}));
   NewCache().reset();
   EXPECT_EQ(ReadBytes("$OrvSymInfo.dat"), Utf16File({"1=IBM~2=500~"}));
+}
+
+std::vector<std::string> g_toldFileProblems;
+
+// The files the station rewrites at every login, each saved by its own store.
+class DayFiles : public ::testing::Test {
+ protected:
+  struct DayFile {
+    const char* name;
+    std::function<bool(CBaseCache&)> save;
+  };
+  static const std::vector<DayFile>& Files() {
+    static const std::vector<DayFile> files = {
+        {"$OrvLocal.dat",
+         [](CBaseCache& cache) {
+           cache.AcctStore().GetLocalAcctInfo("A").MaxReal = 5;
+           cache.AcctStore().MarkLocalChanged();
+           return cache.AcctStore().SaveLocalAccts();
+         }},
+        {"$OrvMasterGroups.dat",
+         [](CBaseCache& cache) {
+           cache.MasterGroups().LoadMasterGroups();
+           return cache.MasterGroups().SaveMasterGroups();
+         }},
+    };
+    return files;
+  }
+  void SetUp() override {
+    g_toldFileProblems.clear();
+    SetFileProblemReporter([](const char* text) { g_toldFileProblems.emplace_back(text); });
+    cache.SetHost(&host);
+    cache.Positions().SetPositionHost(&positionHost);
+  }
+  void TearDown() override { SetFileProblemReporter(nullptr); }
+  static bool Told(const std::string& part) {
+    for (const std::string& line : g_toldFileProblems) {
+      if (line.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  ScopedWorkDir dir;
+  CTempFolder elsewhere{"orv-elsewhere"};
+  TestCacheHost host;
+  TestPositionHost positionHost;
+  CBaseCache cache;
+};
+
+TEST_F(DayFiles, ALinkIsNeverFollowedOutOfTheWorkingFolderNorOntoAnythingButAFile) {
+  // What root's write through a planted link could have destroyed: a device (a FIFO stands in
+  // for one) and a file of someone else's, both outside the working folder.
+  const std::string device = elsewhere.Path() + "/device";
+  const std::string other = elsewhere.Path() + "/other.dat";
+  ASSERT_EQ(::mkfifo(device.c_str(), 0666), 0);
+  WriteBytes(other, "not the station's");
+  struct Target {
+    std::string path;
+    const char* told;
+  };
+  const Target targets[] = {{device, "it is not a regular file"},
+                            {other, "it is a link out of its folder"}};
+  for (const DayFile& file : Files()) {
+    for (const Target& target : targets) {
+      SCOPED_TRACE(std::string(file.name) + " -> " + target.path);
+      ::unlink(file.name);
+      ASSERT_EQ(::symlink(target.path.c_str(), file.name), 0);
+      EXPECT_FALSE(file.save(cache));
+      struct stat st;
+      ASSERT_EQ(::lstat(file.name, &st), 0);
+      EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is left as it was";
+      EXPECT_TRUE(Told(std::string(file.name) + ": " + target.told));
+    }
+    EXPECT_EQ(ReadBytes(other), "not the station's");
+    struct stat st;
+    ASSERT_EQ(::lstat(device.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the device was replaced by a file";
+    // A link to a file of the working folder is the user's own arrangement: it is kept.
+    WriteBytes(dir.Path("kept.dat"), "");
+    ::unlink(file.name);
+    ASSERT_EQ(::symlink("kept.dat", file.name), 0);
+    EXPECT_TRUE(file.save(cache));
+    EXPECT_NE(ReadBytes(dir.Path("kept.dat")), "");
+    ::unlink(file.name);
+  }
+}
+
+TEST_F(DayFiles, ADamagedFileIsKeptBesideItAndBothNamesAreLoggedBeforeItIsReplaced) {
+  // A lone low surrogate on the second line.
+  const std::string damaged = Utf16File({"~20260301"}) + std::string("\x00\xDC\r\0\n\0", 6);
+  for (const DayFile& file : Files()) {
+    SCOPED_TRACE(file.name);
+    WriteBytes(dir.Path(file.name), damaged);
+    EXPECT_TRUE(file.save(cache));
+    const std::string kept = std::string(file.name) + ".damaged";
+    EXPECT_EQ(ReadBytes(dir.Path(kept.c_str())), damaged);
+    EXPECT_NE(ReadBytes(dir.Path(file.name)), damaged);
+    EXPECT_TRUE(Told(std::string(file.name) +
+                     " could not be read (line 2: broken text); it is kept as " + kept));
+    // The copy is made once: the file reads whole now.
+    ::unlink(kept.c_str());
+    EXPECT_TRUE(file.save(cache));
+    EXPECT_EQ(ReadBytes(dir.Path(kept.c_str())), "");
+  }
 }
 
 TEST_F(DataFiles, SpreadNamesNeedAllTwelveFieldsAndCompareExactly) {

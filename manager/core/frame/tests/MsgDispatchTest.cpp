@@ -143,6 +143,7 @@ const std::set<int> kQueuedTypes = {
     T::Quote2Msg,          T::ScannerMsg,
     T::TmxMdxListRplyMsg,  T::TmxAlertMsg,
     T::ArcaMdxListRplyMsg, T::ArcaAlertMsg,
+    T::StatusMsg,
 };
 // Listed, but explicitly the default path.
 const std::set<int> kQueuedDistributed = {T::NewsHeadlineMsg, T::TopTenMsg};
@@ -403,4 +404,29 @@ TEST_F(MsgDispatch, AQuoteOfAMarketTheStationMayNotSeeReachesNobody) {
   for (const auto& got : program.Received(T::QuoteMsg)) {
     EXPECT_NE(static_cast<const CQuoteMsg&>(*got).MarketCode, 3);
   }
+}
+
+TEST_F(MsgDispatch, WhatOnlyAServerMaySendIsRefusedFromALocalProgramAndLogged) {
+  LogIn();
+  CLocalProgramStub program(*m_loop, *m_global, 118, 4247);
+  const CString host = m_global->Settings.OrderServerHost;
+  CInterestRateRplyMsg rates;
+  CMarginTierRplyMsg tiers;
+  CConnectInfoMsg move;
+  move.CsIp = "10.0.0.1";
+  move.CsPort = 9;
+  move.QcsIp = "10.0.0.2";
+  move.QcsPort = 9;
+  const std::pair<CBaseMsg*, const char*> refused[] = {
+      {&rates, "InterestRateRplyMsg from a local program refused"},
+      {&tiers, "MarginTierRplyMsg from a local program refused"},
+      {&move, "ConnectInfoMsg from a local program refused"},
+  };
+  for (const auto& [msg, line] : refused) {
+    SCOPED_TRACE(line);
+    Handler().DispatchMain(Received(*msg).get(), program.StationSide());
+    EXPECT_TRUE(LogHas(line));
+  }
+  EXPECT_EQ(m_global->Settings.OrderServerHost, host) << "the station stays where it is";
+  EXPECT_TRUE(LoggedIn());
 }

@@ -16,8 +16,11 @@
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "platform/base/RepeatedEvents.h"
+#include "platform/base/Sanitizer.h"
 #include "platform/sys/ChildProcess.h"
 #include "socketlib/DataSocket.h"
+#include "socketlib/ListenSocket.h"
+#include "socketlib/tests/SocketTestSupport.h"
 
 namespace {
 
@@ -309,4 +312,66 @@ TEST_F(LocalPrograms, RefusedPeersAreLoggedAsACountAndShowTheTraderNothing) {
   EXPECT_TRUE(LogHas("is no longer held by any process") || LogHas("has no socket of its own"));
   EXPECT_TRUE(m_dialogs.Boxes().empty()) << m_dialogs.Boxes().front().text.GetString();
   EXPECT_TRUE(m_global->GetLocalClients().empty());
+}
+
+TEST_F(LocalPrograms, ConnectsThatFindNoDescriptorLeftAreLoggedAndTakenLaterWithoutABox) {
+  m_global->OpenLogFile();
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(m_global->GetListenPort()));
+  std::vector<int> programs;
+  for (int i = 0; i < 3; ++i) programs.push_back(sockettest::ConnectTo(address));
+  {
+    sockettest::CDescriptorsUsedUp used;
+    ASSERT_TRUE(used.Ok());
+    WaitFor([] { return false; }, 300);
+  }
+  EXPECT_TRUE(m_dialogs.Boxes().empty()) << m_dialogs.Boxes().front().text.GetString();
+  EXPECT_EQ(CountLogLines(LogLines(), "accept failed: Too many open files"), 1);
+  Advance(CListenSocket::kRestAfterFailureMs);
+  EXPECT_TRUE(WaitFor([&] { return m_global->GetLocalClients().size() == programs.size(); }));
+  for (int fd : programs) ::close(fd);
+}
+
+// The resident memory of the test program, in KiB.
+long long ResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::atoll(line.c_str() + 6);
+  }
+  return 0;
+}
+
+// Storm after storm of programs connecting at once and going: what each took is given back
+// once it is over, where the memory kept growing and stayed at its highest.
+TEST_F(LocalPrograms, TheMemoryAStormOfConnectionsTookIsGivenBackOnceItIsOver) {
+#ifdef ORV_ASAN
+  GTEST_SKIP() << "the sanitizer's allocator keeps freed memory by design";
+#endif
+  const sockettest::CDescriptorLimit limit(8192);
+  if (!limit.Ok()) GTEST_SKIP() << "the descriptor limit cannot be raised";
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(m_global->GetListenPort()));
+  const long long before = ResidentKiB();
+  long long firstStorm = 0;
+  for (int storm = 0; storm < 10; ++storm) {
+    std::vector<int> programs;
+    for (int i = 0; i < 3000; ++i) {
+      programs.push_back(sockettest::ConnectTo(address));
+      // Taken as they come, as a real storm is: no backlog is that deep.
+      if (i % 100 == 0) m_loop->RunOnce(0);
+    }
+    ASSERT_TRUE(WaitFor([&] { return m_global->GetLocalClients().size() == programs.size(); }));
+    if (storm == 0) firstStorm = ResidentKiB() - before;
+    for (int fd : programs) ::close(fd);
+    ASSERT_TRUE(WaitFor([&] { return m_global->GetLocalClients().empty(); }));
+  }
+  const long long kept = ResidentKiB() - before;
+  std::printf("a storm of 3,000 connections took %lld KiB; after ten, %lld KiB are kept\n",
+              firstStorm, kept);
+  EXPECT_LT(kept, firstStorm / 2);
 }

@@ -1,5 +1,6 @@
 // The login session end to end against the loopback test servers, on the manual clock.
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -20,6 +21,7 @@
 #include "platform/sys/ChildProcess.h"
 #include "platform/ui/core/WinDefs.h"
 #include "socketlib/DataSocket.h"
+#include "socketlib/tests/SocketTestSupport.h"
 
 namespace {
 
@@ -249,6 +251,26 @@ TEST_P(FailedConnect, SaysWhyInTheLogAndTheLoginProgress) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RefusedAndUntrusted, FailedConnect, ::testing::Bool());
+
+TEST_F(SessionTest, APlainServerSilentOnATlsPortIsLoggedAsAHandshakeWithoutAnswer) {
+  UseQuoteServer();
+  // It takes the connect and never says a word: no TLS server, no reason of its own.
+  sockaddr_in address{};
+  const int silent = sockettest::ListenOnLoopback(address);
+  ASSERT_GE(silent, 0);
+  const std::string port = std::to_string(ntohs(address.sin_port));
+  m_global->CmdLine.ServerIp = "127.0.0.1";
+  m_global->CmdLine.ServerPort = ntohs(address.sin_port);
+  GiveCredentials();
+  StartSession();
+  ASSERT_TRUE(WaitFor([&] { return LogHas("CS connected(127.0.0.1:" + port + ")"); }));
+  Advance(6000);
+  EXPECT_TRUE(WaitFor([&] {
+    return LogHas("Order server 127.0.0.1:" + port +
+                  ": the TLS handshake got no answer within 6 s");
+  }));
+  ::close(silent);
+}
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -435,6 +436,46 @@ TEST_F(ControlBars, MultiLineEditKeepsItsBarGreyedUntilLinesOverflow) {
   InjectClick(DownArrowOf(edit));
   EXPECT_EQ(edit->GetFirstVisibleLine(), 2);
   EXPECT_EQ(edit->GetScrollPos(SB_VERT), 2);
+}
+
+// Controls whose bars show all there is: once painted, nothing asks for a paint again, however
+// often they are asked something.
+TEST_F(ControlBars, AControlThatChangesNothingIsNotPaintedAgain) {
+  struct Case {
+    const char* className;
+    DWORD style;
+    std::function<void(CWnd*)> fill;
+  };
+  const Case cases[] = {
+      {"SysListView32", LVS_REPORT,
+       [](CWnd* w) {
+         auto* view = static_cast<CListCtrl*>(w);
+         view->InsertColumn(0, "Account", LVCFMT_LEFT, 80);
+         for (int i = 0; i < 3; ++i) view->InsertItem(i, "DEMO");
+       }},
+      {"LISTBOX", WS_VSCROLL | LBS_NOTIFY,
+       [](CWnd* w) {
+         static_cast<CListBox*>(w)->AddString("one");
+         static_cast<CListBox*>(w)->AddString("two");
+       }},
+      {"SysTreeView32", TVS_HASBUTTONS,
+       [](CWnd* w) { static_cast<CTreeCtrl*>(w)->InsertItem("Accounts"); }},
+      {"EDIT", ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL,
+       [](CWnd* w) { w->SetWindowText("a\r\nb"); }},
+  };
+  UINT id = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.className);
+    CWnd* control = MakeControl(c.className, c.style | WS_BORDER, CRect(10, 10, 210, 210), id++);
+    c.fill(control);
+    Pump();
+    m_screen->Paint();
+    EXPECT_EQ(m_screen->Paint(), 0);
+    control->SendMessage(WM_GETFONT);
+    control->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(20, 20));
+    EXPECT_EQ(m_screen->Paint(), 0);
+    control->DestroyWindow();
+  }
 }
 
 }  // namespace

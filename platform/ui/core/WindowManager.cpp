@@ -955,42 +955,8 @@ namespace {
 
 // The area a drawing covers with opaque paint: what it hides of the picture below.
 Region OpaqueCover(const DisplayList& record) {
-  constexpr DWORD kSrcCopy = 0x00CC0020;
-  constexpr DWORD kPatCopy = 0x00F00021;
-  constexpr int kOpaque = 2;
   Region covered;
-  for (const DrawOp& op : record.Ops()) {
-    const bool brush = op.brush.kind != BrushDesc::Kind::Null;
-    bool opaque = false;
-    switch (op.kind) {
-      case DrawOpKind::FillRect:
-        opaque = brush;
-        break;
-      case DrawOpKind::PatBlt:
-        opaque = brush && op.rop == kPatCopy;
-        break;
-      case DrawOpKind::Rectangle:
-        opaque = brush;
-        break;
-      case DrawOpKind::Gradient:
-      case DrawOpKind::Pixels:
-        opaque = true;
-        break;
-      case DrawOpKind::Blit:
-      case DrawOpKind::Bitmap:
-        opaque = op.rop == kSrcCopy;
-        break;
-      case DrawOpKind::Text:
-        opaque = op.bkMode == kOpaque;
-        break;
-      default:
-        break;
-    }
-    if (!opaque) continue;
-    Region area = op.clip;
-    area.Intersect(op.rect);
-    covered.Add(area);
-  }
+  for (const DrawOp& op : record.Ops()) covered.Add(DrawOpCover(op));
   return covered;
 }
 
@@ -1012,7 +978,7 @@ void WindowManager::StoreDrawing(HWND h, std::shared_ptr<DisplayList> record,
   if (!s || !record) return;
   const Region cover = paintRegion.IsEmpty() ? OpaqueCover(*record) : paintRegion;
   DisplayList& picture = Writable(frame ? s->frameScreen : s->screen);
-  picture.ClipAway(cover);
+  picture.ClipAway(cover, frame ? CRect(CPoint(0, 0), s->rect.Size()) : GetClientRect(h));
   picture.Append(*record);
   Region touched = cover;
   for (const DrawOp& op : record->Ops()) {

@@ -103,6 +103,10 @@ struct DrawOp {
 
 // Where an operation may have drawn: its rectangle, or the box of its points widened by its pen.
 CRect DrawOpReach(const DrawOp& op);
+// What an operation hides of the picture below it, within its clip: the box of fills, opaque
+// text, pictures copied in, buttons, arrows and theme parts; the border of edges, 3-D rectangles
+// and outlines drawn with a solid pen.
+Region DrawOpCover(const DrawOp& op);
 // The colour of step `i` of `n` of a gradient from `from` to `to`.
 COLORREF GradientStep(COLORREF from, COLORREF to, int i, int n);
 
@@ -126,9 +130,10 @@ class DisplayList {
   bool IsEmpty() const { return m_ops.empty(); }
   std::size_t Size() const { return m_ops.size(); }
   void Clear() { m_ops.clear(); }
-  // Takes `area` out of every operation's clip and drops operations left with nothing: what a
-  // repaint of that area leaves of the picture before it draws.
-  void ClipAway(const Region& area);
+  // Takes `area`, and all outside `bounds`, out of every operation's clip and drops operations
+  // left with nothing to draw: what a repaint of that area leaves of a picture of `bounds`
+  // before it draws.
+  void ClipAway(const Region& area, const CRect& bounds);
   // Appends another list's operations.
   void Append(const DisplayList& other);
 

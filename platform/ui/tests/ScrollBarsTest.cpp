@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -476,6 +477,40 @@ TEST_F(ControlBars, AControlThatChangesNothingIsNotPaintedAgain) {
     EXPECT_EQ(m_screen->Paint(), 0);
     control->DestroyWindow();
   }
+}
+
+// However long a list lives, changing items and scrolling, its pictures hold what it shows and
+// no more: no more than a list that has just been painted.
+TEST_F(ControlBars, PicturesStayBoundedByWhatTheListShowsWhateverItsHistory) {
+  for (ThemeLook look : {ThemeLook::Classic, ThemeLook::XP}) {
+    SCOPED_TRACE(look == ThemeLook::Classic ? "classic" : "themed");
+    SetThemeLook(look);
+    auto* view = static_cast<CListCtrl*>(
+        MakeControl("SysListView32", LVS_REPORT | WS_BORDER, CRect(10, 10, 210, 110), 20));
+    view->InsertColumn(0, "Symbol", LVCFMT_LEFT, 150);
+    view->InsertColumn(1, "Price", LVCFMT_LEFT, 150);
+    for (int i = 0; i < 40; ++i) {
+      view->InsertItem(i, "IBM");
+      view->SetItemText(i, 1, "100");
+    }
+    m_screen->Paint();
+    WindowManager& wm = WindowManager::Get();
+    const std::size_t frameOps = wm.FrameScreen(*view)->Size();
+    const std::size_t clientOps = wm.Screen(*view)->Size();
+    for (int i = 0; i < 2000; ++i) {
+      view->SetItemText(i % 40, 1, std::to_string(100 + i).c_str());
+      m_screen->Paint();
+      // Down a page and back, a step at a time.
+      view->SendMessage(WM_VSCROLL, (i / 10) % 2 ? SB_LINEUP : SB_LINEDOWN);
+      m_screen->Paint();
+    }
+    view->SendMessage(WM_VSCROLL, SB_TOP);
+    m_screen->Paint();
+    EXPECT_LE(wm.FrameScreen(*view)->Size(), frameOps);
+    EXPECT_LE(wm.Screen(*view)->Size(), clientOps);
+    view->DestroyWindow();
+  }
+  SetThemeLook(ThemeLook::Classic);
 }
 
 }  // namespace

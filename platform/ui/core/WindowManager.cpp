@@ -977,9 +977,6 @@ void WindowManager::StoreDrawing(HWND h, std::shared_ptr<DisplayList> record,
   WindowState* s = Find(h);
   if (!s || !record) return;
   const Region cover = paintRegion.IsEmpty() ? OpaqueCover(*record) : paintRegion;
-  DisplayList& picture = Writable(frame ? s->frameScreen : s->screen);
-  picture.ClipAway(cover, frame ? CRect(CPoint(0, 0), s->rect.Size()) : GetClientRect(h));
-  picture.Append(*record);
   Region touched = cover;
   for (const DrawOp& op : record->Ops()) {
     Region area = op.clip;
@@ -1000,6 +997,18 @@ void WindowManager::StoreDrawing(HWND h, std::shared_ptr<DisplayList> record,
     area.Intersect(DrawOpReach(op));
     drawn.Add(area);
   }
+  // A drawing that hides all it draws over, the same as the one stored last, leaves the picture
+  // as it is: a timer that repaints what did not change changes nothing on screen.
+  Region beyond = drawn;
+  beyond.Subtract(cover);
+  WindowState::StoredDrawing& last = frame ? s->lastFrameDrawing : s->lastDrawing;
+  const bool selfContained = beyond.IsEmpty();
+  if (selfContained && last.record && last.cover == cover && *last.record == *record) return;
+  last.record = selfContained ? record : nullptr;
+  last.cover = selfContained ? cover : Region();
+  DisplayList& picture = Writable(frame ? s->frameScreen : s->screen);
+  picture.ClipAway(cover, frame ? CRect(CPoint(0, 0), s->rect.Size()) : GetClientRect(h));
+  picture.Append(*record);
   if (!drawn.IsEmpty())
     Notify([h, &drawn, frame](ModelObserver& o) { o.OnDrawn(h, drawn, frame); });
 }

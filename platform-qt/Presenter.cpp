@@ -160,6 +160,7 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
     }
   }
   void OnInvalidated(HWND, const Region&) override { Schedule(); }
+  void OnFrameInvalidated(HWND) override { Schedule(); }
   void OnDrawn(HWND h, const Region& area, bool frame) override {
     WindowManager& wm = WindowManager::Get();
     const HWND top = wm.GetAncestorTopLevel(h);
@@ -252,6 +253,7 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
     QImage& picture = window.Picture();
     const QRegion area = region & picture.rect();
     if (area.isEmpty()) return;
+    ++m_composes;
     {
       QPainter p(&picture);
       p.setClipRegion(area);
@@ -407,6 +409,7 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
   std::vector<HWND> m_stacking;
   bool m_structure = false;
   bool m_inFrame = false;
+  std::uint64_t m_composes = 0;
   QTimer m_frame;
   QElapsedTimer m_clock;
   qint64 m_lastFrame = -kFrameMs;
@@ -443,6 +446,8 @@ void CPresenter::PreferX11OnWayland() {
 CPresenter* CPresenter::Current() { return g_current; }
 
 void CPresenter::Refresh() { m_impl->Refresh(); }
+
+std::uint64_t CPresenter::Composes() const { return m_impl->m_composes; }
 
 QWidget* CPresenter::WidgetOf(HWND top) const {
   auto it = m_impl->m_windows.find(top);

@@ -875,7 +875,9 @@ void WindowManager::Invalidate(HWND h, const CRect* rect, bool erase) {
 
 void WindowManager::InvalidateFrame(HWND h) {
   WindowState* s = Find(h);
-  if (s && NonClientInsets(h) != CRect()) s->framePending = true;
+  if (!s || s->framePending || NonClientInsets(h) == CRect()) return;
+  s->framePending = true;
+  Notify([h](ModelObserver& o) { o.OnFrameInvalidated(h); });
 }
 
 void WindowManager::Validate(HWND h, const CRect* rect) {

@@ -84,6 +84,30 @@ TEST_F(Frames, ARepaintOfWhatDidNotChangeIsNotComposed) {
   wnd.DestroyWindow();
 }
 
+// Bars laid out again where they are (a frame's layout after every command) put nothing on
+// screen anew; a bar that moves is composed.
+TEST_F(Frames, ChildrenPlacedWhereTheyAreComposeNothing) {
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "Rudorar", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                             CRect(0, 0, 600, 400), nullptr, 0));
+  CFigureWnd top;
+  CFigureWnd bottom;
+  ASSERT_TRUE(top.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 100), &frame, 1));
+  ASSERT_TRUE(
+      bottom.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 100, 300, 200), &frame, 2));
+  Show();
+  const std::uint64_t composed = m_presenter->Composes();
+  bottom.SetWindowPos(HWND{}, 0, 100, 300, 100, SWP_NOZORDER | SWP_NOACTIVATE);
+  // The front bar brought to the front.
+  top.SetWindowPos(HWND_TOP, 0, 0, 300, 100, SWP_NOACTIVATE);
+  Show();
+  EXPECT_EQ(m_presenter->Composes(), composed);
+  bottom.SetWindowPos(HWND{}, 0, 120, 300, 100, SWP_NOZORDER | SWP_NOACTIVATE);
+  Show();
+  EXPECT_GT(m_presenter->Composes(), composed);
+  frame.DestroyWindow();
+}
+
 // A scroll bar that moves is painted and shown by the next frame, without anything else to
 // bring it.
 TEST_F(Frames, ANonClientChangeAloneIsShownInTheNextFrame) {

@@ -532,7 +532,9 @@ BOOL WindowManager::SetWindowPos(HWND h, HWND insertAfter, int x, int y, int cx,
   }
   if (!(pos.flags & SWP_NOZORDER)) {
     std::vector<HWND>* siblings = SiblingList(*s);
+    const DWORD topmost = s->exStyle & WS_EX_TOPMOST;
     if (siblings) {
+      const std::vector<HWND> before = *siblings;
       if (!s->parent && (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST)) {
         if (insertAfter == HWND_TOPMOST) {
           s->exStyle |= WS_EX_TOPMOST;
@@ -551,7 +553,9 @@ BOOL WindowManager::SetWindowPos(HWND h, HWND insertAfter, int x, int y, int cx,
         std::erase(*siblings, h);
         siblings->insert(std::find(siblings->begin(), siblings->end(), insertAfter) + 1, h);
       }
-      changed |= WindowChange::ZOrder;
+      // A window put where it is already has not moved: nothing behind it shows anew.
+      if (*siblings != before || (s->exStyle & WS_EX_TOPMOST) != topmost)
+        changed |= WindowChange::ZOrder;
     }
   }
   if (pos.flags & SWP_FRAMECHANGED) changed |= WindowChange::Style;

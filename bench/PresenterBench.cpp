@@ -1,6 +1,7 @@
 // The presenter from a model invalidation to pixels, under Qt's offscreen platform: a full
-// repaint of a main-window-sized list, one changed row, and a second of quote updates coalesced
-// into frames.
+// repaint of a main-window-sized list, one changed row, a scroll step, and a second of quote
+// updates coalesced into frames. A row change and a scroll step cost the same however many came
+// before: the list's pictures (client_ops, frame_ops) hold what it shows and no more.
 
 #include <benchmark/benchmark.h>
 
@@ -83,6 +84,13 @@ void BM_FullRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond);
 
+// The list's pictures, which hold what it shows however many changes came before.
+void CountOps(benchmark::State& state, const Station& s) {
+  const HWND list = s.list.GetSafeHwnd();
+  state.counters["client_ops"] = static_cast<double>(WindowManager::Get().Screen(list)->Size());
+  state.counters["frame_ops"] = static_cast<double>(WindowManager::Get().FrameScreen(list)->Size());
+}
+
 void BM_OneRowChanged(benchmark::State& state) {
   Station& s = TheStation();
   int n = 0;
@@ -90,8 +98,21 @@ void BM_OneRowChanged(benchmark::State& state) {
     s.list.SetItemText(5, 3, std::to_string(++n).c_str());
     s.ToPixels();
   }
+  CountOps(state, s);
 }
 BENCHMARK(BM_OneRowChanged)->Unit(benchmark::kMicrosecond);
+
+// A line down or up the list, as the wheel or the arrow keys scroll it.
+void BM_ScrollStep(benchmark::State& state) {
+  Station& s = TheStation();
+  int n = 0;
+  for (auto _ : state) {
+    s.list.SendMessage(WM_VSCROLL, (n++ / 50) % 2 ? SB_LINEUP : SB_LINEDOWN);
+    s.ToPixels();
+  }
+  CountOps(state, s);
+}
+BENCHMARK(BM_ScrollStep)->Unit(benchmark::kMicrosecond);
 
 // The model's own share: the list paints the changed row.
 void BM_OneRowChangedModelOnly(benchmark::State& state) {

@@ -27,7 +27,13 @@ CQtLoopBridge::~CQtLoopBridge() {
   QObject::disconnect(m_aboutToBlock);
 }
 
+void CQtLoopBridge::Park(bool parked) {
+  m_parked = parked;
+  for (auto& [key, notifier] : m_notifiers) notifier->setEnabled(!parked);
+}
+
 void CQtLoopBridge::Sync(const std::vector<pollfd>& fds) {
+  if (m_parked && !m_loop.IsQuitting()) Park(false);
   if (m_loop.WatchesVersion() == m_version && m_waits == 0) return;
   m_version = m_loop.WatchesVersion();
   std::map<std::pair<int, int>, std::unique_ptr<QSocketNotifier>> kept;
@@ -46,6 +52,7 @@ void CQtLoopBridge::Sync(const std::vector<pollfd>& fds) {
       auto notifier = std::make_unique<QSocketNotifier>(
           static_cast<qintptr>(key.first), static_cast<QSocketNotifier::Type>(key.second));
       QObject::connect(notifier.get(), &QSocketNotifier::activated, [this] { Ready(); });
+      notifier->setEnabled(!m_parked);
       kept.emplace(key, std::move(notifier));
     }
   }
@@ -53,7 +60,9 @@ void CQtLoopBridge::Sync(const std::vector<pollfd>& fds) {
 }
 
 void CQtLoopBridge::ArmDeadline() {
-  const int due = m_loop.NextDeadlineMs();
+  // A loop told to quit runs nothing more until the Qt loop around it returns and the quit is
+  // taken: its deadline is not now.
+  const int due = m_loop.IsQuitting() ? -1 : m_loop.NextDeadlineMs();
   if (due < 0) {
     m_deadline.stop();
   } else if (!m_deadline.isActive() || m_deadline.remainingTime() > due) {
@@ -69,6 +78,11 @@ void CQtLoopBridge::Ready() {
   // A round's own handlers may run Qt loops that come back here; they are covered by their
   // scope, so this only guards against Qt delivering the same wake-up twice on the stack.
   if (m_driving) return;
+  if (m_loop.IsQuitting()) {
+    // Sockets the loop will not read until then would call again at once.
+    Park(true);
+    return;
+  }
   m_driving = true;
   ++m_rounds;
   m_loop.RunOnce(0);

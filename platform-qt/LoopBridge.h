@@ -6,6 +6,8 @@
 // - While the model waits (its Run, a modal dialog, a drag, a pump-wait), the bridge is its
 //   loop driver: the wait happens inside Qt, so the windows keep painting and taking input.
 // Inside a driver wait, the notifiers only end the wait: the model's own round dispatches.
+// Once the model's loop is told to quit, a Qt loop still running (a question asked on the way
+// out) drives nothing: the notifiers rest until the quit has been taken.
 
 #include <QSocketNotifier>
 #include <QTimer>
@@ -48,6 +50,8 @@ class CQtLoopBridge : public CLoopDriver {
 
  private:
   void Sync(const std::vector<pollfd>& fds);
+  // Rests the notifiers, or wakes them again.
+  void Park(bool parked);
   void Ready();
   void ArmDeadline();
 
@@ -59,5 +63,6 @@ class CQtLoopBridge : public CLoopDriver {
   int m_waits = 0;  // driver waits on the stack that no Qt loop scope has covered since
   bool m_woken = false;
   bool m_driving = false;
+  bool m_parked = false;
   std::uint64_t m_rounds = 0;
 };

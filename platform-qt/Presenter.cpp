@@ -169,6 +169,7 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
     }
   }
   void OnInvalidated(HWND, const Region&) override { Schedule(); }
+  void OnFrameInvalidated(HWND) override { Schedule(); }
   void OnDrawn(HWND h, const Region& area, bool frame) override {
     WindowManager& wm = WindowManager::Get();
     const HWND top = wm.GetAncestorTopLevel(h);
@@ -273,6 +274,7 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
     QImage& picture = window.Picture();
     const QRegion area = region & picture.rect();
     if (area.isEmpty()) return;
+    ++m_composes;
     {
       QPainter p(&picture);
       p.setClipRegion(area);
@@ -465,6 +467,7 @@ class CPresenter::Impl : public ModelObserver, public CPresenterHost {
   bool m_structure = false;
   bool m_reclaimKeyboard = false;  // the active window asks for the keyboard even if Qt has it so
   bool m_inFrame = false;
+  std::uint64_t m_composes = 0;
   QTimer m_frame;
   QElapsedTimer m_clock;
   qint64 m_lastFrame = -kFrameMs;
@@ -503,6 +506,8 @@ CPresenter* CPresenter::Current() { return g_current; }
 void CPresenter::ReclaimKeyboard() { m_impl->ReclaimKeyboard(); }
 
 void CPresenter::Refresh() { m_impl->Refresh(); }
+
+std::uint64_t CPresenter::Composes() const { return m_impl->m_composes; }
 
 QWidget* CPresenter::WidgetOf(HWND top) const {
   auto it = m_impl->m_windows.find(top);

@@ -9,6 +9,7 @@
 // Needs a QApplication and the thread's CMsgLoop; one presenter at a time.
 
 #include <QImage>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -73,6 +74,8 @@ class CPresenter {
   // The installed services; null when the presenter was made without them.
   CQtDialogService* Dialogs();
   CQtPrintService* Printing();
+  // How many times a window's picture has been composed anew (for tests and benchmarks).
+  std::uint64_t Composes() const;
 
   class Impl;
 

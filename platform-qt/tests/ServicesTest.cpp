@@ -121,6 +121,19 @@ class QtServices : public ::testing::Test {
     timer->start();
   }
   QDialog* OpenDialog() { return m_presenter->Dialogs()->OpenDialog(); }
+  // A socket pair whose first end the loop reads, counting the reads that found bytes.
+  bool WatchReads(int fds[2], int& readable) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, fds) != 0) return false;
+    return m_loop->WatchSocket(fds[0], LoopIo::Read, [&readable](int fd, UINT) {
+      char buffer[16];
+      while (::read(fd, buffer, sizeof buffer) > 0) ++readable;
+    });
+  }
+  void EndWatch(int fds[2]) {
+    m_loop->Unwatch(fds[0]);
+    ::close(fds[0]);
+    ::close(fds[1]);
+  }
 
   CTempFolder m_temp{"orvqt-services"};
   std::filesystem::path m_folder;
@@ -139,12 +152,8 @@ TEST_F(QtServices, TheModelsBeepsGoToTheDesktopWhileThePresenterIsThere) {
 
 TEST_F(QtServices, TheLoopRunsWhileAMessageBoxIsOpen) {
   int fds[2];
-  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, fds), 0);
   int readable = 0;
-  m_loop->WatchSocket(fds[0], LoopIo::Read, [&](int fd, UINT) {
-    char buffer[16];
-    while (::read(fd, buffer, sizeof buffer) > 0) ++readable;
-  });
+  ASSERT_TRUE(WatchReads(fds, readable));
   CMsgLoop::SetTimer(m_owner.GetSafeHwnd(), kTickTimer, 20);
   std::thread worker;
   Every10ms([&] {
@@ -166,9 +175,50 @@ TEST_F(QtServices, TheLoopRunsWhileAMessageBoxIsOpen) {
   EXPECT_EQ(m_owner.posts, 1);
   EXPECT_GE(readable, 1);
   EXPECT_GE(m_owner.ticks, 2);
-  m_loop->Unwatch(fds[0]);
-  ::close(fds[0]);
-  ::close(fds[1]);
+  EndWatch(fds);
+}
+
+// A question asked once the program is ending (its loop told to quit, a socket left unread)
+// waits for the user without running the loop round and round; once the quit is taken, the loop
+// runs under a question again.
+TEST_F(QtServices, AQuestionAskedWhileEndingWaitsWithoutSpinning) {
+  int fds[2];
+  int readable = 0;
+  ASSERT_TRUE(WatchReads(fds, readable));
+  ASSERT_EQ(::write(fds[1], "x", 1), 1);
+  m_loop->PostQuit(0);
+  std::uint64_t first = 0;
+  std::uint64_t rounds = 0;
+  QElapsedTimer open;
+  Every10ms([&] {
+    if (!OpenDialog()) return false;
+    if (!open.isValid()) {
+      open.start();
+      first = m_presenter->Bridge().DrivenRounds();
+      return false;
+    }
+    if (open.elapsed() < 300) return false;
+    rounds = m_presenter->Bridge().DrivenRounds() - first;
+    qobject_cast<QMessageBox*>(OpenDialog())->button(QMessageBox::Yes)->click();
+    return true;
+  });
+  EXPECT_EQ(MessageBox(m_owner.GetSafeHwnd(), "This list has not been saved. Save it?", "Rudorar",
+                       MB_YESNO),
+            IDYES);
+  EXPECT_LT(rounds, 10u) << "over 300 ms";
+  EXPECT_EQ(readable, 0);
+  m_loop->Run();
+  QElapsedTimer again;
+  again.start();
+  Every10ms([&] {
+    auto* box = qobject_cast<QMessageBox*>(OpenDialog());
+    if (!box || (readable == 0 && again.elapsed() < 2000)) return false;
+    box->button(QMessageBox::Ok)->click();
+    return true;
+  });
+  EXPECT_EQ(MessageBox(m_owner.GetSafeHwnd(), "Connection lost", "Rudorar", MB_OK), IDOK);
+  EXPECT_GE(readable, 1);
+  EndWatch(fds);
 }
 
 TEST_F(QtServices, ANestedModalRunKeepsPainting) {

@@ -21,19 +21,20 @@ void FollowScrollBar(HWND h, int bar, int count, int page, int pos, bool keep) {
   if (!s || std::find(following.begin(), following.end(), h) != following.end()) return;
   const ScrollBarState& now = bar == SB_HORZ ? s->hScroll : s->vScroll;
   const DWORD bit = bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL;
-  const int max = std::max(0, count - 1);
-  const UINT pageSize = static_cast<UINT>(std::max(0, page));
-  const bool scrollable = count > page && count > 1;
-  const bool shown = (s->style & bit) != 0;
-  if (now.min == 0 && now.max == max && now.page == pageSize && now.pos == pos &&
-      shown == (scrollable || keep))
-    return;
-  following.push_back(h);
   SCROLLINFO info;
   info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | (keep ? SIF_DISABLENOSCROLL : 0);
-  info.nMax = max;
-  info.nPage = pageSize;
+  info.nMax = std::max(0, count - 1);
+  info.nPage = static_cast<UINT>(std::max(0, page));
   info.nPos = pos;
+  // Compared as the bar would keep it: a page longer than the range is cut to the range.
+  ScrollBarState wanted = now;
+  wanted.Apply(info);
+  const bool scrollable = count > page && count > 1;
+  const bool shown = (s->style & bit) != 0;
+  if (wanted.min == now.min && wanted.max == now.max && wanted.page == now.page &&
+      wanted.pos == now.pos && shown == (scrollable || keep))
+    return;
+  following.push_back(h);
   SetScrollInfo(h, bar, &info, TRUE);
   std::erase(following, h);
 }

@@ -44,6 +44,8 @@ class ModelObserver {
   // `what` holds WindowChange bits.
   virtual void OnWindowChanged(HWND, UINT /*what*/) {}
   virtual void OnInvalidated(HWND, const Region&) {}
+  // The non-client area (frame, caption, menu bar, scroll bars) is to be painted again.
+  virtual void OnFrameInvalidated(HWND) {}
   // A window's picture changed where `area` says (client coordinates, or window coordinates
   // for its non-client picture): by a paint, or by drawing outside one.
   virtual void OnDrawn(HWND, const Region& /*area*/, bool /*frame*/) {}

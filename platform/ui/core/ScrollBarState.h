@@ -76,6 +76,8 @@ struct ScrollBarState {
   // the new position.
   int Apply(const SCROLLINFO& info);
   void Fill(SCROLLINFO& info) const;
+  // Both show the same bar.
+  friend bool operator==(const ScrollBarState&, const ScrollBarState&) = default;
   // Whether the range leaves anything to scroll.
   bool Scrollable() const;
 };

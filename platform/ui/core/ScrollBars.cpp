@@ -214,6 +214,8 @@ int SetScrollInfo(HWND h, int bar, LPCSCROLLINFO info, BOOL redraw) {
                                           reinterpret_cast<LPARAM>(info)));
   ScrollBarState* state = FindScrollBarState(h, bar);
   if (!state) return 0;
+  const ScrollBarState before = *state;
+  const DWORD barsBefore = WM().Find(h)->style & (WS_HSCROLL | WS_VSCROLL);
   const int pos = state->Apply(*info);
   if (info->fMask & (SIF_RANGE | SIF_PAGE)) {
     // A bar with nothing to scroll goes away, or stays disabled when the caller says so.
@@ -227,6 +229,10 @@ int SetScrollInfo(HWND h, int bar, LPCSCROLLINFO info, BOOL redraw) {
       ShowWindowBars(h, StyleBitOf(bar), false);
     }
   }
+  // A bar set to what it shows already is no news, and is not drawn again: views set their bars
+  // while they paint.
+  const WindowState* s = WM().Find(h);
+  if (!s || (*state == before && (s->style & (WS_HSCROLL | WS_VSCROLL)) == barsBefore)) return pos;
   BarChanged(h, bar, redraw);
   return pos;
 }

@@ -560,7 +560,9 @@ BOOL WindowManager::SetWindowPos(HWND h, HWND insertAfter, int x, int y, int cx,
   }
   if (!(pos.flags & SWP_NOZORDER)) {
     std::vector<HWND>* siblings = SiblingList(*s);
+    const DWORD topmost = s->exStyle & WS_EX_TOPMOST;
     if (siblings) {
+      const std::vector<HWND> before = *siblings;
       if (!s->parent && (insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST)) {
         if (insertAfter == HWND_TOPMOST) {
           s->exStyle |= WS_EX_TOPMOST;
@@ -579,7 +581,9 @@ BOOL WindowManager::SetWindowPos(HWND h, HWND insertAfter, int x, int y, int cx,
         std::erase(*siblings, h);
         siblings->insert(std::find(siblings->begin(), siblings->end(), insertAfter) + 1, h);
       }
-      changed |= WindowChange::ZOrder;
+      // A window put where it is already has not moved: nothing behind it shows anew.
+      if (*siblings != before || (s->exStyle & WS_EX_TOPMOST) != topmost)
+        changed |= WindowChange::ZOrder;
     }
   }
   if (pos.flags & SWP_FRAMECHANGED) changed |= WindowChange::Style;
@@ -908,7 +912,9 @@ void WindowManager::Invalidate(HWND h, const CRect* rect, bool erase) {
 
 void WindowManager::InvalidateFrame(HWND h) {
   WindowState* s = Find(h);
-  if (s && NonClientInsets(h) != CRect()) s->framePending = true;
+  if (!s || s->framePending || NonClientInsets(h) == CRect()) return;
+  s->framePending = true;
+  Notify([h](ModelObserver& o) { o.OnFrameInvalidated(h); });
 }
 
 void WindowManager::Validate(HWND h, const CRect* rect) {
@@ -988,42 +994,8 @@ namespace {
 
 // The area a drawing covers with opaque paint: what it hides of the picture below.
 Region OpaqueCover(const DisplayList& record) {
-  constexpr DWORD kSrcCopy = 0x00CC0020;
-  constexpr DWORD kPatCopy = 0x00F00021;
-  constexpr int kOpaque = 2;
   Region covered;
-  for (const DrawOp& op : record.Ops()) {
-    const bool brush = op.brush.kind != BrushDesc::Kind::Null;
-    bool opaque = false;
-    switch (op.kind) {
-      case DrawOpKind::FillRect:
-        opaque = brush;
-        break;
-      case DrawOpKind::PatBlt:
-        opaque = brush && op.rop == kPatCopy;
-        break;
-      case DrawOpKind::Rectangle:
-        opaque = brush;
-        break;
-      case DrawOpKind::Gradient:
-      case DrawOpKind::Pixels:
-        opaque = true;
-        break;
-      case DrawOpKind::Blit:
-      case DrawOpKind::Bitmap:
-        opaque = op.rop == kSrcCopy;
-        break;
-      case DrawOpKind::Text:
-        opaque = op.bkMode == kOpaque;
-        break;
-      default:
-        break;
-    }
-    if (!opaque) continue;
-    Region area = op.clip;
-    area.Intersect(op.rect);
-    covered.Add(area);
-  }
+  for (const DrawOp& op : record.Ops()) covered.Add(DrawOpCover(op));
   return covered;
 }
 
@@ -1044,9 +1016,6 @@ void WindowManager::StoreDrawing(HWND h, std::shared_ptr<DisplayList> record,
   WindowState* s = Find(h);
   if (!s || !record) return;
   const Region cover = paintRegion.IsEmpty() ? OpaqueCover(*record) : paintRegion;
-  DisplayList& picture = Writable(frame ? s->frameScreen : s->screen);
-  picture.ClipAway(cover);
-  picture.Append(*record);
   Region touched = cover;
   for (const DrawOp& op : record->Ops()) {
     Region area = op.clip;
@@ -1067,6 +1036,18 @@ void WindowManager::StoreDrawing(HWND h, std::shared_ptr<DisplayList> record,
     area.Intersect(DrawOpReach(op));
     drawn.Add(area);
   }
+  // A drawing that hides all it draws over, the same as the one stored last, leaves the picture
+  // as it is: a timer that repaints what did not change changes nothing on screen.
+  Region beyond = drawn;
+  beyond.Subtract(cover);
+  WindowState::StoredDrawing& last = frame ? s->lastFrameDrawing : s->lastDrawing;
+  const bool selfContained = beyond.IsEmpty();
+  if (selfContained && last.record && last.cover == cover && *last.record == *record) return;
+  last.record = selfContained ? record : nullptr;
+  last.cover = selfContained ? cover : Region();
+  DisplayList& picture = Writable(frame ? s->frameScreen : s->screen);
+  picture.ClipAway(cover, frame ? CRect(CPoint(0, 0), s->rect.Size()) : GetClientRect(h));
+  picture.Append(*record);
   if (!drawn.IsEmpty())
     Notify([h, &drawn, frame](ModelObserver& o) { o.OnDrawn(h, drawn, frame); });
 }

@@ -65,6 +65,14 @@ struct WindowState final : public CMsgTarget {
   std::shared_ptr<DisplayList> frameScreen;
   std::uint64_t paintSerial = 0;
   std::deque<std::pair<std::uint64_t, Region>> paintHistory;  // recent paints and where they drew
+  // The drawing stored last in each picture, with the area it hid, while it hid all it drew
+  // over: the same drawing again changes nothing.
+  struct StoredDrawing {
+    std::shared_ptr<const DisplayList> record;
+    Region cover;
+  };
+  StoredDrawing lastDrawing;
+  StoredDrawing lastFrameDrawing;
 
   int depth = 0;  // dispatches of this window on the stack
   bool destroying = false;

@@ -971,9 +971,7 @@ BOOL CDC::DrawEdge(CRect* rect, UINT edge, UINT flags) {
   op.state = static_cast<int>(flags);
   Record(std::move(op));
   if (flags & BF_ADJUST) {
-    const int outer = (edge & (BDR_RAISEDOUTER | BDR_SUNKENOUTER)) ? 1 : 0;
-    const int inner = (edge & (BDR_RAISEDINNER | BDR_SUNKENINNER)) ? 1 : 0;
-    const int width = (flags & BF_FLAT) ? 1 : outer + inner;
+    const int width = EdgeWidth(edge, flags);
     if (flags & BF_LEFT) rect->left += width;
     if (flags & BF_TOP) rect->top += width;
     if (flags & BF_RIGHT) rect->right -= width;

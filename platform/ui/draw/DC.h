@@ -147,6 +147,12 @@ constexpr UINT BF_RECT = 0x000F;
 constexpr UINT BF_MIDDLE = 0x0800;
 constexpr UINT BF_FLAT = 0x4000;
 constexpr UINT BF_ADJUST = 0x2000;
+// How many pixels thick an edge of these kinds is on each side it draws.
+constexpr int EdgeWidth(UINT edge, UINT flags) {
+  if (flags & BF_FLAT) return 1;
+  return ((edge & (BDR_RAISEDOUTER | BDR_SUNKENOUTER)) ? 1 : 0) +
+         ((edge & (BDR_RAISEDINNER | BDR_SUNKENINNER)) ? 1 : 0);
+}
 
 // DrawState flags.
 constexpr UINT DSS_NORMAL = 0x0000;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/ui/draw/DC.h"
+
 namespace {
 
 constexpr DWORD kDstInvert = 0x00550009;
@@ -79,6 +81,38 @@ TextHit HitOf(const DrawOp& op) {
 
 bool Visible(const DrawOp& op) { return op.clip.Intersects(BoxOf(op)); }
 
+// The bands `width` pixels thick along the sides of `rect` that `sides` (BF_ bits) name.
+Region BorderBands(const CRect& rect, UINT sides, int width) {
+  Region bands;
+  if (width <= 0) return bands;
+  if (sides & BF_LEFT) bands.Add(CRect(rect.left, rect.top, rect.left + width, rect.bottom));
+  if (sides & BF_TOP) bands.Add(CRect(rect.left, rect.top, rect.right, rect.top + width));
+  if (sides & BF_RIGHT) bands.Add(CRect(rect.right - width, rect.top, rect.right, rect.bottom));
+  if (sides & BF_BOTTOM) bands.Add(CRect(rect.left, rect.bottom - width, rect.right, rect.bottom));
+  bands.Intersect(rect);
+  return bands;
+}
+
+// The border an outline draws without touching its inside; nothing for other operations.
+std::optional<Region> OutlineOf(const DrawOp& op) {
+  switch (op.kind) {
+    case DrawOpKind::Rectangle:
+      if (op.brush.kind != BrushDesc::Kind::Null) return std::nullopt;
+      return BorderBands(op.rect, BF_RECT, op.pen.style == kPsNull ? 0 : std::max(1, op.pen.width));
+    case DrawOpKind::Edge: {
+      const auto edge = static_cast<UINT>(op.part);
+      const auto flags = static_cast<UINT>(op.state);
+      if (flags & BF_MIDDLE) return std::nullopt;
+      return BorderBands(op.rect, flags, EdgeWidth(edge, flags));
+    }
+    case DrawOpKind::Rect3d:
+    case DrawOpKind::FocusRect:
+      return BorderBands(op.rect, BF_RECT, 1);
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace
 
 CRect DrawOpReach(const DrawOp& op) {
@@ -121,11 +155,65 @@ void DisplayList::FlattenInto(DisplayList& out, CPoint offset, const Region* cli
   }
 }
 
-void DisplayList::ClipAway(const Region& area) {
+Region DrawOpCover(const DrawOp& op) {
+  const bool brush = op.brush.kind != BrushDesc::Kind::Null;
+  const auto part = static_cast<UINT>(op.part);
+  bool box = false;
+  switch (op.kind) {
+    case DrawOpKind::FillRect:
+      box = brush;
+      break;
+    case DrawOpKind::PatBlt:
+      box = (brush && op.rop == PATCOPY) || op.rop == BLACKNESS || op.rop == WHITENESS;
+      break;
+    case DrawOpKind::Rectangle:
+      box = brush;
+      break;
+    case DrawOpKind::Gradient:
+    case DrawOpKind::Pixels:
+    case DrawOpKind::ThemePart:
+      box = true;
+      break;
+    case DrawOpKind::Blit:
+    case DrawOpKind::Bitmap:
+      box = op.rop == SRCCOPY;
+      break;
+    case DrawOpKind::Text:
+      box = op.bkMode == OPAQUE;
+      break;
+    case DrawOpKind::FrameControl:
+      box = part == DFC_SCROLL || part == DFC_CAPTION ||
+            (part == DFC_BUTTON && (static_cast<UINT>(op.state) & DFCS_BUTTONPUSH));
+      break;
+    default:
+      break;
+  }
+  Region cover = op.clip;
+  if (box) {
+    cover.Intersect(op.rect);
+    return cover;
+  }
+  // A solid pen's outline, an edge and a 3-D rectangle paint their border over what was there;
+  // a focus rectangle inverts it.
+  const bool solidPen =
+      (op.pen.style == PS_SOLID || op.pen.style == PS_INSIDEFRAME) && op.rop2 == R2_COPYPEN;
+  const bool border = op.kind == DrawOpKind::Edge || op.kind == DrawOpKind::Rect3d ||
+                      (op.kind == DrawOpKind::Rectangle && solidPen);
+  std::optional<Region> outline = border ? OutlineOf(op) : std::nullopt;
+  if (!outline) return Region();
+  cover.Intersect(*outline);
+  return cover;
+}
+
+void DisplayList::ClipAway(const Region& area, const CRect& bounds) {
   if (area.IsEmpty()) return;
   for (DrawOp& op : m_ops) {
-    // What is left of the operation is what shows of its own box outside the area.
-    op.clip.Intersect(DrawOpReach(op));
+    // What is left of the operation is what shows of what it draws, inside the picture and
+    // outside the area.
+    CRect reach;
+    reach.IntersectRect(DrawOpReach(op), bounds);
+    op.clip.Intersect(reach);
+    if (std::optional<Region> outline = OutlineOf(op)) op.clip.Intersect(*outline);
     op.clip.Subtract(area);
   }
   std::erase_if(m_ops, [](const DrawOp& op) { return op.clip.IsEmpty(); });

@@ -52,6 +52,7 @@ struct PenDesc {
   int style = 0;  // PS_SOLID, PS_DOT, PS_NULL ...
   int width = 1;
   COLORREF color = 0;
+  friend bool operator==(const PenDesc&, const PenDesc&) = default;
 };
 
 struct BrushDesc {
@@ -60,9 +61,22 @@ struct BrushDesc {
   COLORREF color = 0;  // the colour it paints (a system brush's current colour)
   int sysColorIndex = -1;
   int hatch = -1;
+  friend bool operator==(const BrushDesc&, const BrushDesc&) = default;
 };
 
 class DisplayList;
+
+// What an operation shares with others (a picture copied in, a bitmap's pixels), compared by what
+// it holds: two paints that copy in the same picture draw the same.
+template <typename T>
+struct SharedValue : std::shared_ptr<const T> {
+  using std::shared_ptr<const T>::shared_ptr;
+  SharedValue() = default;
+  SharedValue(std::shared_ptr<const T> value) : std::shared_ptr<const T>(std::move(value)) {}
+  friend bool operator==(const SharedValue& a, const SharedValue& b) {
+    return a.get() == b.get() || (a && b && *a == *b);
+  }
+};
 
 struct DrawOp {
   DrawOpKind kind = DrawOpKind::FillRect;
@@ -97,13 +111,19 @@ struct DrawOp {
   int imageIndex = -1;
   UINT imageFlags = 0;
   bool greyed = false;
-  std::shared_ptr<const DisplayList> source;
+  SharedValue<DisplayList> source;
   CPoint sourceOrigin;
-  std::shared_ptr<const std::vector<COLORREF>> pixels;
+  SharedValue<std::vector<COLORREF>> pixels;
+  // Every field counts: the same drawing twice leaves a picture as it was.
+  friend bool operator==(const DrawOp&, const DrawOp&) = default;
 };
 
 // Where an operation may have drawn: its rectangle, or the box of its points widened by its pen.
 CRect DrawOpReach(const DrawOp& op);
+// What an operation hides of the picture below it, within its clip: the box of fills, opaque
+// text, pictures copied in, buttons, arrows and theme parts; the border of edges, 3-D rectangles
+// and outlines drawn with a solid pen.
+Region DrawOpCover(const DrawOp& op);
 // The colour of step `i` of `n` of a gradient from `from` to `to`.
 COLORREF GradientStep(COLORREF from, COLORREF to, int i, int n);
 
@@ -127,11 +147,15 @@ class DisplayList {
   bool IsEmpty() const { return m_ops.empty(); }
   std::size_t Size() const { return m_ops.size(); }
   void Clear() { m_ops.clear(); }
-  // Takes `area` out of every operation's clip and drops operations left with nothing: what a
-  // repaint of that area leaves of the picture before it draws.
-  void ClipAway(const Region& area);
+  // Takes `area`, and all outside `bounds`, out of every operation's clip and drops operations
+  // left with nothing to draw: what a repaint of that area leaves of a picture of `bounds`
+  // before it draws.
+  void ClipAway(const Region& area, const CRect& bounds);
   // Appends another list's operations.
   void Append(const DisplayList& other);
+  // Both hold the same operations in the same order (pictures copied in compared by what they
+  // hold).
+  friend bool operator==(const DisplayList& a, const DisplayList& b) { return a.m_ops == b.m_ops; }
 
   // The same picture with every blit replaced by its source's operations, moved into place and
   // clipped to the blit's rectangle.

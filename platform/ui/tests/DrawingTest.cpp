@@ -445,6 +445,47 @@ TEST_F(Drawing, ObserversHearWherePicturesChanged) {
   WindowManager::Get().RemoveObserver(&watcher);
 }
 
+// A repaint that draws just what the picture shows (a timer repainting figures that did not
+// move) changes nothing and tells nobody; one that draws something else does. A drawing outside
+// a paint that leaves marks of its own, an inverting focus rectangle, counts every time.
+TEST_F(Drawing, DrawingWhatThePictureShowsAlreadyIsNoNews) {
+  struct Watcher : ModelObserver {
+    int drawn = 0;
+    void OnDrawn(HWND, const Region&, bool) override { ++drawn; }
+  } watcher;
+  CString price = "142.50";
+  m_canvas.m_draw = [&](CDC& dc) {
+    dc.FillSolidRect(CRect(0, 0, 400, 300), RGB(255, 255, 255));
+    // The figure drawn off screen and copied in, as the self-drawn lists draw their rows.
+    CDC memory;
+    memory.CreateCompatibleDC(&dc);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&dc, 100, 20);
+    CBitmap* old = memory.SelectObject(&bitmap);
+    memory.FillSolidRect(CRect(0, 0, 100, 20), kYellow);
+    memory.TextOut(2, 2, price);
+    dc.BitBlt(10, 10, 100, 20, &memory, 0, 0, SRCCOPY);
+    memory.SelectObject(old);
+  };
+  const std::shared_ptr<const DisplayList> before = Paint();
+  WindowManager::Get().AddObserver(&watcher);
+  m_canvas.Invalidate();
+  EXPECT_EQ(Paint(), before) << "the same picture, untouched";
+  EXPECT_EQ(watcher.drawn, 0);
+  price = "142.55";
+  m_canvas.Invalidate();
+  EXPECT_TRUE(Paint()->FindText("142.55"));
+  EXPECT_EQ(watcher.drawn, 1);
+  watcher.drawn = 0;
+  const CRect focus(10, 10, 110, 30);
+  for (int i = 0; i < 2; ++i) {
+    CClientDC dc(&m_canvas);
+    dc.DrawFocusRect(&focus);
+  }
+  EXPECT_EQ(watcher.drawn, 2) << "the second one takes the first away";
+  WindowManager::Get().RemoveObserver(&watcher);
+}
+
 TEST_F(Drawing, BitmapsMadeFromPixelsShowThem) {
   // 3 x 2 pixels, 32 bits each (blue, green, red, unused), rows top first.
   const unsigned char bits32[] = {0,   0,   255, 0, 0, 255, 0, 0, 255, 0,  0,  0,

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -435,6 +437,80 @@ TEST_F(ControlBars, MultiLineEditKeepsItsBarGreyedUntilLinesOverflow) {
   InjectClick(DownArrowOf(edit));
   EXPECT_EQ(edit->GetFirstVisibleLine(), 2);
   EXPECT_EQ(edit->GetScrollPos(SB_VERT), 2);
+}
+
+// Controls whose bars show all there is: once painted, nothing asks for a paint again, however
+// often they are asked something.
+TEST_F(ControlBars, AControlThatChangesNothingIsNotPaintedAgain) {
+  struct Case {
+    const char* className;
+    DWORD style;
+    std::function<void(CWnd*)> fill;
+  };
+  const Case cases[] = {
+      {"SysListView32", LVS_REPORT,
+       [](CWnd* w) {
+         auto* view = static_cast<CListCtrl*>(w);
+         view->InsertColumn(0, "Account", LVCFMT_LEFT, 80);
+         for (int i = 0; i < 3; ++i) view->InsertItem(i, "DEMO");
+       }},
+      {"LISTBOX", WS_VSCROLL | LBS_NOTIFY,
+       [](CWnd* w) {
+         static_cast<CListBox*>(w)->AddString("one");
+         static_cast<CListBox*>(w)->AddString("two");
+       }},
+      {"SysTreeView32", TVS_HASBUTTONS,
+       [](CWnd* w) { static_cast<CTreeCtrl*>(w)->InsertItem("Accounts"); }},
+      {"EDIT", ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL,
+       [](CWnd* w) { w->SetWindowText("a\r\nb"); }},
+  };
+  UINT id = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.className);
+    CWnd* control = MakeControl(c.className, c.style | WS_BORDER, CRect(10, 10, 210, 210), id++);
+    c.fill(control);
+    Pump();
+    m_screen->Paint();
+    EXPECT_EQ(m_screen->Paint(), 0);
+    control->SendMessage(WM_GETFONT);
+    control->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(20, 20));
+    EXPECT_EQ(m_screen->Paint(), 0);
+    control->DestroyWindow();
+  }
+}
+
+// However long a list lives, changing items and scrolling, its pictures hold what it shows and
+// no more: no more than a list that has just been painted.
+TEST_F(ControlBars, PicturesStayBoundedByWhatTheListShowsWhateverItsHistory) {
+  for (ThemeLook look : {ThemeLook::Classic, ThemeLook::XP}) {
+    SCOPED_TRACE(look == ThemeLook::Classic ? "classic" : "themed");
+    SetThemeLook(look);
+    auto* view = static_cast<CListCtrl*>(
+        MakeControl("SysListView32", LVS_REPORT | WS_BORDER, CRect(10, 10, 210, 110), 20));
+    view->InsertColumn(0, "Symbol", LVCFMT_LEFT, 150);
+    view->InsertColumn(1, "Price", LVCFMT_LEFT, 150);
+    for (int i = 0; i < 40; ++i) {
+      view->InsertItem(i, "IBM");
+      view->SetItemText(i, 1, "100");
+    }
+    m_screen->Paint();
+    WindowManager& wm = WindowManager::Get();
+    const std::size_t frameOps = wm.FrameScreen(*view)->Size();
+    const std::size_t clientOps = wm.Screen(*view)->Size();
+    for (int i = 0; i < 2000; ++i) {
+      view->SetItemText(i % 40, 1, std::to_string(100 + i).c_str());
+      m_screen->Paint();
+      // Down a page and back, a step at a time.
+      view->SendMessage(WM_VSCROLL, (i / 10) % 2 ? SB_LINEUP : SB_LINEDOWN);
+      m_screen->Paint();
+    }
+    view->SendMessage(WM_VSCROLL, SB_TOP);
+    m_screen->Paint();
+    EXPECT_LE(wm.FrameScreen(*view)->Size(), frameOps);
+    EXPECT_LE(wm.Screen(*view)->Size(), clientOps);
+    view->DestroyWindow();
+  }
+  SetThemeLook(ThemeLook::Classic);
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ CString UnusedWorkingFolderName(const CString& name) {
   const std::string stem = plain.stem().string();
   const std::string extension = plain.extension().string();
   for (int number = 2; number < 10000; ++number) {
-    const std::string candidate = stem + " (" + std::to_string(number) + ")" + extension;
+    std::string candidate = stem;
+    candidate.append(" (").append(std::to_string(number)).append(")").append(extension);
     if (!std::filesystem::exists(candidate, error)) return CString(candidate);
   }
   return CString(plain.string());

@@ -374,7 +374,7 @@ SSendResult SendHotKeyOrders(CGlobal& global, const CHotKeyRow& rowIn,
                              const SHotKeyOrderInput& input, CHotKeyOrderWindow& window) {
   SSendResult result;
   // The row is copied: a dialog of the send may reload the table.
-  const CHotKeyRow row = rowIn;
+  const CHotKeyRow row = rowIn;  // NOLINT(performance-unnecessary-copy-initialization)
   const int repeat = RepeatCount(row, global);
   CWndGuard guard(input.view);
   if (repeat > 1 && global.Settings.Misc.HkRepeatBox) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/base/String.h"
+#include "platform/base/Types.h"
 
 class CBaseFrame;
 class CGlobal;

@@ -184,15 +184,15 @@ int ScriptedDialogService::MessageBox(const MessageBoxRequest& request) {
     record.scripted = true;
     record.answer = script.action ? script.action(request) : script.answer;
     if (!script.textContains.IsEmpty() && request.text.Find(script.textContains) < 0) {
-      m_failures.push_back(CString("message box \"") + request.text + "\" was not the expected \"" +
-                           script.textContains + "\"");
+      m_failures.emplace_back(CString("message box \"") + request.text +
+                              "\" was not the expected \"" + script.textContains + "\"");
     }
     if (script.remember && !request.rememberKey.IsEmpty()) {
       m_remembered.emplace_back(request.rememberKey, script.answer);
     }
   } else {
     record.answer = m_unscriptedAnswer ? m_unscriptedAnswer : DefaultButton(request.style);
-    m_failures.push_back(CString("unscripted message box: ") + request.text);
+    m_failures.emplace_back(CString("unscripted message box: ") + request.text);
   }
   m_boxes.push_back(record);
   PumpQueued();
@@ -202,7 +202,7 @@ int ScriptedDialogService::MessageBox(const MessageBoxRequest& request) {
 UINT ScriptedDialogService::TrackPopupMenu(const PopupMenuRequest& request) {
   PopupRecord record{request.menu, request.owner, request.point, 0};
   if (m_popupScripts.empty()) {
-    m_failures.push_back("unscripted popup menu");
+    m_failures.emplace_back("unscripted popup menu");
   } else {
     UINT id = m_popupScripts.front();
     m_popupScripts.pop_front();
@@ -210,10 +210,10 @@ UINT ScriptedDialogService::TrackPopupMenu(const PopupMenuRequest& request) {
       HMENU holder = nullptr;
       int pos = -1;
       if (!FindMenuItem(request.menu, id, &holder, &pos)) {
-        m_failures.push_back(FormatC("popup menu has no command %u", id));
+        m_failures.emplace_back(FormatC("popup menu has no command %u", id));
       } else if (GetMenuState(holder, static_cast<UINT>(pos), MF_BYPOSITION) &
                  (MF_GRAYED | MF_DISABLED)) {
-        m_failures.push_back(FormatC("popup menu command %u is disabled", id));
+        m_failures.emplace_back(FormatC("popup menu command %u is disabled", id));
       } else {
         record.chosen = id;
       }
@@ -231,11 +231,11 @@ bool ScriptedDialogService::CommonDialog(const CommonDialogRequest& request,
   const unsigned bit = 1u << static_cast<unsigned>(request.kind);
   bool accepted = false;
   if (m_commonScripts.empty()) {
-    m_failures.push_back(CString("unscripted ") + kNames[static_cast<int>(request.kind)] +
-                         " dialog");
+    m_failures.emplace_back(CString("unscripted ") + kNames[static_cast<int>(request.kind)] +
+                            " dialog");
   } else if (!(m_commonScripts.front().kinds & bit)) {
-    m_failures.push_back(CString("a ") + kNames[static_cast<int>(request.kind)] +
-                         " dialog came where the script answers another kind");
+    m_failures.emplace_back(CString("a ") + kNames[static_cast<int>(request.kind)] +
+                            " dialog came where the script answers another kind");
     m_commonScripts.pop_front();
   } else {
     CommonDialogAction action = std::move(m_commonScripts.front().action);
@@ -255,7 +255,7 @@ void ScriptedDialogService::OnModalLoopStarted(HWND dialog) {
   if (!helper || !CMsgLoop::Post(helper, kRunDialogStep, reinterpret_cast<WPARAM>(dialog), 0)) {
     // No loop to run the step in: end the run before it starts rather than block.
     if (CWnd* wnd = CWnd::FromHandle(dialog)) wnd->EndModalLoop(IDCANCEL);
-    m_failures.push_back("modal dialog without a loop");
+    m_failures.emplace_back("modal dialog without a loop");
   }
 }
 
@@ -265,7 +265,7 @@ void ScriptedDialogService::RunDialogStep(HWND dialog) {
   CString caption;
   wnd->GetWindowText(caption);
   if (m_dialogScripts.empty()) {
-    m_failures.push_back(CString("unscripted modal dialog: ") + caption);
+    m_failures.emplace_back(CString("unscripted modal dialog: ") + caption);
     wnd->EndModalLoop(IDCANCEL);
     return;
   }
@@ -274,7 +274,7 @@ void ScriptedDialogService::RunDialogStep(HWND dialog) {
   CWndGuard guard(wnd);
   action(wnd);
   if (guard.IsAlive() && wnd->ContinueModal()) {
-    m_failures.push_back(CString("modal dialog left open by its script: ") + caption);
+    m_failures.emplace_back(CString("modal dialog left open by its script: ") + caption);
     wnd->EndModalLoop(IDCANCEL);
   }
 }

@@ -9,6 +9,11 @@
 //
 // IdleConnectionMemory: the heap an accepted GUI-thread connection holds once idle, after it
 // received a few small messages: the number reported is bytes per connection.
+//
+// SendDuringPingBomb: a send on a quote connection, as the GUI thread makes it, while the
+// connection's worker reads a compressed ping bomb from a peer that reads what comes back. The
+// time is the send's (real time: it is what the GUI thread waits); bomb_pings_per_s is how fast
+// the peer gets the bomb out, which the reader's pace sets.
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -18,6 +23,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,10 +33,15 @@
 #include "socketlib/DataSocket.h"
 #include "socketlib/ListenSocket.h"
 #include "socketlib/LocalPeer.h"
+#include "socketlib/ReceivedMsgSink.h"
+#include "socketlib/SocketThread.h"
 #include "socketlib/tests/SocketTestSupport.h"
 
 using sockettest::ConnectTo;
+using sockettest::CPingBombPeer;
+using sockettest::CRecordingWindow;
 using sockettest::ListenOnLoopback;
+using sockettest::PumpUntil;
 
 namespace {
 
@@ -173,5 +184,48 @@ void BM_IdleConnectionMemory(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_IdleConnectionMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A received-message queue that drops what it gets: a ping bomb gives it nothing.
+class CDroppingSink : public CReceivedMsgSink {
+ public:
+  int QueueReceivedMsg(std::unique_ptr<CBaseMsg>, CSocketThread*) override { return 0; }
+};
+
+void BM_SendDuringPingBomb(benchmark::State& state) {
+  CMsgLoop loop;
+  CRecordingWindow window(loop);
+  CDroppingSink sink;
+  sockaddr_in address{};
+  const int listener = ListenOnLoopback(address);
+  auto conn = std::make_unique<CSocketThread>(window.Handle(), &sink);
+  conn->Connect("127.0.0.1", ntohs(address.sin_port));
+  const int peer = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  if (peer < 0 || !PumpUntil(loop, [&] { return conn->GetState() == LinkStates::Connected; })) {
+    state.SkipWithError("the connection did not come up");
+    return;
+  }
+  const char frame[] = "1=000000~2=0001~";
+  {
+    CPingBombPeer bomb(peer);
+    PumpUntil(loop, [&] { return conn->IsCompressed(); });
+    const long blocks = bomb.BlocksSent();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+      if (!conn->SendRaw(frame, kTextHeaderLen)) {
+        state.SkipWithError("a send failed");
+        break;
+      }
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["bomb_pings_per_s"] =
+        static_cast<double>(bomb.BlocksSent() - blocks) * CPingBombPeer::kPingsPerBlock / seconds;
+    conn.reset();
+    bomb.Stop();
+  }
+  ::close(peer);
+  ::close(listener);
+}
+BENCHMARK(BM_SendDuringPingBomb)->MinTime(2.0)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -65,7 +65,7 @@ bool CBaseSocket::Connect(const char* host, unsigned port) {
 bool CBaseSocket::ConnectTo(const sockaddr_storage& address, socklen_t length) {
   Shutdown();
   m_connected = false;
-  m_pings.Clear();
+  ForgetPings();
   m_fd = ::socket(address.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (m_fd < 0) return false;
   if (!SetOptions()) {
@@ -82,7 +82,7 @@ bool CBaseSocket::Accept(int fd) {
   Shutdown();
   m_fd = fd;
   m_connected = false;
-  m_pings.Clear();
+  ForgetPings();
   if (m_fd < 0 || !SetOptions()) {
     Shutdown();
     return false;
@@ -123,6 +123,35 @@ bool CBaseSocket::SendMsg(CBaseMsg* msg) {
   return true;
 }
 
+void CBaseSocket::ForgetPings() {
+  m_pings.Clear();
+  m_echoOwed = false;
+  m_echoedOnce = false;
+}
+
+bool CBaseSocket::SettlePings() {
+  if (m_pingsCut == 0) return true;
+  m_lastReceiveTime.store(GetClock().Now());
+  const int own = m_pings.TakePeersOwn(m_pingsCut);
+  m_pingsCut = 0;
+  if (own > 0) {
+    m_echoOwed = true;
+    std::memcpy(m_echo, m_pingCut, static_cast<std::size_t>(m_pingCutLength));
+    m_echoLength = m_pingCutLength;
+  }
+  return SendOwedEcho();
+}
+
+bool CBaseSocket::SendOwedEcho() {
+  if (!m_echoOwed) return true;
+  const std::int64_t now = GetClock().TickMs();
+  if (m_echoedOnce && now - m_echoedAtMs < kEchoIntervalMs) return true;
+  m_echoOwed = false;
+  m_echoedOnce = true;
+  m_echoedAtMs = now;
+  return Send(m_echo, m_echoLength);
+}
+
 bool CBaseSocket::QueueData(const char* data, int length) {
   return m_queue.Append(data, length, false);
 }
@@ -153,9 +182,10 @@ bool CBaseSocket::SendQueued() {
 
 CBaseSocket::ReadResult CBaseSocket::Receive() {
   if (m_fd < 0) return ReadResult::Error;
+  if (m_moreHeld) return InflateHeld();
   char* into = nullptr;
   int room = 0;
-  if (m_compressed) {
+  if (IsCompressed()) {
     into = m_compressedInput.data() + m_compressedHeld;
     room = static_cast<int>(m_compressedInput.size()) - m_compressedHeld;
   } else {
@@ -178,7 +208,7 @@ CBaseSocket::ReadResult CBaseSocket::Receive() {
     if (WouldBlock(errno) || errno == EINTR) return ReadResult::Ok;
     return ReadResult::Error;
   }
-  if (m_compressed) {
+  if (IsCompressed()) {
     m_compressedHeld += static_cast<int>(n);
     return InflateHeld();
   }
@@ -192,12 +222,16 @@ CBaseSocket::ReadResult CBaseSocket::Receive() {
 }
 
 CBaseSocket::ReadResult CBaseSocket::InflateHeld() {
-  if (m_compressedHeld == 0) return ReadResult::Ok;
+  // zlib may hold output of its own when a round stopped, even with all input taken.
+  const bool more = m_moreHeld;
+  m_moreHeld = false;
+  if (m_compressedHeld == 0 && !more) return ReadResult::Ok;
   // Bytes after the end of the compressed stream have no meaning.
   if (m_streamEnded || !m_inflateReady) {
     Fail();
     return ReadResult::Failed;
   }
+  int inflated = 0;
   for (;;) {
     if (!m_frames.ReserveForRead(kMinReadSize)) {
       Fail();
@@ -225,9 +259,7 @@ CBaseSocket::ReadResult CBaseSocket::InflateHeld() {
       return ReadResult::Failed;
     }
     if (produced > 0 && !ProcessMsg()) return ReadResult::Failed;
-    // The rest stays compressed until the received-message queue has room again: a few bytes
-    // on the wire may inflate to gigabytes.
-    if (m_paused) return ReadResult::Ok;
+    inflated += produced;
     if (m_streamEnded) {
       if (m_compressedHeld > 0) {
         Fail();
@@ -235,15 +267,24 @@ CBaseSocket::ReadResult CBaseSocket::InflateHeld() {
       }
       return ReadResult::Ok;
     }
+    // The rest stays compressed until the received-message queue has room again.
+    if (IsPaused()) {
+      m_moreHeld = true;
+      return ReadResult::Ok;
+    }
     const bool outputFull = m_inflate.avail_out == 0;
     if (!outputFull && (m_compressedHeld == 0 || (produced == 0 && consumed == 0))) {
+      return ReadResult::Ok;
+    }
+    if (inflated >= kRoundOutput) {
+      m_moreHeld = true;
       return ReadResult::Ok;
     }
   }
 }
 
 bool CBaseSocket::StartCompressedStream() {
-  m_compressed = true;
+  m_compressed.store(true, std::memory_order_relaxed);
   const int held = m_frames.Held();
   const std::size_t size =
       static_cast<std::size_t>(held > kCompressedInputSize ? held : kCompressedInputSize);
@@ -261,9 +302,9 @@ bool CBaseSocket::StartCompressedStream() {
 }
 
 bool CBaseSocket::ResumeHeld() {
-  m_paused = false;
+  SetPaused(false);
   if (!ProcessMsg()) return false;
-  if (m_paused || !m_compressed) return true;
+  if (IsPaused() || !IsCompressed()) return true;
   return InflateHeld() == ReadResult::Ok;
 }
 
@@ -277,18 +318,16 @@ bool CBaseSocket::ProcessMsg() {
   const FrameCut cut = m_frames.CutEach(msg, info, sink, [&](std::unique_ptr<CBaseMsg>& taken) {
     const MsgTypes type = taken->MsgType;
     if (type == MsgTypes::PingMsg) {
-      // Answered here and nowhere else: a stream of pings costs the GUI thread nothing. While
-      // the peer does not read, the echoes that do not fit the send queue are dropped.
-      m_lastReceiveTime = GetClock().Now();
-      if (m_pings.IsPeersOwn()) {
-        const int echo = taken->GetRawLen() < kTextHeaderLen ? taken->GetRawLen() : kTextHeaderLen;
-        Send(taken->GetRawMsg(), echo);
-      }
+      // Answered by the owner once the round is over (SettlePings), and nowhere else: a stream
+      // of pings costs the GUI thread nothing.
+      ++m_pingsCut;
+      m_pingCutLength = taken->GetRawLen() < kTextHeaderLen ? taken->GetRawLen() : kTextHeaderLen;
+      std::memcpy(m_pingCut, taken->GetRawMsg(), static_cast<std::size_t>(m_pingCutLength));
       taken.reset();
       if (++m_uncheckedPings >= kDeliverBatch) {
         m_uncheckedPings = 0;
         if (m_owner && m_owner->IsStopping()) {
-          m_paused = true;
+          SetPaused(true);
           stop = Stop::Pause;
           return false;
         }
@@ -296,7 +335,7 @@ bool CBaseSocket::ProcessMsg() {
       return true;
     }
     if (type == MsgTypes::CompressionMsg) {
-      const bool start = !m_compressed && AnnouncesCompression(taken.get());
+      const bool start = !IsCompressed() && AnnouncesCompression(taken.get());
       taken.reset();
       if (!start) return true;
       stop = Stop::Compress;
@@ -344,8 +383,8 @@ bool CBaseSocket::ProcessMsg() {
 bool CBaseSocket::DeliverCut() {
   if (!m_owner || m_cut.empty()) return true;
   m_owner->Deliver(m_cut);
-  if (m_owner->ShouldPauseReading()) m_paused = true;
-  return !m_paused;
+  if (m_owner->ShouldPauseReading()) SetPaused(true);
+  return !IsPaused();
 }
 
 bool CBaseSocket::Fail() {

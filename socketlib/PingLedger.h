@@ -10,10 +10,12 @@ class CPingLedger {
  public:
   void NoteSent() { ++m_unanswered; }
   // Whether a ping just received is the peer's own, to be echoed; false when it answers ours.
-  bool IsPeersOwn() {
-    if (m_unanswered == 0) return true;
-    --m_unanswered;
-    return false;
+  bool IsPeersOwn() { return TakePeersOwn(1) == 1; }
+  // Of `received` pings in a row, how many are the peer's own: the first ones answer ours.
+  int TakePeersOwn(int received) {
+    const int answers = received < m_unanswered ? received : m_unanswered;
+    m_unanswered -= answers;
+    return received - answers;
   }
   // A new connection owes nothing.
   void Clear() { m_unanswered = 0; }

@@ -1,7 +1,6 @@
 #pragma once
 // Where a worker connection puts what it receives: the program's received-message queue. The
-// worker calls it on its own thread, holding the connection's lock, so the queue takes its own
-// locks after that one and never the other way round.
+// worker calls it on its own thread, holding none of the connection's locks.
 
 #include <memory>
 #include <vector>

@@ -63,7 +63,18 @@ void CSocketThread::Post(UINT msg, LPARAM lParam) {
 
 void CSocketThread::SetState(LinkStates state) {
   CSingleLock lock(&m_lock, TRUE);
-  m_state.store(state);
+  // A failure the worker found is final: the owner was told, and deletes the connection.
+  LinkStates now = m_state.load();
+  while (now != LinkStates::Bad && !m_state.compare_exchange_weak(now, state)) {
+  }
+}
+
+bool CSocketThread::SetBadOnce() {
+  LinkStates now = m_state.load();
+  while (now != LinkStates::Bad) {
+    if (m_state.compare_exchange_weak(now, LinkStates::Bad)) return true;
+  }
+  return false;
 }
 
 bool CSocketThread::Connect(const char* host, unsigned port) {
@@ -131,20 +142,19 @@ bool CSocketThread::Accept(CListenSocket& listen) {
 
 bool CSocketThread::Send(CBaseMsg* msg) {
   CSingleLock lock(&m_lock, TRUE);
-  if (!m_socket) return false;
-  if (m_state.load() == LinkStates::Bad || !m_socket->SendMsg(msg)) {
-    m_state.store(LinkStates::Bad);
-    return false;
-  }
-  if (m_socket->HasQueuedData()) Wake();
-  return true;
+  return Sent(m_socket && m_state.load() != LinkStates::Bad && m_socket->SendMsg(msg));
 }
 
 bool CSocketThread::SendRaw(const char* data, int length) {
   CSingleLock lock(&m_lock, TRUE);
+  return Sent(m_socket && m_state.load() != LinkStates::Bad && m_socket->Send(data, length));
+}
+
+bool CSocketThread::Sent(bool ok) {
   if (!m_socket) return false;
-  if (m_state.load() == LinkStates::Bad || !m_socket->Send(data, length)) {
-    m_state.store(LinkStates::Bad);
+  // What could not be written nor queued is lost to the peer, and the stream with it.
+  if (!ok) {
+    FailFromSocket();
     return false;
   }
   if (m_socket->HasQueuedData()) Wake();
@@ -224,27 +234,27 @@ bool CSocketThread::ShouldPauseReading() {
     case CReceivedMsgSink::Room::Overflow:
       break;
   }
-  if (m_state.load() != LinkStates::Bad) {
-    CString line;
+  if (!SetBadOnce()) return true;
+  CString line;
+  {
+    CSingleLock lock(&m_lock, TRUE);
     line.Format("Connection with %s:%d dropped: the received-message queue is past its limit",
                 m_peerHost, m_peerPort);
-    SocketLog(line);
   }
-  FailFromSocket();
+  SocketLog(line);
+  Post(WM_SOCKET_FAILED, 0);
   return true;
 }
 
-void CSocketThread::ResumeIfRoom() {
-  if (!m_socket || !m_socket->IsPaused() || m_stop.load()) return;
+void CSocketThread::ResumeIfRoom(CBaseSocket& socket) {
+  if (!socket.IsPaused() || m_stop.load()) return;
   if (m_sink && m_sink->GetRoom() != CReceivedMsgSink::Room::Free) return;
   // A bad frame among those held was reported by the socket already.
-  m_socket->ResumeHeld();
+  socket.ResumeHeld();
 }
 
 void CSocketThread::FailFromSocket() {
-  if (m_state.load() == LinkStates::Bad) return;
-  m_state.store(LinkStates::Bad);
-  Post(WM_SOCKET_FAILED, 0);
+  if (SetBadOnce()) Post(WM_SOCKET_FAILED, 0);
 }
 
 void CSocketThread::ResolveAndConnect() {
@@ -271,84 +281,108 @@ void CSocketThread::ResolveAndConnect() {
 void CSocketThread::ThreadProc() {
   while (!m_stop.load()) {
     bool resolve = false;
-    bool paused = false;
-    pollfd fds[2] = {{m_wakeFd, POLLIN, 0}, {-1, 0, 0}};
+    bool connecting = false;
+    bool writing = false;
+    // Stays while the connection lives once it has a socket: nothing replaces it.
+    CBaseSocket* socket = nullptr;
     {
       CSingleLock lock(&m_lock, TRUE);
       resolve = m_resolvePending;
       if (!resolve && m_socket && m_socket->GetHandle() >= 0 && m_state.load() != LinkStates::Bad) {
-        if (m_state.load() == LinkStates::ConnectPending) {
-          fds[1].fd = m_socket->GetHandle();
-          fds[1].events = POLLOUT;
-        } else {
-          ResumeIfRoom();
-          paused = m_socket->IsPaused();
-          // A paused socket is not watched for input at all: a hang-up would be reported at once
-          // and for ever, and is read once reading goes on.
-          if (!paused || m_socket->HasQueuedData()) fds[1].fd = m_socket->GetHandle();
-          fds[1].events = paused ? 0 : POLLIN;
-          if (m_socket->HasQueuedData()) fds[1].events |= POLLOUT;
+        socket = m_socket.get();
+        connecting = m_state.load() == LinkStates::ConnectPending;
+        if (!connecting && !socket->SendOwedEcho()) {
+          FailFromSocket();
+          socket = nullptr;
         }
-        if (m_state.load() == LinkStates::Bad) fds[1].fd = -1;
+        writing = socket && socket->HasQueuedData();
       }
     }
     if (resolve) {
       ResolveAndConnect();
       continue;
     }
-    const int r = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, paused ? kPausedWaitMs : kWaitStepMs);
+    bool paused = false;
+    bool held = false;
+    if (socket && !connecting) {
+      ResumeIfRoom(*socket);
+      SettlePings(*socket);
+      paused = socket->IsPaused();
+      held = socket->HasHeldInput();
+      if (m_state.load() == LinkStates::Bad) socket = nullptr;
+    }
+    pollfd fds[2] = {{m_wakeFd, POLLIN, 0}, {-1, 0, 0}};
+    if (socket) {
+      // A paused socket is not watched for input at all: a hang-up would be reported at once and
+      // for ever, and is read once reading goes on.
+      if (connecting || !paused || writing) fds[1].fd = socket->GetHandle();
+      fds[1].events = connecting
+                          ? POLLOUT
+                          : static_cast<short>((paused ? 0 : POLLIN) | (writing ? POLLOUT : 0));
+    }
+    // What the stream holds back is the next round's, without a wait.
+    const int waitMs = held ? 0 : paused ? kPausedWaitMs : kWaitStepMs;
+    const int r = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, waitMs);
     if (m_stop.load()) break;
     if (r < 0) {
       if (errno == EINTR) continue;
-      CSingleLock lock(&m_lock, TRUE);
       FailFromSocket();
       continue;
     }
     if (fds[0].revents) DrainWake();
-    if (r == 0 || fds[1].fd < 0 || fds[1].revents == 0) continue;
-    HandleEvents(fds[1].revents);
+    const short revents = fds[1].fd >= 0 ? fds[1].revents : 0;
+    if (socket && (revents != 0 || held)) HandleEvents(*socket, revents, held);
   }
 }
 
-void CSocketThread::HandleEvents(short revents) {
-  CSingleLock lock(&m_lock, TRUE);
-  if (!m_socket || m_state.load() == LinkStates::Bad) return;
+void CSocketThread::HandleEvents(CBaseSocket& socket, short revents, bool held) {
   const short hangup = POLLERR | POLLHUP;
-  if (m_state.load() == LinkStates::ConnectPending) {
-    if (!(revents & (POLLOUT | hangup))) return;
-    // A failed connect shows as writable too: only SO_ERROR tells.
-    if (const int error = PendingSocketError(m_socket->GetHandle()); error != 0) {
-      m_lastErrorText = std::strerror(error);
-      m_state.store(LinkStates::Bad);
-      Post(WM_SOCKET_CONNECT, kConnectFailed);
+  {
+    CSingleLock lock(&m_lock, TRUE);
+    if (m_state.load() == LinkStates::Bad) return;
+    if (m_state.load() == LinkStates::ConnectPending) {
+      if (!(revents & (POLLOUT | hangup))) return;
+      // A failed connect shows as writable too: only SO_ERROR tells.
+      if (const int error = PendingSocketError(socket.GetHandle()); error != 0) {
+        m_lastErrorText = std::strerror(error);
+        m_state.store(LinkStates::Bad);
+        Post(WM_SOCKET_CONNECT, kConnectFailed);
+        return;
+      }
+      m_state.store(LinkStates::Connected);
+      socket.SetConnected();
+      LocalAddressOf(socket.GetHandle(), m_localIp, m_localPort);
+      Post(WM_SOCKET_CONNECT, 0);
+      if (!socket.SendQueued()) FailFromSocket();
       return;
     }
-    m_state.store(LinkStates::Connected);
-    m_socket->SetConnected();
-    LocalAddressOf(m_socket->GetHandle(), m_localIp, m_localPort);
-    Post(WM_SOCKET_CONNECT, 0);
-    if (!m_socket->SendQueued()) FailFromSocket();
-    return;
+    // A paused socket that hung up learns it from the send that fails.
+    if ((revents & POLLOUT) || (socket.IsPaused() && (revents & hangup))) {
+      if (!socket.SendQueued()) {
+        FailFromSocket();
+        return;
+      }
+    }
   }
-  // A paused socket that hung up learns it from the send that fails.
-  if ((revents & POLLOUT) || (m_socket->IsPaused() && (revents & hangup))) {
-    if (!m_socket->SendQueued()) {
+  if (m_state.load() == LinkStates::Bad || socket.IsPaused()) return;
+  if (!held && !(revents & (POLLIN | hangup))) return;
+  // The reading side is the worker's alone: a sender never waits while it runs.
+  switch (socket.Receive()) {
+    case CBaseSocket::ReadResult::Ok:
+    case CBaseSocket::ReadResult::Failed:
+      break;
+    case CBaseSocket::ReadResult::Closed:
+      if (SetBadOnce()) Post(WM_SOCKET_CLOSED, 0);
+      return;
+    case CBaseSocket::ReadResult::Error:
       FailFromSocket();
       return;
-    }
   }
-  if ((revents & (POLLIN | hangup)) && !m_socket->IsPaused()) {
-    switch (m_socket->Receive()) {
-      case CBaseSocket::ReadResult::Ok:
-      case CBaseSocket::ReadResult::Failed:
-        break;
-      case CBaseSocket::ReadResult::Closed:
-        m_state.store(LinkStates::Bad);
-        Post(WM_SOCKET_CLOSED, 0);
-        break;
-      case CBaseSocket::ReadResult::Error:
-        FailFromSocket();
-        break;
-    }
-  }
+  SettlePings(socket);
+}
+
+void CSocketThread::SettlePings(CBaseSocket& socket) {
+  if (!socket.HasPingsCut()) return;
+  CSingleLock lock(&m_lock, TRUE);
+  if (m_state.load() != LinkStates::Bad && !socket.SettlePings()) FailFromSocket();
 }

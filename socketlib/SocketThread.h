@@ -1,17 +1,23 @@
 #pragma once
 // CSocketThread: a connection read by a worker thread of its own. The worker waits on the
 // socket in steps of 100 ms, connects or accepts, reads, cuts frames (inflating the stream after
-// a compression announcement), echoes the peer's pings (not the answers to its own) and puts
-// every other message into the received-message queue the owner gives. While that queue is full
-// the worker reads nothing (looking again every kPausedWaitMs); past its longer limit it drops
-// the connection, logged. Sends run on the caller's thread under the connection's lock.
+// a compression announcement, a bounded amount a round), echoes the peer's pings (not the
+// answers to its own, at most once a keep-alive interval) and puts every other message into the
+// received-message queue the owner gives. While that queue is full the worker reads nothing
+// (looking again every kPausedWaitMs); past its longer limit it drops the connection, logged.
+//
+// Sends run on the caller's thread under the connection's lock. The worker takes that lock only
+// for the sending side's short steps (writing what waits, an echo, a connect's end), never while
+// it reads, cuts or inflates: the GUI thread's send never waits on a peer that floods the reader.
+// A send that fails (the socket, or a queue past its limit) fails the connection as a read would.
 //
 // The owner window hears, wParam the connection: WM_SOCKET_CONNECT (lParam 0, or
 // kConnectFailed), WM_SOCKET_RECEIVED when the queue went from empty to one entry,
 // WM_SOCKET_CLOSED and WM_SOCKET_FAILED (lParam 0). All are posted, never sent.
 //
-// Lock order: this connection's lock, then the queue's locks. The owner deletes the connection
-// to close it; the destructor stops the worker by flag and waits for it.
+// Lock order: this connection's lock, then the queue's locks (the reader delivers without the
+// former). The owner deletes the connection to close it; the destructor stops the worker by flag
+// and waits for it, which takes a round at most.
 
 #include <atomic>
 #include <memory>
@@ -49,7 +55,7 @@ class CSocketThread {
   bool Accept(CListenSocket& listen);
 
   // False when there is no socket or the data cannot be written or queued; the state is then
-  // Bad.
+  // Bad and the owner hears WM_SOCKET_FAILED (once).
   bool Send(CBaseMsg* msg);
   bool SendRaw(const char* data, int length);
   // Routing of a request sent on this connection: the computer name, this end's address and
@@ -57,6 +63,7 @@ class CSocketThread {
   void StampRouting(CBaseMsg* msg) const;
 
   LinkStates GetState() const { return m_state.load(); }
+  // Any state but Bad; a Bad connection stays so.
   void SetState(LinkStates state);
   OrvTime GetLastReceiveTime();
   const CString& GetComputerName() const { return m_computerName; }
@@ -82,20 +89,27 @@ class CSocketThread {
   bool StartWorker();
   void ThreadProc();
   void ResolveAndConnect();
-  void HandleEvents(short revents);
+  // `held`: the stream has more to give without a read.
+  void HandleEvents(CBaseSocket& socket, short revents, bool held);
+  // Answers the pings the reader cut, under the lock.
+  void SettlePings(CBaseSocket& socket);
+  // The result of a send under the lock; a failed one fails the connection.
+  bool Sent(bool ok);
+  // True for the one call that made the state Bad: that call tells the owner.
+  bool SetBadOnce();
   void Wake();
   void DrainWake();
   void Post(UINT msg, LPARAM lParam);
-  // From the worker, under the lock: the messages cut from one read, in order; left empty.
+  // From the reader: the messages cut from one read, in order; left empty.
   void Deliver(std::vector<std::unique_ptr<CBaseMsg>>& msgs);
   void FailFromSocket();
-  // From the worker, under the lock, after a delivery: whether reading must pause (the queue is
-  // full, or the connection is being deleted). Past the queue's longer limit the connection
-  // fails, with the reason logged.
+  // From the reader after a delivery: whether reading must pause (the queue is full, or the
+  // connection is being deleted). Past the queue's longer limit the connection fails, with the
+  // reason logged.
   bool ShouldPauseReading();
   bool IsStopping() const { return m_stop.load(); }
-  // Under the lock: goes on reading once the queue has room.
-  void ResumeIfRoom();
+  // The reader's: goes on reading once the queue has room.
+  void ResumeIfRoom(CBaseSocket& socket);
 
   HWND m_owner;
   // Fixed for the connection's life: its reader looks it up once per read.

@@ -196,4 +196,51 @@ bool CrashPeer(std::unique_ptr<CDataSocket>& peer, const CDataSocket& other) {
   return ready > 0 && (p.revents & (POLLERR | POLLHUP)) != 0;
 }
 
+CPingBombPeer::CPingBombPeer(int fd) : m_fd(fd) {
+  m_writer = std::thread([this] { Bomb(); });
+  m_reader = std::thread([this] { ReadBack(); });
+}
+
+CPingBombPeer::~CPingBombPeer() {
+  ::shutdown(m_fd, SHUT_RDWR);
+  Stop();
+}
+
+long CPingBombPeer::Stop() {
+  m_stop = true;
+  if (m_writer.joinable()) m_writer.join();
+  if (m_reader.joinable()) m_reader.join();
+  return m_readBack.load();
+}
+
+void CPingBombPeer::Bomb() {
+  if (!WriteAll(m_fd, CompressionFrame(true))) return;
+  const std::string ping = TextFrame(MsgTypes::PingMsg, "");
+  std::string block;
+  for (long i = 0; i < kPingsPerBlock; ++i) block += ping;
+  z_stream deflater{};
+  if (deflateInit(&deflater, Z_BEST_SPEED) != Z_OK) return;
+  std::string out(deflateBound(&deflater, block.size()) + 64, '\0');
+  while (!m_stop.load()) {
+    deflater.next_in = reinterpret_cast<Bytef*>(block.data());
+    deflater.avail_in = static_cast<uInt>(block.size());
+    deflater.next_out = reinterpret_cast<Bytef*>(out.data());
+    deflater.avail_out = static_cast<uInt>(out.size());
+    if (deflate(&deflater, Z_SYNC_FLUSH) != Z_OK) break;
+    if (!WriteAll(m_fd, out.substr(0, out.size() - deflater.avail_out))) break;
+    ++m_blocks;
+  }
+  deflateEnd(&deflater);
+}
+
+void CPingBombPeer::ReadBack() {
+  char chunk[65536];
+  for (;;) {
+    const ssize_t n = ::recv(m_fd, chunk, sizeof chunk, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    m_readBack += n;
+  }
+}
+
 }  // namespace sockettest

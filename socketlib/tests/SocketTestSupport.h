@@ -5,10 +5,12 @@
 #include <netinet/in.h>
 #include <sys/resource.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "msglib/core/BaseMsg.h"
@@ -109,5 +111,35 @@ std::string ReadExactly(int fd, std::size_t count);
 // Deletes `peer` with a reset, as a peer that crashed would, and waits (generous limit) until
 // `other`, its far end, has seen the reset.
 bool CrashPeer(std::unique_ptr<CDataSocket>& peer, const CDataSocket& other);
+
+// The peer end of a connection that sends a compression announcement, then one zlib stream of
+// nothing but pings, a megabyte between flushes, until stopped or the connection goes; and reads
+// and counts what comes back, so that the other end's sends never wait on it.
+class CPingBombPeer {
+ public:
+  static constexpr long kPingsPerBlock = 65536;
+
+  explicit CPingBombPeer(int fd);
+  // Shuts the peer's socket down first: what is still on its way back is not waited for.
+  ~CPingBombPeer();
+  CPingBombPeer(const CPingBombPeer&) = delete;
+  CPingBombPeer& operator=(const CPingBombPeer&) = delete;
+
+  // The blocks of kPingsPerBlock pings written so far.
+  long BlocksSent() const { return m_blocks.load(); }
+  // Once the other end is gone: every byte that came back.
+  long Stop();
+
+ private:
+  void Bomb();
+  void ReadBack();
+
+  int m_fd;
+  std::atomic<bool> m_stop{false};
+  std::atomic<long> m_blocks{0};
+  std::atomic<long> m_readBack{0};
+  std::thread m_writer;
+  std::thread m_reader;
+};
 
 }  // namespace sockettest

@@ -7,7 +7,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -206,6 +208,71 @@ TEST_F(WorkerConnection, TheAnswerToAKeepAliveOfOursGoesNoFurtherThePeersOwnPing
   EXPECT_EQ(ReadExactly(peer, 20), ping.Str() + "next");
 }
 
+// The connection on a clock the test moves, put back once the connection is gone.
+struct SManualClockFor {
+  explicit SManualClockFor(std::unique_ptr<CSocketThread>& connection) : conn(connection) {
+    SetClock(&clock);
+  }
+  ~SManualClockFor() {
+    conn.reset();
+    SetClock(nullptr);
+  }
+  ManualClock clock;
+  std::unique_ptr<CSocketThread>& conn;
+};
+
+TEST_F(WorkerConnection, ThePeersPingsGetOneEchoAKeepAliveIntervalTheFirstAtOnce) {
+  SManualClockFor manual(conn);
+  Connect();
+  const std::string ping = TextFrame(MsgTypes::PingMsg, "");
+  const std::string frame = RoutedFrame(MsgTypes::GeneralMsg);
+  // Three pings: one echo, at once.
+  ASSERT_TRUE(WriteAll(peer, ping + ping + ping + frame));
+  EXPECT_EQ(ReadExactly(peer, 16), ping);
+  ASSERT_TRUE(WaitForQueued(1));
+  ASSERT_TRUE(conn->SendRaw("next", 4));
+  EXPECT_EQ(ReadExactly(peer, 4), "next");
+  // Two more within the interval: nothing yet.
+  ASSERT_TRUE(WriteAll(peer, ping + ping + frame));
+  ASSERT_TRUE(WaitForQueued(2));
+  ASSERT_TRUE(conn->SendRaw("more", 4));
+  EXPECT_EQ(ReadExactly(peer, 4), "more");
+  // Once the interval is over, one echo answers both, without another ping to wait for.
+  manual.clock.AdvanceMs(CBaseSocket::kEchoIntervalMs);
+  EXPECT_EQ(ReadExactly(peer, 16), ping);
+  ASSERT_TRUE(conn->SendRaw("last", 4));
+  EXPECT_EQ(ReadExactly(peer, 4), "last");
+  EXPECT_EQ(window.Count(WM_SOCKET_FAILED), 0);
+}
+
+TEST_F(WorkerConnection, APingBombNeverKeepsASendWaitingNorTheConnectionFromItsEnd) {
+  using SteadyClock = std::chrono::steady_clock;
+  Connect();
+  CPingBombPeer bomb(peer);
+  ASSERT_TRUE(PumpUntil(loop, [&] { return conn->IsCompressed(); }));
+  // Sends from this thread, as the GUI thread's, for a second and a half of the bomb: none
+  // waits on the reader (the bound is a generous one; before, a send waited seconds).
+  double slowestMs = 0;
+  long sent = 0;
+  const auto end = SteadyClock::now() + std::chrono::milliseconds(1500);
+  while (SteadyClock::now() < end) {
+    const auto start = SteadyClock::now();
+    ASSERT_TRUE(conn->SendRaw("x", 1));
+    slowestMs = std::max(
+        slowestMs, std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count());
+    ++sent;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_LT(slowestMs, 250.0);
+  // Deleting it stops the worker within a round.
+  const auto deleting = SteadyClock::now();
+  conn.reset();
+  EXPECT_LT(std::chrono::duration<double>(SteadyClock::now() - deleting).count(), 1.0);
+  // What came back: the sends, and one echo for all the pings of a keep-alive interval.
+  EXPECT_EQ(bomb.Stop(), sent + 16);
+  std::printf("ping bomb: %ld sends, the slowest %.3f ms\n", sent, slowestMs);
+}
+
 TEST_F(WorkerConnection, EachQueuedMessageIsPreparedOnceInOrderAndPingsAreNot) {
   sink.renumber = true;
   Connect();
@@ -388,7 +455,7 @@ TEST_F(WorkerConnection, ARefusedConnectPostsTheConnectFailure) {
   EXPECT_EQ(conn->GetLastErrorText(), "Connection refused");
 }
 
-TEST_F(WorkerConnection, SendsAreWrittenAndAnOverflowingQueueMakesTheConnectionBad) {
+TEST_F(WorkerConnection, SendsAreWrittenAndAnOverflowingQueueFailsTheConnection) {
   Connect();
   CGeneralMsg msg;
   msg.Action = 3;
@@ -406,6 +473,10 @@ TEST_F(WorkerConnection, SendsAreWrittenAndAnOverflowingQueueMakesTheConnectionB
     refused = !conn->SendRaw(block.data(), COrvSendBuf::kSize);
   EXPECT_TRUE(refused);
   EXPECT_EQ(conn->GetState(), LinkStates::Bad);
+  // The owner hears of it, once, as of any other failure, and deletes the connection.
+  ASSERT_TRUE(WaitForEvent(WM_SOCKET_FAILED));
+  EXPECT_FALSE(conn->SendRaw("x", 1));
+  EXPECT_EQ(window.Count(WM_SOCKET_FAILED), 1);
 }
 
 TEST_F(WorkerConnection, ABridgeProgramIsAcceptedFromTheListenSocket) {

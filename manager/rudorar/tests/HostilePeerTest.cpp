@@ -1,7 +1,8 @@
 // Rudorar as a program, against peers and files that try to make it use all memory or hang:
-// a quote server that sends a compressed ping bomb or a flood of frames that do not decode, and
-// a FIFO or a folder in the place of each file it reads at start-up. It must keep its memory
-// bounded, say what it refused, and end at once on SIGTERM.
+// a quote server that sends a compressed ping bomb (reading the echoes or not) or a flood of
+// frames that do not decode, and a FIFO or a folder in the place of each file it reads at
+// start-up. It must keep its memory bounded, answer its local programs, say what it refused,
+// and end at once on SIGTERM.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -23,10 +24,14 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "msglib/core/FrameDetect.h"
+#include "msglib/marketdata/ConnectionMsgs.h"
 #include "platform/sys/tests/ProgramRun.h"
 #include "socketlib/tests/SocketTestSupport.h"
 #include "socketlib/tests/TestCertificates.h"
@@ -140,6 +145,88 @@ int CountLines(const std::string& text, const std::string& part) {
   return n;
 }
 
+// The TCP ports the process `pid` listens on: its sockets found in the kernel's tables.
+std::vector<int> ListeningPorts(pid_t pid) {
+  const std::string proc = "/proc/" + std::to_string(pid);
+  std::set<std::string> inodes;
+  std::error_code error;
+  for (const auto& fd : std::filesystem::directory_iterator(proc + "/fd", error)) {
+    const std::string target = std::filesystem::read_symlink(fd.path(), error).string();
+    if (target.rfind("socket:[", 0) == 0) inodes.insert(target.substr(8, target.size() - 9));
+  }
+  std::vector<int> ports;
+  for (const char* table : {"/net/tcp", "/net/tcp6"}) {
+    std::ifstream in(proc + table);
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+      std::istringstream fields(line);
+      std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+      fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >>
+          timeout >> inode;
+      // 0A: listening.
+      if (state != "0A" || !inodes.count(inode)) continue;
+      ports.push_back(static_cast<int>(std::stoul(local.substr(local.find(':') + 1), nullptr, 16)));
+    }
+  }
+  return ports;
+}
+
+// Reads from `fd` into `held` until a whole frame of type `type` is at its front (frames of
+// other types before it are skipped); false when it did not come by `deadline`.
+bool ReadFrameOfType(int fd, int type, std::string& held, SteadyClock::time_point deadline) {
+  for (;;) {
+    FrameInfo info;
+    while (OrvDetectFrame(held.data(), held.size(), info) == FrameStatus::Complete) {
+      const bool found = info.msgType == type;
+      held.erase(0, static_cast<std::size_t>(info.msgLen));
+      if (found) return true;
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
+    pollfd p{fd, POLLIN, 0};
+    if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) != 1) return false;
+    char chunk[4096];
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n <= 0) return false;
+    held.append(chunk, static_cast<std::size_t>(n));
+  }
+}
+
+// What a chart program asks when it starts: it connects to the station's port for local
+// programs, is greeted with the station's identification, identifies itself and is answered with
+// the station's configuration. How long the slower of the two answers took in milliseconds, or
+// -1 when one did not come within `limitMs`.
+double LocalRequestMs(int port, int limitMs) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  const auto start = SteadyClock::now();
+  const int fd = sockettest::ConnectTo(address);
+  if (fd < 0) return -1;
+  const auto deadline = start + std::chrono::milliseconds(limitMs);
+  std::string held;
+  double slowest = -1;
+  if (ReadFrameOfType(fd, MsgTypes::IdentifyMsg, held, deadline)) {
+    slowest = std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+    CIdentifyMsg identify;
+    identify.Pid = "CHART";
+    identify.ProcessType = 101;
+    CString frame;
+    const auto asked = SteadyClock::now();
+    if (identify.OrvEncode(frame) && sockettest::WriteAll(fd, frame.Str()) &&
+        ReadFrameOfType(fd, MsgTypes::StationConfigMsg, held, deadline)) {
+      slowest = std::max(
+          slowest, std::chrono::duration<double, std::milli>(SteadyClock::now() - asked).count());
+    } else {
+      slowest = -1;
+    }
+  }
+  ::close(fd);
+  return slowest;
+}
+
 class HostilePeers : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -165,6 +252,30 @@ class HostilePeers : public ::testing::Test {
                                            {"XDG_RUNTIME_DIR", folder}},
         (m_folder / "station.txt").string());
   }
+  // The test order server, for the user the stations log in as; `port` empty when it did not
+  // start.
+  std::unique_ptr<CChild> StartOrderServer(std::string& port) {
+    auto orders = std::make_unique<CChild>(
+        std::vector<std::string>{ORV_ORDER_SERVER, "--cert", m_certs.ServerCertFile(), "--key",
+                                 m_certs.ServerKeyFile(), "--user", "TRADER1"},
+        std::map<std::string, std::string>{{"ORV_TEST_PASSWORD", "s3cret"}},
+        (m_folder / "orders.txt").string(), true);
+    port = orders->ReadLine();
+    return orders;
+  }
+  // The hostile quote server making `attack`, and a station logged in to `orderPort` with it as
+  // its quote server, each set as far as it started. True once the station connected to it and
+  // the attack is on.
+  bool StartUnderAttack(const char* attack, const std::string& orderPort,
+                        std::unique_ptr<CChild>& quotes, std::unique_ptr<CChild>& station) {
+    quotes = std::make_unique<CChild>(
+        std::vector<std::string>{ORV_HOSTILE_QUOTE_SERVER, "--attack", attack},
+        std::map<std::string, std::string>{}, (m_folder / "quotes.txt").string(), true);
+    const std::string quotePort = quotes->ReadLine();
+    if (quotePort.empty()) return false;
+    station = StartStation(orderPort, quotePort);
+    return station->Pid() > 0 && quotes->ReadLine() == "attacking";
+  }
   // A sanitizer build keeps up to 256 MB of freed memory back to catch late uses; a flood
   // churns through that much, so the bound would measure the sanitizer, not the station.
   // Ignored by a release build.
@@ -182,26 +293,21 @@ class HostilePeers : public ::testing::Test {
 TEST_F(HostilePeers, AQuoteServerThatAttacksNeverTakesTheStationsMemoryNorItsEnd) {
   // The station as a whole, servers and windows included, lives in far less.
   constexpr long kMemoryBoundKiB = 400 * 1024;
-  CChild orders({ORV_ORDER_SERVER, "--cert", m_certs.ServerCertFile(), "--key",
-                 m_certs.ServerKeyFile(), "--user", "TRADER1"},
-                {{"ORV_TEST_PASSWORD", "s3cret"}}, (m_folder / "orders.txt").string(), true);
-  const std::string orderPort = orders.ReadLine();
+  std::string orderPort;
+  const std::unique_ptr<CChild> orders = StartOrderServer(orderPort);
   ASSERT_FALSE(orderPort.empty());
   for (const char* attack : {"ping-bomb", "undecodable"}) {
     SCOPED_TRACE(attack);
-    CChild quotes({ORV_HOSTILE_QUOTE_SERVER, "--attack", attack}, {},
-                  (m_folder / "quotes.txt").string(), true);
-    const std::string quotePort = quotes.ReadLine();
-    ASSERT_FALSE(quotePort.empty());
-    std::unique_ptr<CChild> station = StartStation(orderPort, quotePort);
-    ASSERT_GT(station->Pid(), 0);
-    ASSERT_EQ(quotes.ReadLine(), "attacking") << "the station never connected";
+    std::unique_ptr<CChild> quotes;
+    std::unique_ptr<CChild> station;
+    ASSERT_TRUE(StartUnderAttack(attack, orderPort, quotes, station))
+        << "the station never came under attack";
     // The peak of the station's memory is watched throughout the attack.
     long peak = 0;
     const auto watch = [&] { peak = std::max(peak, station->ResidentKiB()); };
     if (std::string(attack) == "undecodable") {
       // Until the station drops the connection that floods it (its next try is 10 s away).
-      ASSERT_EQ(quotes.ReadLine(30000, watch), "ended") << "the station never dropped the flood";
+      ASSERT_EQ(quotes->ReadLine(30000, watch), "ended") << "the station never dropped the flood";
     } else {
       // The bomb outlasts any test: five seconds of it.
       const auto end = SteadyClock::now() + std::chrono::seconds(5);
@@ -226,6 +332,61 @@ TEST_F(HostilePeers, AQuoteServerThatAttacksNeverTakesTheStationsMemoryNorItsEnd
       EXPECT_GE(CountLines(said, "Message that does not decode"), 1);
     }
   }
+}
+
+TEST_F(HostilePeers, APingBombFromAServerThatReadsTheEchoesNeverHoldsUpTheStation) {
+  std::string orderPort;
+  const std::unique_ptr<CChild> orders = StartOrderServer(orderPort);
+  ASSERT_FALSE(orderPort.empty());
+  std::unique_ptr<CChild> quotes;
+  std::unique_ptr<CChild> station;
+  ASSERT_TRUE(StartUnderAttack("reading-ping-bomb", orderPort, quotes, station))
+      << "the station never came under attack";
+  const auto attackStart = SteadyClock::now();
+  std::vector<int> ports;
+  ASSERT_TRUE(programrun::Eventually([&] {
+    ports = ListeningPorts(station->Pid());
+    return ports.size() == 1;
+  })) << ports.size()
+      << " listening ports";
+  // The first answer may wait for the rest of the start-up.
+  ASSERT_GE(LocalRequestMs(ports[0], 10000), 0.0) << "a local program got no answer";
+  // From then on a request every quarter second, through the login (the station's first sends
+  // to its quote server) and a dozen more after it, the bomb going on all the while. A request
+  // gets a second: one that waited so long would still have found a station that works.
+  double slowest = 0;
+  int requests = 0;
+  int unanswered = 0;
+  int afterLogin = 0;
+  bool loggedIn = false;
+  while (afterLogin < 12 && SteadyClock::now() - attackStart < std::chrono::seconds(90)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    const double ms = LocalRequestMs(ports[0], 1000);
+    ++requests;
+    if (ms < 0) ++unanswered;
+    slowest = std::max(slowest, ms);
+    if (loggedIn) ++afterLogin;
+    loggedIn =
+        loggedIn || ReadFile(m_folder / "station.txt").find("Logged in") != std::string::npos;
+  }
+  ASSERT_TRUE(loggedIn) << "the station never logged in";
+  EXPECT_EQ(unanswered, 0);
+  EXPECT_LT(slowest, 100.0);
+  const double seconds = station->EndWith(SIGTERM, 10000);
+  EXPECT_GE(seconds, 0.0) << "SIGTERM did not end the station within ten seconds";
+  EXPECT_LT(seconds, 2.0);
+  const double attackSeconds =
+      std::chrono::duration<double>(SteadyClock::now() - attackStart).count();
+  // The bomb's pings get one echo a keep-alive interval (20 s), the first at once; the station's
+  // own keep-alives, one an interval, come back too.
+  const std::string ended = quotes->ReadLine(10000);
+  long pingsBack = -1;
+  ASSERT_EQ(std::sscanf(ended.c_str(), "ended, %ld pings back", &pingsBack), 1) << ended;
+  EXPECT_LE(pingsBack, 2 * (static_cast<long>(attackSeconds / 20) + 1));
+  std::printf(
+      "reading ping bomb, %.1f s: slowest of %d local requests %.1f ms, %d unanswered, ended "
+      "%.3f s after SIGTERM, %ld pings back\n",
+      attackSeconds, requests, slowest, unanswered, seconds, pingsBack);
 }
 
 TEST_F(HostilePeers, AFifoOrAFolderInThePlaceOfEachFileItReadsNeverHoldsUpTheStart) {

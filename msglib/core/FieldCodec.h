@@ -163,6 +163,36 @@ class CTagKeys {
   int m_shift = 64;
 };
 
+// The eight digit characters of `text` (the first in the lowest byte) as a number: each pair of
+// digits, then each four, then all eight, summed in place.
+inline int OrvEightDigits(std::uint64_t text) {
+  std::uint64_t digits = text - 0x3030303030303030ull;
+  digits = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FFull;
+  digits = (digits * 100 + (digits >> 16)) & 0x0000FFFF0000FFFFull;
+  return static_cast<int>((digits * 10000 + (digits >> 32)) & 0xFFFFFFFFull);
+}
+
+// OrvFieldToIntAt for a value that has eight bytes to read from its start before `readable` (a
+// field's value inside a received text): one to eight plain digits are read as one word.
+[[gnu::always_inline]] inline int OrvFieldToIntWithin(std::string_view value,
+                                                      const char* readable) {
+  if constexpr (std::endian::native == std::endian::little) {
+    const std::size_t length = value.size();
+    if (length - 1 < 8 && readable - value.data() >= 8) {
+      std::uint64_t text;
+      std::memcpy(&text, value.data(), sizeof text);
+      // The value's characters moved up to the word's top, zeros ahead of them.
+      const std::uint64_t zeros = length == 8 ? 0 : 0x3030303030303030ull >> (8 * length);
+      text = (text << (64 - 8 * length)) | zeros;
+      // Each byte a digit: above '0' - 1 and, with 6 added, still below ':' + 6.
+      const std::uint64_t above = text - 0x3030303030303030ull;
+      const std::uint64_t below = text + 0x4646464646464646ull;
+      if (((above | below) & 0x8080808080808080ull) == 0) return OrvEightDigits(text);
+    }
+  }
+  return OrvFieldToIntAt(value);
+}
+
 // Walks the fields of a received text, one OrvParseField at a time, within [begin, end).
 class CFieldReader {
  public:

@@ -378,21 +378,27 @@ class CFieldCoder {
 
     // Sets the member of `tag` from a received value; false when the table does not read it.
     [[gnu::always_inline]] bool Decode(void* obj, int tag, std::string_view value) const {
-      if (static_cast<std::size_t>(static_cast<unsigned>(tag)) >= m_tags) return false;
-      const std::uint16_t i = m_byTag[static_cast<std::size_t>(tag)];
-      if (i == kNone) return false;
-      DecodeSlot(obj, i, value);
-      return true;
+      return Decode(obj, tag, value, value.data() + value.size());
     }
     // The field a reader given the table's keys found (CFieldReader::Slot), or else by its tag.
     [[gnu::always_inline]] bool Decode(void* obj, const CFieldReader& reader) const {
-      if (reader.Slot() < 0) return Decode(obj, reader.Tag(), reader.Value());
-      DecodeSlot(obj, static_cast<std::size_t>(reader.Slot()), reader.Value());
+      if (reader.Slot() < 0) return Decode(obj, reader.Tag(), reader.Value(), reader.End());
+      DecodeSlot(obj, static_cast<std::size_t>(reader.Slot()), reader.Value(), reader.End());
       return true;
     }
 
    private:
-    [[gnu::always_inline]] void DecodeSlot(void* obj, std::size_t i, std::string_view value) const {
+    // `readable`: where the bytes that may be read from the value's start end.
+    [[gnu::always_inline]] bool Decode(void* obj, int tag, std::string_view value,
+                                       const char* readable) const {
+      if (static_cast<std::size_t>(static_cast<unsigned>(tag)) >= m_tags) return false;
+      const std::uint16_t i = m_byTag[static_cast<std::size_t>(tag)];
+      if (i == kNone) return false;
+      DecodeSlot(obj, i, value, readable);
+      return true;
+    }
+    [[gnu::always_inline]] void DecodeSlot(void* obj, std::size_t i, std::string_view value,
+                                           const char* readable) const {
       const CFieldSlot& slot = m_slots[i];
       char* const base = static_cast<char*>(obj);
       if (slot.decode > FieldDecodeStep::Declared) __builtin_unreachable();
@@ -409,7 +415,7 @@ class CFieldCoder {
           break;
         }
         case FieldDecodeStep::Int:
-          *reinterpret_cast<int*>(base + slot.member) = OrvFieldToIntAt(value);
+          *reinterpret_cast<int*>(base + slot.member) = OrvFieldToIntWithin(value, readable);
           break;
         case FieldDecodeStep::UInt:
           *reinterpret_cast<int*>(base + slot.member) =

@@ -35,19 +35,6 @@ bool OrvParseTextHeader(const char* text, const char* end, int& bodyLen, int& ms
   }
 }
 
-namespace {
-
-// The eight digits of `text` as a number, digits known: the first four and the last four, each
-// pair of digits, then each digit, summed in place (the first digit is the lowest byte).
-int EightDigits(std::uint64_t text) {
-  std::uint64_t digits = text - 0x3030303030303030ull;
-  digits = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FFull;
-  digits = (digits * 100 + (digits >> 16)) & 0x0000FFFF0000FFFFull;
-  return static_cast<int>((digits * 10000 + (digits >> 32)) & 0xFFFFFFFFull);
-}
-
-}  // namespace
-
 bool OrvReadWrittenHeader(const char* bytes, int& bodyLen, int& msgType) {
   // "1=", "~2=" and the closing "~" where the layout has them, and digits everywhere else.
   static constexpr char kLayout[] = "1=000000~2=0000~";
@@ -75,8 +62,8 @@ bool OrvReadWrittenHeader(const char* bytes, int& bodyLen, int& msgType) {
     low = __builtin_bswap64(low);
     high = __builtin_bswap64(high);
   }
-  bodyLen = EightDigits((low & ~0xFFFFull) | 0x3030ull);
-  msgType = EightDigits((high << 8 & ~0xFFFFFFFFull) | 0x30303030ull);
+  bodyLen = OrvEightDigits((low & ~0xFFFFull) | 0x3030ull);
+  msgType = OrvEightDigits((high << 8 & ~0xFFFFFFFFull) | 0x30303030ull);
   return true;
 }
 

@@ -320,7 +320,15 @@ TEST(FieldReaders, NumbersReadAsTheCLibraryOverManyTexts) {
                                     "1.0000000000000000000000",
                                     "4.35",
                                     "412.3625",
-                                    "-0.000001"};
+                                    "-0.000001",
+                                    "12345678",
+                                    "123456789",
+                                    "1:",
+                                    "/1",
+                                    "12\x80",
+                                    "\xff\x39",  // a byte above the digits, then "9"
+                                    "9\xba\x31",
+                                    "0000000"};
   std::mt19937_64 random(7);
   for (int i = 0; i < 20000; ++i) {
     std::string text = random() % 4 == 0 ? "-" : "";
@@ -334,6 +342,12 @@ TEST(FieldReaders, NumbersReadAsTheCLibraryOverManyTexts) {
   }
   for (const std::string& text : texts) {
     EXPECT_EQ(OrvFieldToInt(text), OrvAtoi(text)) << text;
+    // A value inside a text, with more bytes to read behind it.
+    const std::string inside = text + "~3=A~4=B~";
+    EXPECT_EQ(OrvFieldToIntWithin(std::string_view(inside).substr(0, text.size()),
+                                  inside.data() + inside.size()),
+              OrvAtoi(text))
+        << text;
     EXPECT_EQ(std::bit_cast<std::uint64_t>(OrvFieldToReal(text)),
               std::bit_cast<std::uint64_t>(OrvAtof(text)))
         << text;

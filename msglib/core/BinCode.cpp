@@ -179,7 +179,7 @@ void CBinCode::AppendDigitPairs(std::string& out, const BYTE* bytes, int count) 
   char text[3 * kMaxDigitPairs];
   char* at = text;
   for (int i = 0; i < count && i < kMaxDigitPairs; ++i) {
-    const int value = bytes[i];
+    const std::size_t value = bytes[i];
     if (value >= 100) *at++ = static_cast<char>('0' + value / 100);
     std::memcpy(at, kTwoDigits + 2 * (value % 100), 2);
     at += 2;

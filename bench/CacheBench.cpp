@@ -148,7 +148,9 @@ class FeedQuotes {
   void Fill(CQuoteMsg& quote, const CString& sym) {
     if ((m_count++ & 1023) == 0) {
       const long second = 9 * 3600 + 30 * 60 + (m_count >> 10) % 3600;
-      m_quote.UpdateTime.Format("%02ld%02ld%02ld", second / 3600, second / 60 % 60, second % 60);
+      CString time;
+      time.Format("%02ld%02ld%02ld", second / 3600, second / 60 % 60, second % 60);
+      m_quote.UpdateTime = time;
     }
     m_price = m_price > 20 ? 10 : m_price + 0.01;
     quote.Sym = sym;

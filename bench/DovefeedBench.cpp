@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchOnce.h"
 #include "dovefeed/DovefeedApp.h"
 #include "dovefeed/DovefeedResources.h"
 #include "dovefeed/FeedContext.h"
@@ -137,8 +138,9 @@ void BookRow(benchmark::State& state) {
     state.SkipWithError("the bridge did not link");
     return;
   }
-  constexpr int kHeld = 100000;
-  // 100,000 participants of one ARCA book, 100 to a price level, added one row at a time.
+  // 100,000 participants of one ARCA book, 100 to a price level, added one row at a time (a
+  // thousand in a run once, which only checks that the case works).
+  const int held = OrvBenchOnce() ? 1000 : 100000;
   auto row = [](int participant, int size, int action) {
     BOOKRECORD r;
     r.FirstName.Format("MM%06d", participant);
@@ -150,13 +152,13 @@ void BookRow(benchmark::State& state) {
     r.BookName = "ARCA";
     return BuildBookMessage(201, SDepthHeader{"IBM", 1, 1, 5001}, {r});
   };
-  for (int i = 0; i < kHeld; ++i) {
+  for (int i = 0; i < held; ++i) {
     bridge.Feed(FeedConn::Level2, SFeedEvent{201, 0, "IBM", row(i, 100, BOOKRECORD::kAdd)});
     if ((i & 255) == 0) bridge.Drain();
   }
   bridge.Drain();
   std::string changes[64];
-  for (int i = 0; i < 64; ++i) changes[i] = row(i * 1531 % kHeld, 100 + i, BOOKRECORD::kChange);
+  for (int i = 0; i < 64; ++i) changes[i] = row(i * 1531 % held, 100 + i, BOOKRECORD::kChange);
   const int burst = static_cast<int>(state.range(0));
   std::int64_t n = 0;
   for (auto _ : state) {
@@ -167,7 +169,7 @@ void BookRow(benchmark::State& state) {
     if ((n & 63) < burst) bridge.Drain();
   }
   state.SetItemsProcessed(n);
-  state.counters["records_held"] = kHeld;
+  state.counters["records_held"] = held;
 }
 BENCHMARK(BookRow)->Arg(1)->Arg(16);
 

@@ -306,6 +306,7 @@ constexpr long kOfferedRate = 1000000;
 void OfferedScaleArgs(benchmark::internal::Benchmark* bench) {
   bench->ArgNames({"symbols", "skewed", "offered"});
   for (int symbols : {10000, 100000, 1000000}) {
+    if (OrvBenchOnce() && symbols > 10000) break;
     for (int spread : {0, 1}) bench->Args({symbols, spread, kOfferedRate});
   }
 }
@@ -374,14 +375,21 @@ void QueuedQuotesDispatchedAtScale(benchmark::State& state) {
 
 BENCHMARK(QueuedQuotesDispatched)->Unit(benchmark::kMillisecond);
 BENCHMARK(QueuedQuotesDispatchedAtScale)->Apply(ScaleArgs)->Unit(benchmark::kMillisecond);
-BENCHMARK(QuotesThroughTheQueue)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+// A feed through the queue is timed for two seconds at least, long enough for the worker and
+// the GUI thread to settle into their pace.
+void TwoSecondsAtLeast(benchmark::internal::Benchmark* bench) { OrvOwnMinTime(bench, 2.0); }
+
+BENCHMARK(QuotesThroughTheQueue)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Apply(TwoSecondsAtLeast);
 BENCHMARK(QuotesThroughTheQueueAtScale)
     ->Apply(ScaleArgs)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MinTime(2.0);
+    ->Apply(TwoSecondsAtLeast);
 BENCHMARK(QuotesOfferedAtScale)
     ->Apply(OfferedScaleArgs)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MinTime(2.0);
+    ->Apply(TwoSecondsAtLeast);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchOnce.h"
 #include "platform/base/String.h"
 
 enum class QuoteSpread { kUniform = 0, kSkewed = 1 };
@@ -21,10 +22,11 @@ enum class QuoteSpread { kUniform = 0, kSkewed = 1 };
 constexpr int kHotSymbols = 300;
 constexpr double kHotShare = 0.85;
 
-// The sizes every scale benchmark runs at, with both spreads.
+// The sizes every scale benchmark runs at, with both spreads; the smallest alone in a run once.
 inline void ScaleArgs(benchmark::internal::Benchmark* bench) {
   bench->ArgNames({"symbols", "skewed"});
   for (int symbols : {10000, 100000, 1000000}) {
+    if (OrvBenchOnce() && symbols > 10000) break;
     for (int spread : {0, 1}) bench->Args({symbols, spread});
   }
 }

@@ -458,20 +458,34 @@ void BM_GuiConnectionSendsOrders(benchmark::State& state) {
 // The reader's own share: cutting frames held in the buffer into messages, without the socket,
 // the queue or another thread freeing the messages.
 void BM_FrameCuttingOnly(benchmark::State& state) {
+  constexpr int kFrames = 10000;
   const bool binary = state.range(0) != 0;
-  const std::string frames = QuoteFrames(10000, binary);
+  const std::string frames = QuoteFrames(kFrames, binary);
+  // The room a reader keeps while a stream comes faster than it is read, here all the frames of
+  // a round at once.
   CFrameBuffer buffer;
+  buffer.SetReadCapacity(static_cast<int>(frames.size()) + 1);
+  if (buffer.FreeSpace() < static_cast<int>(frames.size())) {
+    state.SkipWithError("the frames do not fit the buffer");
+    return;
+  }
   long long cut = 0;
   for (auto _ : state) {
     std::memcpy(buffer.WritePos(), frames.data(), frames.size());
     buffer.Commit(static_cast<int>(frames.size()));
     std::unique_ptr<CBaseMsg> msg;
     FrameInfo info;
+    long long round = 0;
     while (buffer.Cut(msg, info) == FrameCut::Frame) {
       benchmark::DoNotOptimize(msg.get());
-      ++cut;
+      ++round;
     }
     buffer.Compact();
+    if (round != kFrames) {
+      state.SkipWithError("a round did not cut every frame");
+      return;
+    }
+    cut += round;
   }
   state.SetItemsProcessed(cut);
 }

@@ -19,7 +19,7 @@ int EncodePrice(double price, int display);
 // (whole part and count of fractions are the integer's high and low bits, so their sum is
 // the integer over 2^shift, which a double holds exactly), 10^(code - 10) for the decimal forms
 // and 1 for whole units; 0 for a code without a form. Both divisor and integer are exact
-// doubles, so the division is correctly rounded: every peer decodes the same price.
+// doubles, so the quotient correctly rounded is what every peer decodes.
 inline double PriceDivisor(int display) {
   static constexpr double kDivisors[20] = {
       256.0,   64.0,     0.0,       0.0,        0.0,         256.0,       256.0,
@@ -30,19 +30,73 @@ inline double PriceDivisor(int display) {
 
 // A code's divisor as a decoder of several prices applies it, taken once for a run of prices
 // under one code: no call, no switch on the code and no test per price. A code without a form
-// keeps none of the integer and divides by 1, which gives +0.0.
+// keeps none of the integer, which gives +0.0.
+//
+// The quotient is not divided out (a division takes several times a product's time) but
+// multiplied by the divisor's reciprocal split in two: `high` holds its leading 22 bits, so
+// that the integer (31 bits at most) times `high` is exact, and `low` the rest, rounded. The
+// sum of the two products then lies within 2^-22.5 of a unit in the last place of the quotient,
+// while a quotient of a 32-bit integer by 10^k (k up to 9) that is not a double lies at least
+// 2^-21.9 units from the midway points where rounding turns: the one rounding of the sum gives
+// the correctly rounded quotient, the same double as the division. (Checked for every 32-bit
+// integer under every code, and kept in a test.) The fraction forms and whole units have an
+// exact reciprocal and no `low`.
 struct SPriceScale {
   std::int32_t keep;  // all ones, or 0 for a code without a form
-  double divisor;
+  double high;
+  double low;
 };
 inline SPriceScale PriceScale(int display) {
-  const double divisor = PriceDivisor(display);
-  return divisor != 0.0 ? SPriceScale{-1, divisor} : SPriceScale{0, 1.0};
+  // The reciprocals of 10^k: 22 leading bits, and the rest rounded to a double.
+  static constexpr double kHigh[20] = {0x1p-8,
+                                       0x1p-6,
+                                       0.0,
+                                       0.0,
+                                       0.0,
+                                       0x1p-8,
+                                       0x1p-8,
+                                       0x1p-8,
+                                       0x1p-8,
+                                       0x1p+0,
+                                       0x1p+0,
+                                       0x1.9999980000000p-4,
+                                       0x1.47ae180000000p-7,
+                                       0x1.0624e00000000p-10,
+                                       0x1.a36e300000000p-14,
+                                       0x1.4f8b580000000p-17,
+                                       0x1.0c6f780000000p-20,
+                                       0x1.ad7f280000000p-24,
+                                       0x1.5798f00000000p-27,
+                                       0x1.12e0c00000000p-30};
+  static constexpr double kLow[20] = {0.0,
+                                      0.0,
+                                      0.0,
+                                      0.0,
+                                      0.0,
+                                      0.0,
+                                      0.0,
+                                      0.0,
+                                      0.0,
+                                      0.0,
+                                      0.0,
+                                      0x1.999999999999ap-28,
+                                      -0x1.c28f5c28f5c29p-30,
+                                      -0x1.6872b020c49bap-33,
+                                      -0x1.4e3bcd35a8588p-38,
+                                      0x1.1c6d1e108c3f4p-42,
+                                      0x1.05af6c69b5a64p-43,
+                                      0x1.abcaf485787a6p-48,
+                                      -0x1.dcf73c6206048p-51,
+                                      -0x1.7d9296b4d19d3p-54};
+  if (PriceDivisor(display) == 0.0) return SPriceScale{0, 0.0, 0.0};
+  return SPriceScale{-1, kHigh[display], kLow[display]};
 }
 
-// The price that `value` stands for under the scale of its code.
+// The price that `value` stands for under the scale of its code: value / PriceDivisor, to the
+// bit.
 inline double DecodePriceBy(int value, SPriceScale scale) {
-  return static_cast<double>(value & scale.keep) / scale.divisor;
+  const double integer = static_cast<double>(value & scale.keep);
+  return integer * scale.high + integer * scale.low;
 }
 
 // The price that `value` stands for under `display`.

@@ -184,6 +184,7 @@ void CBaseMsg::TransferData(CBaseMsg* from) {
   CopyUnlessBothEmpty(RejectReasons, from->RejectReasons);
   m_raw = std::move(from->m_raw);
   m_rawLen = from->m_rawLen;
+  m_routingRead = from->m_routingRead;
   from->FreeRawMsg();
   ParsePos = from->ParsePos;
   Compressed = from->Compressed;
@@ -223,6 +224,7 @@ void CBaseMsg::StoreRaw(const char* bytes, std::size_t length) {
   copy[length] = '\0';
   m_raw = std::move(copy);
   m_rawLen = static_cast<int>(length);
+  m_routingRead = 0;
 }
 
 void CBaseMsg::SetRawMsg(std::string_view frame) { StoreRaw(frame.data(), frame.size()); }
@@ -425,17 +427,30 @@ bool CBaseMsg::OrvDecodeHeader(const char* text) {
 bool CBaseMsg::OrvDecodeRoutingInfo() {
   if (!m_raw) return true;
   if (m_rawLen < kTextHeaderLen) return false;
+  m_routingRead = 0;
   CFieldReader reader(m_raw.get() + kTextHeaderLen, m_raw.get() + m_rawLen);
+  reader.ReadFor(&kRoutingFields.Keys());
+  const auto decoder = kRoutingFields.Decoder();
+  std::uint32_t held = 0;
+  bool routingOnly = true;
   for (;;) {
     if (reader.Next() <= 0) return false;
     int tag = reader.Tag();
     if (tag == MsgTags::EndOfRoutingInfo) {
       ParsePos = kTextHeaderLen + reader.Offset();
+      if (routingOnly && static_cast<std::uint32_t>(ParsePos) <= kRoutingEndMask) {
+        m_routingRead = held << kRoutingEndBits | static_cast<std::uint32_t>(ParsePos);
+      }
       return true;
     }
-    if (!kRoutingFields.Decode(*this, tag, reader.Value())) {
-      OrvDecodeCommonInfo(tag, reader.Value());
+    // A field of the routing table is found by its text; any other (or one written otherwise)
+    // is a field a class decoder may read differently.
+    if (reader.Slot() >= 0 && reader.Slot() < 32 - kRoutingEndBits) {
+      held |= 1u << reader.Slot();
+    } else {
+      routingOnly = false;
     }
+    if (!decoder.Decode(*this, reader)) OrvDecodeCommonInfo(tag, reader.Value());
   }
 }
 
@@ -527,6 +542,17 @@ bool CBaseMsg::OrvDecodeObject2(const char* objectPart, int available, CString& 
     return false;
   }
   return (ObjectBitmap & 0x40) != 0;
+}
+
+int CBaseMsg::RoutingTag(int field) {
+  return kRoutingFields.Fields()[static_cast<std::size_t>(field)].tag;
+}
+
+bool CBaseMsg::StartsWithWrittenHeader(int maxLen) const {
+  int bodyLen = 0;
+  int msgType = 0;
+  return m_raw && m_rawLen >= kTextHeaderLen && maxLen >= 6 &&
+         OrvReadWrittenHeader(m_raw.get(), bodyLen, msgType);
 }
 
 bool CBaseMsg::BodyInFrame(BodyStart start) const {

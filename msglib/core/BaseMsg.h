@@ -12,6 +12,8 @@
 // body, 267=<10 digits>~, the routing part ending with 12=1~, the reasons, and the body. The
 // "2" frame: '2', body length byte, type byte, the object part, the body.
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -78,6 +80,7 @@ class CBaseMsg {
   void FreeRawMsg() {
     m_raw.reset();
     m_rawLen = 0;
+    m_routingRead = 0;
   }
 
   // Takes one whole received frame: reads its header, stores it, and decodes its routing part
@@ -96,6 +99,7 @@ class CBaseMsg {
     ParsePos = info.encoding == '2' ? kBinHeaderLen : kTextHeaderLen;
     const std::size_t length = static_cast<std::size_t>(info.msgLen);
     bool pooled = false;
+    m_routingRead = 0;
     if (pool && length < pool->BufferSize()) {
       m_raw = pool->Take();
       pooled = m_raw != nullptr;
@@ -185,15 +189,30 @@ class CBaseMsg {
     static_assert(std::is_base_of_v<CBaseMsg, T>);
     T& self = static_cast<T&>(*this);
     const auto decoder = table.Decoder();
+    // Walked as a local whose address is never taken, the reader stays in registers while the
+    // members are stored; the hook gets a copy to move, and `reader` the end state.
+    CFieldReader walk = reader;
+    walk.ReadFor(&table.Keys());
+    bool ok = true;
     for (;;) {
-      int r = reader.Next();
-      if (r == 0) return true;
-      if (r < 0) return false;
-      if (decoder.Decode(self, reader.Tag(), reader.Value())) continue;
-      int handled = hook(reader);
-      if (handled < 0) return false;
-      if (handled == 0) OrvDecodeCommonInfo(reader.Tag(), reader.Value());
+      const int r = walk.Next();
+      if (r <= 0) {
+        ok = r == 0;
+        break;
+      }
+      if (decoder.Decode(self, walk)) continue;
+      CFieldReader lent = walk;
+      const int handled = hook(lent);
+      walk = lent;
+      if (handled < 0) {
+        ok = false;
+        break;
+      }
+      if (handled == 0) OrvDecodeCommonInfo(walk.Tag(), walk.Value());
     }
+    walk.ReadFor(nullptr);
+    reader = walk;
+    return ok;
   }
   template <class T, class Hook>
   bool OrvDecodeBody(const CFieldTable<T>& table, Hook&& hook,
@@ -204,8 +223,19 @@ class CBaseMsg {
   }
   template <class T>
   bool OrvDecodeBody(const CFieldTable<T>& table, BodyStart start = BodyStart::ParsePos) {
-    return OrvDecodeBody(
-        table, [](CFieldReader&) { return 0; }, start);
+    const auto none = [](CFieldReader&) { return 0; };
+    if (start != BodyStart::FrameStart) return OrvDecodeBody(table, none, start);
+    if (!BodyInFrame(start)) return false;
+    CFieldReader reader = BodyReader(start, table.MaxValueLen());
+    // The header's two fields set nothing in a class that reads neither tag (nor does the
+    // common part): a header as senders write it is stepped over rather than read.
+    // So do the routing part's fields, once read into the base, in a class that reads none of
+    // them: they would only be set again to the values they hold.
+    if (!table.Reads(MsgTags::MsgBodyLen) && !table.Reads(MsgTags::MsgType) &&
+        StartsWithWrittenHeader(table.MaxValueLen())) {
+      reader.Advance(RoutingReadAgainChangesNothing(table) ? RoutingEnd() : kTextHeaderLen);
+    }
+    return OrvDecodeFields(reader, table, none);
   }
   // The same for a class with a compressed path: a Compressed frame is inflated first and its
   // fields read from the inflated body.
@@ -264,6 +294,25 @@ class CBaseMsg {
 
   // True when there is a received frame and the start lies within it.
   bool BodyInFrame(BodyStart start = BodyStart::ParsePos) const;
+  // True when the received frame begins with the header as senders write it, two well-formed
+  // fields "1=" six digits "~2=" four digits "~", whose values a reader limited to `maxLen`
+  // takes.
+  bool StartsWithWrittenHeader(int maxLen) const;
+  // True when the routing part of the received frame was read (OrvDecodeRoutingInfo), held
+  // fields of the routing table only, and none that `table` reads: reading it again, as a class
+  // decoder from the frame's first byte does, would change nothing.
+  template <class T>
+  bool RoutingReadAgainChangesNothing(const CFieldTable<T>& table) const {
+    if (m_routingRead == 0 || table.MaxValueLen() < kDefaultMaxValueLen) return false;
+    for (std::uint32_t held = m_routingRead >> kRoutingEndBits; held != 0; held &= held - 1) {
+      if (table.Reads(RoutingTag(std::countr_zero(held)))) return false;
+    }
+    return true;
+  }
+  // Where the routing part ends when RoutingReadAgainChangesNothing is true.
+  int RoutingEnd() const { return static_cast<int>(m_routingRead & kRoutingEndMask); }
+  // The tag of the routing table's field number `field`.
+  static int RoutingTag(int field);
 
  private:
   void CopyBase(const CBaseMsg& other);
@@ -288,4 +337,10 @@ class CBaseMsg {
   // The frame and its closing NUL, in a pool's buffer or on the heap.
   CFrameStore m_raw;
   int m_rawLen = 0;
+  // What the frame's routing part held when it was read: in the low bits, where it ends, and
+  // above them a bit for each field of the routing table it held. 0 when it was not read (or
+  // ends too far for those bits, or held another field), as for every frame newly stored.
+  static constexpr int kRoutingEndBits = 15;
+  static constexpr std::uint32_t kRoutingEndMask = (1u << kRoutingEndBits) - 1;
+  std::uint32_t m_routingRead = 0;
 };

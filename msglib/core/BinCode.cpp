@@ -16,13 +16,6 @@ int DigitPair(std::string_view text, std::size_t first) {
   return value;
 }
 
-// "%02d" of each byte, without going through printf on the quote path.
-void AppendTwoDigits(std::string& out, int value) {
-  if (value >= 100) out += static_cast<char>('0' + value / 100);
-  out += static_cast<char>('0' + value / 10 % 10);
-  out += static_cast<char>('0' + value % 10);
-}
-
 bool EncodeDigitPairs(CBinWriter& out, std::string_view text, int pairs) {
   if (!out.Room(static_cast<std::size_t>(pairs))) return false;
   for (int i = 0; i < pairs; ++i)
@@ -34,9 +27,15 @@ bool DecodeDigitPairs(CBinReader& in, CString& text, int pairs) {
   if (!in.Need(static_cast<std::size_t>(pairs))) return false;
   std::string& s = text.Str();
   s.clear();
-  for (int i = 0; i < pairs; ++i) AppendTwoDigits(s, *in.pos++);
+  CBinCode::AppendDigitPairs(s, in.pos, pairs);
+  in.pos += pairs;
   return true;
 }
+
+constexpr char kTwoDigits[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
 }  // namespace
 
@@ -173,6 +172,19 @@ bool CBinCode::DecodeLongString(CBinReader& in, CString& text) {
   text.Str().assign(reinterpret_cast<const char*>(in.pos), static_cast<std::size_t>(n));
   in.pos += n;
   return true;
+}
+
+void CBinCode::AppendDigitPairs(std::string& out, const BYTE* bytes, int count) {
+  // Written aside and appended once: the text's length is then checked once, not per digit.
+  char text[3 * kMaxDigitPairs];
+  char* at = text;
+  for (int i = 0; i < count && i < kMaxDigitPairs; ++i) {
+    const std::size_t value = bytes[i];
+    if (value >= 100) *at++ = static_cast<char>('0' + value / 100);
+    std::memcpy(at, kTwoDigits + 2 * (value % 100), 2);
+    at += 2;
+  }
+  out.append(text, at);
 }
 
 bool CBinCode::EncodeTime(CBinWriter& out, std::string_view hhmmss) {

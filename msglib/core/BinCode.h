@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "msglib/core/PackedTime.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 
@@ -271,11 +272,20 @@ class CBinCode {
   static bool DecodeLongString(CBinReader& in, CString& text);
 
   // HHMMSS as three bytes and an eight-digit date as four, one byte per pair of digits; decoded
-  // as "%02d" per byte.
+  // as "%02d" per byte. A time decoded into a CPackedTime keeps its bytes until it is read.
   static bool EncodeTime(CBinWriter& out, std::string_view hhmmss);
   static bool DecodeTime(CBinReader& in, CString& hhmmss);
+  [[gnu::always_inline]] static bool DecodeTime(CBinReader& in, CPackedTime& hhmmss) {
+    if (!in.Need(3)) return false;
+    hhmmss.SetPairs(in.pos);
+    in.pos += 3;
+    return true;
+  }
   static bool EncodeDate(CBinWriter& out, std::string_view yyyymmdd);
   static bool DecodeDate(CBinReader& in, CString& yyyymmdd);
+  // "%02d" of each of `count` bytes (at most kMaxDigitPairs), appended to `out`.
+  static constexpr int kMaxDigitPairs = 4;
+  static void AppendDigitPairs(std::string& out, const BYTE* bytes, int count);
 
   // Fixed-width forms of the bitmap bodies. The readers are forced inline: one called with
   // the decode's reader would keep that reader in memory for the whole decode.

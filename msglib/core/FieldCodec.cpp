@@ -45,11 +45,33 @@ int OrvParseField(const char* text, const char* end, int& tag, std::string_view&
   return static_cast<int>(stop + 1 - text);
 }
 
-int CFieldReader::NextByRules() {
-  int n = OrvParseField(m_pos, m_end, m_tag, m_value, m_maxLen);
-  if (n <= 0) return n;
-  m_pos += n;
-  return 1;
+CTagKeys::CTagKeys(const std::vector<std::pair<int, int>>& tagSlots) {
+  std::size_t size = 16;
+  while (size < 4 * tagSlots.size()) size *= 2;
+  m_entries.assign(size, SEntry{});
+  const std::size_t mask = size - 1;
+  m_shift = 64 - std::countr_zero(size);
+  for (const auto& [tag, slot] : tagSlots) {
+    if (tag < 0 || tag > 999999) continue;
+    char text[8] = {};
+    const int length = static_cast<int>(std::to_chars(text, text + sizeof text, tag).ptr - text);
+    std::uint64_t characters;
+    std::memcpy(&characters, text, sizeof characters);
+    if constexpr (std::endian::native == std::endian::big) {
+      characters = __builtin_bswap64(characters);
+    }
+    const std::uint64_t key = Key(characters, length);
+    std::size_t at = static_cast<std::size_t>((key * kSpread) >> m_shift);
+    while (m_entries[at].key != 0 && m_entries[at].key != key) at = (at + 1) & mask;
+    m_entries[at] = SEntry{key, tag, slot};
+  }
+}
+
+CFieldReader::SFieldByRules CFieldReader::ReadByRules(const char* pos, const char* end,
+                                                      int maxLen) {
+  SFieldByRules field{0, 0, {}};
+  field.consumed = OrvParseField(pos, end, field.tag, field.value, maxLen);
+  return field;
 }
 
 namespace {

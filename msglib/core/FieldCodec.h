@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -116,6 +118,81 @@ inline int OrvFieldToIntAt(std::string_view value) {
   return negative ? -number : number;
 }
 
+// The tags a field table reads, known by their text as it stands before a field's "=": a reader
+// that is given them finds a field's place in the table from the tag's characters, without
+// turning them into a number. The key of a tag text of 1 to 6 characters is its characters, the
+// first in the lowest byte, with its length in the top byte.
+class CTagKeys {
+ public:
+  struct SEntry {
+    std::uint64_t key = 0;  // 0: a free place
+    int tag = 0;
+    int slot = -1;
+  };
+  // What a search needs, to be held where it is searched.
+  struct SView {
+    const SEntry* entries = nullptr;
+    std::size_t mask = 0;
+    int shift = 64;
+
+    // The entry of `key`, or null when the table does not read it.
+    [[gnu::always_inline]] const SEntry* Find(std::uint64_t key) const {
+      std::size_t at = static_cast<std::size_t>((key * kSpread) >> shift);
+      for (;;) {
+        const SEntry& entry = entries[at];
+        if (entry.key == key) return &entry;
+        if (entry.key == 0) return nullptr;
+        at = (at + 1) & mask;
+      }
+    }
+  };
+
+  CTagKeys() : CTagKeys(std::vector<std::pair<int, int>>()) {}
+  // The tags (0 to 999999) of `tagSlots` with the table's slot of each.
+  explicit CTagKeys(const std::vector<std::pair<int, int>>& tagSlots);
+
+  SView View() const { return SView{m_entries.data(), m_entries.size() - 1, m_shift}; }
+  static std::uint64_t Key(std::uint64_t characters, int length) {
+    return (characters & ((std::uint64_t{1} << (8 * length)) - 1)) |
+           static_cast<std::uint64_t>(length) << 56;
+  }
+
+ private:
+  static constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15ull;
+  std::vector<SEntry> m_entries;  // at most a quarter taken, so a search ends soon
+  int m_shift = 64;
+};
+
+// The eight digit characters of `text` (the first in the lowest byte) as a number: each pair of
+// digits, then each four, then all eight, summed in place.
+inline int OrvEightDigits(std::uint64_t text) {
+  std::uint64_t digits = text - 0x3030303030303030ull;
+  digits = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FFull;
+  digits = (digits * 100 + (digits >> 16)) & 0x0000FFFF0000FFFFull;
+  return static_cast<int>((digits * 10000 + (digits >> 32)) & 0xFFFFFFFFull);
+}
+
+// OrvFieldToIntAt for a value that has eight bytes to read from its start before `readable` (a
+// field's value inside a received text): one to eight plain digits are read as one word.
+[[gnu::always_inline]] inline int OrvFieldToIntWithin(std::string_view value,
+                                                      const char* readable) {
+  if constexpr (std::endian::native == std::endian::little) {
+    const std::size_t length = value.size();
+    if (length - 1 < 8 && readable - value.data() >= 8) {
+      std::uint64_t text;
+      std::memcpy(&text, value.data(), sizeof text);
+      // The value's characters moved up to the word's top, zeros ahead of them.
+      const std::uint64_t zeros = length == 8 ? 0 : 0x3030303030303030ull >> (8 * length);
+      text = (text << (64 - 8 * length)) | zeros;
+      // Each byte a digit: above '0' - 1 and, with 6 added, still below ':' + 6.
+      const std::uint64_t above = text - 0x3030303030303030ull;
+      const std::uint64_t below = text + 0x4646464646464646ull;
+      if (((above | below) & 0x8080808080808080ull) == 0) return OrvEightDigits(text);
+    }
+  }
+  return OrvFieldToIntAt(value);
+}
+
 // Walks the fields of a received text, one OrvParseField at a time, within [begin, end).
 class CFieldReader {
  public:
@@ -125,38 +202,45 @@ class CFieldReader {
   CFieldReader(std::string_view text, int maxLen = kDefaultMaxValueLen)
       : CFieldReader(text.data(), text.data() + text.size(), maxLen) {}
 
+  // The tags of the table the fields are read for (or none): a field whose tag they hold comes
+  // with its slot (Slot()).
+  void ReadFor(const CTagKeys* keys) { m_keys = keys ? keys->View() : CTagKeys::SView{}; }
+
   // 1 when a field was read (Tag and Value hold it), 0 at the end, -1 on a malformed field;
   // after -1 the reader stays where the bad field begins.
   [[gnu::always_inline]] int Next() {
 #if defined(__SSE2__)
-    // A short field is read from one 16-byte load: a tag of 1 to 6 digits, its "=", and a
-    // value closed by "~" with no NUL before it. Anything else, faults included, goes by the
-    // full rules below.
-    if (m_end && m_end - m_pos >= 16 && m_maxLen > 0) {
-      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_pos));
-      const unsigned digits = static_cast<unsigned>(_mm_movemask_epi8(
-          _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(chunk, _mm_set1_epi8('0')), chunk),
-                        _mm_cmpeq_epi8(_mm_min_epu8(chunk, _mm_set1_epi8('9')), chunk))));
-      const int tagLength = std::countr_one(digits);
-      const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-          _mm_cmpeq_epi8(chunk, _mm_set1_epi8('~')), _mm_cmpeq_epi8(chunk, _mm_setzero_si128()))));
-      if (tagLength >= 1 && tagLength <= kMaxTagDigits && m_pos[tagLength] == '=') {
-        const unsigned later = stops >> (tagLength + 1);
-        const char* first = m_pos + tagLength + 1;
-        const int length = std::countr_zero(later);  // 32 when no stop was loaded
-        if (later && length > 0 && length <= m_maxLen && first[length] == '~') {
-          int number = m_pos[0] - '0';
-          for (const char* p = m_pos + 1; p != first - 1; ++p) number = number * 10 + (*p - '0');
-          m_tag = number;
-          m_value = std::string_view(first, static_cast<std::size_t>(length));
-          m_pos = first + length + 1;
-          return 1;
+    if constexpr (std::endian::native == std::endian::little) {
+      // A field of up to 32 bytes is read from one or two 16-byte loads: a tag of 1 to 6
+      // characters before the first "=", and a value closed by "~" with no NUL before it. Its tag
+      // is a tag when the table's keys hold its text, or when its characters are digits.
+      // Anything else, faults included, goes by the full rules below. No load reaches outside
+      // the text: within its last sixteen bytes, those sixteen are loaded.
+      if (m_end && m_maxLen > 0) {
+        const std::ptrdiff_t left = m_end - m_pos;
+        if (left >= 16) {
+          if (ReadShort(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m_pos)), 0, left)) {
+            return 1;
+          }
+        } else if (left > 0 && m_end - m_begin >= 16) {
+          const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_end - 16));
+          if (ReadShort(last, static_cast<int>(16 - left), left)) return 1;
         }
       }
     }
 #endif
-    return NextByRules();
+    // Through values, not through this reader, so that a reader kept in registers stays there.
+    const SFieldByRules field = ReadByRules(m_pos, m_end, m_maxLen);
+    m_tag = field.tag;
+    m_value = field.value;
+    m_slot = -1;
+    if (field.consumed <= 0) return field.consumed;
+    m_pos += field.consumed;
+    return 1;
   }
+  // The slot of the field's tag in the table of ReadFor, or -1 when it was not found by its
+  // text (the tag may still be one the table reads, written with leading zeros).
+  int Slot() const { return m_slot; }
   int Tag() const { return m_tag; }
   std::string_view Value() const { return m_value; }
 
@@ -177,11 +261,82 @@ class CFieldReader {
   }
 
  private:
-  int NextByRules();
+  // One field by OrvParseField's rules: what it returns, and the field.
+  struct SFieldByRules {
+    int consumed;
+    int tag;
+    std::string_view value;
+  };
+  static SFieldByRules ReadByRules(const char* pos, const char* end, int maxLen);
+#if defined(__SSE2__)
+  // The bytes of `chunk` that stop a value, "~" or NUL, as the low 16 bits.
+  [[gnu::always_inline]] static unsigned StopsIn(__m128i chunk) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_cmpeq_epi8(chunk, _mm_set1_epi8('~')), _mm_cmpeq_epi8(chunk, _mm_setzero_si128()))));
+  }
+  // The field at the reader, read fast from `chunk`, the sixteen bytes from `before` bytes ahead
+  // of it (0 but at the text's end), with `left` bytes left in the text. False, with nothing
+  // changed, for a field the rules must read.
+  [[gnu::always_inline]] bool ReadShort(__m128i chunk, int before, std::ptrdiff_t left) {
+    const int tagLength = std::countr_zero(
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('=')))) >>
+        before);  // 32 without one
+    if (static_cast<unsigned>(tagLength - 1) >= static_cast<unsigned>(kMaxTagDigits)) return false;
+    unsigned later = StopsIn(chunk) >> (before + tagLength + 1);
+    // A value reaching past the first load (a date and time, an order id) takes the next
+    // sixteen bytes, or the text's last sixteen.
+    if (!later && left > 16) {
+      const int second = left >= 32 ? 16 : static_cast<int>(left - 16);
+      later =
+          (StopsIn(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m_pos + second))) << second) >>
+          (tagLength + 1);
+    }
+    const int length = std::countr_zero(later);  // 32 when no stop was loaded
+    const char* first = m_pos + tagLength + 1;
+    if (!later || static_cast<unsigned>(length - 1) >= static_cast<unsigned>(m_maxLen) ||
+        first[length] != '~') {
+      return false;
+    }
+    // The tag's characters from the eight bytes at the field, or, near the text's end, from the
+    // eight that end it (a field's tag is ahead of at least three more bytes).
+    std::uint64_t characters;
+    if (left >= 8) {
+      std::memcpy(&characters, m_pos, sizeof characters);
+    } else {
+      std::memcpy(&characters, m_end - 8, sizeof characters);
+      characters >>= 8 * (8 - left);
+    }
+    const std::uint64_t key = CTagKeys::Key(characters, tagLength);
+    if (const CTagKeys::SEntry* known = m_keys.entries ? m_keys.Find(key) : nullptr) {
+      m_tag = known->tag;
+      m_slot = known->slot;
+    } else {
+      const int tag = TagOf(key, tagLength);
+      if (tag < 0) return false;
+      m_tag = tag;
+      m_slot = -1;
+    }
+    m_value = std::string_view(first, static_cast<std::size_t>(length));
+    m_pos = first + length + 1;
+    return true;
+  }
+#endif
+  // The tag a key's characters spell, or -1 when one is not a digit.
+  static int TagOf(std::uint64_t key, int length) {
+    int tag = 0;
+    for (int i = 0; i < length; ++i) {
+      const unsigned digit = static_cast<unsigned>((key >> (8 * i)) & 0xFF) - '0';
+      if (digit > 9) return -1;
+      tag = tag * 10 + static_cast<int>(digit);
+    }
+    return tag;
+  }
 
   const char* m_begin = nullptr;
   const char* m_pos = nullptr;
   const char* m_end = nullptr;
+  CTagKeys::SView m_keys;
+  int m_slot = -1;
   int m_maxLen = kDefaultMaxValueLen;
   int m_tag = 0;
   std::string_view m_value;

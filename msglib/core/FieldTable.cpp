@@ -194,6 +194,11 @@ CFieldCoder::CFieldCoder(std::vector<CFieldDecl> fields, int maxValueLen)
     m_slots.push_back(Compile(f));
     if (m_fields.size() <= kMaxMarkedSlots) AddCheck(m_slots.back(), i);
   }
+  std::vector<std::pair<int, int>> tagSlots;
+  for (std::size_t tag = 0; tag < m_byTag.size(); ++tag) {
+    if (m_byTag[tag] != kNone) tagSlots.emplace_back(static_cast<int>(tag), m_byTag[tag]);
+  }
+  m_keys = CTagKeys(tagSlots);
 }
 
 // Writes one field when its rule says so; false when its value cannot travel.

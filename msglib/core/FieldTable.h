@@ -352,6 +352,13 @@ class CFieldCoder {
   CFieldCoder(std::vector<CFieldDecl> fields, int maxValueLen);
 
   int MaxValueLen() const { return m_maxValueLen; }
+  // True when the decoder sets a member from `tag`.
+  bool Reads(int tag) const {
+    return static_cast<std::size_t>(static_cast<unsigned>(tag)) < m_byTag.size() &&
+           m_byTag[static_cast<std::size_t>(tag)] != kNone;
+  }
+  // The tags the decoder reads, for a reader of its fields (CFieldReader::ReadFor).
+  const CTagKeys& Keys() const { return m_keys; }
 
   // Appends every field of `obj` that is to be written, in table order. On false nothing is
   // appended: a value could not travel.
@@ -371,11 +378,30 @@ class CFieldCoder {
 
     // Sets the member of `tag` from a received value; false when the table does not read it.
     [[gnu::always_inline]] bool Decode(void* obj, int tag, std::string_view value) const {
+      return Decode(obj, tag, value, value.data() + value.size());
+    }
+    // The field a reader given the table's keys found (CFieldReader::Slot), or else by its tag.
+    [[gnu::always_inline]] bool Decode(void* obj, const CFieldReader& reader) const {
+      if (reader.Slot() < 0) return Decode(obj, reader.Tag(), reader.Value(), reader.End());
+      DecodeSlot(obj, static_cast<std::size_t>(reader.Slot()), reader.Value(), reader.End());
+      return true;
+    }
+
+   private:
+    // `readable`: where the bytes that may be read from the value's start end.
+    [[gnu::always_inline]] bool Decode(void* obj, int tag, std::string_view value,
+                                       const char* readable) const {
       if (static_cast<std::size_t>(static_cast<unsigned>(tag)) >= m_tags) return false;
       const std::uint16_t i = m_byTag[static_cast<std::size_t>(tag)];
       if (i == kNone) return false;
+      DecodeSlot(obj, i, value, readable);
+      return true;
+    }
+    [[gnu::always_inline]] void DecodeSlot(void* obj, std::size_t i, std::string_view value,
+                                           const char* readable) const {
       const CFieldSlot& slot = m_slots[i];
       char* const base = static_cast<char*>(obj);
+      if (slot.decode > FieldDecodeStep::Declared) __builtin_unreachable();
       switch (slot.decode) {
         case FieldDecodeStep::Text: {
           // A received message's texts start empty, and appending skips assign's overlap
@@ -389,7 +415,7 @@ class CFieldCoder {
           break;
         }
         case FieldDecodeStep::Int:
-          *reinterpret_cast<int*>(base + slot.member) = OrvFieldToIntAt(value);
+          *reinterpret_cast<int*>(base + slot.member) = OrvFieldToIntWithin(value, readable);
           break;
         case FieldDecodeStep::UInt:
           *reinterpret_cast<int*>(base + slot.member) =
@@ -416,10 +442,8 @@ class CFieldCoder {
         default:
           __builtin_unreachable();
       }
-      return true;
     }
 
-   private:
     const CFieldCoder& m_coder;
     const std::uint16_t* m_byTag;
     std::size_t m_tags;
@@ -472,6 +496,7 @@ class CFieldCoder {
   std::vector<CFlagCheck> m_flagChecks;
   std::vector<std::uint64_t> m_alwaysVisited;  // one bit to a field
   std::vector<std::uint16_t> m_byTag;
+  CTagKeys m_keys;
   int m_maxValueLen;
 };
 
@@ -486,6 +511,9 @@ class CFieldTable {
 
   // The longest value the class reads, and so the longest it may write.
   int MaxValueLen() const { return m_coder.MaxValueLen(); }
+  // True when the decoder sets a member from `tag`.
+  bool Reads(int tag) const { return m_coder.Reads(tag); }
+  const CTagKeys& Keys() const { return m_coder.Keys(); }
   const std::vector<CFieldSpec<T>>& Fields() const { return m_fields; }
 
   // Appends every field of `obj` that is to be written, in table order. On false nothing is
@@ -498,6 +526,10 @@ class CFieldTable {
     // Sets the member of `tag` from a received value; false when the table does not read it.
     [[gnu::always_inline]] bool Decode(T& obj, int tag, std::string_view value) const {
       return m_decoder.Decode(&obj, tag, value);
+    }
+    // The same for the field `reader` (given the table's keys) has just read.
+    [[gnu::always_inline]] bool Decode(T& obj, const CFieldReader& reader) const {
+      return m_decoder.Decode(&obj, reader);
     }
 
    private:
@@ -547,14 +579,19 @@ template <class T, class Hook>
 int OrvDecodeItemFields(T& item, const CFieldTable<T>& table, const char* text, const char* end,
                         int maxLen, int endTag, Hook&& hook) {
   CFieldReader reader(text, end, maxLen);
+  reader.ReadFor(&table.Keys());
   const auto decoder = table.Decoder();
   for (;;) {
     int r = reader.Next();
     if (r == 0) return reader.Offset();
     if (r < 0) return -1;
     if (reader.Tag() == endTag) return reader.Offset();
-    if (decoder.Decode(item, reader.Tag(), reader.Value())) continue;
-    if (hook(reader) < 0) return -1;
+    if (decoder.Decode(item, reader)) continue;
+    // The hook moves a copy, so that the reader itself stays in registers.
+    CFieldReader lent = reader;
+    const int handled = hook(lent);
+    reader = lent;
+    if (handled < 0) return -1;
   }
 }
 template <class T>

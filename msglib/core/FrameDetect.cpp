@@ -1,5 +1,13 @@
 #include "msglib/core/FrameDetect.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "msglib/core/BaseMsg.h"
 #include "msglib/core/FieldCodec.h"
 
@@ -27,6 +35,38 @@ bool OrvParseTextHeader(const char* text, const char* end, int& bodyLen, int& ms
   }
 }
 
+bool OrvReadWrittenHeader(const char* bytes, int& bodyLen, int& msgType) {
+  // "1=", "~2=" and the closing "~" where the layout has them, and digits everywhere else.
+  static constexpr char kLayout[] = "1=000000~2=0000~";
+  constexpr unsigned kFixedAt = 0x8703;  // bytes 0, 1, 8, 9, 10 and 15
+#if defined(__SSE2__)
+  const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  const __m128i layout = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLayout));
+  const auto fixed = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, layout)));
+  const auto digits = static_cast<unsigned>(_mm_movemask_epi8(
+      _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(chunk, _mm_set1_epi8('0')), chunk),
+                    _mm_cmpeq_epi8(_mm_min_epu8(chunk, _mm_set1_epi8('9')), chunk))));
+  if ((fixed & kFixedAt) != kFixedAt || (digits | kFixedAt) != 0xFFFF) return false;
+#else
+  for (unsigned i = 0; i < 16; ++i) {
+    const bool digit = bytes[i] >= '0' && bytes[i] <= '9';
+    if ((kFixedAt >> i & 1) ? bytes[i] != kLayout[i] : !digit) return false;
+  }
+#endif
+  // Each number as eight digits, with zeros in front of it.
+  std::uint64_t low;
+  std::uint64_t high;
+  std::memcpy(&low, bytes, sizeof low);
+  std::memcpy(&high, bytes + 8, sizeof high);
+  if constexpr (std::endian::native == std::endian::big) {
+    low = __builtin_bswap64(low);
+    high = __builtin_bswap64(high);
+  }
+  bodyLen = OrvEightDigits((low & ~0xFFFFull) | 0x3030ull);
+  msgType = OrvEightDigits((high << 8 & ~0xFFFFFFFFull) | 0x30303030ull);
+  return true;
+}
+
 FrameStatus OrvDetectFrame(const char* bytes, std::size_t available, FrameInfo& info) {
   info = FrameInfo{};
   if (!bytes || available == 0) return FrameStatus::NeedMore;
@@ -39,7 +79,8 @@ FrameStatus OrvDetectFrame(const char* bytes, std::size_t available, FrameInfo& 
     info.encoding = '1';
     if (available < kTextHeaderLen) return FrameStatus::NeedMore;
     int consumed = 0;
-    if (!OrvParseTextHeader(bytes, bytes + kTextHeaderLen, info.bodyLen, info.msgType, consumed)) {
+    if (!OrvReadWrittenHeader(bytes, info.bodyLen, info.msgType) &&
+        !OrvParseTextHeader(bytes, bytes + kTextHeaderLen, info.bodyLen, info.msgType, consumed)) {
       return FrameStatus::Malformed;
     }
     info.msgLen = info.bodyLen + kTextHeaderLen;

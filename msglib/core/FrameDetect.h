@@ -50,3 +50,8 @@ inline FrameStatus OrvDetectFrameInline(const char* bytes, std::size_t available
 // 0 to 999999; `consumed` is how far the fields went.
 bool OrvParseTextHeader(const char* text, const char* end, int& bodyLen, int& msgType,
                         int& consumed);
+
+// The sixteen bytes at `bytes` as every sender writes a text header, "1=" six digits "~2=" four
+// digits "~": true, with the two numbers, when they are laid out so; other layouts are read by
+// OrvParseTextHeader.
+bool OrvReadWrittenHeader(const char* bytes, int& bodyLen, int& msgType);

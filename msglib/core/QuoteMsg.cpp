@@ -16,13 +16,6 @@ constexpr int kBitmap2Bytes = 6;
 bool EncodePrice32(CBinWriter& out, double price, int display) {
   return CBinCode::EncodeInt32(out, EncodePrice(price, display));
 }
-// The decoders take the code's scale (PriceScale), found once per quote.
-bool DecodePrice32(CBinReader& in, double& price, SPriceScale scale) {
-  int value = 0;
-  if (!CBinCode::DecodeInt32(in, value)) return false;
-  price = DecodePriceBy(value, scale);
-  return true;
-}
 bool EncodePriceStopBit(CBinWriter& out, double price, int display) {
   return CBinCode::EncodeInt(out, EncodePrice(price, display));
 }
@@ -32,16 +25,11 @@ bool DecodeCompactText(CBinReader& in, CCompactText& text) {
   text = decoded;
   return true;
 }
-bool DecodeChar(CBinReader& in, char& c) {
-  BYTE b = 0;
-  if (!CBinCode::DecodeByte(in, b)) return false;
-  c = static_cast<char>(b);
-  return true;
-}
-// The "2" body read straight: the cursor and the frame's end, nothing else, so that both stay
+// A quote body read straight: the cursor and the frame's end, nothing else, so that both stay
 // in registers through the decode (nothing takes their address). Each read is false, and takes
-// nothing, when its field does not end within the frame. The decode stops at its first failed
-// field, so no read carries a failed state for the next.
+// nothing, when its field does not end within the frame. A decode stops at its first failed
+// field, so no read carries a failed state for the next; the prices take the code's scale
+// (PriceScale), found once per quote.
 struct SStraightReader {
   const BYTE* pos;
   const BYTE* end;
@@ -79,10 +67,41 @@ struct SStraightReader {
     pos = at.next;
     return true;
   }
-  [[gnu::always_inline]] bool Price(double& price, SPriceScale scale) {
+  // A price of the "2" body, a stop-bit integer, or of the bitmap body, 32 bits.
+  [[gnu::always_inline]] bool Price(double& price, SPriceScale scale, bool fixedWidth = false) {
     int value = 0;
-    if (!Int(value)) return false;
+    if (!(fixedWidth ? Int32(value) : Int(value))) return false;
     price = DecodePriceBy(value, scale);
+    return true;
+  }
+  // The fixed-width forms of the bitmap body.
+  [[gnu::always_inline]] bool UInt16(int& value) {
+    if (end - pos < 2) return false;
+    value = pos[0] | pos[1] << 8;
+    pos += 2;
+    return true;
+  }
+  [[gnu::always_inline]] bool Int32(int& value) {
+    if (end - pos < 4) return false;
+    value = static_cast<int>(
+        static_cast<std::uint32_t>(pos[0]) | static_cast<std::uint32_t>(pos[1]) << 8 |
+        static_cast<std::uint32_t>(pos[2]) << 16 | static_cast<std::uint32_t>(pos[3]) << 24);
+    pos += 4;
+    return true;
+  }
+  [[gnu::always_inline]] bool Price32(double& price, SPriceScale scale) {
+    return Price(price, scale, true);
+  }
+  [[gnu::always_inline]] bool ShortText(CString& text) {
+    return Off([&](CBinReader& r) { return CBinCode::DecodeShortString(r, text); });
+  }
+  [[gnu::always_inline]] bool Counted(BYTE* bytes, int capacity) {
+    return Off([&](CBinReader& r) { return CBinCode::DecodeCountedBytes(r, bytes, capacity); });
+  }
+  [[gnu::always_inline]] bool Time(CPackedTime& time) {
+    if (end - pos < 3) return false;
+    time.SetPairs(pos);
+    pos += 3;
     return true;
   }
   [[gnu::always_inline]] bool Double(double& value) {
@@ -101,12 +120,6 @@ struct SStraightReader {
 void ReadTickWord(int word, CQuoteMsg& quote) {
   quote.TickWord = static_cast<WORD>(word);
   OrvReadTickWord(quote.TickWord, quote);
-}
-bool DecodeUByte(CBinReader& in, int& value) {
-  BYTE b = 0;
-  if (!CBinCode::DecodeByte(in, b)) return false;
-  value = b;
-  return true;
 }
 
 }  // namespace
@@ -210,45 +223,61 @@ bool CQuoteMsg::DecodeBitmapTextTakingKeyHashes() {
 
 bool CQuoteMsg::DecodeBitmapText() {
   if (!BodyInFrame()) return false;
-  CBitmapBodyReader body(GetRawMsg() + ParsePos, static_cast<std::size_t>(GetRawLen() - ParsePos),
-                         kTextMaskBytes);
-  CBinReader& in = body.In();
+  const BYTE* const body = reinterpret_cast<const BYTE*>(GetRawMsg()) + ParsePos;
+  SStraightReader in{body, body + (GetRawLen() - ParsePos)};
+  // The mask as one word (field n is bit n), its first kTextMaskBytes bytes: a longer mask is
+  // skipped, a shorter one reads as clear beyond its end.
+  BYTE maskBytes = 0;
+  if (!in.Byte(maskBytes) || in.end - in.pos < maskBytes) return false;
+  const int kept = maskBytes < kTextMaskBytes ? maskBytes : kTextMaskBytes;
+  std::uint64_t mask = 0;
+  for (int i = 0; i < kept; ++i) mask |= std::uint64_t{in.pos[i]} << (8 * i);
+  in.pos += maskBytes;
+  static_assert(kTextMaskBytes == 8);
+  // Once a field has failed, every later one would fail too: the fields stop at the first
+  // failure.
+  auto has = [mask](int field) { return (mask >> field) & 1; };
   int word = 0;
-  if (body.Has(0)) DecodeUByte(in, MarketCode);
-  if (body.Has(1)) DecodeUByte(in, PriceDisplay);
+  if (has(0) && !in.UByte(MarketCode)) return false;
+  if (has(1) && !in.UByte(PriceDisplay)) return false;
   const SPriceScale scale = PriceScale(PriceDisplay);
-  if (body.Has(2)) DecodeChar(in, QuoteKind);
-  if (body.Has(3)) CBinCode::DecodeShortString(in, Sym);
-  if (body.Has(4)) DecodeChar(in, MarketLetter);
-  if (body.Has(5)) DecodeChar(in, LastMarket);
-  if (body.Has(6)) DecodePrice32(in, LastPrice, scale);
-  if (body.Has(7)) CBinCode::DecodeInt32(in, LastSize);
-  if (body.Has(8)) DecodeChar(in, BidMarket);
-  if (body.Has(9)) DecodePrice32(in, BidPrice, scale);
-  if (body.Has(10)) CBinCode::DecodeInt32(in, BidSize);
-  if (body.Has(11)) DecodeChar(in, AskMarket);
-  if (body.Has(12)) DecodePrice32(in, AskPrice, scale);
-  if (body.Has(13)) CBinCode::DecodeInt32(in, AskSize);
-  if (body.Has(14)) CBinCode::DecodeShortString(in, TextS1);
-  if (body.Has(15)) DecodePrice32(in, HighPrice, scale);
-  if (body.Has(16)) DecodePrice32(in, LowPrice, scale);
-  if (body.Has(17)) DecodePrice32(in, OpenPrice, scale);
-  if (body.Has(18)) CBinCode::DecodeInt32(in, Volume);
-  if (body.Has(19)) CBinCode::DecodeUInt16(in, ConditionCode);
-  if (body.Has(20)) CBinCode::DecodeTime(in, UpdateTime);
-  if (body.Has(21) && CBinCode::DecodeUInt16(in, word)) ReadTickWord(word, *this);
-  if (body.Has(22)) CBinCode::DecodeCountedBytes(in, Presence, 2);
-  if (body.Has(23)) CBinCode::DecodeShortString(in, Country);
-  if (body.Has(24)) CBinCode::DecodeUInt16(in, Level);
-  if (body.Has(25)) CBinCode::DecodeUInt16(in, NumberI5);
-  if (body.Has(26)) CBinCode::DecodeInt32(in, AltLastSize);
-  if (body.Has(27)) CBinCode::DecodeDouble(in, TradedValue);
-  if (body.Has(28)) CBinCode::DecodeDouble(in, ValueD2);
-  if (body.Has(29)) CBinCode::DecodeDouble(in, ValueD3);
-  if (body.Has(30)) CBinCode::DecodeDouble(in, ValueD4);
-  if (body.Has(31)) CBinCode::DecodeInt32(in, NumberI7);
-  if (body.Has(32)) CBinCode::DecodeStopBitString(in, TextS4);
-  return in.Ok();
+  if (has(2) && !in.Char(QuoteKind)) return false;
+  if (has(3) && !in.ShortText(Sym)) return false;
+  if (has(4) && !in.Char(MarketLetter)) return false;
+  if (has(5) && !in.Char(LastMarket)) return false;
+  if (has(6) && !in.Price32(LastPrice, scale)) return false;
+  if (has(7) && !in.Int32(LastSize)) return false;
+  if (has(8) && !in.Char(BidMarket)) return false;
+  if (has(9) && !in.Price32(BidPrice, scale)) return false;
+  if (has(10) && !in.Int32(BidSize)) return false;
+  if (has(11) && !in.Char(AskMarket)) return false;
+  if (has(12) && !in.Price32(AskPrice, scale)) return false;
+  if (has(13) && !in.Int32(AskSize)) return false;
+  if (has(14) && !in.ShortText(TextS1)) return false;
+  if (has(15) && !in.Price32(HighPrice, scale)) return false;
+  if (has(16) && !in.Price32(LowPrice, scale)) return false;
+  if (has(17) && !in.Price32(OpenPrice, scale)) return false;
+  if (has(18) && !in.Int32(Volume)) return false;
+  if (has(19) && !in.UInt16(ConditionCode)) return false;
+  if (has(20) && !in.Time(UpdateTime)) return false;
+  if (has(21)) {
+    if (!in.UInt16(word)) return false;
+    ReadTickWord(word, *this);
+  }
+  if (has(22) && !in.Counted(Presence, 2)) return false;
+  // The fields past the tick word and the flags are set by almost no feed: one test for all.
+  if ((mask >> 23) == 0) return true;
+  if (has(23) && !in.ShortText(Country)) return false;
+  if (has(24) && !in.UInt16(Level)) return false;
+  if (has(25) && !in.UInt16(NumberI5)) return false;
+  if (has(26) && !in.Int32(AltLastSize)) return false;
+  if (has(27) && !in.Double(TradedValue)) return false;
+  if (has(28) && !in.Double(ValueD2)) return false;
+  if (has(29) && !in.Double(ValueD3)) return false;
+  if (has(30) && !in.Double(ValueD4)) return false;
+  if (has(31) && !in.Int32(NumberI7)) return false;
+  if (has(32) && !in.Text(TextS4)) return false;
+  return true;
 }
 
 int CQuoteMsg::OrvEncode2(BYTE* buffer, int capacity) {
@@ -386,13 +415,8 @@ bool CQuoteMsg::DecodeFrame2(bool takeKeyHashes) {
       if (!in.Off([&](CBinReader& r) { return CBinCode::DecodeUInt16(r, word); })) return false;
       ReadTickWord(word, *this);
     }
-    if (has(10) &&
-        !in.Off([&](CBinReader& r) { return CBinCode::DecodeCountedBytes(r, Presence, 2); })) {
-      return false;
-    }
-    if (has(11) && !in.Off([&](CBinReader& r) { return CBinCode::DecodeTime(r, UpdateTime); })) {
-      return false;
-    }
+    if (has(10) && !in.Counted(Presence, 2)) return false;
+    if (has(11) && !in.Time(UpdateTime)) return false;
     if (has(12) && !in.Char(MarketLetter)) return false;
     if (has(13) && !in.Char(QuoteKind)) return false;
     if (has(14) && !in.Char(LastMarket)) return false;

@@ -9,6 +9,7 @@
 
 #include "msglib/core/BaseMsg.h"
 #include "msglib/core/CompactText.h"
+#include "msglib/core/PackedTime.h"
 #include "msglib/core/QuoteTickWord.h"
 #include "platform/base/FlatHash.h"
 #include "platform/base/String.h"
@@ -55,7 +56,7 @@ struct CQuoteFields : CQuoteTicks {
   double ValueD4 = 0;
   double PriceP6 = 0;
   CString Sym;
-  CString UpdateTime;  // HHMMSS
+  CPackedTime UpdateTime;  // HHMMSS, kept as the frame's bytes until read
   CString TextS1;
   CString Country = "US";
   CString TextS4;

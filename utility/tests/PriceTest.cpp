@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "utility/Price.h"
 
@@ -87,7 +88,7 @@ std::uint64_t BitsOf(double value) {
   return bits;
 }
 
-TEST(PriceDecoding, OneDivisionGivesEachFormToTheBit) {
+TEST(PriceDecoding, GivesEachFormToTheBit) {
   const int values[] = {0,         1,         -1,         63,          64,          -64,
                         -65,       255,       256,        -256,        -257,        2688,
                         -2688,     29,        -29,        999900,      1234567,     -1234567,
@@ -100,6 +101,34 @@ TEST(PriceDecoding, OneDivisionGivesEachFormToTheBit) {
       const std::uint64_t expected = BitsOf(ReferenceDecode(value, display));
       EXPECT_EQ(BitsOf(DecodePrice(value, display)), expected) << value << " at " << display;
       EXPECT_EQ(BitsOf(DecodePriceBy(value, scale)), expected) << value << " at " << display;
+    }
+  }
+}
+
+// The decimal forms are decoded by products, not by a division: they must give the quotient
+// the division gives, to the bit, everywhere a 32-bit integer reaches. Every small integer, the
+// largest ones, and a spread of others in between.
+TEST(PriceDecoding, ProductsGiveTheQuotientToTheBit) {
+  std::vector<int> values;
+  for (int value = -70000; value <= 70000; ++value) values.push_back(value);
+  for (int step = 0; step < 70000; ++step) {
+    values.push_back(INT_MAX - step);
+    values.push_back(INT_MIN + step);
+  }
+  std::uint64_t seed = 0x9E3779B97F4A7C15ull;
+  for (int i = 0; i < 400000; ++i) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    // Every magnitude alike: random bits below a random top bit, and either sign.
+    const std::uint32_t bits = static_cast<std::uint32_t>(seed >> 32) >> (seed >> 27 & 31);
+    values.push_back(static_cast<int>(seed >> 26 & 1 ? ~bits : bits));
+  }
+  for (int display = 0; display <= 19; ++display) {
+    const double divisor = PriceDivisor(display);
+    if (divisor == 0.0) continue;
+    const SPriceScale scale = PriceScale(display);
+    for (int value : values) {
+      ASSERT_EQ(BitsOf(DecodePriceBy(value, scale)), BitsOf(value / divisor))
+          << value << " at " << display;
     }
   }
 }

@@ -317,6 +317,34 @@ TEST(TimeAndDate, PairsOfDigitsTravelAsBytes) {
   EXPECT_EQ(date, "20161117");
 }
 
+// A time kept as its frame's bytes reads as the text a CString decode makes of them, bytes
+// beyond two digits included; a text assigned over it reads as given.
+TEST(TimeAndDate, PackedTimeReadsAsTheDecodedText) {
+  const Bytes frames[] = {{9, 30, 15}, {0, 0, 0}, {23, 59, 59}, {123, 7, 255}, {99, 100, 1}};
+  for (const Bytes& frame : frames) {
+    CBinReader asText(frame.data(), frame.size());
+    CBinReader asBytes(frame.data(), frame.size());
+    CString text;
+    CPackedTime packed;
+    ASSERT_TRUE(CBinCode::DecodeTime(asText, text));
+    ASSERT_TRUE(CBinCode::DecodeTime(asBytes, packed));
+    EXPECT_EQ(asBytes.pos, asText.pos);
+    EXPECT_FALSE(packed.IsEmpty());
+    const CPackedTime copy = packed;
+    EXPECT_EQ(packed.Str(), text.Str());
+    EXPECT_EQ(copy, text);
+  }
+  CPackedTime time;
+  EXPECT_TRUE(time.IsEmpty());
+  CBinReader r(frames[0].data(), frames[0].size());
+  ASSERT_TRUE(CBinCode::DecodeTime(r, time));
+  time = "9:30";
+  EXPECT_EQ(time, "9:30");
+  time.Empty();
+  EXPECT_TRUE(time.IsEmpty());
+  EXPECT_EQ(time, "");
+}
+
 // Every decoder on a frame cut short: false, nothing read beyond the end, the cursor failed.
 TEST(BinDecoders, StopAtTheEndOfTheFrame) {
   const Bytes shortString = {5, 'a', 'b'};
@@ -342,6 +370,9 @@ TEST(BinDecoders, StopAtTheEndOfTheFrame) {
   check(openString, [&](CBinReader& r) { return CBinCode::DecodeStopBitBytes(r, bytes, 4) >= 0; });
   check(counted, [&](CBinReader& r) { return CBinCode::DecodeCountedBytes(r, bytes, 4); });
   check(twoBytes, [&](CBinReader& r) { return CBinCode::DecodeTime(r, text); });
+  CPackedTime time;
+  check(twoBytes, [&](CBinReader& r) { return CBinCode::DecodeTime(r, time); });
+  EXPECT_TRUE(time.IsEmpty());
   check(twoBytes, [&](CBinReader& r) { return CBinCode::DecodeInt32(r, value); });
   check(twoBytes, [&](CBinReader& r) { return CBinCode::DecodeDouble(r, real); });
 }

@@ -93,6 +93,10 @@ TEST(FieldReader, WalksFieldsAndStaysOnAMalformedOne) {
 // The reader takes short fields by a quicker path; whatever the text, it must read what the
 // field parser reads, field by field, and stop where the parser stops.
 TEST(FieldReader, ReadsEveryTextAsTheFieldParserDoes) {
+  std::vector<std::pair<int, int>> tagSlots;
+  for (int tag = 0; tag < 150; ++tag) tagSlots.emplace_back(tag, 1000 + tag);
+  const CTagKeys keys(tagSlots);
+  int found = 0;
   std::mt19937 random(11);
   const char noise[] = {'0', '5', '9', '=', '~', '\0', 'a', '-'};
   for (int round = 0; round < 20000; ++round) {
@@ -112,6 +116,8 @@ TEST(FieldReader, ReadsEveryTextAsTheFieldParserDoes) {
     const int maxLen = maxLens[random() % 5];
     const char* end = text.data() + text.size();
     CFieldReader reader(text.data(), end, maxLen);
+    // Every other text read for a table, which finds the tags it knows by their text.
+    if (round % 2) reader.ReadFor(&keys);
     const char* pos = text.data();
     for (;;) {
       int tag = 0;
@@ -122,10 +128,18 @@ TEST(FieldReader, ReadsEveryTextAsTheFieldParserDoes) {
       if (r <= 0) break;
       ASSERT_EQ(reader.Tag(), tag) << "round " << round;
       ASSERT_EQ(reader.Value(), value) << "round " << round;
+      // Found by its text (or else left to the tag) only where the table's tag is written so.
+      if (reader.Slot() >= 0) {
+        ASSERT_TRUE(round % 2 && std::to_string(tag) == std::string(pos, value.data() - 1))
+            << "round " << round;
+        ASSERT_EQ(reader.Slot(), 1000 + tag) << "round " << round;
+        ++found;
+      }
       pos += n;
       ASSERT_EQ(reader.Pos(), pos) << "round " << round;
     }
   }
+  EXPECT_GT(found, 500);
 }
 
 TEST(FieldWriters, TextThatWouldInjectFieldsIsRefused) {
@@ -306,7 +320,15 @@ TEST(FieldReaders, NumbersReadAsTheCLibraryOverManyTexts) {
                                     "1.0000000000000000000000",
                                     "4.35",
                                     "412.3625",
-                                    "-0.000001"};
+                                    "-0.000001",
+                                    "12345678",
+                                    "123456789",
+                                    "1:",
+                                    "/1",
+                                    "12\x80",
+                                    "\xff\x39",  // a byte above the digits, then "9"
+                                    "9\xba\x31",
+                                    "0000000"};
   std::mt19937_64 random(7);
   for (int i = 0; i < 20000; ++i) {
     std::string text = random() % 4 == 0 ? "-" : "";
@@ -320,6 +342,12 @@ TEST(FieldReaders, NumbersReadAsTheCLibraryOverManyTexts) {
   }
   for (const std::string& text : texts) {
     EXPECT_EQ(OrvFieldToInt(text), OrvAtoi(text)) << text;
+    // A value inside a text, with more bytes to read behind it.
+    const std::string inside = text + "~3=A~4=B~";
+    EXPECT_EQ(OrvFieldToIntWithin(std::string_view(inside).substr(0, text.size()),
+                                  inside.data() + inside.size()),
+              OrvAtoi(text))
+        << text;
     EXPECT_EQ(std::bit_cast<std::uint64_t>(OrvFieldToReal(text)),
               std::bit_cast<std::uint64_t>(OrvAtof(text)))
         << text;

@@ -170,6 +170,40 @@ TEST(UpdateVezNo, RoutingValueUnlessTheBodyCarriesOne) {
   EXPECT_EQ(fromBody->CBaseMsg::VezNo, 7);
 }
 
+// A decoder from the frame's first byte meets the header and the routing part once more. Read
+// straight after the connection read the routing part, or from a copy of the frame whose routing
+// part it reads anew, an update decodes to the same message: the same frame again.
+TEST(UpdateDecode, RoutingPartReadTwiceOrOnceGivesTheSameUpdate) {
+  const char* routings[] = {
+      "3=A1~690=1~12=1~",
+      "3=A1~239=7~12=1~",        // a routing field the update reads as its own
+      "3=A1~308=O~492=2~12=1~",  // fields of the routing table it does not read
+      "3=A1~27=5~12=1~",         // a reason ahead of 12: read once more
+      "0003=A1~12=1~",           // a tag written with a leading zero
+      "3=A1~94=x~12=1~",         // a field of no routing table
+  };
+  for (const char* routing : routings) {
+    SCOPED_TRACE(routing);
+    const std::string frame =
+        Frame(MsgTypes::OrderUpdateMsg, std::string(routing) + "27=3~146=C~54=A1~60=100~");
+    CBaseMsg generic;
+    ASSERT_TRUE(generic.OrvReadFrame(frame.data(), static_cast<int>(frame.size())));
+    CBaseMsg copy(generic);
+    COrderUpdateMsg straight(&generic);
+    COrderUpdateMsg fromCopy(&copy);
+    ASSERT_TRUE(straight.OrvDecode());
+    ASSERT_TRUE(fromCopy.OrvDecode());
+    EXPECT_EQ(straight.GetReasonString(), fromCopy.GetReasonString());
+    EXPECT_EQ(straight.VezNo, fromCopy.VezNo);
+    EXPECT_EQ(straight.Qty, 100);
+    CString again;
+    CString againFromCopy;
+    ASSERT_TRUE(straight.OrvEncode(again));
+    ASSERT_TRUE(fromCopy.OrvEncode(againFromCopy));
+    EXPECT_EQ(again.Str(), againFromCopy.Str());
+  }
+}
+
 TEST(UpdateFamily, AReceivedUpdateKeepsItsFramesType) {
   auto options = Receive<COrderUpdateMsg>(
       CString(Frame(MsgTypes::OptionsOrderUpdateMsg, "3=A1~308=O~12=1~60=1~")));

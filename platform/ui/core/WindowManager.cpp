@@ -1049,11 +1049,11 @@ void WindowManager::StoreDrawing(HWND h, std::shared_ptr<DisplayList> record,
   WindowState::StoredDrawing& last = frame ? s->lastFrameDrawing : s->lastDrawing;
   const bool selfContained = beyond.IsEmpty();
   if (selfContained && last.record && last.cover == cover && *last.record == *record) return;
-  last.record = selfContained ? record : nullptr;
-  last.cover = selfContained ? cover : Region();
   DisplayList& picture = Writable(frame ? s->frameScreen : s->screen);
   picture.ClipAway(cover, frame ? CRect(CPoint(0, 0), s->rect.Size()) : GetClientRect(h));
   picture.Append(*record);
+  last.record = selfContained ? std::move(record) : nullptr;
+  last.cover = selfContained ? cover : Region();
   if (!drawn.IsEmpty())
     Notify([h, &drawn, frame](ModelObserver& o) { o.OnDrawn(h, drawn, frame); });
 }

@@ -119,13 +119,18 @@ void BM_GridScatteredCellsRepainted(benchmark::State& state) {
   scene.grid.Invalidate();
   scene.grid.UpdateWindow();
   std::mt19937 random(5);
-  for (auto _ : state) {
+  const auto repaintScattered = [&] {
     for (int i = 0; i < 40; ++i) {
       scene.grid.InvalidateCellRect(1 + static_cast<int>(random() % kRows),
                                     1 + static_cast<int>(random() % kCols));
     }
     scene.grid.UpdateWindow();
-  }
+  };
+  // The picture of the full repaint has lines across the grid; once cells have been repainted
+  // one by one it holds each cell's own, and stays that size: timed from there, the figure does
+  // not depend on the count of iterations.
+  for (int warmUp = 0; warmUp < 1000; ++warmUp) repaintScattered();
+  for (auto _ : state) repaintScattered();
   state.counters["drawings"] =
       static_cast<double>(WindowManager::Get().Screen(scene.grid.GetSafeHwnd())->Size());
 }

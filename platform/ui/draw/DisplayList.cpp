@@ -119,6 +119,33 @@ void ClipToOutline(Region& clip, const DrawOp& op, const CRect& hole) {
   clip.Subtract(hole);
 }
 
+// A line one pixel wide (a polyline's every segment too) that runs level or upright paints
+// exactly the pixels ThinLinePixels gives.
+bool IsThinStraightLine(const DrawOp& op) {
+  if ((op.kind != DrawOpKind::Line && op.kind != DrawOpKind::Polyline) || op.pen.width > 1 ||
+      op.points.size() < 2)
+    return false;
+  for (std::size_t i = 1; i < op.points.size(); ++i) {
+    if (op.points[i - 1].x != op.points[i].x && op.points[i - 1].y != op.points[i].y) return false;
+  }
+  return true;
+}
+
+// The pixels of a thin line's level and upright segments, each less its end point (the next
+// segment's start, or left undrawn).
+Region ThinLinePixels(const DrawOp& op) {
+  Region pixels;
+  for (std::size_t i = 1; i < op.points.size(); ++i) {
+    const CPoint a = op.points[i - 1];
+    const CPoint b = op.points[i];
+    if (a.x == b.x && a.y < b.y) pixels.Add(CRect(a.x, a.y, a.x + 1, b.y));
+    if (a.x == b.x && a.y > b.y) pixels.Add(CRect(a.x, b.y + 1, a.x + 1, a.y + 1));
+    if (a.y == b.y && a.x < b.x) pixels.Add(CRect(a.x, a.y, b.x, a.y + 1));
+    if (a.y == b.y && a.x > b.x) pixels.Add(CRect(b.x + 1, a.y, a.x + 1, a.y + 1));
+  }
+  return pixels;
+}
+
 }  // namespace
 
 CRect DrawOpReach(const DrawOp& op) {
@@ -199,6 +226,11 @@ Region DrawOpCover(const DrawOp& op) {
     cover.Intersect(op.rect);
     return cover;
   }
+  // Grid lines redrawn over the same lines hide those instead of piling up.
+  if (op.pen.style == PS_SOLID && op.rop2 == R2_COPYPEN && IsThinStraightLine(op)) {
+    cover.Intersect(ThinLinePixels(op));
+    return cover;
+  }
   // A solid pen's outline, an edge and a 3-D rectangle paint their border over what was there;
   // a focus rectangle inverts it.
   const bool solidPen =
@@ -225,7 +257,11 @@ void DisplayList::ClipAway(const Region& area, const CRect& bounds) {
     CRect reach;
     reach.IntersectRect(DrawOpReach(op), bounds);
     op.clip.Intersect(reach);
-    if (std::optional<CRect> hole = OutlineHole(op)) ClipToOutline(op.clip, op, *hole);
+    if (std::optional<CRect> hole = OutlineHole(op)) {
+      ClipToOutline(op.clip, op, *hole);
+    } else if (IsThinStraightLine(op)) {
+      op.clip.Intersect(ThinLinePixels(op));
+    }
     m_extents[i] = op.clip.Bounds();
     emptied = emptied || op.clip.IsEmpty();
   }

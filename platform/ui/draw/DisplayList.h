@@ -122,7 +122,7 @@ struct DrawOp {
 CRect DrawOpReach(const DrawOp& op);
 // What an operation hides of the picture below it, within its clip: the box of fills, opaque
 // text, pictures copied in, buttons, arrows and theme parts; the border of edges, 3-D rectangles
-// and outlines drawn with a solid pen.
+// and outlines drawn with a solid pen; the level and upright pieces of thin solid lines.
 Region DrawOpCover(const DrawOp& op);
 // The colour of step `i` of `n` of a gradient from `from` to `to`.
 COLORREF GradientStep(COLORREF from, COLORREF to, int i, int n);

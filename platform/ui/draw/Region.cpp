@@ -218,6 +218,8 @@ void Region::Subtract(const Region& other) {
     Subtract(other.m_rects.front());
     return;
   }
+  // Most clips are one rectangle, and most areas taken from a picture miss most of them.
+  if (m_rects.size() == 1 && !other.Intersects(m_rects.front())) return;
   Combine(Op::Subtract, other.m_rects.data(), other.m_rects.data() + other.m_rects.size());
 }
 

@@ -32,6 +32,27 @@ std::pair<const CRect*, const CRect*> RegionRows(const CRect* first, const CRect
   return {from, to};
 }
 
+// The next stretch from `at` on of two sorted runs of pieces whose current ones are
+// [aFrom, aTo) and [bFrom, bTo) (a run that is done starts at INT_MAX): where it begins and ends,
+// and which runs hold it. Spans along a row and bands down an area are walked alike.
+struct RegionStretch {
+  int from;
+  int to;
+  bool inA;
+  bool inB;
+};
+RegionStretch NextRegionStretch(int aFrom, int aTo, int bFrom, int bTo, int at) {
+  const int aStart = aFrom == INT_MAX ? INT_MAX : std::max(aFrom, at);
+  const int bStart = bFrom == INT_MAX ? INT_MAX : std::max(bFrom, at);
+  const int from = std::min(aStart, bStart);
+  const bool inA = aStart == from;
+  const bool inB = bStart == from;
+  const int to = inA && inB ? std::min(aTo, bTo)
+                 : inA      ? std::min(aTo, bStart)
+                            : std::min(bTo, aStart);
+  return {from, to, inA, inB};
+}
+
 // Appends the spans, rows [top, bottom), that `rule` keeps of the spans [a, aEnd) and [b, bEnd)
 // of one row each.
 void RegionSpans(std::vector<CRect>& out, int top, int bottom, const CRect* a, const CRect* aEnd,
@@ -53,14 +74,9 @@ void RegionSpans(std::vector<CRect>& out, int top, int bottom, const CRect* a, c
   int x = INT_MIN;
   while ((a != aEnd || rule.onlySecond) && (b != bEnd || rule.onlyFirst) &&
          (a != aEnd || b != bEnd)) {
-    const int aLeft = a != aEnd ? std::max(a->left, x) : INT_MAX;
-    const int bLeft = b != bEnd ? std::max(b->left, x) : INT_MAX;
-    const int left = std::min(aLeft, bLeft);
-    const bool inA = aLeft == left;
-    const bool inB = bLeft == left;
-    const int right = inA && inB ? std::min(a->right, b->right)
-                      : inA      ? std::min(a->right, bLeft)
-                                 : std::min(b->right, aLeft);
+    const auto [left, right, inA, inB] =
+        NextRegionStretch(a != aEnd ? a->left : INT_MAX, a != aEnd ? a->right : 0,
+                          b != bEnd ? b->left : INT_MAX, b != bEnd ? b->right : 0, x);
     if (inA && inB ? rule.both : inA ? rule.onlyFirst : rule.onlySecond) {
       if (open && openRight == left) {
         openRight = right;
@@ -88,14 +104,9 @@ void RegionSweep(std::vector<CRect>& out, const CRect* a, const CRect* aEnd, con
   int y = INT_MIN;
   while ((a != aEnd || rule.onlySecond) && (b != bEnd || rule.onlyFirst) &&
          (a != aEnd || b != bEnd)) {
-    const int aTop = a != aEnd ? std::max(a->top, y) : INT_MAX;
-    const int bTop = b != bEnd ? std::max(b->top, y) : INT_MAX;
-    const int top = std::min(aTop, bTop);
-    const bool inA = aTop == top;
-    const bool inB = bTop == top;
-    const int bottom = inA && inB ? std::min(a->bottom, b->bottom)
-                       : inA      ? std::min(a->bottom, bTop)
-                                  : std::min(b->bottom, aTop);
+    const auto [top, bottom, inA, inB] =
+        NextRegionStretch(a != aEnd ? a->top : INT_MAX, a != aEnd ? a->bottom : 0,
+                          b != bEnd ? b->top : INT_MAX, b != bEnd ? b->bottom : 0, y);
     const std::size_t start = out.size();
     RegionSpans(out, top, bottom, inA ? a : aEnd, inA ? aBandEnd : aEnd, inB ? b : bEnd,
                 inB ? bBandEnd : bEnd, rule);

@@ -2,6 +2,9 @@
 // the display list (through the memory DC, and straight into the window for comparison),
 // sorting 100,000 rows by a text column and by a price column (keys read once per row, and for
 // comparison with the owner's compare function), and 10,000 cell updates followed by one repaint.
+// Changes drawn over the picture the full repaint left: one row redrawn at once through a window
+// DC, and 40 scattered cells repainted together (straight into the window); each clips the
+// picture's thousands of drawings by what it draws over.
 // The memory benchmark reports the heap bytes a 100,000 by 20 grid of short texts holds ("bytes"
 // and "bytes/cell"). Each case's name carries its goal; "compare_" cases are references without
 // one.
@@ -95,6 +98,45 @@ void BM_Grid10000UpdatesThenRepaint(benchmark::State& state) {
 BENCHMARK(BM_Grid10000UpdatesThenRepaint)
     ->Name("goal_10000_updates_then_repaint_under_10ms")
     ->Unit(benchmark::kMillisecond);
+
+void BM_GridRowRedrawn(benchmark::State& state) {
+  GridScene scene;
+  int row = 0;
+  for (auto _ : state) {
+    scene.grid.RedrawRow(1 + row);
+    row = (row + 7) % kRows;
+  }
+  state.counters["drawings"] =
+      static_cast<double>(WindowManager::Get().Screen(scene.grid.GetSafeHwnd())->Size());
+}
+BENCHMARK(BM_GridRowRedrawn)
+    ->Name("goal_one_row_redrawn_under_200us")
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_GridScatteredCellsRepainted(benchmark::State& state) {
+  GridScene scene;
+  scene.grid.SetDoubleBuffering(false);
+  scene.grid.Invalidate();
+  scene.grid.UpdateWindow();
+  std::mt19937 random(5);
+  const auto repaintScattered = [&] {
+    for (int i = 0; i < 40; ++i) {
+      scene.grid.InvalidateCellRect(1 + static_cast<int>(random() % kRows),
+                                    1 + static_cast<int>(random() % kCols));
+    }
+    scene.grid.UpdateWindow();
+  };
+  // The picture of the full repaint has lines across the grid; once cells have been repainted
+  // one by one it holds each cell's own, and stays that size: timed from there, the figure does
+  // not depend on the count of iterations.
+  for (int warmUp = 0; warmUp < 1000; ++warmUp) repaintScattered();
+  for (auto _ : state) repaintScattered();
+  state.counters["drawings"] =
+      static_cast<double>(WindowManager::Get().Screen(scene.grid.GetSafeHwnd())->Size());
+}
+BENCHMARK(BM_GridScatteredCellsRepainted)
+    ->Name("goal_40_scattered_cells_repainted_under_1ms")
+    ->Unit(benchmark::kMicrosecond);
 
 int CompareText(LPARAM a, LPARAM b, LPARAM) {
   return std::strcmp(reinterpret_cast<CGridCellBase*>(a)->GetText(),

@@ -204,7 +204,12 @@ void FeedThroughTheQueue(benchmark::State& state, const std::string& frames, int
   const std::vector<std::size_t> ends = FrameEnds(frames);
   std::mutex feedMutex;
   std::condition_variable feedWake;
+  std::condition_variable fedWake;
   int batchesAsked = 0;
+  // Batches asked for in all and batches whose feed has ended, in order: the span of batch n is
+  // known once n have been fed.
+  int batchesStarted = 0;
+  int batchesFed = 0;
   bool stop = false;
   SFeedSpan lastFeed;
   std::thread feeder([&] {
@@ -215,13 +220,18 @@ void FeedThroughTheQueue(benchmark::State& state, const std::string& frames, int
         if (stop) return;
         --batchesAsked;
       }
+      SFeedSpan span;
       if (offeredPerSecond > 0) {
-        const SFeedSpan span = WritePaced(peer, frames, ends, offeredPerSecond);
-        std::lock_guard<std::mutex> lock(feedMutex);
-        lastFeed = span;
+        span = WritePaced(peer, frames, ends, offeredPerSecond);
       } else {
         WriteAll(peer, frames.data(), frames.size());
       }
+      {
+        std::lock_guard<std::mutex> lock(feedMutex);
+        lastFeed = span;
+        ++batchesFed;
+      }
+      fedWake.notify_all();
     }
   });
 
@@ -236,9 +246,11 @@ void FeedThroughTheQueue(benchmark::State& state, const std::string& frames, int
         global.GetDispatchCount() + static_cast<std::uint64_t>(ends.size());
     const double cpu0 = ThreadCpuSeconds();
     const auto wall0 = std::chrono::steady_clock::now();
+    int batch = 0;
     {
       std::lock_guard<std::mutex> lock(feedMutex);
       ++batchesAsked;
+      batch = ++batchesStarted;
     }
     feedWake.notify_all();
     while (global.GetDispatchCount() < target) loop.RunOnce(100);
@@ -247,15 +259,15 @@ void FeedThroughTheQueue(benchmark::State& state, const std::string& frames, int
     wall += std::chrono::duration<double>(done - wall0).count();
     dispatched += static_cast<long long>(ends.size());
     if (offeredPerSecond > 0) {
-      // The last quote may be dispatched before the feeder has noted the end of its feed.
+      // The last quote may be dispatched before the feeder has noted the end of its feed. The
+      // lag is measured from this batch's own end: the one before may have ended after this
+      // batch began (its end is the end of its last slice), and taken instead it would make a
+      // station that kept up look a whole batch late.
       SFeedSpan span;
-      for (;;) {
-        {
-          std::lock_guard<std::mutex> lock(feedMutex);
-          span = lastFeed;
-        }
-        if (span.end > wall0) break;
-        std::this_thread::yield();
+      {
+        std::unique_lock<std::mutex> lock(feedMutex);
+        fedWake.wait(lock, [&] { return batchesFed >= batch; });
+        span = lastFeed;
       }
       fed += std::chrono::duration<double>(span.end - span.begin).count();
       worstLagMs =

@@ -999,6 +999,19 @@ Region OpaqueCover(const DisplayList& record) {
   return covered;
 }
 
+// Adds to `to` the part of `clip` inside `rect`, without a copy of a clip of one rectangle (most
+// are).
+void AddClipped(Region& to, const Region& clip, const CRect& rect) {
+  if (clip.Rects().size() == 1) {
+    CRect overlap;
+    if (overlap.IntersectRect(clip.Rects().front(), rect)) to.Add(overlap);
+    return;
+  }
+  Region area = clip;
+  area.Intersect(rect);
+  to.Add(area);
+}
+
 // The picture for writing: copied first when a reader still holds it.
 DisplayList& Writable(std::shared_ptr<DisplayList>& picture) {
   if (!picture) {
@@ -1017,11 +1030,7 @@ void WindowManager::StoreDrawing(HWND h, const std::shared_ptr<DisplayList>& rec
   if (!s || !record) return;
   const Region cover = paintRegion.IsEmpty() ? OpaqueCover(*record) : paintRegion;
   Region touched = cover;
-  for (const DrawOp& op : record->Ops()) {
-    Region area = op.clip;
-    area.Intersect(op.rect);
-    touched.Add(area);
-  }
+  for (const DrawOp& op : record->Ops()) AddClipped(touched, op.clip, op.rect);
   if (!frame) {
     ++s->paintSerial;
     if (!paintRegion.IsEmpty()) s->lastPaint = record;
@@ -1031,10 +1040,7 @@ void WindowManager::StoreDrawing(HWND h, const std::shared_ptr<DisplayList>& rec
   // Lines and shapes given by points reach as far as their pen.
   Region drawn = touched;
   for (const DrawOp& op : record->Ops()) {
-    if (op.points.empty()) continue;
-    Region area = op.clip;
-    area.Intersect(DrawOpReach(op));
-    drawn.Add(area);
+    if (!op.points.empty()) AddClipped(drawn, op.clip, DrawOpReach(op));
   }
   // A drawing that hides all it draws over, the same as the one stored last, leaves the picture
   // as it is: a timer that repaints what did not change changes nothing on screen.
@@ -1043,11 +1049,11 @@ void WindowManager::StoreDrawing(HWND h, const std::shared_ptr<DisplayList>& rec
   WindowState::StoredDrawing& last = frame ? s->lastFrameDrawing : s->lastDrawing;
   const bool selfContained = beyond.IsEmpty();
   if (selfContained && last.record && last.cover == cover && *last.record == *record) return;
-  last.record = selfContained ? record : nullptr;
-  last.cover = selfContained ? cover : Region();
   DisplayList& picture = Writable(frame ? s->frameScreen : s->screen);
   picture.ClipAway(cover, frame ? CRect(CPoint(0, 0), s->rect.Size()) : GetClientRect(h));
   picture.Append(*record);
+  last.record = selfContained ? std::move(record) : nullptr;
+  last.cover = selfContained ? cover : Region();
   if (!drawn.IsEmpty())
     Notify([h, &drawn, frame](ModelObserver& o) { o.OnDrawn(h, drawn, frame); });
 }

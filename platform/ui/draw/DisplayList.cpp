@@ -81,36 +81,69 @@ TextHit HitOf(const DrawOp& op) {
 
 bool Visible(const DrawOp& op) { return op.clip.Intersects(BoxOf(op)); }
 
-// The bands `width` pixels thick along the sides of `rect` that `sides` (BF_ bits) name.
-Region BorderBands(const CRect& rect, UINT sides, int width) {
-  Region bands;
-  if (width <= 0) return bands;
-  if (sides & BF_LEFT) bands.Add(CRect(rect.left, rect.top, rect.left + width, rect.bottom));
-  if (sides & BF_TOP) bands.Add(CRect(rect.left, rect.top, rect.right, rect.top + width));
-  if (sides & BF_RIGHT) bands.Add(CRect(rect.right - width, rect.top, rect.right, rect.bottom));
-  if (sides & BF_BOTTOM) bands.Add(CRect(rect.left, rect.bottom - width, rect.right, rect.bottom));
-  bands.Intersect(rect);
-  return bands;
+// The inside an outline leaves as it was: its rectangle less the bands `width` pixels thick along
+// the sides `sides` (BF_ bits) names. Taking it out of the rectangle leaves those bands.
+CRect InsideBands(const CRect& rect, UINT sides, int width) {
+  if (width <= 0) return rect;
+  CRect inside = rect;
+  if (sides & BF_LEFT) inside.left += width;
+  if (sides & BF_TOP) inside.top += width;
+  if (sides & BF_RIGHT) inside.right -= width;
+  if (sides & BF_BOTTOM) inside.bottom -= width;
+  return inside;
 }
 
-// The border an outline draws without touching its inside; nothing for other operations.
-std::optional<Region> OutlineOf(const DrawOp& op) {
+// What an outline leaves untouched inside its rectangle; nothing for other operations.
+std::optional<CRect> OutlineHole(const DrawOp& op) {
   switch (op.kind) {
     case DrawOpKind::Rectangle:
       if (op.brush.kind != BrushDesc::Kind::Null) return std::nullopt;
-      return BorderBands(op.rect, BF_RECT, op.pen.style == kPsNull ? 0 : std::max(1, op.pen.width));
+      return InsideBands(op.rect, BF_RECT, op.pen.style == kPsNull ? 0 : std::max(1, op.pen.width));
     case DrawOpKind::Edge: {
       const auto edge = static_cast<UINT>(op.part);
       const auto flags = static_cast<UINT>(op.state);
       if (flags & BF_MIDDLE) return std::nullopt;
-      return BorderBands(op.rect, flags, EdgeWidth(edge, flags));
+      return InsideBands(op.rect, flags, EdgeWidth(edge, flags));
     }
     case DrawOpKind::Rect3d:
     case DrawOpKind::FocusRect:
-      return BorderBands(op.rect, BF_RECT, 1);
+      return InsideBands(op.rect, BF_RECT, 1);
     default:
       return std::nullopt;
   }
+}
+
+// Cuts `clip` to the border an outline drawing paints.
+void ClipToOutline(Region& clip, const DrawOp& op, const CRect& hole) {
+  clip.Intersect(op.rect);
+  clip.Subtract(hole);
+}
+
+// A line one pixel wide (a polyline's every segment too) that runs level or upright paints
+// exactly the pixels ThinLinePixels gives.
+bool IsThinStraightLine(const DrawOp& op) {
+  if ((op.kind != DrawOpKind::Line && op.kind != DrawOpKind::Polyline) || op.pen.width > 1 ||
+      op.points.size() < 2)
+    return false;
+  for (std::size_t i = 1; i < op.points.size(); ++i) {
+    if (op.points[i - 1].x != op.points[i].x && op.points[i - 1].y != op.points[i].y) return false;
+  }
+  return true;
+}
+
+// The pixels of a thin line's level and upright segments, each less its end point (the next
+// segment's start, or left undrawn).
+Region ThinLinePixels(const DrawOp& op) {
+  Region pixels;
+  for (std::size_t i = 1; i < op.points.size(); ++i) {
+    const CPoint a = op.points[i - 1];
+    const CPoint b = op.points[i];
+    if (a.x == b.x && a.y < b.y) pixels.Add(CRect(a.x, a.y, a.x + 1, b.y));
+    if (a.x == b.x && a.y > b.y) pixels.Add(CRect(a.x, b.y + 1, a.x + 1, a.y + 1));
+    if (a.y == b.y && a.x < b.x) pixels.Add(CRect(a.x, a.y, b.x, a.y + 1));
+    if (a.y == b.y && a.x > b.x) pixels.Add(CRect(b.x + 1, a.y, a.x + 1, a.y + 1));
+  }
+  return pixels;
 }
 
 }  // namespace
@@ -193,30 +226,70 @@ Region DrawOpCover(const DrawOp& op) {
     cover.Intersect(op.rect);
     return cover;
   }
+  // Grid lines redrawn over the same lines hide those instead of piling up.
+  if (op.pen.style == PS_SOLID && op.rop2 == R2_COPYPEN && IsThinStraightLine(op)) {
+    cover.Intersect(ThinLinePixels(op));
+    return cover;
+  }
   // A solid pen's outline, an edge and a 3-D rectangle paint their border over what was there;
   // a focus rectangle inverts it.
   const bool solidPen =
       (op.pen.style == PS_SOLID || op.pen.style == PS_INSIDEFRAME) && op.rop2 == R2_COPYPEN;
   const bool border = op.kind == DrawOpKind::Edge || op.kind == DrawOpKind::Rect3d ||
                       (op.kind == DrawOpKind::Rectangle && solidPen);
-  std::optional<Region> outline = border ? OutlineOf(op) : std::nullopt;
-  if (!outline) return Region();
-  cover.Intersect(*outline);
+  std::optional<CRect> hole = border ? OutlineHole(op) : std::nullopt;
+  if (!hole) return Region();
+  ClipToOutline(cover, op, *hole);
   return cover;
 }
 
 void DisplayList::ClipAway(const Region& area, const CRect& bounds) {
   if (area.IsEmpty()) return;
-  for (DrawOp& op : m_ops) {
-    // What is left of the operation is what shows of what it draws, inside the picture and
-    // outside the area.
+  // What is left of an operation is what shows of what it draws, inside the picture and outside
+  // the areas later drawing covered. Those cut before to bounds these hold need not be again.
+  const bool within = bounds.left <= m_trimBounds.left && bounds.top <= m_trimBounds.top &&
+                      m_trimBounds.right <= bounds.right && m_trimBounds.bottom <= bounds.bottom;
+  const std::size_t from = within ? m_trimmed : 0;
+  m_extents.resize(m_ops.size());
+  bool emptied = false;
+  for (std::size_t i = from; i < m_ops.size(); ++i) {
+    DrawOp& op = m_ops[i];
     CRect reach;
     reach.IntersectRect(DrawOpReach(op), bounds);
     op.clip.Intersect(reach);
-    if (std::optional<Region> outline = OutlineOf(op)) op.clip.Intersect(*outline);
-    op.clip.Subtract(area);
+    if (std::optional<CRect> hole = OutlineHole(op)) {
+      ClipToOutline(op.clip, op, *hole);
+    } else if (IsThinStraightLine(op)) {
+      op.clip.Intersect(ThinLinePixels(op));
+    }
+    m_extents[i] = op.clip.Bounds();
+    emptied = emptied || op.clip.IsEmpty();
   }
-  std::erase_if(m_ops, [](const DrawOp& op) { return op.clip.IsEmpty(); });
+  m_trimBounds = bounds;
+  // Only the operations whose clip reaches into the area change.
+  const CRect areaBounds = area.Bounds();
+  for (std::size_t i = 0; i < m_ops.size(); ++i) {
+    CRect overlap;
+    if (!overlap.IntersectRect(m_extents[i], areaBounds)) continue;
+    Region& clip = m_ops[i].clip;
+    clip.Subtract(area);
+    m_extents[i] = clip.Bounds();
+    emptied = emptied || clip.IsEmpty();
+  }
+  if (emptied) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_ops.size(); ++i) {
+      if (m_ops[i].clip.IsEmpty()) continue;
+      if (kept != i) {
+        m_ops[kept] = std::move(m_ops[i]);
+        m_extents[kept] = m_extents[i];
+      }
+      ++kept;
+    }
+    m_ops.erase(m_ops.begin() + static_cast<std::ptrdiff_t>(kept), m_ops.end());
+    m_extents.resize(kept);
+  }
+  m_trimmed = m_ops.size();
 }
 
 void DisplayList::Append(const DisplayList& other) {

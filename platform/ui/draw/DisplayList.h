@@ -122,7 +122,7 @@ struct DrawOp {
 CRect DrawOpReach(const DrawOp& op);
 // What an operation hides of the picture below it, within its clip: the box of fills, opaque
 // text, pictures copied in, buttons, arrows and theme parts; the border of edges, 3-D rectangles
-// and outlines drawn with a solid pen.
+// and outlines drawn with a solid pen; the level and upright pieces of thin solid lines.
 Region DrawOpCover(const DrawOp& op);
 // The colour of step `i` of `n` of a gradient from `from` to `to`.
 COLORREF GradientStep(COLORREF from, COLORREF to, int i, int n);
@@ -146,7 +146,11 @@ class DisplayList {
   const std::vector<DrawOp>& Ops() const { return m_ops; }
   bool IsEmpty() const { return m_ops.empty(); }
   std::size_t Size() const { return m_ops.size(); }
-  void Clear() { m_ops.clear(); }
+  void Clear() {
+    m_ops.clear();
+    m_trimmed = 0;
+    m_extents.clear();
+  }
   // Takes `area`, and all outside `bounds`, out of every operation's clip and drops operations
   // left with nothing to draw: what a repaint of that area leaves of a picture of `bounds`
   // before it draws.
@@ -176,4 +180,10 @@ class DisplayList {
  private:
   void FlattenInto(DisplayList& out, CPoint offset, const Region* clip, int depth) const;
   std::vector<DrawOp> m_ops;
+  // What ClipAway left of the first m_trimmed operations: each is cut to what it can show inside
+  // m_trimBounds, and m_extents holds the bounds of its clip, so that a later area passes over
+  // those it does not reach without reading them.
+  std::size_t m_trimmed = 0;
+  CRect m_trimBounds;
+  std::vector<CRect> m_extents;
 };

@@ -1,6 +1,12 @@
 #pragma once
 // An area made of rectangles: invalid areas, clipping and the CRgn objects of drawing code.
-// Kept as non-overlapping rectangles, so area tests and differences are exact.
+//
+// Kept in bands: rectangles sorted top to bottom, those of one band sharing their top and bottom
+// and sorted left to right without touching, bands not overlapping, and two bands that touch
+// differing in their spans. One area has one such form, so equality is a plain comparison, and
+// an operation finds the bands it concerns by binary search: combining an area with a small one
+// costs what the two really share, not the size of the larger (a picture of thousands of
+// drawings clipped by what one new drawing hides).
 
 #include <vector>
 
@@ -9,7 +15,9 @@
 class Region {
  public:
   Region() = default;
-  explicit Region(const CRect& rect) { Add(rect); }
+  explicit Region(const CRect& rect) {
+    if (!rect.IsRectEmpty()) m_rects.push_back(rect);
+  }
 
   bool IsEmpty() const { return m_rects.empty(); }
   const std::vector<CRect>& Rects() const { return m_rects; }
@@ -34,8 +42,12 @@ class Region {
   bool Covers(const CRect& rect) const;
   long long Area() const;
 
-  friend bool operator==(const Region& a, const Region& b);
+  friend bool operator==(const Region& a, const Region& b) { return a.m_rects == b.m_rects; }
 
  private:
+  enum class Op { Union, Subtract, Intersect };
+  // Applies `op` with the banded rectangles [first, last) of another area.
+  void Combine(Op op, const CRect* first, const CRect* last);
+
   std::vector<CRect> m_rects;
 };

@@ -412,6 +412,45 @@ TEST_F(Drawing, DrawingOverTheSamePlaceKeepsOnlyWhatShows) {
   EXPECT_EQ(screen->ColorAt(CPoint(20, 50)), RGB(99, 0, 0));
 }
 
+// A row of a grid redrawn again and again, its cell lines over the old ones: the picture keeps
+// one set of lines, and lines that only cross others leave those showing.
+TEST_F(Drawing, LinesDrawnOverTheSameLinesReplaceThem) {
+  constexpr COLORREF kGridLine = RGB(192, 192, 192);
+  for (int round = 0; round < 50; ++round) {
+    CClientDC dc(&m_canvas);
+    dc.FillSolidRect(CRect(0, 20, 200, 40), RGB(round, 255, 255));
+    CPen pen(PS_SOLID, 1, kGridLine);
+    CPen* old = dc.SelectObject(&pen);
+    for (int x = 49; x < 200; x += 50) {
+      dc.MoveTo(x, 19);
+      dc.LineTo(x, 41);
+    }
+    dc.MoveTo(0, 40);
+    dc.LineTo(200, 40);
+    dc.SelectObject(old);
+  }
+  {
+    // A dotted line and a slanted one hide nothing.
+    CClientDC dc(&m_canvas);
+    CPen dots(PS_DOT, 1, kNavy);
+    CPen* old = dc.SelectObject(&dots);
+    dc.MoveTo(0, 30);
+    dc.LineTo(200, 30);
+    dc.SelectObject(old);
+    CPen slant(PS_SOLID, 1, kYellow);
+    old = dc.SelectObject(&slant);
+    dc.MoveTo(0, 21);
+    dc.LineTo(20, 39);
+    dc.SelectObject(old);
+  }
+  auto screen = WindowManager::Get().Screen(m_canvas.GetSafeHwnd());
+  EXPECT_LE(screen->Size(), 8u) << "lines drawn over are gone from the picture";
+  EXPECT_EQ(screen->ColorAt(CPoint(49, 25)), kGridLine);
+  EXPECT_EQ(screen->ColorAt(CPoint(49, 19)), kGridLine);
+  EXPECT_EQ(screen->ColorAt(CPoint(120, 40)), kGridLine);
+  EXPECT_EQ(screen->ColorAt(CPoint(10, 25)), RGB(49, 255, 255));
+}
+
 // What observers hear of drawing: where the picture changed, by a paint or outside one.
 TEST_F(Drawing, ObserversHearWherePicturesChanged) {
   struct Watcher : ModelObserver {

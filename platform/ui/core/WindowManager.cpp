@@ -65,7 +65,7 @@ class WindowDrawingHost : public DrawingHost {
   }
   void StoreDrawing(HWND h, std::shared_ptr<DisplayList> record, const Region& paintRegion,
                     bool frame) override {
-    m_wm.StoreDrawing(h, record, paintRegion, frame);
+    m_wm.StoreDrawing(h, std::move(record), paintRegion, frame);
   }
   void DragImageMoved(CPoint screen, bool visible) override {
     m_wm.Notify([&](ModelObserver& o) { o.OnDragImageMoved(screen, visible); });
@@ -1024,7 +1024,7 @@ DisplayList& Writable(std::shared_ptr<DisplayList>& picture) {
 
 }  // namespace
 
-void WindowManager::StoreDrawing(HWND h, const std::shared_ptr<DisplayList>& record,
+void WindowManager::StoreDrawing(HWND h, std::shared_ptr<DisplayList> record,
                                  const Region& paintRegion, bool frame) {
   WindowState* s = Find(h);
   if (!s || !record) return;

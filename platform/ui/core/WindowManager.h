@@ -98,7 +98,7 @@ class WindowManager {
   void UpdateWindow(HWND h);
   // Called by the window DCs when they finish: a paint (non-empty `paintRegion`) repaints its
   // area; other drawing lies on top of what is there.
-  void StoreDrawing(HWND h, const std::shared_ptr<DisplayList>& record, const Region& paintRegion,
+  void StoreDrawing(HWND h, std::shared_ptr<DisplayList> record, const Region& paintRegion,
                     bool frame);
   // What the client area shows now (composed from every paint and client DC since creation).
   std::shared_ptr<const DisplayList> Screen(HWND h) const;

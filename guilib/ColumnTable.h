@@ -98,9 +98,12 @@ class CColumnTable {
 
   CColumnTable(std::span<const Column> columns, SRowRules<Row> rules)
       : m_columns(columns), m_rules(rules) {
-    int last = -1;
-    for (const Column& column : columns) last = std::max(last, column.id);
-    m_byId.assign(static_cast<std::size_t>(last + 1), -1);
+    // Ids are the small numbers the settings store: a direct index finds a row.
+    std::size_t size = 0;
+    for (const Column& column : columns) {
+      size = std::max(size, static_cast<std::size_t>(column.id) + 1);
+    }
+    m_byId.assign(size, -1);
     for (std::size_t i = 0; i < columns.size(); ++i) {
       m_byId[static_cast<std::size_t>(columns[i].id)] = static_cast<std::int16_t>(i);
     }

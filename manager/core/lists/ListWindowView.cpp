@@ -90,6 +90,11 @@ CString CListWindowView::CellText(int item, int index) const {
   return m_columns->Text(list.GetItemData(item), id);
 }
 
+CString CListWindowView::SelectedCellsText() const {
+  return SelectedRowsText([this](int index) { return ColumnIdAt(index) >= 0; },
+                          [this](int item, int index) { return CellText(item, index); });
+}
+
 void CListWindowView::OnGetDispInfo(NMHDR* header, LRESULT* result) {
   auto* info = reinterpret_cast<NMLVDISPINFO*>(header);
   *result = 0;

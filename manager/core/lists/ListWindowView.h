@@ -11,6 +11,7 @@
 //   - sorts by a column when its heading is clicked (again: the other way round), with the
 //     header's sort mark;
 //   - drags the selected rows to other windows as the text the window builds of them;
+//   - gives the selected rows' texts for the clipboard (SelectedCellsText);
 //   - marks one row for the next paint, not the page, when one row changed.
 //
 // How a window uses it (the order monitor, manager/trading/monitor/SingleMonitorView.h, is the
@@ -56,6 +57,9 @@ class CListWindowView : public CReportListView {
   bool AreColumnsBuilt() const { return m_columnsBuilt; }
   // The text of a list cell (item, list column index): the table's text of the item's row.
   CString CellText(int item, int index) const;
+  // The selected rows as the list shows them, for the clipboard: the table's columns in display
+  // order, tab-separated, one line a row; the lead column and the filler are left out.
+  CString SelectedCellsText() const;
 
   // ---- Sorting
   // A heading's click: sorts by the column, the other way round when it sorts the list already.

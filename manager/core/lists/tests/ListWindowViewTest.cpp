@@ -194,6 +194,11 @@ TEST_F(ListWindows, ColumnsFollowTheLayoutAndTheirGates) {
   EXPECT_EQ(captured[3].ColumnId, kFruitPrice);
   EXPECT_EQ(captured[3].Width, 99);
   EXPECT_EQ(captured[4].ColumnId, -1) << "the filler leaves its place empty";
+
+  // Copied rows follow the display order and leave out the lead column and the filler.
+  list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+  EXPECT_EQ(m_view->SelectedCellsText(), "apple\tripe\t1.25\r\nfig\tripe\t2.50");
 }
 
 TEST_F(ListWindows, HeadingClicksSortByKeysOrTextsBothWays) {

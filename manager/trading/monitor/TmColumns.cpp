@@ -390,10 +390,45 @@ bool PriceKey(const Row& row, double& key) {
   return true;
 }
 
-bool SideColourOf(char side, const STmTextContext& ctx, COLORREF& colour) {
-  if (!ctx.colours) return false;
-  colour = SideColour(side, true, *ctx.colours);
+template <class Row, auto PriceText>
+CString PriceCellText(const Row& row, const STmTextContext&) {
+  return PriceText(RecordOf(row), true);
+}
+
+// The limit (else the stop) price, shown as the record's price text, sorted by its number.
+template <class Row, auto PriceText>
+constexpr SColumnCells<Row, STmTextContext> PriceCells() {
+  return {.text = &PriceCellText<Row, PriceText>,
+          .compare = &PriceCompare<Row>,
+          .sortKey = &PriceKey<Row>,
+          .filter = &MadeFilter<Row, &PriceCellText<Row, PriceText>>};
+}
+
+template <class Row, CString (*SideText)(char, bool)>
+CString SideCellText(const Row& row, const STmTextContext& ctx) {
+  return SideText(RecordOf(row).Side, ctx.abbrevSide);
+}
+
+template <class Row, CString (*SideText)(char, bool)>
+bool SideFilter(const Row& row, const STmTextContext&, SColumnFilterCell& cell) {
+  cell.SetText(SideText(RecordOf(row).Side, false));
   return true;
+}
+
+template <class Row>
+bool SideCellColour(const Row& row, const STmTextContext& ctx, COLORREF& colour) {
+  if (!ctx.colours) return false;
+  colour = SideColour(RecordOf(row).Side, true, *ctx.colours);
+  return true;
+}
+
+// Shown as the window abbreviates sides, tested by the full word, coloured by the side.
+template <class Row, CString (*SideText)(char, bool)>
+constexpr SColumnCells<Row, STmTextContext> SideCells() {
+  return {.text = &SideCellText<Row, SideText>,
+          .compare = &MadeCompare<Row, &SideCellText<Row, SideText>>,
+          .filter = &SideFilter<Row, SideText>,
+          .colour = &SideCellColour<Row>};
 }
 
 // --- The order columns' own cells -------------------------------------------------------------
@@ -401,28 +436,8 @@ bool SideColourOf(char side, const STmTextContext& ctx, COLORREF& colour) {
 using OI = COrderUpdateItem;
 using OR = CTmOrderRow;
 
-CString OrderPriceText(const OR& row, const STmTextContext&) {
-  return CFormatting::OrderItemPriceText(RecordOf(row), true);
-}
-constexpr OrderCells kOrderPriceCells{.text = &OrderPriceText,
-                                      .compare = &PriceCompare<OR>,
-                                      .sortKey = &PriceKey<OR>,
-                                      .filter = &MadeFilter<OR, &OrderPriceText>};
-
-CString OrderSideText(const OR& row, const STmTextContext& ctx) {
-  return CCodeTexts::OrderSideDisplayText(row.order->Side, ctx.abbrevSide);
-}
-bool OrderSideFilter(const OR& row, const STmTextContext&, SColumnFilterCell& cell) {
-  cell.SetText(CCodeTexts::OrderSideDisplayText(row.order->Side, false));
-  return true;
-}
-bool OrderSideColour(const OR& row, const STmTextContext& ctx, COLORREF& colour) {
-  return SideColourOf(row.order->Side, ctx, colour);
-}
-constexpr OrderCells kOrderSideCells{.text = &OrderSideText,
-                                     .compare = &MadeCompare<OR, &OrderSideText>,
-                                     .filter = &OrderSideFilter,
-                                     .colour = &OrderSideColour};
+constexpr OrderCells kOrderPriceCells = PriceCells<OR, &CFormatting::OrderItemPriceText>();
+constexpr OrderCells kOrderSideCells = SideCells<OR, &CCodeTexts::OrderSideDisplayText>();
 
 CString OrderTifCode(const OR& row, const STmTextContext&) {
   return TifCodeToString(row.order->Tif, row.order->OrderFlags, 0);
@@ -562,28 +577,8 @@ CString CrossLimitText(const OR& row, const STmTextContext&) {
 using TI = CTradeUpdateItem;
 using TR = CTmTradeRow;
 
-CString TradePriceText(const TR& row, const STmTextContext&) {
-  return CFormatting::TradeItemPriceText(RecordOf(row), true);
-}
-constexpr TradeCells kTradePriceCells{.text = &TradePriceText,
-                                      .compare = &PriceCompare<TR>,
-                                      .sortKey = &PriceKey<TR>,
-                                      .filter = &MadeFilter<TR, &TradePriceText>};
-
-CString TradeSideText(const TR& row, const STmTextContext& ctx) {
-  return CCodeTexts::TradeSideDisplayText(row.trade->Side, ctx.abbrevSide);
-}
-bool TradeSideFilter(const TR& row, const STmTextContext&, SColumnFilterCell& cell) {
-  cell.SetText(CCodeTexts::TradeSideDisplayText(row.trade->Side, false));
-  return true;
-}
-bool TradeSideColour(const TR& row, const STmTextContext& ctx, COLORREF& colour) {
-  return SideColourOf(row.trade->Side, ctx, colour);
-}
-constexpr TradeCells kTradeSideCells{.text = &TradeSideText,
-                                     .compare = &MadeCompare<TR, &TradeSideText>,
-                                     .filter = &TradeSideFilter,
-                                     .colour = &TradeSideColour};
+constexpr TradeCells kTradePriceCells = PriceCells<TR, &CFormatting::TradeItemPriceText>();
+constexpr TradeCells kTradeSideCells = SideCells<TR, &CCodeTexts::TradeSideDisplayText>();
 
 // The trade's time in force is shown and tested with its flags as order flags, and sorted with
 // them as trade flags.

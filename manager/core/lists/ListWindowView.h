@@ -29,6 +29,7 @@
 //   5. Override what differs: CanSortBy (which columns a click sorts), OnSortClicked (e.g. keep
 //      a saved sort code), BeforeSort / AfterSort (lift rows that must stay under others),
 //      BuildDragText (what a drag carries; nothing by default).
+//   6. When one row changes, InvalidateItem(FindVisibleItem(row)) repaints its line only.
 // LVN_GETDISPINFO, LVN_COLUMNCLICK and LVN_BEGINDRAG are the base's (and NM_CUSTOMDRAW the
 // report view's): a derived window does not map them again.
 

@@ -1,10 +1,10 @@
 // The order and trade monitor with 100,000 orders of 20 accounts in the cache: loading them into
 // the all-orders list (painting off, appended, one sort), one order update applied with live
 // sorting off (row found, the visible page marked), a re-sort of the whole list by quantity,
-// the status counts of the 2-second timer, a full pass of a two-condition filter over every row
-// and one repaint of the visible page.
+// the status counts of the 2-second timer, a full pass of a two-condition filter over every row,
+// one repaint of the visible page, and one changed row of the page updated and painted.
 // Goals: load under 300 ms; update under 5 us; re-sort under 50 ms; counts under 1 ms; filter
-// pass under 20 ms.
+// pass under 20 ms; a changed row updated and painted under 0.2 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -174,5 +174,21 @@ void BM_MonitorRepaintVisiblePage(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MonitorRepaintVisiblePage)->Unit(benchmark::kMillisecond);
+
+// An order of the visible page changes and the window paints what that changed.
+void BM_MonitorChangedRowPainted(benchmark::State& state) {
+  Monitor& m = Shared();
+  m.view->m_liveSort = false;
+  m.screen.Paint();
+  CListCtrl& list = m.view->GetListCtrl();
+  const auto* top = reinterpret_cast<const CTmOrderRow*>(list.GetItemData(list.GetTopIndex()));
+  COrderUpdateMsg msg = OrderMsg(top->order->RecordId);
+  for (auto _ : state) {
+    COrderUpdateItem* record = m.global.Cache.FindOrderByNumber(msg.RecordId);
+    m.frame->OnUpdateMsg(&msg, record);
+    benchmark::DoNotOptimize(m.screen.Paint());
+  }
+}
+BENCHMARK(BM_MonitorChangedRowPainted)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -17,16 +17,10 @@
 
 namespace {
 
-constexpr int kCancelColumn = 28;
-constexpr int kStatusColumn = 17;
-constexpr int kSideColumn = 5;
-constexpr int kTradeSideColumn = 52;
 constexpr int kPendingCancel = 1;
 constexpr int kPartiallyFilled = 10;
 constexpr OrvTime kCancelRetrySeconds = 10;
 constexpr int kCellInset = 4;
-
-bool IsLightTheme(int theme) { return theme == 7 || theme == 11; }
 
 COLORREF Lighten(COLORREF color, int amount) {
   return RGB(std::min(GetRValue(color) + amount, 255), std::min(GetGValue(color) + amount, 255),
@@ -34,18 +28,6 @@ COLORREF Lighten(COLORREF color, int amount) {
 }
 
 WORD Channel16(BYTE value) { return static_cast<WORD>(value << 8); }
-
-COLORREF Unnumbered(int theme) {
-  return IsLightTheme(theme) ? RGB(228, 114, 0) : RGB(255, 169, 83);
-}
-
-COLORREF OtherDay(int theme) {
-  if (theme == 100) return RGB(64, 255, 64);
-  return IsLightTheme(theme) ? RGB(0, 128, 0) : RGB(0, 255, 0);
-}
-
-bool IsOrderTimeColumn(int id) { return id == 1 || id == 27 || id == 20; }
-bool IsTradeTimeColumn(int id) { return id == 50 || id == 74 || id == 81 || id == 82 || id == 71; }
 
 }  // namespace
 
@@ -61,63 +43,30 @@ COLORREF CSingleMonitorView::CellTextColor(int item, int columnId) const {
   const STheme& c = m_colors;
   const DWORD_PTR data = GetListCtrl().GetItemData(item);
   if (!data) return c.text;
-  auto sideColor = [&c](char side, bool shortApart) {
-    switch (side) {
-      case 'B':
-      case 'M':
-        return c.buy;
-      case 'P':
-      case 'S':
-        return c.sell;
-      case 'E':
-      case 'T':
-        return shortApart ? c.shortSell : c.sell;
-      default:
-        return c.text;
-    }
-  };
-  const CString today = GetCurrentDateText();
+  m_cellColours = {m_theme, c.text, c.buy, c.sell, c.shortSell};
+  COLORREF colour = c.text;
   if (IsOrderKind()) {
     const auto& row = *reinterpret_cast<const CTmOrderRow*>(data);
     const COrderUpdateItem* o = row.order;
     if (!o) return c.text;
-    if (m_kind == kOpen && m_colorPartial && o->Status == kPartiallyFilled &&
-        columnId != kCancelColumn) {
-      return m_partialColor;
-    }
-    if (m_kind == kOpen && m_colorBySide && columnId != kCancelColumn) {
-      return sideColor(o->Side, false);
-    }
-    if (columnId == kSideColumn) return sideColor(o->Side, true);
-    if (columnId == kStatusColumn) {
-      if (o->RecordId <= 0) return Unnumbered(m_theme);
-      if (!row.statused) return CGlobal::GetOrderStatusColor(o, m_theme);
-      if (m_theme == 100) return RGB(255, 80, 255);
-      return IsLightTheme(m_theme) ? RGB(128, 0, 128) : RGB(255, 0, 255);
-    }
-    if (IsOrderTimeColumn(columnId)) {
-      const CString& time = columnId == 20 ? o->UpdateTime : o->OrderTime;
-      if (time.Left(8) != today) return OtherDay(m_theme);
-    }
-    return c.text;
+    // In the open list the partial and side rules colour the whole row, but its cancel button.
+    const bool wholeRow = m_kind == kOpen && columnId != TmColumns::kOrderCancel;
+    if (wholeRow && m_colorPartial && o->Status == kPartiallyFilled) return m_partialColor;
+    if (wholeRow && m_colorBySide) return TmColumns::SideColour(o->Side, false, m_cellColours);
+    return TmColumns::Orders().Colour(row, columnId, m_ctx, colour) ? colour : c.text;
   }
   const auto& row = *reinterpret_cast<const CTmTradeRow*>(data);
   const CTradeUpdateItem* t = row.trade;
   if (!t) return c.text;
-  if (!t->ClearFlag) return Unnumbered(m_theme);
-  if (m_kind == kTrade && m_colorBySide) return sideColor(t->Side, false);
-  if (columnId == kTradeSideColumn) return sideColor(t->Side, true);
-  if (IsTradeTimeColumn(columnId)) {
-    const CString& time = columnId == 71
-                              ? t->UpdateTime
-                              : (columnId == 81 || columnId == 82 ? t->OrderTime : t->TradeTime);
-    if (time.Left(8) != today) return OtherDay(m_theme);
-  }
-  return c.text;
+  if (!t->ClearFlag) return TmColumns::UnnumberedColour(m_theme);
+  if (m_kind == kTrade && m_colorBySide)
+    return TmColumns::SideColour(t->Side, false, m_cellColours);
+  return TmColumns::Trades().Colour(row, columnId, m_ctx, colour) ? colour : c.text;
 }
 
 void CSingleMonitorView::OnPaintStart() {
   m_pageMarked = false;
+  m_rowsMarked = 0;
   LayOutCells();
 }
 
@@ -149,7 +98,7 @@ void CSingleMonitorView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
       }
       continue;
     }
-    if (id == kCancelColumn && IsOrderKind()) {
+    if (id == TmColumns::kOrderCancel && IsOrderKind()) {
       const auto& row = *reinterpret_cast<const CTmOrderRow*>(data);
       if (row.order && row.order->LvsQty > 0 && !CSymbolTests::IsComplexOrderLeg(row.order)) {
         DrawCancelCell(dc, cell, *row.order);
@@ -161,13 +110,9 @@ void CSingleMonitorView::DrawRow(CDC* dc, int item, const CRect& rowRect) {
     if (text.IsEmpty()) continue;
     CFont* font = unconfirmedFont && m_italicFont.GetSafeHandle() ? &m_italicFont : listFont;
     CFont* old = font ? dc->SelectObject(font) : nullptr;
-    const TmColumns::Align align = TmColumns::AlignmentOf(id);
     DrawCellText(*dc, cell, text,
                  selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : CellTextColor(item, id),
-                 align == TmColumns::Align::kRight
-                     ? DT_RIGHT
-                     : (align == TmColumns::Align::kCenter ? DT_CENTER : DT_LEFT),
-                 kCellInset);
+                 DrawTextFormat(GetColumns()->Align(id)), kCellInset);
     if (old) dc->SelectObject(old);
   }
   if (m_gridLines) {

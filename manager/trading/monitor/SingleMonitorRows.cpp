@@ -207,13 +207,17 @@ void CSingleMonitorView::RefreshRow(const void* row, bool remove) {
     Invalidate();
     return;
   }
-  // A listed row's new texts are marked for the visible page, whatever its length; the page is
-  // painted once however many of its rows changed.
+  // A listed row's new texts are painted on its own line when it is on the visible page. When
+  // many rows change before one paint, the page is marked once instead.
   const bool listed = IsOrderKind() ? static_cast<const CTmOrderRow*>(row)->shown
                                     : static_cast<const CTmTradeRow*>(row)->shown;
   if (!listed || m_pageMarked) return;
-  list.Invalidate(FALSE);
-  m_pageMarked = true;
+  if (++m_rowsMarked > kRowsMarkedPerPaint) {
+    list.Invalidate(FALSE);
+    m_pageMarked = true;
+    return;
+  }
+  InvalidateItem(FindVisibleItem(reinterpret_cast<DWORD_PTR>(row)));
 }
 
 void CSingleMonitorView::ReevaluateOrderRow(CTmOrderRow* row) {

@@ -44,7 +44,6 @@ constexpr const char* kWidthKeys[] = {"AllOrderWidths", "OpenOrderWidths", "Trad
 constexpr const char* kSortKeys[] = {"AllSort", "OpenSort", "TradeSort", "PriorSort"};
 constexpr const char* kClassKeys[] = {"Equity", "Options", "Futures", "Forex"};
 constexpr char kClassLetters[] = {'E', 'O', 'F', 'X'};
-constexpr int kMaxLayoutEntries = CSingleMonitorView::kLayoutSize - 1;
 
 CString DefaultColumns(int kind) {
   switch (kind) {
@@ -59,15 +58,12 @@ CString DefaultColumns(int kind) {
 
 }  // namespace
 
-IMPLEMENT_DYNCREATE(CSingleMonitorView, CReportListView)
+IMPLEMENT_DYNCREATE(CSingleMonitorView, CListWindowView)
 
-BEGIN_MESSAGE_MAP(CSingleMonitorView, CReportListView)
-ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnClick)
+BEGIN_MESSAGE_MAP(CSingleMonitorView, CListWindowView)
 ON_NOTIFY_REFLECT(LVN_DELETEITEM, OnItemDeleted)
-ON_NOTIFY_REFLECT(LVN_GETDISPINFO, OnDispInfo)
 ON_NOTIFY_REFLECT(NM_CLICK, OnClick)
 ON_NOTIFY_REFLECT(NM_RCLICK, OnRightClick)
-ON_NOTIFY_REFLECT(LVN_BEGINDRAG, OnBeginDrag)
 ON_MESSAGE(CSingleMonitorView::kHeaderRefreshMsg, OnHeaderRefresh)
 ON_COMMAND(CSingleMonitorView::kCmdPriorTrades, OnPriorTradesCommand)
 ON_COMMAND(CSingleMonitorView::kCmdOrderHistory, OpenOrderHistory)
@@ -87,12 +83,11 @@ CSingleMonitorView::CSingleMonitorView() {
   if (HasGlobal()) m_global = &TheGlobal();
   m_filter.SetHost(this);
   for (auto& layout : m_layouts) layout.fill(COrvColumn{});
-  m_indexOfId.fill(-1);
-  m_idOfIndex.fill(-1);
   m_orderRows.reserve(1024);
   m_tradeRows.reserve(1024);
   if (m_global) m_priorDate = m_global->GetPriorTradingDate();
   m_colors = ThemeColors(m_theme);
+  m_ctx.colours = &m_cellColours;
   RefreshTextContext();
 }
 
@@ -126,7 +121,7 @@ CString CSingleMonitorView::Section() const {
 }
 
 void CSingleMonitorView::OnInitialUpdate() {
-  CReportListView::OnInitialUpdate();
+  CListWindowView::OnInitialUpdate();
   m_frame = dynamic_cast<CSingleMonitorFrame*>(GetParentFrame());
   if (m_frame) {
     m_frame->SetView(this);
@@ -181,13 +176,9 @@ void CSingleMonitorView::LoadSettings() {
   }
   for (int kind = 0; kind < 4; ++kind) m_sortCodes[kind] = number(kSortKeys[kind], 2);
   for (int kind = 0; kind < 4; ++kind) {
-    auto& layout = m_layouts[kind];
-    layout.fill(COrvColumn{});
-    CAppSettings::ReadColumnIds(s, kColsKeys[kind], DefaultColumns(kind), file, &layout[1],
-                                kMaxLayoutEntries);
     // Columns without a stored width start wide enough for what they show.
-    for (COrvColumn& column : layout) column.Width = TmColumns::NaturalWidth(column.ColumnId);
-    CAppSettings::ReadColumnWidths(s, kWidthKeys[kind], file, &layout[1], kMaxLayoutEntries);
+    ReadShownColumns(s, kColsKeys[kind], kWidthKeys[kind], DefaultColumns(kind), file,
+                     m_layouts[kind], &TmColumns::NaturalWidth);
   }
   if (!defaultSection) {
     const CString pos = GetProfileText(file, s, "OcDlgPos", "");
@@ -293,11 +284,9 @@ void CSingleMonitorView::SaveSettings(bool toDefault) {
     CClientDC dc(this);
     CAppSettings::WriteFont(s, file, lf, &dc, "");
   }
-  if (GetSafeHwnd() && m_columnsBuilt) CaptureLayout();
+  if (GetSafeHwnd() && AreColumnsBuilt()) CaptureLayout();
   for (int kind = 0; kind < 4; ++kind) {
-    CAppSettings::WriteColumnIds(s, kColsKeys[kind], file, m_layouts[kind].data(), kLayoutSize);
-    CAppSettings::WriteColumnWidths(s, kWidthKeys[kind], file, m_layouts[kind].data(), kLayoutSize,
-                                    false);
+    WriteShownColumns(s, kColsKeys[kind], kWidthKeys[kind], file, m_layouts[kind]);
   }
   for (const char* old : {"ShowTitle", "ShowMenu", "ShowTool", "ShowStatus"}) {
     WritePrivateProfileString(s, old, nullptr, file);
@@ -306,7 +295,7 @@ void CSingleMonitorView::SaveSettings(bool toDefault) {
 
 void CSingleMonitorView::EditProperties() {
   CodeFromSortState();
-  if (m_columnsBuilt) CaptureLayout();
+  if (AreColumnsBuilt()) CaptureLayout();
   CTmGeneralPage general;
   general.gridLines = m_gridLines;
   general.saveSort = m_saveSort;
@@ -366,7 +355,7 @@ void CSingleMonitorView::EditProperties() {
   m_layouts = columns.layouts;
   RefreshTextContext();
   // The list is rebuilt with the new columns; the layout just set is not captured over.
-  m_columnsBuilt = false;
+  ForgetColumns();
   SelectList(m_kind);
   ApplyTheme();
   SortStateFromCode();
@@ -449,7 +438,7 @@ void CSingleMonitorView::SelectList(int kind) {
   kind = std::clamp(kind, 0, 3);
   ClearList();
   m_filter.ResetHeaders();
-  if (m_columnsBuilt) {
+  if (AreColumnsBuilt()) {
     CodeFromSortState();
     CaptureLayout();
   }
@@ -505,7 +494,7 @@ void CSingleMonitorView::Refill() {
 }
 
 LRESULT CSingleMonitorView::OnHeaderRefresh(WPARAM, LPARAM) {
-  if (m_columnsBuilt && m_header.GetSafeHwnd()) m_header.ResizeLastColumn();
+  if (AreColumnsBuilt() && m_header.GetSafeHwnd()) m_header.ResizeLastColumn();
   return 0;
 }
 
@@ -549,103 +538,24 @@ void CSingleMonitorView::OnRightClick(NMHDR* header, LRESULT* result) {
 // --- Columns -------------------------------------------------------------------------------------
 
 void CSingleMonitorView::BuildColumns() {
-  CListCtrl& list = GetListCtrl();
-  m_columnsBuilt = false;
-  const int count = m_header.GetSafeHwnd() ? m_header.GetItemCount() : 0;
-  for (int i = count - 1; i >= 0; --i) {
-    m_header.SetFiltered(i, false);
-    list.DeleteColumn(i);
-  }
-  m_fillerIndex = -1;
-  m_indexOfId.fill(-1);
-  m_idOfIndex.fill(-1);
-  list.InsertColumn(0, "", LVCFMT_LEFT, 0);
-  SetExpanderWidth();
-  const bool orders = IsOrderKind();
-  for (const COrvColumn& column : m_layouts[m_kind]) {
-    const int id = column.ColumnId;
-    if (!(orders ? TmColumns::IsOrderColumn(id) : TmColumns::IsTradeColumn(id))) continue;
-    if (!TmColumns::IsAvailable(id, m_ctx.features, m_ctx.features4)) continue;
-    const TmColumns::Align align = TmColumns::AlignmentOf(id);
-    const int format = align == TmColumns::Align::kRight
-                           ? LVCFMT_RIGHT
-                           : (align == TmColumns::Align::kCenter ? LVCFMT_CENTER : LVCFMT_LEFT);
-    const int index = list.InsertColumn(list.GetHeaderCtrl()->GetItemCount(), TmColumns::Title(id),
-                                        format, column.Width < 1 ? kDefaultWidth : column.Width);
-    if (index < 0 || index > kLayoutSize) continue;
-    m_indexOfId[static_cast<std::size_t>(id)] = index;
-    m_idOfIndex[static_cast<std::size_t>(index)] = id;
-  }
-  m_fillerIndex =
-      list.InsertColumn(list.GetHeaderCtrl()->GetItemCount(), "", LVCFMT_LEFT, kFillerWidth);
-  m_columnsBuilt = true;
-  ShowSortMark(m_sortIndex, m_ascending);
+  UseColumns(IsOrderKind() ? static_cast<const CColumnSet*>(&m_orderColumns) : &m_tradeColumns);
+  BuildListColumns(m_layouts[m_kind], {ExpanderWidth(), kFillerWidth, kDefaultWidth});
   m_filter.ShowOnHeaders();
 }
 
-void CSingleMonitorView::CaptureLayout() {
-  auto& layout = m_layouts[m_kind];
-  layout.fill(COrvColumn{});
+void CSingleMonitorView::CaptureLayout() { CListWindowView::CaptureLayout(m_layouts[m_kind]); }
+
+int CSingleMonitorView::ExpanderWidth() const {
+  if (!IsOrderKind()) return 0;
+  CRect label;
   CListCtrl& list = GetListCtrl();
-  const int count = list.GetHeaderCtrl() ? list.GetHeaderCtrl()->GetItemCount() : 0;
-  std::vector<int> order(static_cast<std::size_t>(std::max(count, 1)));
-  if (count > 0) list.GetColumnOrderArray(order.data(), count);
-  for (int position = 0; position < std::min(count, kLayoutSize); ++position) {
-    const int index = order[static_cast<std::size_t>(position)];
-    const int id = ColumnIdAt(index);
-    if (id < 0) continue;
-    layout[static_cast<std::size_t>(position)] = {id, list.GetColumnWidth(index)};
-  }
-}
-
-int CSingleMonitorView::ColumnIdAt(int index) const {
-  return index >= 0 && index <= kLayoutSize ? m_idOfIndex[static_cast<std::size_t>(index)] : -1;
-}
-
-int CSingleMonitorView::ColumnIndexOf(int id) const {
-  return id >= 0 && id < static_cast<int>(m_indexOfId.size())
-             ? m_indexOfId[static_cast<std::size_t>(id)]
-             : -1;
+  return list.GetItemCount() > 0 && list.GetItemRect(0, &label, LVIR_LABEL) ? label.Height() : 14;
 }
 
 void CSingleMonitorView::SetExpanderWidth() {
   CListCtrl& list = GetListCtrl();
-  int width = 0;
-  if (IsOrderKind()) {
-    width = 14;
-    CRect label;
-    if (list.GetItemCount() > 0 && list.GetItemRect(0, &label, LVIR_LABEL)) {
-      width = label.Height();
-    }
-  }
+  const int width = ExpanderWidth();
   if (list.GetColumnWidth(0) != width) list.SetColumnWidth(0, width);
-}
-
-CString CSingleMonitorView::OrderCellText(const CTmOrderRow& row, int id) const {
-  return TmColumns::OrderCellText(row, id, m_ctx);
-}
-
-CString CSingleMonitorView::TradeCellText(const CTmTradeRow& row, int id) const {
-  return TmColumns::TradeCellText(row, id, m_ctx);
-}
-
-CString CSingleMonitorView::CellText(int item, int index) const {
-  const int id = ColumnIdAt(index);
-  if (id < 0 || item < 0 || item >= GetListCtrl().GetItemCount()) return {};
-  const DWORD_PTR data = GetListCtrl().GetItemData(item);
-  if (!data) return {};
-  if (IsOrderKind()) return OrderCellText(*reinterpret_cast<const CTmOrderRow*>(data), id);
-  return TradeCellText(*reinterpret_cast<const CTmTradeRow*>(data), id);
-}
-
-void CSingleMonitorView::OnDispInfo(NMHDR* header, LRESULT* result) {
-  auto* info = reinterpret_cast<NMLVDISPINFO*>(header);
-  *result = 0;
-  if (!(info->item.mask & LVIF_TEXT) || !info->item.pszText || info->item.cchTextMax <= 0) return;
-  const CString text = CellText(info->item.iItem, info->item.iSubItem);
-  const int length = std::min(text.GetLength(), info->item.cchTextMax - 1);
-  std::copy_n(text.GetString(), length, info->item.pszText);
-  info->item.pszText[length] = '\0';
 }
 
 // --- Header host ---------------------------------------------------------------------------------
@@ -688,7 +598,7 @@ BOOL CSingleMonitorView::PreTranslateMessage(MSG* msg) {
         break;
     }
   }
-  return CReportListView::PreTranslateMessage(msg);
+  return CListWindowView::PreTranslateMessage(msg);
 }
 
 BOOL CSingleMonitorView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -705,7 +615,7 @@ BOOL CSingleMonitorView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
       return TRUE;
     }
   }
-  return CReportListView::OnNotify(wParam, lParam, result);
+  return CListWindowView::OnNotify(wParam, lParam, result);
 }
 
 CString CSingleMonitorView::HeaderTotalsTextAt(CPoint screen) const {
@@ -774,15 +684,6 @@ CString CSingleMonitorView::BuildDragText() const {
   return info.Symbols.IsEmpty() ? CString() : info.IncodeFixString();
 }
 
-void CSingleMonitorView::OnBeginDrag(NMHDR*, LRESULT* result) {
-  *result = 0;
-  const CString text = BuildDragText();
-  if (text.IsEmpty()) return;
-  COleDataSource source;
-  if (!source.CacheGlobalData(CF_UNICODETEXT, GlobalAllocUnicodeText(text))) return;
-  source.DoDragDrop(DROPEFFECT_COPY);
-}
-
 void CSingleMonitorView::OnFilterEdit() { m_filter.EditColumn(); }
 void CSingleMonitorView::OnFilterClear() { m_filter.ClearColumn(); }
 void CSingleMonitorView::OnFilterNew() { m_filter.New(); }
@@ -793,101 +694,17 @@ void CSingleMonitorView::OnFilterToggle() { m_filter.Toggle(); }
 
 // --- Sorting -------------------------------------------------------------------------------------
 
-namespace {
+bool CSingleMonitorView::CanSortBy(int id) const { return TmColumns::SortNumberOf(id) >= 0; }
 
-struct SSortParam {
-  const CSingleMonitorView* view;
-  int columnId;
-  bool ascending;
-  bool orders;
-  // Every row carries its key as a number: the comparison reads only the rows.
-  bool keyed;
-  bool timeTies;
-};
-
-int RecordIdOf(const CTmOrderRow& row) { return row.order ? row.order->RecordId : 0; }
-int RecordIdOf(const CTmTradeRow& row) { return row.trade ? row.trade->RecordId : 0; }
-
-template <class Row>
-int CompareKeyed(const Row& a, const Row& b, bool timeTies) {
-  if (a.sortKey != b.sortKey) return a.sortKey > b.sortKey ? 1 : -1;
-  if (!timeTies) return 0;
-  const int idA = RecordIdOf(a);
-  const int idB = RecordIdOf(b);
-  return idA > idB ? 1 : (idA < idB ? -1 : 0);
-}
-
-int CompareRows(LPARAM first, LPARAM second, LPARAM param) {
-  const auto* p = reinterpret_cast<const SSortParam*>(param);
-  if (!first || !second || p->columnId < 0) return 0;
-  const STmTextContext& ctx = p->view->GetTextContext();
-  int result = 0;
-  if (p->orders) {
-    const auto& a = *reinterpret_cast<const CTmOrderRow*>(first);
-    const auto& b = *reinterpret_cast<const CTmOrderRow*>(second);
-    if (!a.order || !b.order) return 0;
-    result = p->keyed ? CompareKeyed(a, b, p->timeTies)
-                      : TmColumns::CompareOrderRows(a, b, p->columnId, ctx);
-  } else {
-    const auto& a = *reinterpret_cast<const CTmTradeRow*>(first);
-    const auto& b = *reinterpret_cast<const CTmTradeRow*>(second);
-    if (!a.trade || !b.trade) return 0;
-    result = p->keyed ? CompareKeyed(a, b, p->timeTies)
-                      : TmColumns::CompareTradeRows(a, b, p->columnId, ctx);
-  }
-  return p->ascending ? result : -result;
-}
-
-}  // namespace
-
-bool CSingleMonitorView::PrepareSortKeys(int columnId) {
-  // Rows without a record compare equal to every row: they need no key.
-  if (IsOrderKind()) {
-    auto key = [columnId](CTmOrderRow& row) {
-      return !row.order || TmColumns::OrderSortNumber(row, columnId, row.sortKey);
-    };
-    for (auto& [id, row] : m_orderRows) {
-      if (!key(*row)) return false;
-    }
-    for (auto& [id, row] : m_pendingRows) {
-      if (!key(*row)) return false;
-    }
-    return true;
-  }
-  auto key = [columnId](CTmTradeRow& row) {
-    return !row.trade || TmColumns::TradeSortNumber(row, columnId, row.sortKey);
-  };
-  if (m_kind == kTrade) {
-    for (auto& [id, row] : m_tradeRows) {
-      if (!key(*row)) return false;
-    }
-  } else {
-    for (auto& [id, prior] : m_priorRows) {
-      if (!key(prior->row)) return false;
-    }
-  }
-  return true;
-}
-
-void CSingleMonitorView::SortByColumn(int index) {
-  m_ascending = index != m_sortIndex || !m_ascending;
-  m_sortIndex = index;
-  ShowSortMark(index, m_ascending);
-  CodeFromSortState();
-  SortList(index, m_ascending);
-}
-
-void CSingleMonitorView::SortList(int index, bool ascending) {
+void CSingleMonitorView::BeforeSort() {
   // Legs are listed only under expanded parents: without parents there is nothing to lift.
-  const bool orders = IsOrderKind() && !m_parents.empty();
-  if (orders) RemoveLegRows();
-  const int columnId = ColumnIdAt(index);
-  const bool keyed = columnId >= 0 && PrepareSortKeys(columnId);
-  SSortParam param{this,          columnId, ascending,
-                   IsOrderKind(), keyed,    TmColumns::IsTimeSortColumn(columnId)};
-  GetListCtrl().SortItems(&CompareRows, reinterpret_cast<DWORD_PTR>(&param));
-  if (orders) ReinsertLegRows();
-  Invalidate(FALSE);
+  m_legsLifted = IsOrderKind() && !m_parents.empty();
+  if (m_legsLifted) RemoveLegRows();
+}
+
+void CSingleMonitorView::AfterSort() {
+  if (m_legsLifted) ReinsertLegRows();
+  m_legsLifted = false;
 }
 
 void CSingleMonitorView::RestoreSort() {
@@ -922,15 +739,6 @@ int CSingleMonitorView::CodeFromSortState() {
   const int code = k < 0 ? 0 : (m_ascending ? 2 * k + 1 : 2 * k + 2);
   m_sortCodes[m_kind] = code;
   return code;
-}
-
-void CSingleMonitorView::OnColumnClick(NMHDR* header, LRESULT* result) {
-  const auto* click = reinterpret_cast<const NMLISTVIEW*>(header);
-  *result = 0;
-  const int index = click->iSubItem;
-  const int id = ColumnIdAt(index);
-  if (index == m_fillerIndex || TmColumns::SortNumberOf(id) < 0) return;
-  SortByColumn(index);
 }
 
 // --- Instrument switches -----------------------------------------------------------------------

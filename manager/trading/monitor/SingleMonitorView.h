@@ -16,8 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "guilib/ReportListView.h"
 #include "manager/admin/OrvColumn.h"
+#include "manager/core/lists/ListWindowView.h"
 #include "manager/trading/monitor/TmColumns.h"
 #include "manager/trading/monitor/TmFilter.h"
 #include "manager/trading/monitor/TmRows.h"
@@ -37,7 +37,7 @@ class CSingleMonitorFrame;
 class CTradeListRplyMsg;
 class CTradeUpdateMsg;
 
-class CSingleMonitorView : public CReportListView, public ITmFilterHost {
+class CSingleMonitorView : public CListWindowView, public ITmFilterHost {
   DECLARE_DYNCREATE(CSingleMonitorView)
 
  public:
@@ -133,17 +133,11 @@ class CSingleMonitorView : public CReportListView, public ITmFilterHost {
   void RemoveLegRows();
   void ReinsertLegRows();
 
-  // ---- Columns
+  // ---- Columns (the tables are TmColumns'; the list's columns are the base's)
   void BuildColumns();
   void CaptureLayout();
-  int ColumnIdAt(int index) const;
-  int ColumnIndexOf(int id) const;
   void SetExpanderWidth();
   std::array<COrvColumn, kLayoutSize>& Layout(int kind) { return m_layouts[kind]; }
-  // The text of a list cell (item, list column index).
-  CString CellText(int item, int index) const;
-  CString OrderCellText(const CTmOrderRow& row, int id) const;
-  CString TradeCellText(const CTmTradeRow& row, int id) const;
   // The tooltip text over the header for a column id: sums of the selected rows.
   CString HeaderTotalsText(int columnId) const;
   // The same for the header column under a screen point.
@@ -151,19 +145,13 @@ class CSingleMonitorView : public CReportListView, public ITmFilterHost {
   CToolTipCtrl& GetHeaderTip() { return m_headerTip; }
   // The symbols (and underlyings) of the selected rows as other windows take dropped symbols;
   // empty when no selected row has a symbol.
-  CString BuildDragText() const;
+  CString BuildDragText() const override;
 
-  // ---- Sorting
-  void SortByColumn(int index);
-  void SortList(int index, bool ascending);
+  // ---- Sorting (by the saved sort codes: 2k+1 ascending, 2k+2 descending by sortable column k)
   void RestoreSort();
   void SortStateFromCode();
   void AscendingFromCode();
   int CodeFromSortState();
-  // Gives every row its key for a sort by the column; false when the column sorts by text.
-  bool PrepareSortKeys(int columnId);
-  int GetSortIndex() const { return m_sortIndex; }
-  bool IsAscending() const { return m_ascending; }
   int GetSortCode(int kind) const { return m_sortCodes[kind]; }
   void SetSortCode(int kind, int code) { m_sortCodes[kind] = code; }
 
@@ -243,14 +231,17 @@ class CSingleMonitorView : public CReportListView, public ITmFilterHost {
  protected:
   BOOL PreTranslateMessage(MSG* msg) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-  void OnBeginDrag(NMHDR* header, LRESULT* result);
   void OnDoubleClick(NMHDR* header, LRESULT* result);
   void OnUpdateOneSelected(CCmdUI* cmd);
   void OnPaintStart() override;
   void DrawRow(CDC* dc, int item, const CRect& rowRect) override;
-  void OnColumnClick(NMHDR* header, LRESULT* result);
+  // A heading sorts when its column has a saved sort code.
+  bool CanSortBy(int id) const override;
+  void OnSortClicked() override { CodeFromSortState(); }
+  // Legs are listed under their parents: they are lifted out of a sort and put back under them.
+  void BeforeSort() override;
+  void AfterSort() override;
   void OnItemDeleted(NMHDR* header, LRESULT* result);
-  void OnDispInfo(NMHDR* header, LRESULT* result);
   void OnClick(NMHDR* header, LRESULT* result);
   void OnRightClick(NMHDR* header, LRESULT* result);
   LRESULT OnHeaderRefresh(WPARAM, LPARAM);
@@ -284,6 +275,9 @@ class CSingleMonitorView : public CReportListView, public ITmFilterHost {
   bool IsLeg(const CTmOrderRow* row) const;
   bool IsParent(const CTmOrderRow* row) const;
 
+  // The lead column's width: the expand boxes' of the order lists, none in the trade lists.
+  int ExpanderWidth() const;
+
   // ---- Drawing
   void DeriveFonts(const LOGFONT& font);
   void DrawCancelCell(CDC* dc, const CRect& cell, const COrderUpdateItem& order);
@@ -298,6 +292,10 @@ class CSingleMonitorView : public CReportListView, public ITmFilterHost {
   int m_kind = kAll;
   CTmFilter m_filter;
   STmTextContext m_ctx;
+  // The theme's colours the columns' own colour rules read, taken afresh for every cell.
+  mutable STmCellColours m_cellColours;
+  CBoundColumns<CTmOrderRow, STmTextContext> m_orderColumns{TmColumns::Orders(), m_ctx};
+  CBoundColumns<CTmTradeRow, STmTextContext> m_tradeColumns{TmColumns::Trades(), m_ctx};
   STheme m_colors{};
   CFont m_italicFont;
   CFont m_boldFont;
@@ -315,13 +313,9 @@ class CSingleMonitorView : public CReportListView, public ITmFilterHost {
   std::unordered_map<int, std::unique_ptr<SPriorRow>> m_priorRows;
 
   std::array<std::array<COrvColumn, kLayoutSize>, 4> m_layouts{};
-  std::array<int, 240> m_indexOfId{};
-  std::array<int, kLayoutSize + 1> m_idOfIndex{};
-  int m_fillerIndex = -1;
-  bool m_columnsBuilt = false;
+  // The legs were lifted out for the sort under way.
+  bool m_legsLifted = false;
 
-  int m_sortIndex = -1;
-  bool m_ascending = true;
   std::array<int, 4> m_sortCodes{2, 2, 2, 2};
   int m_clickedIndex = -1;
   std::array<bool, 4> m_classShown{true, true, true, true};
@@ -345,8 +339,11 @@ class CSingleMonitorView : public CReportListView, public ITmFilterHost {
   void BeginLoadProgress(int rows, UINT textId);
   void StepLoadProgress();
   void EndLoadProgress();
-  // The visible page waits for its next paint: further updates need not mark it again.
+  // The visible page waits for its next paint: further updates need not mark it again. Until
+  // then each changed row marks its own line, up to kRowsMarkedPerPaint of them.
+  static constexpr int kRowsMarkedPerPaint = 8;
   bool m_pageMarked = false;
+  int m_rowsMarked = 0;
   void CountListed(CTmOrderRow& row, int sign);
   void CountListed(CTmTradeRow& row, int sign);
   void RecountChanged(CTmOrderRow& row);

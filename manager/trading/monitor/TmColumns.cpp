@@ -2,12 +2,12 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <initializer_list>
 #include <iterator>
-#include <utility>
+#include <type_traits>
 
 #include "guilib/NumberText.h"
 #include "manager/core/cache/BaseCache.h"
+#include "manager/core/filter/FilterItem.h"
 #include "manager/core/services/CodeTexts.h"
 #include "manager/core/services/Formatting.h"
 #include "manager/core/session/Global.h"
@@ -15,6 +15,7 @@
 #include "msglib/orders/OrderUpdateItem.h"
 #include "msglib/orders/TradeUpdateItem.h"
 #include "platform/res/ResourceModule.h"
+#include "utility/DateTimeText.h"
 #include "utility/OrderText.h"
 
 namespace TmColumns {
@@ -25,360 +26,16 @@ constexpr UINT kTextAllOrNone = 3806;
 constexpr std::uint32_t kBrokerColumns = 0x01000000;
 constexpr std::uint32_t kEcnFlagColumn = 0x10000;
 constexpr std::uint32_t kEcnFeeColumn = 0x20000;
+constexpr int kLocateExemptOrder = 0x04;
+constexpr int kLocateExemptTrade = 0x20000;
 
-struct SColumnDef {
-  int id;
-  UINT title;
-  const char* literal;
-  Align align;
-};
+using OrderCells = SColumnCells<CTmOrderRow, STmTextContext>;
+using TradeCells = SColumnCells<CTmTradeRow, STmTextContext>;
 
-constexpr Align L = Align::kLeft;
-constexpr Align R = Align::kRight;
-constexpr Align C = Align::kCenter;
+// --- What the cells are made of ---------------------------------------------------------------
 
-constexpr SColumnDef kColumns[] = {
-    {1, 2679, nullptr, L},      {2, 2730, nullptr, L},       {3, 2734, nullptr, R},
-    {4, 2735, nullptr, L},      {5, 2723, nullptr, L},       {6, 2724, nullptr, R},
-    {7, 2725, nullptr, R},      {8, 2619, nullptr, L},       {9, 2781, nullptr, R},
-    {10, 3805, nullptr, R},     {11, 2739, nullptr, L},      {12, 3806, nullptr, L},
-    {13, 3807, nullptr, L},     {14, 3808, nullptr, L},      {15, 2729, nullptr, L},
-    {16, 2728, nullptr, L},     {17, 2722, nullptr, L},      {18, 2727, nullptr, R},
-    {19, 2740, nullptr, R},     {20, 2741, nullptr, L},      {21, 2742, nullptr, R},
-    {22, 2733, nullptr, L},     {23, 2738, nullptr, L},      {24, 2736, nullptr, L},
-    {25, 2737, nullptr, L},     {26, 2731, nullptr, L},      {27, 2732, nullptr, L},
-    {28, 2721, nullptr, C},     {29, 2743, nullptr, R},      {30, 3810, nullptr, R},
-    {31, 6647, nullptr, L},     {32, 2745, nullptr, L},      {33, 3811, nullptr, L},
-    {34, 3812, nullptr, L},     {35, 3813, nullptr, L},      {36, 3814, nullptr, R},
-    {37, 3815, nullptr, R},     {38, 3816, nullptr, R},      {39, 3817, nullptr, R},
-    {40, 3818, nullptr, R},     {41, 3819, nullptr, R},      {42, 2746, nullptr, L},
-    {43, 3820, nullptr, R},     {44, 3821, nullptr, R},      {45, 3822, nullptr, R},
-    {46, 3823, nullptr, R},     {47, 3824, nullptr, L},      {48, 3825, nullptr, R},
-    {49, 3826, nullptr, R},     {200, 3827, nullptr, R},     {201, 3828, nullptr, L},
-    {202, 2714, nullptr, L},    {203, 6098, nullptr, L},     {204, 3829, nullptr, L},
-    {205, 3831, nullptr, R},    {206, 3832, nullptr, C},     {207, 3830, nullptr, L},
-    {208, 3833, nullptr, C},    {209, 3834, nullptr, C},     {210, 2747, nullptr, L},
-    {211, 3563, nullptr, L},    {212, 3835, nullptr, L},     {213, 3836, nullptr, L},
-    {214, 3837, nullptr, L},    {215, 3839, nullptr, L},     {216, 3840, nullptr, R},
-    {217, 3761, nullptr, L},    {218, 3841, nullptr, L},     {219, 3842, nullptr, R},
-    {220, 3843, nullptr, R},    {221, 3838, nullptr, L},     {222, 3809, nullptr, L},
-    {223, 3844, nullptr, R},    {224, 4776, nullptr, L},     {225, 7080, nullptr, L},
-    {226, 7384, nullptr, C},    {227, 4593, nullptr, L},     {228, 0, "Settle Date", L},
-    {229, 4736, nullptr, C},    {230, 4785, nullptr, R},     {231, 0, "Min XQty", R},
-    {232, 0, "Speed Price", R}, {233, 0, "Speed Target", R}, {234, 0, "GetDone Price", R},
-    {235, 0, "Mode", L},        {236, 0, "Scaling", L},      {237, 0, "XLmt Price", L},
-    {238, 0, "MOO", C},         {50, 2679, nullptr, L},      {51, 2619, nullptr, L},
-    {52, 2723, nullptr, L},     {53, 2724, nullptr, R},      {54, 3845, nullptr, R},
-    {55, 2729, nullptr, L},     {56, 2728, nullptr, L},      {57, 2730, nullptr, L},
-    {58, 2734, nullptr, R},     {59, 2735, nullptr, L},      {60, 2725, nullptr, R},
-    {61, 2781, nullptr, R},     {62, 2739, nullptr, L},      {63, 3806, nullptr, L},
-    {64, 3807, nullptr, L},     {65, 3808, nullptr, L},      {66, 3846, nullptr, L},
-    {67, 3847, nullptr, L},     {68, 3848, nullptr, L},      {69, 2738, nullptr, L},
-    {70, 3849, nullptr, L},     {71, 2741, nullptr, L},      {72, 3850, nullptr, R},
-    {73, 2742, nullptr, R},     {74, 2732, nullptr, L},      {75, 2733, nullptr, L},
-    {76, 2736, nullptr, L},     {77, 2737, nullptr, L},      {78, 3553, nullptr, L},
-    {79, 2731, nullptr, L},     {80, 3851, nullptr, L},      {81, 3852, nullptr, L},
-    {82, 3853, nullptr, L},     {83, 3854, nullptr, L},      {84, 3828, nullptr, L},
-    {85, 3855, nullptr, R},     {86, 6647, nullptr, L},      {87, 2745, nullptr, L},
-    {88, 3856, nullptr, L},     {89, 2746, nullptr, L},      {90, 3811, nullptr, L},
-    {91, 3825, nullptr, R},     {92, 3857, nullptr, L},      {93, 6098, nullptr, L},
-    {94, 3829, nullptr, L},     {95, 3831, nullptr, R},      {96, 3832, nullptr, C},
-    {97, 3830, nullptr, L},     {98, 3833, nullptr, C},      {99, 3834, nullptr, C},
-    {100, 3563, nullptr, L},    {101, 3835, nullptr, L},     {102, 3836, nullptr, L},
-    {103, 3858, nullptr, R},    {104, 3837, nullptr, L},     {105, 3839, nullptr, L},
-    {106, 3840, nullptr, R},    {107, 3809, nullptr, L},     {108, 3761, nullptr, L},
-    {109, 7080, nullptr, L},    {110, 7384, nullptr, C},     {111, 7426, nullptr, L},
-    {112, 4593, nullptr, L},    {113, 7463, nullptr, L},     {114, 7464, nullptr, R},
-};
-
-const SColumnDef* Find(int id) {
-  static const auto* table = [] {
-    static const SColumnDef* byId[240] = {};
-    for (const SColumnDef& c : kColumns) byId[c.id] = &c;
-    return byId;
-  }();
-  return id >= 0 && id < 240 ? table[id] : nullptr;
-}
-
-bool IsBrokerColumn(int id) {
-  switch (id) {
-    case 22:
-    case 26:
-    case 203:
-    case 214:
-    case 217:
-    case 221:
-    case 225:
-    case 68:
-    case 75:
-    case 79:
-    case 88:
-    case 93:
-    case 104:
-    case 108:
-    case 109:
-      return true;
-    default:
-      return false;
-  }
-}
-
-using OrderText = CString COrderUpdateItem::*;
-using TradeText = CString CTradeUpdateItem::*;
-using OrderInt = int COrderUpdateItem::*;
-using TradeInt = int CTradeUpdateItem::*;
-using OrderReal = double COrderUpdateItem::*;
-using TradeReal = double CTradeUpdateItem::*;
-
-// The text fields an order column shows unchanged (and sorts and filters by).
-OrderText OrderTextField(int id) {
-  switch (id) {
-    case 2:
-      return &COrderUpdateItem::Station;
-    case 4:
-      return &COrderUpdateItem::ClOrdId;
-    case 8:
-      return &COrderUpdateItem::Sym;
-    case 15:
-      return &COrderUpdateItem::Acct;
-    case 16:
-      return &COrderUpdateItem::Dest;
-    case 22:
-      return &COrderUpdateItem::ExecBroker;
-    case 24:
-      return &COrderUpdateItem::ExchClOrdId;
-    case 25:
-      return &COrderUpdateItem::ExchOrderId;
-    case 31:
-      return &COrderUpdateItem::CommName;
-    case 32:
-      return &COrderUpdateItem::OrderCreator;
-    case 33:
-      return &COrderUpdateItem::Strategy;
-    case 42:
-      return &COrderUpdateItem::BatchId;
-    case 47:
-      return &COrderUpdateItem::PairId;
-    case 203:
-      return &COrderUpdateItem::LocateBroker;
-    case 207:
-      return &COrderUpdateItem::Underlying;
-    case 211:
-      return &COrderUpdateItem::Currency;
-    case 212:
-      return &COrderUpdateItem::SettCurrency;
-    case 214:
-      return &COrderUpdateItem::Giveup;
-    case 215:
-      return &COrderUpdateItem::BasketName;
-    case 221:
-      return &COrderUpdateItem::SenderPid;
-    case 222:
-      return &COrderUpdateItem::ExchOrderId2;
-    case 224:
-      return &COrderUpdateItem::User;
-    default:
-      return nullptr;
-  }
-}
-
-// The raw text fields that sort, though the cell shows them formatted.
-OrderText OrderRawTextField(int id) {
-  switch (id) {
-    case 20:
-      return &COrderUpdateItem::UpdateTime;
-    case 34:
-      return &COrderUpdateItem::StartTime;
-    case 35:
-      return &COrderUpdateItem::EndTime;
-    case 204:
-      return &COrderUpdateItem::Maturity;
-    case 210:
-      return &COrderUpdateItem::OrderRcvdTime;
-    case 213:
-      return &COrderUpdateItem::FutSettDate;
-    default:
-      return OrderTextField(id);
-  }
-}
-
-OrderInt OrderIntField(int id) {
-  switch (id) {
-    case 3:
-      return &COrderUpdateItem::SeqNo;
-    case 6:
-      return &COrderUpdateItem::Qty;
-    case 7:
-      return &COrderUpdateItem::LvsQty;
-    case 18:
-      return &COrderUpdateItem::CumExecQty;
-    case 21:
-      return &COrderUpdateItem::RecordId;
-    case 30:
-      return &COrderUpdateItem::RefreshQty;
-    case 36:
-      return &COrderUpdateItem::Duration;
-    case 37:
-      return &COrderUpdateItem::MaxPctVolume;
-    case 38:
-      return &COrderUpdateItem::MinPctVolume;
-    case 39:
-      return &COrderUpdateItem::ExecAggression;
-    case 41:
-      return &COrderUpdateItem::PingInterval;
-    case 43:
-      return &COrderUpdateItem::RefreshInterval;
-    case 48:
-      return &COrderUpdateItem::AllocId;
-    case 49:
-      return &COrderUpdateItem::PriceTolerance;
-    case 200:
-      return &COrderUpdateItem::TrailId;
-    case 216:
-      return &COrderUpdateItem::BasketRecordId;
-    case 220:
-      return &COrderUpdateItem::OcoId;
-    case 223:
-      return &COrderUpdateItem::MinQty;
-    case 231:
-      return &COrderUpdateItem::MinCrossQty;
-    default:
-      return nullptr;
-  }
-}
-
-OrderReal OrderRealField(int id) {
-  switch (id) {
-    case 10:
-      return &COrderUpdateItem::UrStpdPrice;
-    case 19:
-      return &COrderUpdateItem::AvgExecPrice;
-    case 40:
-      return &COrderUpdateItem::PctPerSlice;
-    case 44:
-      return &COrderUpdateItem::Premium;
-    case 45:
-      return &COrderUpdateItem::Ratio;
-    case 46:
-      return &COrderUpdateItem::CashComponent;
-    case 205:
-      return &COrderUpdateItem::StrikePrice;
-    case 230:
-      return &COrderUpdateItem::TargetPctVolume;
-    case 232:
-      return &COrderUpdateItem::SpeedPrice;
-    case 233:
-      return &COrderUpdateItem::SpeedTarget;
-    case 234:
-      return &COrderUpdateItem::GetDonePrice;
-    default:
-      return nullptr;
-  }
-}
-
-TradeText TradeTextField(int id) {
-  switch (id) {
-    case 51:
-      return &CTradeUpdateItem::Sym;
-    case 55:
-      return &CTradeUpdateItem::Acct;
-    case 56:
-      return &CTradeUpdateItem::Dest;
-    case 57:
-      return &CTradeUpdateItem::Station;
-    case 59:
-      return &CTradeUpdateItem::ClOrdId;
-    case 67:
-      return &CTradeUpdateItem::Specialist;
-    case 68:
-      return &CTradeUpdateItem::Contra;
-    case 75:
-      return &CTradeUpdateItem::ExecBroker;
-    case 76:
-      return &CTradeUpdateItem::ExchClOrdId;
-    case 77:
-      return &CTradeUpdateItem::ExchOrderId;
-    case 80:
-      return &CTradeUpdateItem::ExchExecId;
-    case 87:
-      return &CTradeUpdateItem::OrderCreator;
-    case 89:
-      return &CTradeUpdateItem::BatchId;
-    case 90:
-      return &CTradeUpdateItem::Strategy;
-    case 92:
-      return &CTradeUpdateItem::Acronym;
-    case 93:
-      return &CTradeUpdateItem::LocateBroker;
-    case 97:
-      return &CTradeUpdateItem::Underlying;
-    case 100:
-      return &CTradeUpdateItem::Currency;
-    case 101:
-      return &CTradeUpdateItem::SettCurrency;
-    case 104:
-      return &CTradeUpdateItem::Giveup;
-    case 105:
-      return &CTradeUpdateItem::BasketName;
-    case 107:
-      return &CTradeUpdateItem::ExchOrderId2;
-    case 111:
-      return &CTradeUpdateItem::LastMkt;
-    case 113:
-      return &CTradeUpdateItem::EcnFlag;
-    default:
-      return nullptr;
-  }
-}
-
-TradeText TradeRawTextField(int id) {
-  switch (id) {
-    case 71:
-      return &CTradeUpdateItem::UpdateTime;
-    case 94:
-      return &CTradeUpdateItem::Maturity;
-    case 102:
-      return &CTradeUpdateItem::FutSettDate;
-    default:
-      return TradeTextField(id);
-  }
-}
-
-TradeInt TradeIntField(int id) {
-  switch (id) {
-    case 53:
-      return &CTradeUpdateItem::Qty;
-    case 58:
-      return &CTradeUpdateItem::SeqNo;
-    case 60:
-      return &CTradeUpdateItem::LvsQty;
-    case 72:
-      return &CTradeUpdateItem::OrderRecordId;
-    case 73:
-      return &CTradeUpdateItem::RecordId;
-    case 85:
-      return &CTradeUpdateItem::CoverQty;
-    case 91:
-      return &CTradeUpdateItem::AllocId;
-    case 106:
-      return &CTradeUpdateItem::BasketRecordId;
-    default:
-      return nullptr;
-  }
-}
-
-TradeReal TradeRealField(int id) {
-  switch (id) {
-    case 54:
-      return &CTradeUpdateItem::ExecPrice;
-    case 95:
-      return &CTradeUpdateItem::StrikePrice;
-    case 114:
-      return &CTradeUpdateItem::EcnFeeAmt;
-    default:
-      return nullptr;
-  }
-}
+const COrderUpdateItem& RecordOf(const CTmOrderRow& row) { return *row.order; }
+const CTradeUpdateItem& RecordOf(const CTmTradeRow& row) { return *row.trade; }
 
 CString IntText(int value) {
   CString text;
@@ -393,6 +50,8 @@ CString CharText(char c) {
 }
 
 CString Mark(bool on) { return on ? LoadResText(kTextMark) : CString(); }
+
+CString YesText(bool on) { return on ? CString("Y") : CString(); }
 
 bool HasInst(const CString& execInst, char letter) { return execInst.Find(letter) >= 0; }
 
@@ -421,12 +80,6 @@ double RealValue(const COrderUpdateItem& o, const STmTextContext& ctx) {
   return o.Real * multiplier * rate;
 }
 
-CString TradeCommission(const CTmTradeRow& row, const STmTextContext& ctx) {
-  if (!row.trade) return {};
-  if (!ctx.global) return row.trade->CommName;
-  return ctx.global->Cache.FormatTradeCommission(row.trade);
-}
-
 template <class T>
 int Sign(T a, T b) {
   return a > b ? 1 : (a < b ? -1 : 0);
@@ -439,109 +92,1048 @@ int CompareText(const CString& a, const CString& b) {
 
 // A time key with the record-id tie-break; equal ids compare equal, so the order stays a
 // strict weak order.
-int CompareTime(const CString& a, const CString& b, int idA, int idB) {
+template <class Row>
+int CompareTime(const CString& a, const CString& b, const Row& ra, const Row& rb) {
   const int r = CompareText(a, b);
-  return r != 0 ? r : Sign(idA, idB);
+  return r != 0 ? r : Sign(RecordOf(ra).RecordId, RecordOf(rb).RecordId);
 }
 
-// The numbered list of sortable columns: k, its order column and its trade column (0: none).
+// A full date and time text of 14 digits as the number it spells.
+bool TimeNumber(const CString& text, double& key) {
+  if (text.GetLength() != 14) return false;
+  double value = 0;
+  for (int i = 0; i < 14; ++i) {
+    const char c = text[i];
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  key = value;
+  return true;
+}
+
+bool IsOtherDay(const CString& time) { return time.Left(8) != GetCurrentDateText(); }
+
+COLORREF OtherDayColour(int theme) {
+  if (theme == 100) return RGB(64, 255, 64);
+  return theme == 7 || theme == 11 ? RGB(0, 128, 0) : RGB(0, 255, 0);
+}
+
+template <class T>
+constexpr bool kIsText = std::is_same_v<std::decay_t<T>, CString>;
+
+// --- Cells of a record field ------------------------------------------------------------------
+// Texts show unchanged and sort as texts; numbers show as written, sort as numbers (the sort may
+// read them as keys) and are tested as numbers.
+
+template <class Row, auto F>
+CString FieldText(const Row& row, const STmTextContext&) {
+  const auto& value = RecordOf(row).*F;
+  if constexpr (kIsText<decltype(value)>) {
+    return value;
+  } else if constexpr (std::is_integral_v<std::decay_t<decltype(value)>>) {
+    return IntText(value);
+  } else {
+    return DoubleToString(value, false);
+  }
+}
+
+template <class Row, auto F>
+int FieldCompare(const Row& a, const Row& b, const STmTextContext&) {
+  const auto& x = RecordOf(a).*F;
+  const auto& y = RecordOf(b).*F;
+  if constexpr (kIsText<decltype(x)>) {
+    return CompareText(x, y);
+  } else {
+    return Sign(x, y);
+  }
+}
+
+template <class Row, auto F>
+bool FieldKey(const Row& row, double& key) {
+  key = RecordOf(row).*F;
+  return key == key;
+}
+
+template <class Row, auto F, bool kCaseSensitive>
+bool FieldFilter(const Row& row, const STmTextContext&, SColumnFilterCell& cell) {
+  const auto& value = RecordOf(row).*F;
+  if constexpr (kIsText<decltype(value)>) {
+    cell.SetField(value, kCaseSensitive);
+  } else {
+    cell.SetNumber(value);
+  }
+  return true;
+}
+
+template <class Row, auto F, bool kCaseSensitive = false>
+constexpr SColumnCells<Row, STmTextContext> Field() {
+  SColumnCells<Row, STmTextContext> cells;
+  cells.text = &FieldText<Row, F>;
+  cells.compare = &FieldCompare<Row, F>;
+  cells.filter = &FieldFilter<Row, F, kCaseSensitive>;
+  return cells;
+}
+
+template <class Row, auto F>
+constexpr SColumnCells<Row, STmTextContext> Number() {
+  SColumnCells<Row, STmTextContext> cells = Field<Row, F>();
+  cells.sortKey = &FieldKey<Row, F>;
+  return cells;
+}
+
+// A symbol's condition tells capitals from small letters.
+template <class Row, auto F>
+constexpr SColumnCells<Row, STmTextContext> Symbol() {
+  return Field<Row, F, true>();
+}
+
+// The same cells with a text of their own.
+template <class Row>
+constexpr SColumnCells<Row, STmTextContext> Shown(SColumnCells<Row, STmTextContext> cells,
+                                                  CString (*text)(const Row&,
+                                                                  const STmTextContext&)) {
+  cells.text = text;
+  return cells;
+}
+
+// --- Cells of a text made of the record --------------------------------------------------------
+
+template <class Row, CString (*Make)(const Row&, const STmTextContext&)>
+int MadeCompare(const Row& a, const Row& b, const STmTextContext& ctx) {
+  return CompareText(Make(a, ctx), Make(b, ctx));
+}
+
+template <class Row, CString (*Make)(const Row&, const STmTextContext&)>
+bool MadeFilter(const Row& row, const STmTextContext& ctx, SColumnFilterCell& cell) {
+  cell.SetText(Make(row, ctx));
+  return true;
+}
+
+// Shows, sorts and is tested by one text made of the record.
+template <class Row, CString (*Make)(const Row&, const STmTextContext&)>
+constexpr SColumnCells<Row, STmTextContext> Made() {
+  SColumnCells<Row, STmTextContext> cells;
+  cells.text = Make;
+  cells.compare = &MadeCompare<Row, Make>;
+  cells.filter = &MadeFilter<Row, Make>;
+  return cells;
+}
+
+// --- Cells of a text the row keeps (the account's texts) --------------------------------------
+
+template <class Row, CString Row::*F>
+CString RowText(const Row& row, const STmTextContext&) {
+  return row.*F;
+}
+
+template <class Row, CString Row::*F>
+int RowCompare(const Row& a, const Row& b, const STmTextContext&) {
+  return CompareText(a.*F, b.*F);
+}
+
+template <class Row, CString Row::*F>
+bool RowFilter(const Row& row, const STmTextContext&, SColumnFilterCell& cell) {
+  cell.SetField(row.*F);
+  return true;
+}
+
+template <class Row, CString Row::*F>
+constexpr SColumnCells<Row, STmTextContext> Kept() {
+  return {.text = &RowText<Row, F>, .compare = &RowCompare<Row, F>, .filter = &RowFilter<Row, F>};
+}
+
+// --- Cells of a one-letter code, shown as the letter ------------------------------------------
+
+template <class Row, auto F>
+CString CodeText(const Row& row, const STmTextContext&) {
+  return CharText(RecordOf(row).*F);
+}
+
+template <class Row, auto F>
+int CodeCompare(const Row& a, const Row& b, const STmTextContext&) {
+  return Sign<unsigned>(static_cast<unsigned char>(RecordOf(a).*F),
+                        static_cast<unsigned char>(RecordOf(b).*F));
+}
+
+template <class Row, auto F>
+constexpr SColumnCells<Row, STmTextContext> Code() {
+  return {.text = &CodeText<Row, F>,
+          .compare = &CodeCompare<Row, F>,
+          .filter = &MadeFilter<Row, &CodeText<Row, F>>};
+}
+
+// --- Cells of a yes-or-no ----------------------------------------------------------------------
+
+template <class Row, bool (*Test)(const Row&), CString (*Show)(bool)>
+CString FlagText(const Row& row, const STmTextContext&) {
+  return Show(Test(row));
+}
+
+template <class Row, bool (*Test)(const Row&)>
+int FlagCompare(const Row& a, const Row& b, const STmTextContext&) {
+  return Sign<int>(Test(a), Test(b));
+}
+
+template <class Row, bool (*Test)(const Row&)>
+bool FlagFilter(const Row& row, const STmTextContext&, SColumnFilterCell& cell) {
+  cell.SetNumber(Test(row) ? 1 : 0);
+  return true;
+}
+
+// Shown as the mark (or "Y"), sorted no before yes, tested as 0 or 1.
+template <class Row, bool (*Test)(const Row&), CString (*Show)(bool) = &Mark>
+constexpr SColumnCells<Row, STmTextContext> Flag() {
+  return {.text = &FlagText<Row, Test, Show>,
+          .compare = &FlagCompare<Row, Test>,
+          .filter = &FlagFilter<Row, Test>};
+}
+
+template <class Row, char kLetter>
+bool HasInstruction(const Row& row) {
+  return HasInst(RecordOf(row).ExecInst, kLetter);
+}
+
+template <class Row, auto F>
+bool IsSet(const Row& row) {
+  return RecordOf(row).*F;
+}
+
+// --- Cells of a date and time -----------------------------------------------------------------
+
+template <class Row, auto F>
+CString TimeOfDay(const Row& row, const STmTextContext&) {
+  return ToTimeDisplayGui(RecordOf(row).*F);
+}
+
+template <class Row, auto F>
+CString DayOf(const Row& row, const STmTextContext&) {
+  return ToDateDisplayGui(RecordOf(row).*F);
+}
+
+template <class Row, auto F>
+int StampCompare(const Row& a, const Row& b, const STmTextContext&) {
+  return CompareTime(RecordOf(a).*F, RecordOf(b).*F, a, b);
+}
+
+template <class Row, auto F>
+bool StampKey(const Row& row, double& key) {
+  return TimeNumber(RecordOf(row).*F, key);
+}
+
+template <class Row, auto F, bool kDate>
+bool StampFilter(const Row& row, const STmTextContext&, SColumnFilterCell& cell) {
+  const CString& stamp = RecordOf(row).*F;
+  cell.SetText(kDate ? stamp.Left(8) : stamp.Mid(8));
+  return true;
+}
+
+template <class Row, auto F>
+bool OtherDay(const Row& row, const STmTextContext& ctx, COLORREF& colour) {
+  if (!ctx.colours || !IsOtherDay(RecordOf(row).*F)) return false;
+  colour = OtherDayColour(ctx.colours->theme);
+  return true;
+}
+
+// The moment an order was made or a trade done: shown as its time of day (or its date), sorted
+// by the full stamp with ties by record id, tested by the time (or the date) part, green when it
+// is not today's.
+template <class Row, auto F, bool kDate = false>
+constexpr SColumnCells<Row, STmTextContext> Stamp() {
+  return {.text = kDate ? &DayOf<Row, F> : &TimeOfDay<Row, F>,
+          .compare = &StampCompare<Row, F>,
+          .sortKey = &StampKey<Row, F>,
+          .keyTies = true,
+          .filter = &StampFilter<Row, F, kDate>,
+          .colour = &OtherDay<Row, F>};
+}
+
+// The last update: shown as its time, sorted and tested by the full stamp, green on another day.
+template <class Row, auto F>
+constexpr SColumnCells<Row, STmTextContext> Updated() {
+  SColumnCells<Row, STmTextContext> cells = Shown(Field<Row, F>(), &TimeOfDay<Row, F>);
+  cells.colour = &OtherDay<Row, F>;
+  return cells;
+}
+
+// A time the order works from or to: shown as its time, sorted by the stamp, tested by the time.
+template <class Row, auto F>
+constexpr SColumnCells<Row, STmTextContext> WorkTime() {
+  return {.text = &TimeOfDay<Row, F>,
+          .compare = &FieldCompare<Row, F>,
+          .filter = &StampFilter<Row, F, false>};
+}
+
+template <class Row, auto F>
+CString MaturityOf(const Row& row, const STmTextContext&) {
+  return MaturityText(RecordOf(row).*F);
+}
+
+// Shown and tested as "Mar 15, 26", sorted by the stored date.
+template <class Row, auto F>
+constexpr SColumnCells<Row, STmTextContext> Maturity() {
+  return {.text = &MaturityOf<Row, F>,
+          .compare = &FieldCompare<Row, F>,
+          .filter = &MadeFilter<Row, &MaturityOf<Row, F>>};
+}
+
+// --- Cells of the price and the side ----------------------------------------------------------
+
+template <class Row>
+int PriceCompare(const Row& a, const Row& b, const STmTextContext&) {
+  return Sign(PriceOf(RecordOf(a).LmtPrice, RecordOf(a).StpPrice),
+              PriceOf(RecordOf(b).LmtPrice, RecordOf(b).StpPrice));
+}
+
+template <class Row>
+bool PriceKey(const Row& row, double& key) {
+  key = PriceOf(RecordOf(row).LmtPrice, RecordOf(row).StpPrice);
+  return true;
+}
+
+template <class Row, auto PriceText>
+CString PriceCellText(const Row& row, const STmTextContext&) {
+  return PriceText(RecordOf(row), true);
+}
+
+// The limit (else the stop) price, shown as the record's price text, sorted by its number.
+template <class Row, auto PriceText>
+constexpr SColumnCells<Row, STmTextContext> PriceCells() {
+  return {.text = &PriceCellText<Row, PriceText>,
+          .compare = &PriceCompare<Row>,
+          .sortKey = &PriceKey<Row>,
+          .filter = &MadeFilter<Row, &PriceCellText<Row, PriceText>>};
+}
+
+template <class Row, CString (*SideText)(char, bool)>
+CString SideCellText(const Row& row, const STmTextContext& ctx) {
+  return SideText(RecordOf(row).Side, ctx.abbrevSide);
+}
+
+template <class Row, CString (*SideText)(char, bool)>
+bool SideFilter(const Row& row, const STmTextContext&, SColumnFilterCell& cell) {
+  cell.SetText(SideText(RecordOf(row).Side, false));
+  return true;
+}
+
+template <class Row>
+bool SideCellColour(const Row& row, const STmTextContext& ctx, COLORREF& colour) {
+  if (!ctx.colours) return false;
+  colour = SideColour(RecordOf(row).Side, true, *ctx.colours);
+  return true;
+}
+
+// Shown as the window abbreviates sides, tested by the full word, coloured by the side.
+template <class Row, CString (*SideText)(char, bool)>
+constexpr SColumnCells<Row, STmTextContext> SideCells() {
+  return {.text = &SideCellText<Row, SideText>,
+          .compare = &MadeCompare<Row, &SideCellText<Row, SideText>>,
+          .filter = &SideFilter<Row, SideText>,
+          .colour = &SideCellColour<Row>};
+}
+
+// --- The order columns' own cells -------------------------------------------------------------
+
+using OI = COrderUpdateItem;
+using OR = CTmOrderRow;
+
+constexpr OrderCells kOrderPriceCells = PriceCells<OR, &CFormatting::OrderItemPriceText>();
+constexpr OrderCells kOrderSideCells = SideCells<OR, &CCodeTexts::OrderSideDisplayText>();
+
+CString OrderTifCode(const OR& row, const STmTextContext&) {
+  return TifCodeToString(row.order->Tif, row.order->OrderFlags, 0);
+}
+CString OrderTifText(const OR& row, const STmTextContext& ctx) {
+  return row.order->Tif == 'T' ? ToDateDisplayGui(row.order->GoodTilDate) : OrderTifCode(row, ctx);
+}
+constexpr OrderCells kOrderTifCells = Shown(Made<OR, &OrderTifCode>(), &OrderTifText);
+
+CString OrderStatusText(const OR& row, const STmTextContext&) {
+  return CCodeTexts::OrderStatusText(row.order);
+}
+// Orders the server has not numbered are orange; a statused order keeps magenta.
+bool OrderStatusColour(const OR& row, const STmTextContext& ctx, COLORREF& colour) {
+  if (!ctx.colours) return false;
+  const int theme = ctx.colours->theme;
+  const COrderUpdateItem* o = row.order;
+  if (o->RecordId <= 0) {
+    colour = UnnumberedColour(theme);
+  } else if (!row.statused) {
+    colour = CGlobal::GetOrderStatusColor(o, theme);
+  } else if (theme == 100) {
+    colour = RGB(255, 80, 255);
+  } else {
+    colour = theme == 7 || theme == 11 ? RGB(128, 0, 128) : RGB(255, 0, 255);
+  }
+  return true;
+}
+constexpr OrderCells kOrderStatusCells = [] {
+  OrderCells cells = Made<OR, &OrderStatusText>();
+  cells.colour = &OrderStatusColour;
+  return cells;
+}();
+
+CString UnstoppedText(const OR& row, const STmTextContext&) {
+  return row.order->UrStpdPrice == -1 ? CString("OPG")
+                                      : DoubleToString(row.order->UrStpdPrice, false);
+}
+
+CString AvgPriceText(const OR& row, const STmTextContext& ctx) {
+  CString text;
+  text.Format("%.*f", ctx.avgPricePrec, row.order->AvgExecPrice);
+  return text;
+}
+
+CString OrderSourceText(const OR& row, const STmTextContext&) {
+  return CCodeTexts::OrderSourceText(row.order->Source);
+}
+
+CString DisplayText(const OR& row, const STmTextContext&) {
+  return IntText(std::abs(row.order->Display));
+}
+int DisplayCompare(const OR& a, const OR& b, const STmTextContext&) {
+  return Sign(std::abs(a.order->Display), std::abs(b.order->Display));
+}
+bool DisplayKey(const OR& row, double& key) {
+  key = std::abs(row.order->Display);
+  return true;
+}
+bool DisplayFilter(const OR& row, const STmTextContext&, SColumnFilterCell& cell) {
+  cell.SetNumber(std::abs(row.order->Display));
+  return true;
+}
+constexpr OrderCells kOrderDisplayCells{.text = &DisplayText,
+                                        .compare = &DisplayCompare,
+                                        .sortKey = &DisplayKey,
+                                        .filter = &DisplayFilter};
+
+CString OrderAttributes(const OR& row, const STmTextContext&) { return row.GetAttributeText(); }
+CString TrailText(const OR& row, const STmTextContext&) { return row.GetTrailText(); }
+
+CString UrgencyText(const OR& row, const STmTextContext&) {
+  return CCodeTexts::AlgoUrgencyText(row.order->RiskFactor, row.order->Strategy);
+}
+
+CString RealizedText(const OR& row, const STmTextContext& ctx) {
+  return FormatCurrency(RealValue(*row.order, ctx), false, true);
+}
+int RealizedCompare(const OR& a, const OR& b, const STmTextContext& ctx) {
+  return Sign(RealValue(*a.order, ctx), RealValue(*b.order, ctx));
+}
+bool RealizedFilter(const OR& row, const STmTextContext& ctx, SColumnFilterCell& cell) {
+  cell.SetNumber(RealValue(*row.order, ctx));
+  return true;
+}
+constexpr OrderCells kOrderRealizedCells{
+    .text = &RealizedText, .compare = &RealizedCompare, .filter = &RealizedFilter};
+
+CString OcoIdText(const OR& row, const STmTextContext&) {
+  return row.order->OcoId > 0 ? IntText(row.order->OcoId) : CString();
+}
+
+CString MinQtyText(const OR& row, const STmTextContext&) {
+  return HasInst(row.order->ExecInst, 'G') ? LoadResText(kTextAllOrNone)
+                                           : IntText(row.order->MinQty);
+}
+
+CString MinCrossQtyText(const OR& row, const STmTextContext&) {
+  return row.order->MinCrossQty >= 0 ? IntText(row.order->MinCrossQty) : CString();
+}
+
+// An algorithm's figure, empty while the order has none (negative).
+template <auto F>
+CString AlgoFigure(const OR& row, const STmTextContext&) {
+  const double value = row.order->*F;
+  return value >= 0 ? DoubleToString(value, false) : CString();
+}
+template <auto F>
+constexpr OrderCells kAlgoFigure = Shown(Number<OR, F>(), &AlgoFigure<F>);
+
+bool IsLocateExemptOrder(const OR& row) { return (row.order->OrderFlags2 & kLocateExemptOrder); }
+CString LocateExemptOrderText(const OR& row, const STmTextContext&) {
+  return YesText(IsLocateExemptOrder(row));
+}
+constexpr OrderCells kOrderLocateExemptCells{.text = &LocateExemptOrderText,
+                                             .compare = &FlagCompare<OR, &IsLocateExemptOrder>,
+                                             .filter = &MadeFilter<OR, &LocateExemptOrderText>};
+
+CString OrderInstrumentText(const OR& row, const STmTextContext&) {
+  return CCodeTexts::InstrumentCodeToString(row.order->Instrument);
+}
+CString SettlementText(const OR& row, const STmTextContext&) {
+  return CCodeTexts::GetSettlementText(row.order);
+}
+CString ModeText(const OR& row, const STmTextContext&) {
+  return CCodeTexts::AlgoStyleText(row.order->Mode);
+}
+CString ScalingText(const OR& row, const STmTextContext&) {
+  return CCodeTexts::AlgoStrategyText(row.order->Scaling);
+}
+CString CrossLimitText(const OR& row, const STmTextContext&) {
+  return CCodeTexts::RefPriceCodeToText(row.order->CrossLmtPrice);
+}
+
+// --- The trade columns' own cells -------------------------------------------------------------
+
+using TI = CTradeUpdateItem;
+using TR = CTmTradeRow;
+
+constexpr TradeCells kTradePriceCells = PriceCells<TR, &CFormatting::TradeItemPriceText>();
+constexpr TradeCells kTradeSideCells = SideCells<TR, &CCodeTexts::TradeSideDisplayText>();
+
+// The trade's time in force is shown and tested with its flags as order flags, and sorted with
+// them as trade flags.
+CString TradeTifCode(const TR& row, const STmTextContext&) {
+  return TifCodeToString(row.trade->Tif, row.trade->TradeFlags, 0);
+}
+CString TradeTifText(const TR& row, const STmTextContext& ctx) {
+  return row.trade->Tif == 'T' ? ToDateDisplayGui(row.trade->GoodTilDate) : TradeTifCode(row, ctx);
+}
+CString TradeTifSortText(const TR& row, const STmTextContext&) {
+  return TifCodeToString(row.trade->Tif, 0, row.trade->TradeFlags);
+}
+constexpr TradeCells kTradeTifCells{.text = &TradeTifText,
+                                    .compare = &MadeCompare<TR, &TradeTifSortText>,
+                                    .filter = &MadeFilter<TR, &TradeTifCode>};
+
+CString TradeSourceText(const TR& row, const STmTextContext&) {
+  return CCodeTexts::OrderSourceText(row.trade->Source);
+}
+
+CString TradeAttributes(const TR& row, const STmTextContext&) { return row.GetAttributeText(); }
+
+CString CoverQtyText(const TR& row, const STmTextContext&) {
+  return row.trade->CoverQty > 0 ? IntText(row.trade->CoverQty) : CString();
+}
+
+CString CommissionText(const TR& row, const STmTextContext& ctx) {
+  if (!ctx.global) return row.trade->CommName;
+  return ctx.global->Cache.FormatTradeCommission(row.trade);
+}
+
+CString LiquidityText(const TR& row, const STmTextContext&) {
+  return row.trade->NativeLiq.IsEmpty() ? CharText(row.trade->Liquidity) : row.trade->NativeLiq;
+}
+
+CString ValueText(const TR& row, const STmTextContext&) {
+  return FormatCurrency(row.tradeValue, false, true);
+}
+int ValueCompare(const TR& a, const TR& b, const STmTextContext&) {
+  return Sign(a.tradeValue, b.tradeValue);
+}
+bool ValueKey(const TR& row, double& key) {
+  key = row.tradeValue;
+  return true;
+}
+bool ValueFilter(const TR& row, const STmTextContext&, SColumnFilterCell& cell) {
+  cell.SetNumber(row.tradeValue);
+  return true;
+}
+constexpr TradeCells kTradeValueCells{
+    .text = &ValueText, .compare = &ValueCompare, .sortKey = &ValueKey, .filter = &ValueFilter};
+
+bool IsLocateExemptTrade(const TR& row) { return (row.trade->TradeFlags & kLocateExemptTrade); }
+CString LocateExemptTradeText(const TR& row, const STmTextContext&) {
+  return YesText(IsLocateExemptTrade(row));
+}
+
+CString TradeInstrumentText(const TR& row, const STmTextContext&) {
+  return CCodeTexts::InstrumentCodeToString(row.trade->Instrument);
+}
+
+// --- Gates -------------------------------------------------------------------------------------
+
+bool BrokerGate(const STmTextContext& ctx) { return (ctx.features & kBrokerColumns) != 0; }
+bool EcnFlagGate(const STmTextContext& ctx) { return (ctx.features4 & kEcnFlagColumn) != 0; }
+bool EcnFeeGate(const STmTextContext& ctx) { return (ctx.features4 & kEcnFeeColumn) != 0; }
+
+// --- The tables --------------------------------------------------------------------------------
+
+constexpr ColumnAlign L = ColumnAlign::kLeft;
+constexpr ColumnAlign R = ColumnAlign::kRight;
+constexpr ColumnAlign C = ColumnAlign::kCenter;
+
+constexpr int kNumber = CFilterItem::kNumber;
+constexpr int kText = CFilterItem::kText;
+constexpr int kValues = CFilterItem::kValueSet;
+constexpr int kDate = CFilterItem::kDate;
+constexpr int kTime = CFilterItem::kTime;
+constexpr int kYesNo = CFilterItem::kYesNo;
+constexpr int kDateTime = CFilterItem::kDateTime;
+constexpr int kContains = CFilterItem::kContains;
+
+using OrderColumnRow = SColumn<OR, STmTextContext>;
+using TradeColumnRow = SColumn<TR, STmTextContext>;
+
+// clang-format off
+constexpr OrderColumnRow kOrderColumns[] = {
+    {kOrderTime, 2679, L, 70, Stamp<OR, &OI::OrderTime>(), kTime},
+    {kOrderTrader, 2730, L, 70, Field<OR, &OI::Station>(), kText},
+    {kOrderSeqNo, 2734, R, 70, Number<OR, &OI::SeqNo>(), kNumber},
+    {kOrderId, 2735, L, 70, Field<OR, &OI::ClOrdId>(), kText},
+    {kOrderSide, 2723, L, 50, kOrderSideCells, kValues, kOrderSideValues},
+    {kOrderQty, 2724, R, 60, Number<OR, &OI::Qty>(), kNumber},
+    {kOrderLeaves, 2725, R, 60, Number<OR, &OI::LvsQty>(), kNumber},
+    {kOrderSymbol, 2619, L, 70, Symbol<OR, &OI::Sym>(), kValues},
+    {kOrderPrice, 2781, R, 90, kOrderPriceCells, kContains},
+    {kOrderUnstopped, 3805, R, 70, Shown(Number<OR, &OI::UrStpdPrice>(), &UnstoppedText), kNumber},
+    {kOrderTif, 2739, L, 70, kOrderTifCells, kValues, kTifValues},
+    {kOrderAllOrNone, 3806, L, 70, Flag<OR, &HasInstruction<OR, 'G'>>(), kYesNo},
+    {kOrderDoNotReduce, 3807, L, 70, Flag<OR, &HasInstruction<OR, 'F'>>(), kYesNo},
+    {kOrderDoNotIncrease, 3808, L, 70, Flag<OR, &HasInstruction<OR, 'E'>>(), kYesNo},
+    {kOrderAccount, 2729, L, 70, Field<OR, &OI::Acct>(), kValues, kAccountValues},
+    {kOrderDest, 2728, L, 70, Field<OR, &OI::Dest>(), kValues, kDestValues},
+    {kOrderStatus, 2722, L, 110, kOrderStatusCells, kValues, kStatusValues},
+    {kOrderExecQty, 2727, R, 70, Number<OR, &OI::CumExecQty>(), kNumber},
+    {kOrderAvgPrice, 2740, R, 70, Shown(Number<OR, &OI::AvgExecPrice>(), &AvgPriceText), kNumber},
+    {kOrderUpdated, 2741, L, 70, Updated<OR, &OI::UpdateTime>(), kDateTime},
+    {kOrderRecordId, 2742, R, 70, Number<OR, &OI::RecordId>(), kNumber},
+    {kOrderExecBroker, 2733, L, 70, Field<OR, &OI::ExecBroker>(), kText, kNoValues, &BrokerGate},
+    {kOrderSource, 2738, L, 70, Made<OR, &OrderSourceText>(), kText},
+    {kOrderExchClientId, 2736, L, 70, Field<OR, &OI::ExchClOrdId>(), kText},
+    {kOrderExchOrderId, 2737, L, 70, Field<OR, &OI::ExchOrderId>(), kText},
+    {kOrderGroup, 2731, L, 70, Kept<OR, &OR::groupId>(), kValues, kGroupValues, &BrokerGate},
+    {kOrderDate, 2732, L, 70, Stamp<OR, &OI::OrderTime, true>(), kDate},
+    {kOrderCancel, 2721, C, 30, {}},
+    {kOrderDisplay, 2743, R, 60, kOrderDisplayCells, kNumber},
+    {kOrderRefreshQty, 3810, R, 70, Number<OR, &OI::RefreshQty>(), kNumber},
+    {kOrderCommission, 6647, L, 70, Field<OR, &OI::CommName>(), kValues, kCommissionValues},
+    {kOrderCreator, 2745, L, 70, Field<OR, &OI::OrderCreator>(), kText},
+    {kOrderStrategy, 3811, L, 70, Field<OR, &OI::Strategy>(), kText},
+    {kOrderStart, 3812, L, 70, WorkTime<OR, &OI::StartTime>(), kTime},
+    {kOrderEnd, 3813, L, 70, WorkTime<OR, &OI::EndTime>(), kTime},
+    {kOrderDuration, 3814, R, 70, Number<OR, &OI::Duration>(), kNumber},
+    {kOrderMaxPctVolume, 3815, R, 70, Number<OR, &OI::MaxPctVolume>(), kNumber},
+    {kOrderMinPctVolume, 3816, R, 70, Number<OR, &OI::MinPctVolume>(), kNumber},
+    {kOrderAggression, 3817, R, 70, Number<OR, &OI::ExecAggression>(), kNumber},
+    {kOrderPctPerSlice, 3818, R, 70, Number<OR, &OI::PctPerSlice>(), kNumber},
+    {kOrderPingInterval, 3819, R, 70, Number<OR, &OI::PingInterval>(), kNumber},
+    {kOrderBatchId, 2746, L, 70, Field<OR, &OI::BatchId>(), kText},
+    {kOrderRefreshInterval, 3820, R, 70, Number<OR, &OI::RefreshInterval>(), kNumber},
+    {kOrderPremium, 3821, R, 70, Number<OR, &OI::Premium>(), kNumber},
+    {kOrderRatio, 3822, R, 70, Number<OR, &OI::Ratio>(), kNumber},
+    {kOrderCashComponent, 3823, R, 70, Number<OR, &OI::CashComponent>(), kNumber},
+    {kOrderPairId, 3824, L, 70, Field<OR, &OI::PairId>(), kText},
+    {kOrderAllocId, 3825, R, 70, Number<OR, &OI::AllocId>(), kNumber},
+    {kOrderPriceTolerance, 3826, R, 70, Number<OR, &OI::PriceTolerance>(), kNumber},
+    {kOrderTrailId, 3827, R, 70, Number<OR, &OI::TrailId>(), kNumber},
+    {kOrderAttributes, 3828, L, 90, {.text = &OrderAttributes}},
+    {kOrderTrailingStop, 2714, L, 90, {.text = &TrailText}},
+    {kOrderLocateBroker, 6098, L, 70, Field<OR, &OI::LocateBroker>(), kText, kNoValues, &BrokerGate},
+    {kOrderMaturity, 3829, L, 70, Maturity<OR, &OI::Maturity>(), kText},
+    {kOrderStrike, 3831, R, 70, Number<OR, &OI::StrikePrice>(), kNumber},
+    {kOrderPutCall, 3832, C, 50, Code<OR, &OI::PutCall>(), kText},
+    {kOrderUnderlying, 3830, L, 70, Symbol<OR, &OI::Underlying>(), kValues},
+    {kOrderOpenClose, 3833, C, 50, Code<OR, &OI::OpenClose>(), kText},
+    {kOrderCoverUncover, 3834, C, 50, Code<OR, &OI::CoverUncover>(), kText},
+    {kOrderReceived, 2747, L, 70, WorkTime<OR, &OI::OrderRcvdTime>(), kTime},
+    {kOrderCurrency, 3563, L, 70, Field<OR, &OI::Currency>(), kText},
+    {kOrderSettleCurrency, 3835, L, 70, Field<OR, &OI::SettCurrency>(), kText},
+    {kOrderFutSettleDate, 3836, L, 70, Shown(Field<OR, &OI::FutSettDate>(), &DayOf<OR, &OI::FutSettDate>), kText},
+    {kOrderGiveUp, 3837, L, 70, Field<OR, &OI::Giveup>(), kText, kNoValues, &BrokerGate},
+    {kOrderBasket, 3839, L, 70, Field<OR, &OI::BasketName>(), kText},
+    {kOrderBasketRecord, 3840, R, 70, Number<OR, &OI::BasketRecordId>(), kNumber},
+    {kOrderBoAccount, 3761, L, 70, Kept<OR, &OR::boAcct>(), kText, kNoValues, &BrokerGate},
+    {kOrderUrgency, 3841, L, 70, Made<OR, &UrgencyText>(), kText},
+    {kOrderRealized, 3842, R, 100, kOrderRealizedCells, kNumber},
+    {kOrderOcoId, 3843, R, 70, Shown(Number<OR, &OI::OcoId>(), &OcoIdText), kNumber},
+    {kOrderSender, 3838, L, 70, Field<OR, &OI::SenderPid>(), kText, kNoValues, &BrokerGate},
+    {kOrderExchOrderId2, 3809, L, 70, Field<OR, &OI::ExchOrderId2>(), kText},
+    {kOrderMinQty, 3844, R, 70, Shown(Number<OR, &OI::MinQty>(), &MinQtyText), kNumber},
+    {kOrderUser, 4776, L, 70, Field<OR, &OI::User>(), kText},
+    {kOrderBoGroup, 7080, L, 70, Kept<OR, &OR::boGroupId>(), kValues, kBoGroupValues, &BrokerGate},
+    {kOrderLocateExempt, 7384, C, 70, kOrderLocateExemptCells, kText},
+    {kOrderInstrument, 4593, L, 70, Made<OR, &OrderInstrumentText>(), kValues, kInstrumentValues},
+    {kOrderSettleDate, "Settle Date", L, 70, Made<OR, &SettlementText>(), kDate},
+    {kOrderOnClose, 4736, C, 70, Flag<OR, &IsSet<OR, &OI::Moc>, &YesText>(), kYesNo},
+    {kOrderTargetPctVolume, 4785, R, 70, kAlgoFigure<&OI::TargetPctVolume>, kNumber},
+    {kOrderMinCrossQty, "Min XQty", R, 70, Shown(Number<OR, &OI::MinCrossQty>(), &MinCrossQtyText), kNumber},
+    {kOrderSpeedPrice, "Speed Price", R, 70, kAlgoFigure<&OI::SpeedPrice>, kNumber},
+    {kOrderSpeedTarget, "Speed Target", R, 70, kAlgoFigure<&OI::SpeedTarget>, kNumber},
+    {kOrderGetDonePrice, "GetDone Price", R, 70, kAlgoFigure<&OI::GetDonePrice>, kNumber},
+    {kOrderMode, "Mode", L, 70, Made<OR, &ModeText>(), kText},
+    {kOrderScaling, "Scaling", L, 70, Made<OR, &ScalingText>(), kText},
+    {kOrderCrossLimitPrice, "XLmt Price", L, 70, Made<OR, &CrossLimitText>(), kText},
+    {kOrderOnOpen, "MOO", C, 70, Flag<OR, &IsSet<OR, &OI::Moo>, &YesText>(), kYesNo},
+};
+
+constexpr TradeColumnRow kTradeColumns[] = {
+    {kTradeTime, 2679, L, 70, Stamp<TR, &TI::TradeTime>(), kTime},
+    {kTradeSymbol, 2619, L, 70, Symbol<TR, &TI::Sym>(), kValues},
+    {kTradeSide, 2723, L, 50, kTradeSideCells, kValues, kTradeSideValues},
+    {kTradeQty, 2724, R, 60, Number<TR, &TI::Qty>(), kNumber},
+    {kTradeExecPrice, 3845, R, 70, Number<TR, &TI::ExecPrice>(), kNumber},
+    {kTradeAccount, 2729, L, 70, Field<TR, &TI::Acct>(), kValues, kAccountValues},
+    {kTradeDest, 2728, L, 70, Field<TR, &TI::Dest>(), kValues, kDestValues},
+    {kTradeTrader, 2730, L, 70, Field<TR, &TI::Station>(), kText},
+    {kTradeSeqNo, 2734, R, 70, Number<TR, &TI::SeqNo>(), kNumber},
+    {kTradeOrderId, 2735, L, 70, Field<TR, &TI::ClOrdId>(), kText},
+    {kTradeLeaves, 2725, R, 60, Number<TR, &TI::LvsQty>(), kNumber},
+    {kTradePrice, 2781, R, 90, kTradePriceCells, kContains},
+    {kTradeTif, 2739, L, 70, kTradeTifCells, kValues, kTifValues},
+    {kTradeAllOrNone, 3806, L, 70, Flag<TR, &HasInstruction<TR, 'G'>>(), kYesNo},
+    {kTradeDoNotReduce, 3807, L, 70, Flag<TR, &HasInstruction<TR, 'F'>>(), kYesNo},
+    {kTradeDoNotIncrease, 3808, L, 70, Flag<TR, &HasInstruction<TR, 'E'>>(), kYesNo},
+    {kTradeAcctType, 3846, L, 70, Code<TR, &TI::AcctType>(), kText},
+    {kTradeSpecialist, 3847, L, 70, Field<TR, &TI::Specialist>(), kText},
+    {kTradeContra, 3848, L, 70, Field<TR, &TI::Contra>(), kText, kNoValues, &BrokerGate},
+    {kTradeSource, 2738, L, 70, Made<TR, &TradeSourceText>(), kText},
+    {kTradePossDup, 3849, L, 70, Flag<TR, &IsSet<TR, &TI::PossDupe>>(), kYesNo},
+    {kTradeUpdated, 2741, L, 70, Updated<TR, &TI::UpdateTime>(), kDateTime},
+    {kTradeOrderRecord, 3850, R, 70, Number<TR, &TI::OrderRecordId>(), kNumber},
+    {kTradeRecordId, 2742, R, 70, Number<TR, &TI::RecordId>(), kNumber},
+    {kTradeDate, 2732, L, 70, Stamp<TR, &TI::TradeTime, true>(), kDate},
+    {kTradeExecBroker, 2733, L, 70, Field<TR, &TI::ExecBroker>(), kText, kNoValues, &BrokerGate},
+    {kTradeExchClientId, 2736, L, 70, Field<TR, &TI::ExchClOrdId>(), kText},
+    {kTradeExchOrderId, 2737, L, 70, Field<TR, &TI::ExchOrderId>(), kText},
+    {kTradeCleared, 3553, L, 70, Flag<TR, &IsSet<TR, &TI::ClearFlag>>(), kYesNo},
+    {kTradeGroup, 2731, L, 70, Kept<TR, &TR::groupId>(), kValues, kGroupValues, &BrokerGate},
+    {kTradeExecId, 3851, L, 70, Field<TR, &TI::ExchExecId>(), kText},
+    {kTradeOrderDate, 3852, L, 70, Stamp<TR, &TI::OrderTime, true>(), kDate},
+    {kTradeOrderTime, 3853, L, 70, Stamp<TR, &TI::OrderTime>(), kTime},
+    {kTradeEcnFee, 3854, L, 70, Flag<TR, &IsSet<TR, &TI::EcnFee>>(), kYesNo},
+    {kTradeAttributes, 3828, L, 90, {.text = &TradeAttributes}},
+    {kTradeCoverQty, 3855, R, 70, Shown(Number<TR, &TI::CoverQty>(), &CoverQtyText), kNumber},
+    {kTradeCommission, 6647, L, 90, Made<TR, &CommissionText>(), kValues, kCommissionValues},
+    {kTradeCreator, 2745, L, 70, Field<TR, &TI::OrderCreator>(), kText},
+    {kTradeLiquidity, 3856, L, 70, Made<TR, &LiquidityText>(), kValues, kLiquidityValues, &BrokerGate},
+    {kTradeBatchId, 2746, L, 70, Field<TR, &TI::BatchId>(), kText},
+    {kTradeStrategy, 3811, L, 70, Field<TR, &TI::Strategy>(), kText},
+    {kTradeAllocId, 3825, R, 70, Number<TR, &TI::AllocId>(), kNumber},
+    {kTradeAcronym, 3857, L, 70, Field<TR, &TI::Acronym>(), kText},
+    {kTradeLocateBroker, 6098, L, 70, Field<TR, &TI::LocateBroker>(), kText, kNoValues, &BrokerGate},
+    {kTradeMaturity, 3829, L, 70, Maturity<TR, &TI::Maturity>(), kText},
+    {kTradeStrike, 3831, R, 70, Number<TR, &TI::StrikePrice>(), kNumber},
+    {kTradePutCall, 3832, C, 50, Code<TR, &TI::PutCall>(), kText},
+    {kTradeUnderlying, 3830, L, 70, Symbol<TR, &TI::Underlying>(), kText},
+    {kTradeOpenClose, 3833, C, 50, Code<TR, &TI::OpenClose>(), kText},
+    {kTradeCoverUncover, 3834, C, 50, Code<TR, &TI::CoverUncover>(), kText},
+    {kTradeCurrency, 3563, L, 70, Field<TR, &TI::Currency>(), kText},
+    {kTradeSettleCurrency, 3835, L, 70, Field<TR, &TI::SettCurrency>(), kText},
+    {kTradeFutSettleDate, 3836, L, 70, Shown(Field<TR, &TI::FutSettDate>(), &DayOf<TR, &TI::FutSettDate>), kText},
+    {kTradeValue, 3858, R, 100, kTradeValueCells, kNumber},
+    {kTradeGiveUp, 3837, L, 70, Field<TR, &TI::Giveup>(), kText, kNoValues, &BrokerGate},
+    {kTradeBasket, 3839, L, 70, Field<TR, &TI::BasketName>(), kText},
+    {kTradeBasketRecord, 3840, R, 70, Number<TR, &TI::BasketRecordId>(), kNumber},
+    {kTradeExchOrderId2, 3809, L, 70, Field<TR, &TI::ExchOrderId2>(), kText},
+    {kTradeBoAccount, 3761, L, 70, Kept<TR, &TR::boAcct>(), kText, kNoValues, &BrokerGate},
+    {kTradeBoGroup, 7080, L, 70, Kept<TR, &TR::boGroupId>(), kValues, kBoGroupValues, &BrokerGate},
+    {kTradeLocateExempt, 7384, C, 70, Made<TR, &LocateExemptTradeText>(), kText},
+    {kTradeLastMarket, 7426, L, 70, Field<TR, &TI::LastMkt>(), kText},
+    {kTradeInstrument, 4593, L, 70, Made<TR, &TradeInstrumentText>(), kValues, kInstrumentValues},
+    {kTradeEcnFlag, 7463, L, 70, Field<TR, &TI::EcnFlag>(), kText, kNoValues, &EcnFlagGate},
+    {kTradeEcnFeeAmount, 7464, R, 70, Number<TR, &TI::EcnFeeAmt>(), kNumber, kNoValues, &EcnFeeGate},
+};
+// clang-format on
+
+bool OrderPresent(const OR& row) { return row.order != nullptr; }
+bool TradePresent(const TR& row) { return row.trade != nullptr; }
+int OrderTieOrder(const OR& row) { return row.order->RecordId; }
+int TradeTieOrder(const TR& row) { return row.trade->RecordId; }
+
+// The numbered list of sortable columns behind the saved sort codes: k, its order column and its
+// trade column (0: none).
 struct SSortable {
   int order;
   int trade;
 };
+constexpr int kNone = 0;
 constexpr SSortable kSortable[] = {
-    {1, 50},    {8, 51},    {5, 52},   {9, 61},    {0, 54},    {15, 55},   {16, 56},   {17, 0},
-    {27, 74},   {0, 81},    {0, 82},   {3, 58},    {4, 59},    {6, 53},    {7, 60},    {10, 0},
-    {11, 62},   {12, 63},   {13, 64},  {14, 65},   {18, 0},    {19, 0},    {20, 71},   {21, 73},
-    {22, 75},   {2, 57},    {23, 69},  {24, 76},   {25, 77},   {26, 79},   {0, 67},    {0, 68},
-    {0, 70},    {0, 72},    {0, 80},   {0, 78},    {0, 66},    {0, 83},    {29, 0},    {30, 0},
-    {31, 86},   {0, 85},    {32, 87},  {0, 88},    {33, 90},   {34, 0},    {35, 0},    {36, 0},
-    {37, 0},    {38, 0},    {39, 0},   {40, 0},    {41, 0},    {42, 89},   {43, 0},    {44, 0},
-    {45, 0},    {46, 0},    {47, 0},   {48, 91},   {49, 0},    {200, 0},   {0, 92},    {203, 93},
-    {204, 94},  {207, 97},  {205, 95}, {206, 96},  {208, 98},  {209, 99},  {210, 0},   {211, 100},
-    {212, 101}, {213, 102}, {0, 103},  {214, 104}, {215, 105}, {216, 106}, {217, 108}, {218, 0},
-    {219, 0},   {220, 0},   {221, 0},  {222, 107}, {223, 0},   {224, 0},   {225, 109}, {226, 110},
-    {0, 111},   {227, 112}, {0, 113},  {0, 114},   {228, 0},   {229, 0},   {230, 0},   {231, 0},
-    {232, 0},   {233, 0},   {234, 0},  {235, 0},   {236, 0},   {237, 0},   {238, 0},
+    {kOrderTime, kTradeTime},
+    {kOrderSymbol, kTradeSymbol},
+    {kOrderSide, kTradeSide},
+    {kOrderPrice, kTradePrice},
+    {kNone, kTradeExecPrice},
+    {kOrderAccount, kTradeAccount},
+    {kOrderDest, kTradeDest},
+    {kOrderStatus, kNone},
+    {kOrderDate, kTradeDate},
+    {kNone, kTradeOrderDate},
+    {kNone, kTradeOrderTime},
+    {kOrderSeqNo, kTradeSeqNo},
+    {kOrderId, kTradeOrderId},
+    {kOrderQty, kTradeQty},
+    {kOrderLeaves, kTradeLeaves},
+    {kOrderUnstopped, kNone},
+    {kOrderTif, kTradeTif},
+    {kOrderAllOrNone, kTradeAllOrNone},
+    {kOrderDoNotReduce, kTradeDoNotReduce},
+    {kOrderDoNotIncrease, kTradeDoNotIncrease},
+    {kOrderExecQty, kNone},
+    {kOrderAvgPrice, kNone},
+    {kOrderUpdated, kTradeUpdated},
+    {kOrderRecordId, kTradeRecordId},
+    {kOrderExecBroker, kTradeExecBroker},
+    {kOrderTrader, kTradeTrader},
+    {kOrderSource, kTradeSource},
+    {kOrderExchClientId, kTradeExchClientId},
+    {kOrderExchOrderId, kTradeExchOrderId},
+    {kOrderGroup, kTradeGroup},
+    {kNone, kTradeSpecialist},
+    {kNone, kTradeContra},
+    {kNone, kTradePossDup},
+    {kNone, kTradeOrderRecord},
+    {kNone, kTradeExecId},
+    {kNone, kTradeCleared},
+    {kNone, kTradeAcctType},
+    {kNone, kTradeEcnFee},
+    {kOrderDisplay, kNone},
+    {kOrderRefreshQty, kNone},
+    {kOrderCommission, kTradeCommission},
+    {kNone, kTradeCoverQty},
+    {kOrderCreator, kTradeCreator},
+    {kNone, kTradeLiquidity},
+    {kOrderStrategy, kTradeStrategy},
+    {kOrderStart, kNone},
+    {kOrderEnd, kNone},
+    {kOrderDuration, kNone},
+    {kOrderMaxPctVolume, kNone},
+    {kOrderMinPctVolume, kNone},
+    {kOrderAggression, kNone},
+    {kOrderPctPerSlice, kNone},
+    {kOrderPingInterval, kNone},
+    {kOrderBatchId, kTradeBatchId},
+    {kOrderRefreshInterval, kNone},
+    {kOrderPremium, kNone},
+    {kOrderRatio, kNone},
+    {kOrderCashComponent, kNone},
+    {kOrderPairId, kNone},
+    {kOrderAllocId, kTradeAllocId},
+    {kOrderPriceTolerance, kNone},
+    {kOrderTrailId, kNone},
+    {kNone, kTradeAcronym},
+    {kOrderLocateBroker, kTradeLocateBroker},
+    {kOrderMaturity, kTradeMaturity},
+    {kOrderUnderlying, kTradeUnderlying},
+    {kOrderStrike, kTradeStrike},
+    {kOrderPutCall, kTradePutCall},
+    {kOrderOpenClose, kTradeOpenClose},
+    {kOrderCoverUncover, kTradeCoverUncover},
+    {kOrderReceived, kNone},
+    {kOrderCurrency, kTradeCurrency},
+    {kOrderSettleCurrency, kTradeSettleCurrency},
+    {kOrderFutSettleDate, kTradeFutSettleDate},
+    {kNone, kTradeValue},
+    {kOrderGiveUp, kTradeGiveUp},
+    {kOrderBasket, kTradeBasket},
+    {kOrderBasketRecord, kTradeBasketRecord},
+    {kOrderBoAccount, kTradeBoAccount},
+    {kOrderUrgency, kNone},
+    {kOrderRealized, kNone},
+    {kOrderOcoId, kNone},
+    {kOrderSender, kNone},
+    {kOrderExchOrderId2, kTradeExchOrderId2},
+    {kOrderMinQty, kNone},
+    {kOrderUser, kNone},
+    {kOrderBoGroup, kTradeBoGroup},
+    {kOrderLocateExempt, kTradeLocateExempt},
+    {kNone, kTradeLastMarket},
+    {kOrderInstrument, kTradeInstrument},
+    {kNone, kTradeEcnFlag},
+    {kNone, kTradeEcnFeeAmount},
+    {kOrderSettleDate, kNone},
+    {kOrderOnClose, kNone},
+    {kOrderTargetPctVolume, kNone},
+    {kOrderMinCrossQty, kNone},
+    {kOrderSpeedPrice, kNone},
+    {kOrderSpeedTarget, kNone},
+    {kOrderGetDonePrice, kNone},
+    {kOrderMode, kNone},
+    {kOrderScaling, kNone},
+    {kOrderCrossLimitPrice, kNone},
+    {kOrderOnOpen, kNone},
 };
 constexpr int kSortableCount = static_cast<int>(std::size(kSortable));
 static_assert(kSortableCount == 103);
 
-constexpr int kOrderMaster[] = {
-    1,   8,   5,   6,   7,   9,   18,  15,  16,  17,  2,   26,  225, 226, 27,  228, 22,  3,
-    4,   24,  25,  222, 23,  10,  11,  12,  13,  14,  19,  20,  21,  28,  29,  30,  31,  32,
-    33,  34,  35,  36,  37,  38,  39,  40,  41,  42,  43,  44,  45,  46,  47,  48,  49,  200,
-    201, 202, 203, 204, 205, 206, 207, 208, 209, 210, 211, 212, 213, 214, 215, 216, 217, 218,
-    219, 220, 221, 223, 224, 227, 229, 230, 231, 232, 233, 234, 235, 236, 237, 238};
-constexpr int kTradeMaster[] = {74, 50,  51,  52,  53,  54,  55,  56,  61,  57,  79,  109, 110,
-                                58, 59,  76,  77,  107, 80,  78,  83,  75,  60,  62,  63,  64,
-                                65, 66,  67,  68,  69,  70,  71,  81,  82,  72,  73,  84,  85,
-                                86, 87,  88,  89,  90,  91,  92,  93,  94,  95,  96,  97,  98,
-                                99, 100, 101, 102, 103, 104, 105, 106, 108, 111, 112, 113, 114};
+constexpr int kOrderMaster[] = {kOrderTime,
+                                kOrderSymbol,
+                                kOrderSide,
+                                kOrderQty,
+                                kOrderLeaves,
+                                kOrderPrice,
+                                kOrderExecQty,
+                                kOrderAccount,
+                                kOrderDest,
+                                kOrderStatus,
+                                kOrderTrader,
+                                kOrderGroup,
+                                kOrderBoGroup,
+                                kOrderLocateExempt,
+                                kOrderDate,
+                                kOrderSettleDate,
+                                kOrderExecBroker,
+                                kOrderSeqNo,
+                                kOrderId,
+                                kOrderExchClientId,
+                                kOrderExchOrderId,
+                                kOrderExchOrderId2,
+                                kOrderSource,
+                                kOrderUnstopped,
+                                kOrderTif,
+                                kOrderAllOrNone,
+                                kOrderDoNotReduce,
+                                kOrderDoNotIncrease,
+                                kOrderAvgPrice,
+                                kOrderUpdated,
+                                kOrderRecordId,
+                                kOrderCancel,
+                                kOrderDisplay,
+                                kOrderRefreshQty,
+                                kOrderCommission,
+                                kOrderCreator,
+                                kOrderStrategy,
+                                kOrderStart,
+                                kOrderEnd,
+                                kOrderDuration,
+                                kOrderMaxPctVolume,
+                                kOrderMinPctVolume,
+                                kOrderAggression,
+                                kOrderPctPerSlice,
+                                kOrderPingInterval,
+                                kOrderBatchId,
+                                kOrderRefreshInterval,
+                                kOrderPremium,
+                                kOrderRatio,
+                                kOrderCashComponent,
+                                kOrderPairId,
+                                kOrderAllocId,
+                                kOrderPriceTolerance,
+                                kOrderTrailId,
+                                kOrderAttributes,
+                                kOrderTrailingStop,
+                                kOrderLocateBroker,
+                                kOrderMaturity,
+                                kOrderStrike,
+                                kOrderPutCall,
+                                kOrderUnderlying,
+                                kOrderOpenClose,
+                                kOrderCoverUncover,
+                                kOrderReceived,
+                                kOrderCurrency,
+                                kOrderSettleCurrency,
+                                kOrderFutSettleDate,
+                                kOrderGiveUp,
+                                kOrderBasket,
+                                kOrderBasketRecord,
+                                kOrderBoAccount,
+                                kOrderUrgency,
+                                kOrderRealized,
+                                kOrderOcoId,
+                                kOrderSender,
+                                kOrderMinQty,
+                                kOrderUser,
+                                kOrderInstrument,
+                                kOrderOnClose,
+                                kOrderTargetPctVolume,
+                                kOrderMinCrossQty,
+                                kOrderSpeedPrice,
+                                kOrderSpeedTarget,
+                                kOrderGetDonePrice,
+                                kOrderMode,
+                                kOrderScaling,
+                                kOrderCrossLimitPrice,
+                                kOrderOnOpen};
+constexpr int kTradeMaster[] = {
+    kTradeDate,         kTradeTime,         kTradeSymbol,         kTradeSide,
+    kTradeQty,          kTradeExecPrice,    kTradeAccount,        kTradeDest,
+    kTradePrice,        kTradeTrader,       kTradeGroup,          kTradeBoGroup,
+    kTradeLocateExempt, kTradeSeqNo,        kTradeOrderId,        kTradeExchClientId,
+    kTradeExchOrderId,  kTradeExchOrderId2, kTradeExecId,         kTradeCleared,
+    kTradeEcnFee,       kTradeExecBroker,   kTradeLeaves,         kTradeTif,
+    kTradeAllOrNone,    kTradeDoNotReduce,  kTradeDoNotIncrease,  kTradeAcctType,
+    kTradeSpecialist,   kTradeContra,       kTradeSource,         kTradePossDup,
+    kTradeUpdated,      kTradeOrderDate,    kTradeOrderTime,      kTradeOrderRecord,
+    kTradeRecordId,     kTradeAttributes,   kTradeCoverQty,       kTradeCommission,
+    kTradeCreator,      kTradeLiquidity,    kTradeBatchId,        kTradeStrategy,
+    kTradeAllocId,      kTradeAcronym,      kTradeLocateBroker,   kTradeMaturity,
+    kTradeStrike,       kTradePutCall,      kTradeUnderlying,     kTradeOpenClose,
+    kTradeCoverUncover, kTradeCurrency,     kTradeSettleCurrency, kTradeFutSettleDate,
+    kTradeValue,        kTradeGiveUp,       kTradeBasket,         kTradeBasketRecord,
+    kTradeBoAccount,    kTradeLastMarket,   kTradeInstrument,     kTradeEcnFlag,
+    kTradeEcnFeeAmount};
+
+// Each order column and the trade column a condition on it is copied to.
+constexpr int kTwins[][2] = {
+    {kOrderTime, kTradeOrderTime},
+    {kOrderTrader, kTradeTrader},
+    {kOrderSeqNo, kTradeSeqNo},
+    {kOrderId, kTradeOrderId},
+    {kOrderSide, kTradeSide},
+    {kOrderQty, kTradeQty},
+    {kOrderLeaves, kTradeLeaves},
+    {kOrderSymbol, kTradeSymbol},
+    {kOrderPrice, kTradePrice},
+    {kOrderTif, kTradeTif},
+    {kOrderAllOrNone, kTradeAllOrNone},
+    {kOrderDoNotReduce, kTradeDoNotReduce},
+    {kOrderDoNotIncrease, kTradeDoNotIncrease},
+    {kOrderAccount, kTradeAccount},
+    {kOrderDest, kTradeDest},
+    {kOrderUpdated, kTradeUpdated},
+    {kOrderRecordId, kTradeOrderRecord},
+    {kOrderExecBroker, kTradeExecBroker},
+    {kOrderSource, kTradeSource},
+    {kOrderExchClientId, kTradeExchClientId},
+    {kOrderExchOrderId, kTradeExchOrderId},
+    {kOrderGroup, kTradeGroup},
+    {kOrderDate, kTradeOrderDate},
+    {kOrderCommission, kTradeCommission},
+    {kOrderStrategy, kTradeStrategy},
+    {kOrderBatchId, kTradeBatchId},
+    {kOrderAllocId, kTradeAllocId},
+    {kOrderLocateBroker, kTradeLocateBroker},
+    {kOrderMaturity, kTradeMaturity},
+    {kOrderStrike, kTradeStrike},
+    {kOrderPutCall, kTradePutCall},
+    {kOrderUnderlying, kTradeUnderlying},
+    {kOrderOpenClose, kTradeOpenClose},
+    {kOrderCoverUncover, kTradeCoverUncover},
+    {kOrderCurrency, kTradeCurrency},
+    {kOrderSettleCurrency, kTradeSettleCurrency},
+    {kOrderFutSettleDate, kTradeFutSettleDate},
+    {kOrderGiveUp, kTradeGiveUp},
+    {kOrderBasket, kTradeBasket},
+    {kOrderBasketRecord, kTradeBasketRecord},
+    {kOrderExchOrderId2, kTradeExchOrderId2},
+    {kOrderBoGroup, kTradeBoGroup},
+    {kOrderLocateExempt, kTradeLocateExempt},
+    {kOrderInstrument, kTradeInstrument},
+};
+
+STmTextContext GateContext(std::uint32_t features, std::uint32_t features4) {
+  STmTextContext ctx;
+  ctx.features = features;
+  ctx.features4 = features4;
+  return ctx;
+}
 
 }  // namespace
 
-bool IsOrderColumn(int id) { return (id >= 1 && id <= 49) || (id >= 200 && id <= 238); }
-bool IsTradeColumn(int id) { return id >= 50 && id <= 114; }
+const OrderTable& Orders() {
+  static const OrderTable table(kOrderColumns, {&OrderPresent, &OrderTieOrder});
+  return table;
+}
+
+const TradeTable& Trades() {
+  static const TradeTable table(kTradeColumns, {&TradePresent, &TradeTieOrder});
+  return table;
+}
+
+bool IsOrderColumn(int id) { return Orders().Has(id); }
+bool IsTradeColumn(int id) { return Trades().Has(id); }
 bool IsKnownColumn(int id) { return IsOrderColumn(id) || IsTradeColumn(id); }
 
 bool IsAvailable(int id, std::uint32_t features, std::uint32_t features4) {
-  if (!IsKnownColumn(id)) return false;
-  if (IsBrokerColumn(id)) return (features & kBrokerColumns) != 0;
-  if (id == 113) return (features4 & kEcnFlagColumn) != 0;
-  if (id == 114) return (features4 & kEcnFeeColumn) != 0;
-  return true;
+  const STmTextContext ctx = GateContext(features, features4);
+  return Orders().IsShown(id, ctx) || Trades().IsShown(id, ctx);
 }
 
-CString Title(int id) {
-  const SColumnDef* c = Find(id);
-  if (!c) return {};
-  return c->literal ? CString(c->literal) : LoadResText(c->title);
-}
+CString Title(int id) { return IsOrderColumn(id) ? Orders().Title(id) : Trades().Title(id); }
 
-int NaturalWidth(int id) {
-  if (!IsKnownColumn(id)) return -1;
-  switch (id) {
-    case 28:
-      return 30;
-    case 5:
-    case 52:
-    case 206:
-    case 208:
-    case 209:
-    case 96:
-    case 98:
-    case 99:
-      return 50;
-    case 6:
-    case 7:
-    case 53:
-    case 60:
-    case 29:
-      return 60;
-    case 18:
-      return 70;
-    case 17:
-      return 110;
-    case 201:
-    case 84:
-    case 202:
-      return 90;
-    case 9:
-    case 61:
-    case 86:
-      return 90;
-    case 219:
-    case 103:
-      return 100;
-    default:
-      return 70;
-  }
-}
+int NaturalWidth(int id) { return IsOrderColumn(id) ? Orders().Width(id) : Trades().Width(id); }
 
-Align AlignmentOf(int id) {
-  const SColumnDef* c = Find(id);
-  return c ? c->align : Align::kLeft;
+ColumnAlign AlignmentOf(int id) {
+  return IsOrderColumn(id) ? Orders().Align(id) : Trades().Align(id);
 }
 
 const int* MasterOrder(bool orders, int& count) {
@@ -551,185 +1143,11 @@ const int* MasterOrder(bool orders, int& count) {
 }
 
 CString OrderCellText(const CTmOrderRow& row, int id, const STmTextContext& ctx) {
-  const COrderUpdateItem* o = row.order;
-  if (!o || !IsOrderColumn(id)) return {};
-  if (!IsAvailable(id, ctx.features, ctx.features4)) return {};
-  if (OrderText f = OrderTextField(id)) return o->*f;
-  switch (id) {
-    case 1:
-      return ToTimeDisplayGui(o->OrderTime);
-    case 5:
-      return CCodeTexts::OrderSideDisplayText(o->Side, ctx.abbrevSide);
-    case 9:
-      return CFormatting::OrderItemPriceText(*o, true);
-    case 10:
-      return o->UrStpdPrice == -1 ? CString("OPG") : DoubleToString(o->UrStpdPrice, false);
-    case 11:
-      return o->Tif == 'T' ? ToDateDisplayGui(o->GoodTilDate)
-                           : CString(TifCodeToString(o->Tif, o->OrderFlags, 0));
-    case 12:
-      return Mark(HasInst(o->ExecInst, 'G'));
-    case 13:
-      return Mark(HasInst(o->ExecInst, 'F'));
-    case 14:
-      return Mark(HasInst(o->ExecInst, 'E'));
-    case 17:
-      return CCodeTexts::OrderStatusText(o);
-    case 19: {
-      CString text;
-      text.Format("%.*f", ctx.avgPricePrec, o->AvgExecPrice);
-      return text;
-    }
-    case 20:
-      return ToTimeDisplayGui(o->UpdateTime);
-    case 23:
-      return CCodeTexts::OrderSourceText(o->Source);
-    case 26:
-      return row.groupId;
-    case 27:
-      return ToDateDisplayGui(o->OrderTime);
-    case 29:
-      return IntText(std::abs(o->Display));
-    case 34:
-      return ToTimeDisplayGui(o->StartTime);
-    case 35:
-      return ToTimeDisplayGui(o->EndTime);
-    case 201:
-      return row.GetAttributeText();
-    case 202:
-      return row.GetTrailText();
-    case 204:
-      return MaturityText(o->Maturity);
-    case 206:
-      return CharText(o->PutCall);
-    case 208:
-      return CharText(o->OpenClose);
-    case 209:
-      return CharText(o->CoverUncover);
-    case 210:
-      return ToTimeDisplayGui(o->OrderRcvdTime);
-    case 213:
-      return ToDateDisplayGui(o->FutSettDate);
-    case 217:
-      return row.boAcct;
-    case 218:
-      return CCodeTexts::AlgoUrgencyText(o->RiskFactor, o->Strategy);
-    case 219:
-      return FormatCurrency(RealValue(*o, ctx), false, true);
-    case 220:
-      return o->OcoId > 0 ? IntText(o->OcoId) : CString();
-    case 223:
-      return HasInst(o->ExecInst, 'G') ? LoadResText(kTextAllOrNone) : IntText(o->MinQty);
-    case 225:
-      return row.boGroupId;
-    case 226:
-      return (o->OrderFlags2 & 0x04) ? CString("Y") : CString();
-    case 227:
-      return CCodeTexts::InstrumentCodeToString(o->Instrument);
-    case 228:
-      return CCodeTexts::GetSettlementText(o);
-    case 229:
-      return o->Moc ? CString("Y") : CString();
-    case 231:
-      return o->MinCrossQty >= 0 ? IntText(o->MinCrossQty) : CString();
-    case 230:
-    case 232:
-    case 233:
-    case 234: {
-      const double value = o->*OrderRealField(id);
-      return value >= 0 ? DoubleToString(value, false) : CString();
-    }
-    case 235:
-      return CCodeTexts::AlgoStyleText(o->Mode);
-    case 236:
-      return CCodeTexts::AlgoStrategyText(o->Scaling);
-    case 237:
-      return CCodeTexts::RefPriceCodeToText(o->CrossLmtPrice);
-    case 238:
-      return o->Moo ? CString("Y") : CString();
-    default:
-      break;
-  }
-  if (OrderInt f = OrderIntField(id)) return IntText(o->*f);
-  if (OrderReal f = OrderRealField(id)) return DoubleToString(o->*f, false);
-  return {};
+  return Orders().Text(row, id, ctx);
 }
 
 CString TradeCellText(const CTmTradeRow& row, int id, const STmTextContext& ctx) {
-  const CTradeUpdateItem* t = row.trade;
-  if (!t || !IsTradeColumn(id)) return {};
-  if (!IsAvailable(id, ctx.features, ctx.features4)) return {};
-  if (TradeText f = TradeTextField(id)) return t->*f;
-  switch (id) {
-    case 50:
-      return ToTimeDisplayGui(t->TradeTime);
-    case 52:
-      return CCodeTexts::TradeSideDisplayText(t->Side, ctx.abbrevSide);
-    case 61:
-      return CFormatting::TradeItemPriceText(*t, true);
-    case 62:
-      return t->Tif == 'T' ? ToDateDisplayGui(t->GoodTilDate)
-                           : CString(TifCodeToString(t->Tif, t->TradeFlags, 0));
-    case 63:
-      return Mark(HasInst(t->ExecInst, 'G'));
-    case 64:
-      return Mark(HasInst(t->ExecInst, 'F'));
-    case 65:
-      return Mark(HasInst(t->ExecInst, 'E'));
-    case 66:
-      return CharText(t->AcctType);
-    case 69:
-      return CCodeTexts::OrderSourceText(t->Source);
-    case 70:
-      return Mark(t->PossDupe);
-    case 71:
-      return ToTimeDisplayGui(t->UpdateTime);
-    case 74:
-      return ToDateDisplayGui(t->TradeTime);
-    case 78:
-      return Mark(t->ClearFlag);
-    case 79:
-      return row.groupId;
-    case 81:
-      return ToDateDisplayGui(t->OrderTime);
-    case 82:
-      return ToTimeDisplayGui(t->OrderTime);
-    case 83:
-      return Mark(t->EcnFee);
-    case 84:
-      return row.GetAttributeText();
-    case 85:
-      return t->CoverQty > 0 ? IntText(t->CoverQty) : CString();
-    case 86:
-      return TradeCommission(row, ctx);
-    case 88:
-      return t->NativeLiq.IsEmpty() ? CharText(t->Liquidity) : t->NativeLiq;
-    case 94:
-      return MaturityText(t->Maturity);
-    case 96:
-      return CharText(t->PutCall);
-    case 98:
-      return CharText(t->OpenClose);
-    case 99:
-      return CharText(t->CoverUncover);
-    case 102:
-      return ToDateDisplayGui(t->FutSettDate);
-    case 103:
-      return FormatCurrency(row.tradeValue, false, true);
-    case 108:
-      return row.boAcct;
-    case 109:
-      return row.boGroupId;
-    case 110:
-      return (t->TradeFlags & 0x20000) ? CString("Y") : CString();
-    case 112:
-      return CCodeTexts::InstrumentCodeToString(t->Instrument);
-    default:
-      break;
-  }
-  if (TradeInt f = TradeIntField(id)) return IntText(t->*f);
-  if (TradeReal f = TradeRealField(id)) return DoubleToString(t->*f, false);
-  return {};
+  return Trades().Text(row, id, ctx);
 }
 
 int SortNumberOf(int id) {
@@ -745,262 +1163,43 @@ int ColumnOfSortNumber(int k, bool orders) {
   return id != 0 ? id : -1;
 }
 
-int CompareOrderRows(const CTmOrderRow& ra, const CTmOrderRow& rb, int id,
+int CompareOrderRows(const CTmOrderRow& a, const CTmOrderRow& b, int id,
                      const STmTextContext& ctx) {
-  const COrderUpdateItem* a = ra.order;
-  const COrderUpdateItem* b = rb.order;
-  if (!a || !b) return 0;
-  switch (id) {
-    case 1:
-    case 27:
-      return CompareTime(a->OrderTime, b->OrderTime, a->RecordId, b->RecordId);
-    case 26:
-      return CompareText(ra.groupId, rb.groupId);
-    case 217:
-      return CompareText(ra.boAcct, rb.boAcct);
-    case 225:
-      return CompareText(ra.boGroupId, rb.boGroupId);
-    case 29:
-      return Sign(std::abs(a->Display), std::abs(b->Display));
-    case 206:
-      return Sign<unsigned>(static_cast<unsigned char>(a->PutCall),
-                            static_cast<unsigned char>(b->PutCall));
-    case 208:
-      return Sign<unsigned>(static_cast<unsigned char>(a->OpenClose),
-                            static_cast<unsigned char>(b->OpenClose));
-    case 209:
-      return Sign<unsigned>(static_cast<unsigned char>(a->CoverUncover),
-                            static_cast<unsigned char>(b->CoverUncover));
-    case 9:
-      return Sign(PriceOf(a->LmtPrice, a->StpPrice), PriceOf(b->LmtPrice, b->StpPrice));
-    case 219:
-      return Sign(RealValue(*a, ctx), RealValue(*b, ctx));
-    case 5:
-      return CompareText(CCodeTexts::OrderSideDisplayText(a->Side, ctx.abbrevSide),
-                         CCodeTexts::OrderSideDisplayText(b->Side, ctx.abbrevSide));
-    case 11:
-      return CompareText(TifCodeToString(a->Tif, a->OrderFlags, 0),
-                         TifCodeToString(b->Tif, b->OrderFlags, 0));
-    case 12:
-    case 13:
-    case 14: {
-      const char letter = id == 12 ? 'G' : (id == 13 ? 'F' : 'E');
-      return Sign<int>(HasInst(a->ExecInst, letter), HasInst(b->ExecInst, letter));
-    }
-    case 17:
-      return CompareText(CCodeTexts::OrderStatusText(a), CCodeTexts::OrderStatusText(b));
-    case 23:
-      return CompareText(CCodeTexts::OrderSourceText(a->Source),
-                         CCodeTexts::OrderSourceText(b->Source));
-    case 218:
-      return CompareText(CCodeTexts::AlgoUrgencyText(a->RiskFactor, a->Strategy),
-                         CCodeTexts::AlgoUrgencyText(b->RiskFactor, b->Strategy));
-    case 226:
-      return Sign<int>((a->OrderFlags2 & 0x04) != 0, (b->OrderFlags2 & 0x04) != 0);
-    case 227:
-      return CompareText(CCodeTexts::InstrumentCodeToString(a->Instrument),
-                         CCodeTexts::InstrumentCodeToString(b->Instrument));
-    case 228:
-      return CompareText(CCodeTexts::GetSettlementText(a), CCodeTexts::GetSettlementText(b));
-    case 229:
-      return static_cast<int>(a->Moc) - static_cast<int>(b->Moc);
-    case 238:
-      return static_cast<int>(a->Moo) - static_cast<int>(b->Moo);
-    case 235:
-      return CompareText(CCodeTexts::AlgoStyleText(a->Mode), CCodeTexts::AlgoStyleText(b->Mode));
-    case 236:
-      return CompareText(CCodeTexts::AlgoStrategyText(a->Scaling),
-                         CCodeTexts::AlgoStrategyText(b->Scaling));
-    case 237:
-      return CompareText(CCodeTexts::RefPriceCodeToText(a->CrossLmtPrice),
-                         CCodeTexts::RefPriceCodeToText(b->CrossLmtPrice));
-    default:
-      break;
-  }
-  if (OrderText f = OrderRawTextField(id)) return CompareText(a->*f, b->*f);
-  if (OrderInt f = OrderIntField(id)) return Sign(a->*f, b->*f);
-  if (OrderReal f = OrderRealField(id)) return Sign(a->*f, b->*f);
-  return 0;
+  return Orders().Compare(a, b, id, ctx);
 }
 
-int CompareTradeRows(const CTmTradeRow& ra, const CTmTradeRow& rb, int id,
+int CompareTradeRows(const CTmTradeRow& a, const CTmTradeRow& b, int id,
                      const STmTextContext& ctx) {
-  const CTradeUpdateItem* a = ra.trade;
-  const CTradeUpdateItem* b = rb.trade;
-  if (!a || !b) return 0;
-  auto flag = [](bool x, bool y) { return Sign<int>(x, y); };
-  auto code = [](char x, char y) {
-    return Sign<unsigned>(static_cast<unsigned char>(x), static_cast<unsigned char>(y));
-  };
-  switch (id) {
-    case 50:
-    case 74:
-      return CompareTime(a->TradeTime, b->TradeTime, a->RecordId, b->RecordId);
-    case 81:
-    case 82:
-      return CompareTime(a->OrderTime, b->OrderTime, a->RecordId, b->RecordId);
-    case 79:
-      return CompareText(ra.groupId, rb.groupId);
-    case 108:
-      return CompareText(ra.boAcct, rb.boAcct);
-    case 109:
-      return CompareText(ra.boGroupId, rb.boGroupId);
-    case 66:
-      return code(a->AcctType, b->AcctType);
-    case 96:
-      return code(a->PutCall, b->PutCall);
-    case 98:
-      return code(a->OpenClose, b->OpenClose);
-    case 99:
-      return code(a->CoverUncover, b->CoverUncover);
-    case 61:
-      return Sign(PriceOf(a->LmtPrice, a->StpPrice), PriceOf(b->LmtPrice, b->StpPrice));
-    case 103:
-      return Sign(ra.tradeValue, rb.tradeValue);
-    case 52:
-      return CompareText(CCodeTexts::TradeSideDisplayText(a->Side, ctx.abbrevSide),
-                         CCodeTexts::TradeSideDisplayText(b->Side, ctx.abbrevSide));
-    case 62:
-      return CompareText(TifCodeToString(a->Tif, 0, a->TradeFlags),
-                         TifCodeToString(b->Tif, 0, b->TradeFlags));
-    case 63:
-    case 64:
-    case 65: {
-      const char letter = id == 63 ? 'G' : (id == 64 ? 'F' : 'E');
-      return flag(HasInst(a->ExecInst, letter), HasInst(b->ExecInst, letter));
-    }
-    case 69:
-      return CompareText(CCodeTexts::OrderSourceText(a->Source),
-                         CCodeTexts::OrderSourceText(b->Source));
-    case 70:
-      return flag(a->PossDupe, b->PossDupe);
-    case 78:
-      return flag(a->ClearFlag, b->ClearFlag);
-    case 83:
-      return flag(a->EcnFee, b->EcnFee);
-    case 86:
-      return CompareText(TradeCommission(ra, ctx), TradeCommission(rb, ctx));
-    case 88:
-      return CompareText(a->NativeLiq.IsEmpty() ? CharText(a->Liquidity) : a->NativeLiq,
-                         b->NativeLiq.IsEmpty() ? CharText(b->Liquidity) : b->NativeLiq);
-    case 110:
-      return CompareText((a->TradeFlags & 0x20000) ? "Y" : "",
-                         (b->TradeFlags & 0x20000) ? "Y" : "");
-    case 112:
-      return CompareText(CCodeTexts::InstrumentCodeToString(a->Instrument),
-                         CCodeTexts::InstrumentCodeToString(b->Instrument));
+  return Trades().Compare(a, b, id, ctx);
+}
+
+COLORREF SideColour(char side, bool shortApart, const STmCellColours& colours) {
+  switch (side) {
+    case 'B':
+    case 'M':
+      return colours.buy;
+    case 'P':
+    case 'S':
+      return colours.sell;
+    case 'E':
+    case 'T':
+      return shortApart ? colours.shortSell : colours.sell;
     default:
-      break;
+      return colours.text;
   }
-  if (TradeText f = TradeRawTextField(id)) return CompareText(a->*f, b->*f);
-  if (TradeInt f = TradeIntField(id)) return Sign(a->*f, b->*f);
-  if (TradeReal f = TradeRealField(id)) return Sign(a->*f, b->*f);
-  return 0;
 }
 
-namespace {
-
-bool TimeNumber(const CString& text, double& key) {
-  if (text.GetLength() != 14) return false;
-  double value = 0;
-  for (int i = 0; i < 14; ++i) {
-    const char c = text[i];
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
-  key = value;
-  return true;
-}
-
-}  // namespace
-
-bool IsTimeSortColumn(int id) {
-  return id == 1 || id == 27 || id == 50 || id == 74 || id == 81 || id == 82;
-}
-
-bool OrderSortNumber(const CTmOrderRow& row, int id, double& key) {
-  const COrderUpdateItem* o = row.order;
-  if (!o) return false;
-  if (id == 1 || id == 27) return TimeNumber(o->OrderTime, key);
-  if (id == 29) {
-    key = std::abs(o->Display);
-    return true;
-  }
-  if (id == 9) {
-    key = PriceOf(o->LmtPrice, o->StpPrice);
-    return true;
-  }
-  if (OrderInt f = OrderIntField(id)) {
-    key = o->*f;
-    return true;
-  }
-  if (OrderReal f = OrderRealField(id)) {
-    key = o->*f;
-    return key == key;
-  }
-  return false;
-}
-
-bool TradeSortNumber(const CTmTradeRow& row, int id, double& key) {
-  const CTradeUpdateItem* t = row.trade;
-  if (!t) return false;
-  if (id == 50 || id == 74) return TimeNumber(t->TradeTime, key);
-  if (id == 81 || id == 82) return TimeNumber(t->OrderTime, key);
-  if (id == 103) {
-    key = row.tradeValue;
-    return true;
-  }
-  if (id == 61) {
-    key = PriceOf(t->LmtPrice, t->StpPrice);
-    return true;
-  }
-  if (TradeInt f = TradeIntField(id)) {
-    key = t->*f;
-    return true;
-  }
-  if (TradeReal f = TradeRealField(id)) {
-    key = t->*f;
-    return key == key;
-  }
-  return false;
+COLORREF UnnumberedColour(int theme) {
+  return theme == 7 || theme == 11 ? RGB(228, 114, 0) : RGB(255, 169, 83);
 }
 
 // --- The column filter ------------------------------------------------------------------------
 
 int FilterKind(int id) {
-  static const int* kinds = [] {
-    static int table[240] = {};
-    auto set = [](int kind, std::initializer_list<int> ids) {
-      for (int id : ids) table[id] = kind;
-    };
-    set(1, {3,   6,   7,   10,  18,  19,  21,  29,  30,  36,  37,  38,  39,  40, 41,
-            43,  44,  45,  46,  48,  49,  53,  54,  58,  60,  72,  73,  85,  91, 95,
-            103, 106, 114, 200, 205, 216, 219, 220, 223, 230, 231, 232, 233, 234});
-    set(2, {2,   4,   22,  23,  24,  25,  32,  33,  42,  47,  57,  59,  66,  67,  68,
-            69,  75,  76,  77,  80,  87,  89,  90,  92,  93,  94,  96,  97,  98,  99,
-            100, 101, 102, 104, 105, 107, 108, 110, 111, 113, 203, 204, 206, 208, 209,
-            211, 212, 213, 214, 215, 217, 218, 221, 222, 224, 226, 235, 236, 237});
-    set(3, {5, 8, 11, 15, 16, 17, 26, 31, 51, 52, 55, 56, 62, 79, 86, 88, 109, 112, 207, 225, 227});
-    set(4, {27, 74, 81, 228});
-    set(5, {1, 34, 35, 50, 82, 210});
-    set(6, {12, 13, 14, 63, 64, 65, 70, 78, 83, 229, 238});
-    set(7, {20, 71});
-    set(8, {9, 61});
-    return table;
-  }();
-  return id >= 0 && id < 240 ? kinds[id] : 0;
+  return IsOrderColumn(id) ? Orders().FilterKind(id) : Trades().FilterKind(id);
 }
 
 int TwinColumn(int id) {
-  static constexpr int kTwins[][2] = {
-      {1, 82},    {2, 57},    {3, 58},    {4, 59},    {5, 52},    {6, 53},    {7, 60},
-      {8, 51},    {9, 61},    {11, 62},   {12, 63},   {13, 64},   {14, 65},   {15, 55},
-      {16, 56},   {20, 71},   {21, 72},   {22, 75},   {23, 69},   {24, 76},   {25, 77},
-      {26, 79},   {27, 81},   {31, 86},   {33, 90},   {42, 89},   {48, 91},   {203, 93},
-      {204, 94},  {205, 95},  {206, 96},  {207, 97},  {208, 98},  {209, 99},  {211, 100},
-      {212, 101}, {213, 102}, {214, 104}, {215, 105}, {216, 106}, {222, 107}, {225, 109},
-      {226, 110}, {227, 112},
-  };
   for (const auto& pair : kTwins) {
     if (pair[0] == id) return pair[1];
     if (pair[1] == id) return pair[0];
@@ -1009,316 +1208,21 @@ int TwinColumn(int id) {
 }
 
 int ValueListOf(int id) {
-  switch (id) {
-    case 15:
-    case 55:
-      return 1;
-    case 26:
-    case 79:
-      return 2;
-    case 16:
-    case 56:
-      return 3;
-    case 11:
-    case 62:
-      return 4;
-    case 52:
-      return 5;
-    case 5:
-      return 6;
-    case 17:
-      return 7;
-    case 31:
-    case 86:
-      return 8;
-    case 88:
-      return 9;
-    case 109:
-    case 225:
-      return 10;
-    case 112:
-    case 227:
-      return 12;
-    default:
-      return 0;
-  }
+  return IsOrderColumn(id) ? Orders().ValueList(id) : Trades().ValueList(id);
 }
 
 bool FilterGateOpen(int id, std::uint32_t features, std::uint32_t features4) {
-  if (id == 113) return (features4 & kEcnFlagColumn) != 0;
-  if (id == 114) return (features4 & kEcnFeeColumn) != 0;
-  if (IsBrokerColumn(id)) return (features & kBrokerColumns) != 0;
-  return true;
+  return !IsKnownColumn(id) || IsAvailable(id, features, features4);
 }
-
-namespace {
-
-// A value made for the test.
-void Text(SFilterCell& cell, CString text, bool caseSensitive = false) {
-  cell.text = std::move(text);
-  cell.field = nullptr;
-  cell.number = 0;
-  cell.caseSensitive = caseSensitive;
-}
-
-// A field of the record or the row, read where it is.
-void Field(SFilterCell& cell, const CString& field, bool caseSensitive = false) {
-  cell.field = &field;
-  cell.number = 0;
-  cell.caseSensitive = caseSensitive;
-}
-
-void Number(SFilterCell& cell, double number) {
-  cell.text.Empty();
-  cell.field = nullptr;
-  cell.number = number;
-  cell.caseSensitive = false;
-}
-
-}  // namespace
 
 bool OrderFilterValue(const CTmOrderRow& row, int id, const STmTextContext& ctx,
                       SFilterCell& cell) {
-  const COrderUpdateItem* o = row.order;
-  if (!o) return false;
-  switch (id) {
-    case 8:
-      Field(cell, o->Sym, true);
-      return true;
-    case 207:
-      Field(cell, o->Underlying, true);
-      return true;
-    case 20:
-      Field(cell, o->UpdateTime);
-      return true;
-    case 213:
-      Field(cell, o->FutSettDate);
-      return true;
-    case 26:
-      Field(cell, row.groupId);
-      return true;
-    case 225:
-      Field(cell, row.boGroupId);
-      return true;
-    case 217:
-      Field(cell, row.boAcct);
-      return true;
-    case 1:
-      Text(cell, o->OrderTime.Mid(8));
-      return true;
-    case 34:
-      Text(cell, o->StartTime.Mid(8));
-      return true;
-    case 35:
-      Text(cell, o->EndTime.Mid(8));
-      return true;
-    case 210:
-      Text(cell, o->OrderRcvdTime.Mid(8));
-      return true;
-    case 27:
-      Text(cell, o->OrderTime.Left(8));
-      return true;
-    case 5:
-      Text(cell, CCodeTexts::OrderSideDisplayText(o->Side, false));
-      return true;
-    case 9:
-      Text(cell, CFormatting::OrderItemPriceText(*o, true));
-      return true;
-    case 11:
-      Text(cell, TifCodeToString(o->Tif, o->OrderFlags, 0));
-      return true;
-    case 12:
-      Number(cell, HasInst(o->ExecInst, 'G') ? 1 : 0);
-      return true;
-    case 13:
-      Number(cell, HasInst(o->ExecInst, 'F') ? 1 : 0);
-      return true;
-    case 14:
-      Number(cell, HasInst(o->ExecInst, 'E') ? 1 : 0);
-      return true;
-    case 17:
-      Text(cell, CCodeTexts::OrderStatusText(o));
-      return true;
-    case 23:
-      Text(cell, CCodeTexts::OrderSourceText(o->Source));
-      return true;
-    case 204:
-      Text(cell, MaturityText(o->Maturity));
-      return true;
-    case 206:
-      Text(cell, CharText(o->PutCall));
-      return true;
-    case 208:
-      Text(cell, CharText(o->OpenClose));
-      return true;
-    case 209:
-      Text(cell, CharText(o->CoverUncover));
-      return true;
-    case 218:
-      Text(cell, CCodeTexts::AlgoUrgencyText(o->RiskFactor, o->Strategy));
-      return true;
-    case 226:
-      Text(cell, (o->OrderFlags2 & 0x04) ? "Y" : "");
-      return true;
-    case 227:
-      Text(cell, CCodeTexts::InstrumentCodeToString(o->Instrument));
-      return true;
-    case 228:
-      Text(cell, CCodeTexts::GetSettlementText(o));
-      return true;
-    case 235:
-      Text(cell, CCodeTexts::AlgoStyleText(o->Mode));
-      return true;
-    case 236:
-      Text(cell, CCodeTexts::AlgoStrategyText(o->Scaling));
-      return true;
-    case 237:
-      Text(cell, CCodeTexts::RefPriceCodeToText(o->CrossLmtPrice));
-      return true;
-    case 29:
-      Number(cell, std::abs(o->Display));
-      return true;
-    case 229:
-      Number(cell, o->Moc ? 1 : 0);
-      return true;
-    case 238:
-      Number(cell, o->Moo ? 1 : 0);
-      return true;
-    case 219:
-      Number(cell, RealValue(*o, ctx));
-      return true;
-    default:
-      break;
-  }
-  if (OrderText f = OrderTextField(id)) {
-    Field(cell, o->*f);
-    return true;
-  }
-  if (OrderInt f = OrderIntField(id)) {
-    Number(cell, o->*f);
-    return true;
-  }
-  if (OrderReal f = OrderRealField(id)) {
-    Number(cell, o->*f);
-    return true;
-  }
-  return false;
+  return Orders().FilterValue(row, id, ctx, cell);
 }
 
 bool TradeFilterValue(const CTmTradeRow& row, int id, const STmTextContext& ctx,
                       SFilterCell& cell) {
-  const CTradeUpdateItem* t = row.trade;
-  if (!t) return false;
-  switch (id) {
-    case 51:
-      Field(cell, t->Sym, true);
-      return true;
-    case 97:
-      Field(cell, t->Underlying, true);
-      return true;
-    case 71:
-      Field(cell, t->UpdateTime);
-      return true;
-    case 102:
-      Field(cell, t->FutSettDate);
-      return true;
-    case 79:
-      Field(cell, row.groupId);
-      return true;
-    case 109:
-      Field(cell, row.boGroupId);
-      return true;
-    case 108:
-      Field(cell, row.boAcct);
-      return true;
-    case 88:
-      Text(cell, t->NativeLiq.IsEmpty() ? CharText(t->Liquidity) : t->NativeLiq);
-      return true;
-    case 50:
-      Text(cell, t->TradeTime.Mid(8));
-      return true;
-    case 82:
-      Text(cell, t->OrderTime.Mid(8));
-      return true;
-    case 74:
-      Text(cell, t->TradeTime.Left(8));
-      return true;
-    case 81:
-      Text(cell, t->OrderTime.Left(8));
-      return true;
-    case 52:
-      Text(cell, CCodeTexts::TradeSideDisplayText(t->Side, false));
-      return true;
-    case 61:
-      Text(cell, CFormatting::TradeItemPriceText(*t, true));
-      return true;
-    case 62:
-      Text(cell, TifCodeToString(t->Tif, t->TradeFlags, 0));
-      return true;
-    case 63:
-      Number(cell, HasInst(t->ExecInst, 'G') ? 1 : 0);
-      return true;
-    case 64:
-      Number(cell, HasInst(t->ExecInst, 'F') ? 1 : 0);
-      return true;
-    case 65:
-      Number(cell, HasInst(t->ExecInst, 'E') ? 1 : 0);
-      return true;
-    case 66:
-      Text(cell, CharText(t->AcctType));
-      return true;
-    case 96:
-      Text(cell, CharText(t->PutCall));
-      return true;
-    case 98:
-      Text(cell, CharText(t->OpenClose));
-      return true;
-    case 99:
-      Text(cell, CharText(t->CoverUncover));
-      return true;
-    case 69:
-      Text(cell, CCodeTexts::OrderSourceText(t->Source));
-      return true;
-    case 86:
-      Text(cell, TradeCommission(row, ctx));
-      return true;
-    case 94:
-      Text(cell, MaturityText(t->Maturity));
-      return true;
-    case 110:
-      Text(cell, (t->TradeFlags & 0x20000) ? "Y" : "");
-      return true;
-    case 112:
-      Text(cell, CCodeTexts::InstrumentCodeToString(t->Instrument));
-      return true;
-    case 103:
-      Number(cell, row.tradeValue);
-      return true;
-    case 70:
-      Number(cell, t->PossDupe ? 1 : 0);
-      return true;
-    case 78:
-      Number(cell, t->ClearFlag ? 1 : 0);
-      return true;
-    case 83:
-      Number(cell, t->EcnFee ? 1 : 0);
-      return true;
-    default:
-      break;
-  }
-  if (TradeText f = TradeTextField(id)) {
-    Field(cell, t->*f);
-    return true;
-  }
-  if (TradeInt f = TradeIntField(id)) {
-    Number(cell, t->*f);
-    return true;
-  }
-  if (TradeReal f = TradeRealField(id)) {
-    Number(cell, t->*f);
-    return true;
-  }
-  return false;
+  return Trades().FilterValue(row, id, ctx, cell);
 }
 
 }  // namespace TmColumns

@@ -14,7 +14,10 @@ constexpr UINT kTextCaption = 3012;
 // The longest value line the monitor's files hold.
 constexpr int kMaxValue = 51;
 
-bool IsSymbolColumn(int id) { return id == 8 || id == 51 || id == 207 || id == 97; }
+bool IsSymbolColumn(int id) {
+  return id == TmColumns::kOrderSymbol || id == TmColumns::kTradeSymbol ||
+         id == TmColumns::kOrderUnderlying || id == TmColumns::kTradeUnderlying;
+}
 
 }  // namespace
 
@@ -105,8 +108,9 @@ bool CTmFilter::FilterTradeUpdate(const CTradeUpdateMsg& fill, CTradeUpdateItem*
   if (trade) recordRow.trade = trade;
   TmColumns::SFilterCell cell;
   for (const auto& [id, condition] : m_conditions) {
-    if (!TmColumns::IsTradeColumn(id) || id == 108) continue;
-    if (!TmColumns::TradeFilterValue(id == 86 ? recordRow : row, id, m_ctx, cell)) continue;
+    if (!TmColumns::IsTradeColumn(id) || id == TmColumns::kTradeBoAccount) continue;
+    const CTmTradeRow& tested = id == TmColumns::kTradeCommission ? recordRow : row;
+    if (!TmColumns::TradeFilterValue(tested, id, m_ctx, cell)) continue;
     if (!Holds(id, *condition, cell)) return false;
   }
   return true;

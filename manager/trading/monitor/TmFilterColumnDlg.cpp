@@ -4,6 +4,7 @@
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/session/Global.h"
 #include "manager/trading/monitor/FilterColSymDlg.h"
+#include "manager/trading/monitor/TmColumns.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/wrappers/CheckListBox.h"
 
@@ -26,37 +27,39 @@ void CTmFilterColumnDlg::FillValueList() {
   };
   CGlobal* global = HasGlobal() ? &TheGlobal() : nullptr;
   switch (valueList) {
-    case 1:
-    case 2:
-    case 10: {
+    case TmColumns::kAccountValues:
+    case TmColumns::kGroupValues:
+    case TmColumns::kBoGroupValues: {
       // The accounts' lists, as every list offers them; the groups only with the broker columns.
-      if (valueList != 1 && !BrokerColumnsOpen()) break;
+      if (valueList != TmColumns::kAccountValues && !BrokerColumnsOpen()) break;
       const int own = valueList;
-      valueList = own == 1 ? kAccountNames : (own == 2 ? kAccountGroups : kBackOfficeGroups);
+      valueList = own == TmColumns::kAccountValues
+                      ? kAccountNames
+                      : (own == TmColumns::kGroupValues ? kAccountGroups : kBackOfficeGroups);
       CFilterColumnDlg::FillValueList();
       valueList = own;
       break;
     }
-    case 3:
+    case TmColumns::kDestValues:
       if (!global) break;
       for (const auto& dest : global->GetDestInfoList()) {
         if (dest && dest->Enabled && dest->Dest != "*") AddListValue(dest->Dest);
       }
       break;
-    case 4:
+    case TmColumns::kTifValues:
       for (const char* tif : {"DAY", "GTC", "GTX", "IOC", "OPG", "EXT", "NOW", "FOK"}) {
         AddListValue(tif);
       }
       break;
-    case 5:
-    case 6:
+    case TmColumns::kTradeSideValues:
+    case TmColumns::kOrderSideValues:
       texts({2709, 2710, 2711, 2906, 2907, 2908, 3791, 3792, 3793, 3794, 3795, 3796});
       break;
-    case 7:
+    case TmColumns::kStatusValues:
       texts({6583, 6587, 6588, 6590, 3136, 6585, 6586, 6589, 3137, 3138, 3139,
              3140, 3141, 5725, 3142, 3143, 6535, 6584, 6580, 6581, 6582});
       break;
-    case 8:
+    case TmColumns::kCommissionValues:
       list->AddString("");
       if (global) {
         for (const auto& [name, comm] : global->Cache.GetCommissions()) {
@@ -64,11 +67,11 @@ void CTmFilterColumnDlg::FillValueList() {
         }
       }
       break;
-    case 9:
+    case TmColumns::kLiquidityValues:
       if (!BrokerColumnsOpen()) break;
       for (const char* code : {"A", "R", "X", "Y", "D"}) AddListValue(code);
       break;
-    case 12:
+    case TmColumns::kInstrumentValues:
       texts({3080, 3081, 3082, 3083});
       break;
     default:

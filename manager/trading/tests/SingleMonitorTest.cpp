@@ -228,6 +228,36 @@ TEST_F(Monitor, OpenListFollowsTheLeaves) {
   EXPECT_EQ(m_view->GetStatusText(2), "Leaves: 50");
 }
 
+TEST_F(Monitor, AChangedRowRepaintsItsLineAndABurstThePage) {
+  Open();
+  for (int id = 30; id < 33; ++id) Push(OrderMsg(id, "", 100));
+  CListCtrl& list = m_view->GetListCtrl();
+  const auto painted = [&] {
+    m_screen->Screen(m_view);
+    CRect dirty;
+    EXPECT_FALSE(m_view->GetUpdateRect(&dirty));
+  };
+  painted();
+  Push(OrderMsg(31, "", 60));
+  const int item = m_view->FindVisibleItem(reinterpret_cast<DWORD_PTR>(m_view->FindOrderRow(31)));
+  ASSERT_GE(item, 0);
+  CRect line;
+  ASSERT_TRUE(list.GetItemRect(item, &line, LVIR_BOUNDS));
+  CRect dirty;
+  ASSERT_TRUE(m_view->GetUpdateRect(&dirty));
+  EXPECT_EQ(dirty.top, line.top);
+  EXPECT_EQ(dirty.bottom, line.bottom);
+  // Many changes before one paint mark the page once.
+  painted();
+  for (int round = 0; round < 5; ++round) {
+    for (int id = 30; id < 33; ++id) Push(OrderMsg(id, "", 90 - round));
+  }
+  CRect client;
+  m_view->GetClientRect(&client);
+  ASSERT_TRUE(m_view->GetUpdateRect(&dirty));
+  EXPECT_EQ(dirty, client);
+}
+
 TEST_F(Monitor, UpdatesBeforeTheLoadAreDroppedAndTheLoadReadsTheCache) {
   WritePrivateProfileString("SingleMonitor-1", "StartupTab", "2", m_global->GetLayoutFileName());
   Open();

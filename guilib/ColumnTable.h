@@ -1,0 +1,275 @@
+#pragma once
+// A list window's columns declared as one table: one row per column with the id the stored
+// settings and the filter files use, its title, alignment and starting width, and the functions
+// of its cells (the text, the sort order and the number that sorts faster, the value a filter
+// condition tests, the colour of its text). A window keeps one table per kind of row it lists;
+// the list-window base (manager/core/lists/ListWindowView.h) builds the list's columns from it and
+// asks it for every cell, so nothing switches on column numbers.
+//
+// A table is written once, as a constant array of SColumn rows, and wrapped in a CColumnTable,
+// which finds a row by id. What a row's functions read besides the row (station switches,
+// formats, colours) is the window's context; CBoundColumns joins a table to one window's context
+// for the base, which knows rows only as the item data of its list.
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/base/String.h"
+#include "platform/base/Types.h"
+#include "platform/ui/wrappers/ListCtrl.h"
+
+enum class ColumnAlign : unsigned char { kLeft, kCenter, kRight };
+
+// The list column format (LVCFMT_*) and the text format (DT_*) of an alignment.
+int ListColumnFormat(ColumnAlign align);
+UINT DrawTextFormat(ColumnAlign align);
+
+// A column's title: a text of the language pack, or a text of its own where the pack has none.
+struct SColumnTitle {
+  constexpr SColumnTitle(UINT text) : text(text) {}      // NOLINT(google-explicit-constructor)
+  constexpr SColumnTitle(const char* own) : own(own) {}  // NOLINT(google-explicit-constructor)
+  CString Text() const;
+
+  UINT text = 0;
+  const char* own = nullptr;
+};
+
+// The value a filter condition on a column tests in a row: a text made for the test, or a text
+// field of the row read where it is (a filter pass over every row copies nothing), or a number.
+struct SColumnFilterCell {
+  const CString& Text() const { return field ? *field : text; }
+  void SetText(CString value, bool caseSensitive = false);
+  void SetField(const CString& value, bool caseSensitive = false);
+  void SetNumber(double value);
+
+  CString text;
+  const CString* field = nullptr;
+  double number = 0;
+  bool caseSensitive = false;
+};
+
+// What a column does with the cells of a row. Any function may be missing: the cell is then
+// empty, compares equal, has no key, is not tested, keeps the window's colour.
+template <class Row, class Context>
+struct SColumnCells {
+  CString (*text)(const Row&, const Context&) = nullptr;
+  // -1, 0 or 1, ascending.
+  int (*compare)(const Row&, const Row&, const Context&) = nullptr;
+  // A number that orders the rows as `compare` does, for a sort that reads only numbers; false
+  // when this row has none (the sort then compares).
+  bool (*sortKey)(const Row&, double&) = nullptr;
+  // Rows of equal keys are ordered by the table's tie order (as `compare` breaks the tie).
+  bool keyTies = false;
+  bool (*filter)(const Row&, const Context&, SColumnFilterCell&) = nullptr;
+  // The text colour the column gives the row's cell; false to keep the window's.
+  bool (*colour)(const Row&, const Context&, COLORREF&) = nullptr;
+};
+
+template <class Row, class Context>
+struct SColumn {
+  int id;
+  SColumnTitle title;
+  ColumnAlign align;
+  // The width the column starts with before the user sizes it.
+  int width;
+  SColumnCells<Row, Context> cells;
+  // The kind of condition a filter offers on the column (0: none) and the list of values its
+  // condition dialog offers (0: none); the window's filter gives both their meaning.
+  int filterKind = 0;
+  int valueList = 0;
+  // The column shows only while this holds (a station switch); always when missing.
+  bool (*gate)(const Context&) = nullptr;
+};
+
+// What every row of a table has: whether it still has its record (a row without one shows
+// nothing, compares equal and passes no filter) and the order of rows of equal keys.
+template <class Row>
+struct SRowRules {
+  bool (*present)(const Row&) = nullptr;
+  int (*tieOrder)(const Row&) = nullptr;
+};
+
+template <class Row, class Context>
+class CColumnTable {
+ public:
+  using Column = SColumn<Row, Context>;
+
+  CColumnTable(std::span<const Column> columns, SRowRules<Row> rules)
+      : m_columns(columns), m_rules(rules) {
+    // Ids are the small numbers the settings store: a direct index finds a row.
+    std::size_t size = 0;
+    for (const Column& column : columns) {
+      size = std::max(size, static_cast<std::size_t>(column.id) + 1);
+    }
+    m_byId.assign(size, -1);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      m_byId[static_cast<std::size_t>(columns[i].id)] = static_cast<std::int16_t>(i);
+    }
+  }
+
+  std::span<const Column> Columns() const { return m_columns; }
+  const Column* Find(int id) const {
+    if (id < 0 || id >= static_cast<int>(m_byId.size())) return nullptr;
+    const int at = m_byId[static_cast<std::size_t>(id)];
+    return at < 0 ? nullptr : &m_columns[static_cast<std::size_t>(at)];
+  }
+  bool Has(int id) const { return Find(id) != nullptr; }
+  // A column of the table whose gate is open.
+  bool IsShown(int id, const Context& ctx) const {
+    const Column* column = Find(id);
+    return column && (!column->gate || column->gate(ctx));
+  }
+  CString Title(int id) const {
+    const Column* column = Find(id);
+    return column ? column->title.Text() : CString();
+  }
+  ColumnAlign Align(int id) const {
+    const Column* column = Find(id);
+    return column ? column->align : ColumnAlign::kLeft;
+  }
+  // -1 for an id of no column.
+  int Width(int id) const {
+    const Column* column = Find(id);
+    return column ? column->width : -1;
+  }
+  int FilterKind(int id) const {
+    const Column* column = Find(id);
+    return column ? column->filterKind : 0;
+  }
+  int ValueList(int id) const {
+    const Column* column = Find(id);
+    return column ? column->valueList : 0;
+  }
+  bool IsSortable(int id) const {
+    const Column* column = Find(id);
+    return column && column->cells.compare;
+  }
+
+  CString Text(const Row& row, int id, const Context& ctx) const {
+    const Column* column = Find(id);
+    if (!column || !column->cells.text || !m_rules.present(row)) return {};
+    if (column->gate && !column->gate(ctx)) return {};
+    return column->cells.text(row, ctx);
+  }
+  int Compare(const Row& a, const Row& b, int id, const Context& ctx) const {
+    const Column* column = Find(id);
+    if (!column || !column->cells.compare || !m_rules.present(a) || !m_rules.present(b)) return 0;
+    return column->cells.compare(a, b, ctx);
+  }
+  bool SortKey(const Row& row, int id, double& key) const {
+    const Column* column = Find(id);
+    return column && column->cells.sortKey && m_rules.present(row) &&
+           column->cells.sortKey(row, key);
+  }
+  // The value a condition on the column tests; false when the column is not tested.
+  bool FilterValue(const Row& row, int id, const Context& ctx, SColumnFilterCell& cell) const {
+    const Column* column = Find(id);
+    return column && column->cells.filter && m_rules.present(row) &&
+           column->cells.filter(row, ctx, cell);
+  }
+  bool Colour(const Row& row, int id, const Context& ctx, COLORREF& colour) const {
+    const Column* column = Find(id);
+    return column && column->cells.colour && m_rules.present(row) &&
+           column->cells.colour(row, ctx, colour);
+  }
+
+  // Sorts the list's items, whose data are rows of this table, by the column. When every listed
+  // row has a key the sort reads only the keys (the rows keep them in `sortKey`); rows without
+  // their record compare equal to every row and stay where the stable sort leaves them.
+  void Sort(CListCtrl& list, int id, bool ascending, const Context& ctx) const {
+    SSortRun run{this, Find(id), &ctx, ascending, false};
+    if (run.column && run.column->cells.sortKey) run.keyed = KeyItems(list, *run.column);
+    list.SortItems(&CompareItems, reinterpret_cast<DWORD_PTR>(&run));
+  }
+
+ private:
+  struct SSortRun {
+    const CColumnTable* table;
+    const Column* column;
+    const Context* ctx;
+    bool ascending;
+    bool keyed;
+  };
+
+  bool KeyItems(CListCtrl& list, const Column& column) const {
+    const int count = list.GetItemCount();
+    for (int item = 0; item < count; ++item) {
+      auto* row = reinterpret_cast<Row*>(list.GetItemData(item));
+      if (!row || !m_rules.present(*row)) continue;
+      if (!column.cells.sortKey(*row, row->sortKey)) return false;
+    }
+    return true;
+  }
+
+  static int CompareItems(LPARAM first, LPARAM second, LPARAM param) {
+    const auto& run = *reinterpret_cast<const SSortRun*>(param);
+    if (!first || !second || !run.column) return 0;
+    const Row& a = *reinterpret_cast<const Row*>(first);
+    const Row& b = *reinterpret_cast<const Row*>(second);
+    const SRowRules<Row>& rules = run.table->m_rules;
+    if (!rules.present(a) || !rules.present(b)) return 0;
+    int result = 0;
+    if (!run.keyed) {
+      result = run.column->cells.compare ? run.column->cells.compare(a, b, *run.ctx) : 0;
+    } else if (a.sortKey != b.sortKey) {
+      result = a.sortKey > b.sortKey ? 1 : -1;
+    } else if (run.column->cells.keyTies && rules.tieOrder) {
+      const int ta = rules.tieOrder(a);
+      const int tb = rules.tieOrder(b);
+      result = ta > tb ? 1 : (ta < tb ? -1 : 0);
+    }
+    return run.ascending ? result : -result;
+  }
+
+  std::span<const Column> m_columns;
+  SRowRules<Row> m_rules;
+  std::vector<std::int16_t> m_byId;
+};
+
+// What the list-window base asks of the columns of the rows it lists now. Rows are the items'
+// data; the base never looks inside them.
+class CColumnSet {
+ public:
+  virtual ~CColumnSet() = default;
+  // A column of the set whose gate is open.
+  virtual bool IsShown(int id) const = 0;
+  virtual CString Title(int id) const = 0;
+  virtual ColumnAlign Align(int id) const = 0;
+  // The starting width; -1 for an id of no column.
+  virtual int Width(int id) const = 0;
+  virtual bool IsSortable(int id) const = 0;
+  virtual CString Text(DWORD_PTR row, int id) const = 0;
+  virtual bool Colour(DWORD_PTR row, int id, COLORREF& colour) const = 0;
+  virtual void Sort(CListCtrl& list, int id, bool ascending) const = 0;
+};
+
+// A table with the context one window's cells are made in.
+template <class Row, class Context>
+class CBoundColumns final : public CColumnSet {
+ public:
+  CBoundColumns(const CColumnTable<Row, Context>& table, const Context& ctx)
+      : m_table(table), m_ctx(ctx) {}
+
+  const CColumnTable<Row, Context>& Table() const { return m_table; }
+
+  bool IsShown(int id) const override { return m_table.IsShown(id, m_ctx); }
+  CString Title(int id) const override { return m_table.Title(id); }
+  ColumnAlign Align(int id) const override { return m_table.Align(id); }
+  int Width(int id) const override { return m_table.Width(id); }
+  bool IsSortable(int id) const override { return m_table.IsSortable(id); }
+  CString Text(DWORD_PTR row, int id) const override {
+    return row ? m_table.Text(*reinterpret_cast<const Row*>(row), id, m_ctx) : CString();
+  }
+  bool Colour(DWORD_PTR row, int id, COLORREF& colour) const override {
+    return row && m_table.Colour(*reinterpret_cast<const Row*>(row), id, m_ctx, colour);
+  }
+  void Sort(CListCtrl& list, int id, bool ascending) const override {
+    m_table.Sort(list, id, ascending, m_ctx);
+  }
+
+ private:
+  const CColumnTable<Row, Context>& m_table;
+  const Context& m_ctx;
+};

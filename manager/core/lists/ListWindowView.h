@@ -1,0 +1,133 @@
+#pragma once
+// CListWindowView: the base of the station's list windows. A list window declares its columns as
+// a table (guilib/ColumnTable.h: one row per column with its id, title, alignment, width and
+// the functions of its cells) and adds what is really its own: its rows, its painting, its
+// commands. The base does what every list window would otherwise write again:
+//   - builds the list's columns from a layout (the shown columns' ids and widths in display
+//     order) between a lead column and a filler, maps list column indexes to column ids and
+//     back, and captures the layout again after the user moved or sized columns;
+//   - reads and writes such a layout in the window's settings section;
+//   - gives every cell its text from the table (the list asks for texts by callback);
+//   - sorts by a column when its heading is clicked (again: the other way round), with the
+//     header's sort mark;
+//   - drags the selected rows to other windows as the text the window builds of them;
+//   - gives the selected rows' texts for the clipboard (SelectedCellsText);
+//   - marks one row for the next paint, not the page, when one row changed.
+//
+// How a window uses it (the order monitor, manager/trading/monitor/SingleMonitorView.h, is the
+// example):
+//   1. Declare the table: an enum of column ids (the numbers the settings and filter files
+//      store), a constant array of SColumn rows, a CColumnTable over it, and a context struct of
+//      what the cells read besides the row. The rows the list holds as item data are the table's
+//      Row type and carry a `double sortKey`.
+//   2. Keep a CBoundColumns of the table and the window's context, and UseColumns() it; a window
+//      listing rows of two kinds keeps one per kind and switches before building the columns.
+//   3. Build the columns with BuildListColumns(layout, frame); keep the layout in the settings
+//      with ReadShownColumns / WriteShownColumns and CaptureLayout before writing.
+//   4. Insert items with LPSTR_TEXTCALLBACK and the row's address as item data; paint them in
+//      DrawRow (CReportListView) with CellText and the table's alignment and colours.
+//   5. Override what differs: CanSortBy (which columns a click sorts), OnSortClicked (e.g. keep
+//      a saved sort code), BeforeSort / AfterSort (lift rows that must stay under others),
+//      BuildDragText (what a drag carries; nothing by default).
+//   6. When one row changes, InvalidateItem(FindVisibleItem(row)) repaints its line only.
+// LVN_GETDISPINFO, LVN_COLUMNCLICK and LVN_BEGINDRAG are the base's (and NM_CUSTOMDRAW the
+// report view's): a derived window does not map them again.
+
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "guilib/ColumnTable.h"
+#include "guilib/ReportListView.h"
+#include "manager/admin/OrvColumn.h"
+#include "platform/base/String.h"
+
+class CListWindowView : public CReportListView {
+  DECLARE_DYNAMIC(CListWindowView)
+
+ public:
+  ~CListWindowView() override;
+
+  // ---- Columns
+  const CColumnSet* GetColumns() const { return m_columns; }
+  // The column id at a list column index (-1: the lead column, the filler or none), and the
+  // index of a column id (-1: not shown).
+  int ColumnIdAt(int index) const;
+  int ColumnIndexOf(int id) const;
+  int GetFillerIndex() const { return m_fillerIndex; }
+  bool AreColumnsBuilt() const { return m_columnsBuilt; }
+  // The text of a list cell (item, list column index): the table's text of the item's row.
+  CString CellText(int item, int index) const;
+  // The selected rows as the list shows them, for the clipboard: the table's columns in display
+  // order, tab-separated, one line a row; the lead column and the filler are left out.
+  CString SelectedCellsText() const;
+
+  // ---- Sorting
+  // A heading's click: sorts by the column, the other way round when it sorts the list already.
+  void SortByColumn(int index);
+  void SortList(int index, bool ascending);
+  int GetSortIndex() const { return m_sortIndex; }
+  bool IsAscending() const { return m_ascending; }
+
+  // ---- Rows
+  // The item on the visible page whose data is `row`; -1 when the row is not on it.
+  int FindVisibleItem(DWORD_PTR row) const;
+  // The item's line is painted again at the next paint; the rest of the page keeps its picture.
+  void InvalidateItem(int item);
+  // The selected rows' symbols as other windows take a drop; empty when nothing is dragged.
+  virtual CString BuildDragText() const { return {}; }
+
+  // ---- A layout in the settings: the shown columns' ids under one key and their widths under
+  // another, blank-separated, the first entry of `layout` standing for the lead column and left
+  // empty. A column without a stored width starts at `naturalWidth` of its id.
+  static void ReadShownColumns(const char* section, const char* idsKey, const char* widthsKey,
+                               const char* defaultIds, const char* file,
+                               std::span<COrvColumn> layout,
+                               const std::function<int(int id)>& naturalWidth);
+  static void WriteShownColumns(const char* section, const char* idsKey, const char* widthsKey,
+                                const char* file, std::span<const COrvColumn> layout);
+
+ protected:
+  CListWindowView();
+
+  // The columns of the rows listed from now on (the set outlives the window's use of it).
+  void UseColumns(const CColumnSet* columns) { m_columns = columns; }
+  // The widths of the columns around the table's: the lead column before them, the empty filler
+  // after them, and the width of a shown column the layout gives none.
+  struct SColumnFrame {
+    int leadWidth = 0;
+    int fillerWidth = 70;
+    int defaultWidth = 70;
+  };
+  // The list's columns afresh: the lead column, then each column of the layout the set shows
+  // now, in the layout's order and widths, then the filler; the sort mark on the sort column.
+  void BuildListColumns(std::span<const COrvColumn> layout, const SColumnFrame& frame);
+  // The columns as the list shows them now, in display order with their widths; the lead column
+  // and the filler leave their places empty.
+  void CaptureLayout(std::span<COrvColumn> layout) const;
+  // The next build starts afresh: what the list shows is not captured over a new layout.
+  void ForgetColumns() { m_columnsBuilt = false; }
+
+  // Whether a click on the column's heading sorts by it: by default when the table compares it.
+  virtual bool CanSortBy(int id) const;
+  // A click changed the sort column or its direction (before the list is sorted).
+  virtual void OnSortClicked() {}
+  // Around every sort: rows that must stay under others may be lifted out and put back.
+  virtual void BeforeSort() {}
+  virtual void AfterSort() {}
+
+  void OnGetDispInfo(NMHDR* header, LRESULT* result);
+  void OnColumnClick(NMHDR* header, LRESULT* result);
+  void OnBeginDrag(NMHDR* header, LRESULT* result);
+  DECLARE_MESSAGE_MAP()
+
+  int m_sortIndex = -1;
+  bool m_ascending = true;
+
+ private:
+  const CColumnSet* m_columns = nullptr;
+  std::vector<int> m_indexOfId;
+  std::vector<int> m_idOfIndex;
+  int m_fillerIndex = -1;
+  bool m_columnsBuilt = false;
+};

@@ -6,9 +6,9 @@
 
 #include <memory>
 
+#include "platform/base/RuntimeClass.h"
 #include "platform/base/String.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
-#include "platform/ui/core/RuntimeClass.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/GdiObjects.h"
 

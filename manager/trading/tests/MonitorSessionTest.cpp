@@ -22,10 +22,10 @@
 #include "msglib/admin/AcctMaintRqstMsg.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
+#include "platform/base/RuntimeClass.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/HeadlessScreen.h"
-#include "platform/ui/core/RuntimeClass.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
 #include "platform/ui/frames/ProgressWnd.h"
 

@@ -1,6 +1,9 @@
 #include "platform/ui/bars/ControlBar.h"
 
+#include <vector>
+
 #include "platform/loop/Messaging.h"
+#include "platform/ui/bars/StatusBar.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/draw/DC.h"
@@ -127,4 +130,49 @@ BOOL CControlBar::OnEraseBkgnd(CDC* dc) {
     dc->FillSolidRect(CRect(0, client.bottom - 1, client.right, client.bottom),
                       GetSysColor(COLOR_BTNSHADOW));
   return TRUE;
+}
+
+// --- A frame's bars ---
+// The frame places its bars; what kind of bar each is, only the bars know.
+
+void CFrameWnd::RepositionBars(UINT idFirst, UINT idLast, UINT idLeftOver) {
+  SizeParentLayout layout;
+  GetClientRect(&layout.rect);
+  CWnd* leftOver = nullptr;
+  // The status bar keeps the bottom edge; other bars along the top and bottom span the frame;
+  // bars at the sides fit between them.
+  std::vector<HWND> status, first, sides;
+  for (CWnd* child = GetTopWindow(); child; child = child->GetNextWindow()) {
+    const UINT id = static_cast<UINT>(child->GetDlgCtrlID());
+    if (id == idLeftOver) {
+      leftOver = child;
+    } else if (id >= idFirst && id <= idLast) {
+      CWnd* wnd = CWnd::FromHandlePermanent(child->GetSafeHwnd());
+      const bool side =
+          wnd && wnd->IsKindOf(RUNTIME_CLASS(CControlBar)) &&
+          (static_cast<CControlBar*>(wnd)->GetBarStyle() & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT));
+      const bool statusBar = wnd && wnd->IsKindOf(RUNTIME_CLASS(CStatusBar));
+      (statusBar ? status : side ? sides : first).push_back(child->GetSafeHwnd());
+    }
+  }
+  for (const auto* group : {&status, &first, &sides}) {
+    for (HWND h : *group) ::SendMessage(h, WM_SIZEPARENT, 0, reinterpret_cast<LPARAM>(&layout));
+  }
+  if (leftOver) leftOver->MoveWindow(layout.rect);
+}
+
+void CFrameWnd::ShowControlBar(CControlBar* bar, BOOL show, BOOL delay) {
+  if (!bar || !bar->GetSafeHwnd()) return;
+  bar->ShowWindow(show ? SW_SHOWNA : SW_HIDE);
+  if (delay) {
+    DelayRecalcLayout();
+  } else {
+    RecalcLayout();
+  }
+}
+
+CControlBar* CFrameWnd::GetControlBar(UINT id) const {
+  CWnd* wnd = CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, static_cast<int>(id)));
+  return wnd && wnd->IsKindOf(RUNTIME_CLASS(CControlBar)) ? static_cast<CControlBar*>(wnd)
+                                                          : nullptr;
 }

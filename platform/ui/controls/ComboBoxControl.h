@@ -14,7 +14,7 @@
 
 #include "platform/base/String.h"
 #include "platform/ui/controls/ControlDefs.h"
-#include "platform/ui/controls/ItemList.h"
+#include "platform/ui/controls/ListBoxItems.h"
 #include "platform/ui/core/WindowState.h"
 
 using ComboItem = ListItem;

@@ -56,12 +56,9 @@ constexpr UINT IMAGE_BITMAP = 0;
 constexpr UINT IMAGE_ICON = 1;
 constexpr UINT IMAGE_CURSOR = 2;
 
-// --- Button (BM_GETCHECK ... BM_CLICK are in Messages.h) ---
+// --- Button (BM_GETCHECK ... BM_CLICK and the check states are in Messages.h) ---
 constexpr UINT BM_GETIMAGE = 0x00F6;
 constexpr UINT BM_SETIMAGE = 0x00F7;
-constexpr UINT BST_UNCHECKED = 0x0000;
-constexpr UINT BST_CHECKED = 0x0001;
-constexpr UINT BST_INDETERMINATE = 0x0002;
 constexpr UINT BST_PUSHED = 0x0004;
 constexpr UINT BST_FOCUS = 0x0008;
 constexpr UINT BST_HOT = 0x0200;
@@ -156,13 +153,6 @@ constexpr UINT LB_ORV_ISDRAGLIST = 0x7F07;
 constexpr int kCheckListBoxWidth = 15;
 
 // --- Drag list ---
-// Sent (as the registered message named kDragListMessageName) to the drag list's parent, which
-// passes it on to the list itself first.
-struct DRAGLISTINFO {
-  UINT uNotification = 0;  // DL_BEGINDRAG ... DL_CANCELDRAG
-  HWND hWnd = nullptr;
-  CPoint ptCursor;  // screen coordinates
-};
 // Answers to DL_DRAGGING: the cursor to show.
 constexpr UINT DL_STOPCURSOR = 1;
 constexpr UINT DL_COPYCURSOR = 2;

@@ -9,6 +9,7 @@
 
 #include "platform/base/String.h"
 #include "platform/ui/controls/ControlDefs.h"
+#include "platform/ui/core/ControlGroups.h"
 #include "platform/ui/core/ScrollBars.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/draw/FontMetrics.h"
@@ -126,7 +127,3 @@ bool EqualsNoCase(const CString& a, const CString& b);
 LRESULT CopyTextOut(const CString& text, char* buffer, std::size_t size);
 // The text an lParam points at (empty for null).
 CString TextOfParam(LPARAM lParam);
-
-// The controls of `control`'s group among its siblings: from the nearest sibling at or before
-// it with WS_GROUP up to (not including) the next sibling with WS_GROUP, in tab order.
-std::vector<HWND> ControlGroupOf(HWND control);

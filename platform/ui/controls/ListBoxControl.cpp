@@ -251,11 +251,6 @@ void OnKey(HWND h, WindowState& s, ListBoxControl& m, UINT vk) {
 
 }  // namespace
 
-UINT DragListMessage() {
-  static const UINT message = RegisterWindowMessage(kDragListMessageName);
-  return message;
-}
-
 BOOL MakeDragList(HWND listBox) {
   return ::SendMessage(listBox, LB_ORV_MAKEDRAGLIST, 0, 0) ? TRUE : FALSE;
 }

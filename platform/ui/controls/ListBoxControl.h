@@ -13,7 +13,8 @@
 
 #include "platform/base/String.h"
 #include "platform/ui/controls/ControlDefs.h"
-#include "platform/ui/controls/ItemList.h"
+#include "platform/ui/controls/ListBoxItems.h"
+#include "platform/ui/core/StationMessages.h"
 #include "platform/ui/core/WindowState.h"
 
 struct ListBoxItem : ListItem {
@@ -44,5 +45,3 @@ LRESULT ListBoxControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // or below it and `autoScroll` is set.
 BOOL MakeDragList(HWND listBox);
 int LBItemFromPt(HWND listBox, CPoint screen, BOOL autoScroll);
-// The registered number of the drag-list message.
-UINT DragListMessage();

@@ -340,3 +340,75 @@ LRESULT Dispatch(Msg& c) {
 LRESULT ToolTipControlProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DispatchToControl(h, msg, wParam, lParam, Dispatch);
 }
+
+// --- A window's tips in the shared tip window ---
+
+namespace {
+// The tool the shared tip holds now (one at a time, as the mouse is in one place).
+struct ToolHit {
+  HWND owner = nullptr;
+  INT_PTR id = -1;
+  UINT_PTR uId = 0;
+};
+ToolHit g_toolHit;
+}  // namespace
+
+BOOL CWnd::EnableToolTips(BOOL enable) {
+  if (enable) {
+    m_nFlags |= WF_TOOLTIPS;
+  } else {
+    m_nFlags &= ~WF_TOOLTIPS;
+    if (g_toolHit.owner == m_hWnd) {
+      TOOLINFO old;
+      old.hwnd = g_toolHit.owner;
+      old.uId = g_toolHit.uId;
+      ::SendMessage(SharedToolTipWindow(), TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&old));
+      g_toolHit = ToolHit();
+    }
+  }
+  return TRUE;
+}
+
+INT_PTR CWnd::OnToolHitTest(CPoint point, TOOLINFO* info) const {
+  HWND child = WM().ChildWindowFromPoint(m_hWnd, point);
+  if (!child || child == m_hWnd || !info) return -1;
+  info->hwnd = m_hWnd;
+  info->uId = reinterpret_cast<UINT_PTR>(child);
+  info->uFlags = TTF_IDISHWND;
+  info->lpszText = LPSTR_TEXTCALLBACK;
+  return ::GetDlgCtrlID(child);
+}
+
+BOOL CWnd::FilterToolTipMessage(MSG* msg) {
+  if (!msg || msg->message < WM_MOUSEFIRST || msg->message > WM_MOUSELAST) return FALSE;
+  if (msg->hwnd != m_hWnd && !WM().IsChild(m_hWnd, msg->hwnd)) return FALSE;
+  // An inner window with tips of its own serves its area.
+  for (HWND h = msg->hwnd; h && h != m_hWnd; h = WM().GetParent(h)) {
+    CWnd* inner = FromHandlePermanent(h);
+    if (inner && (inner->m_nFlags & WF_TOOLTIPS)) return FALSE;
+  }
+  HWND tip = SharedToolTipWindow();
+  if (!tip) return FALSE;
+  CPoint screen = msg->pt;
+  if (screen == CPoint()) GetCursorPos(&screen);
+  CPoint client = screen;
+  ScreenToClient(&client);
+  TOOLINFO info;
+  const INT_PTR hit = OnToolHitTest(client, &info);
+  if (g_toolHit.owner != m_hWnd || g_toolHit.id != hit ||
+      (hit != -1 && g_toolHit.uId != info.uId)) {
+    if (g_toolHit.owner) {
+      TOOLINFO old;
+      old.hwnd = g_toolHit.owner;
+      old.uId = g_toolHit.uId;
+      ::SendMessage(tip, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&old));
+    }
+    g_toolHit = ToolHit();
+    if (hit != -1) {
+      ::SendMessage(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&info));
+      g_toolHit = ToolHit{m_hWnd, hit, info.uId};
+    }
+  }
+  ::SendMessage(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(msg));
+  return FALSE;
+}

@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/ObjectTable.h"
 #include "platform/loop/Messaging.h"
 #include "platform/ui/core/Input.h"
 #include "platform/ui/core/Messages.h"
-#include "platform/ui/core/ObjectTable.h"
 #include "platform/ui/core/WinDefs.h"
 
 namespace {

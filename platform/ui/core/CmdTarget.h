@@ -3,8 +3,8 @@
 // command updates and notifications are looked up in the object's message map; frames route
 // them on to their view, document and the application (CFrameWnd::OnCmdMsg).
 
+#include "platform/base/RuntimeClass.h"
 #include "platform/ui/core/MessageMap.h"
-#include "platform/ui/core/RuntimeClass.h"
 
 // OnCmdMsg codes besides control notification codes.
 constexpr int CN_COMMAND = 0;

@@ -3,11 +3,11 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/ObjectTable.h"
 #include "platform/loop/Messaging.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/MessageMap.h"
 #include "platform/ui/core/Messages.h"
-#include "platform/ui/core/ObjectTable.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/core/Wnd.h"
 #include "platform/ui/services/DialogService.h"

@@ -51,3 +51,12 @@ constexpr UINT DL_BEGINDRAG = WM_USER + 133;
 constexpr UINT DL_DRAGGING = WM_USER + 134;
 constexpr UINT DL_DROPPED = WM_USER + 135;
 constexpr UINT DL_CANCELDRAG = WM_USER + 136;
+// The drag-list message goes to the drag list's parent, which passes it on to the list itself
+// first.
+struct DRAGLISTINFO {
+  UINT uNotification = 0;  // DL_BEGINDRAG ... DL_CANCELDRAG
+  HWND hWnd = nullptr;
+  CPoint ptCursor;  // screen coordinates
+};
+// The registered number of the drag-list message.
+UINT DragListMessage();

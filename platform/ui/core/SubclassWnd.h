@@ -3,9 +3,9 @@
 // first and passes it on with Default(). Several hooks may chain on one window (the last hooked
 // sees messages first); all are unhooked when the window is destroyed.
 
+#include "platform/base/RuntimeClass.h"
 #include "platform/base/Types.h"
 #include "platform/loop/Handle.h"
-#include "platform/ui/core/RuntimeClass.h"
 
 class CWnd;
 class WindowManager;

@@ -10,11 +10,8 @@
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/core/WindowClass.h"
 #include "platform/ui/core/WindowManager.h"
+#include "platform/ui/core/Wnd.h"
 #include "platform/ui/draw/GdiTable.h"
-#include "platform/ui/frames/DocTemplate.h"
-#include "platform/ui/frames/FrameWnd.h"
-#include "platform/ui/frames/MessageBox.h"
-#include "platform/ui/services/PrintDialog.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
@@ -22,26 +19,6 @@ BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
 ON_COMMAND(ID_FILE_NEW, OnFileNew)
 ON_COMMAND(ID_APP_EXIT, OnAppExit)
 END_MESSAGE_MAP()
-
-namespace {
-CWinApp* g_app = nullptr;
-}
-
-CWinApp* GetApp() { return g_app; }
-CWnd* GetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
-
-CWinApp::CWinApp(const char* appName) : m_strAppName(appName ? appName : "") {
-  g_app = this;
-  if (CMsgLoop::Current()) AttachToLoop();
-}
-
-CWinApp::~CWinApp() {
-  if (g_app == this) g_app = nullptr;
-  WindowManager& wm = WindowManager::Get();
-  wm.SetPreTranslate(nullptr);
-  wm.SetIdle(nullptr);
-  if (CMsgLoop* loop = CMsgLoop::Current()) loop->SetIdleFilter(nullptr);
-}
 
 void CWinApp::AttachToLoop() {
   WindowManager& wm = WindowManager::Get();
@@ -78,16 +55,6 @@ BOOL CWinApp::IsIdleMessage(const MSG* msg) {
   return TRUE;
 }
 
-BOOL CWinApp::OnIdle(long count) {
-  if (count > 0) return FALSE;
-  for (CFrameWnd* frame : GetFrames()) {
-    CWndGuard guard(frame);
-    frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
-    if (guard.IsAlive()) frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
-  }
-  return FALSE;
-}
-
 void CWinApp::RunIdleOnce() {
   for (long count = 0; OnIdle(count); ++count) {
   }
@@ -112,57 +79,10 @@ BOOL CWinApp::PreTranslateMessage(MSG* msg) {
   return FALSE;
 }
 
-int CWinApp::DoMessageBox(const char* text, UINT style, UINT) {
-  // A plain box (style 0) becomes OK with the warning icon.
-  if ((style & MB_ICONMASK) == 0) style |= MB_ICONWARNING;
-  CString caption = m_strAppName.IsEmpty() ? LoadResText(IDS_APP_TITLE) : m_strAppName;
-  return XMessageBox(SafeHwnd(m_pMainWnd), text, caption, style, nullptr);
-}
-
-void CWinApp::AddDocTemplate(CDocTemplate* docTemplate) {
-  if (docTemplate) m_templates.emplace_back(docTemplate);
-}
-
-CDocTemplate* CWinApp::FindTemplate(UINT resourceId) const {
-  for (const auto& t : m_templates) {
-    if (t->GetResourceId() == resourceId) return t.get();
-  }
-  return nullptr;
-}
-
-void CWinApp::OnFileNew() {
-  if (!m_templates.empty()) m_templates.front()->OpenDocumentFile(nullptr);
-}
-
-void CWinApp::OnFilePrintSetup() {
-  CPrintDialog dialog(TRUE, PD_ALLPAGES, m_pMainWnd);
-  if (dialog.DoModal() == IDOK) GetPrintService().SetDefaultPrinter(dialog.GetDeviceName());
-}
-
-void CWinApp::CloseAllDocuments(BOOL endSession) {
-  for (const auto& t : m_templates) t->CloseAllDocuments(endSession);
-}
-
 BOOL CWinApp::SaveAllModified() { return TRUE; }
 
 void CWinApp::OnAppExit() {
   if (m_pMainWnd) m_pMainWnd->SendMessage(WM_CLOSE);
-}
-
-std::vector<CFrameWnd*> CWinApp::GetFrames() const {
-  std::vector<CFrameWnd*> frames;
-  for (HWND h : WindowManager::Get().TopLevelWindows()) {
-    CWnd* wnd = CWnd::FromHandlePermanent(h);
-    if (wnd && wnd->IsFrameWnd()) frames.push_back(static_cast<CFrameWnd*>(wnd));
-  }
-  return frames;
-}
-
-void CWinApp::OnFrameGone(CFrameWnd* frame) {
-  if (frame && m_pMainWnd == frame) {
-    m_pMainWnd = nullptr;
-    PostQuitMessage(0);
-  }
 }
 
 CString CWinApp::GetProfileFile() const {

@@ -7,25 +7,19 @@
 #include "platform/loop/Messaging.h"
 #include "platform/loop/ModalRun.h"
 #include "platform/loop/MsgLoop.h"
-#include "platform/ui/controls/CommCtrlDefs.h"
-#include "platform/ui/controls/ControlSupport.h"
-#include "platform/ui/controls/ListBoxControl.h"
-#include "platform/ui/controls/ToolTipControl.h"
 #include "platform/ui/core/Caret.h"
 #include "platform/ui/core/CmdUI.h"
+#include "platform/ui/core/ControlGroups.h"
 #include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/Menu.h"
 #include "platform/ui/core/ModalStack.h"
 #include "platform/ui/core/Screens.h"
+#include "platform/ui/core/StationMessages.h"
 #include "platform/ui/core/WindowClass.h"
 #include "platform/ui/core/WindowManager.h"
 #include "platform/ui/draw/GdiObjects.h"
 #include "platform/ui/draw/PaintDC.h"
-#include "platform/ui/frames/DataExchange.h"
-#include "platform/ui/frames/FrameWnd.h"
-#include "platform/ui/frames/MessageBox.h"
 #include "platform/ui/services/DialogService.h"
-#include "platform/ui/wrappers/ScrollBar.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
@@ -197,7 +191,6 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
 }
 
 CWnd* MsgMapWnd(HWND h) { return CWnd::FromHandle(h); }
-CScrollBar* MsgMapScrollBar(HWND h) { return WrapperOf<CScrollBar>(h); }
 
 // --- Messages ---
 
@@ -388,19 +381,6 @@ void CWnd::SetOwner(CWnd* owner) {
 }
 
 CWnd* CWnd::GetTopLevelParent() const { return FromHandle(WM().GetAncestorTopLevel(m_hWnd)); }
-
-CFrameWnd* CWnd::GetParentFrame() const {
-  for (CWnd* p = GetParent(); p; p = p->GetParent()) {
-    if (p->IsFrameWnd()) return static_cast<CFrameWnd*>(p);
-    if (!(p->GetStyle() & WS_CHILD)) break;
-  }
-  return nullptr;
-}
-
-CFrameWnd* CWnd::GetTopLevelFrame() const {
-  CWnd* top = GetTopLevelParent();
-  return top && top->IsFrameWnd() ? static_cast<CFrameWnd*>(top) : nullptr;
-}
 
 CWnd* CWnd::GetDlgItem(int id) const { return FromHandle(WM().GetDlgItem(m_hWnd, id)); }
 
@@ -860,10 +840,6 @@ CMenu* CWnd::GetMenu() const {
 
 void CWnd::DrawMenuBar() { WM().InvalidateFrame(m_hWnd); }
 
-int CWnd::MessageBox(const char* text, const char* caption, UINT style) {
-  return XMessageBox(m_hWnd, text, caption, style, nullptr);
-}
-
 // --- Dialog helpers ---
 
 void CWnd::SetDlgItemText(int id, const char* text) {
@@ -931,12 +907,6 @@ int CWnd::GetCheckedRadioButton(int first, int last) const {
   return 0;
 }
 
-BOOL CWnd::UpdateData(BOOL saveAndValidate) {
-  CDataExchange dx(this, saveAndValidate);
-  DoDataExchange(&dx);
-  return dx.Failed() ? FALSE : TRUE;
-}
-
 void CWnd::DoDataExchange(CDataExchange*) {}
 
 void CWnd::UpdateDialogControls(CCmdTarget* target, BOOL disableIfNoHandler) {
@@ -990,76 +960,6 @@ void CWnd::EndModalLoop(int result) {
 
 BOOL CWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
 void CWnd::PreSubclassWindow() {}
-namespace {
-// The tool the shared tip holds now (one at a time, as the mouse is in one place).
-struct ToolHit {
-  HWND owner = nullptr;
-  INT_PTR id = -1;
-  UINT_PTR uId = 0;
-};
-ToolHit g_toolHit;
-}  // namespace
-
-BOOL CWnd::EnableToolTips(BOOL enable) {
-  if (enable) {
-    m_nFlags |= WF_TOOLTIPS;
-  } else {
-    m_nFlags &= ~WF_TOOLTIPS;
-    if (g_toolHit.owner == m_hWnd) {
-      TOOLINFO old;
-      old.hwnd = g_toolHit.owner;
-      old.uId = g_toolHit.uId;
-      ::SendMessage(SharedToolTipWindow(), TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&old));
-      g_toolHit = ToolHit();
-    }
-  }
-  return TRUE;
-}
-
-INT_PTR CWnd::OnToolHitTest(CPoint point, TOOLINFO* info) const {
-  HWND child = WM().ChildWindowFromPoint(m_hWnd, point);
-  if (!child || child == m_hWnd || !info) return -1;
-  info->hwnd = m_hWnd;
-  info->uId = reinterpret_cast<UINT_PTR>(child);
-  info->uFlags = TTF_IDISHWND;
-  info->lpszText = LPSTR_TEXTCALLBACK;
-  return ::GetDlgCtrlID(child);
-}
-
-BOOL CWnd::FilterToolTipMessage(MSG* msg) {
-  if (!msg || msg->message < WM_MOUSEFIRST || msg->message > WM_MOUSELAST) return FALSE;
-  if (msg->hwnd != m_hWnd && !WM().IsChild(m_hWnd, msg->hwnd)) return FALSE;
-  // An inner window with tips of its own serves its area.
-  for (HWND h = msg->hwnd; h && h != m_hWnd; h = WM().GetParent(h)) {
-    CWnd* inner = FromHandlePermanent(h);
-    if (inner && (inner->m_nFlags & WF_TOOLTIPS)) return FALSE;
-  }
-  HWND tip = SharedToolTipWindow();
-  if (!tip) return FALSE;
-  CPoint screen = msg->pt;
-  if (screen == CPoint()) GetCursorPos(&screen);
-  CPoint client = screen;
-  ScreenToClient(&client);
-  TOOLINFO info;
-  const INT_PTR hit = OnToolHitTest(client, &info);
-  if (g_toolHit.owner != m_hWnd || g_toolHit.id != hit ||
-      (hit != -1 && g_toolHit.uId != info.uId)) {
-    if (g_toolHit.owner) {
-      TOOLINFO old;
-      old.hwnd = g_toolHit.owner;
-      old.uId = g_toolHit.uId;
-      ::SendMessage(tip, TTM_DELTOOL, 0, reinterpret_cast<LPARAM>(&old));
-    }
-    g_toolHit = ToolHit();
-    if (hit != -1) {
-      ::SendMessage(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&info));
-      g_toolHit = ToolHit{m_hWnd, hit, info.uId};
-    }
-  }
-  ::SendMessage(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(msg));
-  return FALSE;
-}
-
 BOOL CWnd::PreTranslateMessage(MSG* msg) {
   if (m_nFlags & WF_TOOLTIPS) FilterToolTipMessage(msg);
   return FALSE;
@@ -1133,16 +1033,6 @@ void CWnd::OnSysDeadChar(UINT, UINT, UINT) { Default(); }
 void CWnd::OnSysCommand(UINT, LPARAM) { Default(); }
 void CWnd::OnTimer(UINT_PTR) { Default(); }
 
-void CWnd::OnHScroll(UINT, UINT, CScrollBar* bar) {
-  if (bar && ReflectLastMsg(bar->m_hWnd)) return;
-  Default();
-}
-
-void CWnd::OnVScroll(UINT, UINT, CScrollBar* bar) {
-  if (bar && ReflectLastMsg(bar->m_hWnd)) return;
-  Default();
-}
-
 void CWnd::OnInitMenuPopup(CMenu*, UINT, BOOL) { Default(); }
 
 HBRUSH CWnd::OnCtlColor(CDC*, CWnd* wnd, UINT) {
@@ -1205,6 +1095,11 @@ int GetDlgCtrlID(HWND hwnd) {
 
 BOOL IsChild(HWND parent, HWND hwnd) { return WM().IsChild(parent, hwnd) ? TRUE : FALSE; }
 UINT RegisterWindowMessage(const char* name) { return WM().RegisterWindowMessage(name); }
+
+UINT DragListMessage() {
+  static const UINT message = RegisterWindowMessage(kDragListMessageName);
+  return message;
+}
 
 void ReallySetForegroundWindow(HWND hwnd) {
   if (!WM().IsAlive(hwnd)) return;

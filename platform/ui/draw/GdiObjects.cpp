@@ -4,7 +4,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/ui/core/ObjectTable.h"
+#include "platform/base/ObjectTable.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/core/SysMetrics.h"
 #include "platform/ui/draw/DC.h"

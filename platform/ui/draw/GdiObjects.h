@@ -2,7 +2,7 @@
 // C++ owners of drawing objects: CFont, CPen, CBrush, CBitmap and CRgn over the handle table.
 // Each deletes its object when destroyed; FromHandle gives a temporary, non-owning wrapper.
 
-#include "platform/ui/core/RuntimeClass.h"
+#include "platform/base/RuntimeClass.h"
 #include "platform/ui/draw/GdiTable.h"
 
 class CDC;

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <map>
 
+#include "platform/base/ObjectTable.h"
 #include "platform/res/ResourceModule.h"
-#include "platform/ui/core/ObjectTable.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/core/SysMetrics.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/ui/core/ObjectTable.h"
+#include "platform/base/ObjectTable.h"
 #include "platform/ui/core/Wnd.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/DrawingHost.h"

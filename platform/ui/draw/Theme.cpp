@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "platform/base/ObjectTable.h"
 #include "platform/loop/Messaging.h"
 #include "platform/ui/core/Messages.h"
-#include "platform/ui/core/ObjectTable.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/DrawingHost.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // What a frame needs to build its view when a document template creates it.
 
-#include "platform/ui/core/RuntimeClass.h"
+#include "platform/base/RuntimeClass.h"
 
 class CDocument;
 class CDocTemplate;

@@ -348,3 +348,9 @@ void DDV_MinMaxDouble(CDataExchange* dx, double value, double minimum, double ma
 void DDV_MinMaxFloat(CDataExchange* dx, float value, float minimum, float maximum) {
   RangeCheck(dx, value, minimum, maximum, IDP_PARSE_REAL_RANGE);
 }
+
+BOOL CWnd::UpdateData(BOOL saveAndValidate) {
+  CDataExchange dx(this, saveAndValidate);
+  DoDataExchange(&dx);
+  return dx.Failed() ? FALSE : TRUE;
+}

@@ -290,3 +290,18 @@ LRESULT DialogClassProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
   return DefWindowProc(h, msg, wParam, lParam);
 }
+
+namespace {
+
+// Dialogs are created by class name, from templates as well as from code.
+bool RegisterDialogClass() {
+  WNDCLASS wc;
+  wc.style = CS_DBLCLKS | CS_SAVEBITS;
+  wc.lpfnWndProc = DialogClassProc;
+  wc.lpszClassName = kDialogClassName;
+  return RegisterClass(&wc) != FALSE;
+}
+
+[[maybe_unused]] const bool dialogClassRegistered = RegisterDialogClass();
+
+}  // namespace

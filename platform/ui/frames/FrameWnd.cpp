@@ -4,8 +4,6 @@
 
 #include "platform/loop/Messaging.h"
 #include "platform/res/ResourceModule.h"
-#include "platform/ui/bars/ControlBar.h"
-#include "platform/ui/bars/StatusBar.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/controls/ControlSupport.h"
 #include "platform/ui/core/Accelerators.h"
@@ -172,49 +170,7 @@ CDocument* CFrameWnd::GetActiveDocument() {
   return m_pViewActive ? m_pViewActive->GetDocument() : nullptr;
 }
 
-void CFrameWnd::RepositionBars(UINT idFirst, UINT idLast, UINT idLeftOver) {
-  SizeParentLayout layout;
-  GetClientRect(&layout.rect);
-  CWnd* leftOver = nullptr;
-  // The status bar keeps the bottom edge; other bars along the top and bottom span the frame;
-  // bars at the sides fit between them.
-  std::vector<HWND> status, first, sides;
-  for (CWnd* child = GetTopWindow(); child; child = child->GetNextWindow()) {
-    const UINT id = static_cast<UINT>(child->GetDlgCtrlID());
-    if (id == idLeftOver) {
-      leftOver = child;
-    } else if (id >= idFirst && id <= idLast) {
-      CWnd* wnd = CWnd::FromHandlePermanent(child->GetSafeHwnd());
-      const bool side =
-          wnd && wnd->IsKindOf(RUNTIME_CLASS(CControlBar)) &&
-          (static_cast<CControlBar*>(wnd)->GetBarStyle() & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT));
-      const bool statusBar = wnd && wnd->IsKindOf(RUNTIME_CLASS(CStatusBar));
-      (statusBar ? status : side ? sides : first).push_back(child->GetSafeHwnd());
-    }
-  }
-  for (const auto* group : {&status, &first, &sides}) {
-    for (HWND h : *group) ::SendMessage(h, WM_SIZEPARENT, 0, reinterpret_cast<LPARAM>(&layout));
-  }
-  if (leftOver) leftOver->MoveWindow(layout.rect);
-}
-
 void CFrameWnd::RecalcLayout(BOOL) { RepositionBars(0, 0xFFFF, IDW_PANE_FIRST); }
-
-void CFrameWnd::ShowControlBar(CControlBar* bar, BOOL show, BOOL delay) {
-  if (!bar || !bar->GetSafeHwnd()) return;
-  bar->ShowWindow(show ? SW_SHOWNA : SW_HIDE);
-  if (delay) {
-    DelayRecalcLayout();
-  } else {
-    RecalcLayout();
-  }
-}
-
-CControlBar* CFrameWnd::GetControlBar(UINT id) const {
-  CWnd* wnd = CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, static_cast<int>(id)));
-  return wnd && wnd->IsKindOf(RUNTIME_CLASS(CControlBar)) ? static_cast<CControlBar*>(wnd)
-                                                          : nullptr;
-}
 
 BOOL CFrameWnd::OnToolTipText(UINT, NMHDR* header, LRESULT* result) {
   auto* info = reinterpret_cast<NMTTDISPINFO*>(header);
@@ -335,4 +291,18 @@ LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
   if (flags & kIdleTitle) OnUpdateFrameTitle(TRUE);
   if (flags & kIdleLayout) RecalcLayout();
   return 0;
+}
+
+// The window core knows windows only as CWnd: finding a frame belongs here.
+CFrameWnd* CWnd::GetParentFrame() const {
+  for (CWnd* p = GetParent(); p; p = p->GetParent()) {
+    if (p->IsFrameWnd()) return static_cast<CFrameWnd*>(p);
+    if (!(p->GetStyle() & WS_CHILD)) break;
+  }
+  return nullptr;
+}
+
+CFrameWnd* CWnd::GetTopLevelFrame() const {
+  CWnd* top = GetTopLevelParent();
+  return top && top->IsFrameWnd() ? static_cast<CFrameWnd*>(top) : nullptr;
 }

@@ -6,6 +6,7 @@
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/WinApp.h"
 #include "platform/ui/core/WinDefs.h"
+#include "platform/ui/core/Wnd.h"
 #include "platform/ui/services/DialogService.h"
 #include "platform/ui/services/ScriptedDialogService.h"
 
@@ -53,4 +54,8 @@ int AppMessageBox(const char* text, UINT style, UINT helpId) {
 
 int AppMessageBox(UINT textId, UINT style, UINT helpId) {
   return AppMessageBox(LoadResText(textId), style, helpId);
+}
+
+int CWnd::MessageBox(const char* text, const char* caption, UINT style) {
+  return XMessageBox(m_hWnd, text, caption, style, nullptr);
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/frames/CreateContext.h"
 #include "platform/ui/frames/Document.h"
 #include "platform/ui/frames/FrameWnd.h"
+#include "platform/ui/services/OleDropTarget.h"
 #include "platform/ui/services/PrintInfo.h"
 
 IMPLEMENT_DYNCREATE(CView, CWnd)
@@ -171,3 +172,43 @@ DROPEFFECT CView::OnDropEx(COleDataObject*, DROPEFFECT, DROPEFFECT, CPoint) {
   return DROPEFFECT_NOTHANDLED;
 }
 DROPEFFECT CView::OnDragScroll(DWORD, CPoint) { return DROPEFFECT_NONE; }
+
+// A drop target hands what it is offered to the view it serves, unless it is told otherwise.
+
+namespace {
+CView* DropTargetView(CWnd* wnd) {
+  return wnd && wnd->IsKindOf(RUNTIME_CLASS(CView)) ? static_cast<CView*>(wnd) : nullptr;
+}
+}  // namespace
+
+DROPEFFECT COleDropTarget::OnDragEnter(CWnd* wnd, COleDataObject* data, DWORD keyState,
+                                       CPoint point) {
+  CView* view = DropTargetView(wnd);
+  return view ? view->OnDragEnter(data, keyState, point) : DROPEFFECT_NONE;
+}
+
+DROPEFFECT COleDropTarget::OnDragOver(CWnd* wnd, COleDataObject* data, DWORD keyState,
+                                      CPoint point) {
+  CView* view = DropTargetView(wnd);
+  return view ? view->OnDragOver(data, keyState, point) : DROPEFFECT_NONE;
+}
+
+void COleDropTarget::OnDragLeave(CWnd* wnd) {
+  if (CView* view = DropTargetView(wnd)) view->OnDragLeave();
+}
+
+BOOL COleDropTarget::OnDrop(CWnd* wnd, COleDataObject* data, DROPEFFECT effect, CPoint point) {
+  CView* view = DropTargetView(wnd);
+  return view ? view->OnDrop(data, effect, point) : FALSE;
+}
+
+DROPEFFECT COleDropTarget::OnDropEx(CWnd* wnd, COleDataObject* data, DROPEFFECT dropDefault,
+                                    DROPEFFECT dropList, CPoint point) {
+  CView* view = DropTargetView(wnd);
+  return view ? view->OnDropEx(data, dropDefault, dropList, point) : DROPEFFECT_NOTHANDLED;
+}
+
+DROPEFFECT COleDropTarget::OnDragScroll(CWnd* wnd, DWORD keyState, CPoint point) {
+  CView* view = DropTargetView(wnd);
+  return view ? view->OnDragScroll(keyState, point) : DROPEFFECT_NONE;
+}

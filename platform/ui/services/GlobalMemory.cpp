@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ui/core/ObjectTable.h"
+#include "platform/base/ObjectTable.h"
 
 namespace {
 

@@ -41,3 +41,16 @@ int CScrollBar::GetScrollLimit() {
   SCROLLINFO info;
   return GetScrollInfo(&info, SIF_RANGE | SIF_PAGE) ? ScrollLimitOf(info) : 0;
 }
+
+// Scroll messages name their scroll bar control; it handles them first, by reflection.
+CScrollBar* MsgMapScrollBar(HWND h) { return WrapperOf<CScrollBar>(h); }
+
+void CWnd::OnHScroll(UINT, UINT, CScrollBar* bar) {
+  if (bar && ReflectLastMsg(bar->m_hWnd)) return;
+  Default();
+}
+
+void CWnd::OnVScroll(UINT, UINT, CScrollBar* bar) {
+  if (bar && ReflectLastMsg(bar->m_hWnd)) return;
+  Default();
+}

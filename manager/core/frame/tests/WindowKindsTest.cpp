@@ -15,11 +15,11 @@
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/session/Global.h"
+#include "platform/base/RuntimeClass.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdTarget.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/Messages.h"
-#include "platform/ui/core/RuntimeClass.h"
 #include "platform/ui/core/Wnd.h"
 #include "platform/ui/frames/MultiDocTemplate.h"
 

@@ -1,4 +1,4 @@
-#include "platform/ui/core/RuntimeClass.h"
+#include "platform/base/RuntimeClass.h"
 
 #include <cstring>
 #include <mutex>
@@ -6,13 +6,13 @@
 
 namespace {
 
-struct Registry {
+struct RuntimeClassRegistry {
   std::mutex mutex;
   std::vector<const CRuntimeClass*> classes;
 };
 
-Registry& GetRegistry() {
-  static Registry registry;
+RuntimeClassRegistry& RuntimeClasses() {
+  static RuntimeClassRegistry registry;
   return registry;
 }
 
@@ -21,7 +21,7 @@ Registry& GetRegistry() {
 CRuntimeClass::CRuntimeClass(const char* name, int size, CObject* (*create)(),
                              const CRuntimeClass* base)
     : m_lpszClassName(name), m_nObjectSize(size), m_pfnCreateObject(create), m_pBaseClass(base) {
-  Registry& registry = GetRegistry();
+  RuntimeClassRegistry& registry = RuntimeClasses();
   std::lock_guard lock(registry.mutex);
   registry.classes.push_back(this);
 }
@@ -39,7 +39,7 @@ BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* base) const {
 
 const CRuntimeClass* CRuntimeClass::FromName(const char* name) {
   if (!name) return nullptr;
-  Registry& registry = GetRegistry();
+  RuntimeClassRegistry& registry = RuntimeClasses();
   std::lock_guard lock(registry.mutex);
   for (const CRuntimeClass* c : registry.classes) {
     if (std::strcmp(c->m_lpszClassName, name) == 0) return c;

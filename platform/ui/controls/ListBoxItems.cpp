@@ -1,4 +1,4 @@
-#include "platform/ui/controls/ItemList.h"
+#include "platform/ui/controls/ListBoxItems.h"
 
 #include "platform/loop/Messaging.h"
 #include "platform/ui/core/Messages.h"

@@ -36,6 +36,7 @@
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
 #include "manager/rudorar/QuoteConsoleFrame.h"
+#include "manager/rudorar/StationWindows.h"
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/tests/TicketKeys.h"
@@ -95,6 +96,7 @@ class StationEndToEnd : public SessionTest {
     const std::filesystem::path locks = Folder() / "locks";
     std::filesystem::create_directory(locks);
     std::filesystem::permissions(locks, std::filesystem::perms::owner_all);
+    RegisterStationWindows(m_global->WindowRegistry);
     m_app = std::make_unique<CZevIdavApp>(*m_global);
     m_app->SetInstanceFolder(locks.string().c_str());
     ASSERT_TRUE(m_app->Start(argc, argv));

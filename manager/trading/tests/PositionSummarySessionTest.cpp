@@ -14,7 +14,7 @@
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
-#include "manager/market/SwSettingsSheet.h"
+#include "manager/quotes/SwSettingsSheet.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"
 #include "manager/trading/positions/PsPages.h"

@@ -1,10 +1,10 @@
 #include "manager/core/app/KindTemplates.h"
 
-#include "manager/core/app/ZevIdavView.h"
 #include "manager/core/frame/AcctListFrame.h"
 #include "manager/core/frame/GroupRiskFrame.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/TraderListFrame.h"
+#include "manager/core/frame/ZevIdavView.h"
 #include "manager/core/session/WindowRegistry.h"
 
 namespace {

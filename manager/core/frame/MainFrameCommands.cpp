@@ -3,14 +3,14 @@
 
 #include <optional>
 
-#include "manager/core/app/BorrowListDialogs.h"
-#include "manager/core/app/FirmTableDialogs.h"
-#include "manager/core/app/MgrGeneralPg.h"
-#include "manager/core/app/MgrHilitePg.h"
-#include "manager/core/app/RegistrationTableDlg.h"
-#include "manager/core/app/ZevIdavView.h"
 #include "manager/core/frame/BannerBar.h"
+#include "manager/core/frame/BorrowListDialogs.h"
+#include "manager/core/frame/FirmTableDialogs.h"
 #include "manager/core/frame/MainFrame.h"
+#include "manager/core/frame/MgrGeneralPg.h"
+#include "manager/core/frame/MgrHilitePg.h"
+#include "manager/core/frame/RegistrationTableDlg.h"
+#include "manager/core/frame/ZevIdavView.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/ModalCommonDialog.h"
 #include "msglib/marketdata/LoginStatusMsg.h"

@@ -8,9 +8,9 @@
 
 #include "guilib/OrvHeaderCtrl.h"
 #include "guilib/OrvStatusBar.h"
-#include "manager/core/app/FilterColumnDlg.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/frame/FilterColumnDlg.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"

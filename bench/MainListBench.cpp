@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "manager/core/app/BaseDoc.h"
-#include "manager/core/app/ZevIdavView.h"
 #include "manager/core/cache/ItemInfo.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/frame/MainFrame.h"
+#include "manager/core/frame/ZevIdavView.h"
 #include "manager/core/session/Global.h"
 #include "msglib/admin/AcctMsgs.h"
 #include "platform/ui/core/HeadlessScreen.h"

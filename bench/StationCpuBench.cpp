@@ -32,6 +32,7 @@
 #include "manager/core/session/Global.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
+#include "manager/rudorar/StationWindows.h"
 #include "manager/trading/ticket/LevelOneFrame.h"
 #include "manager/trading/ticket/LevelOneView.h"
 #include "platform-qt/Presenter.h"
@@ -98,6 +99,7 @@ class CStationOnScreen {
     const std::string qcs = "/Qcs:127.0.0.1:" + std::to_string(quotes);
     const std::string pid = std::string("/Pid:") + kUser;
     const char* argv[] = {"rudorar", "/ServerParams", cs.c_str(), qcs.c_str(), pid.c_str()};
+    RegisterStationWindows(m_global->WindowRegistry);
     m_app = std::make_unique<CZevIdavApp>(*m_global);
     m_app->SetInstanceFolder(m_folder.Path().c_str());
     if (!m_app->Start(static_cast<int>(std::size(argv)), argv)) return;

@@ -1,6 +1,6 @@
 #include "manager/market/AlertLegendDlg.h"
 
-#include "manager/market/SwStatusIcons.h"
+#include "manager/quotes/SwStatusIcons.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/MessageMap.h"

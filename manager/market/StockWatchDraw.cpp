@@ -16,7 +16,7 @@
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
 #include "manager/market/SwColumns.h"
-#include "manager/market/SwStatusIcons.h"
+#include "manager/quotes/SwStatusIcons.h"
 #include "platform/ui/controls/CommCtrlDefs.h"
 #include "platform/ui/core/SysColors.h"
 #include "platform/ui/draw/DC.h"

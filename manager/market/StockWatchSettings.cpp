@@ -6,8 +6,8 @@
 #include "manager/core/session/Global.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
-#include "manager/market/SwPages.h"
-#include "manager/market/SwSettingsSheet.h"
+#include "manager/quotes/SwPages.h"
+#include "manager/quotes/SwSettingsSheet.h"
 #include "platform/res/ResourceModule.h"
 
 namespace {

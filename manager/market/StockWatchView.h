@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "guilib/OrvHeaderCtrl.h"
-#include "manager/market/SwRow.h"
 #include "manager/market/SwSettings.h"
+#include "manager/quotes/SwRow.h"
 #include "manager/trading/hotkeys/HotKeyOrder.h"
 #include "platform/base/String.h"
 #include "platform/ui/draw/GdiObjects.h"

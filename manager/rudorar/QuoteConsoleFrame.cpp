@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "manager/core/app/ZevIdavView.h"
 #include "manager/core/cache/ItemInfo.h"
 #include "manager/core/frame/MainFrame.h"
+#include "manager/core/frame/ZevIdavView.h"
 #include "manager/core/session/Global.h"
 #include "msglib/core/QuoteMsg.h"
 #include "msglib/marketdata/QuoteItem.h"

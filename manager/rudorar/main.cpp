@@ -21,6 +21,7 @@
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
 #include "manager/rudorar/QuoteConsoleFrame.h"
+#include "manager/rudorar/StationWindows.h"
 #include "platform-qt/Presenter.h"
 #include "platform/loop/MsgLoop.h"
 #include "platform/profile/FileReplace.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     CGlobal global;
     // Before the start-up reads its first file, so that a file it cannot read is said.
     global.GetLog().SetEcho(stderr);
+    RegisterStationWindows(global.WindowRegistry);
     CZevIdavApp app(global);
     if (!app.Start(argc, argv)) {
       if (!presenter) SetDialogService(nullptr);

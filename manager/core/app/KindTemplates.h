@@ -1,20 +1,22 @@
 #pragma once
-// The document template of every window kind, in the order the application registers them: a
-// resource number (title, menu and icon) with the kind's frame and view classes. A window kind
-// plugs in by naming its frame and view class in its row; a row without a frame class stays an
-// empty slot, and opening its kind opens nothing.
+// The document templates of the window kinds, in the order the application registers them: a
+// resource number (title, menu and icon) with the kind. The frame and view classes come from the
+// folder that builds the kind (CWindowRegistry); a kind no folder builds stays an empty slot, and
+// opening it opens nothing.
 
 #include <span>
 
 #include "platform/base/Types.h"
 
-struct CRuntimeClass;
+class CWindowRegistry;
 
 struct SKindTemplate {
   UINT resource;
   int kind;
-  const CRuntimeClass* frame;
-  const CRuntimeClass* view;
 };
 
 std::span<const SKindTemplate> KindTemplates();
+
+// The core's own windows: the main window with its account list, and the trader, account and
+// group-risk lists.
+void RegisterCoreWindows(CWindowRegistry& registry);

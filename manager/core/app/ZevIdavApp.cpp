@@ -161,9 +161,10 @@ void CZevIdavApp::RegisterTemplates() {
   for (std::size_t i = 0; i < rows.size() && i < m_slots.size(); ++i) {
     const SKindTemplate& row = rows[i];
     m_slots[i].kind = row.kind;
-    if (!row.frame) continue;
+    const CWindowRegistry::SKindClasses classes = m_global.WindowRegistry.KindClasses(row.kind);
+    if (!classes.frame) continue;
     auto* docTemplate =
-        new CMultiDocTemplate(row.resource, RUNTIME_CLASS(CBaseDoc), row.frame, row.view);
+        new CMultiDocTemplate(row.resource, RUNTIME_CLASS(CBaseDoc), classes.frame, classes.view);
     AddDocTemplate(docTemplate);
     m_slots[i].docTemplate = docTemplate;
     m_global.SetKindTemplate(row.kind, docTemplate);

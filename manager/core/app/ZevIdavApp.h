@@ -2,7 +2,8 @@
 // CZevIdavApp: Rudorar's application object. Its start-up loads the language pack the settings
 // name, fixes the number formats, reads the command line, keeps the program to one instance
 // (unless "Multi"), records the switches the companion programs read, registers one document
-// template per window kind and creates the main window from the first of them.
+// template per window kind the central object's window registry holds (filled before the start)
+// and creates the main window from the first of them.
 //
 // A later instance hands over to the first through the single-instance channel: "activate"
 // brings the first one's main window forward, "OrvAppShutdown" closes it without questions

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "guilib/Caption.h"
-#include "manager/core/app/AddToGroupDlg.h"
+#include "manager/core/frame/AddToGroupDlg.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"

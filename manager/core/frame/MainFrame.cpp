@@ -7,13 +7,13 @@
 #include "guilib/OrvStatusBar.h"
 #include "manager/admin/IniText.h"
 #include "manager/admin/SettingsScan.h"
-#include "manager/core/app/ZevIdavView.h"
 #include "manager/core/cache/AccountStore.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/MasterGroupStore.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/frame/BannerBar.h"
 #include "manager/core/frame/BaseFrame.h"
+#include "manager/core/frame/ZevIdavView.h"
 #include "manager/core/session/Global.h"
 #include "msglib/core/BaseMsg.h"
 #include "platform/loop/Messaging.h"
@@ -94,8 +94,6 @@ ON_COMMAND(ID_APP_EXIT, OnAppExit)
 ON_COMMAND(kCmdChangePassword, OnChangePassword)
 ON_COMMAND(kCmdServerInfo, OnServerInfo)
 ON_COMMAND(kCmdImportConnectionFile, OnImportConnectionFile)
-ON_COMMAND(kCmdExerciseReport, OnExerciseReport)
-ON_COMMAND(kCmdSpreadList, OnSpreadList)
 ON_MESSAGE(WM_SOCKET_CONNECT, OnSocketConnect)
 ON_MESSAGE(WM_SOCKET_RECEIVED, OnSocketReceived)
 ON_MESSAGE(WM_SOCKET_CLOSED, OnSocketClosed)

@@ -245,9 +245,6 @@ class CMainFrame : public CBaseFrame {
   BOOL OnCmdMsg(UINT id, int code, void* extra, CmdHandlerInfo* handlerInfo) override;
   bool IsReady() const;
   bool IsLayoutLoading() const;
-  // The clearing firm's exercise report into `path`; false (after a warning) when the file
-  // cannot be written.
-  bool WriteExerciseReport(const CString& path, const CString& company, const CString& execFirm);
 
  protected:
   int OnCreate(LPCREATESTRUCT cs);
@@ -262,9 +259,6 @@ class CMainFrame : public CBaseFrame {
   void OnChangePassword();
   void OnServerInfo();
   void OnImportConnectionFile();
-  void OnExerciseReport();
-  // The user's spread definitions; the open spreads are read again after OK.
-  void OnSpreadList();
   LRESULT OnSocketConnect(WPARAM wParam, LPARAM lParam);
   LRESULT OnSocketReceived(WPARAM wParam, LPARAM lParam);
   LRESULT OnSocketClosed(WPARAM wParam, LPARAM lParam);
@@ -295,6 +289,9 @@ class CMainFrame : public CBaseFrame {
   void FitStatusPanes();
   void CreateBanner();
   void SetPaneIcon(int pane, StatusIcon which);
+  // The commands other folders added to the window registry, answered as the message map answers
+  // its own; false for any other command.
+  bool RunRegisteredCommand(UINT id, int code, void* extra, CmdHandlerInfo* handlerInfo);
   // The commands that are not windows: their rules and their work.
   bool RunOtherCommand(UINT id, int code, void* extra);
   // The firm-table dialogs; false for another command.

@@ -3,25 +3,19 @@
 
 #include <optional>
 
-#include "manager/core/app/BorrowListDialogs.h"
-#include "manager/core/app/ExerciseReport.h"
-#include "manager/core/app/FirmTableDialogs.h"
-#include "manager/core/app/MgrGeneralPg.h"
-#include "manager/core/app/MgrHilitePg.h"
-#include "manager/core/app/RegistrationTableDlg.h"
-#include "manager/core/app/ZevIdavView.h"
 #include "manager/core/frame/BannerBar.h"
+#include "manager/core/frame/BorrowListDialogs.h"
+#include "manager/core/frame/FirmTableDialogs.h"
 #include "manager/core/frame/MainFrame.h"
+#include "manager/core/frame/MgrGeneralPg.h"
+#include "manager/core/frame/MgrHilitePg.h"
+#include "manager/core/frame/RegistrationTableDlg.h"
+#include "manager/core/frame/ZevIdavView.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/ModalCommonDialog.h"
-#include "manager/market/SpreadDialogs.h"
-#include "manager/risk/TarvexExRptDlg.h"
-#include "manager/trading/hotkeys/OeSettingsSheet.h"
 #include "msglib/marketdata/LoginStatusMsg.h"
 #include "platform/base/ClockWait.h"
-#include "platform/base/Time.h"
 #include "platform/profile/Profile.h"
-#include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/sys/SingleInstanceGuard.h"
 #include "platform/ui/bars/PropertySheet.h"
@@ -157,10 +151,6 @@ constexpr DWORD kDdeRight = 0x4;
 constexpr int kDisconnectEvent = 99;
 constexpr DWORD kReloadPauseMs = 500;
 constexpr DWORD kLoginStatusPauseMs = 250;
-constexpr UINT kTextReportWritten = 6850;
-
-constexpr UINT kTextReportCaption = 6851;
-constexpr UINT kTextReportNotOpened = 6852;
 
 // A firm-table dialog run with every window disabled; while it runs the main window hands it the
 // replies of its kind.
@@ -189,6 +179,7 @@ bool CMainFrame::IsReady() const {
 }
 
 BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, CmdHandlerInfo* handlerInfo) {
+  if (RunRegisteredCommand(id, code, extra, handlerInfo)) return TRUE;
   if (handlerInfo || (code != CN_COMMAND && code != CN_UPDATE_COMMAND_UI)) {
     return CBaseFrame::OnCmdMsg(id, code, extra, handlerInfo);
   }
@@ -217,37 +208,20 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, CmdHandlerInfo* handle
   return TRUE;
 }
 
-void CMainFrame::OnExerciseReport() {
-  CTarvexExRptDlg dialog(this);
-  ReportsKeys& reports = m_global.Settings.Reports;
-  dialog.m_company = reports.TarvexExCompany;
-  dialog.m_execFirm = reports.TarvexExExecFirm;
-  if (m_global.DoModal(&dialog, true) != IDOK) return;
-  reports.TarvexExCompany = dialog.m_company;
-  reports.TarvexExExecFirm = dialog.m_execFirm;
-  const CString layout = m_global.GetLayoutFileName();
-  WritePrivateProfileString("Reports", "TarvexExCompany", dialog.m_company, layout);
-  WritePrivateProfileString("Reports", "TarvexExExecFirm", dialog.m_execFirm, layout);
-  if (!WriteExerciseReport(dialog.m_file, dialog.m_company, dialog.m_execFirm)) return;
-  XMessageBox(GetSafeHwnd(), LoadResText(kTextReportWritten), LoadResText(kTextReportCaption),
-              MB_OK | MB_ICONINFORMATION, nullptr);
-}
-
-void CMainFrame::OnSpreadList() {
-  CSpreadListDlg dialog(this);
-  if (m_global.DoModal(&dialog, true) == IDOK) m_global.Cache.ReloadSpreads();
-}
-
-bool CMainFrame::WriteExerciseReport(const CString& path, const CString& company,
-                                     const CString& execFirm) {
-  const OrvTime now = m_global.GetServerTime();
-  const CString date = FormatLocalTime(now, "%Y%m%d").c_str();
-  const CString time = FormatLocalTime(now, "%H%M%S").c_str();
-  const auto trades = CExerciseReport::Collect(m_global.Cache, m_global);
-  if (CExerciseReport::Write(path, date, time, company, execFirm, trades)) return true;
-  XMessageBox(GetSafeHwnd(), FormatResText(kTextReportNotOpened, path.GetString()),
-              LoadResText(kTextReportCaption), MB_OK | MB_ICONWARNING, nullptr);
-  return false;
+bool CMainFrame::RunRegisteredCommand(UINT id, int code, void* extra, CmdHandlerInfo* handlerInfo) {
+  const CWindowRegistry::SCommand* command = m_global.WindowRegistry.FindCommand(id);
+  if (!command) return false;
+  if (code == CN_COMMAND) {
+    if (handlerInfo) {
+      handlerInfo->target = this;
+    } else {
+      command->run(m_global, *this);
+    }
+    return true;
+  }
+  if (code != CN_UPDATE_COMMAND_UI || handlerInfo || !command->enabled) return false;
+  static_cast<CCmdUI*>(extra)->Enable(command->enabled(m_global) ? TRUE : FALSE);
+  return true;
 }
 
 bool CMainFrame::RunOtherCommand(UINT id, int code, void* extra) {
@@ -421,7 +395,7 @@ void CMainFrame::OnGlobalSettings() {
   CMgrHilitePg hilitePage;
   if (m_mainList) m_mainList->FillSettingsPages(listPage, hilitePage);
   // The sheet stores the hot-key settings and rebuilds the key translations itself.
-  if (!COeSettingsSheet::Run(m_global, this, {&listPage, &hilitePage})) return;
+  if (!m_global.WindowRegistry.RunSettingsSheet(m_global, this, {&listPage, &hilitePage})) return;
   if (m_mainList) m_mainList->ApplySettings(listPage, hilitePage);
   m_global.FrameHub.BroadcastSettingsChanged(0, CString());
 }

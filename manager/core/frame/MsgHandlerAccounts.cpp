@@ -4,7 +4,6 @@
 // server's log lines and the internal mail.
 
 #include "manager/admin/DestInfoList.h"
-#include "manager/core/app/ZevIdavView.h"
 #include "manager/core/cache/AccountStore.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/ItemInfo.h"
@@ -15,6 +14,7 @@
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/MsgHandler.h"
 #include "manager/core/frame/MsgHandlerMsgs.h"
+#include "manager/core/frame/ZevIdavView.h"
 #include "manager/core/session/Global.h"
 #include "msglib/admin/StationItem.h"
 #include "platform/res/CheckedFormat.h"

@@ -2,14 +2,14 @@
 // update whose list is still loading only when the list has delivered its record already), the
 // subscribers hear of them, and the user is told what needs attention.
 
-#include "manager/core/app/PositionFile.h"
-#include "manager/core/app/ZevIdavView.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/MasterGroupStore.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/MsgHandler.h"
 #include "manager/core/frame/MsgHandlerMsgs.h"
+#include "manager/core/frame/PositionFile.h"
+#include "manager/core/frame/ZevIdavView.h"
 #include "manager/core/session/Global.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/sys/Sound.h"

@@ -48,6 +48,7 @@
 #include "manager/core/session/LogFile.h"
 #include "manager/core/session/SharedDrawing.h"
 #include "manager/core/session/ThreadSafeList.h"
+#include "manager/core/session/WindowRegistry.h"
 #include "platform/base/RepeatedEvents.h"
 #include "platform/base/String.h"
 #include "platform/base/Time.h"
@@ -179,6 +180,8 @@ class CGlobal : public CSettingsHost,
   COrderChecker OrderChecker{Cache, m_orderHost};
   // The hot keys and the key translations every frame uses.
   CHotKeyTable HotKeys;
+  // The window kinds, main-window commands and settings sheet of the folders above the core.
+  CWindowRegistry WindowRegistry;
 
   // --- The program and its main window
   // ------------------------------------------------------------ The command line as the program
@@ -303,7 +306,7 @@ class CGlobal : public CSettingsHost,
   // --- Window kinds
   // ---------------------------------------------------------------------------------
   // Each window kind opens from its document template: the application registers one per kind
-  // whose window exists (a kind without one opens nothing). Borrowed.
+  // whose classes are in WindowRegistry (a kind without one opens nothing). Borrowed.
   void SetKindTemplate(int kind, CDocTemplate* docTemplate);
   CDocTemplate* GetKindTemplate(int kind) const;
   // The open operation of every kind: the station's right for it, its count rule (one window,

@@ -102,6 +102,7 @@ class CNotation {
   bool ChangesNothing() const {
     return m_global.Settings.General.CountryCode.IsEmpty() && m_global.GetTimeZoneOffset() == 0;
   }
+  bool IsForexPair(const CString& sym) const { return m_global.IsForexPair(sym, false); }
   void Sym(CString& s) const {
     s = m_toDisplay ? m_global.ToDisplaySymbol(s) : m_global.ToServerSymbol(s);
   }
@@ -168,25 +169,264 @@ void ForEachOwned(Items& items, Fn fn) {
   }
 }
 
-// The order and trade records whose maturity is trimmed whatever the notation.
-bool HasMaturity(MsgTypes type) {
-  switch (type) {
-    case MsgTypes::OrderUpdateMsg:
-    case MsgTypes::BulletOrderUpdateMsg:
-    case MsgTypes::FuturesOrderUpdateMsg:
-    case MsgTypes::OptionsOrderUpdateMsg:
-    case MsgTypes::ForexOrderUpdateMsg:
-    case MsgTypes::TradeUpdateMsg:
-    case MsgTypes::FuturesTradeUpdateMsg:
-    case MsgTypes::OptionsTradeUpdateMsg:
-    case MsgTypes::ForexTradeUpdateMsg:
-    case MsgTypes::OrderListRplyMsg:
-    case MsgTypes::TradeListRplyMsg:
-      return true;
-    default:
-      return false;
-  }
+// --- The received types' conversions, one row a type
+
+// A received message of one type, its class the one the factory makes of that type, turned into
+// what the user sees.
+using ConvertReceivedFn = void (*)(CBaseMsg&, const CNotation&);
+
+struct SConversionRow {
+  MsgTypes type;
+  ConvertReceivedFn convert;
+  // Order and trade records have their maturity trimmed even when the notation changes nothing.
+  bool trimsMaturity = false;
+};
+
+template <MsgTypes Type, auto Fn>
+constexpr SConversionRow Converted() {
+  static_assert(kHasReceivedClass<Type>, "a converted type has a class");
+  return {Type,
+          [](CBaseMsg& msg, const CNotation& n) { Fn(static_cast<ReceivedClass<Type>&>(msg), n); }};
 }
+
+// The symbol fields of the type's class.
+template <MsgTypes Type, auto... Fields>
+constexpr SConversionRow SymFields() {
+  return Converted<Type,
+                   [](ReceivedClass<Type>& m, const CNotation& n) { (n.Sym(m.*Fields), ...); }>();
+}
+
+// The time fields of the type's class.
+template <MsgTypes Type, auto... Fields>
+constexpr SConversionRow TimeFields() {
+  return Converted<Type,
+                   [](ReceivedClass<Type>& m, const CNotation& n) { (n.Time(m.*Fields), ...); }>();
+}
+
+// One symbol field of each record the message owns.
+template <MsgTypes Type, auto Items, auto Field>
+constexpr SConversionRow EachOwnedSym() {
+  return Converted<Type, [](ReceivedClass<Type>& m, const CNotation& n) {
+    ForEachOwned(m.*Items, [&](auto& item) { n.Sym(item.*Field); });
+  }>();
+}
+
+// One time field of each record the message owns.
+template <MsgTypes Type, auto Items, auto Field>
+constexpr SConversionRow EachOwnedTime() {
+  return Converted<Type, [](ReceivedClass<Type>& m, const CNotation& n) {
+    ForEachOwned(m.*Items, [&](auto& item) { n.Time(item.*Field); });
+  }>();
+}
+
+constexpr SConversionRow Trimming(SConversionRow row) {
+  row.trimsMaturity = true;
+  return row;
+}
+
+template <MsgTypes Type>
+constexpr SConversionRow OrderUpdate() {
+  return Trimming(
+      Converted<Type, [](COrderUpdateMsg& m, const CNotation& n) { n.OrderItem(m); }>());
+}
+
+template <MsgTypes Type>
+constexpr SConversionRow TradeUpdate() {
+  return Trimming(
+      Converted<Type, [](CTradeUpdateMsg& m, const CNotation& n) { n.TradeItem(m); }>());
+}
+
+void ConvertLogin(CLoginMsg& m, const CNotation& n) {
+  n.Times(m.Time, m.MarketOpenTime, m.MarketCloseTime);
+}
+
+void ConvertOrder(COrderMsg& m, const CNotation& n) {
+  n.Syms(m.Sym, m.Underlying);
+  n.Times(m.OrderTime, m.LocateTime, m.OrderRcvdTime, m.OrderSentTime, m.StartTime, m.EndTime);
+}
+
+void ConvertQuote(CQuoteMsg& m, const CNotation& n) {
+  if (m.Instrument == 'X') return;
+  n.Object(m.Object);
+  n.Sym(m.Sym);
+  if (m.KeyHashes.taken) m.TakeKeyHashes();
+}
+
+void ConvertQuote2(CQuote2Msg& m, const CNotation& n) {
+  if (m.Instrument == 'X') return;
+  n.Object(m.Object);
+  n.Sym(m.Sym);
+}
+
+void ConvertBookUpdate(CBookUpdateMsg& m, const CNotation& n) {
+  n.Object(m.Object);
+  n.Sym(m.Symbol);
+}
+
+void ConvertQuoteReply(CQuoteRplyMsg& m, const CNotation& n) {
+  n.Sym(m.Underlying);
+  ForEachItem(m, &CQuoteRplyMsg::GetFirstQuoteItem, &CQuoteRplyMsg::GetNextQuoteItem,
+              [&](CQuoteItem& item) {
+                if (!n.IsForexPair(item.Sym)) n.Sym(item.Sym);
+                n.Sym(item.Underlying);
+              });
+}
+
+void ConvertBrokersReply(CQuoteRplyMsg& m, const CNotation& n) {
+  ForEachItem(m, &CQuoteRplyMsg::GetFirstQuoteItem, &CQuoteRplyMsg::GetNextQuoteItem,
+              [&](CQuoteItem& item) { n.Sym(item.Sym); });
+}
+
+void ConvertPositionReply(CPositionRplyMsg& m, const CNotation& n) {
+  n.Sym(m.Sym);
+  ForEachItem(m, &CPositionRplyMsg::GetFirstPositionItem, &CPositionRplyMsg::GetNextPositionItem,
+              [&](CPositionItem& item) { n.Sym(item.Sym); });
+}
+
+void ConvertAck(CAckMsg& m, const CNotation& n) {
+  n.Sym(m.Sym);
+  n.Time(m.Time);
+}
+
+void ConvertOrderList(COrderListRplyMsg& m, const CNotation& n) {
+  ForEachItem(m, &COrderListRplyMsg::GetFirstOrderUpdateItem,
+              &COrderListRplyMsg::GetNextOrderUpdateItem,
+              [&](COrderUpdateItem& item) { n.OrderItem(item); });
+}
+
+void ConvertTradeList(CTradeListRplyMsg& m, const CNotation& n) {
+  n.Sym(m.Sym);
+  ForEachItem(m, &CTradeListRplyMsg::GetFirstTradeUpdateItem,
+              &CTradeListRplyMsg::GetNextTradeUpdateItem,
+              [&](CTradeUpdateItem& item) { n.TradeItem(item); });
+}
+
+void ConvertEtbReply(CGeneralMsg& m, const CNotation& n) { n.CommaValue(m.Value); }
+
+void ConvertFuturesSymbols(CFuturesSymListRplyMsg& m, const CNotation& n) {
+  for (CString& sym : m.Symbols) n.Sym(sym);
+  ForEachOwned(m.SymItems, [&](CSymItem& item) { n.Sym(item.Sym); });
+}
+
+void ConvertTopTen(CTopTenListMsg& m, const CNotation& n) {
+  for (CString& sym : m.SymList) n.Sym(sym);
+}
+
+void ConvertHeadline(CNewsHeadlineMsg& m, const CNotation& n) {
+  for (CString& key : m.Key) n.Sym(key);
+}
+
+void ConvertAcctUpdate(CAcctMaintRqstMsg& m, const CNotation& n) {
+  n.Time(m.UpdateTime);
+  ForEachOwned(m.RiskItems, [&](CRiskItem& item) { n.Sym(item.Product); });
+}
+
+void ConvertOrderQuery(COrderQueryRplyMsg& m, const CNotation& n) {
+  ForEachOwned(m.Items, [&](COrderUpdateItem& item) { n.OrderItem(item); });
+}
+
+void ConvertTradeQuery(CTradeQueryRplyMsg& m, const CNotation& n) {
+  ForEachOwned(m.Items, [&](CTradeUpdateItem& item) { n.TradeItem(item); });
+}
+
+void ConvertBasketOrders(CBasketOrderListRplyMsg& m, const CNotation& n) {
+  ForEachOwned(m.OrderItems, [&](COrderUpdateItem& item) { n.OrderItem(item); });
+  ForEachOwned(m.TradeItems, [&](CTradeUpdateItem& item) { n.TradeItem(item); });
+}
+
+void ConvertOrderRecord(COrderRecordRplyMsg& m, const CNotation& n) {
+  n.Syms(m.Sym, m.Underlying);
+  n.Times(m.UpdateTime, m.OrderTime, m.RecCreateTime, m.ReplaceTime, m.OrderRcvdTime, m.StartTime,
+          m.EndTime);
+}
+
+void ConvertTradeRecord(CTradeRecordRplyMsg& m, const CNotation& n) {
+  n.Syms(m.Sym, m.Underlying);
+  n.Times(m.UpdateTime, m.OrderTime, m.TradeTime, m.RecCreateTime);
+}
+
+using CT = MsgTypes;
+
+constexpr SConversionRow kConversionRows[] = {
+    Converted<CT::LoginMsg, ConvertLogin>(),
+    Converted<CT::OrderMsg, ConvertOrder>(),
+    Converted<CT::QuoteMsg, ConvertQuote>(),
+    Converted<CT::Quote2Msg, ConvertQuote2>(),
+    Converted<CT::BookUpdateMsg, ConvertBookUpdate>(),
+    Converted<CT::QuoteRplyMsg, ConvertQuoteReply>(),
+    Converted<CT::L2QuoteSnapUpdateMsg, ConvertQuoteReply>(),
+    Converted<CT::BookOfBrokersRplyMsg, ConvertBrokersReply>(),
+    SymFields<CT::BookRplyMsg, &CBookRplyMsg::Sym, &CBookRplyMsg::Underlying>(),
+    SymFields<CT::BookSnapUpdateMsg, &CBookRplyMsg::Sym, &CBookRplyMsg::Underlying>(),
+    SymFields<CT::ChartRplyMsg, &CChartRplyMsg::Sym>(),
+    SymFields<CT::PositionMsg, &CPositionMsg::Sym>(),
+    Converted<CT::PositionRplyMsg, ConvertPositionReply>(),
+    Converted<CT::AckMsg, ConvertAck>(),
+    OrderUpdate<CT::OrderUpdateMsg>(),
+    OrderUpdate<CT::BulletOrderUpdateMsg>(),
+    OrderUpdate<CT::FuturesOrderUpdateMsg>(),
+    OrderUpdate<CT::OptionsOrderUpdateMsg>(),
+    OrderUpdate<CT::ForexOrderUpdateMsg>(),
+    TradeUpdate<CT::TradeUpdateMsg>(),
+    TradeUpdate<CT::FuturesTradeUpdateMsg>(),
+    TradeUpdate<CT::OptionsTradeUpdateMsg>(),
+    TradeUpdate<CT::ForexTradeUpdateMsg>(),
+    Trimming(Converted<CT::OrderListRplyMsg, ConvertOrderList>()),
+    Trimming(Converted<CT::TradeListRplyMsg, ConvertTradeList>()),
+    TimeFields<CT::LogMsg, &CLogMsg::Time>(),
+    TimeFields<CT::MailMsg, &CMailMsg::Time>(),
+    TimeFields<CT::NewMailMsg, &CNewMailMsg::Time>(),
+    Converted<CT::EtbInfoRplyMsg, ConvertEtbReply>(),
+    SymFields<CT::Alert2Msg, &CAlert2Msg::Symbol>(),
+    SymFields<CT::NasdaqAlertMsg, &CAlert2Msg::Symbol>(),
+    SymFields<CT::BovespaAlertMsg, &CAlert2Msg::Symbol>(),
+    SymFields<CT::TmxAlertMsg, &CAlert2Msg::Symbol>(),
+    SymFields<CT::ArcaAlertMsg, &CAlert2Msg::Symbol>(),
+    SymFields<CT::EpUpdateMsg, &CEpUpdateMsg::Sym>(),
+    SymFields<CT::ScannerMsg, &CScannerMsg::Symbol>(),
+    EachOwnedSym<CT::ScannerRplyMsg, &CScannerRplyMsg::Items, &CScannerItem::Symbol>(),
+    EachOwnedSym<CT::EpListRplyMsg, &CEpListRplyMsg::Items, &CEpItem::Sym>(),
+    EachOwnedSym<CT::MdxListRply2Msg, &CMdxListRply2Msg::Items, &CMdx2Item::Symbol>(),
+    EachOwnedSym<CT::NasdaqMdxListRplyMsg, &CMdxListRply2Msg::Items, &CMdx2Item::Symbol>(),
+    EachOwnedSym<CT::BovespaMdxListRplyMsg, &CMdxListRply2Msg::Items, &CMdx2Item::Symbol>(),
+    EachOwnedSym<CT::TmxMdxListRplyMsg, &CMdxListRply2Msg::Items, &CMdx2Item::Symbol>(),
+    EachOwnedSym<CT::ArcaMdxListRplyMsg, &CMdxListRply2Msg::Items, &CMdx2Item::Symbol>(),
+    EachOwnedSym<CT::SymLookupRplyMsg, &CSymLookupRplyMsg::SymItems, &CSymItem::Sym>(),
+    EachOwnedSym<CT::LeveragedEtfMsg, &CSymInfoRplyMsg::SymItems, &CSymItem::Sym>(),
+    Converted<CT::FuturesSymListRplyMsg, ConvertFuturesSymbols>(),
+    Converted<CT::TopTenRplyMsg, ConvertTopTen>(),
+    Converted<CT::TopTenMsg, ConvertTopTen>(),
+    Converted<CT::NewsHeadlineMsg, ConvertHeadline>(),
+    SymFields<CT::NewsHeadlineRplyMsg, &CNewsHeadlineRplyMsg::Key>(),
+    SymFields<CT::HtbMaintRplyMsg, &CHtbMaintRplyMsg::Sym>(),
+    EachOwnedSym<CT::RiskListRplyMsg, &CRiskListRplyMsg::RiskItems, &CRiskItem::Product>(),
+    Converted<CT::AcctUpdateMsg, ConvertAcctUpdate>(),
+    Converted<CT::RiskUpdateMsg, ConvertAcctUpdate>(),
+    Converted<CT::OrderQueryRplyMsg, ConvertOrderQuery>(),
+    Converted<CT::TradeQueryRplyMsg, ConvertTradeQuery>(),
+    Converted<CT::BasketOrderListRplyMsg, ConvertBasketOrders>(),
+    Converted<CT::OrderRecordRplyMsg, ConvertOrderRecord>(),
+    Converted<CT::TradeRecordRplyMsg, ConvertTradeRecord>(),
+    TimeFields<CT::BasketUpdateMsg, &CBasketUpdateMsg::Time>(),
+    EachOwnedTime<CT::LogListRplyMsg, &CLogListRplyMsg::LogItems, &CLogItem::Time>(),
+    EachOwnedTime<CT::MailListRplyMsg, &CMailListRplyMsg::MailItems, &CMailItem::Time>(),
+    EachOwnedTime<CT::BasketListRplyMsg, &CBasketListRplyMsg::Items, &CBasketItem::Time>(),
+    EachOwnedTime<CT::StationListRplyMsg, &CStationListRplyMsg::Stations,
+                  &CStationItem::LoginTime>(),
+    EachOwnedTime<CT::AcctRplyMsg, &CAcctRplyMsg::Accts, &CAcctItem::UpdateTime>(),
+    EachOwnedTime<CT::PropDestListRplyMsg, &CPropDestListRplyMsg::PropDests,
+                  &CPropDestItem::OrderTime>(),
+};
+
+using ConversionTable = std::array<SConversionRow, MsgTypesNs::kHighest + 1>;
+
+constexpr ConversionTable MakeConversionTable() {
+  ConversionTable table{};
+  for (const SConversionRow& row : kConversionRows) table[static_cast<std::size_t>(row.type)] = row;
+  return table;
+}
+
+constexpr ConversionTable kConversions = MakeConversionTable();
 
 void ConvertReceived(CBaseMsg& msg, const CGlobal& global) {
   if (msg.MsgType == MsgTypes::QuoteRplyMsg || msg.MsgType == MsgTypes::L2QuoteSnapUpdateMsg) {
@@ -196,249 +436,13 @@ void ConvertReceived(CBaseMsg& msg, const CGlobal& global) {
                   if (item.Instrument == 'O') item.MarketLetter = 'O';
                 });
   }
+  if (msg.MsgType < 0 || msg.MsgType > MsgTypesNs::kHighest) return;
+  const SConversionRow& row = kConversions[static_cast<std::size_t>(msg.MsgType)];
+  if (!row.convert) return;
   const CNotation n(global, true);
   // The busy quote stream of a station without a home market passes untouched.
-  if (n.ChangesNothing() && !HasMaturity(msg.MsgType)) return;
-  switch (msg.MsgType) {
-    case MsgTypes::LoginMsg: {
-      auto& m = static_cast<CLoginMsg&>(msg);
-      n.Times(m.Time, m.MarketOpenTime, m.MarketCloseTime);
-      break;
-    }
-    case MsgTypes::OrderMsg: {
-      auto& m = static_cast<COrderMsg&>(msg);
-      n.Syms(m.Sym, m.Underlying);
-      n.Times(m.OrderTime, m.LocateTime, m.OrderRcvdTime, m.OrderSentTime, m.StartTime, m.EndTime);
-      break;
-    }
-    case MsgTypes::QuoteMsg: {
-      auto& m = static_cast<CQuoteMsg&>(msg);
-      if (m.Instrument == 'X') break;
-      n.Object(m.Object);
-      n.Sym(m.Sym);
-      if (m.KeyHashes.taken) m.TakeKeyHashes();
-      break;
-    }
-    case MsgTypes::Quote2Msg: {
-      auto& m = static_cast<CQuote2Msg&>(msg);
-      if (m.Instrument == 'X') break;
-      n.Object(m.Object);
-      n.Sym(m.Sym);
-      break;
-    }
-    case MsgTypes::BookUpdateMsg: {
-      auto& m = static_cast<CBookUpdateMsg&>(msg);
-      n.Object(m.Object);
-      n.Sym(m.Symbol);
-      break;
-    }
-    case MsgTypes::QuoteRplyMsg:
-    case MsgTypes::L2QuoteSnapUpdateMsg: {
-      auto& m = static_cast<CQuoteRplyMsg&>(msg);
-      n.Sym(m.Underlying);
-      ForEachItem(m, &CQuoteRplyMsg::GetFirstQuoteItem, &CQuoteRplyMsg::GetNextQuoteItem,
-                  [&](CQuoteItem& item) {
-                    if (!global.IsForexPair(item.Sym, false)) n.Sym(item.Sym);
-                    n.Sym(item.Underlying);
-                  });
-      break;
-    }
-    case MsgTypes::BookOfBrokersRplyMsg: {
-      auto& m = static_cast<CQuoteRplyMsg&>(msg);
-      ForEachItem(m, &CQuoteRplyMsg::GetFirstQuoteItem, &CQuoteRplyMsg::GetNextQuoteItem,
-                  [&](CQuoteItem& item) { n.Sym(item.Sym); });
-      break;
-    }
-    case MsgTypes::BookRplyMsg:
-    case MsgTypes::BookSnapUpdateMsg: {
-      auto& m = static_cast<CBookRplyMsg&>(msg);
-      n.Syms(m.Sym, m.Underlying);
-      break;
-    }
-    case MsgTypes::ChartRplyMsg:
-      n.Sym(static_cast<CChartRplyMsg&>(msg).Sym);
-      break;
-    case MsgTypes::PositionMsg:
-      n.Sym(static_cast<CPositionMsg&>(msg).Sym);
-      break;
-    case MsgTypes::PositionRplyMsg: {
-      auto& m = static_cast<CPositionRplyMsg&>(msg);
-      n.Sym(m.Sym);
-      ForEachItem(m, &CPositionRplyMsg::GetFirstPositionItem,
-                  &CPositionRplyMsg::GetNextPositionItem,
-                  [&](CPositionItem& item) { n.Sym(item.Sym); });
-      break;
-    }
-    case MsgTypes::AckMsg: {
-      auto& m = static_cast<CAckMsg&>(msg);
-      n.Sym(m.Sym);
-      n.Time(m.Time);
-      break;
-    }
-    case MsgTypes::OrderUpdateMsg:
-    case MsgTypes::BulletOrderUpdateMsg:
-    case MsgTypes::FuturesOrderUpdateMsg:
-    case MsgTypes::OptionsOrderUpdateMsg:
-    case MsgTypes::ForexOrderUpdateMsg:
-      n.OrderItem(static_cast<COrderUpdateMsg&>(msg));
-      break;
-    case MsgTypes::TradeUpdateMsg:
-    case MsgTypes::FuturesTradeUpdateMsg:
-    case MsgTypes::OptionsTradeUpdateMsg:
-    case MsgTypes::ForexTradeUpdateMsg:
-      n.TradeItem(static_cast<CTradeUpdateMsg&>(msg));
-      break;
-    case MsgTypes::OrderListRplyMsg: {
-      auto& m = static_cast<COrderListRplyMsg&>(msg);
-      ForEachItem(m, &COrderListRplyMsg::GetFirstOrderUpdateItem,
-                  &COrderListRplyMsg::GetNextOrderUpdateItem,
-                  [&](COrderUpdateItem& item) { n.OrderItem(item); });
-      break;
-    }
-    case MsgTypes::TradeListRplyMsg: {
-      auto& m = static_cast<CTradeListRplyMsg&>(msg);
-      n.Sym(m.Sym);
-      ForEachItem(m, &CTradeListRplyMsg::GetFirstTradeUpdateItem,
-                  &CTradeListRplyMsg::GetNextTradeUpdateItem,
-                  [&](CTradeUpdateItem& item) { n.TradeItem(item); });
-      break;
-    }
-    case MsgTypes::LogMsg:
-      n.Time(static_cast<CLogMsg&>(msg).Time);
-      break;
-    case MsgTypes::MailMsg:
-      n.Time(static_cast<CMailMsg&>(msg).Time);
-      break;
-    case MsgTypes::NewMailMsg:
-      n.Time(static_cast<CNewMailMsg&>(msg).Time);
-      break;
-    case MsgTypes::EtbInfoRplyMsg:
-      n.CommaValue(static_cast<CGeneralMsg&>(msg).Value);
-      break;
-    case MsgTypes::Alert2Msg:
-    case MsgTypes::NasdaqAlertMsg:
-    case MsgTypes::BovespaAlertMsg:
-    case MsgTypes::TmxAlertMsg:
-    case MsgTypes::ArcaAlertMsg:
-      n.Sym(static_cast<CAlert2Msg&>(msg).Symbol);
-      break;
-    case MsgTypes::EpUpdateMsg:
-      n.Sym(static_cast<CEpUpdateMsg&>(msg).Sym);
-      break;
-    case MsgTypes::ScannerMsg:
-      n.Sym(static_cast<CScannerMsg&>(msg).Symbol);
-      break;
-    case MsgTypes::ScannerRplyMsg:
-      ForEachOwned(static_cast<CScannerRplyMsg&>(msg).Items,
-                   [&](CScannerItem& item) { n.Sym(item.Symbol); });
-      break;
-    case MsgTypes::EpListRplyMsg:
-      ForEachOwned(static_cast<CEpListRplyMsg&>(msg).Items,
-                   [&](CEpItem& item) { n.Sym(item.Sym); });
-      break;
-    case MsgTypes::MdxListRply2Msg:
-    case MsgTypes::NasdaqMdxListRplyMsg:
-    case MsgTypes::BovespaMdxListRplyMsg:
-    case MsgTypes::TmxMdxListRplyMsg:
-    case MsgTypes::ArcaMdxListRplyMsg:
-      ForEachOwned(static_cast<CMdxListRply2Msg&>(msg).Items,
-                   [&](CMdx2Item& item) { n.Sym(item.Symbol); });
-      break;
-    case MsgTypes::SymLookupRplyMsg:
-      ForEachOwned(static_cast<CSymLookupRplyMsg&>(msg).SymItems,
-                   [&](CSymItem& item) { n.Sym(item.Sym); });
-      break;
-    case MsgTypes::LeveragedEtfMsg:
-      ForEachOwned(static_cast<CSymInfoRplyMsg&>(msg).SymItems,
-                   [&](CSymItem& item) { n.Sym(item.Sym); });
-      break;
-    case MsgTypes::FuturesSymListRplyMsg: {
-      auto& m = static_cast<CFuturesSymListRplyMsg&>(msg);
-      for (CString& sym : m.Symbols) n.Sym(sym);
-      ForEachOwned(m.SymItems, [&](CSymItem& item) { n.Sym(item.Sym); });
-      break;
-    }
-    case MsgTypes::TopTenRplyMsg:
-    case MsgTypes::TopTenMsg:
-      for (CString& sym : static_cast<CTopTenListMsg&>(msg).SymList) n.Sym(sym);
-      break;
-    case MsgTypes::NewsHeadlineMsg:
-      for (CString& key : static_cast<CNewsHeadlineMsg&>(msg).Key) n.Sym(key);
-      break;
-    case MsgTypes::NewsHeadlineRplyMsg:
-      n.Sym(static_cast<CNewsHeadlineRplyMsg&>(msg).Key);
-      break;
-    case MsgTypes::HtbMaintRplyMsg:
-      n.Sym(static_cast<CHtbMaintRplyMsg&>(msg).Sym);
-      break;
-    case MsgTypes::RiskListRplyMsg:
-      ForEachOwned(static_cast<CRiskListRplyMsg&>(msg).RiskItems,
-                   [&](CRiskItem& item) { n.Sym(item.Product); });
-      break;
-    case MsgTypes::AcctUpdateMsg:
-    case MsgTypes::RiskUpdateMsg: {
-      auto& m = static_cast<CAcctMaintRqstMsg&>(msg);
-      n.Time(m.UpdateTime);
-      ForEachOwned(m.RiskItems, [&](CRiskItem& item) { n.Sym(item.Product); });
-      break;
-    }
-    case MsgTypes::OrderQueryRplyMsg:
-      ForEachOwned(static_cast<COrderQueryRplyMsg&>(msg).Items,
-                   [&](COrderUpdateItem& item) { n.OrderItem(item); });
-      break;
-    case MsgTypes::TradeQueryRplyMsg:
-      ForEachOwned(static_cast<CTradeQueryRplyMsg&>(msg).Items,
-                   [&](CTradeUpdateItem& item) { n.TradeItem(item); });
-      break;
-    case MsgTypes::BasketOrderListRplyMsg: {
-      auto& m = static_cast<CBasketOrderListRplyMsg&>(msg);
-      ForEachOwned(m.OrderItems, [&](COrderUpdateItem& item) { n.OrderItem(item); });
-      ForEachOwned(m.TradeItems, [&](CTradeUpdateItem& item) { n.TradeItem(item); });
-      break;
-    }
-    case MsgTypes::OrderRecordRplyMsg: {
-      auto& m = static_cast<COrderRecordRplyMsg&>(msg);
-      n.Syms(m.Sym, m.Underlying);
-      n.Times(m.UpdateTime, m.OrderTime, m.RecCreateTime, m.ReplaceTime, m.OrderRcvdTime,
-              m.StartTime, m.EndTime);
-      break;
-    }
-    case MsgTypes::TradeRecordRplyMsg: {
-      auto& m = static_cast<CTradeRecordRplyMsg&>(msg);
-      n.Syms(m.Sym, m.Underlying);
-      n.Times(m.UpdateTime, m.OrderTime, m.TradeTime, m.RecCreateTime);
-      break;
-    }
-    case MsgTypes::BasketUpdateMsg:
-      n.Time(static_cast<CBasketUpdateMsg&>(msg).Time);
-      break;
-    case MsgTypes::LogListRplyMsg:
-      ForEachOwned(static_cast<CLogListRplyMsg&>(msg).LogItems,
-                   [&](CLogItem& item) { n.Time(item.Time); });
-      break;
-    case MsgTypes::MailListRplyMsg:
-      ForEachOwned(static_cast<CMailListRplyMsg&>(msg).MailItems,
-                   [&](CMailItem& item) { n.Time(item.Time); });
-      break;
-    case MsgTypes::BasketListRplyMsg:
-      ForEachOwned(static_cast<CBasketListRplyMsg&>(msg).Items,
-                   [&](CBasketItem& item) { n.Time(item.Time); });
-      break;
-    case MsgTypes::StationListRplyMsg:
-      ForEachOwned(static_cast<CStationListRplyMsg&>(msg).Stations,
-                   [&](CStationItem& item) { n.Time(item.LoginTime); });
-      break;
-    case MsgTypes::AcctRplyMsg:
-      ForEachOwned(static_cast<CAcctRplyMsg&>(msg).Accts,
-                   [&](CAcctItem& item) { n.Time(item.UpdateTime); });
-      break;
-    case MsgTypes::PropDestListRplyMsg:
-      ForEachOwned(static_cast<CPropDestListRplyMsg&>(msg).PropDests,
-                   [&](CPropDestItem& item) { n.Time(item.OrderTime); });
-      break;
-    default:
-      break;
-  }
+  if (n.ChangesNothing() && !row.trimsMaturity) return;
+  row.convert(msg, n);
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 
 #include "manager/core/cache/MdxInfo.h"
 #include "manager/core/cache/QuoteInfo.h"
-#include "manager/market/SwRow.h"
-#include "manager/market/SwStatusIcons.h"
+#include "manager/quotes/SwRow.h"
+#include "manager/quotes/SwStatusIcons.h"
 #include "msglib/marketdata/Alert2Msg.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <functional>
 
 #include "guilib/ColourButton.h"
-#include "manager/market/SwPages.h"
-#include "manager/market/SwSettingsSheet.h"
 #include "manager/market/tests/StockWatchTestSupport.h"
+#include "manager/quotes/SwPages.h"
+#include "manager/quotes/SwSettingsSheet.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"

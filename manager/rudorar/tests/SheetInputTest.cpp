@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "manager/core/app/BaseDoc.h"
-#include "manager/core/app/ZevIdavView.h"
+#include "manager/core/frame/ZevIdavView.h"
 #include "manager/core/session/HotKeyTable.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"

@@ -20,22 +20,23 @@
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/OrvStatusBar.h"
 #include "manager/core/app/AboutDlg.h"
-#include "manager/core/app/AdjNetLiq.h"
-#include "manager/core/app/BorrowListDialogs.h"
-#include "manager/core/app/FilterColumnDlg.h"
-#include "manager/core/app/FirmTableDialogs.h"
-#include "manager/core/app/MgrGeneralPg.h"
-#include "manager/core/app/MgrHilitePg.h"
-#include "manager/core/app/SymLookupDlg.h"
 #include "manager/core/app/ZevIdavApp.h"
-#include "manager/core/app/ZevIdavView.h"
 #include "manager/core/cache/ItemInfo.h"
 #include "manager/core/cache/PositionStore.h"
+#include "manager/core/frame/AdjNetLiq.h"
+#include "manager/core/frame/BorrowListDialogs.h"
+#include "manager/core/frame/FilterColumnDlg.h"
+#include "manager/core/frame/FirmTableDialogs.h"
+#include "manager/core/frame/MgrGeneralPg.h"
+#include "manager/core/frame/MgrHilitePg.h"
+#include "manager/core/frame/SymLookupDlg.h"
+#include "manager/core/frame/ZevIdavView.h"
 #include "manager/core/session/ProfileDlg.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "manager/market/StockWatchFrame.h"
 #include "manager/market/StockWatchView.h"
 #include "manager/rudorar/QuoteConsoleFrame.h"
+#include "manager/rudorar/StationWindows.h"
 #include "manager/trading/hotkeys/OeSettingsSheet.h"
 #include "manager/trading/monitor/SingleMonitorFrame.h"
 #include "manager/trading/tests/TicketKeys.h"
@@ -95,6 +96,7 @@ class StationEndToEnd : public SessionTest {
     const std::filesystem::path locks = Folder() / "locks";
     std::filesystem::create_directory(locks);
     std::filesystem::permissions(locks, std::filesystem::perms::owner_all);
+    RegisterStationWindows(m_global->WindowRegistry);
     m_app = std::make_unique<CZevIdavApp>(*m_global);
     m_app->SetInstanceFolder(locks.string().c_str());
     ASSERT_TRUE(m_app->Start(argc, argv));

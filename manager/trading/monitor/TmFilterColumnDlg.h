@@ -2,7 +2,7 @@
 // CTmFilterColumnDlg: the column filter dialog of the monitor, whose value lists are its own
 // columns' (destinations, times in force, sides, states, commissions, ...).
 
-#include "manager/core/app/FilterColumnDlg.h"
+#include "manager/core/frame/FilterColumnDlg.h"
 
 class CTmFilterColumnDlg : public CFilterColumnDlg {
  public:

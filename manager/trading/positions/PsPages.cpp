@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "manager/market/SwPages.h"
+#include "manager/quotes/SwPages.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"
 #include "platform/ui/core/MessageMap.h"
@@ -259,7 +259,7 @@ BOOL CPsGeneralPg::OnKillActive() {
   gridLines = Checked(*this, kGridLines) ? 1 : 0;
   columnShown.fill(0);
   for (int i = 0; i + 1 < kPositions && i < m_columnList.GetCount(); ++i) {
-    columnShown[static_cast<std::size_t>(i + 1)] = m_columnList.GetCheck(i) ? 1 : 0;
+    columnShown[static_cast<std::size_t>(i) + 1] = m_columnList.GetCheck(i) ? 1 : 0;
   }
   return CPropertyPage::OnKillActive();
 }

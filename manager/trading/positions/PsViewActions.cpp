@@ -13,7 +13,7 @@
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/session/Global.h"
-#include "manager/market/SwSettingsSheet.h"
+#include "manager/quotes/SwSettingsSheet.h"
 #include "manager/trading/monitor/TmFilter.h"
 #include "manager/trading/positions/PositionSummaryFrame.h"
 #include "manager/trading/positions/PositionSummaryView.h"

@@ -16,7 +16,7 @@
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "manager/core/session/OrderAttribDlg.h"
-#include "manager/market/SwStatusIcons.h"
+#include "manager/quotes/SwStatusIcons.h"
 #include "manager/trading/ticket/L1Bars.h"
 #include "manager/trading/ticket/L1ColumnsDlg.h"
 #include "manager/trading/ticket/L1QuoteCells.h"

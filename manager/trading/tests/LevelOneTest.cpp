@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "manager/core/cache/QuoteInfo.h"
-#include "manager/market/SwRow.h"
+#include "manager/quotes/SwRow.h"
 #include "manager/trading/ticket/L1QuoteCells.h"
 #include "manager/trading/ticket/L1Rules.h"
 #include "manager/trading/ticket/L1Settings.h"

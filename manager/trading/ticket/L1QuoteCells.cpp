@@ -5,7 +5,7 @@
 #include "guilib/NumberText.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/services/Formatting.h"
-#include "manager/market/SwRow.h"
+#include "manager/quotes/SwRow.h"
 #include "msglib/core/QuoteMsg.h"
 #include "platform/base/Numbers.h"
 #include "platform/ui/controls/CommCtrlDefs.h"

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "manager/core/frame/BaseFrame.h"
-#include "manager/market/SwRow.h"
+#include "manager/quotes/SwRow.h"
 #include "manager/trading/ticket/L1QuoteCells.h"
 #include "manager/trading/ticket/L1Rules.h"
 #include "manager/trading/ticket/L1Settings.h"

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "manager/core/app/AddToGroupDlg.h"
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/app/OrvTreeView.h"
 #include "manager/core/frame/AcctListFrame.h"
+#include "manager/core/frame/AddToGroupDlg.h"
 #include "manager/core/frame/BaseFrame.h"
 #include "manager/core/session/Global.h"
 #include "platform/loop/Messaging.h"

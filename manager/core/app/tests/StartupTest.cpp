@@ -7,6 +7,7 @@
 #include "manager/core/app/ZevIdavApp.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/session/Global.h"
+#include "manager/rudorar/StationWindows.h"
 #include "platform/profile/Profile.h"
 #include "platform/profile/tests/TempFolder.h"
 #include "platform/res/ResourceModule.h"
@@ -41,6 +42,7 @@ class Startup : public TempFolderTest {
     TempFolderTest::SetUp();
     m_screen = std::make_unique<HeadlessScreen>();
     m_global = std::make_unique<CGlobal>();
+    RegisterStationWindows(m_global->WindowRegistry);
     m_app = std::make_unique<CZevIdavApp>(*m_global);
     m_lockFolder = (std::filesystem::current_path() / "locks").string();
     std::filesystem::create_directory(m_lockFolder.Str());

@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "guilib/OrvStatusBar.h"
-#include "manager/core/app/RegistrationTableDlg.h"
 #include "manager/core/frame/BannerBar.h"
+#include "manager/core/frame/RegistrationTableDlg.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/CmdUI.h"

@@ -2,8 +2,8 @@
 // spins and defaults, and the list page's theme places, swatches and double-click choice.
 
 #include "guilib/OrvStatic.h"
-#include "manager/core/app/MgrGeneralPg.h"
-#include "manager/core/app/MgrHilitePg.h"
+#include "manager/core/frame/MgrGeneralPg.h"
+#include "manager/core/frame/MgrHilitePg.h"
 #include "manager/core/session/tests/SessionTestSupport.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"

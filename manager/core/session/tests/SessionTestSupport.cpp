@@ -10,6 +10,7 @@
 #include "manager/core/app/BaseDoc.h"
 #include "manager/core/app/KindTemplates.h"
 #include "manager/core/session/LogFile.h"
+#include "manager/rudorar/StationWindows.h"
 #include "platform/base/Utf.h"
 #include "platform/loop/ManualClockPump.h"
 #include "platform/profile/Profile.h"
@@ -39,10 +40,12 @@ void SessionTest::SetUp() {
   m_global = std::make_unique<CGlobal>();
   m_global->SetTlsCaFile(m_certs.CaFile().c_str());
   m_global->SetProgramArguments({"rudorar", "/ServerParams"});
+  RegisterStationWindows(m_global->WindowRegistry);
   for (const SKindTemplate& row : KindTemplates()) {
-    if (!row.frame || row.kind == CMainFrame::kKind) continue;
+    const CWindowRegistry::SKindClasses classes = m_global->WindowRegistry.KindClasses(row.kind);
+    if (!classes.frame || row.kind == CMainFrame::kKind) continue;
     m_templates.push_back(std::make_unique<CMultiDocTemplate>(row.resource, RUNTIME_CLASS(CBaseDoc),
-                                                              row.frame, row.view));
+                                                              classes.frame, classes.view));
     m_global->SetKindTemplate(row.kind, m_templates.back().get());
   }
 }

@@ -3,9 +3,9 @@
 
 #include "guilib/ProfileValues.h"
 #include "manager/admin/AppSettings.h"
-#include "manager/core/app/MgrGeneralPg.h"
-#include "manager/core/app/MgrHilitePg.h"
-#include "manager/core/app/ZevIdavView.h"
+#include "manager/core/frame/MgrGeneralPg.h"
+#include "manager/core/frame/MgrHilitePg.h"
+#include "manager/core/frame/ZevIdavView.h"
 #include "manager/core/session/Global.h"
 #include "platform/profile/Profile.h"
 #include "platform/ui/controls/CommCtrlDefs.h"

@@ -1,9 +1,9 @@
-#include "manager/market/SwStatusIcons.h"
+#include "manager/quotes/SwStatusIcons.h"
 
 #include <algorithm>
 
 #include "manager/core/cache/QuoteInfo.h"
-#include "manager/market/SwRow.h"
+#include "manager/quotes/SwRow.h"
 #include "platform/base/Types.h"
 #include "platform/ui/draw/DC.h"
 #include "platform/ui/draw/GdiObjects.h"

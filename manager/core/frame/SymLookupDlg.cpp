@@ -1,4 +1,4 @@
-#include "manager/core/app/SymLookupDlg.h"
+#include "manager/core/frame/SymLookupDlg.h"
 
 #include <memory>
 

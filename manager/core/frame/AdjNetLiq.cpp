@@ -1,4 +1,4 @@
-#include "manager/core/app/AdjNetLiq.h"
+#include "manager/core/frame/AdjNetLiq.h"
 
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/wrappers/ComboBox.h"

@@ -1,4 +1,4 @@
-#include "manager/market/SwPages.h"
+#include "manager/quotes/SwPages.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "manager/core/app/FirmTableDlg.h"
+#include "manager/core/frame/FirmTableDlg.h"
 
 #include <numeric>
 

@@ -1,4 +1,4 @@
-#include "manager/core/app/MgrGeneralPg.h"
+#include "manager/core/frame/MgrGeneralPg.h"
 
 #include <algorithm>
 #include <iterator>

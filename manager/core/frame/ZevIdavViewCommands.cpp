@@ -5,16 +5,16 @@
 #include <memory>
 #include <optional>
 
-#include "manager/core/app/AdjNetLiq.h"
-#include "manager/core/app/FilterColumnDlg.h"
-#include "manager/core/app/SymLookupDlg.h"
-#include "manager/core/app/ZevIdavView.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/ItemInfo.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteRequestSettings.h"
+#include "manager/core/frame/AdjNetLiq.h"
+#include "manager/core/frame/FilterColumnDlg.h"
 #include "manager/core/frame/MainFrame.h"
+#include "manager/core/frame/SymLookupDlg.h"
+#include "manager/core/frame/ZevIdavView.h"
 #include "manager/core/session/Global.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/AcctMaintRqstMsg.h"

@@ -1,4 +1,4 @@
-#include "manager/core/app/FirmTableDialogs.h"
+#include "manager/core/frame/FirmTableDialogs.h"
 
 #include <algorithm>
 #include <cmath>

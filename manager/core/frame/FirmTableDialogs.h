@@ -10,7 +10,7 @@
 #include "guilib/OrderCombos.h"
 #include "guilib/OrderEdits.h"
 #include "guilib/OrvDateTimeCtrl.h"
-#include "manager/core/app/FirmTableDlg.h"
+#include "manager/core/frame/FirmTableDlg.h"
 #include "msglib/admin/CommMsgs.h"
 #include "msglib/admin/PropDestMsgs.h"
 #include "msglib/admin/StationItem.h"

@@ -1,4 +1,4 @@
-#include "manager/market/SwSettingsSheet.h"
+#include "manager/quotes/SwSettingsSheet.h"
 
 #include "platform/ui/bars/PropertyPage.h"
 #include "platform/ui/core/MessageMap.h"

@@ -1,4 +1,4 @@
-#include "manager/core/app/MgrHilitePg.h"
+#include "manager/core/frame/MgrHilitePg.h"
 
 #include <charconv>
 

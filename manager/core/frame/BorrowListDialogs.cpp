@@ -1,8 +1,8 @@
-#include "manager/core/app/BorrowListDialogs.h"
+#include "manager/core/frame/BorrowListDialogs.h"
 
 #include <cstdlib>
 
-#include "manager/core/app/FirmTableDlg.h"
+#include "manager/core/frame/FirmTableDlg.h"
 #include "manager/core/session/Global.h"
 #include "msglib/admin/HtbConversionMsgs.h"
 #include "platform/res/CheckedFormat.h"

@@ -1,4 +1,4 @@
-#include "manager/market/SwRow.h"
+#include "manager/quotes/SwRow.h"
 
 #include <algorithm>
 

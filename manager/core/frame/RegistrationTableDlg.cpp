@@ -1,4 +1,4 @@
-#include "manager/core/app/RegistrationTableDlg.h"
+#include "manager/core/frame/RegistrationTableDlg.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "manager/core/app/PositionFile.h"
+#include "manager/core/frame/PositionFile.h"
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "manager/core/app/ZevIdavView.h"
+#include "manager/core/frame/ZevIdavView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,11 +9,11 @@
 #include "guilib/OrvStatusBar.h"
 #include "guilib/ProfileValues.h"
 #include "manager/admin/AppSettings.h"
-#include "manager/core/app/SymLookupDlg.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/ItemInfo.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/frame/MainFrame.h"
+#include "manager/core/frame/SymLookupDlg.h"
 #include "manager/core/services/CodeTexts.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/ModalCommonDialog.h"

@@ -1,4 +1,4 @@
-#include "manager/core/app/AddToGroupDlg.h"
+#include "manager/core/frame/AddToGroupDlg.h"
 
 #include <cstdlib>
 

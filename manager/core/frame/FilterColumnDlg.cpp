@@ -1,4 +1,4 @@
-#include "manager/core/app/FilterColumnDlg.h"
+#include "manager/core/frame/FilterColumnDlg.h"
 
 #include <cstdio>
 #include <set>

@@ -1,0 +1,28 @@
+#include "manager/trading/TradingWindows.h"
+
+#include "manager/core/session/WindowRegistry.h"
+#include "manager/trading/history/OrderHistoryFrame.h"
+#include "manager/trading/history/OrderHistoryView.h"
+#include "manager/trading/hotkeys/OeSettingsSheet.h"
+#include "manager/trading/leveltwo/LevelTwoFrame.h"
+#include "manager/trading/leveltwo/LevelTwoView.h"
+#include "manager/trading/monitor/SingleMonitorFrame.h"
+#include "manager/trading/monitor/SingleMonitorView.h"
+#include "manager/trading/positions/PositionSummaryFrame.h"
+#include "manager/trading/positions/PositionSummaryView.h"
+#include "manager/trading/ticket/LevelOneFrame.h"
+#include "manager/trading/ticket/LevelOneView.h"
+
+void RegisterTradingWindows(CWindowRegistry& registry) {
+  registry.AddKind(CLevelOneFrame::kKind, RUNTIME_CLASS(CLevelOneFrame),
+                   RUNTIME_CLASS(CLevelOneView));
+  registry.AddKind(CLevelTwoFrame::kKind, RUNTIME_CLASS(CLevelTwoFrame),
+                   RUNTIME_CLASS(CLevelTwoView));
+  registry.AddKind(CPositionSummaryFrame::kKind, RUNTIME_CLASS(CPositionSummaryFrame),
+                   RUNTIME_CLASS(CPositionSummaryView));
+  registry.AddKind(COrderHistoryFrame::kKind, RUNTIME_CLASS(COrderHistoryFrame),
+                   RUNTIME_CLASS(COrderHistoryView));
+  registry.AddKind(CSingleMonitorFrame::kKind, RUNTIME_CLASS(CSingleMonitorFrame),
+                   RUNTIME_CLASS(CSingleMonitorView));
+  registry.SetSettingsSheet(&COeSettingsSheet::Run);
+}

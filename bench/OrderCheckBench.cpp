@@ -14,12 +14,12 @@
 
 #include "manager/admin/StationCfg.h"
 #include "manager/core/cache/BaseCache.h"
-#include "manager/core/cache/OrderChecker.h"
 #include "manager/core/cache/OrderServiceHost.h"
 #include "manager/core/cache/OrderStore.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/tests/TestCacheHost.h"
+#include "manager/core/checks/OrderChecker.h"
 #include "msglib/admin/AcctMsgs.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/PositionItem.h"

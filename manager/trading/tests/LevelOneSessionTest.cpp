@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "guilib/CodeTables.h"
-#include "manager/core/cache/OrderChecker.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/checks/OrderChecker.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"

@@ -1,4 +1,4 @@
-#include "manager/core/cache/OrderChecker.h"
+#include "manager/core/checks/OrderChecker.h"
 
 #include <cmath>
 #include <cstdio>

@@ -9,12 +9,13 @@
 #include <functional>
 #include <random>
 
+#include "manager/core/cache/AccountStore.h"
 #include "manager/core/cache/MarginTierStore.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/cache/RiskItemStore.h"
-#include "manager/core/cache/tests/OrderServicesTestSupport.h"
+#include "manager/core/checks/tests/OrderServicesTestSupport.h"
 #include "msglib/admin/AcctMsgs.h"
 #include "msglib/admin/MarginTierItem.h"
 #include "msglib/admin/RiskItem.h"

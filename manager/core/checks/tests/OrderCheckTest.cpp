@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "manager/core/cache/tests/OrderServicesTestSupport.h"
+#include "manager/core/checks/tests/OrderServicesTestSupport.h"
 #include "utility/MsgEnums.h"
 
 namespace {

@@ -153,7 +153,7 @@ void CheckAndSendEquityOrder(benchmark::State& state) {
       held->MarketValue += 1000;
     }
     order = model;
-    const CString id = account.checker.CheckAndSend(&order, nullptr, 1, 1, nullptr, true, nullptr);
+    const CString id = account.checker.CheckAndSend(&order, nullptr, nullptr, true, nullptr);
     if (id.IsEmpty()) state.SkipWithError("refused");
   }
 }

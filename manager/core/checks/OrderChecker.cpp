@@ -164,9 +164,8 @@ void COrderChecker::Refuse(CMsgSubscriber* program, CBaseFrame* window, unsigned
 
 // --- The pass ------------------------------------------------------------------------------------
 
-CString COrderChecker::CheckAndSend(COrderMsg* order, CMsgSubscriber* program, int /*reserved1*/,
-                                    int /*reserved2*/, CBaseFrame* window, bool transmit,
-                                    CQuoteInfo* quote) {
+CString COrderChecker::CheckAndSend(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window,
+                                    bool transmit, CQuoteInfo* quote) {
   const int outerSent = std::exchange(m_sentInPass, 0);
   CString result = RunPass(order, program, window, transmit, quote);
   m_lastPassSent = !result.IsEmpty() || m_sentInPass > 0;
@@ -653,7 +652,7 @@ bool COrderChecker::AnswerReturnedOrder(COrderMsg* order, CMsgSubscriber* progra
     order->DestIp.Empty();
     order->DestPort = 0;
     order->DestThreadId = 0;
-    CheckAndSend(order, program, 1, 0, StillOpen(window), true, nullptr);
+    CheckAndSend(order, program, StillOpen(window), true, nullptr);
   };
   auto released = [&] {
     if (program) {

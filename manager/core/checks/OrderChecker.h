@@ -53,8 +53,8 @@ class COrderChecker {
   // be null. Without `transmit` the order is checked and filed but not written. The order's
   // temporary id ("OK" for an answered replace), empty when it was refused or declined, or went
   // out on the immediate path.
-  CString CheckAndSend(COrderMsg* order, CMsgSubscriber* program, int reserved1, int reserved2,
-                       CBaseFrame* window, bool transmit, CQuoteInfo* quote);
+  CString CheckAndSend(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window, bool transmit,
+                       CQuoteInfo* quote);
   // Whether the last pass to end sent its order: whole, in the pieces a position rule cut it
   // into, or on the immediate path (the two where its result is empty). Read it right after the
   // pass; the next one replaces it.

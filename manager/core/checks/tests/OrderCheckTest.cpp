@@ -55,7 +55,7 @@ class OrderChecks : public OrderServices {
     return order;
   }
   CString Send(COrderMsg& order, CBaseFrame* window = nullptr, CMsgSubscriber* program = nullptr) {
-    return checker->CheckAndSend(&order, program, 1, 1, window, true, nullptr);
+    return checker->CheckAndSend(&order, program, window, true, nullptr);
   }
 
   ManualClock clock{MakeLocalTime(2026, 3, 2, 12)};

@@ -114,7 +114,7 @@ class OrderRules : public OrderServices {
     return order;
   }
   CString Send(COrderMsg& order, CBaseFrame* window = kWindow) {
-    return checker->CheckAndSend(&order, nullptr, 1, 1, window, true, nullptr);
+    return checker->CheckAndSend(&order, nullptr, window, true, nullptr);
   }
   // Side and quantity of each order sent, as "S300".
   std::vector<std::string> Sent() const {
@@ -307,9 +307,9 @@ TEST_F(OrderRules, ShortSaleRuleWithoutWindowOrTransmitRefusesSilently) {
   Hold("IBM", 300);
   Acct().LongSaleEnforcement = 3;
   COrderMsg order = Order('T', 500);
-  EXPECT_EQ(checker->CheckAndSend(&order, nullptr, 1, 1, nullptr, true, nullptr), "");
+  EXPECT_EQ(checker->CheckAndSend(&order, nullptr, nullptr, true, nullptr), "");
   COrderMsg quiet = Order('T', 500);
-  EXPECT_EQ(checker->CheckAndSend(&quiet, nullptr, 1, 1, kWindow, false, nullptr), "");
+  EXPECT_EQ(checker->CheckAndSend(&quiet, nullptr, kWindow, false, nullptr), "");
   EXPECT_TRUE(ServerOrders().empty());
   EXPECT_TRUE(orderHost.ruleDialogs.empty());
 }
@@ -478,16 +478,16 @@ TEST_F(OrderRules, PriceTickAndCentGrid) {
   quote->UserValue1 = 500;  // the record's round lot: the board lot
   COrderMsg hk = Order('B', 1000, "5.HK");
   hk.LmtPrice = 40.02;
-  EXPECT_EQ(checker->CheckAndSend(&hk, nullptr, 1, 1, kWindow, true, quote), "");
+  EXPECT_EQ(checker->CheckAndSend(&hk, nullptr, kWindow, true, quote), "");
   EXPECT_EQ(orderHost.reportCaptions.back(), "Invalid Order Price");
   COrderMsg lot = Order('B', 700, "5.HK");
   lot.LmtPrice = 40.05;
-  EXPECT_EQ(checker->CheckAndSend(&lot, nullptr, 1, 1, kWindow, true, quote), "");
+  EXPECT_EQ(checker->CheckAndSend(&lot, nullptr, kWindow, true, quote), "");
   EXPECT_EQ(orderHost.reports.back(),
             "Order quantity is not a multiple of the symbol's board lot (500).");
   COrderMsg good = Order('B', 1000, "5.HK");
   good.LmtPrice = 40.05;
-  EXPECT_NE(checker->CheckAndSend(&good, nullptr, 1, 1, kWindow, true, quote), "");
+  EXPECT_NE(checker->CheckAndSend(&good, nullptr, kWindow, true, quote), "");
 
   double a = 12.3456, b = 0.123456;
   COrderChecker::SnapSubPenny(a, b);
@@ -695,7 +695,7 @@ TEST_F(OrderRules, ShortSaleStateAndTheNewOrderEcho) {
   EXPECT_EQ(orderHost.orderUpdates[0].second, 'A');
   // Not written, not announced.
   COrderMsg quiet = Order('B', 100);
-  EXPECT_FALSE(checker->CheckAndSend(&quiet, nullptr, 1, 1, kWindow, false, nullptr).IsEmpty());
+  EXPECT_FALSE(checker->CheckAndSend(&quiet, nullptr, kWindow, false, nullptr).IsEmpty());
   EXPECT_EQ(orderHost.orderUpdates.size(), 1u);
 }
 

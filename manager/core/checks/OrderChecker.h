@@ -1,8 +1,9 @@
 #pragma once
 // COrderChecker: the one gate every order of the station passes on its way to the order
 // server. CheckAndSend completes an order, runs the station, account and order checks in their
-// fixed order, and sends what passed under the station's rate limit; the order-type texts of the
-// order windows and the one-line order summary live here too.
+// fixed order, shows the user what their verdicts say and asks what they ask, and sends what
+// passed under the station's rate limit; the order-type texts of the order windows and the
+// one-line order summary live here too.
 //
 // GUI thread only. Questions and the rate wait pump messages, so a second order can enter while
 // a first one waits: everything shared between them is a field here, read again after the wait.
@@ -123,17 +124,10 @@ class COrderChecker {
   static void SnapSubPenny(double& first, double& second);
   // A market's short-sale state code that restricts short sales.
   static bool IsShortSaleRestricted(int stateCode);
-  // The limit price's distance from the market, by the user's settings and the account's; false
-  // when the user declined or the account refuses (said over the window, else to the program).
-  bool CheckPriceAway(COrderMsg* order, const CAcctItem* acct, CQuoteInfo* quote,
-                      CMsgSubscriber* program, CBaseFrame* window);
   // 0 when `price` lies on the tick grid (or is no price); -1 off the grid, -2 no tick with a
   // quote, -3 no tick without one. Reports over the window only.
   int CheckPriceTick(double price, double tick, const COrderMsg& order, bool quoteGiven,
                      CBaseFrame* window);
-  // The tick test of a lot market's order: its limit, then (when that passed) its stop, on the
-  // symbol's tick (the setting PriceInc when the symbol has none); the first failure, else 0.
-  int CheckTickHkJp(const COrderMsg& order, const CQuoteInfo* quote, CBaseFrame* window);
   bool CheckSymbolPrice(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
                         CBaseFrame* window, const CQuoteInfo* quote);
   bool CheckAvgVolume(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
@@ -263,11 +257,10 @@ class COrderChecker {
   // The checks of a complex option order a local program sends for the immediate path; false,
   // with the program told why, when one refuses it.
   bool CheckImmediateFromProgram(COrderMsg* order, const CAcctItem* acct, CMsgSubscriber* program);
-  // The station, account and order checks of a create or replace; false when one refused.
+  // The common rules of a create or replace, acted on one verdict at a time, then its
+  // instrument's sequence; false when the order does not go on.
   bool RunChecks(COrderMsg* order, const CAcctItem* acct, CMsgSubscriber* program,
                  CBaseFrame*& window, CQuoteInfo* quote, bool transmit);
-  bool CloseOnlyRefuses(COrderMsg* order, const CAcctItem* acct, CMsgSubscriber* program,
-                        CBaseFrame* window);
   // Waits, pumping, until the current second has room for one more order and takes it.
   void TakeSendSlot(const COrderMsg& order, CBaseFrame*& window);
   // Writes the order to the main connection with the login as its origin.

@@ -1,0 +1,78 @@
+#pragma once
+// The order rules of every create and replace: plain functions of an order and the cached state
+// that return a verdict. A rule may complete the order (its currency, a time in force, prices on
+// the cent grid); it never shows, asks or sends anything. The order checker runs them in their
+// fixed order, acts on each verdict and stops at the first that does not let the order go on.
+
+#include <cstdint>
+#include <span>
+
+#include "manager/core/checks/OrderVerdict.h"
+
+class CAcctItem;
+class CAppSettings;
+class CBaseCache;
+class CBaseFrame;
+class CCacheHost;
+class CMsgSubscriber;
+class COrderMsg;
+class COrderServiceHost;
+class CQuoteInfo;
+
+namespace checks {
+
+// What the rules read besides the order.
+struct SRuleContext {
+  CBaseCache& cache;
+  const COrderServiceHost& host;
+
+  // The session and the user's settings; null without a session.
+  const CCacheHost* Session() const;
+  const CAppSettings* Settings() const;
+  // The station has right `bit` of its rights word `word` (0 to 3: Features to Features4).
+  bool HasRight(int word, std::uint32_t bit) const;
+};
+
+// One order on its way through the rules, and what they learned of it.
+struct SOrderCase {
+  COrderMsg& order;
+  const CAcctItem* acct = nullptr;
+  // Who asked. The rules look only at whether there is one; the checker forgets a window that
+  // closed while a question was open.
+  CMsgSubscriber* program = nullptr;
+  CBaseFrame* window = nullptr;
+  CQuoteInfo* quote = nullptr;  // the window's, else looked up
+  bool quoteGiven = false;      // the window gave it: the tick test wants that one
+  bool boundAsked = false;      // a Yes to the quote's bound answered for the last price too
+  bool valueFound = false;      // the order could be valued
+};
+
+using Rule = SVerdict (*)(const SRuleContext&, SOrderCase&);
+
+// The rules of every create and replace, in their fixed order.
+std::span<const Rule> CommonRules();
+// The checks of a complex option order a local program sends for the immediate path.
+std::span<const Rule> ImmediatePathRules();
+
+// A stop or stop-limit order: its limit is not weighed against the market.
+bool IsStopPriceType(int priceType);
+// The quote record of the order's symbol (with the option suffix for options).
+CQuoteInfo* FindQuote(const CBaseCache& cache, const COrderMsg& order);
+// What a unit of the order's currency is worth in the account's.
+double CurrencyRate(const COrderServiceHost& host, const COrderMsg& order, const CAcctItem* acct);
+// The order's value (quantity `qty`, or the order's own when 0 or less) into ApproxPrice;
+// false when no price was found (ApproxPrice then means nothing).
+bool ComputeOrderValue(const SRuleContext& context, COrderMsg& order, int qty,
+                       const CAcctItem* acct);
+// `price` on the tick grid (or no price) passes; off the grid, or without a tick, it is
+// refused, said over the window alone.
+SVerdict CheckPriceTick(const SRuleContext& context, double price, double tick, bool quoteGiven,
+                        bool hasWindow);
+
+// The checker's side: shows the verdict's notice about the order that `summary` names and says
+// whether the order goes on. A question pumps messages: `window` is forgotten when it closed
+// meanwhile.
+bool ActOnVerdict(COrderServiceHost& host, const SVerdict& verdict, const CString& summary,
+                  CMsgSubscriber* program, CBaseFrame*& window);
+
+}  // namespace checks

@@ -17,7 +17,9 @@ class CCacheHost;
 class CMsgSubscriber;
 class COrderMsg;
 class COrderServiceHost;
+class COrderUpdateItem;
 class CQuoteInfo;
+class CRiskItem;
 
 namespace checks {
 
@@ -68,6 +70,44 @@ bool ComputeOrderValue(const SRuleContext& context, COrderMsg& order, int qty,
 // refused, said over the window alone.
 SVerdict CheckPriceTick(const SRuleContext& context, double price, double tick, bool quoteGiven,
                         bool hasWindow);
+
+// ---- The equity limits
+
+// The limits of an equity order's account and its symbol's risk item (-1: none), and the
+// position they weigh.
+struct SEquityLimits {
+  bool lite = false;  // the Lite values: the open orders count, the lower buying powers
+  int held = 0;       // the position, with the open orders when they count
+  bool closing = false;
+  int countedQty = 0;  // the part that opens a position, else the quantity
+  const CRiskItem* risk = nullptr;
+  int openOrders = -1;
+  int quantity = -1;
+  int position = -1;
+  double value = -1;
+  double cost = -1;
+  // The buying power the symbol may use (after the risk item's multiplier), and the account's.
+  double dayBuyingPower = 0;
+  double nightBuyingPower = 0;
+  double acctDayBuyingPower = 0;
+  double acctNightBuyingPower = 0;
+  double dayMulti = 0;
+  double nightMulti = 0;
+};
+SEquityLimits WeighEquityLimits(const SRuleContext& context, COrderMsg& order,
+                                const CAcctItem& acct, int position);
+// The open order, quantity, value, position and cost limits; only the first applies to an order
+// that closes.
+SVerdict CheckEquityOrderLimits(const SRuleContext& context, COrderMsg& order,
+                                const CAcctItem& acct, const SEquityLimits& limits,
+                                bool valueFound);
+
+// The order's quantity (the leaves of a change), negative for a sale.
+int SignedOrderQty(const COrderMsg& order);
+// The order makes the position `held` larger than it was and larger than `limit`.
+bool GrowsPast(int held, int signedQty, int limit);
+// An open order's value per unit: limit, stop, its quote's last or close; 0 without any.
+double OpenOrderPrice(const CBaseCache& cache, const COrderUpdateItem& order);
 
 // The checker's side: shows the verdict's notice about the order that `summary` names and says
 // whether the order goes on. A question pumps messages: `window` is forgotten when it closed

@@ -15,6 +15,7 @@
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/cache/RiskItemStore.h"
+#include "manager/core/checks/OrderRules.h"
 #include "manager/core/checks/tests/OrderServicesTestSupport.h"
 #include "msglib/admin/AcctMsgs.h"
 #include "msglib/admin/MarginTierItem.h"
@@ -520,6 +521,33 @@ TEST_F(OrderRules, BuyingPowerOffsetsSalesAgainstThePositionAndHoldsItsLimit) {
       EXPECT_TRUE(orderHost.exposureNotices[0].marks.BuyingPowerKind);
     }
   }
+}
+
+TEST_F(OrderRules, EquityOrderLimitsJudgeThePartThatOpens) {
+  CRiskItem& risk = Risk("IBM");
+  risk.QtyLmt = 499;
+  risk.DayMulti = 2;
+  Acct().NetLiq = 1000;
+  Acct().Flags3 = 0x1;
+  Hold("IBM", 1000);
+  const checks::SRuleContext context{*cache, orderHost};
+  COrderMsg sale = Order('S', 1500);
+  const checks::SEquityLimits limits = checks::WeighEquityLimits(context, sale, Acct(), 1000);
+  EXPECT_FALSE(limits.closing);
+  EXPECT_EQ(limits.countedQty, 500);
+  EXPECT_EQ(limits.quantity, 499);
+  EXPECT_DOUBLE_EQ(limits.dayBuyingPower, 2000) << "the risk item's multiplier on the net value";
+  const SVerdict verdict = checks::CheckEquityOrderLimits(context, sale, Acct(), limits, true);
+  EXPECT_EQ(verdict.kind, SVerdict::Kind::Refuse);
+  EXPECT_EQ(verdict.notice.form, SOrderNotice::Form::Report);
+  EXPECT_EQ(verdict.notice.audience, SOrderNotice::Audience::Requester);
+  EXPECT_EQ(verdict.notice.text, "The order quantity is above the account's limit.");
+
+  COrderMsg closing = Order('S', 1000);
+  const checks::SEquityLimits closes = checks::WeighEquityLimits(context, closing, Acct(), 1000);
+  EXPECT_TRUE(closes.closing);
+  EXPECT_TRUE(checks::CheckEquityOrderLimits(context, closing, Acct(), closes, true).Passes());
+  EXPECT_TRUE(orderHost.reports.empty()) << "a verdict shows nothing";
 }
 
 TEST_F(OrderRules, EquityLimitsOfTheRiskItem) {

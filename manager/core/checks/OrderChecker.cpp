@@ -151,20 +151,16 @@ CString CTempIdMaker::Make(const CString& login, OrvTime now) {
   return id;
 }
 
+void COrderChecker::SetAttributes(const SOrderAttributes& chosen, CBaseFrame* owner) {
+  m_attributes = chosen;
+  m_attrOwner = owner;
+  m_attributesSet = true;
+}
+
 void COrderChecker::ClearAttributes() {
-  attributesActive = false;
-  attrOwner = nullptr;
-  attrDisplayQty = -2;
-  attrMinQty = -2;
-  attrPegDiff = attrDiscretion = attrPegLimit = 0;
-  attrPegType = 0;
-  attrLocateBroker.Empty();
-  attrLocateQty = 0;
-  attrLocateTime = 0;
-  attrTrailing = false;
-  attrTrailAmount = attrTrailIncrement = 0;
-  attrRcvdTimeSet = false;
-  attrRcvdTime = 0;
+  m_attributes = SOrderAttributes();
+  m_attrOwner = nullptr;
+  m_attributesSet = false;
 }
 
 CBaseFrame* COrderChecker::StillOpen(CBaseFrame* window) const {
@@ -260,12 +256,12 @@ CString ClockText(OrvTime when) {
 
 void COrderChecker::StampAttributes(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window) {
   // Another window's or a program's order meanwhile is not the owner's to spend.
-  const bool mine = AttributesBelongTo(program == nullptr ? window : nullptr);
+  const SOrderAttributes* mine = AttributesFor(program == nullptr ? window : nullptr);
   if (mine) {
-    order->LocateBroker = attrLocateBroker;
-    order->LocateQty = attrLocateQty;
-    order->LocateTime = ClockText(attrLocateTime);
-    if (attrRcvdTimeSet) order->OrderRcvdTime = ClockText(attrRcvdTime);
+    order->LocateBroker = mine->locateBroker;
+    order->LocateQty = mine->locateQty;
+    order->LocateTime = ClockText(mine->locateTime);
+    if (mine->rcvdTimeSet) order->OrderRcvdTime = ClockText(mine->rcvdTime);
   }
   if (order->LocateBroker.IsEmpty()) {
     order->OrderFlags &= ~COrderMsg::kFlagLocated;
@@ -277,19 +273,17 @@ void COrderChecker::StampAttributes(COrderMsg* order, CMsgSubscriber* program, C
   if (dest == nullptr && !mine) return;
   const CQuoteInfo* quote = dest ? FindQuote(*order) : nullptr;
 
-  if (!suspendMinQty) {
-    const bool chosen = mine && attrMinQty >= -1 && minQtyFull;
-    const int v = chosen ? attrMinQty : dest ? dest->MinQty : 0;
-    if (minQtyFull) {
-      if (v == -1) {
-        order->MinQty = order->Qty;
-        order->ExecInst = "G";
-      } else if (v > 0) {
-        order->MinQty = v;
-      }
-    } else if (v > 0 && order->ExecInst.Find('G') < 0) {
+  const bool chosen = mine && mine->minQty >= -1 && minQtyFull;
+  const int v = chosen ? mine->minQty : dest ? dest->MinQty : 0;
+  if (minQtyFull) {
+    if (v == -1) {
+      order->MinQty = order->Qty;
+      order->ExecInst = "G";
+    } else if (v > 0) {
       order->MinQty = v;
     }
+  } else if (v > 0 && order->ExecInst.Find('G') < 0) {
+    order->MinQty = v;
   }
   minQtyFull = true;
 
@@ -297,7 +291,7 @@ void COrderChecker::StampAttributes(COrderMsg* order, CMsgSubscriber* program, C
   const bool plainType = (type >= 1 && type <= 4) || type == 14 || type == 15;
   if (!plainType) {
     if (mine) {
-      order->Discretion = attrDiscretion;
+      order->Discretion = mine->discretion;
     } else if (dest->UseDiscretion) {
       order->Discretion = dest->Discretion;
     }
@@ -309,10 +303,10 @@ void COrderChecker::StampAttributes(COrderMsg* order, CMsgSubscriber* program, C
   };
   if (type == static_cast<int>(PriceTypes::Pegged)) {
     if (mine) {
-      order->Discretion = attrDiscretion;
-      order->PegDiff = attrPegDiff;
-      order->LmtPrice = attrPegLimit;
-      if (attrPegType) append(CString(attrPegType));
+      order->Discretion = mine->discretion;
+      order->PegDiff = mine->pegDiff;
+      order->LmtPrice = mine->pegLimit;
+      if (mine->pegType) append(CString(mine->pegType));
     } else if (order->ExecInst.FindOneOf("RPMT") < 0) {
       if (dest->PegType) append(CString(dest->PegType));
       if (order->PegDiff == 0) order->PegDiff = dest->PegDiff;
@@ -323,8 +317,8 @@ void COrderChecker::StampAttributes(COrderMsg* order, CMsgSubscriber* program, C
   }
   if (dest && dest->AddExecInst2) append("2");
   if (dest && dest->AddExecInst6) append("6");
-  if (mine && attrDisplayQty >= -1) {
-    order->Display = attrDisplayQty == -1 ? order->Qty : attrDisplayQty;
+  if (mine && mine->displayQty >= -1) {
+    order->Display = mine->displayQty == -1 ? order->Qty : mine->displayQty;
   } else if (dest && order->Display < 0) {
     order->Display = dest->DisplayQty >= 0 ? dest->DisplayQty : order->Qty;
   }

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "manager/core/checks/OrderAttributes.h"
 #include "platform/base/String.h"
 #include "platform/base/Time.h"
 
@@ -212,34 +213,27 @@ class COrderChecker {
   // Announces a cache record to the order monitors and their programs with `action`.
   void SendOrderUpdate(const COrderUpdateItem* order, char action);
 
+  // The attributes the attributes dialog chose, pending for the new orders of `owner` (null:
+  // of every window) until cleared.
+  void SetAttributes(const SOrderAttributes& chosen, CBaseFrame* owner);
   // Forgets the pending attributes (the quantities back to "not set", the rest empty).
   void ClearAttributes();
-  // Whether the pending attributes are for `window`'s new orders: it set them, or no window did.
-  // Null asks for a program's orders, which only take attributes no window set.
-  bool AttributesBelongTo(const CBaseFrame* window) const {
-    return attributesActive && (attrOwner == nullptr || attrOwner == window);
+  // The pending attributes when they are for `window`'s new orders: it set them, or no window
+  // did; null when none are. A null window asks for a program's orders, which only take
+  // attributes no window set.
+  const SOrderAttributes* AttributesFor(const CBaseFrame* window) const {
+    return m_attributesSet && (m_attrOwner == nullptr || m_attrOwner == window) ? &m_attributes
+                                                                                : nullptr;
   }
+  bool HasAttributes() const { return m_attributesSet; }
+  CBaseFrame* AttributesOwner() const { return m_attrOwner; }
+  // The values pending, or the cleared ones.
+  const SOrderAttributes& PendingAttributes() const { return m_attributes; }
 
-  // The pending order attributes of the attributes dialog. The window that set them is their
-  // owner: only its new orders are stamped with them (null owner: every window's).
+  // How the next new order takes its destination's default minimum quantity: whole (an
+  // all-or-none default included), or, off, only when the order is not all or none (a form with
+  // a box of its own for it); the stamping turns it back on.
   bool minQtyFull = true;
-  bool suspendMinQty = false;
-  bool attributesActive = false;
-  CBaseFrame* attrOwner = nullptr;
-  int attrDisplayQty = -2;
-  int attrMinQty = -2;
-  double attrPegDiff = 0;
-  double attrDiscretion = 0;
-  double attrPegLimit = 0;
-  char attrPegType = 0;
-  CString attrLocateBroker;
-  int attrLocateQty = 0;
-  OrvTime attrLocateTime = 0;
-  bool attrTrailing = false;
-  double attrTrailAmount = 0;
-  double attrTrailIncrement = 0;
-  bool attrRcvdTimeSet = false;
-  OrvTime attrRcvdTime = 0;  // when the client gave the order
 
   // The rate limit: orders sent during the clock second `sendSecond`.
   int SendCount() const { return m_sendCount; }
@@ -429,6 +423,9 @@ class COrderChecker {
     char shareClass = 0;
   };
   SShareClassHint m_classHint;
+  SOrderAttributes m_attributes;
+  bool m_attributesSet = false;
+  CBaseFrame* m_attrOwner = nullptr;
   // Orders the running pass sent itself (pieces, the immediate path); a nested pass counts its
   // own and gives the outer one's back.
   int m_sentInPass = 0;

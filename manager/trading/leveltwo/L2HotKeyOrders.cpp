@@ -539,10 +539,10 @@ bool CLevelTwoView::CheckHotKeyOrder(const COrderMsg& order) {
 
 std::optional<hotkeys::STrailingStop> CLevelTwoView::ReserveTrailingStop() const {
   // The reserve order's own trailing stop stands in for the trader's settings.
-  const COrderChecker& checker = m_global->OrderChecker;
-  if (!checker.AttributesBelongTo(m_frame)) return std::nullopt;
-  return hotkeys::STrailingStop{checker.attrTrailing, checker.attrTrailAmount,
-                                checker.attrTrailIncrement};
+  const SOrderAttributes* attributes = m_global->OrderChecker.AttributesFor(m_frame);
+  if (attributes == nullptr) return std::nullopt;
+  return hotkeys::STrailingStop{attributes->trailing, attributes->trailAmount,
+                                attributes->trailIncrement};
 }
 
 void CLevelTwoView::ApplyAutoTrailingStop(COrderMsg& order) const {

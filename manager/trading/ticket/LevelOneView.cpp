@@ -411,12 +411,12 @@ bool CLevelOneView::SendOneRound(const CString& root) {
   ApplyLayoutFields(order, root);
   COrderChecker& checker = global.OrderChecker;
   // Attributes another window set (during its wait for the rate limit) are not this form's.
-  const bool attributes = checker.AttributesBelongTo(m_frame);
-  const bool trailing = attributes ? checker.attrTrailing : global.Settings.Misc.AutoTstp;
+  const SOrderAttributes* attributes = checker.AttributesFor(m_frame);
+  const bool trailing = attributes ? attributes->trailing : global.Settings.Misc.AutoTstp;
   if (!(order.OrderFlags & kOrderFlagTrailType) && trailing &&
       (global.StationCfg.Features & kFeatureTrailing) != 0) {
-    order.TrailAmt = attributes ? checker.attrTrailAmount : global.Settings.Misc.TrailAmt;
-    order.TrailInc = attributes ? checker.attrTrailIncrement : global.Settings.Misc.TrailInc;
+    order.TrailAmt = attributes ? attributes->trailAmount : global.Settings.Misc.TrailAmt;
+    order.TrailInc = attributes ? attributes->trailIncrement : global.Settings.Misc.TrailInc;
     order.OrderFlags |= kOrderFlagAutoTrail;
   }
   // Any answer but OK ends the whole send: no later round or list entry, no after-send step.

@@ -375,14 +375,14 @@ TEST_F(OrderChecks, PreparationAndTimeInForceRewriteTheOrder) {
 }
 
 TEST_F(OrderChecks, PendingAttributesStampOnlyTheOwningWindowsNewOrders) {
-  checker->attributesActive = true;
-  checker->attrOwner = Window(1);
-  checker->attrMinQty = -1;
-  checker->attrDisplayQty = 200;
-  checker->attrLocateBroker = "GS";
-  checker->attrLocateTime = CTime(2026, 3, 2, 9, 41, 5).GetTime();
-  checker->attrRcvdTimeSet = true;
-  checker->attrRcvdTime = CTime(2026, 3, 2, 9, 30, 0).GetTime();
+  SOrderAttributes chosen;
+  chosen.minQty = -1;
+  chosen.displayQty = 200;
+  chosen.locateBroker = "GS";
+  chosen.locateTime = CTime(2026, 3, 2, 9, 41, 5).GetTime();
+  chosen.rcvdTimeSet = true;
+  chosen.rcvdTime = CTime(2026, 3, 2, 9, 30, 0).GetTime();
+  checker->SetAttributes(chosen, Window(1));
 
   COrderMsg other = NewOrder(500);
   other.ExecInst = "2";

@@ -689,20 +689,21 @@ TEST_F(OrderRules, DestinationDefaultsCompleteANewOrder) {
   EXPECT_EQ(ServerOrders()[0]->ExecInst, "2");
 
   // A pegged order takes the peg code and offset; a user's min quantity beats the default.
-  checker->attributesActive = true;
-  checker->attrMinQty = 200;
+  SOrderAttributes chosen;
+  chosen.minQty = 200;
+  checker->SetAttributes(chosen, nullptr);
   COrderMsg pegged = Order('B', 500);
   pegged.PriceType = static_cast<int>(PriceTypes::Pegged);
-  checker->attributesActive = false;
+  checker->ClearAttributes();
   Send(pegged);
   EXPECT_EQ(pegged.ExecInst, "P 2");
   EXPECT_DOUBLE_EQ(pegged.PegDiff, 0.02);
-  checker->attributesActive = true;
-  COrderMsg chosen = Order('B', 500);
-  Send(chosen);
-  EXPECT_EQ(chosen.MinQty, 200);
+  checker->SetAttributes(chosen, nullptr);
+  COrderMsg stamped = Order('B', 500);
+  Send(stamped);
+  EXPECT_EQ(stamped.MinQty, 200);
   // Without minQtyFull the default only goes to an order that is not all-or-none.
-  checker->attributesActive = false;
+  checker->ClearAttributes();
   checker->minQtyFull = false;
   COrderMsg allOrNone = Order('B', 500);
   allOrNone.ExecInst = "G";

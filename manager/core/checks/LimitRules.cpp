@@ -214,7 +214,7 @@ bool COrderChecker::CheckEquityLimits(COrderMsg* order, const CAcctItem& acct,
       checks::WeighEquityLimits(context, *order, acct, data.position);
   const SVerdict verdict =
       checks::CheckEquityOrderLimits(context, *order, acct, limits, data.valueFound);
-  if (!checks::ActOnVerdict(m_host, verdict, FormatOrderSummary(*order), program, window)) {
+  if (!checks::ActOnVerdict(m_host, *this, verdict, *order, program, window)) {
     return false;
   }
   const CStationCfg* station = m_host.GetStation();

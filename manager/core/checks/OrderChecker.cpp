@@ -87,10 +87,10 @@ double TenDigits(double price) {
 
 namespace checks {
 
-bool ActOnVerdict(COrderServiceHost& host, const SVerdict& verdict, const CString& summary,
-                  CMsgSubscriber* program, CBaseFrame*& window) {
-  if (verdict.Passes()) return true;
+bool ActOnVerdict(COrderServiceHost& host, const COrderChecker& checker, const SVerdict& verdict,
+                  const COrderMsg& order, CMsgSubscriber* program, CBaseFrame*& window) {
   const SOrderNotice& notice = verdict.notice;
+  if (verdict.Passes() && notice.form == SOrderNotice::Form::None) return true;
   using Audience = SOrderNotice::Audience;
   CMsgSubscriber* toProgram = notice.audience == Audience::Window ? nullptr : program;
   CBaseFrame* toWindow = notice.audience == Audience::Program ? nullptr : window;
@@ -100,7 +100,8 @@ bool ActOnVerdict(COrderServiceHost& host, const SVerdict& verdict, const CStrin
     case SOrderNotice::Form::None:
       break;
     case SOrderNotice::Form::Report:
-      host.ShowOrderReport(toProgram, toWindow, notice.text, summary, caption);
+      host.ShowOrderReport(toProgram, toWindow, notice.text, checker.FormatOrderSummary(order),
+                           caption);
       break;
     case SOrderNotice::Form::Warning:
       host.ShowWarningBox(toProgram, toWindow, notice.text, caption);
@@ -113,7 +114,15 @@ bool ActOnVerdict(COrderServiceHost& host, const SVerdict& verdict, const CStrin
     case SOrderNotice::Form::PriceWarning:
       goOn = host.AskPriceWarning(toWindow, notice.text, caption);
       break;
+    case SOrderNotice::Form::RiskLimit:
+      if (notice.acct) {
+        host.RaiseOrderRiskLimit(toProgram, toWindow, order, *notice.acct, notice.text,
+                                 checker.FormatOrderSummary(order), caption, notice.riskKind,
+                                 !verdict.Passes());
+      }
+      break;
   }
+  if (verdict.Passes()) return true;
   if (verdict.kind != SVerdict::Kind::Ask) return false;
   if (window && !host.IsFrameOpen(window)) window = nullptr;
   return goOn;
@@ -128,9 +137,7 @@ namespace {
 bool PassesRules(std::span<const checks::Rule> rules, const checks::SRuleContext& context,
                  COrderServiceHost& host, const COrderChecker& checker, checks::SOrderCase& item) {
   for (const checks::Rule rule : rules) {
-    const SVerdict verdict = rule(context, item);
-    if (verdict.Passes()) continue;
-    if (!checks::ActOnVerdict(host, verdict, checker.FormatOrderSummary(item.order), item.program,
+    if (!checks::ActOnVerdict(host, checker, rule(context, item), item.order, item.program,
                               item.window)) {
       return false;
     }

@@ -14,6 +14,8 @@ class CAppSettings;
 class CBaseCache;
 class CBaseFrame;
 class CCacheHost;
+class CItemInfo;
+class COrderChecker;
 class CMsgSubscriber;
 class COrderMsg;
 class COrderServiceHost;
@@ -109,10 +111,21 @@ bool GrowsPast(int held, int signedQty, int limit);
 // An open order's value per unit: limit, stop, its quote's last or close; 0 without any.
 double OpenOrderPrice(const CBaseCache& cache, const COrderUpdateItem& order);
 
-// The checker's side: shows the verdict's notice about the order that `summary` names and says
-// whether the order goes on. A question pumps messages: `window` is forgotten when it closed
-// meanwhile.
-bool ActOnVerdict(COrderServiceHost& host, const SVerdict& verdict, const CString& summary,
-                  CMsgSubscriber* program, CBaseFrame*& window);
+// ---- The loss limits, weighed only with the risk alerts armed and the positions' figures
+// complete; each warns, or refuses as the account's action for it says.
+
+SVerdict CheckMaxLoss(const SRuleContext& context, const COrderMsg& order, const CAcctItem& acct,
+                      double pnl, const CItemInfo* holder);
+SVerdict CheckMinBalance(const SRuleContext& context, const COrderMsg& order, const CAcctItem& acct,
+                         double pnl, const CItemInfo* holder);
+// `realized` and `unrealized` are the account's profits.
+SVerdict CheckLossFromMaxProfit(const SRuleContext& context, const COrderMsg& order,
+                                const CAcctItem& acct, double realized, double unrealized,
+                                const CItemInfo* holder);
+
+// The checker's side: shows the verdict's notice about `order` and says whether the order goes
+// on. A question pumps messages: `window` is forgotten when it closed meanwhile.
+bool ActOnVerdict(COrderServiceHost& host, const COrderChecker& checker, const SVerdict& verdict,
+                  const COrderMsg& order, CMsgSubscriber* program, CBaseFrame*& window);
 
 }  // namespace checks

@@ -7,6 +7,8 @@
 
 #include "platform/base/String.h"
 
+class CAcctItem;
+
 // What the user is told or asked, and in which form.
 struct SOrderNotice {
   enum class Form {
@@ -15,6 +17,8 @@ struct SOrderNotice {
     Warning,       // a warning with OK only
     Question,      // Yes and No, No the default
     PriceWarning,  // the price-away question: Yes and No with the warning icon
+    RiskLimit,     // an account's loss limit reached: a warning, or with a refusal the account's
+                   // state changed as its action says
   };
   // Who hears of it: the program that sent the order and the window that asked, or only one of
   // them.
@@ -24,11 +28,14 @@ struct SOrderNotice {
   Audience audience = Audience::Requester;
   CString text;
   CString caption;  // empty: the application title
+  // The loss limit: the account and its kind (CRiskAlertArms).
+  const CAcctItem* acct = nullptr;
+  int riskKind = 0;
 };
 
 struct SVerdict {
   enum class Kind {
-    Pass,    // the order goes on
+    Pass,    // the order goes on, after the notice when there is one (a warning)
     Refuse,  // the order stays; the notice says why, or nothing does
     Ask,     // the notice asks: Yes lets the order go on, any other answer refuses it
   };
@@ -38,5 +45,6 @@ struct SVerdict {
   static SVerdict Pass() { return {}; }
   static SVerdict Refuse(SOrderNotice notice = {}) { return {Kind::Refuse, std::move(notice)}; }
   static SVerdict Ask(SOrderNotice notice) { return {Kind::Ask, std::move(notice)}; }
+  static SVerdict Warn(SOrderNotice notice) { return {Kind::Pass, std::move(notice)}; }
   bool Passes() const { return kind == Kind::Pass; }
 };

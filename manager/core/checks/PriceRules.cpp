@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "manager/admin/AppSettings.h"
 #include "manager/core/cache/AccountStore.h"
@@ -87,7 +88,7 @@ int COrderChecker::CheckPriceTick(double price, double tick, const COrderMsg& or
   const SVerdict verdict =
       checks::CheckPriceTick({m_cache, m_host}, price, tick, quoteGiven, window != nullptr);
   if (verdict.Passes()) return 0;
-  checks::ActOnVerdict(m_host, verdict, FormatOrderSummary(order), nullptr, window);
+  checks::ActOnVerdict(m_host, *this, verdict, order, nullptr, window);
   if (tick > 0) return -1;
   return quoteGiven ? -2 : -3;
 }
@@ -137,9 +138,29 @@ bool LossLimitsApply(const CBaseCache& cache, const COrderServiceHost& host,
 
 }  // namespace
 
-bool COrderChecker::CheckMaxLoss(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
-                                 CBaseFrame* window, double pnl, const CItemInfo* holder) {
-  if (!LossLimitsApply(m_cache, m_host, holder, acct.MaxLossAction)) return true;
+namespace {
+
+// The loss limit's verdict: a warning, or a refusal when the account's action closes or
+// disables it.
+SVerdict LossLimitReached(const CAcctItem& acct, char action, const CString& text, UINT captionId,
+                          int kind) {
+  SOrderNotice notice{SOrderNotice::Form::RiskLimit, SOrderNotice::Audience::Requester, text,
+                      LoadResText(captionId)};
+  notice.acct = &acct;
+  notice.riskKind = kind;
+  return ActionRefuses(action) ? SVerdict::Refuse(std::move(notice))
+                               : SVerdict::Warn(std::move(notice));
+}
+
+}  // namespace
+
+namespace checks {
+
+SVerdict CheckMaxLoss(const SRuleContext& context, const COrderMsg& /*order*/,
+                      const CAcctItem& acct, double pnl, const CItemInfo* holder) {
+  if (!LossLimitsApply(context.cache, context.host, holder, acct.MaxLossAction)) {
+    return SVerdict::Pass();
+  }
   const double base = BaseEquity(acct);
   const bool percent = IsMaxLossInPercent(acct);
   double limit;
@@ -150,63 +171,82 @@ bool COrderChecker::CheckMaxLoss(COrderMsg* order, const CAcctItem& acct, CMsgSu
     limit = (acct.Flags3 & kLossInPercent) ? acct.MaxLossPct : acct.MaxLoss;
   }
   const double value = percent && base > 0 ? pnl / base * 100 : pnl;
-  if (!(value < -limit)) return true;
+  if (!(value < -limit)) return SVerdict::Pass();
   CString amount;
   amount.Format(percent ? "%.2f%%" : "%.2f", value);
-  const bool refuse = ActionRefuses(acct.MaxLossAction);
-  m_host.RaiseOrderRiskLimit(program, window, *order, acct,
-                             FormatResText(kMaxLossText, acct.Acct.GetString(), amount.GetString()),
-                             FormatOrderSummary(*order), LoadResText(kMaxLossCaption),
-                             CRiskAlertArms::kMaxLoss, refuse);
-  return !refuse;
+  return LossLimitReached(acct, acct.MaxLossAction,
+                          FormatResText(kMaxLossText, acct.Acct.GetString(), amount.GetString()),
+                          kMaxLossCaption, CRiskAlertArms::kMaxLoss);
+}
+
+SVerdict CheckMinBalance(const SRuleContext& context, const COrderMsg& order, const CAcctItem& acct,
+                         double pnl, const CItemInfo* holder) {
+  if (!LossLimitsApply(context.cache, context.host, holder, acct.MinBalAction)) {
+    return SVerdict::Pass();
+  }
+  double balance;
+  if (order.Instrument == 'E' || order.Instrument == 'O') {
+    balance = BaseEquity(acct) + pnl;
+  } else if (order.Instrument == 'F') {
+    balance = acct.ExposureLmt + pnl;
+  } else {
+    return SVerdict::Pass();
+  }
+  if (!(balance < acct.MinBal)) return SVerdict::Pass();
+  CString amount;
+  amount.Format("%.2f", balance);
+  return LossLimitReached(acct, acct.MinBalAction,
+                          FormatResText(kMinBalanceText, acct.Acct.GetString(), amount.GetString()),
+                          kMinBalanceCaption, CRiskAlertArms::kMinBalance);
+}
+
+SVerdict CheckLossFromMaxProfit(const SRuleContext& context, const COrderMsg& /*order*/,
+                                const CAcctItem& acct, double realized, double unrealized,
+                                const CItemInfo* holder) {
+  if (!LossLimitsApply(context.cache, context.host, holder, acct.LmpAction)) {
+    return SVerdict::Pass();
+  }
+  const bool onTotal = (acct.Flags2 & kMaxProfitOnTotal) != 0;
+  const auto& locals = context.cache.AcctStore().GetLocalAccts();
+  const auto found = locals.find(acct.Acct);
+  const CLocalAcctInfo* local = found == locals.end() ? nullptr : found->second.get();
+  const double best = local ? (onTotal ? local->MaxTotal : local->MaxReal) : 0;
+  if (best <= 0 || best <= acct.LmpThreshold) return SVerdict::Pass();
+  const double pnl = realized + (onTotal ? 0 : unrealized);
+  const double drop = (best - pnl) / best * 100;
+  if (!(drop > acct.LmpPercent)) return SVerdict::Pass();
+  CString amount;
+  amount.Format("%.2f%%", drop);
+  return LossLimitReached(
+      acct, acct.LmpAction,
+      FormatResText(kLossFromMaxProfitText, acct.Acct.GetString(), amount.GetString()),
+      kLossFromMaxProfitCaption, CRiskAlertArms::kLossFromMaxProfit);
+}
+
+}  // namespace checks
+
+bool COrderChecker::CheckMaxLoss(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
+                                 CBaseFrame* window, double pnl, const CItemInfo* holder) {
+  return checks::ActOnVerdict(m_host, *this,
+                              checks::CheckMaxLoss({m_cache, m_host}, *order, acct, pnl, holder),
+                              *order, program, window);
 }
 
 bool COrderChecker::CheckMinBalance(COrderMsg* order, const CAcctItem& acct,
                                     CMsgSubscriber* program, CBaseFrame* window, double pnl,
                                     const CItemInfo* holder) {
-  if (!LossLimitsApply(m_cache, m_host, holder, acct.MinBalAction)) return true;
-  double balance;
-  if (order->Instrument == 'E' || order->Instrument == 'O') {
-    balance = BaseEquity(acct) + pnl;
-  } else if (order->Instrument == 'F') {
-    balance = acct.ExposureLmt + pnl;
-  } else {
-    return true;
-  }
-  if (!(balance < acct.MinBal)) return true;
-  CString amount;
-  amount.Format("%.2f", balance);
-  const bool refuse = ActionRefuses(acct.MinBalAction);
-  m_host.RaiseOrderRiskLimit(
-      program, window, *order, acct,
-      FormatResText(kMinBalanceText, acct.Acct.GetString(), amount.GetString()),
-      FormatOrderSummary(*order), LoadResText(kMinBalanceCaption), CRiskAlertArms::kMinBalance,
-      refuse);
-  return !refuse;
+  return checks::ActOnVerdict(m_host, *this,
+                              checks::CheckMinBalance({m_cache, m_host}, *order, acct, pnl, holder),
+                              *order, program, window);
 }
 
 bool COrderChecker::CheckLossFromMaxProfit(COrderMsg* order, const CAcctItem& acct,
                                            CMsgSubscriber* program, CBaseFrame* window,
                                            const SPositionData& data) {
-  if (!LossLimitsApply(m_cache, m_host, data.holder, acct.LmpAction)) return true;
-  const bool onTotal = (acct.Flags2 & kMaxProfitOnTotal) != 0;
-  const auto& locals = m_cache.AcctStore().GetLocalAccts();
-  const auto found = locals.find(acct.Acct);
-  const CLocalAcctInfo* local = found == locals.end() ? nullptr : found->second.get();
-  const double best = local ? (onTotal ? local->MaxTotal : local->MaxReal) : 0;
-  if (best <= 0 || best <= acct.LmpThreshold) return true;
-  const double pnl = data.pnl1 + (onTotal ? 0 : data.pnl2);
-  const double drop = (best - pnl) / best * 100;
-  if (!(drop > acct.LmpPercent)) return true;
-  CString amount;
-  amount.Format("%.2f%%", drop);
-  const bool refuse = ActionRefuses(acct.LmpAction);
-  m_host.RaiseOrderRiskLimit(
-      program, window, *order, acct,
-      FormatResText(kLossFromMaxProfitText, acct.Acct.GetString(), amount.GetString()),
-      FormatOrderSummary(*order), LoadResText(kLossFromMaxProfitCaption),
-      CRiskAlertArms::kLossFromMaxProfit, refuse);
-  return !refuse;
+  return checks::ActOnVerdict(m_host, *this,
+                              checks::CheckLossFromMaxProfit({m_cache, m_host}, *order, acct,
+                                                             data.pnl1, data.pnl2, data.holder),
+                              *order, program, window);
 }
 
 bool COrderChecker::CheckChildQty(const COrderMsg& order) const {

@@ -293,7 +293,7 @@ TEST_F(OrderChecks, TheCheckerShowsAVerdictToItsAudienceAndActsOnTheAnswer) {
   auto* program = reinterpret_cast<CMsgSubscriber*>(0x2000);
   CBaseFrame* window = Window(2);
   const SVerdict refusal = SVerdict::Refuse({Form::Report, Audience::Window, "Refused.", ""});
-  EXPECT_FALSE(checks::ActOnVerdict(orderHost, refusal, "B 100 IBM", program, window));
+  EXPECT_FALSE(checks::ActOnVerdict(orderHost, *checker, refusal, NewOrder(), program, window));
   ASSERT_EQ(orderHost.reports.size(), 1u);
   EXPECT_EQ(orderHost.reports[0], "Refused.");
   EXPECT_EQ(orderHost.reportWindows[0], Window(2));
@@ -301,15 +301,15 @@ TEST_F(OrderChecks, TheCheckerShowsAVerdictToItsAudienceAndActsOnTheAnswer) {
 
   const SVerdict question = SVerdict::Ask({Form::Question, Audience::Requester, "Send?", "Q"});
   orderHost.answerYes = false;
-  EXPECT_FALSE(checks::ActOnVerdict(orderHost, question, "", program, window));
+  EXPECT_FALSE(checks::ActOnVerdict(orderHost, *checker, question, NewOrder(), program, window));
   orderHost.answerYes = true;
-  EXPECT_TRUE(checks::ActOnVerdict(orderHost, question, "", program, window));
+  EXPECT_TRUE(checks::ActOnVerdict(orderHost, *checker, question, NewOrder(), program, window));
   EXPECT_EQ(window, Window(2));
   ASSERT_EQ(orderHost.questions.size(), 2u);
   EXPECT_EQ(orderHost.questions[1].caption, "Q");
   // The user closed the window while the question was open: the order goes on without it.
   orderHost.closedWindow = window;
-  EXPECT_TRUE(checks::ActOnVerdict(orderHost, question, "", program, window));
+  EXPECT_TRUE(checks::ActOnVerdict(orderHost, *checker, question, NewOrder(), program, window));
   EXPECT_EQ(window, nullptr);
   EXPECT_EQ(orderHost.forwards, 0) << "a window's question is asked over its window";
 }

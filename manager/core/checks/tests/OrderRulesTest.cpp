@@ -10,6 +10,7 @@
 #include <random>
 
 #include "manager/core/cache/AccountStore.h"
+#include "manager/core/cache/ItemInfo.h"
 #include "manager/core/cache/MarginTierStore.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
@@ -17,6 +18,7 @@
 #include "manager/core/cache/RiskItemStore.h"
 #include "manager/core/checks/OrderRules.h"
 #include "manager/core/checks/tests/OrderServicesTestSupport.h"
+#include "manager/core/services/RiskAlertArms.h"
 #include "msglib/admin/AcctMsgs.h"
 #include "msglib/admin/MarginTierItem.h"
 #include "msglib/admin/RiskItem.h"
@@ -548,6 +550,40 @@ TEST_F(OrderRules, EquityOrderLimitsJudgeThePartThatOpens) {
   EXPECT_TRUE(closes.closing);
   EXPECT_TRUE(checks::CheckEquityOrderLimits(context, closing, Acct(), closes, true).Passes());
   EXPECT_TRUE(orderHost.reports.empty()) << "a verdict shows nothing";
+}
+
+TEST_F(OrderRules, LossLimitsWarnOrRefuseAsTheAccountsActionSays) {
+  CItemInfo holder;
+  holder.QuotesComplete = true;
+  cache->PositionsLoaded = true;
+  Acct().MaxLoss = 500;
+  const checks::SRuleContext context{*cache, orderHost};
+  COrderMsg order = Order('B', 100);
+  Acct().MaxLossAction = 'W';
+  const SVerdict within = checks::CheckMaxLoss(context, order, Acct(), -500, &holder);
+  EXPECT_TRUE(within.Passes());
+  EXPECT_EQ(within.notice.form, SOrderNotice::Form::None);
+  const SVerdict warning = checks::CheckMaxLoss(context, order, Acct(), -600, &holder);
+  EXPECT_TRUE(warning.Passes()) << "a warning lets the order go on";
+  EXPECT_EQ(warning.notice.form, SOrderNotice::Form::RiskLimit);
+  EXPECT_EQ(warning.notice.acct, &Acct());
+  EXPECT_EQ(warning.notice.riskKind, CRiskAlertArms::kMaxLoss);
+  Acct().MaxLossAction = 'C';
+  EXPECT_EQ(checks::CheckMaxLoss(context, order, Acct(), -600, &holder).kind,
+            SVerdict::Kind::Refuse);
+  EXPECT_TRUE(orderHost.riskLimits.empty()) << "a verdict raises nothing";
+
+  // The checker raises both, and only the refusal stops the order.
+  Acct().MaxLossAction = 'W';
+  EXPECT_TRUE(checker->CheckMaxLoss(&order, Acct(), nullptr, kWindow, -600, &holder));
+  Acct().MaxLossAction = 'C';
+  EXPECT_FALSE(checker->CheckMaxLoss(&order, Acct(), nullptr, kWindow, -600, &holder));
+  ASSERT_EQ(orderHost.riskLimits.size(), 2u);
+  EXPECT_EQ(orderHost.riskLimits[0], std::make_pair(int{CRiskAlertArms::kMaxLoss}, false));
+  EXPECT_EQ(orderHost.riskLimits[1], std::make_pair(int{CRiskAlertArms::kMaxLoss}, true));
+  holder.QuotesComplete = false;
+  EXPECT_TRUE(checks::CheckMaxLoss(context, order, Acct(), -600, &holder).Passes())
+      << "not weighed without every quote";
 }
 
 TEST_F(OrderRules, EquityLimitsOfTheRiskItem) {

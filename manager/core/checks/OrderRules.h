@@ -111,6 +111,11 @@ bool GrowsPast(int held, int signedQty, int limit);
 // An open order's value per unit: limit, stop, its quote's last or close; 0 without any.
 double OpenOrderPrice(const CBaseCache& cache, const COrderUpdateItem& order);
 
+// ---- The account's limits on the symbol: its price (the close) and its average daily volume
+
+SVerdict CheckSymbolPrice(const CAcctItem& acct, const CQuoteInfo* quote);
+SVerdict CheckAvgVolume(const CAcctItem& acct, const CQuoteInfo* quote);
+
 // ---- The loss limits, weighed only with the risk alerts armed and the positions' figures
 // complete; each warns, or refuses as the account's action for it says.
 

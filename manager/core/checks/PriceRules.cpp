@@ -93,36 +93,51 @@ int COrderChecker::CheckPriceTick(double price, double tick, const COrderMsg& or
   return quoteGiven ? -2 : -3;
 }
 
-bool COrderChecker::CheckSymbolPrice(COrderMsg* order, const CAcctItem& acct,
-                                     CMsgSubscriber* program, CBaseFrame* window,
-                                     const CQuoteInfo* quote) {
-  if (acct.MinSymPrice <= 0 && acct.MaxSymPrice <= 0) return true;
-  if (quote == nullptr) {
-    Refuse(program, window, kSymbolNoQuoteText, *order, kSymbolPriceCaption);
-    return false;
-  }
+namespace {
+
+SVerdict RefuseAccountLimit(UINT textId, UINT captionId) {
+  return SVerdict::Refuse({SOrderNotice::Form::Report, SOrderNotice::Audience::Requester,
+                           LoadResText(textId), LoadResText(captionId)});
+}
+
+}  // namespace
+
+namespace checks {
+
+SVerdict CheckSymbolPrice(const CAcctItem& acct, const CQuoteInfo* quote) {
+  if (acct.MinSymPrice <= 0 && acct.MaxSymPrice <= 0) return SVerdict::Pass();
+  if (quote == nullptr) return RefuseAccountLimit(kSymbolNoQuoteText, kSymbolPriceCaption);
   const double close = quote->ClosePrice;
   const bool below = acct.MinSymPrice > 0 && acct.MinSymPrice - kEpsilon > close;
   const bool above = acct.MaxSymPrice > 0 && close > acct.MaxSymPrice + kEpsilon;
-  if (!below && !above) return true;
-  Refuse(program, window, kSymbolPriceText, *order, kSymbolPriceCaption);
-  return false;
+  if (!below && !above) return SVerdict::Pass();
+  return RefuseAccountLimit(kSymbolPriceText, kSymbolPriceCaption);
+}
+
+SVerdict CheckAvgVolume(const CAcctItem& acct, const CQuoteInfo* quote) {
+  if (acct.MinAvgDailyVol < 1) return SVerdict::Pass();
+  if (quote == nullptr) return RefuseAccountLimit(kAvgVolumeNoQuoteText, kAvgVolumeCaption);
+  // The average comes with the symbol's fundamentals, which carry no date of their own: it
+  // counts as older than today, so it always stands against the account's minimum.
+  if (quote->AvgVolume() < acct.MinAvgDailyVol) {
+    return RefuseAccountLimit(kAvgVolumeText, kAvgVolumeCaption);
+  }
+  return SVerdict::Pass();
+}
+
+}  // namespace checks
+
+bool COrderChecker::CheckSymbolPrice(COrderMsg* order, const CAcctItem& acct,
+                                     CMsgSubscriber* program, CBaseFrame* window,
+                                     const CQuoteInfo* quote) {
+  return checks::ActOnVerdict(m_host, *this, checks::CheckSymbolPrice(acct, quote), *order, program,
+                              window);
 }
 
 bool COrderChecker::CheckAvgVolume(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
                                    CBaseFrame* window, const CQuoteInfo* quote) {
-  if (acct.MinAvgDailyVol < 1) return true;
-  if (quote == nullptr) {
-    Refuse(program, window, kAvgVolumeNoQuoteText, *order, kAvgVolumeCaption);
-    return false;
-  }
-  // The average comes with the symbol's fundamentals, which carry no date of their own: it
-  // counts as older than today, so it always stands against the account's minimum.
-  if (quote->AvgVolume() < acct.MinAvgDailyVol) {
-    Refuse(program, window, kAvgVolumeText, *order, kAvgVolumeCaption);
-    return false;
-  }
-  return true;
+  return checks::ActOnVerdict(m_host, *this, checks::CheckAvgVolume(acct, quote), *order, program,
+                              window);
 }
 
 using namespace AcctFlags;

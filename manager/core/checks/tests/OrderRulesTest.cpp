@@ -586,6 +586,37 @@ TEST_F(OrderRules, LossLimitsWarnOrRefuseAsTheAccountsActionSays) {
       << "not weighed without every quote";
 }
 
+TEST_F(OrderRules, SymbolLimitsOfTheAccountAreVerdictsOnTheQuote) {
+  CQuoteInfo& quote = Quote("IBM", 9.99, 10.01, 10);
+  quote.NumberI1 = 2000;
+  const struct {
+    double minPrice;
+    double maxPrice;
+    int minVolume;
+    bool withQuote;
+    bool refused;
+  } cases[] = {
+      {0, 0, 0, false, false},  {9.5, 10.5, 0, true, false}, {10.01, 0, 0, true, true},
+      {0, 9.99, 0, true, true}, {9.5, 0, 0, false, true},    {0, 0, 2000, true, false},
+      {0, 0, 2001, true, true}, {0, 0, 1, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.minPrice << " " << c.maxPrice << " " << c.minVolume);
+    Acct().MinSymPrice = c.minPrice;
+    Acct().MaxSymPrice = c.maxPrice;
+    Acct().MinAvgDailyVol = c.minVolume;
+    const CQuoteInfo* given = c.withQuote ? &quote : nullptr;
+    const SVerdict price = checks::CheckSymbolPrice(Acct(), given);
+    const SVerdict volume = checks::CheckAvgVolume(Acct(), given);
+    EXPECT_EQ(!price.Passes() || !volume.Passes(), c.refused);
+    for (const SVerdict* v : {&price, &volume}) {
+      EXPECT_EQ(v->notice.form,
+                v->Passes() ? SOrderNotice::Form::None : SOrderNotice::Form::Report);
+    }
+  }
+  EXPECT_TRUE(orderHost.reports.empty());
+}
+
 TEST_F(OrderRules, EquityLimitsOfTheRiskItem) {
   const struct {
     const char* name;

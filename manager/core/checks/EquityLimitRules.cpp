@@ -140,32 +140,35 @@ SEquityLimits WeighEquityLimits(const SRuleContext& context, COrderMsg& order,
 SVerdict CheckEquityOrderLimits(const SRuleContext& context, COrderMsg& order,
                                 const CAcctItem& acct, const SEquityLimits& limits,
                                 bool valueFound) {
-  using namespace EquityLimitText;
   if (order.IsReason(MsgReasons::Create) && limits.openOrders >= 0 &&
       context.cache.CountOpenOrders(order.Sym, order.Acct, IsBuyOrder(order.Side), 'E') >=
           limits.openOrders) {
-    return RefuseEquityOrder(kOpenOrders, kOpenOrdersCaption);
+    return RefuseEquityOrder(EquityLimitText::kOpenOrders, EquityLimitText::kOpenOrdersCaption);
   }
   if (limits.closing) return SVerdict::Pass();
   if (limits.quantity >= 0 && limits.countedQty > limits.quantity) {
-    return RefuseEquityOrder(kQuantity, kQuantityCaption);
+    return RefuseEquityOrder(EquityLimitText::kQuantity, EquityLimitText::kQuantityCaption);
   }
   const bool needsPrice = context.HasRight(kEquityValueNeedsPriceWord, kEquityValueNeedsPrice);
   if (limits.value >= 0) {
     const double saved = order.ApproxPrice;
     const bool found = ComputeOrderValue(context, order, limits.countedQty, &acct);
-    if (found && order.ApproxPrice > limits.value) return RefuseEquityOrder(kValue, kValueCaption);
-    if (!found && needsPrice) return RefuseEquityOrder(kValueNoPrice, kValueNoPriceCaption);
+    if (found && order.ApproxPrice > limits.value)
+      return RefuseEquityOrder(EquityLimitText::kValue, EquityLimitText::kValueCaption);
+    if (!found && needsPrice)
+      return RefuseEquityOrder(EquityLimitText::kValueNoPrice,
+                               EquityLimitText::kValueNoPriceCaption);
     order.ApproxPrice = saved;
   }
   if (limits.position >= 0 && GrowsPast(limits.held, SignedOrderQty(order), limits.position)) {
-    return RefuseEquityOrder(kPosition, kPositionCaption);
+    return RefuseEquityOrder(EquityLimitText::kPosition, EquityLimitText::kPositionCaption);
   }
   if (limits.cost >= 0) {
     if (std::fabs(CostWithOrder(context, order, acct, limits, valueFound)) > limits.cost) {
-      return RefuseEquityOrder(kCost, kCostCaption);
+      return RefuseEquityOrder(EquityLimitText::kCost, EquityLimitText::kCostCaption);
     }
-    if (!valueFound && needsPrice) return RefuseEquityOrder(kCostNoPrice, kCostNoPriceCaption);
+    if (!valueFound && needsPrice)
+      return RefuseEquityOrder(EquityLimitText::kCostNoPrice, EquityLimitText::kCostNoPriceCaption);
   }
   return SVerdict::Pass();
 }

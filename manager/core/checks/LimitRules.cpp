@@ -30,7 +30,6 @@ constexpr int kExposureTest = 0x4000;             // Flags
 constexpr int kPositionLimit = 0x100000;          // Flags
 constexpr int kQuantityLimit = 0x200000;          // Flags
 constexpr int kCloseCodeCloses = 0x200;           // Flags2
-constexpr int kMayWriteOptions = 0x40;            // Flags2
 constexpr int kGroupPositionRules = 0x8000;       // Flags3
 constexpr unsigned kValueNeedsPrice = 0x200000u;  // station Features2
 constexpr int kDeskChild = 0x1000000;             // OrderFlags
@@ -38,7 +37,6 @@ constexpr int kCloseOnly = 2;                     // AcctStatus
 
 constexpr UINT kCloseOnlyText = 3264;
 constexpr UINT kCloseOnlyCaption = 3265;
-constexpr UINT kQuantityLimitText = 3268;
 constexpr UINT kQuantityLimitCaption = 3269;
 constexpr UINT kPositionLimitCaption = 3275;
 constexpr UINT kBuyingPowerNoPriceText = 3280;
@@ -51,9 +49,6 @@ constexpr UINT kNoFuturesRiskText = 3286;
 constexpr UINT kNoFuturesRiskCaption = 3287;
 constexpr UINT kFuturesQtyText = 3288;
 constexpr UINT kFuturesPositionText = 3289;
-constexpr UINT kOptionPositionText = 3291;
-constexpr UINT kOptionWriteText = 3292;
-constexpr UINT kOptionWriteCaption = 3293;
 constexpr UINT kOptionNoPriceText = 3294;
 constexpr UINT kOptionNoPriceCaption = 3295;
 constexpr UINT kChildPriceText = 7477;
@@ -279,25 +274,10 @@ bool COrderChecker::CheckOptionLimits(COrderMsg* order, const CAcctItem& acct,
     closing = order->OpenClose == 'C';
     openCloseDecided = false;
   }
-  if (acct.AcctStatus == kCloseOnly && !closing) {
-    Refuse(program, window, kCloseOnlyText, *order, kCloseOnlyCaption);
-    return false;
-  }
-  order->CoverPos = order->OpenClose == 'C';
+  const SVerdict verdict =
+      checks::CheckOptionOrderLimits(*order, acct, closing, qty, data.position + data.openExposure);
+  if (!checks::ActOnVerdict(m_host, *this, verdict, *order, program, window)) return false;
   if (closing) return true;
-  if (acct.MaxOptionsQty > 0 && acct.MaxOptionsQty < qty) {
-    Refuse(program, window, kQuantityLimitText, *order, kQuantityLimitCaption);
-    return false;
-  }
-  if (acct.MaxOptionsPos > 0 &&
-      GrowsPast(data.position + data.openExposure, SignedOrderQty(*order), acct.MaxOptionsPos)) {
-    Refuse(program, window, kOptionPositionText, *order, kPositionLimitCaption);
-    return false;
-  }
-  if (!IsBuyOrder(order->Side) && !(acct.Flags2 & kMayWriteOptions)) {
-    Refuse(program, window, kOptionWriteText, *order, kOptionWriteCaption);
-    return false;
-  }
   if (!CheckLossLimits(order, acct, program, window, data)) return false;
   if (!(acct.Flags & kExposureTest)) return true;
   const CStationCfg* station = m_host.GetStation();

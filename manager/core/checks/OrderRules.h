@@ -104,6 +104,12 @@ SVerdict CheckEquityOrderLimits(const SRuleContext& context, COrderMsg& order,
                                 const CAcctItem& acct, const SEquityLimits& limits,
                                 bool valueFound);
 
+// The limits of an option order that is `closing` (as the open/close rules judged it), of
+// quantity `qty`, against the position `held` with the open orders that count; an order that
+// closes meets only the close-only state. Sets CoverPos by the order's close code.
+SVerdict CheckOptionOrderLimits(COrderMsg& order, const CAcctItem& acct, bool closing, int qty,
+                                int held);
+
 // The order's quantity (the leaves of a change), negative for a sale.
 int SignedOrderQty(const COrderMsg& order);
 // The order makes the position `held` larger than it was and larger than `limit`.

@@ -409,6 +409,36 @@ TEST_F(OrderRules, OptionOpenCloseRulesAndLimits) {
   }
 }
 
+TEST_F(OrderRules, OptionOrderLimitsSpareAClosingOrderAllButTheCloseOnlyState) {
+  const struct {
+    const char* name;
+    int status;
+    bool closing;
+    char side;
+    int maxQty;
+    bool refused;
+  } cases[] = {
+      {"close-only, opening", 2, false, 'B', 0, true},
+      {"close-only, closing", 2, true, 'S', 0, false},
+      {"a write without the right", 0, false, 'S', 0, true},
+      {"a closing sale needs no right", 0, true, 'S', 0, false},
+      {"above the option quantity", 0, false, 'B', 99, true},
+      {"at the option quantity", 0, false, 'B', 100, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Acct().AcctStatus = c.status;
+    Acct().MaxOptionsQty = c.maxQty;
+    COrderMsg order = Order(c.side, 100, "IBM", 'O');
+    order.OpenClose = c.closing ? 'C' : 'O';
+    const SVerdict verdict = checks::CheckOptionOrderLimits(order, Acct(), c.closing, 100, 0);
+    EXPECT_EQ(!verdict.Passes(), c.refused);
+    if (!c.refused) {
+      EXPECT_EQ(order.CoverPos, c.closing) << "the close code decides";
+    }
+  }
+}
+
 TEST_F(OrderRules, PriceAwayAsksAgainstTheQuoteAndTheAccountRefuses) {
   Quote("IBM", 9.95, 10.00, 10.00);
   host.settings.Misc.PriceWarnConfirm = true;

@@ -100,15 +100,11 @@ SOrderNotice ReportOf(UINT textId, UINT captionId = 0, Audience audience = Audie
   return ReportOf(LoadResText(textId), captionId ? LoadResText(captionId) : CString(), audience);
 }
 
-SVerdict RefuseReport(UINT textId, UINT captionId = 0) {
-  return SVerdict::Refuse(ReportOf(textId, captionId));
-}
-
 // ---- The rules of every create and replace, in their order
 
 SVerdict ChangeNeedsRight(const SRuleContext& context, SOrderCase& item) {
   if (item.order.IsReason(MsgReasons::Replace) && !HasCommonRight(context, kChangeRight)) {
-    return RefuseReport(CommonText::kNoChangeRight);
+    return checks::RefuseWithReport(CommonText::kNoChangeRight);
   }
   return SVerdict::Pass();
 }
@@ -228,7 +224,7 @@ SVerdict RefuseAway(const SOrderCase& item, const CString& text) {
 SVerdict AccountPriceAway(const SRuleContext& context, SOrderCase& item) {
   if (!PriceAwayApplies(item.order)) return SVerdict::Pass();
   const CAcctItem* acct = item.acct;
-  if (acct == nullptr) return RefuseReport(CommonText::kUnknownAccount);
+  if (acct == nullptr) return checks::RefuseWithReport(CommonText::kUnknownAccount);
   const bool option = item.order.Instrument == 'O';
   const double away = option ? acct->OptionsAwayValue : acct->AwayValue;
   if (away <= 0) return SVerdict::Pass();
@@ -292,26 +288,26 @@ SVerdict OrderValued(const SRuleContext& context, SOrderCase& item) {
 
 SVerdict FuturesNeedLadder(const SRuleContext& context, SOrderCase& item) {
   if (item.order.Instrument == 'F' && !context.host.IsDomeAllowed()) {
-    return RefuseReport(CommonText::kNoLadderRight);
+    return checks::RefuseWithReport(CommonText::kNoLadderRight);
   }
   return SVerdict::Pass();
 }
 
 SVerdict OptionsNeedRight(const SRuleContext& context, SOrderCase& item) {
   if (item.order.Instrument == 'O' && !context.host.IsOptionsOeAllowed()) {
-    return RefuseReport(CommonText::kNoOptionsRight);
+    return checks::RefuseWithReport(CommonText::kNoOptionsRight);
   }
   return SVerdict::Pass();
 }
 
 SVerdict AccountKnown(const SRuleContext& /*context*/, SOrderCase& item) {
-  return item.acct ? SVerdict::Pass() : RefuseReport(CommonText::kUnknownAccount);
+  return item.acct ? SVerdict::Pass() : checks::RefuseWithReport(CommonText::kUnknownAccount);
 }
 
 SVerdict SymbolValid(const SRuleContext& /*context*/, SOrderCase& item) {
   const CString& sym = item.order.Sym;
   if (sym.IsEmpty() || (sym.GetLength() == 1 && !(sym[0] >= 'A' && sym[0] <= 'Z'))) {
-    return RefuseReport(CommonText::kBadSymbol);
+    return checks::RefuseWithReport(CommonText::kBadSymbol);
   }
   return SVerdict::Pass();
 }
@@ -321,7 +317,7 @@ SVerdict BuyToCover(const SRuleContext& context, SOrderCase& item) {
   COrderMsg& order = item.order;
   if (order.Side != 'C') return SVerdict::Pass();
   if (!HasCommonRight(context, kBuyToCoverRight)) {
-    return RefuseReport(CommonText::kNoBuyToCoverRight);
+    return checks::RefuseWithReport(CommonText::kNoBuyToCoverRight);
   }
   order.OrderFlags |= COrderMsg::kFlagBuyToCover;
   order.Side = 'B';
@@ -331,10 +327,10 @@ SVerdict BuyToCover(const SRuleContext& context, SOrderCase& item) {
 SVerdict StopKindsNeedRights(const SRuleContext& context, SOrderCase& item) {
   const int flags = item.order.OrderFlags;
   if ((flags & COrderMsg::kFlagSyntheticStop) && !HasCommonRight(context, kFlaggedStopRight)) {
-    return RefuseReport(CommonText::kNoFlaggedStopRight);
+    return checks::RefuseWithReport(CommonText::kNoFlaggedStopRight);
   }
   if ((flags & COrderMsg::kFlagTrailingStop) && !HasCommonRight(context, kTrailingRight)) {
-    return RefuseReport(CommonText::kNoTrailingRight);
+    return checks::RefuseWithReport(CommonText::kNoTrailingRight);
   }
   return SVerdict::Pass();
 }
@@ -342,10 +338,10 @@ SVerdict StopKindsNeedRights(const SRuleContext& context, SOrderCase& item) {
 SVerdict PriceTypeAllowed(const SRuleContext& context, SOrderCase& item) {
   const int type = item.order.PriceType;
   if ((type == 2 || type == 6 || type == 13) && !HasCommonRight(context, kOnCloseRight)) {
-    return RefuseReport(CommonText::kNoOnCloseRight);
+    return checks::RefuseWithReport(CommonText::kNoOnCloseRight);
   }
   if (type == 28 && !context.host.IsJapanSymbol(item.order.Sym)) {
-    return RefuseReport(CommonText::kJapanOnlyPriceType);
+    return checks::RefuseWithReport(CommonText::kJapanOnlyPriceType);
   }
   return SVerdict::Pass();
 }
@@ -358,14 +354,15 @@ SVerdict TimeInForce(const SRuleContext& context, SOrderCase& item) {
   switch (order.Tif) {
     case 0:
     case '?':
-      return RefuseReport(CommonText::kNoTif);
+      return checks::RefuseWithReport(CommonText::kNoTif);
     case 'C':
       order.OrderFlags |= COrderMsg::kFlagTifChxp;
       order.Tif = 'D';
       break;
     case 'G':
     case 'X':
-      if (!HasCommonRight(context, kGtcRight)) return RefuseReport(CommonText::kNoGtcRight);
+      if (!HasCommonRight(context, kGtcRight))
+        return checks::RefuseWithReport(CommonText::kNoGtcRight);
       otherCode = true;
       break;
     case 'N':
@@ -377,7 +374,8 @@ SVerdict TimeInForce(const SRuleContext& context, SOrderCase& item) {
       }
       break;
     case 'O':
-      if (!HasCommonRight(context, kOpeningRight)) return RefuseReport(CommonText::kNoOpeningRight);
+      if (!HasCommonRight(context, kOpeningRight))
+        return checks::RefuseWithReport(CommonText::kNoOpeningRight);
       otherCode = true;
       break;
     default:
@@ -403,7 +401,7 @@ constexpr checks::Rule kCommonRules[] = {
 
 SVerdict ImmediateNeedsOptionsRight(const SRuleContext& context, SOrderCase& /*item*/) {
   return context.host.IsOptionsOeAllowed() ? SVerdict::Pass()
-                                           : RefuseReport(CommonText::kNoOptionsRight);
+                                           : checks::RefuseWithReport(CommonText::kNoOptionsRight);
 }
 
 // A close-only account's order must reduce its position.
@@ -422,7 +420,7 @@ SVerdict CloseOnlyAccount(const SRuleContext& context, SOrderCase& item) {
   if (COrderChecker::IsClosingOrder(&order, position, position + open, &opening)) {
     return SVerdict::Pass();
   }
-  return RefuseReport(CommonText::kCloseOnly, CommonText::kCloseOnlyCaption);
+  return checks::RefuseWithReport(CommonText::kCloseOnly, CommonText::kCloseOnlyCaption);
 }
 
 constexpr checks::Rule kImmediatePathRules[] = {
@@ -449,6 +447,10 @@ bool SRuleContext::HasRight(int word, std::uint32_t bit) const {
   const std::uint32_t words[] = {station->Features, station->Features2, station->Features3,
                                  station->Features4};
   return word >= 0 && word < 4 && (words[word] & bit) != 0;
+}
+
+SVerdict RefuseWithReport(UINT textId, UINT captionId) {
+  return SVerdict::Refuse(ReportOf(textId, captionId));
 }
 
 std::span<const Rule> CommonRules() { return kCommonRules; }

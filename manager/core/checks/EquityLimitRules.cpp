@@ -20,7 +20,6 @@
 #include "msglib/admin/RiskItem.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
-#include "platform/res/ResourceModule.h"
 #include "utility/MsgEnums.h"
 
 namespace {
@@ -45,11 +44,6 @@ constexpr UINT kCostNoPriceCaption = 3279;
 constexpr int kEquityLiteOpenOrders = 0x1;  // Flags3: open orders count, Lite values
 constexpr int kEquityValueNeedsPriceWord = 1;
 constexpr std::uint32_t kEquityValueNeedsPrice = 0x200000u;  // station Features2
-
-SVerdict RefuseEquityOrder(UINT textId, UINT captionId) {
-  return SVerdict::Refuse({SOrderNotice::Form::Report, SOrderNotice::Audience::Requester,
-                           LoadResText(textId), LoadResText(captionId)});
-}
 
 // The position's cost with the order, and with the account's other open orders on the order's
 // side when they count.
@@ -143,32 +137,32 @@ SVerdict CheckEquityOrderLimits(const SRuleContext& context, COrderMsg& order,
   if (order.IsReason(MsgReasons::Create) && limits.openOrders >= 0 &&
       context.cache.CountOpenOrders(order.Sym, order.Acct, IsBuyOrder(order.Side), 'E') >=
           limits.openOrders) {
-    return RefuseEquityOrder(EquityLimitText::kOpenOrders, EquityLimitText::kOpenOrdersCaption);
+    return RefuseWithReport(EquityLimitText::kOpenOrders, EquityLimitText::kOpenOrdersCaption);
   }
   if (limits.closing) return SVerdict::Pass();
   if (limits.quantity >= 0 && limits.countedQty > limits.quantity) {
-    return RefuseEquityOrder(EquityLimitText::kQuantity, EquityLimitText::kQuantityCaption);
+    return RefuseWithReport(EquityLimitText::kQuantity, EquityLimitText::kQuantityCaption);
   }
   const bool needsPrice = context.HasRight(kEquityValueNeedsPriceWord, kEquityValueNeedsPrice);
   if (limits.value >= 0) {
     const double saved = order.ApproxPrice;
     const bool found = ComputeOrderValue(context, order, limits.countedQty, &acct);
     if (found && order.ApproxPrice > limits.value)
-      return RefuseEquityOrder(EquityLimitText::kValue, EquityLimitText::kValueCaption);
+      return RefuseWithReport(EquityLimitText::kValue, EquityLimitText::kValueCaption);
     if (!found && needsPrice)
-      return RefuseEquityOrder(EquityLimitText::kValueNoPrice,
-                               EquityLimitText::kValueNoPriceCaption);
+      return RefuseWithReport(EquityLimitText::kValueNoPrice,
+                              EquityLimitText::kValueNoPriceCaption);
     order.ApproxPrice = saved;
   }
   if (limits.position >= 0 && GrowsPast(limits.held, SignedOrderQty(order), limits.position)) {
-    return RefuseEquityOrder(EquityLimitText::kPosition, EquityLimitText::kPositionCaption);
+    return RefuseWithReport(EquityLimitText::kPosition, EquityLimitText::kPositionCaption);
   }
   if (limits.cost >= 0) {
     if (std::fabs(CostWithOrder(context, order, acct, limits, valueFound)) > limits.cost) {
-      return RefuseEquityOrder(EquityLimitText::kCost, EquityLimitText::kCostCaption);
+      return RefuseWithReport(EquityLimitText::kCost, EquityLimitText::kCostCaption);
     }
     if (!valueFound && needsPrice)
-      return RefuseEquityOrder(EquityLimitText::kCostNoPrice, EquityLimitText::kCostNoPriceCaption);
+      return RefuseWithReport(EquityLimitText::kCostNoPrice, EquityLimitText::kCostNoPriceCaption);
   }
   return SVerdict::Pass();
 }

@@ -5,7 +5,6 @@
 #include "manager/core/checks/OrderRules.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/orders/OrderMsg.h"
-#include "platform/res/ResourceModule.h"
 
 namespace {
 
@@ -23,11 +22,6 @@ constexpr UINT kWriteCaption = 3293;
 constexpr int kOptionCloseOnlyStatus = 2;  // AcctStatus
 constexpr int kOptionMayWrite = 0x40;      // Flags2
 
-SVerdict RefuseOptionOrder(UINT textId, UINT captionId) {
-  return SVerdict::Refuse({SOrderNotice::Form::Report, SOrderNotice::Audience::Requester,
-                           LoadResText(textId), LoadResText(captionId)});
-}
-
 }  // namespace
 
 namespace checks {
@@ -35,18 +29,18 @@ namespace checks {
 SVerdict CheckOptionOrderLimits(COrderMsg& order, const CAcctItem& acct, bool closing, int qty,
                                 int held) {
   if (acct.AcctStatus == kOptionCloseOnlyStatus && !closing) {
-    return RefuseOptionOrder(OptionLimitText::kCloseOnly, OptionLimitText::kCloseOnlyCaption);
+    return RefuseWithReport(OptionLimitText::kCloseOnly, OptionLimitText::kCloseOnlyCaption);
   }
   order.CoverPos = order.OpenClose == 'C';
   if (closing) return SVerdict::Pass();
   if (acct.MaxOptionsQty > 0 && acct.MaxOptionsQty < qty) {
-    return RefuseOptionOrder(OptionLimitText::kQuantity, OptionLimitText::kQuantityCaption);
+    return RefuseWithReport(OptionLimitText::kQuantity, OptionLimitText::kQuantityCaption);
   }
   if (acct.MaxOptionsPos > 0 && GrowsPast(held, SignedOrderQty(order), acct.MaxOptionsPos)) {
-    return RefuseOptionOrder(OptionLimitText::kPosition, OptionLimitText::kPositionCaption);
+    return RefuseWithReport(OptionLimitText::kPosition, OptionLimitText::kPositionCaption);
   }
   if (!IsBuyOrder(order.Side) && !(acct.Flags2 & kOptionMayWrite)) {
-    return RefuseOptionOrder(OptionLimitText::kWrite, OptionLimitText::kWriteCaption);
+    return RefuseWithReport(OptionLimitText::kWrite, OptionLimitText::kWriteCaption);
   }
   return SVerdict::Pass();
 }

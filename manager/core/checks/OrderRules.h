@@ -8,6 +8,7 @@
 #include <span>
 
 #include "manager/core/checks/OrderVerdict.h"
+#include "platform/base/Types.h"
 
 class CAcctItem;
 class CAppSettings;
@@ -72,6 +73,10 @@ bool ComputeOrderValue(const SRuleContext& context, COrderMsg& order, int qty,
 // refused, said over the window alone.
 SVerdict CheckPriceTick(const SRuleContext& context, double price, double tick, bool quoteGiven,
                         bool hasWindow);
+
+// The refusal reported to the requester with texts `textId` and `captionId` (0: the
+// application title).
+SVerdict RefuseWithReport(UINT textId, UINT captionId = 0);
 
 // ---- The equity limits
 

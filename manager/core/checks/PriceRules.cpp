@@ -93,34 +93,25 @@ int COrderChecker::CheckPriceTick(double price, double tick, const COrderMsg& or
   return quoteGiven ? -2 : -3;
 }
 
-namespace {
-
-SVerdict RefuseAccountLimit(UINT textId, UINT captionId) {
-  return SVerdict::Refuse({SOrderNotice::Form::Report, SOrderNotice::Audience::Requester,
-                           LoadResText(textId), LoadResText(captionId)});
-}
-
-}  // namespace
-
 namespace checks {
 
 SVerdict CheckSymbolPrice(const CAcctItem& acct, const CQuoteInfo* quote) {
   if (acct.MinSymPrice <= 0 && acct.MaxSymPrice <= 0) return SVerdict::Pass();
-  if (quote == nullptr) return RefuseAccountLimit(kSymbolNoQuoteText, kSymbolPriceCaption);
+  if (quote == nullptr) return RefuseWithReport(kSymbolNoQuoteText, kSymbolPriceCaption);
   const double close = quote->ClosePrice;
   const bool below = acct.MinSymPrice > 0 && acct.MinSymPrice - kEpsilon > close;
   const bool above = acct.MaxSymPrice > 0 && close > acct.MaxSymPrice + kEpsilon;
   if (!below && !above) return SVerdict::Pass();
-  return RefuseAccountLimit(kSymbolPriceText, kSymbolPriceCaption);
+  return RefuseWithReport(kSymbolPriceText, kSymbolPriceCaption);
 }
 
 SVerdict CheckAvgVolume(const CAcctItem& acct, const CQuoteInfo* quote) {
   if (acct.MinAvgDailyVol < 1) return SVerdict::Pass();
-  if (quote == nullptr) return RefuseAccountLimit(kAvgVolumeNoQuoteText, kAvgVolumeCaption);
+  if (quote == nullptr) return RefuseWithReport(kAvgVolumeNoQuoteText, kAvgVolumeCaption);
   // The average comes with the symbol's fundamentals, which carry no date of their own: it
   // counts as older than today, so it always stands against the account's minimum.
   if (quote->AvgVolume() < acct.MinAvgDailyVol) {
-    return RefuseAccountLimit(kAvgVolumeText, kAvgVolumeCaption);
+    return RefuseWithReport(kAvgVolumeText, kAvgVolumeCaption);
   }
   return SVerdict::Pass();
 }

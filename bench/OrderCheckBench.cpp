@@ -14,12 +14,12 @@
 
 #include "manager/admin/StationCfg.h"
 #include "manager/core/cache/BaseCache.h"
-#include "manager/core/cache/OrderChecker.h"
 #include "manager/core/cache/OrderServiceHost.h"
 #include "manager/core/cache/OrderStore.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/tests/TestCacheHost.h"
+#include "manager/core/checks/OrderChecker.h"
 #include "msglib/admin/AcctMsgs.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/PositionItem.h"
@@ -153,7 +153,7 @@ void CheckAndSendEquityOrder(benchmark::State& state) {
       held->MarketValue += 1000;
     }
     order = model;
-    const CString id = account.checker.CheckAndSend(&order, nullptr, 1, 1, nullptr, true, nullptr);
+    const CString id = account.checker.CheckAndSend(&order, nullptr, nullptr, true, nullptr);
     if (id.IsEmpty()) state.SkipWithError("refused");
   }
 }

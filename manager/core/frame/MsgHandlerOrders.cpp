@@ -278,7 +278,7 @@ void CMsgHandler::OnOrder(COrderMsg& order, const SSender& from) {
   CBaseCache& cache = m_global.Cache;
   if (from.Kind == SenderKind::LocalProgram) {
     // A program's order passes the same checks as a window's, its connection the origin.
-    m_global.OrderChecker.CheckAndSend(&order, from.Socket, 1, 1, nullptr, true, nullptr);
+    m_global.OrderChecker.CheckAndSend(&order, from.Socket, nullptr, true, nullptr);
     return;
   }
   if (from.Kind != SenderKind::OrderServer) return;

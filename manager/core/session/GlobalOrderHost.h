@@ -4,8 +4,8 @@
 // windows' send and the order texts. Held by the central object beside its order checker; GUI
 // thread only.
 
-#include "manager/core/cache/OrderChecker.h"
 #include "manager/core/cache/OrderServiceHost.h"
+#include "manager/core/checks/OrderChecker.h"
 #include "platform/loop/Handle.h"
 
 class CGlobal;

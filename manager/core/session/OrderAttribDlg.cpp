@@ -91,22 +91,22 @@ bool COrderAttribDlg::RunFor(CGlobal& global, CBaseFrame* owner,
 }
 
 void COrderAttribDlg::HandTo(COrderChecker& checker, CBaseFrame* owner) const {
-  checker.attrDisplayQty = m_display;
-  checker.attrMinQty = m_minQty;
-  checker.attrPegDiff = m_pegOffset;
-  checker.attrDiscretion = m_discretion;
-  checker.attrPegLimit = m_pegLimit;
-  checker.attrPegType = PegTypeToChar(m_pegType);
-  checker.attrLocateBroker = m_locateBroker;
-  checker.attrLocateQty = m_locateQty;
-  checker.attrLocateTime = TimeOf(m_locateTime);
-  checker.attrTrailing = m_trailing != 0;
-  checker.attrTrailAmount = m_trailAmount;
-  checker.attrTrailIncrement = m_trailIncrement;
-  checker.attrRcvdTimeSet = m_rcvdTimeSet != 0;
-  checker.attrRcvdTime = TimeOf(m_rcvdTime);
-  checker.attrOwner = owner;
-  checker.attributesActive = true;
+  SOrderAttributes chosen;
+  chosen.displayQty = m_display;
+  chosen.minQty = m_minQty;
+  chosen.pegDiff = m_pegOffset;
+  chosen.discretion = m_discretion;
+  chosen.pegLimit = m_pegLimit;
+  chosen.pegType = PegTypeToChar(m_pegType);
+  chosen.locateBroker = m_locateBroker;
+  chosen.locateQty = m_locateQty;
+  chosen.locateTime = TimeOf(m_locateTime);
+  chosen.trailing = m_trailing != 0;
+  chosen.trailAmount = m_trailAmount;
+  chosen.trailIncrement = m_trailIncrement;
+  chosen.rcvdTimeSet = m_rcvdTimeSet != 0;
+  chosen.rcvdTime = TimeOf(m_rcvdTime);
+  checker.SetAttributes(chosen, owner);
 }
 
 void COrderAttribDlg::BindControls(CDataExchange* dx) {

@@ -10,11 +10,11 @@
 #include "guilib/CodeTables.h"
 #include "guilib/NumberText.h"
 #include "manager/core/cache/BaseCache.h"
-#include "manager/core/cache/OrderChecker.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/cache/SymInfo.h"
+#include "manager/core/checks/OrderChecker.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/services/Formatting.h"
 #include "manager/core/session/Global.h"
@@ -539,10 +539,10 @@ bool CLevelTwoView::CheckHotKeyOrder(const COrderMsg& order) {
 
 std::optional<hotkeys::STrailingStop> CLevelTwoView::ReserveTrailingStop() const {
   // The reserve order's own trailing stop stands in for the trader's settings.
-  const COrderChecker& checker = m_global->OrderChecker;
-  if (!checker.AttributesBelongTo(m_frame)) return std::nullopt;
-  return hotkeys::STrailingStop{checker.attrTrailing, checker.attrTrailAmount,
-                                checker.attrTrailIncrement};
+  const SOrderAttributes* attributes = m_global->OrderChecker.AttributesFor(m_frame);
+  if (attributes == nullptr) return std::nullopt;
+  return hotkeys::STrailingStop{attributes->trailing, attributes->trailAmount,
+                                attributes->trailIncrement};
 }
 
 void CLevelTwoView::ApplyAutoTrailingStop(COrderMsg& order) const {

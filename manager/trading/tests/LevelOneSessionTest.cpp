@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "guilib/CodeTables.h"
-#include "manager/core/cache/OrderChecker.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/checks/OrderChecker.h"
 #include "manager/core/frame/MainFrame.h"
 #include "manager/core/frame/WindowArgs.h"
 #include "manager/core/frame/tests/FrameTestSupport.h"
@@ -274,7 +274,7 @@ TEST_F(LevelOneSession, AltRSendsTheFormsOrderWithTheAttributesTheTraderChose) {
   EXPECT_NE(sent.ExecInst.Find('G'), -1);
   // Acknowledged, and the attributes were for that one order only.
   ASSERT_TRUE(WaitFor([&] { return ServerOrder() && ServerOrder()->RecordId > 0; }));
-  EXPECT_FALSE(m_global->OrderChecker.attributesActive);
+  EXPECT_FALSE(m_global->OrderChecker.HasAttributes());
 }
 
 TEST_F(LevelOneSession, AnAccountTypedOverTheChosenOneKeepsEveryLetter) {
@@ -306,11 +306,11 @@ TEST_F(LevelOneSession, AnotherWindowsPendingAttributesDoNotDecideTheFormsTraili
   COrderChecker& checker = m_global->OrderChecker;
   auto* other = new CRecordingFrame;
   const auto pending = [&](CBaseFrame* owner) {
-    checker.attributesActive = true;
-    checker.attrOwner = owner;
-    checker.attrTrailing = true;
-    checker.attrTrailAmount = 2.5;
-    checker.attrTrailIncrement = 0.5;
+    SOrderAttributes chosen;
+    chosen.trailing = true;
+    chosen.trailAmount = 2.5;
+    chosen.trailIncrement = 0.5;
+    checker.SetAttributes(chosen, owner);
   };
   const auto send = [&] {
     const std::size_t before = m_orderServer->GetOrderMsgs().size();

@@ -10,8 +10,8 @@
 #include "guilib/NumberText.h"
 #include "manager/admin/PropDestItemEx.h"
 #include "manager/core/cache/BaseCache.h"
-#include "manager/core/cache/OrderChecker.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/checks/OrderChecker.h"
 #include "manager/core/frame/FrameHub.h"
 #include "manager/core/session/Global.h"
 #include "manager/core/session/OrderConfirmDlg.h"
@@ -411,12 +411,12 @@ bool CLevelOneView::SendOneRound(const CString& root) {
   ApplyLayoutFields(order, root);
   COrderChecker& checker = global.OrderChecker;
   // Attributes another window set (during its wait for the rate limit) are not this form's.
-  const bool attributes = checker.AttributesBelongTo(m_frame);
-  const bool trailing = attributes ? checker.attrTrailing : global.Settings.Misc.AutoTstp;
+  const SOrderAttributes* attributes = checker.AttributesFor(m_frame);
+  const bool trailing = attributes ? attributes->trailing : global.Settings.Misc.AutoTstp;
   if (!(order.OrderFlags & kOrderFlagTrailType) && trailing &&
       (global.StationCfg.Features & kFeatureTrailing) != 0) {
-    order.TrailAmt = attributes ? checker.attrTrailAmount : global.Settings.Misc.TrailAmt;
-    order.TrailInc = attributes ? checker.attrTrailIncrement : global.Settings.Misc.TrailInc;
+    order.TrailAmt = attributes ? attributes->trailAmount : global.Settings.Misc.TrailAmt;
+    order.TrailInc = attributes ? attributes->trailIncrement : global.Settings.Misc.TrailInc;
     order.OrderFlags |= kOrderFlagAutoTrail;
   }
   // Any answer but OK ends the whole send: no later round or list entry, no after-send step.

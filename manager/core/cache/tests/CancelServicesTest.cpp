@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "manager/core/cache/tests/OrderServicesTestSupport.h"
+#include "manager/core/checks/tests/OrderServicesTestSupport.h"
 #include "msglib/marketdata/ConnectionMsgs.h"
 #include "utility/MsgEnums.h"
 

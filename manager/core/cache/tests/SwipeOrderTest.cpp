@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "manager/core/cache/SwipeOrder.h"
-#include "manager/core/cache/tests/OrderServicesTestSupport.h"
+#include "manager/core/checks/tests/OrderServicesTestSupport.h"
 #include "msglib/marketdata/BookItem.h"
 #include "msglib/marketdata/BookMsgs.h"
 #include "msglib/marketdata/QuoteItem.h"

@@ -185,7 +185,7 @@ TEST_F(ExeReportPopup, AnOrderTheChecksRefuseIsExplainedInTheModalReport) {
     ::SendMessage(wnd->GetSafeHwnd(), WM_COMMAND, IDOK, 0);
   });
   EXPECT_TRUE(
-      m_global->OrderChecker.CheckAndSend(&order, nullptr, 0, 0, nullptr, true, nullptr).IsEmpty());
+      m_global->OrderChecker.CheckAndSend(&order, nullptr, nullptr, true, nullptr).IsEmpty());
   EXPECT_EQ(m_dialogs.DialogsRun(), 1);
   EXPECT_TRUE(m_dialogs.Failures().empty());
   EXPECT_TRUE(m_dialogs.Boxes().empty()) << "no message box besides the report";

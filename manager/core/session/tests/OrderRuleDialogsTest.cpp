@@ -491,25 +491,26 @@ TEST_F(OrderAttributes, DefaultsComeFromTheDestinationAndLastForTheOneOrderOfThe
   });
   EXPECT_TRUE(dialog->RunFor(*m_global, owner, [&] {
     ++sends;
-    EXPECT_TRUE(checker.attributesActive);
-    EXPECT_EQ(checker.attrOwner, owner);
-    EXPECT_EQ(checker.attrMinQty, -1);
-    EXPECT_EQ(checker.attrDisplayQty, 700);
-    EXPECT_EQ(checker.attrPegType, 'P');
-    EXPECT_TRUE(checker.attrTrailing);
-    EXPECT_TRUE(checker.attrRcvdTimeSet);
-    EXPECT_EQ(checker.attrRcvdTime, Now());
+    EXPECT_TRUE(checker.HasAttributes());
+    EXPECT_EQ(checker.AttributesOwner(), owner);
+    const SOrderAttributes& chosen = checker.PendingAttributes();
+    EXPECT_EQ(chosen.minQty, -1);
+    EXPECT_EQ(chosen.displayQty, 700);
+    EXPECT_EQ(chosen.pegType, 'P');
+    EXPECT_TRUE(chosen.trailing);
+    EXPECT_TRUE(chosen.rcvdTimeSet);
+    EXPECT_EQ(chosen.rcvdTime, Now());
   }));
   EXPECT_EQ(sends, 1);
-  EXPECT_FALSE(checker.attributesActive);
-  EXPECT_EQ(checker.attrMinQty, -2);
-  EXPECT_EQ(checker.attrPegType, 0);
+  EXPECT_FALSE(checker.HasAttributes());
+  EXPECT_EQ(checker.PendingAttributes().minQty, -2);
+  EXPECT_EQ(checker.PendingAttributes().pegType, 0);
 
   auto declined = Dialog("ARCA");
   m_dialogs.AnswerNextDialog(IDCANCEL);
   EXPECT_FALSE(declined->RunFor(*m_global, owner, [&] { ++sends; }));
   EXPECT_EQ(sends, 1);
-  EXPECT_FALSE(checker.attributesActive);
+  EXPECT_FALSE(checker.HasAttributes());
 }
 
 }  // namespace

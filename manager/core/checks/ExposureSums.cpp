@@ -13,7 +13,6 @@
 #include "manager/core/cache/CacheHost.h"
 #include "manager/core/cache/ItemInfo.h"
 #include "manager/core/cache/MarginTierStore.h"
-#include "manager/core/cache/OrderChecker.h"
 #include "manager/core/cache/OrderServiceHost.h"
 #include "manager/core/cache/OrderSides.h"
 #include "manager/core/cache/OrderStore.h"
@@ -21,6 +20,8 @@
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/cache/RiskItemStore.h"
+#include "manager/core/checks/OrderChecker.h"
+#include "manager/core/checks/OrderRules.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/MarginTierItem.h"
 #include "msglib/admin/RiskItem.h"
@@ -74,13 +75,7 @@ void COrderChecker::AddOrderToBpInfo(SBpInfo& info, int& signedQty, int qty, boo
 }
 
 double COrderChecker::OpenOrderPrice(const COrderUpdateItem& order) const {
-  if (order.LmtPrice > 0) return order.LmtPrice;
-  if (order.StpPrice > 0) return order.StpPrice;
-  const CQuoteInfo* quote =
-      m_cache.FindQuoteInfo(m_cache.AddInstrumentSuffix(order.Sym, order.Instrument));
-  if (quote == nullptr) return 0;
-  if (quote->LastPrice > 0) return quote->LastPrice;
-  return quote->ClosePrice > 0 ? quote->ClosePrice : 0;
+  return checks::OpenOrderPrice(m_cache, order);
 }
 
 double COrderChecker::MarginValue(const COrderMsg& order, char side, char instrument,

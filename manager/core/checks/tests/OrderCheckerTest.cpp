@@ -2,7 +2,7 @@
 
 #include "manager/core/cache/MdxInfo.h"
 #include "manager/core/cache/QuoteInfo.h"
-#include "manager/core/cache/tests/OrderServicesTestSupport.h"
+#include "manager/core/checks/tests/OrderServicesTestSupport.h"
 #include "utility/MsgEnums.h"
 
 namespace {

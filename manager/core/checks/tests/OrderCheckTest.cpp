@@ -5,7 +5,8 @@
 
 #include <functional>
 
-#include "manager/core/cache/tests/OrderServicesTestSupport.h"
+#include "manager/core/checks/OrderRules.h"
+#include "manager/core/checks/tests/OrderServicesTestSupport.h"
 #include "utility/MsgEnums.h"
 
 namespace {
@@ -55,7 +56,19 @@ class OrderChecks : public OrderServices {
     return order;
   }
   CString Send(COrderMsg& order, CBaseFrame* window = nullptr, CMsgSubscriber* program = nullptr) {
-    return checker->CheckAndSend(&order, program, 1, 1, window, true, nullptr);
+    return checker->CheckAndSend(&order, program, window, true, nullptr);
+  }
+  // The first verdict of the common rules that does not let the order go on, read straight off
+  // the rules.
+  SVerdict Judge(COrderMsg& order, CBaseFrame* window) {
+    const checks::SRuleContext context{*cache, orderHost};
+    checks::SOrderCase item{order, cache->FindAccount(order.Acct), nullptr, window};
+    item.quote = checks::FindQuote(*cache, order);
+    for (const checks::Rule rule : checks::CommonRules()) {
+      SVerdict verdict = rule(context, item);
+      if (!verdict.Passes()) return verdict;
+    }
+    return SVerdict::Pass();
   }
 
   ManualClock clock{MakeLocalTime(2026, 3, 2, 12)};
@@ -202,6 +215,105 @@ TEST_F(OrderChecks, EachCheckRefusesWithItsTextAndTheFirstFailureEndsThePass) {
   EXPECT_EQ(ServerOrders().size(), 1u);
 }
 
+TEST_F(OrderChecks, CommonRulesReturnVerdictsAndShowNothingThemselves) {
+  using Kind = SVerdict::Kind;
+  using Form = SOrderNotice::Form;
+  using Audience = SOrderNotice::Audience;
+  const char* const kNoLast = "The account may not send this order: no last price is known.";
+  const auto awayAllowance = [](OrderChecks& t, COrderMsg&) {
+    const_cast<CAcctItem*>(t.cache->FindAccount("A1"))->AwayValue = 0.5;
+  };
+  const struct {
+    const char* name;
+    std::function<void(OrderChecks&, COrderMsg&)> arrange;
+    bool window;
+    Kind kind;
+    Form form;
+    Audience audience;
+    const char* text;
+  } cases[] = {
+      {"an ordinary order passes", [](OrderChecks&, COrderMsg&) {}, true, Kind::Pass, Form::None,
+       Audience::Requester, ""},
+      {"above the soft limit the requester is asked",
+       [](OrderChecks&, COrderMsg& o) { o.Qty = 10001; }, false, Kind::Ask, Form::Question,
+       Audience::Requester,
+       "The quantity is above your soft limit of 10000 shares. Send the order?"},
+      {"no market price is said over the window alone",
+       [](OrderChecks& t, COrderMsg& o) {
+         t.orderHost.station.Features2 |= 0x2000u;
+         o.LmtPrice = 0;
+       },
+       true, Kind::Refuse, Form::Report, Audience::Window,
+       "No price is known for this market order."},
+      {"the account's allowance warns the window", awayAllowance, true, Kind::Refuse, Form::Warning,
+       Audience::Window, kNoLast},
+      {"and reports to the program without one", awayAllowance, false, Kind::Refuse, Form::Report,
+       Audience::Program, kNoLast},
+      {"a lot market's price without a window is refused unsaid",
+       [](OrderChecks&, COrderMsg& o) { o.Sym = "5.HK"; }, false, Kind::Refuse, Form::None,
+       Audience::Requester, ""},
+      {"a right that is missing is reported to the requester",
+       [](OrderChecks& t, COrderMsg& o) {
+         o.Side = 'C';
+         t.orderHost.station.Features &= ~0x80000u;
+       },
+       true, Kind::Refuse, Form::Report, Audience::Requester,
+       "This station may not send buy-to-cover orders."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    orderHost.station.Features = kAllRights & ~0x10000000u;
+    orderHost.station.Features2 = kAllRights & ~0x2000u;
+    const_cast<CAcctItem*>(cache->FindAccount("A1"))->AwayValue = 0;
+    COrderMsg order = NewOrder();
+    c.arrange(*this, order);
+    const SVerdict verdict = Judge(order, c.window ? Window(1) : nullptr);
+    EXPECT_EQ(verdict.kind, c.kind);
+    EXPECT_EQ(verdict.notice.form, c.form);
+    EXPECT_EQ(verdict.notice.audience, c.audience);
+    EXPECT_EQ(verdict.notice.text, c.text);
+  }
+  EXPECT_TRUE(orderHost.questions.empty());
+  EXPECT_TRUE(orderHost.reports.empty());
+  EXPECT_TRUE(orderHost.warningBoxes.empty());
+  // A rule completes the order it passes.
+  orderHost.station.Features = kAllRights & ~0x10000000u;
+  COrderMsg cover = NewOrder();
+  cover.Side = 'C';
+  cover.Tif = 'N';
+  EXPECT_TRUE(Judge(cover, nullptr).Passes());
+  EXPECT_EQ(cover.Side, 'B');
+  EXPECT_TRUE(cover.OrderFlags & COrderMsg::kFlagBuyToCover);
+  EXPECT_EQ(cover.Tif, 'I');
+}
+
+TEST_F(OrderChecks, TheCheckerShowsAVerdictToItsAudienceAndActsOnTheAnswer) {
+  using Form = SOrderNotice::Form;
+  using Audience = SOrderNotice::Audience;
+  auto* program = reinterpret_cast<CMsgSubscriber*>(0x2000);
+  CBaseFrame* window = Window(2);
+  const SVerdict refusal = SVerdict::Refuse({Form::Report, Audience::Window, "Refused.", ""});
+  EXPECT_FALSE(checks::ActOnVerdict(orderHost, *checker, refusal, NewOrder(), program, window));
+  ASSERT_EQ(orderHost.reports.size(), 1u);
+  EXPECT_EQ(orderHost.reports[0], "Refused.");
+  EXPECT_EQ(orderHost.reportWindows[0], Window(2));
+  EXPECT_EQ(orderHost.reportCaptions[0], "Rudorar") << "no caption: the application title";
+
+  const SVerdict question = SVerdict::Ask({Form::Question, Audience::Requester, "Send?", "Q"});
+  orderHost.answerYes = false;
+  EXPECT_FALSE(checks::ActOnVerdict(orderHost, *checker, question, NewOrder(), program, window));
+  orderHost.answerYes = true;
+  EXPECT_TRUE(checks::ActOnVerdict(orderHost, *checker, question, NewOrder(), program, window));
+  EXPECT_EQ(window, Window(2));
+  ASSERT_EQ(orderHost.questions.size(), 2u);
+  EXPECT_EQ(orderHost.questions[1].caption, "Q");
+  // The user closed the window while the question was open: the order goes on without it.
+  orderHost.closedWindow = window;
+  EXPECT_TRUE(checks::ActOnVerdict(orderHost, *checker, question, NewOrder(), program, window));
+  EXPECT_EQ(window, nullptr);
+  EXPECT_EQ(orderHost.forwards, 0) << "a window's question is asked over its window";
+}
+
 TEST_F(OrderChecks, SoftLimitAsksOnlyAboveItAndNotForAShrinkingChange) {
   const struct {
     int qty;
@@ -263,14 +375,14 @@ TEST_F(OrderChecks, PreparationAndTimeInForceRewriteTheOrder) {
 }
 
 TEST_F(OrderChecks, PendingAttributesStampOnlyTheOwningWindowsNewOrders) {
-  checker->attributesActive = true;
-  checker->attrOwner = Window(1);
-  checker->attrMinQty = -1;
-  checker->attrDisplayQty = 200;
-  checker->attrLocateBroker = "GS";
-  checker->attrLocateTime = CTime(2026, 3, 2, 9, 41, 5).GetTime();
-  checker->attrRcvdTimeSet = true;
-  checker->attrRcvdTime = CTime(2026, 3, 2, 9, 30, 0).GetTime();
+  SOrderAttributes chosen;
+  chosen.minQty = -1;
+  chosen.displayQty = 200;
+  chosen.locateBroker = "GS";
+  chosen.locateTime = CTime(2026, 3, 2, 9, 41, 5).GetTime();
+  chosen.rcvdTimeSet = true;
+  chosen.rcvdTime = CTime(2026, 3, 2, 9, 30, 0).GetTime();
+  checker->SetAttributes(chosen, Window(1));
 
   COrderMsg other = NewOrder(500);
   other.ExecInst = "2";

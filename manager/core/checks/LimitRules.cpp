@@ -1,27 +1,22 @@
 // The order checker's sequences after the common checks: the position data they share, and
 // the limits of futures, equities and options, each refusing with its own text.
 
-#include <cmath>
-#include <cstdlib>
-
 #include "manager/admin/AppSettings.h"
 #include "manager/admin/StationCfg.h"
 #include "manager/core/cache/AcctFlags.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/CacheHost.h"
 #include "manager/core/cache/ItemInfo.h"
-#include "manager/core/cache/OrderChecker.h"
 #include "manager/core/cache/OrderServiceHost.h"
 #include "manager/core/cache/OrderSides.h"
-#include "manager/core/cache/OrderStore.h"
-#include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/cache/RiskItemStore.h"
+#include "manager/core/checks/OrderChecker.h"
+#include "manager/core/checks/OrderRules.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/admin/RiskItem.h"
 #include "msglib/orders/OrderMsg.h"
-#include "msglib/orders/OrderUpdateItem.h"
 #include "utility/MsgEnums.h"
 
 using namespace AcctFlags;
@@ -35,8 +30,6 @@ constexpr int kExposureTest = 0x4000;             // Flags
 constexpr int kPositionLimit = 0x100000;          // Flags
 constexpr int kQuantityLimit = 0x200000;          // Flags
 constexpr int kCloseCodeCloses = 0x200;           // Flags2
-constexpr int kMayWriteOptions = 0x40;            // Flags2
-constexpr int kLiteOpenOrders = 0x1;              // Flags3: open orders count, Lite values
 constexpr int kGroupPositionRules = 0x8000;       // Flags3
 constexpr unsigned kValueNeedsPrice = 0x200000u;  // station Features2
 constexpr int kDeskChild = 0x1000000;             // OrderFlags
@@ -44,20 +37,8 @@ constexpr int kCloseOnly = 2;                     // AcctStatus
 
 constexpr UINT kCloseOnlyText = 3264;
 constexpr UINT kCloseOnlyCaption = 3265;
-constexpr UINT kOpenOrderLimitText = 3266;
-constexpr UINT kOpenOrderLimitCaption = 3267;
-constexpr UINT kQuantityLimitText = 3268;
 constexpr UINT kQuantityLimitCaption = 3269;
-constexpr UINT kValueLimitText = 3270;
-constexpr UINT kValueLimitCaption = 3271;
-constexpr UINT kValueNoPriceText = 3272;
-constexpr UINT kValueNoPriceCaption = 3273;
-constexpr UINT kPositionLimitText = 3274;
 constexpr UINT kPositionLimitCaption = 3275;
-constexpr UINT kCostLimitText = 3276;
-constexpr UINT kCostLimitCaption = 3277;
-constexpr UINT kCostNoPriceText = 3278;
-constexpr UINT kCostNoPriceCaption = 3279;
 constexpr UINT kBuyingPowerNoPriceText = 3280;
 constexpr UINT kBuyingPowerNoPriceCaption = 3281;
 constexpr UINT kExposureNoPriceText = 3282;
@@ -68,28 +49,13 @@ constexpr UINT kNoFuturesRiskText = 3286;
 constexpr UINT kNoFuturesRiskCaption = 3287;
 constexpr UINT kFuturesQtyText = 3288;
 constexpr UINT kFuturesPositionText = 3289;
-constexpr UINT kOptionPositionText = 3291;
-constexpr UINT kOptionWriteText = 3292;
-constexpr UINT kOptionWriteCaption = 3293;
 constexpr UINT kOptionNoPriceText = 3294;
 constexpr UINT kOptionNoPriceCaption = 3295;
 constexpr UINT kChildPriceText = 7477;
 constexpr UINT kChildPriceCaption = 7478;
 
-int OrderQty(const COrderMsg& order) {
-  return order.IsReason(MsgReasons::Replace) ? order.LvsQty : order.Qty;
-}
-
-int SignedOrderQty(const COrderMsg& order) {
-  const int qty = OrderQty(order);
-  return IsBuyOrder(order.Side) ? qty : -qty;
-}
-
-// The order makes the position larger than it was and larger than `limit`.
-bool GrowsPast(int held, int signedQty, int limit) {
-  const int after = std::abs(held + signedQty);
-  return after > std::abs(held) && after > limit;
-}
+using checks::GrowsPast;
+using checks::SignedOrderQty;
 
 double BaseEquity(const CAcctItem& acct) {
   return (acct.Flags3 & kEquityIsMaintExcess) ? acct.MaintExcess : acct.NetLiq;
@@ -238,94 +204,17 @@ bool COrderChecker::CheckFuturesLimits(COrderMsg* order, const CAcctItem& acct,
 bool COrderChecker::CheckEquityLimits(COrderMsg* order, const CAcctItem& acct,
                                       CMsgSubscriber* program, CBaseFrame*& window, bool transmit,
                                       const SPositionData& data) {
-  const CStationCfg* station = m_host.GetStation();
-  const bool needsPrice = station && (station->Features2 & kValueNeedsPrice);
-  const bool lite = (acct.Flags3 & kLiteOpenOrders) != 0;
-  const int open = lite ? m_cache.GetOpenOrderExposure(order, true, true, true, false) : 0;
-  const int held = data.position + open;
-  int opening = 0;
-  const bool closingE = IsClosingOrder(order, data.position, held, &opening);
-  const int counted = opening > 0 ? opening : order->Qty;
-
-  int openOrderLimit = -1, qtyLimit = -1, positionLimit = -1;
-  double valueLimit = -1, costLimit = -1;
-  double dayBp = lite ? std::min(acct.DayBuyPower, acct.DayBuyPowerLite) : acct.DayBuyPower;
-  double nightBp = lite ? std::min(acct.NightBuyPower, acct.NightBuyPowerLite) : acct.NightBuyPower;
-  const double acctDayBp = dayBp, acctNightBp = nightBp;
-  double dayMulti = acct.DayMulti, nightMulti = acct.NightMulti;
-  const CRiskItem* risk = m_cache.RiskItems().FindRiskItem(*order, order->Sym, false);
-  if (risk) {
-    if (risk->QtyLmt >= 0) qtyLimit = risk->QtyLmt;
-    if (risk->PosLmt >= 0) positionLimit = risk->PosLmt;
-    if (risk->OpenOrderLmt >= 0) openOrderLimit = risk->OpenOrderLmt;
-    if (risk->DollarLmt >= 0) valueLimit = risk->DollarLmt;
-    if (risk->PositionCostLmt >= 0) costLimit = risk->PositionCostLmt;
-    if (risk->DayMulti >= 0) {
-      dayMulti = risk->DayMulti;
-      dayBp = acct.NetLiq * dayMulti;
-    }
-    if (risk->NightMulti >= 0) {
-      nightMulti = risk->NightMulti;
-      nightBp = acct.NetLiq * nightMulti;
-    }
-  }
-
-  if (order->IsReason(MsgReasons::Create) && openOrderLimit >= 0 &&
-      m_cache.CountOpenOrders(order->Sym, order->Acct, data.buying, 'E') >= openOrderLimit) {
-    Refuse(program, window, kOpenOrderLimitText, *order, kOpenOrderLimitCaption);
+  const checks::SRuleContext context{m_cache, m_host};
+  const checks::SEquityLimits limits =
+      checks::WeighEquityLimits(context, *order, acct, data.position);
+  const SVerdict verdict =
+      checks::CheckEquityOrderLimits(context, *order, acct, limits, data.valueFound);
+  if (!checks::ActOnVerdict(m_host, *this, verdict, *order, program, window)) {
     return false;
   }
-  if (!closingE) {
-    if (qtyLimit >= 0 && counted > qtyLimit) {
-      Refuse(program, window, kQuantityLimitText, *order, kQuantityLimitCaption);
-      return false;
-    }
-    if (valueLimit >= 0) {
-      const double saved = order->ApproxPrice;
-      const bool found = ComputeOrderValue(order, counted, &acct);
-      if (found && order->ApproxPrice > valueLimit) {
-        Refuse(program, window, kValueLimitText, *order, kValueLimitCaption);
-        return false;
-      }
-      if (!found && needsPrice) {
-        Refuse(program, window, kValueNoPriceText, *order, kValueNoPriceCaption);
-        return false;
-      }
-      order->ApproxPrice = saved;
-    }
-    if (positionLimit >= 0 && GrowsPast(held, SignedOrderQty(*order), positionLimit)) {
-      Refuse(program, window, kPositionLimitText, *order, kPositionLimitCaption);
-      return false;
-    }
-    if (costLimit >= 0) {
-      const CPositionItemEx* p = m_cache.Positions().FindPositionItem(order->Sym, order->Acct, 'E');
-      double cost = p ? p->PositionCost : 0;
-      const double value = data.valueFound ? order->ApproxPrice : 0;
-      cost += data.buying ? -value : value;
-      if (lite) {
-        const COrderStore* store = m_cache.GetOrderStore('E');
-        const auto* mine = store ? store->GetOpenOrdersOf(order->Acct, order->Sym) : nullptr;
-        const CCacheHost* session = m_cache.GetHost();
-        if (mine) {
-          for (const COrderUpdateItem* other : *mine) {
-            if (IsBuyOrder(other->Side) != data.buying) continue;
-            if (session && session->OrderMatchesMsg(*other, *order)) continue;
-            const double v =
-                other->LvsQty * OpenOrderPrice(*other) * CurrencyRate(*order, &acct, nullptr);
-            cost += data.buying ? -v : v;
-          }
-        }
-      }
-      if (std::fabs(cost) > costLimit) {
-        Refuse(program, window, kCostLimitText, *order, kCostLimitCaption);
-        return false;
-      }
-      if (!data.valueFound && needsPrice) {
-        Refuse(program, window, kCostNoPriceText, *order, kCostNoPriceCaption);
-        return false;
-      }
-    }
-  }
+  const CStationCfg* station = m_host.GetStation();
+  const bool needsPrice = station && (station->Features2 & kValueNeedsPrice);
+  const CRiskItem* risk = limits.risk;
   if (!data.closing) {
     const CQuoteInfo* quote = FindQuote(*order);
     if (!CheckSymbolPrice(order, acct, program, window, quote)) return false;
@@ -348,15 +237,17 @@ bool COrderChecker::CheckEquityLimits(COrderMsg* order, const CAcctItem& acct,
       const bool day = m_host.IsDayBuyingPower();
       const bool floating = (acct.Flags3 & kFloatingBp) != 0;
       const double allowance = Allowance(acct, data, false);
-      if (!CheckBuyingPower(order, program, window, day ? acctDayBp : acctNightBp,
-                            day ? dayBp : nightBp, day ? dayMulti : nightMulti, acct, allowance,
-                            data.openCounts && !floating, !floating, true)) {
+      const double symbolBase = day ? limits.dayBuyingPower : limits.nightBuyingPower;
+      const double multiplier = day ? limits.dayMulti : limits.nightMulti;
+      if (!CheckBuyingPower(order, program, window,
+                            day ? limits.acctDayBuyingPower : limits.acctNightBuyingPower,
+                            symbolBase, multiplier, acct, allowance, data.openCounts && !floating,
+                            !floating, true)) {
         return false;
       }
       if (floating &&
           !CheckBuyingPower(order, program, window, day ? acct.DayFloatBp : acct.NightFloatBp,
-                            day ? dayBp : nightBp, day ? dayMulti : nightMulti, acct, allowance,
-                            true, true, false)) {
+                            symbolBase, multiplier, acct, allowance, true, true, false)) {
         return false;
       }
     }
@@ -383,25 +274,10 @@ bool COrderChecker::CheckOptionLimits(COrderMsg* order, const CAcctItem& acct,
     closing = order->OpenClose == 'C';
     openCloseDecided = false;
   }
-  if (acct.AcctStatus == kCloseOnly && !closing) {
-    Refuse(program, window, kCloseOnlyText, *order, kCloseOnlyCaption);
-    return false;
-  }
-  order->CoverPos = order->OpenClose == 'C';
+  const SVerdict verdict =
+      checks::CheckOptionOrderLimits(*order, acct, closing, qty, data.position + data.openExposure);
+  if (!checks::ActOnVerdict(m_host, *this, verdict, *order, program, window)) return false;
   if (closing) return true;
-  if (acct.MaxOptionsQty > 0 && acct.MaxOptionsQty < qty) {
-    Refuse(program, window, kQuantityLimitText, *order, kQuantityLimitCaption);
-    return false;
-  }
-  if (acct.MaxOptionsPos > 0 &&
-      GrowsPast(data.position + data.openExposure, SignedOrderQty(*order), acct.MaxOptionsPos)) {
-    Refuse(program, window, kOptionPositionText, *order, kPositionLimitCaption);
-    return false;
-  }
-  if (!IsBuyOrder(order->Side) && !(acct.Flags2 & kMayWriteOptions)) {
-    Refuse(program, window, kOptionWriteText, *order, kOptionWriteCaption);
-    return false;
-  }
   if (!CheckLossLimits(order, acct, program, window, data)) return false;
   if (!(acct.Flags & kExposureTest)) return true;
   const CStationCfg* station = m_host.GetStation();

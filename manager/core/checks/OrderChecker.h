@@ -1,8 +1,9 @@
 #pragma once
 // COrderChecker: the one gate every order of the station passes on its way to the order
 // server. CheckAndSend completes an order, runs the station, account and order checks in their
-// fixed order, and sends what passed under the station's rate limit; the order-type texts of the
-// order windows and the one-line order summary live here too.
+// fixed order, shows the user what their verdicts say and asks what they ask, and sends what
+// passed under the station's rate limit; the order-type texts of the order windows and the
+// one-line order summary live here too.
 //
 // GUI thread only. Questions and the rate wait pump messages, so a second order can enter while
 // a first one waits: everything shared between them is a field here, read again after the wait.
@@ -11,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "manager/core/checks/OrderAttributes.h"
 #include "platform/base/String.h"
 #include "platform/base/Time.h"
 
@@ -53,8 +55,8 @@ class COrderChecker {
   // be null. Without `transmit` the order is checked and filed but not written. The order's
   // temporary id ("OK" for an answered replace), empty when it was refused or declined, or went
   // out on the immediate path.
-  CString CheckAndSend(COrderMsg* order, CMsgSubscriber* program, int reserved1, int reserved2,
-                       CBaseFrame* window, bool transmit, CQuoteInfo* quote);
+  CString CheckAndSend(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window, bool transmit,
+                       CQuoteInfo* quote);
   // Whether the last pass to end sent its order: whole, in the pieces a position rule cut it
   // into, or on the immediate path (the two where its result is empty). Read it right after the
   // pass; the next one replaces it.
@@ -123,17 +125,10 @@ class COrderChecker {
   static void SnapSubPenny(double& first, double& second);
   // A market's short-sale state code that restricts short sales.
   static bool IsShortSaleRestricted(int stateCode);
-  // The limit price's distance from the market, by the user's settings and the account's; false
-  // when the user declined or the account refuses (said over the window, else to the program).
-  bool CheckPriceAway(COrderMsg* order, const CAcctItem* acct, CQuoteInfo* quote,
-                      CMsgSubscriber* program, CBaseFrame* window);
   // 0 when `price` lies on the tick grid (or is no price); -1 off the grid, -2 no tick with a
   // quote, -3 no tick without one. Reports over the window only.
   int CheckPriceTick(double price, double tick, const COrderMsg& order, bool quoteGiven,
                      CBaseFrame* window);
-  // The tick test of a lot market's order: its limit, then (when that passed) its stop, on the
-  // symbol's tick (the setting PriceInc when the symbol has none); the first failure, else 0.
-  int CheckTickHkJp(const COrderMsg& order, const CQuoteInfo* quote, CBaseFrame* window);
   bool CheckSymbolPrice(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
                         CBaseFrame* window, const CQuoteInfo* quote);
   bool CheckAvgVolume(COrderMsg* order, const CAcctItem& acct, CMsgSubscriber* program,
@@ -218,34 +213,27 @@ class COrderChecker {
   // Announces a cache record to the order monitors and their programs with `action`.
   void SendOrderUpdate(const COrderUpdateItem* order, char action);
 
+  // The attributes the attributes dialog chose, pending for the new orders of `owner` (null:
+  // of every window) until cleared.
+  void SetAttributes(const SOrderAttributes& chosen, CBaseFrame* owner);
   // Forgets the pending attributes (the quantities back to "not set", the rest empty).
   void ClearAttributes();
-  // Whether the pending attributes are for `window`'s new orders: it set them, or no window did.
-  // Null asks for a program's orders, which only take attributes no window set.
-  bool AttributesBelongTo(const CBaseFrame* window) const {
-    return attributesActive && (attrOwner == nullptr || attrOwner == window);
+  // The pending attributes when they are for `window`'s new orders: it set them, or no window
+  // did; null when none are. A null window asks for a program's orders, which only take
+  // attributes no window set.
+  const SOrderAttributes* AttributesFor(const CBaseFrame* window) const {
+    return m_attributesSet && (m_attrOwner == nullptr || m_attrOwner == window) ? &m_attributes
+                                                                                : nullptr;
   }
+  bool HasAttributes() const { return m_attributesSet; }
+  CBaseFrame* AttributesOwner() const { return m_attrOwner; }
+  // The values pending, or the cleared ones.
+  const SOrderAttributes& PendingAttributes() const { return m_attributes; }
 
-  // The pending order attributes of the attributes dialog. The window that set them is their
-  // owner: only its new orders are stamped with them (null owner: every window's).
+  // How the next new order takes its destination's default minimum quantity: whole (an
+  // all-or-none default included), or, off, only when the order is not all or none (a form with
+  // a box of its own for it); the stamping turns it back on.
   bool minQtyFull = true;
-  bool suspendMinQty = false;
-  bool attributesActive = false;
-  CBaseFrame* attrOwner = nullptr;
-  int attrDisplayQty = -2;
-  int attrMinQty = -2;
-  double attrPegDiff = 0;
-  double attrDiscretion = 0;
-  double attrPegLimit = 0;
-  char attrPegType = 0;
-  CString attrLocateBroker;
-  int attrLocateQty = 0;
-  OrvTime attrLocateTime = 0;
-  bool attrTrailing = false;
-  double attrTrailAmount = 0;
-  double attrTrailIncrement = 0;
-  bool attrRcvdTimeSet = false;
-  OrvTime attrRcvdTime = 0;  // when the client gave the order
 
   // The rate limit: orders sent during the clock second `sendSecond`.
   int SendCount() const { return m_sendCount; }
@@ -263,11 +251,10 @@ class COrderChecker {
   // The checks of a complex option order a local program sends for the immediate path; false,
   // with the program told why, when one refuses it.
   bool CheckImmediateFromProgram(COrderMsg* order, const CAcctItem* acct, CMsgSubscriber* program);
-  // The station, account and order checks of a create or replace; false when one refused.
+  // The common rules of a create or replace, acted on one verdict at a time, then its
+  // instrument's sequence; false when the order does not go on.
   bool RunChecks(COrderMsg* order, const CAcctItem* acct, CMsgSubscriber* program,
                  CBaseFrame*& window, CQuoteInfo* quote, bool transmit);
-  bool CloseOnlyRefuses(COrderMsg* order, const CAcctItem* acct, CMsgSubscriber* program,
-                        CBaseFrame* window);
   // Waits, pumping, until the current second has room for one more order and takes it.
   void TakeSendSlot(const COrderMsg& order, CBaseFrame*& window);
   // Writes the order to the main connection with the login as its origin.
@@ -436,6 +423,9 @@ class COrderChecker {
     char shareClass = 0;
   };
   SShareClassHint m_classHint;
+  SOrderAttributes m_attributes;
+  bool m_attributesSet = false;
+  CBaseFrame* m_attrOwner = nullptr;
   // Orders the running pass sent itself (pieces, the immediate path); a nested pass counts its
   // own and gives the outer one's back.
   int m_sentInPass = 0;

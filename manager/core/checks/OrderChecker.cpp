@@ -1,8 +1,9 @@
-#include "manager/core/cache/OrderChecker.h"
+#include "manager/core/checks/OrderChecker.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <utility>
 
 #include "manager/admin/AppSettings.h"
@@ -16,6 +17,7 @@
 #include "manager/core/cache/OrderSides.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
+#include "manager/core/checks/OrderRules.h"
 #include "msglib/admin/AcctItem.h"
 #include "msglib/orders/OrderMsg.h"
 #include "msglib/orders/OrderUpdateItem.h"
@@ -29,52 +31,16 @@ namespace {
 constexpr UINT kSwipeNeedsLimitText = 3296;
 constexpr UINT kNoSuchSwipeListText = 3297;
 
-// The checks' texts: question and caption, or refusal and caption (0: the application title).
-constexpr UINT kSoftLimitText = 2918;
-constexpr UINT kSoftLimitCaption = 2919;
-constexpr UINT kNoMarketPriceText = 7395;
-constexpr UINT kNoMarketPriceCaption = 7394;
-constexpr UINT kNoLadderRightText = 3260;
-constexpr UINT kNoOptionsRightText = 3261;
-constexpr UINT kNoBuyToCoverRightText = 3262;
-constexpr UINT kNoGtcRightText = 3263;
-constexpr UINT kCloseOnlyText = 3264;
-constexpr UINT kCloseOnlyCaption = 3265;
-constexpr UINT kNoFlaggedStopRightText = 5701;
-constexpr UINT kNoTrailingRightText = 5702;
-constexpr UINT kNoTifText = 7418;
-constexpr UINT kNoOnCloseRightText = 7441;
-constexpr UINT kJapanOnlyPriceTypeText = 7465;
-constexpr UINT kUnknownAccountText = 7700;
-constexpr UINT kBadSymbolText = 7701;
-constexpr UINT kNoQuoteCaption = 7705;
-constexpr UINT kNoBoardLotText = 7718;
-constexpr UINT kOffLotText = 7719;
-constexpr UINT kOffLotCaption = 7720;
-constexpr UINT kNoChangeRightText = 7721;
-constexpr UINT kNoOpeningRightText = 7722;
 constexpr UINT kOneChangePerSecondText = 3298;
 constexpr UINT kRecordIdText = 3299;
 constexpr UINT kRateWaitCancelText = 7419;
 constexpr UINT kRateWaitOrderText = 7420;
 
 // Station rights.
-constexpr std::uint32_t kRightGtc = 0x20;                // Features
-constexpr std::uint32_t kRightFlaggedStop = 0x100;       // Features
-constexpr std::uint32_t kRightTrailing = 0x10000;        // Features
-constexpr std::uint32_t kRightBuyToCover = 0x80000;      // Features
 constexpr std::uint32_t kRightNoRateLimit = 0x10000000;  // Features
-constexpr std::uint32_t kRightNeedMarketPrice = 0x2000;  // Features2
 constexpr std::uint32_t kRightLocateOverride = 0x40;     // Features2
-constexpr std::uint32_t kRightOnClose = 0x40000;         // Features3
-constexpr std::uint32_t kRightOpening = 0x20000000;      // Features4
-constexpr std::uint32_t kRightChange = 0x40000000;       // Features4
 
-// Account bits.
-constexpr int kAcctOpenInPosition = 0x8;            // Flags: equity open orders count
-constexpr int kAcctOpenInFuturesPosition = 0x8000;  // Flags
-constexpr int kAcctNeedsLocate = 0x1000;            // Flags
-constexpr int kAcctCloseOnly = 2;                   // AcctStatus
+constexpr int kAcctNeedsLocate = 0x1000;  // Flags
 
 // The answers of the rule dialogs.
 constexpr int kIdOk = 1;
@@ -119,6 +85,68 @@ double TenDigits(double price) {
 
 }  // namespace
 
+namespace checks {
+
+bool ActOnVerdict(COrderServiceHost& host, const COrderChecker& checker, const SVerdict& verdict,
+                  const COrderMsg& order, CMsgSubscriber* program, CBaseFrame*& window) {
+  const SOrderNotice& notice = verdict.notice;
+  if (verdict.Passes() && notice.form == SOrderNotice::Form::None) return true;
+  using Audience = SOrderNotice::Audience;
+  CMsgSubscriber* toProgram = notice.audience == Audience::Window ? nullptr : program;
+  CBaseFrame* toWindow = notice.audience == Audience::Program ? nullptr : window;
+  const CString caption = notice.caption.IsEmpty() ? host.GetAppTitle() : notice.caption;
+  bool goOn = false;
+  switch (notice.form) {
+    case SOrderNotice::Form::None:
+      break;
+    case SOrderNotice::Form::Report:
+      host.ShowOrderReport(toProgram, toWindow, notice.text, checker.FormatOrderSummary(order),
+                           caption);
+      break;
+    case SOrderNotice::Form::Warning:
+      host.ShowWarningBox(toProgram, toWindow, notice.text, caption);
+      break;
+    case SOrderNotice::Form::Question:
+      // A program's order without a window is asked over the main window, brought forward.
+      if (toProgram && toWindow == nullptr) host.BringToFront(nullptr);
+      goOn = host.AskYesNo(toProgram, toWindow, notice.text, caption);
+      break;
+    case SOrderNotice::Form::PriceWarning:
+      goOn = host.AskPriceWarning(toWindow, notice.text, caption);
+      break;
+    case SOrderNotice::Form::RiskLimit:
+      if (notice.acct) {
+        host.RaiseOrderRiskLimit(toProgram, toWindow, order, *notice.acct, notice.text,
+                                 checker.FormatOrderSummary(order), caption, notice.riskKind,
+                                 !verdict.Passes());
+      }
+      break;
+  }
+  if (verdict.Passes()) return true;
+  if (verdict.kind != SVerdict::Kind::Ask) return false;
+  if (window && !host.IsFrameOpen(window)) window = nullptr;
+  return goOn;
+}
+
+}  // namespace checks
+
+namespace {
+
+// Runs the rules in their order and acts on each verdict; false at the first that stops the
+// order.
+bool PassesRules(std::span<const checks::Rule> rules, const checks::SRuleContext& context,
+                 COrderServiceHost& host, const COrderChecker& checker, checks::SOrderCase& item) {
+  for (const checks::Rule rule : rules) {
+    if (!checks::ActOnVerdict(host, checker, rule(context, item), item.order, item.program,
+                              item.window)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 CString CTempIdMaker::Make(const CString& login, OrvTime now) {
   const CTime time(now);
   char stamp[32];
@@ -130,20 +158,16 @@ CString CTempIdMaker::Make(const CString& login, OrvTime now) {
   return id;
 }
 
+void COrderChecker::SetAttributes(const SOrderAttributes& chosen, CBaseFrame* owner) {
+  m_attributes = chosen;
+  m_attrOwner = owner;
+  m_attributesSet = true;
+}
+
 void COrderChecker::ClearAttributes() {
-  attributesActive = false;
-  attrOwner = nullptr;
-  attrDisplayQty = -2;
-  attrMinQty = -2;
-  attrPegDiff = attrDiscretion = attrPegLimit = 0;
-  attrPegType = 0;
-  attrLocateBroker.Empty();
-  attrLocateQty = 0;
-  attrLocateTime = 0;
-  attrTrailing = false;
-  attrTrailAmount = attrTrailIncrement = 0;
-  attrRcvdTimeSet = false;
-  attrRcvdTime = 0;
+  m_attributes = SOrderAttributes();
+  m_attrOwner = nullptr;
+  m_attributesSet = false;
 }
 
 CBaseFrame* COrderChecker::StillOpen(CBaseFrame* window) const {
@@ -164,9 +188,8 @@ void COrderChecker::Refuse(CMsgSubscriber* program, CBaseFrame* window, unsigned
 
 // --- The pass ------------------------------------------------------------------------------------
 
-CString COrderChecker::CheckAndSend(COrderMsg* order, CMsgSubscriber* program, int /*reserved1*/,
-                                    int /*reserved2*/, CBaseFrame* window, bool transmit,
-                                    CQuoteInfo* quote) {
+CString COrderChecker::CheckAndSend(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window,
+                                    bool transmit, CQuoteInfo* quote) {
   const int outerSent = std::exchange(m_sentInPass, 0);
   CString result = RunPass(order, program, window, transmit, quote);
   m_lastPassSent = !result.IsEmpty() || m_sentInPass > 0;
@@ -240,12 +263,12 @@ CString ClockText(OrvTime when) {
 
 void COrderChecker::StampAttributes(COrderMsg* order, CMsgSubscriber* program, CBaseFrame* window) {
   // Another window's or a program's order meanwhile is not the owner's to spend.
-  const bool mine = AttributesBelongTo(program == nullptr ? window : nullptr);
+  const SOrderAttributes* mine = AttributesFor(program == nullptr ? window : nullptr);
   if (mine) {
-    order->LocateBroker = attrLocateBroker;
-    order->LocateQty = attrLocateQty;
-    order->LocateTime = ClockText(attrLocateTime);
-    if (attrRcvdTimeSet) order->OrderRcvdTime = ClockText(attrRcvdTime);
+    order->LocateBroker = mine->locateBroker;
+    order->LocateQty = mine->locateQty;
+    order->LocateTime = ClockText(mine->locateTime);
+    if (mine->rcvdTimeSet) order->OrderRcvdTime = ClockText(mine->rcvdTime);
   }
   if (order->LocateBroker.IsEmpty()) {
     order->OrderFlags &= ~COrderMsg::kFlagLocated;
@@ -257,19 +280,17 @@ void COrderChecker::StampAttributes(COrderMsg* order, CMsgSubscriber* program, C
   if (dest == nullptr && !mine) return;
   const CQuoteInfo* quote = dest ? FindQuote(*order) : nullptr;
 
-  if (!suspendMinQty) {
-    const bool chosen = mine && attrMinQty >= -1 && minQtyFull;
-    const int v = chosen ? attrMinQty : dest ? dest->MinQty : 0;
-    if (minQtyFull) {
-      if (v == -1) {
-        order->MinQty = order->Qty;
-        order->ExecInst = "G";
-      } else if (v > 0) {
-        order->MinQty = v;
-      }
-    } else if (v > 0 && order->ExecInst.Find('G') < 0) {
+  const bool chosen = mine && mine->minQty >= -1 && minQtyFull;
+  const int v = chosen ? mine->minQty : dest ? dest->MinQty : 0;
+  if (minQtyFull) {
+    if (v == -1) {
+      order->MinQty = order->Qty;
+      order->ExecInst = "G";
+    } else if (v > 0) {
       order->MinQty = v;
     }
+  } else if (v > 0 && order->ExecInst.Find('G') < 0) {
+    order->MinQty = v;
   }
   minQtyFull = true;
 
@@ -277,7 +298,7 @@ void COrderChecker::StampAttributes(COrderMsg* order, CMsgSubscriber* program, C
   const bool plainType = (type >= 1 && type <= 4) || type == 14 || type == 15;
   if (!plainType) {
     if (mine) {
-      order->Discretion = attrDiscretion;
+      order->Discretion = mine->discretion;
     } else if (dest->UseDiscretion) {
       order->Discretion = dest->Discretion;
     }
@@ -289,10 +310,10 @@ void COrderChecker::StampAttributes(COrderMsg* order, CMsgSubscriber* program, C
   };
   if (type == static_cast<int>(PriceTypes::Pegged)) {
     if (mine) {
-      order->Discretion = attrDiscretion;
-      order->PegDiff = attrPegDiff;
-      order->LmtPrice = attrPegLimit;
-      if (attrPegType) append(CString(attrPegType));
+      order->Discretion = mine->discretion;
+      order->PegDiff = mine->pegDiff;
+      order->LmtPrice = mine->pegLimit;
+      if (mine->pegType) append(CString(mine->pegType));
     } else if (order->ExecInst.FindOneOf("RPMT") < 0) {
       if (dest->PegType) append(CString(dest->PegType));
       if (order->PegDiff == 0) order->PegDiff = dest->PegDiff;
@@ -303,8 +324,8 @@ void COrderChecker::StampAttributes(COrderMsg* order, CMsgSubscriber* program, C
   }
   if (dest && dest->AddExecInst2) append("2");
   if (dest && dest->AddExecInst6) append("6");
-  if (mine && attrDisplayQty >= -1) {
-    order->Display = attrDisplayQty == -1 ? order->Qty : attrDisplayQty;
+  if (mine && mine->displayQty >= -1) {
+    order->Display = mine->displayQty == -1 ? order->Qty : mine->displayQty;
   } else if (dest && order->Display < 0) {
     order->Display = dest->DisplayQty >= 0 ? dest->DisplayQty : order->Qty;
   }
@@ -312,193 +333,22 @@ void COrderChecker::StampAttributes(COrderMsg* order, CMsgSubscriber* program, C
 
 bool COrderChecker::CheckImmediateFromProgram(COrderMsg* order, const CAcctItem* acct,
                                               CMsgSubscriber* program) {
-  const CStationCfg* station = m_host.GetStation();
-  const std::uint32_t features4 = station ? station->Features4 : 0;
-  if (order->IsReason(MsgReasons::Replace) && !(features4 & kRightChange)) {
-    Refuse(program, nullptr, LoadResText(kNoChangeRightText), *order, CString());
-    return false;
-  }
-  if (!m_host.IsOptionsOeAllowed()) {
-    Refuse(program, nullptr, kNoOptionsRightText, *order);
-    return false;
-  }
-  if (acct == nullptr) {
-    Refuse(program, nullptr, kUnknownAccountText, *order);
-    return false;
-  }
-  return !CloseOnlyRefuses(order, acct, program, nullptr);
-}
-
-bool COrderChecker::CloseOnlyRefuses(COrderMsg* order, const CAcctItem* acct,
-                                     CMsgSubscriber* program, CBaseFrame* window) {
-  if (acct == nullptr || acct->AcctStatus != kAcctCloseOnly) return false;
-  const bool futures = order->Instrument == 'F';
-  const int position =
-      m_cache.Positions().GetPosition(order->Sym, order->Acct, order->Instrument, futures);
-  const int openBit = futures ? kAcctOpenInFuturesPosition : kAcctOpenInPosition;
-  const int open =
-      (acct->Flags & openBit) ? m_cache.GetOpenOrderExposure(order, true, true, true, futures) : 0;
-  int opening = 0;
-  if (IsClosingOrder(order, position, position + open, &opening)) return false;
-  Refuse(program, window, kCloseOnlyText, *order, kCloseOnlyCaption);
-  return true;
+  checks::SOrderCase item{*order, acct, program};
+  return PassesRules(checks::ImmediatePathRules(), {m_cache, m_host}, m_host, *this, item);
 }
 
 bool COrderChecker::RunChecks(COrderMsg* order, const CAcctItem* acct, CMsgSubscriber* program,
                               CBaseFrame*& window, CQuoteInfo* quote, bool transmit) {
-  const CStationCfg* station = m_host.GetStation();
-  const std::uint32_t features = station ? station->Features : 0;
-  const std::uint32_t features2 = station ? station->Features2 : 0;
-  const std::uint32_t features3 = station ? station->Features3 : 0;
-  const std::uint32_t features4 = station ? station->Features4 : 0;
-  const bool replace = order->IsReason(MsgReasons::Replace);
-
-  if (replace && !(features4 & kRightChange)) {
-    Refuse(program, window, LoadResText(kNoChangeRightText), *order, CString());
-    return false;
-  }
-  // The tick test asks for a quote the window gave; a looked-up one does not count.
-  const bool quoteGiven = quote != nullptr;
-  if (quote == nullptr) quote = FindQuote(*order);
-  const CCacheHost* session = m_cache.GetHost();
-  const CAppSettings* settings = session ? session->GetSettings() : nullptr;
-  const int softLimit = settings ? settings->VurGeneral.SoftLmt : 10000;
-  if (softLimit > 0 && order->Qty > softLimit && order->OldQty < order->Qty) {
-    // A program's order without a window is asked over the main window, brought forward.
-    if (program && window == nullptr) m_host.BringToFront(nullptr);
-    const bool yes = m_host.AskYesNo(program, window, FormatResText(kSoftLimitText, softLimit),
-                                     LoadResText(kSoftLimitCaption));
-    window = StillOpen(window);
-    if (!yes) return false;
-  }
-  if (order->Currency.IsEmpty()) order->Currency = m_host.GetSymbolCurrency(*order, quote);
-  if ((features2 & kRightNeedMarketPrice) && order->LmtPrice <= 0 && order->StpPrice <= 0 &&
-      (quote == nullptr || (quote->LastPrice <= 0 && quote->ClosePrice <= 0))) {
-    Refuse(nullptr, window, kNoMarketPriceText, *order, kNoMarketPriceCaption);
-    return false;
-  }
-  if (!CheckPriceAway(order, acct, quote, program, window)) return false;
-  window = StillOpen(window);
-  if (m_host.IsHkOrJapanSymbol(order->Sym) &&
-      CheckTickHkJp(*order, quoteGiven ? quote : nullptr, window) < 0) {
-    return false;
-  }
-  if (m_host.IsChinaHkSymbol(order->Sym)) {
-    if (quote == nullptr) {
-      Refuse(nullptr, window, LoadResText(kNoBoardLotText), *order, LoadResText(kNoQuoteCaption));
-      return false;
-    }
-    const int lot = quote->BoardLot();
-    if (lot > 0 && order->Qty % lot != 0) {
-      Refuse(nullptr, window, FormatResText(kOffLotText, lot), *order, LoadResText(kOffLotCaption));
-      return false;
-    }
-  }
-  if (settings && settings->Misc.SubPennyAdjust &&
-      (order->Instrument == 'E' || order->Instrument == 'O')) {
-    SnapSubPenny(order->LmtPrice, order->StpPrice);
-  }
-  const bool valueFound = ComputeOrderValue(order, 0, acct);
-  if (order->Instrument == 'F' && !m_host.IsDomeAllowed()) {
-    Refuse(program, window, kNoLadderRightText, *order);
-    return false;
-  }
-  if (order->Instrument == 'O' && !m_host.IsOptionsOeAllowed()) {
-    Refuse(program, window, kNoOptionsRightText, *order);
-    return false;
-  }
-  if (acct == nullptr) {
-    Refuse(program, window, kUnknownAccountText, *order);
-    return false;
-  }
-  const CString& sym = order->Sym;
-  if (sym.IsEmpty() || (sym.GetLength() == 1 && !(sym[0] >= 'A' && sym[0] <= 'Z'))) {
-    Refuse(program, window, kBadSymbolText, *order);
-    return false;
-  }
-  if (order->Side == 'C') {
-    if (!(features & kRightBuyToCover)) {
-      Refuse(program, window, kNoBuyToCoverRightText, *order);
-      return false;
-    }
-    order->OrderFlags |= COrderMsg::kFlagBuyToCover;
-    order->Side = 'B';
-  }
-  if ((order->OrderFlags & COrderMsg::kFlagSyntheticStop) && !(features & kRightFlaggedStop)) {
-    Refuse(program, window, kNoFlaggedStopRightText, *order);
-    return false;
-  }
-  if ((order->OrderFlags & COrderMsg::kFlagTrailingStop) && !(features & kRightTrailing)) {
-    Refuse(program, window, kNoTrailingRightText, *order);
-    return false;
-  }
-  const int type = order->PriceType;
-  if ((type == 2 || type == 6 || type == 13) && !(features3 & kRightOnClose)) {
-    Refuse(program, window, kNoOnCloseRightText, *order);
-    return false;
-  }
-  if (type == 28 && !m_host.IsJapanSymbol(sym)) {
-    Refuse(program, window, kJapanOnlyPriceTypeText, *order);
-    return false;
-  }
-  // A code the steps above do not rewrite or refuse leaves a change without the "now" mark.
-  bool otherCode = false;
-  switch (order->Tif) {
-    case 0:
-    case '?':
-      Refuse(program, window, kNoTifText, *order);
-      return false;
-    case 'C':
-      order->OrderFlags |= COrderMsg::kFlagTifChxp;
-      order->Tif = 'D';
-      break;
-    case 'G':
-    case 'X':
-      if (!(features & kRightGtc)) {
-        Refuse(program, window, kNoGtcRightText, *order);
-        return false;
-      }
-      otherCode = true;
-      break;
-    case 'N':
-      order->OrderFlags |= COrderMsg::kFlagTifNow;
-      order->Tif = 'I';
-      if (order->ExecInst.Find('1') < 0) {
-        order->ExecInst += " 1";
-        TrimLeft(order->ExecInst);
-      }
-      break;
-    case 'O':
-      if (!(features4 & kRightOpening)) {
-        Refuse(program, window, LoadResText(kNoOpeningRightText), *order, CString());
-        return false;
-      }
-      otherCode = true;
-      break;
-    default:
-      otherCode = true;
-      break;
-  }
-  if (replace && otherCode) {
-    order->ExecInst.Remove('1');
-    order->ExecInst.Trim();
-    order->OrderFlags &= ~COrderMsg::kFlagTifNow;
-  }
-  return RunInstrumentChecks(order, *acct, program, window, quote, transmit, valueFound);
+  // The tick test wants a quote the window gave; a looked-up one does not count.
+  checks::SOrderCase item{*order, acct, program, window, quote, quote != nullptr};
+  if (item.quote == nullptr) item.quote = checks::FindQuote(m_cache, *order);
+  const bool passed = PassesRules(checks::CommonRules(), {m_cache, m_host}, m_host, *this, item);
+  window = item.window;
+  if (!passed) return false;
+  return RunInstrumentChecks(order, *acct, program, window, item.quote, transmit, item.valueFound);
 }
 
 // --- The send ------------------------------------------------------------------------------------
-
-int COrderChecker::CheckTickHkJp(const COrderMsg& order, const CQuoteInfo* quote,
-                                 CBaseFrame* window) {
-  const CCacheHost* session = m_cache.GetHost();
-  const CAppSettings* settings = session ? session->GetSettings() : nullptr;
-  const double defaultTick = settings ? settings->VurGeneral.PriceInc : 0;
-  const bool quoteGiven = quote != nullptr;
-  const double tick = quoteGiven ? m_host.GetTickSize(order.Sym, defaultTick) : 0;
-  const int limit = CheckPriceTick(order.LmtPrice, tick, order, quoteGiven, window);
-  return limit < 0 ? limit : CheckPriceTick(order.StpPrice, tick, order, quoteGiven, window);
-}
 
 CString COrderChecker::SendChecked(COrderMsg* order, const CAcctItem* acct, CMsgSubscriber* program,
                                    CBaseFrame* window, bool transmit) {
@@ -653,7 +503,7 @@ bool COrderChecker::AnswerReturnedOrder(COrderMsg* order, CMsgSubscriber* progra
     order->DestIp.Empty();
     order->DestPort = 0;
     order->DestThreadId = 0;
-    CheckAndSend(order, program, 1, 0, StillOpen(window), true, nullptr);
+    CheckAndSend(order, program, StillOpen(window), true, nullptr);
   };
   auto released = [&] {
     if (program) {

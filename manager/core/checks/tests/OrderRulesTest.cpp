@@ -9,12 +9,16 @@
 #include <functional>
 #include <random>
 
+#include "manager/core/cache/AccountStore.h"
+#include "manager/core/cache/ItemInfo.h"
 #include "manager/core/cache/MarginTierStore.h"
 #include "manager/core/cache/PositionItemEx.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/QuoteInfo.h"
 #include "manager/core/cache/RiskItemStore.h"
-#include "manager/core/cache/tests/OrderServicesTestSupport.h"
+#include "manager/core/checks/OrderRules.h"
+#include "manager/core/checks/tests/OrderServicesTestSupport.h"
+#include "manager/core/services/RiskAlertArms.h"
 #include "msglib/admin/AcctMsgs.h"
 #include "msglib/admin/MarginTierItem.h"
 #include "msglib/admin/RiskItem.h"
@@ -113,7 +117,7 @@ class OrderRules : public OrderServices {
     return order;
   }
   CString Send(COrderMsg& order, CBaseFrame* window = kWindow) {
-    return checker->CheckAndSend(&order, nullptr, 1, 1, window, true, nullptr);
+    return checker->CheckAndSend(&order, nullptr, window, true, nullptr);
   }
   // Side and quantity of each order sent, as "S300".
   std::vector<std::string> Sent() const {
@@ -306,9 +310,9 @@ TEST_F(OrderRules, ShortSaleRuleWithoutWindowOrTransmitRefusesSilently) {
   Hold("IBM", 300);
   Acct().LongSaleEnforcement = 3;
   COrderMsg order = Order('T', 500);
-  EXPECT_EQ(checker->CheckAndSend(&order, nullptr, 1, 1, nullptr, true, nullptr), "");
+  EXPECT_EQ(checker->CheckAndSend(&order, nullptr, nullptr, true, nullptr), "");
   COrderMsg quiet = Order('T', 500);
-  EXPECT_EQ(checker->CheckAndSend(&quiet, nullptr, 1, 1, kWindow, false, nullptr), "");
+  EXPECT_EQ(checker->CheckAndSend(&quiet, nullptr, kWindow, false, nullptr), "");
   EXPECT_TRUE(ServerOrders().empty());
   EXPECT_TRUE(orderHost.ruleDialogs.empty());
 }
@@ -405,6 +409,36 @@ TEST_F(OrderRules, OptionOpenCloseRulesAndLimits) {
   }
 }
 
+TEST_F(OrderRules, OptionOrderLimitsSpareAClosingOrderAllButTheCloseOnlyState) {
+  const struct {
+    const char* name;
+    int status;
+    bool closing;
+    char side;
+    int maxQty;
+    bool refused;
+  } cases[] = {
+      {"close-only, opening", 2, false, 'B', 0, true},
+      {"close-only, closing", 2, true, 'S', 0, false},
+      {"a write without the right", 0, false, 'S', 0, true},
+      {"a closing sale needs no right", 0, true, 'S', 0, false},
+      {"above the option quantity", 0, false, 'B', 99, true},
+      {"at the option quantity", 0, false, 'B', 100, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Acct().AcctStatus = c.status;
+    Acct().MaxOptionsQty = c.maxQty;
+    COrderMsg order = Order(c.side, 100, "IBM", 'O');
+    order.OpenClose = c.closing ? 'C' : 'O';
+    const SVerdict verdict = checks::CheckOptionOrderLimits(order, Acct(), c.closing, 100, 0);
+    EXPECT_EQ(!verdict.Passes(), c.refused);
+    if (!c.refused) {
+      EXPECT_EQ(order.CoverPos, c.closing) << "the close code decides";
+    }
+  }
+}
+
 TEST_F(OrderRules, PriceAwayAsksAgainstTheQuoteAndTheAccountRefuses) {
   Quote("IBM", 9.95, 10.00, 10.00);
   host.settings.Misc.PriceWarnConfirm = true;
@@ -477,16 +511,16 @@ TEST_F(OrderRules, PriceTickAndCentGrid) {
   quote->UserValue1 = 500;  // the record's round lot: the board lot
   COrderMsg hk = Order('B', 1000, "5.HK");
   hk.LmtPrice = 40.02;
-  EXPECT_EQ(checker->CheckAndSend(&hk, nullptr, 1, 1, kWindow, true, quote), "");
+  EXPECT_EQ(checker->CheckAndSend(&hk, nullptr, kWindow, true, quote), "");
   EXPECT_EQ(orderHost.reportCaptions.back(), "Invalid Order Price");
   COrderMsg lot = Order('B', 700, "5.HK");
   lot.LmtPrice = 40.05;
-  EXPECT_EQ(checker->CheckAndSend(&lot, nullptr, 1, 1, kWindow, true, quote), "");
+  EXPECT_EQ(checker->CheckAndSend(&lot, nullptr, kWindow, true, quote), "");
   EXPECT_EQ(orderHost.reports.back(),
             "Order quantity is not a multiple of the symbol's board lot (500).");
   COrderMsg good = Order('B', 1000, "5.HK");
   good.LmtPrice = 40.05;
-  EXPECT_NE(checker->CheckAndSend(&good, nullptr, 1, 1, kWindow, true, quote), "");
+  EXPECT_NE(checker->CheckAndSend(&good, nullptr, kWindow, true, quote), "");
 
   double a = 12.3456, b = 0.123456;
   COrderChecker::SnapSubPenny(a, b);
@@ -519,6 +553,98 @@ TEST_F(OrderRules, BuyingPowerOffsetsSalesAgainstThePositionAndHoldsItsLimit) {
       EXPECT_TRUE(orderHost.exposureNotices[0].marks.BuyingPowerKind);
     }
   }
+}
+
+TEST_F(OrderRules, EquityOrderLimitsJudgeThePartThatOpens) {
+  CRiskItem& risk = Risk("IBM");
+  risk.QtyLmt = 499;
+  risk.DayMulti = 2;
+  Acct().NetLiq = 1000;
+  Acct().Flags3 = 0x1;
+  Hold("IBM", 1000);
+  const checks::SRuleContext context{*cache, orderHost};
+  COrderMsg sale = Order('S', 1500);
+  const checks::SEquityLimits limits = checks::WeighEquityLimits(context, sale, Acct(), 1000);
+  EXPECT_FALSE(limits.closing);
+  EXPECT_EQ(limits.countedQty, 500);
+  EXPECT_EQ(limits.quantity, 499);
+  EXPECT_DOUBLE_EQ(limits.dayBuyingPower, 2000) << "the risk item's multiplier on the net value";
+  const SVerdict verdict = checks::CheckEquityOrderLimits(context, sale, Acct(), limits, true);
+  EXPECT_EQ(verdict.kind, SVerdict::Kind::Refuse);
+  EXPECT_EQ(verdict.notice.form, SOrderNotice::Form::Report);
+  EXPECT_EQ(verdict.notice.audience, SOrderNotice::Audience::Requester);
+  EXPECT_EQ(verdict.notice.text, "The order quantity is above the account's limit.");
+
+  COrderMsg closing = Order('S', 1000);
+  const checks::SEquityLimits closes = checks::WeighEquityLimits(context, closing, Acct(), 1000);
+  EXPECT_TRUE(closes.closing);
+  EXPECT_TRUE(checks::CheckEquityOrderLimits(context, closing, Acct(), closes, true).Passes());
+  EXPECT_TRUE(orderHost.reports.empty()) << "a verdict shows nothing";
+}
+
+TEST_F(OrderRules, LossLimitsWarnOrRefuseAsTheAccountsActionSays) {
+  CItemInfo holder;
+  holder.QuotesComplete = true;
+  cache->PositionsLoaded = true;
+  Acct().MaxLoss = 500;
+  const checks::SRuleContext context{*cache, orderHost};
+  COrderMsg order = Order('B', 100);
+  Acct().MaxLossAction = 'W';
+  const SVerdict within = checks::CheckMaxLoss(context, order, Acct(), -500, &holder);
+  EXPECT_TRUE(within.Passes());
+  EXPECT_EQ(within.notice.form, SOrderNotice::Form::None);
+  const SVerdict warning = checks::CheckMaxLoss(context, order, Acct(), -600, &holder);
+  EXPECT_TRUE(warning.Passes()) << "a warning lets the order go on";
+  EXPECT_EQ(warning.notice.form, SOrderNotice::Form::RiskLimit);
+  EXPECT_EQ(warning.notice.acct, &Acct());
+  EXPECT_EQ(warning.notice.riskKind, CRiskAlertArms::kMaxLoss);
+  Acct().MaxLossAction = 'C';
+  EXPECT_EQ(checks::CheckMaxLoss(context, order, Acct(), -600, &holder).kind,
+            SVerdict::Kind::Refuse);
+  EXPECT_TRUE(orderHost.riskLimits.empty()) << "a verdict raises nothing";
+
+  // The checker raises both, and only the refusal stops the order.
+  Acct().MaxLossAction = 'W';
+  EXPECT_TRUE(checker->CheckMaxLoss(&order, Acct(), nullptr, kWindow, -600, &holder));
+  Acct().MaxLossAction = 'C';
+  EXPECT_FALSE(checker->CheckMaxLoss(&order, Acct(), nullptr, kWindow, -600, &holder));
+  ASSERT_EQ(orderHost.riskLimits.size(), 2u);
+  EXPECT_EQ(orderHost.riskLimits[0], std::make_pair(int{CRiskAlertArms::kMaxLoss}, false));
+  EXPECT_EQ(orderHost.riskLimits[1], std::make_pair(int{CRiskAlertArms::kMaxLoss}, true));
+  holder.QuotesComplete = false;
+  EXPECT_TRUE(checks::CheckMaxLoss(context, order, Acct(), -600, &holder).Passes())
+      << "not weighed without every quote";
+}
+
+TEST_F(OrderRules, SymbolLimitsOfTheAccountAreVerdictsOnTheQuote) {
+  CQuoteInfo& quote = Quote("IBM", 9.99, 10.01, 10);
+  quote.NumberI1 = 2000;
+  const struct {
+    double minPrice;
+    double maxPrice;
+    int minVolume;
+    bool withQuote;
+    bool refused;
+  } cases[] = {
+      {0, 0, 0, false, false},  {9.5, 10.5, 0, true, false}, {10.01, 0, 0, true, true},
+      {0, 9.99, 0, true, true}, {9.5, 0, 0, false, true},    {0, 0, 2000, true, false},
+      {0, 0, 2001, true, true}, {0, 0, 1, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.minPrice << " " << c.maxPrice << " " << c.minVolume);
+    Acct().MinSymPrice = c.minPrice;
+    Acct().MaxSymPrice = c.maxPrice;
+    Acct().MinAvgDailyVol = c.minVolume;
+    const CQuoteInfo* given = c.withQuote ? &quote : nullptr;
+    const SVerdict price = checks::CheckSymbolPrice(Acct(), given);
+    const SVerdict volume = checks::CheckAvgVolume(Acct(), given);
+    EXPECT_EQ(!price.Passes() || !volume.Passes(), c.refused);
+    for (const SVerdict* v : {&price, &volume}) {
+      EXPECT_EQ(v->notice.form,
+                v->Passes() ? SOrderNotice::Form::None : SOrderNotice::Form::Report);
+    }
+  }
+  EXPECT_TRUE(orderHost.reports.empty());
 }
 
 TEST_F(OrderRules, EquityLimitsOfTheRiskItem) {
@@ -660,20 +786,21 @@ TEST_F(OrderRules, DestinationDefaultsCompleteANewOrder) {
   EXPECT_EQ(ServerOrders()[0]->ExecInst, "2");
 
   // A pegged order takes the peg code and offset; a user's min quantity beats the default.
-  checker->attributesActive = true;
-  checker->attrMinQty = 200;
+  SOrderAttributes chosen;
+  chosen.minQty = 200;
+  checker->SetAttributes(chosen, nullptr);
   COrderMsg pegged = Order('B', 500);
   pegged.PriceType = static_cast<int>(PriceTypes::Pegged);
-  checker->attributesActive = false;
+  checker->ClearAttributes();
   Send(pegged);
   EXPECT_EQ(pegged.ExecInst, "P 2");
   EXPECT_DOUBLE_EQ(pegged.PegDiff, 0.02);
-  checker->attributesActive = true;
-  COrderMsg chosen = Order('B', 500);
-  Send(chosen);
-  EXPECT_EQ(chosen.MinQty, 200);
+  checker->SetAttributes(chosen, nullptr);
+  COrderMsg stamped = Order('B', 500);
+  Send(stamped);
+  EXPECT_EQ(stamped.MinQty, 200);
   // Without minQtyFull the default only goes to an order that is not all-or-none.
-  checker->attributesActive = false;
+  checker->ClearAttributes();
   checker->minQtyFull = false;
   COrderMsg allOrNone = Order('B', 500);
   allOrNone.ExecInst = "G";
@@ -694,7 +821,7 @@ TEST_F(OrderRules, ShortSaleStateAndTheNewOrderEcho) {
   EXPECT_EQ(orderHost.orderUpdates[0].second, 'A');
   // Not written, not announced.
   COrderMsg quiet = Order('B', 100);
-  EXPECT_FALSE(checker->CheckAndSend(&quiet, nullptr, 1, 1, kWindow, false, nullptr).IsEmpty());
+  EXPECT_FALSE(checker->CheckAndSend(&quiet, nullptr, kWindow, false, nullptr).IsEmpty());
   EXPECT_EQ(orderHost.orderUpdates.size(), 1u);
 }
 

@@ -1,4 +1,4 @@
-#include "manager/core/cache/tests/OrderServicesTestSupport.h"
+#include "manager/core/checks/tests/OrderServicesTestSupport.h"
 
 #include "manager/core/cache/QuoteInfo.h"
 #include "msglib/orders/OrderUpdateItem.h"

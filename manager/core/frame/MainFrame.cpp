@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "guilib/OrvStatusBar.h"
-#include "manager/admin/IniText.h"
-#include "manager/admin/SettingsScan.h"
+#include "guilib/settings/SettingsSection.h"
+#include "guilib/settings/SettingsText.h"
 #include "manager/core/app/ZevIdavView.h"
 #include "manager/core/cache/AccountStore.h"
 #include "manager/core/cache/BaseCache.h"
@@ -136,12 +136,12 @@ BOOL CMainFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCo
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
   if (!CBaseFrame::PreCreateWindow(cs)) return FALSE;
   constexpr int kPositionChars = 80;
-  CString position =
-      GetIniString(kMainSection, kWindowPosKey, "", m_global.GetLayoutFileName(), kPositionChars);
+  CString position = CSettingsSection(m_global.GetLayoutFileName(), kMainSection)
+                         .Words(kWindowPosKey, "", kPositionChars);
   const CString& instance = m_global.Settings.InstanceSection;
   if (m_global.CmdLine.Multi && !instance.IsEmpty() && m_global.GetNamedLayout().IsEmpty()) {
-    position =
-        GetIniString(instance, kWindowPosKey, position, CAppSettings::kValuesFile, kPositionChars);
+    position = CSettingsSection(CAppSettings::kValuesFile, instance)
+                   .Words(kWindowPosKey, position, kPositionChars);
   }
   int edges[4];
   m_placeSaved = ScanIntegers(position.Str(), ' ', edges, 4) == 4;

@@ -6,7 +6,8 @@
 #include <system_error>
 #include <vector>
 
-#include "manager/admin/IniText.h"
+#include "guilib/settings/SettingsSection.h"
+#include "guilib/settings/SettingsText.h"
 #include "manager/admin/StationCfg.h"
 #include "manager/core/services/Formatting.h"
 #include "manager/core/services/SymbolTests.h"
@@ -151,8 +152,8 @@ void CLayoutServices::ApplyStartingLayout() {
   CServiceHost& host = Host();
   CString section = host.GetInstanceSection();
   if (section.IsEmpty()) section = "General";
-  const CString named = GetIniString(section, "StartingLayout", "", CConversion::kValuesFile,
-                                     kMaxStartingLayoutChars);
+  const CString named = CSettingsSection(CConversion::kValuesFile, section)
+                            .Words("StartingLayout", "", kMaxStartingLayoutChars);
   host.SetNamedLayout(named);
   const CString layout = host.GetLayoutFileName();
   if (!named.IsEmpty()) ReplaceFile(named, layout);

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <stdexcept>
 
-#include "manager/admin/IniText.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/cache/MarginTierStore.h"
 #include "manager/core/cache/PositionStore.h"
 #include "manager/core/cache/RiskItemStore.h"
@@ -254,15 +254,15 @@ void CGlobal::ExitWithoutConfirm(const CString& why) { EndWithFailure(kExitNoOrd
 // --- Keyword translation ------------------------------------------------------------------------
 
 void CGlobal::LoadKeywordMaps() {
-  std::vector<IniKeyword> keywords;
+  std::vector<SettingsKeyword> keywords;
   if (m_languageCode != "ENG") {
     // Both directions take the first match, so the table goes in backwards: of two pairs with
     // the same keyword or the same display text, the later one counts.
     for (auto k = std::rbegin(kKeywords); k != std::rend(kKeywords); ++k) {
-      keywords.push_back(IniKeyword{k->keyword, LoadResText(k->textId)});
+      keywords.push_back(SettingsKeyword{k->keyword, LoadResText(k->textId)});
     }
   }
-  SetIniKeywords(std::move(keywords));
+  SetSettingsKeywords(std::move(keywords));
 }
 
 // --- Station rights -----------------------------------------------------------------------------

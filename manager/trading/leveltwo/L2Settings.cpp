@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "guilib/ProfileValues.h"
 #include "guilib/TextLists.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/admin/SettingsGroups.h"
 #include "platform/profile/Profile.h"
 
@@ -169,7 +169,7 @@ int SL2Settings::LocalPrecision() const {
 void SL2Settings::Read(const CString& file, const CString& section) {
   theme = GetPrivateProfileInt(section, "Theme", theme, file);
   for (int i = 0; i < 6; ++i) {
-    customColors[i] = GetPrivateProfileColor(section, kCustomColorKeys[i], customColors[i], file);
+    customColors[i] = CSettingsSection(file, section).Colour(kCustomColorKeys[i], customColors[i]);
   }
   for (const SColorKey& k : kColorKeys) {
     COLORREF fallback = this->*k.member;
@@ -178,7 +178,7 @@ void SL2Settings::Read(const CString& file, const CString& section) {
     } else if (k.member == &SL2Settings::svrStpText || k.member == &SL2Settings::stpText) {
       fallback = orderText;
     }
-    this->*k.member = GetPrivateProfileColor(section, k.key, fallback, file);
+    this->*k.member = CSettingsSection(file, section).Colour(k.key, fallback);
   }
   for (int t = 0; t < kStoredThemes; ++t) {
     // A shorter list changes only the leading colours it holds.
@@ -208,8 +208,8 @@ void SL2Settings::Read(const CString& file, const CString& section) {
   }
   buttonHilite = GetPrivateProfileInt(section, "ButtonHilite", buttonHilite, file);
   ecnHilite = GetPrivateProfileInt(section, "EcnHilite", ecnHilite, file);
-  specEcnBk = GetPrivateProfileColor(section, "SpecEcnBk", specEcnBk, file);
-  specEcnText = GetPrivateProfileColor(section, "SpecEcnText", specEcnText, file);
+  specEcnBk = CSettingsSection(file, section).Colour("SpecEcnBk", specEcnBk);
+  specEcnText = CSettingsSection(file, section).Colour("SpecEcnText", specEcnText);
   if (ParseSpecEcns(GetProfileText(file, section, "SpecEcns", ""), specEcns)) {
     // The older plain list is kept in the current form from now on.
     WritePrivateProfileString(section, "SpecEcns", SpecEcnsText(specEcns), file);
@@ -283,10 +283,10 @@ void SL2Settings::Write(const CString& file, const CString& section) const {
   number.Format("%d", theme);
   WritePrivateProfileString(section, "Theme", number, file);
   for (int i = 0; i < 6; ++i) {
-    WritePrivateProfileColor(section, kCustomColorKeys[i], customColors[i], file);
+    CSettingsSection(file, section).SetColour(kCustomColorKeys[i], customColors[i]);
   }
   for (const SColorKey& k : kColorKeys)
-    WritePrivateProfileColor(section, k.key, this->*k.member, file);
+    CSettingsSection(file, section).SetColour(k.key, this->*k.member);
   for (int t = 0; t < kStoredThemes; ++t) {
     const ThemeColors& c = themes[t];
     number.Format("%d,%d,%d,%d,%d,%d,%d", static_cast<int>(c[0]), static_cast<int>(c[1]),
@@ -299,8 +299,8 @@ void SL2Settings::Write(const CString& file, const CString& section) const {
   WritePrivateProfileString(section, "ButtonHilite", hilite, file);
   hilite.Format("%d", ecnHilite);
   WritePrivateProfileString(section, "EcnHilite", hilite, file);
-  WritePrivateProfileColor(section, "SpecEcnBk", specEcnBk, file);
-  WritePrivateProfileColor(section, "SpecEcnText", specEcnText, file);
+  CSettingsSection(file, section).SetColour("SpecEcnBk", specEcnBk);
+  CSettingsSection(file, section).SetColour("SpecEcnText", specEcnText);
   WritePrivateProfileString(section, "SpecEcns", SpecEcnsText(specEcns), file);
   WritePrivateProfileString(section, "EcnColors", EcnColorsText(ecnColors), file);
   CString bbo;

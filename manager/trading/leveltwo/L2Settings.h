@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "manager/admin/OrvColumn.h"
+#include "guilib/settings/OrvColumn.h"
 #include "platform/base/String.h"
 #include "platform/base/Types.h"
 

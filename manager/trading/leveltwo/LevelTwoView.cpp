@@ -9,6 +9,7 @@
 #include "guilib/GridCell.h"
 #include "guilib/GridCtrl.h"
 #include "guilib/NumberText.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/OrderChecker.h"
@@ -217,15 +218,11 @@ void CLevelTwoView::SetUpGrid(CGridCtrl& grid, bool) {
 void CLevelTwoView::SetUpColumnsFromSettings() {
   if (m_global && m_frame) {
     const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
-    const CString section = m_frame->GetSection();
-    CAppSettings::ReadColumnIds(section, "BidCols", "", file, m_settings.bidCols.data(),
-                                SL2Settings::kColumnSlots);
-    CAppSettings::ReadColumnWidths(section, "BidWidths", file, m_settings.bidCols.data(),
-                                   SL2Settings::kColumnSlots);
-    CAppSettings::ReadColumnIds(section, "AskCols", "", file, m_settings.askCols.data(),
-                                SL2Settings::kColumnSlots);
-    CAppSettings::ReadColumnWidths(section, "AskWidths", file, m_settings.askCols.data(),
-                                   SL2Settings::kColumnSlots);
+    const CSettingsSection section(file, m_frame->GetSection());
+    section.ColumnIds("BidCols", "", m_settings.bidCols.data(), SL2Settings::kColumnSlots);
+    section.ColumnWidths("BidWidths", m_settings.bidCols.data(), SL2Settings::kColumnSlots);
+    section.ColumnIds("AskCols", "", m_settings.askCols.data(), SL2Settings::kColumnSlots);
+    section.ColumnWidths("AskWidths", m_settings.askCols.data(), SL2Settings::kColumnSlots);
   }
   ApplyColumns(false, m_settings.bidCols, m_settings.bidCols[0].Width >= 0);
   ApplyColumns(true, m_settings.askCols, m_settings.askCols[0].Width >= 0);
@@ -668,7 +665,7 @@ void CLevelTwoView::LoadSettings(bool fromFile, int mask) {
     const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
     LOGFONT font{};
     CClientDC dc(this);
-    if (CAppSettings::ReadFont(m_frame->GetSection(), file, font, &dc, "")) SetGridFont(font);
+    if (CSettingsSection(file, m_frame->GetSection()).Font(font, &dc)) SetGridFont(font);
   }
   ApplyTheme();
   ApplyToolTips();
@@ -720,21 +717,19 @@ void CLevelTwoView::SaveSettings() {
   }
   // The columns as the grids show them now (a dragged width included); the eighth slot is
   // never written.
-  const CString section = m_frame->GetSection();
+  const CSettingsSection section(file, m_frame->GetSection());
   m_settings.bidCols = ReadColumns(false);
   m_settings.askCols = ReadColumns(true);
   for (const auto& [ids, widths, columns] :
        {std::tuple{"BidCols", "BidWidths", &m_settings.bidCols},
         std::tuple{"AskCols", "AskWidths", &m_settings.askCols}}) {
-    CAppSettings::WriteColumnIds(section, ids, file, columns->data(),
-                                 SL2Settings::kColumnSlots - 1);
-    CAppSettings::WriteColumnWidths(section, widths, file, columns->data(),
-                                    SL2Settings::kColumnSlots - 1, true);
+    section.SetColumnIds(ids, columns->data(), SL2Settings::kColumnSlots - 1);
+    section.SetColumnWidths(widths, columns->data(), SL2Settings::kColumnSlots - 1, true);
   }
   SL2Settings::PurgeObsoleteKeys(m_frame->GetSection(), m_global->GetLayoutFileName());
   if (m_hasFont) {
     CClientDC dc(this);
-    CAppSettings::WriteFont(m_frame->GetSection(), file, m_font, &dc, "");
+    section.SetFont(m_font, &dc);
   }
 }
 

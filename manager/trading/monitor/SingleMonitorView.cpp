@@ -7,7 +7,7 @@
 #include "guilib/DragAndDropInfo.h"
 #include "guilib/NumberText.h"
 #include "guilib/OrvStatusBar.h"
-#include "guilib/ProfileValues.h"
+#include "guilib/settings/ProfileCalls.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/frame/WindowArgs.h"
@@ -183,11 +183,10 @@ void CSingleMonitorView::LoadSettings() {
   for (int kind = 0; kind < 4; ++kind) {
     auto& layout = m_layouts[kind];
     layout.fill(COrvColumn{});
-    CAppSettings::ReadColumnIds(s, kColsKeys[kind], DefaultColumns(kind), file, &layout[1],
-                                kMaxLayoutEntries);
+    ReadColumnIds(s, kColsKeys[kind], DefaultColumns(kind), file, &layout[1], kMaxLayoutEntries);
     // Columns without a stored width start wide enough for what they show.
     for (COrvColumn& column : layout) column.Width = TmColumns::NaturalWidth(column.ColumnId);
-    CAppSettings::ReadColumnWidths(s, kWidthKeys[kind], file, &layout[1], kMaxLayoutEntries);
+    ReadColumnWidths(s, kWidthKeys[kind], file, &layout[1], kMaxLayoutEntries);
   }
   if (!defaultSection) {
     const CString pos = GetProfileText(file, s, "OcDlgPos", "");
@@ -201,7 +200,7 @@ void CSingleMonitorView::LoadSettings() {
   }
   LOGFONT font{};
   CClientDC dc(this);
-  if (CAppSettings::ReadFont(s, file, font, &dc, "")) {
+  if (ReadFont(s, file, font, &dc, "")) {
     ApplyListFont(font);
   } else if (CFont* listFont = GetListCtrl().GetFont();
              listFont && listFont->GetSafeHandle() && listFont->GetLogFont(&font)) {
@@ -291,13 +290,12 @@ void CSingleMonitorView::SaveSettings(bool toDefault) {
     LOGFONT lf{};
     font->GetLogFont(&lf);
     CClientDC dc(this);
-    CAppSettings::WriteFont(s, file, lf, &dc, "");
+    WriteFont(s, file, lf, &dc, "");
   }
   if (GetSafeHwnd() && m_columnsBuilt) CaptureLayout();
   for (int kind = 0; kind < 4; ++kind) {
-    CAppSettings::WriteColumnIds(s, kColsKeys[kind], file, m_layouts[kind].data(), kLayoutSize);
-    CAppSettings::WriteColumnWidths(s, kWidthKeys[kind], file, m_layouts[kind].data(), kLayoutSize,
-                                    false);
+    WriteColumnIds(s, kColsKeys[kind], file, m_layouts[kind].data(), kLayoutSize);
+    WriteColumnWidths(s, kWidthKeys[kind], file, m_layouts[kind].data(), kLayoutSize, false);
   }
   for (const char* old : {"ShowTitle", "ShowMenu", "ShowTool", "ShowStatus"}) {
     WritePrivateProfileString(s, old, nullptr, file);

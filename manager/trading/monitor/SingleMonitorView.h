@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "guilib/ReportListView.h"
-#include "manager/admin/OrvColumn.h"
+#include "guilib/settings/OrvColumn.h"
 #include "manager/trading/monitor/TmColumns.h"
 #include "manager/trading/monitor/TmFilter.h"
 #include "manager/trading/monitor/TmRows.h"

@@ -13,6 +13,7 @@
 
 #include "guilib/GridCtrl.h"
 #include "guilib/OrvStatusBar.h"
+#include "guilib/settings/SettingsSection.h"
 #include "manager/admin/AppSettings.h"
 #include "manager/core/cache/BaseCache.h"
 #include "manager/core/cache/QuoteInfo.h"
@@ -702,7 +703,7 @@ TEST_F(LevelTwoFrameTest, TheWindowsFontGoesToBothGridsWithBoldHeadingsAndIsKept
   const CString file = SL2Settings::FileOf(frame->GetSection(), m_global->GetLayoutFileName());
   {
     CClientDC dc(view);
-    CAppSettings::WriteFont(frame->GetSection(), file, font, &dc, "");
+    CSettingsSection(file, frame->GetSection()).SetFont(font, &dc);
   }
   view->LoadSettings();
   ASSERT_TRUE(view->HasGridFont());
@@ -723,7 +724,7 @@ TEST_F(LevelTwoFrameTest, TheWindowsFontGoesToBothGridsWithBoldHeadingsAndIsKept
   view->SaveSettings();
   LOGFONT kept{};
   CClientDC dc(view);
-  ASSERT_TRUE(CAppSettings::ReadFont(frame->GetSection(), file, kept, &dc, ""));
+  ASSERT_TRUE(CSettingsSection(file, frame->GetSection()).Font(kept, &dc));
   EXPECT_STREQ(kept.lfFaceName, "Arial");
   EXPECT_EQ(kept.lfItalic, 1);
 }
@@ -750,8 +751,8 @@ TEST_F(LevelTwoFrameTest, ColumnsFollowTheirKeysFitTheirTextsAndAreKept) {
   WritePrivateProfileString(frame->GetSection(), "BidWidths", "60 70 0 80", file);
   view->ApplyColumns(false, SL2Settings::DefaultColumns(), true);
   std::array<COrvColumn, SL2Settings::kColumnSlots> columns;
-  CAppSettings::ReadColumnIds(frame->GetSection(), "BidCols", "", file, columns.data(), 8);
-  CAppSettings::ReadColumnWidths(frame->GetSection(), "BidWidths", file, columns.data(), 8);
+  CSettingsSection(file, frame->GetSection()).ColumnIds("BidCols", "", columns.data(), 8);
+  CSettingsSection(file, frame->GetSection()).ColumnWidths("BidWidths", columns.data(), 8);
   view->Settings().autosizeCols = false;
   view->ApplyColumns(false, columns, true);
   view->ReloadRows();

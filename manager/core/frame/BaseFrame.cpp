@@ -132,7 +132,7 @@ void CBaseFrame::OnDestinationsChanged() {}
 void CBaseFrame::OnCommissionRatesChanged() {}
 void CBaseFrame::OnStationConfig() {}
 void CBaseFrame::OnMailIndicatorChanged() {}
-void CBaseFrame::OnSettingsChanged(int, const CString&) {}
+void CBaseFrame::OnSettingsChanged(const SSettingsChange&) {}
 void CBaseFrame::OnServerTimeOffsetChanged() {}
 void CBaseFrame::OnTimeZoneOffsetChanged() {}
 void CBaseFrame::OnSharedListChanged() {}

@@ -421,9 +421,11 @@ void CMainFrame::OnGlobalSettings() {
   CMgrHilitePg hilitePage;
   if (m_mainList) m_mainList->FillSettingsPages(listPage, hilitePage);
   // The sheet stores the hot-key settings and rebuilds the key translations itself.
-  if (!COeSettingsSheet::Run(m_global, this, {&listPage, &hilitePage})) return;
+  const std::optional<SSettingsChange> change =
+      COeSettingsSheet::Run(m_global, this, {&listPage, &hilitePage});
+  if (!change) return;
   if (m_mainList) m_mainList->ApplySettings(listPage, hilitePage);
-  m_global.FrameHub.BroadcastSettingsChanged(0, CString());
+  m_global.FrameHub.BroadcastSettingsChanged(*change);
 }
 
 void CMainFrame::OnListenPorts() {

@@ -30,8 +30,8 @@ COeSettingsSheet::COeSettingsSheet(CWnd* parent, const std::vector<CPropertyPage
   AddPage(&m_miscPage);
 }
 
-bool COeSettingsSheet::Run(CGlobal& global, CWnd* parent,
-                           const std::vector<CPropertyPage*>& ownerPages) {
+std::optional<SSettingsChange> COeSettingsSheet::Run(
+    CGlobal& global, CWnd* parent, const std::vector<CPropertyPage*>& ownerPages) {
   COeSettingsSheet sheet(parent, ownerPages);
   CHotkeysPage& page = sheet.m_hotkeysPage;
   page.Enable = global.Settings.HotKeys.Enable;
@@ -43,7 +43,7 @@ bool COeSettingsSheet::Run(CGlobal& global, CWnd* parent,
   sheet.m_miscPage.Load(global.Settings);
   // Only what the page writes in this run may replace the hot-key file.
   global.HotKeys.ForgetTempFile();
-  if (global.DoModalSheet(&sheet) != IDOK) return false;
+  if (global.DoModalSheet(&sheet) != IDOK) return std::nullopt;
 
   const CString layout = global.GetLayoutFileName();
   WriteInt(layout, "VUR-HotKeys", "Enable", page.Enable ? 1 : 0);
@@ -74,5 +74,5 @@ bool COeSettingsSheet::Run(CGlobal& global, CWnd* parent,
     XMessageBox(parent ? parent->GetSafeHwnd() : nullptr, LoadResText(kTextListsNotSaved),
                 LoadResText(kCaptionFile), MB_OK | MB_ICONWARNING, nullptr);
   }
-  return true;
+  return SSettingsChange{};
 }

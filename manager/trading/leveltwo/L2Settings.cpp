@@ -600,22 +600,23 @@ std::vector<int> FitColumnWidths(const std::vector<SL2FitColumn>& columns,
   return widths;
 }
 
-void CopyOrderDefaults(SL2Settings& s, const VurGeneralKeys& g, int mask) {
-  if (mask & 0x1) s.qtyToOpen = g.QtyToOpen;
-  if (mask & 0x2) s.flatPrice = g.FlatPrice.Left(15);
-  if (mask & 0x4) s.qtyToInc = g.QtyToInc;
-  if (mask & 0x8) s.qtyToClose = g.QtyToClose;
-  if (mask & 0x10) s.qtyIsClose = g.QtyIsClose;
-  if (mask & 0x20) {
+void CopyOrderDefaults(SL2Settings& s, const VurGeneralKeys& g, COrderDefaults defaults) {
+  using enum OrderDefault;
+  if (defaults.Has(QtyToOpen)) s.qtyToOpen = g.QtyToOpen;
+  if (defaults.Has(FlatPrice)) s.flatPrice = g.FlatPrice.Left(15);
+  if (defaults.Has(QtyToInc)) s.qtyToInc = g.QtyToInc;
+  if (defaults.Has(QtyToClose)) s.qtyToClose = g.QtyToClose;
+  if (defaults.Has(QtyIsClose)) s.qtyIsClose = g.QtyIsClose;
+  if (defaults.Has(BuyPrice)) {
     s.buyPrice = g.BuyPrice.Left(15);
     s.buyInc = g.BuyInc;
     s.buyStp = g.BuyStp;
   }
-  if (mask & 0x40) {
+  if (defaults.Has(SellPrice)) {
     s.sellPrice = g.SellPrice.Left(15);
     s.sellInc = g.SellInc;
     s.sellStp = g.SellStp;
   }
-  if (mask & 0x80) s.priceAsNum = g.PriceAsNum;
-  if (mask & 0x4000) s.priceDef = g.PriceDef;
+  if (defaults.Has(PriceAsNum)) s.priceAsNum = g.PriceAsNum;
+  if (defaults.Has(PriceDef)) s.priceDef = g.PriceDef;
 }

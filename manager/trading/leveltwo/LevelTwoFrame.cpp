@@ -1092,10 +1092,9 @@ void CLevelTwoFrame::RefreshView() {
   if (m_view && !m_view->GetSymbol().IsEmpty()) Subscribe(m_view->GetSymbol(), true, true, false);
 }
 
-void CLevelTwoFrame::OnSettingsChanged(int, const CString& text) {
+void CLevelTwoFrame::OnSettingsChanged(const SSettingsChange& change) {
   if (!m_view) return;
-  const int mask = std::atoi(text.GetString());
-  m_view->LoadSettings(false, mask);
+  m_view->LoadSettings(false, change.pushedDefaults);
   m_view->ApplyTabOrder();
   m_view->ClearMark();
   m_view->ForgetLastFill();

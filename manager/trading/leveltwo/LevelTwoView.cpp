@@ -626,8 +626,8 @@ void CLevelTwoView::ToggleToolTips() {
 
 // --- Settings ------------------------------------------------------------------------------------
 
-void CLevelTwoView::LoadSettings(bool fromFile, int mask) {
-  if (m_global) CopyOrderDefaults(m_settings, m_global->Settings.VurGeneral, mask);
+void CLevelTwoView::LoadSettings(bool fromFile, COrderDefaults defaults) {
+  if (m_global) CopyOrderDefaults(m_settings, m_global->Settings.VurGeneral, defaults);
   if (fromFile && m_global && m_frame) {
     const CString file = SL2Settings::FileOf(m_frame->GetSection(), m_global->GetLayoutFileName());
     m_frame->SetBookMode(5, false);

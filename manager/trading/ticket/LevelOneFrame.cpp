@@ -61,7 +61,6 @@ namespace {
 
 constexpr char kTemplateSection[] = "OrderEntry-0";
 constexpr int kAbsent = -99999;
-constexpr int kAllDefaults = 0x40FF;
 constexpr UINT kTextNothingToCancel = 7453;
 constexpr UINT kTextUnknownCode = 2886;
 constexpr UINT kCmdToggleQuoteBar = 32779;
@@ -144,7 +143,7 @@ CLevelOneFrame::CLevelOneFrame() : CBaseFrame(kKind) {
   m_sideText = GetSysColor(COLOR_WINDOWTEXT);
   m_sideBack = GetSysColor(COLOR_WINDOW);
   for (int i = 0; i < l1::kAllColumns; ++i) m_columnOrder[static_cast<std::size_t>(i)] = i;
-  LoadSettings(true, kAllDefaults);
+  LoadSettings(true, COrderDefaults::OfTickets());
 }
 
 CLevelOneFrame::~CLevelOneFrame() {
@@ -155,27 +154,28 @@ CString CLevelOneFrame::LayoutFile() const {
   return HasGlobal() ? TheGlobal().GetLayoutFileName() : CString(".\\$OrvLast.ini");
 }
 
-void CLevelOneFrame::CopyGlobalDefaults(int mask) {
+void CLevelOneFrame::CopyGlobalDefaults(COrderDefaults defaults) {
   if (!HasGlobal()) return;
   CGlobal& global = TheGlobal();
   const auto& general = global.Settings.VurGeneral;
-  if (mask & 0x1) quantityRule.qtyToOpen = general.QtyToOpen;
-  if (mask & 0x2) flatPrice = general.FlatPrice;
-  if (mask & 0x4) quantityRule.qtyToInc = general.QtyToInc;
-  if (mask & 0x8) quantityRule.qtyToClose = general.QtyToClose;
-  if (mask & 0x10) quantityRule.qtyIsClose = general.QtyIsClose;
-  if (mask & 0x20) {
+  using enum OrderDefault;
+  if (defaults.Has(QtyToOpen)) quantityRule.qtyToOpen = general.QtyToOpen;
+  if (defaults.Has(FlatPrice)) flatPrice = general.FlatPrice;
+  if (defaults.Has(QtyToInc)) quantityRule.qtyToInc = general.QtyToInc;
+  if (defaults.Has(QtyToClose)) quantityRule.qtyToClose = general.QtyToClose;
+  if (defaults.Has(QtyIsClose)) quantityRule.qtyIsClose = general.QtyIsClose;
+  if (defaults.Has(BuyPrice)) {
     buyPrice = general.BuyPrice;
     buyInc = general.BuyInc;
     buyStp = general.BuyStp;
   }
-  if (mask & 0x40) {
+  if (defaults.Has(SellPrice)) {
     sellPrice = general.SellPrice;
     sellInc = general.SellInc;
     sellStp = general.SellStp;
   }
-  if (mask & 0x80) priceAsNum = general.PriceAsNum;
-  if (mask & 0x4000) priceDef = general.PriceDef;
+  if (defaults.Has(PriceAsNum)) priceAsNum = general.PriceAsNum;
+  if (defaults.Has(PriceDef)) priceDef = general.PriceDef;
   quantityRule.half = [&global](int position) {
     return global.HalfQuantity(position, global.Settings.Misc.RoundUp);
   };
@@ -186,8 +186,8 @@ void CLevelOneFrame::CopyGlobalDefaults(int mask) {
   m_format.sizeHundreds = global.Settings.General.SizeHundreds;
 }
 
-void CLevelOneFrame::LoadSettings(bool fromFile, int changeMask) {
-  CopyGlobalDefaults(changeMask);
+void CLevelOneFrame::LoadSettings(bool fromFile, COrderDefaults defaults) {
+  CopyGlobalDefaults(defaults);
   const CString file = LayoutFile();
   const CString section = GetSection();
   if (fromFile) {
@@ -1014,10 +1014,8 @@ void CLevelOneFrame::OnTimer1s() {
 
 // --- Events --------------------------------------------------------------------------------------
 
-void CLevelOneFrame::OnSettingsChanged(int, const CString& text) {
-  int mask = 0;
-  l1::ParseIntList(text, &mask, 1);
-  LoadSettings(false, mask);
+void CLevelOneFrame::OnSettingsChanged(const SSettingsChange& change) {
+  LoadSettings(false, change.pushedDefaults);
   RefreshCellTexts();
   ApplyTabOrder();
   ApplySideColors();

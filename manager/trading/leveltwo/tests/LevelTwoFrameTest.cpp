@@ -417,7 +417,7 @@ TEST_F(LevelTwoFrameTest, AFillingHotKeyStepsItsPriceOnARepeatedPress) {
   m_global->Settings.LevelTwo.ClearAction = 1;
   for (const auto& reset : std::vector<std::function<void()>>{
            [&] { frame->SendMessage(WM_COMMAND, COrderEntryDlgBar::kClearId); },
-           [&] { frame->OnSettingsChanged(0, ""); }}) {
+           [&] { frame->OnSettingsChanged({}); }}) {
     view->OnHotKeyCommand(static_cast<WORD>(row.CommandId), false);
     ASSERT_NE(bar.GetText(COrderEntryDlgBar::kPriceId), "(Bid) + .02") << "stepped";
     reset();
@@ -1361,12 +1361,12 @@ TEST_F(LevelTwoFrameTest, ChangedProgramSettingsApplyAndCopyTheDefaultsTheMaskNa
   m_global->Settings.VurGeneral.QtyToClose = 30;
   m_global->Settings.LevelTwo.TextTips = false;
   // A mask without the opening quantity's bit leaves it.
-  frame->OnSettingsChanged(0, "8");
+  frame->OnSettingsChanged({{OrderDefault::QtyToClose}});
   EXPECT_EQ(view->Settings().qtyToOpen, 100);
   EXPECT_EQ(view->Settings().qtyToClose, 30);
   EXPECT_FALSE(view->GetBidGrid()->GetTitleTips()) << "the grids follow TextTips";
   const std::size_t requests = m_quoteServer->GetBookRequests().size();
-  frame->OnSettingsChanged(0, "1");
+  frame->OnSettingsChanged({{OrderDefault::QtyToOpen}});
   EXPECT_EQ(view->Settings().qtyToOpen, 700);
   EXPECT_TRUE(WaitFor([&] { return m_quoteServer->GetBookRequests().size() > requests; }))
       << "the book is asked for afresh";

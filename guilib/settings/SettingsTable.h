@@ -9,10 +9,10 @@
 //     int dragQty = 0;
 //     CString book;
 //   };
-//   constexpr SettingsKey<SDeskSettings> kDeskKeys[] = {
+//   constexpr SettingsRow<SDeskSettings> kDeskKeys[] = {
 //       {"ShowOrders", &SDeskSettings::showOrders},
 //       {"DragQty", &SDeskSettings::dragQty},
-//       SettingsKey<SDeskSettings>("Book", &SDeskSettings::book).InstanceOnly(),
+//       SettingsRow<SDeskSettings>("Book", &SDeskSettings::book).InstanceOnly(),
 //   };
 //   ReadSettings(CSettingsSection(file, "Desk-1"), kDeskKeys, m_settings);
 //
@@ -42,7 +42,7 @@ enum class SettingForm : unsigned char {
 };
 
 template <class S>
-struct SettingsKey {
+struct SettingsRow {
   using Member =
       std::variant<std::monostate, bool S::*, int S::*, double S::*, COLORREF S::*, CString S::*>;
   // A packed row reads its text (the row's default when the key is missing) into the struct and
@@ -50,64 +50,64 @@ struct SettingsKey {
   using Parse = void (*)(const CString& text, S& settings);
   using Format = CString (*)(const S& settings);
 
-  constexpr SettingsKey(const char* name, bool S::*to)
+  constexpr SettingsRow(const char* name, bool S::*to)
       : key(name), form(SettingForm::Switch), member(to) {}
-  constexpr SettingsKey(const char* name, int S::*to)
+  constexpr SettingsRow(const char* name, int S::*to)
       : key(name), form(SettingForm::Integer), member(to) {}
-  constexpr SettingsKey(const char* name, double S::*to)
+  constexpr SettingsRow(const char* name, double S::*to)
       : key(name), form(SettingForm::Amount), member(to) {}
-  constexpr SettingsKey(const char* name, COLORREF S::*to)
+  constexpr SettingsRow(const char* name, COLORREF S::*to)
       : key(name), form(SettingForm::Colour), member(to) {}
-  constexpr SettingsKey(const char* name, CString S::*to)
+  constexpr SettingsRow(const char* name, CString S::*to)
       : key(name), form(SettingForm::Text), member(to) {}
-  constexpr SettingsKey(const char* name, Parse read, Format write, const char* whenMissing = "")
+  constexpr SettingsRow(const char* name, Parse read, Format write, const char* whenMissing = "")
       : key(name), form(SettingForm::Packed), parse(read), format(write), packed(whenMissing) {}
 
   // A switch kept as a mark.
-  constexpr SettingsKey Mark() const {
+  constexpr SettingsRow Mark() const {
     if (form != SettingForm::Switch) throw "only a switch is kept as a mark";
-    SettingsKey k = *this;
+    SettingsRow k = *this;
     k.form = SettingForm::Mark;
     return k;
   }
   // A text kept with display-language keywords, cut to `maxChars` characters (0: no limit).
-  constexpr SettingsKey Words(int maxChars = 0) const {
+  constexpr SettingsRow Words(int maxChars = 0) const {
     if (form != SettingForm::Text) throw "only a text holds words";
-    SettingsKey k = *this;
+    SettingsRow k = *this;
     k.form = SettingForm::Words;
     k.limit = maxChars;
     return k;
   }
   // A text read into at most `bytes` bytes (never cut inside a character).
-  constexpr SettingsKey Room(int bytes) const {
+  constexpr SettingsRow Room(int bytes) const {
     if (form != SettingForm::Text) throw "only a text has a room";
-    SettingsKey k = *this;
+    SettingsRow k = *this;
     k.limit = bytes;
     return k;
   }
   // The default is the value of `other`, a member of the same type read before this one.
   template <class T>
-  constexpr SettingsKey Like(T S::*other) const {
+  constexpr SettingsRow Like(T S::*other) const {
     if (!std::holds_alternative<T S::*>(member)) throw "a default comes from a member of its type";
-    SettingsKey k = *this;
+    SettingsRow k = *this;
     k.like = other;
     return k;
   }
   // Kept in the sections of open windows only, never in a template section.
-  constexpr SettingsKey InstanceOnly() const {
-    SettingsKey k = *this;
+  constexpr SettingsRow InstanceOnly() const {
+    SettingsRow k = *this;
     k.instanceOnly = true;
     return k;
   }
   // Read here, written by other code.
-  constexpr SettingsKey ReadOnly() const {
-    SettingsKey k = *this;
+  constexpr SettingsRow ReadOnly() const {
+    SettingsRow k = *this;
     k.readOnly = true;
     return k;
   }
   // An empty text leaves what the file holds.
-  constexpr SettingsKey KeepWhenEmpty() const {
-    SettingsKey k = *this;
+  constexpr SettingsRow KeepWhenEmpty() const {
+    SettingsRow k = *this;
     k.keepWhenEmpty = true;
     return k;
   }
@@ -131,22 +131,22 @@ struct SettingsKey {
 };
 
 template <class S>
-using SettingsTable = std::span<const SettingsKey<S>>;
+using SettingsTable = std::span<const SettingsRow<S>>;
 
 namespace settings_detail {
 
 template <class T, class S>
-T& At(const SettingsKey<S>& row, S& settings) {
+T& At(const SettingsRow<S>& row, S& settings) {
   return settings.*std::get<T S::*>(row.member);
 }
 
 template <class T, class S>
-const T& Get(const SettingsKey<S>& row, const S& settings) {
+const T& Get(const SettingsRow<S>& row, const S& settings) {
   return settings.*std::get<T S::*>(row.member);
 }
 
 template <class T, class S>
-T DefaultOf(const SettingsKey<S>& row, const S& settings) {
+T DefaultOf(const SettingsRow<S>& row, const S& settings) {
   const auto* like = std::get_if<T S::*>(&row.like);
   return settings.*(like ? *like : std::get<T S::*>(row.member));
 }
@@ -155,7 +155,7 @@ T DefaultOf(const SettingsKey<S>& row, const S& settings) {
 
 // One row into the struct.
 template <class S>
-void ReadSetting(const CSettingsSection& section, const SettingsKey<S>& row, S& settings) {
+void ReadSetting(const CSettingsSection& section, const SettingsRow<S>& row, S& settings) {
   using namespace settings_detail;
   const char* key = row.key;
   switch (row.form) {
@@ -187,7 +187,7 @@ void ReadSetting(const CSettingsSection& section, const SettingsKey<S>& row, S& 
 
 // One row from the struct; true when the file took it (or the row is not written here).
 template <class S>
-bool WriteSetting(const CSettingsSection& section, const SettingsKey<S>& row, const S& settings) {
+bool WriteSetting(const CSettingsSection& section, const SettingsRow<S>& row, const S& settings) {
   if (row.readOnly || (row.instanceOnly && section.IsTemplate())) return true;
   using settings_detail::Get;
   const char* key = row.key;
@@ -218,7 +218,7 @@ bool WriteSetting(const CSettingsSection& section, const SettingsKey<S>& row, co
 template <class S>
 void ReadSettings(const CSettingsSection& section, SettingsTable<std::type_identity_t<S>> table,
                   S& settings) {
-  for (const SettingsKey<S>& row : table) {
+  for (const SettingsRow<S>& row : table) {
     if (row.instanceOnly && section.IsTemplate()) continue;
     ReadSetting(section, row, settings);
   }
@@ -229,14 +229,14 @@ template <class S>
 bool WriteSettings(const CSettingsSection& section, SettingsTable<std::type_identity_t<S>> table,
                    const S& settings) {
   bool written = true;
-  for (const SettingsKey<S>& row : table) written = WriteSetting(section, row, settings) && written;
+  for (const SettingsRow<S>& row : table) written = WriteSetting(section, row, settings) && written;
   return written;
 }
 
 // The row of one member, null when the table has none.
 template <class S, class T>
-const SettingsKey<S>* FindSetting(SettingsTable<std::type_identity_t<S>> table, T S::*member) {
-  for (const SettingsKey<S>& row : table) {
+const SettingsRow<S>* FindSetting(SettingsTable<std::type_identity_t<S>> table, T S::*member) {
+  for (const SettingsRow<S>& row : table) {
     if (row.Holds(member)) return &row;
   }
   return nullptr;
@@ -246,6 +246,6 @@ const SettingsKey<S>* FindSetting(SettingsTable<std::type_identity_t<S>> table, 
 template <class S, class T>
 bool WriteSetting(const CSettingsSection& section, SettingsTable<std::type_identity_t<S>> table,
                   T S::*member, const S& settings) {
-  const SettingsKey<S>* row = FindSetting(table, member);
+  const SettingsRow<S>* row = FindSetting(table, member);
   return row && WriteSetting(section, *row, settings);
 }

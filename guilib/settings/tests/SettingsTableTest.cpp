@@ -37,7 +37,7 @@ CString PlaceText(const SSample& s) {
   return text;
 }
 
-using Key = SettingsKey<SSample>;
+using Key = SettingsRow<SSample>;
 constexpr Key kSampleKeys[] = {
     {"Shown", &SSample::shown},
     Key("Pending", &SSample::pending).Mark(),

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "guilib/settings/SettingsSection.h"
 #include "manager/core/app/BorrowListDialogs.h"
 #include "manager/core/app/ExerciseReport.h"
 #include "manager/core/app/FirmTableDialogs.h"
@@ -20,7 +21,6 @@
 #include "msglib/marketdata/LoginStatusMsg.h"
 #include "platform/base/ClockWait.h"
 #include "platform/base/Time.h"
-#include "platform/profile/Profile.h"
 #include "platform/res/CheckedFormat.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/sys/SingleInstanceGuard.h"
@@ -226,8 +226,8 @@ void CMainFrame::OnExerciseReport() {
   reports.TarvexExCompany = dialog.m_company;
   reports.TarvexExExecFirm = dialog.m_execFirm;
   const CString layout = m_global.GetLayoutFileName();
-  WritePrivateProfileString("Reports", "TarvexExCompany", dialog.m_company, layout);
-  WritePrivateProfileString("Reports", "TarvexExExecFirm", dialog.m_execFirm, layout);
+  CSettingsSection(layout, "Reports").SetText("TarvexExCompany", dialog.m_company);
+  CSettingsSection(layout, "Reports").SetText("TarvexExExecFirm", dialog.m_execFirm);
   if (!WriteExerciseReport(dialog.m_file, dialog.m_company, dialog.m_execFirm)) return;
   XMessageBox(GetSafeHwnd(), LoadResText(kTextReportWritten), LoadResText(kTextReportCaption),
               MB_OK | MB_ICONINFORMATION, nullptr);

@@ -16,7 +16,6 @@
 #include "platform/base/Numbers.h"
 #include "platform/profile/FileReplace.h"
 #include "platform/profile/LocalPath.h"
-#include "platform/profile/Profile.h"
 #include "platform/profile/Utf16TextReader.h"
 #include "platform/profile/Utf16TextWriter.h"
 #include "platform/res/CheckedFormat.h"
@@ -70,7 +69,7 @@ bool ReplaceFile(const CString& from, const CString& to) {
   FileStamp stamp;
   if (!ReadFileBytes(LocalFilePath(from).Str(), std::size_t{64} << 20, bytes, stamp)) return false;
   if (!ReplaceFileContents(LocalFilePath(to).Str(), bytes)) return false;
-  ForgetCachedProfile(to);
+  ForgetReadSettings(to);
   return true;
 }
 
@@ -223,7 +222,7 @@ bool CLayoutServices::RestoreSettings(const CString& folder) {
   Host().SetWaitCursor(true);
   const bool ok = CopySettings(LocalPath(folder), ".");
   // Profiles read before the restore must not answer from what they cached.
-  ForgetCachedProfile(nullptr);
+  ForgetReadSettings("");
   Host().SetWaitCursor(false);
   Host().ShowMessage(LoadResText(ok ? kRestoreDone : kRestoreIncomplete), Host().GetAppTitle(),
                      ok ? MessageKind::Information : MessageKind::Warning);

@@ -16,7 +16,6 @@
 #include "msglib/marketdata/LoginMsg.h"
 #include "platform/loop/Messaging.h"
 #include "platform/profile/FileReplace.h"
-#include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/bars/ToolBar.h"
 #include "platform/ui/core/Menu.h"
@@ -390,13 +389,13 @@ SRiskLevels CGlobal::GetRiskLevels() const {
   SRiskLevels levels;
   const CString file = m_layoutFile;
   levels.ExpCriticalLevel =
-      GetPrivateProfileInt(kMainSection, "ExpCriticalLevel", levels.ExpCriticalLevel, file);
+      CSettingsSection(file, kMainSection).Int("ExpCriticalLevel", levels.ExpCriticalLevel);
   levels.ExpWarningLevel =
-      GetPrivateProfileInt(kMainSection, "ExpWarningLevel", levels.ExpWarningLevel, file);
+      CSettingsSection(file, kMainSection).Int("ExpWarningLevel", levels.ExpWarningLevel);
   levels.PnlCriticalLevel =
-      GetPrivateProfileInt(kMainSection, "PnlCriticalLevel", levels.PnlCriticalLevel, file);
+      CSettingsSection(file, kMainSection).Int("PnlCriticalLevel", levels.PnlCriticalLevel);
   levels.PnlWarningLevel =
-      GetPrivateProfileInt(kMainSection, "PnlWarningLevel", levels.PnlWarningLevel, file);
+      CSettingsSection(file, kMainSection).Int("PnlWarningLevel", levels.PnlWarningLevel);
   return levels;
 }
 

@@ -10,7 +10,6 @@
 #include "guilib/TextLists.h"
 #include "guilib/settings/SettingsSection.h"
 #include "manager/admin/SettingsGroups.h"
-#include "platform/profile/Profile.h"
 
 namespace {
 
@@ -167,9 +166,10 @@ int SL2Settings::LocalPrecision() const {
 }
 
 void SL2Settings::Read(const CString& file, const CString& section) {
-  theme = GetPrivateProfileInt(section, "Theme", theme, file);
+  const CSettingsSection stored(file, section);
+  theme = stored.Int("Theme", theme);
   for (int i = 0; i < 6; ++i) {
-    customColors[i] = CSettingsSection(file, section).Colour(kCustomColorKeys[i], customColors[i]);
+    customColors[i] = stored.Colour(kCustomColorKeys[i], customColors[i]);
   }
   for (const SColorKey& k : kColorKeys) {
     COLORREF fallback = this->*k.member;
@@ -178,72 +178,71 @@ void SL2Settings::Read(const CString& file, const CString& section) {
     } else if (k.member == &SL2Settings::svrStpText || k.member == &SL2Settings::stpText) {
       fallback = orderText;
     }
-    this->*k.member = CSettingsSection(file, section).Colour(k.key, fallback);
+    this->*k.member = stored.Colour(k.key, fallback);
   }
   for (int t = 0; t < kStoredThemes; ++t) {
     // A shorter list changes only the leading colours it holds.
-    const std::vector<int> values = IntList(GetProfileText(file, section, kThemeKeys[t], ""));
+    const std::vector<int> values = IntList(stored.Text(kThemeKeys[t]));
     for (std::size_t i = 0; i < values.size() && i < 7; ++i) {
       if (values[i] >= 0) themes[t][i] = static_cast<COLORREF>(values[i]);
     }
   }
   for (const SBoolKey& k : kBoolKeys) {
-    this->*k.member = GetPrivateProfileInt(section, k.key, this->*k.member ? 1 : 0, file) != 0;
+    this->*k.member = stored.Switch(k.key, this->*k.member);
   }
   for (const STextKey& k : kTextKeys) {
-    this->*k.member = GetProfileText(file, section, k.key, (this->*k.member).GetString());
+    this->*k.member = stored.Text(k.key, (this->*k.member).GetString());
   }
-  priceDef = GetPrivateProfileInt(section, "PriceDef", priceDef ? 1 : 0, file) != 0;
+  priceDef = stored.Switch("PriceDef", priceDef);
   if (section.Find("-0") < 0) {
-    quickOeMode = GetPrivateProfileInt(section, "QuickOeMode", quickOeMode ? 1 : 0, file) != 0;
+    quickOeMode = stored.Switch("QuickOeMode", quickOeMode);
   }
   // The bars: level 1, order entry, best bid and offer, open orders, hot keys, extra quote,
   // depth, desk.
   {
-    const std::vector<int> bars =
-        IntList(GetProfileText(file, section, "DialogBars", "1,1,1,0,0,0,0,0"));
+    const std::vector<int> bars = IntList(stored.Text("DialogBars", "1,1,1,0,0,0,0,0"));
     bool* const flags[7] = {&showLevelOne, &showOrderEntry, &showBbo,     &showOpenOrders,
                             &showHkBar,    &showExQuote,    &showDepthBar};
     for (std::size_t i = 0; i < 7; ++i) *flags[i] = Flag(bars, i, *flags[i]);
   }
-  buttonHilite = GetPrivateProfileInt(section, "ButtonHilite", buttonHilite, file);
-  ecnHilite = GetPrivateProfileInt(section, "EcnHilite", ecnHilite, file);
-  specEcnBk = CSettingsSection(file, section).Colour("SpecEcnBk", specEcnBk);
-  specEcnText = CSettingsSection(file, section).Colour("SpecEcnText", specEcnText);
-  if (ParseSpecEcns(GetProfileText(file, section, "SpecEcns", ""), specEcns)) {
+  buttonHilite = stored.Int("ButtonHilite", buttonHilite);
+  ecnHilite = stored.Int("EcnHilite", ecnHilite);
+  specEcnBk = stored.Colour("SpecEcnBk", specEcnBk);
+  specEcnText = stored.Colour("SpecEcnText", specEcnText);
+  if (ParseSpecEcns(stored.Text("SpecEcns"), specEcns)) {
     // The older plain list is kept in the current form from now on.
-    WritePrivateProfileString(section, "SpecEcns", SpecEcnsText(specEcns), file);
+    stored.SetText("SpecEcns", SpecEcnsText(specEcns));
   }
-  ecnColors = ParseEcnColors(GetProfileText(file, section, "EcnColors", ""));
-  selectedEcns = MakerList(GetProfileText(file, section, "SelectedEcnsList", ""));
-  if (GetPrivateProfileInt(section, "QtyToOpen", kAbsent, file) != kAbsent) {
+  ecnColors = ParseEcnColors(stored.Text("EcnColors"));
+  selectedEcns = MakerList(stored.Text("SelectedEcnsList"));
+  if (stored.Int("QtyToOpen", kAbsent) != kAbsent) {
     // The older form: one key per default, default prices on.
-    qtyToOpen = GetPrivateProfileInt(section, "QtyToOpen", qtyToOpen, file);
-    qtyToClose = GetPrivateProfileInt(section, "QtyToClose", qtyToClose, file);
-    qtyToInc = GetPrivateProfileInt(section, "QtyToInc", qtyToInc, file);
-    qtyIsClose = GetPrivateProfileInt(section, "QtyIsClose", qtyIsClose ? 1 : 0, file) != 0;
-    buyStp = GetPrivateProfileInt(section, "BuyStp", buyStp, file);
-    sellStp = GetPrivateProfileInt(section, "SellStp", sellStp, file);
-    priceAsNum = GetPrivateProfileInt(section, "PriceAsNum", priceAsNum ? 1 : 0, file) != 0;
+    qtyToOpen = stored.Int("QtyToOpen", qtyToOpen);
+    qtyToClose = stored.Int("QtyToClose", qtyToClose);
+    qtyToInc = stored.Int("QtyToInc", qtyToInc);
+    qtyIsClose = stored.Switch("QtyIsClose", qtyIsClose);
+    buyStp = stored.Int("BuyStp", buyStp);
+    sellStp = stored.Int("SellStp", sellStp);
+    priceAsNum = stored.Switch("PriceAsNum", priceAsNum);
     priceDef = true;
     for (auto [key, member] : {std::pair{"FlatPrice", &SL2Settings::flatPrice},
                                std::pair{"BuyPrice", &SL2Settings::buyPrice},
                                std::pair{"SellPrice", &SL2Settings::sellPrice}}) {
-      const CString text = GetProfileText(file, section, key, (this->*member).GetString());
+      const CString text = stored.Text(key, (this->*member).GetString());
       ReadKeyword(text.Str(), this->*member);
     }
   } else {
-    const CString quantities = GetProfileText(file, section, "DefQuantities", "");
+    const CString quantities = stored.Text("DefQuantities");
     if (!quantities.IsEmpty()) ReadDefQuantities(quantities);
-    const CString prices = GetProfileText(file, section, "DefPrices", "");
+    const CString prices = stored.Text("DefPrices");
     if (!prices.IsEmpty()) ReadDefPrices(prices);
   }
-  const CString bbo = GetProfileText(file, section, "BboHilite", "");
+  const CString bbo = stored.Text("BboHilite");
   if (bbo.IsEmpty()) {
     static constexpr const char* kOlderKeys[5] = {
         "HiliteAskSize", "HiliteAskPrice", "HiliteLastPrice", "HiliteBidPrice", "HiliteBidSize"};
     for (int i = 0; i < 5; ++i) {
-      bboHilite[i] = GetPrivateProfileInt(section, kOlderKeys[i], i == 3 ? 1 : 0, file) != 0;
+      bboHilite[i] = stored.Switch(kOlderKeys[i], i == 3);
     }
   } else {
     const std::vector<int> flags = IntList(bbo);
@@ -251,12 +250,12 @@ void SL2Settings::Read(const CString& file, const CString& section) {
   }
   // "Books" holds seven values, of which the 2nd, 3rd, 5th and 7th are used; "BooksTwo" the 1st
   // and 4th of its values.
-  const std::vector<int> books = IntList(GetProfileText(file, section, "Books", "1,1,1,1,1,1,1"));
+  const std::vector<int> books = IntList(stored.Text("Books", "1,1,1,1,1,1,1"));
   bookArca = Flag(books, 1, bookArca);
   bookNyse = Flag(books, 2, bookNyse);
   bookAttn = Flag(books, 4, bookAttn);
   bookAmex = Flag(books, 6, bookAmex);
-  const std::vector<int> two = IntList(GetProfileText(file, section, "BooksTwo", "1,1,1,1,0"));
+  const std::vector<int> two = IntList(stored.Text("BooksTwo", "1,1,1,1,0"));
   bookNoci = Flag(two, 0, bookNoci);
   bookBats = Flag(two, 3, bookBats);
   // Without book filters every book shows.
@@ -264,60 +263,60 @@ void SL2Settings::Read(const CString& file, const CString& section) {
 }
 
 void SL2Settings::Write(const CString& file, const CString& section) const {
+  const CSettingsSection stored(file, section);
   for (const SBoolKey& k : kBoolKeys) {
-    WritePrivateProfileString(section, k.key, this->*k.member ? "1" : "0", file);
+    stored.SetSwitch(k.key, this->*k.member);
   }
   for (const STextKey& k : kTextKeys) {
-    WritePrivateProfileString(section, k.key, (this->*k.member).GetString(), file);
+    stored.SetText(k.key, (this->*k.member).GetString());
   }
-  WritePrivateProfileString(section, "PriceDef", priceDef ? "1" : "0", file);
+  stored.SetSwitch("PriceDef", priceDef);
   if (section.Find("-0") < 0) {
-    WritePrivateProfileString(section, "QuickOeMode", quickOeMode ? "1" : "0", file);
+    stored.SetSwitch("QuickOeMode", quickOeMode);
   }
   CString bars;
   bars.Format("%d,%d,%d,%d,%d,%d,%d,0", showLevelOne ? 1 : 0, showOrderEntry ? 1 : 0,
               showBbo ? 1 : 0, showOpenOrders ? 1 : 0, showHkBar ? 1 : 0, showExQuote ? 1 : 0,
               showDepthBar ? 1 : 0);
-  WritePrivateProfileString(section, "DialogBars", bars, file);
+  stored.SetText("DialogBars", bars);
   CString number;
   number.Format("%d", theme);
-  WritePrivateProfileString(section, "Theme", number, file);
+  stored.SetText("Theme", number);
   for (int i = 0; i < 6; ++i) {
-    CSettingsSection(file, section).SetColour(kCustomColorKeys[i], customColors[i]);
+    stored.SetColour(kCustomColorKeys[i], customColors[i]);
   }
-  for (const SColorKey& k : kColorKeys)
-    CSettingsSection(file, section).SetColour(k.key, this->*k.member);
+  for (const SColorKey& k : kColorKeys) stored.SetColour(k.key, this->*k.member);
   for (int t = 0; t < kStoredThemes; ++t) {
     const ThemeColors& c = themes[t];
     number.Format("%d,%d,%d,%d,%d,%d,%d", static_cast<int>(c[0]), static_cast<int>(c[1]),
                   static_cast<int>(c[2]), static_cast<int>(c[3]), static_cast<int>(c[4]),
                   static_cast<int>(c[5]), static_cast<int>(c[6]));
-    WritePrivateProfileString(section, kThemeKeys[t], number, file);
+    stored.SetText(kThemeKeys[t], number);
   }
   CString hilite;
   hilite.Format("%d", buttonHilite);
-  WritePrivateProfileString(section, "ButtonHilite", hilite, file);
+  stored.SetText("ButtonHilite", hilite);
   hilite.Format("%d", ecnHilite);
-  WritePrivateProfileString(section, "EcnHilite", hilite, file);
-  CSettingsSection(file, section).SetColour("SpecEcnBk", specEcnBk);
-  CSettingsSection(file, section).SetColour("SpecEcnText", specEcnText);
-  WritePrivateProfileString(section, "SpecEcns", SpecEcnsText(specEcns), file);
-  WritePrivateProfileString(section, "EcnColors", EcnColorsText(ecnColors), file);
+  stored.SetText("EcnHilite", hilite);
+  stored.SetColour("SpecEcnBk", specEcnBk);
+  stored.SetColour("SpecEcnText", specEcnText);
+  stored.SetText("SpecEcns", SpecEcnsText(specEcns));
+  stored.SetText("EcnColors", EcnColorsText(ecnColors));
   CString bbo;
   bbo.Format("%d,%d,%d,%d,%d", bboHilite[0] ? 1 : 0, bboHilite[1] ? 1 : 0, bboHilite[2] ? 1 : 0,
              bboHilite[3] ? 1 : 0, bboHilite[4] ? 1 : 0);
-  WritePrivateProfileString(section, "BboHilite", bbo, file);
+  stored.SetText("BboHilite", bbo);
   CString makers;
   for (const CString& maker : selectedEcns) makers += maker + ",";
-  WritePrivateProfileString(section, "SelectedEcnsList", makers, file);
-  WritePrivateProfileString(section, "DefQuantities", DefQuantitiesText(), file);
-  WritePrivateProfileString(section, "DefPrices", DefPricesText(), file);
+  stored.SetText("SelectedEcnsList", makers);
+  stored.SetText("DefQuantities", DefQuantitiesText());
+  stored.SetText("DefPrices", DefPricesText());
   CString text;
   text.Format("0,%d,%d,0,%d,0,%d", bookArca ? 1 : 0, bookNyse ? 1 : 0, bookAttn ? 1 : 0,
               bookAmex ? 1 : 0);
-  WritePrivateProfileString(section, "Books", text, file);
+  stored.SetText("Books", text);
   text.Format("%d,0,0,%d,0", bookNoci ? 1 : 0, bookBats ? 1 : 0);
-  WritePrivateProfileString(section, "BooksTwo", text, file);
+  stored.SetText("BooksTwo", text);
 }
 
 void SL2Settings::ReadDefQuantities(const CString& text) {
@@ -439,7 +438,7 @@ CString SL2Settings::EcnColorsText(const std::map<CString, std::pair<COLORREF, C
 
 void SL2Settings::PurgeObsoleteKeys(const CString& section, const CString& layoutFile) {
   if (section.Find("-0") >= 0) {
-    WritePrivateProfileString(section, nullptr, nullptr, layoutFile);
+    CSettingsSection(layoutFile, section).RemoveAll();
     return;
   }
   static constexpr const char* kObsolete[] = {
@@ -456,7 +455,8 @@ void SL2Settings::PurgeObsoleteKeys(const CString& section, const CString& layou
       "BuyButPos",       "SellButPos",     "ShortButPos",   "OverCkPos",     "TifCbPos",
       "Version-2.0.16",  "ShowArrows",     "BidLcPos",      "AskLcPos",      "TakeBidAsk",
   };
-  for (const char* key : kObsolete) WritePrivateProfileString(section, key, nullptr, layoutFile);
+  const CSettingsSection stored(layoutFile, section);
+  for (const char* key : kObsolete) stored.Remove(key);
 }
 
 bool SL2Settings::IsSpecialMaker(const CString& symbol, const CString& maker) const {

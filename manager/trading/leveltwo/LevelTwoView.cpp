@@ -32,7 +32,6 @@
 #include "msglib/marketdata/QuoteItem.h"
 #include "msglib/marketdata/QuoteRplyMsg.h"
 #include "msglib/orders/OrderMsg.h"
-#include "platform/profile/Profile.h"
 #include "platform/res/ResourceModule.h"
 #include "platform/ui/core/Cursors.h"
 #include "platform/ui/core/Menu.h"
@@ -636,7 +635,7 @@ void CLevelTwoView::LoadSettings(bool fromFile, COrderDefaults defaults) {
     if (m_frame->GetSection().Find("-0") < 0) {
       ReadFrameKeys(*m_frame, m_global->GetLayoutFileName(), m_frame->GetSection());
       const CString place =
-          GetProfileText(m_global->GetLayoutFileName(), m_frame->GetSection(), "RqDlgPos", "");
+          CSettingsSection(m_global->GetLayoutFileName(), m_frame->GetSection()).Text("RqDlgPos");
       int x = -1;
       int y = -1;
       if (std::sscanf(place.GetString(), "%d %d", &x, &y) == 2) m_reservePlace = CPoint(x, y);
@@ -705,15 +704,13 @@ void CLevelTwoView::SaveSettings() {
   if (m_frame->GetOpenOrdersBar()) m_settings.showOpenOrders = m_frame->IsOpenOrdersBarShown();
   m_settings.Write(file, m_frame->GetSection());
   m_frame->WriteControlBars(file);
-  CString mode;
-  mode.Format("%d", m_frame->GetBookMode());
-  WritePrivateProfileString(m_frame->GetSection(), "Mode", mode, file);
+  CSettingsSection(file, m_frame->GetSection()).SetInt("Mode", m_frame->GetBookMode());
   if (m_frame->GetSection().Find("-0") < 0) {
     WriteFrameKeys(*m_frame, m_global->GetLayoutFileName(), m_frame->GetSection());
     CString place;
     place.Format("%d %d", m_reservePlace.x, m_reservePlace.y);
-    WritePrivateProfileString(m_frame->GetSection(), "RqDlgPos", place,
-                              m_global->GetLayoutFileName());
+    CSettingsSection(m_global->GetLayoutFileName(), m_frame->GetSection())
+        .SetText("RqDlgPos", place);
   }
   // The columns as the grids show them now (a dragged width included); the eighth slot is
   // never written.

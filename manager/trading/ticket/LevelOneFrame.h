@@ -37,6 +37,7 @@ class COrderUpdateItem;
 class CCmdUI;
 class CControlBar;
 class CMenu;
+class CSettingsSection;
 
 class CLevelOneFrame : public CBaseFrame {
   DECLARE_DYNCREATE(CLevelOneFrame)
@@ -328,8 +329,7 @@ class CLevelOneFrame : public CBaseFrame {
   // "SSR" while the symbol's short-sale state restricts short sales.
   void ShowShortSaleState();
   void CopyGlobalDefaults(COrderDefaults defaults);
-  void LoadInstanceSettings(const CString& file, const CString& section);
-  void LoadHilite(const CString& file);
+  void LoadInstanceSettings(const CSettingsSection& section);
   l1::SDefPrices CurrentPrices() const;
   // The side's default price written into the form, the stop type chosen; the stop preset.
   int WriteDefaultPrice(bool buy);

@@ -89,9 +89,7 @@ struct SettingsRow {
   template <class T>
   constexpr SettingsRow Like(T S::*other) const {
     if (!std::holds_alternative<T S::*>(member)) throw "a default comes from a member of its type";
-    SettingsRow k = *this;
-    k.like = other;
-    return k;
+    return SettingsRow(*this, Member(other));
   }
   // Kept in the sections of open windows only, never in a template section.
   constexpr SettingsRow InstanceOnly() const {
@@ -128,6 +126,22 @@ struct SettingsRow {
   bool instanceOnly = false;
   bool readOnly = false;
   bool keepWhenEmpty = false;
+
+ private:
+  // A variant changes its alternative only outside constant evaluation on some libraries, so
+  // the default's member is set when the row is made.
+  constexpr SettingsRow(const SettingsRow& from, Member likeMember)
+      : key(from.key),
+        form(from.form),
+        member(from.member),
+        like(likeMember),
+        parse(from.parse),
+        format(from.format),
+        packed(from.packed),
+        limit(from.limit),
+        instanceOnly(from.instanceOnly),
+        readOnly(from.readOnly),
+        keepWhenEmpty(from.keepWhenEmpty) {}
 };
 
 template <class S>

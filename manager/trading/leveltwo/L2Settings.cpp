@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "guilib/TextLists.h"
-#include "guilib/settings/SettingsSection.h"
+#include "guilib/settings/SettingsTable.h"
 #include "manager/admin/SettingsGroups.h"
 
 namespace {
@@ -17,11 +17,8 @@ constexpr char kDefaultsFile[] = ".\\$OrvDef.ini";
 // What an integer read gives for a key the section does not hold.
 constexpr int kAbsent = -99999;
 
-struct SBoolKey {
-  const char* key;
-  bool SL2Settings::*member;
-};
-constexpr SBoolKey kBoolKeys[] = {
+using L2Row = SettingsRow<SL2Settings>;
+constexpr L2Row kBoolKeys[] = {
     {"ShowLevel2", &SL2Settings::showLevel2},
     {"ShowSeconds", &SL2Settings::showSeconds},
     {"SecondSort", &SL2Settings::secondSort},
@@ -45,25 +42,21 @@ constexpr SBoolKey kBoolKeys[] = {
     {"FlipColors", &SL2Settings::flipColors},
 };
 
-struct SColorKey {
-  const char* key;
-  COLORREF SL2Settings::*member;
-};
 // Read in this order: the stop colours default to the order colours read before them.
-constexpr SColorKey kColorKeys[] = {
-    {"TextColor", &SL2Settings::textColor},   {"GridColor", &SL2Settings::gridColor},
-    {"OrderBack", &SL2Settings::orderBack},   {"OrderText", &SL2Settings::orderText},
-    {"SvrStpBack", &SL2Settings::svrStpBack}, {"StpBack", &SL2Settings::stpBack},
-    {"SvrStpText", &SL2Settings::svrStpText}, {"StpText", &SL2Settings::stpText},
+constexpr L2Row kColorKeys[] = {
+    {"TextColor", &SL2Settings::textColor},
+    {"GridColor", &SL2Settings::gridColor},
+    {"OrderBack", &SL2Settings::orderBack},
+    {"OrderText", &SL2Settings::orderText},
+    L2Row("SvrStpBack", &SL2Settings::svrStpBack).Like(&SL2Settings::orderBack),
+    L2Row("StpBack", &SL2Settings::stpBack).Like(&SL2Settings::orderBack),
+    L2Row("SvrStpText", &SL2Settings::svrStpText).Like(&SL2Settings::orderText),
+    L2Row("StpText", &SL2Settings::stpText).Like(&SL2Settings::orderText),
 };
 constexpr const char* kCustomColorKeys[6] = {"FirstColor",  "SecondColor", "ThirdColor",
                                              "FourthColor", "FifthColor",  "SixthColor"};
 
-struct STextKey {
-  const char* key;
-  CString SL2Settings::*member;
-};
-constexpr STextKey kTextKeys[] = {
+constexpr L2Row kTextKeys[] = {
     {"LocalPrec", &SL2Settings::localPrec}, {"DefAcct", &SL2Settings::defAcct},
     {"DefDest", &SL2Settings::defDest},     {"Symbol", &SL2Settings::symbol},
     {"Filter", &SL2Settings::filter},
@@ -171,15 +164,7 @@ void SL2Settings::Read(const CString& file, const CString& section) {
   for (int i = 0; i < 6; ++i) {
     customColors[i] = stored.Colour(kCustomColorKeys[i], customColors[i]);
   }
-  for (const SColorKey& k : kColorKeys) {
-    COLORREF fallback = this->*k.member;
-    if (k.member == &SL2Settings::svrStpBack || k.member == &SL2Settings::stpBack) {
-      fallback = orderBack;
-    } else if (k.member == &SL2Settings::svrStpText || k.member == &SL2Settings::stpText) {
-      fallback = orderText;
-    }
-    this->*k.member = stored.Colour(k.key, fallback);
-  }
+  ReadSettings(stored, kColorKeys, *this);
   for (int t = 0; t < kStoredThemes; ++t) {
     // A shorter list changes only the leading colours it holds.
     const std::vector<int> values = IntList(stored.Text(kThemeKeys[t]));
@@ -187,12 +172,8 @@ void SL2Settings::Read(const CString& file, const CString& section) {
       if (values[i] >= 0) themes[t][i] = static_cast<COLORREF>(values[i]);
     }
   }
-  for (const SBoolKey& k : kBoolKeys) {
-    this->*k.member = stored.Switch(k.key, this->*k.member);
-  }
-  for (const STextKey& k : kTextKeys) {
-    this->*k.member = stored.Text(k.key, (this->*k.member).GetString());
-  }
+  ReadSettings(stored, kBoolKeys, *this);
+  ReadSettings(stored, kTextKeys, *this);
   priceDef = stored.Switch("PriceDef", priceDef);
   if (section.Find("-0") < 0) {
     quickOeMode = stored.Switch("QuickOeMode", quickOeMode);
@@ -264,12 +245,8 @@ void SL2Settings::Read(const CString& file, const CString& section) {
 
 void SL2Settings::Write(const CString& file, const CString& section) const {
   const CSettingsSection stored(file, section);
-  for (const SBoolKey& k : kBoolKeys) {
-    stored.SetSwitch(k.key, this->*k.member);
-  }
-  for (const STextKey& k : kTextKeys) {
-    stored.SetText(k.key, (this->*k.member).GetString());
-  }
+  WriteSettings(stored, kBoolKeys, *this);
+  WriteSettings(stored, kTextKeys, *this);
   stored.SetSwitch("PriceDef", priceDef);
   if (section.Find("-0") < 0) {
     stored.SetSwitch("QuickOeMode", quickOeMode);
@@ -285,7 +262,7 @@ void SL2Settings::Write(const CString& file, const CString& section) const {
   for (int i = 0; i < 6; ++i) {
     stored.SetColour(kCustomColorKeys[i], customColors[i]);
   }
-  for (const SColorKey& k : kColorKeys) stored.SetColour(k.key, this->*k.member);
+  WriteSettings(stored, kColorKeys, *this);
   for (int t = 0; t < kStoredThemes; ++t) {
     const ThemeColors& c = themes[t];
     number.Format("%d,%d,%d,%d,%d,%d,%d", static_cast<int>(c[0]), static_cast<int>(c[1]),
